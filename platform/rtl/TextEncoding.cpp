@@ -1,0 +1,79 @@
+#include "platform/rtl/TextEncoding.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+TAnsiCodec& AnsiCodec()
+{
+    static TAnsiCodec codec;
+    return codec;
+}
+
+String DecodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
+{
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+bool IsValidUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    String ignored = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+} // namespace
+
+void SetAnsiCodec(TAnsiCodec codec)
+{
+    AnsiCodec() = std::move(codec);
+}
+
+String DecodeText(const QByteArray& bytes, TTextEncoding& encoding)
+{
+    const QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF")) {
+        encoding = TTextEncoding::Utf8Bom;
+        return DecodeWith(QStringConverter::Utf8, view.sliced(3));
+    }
+    if (view.startsWith("\xFF\xFE")) {
+        encoding = TTextEncoding::Utf16LE;
+        return DecodeWith(QStringConverter::Utf16LE, view.sliced(2));
+    }
+    if (view.startsWith("\xFE\xFF")) {
+        encoding = TTextEncoding::Utf16BE;
+        return DecodeWith(QStringConverter::Utf16BE, view.sliced(2));
+    }
+    if (IsValidUtf8(view)) {
+        encoding = TTextEncoding::Utf8;
+        return DecodeWith(QStringConverter::Utf8, view);
+    }
+    encoding = TTextEncoding::Ansi;
+    if (AnsiCodec().Decode)
+        return AnsiCodec().Decode(bytes);
+    return String::fromLatin1(bytes);
+}
+
+QByteArray EncodeText(const String& text, TTextEncoding encoding)
+{
+    switch (encoding) {
+    case TTextEncoding::Ansi:
+        if (AnsiCodec().Encode)
+            return AnsiCodec().Encode(text);
+        return text.toLatin1();
+    case TTextEncoding::Utf8:
+        return text.toUtf8();
+    case TTextEncoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case TTextEncoding::Utf16LE:
+    case TTextEncoding::Utf16BE: {
+        QStringEncoder encoder(encoding == TTextEncoding::Utf16LE ? QStringConverter::Utf16LE
+                                                                  : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::WriteBom);
+        return encoder.encode(text);
+    }
+    }
+    return text.toUtf8();
+}

@@ -1,0 +1,116 @@
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TCounted : public TObject {
+public:
+    TCounted(int& alive, int value) : FAlive(alive), FValue(value) { ++FAlive; }
+    ~TCounted() override { --FAlive; }
+    int Value() const { return FValue; }
+
+private:
+    int& FAlive;
+    int FValue;
+};
+
+} // namespace
+
+TEST(List, PointerOperationsAndErrors)
+{
+    int v[4] = {3, 1, 2, 0};
+    TList list;
+    for (int& x : v)
+        list.Add(&x);
+    list.Sort([](void* a, void* b) { return *static_cast<int*>(a) - *static_cast<int*>(b); });
+    EXPECT_EQ(list.First(), &v[3]);
+    EXPECT_EQ(list.Last(), &v[0]);
+    list.Move(0, 3);
+    EXPECT_EQ(list.Items(3), &v[3]);
+    EXPECT_EQ(list.Items(0), &v[1]);
+    list.Exchange(0, 1);
+    EXPECT_EQ(list.IndexOf(&v[1]), 1);
+    EXPECT_EQ(list.Remove(&v[1]), 1);
+    EXPECT_EQ(list.Remove(&v[1]), -1);
+    EXPECT_EQ(list.Extract(&v[2]), &v[2]);
+    EXPECT_EQ(list.Extract(&v[2]), nullptr);
+    list.Insert(0, nullptr);
+    list.SetCount(5);
+    EXPECT_EQ(list.Count(), 5);
+    list.Pack();
+    EXPECT_EQ(list.Count(), 2);
+
+    try {
+        list.Items(2);
+        ADD_FAILURE();
+    } catch (const EListError& e) {
+        EXPECT_EQ(e.Message(), "List index out of bounds (2)");
+    }
+    list.Clear();
+    try {
+        list.Last();
+        ADD_FAILURE();
+    } catch (const EListError& e) {
+        EXPECT_EQ(e.Message(), "List index out of bounds (-1)");
+    }
+    EXPECT_THROW(list.First(), EListError);
+    EXPECT_THROW(list.Insert(1, nullptr), EListError);
+    EXPECT_THROW(list.SetCount(-1), EListError);
+}
+
+TEST(ObjectList, FreesOwnedItemsOnlyWhenDeleted)
+{
+    int alive = 0;
+    {
+        TObjectListOf<TCounted> list;
+        for (int i = 0; i < 5; ++i)
+            list.Add(new TCounted(alive, i));
+        list.Delete(0);
+        EXPECT_EQ(list.Remove(list.First()), 0);
+        EXPECT_EQ(alive, 3);
+        TCounted* extracted = list.Extract(list.Last());
+        EXPECT_EQ(alive, 3);
+        EXPECT_EQ(list.Count(), 2);
+        list.SetItems(0, extracted); // the replaced item is freed
+        EXPECT_EQ(alive, 2);
+        EXPECT_EQ(list[0]->Value(), 4);
+        list.Move(0, 1);
+        list.Exchange(0, 1);
+        list.Add(new TCounted(alive, 9));
+    }
+    EXPECT_EQ(alive, 0);
+
+    TCounted kept(alive, 1);
+    {
+        TObjectList borrowing(false);
+        borrowing.Add(&kept);
+        borrowing.Clear();
+        borrowing.Add(&kept);
+    }
+    EXPECT_EQ(alive, 1);
+}
+
+TEST(ObjectList, ItemThatRemovesAnotherWhileFreed)
+{
+    // An owned item whose destructor removes a sibling from the same list.
+    struct TLinked : TObject {
+        TObjectList* owner = nullptr;
+        TObject* sibling = nullptr;
+        ~TLinked() override
+        {
+            if (sibling)
+                owner->Remove(sibling);
+        }
+    };
+    TObjectList list;
+    auto* first = new TLinked;
+    auto* second = new TLinked;
+    list.Add(first);
+    list.Add(second);
+    second->owner = &list;
+    second->sibling = first;
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+}
