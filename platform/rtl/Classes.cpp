@@ -16,9 +16,13 @@ template <class TError> [[noreturn]] void RaiseIndexError(int index)
     throw TError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
-template <class TError> [[noreturn]] void RaiseCapacityError(int capacity)
+template <class TError, class TVector> void SetVectorCapacity(TVector& items, int capacity)
 {
-    throw TError(QStringLiteral("List capacity out of bounds (%1)").arg(capacity));
+    if (capacity < 0 || static_cast<std::size_t>(capacity) < items.size())
+        throw TError(QStringLiteral("List capacity out of bounds (%1)").arg(capacity));
+    if (static_cast<std::size_t>(capacity) < items.capacity())
+        items.shrink_to_fit();
+    items.reserve(static_cast<std::size_t>(capacity));
 }
 
 bool ValidIndex(int index, std::size_t count)
