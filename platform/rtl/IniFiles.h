@@ -11,19 +11,15 @@
 // file, changes it and replaces it atomically (temporary file + rename) under a lock file, so
 // other processes see the change at once and a crash never leaves half a file.
 
+#include "platform/rtl/TextEncoding.h"
 #include "platform/rtl/Types.h"
 
 #include <memory>
 
 class TStrings;
 
-enum class TIniEncoding {
-    Ansi,
-    Utf8,
-    Utf8Bom,
-    Utf16LE,
-    Utf16BE
-};
+// Ansi, Utf8, Utf8Bom, Utf16LE, Utf16BE: the text files' own encodings.
+using TIniEncoding = TTextEncoding;
 
 class TCustomIniFile {
 public:

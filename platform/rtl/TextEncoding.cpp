@@ -31,38 +31,56 @@ void SetAnsiCodec(TAnsiCodec codec)
     AnsiCodec() = std::move(codec);
 }
 
+TTextEncoding DetectTextEncoding(const QByteArray& bytes)
+{
+    const QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        return TTextEncoding::Utf8Bom;
+    if (view.startsWith("\xFF\xFE"))
+        return TTextEncoding::Utf16LE;
+    if (view.startsWith("\xFE\xFF"))
+        return TTextEncoding::Utf16BE;
+    return IsValidUtf8(view) ? TTextEncoding::Utf8 : TTextEncoding::Ansi;
+}
+
 String DecodeText(const QByteArray& bytes, TTextEncoding& encoding)
 {
     const QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF")) {
-        encoding = TTextEncoding::Utf8Bom;
+    encoding = DetectTextEncoding(bytes);
+    switch (encoding) {
+    case TTextEncoding::Utf8Bom:
         return DecodeWith(QStringConverter::Utf8, view.sliced(3));
-    }
-    if (view.startsWith("\xFF\xFE")) {
-        encoding = TTextEncoding::Utf16LE;
+    case TTextEncoding::Utf16LE:
         return DecodeWith(QStringConverter::Utf16LE, view.sliced(2));
-    }
-    if (view.startsWith("\xFE\xFF")) {
-        encoding = TTextEncoding::Utf16BE;
+    case TTextEncoding::Utf16BE:
         return DecodeWith(QStringConverter::Utf16BE, view.sliced(2));
-    }
-    if (IsValidUtf8(view)) {
-        encoding = TTextEncoding::Utf8;
+    case TTextEncoding::Utf8:
         return DecodeWith(QStringConverter::Utf8, view);
+    case TTextEncoding::Ansi:
+        break;
     }
-    encoding = TTextEncoding::Ansi;
+    return AnsiToString(bytes);
+}
+
+String AnsiToString(const QByteArray& bytes)
+{
     if (AnsiCodec().Decode)
         return AnsiCodec().Decode(bytes);
     return String::fromLatin1(bytes);
+}
+
+QByteArray StringToAnsi(const String& text)
+{
+    if (AnsiCodec().Encode)
+        return AnsiCodec().Encode(text);
+    return text.toLatin1();
 }
 
 QByteArray EncodeText(const String& text, TTextEncoding encoding)
 {
     switch (encoding) {
     case TTextEncoding::Ansi:
-        if (AnsiCodec().Encode)
-            return AnsiCodec().Encode(text);
-        return text.toLatin1();
+        return StringToAnsi(text);
     case TTextEncoding::Utf8:
         return text.toUtf8();
     case TTextEncoding::Utf8Bom:

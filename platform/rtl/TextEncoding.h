@@ -17,6 +17,8 @@ enum class TTextEncoding {
     Utf16BE
 };
 
+// The encoding DecodeText finds in a whole file's bytes.
+TTextEncoding DetectTextEncoding(const QByteArray& bytes);
 // Decodes a whole file's bytes; encoding receives what was found.
 String DecodeText(const QByteArray& bytes, TTextEncoding& encoding);
 // Encodes text, with the byte order mark for Utf8Bom, Utf16LE and Utf16BE.
@@ -30,3 +32,6 @@ struct TAnsiCodec {
     std::function<QByteArray(const String&)> Encode;
 };
 void SetAnsiCodec(TAnsiCodec codec);
+// Text in the ANSI code page (the registered codec, else Latin-1), without detection.
+String AnsiToString(const QByteArray& bytes);
+QByteArray StringToAnsi(const String& text);

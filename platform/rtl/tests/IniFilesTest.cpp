@@ -1,0 +1,329 @@
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Exceptions.h"
+
+#include "tests/testmain/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray ReadBytes(const QString& name)
+{
+    QFile f(name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    return f.readAll();
+}
+
+void WriteBytes(const QString& name, const QByteArray& bytes)
+{
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray Utf16LE(const QString& text)
+{
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+QStringList Lines(TStrings& list)
+{
+    QStringList out;
+    for (int i = 0; i < list.Count(); ++i)
+        out += list[i];
+    return out;
+}
+
+class IniFile : public ::testing::Test {
+protected:
+    mrltest::TempDir FDir;
+    QString Name(const char* file = "test.ini") const { return FDir.File(QString::fromUtf8(file)); }
+};
+
+const QByteArray Sample = "; settings\r\n"
+                          "stray=before any section\r\n"
+                          "[SystemData]\r\n"
+                          "  Title = \"  Mrl CAD  \"  \r\n"
+                          "Single='x'\r\n"
+                          "Mixed=\"x'\r\n"
+                          "Inner=a \"b\" c\r\n"
+                          "Empty=\r\n"
+                          "Key=first\r\n"
+                          "KEY=second\r\n"
+                          "Semi=a ; not a comment\r\n"
+                          "this line is damaged\r\n"
+                          "=no key\r\n"
+                          "[broken section\r\n"
+                          "Tail=1\r\n"
+                          "\r\n"
+                          "[ Other ]\r\n"
+                          "Hex=$1F\r\n"
+                          "[systemdata]\r\n"
+                          "Key=third\r\n"
+                          "Later=hidden\r\n";
+
+TEST_F(IniFile, ReadsLikeThePlatformProfileReader)
+{
+    WriteBytes(Name(), Sample);
+    TIniFile ini(Name());
+    struct Case {
+        const char* Section;
+        const char* Key;
+        const char* Expected;
+    } cases[] = {
+        {"SystemData", "Title", "  Mrl CAD  "}, // trimmed, then one pair of quotes removed
+        {"systemDATA", "title", "  Mrl CAD  "}, // names compare without case
+        {"SystemData", "Single", "x"},          // single quotes too
+        {"SystemData", "Mixed", "\"x'"},        // quotes must match
+        {"SystemData", "Inner", "a \"b\" c"},   // only enclosing quotes
+        {"SystemData", "Empty", ""},            // present but empty: not the default
+        {"SystemData", "Key", "first"},         // first match wins
+        {"SystemData", "Semi", "a ; not a comment"},
+        {"SystemData", "Tail", "1"}, // damaged lines do not end the section
+        {" Other ", "Hex", "$1F"},
+        {"SystemData", "Later", "<def>"}, // a repeated section is not read
+        {"", "stray", "<def>"},           // keys before the first section are not read
+        {"SystemData", "Missing", "<def>"},
+        {"Nowhere", "Key", "<def>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.ReadString(c.Section, c.Key, "<def>"), QString::fromUtf8(c.Expected))
+            << c.Section << "/" << c.Key;
+
+    TStringList list;
+    ini.ReadSection("SYSTEMDATA", &list);
+    EXPECT_EQ(Lines(list),
+              QStringList({"Title", "Single", "Mixed", "Inner", "Empty", "Key", "Semi", "Tail"}));
+    ini.ReadSections(&list);
+    EXPECT_EQ(Lines(list), QStringList({"SystemData", "Other"}));
+    ini.ReadSectionValues("Other", &list);
+    EXPECT_EQ(Lines(list), QStringList({"Hex=$1F"}));
+    EXPECT_TRUE(ini.SectionExists("other"));
+    EXPECT_FALSE(ini.SectionExists("Nowhere"));
+    EXPECT_TRUE(ini.ValueExists("SystemData", "EMPTY"));
+    EXPECT_FALSE(ini.ValueExists("SystemData", "Later"));
+}
+
+TEST_F(IniFile, TypedReadersAndWriters)
+{
+    WriteBytes(Name(), "[N]\n"
+                       "a=$1F\nb=0x1f\nc=0X1F\nd=-12\ne= 42 \nf=12abc\ng=$FFFFFFFF\nh=2147483648\n"
+                       "i=-2147483648\nj=\nk=$\nl=0x\nm=--1\nn=+7\n"
+                       "t0=0\nt1=1\nt2=2\ntyes=Yes\n"
+                       "f1=2,5\nf2=1.25\nf3=1e3\nf4=x\nf5=nan\n");
+    TIniFile ini(Name());
+    const std::pair<const char*, Integer> ints[] = {
+        {"a", 31},  {"b", 31}, {"c", 31},
+        {"d", -12}, {"e", 42}, {"f", 99},
+        {"g", -1},  {"h", 99}, {"i", std::numeric_limits<Integer>::min()},
+        {"j", 99},  {"k", 99}, {"l", 99},
+        {"m", 99},  {"n", 7},  {"zz", 99}};
+    for (const auto& [key, expected] : ints)
+        EXPECT_EQ(ini.ReadInteger("n", key, 99), expected) << key;
+    EXPECT_EQ(ini.ReadInt64("n", "h", 0), 2147483648LL);
+    EXPECT_EQ(ini.ReadInt64("n", "g", 0), 0xFFFFFFFFLL);
+
+    EXPECT_FALSE(ini.ReadBool("n", "t0", true));
+    EXPECT_TRUE(ini.ReadBool("n", "t1", false));
+    EXPECT_TRUE(ini.ReadBool("n", "t2", false));
+    EXPECT_FALSE(ini.ReadBool("n", "tyes", false)); // not a number: the default
+    EXPECT_TRUE(ini.ReadBool("n", "missing", true));
+
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("n", "f1", 0), 2.5);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("n", "f2", 0), 1.25);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("n", "f3", 0), 1000);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("n", "f4", 7), 7);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("n", "f5", 7), 7);
+
+    ini.WriteBool("w", "on", true);
+    ini.WriteBool("w", "off", false);
+    ini.WriteInteger("w", "int", -5);
+    ini.WriteInt64("w", "big", 1LL << 40);
+    ini.WriteFloat("w", "float", 0.1);
+    TStringList list;
+    ini.ReadSectionValues("w", &list);
+    EXPECT_EQ(Lines(list),
+              QStringList({"on=1", "off=0", "int=-5", "big=1099511627776", "float=0.1"}));
+}
+
+TEST_F(IniFile, Utf16FileKeepsEverythingButTheChangedLine)
+{
+    const QString text = QStringLiteral("[SystemData]\r\nProgramTitle=Schaltplan Ä\r\n"
+                                        "UserName=Łukasz\r\nnot a key\r\n\r\n[Other]\r\nX=1\r\n");
+    const QByteArray original = QByteArray("\xFF\xFE", 2) + Utf16LE(text);
+    WriteBytes(Name(), original);
+
+    TIniFile ini(Name());
+    EXPECT_EQ(ini.Encoding(), TIniEncoding::Utf16LE);
+    EXPECT_EQ(ini.ReadString("SystemData", "UserName", ""), QStringLiteral("Łukasz"));
+    ini.WriteString("systemdata", "username", QStringLiteral("Żaneta"));
+
+    const QString expected =
+        QString(text).replace(QStringLiteral("UserName=Łukasz"), QStringLiteral("UserName=Żaneta"));
+    EXPECT_EQ(ReadBytes(Name()), QByteArray("\xFF\xFE", 2) + Utf16LE(expected));
+
+    // New keys go to the end of their section, new sections to the end of the file.
+    ini.WriteString("SystemData", "Lock", QStringLiteral("!§No"));
+    ini.WriteString("New", "A", "1");
+    const QString grown = QString(expected).replace(QStringLiteral("not a key\r\n"),
+                                                    QStringLiteral("not a key\r\nLock=!§No\r\n")) +
+                          QStringLiteral("\r\n[New]\r\nA=1\r\n");
+    EXPECT_EQ(ReadBytes(Name()), QByteArray("\xFF\xFE", 2) + Utf16LE(grown));
+    EXPECT_EQ(TIniFile(Name()).ReadString("SystemData", "Lock", ""), QStringLiteral("!§No"));
+}
+
+TEST_F(IniFile, AnsiAndUtf8FilesKeepTheirEncoding)
+{
+    // Not valid UTF-8, so ANSI; a byte the code page might not map (0x81) stays as it is.
+    const QByteArray ansi = "[SystemData]\nLocked=!\xA7Yes\nRaw=\x81\xE4\nName=old\n";
+    WriteBytes(Name("ansi.ini"), ansi);
+    TIniFile a(Name("ansi.ini"));
+    EXPECT_EQ(a.Encoding(), TIniEncoding::Ansi);
+    EXPECT_EQ(a.ReadString("SystemData", "Locked", ""), QStringLiteral("!§Yes"));
+    a.WriteString("SystemData", "Name", QStringLiteral("Müller"));
+    EXPECT_EQ(ReadBytes(Name("ansi.ini")),
+              "[SystemData]\nLocked=!\xA7Yes\nRaw=\x81\xE4\nName=M\xFCller\n");
+
+    const QByteArray utf8 = "\xEF\xBB\xBF[S]\r\nA=\xC2\xA7\r\nB=x";
+    WriteBytes(Name("bom.ini"), utf8);
+    TIniFile b(Name("bom.ini"));
+    EXPECT_EQ(b.Encoding(), TIniEncoding::Utf8Bom);
+    EXPECT_EQ(b.ReadString("S", "A", ""), QStringLiteral("§"));
+    b.WriteString("S", "B", QStringLiteral("ÿ")); // the last line keeps having no line end
+    EXPECT_EQ(ReadBytes(Name("bom.ini")), "\xEF\xBB\xBF[S]\r\nA=\xC2\xA7\r\nB=\xC3\xBF");
+    b.WriteString("S", "C", "c");
+    EXPECT_EQ(ReadBytes(Name("bom.ini")), "\xEF\xBB\xBF[S]\r\nA=\xC2\xA7\r\nB=\xC3\xBF\r\nC=c\r\n");
+
+    WriteBytes(Name("plain.ini"), "[S]\nA=\xC3\xA4\n");
+    EXPECT_EQ(TIniFile(Name("plain.ini")).Encoding(), TIniEncoding::Utf8);
+}
+
+TEST_F(IniFile, MissingFileIsCreatedOnFirstWriteInTheRequestedEncoding)
+{
+    const QString name = Name("new.ini");
+    TIniFile ini(name, TIniEncoding::Utf16LE);
+    EXPECT_EQ(ini.ReadString("A", "B", "def"), "def");
+    ini.DeleteKey("A", "B"); // nothing to delete: no file appears
+    ini.EraseSection("A");
+    EXPECT_FALSE(QFileInfo::exists(name));
+    ini.WriteString("A", "B", "c");
+    EXPECT_EQ(ReadBytes(name), QByteArray("\xFF\xFE", 2) + Utf16LE("[A]\r\nB=c\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(name + ".lock"));
+}
+
+TEST_F(IniFile, DamagedLinesSurviveRewritesByteForByte)
+{
+    const QByteArray damaged =
+        "junk before\r\n[S]\r\n\x01\x02 binary\xFF\r\n=x\r\n[no close\r\nA=1\r\n";
+    WriteBytes(Name(), damaged);
+    TIniFile ini(Name());
+    ini.WriteString("S", "A", "2");
+    ini.WriteString("S", "B", "3");
+    EXPECT_EQ(ReadBytes(Name()),
+              "junk before\r\n[S]\r\n\x01\x02 binary\xFF\r\n=x\r\n[no close\r\nA=2\r\nB=3\r\n");
+}
+
+TEST_F(IniFile, EraseSectionAndDeleteKeyRemoveEveryCopy)
+{
+    WriteBytes(Name(), "[A]\nx=1\ny=2\nX=3\n\n[B]\nz=1\n[a]\nw=1\n");
+    TIniFile ini(Name());
+    ini.DeleteKey("a", "X");
+    EXPECT_EQ(ReadBytes(Name()), "[A]\ny=2\n\n[B]\nz=1\n[a]\nw=1\n");
+    ini.EraseSection("A");
+    EXPECT_EQ(ReadBytes(Name()), "[B]\nz=1\n");
+    EXPECT_FALSE(ini.SectionExists("A"));
+}
+
+TEST_F(IniFile, ValuesAreNeverCutAndUnsafeTextIsRefused)
+{
+    TIniFile ini(Name());
+    const QString longValue = QString(5000, u'v') + u'Ω';
+    ini.WriteString("S", "Long", longValue);
+    EXPECT_EQ(TIniFile(Name()).ReadString("S", "Long", ""), longValue);
+
+    const QByteArray before = ReadBytes(Name());
+    EXPECT_THROW(ini.WriteString("S", "K", "a\r\n[Admin]\r\nLock=1"), EIniFileException);
+    EXPECT_THROW(ini.WriteString("S", "K=1", "v"), EIniFileException);
+    EXPECT_THROW(ini.WriteString("S]", "K", "v"), EIniFileException);
+    EXPECT_THROW(ini.WriteString("", "K", "v"), EIniFileException);
+    EXPECT_THROW(ini.WriteString("S", ";K", "v"), EIniFileException);
+    EXPECT_EQ(ReadBytes(Name()), before);
+}
+
+TEST_F(IniFile, SecondObjectAndOtherWritersAreSeenAtOnce)
+{
+    TIniFile first(Name());
+    TIniFile second(Name());
+    EXPECT_EQ(second.ReadString("S", "K", "none"), "none");
+    first.WriteString("S", "K", "1");
+    EXPECT_EQ(second.ReadString("S", "K", "none"), "1");
+    second.WriteString("S", "L", "2"); // re-reads before writing: first's key stays
+    EXPECT_EQ(first.ReadString("S", "K", ""), "1");
+    EXPECT_EQ(first.ReadString("S", "L", ""), "2");
+
+    // An edit in place of the same size is seen too.
+    QByteArray bytes = ReadBytes(Name());
+    bytes.replace("K=1", "K=9");
+    WriteBytes(Name(), bytes);
+    struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(Name()).constData(), times, 0);
+    EXPECT_EQ(first.ReadString("S", "K", ""), "9");
+
+    QFile::remove(Name());
+    EXPECT_EQ(first.ReadString("S", "K", "gone"), "gone");
+}
+
+TEST_F(IniFile, ReplaceKeepsLinksAndPermissions)
+{
+    const QString real = Name("real.ini");
+    WriteBytes(real, "[S]\nA=1\n");
+    ::chmod(QFile::encodeName(real).constData(), 0640);
+    ASSERT_TRUE(QFile::link(real, Name("link.ini")));
+    TIniFile ini(Name("link.ini"));
+    ini.WriteString("S", "A", "2");
+    EXPECT_TRUE(QFileInfo(Name("link.ini")).isSymLink());
+    EXPECT_EQ(ReadBytes(real), "[S]\nA=2\n");
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(IniFile, UnreadableFileIsNeverOverwritten)
+{
+    // A folder in place of the file cannot be read: a write must fail, not replace it.
+    ASSERT_TRUE(QDir(FDir.Path()).mkdir("dir.ini"));
+    TIniFile ini(Name("dir.ini"));
+    EXPECT_EQ(ini.ReadString("S", "A", "def"), "def");
+    EXPECT_THROW(ini.WriteString("S", "A", "1"), EIniFileException);
+    EXPECT_TRUE(QFileInfo(Name("dir.ini")).isDir());
+}
+
+TEST_F(IniFile, MemIniFileReadsOnceAndWritesOnUpdate)
+{
+    WriteBytes(Name(), "[S]\r\nA=1\r\n; keep me\r\n");
+    TMemIniFile mem(Name());
+    WriteBytes(Name(), "[S]\r\nA=changed\r\n; keep me\r\n");
+    EXPECT_EQ(mem.ReadString("S", "A", ""), "1");
+    mem.WriteString("S", "B", "2");
+    mem.WriteString("T", "C", "3");
+    EXPECT_EQ(ReadBytes(Name()), "[S]\r\nA=changed\r\n; keep me\r\n");
+    mem.UpdateFile();
+    EXPECT_EQ(ReadBytes(Name()), "[S]\r\nA=1\r\nB=2\r\n; keep me\r\n\r\n[T]\r\nC=3\r\n");
+
+    TMemIniFile missing(Name("none.ini"), TIniEncoding::Utf8Bom);
+    missing.UpdateFile(); // nothing changed: no file
+    EXPECT_FALSE(QFileInfo::exists(Name("none.ini")));
+    missing.WriteString("S", "A", "ä");
+    missing.UpdateFile();
+    EXPECT_EQ(ReadBytes(Name("none.ini")), "\xEF\xBB\xBF[S]\r\nA=\xC3\xA4\r\n");
+}
+
+} // namespace
