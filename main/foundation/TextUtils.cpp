@@ -1,6 +1,7 @@
 #include "foundation/TextUtils.h"
 
 #include "foundation/TextInternal.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QLocale>
 
@@ -430,11 +431,7 @@ String QuoteIfNeeded(const String& S, QChar AQuote, QChar ADelimiter)
     const bool needed = S.isEmpty() || std::any_of(S.begin(), S.end(), [&](QChar c) {
                             return c.unicode() <= 32 || c == AQuote || c == ADelimiter;
                         });
-    if (!needed)
-        return S;
-    String inner = S;
-    inner.replace(AQuote, String(2, AQuote));
-    return AQuote + inner + AQuote;
+    return needed ? AnsiQuotedStr(S, AQuote) : S;
 }
 
 String QuoteShortened(const String& S, int AMaxLength)

@@ -4,13 +4,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-String S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-} // namespace
-
 TEST(DataTags, NumberTable)
 {
     struct Case {

@@ -6,10 +6,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-String S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // Sets the process-wide program type for one test and puts the old one back.
 class ProgramTypeScope {

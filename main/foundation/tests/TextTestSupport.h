@@ -9,3 +9,9 @@ inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+
+// Test texts are written as UTF-8 literals.
+inline QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}

@@ -8,13 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-String S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-} // namespace
-
 TEST(TextTests, BlankDigitsAndCounts)
 {
     EXPECT_TRUE(IsBlank(S("")));
