@@ -1,0 +1,320 @@
+#include "foundation/LanguageRc.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <optional>
+
+bool TLanguageTexts::Add(Word id, const String& text)
+{
+    if (FTexts.contains(id))
+        return false;
+    FTexts.insert(id, text);
+    return true;
+}
+
+std::vector<Word> TLanguageTexts::Numbers() const
+{
+    std::vector<Word> numbers(FTexts.keyBegin(), FTexts.keyEnd());
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+namespace {
+
+// A failure of the script, carrying the message for the caller.
+struct TRcFault {
+    String Message;
+};
+
+// line 0: the fault belongs to the whole file.
+[[noreturn]] void Fail(const String& file, int line, const String& what)
+{
+    const String where = line > 0 ? QStringLiteral(", line %1").arg(line) : String();
+    throw TRcFault{
+        QStringLiteral("Error in \"%1\"%2: %3").arg(QDir::toNativeSeparators(file), where, what)};
+}
+
+// Trimming as the scripts were always trimmed: every character up to the blank counts as space.
+String TrimControls(const String& s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s[begin].unicode() <= ' ')
+        ++begin;
+    while (end > begin && s[end - 1].unicode() <= ' ')
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+String DecodeFile(const String& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw TRcFault{QStringLiteral("Cannot read \"%1\": %2")
+                           .arg(QDir::toNativeSeparators(file), f.errorString())};
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw TRcFault{QStringLiteral("Cannot read \"%1\": %2")
+                           .arg(QDir::toNativeSeparators(file), f.errorString())};
+    auto encoding = QStringConverter::encodingForData(bytes);
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+    String text = decoder.decode(bytes);
+    if (decoder.hasError())
+        Fail(file, 0, QStringLiteral("the text is not UTF-8 and has no byte-order mark"));
+    return text;
+}
+
+QStringList SplitLines(const String& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return lines;
+}
+
+// The definitions file named by an include line, found in the script's folder. The name comes
+// from the file, so it may not leave that folder; letter case is matched as on Windows.
+String ResolveInclude(const String& scriptFile, int line, String name)
+{
+    name.replace(u'\\', u'/');
+    const QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
+    const bool drive = name.size() >= 2 && name[1] == u':';
+    if (name.startsWith(u'/') || drive || parts.contains(QStringLiteral("..")))
+        Fail(scriptFile, line,
+             QStringLiteral("the definitions file \"%1\" is not in the folder of the script")
+                 .arg(name));
+    QDir dir = QFileInfo(scriptFile).absoluteDir();
+    String path;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const String& part = parts[i];
+        String found;
+        if (dir.exists(part)) {
+            found = part;
+        } else {
+            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                      QDir::Hidden | QDir::System);
+            for (const String& entry : entries) {
+                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                    found = entry;
+                    break;
+                }
+            }
+        }
+        if (found.isEmpty() || (i + 1 < parts.size() && !dir.cd(found)))
+            Fail(scriptFile, line,
+                 QStringLiteral("the definitions file \"%1\" does not exist").arg(name));
+        path = dir.filePath(found);
+    }
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        Fail(scriptFile, line,
+             QStringLiteral("the definitions file \"%1\" does not exist").arg(name));
+    return path;
+}
+
+// The text of an entry: without its enclosing quotes, "" standing for one quote. Anything after
+// the closing quote (a comment) is not part of the text.
+String EntryText(const String& file, int line, const String& s)
+{
+    if (!s.startsWith(u'"'))
+        return s;
+    String text;
+    for (qsizetype i = 1; i < s.size(); ++i) {
+        if (s[i] != u'"') {
+            text += s[i];
+        } else if (i + 1 < s.size() && s[i + 1] == u'"') {
+            text += u'"';
+            ++i;
+        } else {
+            return text;
+        }
+    }
+    Fail(file, line, QStringLiteral("the text has no closing quote"));
+}
+
+bool IsDecimal(const String& s)
+{
+    return !s.isEmpty() &&
+           std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A whole number as the definitions may write it: decimal, or hex after "0x" or "$".
+std::optional<qlonglong> WholeNumber(const String& s)
+{
+    bool ok = false;
+    qlonglong value = 0;
+    if (s.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive))
+        value = s.mid(2).toLongLong(&ok, 16);
+    else if (s.startsWith(u'$'))
+        value = s.mid(1).toLongLong(&ok, 16);
+    else
+        value = s.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+// A text number; a number that does not fit is a fault of the file, not a text without number.
+Word TextNumber(const String& file, int line, const String& s, qlonglong value)
+{
+    if (value < 0 || value > 0xFFFF)
+        Fail(file, line, QStringLiteral("the text number %1 is outside 0 to 65535").arg(s));
+    return Word(value);
+}
+
+struct TRcEntry {
+    String Name;
+    String Text;
+    int Line = 0;
+    std::optional<Word> Number;
+};
+
+// Gives each entry the number of its name from the definitions file: NAME = number followed by
+// one closing character (the comma of an enumeration).
+void ApplyDefinitions(const String& defsFile, const QStringList& defs,
+                      std::vector<TRcEntry>& entries)
+{
+    QHash<String, size_t> firstByName;
+    for (size_t i = entries.size(); i-- > 0;)
+        firstByName.insert(entries[i].Name.toLower(), i);
+    for (qsizetype n = 0; n < defs.size(); ++n) {
+        const String& def = defs[n];
+        const qsizetype eq = def.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const auto it = firstByName.constFind(TrimControls(def.left(eq)).toLower());
+        if (it == firstByName.constEnd())
+            continue;
+        String value = TrimControls(def.mid(eq + 1));
+        // A last value of an enumeration has no comma; dropping its last digit would give
+        // the text a wrong number.
+        if (!value.isEmpty() && !value.back().isDigit())
+            value.chop(1);
+        value = TrimControls(value);
+        std::optional<qlonglong> number = WholeNumber(value);
+        if (!number && IsDecimal(value))
+            number = -1; // too many digits
+        if (number)
+            entries[*it].Number = TextNumber(defsFile, int(n + 1), value, *number);
+    }
+}
+
+TLanguageTexts ReadScript(const String& fileName)
+{
+    enum TState {
+        rsOutside,
+        rsTable,
+        rsInside,
+        rsClosed
+    };
+    const String stringTable = QStringLiteral("STRINGTABLE");
+    const String include = QStringLiteral("#include ");
+
+    const QStringList lines = SplitLines(DecodeFile(fileName));
+    std::vector<TRcEntry> entries;
+    String defsFile;
+    QStringList defs;
+    TState state = rsOutside;
+    bool stop = false;
+    for (qsizetype n = 0; n < lines.size() && !stop; ++n) {
+        const int lineNo = int(n + 1);
+        const String line = TrimControls(lines[n]);
+        switch (state) {
+        case rsOutside:
+            if (line == stringTable) {
+                state = rsTable;
+            } else if (line.startsWith(include)) {
+                String name = TrimControls(line.mid(include.size()));
+                if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+                    name = name.mid(1, name.size() - 2);
+                if (name.isEmpty())
+                    break;
+                defsFile = ResolveInclude(fileName, lineNo, name);
+                defs = SplitLines(DecodeFile(defsFile));
+            }
+            break;
+        case rsTable:
+            if (line == u"{")
+                state = rsInside;
+            else if (!line.isEmpty())
+                Fail(fileName, lineNo, QStringLiteral("\"{\" expected after STRINGTABLE"));
+            break;
+        case rsInside:
+            if (line == u"}") {
+                state = rsClosed;
+            } else if (line == stringTable || line == u"{") {
+                Fail(fileName, lineNo, QStringLiteral("\"}\" expected before \"%1\"").arg(line));
+            } else if (!line.isEmpty()) {
+                const qsizetype comma = line.indexOf(u',');
+                if (comma < 0)
+                    Fail(fileName, lineNo, QStringLiteral("NAME, \"text\" expected"));
+                entries.push_back({TrimControls(line.left(comma)),
+                                   EntryText(fileName, lineNo, TrimControls(line.mid(comma + 1))),
+                                   lineNo, std::nullopt});
+            }
+            break;
+        case rsClosed:
+            if (line == stringTable)
+                state = rsTable;
+            else if (!line.isEmpty())
+                stop = true;
+            break;
+        }
+    }
+    if (state != rsClosed)
+        Fail(fileName, 0, QStringLiteral("the last STRINGTABLE block is not closed by \"}\""));
+
+    ApplyDefinitions(defsFile, defs, entries);
+    TLanguageTexts texts;
+    for (const TRcEntry& entry : entries) {
+        std::optional<Word> number = entry.Number;
+        if (!number && IsDecimal(entry.Name))
+            number =
+                TextNumber(fileName, entry.Line, entry.Name, WholeNumber(entry.Name).value_or(-1));
+        // A name without a number has nowhere to go; the first text of a number keeps it.
+        if (number)
+            texts.Add(*number, entry.Text);
+    }
+    return texts;
+}
+
+} // namespace
+
+bool LoadLanguageRcFile(const String& fileName, TLanguageTexts& texts, String& error)
+{
+    try {
+        texts = ReadScript(fileName);
+        error.clear();
+        return true;
+    } catch (const TRcFault& fault) {
+        error = fault.Message;
+    } catch (const std::exception& e) {
+        error = QStringLiteral("Error in \"%1\": %2")
+                    .arg(QDir::toNativeSeparators(fileName), String::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+TLanguageTexts LoadLanguageRcFile(const String& fileName)
+{
+    TLanguageTexts texts;
+    String error;
+    if (!LoadLanguageRcFile(fileName, texts, error))
+        throw EReadError(error);
+    return texts;
+}
