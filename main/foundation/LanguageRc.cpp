@@ -1,11 +1,10 @@
 #include "foundation/LanguageRc.h"
 
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <optional>
@@ -52,40 +51,19 @@ String TrimControls(const String& s)
     return s.mid(begin, end - begin);
 }
 
-String DecodeFile(const String& file)
+QStringList ReadLines(const String& file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw TRcFault{QStringLiteral("Cannot read \"%1\": %2")
-                           .arg(QDir::toNativeSeparators(file), f.errorString())};
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw TRcFault{QStringLiteral("Cannot read \"%1\": %2")
-                           .arg(QDir::toNativeSeparators(file), f.errorString())};
-    auto encoding = QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
-    String text = decoder.decode(bytes);
-    if (decoder.hasError())
-        Fail(file, 0, QStringLiteral("the text is not UTF-8 and has no byte-order mark"));
-    return text;
-}
-
-QStringList SplitLines(const String& text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines.append(text.mid(start, i - start));
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
+    TStringList lines;
+    try {
+        lines.LoadFromFile(file);
+    } catch (const Exception& e) {
+        throw TRcFault{e.Message()};
     }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
+    QStringList result;
+    result.reserve(lines.Count());
+    for (int i = 0; i < lines.Count(); ++i)
+        result.append(lines[i]);
+    return result;
 }
 
 // The definitions file named by an include line, found in the script's folder. The name comes
@@ -225,7 +203,7 @@ TLanguageTexts ReadScript(const String& fileName)
     const String stringTable = QStringLiteral("STRINGTABLE");
     const String include = QStringLiteral("#include ");
 
-    const QStringList lines = SplitLines(DecodeFile(fileName));
+    const QStringList lines = ReadLines(fileName);
     std::vector<TRcEntry> entries;
     String defsFile;
     QStringList defs;
@@ -245,7 +223,7 @@ TLanguageTexts ReadScript(const String& fileName)
                 if (name.isEmpty())
                     break;
                 defsFile = ResolveInclude(fileName, lineNo, name);
-                defs = SplitLines(DecodeFile(defsFile));
+                defs = ReadLines(defsFile);
             }
             break;
         case rsTable:

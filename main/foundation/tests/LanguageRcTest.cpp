@@ -64,7 +64,7 @@ TEST(LanguageRc, ReadsNamedAndNumberedTextsOfEveryBlock)
     EXPECT_EQ(texts.Numbers(), (std::vector<Word>{10, 11, 31, 86, 4647}));
 }
 
-TEST(LanguageRc, ReadsUtf16AndUtf8Texts)
+TEST(LanguageRc, ReadsEveryTextEncoding)
 {
     mrltest::TempDir dir;
     const QString script = QStringLiteral("STRINGTABLE\n{\n7, \"Zażółć «gęślą»\"\n}\n");
@@ -76,6 +76,9 @@ TEST(LanguageRc, ReadsUtf16AndUtf8Texts)
         const TLanguageTexts texts = LoadLanguageRcFile(dir.File(name));
         EXPECT_EQ(texts.Text(7), QStringLiteral("Zażółć «gęślą»")) << name;
     }
+    // Without byte-order mark and not UTF-8: the ANSI code page.
+    WriteFile(dir.File("ansi.rc"), "STRINGTABLE\n{\n7, \"caf\xE9\"\n}\n");
+    EXPECT_EQ(LoadLanguageRcFile(dir.File("ansi.rc")).Text(7), QStringLiteral("café"));
 }
 
 TEST(LanguageRc, RejectsDamagedScriptsAndKeepsWhatWasHeld)
@@ -100,7 +103,6 @@ TEST(LanguageRc, RejectsDamagedScriptsAndKeepsWhatWasHeld)
         {"#include \"../defs.h\"\nSTRINGTABLE\n{\n}\n", "", "not in the folder"},
         {"#include \"/etc/hostname\"\nSTRINGTABLE\n{\n}\n", "", "not in the folder"},
         {"#include \"C:\\defs.h\"\nSTRINGTABLE\n{\n}\n", "", "not in the folder"},
-        {"STRINGTABLE\n{\n1, \"\xC3\x28\"\n}\n", "", "not UTF-8"},
     };
     for (const TCase& c : cases) {
         mrltest::TempDir dir;
