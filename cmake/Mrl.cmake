@@ -29,9 +29,10 @@ function(mrl_tests name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} mrl_testmain)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  # Tests find their fixtures through MRL_SOURCE_DIR and the built data files through MRL_PROGRAM_DIR.
+  # One variable only: test discovery splits a list of them into property names. The test main
+  # sets QT_QPA_PLATFORM, MRL_SOURCE_DIR and MRL_PROGRAM_DIR itself.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;MRL_SOURCE_DIR=${CMAKE_SOURCE_DIR};MRL_PROGRAM_DIR=${MRL_PROGRAM_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()

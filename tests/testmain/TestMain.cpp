@@ -7,6 +7,8 @@
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("MRL_SOURCE_DIR", MRL_SOURCE_DIR, 0);
+    ::setenv("MRL_PROGRAM_DIR", MRL_PROGRAM_DIR, 0);
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
