@@ -66,40 +66,15 @@ QStringList ReadLines(const String& file)
     return result;
 }
 
-// The definitions file named by an include line, found in the script's folder. The name comes
-// from the file, so it may not leave that folder; letter case is matched as on Windows.
-String ResolveInclude(const String& scriptFile, int line, String name)
+// The definitions file named by an include line, found in the script's folder.
+String ResolveInclude(const String& scriptFile, int line, const String& name)
 {
-    name.replace(u'\\', u'/');
-    const QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
-    const bool drive = name.size() >= 2 && name[1] == u':';
-    if (name.startsWith(u'/') || drive || parts.contains(QStringLiteral("..")))
+    if (!IsNameInsideFolder(name))
         Fail(scriptFile, line,
              QStringLiteral("the definitions file \"%1\" is not in the folder of the script")
                  .arg(name));
-    QDir dir = QFileInfo(scriptFile).absoluteDir();
-    String path;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const String& part = parts[i];
-        String found;
-        if (dir.exists(part)) {
-            found = part;
-        } else {
-            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                      QDir::Hidden | QDir::System);
-            for (const String& entry : entries) {
-                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-                    found = entry;
-                    break;
-                }
-            }
-        }
-        if (found.isEmpty() || (i + 1 < parts.size() && !dir.cd(found)))
-            Fail(scriptFile, line,
-                 QStringLiteral("the definitions file \"%1\" does not exist").arg(name));
-        path = dir.filePath(found);
-    }
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    const String path = FindLanguageFile(QFileInfo(scriptFile).absolutePath(), name);
+    if (path.isEmpty())
         Fail(scriptFile, line,
              QStringLiteral("the definitions file \"%1\" does not exist").arg(name));
     return path;
@@ -272,6 +247,46 @@ TLanguageTexts ReadScript(const String& fileName)
 }
 
 } // namespace
+
+bool IsNameInsideFolder(const String& name)
+{
+    const QStringList parts = QString(name).replace(u'\\', u'/').split(u'/');
+    const bool drive = name.size() >= 2 && name[1] == u':';
+    return !name.isEmpty() && !name.startsWith(u'/') && !name.startsWith(u'\\') && !drive &&
+           !parts.contains(QStringLiteral(".."));
+}
+
+String FindLanguageFile(const String& folder, const String& name)
+{
+    if (!IsNameInsideFolder(name))
+        return String();
+    const QStringList parts = QString(name).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts);
+    QDir dir(folder);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        String found;
+        if (dir.exists(parts[i])) {
+            found = parts[i];
+        } else {
+            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                      QDir::Hidden | QDir::System);
+            for (const String& entry : entries) {
+                if (entry.compare(parts[i], Qt::CaseInsensitive) == 0) {
+                    found = entry;
+                    break;
+                }
+            }
+        }
+        if (found.isEmpty())
+            return String();
+        if (i + 1 == parts.size()) {
+            const String path = dir.filePath(found);
+            return QFileInfo(path).isFile() ? path : String();
+        }
+        if (!dir.cd(found))
+            return String();
+    }
+    return String();
+}
 
 bool LoadLanguageRcFile(const String& fileName, TLanguageTexts& texts, String& error)
 {
