@@ -1,0 +1,160 @@
+#include "foundation/Paths.h"
+#include "foundation/ProgramState.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include "tests/testmain/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Touch(const QString& name)
+{
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+}
+
+TEST(Paths, StoredAndNativeNames)
+{
+    for (const char* name : {"/x", "\\x", "C:x", "c:\\x", "\\\\server\\share"})
+        EXPECT_TRUE(IsAbsoluteFileName(name)) << name;
+    for (const char* name : {"x", "x\\y", "1:\\x", "", ".\\x", "%SYSDIR%x"})
+        EXPECT_FALSE(IsAbsoluteFileName(name)) << name;
+
+    SetDriveFolder('p', "/srv/projects/");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Symbols\\DEF.SYM", "Symbols/DEF.SYM"},
+        {"/home/u/a.pro", "/home/u/a.pro"},
+        {"C:\\Kvn\\A.PRO", "/Kvn/A.PRO"}, // a drive without a folder: from the root
+        {"P:\\Plant\\A.PRO", "/srv/projects/Plant/A.PRO"},
+        {"p:A.PRO", "/srv/projects/A.PRO"},
+        {"P:", "/srv/projects/"},
+    };
+    for (const auto& [stored, native] : cases)
+        EXPECT_EQ(StoredToNativePath(stored), native) << stored;
+    EXPECT_EQ(NativeToStoredPath("/srv/projects/Plant/A.PRO"), "P:\\Plant\\A.PRO");
+    EXPECT_EQ(NativeToStoredPath("/srv/projects"), "P:\\");
+    EXPECT_EQ(NativeToStoredPath("/srv/projects2/x"), "\\srv\\projects2\\x");
+    EXPECT_EQ(NativeToStoredPath("Symbols/DEF.SYM"), "Symbols\\DEF.SYM");
+    SetDriveFolder('P', "");
+    EXPECT_EQ(StoredToNativePath("P:\\A.PRO"), "/A.PRO");
+    EXPECT_THROW(SetDriveFolder('1', "/x"), EArgumentException);
+}
+
+TEST(Paths, ExistingFilesAreFoundWithoutRegardToCase)
+{
+    mrltest::TempDir dir;
+    Touch(dir.File("KvnCad.INI"));
+    Touch(dir.File("Symbols/def.sym"));
+    Touch(dir.File("Both/a.ini"));
+    Touch(dir.File("Both/A.INI"));
+    String found;
+    EXPECT_TRUE(FindFileNoCase(dir.File("kvncad.ini"), found));
+    EXPECT_EQ(found, dir.File("KvnCad.INI"));
+    EXPECT_TRUE(FindFileNoCase(dir.Path() + "\\SYMBOLS\\DEF.SYM", found));
+    EXPECT_EQ(found, dir.File("Symbols/def.sym"));
+    EXPECT_TRUE(FindFileNoCase(dir.File("symbols/"), found));
+    EXPECT_EQ(found, dir.File("Symbols/"));
+    EXPECT_TRUE(FindFileNoCase(dir.File("both/A.INI"), found)); // the exact spelling wins
+    EXPECT_EQ(found, dir.File("Both/A.INI"));
+    EXPECT_FALSE(FindFileNoCase(dir.File("Symbols/MEASFIG.SYM"), found));
+    EXPECT_EQ(ResolveFileName(dir.Path() + "\\Symbols\\MEASFIG.SYM"),
+              dir.File("Symbols/MEASFIG.SYM"));
+
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(dir.Path());
+    EXPECT_TRUE(FindFileNoCase("SYMBOLS\\DEF.SYM", found));
+    EXPECT_EQ(found, "Symbols/def.sym");
+    QDir::setCurrent(saved);
+}
+
+TEST(Paths, NamesFromOutsideStayInTheirFolder)
+{
+    mrltest::TempDir dir;
+    Touch(dir.File("Lang/Kvn_UK.rc"));
+    EXPECT_EQ(FileInFolder(dir.Path(), "lang\\kvn_uk.rc"), dir.File("Lang/Kvn_UK.rc"));
+    EXPECT_EQ(FileInFolder(dir.Path() + "/", "new.ini"), dir.File("new.ini"));
+    for (const char* name :
+         {"..\\secret", "a/../../secret", "/etc/passwd", "\\etc\\passwd", "C:\\x", "", "  "})
+        EXPECT_THROW(FileInFolder(dir.Path(), name), EInOutError) << name;
+}
+
+TEST(Paths, ResolveSystemFolderFollowsTheNSwitch)
+{
+    mrltest::TempDir dir;
+    const QString program = dir.File("bin/mrlcad");
+    const QString bin = dir.File("bin/");
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(dir.Path());
+    struct Case {
+        QStringList Arguments;
+        QString Home;
+    } cases[] = {
+        {{}, bin},
+        {{"a.pro", "/x"}, bin},
+        {{"/N"}, dir.Path() + "/"},
+        {{"/N:"}, dir.Path() + "/"},
+        {{"/N:/srv/Settings"}, "/srv/Settings/"}, // not upper-cased
+        {{"/nsettings\\Work", "/N:/other"}, dir.File("settings/Work/")},
+        {{"/N:" + bin}, bin},
+    };
+    for (const Case& c : cases) {
+        SetWorkstation(true);
+        String home, system;
+        const bool differs = ResolveSystemFolder(home, system, c.Arguments, program);
+        EXPECT_EQ(system, bin);
+        EXPECT_EQ(home, c.Home) << c.Arguments.join(' ').toStdString();
+        EXPECT_EQ(differs, c.Home != bin);
+        EXPECT_EQ(ProgramFolder(), bin);
+        EXPECT_EQ(HomeFolder(), c.Home);
+        EXPECT_EQ(HomeDiffers(), differs);
+        EXPECT_FALSE(IsWorkstation());
+    }
+    QDir::setCurrent(saved);
+
+    String home, system;
+    ResolveSystemFolder(home, system);
+    EXPECT_EQ(system, QCoreApplication::applicationDirPath() + "/");
+}
+
+TEST(Paths, FolderMacros)
+{
+    SetProgramFolder("/opt/mrl/bin/");
+    SetHomeFolder("/home/u/mrl/");
+    const std::pair<const char*, const char*> expand[] = {
+        {"%SYSDIR%Symbols\\", "/opt/mrl/bin/Symbols\\"},
+        {"%sysdir%DEF.SYM", "/opt/mrl/bin/DEF.SYM"},
+        {"%HomeDir%KvnForms.ini", "/home/u/mrl/KvnForms.ini"},
+        {"x%SYSDIR%", "x%SYSDIR%"}, // only a leading macro
+        {"C:\\Kvn", "C:\\Kvn"},
+    };
+    for (const auto& [path, expanded] : expand)
+        EXPECT_EQ(ExpandFolderMacro(path), expanded) << path;
+    EXPECT_EQ(InsertSysDirMacro("/opt/mrl/bin/Symbols/"), "%SYSDIR%Symbols/");
+    EXPECT_EQ(InsertSysDirMacro("\\opt\\mrl\\bin\\Symbols\\"), "%SYSDIR%Symbols\\");
+    EXPECT_EQ(InsertSysDirMacro("/opt/MRL/bin/Symbols/"), "/opt/MRL/bin/Symbols/");
+    EXPECT_EQ(InsertSysDirMacro("/opt/mrl/binary/x"), "/opt/mrl/binary/x");
+    EXPECT_EQ(ExpandFolderMacro(InsertSysDirMacro("/opt/mrl/bin/Units/")), "/opt/mrl/bin/Units/");
+}
+
+TEST(Paths, SpecialFoldersFollowXdg)
+{
+    mrltest::TempDir dir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.File("config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.File("data")));
+    qputenv("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
+    EXPECT_EQ(GetSpecialFolderPath(26), dir.File("config"));
+    EXPECT_EQ(GetSpecialFolderPath(0x8000 | 26), dir.File("config"));
+    EXPECT_EQ(GetSpecialFolderPath(28), dir.File("data"));
+    EXPECT_EQ(GetSpecialFolderPath(35), "/usr/local/share");
+    EXPECT_EQ(GetSpecialFolderPath(40), QDir::homePath());
+    EXPECT_EQ(GetSpecialFolderPath(0x24), ""); // the Windows folder has no counterpart
+}
+
+} // namespace
