@@ -1,5 +1,7 @@
 #include "foundation/FileNames.h"
 
+#include "foundation/CodePage.h"
+#include "foundation/Paths.h"
 #include "foundation/TextUtils.h"
 #include "platform/rtl/TextEncoding.h"
 
@@ -78,7 +80,7 @@ bool TakeLines(const String& AText, int ACount, QStringList& ALines)
 // False on any I/O error.
 bool ReadLeadingLines(const String& AName, int ACount, QStringList& ALines)
 {
-    QFile file(AName);
+    QFile file(ResolveFileName(AName));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QByteArray data;
@@ -208,7 +210,7 @@ String GetShortPath(const String& APath)
 
 Int64 GetFileSizeByName(const String& AName)
 {
-    const QFileInfo info(AName);
+    const QFileInfo info(ResolveFileName(AName));
     return info.isFile() ? info.size() : -1;
 }
 
@@ -248,11 +250,17 @@ bool WriteLineToFile(const String& AText, const String& AName)
 {
     if (IsBlank(AText))
         return false;
-    QSaveFile file(AName);
+    QSaveFile file(ResolveFileName(AName));
     if (file.open(QIODevice::WriteOnly) && file.write((AText + u'\n').toUtf8()) >= 0 &&
         file.commit())
         return true;
     qWarning().noquote()
         << QStringLiteral("Cannot write the file \"%1\": %2").arg(AName, file.errorString());
     return false;
+}
+
+String LanguagePdfFileNameForLangId(const String& ABase, Word ALangId)
+{
+    const String code = LanguageCodeFromId(ALangId);
+    return ABase + (code.isEmpty() ? QStringLiteral("uk") : code) + QStringLiteral(".pdf");
 }

@@ -35,6 +35,8 @@ bool IsDxfDwgFileName(const String& AName);
 // Linux has no short names: the path itself.
 String GetShortPath(const String& APath);
 
+// The readers and writers below open stored names as well (Paths.h: either separator, any case).
+
 // Size in bytes of an existing file, -1 when there is none.
 Int64 GetFileSizeByName(const String& AName);
 // The value after ".TITLE" (any case) at the start of one of the first three lines, trimmed and
@@ -49,3 +51,6 @@ bool ReadFirstLineOfFile(const String& AName, String& AText);
 // survives a failed write). False when nothing was written: a blank text, or an I/O error, which
 // is also logged with the file name.
 bool WriteLineToFile(const String& AText, const String& AName);
+
+// ABase + the language code of the Windows language id ("uk" for an unknown id) + ".pdf".
+String LanguagePdfFileNameForLangId(const String& ABase, Word ALangId);

@@ -162,3 +162,22 @@ TEST_F(FileReaders, FirstLineAndWriteLine)
     EXPECT_EQ(GetFileSizeByName(Path("missing")), -1);
     EXPECT_EQ(GetFileSizeByName(FDir.path()), -1);
 }
+
+TEST_F(FileReaders, StoredNamesAreFoundInAnyCase)
+{
+    Write("Title.DEF", ".TITLE Found\n");
+    const QString stored = QDir::toNativeSeparators(FDir.path()) + S("\\title.def");
+    EXPECT_EQ(ReadFileTitleLine(stored), S("Found"));
+    EXPECT_EQ(GetFileSizeByName(stored), 13);
+    EXPECT_TRUE(WriteLineToFile(S("again"), stored));
+    QString line;
+    EXPECT_TRUE(ReadFirstLineOfFile(Path("Title.DEF"), line));
+    EXPECT_EQ(line, S("again"));
+}
+
+TEST(FileNames, LanguagePdfFileName)
+{
+    EXPECT_EQ(LanguagePdfFileNameForLangId(S("Manual_"), 1045), S("Manual_pl.pdf"));
+    EXPECT_EQ(LanguagePdfFileNameForLangId(S("Manual_"), 1033), S("Manual_uk.pdf"));
+    EXPECT_EQ(LanguagePdfFileNameForLangId(S("Manual_"), 0x7F7F), S("Manual_uk.pdf"));
+}
