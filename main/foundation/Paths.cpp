@@ -40,13 +40,6 @@ String WithTrailingSlash(const String& folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-String ProgramFilePath()
-{
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationFilePath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-}
-
 // The entry of folder whose name matches part without regard to case; empty when none does.
 String MatchInFolder(const String& folder, const String& part)
 {
@@ -60,6 +53,13 @@ String MatchInFolder(const String& folder, const String& part)
 }
 
 } // namespace
+
+String ProgramFileName()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+}
 
 bool IsAbsoluteFileName(const String& name)
 {
@@ -189,7 +189,7 @@ bool ResolveSystemFolder(String& home, String& system)
     QStringList arguments;
     if (QCoreApplication::instance())
         arguments = QCoreApplication::arguments().mid(1);
-    return ResolveSystemFolder(home, system, arguments, ProgramFilePath());
+    return ResolveSystemFolder(home, system, arguments, ProgramFileName());
 }
 
 String ExpandFolderMacro(const String& path)

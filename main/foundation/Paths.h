@@ -12,6 +12,9 @@
 
 bool IsAbsoluteFileName(const String& name);
 
+// The running program's file.
+String ProgramFileName();
+
 // "\" becomes "/"; a drive letter becomes the folder mapped to it (SetDriveFolder), the root
 // when none is.
 String StoredToNativePath(const String& name);
