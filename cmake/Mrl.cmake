@@ -1,21 +1,26 @@
 # Helpers shared by every subsystem directory.
 #
-# mrl_library(<target> [DEPS <targets...>])
+# mrl_library(<target> [GUI] [DEPS <targets...>])
 #   One static library from the .cpp/.h files of the current directory (not recursive).
-#   When the directory has a tests/ folder, its *.cpp become the test program <target>_tests.
+#   When the directory has a tests/ folder, its *.cpp become the test program <target>_tests
+#   (with GUI, one that runs inside a QApplication).
 #
 # mrl_tests(<target> SOURCES <files...> DEPS <targets...> [GUI])
 #   A GoogleTest program run by CTest; GUI tests get a QApplication, others a QCoreApplication.
 
 function(mrl_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${srcs})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(MRL_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     file(GLOB tsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
     if(tsrcs)
-      mrl_tests(${name}_tests SOURCES ${tsrcs} DEPS ${name})
+      if(ARG_GUI)
+        mrl_tests(${name}_tests GUI SOURCES ${tsrcs} DEPS ${name})
+      else()
+        mrl_tests(${name}_tests SOURCES ${tsrcs} DEPS ${name})
+      endif()
     endif()
   endif()
 endfunction()

@@ -1,0 +1,521 @@
+#include "platform/graphics/Canvas.h"
+
+#include <QFontMetrics>
+#include <QRawFont>
+
+#include <cmath>
+#include <numbers>
+
+QColor ToQColor(TColor C)
+{
+    return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
+}
+
+TColor FromQColor(const QColor& C)
+{
+    return RGB(std::uint8_t(C.red()), std::uint8_t(C.green()), std::uint8_t(C.blue()));
+}
+
+// ---- TFont
+
+void TFont::SetName(const String& V)
+{
+    if (FName != V) {
+        FName = V;
+        Changed();
+    }
+}
+
+void TFont::SetSize(Integer V)
+{
+    if (FSize != V) {
+        FSize = V;
+        Changed();
+    }
+}
+
+Integer TFont::Height() const
+{
+    return -Integer(std::lround(double(FSize) * FPixelsPerInch / 72.0));
+}
+
+void TFont::SetHeight(Integer V)
+{
+    SetSize(Integer(std::lround(double(V < 0 ? -V : V) * 72.0 / FPixelsPerInch)));
+}
+
+void TFont::SetStyle(TFontStyles V)
+{
+    if (!(FStyle == V)) {
+        FStyle = V;
+        Changed();
+    }
+}
+
+void TFont::SetColor(TColor V)
+{
+    V &= 0xFFFFFF;
+    if (FColor != V) {
+        FColor = V;
+        Changed();
+    }
+}
+
+void TFont::SetCharset(Byte V)
+{
+    if (FCharset != V) {
+        FCharset = V;
+        Changed();
+    }
+}
+
+void TFont::SetOrientation(Integer V)
+{
+    if (FOrientation != V) {
+        FOrientation = V;
+        Changed();
+    }
+}
+
+void TFont::SetPixelsPerInch(Integer V)
+{
+    if (V > 0 && FPixelsPerInch != V) {
+        FPixelsPerInch = V;
+        Changed();
+    }
+}
+
+QFont TFont::ToQFont() const
+{
+    QFont F(FName);
+    F.setPixelSize(std::max(1, -Height()));
+    F.setBold(FStyle.Contains(fsBold));
+    F.setItalic(FStyle.Contains(fsItalic));
+    F.setUnderline(FStyle.Contains(fsUnderline));
+    F.setStrikeOut(FStyle.Contains(fsStrikeOut));
+    // Screen texts must look the same everywhere: no hinting differences between devices.
+    F.setStyleStrategy(QFont::NoAntialias);
+    return F;
+}
+
+// ---- TCanvas
+
+TCanvas::TCanvas(QPaintDevice* ADevice)
+    : FDevice(ADevice),
+      FImage(ADevice && ADevice->devType() == QInternal::Image ? static_cast<QImage*>(ADevice)
+                                                               : nullptr)
+{
+    // A null image has nothing to paint on: the canvas then draws nothing.
+    if (FImage && FImage->isNull()) {
+        FImage = nullptr;
+        return;
+    }
+    if (FDevice)
+        FPainter.begin(FDevice);
+    if (FPainter.isActive()) {
+        FPainter.setRenderHint(QPainter::Antialiasing, false);
+        FPainter.setRenderHint(QPainter::TextAntialiasing, false);
+        FPainter.setBackgroundMode(Qt::TransparentMode);
+        FFont.SetPixelsPerInch(PixelsPerInchY());
+    }
+}
+
+TCanvas::~TCanvas()
+{
+    if (FPainter.isActive())
+        FPainter.end();
+}
+
+Integer TCanvas::PixelsPerInchX() const
+{
+    return FDevice ? FDevice->logicalDpiX() : 96;
+}
+
+Integer TCanvas::PixelsPerInchY() const
+{
+    return FDevice ? FDevice->logicalDpiY() : 96;
+}
+
+TRect TCanvas::ClipRect() const
+{
+    if (!FDevice)
+        return TRect{};
+    return TRect{0, 0, FDevice->width(), FDevice->height()};
+}
+
+static Qt::PenStyle QtPenStyle(TPenStyle S)
+{
+    switch (S) {
+    case psDash:
+        return Qt::DashLine;
+    case psDot:
+        return Qt::DotLine;
+    case psDashDot:
+        return Qt::DashDotLine;
+    case psDashDotDot:
+        return Qt::DashDotDotLine;
+    case psClear:
+        return Qt::NoPen;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+static Qt::BrushStyle QtBrushStyle(TBrushStyle S)
+{
+    switch (S) {
+    case bsClear:
+        return Qt::NoBrush;
+    case bsHorizontal:
+        return Qt::HorPattern;
+    case bsVertical:
+        return Qt::VerPattern;
+    case bsFDiagonal:
+        return Qt::FDiagPattern;
+    case bsBDiagonal:
+        return Qt::BDiagPattern;
+    case bsCross:
+        return Qt::CrossPattern;
+    case bsDiagCross:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::SolidPattern;
+    }
+}
+
+void TCanvas::ApplyMode(TPenMode Mode)
+{
+    QPainter::CompositionMode M = QPainter::CompositionMode_SourceOver;
+    if (SupportsRasterOps()) {
+        switch (Mode) {
+        case pmNot:
+            M = QPainter::RasterOp_NotDestination;
+            break;
+        case pmNotCopy:
+            M = QPainter::RasterOp_NotSource;
+            break;
+        case pmMergePenNot:
+            M = QPainter::RasterOp_SourceOrNotDestination;
+            break;
+        case pmMaskPenNot:
+            M = QPainter::RasterOp_SourceAndNotDestination;
+            break;
+        case pmMergeNotPen:
+            M = QPainter::RasterOp_NotSourceOrDestination;
+            break;
+        case pmMaskNotPen:
+            M = QPainter::RasterOp_NotSourceAndDestination;
+            break;
+        case pmMerge:
+            M = QPainter::RasterOp_SourceOrDestination;
+            break;
+        case pmNotMerge:
+            M = QPainter::RasterOp_NotSourceAndNotDestination;
+            break;
+        case pmMask:
+            M = QPainter::RasterOp_SourceAndDestination;
+            break;
+        case pmNotMask:
+            M = QPainter::RasterOp_NotSourceOrNotDestination;
+            break;
+        case pmXor:
+            M = QPainter::RasterOp_SourceXorDestination;
+            break;
+        case pmNotXor:
+            M = QPainter::RasterOp_NotSourceXorDestination;
+            break;
+        default:
+            break;
+        }
+    }
+    FPainter.setCompositionMode(M);
+    FModeApplied = Mode;
+}
+
+bool TCanvas::PrepareDraw(bool WithBrush)
+{
+    if (!FPainter.isActive() || FPen.Mode() == pmNop)
+        return false;
+    if (FPenApplied != FPen.Version()) {
+        TColor C = FPen.Color();
+        if (FPen.Mode() == pmBlack)
+            C = clBlack;
+        else if (FPen.Mode() == pmWhite)
+            C = clWhite;
+        QPen P(ToQColor(C));
+        P.setStyle(QtPenStyle(FPen.Style()));
+        if (FPen.Width() <= 1) {
+            P.setWidth(0);
+            P.setCapStyle(Qt::FlatCap);
+            P.setJoinStyle(Qt::MiterJoin);
+        } else {
+            P.setWidth(FPen.Width());
+            P.setCapStyle(Qt::RoundCap);
+            P.setJoinStyle(Qt::RoundJoin);
+        }
+        FPainter.setPen(P);
+        ApplyMode(FPen.Mode());
+        FPenApplied = FPen.Version();
+        // The brush colour follows the pen for the black and white modes.
+        FBrushApplied = 0;
+    }
+    if (WithBrush && FBrushApplied != FBrush.Version()) {
+        TColor C = FBrush.Color();
+        if (FPen.Mode() == pmBlack)
+            C = clBlack;
+        else if (FPen.Mode() == pmWhite)
+            C = clWhite;
+        FPainter.setBrush(QBrush(ToQColor(C), QtBrushStyle(FBrush.Style())));
+        FBrushApplied = FBrush.Version();
+    } else if (!WithBrush && FPainter.brush().style() != Qt::NoBrush) {
+        FPainter.setBrush(Qt::NoBrush);
+        FBrushApplied = 0;
+    }
+    if (FModeApplied != FPen.Mode())
+        ApplyMode(FPen.Mode());
+    return true;
+}
+
+bool TCanvas::DrawsWithPen() const
+{
+    return FPen.Style() != psClear;
+}
+
+QPainter& TCanvas::Painter()
+{
+    PrepareDraw(true);
+    return FPainter;
+}
+
+void TCanvas::MoveTo(Integer X, Integer Y)
+{
+    FPenPos = TPoint{X, Y};
+}
+
+void TCanvas::LineTo(Integer X, Integer Y)
+{
+    const TPoint From = FPenPos;
+    FPenPos = TPoint{X, Y};
+    if (!DrawsWithPen() || !PrepareDraw(false))
+        return;
+    if (From.X == X && From.Y == Y) {
+        // A wide pen draws a line of no length as a round dot; a thin one draws nothing.
+        if (FPen.Width() > 1) {
+            const QPen Old = FPainter.pen();
+            FPainter.setPen(Qt::NoPen);
+            FPainter.setBrush(Old.color());
+            const double R = FPen.Width() / 2.0;
+            FPainter.drawEllipse(QPointF(X + 0.5, Y + 0.5), R, R);
+            FPainter.setPen(Old);
+            FPainter.setBrush(Qt::NoBrush);
+            FBrushApplied = 0;
+        }
+        return;
+    }
+    FPainter.drawLine(From.X, From.Y, X, Y);
+}
+
+void TCanvas::Polyline(const TPoint* Points, Integer Count)
+{
+    if (Count < 2 || !DrawsWithPen() || !PrepareDraw(false))
+        return;
+    FPoints.resize(size_t(Count));
+    for (Integer i = 0; i < Count; ++i)
+        FPoints[size_t(i)] = QPoint(Points[i].X, Points[i].Y);
+    FPainter.drawPolyline(FPoints.data(), Count);
+}
+
+void TCanvas::PolylineTo(const TPoint* Points, Integer Count)
+{
+    if (Count < 1)
+        return;
+    FPoints.resize(size_t(Count) + 1);
+    FPoints[0] = QPoint(FPenPos.X, FPenPos.Y);
+    for (Integer i = 0; i < Count; ++i)
+        FPoints[size_t(i) + 1] = QPoint(Points[i].X, Points[i].Y);
+    FPenPos = Points[Count - 1];
+    if (DrawsWithPen() && PrepareDraw(false))
+        FPainter.drawPolyline(FPoints.data(), Count + 1);
+}
+
+void TCanvas::Polygon(const TPoint* Points, Integer Count)
+{
+    if (Count < 2 || !PrepareDraw(true))
+        return;
+    FPoints.resize(size_t(Count));
+    for (Integer i = 0; i < Count; ++i)
+        FPoints[size_t(i)] = QPoint(Points[i].X, Points[i].Y);
+    FPainter.drawPolygon(FPoints.data(), Count, Qt::OddEvenFill);
+}
+
+// The box of a rectangle or ellipse outline: Right and Bottom lie outside.
+static QRect OutlineBox(Integer X1, Integer Y1, Integer X2, Integer Y2, bool WithPen)
+{
+    if (X2 < X1)
+        std::swap(X1, X2);
+    if (Y2 < Y1)
+        std::swap(Y1, Y2);
+    const Integer Shrink = WithPen ? 1 : 0;
+    return QRect(X1, Y1, std::max(0, X2 - X1 - Shrink), std::max(0, Y2 - Y1 - Shrink));
+}
+
+void TCanvas::Rectangle(Integer X1, Integer Y1, Integer X2, Integer Y2)
+{
+    if (!PrepareDraw(true))
+        return;
+    FPainter.drawRect(OutlineBox(X1, Y1, X2, Y2, DrawsWithPen()));
+}
+
+void TCanvas::FillRect(const TRect& R)
+{
+    if (!FPainter.isActive() || FBrush.Style() == bsClear)
+        return;
+    const QPainter::CompositionMode Old = FPainter.compositionMode();
+    FPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FPainter.fillRect(QRect(R.Left, R.Top, R.Width(), R.Height()),
+                      QBrush(ToQColor(FBrush.Color()), QtBrushStyle(FBrush.Style())));
+    FPainter.setCompositionMode(Old);
+}
+
+void TCanvas::Ellipse(Integer X1, Integer Y1, Integer X2, Integer Y2)
+{
+    if (!PrepareDraw(true))
+        return;
+    FPainter.drawEllipse(OutlineBox(X1, Y1, X2, Y2, DrawsWithPen()));
+}
+
+void TCanvas::Arc(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3,
+                  Integer X4, Integer Y4)
+{
+    if (!DrawsWithPen() || !PrepareDraw(false))
+        return;
+    const QRect Box = OutlineBox(X1, Y1, X2, Y2, true);
+    const double CX = (double(X1) + X2) / 2.0, CY = (double(Y1) + Y2) / 2.0;
+    // Screen Y grows downwards; angles count counter-clockwise as seen.
+    const double A1 = std::atan2(-(Y3 - CY), X3 - CX) * 180.0 / std::numbers::pi;
+    const double A2 = std::atan2(-(Y4 - CY), X4 - CX) * 180.0 / std::numbers::pi;
+    int Start = int(std::lround(A1 * 16));
+    int Span = int(std::lround(A2 * 16)) - Start;
+    while (Span <= 0)
+        Span += 360 * 16;
+    FPainter.drawArc(Box, Start, Span);
+}
+
+TColor TCanvas::Pixel(Integer X, Integer Y) const
+{
+    if (!FImage || !FImage->valid(X, Y))
+        return clBlack;
+    const QRgb P = FImage->pixel(X, Y);
+    return RGB(std::uint8_t(qRed(P)), std::uint8_t(qGreen(P)), std::uint8_t(qBlue(P)));
+}
+
+void TCanvas::SetPixel(Integer X, Integer Y, TColor C)
+{
+    if (FImage) {
+        if (FImage->valid(X, Y))
+            FImage->setPixel(X, Y, ToQColor(C).rgb());
+        return;
+    }
+    if (!FPainter.isActive())
+        return;
+    const QPen Old = FPainter.pen();
+    FPainter.setPen(QPen(ToQColor(C), 0));
+    FPainter.drawPoint(X, Y);
+    FPainter.setPen(Old);
+}
+
+void TCanvas::TextOut(Integer X, Integer Y, const String& Text)
+{
+    if (!FPainter.isActive() || Text.isEmpty())
+        return;
+    const QFont F = FFont.ToQFont();
+    const QFontMetrics FM(F);
+    const int W = FM.horizontalAdvance(Text);
+    int DX = 0;
+    if ((FTextAlign & TA_CENTER) == TA_CENTER)
+        DX = -W / 2;
+    else if (FTextAlign & TA_RIGHT)
+        DX = -W;
+    int DY; // from the reference point to the base line
+    if ((FTextAlign & TA_BASELINE) == TA_BASELINE)
+        DY = 0;
+    else if (FTextAlign & TA_BOTTOM)
+        DY = -FM.descent();
+    else
+        DY = FM.ascent();
+    FPainter.save();
+    FPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FPainter.translate(X, Y);
+    if (FFont.Orientation() != 0)
+        FPainter.rotate(-FFont.Orientation() / 10.0);
+    if (FBkMode == bkOpaque && FBrush.Style() != bsClear)
+        FPainter.fillRect(QRect(DX, DY - FM.ascent(), W, FM.height()), ToQColor(FBrush.Color()));
+    FPainter.setFont(F);
+    FPainter.setPen(ToQColor(FFont.Color()));
+    FPainter.drawText(DX, DY, Text);
+    FPainter.restore();
+}
+
+Integer TCanvas::TextWidth(const String& Text)
+{
+    return QFontMetrics(FFont.ToQFont()).horizontalAdvance(Text);
+}
+
+Integer TCanvas::TextHeight(const String& Text)
+{
+    Q_UNUSED(Text);
+    return QFontMetrics(FFont.ToQFont()).height();
+}
+
+void TCanvas::StretchDraw(const TRect& R, const QImage& Picture)
+{
+    if (!FPainter.isActive() || Picture.isNull())
+        return;
+    const QPainter::CompositionMode Old = FPainter.compositionMode();
+    FPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FPainter.drawImage(QRect(R.Left, R.Top, R.Width(), R.Height()), Picture);
+    FPainter.setCompositionMode(Old);
+}
+
+// ---- TBitmap
+
+void TBitmap::SetSize(Integer AWidth, Integer AHeight)
+{
+    FCanvas.reset();
+    if (AWidth <= 0 || AHeight <= 0) {
+        FImage = QImage();
+        return;
+    }
+    FImage = QImage(AWidth, AHeight, QImage::Format_RGB32);
+    FImage.fill(Qt::white);
+}
+
+TCanvas& TBitmap::Canvas()
+{
+    if (!FCanvas)
+        FCanvas = std::make_unique<TCanvas>(&FImage);
+    return *FCanvas;
+}
+
+// ---- font coverage
+
+void FontUnicodeRanges(const TFont& AFont, Integer& AGlyphsCount,
+                       std::vector<TFontUnicodeRange>& ARanges)
+{
+    AGlyphsCount = 0;
+    ARanges.clear();
+    const QRawFont Raw = QRawFont::fromFont(AFont.ToQFont());
+    if (!Raw.isValid())
+        return;
+    for (Integer Code = 0; Code <= 0xFFFF; ++Code) {
+        if (Code >= 0xD800 && Code <= 0xDFFF)
+            continue;
+        if (!Raw.supportsCharacter(char32_t(Code)))
+            continue;
+        ++AGlyphsCount;
+        if (!ARanges.empty() && ARanges.back().RangeStart + ARanges.back().Count == Code)
+            ++ARanges.back().Count;
+        else
+            ARanges.push_back(TFontUnicodeRange{Code, 1});
+    }
+}

@@ -1,0 +1,192 @@
+#include "platform/graphics/Canvas.h"
+
+#include <QFontInfo>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Pixels of a canvas that are not white.
+int InkCount(const TBitmap& B)
+{
+    int N = 0;
+    for (int Y = 0; Y < B.Height(); ++Y)
+        for (int X = 0; X < B.Width(); ++X)
+            if ((B.Image().pixel(X, Y) & 0xFFFFFF) != 0xFFFFFF)
+                ++N;
+    return N;
+}
+
+bool Ink(TBitmap& B, int X, int Y)
+{
+    return B.Canvas().Pixel(X, Y) != clWhite;
+}
+
+} // namespace
+
+TEST(Canvas, LinesLeaveOutTheirLastPixel)
+{
+    TBitmap B(20, 10);
+    B.Canvas().MoveTo(2, 2);
+    B.Canvas().LineTo(9, 2);
+    EXPECT_TRUE(Ink(B, 2, 2));
+    EXPECT_TRUE(Ink(B, 8, 2));
+    EXPECT_FALSE(Ink(B, 9, 2));
+    EXPECT_EQ(B.Canvas().PenPos(), Point(9, 2));
+    EXPECT_EQ(InkCount(B), 7);
+    // A thin line of no length sets nothing.
+    B.Canvas().LineTo(9, 2);
+    EXPECT_EQ(InkCount(B), 7);
+}
+
+TEST(Canvas, XorPolylineSetsEveryPixelOnceAndTwiceErases)
+{
+    TBitmap B(30, 30);
+    TCanvas& C = B.Canvas();
+    C.Pen().SetColor(RGB(0x12, 0x34, 0x56));
+    C.Rectangle(3, 3, 20, 20); // something below to erase back to
+    const QImage Before = B.Image().copy();
+    C.Pen().SetMode(pmXor);
+    C.Pen().SetColor(clWhite);
+    const TPoint Figure[] = {{1, 1}, {25, 1}, {25, 25}, {1, 25}, {1, 1}};
+    C.Polyline(Figure, 5);
+    // No corner was inverted twice: every corner carries ink.
+    for (const TPoint& P : Figure)
+        EXPECT_NE(C.Pixel(P.X, P.Y), clWhite) << P.X << "," << P.Y;
+    C.Polyline(Figure, 5);
+    EXPECT_EQ(B.Image(), Before);
+}
+
+TEST(Canvas, RectangleBoxExcludesRightAndBottom)
+{
+    TBitmap B(20, 20);
+    B.Canvas().Brush().SetStyle(bsClear);
+    B.Canvas().Rectangle(2, 3, 8, 9);
+    EXPECT_TRUE(Ink(B, 2, 3));
+    EXPECT_TRUE(Ink(B, 7, 8));
+    EXPECT_FALSE(Ink(B, 8, 8));
+    EXPECT_FALSE(Ink(B, 7, 9));
+    EXPECT_FALSE(Ink(B, 4, 5)); // clear brush: inside stays
+}
+
+TEST(Canvas, WidePenDrawsARoundDotForALineOfNoLength)
+{
+    TBitmap B(20, 20);
+    B.Canvas().Pen().SetWidth(7);
+    B.Canvas().MoveTo(10, 10);
+    B.Canvas().LineTo(10, 10);
+    EXPECT_TRUE(Ink(B, 10, 10));
+    EXPECT_TRUE(Ink(B, 7, 10));
+    EXPECT_TRUE(Ink(B, 13, 10));
+    EXPECT_FALSE(Ink(B, 7, 7)); // round, not square
+    EXPECT_FALSE(Ink(B, 15, 10));
+}
+
+TEST(Canvas, ArcRunsCounterClockwiseFromStartRayToEndRay)
+{
+    TBitmap B(41, 41);
+    // Box 0..40 around (20, 20); from the ray to the right to the ray upwards: the upper right
+    // quarter only.
+    B.Canvas().Arc(0, 0, 41, 41, 40, 20, 20, 0);
+    EXPECT_GT(InkCount(B), 20);
+    for (int Y = 0; Y < 41; ++Y)
+        for (int X = 0; X < 41; ++X)
+            if (Ink(B, X, Y)) {
+                EXPECT_GE(X, 19);
+                EXPECT_LE(Y, 21);
+            }
+    // Equal rays: the whole ellipse.
+    TBitmap Full(41, 41);
+    Full.Canvas().Arc(0, 0, 41, 41, 40, 20, 40, 20);
+    EXPECT_GT(InkCount(Full), 3 * InkCount(B));
+}
+
+TEST(Canvas, PolygonFillsWithTheBrush)
+{
+    TBitmap B(20, 20);
+    B.Canvas().Brush().SetColor(RGB(255, 0, 0));
+    const TPoint P[] = {{2, 2}, {17, 2}, {17, 17}, {2, 17}};
+    B.Canvas().Polygon(P, 4);
+    EXPECT_EQ(B.Canvas().Pixel(9, 9), RGB(255, 0, 0));
+    EXPECT_EQ(B.Canvas().Pixel(2, 9), clBlack);
+}
+
+TEST(Canvas, MaskModeAndsThePenIntoTheImage)
+{
+    TBitmap B(10, 10);
+    TCanvas& C = B.Canvas();
+    C.Pen().SetColor(RGB(0x0F, 0xF0, 0xFF));
+    C.Pen().SetMode(pmMask);
+    C.MoveTo(0, 5);
+    C.LineTo(9, 5);
+    EXPECT_EQ(C.Pixel(3, 5), RGB(0x0F, 0xF0, 0xFF));
+    C.Pen().SetColor(RGB(0xFF, 0x0F, 0xFF));
+    C.MoveTo(0, 5);
+    C.LineTo(9, 5);
+    EXPECT_EQ(C.Pixel(3, 5), RGB(0x0F, 0x00, 0xFF));
+}
+
+TEST(Canvas, TextAlignmentPlacesTheTextAroundTheReferencePoint)
+{
+    TBitmap B(200, 60);
+    TCanvas& C = B.Canvas();
+    C.Brush().SetStyle(bsClear);
+    C.Font().SetSize(14);
+    C.SetTextAlign(TA_RIGHT | TA_BASELINE);
+    C.TextOut(100, 40, "HHH");
+    int MinX = 1000, MaxX = -1, MaxY = -1;
+    for (int Y = 0; Y < 60; ++Y)
+        for (int X = 0; X < 200; ++X)
+            if (Ink(B, X, Y)) {
+                MinX = std::min(MinX, X);
+                MaxX = std::max(MaxX, X);
+                MaxY = std::max(MaxY, Y);
+            }
+    EXPECT_LE(MaxX, 100);
+    EXPECT_GT(MinX, 100 - C.TextWidth("HHH") - 2);
+    EXPECT_LE(MaxY, 40); // "H" sits on the base line
+}
+
+TEST(Canvas, OfficeFontsResolveToMetricCompatibleFonts)
+{
+    TFont F;
+    F.SetName("Arial");
+    F.SetSize(10);
+    EXPECT_EQ(QFontInfo(F.ToQFont()).family(), QStringLiteral("Liberation Sans"));
+    Integer Glyphs = 0;
+    std::vector<TFontUnicodeRange> Ranges;
+    FontUnicodeRanges(F, Glyphs, Ranges);
+    ASSERT_FALSE(Ranges.empty());
+    EXPECT_GT(Glyphs, 200);
+    auto Covers = [&](Integer Code) {
+        for (const TFontUnicodeRange& R : Ranges)
+            if (R.RangeStart <= Code && Code < R.RangeStart + R.Count)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(Covers('A'));
+    EXPECT_TRUE(Covers(0x0142)); // l with stroke
+    EXPECT_FALSE(Covers(0x4E00));
+}
+
+TEST(Canvas, PdfDeviceDrawsXorAsCopy)
+{
+    QTemporaryDir Dir;
+    QPdfWriter Writer(Dir.filePath("t.pdf"));
+    TCanvas C(&Writer);
+    EXPECT_FALSE(C.SupportsRasterOps());
+    C.Pen().SetMode(pmXor);
+    C.MoveTo(0, 0);
+    C.LineTo(100, 100);
+    EXPECT_EQ(C.Painter().compositionMode(), QPainter::CompositionMode_SourceOver);
+}
+
+TEST(Canvas, NullBitmapDrawsNothing)
+{
+    TBitmap B;
+    B.Canvas().MoveTo(0, 0);
+    B.Canvas().LineTo(5, 5);
+    B.Canvas().TextOut(0, 0, "x");
+    EXPECT_EQ(B.Width(), 0);
+}
