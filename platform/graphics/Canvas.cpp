@@ -18,22 +18,6 @@ TColor FromQColor(const QColor& C)
 
 // ---- TFont
 
-void TFont::SetName(const String& V)
-{
-    if (FName != V) {
-        FName = V;
-        Changed();
-    }
-}
-
-void TFont::SetSize(Integer V)
-{
-    if (FSize != V) {
-        FSize = V;
-        Changed();
-    }
-}
-
 Integer TFont::Height() const
 {
     return -Integer(std::lround(double(FSize) * FPixelsPerInch / 72.0));
@@ -42,47 +26,6 @@ Integer TFont::Height() const
 void TFont::SetHeight(Integer V)
 {
     SetSize(Integer(std::lround(double(V < 0 ? -V : V) * 72.0 / FPixelsPerInch)));
-}
-
-void TFont::SetStyle(TFontStyles V)
-{
-    if (!(FStyle == V)) {
-        FStyle = V;
-        Changed();
-    }
-}
-
-void TFont::SetColor(TColor V)
-{
-    V &= 0xFFFFFF;
-    if (FColor != V) {
-        FColor = V;
-        Changed();
-    }
-}
-
-void TFont::SetCharset(Byte V)
-{
-    if (FCharset != V) {
-        FCharset = V;
-        Changed();
-    }
-}
-
-void TFont::SetOrientation(Integer V)
-{
-    if (FOrientation != V) {
-        FOrientation = V;
-        Changed();
-    }
-}
-
-void TFont::SetPixelsPerInch(Integer V)
-{
-    if (V > 0 && FPixelsPerInch != V) {
-        FPixelsPerInch = V;
-        Changed();
-    }
 }
 
 QFont TFont::ToQFont() const

@@ -80,6 +80,7 @@ public:
     void Include(TFontStyle S) { FBits |= 1u << S; }
     void Exclude(TFontStyle S) { FBits &= ~(1u << S); }
     bool operator==(const TFontStyles&) const = default;
+    bool operator!=(const TFontStyles&) const = default;
 
 private:
     unsigned FBits = 0;
@@ -101,9 +102,26 @@ constexpr unsigned TA_BASELINE = 24;
 constexpr Byte DEFAULT_CHARSET = 1;
 constexpr Byte ANSI_CHARSET = 0;
 
-// Tools change their canvas only through their setters; the canvas hands its state to the
-// painter when it next draws.
-class TPen {
+// Tools change their canvas only through their setters; the canvas hands their state to the
+// painter when it next draws, when the version has moved on.
+class TGraphicsTool {
+public:
+    unsigned Version() const { return FVersion; }
+
+protected:
+    template <typename T> void Change(T& Field, T V)
+    {
+        if (Field != V) {
+            Field = V;
+            ++FVersion;
+        }
+    }
+
+private:
+    unsigned FVersion = 1;
+};
+
+class TPen : public TGraphicsTool {
 public:
     TPenStyle Style() const { return FStyle; }
     void SetStyle(TPenStyle V) { Change(FStyle, V); }
@@ -113,79 +131,57 @@ public:
     void SetColor(TColor V) { Change(FColor, V & 0xFFFFFF); }
     TPenMode Mode() const { return FMode; }
     void SetMode(TPenMode V) { Change(FMode, V); }
-    unsigned Version() const { return FVersion; }
 
 private:
-    template <typename T> void Change(T& Field, T V)
-    {
-        if (Field != V) {
-            Field = V;
-            ++FVersion;
-        }
-    }
     TPenStyle FStyle = psSolid;
     Integer FWidth = 1;
     TColor FColor = clBlack;
     TPenMode FMode = pmCopy;
-    unsigned FVersion = 1;
 };
 
-class TBrush {
+class TBrush : public TGraphicsTool {
 public:
     TBrushStyle Style() const { return FStyle; }
-    void SetStyle(TBrushStyle V)
-    {
-        if (FStyle != V) {
-            FStyle = V;
-            ++FVersion;
-        }
-    }
+    void SetStyle(TBrushStyle V) { Change(FStyle, V); }
     TColor Color() const { return FColor; }
-    void SetColor(TColor V)
-    {
-        V &= 0xFFFFFF;
-        if (FColor != V) {
-            FColor = V;
-            ++FVersion;
-        }
-    }
-    unsigned Version() const { return FVersion; }
+    void SetColor(TColor V) { Change(FColor, V & 0xFFFFFF); }
 
 private:
     TBrushStyle FStyle = bsSolid;
     TColor FColor = clWhite;
-    unsigned FVersion = 1;
 };
 
 // A font by name, size in points at the canvas's resolution, styles and escapement. A name the
 // system lacks is replaced by fontconfig's choice, which for the usual office fonts is a font
 // with the same metrics.
-class TFont {
+class TFont : public TGraphicsTool {
 public:
     String Name() const { return FName; }
-    void SetName(const String& V);
+    void SetName(const String& V) { Change(FName, V); }
     Integer Size() const { return FSize; } // points
-    void SetSize(Integer V);
+    void SetSize(Integer V) { Change(FSize, V); }
     Integer Height() const; // pixels; negative: the character height without internal leading
     void SetHeight(Integer V);
     TFontStyles Style() const { return FStyle; }
-    void SetStyle(TFontStyles V);
+    void SetStyle(TFontStyles V) { Change(FStyle, V); }
     TColor Color() const { return FColor; }
-    void SetColor(TColor V);
+    void SetColor(TColor V) { Change(FColor, V & 0xFFFFFF); }
     Byte Charset() const { return FCharset; }
-    void SetCharset(Byte V);
+    void SetCharset(Byte V) { Change(FCharset, V); }
     // Escapement and orientation of the text, tenths of a degree counter-clockwise.
     Integer Orientation() const { return FOrientation; }
-    void SetOrientation(Integer V);
+    void SetOrientation(Integer V) { Change(FOrientation, V); }
     Integer PixelsPerInch() const { return FPixelsPerInch; }
-    void SetPixelsPerInch(Integer V);
-    unsigned Version() const { return FVersion; }
+    void SetPixelsPerInch(Integer V)
+    {
+        if (V > 0)
+            Change(FPixelsPerInch, V);
+    }
 
     // The Qt font for the current settings, its pixel size taken from Size and PixelsPerInch.
     QFont ToQFont() const;
 
 private:
-    void Changed() { ++FVersion; }
     String FName = QStringLiteral("Arial");
     Integer FSize = 8;
     TFontStyles FStyle;
@@ -193,7 +189,6 @@ private:
     Byte FCharset = DEFAULT_CHARSET;
     Integer FOrientation = 0;
     Integer FPixelsPerInch = 96;
-    unsigned FVersion = 1;
 };
 
 // Draws on a QImage, a printer or a PDF writer. The paint device must outlive the canvas; the
