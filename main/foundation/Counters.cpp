@@ -1,6 +1,8 @@
 #include "foundation/Counters.h"
 
 #include "foundation/TextInternal.h"
+#include "foundation/TextUtils.h"
+#include "platform/rtl/Classes.h"
 
 #include <QStringView>
 
@@ -236,6 +238,27 @@ String StepTextSplit(const String& S, const TAlphabet& A, Int64 AN, bool AFirst)
     return before + u'.' + after;
 }
 
+// The alphabet's first counting character: 1 for the digit alphabets, else its lowest.
+QChar FirstCountingChar(const TAlphabet& A)
+{
+    return A.Bijective ? A.Lowest() : A.Chars[1];
+}
+
+bool IsCounterChar(QChar c, TNoSys AResolved)
+{
+    return AlphabetOf(AResolved).Contains(AResolved == ns16 ? c.toUpper() : c);
+}
+
+// The counter text of the value AValue (>= 1).
+String CounterValueText(Int64 AValue, const TAlphabet& A)
+{
+    if (A.Bijective)
+        return ToText(BijectiveDigits(AValue, A.Base()), A);
+    TDigits digits(1, 0);
+    CountUp(digits, A, AValue);
+    return ToText(digits, A);
+}
+
 String IncrementCounter(const String& S, bool Up, TNoSys ANoSys, Int64 N, bool SplitAtDot,
                         bool AFirst)
 {
@@ -415,4 +438,67 @@ String FormatOrderedFields(const String& AFormat, const String& AField1, const S
         }
     }
     return result;
+}
+
+TNameStrRec InitNameStrRec(const TNameStrRec& ARec, TNoSys ANoSys, bool AFirstRun)
+{
+    TNameStrRec result = ARec;
+    const TNoSys resolved = ResolveNoSys(ANoSys, ARec.Name);
+    const String& name = ARec.Name;
+    const bool ends = !name.isEmpty() && IsCounterChar(name.back(), resolved);
+    const bool begins = !name.isEmpty() && IsCounterChar(name.front(), resolved);
+    if (!ends && (AFirstRun || !begins))
+        result.Name += FirstCountingChar(AlphabetOf(resolved));
+    return result;
+}
+
+void FindFreeName(const TNameStrRec& AStart, const TStrings* AList, const TFullNameFunc& AFullName,
+                  TNameStrRec& AResult, bool AFirstRun, TNoSys ANoSys, Integer AStartNo)
+{
+    TNameStrRec candidate = AStart;
+    candidate.Trim();
+    if (candidate.Name.isEmpty())
+        candidate.Name = QStringLiteral("1");
+    candidate = InitNameStrRec(candidate, ANoSys, AFirstRun);
+    const TNoSys resolved = ResolveNoSys(ANoSys, candidate.Name);
+    if (AStartNo > 0) {
+        const TAlphabet& alphabet = AlphabetOf(resolved);
+        const String name = CountedText(candidate.Name, resolved);
+        qsizetype start = 0;
+        qsizetype end = 0;
+        if (FindRun(name, alphabet, tCounterFirstRun, start, end))
+            candidate.Name =
+                name.left(start) + CounterValueText(AStartNo, alphabet) + name.mid(end);
+    }
+    // Each step gives a new name, so more steps than the list has entries are never needed; the
+    // bound also ends the search when the full-name function ignores the counter.
+    const int steps = AList ? AList->Count() : 0;
+    for (int i = 0; i < steps && AList->IndexOf(AFullName(candidate, false)) >= 0; ++i)
+        candidate.Name =
+            IncrementCounter(candidate.Name, true, resolved, 1, false, tCounterFirstRun);
+    AResult = candidate;
+}
+
+bool BuildBaseSymbolName(const String& AOrder, const String& APageNo, const String& ARulerLabel,
+                         const String& AName, String& ABase)
+{
+    if (AOrder == u"4") {
+        ABase = AName;
+        return true;
+    }
+    const String format = StripRefMarks(true, AOrder);
+    // A stand-in for the base, longer than any "%ds" width so that it is never padded.
+    static const String Marker(10, QChar(0xE000));
+    const String pattern = FormatOrderedFields(format, APageNo, ARulerLabel, String(), Marker);
+    const qsizetype markers = pattern.count(Marker);
+    if (markers == 0)
+        return false;
+    const qsizetype baseLength = AName.size() - (pattern.size() - markers * Marker.size());
+    if (baseLength <= 0 || baseLength % markers != 0)
+        return false;
+    const String base = AName.mid(pattern.indexOf(Marker), baseLength / markers);
+    if (IsBlank(base) || FormatOrderedFields(format, APageNo, ARulerLabel, String(), base) != AName)
+        return false;
+    ABase = base;
+    return true;
 }

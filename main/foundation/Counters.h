@@ -90,3 +90,26 @@ void CounterTextForPosition(Integer AStart, Integer ACoord, Integer ASpacing, St
 // begin with a digit 1..4.
 String FormatOrderedFields(const String& AFormat, const String& AField1, const String& AField2,
                            const String& AField3, const String& AField4);
+
+// Names ---------------------------------------------------------------------------------------
+
+// The full form of a name that lists of used names hold (reference designation, name, sub name
+// as the project writes them).
+using TFullNameFunc = std::function<String(const TNameStrRec& AName, bool AIsSignal)>;
+
+// ARec with the first counting character of ANoSys (1, A or a) appended to its name when the name
+// does not end in a counter character; without AFirstRun only when it does not begin with one
+// either.
+TNameStrRec InitNameStrRec(const TNameStrRec& ARec, TNoSys ANoSys, bool AFirstRun);
+// The first free name from AStart: trimmed, a blank name made "1", prepared by InitNameStrRec,
+// its counter replaced by AStartNo when that is above 0, then counted up while its full form (not
+// as a signal) is in AList (compared as the list compares; nil is an empty list). Never fails.
+void FindFreeName(const TNameStrRec& AStart, const TStrings* AList, const TFullNameFunc& AFullName,
+                  TNameStrRec& AResult, bool AFirstRun, TNoSys ANoSys, Integer AStartNo);
+
+// The base name of a symbol named by position: the name that the name format AOrder (with its
+// reference marks) turns into AName when filled with the page number, the ruler label, no third
+// field and that base. The format "4" is the name alone. False when AName does not have the form
+// of the format at this position or the base would be blank.
+bool BuildBaseSymbolName(const String& AOrder, const String& APageNo, const String& ARulerLabel,
+                         const String& AName, String& ABase);

@@ -1,4 +1,5 @@
 #include "foundation/Counters.h"
+#include "platform/rtl/Classes.h"
 
 #include <QStringList>
 
@@ -247,4 +248,89 @@ TEST(Counters, NameRecord)
     EXPECT_EQ(name.Name, S("K1"));
     name.Make(S("  "), S(" "));
     EXPECT_TRUE(name.IsBlank());
+}
+
+TEST(Counters, InitNameStrRec)
+{
+    const struct {
+        const char* name;
+        TNoSys sys;
+        bool firstRun;
+        const char* result;
+    } cases[] = {
+        {"K", ns10, true, "K1"},   {"K", ns10, false, "K1"},  {"1K", ns10, false, "1K"},
+        {"1K", ns10, true, "1K1"}, {"K5", ns10, false, "K5"}, {"A", nsZUp, true, "A"},
+        {"1", nsZUp, true, "1A"},  {"X", ns16, true, "X1"},   {"a", ns16, true, "a"},
+        {"", ns2, true, "1"},      {"-", nsZLo, true, "-a"},  {"Q", nsAuto, true, "Q"},
+    };
+    for (const auto& c : cases) {
+        TNameStrRec name;
+        name.Make(S("=P"), S(c.name));
+        const TNameStrRec result = InitNameStrRec(name, c.sys, c.firstRun);
+        EXPECT_EQ(result.Name, S(c.result)) << c.name << " " << c.sys << " " << c.firstRun;
+        EXPECT_EQ(result.RefID, S("=P"));
+    }
+}
+
+TEST(Counters, FindFreeName)
+{
+    TStringList used;
+    used.SetSorted(true);
+    for (const char* name : {"K1", "K2", "K4", "=A1K1", "1K", "Q", "R"})
+        used.Add(S(name));
+    const TFullNameFunc fullName = [](const TNameStrRec& name, bool) {
+        return name.RefID + name.Name;
+    };
+    const auto find = [&](const char* refId, const char* name, bool firstRun, TNoSys sys,
+                          Integer startNo) {
+        TNameStrRec start;
+        start.Make(S(refId), S(name));
+        TNameStrRec result;
+        FindFreeName(start, &used, fullName, result, firstRun, sys, startNo);
+        return result.RefID + u'|' + result.Name;
+    };
+    EXPECT_EQ(find("", " K ", true, ns10, 0), S("|K3"));
+    EXPECT_EQ(find("", "k1", true, ns10, 0), S("|k3")); // the list ignores case
+    EXPECT_EQ(find("", "K", true, ns10, 4), S("|K5"));
+    EXPECT_EQ(find("", "K9", true, ns10, 12), S("|K12"));
+    EXPECT_EQ(find("", "  ", true, ns10, 0), S("|1"));
+    EXPECT_EQ(find("=A1", "K1", true, ns10, 0), S("=A1|K2"));
+    EXPECT_EQ(find("", "1K", false, ns10, 0), S("|2K"));
+    EXPECT_EQ(find("", "Q", true, nsZUp, 0), S("|S"));
+    EXPECT_EQ(find("", "Q", true, nsZUp, 28), S("|AB"));
+    EXPECT_EQ(find("", "N", true, ns10, 0), S("|N1"));
+
+    // A full-name function that ignores the counter cannot make the search run forever.
+    TNameStrRec result;
+    TNameStrRec start;
+    start.Make(QString(), S("K1"));
+    FindFreeName(
+        start, &used, [](const TNameStrRec&, bool) { return S("Q"); }, result, true, ns10, 0);
+    EXPECT_FALSE(result.Name.isEmpty());
+    FindFreeName(start, nullptr, fullName, result, true, ns10, 0);
+    EXPECT_EQ(result.Name, S("K1"));
+}
+
+TEST(Counters, BuildBaseSymbolName)
+{
+    const struct {
+        const char* format;
+        const char* name;
+        bool found;
+        const char* base;
+    } cases[] = {
+        {"42  %s%s", "K12", true, "K"},      {"42  %s%s", "K13", false, ""},
+        {"42  %s%s", "12", false, ""},       {"142 %s.%s%s", "5.KA12", true, "KA"},
+        {"4   %3s", "00K", true, "00K"},     {"4   %3s", "K", false, ""},
+        {"4", "anything", true, "anything"}, {"12  %s%s", "512", false, ""},
+        {"4 4 %s-%s", "K-K", false, ""}, // one field 4 only: the digit after a blank is no order
+        {"44  %s/%s", "K/K", true, "K"},     {"44  %s/%s", "K/L", false, ""},
+        {"x=+42  %s%s$$", "K12", true, "K"},
+    };
+    for (const auto& c : cases) {
+        QString base = S("old");
+        EXPECT_EQ(BuildBaseSymbolName(S(c.format), S("5"), S("12"), S(c.name), base), c.found)
+            << c.format << " " << c.name;
+        EXPECT_EQ(base, c.found ? S(c.base) : S("old")) << c.format << " " << c.name;
+    }
 }
