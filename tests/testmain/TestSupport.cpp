@@ -1,6 +1,11 @@
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QtGlobal>
+
+#include <gtest/gtest.h>
 
 namespace mrltest {
 
@@ -13,6 +18,23 @@ TempDir::TempDir()
 {
     if (!FDir.isValid())
         qFatal("cannot create a temporary folder");
+}
+
+void TempDir::Write(const QString& name, const QByteArray& bytes) const
+{
+    const QString path = File(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
+QByteArray TempDir::Read(const QString& name) const
+{
+    QFile f(File(name));
+    if (!f.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "cannot read " << f.fileName().toStdString();
+    return f.readAll();
 }
 
 } // namespace mrltest

@@ -112,10 +112,7 @@ TEST_F(CodePage, IniFilesUseTheProgramCodePage)
     // cp1250: "Łódź" and the administrator lock mark "!§".
     const QByteArray original = "[SystemData]\r\nCity=\xA3\xF3\x64\x9F\r\nAutoSaveOn=!\xA7No\r\n"
                                 "UserName=x\r\n";
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(original);
-    f.close();
+    dir.Write("KvnCad.INI", original);
 
     SetProgramCodePage(1250);
     TIniFile ini(name);
@@ -123,16 +120,15 @@ TEST_F(CodePage, IniFilesUseTheProgramCodePage)
     EXPECT_EQ(ini.ReadString("SystemData", "City", ""), QStringLiteral("Łódź"));
     EXPECT_EQ(ini.ReadString("SystemData", "AutoSaveOn", ""), QStringLiteral("!§No"));
     ini.WriteString("SystemData", "UserName", QStringLiteral("Świętosław"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(),
+    EXPECT_EQ(dir.Read("KvnCad.INI"),
               QByteArray("[SystemData]\r\nCity=\xA3\xF3\x64\x9F\r\nAutoSaveOn=!\xA7No\r\n"
                          "UserName=\x8Cwi\xEAtos\xB3\x61w\r\n"));
-    f.close();
+    const QByteArray written = dir.Read("KvnCad.INI");
 
     // A character the code page lacks is refused, and the file stays as it was.
     EXPECT_THROW(ini.WriteString("SystemData", "UserName", QStringLiteral("中")),
                  EIniFileException);
-    EXPECT_EQ(ini.ReadString("SystemData", "UserName", ""), QStringLiteral("Świętosław"));
+    EXPECT_EQ(dir.Read("KvnCad.INI"), written);
 }
 
 } // namespace

@@ -11,13 +11,6 @@
 
 namespace {
 
-void WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
-    f.write(bytes);
-}
-
 TEST(IniHelpers, ReadAndWriteOnlyExistingFiles)
 {
     mrltest::TempDir dir;
@@ -30,7 +23,7 @@ TEST(IniHelpers, ReadAndWriteOnlyExistingFiles)
     EXPECT_FALSE(WriteIniString(missing, "S", "T", "x"));
     EXPECT_FALSE(QFileInfo::exists(missing));
 
-    WriteFile(dir.File("KvnCad.INI"), "[LastUsed]\nLastModeInLibMenu=$10\nYes=Yes\nB=0\nT=\"x\"\n");
+    dir.Write("KvnCad.INI", "[LastUsed]\nLastModeInLibMenu=$10\nYes=Yes\nB=0\nT=\"x\"\n");
     const QString name = dir.File("kvncad.ini"); // any letter case
     EXPECT_EQ(ReadIniInteger(name, "LastUsed", "LastModeInLibMenu", 1), 16);
     EXPECT_EQ(ReadIniInteger(name, "LastUsed", "T", 1), 1);
@@ -47,9 +40,7 @@ TEST(IniHelpers, ReadAndWriteOnlyExistingFiles)
     EXPECT_TRUE(WriteIniBool(name, "LastUsed", "B", true));
     EXPECT_TRUE(WriteIniString(name, "New", "T", "y"));
     EXPECT_FALSE(WriteIniString(name, "New", "T", "line\nbreak")); // refused, not raised
-    QFile f(dir.File("KvnCad.INI"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(),
+    EXPECT_EQ(dir.Read("KvnCad.INI"),
               "[LastUsed]\nLastModeInLibMenu=4\nYes=Yes\nB=1\nT=\"x\"\n\n[New]\nT=y\n");
 }
 
@@ -58,7 +49,7 @@ TEST(IniHelpers, LastUsedPrinterName)
     mrltest::TempDir dir;
     SetHomeFolder(dir.Path() + "/");
     EXPECT_EQ(GetLastUsedPrinterName(), "");
-    WriteFile(dir.File("prtsetup.ini"), "[LastUsedPrinter]\r\nPrinterName=Office A3\r\n");
+    dir.Write("prtsetup.ini", "[LastUsedPrinter]\r\nPrinterName=Office A3\r\n");
     EXPECT_EQ(GetLastUsedPrinterName(), "Office A3");
     QDir().mkdir(dir.File("broken"));
     QDir().mkdir(dir.File("broken/PrtSetup.INI")); // cannot be read: empty, no error

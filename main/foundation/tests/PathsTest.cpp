@@ -13,13 +13,6 @@
 
 namespace {
 
-void Touch(const QString& name)
-{
-    QDir().mkpath(QFileInfo(name).absolutePath());
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
-}
-
 TEST(Paths, StoredAndNativeNames)
 {
     for (const char* name : {"/x", "\\x", "C:x", "c:\\x", "\\\\server\\share"})
@@ -50,10 +43,10 @@ TEST(Paths, StoredAndNativeNames)
 TEST(Paths, ExistingFilesAreFoundWithoutRegardToCase)
 {
     mrltest::TempDir dir;
-    Touch(dir.File("KvnCad.INI"));
-    Touch(dir.File("Symbols/def.sym"));
-    Touch(dir.File("Both/a.ini"));
-    Touch(dir.File("Both/A.INI"));
+    dir.Write("KvnCad.INI", "");
+    dir.Write("Symbols/def.sym", "");
+    dir.Write("Both/a.ini", "");
+    dir.Write("Both/A.INI", "");
     String found;
     EXPECT_TRUE(FindFileNoCase(dir.File("kvncad.ini"), found));
     EXPECT_EQ(found, dir.File("KvnCad.INI"));
@@ -77,7 +70,7 @@ TEST(Paths, ExistingFilesAreFoundWithoutRegardToCase)
 TEST(Paths, NamesFromOutsideStayInTheirFolder)
 {
     mrltest::TempDir dir;
-    Touch(dir.File("Lang/Kvn_UK.rc"));
+    dir.Write("Lang/Kvn_UK.rc", "");
     EXPECT_EQ(FileInFolder(dir.Path(), "lang\\kvn_uk.rc"), dir.File("Lang/Kvn_UK.rc"));
     EXPECT_EQ(FileInFolder(dir.Path() + "/", "new.ini"), dir.File("new.ini"));
     for (const char* name :

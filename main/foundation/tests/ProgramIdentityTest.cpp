@@ -13,13 +13,6 @@
 
 namespace {
 
-void WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
-    f.write(bytes);
-}
-
 TEST(ProgramIdentity, ReadFromTheProgramFoldersSettingsFile)
 {
     mrltest::TempDir dir;
@@ -40,7 +33,7 @@ TEST(ProgramIdentity, ReadFromTheProgramFoldersSettingsFile)
     for (const Case& c : cases) {
         QFile::remove(dir.File("kvncad.ini"));
         if (!c.File.isEmpty())
-            WriteFile(dir.File("kvncad.ini"), c.File); // found in any letter case
+            dir.Write("kvncad.ini", c.File); // found in any letter case
         SetProgramType(3);
         SetOemType(3);
         ReadProgramIdentity(folder);
@@ -76,20 +69,20 @@ TEST(ProgramIdentity, VersionInfoComesFromTheSidecarFile)
 {
     mrltest::TempDir dir;
     EXPECT_FALSE(TVersionInfo(dir.File("missing.so")).VersionInfoFound());
-    WriteFile(dir.File("plain.so"), "x");
+    dir.Write("plain.so", "x");
     EXPECT_FALSE(TVersionInfo(dir.File("plain.so")).VersionInfoFound());
 
-    WriteFile(dir.File("tool.so"), "x");
-    WriteFile(dir.File("TOOL.SO.VER"), "[Version]\nFileVersion=3.1.0.12\nProductName=Tool\n"
-                                       "ProductVersion=3.1\n");
+    dir.Write("tool.so", "x");
+    dir.Write("TOOL.SO.VER", "[Version]\nFileVersion=3.1.0.12\nProductName=Tool\n"
+                             "ProductVersion=3.1\n");
     const TVersionInfo info(dir.File("tool.so"));
     EXPECT_TRUE(info.VersionInfoFound());
     EXPECT_EQ(info.FixedFileVersionBuildStr(), "3.1.0.12");
     EXPECT_EQ(info.ProductName(), "Tool");
     EXPECT_EQ(info.Value("productversion"), "3.1");
 
-    WriteFile(dir.File("bad.so"), "x");
-    WriteFile(dir.File("bad.so.ver"), "[Version]\nFileVersion=new\n");
+    dir.Write("bad.so", "x");
+    dir.Write("bad.so.ver", "[Version]\nFileVersion=new\n");
     EXPECT_FALSE(TVersionInfo(dir.File("bad.so")).VersionInfoFound());
 
     const TVersionInfo self(QCoreApplication::applicationFilePath());
@@ -115,7 +108,7 @@ TEST(ProgramIdentity, EditionControlLoadsTheEditionLibrary)
 
     const QString built = qEnvironmentVariable("MRL_PROGRAM_DIR") + "/mrl_test_edition.so";
     ASSERT_TRUE(QFile::copy(built, dir.File("MrlOem4.so")));
-    WriteFile(dir.File("MrlOem4.so.ver"),
+    dir.Write("MrlOem4.so.ver",
               "[Version]\nFileVersion=2.0.1.7\nProductName=Service\nProductVersion=2.0\n");
     TOemControl edition(4);
     EXPECT_NE(edition.Handle(), nullptr);

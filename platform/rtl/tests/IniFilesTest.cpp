@@ -15,20 +15,6 @@
 
 namespace {
 
-QByteArray ReadBytes(const QString& name)
-{
-    QFile f(name);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    return f.readAll();
-}
-
-void WriteBytes(const QString& name, const QByteArray& bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 QByteArray Utf16LE(const QString& text)
 {
     return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
@@ -72,7 +58,7 @@ const QByteArray Sample = "; settings\r\n"
 
 TEST_F(IniFile, ReadsLikeThePlatformProfileReader)
 {
-    WriteBytes(Name(), Sample);
+    FDir.Write("test.ini", Sample);
     TIniFile ini(Name());
     struct Case {
         const char* Section;
@@ -114,11 +100,12 @@ TEST_F(IniFile, ReadsLikeThePlatformProfileReader)
 
 TEST_F(IniFile, TypedReadersAndWriters)
 {
-    WriteBytes(Name(), "[N]\n"
-                       "a=$1F\nb=0x1f\nc=0X1F\nd=-12\ne= 42 \nf=12abc\ng=$FFFFFFFF\nh=2147483648\n"
-                       "i=-2147483648\nj=\nk=$\nl=0x\nm=--1\nn=+7\n"
-                       "t0=0\nt1=1\nt2=2\ntyes=Yes\n"
-                       "f1=2,5\nf2=1.25\nf3=1e3\nf4=x\nf5=nan\n");
+    FDir.Write("test.ini",
+               "[N]\n"
+               "a=$1F\nb=0x1f\nc=0X1F\nd=-12\ne= 42 \nf=12abc\ng=$FFFFFFFF\nh=2147483648\n"
+               "i=-2147483648\nj=\nk=$\nl=0x\nm=--1\nn=+7\n"
+               "t0=0\nt1=1\nt2=2\ntyes=Yes\n"
+               "f1=2,5\nf2=1.25\nf3=1e3\nf4=x\nf5=nan\n");
     TIniFile ini(Name());
     const std::pair<const char*, Integer> ints[] = {
         {"a", 31},  {"b", 31}, {"c", 31},
@@ -159,7 +146,7 @@ TEST_F(IniFile, Utf16FileKeepsEverythingButTheChangedLine)
     const QString text = QStringLiteral("[SystemData]\r\nProgramTitle=Schaltplan Ä\r\n"
                                         "UserName=Łukasz\r\nnot a key\r\n\r\n[Other]\r\nX=1\r\n");
     const QByteArray original = QByteArray("\xFF\xFE", 2) + Utf16LE(text);
-    WriteBytes(Name(), original);
+    FDir.Write("test.ini", original);
 
     TIniFile ini(Name());
     EXPECT_EQ(ini.Encoding(), TIniEncoding::Utf16LE);
@@ -168,7 +155,7 @@ TEST_F(IniFile, Utf16FileKeepsEverythingButTheChangedLine)
 
     const QString expected =
         QString(text).replace(QStringLiteral("UserName=Łukasz"), QStringLiteral("UserName=Żaneta"));
-    EXPECT_EQ(ReadBytes(Name()), QByteArray("\xFF\xFE", 2) + Utf16LE(expected));
+    EXPECT_EQ(FDir.Read("test.ini"), QByteArray("\xFF\xFE", 2) + Utf16LE(expected));
 
     // New keys go to the end of their section, new sections to the end of the file.
     ini.WriteString("SystemData", "Lock", QStringLiteral("!§No"));
@@ -176,7 +163,7 @@ TEST_F(IniFile, Utf16FileKeepsEverythingButTheChangedLine)
     const QString grown = QString(expected).replace(QStringLiteral("not a key\r\n"),
                                                     QStringLiteral("not a key\r\nLock=!§No\r\n")) +
                           QStringLiteral("\r\n[New]\r\nA=1\r\n");
-    EXPECT_EQ(ReadBytes(Name()), QByteArray("\xFF\xFE", 2) + Utf16LE(grown));
+    EXPECT_EQ(FDir.Read("test.ini"), QByteArray("\xFF\xFE", 2) + Utf16LE(grown));
     EXPECT_EQ(TIniFile(Name()).ReadString("SystemData", "Lock", ""), QStringLiteral("!§No"));
 }
 
@@ -184,25 +171,25 @@ TEST_F(IniFile, AnsiAndUtf8FilesKeepTheirEncoding)
 {
     // Not valid UTF-8, so ANSI; a byte the code page might not map (0x81) stays as it is.
     const QByteArray ansi = "[SystemData]\nLocked=!\xA7Yes\nRaw=\x81\xE4\nName=old\n";
-    WriteBytes(Name("ansi.ini"), ansi);
+    FDir.Write("ansi.ini", ansi);
     TIniFile a(Name("ansi.ini"));
     EXPECT_EQ(a.Encoding(), TIniEncoding::Ansi);
     EXPECT_EQ(a.ReadString("SystemData", "Locked", ""), QStringLiteral("!§Yes"));
     a.WriteString("SystemData", "Name", QStringLiteral("Müller"));
-    EXPECT_EQ(ReadBytes(Name("ansi.ini")),
+    EXPECT_EQ(FDir.Read("ansi.ini"),
               "[SystemData]\nLocked=!\xA7Yes\nRaw=\x81\xE4\nName=M\xFCller\n");
 
     const QByteArray utf8 = "\xEF\xBB\xBF[S]\r\nA=\xC2\xA7\r\nB=x";
-    WriteBytes(Name("bom.ini"), utf8);
+    FDir.Write("bom.ini", utf8);
     TIniFile b(Name("bom.ini"));
     EXPECT_EQ(b.Encoding(), TIniEncoding::Utf8Bom);
     EXPECT_EQ(b.ReadString("S", "A", ""), QStringLiteral("§"));
     b.WriteString("S", "B", QStringLiteral("ÿ")); // the last line keeps having no line end
-    EXPECT_EQ(ReadBytes(Name("bom.ini")), "\xEF\xBB\xBF[S]\r\nA=\xC2\xA7\r\nB=\xC3\xBF");
+    EXPECT_EQ(FDir.Read("bom.ini"), "\xEF\xBB\xBF[S]\r\nA=\xC2\xA7\r\nB=\xC3\xBF");
     b.WriteString("S", "C", "c");
-    EXPECT_EQ(ReadBytes(Name("bom.ini")), "\xEF\xBB\xBF[S]\r\nA=\xC2\xA7\r\nB=\xC3\xBF\r\nC=c\r\n");
+    EXPECT_EQ(FDir.Read("bom.ini"), "\xEF\xBB\xBF[S]\r\nA=\xC2\xA7\r\nB=\xC3\xBF\r\nC=c\r\n");
 
-    WriteBytes(Name("plain.ini"), "[S]\nA=\xC3\xA4\n");
+    FDir.Write("plain.ini", "[S]\nA=\xC3\xA4\n");
     EXPECT_EQ(TIniFile(Name("plain.ini")).Encoding(), TIniEncoding::Utf8);
 }
 
@@ -215,7 +202,7 @@ TEST_F(IniFile, MissingFileIsCreatedOnFirstWriteInTheRequestedEncoding)
     ini.EraseSection("A");
     EXPECT_FALSE(QFileInfo::exists(name));
     ini.WriteString("A", "B", "c");
-    EXPECT_EQ(ReadBytes(name), QByteArray("\xFF\xFE", 2) + Utf16LE("[A]\r\nB=c\r\n"));
+    EXPECT_EQ(FDir.Read("new.ini"), QByteArray("\xFF\xFE", 2) + Utf16LE("[A]\r\nB=c\r\n"));
     EXPECT_FALSE(QFileInfo::exists(name + ".lock"));
 }
 
@@ -223,22 +210,22 @@ TEST_F(IniFile, DamagedLinesSurviveRewritesByteForByte)
 {
     const QByteArray damaged =
         "junk before\r\n[S]\r\n\x01\x02 binary\xFF\r\n=x\r\n[no close\r\nA=1\r\n";
-    WriteBytes(Name(), damaged);
+    FDir.Write("test.ini", damaged);
     TIniFile ini(Name());
     ini.WriteString("S", "A", "2");
     ini.WriteString("S", "B", "3");
-    EXPECT_EQ(ReadBytes(Name()),
+    EXPECT_EQ(FDir.Read("test.ini"),
               "junk before\r\n[S]\r\n\x01\x02 binary\xFF\r\n=x\r\n[no close\r\nA=2\r\nB=3\r\n");
 }
 
 TEST_F(IniFile, EraseSectionAndDeleteKeyRemoveEveryCopy)
 {
-    WriteBytes(Name(), "[A]\nx=1\ny=2\nX=3\n\n[B]\nz=1\n[a]\nw=1\n");
+    FDir.Write("test.ini", "[A]\nx=1\ny=2\nX=3\n\n[B]\nz=1\n[a]\nw=1\n");
     TIniFile ini(Name());
     ini.DeleteKey("a", "X");
-    EXPECT_EQ(ReadBytes(Name()), "[A]\ny=2\n\n[B]\nz=1\n[a]\nw=1\n");
+    EXPECT_EQ(FDir.Read("test.ini"), "[A]\ny=2\n\n[B]\nz=1\n[a]\nw=1\n");
     ini.EraseSection("A");
-    EXPECT_EQ(ReadBytes(Name()), "[B]\nz=1\n");
+    EXPECT_EQ(FDir.Read("test.ini"), "[B]\nz=1\n");
     EXPECT_FALSE(ini.SectionExists("A"));
 }
 
@@ -249,13 +236,13 @@ TEST_F(IniFile, ValuesAreNeverCutAndUnsafeTextIsRefused)
     ini.WriteString("S", "Long", longValue);
     EXPECT_EQ(TIniFile(Name()).ReadString("S", "Long", ""), longValue);
 
-    const QByteArray before = ReadBytes(Name());
+    const QByteArray before = FDir.Read("test.ini");
     EXPECT_THROW(ini.WriteString("S", "K", "a\r\n[Admin]\r\nLock=1"), EIniFileException);
     EXPECT_THROW(ini.WriteString("S", "K=1", "v"), EIniFileException);
     EXPECT_THROW(ini.WriteString("S]", "K", "v"), EIniFileException);
     EXPECT_THROW(ini.WriteString("", "K", "v"), EIniFileException);
     EXPECT_THROW(ini.WriteString("S", ";K", "v"), EIniFileException);
-    EXPECT_EQ(ReadBytes(Name()), before);
+    EXPECT_EQ(FDir.Read("test.ini"), before);
 }
 
 TEST_F(IniFile, SecondObjectAndOtherWritersAreSeenAtOnce)
@@ -270,9 +257,9 @@ TEST_F(IniFile, SecondObjectAndOtherWritersAreSeenAtOnce)
     EXPECT_EQ(first.ReadString("S", "L", ""), "2");
 
     // An edit in place of the same size is seen too.
-    QByteArray bytes = ReadBytes(Name());
+    QByteArray bytes = FDir.Read("test.ini");
     bytes.replace("K=1", "K=9");
-    WriteBytes(Name(), bytes);
+    FDir.Write("test.ini", bytes);
     struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
     ::utimensat(AT_FDCWD, QFile::encodeName(Name()).constData(), times, 0);
     EXPECT_EQ(first.ReadString("S", "K", ""), "9");
@@ -284,13 +271,13 @@ TEST_F(IniFile, SecondObjectAndOtherWritersAreSeenAtOnce)
 TEST_F(IniFile, ReplaceKeepsLinksAndPermissions)
 {
     const QString real = Name("real.ini");
-    WriteBytes(real, "[S]\nA=1\n");
+    FDir.Write("real.ini", "[S]\nA=1\n");
     ::chmod(QFile::encodeName(real).constData(), 0640);
     ASSERT_TRUE(QFile::link(real, Name("link.ini")));
     TIniFile ini(Name("link.ini"));
     ini.WriteString("S", "A", "2");
     EXPECT_TRUE(QFileInfo(Name("link.ini")).isSymLink());
-    EXPECT_EQ(ReadBytes(real), "[S]\nA=2\n");
+    EXPECT_EQ(FDir.Read("real.ini"), "[S]\nA=2\n");
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -308,22 +295,22 @@ TEST_F(IniFile, UnreadableFileIsNeverOverwritten)
 
 TEST_F(IniFile, MemIniFileReadsOnceAndWritesOnUpdate)
 {
-    WriteBytes(Name(), "[S]\r\nA=1\r\n; keep me\r\n");
+    FDir.Write("test.ini", "[S]\r\nA=1\r\n; keep me\r\n");
     TMemIniFile mem(Name());
-    WriteBytes(Name(), "[S]\r\nA=changed\r\n; keep me\r\n");
+    FDir.Write("test.ini", "[S]\r\nA=changed\r\n; keep me\r\n");
     EXPECT_EQ(mem.ReadString("S", "A", ""), "1");
     mem.WriteString("S", "B", "2");
     mem.WriteString("T", "C", "3");
-    EXPECT_EQ(ReadBytes(Name()), "[S]\r\nA=changed\r\n; keep me\r\n");
+    EXPECT_EQ(FDir.Read("test.ini"), "[S]\r\nA=changed\r\n; keep me\r\n");
     mem.UpdateFile();
-    EXPECT_EQ(ReadBytes(Name()), "[S]\r\nA=1\r\nB=2\r\n; keep me\r\n\r\n[T]\r\nC=3\r\n");
+    EXPECT_EQ(FDir.Read("test.ini"), "[S]\r\nA=1\r\nB=2\r\n; keep me\r\n\r\n[T]\r\nC=3\r\n");
 
     TMemIniFile missing(Name("none.ini"), TIniEncoding::Utf8Bom);
     missing.UpdateFile(); // nothing changed: no file
     EXPECT_FALSE(QFileInfo::exists(Name("none.ini")));
     missing.WriteString("S", "A", "ä");
     missing.UpdateFile();
-    EXPECT_EQ(ReadBytes(Name("none.ini")), "\xEF\xBB\xBF[S]\r\nA=\xC3\xA4\r\n");
+    EXPECT_EQ(FDir.Read("none.ini"), "\xEF\xBB\xBF[S]\r\nA=\xC3\xA4\r\n");
 }
 
 } // namespace
