@@ -1,5 +1,7 @@
 #include "foundation/LanguageRc.h"
 
+#include "foundation/Paths.h"
+
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -69,12 +71,15 @@ QStringList ReadLines(const String& file)
 // The definitions file named by an include line, found in the script's folder.
 String ResolveInclude(const String& scriptFile, int line, const String& name)
 {
-    if (!IsNameInsideFolder(name))
+    String path;
+    try {
+        path = FileInFolder(QFileInfo(scriptFile).absolutePath(), name);
+    } catch (const EInOutError&) {
         Fail(scriptFile, line,
              QStringLiteral("the definitions file \"%1\" is not in the folder of the script")
                  .arg(name));
-    const String path = FindLanguageFile(QFileInfo(scriptFile).absolutePath(), name);
-    if (path.isEmpty())
+    }
+    if (!QFileInfo(path).isFile())
         Fail(scriptFile, line,
              QStringLiteral("the definitions file \"%1\" does not exist").arg(name));
     return path;
@@ -247,46 +252,6 @@ TLanguageTexts ReadScript(const String& fileName)
 }
 
 } // namespace
-
-bool IsNameInsideFolder(const String& name)
-{
-    const QStringList parts = QString(name).replace(u'\\', u'/').split(u'/');
-    const bool drive = name.size() >= 2 && name[1] == u':';
-    return !name.isEmpty() && !name.startsWith(u'/') && !name.startsWith(u'\\') && !drive &&
-           !parts.contains(QStringLiteral(".."));
-}
-
-String FindLanguageFile(const String& folder, const String& name)
-{
-    if (!IsNameInsideFolder(name))
-        return String();
-    const QStringList parts = QString(name).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts);
-    QDir dir(folder);
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        String found;
-        if (dir.exists(parts[i])) {
-            found = parts[i];
-        } else {
-            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                      QDir::Hidden | QDir::System);
-            for (const String& entry : entries) {
-                if (entry.compare(parts[i], Qt::CaseInsensitive) == 0) {
-                    found = entry;
-                    break;
-                }
-            }
-        }
-        if (found.isEmpty())
-            return String();
-        if (i + 1 == parts.size()) {
-            const String path = dir.filePath(found);
-            return QFileInfo(path).isFile() ? path : String();
-        }
-        if (!dir.cd(found))
-            return String();
-    }
-    return String();
-}
 
 bool LoadLanguageRcFile(const String& fileName, TLanguageTexts& texts, String& error)
 {

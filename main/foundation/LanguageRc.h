@@ -34,13 +34,6 @@ private:
     QHash<Word, String> FTexts;
 };
 
-// A file name taken from a file or a setting stays inside its folder: no absolute name, no drive
-// letter, no "..".
-bool IsNameInsideFolder(const String& name);
-// The file of that relative name ("\\" or "/" between folders) inside folder, its letter case
-// matched as on Windows; "" when there is none or the name would leave the folder.
-String FindLanguageFile(const String& folder, const String& name);
-
 // Reads a language script. True when it was read: texts then holds exactly its numbered texts.
 // False leaves texts as it was and sets error to a message naming the file, the line and the fault.
 bool LoadLanguageRcFile(const String& fileName, TLanguageTexts& texts, String& error);
