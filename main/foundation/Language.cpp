@@ -16,14 +16,26 @@
 
 namespace {
 
-const String EnglishCode = QStringLiteral("uk");
-const String LanguageIni = QStringLiteral("Language.ini");
-const String LanguageSection = QStringLiteral("Language");
+// Functions, not String objects: texts may be asked for while statics are being set up.
+String EnglishCode()
+{
+    return QStringLiteral("uk");
+}
+
+String LanguageIni()
+{
+    return QStringLiteral("Language.ini");
+}
+
+String LanguageSection()
+{
+    return QStringLiteral("Language");
+}
 
 using TTextsPtr = std::shared_ptr<const TLanguageTexts>;
 
 struct TLanguageSettings {
-    String Code = EnglishCode;
+    String Code = EnglishCode();
     bool UseRcFile = false;
 };
 
@@ -53,7 +65,7 @@ void CheckLanguageCode(const String& code)
 
 bool IsEnglish(const String& code)
 {
-    return SameText(code, EnglishCode);
+    return SameText(code, EnglishCode());
 }
 
 // The one place that maps the library of the original design, "kvn_" + code + ".dll", to ours.
@@ -65,12 +77,13 @@ String LanguageLibraryName(const String& code)
 TLanguageSettings ReadLanguageIni(const String& folder)
 {
     TLanguageSettings settings;
-    const String file = FileInFolder(folder, LanguageIni);
+    const String file = FileInFolder(folder, LanguageIni());
     if (!QFileInfo(file).isFile())
         return settings;
     TIniFile ini(file);
-    settings.Code = ini.ReadString(LanguageSection, QStringLiteral("LangCode"), EnglishCode);
-    settings.UseRcFile = ini.ReadBool(LanguageSection, QStringLiteral("UseRCFile"), false);
+    const String section = LanguageSection();
+    settings.Code = ini.ReadString(section, QStringLiteral("LangCode"), settings.Code);
+    settings.UseRcFile = ini.ReadBool(section, QStringLiteral("UseRCFile"), false);
     if (!IsValidLanguageCode(settings.Code))
         throw EConvertError(QStringLiteral("\"%1\" in \"%2\" is not a language code")
                                 .arg(settings.Code, QDir::toNativeSeparators(file)));
@@ -154,7 +167,7 @@ String GetLanguageText(Word id)
         if (state.Current)
             text = state.Current->Text(id);
         if (text.isEmpty() && !IsEnglish(settings.Code)) {
-            EnsureTexts(state.English, state.EnglishFailed, EnglishCode, false, errors);
+            EnsureTexts(state.English, state.EnglishFailed, EnglishCode(), false, errors);
             if (state.English)
                 text = state.English->Text(id);
         }
@@ -228,8 +241,8 @@ void UnloadLanguageLibraries()
 void WriteLanguageCode(const String& folder, const String& code)
 {
     CheckLanguageCode(code);
-    TIniFile(FileInFolder(folder, LanguageIni))
-        .WriteString(LanguageSection, QStringLiteral("LangCode"), code);
+    TIniFile(FileInFolder(folder, LanguageIni()))
+        .WriteString(LanguageSection(), QStringLiteral("LangCode"), code);
 }
 
 bool IsValidLanguageCode(const String& code)
