@@ -3,52 +3,39 @@
 #include "platform/rtl/Exceptions.h"
 #include "tests/testmain/TestSupport.h"
 
-#include <QFile>
-
 #include <gtest/gtest.h>
-
-namespace {
-
-void WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
 
 TEST(LanguageRc, ReadsNamedAndNumberedTextsOfEveryBlock)
 {
     mrltest::TempDir dir;
     // Windows-style include with another letter case, CR LF line ends, a last enumeration value
     // without its comma, an unknown name, a duplicate number and lines after the last block.
-    WriteFile(dir.File("Texts.h"), "// text numbers\r\n"
-                                   "S_HELLO = 10,\r\n"
-                                   "S_QUOTE = 11 ,\r\n"
-                                   "S_HEX = 0x1F,\r\n"
-                                   "S_DUP = 10,\r\n"
-                                   "S_LAST = 4647\r\n");
-    WriteFile(dir.File("uk.rc"), "  #include \"texts.H\"  \r\n"
-                                 "ignored before the first block\r\n"
-                                 "STRINGTABLE\r\n"
-                                 "\r\n"
-                                 "{\r\n"
-                                 "  S_HELLO, \"&Hello, world\"\r\n"
-                                 "  S_QUOTE,\"Say \"\"yes\"\"\" // comment\r\n"
-                                 "\r\n"
-                                 "  S_HEX, \"hex\"\r\n"
-                                 "  S_DUP, \"second ten\"\r\n"
-                                 "  S_NONE, \"no number\"\r\n"
-                                 "}\r\n"
-                                 "STRINGTABLE\r\n"
-                                 "{\r\n"
-                                 "  86, \"plain number\"\r\n"
-                                 "  S_LAST, \"\"\r\n"
-                                 "  S_EMPTY, unquoted text\r\n"
-                                 "}\r\n"
-                                 "trailing text ends the reading\r\n"
-                                 "STRINGTABLE\r\n");
+    dir.Write("Texts.h", "// text numbers\r\n"
+                         "S_HELLO = 10,\r\n"
+                         "S_QUOTE = 11 ,\r\n"
+                         "S_HEX = 0x1F,\r\n"
+                         "S_DUP = 10,\r\n"
+                         "S_LAST = 4647\r\n");
+    dir.Write("uk.rc", "  #include \"texts.H\"  \r\n"
+                       "ignored before the first block\r\n"
+                       "STRINGTABLE\r\n"
+                       "\r\n"
+                       "{\r\n"
+                       "  S_HELLO, \"&Hello, world\"\r\n"
+                       "  S_QUOTE,\"Say \"\"yes\"\"\" // comment\r\n"
+                       "\r\n"
+                       "  S_HEX, \"hex\"\r\n"
+                       "  S_DUP, \"second ten\"\r\n"
+                       "  S_NONE, \"no number\"\r\n"
+                       "}\r\n"
+                       "STRINGTABLE\r\n"
+                       "{\r\n"
+                       "  86, \"plain number\"\r\n"
+                       "  S_LAST, \"\"\r\n"
+                       "  S_EMPTY, unquoted text\r\n"
+                       "}\r\n"
+                       "trailing text ends the reading\r\n"
+                       "STRINGTABLE\r\n");
     TLanguageTexts texts;
     String error;
     ASSERT_TRUE(LoadLanguageRcFile(dir.File("uk.rc"), texts, error)) << error.toStdString();
@@ -70,14 +57,14 @@ TEST(LanguageRc, ReadsEveryTextEncoding)
     const QString script = QStringLiteral("STRINGTABLE\n{\n7, \"Zażółć «gęślą»\"\n}\n");
     QByteArray utf16("\xFF\xFE", 2);
     utf16.append(reinterpret_cast<const char*>(script.utf16()), script.size() * 2);
-    WriteFile(dir.File("pl16.rc"), utf16);
-    WriteFile(dir.File("pl8.rc"), script.toUtf8());
+    dir.Write("pl16.rc", utf16);
+    dir.Write("pl8.rc", script.toUtf8());
     for (const char* name : {"pl16.rc", "pl8.rc"}) {
         const TLanguageTexts texts = LoadLanguageRcFile(dir.File(name));
         EXPECT_EQ(texts.Text(7), QStringLiteral("Zażółć «gęślą»")) << name;
     }
     // Without byte-order mark and not UTF-8: the ANSI code page.
-    WriteFile(dir.File("ansi.rc"), "STRINGTABLE\n{\n7, \"caf\xE9\"\n}\n");
+    dir.Write("ansi.rc", "STRINGTABLE\n{\n7, \"caf\xE9\"\n}\n");
     EXPECT_EQ(LoadLanguageRcFile(dir.File("ansi.rc")).Text(7), QStringLiteral("café"));
 }
 
@@ -106,8 +93,8 @@ TEST(LanguageRc, RejectsDamagedScriptsAndKeepsWhatWasHeld)
     };
     for (const TCase& c : cases) {
         mrltest::TempDir dir;
-        WriteFile(dir.File("defs.h"), c.Defs);
-        WriteFile(dir.File("bad.rc"), c.Script);
+        dir.Write("defs.h", c.Defs);
+        dir.Write("bad.rc", c.Script);
         TLanguageTexts texts;
         texts.Add(5, "held");
         String error;

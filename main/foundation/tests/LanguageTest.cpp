@@ -5,9 +5,6 @@
 #include "platform/rtl/IniFiles.h"
 #include "tests/testmain/TestSupport.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -15,14 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(name).absolutePath());
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // A program folder with an English table and a Polish one that lacks text 256, and a settings
 // folder for "Language.ini".
@@ -32,15 +21,15 @@ protected:
     {
         FOldProgramFolder = ProgramFolder();
         SetProgramFolder(FProgram.Path());
-        WriteFile(FProgram.File("Language/texts.ids"), "S_255 = 255,\nS_256 = 256,\nS_257 = 257,\n"
-                                                       "S_258 = 258,\nS_259 = 259\n");
-        WriteFile(FProgram.File("Language/mrlcad_uk.rc"),
-                  "#include \"texts.ids\"\nSTRINGTABLE\n{\n"
-                  "S_255, \"Normal\"\nS_256, \"Head\"\nS_257, \"&&Save &as\"\n"
-                  "S_258, \"+Plus\"\nS_259, \"English only\"\n}\n");
-        WriteFile(FProgram.File("Language/mrlcad_pl.rc"),
-                  "#include \"texts.ids\"\nSTRINGTABLE\n{\n"
-                  "S_255, \"Normalny\"\nS_257, \"&Zapisz jako\"\nS_259, \"\"\n}\n");
+        FProgram.Write("Language/texts.ids", "S_255 = 255,\nS_256 = 256,\nS_257 = 257,\n"
+                                             "S_258 = 258,\nS_259 = 259\n");
+        FProgram.Write("Language/mrlcad_uk.rc",
+                       "#include \"texts.ids\"\nSTRINGTABLE\n{\n"
+                       "S_255, \"Normal\"\nS_256, \"Head\"\nS_257, \"&&Save &as\"\n"
+                       "S_258, \"+Plus\"\nS_259, \"English only\"\n}\n");
+        FProgram.Write("Language/mrlcad_pl.rc",
+                       "#include \"texts.ids\"\nSTRINGTABLE\n{\n"
+                       "S_255, \"Normalny\"\nS_257, \"&Zapisz jako\"\nS_259, \"\"\n}\n");
         WriteLanguageIni("pl", false);
         ReloadLanguage(FSettings.Path());
     }
@@ -54,11 +43,11 @@ protected:
 
     void WriteLanguageIni(const char* code, bool useRcFile)
     {
-        WriteFile(FSettings.File("Language.ini"),
-                  QStringLiteral("[Language]\r\nLangCode=%1\r\nUseRCFile=%2\r\n")
-                      .arg(code)
-                      .arg(useRcFile ? 1 : 0)
-                      .toUtf8());
+        FSettings.Write("Language.ini",
+                        QStringLiteral("[Language]\r\nLangCode=%1\r\nUseRCFile=%2\r\n")
+                            .arg(code)
+                            .arg(useRcFile ? 1 : 0)
+                            .toUtf8());
     }
 
     mrltest::TempDir FProgram;
@@ -124,7 +113,7 @@ TEST_F(LanguageTest, FailedReloadKeepsTheLanguageInUse)
         const char* Code;
         const char* Fault;
     };
-    WriteFile(FProgram.File("Language/mrlcad_xx.rc"), "STRINGTABLE\n{\nS_1, \"x\"\n");
+    FProgram.Write("Language/mrlcad_xx.rc", "STRINGTABLE\n{\nS_1, \"x\"\n");
     const TCase cases[] = {
         {"../../etc/passwd", "is not a language code"},
         {"", "is not a language code"},
@@ -152,7 +141,7 @@ TEST_F(LanguageTest, UseRcFileReadsTheLanguageScriptWhenItExists)
     WriteLanguageIni("PL", true);
     ReloadLanguage(FSettings.Path()); // no script: the language file, found in any letter case
     EXPECT_EQ(GetLanguageText(255), "Normalny");
-    WriteFile(FProgram.File("kvnPL.rc"), "STRINGTABLE\n{\n255, \"Ze skryptu\"\n}\n");
+    FProgram.Write("kvnPL.rc", "STRINGTABLE\n{\n255, \"Ze skryptu\"\n}\n");
     ReloadLanguage(FSettings.Path());
     EXPECT_EQ(GetLanguageText(255), "Ze skryptu");
     EXPECT_EQ(GetLanguageText(256), "Head");
