@@ -74,29 +74,6 @@ String ToDelimited(const TStrings& list, QChar delimiter, QChar quote, bool stri
     return result;
 }
 
-// Reads a quoted item starting at the quote character at pos; a doubled quote stands for one.
-// An item without closing quote runs to the end of the text.
-String ExtractQuoted(const String& text, qsizetype& pos, QChar quote)
-{
-    String result;
-    ++pos;
-    while (pos < text.size()) {
-        const QChar c = text[pos];
-        if (c == quote) {
-            if (pos + 1 < text.size() && text[pos + 1] == quote) {
-                result += quote;
-                pos += 2;
-                continue;
-            }
-            ++pos;
-            break;
-        }
-        result += c;
-        ++pos;
-    }
-    return result;
-}
-
 void FromDelimited(TStrings& list, const String& text, QChar delimiter, QChar quote, bool strict)
 {
     TUpdateBracket bracket(list);
@@ -111,7 +88,7 @@ void FromDelimited(TStrings& list, const String& text, QChar delimiter, QChar qu
     skipBlanks();
     while (pos < n) {
         if (text[pos] == quote) {
-            list.Add(ExtractQuoted(text, pos, quote));
+            list.Add(AnsiExtractQuotedStr(text, pos, quote));
         } else {
             const qsizetype start = pos;
             while (pos < n && (strict || !IsBlankOrControl(text[pos])) && text[pos] != delimiter)

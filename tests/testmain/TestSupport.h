@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <ostream>
 
 namespace mrltest {
 
@@ -26,3 +29,15 @@ private:
 };
 
 } // namespace mrltest
+
+// Readable texts in failure messages. Every test file that compares texts includes this header, so
+// all of a test program's files print them the same way.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '[' << list.join(u'|').toStdString() << ']';
+}

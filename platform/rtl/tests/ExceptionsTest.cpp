@@ -1,5 +1,7 @@
 #include "platform/rtl/Exceptions.h"
 
+#include "tests/testmain/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 TEST(Exceptions, MessageSurvivesAsUtf8AndCatchesByFamily)

@@ -1,6 +1,8 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 
+#include "tests/testmain/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,7 +1,6 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 
-#include "platform/rtl/tests/RtlTestSupport.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QFile>
