@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-using textinternal::Trim;
-
 namespace {
 
 const QChar LeftGuillemet(0x00AB);
