@@ -1,6 +1,7 @@
 #include "foundation/FileNames.h"
 
 #include "foundation/CodePage.h"
+#include "foundation/Language.h"
 #include "foundation/Paths.h"
 #include "foundation/TextUtils.h"
 #include "platform/rtl/TextEncoding.h"
@@ -257,6 +258,11 @@ bool WriteLineToFile(const String& AText, const String& AName)
     qWarning().noquote()
         << QStringLiteral("Cannot write the file \"%1\": %2").arg(AName, file.errorString());
     return false;
+}
+
+String LanguageActFileName(const String& ABase)
+{
+    return ABase + GetLanguageCode() + QStringLiteral(".act");
 }
 
 String LanguagePdfFileNameForLangId(const String& ABase, Word ALangId)

@@ -52,5 +52,7 @@ bool ReadFirstLineOfFile(const String& AName, String& AText);
 // is also logged with the file name.
 bool WriteLineToFile(const String& AText, const String& AName);
 
+// ABase + the current language code + ".act" (the input history of each language).
+String LanguageActFileName(const String& ABase);
 // ABase + the language code of the Windows language id ("uk" for an unknown id) + ".pdf".
 String LanguagePdfFileNameForLangId(const String& ABase, Word ALangId);
