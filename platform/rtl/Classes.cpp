@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -106,6 +109,27 @@ void FromDelimited(TStrings& list, const String& text, QChar delimiter, QChar qu
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TObject
+
+String TObject::ClassName() const
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+    String result = status == 0 && name ? String::fromUtf8(name) : String();
+    std::free(name);
+    // Like the given names, without the namespace (templates keep their full spelling).
+    const qsizetype scope = result.lastIndexOf(QStringLiteral("::"));
+    if (scope >= 0 && !result.contains(u'<'))
+        result = result.mid(scope + 2);
+    return result;
+}
+
+void RaiseInvalidCast()
+{
+    throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+}
 
 // ---------------------------------------------------------------------------------------------
 // TList
@@ -244,6 +268,8 @@ void TList::SetItems(int index, void* item)
         Notify(item, lnAdded);
 }
 
+namespace rtl {
+
 TObjectList::~TObjectList()
 {
     // The base destructor could no longer reach Notify here.
@@ -255,6 +281,8 @@ void TObjectList::Notify(void* item, TListNotification action)
     if (FOwnsObjects && action == lnDeleted)
         delete static_cast<TObject*>(item);
 }
+
+} // namespace rtl
 
 // ---------------------------------------------------------------------------------------------
 // TStrings

@@ -15,7 +15,24 @@ class TObject {
 public:
     TObject() = default;
     virtual ~TObject() = default;
+
+    // The name of the object's own class as written in the code ("TStatusPoint"); empty when
+    // the run-time type cannot be named.
+    String ClassName() const;
 };
+
+[[noreturn]] void RaiseInvalidCast();
+
+// The checked downcast of the model ("as"): nullptr stays nullptr, an object of another class
+// raises EInvalidCast "Invalid class typecast".
+template <class T, class TFrom> T* As(TFrom* object)
+{
+    if (!object)
+        return nullptr;
+    if (auto* result = dynamic_cast<T*>(object))
+        return result;
+    RaiseInvalidCast();
+}
 
 // A "procedure(...) of object" handler: an object and one of its member functions (or a plain
 // function with a data pointer). Two handlers compare equal when both the object and the code are
@@ -88,7 +105,7 @@ private:
 using TNotifyEvent = TMethodPointer<TObject*>;
 
 // ---------------------------------------------------------------------------------------------
-// TList: a list of untyped pointers. TObjectList frees the objects it owns.
+// TList: a list of untyped pointers. rtl::TObjectList frees the objects it owns.
 
 enum TListNotification {
     lnAdded,
@@ -131,6 +148,9 @@ public:
     void* operator[](int index) const { return Items(index); }
     void* First() const { return Items(0); }
     void* Last() const { return Items(Count() - 1); }
+    // The entries themselves, for sorting and scanning in place; changing them notifies nobody.
+    void** List() { return FItems.data(); }
+    void* const* List() const { return FItems.data(); }
 
 protected:
     // Called after an item entered or left the list.
@@ -140,6 +160,10 @@ protected:
 private:
     std::vector<void*> FItems;
 };
+
+// The platform's owning object list. It lives in namespace rtl because the drawing model has
+// its own TObjectList (main/model/ObjectLists.h), which is the one the model code means.
+namespace rtl {
 
 class TObjectList : public TList {
 public:
@@ -185,6 +209,8 @@ public:
     T* First() const { return Items(0); }
     T* Last() const { return Items(Count() - 1); }
 };
+
+} // namespace rtl
 
 // ---------------------------------------------------------------------------------------------
 // TStrings / TStringList

@@ -66,7 +66,7 @@ TEST(ObjectList, FreesOwnedItemsOnlyWhenDeleted)
 {
     int alive = 0;
     {
-        TObjectListOf<TCounted> list;
+        rtl::TObjectListOf<TCounted> list;
         for (int i = 0; i < 5; ++i)
             list.Add(new TCounted(alive, i));
         list.Delete(0);
@@ -86,7 +86,7 @@ TEST(ObjectList, FreesOwnedItemsOnlyWhenDeleted)
 
     TCounted kept(alive, 1);
     {
-        TObjectList borrowing(false);
+        rtl::TObjectList borrowing(false);
         borrowing.Add(&kept);
         borrowing.Clear();
         borrowing.Add(&kept);
@@ -94,11 +94,27 @@ TEST(ObjectList, FreesOwnedItemsOnlyWhenDeleted)
     EXPECT_EQ(alive, 1);
 }
 
+TEST(Object, ClassNameAndCheckedCast)
+{
+    int alive = 0;
+    TCounted counted(alive, 0);
+    const TObject& object = counted;
+    EXPECT_EQ(object.ClassName(), "TCounted");
+    EXPECT_EQ(rtl::TObjectList().ClassName(), "TObjectList");
+    EXPECT_EQ(rtl::TObjectListOf<TCounted>().ClassName().startsWith("rtl::TObjectListOf<"), true);
+
+    TObject* plain = &counted;
+    EXPECT_EQ(As<TCounted>(plain), &counted);
+    EXPECT_EQ(As<TCounted>(static_cast<TObject*>(nullptr)), nullptr);
+    rtl::TObjectList other;
+    EXPECT_THROW(As<TCounted>(static_cast<TObject*>(&other)), EInvalidCast);
+}
+
 TEST(ObjectList, ItemThatRemovesAnotherWhileFreed)
 {
     // An owned item whose destructor removes a sibling from the same list.
     struct TLinked : TObject {
-        TObjectList* owner = nullptr;
+        rtl::TObjectList* owner = nullptr;
         TObject* sibling = nullptr;
         ~TLinked() override
         {
@@ -106,7 +122,7 @@ TEST(ObjectList, ItemThatRemovesAnotherWhileFreed)
                 owner->Remove(sibling);
         }
     };
-    TObjectList list;
+    rtl::TObjectList list;
     auto* first = new TLinked;
     auto* second = new TLinked;
     list.Add(first);
