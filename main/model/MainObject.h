@@ -8,7 +8,7 @@
 
 #include "foundation/BitFlags.h"
 #include "foundation/Geometry.h"
-#include "foundation/WarningsAndErrors.h"
+#include "foundation/Records.h"
 #include "platform/rtl/Classes.h"
 
 class TDrawControl;    // the drawing context
