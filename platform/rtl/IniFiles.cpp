@@ -33,22 +33,78 @@ enum TLineKind {
 };
 
 struct TIniLine {
-    QByteArray Raw; // the bytes of the file, line end included
-    String Text;    // decoded, without the line end
+    // The bytes of the file, line end included: a slice of the file read (RawStart >= 0) or,
+    // for a line written since, OwnRaw.
+    qsizetype RawStart = -1;
+    qsizetype RawLength = 0;
+    QByteArray OwnRaw;
+    String Text; // decoded, without the line end
     TLineKind Kind = lk_Blank;
-    // Section name or key, and the value (trimmed, one pair of quotes removed), inside Text.
-    int NameStart = 0;
-    int NameLength = 0;
+    // Section name or key; the value (trimmed, one pair of quotes removed) inside Text.
+    String Name;
     int ValueStart = 0;
     int ValueLength = 0;
 
-    String Name() const { return Text.mid(NameStart, NameLength); }
     String Value() const { return Text.mid(ValueStart, ValueLength); }
 };
 
-// First match wins: a later duplicate never replaces the first entry.
-void AddFirst(QHash<String, int>& index, const String& key, int value)
+// A name compared and hashed without regard to case, sharing the text of its line.
+struct TNameKey {
+    String Name;
+};
+
+// Case folding with a fast path for ASCII, which nearly all names are.
+inline char16_t Folded(QChar c)
 {
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+    return c.toCaseFolded().unicode();
+}
+
+bool operator==(const TNameKey& a, const TNameKey& b)
+{
+    const qsizetype n = a.Name.size();
+    if (n != b.Name.size())
+        return false;
+    const QChar* x = a.Name.constData();
+    const QChar* y = b.Name.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        if (x[i] != y[i] && Folded(x[i]) != Folded(y[i]))
+            return false;
+    return true;
+}
+
+size_t qHash(const TNameKey& key, size_t seed = 0)
+{
+    size_t h = seed;
+    for (const QChar c : key.Name)
+        h = h * 31 + Folded(c);
+    return h;
+}
+
+using TNameIndex = QHash<TNameKey, int>;
+
+bool IsBlankChar(QChar c)
+{
+    return c.unicode() <= ' ';
+}
+
+// Names are looked up trimmed, as the profile reader does.
+TNameKey Key(const String& name)
+{
+    return {name.trimmed()};
+}
+
+bool SameName(const String& a, const String& b)
+{
+    return TNameKey{a} == TNameKey{b};
+}
+
+// First match wins: a later duplicate never replaces the first entry.
+void AddFirst(TNameIndex& index, const String& name, int value)
+{
+    const TNameKey key{name};
     if (!index.contains(key))
         index.insert(key, value);
 }
@@ -56,27 +112,19 @@ void AddFirst(QHash<String, int>& index, const String& key, int value)
 struct TIniSection {
     // Lines[0] is the header, except for the lines before the first section.
     std::vector<TIniLine> Lines;
-    // Case-folded key -> index of its first line.
-    QHash<String, int> Keys;
+    // Key -> index of its first line.
+    TNameIndex Keys;
 
     void IndexKeys()
     {
         Keys.clear();
-        for (int i = 0; i < int(Lines.size()); ++i)
-            if (Lines[i].Kind == lk_Key)
-                AddFirst(Keys, Lines[i].Name().toCaseFolded(), i);
+        Keys.reserve(qsizetype(Lines.size()));
+        // Backwards, so that the first of equal keys is inserted last and wins.
+        for (int i = int(Lines.size()) - 1; i >= 0; --i)
+            if (Lines[size_t(i)].Kind == lk_Key)
+                Keys.insert(TNameKey{Lines[size_t(i)].Name}, i);
     }
 };
-
-bool IsBlankChar(QChar c)
-{
-    return c.unicode() <= ' ';
-}
-
-String Folded(const String& s)
-{
-    return s.trimmed().toCaseFolded();
-}
 
 void ClassifyLine(TIniLine& line)
 {
@@ -109,7 +157,9 @@ void ClassifyLine(TIniLine& line)
             line.Kind = lk_Damaged;
             return;
         }
-        trimmed(start + 1, close, line.NameStart, line.NameLength);
+        int nameStart, nameLength;
+        trimmed(start + 1, close, nameStart, nameLength);
+        line.Name = t.mid(nameStart, nameLength);
         line.Kind = lk_Section;
         return;
     }
@@ -118,11 +168,13 @@ void ClassifyLine(TIniLine& line)
         line.Kind = lk_Damaged;
         return;
     }
-    trimmed(start, eq, line.NameStart, line.NameLength);
-    if (line.NameLength == 0) {
+    int nameStart, nameLength;
+    trimmed(start, eq, nameStart, nameLength);
+    if (nameLength == 0) {
         line.Kind = lk_Damaged;
         return;
     }
+    line.Name = t.mid(nameStart, nameLength);
     trimmed(eq + 1, end, line.ValueStart, line.ValueLength);
     if (line.ValueLength >= 2) {
         const QChar first = t[line.ValueStart];
@@ -229,6 +281,7 @@ public:
     void Parse(const QByteArray& bytes, TIniEncoding newEncoding)
     {
         Clear(bytes.isEmpty() ? newEncoding : DetectTextEncoding(bytes));
+        FBytes = bytes;
         const QByteArray bom = Bom(FEncoding);
         const char* p = bytes.constData() + bom.size();
         const char* end = bytes.constData() + bytes.size();
@@ -276,7 +329,8 @@ public:
                 }
             }
             TIniLine line;
-            line.Raw = QByteArray(p, next - p);
+            line.RawStart = p - bytes.constData();
+            line.RawLength = next - p;
             line.Text = DecodeLine(p, (textEnd - p) / unit * unit, FEncoding);
             ClassifyLine(line);
             AddParsedLine(std::move(line));
@@ -291,7 +345,7 @@ public:
         QByteArray out = Bom(FEncoding);
         for (const auto& section : FSections)
             for (const auto& line : section.Lines)
-                out += line.Raw;
+                out += Raw(line);
         return out;
     }
 
@@ -300,7 +354,7 @@ public:
         const TIniSection* s = FindSection(section);
         if (!s)
             return nullptr;
-        const auto it = s->Keys.constFind(Folded(key));
+        const auto it = s->Keys.constFind(Key(key));
         return it == s->Keys.constEnd() ? nullptr : &s->Lines[size_t(*it)];
     }
 
@@ -320,8 +374,8 @@ public:
         if (const TIniSection* s = FindSection(section))
             for (int i = 0; i < int(s->Lines.size()); ++i)
                 if (s->Lines[size_t(i)].Kind == lk_Key &&
-                    s->Keys.value(s->Lines[size_t(i)].Name().toCaseFolded()) == i)
-                    names += s->Lines[size_t(i)].Name();
+                    s->Keys.value(TNameKey{s->Lines[size_t(i)].Name}) == i)
+                    names += s->Lines[size_t(i)].Name;
         return names;
     }
 
@@ -331,8 +385,8 @@ public:
         if (const TIniSection* s = FindSection(section))
             for (int i = 0; i < int(s->Lines.size()); ++i) {
                 const TIniLine& line = s->Lines[size_t(i)];
-                if (line.Kind == lk_Key && s->Keys.value(line.Name().toCaseFolded()) == i)
-                    values += line.Name() + u'=' + line.Value();
+                if (line.Kind == lk_Key && s->Keys.value(TNameKey{line.Name}) == i)
+                    values += line.Name + u'=' + line.Value();
             }
         return values;
     }
@@ -341,8 +395,8 @@ public:
     {
         QStringList names;
         for (size_t i = 1; i < FSections.size(); ++i) {
-            const String name = FSections[i].Lines[0].Name();
-            if (FSectionIndex.value(name.toCaseFolded()) == int(i))
+            const String& name = FSections[i].Lines[0].Name;
+            if (FSectionIndex.value(TNameKey{name}) == int(i))
                 names += name;
         }
         return names;
@@ -366,19 +420,23 @@ public:
                 added.Lines.insert(added.Lines.begin(), MakeLine(fileName, key, String()));
             FSections.push_back(std::move(added));
             FSections.back().IndexKeys();
-            FSectionIndex.insert(Folded(section), int(FSections.size()) - 1);
+            FSectionIndex.insert(Key(section), int(FSections.size()) - 1);
             return true;
         }
-        const auto it = s->Keys.constFind(Folded(key));
+        const auto it = s->Keys.constFind(Key(key));
         if (it != s->Keys.constEnd()) {
             TIniLine& line = s->Lines[size_t(*it)];
-            const String text = line.Name() + u'=' + value;
+            const String text = line.Name + u'=' + value;
             if (text == line.Text)
                 return false;
             // The line keeps its own line end (or none at the end of the file).
-            const QByteArray lineEnd = LineEndOf(line.Raw);
+            const int index = *it;
+            const QByteArray lineEnd = LineEndOf(Raw(line));
+            // The index shares the name of the old line: give it the new one.
+            s->Keys.remove(TNameKey{line.Name});
             line = MakeLine(fileName, key, text, false);
-            line.Raw += lineEnd;
+            line.OwnRaw += lineEnd;
+            s->Keys.insert(TNameKey{line.Name}, index);
             return true;
         }
         // After the last key of the section, so that blank lines and comments before the next
@@ -390,7 +448,8 @@ public:
         Terminate(s->Lines[size_t(last)]);
         s->Lines.insert(s->Lines.begin() + last + 1,
                         MakeLine(fileName, key, key.trimmed() + u'=' + value));
-        s->IndexKeys();
+        // Only blank lines and comments follow: no key moved.
+        AddFirst(s->Keys, s->Lines[size_t(last) + 1].Name, last + 1);
         return true;
     }
 
@@ -399,11 +458,10 @@ public:
         TIniSection* s = FindSection(section);
         if (!s)
             return false;
-        const String folded = Folded(key);
+        const String name = key.trimmed();
         const auto before = s->Lines.size();
         std::erase_if(s->Lines, [&](const TIniLine& line) {
-            return &line != &s->Lines[0] && line.Kind == lk_Key &&
-                   line.Name().toCaseFolded() == folded;
+            return &line != &s->Lines[0] && line.Kind == lk_Key && SameName(line.Name, name);
         });
         if (s->Lines.size() == before)
             return false;
@@ -414,10 +472,10 @@ public:
     // Every section of that name goes, so that a later duplicate cannot show through.
     bool EraseSection(const String& section)
     {
-        const String folded = Folded(section);
+        const String name = section.trimmed();
         const auto before = FSections.size();
         for (size_t i = FSections.size() - 1; i >= 1; --i)
-            if (FSections[i].Lines[0].Name().toCaseFolded() == folded)
+            if (SameName(FSections[i].Lines[0].Name, name))
                 FSections.erase(FSections.begin() + std::ptrdiff_t(i));
         if (FSections.size() == before)
             return false;
@@ -430,7 +488,7 @@ private:
     {
         if (line.Kind == lk_Section) {
             FSections.emplace_back();
-            AddFirst(FSectionIndex, line.Name().toCaseFolded(), int(FSections.size()) - 1);
+            AddFirst(FSectionIndex, line.Name, int(FSections.size()) - 1);
         } else if (line.Kind == lk_Key && FSections.size() == 1) {
             line.Kind = lk_Damaged;
         }
@@ -441,12 +499,12 @@ private:
     {
         FSectionIndex.clear();
         for (size_t i = 1; i < FSections.size(); ++i)
-            AddFirst(FSectionIndex, FSections[i].Lines[0].Name().toCaseFolded(), int(i));
+            AddFirst(FSectionIndex, FSections[i].Lines[0].Name, int(i));
     }
 
     const TIniSection* FindSection(const String& section) const
     {
-        const auto it = FSectionIndex.constFind(Folded(section));
+        const auto it = FSectionIndex.constFind(Key(section));
         return it == FSectionIndex.constEnd() ? nullptr : &FSections[size_t(*it)];
     }
     TIniSection* FindSection(const String& section)
@@ -457,13 +515,18 @@ private:
     bool IsEmpty() const { return FSections.size() == 1 && FSections[0].Lines.empty(); }
     TIniLine& LastLine() { return FSections.back().Lines.back(); }
 
-    bool EndsWithLineEnd(const QByteArray& raw) const
+    QByteArrayView Raw(const TIniLine& line) const
+    {
+        return line.RawStart >= 0 ? QByteArrayView(FBytes).sliced(line.RawStart, line.RawLength)
+                                  : QByteArrayView(line.OwnRaw);
+    }
+
+    bool EndsWithLineEnd(QByteArrayView raw) const
     {
         if (UnitSize(FEncoding) == 1)
             return raw.endsWith('\n');
-        return raw.size() >= 2 &&
-               (FEncoding == TIniEncoding::Utf16LE ? raw.endsWith(QByteArray("\n\0", 2))
-                                                   : raw.endsWith(QByteArray("\0\n", 2)));
+        return raw.endsWith(FEncoding == TIniEncoding::Utf16LE ? QByteArrayView("\n\0", 2)
+                                                               : QByteArrayView("\0\n", 2));
     }
 
     QByteArray Encoded(const String& text) const
@@ -473,7 +536,7 @@ private:
         return out;
     }
 
-    QByteArray LineEndOf(const QByteArray& raw) const
+    QByteArray LineEndOf(QByteArrayView raw) const
     {
         if (!EndsWithLineEnd(raw))
             return {};
@@ -483,8 +546,11 @@ private:
 
     void Terminate(TIniLine& line) const
     {
-        if (!line.Raw.isEmpty() && !EndsWithLineEnd(line.Raw))
-            line.Raw += Encoded(FLineEnd);
+        const QByteArrayView raw = Raw(line);
+        if (!raw.isEmpty() && !EndsWithLineEnd(raw)) {
+            line.OwnRaw = raw.toByteArray() + Encoded(FLineEnd);
+            line.RawStart = -1;
+        }
     }
 
     void TerminateLastLine()
@@ -498,12 +564,12 @@ private:
     {
         TIniLine line;
         line.Text = text;
-        if (!EncodeLine(text, FEncoding, line.Raw))
+        if (!EncodeLine(text, FEncoding, line.OwnRaw))
             throw EIniFileException(
                 QStringLiteral("The value of \"%1\" cannot be stored in the code page of %2")
                     .arg(key, fileName));
         if (withLineEnd)
-            line.Raw += Encoded(FLineEnd);
+            line.OwnRaw += Encoded(FLineEnd);
         ClassifyLine(line);
         return line;
     }
@@ -538,7 +604,8 @@ private:
     TIniEncoding FEncoding = TIniEncoding::Utf8;
     String FLineEnd;
     std::vector<TIniSection> FSections;
-    QHash<String, int> FSectionIndex;
+    TNameIndex FSectionIndex;
+    QByteArray FBytes; // the file as read; unchanged lines are slices of it
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -824,9 +891,9 @@ bool TCustomIniFile::ValueExists(const String& section, const String& ident)
 {
     TStringList keys;
     ReadSection(section, &keys);
-    const String folded = Folded(ident);
+    const String name = ident.trimmed();
     for (int i = 0; i < keys.Count(); ++i)
-        if (keys[i].toCaseFolded() == folded)
+        if (SameName(keys[i], name))
             return true;
     return false;
 }
