@@ -764,9 +764,13 @@ public:
     explicit TIniWriteLock(const String& fileName) : FLock(fileName + QStringLiteral(".lock"))
     {
         FLock.setStaleLockTime(30000);
-        if (!FLock.tryLock(10000))
-            throw EIniFileException(
-                QStringLiteral("Cannot lock %1 for writing (lock file %1.lock)").arg(fileName));
+        if (FLock.tryLock(10000))
+            return;
+        const String reason = FLock.error() == QLockFile::LockFailedError
+                                  ? QStringLiteral("another program keeps it locked")
+                                  : QStringLiteral("the folder cannot be written");
+        throw EIniFileException(
+            QStringLiteral("Cannot write %1: %2 (lock file %1.lock)").arg(fileName, reason));
     }
 
 private:

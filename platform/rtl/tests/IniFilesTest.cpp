@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -266,6 +267,24 @@ TEST_F(IniFile, SecondObjectAndOtherWritersAreSeenAtOnce)
 
     QFile::remove(Name());
     EXPECT_EQ(first.ReadString("S", "K", "gone"), "gone");
+}
+
+TEST_F(IniFile, ConcurrentWritersLoseNothing)
+{
+    constexpr int Writers = 4;
+    constexpr int Keys = 6;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < Writers; ++w)
+        threads.emplace_back([&, w] {
+            TIniFile ini(Name());
+            for (int k = 0; k < Keys; ++k)
+                ini.WriteInteger("S", QStringLiteral("W%1K%2").arg(w).arg(k), k);
+        });
+    for (auto& t : threads)
+        t.join();
+    TStringList keys;
+    TIniFile(Name()).ReadSection("S", &keys);
+    EXPECT_EQ(keys.Count(), Writers * Keys);
 }
 
 TEST_F(IniFile, ReplaceKeepsLinksAndPermissions)
