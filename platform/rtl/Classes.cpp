@@ -2,10 +2,8 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SortOrder.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
-
-#include <QFile>
-#include <QSaveFile>
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -511,14 +509,13 @@ void TStrings::SetText(const String& value)
 
 void TStrings::LoadFromFile(const String& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EReadError(
-            QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+    LoadFromStream(&stream);
+}
+
+void TStrings::LoadFromStream(TStream* stream)
+{
+    const QByteArray bytes = ReadStreamBytes(stream, stream->Size() - stream->Position());
     TTextEncoding encoding;
     const String text = DecodeText(bytes, encoding);
     SetText(text);
@@ -527,15 +524,13 @@ void TStrings::LoadFromFile(const String& fileName)
 
 void TStrings::SaveToFile(const String& fileName, TTextEncoding encoding) const
 {
-    // Written beside and renamed over the old file, so a failure leaves the old file whole.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    WriteFileAtomically(fileName, EncodeText(Text(), encoding));
+}
+
+void TStrings::SaveToStream(TStream* stream, TTextEncoding encoding) const
+{
     const QByteArray bytes = EncodeText(Text(), encoding);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EWriteError(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    WriteStreamBytes(stream, bytes.constData(), bytes.size());
 }
 
 void TStrings::Put(int index, const String& s)

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+class TStream;
+
 // Root of the model's class trees. Objects are released through the virtual destructor.
 class TObject {
 public:
@@ -293,8 +295,13 @@ public:
     // Encoding of the last file or stream read (UTF-8 for a new list); written back by default.
     TTextEncoding Encoding() const { return FEncoding; }
     void LoadFromFile(const String& fileName);
+    // From the stream's position to its end.
+    void LoadFromStream(TStream* stream);
+    // Written beside and renamed over the old file, so a failure leaves the old file whole.
     void SaveToFile(const String& fileName) const { SaveToFile(fileName, FEncoding); }
     void SaveToFile(const String& fileName, TTextEncoding encoding) const;
+    void SaveToStream(TStream* stream) const { SaveToStream(stream, FEncoding); }
+    void SaveToStream(TStream* stream, TTextEncoding encoding) const;
 
 protected:
     virtual String Get(int index) const = 0;
