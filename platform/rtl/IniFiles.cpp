@@ -409,15 +409,16 @@ public:
         CheckName(fileName, section, QStringLiteral("section"));
         CheckName(fileName, key, QStringLiteral("key"));
         CheckValue(fileName, key, value);
+        // Every new line is made before anything changes, so that a value the encoding cannot
+        // hold leaves the document as it was.
         TIniSection* s = FindSection(section);
         if (!s) {
             TIniSection added;
-            const bool separate = !IsEmpty() && LastLine().Kind != lk_Blank;
-            TerminateLastLine();
+            if (!IsEmpty() && LastLine().Kind != lk_Blank)
+                added.Lines.push_back(MakeLine(fileName, key, String()));
             added.Lines.push_back(MakeLine(fileName, key, u'[' + section.trimmed() + u']'));
             added.Lines.push_back(MakeLine(fileName, key, key.trimmed() + u'=' + value));
-            if (separate)
-                added.Lines.insert(added.Lines.begin(), MakeLine(fileName, key, String()));
+            TerminateLastLine();
             FSections.push_back(std::move(added));
             FSections.back().IndexKeys();
             FSectionIndex.insert(Key(section), int(FSections.size()) - 1);
@@ -431,11 +432,11 @@ public:
                 return false;
             // The line keeps its own line end (or none at the end of the file).
             const int index = *it;
-            const QByteArray lineEnd = LineEndOf(Raw(line));
+            TIniLine replaced = MakeLine(fileName, key, text, false);
+            replaced.OwnRaw += LineEndOf(Raw(line));
             // The index shares the name of the old line: give it the new one.
             s->Keys.remove(TNameKey{line.Name});
-            line = MakeLine(fileName, key, text, false);
-            line.OwnRaw += lineEnd;
+            line = std::move(replaced);
             s->Keys.insert(TNameKey{line.Name}, index);
             return true;
         }
@@ -445,9 +446,9 @@ public:
         for (int i = 0; i < int(s->Lines.size()); ++i)
             if (s->Lines[size_t(i)].Kind != lk_Blank && s->Lines[size_t(i)].Kind != lk_Comment)
                 last = i;
+        TIniLine added = MakeLine(fileName, key, key.trimmed() + u'=' + value);
         Terminate(s->Lines[size_t(last)]);
-        s->Lines.insert(s->Lines.begin() + last + 1,
-                        MakeLine(fileName, key, key.trimmed() + u'=' + value));
+        s->Lines.insert(s->Lines.begin() + last + 1, std::move(added));
         // Only blank lines and comments follow: no key moved.
         AddFirst(s->Keys, s->Lines[size_t(last) + 1].Name, last + 1);
         return true;

@@ -180,6 +180,13 @@ TEST_F(IniFile, AnsiAndUtf8FilesKeepTheirEncoding)
     EXPECT_EQ(FDir.Read("ansi.ini"),
               "[SystemData]\nLocked=!\xA7Yes\nRaw=\x81\xE4\nName=M\xFCller\n");
 
+    // A character the code page lacks is refused and the copy in memory stays whole.
+    TMemIniFile mem(Name("ansi.ini"));
+    EXPECT_THROW(mem.WriteString("SystemData", "Name", QStringLiteral("中")), EIniFileException);
+    EXPECT_THROW(mem.WriteString("New", "Name", QStringLiteral("中")), EIniFileException);
+    EXPECT_EQ(mem.ReadString("SystemData", "Name", ""), QStringLiteral("Müller"));
+    EXPECT_FALSE(mem.SectionExists("New"));
+
     const QByteArray utf8 = "\xEF\xBB\xBF[S]\r\nA=\xC2\xA7\r\nB=x";
     FDir.Write("bom.ini", utf8);
     TIniFile b(Name("bom.ini"));
@@ -323,6 +330,10 @@ TEST_F(IniFile, MemIniFileReadsOnceAndWritesOnUpdate)
     EXPECT_EQ(FDir.Read("test.ini"), "[S]\r\nA=changed\r\n; keep me\r\n");
     mem.UpdateFile();
     EXPECT_EQ(FDir.Read("test.ini"), "[S]\r\nA=1\r\nB=2\r\n; keep me\r\n\r\n[T]\r\nC=3\r\n");
+
+    // A refused write changes nothing held.
+    EXPECT_THROW(mem.WriteString("S", "A", "x\ny"), EIniFileException);
+    EXPECT_EQ(mem.ReadString("S", "A", ""), "1");
 
     TMemIniFile missing(Name("none.ini"), TIniEncoding::Utf8Bom);
     missing.UpdateFile(); // nothing changed: no file
