@@ -13,3 +13,22 @@ struct TWarningsAndErrors {
     void SetKind(TWarningKind AKind) { FKind = AKind; }
     void SetHint(const String& AText) { FHint = AText; }
 };
+
+// The file time-stamp format: dates "dd-mm-yyyy" ("dd-mm-yy" without AFourDigitYear) with "-",
+// times "hh:nn:ss" with ":". SetFileDateTimeFormat saves the date and time fields of the calling
+// thread's format settings and switches them; RestoreDateTimeFormat brings back the last saved
+// ones (nothing when none are saved). Other threads are never affected.
+void SetFileDateTimeFormat(bool AFourDigitYear = true);
+void RestoreDateTimeFormat();
+
+// Sets the file time-stamp format for its lifetime, also when an error leaves the scope.
+class TFileDateTimeFormatScope {
+public:
+    explicit TFileDateTimeFormatScope(bool AFourDigitYear = true)
+    {
+        SetFileDateTimeFormat(AFourDigitYear);
+    }
+    ~TFileDateTimeFormatScope() { RestoreDateTimeFormat(); }
+    TFileDateTimeFormatScope(const TFileDateTimeFormatScope&) = delete;
+    TFileDateTimeFormatScope& operator=(const TFileDateTimeFormatScope&) = delete;
+};

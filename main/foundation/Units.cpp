@@ -2,8 +2,7 @@
 
 #include "foundation/TextInternal.h"
 #include "foundation/TextUtils.h"
-
-#include <QLocale>
+#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 #include <atomic>
@@ -27,10 +26,8 @@ bool IsUnitIndex(int AUnit)
 
 std::atomic<char16_t>& DecimalSeparatorCell()
 {
-    static std::atomic<char16_t> cell{[] {
-        const QString point = QLocale::system().decimalPoint();
-        return point.isEmpty() ? u'.' : point.at(0).unicode();
-    }()};
+    // Starts as the runtime's process default, which is the user's locale until set.
+    static std::atomic<char16_t> cell{DefaultFormatSettings().DecimalSeparator.unicode()};
     return cell;
 }
 

@@ -17,8 +17,9 @@ Integer UnitFactor(int AUnit);
 // "inch" above 5, else "mm".
 String UnitNameMmOrInch(int AUnit);
 
-// The decimal separator of displayed numbers, one for the whole process. It starts as the
-// system locale's and may be read from any thread.
+// The decimal separator of displayed lengths and numbers, one for the whole process (a worker's
+// own format settings do not change it). It starts as the runtime's default, the user locale's,
+// and may be read and set from any thread.
 QChar ProgramDecimalSeparator();
 void SetProgramDecimalSeparator(QChar ASeparator);
 
