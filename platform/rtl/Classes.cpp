@@ -553,7 +553,10 @@ TStringList::~TStringList()
 {
     FOnChange = nullptr;
     FOnChanging = nullptr;
-    FreeObjects(FItems);
+    // Taken out first: a freed object may still reach into this list.
+    std::vector<TItem> items;
+    items.swap(FItems);
+    FreeObjects(items);
 }
 
 void TStringList::FreeObjects(std::vector<TItem>& items)

@@ -335,6 +335,8 @@ public:
     explicit TStringList(bool ownsObjects = false) : FOwnsObjects(ownsObjects) {}
     ~TStringList() override;
 
+    // On a sorted list the place of s; a duplicate follows Duplicates: dupIgnore returns the index
+    // of the line already there and stores nothing (an owned object stays the caller's).
     int Add(const String& s) override;
     int AddObject(const String& s, TObject* object) override;
     void Assign(const TStrings* source) override;

@@ -306,6 +306,29 @@ TEST(StringList, OwnedObjectsAreFreedExactlyWhenRemoved)
     EXPECT_EQ(alive, 1);
 }
 
+TEST(StringList, OwnedObjectThatTouchesTheListWhileFreed)
+{
+    // An owned object whose destructor removes a sibling's line, as linked model objects do.
+    struct TBackLink : TObject {
+        TStringList* list = nullptr;
+        QString sibling;
+        ~TBackLink() override
+        {
+            const int index = list->IndexOf(sibling);
+            if (index >= 0)
+                list->Delete(index);
+        }
+    };
+    auto* list = new TStringList(true);
+    for (const char* name : {"a", "b", "c"}) {
+        auto* item = new TBackLink;
+        item->list = list;
+        item->sibling = name == QString("a") ? "c" : "";
+        list->AddObject(name, item);
+    }
+    delete list;
+}
+
 TEST(StringList, ChangeEventsAreBracketedByUpdates)
 {
     struct TWatcher {
