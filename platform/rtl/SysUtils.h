@@ -9,6 +9,7 @@
 #include <array>
 #include <concepts>
 #include <initializer_list>
+#include <type_traits>
 
 // ---------------------------------------------------------------------------------------------
 // Format settings
@@ -131,6 +132,11 @@ public:
         }
         FInt = static_cast<Int64>(value);
     }
+    // Enumeration values format as their ordinal.
+    template <typename T>
+    requires std::is_enum_v<T> TVarRec(T value)
+        : TVarRec(static_cast<std::underlying_type_t<T>>(value))
+    {}
     TVarRec(double value) : FKind(vtExtended), FFloat(value) {}
     TVarRec(const String& value) : FKind(vtString), FString(value) {}
     TVarRec(const char* value) : FKind(vtString), FString(String::fromUtf8(value)) {}

@@ -250,6 +250,7 @@ TEST(SysUtils, FormatSpecifiers)
         {"100%%", {}, "100%"},
         {"%p", {static_cast<const void*>(nullptr)}, QString(2 * sizeof(void*), u'0')},
         {"%s=%d", {"w", 3}, "w=3"},
+        {"%d", {rfIgnoreCase}, "1"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(Format(c.format, c.args, fs), c.expected) << c.format.toStdString();
