@@ -342,3 +342,60 @@ enum TWarningKind {
 // Design-check rule that raised a warning; 255 = none. The rules are numbered by the design check.
 using TDesignCheckKind = std::uint8_t;
 constexpr TDesignCheckKind dck_None = 255;
+
+// Library kinds; the settings keep a folder, a lock and a local-switch flag for each.
+enum TLibraryTypes {
+    lt_Project,
+    lt_Symbol,
+    lt_Units,
+    lt_Database,
+    lt_Standard,
+    lt_List,
+    lt_Templates,
+    lt_Admin,
+    lt_PDF,
+    lt_Scripts
+};
+constexpr int LibraryTypeCount = lt_Scripts + 1;
+
+// Aspects of a reference designation: function, location, product.
+enum TAspectKind : std::uint8_t {
+    asFunction,
+    asLocation,
+    asProduct
+};
+
+// Router directions.
+enum TAngleDir {
+    ad_UpLeft,
+    ad_DownLeft,
+    ad_DownRight,
+    ad_UpRight
+};
+
+enum TStraightDir {
+    sd_Horizontal,
+    sd_Vertical
+};
+
+// Where the pick menu sits: floating (horizontal or vertical) or docked.
+enum TPickMenuAlignment {
+    pa_Horizontal,
+    pa_Vertical,
+    pa_DockLeft,
+    pa_DockTop,
+    pa_DockRight,
+    pa_DockBottom
+};
+
+enum TTreeViewWindowAlignment {
+    ta_Undocked,
+    ta_DockLeft,
+    ta_DockRight
+};
+
+enum TViewWindowAlignment {
+    va_Undocked,
+    va_DockTop,
+    va_DockBottom
+};

@@ -1,0 +1,155 @@
+#include "foundation/GlobalSettings.h"
+
+#include "foundation/DefsObject.h"
+#include "foundation/PenColors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+#include <vector>
+
+const char16_t* const UserSettingsFileName = u"KvnCad.INI";
+const char16_t* const AdminSettingsFileName = u"KvnSys.ini";
+
+namespace {
+
+std::unique_ptr<TDefsObject> GlobalDefs;
+bool LoadFailed = false;
+TSettingsMessageProc MessageProc;
+std::function<bool()> Windows8OrLaterProc;
+
+std::vector<TSettingsHook>& Hooks()
+{
+    static std::vector<TSettingsHook> hooks;
+    return hooks;
+}
+
+void ShowMessage(int ATextNo, const String& ADetail)
+{
+    if (MessageProc)
+        MessageProc(ATextNo, ADetail);
+}
+
+// The file of that name in the folder; an existing file whose name differs only in case is
+// taken as it is.
+String FileInFolder(const String& AFolder, const String& AName)
+{
+    const QDir dir(AFolder);
+    const QStringList found = dir.entryList({AName}, QDir::Files | QDir::Hidden);
+    return dir.filePath(found.isEmpty() ? AName : found.first());
+}
+
+// The settings file can be written: it does not exist yet in a writable folder, or it is a
+// writable file.
+bool SettingsFileWritable(const String& AFileName)
+{
+    const QFileInfo info(AFileName);
+    if (info.exists())
+        return info.isFile() && info.isWritable();
+    const QFileInfo folder(info.absolutePath());
+    return folder.isDir() && folder.isWritable();
+}
+
+// Puts the values read at start-up where the rest of the program looks for them.
+void ApplyStartValues(TDefsObject& ADefs)
+{
+    TSettingsProcessState& state = SettingsProcessState();
+    state.DatabaseOnFlag = ADefs.DatabaseOn();
+    state.FrameIsOn = ADefs.GetBool(kk_PaperFrame);
+    state.PrinterFrameIsOn = ADefs.GetBool(kk_PrinterFrame);
+    state.PickMenuIsOn = ADefs.PickMenuOn();
+    state.PickMenuSize = ADefs.PickMenuSize();
+    state.BackColor = ADefs.UseBlackBackGround() ? 0x000000 : 0xFFFFFF;
+    SetPenColor(Co_HelpColor, ADefs.HelpColor());
+    SetPenColor(Co_WinColor, ADefs.WindowColor());
+    SetPenColor(co_HighLight, ADefs.HiLightColor());
+}
+
+} // namespace
+
+TDefsObject* Defs()
+{
+    return GlobalDefs.get();
+}
+
+TSettingsProcessState& SettingsProcessState()
+{
+    static TSettingsProcessState state;
+    return state;
+}
+
+bool IsDatabaseOn()
+{
+    const TSettingsProcessState& state = SettingsProcessState();
+    return state.MainWindowExists && state.DatabaseOnFlag;
+}
+
+void RegisterSettingsHook(TSettingsHook AHook)
+{
+    Hooks().push_back(std::move(AHook));
+}
+
+void ClearSettingsHooks()
+{
+    Hooks().clear();
+}
+
+void SetSettingsMessageProc(TSettingsMessageProc AProc)
+{
+    MessageProc = std::move(AProc);
+}
+
+void SetWindows8OrLaterProc(std::function<bool()> AProc)
+{
+    Windows8OrLaterProc = std::move(AProc);
+}
+
+bool IsWindows8OrLater()
+{
+    return Windows8OrLaterProc ? Windows8OrLaterProc() : true;
+}
+
+bool SettingsLoadFailed()
+{
+    return LoadFailed;
+}
+
+void CreateGlobalSettings(const String& ASettingsFolder, const String& AProgramFolder,
+                          bool& AStartFailed)
+{
+    LoadFailed = false;
+    const String userFile = FileInFolder(ASettingsFolder, String::fromUtf16(UserSettingsFileName));
+    const String adminFile = FileInFolder(AProgramFolder, String::fromUtf16(AdminSettingsFileName));
+    try {
+        GlobalDefs = std::make_unique<TDefsObject>(userFile, adminFile, AProgramFolder);
+        ApplyStartValues(*GlobalDefs);
+        for (const TSettingsHook& hook : Hooks())
+            if (hook.Created)
+                hook.Created(*GlobalDefs);
+    } catch (const std::exception& e) {
+        GlobalDefs.reset();
+        LoadFailed = true;
+        AStartFailed = true;
+        ShowMessage(86, userFile + QStringLiteral(": ") + String::fromUtf8(e.what()));
+        return;
+    }
+    if (!SettingsFileWritable(userFile)) {
+        LoadFailed = true;
+        ShowMessage(87, userFile);
+    }
+}
+
+void SaveAndFreeGlobalSettings()
+{
+    if (!GlobalDefs)
+        return;
+    // The object is freed even when a hook fails; the failure still reaches the caller.
+    struct TFree {
+        ~TFree() { GlobalDefs.reset(); }
+    } free;
+    const std::vector<TSettingsHook>& hooks = Hooks();
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+        if (it->Saving)
+            it->Saving(*GlobalDefs);
+}

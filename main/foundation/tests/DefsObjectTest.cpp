@@ -1,0 +1,8 @@
+#include "foundation/DefsObject.h"
+
+#include <gtest/gtest.h>
+
+TEST(DefsObject, Builds)
+{
+    SUCCEED();
+}
