@@ -2,8 +2,10 @@
 
 #include "foundation/CodePage.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Paths.h"
 #include "foundation/PenColors.h"
 #include "foundation/ProgramState.h"
+#include "foundation/Version.h"
 #include "platform/rtl/IniFiles.h"
 
 #include <QFileInfo>
@@ -163,10 +165,9 @@ String AccountFullName()
 
 // =============================================================================================
 
-TDefsObject::TDefsObject(const String& AUserFile, const String& AAdminFile,
-                         const String& AProgramFolder)
-    : FUserFileName(AUserFile), FProgramFolder(AProgramFolder),
-      FUser(std::make_unique<TIniFile>(AUserFile, TIniEncoding::Utf16LE)), FSlots(kk_Count)
+TDefsObject::TDefsObject(const String& AUserFile, const String& AAdminFile)
+    : FUserFileName(AUserFile), FUser(std::make_unique<TIniFile>(AUserFile, TIniEncoding::Utf16LE)),
+      FSlots(kk_Count)
 {
     LoadAdmin(AAdminFile);
     for (int k = 0; k < kk_Count; ++k)
@@ -714,26 +715,10 @@ QChar TDefsObject::GetAspectPreText(TAspectKind AAspect)
 
 String TDefsObject::GetSysDir(const String& APath) const
 {
-    static const String macro = QStringLiteral("%SYSDIR%");
-    if (!APath.startsWith(macro, Qt::CaseInsensitive))
-        return APath;
-    String rest = APath.mid(macro.size());
-    String folder = FProgramFolder;
-    // The folder ends with its separator; a separator after the macro is not doubled.
-    if (!folder.isEmpty() && (folder.endsWith(u'\\') || folder.endsWith(u'/')) &&
-        (rest.startsWith(u'\\') || rest.startsWith(u'/')))
-        rest.remove(0, 1);
-    return folder + rest;
+    return ExpandFolderMacro(APath);
 }
 
-// Folder names compare with case: on this system two spellings are two folders.
 String TDefsObject::SetSysDir(const String& APath) const
 {
-    if (FProgramFolder.isEmpty() || !APath.startsWith(FProgramFolder))
-        return APath;
-    const String rest = APath.mid(FProgramFolder.size());
-    const bool endsWithSeparator = FProgramFolder.endsWith(u'\\') || FProgramFolder.endsWith(u'/');
-    if (!endsWithSeparator && !rest.isEmpty() && rest[0] != u'\\' && rest[0] != u'/')
-        return APath; // another folder whose name only begins like the program folder
-    return QStringLiteral("%SYSDIR%") + rest;
+    return InsertSysDirMacro(APath);
 }

@@ -146,14 +146,12 @@ class TDefsObject {
 public:
     // AUserFile: KvnCad.INI; a missing file is created on the first write (UTF-16LE).
     // AAdminFile: KvnSys.ini, read once here; empty or missing means no administrator file.
-    // AProgramFolder: the folder "%SYSDIR%" stands for.
-    TDefsObject(const String& AUserFile, const String& AAdminFile, const String& AProgramFolder);
+    TDefsObject(const String& AUserFile, const String& AAdminFile);
     ~TDefsObject();
     TDefsObject(const TDefsObject&) = delete;
     TDefsObject& operator=(const TDefsObject&) = delete;
 
     const String& UserFileName() const { return FUserFileName; }
-    const String& ProgramFolder() const { return FProgramFolder; }
     bool AdminFileInUse() const { return FAdminInUse; }
 
     // Properties of the key table: Name() reads, SetName(value) writes; a setter answers false
@@ -307,7 +305,8 @@ public:
     }
     bool SaveMeasureUnitIndex(int AUnit);
 
-    // Off whenever the system reports Windows 6.2 or later (see SetWindows8OrLaterProc).
+    // Off whenever the system reports Windows 6.2 or later (IsWindows8OrLater), as this one
+    // does.
     bool GradientBars();
     bool SetGradientBars(bool AValue)
     {
@@ -446,8 +445,8 @@ public:
 
     // --- Library folders, backups, local switch, aliases -------------------------------------
 
-    // The folder of a kind with a trailing separator ("%SYSDIR%" expanded); the program folder
-    // when none is configured.
+    // The folder of a kind with a trailing separator (macros expanded); the program folder when
+    // none is configured.
     String GetLibraries(TLibraryTypes AKind);
     void SetLibraries(TLibraryTypes AKind, const String& AFolder);
     String GetDefLibraries(TLibraryTypes AKind);
@@ -481,7 +480,7 @@ public:
         return IsSectionLocked(QStringLiteral("LibraryAlias"));
     }
 
-    // Path macros: only a leading macro or folder is replaced.
+    // Path macros: only a leading macro or program folder is replaced (Paths.h).
     String GetSysDir(const String& APath) const;
     String SetSysDir(const String& APath) const;
 
@@ -1018,7 +1017,6 @@ private:
     void WriteColorList(const String& ASection, const TColorList& AList);
 
     String FUserFileName;
-    String FProgramFolder;
     std::unique_ptr<TIniFile> FUser;
     bool FAdminInUse = false;
     QHash<String, TAdminSection> FAdmin; // folded section name -> section

@@ -4,7 +4,10 @@
 #include "foundation/DefsObject.h"
 
 #include "foundation/GlobalSettings.h"
+#include "foundation/IniHelpers.h"
+#include "foundation/Paths.h"
 #include "foundation/PenColors.h"
+#include "foundation/ProgramState.h"
 #include "platform/rtl/IniFiles.h"
 
 #include <QCollator>
@@ -476,7 +479,7 @@ TDefsObject::TLibrary& TDefsObject::Library(TLibraryTypes AKind)
             const String key = LibraryKeyWord(TLibraryTypes(k)) + QStringLiteral("Path");
             const String folder = ReadValue(SecLibraries, key, String()).trimmed();
             lib.DefFolder =
-                WithTrailingSeparator(folder.isEmpty() ? FProgramFolder : GetSysDir(folder));
+                WithTrailingSeparator(folder.isEmpty() ? ProgramFolder() : GetSysDir(folder));
             lib.Folder = lib.DefFolder;
             lib.Lock = IsLocked(SecLibraries, key);
         }
@@ -1133,11 +1136,12 @@ void TDefsObject::ReadAllIoFileFormats()
 {
     FNetFileFormats.Clear();
     String ext = NetDefinitionFileExt().trimmed();
-    if (ext.isEmpty() || FProgramFolder.isEmpty())
+    const String programFolder = ProgramFolder();
+    if (ext.isEmpty() || programFolder.isEmpty())
         return;
     if (!ext.startsWith(u'.'))
         ext.prepend(u'.');
-    const QDir folder(FProgramFolder);
+    const QDir folder(StoredToNativePath(programFolder));
     QStringList names;
     for (const QFileInfo& info : folder.entryInfoList(QDir::Files))
         if (info.fileName().endsWith(ext, Qt::CaseInsensitive) &&
@@ -1152,17 +1156,7 @@ void TDefsObject::ReadAllIoFileFormats()
 
 String TDefsObject::GetLastUsedPrinterName()
 {
-    try {
-        const String folder = QFileInfo(FUserFileName).absolutePath();
-        const String file = QDir(folder).filePath(QStringLiteral("PrtSetup.INI"));
-        if (!QFileInfo(file).isFile())
-            return String();
-        TIniFile ini(file);
-        return ini.ReadString(QStringLiteral("LastUsedPrinter"), QStringLiteral("PrinterName"),
-                              String());
-    } catch (const std::exception&) {
-        return String();
-    }
+    return ::GetLastUsedPrinterName(QFileInfo(FUserFileName).absolutePath() + u'/');
 }
 
 void TDefsObject::SavePageReferenceSection()

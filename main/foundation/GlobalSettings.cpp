@@ -1,9 +1,10 @@
 #include "foundation/GlobalSettings.h"
 
 #include "foundation/DefsObject.h"
+#include "foundation/Paths.h"
 #include "foundation/PenColors.h"
+#include "foundation/ProgramState.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <memory>
@@ -17,7 +18,6 @@ namespace {
 std::unique_ptr<TDefsObject> GlobalDefs;
 bool LoadFailed = false;
 TSettingsMessageProc MessageProc;
-std::function<bool()> Windows8OrLaterProc;
 
 std::vector<TSettingsHook>& Hooks()
 {
@@ -29,15 +29,6 @@ void ShowMessage(int ATextNo, const String& ADetail)
 {
     if (MessageProc)
         MessageProc(ATextNo, ADetail);
-}
-
-// The file of that name in the folder; an existing file whose name differs only in case is
-// taken as it is.
-String FileInFolder(const String& AFolder, const String& AName)
-{
-    const QDir dir(AFolder);
-    const QStringList found = dir.entryList({AName}, QDir::Files | QDir::Hidden);
-    return dir.filePath(found.isEmpty() ? AName : found.first());
 }
 
 // The settings file can be written: it does not exist yet in a writable folder, or it is a
@@ -100,29 +91,20 @@ void SetSettingsMessageProc(TSettingsMessageProc AProc)
     MessageProc = std::move(AProc);
 }
 
-void SetWindows8OrLaterProc(std::function<bool()> AProc)
-{
-    Windows8OrLaterProc = std::move(AProc);
-}
-
-bool IsWindows8OrLater()
-{
-    return Windows8OrLaterProc ? Windows8OrLaterProc() : true;
-}
-
 bool SettingsLoadFailed()
 {
     return LoadFailed;
 }
 
-void CreateGlobalSettings(const String& ASettingsFolder, const String& AProgramFolder,
-                          bool& AStartFailed)
+void CreateGlobalSettings(bool& AStartFailed)
 {
     LoadFailed = false;
-    const String userFile = FileInFolder(ASettingsFolder, String::fromUtf16(UserSettingsFileName));
-    const String adminFile = FileInFolder(AProgramFolder, String::fromUtf16(AdminSettingsFileName));
+    String userFile = String::fromUtf16(UserSettingsFileName);
     try {
-        GlobalDefs = std::make_unique<TDefsObject>(userFile, adminFile, AProgramFolder);
+        userFile = FileInFolder(HomeFolder(), userFile);
+        const String adminFile =
+            FileInFolder(ProgramFolder(), String::fromUtf16(AdminSettingsFileName));
+        GlobalDefs = std::make_unique<TDefsObject>(userFile, adminFile);
         ApplyStartValues(*GlobalDefs);
         for (const TSettingsHook& hook : Hooks())
             if (hook.Created)

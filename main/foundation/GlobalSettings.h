@@ -50,21 +50,16 @@ void ClearSettingsHooks();
 using TSettingsMessageProc = std::function<void(int ATextNo, const String& ADetail)>;
 void SetSettingsMessageProc(TSettingsMessageProc AProc);
 
-// Whether the system counts as Windows 6.2 or later (GradientBars then reads off). The version
-// helper registers its answer; on Linux the answer is yes, which is also the answer until then.
-void SetWindows8OrLaterProc(std::function<bool()> AProc);
-bool IsWindows8OrLater();
-
 // Set when the settings could not be created or read, or cannot be written; the main window
 // reads it at its first show.
 bool SettingsLoadFailed();
 
-// Creates the global settings object from KvnCad.INI in ASettingsFolder and the administrator
-// file KvnSys.ini in AProgramFolder, reads its data and runs the Created hooks. On failure it
-// reports text 86 (the settings could not be read) or 87 (the settings file cannot be written),
-// sets SettingsLoadFailed and, when no object could be made, AStartFailed.
-void CreateGlobalSettings(const String& ASettingsFolder, const String& AProgramFolder,
-                          bool& AStartFailed);
+// Creates the global settings object from KvnCad.INI in the home folder and the administrator
+// file KvnSys.ini in the program folder (both of ProgramState.h), reads its data and runs the
+// Created hooks. On failure it reports text 86 (the settings could not be created or read) or
+// 87 (the settings file cannot be written), sets SettingsLoadFailed and, when no object could be
+// made, AStartFailed.
+void CreateGlobalSettings(bool& AStartFailed);
 // Runs the Saving hooks and frees the global settings object.
 void SaveAndFreeGlobalSettings();
 

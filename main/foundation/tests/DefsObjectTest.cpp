@@ -3,37 +3,18 @@
 #include "foundation/CodePage.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/PenColors.h"
+#include "foundation/ProgramState.h"
+#include "foundation/Version.h"
 #include "platform/rtl/TextEncoding.h"
 
 #include "tests/testmain/TestSupport.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadBytes(const QString& AName)
-{
-    QFile f(AName);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
-
-void WriteBytes(const QString& AName, const QByteArray& ABytes)
-{
-    QFile f(AName);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(ABytes);
-}
-
-QStringList FileLines(const QString& AName)
-{
-    TTextEncoding encoding;
-    return DecodeText(ReadBytes(AName), encoding).split(QStringLiteral("\r\n"));
-}
 
 class DefsObjectTest : public ::testing::Test {
 protected:
@@ -45,15 +26,43 @@ protected:
 
     void WriteUser(const QString& AText) { WriteBytes(UserFile(), AText.toUtf8()); }
     void WriteAdmin(const QString& AText) { WriteBytes(AdminFile(), AText.toUtf8()); }
+    // Files of the temporary folder, by their full names.
+    QString Relative(const QString& AName) const
+    {
+        return QDir(FDir.Path()).relativeFilePath(AName);
+    }
+    void WriteBytes(const QString& AName, const QByteArray& ABytes)
+    {
+        FDir.Write(Relative(AName), ABytes);
+    }
+    QByteArray ReadBytes(const QString& AName)
+    {
+        return QFileInfo::exists(AName) ? FDir.Read(Relative(AName)) : QByteArray();
+    }
+    QStringList FileLines(const QString& AName)
+    {
+        TTextEncoding encoding;
+        return DecodeText(ReadBytes(AName), encoding).split(QStringLiteral("\r\n"));
+    }
     std::unique_ptr<TDefsObject> Make()
     {
-        return std::make_unique<TDefsObject>(UserFile(), AdminFile(), ProgramFolder());
+        return std::make_unique<TDefsObject>(UserFile(), AdminFile());
+    }
+
+    String FOldProgramFolder = ::ProgramFolder();
+    String FOldHomeFolder = HomeFolder();
+
+    void SetUp() override
+    {
+        SetProgramFolder(ProgramFolder());
+        SetHomeFolder(ProgramFolder());
     }
 
     void TearDown() override
     {
+        SetProgramFolder(FOldProgramFolder);
+        SetHomeFolder(FOldHomeFolder);
         SettingsProcessState() = TSettingsProcessState();
-        SetWindows8OrLaterProc(nullptr);
     }
 };
 
@@ -352,7 +361,9 @@ TEST_F(DefsObjectTest, SysDirMacroRoundTrip)
         EXPECT_EQ(d->GetSysDir(c.Stored), c.Expanded) << c.Stored.toStdString();
         EXPECT_EQ(d->GetSysDir(d->SetSysDir(c.Expanded)), c.Expanded);
     }
-    EXPECT_EQ(d->GetSysDir(QStringLiteral("%SYSDIR%\\Symbols")), sys + QStringLiteral("Symbols"));
+    // Stored names keep their backslashes.
+    const QString stored = QStringLiteral("%SYSDIR%Symbols\\DEF.SYM");
+    EXPECT_EQ(d->SetSysDir(d->GetSysDir(stored)), stored);
     EXPECT_EQ(d->SetSysDir(sys + QStringLiteral("lib/a.sym")), QStringLiteral("%SYSDIR%lib/a.sym"));
     // Another folder whose name only begins like the program folder stays as it is.
     const QString sibling = sys.chopped(1) + QStringLiteral("2/a.sym");
@@ -503,12 +514,11 @@ TEST_F(DefsObjectTest, RouterStatusIsSavedOnlyWhenItDiffersFromTheFile)
 
 TEST_F(DefsObjectTest, GradientBarsAreOffFromWindows62On)
 {
+    WriteUser(QStringLiteral("[DisplaySetup]\r\nGradientBars=Yes\r\n"));
     auto d = Make();
-    EXPECT_FALSE(d->GradientBars()); // this system reports 6.2 or later
-    SetWindows8OrLaterProc([] { return false; });
-    EXPECT_TRUE(d->GradientBars());
-    d->SetGradientBars(false);
+    ASSERT_TRUE(IsWindows8OrLater());
     EXPECT_FALSE(d->GradientBars());
+    EXPECT_TRUE(d->GetBool(kk_GradientBars)); // the stored value is kept
 }
 
 TEST_F(DefsObjectTest, LibraryFoldersAndBackUps)
@@ -609,7 +619,7 @@ TEST_F(DefsObjectTest, GlobalLifeCycleRunsHooksAndReportsFailures)
                           },
                           [&](TDefsObject&) { calls.push_back(QStringLiteral("saving")); }});
     bool startFailed = false;
-    CreateGlobalSettings(FDir.Path(), ProgramFolder(), startFailed);
+    CreateGlobalSettings(startFailed);
     ASSERT_NE(Defs(), nullptr);
     EXPECT_FALSE(startFailed);
     EXPECT_FALSE(SettingsLoadFailed());
@@ -626,7 +636,7 @@ TEST_F(DefsObjectTest, GlobalLifeCycleRunsHooksAndReportsFailures)
     // A failing hook: text 86, no object, start failed.
     ClearSettingsHooks();
     RegisterSettingsHook({[](TDefsObject&) { throw Exception(QStringLiteral("broken")); }, {}});
-    CreateGlobalSettings(FDir.Path(), ProgramFolder(), startFailed);
+    CreateGlobalSettings(startFailed);
     EXPECT_TRUE(startFailed);
     EXPECT_TRUE(SettingsLoadFailed());
     EXPECT_EQ(Defs(), nullptr);
@@ -634,7 +644,8 @@ TEST_F(DefsObjectTest, GlobalLifeCycleRunsHooksAndReportsFailures)
 
     // A settings file that cannot be written: text 87, the object exists.
     startFailed = false;
-    CreateGlobalSettings(FDir.File(QStringLiteral("missing/folder")), ProgramFolder(), startFailed);
+    SetHomeFolder(FDir.File(QStringLiteral("missing/folder/")));
+    CreateGlobalSettings(startFailed);
     EXPECT_FALSE(startFailed);
     EXPECT_TRUE(SettingsLoadFailed());
     EXPECT_NE(Defs(), nullptr);
