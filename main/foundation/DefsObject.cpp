@@ -5,6 +5,7 @@
 #include "foundation/Paths.h"
 #include "foundation/PenColors.h"
 #include "foundation/ProgramState.h"
+#include "foundation/Units.h"
 #include "foundation/Version.h"
 #include "platform/rtl/IniFiles.h"
 
@@ -470,14 +471,16 @@ bool TDefsObject::SetStr(TKvnKey AKey, const String& AValue)
 // ---------------------------------------------------------------------------------------------
 // Properties with their own rules
 
-bool TDefsObject::CurrentPathSymbols(TSymbolType AType)
+bool TDefsObject::SaveMeasureUnitIndex(int AUnit)
 {
-    return (CurrentPathSymbolsMask() >> AType) & 1;
+    const String suffix = UnitSuffix(AUnit);
+    return !suffix.isEmpty() && SetStr(kk_MeasureUnit, suffix);
 }
 
-bool TDefsObject::AutoComTexts(TMainTextType AType)
+void TDefsObject::SetThisSingleValue(const String& AText, int AUnit, String& AResult)
 {
-    return (AutoComTextsMask() >> AType) & 1;
+    Integer v = 0;
+    AResult = ParseLengthText(AText, v) ? FormatLengthInUnit(v, u'3', AUnit) : AText;
 }
 
 String TDefsObject::UserName()

@@ -18,6 +18,7 @@
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Sets.h"
 #include "platform/rtl/Types.h"
 
 #include <QChar>
@@ -122,6 +123,10 @@ struct TTools {
 };
 
 using TTextFlags = std::array<bool, MainTextTypeCount>;
+using TSymbolTypeSet = TSet<TSymbolType, SymbolTypeCount>;
+using TMainTextTypeSet = TSet<TMainTextType, MainTextTypeCount>;
+// Elements of the show-net options: 0 through terminals, 1 through bus bars.
+using TShowNetOptions = TSet<int, 8>;
 using TColorList = std::vector<TColor>;
 using TColList = std::vector<Integer>;
 
@@ -142,6 +147,18 @@ enum TColListKind {
 };
 constexpr int ColListKindCount = cl_Line + 1;
 
+// Name() reads a key of the table, SetName(value) writes it.
+#define MRL_DEFS_ACCESSORS(Name, Access, Type, ...)                                                \
+    Type Name()                                                                                    \
+    {                                                                                              \
+        return static_cast<Type>(Get##Access(kk_##Name));                                          \
+    }                                                                                              \
+    bool Set##Name(Type AValue)                                                                    \
+    {                                                                                              \
+        return Set##Access(kk_##Name, AValue);                                                     \
+    }
+
+// The properties generated from the key table are declared at the end of the class.
 class TDefsObject {
 public:
     // AUserFile: KvnCad.INI; a missing file is created on the first write (UTF-16LE).
@@ -154,22 +171,6 @@ public:
     const String& UserFileName() const { return FUserFileName; }
     bool AdminFileInUse() const { return FAdminInUse; }
 
-    // Properties of the key table: Name() reads, SetName(value) writes; a setter answers false
-    // when the key is locked or must not be written.
-#define K(Name, Access, Type, ...)                                                                 \
-    Type Name()                                                                                    \
-    {                                                                                              \
-        return static_cast<Type>(Get##Access(kk_##Name));                                          \
-    }                                                                                              \
-    bool Set##Name(Type AValue)                                                                    \
-    {                                                                                              \
-        return Set##Access(kk_##Name, AValue);                                                     \
-    }
-#define C(...)
-#include "foundation/DefsKeyTable.h"
-#undef K
-#undef C
-
     // Access by key. The getters answer the cached value after the first read.
     bool GetBool(TKvnKey AKey)
     {
@@ -181,18 +182,9 @@ public:
         const TSlot& s = FSlots[AKey];
         return s.Loaded ? s.Int : LoadInt(AKey);
     }
-    Int64 GetInt64(TKvnKey AKey)
-    {
-        return GetInt(AKey);
-    }
-    TColor GetColor(TKvnKey AKey)
-    {
-        return static_cast<TColor>(GetInt(AKey));
-    }
-    Int64 GetSet(TKvnKey AKey)
-    {
-        return GetInt(AKey);
-    }
+    Int64 GetInt64(TKvnKey AKey) { return GetInt(AKey); }
+    TColor GetColor(TKvnKey AKey) { return static_cast<TColor>(GetInt(AKey)); }
+    Int64 GetSet(TKvnKey AKey) { return GetInt(AKey); }
     double GetFloat(TKvnKey AKey)
     {
         const TSlot& s = FSlots[AKey];
@@ -205,35 +197,17 @@ public:
     }
     QChar GetChar(TKvnKey AKey);
 
-    bool SetBool(TKvnKey AKey, bool AValue)
-    {
-        return SetInt(AKey, AValue ? 1 : 0);
-    }
+    bool SetBool(TKvnKey AKey, bool AValue) { return SetInt(AKey, AValue ? 1 : 0); }
     bool SetInt(TKvnKey AKey, Int64 AValue);
-    bool SetInt64(TKvnKey AKey, Int64 AValue)
-    {
-        return SetInt(AKey, AValue);
-    }
-    bool SetColor(TKvnKey AKey, TColor AValue)
-    {
-        return SetInt(AKey, AValue);
-    }
-    bool SetSet(TKvnKey AKey, Int64 AValue)
-    {
-        return SetInt(AKey, AValue);
-    }
+    bool SetInt64(TKvnKey AKey, Int64 AValue) { return SetInt(AKey, AValue); }
+    bool SetColor(TKvnKey AKey, TColor AValue) { return SetInt(AKey, AValue); }
+    bool SetSet(TKvnKey AKey, Int64 AValue) { return SetInt(AKey, AValue); }
     bool SetFloat(TKvnKey AKey, double AValue);
     bool SetStr(TKvnKey AKey, const String& AValue);
-    bool SetChar(TKvnKey AKey, QChar AValue)
-    {
-        return SetStr(AKey, String(AValue));
-    }
+    bool SetChar(TKvnKey AKey, QChar AValue) { return SetStr(AKey, String(AValue)); }
 
     // Administrator locks.
-    bool Locked(TKvnKey AKey) const
-    {
-        return FSlots[AKey].Locked;
-    }
+    bool Locked(TKvnKey AKey) const { return FSlots[AKey].Locked; }
     bool IsLocked(const String& ASection, const String& AKey) const;
     bool IsSectionLocked(const String& ASection) const;
 
@@ -246,85 +220,60 @@ public:
     // --- Properties with their own rules ------------------------------------------------------
 
     // Sets are stored as an integer bit mask, bit n standing for ordinal n.
-    bool CurrentPathSymbols(TSymbolType AType);
-    Int64 CurrentPathSymbolsMask()
+    TSymbolTypeSet CurrentPathSymbols()
     {
-        return GetSet(kk_CurrentPathSymbols);
+        return TSymbolTypeSet::FromMask(Mask(GetSet(kk_CurrentPathSymbols)));
     }
-    bool SetCurrentPathSymbolsMask(Int64 AMask)
+    bool SetCurrentPathSymbols(const TSymbolTypeSet& AValue)
     {
-        return SetSet(kk_CurrentPathSymbols, AMask);
+        return SetSet(kk_CurrentPathSymbols, Int64(AValue.Mask()));
     }
-    bool AutoComTexts(TMainTextType AType);
-    Int64 AutoComTextsMask()
+    TMainTextTypeSet AutoComTexts()
     {
-        return GetSet(kk_AutoComTexts);
+        return TMainTextTypeSet::FromMask(Mask(GetSet(kk_AutoComTexts)));
     }
-    bool SetAutoComTextsMask(Int64 AMask)
+    bool SetAutoComTexts(const TMainTextTypeSet& AValue)
     {
-        return SetSet(kk_AutoComTexts, AMask);
+        return SetSet(kk_AutoComTexts, Int64(AValue.Mask()));
     }
     // Elements 0 (through terminals) and 1 (through bus bars).
-    Int64 ShowNetOptions()
+    TShowNetOptions ShowNetOptions()
     {
-        return GetSet(kk_ShowNetOptions);
+        return TShowNetOptions::FromMask(Mask(GetSet(kk_ShowNetOptions)));
     }
-    bool SetShowNetOptions(Int64 AMask)
+    bool SetShowNetOptions(const TShowNetOptions& AValue)
     {
-        return SetSet(kk_ShowNetOptions, AMask);
+        return SetSet(kk_ShowNetOptions, Int64(AValue.Mask()));
     }
 
-    String FixedRefSymbols()
-    {
-        return GetStr(kk_FixedRefSymbols);
-    }
-    bool SaveFixedRefSymbols(const String& AText)
-    {
-        return SetStr(kk_FixedRefSymbols, AText);
-    }
+    String FixedRefSymbols() { return GetStr(kk_FixedRefSymbols); }
+    bool SaveFixedRefSymbols(const String& AText) { return SetStr(kk_FixedRefSymbols, AText); }
 
     // Blank names are replaced by the account's full name (user) or left empty (company).
     String UserName();
-    bool SetUserName(const String& AValue)
-    {
-        return SetStr(kk_UserName, AValue);
-    }
-    String CompanyName()
-    {
-        return GetStr(kk_CompanyName);
-    }
-    bool SetCompanyName(const String& AValue)
-    {
-        return SetStr(kk_CompanyName, AValue);
-    }
+    bool SetUserName(const String& AValue) { return SetStr(kk_UserName, AValue); }
+    String CompanyName() { return GetStr(kk_CompanyName); }
+    bool SetCompanyName(const String& AValue) { return SetStr(kk_CompanyName, AValue); }
 
-    // The unit suffix of [SystemData] MeasureUnit.
-    String MeasureUnit()
-    {
-        return GetStr(kk_MeasureUnit);
-    }
+    // The unit suffix of [SystemData] MeasureUnit; SaveMeasureUnitIndex stores the suffix of
+    // unit 1..6 (false for another index).
+    String MeasureUnit() { return GetStr(kk_MeasureUnit); }
     bool SaveMeasureUnitIndex(int AUnit);
+    // A length text shown in display unit AUnit (three decimals, no suffix); AResult is AText
+    // itself when it is no length.
+    void SetThisSingleValue(const String& AText, int AUnit, String& AResult);
 
     // Off whenever the system reports Windows 6.2 or later (IsWindows8OrLater), as this one
     // does.
     bool GradientBars();
-    bool SetGradientBars(bool AValue)
-    {
-        return SetBool(kk_GradientBars, AValue);
-    }
+    bool SetGradientBars(bool AValue) { return SetBool(kk_GradientBars, AValue); }
     // Off in viewer mode.
     bool AutoActivateShowAvail();
-    bool SetAutoActivateShowAvail(bool AValue)
-    {
-        return SetBool(kk_AutoActivateShowAvail, AValue);
-    }
+    bool SetAutoActivateShowAvail(bool AValue) { return SetBool(kk_AutoActivateShowAvail, AValue); }
 
     // The main window's frame and pick-menu fields live in the process state; these write them
     // together with their keys when they change.
-    bool PickMenuOn()
-    {
-        return GetBool(kk_PickMenuOn);
-    }
+    bool PickMenuOn() { return GetBool(kk_PickMenuOn); }
     void SaveFrameIsOn(bool AValue);
     void SavePrinterFrameIsOn(bool AValue);
     void SavePickMenuIsOn(bool AValue);
@@ -332,36 +281,18 @@ public:
     void SaveBackColor(bool ABlack);
 
     // A stored colour 1..15 is a pen colour number.
-    TColor DefaultLineColor()
-    {
-        return MapStoredPenColor(GetColor(kk_DefaultLineColor));
-    }
-    bool SetDefaultLineColor(TColor AValue)
-    {
-        return SetColor(kk_DefaultLineColor, AValue);
-    }
+    TColor DefaultLineColor() { return MapStoredPenColor(GetColor(kk_DefaultLineColor)); }
+    bool SetDefaultLineColor(TColor AValue) { return SetColor(kk_DefaultLineColor, AValue); }
 
     // The screen colours also set their pen colour slots.
-    TColor HelpColor()
-    {
-        return GetColor(kk_HelpColor);
-    }
-    bool SetHelpColor(TColor AValue)
-    {
-        return SetScreenColor(kk_HelpColor, Co_HelpColor, AValue);
-    }
-    TColor WindowColor()
-    {
-        return GetColor(kk_WindowColor);
-    }
+    TColor HelpColor() { return GetColor(kk_HelpColor); }
+    bool SetHelpColor(TColor AValue) { return SetScreenColor(kk_HelpColor, Co_HelpColor, AValue); }
+    TColor WindowColor() { return GetColor(kk_WindowColor); }
     bool SetWindowColor(TColor AValue)
     {
         return SetScreenColor(kk_WindowColor, Co_WinColor, AValue);
     }
-    TColor HiLightColor()
-    {
-        return GetColor(kk_HiLightColor);
-    }
+    TColor HiLightColor() { return GetColor(kk_HiLightColor); }
     bool SetHiLightColor(TColor AValue)
     {
         return SetScreenColor(kk_HiLightColor, co_HighLight, AValue);
@@ -374,25 +305,13 @@ public:
     void SetSignalRefPreText(QChar AValue);
     void SetSymbolRefPreText(QChar AValue);
     void SetCrossRefPreText(QChar AValue);
-    QChar ReadSignalPreChar()
-    {
-        return GetChar(kk_SignalRefPreText);
-    }
-    QChar ReadSymbolPreChar()
-    {
-        return GetChar(kk_SymbolRefPreText);
-    }
-    QChar ReadCrossPreChar()
-    {
-        return GetChar(kk_CrossRefPreText);
-    }
+    QChar ReadSignalPreChar() { return GetChar(kk_SignalRefPreText); }
+    QChar ReadSymbolPreChar() { return GetChar(kk_SymbolRefPreText); }
+    QChar ReadCrossPreChar() { return GetChar(kk_CrossRefPreText); }
 
     // Changed in memory by the main window; SaveRouterStatus writes it when it differs from
     // the stored value (never in viewer mode).
-    Byte RouterStatus()
-    {
-        return static_cast<Byte>(GetInt(kk_RouterStatus));
-    }
+    Byte RouterStatus() { return static_cast<Byte>(GetInt(kk_RouterStatus)); }
     void SetRouterStatus(Byte AValue);
     void SaveRouterStatus();
 
@@ -409,39 +328,24 @@ public:
 
     // Read only when SymFilter is not empty.
     String SymExt();
-    bool SetSymExt(const String& AValue)
-    {
-        return SetStr(kk_SymExt, AValue);
-    }
+    bool SetSymExt(const String& AValue) { return SetStr(kk_SymExt, AValue); }
 
-    bool GetDBFieldsInPro()
-    {
-        return DBFieldsInPro() != 0;
-    }
+    bool GetDBFieldsInPro() { return DBFieldsInPro() != 0; }
     TStringList* DBFieldsExclPro();
     void SaveDBFieldsExclPro();
 
     // 2, or 1 when the ANSI code page is 936; stored values outside 0..2 read as 2.
     Integer pdfTTFontEmbeding();
-    bool SetpdfTTFontEmbeding(Integer AValue)
-    {
-        return SetInt(kk_pdfTTFontEmbeding, AValue);
-    }
+    bool SetpdfTTFontEmbeding(Integer AValue) { return SetInt(kk_pdfTTFontEmbeding, AValue); }
 
     // [LineData] PosFactor / 1000.
-    double LineTextPosFactor()
-    {
-        return GetInt(kk_LineTextPosFactor) / 1000.0;
-    }
+    double LineTextPosFactor() { return GetInt(kk_LineTextPosFactor) / 1000.0; }
     bool SetLineTextPosFactor(double AValue);
 
     TDravoLines DravoLines();
     void SetDravoLines(const TDravoLines& AValue);
 
-    Integer GetDBCheckOptions()
-    {
-        return DBCheckOptions();
-    }
+    Integer GetDBCheckOptions() { return DBCheckOptions(); }
 
     // --- Library folders, backups, local switch, aliases -------------------------------------
 
@@ -465,20 +369,14 @@ public:
 
     // The libraries switched to the local disk at start-up. The switch itself is not performed
     // yet, so the list stays empty and no kind is switched.
-    TStringList* LocalSwitchList()
-    {
-        return &FLocalSwitchList;
-    }
+    TStringList* LocalSwitchList() { return &FLocalSwitchList; }
 
     // [LibraryAlias] as name=folder lines, the administrator's values overriding per key.
     void ReadAliasSection(TStrings* AList);
     // Erases [LibraryAlias] and writes the lines (folders in "%SYSDIR%" form); false and
     // nothing written when the administrator locks the section.
     bool WriteAliasSection(const TStrings* AList);
-    bool AliasesLocked() const
-    {
-        return IsSectionLocked(QStringLiteral("LibraryAlias"));
-    }
+    bool AliasesLocked() const { return IsSectionLocked(QStringLiteral("LibraryAlias")); }
 
     // Path macros: only a leading macro or program folder is replaced (Paths.h).
     String GetSysDir(const String& APath) const;
@@ -501,6 +399,8 @@ public:
 
     TStringList* Heights();
     void WriteHeightSection();
+    // The heights shown in display unit AUnit (with its suffix); items that are no length stay.
+    void DoSetHeightByMeassure(int AUnit);
 
     TStringList* PageWidths();
     TStringList* PageHeights();
@@ -526,22 +426,10 @@ public:
     void WriteProjectDataFieldsSection();
     void WriteLocalDataFieldsSection();
     // Memory only.
-    const String& SelectedPageHeader1() const
-    {
-        return FSelectedPageHeader1;
-    }
-    const String& SelectedPageHeader2() const
-    {
-        return FSelectedPageHeader2;
-    }
-    void SetSelectedPageHeader1(const String& AValue)
-    {
-        FSelectedPageHeader1 = AValue;
-    }
-    void SetSelectedPageHeader2(const String& AValue)
-    {
-        FSelectedPageHeader2 = AValue;
-    }
+    const String& SelectedPageHeader1() const { return FSelectedPageHeader1; }
+    const String& SelectedPageHeader2() const { return FSelectedPageHeader2; }
+    void SetSelectedPageHeader1(const String& AValue) { FSelectedPageHeader1 = AValue; }
+    void SetSelectedPageHeader2(const String& AValue) { FSelectedPageHeader2 = AValue; }
 
     // Potential names; a list fixed by the administrator carries object value 1 on its first
     // item. Setting a list erases its section and writes it anew.
@@ -554,34 +442,16 @@ public:
     bool LowerPotentialsFixed();
 
     // [Potentials], key = base word + page size name.
-    Integer GetYUpper(const String& ASize)
-    {
-        return PotentialInt(ASize, u"YUpper", 180000);
-    }
-    Integer GetYUpperDist(const String& ASize)
-    {
-        return PotentialInt(ASize, u"YUpperDist", 5000);
-    }
-    Integer GetYLower(const String& ASize)
-    {
-        return PotentialInt(ASize, u"YLower", 75000);
-    }
-    Integer GetYLowerDist(const String& ASize)
-    {
-        return PotentialInt(ASize, u"YLowerDist", 5000);
-    }
-    Integer GetXUpperLeft(const String& ASize)
-    {
-        return PotentialInt(ASize, u"XUpperLeft", 30000);
-    }
+    Integer GetYUpper(const String& ASize) { return PotentialInt(ASize, u"YUpper", 180000); }
+    Integer GetYUpperDist(const String& ASize) { return PotentialInt(ASize, u"YUpperDist", 5000); }
+    Integer GetYLower(const String& ASize) { return PotentialInt(ASize, u"YLower", 75000); }
+    Integer GetYLowerDist(const String& ASize) { return PotentialInt(ASize, u"YLowerDist", 5000); }
+    Integer GetXUpperLeft(const String& ASize) { return PotentialInt(ASize, u"XUpperLeft", 30000); }
     Integer GetXUpperRight(const String& ASize)
     {
         return PotentialInt(ASize, u"XUpperRight", 270000);
     }
-    Integer GetXLowerLeft(const String& ASize)
-    {
-        return PotentialInt(ASize, u"XLowerLeft", 30000);
-    }
+    Integer GetXLowerLeft(const String& ASize) { return PotentialInt(ASize, u"XLowerLeft", 30000); }
     Integer GetXLowerRight(const String& ASize)
     {
         return PotentialInt(ASize, u"XLowerRight", 270000);
@@ -602,26 +472,11 @@ public:
     {
         return PotentialInt(ASize, u"SGLowerRightDir", 1);
     }
-    Integer GetPotStatus(const String& ASize)
-    {
-        return PotentialInt(ASize, u"PotStatus", 0);
-    }
-    String GetSGUpperLeft(const String& ASize)
-    {
-        return PotentialStr(ASize, u"SGUpperLeft");
-    }
-    String GetSGUpperRight(const String& ASize)
-    {
-        return PotentialStr(ASize, u"SGUpperRight");
-    }
-    String GetSGLowerLeft(const String& ASize)
-    {
-        return PotentialStr(ASize, u"SGLowerLeft");
-    }
-    String GetSGLowerRight(const String& ASize)
-    {
-        return PotentialStr(ASize, u"SGLowerRight");
-    }
+    Integer GetPotStatus(const String& ASize) { return PotentialInt(ASize, u"PotStatus", 0); }
+    String GetSGUpperLeft(const String& ASize) { return PotentialStr(ASize, u"SGUpperLeft"); }
+    String GetSGUpperRight(const String& ASize) { return PotentialStr(ASize, u"SGUpperRight"); }
+    String GetSGLowerLeft(const String& ASize) { return PotentialStr(ASize, u"SGLowerLeft"); }
+    String GetSGLowerRight(const String& ASize) { return PotentialStr(ASize, u"SGLowerRight"); }
     void SaveYUpper(const String& ASize, Integer AValue)
     {
         SavePotential(ASize, u"YUpper", AValue);
@@ -715,14 +570,8 @@ public:
     // Memory only.
     String GetTextFormats(TMainTextType AType) const;
     void SetTextFormats(TMainTextType AType, const String& AValue);
-    TTextFlags& VisibleTexts()
-    {
-        return FVisibleTexts;
-    }
-    TTextFlags& UpperCaseTexts()
-    {
-        return FUpperCaseTexts;
-    }
+    TTextFlags& VisibleTexts() { return FVisibleTexts; }
+    TTextFlags& UpperCaseTexts() { return FUpperCaseTexts; }
 
     // [Tools]: both lists null in viewer mode.
     void ReadToolsSection(TTools& ATools);
@@ -742,120 +591,36 @@ public:
     void SaveIOStatusTypes(const TStrings* AList);
 
     // Column lists of the object lists ([LastUsed] <Kind>ColLst).
-    TColList& ColList(TColListKind AKind)
-    {
-        return FColLists[AKind];
-    }
+    TColList& ColList(TColListKind AKind) { return FColLists[AKind]; }
     void ReadColList(TColListKind AKind);
     void SaveColList(TColListKind AKind);
-    void ReadSymbolColList()
-    {
-        ReadColList(cl_Symbol);
-    }
-    void ReadSignalColList()
-    {
-        ReadColList(cl_Signal);
-    }
-    void ReadTextColList()
-    {
-        ReadColList(cl_Text);
-    }
-    void ReadWireNoColList()
-    {
-        ReadColList(cl_WireNo);
-    }
-    void ReadCableColList()
-    {
-        ReadColList(cl_Cable);
-    }
-    void ReadPLCColList()
-    {
-        ReadColList(cl_PLC);
-    }
-    void ReadPageColList()
-    {
-        ReadColList(cl_Page);
-    }
-    void ReadRefFrameColList()
-    {
-        ReadColList(cl_RefFrame);
-    }
-    void ReadLineColList()
-    {
-        ReadColList(cl_Line);
-    }
-    void SaveSymbolColList()
-    {
-        SaveColList(cl_Symbol);
-    }
-    void SaveSignalColList()
-    {
-        SaveColList(cl_Signal);
-    }
-    void SaveTextColList()
-    {
-        SaveColList(cl_Text);
-    }
-    void SaveWireNoColList()
-    {
-        SaveColList(cl_WireNo);
-    }
-    void SaveCableColList()
-    {
-        SaveColList(cl_Cable);
-    }
-    void SavePLCColList()
-    {
-        SaveColList(cl_PLC);
-    }
-    void SavePageColList()
-    {
-        SaveColList(cl_Page);
-    }
-    void SaveRefFrameColList()
-    {
-        SaveColList(cl_RefFrame);
-    }
-    void SaveLineColList()
-    {
-        SaveColList(cl_Line);
-    }
-    TColList& SymbolColList()
-    {
-        return FColLists[cl_Symbol];
-    }
-    TColList& SignalColList()
-    {
-        return FColLists[cl_Signal];
-    }
-    TColList& TextColList()
-    {
-        return FColLists[cl_Text];
-    }
-    TColList& WireNoColList()
-    {
-        return FColLists[cl_WireNo];
-    }
-    TColList& CableColList()
-    {
-        return FColLists[cl_Cable];
-    }
-    TColList& PLCColList()
-    {
-        return FColLists[cl_PLC];
-    }
-    TColList& PageColList()
-    {
-        return FColLists[cl_Page];
-    }
-    TColList& RefFrameColList()
-    {
-        return FColLists[cl_RefFrame];
-    }
-    TColList& LineColList()
-    {
-        return FColLists[cl_Line];
-    }
+    void ReadSymbolColList() { ReadColList(cl_Symbol); }
+    void ReadSignalColList() { ReadColList(cl_Signal); }
+    void ReadTextColList() { ReadColList(cl_Text); }
+    void ReadWireNoColList() { ReadColList(cl_WireNo); }
+    void ReadCableColList() { ReadColList(cl_Cable); }
+    void ReadPLCColList() { ReadColList(cl_PLC); }
+    void ReadPageColList() { ReadColList(cl_Page); }
+    void ReadRefFrameColList() { ReadColList(cl_RefFrame); }
+    void ReadLineColList() { ReadColList(cl_Line); }
+    void SaveSymbolColList() { SaveColList(cl_Symbol); }
+    void SaveSignalColList() { SaveColList(cl_Signal); }
+    void SaveTextColList() { SaveColList(cl_Text); }
+    void SaveWireNoColList() { SaveColList(cl_WireNo); }
+    void SaveCableColList() { SaveColList(cl_Cable); }
+    void SavePLCColList() { SaveColList(cl_PLC); }
+    void SavePageColList() { SaveColList(cl_Page); }
+    void SaveRefFrameColList() { SaveColList(cl_RefFrame); }
+    void SaveLineColList() { SaveColList(cl_Line); }
+    TColList& SymbolColList() { return FColLists[cl_Symbol]; }
+    TColList& SignalColList() { return FColLists[cl_Signal]; }
+    TColList& TextColList() { return FColLists[cl_Text]; }
+    TColList& WireNoColList() { return FColLists[cl_WireNo]; }
+    TColList& CableColList() { return FColLists[cl_Cable]; }
+    TColList& PLCColList() { return FColLists[cl_PLC]; }
+    TColList& PageColList() { return FColLists[cl_Page]; }
+    TColList& RefFrameColList() { return FColLists[cl_RefFrame]; }
+    TColList& LineColList() { return FColLists[cl_Line]; }
 
     // [UserViews] Left/Right/Bottom/Top + size name, cached per size; Left -1 when none.
     void GetUserViewSizes(const String& ASize, TLongRect& ARect);
@@ -867,10 +632,7 @@ public:
     void SetMeasureData(const TMeasureData& AValue);
 
     // Names of the net definition files (NetDefinitionFileExt) of the program folder, sorted.
-    TStringList* NetFileFormats()
-    {
-        return &FNetFileFormats;
-    }
+    TStringList* NetFileFormats() { return &FNetFileFormats; }
     void ReadAllIoFileFormats();
 
     // [LastUsedPrinter] PrinterName of PrtSetup.INI in the settings folder; empty on any error.
@@ -880,46 +642,16 @@ public:
 
     template <class T> using TOwned = std::unique_ptr<T, void (*)(T*)>;
 
-    TDefTexts* Texts() const
-    {
-        return FTexts.get();
-    }
-    void SetTexts(TOwned<TDefTexts> AValue)
-    {
-        FTexts = std::move(AValue);
-    }
-    TContactRefData* ContactRef() const
-    {
-        return FContactRef.get();
-    }
-    void SetContactRef(TOwned<TContactRefData> AValue)
-    {
-        FContactRef = std::move(AValue);
-    }
-    TPageReference* PageReference() const
-    {
-        return FPageReference.get();
-    }
-    void SetPageReference(TOwned<TPageReference> AValue)
-    {
-        FPageReference = std::move(AValue);
-    }
-    TWireNoData* WireNoData() const
-    {
-        return FWireNoData.get();
-    }
-    void SetWireNoData(TOwned<TWireNoData> AValue)
-    {
-        FWireNoData = std::move(AValue);
-    }
-    TAlias* Aliases() const
-    {
-        return FAliases.get();
-    }
-    void SetAliases(TOwned<TAlias> AValue)
-    {
-        FAliases = std::move(AValue);
-    }
+    TDefTexts* Texts() const { return FTexts.get(); }
+    void SetTexts(TOwned<TDefTexts> AValue) { FTexts = std::move(AValue); }
+    TContactRefData* ContactRef() const { return FContactRef.get(); }
+    void SetContactRef(TOwned<TContactRefData> AValue) { FContactRef = std::move(AValue); }
+    TPageReference* PageReference() const { return FPageReference.get(); }
+    void SetPageReference(TOwned<TPageReference> AValue) { FPageReference = std::move(AValue); }
+    TWireNoData* WireNoData() const { return FWireNoData.get(); }
+    void SetWireNoData(TOwned<TWireNoData> AValue) { FWireNoData = std::move(AValue); }
+    TAlias* Aliases() const { return FAliases.get(); }
+    void SetAliases(TOwned<TAlias> AValue) { FAliases = std::move(AValue); }
     // The page reference's own keys are written by its subsystem through this callback.
     void SetPageReferenceWriter(std::function<void(TDefsObject&)> AWriter)
     {
@@ -935,10 +667,7 @@ public:
     }
 
     // Memory-only switch of the symbol cache.
-    bool DiasableSaveForCacheForSymbols() const
-    {
-        return FDiasableSaveForCacheForSymbols;
-    }
+    bool DiasableSaveForCacheForSymbols() const { return FDiasableSaveForCacheForSymbols; }
     void SetDiasableSaveForCacheForSymbols(bool AValue)
     {
         FDiasableSaveForCacheForSymbols = AValue;
@@ -997,6 +726,7 @@ private:
     void UserWrite(const String& ASection, const String& AKey, const String& AValue);
 
     TColor MapStoredPenColor(TColor AColor) const;
+    static std::uint64_t Mask(Int64 AValue) { return static_cast<std::uint64_t>(AValue); }
     bool SetScreenColor(TKvnKey AKey, TPenColorHardcodedColors ASlot, TColor AValue);
     void SaveMainWindowFlag(bool& AField, TKvnKey AKey, bool AValue);
     TPoint ReadPoint(TKvnKey AX, TKvnKey AY);
@@ -1072,4 +802,13 @@ private:
     TOwned<TPageReference> FPageReference{nullptr, nullptr};
     TOwned<TWireNoData> FWireNoData{nullptr, nullptr};
     TOwned<TAlias> FAliases{nullptr, nullptr};
+
+public:
+    // Properties of the key table: Name() reads, SetName(value) writes; a setter answers false
+    // when the key is locked or must not be written.
+#define K MRL_DEFS_ACCESSORS
+#define C(...)
+#include "foundation/DefsKeyTable.h"
+#undef K
+#undef C
 };

@@ -8,6 +8,7 @@
 #include "foundation/Paths.h"
 #include "foundation/PenColors.h"
 #include "foundation/ProgramState.h"
+#include "foundation/Units.h"
 #include "platform/rtl/IniFiles.h"
 
 #include <QCollator>
@@ -279,6 +280,20 @@ void TDefsObject::WriteHeightSection()
 {
     WriteNumberedList(nl_Heights);
 }
+void TDefsObject::DoSetHeightByMeassure(int AUnit)
+{
+    TStringList* heights = Heights();
+    for (int i = 0; i < heights->Count(); ++i) {
+        Integer v = 0;
+        if (ParseLengthText(heights->Strings(i), v)) {
+            String text;
+            int unit = AUnit;
+            FormatLengthAutoUnit(v, u'2', true, text, unit);
+            heights->SetStrings(i, text);
+        }
+    }
+}
+
 void TDefsObject::WritePageWidthsSection()
 {
     WriteNumberedList(nl_PageWidths);

@@ -1,6 +1,7 @@
 #include "foundation/GlobalSettings.h"
 
 #include "foundation/DefsObject.h"
+#include "foundation/Language.h"
 #include "foundation/Paths.h"
 #include "foundation/PenColors.h"
 #include "foundation/ProgramState.h"
@@ -28,7 +29,7 @@ std::vector<TSettingsHook>& Hooks()
 void ShowMessage(int ATextNo, const String& ADetail)
 {
     if (MessageProc)
-        MessageProc(ATextNo, ADetail);
+        MessageProc(ATextNo, GetLanguageText(Word(ATextNo)), ADetail);
 }
 
 // The settings file can be written: it does not exist yet in a writable folder, or it is a

@@ -46,8 +46,10 @@ void RegisterSettingsHook(TSettingsHook AHook);
 void ClearSettingsHooks();
 
 // Messages of the start-up (language texts 86 and 87) go through a callback the program
-// registers; foundation code opens no dialogs. Without a callback nothing is shown.
-using TSettingsMessageProc = std::function<void(int ATextNo, const String& ADetail)>;
+// registers; foundation code opens no dialogs. AText is the language text, ADetail names the file
+// (and the error). Without a callback nothing is shown.
+using TSettingsMessageProc =
+    std::function<void(int ATextNo, const String& AText, const String& ADetail)>;
 void SetSettingsMessageProc(TSettingsMessageProc AProc);
 
 // Set when the settings could not be created or read, or cannot be written; the main window

@@ -131,8 +131,9 @@ TEST_F(DefsObjectTest, DefaultsOfTheText)
     EXPECT_EQ(d->pdfTTFontEmbeding(), ProgramCodePage() == 936 ? 1 : 2);
     EXPECT_EQ(d->LineTextPosFactor(), 0.5);
     EXPECT_EQ(d->LanguageCode(), 1033);
-    EXPECT_TRUE(d->CurrentPathSymbols(st_Relay));
-    EXPECT_FALSE(d->CurrentPathSymbols(st_Terminal));
+    EXPECT_EQ(d->CurrentPathSymbols(),
+              (TSymbolTypeSet{st_Normal, st_Relay, st_MasterRef, st_Cable}));
+    EXPECT_TRUE(d->AutoComTexts().Empty());
     EXPECT_EQ(d->TreeViewWinSize(), (TPoint{0, 0}));
     EXPECT_EQ(d->SubDrawWinWidth(), 180);
     EXPECT_TRUE(d->AutoGroupAlfaNumsort());
@@ -247,6 +248,29 @@ TEST_F(DefsObjectTest, SettersWriteThroughOnlyWhenTheValueChanges)
     EXPECT_EQ(fresh->ExclConPreText(), QChar(u' '));
     EXPECT_EQ(fresh->PageScale(), 0.5);
     EXPECT_TRUE(fresh->UseBlackBackGround());
+}
+
+TEST_F(DefsObjectTest, SetsAndUnits)
+{
+    WriteUser(QStringLiteral("[DisplaySetup]\r\nAutoComTexts=$FFFFFFFFFFFF\r\n"
+                             "[DefaultHeights]\r\nHeight0=10mm\r\nHeight1=floor\r\n"));
+    auto d = Make();
+    EXPECT_EQ(d->AutoComTexts().Count(), MainTextTypeCount); // bits of no text type are dropped
+    EXPECT_TRUE(d->SetCurrentPathSymbols({st_Terminal, st_Reduction}));
+    EXPECT_TRUE(FileLines(UserFile())
+                    .contains(QStringLiteral("CurrentPathSymbols=%1")
+                                  .arg((1LL << st_Terminal) | (1LL << st_Reduction))));
+    EXPECT_EQ(Make()->CurrentPathSymbols(), (TSymbolTypeSet{st_Terminal, st_Reduction}));
+
+    EXPECT_TRUE(d->SaveMeasureUnitIndex(3));
+    EXPECT_FALSE(d->SaveMeasureUnitIndex(7));
+    EXPECT_EQ(Make()->MeasureUnit(), QStringLiteral("cm"));
+    d->DoSetHeightByMeassure(3);
+    EXPECT_TRUE(d->Heights()->Strings(0).endsWith(QStringLiteral("cm")));
+    EXPECT_EQ(d->Heights()->Strings(1), QStringLiteral("floor"));
+    QString shown;
+    d->SetThisSingleValue(QStringLiteral("floor"), 2, shown);
+    EXPECT_EQ(shown, QStringLiteral("floor"));
 }
 
 TEST_F(DefsObjectTest, CachedValuesAndTheKeysReadAgain)
@@ -605,7 +629,8 @@ TEST_F(DefsObjectTest, GlobalLifeCycleRunsHooksAndReportsFailures)
     WriteUser(QStringLiteral("[ColorSetup]\r\nHelpColor=$00FF00\r\n[Database]\r\nDatabaseOn=Yes\r\n"
                              "[DisplaySetup]\r\nPaperFrame=No\r\nPickMenuSize=48\r\n"));
     std::vector<int> messages;
-    SetSettingsMessageProc([&](int ANo, const QString&) { messages.push_back(ANo); });
+    SetSettingsMessageProc(
+        [&](int ANo, const QString&, const QString&) { messages.push_back(ANo); });
     std::vector<QString> calls;
     static int freed = 0;
     freed = 0;
