@@ -365,14 +365,20 @@ void TDefsObject::ParseInto(TKvnKey AKey, const String& AText, bool AFound, TSlo
     }
 }
 
+// Whether the next read may answer from the cache.
+bool TDefsObject::KeepsCache(TKvnKey AKey, const TSlot& ASlot)
+{
+    const unsigned flags = KvnInitData(AKey).Flags;
+    return !(flags & kf_Always) && !((flags & kf_RetryZero) && ASlot.Int == 0);
+}
+
 Int64 TDefsObject::LoadInt(TKvnKey AKey)
 {
     TSlot& slot = FSlots[AKey];
     String text;
     const bool found = RawValue(AKey, text);
     ParseInto(AKey, text, found, slot);
-    const unsigned flags = KvnInitData(AKey).Flags;
-    slot.Loaded = !(flags & kf_Always) && !((flags & kf_RetryZero) && slot.Int == 0);
+    slot.Loaded = KeepsCache(AKey, slot);
     return slot.Int;
 }
 
@@ -443,7 +449,7 @@ bool TDefsObject::Store(TKvnKey AKey, TSlot& AValue)
         UserWrite(Latin(row.Section), Latin(row.Key), text);
     }
     ParseInto(AKey, text, true, slot);
-    slot.Loaded = !(KvnInitData(AKey).Flags & kf_Always);
+    slot.Loaded = KeepsCache(AKey, slot);
     return true;
 }
 

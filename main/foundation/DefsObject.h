@@ -708,6 +708,7 @@ private:
         QStringList Values;                          // decoded values in file order
     };
 
+    static bool KeepsCache(TKvnKey AKey, const TSlot& ASlot);
     Int64 LoadInt(TKvnKey AKey);
     double LoadFloat(TKvnKey AKey);
     String LoadStr(TKvnKey AKey);

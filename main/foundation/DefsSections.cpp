@@ -753,11 +753,11 @@ void TDefsObject::SetLayNames(const TStrings* ANames)
         return;
     const String def = DefaultLayerName();
     FUser->EraseSection(SecLaySetup);
-    UserWrite(SecLaySetup, QStringLiteral("Default"), def);
+    WriteValue(SecLaySetup, QStringLiteral("Default"), def);
     for (int n = 1; n < LayerCount && n < ANames->Count(); ++n) {
         const String name = ANames->Strings(n);
         if (name.compare(LayerDefaultName(def, n), Qt::CaseInsensitive) != 0)
-            UserWrite(SecLaySetup, QStringLiteral("Layer") + String::number(n), name);
+            WriteValue(SecLaySetup, QStringLiteral("Layer") + String::number(n), name);
     }
     FLayNames.reset();
 }

@@ -291,6 +291,9 @@ TEST_F(DefsObjectTest, CachedValuesAndTheKeysReadAgain)
     EXPECT_EQ(d->CheckOption1(), 5);                       // read again while 0
     EXPECT_EQ(d->CheckOptionsOnline(), 7);                 // same
     EXPECT_EQ(d->AutoGroupNumberOfLayersPrComponent(), 2); // every read goes to the file
+    d->SetCheckOption1(0);
+    other->SetCheckOption1(9);
+    EXPECT_EQ(d->CheckOption1(), 9); // a stored 0 is read again too
     // Writers working from stale caches never lose each other's keys.
     d->SetAutoLoadProject(false);
     const QStringList lines = FileLines(UserFile());
@@ -607,6 +610,24 @@ TEST_F(DefsObjectTest, NumberedListsAndAliases)
     aliases.Add(QStringLiteral("Std=") + ProgramFolder() + QStringLiteral("std"));
     EXPECT_TRUE(d->WriteAliasSection(&aliases));
     EXPECT_TRUE(FileLines(UserFile()).contains(QStringLiteral("Std=%SYSDIR%std")));
+}
+
+TEST_F(DefsObjectTest, LayerNamesWriteOnlyWhatDiffersFromTheDefaultName)
+{
+    WriteUser(QStringLiteral("[LaySetup]\r\nDefault=Ebene\r\nLayer3=Cables\r\n"));
+    auto d = Make();
+    TStringList* names = d->LayNames();
+    ASSERT_EQ(names->Count(), 256);
+    EXPECT_EQ(names->Strings(1), QStringLiteral("Ebene 1"));
+    EXPECT_EQ(names->Strings(3), QStringLiteral("Cables"));
+    TStringList changed;
+    changed.Assign(names);
+    changed.SetStrings(3, QStringLiteral("ebene 3"));
+    changed.SetStrings(7, QStringLiteral("Text"));
+    d->SetLayNames(&changed);
+    EXPECT_EQ(FileLines(UserFile()),
+              (QStringList{QStringLiteral("[LaySetup]"), QStringLiteral("Default=Ebene"),
+                           QStringLiteral("Layer7=Text"), QString()}));
 }
 
 TEST_F(DefsObjectTest, CustomColorsFallBackToTheBuiltInColours)
