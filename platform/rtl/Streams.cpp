@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -287,40 +286,6 @@ void TMemoryStream::SaveToFile(const String& fileName)
 // ---------------------------------------------------------------------------------------------
 // TStringStream
 
-namespace {
-
-QByteArray EncodeWithoutBom(const String& text, TTextEncoding encoding)
-{
-    switch (encoding) {
-    case TTextEncoding::Utf16LE:
-    case TTextEncoding::Utf16BE:
-        return EncodeText(text, encoding).mid(2);
-    case TTextEncoding::Utf8Bom:
-        return EncodeText(text, TTextEncoding::Utf8);
-    default:
-        return EncodeText(text, encoding);
-    }
-}
-
-String DecodeAs(const QByteArray& bytes, TTextEncoding encoding)
-{
-    switch (encoding) {
-    case TTextEncoding::Ansi:
-        return AnsiToString(bytes);
-    case TTextEncoding::Utf16LE:
-    case TTextEncoding::Utf16BE: {
-        QStringDecoder decoder(encoding == TTextEncoding::Utf16LE ? QStringConverter::Utf16LE
-                                                                  : QStringConverter::Utf16BE,
-                               QStringConverter::Flag::Stateless);
-        return decoder.decode(bytes);
-    }
-    default:
-        return String::fromUtf8(bytes);
-    }
-}
-
-} // namespace
-
 TStringStream::TStringStream(const String& text, TTextEncoding encoding) : FEncoding(encoding)
 {
     WriteString(text);
@@ -329,19 +294,19 @@ TStringStream::TStringStream(const String& text, TTextEncoding encoding) : FEnco
 
 String TStringStream::DataString()
 {
-    return DecodeAs(QByteArray(static_cast<const char*>(Memory()), Size()), FEncoding);
+    return DecodeTextAs(QByteArray(static_cast<const char*>(Memory()), Size()), FEncoding);
 }
 
 String TStringStream::ReadString(int count)
 {
     QByteArray bytes(std::max(count, 0), '\0');
     bytes.resize(Read(bytes.data(), static_cast<int>(bytes.size())));
-    return DecodeAs(bytes, FEncoding);
+    return DecodeTextAs(bytes, FEncoding);
 }
 
 void TStringStream::WriteString(const String& text)
 {
-    const QByteArray bytes = EncodeWithoutBom(text, FEncoding);
+    const QByteArray bytes = EncodeText(text, FEncoding, false);
     WriteBuffer(bytes.constData(), static_cast<int>(bytes.size()));
 }
 

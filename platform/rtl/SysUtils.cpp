@@ -107,9 +107,21 @@ std::optional<Int64> ParseInteger(const String& s, int bits)
     return static_cast<Int64>(value);
 }
 
-[[noreturn]] void RaiseNotInteger(const String& s)
+// value is changed only when s is a number of T.
+template <typename T> bool TryParseInteger(const String& s, T& value)
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+    const auto parsed = ParseInteger(s, static_cast<int>(8 * sizeof(T)));
+    if (parsed)
+        value = static_cast<T>(*parsed);
+    return parsed.has_value();
+}
+
+template <typename T> T ParseIntegerOrRaise(const String& s)
+{
+    T value{};
+    if (!TryParseInteger(s, value))
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+    return value;
 }
 
 String HexDigits(std::uint64_t value, int digits)
@@ -307,48 +319,34 @@ String IntToHex(std::uint64_t value, int digits)
 
 bool TryStrToInt(const String& s, int& value)
 {
-    const auto parsed = ParseInteger(s, 32);
-    if (!parsed)
-        return false;
-    value = static_cast<int>(*parsed);
-    return true;
+    return TryParseInteger(s, value);
 }
 
 int StrToInt(const String& s)
 {
-    int value;
-    if (!TryStrToInt(s, value))
-        RaiseNotInteger(s);
-    return value;
+    return ParseIntegerOrRaise<int>(s);
 }
 
 int StrToIntDef(const String& s, int def)
 {
-    int value;
-    return TryStrToInt(s, value) ? value : def;
+    TryParseInteger(s, def);
+    return def;
 }
 
 bool TryStrToInt64(const String& s, Int64& value)
 {
-    const auto parsed = ParseInteger(s, 64);
-    if (!parsed)
-        return false;
-    value = *parsed;
-    return true;
+    return TryParseInteger(s, value);
 }
 
 Int64 StrToInt64(const String& s)
 {
-    Int64 value;
-    if (!TryStrToInt64(s, value))
-        RaiseNotInteger(s);
-    return value;
+    return ParseIntegerOrRaise<Int64>(s);
 }
 
 Int64 StrToInt64Def(const String& s, Int64 def)
 {
-    Int64 value;
-    return TryStrToInt64(s, value) ? value : def;
+    TryParseInteger(s, def);
+    return def;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -45,17 +45,24 @@ TTextEncoding DetectTextEncoding(const QByteArray& bytes)
 
 String DecodeText(const QByteArray& bytes, TTextEncoding& encoding)
 {
-    const QByteArrayView view(bytes);
     encoding = DetectTextEncoding(bytes);
+    return DecodeTextAs(bytes, encoding);
+}
+
+String DecodeTextAs(const QByteArray& bytes, TTextEncoding encoding)
+{
+    const QByteArrayView view(bytes);
     switch (encoding) {
-    case TTextEncoding::Utf8Bom:
-        return DecodeWith(QStringConverter::Utf8, view.sliced(3));
-    case TTextEncoding::Utf16LE:
-        return DecodeWith(QStringConverter::Utf16LE, view.sliced(2));
-    case TTextEncoding::Utf16BE:
-        return DecodeWith(QStringConverter::Utf16BE, view.sliced(2));
     case TTextEncoding::Utf8:
-        return DecodeWith(QStringConverter::Utf8, view);
+    case TTextEncoding::Utf8Bom:
+        return DecodeWith(QStringConverter::Utf8,
+                          view.startsWith("\xEF\xBB\xBF") ? view.sliced(3) : view);
+    case TTextEncoding::Utf16LE:
+        return DecodeWith(QStringConverter::Utf16LE,
+                          view.startsWith("\xFF\xFE") ? view.sliced(2) : view);
+    case TTextEncoding::Utf16BE:
+        return DecodeWith(QStringConverter::Utf16BE,
+                          view.startsWith("\xFE\xFF") ? view.sliced(2) : view);
     case TTextEncoding::Ansi:
         break;
     }
@@ -76,7 +83,7 @@ QByteArray StringToAnsi(const String& text)
     return text.toLatin1();
 }
 
-QByteArray EncodeText(const String& text, TTextEncoding encoding)
+QByteArray EncodeText(const String& text, TTextEncoding encoding, bool withBom)
 {
     switch (encoding) {
     case TTextEncoding::Ansi:
@@ -84,12 +91,13 @@ QByteArray EncodeText(const String& text, TTextEncoding encoding)
     case TTextEncoding::Utf8:
         return text.toUtf8();
     case TTextEncoding::Utf8Bom:
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        return withBom ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : text.toUtf8();
     case TTextEncoding::Utf16LE:
     case TTextEncoding::Utf16BE: {
         QStringEncoder encoder(encoding == TTextEncoding::Utf16LE ? QStringConverter::Utf16LE
                                                                   : QStringConverter::Utf16BE,
-                               QStringConverter::Flag::WriteBom);
+                               withBom ? QStringConverter::Flag::WriteBom
+                                       : QStringConverter::Flag::Default);
         return encoder.encode(text);
     }
     }

@@ -21,8 +21,10 @@ enum class TTextEncoding {
 TTextEncoding DetectTextEncoding(const QByteArray& bytes);
 // Decodes a whole file's bytes; encoding receives what was found.
 String DecodeText(const QByteArray& bytes, TTextEncoding& encoding);
-// Encodes text, with the byte order mark for Utf8Bom, Utf16LE and Utf16BE.
-QByteArray EncodeText(const String& text, TTextEncoding encoding);
+// Decodes bytes known to be in encoding; a leading byte order mark of it is skipped.
+String DecodeTextAs(const QByteArray& bytes, TTextEncoding encoding);
+// Encodes text, with the byte order mark for Utf8Bom, Utf16LE and Utf16BE unless withBom is false.
+QByteArray EncodeText(const String& text, TTextEncoding encoding, bool withBom = true);
 
 // The ANSI code page belongs to the foundation's code-page routines, which register it at
 // start-up before any worker thread runs; until then ANSI means Latin-1, which at least keeps
