@@ -4,40 +4,6 @@
 
 namespace textinternal {
 
-namespace {
-bool IsTrimmed(QChar c)
-{
-    return c.unicode() <= 32;
-}
-} // namespace
-
-String Trim(const String& S)
-{
-    qsizetype first = 0;
-    qsizetype last = S.size();
-    while (first < last && IsTrimmed(S[first]))
-        ++first;
-    while (last > first && IsTrimmed(S[last - 1]))
-        --last;
-    return S.mid(first, last - first);
-}
-
-String TrimLeft(const String& S)
-{
-    qsizetype first = 0;
-    while (first < S.size() && IsTrimmed(S[first]))
-        ++first;
-    return S.mid(first);
-}
-
-String TrimRight(const String& S)
-{
-    qsizetype last = S.size();
-    while (last > 0 && IsTrimmed(S[last - 1]))
-        --last;
-    return S.left(last);
-}
-
 bool ReadDigitRun(const String& S, qsizetype& APos, int& AValue)
 {
     qsizetype i = APos;

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Types.h"
 
 // Small helpers shared by the foundation's text units; not part of their interface.
 namespace textinternal {
 
-// Trimming as the stored data expects it: every character up to code 32 counts as white space
-// (QString::trimmed would also take non-breaking spaces and keep control characters).
-String Trim(const String& S);
-String TrimLeft(const String& S);
-String TrimRight(const String& S);
+// Trimming as the stored data expects it is the runtime's: every character up to code 32 counts
+// as white space (QString::trimmed would also take non-breaking spaces and keep control
+// characters).
+using ::Trim;
+using ::TrimLeft;
+using ::TrimRight;
 
 // A whole decimal number with an optional sign, nothing else (no blanks); false when the text is
 // not one or does not fit into 32 bits.
