@@ -336,9 +336,14 @@ void TDefsObject::ReadPotentialNames(TNumberedListId AId)
         for (int i = int(adminKeys.size()); i < user.size(); ++i)
             entry.List->Add(user[i]);
     // The user file follows the administrator's list.
-    FUser->EraseSection(section);
+    QStringList result;
     for (int i = 0; i < entry.List->Count(); ++i)
-        UserWrite(section, prefix + String::number(i), entry.List->Strings(i));
+        result += entry.List->Strings(i);
+    if (result == user)
+        return;
+    FUser->EraseSection(section);
+    for (int i = 0; i < result.size(); ++i)
+        UserWrite(section, prefix + String::number(i), result[i]);
 }
 
 TStringList* TDefsObject::UpperPotentials()

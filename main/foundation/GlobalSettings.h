@@ -37,7 +37,8 @@ bool IsDatabaseOn();
 // A subsystem that attaches objects to the settings registers a hook once at start-up (before
 // CreateGlobalSettings). Created runs after the settings object has read its data (in
 // registration order); Saving runs in SaveAndFreeGlobalSettings before the object is freed (in
-// reverse order). Either may be empty.
+// reverse order). Either may be empty. The files subsystem creates and frees the global "DEF.SYM"
+// file object this way.
 struct TSettingsHook {
     std::function<void(TDefsObject&)> Created;
     std::function<void(TDefsObject&)> Saving;

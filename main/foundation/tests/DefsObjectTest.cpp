@@ -244,7 +244,11 @@ TEST_F(DefsObjectTest, SettersWriteThroughOnlyWhenTheValueChanges)
     EXPECT_TRUE(lines.contains(QStringLiteral("PageScale=0.5")));
     EXPECT_TRUE(lines.contains(QStringLiteral("White=No")));
 
+    const QString longText(10000, u'x'); // no fixed buffer cuts values
+    EXPECT_TRUE(d->SetCheckOption1Ex(longText));
+
     auto fresh = Make();
+    EXPECT_EQ(fresh->CheckOption1Ex(), longText);
     EXPECT_EQ(fresh->ExclConPreText(), QChar(u' '));
     EXPECT_EQ(fresh->PageScale(), 0.5);
     EXPECT_TRUE(fresh->UseBlackBackGround());
@@ -537,6 +541,7 @@ TEST_F(DefsObjectTest, RouterStatusIsSavedOnlyWhenItDiffersFromTheFile)
     EXPECT_EQ(d->RouterStatus(), 3);
     d->SaveRouterStatus();
     EXPECT_TRUE(FileLines(UserFile()).contains(QStringLiteral("RouterStatus=3")));
+    EXPECT_TRUE(ReadBytes(UserFile()).startsWith("\xFF\xFE")); // a new file is UTF-16LE
 }
 
 TEST_F(DefsObjectTest, GradientBarsAreOffFromWindows62On)
