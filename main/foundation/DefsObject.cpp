@@ -540,9 +540,9 @@ void TDefsObject::SaveBackColor(bool ABlack)
         state.OnMainWindowChanged();
 }
 
-TColor TDefsObject::MapStoredPenColor(TColor AColor) const
+TColor TDefsObject::DefaultLineColor()
 {
-    return MapPenColorIndex(AColor);
+    return MapPenColorIndex(GetColor(kk_DefaultLineColor));
 }
 
 // The global object's screen colours are also pen colour slots.

@@ -281,7 +281,7 @@ public:
     void SaveBackColor(bool ABlack);
 
     // A stored colour 1..15 is a pen colour number.
-    TColor DefaultLineColor() { return MapStoredPenColor(GetColor(kk_DefaultLineColor)); }
+    TColor DefaultLineColor();
     bool SetDefaultLineColor(TColor AValue) { return SetColor(kk_DefaultLineColor, AValue); }
 
     // The screen colours also set their pen colour slots.
@@ -726,7 +726,6 @@ private:
                     bool& ALocked) const;
     void UserWrite(const String& ASection, const String& AKey, const String& AValue);
 
-    TColor MapStoredPenColor(TColor AColor) const;
     static std::uint64_t Mask(Int64 AValue) { return static_cast<std::uint64_t>(AValue); }
     bool SetScreenColor(TKvnKey AKey, TPenColorHardcodedColors ASlot, TColor AValue);
     void SaveMainWindowFlag(bool& AField, TKvnKey AKey, bool AValue);

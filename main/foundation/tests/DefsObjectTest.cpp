@@ -163,14 +163,16 @@ TEST_F(DefsObjectTest, StoredValuesAreClampedOrReplacedByTheDefault)
         {"[SystemData]\r\nAutoSaveOn=no", kk_AutoSave, 0},
         {"[SystemData]\r\nAutoSaveOn=Maybe", kk_AutoSave, 1},
         {"[ColorSetup]\r\nCrossColor=-5", kk_CrossColor, 0xFFFFFF},
+        {"[DisplaySetup]\r\nDefaultLineColor=4", kk_DefaultLineColor, 0xFF0000}, // pen number
         {"[PDFExport]\r\npdfTTFontEmbeding=7", kk_pdfTTFontEmbeding, 2},
         {"[CheckOptions]\r\nCheckOption1=$7FFFFFFFFFFFFFFF", kk_CheckOption1, 0x7FFFFFFFFFFFFFFFLL},
     };
     for (const TCase& c : cases) {
         WriteUser(QString::fromLatin1(c.Line));
         auto d = Make();
-        const Int64 value =
-            c.Key == kk_pdfTTFontEmbeding ? d->pdfTTFontEmbeding() : d->GetInt(c.Key);
+        const Int64 value = c.Key == kk_pdfTTFontEmbeding  ? d->pdfTTFontEmbeding()
+                            : c.Key == kk_DefaultLineColor ? d->DefaultLineColor()
+                                                           : d->GetInt(c.Key);
         EXPECT_EQ(value, c.Expected) << c.Line;
     }
 }
