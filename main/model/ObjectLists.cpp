@@ -1,6 +1,8 @@
 #include "model/ObjectLists.h"
 
+#include "foundation/Counters.h"
 #include "foundation/Quantities.h"
+#include "foundation/TextUtils.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QLoggingCategory>
@@ -15,34 +17,45 @@ namespace {
 // The list quicksort: middle pivot, exchanges from both ends. The smaller part is sorted by
 // recursion and the larger in the loop, which gives the same exchanges as sorting both parts
 // by recursion but keeps the stack shallow. The bounds keep a comparison that contradicts
-// itself inside the array.
-template <class TCompare> void QuickSort(void** AItems, int L, int R, const TCompare& ACompare)
+// itself inside the list. AKey(i) gives what is compared, ACompare(a, b) compares two keys and
+// AExchange(i, j) swaps two entries.
+template <class TKey, class TCompare, class TExchange>
+void QuickSort(int L, int R, const TKey& AKey, const TCompare& ACompare, const TExchange& AExchange)
 {
     while (L < R) {
-        void* pivot = AItems[L + (R - L) / 2];
+        const auto pivot = AKey(L + (R - L) / 2);
         int i = L;
         int j = R;
         do {
-            while (i < R && ACompare(AItems[i], pivot) < 0)
+            while (i < R && ACompare(AKey(i), pivot) < 0)
                 ++i;
-            while (j > L && ACompare(AItems[j], pivot) > 0)
+            while (j > L && ACompare(AKey(j), pivot) > 0)
                 --j;
             if (i <= j) {
-                std::swap(AItems[i], AItems[j]);
+                AExchange(i, j);
                 ++i;
                 --j;
             }
         } while (i <= j);
         if (j - L < R - i) {
             if (L < j)
-                QuickSort(AItems, L, j, ACompare);
+                QuickSort(L, j, AKey, ACompare, AExchange);
             L = i;
         } else {
             if (i < R)
-                QuickSort(AItems, i, R, ACompare);
+                QuickSort(i, R, AKey, ACompare, AExchange);
             R = j;
         }
     }
+}
+
+// The entries of a pointer list sorted in place; nothing is reported to the list.
+template <class TCompare> void QuickSortPointers(TList& AList, const TCompare& ACompare)
+{
+    void** items = AList.List();
+    QuickSort(
+        0, AList.Count() - 1, [items](int I) { return items[I]; }, ACompare,
+        [items](int I, int J) { std::swap(items[I], items[J]); });
 }
 
 const TStatusPoint* AsPoint(const TMainObject* AObject)
@@ -66,6 +79,11 @@ template <Integer TStatusPoint::*AAxis, bool AUp>
 int Key(const TStatusPoint& A, const TStatusPoint& B)
 {
     return AUp ? CompareIntegers(A.*AAxis, B.*AAxis) : CompareIntegers(B.*AAxis, A.*AAxis);
+}
+
+int PageKey(const TStatusPoint& A, const TStatusPoint& B)
+{
+    return CompareIntegers(A.PageIndex(), B.PageIndex());
 }
 
 [[noreturn]] void RaiseWrongItem(const TObject* AItem)
@@ -148,9 +166,7 @@ void TKvnObjectList::GetObjects(const TKvnObjectList* SrcList)
 
 void TKvnObjectList::SortMainObjects(const TSortProcedure& ASortProc)
 {
-    if (Count() < 2)
-        return;
-    QuickSort(List(), 0, Count() - 1, [&](void* A, void* B) {
+    QuickSortPointers(*this, [&](void* A, void* B) {
         return ASortProc(dynamic_cast<TMainObject*>(static_cast<TObject*>(A)),
                          dynamic_cast<TMainObject*>(static_cast<TObject*>(B)));
     });
@@ -250,7 +266,7 @@ void TObjectList::Sort()
     if (FSorted || Count() < 2)
         return;
     CheckMainObjects();
-    QuickSort(List(), 0, Count() - 1, [this](void* A, void* B) {
+    QuickSortPointers(*this, [this](void* A, void* B) {
         return FOnSort(static_cast<TMainObject*>(static_cast<TObject*>(A)),
                        static_cast<TMainObject*>(static_cast<TObject*>(B)));
     });
@@ -465,4 +481,139 @@ int TObjectList::SortRightLo(TMainObject* O1, TMainObject* O2)
 int TObjectList::SortRightHi(TMainObject* O1, TMainObject* O2)
 {
     return ComparePoints(O1, O2, Key<&TStatusPoint::X, false>, Key<&TStatusPoint::Y, false>);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TNameStringList
+
+void TNameStringList::FreeWithObjects()
+{
+    for (int i = 0; i < Count(); ++i)
+        delete Objects(i);
+    Clear();
+    delete this;
+}
+
+void TNameStringList::Sort()
+{
+    if (Sorted() || Count() < 2)
+        return;
+    BeginUpdate();
+    try {
+        NameQuickSort(0, Count() - 1);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TNameStringList::NameQuickSort(int L, int R)
+{
+    QuickSort(
+        L, R, [this](int I) { return Strings(I); }, &NaturalCompare,
+        [this](int I, int J) { Exchange(I, J); });
+}
+
+bool TNameStringList::Find(const String& S, int& Index) const
+{
+    return FindBy(S, Index, &NaturalCompare);
+}
+
+void TNameStringList::ObjectSort(const TSortProcedure& AMethod)
+{
+    if (Sorted() || Count() < 2)
+        return;
+    BeginUpdate();
+    try {
+        QuickSort(
+            0, Count() - 1, [this](int I) { return dynamic_cast<TMainObject*>(Objects(I)); },
+            AMethod, [this](int I, int J) { Exchange(I, J); });
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+String TNameStringList::GetNameListString()
+{
+    if (Count() == 0)
+        return String();
+    SetSorted(true);
+
+    String result;
+    String last;
+    String prefix;
+    String suffix;
+    TNoSys alphabet = ns10;
+    int length = 0;
+    auto startRun = [&](const String& AName) {
+        last = AName;
+        alphabet = GuessCounterType(AName);
+        SetCounterType(alphabet);
+        String counter;
+        SplitCounterText(AName, alphabet, prefix, counter, suffix, false);
+        length = 1;
+    };
+    auto closeRun = [&] {
+        if (length == 2)
+            result += QStringLiteral(",") + last;
+        else if (length > 2)
+            result += QStringLiteral("..") + last;
+    };
+
+    result = Strings(0);
+    startRun(result);
+    for (int i = 1; i < Count(); ++i) {
+        const String name = Strings(i);
+        if (name == last)
+            continue;
+        String namePrefix;
+        String nameCounter;
+        String nameSuffix;
+        SplitCounterText(name, alphabet, namePrefix, nameCounter, nameSuffix, false);
+        if (namePrefix == prefix && nameSuffix == suffix &&
+            name == IncrementCounterText(last, true, alphabet, 1, false)) {
+            last = name;
+            ++length;
+            continue;
+        }
+        closeRun();
+        result += QStringLiteral(",") + name;
+        startRun(name);
+    }
+    closeRun();
+    return result;
+}
+
+int TNameStringList::WildCardFind(const String& S) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (WildCardMatch(S, Strings(i)))
+            return i;
+    return -1;
+}
+
+int TNameStringList::SortLeftLo(TMainObject* O1, TMainObject* O2)
+{
+    return ComparePoints(O1, O2, PageKey, Key<&TStatusPoint::X, true>, Key<&TStatusPoint::Y, true>);
+}
+
+int TNameStringList::SortLeftHi(TMainObject* O1, TMainObject* O2)
+{
+    return ComparePoints(O1, O2, PageKey, Key<&TStatusPoint::X, true>,
+                         Key<&TStatusPoint::Y, false>);
+}
+
+int TNameStringList::SortRightLo(TMainObject* O1, TMainObject* O2)
+{
+    return ComparePoints(O1, O2, PageKey, Key<&TStatusPoint::X, false>,
+                         Key<&TStatusPoint::Y, true>);
+}
+
+int TNameStringList::SortRightHi(TMainObject* O1, TMainObject* O2)
+{
+    return ComparePoints(O1, O2, PageKey, Key<&TStatusPoint::X, false>,
+                         Key<&TStatusPoint::Y, false>);
 }

@@ -184,3 +184,37 @@ private:
     TSortProcedure FOnSort;
     int FCurIndex = -1;
 };
+
+// Names with their objects: sorts in natural order (K9 before K10), compresses runs of counted
+// names into ranges and sorts by the positions of the attached objects.
+class TNameStringList : public TStringList {
+public:
+    TNameStringList() = default;
+
+    // Only kept for the code that formats names.
+    bool BasicRefNameFormat() const { return FBasicNameFormat; }
+    void SetBasicRefNameFormat(bool Value) { FBasicNameFormat = Value; }
+
+    // Frees every attached object, then the list (which must have been made with new).
+    void FreeWithObjects();
+    // Natural order, inside one change bracket; nothing while Sorted.
+    void Sort() override;
+    void NameQuickSort(int L, int R);
+    // Binary search in natural order; a hit needs the exact text.
+    bool Find(const String& S, int& Index) const override;
+    // Quicksort of the entries by their objects, strings moving along; nothing while Sorted.
+    void ObjectSort(const TSortProcedure& AMethod);
+    // "K1..K3,K5,M1" for K1, K2, K3, K5, M1; switches the list to Sorted.
+    String GetNameListString();
+    // The first name matching the pattern ("*", "?"), -1 when none.
+    int WildCardFind(const String& S) const;
+
+    // Comparisons for ObjectSort: page, then position; 0 unless both are positioned.
+    static int SortLeftLo(TMainObject* O1, TMainObject* O2);
+    static int SortLeftHi(TMainObject* O1, TMainObject* O2);
+    static int SortRightLo(TMainObject* O1, TMainObject* O2);
+    static int SortRightHi(TMainObject* O1, TMainObject* O2);
+
+private:
+    bool FBasicNameFormat = false;
+};

@@ -696,12 +696,19 @@ int TStringList::IndexOf(const String& s) const
 
 bool TStringList::Find(const String& s, int& index) const
 {
+    return FindBy(s, index,
+                  [this](const String& s1, const String& s2) { return CompareStrings(s1, s2); });
+}
+
+bool TStringList::FindBy(const String& s, int& index,
+                         const std::function<int(const String&, const String&)>& compare) const
+{
     bool found = false;
     int lo = 0;
     int hi = Count() - 1;
     while (lo <= hi) {
         const int mid = lo + (hi - lo) / 2;
-        const int c = CompareStrings(FItems[static_cast<std::size_t>(mid)].FString, s);
+        const int c = compare(FItems[static_cast<std::size_t>(mid)].FString, s);
         if (c < 0) {
             lo = mid + 1;
         } else {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 #include <vector>
 
@@ -351,6 +352,9 @@ public:
     // Binary search of a sorted list: true when found; index is the first match or the place
     // where s belongs.
     virtual bool Find(const String& s, int& index) const;
+    // The same search in another order (compare: negative, zero or positive).
+    bool FindBy(const String& s, int& index,
+                const std::function<int(const String&, const String&)>& compare) const;
     virtual void Sort();
     void CustomSort(TStringListSortCompare compare);
 
