@@ -63,7 +63,7 @@ private:
 
 // Releases a borrowing list held by a std::unique_ptr.
 struct TFreeKeepObjects {
-    void operator()(TKvnObjectList* AList) const
+    template <class T> void operator()(T* AList) const
     {
         if (AList)
             AList->FreeKeepObjects();
