@@ -36,7 +36,7 @@ void WriteLanguageCode(const String& folder, const String& code);
 
 // Letters, digits, "-" and "_", at most 16: a code names files, so it may not name a path.
 bool IsValidLanguageCode(const String& code);
-// The file that holds the texts of a language, where the original design loaded the library
+// The file that holds the texts of a language, in place of the language library
 // "kvn_" + code + ".dll": program folder + "Language/mrlcad_" + code + ".rc".
 String LanguageLibraryFileName(const String& code);
 // The hot-key rule of menus and labels: each "&" is dropped and the character after it kept.

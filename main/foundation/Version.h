@@ -50,7 +50,7 @@ private:
 
 // What the program asks of the operating system: never a terminal-server session here; the
 // product text of the system; the Windows-version tests answer as on a current system (so
-// settings that the original switched off on newer Windows read the same).
+// settings that are switched off on newer Windows read the same).
 bool IsTerminalServer();
 String GetWindowsVersionText();
 void GetWindowsVersionText(String& text);

@@ -69,7 +69,7 @@ public:
     }
 
     explicit operator bool() const { return FInvoke != nullptr; }
-    // The object the handler is called on ("Data" of the original method record).
+    // The object the handler is called on (the "Data" half of a method record).
     void* Data() const { return FData; }
 
     void operator()(TArgs... args) const

@@ -192,7 +192,7 @@ String FloatToText(double value, TFloatFormat format, int precision, int digits,
     case ffCurrency: {
         digits = std::clamp(digits, 0, MaxDigits);
         const TFloatRec rec = FloatToDecimal(value, precision, digits);
-        // More integer digits than the precision: scientific, as the original does.
+        // More integer digits than the precision: scientific, as stored texts have it.
         if (rec.Exponent > precision)
             return ExponentForm(FloatToDecimal(value, precision, 9999), precision, 0, true, false,
                                 fs);
@@ -450,7 +450,7 @@ String FormatFloatImpl(const String& format, double value, const TFormatSettings
             rec = round(tokens, scientific);
         }
     }
-    // Too large for the fixed form: the general one, as the original does.
+    // Too large for the fixed form: the general one, as stored texts have it.
     if (!scientific && rec.Exponent > MaxDigits)
         return FloatToText(value, ffGeneral, 15, 0, fs);
     rec.Negative = false;

@@ -83,7 +83,7 @@ enum TFloatFormat {
 };
 
 // Numbers are rounded on their 18-digit decimal form, halves away from zero, as the files and
-// screens of the original show them (FormatFloat("0.0", 0.25) is "0.3").
+// screens of this system show them (FormatFloat("0.0", 0.25) is "0.3").
 
 // General format with 15 significant digits: "1.5", "1E20", "1E-5".
 String FloatToStr(double value);
