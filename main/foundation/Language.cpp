@@ -68,7 +68,7 @@ bool IsEnglish(const String& code)
     return SameText(code, EnglishCode());
 }
 
-// The one place that maps the language library name that settings use, "kvn_" + code + ".dll", to ours.
+// The one place that maps the language library name settings use ("kvn_" + code + ".dll") to ours.
 String LanguageLibraryName(const String& code)
 {
     return QStringLiteral("Language/mrlcad_%1.rc").arg(code);
