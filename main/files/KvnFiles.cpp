@@ -1,0 +1,5 @@
+#include "files/KvnFiles.h"
+
+EKvnFileError::EKvnFileError(int AErrorCode, const String& AMsg)
+    : Exception(AMsg), FErrorCode(AErrorCode)
+{}
