@@ -15,6 +15,7 @@ class TDrawControl;    // the drawing context
 class TCommandManager; // the undo command manager of a document window
 class TObjectList;     // the drawing object list (ObjectLists.h)
 class TJoin;           // a join group (Joins.h)
+class TStatusPoint;
 
 class TKvnBaseObject : public TObject {};
 
@@ -34,6 +35,10 @@ public:
     virtual void Draw(TDrawControl* ADCt);
     // One line describing the object in log messages.
     virtual String GetDebugString() const;
+
+    // The object as a positioned one, nil when it is not: the position comparisons ask this
+    // for every pair they compare, where a dynamic_cast would cost most of a sort.
+    virtual const TStatusPoint* AsStatusPoint() const { return nullptr; }
 
 protected:
     [[noreturn]] void AbstractError(const char* AOperation) const;
@@ -118,6 +123,7 @@ public:
     // True for a positioned object at the same X, Y and Z, whatever the status words.
     bool ObjCompare(const TMainObject* AObject) const override;
     bool GetWarningIconRect(TLongBox& ARect) const override;
+    const TStatusPoint* AsStatusPoint() const override { return this; }
     // The status word, then the position; AObject must be a TStatusPoint.
     void CopyParms(const TMainObject* AObject) override;
 

@@ -60,7 +60,7 @@ template <class TCompare> void QuickSortPointers(TList& AList, const TCompare& A
 
 const TStatusPoint* AsPoint(const TMainObject* AObject)
 {
-    return dynamic_cast<const TStatusPoint*>(AObject);
+    return AObject ? AObject->AsStatusPoint() : nullptr;
 }
 
 // Compares two positioned objects key by key; 0 unless both are positioned.
@@ -71,7 +71,7 @@ template <class... TKeys> int ComparePoints(TMainObject* O1, TMainObject* O2, TK
     if (!p1 || !p2)
         return 0;
     int result = 0;
-    ((result = result != 0 ? result : AKeys(*p1, *p2)), ...);
+    (((result = AKeys(*p1, *p2)) != 0) || ...);
     return result;
 }
 
@@ -202,8 +202,8 @@ TObjectList::TObjectList(int ACapacity) : FOnSort(&TObjectList::SortCompare)
 TMainObject* TObjectList::GetItem(int AIndex) const
 {
     TObject* item = TKvnObjectList::Items(AIndex);
-    if (!item)
-        return nullptr;
+    if (!item || FForeignCount == 0)
+        return static_cast<TMainObject*>(item);
     if (auto* result = dynamic_cast<TMainObject*>(item))
         return result;
     RaiseWrongItem(item);
@@ -211,8 +211,15 @@ TMainObject* TObjectList::GetItem(int AIndex) const
 
 void TObjectList::CheckMainObjects() const
 {
-    for (int i = 0; i < Count(); ++i)
+    for (int i = 0; FForeignCount > 0 && i < Count(); ++i)
         GetItem(i);
+}
+
+void TObjectList::Notify(void* Item, TListNotification Action)
+{
+    if (!dynamic_cast<TMainObject*>(static_cast<TObject*>(Item)))
+        FForeignCount += Action == lnAdded ? 1 : -1;
+    TKvnObjectList::Notify(Item, Action);
 }
 
 int TObjectList::Add(TMainObject* O)

@@ -175,6 +175,9 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, Count()}; }
 
+protected:
+    void Notify(void* Item, TListNotification Action) override;
+
 private:
     // The entries as drawing objects, checked once before a sort.
     void CheckMainObjects() const;
@@ -183,6 +186,8 @@ private:
     bool FSorted = false;
     TSortProcedure FOnSort;
     int FCurIndex = -1;
+    // Entries that are not drawing objects; while there are none, typed access needs no check.
+    int FForeignCount = 0;
 };
 
 // Names with their objects: sorts in natural order (K9 before K10), compresses runs of counted
