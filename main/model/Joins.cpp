@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 bool DotsCountConnectionsSwitch = true;
@@ -25,6 +27,24 @@ bool HasConnectionBits(const TJoinPoint* P, Cardinal AMask)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TJoinMembers
+
+void TJoinMembers::insert(std::size_t I, TJoinPoint* P)
+{
+    if (FFirst == 0) {
+        // Room in front as large as the group, so a run of front insertions stays linear.
+        const std::size_t room = std::max<std::size_t>(2, size());
+        FSlots.insert(FSlots.begin(), room, nullptr);
+        FFirst = room;
+    }
+    --FFirst;
+    std::copy(FSlots.begin() + std::ptrdiff_t(FFirst + 1),
+              FSlots.begin() + std::ptrdiff_t(FFirst + 1 + I),
+              FSlots.begin() + std::ptrdiff_t(FFirst));
+    FSlots[FFirst + I] = P;
+}
 
 // ---------------------------------------------------------------------------------------------
 // TJoin
@@ -53,14 +73,14 @@ int TJoin::Remove(const TJoinPoint* APoint)
 {
     const int index = IndexOf(APoint);
     if (index >= 0)
-        FPoints.erase(FPoints.begin() + index);
+        FPoints.erase(std::size_t(index));
     return index;
 }
 
 void TJoin::Delete(int AIndex)
 {
     CheckIndex(AIndex);
-    FPoints.erase(FPoints.begin() + AIndex);
+    FPoints.erase(std::size_t(AIndex));
 }
 
 void TJoin::InsertPoint(TJoinPoint* Apoint)
@@ -72,13 +92,13 @@ void TJoin::InsertPoint(TJoinPoint* Apoint)
         if (LongHasBits(Apoint->LStatus, cs_NoDotCount))
             FPoints.push_back(Apoint);
         else if (FPoints.front()->IsConnection())
-            FPoints.push_front(Apoint);
+            FPoints.insert(0, Apoint);
         else
-            FPoints.insert(FPoints.begin() + 1, Apoint);
+            FPoints.insert(1, Apoint);
     } else if (Apoint->JumperLink()) {
         FPoints.push_back(Apoint);
     } else {
-        FPoints.push_front(Apoint);
+        FPoints.insert(0, Apoint);
     }
 }
 
@@ -104,8 +124,11 @@ TJoin* TJoin::Copy() const
 
 void TJoin::GetObjects(const TJoin* SrcList)
 {
-    if (SrcList)
-        FPoints.insert(FPoints.end(), SrcList->FPoints.begin(), SrcList->FPoints.end());
+    if (!SrcList)
+        return;
+    const std::vector<TJoinPoint*> members(SrcList->FPoints.begin(), SrcList->FPoints.end());
+    for (TJoinPoint* point : members)
+        FPoints.push_back(point);
 }
 
 void TJoin::LinkPoints(bool DoLink)

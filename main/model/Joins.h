@@ -6,7 +6,7 @@
 #include "model/MainObject.h"
 #include "platform/graphics/GraphicsTypes.h"
 
-#include <deque>
+#include <vector>
 
 // Status bits of a connection (pin) that join groups read. The connection class owns their
 // meaning; a line point uses the same bits for other things, so they are read only after
@@ -14,8 +14,34 @@
 constexpr Cardinal cs_NoDotCount = 0x10;
 constexpr Cardinal cs_AlwaysShowDot = 0x400;
 
-// The members are kept so that the first one represents the spot (see InsertPoint). Points
-// go in at the front, at index 1 and at the end, so the members sit in a deque.
+// The members of a join group. Points go in at the front, at index 1 and at the end; the array
+// keeps room before its first member, so all three take constant time, while a group of two or
+// three points stays as small as a plain array.
+class TJoinMembers {
+public:
+    std::size_t size() const { return FSlots.size() - FFirst; }
+    bool empty() const { return size() == 0; }
+    TJoinPoint* operator[](std::size_t I) const { return FSlots[FFirst + I]; }
+    TJoinPoint* front() const { return FSlots[FFirst]; }
+    auto begin() const { return FSlots.begin() + std::ptrdiff_t(FFirst); }
+    auto end() const { return FSlots.end(); }
+
+    void push_back(TJoinPoint* P) { FSlots.push_back(P); }
+    // Before member I; the members before it move one place to the front.
+    void insert(std::size_t I, TJoinPoint* P);
+    void erase(std::size_t I) { FSlots.erase(begin() + std::ptrdiff_t(I)); }
+    void clear()
+    {
+        FSlots.clear();
+        FFirst = 0;
+    }
+
+private:
+    std::vector<TJoinPoint*> FSlots; // members from FFirst on
+    std::size_t FFirst = 0;
+};
+
+// The members are kept so that the first one represents the spot (see InsertPoint).
 class TJoin : public TObject {
 public:
     TJoin() = default;
@@ -70,7 +96,7 @@ public:
 private:
     void CheckIndex(int AIndex) const;
 
-    std::deque<TJoinPoint*> FPoints;
+    TJoinMembers FPoints;
     bool FNeverDispose = false;
 };
 

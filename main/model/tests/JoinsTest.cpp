@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,31 @@ TEST_F(JoinsTest, LinePointsGoFirstAndJumperLinksLast)
     } catch (const EInvalidOperation& e) {
         EXPECT_EQ(e.Message(), "Self (TJoin) = nil");
     }
+}
+
+TEST_F(JoinsTest, LargeGroupsKeepTheOrder)
+{
+    TJoin join;
+    QStringList expectedFront;
+    QStringList expectedBack;
+    for (int i = 0; i < 200; ++i) {
+        const bool link = i % 3 == 0;
+        join.InsertPoint(Point(i, 0, link ? sp_JumperLink : 0));
+        (link ? expectedBack : expectedFront).append(QStringLiteral("(%1,0,0)").arg(i));
+    }
+    std::reverse(expectedFront.begin(), expectedFront.end());
+    EXPECT_EQ(Members(join), expectedFront + expectedBack);
+
+    join.Remove(join[5]);
+    join.Delete(0);
+    EXPECT_EQ(join.Count(), 198);
+    EXPECT_EQ(join[0]->GetDebugString(), expectedFront[1]);
+    join.GetObjects(&join); // from itself: every member once more
+    EXPECT_EQ(join.Count(), 396);
+    EXPECT_EQ(join[198], join[0]);
+    join.Clear();
+    join.InsertPoint(Point(1));
+    EXPECT_EQ(Members(join), QStringList({"(1,0,0)"}));
 }
 
 TEST_F(JoinsTest, PositionsAreaCopyAndSize)
