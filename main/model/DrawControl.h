@@ -1,0 +1,424 @@
+#pragma once
+
+#include "foundation/Geometry.h"
+#include "foundation/PenColors.h"
+#include "foundation/SharedTypes.h"
+#include "model/FontDef.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/rtl/Classes.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+// The drawing context handed to every draw call: the transform from document coordinates
+// (1/1000 mm, Y up, at page scale) to the pixels of one canvas (Y down) and back, zoom, the plain,
+// isometric and semi-isometric projections, the temporary symbol and arc transforms, colours,
+// layer passes, pens and the drawing primitives the drawing classes share.
+//
+// Unscaled coordinates (document coordinates times the page scale) are used while NoScale is on;
+// unscaled drawing is always entered through ScaleAndISOoff.
+
+struct TRealRect {
+    double Top = 0;
+    double Left = 0;
+    double Bottom = 0;
+    double Right = 0;
+};
+
+using TRectPoints = std::array<TPoint, 5>;
+using T3DLongRectPoints = std::array<T3DLongPoint, 5>;
+
+// One mode byte per layer: 1 the active layer, 2 a visible layer, 4 a mode bit of the PDF export,
+// 0x80 the layer holds drawn objects.
+using TLaysModesArray = std::array<Byte, 256>;
+
+struct TLayControl {
+    TLaysModesArray LaysModes{};
+    Byte ActiveLay = 1;
+    Byte CurrentMode = 0; // the mode of the pass being drawn
+    String LayerGroupSelected;
+    String LayerGroupName;
+};
+
+inline bool LayerIsActive(Byte Mode)
+{
+    return Mode & 1;
+}
+inline bool LayerIsVisible(Byte Mode)
+{
+    return Mode & 2;
+}
+inline bool LayerModeActive(Byte Mode)
+{
+    return Mode & 3;
+}
+inline bool LayerHasMode4(Byte Mode)
+{
+    return Mode & 4;
+}
+
+// The checking views that colour objects by a property.
+enum TObjectMark {
+    om_None,
+    om_Article,
+    om_Electrical,
+    om_JumperLink,
+    om_Signal
+};
+
+// What the checking views ask of the objects they colour; placed symbols and lines answer it.
+class TMarkable {
+public:
+    enum TMarkableKind {
+        mk_Symbol,
+        mk_Line
+    };
+    virtual ~TMarkable() = default;
+    virtual TMarkableKind MarkableKind() const = 0;
+    // A symbol: its article text is blank. A line: it is not a part line or its article is blank.
+    virtual bool MarkArticleBlank() const = 0;
+    // A symbol: its type is not st_NoneElectric. A line: it is electrical.
+    virtual bool MarkElectrical() const = 0;
+    virtual bool MarkJumperLink() const = 0; // lines
+    virtual bool MarkShowSignal() const = 0; // lines
+};
+
+// The reference frames of the current page. The pages' subsystem derives the handler and
+// registers its factory; the context owns the one it is given.
+class TPageRefFrameHandler : public TObject {};
+using TPageRefFrameHandlerFactory = std::function<std::unique_ptr<TPageRefFrameHandler>()>;
+void SetPageRefFrameHandlerFactory(TPageRefFrameHandlerFactory AFactory);
+
+// Called to draw a logo picture; answers whether it drew it.
+using TOwnerDrawLogos =
+    std::function<bool(const QImage& APicture, Integer ALogoKind, Integer ARotation, const TRect&)>;
+
+constexpr Integer ArcBufferSize = 1025;
+
+class TDrawControl : public TObject {
+public:
+    // AHandle is the canvas of the window itself, drawn on directly by rubber bands and read for
+    // the device's resolution; it may be nil. ACanvas is the canvas drawn on (not owned).
+    TDrawControl(TCanvas* AHandle, TCanvas* ACanvas);
+    ~TDrawControl() override;
+
+    // ---- set-up per view and page
+    void SetParms(const TRect& WindowRect, const TLongPoint& PageSize, bool AFullScreen,
+                  bool FixShrinkProblem);
+    void SetScreenDrivers();
+    void SetISOorigo(const TLongPoint& AOrigo);
+    void ISOoff();
+    void ISORestore();
+    void ScaleOff() { FNoScale = true; }
+    void ScaleOn() { FNoScale = false; }
+    void ScaleAndISOoff();
+    void ScaleAndISOon();
+    void DocScaleAndOffsetOff();
+    void DocScaleAndOffsetOn();
+    void CheckMinZoom();
+    void GetKeepZoomFactors(TRealRect& ARect, const TLongPoint& PageSize) const;
+    void SetKeepZoomFactors(const TRealRect& ARect, const TLongPoint& PageSize);
+    void SetSymbolParms(const T3DLongPoint& AOffs, Integer ADir, bool AVMirror, bool AHMirror,
+                        TXYDirection AOrientation, double AScale, double AStrechX);
+    void SymbolParmsOff();
+    void SetArcParms(const T3DLongPoint& AOffs, TXYDirection AOrientation, Integer ADir);
+    void ArcParmsOff();
+
+    // ---- conversions
+    Integer ScrX(Integer Val) const;
+    Integer ScrY(Integer Val) const;
+    TPoint ScrXY(Integer AX, Integer AY, Integer AZ) const;
+    TPoint ScrXY(const T3DLongPoint& P) const { return ScrXY(P.X, P.Y, P.Z); }
+    TPoint ScrXYSize(Integer AX, Integer AY, Integer AZ) const;
+    Integer ScrXSize(Integer Val) const;
+    Integer ScrYSize(Integer Val) const;
+    Integer ScrXSizeNoScale(Integer Val) const;
+    Integer PosX(Integer Val) const;
+    Integer PosY(Integer Val) const;
+    Integer PosXSize(Integer Val) const;
+    Integer PosYSize(Integer Val) const;
+    Integer PosXSizeNoScale(Integer Val) const;
+    T3DLongPoint PosXYZ(const TPoint& APoint, Integer XYZ) const;
+    TLongPoint Get2DPoint(Integer X, Integer Y, bool Inum) const;
+    T3DLongPoint Get3DPoint(Integer X, Integer Y, const T3DLongPoint& XYicoPos, bool Inum) const;
+    TLongPoint Point3DTo2D(const T3DLongPoint& A3DPoint) const;
+    TLongRect CurrentView(const TRect& AView) const;
+    void RectToScrRect(const TLongRectPoints& LongRectPoints, TRectPoints& RectPoints) const;
+    void Rect3DToScrRect(const T3DLongRectPoints& Points, TRectPoints& RectPoints) const;
+    void SwitchQuadrant(bool Scr, Integer& X, Integer& Y, Integer& Z) const;
+
+    // ---- tests against the window (all true while FullScreenDraw is on)
+    bool PtInWinRect(const TPoint& APoint) const;
+    bool RectInWinRect(const TRect& ARect) const;
+    bool ClipLineToScreen(TPoint& P1, TPoint& P2) const;
+    bool LineClipToScreen(const TPoint& P1, const TPoint& P2);
+
+    // ---- colours and layers
+    TColor GetColor(TColor AColor) const;
+    bool BlackColors() const { return FPenStatus & 1; }
+    void SetBlackColors(bool V);
+    void SetColorsBlack();
+    void SetColorsUndraw() { FUndrawColors = true; }
+    void RestoreColors();
+    void GetMarkColor(const TObject* AObject, TColor& AColor);
+    void SetAllLaysVisible(Byte AActiveLay);
+    bool CheckLayControl(Byte ALay, TColor& APenIndex);
+
+    // ---- pens and fonts
+    Integer GetLinePenWidth(Integer Val) const;
+    Integer GetTextPenWidth(Integer Val) const;
+    void SetMinPenWidths(Integer LineMin, Integer TextMin);
+    void SetWinFont(Integer FontNo, Integer Height, bool Bold, bool Italic, bool Underline);
+    static Integer GetValidTextFontNo(const String& AText, Integer AFontNo);
+    Integer CanvasTextWidth(const String& AText);
+    void DrawText(const String& AStr, TLongPoint APos);
+    void InitDrawingTools();
+
+    // ---- primitives
+    void DrawDot(const T3DLongPoint& APoint, Integer ASize, TColor AColor);
+    void ArcResLow() { ArcSteps = 24; }
+    void ArcResHigh() { ArcSteps = 72; }
+    void Make3DArc(Integer StartAng, Integer EndAng, Integer Radius, const T3DLongPoint& Center,
+                   TXYDirection Orientation, Integer EllipsFactor, Integer Rotation,
+                   const TPoint& Offset, bool RubberBand, Integer& PtCount);
+    void Draw3DArc(Integer StartAng, Integer EndAng, Integer Radius, const T3DLongPoint& Center,
+                   TXYDirection Orientation, Integer EllipsFactor, Integer Rotation,
+                   const TPoint& Offset, bool RubberBand, bool Filled);
+    void DCDraw3DArc(TCanvas& ADC, Integer StartAng, Integer EndAng, Integer Radius,
+                     const T3DLongPoint& Center, TXYDirection Orientation, Integer EllipsFactor,
+                     Integer Rotation, const TPoint& Offset, bool RubberBand);
+    // The points Make3DArc computed (the first PtCount of them are valid).
+    const std::array<TPoint, ArcBufferSize>& ArcPoints() const { return FArcPoints; }
+    void DArc(Integer StartAng, Integer EndAng, Integer Radius, const T3DLongPoint& Center);
+    void DEllipse(Integer Radius, const T3DLongPoint& Center);
+    void RBox(const TLongRect& ARect);
+    void PBox(const TLongPoint& P1, const TLongPoint& P2);
+    void DrawPolygonRect(TXYDirection AOrientation, const TLongRectPoints& LongRectPoints,
+                         const T3DLongPoint& AOffs, TColor AColor);
+    void DrawPolygonRect(TXYDirection AOrientation, const TLongRectPoints& LongRectPoints,
+                         const T3DLongPoint& AOffs, TPenColorHardcodedColors APenIndex);
+    void InvertRect(TRectPoints& RectPoints, TPenColorHardcodedColors AColor);
+    void InvertPointRect(const TLongRectPoints& LongRectPoints, TPenColorHardcodedColors AColor);
+    void Invert3DPointRect(TXYDirection AOrientation, const TLongRectPoints& LongRectPoints,
+                           TPenColorHardcodedColors AColor, const T3DLongPoint& AOffs);
+    void DCDrawPointRect(const TLongRectPoints& LongRectPoints, TColor APenIndex,
+                         TPenStyle APenStyle);
+    void DrawWarningIcon(const T3DLongPoint& ARefPosition, const T3DLongPoint& APosition,
+                         Integer ASize, bool AUndraw);
+    void DrawDotGrid(Integer AGrid, const TLongBox& AGridBox, const TLongPoint& AGridOffs,
+                     const TRect& MaxRect);
+    void DrawLineGrid(Integer AGrid, const TLongBox& AGridBox, const TLongPoint& AGridOffs,
+                      const TRect& MaxRect);
+
+    // ---- properties
+    double Scale() const { return FScale; }
+    void SetScale(double V) { FScale = V == 0 ? 1 : V; }
+    double DocScale() const { return FDocScale; }
+    void SetDocScale(double V);
+    TLongPoint DocOffset() const;
+    void SetDocOffset(const TLongPoint& Value);
+    TDocPageType PageType() const { return FPageType; }
+    void SetPageType(TDocPageType V);
+    double ISOangle() const { return FISOangle; } // radians
+    void SetISOangle(double V);                   // tenths of a degree
+    Integer ISOQuadrant() const { return FISOQuadrant; }
+    bool ISOmetric() const { return FISOmetric; }
+    bool Mode3D() const { return FMode3D; }
+    bool NoScale() const { return FNoScale; }
+    double DivX() const { return FDivX; }
+    void SetDivX(double V) { FDivX = V; }
+    double DivY() const { return FDivY; }
+    void SetDivY(double V) { FDivY = V; }
+    double DivXNoScale() const { return FDivXNoScale; }
+    void SetDivXNoScale(double V) { FDivXNoScale = V == 0 ? 1 : V; }
+    double DivYNoScale() const { return FDivYNoScale; }
+    void SetDivYNoScale(double V) { FDivYNoScale = V == 0 ? 1 : V; }
+    double DivXNoScaleFullScreen() const { return FDivXNoScaleFullScreen; }
+    bool DoStoreDivXY() const { return FDoStoreDivXY; }
+    void SetDoStoreDivXY(bool V) { FDoStoreDivXY = V; }
+    bool FullScreenDraw() const { return FFullScreenDraw; }
+    void SetFullScreenDraw(bool V) { FFullScreenDraw = V; }
+    Integer ZoomLoX() const { return FZoomLoX; }
+    Integer ZoomLoY() const { return FZoomLoY; }
+    Integer ZoomLoXNoScale() const { return FZoomLoXNoScale; }
+    Integer ZoomLoYNoScale() const { return FZoomLoYNoScale; }
+    Integer WinLeft() const { return FWinLeft; }
+    Integer WinTop() const { return FWinTop; }
+    const TRect& WinRect() const { return FWinRect; }
+    Integer MaxX() const { return FMaxX; }
+    Integer MaxY() const { return FMaxY; }
+    TCanvas* Canvas() const { return FCanvas; }
+    void SetCanvas(TCanvas* V) { FCanvas = V; }
+    TCanvas* Handle() const { return FHandle; }
+    void SetHandle(TCanvas* V) { FHandle = V; }
+    TXYDirection CurOrientation() const { return FCurOrientation; }
+    void SetCurOrientation(TXYDirection V) { FCurOrientation = V; }
+    TXYDirection ObjOrientation() const { return FObjOrientation; }
+    bool UseSymbParms() const { return FUseSymbParms; }
+    bool UseArcParms() const { return FUseArcParms; }
+    Integer SymbolDir() const { return FSymbolDir; }
+    double SymbolScale() const { return FSymbolScale; }
+    double SymbolStrechX() const { return FSymbolStrechX; }
+    bool VSymbolMirror() const { return FVSymbolMirror; }
+    bool HSymbolMirror() const { return FHSymbolMirror; }
+    TColor BackColor() const { return FBackColor; }
+    void SetBackColor(TColor V) { FBackColor = V; }
+    bool UndrawColors() const { return FUndrawColors; }
+    bool UseOriginalColors() const { return FUseOriginalColors; }
+    void SetUseOriginalColors(bool V) { FUseOriginalColors = V; }
+    const TPenColors& PenArray() const { return FPenArray; }
+    void SetPenArray(const TPenColors& V) { FPenArray = V; }
+    TColor MarkColor() const { return FMarkColor; }
+    void SetMarkColor(TColor V) { FMarkColor = V; }
+    bool UseMarkColors() const { return FUseMarkColors; }
+    void SetUseMarkColors(bool V) { FUseMarkColors = V; }
+    TObjectMark ObjectMark() const { return FObjectMark; }
+    void SetObjectMark(TObjectMark V) { FObjectMark = V; }
+    bool MarkLines() const { return FMarkLines; }
+    void SetMarkLines(bool V) { FMarkLines = V; }
+    bool MarkSymbols() const { return FMarkSymbols; }
+    void SetMarkSymbols(bool V) { FMarkSymbols = V; }
+    Integer MarkerX1() const { return FMarkerX1; }
+    void SetMarkerX1(Integer V) { FMarkerX1 = V; }
+    Integer MarkerX2() const { return FMarkerX2; }
+    void SetMarkerX2(Integer V) { FMarkerX2 = V; }
+    Integer MarkerY1() const { return FMarkerY1; }
+    void SetMarkerY1(Integer V) { FMarkerY1 = V; }
+    Integer MarkerY2() const { return FMarkerY2; }
+    void SetMarkerY2(Integer V) { FMarkerY2 = V; }
+    Integer MinLinePenWidth() const { return FMinLinePenWidth; }
+    void SetMinLinePenWidth(Integer V) { FMinLinePenWidth = V; }
+    Integer MinTextPenWidth() const { return FMinTextPenWidth; }
+    void SetMinTextPenWidth(Integer V) { FMinTextPenWidth = V; }
+    Integer MaxLinePenWidth() const { return FMaxLinePenWidth; }
+    void SetMaxLinePenWidth(Integer V) { FMaxLinePenWidth = V; }
+    bool Printing() const { return FPrinting; }
+    void SetPrinting(bool V) { FPrinting = V; }
+    bool Printdimmed() const { return FPrintdimmed; }
+    void SetPrintdimmed(bool V) { FPrintdimmed = V; }
+    bool PDFOutPut() const { return FPDFOutPut; }
+    void SetPDFOutPut(bool V) { FPDFOutPut = V; }
+    Integer PDFRes() const { return FPDFRes; }
+    void SetPDFRes(Integer V) { FPDFRes = V; }
+    Integer PDFImageRes() const { return FPDFImageRes; }
+    void SetPDFImageRes(Integer V) { FPDFImageRes = V; }
+    bool PDFEmfAsBitmap() const { return FPDFEmfAsBitmap; }
+    void SetPDFEmfAsBitmap(bool V) { FPDFEmfAsBitmap = V; }
+    const TOwnerDrawLogos& OnOwnerDrawLogos() const { return FOnOwnerDrawLogos; }
+    void SetOnOwnerDrawLogos(TOwnerDrawLogos V) { FOnOwnerDrawLogos = std::move(V); }
+    Integer AltKvnFontNo() const { return FAltKvnFontNo; }
+    void SetAltKvnFontNo(Integer V);
+    const TFontCheck& AltFontCheck() const { return *FAltFontCheck; }
+    TColor AltPenIndex() const { return FAltPenIndex; }
+    void SetAltPenIndex(TColor V) { FAltPenIndex = V; }
+    Integer AltPenWidth() const { return FAltPenWidth; }
+    void SetAltPenWidth(Integer V) { FAltPenWidth = V; }
+    TStrings* DataList() const { return FDataList; }
+    void SetDataList(TStrings* V) { FDataList = V; }
+    bool FullExclConcat() const { return FFullExclConcat; }
+    void SetFullExclConcat(bool V) { FFullExclConcat = V; }
+    bool HighLighting() const { return FHighLighting; }
+    void SetHighLighting(bool V) { FHighLighting = V; }
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool V) { FVisible = V; }
+    signed char TextCorner() const { return FTextCorner; }
+    void SetTextCorner(signed char V) { FTextCorner = V; }
+    Integer X3DDist() const { return FX3DDist; }
+    void SetX3DDist(Integer V) { FX3DDist = V; }
+    Integer Y3DDist() const { return FY3DDist; }
+    void SetY3DDist(Integer V) { FY3DDist = V; }
+    Integer Z3DDist() const { return FZ3DDist; }
+    void SetZ3DDist(Integer V) { FZ3DDist = V; }
+    TPageRefFrameHandler* CurPageRefFrameHandler() const { return FCurPageRefFrameCompute.get(); }
+
+    // Fields the drawing and editing code reads and writes directly.
+    double COSa1 = 1, SINa1 = 1, COSa2 = 1, SINa2 = 1;
+    Integer ArcDir = 0;
+    bool ISOmetricStore = false, Mode3DStore = false;
+    Integer ArcSteps = 24;
+    T3DLongPoint SymbolOffs;
+    T3DLongPoint ArcOffs;
+    TLongPoint ISOorigo;
+    TLongPoint ISOorigoNoScale;
+    TLongRect CurZoom;
+    TPoint WinPixels{1, 1};
+    TLayControl LayControl;
+    Integer LineGapSetting = 0;
+
+private:
+    using TFScrXY = TPoint (TDrawControl::*)(Integer, Integer, Integer) const;
+
+    void StoreDivXY();
+    TPoint PlainScrXY(Integer X, Integer Y, Integer Z) const;
+    TPoint IsoScrXY(Integer X, Integer Y, Integer Z) const;
+    TPoint SemiIsoScrXY(Integer X, Integer Y, Integer Z) const;
+    TPoint PlainScrXYSize(Integer X, Integer Y, Integer Z) const;
+    TPoint IsoScrXYSize(Integer X, Integer Y, Integer Z) const;
+    TPoint SemiIsoScrXYSize(Integer X, Integer Y, Integer Z) const;
+    TPoint PixelFromProjected(double U, double V) const;
+    void SelectPlainDrivers();
+    void SetPenForDraw(TColor AColor, Integer AWidth);
+    void DrawArcPoints(TCanvas& ACanvas, Integer PtCount, bool Filled);
+
+    double FScale = 1;
+    std::unique_ptr<TPageRefFrameHandler> FCurPageRefFrameCompute;
+    Byte FPenStatus = 0;
+    double FDocScale = 1;
+    TLongPoint FDocOffset;        // scaled
+    TLongPoint FDocOffsetNoScale; // unscaled
+    bool FUndrawColors = false;
+    TRect FWinRect{0, 0, 1, 1};
+    TOwnerDrawLogos FOnOwnerDrawLogos;
+    std::unique_ptr<TFontCheck> FAltFontCheck;
+    Integer FAltKvnFontNo = 0;
+    TColor FAltPenIndex;
+    Integer FAltPenWidth = 0;
+    TColor FBackColor = 0;
+    TCanvas* FCanvas;
+    TXYDirection FCurOrientation = d_XY;
+    TStrings* FDataList = nullptr;
+    double FDivX = 1, FDivY = 1;
+    bool FDoStoreDivXY = true;
+    double FDivXNoScaleFullScreen = 1;
+    double FDivXNoScale = 1, FDivYNoScale = 1;
+    bool FFullExclConcat = true;
+    bool FFullScreenDraw = false;
+    TCanvas* FHandle;
+    bool FHighLighting = false;
+    bool FHSymbolMirror = false;
+    double FISOangle;
+    bool FISOmetric = false;
+    Integer FISOQuadrant = 0;
+    TColor FMarkColor;
+    Integer FMarkerX1 = 4, FMarkerX2 = 5, FMarkerY1 = 4, FMarkerY2 = 5;
+    bool FMarkLines = false, FMarkSymbols = false;
+    Integer FMaxX = 0, FMaxY = 0;
+    Integer FMinLinePenWidth = 1, FMinTextPenWidth = 1, FMaxLinePenWidth = 0;
+    bool FMode3D = false;
+    bool FNoScale = false;
+    TObjectMark FObjectMark = om_None;
+    TXYDirection FObjOrientation = d_XY, FOldOrientation = d_XY;
+    TDocPageType FPageType = pt_Schematic;
+    bool FPDFEmfAsBitmap = false;
+    Integer FPDFImageRes = 220;
+    bool FPDFOutPut = false;
+    Integer FPDFRes = 96;
+    TPenColors FPenArray;
+    bool FPrintdimmed = false, FPrinting = false;
+    Integer FSymbolDir = 0;
+    double FSymbolScale = 1, FSymbolStrechX = 1;
+    signed char FTextCorner = -1;
+    bool FUseMarkColors = false, FUseSymbParms = false;
+    bool FUseArcParms = false;
+    bool FVisible = true;
+    bool FVSymbolMirror = false;
+    Integer FWinLeft = 0, FWinTop = 0;
+    Integer FX3DDist = 0, FY3DDist = 0, FZ3DDist = 200000;
+    Integer FZoomLoX = 0, FZoomLoY = 0;
+    Integer FZoomLoXNoScale = 0, FZoomLoYNoScale = 0;
+    TFScrXY FFScrXY = &TDrawControl::PlainScrXY;
+    TFScrXY FFScrXYSize = &TDrawControl::PlainScrXYSize;
+    bool FUseOriginalColors = false;
+    std::array<TPoint, ArcBufferSize> FArcPoints{};
+};

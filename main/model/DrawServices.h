@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/graphics/GraphicsTypes.h"
+#include "platform/rtl/Types.h"
+
+#include <QImage>
+#include <QStringList>
+
+#include <functional>
+
+// What the drawing model needs from the layers above it, registered by them at start-up. The
+// model never opens a window itself.
+
+// The settings the drawing code reads, with the settings file's defaults. Start-up copies them
+// from the settings object.
+struct TDrawSettings {
+    Integer MarkerSize = 2500;
+    bool MarkerAutoZoom = true;
+    Integer MarkerZoomLevel = 200;
+    Integer MinDotPixels = 3;
+    bool SmallCrossHairs = false;
+    TColor DotColor = 0x000000;
+    TColor GridColor = 0x8080C4;
+    TColor Grid10Color = 0x3F3FFF;
+    QStringList TextFonts; // entry n names the font of text font number n
+};
+const TDrawSettings& DrawSettings();
+void SetDrawSettings(const TDrawSettings& Settings);
+
+// Shows an error to the user (the program's message box). Unset: the message goes to the Qt
+// warning log.
+using TDrawMessageHandler = std::function<void(const String& Text)>;
+void SetDrawMessageHandler(TDrawMessageHandler Handler);
+void ShowDrawMessage(const String& Text);
+
+// The user-interface text of that number in the current language.
+String DrawLanguageText(Word Id);
+
+// The main window's state that the drawing context reads.
+struct TMainFormLink {
+    std::function<bool()> HeightToolBarOn; // the height tool bar is shown
+    std::function<Integer()> HeightCoor;   // the height entered there, 1/1000 mm
+    std::function<bool()> AwakeBool;       // the window is just coming back from minimised
+};
+void SetMainFormLink(TMainFormLink Link);
+const TMainFormLink& MainFormLink();
+
+// The design check's warning picture, stretched into warning icons. Null until registered.
+void SetWarningPicture(const QImage& Picture);
+const QImage& WarningPicture();

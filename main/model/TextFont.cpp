@@ -1,0 +1,509 @@
+#include "model/TextFont.h"
+
+#include "model/CanvasRoutines.h"
+#include "model/DrawControl.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+std::unique_ptr<TTextFont> GTextFont;
+
+// Font units per character width and height.
+constexpr double UnitsX = 24;
+constexpr double UnitsY = 32;
+// Italic characters lean by this much of their height.
+constexpr double ItalicSlant = 0.2;
+// Heights of the over- and underline, font units.
+constexpr double OverlineY = 36;
+constexpr double UnderlineY = -4;
+// The glyph box of a character without outline, font units.
+constexpr TCharWidth EmptyCharWidth{0, 24};
+
+bool IsMarker(QChar C)
+{
+    return C == TextOverlineMarker || C == TextUnderlineMarker;
+}
+
+Integer RoundTo(double V)
+{
+    return SaturatedCoordinate(V);
+}
+
+TLongPoint Turned(const TLongPoint& Origin, double DX, double DY, double Cos, double Sin)
+{
+    return TLongPoint{RoundTo(Origin.X + DX * Cos - DY * Sin),
+                      RoundTo(Origin.Y + DX * Sin + DY * Cos)};
+}
+
+// Walks the outline commands of a character.
+template <typename TPolyline, typename TCircle>
+void ForEachCommand(const TCharCoorsU& Coors, TPolyline OnPolyline, TCircle OnCircle)
+{
+    const size_t N = Coors.size();
+    size_t I = 0;
+    while (I < N) {
+        const TShortPoint E = Coors[I];
+        if (E.X == 1 || E.X == -1) {
+            const size_t Count = std::min<size_t>(std::uint8_t(E.Y), N - I - 1);
+            OnPolyline(&Coors[I + 1], Count, E.X < 0);
+            I += 1 + Count;
+        } else if ((E.X == 2 || E.X == -2) && I + 1 < N) {
+            OnCircle(Coors[I + 1], std::abs(Integer(E.Y)), E.X < 0);
+            I += 2;
+        } else {
+            ++I;
+        }
+    }
+}
+
+} // namespace
+
+TTextFont* TextFont()
+{
+    return GTextFont.get();
+}
+
+void SetTextFont(std::unique_ptr<TTextFont> AFont)
+{
+    GTextFont = std::move(AFont);
+}
+
+TTextFont::TTextFont() : FFontData(std::make_unique<TFontDataDefUnicode>()) {}
+
+TTextFont::~TTextFont() = default;
+
+bool TTextFont::Load()
+{
+    const bool Ok = FFontData->Load();
+    FWidthsCalculated = false;
+    return Ok;
+}
+
+void TTextFont::SetSize(Integer AWidth, Integer AHeight)
+{
+    FWidth = AWidth;
+    FHeight = AHeight;
+    FLineHeight = RoundTo(1.5 * AHeight);
+    FPropDeltX = RoundTo(AWidth * 12 / UnitsX);
+}
+
+void TTextFont::ScaleFont(TDrawControl* ADCt, Integer AFontNo, Integer AWidth, Integer AHeight,
+                          Integer Dir, bool AItalic, bool APropSpacing)
+{
+    if (AWidth < 0 || AWidth > 65535 || AHeight < 0 || AHeight > 65535)
+        throw ERangeError(
+            QStringLiteral("Range check error: text size %1 x %2").arg(AWidth).arg(AHeight));
+    FNegate = false;
+    FUnderLine = false;
+    if (AWidth == 0)
+        AWidth = RoundTo(0.66 * AHeight);
+    if (APropSpacing && !FWidthsCalculated)
+        CalculateWidths();
+    const double DCScale = ADCt ? ADCt->Scale() : 0;
+    if (FScaled && AFontNo == FLastFontNo && AWidth * 100 == FWidth && AHeight * 100 == FHeight &&
+        Dir == FDir && AItalic == FItalic && APropSpacing == FIsPropSpacing &&
+        DCScale == FScaleAtLast)
+        return;
+    FLastFontNo = AFontNo;
+    SetSize(AWidth * 100, AHeight * 100);
+    FDir = Dir;
+    FItalic = AItalic;
+    FIsPropSpacing = APropSpacing;
+    FScaleAtLast = DCScale;
+    CosSinOfAngle(Dir, FCos, FSin);
+    FScaled = true;
+}
+
+void TTextFont::SetIsPropSpacing(bool V)
+{
+    FIsPropSpacing = V;
+    if (V && !FWidthsCalculated)
+        CalculateWidths();
+}
+
+void TTextFont::SetPixelsPerInch(Integer V)
+{
+    if (V > 0)
+        FPixelsPerInch = V;
+}
+
+void TTextFont::CalculateWidths()
+{
+    for (Integer Code = FFontData->NextCode(-1); Code >= 0; Code = FFontData->NextCode(Code)) {
+        TFontChar* Char = FFontData->GetFontChar(Word(Code));
+        bool Any = false;
+        TCharWidth W{};
+        auto Take = [&](Integer Lo, Integer Hi) {
+            W.Min = Any ? std::min(W.Min, Lo) : Lo;
+            W.Max = Any ? std::max(W.Max, Hi) : Hi;
+            Any = true;
+        };
+        ForEachCommand(
+            Char->ChrCoors,
+            [&](const TShortPoint* P, size_t Count, bool) {
+                for (size_t i = 0; i < Count; ++i)
+                    Take(P[i].X, P[i].X);
+            },
+            [&](TShortPoint C, Integer R, bool) { Take(C.X - R, C.X + R); });
+        Char->ChrWidth = Any && W.Max > W.Min ? W : EmptyCharWidth;
+    }
+    FWidthsCalculated = true;
+}
+
+const TFontChar* TTextFont::Glyph(char16_t C) const
+{
+    if (const TFontChar* F = FFontData->GetFontChar(C))
+        return F;
+    return FFontData->GetFontChar(MissingCharGlyph);
+}
+
+double TTextFont::LineWidth(const String& ALine) const
+{
+    const double UX = FWidth / UnitsX;
+    double Sum = 0;
+    Integer N = 0;
+    for (const QChar C : ALine) {
+        if (IsMarker(C))
+            continue;
+        const TFontChar* G = Glyph(C.unicode());
+        const TCharWidth W = G ? G->ChrWidth : EmptyCharWidth;
+        Sum += (W.Max - W.Min) * UX;
+        ++N;
+    }
+    return N > 0 ? Sum + (N - 1) * double(FPropDeltX) : 0;
+}
+
+Integer TTextFont::TextWidth(TDrawControl* ADCt, const String& AText, bool HoleSize)
+{
+    Integer Result;
+    if (FLastFontNo > 0 && ADCt && ADCt->Canvas()) {
+        ADCt->SetWinFont(FLastFontNo, FHeight / 100, false, FItalic, false);
+        Integer Pixels = 0;
+        for (const String& Line : AText.split(TextLineBreak))
+            Pixels = std::max(
+                Pixels, ADCt->CanvasTextWidth(RemoveLeftGuillemets(RemoveRightGuillemets(Line))));
+        Result = ADCt->PosXSize(Pixels);
+    } else if (FIsPropSpacing) {
+        double Widest = 0;
+        for (const String& Line : AText.split(TextLineBreak))
+            Widest = std::max(Widest, LineWidth(Line));
+        Result = RoundTo(Widest);
+    } else {
+        const Integer N = CountTextChars(LongestTextLine(AText));
+        Result = RoundTo(((N - 1) * 1.5 + 1) * FWidth);
+    }
+    if (Result < 2)
+        Result = FWidth;
+    return HoleSize ? Result : Result / 2;
+}
+
+TLongPoint TTextFont::StartPoint(TDrawControl* ADCt, TTextOrigin AOrigin, const String& AText,
+                                 bool IsColOffs, const T3DLongPoint& APosition, Integer ADir)
+{
+    const TLongPoint P = ADCt ? ADCt->Point3DTo2D(APosition) : TLongPoint{APosition.X, APosition.Y};
+    const Integer Col = AOrigin % 3, Row = AOrigin / 3;
+    double DX = 0;
+    if (!IsColOffs && Col != 0) {
+        const double W = TextWidth(ADCt, AText, true);
+        DX = Col == 1 ? -W / 2 : -W;
+    }
+    const double DY = Row == 1 ? -FHeight / 2.0 : Row == 2 ? -double(FHeight) : 0;
+    double C, S;
+    CosSinOfAngle(ADir, C, S);
+    return Turned(P, DX, DY, C, S);
+}
+
+TLongPoint TTextFont::WHStartPoint(TDrawControl* ADCt, TTextOrigin AOrigin, Integer AWidth,
+                                   Integer AHeight, const String& AText,
+                                   const T3DLongPoint& APosition, Integer ADir)
+{
+    struct TSizeKeeper {
+        TTextFont& Font;
+        Integer W, H;
+        ~TSizeKeeper() { Font.SetSize(W, H); }
+    } Keeper{*this, FWidth, FHeight};
+    SetSize(AWidth, AHeight);
+    return StartPoint(ADCt, AOrigin, AText, false, APosition, ADir);
+}
+
+bool TTextFont::OffsetToColumns(T3DLongPoint& APos, TTextOrigin AOrigin, Integer ADir, Integer ALen,
+                                bool InChars)
+{
+    const Integer Col = AOrigin % 3;
+    if (Col == 0)
+        return false;
+    const double Len = InChars ? RoundTo(((ALen - 1) * 1.5 + 1) * FWidth) : double(ALen);
+    const double DX = Col == 1 ? -Len / 2 : -Len;
+    double C, S;
+    CosSinOfAngle(ADir, C, S);
+    const TLongPoint P = Turned(TLongPoint{APos.X, APos.Y}, DX, 0, C, S);
+    APos.X = P.X;
+    APos.Y = P.Y;
+    return true;
+}
+
+namespace {
+
+// Lines and width in characters of a text laid out in lines and, with InColumns, columns.
+void TextBlockSize(const String& AText, bool InColumns, Integer& Lines, Integer& WidthChars)
+{
+    Lines = 1;
+    WidthChars = 0;
+    Integer ColumnLines = 0, ColumnWidth = 0, Columns = 0, Total = 0;
+    auto EndColumn = [&] {
+        Total += (Columns > 0 ? 2 : 0) + ColumnWidth;
+        ++Columns;
+        Lines = std::max(Lines, ColumnLines);
+        ColumnLines = 0;
+        ColumnWidth = 0;
+    };
+    const QStringList Parts = AText.split(TextLineBreak);
+    for (qsizetype i = 0; i < Parts.size(); ++i) {
+        String Part = Parts[i];
+        if (InColumns && i > 0 && Part.startsWith(TextColumnBreak)) {
+            EndColumn();
+            Part.remove(0, 1);
+        }
+        ++ColumnLines;
+        ColumnWidth = std::max(ColumnWidth, CountTextChars(Part));
+    }
+    EndColumn();
+    WidthChars = Total;
+}
+
+} // namespace
+
+TLongRectPoints TTextFont::GetTextRectPoints(TDrawControl* ADCt, bool SubIsoOri, bool InColumns,
+                                             TTextOrigin AOrigin, Integer AWidth, Integer AHeight,
+                                             const String& AText, const T3DLongPoint& APosition,
+                                             Integer ADir)
+{
+    TLongPoint P{APosition.X, APosition.Y};
+    if (ADCt && ADCt->ISOmetric()) {
+        P = ADCt->Point3DTo2D(APosition);
+        if (SubIsoOri) {
+            P.X = RoundTo(double(P.X) - ADCt->ISOorigo.X);
+            P.Y = RoundTo(double(P.Y) - ADCt->ISOorigo.Y);
+        }
+    }
+    Integer Lines, Chars;
+    TextBlockSize(AText, InColumns, Lines, Chars);
+    double W = std::nearbyint(((Chars - 1) * 1.5 + 1) * AWidth);
+    if (W < AWidth)
+        W = AWidth;
+    const Integer Col = AOrigin % 3, Row = AOrigin / 3;
+    const double X0 = Col == 1 ? -W / 2 : Col == 2 ? -W : 0;
+    const double Shift = Row == 1 ? -AHeight / 2.0 : Row == 2 ? -double(AHeight) : 0;
+    const double YTop = AHeight + Shift;
+    const double YBottom = -(Lines - 1) * 1.5 * AHeight + Shift;
+    double C, S;
+    CosSinOfAngle(ADir, C, S);
+    TLongRectPoints R;
+    R[0] = Turned(P, X0, YBottom, C, S);
+    R[1] = Turned(P, X0 + W, YBottom, C, S);
+    R[2] = Turned(P, X0 + W, YTop, C, S);
+    R[3] = Turned(P, X0, YTop, C, S);
+    R[4] = R[0];
+    return R;
+}
+
+void TTextFont::DrawOutLine(TDrawControl& ADCt, TTextOutLine AOutLine, Integer AWidth,
+                            Integer LineNo, const TLongPoint& APoint, Integer ADir)
+{
+    TCanvas* Canvas = ADCt.Canvas();
+    if (!Canvas || AOutLine == tb_None)
+        return;
+    const double M = FHeight / 4.0; // the frame keeps this distance from the characters
+    const double Left = -M, Right = AWidth + M;
+    const double Top = FHeight + M, Bottom = -(LineNo - 1) * double(FLineHeight) - M;
+    double C, S;
+    CosSinOfAngle(ADir, C, S);
+    auto Pixel = [&](double X, double Y) {
+        const TLongPoint D = Turned(APoint, X, Y, C, S);
+        return TPoint{ADCt.ScrX(D.X), ADCt.ScrY(D.Y)};
+    };
+    const TBrushStyle OldBrush = Canvas->Brush().Style();
+    Canvas->Brush().SetStyle(bsClear);
+    if (AOutLine == tb_Circle) {
+        const TPoint Centre = Pixel((Left + Right) / 2, (Top + Bottom) / 2);
+        const Integer R = ADCt.ScrXSize(RoundTo(std::hypot(Right - Left, Top - Bottom) / 2));
+        DrawCanvasCircle(*Canvas, R, Centre);
+    } else {
+        std::vector<TPoint> Points;
+        if (AOutLine == tb_Rect) {
+            Points = {Pixel(Left, Bottom), Pixel(Right, Bottom), Pixel(Right, Top),
+                      Pixel(Left, Top), Pixel(Left, Bottom)};
+        } else {
+            // Quarter circles of radius 2 M at the corners, counter-clockwise from the lower right.
+            const double R = 2 * M;
+            const double Corners[4][2] = {{Right - R, Bottom + R},
+                                          {Right - R, Top - R},
+                                          {Left + R, Top - R},
+                                          {Left + R, Bottom + R}};
+            constexpr int Steps = 6;
+            for (int K = 0; K < 4; ++K)
+                for (int I = 0; I <= Steps; ++I) {
+                    const double A = (K * 90.0 - 90.0 + 90.0 * I / Steps) * std::numbers::pi / 180;
+                    Points.push_back(
+                        Pixel(Corners[K][0] + R * std::cos(A), Corners[K][1] + R * std::sin(A)));
+                }
+            Points.push_back(Points.front());
+        }
+        Canvas->Polyline(Points);
+    }
+    Canvas->Brush().SetStyle(OldBrush);
+}
+
+void TTextFont::SetPen(TDrawControl& ADCt, TColor AColor, bool Bold)
+{
+    TCanvas* Canvas = ADCt.Canvas();
+    if (!Canvas)
+        return;
+    const Integer W = ADCt.GetTextPenWidth(FHeight / (Bold ? 8 : 16));
+    SetPenIfChanged(Canvas->Pen(), psSolid, W, AColor);
+    Canvas->Brush().SetStyle(bsClear);
+}
+
+void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoint& APos)
+{
+    TCanvas* Canvas = ADCt.Canvas();
+    if (!Canvas)
+        return;
+    const double UX = FWidth / UnitsX, UY = FHeight / UnitsY;
+    const double Slant = FItalic ? ItalicSlant * UY : 0;
+    const double Advance = 1.5 * FWidth;
+    const double C = FCos, S = FSin;
+    auto Pixel = [&](double X, double Y) {
+        const double DX = X * C - Y * S, DY = X * S + Y * C;
+        return TPoint{ADCt.ScrX(RoundTo(APos.X + DX)), ADCt.ScrY(RoundTo(APos.Y + DY))};
+    };
+    auto Rule = [&](double From, double To, double V) {
+        const TPoint P[2] = {Pixel(From, V * UY), Pixel(To, V * UY)};
+        Canvas->Polyline(P, 2);
+    };
+    double PenX = 0;     // along the base line, document units
+    double GlyphEnd = 0; // where the last character drawn ends
+    double OverFrom = 0, UnderFrom = 0;
+    bool Drawn = false;
+    for (const QChar Ch : AText) {
+        if (Ch == TextOverlineMarker) {
+            if (FNegate && Drawn)
+                Rule(OverFrom, GlyphEnd, OverlineY);
+            FNegate = !FNegate;
+            OverFrom = PenX;
+            continue;
+        }
+        if (Ch == TextUnderlineMarker) {
+            if (FUnderLine && Drawn)
+                Rule(UnderFrom, GlyphEnd, UnderlineY);
+            FUnderLine = !FUnderLine;
+            UnderFrom = PenX;
+            continue;
+        }
+        const TFontChar* G = Glyph(Ch.unicode());
+        TCharWidth Box = FIsPropSpacing && G ? G->ChrWidth : EmptyCharWidth;
+        const double Shift = PenX - Box.Min * UX;
+        if (G) {
+            ForEachCommand(
+                G->ChrCoors,
+                [&](const TShortPoint* P, size_t Count, bool Filled) {
+                    FPixels.resize(Count);
+                    for (size_t i = 0; i < Count; ++i)
+                        FPixels[i] = Pixel(Shift + P[i].X * UX + P[i].Y * Slant, P[i].Y * UY);
+                    if (!Filled) {
+                        Canvas->Polyline(FPixels.data(), Integer(Count));
+                        return;
+                    }
+                    SetBrushStyleColor(Canvas->Brush(), bsSolid, Canvas->Pen().Color());
+                    Canvas->Polygon(FPixels.data(), Integer(Count));
+                    Canvas->Brush().SetStyle(bsClear);
+                },
+                [&](TShortPoint Centre, Integer R, bool Filled) {
+                    const TPoint P = Pixel(Shift + Centre.X * UX + Centre.Y * Slant, Centre.Y * UY);
+                    const Integer RX = ADCt.ScrXSize(RoundTo(R * UX));
+                    if (Filled)
+                        SetBrushStyleColor(Canvas->Brush(), bsSolid, Canvas->Pen().Color());
+                    DrawCanvasCircle(*Canvas, RX, P);
+                    if (Filled)
+                        Canvas->Brush().SetStyle(bsClear);
+                });
+        }
+        const double Extent = (Box.Max - Box.Min) * UX;
+        GlyphEnd = PenX + (FIsPropSpacing ? Extent : double(FWidth));
+        PenX += FIsPropSpacing ? Extent + FPropDeltX : Advance;
+        Drawn = true;
+    }
+    if (FNegate && Drawn && GlyphEnd > OverFrom)
+        Rule(OverFrom, GlyphEnd, OverlineY);
+    if (FUnderLine && Drawn && GlyphEnd > UnderFrom)
+        Rule(UnderFrom, GlyphEnd, UnderlineY);
+}
+
+void TTextFont::GetFontRanges(Integer& AGlyphsCount, TFontRanges& ARanges) const
+{
+    FFontData->GetKvnFontUnicodeRanges(AGlyphsCount, ARanges);
+}
+
+bool TTextFont::IsCharValid(uint Codepoint) const
+{
+    return Codepoint <= 0xFFFF && FFontData->GetFontChar(Word(Codepoint)) != nullptr;
+}
+
+// ---- free helpers
+
+Integer CountTextChars(const String& S)
+{
+    Integer N = 0;
+    for (const QChar C : S)
+        if (!IsMarker(C))
+            ++N;
+    return N;
+}
+
+Integer CountTextLines(const String& S)
+{
+    return Integer(S.count(TextLineBreak)) + 1;
+}
+
+String LongestTextLine(const String& S)
+{
+    if (S.trimmed().isEmpty())
+        return String();
+    if (!S.contains(TextLineBreak))
+        return S;
+    const QStringList Lines = S.split(TextLineBreak);
+    String Best;
+    Integer BestLen = -1;
+    for (qsizetype i = 0; i < Lines.size(); ++i) {
+        const Integer Len = CountTextChars(Lines[i]);
+        const bool Last = i == Lines.size() - 1;
+        if (Last ? Len > BestLen : Len >= BestLen) {
+            Best = Lines[i];
+            BestLen = Len;
+        }
+    }
+    return Best;
+}
+
+void SetFontEscapement(TFont& AFont, Integer ADir)
+{
+    if (AFont.Orientation() != ADir)
+        AFont.SetOrientation(ADir);
+}
+
+String RemoveRightGuillemets(const String& S)
+{
+    String R = S;
+    R.remove(TextUnderlineMarker);
+    return R;
+}
+
+String RemoveLeftGuillemets(const String& S)
+{
+    String R = S;
+    R.remove(TextOverlineMarker);
+    return R;
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "foundation/Geometry.h"
+#include "model/FontDef.h"
+#include "model/TextDecl.h"
+#include "platform/graphics/Canvas.h"
+
+#include <memory>
+
+class TDrawControl;
+
+// Lays out and draws texts in the program's stroke font (font number 0) and measures texts in
+// the settings' Windows fonts (font numbers from 1). Sizes given to ScaleFont are in 0.1 mm; the
+// renderer works in document units (1/1000 mm): Width and Height are 100 times those.
+//
+// A character of the stroke font occupies the width Width and advances by 1.5 x Width; in
+// proportional spacing it occupies its own extent and advances by that plus PropDeltX. Lines
+// advance by LineHeight = 1.5 x Height. The stroke font's glyphs are drawn through the drawing
+// context's plain conversion (ScrX, ScrY): the start point is already projected (StartPoint).
+class TTextFont : public TObject {
+public:
+    TTextFont();
+    ~TTextFont() override;
+
+    // Reads the stroke font (see TFontDataDefUnicode::Load).
+    bool Load();
+
+    // Prepares one text: font, character width and height in 0.1 mm (a width of 0 is 0.66 x the
+    // height), direction in 0.1 degree. ERangeError for a width or height outside 0..65535.
+    void ScaleFont(TDrawControl* ADCt, Integer AFontNo, Integer AWidth, Integer AHeight,
+                   Integer Dir, bool AItalic, bool APropSpacing);
+    // A solid pen in AColor, as wide as the context's text pen for Height / 16 (Height / 8 when
+    // Bold), and a clear brush.
+    void SetPen(TDrawControl& ADCt, TColor AColor, bool Bold);
+    // The width of the longest "^"-separated line in document units; half of it unless HoleSize.
+    Integer TextWidth(TDrawControl* ADCt, const String& AText, bool HoleSize);
+    // The flat document point from which one line of text is drawn so that its AOrigin lies at
+    // APosition (projected through the context) with direction ADir. IsColOffs leaves out the
+    // shift by the text's own width: the caller placed the column.
+    TLongPoint StartPoint(TDrawControl* ADCt, TTextOrigin AOrigin, const String& AText,
+                          bool IsColOffs, const T3DLongPoint& APosition, Integer ADir);
+    // The same for a character width and height in document units; the font's own are kept.
+    TLongPoint WHStartPoint(TDrawControl* ADCt, TTextOrigin AOrigin, Integer AWidth,
+                            Integer AHeight, const String& AText, const T3DLongPoint& APosition,
+                            Integer ADir);
+    // Moves the insertion point of a text in columns of total width ALen (characters when
+    // InChars, else document units) so that the origin refers to the whole block.
+    bool OffsetToColumns(T3DLongPoint& APos, TTextOrigin AOrigin, Integer ADir, Integer ALen,
+                         bool InChars);
+    // The corners covered by a text of that character width and height (document units) with
+    // all its lines (and columns, with InColumns): start and end of the base side, end and start
+    // of the top side, then the first corner again.
+    TLongRectPoints GetTextRectPoints(TDrawControl* ADCt, bool SubIsoOri, bool InColumns,
+                                      TTextOrigin AOrigin, Integer AWidth, Integer AHeight,
+                                      const String& AText, const T3DLongPoint& APosition,
+                                      Integer ADir);
+    // The frame around LineNo lines of width AWidth whose first line starts at APoint.
+    void DrawOutLine(TDrawControl& ADCt, TTextOutLine AOutLine, Integer AWidth, Integer LineNo,
+                     const TLongPoint& APoint, Integer ADir);
+    // One line of text in the stroke font from the start point APos, with the current pen.
+    void DrawText(TDrawControl& ADCt, const String& AText, const TLongPoint& APos);
+
+    void GetFontRanges(Integer& AGlyphsCount, TFontRanges& ARanges) const;
+    bool IsCharValid(uint Codepoint) const;
+
+    Integer Height() const { return FHeight; }
+    Integer Width() const { return FWidth; }
+    Integer LineHeight() const { return FLineHeight; }
+    Integer LastFontNo() const { return FLastFontNo; }
+    void SetLastFontNo(Integer V) { FLastFontNo = V; }
+    bool IsPropSpacing() const { return FIsPropSpacing; }
+    void SetIsPropSpacing(bool V);
+    Integer PropDeltX() const { return FPropDeltX; }
+    bool Negate() const { return FNegate; }
+    void SetNegate(bool V) { FNegate = V; }
+    bool UnderLine() const { return FUnderLine; }
+    void SetUnderLine(bool V) { FUnderLine = V; }
+    Integer PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(Integer V);
+    bool WidthsCalculated() const { return FWidthsCalculated; }
+    void SetWidthsCalculated(bool V) { FWidthsCalculated = V; }
+    TFontDataDefUnicode* FontData() const { return FFontData.get(); }
+
+private:
+    void CalculateWidths();
+    // Width of one line of characters in document units at the current size.
+    double LineWidth(const String& ALine) const;
+    const TFontChar* Glyph(char16_t C) const;
+    void SetSize(Integer AWidth, Integer AHeight);
+
+    std::unique_ptr<TFontDataDefUnicode> FFontData;
+    Integer FHeight = 0;
+    Integer FWidth = 0;
+    Integer FLineHeight = 0;
+    Integer FLastFontNo = 0;
+    Integer FDir = 0;
+    bool FItalic = false;
+    bool FIsPropSpacing = false;
+    Integer FPropDeltX = 0;
+    bool FNegate = false;
+    bool FUnderLine = false;
+    Integer FPixelsPerInch = 96;
+    bool FWidthsCalculated = false;
+    double FCos = 1;
+    double FSin = 0;
+    double FScaleAtLast = 0;
+    bool FScaled = false;
+    std::vector<TPoint> FPixels;
+};
+
+// The process-wide renderer, created at start-up; nil before.
+TTextFont* TextFont();
+void SetTextFont(std::unique_ptr<TTextFont> AFont);
+
+// Characters without the over- and underline markers.
+Integer CountTextChars(const String& S);
+// "^"-separated lines: one more than the number of "^".
+Integer CountTextLines(const String& S);
+// The longest "^"-separated line by character count (S itself without "^", empty for a blank S);
+// of equal lengths a later line wins, except the last line, which must be longer.
+String LongestTextLine(const String& S);
+// Gives a Windows font its escapement, changing the font only when it differs.
+void SetFontEscapement(TFont& AFont, Integer ADir);
+// S without its underline markers (right guillemets), or without its overline markers (left).
+String RemoveRightGuillemets(const String& S);
+String RemoveLeftGuillemets(const String& S);
