@@ -294,7 +294,9 @@ void TMarkers::DrawDiamontIn(TDrawControl& ADCt, bool FillIt, const T3DLongPoint
                TPoint{X, Y + Y2}};
     if (FillIt) {
         SetBrushStyleColor(C.Brush(), bsSolid, AMappedColor);
-        C.Pen().SetMode(pmMask);
+        // Masking lays the colour over what lies below; erasing must cover it instead, as a mask
+        // with the background colour would leave the diamond standing.
+        C.Pen().SetMode(AMappedColor == ADCt.BackColor() ? pmCopy : pmMask);
         DrawCanvasPolygon(C, FPoints, 4);
         C.Pen().SetMode(pmCopy);
     } else {

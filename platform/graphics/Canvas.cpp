@@ -242,16 +242,26 @@ void TCanvas::LineTo(Integer X, Integer Y)
     if (!DrawsWithPen() || !PrepareDraw(false))
         return;
     if (From.X == X && From.Y == Y) {
-        // A wide pen draws a line of no length as a round dot; a thin one draws nothing.
-        if (FPen.Width() > 1) {
-            const QPen Old = FPainter.pen();
-            FPainter.setPen(Qt::NoPen);
-            FPainter.setBrush(Old.color());
-            const double R = FPen.Width() / 2.0;
-            FPainter.drawEllipse(QPointF(X + 0.5, Y + 0.5), R, R);
-            FPainter.setPen(Old);
-            FPainter.setBrush(Qt::NoBrush);
-            FBrushApplied = 0;
+        // A wide pen draws a line of no length as a round dot of its width, each pixel once; a
+        // thin one draws nothing.
+        const Integer W = FPen.Width();
+        if (W > 1) {
+            const QColor Color = FPainter.pen().color();
+            const double R2 = W * W / 4.0;
+            const double Shift = W % 2 ? 0 : 0.5; // even widths centre between pixels
+            const Integer Lo = -(W / 2), Hi = (W - 1) / 2;
+            for (Integer DY = Lo; DY <= Hi; ++DY) {
+                Integer Left = W, Right = -W;
+                for (Integer DX = Lo; DX <= Hi; ++DX) {
+                    const double FX = DX + Shift, FY = DY + Shift;
+                    if (FX * FX + FY * FY <= R2) {
+                        Left = std::min(Left, DX);
+                        Right = std::max(Right, DX);
+                    }
+                }
+                if (Left <= Right)
+                    FPainter.fillRect(QRect(X + Left, Y + DY, Right - Left + 1, 1), Color);
+            }
         }
         return;
     }

@@ -1,0 +1,155 @@
+#include "ModelTestSupport.h"
+
+#include "model/CanvasRoutines.h"
+#include "model/Markers.h"
+
+#include <QDir>
+#include <QImage>
+#include <gtest/gtest.h>
+
+// Pictures drawn only by our canvas and our stroke font are compared pixel for pixel with the
+// PNG files under tests/golden. MRL_UPDATE_GOLDEN=1 writes them anew (and says so); a missing
+// file fails.
+
+using namespace modeltest;
+
+namespace {
+
+void ExpectGolden(const QImage& Image, const QString& Name)
+{
+    const QString Path =
+        qEnvironmentVariable("MRL_SOURCE_DIR") + "/main/model/tests/golden/" + Name + ".png";
+    const QImage Actual = Image.convertToFormat(QImage::Format_RGB32);
+    if (qEnvironmentVariableIntValue("MRL_UPDATE_GOLDEN") == 1) {
+        QDir().mkpath(QFileInfo(Path).absolutePath());
+        ASSERT_TRUE(Actual.save(Path)) << qPrintable(Path);
+        std::printf("golden image written: %s\n", qPrintable(Path));
+        return;
+    }
+    QImage Expected(Path);
+    ASSERT_FALSE(Expected.isNull())
+        << "missing " << qPrintable(Path) << " (MRL_UPDATE_GOLDEN=1 writes it)";
+    Expected = Expected.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(Expected.size(), Actual.size());
+    int Differ = 0;
+    for (int Y = 0; Y < Actual.height(); ++Y)
+        for (int X = 0; X < Actual.width(); ++X)
+            if ((Actual.pixel(X, Y) & 0xFFFFFF) != (Expected.pixel(X, Y) & 0xFFFFFF))
+                ++Differ;
+    EXPECT_EQ(Differ, 0) << "pixels differ from " << qPrintable(Path);
+}
+
+// An A4 page of 297 x 210 mm on 298 x 211 pixels: one pixel per millimetre.
+struct TGoldenTest : ::testing::Test {
+    TSettingsKeeper Keeper;
+    TDrawFixture Fix{298, 211, TLongPoint{298000, 211000}};
+    TLongBox Page{0, 297000, 0, 210000, 0, 0};
+};
+
+// One line after the other, as a text object lays out "^"-separated lines.
+void DrawLines(TDrawControl& DC, const QString& Text, T3DLongPoint Pos, Integer Height, Integer Dir)
+{
+    TTextFont& Font = StrokeFont();
+    Font.ScaleFont(&DC, 0, 0, Height, Dir, false, false);
+    Font.SetPen(DC, clBlack, false);
+    double C, S;
+    CosSinOfAngle(Dir, C, S);
+    for (const QString& Line : Text.split('^')) {
+        DC.DrawText(Line, Font.StartPoint(&DC, to_LB, Line, false, Pos, Dir));
+        Pos.X += Integer(std::nearbyint(Font.LineHeight() * S));
+        Pos.Y -= Integer(std::nearbyint(Font.LineHeight() * C));
+    }
+}
+
+} // namespace
+
+TEST_F(TGoldenTest, DotGridOfAPage)
+{
+    Fix.DC->DrawDotGrid(10000, Page, TLongPoint{0, 0}, Fix.DC->WinRect());
+    ExpectGolden(Fix.Bitmap.Image(), "dotgrid");
+}
+
+TEST_F(TGoldenTest, LineGridOfAPage)
+{
+    Fix.DC->DrawLineGrid(5000, Page, TLongPoint{0, 0}, Fix.DC->WinRect());
+    ExpectGolden(Fix.Bitmap.Image(), "linegrid");
+}
+
+TEST(GoldenText, StrokeFontAtThreeSizesAndFourDirections)
+{
+    // 0.1 mm per pixel: 40 x 40 mm.
+    TDrawFixture Fix(400, 400, TLongPoint{40000, 40000});
+    const T3DLongPoint Centre{20000, 20000, 0};
+    const Integer Heights[] = {15, 30, 50};
+    for (const Integer Dir : {0, 900, 1800, 2700}) {
+        double C, S;
+        CosSinOfAngle(Dir, C, S);
+        Integer Along = 1500;
+        for (const Integer H : Heights) {
+            const T3DLongPoint P{Centre.X + Integer(Along * C), Centre.Y + Integer(Along * S), 0};
+            DrawLines(*Fix.DC, "AB^C", P, H, Dir);
+            Along += H * 100 * 3 / 2 + 1500;
+        }
+    }
+    ExpectGolden(Fix.Bitmap.Image(), "strokefont");
+}
+
+TEST(GoldenText, EverySignOfTheFont)
+{
+    TDrawFixture Fix(640, 480, TLongPoint{64000, 48000});
+    QString Line;
+    Integer Y = 45000;
+    const QString Sets[] = {"!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                            "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"};
+    for (const QString& Set : Sets) {
+        DrawLines(*Fix.DC, QString(Set).replace('^', QChar(0x2C4)), {1000, Y, 0}, 20, 0);
+        Y -= 3000;
+    }
+    for (int Start = 0xA1; Start <= 0x17F; Start += 48) {
+        Line.clear();
+        for (int C = Start; C < Start + 48 && C <= 0x17F; ++C)
+            Line += QChar(C);
+        DrawLines(*Fix.DC, Line, {1000, Y, 0}, 20, 0);
+        Y -= 3000;
+    }
+    Line.clear();
+    for (int C = 0x391; C <= 0x3C9; ++C)
+        Line += QChar(C);
+    DrawLines(*Fix.DC, Line, {1000, Y, 0}, 20, 0);
+    DrawLines(*Fix.DC,
+              QString::fromUtf8("\u25A1\u25B5\u20AC\u2013\u2014\u201C\u201D\u2022\u2026 ") +
+                  QChar(0xAB) + "Over" + QChar(0xAB) + " " + QChar(0xBB) + "Under" + QChar(0xBB),
+              {1000, Y - 3000, 0}, 20, 0);
+    ExpectGolden(Fix.Bitmap.Image(), "charset");
+}
+
+TEST(GoldenXor, FigureDrawnTwiceLeavesTheBufferUnchanged)
+{
+    TDrawFixture Fix(200, 150, TLongPoint{20000, 15000});
+    TTextFont& Font = StrokeFont();
+    // Something below the figure, in colour.
+    Fix.Canvas().Brush().SetColor(RGB(0x20, 0x80, 0xC0));
+    Fix.Canvas().FillRect(TRect{20, 20, 120, 90});
+    const QImage Before = Fix.Bitmap.Image().copy();
+    TMarkers Markers;
+    auto Figure = [&] {
+        TPen& Pen = Fix.Canvas().Pen();
+        Pen.SetMode(pmXor);
+        Pen.SetColor(clWhite);
+        Pen.SetWidth(1);
+        const TPoint Poly[] = {{10, 10}, {150, 30}, {60, 120}, {10, 10}};
+        Fix.Canvas().Polyline(Poly, 4);
+        Fix.DC->Draw3DArc(0, 2700, 4000, T3DLongPoint{10000, 7500, 0}, d_XY, 0, 0, TPoint{}, false,
+                          false);
+        Font.ScaleFont(Fix.DC.get(), 0, 0, 40, 300, true, false);
+        Pen.SetWidth(3);
+        Fix.DC->DrawText("XOR ab", TLongPoint{3000, 3000});
+        Pen.SetWidth(1);
+        Markers.DrawStar(*Fix.DC, T3DLongPoint{15000, 10000, 0}, clWhite);
+        Pen.SetMode(pmXor);
+    };
+    Figure();
+    ExpectGolden(Fix.Bitmap.Image(), "xorfigure");
+    Figure();
+    EXPECT_EQ(Fix.Bitmap.Image(), Before);
+}

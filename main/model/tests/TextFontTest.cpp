@@ -1,0 +1,178 @@
+#include "ModelTestSupport.h"
+
+#include "model/TextFont.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace modeltest;
+
+TEST(TextHelpers, CountingAndLongestLine)
+{
+    const QString Over(QChar(0xAB)), Under(QChar(0xBB));
+    EXPECT_EQ(CountTextChars("A" + Over + "BC" + Over + Under), 3);
+    EXPECT_EQ(CountTextLines("AB^C^"), 3);
+    EXPECT_EQ(CountTextLines(""), 1);
+    struct TCase {
+        QString In, Out;
+    };
+    const TCase Cases[] = {
+        {"ABC", "ABC"},
+        {"   ", ""},
+        {"AB^CDE^F", "CDE"},
+        {"AB^CD^EF", "CD"}, // of equal lengths a later line wins ...
+        {"AB^CD", "AB"},    // ... but the last line must be longer
+        {"A" + Over + Over + "^BC", "BC"},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(LongestTextLine(C.In), C.Out) << qPrintable(C.In);
+    EXPECT_EQ(RemoveRightGuillemets("a" + Under + "b" + Over), "ab" + Over);
+    EXPECT_EQ(RemoveLeftGuillemets("a" + Under + "b" + Over), "a" + Under + "b");
+    TFont F;
+    SetFontEscapement(F, 900);
+    EXPECT_EQ(F.Orientation(), 900);
+}
+
+namespace {
+
+struct TTextFontTest : ::testing::Test {
+    TTextFont& Font = StrokeFont();
+    TDrawFixture Fix{200, 200, TLongPoint{20000, 20000}}; // 100 units per pixel
+};
+
+} // namespace
+
+TEST_F(TTextFontTest, ScaleFontSizesAndLimits)
+{
+    Font.ScaleFont(Fix.DC.get(), 0, 20, 30, 0, false, false);
+    EXPECT_EQ(Font.Width(), 2000);
+    EXPECT_EQ(Font.Height(), 3000);
+    EXPECT_EQ(Font.LineHeight(), 4500);
+    Font.ScaleFont(Fix.DC.get(), 0, 0, 30, 0, false, false);
+    EXPECT_EQ(Font.Width(), 2000); // round(0.66 x 30) = 20
+    Font.SetNegate(true);
+    Font.SetUnderLine(true);
+    Font.ScaleFont(Fix.DC.get(), 0, 0, 30, 0, false, false);
+    EXPECT_FALSE(Font.Negate());
+    EXPECT_FALSE(Font.UnderLine());
+    EXPECT_THROW(Font.ScaleFont(Fix.DC.get(), 0, 65536, 30, 0, false, false), ERangeError);
+    EXPECT_THROW(Font.ScaleFont(Fix.DC.get(), 0, 20, 70000, 0, false, false), ERangeError);
+    EXPECT_EQ(Font.Height(), 3000); // unchanged by the refused call
+}
+
+TEST_F(TTextFontTest, WidthsOfFixedAndProportionalText)
+{
+    Font.ScaleFont(Fix.DC.get(), 0, 20, 30, 0, false, false);
+    EXPECT_EQ(Font.TextWidth(nullptr, "ABC", true), 8000); // (2 x 1.5 + 1) x 2000
+    EXPECT_EQ(Font.TextWidth(nullptr, "ABC", false), 4000);
+    EXPECT_EQ(Font.TextWidth(nullptr, "A^BCDE^EF", true), 11000);
+    EXPECT_EQ(Font.TextWidth(nullptr, QString("A") + QChar(0xAB) + "B", true), 5000);
+    EXPECT_EQ(Font.TextWidth(nullptr, "", true), 2000); // below 2: one character width
+    Font.ScaleFont(Fix.DC.get(), 0, 20, 30, 0, false, true);
+    EXPECT_TRUE(Font.WidthsCalculated());
+    const Integer Narrow = Font.TextWidth(nullptr, "iii", true);
+    const Integer Wide = Font.TextWidth(nullptr, "MMM", true);
+    EXPECT_LT(Narrow, Wide);
+    EXPECT_LT(Narrow, 8000);
+}
+
+TEST_F(TTextFontTest, StartPointPlacesTheOrigin)
+{
+    Font.ScaleFont(nullptr, 0, 20, 30, 0, false, false);
+    const T3DLongPoint Pos{10000, 10000, 0};
+    EXPECT_EQ(Font.StartPoint(nullptr, to_LB, "ABC", false, Pos, 0), (TLongPoint{10000, 10000}));
+    EXPECT_EQ(Font.StartPoint(nullptr, to_CC, "ABC", false, Pos, 0), (TLongPoint{6000, 8500}));
+    EXPECT_EQ(Font.StartPoint(nullptr, to_RT, "ABC", false, Pos, 0), (TLongPoint{2000, 7000}));
+    EXPECT_EQ(Font.StartPoint(nullptr, to_RT, "ABC", true, Pos, 0), (TLongPoint{10000, 7000}));
+    EXPECT_EQ(Font.StartPoint(nullptr, to_RB, "ABC", false, Pos, 900), (TLongPoint{10000, 2000}));
+    // The same with another size for this call only.
+    EXPECT_EQ(Font.WHStartPoint(nullptr, to_RB, 1000, 1500, "ABC", Pos, 0),
+              (TLongPoint{6000, 10000}));
+    EXPECT_EQ(Font.Width(), 2000);
+    T3DLongPoint Col = Pos;
+    EXPECT_TRUE(Font.OffsetToColumns(Col, to_CB, 0, 3, true));
+    EXPECT_EQ(Col.X, 6000);
+    EXPECT_FALSE(Font.OffsetToColumns(Col, to_LT, 0, 3, true));
+}
+
+TEST_F(TTextFontTest, TextRectangleWithLinesAndColumns)
+{
+    const T3DLongPoint Pos{0, 0, 0};
+    TLongRectPoints R =
+        Font.GetTextRectPoints(nullptr, false, false, to_LB, 2000, 3000, "AB^CDE", Pos, 0);
+    EXPECT_EQ(R[0], (TLongPoint{0, -4500}));
+    EXPECT_EQ(R[1], (TLongPoint{8000, -4500}));
+    EXPECT_EQ(R[2], (TLongPoint{8000, 3000}));
+    EXPECT_EQ(R[3], (TLongPoint{0, 3000}));
+    EXPECT_EQ(R[4], R[0]);
+    // Columns: AB | CDE, F: 2 + 2 + 3 = 7 characters wide, two lines.
+    const QString Cols = QString("AB^") + QChar(0xA4) + "CDE^F";
+    R = Font.GetTextRectPoints(nullptr, false, true, to_LB, 2000, 3000, Cols, Pos, 0);
+    EXPECT_EQ(R[1].X, 20000);
+    EXPECT_EQ(R[0].Y, -4500);
+    R = Font.GetTextRectPoints(nullptr, false, false, to_CC, 2000, 3000, "AB", Pos, 900);
+    EXPECT_EQ(R[0], (TLongPoint{1500, -2500}));
+    EXPECT_EQ(R[2], (TLongPoint{-1500, 2500}));
+}
+
+TEST_F(TTextFontTest, DrawsMissingCharactersAsTheSquareAndMarkersAsLines)
+{
+    Font.ScaleFont(Fix.DC.get(), 0, 20, 30, 0, false, false);
+    Font.SetPen(*Fix.DC, clBlack, false);
+    EXPECT_EQ(Fix.Canvas().Brush().Style(), bsClear);
+    Fix.DC->DrawText(QString(QChar(0x4E00)), TLongPoint{2000, 10000});
+    const QImage Missing = Fix.Bitmap.Image().copy();
+    Fix.Bitmap.SetSize(200, 200);
+    Fix.DC->SetCanvas(&Fix.Bitmap.Canvas());
+    Font.SetPen(*Fix.DC, clBlack, false);
+    Fix.DC->DrawText(QString(QChar(0x25A1)), TLongPoint{2000, 10000});
+    EXPECT_GT(InkCount(Missing), 20);
+    EXPECT_EQ(Missing, Fix.Bitmap.Image());
+
+    // Markers take no room; the overline runs over the characters between them.
+    Fix.Bitmap.SetSize(200, 200);
+    Fix.DC->SetCanvas(&Fix.Bitmap.Canvas());
+    Font.SetPen(*Fix.DC, clBlack, false);
+    Fix.DC->DrawText("AB", TLongPoint{2000, 10000});
+    const QImage Plain = Fix.Bitmap.Image().copy();
+    Fix.Bitmap.SetSize(200, 200);
+    Fix.DC->SetCanvas(&Fix.Bitmap.Canvas());
+    Font.SetPen(*Fix.DC, clBlack, false);
+    Fix.DC->DrawText(QString(QChar(0xAB)) + "AB" + QChar(0xAB), TLongPoint{2000, 10000});
+    EXPECT_FALSE(Font.Negate());
+    const TRect PlainBox = InkBox(Plain), MarkedBox = InkBox(Fix.Bitmap.Image());
+    EXPECT_EQ(PlainBox.Left, MarkedBox.Left);
+    EXPECT_LT(MarkedBox.Top, PlainBox.Top); // the line above the capitals
+}
+
+TEST_F(TTextFontTest, FontRangesAndValidCharacters)
+{
+    Integer Glyphs = 0;
+    TFontRanges Ranges;
+    Font.GetFontRanges(Glyphs, Ranges);
+    EXPECT_GT(Glyphs, 350);
+    EXPECT_EQ(Ranges.front().RangeStart, 0x20);
+    EXPECT_TRUE(Font.IsCharValid(0x142));
+    EXPECT_FALSE(Font.IsCharValid(0x4E00));
+    EXPECT_FALSE(Font.IsCharValid(0x1F600));
+}
+
+TEST_F(TTextFontTest, OutlinesSurroundTheBlock)
+{
+    Font.ScaleFont(Fix.DC.get(), 0, 20, 30, 0, false, false);
+    Font.SetPen(*Fix.DC, clBlack, false);
+    Font.DrawOutLine(*Fix.DC, tb_Rect, 8000, 2, TLongPoint{5000, 10000}, 0);
+    const TRect Box = InkBox(Fix.Bitmap.Image());
+    // Base line at row 100, two lines of 30 + 45; a quarter height around.
+    EXPECT_NEAR(Box.Left, 50 - 7, 1);
+    EXPECT_NEAR(Box.Right, 130 + 7, 1);
+    EXPECT_NEAR(Box.Top, 100 - 30 - 7, 1);
+    EXPECT_NEAR(Box.Bottom, 100 + 45 + 7, 1);
+    for (const TTextOutLine Kind : {tb_Circle, tb_RoundRect}) {
+        Fix.Bitmap.SetSize(200, 200);
+        Fix.DC->SetCanvas(&Fix.Bitmap.Canvas());
+        Font.SetPen(*Fix.DC, clBlack, false);
+        Font.DrawOutLine(*Fix.DC, Kind, 8000, 2, TLongPoint{5000, 10000}, 0);
+        EXPECT_GT(InkCount(Fix.Bitmap.Image()), 100);
+    }
+}
