@@ -77,6 +77,7 @@ TTextFont::~TTextFont() = default;
 
 bool TTextFont::Load()
 {
+    FQuickChars.clear();
     const bool Ok = FFontData->Load();
     FWidthsCalculated = false;
     return Ok;
@@ -155,6 +156,11 @@ void TTextFont::CalculateWidths()
 
 const TFontChar* TTextFont::Glyph(char16_t C) const
 {
+    if (FQuickChars.empty())
+        for (char16_t Code = 0; Code < QuickChars; ++Code)
+            FQuickChars.push_back(FFontData->GetFontChar(Code));
+    if (C < QuickChars && FQuickChars[C])
+        return FQuickChars[C];
     if (const TFontChar* F = FFontData->GetFontChar(C))
         return F;
     return FFontData->GetFontChar(MissingCharGlyph);
@@ -376,9 +382,21 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
     const double Slant = FItalic ? ItalicSlant * UY : 0;
     const double Advance = 1.5 * FWidth;
     const double C = FCos, S = FSin;
+    // The context's plain conversion (ScrX, ScrY), taken apart once per text.
+    const bool NoScale = ADCt.NoScale();
+    const double LoX = NoScale ? ADCt.ZoomLoXNoScale() : ADCt.ZoomLoX();
+    const double LoY = NoScale ? ADCt.ZoomLoYNoScale() : ADCt.ZoomLoY();
+    const double DivX = NoScale ? ADCt.DivXNoScale() : ADCt.DivX();
+    const double DivY = NoScale ? ADCt.DivYNoScale() : ADCt.DivY();
+    const double Left = ADCt.WinLeft(), Bottom = double(ADCt.WinTop()) + ADCt.WinPixels.Y;
     auto Pixel = [&](double X, double Y) {
-        const double DX = X * C - Y * S, DY = X * S + Y * C;
-        return TPoint{ADCt.ScrX(RoundTo(APos.X + DX)), ADCt.ScrY(RoundTo(APos.Y + DY))};
+        const double DocX = std::nearbyint(APos.X + X * C - Y * S);
+        const double DocY = std::nearbyint(APos.Y + X * S + Y * C);
+        const double PX = Left + std::nearbyint((DocX - LoX) / DivX);
+        const double PY = Bottom - std::nearbyint((DocY - LoY) / DivY);
+        if (!(std::abs(PX) < 2147483647.0 && std::abs(PY) < 2147483647.0))
+            throw ERangeError(QStringLiteral("Range check error"));
+        return TPoint{Integer(PX), Integer(PY)};
     };
     auto Rule = [&](double From, double To, double V) {
         const TPoint P[2] = {Pixel(From, V * UY), Pixel(To, V * UY)};

@@ -79,7 +79,13 @@ public:
     void SetPixelsPerInch(Integer V);
     bool WidthsCalculated() const { return FWidthsCalculated; }
     void SetWidthsCalculated(bool V) { FWidthsCalculated = V; }
+    // The font's characters; whoever reloads them through it calls FontChanged afterwards.
     TFontDataDefUnicode* FontData() const { return FFontData.get(); }
+    void FontChanged()
+    {
+        FQuickChars.clear();
+        FWidthsCalculated = false;
+    }
 
 private:
     void CalculateWidths();
@@ -106,6 +112,9 @@ private:
     double FScaleAtLast = 0;
     bool FScaled = false;
     std::vector<TPoint> FPixels;
+    // The characters most texts use, looked up once.
+    static constexpr char16_t QuickChars = 0x180;
+    mutable std::vector<const TFontChar*> FQuickChars;
 };
 
 // The process-wide renderer, created at start-up; nil before.

@@ -265,13 +265,123 @@ void TCanvas::LineTo(Integer X, Integer Y)
         }
         return;
     }
-    FPainter.drawLine(From.X, From.Y, X, Y);
+    if (!FastLine(From, FPenPos))
+        FPainter.drawLine(From.X, From.Y, X, Y);
+}
+
+bool TCanvas::FastLinesPossible() const
+{
+    if (!FImage || FImage->format() != QImage::Format_RGB32 || FPen.Width() > 1 ||
+        (FPen.Style() != psSolid && FPen.Style() != psInsideFrame))
+        return false;
+    switch (FPen.Mode()) {
+    case pmBlack:
+    case pmWhite:
+    case pmNot:
+    case pmCopy:
+    case pmNotCopy:
+    case pmMerge:
+    case pmMask:
+    case pmXor:
+    case pmNotXor:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Midpoint lines: pixel i of the major axis lies at the minor offset round(i * minor / major),
+// ties away from the start; the end pixel is left out. Only the part inside the image is walked.
+bool TCanvas::FastLine(const TPoint& A, const TPoint& B)
+{
+    if (!FastLinesPossible())
+        return false;
+    const Int64 DX = Int64(B.X) - A.X, DY = Int64(B.Y) - A.Y;
+    const Int64 ADX = DX < 0 ? -DX : DX, ADY = DY < 0 ? -DY : DY;
+    const bool XMajor = ADX >= ADY;
+    const Int64 Major = XMajor ? ADX : ADY, Minor = XMajor ? ADY : ADX;
+    if (Major == 0)
+        return true;
+    const Int64 SMajor = (XMajor ? DX : DY) < 0 ? -1 : 1;
+    const Int64 SMinor = (XMajor ? DY : DX) < 0 ? -1 : 1;
+    const Int64 M0 = XMajor ? A.X : A.Y, N0 = XMajor ? A.Y : A.X;
+    const Int64 MSize = XMajor ? FImage->width() : FImage->height();
+    const Int64 NSize = XMajor ? FImage->height() : FImage->width();
+    // Steps whose major coordinate lies inside the image.
+    Int64 I0, I1;
+    if (SMajor > 0) {
+        I0 = std::max<Int64>(0, -M0);
+        I1 = std::min<Int64>(Major - 1, MSize - 1 - M0);
+    } else {
+        I0 = std::max<Int64>(0, M0 - (MSize - 1));
+        I1 = std::min<Int64>(Major - 1, M0);
+    }
+    if (I0 > I1)
+        return true;
+    const QRgb C = 0xFF000000u | (GetRValue(FPen.Color()) << 16) | (GetGValue(FPen.Color()) << 8) |
+                   GetBValue(FPen.Color());
+    const TPenMode Mode = FPen.Mode();
+    uchar* Bits = const_cast<uchar*>(FImage->constBits());
+    const qsizetype Stride = FImage->bytesPerLine();
+    const Int64 Den = 2 * Major;
+    Int64 Num = 2 * I0 * Minor + Major;
+    Int64 N = N0 + SMinor * (Num / Den);
+    Num %= Den;
+    for (Int64 I = I0; I <= I1; ++I) {
+        if (N >= 0 && N < NSize) {
+            const Int64 M = M0 + SMajor * I;
+            const Int64 X = XMajor ? M : N, Y = XMajor ? N : M;
+            QRgb& P = reinterpret_cast<QRgb*>(Bits + Y * Stride)[X];
+            switch (Mode) {
+            case pmBlack:
+                P = 0xFF000000u;
+                break;
+            case pmWhite:
+                P = 0xFFFFFFFFu;
+                break;
+            case pmNot:
+                P = ~P | 0xFF000000u;
+                break;
+            case pmNotCopy:
+                P = ~C | 0xFF000000u;
+                break;
+            case pmMerge:
+                P |= C;
+                break;
+            case pmMask:
+                P &= C;
+                break;
+            case pmXor:
+                P = (P ^ C) | 0xFF000000u;
+                break;
+            case pmNotXor:
+                P = ~(P ^ C) | 0xFF000000u;
+                break;
+            default:
+                P = C;
+                break;
+            }
+        } else if ((SMinor > 0 && N >= NSize) || (SMinor < 0 && N < 0)) {
+            break; // past the far edge: the rest lies outside too
+        }
+        Num += 2 * Minor;
+        while (Num >= Den) {
+            Num -= Den;
+            N += SMinor;
+        }
+    }
+    return true;
 }
 
 void TCanvas::Polyline(const TPoint* Points, Integer Count)
 {
     if (Count < 2 || !DrawsWithPen() || !PrepareDraw(false))
         return;
+    if (FastLinesPossible()) {
+        for (Integer i = 1; i < Count; ++i)
+            FastLine(Points[i - 1], Points[i]);
+        return;
+    }
     FPoints.resize(size_t(Count));
     for (Integer i = 0; i < Count; ++i)
         FPoints[size_t(i)] = QPoint(Points[i].X, Points[i].Y);
@@ -286,9 +396,17 @@ void TCanvas::PolylineTo(const TPoint* Points, Integer Count)
     FPoints[0] = QPoint(FPenPos.X, FPenPos.Y);
     for (Integer i = 0; i < Count; ++i)
         FPoints[size_t(i) + 1] = QPoint(Points[i].X, Points[i].Y);
+    const TPoint From = FPenPos;
     FPenPos = Points[Count - 1];
-    if (DrawsWithPen() && PrepareDraw(false))
-        FPainter.drawPolyline(FPoints.data(), Count + 1);
+    if (!DrawsWithPen() || !PrepareDraw(false))
+        return;
+    if (FastLinesPossible()) {
+        FastLine(From, Points[0]);
+        for (Integer i = 1; i < Count; ++i)
+            FastLine(Points[i - 1], Points[i]);
+        return;
+    }
+    FPainter.drawPolyline(FPoints.data(), Count + 1);
 }
 
 void TCanvas::Polygon(const TPoint* Points, Integer Count)

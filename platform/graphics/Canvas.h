@@ -256,6 +256,9 @@ public:
 
 private:
     bool PrepareDraw(bool WithBrush);
+    // One-pixel solid lines straight into an RGB32 image; false when the pen needs the painter.
+    bool FastLine(const TPoint& A, const TPoint& B);
+    bool FastLinesPossible() const;
     void ApplyMode(TPenMode Mode);
     bool DrawsWithPen() const;
 

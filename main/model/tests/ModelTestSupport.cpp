@@ -10,6 +10,7 @@ TTextFont& StrokeFont()
         auto Font = std::make_unique<TTextFont>();
         Font->FontData()->LoadFromFile(qEnvironmentVariable("MRL_SOURCE_DIR") +
                                        "/data/KVNFONT.DAT");
+        Font->FontChanged();
         SetTextFont(std::move(Font));
     }
     return *TextFont();
