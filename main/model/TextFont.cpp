@@ -481,11 +481,6 @@ Integer CountTextChars(const String& S)
     return N;
 }
 
-Integer CountTextLines(const String& S)
-{
-    return Integer(S.count(TextLineBreak)) + 1;
-}
-
 String LongestTextLine(const String& S)
 {
     if (S.trimmed().isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Geometry.h"
+#include "foundation/TextUtils.h" // CountTextLines
 #include "model/FontDef.h"
 #include "model/TextDecl.h"
 #include "platform/graphics/Canvas.h"
@@ -123,8 +124,6 @@ void SetTextFont(std::unique_ptr<TTextFont> AFont);
 
 // Characters without the over- and underline markers.
 Integer CountTextChars(const String& S);
-// "^"-separated lines: one more than the number of "^".
-Integer CountTextLines(const String& S);
 // The longest "^"-separated line by character count (S itself without "^", empty for a blank S);
 // of equal lengths a later line wins, except the last line, which must be longer.
 String LongestTextLine(const String& S);
