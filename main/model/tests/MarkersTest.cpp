@@ -1,6 +1,7 @@
 #include "ModelTestSupport.h"
 
 #include "model/DrawSwitches.h"
+#include "model/MainObject.h"
 #include "model/Markers.h"
 
 #include <gtest/gtest.h>
@@ -117,4 +118,17 @@ TEST_F(TMarkersTest, UndrawingPaintsTheBackground)
     Markers.UnDrawConnSelect(*Fix.DC, false, T3DLongPoint{80, 80, 0});
     Markers.DrawCircle(*Fix.DC, T3DLongPoint{80, 20, 0}, false, true, clWhite, 2);
     EXPECT_EQ(InkCount(Fix.Bitmap.Image()), 0);
+}
+
+TEST_F(TMarkersTest, JoinPointHighlightErasesWhenDrawnTwice)
+{
+    SetMarkers(std::make_unique<TMarkers>());
+    TJoinPoint P(T3DLongPoint{50, 50, 0}, 0);
+    Fix.Canvas().Pen().SetMode(pmCopy);
+    P.HighLight(Fix.DC.get());
+    EXPECT_EQ(InkBox(Fix.Bitmap.Image()), (TRect{46, 46, 54, 54}));
+    EXPECT_EQ(Fix.Canvas().Pen().Mode(), pmCopy);
+    P.HighLight(Fix.DC.get());
+    EXPECT_EQ(InkCount(Fix.Bitmap.Image()), 0);
+    SetMarkers(nullptr);
 }
