@@ -37,4 +37,21 @@ QByteArray TempDir::Read(const QString& name) const
     return f.readAll();
 }
 
+ScopedEnv::ScopedEnv(const char* name, const QString& value)
+    : FName(name), FOld(qgetenv(name)), FHadOld(qEnvironmentVariableIsSet(name))
+{
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value.toUtf8());
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (FHadOld)
+        qputenv(FName.constData(), FOld);
+    else
+        qunsetenv(FName.constData());
+}
+
 } // namespace mrltest

@@ -28,6 +28,20 @@ private:
     QTemporaryDir FDir;
 };
 
+// Sets an environment variable (or removes it for a null value) and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    QByteArray FName;
+    QByteArray FOld;
+    bool FHadOld;
+};
+
 } // namespace mrltest
 
 // Readable texts in failure messages. Every test file that compares texts includes this header, so

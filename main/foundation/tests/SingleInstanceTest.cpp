@@ -1,0 +1,241 @@
+#include "foundation/SingleInstance.h"
+
+#include "tests/testmain/TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using mrltest::ScopedEnv;
+using mrltest::TempDir;
+
+namespace {
+
+const QString Helper = QStringLiteral(MRL_HELPER_DIR "/mrl_instance_helper");
+
+// One run of the helper program, its output collected line by line.
+class THelper {
+public:
+    explicit THelper(const QStringList& args = {}, const QString& folder = {})
+    {
+        if (!folder.isEmpty())
+            FProcess.setWorkingDirectory(folder);
+        FProcess.start(Helper, args);
+    }
+    ~THelper()
+    {
+        if (FProcess.state() != QProcess::NotRunning) {
+            FProcess.kill();
+            FProcess.waitForFinished();
+        }
+    }
+
+    // Waits until the output holds the line; false after the time limit.
+    bool WaitFor(const QString& line, int timeoutMs = 15000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!Lines().contains(line)) {
+            if (timer.elapsed() > timeoutMs || FProcess.state() == QProcess::NotRunning)
+                return Lines().contains(line);
+            FProcess.waitForReadyRead(100);
+        }
+        return true;
+    }
+    QStringList Lines()
+    {
+        FOutput += FProcess.readAllStandardOutput();
+        return QString::fromUtf8(FOutput).split(u'\n', Qt::SkipEmptyParts);
+    }
+    void Send(const QByteArray& command)
+    {
+        FProcess.write(command + '\n');
+        FProcess.waitForBytesWritten(5000);
+    }
+    bool Finished(int timeoutMs) { return FProcess.waitForFinished(timeoutMs); }
+    int ExitCode() const { return FProcess.exitCode(); }
+    QProcess& Process() { return FProcess; }
+
+private:
+    QProcess FProcess;
+    QByteArray FOutput;
+};
+
+// Each test gets its own runtime folder, so tests running side by side never meet.
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    SingleInstanceTest() : FRuntime("XDG_RUNTIME_DIR", FDir.Path())
+    {
+        ::chmod(QFile::encodeName(FDir.Path()).constData(), 0700);
+    }
+    QString SocketFile() const { return FDir.File(QStringLiteral("MRL_INSTANCE_HELPER.socket")); }
+
+    TempDir FDir;
+    ScopedEnv FRuntime;
+};
+
+QByteArray Number(quint32 n)
+{
+    char bytes[4];
+    qToBigEndian(n, bytes);
+    return QByteArray(bytes, 4);
+}
+
+} // namespace
+
+TEST_F(SingleInstanceTest, SecondStartHandsItsParametersOverAfterTheIdleRelease)
+{
+    THelper first;
+    ASSERT_TRUE(first.WaitFor(QStringLiteral("first")));
+
+    THelper second({QStringLiteral("/data/a b.pro"), QStringLiteral("/data/c,d.pro")});
+    // The second waits for the first's idle release, and the first has passed nothing on yet.
+    EXPECT_FALSE(second.Finished(500));
+    EXPECT_FALSE(first.Lines().contains(QStringLiteral("received 2")));
+
+    first.Send("release");
+    ASSERT_TRUE(second.Finished(15000));
+    EXPECT_EQ(second.ExitCode(), 0);
+    EXPECT_EQ(second.Lines(), QStringList{QStringLiteral("handed")});
+    ASSERT_TRUE(first.WaitFor(QStringLiteral("param:/data/c,d.pro")));
+    const QStringList lines = first.Lines();
+    const qsizetype at = lines.indexOf(QStringLiteral("received 2"));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines.mid(at + 1, 2), (QStringList{QStringLiteral("param:/data/a b.pro"),
+                                                 QStringLiteral("param:/data/c,d.pro")}));
+}
+
+TEST_F(SingleInstanceTest, RelativeNamesOfExistingFilesArriveAbsolute)
+{
+    ScopedEnv autoRelease("MRL_AUTO_RELEASE", QStringLiteral("1"));
+    TempDir work;
+    work.Write(QStringLiteral("x y.pro"), "");
+    THelper first;
+    ASSERT_TRUE(first.WaitFor(QStringLiteral("first")));
+    THelper second({QStringLiteral("x y.pro"), QStringLiteral("/Nsettings"), QString()},
+                   work.Path());
+    ASSERT_TRUE(second.Finished(15000));
+    EXPECT_EQ(second.Lines(), QStringList{QStringLiteral("handed")});
+    ASSERT_TRUE(first.WaitFor(QStringLiteral("received 3")));
+    EXPECT_TRUE(first.WaitFor(QStringLiteral("param:") + work.File(QStringLiteral("x y.pro"))));
+    EXPECT_TRUE(first.WaitFor(QStringLiteral("param:/Nsettings")));
+}
+
+TEST_F(SingleInstanceTest, KilledFirstInstanceDoesNotBlockTheNextStart)
+{
+    {
+        THelper crashed;
+        ASSERT_TRUE(crashed.WaitFor(QStringLiteral("first")));
+        crashed.Process().kill();
+        ASSERT_TRUE(crashed.Finished(15000));
+    }
+    // Its lock file and socket file are left behind.
+    EXPECT_TRUE(QFileInfo::exists(FDir.File(QStringLiteral("MRL_INSTANCE_HELPER.lock"))));
+    ScopedEnv autoRelease("MRL_AUTO_RELEASE", QStringLiteral("1"));
+    THelper next({QStringLiteral("/data/a.pro")});
+    ASSERT_TRUE(next.WaitFor(QStringLiteral("first")));
+    // And it serves later starts.
+    THelper later({QStringLiteral("/data/b.pro")});
+    ASSERT_TRUE(later.Finished(15000));
+    EXPECT_EQ(later.Lines(), QStringList{QStringLiteral("handed")});
+    EXPECT_TRUE(next.WaitFor(QStringLiteral("param:/data/b.pro")));
+}
+
+TEST_F(SingleInstanceTest, InvalidMessagesAreDroppedAndNeverPassedOn)
+{
+    THelper first;
+    ASSERT_TRUE(first.WaitFor(QStringLiteral("first")));
+    QFileInfo socketInfo(SocketFile());
+    EXPECT_EQ(socketInfo.permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
+
+    const QByteArray bad[] = {
+        "GET / HTTP/1.0\r\n\r\n",
+        // Right header, a length far beyond any real frame.
+        QByteArray("MRLI") + Number(1) + Number(0xFFFFFFF0u),
+        // Right header, an item longer than the frame.
+        QByteArray("MRLI") + Number(1) + Number(8) + Number(1) + Number(100),
+    };
+    for (const QByteArray& data : bad) {
+        QLocalSocket socket;
+        socket.connectToServer(SocketFile());
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(data);
+        socket.flush();
+        EXPECT_TRUE(socket.state() == QLocalSocket::UnconnectedState ||
+                    socket.waitForDisconnected(5000))
+            << data.toHex().toStdString();
+    }
+    first.Send("release");
+    ASSERT_TRUE(first.WaitFor(QStringLiteral("released")));
+    EXPECT_FALSE(first.Lines().join(u'\n').contains(QStringLiteral("received")));
+
+    // The instance still serves a valid start.
+    THelper valid({QStringLiteral("/data/ok.pro")});
+    EXPECT_FALSE(valid.Finished(300));
+    first.Send("release");
+    ASSERT_TRUE(valid.Finished(15000));
+    EXPECT_TRUE(first.WaitFor(QStringLiteral("param:/data/ok.pro")));
+}
+
+TEST(InstanceFrame, RoundTripAndDamage)
+{
+    const QStringList params{"a b.pro", "c,d.pro", "", "ü€\"", QString(300000, u'x')};
+    const QByteArray frame = EncodeInstanceFrame(params);
+    QStringList read;
+    EXPECT_EQ(DecodeInstanceFrame(frame, read), TInstanceFrameState::Complete);
+    EXPECT_EQ(read, params);
+    EXPECT_EQ(DecodeInstanceFrame(EncodeInstanceFrame({}), read), TInstanceFrameState::Complete);
+    EXPECT_TRUE(read.isEmpty());
+
+    // Every cut of a frame may still become one.
+    for (qsizetype n : {0, 2, 11, 12, 20, int(frame.size()) - 1})
+        EXPECT_EQ(DecodeInstanceFrame(frame.left(n), read), TInstanceFrameState::NeedMore) << n;
+
+    struct Case {
+        const char* what;
+        QByteArray data;
+    };
+    const QByteArray one = QByteArray("MRLI") + Number(1) + Number(9) + Number(1) + Number(1);
+    const Case cases[] = {
+        {"magic", "MRLX"},
+        {"version", QByteArray("MRLI") + Number(2) + Number(4) + Number(0)},
+        {"payload too short", QByteArray("MRLI") + Number(1) + Number(3) + "abc"},
+        {"too large", QByteArray("MRLI") + Number(1) + Number(0x7FFFFFFFu)},
+        {"bytes after the frame", frame + "x"},
+        {"bad UTF-8", one + "\xff"},
+        {"NUL in a parameter", one + QByteArray(1, '\0')},
+        {"count beyond the data", QByteArray("MRLI") + Number(1) + Number(4) + Number(3)},
+        {"data after the items", QByteArray("MRLI") + Number(1) + Number(6) + Number(0) + "zz"},
+    };
+    for (const Case& c : cases) {
+        read = QStringList{QStringLiteral("kept")};
+        EXPECT_EQ(DecodeInstanceFrame(c.data, read), TInstanceFrameState::Invalid) << c.what;
+        EXPECT_EQ(read, QStringList{QStringLiteral("kept")}) << c.what;
+    }
+}
+
+TEST(InstanceRuntimeFolder, OnlyAFolderOfThisUserThatNoOneElseMayEnter)
+{
+    TempDir dir;
+    ::chmod(QFile::encodeName(dir.Path()).constData(), 0700);
+    {
+        ScopedEnv runtime("XDG_RUNTIME_DIR", dir.Path());
+        EXPECT_EQ(InstanceRuntimeFolder(), dir.Path());
+    }
+    ::chmod(QFile::encodeName(dir.Path()).constData(), 0777);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.Path());
+    ScopedEnv tmp("TMPDIR", dir.Path());
+    // Open to others: a private folder of its own in the temporary folder instead.
+    const QString folder = InstanceRuntimeFolder();
+    EXPECT_TRUE(folder.startsWith(dir.Path() + QStringLiteral("/mrlcad-"))) << folder.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
