@@ -263,6 +263,30 @@ String LanguageLibraryFileName(const String& code)
     return FileInFolder(ProgramFolder(), LanguageLibraryName(code));
 }
 
+QStringList InstalledLanguageCodes()
+{
+    // The file name pattern comes from the one mapping of codes to files.
+    const String pattern = LanguageLibraryName(QStringLiteral("*"));
+    const qsizetype slash = pattern.lastIndexOf(u'/');
+    const String name = pattern.mid(slash + 1);
+    const qsizetype star = name.indexOf(u'*');
+    const String prefix = name.left(star);
+    const String suffix = name.mid(star + 1);
+    String folder;
+    if (!FindFileNoCase(ProgramFolder() + pattern.left(slash), folder))
+        return {};
+    QStringList codes;
+    for (const String& file : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        if (!file.startsWith(prefix, Qt::CaseInsensitive) ||
+            !file.endsWith(suffix, Qt::CaseInsensitive))
+            continue;
+        const String code = file.mid(prefix.size(), file.size() - prefix.size() - suffix.size());
+        if (IsValidLanguageCode(code))
+            codes << code;
+    }
+    return codes;
+}
+
 String StripHotkey(const String& text)
 {
     String result;

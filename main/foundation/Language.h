@@ -12,6 +12,8 @@
 
 #include "platform/rtl/Types.h"
 
+#include <QStringList>
+
 #include <functional>
 
 // The text of that number in the current language, else in English, else "".
@@ -39,6 +41,9 @@ bool IsValidLanguageCode(const String& code);
 // The file that holds the texts of a language, in place of the language library
 // "kvn_" + code + ".dll": program folder + "Language/mrlcad_" + code + ".rc".
 String LanguageLibraryFileName(const String& code);
+// The codes of the languages whose text files are in the program folder, spelled as their file
+// names have them.
+QStringList InstalledLanguageCodes();
 // The hot-key rule of menus and labels: each "&" is dropped and the character after it kept.
 String StripHotkey(const String& text);
 

@@ -1,0 +1,467 @@
+#include "foundation/gui/FormPositions.h"
+
+#include "foundation/gui/MonitorFit.h"
+
+#include "foundation/Paths.h"
+#include "foundation/ProgramState.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/IniFiles.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPointer>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr Integer Absent = -999999;
+// Beyond any desktop: a stored value outside this comes from a damaged file.
+constexpr Integer MaxCoordinate = 1000000;
+
+QPointer<QWidget> TheMainForm;
+
+const String KeyLeft = QStringLiteral("Left");
+const String KeyTop = QStringLiteral("Top");
+const String KeyWidth = QStringLiteral("Width");
+const String KeyHeight = QStringLiteral("Height");
+const String KeyState = QStringLiteral("State");
+
+// Reads and writes of the forms file; no file when there is no settings folder, and failures
+// answer the default or are ignored.
+class TFormsIni {
+public:
+    TFormsIni()
+    {
+        const String name = FormsIniFileName();
+        if (!name.isEmpty())
+            FIni = std::make_unique<TIniFile>(name);
+    }
+
+    Integer Read(const String& section, const String& key, Integer def) const
+    {
+        return Guarded(def, [&] { return FIni->ReadInteger(section, key, def); });
+    }
+    // The value when it lies in min..max, else the default.
+    Integer ReadIn(const String& section, const String& key, Integer def, Integer min,
+                   Integer max) const
+    {
+        const Integer value = Read(section, key, def);
+        return value >= min && value <= max ? value : def;
+    }
+    Integer ReadCoordinate(const String& section, const String& key, Integer def) const
+    {
+        return ReadIn(section, key, def, -MaxCoordinate, MaxCoordinate);
+    }
+    Integer ReadSize(const String& section, const String& key, Integer def) const
+    {
+        return ReadIn(section, key, def, 1, MaxCoordinate);
+    }
+    bool ReadFlag(const String& section, const String& key, bool def) const
+    {
+        return Guarded(def, [&] { return FIni->ReadBool(section, key, def); });
+    }
+    String ReadText(const String& section, const String& key) const
+    {
+        return Guarded(String(), [&] { return FIni->ReadString(section, key, String()); });
+    }
+
+    void Write(const String& section, const String& key, Integer value)
+    {
+        Guarded(0, [&] { return FIni->WriteInteger(section, key, value), 0; });
+    }
+    void WriteText(const String& section, const String& key, const String& value)
+    {
+        Guarded(0, [&] { return FIni->WriteString(section, key, value), 0; });
+    }
+
+private:
+    // The file's answer, or the default without a file or when the file fails.
+    template <typename T, typename F> T Guarded(const T& def, F&& use) const
+    {
+        try {
+            return FIni ? use() : def;
+        } catch (const Exception&) {
+            return def;
+        }
+    }
+
+    std::unique_ptr<TIniFile> FIni;
+};
+
+String SectionOf(const QWidget* form, const String& section)
+{
+    if (!section.isEmpty())
+        return section;
+    if (!form->objectName().isEmpty())
+        return form->objectName();
+    // A form class "TFormX" is named "FormX".
+    String name = QString::fromLatin1(form->metaObject()->className());
+    if (name.startsWith(u'T'))
+        name.remove(0, 1);
+    return name;
+}
+
+// The window with its frame.
+struct TWindowRect {
+    Integer Left, Top, Width, Height;
+    TRect Rect() const { return TRect{Left, Top, Left + Width, Top + Height}; }
+};
+
+TWindowRect OuterRect(const QWidget* form)
+{
+    const QRect frame = form->frameGeometry();
+    return {frame.x(), frame.y(), frame.width(), frame.height()};
+}
+
+// The restored (not maximised or minimised) place and size with the frame.
+TWindowRect NormalRect(const QWidget* form)
+{
+    if (!(form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        return OuterRect(form);
+    const QRect normal = form->normalGeometry();
+    const QRect frame = form->frameGeometry();
+    const QRect inner = form->geometry();
+    return {normal.x() - (inner.x() - frame.x()), normal.y() - (inner.y() - frame.y()),
+            normal.width() + frame.width() - inner.width(),
+            normal.height() + frame.height() - inner.height()};
+}
+
+Integer StateOf(const QWidget* form)
+{
+    if (form->windowState() & Qt::WindowMinimized)
+        return 1;
+    return form->windowState() & Qt::WindowMaximized ? 2 : 0;
+}
+
+// Dialogs and tool windows keep their frame's width off the monitor edges; others none.
+int Margin(const QWidget* form)
+{
+    const Qt::WindowType type = form->windowType();
+    if (!qobject_cast<const QDialog*>(form) && type != Qt::Dialog && type != Qt::Tool)
+        return 0;
+    return std::max(0, form->geometry().x() - form->frameGeometry().x());
+}
+
+// The place that centres the form on the main window, else on the primary work area.
+QPoint CentredPlace(const QWidget* form)
+{
+    QRect around;
+    if (const QWidget* main = TheMainForm.data(); main && main != form)
+        around = main->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        around = screen->availableGeometry();
+    else
+        return form->pos();
+    const QRect frame = form->frameGeometry();
+    return QPoint(around.x() + around.width() / 2 - frame.width() / 2,
+                  around.y() + around.height() / 2 - frame.height() / 2);
+}
+
+TRect KeptOnScreen(const QWidget* form, const TRect& rect)
+{
+    const int margin = Margin(form);
+    return IsRectOnAnyMonitor(rect, margin) ? rect : FitRectToMonitor(rect, margin);
+}
+
+// Moves and sizes the window by its frame rectangle.
+void Apply(QWidget* form, const TRect& rect, bool resize)
+{
+    if (resize) {
+        const int extraW = form->frameGeometry().width() - form->width();
+        const int extraH = form->frameGeometry().height() - form->height();
+        form->resize(std::max(1, rect.Width() - extraW), std::max(1, rect.Height() - extraH));
+    }
+    form->move(rect.Left, rect.Top);
+}
+
+void ApplyState(QWidget* form, Integer state)
+{
+    Qt::WindowStates states = form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == 1)
+        states |= Qt::WindowMinimized;
+    else if (state == 2)
+        states |= Qt::WindowMaximized;
+    form->setWindowState(states);
+}
+
+// Left and Top from the section, centred when both are missing; kept on the monitors.
+TRect ReadPlace(const QWidget* form, const String& section)
+{
+    const TFormsIni ini;
+    Integer left = ini.ReadCoordinate(section, KeyLeft, Absent);
+    Integer top = ini.ReadCoordinate(section, KeyTop, Absent);
+    if (left == Absent && top == Absent) {
+        const QPoint centre = CentredPlace(form);
+        left = centre.x();
+        top = centre.y();
+    }
+    const TWindowRect outer = OuterRect(form);
+    return KeptOnScreen(form, TWindowRect{left, top, outer.Width, outer.Height}.Rect());
+}
+
+// State, Left, Top, Width and Height from the section, the form's own values where missing.
+TRect ReadBounds(const QWidget* form, const String& section, Integer& state)
+{
+    const TFormsIni ini;
+    const TWindowRect current = NormalRect(form);
+    state = ini.ReadIn(section, KeyState, 0, 0, 2);
+    const TWindowRect read{ini.ReadCoordinate(section, KeyLeft, current.Left),
+                           ini.ReadCoordinate(section, KeyTop, current.Top),
+                           ini.ReadSize(section, KeyWidth, current.Width),
+                           ini.ReadSize(section, KeyHeight, current.Height)};
+    return KeptOnScreen(form, read.Rect());
+}
+
+void WriteBounds(const String& section, const TRect& rect, Integer state, bool withSize)
+{
+    TFormsIni ini;
+    if (withSize)
+        ini.Write(section, KeyState, state);
+    ini.Write(section, KeyLeft, rect.Left);
+    ini.Write(section, KeyTop, rect.Top);
+    if (withSize) {
+        ini.Write(section, KeyWidth, rect.Width());
+        ini.Write(section, KeyHeight, rect.Height());
+    }
+}
+
+String ColumnKey(const QWidget* control, int n)
+{
+    return control->objectName() + QStringLiteral("ColumnItemWidth") + String::number(n);
+}
+
+const String DockedInNames[] = {QStringLiteral("Floating"), QStringLiteral("LeftToolPanel"),
+                                QStringLiteral("RightToolPanel")};
+
+TDockedIn ReadDockedIn(QWidget* control, TDockedIn def, const String& saveName, const String& key)
+{
+    const String text = TFormsIni().ReadText(SectionOf(control, saveName), key);
+    for (int i = 0; i < 3; ++i)
+        if (text.compare(DockedInNames[i], Qt::CaseInsensitive) == 0)
+            return TDockedIn(i);
+    return def;
+}
+
+} // namespace
+
+String FormsIniFileName()
+{
+    const String folder = HomeFolder();
+    if (folder.isEmpty())
+        return {};
+    return FileInFolder(folder, QStringLiteral("KvnForms.ini"));
+}
+
+void SetMainForm(QWidget* form)
+{
+    TheMainForm = form;
+}
+
+QWidget* MainForm()
+{
+    return TheMainForm.data();
+}
+
+void LoadFormPos(QWidget* form, TFormPos& pos, const String& section)
+{
+    TRect rect;
+    if (pos.Left != 0) {
+        const TWindowRect outer = OuterRect(form);
+        rect = KeptOnScreen(form, TWindowRect{pos.Left, pos.Top, outer.Width, outer.Height}.Rect());
+    } else {
+        rect = ReadPlace(form, SectionOf(form, section));
+    }
+    Apply(form, rect, false);
+    pos = TFormPos{rect.Left, rect.Top};
+}
+
+void SaveFormPos(QWidget* form, TFormPos& pos, const String& section)
+{
+    const TWindowRect outer = NormalRect(form);
+    pos = TFormPos{outer.Left, outer.Top};
+    WriteBounds(SectionOf(form, section), outer.Rect(), 0, false);
+}
+
+void LoadFormBounds(QWidget* form, TFormBounds& bounds, const String& section)
+{
+    TRect rect;
+    Integer state = bounds.State;
+    if (bounds.Left != 0 && bounds.Right > bounds.Left && bounds.Bottom > bounds.Top)
+        rect = KeptOnScreen(form, TRect{bounds.Left, bounds.Top, bounds.Right, bounds.Bottom});
+    else
+        rect = ReadBounds(form, SectionOf(form, section), state);
+    Apply(form, rect, true);
+    ApplyState(form, state);
+    bounds = TFormBounds{rect.Left, rect.Top, rect.Right, rect.Bottom, state};
+}
+
+void SaveFormBounds(QWidget* form, TFormBounds& bounds, const String& section)
+{
+    const TRect rect = NormalRect(form).Rect();
+    const Integer state = StateOf(form);
+    const TFormBounds current{rect.Left, rect.Top, rect.Right, rect.Bottom, state};
+    if (current.Left == bounds.Left && current.Top == bounds.Top && current.Right == bounds.Right &&
+        current.Bottom == bounds.Bottom && current.State == bounds.State)
+        return;
+    bounds = current;
+    WriteBounds(SectionOf(form, section), rect, state, true);
+}
+
+void ReadFormSize(QWidget* form, const String& suffix, Integer& width, Integer& height)
+{
+    const TFormsIni ini;
+    const String section = SectionOf(form, String()) + suffix;
+    width = ini.ReadSize(section, KeyWidth, width);
+    height = ini.ReadSize(section, KeyHeight, height);
+}
+
+void WriteFormSize(QWidget* form, const String& suffix, Integer width, Integer height)
+{
+    TFormsIni ini;
+    const String section = SectionOf(form, String()) + suffix;
+    ini.Write(section, KeyWidth, width);
+    ini.Write(section, KeyHeight, height);
+}
+
+void LoadMainFormPlacement(QWidget* form)
+{
+    const String section = SectionOf(form, String());
+    TFormsIni ini;
+    const Integer state = ini.ReadIn(section, KeyState, Absent, 0, 1);
+    if (state == Absent) {
+        // First start (or a damaged state): maximised.
+        ini.Write(section, KeyState, 1);
+        ApplyState(form, 2);
+        return;
+    }
+    Integer ignored = 0;
+    const TRect rect = ReadBounds(form, section, ignored);
+    Apply(form, rect, state == 0);
+    ApplyState(form, state == 1 ? 2 : 0);
+}
+
+void SaveMainFormPlacement(QWidget* form)
+{
+    const String section = SectionOf(form, String());
+    if (form->windowState() & Qt::WindowMaximized) {
+        const TWindowRect outer = OuterRect(form);
+        TFormsIni ini;
+        ini.Write(section, KeyState, 1);
+        ini.Write(section, KeyLeft, outer.Left);
+        ini.Write(section, KeyTop, outer.Top);
+        return;
+    }
+    WriteBounds(section, NormalRect(form).Rect(), 0, true);
+}
+
+void LoadListViewColumnWidths(QWidget* form, QTreeWidget* listView, const String& section)
+{
+    const TFormsIni ini;
+    const String name = SectionOf(form, section);
+    QHeaderView* header = listView->header();
+    for (int n = 0; n < listView->columnCount(); ++n)
+        listView->setColumnWidth(header->logicalIndex(n),
+                                 ini.ReadSize(name, ColumnKey(listView, n), 50));
+}
+
+void SaveListViewColumnWidths(QWidget* form, QTreeWidget* listView, const String& section)
+{
+    TFormsIni ini;
+    const String name = SectionOf(form, section);
+    QHeaderView* header = listView->header();
+    for (int n = 0; n < listView->columnCount(); ++n)
+        ini.Write(name, ColumnKey(listView, n), listView->columnWidth(header->logicalIndex(n)));
+}
+
+void LoadGridColumnWidths(QWidget* form, QTableWidget* grid, Integer defaultWidth,
+                          const String& section)
+{
+    const TFormsIni ini;
+    const String name = SectionOf(form, section);
+    for (int n = 0; n < grid->columnCount(); ++n)
+        grid->setColumnWidth(n, ini.ReadSize(name, ColumnKey(grid, n), defaultWidth));
+}
+
+void SaveGridColumnWidths(QWidget* form, QTableWidget* grid, const String& section)
+{
+    TFormsIni ini;
+    const String name = SectionOf(form, section);
+    for (int n = 0; n < grid->columnCount(); ++n)
+        ini.Write(name, ColumnKey(grid, n), grid->columnWidth(n));
+}
+
+void TLastRects::LoadFormRect(QWidget* form, TLastRectKind kind, const String& saveName)
+{
+    const String section = SectionOf(form, saveName);
+    if (kind == tkPos) {
+        Apply(form, ReadPlace(form, section), false);
+    } else if (kind == tkPosAndSize) {
+        Integer state = 0;
+        Apply(form, ReadBounds(form, section, state), true);
+        ApplyState(form, state);
+    }
+}
+
+void TLastRects::SaveFormRect(QWidget* form, TLastRectKind kind, const String& saveName,
+                              const TRect& remembered, Integer state)
+{
+    if (kind == tkNone)
+        return;
+    TRect rect = remembered;
+    if (rect.Left == rect.Right) {
+        rect = NormalRect(form).Rect();
+        state = StateOf(form);
+    }
+    WriteBounds(SectionOf(form, saveName), rect, state, kind == tkPosAndSize);
+}
+
+void TLastRects::SaveFormRect(QWidget* form, TLastRectKind kind, const String& saveName)
+{
+    SaveFormRect(form, kind, saveName, TRect(), 0);
+}
+
+TDockedIn TLastRects::LoadDockedIn(QWidget* control, TDockedIn def, const String& saveName)
+{
+    return ReadDockedIn(control, def, saveName, QStringLiteral("DockedIn"));
+}
+
+void TLastRects::SaveDockedIn(QWidget* control, TDockedIn place, const String& saveName)
+{
+    TFormsIni().WriteText(SectionOf(control, saveName), QStringLiteral("DockedIn"),
+                          DockedInText(place));
+}
+
+TDockedIn TLastRects::LoadDefaultDockedIn(QWidget* control, TDockedIn def, const String& saveName)
+{
+    return ReadDockedIn(control, def, saveName, QStringLiteral("DefaultDockedIn"));
+}
+
+void TLastRects::SaveDefaultDockedIn(QWidget* control, TDockedIn place, const String& saveName)
+{
+    TFormsIni().WriteText(SectionOf(control, saveName), QStringLiteral("DefaultDockedIn"),
+                          DockedInText(place));
+}
+
+bool TLastRects::LoadToolPanelLocked(QWidget* control, bool def, const String& saveName)
+{
+    return TFormsIni().ReadFlag(SectionOf(control, saveName), QStringLiteral("ToolPanelLocked"),
+                                def);
+}
+
+void TLastRects::SaveToolPanelLocked(QWidget* control, bool locked, const String& saveName)
+{
+    TFormsIni().Write(SectionOf(control, saveName), QStringLiteral("ToolPanelLocked"),
+                      locked ? 1 : 0);
+}
+
+String DockedInText(TDockedIn place)
+{
+    return place >= Floating && place <= RightToolPanel ? DockedInNames[place] : DockedInNames[0];
+}
