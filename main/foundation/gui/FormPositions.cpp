@@ -9,6 +9,7 @@
 #include "platform/rtl/IniFiles.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -249,6 +251,30 @@ TDockedIn ReadDockedIn(QWidget* control, TDockedIn def, const String& saveName, 
     return def;
 }
 
+// Restores on show, stores on hide; lives as a child of its form.
+class TPlacementMemory : public QObject {
+public:
+    TPlacementMemory(QWidget* form, std::function<void()> load, std::function<void()> save)
+        : QObject(form), FLoad(std::move(load)), FSave(std::move(save))
+    {
+        form->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && !event->spontaneous()) {
+            if (event->type() == QEvent::Show)
+                FLoad();
+            else if (event->type() == QEvent::Hide)
+                FSave();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> FLoad, FSave;
+};
+
 } // namespace
 
 String FormsIniFileName()
@@ -287,6 +313,20 @@ void SaveFormPos(QWidget* form, TFormPos& pos, const String& section)
     const TWindowRect outer = NormalRect(form);
     pos = TFormPos{outer.Left, outer.Top};
     WriteBounds(SectionOf(form, section), outer.Rect(), 0, false);
+}
+
+void RememberFormPos(QWidget* form, TFormPos& pos, const String& section)
+{
+    new TPlacementMemory(
+        form, [form, &pos, section] { LoadFormPos(form, pos, section); },
+        [form, &pos, section] { SaveFormPos(form, pos, section); });
+}
+
+void RememberFormBounds(QWidget* form, TFormBounds& bounds, const String& section)
+{
+    new TPlacementMemory(
+        form, [form, &bounds, section] { LoadFormBounds(form, bounds, section); },
+        [form, &bounds, section] { SaveFormBounds(form, bounds, section); });
 }
 
 void LoadFormBounds(QWidget* form, TFormBounds& bounds, const String& section)

@@ -51,6 +51,12 @@ void LoadFormBounds(QWidget* form, TFormBounds& bounds, const String& section = 
 // them; nothing otherwise.
 void SaveFormBounds(QWidget* form, TFormBounds& bounds, const String& section = String());
 
+// Form-position memory for the form's life: the place (and with bounds the size and state) is
+// restored each time the form is shown and stored each time it is hidden or closed by the
+// program. The record is the form kind's record for the run and must outlive the form.
+void RememberFormPos(QWidget* form, TFormPos& pos, const String& section = String());
+void RememberFormBounds(QWidget* form, TFormBounds& bounds, const String& section = String());
+
 // "Width" and "Height" of the section named by the form's name and the suffix; a missing or
 // damaged value leaves its variable unchanged.
 void ReadFormSize(QWidget* form, const String& suffix, Integer& width, Integer& height);

@@ -84,6 +84,25 @@ TEST_F(FormPositionsTest, FirstOpenCentredThenStoredAndTheRecordUsedForTheRun)
     EXPECT_EQ(Read(QStringLiteral("Other"), QStringLiteral("Left")), 300);
 }
 
+TEST_F(FormPositionsTest, DialogShownCentredAndStoredWhenClosed)
+{
+    static TFormPos pos; // the form kind's record for the run
+    auto* dialog = new QDialog;
+    dialog->setObjectName(QStringLiteral("ShownDialog"));
+    dialog->resize(200, 100);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    RememberFormPos(dialog, pos);
+    dialog->show();
+    // Centred with its frame.
+    const QRect frame = dialog->frameGeometry();
+    EXPECT_EQ(frame.topLeft(), QPoint(400 - frame.width() / 2, 280 - frame.height() / 2));
+    dialog->move(120, 90);
+    dialog->close();
+    EXPECT_EQ(Read(QStringLiteral("ShownDialog"), QStringLiteral("Left")), 120);
+    EXPECT_EQ(Read(QStringLiteral("ShownDialog"), QStringLiteral("Top")), 90);
+    EXPECT_EQ(pos.Left, 120);
+}
+
 TEST_F(FormPositionsTest, DamagedEntriesCountAsMissing)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
