@@ -149,7 +149,13 @@ QStringList EntryCommand(const String& entryFile, const String& file)
     QStringList items;
     if (!SplitExec(UnescapeValue(entry.value(QStringLiteral("Exec"))), file, items))
         return {};
-    const String program = FindProgramFile(items.first());
+    // A desktop entry names its program by absolute path or on the search path.
+    const String& named = items.first();
+    const QFileInfo info(named);
+    const String program =
+        named.contains(u'/')
+            ? (info.isAbsolute() && info.isFile() && info.isExecutable() ? named : String())
+            : QStandardPaths::findExecutable(named);
     if (program.isEmpty())
         return {};
     items.first() = program;
