@@ -1,9 +1,16 @@
 #pragma once
 
 // The file container: a whole text file in memory, in one of several encodings, optionally the
-// only entry of a zip archive. Operations answer a result code instead of raising.
+// only entry of a zip archive. Opening loads (or unpacks) the file at once, writing fills memory,
+// closing writes (or packs) it in one step. Operations answer a result code instead of raising;
+// CheckIOError turns a code into EKvnFileError for callers that want exceptions.
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 // Result codes of the container's operations.
 constexpr int kfOK = 0;
@@ -30,3 +37,215 @@ public:
 private:
     int FErrorCode;
 };
+
+// The most bytes an unpacked archive entry or an inflated embedded object may take. Sizes stated
+// inside a file are never trusted; this bounds what a damaged or hostile file can make us
+// allocate. Process-wide, set at start-up.
+Int64 MaxUnpackedSize();
+void SetMaxUnpackedSize(Int64 ABytes);
+
+// The text encoding of a container's content. The three shared encodings carry a byte order mark;
+// an encoding made for a code page carries none.
+class TKvnEncoding {
+public:
+    static TKvnEncoding UTF8();
+    static TKvnEncoding Unicode();
+    static TKvnEncoding BigEndianUnicode();
+    // The program's ANSI code page, as it is when text is converted.
+    static TKvnEncoding Default();
+    // 0 is the program's ANSI code page; 65001, 1200 and 1201 give UTF-8 and UTF-16 without mark.
+    static TKvnEncoding FromCodePage(int ACodePage);
+
+    // The code page number (the program's resolved for Default).
+    int CodePage() const;
+    // One of the three shared encodings, or the program's ANSI one: never owned by a container.
+    bool IsShared() const { return FShared; }
+    bool IsUTF8() const { return FForm == TForm::Utf8; }
+    bool IsUTF16() const { return FForm == TForm::Utf16LE || FForm == TForm::Utf16BE; }
+    bool IsBigEndian() const { return FForm == TForm::Utf16BE; }
+    // A single- or multi-byte code page: neither UTF-8, UTF-7 nor UTF-16.
+    bool IsAnsi() const;
+    QByteArray Preamble() const;
+
+    String Decode(const char* AData, qsizetype ALength) const;
+    QByteArray Encode(const String& AText) const;
+
+    bool operator==(const TKvnEncoding&) const = default;
+
+private:
+    enum class TForm {
+        CodePage,
+        Utf8,
+        Utf16LE,
+        Utf16BE
+    };
+    TKvnEncoding(TForm AForm, int ACodePage, bool AShared)
+        : FForm(AForm), FCodePage(ACodePage), FShared(AShared)
+    {}
+    TForm FForm;
+    int FCodePage;
+    bool FShared;
+};
+
+class TkvnCustomFile;
+using TkvnFileReadFunc = int (TkvnCustomFile::*)(String& AStr);
+// May change the code page of a file without byte order mark, or cancel the open.
+using TkvnFileGetCodePage =
+    std::function<void(TkvnCustomFile* Sender, int& CodePage, bool& Cancel)>;
+// Fills AStream with the file's bytes and answers true, or answers false to have it read from
+// disk (the symbol file cache).
+using TCachedLoadFromFile = std::function<bool(TStream* AStream, const String& AFilename)>;
+// Moves the program's progress bar (0 to 100) while an archive is packed or unpacked; file code
+// never touches windows itself.
+using TKvnProgressProc = std::function<void(int APercent)>;
+
+class TkvnCustomFile : public TObject {
+public:
+    TkvnCustomFile();
+    ~TkvnCustomFile() override;
+    TkvnCustomFile(const TkvnCustomFile&) = delete;
+    TkvnCustomFile& operator=(const TkvnCustomFile&) = delete;
+
+    virtual void SetProgressBar(TKvnProgressProc AValue) { fProgressBar = std::move(AValue); }
+    // The line readers; callers read through ReadLN, which holds the one that suits the content.
+    virtual int ReadLnAnsi(String& AStr);
+    virtual int ReadLnUnicode(String& AStr);
+    virtual int ReadLnUTF8(String& AStr);
+    // -1 without a stream or when not open.
+    virtual Int64 Size();
+    // The memory stream with the whole content; callers may write into it directly.
+    virtual TMemoryStream* Stream() { return FStream.get(); }
+    // Raises EKvnFileError for a code other than 0.
+    virtual void CheckIOError(int AioError);
+    virtual int WriteStr(const String& AStr);
+    virtual int WriteLn(const String& AStr);
+    // Cuts the content at the current position.
+    virtual int Flush();
+    virtual int CloseFile();
+    virtual int OpenFile(const String& AFilename);
+    // No encoding: the shared UTF-8 one.
+    virtual int CreateFile(const String& AFilename,
+                           std::optional<TKvnEncoding> AEncoding = std::nullopt);
+    // 1200: UTF-16 little-endian with mark; 65002: UTF-8 with mark; any other a code page.
+    virtual int CreateFile(const String& AFilename, int ACodepage);
+    virtual bool Eof();
+    virtual bool Bof();
+    virtual int GotoStartOfFile();
+    virtual void UserAbort() { FUserAbort = true; }
+
+    int ReadLN(String& AStr) { return (this->*FReadLN)(AStr); }
+    TkvnFileReadFunc ReadLNFunc() const { return FReadLN; }
+
+    // The content behind the byte order mark, decoded at once; empty when not open.
+    String asString();
+    // "UTF8", "Unicode" or "Unicode BigEndian" for the shared encodings, else empty.
+    String GetEncodingName() const;
+    // Free bytes where the file is to be written; 0 when that cannot be asked.
+    static Int64 SizeLeftOnSaveDestination(const String& ThisFileName);
+
+    bool ISOpen() const { return fIsOpen; }
+    bool IsDirty() const { return fISDirty; }
+    const String& FileName() const { return fFileName; }
+    const String& ErrorMsg() const { return fErrorMsg; }
+    const String& ErrorClass() const { return fErrorClass; }
+    int BufSize() const { return fbufsize; }
+    void SetBufSize(int AValue) { fbufsize = AValue; }
+    int CodePage() const { return FCodePage; }
+    void SetCodePage(int AValue) { FCodePage = AValue; }
+    const std::optional<TKvnEncoding>& Encoding() const { return fEncoding; }
+    bool OwnEncoding() const { return FOwnEncoding; }
+    int BomSize() const { return fBomSize; }
+    Int64 Position();
+    void SetPosition(Int64 AValue);
+    // True for a code-page encoding other than UTF-8.
+    bool IsReadingASCII() const;
+    void SetOnGetCodePage(TkvnFileGetCodePage AValue) { fOnGetCodepage = std::move(AValue); }
+    void SetOnCachedLoadFromFile(TCachedLoadFromFile AValue)
+    {
+        FOnCachedLoadFromFile = std::move(AValue);
+    }
+
+protected:
+    int DetectEncoding();
+    void SetEncoding(std::optional<TKvnEncoding> AEncoding, bool AOwn);
+    // Writes the mark of the encoding (the shared UTF-8 one when none) and binds the reader.
+    void WriteBOM();
+    void BindReader();
+    // Makes the stream when it is missing.
+    TMemoryStream& EnsureStream();
+    void SetError(const std::exception& E);
+    void SetError(const String& AMsg, const String& AClass);
+    // Writes the content to fFileName; 0 or 20010.
+    int SavePlain();
+    // Reads one line of single-byte units (unit 1) or 16-bit units (2) ending at CR, LF, CR LF
+    // or LF CR.
+    int ReadLine(String& AStr, int AUnit);
+
+    std::unique_ptr<TMemoryStream> FStream;
+    String fFileName;
+    bool fIsOpen = false;
+    TKvnProgressProc fProgressBar;
+    String fErrorMsg;
+    String fErrorClass;
+    int fbufsize = 2048;
+    bool fISDirty = false;
+    std::optional<TKvnEncoding> fEncoding;
+    bool FOwnEncoding = false;
+    int fBomSize = 0;
+    int FCodePage;
+    TkvnFileGetCodePage fOnGetCodepage;
+    bool FUserAbort = false;
+    TCachedLoadFromFile FOnCachedLoadFromFile;
+    TkvnFileReadFunc FReadLN = &TkvnCustomFile::ReadLnUnicode;
+};
+
+class TKvnFile : public TkvnCustomFile {
+public:
+    TKvnFile();
+
+    // Unpacks the file when it is a zip archive (never a ".sym" file, never with OmmitZipCheck).
+    int OpenFile(const String& AFilename, bool OmmitZipCheck);
+    int OpenFile(const String& AFilename) override { return OpenFile(AFilename, false); }
+    // Packs the content into ZipFileName when InZip, else writes the plain file.
+    int CloseFile() override;
+
+    const String& Comment() const { return fComment; }
+    void SetComment(const String& AValue) { fComment = AValue; }
+    bool InZip() const { return fInZipFile; }
+    void SetInZip(bool AValue) { fInZipFile = AValue; }
+    // The file name when none was set.
+    String ZipFileName() const { return fZipFileName.isEmpty() ? fFileName : fZipFileName; }
+    void SetZipFileName(const String& AValue) { fZipFileName = AValue; }
+    const String& ExtractedFileName() const { return fExtractedFileName; }
+
+protected:
+    int OpenZipped();
+    int SaveZipped();
+
+private:
+    bool fInZip = false;
+    String fComment;
+    bool fInZipFile = false;
+    String fZipFileName;
+    String fExtractedFileName;
+};
+
+// True when the first four bytes are the zip local-header signature; the position is restored.
+bool IsZipStream(TStream* AStream);
+// ".zip" always, ".sym" never, else a readable file of at least 592 bytes that starts with the
+// zip signature.
+bool IsZipFile(const String& AFilename);
+// The comment of the zip archive in AStream, read without unpacking; empty when there is none.
+// Without a byte order mark the comment is in ACodePage (0: the program's ANSI code page).
+void ReadZipComment(TStream* AStream, int ACodePage, String& AComment);
+// By the byte order mark; the program's ANSI encoding without one; none for no or an empty
+// stream. The position is restored.
+std::optional<TKvnEncoding> GetStreamEncoding(TStream* AStream);
+std::optional<TKvnEncoding> GetFileEncoding(const String& AFilename);
+bool IsAnsiEncoding(const std::optional<TKvnEncoding>& AEncoding);
+bool IsAnsiFile(const String& AFilename);
+// Creates a file holding only FF FE when it does not exist.
+bool CreateUnicodeFile(const String& AFilename);
+// Rewrites the user settings file as UTF-16 little-endian, keeping a ".bak" copy of the old
+// one; false when it already was UTF-16.
+bool ConvertSettingsFileToUnicode(const String& AFilename);

@@ -1,0 +1,24 @@
+#pragma once
+
+// The file container's zip layer over libzip: one-entry archives as the container reads and
+// writes them. Failures raise EKvnFileError with the container's result code and message.
+
+#include "files/KvnFiles.h"
+
+struct TZipProgress {
+    // Either may be empty.
+    TKvnProgressProc Progress;
+    // Polled while working; true stops the work with 20099.
+    std::function<bool()> Aborted;
+};
+
+// Unpacks the first entry of the archive AArchiveName into AOut (from its position), streaming
+// and bounded by MaxUnpackedSize and by the size the archive states. AEntryName receives the
+// entry's name, AComment the archive comment's raw bytes.
+void UnzipFirstEntry(const String& AArchiveName, TMemoryStream& AOut, String& AEntryName,
+                     QByteArray& AComment, const TZipProgress& AProgress);
+
+// The archive of one entry AEntryName holding AData, deflated at level 6, with ACommentBytes as
+// its comment (at most 65535 bytes).
+QByteArray ZipOneEntry(const char* AData, Int64 ASize, const String& AEntryName,
+                       const QByteArray& ACommentBytes, const TZipProgress& AProgress);
