@@ -301,9 +301,11 @@ int TkvnCustomFile::OpenFile(const String& AFilename)
 {
     if (FUserAbort)
         return kfAborted;
+    // Opening the open file again rewinds it; another file is loaded in its place.
+    const bool same = fIsOpen && FStream && AFilename == fFileName;
     fFileName = AFilename;
     fISDirty = false;
-    if (fIsOpen && FStream) {
+    if (same) {
         FStream->SetPosition(fBomSize);
         return kfOK;
     }
@@ -587,11 +589,11 @@ int TKvnFile::OpenFile(const String& AFilename, bool OmmitZipCheck)
 {
     if (FUserAbort)
         return kfAborted;
-    fFileName = AFilename;
-    fISDirty = false;
     fInZipFile = false;
     if (IsSymExtension(AFilename) || OmmitZipCheck || !IsZipFile(AFilename))
         return TkvnCustomFile::OpenFile(AFilename);
+    fFileName = AFilename;
+    fISDirty = false;
     fIsOpen = false;
     const int result = OpenZipped();
     fInZipFile = true;
@@ -745,7 +747,7 @@ bool IsZipFile(const String& AFilename)
     if (IsSymExtension(AFilename))
         return false;
     QFile file(ResolveFileName(AFilename));
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 592)
+    if (!file.open(QIODevice::ReadOnly) || file.size() < MinZipFileSize)
         return false;
     char head[4];
     return file.read(head, 4) == 4 && std::memcmp(head, ZipSignature, 4) == 0;

@@ -203,10 +203,12 @@ void AppendComment(QByteArray& AArchive, const QByteArray& AComment)
     AArchive.append(AComment.constData(), length);
 }
 
-} // namespace
+constexpr zip_uint16_t PaddingFieldId = 0x5050;
 
-QByteArray ZipOneEntry(const char* AData, Int64 ASize, const String& AEntryName,
-                       const QByteArray& ACommentBytes, const TZipProgress& AProgress)
+// The archive without comment; APadding bytes of an extra field of the local header make it
+// longer.
+QByteArray BuildArchive(const char* AData, Int64 ASize, const String& AEntryName, int APadding,
+                        const TZipProgress& AProgress)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -231,6 +233,14 @@ QByteArray ZipOneEntry(const char* AData, Int64 ASize, const String& AEntryName,
     if (zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) !=
         0)
         Fail(kfZipError, ZipReason(zip_get_error(za.get())));
+    if (APadding > 0) {
+        const QByteArray padding(APadding, '\0');
+        if (zip_file_extra_field_set(za.get(), static_cast<zip_uint64_t>(index), PaddingFieldId,
+                                     ZIP_EXTRA_FIELD_NEW,
+                                     reinterpret_cast<const zip_uint8_t*>(padding.constData()),
+                                     static_cast<zip_uint16_t>(APadding), ZIP_FL_LOCAL) != 0)
+            Fail(kfZipError, ZipReason(zip_get_error(za.get())));
+    }
 
     TPackState state{&AProgress};
     zip_register_progress_callback_with_state(za.get(), 0.01, PackProgress, nullptr, &state);
@@ -253,6 +263,24 @@ QByteArray ZipOneEntry(const char* AData, Int64 ASize, const String& AEntryName,
     zip_source_close(target.get());
     if (read != archive.size())
         Fail(kfZipError, ZipReason(zip_source_error(target.get())));
+    return archive;
+}
+
+} // namespace
+
+QByteArray ZipOneEntry(const char* AData, Int64 ASize, const String& AEntryName,
+                       const QByteArray& ACommentBytes, const TZipProgress& AProgress)
+{
+    QByteArray archive = BuildArchive(AData, ASize, AEntryName, 0, AProgress);
     AppendComment(archive, ACommentBytes);
+    // Shorter files are never taken for archives when they are opened again: pad the entry's
+    // local header up to that size.
+    constexpr qsizetype extraHeader = 4;
+    if (archive.size() < MinZipFileSize) {
+        const qsizetype padding =
+            std::max<qsizetype>(0, MinZipFileSize - archive.size() - extraHeader);
+        archive = BuildArchive(AData, ASize, AEntryName, static_cast<int>(padding), AProgress);
+        AppendComment(archive, ACommentBytes);
+    }
     return archive;
 }

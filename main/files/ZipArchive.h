@@ -5,6 +5,9 @@
 
 #include "files/KvnFiles.h"
 
+// Files shorter than this are never taken for archives (IsZipFile).
+constexpr qsizetype MinZipFileSize = 592;
+
 struct TZipProgress {
     // Either may be empty.
     TKvnProgressProc Progress;
@@ -19,6 +22,6 @@ void UnzipFirstEntry(const String& AArchiveName, TMemoryStream& AOut, String& AE
                      QByteArray& AComment, const TZipProgress& AProgress);
 
 // The archive of one entry AEntryName holding AData, deflated at level 6, with ACommentBytes as
-// its comment (at most 65535 bytes).
+// its comment (at most 65535 bytes); never shorter than MinZipFileSize.
 QByteArray ZipOneEntry(const char* AData, Int64 ASize, const String& AEntryName,
                        const QByteArray& ACommentBytes, const TZipProgress& AProgress);

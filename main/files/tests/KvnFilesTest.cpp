@@ -1,0 +1,484 @@
+#include "files/KvnFiles.h"
+
+#include "ZipBuilder.h"
+#include "foundation/CodePage.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+QString S(const char* AUtf8)
+{
+    return QString::fromUtf8(AUtf8);
+}
+
+QByteArray Bytes(const char* AData, qsizetype ALength)
+{
+    return QByteArray(AData, ALength);
+}
+
+QByteArray Utf16(const QString& AText, bool ABigEndian, bool AMark = true)
+{
+    QByteArray out =
+        AMark ? (ABigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2)) : QByteArray();
+    for (QChar c : AText) {
+        const char hi = char(c.unicode() >> 8);
+        const char lo = char(c.unicode() & 0xFF);
+        out.append(ABigEndian ? hi : lo).append(ABigEndian ? lo : hi);
+    }
+    return out;
+}
+
+QStringList ReadAll(TKvnFile& AFile)
+{
+    QStringList lines;
+    String line;
+    while (!AFile.Eof()) {
+        EXPECT_EQ(AFile.ReadLN(line), kfOK);
+        lines << line;
+    }
+    return lines;
+}
+
+// A project-like content at least ALength bytes long.
+QByteArray ProjectText(int ALength)
+{
+    QByteArray text("\xEF\xBB\xBF");
+    for (int i = 0; text.size() < ALength; ++i)
+        text += ".Line " + QByteArray::number(i) + ",1000,2000,\"L\xC3\xA4nge\"\r\n";
+    return text;
+}
+
+class KvnFileTest : public ::testing::Test {
+protected:
+    QString Write(const QString& AName, const QByteArray& AData)
+    {
+        FDir.Write(AName, AData);
+        return FDir.File(AName);
+    }
+
+    mrltest::TempDir FDir;
+};
+
+} // namespace
+
+TEST_F(KvnFileTest, LineEnds)
+{
+    struct TCase {
+        QByteArray Content;
+        QStringList Lines;
+    };
+    const TCase cases[] = {
+        {"a\r\nb", {"a", "b"}},
+        {"a\n\rb", {"a", "b"}},
+        // Two equal line-end characters end two lines: the empty line between them is kept.
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\r\n", {"a"}},
+        {"\r\nb", {"", "b"}},
+        {"last line", {"last line"}},
+        {"\xEF\xBB\xBF", {}},
+        {"\xEF\xBB\xBF\xC3\xA4\r\n\r\nz", {S("ä"), "", "z"}},
+    };
+    for (const TCase& c : cases) {
+        TKvnFile file;
+        ASSERT_EQ(file.OpenFile(Write("lines.txt", c.Content)), kfOK);
+        EXPECT_EQ(ReadAll(file), c.Lines) << c.Content.toStdString();
+    }
+    // Both byte orders of UTF-16 split into lines; a trailing odd byte is dropped.
+    for (const bool big : {false, true}) {
+        TKvnFile file;
+        ASSERT_EQ(file.OpenFile(Write("u.txt", Utf16(S("ä\r\n\r\nb\nc"), big) + "x")), kfOK);
+        EXPECT_EQ(file.ReadLNFunc(), &TkvnCustomFile::ReadLnUnicode);
+        EXPECT_EQ(ReadAll(file), QStringList({S("ä"), "", "b", "c"})) << big;
+    }
+    // A file holding only a byte order mark is at its end at once, and at its start.
+    TKvnFile file;
+    ASSERT_EQ(file.OpenFile(Write("bom.txt", Utf16(QString(), false))), kfOK);
+    EXPECT_TRUE(file.Eof());
+    EXPECT_TRUE(file.Bof());
+    EXPECT_EQ(file.Size(), 2);
+}
+
+TEST_F(KvnFileTest, EncodingOfUnmarkedFiles)
+{
+    const QString name = Write("ansi.txt", "\xB9\xE6\r\n");
+    {
+        // The program's own code page: its shared encoding, none made for the file.
+        TKvnFile file;
+        file.SetCodePage(ProgramCodePage());
+        ASSERT_EQ(file.OpenFile(name), kfOK);
+        ASSERT_TRUE(file.Encoding());
+        EXPECT_EQ(*file.Encoding(), TKvnEncoding::Default());
+        EXPECT_FALSE(file.OwnEncoding());
+        EXPECT_TRUE(file.IsReadingASCII());
+        EXPECT_EQ(file.ReadLNFunc(), &TkvnCustomFile::ReadLnAnsi);
+        EXPECT_EQ(file.GetEncodingName(), QString());
+    }
+    {
+        // The handler chooses Central European; the text is read in it.
+        TKvnFile file;
+        int asked = -1;
+        file.SetOnGetCodePage([&](TkvnCustomFile*, int& ACodePage, bool&) {
+            asked = ACodePage;
+            ACodePage = ProgramCodePage() == 1250 ? 1252 : 1250;
+        });
+        ASSERT_EQ(file.OpenFile(name), kfOK);
+        EXPECT_EQ(asked, ProgramCodePage());
+        EXPECT_TRUE(file.OwnEncoding());
+        String line;
+        EXPECT_EQ(file.ReadLN(line), kfOK);
+        EXPECT_EQ(line, file.CodePage() == 1250 ? S("ąć") : S("¹æ"));
+    }
+    {
+        TKvnFile file;
+        file.SetOnGetCodePage([](TkvnCustomFile*, int&, bool& ACancel) { ACancel = true; });
+        EXPECT_EQ(file.OpenFile(name), kfAborted);
+    }
+    {
+        // A code page without conversion is refused when the file is opened, not at the first
+        // line.
+        TKvnFile file;
+        file.SetCodePage(1361);
+        EXPECT_EQ(file.OpenFile(name), kfOpenError);
+        EXPECT_TRUE(file.ErrorMsg().contains(QLatin1String("1361")));
+    }
+    // Marks decide over the code page.
+    const struct {
+        QByteArray Content;
+        const char* Name;
+    } marked[] = {{"\xEF\xBB\xBFx", "UTF8"},
+                  {Utf16(S("x"), false), "Unicode"},
+                  {Utf16(S("x"), true), "Unicode BigEndian"}};
+    for (const auto& m : marked) {
+        TKvnFile file;
+        file.SetCodePage(1250);
+        ASSERT_EQ(file.OpenFile(Write("m.txt", m.Content)), kfOK);
+        EXPECT_EQ(file.GetEncodingName(), QLatin1String(m.Name));
+        EXPECT_FALSE(file.IsReadingASCII());
+        EXPECT_EQ(file.asString(), S("x"));
+    }
+}
+
+TEST_F(KvnFileTest, WritingAndSaving)
+{
+    const QString name = FDir.File("new.pro");
+    {
+        TKvnFile file;
+        ASSERT_EQ(file.CreateFile(name), kfOK);
+        EXPECT_EQ(file.WriteStr(QString()), kfOK);
+        EXPECT_EQ(file.Size(), file.BufSize()); // grown in steps, cut at close
+        EXPECT_EQ(file.WriteLn(S("Länge")), kfOK);
+        EXPECT_EQ(file.WriteLn(QString()), kfOK);
+        EXPECT_EQ(file.WriteStr(S("end")), kfOK);
+        EXPECT_EQ(file.CloseFile(), kfOK);
+        EXPECT_FALSE(file.ISOpen());
+    }
+    EXPECT_EQ(FDir.Read("new.pro"), QByteArray("\xEF\xBB\xBFL\xC3\xA4nge\r\n\r\nend"));
+    {
+        TKvnFile file;
+        ASSERT_EQ(file.CreateFile(name, 1200), kfOK);
+        EXPECT_EQ(file.GetEncodingName(), QLatin1String("Unicode"));
+        EXPECT_EQ(file.WriteLn(S("ä")), kfOK);
+        EXPECT_EQ(file.CloseFile(), kfOK);
+    }
+    EXPECT_EQ(FDir.Read("new.pro"), Utf16(S("ä\r\n"), false));
+    {
+        // A code page of its own writes no mark; 65002 is the marked UTF-8.
+        TKvnFile file;
+        ASSERT_EQ(file.CreateFile(name, 1250), kfOK);
+        EXPECT_TRUE(file.OwnEncoding());
+        EXPECT_EQ(file.WriteStr(S("ą")), kfOK);
+        EXPECT_EQ(file.CloseFile(), kfOK);
+        EXPECT_EQ(FDir.Read("new.pro"), QByteArray("\xB9"));
+        ASSERT_EQ(file.CreateFile(name, 65002), kfOK);
+        EXPECT_EQ(file.GetEncodingName(), QLatin1String("UTF8"));
+        EXPECT_EQ(file.CreateFile(name, 1361), kfCreateError);
+    }
+    {
+        // A save that fails keeps the container open with its content and a message.
+        TKvnFile file;
+        ASSERT_EQ(file.CreateFile(FDir.File("missing/folder/x.pro")), kfOK);
+        ASSERT_EQ(file.WriteLn(S("kept")), kfOK);
+        EXPECT_EQ(file.CloseFile(), kfSaveError);
+        EXPECT_TRUE(file.ISOpen());
+        EXPECT_FALSE(file.ErrorMsg().isEmpty());
+        EXPECT_TRUE(file.asString().startsWith(S("kept")));
+    }
+    {
+        // Writing needs an open container; opening a clean one and closing it writes nothing.
+        TKvnFile file;
+        EXPECT_EQ(file.WriteStr(S("x")), kfNotOpen);
+        EXPECT_EQ(file.GotoStartOfFile(), kfNotOpen);
+        EXPECT_EQ(file.Size(), -1);
+        ASSERT_EQ(file.OpenFile(name), kfOK);
+        EXPECT_EQ(file.CloseFile(), kfOK);
+        EXPECT_FALSE(file.ISOpen());
+    }
+}
+
+TEST_F(KvnFileTest, AbortIsFinal)
+{
+    TKvnFile file;
+    ASSERT_EQ(file.CreateFile(FDir.File("a.pro")), kfOK);
+    file.UserAbort();
+    String line;
+    EXPECT_EQ(file.OpenFile(FDir.File("a.pro")), kfAborted);
+    EXPECT_EQ(file.ReadLN(line), kfAborted);
+    EXPECT_EQ(file.WriteStr(S("x")), kfAborted);
+    EXPECT_EQ(file.Flush(), kfAborted);
+    EXPECT_EQ(file.CloseFile(), kfAborted);
+    EXPECT_EQ(file.CreateFile(FDir.File("b.pro")), kfAborted);
+    EXPECT_FALSE(QFile::exists(FDir.File("a.pro")));
+
+    try {
+        file.CheckIOError(kfSaveError);
+        FAIL();
+    } catch (const EKvnFileError& e) {
+        EXPECT_EQ(e.ErrorCode(), kfSaveError);
+        EXPECT_EQ(e.Message(), S("IOError (20010) on file access to ") + FDir.File("a.pro"));
+    }
+    EXPECT_NO_THROW(file.CheckIOError(kfOK));
+}
+
+TEST_F(KvnFileTest, ZipRecognition)
+{
+    const QByteArray zip = ziptest::BuildZip({{"a", "zipped\r\n"}});
+    // Padding the archive's comment sets the length exactly.
+    auto sized = [&](int ALength) {
+        const QByteArray base = ziptest::BuildZip({{"a", "zipped\r\n"}});
+        return ziptest::BuildZip({{"a", "zipped\r\n"}}, QByteArray(ALength - base.size(), 'c'));
+    };
+    TKvnFile file;
+    ASSERT_EQ(file.OpenFile(Write("short.pro", sized(591))), kfOK);
+    EXPECT_FALSE(file.InZip());
+    EXPECT_EQ(file.Size(), 591);
+    ASSERT_EQ(file.OpenFile(Write("long.pro", sized(592))), kfOK);
+    EXPECT_TRUE(file.InZip());
+    EXPECT_EQ(file.asString(), S("zipped\r\n"));
+    EXPECT_EQ(file.ExtractedFileName(), S("a"));
+    // ".sym" never, ".zip" always, any case.
+    EXPECT_FALSE(IsZipFile(Write("big.SYM", sized(1000))));
+    ASSERT_EQ(file.OpenFile(FDir.File("big.SYM")), kfOK);
+    EXPECT_FALSE(file.InZip());
+    EXPECT_TRUE(IsZipFile(Write("small.Zip", zip)));
+    EXPECT_FALSE(IsZipFile(FDir.File("missing.pro")));
+    EXPECT_EQ(file.Size(), 1000);
+    // OmmitZipCheck opens the bytes as they are.
+    TKvnFile raw;
+    ASSERT_EQ(raw.OpenFile(FDir.File("long.pro"), true), kfOK);
+    EXPECT_FALSE(raw.InZip());
+    EXPECT_EQ(raw.Size(), 592);
+
+    TMemoryStream stream;
+    stream.LoadFromFile(FDir.File("short.pro"));
+    stream.SetPosition(3);
+    EXPECT_TRUE(IsZipStream(&stream) == false);
+    stream.SetPosition(0);
+    EXPECT_TRUE(IsZipStream(&stream));
+    EXPECT_EQ(stream.Position(), 0);
+}
+
+TEST_F(KvnFileTest, DamagedArchives)
+{
+    using ziptest::TEntry;
+    struct TCase {
+        const char* Name;
+        QByteArray Zip;
+        int Code;
+        QString Message;
+    };
+    const QByteArray big(3000, 'x');
+    const QByteArray full = ziptest::BuildZip({{"a", big, true}});
+    const TCase cases[] = {
+        {"empty.zip", ziptest::BuildZip({}), kfUnzipError, S("No files in zip file %1")},
+        {"locked.zip", ziptest::BuildZip({{"a", big, false, true}}), kfBadPassword,
+         S("Bad password")},
+        {"crc.zip", ziptest::BuildZip({{"a", big, false, false, true}}), kfCrcError,
+         S("CRC error in %1\rCalculated CRC ")},
+        {"crcd.zip", ziptest::BuildZip({{"a", big, true, false, true}}), kfCrcError,
+         S("CRC error in %1\rCalculated CRC ")},
+        // Cut in the middle: no end record any more.
+        {"cut.zip", full.left(full.size() / 2), kfUnzipError,
+         S("Damaged or incomplete zip file %1")},
+        // An entry that inflates to more than it says.
+        {"bomb.zip", ziptest::BuildZip({{"a", big, true, false, false, 100}}), kfUnzipError,
+         S("The entry a of zip file %1 unpacks to more than 100 bytes")},
+        {"missing.zip", QByteArray(), kfZipOpenError, S("Can't open %1")},
+    };
+    for (const TCase& c : cases) {
+        const QString name = FDir.File(QLatin1String(c.Name));
+        if (!c.Zip.isNull())
+            Write(QLatin1String(c.Name), c.Zip);
+        TKvnFile file;
+        EXPECT_EQ(file.OpenFile(name), c.Code) << c.Name;
+        EXPECT_TRUE(file.ErrorMsg().startsWith(c.Message.arg(name)))
+            << c.Name << ": " << file.ErrorMsg().toStdString();
+        EXPECT_FALSE(file.ISOpen()) << c.Name;
+    }
+    {
+        TKvnFile file;
+        ASSERT_EQ(file.OpenFile(FDir.File("crc.zip")), kfCrcError);
+        const quint32 crc = crc32(0, reinterpret_cast<const Bytef*>(big.constData()), 3000);
+        EXPECT_EQ(file.ErrorMsg(), S("CRC error in %1\rCalculated CRC %2 expected CRC %3")
+                                       .arg(FDir.File("crc.zip"))
+                                       .arg(crc, 0, 16)
+                                       .arg(crc ^ 0x5A5A5A5A, 0, 16));
+    }
+    {
+        // A stated size above the limit is refused before anything is unpacked.
+        const Int64 old = MaxUnpackedSize();
+        SetMaxUnpackedSize(1000);
+        TKvnFile file;
+        EXPECT_EQ(file.OpenFile(Write("large.zip", full)), kfUnzipError);
+        EXPECT_TRUE(file.ErrorMsg().contains(QLatin1String("larger than 1000 bytes")));
+        SetMaxUnpackedSize(old);
+    }
+    // Several entries: the first one only.
+    TKvnFile file;
+    ASSERT_EQ(file.OpenFile(Write("two.zip", ziptest::BuildZip({{"first.pro", "one", true},
+                                                                {"second.pro", "two"}}))),
+              kfOK);
+    EXPECT_EQ(file.asString(), S("one"));
+    EXPECT_EQ(file.ExtractedFileName(), S("first.pro"));
+}
+
+TEST_F(KvnFileTest, ZippedRoundTrip)
+{
+    const QString name = FDir.File("plan.pro");
+    const QString comment = S("Projekt Müller\r\nSeite 1");
+    {
+        TKvnFile file;
+        ASSERT_EQ(file.CreateFile(name), kfOK);
+        file.SetInZip(true);
+        file.SetComment(comment);
+        ASSERT_EQ(file.WriteLn(S("Größe")), kfOK);
+        ASSERT_EQ(file.CloseFile(), kfOK);
+        EXPECT_FALSE(file.ISOpen());
+    }
+    const QByteArray zip = FDir.Read("plan.pro");
+    // A small project is padded to the size at which it is taken for an archive again.
+    EXPECT_EQ(zip.size(), 592);
+    // The comment carries the UTF-8 mark and closes the archive.
+    EXPECT_TRUE(zip.endsWith(QByteArray("\xEF\xBB\xBF") + comment.toUtf8()));
+    TMemoryStream stream;
+    stream.LoadFromFile(name);
+    String read;
+    ReadZipComment(&stream, 0, read);
+    EXPECT_EQ(read, comment);
+    EXPECT_EQ(stream.Position(), 0);
+    {
+        TKvnFile file;
+        ASSERT_EQ(file.OpenFile(name), kfOK);
+        EXPECT_TRUE(file.InZip());
+        // The archive has the file's own name: the entry drops the extension too.
+        EXPECT_EQ(file.ExtractedFileName(), S("plan"));
+        EXPECT_EQ(file.Comment(), comment);
+        EXPECT_EQ(file.GetEncodingName(), QLatin1String("UTF8"));
+        EXPECT_EQ(ReadAll(file), QStringList({S("Größe")}));
+    }
+    {
+        // Another archive name keeps the extension; UTF-16 content still gets a UTF-8 comment
+        // that reads back; ANSI content an ANSI one.
+        TKvnFile file;
+        file.SetZipFileName(FDir.File("other.zip"));
+        ASSERT_EQ(file.CreateFile(name, 1200), kfOK);
+        file.SetInZip(true);
+        file.SetComment(S("Größe"));
+        ASSERT_EQ(file.WriteLn(S("x")), kfOK);
+        ASSERT_EQ(file.CloseFile(), kfOK);
+        TKvnFile back;
+        ASSERT_EQ(back.OpenFile(FDir.File("other.zip")), kfOK);
+        EXPECT_EQ(back.ExtractedFileName(), S("plan.pro"));
+        EXPECT_EQ(back.Comment(), S("Größe"));
+        EXPECT_EQ(back.GetEncodingName(), QLatin1String("Unicode"));
+
+        TKvnFile ansi;
+        ASSERT_EQ(ansi.CreateFile(FDir.File("ansi.zip"), 0), kfOK);
+        ansi.SetInZip(true);
+        ansi.SetComment(S("Grüße"));
+        ASSERT_EQ(ansi.CloseFile(), kfOK);
+        EXPECT_TRUE(FDir.Read("ansi.zip").endsWith(StringToCodePage(S("Grüße"), 0)));
+        ASSERT_EQ(back.OpenFile(FDir.File("ansi.zip")), kfOK);
+        EXPECT_EQ(back.Comment(), S("Grüße"));
+        EXPECT_EQ(back.Size(), 0);
+    }
+}
+
+TEST_F(KvnFileTest, LongCommentIsCutBetweenCharacters)
+{
+    // 40000 two-byte characters do not fit the 16-bit comment length with the three mark bytes.
+    const QString comment(40000, QChar(0xE4));
+    TKvnFile file;
+    ASSERT_EQ(file.CreateFile(FDir.File("c.pro")), kfOK);
+    file.SetInZip(true);
+    file.SetComment(comment);
+    ASSERT_EQ(file.CloseFile(), kfOK);
+    ASSERT_EQ(file.OpenFile(FDir.File("c.pro")), kfOK);
+    EXPECT_EQ(file.Comment(), QString(32766, QChar(0xE4)));
+}
+
+TEST_F(KvnFileTest, FailedPackKeepsTheOldFile)
+{
+    const QString name = Write("keep.pro", "old content");
+    TKvnFile file;
+    ASSERT_EQ(file.CreateFile(name), kfOK);
+    file.SetInZip(true);
+    ASSERT_EQ(file.WriteStr(QString::fromLatin1(ProjectText(200000))), kfOK);
+    file.SetProgressBar([&](int) { file.UserAbort(); });
+    EXPECT_EQ(file.CloseFile(), kfAborted);
+    EXPECT_EQ(FDir.Read("keep.pro"), QByteArray("old content"));
+}
+
+TEST_F(KvnFileTest, CachedLoad)
+{
+    TKvnFile file;
+    int calls = 0;
+    file.SetOnCachedLoadFromFile([&](TStream* AStream, const String&) {
+        ++calls;
+        AStream->WriteBuffer("cached\r\n", 8);
+        return calls == 1;
+    });
+    ASSERT_EQ(file.OpenFile(FDir.File("c.sym")), kfOK);
+    EXPECT_EQ(ReadAll(file), QStringList({"cached"}));
+    // When the hook answers false the disk is read, and what the hook wrote is dropped.
+    ASSERT_EQ(file.CloseFile(), kfOK);
+    ASSERT_EQ(file.OpenFile(Write("c.sym", "disk")), kfOK);
+    EXPECT_EQ(ReadAll(file), QStringList({"disk"}));
+}
+
+TEST_F(KvnFileTest, EncodingOfFiles)
+{
+    EXPECT_FALSE(GetFileEncoding(FDir.File("none.ini")));
+    EXPECT_FALSE(IsAnsiFile(Write("empty.ini", QByteArray())));
+    EXPECT_TRUE(IsAnsiFile(Write("ansi.ini", "[A]")));
+    EXPECT_FALSE(IsAnsiFile(Write("utf8.ini", "\xEF\xBB\xBF[A]")));
+    ASSERT_TRUE(GetFileEncoding(FDir.File("utf8.ini")));
+    EXPECT_EQ(*GetFileEncoding(FDir.File("utf8.ini")), TKvnEncoding::UTF8());
+
+    EXPECT_TRUE(CreateUnicodeFile(FDir.File("new.ini")));
+    EXPECT_EQ(FDir.Read("new.ini"), Bytes("\xFF\xFE", 2));
+    EXPECT_FALSE(CreateUnicodeFile(FDir.File("new.ini")));
+}
+
+TEST_F(KvnFileTest, SettingsFileBecomesUnicode)
+{
+    EXPECT_TRUE(ConvertSettingsFileToUnicode(FDir.File("KvnCad.INI")));
+    EXPECT_EQ(FDir.Read("KvnCad.INI"), Bytes("\xFF\xFE", 2));
+    EXPECT_FALSE(ConvertSettingsFileToUnicode(FDir.File("KvnCad.INI")));
+
+    const QByteArray ansi = StringToCodePage(S("[A]\r\nName=Jürgen\r\n"), 0);
+    Write("Other.INI", ansi);
+    Write("Other.bak", "older backup");
+    EXPECT_TRUE(ConvertSettingsFileToUnicode(FDir.File("Other.INI")));
+    EXPECT_EQ(FDir.Read("Other.INI"), Utf16(S("[A]\r\nName=Jürgen\r\n"), false));
+    EXPECT_EQ(FDir.Read("Other.bak"), QByteArray("older backup"));
+
+    Write("Third.INI", ansi);
+    EXPECT_TRUE(ConvertSettingsFileToUnicode(FDir.File("Third.INI")));
+    EXPECT_EQ(FDir.Read("Third.bak"), ansi);
+}
