@@ -1,14 +1,17 @@
 #pragma once
 
 #include "foundation/SharedTypes.h"
+#include "model/MainObject.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/rtl/Classes.h"
 
 // The shape of the cross-hair cursor: two lines through the cursor, full-window or small, turned
 // to the projected axes on isometric pages, and optional arrowheads 48 pixels from the cursor.
 // The document window draws it with an exclusive-or pen, so drawing it twice erases it.
-class TCrossHair : public TObject {
+class TCrossHair : public TMainObject {
 public:
+    TCrossHair* Copy() const override { return new TCrossHair(*this); }
+    int SizeIs() const override { return sizeof(TCrossHair); }
+
     // Ends of the two lines relative to the cursor, pixels, Y down.
     TPoint P1X, P2X, P1Y, P2Y;
 

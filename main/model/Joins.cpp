@@ -1,6 +1,7 @@
 #include "model/Joins.h"
 
 #include "foundation/Quantities.h"
+#include "model/DrawControl.h"
 #include "model/ObjectLists.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -392,6 +393,35 @@ bool JoinHasAlwaysShowDot(const TJoinPoint* APoint)
         if (HasConnectionBits(join->Items(i), cs_AlwaysShowDot))
             return true;
     return false;
+}
+
+void DrawJoinDot(TDrawControl* ADCt, const TJoinPoint* APoint, int ASize, bool AnyMember,
+                 TColor AColor)
+{
+    const TJoin* join = APoint ? APoint->JointTo() : nullptr;
+    if (!ADCt || !join)
+        return;
+    const bool always = JoinHasAlwaysShowDot(APoint);
+    if (join->Count() <= 2 && !always)
+        return;
+    if (!AnyMember && join->Items(0) != APoint)
+        return;
+    if (!always)
+        for (int i = 0; i < join->Count(); ++i) {
+            const TJoinPoint* member = join->Items(i);
+            // Pins that do not count, pins in mounting mode and jumper links make no dot.
+            if (member->IsConnection()
+                    ? HasConnectionBits(member, cs_NoDotCount) || !DotsCountConnectionsSwitch
+                    : member->JumperLink())
+                return;
+        }
+    const int needed = always ? 1 : 3;
+    int visible = 0;
+    for (int i = 0; i < join->Count(); ++i)
+        if (join->Items(i)->Visible() && ++visible == needed) {
+            ADCt->DrawDot(APoint->Position(), ASize, AColor);
+            return;
+        }
 }
 
 bool DotsCountConnections()

@@ -132,7 +132,8 @@ public:
 
 // Junction dots. A pin at the spot asks for a dot whatever the number of lines.
 bool JoinHasAlwaysShowDot(const TJoinPoint* APoint);
-// Finished with the drawing context.
+// The dot where three visible points meet (one, when a pin asks for it always). Unless
+// AnyMember only the group's first member draws it, so each spot gets one dot.
 void DrawJoinDot(TDrawControl* ADCt, const TJoinPoint* APoint, int ASize, bool AnyMember,
                  TColor AColor);
 

@@ -1,7 +1,11 @@
 #include "model/MainObject.h"
 
+#include "model/DrawControl.h"
 #include "model/Joins.h"
+#include "model/Markers.h"
 #include "platform/rtl/Exceptions.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -152,6 +156,20 @@ bool TStatusObject::Compare(const TStatusObject* AObject, Word CmpOpt) const
     if (!WordHasBits(CmpOpt, 1))
         return true;
     return AObject && AObject->LStatus == LStatus;
+}
+
+void TStatusObject::DrawWarningIcon(TDrawControl* ADCt, bool AUndraw)
+{
+    // Warnings belong to the screen; printouts and PDF files never show them.
+    if (!ADCt || ADCt->Printing() || ADCt->PDFOutPut())
+        return;
+    TLongBox Box;
+    if (!GetWarningIconRect(Box))
+        return;
+    // A box wider than the coordinate range gives no icon size: that is an overflow.
+    const Integer Size = CheckedCoordinate(std::abs(Int64(Box.Xhi) - Box.Xlo));
+    const T3DLongPoint Corner{Box.Xlo, Box.Ylo, Box.Zlo};
+    ADCt->DrawWarningIcon(Corner, Corner, Size, AUndraw);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -343,6 +361,19 @@ bool TJoinPoint::CheckMountingMode(const TJoinPoint* P) const
 bool TJoinPoint::CheckAddMountingMode(bool AddConnection) const
 {
     return !FJointTo || FJointTo->CheckAddMountingMode(AddConnection);
+}
+
+// A box marker drawn exclusive-or around the point: drawing it twice erases it.
+void TJoinPoint::HighLight(TDrawControl* ADCt)
+{
+    TMarkers* M = Markers();
+    if (!ADCt || !ADCt->Canvas() || !M)
+        return;
+    TPen& Pen = ADCt->Canvas()->Pen();
+    const TPenMode Old = Pen.Mode();
+    Pen.SetMode(pmXor);
+    M->DrawBox(*ADCt, Position(), false, true, Co_White, 4);
+    Pen.SetMode(Old);
 }
 
 // ---------------------------------------------------------------------------------------------

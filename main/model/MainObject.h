@@ -90,7 +90,8 @@ public:
 
     // CmpOpt bit 1 asks for equal status words in all 32 bits; other bits are the callers'.
     bool Compare(const TStatusObject* AObject, Word CmpOpt) const;
-    // Finished with the drawing context.
+    // The design check's warning icon at the lower left corner of GetWarningIconRect, on screen
+    // only; AUndraw erases it. EIntOverflow for a box wider than the coordinate range.
     void DrawWarningIcon(TDrawControl* ADCt, bool AUndraw);
 
     Cardinal LStatus; // the status word; each class gives the low bits its own meanings
@@ -192,7 +193,7 @@ public:
     bool CheckMoveLegal() const;
     bool CheckMountingMode(const TJoinPoint* P) const;
     bool CheckAddMountingMode(bool AddConnection) const;
-    // Finished with the drawing context.
+    // An exclusive-or box marker around the point; drawing it twice erases it.
     void HighLight(TDrawControl* ADCt);
 
 private:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 using namespace modeltest;
@@ -18,6 +19,12 @@ TEST(CrossHair, PlainFullAndSmall)
     C.SetPoints(pt_ISOmetric, 400, 300, true, 0, 0, d_XY);
     EXPECT_EQ(C.P1X, (TPoint{-16, 0}));
     EXPECT_EQ(C.P1Y, (TPoint{0, 16}));
+    C.SetDownArrow(true);
+    const std::unique_ptr<TMainObject> Copy(C.Copy());
+    const auto* Cross = dynamic_cast<const TCrossHair*>(Copy.get());
+    ASSERT_NE(Cross, nullptr);
+    EXPECT_EQ(Cross->P1Y, C.P1Y);
+    EXPECT_TRUE(Cross->DownArrow());
 }
 
 TEST(CrossHair, IsometricAxes)
