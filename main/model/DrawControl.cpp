@@ -1,6 +1,7 @@
 #include "model/DrawControl.h"
 
 #include "foundation/Angles.h"
+#include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/Quantities.h"
 #include "model/CanvasRoutines.h"
@@ -151,7 +152,7 @@ void TDrawControl::SetParms(const TRect& WindowRect, const TLongPoint& PageSize,
         } else {
             CurZoom.Left = CurZoom.Bottom = 0;
             FDivX = FDivY = 1;
-            String Text = DrawLanguageText(1320);
+            String Text = GetLanguageText(1320);
             const int Cut = Text.indexOf(QStringLiteral("&&"));
             if (Cut > 0)
                 Text.truncate(Cut);
@@ -904,10 +905,9 @@ void TDrawControl::SetWinFont(Integer FontNo, Integer Height, bool Bold, bool It
     if (!FCanvas)
         return;
     TFont& Font = FCanvas->Font();
-    const QStringList& Fonts = DrawSettings().TextFonts;
     TFontStyles Style;
-    if (FontNo >= 0 && FontNo < Fonts.size()) {
-        Font.SetName(Fonts[FontNo]);
+    if (String Name; TextFontName(FontNo, Name)) {
+        Font.SetName(Name);
     } else {
         // A missing font shows itself struck out.
         Font.SetName(QStringLiteral("Arial"));
@@ -933,8 +933,8 @@ void TDrawControl::SetWinFont(Integer FontNo, Integer Height, bool Bold, bool It
 
 Integer TDrawControl::GetValidTextFontNo(const String& AText, Integer AFontNo)
 {
-    const QStringList& Fonts = DrawSettings().TextFonts;
-    if (AFontNo < 1 || AFontNo >= Fonts.size())
+    String FontName;
+    if (AFontNo < 1 || !TextFontName(AFontNo, FontName))
         return 0;
     std::unique_ptr<TFontCheck> Check;
     for (const uint Code : AText.toUcs4()) {
@@ -943,7 +943,7 @@ Integer TDrawControl::GetValidTextFontNo(const String& AText, Integer AFontNo)
         if ((Code >= 0x2000 && Code <= 0x23FF) || Code == 0x339F) {
             if (!Check) {
                 Check = std::make_unique<TFontCheck>();
-                Check->SetFontName(Fonts[AFontNo]);
+                Check->SetFontName(FontName);
             }
             if (!Check->CharInFont(Word(Code)))
                 return 0;
@@ -997,8 +997,10 @@ void TDrawControl::InitDrawingTools()
 void TDrawControl::SetAltKvnFontNo(Integer V)
 {
     FAltKvnFontNo = V;
-    const QStringList& Fonts = DrawSettings().TextFonts;
-    FAltFontCheck->SetFontName(V != 0 && V >= 0 && V < Fonts.size() ? Fonts[V] : String());
+    String Name;
+    if (V != 0)
+        TextFontName(V, Name);
+    FAltFontCheck->SetFontName(Name);
 }
 
 // ---- primitives
@@ -1276,7 +1278,7 @@ void TDrawControl::DrawDotGrid(Integer AGrid, const TLongBox& AGridBox, const TL
 {
     if (!FCanvas || AGrid <= 0)
         return;
-    const TDrawSettings& Defs = DrawSettings();
+    const TDrawSettings Defs = DrawSettings();
     const bool Squares = ShowMarkers && Defs.MarkerAutoZoom &&
                          RoundOrMax(2 * FDivX) < Defs.MarkerZoomLevel && FMarkerX2 > 0;
     const TColor Color = Defs.DotColor;
@@ -1320,7 +1322,7 @@ void TDrawControl::DrawLineGrid(Integer AGrid, const TLongBox& AGridBox,
 {
     if (!FCanvas || AGrid <= 0)
         return;
-    const TDrawSettings& Defs = DrawSettings();
+    const TDrawSettings Defs = DrawSettings();
     SetPenForDraw(Defs.GridColor, 0);
     auto Line = [&](Int64 Counter, const TPoint& A, const TPoint& B) {
         const bool Ten = Counter % 10 == 0;

@@ -1,22 +1,34 @@
 #include "model/DrawServices.h"
 
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+
 #include <QtGlobal>
 
 namespace {
-TDrawSettings GSettings;
 TDrawMessageHandler GMessageHandler;
 TMainFormLink GMainFormLink;
 QImage GWarningPicture;
 } // namespace
 
-const TDrawSettings& DrawSettings()
+TDrawSettings DrawSettings()
 {
-    return GSettings;
+    TDefsObject* D = Defs();
+    if (!D)
+        return TDrawSettings{};
+    return TDrawSettings{D->MarkerSize(),   D->MarkerAutoZoom(), D->MarkerZoomLevel(),
+                         D->MinDotPixels(), D->DotColor(),       D->GridColor(),
+                         D->Grid10Color()};
 }
 
-void SetDrawSettings(const TDrawSettings& Settings)
+bool TextFontName(Integer FontNo, String& AName)
 {
-    GSettings = Settings;
+    TDefsObject* D = Defs();
+    const TStringList* Fonts = D ? D->TextFonts() : nullptr;
+    if (!Fonts || FontNo < 0 || FontNo >= Fonts->Count())
+        return false;
+    AName = Fonts->Strings(FontNo);
+    return true;
 }
 
 void SetDrawMessageHandler(TDrawMessageHandler Handler)
@@ -50,10 +62,4 @@ void SetWarningPicture(const QImage& Picture)
 const QImage& WarningPicture()
 {
     return GWarningPicture;
-}
-
-String DrawLanguageText(Word Id)
-{
-    // Until the language texts are part of the foundation, the number stands for its text.
-    return QStringLiteral("(%1)").arg(Id);
 }

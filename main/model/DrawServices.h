@@ -4,37 +4,35 @@
 #include "platform/rtl/Types.h"
 
 #include <QImage>
-#include <QStringList>
 
 #include <functional>
 
 // What the drawing model needs from the layers above it, registered by them at start-up. The
 // model never opens a window itself.
 
-// The settings the drawing code reads, with the settings file's defaults. Start-up copies them
-// from the settings object.
+// The settings the drawing code reads. DrawSettings() takes them from the settings object at
+// each call, so a changed setting shows at the next drawing; while there is none (before
+// start-up) it gives the settings file's defaults, which the members hold.
 struct TDrawSettings {
     Integer MarkerSize = 2500;
     bool MarkerAutoZoom = true;
     Integer MarkerZoomLevel = 200;
     Integer MinDotPixels = 3;
-    bool SmallCrossHairs = false;
     TColor DotColor = 0x000000;
     TColor GridColor = 0x8080C4;
     TColor Grid10Color = 0x3F3FFF;
-    QStringList TextFonts; // entry n names the font of text font number n
+    bool operator==(const TDrawSettings&) const = default;
 };
-const TDrawSettings& DrawSettings();
-void SetDrawSettings(const TDrawSettings& Settings);
+TDrawSettings DrawSettings();
+// The Windows font of text font number FontNo, entry FontNo of the settings' font list; false
+// when the list has no such entry.
+bool TextFontName(Integer FontNo, String& AName);
 
 // Shows an error to the user (the program's message box). Unset: the message goes to the Qt
 // warning log.
 using TDrawMessageHandler = std::function<void(const String& Text)>;
 void SetDrawMessageHandler(TDrawMessageHandler Handler);
 void ShowDrawMessage(const String& Text);
-
-// The user-interface text of that number in the current language.
-String DrawLanguageText(Word Id);
 
 // The main window's state that the drawing context reads.
 struct TMainFormLink {

@@ -1,13 +1,16 @@
 #include "model/FontDef.h"
 
+#include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "model/DrawServices.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
+#include <new>
 
 // ---- TFontDataDefUnicode
 
@@ -57,7 +60,7 @@ bool TFontDataDefUnicode::LoadFromFile(const String& AFileName)
                         QDir::toNativeSeparators(AFileName));
     QFile File(AFileName);
     if (!File.open(QIODevice::ReadOnly)) {
-        ShowDrawMessage(File.errorString() + QStringLiteral("\n\n") + DrawLanguageText(4259));
+        ShowDrawMessage(File.errorString() + QStringLiteral("\n\n") + GetLanguageText(4259));
         return false;
     }
     // Read into a new table and take it over only when the whole file was read.
@@ -193,6 +196,19 @@ void TFontDataDefAnsi::Clear()
 namespace {
 
 constexpr qint64 ChrHeaderSize = 40;
+
+// The message of that number about the file. Language files can be edited: a text whose
+// format does not fit is shown with the name after it, since the reader never raises.
+void ShowFileMessage(Word ATextNo, const String& AFileName)
+{
+    const String Text = GetLanguageText(ATextNo);
+    try {
+        ShowDrawMessage(Format(Text, {AFileName}));
+    } catch (const EConvertError&) {
+        ShowDrawMessage(Text + QLatin1Char(' ') + AFileName);
+    }
+}
+
 constexpr qint64 ChrTableSize = 256 * 8;
 
 Integer ReadInt32(const char* P)
@@ -211,12 +227,12 @@ bool TFontDataDefAnsi::LoadFromFile(const String& AFileName)
     const String Shown = QDir::toNativeSeparators(AFileName);
     QFile File(AFileName);
     if (!File.open(QIODevice::ReadOnly)) {
-        ShowDrawMessage(DrawLanguageText(1421).arg(Shown));
+        ShowFileMessage(1421, Shown);
         return false;
     }
     auto ReadError = [&] {
         Clear();
-        ShowDrawMessage(DrawLanguageText(1420).arg(Shown));
+        ShowFileMessage(1420, Shown);
         return false;
     };
     const QByteArray Head = File.read(ChrHeaderSize + ChrTableSize);
@@ -240,10 +256,17 @@ bool TFontDataDefAnsi::LoadFromFile(const String& AFileName)
             (P.Stop > 0 && (P.Start < 1 || Int64(P.Start) + P.Stop - 1 > Entries)))
             return ReadError();
     }
+    std::vector<TShortPoint> Coors;
+    try {
+        Coors.resize(static_cast<size_t>(Entries));
+    } catch (const std::bad_alloc&) {
+        Clear();
+        ShowDrawMessage(GetLanguageText(1419));
+        return false;
+    }
     const QByteArray Block = File.read(BlockSize);
     if (Block.size() != BlockSize)
         return ReadError();
-    std::vector<TShortPoint> Coors(static_cast<size_t>(Entries));
     for (Integer k = 0; k < Entries; ++k)
         Coors[size_t(k)] = TShortPoint{std::int8_t(Block[2 * k]), std::int8_t(Block[2 * k + 1])};
     const int NameLen = std::min<int>(Byte(Head[12]), 20);

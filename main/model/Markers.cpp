@@ -44,7 +44,7 @@ bool TMarkers::DoDisplayMarker(TDrawControl& ADCt) const
 {
     if (!ShowMarkers)
         return false;
-    const TDrawSettings& Defs = DrawSettings();
+    const TDrawSettings Defs = DrawSettings();
     return !Defs.MarkerAutoZoom || (Defs.MarkerZoomLevel > ADCt.DivX() && ADCt.MarkerX2() > 0);
 }
 

@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 
+#include "foundation/Language.h"
 #include "foundation/PenColors.h"
 #include "model/DrawSwitches.h"
 #include "platform/rtl/Exceptions.h"
@@ -17,11 +18,39 @@ namespace {
 struct TDrawControlTest : ::testing::Test {
     TBitmap Bitmap{100, 100};
     TDrawControl DC{&Bitmap.Canvas(), &Bitmap.Canvas()};
-    TSettingsKeeper Keeper;
     TDrawControlTest() { DC.SetBackColor(clWhite); }
 };
 
 } // namespace
+
+TEST(DrawSettings, ReadTheSettingsObjectAndKeepItsDefaultsWithoutOne)
+{
+    ASSERT_EQ(Defs(), nullptr);
+    const TDrawSettings Without = DrawSettings();
+    String Name;
+    EXPECT_FALSE(TextFontName(1, Name));
+    TTestSettings Settings("[TextFonts]\r\nFontNo2=Arial\r\n");
+    EXPECT_EQ(DrawSettings(), Without); // the same defaults either way
+    Settings->SetGridColor(0x123456);
+    Settings->SetMinDotPixels(9);
+    EXPECT_EQ(DrawSettings().GridColor, 0x123456u);
+    EXPECT_EQ(DrawSettings().MinDotPixels, 9);
+    EXPECT_TRUE(TextFontName(1, Name));
+    EXPECT_TRUE(Name.isEmpty());
+    EXPECT_TRUE(TextFontName(2, Name));
+    EXPECT_EQ(Name, "Arial");
+    EXPECT_FALSE(TextFontName(3, Name));
+    EXPECT_FALSE(TextFontName(-1, Name));
+}
+
+TEST(DrawingTexts, TheMessagesOfTheDrawingAreShipped)
+{
+    TEnglishTexts Texts;
+    for (const Word No : {1320, 1419, 1420, 1421, 4259})
+        EXPECT_FALSE(GetLanguageText(No).isEmpty()) << "text " << No;
+    // The zoom fallback shows the part before the line break.
+    EXPECT_GT(GetLanguageText(1320).indexOf("&&"), 0);
+}
 
 TEST_F(TDrawControlTest, WindowOfNoPixelsCountsAsOnePixel)
 {
@@ -264,15 +293,13 @@ TEST_F(TDrawControlTest, DotsOnScreenAndOnPrinters)
         const TRect B = InkBox(Bitmap.Image());
         return B.Right < B.Left ? 0 : B.Right - B.Left + 1;
     };
-    TDrawSettings S = DrawSettings();
-    S.MinDotPixels = 1;
-    SetDrawSettings(S);
+    TTestSettings Settings;
+    Settings->SetMinDotPixels(1);
     DC.DrawDot(T3DLongPoint{50, 50, 0}, 2, clBlack); // 2 x 2 = 4 pixels, made odd
     EXPECT_EQ(Width(), 3);
     Bitmap.SetSize(100, 100);
     DC.SetCanvas(&Bitmap.Canvas());
-    S.MinDotPixels = 7;
-    SetDrawSettings(S);
+    Settings->SetMinDotPixels(7);
     DC.DrawDot(T3DLongPoint{50, 50, 0}, 2, clBlack);
     EXPECT_EQ(Width(), 7);
 
@@ -328,9 +355,7 @@ TEST_F(TDrawControlTest, FailingArcIsSkippedAndLeavesTheContextAsItWas)
 
 TEST_F(TDrawControlTest, WindowsFontsByNumber)
 {
-    TDrawSettings S = DrawSettings();
-    S.TextFonts = QStringList{"", "Times New Roman"};
-    SetDrawSettings(S);
+    TTestSettings Settings("[TextFonts]\r\nFontNo1=Times New Roman\r\n");
     DC.SetParms(TRect{0, 0, 99, 99}, TLongPoint{10000, 10000}, true, false);
     DC.SetWinFont(1, 30, false, false, false);
     EXPECT_EQ(Bitmap.Canvas().Font().Name(), QStringLiteral("Times New Roman"));
@@ -348,9 +373,7 @@ TEST_F(TDrawControlTest, WindowsFontsByNumber)
 
 TEST_F(TDrawControlTest, ValidFontForAText)
 {
-    TDrawSettings S = DrawSettings();
-    S.TextFonts = QStringList{"", "Arial"};
-    SetDrawSettings(S);
+    TTestSettings Settings("[TextFonts]\r\nFontNo1=Arial\r\n");
     EXPECT_EQ(TDrawControl::GetValidTextFontNo("AB", 1), 1);
     EXPECT_EQ(TDrawControl::GetValidTextFontNo(QString(QChar(0x25A1)), 1), 0);
     EXPECT_EQ(TDrawControl::GetValidTextFontNo(QString("x") + QChar(0x25B5), 1), 0);

@@ -5,6 +5,7 @@
 
 #include "tests/testmain/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -84,6 +85,22 @@ TEST(StrokeFontFile, MissingFileIsAnInstallationError)
         EXPECT_TRUE(E.Message().startsWith("Installation error. File not found: "));
         EXPECT_TRUE(E.Message().endsWith("KVNFONT.DAT"));
     }
+}
+
+TEST(StrokeFontFile, UnopenableFileIsReportedAndFails)
+{
+    TEnglishTexts Texts;
+    mrltest::TempDir Dir;
+    ASSERT_TRUE(QDir(Dir.Path()).mkdir("KVNFONT.DAT")); // there, but no file to read
+    QStringList Shown;
+    SetDrawMessageHandler([&](const String& T) { Shown << T; });
+    TFontDataDefUnicode Font;
+    EXPECT_FALSE(Font.LoadFromFile(Dir.File("KVNFONT.DAT")));
+    SetDrawMessageHandler(nullptr);
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].endsWith("\n\nThe program cannot start without its stroke font "
+                                  "KVNFONT.DAT. Please install the program again."))
+        << qPrintable(Shown[0]);
 }
 
 TEST(StrokeFontFile, EnumerationAndCoverage)
@@ -182,6 +199,7 @@ TEST(CharFontFile, ReadsHeaderTableAndEntries)
 
 TEST(CharFontFile, FailuresAreReportedAndLeaveTheFontEmpty)
 {
+    TEnglishTexts Texts;
     mrltest::TempDir Dir;
     TMessages Messages;
     TFontDataDefAnsi Font;
@@ -194,7 +212,9 @@ TEST(CharFontFile, FailuresAreReportedAndLeaveTheFontEmpty)
         WriteFile(Dir, "outside.fnt", ChrFile(4, {{65, TCharPointer{2, 9}}}, "abcd"))));
     EXPECT_FALSE(Font.LoadFromFile(WriteFile(Dir, "huge.fnt", ChrFile(-4, {}, {}))));
     EXPECT_FALSE(Font.LoadFromFile(Dir.File("none.fnt")));
-    EXPECT_EQ(Messages.Shown.size(), 4);
+    ASSERT_EQ(Messages.Shown.size(), 4);
+    EXPECT_EQ(Messages.Shown[0], "The font file " + Dir.File("short.fnt") + " could not be read.");
+    EXPECT_EQ(Messages.Shown[3], "The font file " + Dir.File("none.fnt") + " cannot be opened.");
     EXPECT_TRUE(Font.ChrCoors().empty());
     EXPECT_TRUE(Font.FontName().isEmpty());
 }

@@ -41,7 +41,6 @@ void ExpectGolden(const QImage& Image, const QString& Name)
 
 // An A4 page of 297 x 210 mm on 298 x 211 pixels: one pixel per millimetre.
 struct TGoldenTest : ::testing::Test {
-    TSettingsKeeper Keeper;
     TDrawFixture Fix{298, 211, TLongPoint{298000, 211000}};
     TLongBox Page{0, 297000, 0, 210000, 0, 0};
 };

@@ -11,7 +11,7 @@ using namespace modeltest;
 namespace {
 
 struct TMarkersTest : ::testing::Test {
-    TSettingsKeeper Keeper;
+    TTestSettings Settings;
     TDrawFixture Fix{100, 100, TLongPoint{100, 100}}; // one unit per pixel
     TMarkers Markers;
     TMarkersTest()
@@ -32,9 +32,7 @@ struct TMarkersTest : ::testing::Test {
 
 TEST_F(TMarkersTest, ScalingFollowsZoomAndPageScale)
 {
-    TDrawSettings S = DrawSettings();
-    S.MarkerSize = 2000;
-    SetDrawSettings(S);
+    Settings->SetMarkerSize(2000);
     TDrawFixture Zoomed(100, 100, TLongPoint{10000, 10000}); // 100 units per pixel
     Zoomed.DC->SetScale(2);
     Zoomed.DC->SetParms(TRect{0, 0, 99, 99}, TLongPoint{20000, 20000}, true, false);
@@ -42,8 +40,7 @@ TEST_F(TMarkersTest, ScalingFollowsZoomAndPageScale)
     EXPECT_EQ(Zoomed.DC->MarkerX2(), 10);
     EXPECT_EQ(Zoomed.DC->MarkerX1(), 7);
     EXPECT_EQ(std::abs(Zoomed.DC->MarkerY2()), 10);
-    S.MarkerSize = 4000;
-    SetDrawSettings(S);
+    Settings->SetMarkerSize(4000);
     Zoomed.DC->SetDivY(Zoomed.DC->DivY() / 2);
     Markers.ScaleMarkers(*Zoomed.DC);
     EXPECT_EQ(std::abs(Zoomed.DC->MarkerY2()), 40);
@@ -53,14 +50,11 @@ TEST_F(TMarkersTest, ScalingFollowsZoomAndPageScale)
 
 TEST_F(TMarkersTest, HiddenWhenZoomedOutOrSwitchedOff)
 {
-    TDrawSettings S = DrawSettings();
-    S.MarkerAutoZoom = true;
-    S.MarkerZoomLevel = 1; // DivX is 1: at the level, so hidden
-    SetDrawSettings(S);
+    Settings->SetMarkerAutoZoom(true);
+    Settings->SetMarkerZoomLevel(1); // DivX is 1: at the level, so hidden
     Markers.DrawCross(*Fix.DC, T3DLongPoint{50, 50, 0}, clBlack);
     EXPECT_EQ(InkCount(Fix.Bitmap.Image()), 0);
-    S.MarkerZoomLevel = 2;
-    SetDrawSettings(S);
+    Settings->SetMarkerZoomLevel(2);
     {
         TSwitchSaver<bool> Off(ShowMarkers, false);
         Markers.DrawCross(*Fix.DC, T3DLongPoint{50, 50, 0}, clBlack);

@@ -1,6 +1,12 @@
 #include "ModelTestSupport.h"
 
+#include "foundation/Language.h"
+#include "foundation/PenColors.h"
+#include "foundation/ProgramState.h"
+
 #include <QtGlobal>
+
+#include <gtest/gtest.h>
 
 namespace modeltest {
 
@@ -45,6 +51,39 @@ TRect InkBox(const QImage& Image)
                 R.Bottom = std::max(R.Bottom, Y);
             }
     return R;
+}
+
+TTestSettings::TTestSettings(const QString& UserIni)
+    : OldHome(HomeFolder()), OldProgram(ProgramFolder())
+{
+    if (!UserIni.isEmpty())
+        Folder.Write(QStringLiteral("KvnCad.INI"), UserIni.toUtf8());
+    SetHomeFolder(Folder.Path() + QLatin1Char('/'));
+    SetProgramFolder(Folder.Path() + QLatin1Char('/'));
+    bool Failed = false;
+    CreateGlobalSettings(Failed);
+    EXPECT_FALSE(Failed);
+    EXPECT_NE(Defs(), nullptr);
+}
+
+TTestSettings::~TTestSettings()
+{
+    SaveAndFreeGlobalSettings();
+    SetHomeFolder(OldHome);
+    SetProgramFolder(OldProgram);
+    SetPenColors(DefaultPenColors()); // the settings put the screen colours in the table
+}
+
+TEnglishTexts::TEnglishTexts() : OldProgram(ProgramFolder())
+{
+    SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+    ReloadLanguage(Settings.Path());
+}
+
+TEnglishTexts::~TEnglishTexts()
+{
+    SetProgramFolder(OldProgram);
+    UnloadLanguageLibraries();
 }
 
 } // namespace modeltest
