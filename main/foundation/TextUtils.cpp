@@ -99,6 +99,55 @@ int NaturalCompare(const String& A, const String& B)
     return A == B ? 0 : -1;
 }
 
+QByteArray NaturalSortKey(const String& S)
+{
+    QByteArray key;
+    AppendNaturalSortKey(key, S);
+    return key;
+}
+
+void AppendNaturalSortKey(QByteArray& AKey, const String& S)
+{
+    // The end of a text sorts before a digit run, a digit run before any other character: a run
+    // is 0x01, its length, its digits; another character is its code + 2 in one byte, or 0xFF
+    // and its two bytes from code 0xFD on. Lengths from 255 on are 0xFF and four bytes. No
+    // character takes more than three bytes.
+    const qsizetype n = S.size();
+    const qsizetype start = AKey.size();
+    AKey.resize(start + 3 * n);
+    char* out = AKey.data() + start;
+    const QChar* text = S.constData();
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = text[i].unicode();
+        if (!IsDigitChar(text[i])) {
+            if (c < 0xFD) {
+                *out++ = char(c + 2);
+            } else {
+                *out++ = char(0xFF);
+                *out++ = char(c >> 8);
+                *out++ = char(c & 0xFF);
+            }
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && IsDigitChar(text[end]))
+            ++end;
+        const qsizetype length = end - i;
+        *out++ = char(0x01);
+        if (length < 0xFF) {
+            *out++ = char(length);
+        } else {
+            *out++ = char(0xFF);
+            for (int shift = 24; shift >= 0; shift -= 8)
+                *out++ = char((quint32(length) >> shift) & 0xFF);
+        }
+        for (; i < end; ++i)
+            *out++ = char(text[i].unicode());
+    }
+    AKey.truncate(out - AKey.constData());
+}
+
 int ComparePChars(bool CaseSensitive, const QChar* A, const QChar* B)
 {
     if (A == nullptr || B == nullptr)

@@ -24,6 +24,12 @@ bool SameTextUpperCase(const String& A, const String& B);
 bool NaturalGreater(const String& A, const String& B);
 // 1 when NaturalGreater(A, B), 0 when A equals B, -1 otherwise.
 int NaturalCompare(const String& A, const String& B);
+// Bytes whose plain order (byte by byte, a prefix first) is the natural order of the texts:
+// comparing the keys of A and B gives the sign of NaturalCompare(A, B). Sorting many texts by
+// their keys is much faster than by NaturalCompare.
+QByteArray NaturalSortKey(const String& S);
+// The same key appended to AKey.
+void AppendNaturalSortKey(QByteArray& AKey, const String& S);
 
 // Comparison of two zero-terminated texts by character code; nil sorts before any text.
 int ComparePChars(bool CaseSensitive, const QChar* A, const QChar* B);

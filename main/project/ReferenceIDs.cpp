@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -217,7 +218,11 @@ String TRefIDChildList::GetDebugString() const
 
 // ID and object to their first position in the list.
 struct TReferenceIDList::TTextIndex {
-    QHash<String, int> FirstByText;
+    struct TSlot {
+        int Position;
+        TReferenceID* Ref;
+    };
+    QHash<String, TSlot> FirstByText;
     QHash<const TReferenceID*, int> FirstByObject;
     int Count = 0;
     unsigned Generation = 0;
@@ -227,10 +232,10 @@ struct TReferenceIDList::TTextIndex {
         FirstByText.reserve(ACount);
         FirstByObject.reserve(ACount);
     }
-    void Append(const TReferenceID* ARefID, int APosition)
+    void Append(TReferenceID* ARefID, int APosition)
     {
         if (!FirstByText.contains(ARefID->ID()))
-            FirstByText.insert(ARefID->ID(), APosition);
+            FirstByText.insert(ARefID->ID(), {APosition, ARefID});
         if (!FirstByObject.contains(ARefID))
             FirstByObject.insert(ARefID, APosition);
     }
@@ -244,7 +249,7 @@ struct TReferenceIDList::TFoldIndex {
     unsigned Generation = 0;
 
     void Reserve(int ACount) { Positions.reserve(ACount); }
-    void Append(const TReferenceID* ARefID, int APosition)
+    void Append(TReferenceID* ARefID, int APosition)
     {
         Positions[FoldText(ARefID->ID())].push_back(APosition);
     }
@@ -285,7 +290,7 @@ namespace {
 
 // An index kept through an append: it takes the new entry when it covered the list before.
 template <class TIndex>
-void AppendToIndex(std::unique_ptr<TIndex>& AIndex, const TReferenceID* ARefID, int APosition)
+void AppendToIndex(std::unique_ptr<TIndex>& AIndex, TReferenceID* ARefID, int APosition)
 {
     if (AIndex && AIndex->Count == APosition) {
         AIndex->Append(ARefID, APosition);
@@ -304,7 +309,7 @@ const TIndex& FreshIndex(std::unique_ptr<TIndex>& AIndex, int ACount, const TIte
         auto index = std::make_unique<TIndex>();
         index->Reserve(ACount);
         for (int i = 0; i < ACount; ++i)
-            if (const TReferenceID* r = AItem(i))
+            if (TReferenceID* r = AItem(i))
                 index->Append(r, i);
         index->Count = ACount;
         index->Generation = TReferenceID::TextGeneration();
@@ -350,7 +355,7 @@ int TReferenceIDList::PositionOf(const TReferenceID* AID) const
         const auto it = objects.constFind(AID);
         if (it == objects.constEnd())
             return -1;
-        if (TKvnObjectList::Items(*it) == AID)
+        if (List()[*it] == static_cast<const TObject*>(AID))
             return *it;
         // Entries were moved behind the list's back: index again.
         InvalidateIndexes();
@@ -416,9 +421,9 @@ TReferenceID* TReferenceIDList::TextFindReferenceID(const String& AStr) const
         const auto it = texts.constFind(AStr);
         if (it == texts.constEnd())
             return nullptr;
-        TReferenceID* r = RefAt(*it);
-        if (r && r->ID() == AStr)
-            return r;
+        // The index is of the current texts (renames rebuild it); only moves can fool it.
+        if (List()[it->Position] == static_cast<TObject*>(it->Ref))
+            return it->Ref;
         // Entries were moved behind the list's back: index again.
         InvalidateIndexes();
     }
@@ -452,31 +457,72 @@ void TReferenceIDList::SetListIndexOf(const TReferenceID* ARefID)
     FListIndex = PositionOf(ARefID);
 }
 
+namespace {
+
+// Natural sort keys of all entries in one buffer; the first bytes of each key sit in its entry,
+// so most comparisons touch no other memory.
+constexpr int SortHeadWords = 3;
+constexpr qsizetype SortHeadBytes = 8 * SortHeadWords;
+
+struct TSortEntry {
+    quint64 Head[SortHeadWords];
+    qsizetype Offset;
+    qsizetype Length;
+    int Index;
+};
+
+quint64 KeyWord(const char* AKey, qsizetype ALength, qsizetype AFrom)
+{
+    quint64 word = 0;
+    for (qsizetype i = AFrom; i < AFrom + 8; ++i)
+        word = (word << 8) | (i < ALength ? quint8(AKey[i]) : 0u);
+    return word;
+}
+
+int CompareKeys(const TSortEntry& A, const TSortEntry& B, const char* ABuffer)
+{
+    for (int w = 0; w < SortHeadWords; ++w)
+        if (A.Head[w] != B.Head[w])
+            return A.Head[w] < B.Head[w] ? -1 : 1;
+    // Equal heads: the rest of the bytes, then the shorter key first.
+    const qsizetype common = std::min(A.Length, B.Length);
+    if (common > SortHeadBytes)
+        if (const int c =
+                std::memcmp(ABuffer + A.Offset + SortHeadBytes, ABuffer + B.Offset + SortHeadBytes,
+                            std::size_t(common - SortHeadBytes)))
+            return c;
+    return A.Length < B.Length ? -1 : A.Length > B.Length ? 1 : 0;
+}
+
+} // namespace
+
 void TReferenceIDList::Sort(bool ASortByDescription, bool ADescending)
 {
-    const auto key = [ASortByDescription](void* AItem) -> String {
-        const auto* r = dynamic_cast<const TReferenceID*>(static_cast<TObject*>(AItem));
-        if (!r)
-            return {};
-        return ASortByDescription ? r->Discription() : r->ID();
-    };
-    // The keys are taken once; a comparison of two texts is all the sort does.
-    struct TEntry {
-        String Key;
-        void* Item;
-    };
-    std::vector<TEntry> entries;
-    entries.reserve(std::size_t(Count()));
-    for (int i = 0; i < Count(); ++i)
-        entries.push_back({key(TList::Items(i)), TList::Items(i)});
-    std::stable_sort(entries.begin(), entries.end(),
-                     [ADescending](const TEntry& A, const TEntry& B) {
-                         return ADescending ? NaturalCompare(B.Key, A.Key) < 0
-                                            : NaturalCompare(A.Key, B.Key) < 0;
-                     });
-    void** items = List();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        items[i] = entries[i].Item;
+    const int n = Count();
+    QByteArray buffer;
+    std::vector<TSortEntry> entries(std::size_t(n), TSortEntry{});
+    std::vector<void*> items(List(), List() + n);
+    for (int i = 0; i < n; ++i) {
+        TSortEntry& e = entries[std::size_t(i)];
+        e.Offset = buffer.size();
+        e.Index = i;
+        if (const auto* r = dynamic_cast<const TReferenceID*>(static_cast<TObject*>(items[i])))
+            AppendNaturalSortKey(buffer, ASortByDescription ? r->Discription() : r->ID());
+        e.Length = buffer.size() - e.Offset;
+    }
+    const char* data = buffer.constData();
+    for (TSortEntry& e : entries)
+        for (int w = 0; w < SortHeadWords; ++w)
+            e.Head[w] = KeyWord(data + e.Offset, e.Length, 8 * w);
+    // Equal keys keep their order: the position decides between them.
+    std::sort(entries.begin(), entries.end(),
+              [data, ADescending](const TSortEntry& A, const TSortEntry& B) {
+                  const int c = ADescending ? CompareKeys(B, A, data) : CompareKeys(A, B, data);
+                  return c != 0 ? c < 0 : A.Index < B.Index;
+              });
+    void** target = List();
+    for (int i = 0; i < n; ++i)
+        target[i] = items[std::size_t(entries[std::size_t(i)].Index)];
     InvalidateIndexes();
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 TEST(TextTests, BlankDigitsAndCounts)
 {
@@ -51,6 +52,25 @@ TEST(TextTests, NaturalCompareTable)
     std::sort(names.begin(), names.end(),
               [](const String& x, const String& y) { return NaturalCompare(x, y) < 0; });
     EXPECT_EQ(names, (QStringList{S("1"), S("a"), S("a1"), S("a2"), S("a10"), S("b")}));
+}
+
+// The sort key orders as NaturalCompare does, characters of every width and long runs included.
+TEST(TextTests, NaturalSortKeyOrdersAsNaturalCompare)
+{
+    std::mt19937 random(11);
+    const QString alphabet = S("0129aZ.-=\u00fc\u0100\uffff");
+    std::vector<QString> texts = {S(""), QString(300, u'7') + S("x"), QString(300, u'7')};
+    for (int i = 0; i < 400; ++i) {
+        QString t;
+        for (int k = int(random() % 7); k > 0; --k)
+            t += alphabet[int(random() % alphabet.size())];
+        texts.push_back(t);
+    }
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const QString& a : texts)
+        for (const QString& b : texts)
+            ASSERT_EQ(sign(NaturalSortKey(a).compare(NaturalSortKey(b))), NaturalCompare(a, b))
+                << a.toStdString() << " vs " << b.toStdString();
 }
 
 TEST(TextTests, ComparePCharsPutsNilFirst)
