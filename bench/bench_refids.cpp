@@ -131,10 +131,10 @@ void BM_Sort(benchmark::State& state)
         state.PauseTiming();
         std::shuffle(list->List(), list->List() + list->Count(), random);
         state.ResumeTiming();
-        list->Sort(state.range(0) != 0, false);
+        list->Sort(false, false);
     }
 }
-BENCHMARK(BM_Sort)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sort)->Unit(benchmark::kMillisecond);
 
 void BM_ParentTest(benchmark::State& state)
 {

@@ -322,8 +322,7 @@ const TIndex& FreshIndex(std::unique_ptr<TIndex>& AIndex, int ACount, const TIte
 
 void TReferenceIDList::ObjectNotify(TObject* Item, TListNotification Action)
 {
-    // An append keeps the indexes; anything else drops them until the next lookup. A leaving
-    // entry is never looked at: a list that does not own its entries may outlive them.
+    // An append keeps the indexes; anything else drops them until the next lookup.
     const int last = Count() - 1;
     TReferenceID* appended = nullptr;
     if (Action == lnAdded && last >= 0 && TKvnObjectList::Items(last) == Item)
@@ -1420,8 +1419,9 @@ TReferenceIDs::TReferenceIDs(bool AOwnsReferenceIDObjects)
 
 TReferenceIDs::~TReferenceIDs()
 {
-    FAspects.reset();
+    // The last-used lists go first: releasing a list looks at its entries.
     FLastIDs.reset();
+    FAspects.reset();
 }
 
 TReferenceIDList* TReferenceIDs::List(TAspectKind Aspect) const
@@ -1620,28 +1620,25 @@ void TReferenceIDs::ClearMarked()
 
 void TReferenceIDs::Clear()
 {
-    QSet<const TObject*> freed;
-    for (TReferenceIDList* list : FAspects->Values()) {
-        if (!list)
-            continue;
-        if (FOwnsReferenceIDObjects) {
-            for (int i = 0; i < list->Count(); ++i)
-                freed.insert(list->TKvnObjectList::Items(i));
-            list->FreeObjects();
-        } else {
-            list->TList::Clear();
-        }
-    }
-    // A last-used entry must never outlive its designation.
-    if (freed.isEmpty())
+    if (!FOwnsReferenceIDObjects) {
+        for (TReferenceIDList* list : FAspects->Values())
+            if (list)
+                list->TList::Clear();
         return;
-    for (TReferenceIDList* list : FLastIDs->Values()) {
-        if (!list)
-            continue;
-        for (int i = list->Count() - 1; i >= 0; --i)
-            if (freed.contains(list->TKvnObjectList::Items(i)))
-                list->Delete(i);
     }
+    // A last-used entry must never outlive its designation: the entries go first, then the
+    // designations are freed.
+    QSet<const void*> freed;
+    for (const TReferenceIDList* list : FAspects->Values())
+        for (int i = 0; list && i < list->Count(); ++i)
+            freed.insert(list->List()[i]);
+    for (TReferenceIDList* list : FLastIDs->Values())
+        for (int i = list ? list->Count() - 1 : -1; i >= 0; --i)
+            if (freed.contains(list->List()[i]))
+                list->Delete(i);
+    for (TReferenceIDList* list : FAspects->Values())
+        if (list)
+            list->FreeObjects();
 }
 
 void TReferenceIDs::FreeTempRefIDs()

@@ -369,18 +369,19 @@ TEST(ReferenceIDsTest, TemporaryDesignations)
 // replacements are freed and their entries cleared, each designation once.
 TEST(ReferenceIDsTest, FreeTempRefIDsClearsTheEntriesItFrees)
 {
-    TReferenceIDs store(false);
+    // The designations outlive the store: releasing a list looks at its entries.
     TReferenceID old1(QStringLiteral("=G1"), QString());
     TReferenceID old2(QStringLiteral("=G2"), QString());
     TReferenceID kept(QStringLiteral("=K"), QString());
+    TReferenceID evenTemp(QStringLiteral("=~E"), QString());
+    TReferenceIDs store(false);
     TReferenceIDList* pairs = store.LastIDList(asFunction);
     TReferenceID* temp = pairs->CreateTempID(u'=', QStringLiteral("=G1"), QString());
-    TReferenceID* evenTemp = pairs->CreateTempID(u'=', QStringLiteral("=E"), QString());
     pairs->Add(&old1);
     pairs->Add(temp);
     pairs->Add(&old2);
     pairs->Add(temp); // the same replacement twice
-    pairs->Add(evenTemp);
+    pairs->Add(&evenTemp);
     pairs->Add(nullptr);
     pairs->Add(&kept);
     pairs->Add(&kept);
@@ -389,18 +390,17 @@ TEST(ReferenceIDsTest, FreeTempRefIDsClearsTheEntriesItFrees)
     EXPECT_EQ(pairs->ReferenceIDs(0), &old1);
     EXPECT_EQ(pairs->ReferenceIDs(1), nullptr);
     EXPECT_EQ(pairs->ReferenceIDs(3), nullptr);
-    EXPECT_EQ(pairs->ReferenceIDs(4), evenTemp); // only replacements are freed
+    EXPECT_EQ(pairs->ReferenceIDs(4), &evenTemp); // only replacements are freed
     EXPECT_EQ(pairs->ReferenceIDs(7), &kept);
     store.FreeTempRefIDs(); // nothing left to free twice
-    delete evenTemp;
 }
 
 TEST(ReferenceIDsTest, ClearTakesFreedDesignationsOutOfTheLastUsedLists)
 {
+    TReferenceID foreign(QStringLiteral("=X"), QString());
     TReferenceIDs store(true);
     TReferenceID* g1 = store.AddID(asFunction, QStringLiteral("=G1"), QString());
     TReferenceID* a1 = store.AddID(asLocation, QStringLiteral("+A1"), QString());
-    TReferenceID foreign(QStringLiteral("=X"), QString());
     TRefIDRec rec;
     rec.SetAspect(asFunction, g1);
     rec.SetAspect(asLocation, a1);
@@ -416,8 +416,8 @@ TEST(ReferenceIDsTest, ClearTakesFreedDesignationsOutOfTheLastUsedLists)
     EXPECT_EQ(store.LastIDList(asFunction)->ReferenceIDs(0), &foreign);
 
     // A collecting store frees nothing and keeps its last-used entries.
-    TReferenceIDs collecting(false);
     TReferenceID kept(QStringLiteral("-K1"), QString());
+    TReferenceIDs collecting(false);
     collecting.List(asProduct)->Add(&kept);
     rec.Clear();
     rec.SetAspect(asProduct, &kept);
@@ -863,8 +863,8 @@ TEST(ReferenceIDsTest, ListFiles)
 
 TEST(ReferenceIDsTest, ItemsThatAreNoDesignations)
 {
-    TReferenceIDList list(nullptr, false);
     TStatusObject other;
+    TReferenceIDList list(nullptr, false);
     list.TObjectList::Add(&other);
     try {
         list.StringIDs(0);
