@@ -9,6 +9,7 @@
 #include "model/DrawSwitches.h"
 #include "model/TextFont.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Rounding.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -32,7 +33,7 @@ bool FitsInteger(double V)
 // Rounded to nearest, halves to even; ERangeError when the result leaves 32 bits.
 Integer RoundChecked(double V)
 {
-    const double R = std::nearbyint(V);
+    const double R = RoundHalfEven(V);
     if (!FitsInteger(R))
         throw ERangeError(QStringLiteral("Range check error"));
     return Integer(R);
@@ -41,7 +42,7 @@ Integer RoundChecked(double V)
 // Rounded; 2147483647 when the result leaves 32 bits.
 Integer RoundOrMax(double V)
 {
-    const double R = std::nearbyint(V);
+    const double R = RoundHalfEven(V);
     return FitsInteger(R) ? Integer(R) : 2147483647;
 }
 
@@ -394,17 +395,17 @@ Integer TDrawControl::ScrX(Integer Val) const
 {
     if (FNoScale)
         return RoundChecked(FWinLeft +
-                            std::nearbyint((double(Val) - FZoomLoXNoScale) / FDivXNoScale));
-    return RoundChecked(FWinLeft + std::nearbyint((double(Val) - FZoomLoX) / FDivX));
+                            RoundHalfEven((double(Val) - FZoomLoXNoScale) / FDivXNoScale));
+    return RoundChecked(FWinLeft + RoundHalfEven((double(Val) - FZoomLoX) / FDivX));
 }
 
 Integer TDrawControl::ScrY(Integer Val) const
 {
     if (FNoScale)
         return RoundChecked(double(FWinTop) + WinPixels.Y -
-                            std::nearbyint((double(Val) - FZoomLoYNoScale) / FDivYNoScale));
+                            RoundHalfEven((double(Val) - FZoomLoYNoScale) / FDivYNoScale));
     return RoundChecked(double(FWinTop) + WinPixels.Y -
-                        std::nearbyint((double(Val) - FZoomLoY) / FDivY));
+                        RoundHalfEven((double(Val) - FZoomLoY) / FDivY));
 }
 
 [[noreturn]] static void RaiseZeroDivisor(const char* Which, double Scale)
@@ -441,17 +442,16 @@ Integer TDrawControl::ScrXSizeNoScale(Integer Val) const
 Integer TDrawControl::PosX(Integer Val) const
 {
     if (FNoScale)
-        return RoundOrMax(FZoomLoXNoScale +
-                          std::nearbyint((double(Val) - FWinLeft) * FDivXNoScale));
-    return RoundOrMax(FZoomLoX + std::nearbyint((double(Val) - FWinLeft) * FDivX));
+        return RoundOrMax(FZoomLoXNoScale + RoundHalfEven((double(Val) - FWinLeft) * FDivXNoScale));
+    return RoundOrMax(FZoomLoX + RoundHalfEven((double(Val) - FWinLeft) * FDivX));
 }
 
 Integer TDrawControl::PosY(Integer Val) const
 {
     if (FNoScale)
         return RoundOrMax(FZoomLoYNoScale +
-                          std::nearbyint((WinPixels.Y - (double(Val) - FWinTop)) * FDivYNoScale));
-    return RoundOrMax(FZoomLoY + std::nearbyint((WinPixels.Y - (double(Val) - FWinTop)) * FDivY));
+                          RoundHalfEven((WinPixels.Y - (double(Val) - FWinTop)) * FDivYNoScale));
+    return RoundOrMax(FZoomLoY + RoundHalfEven((WinPixels.Y - (double(Val) - FWinTop)) * FDivY));
 }
 
 Integer TDrawControl::PosXSize(Integer Val) const
@@ -517,8 +517,8 @@ TPoint TDrawControl::PlainScrXY(Integer X, Integer Y, Integer Z) const
     const double LoY = FNoScale ? FZoomLoYNoScale : FZoomLoY;
     const double DX = FNoScale ? FDivXNoScale : FDivX;
     const double DY = FNoScale ? FDivYNoScale : FDivY;
-    const double SX = FWinLeft + std::nearbyint((X - LoX) / DX);
-    const double SY = double(FWinTop) + WinPixels.Y - std::nearbyint((Y - LoY) / DY);
+    const double SX = FWinLeft + RoundHalfEven((X - LoX) / DX);
+    const double SY = double(FWinTop) + WinPixels.Y - RoundHalfEven((Y - LoY) / DY);
     TPoint R;
     R.X = FitsInteger(SX) ? Integer(SX) : (X > 0 ? 2147483647 : -2147483647);
     R.Y = FitsInteger(SY) ? Integer(SY) : (Y > 0 ? -2147483647 : 2147483647);
@@ -527,8 +527,8 @@ TPoint TDrawControl::PlainScrXY(Integer X, Integer Y, Integer Z) const
 
 TPoint TDrawControl::PixelFromProjected(double U, double V) const
 {
-    return TPoint{RoundChecked(FWinLeft + std::nearbyint(U / FDivX)),
-                  RoundChecked(double(FWinTop) + WinPixels.Y - std::nearbyint(V / FDivY))};
+    return TPoint{RoundChecked(FWinLeft + RoundHalfEven(U / FDivX)),
+                  RoundChecked(double(FWinTop) + WinPixels.Y - RoundHalfEven(V / FDivY))};
 }
 
 TPoint TDrawControl::IsoScrXY(Integer X, Integer Y, Integer Z) const
@@ -612,7 +612,7 @@ T3DLongPoint TDrawControl::PosXYZ(const TPoint& APoint, Integer XYZ) const
         switch (Plane) {
         case d_XY:
             Z = XYZ;
-            Y = std::nearbyint((W - Z) / SINa1);
+            Y = RoundHalfEven((W - Z) / SINa1);
             X = U - Y * COSa1;
             break;
         case d_XZ:
@@ -622,7 +622,7 @@ T3DLongPoint TDrawControl::PosXYZ(const TPoint& APoint, Integer XYZ) const
             break;
         case d_YZ:
             X = XYZ;
-            Y = std::nearbyint((U - X) / COSa1);
+            Y = RoundHalfEven((U - X) / COSa1);
             Z = W - Y * SINa1;
             break;
         }

@@ -3,6 +3,7 @@
 #include "model/CanvasRoutines.h"
 #include "model/DrawControl.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Rounding.h"
 
 #include <cmath>
 #include <numbers>
@@ -297,7 +298,7 @@ TLongRectPoints TTextFont::GetTextRectPoints(TDrawControl* ADCt, bool SubIsoOri,
     }
     Integer Lines, Chars;
     TextBlockSize(AText, InColumns, Lines, Chars);
-    double W = std::nearbyint(((Chars - 1) * 1.5 + 1) * AWidth);
+    double W = RoundHalfEven(((Chars - 1) * 1.5 + 1) * AWidth);
     if (W < AWidth)
         W = AWidth;
     const Integer Col = AOrigin % 3, Row = AOrigin / 3;
@@ -390,10 +391,10 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
     const double DivY = NoScale ? ADCt.DivYNoScale() : ADCt.DivY();
     const double Left = ADCt.WinLeft(), Bottom = double(ADCt.WinTop()) + ADCt.WinPixels.Y;
     auto Pixel = [&](double X, double Y) {
-        const double DocX = std::nearbyint(APos.X + X * C - Y * S);
-        const double DocY = std::nearbyint(APos.Y + X * S + Y * C);
-        const double PX = Left + std::nearbyint((DocX - LoX) / DivX);
-        const double PY = Bottom - std::nearbyint((DocY - LoY) / DivY);
+        const double DocX = RoundHalfEven(APos.X + X * C - Y * S);
+        const double DocY = RoundHalfEven(APos.Y + X * S + Y * C);
+        const double PX = Left + RoundHalfEven((DocX - LoX) / DivX);
+        const double PY = Bottom - RoundHalfEven((DocY - LoY) / DivY);
         if (!(std::abs(PX) < 2147483647.0 && std::abs(PY) < 2147483647.0))
             throw ERangeError(QStringLiteral("Range check error"));
         return TPoint{Integer(PX), Integer(PY)};

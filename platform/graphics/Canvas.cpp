@@ -4,6 +4,7 @@
 #include <QRawFont>
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 QColor ToQColor(TColor C)
@@ -55,6 +56,12 @@ TCanvas::TCanvas(QPaintDevice* ADevice)
     }
     if (FDevice)
         FPainter.begin(FDevice);
+    // The image keeps its size and format while a painter is open on it.
+    if (FImage && FImage->format() == QImage::Format_RGB32) {
+        FRasterStride = FImage->bytesPerLine() / qsizetype(sizeof(QRgb));
+        FRasterWidth = FImage->width();
+        FRasterHeight = FImage->height();
+    }
     if (FPainter.isActive()) {
         FPainter.setRenderHint(QPainter::Antialiasing, false);
         FPainter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -230,83 +237,88 @@ QPainter& TCanvas::Painter()
     return FPainter;
 }
 
-void TCanvas::MoveTo(Integer X, Integer Y)
-{
-    FPenPos = TPoint{X, Y};
-}
-
 void TCanvas::LineTo(Integer X, Integer Y)
 {
     const TPoint From = FPenPos;
     FPenPos = TPoint{X, Y};
-    if (!DrawsWithPen() || !PrepareDraw(false))
+    if (!DrawsWithPen())
         return;
     if (From.X == X && From.Y == Y) {
         // A wide pen draws a line of no length as a round dot of its width, each pixel once; a
         // thin one draws nothing.
         const Integer W = FPen.Width();
-        if (W > 1) {
-            const QColor Color = FPainter.pen().color();
-            const double R2 = W * W / 4.0;
-            const double Shift = W % 2 ? 0 : 0.5; // even widths centre between pixels
-            const Integer Lo = -(W / 2), Hi = (W - 1) / 2;
-            for (Integer DY = Lo; DY <= Hi; ++DY) {
-                Integer Left = W, Right = -W;
-                for (Integer DX = Lo; DX <= Hi; ++DX) {
-                    const double FX = DX + Shift, FY = DY + Shift;
-                    if (FX * FX + FY * FY <= R2) {
-                        Left = std::min(Left, DX);
-                        Right = std::max(Right, DX);
-                    }
+        if (W <= 1 || !PrepareDraw(false))
+            return;
+        const QColor Color = FPainter.pen().color();
+        const double R2 = W * W / 4.0;
+        const double Shift = W % 2 ? 0 : 0.5; // even widths centre between pixels
+        const Integer Lo = -(W / 2), Hi = (W - 1) / 2;
+        for (Integer DY = Lo; DY <= Hi; ++DY) {
+            Integer Left = W, Right = -W;
+            for (Integer DX = Lo; DX <= Hi; ++DX) {
+                const double FX = DX + Shift, FY = DY + Shift;
+                if (FX * FX + FY * FY <= R2) {
+                    Left = std::min(Left, DX);
+                    Right = std::max(Right, DX);
                 }
-                if (Left <= Right)
-                    FPainter.fillRect(QRect(X + Left, Y + DY, Right - Left + 1, 1), Color);
             }
+            if (Left <= Right)
+                FPainter.fillRect(QRect(X + Left, Y + DY, Right - Left + 1, 1), Color);
         }
         return;
     }
-    if (!FastLine(From, FPenPos))
+    if (!FastPolyline(&From, &FPenPos, 1) && PrepareDraw(false))
         FPainter.drawLine(From.X, From.Y, X, Y);
 }
 
-bool TCanvas::FastLinesPossible() const
+namespace {
+
+// The pixels that fast lines write: an RGB32 image, its row length in pixels and its size.
+struct TRaster {
+    QRgb* Bits;
+    Int64 Stride;
+    Int64 Width;
+    Int64 Height;
+};
+
+// A pen mode's raster operation on one pixel.
+template <TPenMode Mode> inline void ApplyPen(QRgb& P, QRgb C)
 {
-    if (!FImage || FImage->format() != QImage::Format_RGB32 || FPen.Width() > 1 ||
-        (FPen.Style() != psSolid && FPen.Style() != psInsideFrame))
-        return false;
-    switch (FPen.Mode()) {
-    case pmBlack:
-    case pmWhite:
-    case pmNot:
-    case pmCopy:
-    case pmNotCopy:
-    case pmMerge:
-    case pmMask:
-    case pmXor:
-    case pmNotXor:
-        return true;
-    default:
-        return false;
-    }
+    if constexpr (Mode == pmBlack)
+        P = 0xFF000000u;
+    else if constexpr (Mode == pmWhite)
+        P = 0xFFFFFFFFu;
+    else if constexpr (Mode == pmNot)
+        P = ~P | 0xFF000000u;
+    else if constexpr (Mode == pmNotCopy)
+        P = ~C | 0xFF000000u;
+    else if constexpr (Mode == pmMerge)
+        P |= C;
+    else if constexpr (Mode == pmMask)
+        P &= C;
+    else if constexpr (Mode == pmXor)
+        P = (P ^ C) | 0xFF000000u;
+    else if constexpr (Mode == pmNotXor)
+        P = ~(P ^ C) | 0xFF000000u;
+    else
+        P = C;
 }
 
 // Midpoint lines: pixel i of the major axis lies at the minor offset round(i * minor / major),
 // ties away from the start; the end pixel is left out. Only the part inside the image is walked.
-bool TCanvas::FastLine(const TPoint& A, const TPoint& B)
+template <TPenMode Mode> void WalkLine(const TRaster& R, const TPoint& A, const TPoint& B, QRgb C)
 {
-    if (!FastLinesPossible())
-        return false;
     const Int64 DX = Int64(B.X) - A.X, DY = Int64(B.Y) - A.Y;
     const Int64 ADX = DX < 0 ? -DX : DX, ADY = DY < 0 ? -DY : DY;
     const bool XMajor = ADX >= ADY;
     const Int64 Major = XMajor ? ADX : ADY, Minor = XMajor ? ADY : ADX;
     if (Major == 0)
-        return true;
+        return;
     const Int64 SMajor = (XMajor ? DX : DY) < 0 ? -1 : 1;
     const Int64 SMinor = (XMajor ? DY : DX) < 0 ? -1 : 1;
     const Int64 M0 = XMajor ? A.X : A.Y, N0 = XMajor ? A.Y : A.X;
-    const Int64 MSize = XMajor ? FImage->width() : FImage->height();
-    const Int64 NSize = XMajor ? FImage->height() : FImage->width();
+    const Int64 MSize = XMajor ? R.Width : R.Height;
+    const Int64 NSize = XMajor ? R.Height : R.Width;
     // Steps whose major coordinate lies inside the image.
     Int64 I0, I1;
     if (SMajor > 0) {
@@ -317,71 +329,104 @@ bool TCanvas::FastLine(const TPoint& A, const TPoint& B)
         I1 = std::min<Int64>(Major - 1, M0);
     }
     if (I0 > I1)
-        return true;
-    const QRgb C = 0xFF000000u | (GetRValue(FPen.Color()) << 16) | (GetGValue(FPen.Color()) << 8) |
-                   GetBValue(FPen.Color());
-    const TPenMode Mode = FPen.Mode();
-    uchar* Bits = const_cast<uchar*>(FImage->constBits());
-    const qsizetype Stride = FImage->bytesPerLine();
-    const Int64 Den = 2 * Major;
-    Int64 Num = 2 * I0 * Minor + Major;
-    Int64 N = N0 + SMinor * (Num / Den);
-    Num %= Den;
+        return;
+    const Int64 Den = 2 * Major, Step = 2 * Minor;
+    // The minor offset of step I0 and the remainder that decides the next minor step. A line
+    // from far outside takes billions of steps to get here: 2 x I0 x Minor needs 128 bits.
+    Int64 N = N0, Num = Major;
+    if (I0 > 0) {
+        const __int128 Start = __int128(2) * I0 * Minor + Major;
+        N += SMinor * Int64(Start / Den);
+        Num = Int64(Start % Den);
+    }
+    auto InMinor = [NSize](Int64 V) { return V >= 0 && V < NSize; };
+    // The minor offset only moves away from the start, so a line whose first and last pixels
+    // lie inside the image needs no test per pixel.
+    bool Inside = InMinor(N) && InMinor(N0 + SMinor * Minor);
+    if (!Inside && InMinor(N)) {
+        const __int128 End = __int128(2) * I1 * Minor + Major;
+        Inside = InMinor(N0 + SMinor * Int64(End / Den));
+    }
+    if (Inside) {
+        const Int64 M = M0 + SMajor * I0;
+        Int64 At = XMajor ? N * R.Stride + M : M * R.Stride + N;
+        const Int64 MajorStep = XMajor ? SMajor : SMajor * R.Stride;
+        const Int64 MinorStep = XMajor ? SMinor * R.Stride : SMinor;
+        // Whether the minor offset steps follows no pattern a branch could learn: masks.
+        for (Int64 K = I1 - I0 + 1; K > 0; --K) {
+            ApplyPen<Mode>(R.Bits[At], C);
+            Num += Step;
+            const Int64 Carry = -Int64(Num >= Den);
+            Num -= Den & Carry;
+            At += MajorStep + (MinorStep & Carry);
+        }
+        return;
+    }
     for (Int64 I = I0; I <= I1; ++I) {
-        if (N >= 0 && N < NSize) {
+        if (InMinor(N)) {
             const Int64 M = M0 + SMajor * I;
-            const Int64 X = XMajor ? M : N, Y = XMajor ? N : M;
-            QRgb& P = reinterpret_cast<QRgb*>(Bits + Y * Stride)[X];
-            switch (Mode) {
-            case pmBlack:
-                P = 0xFF000000u;
-                break;
-            case pmWhite:
-                P = 0xFFFFFFFFu;
-                break;
-            case pmNot:
-                P = ~P | 0xFF000000u;
-                break;
-            case pmNotCopy:
-                P = ~C | 0xFF000000u;
-                break;
-            case pmMerge:
-                P |= C;
-                break;
-            case pmMask:
-                P &= C;
-                break;
-            case pmXor:
-                P = (P ^ C) | 0xFF000000u;
-                break;
-            case pmNotXor:
-                P = ~(P ^ C) | 0xFF000000u;
-                break;
-            default:
-                P = C;
-                break;
-            }
+            ApplyPen<Mode>(XMajor ? R.Bits[N * R.Stride + M] : R.Bits[M * R.Stride + N], C);
         } else if ((SMinor > 0 && N >= NSize) || (SMinor < 0 && N < 0)) {
             break; // past the far edge: the rest lies outside too
         }
-        Num += 2 * Minor;
-        while (Num >= Den) {
+        Num += Step;
+        if (Num >= Den) {
             Num -= Den;
             N += SMinor;
         }
     }
+}
+
+using TLineWalker = void (*)(const TRaster&, const TPoint&, const TPoint&, QRgb);
+
+// The walker of each pen mode, in the order of TPenMode; nil where the painter draws.
+constexpr TLineWalker LineWalkers[] = {
+    &WalkLine<pmBlack>,
+    &WalkLine<pmWhite>,
+    nullptr, // pmNop
+    &WalkLine<pmNot>,
+    &WalkLine<pmCopy>,
+    &WalkLine<pmNotCopy>,
+    nullptr, // pmMergePenNot
+    nullptr, // pmMaskPenNot
+    nullptr, // pmMergeNotPen
+    nullptr, // pmMaskNotPen
+    &WalkLine<pmMerge>,
+    nullptr, // pmNotMerge
+    &WalkLine<pmMask>,
+    nullptr, // pmNotMask
+    &WalkLine<pmXor>,
+    &WalkLine<pmNotXor>,
+};
+static_assert(std::size(LineWalkers) == pmNotXor + 1);
+
+} // namespace
+
+bool TCanvas::FastPolyline(const TPoint* From, const TPoint* Points, Integer Count)
+{
+    if (FRasterStride == 0 || FPen.Width() > 1 ||
+        (FPen.Style() != psSolid && FPen.Style() != psInsideFrame))
+        return false;
+    const TLineWalker Walk = LineWalkers[FPen.Mode()];
+    if (!Walk)
+        return false;
+    // The painter writes into the same bits, so both see one picture.
+    const TRaster R{reinterpret_cast<QRgb*>(const_cast<uchar*>(FImage->constBits())), FRasterStride,
+                    FRasterWidth, FRasterHeight};
+    const TColor PenColor = FPen.Color();
+    const QRgb C = 0xFF000000u | (GetRValue(PenColor) << 16) | (GetGValue(PenColor) << 8) |
+                   GetBValue(PenColor);
+    if (From && Count > 0)
+        Walk(R, *From, Points[0], C);
+    for (Integer i = 1; i < Count; ++i)
+        Walk(R, Points[i - 1], Points[i], C);
     return true;
 }
 
 void TCanvas::Polyline(const TPoint* Points, Integer Count)
 {
-    if (Count < 2 || !DrawsWithPen() || !PrepareDraw(false))
+    if (Count < 2 || !DrawsWithPen() || FastPolyline(nullptr, Points, Count) || !PrepareDraw(false))
         return;
-    if (FastLinesPossible()) {
-        for (Integer i = 1; i < Count; ++i)
-            FastLine(Points[i - 1], Points[i]);
-        return;
-    }
     FPoints.resize(size_t(Count));
     for (Integer i = 0; i < Count; ++i)
         FPoints[size_t(i)] = QPoint(Points[i].X, Points[i].Y);
@@ -392,20 +437,14 @@ void TCanvas::PolylineTo(const TPoint* Points, Integer Count)
 {
     if (Count < 1)
         return;
-    FPoints.resize(size_t(Count) + 1);
-    FPoints[0] = QPoint(FPenPos.X, FPenPos.Y);
-    for (Integer i = 0; i < Count; ++i)
-        FPoints[size_t(i) + 1] = QPoint(Points[i].X, Points[i].Y);
     const TPoint From = FPenPos;
     FPenPos = Points[Count - 1];
-    if (!DrawsWithPen() || !PrepareDraw(false))
+    if (!DrawsWithPen() || FastPolyline(&From, Points, Count) || !PrepareDraw(false))
         return;
-    if (FastLinesPossible()) {
-        FastLine(From, Points[0]);
-        for (Integer i = 1; i < Count; ++i)
-            FastLine(Points[i - 1], Points[i]);
-        return;
-    }
+    FPoints.resize(size_t(Count) + 1);
+    FPoints[0] = QPoint(From.X, From.Y);
+    for (Integer i = 0; i < Count; ++i)
+        FPoints[size_t(i) + 1] = QPoint(Points[i].X, Points[i].Y);
     FPainter.drawPolyline(FPoints.data(), Count + 1);
 }
 

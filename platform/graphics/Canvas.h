@@ -217,7 +217,7 @@ public:
 
     TPoint PenPos() const { return FPenPos; }
     void SetPenPos(const TPoint& P) { FPenPos = P; }
-    void MoveTo(Integer X, Integer Y);
+    void MoveTo(Integer X, Integer Y) { FPenPos = TPoint{X, Y}; }
     void LineTo(Integer X, Integer Y);
     // Each point joined to the next; the last point itself is left out.
     void Polyline(const TPoint* Points, Integer Count);
@@ -256,9 +256,9 @@ public:
 
 private:
     bool PrepareDraw(bool WithBrush);
-    // One-pixel solid lines straight into an RGB32 image; false when the pen needs the painter.
-    bool FastLine(const TPoint& A, const TPoint& B);
-    bool FastLinesPossible() const;
+    // The lines between the points (from *From to the first one too, when given) as one-pixel
+    // solid lines straight into an RGB32 image; false when the pen needs the painter.
+    bool FastPolyline(const TPoint* From, const TPoint* Points, Integer Count);
     void ApplyMode(TPenMode Mode);
     bool DrawsWithPen() const;
 
@@ -276,6 +276,11 @@ private:
     unsigned FTextAlign = TA_LEFT | TA_TOP;
     TBkMode FBkMode = bkOpaque;
     std::vector<QPoint> FPoints;
+    // An RGB32 image's row length in pixels and size, for the lines drawn without the painter;
+    // a stride of 0 when the device is something else.
+    qsizetype FRasterStride = 0;
+    Integer FRasterWidth = 0;
+    Integer FRasterHeight = 0;
 };
 
 // An image in memory with its own canvas.

@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Pixels of a canvas that are not white.
@@ -189,4 +193,87 @@ TEST(Canvas, NullBitmapDrawsNothing)
     B.Canvas().LineTo(5, 5);
     B.Canvas().TextOut(0, 0, "x");
     EXPECT_EQ(B.Width(), 0);
+}
+
+namespace {
+
+// The line rule written out plainly: pixel i of the major axis (0 <= i < major length) lies at
+// the minor offset round(i * minor / major), halves away from the start; pixels outside the
+// image are left out.
+void ReferenceLine(QImage& Image, TPoint A, TPoint B, TPenMode Mode, QRgb C)
+{
+    const Int64 DX = Int64(B.X) - A.X, DY = Int64(B.Y) - A.Y;
+    const bool XMajor = std::abs(DX) >= std::abs(DY);
+    const Int64 Major = XMajor ? std::abs(DX) : std::abs(DY);
+    const Int64 Minor = XMajor ? std::abs(DY) : std::abs(DX);
+    const Int64 SMajor = (XMajor ? DX : DY) < 0 ? -1 : 1, SMinor = (XMajor ? DY : DX) < 0 ? -1 : 1;
+    const Int64 Size = XMajor ? Image.width() : Image.height();
+    for (Int64 M = 0; M < Size; ++M) { // only the major coordinates inside the image
+        const Int64 I = SMajor * (M - (XMajor ? A.X : A.Y));
+        if (I < 0 || I >= Major)
+            continue;
+        const __int128 Offset = (__int128(2) * I * Minor + Major) / (2 * Major);
+        const Int64 N = (XMajor ? A.Y : A.X) + SMinor * Int64(Offset);
+        const Int64 X = XMajor ? M : N, Y = XMajor ? N : M;
+        if (X < 0 || Y < 0 || X >= Image.width() || Y >= Image.height())
+            continue;
+        QRgb& P = reinterpret_cast<QRgb*>(Image.scanLine(int(Y)))[X];
+        switch (Mode) {
+        case pmXor:
+            P = (P ^ C) | 0xFF000000u;
+            break;
+        case pmNot:
+            P = ~P | 0xFF000000u;
+            break;
+        case pmMerge:
+            P |= C;
+            break;
+        default:
+            P = C;
+        }
+    }
+}
+
+} // namespace
+
+TEST(Canvas, OnePixelLinesFollowTheRuleInsideAndAcrossTheEdges)
+{
+    constexpr Integer W = 61, H = 47, Far = 2147483647;
+    std::vector<std::pair<TPoint, TPoint>> Lines;
+    std::mt19937 Random(7);
+    std::uniform_int_distribution<Integer> Near(-30, 90);
+    for (int I = 0; I < 400; ++I)
+        Lines.push_back({TPoint{Near(Random), Near(Random)}, TPoint{Near(Random), Near(Random)}});
+    // Ends far outside: the steps before the image must not overflow.
+    Lines.push_back({TPoint{-Far, -Far}, TPoint{Far, Far}});
+    Lines.push_back({TPoint{Far, -Far}, TPoint{-Far, Far}});
+    Lines.push_back({TPoint{-Far, 20}, TPoint{Far, 21}});
+    Lines.push_back({TPoint{30, -Far}, TPoint{-Far, Far}});
+    Lines.push_back({TPoint{0, H}, TPoint{W, 0}}); // ends on the edges
+    for (const TPenMode Mode : {pmCopy, pmXor, pmNot, pmMerge}) {
+        TBitmap B(W, H);
+        QImage Expected(W, H, QImage::Format_RGB32);
+        for (int Y = 0; Y < H; ++Y)
+            for (int X = 0; X < W; ++X) {
+                const QRgb Background = 0xFF000000u | QRgb(X * 0x040301 + Y * 0x010305);
+                B.Canvas().SetPixel(X, Y,
+                                    RGB(qRed(Background), qGreen(Background), qBlue(Background)));
+                Expected.setPixel(X, Y, Background);
+            }
+        TCanvas& C = B.Canvas();
+        C.Pen().SetColor(RGB(0x12, 0x80, 0xF0));
+        C.Pen().SetMode(Mode);
+        for (size_t I = 0; I < Lines.size(); ++I) {
+            const auto& [From, To] = Lines[I];
+            if (I % 2) { // both ways of drawing a line
+                C.MoveTo(From.X, From.Y);
+                C.LineTo(To.X, To.Y);
+            } else {
+                const TPoint P[2] = {From, To};
+                C.Polyline(P, 2);
+            }
+            ReferenceLine(Expected, From, To, Mode, 0xFF1280F0u);
+        }
+        EXPECT_EQ(B.Image(), Expected) << "mode " << Mode;
+    }
 }

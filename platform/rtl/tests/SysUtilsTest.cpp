@@ -1,5 +1,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Rounding.h"
 
 #include "tests/testmain/TestSupport.h"
 
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <thread>
 
 namespace {
@@ -351,4 +353,39 @@ TEST(SysUtils, FormatSettingsAreThreadLocal)
     SetDefaultFormatSettings(saved);
     EXPECT_EQ(later, "2,5");
     EXPECT_EQ(Format("%.1f", {2.5}), "2.5");
+}
+
+TEST(RoundHalfEven, RoundsAsTheLibraryDoes)
+{
+    const double Values[] = {0.0,
+                             0.5,
+                             1.5,
+                             2.5,
+                             -0.5,
+                             -1.5,
+                             -2.5,
+                             0.49999999999999994,
+                             1e-300,
+                             -7.5,
+                             123456.5,
+                             2147483647.5,
+                             -2147483648.5,
+                             2251799813685247.5,
+                             2251799813685248.5,
+                             4503599627370497.0,
+                             1e300,
+                             -1e300,
+                             4503599627370495.5};
+    for (const double V : Values) {
+        EXPECT_EQ(RoundHalfEven(V), std::nearbyint(V)) << V;
+        EXPECT_EQ(RoundHalfEven(V + 0.25), std::nearbyint(V + 0.25)) << V;
+    }
+    std::mt19937_64 Random(3);
+    std::uniform_real_distribution<double> Wide(-3e9, 3e9);
+    for (int I = 0; I < 100000; ++I) {
+        const double V = Wide(Random) / (1 + I % 7);
+        ASSERT_EQ(RoundHalfEven(V), std::nearbyint(V)) << V;
+    }
+    EXPECT_TRUE(std::isnan(RoundHalfEven(std::nan(""))));
+    EXPECT_EQ(RoundHalfEven(INFINITY), INFINITY);
 }
