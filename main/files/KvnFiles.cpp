@@ -239,12 +239,15 @@ bool TkvnCustomFile::IsReadingASCII() const
     return fEncoding && fEncoding->IsAnsi();
 }
 
+String IoErrorText(int AErrorNo, const String& AFileName)
+{
+    return QStringLiteral("IOError (%1) on file access to %2").arg(AErrorNo).arg(AFileName);
+}
+
 void TkvnCustomFile::CheckIOError(int AioError)
 {
     if (AioError != kfOK)
-        throw EKvnFileError(
-            AioError,
-            QStringLiteral("IOError (%1) on file access to %2").arg(AioError).arg(fFileName));
+        throw EKvnFileError(AioError, IoErrorText(AioError, fFileName));
 }
 
 void TkvnCustomFile::SetEncoding(std::optional<TKvnEncoding> AEncoding, bool AOwn)

@@ -29,6 +29,9 @@ constexpr int kfBadPassword = 20013;
 constexpr int kfZipCreateError = 20014;
 constexpr int kfAborted = 20099;
 
+// The message of a result code, or of another I/O error number, for a file.
+String IoErrorText(int AErrorNo, const String& AFileName);
+
 class EKvnFileError : public Exception {
 public:
     EKvnFileError(int AErrorCode, const String& AMsg);

@@ -494,6 +494,40 @@ void DecodeTime(TDateTime time, Word& hour, Word& min, Word& sec, Word& msec)
     msec = static_cast<Word>(ms % 1000);
 }
 
+Integer DateTimeToFileDate(TDateTime dateTime)
+{
+    // 1980-01-01 and 2108-01-01 as day numbers: outside them no packed date exists.
+    if (!std::isfinite(dateTime) || dateTime < 29221 || dateTime >= 75972)
+        return 0;
+    Word year, month, day, hour, min, sec, msec;
+    DecodeDate(dateTime, year, month, day);
+    DecodeTime(dateTime, hour, min, sec, msec);
+    const Cardinal date = Cardinal(year - 1980) << 9 | Cardinal(month) << 5 | day;
+    const Cardinal time = Cardinal(hour) << 11 | Cardinal(min) << 5 | sec / 2;
+    return static_cast<Integer>(date << 16 | time);
+}
+
+bool TryFileDateToDateTime(Integer fileDate, TDateTime& dateTime)
+{
+    const Cardinal packed = static_cast<Cardinal>(fileDate);
+    const Cardinal date = packed >> 16;
+    const Cardinal time = packed & 0xFFFF;
+    TDateTime datePart, timePart;
+    if (!TryEncodeDate(Word((date >> 9) + 1980), Word(date >> 5 & 15), Word(date & 31), datePart) ||
+        !TryEncodeTime(Word(time >> 11), Word(time >> 5 & 63), Word((time & 31) * 2), 0, timePart))
+        return false;
+    dateTime = datePart + timePart;
+    return true;
+}
+
+TDateTime FileDateToDateTime(Integer fileDate)
+{
+    TDateTime dateTime;
+    if (!TryFileDateToDateTime(fileDate, dateTime))
+        throw EConvertError(QStringLiteral("Invalid file date"));
+    return dateTime;
+}
+
 Word DayOfWeek(TDateTime date)
 {
     // 1899-12-30 was a Saturday.

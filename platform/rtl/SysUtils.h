@@ -246,6 +246,15 @@ void DecodeTime(TDateTime time, Word& hour, Word& min, Word& sec, Word& msec);
 // 1 = Sunday .. 7 = Saturday.
 Word DayOfWeek(TDateTime date);
 
+// Packed file dates (the MS-DOS form, local time): the date in the high 16 bits (year - 1980 in
+// bits 9-15, month in 5-8, day in 0-4), the time in the low 16 bits (hour in 11-15, minute in
+// 5-10, seconds / 2 in 0-4). Moments before 1980 or after 2107 give 0.
+Integer DateTimeToFileDate(TDateTime dateTime);
+// False for a value whose fields name no valid date and time.
+bool TryFileDateToDateTime(Integer fileDate, TDateTime& dateTime);
+// EConvertError "Invalid file date" for a value whose fields name no valid date and time.
+TDateTime FileDateToDateTime(Integer fileDate);
+
 // Tokens: c d dd ddd dddd ddddd dddddd m mm mmm mmmm (minutes right after h) yy yyyy h hh n nn
 // s ss z zzz t tt am/pm a/p ampm / : and quoted literals; an empty format is "c".
 String FormatDateTime(const String& format, TDateTime dateTime);

@@ -1,0 +1,462 @@
+#include "files/IoDataFields.h"
+
+#include "files/DefinitionText.h"
+#include "files/IoDataMaps.h"
+#include "foundation/TextUtils.h"
+#include "foundation/Units.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <array>
+
+namespace {
+
+const String CrLf = QStringLiteral("\r\n");
+
+// "##" means a line break and a value holding "NoData" the write-nothing mark.
+String ExpandSaveCode(const String& AValue)
+{
+    if (IsBlank(AValue))
+        return AValue;
+    if (AValue.contains(QLatin1String("NoData")))
+        return NoDataMark;
+    String value = AValue;
+    return value.replace(QLatin1String("##"), CrLf);
+}
+
+// The six orders of the coordinate fields: slot X, Y, Z take the field defined as X (0), Y (1)
+// or Z (2). Reading and writing use the same table.
+constexpr std::array<std::array<int, 3>, 6> AxisOrders = {{
+    {0, 1, 2},
+    {1, 0, 2},
+    {0, 2, 1},
+    {2, 1, 0},
+    {1, 2, 0},
+    {2, 0, 1},
+}};
+
+constexpr std::array<TDataFieldDefs, 3> AxisKinds = {df_X1Pos, df_Y1Pos, df_Z1Pos};
+
+void ModifyCode(String& ACode, QChar Variant, int ModifyNo)
+{
+    const int steps = ModifyNo < 0 ? -ModifyNo : ModifyNo;
+    for (int i = 0; i < steps && ACode.startsWith(Variant); ++i) {
+        if (ModifyNo > 0)
+            ACode.prepend(Variant);
+        else
+            ACode.remove(0, 1);
+    }
+}
+
+} // namespace
+
+// --- TIoDecodeData ----------------------------------------------------------------------------
+
+void TIoDecodeData::SetCommandStartCode(const String& Value)
+{
+    FCommandStartCode = Value;
+    FUpperCommandStartCode = Value.toUpper();
+}
+
+void TIoDecodeData::SetDecodeData(const String& ACommandStartCode, const String& ACommandEndCode,
+                                  const String& ACodeSeparator, const String& AFieldSeperator,
+                                  const String& AFieldsEnd, const String& ACommandSeperator,
+                                  const String& ACommandEnd, const String& ASaveStartCode,
+                                  const String& ASaveEndCode, const String& AFileExtention)
+{
+    SetCommandStartCode(ACommandStartCode);
+    FCommandEndCode = ACommandEndCode;
+    FCodeSeparator = ExpandSaveCode(ACodeSeparator);
+    FFieldSeperator = AFieldSeperator;
+    FFieldsEnd = AFieldsEnd;
+    FCommandSeperator = ACommandSeperator;
+    FCommandEnd = ACommandEnd;
+    FSaveStartCode = ExpandSaveCode(ASaveStartCode);
+    FSaveEndCode = ExpandSaveCode(ASaveEndCode);
+    FFileExtention = AFileExtention;
+    if (!IsBlank(FFileExtention) && !FFileExtention.startsWith(u'.'))
+        FFileExtention.prepend(u'.');
+    FUpperComAndSep = FUpperCommandStartCode + FFieldSeperator;
+}
+
+// --- TIoDataField -----------------------------------------------------------------------------
+
+void TIoDataField::SetDecodedValue(const String& Value)
+{
+    if (FDecodeList) {
+        if (!FDecodeValueList)
+            FDecodeValueList = std::make_unique<TStringList>();
+        FDecodeValueList->Add(Value);
+    } else {
+        FDecodedValue = Value;
+    }
+}
+
+void TIoDataField::SetDecodeList(bool Value)
+{
+    FDecodeList = Value;
+    if (Value && !FDecodeValueList)
+        FDecodeValueList = std::make_unique<TStringList>();
+}
+
+String TIoDataField::GetDecodedListValue(int ACount) const
+{
+    if (FDecodeList && FDecodeValueList && ACount >= 0 && ACount < FDecodeValueList->Count())
+        return FDecodeValueList->Strings(ACount);
+    return FDecodedValue;
+}
+
+bool TIoDataField::ValueIsZero() const
+{
+    return IsBlank(FDecodedValue) || FDecodedValue == u'0';
+}
+
+void TIoDataField::RestoreDecodedValue(int RestoreCommand)
+{
+    if (FKeepValue && RestoreCommand == RestoreBetweenRecords)
+        return;
+    FDecodedValue = FDefaultValue;
+    if (FDecodeValueList)
+        FDecodeValueList->Clear();
+}
+
+String TIoDataField::GetDecodedData(bool MappingOn) const
+{
+    const String value = UnescapeControlChars(FDecodedValue);
+    if (!MappingOn || !FFieldDataMap)
+        return value;
+    if (Fdf_FieldType == df_TheText)
+        return FFieldDataMap->MapCharCode(value, true);
+    return FFieldDataMap->MapData(value, FDefaultValue, true);
+}
+
+void TIoDataField::SetDecodedData(const String& AValue, bool MappingOn)
+{
+    String value = AValue;
+    if (MappingOn && FFieldDataMap) {
+        if (Fdf_FieldType == df_TheText)
+            value = FFieldDataMap->MapCharCode(value, false);
+        else
+            value = FFieldDataMap->MapData(value, FDefaultValue, false);
+    }
+    SetDecodedValue(EscapeControlChars(value));
+}
+
+String TIoDataField::GetMapToLayInData(bool MappingOn) const
+{
+    if (!MappingOn || !FFieldDataMap)
+        return String();
+    return FFieldDataMap->GetMapToLayIn(UnescapeControlChars(FDecodedValue));
+}
+
+void TIoDataField::ModifyFieldCode(QChar Variant, int ModifyNo)
+{
+    ModifyCode(FFieldCode, Variant, ModifyNo);
+}
+
+TIoDataField* TIoDataField::CopyField() const
+{
+    auto* copy = new TIoDataField;
+    copy->FFieldCode = FFieldCode;
+    copy->FFieldNo = FFieldNo;
+    copy->FScaleValue = FScaleValue;
+    copy->FKeepValue = FKeepValue;
+    copy->FOptional = FOptional;
+    copy->Fdf_FieldType = Fdf_FieldType;
+    copy->FFieldDataMap = FFieldDataMap;
+    copy->FDefaultValue = FDefaultValue;
+    copy->FDecodedValue = FDecodedValue;
+    copy->FDecodeList = FDecodeList;
+    if (FDecodeValueList) {
+        copy->FDecodeValueList = std::make_unique<TStringList>();
+        copy->FDecodeValueList->Assign(FDecodeValueList.get());
+    }
+    return copy;
+}
+
+// --- TIoDataFields ----------------------------------------------------------------------------
+
+TIoDataField* TIoDataFields::InsertDataField(const String& AFieldCode, const String& AFieldNo,
+                                             const String& AScaleValue, const String& AKeepValue,
+                                             const String& ADefaultValue,
+                                             const String& AOptionalValue,
+                                             TDataFieldDefs Adf_FieldType, double ProjectScale,
+                                             QChar /*FalseTrueSeperator*/)
+{
+    auto* field = new TIoDataField;
+    field->SetFieldCode(AFieldCode);
+    int number = -1;
+    field->SetFieldNo(TryStrToInt(Trim(AFieldNo), number) ? number : -1);
+    double scale = 0;
+    if (!IsBlank(AScaleValue) && TryTextToFloatDot(Trim(AScaleValue), scale)) {
+        if (IsLengthFieldKind(Adf_FieldType))
+            scale *= ProjectScale;
+        field->SetScaleValue(scale);
+    }
+    field->SetKeepValue(Trim(AKeepValue).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0);
+    field->SetDefaultValue(ADefaultValue);
+    field->SetDecodedValue(ADefaultValue);
+    field->SetOptional(AOptionalValue.contains(u'Y'));
+    field->SetDecodeList(AOptionalValue.contains(u'L'));
+    field->Setdf_FieldType(Adf_FieldType);
+    Add(field);
+    IndexField(field);
+    return field;
+}
+
+bool TIoDataFields::FieldTypeExists(TDataFieldDefs AKind) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->df_FieldType() == AKind)
+            return true;
+    return false;
+}
+
+String TIoDataFields::GetDefaultValue(TDataFieldDefs AKind) const
+{
+    const TIoDataField* field = FindFieldType(AKind);
+    return field ? field->DefaultValue() : String();
+}
+
+String TIoDataFields::GetDecodedValue(TDataFieldDefs AKind) const
+{
+    const TIoDataField* field = FindFieldType(AKind);
+    return field ? field->GetDecodedData(FMappingOn) : String();
+}
+
+void TIoDataFields::SetDecodedValue(const String& AValue, TDataFieldDefs AKind)
+{
+    if (TIoDataField* field = FindFieldType(AKind))
+        field->SetDecodedData(AValue, FMappingOn);
+}
+
+String TIoDataFields::GetDecodedListValue(TDataFieldDefs AKind, int ACount) const
+{
+    const TIoDataField* field = FindFieldType(AKind);
+    return field ? UnescapeControlChars(field->GetDecodedListValue(ACount)) : String();
+}
+
+void TIoDataFields::SetDecodedList(TDataFieldDefs AKind, int ACount)
+{
+    if (TIoDataField* field = FindFieldType(AKind))
+        field->SetDecodeList(ACount > 1);
+}
+
+int TIoDataFields::GetDecodeListCount(TDataFieldDefs AKind) const
+{
+    const TIoDataField* field = FindFieldType(AKind);
+    return field && field->DecodeList() ? field->DecodeListCount() : 0;
+}
+
+String TIoDataFields::GetMapToLayInValue(TDataFieldDefs AKind) const
+{
+    const TIoDataField* field = FindFieldType(AKind);
+    return field ? field->GetMapToLayInData(FMappingOn) : String();
+}
+
+void TIoDataFields::RemoveFieldCodeValue(TDataFieldDefs AKind)
+{
+    TIoDataField* field = FindFieldType(AKind);
+    if (!field || IsBlank(field->FieldCode()))
+        return;
+    const String& value = field->DecodedValue();
+    if (value.startsWith(field->FieldCode(), Qt::CaseInsensitive)) {
+        const bool list = field->DecodeList();
+        field->SetDecodeList(false);
+        field->SetDecodedValue(value.mid(field->FieldCode().size()));
+        field->SetDecodeList(list);
+    }
+}
+
+void TIoDataFields::ReInitDecodedValue(int RestoreCommand)
+{
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->RestoreDecodedValue(RestoreCommand);
+}
+
+void TIoDataFields::CopyIoDataField(const TIoDataField* AIoDataField)
+{
+    TIoDataField* copy = AIoDataField->CopyField();
+    Add(copy);
+    IndexField(copy);
+}
+
+TIoDataFields* TIoDataFields::CopyIoDataFields() const
+{
+    auto* copy = new TIoDataFields;
+    for (int i = 0; i < Count(); ++i)
+        copy->CopyIoDataField(Items(i));
+    copy->FMappingOn = FMappingOn;
+    return copy;
+}
+
+void TIoDataFields::ModifyFieldCodes(QChar Variant, int ModifyNo)
+{
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->ModifyFieldCode(Variant, ModifyNo);
+}
+
+bool TIoDataFields::XYZFound() const
+{
+    return FieldTypeExists(df_X1Pos) && FieldTypeExists(df_Y1Pos) && FieldTypeExists(df_Z1Pos);
+}
+
+void TIoDataFields::RotateXYZ(int AXYZCode, bool SetCodes, const TIoDataFields* ADefined)
+{
+    if (!ADefined || ADefined->Count() != Count())
+        return;
+    std::array<TIoDataField*, 3> defined{};
+    for (std::size_t axis = 0; axis < AxisKinds.size(); ++axis) {
+        const int position = ADefined->IndexOf(ADefined->FindFieldType(AxisKinds[axis]));
+        if (position < 0)
+            return;
+        defined[axis] = Items(position);
+    }
+    const int code = SetCodes && AXYZCode >= 0 && AXYZCode < int(AxisOrders.size()) ? AXYZCode : 0;
+    for (std::size_t axis = 0; axis < AxisKinds.size(); ++axis)
+        FIndexList[AxisKinds[axis]] = defined[AxisOrders[code][axis]];
+    FXYZCode = code;
+}
+
+void TIoDataFields::NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* AIoDecodeData,
+                                       int& LineLength)
+{
+    const String& commandSeparator = AIoDecodeData->CommandSeperator();
+    const String& fieldSeparator = AIoDecodeData->FieldSeperator();
+    if (commandSeparator.isEmpty() || fieldSeparator.isEmpty())
+        throw EConvertError(QStringLiteral("The record %1 has no command or field separator")
+                                .arg(AIoDecodeData->CommandStartCode()));
+    const QChar S = commandSeparator[0];
+    const QChar F = fieldSeparator[0];
+    qsizetype L = std::min<qsizetype>(LineLength, FileBuffer.size());
+    qsizetype p = AIoDecodeData->CommandStartCode().size();
+    if (!S.isNull()) {
+        while (p < L && FileBuffer[p] != S)
+            ++p;
+        if (p < L)
+            ++p;
+    }
+    // A line that holds only its start code leaves every field at its default, so a record whose
+    // optional fields were all left out reads back as written.
+    const int count = Count();
+    for (int n = 0; p < L && n < count; ++n) {
+        while (p < L && FileBuffer[p] == F)
+            ++p;
+        const QChar quote = p < L ? FileBuffer[p] : QChar();
+        String value;
+        if (quote == u'"' || quote == u'\'') {
+            qsizetype q = p + 1;
+            while (q < L) {
+                if (FileBuffer[q] == quote) {
+                    if (quote == u'\'' && q + 1 < L && FileBuffer[q + 1] == u'\'') {
+                        FileBuffer.remove(q + 1, 1);
+                        --L;
+                        ++q;
+                        continue;
+                    }
+                    break;
+                }
+                ++q;
+            }
+            value = FileBuffer.mid(p + 1, q - p - 1);
+            p = q + 1;
+        } else {
+            qsizetype q = p;
+            while (q < L && FileBuffer[q] != F)
+                ++q;
+            value = FileBuffer.mid(p, q - p);
+            p = q;
+        }
+        Items(n)->SetDecodedValue(value);
+    }
+    LineLength = int(L);
+}
+
+// --- TIODataType ------------------------------------------------------------------------------
+
+TIODataType::TIODataType(TIo_DataType AKind)
+    : Fio_DataType(AKind), FSaveFormat(std::make_unique<TSaveFormat>())
+{}
+
+TIODataType::~TIODataType()
+{
+    if (!FDataFieldShare)
+        delete FIoDataFields;
+    while (FSaveFormat->Count() > 0)
+        FSaveFormat->Delete(FSaveFormat->Count() - 1);
+}
+
+void TIODataType::InsertDecodeData(const String& ACommandStartCode, const String& ACommandEndCode,
+                                   const String& ACodeSeparator, const String& AFieldSeperator,
+                                   const String& AFieldsEnd, const String& ACommandSeperator,
+                                   const String& ACommandEnd, const String& ASaveStartCode,
+                                   const String& ASaveEndCode, const String& AFileExtention)
+{
+    if (!FOwnDecodeData) {
+        FOwnDecodeData = std::make_unique<TIoDecodeData>();
+        if (!FSwopped)
+            FIoDecodeData = FOwnDecodeData.get();
+    }
+    FOwnDecodeData->SetDecodeData(ACommandStartCode, ACommandEndCode, ACodeSeparator,
+                                  AFieldSeperator, AFieldsEnd, ACommandSeperator, ACommandEnd,
+                                  ASaveStartCode, ASaveEndCode, AFileExtention);
+}
+
+TIoDataField* TIODataType::InsertDataField(const String& AFieldCode, const String& AFieldNo,
+                                           const String& AScaleValue, const String& AKeepValue,
+                                           const String& ADefaultValue,
+                                           const String& AOptionalValue,
+                                           TDataFieldDefs Adf_FieldType, double ProjectScale,
+                                           QChar FalseTrueSeperator)
+{
+    if (!FIoDataFields)
+        FIoDataFields = new TIoDataFields;
+    return FIoDataFields->InsertDataField(AFieldCode, AFieldNo, AScaleValue, AKeepValue,
+                                          ADefaultValue, AOptionalValue, Adf_FieldType,
+                                          ProjectScale, FalseTrueSeperator);
+}
+
+void TIODataType::ReInitDecodedValues(int RestoreCommand)
+{
+    if (FIoDataFields)
+        FIoDataFields->ReInitDecodedValue(RestoreCommand);
+}
+
+void TIODataType::SwopIoDecodeData()
+{
+    // Also back when the record had no codes of its own, so that a second call always restores.
+    if (!FSaveAsIoDecodeData && !FSwopped)
+        return;
+    std::swap(FIoDecodeData, FSaveAsIoDecodeData);
+    FSwopped = !FSwopped;
+}
+
+void TIODataType::ModifyCodes(QChar Variant, int ModifyNo)
+{
+    if (FOwnDecodeData) {
+        String code = FOwnDecodeData->CommandEndCode();
+        ModifyCode(code, Variant, ModifyNo);
+        FOwnDecodeData->SetCommandEndCode(code);
+    }
+    if (FIoDataFields && !FDataFieldShare)
+        FIoDataFields->ModifyFieldCodes(Variant, ModifyNo);
+}
+
+void TIODataType::ShareDataFields(TIoDataFields* AFields)
+{
+    if (!FDataFieldShare)
+        delete FIoDataFields;
+    FIoDataFields = AFields;
+    FDataFieldShare = true;
+}
+
+void TIODataType::MakeXYZCopy()
+{
+    if (FIoDataFields && !FDataFieldShare && FIoDataFields->XYZFound())
+        FIoDataFieldsCopy.reset(FIoDataFields->CopyIoDataFields());
+}
+
+void TIODataType::RotateXYZ(int AXYZCode, bool SetCodes)
+{
+    if (FIoDataFieldsCopy && FIoDataFields && !FDataFieldShare)
+        FIoDataFields->RotateXYZ(AXYZCode, SetCodes, FIoDataFieldsCopy.get());
+}

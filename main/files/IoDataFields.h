@@ -1,0 +1,268 @@
+#pragma once
+
+// The record and field tables of one line-based text format: the codes of a record type
+// (TIoDecodeData), its fields (TIoDataField in a TIoDataFields list) and the record type itself
+// (TIODataType). The engine that owns them is TIoDataTypes (IoDataTypes.h).
+
+#include "files/IoDataCodes.h"
+#include "model/MainObject.h"
+#include "platform/rtl/Classes.h"
+
+#include <array>
+#include <memory>
+
+class TIoDataMap;
+class TIODataType;
+class TSaveFormat;
+
+// Restore commands of RestoreDecodedValue: 1 after a record was written, 2 between records
+// while reading (kept fields survive 2).
+constexpr int RestoreAfterWrite = 1;
+constexpr int RestoreBetweenRecords = 2;
+
+// The "write nothing here" mark of save codes and field values.
+inline const String NoDataMark = QStringLiteral("#-#");
+
+class TIoDecodeData : public TMainObject {
+public:
+    // Stores the ten tokens of a record line. In the code separator and the save codes "##"
+    // becomes CR LF and a value holding "NoData" becomes "#-#"; a file extension gets its dot.
+    void SetDecodeData(const String& ACommandStartCode, const String& ACommandEndCode,
+                       const String& ACodeSeparator, const String& AFieldSeperator,
+                       const String& AFieldsEnd, const String& ACommandSeperator,
+                       const String& ACommandEnd, const String& ASaveStartCode,
+                       const String& ASaveEndCode, const String& AFileExtention);
+
+    const String& FileExtention() const { return FFileExtention; }
+    const String& CodeSeparator() const { return FCodeSeparator; }
+    const String& CommandEnd() const { return FCommandEnd; }
+    const String& CommandEndCode() const { return FCommandEndCode; }
+    const String& CommandSeperator() const { return FCommandSeperator; }
+    const String& CommandStartCode() const { return FCommandStartCode; }
+    void SetCommandStartCode(const String& Value);
+    const String& FieldsEnd() const { return FFieldsEnd; }
+    const String& FieldSeperator() const { return FFieldSeperator; }
+    const String& SaveEndCode() const { return FSaveEndCode; }
+    const String& SaveStartCode() const { return FSaveStartCode; }
+    const String& UpperComAndSep() const { return FUpperComAndSep; }
+    const String& UpperCommandStartCode() const { return FUpperCommandStartCode; }
+    void SetCommandEndCode(const String& Value) { FCommandEndCode = Value; }
+
+private:
+    String FFileExtention;
+    String FCodeSeparator;
+    String FCommandEnd;
+    String FCommandEndCode;
+    String FCommandSeperator;
+    String FCommandStartCode;
+    String FFieldsEnd;
+    String FFieldSeperator;
+    String FSaveEndCode;
+    String FSaveStartCode;
+    String FUpperComAndSep;
+    String FUpperCommandStartCode;
+};
+
+class TIoDataField : public TMainObject {
+public:
+    TIoDataField() = default;
+
+    // Replaces the value, or appends it to the value list of a list field.
+    void SetDecodedValue(const String& Value);
+    const String& DecodedValue() const { return FDecodedValue; }
+    bool DecodeList() const { return FDecodeList; }
+    // A list field gets its (empty) value list at once.
+    void SetDecodeList(bool Value);
+    // The value list; null until the field was a list field.
+    TStringList* DecodeValueList() const { return FDecodeValueList.get(); }
+    int DecodeListCount() const { return FDecodeValueList ? FDecodeValueList->Count() : 0; }
+    const String& DefaultValue() const { return FDefaultValue; }
+    void SetDefaultValue(const String& Value) { FDefaultValue = Value; }
+    TDataFieldDefs df_FieldType() const { return Fdf_FieldType; }
+    void Setdf_FieldType(TDataFieldDefs Value) { Fdf_FieldType = Value; }
+    const String& FieldCode() const { return FFieldCode; }
+    void SetFieldCode(const String& Value) { FFieldCode = Value; }
+    TIoDataMap* FieldDataMap() const { return FFieldDataMap; }
+    void SetFieldDataMap(TIoDataMap* Value) { FFieldDataMap = Value; }
+    int FieldNo() const { return FFieldNo; }
+    int GetFieldNo() const { return FFieldNo; }
+    void SetFieldNo(int Value) { FFieldNo = Value; }
+    bool KeepValue() const { return FKeepValue; }
+    void SetKeepValue(bool Value) { FKeepValue = Value; }
+    bool Optional() const { return FOptional; }
+    void SetOptional(bool Value) { FOptional = Value; }
+    double ScaleValue() const { return FScaleValue; }
+    // 0 becomes 1: a scale divides and multiplies values.
+    void SetScaleValue(double Value) { FScaleValue = Value == 0 ? 1 : Value; }
+
+    // List entry ACount (from 0), or the plain value when the field is no list or has fewer
+    // entries.
+    String GetDecodedListValue(int ACount) const;
+    // The value is blank or "0".
+    bool ValueIsZero() const;
+    // Back to the default and an empty value list, unless the field is kept and the command is
+    // RestoreBetweenRecords.
+    void RestoreDecodedValue(int RestoreCommand);
+    // The value as the program takes it: escapes undone, then mapped for import when mapping is
+    // on and the field has a map.
+    String GetDecodedData(bool MappingOn) const;
+    // A value from the program: mapped for export when mapping is on and the field has a map,
+    // control characters escaped, then stored (SetDecodedValue).
+    void SetDecodedData(const String& AValue, bool MappingOn);
+    // The layer that the map gives for the value; empty without mapping or map.
+    String GetMapToLayInData(bool MappingOn) const;
+    // |ModifyNo| times: when the code begins with Variant, Variant is put in front (ModifyNo
+    // positive) or the first character is deleted (negative).
+    void ModifyFieldCode(QChar Variant, int ModifyNo);
+
+    // A new field with the same definition and values (list entries included).
+    TIoDataField* CopyField() const;
+
+private:
+    String FDecodedValue;
+    bool FDecodeList = false;
+    std::unique_ptr<TStringList> FDecodeValueList;
+    String FDefaultValue;
+    TDataFieldDefs Fdf_FieldType = df_NoDef;
+    String FFieldCode;
+    TIoDataMap* FFieldDataMap = nullptr;
+    int FFieldNo = -1;
+    bool FKeepValue = false;
+    bool FOptional = false;
+    double FScaleValue = 1;
+};
+
+class TIoDataFields : public rtl::TObjectListOf<TIoDataField> {
+public:
+    TIoDataFields() = default;
+
+    // Appends a field from the tokens of a definition line: code, number (-1 when no integer),
+    // scale (a number, times AProjectScale for the length kinds, 0 giving 1; otherwise 1),
+    // keep flag ("Y"), default value, options ("Y" optional, "L" list; upper case).
+    TIoDataField* InsertDataField(const String& AFieldCode, const String& AFieldNo,
+                                  const String& AScaleValue, const String& AKeepValue,
+                                  const String& ADefaultValue, const String& AOptionalValue,
+                                  TDataFieldDefs Adf_FieldType, double ProjectScale,
+                                  QChar FalseTrueSeperator);
+
+    // The field of a kind (the last one defined), or null.
+    TIoDataField* FindFieldType(TDataFieldDefs AKind) const
+    {
+        return FIndexList[static_cast<std::size_t>(AKind)];
+    }
+    bool FieldTypeExists(TDataFieldDefs AKind) const;
+    String GetDefaultValue(TDataFieldDefs AKind) const;
+    // Through GetDecodedData with this list's mapping switch; "" for a kind without field.
+    String GetDecodedValue(TDataFieldDefs AKind) const;
+    void SetDecodedValue(const String& AValue, TDataFieldDefs AKind);
+    String GetDecodedListValue(TDataFieldDefs AKind, int ACount) const;
+    // A list field when ACount > 1, else a plain one.
+    void SetDecodedList(TDataFieldDefs AKind, int ACount);
+    int GetDecodeListCount(TDataFieldDefs AKind) const;
+    String GetMapToLayInValue(TDataFieldDefs AKind) const;
+    // Cuts the field code from the front of the value (compared without regard to case).
+    void RemoveFieldCodeValue(TDataFieldDefs AKind);
+    void ReInitDecodedValue(int RestoreCommand);
+    void CopyIoDataField(const TIoDataField* AIoDataField);
+    // A new list with copies of every field, the same index and the same mapping switch.
+    TIoDataFields* CopyIoDataFields() const;
+    void ModifyFieldCodes(QChar Variant, int ModifyNo);
+    // The list has fields of all three kinds X1, Y1 and Z1.
+    bool XYZFound() const;
+    // Binds the X, Y and Z slots of the index to the three coordinate fields as defined (in
+    // ADefined) in the order of code 0 to 5; with SetCodes false the defined binding and code 0.
+    void RotateXYZ(int AXYZCode, bool SetCodes, const TIoDataFields* ADefined);
+
+    // Cuts a record line (after its start code) into values, assigned to the fields by position.
+    // Raises EConvertError when the record has no command or field separator.
+    void NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* AIoDecodeData,
+                            int& LineLength);
+
+    bool MappingOn() const { return FMappingOn; }
+    void SetMappingOn(bool Value) { FMappingOn = Value; }
+    int XYZCode() const { return FXYZCode; }
+
+private:
+    void IndexField(TIoDataField* AField)
+    {
+        FIndexList[static_cast<std::size_t>(AField->df_FieldType())] = AField;
+    }
+
+    std::array<TIoDataField*, DataFieldDefCount> FIndexList{};
+    bool FMappingOn = false;
+    int FXYZCode = 0;
+};
+
+class TIODataType : public TMainObject {
+public:
+    explicit TIODataType(TIo_DataType AKind);
+    ~TIODataType() override;
+
+    // Creates the decode data on first use and stores the tokens.
+    void InsertDecodeData(const String& ACommandStartCode, const String& ACommandEndCode,
+                          const String& ACodeSeparator, const String& AFieldSeperator,
+                          const String& AFieldsEnd, const String& ACommandSeperator,
+                          const String& ACommandEnd, const String& ASaveStartCode,
+                          const String& ASaveEndCode, const String& AFileExtention);
+    // Creates the field list on first use.
+    TIoDataField* InsertDataField(const String& AFieldCode, const String& AFieldNo,
+                                  const String& AScaleValue, const String& AKeepValue,
+                                  const String& ADefaultValue, const String& AOptionalValue,
+                                  TDataFieldDefs Adf_FieldType, double ProjectScale,
+                                  QChar FalseTrueSeperator);
+    void ReInitDecodedValues(int RestoreCommand);
+    // Exchanges the decode data with the save-as decode data; a second call exchanges back.
+    void SwopIoDecodeData();
+    // When the end code begins with Variant: put in front (positive) or its first character
+    // deleted (negative), |ModifyNo| times; the same for the field codes.
+    void ModifyCodes(QChar Variant, int ModifyNo);
+
+    // Uses another record type's field list, which stays that record type's.
+    void ShareDataFields(TIoDataFields* AFields);
+    // Keeps a copy of the field list that remembers the coordinate fields as defined.
+    void MakeXYZCopy();
+    // Binds the coordinate fields in the order of the code (SetCodes) or as defined; nothing
+    // without a copy.
+    void RotateXYZ(int AXYZCode, bool SetCodes);
+    void DropXYZCopy() { FIoDataFieldsCopy.reset(); }
+
+    bool DataFieldShare() const { return FDataFieldShare; }
+    TIoDataFields* IoDataFields() const { return FIoDataFields; }
+    TIoDataFields* IoDataFieldsCopy() const { return FIoDataFieldsCopy.get(); }
+    TIoDecodeData* IoDecodeData() const { return FIoDecodeData; }
+    int IoLineNo() const { return FIoLineNo; }
+    void SetIoLineNo(int Value) { FIoLineNo = Value; }
+    TIoDataField* IoSubState() const { return FIoSubState; }
+    void SetIoSubState(TIoDataField* Value) { FIoSubState = Value; }
+    TIo_DataType io_DataType() const { return Fio_DataType; }
+    TIoDecodeData* SaveAsIoDecodeData() const { return FSaveAsIoDecodeData; }
+    void SetSaveAsIoDecodeData(TIoDecodeData* Value) { FSaveAsIoDecodeData = Value; }
+    // The record types written inside this one, in order.
+    TSaveFormat* SaveFormat() const { return FSaveFormat.get(); }
+
+private:
+    bool FDataFieldShare = false;
+    TIoDataFields* FIoDataFields = nullptr;
+    std::unique_ptr<TIoDataFields> FIoDataFieldsCopy;
+    // The record's own codes; FIoDecodeData points at them, or at the save-as codes while they
+    // are exchanged, so that ownership never moves.
+    std::unique_ptr<TIoDecodeData> FOwnDecodeData;
+    TIoDecodeData* FIoDecodeData = nullptr;
+    bool FSwopped = false;
+    int FIoLineNo = 0;
+    TIoDataField* FIoSubState = nullptr;
+    TIo_DataType Fio_DataType;
+    TIoDecodeData* FSaveAsIoDecodeData = nullptr;
+    std::unique_ptr<TSaveFormat> FSaveFormat;
+};
+
+// References to record types owned by the record table; never frees them.
+class TSaveFormat : public rtl::TObjectListOf<TIODataType> {
+public:
+    TSaveFormat() : rtl::TObjectListOf<TIODataType>(false) {}
+};
+
+class TIoReadingStates : public rtl::TObjectListOf<TIODataType> {
+public:
+    TIoReadingStates() : rtl::TObjectListOf<TIODataType>(false) {}
+};

@@ -1,0 +1,870 @@
+// The reading side of the line-format engine: records by start code, the stack of open records,
+// typed values of the fields and the reports of errors and warnings.
+
+#include "files/DefinitionText.h"
+#include "files/IoDataTypes.h"
+#include "files/IoUserInterface.h"
+#include "files/KvnFiles.h"
+#include "foundation/Language.h"
+#include "foundation/Records.h"
+#include "foundation/TextUtils.h"
+#include "model/MainObject.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QDebug>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const String CrLf = QStringLiteral("\r\n");
+
+const TFormatSettings& DotSettings()
+{
+    static const TFormatSettings settings = TFormatSettings::Invariant();
+    return settings;
+}
+
+// A finite number with "." as decimal point.
+bool TryReadReal(const String& AText, double& AValue)
+{
+    return TryStrToFloat(AText, AValue, DotSettings()) && std::isfinite(AValue);
+}
+
+bool IsUnknownCommand(TIo_DataType AKind)
+{
+    return AKind >= io_UnknownCmd0 && AKind <= io_UnknownCmdF;
+}
+
+// The line equals ACode, or, when ACode begins with blanks, equals it with 1 to AMaxBlanks
+// leading blanks (all without regard to case). An empty code matches nothing.
+bool LineMatchesCode(const String& ALine, const String& ACode, int AMaxBlanks)
+{
+    if (ACode.isEmpty())
+        return false;
+    if (!ACode.startsWith(u' '))
+        return ALine.compare(ACode, Qt::CaseInsensitive) == 0;
+    const String code = TrimLeft(ACode);
+    qsizetype blanks = 0;
+    while (blanks < ALine.size() && ALine[blanks] == u' ')
+        ++blanks;
+    return blanks >= 1 && blanks <= AMaxBlanks &&
+           QStringView(ALine).mid(blanks).compare(code, Qt::CaseInsensitive) == 0;
+}
+
+// The old program's text conversion of the over-line marks.
+String DosWinTextMap(const String& AText)
+{
+    String text = AText;
+    const qsizetype pair = text.indexOf(QStringLiteral("\u00C2\u00CA"));
+    if (pair >= 0) {
+        text[pair] = QChar(0x00CA);
+        text[pair + 1] = QChar(0x00C2);
+    }
+    for (QChar& c : text) {
+        if (c == QChar(0x00C1) || c == QChar(0x00CA))
+            c = QChar(0x00BB);
+        else if (c == QChar(0x00C2) || c == QChar(0x00CB))
+            c = QChar(0x00AB);
+    }
+    return text;
+}
+
+// The 16 colours of files older than drawing version V16.5 (0x00BBGGRR).
+constexpr std::array<Integer, 16> OldPalette = {
+    0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
+    0x000080, 0x008000, 0x0080FF, 0x800000, 0x8000FF, 0xFF8000, 0xDFDFDF, 0x9F9F9F,
+};
+
+constexpr int LineStyleCount = ls_custom_pattern + 1;
+
+bool LineStyleOf(const String& AText, TLineStyle& AStyle)
+{
+    int value = 0;
+    if (!TryStrToInt(AText, value) || (value & 0xFF) >= LineStyleCount)
+        return false;
+    AStyle = TLineStyle(value & 0xFF);
+    return true;
+}
+
+// The position of the text in a name list, compared exactly; -1 when it is not there.
+int ExactIndex(const TStrings* AList, const String& AText)
+{
+    if (!AList)
+        return -1;
+    for (int i = 0; i < AList->Count(); ++i)
+        if (AList->Strings(i) == AText)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+// --- Records and the state stack --------------------------------------------------------------
+
+TIODataType* TIoDataTypes::FindStartCode(const String& AStartCode) const
+{
+    if (AStartCode.isEmpty())
+        return nullptr;
+    for (int kind = 0; kind < Count(); ++kind) {
+        const TIoDecodeData* codes = Items(kind)->IoDecodeData();
+        if (codes && codes->UpperCommandStartCode().startsWith(AStartCode))
+            return Items(kind);
+    }
+    return nullptr;
+}
+
+void TIoDataTypes::IncrementMainState(TIODataType* AIoDataType)
+{
+    if (!IoSkipStates.Contains(FIoMainState))
+        FIoReadingStates.Add(AIoDataType);
+    ChangeIoMainState();
+    FIoReadingState = ActualIoDataType();
+}
+
+void TIoDataTypes::DecrementMainState()
+{
+    if (FIoReadingStates.Count() > 0)
+        FIoReadingStates.Delete(FIoReadingStates.Count() - 1);
+    ChangeIoMainState();
+    FIoReadingState = ActualIoDataType();
+}
+
+void TIoDataTypes::ChangeIoMainState()
+{
+    // The innermost open record that is a main state governs; with none, no record does.
+    for (int i = FIoReadingStates.Count() - 1; i >= 0; --i) {
+        TIODataType* record = FIoReadingStates.Items(i);
+        if (IoMainStates.Contains(record->io_DataType())) {
+            SetIoMainState(record);
+            return;
+        }
+    }
+    FIoMainState = io_None;
+    IoReadingLibType = false;
+}
+
+void TIoDataTypes::SetIoMainState(TIODataType* AIoDataType)
+{
+    const TIo_DataType kind = AIoDataType->io_DataType();
+    if (kind != FIoMainState && IoMainStates.Contains(kind)) {
+        FIoMainState = kind;
+        IoReadingLibType = kind == io_LibTypeData;
+    }
+}
+
+TIODataType* TIoDataTypes::ActualIoDataType() const
+{
+    const int count = FIoReadingStates.Count();
+    return count > 0 ? FIoReadingStates.Items(count - 1) : nullptr;
+}
+
+TIo_DataType TIoDataTypes::GetPreviousIoMainState() const
+{
+    const int count = FIoReadingStates.Count();
+    return count >= 2 ? FIoReadingStates.Items(count - 2)->io_DataType() : io_None;
+}
+
+bool TIoDataTypes::NewEndCodeFound(const TIODataType* AIoDataType) const
+{
+    const TIoDecodeData* codes = AIoDataType ? AIoDataType->IoDecodeData() : nullptr;
+    if (!codes)
+        return false;
+    const String& endCode = codes->CommandEndCode();
+    bool found;
+    if (codes->FieldSeperator().startsWith(CrLf) || !IsBlank(endCode))
+        found = !endCode.isEmpty() && FFileBuffer.startsWith(endCode, Qt::CaseInsensitive);
+    else
+        found = true;
+    if (!found && MultiLineFormat)
+        found = endCode.startsWith(u' ') ? LineMatchesCode(FFileBuffer, endCode, 2)
+                                         : FFileBuffer.compare(endCode, Qt::CaseInsensitive) == 0;
+    return found;
+}
+
+bool TIoDataTypes::EndCodeFound(const TIODataType* AIoDataType) const
+{
+    const TIoDecodeData* codes = AIoDataType ? AIoDataType->IoDecodeData() : nullptr;
+    if (!codes)
+        return false;
+    const String& endCode = codes->CommandEndCode();
+    bool found;
+    if (codes->FieldSeperator() == CrLf || !endCode.isEmpty())
+        found = !endCode.isEmpty() && FFileBuffer.startsWith(endCode, Qt::CaseInsensitive);
+    else
+        found = true;
+    if (!found && MultiLineFormat)
+        found = endCode.startsWith(u' ') ? LineMatchesCode(FFileBuffer, endCode, 2)
+                                         : FFileBuffer.compare(endCode, Qt::CaseInsensitive) == 0;
+    return found;
+}
+
+TIoDataField* TIoDataTypes::FindFieldCode(const TIoDataFields* AIODataFields) const
+{
+    if (!AIODataFields)
+        return nullptr;
+    for (int i = 0; i < AIODataFields->Count(); ++i) {
+        TIoDataField* field = AIODataFields->Items(i);
+        const String& code = field->FieldCode();
+        const bool match =
+            MultiLineFormat ? LineMatchesCode(FFileBuffer, code, 3)
+                            : !code.isEmpty() && FFileBuffer.startsWith(code, Qt::CaseInsensitive);
+        if (match)
+            return field;
+    }
+    return nullptr;
+}
+
+void TIoDataTypes::DecodeSaveFormatData(TIODataType* AIoDataType)
+{
+    if (IsBlank(FFileBuffer))
+        return;
+    if (TIODataType* found = FindStartCode(UpCaseFileBuffer()))
+        AIoDataType->SaveFormat()->Add(found);
+}
+
+// --- The reading loop -------------------------------------------------------------------------
+
+void TIoDataTypes::SetCurrentLine(const String& ALine)
+{
+    SetFileBuffer(ALine);
+    FLineLength = Cardinal(ALine.size());
+    ++FLineNo;
+    FBytesRead += Integer(ALine.size()) + 2;
+}
+
+void TIoDataTypes::BuildStartCodes() const
+{
+    FStartCodes.assign(1, TStartCodeNode());
+    for (int position = 0; position < int(FDefinitionOrder.size()); ++position) {
+        const TIoDecodeData* codes = FDefinitionOrder[position]->IoDecodeData();
+        if (!codes || codes->CommandStartCode().isEmpty())
+            continue;
+        int node = 0;
+        for (QChar c : codes->CommandStartCode()) {
+            const char16_t upper = c.toUpper().unicode();
+            auto& children = FStartCodes[node].Children;
+            auto child = std::find_if(children.begin(), children.end(),
+                                      [&](const auto& entry) { return entry.first == upper; });
+            if (child != children.end()) {
+                node = child->second;
+            } else {
+                const int next = int(FStartCodes.size());
+                children.emplace_back(upper, next);
+                FStartCodes.emplace_back();
+                node = next;
+            }
+        }
+        FStartCodes[node].Records.push_back(position);
+    }
+    FStartCodesValid = true;
+}
+
+TIODataType* TIoDataTypes::FindLineRecord() const
+{
+    if (!FStartCodesValid)
+        BuildStartCodes();
+    int best = -1;
+    int node = 0;
+    const qsizetype size = FFileBuffer.size();
+    for (qsizetype p = 0; p < size; ++p) {
+        const char16_t upper = FFileBuffer[p].toUpper().unicode();
+        const auto& children = FStartCodes[node].Children;
+        auto child = std::find_if(children.begin(), children.end(),
+                                  [&](const auto& entry) { return entry.first == upper; });
+        if (child == children.end())
+            break;
+        node = child->second;
+        for (int position : FStartCodes[node].Records) {
+            if (best >= 0 && position >= best)
+                break;
+            const TIoDecodeData* codes = FDefinitionOrder[position]->IoDecodeData();
+            const QStringView rest = QStringView(FFileBuffer).mid(p + 1);
+            if (rest.isEmpty() ||
+                (!codes->FieldSeperator().isEmpty() && rest.startsWith(codes->FieldSeperator())) ||
+                (!codes->CommandSeperator().isEmpty() &&
+                 rest.startsWith(codes->CommandSeperator())))
+                best = position;
+        }
+    }
+    return best >= 0 ? FDefinitionOrder[best] : nullptr;
+}
+
+TIODataType* TIoDataTypes::ReadRecordLine()
+{
+    TIODataType* reading = FIoReadingState;
+    if (reading && reading->IoSubState()) {
+        // The line after a field code is that field's value, whatever it holds.
+        reading->IoSubState()->SetDecodedValue(FFileBuffer);
+        reading->SetIoSubState(nullptr);
+    } else {
+        TIODataType* opened = nullptr;
+        if (FIoMainState != io_SkipUntil && !(reading && IsUnknownCommand(reading->io_DataType())))
+            opened = FindLineRecord();
+        if (opened) {
+            IncrementMainState(opened);
+            opened->SetIoLineNo(FLineNo);
+            if (!MultiLineFormat && opened->IoDataFields()) {
+                int length = int(FLineLength);
+                opened->IoDataFields()->NewDecodeFieldData(FFileBuffer, opened->IoDecodeData(),
+                                                           length);
+                FLineLength = Cardinal(length);
+                FUpCaseValid = false;
+            }
+        } else if (MultiLineFormat && reading) {
+            if (TIoDataField* field = FindFieldCode(reading->IoDataFields())) {
+                reading->SetIoSubState(field);
+                return nullptr;
+            }
+        }
+    }
+    TIODataType* current = FIoReadingState;
+    return current && NewEndCodeFound(current) ? current : nullptr;
+}
+
+void TIoDataTypes::CloseRecord()
+{
+    TIODataType* closed = FIoReadingState;
+    DecrementMainState();
+    if (closed)
+        closed->ReInitDecodedValues(RestoreBetweenRecords);
+}
+
+// --- Typed values -----------------------------------------------------------------------------
+
+String TIoDataTypes::GetString(const TIoDataFields* AIODataFields,
+                               TDataFieldDefs Adf_FieldType) const
+{
+    if (!AIODataFields)
+        return String();
+    String text = AIODataFields->GetDecodedValue(Adf_FieldType);
+    if (Adf_FieldType == df_TheText && !IsBlank(text)) {
+        text = OemToAnsiText(text, OemMapping);
+        if (KvnDOSWINTextMap)
+            text = DosWinTextMap(text);
+    }
+    return text;
+}
+
+QChar TIoDataTypes::GetChar(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType) const
+{
+    const String text = GetString(AIODataFields, Adf_FieldType);
+    return IsBlank(text) ? QChar(u' ') : text[0];
+}
+
+Integer TIoDataTypes::ScaledInteger(const String& AValue, double AScale, bool ACheckOverflow)
+{
+    double value = 0;
+    int whole = 0;
+    if (TryStrToInt(AValue, whole)) {
+        if (AScale == 1)
+            return whole;
+        value = std::nearbyint(whole * AScale);
+    } else if (TryReadReal(AValue, value)) {
+        value = std::nearbyint(AScale != 1 ? value * AScale : value);
+    } else {
+        return 0;
+    }
+    const bool inRange = value < double(std::numeric_limits<Integer>::max()) &&
+                         value >= double(std::numeric_limits<Integer>::min());
+    if (!inRange) {
+        if (!ACheckOverflow)
+            throw EIntOverflow(QStringLiteral("The value %1 is out of range").arg(AValue));
+        FErrorMessage = CoorOverflow;
+        ReportError(CoorOverflow);
+        FAbortLoading = true;
+        return 0;
+    }
+    return Integer(value);
+}
+
+Integer TIoDataTypes::GetIntegerData(const TIoDataFields* AIODataFields,
+                                     TDataFieldDefs Adf_FieldType)
+{
+    const TIoDataField* field =
+        AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
+    if (!field)
+        return 0;
+    if (!AIODataFields->MappingOn() && field->DecodedValue() == u'0')
+        return 0;
+    return ScaledInteger(AIODataFields->GetDecodedValue(Adf_FieldType), field->ScaleValue(), true);
+}
+
+Integer TIoDataTypes::GetListIntegerData(const TIoDataFields* AIODataFields,
+                                         TDataFieldDefs Adf_FieldType, int ListNo)
+{
+    const TIoDataField* field =
+        AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
+    if (!field)
+        return 0;
+    const String value = AIODataFields->GetDecodedListValue(Adf_FieldType, ListNo);
+    if (value == u'0')
+        return 0;
+    return ScaledInteger(value, field->ScaleValue(), true);
+}
+
+Integer TIoDataTypes::BrGetRealData(const TIoDataFields* AIODataFields,
+                                    TDataFieldDefs Adf_FieldType) const
+{
+    const TIoDataField* field =
+        AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
+    if (!field)
+        return 0;
+    // Without the overflow report: a value out of range raises EIntOverflow.
+    return const_cast<TIoDataTypes*>(this)->ScaledInteger(
+        AIODataFields->GetDecodedValue(Adf_FieldType), field->ScaleValue(), false);
+}
+
+double TIoDataTypes::GetRealData(const TIoDataFields* AIODataFields,
+                                 TDataFieldDefs Adf_FieldType) const
+{
+    const TIoDataField* field =
+        AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
+    if (!field)
+        return 0;
+    if (!AIODataFields->MappingOn() && field->DecodedValue() == u'1')
+        return 1;
+    double value = 0;
+    if (!TryReadReal(AIODataFields->GetDecodedValue(Adf_FieldType), value))
+        return 0;
+    return field->ScaleValue() != 1 ? value * field->ScaleValue() : value;
+}
+
+Integer TIoDataTypes::GetXYZPosition(const TIoDataFields* AIODataFields, Integer AOffset,
+                                     TDataFieldDefs Adf_FieldType)
+{
+    const Integer value = GetIntegerData(AIODataFields, Adf_FieldType);
+    if (!FAbsolutCoors)
+        return value;
+    const Int64 position = Int64(value) - AOffset;
+    if (position > std::numeric_limits<Integer>::max() ||
+        position < std::numeric_limits<Integer>::min()) {
+        FErrorMessage = CoorOverflow;
+        ReportError(CoorOverflow);
+        FAbortLoading = true;
+        return 0;
+    }
+    return Integer(position);
+}
+
+TLongPoint TIoDataTypes::GetLongPoint(const TIoDataFields* AIODataFields, TDataFieldDefs df_X,
+                                      TDataFieldDefs df_Y)
+{
+    return {GetXYZPosition(AIODataFields, 0, df_X), GetXYZPosition(AIODataFields, 0, df_Y)};
+}
+
+T3DLongPoint TIoDataTypes::Get3DLongPoint(const TIoDataFields* AIODataFields, TDataFieldDefs df_X,
+                                          TDataFieldDefs df_Y, TDataFieldDefs df_Z)
+{
+    return {GetXYZPosition(AIODataFields, PointOffset.X, df_X),
+            GetXYZPosition(AIODataFields, PointOffset.Y, df_Y),
+            GetXYZPosition(AIODataFields, PointOffset.Z, df_Z)};
+}
+
+void TIoDataTypes::MakeAPoint(const TIoDataFields* AIODataFields, bool FirstPoint)
+{
+    const T3DLongPoint point = FirstPoint
+                                   ? Get3DLongPoint(AIODataFields, df_X1Pos, df_Y1Pos, df_Z1Pos)
+                                   : Get3DLongPoint(AIODataFields, df_X2Pos, df_Y2Pos, df_Z2Pos);
+    if (FAPoint)
+        FAPoint->SetPosition(point);
+}
+
+Integer TIoDataTypes::GetXYZListPosition(const TIoDataFields* AIODataFields, Integer AOffset,
+                                         TDataFieldDefs Adf_FieldType, int ListNo)
+{
+    const Integer value = GetListIntegerData(AIODataFields, Adf_FieldType, ListNo);
+    if (!FAbsolutCoors)
+        return value;
+    const Int64 position = Int64(value) - AOffset;
+    if (position > std::numeric_limits<Integer>::max() ||
+        position < std::numeric_limits<Integer>::min()) {
+        FErrorMessage = CoorOverflow;
+        ReportError(CoorOverflow);
+        FAbortLoading = true;
+        return 0;
+    }
+    return Integer(position);
+}
+
+T3DLongPoint TIoDataTypes::Get3DListLongPoint(const TIoDataFields* AIODataFields, int ListNo)
+{
+    return {GetXYZListPosition(AIODataFields, PointOffset.X, df_X1Pos, ListNo),
+            GetXYZListPosition(AIODataFields, PointOffset.Y, df_Y1Pos, ListNo),
+            GetXYZListPosition(AIODataFields, PointOffset.Z, df_Z1Pos, ListNo)};
+}
+
+void TIoDataTypes::MakeNextListPoint(const TIoDataFields* AIODataFields, int ListNo)
+{
+    const T3DLongPoint point = Get3DListLongPoint(AIODataFields, ListNo);
+    if (FAPoint)
+        FAPoint->SetPosition(point);
+}
+
+Integer TIoDataTypes::GetSaveTime(const TIoDataFields* AIODataFields,
+                                  TDataFieldDefs AFieldDef) const
+{
+    if (!AIODataFields)
+        return 0;
+    const String text = Trim(AIODataFields->GetDecodedValue(AFieldDef));
+    if (text.isEmpty() || text == u'0')
+        return 0;
+    TFileDateTimeFormatScope scope;
+    TFormatSettings settings = FormatSettings();
+    auto isSeparator = [](QChar c) { return c != u' ' && !(c >= u'0' && c <= u'9'); };
+    if (!text.contains(settings.DateSeparator)) {
+        const auto first = std::find_if(text.begin(), text.end(), isSeparator);
+        if (first != text.end())
+            settings.DateSeparator = *first;
+    }
+    if (!text.contains(settings.TimeSeparator)) {
+        const auto last = std::find_if(text.rbegin(), text.rend(), isSeparator);
+        if (last != text.rend())
+            settings.TimeSeparator = *last;
+    }
+    TDateTime moment = 0;
+    if (!TryStrToDateTime(text, moment, settings))
+        return 0;
+    return DateTimeToFileDate(moment);
+}
+
+int TIoDataTypes::GetHourCodeOfTime(const TIoDataFields* AIODataFields) const
+{
+    if (!AIODataFields)
+        return 0;
+    const String text = Trim(AIODataFields->GetDecodedValue(df_SaveTime));
+    const qsizetype blank = text.indexOf(u' ');
+    if (blank < 0)
+        return 0;
+    const qsizetype colon = text.indexOf(u':', blank);
+    int hour = 0;
+    if (!TryStrToInt(Trim(text.mid(blank + 1, colon < 0 ? -1 : colon - blank - 1)), hour) ||
+        hour < 0)
+        return 0;
+    return hour % 6;
+}
+
+Integer TIoDataTypes::LayerFromText(const TIoDataFields* AIODataFields, bool AMappingOn)
+{
+    const TIoDataField* layer = AIODataFields ? AIODataFields->FindFieldType(df_Layer) : nullptr;
+    if (!AMappingOn && layer && (layer->DecodedValue() == u'0' || layer->DecodedValue() == u'1'))
+        return layer->DecodedValue() == u'1' ? 1 : 0;
+    IoForcedMapValue = false;
+    String text;
+    if (FSymbolMode && AIODataFields)
+        if (const TIoDataField* colour = AIODataFields->FindFieldType(df_Color))
+            text = colour->GetMapToLayInData(AMappingOn);
+    if (text.isEmpty() && layer)
+        text = layer->GetDecodedData(AMappingOn);
+    if (OemMapping)
+        text = OemToAnsiText(text, true);
+    if (text == QLatin1String("-1")) {
+        FSkipData = true;
+        return 0;
+    }
+    if (AMappingOn)
+        FIoDataMaps.InsertReadValue(text, df_Layer);
+    int number = 0;
+    if (TryStrToInt(text, number)) {
+        if (!IoForcedMapValue && FLayerNamesFound && !FSymbolMode) {
+            const int position = ExactIndex(FLayNames, text);
+            if (position >= 0)
+                return position;
+        }
+        return number;
+    }
+    const int position = ExactIndex(FLayerNamesFound ? FLayNames : FDocLayNames, text);
+    if (position >= 0)
+        return position;
+    int fallback = 0;
+    return layer && TryStrToInt(layer->DefaultValue(), fallback) ? fallback : 0;
+}
+
+Integer TIoDataTypes::GetLayer(const TIoDataFields* AIODataFields)
+{
+    return LayerFromText(AIODataFields, AIODataFields && AIODataFields->MappingOn());
+}
+
+Integer TIoDataTypes::GetLayerNoMapping(const TIoDataFields* AIODataFields)
+{
+    return LayerFromText(AIODataFields, false);
+}
+
+Integer TIoDataTypes::GetPenColorIndex(const TIoDataFields* AIODataFields)
+{
+    const Integer colour = GetIntegerData(AIODataFields, df_Color);
+    if (!FOldColorPalette)
+        return colour;
+    return colour >= 0 && colour < Integer(OldPalette.size()) ? OldPalette[colour] : OldPalette[0];
+}
+
+TLineStyle TIoDataTypes::GetLineStyle(const TIoDataFields* AIODataFields) const
+{
+    const TIoDataField* field =
+        AIODataFields ? AIODataFields->FindFieldType(df_LineStyle) : nullptr;
+    if (!field)
+        return ls_Solid;
+    const bool mapping = AIODataFields->MappingOn();
+    const String raw = UnescapeControlChars(field->DecodedValue());
+    if (!mapping && raw == u'0')
+        return ls_Solid;
+    TLineStyle style = ls_Solid;
+    if (LineStyleOf(raw, style))
+        return style;
+    if (mapping) {
+        const String mapped = field->GetDecodedData(true);
+        if (mapped != u'0' && LineStyleOf(mapped, style))
+            return style;
+    }
+    return ls_Solid;
+}
+
+bool TIoDataTypes::ValidInteger(const TIoDataFields* AIODataFields, Integer& AInteger,
+                                TDataFieldDefs ADataFieldDefs) const
+{
+    if (!AIODataFields)
+        return false;
+    int value = 0;
+    if (!TryStrToInt(AIODataFields->GetDecodedValue(ADataFieldDefs), value))
+        return false;
+    AInteger = value;
+    return true;
+}
+
+// --- Text types -------------------------------------------------------------------------------
+
+bool TIoDataTypes::IoDataTypeIsTTextType(TIo_DataType AIoDataType)
+{
+    switch (AIoDataType) {
+    case io_FreeText:
+    case io_DataField:
+    case io_SymbolName:
+    case io_SymbolType:
+    case io_SymbolArticle:
+    case io_SymbolFunction:
+    case io_PinName:
+    case io_PinFunction:
+    case io_PinLabel:
+    case io_PinDescription:
+    case io_LineName:
+    case io_LineType:
+    case io_LineArticle:
+    case io_LineFunction:
+    case io_XPageRef:
+    case io_YPageRef:
+    case io_SignalRef:
+    case io_SingleRef:
+    case io_MultiRef:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// Record kinds and text types; the first entry of a kind or a type is the one looked up, so the
+// entries used only from text type to record kind stand last.
+constexpr std::pair<TIo_DataType, TMainTextType> RecordTextTypes[] = {
+    {io_FreeText, tt_FreeText},
+    {io_DataField, tt_DataField},
+    {io_LineDataField, tt_DataField},
+    {io_SymbolName, tt_SymbolName},
+    {io_LineName, tt_SymbolName},
+    {io_SymbolType, tt_SymbolType},
+    {io_LineType, tt_SymbolType},
+    {io_SymbolArticle, tt_SymbolArticle},
+    {io_LineArticle, tt_SymbolArticle},
+    {io_SymbolFunction, tt_SymbolFunction},
+    {io_LineFunction, tt_SymbolFunction},
+    {io_PinName, tt_PinName},
+    {io_PinFunction, tt_PinFunction},
+    {io_PinLabel, tt_PinLabel},
+    {io_PinDescription, tt_PinDescription},
+    {io_SignalRef, tt_SignalRef},
+    {io_SingleRef, tt_SingleRef},
+    {io_MultiRef, tt_MultiRef},
+    {io_XPageRef, tt_XPageRef},
+    {io_YPageRef, tt_YPageRef},
+    {io_LineName, tt_LineName},
+    {io_LineType, tt_LineType},
+    {io_LineArticle, tt_LineArticle},
+    {io_LineFunction, tt_LineFunction},
+};
+
+} // namespace
+
+TMainTextType TIoDataTypes::GetTTextType(TIo_DataType Aio_DataType)
+{
+    for (const auto& [record, text] : RecordTextTypes)
+        if (record == Aio_DataType)
+            return text;
+    return tt_None;
+}
+
+TMainTextType TIoDataTypes::GetLineTTextType(TIo_DataType Aio_DataType)
+{
+    if (Aio_DataType < io_LineName || Aio_DataType > io_LineFunction)
+        return tt_None;
+    return TMainTextType(tt_LineName + (Aio_DataType - io_LineName));
+}
+
+TIo_DataType TIoDataTypes::Getio_DataType(TMainTextType AMainTextType)
+{
+    for (const auto& [record, text] : RecordTextTypes)
+        if (text == AMainTextType)
+            return record;
+    return io_None;
+}
+
+// --- Axis order -------------------------------------------------------------------------------
+
+void TIoDataTypes::MakeXYZCopys()
+{
+    for (int kind = 0; kind < Count(); ++kind)
+        Items(kind)->MakeXYZCopy();
+}
+
+void TIoDataTypes::SetXYZCodes(int XYZCode, bool SetCodes)
+{
+    for (int kind = 0; kind < Count(); ++kind)
+        Items(kind)->RotateXYZ(XYZCode, SetCodes);
+}
+
+void TIoDataTypes::ReturnXYZCopys()
+{
+    SetXYZCodes(0, false);
+    for (int kind = 0; kind < Count(); ++kind)
+        Items(kind)->DropXYZCopy();
+}
+
+// --- Reports ----------------------------------------------------------------------------------
+
+void TIoDataTypes::ShowMessage(const String& AText)
+{
+    LastErrorMessage = AText;
+    if (!FShowErrorMessage)
+        return;
+    if (const auto& show = IoUserInterface().MessageBox)
+        show(AText);
+    else
+        qWarning().noquote() << AText;
+}
+
+void TIoDataTypes::ReportError(TErrorMessage AErrorMessage)
+{
+    String text;
+    switch (AErrorMessage) {
+    case NoError:
+        return;
+    case SyntaxError:
+        if (FAbortLoading)
+            text = GetLanguageText(1325);
+        else
+            text =
+                Format(GetLanguageText(90), {FIoReadingState ? FIoReadingState->IoLineNo() : 0}) +
+                GetLanguageText(556) + String::number(FIoReadingStates.Count()) +
+                QLatin1String("&&(") + FLoadFileName + QLatin1String(")&&") + GetLanguageText(1024);
+        break;
+    case OutOfMemory:
+        text = GetLanguageText(91);
+        break;
+    case NewPageRejected:
+        text = GetLanguageText(92);
+        break;
+    case NewPageInSYmbolMode:
+        text = GetLanguageText(93);
+        break;
+    case NewLibTypeRejected:
+        text = Format(GetLanguageText(94), {FAName});
+        break;
+    case LibTypeExists:
+        text = GetLanguageText(95);
+        break;
+    case LibTypeDontExists:
+        text = GetLanguageText(96);
+        break;
+    case NewSymbolRejected:
+        text = Format(GetLanguageText(97), {FAName});
+        break;
+    case CoorOverflow:
+        text = GetLanguageText(1320);
+        break;
+    case CurveOverflow:
+        text = GetLanguageText(1540);
+        break;
+    case SaveFormatError:
+        text = GetLanguageText(101);
+        break;
+    case NoSaveFormatFound:
+        text = GetLanguageText(557);
+        break;
+    case NoLoadFormatFound:
+        text = GetLanguageText(1025);
+        break;
+    case UnknownFileFormat:
+        text = Format(GetLanguageText(1668), {FLoadFileName});
+        break;
+    case VersionRejected:
+        text = Format(GetLanguageText(1669), {LoadedDrawingVersion, QStringLiteral("17.0")});
+        break;
+    }
+    ShowMessage(text);
+    FErrorMessage = NoError;
+}
+
+void TIoDataTypes::ReportIoDataError(TIoDataError AIoDataError, const String& FileName,
+                                     const String& ErrorMsg)
+{
+    if (AIoDataError == NoIoDataError || FIoErrorNo == 20099)
+        return;
+    String text;
+    switch (AIoDataError) {
+    case DefFileNotFound:
+        text = Format(GetLanguageText(98), {FileName});
+        break;
+    case DefFileLooping:
+        text = Format(GetLanguageText(99), {FileName});
+        break;
+    case DefFileOverflow:
+        text = GetLanguageText(100);
+        break;
+    case IoDataErrorMessage:
+    case ZipFileErrorMessage:
+        if (FIoErrorNo != 0) {
+            text = IoErrorText(FIoErrorNo, FileName);
+            if (!ErrorMsg.isEmpty())
+                text += QLatin1String("&&") + ErrorMsg;
+        }
+        break;
+    case IoExceptionError:
+        text = ErrorMsg.isEmpty() ? QStringLiteral("Unknown error") : ErrorMsg;
+        break;
+    default:
+        text = QStringLiteral("Unknown error");
+        break;
+    }
+    if (!text.isEmpty())
+        ShowMessage(text);
+    FIoErrorNo = 0;
+    FIoDataError = NoIoDataError;
+}
+
+void TIoDataTypes::AddWarning(TErrorWarnings WarningMsg, const String& MessageStr)
+{
+    String line;
+    if (WarningMsg == NoPictureFound)
+        line = Format(GetLanguageText(1321), {MessageStr});
+    else if (WarningMsg == UnknownCommand)
+        line = Format(GetLanguageText(1322), {MessageStr});
+    else
+        return;
+    FErrorWarnings = WarningMsg;
+    if (FWarningLines.IndexOf(line) >= 0)
+        return;
+    FWarningLines.Add(line);
+    if (const auto& show = IoUserInterface().ShowWarnings)
+        show(GetLanguageText(1326), &FWarningLines);
+}

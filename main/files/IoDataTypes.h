@@ -1,0 +1,381 @@
+#pragma once
+
+// The line-format engine: one TIoDataTypes describes one line-based text format, read from a
+// definition file (.DEF) of the program folder, and reads and writes the lines of such files
+// through its record types. The project and symbol file reader and writer derives from it.
+// See docs/ARCHITECTURE.md, "main/files: the line-format engine".
+
+#include "files/IoDataFields.h"
+#include "files/IoDataMaps.h"
+#include "foundation/SharedTypes.h"
+
+#include <memory>
+#include <vector>
+
+class TKvnFile;
+class TJoinPoint;
+
+// Process-wide switches of the engine, valid for one operation at a time (main thread only).
+extern bool IoLoadSymbolMode; // a load runs in symbol mode (set by the file reader)
+extern bool IoReadingLibType; // the main state is io_LibTypeData
+extern bool IoForcedMapValue; // the last mapped value was a forced one
+extern int IoDefFileVersion;  // "DefFileVersion" of the last definition read
+
+// File formats by extension.
+enum : Byte {
+    ff_Project = 0,  // .PRO, .~PR, .$PR
+    ff_Standard = 1, // .STD, .~ST, .$ST
+    ff_Symbol = 2,   // .SYM, .~SY
+    ff_Typ = 3,      // .TYP
+    ff_Ipl = 4,      // .IPL
+    ff_Ips = 5,      // .IPS
+    ff_Dxf = 6,      // .DXF, .DWG (no definition)
+    ff_Other = 7
+};
+
+// At most this many definition files are read through "UseFile" chains.
+constexpr int MaxDefFileChain = 25;
+
+class TIoDataTypes : public rtl::TObjectListOf<TIODataType> {
+public:
+    // AFilename: the file to be read or written (its extension picks the default definition);
+    // AAltDefFileName: a definition of the program folder used instead (empty: the default);
+    // ADirectory: kept as HomeDirectory.
+    TIoDataTypes(const String& AFilename, const String& AAltDefFileName, const String& ADirectory);
+    ~TIoDataTypes() override;
+    TIoDataTypes(const TIoDataTypes&) = delete;
+    TIoDataTypes& operator=(const TIoDataTypes&) = delete;
+
+    // --- Definition ---------------------------------------------------------------------------
+
+    // Loads the definition for a file name; true when no definition error occurred.
+    bool LoadIoDataDefinition(const String& FileName);
+    // The error of the last LoadIoDataDefinition, kept after it was reported.
+    TIoDataError DefinitionError() const { return FDefinitionError; }
+    // Program folder + the extension without dot + ".DEF".
+    String GetDefFileName(const String& FileName) const;
+    void InitIoMainState();
+    void InitIoSkipState();
+    void ReadAndSetSharedData();
+    void ReadAndSetSaveAsData();
+    // Loads the definition's map file (its name with ".MAP"); false, with the error reported,
+    // when an existing map file cannot be read.
+    bool LoadFileMapping(const String& FileName);
+    void SetFieldMapPointers(TIoDataMaps* AIoDataMaps);
+    // The record type of a kind.
+    TIODataType* GetIoDataType(TIo_DataType Aio_DataType) const;
+    // The first kind whose keyword begins the text (without regard to case); io_None when none.
+    TIo_DataType FindIoCommand(const String& AIoDataTypeCommand) const;
+    static Byte GetFileFormat(const String& FileName);
+    // One of the program's own formats (project, standard, symbol, .TYP).
+    bool KorvaneFormat() const { return FFileFormat <= ff_Typ; }
+    // Appends ".SYM" (symbol mode) or ".PRO" to a name without extension and sets FileFormat.
+    void CheckFileExtention(String& FileName, bool InSymbolMode, bool ProjectFile);
+    bool FilenameExists(String& FileName, bool WithErrorMessage);
+    // A name without folder put into the library folder of its format.
+    String GetSystemFileName(const String& FileName) const;
+
+    void ReInitAllDecodedValues(int RestoreCommand);
+    void InitAllDataFields(int RestoreCommand);
+    void SwopAllSaveAsIoDecodeData();
+    void ModifyAllCommandCodes(QChar Variant, int ModifyNo);
+    void InitObjectData();
+    void InitLoadVariables();
+
+    // --- Reading ------------------------------------------------------------------------------
+
+    // The first record type, in kind order, with codes whose upper-cased start code begins with
+    // AStartCode (an upper-cased text); null for none or an empty text.
+    TIODataType* FindStartCode(const String& AStartCode) const;
+    void IncrementMainState(TIODataType* AIoDataType);
+    void DecrementMainState();
+    void ChangeIoMainState();
+    void SetIoMainState(TIODataType* AIoDataType);
+    TIODataType* ActualIoDataType() const;
+    TIo_DataType GetPreviousIoMainState() const;
+    bool Finished() const { return FIoReadingStates.Count() == 0; }
+    bool NewEndCodeFound(const TIODataType* AIoDataType) const;
+    bool EndCodeFound(const TIODataType* AIoDataType) const;
+    TIoDataField* FindFieldCode(const TIoDataFields* AIODataFields) const;
+    void DecodeSaveFormatData(TIODataType* AIoDataType);
+
+    // The current line: sets FileBuffer, LineLength and LineNo (counted up) and adds the line to
+    // BytesRead.
+    void SetCurrentLine(const String& ALine);
+    // The record type that the current line opens: the first in definition order whose start
+    // code begins the line (without regard to case), when the line is exactly the start code or
+    // continues with the record's field separator; null when none does.
+    TIODataType* FindLineRecord() const;
+    // One step of the reading loop for the current line (SetCurrentLine): opens the record the
+    // line starts (decoding its values in a single-line format), takes the line as the value of
+    // the announced field in a multi-line format, and returns the record that the line ends
+    // (its values stay in its fields); null when the line ends none. The caller stores the
+    // values of a record returned and then calls CloseRecord.
+    TIODataType* ReadRecordLine();
+    // Closes the record ReadRecordLine returned and resets the field values between records.
+    void CloseRecord();
+
+    String GetString(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType) const;
+    QChar GetChar(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType) const;
+    double GetRealData(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType) const;
+    Integer BrGetRealData(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType) const;
+    Integer GetIntegerData(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType);
+    Integer GetListIntegerData(const TIoDataFields* AIODataFields, TDataFieldDefs Adf_FieldType,
+                               int ListNo);
+    Integer GetXYZPosition(const TIoDataFields* AIODataFields, Integer AOffset,
+                           TDataFieldDefs Adf_FieldType);
+    TLongPoint GetLongPoint(const TIoDataFields* AIODataFields, TDataFieldDefs df_X,
+                            TDataFieldDefs df_Y);
+    T3DLongPoint Get3DLongPoint(const TIoDataFields* AIODataFields, TDataFieldDefs df_X,
+                                TDataFieldDefs df_Y, TDataFieldDefs df_Z);
+    void MakeAPoint(const TIoDataFields* AIODataFields, bool FirstPoint);
+    Integer GetXYZListPosition(const TIoDataFields* AIODataFields, Integer AOffset,
+                               TDataFieldDefs Adf_FieldType, int ListNo);
+    T3DLongPoint Get3DListLongPoint(const TIoDataFields* AIODataFields, int ListNo);
+    void MakeNextListPoint(const TIoDataFields* AIODataFields, int ListNo);
+    // A packed file date; 0 for an empty, "0" or unreadable text.
+    Integer GetSaveTime(const TIoDataFields* AIODataFields, TDataFieldDefs AFieldDef) const;
+    // 0 to 5 from the hour of the save time; 0 when there is none.
+    int GetHourCodeOfTime(const TIoDataFields* AIODataFields) const;
+    Integer GetLayer(const TIoDataFields* AIODataFields);
+    Integer GetLayerNoMapping(const TIoDataFields* AIODataFields);
+    Integer GetPenColorIndex(const TIoDataFields* AIODataFields);
+    TLineStyle GetLineStyle(const TIoDataFields* AIODataFields) const;
+    bool ValidInteger(const TIoDataFields* AIODataFields, Integer& AInteger,
+                      TDataFieldDefs ADataFieldDefs) const;
+    static bool IoDataTypeIsTTextType(TIo_DataType AIoDataType);
+    static TMainTextType GetTTextType(TIo_DataType Aio_DataType);
+    static TMainTextType GetLineTTextType(TIo_DataType Aio_DataType);
+    static TIo_DataType Getio_DataType(TMainTextType AMainTextType);
+
+    void MakeXYZCopys();
+    // Back to the defined axis order; the copies are dropped.
+    void ReturnXYZCopys();
+    void SetXYZCodes(int XYZCode, bool SetCodes);
+
+    void ReportError(TErrorMessage AErrorMessage);
+    void ReportIoDataError(TIoDataError AIoDataError, const String& FileName,
+                           const String& ErrorMsg);
+    void AddWarning(TErrorWarnings WarningMsg, const String& MessageStr);
+
+    // --- Writing ------------------------------------------------------------------------------
+
+    void SetString(TIoDataFields* AIODataFields, const String& ADataValue,
+                   TDataFieldDefs Adf_FieldType);
+    void SetIntegerType(TIoDataFields* AIODataFields, double ADataValue,
+                        TDataFieldDefs ADataFieldDefs);
+    void ConvertIntData(TIoDataFields* AIODataFields, double ADataValue, Integer AOffset,
+                        TDataFieldDefs Adf_FieldType);
+    void SetModIntegerType(TIoDataFields* AIODataFields, Integer ADataValue,
+                           TDataFieldDefs ADataFieldDefs);
+    void SetXYZPosition(TIoDataFields* AIODataFields, Integer AValue, Integer AOffset,
+                        TDataFieldDefs Adf_FieldType);
+    void SetAPoint(TIoDataFields* AIODataFields, const T3DLongPoint& ADataValue, bool FirstPoint);
+    void SetOrigo(TIoDataFields* AIODataFields, const T3DLongPoint& ADataValue);
+    void SetIsoOrigo(TIoDataFields* AIODataFields, const TLongPoint& ADataValue);
+    void SetSaveTime(TIoDataFields* AIODataFields, Integer ADataValue, TDataFieldDefs AFieldDef);
+
+    void SetSaveSeperators(const String& AFieldSep, const String& ACodeSep);
+    void SaveStartCode(const TIODataType* AIoDataType);
+    void SaveIoDataFields(TIODataType* AIoDataType);
+    String SaveIoDataField(const TIoDataField* AIoDataField, bool& FirstField) const;
+    String EncodeDataField(const TIoDataField* AIoDataField, bool FirstField) const;
+    void SaveEndCode(const TIODataType* AIoDataType);
+    // The line SaveStartCode and SaveIoDataFields write for a single-line record, as text.
+    String EncodeRecordLine(TIODataType* AIoDataType);
+    void IoWrite(const String& OutStr, bool WithCrLf);
+    void SendNewLine() { IoWrite(String(), true); }
+
+    // --- Properties ---------------------------------------------------------------------------
+
+    TStringList* IoDecodeDataCodes() { return &FIoDecodeDataCodes; }
+    TStringList* IoFieldDataCodes() { return &FIoFieldDataCodes; }
+    TIo_DataTypeSet IoSkipStates;
+    TIo_DataTypeSet IoMainStates;
+    double ProjectScale = 1;
+    QChar FalseTrueSeperator = u',';
+    bool WrapAllText = false;
+    bool NoTextWrap = false;
+    bool MultiLineFormat = false;
+    TIo_DataType LowIo_DataType = io_None;
+    TIo_DataType HighIo_DataType = io_XYZ;
+    TIoDataMaps* IoDataMaps() { return &FIoDataMaps; }
+    TIoReadingStates* IoReadingStates() { return &FIoReadingStates; }
+    String AltFilePath;
+    Integer NoOfChars = 0;
+    String LastErrorMessage;
+    // The lines of the warning list, each once, in the order given.
+    const TStringList* WarningLines() const { return &FWarningLines; }
+    String Remark = QStringLiteral("|");
+    String SaveFieldSep;
+    String SaveCodeSep;
+    bool OemMapping = false;
+    bool KvnDOSWINTextMap = false;
+    String LoadedDrawingVersion;
+    String AltDefFileName;
+    T3DLongPoint PointOffset;
+    String HomeDirectory;
+
+    bool AbortLoading() const { return FAbortLoading; }
+    void SetAbortLoading(bool Value) { FAbortLoading = Value; }
+    bool AbsolutCoors() const { return FAbsolutCoors; }
+    void SetAbsolutCoors(bool Value) { FAbsolutCoors = Value; }
+    const String& AName() const { return FAName; }
+    void SetAName(const String& Value) { FAName = Value; }
+    // The point MakeAPoint and MakeNextListPoint fill; not owned.
+    TJoinPoint* APoint() const { return FAPoint; }
+    void SetAPoint(TJoinPoint* Value) { FAPoint = Value; }
+    Integer BytesRead() const { return FBytesRead; }
+    void SetBytesRead(Integer Value) { FBytesRead = Value; }
+    Byte DefaultFormat() const { return FDefaultFormat; }
+    const String& DefFileName() const { return FDefFileName; }
+    void SetDefFileName(const String& Value) { FDefFileName = Value; }
+    Integer DispNo() const { return FDispNo; }
+    void SetDispNo(Integer Value) { FDispNo = Value; }
+    Integer DispRange() const { return FDispRange; }
+    void SetDispRange(Integer Value) { FDispRange = Value; }
+    TStringList* DocLayNames() const { return FDocLayNames; }
+    void SetDocLayNames(TStringList* Value) { FDocLayNames = Value; }
+    TErrorMessage ErrorMessage() const { return FErrorMessage; }
+    void SetErrorMessage(TErrorMessage Value) { FErrorMessage = Value; }
+    TErrorWarnings ErrorWarnings() const { return FErrorWarnings; }
+    Byte FileFormat() const { return FFileFormat; }
+    void SetFileFormat(Byte Value) { FFileFormat = Value; }
+    Integer FileTime() const { return FFileTime; }
+    void SetFileTime(Integer Value) { FFileTime = Value; }
+    TIoDataError IoDataError() const { return FIoDataError; }
+    void SetIoDataError(TIoDataError Value) { FIoDataError = Value; }
+    Word IoErrorNo() const { return FIoErrorNo; }
+    void SetIoErrorNo(Word Value) { FIoErrorNo = Value; }
+    TIo_DataType IoMainState() const { return FIoMainState; }
+    void SetIoMainStateKind(TIo_DataType Value) { FIoMainState = Value; }
+    TIODataType* IoReadingState() const { return FIoReadingState; }
+    const T3DLongPoint& IplSymbolOffset() const { return FIplSymbolOffset; }
+    void SetIplSymbolOffset(const T3DLongPoint& Value) { FIplSymbolOffset = Value; }
+    bool LayerNamesFound() const { return FLayerNamesFound; }
+    void SetLayerNamesFound(bool Value) { FLayerNamesFound = Value; }
+    TStringList* LayNames() const { return FLayNames; }
+    void SetLayNames(TStringList* Value) { FLayNames = Value; }
+    Cardinal LineLength() const { return FLineLength; }
+    void SetLineLength(Cardinal Value) { FLineLength = Value; }
+    Integer LineNo() const { return FLineNo; }
+    void SetLineNo(Integer Value) { FLineNo = Value; }
+    const String& LoadFileName() const { return FLoadFileName; }
+    void SetLoadFileName(const String& Value) { FLoadFileName = Value; }
+    bool LoadFormatFound() const { return FLoadFormatFound; }
+    bool LowYToSnap() const { return FLowYToSnap; }
+    bool NoSpaceInLayName() const { return FNoSpaceInLayName; }
+    // The open file of a running read or write; not owned.
+    TKvnFile* kvnFile() const { return FkvnFile; }
+    void SetkvnFile(TKvnFile* Value) { FkvnFile = Value; }
+    bool ReadAsTextFile() const { return FReadAsTextFile; }
+    const String& SaveFileName() const { return FSaveFileName; }
+    void SetSaveFileName(const String& Value) { FSaveFileName = Value; }
+    bool SaveFormatFound() const { return FSaveFormatFound; }
+    const String& SaveVersion() const { return FSaveVersion; }
+    void SetSaveVersion(const String& Value) { FSaveVersion = Value; }
+    bool ShowErrorMessage() const { return FShowErrorMessage; }
+    void SetShowErrorMessage(bool Value) { FShowErrorMessage = Value; }
+    TStringList* SingleCommands() { return &FSingleCommands; }
+    bool SkipData() const { return FSkipData; }
+    void SetSkipData(bool Value) { FSkipData = Value; }
+    bool SymbolMode() const { return FSymbolMode; }
+    void SetSymbolMode(bool Value) { FSymbolMode = Value; }
+    double SymbolScale() const { return FSymbolScale; }
+    bool SymbTextRelLeft() const { return FSymbTextRelLeft; }
+    bool SymbTextRelRight() const { return FSymbTextRelRight; }
+    // The current line upper-cased.
+    const String& UpCaseFileBuffer() const;
+    bool WithBackUp() const { return FWithBackUp; }
+    void SetWithBackUp(bool Value) { FWithBackUp = Value; }
+    const String& FileBuffer() const { return FFileBuffer; }
+    void SetFileBuffer(const String& Value);
+    // The file being read is older than drawing version "V16.5": colours are indexes into the
+    // old 16-colour palette.
+    bool OldColorPalette() const { return FOldColorPalette; }
+    void SetOldColorPalette(bool Value) { FOldColorPalette = Value; }
+
+protected:
+    void ReadSingleCommands();
+    void ReadLoadFormat(const TStrings* ALines);
+    void ReadSaveFormat(const TStrings* ALines);
+    // The raw lines of a section of the definition file.
+    void ReadDefinitionSection(const String& ASection, TStrings* AList) const;
+    // The kinds a section names, one per line, added to AStates.
+    void ReadStateSection(const String& ASection, TIo_DataTypeSet& AStates) const;
+    // The record kind whose keyword occurs first (in kind order) anywhere in the line.
+    TIo_DataType KeywordInLine(const String& ALine) const;
+    // A definition file name from outside, inside the program folder.
+    String DefinitionCandidate(const String& AName) const;
+    Integer ScaledInteger(const String& AValue, double AScale, bool ACheckOverflow);
+    Integer LayerFromText(const TIoDataFields* AIODataFields, bool AMappingOn);
+    // What SaveStartCode and SaveIoDataFields write (the latter resets the fields).
+    String StartCodeText(const TIODataType* AIoDataType) const;
+    String FieldsText(TIODataType* AIoDataType);
+    void ShowMessage(const String& AText);
+
+    TStringList FIoDecodeDataCodes;
+    TStringList FIoFieldDataCodes;
+    TIoDataMaps FIoDataMaps;
+    TIoReadingStates FIoReadingStates;
+    TStringList FWarningLines;
+    // Record types in the order the definition names them.
+    std::vector<TIODataType*> FDefinitionOrder;
+    // The definition file's lines, for the sections read after construction.
+    std::unique_ptr<TStringList> FDefinitionLines;
+    TIoDataError FDefinitionError = NoIoDataError;
+    // The start codes of FDefinitionOrder as a tree of upper-cased characters: a line's record
+    // is found in one walk along its first characters.
+    struct TStartCodeNode {
+        std::vector<std::pair<char16_t, int>> Children;
+        std::vector<int> Records; // positions in FDefinitionOrder whose start code ends here
+    };
+    void BuildStartCodes() const;
+    mutable std::vector<TStartCodeNode> FStartCodes;
+    mutable bool FStartCodesValid = false;
+
+    bool FAbortLoading = false;
+    bool FAbsolutCoors = false;
+    String FAName;
+    TJoinPoint* FAPoint = nullptr;
+    Integer FBytesRead = 0;
+    Byte FDefaultFormat = ff_Other;
+    String FDefFileName;
+    Integer FDispNo = 0;
+    Integer FDispRange = 0;
+    TStringList* FDocLayNames = nullptr;
+    TErrorMessage FErrorMessage = NoError;
+    TErrorWarnings FErrorWarnings = NoWarnings;
+    Byte FFileFormat = ff_Other;
+    Integer FFileTime = 0;
+    TIoDataError FIoDataError = NoIoDataError;
+    Word FIoErrorNo = 0;
+    TIo_DataType FIoMainState = io_None;
+    TIODataType* FIoReadingState = nullptr;
+    T3DLongPoint FIplSymbolOffset;
+    bool FLayerNamesFound = false;
+    TStringList* FLayNames = nullptr;
+    Cardinal FLineLength = 0;
+    Integer FLineNo = 0;
+    String FLoadFileName;
+    bool FLoadFormatFound = false;
+    bool FLowYToSnap = false;
+    bool FNoSpaceInLayName = false;
+    TKvnFile* FkvnFile = nullptr;
+    bool FReadAsTextFile = false;
+    String FSaveFileName;
+    bool FSaveFormatFound = false;
+    String FSaveVersion = QStringLiteral("V17.0");
+    bool FShowErrorMessage = true;
+    TStringList FSingleCommands;
+    bool FSkipData = false;
+    bool FSymbolMode = false;
+    double FSymbolScale = 1;
+    bool FSymbTextRelLeft = false;
+    bool FSymbTextRelRight = false;
+    mutable String FUpCaseFileBuffer;
+    mutable bool FUpCaseValid = true;
+    bool FWithBackUp = false;
+    String FFileBuffer;
+    bool FOldColorPalette = false;
+};

@@ -1,0 +1,216 @@
+// The writing side of the line-format engine: typed values into fields and records into lines.
+
+#include "files/DefinitionText.h"
+#include "files/IoDataTypes.h"
+#include "files/KvnFiles.h"
+#include "foundation/Records.h"
+#include "foundation/TextUtils.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <cmath>
+
+namespace {
+
+const String CrLf = QStringLiteral("\r\n");
+
+// A whole number as an integer text, any other with exactly three decimals and ".".
+String NumberText(double AValue)
+{
+    if (AValue == 0 || !std::isfinite(AValue))
+        return QStringLiteral("0");
+    if (AValue != std::trunc(AValue))
+        return String::number(AValue, 'f', 3);
+    return String::number(AValue, 'f', 0);
+}
+
+} // namespace
+
+void TIoDataTypes::SetString(TIoDataFields* AIODataFields, const String& ADataValue,
+                             TDataFieldDefs Adf_FieldType)
+{
+    if (AIODataFields)
+        AIODataFields->SetDecodedValue(ADataValue, Adf_FieldType);
+}
+
+void TIoDataTypes::ConvertIntData(TIoDataFields* AIODataFields, double ADataValue, Integer AOffset,
+                                  TDataFieldDefs Adf_FieldType)
+{
+    TIoDataField* field = AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
+    if (!field)
+        return;
+    double value = ADataValue + AOffset;
+    if (field->ScaleValue() != 0)
+        value /= field->ScaleValue();
+    if (value == std::trunc(value))
+        value = std::nearbyint(value);
+    field->SetDecodedData(NumberText(value), AIODataFields->MappingOn());
+}
+
+void TIoDataTypes::SetIntegerType(TIoDataFields* AIODataFields, double ADataValue,
+                                  TDataFieldDefs ADataFieldDefs)
+{
+    ConvertIntData(AIODataFields, ADataValue, 0, ADataFieldDefs);
+}
+
+void TIoDataTypes::SetModIntegerType(TIoDataFields* AIODataFields, Integer ADataValue,
+                                     TDataFieldDefs ADataFieldDefs)
+{
+    TIoDataField* field = AIODataFields ? AIODataFields->FindFieldType(ADataFieldDefs) : nullptr;
+    if (!field)
+        return;
+    double value = ADataValue;
+    if (field->ScaleValue() != 0)
+        value = std::nearbyint(value / field->ScaleValue());
+    field->SetDecodedData(NumberText(value), AIODataFields->MappingOn());
+}
+
+void TIoDataTypes::SetXYZPosition(TIoDataFields* AIODataFields, Integer AValue, Integer AOffset,
+                                  TDataFieldDefs Adf_FieldType)
+{
+    // A coordinate 0 is written as 0 also in absolute coordinates.
+    const bool offset = FAbsolutCoors && AValue != 0;
+    ConvertIntData(AIODataFields, offset ? double(AValue) - double(AOffset) : double(AValue), 0,
+                   Adf_FieldType);
+}
+
+void TIoDataTypes::SetAPoint(TIoDataFields* AIODataFields, const T3DLongPoint& ADataValue,
+                             bool FirstPoint)
+{
+    SetXYZPosition(AIODataFields, ADataValue.X, PointOffset.X, FirstPoint ? df_X1Pos : df_X2Pos);
+    SetXYZPosition(AIODataFields, ADataValue.Y, PointOffset.Y, FirstPoint ? df_Y1Pos : df_Y2Pos);
+    SetXYZPosition(AIODataFields, ADataValue.Z, PointOffset.Z, FirstPoint ? df_Z1Pos : df_Z2Pos);
+}
+
+void TIoDataTypes::SetOrigo(TIoDataFields* AIODataFields, const T3DLongPoint& ADataValue)
+{
+    SetIntegerType(AIODataFields, ADataValue.X, df_XOrigo);
+    SetIntegerType(AIODataFields, ADataValue.Y, df_YOrigo);
+    SetIntegerType(AIODataFields, ADataValue.Z, df_ZOrigo);
+}
+
+void TIoDataTypes::SetIsoOrigo(TIoDataFields* AIODataFields, const TLongPoint& ADataValue)
+{
+    SetIntegerType(AIODataFields, ADataValue.X, df_XIsoOrigo);
+    SetIntegerType(AIODataFields, ADataValue.Y, df_YIsoOrigo);
+}
+
+void TIoDataTypes::SetSaveTime(TIoDataFields* AIODataFields, Integer ADataValue,
+                               TDataFieldDefs AFieldDef)
+{
+    TDateTime moment = 0;
+    if (ADataValue <= 0 || !TryFileDateToDateTime(ADataValue, moment))
+        return;
+    TFileDateTimeFormatScope scope;
+    SetString(AIODataFields, FormatDateTime(QStringLiteral("dd-mm-yyyy hh:nn:ss"), moment),
+              AFieldDef);
+}
+
+// --- Records ----------------------------------------------------------------------------------
+
+void TIoDataTypes::SetSaveSeperators(const String& AFieldSep, const String& ACodeSep)
+{
+    SaveFieldSep = AFieldSep;
+    SaveCodeSep = ACodeSep;
+}
+
+String TIoDataTypes::StartCodeText(const TIODataType* AIoDataType) const
+{
+    const TIoDecodeData* codes = AIoDataType->IoDecodeData();
+    if (!codes || codes->SaveStartCode() == NoDataMark)
+        return String();
+    const String& start =
+        IsBlank(codes->SaveStartCode()) ? codes->CommandStartCode() : codes->SaveStartCode();
+    return start + codes->CommandSeperator();
+}
+
+String TIoDataTypes::FieldsText(TIODataType* AIoDataType)
+{
+    TIoDataFields* fields = AIoDataType->IoDataFields();
+    if (!fields)
+        return String();
+    String text;
+    bool firstField = true;
+    for (int i = 0; i < fields->Count(); ++i)
+        text += SaveIoDataField(fields->Items(i), firstField);
+    if (const TIoDecodeData* codes = AIoDataType->IoDecodeData())
+        text += codes->FieldsEnd();
+    fields->ReInitDecodedValue(RestoreAfterWrite);
+    return text;
+}
+
+void TIoDataTypes::SaveStartCode(const TIODataType* AIoDataType)
+{
+    const String text = StartCodeText(AIoDataType);
+    if (!text.isEmpty())
+        IoWrite(text, false);
+}
+
+void TIoDataTypes::SaveIoDataFields(TIODataType* AIoDataType)
+{
+    if (AIoDataType->IoDataFields())
+        IoWrite(FieldsText(AIoDataType), false);
+}
+
+String TIoDataTypes::SaveIoDataField(const TIoDataField* AIoDataField, bool& FirstField) const
+{
+    if (AIoDataField->Optional() && !AIoDataField->DecodeList() &&
+        AIoDataField->DecodedValue() == AIoDataField->DefaultValue())
+        return String();
+    const String text = EncodeDataField(AIoDataField, FirstField);
+    FirstField = false;
+    return text;
+}
+
+String TIoDataTypes::EncodeDataField(const TIoDataField* AIoDataField, bool FirstField) const
+{
+    const QChar separator = SaveFieldSep.isEmpty() ? QChar() : SaveFieldSep[0];
+    const bool wrap = AIoDataField->df_FieldType() == df_TheText && WrapAllText;
+    String text;
+    bool first = FirstField;
+    auto encode = [&](const String& AValue) {
+        if (!first || MultiLineFormat)
+            text += SaveFieldSep;
+        text += AIoDataField->FieldCode() + SaveCodeSep;
+        if (AValue != NoDataMark)
+            text += NoTextWrap ? AValue : QuoteFieldValue(separator, wrap, AValue);
+        // The values of a list stand apart like fields, or they would read back as one.
+        first = false;
+    };
+    if (AIoDataField->DecodeList()) {
+        for (int i = 0; i < AIoDataField->DecodeListCount(); ++i)
+            encode(AIoDataField->DecodeValueList()->Strings(i));
+    } else {
+        encode(AIoDataField->DecodedValue());
+    }
+    return text;
+}
+
+void TIoDataTypes::SaveEndCode(const TIODataType* AIoDataType)
+{
+    const TIoDecodeData* codes = AIoDataType->IoDecodeData();
+    if (!codes || codes->SaveEndCode() == NoDataMark)
+        return;
+    const String& end = !IsBlank(codes->SaveEndCode())      ? codes->SaveEndCode()
+                        : !IsBlank(codes->CommandEndCode()) ? codes->CommandEndCode()
+                                                            : String();
+    if (codes->CommandEnd() != CrLf)
+        IoWrite(end + codes->CommandEnd(), false);
+    else
+        IoWrite(end, true);
+}
+
+String TIoDataTypes::EncodeRecordLine(TIODataType* AIoDataType)
+{
+    return StartCodeText(AIoDataType) + FieldsText(AIoDataType);
+}
+
+void TIoDataTypes::IoWrite(const String& OutStr, bool WithCrLf)
+{
+    if (FIoErrorNo != 0)
+        return;
+    if (!FkvnFile) {
+        FIoErrorNo = kfNotOpen;
+        return;
+    }
+    FIoErrorNo = Word(WithCrLf ? FkvnFile->WriteLn(OutStr) : FkvnFile->WriteStr(OutStr));
+}

@@ -1,0 +1,21 @@
+#include "files/IoUserInterface.h"
+
+namespace {
+
+TIoUserInterface& Callbacks()
+{
+    static TIoUserInterface callbacks;
+    return callbacks;
+}
+
+} // namespace
+
+const TIoUserInterface& IoUserInterface()
+{
+    return Callbacks();
+}
+
+void SetIoUserInterface(const TIoUserInterface& AInterface)
+{
+    Callbacks() = AInterface;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// What the file layer asks of the user, as callbacks the program registers at start-up. File code
+// never opens a window itself; without a callback nobody is asked (questions answer "cancel")
+// and messages go to the Qt warning log.
+
+#include "platform/rtl/Types.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class TStrings;
+
+// The list a definition file is picked from.
+struct TDefinitionChoice {
+    String Caption;
+    String OkCaption;
+    String CancelCaption;
+    QStringList Entries; // "NAME.DEF [description]", sorted
+    int ItemIndex = -1;  // the entry selected; the callback leaves the chosen one here
+};
+
+struct TIoUserInterface {
+    // The program's message box with one OK button; "&&" in the text breaks the line.
+    std::function<void(const String& AText)> MessageBox;
+    // Asks for one line of text; true on OK with the edited value.
+    std::function<bool(const String& ACaption, const String& APrompt, String& AValue)> InputText;
+    // Shows the warning list of a read (the caption and all its lines) after a line was added.
+    std::function<void(const String& ACaption, const TStrings* ALines)> ShowWarnings;
+    // Shows the definition chooser; true when the user confirmed an entry.
+    std::function<bool(TDefinitionChoice& AChoice)> SelectDefinitionFile;
+};
+
+// The callbacks in force; a new set replaces the old one as a whole.
+const TIoUserInterface& IoUserInterface();
+void SetIoUserInterface(const TIoUserInterface& AInterface);
