@@ -1,0 +1,380 @@
+#include "IoTestSupport.h"
+
+#include "files/DefinitionText.h"
+#include "files/KvnFiles.h"
+#include "platform/rtl/SysUtils.h"
+
+using iotest::EngineTest;
+
+namespace {
+
+// The values of a record's fields, in field order, joined by "|".
+QString Values(const TIoDataFields* AFields)
+{
+    QStringList values;
+    for (int i = 0; i < AFields->Count(); ++i)
+        values.append(AFields->Items(i)->DecodedValue());
+    return values.join(u'|');
+}
+
+// Feeds lines through the reading loop; each record that ends is listed as its start code and
+// values.
+QStringList ReadLines(TIoDataTypes& AEngine, const QStringList& ALines)
+{
+    QStringList records;
+    for (const QString& line : ALines) {
+        AEngine.SetCurrentLine(line);
+        if (TIODataType* record = AEngine.ReadRecordLine()) {
+            records.append(record->IoDecodeData()->CommandStartCode() + u':' +
+                           (record->IoDataFields() ? Values(record->IoDataFields()) : QString()));
+            AEngine.CloseRecord();
+        }
+    }
+    return records;
+}
+
+// A format of one record ".L" with scaled number fields.
+const char* const NumberDefinition = R"([LoadFormat]
+.LineCommand .L "" "" " " "" " " NewLine
+.X1Position "" 1 2   N 0
+.Factor     "" 2 0.5 N 0
+.Radius     "" 3 1000 N 0
+.Layer      "" 4 1   N 3
+.LineStyle  "" 5 1   N 0
+.Color      "" 6 1   N 0
+.SaveTime   "" 7 1   N 0
+)";
+
+// An engine of that format and the values of its record.
+class NumberFieldsTest : public EngineTest {
+protected:
+    NumberFieldsTest()
+    {
+        Write(QStringLiteral("tst.DEF"), QString::fromUtf8(NumberDefinition));
+        FEngine = Engine();
+        FFields = FEngine->GetIoDataType(io_LineData)->IoDataFields();
+    }
+    void Set(TDataFieldDefs AKind, const QString& AValue)
+    {
+        FFields->FindFieldType(AKind)->SetDecodedValue(AValue);
+    }
+
+    std::unique_ptr<TIoDataTypes> FEngine;
+    TIoDataFields* FFields = nullptr;
+};
+
+} // namespace
+
+TEST_F(EngineTest, CuttingRecordLines)
+{
+    auto engine = ProjectEngine();
+    TIODataType* line = engine->GetIoDataType(io_LineData);
+    struct Case {
+        QString Line;
+        QString Values;
+        int Length;
+    };
+    const Case cases[] = {
+        {".Line 1 2 3", "1|2|3|0|0|0||250", 11},
+        {".Line 1   2", "1|2|0|0|0|0||250", 11},
+        // Separators at the end give the next field one empty value.
+        {".Line 1 2  ", "1|2||0|0|0||250", 11},
+        {".Line 'a b' \"c'\" 'it''s' \"\" ''", "a b|c'|it's|||0||250", 29},
+        {".Line 'open to the end", "open to the end|0|0|0|0|0||250", 22},
+        // A line of the start code alone keeps the defaults (also the optional pen width).
+        {".Line", "0|0|0|0|0|0||250", 5},
+        {".Line ", "0|0|0|0|0|0||250", 6},
+        {".Line 1 2 3 4 5 6 7 8 9 10", "1|2|3|4|5|6|7|8", 26},
+    };
+    for (const Case& c : cases) {
+        line->ReInitDecodedValues(RestoreAfterWrite);
+        QString buffer = c.Line;
+        int length = int(buffer.size());
+        line->IoDataFields()->NewDecodeFieldData(buffer, line->IoDecodeData(), length);
+        EXPECT_EQ(Values(line->IoDataFields()), c.Values) << c.Line.toStdString();
+        EXPECT_EQ(length, c.Length) << c.Line.toStdString();
+        EXPECT_EQ(buffer.size(), c.Length);
+    }
+
+    // A record without separators cannot be cut.
+    TIoDecodeData codes;
+    codes.SetDecodeData(QStringLiteral(".A"), {}, {}, {}, {}, {}, {}, {}, {}, {});
+    QString buffer = QStringLiteral(".A 1");
+    int length = 4;
+    EXPECT_THROW(line->IoDataFields()->NewDecodeFieldData(buffer, &codes, length), EConvertError);
+}
+
+TEST_F(EngineTest, ReadingLoopAndStateStack)
+{
+    auto engine = ProjectEngine();
+    const QStringList records = ReadLines(*engine, {
+                                                       ".Project V17.0 'My project'",
+                                                       ".Page 2",
+                                                       ".Line 1 2 3 0 255 0 'a b'",
+                                                       ".pagex 9",
+                                                       ".LINE 4",
+                                                       ".EndPage",
+                                                       ".EndProject",
+                                                   });
+    EXPECT_EQ(records, (QStringList{".Line:1|2|3|0|255|0|a b|250", ".Line:4|0|0|0|0|0||250",
+                                    ".Page:2", ".Project:V17.0|My project"}));
+    EXPECT_TRUE(engine->Finished());
+    EXPECT_EQ(engine->IoMainState(), io_None);
+    EXPECT_EQ(engine->LineNo(), 7);
+    EXPECT_EQ(engine->BytesRead(), 93 + 14);
+
+    // The main state is the innermost open record that is a main state.
+    TIODataType* project = engine->GetIoDataType(io_SchematicData);
+    TIODataType* page = engine->GetIoDataType(io_PageData);
+    TIODataType* line = engine->GetIoDataType(io_LineData);
+    engine->IncrementMainState(project);
+    engine->IncrementMainState(line);
+    EXPECT_EQ(engine->IoMainState(), io_SchematicData);
+    engine->IncrementMainState(page);
+    EXPECT_EQ(engine->IoMainState(), io_PageData);
+    EXPECT_EQ(engine->GetPreviousIoMainState(), io_LineData);
+    engine->DecrementMainState();
+    EXPECT_EQ(engine->IoMainState(), io_SchematicData);
+    EXPECT_EQ(engine->IoReadingState(), line);
+    // Inside a skip state nothing more is pushed.
+    engine->IoSkipStates.Include(io_SchematicData);
+    engine->IncrementMainState(page);
+    EXPECT_EQ(engine->ActualIoDataType(), line);
+    engine->DecrementMainState();
+    engine->DecrementMainState();
+    EXPECT_TRUE(engine->Finished());
+    EXPECT_EQ(engine->IoReadingState(), nullptr);
+
+    EXPECT_EQ(engine->FindStartCode(QStringLiteral(".P")), page);
+    EXPECT_EQ(engine->FindStartCode(QStringLiteral(".PR")), project);
+    EXPECT_EQ(engine->FindStartCode(QString()), nullptr);
+}
+
+TEST_F(EngineTest, MultiLineRecords)
+{
+    Write(QStringLiteral("tst.DEF"), QStringLiteral(R"([SingleCommands]
+MultiLineFormat=Yes
+[LoadFormat]
+.SymbolCommand COMP " END" "" NewLine "" NewLine NewLine
+.TheText       " NAME" 1 1 N ""
+.X1Position    X       2 1 N 0
+)"));
+    auto engine = Engine();
+    EXPECT_EQ(ReadLines(*engine, {"COMP", " NAME", "X", "X", "100", "   END", "  END"}),
+              QStringList{"COMP:X|100"});
+    EXPECT_TRUE(engine->Finished());
+    // The end code with one or two blanks; field codes with one to three.
+    engine->SetFileBuffer(QStringLiteral(" end"));
+    EXPECT_TRUE(engine->NewEndCodeFound(engine->GetIoDataType(io_SymbolData)));
+    engine->SetFileBuffer(QStringLiteral("   name"));
+    EXPECT_EQ(engine->FindFieldCode(engine->GetIoDataType(io_SymbolData)->IoDataFields()),
+              engine->GetIoDataType(io_SymbolData)->IoDataFields()->Items(0));
+    engine->SetFileBuffer(QStringLiteral("    NAME"));
+    EXPECT_EQ(engine->FindFieldCode(engine->GetIoDataType(io_SymbolData)->IoDataFields()), nullptr);
+}
+
+TEST_F(NumberFieldsTest, NumbersScalesAndOverflow)
+{
+    auto& engine = FEngine;
+    TIoDataFields* fields = FFields;
+    const std::pair<QString, Integer> integers[] = {
+        {"12", 24}, {"1.25", 2}, {"1.75", 4}, {"-3", -6}, {"abc", 0}, {"0", 0}, {"", 0},
+    };
+    for (const auto& [text, value] : integers) {
+        Set(df_X1Pos, text);
+        EXPECT_EQ(engine->GetIntegerData(fields, df_X1Pos), value) << text.toStdString();
+    }
+    // "1" is taken as it stands.
+    Set(df_Factor, QStringLiteral("1"));
+    EXPECT_EQ(engine->GetRealData(fields, df_Factor), 1.0);
+    Set(df_Factor, QStringLiteral("2"));
+    EXPECT_EQ(engine->GetRealData(fields, df_Factor), 1.0);
+    Set(df_Factor, QStringLiteral("x"));
+    EXPECT_EQ(engine->GetRealData(fields, df_Factor), 0.0);
+    EXPECT_EQ(engine->GetIntegerData(nullptr, df_Factor), 0);
+    EXPECT_EQ(engine->GetIntegerData(fields, df_TheText), 0);
+
+    Set(df_Radius, QStringLiteral("3000000"));
+    EXPECT_EQ(engine->GetIntegerData(fields, df_Radius), 0);
+    EXPECT_TRUE(engine->AbortLoading());
+    EXPECT_EQ(FMessages, QStringList{GetLanguageText(1320)});
+    EXPECT_EQ(engine->ErrorMessage(), NoError);
+    Set(df_Radius, QStringLiteral("-3000000.5"));
+    engine->SetAbortLoading(false);
+    EXPECT_EQ(engine->GetIntegerData(fields, df_Radius), 0);
+    EXPECT_TRUE(engine->AbortLoading());
+    EXPECT_THROW(engine->BrGetRealData(fields, df_Radius), EIntOverflow);
+
+    // Absolute coordinates subtract the offset; an offset that leaves the range is an overflow.
+    Set(df_X1Pos, QStringLiteral("50"));
+    engine->SetAbsolutCoors(true);
+    EXPECT_EQ(engine->GetXYZPosition(fields, 30, df_X1Pos), 70);
+    Set(df_X1Pos, QStringLiteral("-1000000000"));
+    engine->SetAbortLoading(false);
+    EXPECT_EQ(engine->GetXYZPosition(fields, 2000000000, df_X1Pos), 0);
+    EXPECT_TRUE(engine->AbortLoading());
+}
+
+TEST_F(NumberFieldsTest, LayersStylesColoursAndTimes)
+{
+    auto& engine = FEngine;
+    TIoDataFields* fields = FFields;
+    TStringList fileLayers, documentLayers;
+    fileLayers.SetText(QStringLiteral("A\r\nB\r\n7\r\n"));
+    documentLayers.SetText(QStringLiteral("x\r\nDoc\r\n"));
+    engine->SetLayNames(&fileLayers);
+    engine->SetDocLayNames(&documentLayers);
+    const std::pair<QString, Integer> noNames[] = {
+        {"1", 1}, {"12", 12}, {"Doc", 1}, {"b", 3}, {"-1", 0},
+    };
+    for (const auto& [text, layer] : noNames) {
+        Set(df_Layer, text);
+        EXPECT_EQ(engine->GetLayer(fields), layer) << text.toStdString();
+    }
+    EXPECT_TRUE(engine->SkipData());
+    engine->SetLayerNamesFound(true);
+    const std::pair<QString, Integer> withNames[] = {
+        {"B", 1}, {"7", 2}, {"9", 9}, {"Doc", 3}, {"0", 0},
+    };
+    for (const auto& [text, layer] : withNames) {
+        Set(df_Layer, text);
+        EXPECT_EQ(engine->GetLayer(fields), layer) << text.toStdString();
+    }
+
+    const std::pair<QString, TLineStyle> styles[] = {
+        {"300", TLineStyle(44)}, {"60", ls_Solid}, {"0", ls_Solid},
+        {"5", TLineStyle(5)},    {"-1", ls_Solid}, {"x", ls_Solid},
+    };
+    for (const auto& [text, style] : styles) {
+        Set(df_LineStyle, text);
+        EXPECT_EQ(engine->GetLineStyle(fields), style) << text.toStdString();
+    }
+
+    const std::pair<QString, Integer> colours[] = {
+        {"20", 0},
+        {"-1", 0},
+        {"4", 0xFF0000},
+        {"15", 0x9F9F9F},
+    };
+    engine->SetOldColorPalette(true);
+    for (const auto& [text, colour] : colours) {
+        Set(df_Color, text);
+        EXPECT_EQ(engine->GetPenColorIndex(fields), colour) << text.toStdString();
+    }
+    engine->SetOldColorPalette(false);
+    EXPECT_EQ(engine->GetPenColorIndex(fields), 15);
+
+    const Integer packed = DateTimeToFileDate(EncodeDate(2023, 12, 24) + EncodeTime(13, 45, 10, 0));
+    const std::pair<QString, Integer> times[] = {
+        {"24-12-2023 13:45:10", packed},
+        {"24/12/2023 13.45.10", packed},
+        {"0", 0},
+        {"", 0},
+        {"yesterday", 0},
+    };
+    for (const auto& [text, time] : times) {
+        Set(df_SaveTime, text);
+        EXPECT_EQ(engine->GetSaveTime(fields, df_SaveTime), time) << text.toStdString();
+    }
+    Set(df_SaveTime, QStringLiteral("24-12-2023 13:45:10"));
+    EXPECT_EQ(engine->GetHourCodeOfTime(fields), 1);
+    Set(df_SaveTime, QStringLiteral("0"));
+    EXPECT_EQ(engine->GetHourCodeOfTime(fields), 0);
+}
+
+TEST_F(EngineTest, AxisOrder)
+{
+    auto engine = ProjectEngine();
+    TIoDataFields* fields = engine->GetIoDataType(io_LineData)->IoDataFields();
+    QString line = QStringLiteral(".Line 1 2 3");
+    int length = int(line.size());
+    fields->NewDecodeFieldData(line, engine->GetIoDataType(io_LineData)->IoDecodeData(), length);
+    engine->MakeXYZCopys();
+    auto point = [&] { return engine->Get3DLongPoint(fields, df_X1Pos, df_Y1Pos, df_Z1Pos); };
+    // Every code binds the three fields in another order, the same for reading and writing.
+    QList<T3DLongPoint> orders;
+    for (int code = 0; code < 6; ++code) {
+        engine->SetXYZCodes(code, true);
+        EXPECT_EQ(fields->XYZCode(), code);
+        const T3DLongPoint p = point();
+        EXPECT_EQ(p.X + p.Y + p.Z, 6);
+        EXPECT_FALSE(orders.contains(p));
+        orders.append(p);
+    }
+    EXPECT_EQ(orders[0], (T3DLongPoint{1, 2, 3}));
+    engine->SetXYZCodes(4, false);
+    EXPECT_EQ(point(), (T3DLongPoint{1, 2, 3}));
+    engine->SetXYZCodes(3, true);
+    engine->ReturnXYZCopys();
+    EXPECT_EQ(point(), (T3DLongPoint{1, 2, 3}));
+    EXPECT_EQ(engine->GetIoDataType(io_LineData)->IoDataFieldsCopy(), nullptr);
+}
+
+TEST_F(EngineTest, ErrorsAndWarnings)
+{
+    auto engine = ProjectEngine();
+    engine->SetLoadFileName(QStringLiteral("a.pro"));
+    engine->SetCurrentLine(QStringLiteral(".Page 1"));
+    engine->ReadRecordLine();
+    engine->ReportError(SyntaxError);
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_EQ(FMessages[0], Format(GetLanguageText(90), {1}) + GetLanguageText(556) +
+                                QStringLiteral("1&&(a.pro)&&") + GetLanguageText(1024));
+    engine->SetAbortLoading(true);
+    engine->SetShowErrorMessage(false);
+    engine->ReportError(SyntaxError);
+    EXPECT_EQ(FMessages.size(), 1);
+    EXPECT_EQ(engine->LastErrorMessage, GetLanguageText(1325));
+    engine->SetAName(QStringLiteral("K1"));
+    engine->ReportError(NewSymbolRejected);
+    EXPECT_EQ(engine->LastErrorMessage, Format(GetLanguageText(97), {QStringLiteral("K1")}));
+
+    engine->SetIoErrorNo(20004);
+    engine->ReportIoDataError(IoDataErrorMessage, QStringLiteral("a.pro"), QStringLiteral("disk"));
+    EXPECT_EQ(engine->LastErrorMessage,
+              IoErrorText(20004, QStringLiteral("a.pro")) + QStringLiteral("&&disk"));
+    EXPECT_EQ(engine->IoErrorNo(), 0);
+    engine->SetIoErrorNo(20099);
+    engine->ReportIoDataError(IoExceptionError, QString(), QString());
+    EXPECT_EQ(engine->IoErrorNo(), 20099);
+    engine->SetIoErrorNo(0);
+    engine->ReportIoDataError(IoExceptionError, QString(), QString());
+    EXPECT_EQ(engine->LastErrorMessage, QStringLiteral("Unknown error"));
+
+    int shown = 0;
+    TIoUserInterface callbacks;
+    callbacks.ShowWarnings = [&](const QString& ACaption, const TStrings* ALines) {
+        EXPECT_EQ(ACaption, GetLanguageText(1326));
+        shown = ALines->Count();
+    };
+    SetIoUserInterface(callbacks);
+    engine->AddWarning(UnknownCommand, QStringLiteral(".Odd"));
+    engine->AddWarning(UnknownCommand, QStringLiteral(".Odd"));
+    engine->AddWarning(NoPictureFound, QStringLiteral("p.bmp"));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(engine->WarningLines()->Text(),
+              Format(GetLanguageText(1322), {QStringLiteral(".Odd")}) + QStringLiteral("\r\n") +
+                  Format(GetLanguageText(1321), {QStringLiteral("p.bmp")}) +
+                  QStringLiteral("\r\n"));
+    EXPECT_EQ(engine->ErrorWarnings(), NoPictureFound);
+}
+
+TEST(IoDataTypes, TextTypes)
+{
+    EXPECT_EQ(TIoDataTypes::GetTTextType(io_LineName), tt_SymbolName);
+    EXPECT_EQ(TIoDataTypes::GetTTextType(io_LineDataField), tt_DataField);
+    EXPECT_EQ(TIoDataTypes::GetTTextType(io_PageData), tt_None);
+    EXPECT_EQ(TIoDataTypes::Getio_DataType(tt_SymbolName), io_SymbolName);
+    EXPECT_EQ(TIoDataTypes::Getio_DataType(tt_LineArticle), io_LineArticle);
+    EXPECT_EQ(TIoDataTypes::Getio_DataType(tt_None), io_None);
+    EXPECT_EQ(TIoDataTypes::GetLineTTextType(io_LineFunction), tt_LineFunction);
+    EXPECT_EQ(TIoDataTypes::GetLineTTextType(io_SymbolName), tt_None);
+    EXPECT_TRUE(TIoDataTypes::IoDataTypeIsTTextType(io_MultiRef));
+    EXPECT_FALSE(TIoDataTypes::IoDataTypeIsTTextType(io_LineDataField));
+    // Every text type of a record kind leads back to a record kind of that text type.
+    for (int kind = 0; kind < IoDataTypeCount; ++kind) {
+        const TMainTextType text = TIoDataTypes::GetTTextType(TIo_DataType(kind));
+        if (text != tt_None)
+            EXPECT_EQ(TIoDataTypes::GetTTextType(TIoDataTypes::Getio_DataType(text)), text);
+    }
+}

@@ -1,0 +1,284 @@
+#include "IoTestSupport.h"
+
+#include "files/KvnFiles.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QRandomGenerator>
+
+using iotest::EngineTest;
+
+namespace {
+
+// A foreign format with field codes: "PIN N=R1,X=5;".
+const char* const CodedDefinition = R"([LoadFormat]
+.PinNameCommand PIN "" = , ; " " NewLine
+.TheText    N= 1 1 N ""
+.X1Position X= 2 1 N 0
+.Options    O= 3 1 N 7 Y
+)";
+
+// Scaled numbers and times.
+const char* const NumberDefinition = R"([LoadFormat]
+.LineCommand .L "" "" " " "" " " NewLine
+.X1Position "" 1 2 N 0
+.Y1Position "" 2 1 N 0
+.SaveTime   "" 3 1 N never
+.XOrigo     "" 4 1 N 0
+.YIsoOrigo  "" 5 1 N 0
+)";
+
+QString FieldValue(TIODataType* ARecord, TDataFieldDefs AKind)
+{
+    return ARecord->IoDataFields()->FindFieldType(AKind)->DecodedValue();
+}
+
+// One record as the file writer writes it: start code, fields, the records of its save list
+// (through AInner), end code.
+void WriteRecord(TIoDataTypes& AEngine, TIODataType* ARecord,
+                 const std::function<void()>& AInner = {})
+{
+    AEngine.SetSaveSeperators(ARecord->IoDecodeData()->FieldSeperator(),
+                              ARecord->IoDecodeData()->CodeSeparator());
+    AEngine.SaveStartCode(ARecord);
+    AEngine.SaveIoDataFields(ARecord);
+    if (AInner)
+        AInner();
+    AEngine.SaveEndCode(ARecord);
+}
+
+// Decodes a line of the project format and writes its record again, as the line a reader
+// would read (without the line break the record's fields end may hold).
+QString Recode(TIoDataTypes& AEngine, const QString& ALine, bool* AMarkRead = nullptr)
+{
+    AEngine.SetCurrentLine(ALine);
+    TIODataType* record = AEngine.FindLineRecord();
+    if (!record)
+        return QString();
+    QString buffer = ALine;
+    int length = int(buffer.size());
+    record->IoDataFields()->NewDecodeFieldData(buffer, record->IoDecodeData(), length);
+    if (AMarkRead)
+        for (int i = 0; i < record->IoDataFields()->Count(); ++i)
+            *AMarkRead |= record->IoDataFields()->Items(i)->DecodedValue() == NoDataMark;
+    AEngine.SetSaveSeperators(record->IoDecodeData()->FieldSeperator(),
+                              record->IoDecodeData()->CodeSeparator());
+    const QString text = AEngine.EncodeRecordLine(record);
+    return text.left(text.indexOf(QStringLiteral("\r\n")));
+}
+
+} // namespace
+
+TEST_F(EngineTest, EncodingFields)
+{
+    Write(QStringLiteral("tst.DEF"), QString::fromUtf8(CodedDefinition));
+    auto engine = Engine();
+    TIODataType* pin = engine->GetIoDataType(io_PinName);
+    TIoDataFields* fields = pin->IoDataFields();
+    engine->SetSaveSeperators(QStringLiteral(","), QStringLiteral("="));
+    auto encode = [&](const QString& AText, const QString& AOptions = QString()) {
+        engine->SetString(fields, AText, df_TheText);
+        engine->SetIntegerType(fields, 5, df_X1Pos);
+        if (!AOptions.isEmpty())
+            engine->SetString(fields, AOptions, df_Options);
+        return engine->EncodeRecordLine(pin);
+    };
+    // The field code holds the code separator's place: "N=" + "=" + value.
+    EXPECT_EQ(encode(QStringLiteral("R1")), QStringLiteral("PIN N==R1,X==5;"));
+    engine->SetSaveSeperators(QStringLiteral(","), QString());
+    EXPECT_EQ(encode(QStringLiteral("R1")), QStringLiteral("PIN N=R1,X=5;"));
+    // The optional field is left out at its default, and written when it differs.
+    EXPECT_EQ(encode(QStringLiteral("R1"), QStringLiteral("8")),
+              QStringLiteral("PIN N=R1,X=5,O=8;"));
+    // The fields were reset after the record.
+    EXPECT_EQ(fields->FindFieldType(df_Options)->DecodedValue(), QStringLiteral("7"));
+    EXPECT_EQ(fields->FindFieldType(df_TheText)->DecodedValue(), QString());
+    EXPECT_EQ(encode(QStringLiteral("#-#")), QStringLiteral("PIN N=,X=5;"));
+    EXPECT_EQ(encode(QString()), QStringLiteral("PIN N=\"\",X=5;"));
+    EXPECT_EQ(encode(QStringLiteral("a,b")), QStringLiteral("PIN N='a,b',X=5;"));
+    EXPECT_EQ(encode(QStringLiteral("it's")), QStringLiteral("PIN N='it''s',X=5;"));
+    engine->WrapAllText = true;
+    EXPECT_EQ(encode(QStringLiteral("R1")), QStringLiteral("PIN N='R1',X=5;"));
+    engine->NoTextWrap = true;
+    EXPECT_EQ(encode(QString()), QStringLiteral("PIN N=,X=5;"));
+    EXPECT_EQ(encode(QStringLiteral("a,b")), QStringLiteral("PIN N=a,b,X=5;"));
+    engine->NoTextWrap = false;
+    engine->WrapAllText = false;
+    engine->MultiLineFormat = true;
+    EXPECT_EQ(encode(QStringLiteral("R1")), QStringLiteral("PIN ,N=R1,X=5;"));
+    engine->MultiLineFormat = false;
+
+    // Every value of a list field is written, each apart from the one before.
+    fields->SetDecodedList(df_TheText, 2);
+    engine->SetString(fields, QStringLiteral("a"), df_TheText);
+    engine->SetString(fields, QStringLiteral("b"), df_TheText);
+    EXPECT_EQ(fields->GetDecodeListCount(df_TheText), 2);
+    EXPECT_EQ(fields->GetDecodedListValue(df_TheText, 1), QStringLiteral("b"));
+    EXPECT_EQ(engine->EncodeRecordLine(pin), QStringLiteral("PIN N=a,N=b,X=0;"));
+}
+
+TEST_F(EngineTest, NumbersAndTimesIntoFields)
+{
+    Write(QStringLiteral("tst.DEF"), QString::fromUtf8(NumberDefinition));
+    auto engine = Engine();
+    TIODataType* record = engine->GetIoDataType(io_LineData);
+    TIoDataFields* fields = record->IoDataFields();
+    const std::pair<double, QString> scaled[] = {
+        {4, "2"}, {5, "2.500"}, {-0.0, "0"}, {-3, "-1.500"}, {1e12, "500000000000"},
+    };
+    for (const auto& [value, text] : scaled) {
+        engine->SetIntegerType(fields, value, df_X1Pos);
+        EXPECT_EQ(FieldValue(record, df_X1Pos), text) << value;
+    }
+    engine->SetModIntegerType(fields, 5, df_X1Pos);
+    EXPECT_EQ(FieldValue(record, df_X1Pos), QStringLiteral("2"));
+    engine->SetIntegerType(fields, 2.0, df_Y1Pos);
+    EXPECT_EQ(FieldValue(record, df_Y1Pos), QStringLiteral("2"));
+    engine->SetIntegerType(fields, 2.5, df_Y1Pos);
+    EXPECT_EQ(FieldValue(record, df_Y1Pos), QStringLiteral("2.500"));
+
+    // Absolute coordinates: the offset is subtracted, but 0 stays 0.
+    engine->SetAbsolutCoors(true);
+    engine->SetXYZPosition(fields, 0, 100, df_Y1Pos);
+    EXPECT_EQ(FieldValue(record, df_Y1Pos), QStringLiteral("0"));
+    engine->SetXYZPosition(fields, 50, 100, df_Y1Pos);
+    EXPECT_EQ(FieldValue(record, df_Y1Pos), QStringLiteral("-50"));
+    engine->SetAbsolutCoors(false);
+    engine->SetXYZPosition(fields, 50, 100, df_Y1Pos);
+    EXPECT_EQ(FieldValue(record, df_Y1Pos), QStringLiteral("50"));
+    engine->SetOrigo(fields, {1, 2, 3});
+    engine->SetIsoOrigo(fields, {4, 5});
+    EXPECT_EQ(FieldValue(record, df_XOrigo), QStringLiteral("1"));
+    EXPECT_EQ(FieldValue(record, df_YIsoOrigo), QStringLiteral("5"));
+
+    engine->SetSaveTime(fields, 0, df_SaveTime);
+    EXPECT_EQ(FieldValue(record, df_SaveTime), QStringLiteral("never"));
+    const Integer packed = DateTimeToFileDate(EncodeDate(2023, 12, 24) + EncodeTime(13, 45, 10, 0));
+    engine->SetSaveTime(fields, packed, df_SaveTime);
+    EXPECT_EQ(FieldValue(record, df_SaveTime), QStringLiteral("24-12-2023 13:45:10"));
+    EXPECT_EQ(engine->GetSaveTime(fields, df_SaveTime), packed);
+    engine->SetSaveSeperators(QStringLiteral(" "), QString());
+    EXPECT_EQ(engine->EncodeRecordLine(record),
+              QStringLiteral(".L 2 50 '24-12-2023 13:45:10' 1 5"));
+}
+
+TEST_F(EngineTest, ProjectFileRoundTrip)
+{
+    auto engine = ProjectEngine();
+    TIODataType* project = engine->GetIoDataType(io_SchematicData);
+    TIODataType* page = engine->GetIoDataType(io_PageData);
+    TIODataType* line = engine->GetIoDataType(io_LineData);
+    EXPECT_EQ(project->SaveFormat()->Count(), 1);
+    EXPECT_EQ(project->SaveFormat()->Items(0), page);
+    const QString text = QStringLiteral("two\r\nlines and a \"quote\"\ttab");
+
+    const QString name = FDir.File(QStringLiteral("a.pro"));
+    TKvnFile file;
+    ASSERT_EQ(file.CreateFile(name), kfOK);
+    engine->SetkvnFile(&file);
+    engine->SetString(project->IoDataFields(), QStringLiteral("My project"), df_TheText);
+    WriteRecord(*engine, project, [&] {
+        engine->SetIntegerType(page->IoDataFields(), 1, df_PageIndex);
+        WriteRecord(*engine, page, [&] {
+            engine->SetAPoint(line->IoDataFields(), {1000, -2000, 0}, true);
+            engine->SetString(line->IoDataFields(), text, df_TheText);
+            engine->SetIntegerType(line->IoDataFields(), 300, df_PenWidth);
+            WriteRecord(*engine, line);
+            engine->SetString(line->IoDataFields(), QStringLiteral("#-#"), df_TheText);
+            WriteRecord(*engine, line);
+        });
+    });
+    EXPECT_EQ(engine->IoErrorNo(), 0);
+    ASSERT_EQ(file.CloseFile(), kfOK);
+    engine->SetkvnFile(nullptr);
+    EXPECT_EQ(FDir.Read(QStringLiteral("a.pro")),
+              QByteArray("\xEF\xBB\xBF"
+                         ".Project V17.0 'My project'\r\n"
+                         ".Page 1\r\n"
+                         ".Line 1000 -2000 0 0 0 0 "
+                         "'two&#13&#10lines and a \"quote\"\ttab' 300\r\n"
+                         ".Line 0 0 0 0 0 0 \r\n"
+                         ".EndPage\r\n"
+                         ".EndProject\r\n"));
+
+    // Read back: the value holds its line break again.
+    TKvnFile input;
+    ASSERT_EQ(input.OpenFile(name), kfOK);
+    QStringList texts;
+    QList<T3DLongPoint> points;
+    engine->InitObjectData();
+    while (!input.Eof()) {
+        QString read;
+        ASSERT_EQ(input.ReadLN(read), kfOK);
+        engine->SetCurrentLine(read);
+        TIODataType* record = engine->ReadRecordLine();
+        if (record == line) {
+            texts.append(engine->GetString(line->IoDataFields(), df_TheText));
+            points.append(
+                engine->Get3DLongPoint(line->IoDataFields(), df_X1Pos, df_Y1Pos, df_Z1Pos));
+        }
+        if (record)
+            engine->CloseRecord();
+    }
+    EXPECT_TRUE(engine->Finished());
+    EXPECT_EQ(texts, (QStringList{text, QString()}));
+    EXPECT_EQ(points[0], (T3DLongPoint{1000, -2000, 0}));
+}
+
+TEST_F(EngineTest, FirstWriteErrorStopsTheOutput)
+{
+    auto engine = ProjectEngine();
+    TIODataType* page = engine->GetIoDataType(io_PageData);
+    engine->SaveStartCode(page);
+    EXPECT_EQ(engine->IoErrorNo(), kfNotOpen);
+    TKvnFile file;
+    engine->SetkvnFile(&file);
+    engine->SetIoErrorNo(kfWriteError);
+    const QString name = FDir.File(QStringLiteral("b.pro"));
+    ASSERT_EQ(file.CreateFile(name), kfOK);
+    WriteRecord(*engine, page);
+    EXPECT_EQ(engine->IoErrorNo(), kfWriteError);
+    EXPECT_EQ(file.Position(), 3); // the byte order mark only
+    engine->SetkvnFile(nullptr);
+}
+
+TEST_F(EngineTest, DecodingThenEncodingIsIdempotent)
+{
+    auto engine = ProjectEngine();
+    const QString lines[] = {
+        ".Line 1 2 3",
+        ".Line",
+        ".Line  ",
+        ".line 1   2 \"\" '' ''' x",
+        ".Line 'a''b'c\"d\" 'e",
+        ".Line \"x y\" 'unclosed",
+        ".Line \x01 &#13 #-#",
+        ".Line 1 2 3 4 5 6 7 8 9",
+        ".Project",
+        ".Project V16 'x' 'y' z",
+        ".xyz 5",
+        ".Page 'a b'",
+    };
+    for (const QString& line : lines) {
+        bool mark = false;
+        const QString once = Recode(*engine, line, &mark);
+        ASSERT_FALSE(once.isEmpty()) << line.toStdString();
+        if (!mark)
+            EXPECT_EQ(Recode(*engine, once), once) << line.toStdString();
+    }
+
+    // Lines of random characters that begin like a record.
+    const QString alphabet = QStringLiteral(" '\"#-&;ab1\t\x01\u00E4");
+    const QString starts[] = {".Line ", ".Project ", ".Page ", ".LINE"};
+    QRandomGenerator random(17);
+    for (int n = 0; n < 20000; ++n) {
+        QString line = starts[random.bounded(4)];
+        const int length = random.bounded(16);
+        for (int i = 0; i < length; ++i)
+            line += alphabet[random.bounded(alphabet.size())];
+        bool mark = false;
+        const QString once = Recode(*engine, line, &mark);
+        if (once.isEmpty() || mark)
+            continue;
+        ASSERT_EQ(Recode(*engine, once), once) << line.toStdString();
+    }
+}
