@@ -246,11 +246,15 @@ String EscapeControlChars(const String& AValue)
 
 String UnescapeControlChars(const String& AValue)
 {
-    qsizetype i = AValue.indexOf(QLatin1String("&#"));
-    if (i < 0)
+    // Most values are short and hold no "&": one pass over them is all they cost.
+    const QChar* data = AValue.constData();
+    const qsizetype size = AValue.size();
+    qsizetype i = 0;
+    while (i + 1 < size && !(data[i] == u'&' && data[i + 1] == u'#'))
+        ++i;
+    if (i + 1 >= size)
         return AValue;
     String result = AValue.left(i);
-    const qsizetype size = AValue.size();
     QChar decoded;
     while (i < size) {
         const qsizetype length = EscapeAt(AValue, i, decoded);

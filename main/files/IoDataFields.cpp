@@ -6,7 +6,9 @@
 #include "foundation/Units.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -82,12 +84,17 @@ void TIoDecodeData::SetDecodeData(const String& ACommandStartCode, const String&
 
 void TIoDataField::SetDecodedValue(const String& Value)
 {
+    SetDecodedValue(String(Value));
+}
+
+void TIoDataField::SetDecodedValue(String&& Value)
+{
     if (FDecodeList) {
         if (!FDecodeValueList)
             FDecodeValueList = std::make_unique<TStringList>();
         FDecodeValueList->Add(Value);
     } else {
-        FDecodedValue = Value;
+        FDecodedValue = std::move(Value);
     }
 }
 
@@ -114,8 +121,9 @@ void TIoDataField::RestoreDecodedValue(int RestoreCommand)
 {
     if (FKeepValue && RestoreCommand == RestoreBetweenRecords)
         return;
-    FDecodedValue = FDefaultValue;
-    if (FDecodeValueList)
+    if (!FDecodedValue.isSharedWith(FDefaultValue))
+        FDecodedValue = FDefaultValue;
+    if (FDecodeValueList && FDecodeValueList->Count() > 0)
         FDecodeValueList->Clear();
 }
 
@@ -269,8 +277,8 @@ void TIoDataFields::RemoveFieldCodeValue(TDataFieldDefs AKind)
 
 void TIoDataFields::ReInitDecodedValue(int RestoreCommand)
 {
-    for (int i = 0; i < Count(); ++i)
-        Items(i)->RestoreDecodedValue(RestoreCommand);
+    for (int i = 0, count = Count(); i < count; ++i)
+        Field(i)->RestoreDecodedValue(RestoreCommand);
 }
 
 void TIoDataFields::CopyIoDataField(const TIoDataField* AIoDataField)
@@ -328,9 +336,11 @@ void TIoDataFields::NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* 
     const QChar S = commandSeparator[0];
     const QChar F = fieldSeparator[0];
     qsizetype L = std::min<qsizetype>(LineLength, FileBuffer.size());
+    // Read through a constant view: the buffer changes only where a doubled quote is dropped.
+    const QChar* line = std::as_const(FileBuffer).constData();
     qsizetype p = AIoDecodeData->CommandStartCode().size();
     if (!S.isNull()) {
-        while (p < L && FileBuffer[p] != S)
+        while (p < L && line[p] != S)
             ++p;
         if (p < L)
             ++p;
@@ -339,16 +349,17 @@ void TIoDataFields::NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* 
     // optional fields were all left out reads back as written.
     const int count = Count();
     for (int n = 0; p < L && n < count; ++n) {
-        while (p < L && FileBuffer[p] == F)
+        while (p < L && line[p] == F)
             ++p;
-        const QChar quote = p < L ? FileBuffer[p] : QChar();
+        const QChar quote = p < L ? line[p] : QChar();
         String value;
         if (quote == u'"' || quote == u'\'') {
             qsizetype q = p + 1;
             while (q < L) {
-                if (FileBuffer[q] == quote) {
-                    if (quote == u'\'' && q + 1 < L && FileBuffer[q + 1] == u'\'') {
+                if (line[q] == quote) {
+                    if (quote == u'\'' && q + 1 < L && line[q + 1] == u'\'') {
                         FileBuffer.remove(q + 1, 1);
+                        line = std::as_const(FileBuffer).constData();
                         --L;
                         ++q;
                         continue;
@@ -357,16 +368,16 @@ void TIoDataFields::NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* 
                 }
                 ++q;
             }
-            value = FileBuffer.mid(p + 1, q - p - 1);
+            value = String(line + p + 1, std::max<qsizetype>(0, std::min(q, L) - p - 1));
             p = q + 1;
         } else {
             qsizetype q = p;
-            while (q < L && FileBuffer[q] != F)
+            while (q < L && line[q] != F)
                 ++q;
-            value = FileBuffer.mid(p, q - p);
+            value = String(line + p, q - p);
             p = q;
         }
-        Items(n)->SetDecodedValue(value);
+        Field(n)->SetDecodedValue(std::move(value));
     }
     LineLength = int(L);
 }

@@ -69,6 +69,7 @@ public:
 
     // Replaces the value, or appends it to the value list of a list field.
     void SetDecodedValue(const String& Value);
+    void SetDecodedValue(String&& Value);
     const String& DecodedValue() const { return FDecodedValue; }
     bool DecodeList() const { return FDecodeList; }
     // A list field gets its (empty) value list at once.
@@ -145,6 +146,8 @@ public:
                                   TDataFieldDefs Adf_FieldType, double ProjectScale,
                                   QChar FalseTrueSeperator);
 
+    // Field AIndex without the index check of Items, for the loops over every field.
+    TIoDataField* Field(int AIndex) const { return static_cast<TIoDataField*>(List()[AIndex]); }
     // The field of a kind (the last one defined), or null.
     TIoDataField* FindFieldType(TDataFieldDefs AKind) const
     {

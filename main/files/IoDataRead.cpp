@@ -33,6 +33,33 @@ bool TryReadReal(const String& AText, double& AValue)
     return TryStrToFloat(AText, AValue, DotSettings()) && std::isfinite(AValue);
 }
 
+// TryStrToInt, with plain decimal numbers read at once: the engine reads millions of them.
+bool TryReadInteger(const String& AText, int& AValue)
+{
+    const qsizetype size = AText.size();
+    qsizetype p = size > 0 && AText[0] == u'-' ? 1 : 0;
+    if (size > p && size - p <= 9) {
+        int value = 0;
+        for (qsizetype i = p; i < size; ++i) {
+            const char16_t c = AText[i].unicode();
+            if (c < u'0' || c > u'9')
+                return TryStrToInt(AText, AValue);
+            value = value * 10 + (c - u'0');
+        }
+        AValue = p ? -value : value;
+        return true;
+    }
+    return TryStrToInt(AText, AValue);
+}
+
+char16_t UpperUnit(QChar C)
+{
+    const char16_t c = C.unicode();
+    if (c < 128)
+        return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+    return C.toUpper().unicode();
+}
+
 bool IsUnknownCommand(TIo_DataType AKind)
 {
     return AKind >= io_UnknownCmd0 && AKind <= io_UnknownCmdF;
@@ -83,7 +110,7 @@ constexpr int LineStyleCount = ls_custom_pattern + 1;
 bool LineStyleOf(const String& AText, TLineStyle& AStyle)
 {
     int value = 0;
-    if (!TryStrToInt(AText, value) || (value & 0xFF) >= LineStyleCount)
+    if (!TryReadInteger(AText, value) || (value & 0xFF) >= LineStyleCount)
         return false;
     AStyle = TLineStyle(value & 0xFF);
     return true;
@@ -244,7 +271,7 @@ void TIoDataTypes::BuildStartCodes() const
             continue;
         int node = 0;
         for (QChar c : codes->CommandStartCode()) {
-            const char16_t upper = c.toUpper().unicode();
+            const char16_t upper = UpperUnit(c);
             auto& children = FStartCodes[node].Children;
             auto child = std::find_if(children.begin(), children.end(),
                                       [&](const auto& entry) { return entry.first == upper; });
@@ -270,7 +297,7 @@ TIODataType* TIoDataTypes::FindLineRecord() const
     int node = 0;
     const qsizetype size = FFileBuffer.size();
     for (qsizetype p = 0; p < size; ++p) {
-        const char16_t upper = FFileBuffer[p].toUpper().unicode();
+        const char16_t upper = UpperUnit(FFileBuffer[p]);
         const auto& children = FStartCodes[node].Children;
         auto child = std::find_if(children.begin(), children.end(),
                                   [&](const auto& entry) { return entry.first == upper; });
@@ -358,7 +385,7 @@ Integer TIoDataTypes::ScaledInteger(const String& AValue, double AScale, bool AC
 {
     double value = 0;
     int whole = 0;
-    if (TryStrToInt(AValue, whole)) {
+    if (TryReadInteger(AValue, whole)) {
         if (AScale == 1)
             return whole;
         value = std::nearbyint(whole * AScale);
@@ -567,7 +594,7 @@ Integer TIoDataTypes::LayerFromText(const TIoDataFields* AIODataFields, bool AMa
     if (AMappingOn)
         FIoDataMaps.InsertReadValue(text, df_Layer);
     int number = 0;
-    if (TryStrToInt(text, number)) {
+    if (TryReadInteger(text, number)) {
         if (!IoForcedMapValue && FLayerNamesFound && !FSymbolMode) {
             const int position = ExactIndex(FLayNames, text);
             if (position >= 0)

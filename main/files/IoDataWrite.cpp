@@ -20,6 +20,8 @@ String NumberText(double AValue)
         return QStringLiteral("0");
     if (AValue != std::trunc(AValue))
         return String::number(AValue, 'f', 3);
+    if (std::abs(AValue) < 1e18)
+        return String::number(static_cast<qint64>(AValue));
     return String::number(AValue, 'f', 0);
 }
 
