@@ -205,8 +205,8 @@ void AppendComment(QByteArray& AArchive, const QByteArray& AComment)
 
 constexpr zip_uint16_t PaddingFieldId = 0x5050;
 
-// The archive without comment; APadding bytes of an extra field of the local header make it
-// longer.
+// The archive without comment; an extra field of the local header with APadding bytes of data
+// (none when negative) makes it longer.
 QByteArray BuildArchive(const char* AData, Int64 ASize, const String& AEntryName, int APadding,
                         const TZipProgress& AProgress)
 {
@@ -233,7 +233,7 @@ QByteArray BuildArchive(const char* AData, Int64 ASize, const String& AEntryName
     if (zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) !=
         0)
         Fail(kfZipError, ZipReason(zip_get_error(za.get())));
-    if (APadding > 0) {
+    if (APadding >= 0) {
         const QByteArray padding(APadding, '\0');
         if (zip_file_extra_field_set(za.get(), static_cast<zip_uint64_t>(index), PaddingFieldId,
                                      ZIP_EXTRA_FIELD_NEW,
@@ -271,7 +271,7 @@ QByteArray BuildArchive(const char* AData, Int64 ASize, const String& AEntryName
 QByteArray ZipOneEntry(const char* AData, Int64 ASize, const String& AEntryName,
                        const QByteArray& ACommentBytes, const TZipProgress& AProgress)
 {
-    QByteArray archive = BuildArchive(AData, ASize, AEntryName, 0, AProgress);
+    QByteArray archive = BuildArchive(AData, ASize, AEntryName, -1, AProgress);
     AppendComment(archive, ACommentBytes);
     // Shorter files are never taken for archives when they are opened again: pad the entry's
     // local header up to that size.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -481,4 +482,28 @@ TEST_F(KvnFileTest, SettingsFileBecomesUnicode)
     Write("Third.INI", ansi);
     EXPECT_TRUE(ConvertSettingsFileToUnicode(FDir.File("Third.INI")));
     EXPECT_EQ(FDir.Read("Third.bak"), ansi);
+}
+
+TEST_F(KvnFileTest, SmallArchivesAreTakenForArchivesAgain)
+{
+    // Archives of every size up to the limit, some just below it, must still be unpacked.
+    const QString name = FDir.File("small.pro");
+    QString content;
+    quint32 random = 1;
+    for (int length = 400; length < 600; ++length) {
+        while (content.size() < length) {
+            random = random * 1103515245 + 12345;
+            content += QChar(char16_t(u'!' + (random >> 16) % 90));
+        }
+        TKvnFile file;
+        ASSERT_EQ(file.CreateFile(name), kfOK);
+        file.SetInZip(true);
+        ASSERT_EQ(file.WriteStr(content), kfOK);
+        ASSERT_EQ(file.CloseFile(), kfOK);
+        EXPECT_GE(QFileInfo(name).size(), 592) << length;
+        TKvnFile back;
+        ASSERT_EQ(back.OpenFile(name), kfOK);
+        EXPECT_TRUE(back.InZip()) << length;
+        EXPECT_EQ(back.asString(), content) << length;
+    }
 }
