@@ -103,6 +103,9 @@ QByteArray TKvnEncoding::Preamble() const
 
 String TKvnEncoding::Decode(const char* AData, qsizetype ALength) const
 {
+    // An empty stream has no memory at all.
+    if (ALength <= 0)
+        return String();
     switch (FForm) {
     case TForm::Utf8:
         return QString::fromUtf8(AData, ALength);
@@ -124,6 +127,8 @@ String TKvnEncoding::Decode(const char* AData, qsizetype ALength) const
 
 QByteArray TKvnEncoding::Encode(const String& AText) const
 {
+    if (AText.isEmpty())
+        return QByteArray();
     switch (FForm) {
     case TForm::Utf8:
         return AText.toUtf8();
@@ -177,6 +182,19 @@ Int64 FreeBytesAt(const String& AFileName)
 {
     QStorageInfo storage(QFileInfo(ResolveFileName(AFileName)).absolutePath());
     return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
+}
+
+// Reads the whole file straight into the stream's memory.
+void LoadFileInto(const String& AFileName, TMemoryStream& AStream)
+{
+    TFileStream file(AFileName, fmOpenRead | fmShareDenyWrite);
+    const Int64 size = file.Size();
+    AStream.SetSize(size);
+    constexpr Int64 piece = 1 << 30;
+    for (Int64 done = 0; done < size; done += piece)
+        file.ReadBuffer(static_cast<char*>(AStream.Memory()) + done,
+                        static_cast<int>(std::min(size - done, piece)));
+    AStream.SetPosition(0);
 }
 
 std::optional<TKvnEncoding> EncodingOfMark(const unsigned char* AHead, qsizetype ALength,
@@ -318,7 +336,7 @@ int TkvnCustomFile::OpenFile(const String& AFilename)
         bool loaded = FOnCachedLoadFromFile && FOnCachedLoadFromFile(&stream, AFilename);
         if (!loaded) {
             stream.Clear();
-            stream.LoadFromFile(ResolveFileName(AFilename));
+            LoadFileInto(ResolveFileName(AFilename), stream);
         }
         stream.SetPosition(0);
         fIsOpen = true;
@@ -528,15 +546,18 @@ int TkvnCustomFile::ReadLine(String& AStr, int AUnit)
         const char* base = static_cast<const char*>(FStream->Memory());
         const Int64 size = FStream->Size();
         const Int64 start = std::min(FStream->Position(), size);
-        const TKvnEncoding encoding =
-            fEncoding.value_or(AUnit == 2 ? TKvnEncoding::Unicode() : TKvnEncoding::Default());
+        static const TKvnEncoding unicode = TKvnEncoding::Unicode();
+        static const TKvnEncoding ansi = TKvnEncoding::Default();
+        const TKvnEncoding& encoding = fEncoding ? *fEncoding : AUnit == 2 ? unicode : ansi;
         Int64 next;
         if (AUnit == 1) {
             const char* p = base + start;
             const char* end = base + size;
-            const char* q = p;
-            while (q < end && *q != '\r' && *q != '\n')
-                ++q;
+            // The first CR, then an LF before it: both searches run over whole words.
+            const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p));
+            const char* limit = cr ? static_cast<const char*>(cr) : end;
+            const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(limit - p));
+            const char* q = lf ? static_cast<const char*>(lf) : limit;
             AStr = encoding.Decode(p, q - p);
             next = q - base;
             if (q < end) {

@@ -141,6 +141,14 @@ TEST_F(KvnFileTest, EncodingOfUnmarkedFiles)
         EXPECT_EQ(file.OpenFile(name), kfAborted);
     }
     {
+        // An empty file in a code page of 16-bit units.
+        TKvnFile file;
+        file.SetCodePage(1200);
+        ASSERT_EQ(file.OpenFile(Write("empty.txt", QByteArray())), kfOK);
+        EXPECT_EQ(file.asString(), QString());
+        EXPECT_TRUE(file.Eof());
+    }
+    {
         // A code page without conversion is refused when the file is opened, not at the first
         // line.
         TKvnFile file;
