@@ -226,7 +226,6 @@ protected:
     int SaveZipped();
 
 private:
-    bool fInZip = false;
     String fComment;
     bool fInZipFile = false;
     String fZipFileName;

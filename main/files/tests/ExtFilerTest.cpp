@@ -203,24 +203,38 @@ TEST_F(ExtObjBlocks, RoundTripThroughTheFile)
 
 TEST_F(ExtObjBlocks, DamagedBlocksLeaveTheOthers)
 {
-    SetExtObjAsciiFormat(false);
-    TTestObj a(Sample(100)), b(Sample(100)), c(Sample(100));
-    Save({&a, &b, &c});
-    QStringList lines = Lines();
-    // Headers and end lines are read in any case; the name is not compared.
-    lines[1] = QStringLiteral(" .EXTOBJDATA whatever");
-    lines[lines.indexOf(QStringLiteral(".end"))] = QStringLiteral(".End");
-    const qsizetype second = lines.indexOf(QStringLiteral(".ExtObjData IMG1"));
-    lines[second + 2][0] = u'G'; // a damaged hex pair
-    SetLines(lines);
-    TTestObj a2, b2, c2;
-    b2.FValid = true;
-    EXPECT_TRUE(Load({&a2, &b2, &c2}));
-    EXPECT_EQ(a2.FContent, a.FContent);
-    EXPECT_FALSE(b2.ValidPicture());
-    EXPECT_EQ(c2.FContent, c.FContent);
-    EXPECT_TRUE(c2.ValidPicture());
+    for (const bool compress : {false, true}) {
+        SetExtObjAsciiFormat(compress);
+        TTestObj a(Sample(100)), b(Sample(400)), c(Sample(100));
+        Save({&a, &b, &c});
+        QStringList lines = Lines();
+        // Headers and end lines are read in any case; the name is not compared.
+        lines[1] = QStringLiteral(" .EXTOBJDATA whatever");
+        lines[lines.indexOf(QStringLiteral(".end"))] = QStringLiteral(".End");
+        const qsizetype second = lines.indexOf(QStringLiteral(".ExtObjData IMG1"));
+        if (compress) {
+            // The Base64 text re-wrapped at 64 characters.
+            const qsizetype end = lines.indexOf(QStringLiteral(".end"), second);
+            const QString text = lines.mid(second + 2, end - second - 2).join(QString());
+            QStringList rewrapped;
+            for (qsizetype at = 0; at < text.size(); at += 64)
+                rewrapped << text.mid(at, 64);
+            lines = lines.mid(0, second + 2) + rewrapped + lines.mid(end);
+        } else {
+            lines[second + 2][0] = u'G'; // a damaged hex pair
+        }
+        SetLines(lines);
+        TTestObj a2, b2, c2;
+        b2.FValid = true;
+        EXPECT_TRUE(Load({&a2, &b2, &c2})) << compress;
+        EXPECT_EQ(a2.FContent, a.FContent) << compress;
+        EXPECT_FALSE(b2.ValidPicture()) << compress;
+        EXPECT_EQ(c2.FContent, c.FContent) << compress;
+        EXPECT_TRUE(c2.ValidPicture()) << compress;
+    }
 
+    TTestObj b2;
+    b2.SetObjectID(1);
     try {
         ExtObjFromAsciiLines({QStringLiteral("1"), QStringLiteral("00")}, b2);
         FAIL();

@@ -97,6 +97,19 @@ TEST_F(KvnFileTest, LineEnds)
         EXPECT_EQ(file.ReadLNFunc(), &TkvnCustomFile::ReadLnUnicode);
         EXPECT_EQ(ReadAll(file), QStringList({S("ä"), "", "b", "c"})) << big;
     }
+    {
+        // Back to the first line, behind the mark.
+        TKvnFile file;
+        ASSERT_EQ(file.OpenFile(Write("again.txt", "\xEF\xBB\xBF"
+                                                   "one\r\ntwo")),
+                  kfOK);
+        EXPECT_EQ(ReadAll(file).size(), 2);
+        EXPECT_FALSE(file.Bof());
+        EXPECT_EQ(file.GotoStartOfFile(), kfOK);
+        EXPECT_TRUE(file.Bof());
+        EXPECT_EQ(file.Position(), 3);
+        EXPECT_EQ(ReadAll(file), QStringList({"one", "two"}));
+    }
     // A file holding only a byte order mark is at its end at once, and at its start.
     TKvnFile file;
     ASSERT_EQ(file.OpenFile(Write("bom.txt", Utf16(QString(), false))), kfOK);
@@ -382,7 +395,11 @@ TEST_F(KvnFileTest, ZippedRoundTrip)
     EXPECT_EQ(stream.Position(), 0);
     {
         TKvnFile file;
+        std::vector<int> progress;
+        file.SetProgressBar([&](int APercent) { progress.push_back(APercent); });
         ASSERT_EQ(file.OpenFile(name), kfOK);
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.back(), 100);
         EXPECT_TRUE(file.InZip());
         // The archive has the file's own name: the entry drops the extension too.
         EXPECT_EQ(file.ExtractedFileName(), S("plan"));
