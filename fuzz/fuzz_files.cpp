@@ -58,7 +58,8 @@ void CheckRoundTrip(const QStringList& ALines, const QString& AComment)
     for (const String& line : ALines) {
         if (out.WriteLn(line) != kfOK)
             std::abort();
-        expected << QString::fromUtf8(line.toUtf8());
+        const QByteArray bytes = line.toUtf8();
+        expected << TKvnEncoding::UTF8().Decode(bytes.constData(), bytes.size());
     }
     if (out.CloseFile() != kfOK)
         std::abort();

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <atomic>
@@ -107,8 +108,11 @@ String TKvnEncoding::Decode(const char* AData, qsizetype ALength) const
     if (ALength <= 0)
         return String();
     switch (FForm) {
-    case TForm::Utf8:
-        return QString::fromUtf8(AData, ALength);
+    case TForm::Utf8: {
+        String text;
+        DecodeInto(AData, ALength, text);
+        return text;
+    }
     case TForm::Utf16LE:
     case TForm::Utf16BE: {
         // The bytes need not be aligned for 16-bit units: copy them into place.
@@ -123,6 +127,24 @@ String TKvnEncoding::Decode(const char* AData, qsizetype ALength) const
     default:
         return CodePageToString(QByteArray::fromRawData(AData, ALength), FCodePage);
     }
+}
+
+void TKvnEncoding::DecodeInto(const char* AData, qsizetype ALength, String& AText) const
+{
+    if (FForm != TForm::Utf8 || ALength <= 0) {
+        AText = Decode(AData, ALength);
+        return;
+    }
+    // Each call on its own; unlike QString::fromUtf8 a leading U+FEFF is kept: only the
+    // file's first mark is one.
+    thread_local QStringDecoder decoder(QStringDecoder::Utf8,
+                                        QStringDecoder::Flag::Stateless |
+                                            QStringDecoder::Flag::ConvertInitialBom);
+    // Never more 16-bit units than bytes.
+    AText.resize(ALength);
+    QChar* begin = AText.data();
+    QChar* end = decoder.appendToBuffer(begin, QByteArrayView(AData, ALength));
+    AText.truncate(end - begin);
 }
 
 QByteArray TKvnEncoding::Encode(const String& AText) const
@@ -558,7 +580,7 @@ int TkvnCustomFile::ReadLine(String& AStr, int AUnit)
             const char* limit = cr ? static_cast<const char*>(cr) : end;
             const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(limit - p));
             const char* q = lf ? static_cast<const char*>(lf) : limit;
-            AStr = encoding.Decode(p, q - p);
+            encoding.DecodeInto(p, q - p, AStr);
             next = q - base;
             if (q < end) {
                 ++next;
@@ -644,9 +666,10 @@ int TKvnFile::OpenZipped()
         // content too).
         const QByteArray mark = TKvnEncoding::UTF8().Preamble();
         if (comment.startsWith(mark))
-            fComment = QString::fromUtf8(comment.mid(mark.size()));
+            fComment = TKvnEncoding::UTF8().Decode(comment.constData() + mark.size(),
+                                                   comment.size() - mark.size());
         else if (fEncoding && fEncoding->IsUTF8())
-            fComment = QString::fromUtf8(comment);
+            fComment = TKvnEncoding::UTF8().Decode(comment.constData(), comment.size());
         else
             fComment = CodePageToString(comment, 0);
         return result;
