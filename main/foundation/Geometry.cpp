@@ -177,6 +177,11 @@ void ExtendYUp(const TPointType& P, TRectangle& R)
 
 } // namespace
 
+TLongRect EmptyLongRect()
+{
+    return TLongRect{-MaxCoordinate, MaxCoordinate, MaxCoordinate, -MaxCoordinate};
+}
+
 void ExtendLongRect(const TLongPoint& P, TLongRect& R)
 {
     ExtendYUp(P, R);

@@ -92,6 +92,8 @@ void ScaleLongPoint(TLongPoint& P, double Factor);
 void ScaleLongRect(TLongRect& R, double Factor);
 
 // Extents and tests
+// Grows nothing into the first point it is extended by.
+TLongRect EmptyLongRect();
 void ExtendLongRect(const TLongPoint& P, TLongRect& R);
 void ExtendLongBox(const T3DLongPoint& P, TLongBox& B);
 void ExtendRectYUp(const TPoint& P, TRect& R); // Top holds the larger Y

@@ -968,14 +968,12 @@ Integer TDrawControl::CanvasTextWidth(const String& AText)
 
 void TDrawControl::DrawText(const String& AStr, TLongPoint APos)
 {
-    TTextFont* Renderer = TextFont();
-    if (!Renderer)
-        throw EInvalidOperation(QStringLiteral("The stroke font has not been loaded"));
+    TTextFont& Renderer = LoadedTextFont();
     if (FUseSymbParms) {
         APos.X = SaturatedCoordinate(Int64(APos.X) + SymbolOffs.X);
         APos.Y = SaturatedCoordinate(Int64(APos.Y) + SymbolOffs.Y);
     }
-    Renderer->DrawText(*this, AStr, APos);
+    Renderer.DrawText(*this, AStr, APos);
 }
 
 void TDrawControl::InitDrawingTools()

@@ -5,8 +5,14 @@ bool ShowMarkers = true;
 bool PageHasDataTags = false;
 bool TextMarkersEnabled = true;
 bool ArcsDrawFlag = true;
+bool DrawInvisibleTexts = true;
+bool ShowTextTypes = false;
+bool EmptyTextMarkers = false;
+bool NameTextsInDiaForm = true;
 
 static bool GLineGapDrawingActive = false;
+static TTextTypeVisibility GTextTypeVisibility{};
+static bool GTextTypeVisibilitySet = false;
 
 void SetTextMarkersEnabled(bool Value)
 {
@@ -26,4 +32,25 @@ bool LineGapDrawingActive()
 void SetLineGapDrawingActive(bool Value)
 {
     GLineGapDrawingActive = Value;
+}
+
+void SetEmptyTextMarkers(bool Value)
+{
+    EmptyTextMarkers = Value;
+}
+
+const TTextTypeVisibility* TextTypeVisibility()
+{
+    return GTextTypeVisibilitySet ? &GTextTypeVisibility : nullptr;
+}
+
+void SetTextTypeVisibility(const TTextTypeVisibility& ATable)
+{
+    GTextTypeVisibility = ATable;
+    GTextTypeVisibilitySet = true;
+}
+
+void ClearTextTypeVisibility()
+{
+    GTextTypeVisibilitySet = false;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "foundation/SharedTypes.h"
 #include "platform/rtl/Types.h"
+
+#include <array>
 
 // The process-wide drawing switches. Plain values, main thread only. A routine that changes one
 // for a single drawing restores it afterwards, also when the drawing raises: it does so through
@@ -19,6 +22,26 @@ extern bool ArcsDrawFlag;
 
 void SetTextMarkersEnabled(bool Value);
 void SetArcsDrawFlag(bool Value);
+
+// Invisible texts are drawn on screen (in the no-print colour); off while a line draws the texts
+// of its part line.
+extern bool DrawInvisibleTexts;
+// A blank text shows the caption of its text type in a dotted frame (the view's show-texts
+// command).
+extern bool ShowTextTypes;
+// Blank texts of other types than free texts and data fields draw their marker too.
+extern bool EmptyTextMarkers;
+void SetEmptyTextMarkers(bool Value);
+// Name texts show their diagram form (off while a selection is drawn into an image).
+extern bool NameTextsInDiaForm;
+
+// Which text types are shown, one entry per text type; the document window installs its
+// project's table each time it is activated or draws, and removes it in symbol design mode.
+using TTextTypeVisibility = std::array<bool, MainTextTypeCount>;
+// Nil while none is installed (every type shown).
+const TTextTypeVisibility* TextTypeVisibility();
+void SetTextTypeVisibility(const TTextTypeVisibility& ATable);
+void ClearTextTypeVisibility();
 
 // Line gaps are drawn: print runs and the PDF export then read the project's line-gap setting.
 bool LineGapDrawingActive();

@@ -67,6 +67,13 @@ TTextFont* TextFont()
     return GTextFont.get();
 }
 
+TTextFont& LoadedTextFont()
+{
+    if (!GTextFont)
+        throw EInvalidOperation(QStringLiteral("The stroke font has not been loaded"));
+    return *GTextFont;
+}
+
 void SetTextFont(std::unique_ptr<TTextFont> AFont)
 {
     GTextFont = std::move(AFont);
@@ -286,7 +293,7 @@ void TextBlockSize(const String& AText, bool InColumns, Integer& Lines, Integer&
 TLongRectPoints TTextFont::GetTextRectPoints(TDrawControl* ADCt, bool SubIsoOri, bool InColumns,
                                              TTextOrigin AOrigin, Integer AWidth, Integer AHeight,
                                              const String& AText, const T3DLongPoint& APosition,
-                                             Integer ADir)
+                                             Integer ADir, double AAdvance)
 {
     TLongPoint P{APosition.X, APosition.Y};
     if (ADCt && ADCt->ISOmetric()) {
@@ -298,7 +305,7 @@ TLongRectPoints TTextFont::GetTextRectPoints(TDrawControl* ADCt, bool SubIsoOri,
     }
     Integer Lines, Chars;
     TextBlockSize(AText, InColumns, Lines, Chars);
-    double W = RoundHalfEven(((Chars - 1) * 1.5 + 1) * AWidth);
+    double W = RoundHalfEven(((Chars - 1) * AAdvance + 1) * AWidth);
     if (W < AWidth)
         W = AWidth;
     const Integer Col = AOrigin % 3, Row = AOrigin / 3;

@@ -50,11 +50,12 @@ public:
                          bool InChars);
     // The corners covered by a text of that character width and height (document units) with
     // all its lines (and columns, with InColumns): start and end of the base side, end and start
-    // of the top side, then the first corner again.
+    // of the top side, then the first corner again. Characters advance by AAdvance widths (1 for
+    // Windows fonts, whose measured width already holds the spacing).
     TLongRectPoints GetTextRectPoints(TDrawControl* ADCt, bool SubIsoOri, bool InColumns,
                                       TTextOrigin AOrigin, Integer AWidth, Integer AHeight,
                                       const String& AText, const T3DLongPoint& APosition,
-                                      Integer ADir);
+                                      Integer ADir, double AAdvance = 1.5);
     // The frame around LineNo lines of width AWidth whose first line starts at APoint.
     void DrawOutLine(TDrawControl& ADCt, TTextOutLine AOutLine, Integer AWidth, Integer LineNo,
                      const TLongPoint& APoint, Integer ADir);
@@ -120,6 +121,8 @@ private:
 
 // The process-wide renderer, created at start-up; nil before.
 TTextFont* TextFont();
+// The same for code that cannot work without it: EInvalidOperation while there is none.
+TTextFont& LoadedTextFont();
 void SetTextFont(std::unique_ptr<TTextFont> AFont);
 
 // Characters without the over- and underline markers.

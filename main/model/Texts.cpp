@@ -1,0 +1,729 @@
+#include "model/Texts.h"
+
+#include "foundation/Language.h"
+#include "foundation/ProgramState.h"
+#include "foundation/TextUtils.h"
+#include "model/DrawSwitches.h"
+#include "model/ListReceivers.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcTexts, "mrl.model.texts")
+
+namespace {
+
+TTextDrawFailureHandler GTextDrawFailureHandler;
+
+// Invisible texts whose string begins with this are placeholders that lists leave out.
+bool IsHiddenNamePlaceholder(TGdrText& AText)
+{
+    return AText.Invisible() && AText.TheText().startsWith(QStringLiteral("#NAME"));
+}
+
+bool StateShown(Integer AState, Integer ATextState)
+{
+    return ATextState == 0 || ATextState == AState;
+}
+
+} // namespace
+
+void SetTextDrawFailureHandler(TTextDrawFailureHandler AHandler)
+{
+    GTextDrawFailureHandler = std::move(AHandler);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTagStrings
+
+TTagStrings::TTagStrings() : TStringList(true) {}
+
+TTagStrings::~TTagStrings() = default;
+
+void TTagStrings::AddTagObject(int AIndex, TObject* AObject)
+{
+    TList* Carriers = TagObjects(AIndex);
+    if (!Carriers) {
+        Carriers = new TList;
+        SetObjects(AIndex, Carriers);
+    }
+    Carriers->Add(AObject);
+}
+
+TList* TTagStrings::TagObjects(int AIndex) const
+{
+    return dynamic_cast<TList*>(Objects(AIndex));
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTexts
+
+TTexts::TTexts(int ALimit) : TObjectList(ALimit) {}
+
+TTexts::~TTexts()
+{
+    ReleaseEntries();
+}
+
+template <class TVisit> void TTexts::ForEachText(TVisit AVisit) const
+{
+    for (int I = 0; I < Count(); ++I)
+        if (TGdrText* T = Items(I))
+            AVisit(*T);
+}
+
+TGdrText* TTexts::Items(int AIndex) const
+{
+    return As<TGdrText>(GetItem(AIndex));
+}
+
+void TTexts::SetOwner(TStatusObject* AOwner)
+{
+    FOwner = AOwner;
+    ForEachText([&](TGdrText& T) { T.SetOwner(AOwner); });
+}
+
+void TTexts::ObjectNotify(TObject* Item, TListNotification Action)
+{
+    if (!FNotifyPage || !FOwner)
+        return;
+    auto* Page = dynamic_cast<IPageObjectsReceiver*>(FOwner);
+    auto* Text = dynamic_cast<TGdrText*>(Item);
+    if (!Page || !Text)
+        return;
+    if (Action == lnAdded)
+        Page->TextAdded(Text);
+    else
+        Page->TextRemoved(Text);
+}
+
+void TTexts::InsertText(TGdrText* AText)
+{
+    Add(AText);
+}
+
+void TTexts::DeleteText(TGdrText* AText)
+{
+    Remove(AText);
+}
+
+void TTexts::RemoveText(TDrawControl* ADCt, TGdrText* AText, bool DisposeIt)
+{
+    if (!AText)
+        return;
+    AText->UnDraw(ADCt);
+    if (DisposeIt)
+        Dispose(AText);
+    else
+        Remove(AText);
+}
+
+TTexts* TTexts::Copy() const
+{
+    auto* List = new TTexts(Capacity());
+    ForEachText([&](TGdrText& T) { List->Add(T.Copy()); });
+    return List;
+}
+
+// ---- drawing
+
+void TTexts::Draw(TDrawControl* ADCt)
+{
+    if (!ShowTexts)
+        return;
+    int Failed = 0;
+    String First;
+    for (int I = 0; I < Count(); ++I) {
+        try {
+            if (TGdrText* T = Items(I))
+                T->Draw(ADCt);
+        } catch (const Exception& E) {
+            if (Failed++ == 0)
+                First = E.Message();
+        } catch (const std::exception& E) {
+            if (Failed++ == 0)
+                First = String::fromUtf8(E.what());
+        }
+    }
+    if (Failed == 0)
+        return;
+    // The other texts are drawn; the failure is told once for the whole list.
+    const String Message =
+        QStringLiteral("%1 of %2 texts could not be drawn: %3").arg(Failed).arg(Count()).arg(First);
+    qCWarning(lcTexts, "%s", qUtf8Printable(Message));
+    if (GTextDrawFailureHandler)
+        GTextDrawFailureHandler(Message);
+}
+
+void TTexts::UnDraw(TDrawControl* ADCt)
+{
+    if (ShowTexts)
+        ForEachText([&](TGdrText& T) { T.UnDraw(ADCt); });
+}
+
+void TTexts::OffsDraw(TDrawControl* ADCt, Integer AState, TColor AltPenIndex)
+{
+    if (!ShowTexts)
+        return;
+    ForEachText([&](TGdrText& T) {
+        if (!IsHiddenNamePlaceholder(T))
+            T.OffsDraw(ADCt, AState, AltPenIndex);
+    });
+}
+
+void TTexts::OffsUnDraw(TDrawControl* ADCt, Integer AState)
+{
+    if (ShowTexts)
+        ForEachText([&](TGdrText& T) { T.OffsUnDraw(ADCt, AState); });
+}
+
+void TTexts::TextTypeDraw(TDrawControl* ADCt)
+{
+    ForEachText([&](TGdrText& T) { T.TextTypeDraw(ADCt); });
+}
+
+void TTexts::HighLight(TDrawControl* ADCt)
+{
+    ForEachText([&](TGdrText& T) { T.HighLight(ADCt, T3DLongPoint{}); });
+}
+
+// ---- finders
+
+TGdrText* TTexts::PosFindText(TDrawControl* ADCt, const T3DLongPoint& APoint, bool UseZ, Byte ALay,
+                              Integer AltLay, const TSnap& ASnap, Integer& FindLay,
+                              const std::function<bool()>& OnCheckAbort)
+{
+    for (int I = 0; I < Count(); ++I) {
+        TGdrText* T = Items(I);
+        if (!T || T->NotSelectable())
+            continue;
+        if (T->Invisible() && T->TextType() != tt_FreeText && FindLay != -1)
+            continue;
+        if (!T->DisplayTheText())
+            continue;
+        const Byte Lay = T->Lay() == 0 && AltLay != 0 ? Byte(AltLay) : T->Lay();
+        if (T->HitAtPoint(ADCt, APoint, UseZ, Lay, ALay, ASnap, FindLay))
+            return T;
+        if (OnCheckAbort && OnCheckAbort())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+TGdrText* TTexts::PosFindTextType(TDrawControl* ADCt, TMainTextType ATextType, bool InvisibleTo,
+                                  const T3DLongPoint& APoint, bool UseZ, Byte ALay, Integer AltLay,
+                                  const TSnap& ASnap, Integer& FindLay,
+                                  const std::function<bool()>& OnCheckAbort)
+{
+    for (int I = 0; I < Count(); ++I) {
+        TGdrText* T = Items(I);
+        if (!T || T->TextType() != ATextType || T->NotSelectable())
+            continue;
+        if (T->Invisible() && T->TextType() != tt_FreeText && !InvisibleTo &&
+            ATextType == tt_None && FindLay != -1)
+            continue;
+        if (!T->DisplayTheText())
+            continue;
+        const Byte Lay = T->Lay() == 0 && AltLay != 0 ? Byte(AltLay) : T->Lay();
+        if (T->HitAtPoint(ADCt, APoint, UseZ, Lay, ALay, ASnap, FindLay))
+            return T;
+        if (OnCheckAbort && OnCheckAbort())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void TTexts::AreaFindTextsInsert(const TLongBox& AArea, Integer ALay, Integer AltLay,
+                                 bool InvisibleTo, TTexts*& FoundTexts)
+{
+    ForEachText(
+        [&](TGdrText& T) { T.AreaFindTextInsert(AArea, ALay, AltLay, InvisibleTo, FoundTexts); });
+}
+
+void TTexts::AreaFindTextsTypeInsert(TMainTextType ATextType, const TLongBox& AArea, Integer ALay,
+                                     Integer AltLay, bool InvisibleTo, TTexts*& FoundTexts)
+{
+    ForEachText([&](TGdrText& T) {
+        if (T.TextType() == ATextType)
+            T.AreaFindTextInsert(AArea, ALay, AltLay, InvisibleTo, FoundTexts);
+    });
+}
+
+TTexts* TTexts::AreaFindTexts(const TLongBox& AArea, Integer ALay, bool InvisibleTo)
+{
+    TTexts* Found = nullptr;
+    AreaFindTextsInsert(AArea, ALay, 0, InvisibleTo, Found);
+    return Found;
+}
+
+TTexts* TTexts::AreaFindIntersectingTexts(const TLongBox& AArea, Integer ALay, bool InvisibleTo)
+{
+    const TLongRect Area{AArea.Yhi, AArea.Xlo, AArea.Ylo, AArea.Xhi};
+    TTexts* Found = nullptr;
+    ForEachText([&](TGdrText& T) {
+        if (T.NotSelectable())
+            return;
+        if (!InvisibleTo && (T.Invisible() || !T.DisplayTheText()))
+            return;
+        if (ALay >= 0 && T.Lay() != ALay)
+            return;
+        TLongRect R = EmptyLongRect();
+        if (!T.TextRect(nullptr, false, true, R) || !LongRectsIntersect(R, Area))
+            return;
+        if (!Found)
+            Found = new TTexts(10);
+        Found->Add(&T);
+    });
+    return Found;
+}
+
+TGdrText* TTexts::TextFindText(const String& AText) const
+{
+    for (int I = 0; I < Count(); ++I)
+        if (TGdrText* T = Items(I); T && AnsiCompareStr(T->TheText(), AText) == 0)
+            return T;
+    return nullptr;
+}
+
+TGdrText* TTexts::FindText(TFindTextRec& FindTextRec)
+{
+    // A step of 0 would search the same text for ever.
+    const Integer Step = FindTextRec.IsSymbolTexts || FindTextRec.Incr == 0 ? 1 : FindTextRec.Incr;
+    while (FindTextRec.TextIndex >= 0 && FindTextRec.TextIndex < Count()) {
+        TGdrText* T = Items(FindTextRec.TextIndex);
+        if (T && T->FindText(FindTextRec.AllText, FindTextRec.CaseCmp, FindTextRec.FindText))
+            return T;
+        FindTextRec.TextIndex += Step;
+    }
+    return nullptr;
+}
+
+TTexts* TTexts::FindTextsInObjGrp(Integer aObjGrpID) const
+{
+    TTexts* Found = nullptr;
+    ForEachText([&](TGdrText& T) {
+        if (T.ObjGrpID() != aObjGrpID)
+            return;
+        if (!Found)
+            Found = new TTexts(0);
+        Found->Add(&T);
+    });
+    return Found;
+}
+
+void TTexts::LinkIDFindTexts(TObject* APage, TObject* ARefObj, Integer ALinkID,
+                             TObjectList*& FoundTexts) const
+{
+    ForEachText([&](TGdrText& T) {
+        if (T.LinkID() != ALinkID)
+            return;
+        if (!FoundTexts)
+            FoundTexts = new TObjectList;
+        FoundTexts->TKvnObjectList::Add(&T);
+        FoundTexts->TKvnObjectList::Add(APage);
+        FoundTexts->TKvnObjectList::Add(ARefObj);
+    });
+}
+
+void TTexts::GetLinkedTexts(TTexts*& FoundTexts) const
+{
+    ForEachText([&](TGdrText& T) {
+        if (T.LinkID() == 0)
+            return;
+        if (!FoundTexts)
+            FoundTexts = new TTexts(0);
+        FoundTexts->Add(&T);
+    });
+}
+
+void TTexts::FindOverlappingTexts(bool IncludeCurrent, TOverlapMode OverlapMode, TGdrText* AText,
+                                  TTexts*& FoundTexts)
+{
+    const int Index = AText ? IndexOf(AText) : -1;
+    if (Index < 0)
+        return;
+    TLongRect TextRect = EmptyLongRect();
+    if (!AText->TextRect(nullptr, false, true, TextRect))
+        return;
+    for (int I = 0; I < Count(); ++I)
+        if (TGdrText* T = Items(I))
+            T->SetTextIndex(I);
+    // Each text's rectangle is computed once; nullopt for a text without one.
+    std::vector<std::optional<std::optional<TLongRect>>> Rects(static_cast<size_t>(Count()));
+    auto RectOf = [&](int I) -> const std::optional<TLongRect>& {
+        auto& Slot = Rects[size_t(I)];
+        if (!Slot) {
+            TLongRect R = EmptyLongRect();
+            TGdrText* T = Items(I);
+            Slot.emplace(T && T->TextRect(nullptr, false, true, R) ? std::optional(R)
+                                                                   : std::nullopt);
+        }
+        return *Slot;
+    };
+    auto Found = [&](TGdrText* T) { return FoundTexts && FoundTexts->IndexOf(T) >= 0; };
+    auto Insert = [&](TGdrText* T) {
+        if (!FoundTexts)
+            FoundTexts = new TTexts(0);
+        int At = FoundTexts->Count();
+        while (At > 0 && FoundTexts->Items(At - 1) &&
+               FoundTexts->Items(At - 1)->TextIndex() > T->TextIndex())
+            --At;
+        FoundTexts->InsertAt(At, T);
+    };
+
+    // Each step searches a range with a rectangle; the texts found open the next steps, always
+    // over the texts after them. A work list instead of recursion keeps long chains off the
+    // stack; the set reached is the same.
+    struct TStep {
+        int From, To;
+        TLongRect Rect;
+    };
+    std::vector<TStep> Steps;
+    switch (OverlapMode) {
+    case ol_All:
+        Steps.push_back({0, Count(), TextRect});
+        break;
+    case ol_Over:
+        Steps.push_back({Index + 1, Count(), TextRect});
+        break;
+    case ol_Under:
+        Steps.push_back({0, Index, TextRect});
+        break;
+    }
+    while (!Steps.empty()) {
+        const TStep Step = Steps.back();
+        Steps.pop_back();
+        for (int I = Step.From; I < Step.To; ++I) {
+            TGdrText* T = Items(I);
+            if (!T)
+                continue;
+            bool Counts;
+            if (T == AText) {
+                Counts = IncludeCurrent;
+            } else {
+                const std::optional<TLongRect>& R = RectOf(I);
+                Counts = T->Lay() == AText->Lay() && R && LongRectsIntersect(*R, Step.Rect);
+            }
+            if (!Counts || Found(T))
+                continue;
+            Insert(T);
+            if (T != AText)
+                Steps.push_back({I + 1, Count(), *RectOf(I)});
+        }
+    }
+}
+
+// ---- geometry
+
+void TTexts::OffsetTexts(const T3DLongPoint& AOffs)
+{
+    ForEachText([&](TGdrText& T) {
+        T3DLongPoint P = T.Position();
+        Offset3DPoint(P, true, AOffs);
+        T.SetPosition(P);
+    });
+}
+
+void TTexts::OffsetRotate(TXYDirection Orientation, Integer DeltaDir, const T3DLongPoint& AOffs)
+{
+    ForEachText([&](TGdrText& T) { T.OffsetRotate(Orientation, DeltaDir, AOffs); });
+}
+
+void TTexts::TextsLongBox(TLongBox& ABox) const
+{
+    ForEachText([&](TGdrText& T) { ExtendLongBox(T.Position(), ABox); });
+}
+
+bool TTexts::TextsLongRect(TDrawControl* ADCt, bool PosTexts, bool BlankTexts, bool AllRect,
+                           TLongRect& ARect)
+{
+    bool Any = false;
+    ForEachText([&](TGdrText& T) {
+        if (!PosTexts && IsHiddenNamePlaceholder(T))
+            return;
+        if (T.TextRect(ADCt, BlankTexts, AllRect, ARect))
+            Any = true;
+    });
+    return Any;
+}
+
+bool TTexts::TextsVisibleLongRect(TDrawControl* ADCt, bool BlankTexts, bool AllRect, Integer AState,
+                                  TLongRect& ARect)
+{
+    bool Any = false;
+    ForEachText([&](TGdrText& T) {
+        if (!StateShown(AState, T.State()) || IsHiddenNamePlaceholder(T))
+            return;
+        if (T.TextRect(ADCt, BlankTexts, AllRect, ARect))
+            Any = true;
+    });
+    return Any;
+}
+
+void TTexts::ScaleTexts(double AScale, const T3DLongPoint& ARef, bool ScaleSize)
+{
+    ForEachText([&](TGdrText& T) {
+        T.ScalePosition(AScale, ARef);
+        if (!ScaleSize)
+            return;
+        const double H = std::nearbyint(T.Height() * AScale);
+        const double W = std::nearbyint(T.StoredWidth() * AScale);
+        if (H >= 0 && H <= 65535 && W >= 0 && W <= 65535) {
+            T.SetHeight(Integer(H));
+            T.SetWidth(Integer(W));
+        }
+    });
+}
+
+// ---- layers, groups, links
+
+void TTexts::MoveLay(Integer ALay, Integer NewLay)
+{
+    ForEachText([&](TGdrText& T) {
+        if (T.Lay() == ALay)
+            T.SetLay(Byte(NewLay));
+    });
+}
+
+void TTexts::RemoveLay(Integer ALay)
+{
+    for (int I = Count() - 1; I >= 0; --I)
+        if (TGdrText* T = Items(I); T && T->Lay() == ALay)
+            AtDispose(I);
+}
+
+void TTexts::ClearObjGrps()
+{
+    ForEachText([](TGdrText& T) { T.SetObjGrpID(0); });
+}
+
+void TTexts::ClearTextLinks()
+{
+    ForEachText([](TGdrText& T) { T.SetLinkID(0); });
+}
+
+void TTexts::CreateNewTextLinkIDs(Integer& MaxLinkID)
+{
+    // The groups by the link ids the texts had, in the order of their first text.
+    std::vector<TGdrText*> Texts;
+    ForEachText([&](TGdrText& T) { Texts.push_back(&T); });
+    QHash<Integer, std::vector<TGdrText*>> Groups;
+    std::vector<Integer> Order;
+    for (TGdrText* T : Texts) {
+        auto& Group = Groups[T->LinkID()];
+        if (Group.empty())
+            Order.push_back(T->LinkID());
+        Group.push_back(T);
+    }
+    for (const Integer OldID : Order) {
+        const std::vector<TGdrText*>& Group = Groups[OldID];
+        ++MaxLinkID;
+        const Integer NewID = Group.size() > 1 ? MaxLinkID : 0;
+        for (TGdrText* T : Group)
+            T->SetLinkID(NewID);
+    }
+}
+
+// ---- data tags
+
+bool TTexts::SetDataList(Integer AGroupNo, TStrings* AList, TReferenceIDs* AReferenceIDs)
+{
+    bool Any = false;
+    ForEachText([&](TGdrText& T) {
+        if (T.SetDataList(AGroupNo, AList, AReferenceIDs))
+            Any = true;
+    });
+    return Any;
+}
+
+void TTexts::GetDataList(TObject* AOwner, Integer AGroupNo, TTagStrings* AList, TStrings* ANames,
+                         bool WithRefIDs, Integer& NextGrpNo)
+{
+    ForEachText([&](TGdrText& T) {
+        T.GetDataList(AOwner, AGroupNo, NextGrpNo, WithRefIDs, ANames, AList);
+    });
+}
+
+bool TTexts::GroupNoFound(Integer AGroupNo) const
+{
+    bool Any = false;
+    ForEachText([&](TGdrText& T) { Any = Any || T.GroupNoFound(AGroupNo); });
+    return Any;
+}
+
+void TTexts::GetUsedDataTagGrp(std::vector<Integer>& AList) const
+{
+    ForEachText([&](TGdrText& T) {
+        if (T.TagNo() == 0)
+            return;
+        const Integer G = T.GroupNo();
+        if (Integer(AList.size()) <= G)
+            AList.resize(size_t(G) + 1, 0);
+        AList[size_t(G)] = G;
+    });
+}
+
+bool TTexts::HasDataTagNos() const
+{
+    bool Any = false;
+    ForEachText([&](TGdrText& T) { Any = Any || T.TagNo() != 0; });
+    return Any;
+}
+
+void TTexts::ClearDataTagNos()
+{
+    ForEachText([](TGdrText& T) { T.SetTagNo(0); });
+}
+
+bool TTexts::SetDataTagNos()
+{
+    bool Any = false;
+    ForEachText([&](TGdrText& T) {
+        if (T.SetDataTagNo())
+            Any = true;
+    });
+    return Any;
+}
+
+bool TTexts::SetDataTagGroup(Integer AGroupNo, bool CleanText)
+{
+    bool Any = false;
+    ForEachText([&](TGdrText& T) {
+        if (T.SetDataTagGroup(AGroupNo, CleanText))
+            Any = true;
+    });
+    return Any;
+}
+
+// ---- states
+
+void TTexts::GetStates(std::vector<Integer>& AList) const
+{
+    ForEachText([&](TGdrText& T) {
+        if (T.State() == 0)
+            return;
+        const Integer S = std::abs(T.State());
+        const auto At = std::lower_bound(AList.begin(), AList.end(), S);
+        if (At == AList.end() || *At != S)
+            AList.insert(At, S);
+    });
+}
+
+bool TTexts::ValidState(Integer AState) const
+{
+    bool Any = false;
+    ForEachText(
+        [&](TGdrText& T) { Any = Any || (T.State() != 0 && std::abs(T.State()) == AState); });
+    return Any;
+}
+
+bool TTexts::HasStates() const
+{
+    bool Any = false;
+    ForEachText([&](TGdrText& T) { Any = Any || T.State() != 0; });
+    return Any;
+}
+
+void TTexts::StatesToLays()
+{
+    ForEachText([](TGdrText& T) {
+        if (T.State() != 0)
+            T.SetLay(Byte(std::min(std::abs(T.State()), 255)));
+    });
+}
+
+void TTexts::LaysToStates()
+{
+    ForEachText([](TGdrText& T) {
+        T.SetState(T.Lay());
+        T.SetLay(0);
+    });
+}
+
+void TTexts::VisibleStatus(bool& AnyVisible, bool& AnyInVisible) const
+{
+    AnyVisible = false;
+    AnyInVisible = false;
+    ForEachText([&](TGdrText& T) {
+        if (T.Invisible())
+            AnyInVisible = true;
+        else
+            AnyVisible = true;
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Captions of the text types
+
+namespace {
+
+constexpr Word CaptionAllTypes = 1395;
+constexpr Word CaptionNone = 6;
+constexpr Word CaptionFreeText = 7;
+constexpr Word CaptionDataField = 8;
+constexpr Word CaptionSymbolName = 44; // 44..51: tt_SymbolName..tt_PinDescription
+constexpr Word CaptionReference = 838;
+
+} // namespace
+
+void TextTypeCaption(TMainTextType AType, String& AText)
+{
+    switch (AType) {
+    case tt_None:
+        AText = GetLanguageText(CaptionNone);
+        break;
+    case tt_FreeText:
+        AText = GetLanguageText(CaptionFreeText);
+        break;
+    case tt_DataField:
+        AText = GetLanguageText(CaptionDataField);
+        break;
+    case tt_SignalRef:
+    case tt_SingleRef:
+    case tt_MultiRef:
+        AText = GetLanguageText(CaptionReference);
+        break;
+    default:
+        if (AType >= tt_SymbolName && AType <= tt_PinDescription)
+            AText = GetLanguageText(Word(CaptionSymbolName + (AType - tt_SymbolName)));
+        break;
+    }
+}
+
+TMainTextType TextTypeFromCaption(const String& AText)
+{
+    if (AText == GetLanguageText(CaptionAllTypes))
+        return tt_None;
+    if (AText == GetLanguageText(CaptionFreeText))
+        return tt_FreeText;
+    if (AText == GetLanguageText(CaptionDataField))
+        return tt_DataField;
+    for (int T = tt_SymbolName; T <= tt_PinDescription; ++T)
+        if (AText == GetLanguageText(Word(CaptionSymbolName + (T - tt_SymbolName))))
+            return TMainTextType(T);
+    if (AText == GetLanguageText(CaptionReference))
+        return tt_SingleRef;
+    return tt_None;
+}
+
+void FillTextTypeCaptions(bool AFirstEntry, TStrings* AStrings)
+{
+    if (!AStrings)
+        return;
+    if (AFirstEntry)
+        AStrings->Add(GetLanguageText(CaptionAllTypes));
+    for (const Word Id :
+         {CaptionFreeText, CaptionDataField, Word(44), Word(45), Word(46), Word(47)})
+        AStrings->Add(GetLanguageText(Id));
+    const int Type = ProgramType();
+    if (Type != 1)
+        for (Word Id = 48; Id <= 51; ++Id)
+            AStrings->Add(GetLanguageText(Id));
+    if (Type == 0 || Type == 2 || Type == 3)
+        AStrings->Add(GetLanguageText(CaptionReference));
+}
