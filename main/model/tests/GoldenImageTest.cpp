@@ -1,6 +1,7 @@
 #include "ModelTestSupport.h"
 
 #include "model/CanvasRoutines.h"
+#include "model/GdrText.h"
 #include "model/Markers.h"
 
 #include <QDir>
@@ -120,6 +121,29 @@ TEST(GoldenText, EverySignOfTheFont)
                   QChar(0xAB) + "Over" + QChar(0xAB) + " " + QChar(0xBB) + "Under" + QChar(0xBB),
               {1000, Y - 3000, 0}, 20, 0);
     ExpectGolden(Fix.Bitmap.Image(), "charset");
+}
+
+TEST(GoldenText, TextObjectInEveryOriginAndDirection)
+{
+    // 0.2 mm per pixel; one 60 mm panel per direction, one 20 mm cell per origin, the insertion
+    // point marked by a small cross.
+    TDrawFixture Fix(600, 600, TLongPoint{120000, 120000});
+    StrokeFont();
+    const Integer Dirs[] = {0, 900, 1800, 2700};
+    for (int D = 0; D < 4; ++D) {
+        const Integer PanelX = (D % 2) * 60000, PanelY = (1 - D / 2) * 60000;
+        for (int O = 0; O < 9; ++O) {
+            const T3DLongPoint P{PanelX + 10000 + (O % 3) * 20000,
+                                 PanelY + 10000 + (2 - O / 3) * 20000, 0};
+            TGdrText T("Ab^C", 0, 25, Dirs[D], TTextOrigin(O), clBlack, P);
+            T.Draw(Fix.DC.get());
+            const TPoint S = Fix.DC->ScrXY(P);
+            Fix.Canvas().Pen().SetColor(0x0000FF);
+            DrawCanvasLine(Fix.Canvas(), S.X - 3, S.Y, S.X + 4, S.Y);
+            DrawCanvasLine(Fix.Canvas(), S.X, S.Y - 3, S.X, S.Y + 4);
+        }
+    }
+    ExpectGolden(Fix.Bitmap.Image(), "textorigins");
 }
 
 TEST(GoldenXor, FigureDrawnTwiceLeavesTheBufferUnchanged)

@@ -1,0 +1,392 @@
+#include "ModelTestSupport.h"
+
+#include "foundation/Language.h"
+#include "foundation/ProgramState.h"
+#include "model/DrawSwitches.h"
+#include "model/ListReceivers.h"
+#include "model/Texts.h"
+#include "platform/rtl/Exceptions.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace modeltest;
+
+namespace {
+
+TGdrText* NewText(const QString& S, T3DLongPoint APos = {}, Byte ALay = 0, Integer AHeight = 30)
+{
+    StrokeFont();
+    auto* T = new TGdrText(S, 0, AHeight, 0, to_LB, 0, APos);
+    T->SetLay(ALay);
+    T->SetTextType(tt_FreeText);
+    return T;
+}
+
+QStringList Strings(const TTexts* AList)
+{
+    QStringList R;
+    for (int I = 0; AList && I < AList->Count(); ++I)
+        R << AList->Items(I)->TheText();
+    return R;
+}
+
+// A text that cannot be drawn.
+class TBrokenText : public TGdrText {
+public:
+    using TGdrText::TGdrText;
+    void Draw(TDrawControl*) override { throw ERangeError("broken " + TheText()); }
+};
+
+// A page that hears what its text list reports.
+class TPage : public TStatusObject, public IPageObjectsReceiver {
+public:
+    void LineAdded(TGdrLine*) override {}
+    void LineRemoved(TGdrLine*) override {}
+    void SymbolAdded(TGdrSymbol*) override {}
+    void SymbolRemoved(TGdrSymbol*) override {}
+    void TextAdded(TGdrText* T) override { Log << "+" + T->TheText(); }
+    void TextRemoved(TGdrText* T) override { Log << "-" + T->TheText(); }
+    QStringList Log;
+};
+
+// English texts from the program folder for a test.
+class CaptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FOldFolder = ProgramFolder();
+        FOldType = ProgramType();
+        SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+        ReloadLanguage(FSettings.Path());
+    }
+    void TearDown() override
+    {
+        SetProgramFolder(FOldFolder);
+        SetProgramType(FOldType);
+        UnloadLanguageLibraries();
+    }
+    mrltest::TempDir FSettings;
+    QString FOldFolder;
+    int FOldType = 0;
+};
+
+} // namespace
+
+TEST(Texts, EmptyListDrawsAndFindsNothing)
+{
+    TDrawFixture Fix(100, 100, {10000, 10000});
+    TTexts List;
+    List.Draw(Fix.DC.get());
+    EXPECT_EQ(InkCount(Fix.Bitmap.Image()), 0);
+    Integer FindLay = -1;
+    EXPECT_EQ(List.PosFindText(Fix.DC.get(), {}, true, 0, 0, TSnap{}, FindLay, {}), nullptr);
+    EXPECT_EQ(List.AreaFindTexts(TLongBox{-100, 100, -100, 100, -100, 100}, -1, true), nullptr);
+    std::unique_ptr<TGdrText> Stranger(NewText("x"));
+    TTexts* Found = reinterpret_cast<TTexts*>(&List); // must stay as it is
+    List.FindOverlappingTexts(true, ol_All, Stranger.get(), Found);
+    EXPECT_EQ(Found, reinterpret_cast<TTexts*>(&List));
+}
+
+TEST(Texts, DrawingGoesOnPastATextThatFailsAndTellsItOnce)
+{
+    TDrawFixture Fix(300, 100, {30000, 10000});
+    QStringList Told;
+    SetTextDrawFailureHandler([&](const QString& M) { Told << M; });
+    TTexts List;
+    List.InsertText(NewText("A", {1000, 5000, 0}));
+    List.InsertText(new TBrokenText("B", 0, 30, 0, to_LB, 0, {10000, 5000, 0}));
+    List.InsertText(new TBrokenText("C", 0, 30, 0, to_LB, 0, {15000, 5000, 0}));
+    List.InsertText(NewText("D", {20000, 5000, 0}));
+    List.Draw(Fix.DC.get());
+    SetTextDrawFailureHandler({});
+    ASSERT_EQ(Told.size(), 1);
+    EXPECT_EQ(Told[0], "2 of 4 texts could not be drawn: broken B");
+    const TRect Ink = InkBox(Fix.Bitmap.Image());
+    EXPECT_LT(Ink.Left, 20) << "A";
+    EXPECT_GT(Ink.Right, 200) << "D, after the failures";
+}
+
+TEST(Texts, StatesAndLayers)
+{
+    TTexts List;
+    for (const Integer S : {3, -2, 0, 2}) {
+        List.InsertText(NewText(QString::number(S)));
+        List.Items(List.Count() - 1)->SetState(S);
+    }
+    std::vector<Integer> States{1};
+    List.GetStates(States);
+    EXPECT_EQ(States, (std::vector<Integer>{1, 2, 3}));
+    EXPECT_TRUE(List.ValidState(2));
+    EXPECT_FALSE(List.ValidState(4));
+    EXPECT_TRUE(List.HasStates());
+    List.StatesToLays();
+    EXPECT_EQ(List[1]->Lay(), 2);
+    EXPECT_EQ(List[2]->Lay(), 0);
+    List.LaysToStates();
+    EXPECT_EQ(List[0]->State(), 3);
+    EXPECT_EQ(List[0]->Lay(), 0);
+    List[0]->SetLay(7);
+    List[2]->SetLay(7);
+    List.MoveLay(7, 8);
+    EXPECT_EQ(List[2]->Lay(), 8);
+    List.RemoveLay(8);
+    EXPECT_EQ(Strings(&List), (QStringList{"-2", "2"}));
+    bool Visible, Invisible;
+    List[0]->SetInvisible(true);
+    List.VisibleStatus(Visible, Invisible);
+    EXPECT_TRUE(Visible && Invisible);
+}
+
+TEST(Texts, NewLinkIDsFormNewGroups)
+{
+    TTexts List;
+    for (const Integer ID : {5, 7, 5}) {
+        List.InsertText(NewText("t"));
+        List.Items(List.Count() - 1)->SetLinkID(ID);
+    }
+    Integer Max = 10;
+    List.CreateNewTextLinkIDs(Max);
+    EXPECT_EQ(List[0]->LinkID(), 11);
+    EXPECT_EQ(List[1]->LinkID(), 0);
+    EXPECT_EQ(List[2]->LinkID(), 11);
+    EXPECT_EQ(Max, 12);
+
+    TTexts* Linked = nullptr;
+    List.GetLinkedTexts(Linked);
+    ASSERT_NE(Linked, nullptr);
+    EXPECT_EQ(Linked->Count(), 2);
+    Linked->FreeKeepObjects();
+    TObjectList* Found = nullptr;
+    TStatusObject Page, Ref;
+    List.LinkIDFindTexts(&Page, &Ref, 11, Found);
+    ASSERT_NE(Found, nullptr);
+    ASSERT_EQ(Found->Count(), 6);
+    EXPECT_EQ(Found->GetItemAsPointer(1), &Page);
+    EXPECT_EQ(Found->GetItemAsPointer(5), &Ref);
+    Found->FreeKeepObjects();
+    List.ClearTextLinks();
+    EXPECT_EQ(List[0]->LinkID(), 0);
+}
+
+TEST(Texts, ScalingMovesAndResizes)
+{
+    TTexts List;
+    List.InsertText(NewText("a", {1000, 2000, 0}, 0, 25));
+    List.ScaleTexts(0.5, {0, 0, 0}, true);
+    EXPECT_EQ(List[0]->Height(), 12);
+    EXPECT_EQ(List[0]->StoredWidth(), 0);
+    EXPECT_EQ(List[0]->Position(), (T3DLongPoint{500, 1000, 0}));
+    List.ScaleTexts(10000, {0, 0, 0}, true);
+    EXPECT_EQ(List[0]->Height(), 12) << "a size beyond 16 bits stays";
+    List.OffsetTexts({1, 1, 1});
+    TLongBox Box{0, 0, 0, 0, 0, 0};
+    List.TextsLongBox(Box);
+    EXPECT_EQ(Box.Zhi, 1);
+}
+
+TEST(Texts, OverlappingTextsAreReachedThroughChains)
+{
+    // A overlaps B, B overlaps C; A and C do not meet. D lies on another layer over all.
+    TTexts List;
+    // Four characters of 2 mm: 11 mm long, 3 mm high.
+    TGdrText* A = NewText("AAAA", {0, 0, 0});
+    TGdrText* B = NewText("BBBB", {10000, 2500, 0});
+    TGdrText* C = NewText("CCCC", {20000, 5000, 0});
+    TGdrText* D = NewText("DDDDDDDDDDDD", {0, 1000, 0}, 1);
+    for (TGdrText* T : {A, B, C, D})
+        List.InsertText(T);
+    TTexts* Found = nullptr;
+    List.FindOverlappingTexts(true, ol_All, A, Found);
+    EXPECT_EQ(Strings(Found), (QStringList{"AAAA", "BBBB", "CCCC"}));
+    Found->FreeKeepObjects();
+    Found = nullptr;
+    List.FindOverlappingTexts(false, ol_All, A, Found);
+    EXPECT_EQ(Strings(Found), (QStringList{"BBBB", "CCCC"}));
+    Found->FreeKeepObjects();
+    Found = nullptr;
+    List.FindOverlappingTexts(false, ol_Under, C, Found);
+    EXPECT_EQ(Strings(Found), (QStringList{"BBBB"})) << "C itself only when asked for";
+    Found->FreeKeepObjects();
+    Found = nullptr;
+    List.FindOverlappingTexts(false, ol_Over, C, Found);
+    EXPECT_EQ(Found, nullptr);
+
+    // A long chain does not grow the stack.
+    TTexts Chain;
+    for (int I = 0; I < 3000; ++I)
+        Chain.InsertText(NewText("XXXX", {I * 1000, 0, 0}));
+    Found = nullptr;
+    Chain.FindOverlappingTexts(true, ol_All, Chain[0], Found);
+    ASSERT_NE(Found, nullptr);
+    EXPECT_EQ(Found->Count(), 3000);
+    Found->FreeKeepObjects();
+}
+
+TEST(Texts, FindAndReplaceSteps)
+{
+    TTexts List;
+    for (const char* S : {"K1", "M2", "K3"})
+        List.InsertText(NewText(S));
+    TFindTextRec Rec;
+    Rec.FindText = "k";
+    Rec.TextIndex = 2;
+    Rec.Incr = -1;
+    EXPECT_EQ(List.FindText(Rec), List[2]);
+    Rec.TextIndex = 1;
+    EXPECT_EQ(List.FindText(Rec), List[0]);
+    Rec.TextIndex = 1;
+    Rec.IsSymbolTexts = true;
+    EXPECT_EQ(List.FindText(Rec), List[2]) << "forward even with Incr -1";
+    Rec.TextIndex = 1;
+    Rec.IsSymbolTexts = false;
+    Rec.Incr = 0;
+    Rec.FindText = "none";
+    EXPECT_EQ(List.FindText(Rec), nullptr);
+    EXPECT_EQ(Rec.TextIndex, 3);
+    EXPECT_EQ(List.TextFindText("M2"), List[1]);
+    EXPECT_EQ(List.TextFindText("m2"), nullptr);
+}
+
+TEST(Texts, FindingAtAPointCountsTheLayerOfTheOwner)
+{
+    TTexts List;
+    List.InsertText(NewText("A LONG TEXT", {0, 0, 0}, 0));
+    TSnap Snap;
+    Snap.Snap = 1000;
+    const T3DLongPoint Body{8000, 1000, 0};
+    Integer FindLay = -1;
+    EXPECT_EQ(List.PosFindText(nullptr, Body, true, 3, 3, Snap, FindLay, {}), List[0])
+        << "layer 0 counts as the owner's layer 3";
+    FindLay = -1;
+    EXPECT_EQ(List.PosFindText(nullptr, Body, true, 3, 0, Snap, FindLay, {}), nullptr);
+    EXPECT_EQ(FindLay, 0);
+    FindLay = -1;
+    EXPECT_EQ(List.PosFindText(nullptr, Body, false, 0, 0, Snap, FindLay, {}), nullptr);
+    int Asked = 0;
+    List.InsertText(NewText("B", {5000, 5000, 0}));
+    FindLay = -1;
+    EXPECT_EQ(List.PosFindText(nullptr, {5000, 5000, 0}, false, 0, 0, Snap, FindLay,
+                               [&] {
+                                   ++Asked;
+                                   return true;
+                               }),
+              nullptr)
+        << "stopped after the first text";
+    EXPECT_EQ(Asked, 1);
+    EXPECT_EQ(List.PosFindTextType(nullptr, tt_FreeText, false, {5000, 5000, 0}, false, 0, 0, Snap,
+                                   FindLay, {}),
+              List[1]);
+    EXPECT_EQ(List.PosFindTextType(nullptr, tt_PinName, false, {5000, 5000, 0}, false, 0, 0, Snap,
+                                   FindLay, {}),
+              nullptr);
+
+    TTexts* Area = List.AreaFindIntersectingTexts(TLongBox{7000, 9000, 0, 2000, 0, 0}, -1, false);
+    EXPECT_EQ(Strings(Area), (QStringList{"A LONG TEXT"}));
+    Area->FreeKeepObjects();
+    TTexts* Inserted = nullptr;
+    List.AreaFindTextsInsert(TLongBox{4000, 6000, 4000, 6000, 0, 0}, 2, 2, false, Inserted);
+    EXPECT_EQ(Strings(Inserted), (QStringList{"B"}));
+    Inserted->FreeKeepObjects();
+}
+
+TEST(Texts, PageHearsTextsComeAndGo)
+{
+    TPage Page;
+    {
+        TTexts List;
+        List.SetOwner(&Page);
+        List.InsertText(NewText("quiet"));
+        List.SetNotifyPage(true);
+        List.InsertText(NewText("A"));
+        EXPECT_EQ(List[1]->Owner(), nullptr) << "inserting code sets the owner";
+        List.SetOwner(&Page);
+        EXPECT_EQ(List[1]->Owner(), &Page);
+        TGdrText* A = List[1];
+        List.DeleteText(A);
+        List.InsertText(A);
+        std::unique_ptr<TTexts> Copy(List.Copy());
+        EXPECT_FALSE(Copy->NotifyPage());
+        EXPECT_EQ(Copy->Count(), 2);
+        EXPECT_EQ((*Copy)[1]->Owner(), nullptr);
+    }
+    EXPECT_EQ(Page.Log, (QStringList{"+A", "-A", "+A", "-quiet", "-A"}));
+}
+
+TEST(Texts, DataTagsOfTheTexts)
+{
+    TTexts List;
+    List.InsertText(NewText("<a/@3>"));
+    List.InsertText(NewText("<b/@4>"));
+    List.InsertText(NewText("plain"));
+    EXPECT_FALSE(List.HasDataTagNos());
+    EXPECT_TRUE(List.SetDataTagNos());
+    EXPECT_TRUE(List.HasDataTagNos());
+    List[1]->SetGroupNo(5);
+    std::vector<Integer> Groups;
+    List.GetUsedDataTagGrp(Groups);
+    EXPECT_EQ(Groups, (std::vector<Integer>{0, 0, 0, 0, 0, 5}));
+    EXPECT_TRUE(List.GroupNoFound(5));
+    EXPECT_TRUE(List.GroupNoFound(0)) << "untagged texts have group 0";
+    EXPECT_FALSE(List.GroupNoFound(4));
+    TStringList Data;
+    Data.Add("4");
+    Data.Add("B");
+    EXPECT_TRUE(List.SetDataList(5, &Data, nullptr));
+    EXPECT_EQ(List[1]->TheText(), "B");
+    TTagStrings Tags;
+    Integer Next = 0;
+    List.GetDataList(nullptr, 0, &Tags, nullptr, false, Next);
+    EXPECT_EQ(Next, 5);
+    EXPECT_EQ(Tags.Count(), 2);
+    List.ClearDataTagNos();
+    EXPECT_FALSE(List.HasDataTagNos());
+    EXPECT_EQ(List[1]->GroupNo(), 5);
+}
+
+TEST_F(CaptionsTest, CaptionsOfTheTextTypes)
+{
+    QString S = "unchanged";
+    TextTypeCaption(tt_LineName, S);
+    EXPECT_EQ(S, "unchanged");
+    EXPECT_EQ(TextTypeFromCaption("no such caption"), tt_None);
+    for (int T = tt_FreeText; T <= tt_PinDescription; ++T) {
+        TextTypeCaption(TMainTextType(T), S);
+        EXPECT_FALSE(S.isEmpty());
+        EXPECT_EQ(TextTypeFromCaption(S), TMainTextType(T)) << qPrintable(S);
+    }
+    TextTypeCaption(tt_MultiRef, S);
+    EXPECT_EQ(TextTypeFromCaption(S), tt_SingleRef);
+
+    struct TCase {
+        int ProgramType;
+        bool First;
+        int Count;
+    };
+    for (const TCase C :
+         {TCase{0, true, 12}, TCase{1, false, 6}, TCase{2, false, 11}, TCase{4, true, 11}}) {
+        SetProgramType(C.ProgramType);
+        TStringList L;
+        FillTextTypeCaptions(C.First, &L);
+        EXPECT_EQ(L.Count(), C.Count) << C.ProgramType;
+        EXPECT_EQ(L[0], GetLanguageText(C.First ? 1395 : 7));
+    }
+}
+
+TEST(TagStrings, EntriesOwnTheirCarrierLists)
+{
+    TTagStrings Tags;
+    Tags.Add("1");
+    Tags.Add("value");
+    TStatusObject A, B;
+    Tags.AddTagObject(1, &A);
+    Tags.AddTagObject(1, &B);
+    ASSERT_NE(Tags.TagObjects(1), nullptr);
+    EXPECT_EQ(Tags.TagObjects(1)->Count(), 2);
+    EXPECT_EQ(Tags.TagObjects(0), nullptr);
+    Tags.SetModels(new TStringList);
+    Tags.Models()->Add("m");
+    Tags.Delete(1); // frees the carrier list, never the carriers
+}
