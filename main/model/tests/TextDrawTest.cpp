@@ -49,7 +49,6 @@ struct TextDrawTest : ::testing::Test {
         C.Brush().SetStyle(Style);
     }
 
-    TSettingsKeeper Keeper;
     TDrawFixture Fix{400, 300, TLongPoint{40000, 30000}};
     TDrawControl& DC = *Fix.DC;
 };
@@ -299,6 +298,7 @@ TEST_F(TextDrawTest, DataTagsFillTextsFromDataLists)
     EXPECT_EQ(Data.Objects(1), T.get());
 
     // Collecting walks the groups in ascending order.
+    TEnglishTexts English;
     TTagStrings Tags;
     TStringList Names;
     Integer Next = 0;
@@ -371,9 +371,7 @@ TEST_F(TextDrawTest, ColumnsDrawSideBySide)
 
 TEST_F(TextDrawTest, WindowsFontTextsKeepTheirFontNumber)
 {
-    TDrawSettings S = DrawSettings();
-    S.TextFonts = QStringList{"", "Liberation Sans"};
-    SetDrawSettings(S);
+    TTestSettings Settings("[TextFonts]\r\nFontNo1=Liberation Sans\r\n");
     auto T = Text("Windows font");
     T->SetFontNo(1);
     T->Draw(&DC);

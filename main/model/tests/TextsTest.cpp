@@ -52,25 +52,12 @@ public:
     QStringList Log;
 };
 
-// English texts from the program folder for a test.
+// English texts and a program type of its own for a test.
 class CaptionsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        FOldFolder = ProgramFolder();
-        FOldType = ProgramType();
-        SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
-        ReloadLanguage(FSettings.Path());
-    }
-    void TearDown() override
-    {
-        SetProgramFolder(FOldFolder);
-        SetProgramType(FOldType);
-        UnloadLanguageLibraries();
-    }
-    mrltest::TempDir FSettings;
-    QString FOldFolder;
-    int FOldType = 0;
+    void TearDown() override { SetProgramType(FOldType); }
+    TEnglishTexts English;
+    int FOldType = ProgramType();
 };
 
 } // namespace
