@@ -104,19 +104,19 @@ TLongRectPoints TGdrTextUtils::GetTextRectPoints(const TTextProperties& AProps,
     const bool Blank = IsBlank(ATheText);
     // Measured widths are spread over the characters of the longest line, the line the renderer
     // takes the block's width from.
-    const Integer Chars = std::max<Integer>(1, LongestLineChars(ATheText));
+    auto Chars = [&] { return double(std::max<Integer>(1, LongestLineChars(ATheText))); };
     Integer ChWidth;
     double Advance = 1.5;
     if (AProps.FontNo == 0 || !ADCt || Blank) {
         if (!Font.IsPropSpacing() || Blank)
             ChWidth = GetChWidth(AProps);
         else
-            ChWidth = RoundInt(Font.TextWidth(ADCt, ATheText, true) / double(Chars));
+            ChWidth = RoundInt(Font.TextWidth(ADCt, ATheText, true) / Chars());
     } else {
         ADCt->SetWinFont(AProps.FontNo, AProps.Height, AProps.Bold, AProps.Italic,
                          AProps.Underline);
         const Integer Pixels = ADCt->CanvasTextWidth(LongestTextLine(ATheText));
-        ChWidth = RoundInt(ADCt->PosXSize(Pixels) / double(Chars));
+        ChWidth = RoundInt(ADCt->PosXSize(Pixels) / Chars());
         Advance = 1.0;
     }
     return Font.GetTextRectPoints(ADCt, SubIsoOri, AProps.InColumns, AProps.Origin, ChWidth,
