@@ -98,6 +98,16 @@ void SetPageRefFrameHandlerFactory(TPageRefFrameHandlerFactory AFactory)
     GRefFrameHandlerFactory = std::move(AFactory);
 }
 
+bool TDrawControl::HasRefFrames() const
+{
+    return FCurPageRefFrameCompute && FCurPageRefFrameCompute->HasRefFrames();
+}
+
+TObjectRefID* TDrawControl::GetPosRefID(const T3DLongPoint& APos, const TObjectRefID* ARefID) const
+{
+    return FCurPageRefFrameCompute ? FCurPageRefFrameCompute->GetPosRefID(APos, ARefID) : nullptr;
+}
+
 // ---- life
 
 TDrawControl::TDrawControl(TCanvas* AHandle, TCanvas* ACanvas)

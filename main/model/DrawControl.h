@@ -86,7 +86,18 @@ public:
 
 // The reference frames of the current page. The pages' subsystem derives the handler and
 // registers its factory; the context owns the one it is given.
-class TPageRefFrameHandler : public TObject {};
+class TObjectRefID; // the designations of an object (main/project)
+class TPageRefFrameHandler : public TObject {
+public:
+    // At least one frame is known.
+    virtual bool HasRefFrames() const { return false; }
+    // The designation of the innermost frame around APos whose name does not carry ARefID; the
+    // page's designation when no frame qualifies; nil without either.
+    virtual TObjectRefID* GetPosRefID(const T3DLongPoint& APos, const TObjectRefID* ARefID)
+    {
+        return nullptr;
+    }
+};
 using TPageRefFrameHandlerFactory = std::function<std::unique_ptr<TPageRefFrameHandler>()>;
 void SetPageRefFrameHandlerFactory(TPageRefFrameHandlerFactory AFactory);
 
@@ -331,6 +342,9 @@ public:
     Integer Z3DDist() const { return FZ3DDist; }
     void SetZ3DDist(Integer V) { FZ3DDist = V; }
     TPageRefFrameHandler* CurPageRefFrameHandler() const { return FCurPageRefFrameCompute.get(); }
+    // Forwarded to the reference-frame handler; false and nil without one.
+    bool HasRefFrames() const;
+    TObjectRefID* GetPosRefID(const T3DLongPoint& APos, const TObjectRefID* ARefID) const;
 
     // Fields the drawing and editing code reads and writes directly.
     double COSa1 = 1, SINa1 = 1, COSa2 = 1, SINa2 = 1;

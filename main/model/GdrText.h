@@ -348,6 +348,12 @@ protected:
     void CopyFields(const TGdrText& AText);
     // A copy of this text of the plain text class.
     TGdrText* CopyAsPlainText() const;
+    // This text becomes the object of the value entry APos of a data list (one of the carriers
+    // of a tag list's entry).
+    void BecomeDataListCarrier(TStrings* AList, Integer APos);
+    // The position of the value for this text's tag in AList; 0 without a tag number, for
+    // another group or when the list lacks the key.
+    Integer DataListValuePos(Integer AGroupNo, const TStrings* AList) const;
 
 private:
     struct TLineAxes;

@@ -676,22 +676,32 @@ bool TGdrText::SetDataTagGroup(Integer AGroupNo, bool CleanText)
     return true;
 }
 
-bool TGdrText::SetDataList(Integer AGroupNo, TStrings* AList, TReferenceIDs* AReferenceIDs)
+Integer TGdrText::DataListValuePos(Integer AGroupNo, const TStrings* AList) const
 {
     if (!AList || TagNo() == 0 || GroupNo() != AGroupNo)
-        return false;
-    const Integer Pos = FindDataListKey(AList, QString::number(TagNo()));
+        return 0;
+    return FindDataListKey(AList, QString::number(TagNo()));
+}
+
+bool TGdrText::SetDataList(Integer AGroupNo, TStrings* AList, TReferenceIDs* AReferenceIDs)
+{
+    const Integer Pos = DataListValuePos(AGroupNo, AList);
     if (Pos == 0)
         return false;
     const String NewText = ApplyDataTagValue(AList->Strings(Pos), FTagText);
     if (NewText != TheText())
         SetTheText(NewText);
+    BecomeDataListCarrier(AList, Pos);
+    return true;
+}
+
+void TGdrText::BecomeDataListCarrier(TStrings* AList, Integer APos)
+{
     // A tag list keeps a list of carriers per entry; any other data list one object.
     if (auto* Tags = dynamic_cast<TTagStrings*>(AList))
-        Tags->AddTagObject(Pos, this);
+        Tags->AddTagObject(APos, this);
     else
-        AList->SetObjects(Pos, this);
-    return true;
+        AList->SetObjects(APos, this);
 }
 
 void TGdrText::GetDataList(TObject* AOwner, Integer AGroupNo, Integer& NextGrpNo, bool WithRefIDs,

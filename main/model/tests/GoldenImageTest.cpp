@@ -4,41 +4,15 @@
 #include "model/GdrText.h"
 #include "model/Markers.h"
 
-#include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
 
 // Pictures drawn only by our canvas and our stroke font are compared pixel for pixel with the
-// PNG files under tests/golden. MRL_UPDATE_GOLDEN=1 writes them anew (and says so); a missing
-// file fails.
+// PNG files under tests/golden (ExpectGolden).
 
 using namespace modeltest;
 
 namespace {
-
-void ExpectGolden(const QImage& Image, const QString& Name)
-{
-    const QString Path =
-        qEnvironmentVariable("MRL_SOURCE_DIR") + "/main/model/tests/golden/" + Name + ".png";
-    const QImage Actual = Image.convertToFormat(QImage::Format_RGB32);
-    if (qEnvironmentVariableIntValue("MRL_UPDATE_GOLDEN") == 1) {
-        QDir().mkpath(QFileInfo(Path).absolutePath());
-        ASSERT_TRUE(Actual.save(Path)) << qPrintable(Path);
-        std::printf("golden image written: %s\n", qPrintable(Path));
-        return;
-    }
-    QImage Expected(Path);
-    ASSERT_FALSE(Expected.isNull())
-        << "missing " << qPrintable(Path) << " (MRL_UPDATE_GOLDEN=1 writes it)";
-    Expected = Expected.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(Expected.size(), Actual.size());
-    int Differ = 0;
-    for (int Y = 0; Y < Actual.height(); ++Y)
-        for (int X = 0; X < Actual.width(); ++X)
-            if ((Actual.pixel(X, Y) & 0xFFFFFF) != (Expected.pixel(X, Y) & 0xFFFFFF))
-                ++Differ;
-    EXPECT_EQ(Differ, 0) << "pixels differ from " << qPrintable(Path);
-}
 
 // An A4 page of 297 x 210 mm on 298 x 211 pixels: one pixel per millimetre.
 struct TGoldenTest : ::testing::Test {

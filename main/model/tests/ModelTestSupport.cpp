@@ -4,7 +4,12 @@
 #include "foundation/PenColors.h"
 #include "foundation/ProgramState.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QtGlobal>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +32,30 @@ TDrawFixture::TDrawFixture(int W, int H, TLongPoint PageSize) : Bitmap(W, H)
     DC = std::make_unique<TDrawControl>(&Bitmap.Canvas(), &Bitmap.Canvas());
     DC->SetBackColor(clWhite);
     DC->SetParms(TRect{0, 0, W - 1, H - 1}, PageSize, true, false);
+}
+
+void ExpectGolden(const QImage& Image, const QString& Name, const QString& AFolder)
+{
+    const QString Path =
+        qEnvironmentVariable("MRL_SOURCE_DIR") + "/" + AFolder + "/" + Name + ".png";
+    const QImage Actual = Image.convertToFormat(QImage::Format_RGB32);
+    if (qEnvironmentVariableIntValue("MRL_UPDATE_GOLDEN") == 1) {
+        QDir().mkpath(QFileInfo(Path).absolutePath());
+        ASSERT_TRUE(Actual.save(Path)) << qPrintable(Path);
+        std::printf("golden image written: %s\n", qPrintable(Path));
+        return;
+    }
+    QImage Expected(Path);
+    ASSERT_FALSE(Expected.isNull())
+        << "missing " << qPrintable(Path) << " (MRL_UPDATE_GOLDEN=1 writes it)";
+    Expected = Expected.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(Expected.size(), Actual.size());
+    int Differ = 0;
+    for (int Y = 0; Y < Actual.height(); ++Y)
+        for (int X = 0; X < Actual.width(); ++X)
+            if ((Actual.pixel(X, Y) & 0xFFFFFF) != (Expected.pixel(X, Y) & 0xFFFFFF))
+                ++Differ;
+    EXPECT_EQ(Differ, 0) << "pixels differ from " << qPrintable(Path);
 }
 
 int InkCount(const QImage& Image)

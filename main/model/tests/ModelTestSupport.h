@@ -25,6 +25,11 @@ struct TDrawFixture {
     TCanvas& Canvas() { return Bitmap.Canvas(); }
 };
 
+// Compares the picture pixel for pixel with the PNG file Name in AFolder (relative to the
+// repository); MRL_UPDATE_GOLDEN=1 writes it anew and says so; a missing file fails.
+void ExpectGolden(const QImage& Image, const QString& Name,
+                  const QString& AFolder = QStringLiteral("main/model/tests/golden"));
+
 // Pixels that are not white.
 int InkCount(const QImage& Image);
 // Bounding box of the ink; Right and Bottom inclusive. Empty rectangle when there is none.
