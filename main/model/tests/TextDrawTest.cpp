@@ -111,6 +111,31 @@ TEST_F(TextDrawTest, MarkersDecideWhetherBlankTextsCanBeSelected)
     }
 }
 
+TEST_F(TextDrawTest, BlankTextsShowTheirTypeOnRequest)
+{
+    TEnglishTexts English;
+    auto Pin = Text("", tt_PinName);
+    Pin->Draw(&DC);
+    EXPECT_EQ(Ink(), 0);
+    {
+        TSwitchSaver<bool> Types(ShowTextTypes, true);
+        Pin->Draw(&DC);
+    }
+    const int WithCaption = Ink();
+    EXPECT_GT(WithCaption, 0);
+    Clear();
+    Pin->TextTypeDraw(&DC);
+    EXPECT_EQ(Ink(), WithCaption) << "the caption in its dotted frame";
+    Clear();
+    Pin->SetInvisible(true);
+    {
+        TSwitchSaver<bool> Types(ShowTextTypes, true);
+        Pin->Draw(&DC);
+    }
+    EXPECT_GT(Ink(), 0) << "the frame shows where the invisible text is";
+    EXPECT_LT(Ink(), WithCaption) << "without the caption itself";
+}
+
 TEST_F(TextDrawTest, FieldWidthCutsOrWraps)
 {
     Text("ABCD")->Draw(&DC);

@@ -1,6 +1,7 @@
 #include "ModelTestSupport.h"
 
 #include "foundation/Language.h"
+#include "foundation/PenColors.h"
 #include "foundation/ProgramState.h"
 #include "model/DrawSwitches.h"
 #include "model/ListReceivers.h"
@@ -94,6 +95,34 @@ TEST(Texts, DrawingGoesOnPastATextThatFailsAndTellsItOnce)
     const TRect Ink = InkBox(Fix.Bitmap.Image());
     EXPECT_LT(Ink.Left, 20) << "A";
     EXPECT_GT(Ink.Right, 200) << "D, after the failures";
+}
+
+TEST(Texts, HiddenNamePlaceholdersStayOutOfExtentsAndSymbols)
+{
+    TDrawFixture Fix(300, 100, {30000, 10000});
+    TTexts List;
+    List.InsertText(NewText("#NAME", {20000, 5000, 0}));
+    List[0]->SetInvisible(true);
+    List.InsertText(NewText("AB", {1000, 5000, 0}));
+    TLongRect R = EmptyLongRect();
+    ASSERT_TRUE(List.TextsLongRect(nullptr, false, true, false, R));
+    EXPECT_EQ(R.Right, 1000) << "the placeholder is left out";
+    R = EmptyLongRect();
+    ASSERT_TRUE(List.TextsLongRect(nullptr, true, true, false, R));
+    EXPECT_EQ(R.Right, 20000) << "asked for the positions of all texts";
+    R = EmptyLongRect();
+    ASSERT_TRUE(List.TextsVisibleLongRect(nullptr, true, false, 0, R));
+    EXPECT_EQ(R.Right, 1000);
+    List.OffsDraw(Fix.DC.get(), -1, PenColor(Co_Dim));
+    EXPECT_LT(InkBox(Fix.Bitmap.Image()).Right, 100);
+
+    TGdrText* A = List[1];
+    List.RemoveText(Fix.DC.get(), A, false);
+    EXPECT_EQ(List.Count(), 1);
+    std::unique_ptr<TGdrText> Keep(A);
+    List.InsertText(Keep.release());
+    List.RemoveText(Fix.DC.get(), List[1], true);
+    EXPECT_EQ(List.Count(), 1);
 }
 
 TEST(Texts, StatesAndLayers)
