@@ -304,6 +304,21 @@ template <TPenMode Mode> inline void ApplyPen(QRgb& P, QRgb C)
         P = C;
 }
 
+// Count pixels from offset At, a major step apart; the minor offset steps as well when the
+// remainder Num reaches Den. Whether it does follows no pattern a branch could learn: masks.
+template <TPenMode Mode>
+inline void WalkPixels(QRgb* Bits, Int64 At, Int64 Count, Int64 Num, Int64 Den, Int64 Step,
+                       Int64 MajorStep, Int64 MinorStep, QRgb C)
+{
+    for (; Count > 0; --Count) {
+        ApplyPen<Mode>(Bits[At], C);
+        Num += Step;
+        const Int64 Carry = -Int64(Num >= Den);
+        Num -= Den & Carry;
+        At += MajorStep + (MinorStep & Carry);
+    }
+}
+
 // Midpoint lines: pixel i of the major axis lies at the minor offset round(i * minor / major),
 // ties away from the start; the end pixel is left out. Only the part inside the image is walked.
 template <TPenMode Mode> void WalkLine(const TRaster& R, const TPoint& A, const TPoint& B, QRgb C)
@@ -316,6 +331,16 @@ template <TPenMode Mode> void WalkLine(const TRaster& R, const TPoint& A, const 
         return;
     const Int64 SMajor = (XMajor ? DX : DY) < 0 ? -1 : 1;
     const Int64 SMinor = (XMajor ? DY : DX) < 0 ? -1 : 1;
+    const Int64 MajorStep = XMajor ? SMajor : SMajor * R.Stride;
+    const Int64 MinorStep = XMajor ? SMinor * R.Stride : SMinor;
+    const Int64 Den = 2 * Major, Step = 2 * Minor;
+    // Most lines join two points of the image, and then every pixel between lies in it too.
+    auto In = [](Integer V, Int64 Size) { return std::uint64_t(Int64(V)) < std::uint64_t(Size); };
+    if (In(A.X, R.Width) && In(A.Y, R.Height) && In(B.X, R.Width) && In(B.Y, R.Height)) {
+        WalkPixels<Mode>(R.Bits, A.Y * R.Stride + A.X, Major, Major, Den, Step, MajorStep,
+                         MinorStep, C);
+        return;
+    }
     const Int64 M0 = XMajor ? A.X : A.Y, N0 = XMajor ? A.Y : A.X;
     const Int64 MSize = XMajor ? R.Width : R.Height;
     const Int64 NSize = XMajor ? R.Height : R.Width;
@@ -330,7 +355,6 @@ template <TPenMode Mode> void WalkLine(const TRaster& R, const TPoint& A, const 
     }
     if (I0 > I1)
         return;
-    const Int64 Den = 2 * Major, Step = 2 * Minor;
     // The minor offset of step I0 and the remainder that decides the next minor step. A line
     // from far outside takes billions of steps to get here: 2 x I0 x Minor needs 128 bits.
     Int64 N = N0, Num = Major;
@@ -349,17 +373,8 @@ template <TPenMode Mode> void WalkLine(const TRaster& R, const TPoint& A, const 
     }
     if (Inside) {
         const Int64 M = M0 + SMajor * I0;
-        Int64 At = XMajor ? N * R.Stride + M : M * R.Stride + N;
-        const Int64 MajorStep = XMajor ? SMajor : SMajor * R.Stride;
-        const Int64 MinorStep = XMajor ? SMinor * R.Stride : SMinor;
-        // Whether the minor offset steps follows no pattern a branch could learn: masks.
-        for (Int64 K = I1 - I0 + 1; K > 0; --K) {
-            ApplyPen<Mode>(R.Bits[At], C);
-            Num += Step;
-            const Int64 Carry = -Int64(Num >= Den);
-            Num -= Den & Carry;
-            At += MajorStep + (MinorStep & Carry);
-        }
+        WalkPixels<Mode>(R.Bits, XMajor ? N * R.Stride + M : M * R.Stride + N, I1 - I0 + 1, Num,
+                         Den, Step, MajorStep, MinorStep, C);
         return;
     }
     for (Int64 I = I0; I <= I1; ++I) {
