@@ -59,18 +59,22 @@ String TIoDataMap::MapCharCode(const String& TheValue, bool MapInput) const
     const TStringList& to = MapInput ? MapToIn : MapToOut;
     String text = TheValue;
     // A pair whose replacement holds its own pattern would never end; each pair replaces at most
-    // as often as the text had characters.
+    // as often as the text had characters, and never beyond MaxMappedTextLength.
     const qsizetype limit = TheValue.size();
     for (int i = 0; i < from.Count() && i < to.Count(); ++i) {
         const String pattern = from.Strings(i);
         if (pattern.isEmpty())
             continue;
         const String replacement = to.Strings(i);
+        // Text before the last replacement, less a pattern's length, holds no match any more:
+        // searching on from there finds what a search from the start would.
+        qsizetype start = 0;
         for (qsizetype n = 0; n < limit; ++n) {
-            const qsizetype at = text.indexOf(pattern);
-            if (at < 0)
+            const qsizetype at = text.indexOf(pattern, start);
+            if (at < 0 || text.size() - pattern.size() + replacement.size() > MaxMappedTextLength)
                 break;
             text.replace(at, pattern.size(), replacement);
+            start = std::max<qsizetype>(0, at - pattern.size() + 1);
         }
     }
     return text;

@@ -11,6 +11,9 @@
 
 class TIoDataFields;
 
+// Character mapping never makes a text longer than this.
+constexpr qsizetype MaxMappedTextLength = 65536;
+
 class TIoDataMap : public TMainObject {
 public:
     TIoDataMap() = default;
@@ -21,7 +24,8 @@ public:
     // Import (MapInput) or export mapping of a value; see docs/ARCHITECTURE.md. The untrimmed
     // value when nothing applies.
     String MapData(const String& AValue, const String& DfValue, bool MapInput);
-    // Replaces the first item of every pair by the second, pair by pair.
+    // Replaces the first item of every pair by the second, pair by pair, each occurrence found
+    // anew from the start, at most as often as the text had characters.
     String MapCharCode(const String& TheValue, bool MapInput) const;
     // The layer of the import pair of AValue; empty when there is none.
     String GetMapToLayIn(const String& AValue) const;

@@ -36,6 +36,13 @@ TEST(SplitDefinitionLine, TokensAfterTheKeyword)
     }
 }
 
+TEST(ContainsTextIgnoreCase, PositionFromOne)
+{
+    EXPECT_EQ(ContainsTextIgnoreCase(QStringLiteral("def"), QStringLiteral("abcDEF")), 4);
+    EXPECT_EQ(ContainsTextIgnoreCase(QStringLiteral("x"), QStringLiteral("abc")), 0);
+    EXPECT_EQ(ContainsTextIgnoreCase(QString(), QStringLiteral("abc")), 0);
+}
+
 TEST(SplitDefinitionLine, AtMostTwentyFiveTokensAndOtherSeparators)
 {
     QString line = QStringLiteral("K");

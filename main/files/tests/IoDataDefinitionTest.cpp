@@ -2,6 +2,7 @@
 
 #include "files/DefFileChooser.h"
 #include "files/KvnFiles.h"
+#include "foundation/GlobalSettings.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>
@@ -303,4 +304,59 @@ TEST_F(EngineTest, ChooserEntries)
     EXPECT_FALSE(SelectDefinitionFile(217, chosen, false));
     EXPECT_EQ(chosen, QStringLiteral("keep"));
     EXPECT_TRUE(FChoices.last().Entries.isEmpty());
+}
+
+TEST_F(EngineTest, CodesModifiedAndFieldCodesRemoved)
+{
+    Write(QStringLiteral("tst.DEF"), QString::fromUtf8(R"([LoadFormat]
+.PinNameCommand PIN ~END "" , "" " " NewLine
+.TheText ~N= 1 1 N ""
+.X1Position X= 2 1 N 0
+)"));
+    auto engine = Engine();
+    TIODataType* pin = engine->GetIoDataType(io_PinName);
+    TIoDataFields* fields = pin->IoDataFields();
+    engine->ModifyAllCommandCodes(u'~', 2);
+    EXPECT_EQ(pin->IoDecodeData()->CommandEndCode(), QStringLiteral("~~~END"));
+    EXPECT_EQ(fields->Items(0)->FieldCode(), QStringLiteral("~~~N="));
+    EXPECT_EQ(fields->Items(1)->FieldCode(), QStringLiteral("X="));
+    engine->ModifyAllCommandCodes(u'~', -5);
+    EXPECT_EQ(pin->IoDecodeData()->CommandEndCode(), QStringLiteral("END"));
+    EXPECT_EQ(fields->Items(0)->FieldCode(), QStringLiteral("N="));
+
+    // Values are cut by position; a reader takes the codes off where it needs to.
+    QString line = QStringLiteral("PIN n=R1,X=5");
+    int length = int(line.size());
+    fields->NewDecodeFieldData(line, pin->IoDecodeData(), length);
+    EXPECT_EQ(fields->GetDecodedValue(df_TheText), QStringLiteral("n=R1"));
+    fields->RemoveFieldCodeValue(df_TheText);
+    fields->RemoveFieldCodeValue(df_X1Pos);
+    fields->RemoveFieldCodeValue(df_Y1Pos);
+    EXPECT_EQ(fields->GetDecodedValue(df_TheText), QStringLiteral("R1"));
+    EXPECT_EQ(engine->GetIntegerData(fields, df_X1Pos), 5);
+
+    // The older end test asks for a field separator of exactly CR LF.
+    engine->SetFileBuffer(QStringLiteral("END here"));
+    EXPECT_TRUE(engine->EndCodeFound(pin));
+    EXPECT_TRUE(engine->NewEndCodeFound(pin));
+    EXPECT_FALSE(engine->EndCodeFound(nullptr));
+}
+
+TEST_F(EngineTest, LibraryFoldersOfNames)
+{
+    auto engine = ProjectEngine();
+    EXPECT_EQ(engine->GetSystemFileName(QStringLiteral("a.pro")), QStringLiteral("a.pro"));
+    const QString oldHome = HomeFolder();
+    FDir.Write("KvnCad.INI", "[Libraries]\r\nProjectPath=/p/\r\nSymbolPath=/s\r\nUnitPath=/u/\r\n");
+    SetHomeFolder(FDir.Path() + u'/');
+    bool startFailed = false;
+    CreateGlobalSettings(startFailed);
+    ASSERT_FALSE(startFailed);
+    EXPECT_EQ(engine->GetSystemFileName(QStringLiteral("a.pro")), QStringLiteral("/p/a.pro"));
+    EXPECT_EQ(engine->GetSystemFileName(QStringLiteral("a.STD")), QStringLiteral("/u/a.STD"));
+    EXPECT_EQ(engine->GetSystemFileName(QStringLiteral("a.sym")), QStringLiteral("/s/a.sym"));
+    EXPECT_EQ(engine->GetSystemFileName(QStringLiteral("a.txt")), QStringLiteral("a.txt"));
+    EXPECT_EQ(engine->GetSystemFileName(QStringLiteral("x\\a.pro")), QStringLiteral("x\\a.pro"));
+    SaveAndFreeGlobalSettings();
+    SetHomeFolder(oldHome);
 }

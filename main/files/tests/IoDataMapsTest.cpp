@@ -170,6 +170,14 @@ TEST(IoDataMap, LookupsAndCharacterMapping)
     EXPECT_EQ(map.MapCharCode(QStringLiteral("a"), true), QStringLiteral("aa"));
     EXPECT_EQ(map.MapCharCode(QStringLiteral("xax"), true), QStringLiteral("yaaaay"));
     EXPECT_EQ(map.MapCharCode(QStringLiteral("xax"), false), QStringLiteral("xax"));
+    // Occurrences are found anew from the start: a replacement may make an earlier one.
+    TIoDataMap joined;
+    joined.InsertDataMapImport(QStringLiteral("ab"), QStringLiteral("b"), QString());
+    EXPECT_EQ(joined.MapCharCode(QStringLiteral("aab"), true), QStringLiteral("b"));
+    // However the pairs grow a text, it stays bounded.
+    TIoDataMap growing;
+    growing.InsertDataMapImport(QStringLiteral("a"), QString(64, u'a'), QString());
+    EXPECT_LE(growing.MapCharCode(QString(3000, u'a'), true).size(), MaxMappedTextLength);
 }
 
 TEST(IplShapes, PadsTracksAndVias)
