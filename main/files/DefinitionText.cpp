@@ -244,15 +244,32 @@ String EscapeControlChars(const String& AValue)
     return result;
 }
 
-String UnescapeControlChars(const String& AValue)
+namespace {
+
+// The position of the first "&#"; the size when there is none. Most values are short and hold
+// no "&": one pass over them is all they cost.
+qsizetype FirstEscape(const String& AValue)
 {
-    // Most values are short and hold no "&": one pass over them is all they cost.
     const QChar* data = AValue.constData();
     const qsizetype size = AValue.size();
-    qsizetype i = 0;
-    while (i + 1 < size && !(data[i] == u'&' && data[i + 1] == u'#'))
-        ++i;
-    if (i + 1 >= size)
+    for (qsizetype i = 0; i + 1 < size; ++i)
+        if (data[i] == u'&' && data[i + 1] == u'#')
+            return i;
+    return size;
+}
+
+} // namespace
+
+bool HoldsEscapes(const String& AValue)
+{
+    return FirstEscape(AValue) < AValue.size();
+}
+
+String UnescapeControlChars(const String& AValue)
+{
+    qsizetype i = FirstEscape(AValue);
+    const qsizetype size = AValue.size();
+    if (i >= size)
         return AValue;
     String result = AValue.left(i);
     QChar decoded;

@@ -66,6 +66,8 @@ String QuoteFieldValue(QChar ASeparator, bool AWrap, const String& AValue);
 // read back as an escape is written "&#38;", so that UnescapeControlChars gives back exactly the
 // text escaped; all other text is written as it stands.
 String EscapeControlChars(const String& AValue);
+// The value holds "&#", which UnescapeControlChars may change.
+bool HoldsEscapes(const String& AValue);
 // The inverse: "&#" with one to three digits naming a control character, and an optional ";"
 // after them, gives that character; "&#38;" gives "&"; everything else stays.
 String UnescapeControlChars(const String& AValue);

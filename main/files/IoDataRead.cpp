@@ -414,8 +414,14 @@ Integer TIoDataTypes::GetIntegerData(const TIoDataFields* AIODataFields,
         AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
     if (!field)
         return 0;
-    if (!AIODataFields->MappingOn() && field->DecodedValue() == u'0')
-        return 0;
+    if (!AIODataFields->MappingOn()) {
+        // The value as it stands, when nothing would change it.
+        const String& value = field->DecodedValue();
+        if (value == u'0')
+            return 0;
+        if (!HoldsEscapes(value))
+            return ScaledInteger(value, field->ScaleValue(), true);
+    }
     return ScaledInteger(AIODataFields->GetDecodedValue(Adf_FieldType), field->ScaleValue(), true);
 }
 
