@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QStringDecoder>
 #include <QtEndian>
 
 #include <atomic>
@@ -109,9 +108,16 @@ String TKvnEncoding::Decode(const char* AData, qsizetype ALength) const
         return String();
     switch (FForm) {
     case TForm::Utf8: {
-        String text;
-        DecodeInto(AData, ALength, text);
-        return text;
+        // QString::fromUtf8 drops a leading U+FEFF; inside the content it is a character (only
+        // the file's first mark is one).
+        String marks;
+        while (ALength >= 3 && std::memcmp(AData, "\xEF\xBB\xBF", 3) == 0) {
+            marks += QChar(0xFEFF);
+            AData += 3;
+            ALength -= 3;
+        }
+        return marks.isEmpty() ? QString::fromUtf8(AData, ALength)
+                               : marks + QString::fromUtf8(AData, ALength);
     }
     case TForm::Utf16LE:
     case TForm::Utf16BE: {
@@ -127,24 +133,6 @@ String TKvnEncoding::Decode(const char* AData, qsizetype ALength) const
     default:
         return CodePageToString(QByteArray::fromRawData(AData, ALength), FCodePage);
     }
-}
-
-void TKvnEncoding::DecodeInto(const char* AData, qsizetype ALength, String& AText) const
-{
-    if (FForm != TForm::Utf8 || ALength <= 0) {
-        AText = Decode(AData, ALength);
-        return;
-    }
-    // Each call on its own; unlike QString::fromUtf8 a leading U+FEFF is kept: only the
-    // file's first mark is one.
-    thread_local QStringDecoder decoder(QStringDecoder::Utf8,
-                                        QStringDecoder::Flag::Stateless |
-                                            QStringDecoder::Flag::ConvertInitialBom);
-    // Never more 16-bit units than bytes.
-    AText.resize(ALength);
-    QChar* begin = AText.data();
-    QChar* end = decoder.appendToBuffer(begin, QByteArrayView(AData, ALength));
-    AText.truncate(end - begin);
 }
 
 QByteArray TKvnEncoding::Encode(const String& AText) const
@@ -580,7 +568,7 @@ int TkvnCustomFile::ReadLine(String& AStr, int AUnit)
             const char* limit = cr ? static_cast<const char*>(cr) : end;
             const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(limit - p));
             const char* q = lf ? static_cast<const char*>(lf) : limit;
-            encoding.DecodeInto(p, q - p, AStr);
+            AStr = encoding.Decode(p, q - p);
             next = q - base;
             if (q < end) {
                 ++next;

@@ -71,9 +71,6 @@ public:
     QByteArray Preamble() const;
 
     String Decode(const char* AData, qsizetype ALength) const;
-    // The same into AText, reusing its memory when nobody else holds it (the line reader's
-    // loop).
-    void DecodeInto(const char* AData, qsizetype ALength, String& AText) const;
     QByteArray Encode(const String& AText) const;
 
     bool operator==(const TKvnEncoding&) const = default;
