@@ -18,7 +18,19 @@ template <class T> const T& ParmsSource(const TMainObject* AObject)
     return *source;
 }
 
+std::uint64_t GeometryCounter = 0;
+
 } // namespace
+
+std::uint64_t GeometryRevision()
+{
+    return GeometryCounter;
+}
+
+void NoteGeometryChanged()
+{
+    ++GeometryCounter;
+}
 
 // ---------------------------------------------------------------------------------------------
 // TMainObject
@@ -277,6 +289,7 @@ void TStatusPoint::SetPosition(const T3DLongPoint& Value)
     X = Value.X;
     Y = Value.Y;
     Z = Value.Z;
+    NoteGeometryChanged();
 }
 
 void TStatusPoint::ScalePosition(double AScale, const T3DLongPoint& ARef)

@@ -11,11 +11,19 @@
 #include "foundation/Records.h"
 #include "platform/rtl/Classes.h"
 
+#include <cstdint>
+
 class TDrawControl;    // the drawing context
 class TCommandManager; // the undo command manager of a document window
 class TObjectList;     // the drawing object list (ObjectLists.h)
 class TJoin;           // a join group (Joins.h)
 class TStatusPoint;
+
+// A counter that every change of a drawing object's position moves on. Caches of positions
+// (the search index of a line list) compare it; code that writes X, Y or Z of a point directly
+// calls NoteGeometryChanged afterwards.
+std::uint64_t GeometryRevision();
+void NoteGeometryChanged();
 
 class TKvnBaseObject : public TObject {};
 

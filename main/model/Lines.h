@@ -1,0 +1,195 @@
+#pragma once
+
+// The line list of a page or figure (TLines) and the routines that join line points and split
+// lines: CompareAndJoinPoints and JoinPointsAndSplit.
+
+#include "model/Joins.h"
+#include "model/Line.h"
+
+#include <functional>
+#include <memory>
+
+// Which lines a line search considers.
+enum TFindLineMode {
+    fm_All,
+    fm_Electrical,
+    fm_NoneElectrical
+};
+
+// Asked by the searches after every object that did not match; true stops the search.
+using TAbortFunction = std::function<bool()>;
+
+// What the line code needs to know of a connection's owner; the symbols register it.
+struct TConnectionOwnerInfo {
+    TMainObject* Symbol = nullptr;
+    TSymbolType SymbolType = st_None;
+};
+using TConnectionOwnerLookup = std::function<TConnectionOwnerInfo(const TJoinPoint*)>;
+void SetConnectionOwnerLookup(TConnectionOwnerLookup ALookup);
+
+// The internal ids a united line keeps.
+struct TUnitedInternalIDs {
+    Integer PIDID = 0;
+    Integer ID = 0;
+    Integer OleID = 0;
+};
+
+class TLineIndex;
+
+// The lines of a page or figure. Lists own their lines as every object list does: removing a
+// line never frees it, releasing the list (delete) does. A list with an owner (the page or
+// figure) tells its lines that they lie on it, and with NotifyPage reports them to the page.
+class TLines : public TObjectList {
+public:
+    explicit TLines(int ALimit = 0);
+    ~TLines() override;
+    void ObjectNotify(TObject* Item, TListNotification Action) override;
+
+    // The line at AIndex; nil for an entry that is no line.
+    TGdrLine* Line(int AIndex) const;
+    TObject* Owner() const { return FOwner; }
+    void SetOwner(TObject* Value) { FOwner = Value; }
+    bool NotifyPage() const { return FNotifyPage; }
+    void SetNotifyPage(bool Value) { FNotifyPage = Value; }
+    // Where the next position search starts.
+    int FoundIndex() const { return FFoundIndex; }
+    void SetFoundIndex(int Value) { FFoundIndex = Value; }
+
+    virtual void ClearObjGrps();
+
+    // ---- inserting and removing
+    void InsertLine(TGdrLine* ALine) { Add(ALine); }
+    void DeleteLine(TGdrLine* ALine) { Remove(ALine); }
+    // Removes the segments that start at a segment-selected point and frees the points left in
+    // no remaining stretch (they leave their groups in Joins); each remaining stretch becomes a
+    // new line at the end of the list (drawn with DoDraw). ALine leaves the list and is freed.
+    // The number of new lines, or -1 when no segment was selected: then the whole line went.
+    int RemoveLine(TDrawControl* ADCt, bool DoDraw, TGdrLine* ALine, TJoins* Joins);
+    // False when the line may not be removed (a line joined to signals with unselected points).
+    bool CheckRemoveLine(const TGdrLine* ALine) const;
+    // Puts NewLine (a copy of ALine when nil) in ALine's place; with KeepPoints it takes ALine's
+    // point objects, otherwise copies whose ends take the places of ALine's ends in their join
+    // groups. ALine leaves the list and is not freed; false when it was not in the list.
+    bool ExchangeLines(TGdrLine* ALine, TGdrLine*& NewLine, bool KeepPoints);
+    // Cuts ALine after ALPoint: a new line (appended) starts with a copy of APoint (of ALPoint
+    // when nil) and takes the points after ALPoint; ALine ends at ALPoint and a copy of APoint.
+    // Nil when ALPoint is not a point of ALine before its last one.
+    TGdrLine* SplitLine(TGdrLine* ALine, TJoinPoint* ALPoint, const TJoinPoint* APoint);
+    // The internal ids the union of L1 and L2 keeps: L1's, each replaced by L2's where 0.
+    static TUnitedInternalIDs GetUnitedInternalIDs(const TGdrLine* L1, const TGdrLine* L2);
+
+    // ---- copies, states, layers
+    // Copies of the lines; with OnlySelected copies of their segment-selected stretches, each a
+    // line of its own. The caller frees the result.
+    TLines* Copy(bool OnlySelected) const;
+    void UnSelectAllSegments();
+    void SelectAllSegments();
+    void ScaleLines(double AScale, const T3DLongPoint& ARef, bool Allways);
+    void VisibleStatus(bool& AnyVisible, bool& AnyInVisible) const;
+    // The absolute values of the non-zero states, once each, ascending; AList made when nil.
+    void GetStates(TList*& AList) const;
+    bool ValidState(Integer AState) const;
+    bool HasStates() const;
+    void MoveLay(Byte ALay, Byte NewLay);
+    // Frees the lines of the layer.
+    void RemoveLay(Byte ALay);
+    void SortByLineLength();
+    void ClearEndPointsProcessed();
+    void ClearCableWire();
+    void ClearMoveLegalFlag();
+    void SetShowSignal(bool Value);
+    void SetElectrical(bool Value);
+    void AllToNormalLines();
+    bool LinesOwnedByRouter() const;
+
+    // ---- drawing (with line gaps at crossings when the context asks for them)
+    void Draw(TDrawControl* ADCt);
+    void UnDraw(TDrawControl* ADCt);
+    void OffsDraw(TDrawControl* ADCt, Integer AState, Integer AltPenWidth, TColor AltPenIndex,
+                  const T3DLongPoint& MoveOffset);
+    void OffsUnDraw(TDrawControl* ADCt, Integer AState, Integer AltPenWidth,
+                    const T3DLongPoint& MoveOffset);
+    // Every line but AExcept, exclusive-or in AColor.
+    void HighLight(TDrawControl* ADCt, bool WithMarkers, TColor AColor,
+                   const TMainObject* AExcept = nullptr);
+    // The crossings where a line is interrupted (the flatter of two crossing wires).
+    std::vector<std::vector<TLineGap>> LineGaps() const;
+
+    // ---- extents
+    void LinesLongBox(TLongBox& ABox) const;
+    void LinesLongRect(TLongRect& ARect) const;
+    void LinesVisibleLongRect(TLongRect& ARect, Integer AState) const;
+    void LinesRect(TDrawControl* ADCt, TRect& ARect) const;
+
+    // ---- finders
+    // The line at APoint within ASearchSnap (see docs/ARCHITECTURE.md, "finding lines"):
+    // points first, then segments, cycling from the found index; APoint moves onto the line.
+    TGdrLine* PosFindLineAndPoint(T3DLongPoint& APoint, bool UseZ, Byte ALay,
+                                  const TSnap& ASearchSnap, const TSnap& ASnap, double APageScale,
+                                  TFindLineMode FindLineMode, TJoinPoint*& APLPoint,
+                                  bool& StartOfSeg, bool& PointHit, Integer& FindLay,
+                                  Integer AState, const TAbortFunction& OnCheckAbort = {});
+    // The first line that holds the point object; AIndex gets the point's index.
+    TGdrLine* PointFindLine(const TStatusPoint* APoint, int& AIndex) const;
+    int PointFindNumberOfLinesContainingThisPoint(const TStatusPoint* APoint) const;
+    // The line with a segment between the two positions (either way), with its first point.
+    TGdrLine* PosFindSegment(const T3DLongPoint& StartPoint, const T3DLongPoint& EndPoint,
+                             TStatusPoint*& APoint) const;
+    // The first line on ALay (any layer for -1) with a point or a segment at APos exactly.
+    TGdrLine* LineAtPos(const T3DLongPoint& APos, Integer ALay) const;
+    // A new borrowing list of the lines with a point in the box on ALay (-1: any); nil when
+    // none. The points' selection marks are set as InArea does.
+    TObjectList* AreaFindLines(const TLongBox& ABox, Integer ALay) const;
+    // The lines whose extents meet ALine's: all, those drawn after it or before it.
+    void FindOverlappingLines(bool IncludeCurrent, TOverlapMode AMode, TObjectList*& FoundLines,
+                              const TGdrLine* ALine) const;
+    void FindPartLine(TLines*& FoundLines) const;
+    void FindPartLinesByName(const String& AName, TLines*& FoundLines) const;
+    // The lines (all points selected) and the signal and wire-number symbols (cables with
+    // WithCables) that continue ALine from APoint through plain joins up to the next branching.
+    TObjectList* SelectToIntersect(TGdrLine* ALine, TJoinPoint* APoint, bool WithCables) const;
+    void GetLineAngle(TGdrLine* ALine, TJoinPoint* APoint, bool IsLinePoint, TJoins* Joins,
+                      TXYDirection& AOrient, Integer& AAngle) const;
+    void GetAreaRects(Integer Layer, TColor APenIndex, Integer AState, TObjectList*& Areas) const;
+
+    // ---- joining and cleaning up
+    void UniteJointEqualLines(TJoins* Joins);
+    void RemoveZeroVectors(TJoins* Joins);
+    // Joins the line ends that lie at one spot on one layer, as CompareAndJoinPoints called for
+    // every pair of ends in list order would, in time proportional to the number of ends.
+    void JoinCoincidentLineEnds(TJoins*& Joins);
+    // Joins the lines passing within ARadius of APoint on ALay there (splitting them).
+    void JoinCrossingLinesAt(const T3DLongPoint& APoint, Integer ARadius, Byte ALay,
+                             TJoins*& Joins);
+
+private:
+    friend class TLineIndex;
+    const TLineIndex* Index() const;
+
+    TObject* FOwner = nullptr;
+    bool FNotifyPage = false;
+    int FFoundIndex = 0;
+    mutable std::unique_ptr<TLineIndex> FIndex;
+    mutable std::uint64_t FIndexRevision = ~std::uint64_t(0);
+    mutable int FQueriesAtRevision = 0;
+};
+
+// Joins A (a point of LineA) and B (of LineB) when they lie at one spot on one layer; Joins is
+// made (capacity 25) when nil. Nothing when both are joined already.
+void CompareAndJoinPoints(TJoinPoint* A, TJoinPoint* B, Integer LayA, Integer LayB, TGdrLine* LineA,
+                          TGdrLine* LineB, TLines* Lines, TJoins*& Joins);
+// Joins APoint (a point of ALine, or a connection) to ATarget (a point of ALine2 or a
+// connection) in one group of AJoins, splitting lines where needed (see docs/ARCHITECTURE.md);
+// the new piece split off ALine2, or nil.
+TGdrLine* JoinPointsAndSplit(TGdrLine* ALine, TGdrLine* ALine2, TLines* ALines, TJoins* AJoins,
+                             TJoinPoint* APoint, TJoinPoint* ATarget, bool StartOfSeg,
+                             bool PointHit);
+
+// Adds |AState| (nothing for 0) once to a list of states kept ascending as integers in the
+// list's pointers; the list is made when nil. Line, arc and text lists share it.
+void AddStateToList(TList*& AList, Integer AState);
+
+// Moves Other's members into Keep; Other leaves AJoins and is freed when listed there.
+void MergeJoinGroups(TJoins* AJoins, TJoin* Keep, TJoin* Other);
+// Takes a point that is about to go out of its group (through AJoins when given).
+void DetachPoint(TJoinPoint* APoint, TJoins* AJoins);
