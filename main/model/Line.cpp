@@ -1011,11 +1011,11 @@ void TGdrLine::CreateCloud(Integer AGrid, Integer AArc, T3DLongPoint& ACenter)
     for (int I = 0; I < Count(); ++I)
         Corners.push_back(Point(I)->Position());
     const bool Closed = Corners.front() == Corners.back();
-    // Clockwise (Y up), so that the arcs on the right of the way bulge outwards.
+    // Counter-clockwise (Y up), so that the arcs on the right of the way bulge outwards.
     double Area = 0;
     for (std::size_t I = 1; I < Corners.size(); ++I)
         Area += double(Corners[I - 1].X) * Corners[I].Y - double(Corners[I].X) * Corners[I - 1].Y;
-    if (Closed && Area > 0)
+    if (Closed && Area < 0)
         std::reverse(Corners.begin(), Corners.end());
     double Total = 0;
     for (std::size_t I = 1; I < Corners.size(); ++I)

@@ -255,7 +255,8 @@ public:
     // docs/ARCHITECTURE.md). The point taken out is not freed: the caller owns SkipPoint.
     bool Toggle45_90dgCorner(TJoinPoint* APoint, Integer ABend, int& SkipIndex,
                              TJoinPoint*& SkipPoint, TJoinPoint*& NewPoint);
-    // Makes the outline a cloud of arcs of at most AArc chord; ACenter gets its middle.
+    // Makes the outline a cloud of arcs of at most AArc chord, bulging outwards (a closed
+    // outline runs counter-clockwise afterwards); ACenter gets its middle.
     void CreateCloud(Integer AGrid, Integer AArc, T3DLongPoint& ACenter);
     void SetNormalLine();
     // EInvalidOperation for a line of more than 85 points.

@@ -389,7 +389,7 @@ void TLinePainter::StrokePath(const TDocPath& APath, TDashKind ADash)
     double Period = 0;
     for (const TDashPiece& P : Pattern)
         Period += Length(P);
-    if (Pattern.empty() || Period * FPixelsPerDoc < MinPatternPixels * Pattern.size()) {
+    if (Pattern.empty() || Period * FPixelsPerDoc < MinPatternPixels) {
         Polyline(APath);
         return;
     }
@@ -609,13 +609,13 @@ void TLinePainter::DrawMark(TMarkKind AKind, const TDocPoint& At, double Ux, dou
         Draw({{-0.25, 0.1, -0.25, 1.1}, {-0.25, 0.1, 0.3, 0.1}});
         return;
     case TMarkKind::Letters:
-        Draw({{-0.9, 0.2, -0.9, 1.2},
-              {-0.45, 0.2, -0.45, 1.2},
-              {-0.9, 0.7, -0.45, 0.7},
-              {0.05, 1.2, 0.2, 0.2},
-              {0.2, 0.2, 0.37, 0.8},
-              {0.37, 0.8, 0.54, 0.2},
-              {0.54, 0.2, 0.7, 1.2}});
+        Draw({{-0.6, 0.2, -0.6, 1.2},
+              {-0.2, 0.2, -0.2, 1.2},
+              {-0.6, 0.7, -0.2, 0.7},
+              {0, 1.2, 0.15, 0.2},
+              {0.15, 0.2, 0.3, 0.8},
+              {0.3, 0.8, 0.45, 0.2},
+              {0.45, 0.2, 0.6, 1.2}});
         return;
     case TMarkKind::Circle: {
         TDocPath Ring;

@@ -113,7 +113,7 @@ constexpr Integer InsulationMaxLength = 10000;
 constexpr Integer InsulationHatchStep = 1000;
 constexpr Integer LineGapHalfLength = 1000;
 constexpr Integer CustomPatternDefaultSpacing = 2000;
-constexpr Integer PatternMarkSize = 1500;
+constexpr Integer PatternMarkSize = 1200;
 // Below this many pixels a pattern period is drawn solid and hatches spread out.
 constexpr double MinPatternPixels = 4;
 

@@ -305,9 +305,10 @@ TEST(LineTest, ToggleCornerBetweenRightAngleAndChamfer)
     EXPECT_FALSE(L->Toggle45_90dgCorner(L->Point(0), 200, SkipIndex, Skip, New));  // an end
 }
 
-TEST(LineTest, CloudIsAClockwiseArcLineOfShortChords)
+TEST(LineTest, CloudArcsOfShortChordsBulgeOutwards)
 {
-    std::unique_ptr<TGdrLine> L(MakeLine({{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}, {0, 0}}));
+    // Given clockwise; the cloud runs the other way round, so that every arc lies outside.
+    std::unique_ptr<TGdrLine> L(MakeLine({{0, 0}, {0, 5000}, {10000, 5000}, {10000, 0}, {0, 0}}));
     T3DLongPoint Centre;
     L->CreateCloud(0, 2500, Centre);
     EXPECT_TRUE(L->ArcLine());
@@ -319,8 +320,13 @@ TEST(LineTest, CloudIsAClockwiseArcLineOfShortChords)
         EXPECT_LE(Distance3D(A, B), 2500.0);
         Area += double(A.X) * B.Y - double(B.X) * A.Y;
     }
-    EXPECT_LT(Area, 0);
+    EXPECT_GT(Area, 0);
     EXPECT_TRUE(L->ClosedLine());
+    const TDocPath Path = L->DrawnPath();
+    for (std::size_t I = ArcLineSteps / 2; I < Path.size(); I += ArcLineSteps) {
+        const TDocPoint& P = Path[I]; // the middle of an arc
+        EXPECT_TRUE(P.X < -1 || P.X > 10001 || P.Y < -1 || P.Y > 5001) << I;
+    }
 }
 
 TEST(LineTest, BendingPointsFollowAnArc)
