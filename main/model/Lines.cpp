@@ -7,6 +7,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -83,8 +84,12 @@ struct THitQuery {
     double PageScale = 1;
 };
 
-int HitPoint(const TGdrLine& L, const THitQuery& Q)
+// The first point in the catch square. ANear tells whether a segment might still be hit: the
+// extent of the points, grown by the reach of a segment hit, holds the position (curved and arc
+// lines draw beyond their points and are always near).
+int HitPoint(const TGdrLine& L, const THitQuery& Q, bool& ANear)
 {
+    Int64 Xlo = INT64_MAX, Xhi = INT64_MIN, Ylo = INT64_MAX, Yhi = INT64_MIN;
     for (int I = 0; I < L.Count(); ++I) {
         const TJoinPoint* P = L.Point(I);
         if (!P)
@@ -92,7 +97,15 @@ int HitPoint(const TGdrLine& L, const THitQuery& Q)
         if (std::abs(Int64(P->X) - Q.P.X) <= Q.Half && std::abs(Int64(P->Y) - Q.P.Y) <= Q.Half &&
             (!Q.UseZ || std::abs(Int64(P->Z) - Q.P.Z) <= Q.Half))
             return I;
+        Xlo = std::min<Int64>(Xlo, P->X);
+        Xhi = std::max<Int64>(Xhi, P->X);
+        Ylo = std::min<Int64>(Ylo, P->Y);
+        Yhi = std::max<Int64>(Yhi, P->Y);
     }
+    const Int64 Reach = Q.Half + Int64(std::ceil(L.BandHalfWidth(Q.PageScale)));
+    ANear = L.CurvedLine() || L.ArcLine() ||
+            (Q.P.X >= Xlo - Reach && Q.P.X <= Xhi + Reach && Q.P.Y >= Ylo - Reach &&
+             Q.P.Y <= Yhi + Reach);
     return -1;
 }
 
@@ -125,8 +138,10 @@ int HitSegment(const TGdrLine& L, const THitQuery& Q, TDocPoint& Foot)
     for (int I = 1; I < L.Count(); ++I) {
         const TJoinPoint* A = L.Point(I - 1);
         const TJoinPoint* B = L.Point(I);
-        if (A && B &&
-            Test({double(A->X), double(A->Y), double(A->Z)},
+        if (!A || !B || P.X < std::min(A->X, B->X) - Reach || P.X > std::max(A->X, B->X) + Reach ||
+            P.Y < std::min(A->Y, B->Y) - Reach || P.Y > std::max(A->Y, B->Y) + Reach)
+            continue;
+        if (Test({double(A->X), double(A->Y), double(A->Z)},
                  {double(B->X), double(B->Y), double(B->Z)}))
             return I - 1;
     }
@@ -299,8 +314,10 @@ void TLines::ObjectNotify(TObject* Item, TListNotification Action)
 {
     NoteGeometryChanged();
     auto* L = dynamic_cast<TGdrLine*>(Item);
-    if (!L)
+    if (!L) {
+        FForeign += Action == lnAdded ? 1 : -1;
         return;
+    }
     if (Action == lnAdded) {
         if (FOwner)
             L->SetOwnerLines(this);
@@ -318,7 +335,8 @@ void TLines::ObjectNotify(TObject* Item, TListNotification Action)
 
 TGdrLine* TLines::Line(int AIndex) const
 {
-    return dynamic_cast<TGdrLine*>(GetItemAsPointer(AIndex));
+    TObject* O = GetItemAsPointer(AIndex);
+    return FForeign == 0 ? static_cast<TGdrLine*>(O) : dynamic_cast<TGdrLine*>(O);
 }
 
 void TLines::ClearObjGrps()
@@ -929,12 +947,17 @@ TGdrLine* TLines::PosFindLineAndPoint(T3DLongPoint& APoint, bool UseZ, Byte ALay
             Order[std::size_t(I)] = (FFoundIndex + I) % N;
     }
 
+    // Points first; the segments only of the lines the point pass found near.
+    std::vector<int> Near;
     for (int Pass = 0; Pass < 2; ++Pass)
-        for (int I : Order) {
+        for (int I : Pass == 0 ? Order : Near) {
             TGdrLine* L = Line(I);
             if (L && L->Visible() && ModeMatches(L, FindLineMode) && LineInState(L, AState)) {
                 TDocPoint Foot;
-                const int Hit = Pass == 0 ? HitPoint(*L, Q) : HitSegment(*L, Q, Foot);
+                bool IsNear = false;
+                const int Hit = Pass == 0 ? HitPoint(*L, Q, IsNear) : HitSegment(*L, Q, Foot);
+                if (IsNear)
+                    Near.push_back(I);
                 if (Hit >= 0) {
                     if (FindLay == -1)
                         FindLay = L->Lay();
@@ -1352,7 +1375,8 @@ void TLines::JoinCrossingLinesAt(const T3DLongPoint& APoint, Integer ARadius, By
     for (TGdrLine* L : Here) {
         TJoinPoint* Target = nullptr;
         bool PointHit = true;
-        const int P = HitPoint(*L, Q);
+        bool Near = false;
+        const int P = HitPoint(*L, Q, Near);
         TDocPoint Foot;
         if (P >= 0) {
             Target = L->Point(P);

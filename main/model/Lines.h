@@ -167,6 +167,7 @@ private:
     const TLineIndex* Index() const;
 
     TObject* FOwner = nullptr;
+    int FForeign = 0; // entries that are not lines
     bool FNotifyPage = false;
     int FFoundIndex = 0;
     mutable std::unique_ptr<TLineIndex> FIndex;
