@@ -42,9 +42,6 @@ template <class F> const F& Service(const F& AFunction, const char* AOperation)
     return AFunction;
 }
 
-// The marks of the editing code that belong to the moment, never to a copied point.
-constexpr Cardinal PointMarks = sp_MoveLegal | sp_SegSel | so_Selected | so_Processed;
-
 T3DLongPoint Midpoint(const T3DLongPoint& A, const T3DLongPoint& B)
 {
     return {SaturatedCoordinate((Int64(A.X) + B.X) / 2.0),
