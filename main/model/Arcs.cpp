@@ -547,25 +547,25 @@ void TArcs::VisibleStatus(bool& AnyVisible, bool& AnyInVisible) const
             (A->Visible() ? AnyVisible : AnyInVisible) = true;
 }
 
-void TArcs::MoveLay(Byte ALay, Byte NewLay)
+void TArcs::MoveLay(Integer ALay, Integer NewLay)
 {
     for (int I = 0; I < Count(); ++I)
         if (TArc* A = Arc(I); A && A->Lay() == ALay)
-            A->SetLay(NewLay);
+            A->SetLay(Byte(NewLay));
 }
 
-void TArcs::RemoveLay(Byte ALay)
+void TArcs::RemoveLay(Integer ALay)
 {
     for (int I = Count() - 1; I >= 0; --I)
         if (TArc* A = Arc(I); A && A->Lay() == ALay)
             AtDispose(I);
 }
 
-void TArcs::GetStates(TList*& AList) const
+void TArcs::GetStates(std::vector<Integer>& AList) const
 {
     for (int I = 0; I < Count(); ++I)
         if (const TArc* A = Arc(I))
-            AddStateToList(AList, A->State());
+            AddStateNumber(AList, A->State());
 }
 
 bool TArcs::ValidState(Integer AState) const

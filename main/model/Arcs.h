@@ -143,9 +143,9 @@ public:
     TArcs* Copy() const;
     virtual void ClearObjGrps();
     void VisibleStatus(bool& AnyVisible, bool& AnyInVisible) const;
-    void MoveLay(Byte ALay, Byte NewLay);
-    void RemoveLay(Byte ALay);
-    void GetStates(TList*& AList) const;
+    void MoveLay(Integer ALay, Integer NewLay);
+    void RemoveLay(Integer ALay);
+    void GetStates(std::vector<Integer>& AList) const;
     bool ValidState(Integer AState) const;
     bool HasStates() const;
 

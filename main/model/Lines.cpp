@@ -155,21 +155,6 @@ void SetConnectionOwnerLookup(TConnectionOwnerLookup ALookup)
     OwnerLookup() = std::move(ALookup);
 }
 
-void AddStateToList(TList*& AList, Integer AState)
-{
-    AState = std::abs(AState);
-    if (AState == 0)
-        return;
-    if (!AList)
-        AList = new TList;
-    int I = 0;
-    while (I < AList->Count() && Integer(reinterpret_cast<intptr_t>(AList->Items(I))) < AState)
-        ++I;
-    if (I < AList->Count() && Integer(reinterpret_cast<intptr_t>(AList->Items(I))) == AState)
-        return;
-    AList->Insert(I, reinterpret_cast<void*>(intptr_t(AState)));
-}
-
 // ---------------------------------------------------------------------------------------------
 // TLineIndex: a grid over the extents of the lines, rebuilt when the geometry revision moves.
 
@@ -571,11 +556,11 @@ void TLines::VisibleStatus(bool& AnyVisible, bool& AnyInVisible) const
             (L->Visible() ? AnyVisible : AnyInVisible) = true;
 }
 
-void TLines::GetStates(TList*& AList) const
+void TLines::GetStates(std::vector<Integer>& AList) const
 {
     for (int I = 0; I < Count(); ++I)
         if (const TGdrLine* L = Line(I))
-            AddStateToList(AList, L->State());
+            AddStateNumber(AList, L->State());
 }
 
 bool TLines::ValidState(Integer AState) const
@@ -595,14 +580,14 @@ bool TLines::HasStates() const
     return false;
 }
 
-void TLines::MoveLay(Byte ALay, Byte NewLay)
+void TLines::MoveLay(Integer ALay, Integer NewLay)
 {
     for (int I = 0; I < Count(); ++I)
         if (TGdrLine* L = Line(I); L && L->Lay() == ALay)
-            L->SetLay(NewLay);
+            L->SetLay(Byte(NewLay));
 }
 
-void TLines::RemoveLay(Byte ALay)
+void TLines::RemoveLay(Integer ALay)
 {
     for (int I = Count() - 1; I >= 0; --I) {
         TGdrLine* L = Line(I);

@@ -86,13 +86,13 @@ public:
     void SelectAllSegments();
     void ScaleLines(double AScale, const T3DLongPoint& ARef, bool Allways);
     void VisibleStatus(bool& AnyVisible, bool& AnyInVisible) const;
-    // The absolute values of the non-zero states, once each, ascending; AList made when nil.
-    void GetStates(TList*& AList) const;
+    // Adds the absolute values of the non-zero states, once each, keeping AList ascending.
+    void GetStates(std::vector<Integer>& AList) const;
     bool ValidState(Integer AState) const;
     bool HasStates() const;
-    void MoveLay(Byte ALay, Byte NewLay);
+    void MoveLay(Integer ALay, Integer NewLay);
     // Frees the lines of the layer.
-    void RemoveLay(Byte ALay);
+    void RemoveLay(Integer ALay);
     void SortByLineLength();
     void ClearEndPointsProcessed();
     void ClearCableWire();
@@ -185,10 +185,6 @@ void CompareAndJoinPoints(TJoinPoint* A, TJoinPoint* B, Integer LayA, Integer La
 TGdrLine* JoinPointsAndSplit(TGdrLine* ALine, TGdrLine* ALine2, TLines* ALines, TJoins* AJoins,
                              TJoinPoint* APoint, TJoinPoint* ATarget, bool StartOfSeg,
                              bool PointHit);
-
-// Adds |AState| (nothing for 0) once to a list of states kept ascending as integers in the
-// list's pointers; the list is made when nil. Line, arc and text lists share it.
-void AddStateToList(TList*& AList, Integer AState);
 
 // Moves Other's members into Keep; Other leaves AJoins and is freed when listed there.
 void MergeJoinGroups(TJoins* AJoins, TJoin* Keep, TJoin* Other);

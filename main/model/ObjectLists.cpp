@@ -7,6 +7,9 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <new>
 #include <utility>
 
@@ -623,4 +626,14 @@ int TNameStringList::SortRightHi(TMainObject* O1, TMainObject* O2)
 {
     return ComparePoints(O1, O2, PageKey, Key<&TStatusPoint::X, false>,
                          Key<&TStatusPoint::Y, false>);
+}
+
+void AddStateNumber(std::vector<Integer>& AList, Integer AState)
+{
+    if (AState == 0)
+        return;
+    const Integer S = std::abs(AState);
+    const auto At = std::lower_bound(AList.begin(), AList.end(), S);
+    if (At == AList.end() || *At != S)
+        AList.insert(At, S);
 }

@@ -61,6 +61,9 @@ private:
     bool FKeepObjects = false;
 };
 
+// The state numbers of the lists of a figure: |AState| once, ascending; 0 is no state.
+void AddStateNumber(std::vector<Integer>& AList, Integer AState);
+
 // Releases a borrowing list held by a std::unique_ptr.
 struct TFreeKeepObjects {
     template <class T> void operator()(T* AList) const

@@ -604,14 +604,7 @@ bool TTexts::SetDataTagGroup(Integer AGroupNo, bool CleanText)
 
 void TTexts::GetStates(std::vector<Integer>& AList) const
 {
-    ForEachText([&](TGdrText& T) {
-        if (T.State() == 0)
-            return;
-        const Integer S = std::abs(T.State());
-        const auto At = std::lower_bound(AList.begin(), AList.end(), S);
-        if (At == AList.end() || *At != S)
-            AList.insert(At, S);
-    });
+    ForEachText([&](TGdrText& T) { AddStateNumber(AList, T.State()); });
 }
 
 bool TTexts::ValidState(Integer AState) const

@@ -590,14 +590,10 @@ TEST_F(LinesTest, StatesOfLinesAndArcsInOneList)
     auto* A = new TArc({0, 0, 0}, 100, 0, 3600, 0, 250);
     A->SetState(2);
     Arcs.InsertArc(A);
-    TList* States = nullptr;
+    std::vector<Integer> States;
     Lines.GetStates(States);
     Arcs.GetStates(States);
-    ASSERT_NE(States, nullptr);
-    ASSERT_EQ(States->Count(), 3);
-    for (int I = 0; I < 3; ++I)
-        EXPECT_EQ(reinterpret_cast<intptr_t>(States->Items(I)), I + 1);
-    delete States;
+    EXPECT_EQ(States, (std::vector<Integer>{1, 2, 3}));
     EXPECT_TRUE(Lines.HasStates());
     EXPECT_TRUE(Lines.ValidState(3));
     EXPECT_FALSE(Lines.ValidState(2));
