@@ -38,6 +38,27 @@ TArc* TArc::Copy() const
     return A;
 }
 
+void TArc::PropertiesAssign(const TMainObject* AObject)
+{
+    if (const auto* A = dynamic_cast<const TArc*>(AObject)) {
+        SetRadius(A->Radius());
+        SetStartAng(A->StartAng());
+        SetEndAng(A->EndAng());
+        SetPenIndex(A->PenIndex());
+        SetPenWidth(A->PenWidth());
+        SetLay(A->Lay());
+        SetOrientation(A->Orientation());
+        SetEllipsFactor(A->EllipsFactor());
+        SetRotation(A->Rotation());
+        SetState(A->State());
+        SetObjGrpID(A->ObjGrpID());
+        SetFilled(A->Filled());
+        SetUseAltPen(A->IsUseAltPen());
+        SetUseAltPen2(A->IsUseAltPen2());
+    }
+    TStatusPoint::PropertiesAssign(AObject);
+}
+
 int TArc::SizeIs() const
 {
     return sizeof(TArc);

@@ -20,6 +20,8 @@ public:
          TColor APenIndex, Integer APenWidth);
 
     TArc* Copy() const override;
+    // The arc's own read-write properties, in declaration order, then the roots'.
+    void PropertiesAssign(const TMainObject* AObject) override;
     int SizeIs() const override;
     bool ObjCompare(const TMainObject* AObject) const override;
     bool Empty() const override { return false; }

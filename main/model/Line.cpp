@@ -215,6 +215,31 @@ TGdrLine* TGdrLine::Copy() const
     return L;
 }
 
+void TGdrLine::PropertiesAssign(const TMainObject* AObject)
+{
+    if (const auto* L = dynamic_cast<const TGdrLine*>(AObject)) {
+        SetLineStyle(L->LineStyle());
+        SetPattern(L->Pattern());
+        SetPenIndex(L->PenIndex());
+        SetPenWidth(L->PenWidth());
+        SetDistance(L->Distance());
+        SetState(L->State());
+        SetObjGrpID(L->ObjGrpID());
+        SetFilled(L->Filled());
+        SetUseAltPen(L->UseAltPen());
+        SetElectrical(L->Electrical());
+        SetJumperLink(L->JumperLink());
+        SetSignalsJoint(L->SignalsJoint());
+        SetShowSignal(L->ShowSignal());
+        SetExtended(L->Extended());
+        SetOpen(L->Open());
+        SetIsCableWire(L->GetIsCableWire());
+        SetQuantity(L->Quantity());
+        SetLay(L->Lay());
+    }
+    TStatusObject::PropertiesAssign(AObject);
+}
+
 int TGdrLine::SizeIs() const
 {
     int Size = sizeof(TGdrLine) + FPoints->SizeIs();

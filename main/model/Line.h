@@ -148,6 +148,8 @@ public:
     virtual void ScaleLine(double AScale, const T3DLongPoint& ARef, bool Allways);
 
     TGdrLine* Copy() const override;
+    // The line's own read-write properties, in declaration order, then the roots'.
+    void PropertiesAssign(const TMainObject* AObject) override;
     int SizeIs() const override;
     bool ObjCompare(const TMainObject* AObject) const override;
     bool Empty() const override { return Count() == 0; }

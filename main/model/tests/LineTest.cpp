@@ -69,6 +69,27 @@ TEST(LineTest, NewPointsTakeTheLinesJumperLinkAndVisibility)
     EXPECT_FALSE(Q->Visible());
 }
 
+TEST(LineTest, PropertiesAssignCopiesTheLookButNotThePoints)
+{
+    std::unique_ptr<TGdrLine> Source(MakeLine({{0, 0}, {10, 0}}, ls_EmptyBox, 4000));
+    Source->SetPenIndex(0x0000FF);
+    Source->SetLay(7);
+    Source->SetOpen(true);
+    Source->SetState(3);
+    std::unique_ptr<TGdrLine> Target(MakeLine({{5, 5}}));
+    Target->PropertiesAssign(Source.get());
+    EXPECT_EQ(Target->LineStyle(), ls_EmptyBox);
+    EXPECT_EQ(Target->Distance(), 4000);
+    EXPECT_EQ(Target->PenIndex(), TColor(0x0000FF));
+    EXPECT_EQ(Target->Lay(), 7);
+    EXPECT_EQ(Target->State(), 3);
+    EXPECT_TRUE(Target->Open());
+    EXPECT_EQ(Target->Count(), 1);
+    TJoinPoint NotALine({0, 0, 0}, 0);
+    Target->PropertiesAssign(&NotALine); // nothing of a line to take
+    EXPECT_EQ(Target->Lay(), 7);
+}
+
 TEST(LineTest, PointChainEnds)
 {
     std::unique_ptr<TGdrLine> L(MakeLine({{0, 0}, {10, 0}, {10, 10}}));
