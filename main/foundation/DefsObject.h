@@ -812,3 +812,9 @@ public:
 #undef K
 #undef C
 };
+
+// A setting of the global settings object, or, while there is none (tool programs, code run
+// before start-up), the key table's default: the value of an empty settings file. An empty
+// one-character value reads as a blank ("none").
+QChar SettingChar(TKvnKey AKey);
+bool SettingBool(TKvnKey AKey);

@@ -136,3 +136,19 @@ void SaveAndFreeGlobalSettings()
         if (it->Saving)
             it->Saving(*GlobalDefs);
 }
+
+QChar SettingChar(TKvnKey AKey)
+{
+    if (TDefsObject* defs = Defs())
+        return defs->GetChar(AKey);
+    const char* text = KvnInitData(AKey).Default;
+    return text && *text ? QChar(QLatin1Char(*text)) : QChar(u' ');
+}
+
+bool SettingBool(TKvnKey AKey)
+{
+    if (TDefsObject* defs = Defs())
+        return defs->GetBool(AKey);
+    return QLatin1String(KvnInitData(AKey).Default)
+               .compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
+}

@@ -54,3 +54,21 @@ void ClearTextTypeVisibility()
 {
     GTextTypeVisibilitySet = false;
 }
+
+bool TextTypeDisplayed(TMainTextType AType)
+{
+    if (!GTextTypeVisibilitySet || AType < 0 || AType >= MainTextTypeCount)
+        return true;
+    return GTextTypeVisibility[size_t(AType)];
+}
+
+void SetTextTypeDisplayed(TMainTextType AType, bool Value)
+{
+    if (AType < 0 || AType >= MainTextTypeCount)
+        return;
+    if (!GTextTypeVisibilitySet) {
+        GTextTypeVisibility.fill(true);
+        GTextTypeVisibilitySet = true;
+    }
+    GTextTypeVisibility[size_t(AType)] = Value;
+}

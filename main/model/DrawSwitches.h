@@ -42,6 +42,11 @@ using TTextTypeVisibility = std::array<bool, MainTextTypeCount>;
 const TTextTypeVisibility* TextTypeVisibility();
 void SetTextTypeVisibility(const TTextTypeVisibility& ATable);
 void ClearTextTypeVisibility();
+// One entry of the table: true while none is installed. Setting an entry without a table
+// installs one in which every other type is shown (the find dialog shows a found text of a
+// hidden type this way for the moment).
+bool TextTypeDisplayed(TMainTextType AType);
+void SetTextTypeDisplayed(TMainTextType AType, bool Value);
 
 // Line gaps are drawn: print runs and the PDF export then read the project's line-gap setting.
 bool LineGapDrawingActive();

@@ -652,10 +652,7 @@ bool TGdrText::DisplayTheText() const
         return false;
     if (IsLineText())
         return true;
-    const TTextTypeVisibility* Table = TextTypeVisibility();
-    if (Table && FTextType < MainTextTypeCount && !(*Table)[FTextType] && !ForceVisible())
-        return false;
-    return true;
+    return ForceVisible() || TextTypeDisplayed(FTextType);
 }
 
 void TGdrText::Increment()

@@ -688,6 +688,31 @@ void TextTypeCaption(TMainTextType AType, String& AText)
     }
 }
 
+String OwnerTypeCaption(TObjectType AOwnerType)
+{
+    switch (AOwnerType) {
+    case ot_Symbol:
+    case ot_DrawSymb:
+        return GetLanguageText(137);
+    case ot_Signal:
+        return GetLanguageText(265);
+    case ot_MultiSignal:
+        return GetLanguageText(834);
+    case ot_WireNumber:
+        return GetLanguageText(807);
+    case ot_TestPoint:
+        return GetLanguageText(808);
+    case ot_Cable:
+        return GetLanguageText(750);
+    case ot_Connection:
+        return GetLanguageText(790);
+    case ot_BusBar:
+        return GetLanguageText(2502);
+    default:
+        return String();
+    }
+}
+
 TMainTextType TextTypeFromCaption(const String& AText)
 {
     if (AText == GetLanguageText(CaptionAllTypes))

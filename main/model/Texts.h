@@ -188,5 +188,7 @@ private:
 void TextTypeCaption(TMainTextType AType, String& AText);
 // The type a caption names; tt_None for any other text.
 TMainTextType TextTypeFromCaption(const String& AText);
+// The caption of a name text's owner type; empty for a type without one.
+String OwnerTypeCaption(TObjectType AOwnerType);
 // The captions a text-type choice offers, for the program type.
 void FillTextTypeCaptions(bool AFirstEntry, TStrings* AStrings);

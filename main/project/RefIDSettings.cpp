@@ -5,18 +5,12 @@
 
 QChar RefIDSettingChar(TKvnKey AKey)
 {
-    if (TDefsObject* defs = Defs())
-        return defs->GetChar(AKey);
-    const char* text = KvnInitData(AKey).Default;
-    return text && *text ? QChar(QLatin1Char(*text)) : QChar(u' ');
+    return SettingChar(AKey);
 }
 
 bool RefIDSettingBool(TKvnKey AKey)
 {
-    if (TDefsObject* defs = Defs())
-        return defs->GetBool(AKey);
-    return QLatin1String(KvnInitData(AKey).Default)
-               .compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
+    return SettingBool(AKey);
 }
 
 QChar RefIDAspectPreText(TAspectKind AAspect)

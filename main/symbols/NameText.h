@@ -6,6 +6,7 @@
 // location, name; "^" breaks the line) whenever the text is drawn, listed or exported.
 
 #include "model/GdrText.h"
+#include "model/SymbolTexts.h"
 #include "project/ReferenceIDs.h"
 
 #include <functional>
@@ -49,7 +50,7 @@ protected:
 using TOwnerInvisibleFunc = std::function<void(bool Visible, QChar ATagCode, TObjectList* AList)>;
 using TOwnerSetPinNameFunc = std::function<void(const String& APinName)>;
 
-class TNameText : public TGdrText, public IRefIDNameText {
+class TNameText : public TGdrText, public IRefIDNameText, public INameTextForms {
 public:
     TNameText(TObjectType AOwnerType, const String& AText, Integer AWidth, Integer AHeight,
               Integer ADirection, TTextOrigin AOrigin, TColor APenIndex,
@@ -80,10 +81,10 @@ public:
     void ReferenceIDChanged() override { NotifyNameChanged(); }
 
     // ---- designation
-    TObjectRefID* ReferenceID() const { return FReferenceID.get(); }
+    TObjectRefID* ReferenceID() const override { return FReferenceID.get(); }
     // Takes AValue over (the previous designation is freed unless it is AValue); its owner
     // becomes this text, except for a reference frame's name. Tells a placed symbol owner.
-    void SetReferenceID(TObjectRefID* AValue);
+    void SetReferenceID(TObjectRefID* AValue) override;
     // A new empty designation that does not report to the owner.
     void InitReferenceID();
     // Puts IDRef in for Aspect, or removes the aspect's entry for nil; an empty designation is
@@ -106,20 +107,20 @@ public:
     using TGdrText::GetPASDisplayText;
     String GetPASDisplayText(TDrawControl* ADCt, bool UseDiaFormat);
     String GetPASLastDisplayText(bool UseDiaFormat);
-    String GetFullName();
-    void GetFullName(String& AText, const TRefIDSyntax& ASyntax);
+    String GetFullName() override;
+    void GetFullName(String& AText, const TRefIDSyntax& ASyntax) override;
     void MakeFullName(String& AText, const String& AName);
     void MakeFullNameSubName(String& AText, const String& AName, bool StripComments);
-    void GetFullNameSubName(String& AText, bool StripComments);
-    String GetStringRefID();
-    String GetStringRefIDBasicFormat();
-    String GetStringIDAspect(TAspectKind Aspect) const;
-    String GetStringFullName();
-    String GetStringFullNameBasicFormat();
+    void GetFullNameSubName(String& AText, bool StripComments) override;
+    String GetStringRefID() override;
+    String GetStringRefIDBasicFormat() override;
+    String GetStringIDAspect(TAspectKind Aspect) const override;
+    String GetStringFullName() override;
+    String GetStringFullNameBasicFormat() override;
     // The name with its sub name, without designation.
-    String GetStringNameSubName() const;
-    String GetStringFullNameSubName();
-    String GetStringFullNameSubNameBasicFormat();
+    String GetStringNameSubName() const override;
+    String GetStringFullNameSubName() override;
+    String GetStringFullNameSubNameBasicFormat() override;
     // The text's own builder, filled with its name, sub name and designation ("FLN"); it stays
     // the text's and is reset by the next call.
     TRefIDStringBuilder* GetStringBuilder();
@@ -136,9 +137,9 @@ public:
     void SetBreakRefText(bool V) { SetFlag(nt_BreakRefText, V); }
     bool IncludeInOLEAutoName() const { return (Tag() & tg_IncludeInOLEAutoName) != 0; }
     void SetIncludeInOLEAutoName(bool V);
-    void SetOwnerType(TObjectType Value) { FOwnerType = Value; }
-    const String& SubName() const { return FSubName; }
-    void SetSubName(const String& Value) { FSubName = Value; }
+    void SetOwnerType(TObjectType Value) override { FOwnerType = Value; }
+    const String& SubName() const override { return FSubName; }
+    void SetSubName(const String& Value) override { FSubName = Value; }
     const TOwnerInvisibleFunc& OnSetOwnerInvisible() const { return FOnSetOwnerInvisible; }
     void SetOnSetOwnerInvisible(TOwnerInvisibleFunc Value)
     {

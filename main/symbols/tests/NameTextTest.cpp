@@ -1,6 +1,7 @@
 #include "symbols/NameText.h"
 
 #include "main/model/tests/ModelTestSupport.h"
+#include "model/DefTexts.h"
 #include "model/DrawSwitches.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
@@ -372,4 +373,47 @@ TEST_F(NameTextTest, GoldenNameTextWithItsDesignation)
     Add({32000, 1000, 0}, 900, true);
     Texts.Draw(Fix.DC.get());
     ExpectGolden(Fix.Bitmap.Image(), "nametext", "main/symbols/tests/golden");
+}
+
+TEST_F(NameTextTest, SymbolAndLineTextsReadTheNameForms)
+{
+    TSymbolTexts L;
+    auto Owned = Name("-K1");
+    TNameText* T = Owned.release();
+    L.SetNameText(T);
+    T->SetReferenceID(asFunction, G1);
+    T->SetReferenceID(asLocation, A1);
+    T->SetSubName("2");
+    ASSERT_EQ(L.NameForms(), T);
+    EXPECT_EQ(L.StringName(), "-K1");
+    EXPECT_EQ(L.StringSubName(), "2");
+    EXPECT_EQ(L.StringNameSubName(), "-K1.2");
+    EXPECT_EQ(L.StringFullName(), "=G1+A1-K1");
+    EXPECT_EQ(L.StringFullNameSubName(), "=G1+A1-K1.2");
+    EXPECT_EQ(L.StringRefID(), "=G1+A1");
+    EXPECT_EQ(L.GetStringIDAspect(asLocation), "+A1");
+    EXPECT_EQ(L.NameRefID(), T->ReferenceID());
+    L.SetStringNameSubName("3");
+    EXPECT_EQ(T->SubName(), "3");
+
+    // A new designation replaces (and frees) the old one.
+    auto* Other = new TObjectRefID(nullptr, false);
+    EXPECT_TRUE(L.SetReferenceID(Other));
+    EXPECT_EQ(T->ReferenceID(), Other);
+
+    // A copy of the list copies the name text with its class.
+    std::unique_ptr<TSymbolTexts> C(L.Copy());
+    EXPECT_NE(dynamic_cast<TNameText*>(C->NameText()), nullptr);
+
+    // Line texts made from default texts whose name text is a name text: owner type line.
+    TDefTexts Defs;
+    auto LineName = Name("W1");
+    LineName->SetTextType(tt_LineName);
+    Defs.SetText(LineName.get());
+    TLineTexts Line(&Defs);
+    auto* N = dynamic_cast<TNameText*>(Line.NameText());
+    ASSERT_NE(N, nullptr);
+    EXPECT_EQ(N->OwnerType(), ot_Line);
+    EXPECT_EQ(N->TextType(), tt_SymbolName);
+    EXPECT_TRUE(N->IsLineText());
 }
