@@ -50,7 +50,7 @@ Cardinal StartProgram(const String& commandLine, bool waitIdle);
 // process ends, the application quits or ReleaseProgramWait is called; the started program is
 // never killed. While it waits NoProgramWaitedFor() is false. On a start failure the message
 // "Error executing : " followed by the command line goes to ShowPlainMessage and the result is
-// false. The show mode of the original (a window show command) has no counterpart and is ignored.
+// false. The show mode (a Windows window show command) has no counterpart and is ignored.
 bool RunProgramAndWait(const String& commandLine, int showMode, Cardinal& processId);
 // Ends every running RunProgramAndWait wait (the user stopped waiting for a tool application).
 void ReleaseProgramWait();
