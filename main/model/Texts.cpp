@@ -688,29 +688,35 @@ void TextTypeCaption(TMainTextType AType, String& AText)
     }
 }
 
-String OwnerTypeCaption(TObjectType AOwnerType)
+Word ObjectTypeText(TObjectType AType)
 {
-    switch (AOwnerType) {
+    switch (AType) {
     case ot_Symbol:
     case ot_DrawSymb:
-        return GetLanguageText(137);
+        return 137;
     case ot_Signal:
-        return GetLanguageText(265);
+        return 265;
     case ot_MultiSignal:
-        return GetLanguageText(834);
+        return 834;
     case ot_WireNumber:
-        return GetLanguageText(807);
+        return 807;
     case ot_TestPoint:
-        return GetLanguageText(808);
+        return 808;
     case ot_Cable:
-        return GetLanguageText(750);
+        return 750;
     case ot_Connection:
-        return GetLanguageText(790);
+        return 790;
     case ot_BusBar:
-        return GetLanguageText(2502);
+        return 2502;
     default:
-        return String();
+        return 0;
     }
+}
+
+String OwnerTypeCaption(TObjectType AOwnerType)
+{
+    const Word Number = ObjectTypeText(AOwnerType);
+    return Number ? GetLanguageText(Number) : String();
 }
 
 TMainTextType TextTypeFromCaption(const String& AText)

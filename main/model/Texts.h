@@ -188,7 +188,9 @@ private:
 void TextTypeCaption(TMainTextType AType, String& AText);
 // The type a caption names; tt_None for any other text.
 TMainTextType TextTypeFromCaption(const String& AText);
-// The caption of a name text's owner type; empty for a type without one.
+// The language text number of an object type's name; 0 for a type without one.
+Word ObjectTypeText(TObjectType AType);
+// The caption of a name text's owner type (ObjectTypeText); empty for a type without one.
 String OwnerTypeCaption(TObjectType AOwnerType);
 // The captions a text-type choice offers, for the program type.
 void FillTextTypeCaptions(bool AFirstEntry, TStrings* AStrings);

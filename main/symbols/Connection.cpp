@@ -945,8 +945,10 @@ void TConnection::DrawPCBPad(TDrawControl* ADCt, TColor AColor)
 
 // ---------------------------------------------------------------------------------------------
 
-void RegisterConnectionOwnerLookup()
-{
+namespace {
+
+// The line list learns of a pin's owner through this; registered when the pins are linked.
+const bool OwnerLookupRegistered = [] {
     SetConnectionOwnerLookup([](const TJoinPoint* P) {
         TConnectionOwnerInfo Info;
         const auto* C = dynamic_cast<const TConnection*>(P);
@@ -957,4 +959,7 @@ void RegisterConnectionOwnerLookup()
             Info.SymbolType = S->SymbolType1();
         return Info;
     });
-}
+    return true;
+}();
+
+} // namespace

@@ -294,6 +294,3 @@ private:
     std::unique_ptr<TPinTexts> FPinTexts;
     std::unique_ptr<TConnectionPolygon> FPolygon;
 };
-
-// Installs the line list's view of a connection's owner (the placed symbol and its first type).
-void RegisterConnectionOwnerLookup();
