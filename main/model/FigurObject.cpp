@@ -2,6 +2,7 @@
 
 #include "foundation/Angles.h"
 #include "foundation/SymbolTypeNames.h"
+#include "model/RegisteredService.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <cstdint>

@@ -8,6 +8,8 @@
 #include "model/Lines.h"
 #include "model/Markers.h"
 #include "model/PointInPolyLine.h"
+#include "model/RegisteredService.h"
+#include "model/SymbolTexts.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
@@ -29,17 +31,57 @@ TRefFrameFactory& RefFrameFactory()
     return F;
 }
 
-[[noreturn]] void NoTextServices(const char* AOperation)
-{
-    throw EInvalidOpException(
-        QStringLiteral("Line texts are not available (%1)").arg(QLatin1String(AOperation)));
-}
-
 template <class F> const F& Service(const F& AFunction, const char* AOperation)
 {
-    if (!AFunction)
-        NoTextServices(AOperation);
-    return AFunction;
+    return RegisteredService(AFunction, "Line data fields and text layouts", AOperation);
+}
+
+// A part line's texts follow its points; a text at (0, 0, 0) is a text never placed and stays
+// there when the line turns or is mirrored.
+void TransformLineTexts(TLineTexts& ATexts, const TLineTransform& ATransform)
+{
+    switch (ATransform.Kind) {
+    case TLineTransform::lt_Offset:
+        ATexts.OffsetTexts(ATransform.Offset);
+        break;
+    case TLineTransform::lt_Scale:
+        ATexts.ScaleTexts(ATransform.Scale, ATransform.Ref, false);
+        break;
+    case TLineTransform::lt_Rotate:
+    case TLineTransform::lt_Mirror:
+        for (int I = 0; I < ATexts.Count(); ++I) {
+            TGdrText* T = ATexts.Items(I);
+            if (!T || T->Position() == T3DLongPoint{})
+                continue;
+            if (ATransform.Kind == TLineTransform::lt_Rotate) {
+                T->Rotate(ATransform.Angle);
+                continue;
+            }
+            T3DLongPoint P = T->Position();
+            Mirror3DPoint(ATransform.Vertical, d_XY, P);
+            T->SetPosition(P);
+            T->Mirror(ATransform.Vertical);
+        }
+        break;
+    }
+}
+
+// Part line texts never show their invisible texts in the no-print colour.
+void DrawLineTexts(TLineTexts& ATexts, TDrawControl* ADCt, TLineTextDraw AMode)
+{
+    switch (AMode) {
+    case TLineTextDraw::Draw: {
+        TSwitchSaver<bool> Hidden(DrawInvisibleTexts, false);
+        ATexts.Draw(ADCt);
+        break;
+    }
+    case TLineTextDraw::UnDraw:
+        ATexts.UnDraw(ADCt);
+        break;
+    case TLineTextDraw::HighLight:
+        ATexts.HighLight(ADCt);
+        break;
+    }
 }
 
 T3DLongPoint Midpoint(const T3DLongPoint& A, const T3DLongPoint& B)
@@ -136,9 +178,7 @@ TGdrLine::~TGdrLine()
 
 void TGdrLine::FreeAttachments()
 {
-    if (FLineTexts)
-        Service(Services().FreeTexts, "FreeTexts")(FLineTexts);
-    FLineTexts = nullptr;
+    delete std::exchange(FLineTexts, nullptr);
     if (FDataFields)
         Service(Services().FreeDataFields, "FreeDataFields")(FDataFields);
     FDataFields = nullptr;
@@ -179,13 +219,12 @@ void TGdrLine::CopyParms(const TMainObject* ALine)
     TLineTexts* Texts = nullptr;
     TDataFields* Fields = nullptr;
     if (Source->FLineTexts)
-        Texts = Service(Services().CopyTexts, "CopyTexts")(Source->FLineTexts);
+        Texts = Source->FLineTexts->Copy();
     if (Source->FDataFields) {
         try {
             Fields = Service(Services().CopyDataFields, "CopyDataFields")(Source->FDataFields);
         } catch (...) {
-            if (Texts)
-                Services().FreeTexts(Texts);
+            delete Texts;
             throw;
         }
     }
@@ -243,8 +282,8 @@ void TGdrLine::PropertiesAssign(const TMainObject* AObject)
 int TGdrLine::SizeIs() const
 {
     int Size = sizeof(TGdrLine) + FPoints->SizeIs();
-    if (FLineTexts && Services().TextsSize)
-        Size += Services().TextsSize(FLineTexts);
+    if (FLineTexts)
+        Size += FLineTexts->SizeIs();
     if (FDataFields && Services().DataFieldsSize)
         Size += Services().DataFieldsSize(FDataFields);
     return Size;
@@ -685,7 +724,7 @@ bool TGdrLine::ClosedLine() const
 void TGdrLine::TransformAttachments(const TLineTransform& ATransform)
 {
     if (FLineTexts)
-        Service(Services().TransformTexts, "TransformTexts")(FLineTexts, ATransform);
+        TransformLineTexts(*FLineTexts, ATransform);
     if (FDataFields)
         Service(Services().TransformDataFields, "TransformDataFields")(FDataFields, ATransform);
 }
@@ -811,7 +850,7 @@ bool TGdrLine::CanUnite(const TGdrLine* ALine) const
         ALine->Visible() != Visible() || ALine->Extended() != Extended() ||
         ALine->Open() != Open() || ALine->LineObjectType() != LineObjectType())
         return false;
-    if (PartLine() && !Service(Services().EqualTexts, "EqualTexts")(FLineTexts, ALine->FLineTexts))
+    if (PartLine() && !FLineTexts->SameTexts(ALine->FLineTexts))
         return false;
     if (bool(FDataFields) != bool(ALine->FDataFields))
         return false;
@@ -1156,8 +1195,7 @@ void TGdrLine::SetLineTexts(TLineTexts* ATexts)
 {
     if (ATexts == FLineTexts)
         return;
-    if (FLineTexts)
-        Service(Services().FreeTexts, "FreeTexts")(FLineTexts);
+    delete FLineTexts;
     FLineTexts = ATexts;
 }
 
@@ -1175,7 +1213,7 @@ void TGdrLine::PartLineSwitch(TDefTexts* ADefTexts, double AScale)
     if (PartLine())
         SetLineTexts(nullptr);
     else
-        SetLineTexts(Service(Services().CreateTexts, "CreateTexts")(ADefTexts, AScale));
+        SetLineTexts(new TLineTexts(ADefTexts, AScale));
 }
 
 bool TGdrLine::CanSetLineTexts(TDefTexts* ADefTexts, const String& AName, const String& AFunction,
@@ -1190,25 +1228,24 @@ bool TGdrLine::CanSetLineTexts(TDefTexts* ADefTexts, const String& AName, const 
             SetLineTexts(nullptr);
         return false;
     }
-    const auto& Set = Service(Services().SetTextString, "SetTextString");
     if (!PartLine())
-        SetLineTexts(Service(Services().CreateTexts, "CreateTexts")(ADefTexts, AScale));
-    Set(FLineTexts, tt_SymbolName, AName);
-    Set(FLineTexts, tt_SymbolType, AType);
-    Set(FLineTexts, tt_SymbolArticle, AArticle);
-    Set(FLineTexts, tt_SymbolFunction, AFunction);
+        SetLineTexts(new TLineTexts(ADefTexts, AScale));
+    FLineTexts->SetLineString(tt_SymbolName, AName);
+    FLineTexts->SetLineString(tt_SymbolType, AType);
+    FLineTexts->SetLineString(tt_SymbolArticle, AArticle);
+    FLineTexts->SetLineString(tt_SymbolFunction, AFunction);
     return true;
 }
 
 double TGdrLine::Quantity() const
 {
-    return FLineTexts ? Service(Services().Quantity, "Quantity")(FLineTexts) : 0;
+    return FLineTexts ? FLineTexts->Quantity() : 0;
 }
 
 void TGdrLine::SetQuantity(double Value)
 {
     if (FLineTexts)
-        Service(Services().SetQuantity, "SetQuantity")(FLineTexts, Value);
+        FLineTexts->SetQuantity(Value);
 }
 
 void TGdrLine::MoveLinePointAndTexts(TJoinPoint* APoint, const T3DLongPoint& APos)
@@ -1218,6 +1255,9 @@ void TGdrLine::MoveLinePointAndTexts(TJoinPoint* APoint, const T3DLongPoint& APo
         return;
     const T3DLongPoint Old = APoint->Position();
     APoint->SetPosition(APos);
+    // A text beside the point belongs to both segments: the marks let it move once.
+    if (FLineTexts)
+        FLineTexts->ClearProcessed();
     if (I > 0) {
         const T3DLongPoint Prev = Point(I - 1)->Position();
         MoveLineSegmentTexts(tt_None, Prev, APos, Prev, Old);
@@ -1226,6 +1266,8 @@ void TGdrLine::MoveLinePointAndTexts(TJoinPoint* APoint, const T3DLongPoint& APo
         const T3DLongPoint Next = Point(I + 1)->Position();
         MoveLineSegmentTexts(tt_None, APos, Next, Old, Next);
     }
+    if (FLineTexts)
+        FLineTexts->ClearProcessed();
     Changed();
 }
 
@@ -1234,8 +1276,7 @@ void TGdrLine::MoveLineSegmentTexts(TMainTextType ATextType, const T3DLongPoint&
                                     const T3DLongPoint& OldP2)
 {
     if (FLineTexts)
-        Service(Services().MoveSegmentTexts, "MoveSegmentTexts")(FLineTexts, ATextType, NewP1,
-                                                                 NewP2, OldP1, OldP2);
+        FLineTexts->MoveSegmentTexts(ATextType, NewP1, NewP2, OldP1, OldP2);
 }
 
 void TGdrLine::RestoreLineTextData(TDrawControl* ADCt, double AScale)
@@ -1246,7 +1287,7 @@ void TGdrLine::RestoreLineTextData(TDrawControl* ADCt, double AScale)
 
 bool TGdrLine::SetDataTagNos()
 {
-    return FLineTexts && Service(Services().SetDataTagNos, "SetDataTagNos")(FLineTexts);
+    return FLineTexts && FLineTexts->SetDataTagNos();
 }
 
 namespace {
@@ -1255,7 +1296,7 @@ String LineTextString(const TGdrLine* L, TMainTextType AType)
 {
     if (!L || !L->LineTexts())
         return {};
-    return Service(Services().TextString, "TextString")(L->LineTexts(), AType);
+    return L->LineTexts()->LineString(AType);
 }
 
 } // namespace
@@ -1279,7 +1320,7 @@ String TGdrLine::ComponentName() const
 
 TObjectRefID* TGdrLine::ComponentRefID() const
 {
-    return FLineTexts ? Service(Services().NameRefID, "NameRefID")(FLineTexts) : nullptr;
+    return FLineTexts ? FLineTexts->NameRefID() : nullptr;
 }
 
 bool TGdrLine::MarkArticleBlank() const
@@ -1528,8 +1569,8 @@ void TGdrLine::DrawLine(TDrawControl* ADCt, const TDrawParams& AParams)
     }
     if (ShowTexts) {
         const TLineTextDraw Mode = AParams.Undraw ? TLineTextDraw::UnDraw : TLineTextDraw::Draw;
-        if (FLineTexts && Services().DrawTexts)
-            Services().DrawTexts(FLineTexts, ADCt, Mode);
+        if (FLineTexts)
+            DrawLineTexts(*FLineTexts, ADCt, Mode);
         if (FDataFields && Services().DrawDataFields)
             Services().DrawDataFields(FDataFields, ADCt, Mode);
     }
@@ -1612,8 +1653,8 @@ void TGdrLine::HighLight(TDrawControl* ADCt, bool WithMarkers, TColor AColor)
             if (TMarkers* M = Markers())
                 for (int I = 0; I < Count(); ++I)
                     M->DrawBox(*ADCt, Point(I)->Position(), false, true, AColor, 1);
-        if (FLineTexts && ShowTexts && Services().DrawTexts)
-            Services().DrawTexts(FLineTexts, ADCt, TLineTextDraw::HighLight);
+        if (FLineTexts && ShowTexts)
+            DrawLineTexts(*FLineTexts, ADCt, TLineTextDraw::HighLight);
     } catch (...) {
         Pen.SetMode(OldMode);
         throw;

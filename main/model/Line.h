@@ -63,32 +63,13 @@ enum class TLineTextDraw {
     HighLight
 };
 
-// What a line asks of its texts and data fields. Both lists live with the text lists and the
-// data fields, which register these operations when they start; until then no line has texts
-// or data fields, and a call that would have to make them raises EInvalidOpException.
+// What a line asks of its data fields, which live with the symbols above this library and
+// register these operations when they are linked; until then no line has data fields, and a
+// call that would have to make them raises EInvalidOpException. RestoreTextData, the laying out
+// of a part line's texts for the page scale, is registered by the editing operations that define
+// it.
 struct TLineTextServices {
-    // line texts
-    std::function<void(TLineTexts*)> FreeTexts;
-    std::function<TLineTexts*(const TLineTexts*)> CopyTexts;
-    std::function<bool(const TLineTexts*, const TLineTexts*)> EqualTexts;
-    std::function<TLineTexts*(TDefTexts*, double AScale)> CreateTexts;
-    std::function<double(const TLineTexts*)> Quantity;
-    std::function<void(TLineTexts*, double)> SetQuantity;
-    // tt_SymbolName (name with sub name), tt_SymbolType, tt_SymbolArticle, tt_SymbolFunction
-    std::function<String(const TLineTexts*, TMainTextType)> TextString;
-    std::function<void(TLineTexts*, TMainTextType, const String&)> SetTextString;
-    std::function<TObjectRefID*(const TLineTexts*)> NameRefID;
-    std::function<void(TLineTexts*, const TLineTransform&)> TransformTexts;
-    // Moves the texts (of ATextType, tt_None for all) that belong to OldP1-OldP2 to NewP1-NewP2;
-    // texts marked processed stay.
-    std::function<void(TLineTexts*, TMainTextType, const T3DLongPoint& NewP1,
-                       const T3DLongPoint& NewP2, const T3DLongPoint& OldP1,
-                       const T3DLongPoint& OldP2)>
-        MoveSegmentTexts;
     std::function<void(TLineTexts*, TDrawControl*, double AScale)> RestoreTextData;
-    std::function<void(TLineTexts*, TDrawControl*, TLineTextDraw)> DrawTexts;
-    std::function<bool(TLineTexts*)> SetDataTagNos;
-    std::function<int(const TLineTexts*)> TextsSize;
     // data fields
     std::function<void(TDataFields*)> FreeDataFields;
     std::function<TDataFields*(const TDataFields*)> CopyDataFields;

@@ -1,5 +1,6 @@
 #include "model/SymbolTexts.h"
 
+#include "foundation/TextUtils.h"
 #include "model/DefTexts.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -293,6 +294,77 @@ void TLineTexts::SetFunctionText(TGdrText* Value)
 TGdrText* TLineTexts::GetLineText(TMainTextType TextType) const
 {
     return TextInSlot(*this, Integer(TextType) - tt_LineName);
+}
+
+String TLineTexts::LineString(TMainTextType TextType) const
+{
+    return TextType == tt_SymbolName ? StringNameSubName() : GetSymbStringText(TextType);
+}
+
+void TLineTexts::SetLineString(TMainTextType TextType, const String& Value)
+{
+    if (TGdrText* T = GetSymbText(TextType)) {
+        T->SetTheText(Value);
+        return;
+    }
+    if (IsBlank(Value) || TextType < tt_SymbolName || TextType > tt_SymbolFunction)
+        return;
+    auto* T = new TGdrText(Value, 0, 25, 0, to_CB, 0, T3DLongPoint{});
+    T->SetInvisible(true);
+    SetLineSlot(TextType, T);
+}
+
+bool TLineTexts::SameTexts(const TLineTexts* AOther) const
+{
+    return AOther && AOther->FQuantity == FQuantity && ObjCompare(AOther);
+}
+
+void TLineTexts::ClearProcessed()
+{
+    for (int I = 0; I < Count(); ++I)
+        if (TGdrText* T = Items(I))
+            T->SetProcessed(false);
+}
+
+void TLineTexts::MoveSegmentTexts(TMainTextType ATextType, const T3DLongPoint& NewP1,
+                                  const T3DLongPoint& NewP2, const T3DLongPoint& OldP1,
+                                  const T3DLongPoint& OldP2)
+{
+    const double Dx = double(OldP2.X) - OldP1.X, Dy = double(OldP2.Y) - OldP1.Y;
+    const double OldLength = std::hypot(Dx, Dy);
+    const double Nx = double(NewP2.X) - NewP1.X, Ny = double(NewP2.Y) - NewP1.Y;
+    const double NewLength = std::hypot(Nx, Ny);
+    for (int I = 0; I < Count(); ++I) {
+        TGdrText* T = Items(I);
+        if (!T || T->Processed() || (ATextType != tt_None && T->TextType() != ATextType))
+            continue;
+        const T3DLongPoint P = T->Position();
+        if (P == T3DLongPoint{})
+            continue;
+        const double Band = std::max(2.0 * T->Height() * 100, 1000.0);
+        const double Px = double(P.X) - OldP1.X, Py = double(P.Y) - OldP1.Y;
+        // Along the segment (0 at OldP1, 1 at OldP2) and beside it (left positive).
+        double Along = 0, Beside = std::hypot(Px, Py);
+        if (OldLength > 0) {
+            Along = (Px * Dx + Py * Dy) / (OldLength * OldLength);
+            Beside = (Dx * Py - Dy * Px) / OldLength;
+        }
+        if (Along < 0 || Along > 1 || std::abs(Beside) > Band)
+            continue;
+        double X, Y;
+        if (OldLength > 0 && NewLength > 0) {
+            X = NewP1.X + Along * Nx - Beside * Ny / NewLength;
+            Y = NewP1.Y + Along * Ny + Beside * Nx / NewLength;
+        } else {
+            X = NewP1.X + Px;
+            Y = NewP1.Y + Py;
+        }
+        const double OldZ = OldP1.Z + Along * (double(OldP2.Z) - OldP1.Z);
+        const double NewZ = NewP1.Z + Along * (double(NewP2.Z) - NewP1.Z);
+        T->SetPosition(T3DLongPoint{SaturatedCoordinate(X), SaturatedCoordinate(Y),
+                                    SaturatedCoordinate(P.Z + NewZ - OldZ)});
+        T->SetProcessed(true);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

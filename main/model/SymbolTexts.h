@@ -156,6 +156,21 @@ public:
     // The text of a line text type (tt_LineName .. tt_LineFunction), nil when missing.
     TGdrText* GetLineText(TMainTextType TextType) const;
 
+    // The string of tt_SymbolName (the name with its sub name) .. tt_SymbolFunction.
+    String LineString(TMainTextType TextType) const;
+    // Writes the string; a missing slot gets a new invisible line text for a non-blank value.
+    void SetLineString(TMainTextType TextType, const String& Value);
+    // Equal texts entry by entry and the same quantity.
+    bool SameTexts(const TLineTexts* AOther) const;
+    // Moves the texts (of ATextType, tt_None for all) that belong to the segment OldP1-OldP2 with
+    // it to NewP1-NewP2, keeping their place along and beside it, and marks them processed; texts
+    // already processed, and texts at (0, 0, 0), stay. A text belongs to the segment when it lies
+    // beside it within twice its height (at least 1 mm).
+    void MoveSegmentTexts(TMainTextType ATextType, const T3DLongPoint& NewP1,
+                          const T3DLongPoint& NewP2, const T3DLongPoint& OldP1,
+                          const T3DLongPoint& OldP2);
+    void ClearProcessed();
+
 private:
     void SetLineSlot(Integer TextType, TGdrText* Value);
 

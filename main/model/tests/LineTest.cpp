@@ -1,5 +1,8 @@
 #include "LineTestSupport.h"
 
+#include "model/DefTexts.h"
+#include "model/SymbolTexts.h"
+
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -460,115 +463,82 @@ TEST(LineTest, MovePointWithJoinsLeavesPinsWhereTheyAre)
     Group.LinkPoints(false);
 }
 
-// The texts are held through services the text lists register. A stand-in checks that the line
-// asks for them at the right moments and never leaks or keeps a freed list.
-namespace {
-
-struct TFakeTexts {
-    String Name, Type, Article, Function;
-    double Quantity = 0;
-};
-int FakeTextsAlive = 0;
-
-TFakeTexts* Fake(TLineTexts* T)
+TEST(LineTest, PartLineTexts)
 {
-    return reinterpret_cast<TFakeTexts*>(T);
+    TDefTexts Defaults;
+    std::unique_ptr<TGdrLine> L(MakeLine({{0, 0}, {10, 0}}));
+    EXPECT_FALSE(L->PartLine());
+    EXPECT_EQ(L->Quantity(), 0);
+    EXPECT_TRUE(L->MarkArticleBlank());
+    EXPECT_FALSE(L->CanSetLineTexts(&Defaults, " ", "", "", "", 1)); // all blank: stays plain
+    EXPECT_FALSE(L->PartLine());
+    EXPECT_TRUE(L->CanSetLineTexts(&Defaults, "-W1", "", "NYM 3x1.5", "", 1));
+    ASSERT_TRUE(L->PartLine());
+    EXPECT_TRUE(L->LineTexts()->NameText()->IsLineText());
+    EXPECT_EQ(L->ComponentName(), "-W1");
+    EXPECT_FALSE(L->MarkArticleBlank());
+    L->SetQuantity(2.5);
+    EXPECT_EQ(L->Quantity(), 2.5);
+
+    std::unique_ptr<TGdrLine> C(L->Copy());
+    EXPECT_EQ(C->ComponentName(), "-W1");
+    EXPECT_NE(C->LineTexts(), L->LineTexts());
+    std::unique_ptr<TGdrLine> N(MakeLine({{10, 0}, {20, 0}}));
+    EXPECT_FALSE(L->CanUnite(N.get())); // one is a part line
+    N->CanSetLineTexts(&Defaults, "-W1", "", "NYM 3x1.5", "", 1);
+    N->SetQuantity(2.5);
+    EXPECT_TRUE(L->CanUnite(N.get()));
+    N->SetQuantity(1);
+    EXPECT_FALSE(L->CanUnite(N.get()));
+    N->CanSetLineTexts(&Defaults, "-W2", "", "NYM 3x1.5", "", 1);
+    N->SetQuantity(2.5);
+    EXPECT_FALSE(L->CanUnite(N.get()));
+
+    String Value;
+    EXPECT_TRUE(L->LineDataMismatch(N.get(), tt_SymbolName, false, Value));
+    EXPECT_EQ(Value, "-W1");
+    EXPECT_FALSE(L->LineDataMismatch(C.get(), tt_SymbolName, false, Value));
+    EXPECT_TRUE(L->LineDataMismatch(nullptr, tt_SymbolName, true, Value));
+    EXPECT_FALSE(L->LineDataMismatch(nullptr, tt_SymbolArticle, false, Value));
+
+    // Without default texts the strings still find a text to live in.
+    std::unique_ptr<TGdrLine> Bare(MakeLine({{0, 0}, {10, 0}}));
+    EXPECT_TRUE(Bare->CanSetLineTexts(nullptr, "-W9", "", "", "", 1));
+    EXPECT_EQ(Bare->ComponentName(), "-W9");
+
+    EXPECT_FALSE(L->CanSetLineTexts(&Defaults, "", "", "", "", 1)); // blank: back to plain
+    EXPECT_FALSE(L->PartLine());
+    L->PartLineSwitch(&Defaults, 1);
+    EXPECT_TRUE(L->PartLine());
+    EXPECT_EQ(L->LineTexts()->Count(), 4);
 }
-const TFakeTexts* Fake(const TLineTexts* T)
+
+TEST(LineTest, PartLineTextsFollowTheirSegments)
 {
-    return reinterpret_cast<const TFakeTexts*>(T);
-}
-TLineTexts* Token(TFakeTexts* F)
-{
-    ++FakeTextsAlive;
-    return reinterpret_cast<TLineTexts*>(F);
-}
+    TDefTexts Defaults;
+    std::unique_ptr<TGdrLine> L(MakeLine({{0, 0}, {10000, 0}, {10000, 10000}}));
+    L->CanSetLineTexts(&Defaults, "-W1", "", "A", "", 1);
+    TGdrText* Name = L->LineTexts()->NameText();       // beside the first segment
+    TGdrText* Article = L->LineTexts()->ArticleText(); // beside the second
+    TGdrText* Far = L->LineTexts()->TypeText();        // far from both: stays
+    Name->SetPosition({5000, 1000, 0});
+    Article->SetPosition({9500, 8000, 0});
+    Far->SetPosition({5000, 20000, 0});
 
-struct TFakeServices {
-    TFakeServices()
-    {
-        TLineTextServices S;
-        S.FreeTexts = [](TLineTexts* T) {
-            --FakeTextsAlive;
-            delete Fake(T);
-        };
-        S.CopyTexts = [](const TLineTexts* T) { return Token(new TFakeTexts(*Fake(T))); };
-        S.EqualTexts = [](const TLineTexts* A, const TLineTexts* B) {
-            return Fake(A)->Name == Fake(B)->Name && Fake(A)->Article == Fake(B)->Article;
-        };
-        S.CreateTexts = [](TDefTexts*, double) { return Token(new TFakeTexts); };
-        S.Quantity = [](const TLineTexts* T) { return Fake(T)->Quantity; };
-        S.SetQuantity = [](TLineTexts* T, double Q) { Fake(T)->Quantity = Q; };
-        S.TextString = [](const TLineTexts* T, TMainTextType Type) {
-            switch (Type) {
-            case tt_SymbolName:
-                return Fake(T)->Name;
-            case tt_SymbolType:
-                return Fake(T)->Type;
-            case tt_SymbolArticle:
-                return Fake(T)->Article;
-            default:
-                return Fake(T)->Function;
-            }
-        };
-        S.SetTextString = [](TLineTexts* T, TMainTextType Type, const String& V) {
-            TFakeTexts* F = Fake(T);
-            (Type == tt_SymbolName      ? F->Name
-             : Type == tt_SymbolType    ? F->Type
-             : Type == tt_SymbolArticle ? F->Article
-                                        : F->Function) = V;
-        };
-        S.TransformTexts = [](TLineTexts*, const TLineTransform&) {};
-        SetLineTextServices(S);
-    }
-    ~TFakeServices() { SetLineTextServices({}); }
-};
+    // The corner moves right: the first segment stretches, the second turns; each text keeps its
+    // place along and beside its segment.
+    L->MoveLinePointAndTexts(L->Points()->Point(1), {20000, 0, 0});
+    EXPECT_EQ(Name->Position(), (T3DLongPoint{10000, 1000, 0}));
+    EXPECT_EQ(Article->Position(), (T3DLongPoint{11646, 7646, 0}));
+    EXPECT_EQ(Far->Position(), (T3DLongPoint{5000, 20000, 0}));
+    EXPECT_FALSE(Name->Processed());
 
-} // namespace
-
-TEST(LineTest, PartLineTextsThroughTheServices)
-{
-    {
-        std::unique_ptr<TGdrLine> L(MakeLine({{0, 0}, {10, 0}}));
-        EXPECT_THROW(L->PartLineSwitch(nullptr, 1), EInvalidOpException);
-        EXPECT_FALSE(L->PartLine());
-        EXPECT_EQ(L->Quantity(), 0);
-        EXPECT_TRUE(L->MarkArticleBlank());
-    }
-    TFakeServices Services;
-    {
-        std::unique_ptr<TGdrLine> L(MakeLine({{0, 0}, {10, 0}}));
-        EXPECT_FALSE(L->CanSetLineTexts(nullptr, " ", "", "", "", 1)); // all blank: stays plain
-        EXPECT_FALSE(L->PartLine());
-        EXPECT_TRUE(L->CanSetLineTexts(nullptr, "-W1", "", "NYM 3x1.5", "", 1));
-        EXPECT_TRUE(L->PartLine());
-        EXPECT_EQ(L->ComponentName(), "-W1");
-        EXPECT_FALSE(L->MarkArticleBlank());
-        L->SetQuantity(2.5);
-        EXPECT_EQ(L->Quantity(), 2.5);
-
-        std::unique_ptr<TGdrLine> C(L->Copy());
-        EXPECT_EQ(C->ComponentName(), "-W1");
-        EXPECT_NE(C->LineTexts(), L->LineTexts());
-        std::unique_ptr<TGdrLine> N(MakeLine({{10, 0}, {20, 0}}));
-        EXPECT_FALSE(L->CanUnite(N.get())); // one is a part line
-        N->CanSetLineTexts(nullptr, "-W1", "", "NYM 3x1.5", "", 1);
-        EXPECT_TRUE(L->CanUnite(N.get()));
-        N->CanSetLineTexts(nullptr, "-W2", "", "NYM 3x1.5", "", 1);
-        EXPECT_FALSE(L->CanUnite(N.get()));
-
-        String Value;
-        EXPECT_TRUE(L->LineDataMismatch(N.get(), tt_SymbolName, false, Value));
-        EXPECT_EQ(Value, "-W1");
-        EXPECT_FALSE(L->LineDataMismatch(C.get(), tt_SymbolName, false, Value));
-        EXPECT_TRUE(L->LineDataMismatch(nullptr, tt_SymbolName, true, Value));
-        EXPECT_FALSE(L->LineDataMismatch(nullptr, tt_SymbolArticle, false, Value));
-
-        EXPECT_FALSE(L->CanSetLineTexts(nullptr, "", "", "", "", 1)); // blank: back to plain
-        EXPECT_FALSE(L->PartLine());
-        L->PartLineSwitch(nullptr, 1);
-        EXPECT_TRUE(L->PartLine());
-        EXPECT_EQ(FakeTextsAlive, 3);
-    }
-    EXPECT_EQ(FakeTextsAlive, 0);
+    // Turning and mirroring take the placed texts along and leave unplaced ones at the origin.
+    L->LineTexts()->FunctionText()->SetPosition({0, 0, 0});
+    L->Rotate(false, 900);
+    EXPECT_EQ(Name->Position(), (T3DLongPoint{-1000, 10000, 0}));
+    EXPECT_EQ(Name->Direction(), 900);
+    EXPECT_EQ(L->LineTexts()->FunctionText()->Position(), (T3DLongPoint{0, 0, 0}));
+    L->OffsetMove({5, 5, 0});
+    EXPECT_EQ(Name->Position(), (T3DLongPoint{-995, 10005, 0}));
 }
