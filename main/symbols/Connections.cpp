@@ -3,10 +3,13 @@
 #include "foundation/TextUtils.h"
 #include "model/FigurObject.h"
 #include "model/Line.h"
+#include "model/Lines.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <deque>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -834,3 +837,43 @@ const bool FigureServicesRegistered = [] {
 }();
 
 } // namespace
+
+void GetConnectionLinkText(TConnection* AConnection, const TLines* ALines,
+                           TNameStringList*& AResult)
+{
+    AResult = new TNameStringList;
+    if (!AConnection || !AConnection->JointTo() || !ALines)
+        return;
+    std::unordered_map<const TJoinPoint*, const TGdrLine*> LineOf;
+    for (int I = 0; I < ALines->Count(); ++I)
+        if (const TGdrLine* L = ALines->Line(I); L && L->Electrical())
+            for (int K = 0; K < L->Count(); ++K)
+                LineOf.emplace(L->Point(K), L);
+    std::set<const TJoin*> Groups{AConnection->JointTo()};
+    std::set<const TGdrLine*> Lines;
+    std::set<const TJoinPoint*> Pins{AConnection};
+    std::deque<const TJoin*> Queue{AConnection->JointTo()};
+    while (!Queue.empty()) {
+        const TJoin* Group = Queue.front();
+        Queue.pop_front();
+        for (int I = 0; I < Group->Count(); ++I) {
+            TJoinPoint* P = Group->Items(I);
+            if (!P)
+                continue;
+            if (P->IsConnection()) {
+                if (Pins.insert(P).second) {
+                    auto* C = static_cast<TConnection*>(P);
+                    AResult->AddObject(C->CompAndPinName(), C);
+                }
+                continue;
+            }
+            const auto Found = LineOf.find(P);
+            if (Found == LineOf.end() || !Lines.insert(Found->second).second)
+                continue;
+            const TGdrLine* L = Found->second;
+            for (int K = 0; K < L->Count(); ++K)
+                if (const TJoin* Next = L->Point(K)->JointTo(); Next && Groups.insert(Next).second)
+                    Queue.push_back(Next);
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include <functional>
 
 class TGdrLine;
+class TLines;
 class TNameStringList;
 
 class TConnections : public TObjectList {
@@ -160,3 +161,10 @@ bool SamePinText(Integer ATextType, const TConnection* C1, const TConnection* C2
 // and top to bottom (SortLeftHi); 0 for any other pair. It lives with the pins, which the name
 // lists of the model cannot see.
 int SortPLCAddrOrder(TMainObject* O1, TMainObject* O2);
+
+// The pins linked to AConnection by the electrical lines of ALines (its page's), found by
+// following the wires through their join groups; a pin ends the walk (the path does not go
+// through symbols). AResult is a new list, in the order the pins were reached, of each pin's
+// component and pin name with the pin as object; the caller frees it (not the pins).
+void GetConnectionLinkText(TConnection* AConnection, const TLines* ALines,
+                           TNameStringList*& AResult);

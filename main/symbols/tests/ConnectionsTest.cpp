@@ -1,6 +1,7 @@
 #include "PinTestSupport.h"
 
 #include "model/Line.h"
+#include "model/Lines.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -310,4 +311,58 @@ TEST(Connections, PLCAddressOrderOfNameLists)
     for (int I = 0; I < L.Count(); ++I)
         Order << L.Strings(I);
     EXPECT_EQ(Order, (QStringList{"d", "e", "c", "b", "a"}));
+}
+
+TEST(Connections, LinkedPinsAlongTheWires)
+{
+    TTestSymbol S1(st_Terminal), S2(st_Relay), S3(st_Relay), S4(st_Relay), S5(st_Relay);
+    S1.Name = "X1";
+    S2.Name = "K1";
+    S3.Name = "K2";
+    S4.Name = "K3";
+    S5.Name = "X2";
+    TConnection* A = S1.AddPin({0, 0, 0}, "1");
+    TConnection* E = S5.AddPin({0, 0, 0}, "7"); // a second pin at the same spot
+    TConnection* B = S2.AddPin({10000, 0, 0}, "A1");
+    TConnection* C = S3.AddPin({5000, 5000, 0}, "13");
+    TConnection* D = S4.AddPin({20000, 0, 0}, "A2");
+    TJoin JA, JB, JBranch, JC, JD;
+    TLines Lines;
+    auto Wire = [&](T3DLongPoint P1, T3DLongPoint P2, TJoin& J1, TJoin& J2, bool Electrical) {
+        auto* L = new TGdrLine(2, ls_Solid, 100, 0, 0);
+        J1.ConnectPoint(L->AddLinePoint(P1));
+        J2.ConnectPoint(L->AddLinePoint(P2));
+        L->SetElectrical(Electrical);
+        Lines.InsertLine(L);
+    };
+    JA.ConnectPoint(A);
+    JA.ConnectPoint(E);
+    JB.ConnectPoint(B);
+    JC.ConnectPoint(C);
+    JD.ConnectPoint(D);
+    Wire({0, 0, 0}, {5000, 0, 0}, JA, JBranch, true);
+    Wire({5000, 0, 0}, {10000, 0, 0}, JBranch, JB, true);
+    Wire({5000, 0, 0}, {5000, 5000, 0}, JBranch, JC, true);
+    Wire({10000, 0, 0}, {20000, 0, 0}, JB, JD, false); // a drawing line, no wire
+
+    TNameStringList* Links = nullptr;
+    GetConnectionLinkText(A, &Lines, Links);
+    ASSERT_NE(Links, nullptr);
+    QStringList Names;
+    for (int I = 0; I < Links->Count(); ++I)
+        Names << Links->Strings(I);
+    // The pin at the start first; the others as the walk reaches them.
+    ASSERT_EQ(Names.size(), 3);
+    EXPECT_EQ(Names.first(), "X2:7");
+    Names.sort();
+    EXPECT_EQ(Names, (QStringList{"K1:A1", "K2:13", "X2:7"}));
+    EXPECT_EQ(Links->Objects(Links->IndexOf("K1:A1")), B);
+    delete Links;
+
+    TConnection Loose({}, 0);
+    GetConnectionLinkText(&Loose, &Lines, Links);
+    EXPECT_EQ(Links->Count(), 0);
+    delete Links;
+    for (TConnection* P : {A, E, B, C, D})
+        P->SetJointTo(nullptr);
 }
