@@ -682,3 +682,34 @@ void TFigurObject::GetStateTitles(TStrings* AList) const
     for (Integer State : States)
         Add(State);
 }
+
+void TFigurObject::StatesToLays()
+{
+    const auto Lay = [](Integer AState) { return Byte(std::min(std::abs(AState), 255)); };
+    for (int I = 0; FLines && I < FLines->Count(); ++I)
+        if (TGdrLine* L = FLines->Line(I); L && L->State() != 0)
+            L->SetLay(Lay(L->State()));
+    for (int I = 0; FArcs && I < FArcs->Count(); ++I)
+        if (TArc* A = FArcs->Arc(I); A && A->State() != 0)
+            A->SetLay(Lay(A->State()));
+    for (TTexts* L : {FTexts, DataFieldTexts()})
+        if (L)
+            L->StatesToLays();
+}
+
+void TFigurObject::LaysToStates()
+{
+    for (int I = 0; FLines && I < FLines->Count(); ++I)
+        if (TGdrLine* L = FLines->Line(I)) {
+            L->SetState(L->Lay());
+            L->SetLay(0);
+        }
+    for (int I = 0; FArcs && I < FArcs->Count(); ++I)
+        if (TArc* A = FArcs->Arc(I)) {
+            A->SetState(A->Lay());
+            A->SetLay(0);
+        }
+    for (TTexts* L : {FTexts, DataFieldTexts()})
+        if (L)
+            L->LaysToStates();
+}

@@ -233,6 +233,11 @@ public:
     void SetStateTitle(Integer AState, const String& ATitle);
     // One line a state, the state number as the line's object (see docs/ARCHITECTURE.md).
     void GetStateTitles(TStrings* AList) const;
+    // States shown as layers while a symbol is designed: every line, arc, free text and data
+    // field of state s other than 0 goes to layer |s| (at most 255); LaysToStates takes the
+    // layers back as states and puts everything on layer 0.
+    void StatesToLays();
+    void LaysToStates();
 
 protected:
     bool Flag(Cardinal ABit) const { return LongHasBits(LStatus, ABit); }

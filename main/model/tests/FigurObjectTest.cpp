@@ -289,3 +289,26 @@ TEST(DrawOrderList, ObjectsByDrawOrder)
     delete L; // borrows: the texts live on
     EXPECT_EQ(A.TheText(), "a");
 }
+
+TEST(FigurObject, StatesAsLayersWhileDesigning)
+{
+    TFigurObject F;
+    F.InsertLine(NewLine({{0, 0, 0}, {1, 0, 0}}, -3));
+    F.InsertLine(NewLine({{0, 0, 0}, {1, 0, 0}}, 0));
+    F.InsertText(NewText("t", tt_FreeText, {}, 300));
+    auto* Arc = new TArc({0, 0, 0}, 10, 0, 3600, 0, 100);
+    Arc->SetState(2);
+    F.InsertArc(Arc);
+    F.Lines()->Line(1)->SetLay(7);
+    F.StatesToLays();
+    EXPECT_EQ(F.Lines()->Line(0)->Lay(), 3);
+    EXPECT_EQ(F.Lines()->Line(1)->Lay(), 7); // no state: its layer stays
+    EXPECT_EQ(F.Arcs()->Arc(0)->Lay(), 2);
+    EXPECT_EQ(F.Texts()->Items(0)->Lay(), 255);
+    F.LaysToStates();
+    EXPECT_EQ(F.Lines()->Line(0)->State(), 3);
+    EXPECT_EQ(F.Lines()->Line(1)->State(), 7);
+    EXPECT_EQ(F.Lines()->Line(1)->Lay(), 0);
+    EXPECT_EQ(F.Arcs()->Arc(0)->State(), 2);
+    EXPECT_EQ(F.Texts()->Items(0)->State(), 255);
+}
