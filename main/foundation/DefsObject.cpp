@@ -170,6 +170,8 @@ TDefsObject::TDefsObject(const String& AUserFile, const String& AAdminFile)
     : FUserFileName(AUserFile), FUser(std::make_unique<TIniFile>(AUserFile, TIniEncoding::Utf16LE)),
       FSlots(kk_Count)
 {
+    // Every text type is shown until the default-text data says otherwise.
+    FVisibleTexts.fill(true);
     LoadAdmin(AAdminFile);
     for (int k = 0; k < kk_Count; ++k)
         if (KvnInitData(TKvnKey(k)).Flags & kf_AtCreate)

@@ -567,7 +567,8 @@ public:
     // Writes the type's data string (and for the reference types its pre-text character);
     // nothing in viewer mode.
     void SaveTextDataSection(TMainTextType AType);
-    // Memory only.
+    // Memory only; the texts' subsystem fills them from the data strings (visible: all types
+    // until then).
     String GetTextFormats(TMainTextType AType) const;
     void SetTextFormats(TMainTextType AType, const String& AValue);
     TTextFlags& VisibleTexts() { return FVisibleTexts; }
