@@ -1323,6 +1323,11 @@ TObjectRefID* TGdrLine::ComponentRefID() const
     return FLineTexts ? FLineTexts->NameRefID() : nullptr;
 }
 
+IElComponentCharacteristicsPtr TGdrLine::ComponentCharacteristics() const
+{
+    return IElComponentCharacteristicsPtr(new TLineComponentCharacteristica(this));
+}
+
 bool TGdrLine::MarkArticleBlank() const
 {
     return !PartLine() || IsBlank(LineTextString(this, tt_SymbolArticle));

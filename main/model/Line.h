@@ -3,6 +3,7 @@
 // The line and wire object TGdrLine: a polyline, a wire or a closed figure of a page or a symbol
 // figure, with its points, its look, its flags and, for a part line, its line texts.
 
+#include "model/ComponentCharacteristics.h"
 #include "model/DrawControl.h"
 #include "model/LineStyles.h"
 #include "model/ObjectLists.h"
@@ -282,6 +283,8 @@ public:
     // The name text's string, empty without texts.
     String ComponentName() const;
     TObjectRefID* ComponentRefID() const;
+    // A new characteristics view of the line (TLineComponentCharacteristica).
+    IElComponentCharacteristicsPtr ComponentCharacteristics() const;
     TDataFields* DataFields() const { return FDataFields; }
     void SetDataFields(TDataFields* AFields);
 

@@ -37,8 +37,7 @@ void NoteGeometryChanged()
 
 void TMainObject::AbstractError(const char* AOperation) const
 {
-    throw EAbstractError(
-        QStringLiteral("Abstract error: %1.%2").arg(ClassName(), QLatin1String(AOperation)));
+    RaiseAbstractError(*this, AOperation);
 }
 
 TMainObject* TMainObject::Copy() const

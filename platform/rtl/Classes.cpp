@@ -129,6 +129,12 @@ void RaiseInvalidCast()
     throw EInvalidCast(QStringLiteral("Invalid class typecast"));
 }
 
+void RaiseAbstractError(const TObject& AObject, const char* AOperation)
+{
+    throw EAbstractError(QStringLiteral("Abstract error: %1.%2")
+                             .arg(AObject.ClassName(), QLatin1String(AOperation)));
+}
+
 // ---------------------------------------------------------------------------------------------
 // TList
 

@@ -25,6 +25,9 @@ public:
 };
 
 [[noreturn]] void RaiseInvalidCast();
+// Raises EAbstractError "Abstract error: <class of AObject>.<AOperation>": an operation the
+// object's class leaves to descendants, or does not offer.
+[[noreturn]] void RaiseAbstractError(const TObject& AObject, const char* AOperation);
 
 // The checked downcast of the model ("as"): nullptr stays nullptr, an object of another class
 // raises EInvalidCast "Invalid class typecast".

@@ -3,6 +3,7 @@
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/DefTexts.h"
 #include "model/DrawSwitches.h"
+#include "model/Line.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/testmain/TestSupport.h"
@@ -416,4 +417,21 @@ TEST_F(NameTextTest, SymbolAndLineTextsReadTheNameForms)
     EXPECT_EQ(N->OwnerType(), ot_Line);
     EXPECT_EQ(N->TextType(), tt_SymbolName);
     EXPECT_TRUE(N->IsLineText());
+}
+
+TEST_F(NameTextTest, LineCharacteristicsGiveTheNameTextsDesignation)
+{
+    TGdrLine Line(2, ls_Solid, 250, 0, 0);
+    auto* Texts = new TLineTexts(nullptr);
+    Line.SetLineTexts(Texts);
+    TNameText* T = Name("-W1", ot_Line).release();
+    Texts->SetNameText(T);
+    T->SetSubName("2");
+    IElComponentCharacteristicsPtr C = Line.ComponentCharacteristics();
+    EXPECT_EQ(C->GetComponentName(), "-W1");
+    EXPECT_EQ(C->GetObjectRefID(), nullptr);
+    T->SetReferenceID(asFunction, G1);
+    ASSERT_NE(C->GetObjectRefID(), nullptr);
+    EXPECT_EQ(C->GetObjectRefID(), T->ReferenceID());
+    EXPECT_EQ(C->GetObjectRefID()->Items(asFunction), G1);
 }
