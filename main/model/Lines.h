@@ -35,6 +35,11 @@ struct TUnitedInternalIDs {
 };
 
 class TLineIndex;
+class TGdrText;
+class TTagStrings;
+class TTexts;
+class TReferenceID;  // one designation of a store (main/project)
+class TReferenceIDs; // a designation store (main/project)
 
 // The lines of a page or figure. Lists own their lines as every object list does: removing a
 // line never frees it, releasing the list (delete) does. A list with an owner (the page or
@@ -151,6 +156,39 @@ public:
     void GetLineAngle(TGdrLine* ALine, TJoinPoint* APoint, bool IsLinePoint, TJoins* Joins,
                       TXYDirection& AOrient, Integer& AAngle) const;
     void GetAreaRects(Integer Layer, TColor APenIndex, Integer AState, TObjectList*& Areas) const;
+
+    // ---- texts of the part lines: the text-list operations over every part line's texts
+    // data tags
+    bool HasDataTagNos() const;
+    void ClearDataTagNos();
+    // Asks every line (TGdrLine::SetDataTagNos); true when any found a number.
+    bool SetDataTagNos();
+    bool SetDataTagGroup(Integer AGroupNo, bool CleanText);
+    bool GroupNoFound(Integer AGroupNo) const;
+    bool SetDataList(Integer AGroupNo, TStrings* AList, TReferenceIDs* AReferenceIDs);
+    // Each line is the owner of its texts' entries.
+    void GetDataList(Integer AGroupNo, TTagStrings* AList, TStrings* ANames, bool WithRefIDs,
+                     Integer& NextGrpNo) const;
+    void GetUsedDataTagGrp(std::vector<Integer>& AList) const;
+    // linked texts
+    void LinkIDFindTexts(TObject* APage, TObject* ARefObj, Integer ALinkID,
+                         TObjectList*& FoundTexts) const;
+    void GetLinkedTexts(TTexts*& FoundTexts) const;
+    // Finders over the texts of the visible part lines. A line text type (tt_LineName ..
+    // tt_LineFunction) or the symbol type its slot holds (tt_SymbolName .. tt_SymbolFunction)
+    // chooses the slot, tt_None takes any text, other types find nothing. A text on layer 0
+    // counts on its line's layer. PosFindLineTextType answers the first text hit (see
+    // TTexts::PosFindTextType) with its line, nil when none.
+    TGdrText* PosFindLineTextType(TMainTextType ATextType, bool InvisibleTo,
+                                  const T3DLongPoint& APoint, bool UseZ, Byte ALay,
+                                  const TSnap& ASnap, Integer& FindLay, TGdrLine*& ALine,
+                                  const TAbortFunction& OnCheckAbort = {}) const;
+    void AreaFindLineTextsTypeInsert(TMainTextType ATextType, const TLongBox& AArea, Integer ALay,
+                                     bool InvisibleToo, TTexts*& FoundTexts) const;
+    // designations of the name texts (nothing for plain name texts)
+    void CheckAndInsertReferenceIDs(TReferenceIDs* AReferenceIDs);
+    void GetUsedReferenceIDs(TReferenceIDs* AReferenceIDs) const;
+    bool ReferenceIDInUse(const TReferenceID* ARefID) const;
 
     // ---- joining and cleaning up
     void UniteJointEqualLines(TJoins* Joins);

@@ -193,6 +193,24 @@ String TSymbolTexts::GetStringIDAspect(TAspectKind Aspect) const
     return N ? N->GetStringIDAspect(Aspect) : String();
 }
 
+void TSymbolTexts::CheckAndInsertReferenceID(TReferenceIDs* AReferenceIDs)
+{
+    if (INameTextForms* N = NameForms(); N && AReferenceIDs)
+        N->CheckAndInsertReferenceID(AReferenceIDs);
+}
+
+void TSymbolTexts::GetUsedReferenceIDs(TReferenceIDs* AReferenceIDs) const
+{
+    if (INameTextForms* N = NameForms(); N && AReferenceIDs)
+        N->GetUsedReferenceIDs(AReferenceIDs);
+}
+
+bool TSymbolTexts::ReferenceIDInUse(const TReferenceID* ARefID) const
+{
+    const INameTextForms* N = NameForms();
+    return N && ARefID && N->ReferenceIDInUse(ARefID);
+}
+
 TObjectRefID* TSymbolTexts::NameRefID() const
 {
     const INameTextForms* N = NameForms();

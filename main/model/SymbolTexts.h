@@ -9,6 +9,8 @@
 
 class TDefTexts;
 class TObjectRefID;  // a name's reference designation (main/project)
+class TReferenceID;  // one designation of a store (main/project)
+class TReferenceIDs; // a designation store (main/project)
 struct TRefIDSyntax; // the designation syntax (main/project)
 
 // What the symbol texts ask of their name text beyond the plain string: the sub name, the
@@ -33,6 +35,12 @@ public:
     virtual void GetFullName(String& AText, const TRefIDSyntax& ASyntax) = 0;
     virtual void GetFullNameSubName(String& AText, bool StripComments) = 0;
     virtual String GetStringIDAspect(TAspectKind Aspect) const = 0;
+    // With a designation: it becomes this text's and is merged into AReferenceIDs.
+    virtual void CheckAndInsertReferenceID(TReferenceIDs* AReferenceIDs) = 0;
+    // With a designation: AReferenceIDs (a store that collects) adds the designations it lacks.
+    virtual void GetUsedReferenceIDs(TReferenceIDs* AReferenceIDs) const = 0;
+    // The designation holds ARefID itself in some aspect.
+    virtual bool ReferenceIDInUse(const TReferenceID* ARefID) const = 0;
 
 protected:
     ~INameTextForms() = default;
@@ -116,6 +124,12 @@ public:
     bool SetReferenceID(TObjectRefID* ARefID);
     // The name text as a name with forms, nil when it is missing or plain.
     INameTextForms* NameForms() const;
+
+    // The name text's designation and a store (nothing or false for a plain name text, or
+    // without designation or store).
+    void CheckAndInsertReferenceID(TReferenceIDs* AReferenceIDs);
+    void GetUsedReferenceIDs(TReferenceIDs* AReferenceIDs) const;
+    bool ReferenceIDInUse(const TReferenceID* ARefID) const;
 
     // Makes a non-blank name begin with APreChar (after a leading "^"); the name is trimmed
     // first and written back only when it changed. Nothing without a name text.

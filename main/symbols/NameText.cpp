@@ -159,6 +159,30 @@ void TNameText::InitReferenceID()
     FReferenceID = std::make_unique<TObjectRefID>(this, false);
 }
 
+void TNameText::CheckAndInsertReferenceID(TReferenceIDs* AReferenceIDs)
+{
+    if (!FReferenceID || !AReferenceIDs)
+        return;
+    FReferenceID->SetOwner(this);
+    AReferenceIDs->MergeReferenceID(FReferenceID.get());
+}
+
+void TNameText::GetUsedReferenceIDs(TReferenceIDs* AReferenceIDs) const
+{
+    if (FReferenceID && AReferenceIDs)
+        AReferenceIDs->GetUsedReferenceIDs(FReferenceID.get());
+}
+
+bool TNameText::ReferenceIDInUse(const TReferenceID* ARefID) const
+{
+    if (!FReferenceID || !ARefID)
+        return false;
+    for (int A = 0; A < AspectCount; ++A)
+        if (FReferenceID->Items(TAspectKind(A)) == ARefID)
+            return true;
+    return false;
+}
+
 void TNameText::SetReferenceID(TAspectKind Aspect, TReferenceID* IDRef)
 {
     if (IDRef) {

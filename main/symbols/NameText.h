@@ -87,6 +87,10 @@ public:
     void SetReferenceID(TObjectRefID* AValue) override;
     // A new empty designation that does not report to the owner.
     void InitReferenceID();
+    // Nothing without a designation or a store.
+    void CheckAndInsertReferenceID(TReferenceIDs* AReferenceIDs) override;
+    void GetUsedReferenceIDs(TReferenceIDs* AReferenceIDs) const override;
+    bool ReferenceIDInUse(const TReferenceID* ARefID) const override;
     // Puts IDRef in for Aspect, or removes the aspect's entry for nil; an empty designation is
     // freed.
     void SetReferenceID(TAspectKind Aspect, TReferenceID* IDRef);

@@ -3,7 +3,7 @@
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/DefTexts.h"
 #include "model/DrawSwitches.h"
-#include "model/Line.h"
+#include "model/Lines.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/testmain/TestSupport.h"
@@ -434,4 +434,47 @@ TEST_F(NameTextTest, LineCharacteristicsGiveTheNameTextsDesignation)
     ASSERT_NE(C->GetObjectRefID(), nullptr);
     EXPECT_EQ(C->GetObjectRefID(), T->ReferenceID());
     EXPECT_EQ(C->GetObjectRefID()->Items(asFunction), G1);
+}
+
+TEST_F(NameTextTest, LineListMergesAndCollectsThePartLinesDesignations)
+{
+    // A part line whose name carries designations of another store (a pasted page), a part line
+    // with a plain name and a plain line.
+    TReferenceIDs Other(true);
+    TReferenceID* OtherG1 = Other.AddID(asFunction, "=G1", "Plant");
+    TReferenceID* OtherG9 = Other.AddID(asFunction, "=G9", "");
+    TLines Lines;
+    auto* Named = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    Named->SetLineTexts(new TLineTexts(nullptr));
+    TNameText* T = Name("-W1", ot_Line).release();
+    Named->LineTexts()->SetNameText(T);
+    T->SetReferenceID(asFunction, OtherG1);
+    T->SetReferenceID(asLocation, Other.AddID(asLocation, "+B2", ""));
+    Lines.InsertLine(new TGdrLine(2, ls_Solid, 250, 0, 0));
+    auto* Plain = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    Plain->SetLineTexts(new TLineTexts(nullptr));
+    Plain->LineTexts()->SetLineString(tt_SymbolName, "-W2");
+    Lines.InsertLine(Plain);
+    Lines.InsertLine(Named);
+
+    EXPECT_TRUE(Lines.ReferenceIDInUse(OtherG1));
+    EXPECT_FALSE(Lines.ReferenceIDInUse(OtherG9));
+    EXPECT_FALSE(Lines.ReferenceIDInUse(nullptr));
+
+    Lines.CheckAndInsertReferenceIDs(&Store);
+    EXPECT_EQ(T->ReferenceID()->Items(asFunction), G1) << "the store's own =G1";
+    ASSERT_NE(T->ReferenceID()->Items(asLocation), nullptr);
+    EXPECT_EQ(T->ReferenceID()->Items(asLocation), Store.List(asLocation)->GetReferenceIDs(1));
+    EXPECT_EQ(T->ReferenceID()->Owner(), T);
+    EXPECT_TRUE(Lines.ReferenceIDInUse(G1));
+    EXPECT_FALSE(Lines.ReferenceIDInUse(OtherG1));
+    Lines.CheckAndInsertReferenceIDs(nullptr); // nothing to merge into
+
+    TReferenceIDs Used(false);
+    Lines.GetUsedReferenceIDs(&Used);
+    ASSERT_NE(Used.List(asFunction), nullptr);
+    EXPECT_EQ(Used.List(asFunction)->Count(), 1);
+    EXPECT_EQ(Used.List(asFunction)->GetReferenceIDs(0), G1);
+    ASSERT_NE(Used.List(asLocation), nullptr);
+    EXPECT_EQ(Used.List(asLocation)->Count(), 1);
 }
