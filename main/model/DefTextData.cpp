@@ -215,6 +215,9 @@ void RegisterDefTextsSettingsHook()
                               ADefs.SetTexts({Texts, [](TDefTexts* T) { delete T; }});
                               FillDefTexts(ADefs, *Texts);
                               ADefs.SetTextDataBuilder([&ADefs](TMainTextType AType) {
+                                  // Texts taken away again: the raw string the settings hold.
+                                  if (!ADefs.Texts())
+                                      return ADefs.DefTextData(AType);
                                   return BuildTextDataString(*ADefs.Texts()->GetText(AType),
                                                              SettingsExtras(ADefs, AType));
                               });

@@ -223,6 +223,12 @@ TEST(DefTextData, SettingsTextsRoundTripThroughTheFile)
         Settings->SaveTextDataSection(tt_FreeText);
         SettingsProcessState().Viewer = false;
         EXPECT_EQ(TDefsObject(Settings->UserFileName(), String()).DefTextData(tt_FreeText), "");
+
+        // Without texts the raw string the settings hold is written.
+        Settings->SetTexts({nullptr, nullptr});
+        Settings->SetDefTextData(tt_SignalRef, Saved);
+        Settings->SaveTextDataSection(tt_SignalRef);
+        EXPECT_EQ(TDefsObject(Settings->UserFileName(), String()).DefTextData(tt_SignalRef), Saved);
     }
     TTestSettings Settings(QStringLiteral("[DefaultTextData]\nDefText10=%1\n[PreTexts]\n"
                                           "SignalRefPreText=#\n")
