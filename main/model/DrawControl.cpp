@@ -1177,11 +1177,10 @@ void TDrawControl::PBox(const TLongPoint& P1, const TLongPoint& P2)
         DrawCanvasRectangle(*FCanvas, ScrX(P1.X), ScrY(P1.Y), ScrX(P2.X), ScrY(P2.Y));
 }
 
-void TDrawControl::DrawPolygonRect(TXYDirection AOrientation, const TLongRectPoints& LongRectPoints,
-                                   const T3DLongPoint& AOffs, TColor AColor)
+void TDrawControl::PlaneRectToScrRect(TXYDirection AOrientation,
+                                      const TLongRectPoints& LongRectPoints,
+                                      const T3DLongPoint& AOffs, TRectPoints& Screen) const
 {
-    if (!FCanvas)
-        return;
     T3DLongRectPoints Points;
     for (size_t i = 0; i < 4; ++i) {
         T3DLongPoint P{LongRectPoints[i].X, LongRectPoints[i].Y, 0};
@@ -1190,8 +1189,16 @@ void TDrawControl::DrawPolygonRect(TXYDirection AOrientation, const TLongRectPoi
         Points[i] = P;
     }
     Points[4] = Points[0];
-    TRectPoints Screen;
     Rect3DToScrRect(Points, Screen);
+}
+
+void TDrawControl::DrawPolygonRect(TXYDirection AOrientation, const TLongRectPoints& LongRectPoints,
+                                   const T3DLongPoint& AOffs, TColor AColor)
+{
+    if (!FCanvas)
+        return;
+    TRectPoints Screen;
+    PlaneRectToScrRect(AOrientation, LongRectPoints, AOffs, Screen);
     const TColor C = GetColor(AColor);
     SetBrushStyleColor(FCanvas->Brush(), bsSolid, C);
     SetPenForDraw(C, 1);
@@ -1228,16 +1235,8 @@ void TDrawControl::Invert3DPointRect(TXYDirection AOrientation,
                                      const TLongRectPoints& LongRectPoints,
                                      TPenColorHardcodedColors AColor, const T3DLongPoint& AOffs)
 {
-    T3DLongRectPoints Points;
-    for (size_t i = 0; i < 4; ++i) {
-        T3DLongPoint P{LongRectPoints[i].X, LongRectPoints[i].Y, 0};
-        SwapAxesForPlane(AOrientation, P.X, P.Y, P.Z);
-        Offset3DPoint(P, true, AOffs);
-        Points[i] = P;
-    }
-    Points[4] = Points[0];
     TRectPoints Screen;
-    Rect3DToScrRect(Points, Screen);
+    PlaneRectToScrRect(AOrientation, LongRectPoints, AOffs, Screen);
     InvertRect(Screen, AColor);
 }
 

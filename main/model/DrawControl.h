@@ -373,6 +373,9 @@ private:
     TPoint PixelFromProjected(double U, double V) const;
     void SelectPlainDrivers();
     void SetPenForDraw(TColor AColor, Integer AWidth);
+    // The screen corners of a flat rectangle laid into a plane and moved by AOffs.
+    void PlaneRectToScrRect(TXYDirection AOrientation, const TLongRectPoints& LongRectPoints,
+                            const T3DLongPoint& AOffs, TRectPoints& Screen) const;
     void DrawArcPoints(TCanvas& ACanvas, Integer PtCount, bool Filled);
 
     double FScale = 1;

@@ -777,21 +777,15 @@ std::vector<std::vector<TLineGap>> TLines::LineGaps() const
 
 void TLines::Draw(TDrawControl* ADCt)
 {
-    if (!ADCt)
-        return;
-    if (GapsWanted(ADCt)) {
-        const auto Gaps = LineGaps();
-        for (int I = 0; I < Count(); ++I)
-            if (TGdrLine* L = Line(I))
-                L->DrawWithGaps(ADCt, Gaps[std::size_t(I)], false);
-        return;
-    }
-    for (int I = 0; I < Count(); ++I)
-        if (TGdrLine* L = Line(I))
-            L->Draw(ADCt);
+    DrawAll(ADCt, false);
 }
 
 void TLines::UnDraw(TDrawControl* ADCt)
+{
+    DrawAll(ADCt, true);
+}
+
+void TLines::DrawAll(TDrawControl* ADCt, bool AErase)
 {
     if (!ADCt)
         return;
@@ -799,12 +793,16 @@ void TLines::UnDraw(TDrawControl* ADCt)
         const auto Gaps = LineGaps();
         for (int I = 0; I < Count(); ++I)
             if (TGdrLine* L = Line(I))
-                L->DrawWithGaps(ADCt, Gaps[std::size_t(I)], true);
+                L->DrawWithGaps(ADCt, Gaps[std::size_t(I)], AErase);
         return;
     }
     for (int I = 0; I < Count(); ++I)
-        if (TGdrLine* L = Line(I))
-            L->UnDraw(ADCt);
+        if (TGdrLine* L = Line(I)) {
+            if (AErase)
+                L->UnDraw(ADCt);
+            else
+                L->Draw(ADCt);
+        }
 }
 
 void TLines::OffsDraw(TDrawControl* ADCt, Integer AState, Integer AltPenWidth, TColor AltPenIndex,

@@ -202,6 +202,7 @@ public:
 
 private:
     friend class TLineIndex;
+    void DrawAll(TDrawControl* ADCt, bool AErase);
     const TLineIndex* Index() const;
 
     TObject* FOwner = nullptr;
