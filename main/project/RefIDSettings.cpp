@@ -1,7 +1,7 @@
 #include "project/RefIDSettings.h"
 
 #include "foundation/GlobalSettings.h"
-#include "project/Aspects.h"
+#include "project/RefIDKinds.h"
 
 QChar RefIDSettingChar(TKvnKey AKey)
 {

@@ -8,7 +8,7 @@
 #include "foundation/Counters.h" // TNameStrRec
 #include "foundation/SharedTypes.h"
 #include "platform/rtl/Classes.h"
-#include "project/Aspects.h"
+#include "project/RefIDKinds.h"
 
 #include <bitset>
 

@@ -7,8 +7,8 @@
 // exactly, the parent test of the hierarchy ignores case.
 
 #include "model/ObjectLists.h"
-#include "project/Aspects.h"
 #include "project/ProjectCallbacks.h"
+#include "project/RefIDKinds.h"
 #include "project/RefIDStrings.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "project/Aspects.h"
+#include "project/RefIDKinds.h"
 
 const TAspectKindArray& TAspect::AllAspectKinds()
 {
