@@ -822,25 +822,8 @@ void TDrawControl::GetMarkColor(const TObject* AObject, TColor& AColor)
     if (!M)
         return;
     constexpr TColor Red = 0x0000FF, Green = 0x00FF00;
-    if (M->MarkableKind() == TMarkable::mk_Symbol) {
-        switch (FObjectMark) {
-        case om_Article:
-            AColor = M->MarkArticleBlank() ? Red : Green;
-            break;
-        case om_Electrical:
-            AColor = M->MarkElectrical() ? Green : Red;
-            break;
-        case om_JumperLink:
-        case om_Signal:
-            AColor = Red;
-            break;
-        case om_None:
-            break;
-        }
-        FMarkColor = AColor;
-        FUseMarkColors = true;
-        return;
-    }
+    // Symbols carry no jumper-link or signal flags of their own and keep their colour.
+    const bool Symbol = M->MarkableKind() == TMarkable::mk_Symbol;
     switch (FObjectMark) {
     case om_Article:
         AColor = M->MarkArticleBlank() ? Red : Green;
@@ -849,13 +832,17 @@ void TDrawControl::GetMarkColor(const TObject* AObject, TColor& AColor)
         AColor = M->MarkElectrical() ? Green : Red;
         break;
     case om_JumperLink:
-        AColor = M->MarkJumperLink() ? Green : Red;
+        AColor = !Symbol && M->MarkJumperLink() ? Green : Red;
         break;
     case om_Signal:
-        AColor = M->MarkShowSignal() ? Green : Red;
+        AColor = !Symbol && M->MarkShowSignal() ? Green : Red;
         break;
     case om_None:
         break;
+    }
+    if (Symbol) {
+        FMarkColor = AColor;
+        FUseMarkColors = true;
     }
 }
 
