@@ -75,5 +75,3 @@ void BM_StrokeTexts10k(benchmark::State& State)
 BENCHMARK(BM_StrokeTexts10k)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

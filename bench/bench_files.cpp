@@ -137,5 +137,3 @@ BENCHMARK(BM_ReadPlainAndSplitLines)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_ReadZippedAndSplitLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WriteBackPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteBackZipped)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-BENCHMARK_MAIN();

@@ -116,5 +116,3 @@ void BM_ReadIntegerMemIniFile(benchmark::State& state)
 BENCHMARK(BM_ReadIntegerMemIniFile);
 
 } // namespace
-
-BENCHMARK_MAIN();

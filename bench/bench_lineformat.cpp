@@ -157,5 +157,3 @@ void EncodeLines(benchmark::State& state)
 BENCHMARK(EncodeLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

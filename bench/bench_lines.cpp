@@ -169,5 +169,3 @@ BENCHMARK(BM_PosFindLineAndPointAfterChange)
     ->Iterations(1);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -144,5 +144,3 @@ void BM_JoinGroupsFromFile(benchmark::State& state)
 BENCHMARK(BM_JoinGroupsFromFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -174,5 +174,3 @@ void BM_ParentsOfEveryDesignation(benchmark::State& state)
 BENCHMARK(BM_ParentsOfEveryDesignation)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

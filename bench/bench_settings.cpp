@@ -76,5 +76,3 @@ void BM_CachedStringPropertyReads(benchmark::State& state)
 BENCHMARK(BM_CachedStringPropertyReads)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

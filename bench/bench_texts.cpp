@@ -85,5 +85,3 @@ void BM_TextColumnInfo100k(benchmark::State& State)
 BENCHMARK(BM_TextColumnInfo100k)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include "files/ExtFiler.h"
 #include "files/KvnFiles.h"
 #include "files/MetaFileChecker.h"
+#include "startup/RegisterAll.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,6 +142,7 @@ const int CodePages[] = {0, 1250, 1252, 932, 65001, 1200, 1201, 437};
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    RegisterAll();
     // Small enough that a hostile size cannot exhaust the fuzzer's memory limit.
     SetMaxUnpackedSize(64 << 20);
     WorkFolder = QDir::tempPath() + QStringLiteral("/fuzz_files_%1/").arg(getpid());

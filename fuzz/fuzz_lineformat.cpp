@@ -11,6 +11,7 @@
 #include "files/IoDataTypes.h"
 #include "files/IoUserInterface.h"
 #include "foundation/ProgramState.h"
+#include "startup/RegisterAll.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,6 +156,7 @@ std::unique_ptr<TIoDataTypes> Engine()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    RegisterAll();
     WorkFolder = QDir::tempPath() + QStringLiteral("/fuzz_lineformat_%1/").arg(getpid());
     QDir().mkpath(WorkFolder);
     std::atexit([] { QDir(WorkFolder).removeRecursively(); });

@@ -200,10 +200,9 @@ bool IsCompressObjects()
     return CompressObjects.load(std::memory_order_relaxed);
 }
 
-void RegisterExtObjSettingsHook()
+TSettingsHook ExtObjSettingsHook()
 {
-    RegisterSettingsHook(
-        {[](TDefsObject& ADefs) { SetExtObjAsciiFormat(ADefs.CompressObjects()); }, {}});
+    return {[](TDefsObject& ADefs) { SetExtObjAsciiFormat(ADefs.CompressObjects()); }, {}};
 }
 
 QStringList BytesToHexLines(const QByteArray& AContent)

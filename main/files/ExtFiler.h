@@ -12,6 +12,7 @@
 // a line as upper-case hex digits). A first payload line of exactly 32 characters marks the
 // compressed form.
 
+#include "foundation/GlobalSettings.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
@@ -58,9 +59,9 @@ private:
 // The form new blocks are written in (compressed unless the settings say otherwise).
 void SetExtObjAsciiFormat(bool ACompress);
 bool IsCompressObjects();
-// Passes the settings' CompressObjects on whenever the settings object is created; called once at
-// start-up.
-void RegisterExtObjSettingsHook();
+// The settings hook that passes the settings' CompressObjects on whenever the settings object is
+// created.
+TSettingsHook ExtObjSettingsHook();
 
 // The block of every object of the list that holds an embedded picture or an OLE object, in list
 // order, each object's ObjectID set to its index. Write failures raise EKvnFileError.

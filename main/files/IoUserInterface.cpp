@@ -19,3 +19,9 @@ void SetIoUserInterface(const TIoUserInterface& AInterface)
 {
     Callbacks() = AInterface;
 }
+
+bool HasIoUserInterface()
+{
+    const TIoUserInterface& C = Callbacks();
+    return C.MessageBox && C.InputText && C.ShowWarnings && C.SelectDefinitionFile;
+}

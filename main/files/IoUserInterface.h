@@ -35,3 +35,5 @@ struct TIoUserInterface {
 // The callbacks in force; a new set replaces the old one as a whole.
 const TIoUserInterface& IoUserInterface();
 void SetIoUserInterface(const TIoUserInterface& AInterface);
+// Every callback is registered.
+bool HasIoUserInterface();

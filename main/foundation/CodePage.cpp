@@ -157,15 +157,6 @@ bool Encode(const String& text, int codePage, QByteArray& bytes, bool strict)
     return false;
 }
 
-// The INI layer and the string lists read ANSI files through the program's code page.
-void RegisterAnsiCodec()
-{
-    SetAnsiCodec({[](const QByteArray& bytes) { return CodePageToString(bytes, 0); },
-                  [](const String& text) { return StringToCodePage(text, 0); }});
-}
-
-[[maybe_unused]] const bool AnsiCodecRegistered = (RegisterAnsiCodec(), true);
-
 } // namespace
 
 int SystemAnsiCodePage()

@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -20,10 +22,21 @@ std::unique_ptr<TDefsObject> GlobalDefs;
 bool LoadFailed = false;
 TSettingsMessageProc MessageProc;
 
-std::vector<TSettingsHook>& Hooks()
+struct TNamedSettingsHook {
+    String Name;
+    TSettingsHook Hook;
+};
+
+std::vector<TNamedSettingsHook>& Hooks()
 {
-    static std::vector<TSettingsHook> hooks;
+    static std::vector<TNamedSettingsHook> hooks;
     return hooks;
+}
+
+std::vector<TNamedSettingsHook>::iterator FindHook(const String& AName)
+{
+    return std::find_if(Hooks().begin(), Hooks().end(),
+                        [&](const TNamedSettingsHook& h) { return h.Name == AName; });
 }
 
 void ShowMessage(int ATextNo, const String& ADetail)
@@ -77,19 +90,41 @@ bool IsDatabaseOn()
     return state.MainWindowExists && state.DatabaseOnFlag;
 }
 
-void RegisterSettingsHook(TSettingsHook AHook)
+void RegisterSettingsHook(const String& AName, TSettingsHook AHook)
 {
-    Hooks().push_back(std::move(AHook));
+    if (auto it = FindHook(AName); it != Hooks().end())
+        it->Hook = std::move(AHook);
+    else
+        Hooks().push_back({AName, std::move(AHook)});
 }
 
-void ClearSettingsHooks()
+void RemoveSettingsHook(const String& AName)
 {
-    Hooks().clear();
+    if (auto it = FindHook(AName); it != Hooks().end())
+        Hooks().erase(it);
+}
+
+bool HasSettingsHook(const String& AName)
+{
+    return FindHook(AName) != Hooks().end();
+}
+
+QStringList SettingsHookNames()
+{
+    QStringList names;
+    for (const TNamedSettingsHook& hook : Hooks())
+        names.append(hook.Name);
+    return names;
 }
 
 void SetSettingsMessageProc(TSettingsMessageProc AProc)
 {
     MessageProc = std::move(AProc);
+}
+
+bool HasSettingsMessageProc()
+{
+    return bool(MessageProc);
 }
 
 bool SettingsLoadFailed()
@@ -107,9 +142,9 @@ void CreateGlobalSettings(bool& AStartFailed)
             FileInFolder(ProgramFolder(), String::fromUtf16(AdminSettingsFileName));
         GlobalDefs = std::make_unique<TDefsObject>(userFile, adminFile);
         ApplyStartValues(*GlobalDefs);
-        for (const TSettingsHook& hook : Hooks())
-            if (hook.Created)
-                hook.Created(*GlobalDefs);
+        for (const TNamedSettingsHook& hook : Hooks())
+            if (hook.Hook.Created)
+                hook.Hook.Created(*GlobalDefs);
     } catch (const std::exception& e) {
         GlobalDefs.reset();
         LoadFailed = true;
@@ -131,10 +166,10 @@ void SaveAndFreeGlobalSettings()
     struct TFree {
         ~TFree() { GlobalDefs.reset(); }
     } free;
-    const std::vector<TSettingsHook>& hooks = Hooks();
+    const std::vector<TNamedSettingsHook>& hooks = Hooks();
     for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
-        if (it->Saving)
-            it->Saving(*GlobalDefs);
+        if (it->Hook.Saving)
+            it->Hook.Saving(*GlobalDefs);
 }
 
 QChar SettingChar(TKvnKey AKey)

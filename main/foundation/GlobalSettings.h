@@ -7,6 +7,8 @@
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
 
+#include <QStringList>
+
 #include <functional>
 
 class TDefsObject;
@@ -34,17 +36,21 @@ TSettingsProcessState& SettingsProcessState();
 // True when the main window exists and the database-on flag is set.
 bool IsDatabaseOn();
 
-// A subsystem that attaches objects to the settings registers a hook once at start-up (before
-// CreateGlobalSettings). Created runs after the settings object has read its data (in
-// registration order); Saving runs in SaveAndFreeGlobalSettings before the object is freed (in
-// reverse order). Either may be empty. The files subsystem creates and frees the global "DEF.SYM"
-// file object this way.
+// A subsystem that attaches objects to the settings registers a hook under its name at
+// start-up (before CreateGlobalSettings). Created runs after the settings object has read its
+// data (in registration order); Saving runs in SaveAndFreeGlobalSettings before the object is
+// freed (in reverse order). Either may be empty. The files subsystem creates and frees the global
+// "DEF.SYM" file object this way. Registering a name again replaces its hook in its place, so a
+// registration may run twice.
 struct TSettingsHook {
     std::function<void(TDefsObject&)> Created;
     std::function<void(TDefsObject&)> Saving;
 };
-void RegisterSettingsHook(TSettingsHook AHook);
-void ClearSettingsHooks();
+void RegisterSettingsHook(const String& AName, TSettingsHook AHook);
+void RemoveSettingsHook(const String& AName);
+bool HasSettingsHook(const String& AName);
+// The names in registration order.
+QStringList SettingsHookNames();
 
 // Messages of the start-up (language texts 86 and 87) go through a callback the program
 // registers; foundation code opens no dialogs. AText is the language text, ADetail names the file
@@ -52,6 +58,7 @@ void ClearSettingsHooks();
 using TSettingsMessageProc =
     std::function<void(int ATextNo, const String& AText, const String& ADetail)>;
 void SetSettingsMessageProc(TSettingsMessageProc AProc);
+bool HasSettingsMessageProc();
 
 // Set when the settings could not be created or read, or cannot be written; the main window
 // reads it at its first show.

@@ -306,3 +306,10 @@ void SetLanguageErrorHandler(TLanguageErrorHandler handler)
     std::lock_guard lock(state.Lock);
     state.OnError = std::move(handler);
 }
+
+bool HasLanguageErrorHandler()
+{
+    TLanguageState& state = State();
+    std::lock_guard lock(state.Lock);
+    return bool(state.OnError);
+}

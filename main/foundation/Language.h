@@ -51,3 +51,4 @@ String StripHotkey(const String& text);
 // request then answers ""). Unset: the message goes to the Qt warning log.
 using TLanguageErrorHandler = std::function<void(const String& message)>;
 void SetLanguageErrorHandler(TLanguageErrorHandler handler);
+bool HasLanguageErrorHandler();

@@ -71,3 +71,8 @@ void SetPlainMessageHandler(TTextSink handler)
 {
     Store(MessageHandler, std::move(handler));
 }
+
+bool HasPlainMessageHandler()
+{
+    return bool(Copy(MessageHandler));
+}

@@ -24,3 +24,4 @@ void SetLogToDebugger(bool value);
 // that could not be started). Unset: the text goes to the Qt warning log.
 void ShowPlainMessage(const String& text);
 void SetPlainMessageHandler(TTextSink handler);
+bool HasPlainMessageHandler();

@@ -451,3 +451,8 @@ void SetInstanceParamsHandler(TInstanceParamsHandler handler)
 {
     ParamsHandler = std::move(handler);
 }
+
+bool HasInstanceParamsHandler()
+{
+    return bool(ParamsHandler);
+}

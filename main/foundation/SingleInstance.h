@@ -37,6 +37,7 @@ void CloseInstanceSemaphore();
 // Receives the parameters of later starts, in the main thread; the receiver owns the list.
 using TInstanceParamsHandler = std::function<void(std::unique_ptr<TStringList> params)>;
 void SetInstanceParamsHandler(TInstanceParamsHandler handler);
+bool HasInstanceParamsHandler();
 
 // The upper-cased file name of the running program.
 String InstanceName();

@@ -208,21 +208,21 @@ void FillDefTexts(TDefsObject& ADefs, TDefTexts& ATexts)
 
 } // namespace
 
-void RegisterDefTextsSettingsHook()
+TSettingsHook DefTextsSettingsHook()
 {
-    RegisterSettingsHook({[](TDefsObject& ADefs) {
-                              auto* Texts = new TDefTexts;
-                              ADefs.SetTexts({Texts, [](TDefTexts* T) { delete T; }});
-                              FillDefTexts(ADefs, *Texts);
-                              ADefs.SetTextDataBuilder([&ADefs](TMainTextType AType) {
-                                  // Texts taken away again: the raw string the settings hold.
-                                  if (!ADefs.Texts())
-                                      return ADefs.DefTextData(AType);
-                                  return BuildTextDataString(*ADefs.Texts()->GetText(AType),
-                                                             SettingsExtras(ADefs, AType));
-                              });
-                          },
-                          {}});
+    return {[](TDefsObject& ADefs) {
+                auto* Texts = new TDefTexts;
+                ADefs.SetTexts({Texts, [](TDefTexts* T) { delete T; }});
+                FillDefTexts(ADefs, *Texts);
+                ADefs.SetTextDataBuilder([&ADefs](TMainTextType AType) {
+                    // Texts taken away again: the raw string the settings hold.
+                    if (!ADefs.Texts())
+                        return ADefs.DefTextData(AType);
+                    return BuildTextDataString(*ADefs.Texts()->GetText(AType),
+                                               SettingsExtras(ADefs, AType));
+                });
+            },
+            {}};
 }
 
 // ---------------------------------------------------------------------------------------------

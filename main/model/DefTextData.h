@@ -10,6 +10,7 @@
 // (status bits 0 to 23, width 0 for the automatic width). Fields after the fifteenth are ignored,
 // so a later version may add some.
 
+#include "foundation/GlobalSettings.h"
 #include "foundation/SharedTypes.h"
 #include "platform/rtl/Types.h"
 
@@ -38,12 +39,11 @@ bool ApplyTextDataString(TGdrText& AText, const String& AData);
 String BuildTextDataString(const TGdrText& AText, const TTextDataExtras& AExtras);
 String BuildTextDataString(const TGdrText& AText);
 
-// The settings' default texts (TDefsObject::Texts): a hook, registered once at start-up, fills
-// them from [DefaultTextData] when the settings are created, with each type's visible and
-// upper-case flag and format, and gives the settings the builder that SaveTextDataSection
-// writes with. A damaged string leaves the type's default text and is reported in the log with
-// the file and key.
-void RegisterDefTextsSettingsHook();
+// The settings' default texts (TDefsObject::Texts): the settings hook that fills them from
+// [DefaultTextData] when the settings are created, with each type's visible and upper-case flag and
+// format, and gives the settings the builder that SaveTextDataSection writes with. A damaged string
+// leaves the type's default text and is reported in the log with the file and key.
+TSettingsHook DefTextsSettingsHook();
 
 // The basic texts of [LastUsed] (the name and aspect description texts of reference frames, the
 // texts of clouds and measures). A Read function applies the stored string to AText and answers

@@ -98,6 +98,11 @@ void SetPageRefFrameHandlerFactory(TPageRefFrameHandlerFactory AFactory)
     GRefFrameHandlerFactory = std::move(AFactory);
 }
 
+bool HasPageRefFrameHandlerFactory()
+{
+    return bool(GRefFrameHandlerFactory);
+}
+
 bool TDrawControl::HasRefFrames() const
 {
     return FCurPageRefFrameCompute && FCurPageRefFrameCompute->HasRefFrames();

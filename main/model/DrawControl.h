@@ -100,6 +100,7 @@ public:
 };
 using TPageRefFrameHandlerFactory = std::function<std::unique_ptr<TPageRefFrameHandler>()>;
 void SetPageRefFrameHandlerFactory(TPageRefFrameHandlerFactory AFactory);
+bool HasPageRefFrameHandlerFactory();
 
 // Called to draw a logo picture; answers whether it drew it.
 using TOwnerDrawLogos =

@@ -36,6 +36,11 @@ void SetDrawMessageHandler(TDrawMessageHandler Handler)
     GMessageHandler = std::move(Handler);
 }
 
+bool HasDrawMessageHandler()
+{
+    return bool(GMessageHandler);
+}
+
 void ShowDrawMessage(const String& Text)
 {
     if (GMessageHandler)
@@ -52,6 +57,11 @@ void SetMainFormLink(TMainFormLink Link)
 const TMainFormLink& MainFormLink()
 {
     return GMainFormLink;
+}
+
+bool HasMainFormLink()
+{
+    return GMainFormLink.HeightToolBarOn && GMainFormLink.HeightCoor && GMainFormLink.AwakeBool;
 }
 
 void SetWarningPicture(const QImage& Picture)

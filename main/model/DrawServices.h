@@ -32,6 +32,7 @@ bool TextFontName(Integer FontNo, String& AName);
 // warning log.
 using TDrawMessageHandler = std::function<void(const String& Text)>;
 void SetDrawMessageHandler(TDrawMessageHandler Handler);
+bool HasDrawMessageHandler();
 void ShowDrawMessage(const String& Text);
 
 // The main window's state that the drawing context reads.
@@ -42,6 +43,7 @@ struct TMainFormLink {
 };
 void SetMainFormLink(TMainFormLink Link);
 const TMainFormLink& MainFormLink();
+bool HasMainFormLink();
 
 // The design check's warning picture, stretched into warning icons. Null until registered.
 void SetWarningPicture(const QImage& Picture);

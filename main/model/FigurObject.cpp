@@ -2,38 +2,12 @@
 
 #include "foundation/Angles.h"
 #include "foundation/SymbolTypeNames.h"
-#include "model/RegisteredService.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace {
-
-TFigureConnectionServices& ConnectionServices()
-{
-    static TFigureConnectionServices S;
-    return S;
-}
-
-TFigureDataFieldServices& DataFieldServices()
-{
-    static TFigureDataFieldServices S;
-    return S;
-}
-
-TFigureReferenceServices& ReferenceServices()
-{
-    static TFigureReferenceServices S;
-    return S;
-}
-
-template <class F> const F& Service(const F& AFunction, const char* AOperation)
-{
-    if (!AFunction)
-        throw EInvalidOpException(QStringLiteral("The figure cannot work on this part (%1)")
-                                      .arg(QLatin1String(AOperation)));
-    return AFunction;
-}
 
 const String StateTitlesSection = QStringLiteral(" [StateTitles]");
 const String ModelTagSection = QStringLiteral("[ModelTag]");
@@ -80,36 +54,6 @@ void ForEachText(TTexts* AList, const std::function<void(TGdrText&)>& AVisit)
 }
 
 } // namespace
-
-void SetFigureConnectionServices(const TFigureConnectionServices& AServices)
-{
-    ConnectionServices() = AServices;
-}
-
-const TFigureConnectionServices& FigureConnectionServices()
-{
-    return ConnectionServices();
-}
-
-void SetFigureDataFieldServices(const TFigureDataFieldServices& AServices)
-{
-    DataFieldServices() = AServices;
-}
-
-const TFigureDataFieldServices& FigureDataFieldServices()
-{
-    return DataFieldServices();
-}
-
-void SetFigureReferenceServices(const TFigureReferenceServices& AServices)
-{
-    ReferenceServices() = AServices;
-}
-
-const TFigureReferenceServices& FigureReferenceServices()
-{
-    return ReferenceServices();
-}
 
 TObjectType SymbolTypeToObjectType(TSymbolType AType)
 {
@@ -186,17 +130,14 @@ void TFigurObject::DisposeObjs()
     delete std::exchange(FSymbolTexts, nullptr);
     delete std::exchange(FTitles, nullptr);
     delete std::exchange(FApplicationData, nullptr);
-    if (FConnections)
-        Service(ConnectionServices().Free, "Free")(std::exchange(FConnections, nullptr));
-    delete DataFieldTexts();
-    FDataFields = nullptr;
-    if (FReference)
-        Service(ReferenceServices().Free, "Free")(std::exchange(FReference, nullptr));
+    delete std::exchange(FConnections, nullptr);
+    delete std::exchange(FDataFields, nullptr);
+    delete std::exchange(FReference, nullptr);
 }
 
 TTexts* TFigurObject::DataFieldTexts() const
 {
-    return FDataFields ? Service(DataFieldServices().AsTexts, "AsTexts")(FDataFields) : nullptr;
+    return FDataFields ? &FDataFields->FieldTexts() : nullptr;
 }
 
 void TFigurObject::SetLines(TLines* Value)
@@ -213,11 +154,11 @@ void TFigurObject::SetTexts(TTexts* Value)
         FTexts->SetOwner(this);
 }
 
-void TFigurObject::SetReference(TReference* Value)
+void TFigurObject::SetReference(IFigureReference* Value)
 {
     FReference = Value;
     if (FReference)
-        Service(ReferenceServices().SetOwner, "SetOwner")(FReference, this);
+        FReference->SetOwner(this);
 }
 
 T3DLongPoint TFigurObject::GetOrigo() const
@@ -227,7 +168,7 @@ T3DLongPoint TFigurObject::GetOrigo() const
 
 bool TFigurObject::HasConnections() const
 {
-    return FConnections && Service(ConnectionServices().Count, "Count")(FConnections) > 0;
+    return FConnections && FConnections->PinCount() > 0;
 }
 
 bool TFigurObject::HasDataFields() const
@@ -252,7 +193,9 @@ void TFigurObject::InsertText(TGdrText* AText)
             SetTexts(new TTexts(10));
         FTexts->InsertText(AText);
     } else if (AText->TextType() == tt_DataField) {
-        Service(DataFieldServices().Insert, "Insert")(FDataFields, AText);
+        if (!FDataFields)
+            throw EInvalidOpException(QStringLiteral("Data-field lists are not available"));
+        FDataFields->FieldTexts().InsertText(AText);
     }
 }
 
@@ -273,8 +216,11 @@ void TFigurObject::InsertArc(TArc* AArc)
 
 void TFigurObject::InsertConnection(TConnection* AConnection)
 {
-    Service(ConnectionServices().Insert, "Insert")(FConnections, AConnection,
-                                                   FSymbolType1 != st_NoneElectric, this);
+    if (!AConnection)
+        return;
+    if (!FConnections)
+        FConnections = NewFigureConnections(2);
+    FConnections->AddPin(AConnection, FSymbolType1 != st_NoneElectric, this);
 }
 
 TGdrLine* TFigurObject::ArcToLine(TArc* AArc)
@@ -309,8 +255,7 @@ bool TFigurObject::ObjCompare(const TMainObject* AObject) const
         !SameList<TObjectList>(DataFieldTexts(), F->DataFieldTexts()))
         return false;
     if (HasConnections() != F->HasConnections() ||
-        (HasConnections() &&
-         !Service(ConnectionServices().Equal, "Equal")(FConnections, F->FConnections)))
+        (HasConnections() && !FConnections->SamePins(*F->FConnections)))
         return false;
     const auto Text = [](const TStringList* L) { return L ? L->Text() : String(); };
     return Text(FTitles) == Text(F->FTitles) &&
@@ -343,10 +288,12 @@ void TFigurObject::SetSymbolType1(TSymbolType Value)
     if (Value == FSymbolType1)
         return;
     const bool NewOne = OneConnectionType(Value);
-    if (OneConnectionType(FSymbolType1) && !NewOne && FConnections)
-        Service(ConnectionServices().Free, "Free")(std::exchange(FConnections, nullptr));
+    if (OneConnectionType(FSymbolType1) && !NewOne)
+        delete std::exchange(FConnections, nullptr);
     if (NewOne) {
-        Service(ConnectionServices().MakeSingle, "MakeSingle")(FConnections, GetOrigo(), this);
+        if (!FConnections)
+            FConnections = NewFigureConnections(2);
+        FConnections->MakeSinglePin(GetOrigo(), this);
         if (Value != st_WireNumber && Value != st_MultiSignal && FSymbolTexts) {
             auto* Reduced = new TSymbolTexts(4);
             if (const TGdrText* Name = FSymbolTexts->NameText())
@@ -355,8 +302,7 @@ void TFigurObject::SetSymbolType1(TSymbolType Value)
         }
     } else {
         if (FConnections)
-            Service(ConnectionServices().SetElectrical, "SetElectrical")(FConnections,
-                                                                         Value != st_NoneElectric);
+            FConnections->SetElectrical(Value != st_NoneElectric);
         if (Value == st_Reference && FSymbolTexts) {
             const std::pair<TMainTextType, TSymbolType> Slots[] = {{tt_SymbolType, st_Open},
                                                                    {tt_SymbolArticle, st_Switch},
@@ -420,14 +366,14 @@ void TFigurObject::ObjectsLongRect(TLongRect& ARect, bool AllTextRect, bool With
     if (FArcs)
         FArcs->ArcsLongRect(ARect);
     if (FConnections)
-        Service(ConnectionServices().LongRect, "LongRect")(FConnections, ARect, WithTexts);
+        FConnections->ConnectionsLongRect(ARect, WithTexts);
     if (!WithTexts)
         return;
     for (TTexts* L : {FTexts, DataFieldTexts(), static_cast<TTexts*>(FSymbolTexts)})
         if (L)
             L->TextsLongRect(nullptr, false, false, AllTextRect, ARect);
     if (FReference) {
-        const T3DLongPoint P = Service(ReferenceServices().Position, "Position")(FReference);
+        const T3DLongPoint P = FReference->Position();
         ExtendLongRect(TLongPoint{P.X, P.Y}, ARect);
     }
 }
@@ -440,7 +386,7 @@ void TFigurObject::OffsetMove(const T3DLongPoint& AOffset, bool DoPinNameTextPos
     if (FSymbolTexts)
         FSymbolTexts->OffsetTexts(AOffset);
     if (FConnections)
-        Service(ConnectionServices().Offset, "Offset")(FConnections, AOffset, DoPinNameTextPos);
+        FConnections->OffsetPins(AOffset, DoPinNameTextPos);
     if (FTexts)
         FTexts->OffsetTexts(AOffset);
     if (TTexts* Fields = DataFieldTexts())
@@ -470,7 +416,7 @@ void TFigurObject::Rotate(Integer ADirection, const T3DLongPoint& AReference, bo
         if (L)
             L->OffsetRotate(d_XY, Angle, AReference);
     if (FConnections)
-        Service(ConnectionServices().Rotate, "Rotate")(FConnections, Angle, AReference);
+        FConnections->RotatePins(Angle, AReference);
 }
 
 void TFigurObject::DoMirror(bool Vertical, const T3DLongPoint& AReference, bool SelectedOnly)
@@ -502,7 +448,7 @@ void TFigurObject::DoMirror(bool Vertical, const T3DLongPoint& AReference, bool 
             T.Mirror(Vertical);
         });
     if (FConnections)
-        Service(ConnectionServices().Mirror, "Mirror")(FConnections, Vertical, AReference);
+        FConnections->MirrorPins(Vertical, AReference);
 }
 
 void TFigurObject::SetMoveablePoint(const T3DLongPoint& APos)
@@ -528,8 +474,7 @@ void TFigurObject::SetMoveablePoint(const T3DLongPoint& APos)
     if (FSymbolType1 == st_Signal)
         ForEachMoveable(Consider);
     else if ((FSymbolType1 == st_Cable || FSymbolType1 == st_BusBar) && FConnections)
-        Found = Service(ConnectionServices().StretchThreshold,
-                        "StretchThreshold")(FConnections, FSymbolType1, Threshold);
+        Found = FConnections->StretchThreshold(FSymbolType1, Threshold);
     ForEachMoveable([&](TStatusPoint& P) { P.SetOffsetable(Found && P.X >= Threshold); });
 }
 
@@ -543,7 +488,7 @@ void TFigurObject::MoveLay(Integer ALay, Integer NewLay)
         if (L)
             L->MoveLay(ALay, NewLay);
     if (FConnections)
-        Service(ConnectionServices().MoveLay, "MoveLay")(FConnections, ALay, NewLay);
+        FConnections->MoveLay(ALay, NewLay);
 }
 
 void TFigurObject::RemoveLay(Integer ALay)
@@ -556,7 +501,7 @@ void TFigurObject::RemoveLay(Integer ALay)
         if (L)
             L->RemoveLay(ALay);
     if (FConnections)
-        Service(ConnectionServices().RemoveLay, "RemoveLay")(FConnections, ALay);
+        FConnections->RemoveLay(ALay);
 }
 
 // ---- section data

@@ -5,21 +5,15 @@
 // reference, section data and the symbol types. Every list may be nil; nil is empty.
 //
 // The connections, the data fields and the reference belong to the symbols subsystem above this
-// library. The figure holds them through forward-declared pointers and works on them through
-// the services that subsystem registers (see docs/ARCHITECTURE.md).
+// library; the figure works on them through the interfaces of model/SymbolParts.h.
 
 #include "model/ApplicationData.h"
 #include "model/Arcs.h"
 #include "model/Lines.h"
+#include "model/SymbolParts.h"
 #include "model/SymbolTexts.h"
 
-#include <functional>
 #include <vector>
-
-class TConnections; // the pins (symbols)
-class TConnection;
-class TDataFields; // the data fields (symbols)
-class TReference;  // a cross reference (symbols)
 
 // Status bits of a figure. UseAltPen, ReferenceOnly and AutoScale are the given values; the
 // others are our choice.
@@ -37,52 +31,6 @@ constexpr Cardinal fo_MultiSymbol = 0x400;
 // insertions, measures, line connects, branches and bus bars have their own, every other type is
 // ot_Symbol.
 TObjectType SymbolTypeToObjectType(TSymbolType AType);
-
-// What the figure does with the parts the symbols subsystem owns. Each part's code registers
-// its services when it is linked (a figure can hold such a part only then); a figure that holds
-// a part whose services are missing raises EInvalidOpException when it has to work on it.
-struct TFigureConnectionServices {
-    std::function<void(TConnections*)> Free;
-    std::function<TConnections*(const TConnections*)> Copy;
-    std::function<int(const TConnections*)> Count;
-    std::function<bool(const TConnections*, const TConnections*)> Equal;
-    // Creates the list (capacity 2) when nil, gives the pin its owner and Electrical, appends it.
-    std::function<void(TConnections*&, TConnection*, bool AElectrical, TStatusObject* AOwner)>
-        Insert;
-    // Empties the list (creating it when nil) and adds one pin at APos with Electrical and
-    // NoDotCount set.
-    std::function<void(TConnections*&, const T3DLongPoint& APos, TStatusObject* AOwner)> MakeSingle;
-    std::function<void(TConnections*, bool)> SetElectrical;
-    // The points by AOffset; with DoPinNameTextPos each pin's name text too.
-    std::function<void(TConnections*, const T3DLongPoint& AOffset, bool DoPinNameTextPos)> Offset;
-    std::function<void(TConnections*, Integer ADirection, const T3DLongPoint& ARef)> Rotate;
-    std::function<void(TConnections*, bool Vertical, const T3DLongPoint& ARef)> Mirror;
-    std::function<void(const TConnections*, TLongRect&, bool WithTexts)> LongRect;
-    std::function<void(TConnections*, Integer ALay, Integer NewLay)> MoveLay;
-    std::function<void(TConnections*, Integer ALay)> RemoveLay;
-    // The X from which a cable or bus-bar figure stretches (cables: the two pins put in X
-    // order, the second made the cable screen); false when there is none.
-    std::function<bool(TConnections*, TSymbolType, Integer& AX)> StretchThreshold;
-};
-struct TFigureDataFieldServices {
-    // The list is a text list; the figure works on it as one.
-    std::function<TTexts*(TDataFields*)> AsTexts;
-    std::function<TDataFields*(const TDataFields*)> Copy;
-    // Creates the list (capacity 10) when nil and appends the field.
-    std::function<void(TDataFields*&, TGdrText*)> Insert;
-};
-struct TFigureReferenceServices {
-    std::function<void(TReference*)> Free;
-    std::function<TReference*(const TReference*)> Copy;
-    std::function<void(TReference*, TStatusObject*)> SetOwner;
-    std::function<T3DLongPoint(const TReference*)> Position;
-};
-void SetFigureConnectionServices(const TFigureConnectionServices& AServices);
-const TFigureConnectionServices& FigureConnectionServices();
-void SetFigureDataFieldServices(const TFigureDataFieldServices& AServices);
-const TFigureDataFieldServices& FigureDataFieldServices();
-void SetFigureReferenceServices(const TFigureReferenceServices& AServices);
-const TFigureReferenceServices& FigureReferenceServices();
 
 // The objects drawn last, in draw order. It borrows its objects: releasing or clearing it frees
 // none.
@@ -126,19 +74,24 @@ public:
     TTexts* Texts() const { return FTexts; }
     TArcs* Arcs() const { return FArcs; }
     void SetArcs(TArcs* Value) { FArcs = Value; }
-    TConnections* Connections() const { return FConnections; }
-    void SetConnections(TConnections* Value) { FConnections = Value; }
-    TDataFields* DataFields() const { return FDataFields; }
-    void SetDataFields(TDataFields* Value) { FDataFields = Value; }
+    TConnections* Connections() const
+    {
+        return FConnections ? FConnections->ConnectionList() : nullptr;
+    }
+    // Takes the list over without freeing the old one.
+    void SetConnections(IFigureConnections* Value) { FConnections = Value; }
+    TDataFields* DataFields() const { return FDataFields ? FDataFields->DataFieldList() : nullptr; }
+    // Takes the list over without freeing the old one.
+    void SetDataFields(IDataFieldList* Value) { FDataFields = Value; }
     TSymbolTexts* SymbolTexts() const { return FSymbolTexts; }
     void SetSymbolTexts(TSymbolTexts* Value) { FSymbolTexts = Value; }
     TApplicationData* ApplicationData() const { return FApplicationData; }
     void SetApplicationData(TApplicationData* Value) { FApplicationData = Value; }
     TStringList* Titles() const { return FTitles; }
     void SetTitles(TStringList* Value) { FTitles = Value; }
-    TReference* Reference() const { return FReference; }
+    TReference* Reference() const { return FReference ? FReference->ReferenceObject() : nullptr; }
     // Replaces the reference without freeing the old one; the new one gets the figure as owner.
-    void SetReference(TReference* Value);
+    void SetReference(IFigureReference* Value);
 
     bool HasLines() const { return FLines && FLines->Count() > 0; }
     bool HasTexts() const { return FTexts && FTexts->Count() > 0; }
@@ -249,11 +202,11 @@ protected:
     TTexts* FTexts = nullptr;
     TApplicationData* FApplicationData = nullptr;
     TArcs* FArcs = nullptr;
-    TConnections* FConnections = nullptr;
-    TDataFields* FDataFields = nullptr;
+    IFigureConnections* FConnections = nullptr;
+    IDataFieldList* FDataFields = nullptr;
     TStringList* FTitles = nullptr;
     TSymbolType FSymbolType1 = st_Normal;
     TSymbolType FSymbolType2 = st_None;
-    TReference* FReference = nullptr;
+    IFigureReference* FReference = nullptr;
     TSymbolTexts* FSymbolTexts = nullptr;
 };

@@ -51,6 +51,11 @@ void SetTextCommandHooks(TTextCommandHooks AHooks)
     GTextCommandHooks = std::move(AHooks);
 }
 
+bool HasTextCommandHooks()
+{
+    return GTextCommandHooks.ChangeText && GTextCommandHooks.RotateText;
+}
+
 bool TextChangedFlag()
 {
     return GTextChanged;

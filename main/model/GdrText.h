@@ -126,6 +126,7 @@ struct TTextCommandHooks {
     std::function<void(TCommandManager& AManager, TGdrText& AText, Integer ADeltaDir)> RotateText;
 };
 void SetTextCommandHooks(TTextCommandHooks AHooks);
+bool HasTextCommandHooks();
 
 // Process-wide marks that editing operations clear, then read after writing a text: set by the
 // TheText setter when the string really changed, and by the visibility setter likewise.

@@ -19,21 +19,16 @@
 
 namespace {
 
-TLineTextServices& Services()
+TRestoreTextDataHook& RestoreTextDataHook()
 {
-    static TLineTextServices S;
-    return S;
+    static TRestoreTextDataHook H;
+    return H;
 }
 
 TRefFrameFactory& RefFrameFactory()
 {
     static TRefFrameFactory F;
     return F;
-}
-
-template <class F> const F& Service(const F& AFunction, const char* AOperation)
-{
-    return RegisteredService(AFunction, "Line data fields and text layouts", AOperation);
 }
 
 // A part line's texts follow its points; a text at (0, 0, 0) is a text never placed and stays
@@ -128,14 +123,14 @@ TDocPoint NearestOnPath(const TDocPath& APath, const TDocPoint& P, double& ABest
 
 } // namespace
 
-void SetLineTextServices(const TLineTextServices& AServices)
+void SetRestoreTextDataHook(TRestoreTextDataHook AHook)
 {
-    Services() = AServices;
+    RestoreTextDataHook() = std::move(AHook);
 }
 
-const TLineTextServices& LineTextServices()
+bool HasRestoreTextDataHook()
 {
-    return Services();
+    return bool(RestoreTextDataHook());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -179,9 +174,7 @@ TGdrLine::~TGdrLine()
 void TGdrLine::FreeAttachments()
 {
     delete std::exchange(FLineTexts, nullptr);
-    if (FDataFields)
-        Service(Services().FreeDataFields, "FreeDataFields")(FDataFields);
-    FDataFields = nullptr;
+    delete std::exchange(FDataFields, nullptr);
 }
 
 TGdrLine* TGdrLine::NewEmptyLine(int ACapacity) const
@@ -217,12 +210,12 @@ void TGdrLine::CopyParms(const TMainObject* ALine)
     if (!Source)
         RaiseInvalidCast();
     TLineTexts* Texts = nullptr;
-    TDataFields* Fields = nullptr;
+    IDataFieldList* Fields = nullptr;
     if (Source->FLineTexts)
         Texts = Source->FLineTexts->Copy();
     if (Source->FDataFields) {
         try {
-            Fields = Service(Services().CopyDataFields, "CopyDataFields")(Source->FDataFields);
+            Fields = Source->FDataFields->CopyFields();
         } catch (...) {
             delete Texts;
             throw;
@@ -284,8 +277,8 @@ int TGdrLine::SizeIs() const
     int Size = sizeof(TGdrLine) + FPoints->SizeIs();
     if (FLineTexts)
         Size += FLineTexts->SizeIs();
-    if (FDataFields && Services().DataFieldsSize)
-        Size += Services().DataFieldsSize(FDataFields);
+    if (FDataFields)
+        Size += FDataFields->FieldTexts().SizeIs();
     return Size;
 }
 
@@ -726,7 +719,7 @@ void TGdrLine::TransformAttachments(const TLineTransform& ATransform)
     if (FLineTexts)
         TransformLineTexts(*FLineTexts, ATransform);
     if (FDataFields)
-        Service(Services().TransformDataFields, "TransformDataFields")(FDataFields, ATransform);
+        FDataFields->TransformFields(ATransform);
 }
 
 void TGdrLine::CommitPositions(const std::vector<std::pair<TJoinPoint*, T3DLongPoint>>& ANew,
@@ -854,8 +847,7 @@ bool TGdrLine::CanUnite(const TGdrLine* ALine) const
         return false;
     if (bool(FDataFields) != bool(ALine->FDataFields))
         return false;
-    if (FDataFields &&
-        !Service(Services().EqualDataFields, "EqualDataFields")(FDataFields, ALine->FDataFields))
+    if (FDataFields && !FDataFields->SameFields(*ALine->FDataFields))
         return false;
     return true;
 }
@@ -1199,12 +1191,11 @@ void TGdrLine::SetLineTexts(TLineTexts* ATexts)
     FLineTexts = ATexts;
 }
 
-void TGdrLine::SetDataFields(TDataFields* AFields)
+void TGdrLine::SetDataFields(IDataFieldList* AFields)
 {
     if (AFields == FDataFields)
         return;
-    if (FDataFields)
-        Service(Services().FreeDataFields, "FreeDataFields")(FDataFields);
+    delete FDataFields;
     FDataFields = AFields;
 }
 
@@ -1282,7 +1273,8 @@ void TGdrLine::MoveLineSegmentTexts(TMainTextType ATextType, const T3DLongPoint&
 void TGdrLine::RestoreLineTextData(TDrawControl* ADCt, double AScale)
 {
     if (FLineTexts)
-        Service(Services().RestoreTextData, "RestoreTextData")(FLineTexts, ADCt, AScale);
+        RegisteredService(RestoreTextDataHook(), "Line text layouts",
+                          "RestoreTextData")(FLineTexts, ADCt, AScale);
 }
 
 bool TGdrLine::SetDataTagNos()
@@ -1576,8 +1568,8 @@ void TGdrLine::DrawLine(TDrawControl* ADCt, const TDrawParams& AParams)
         const TLineTextDraw Mode = AParams.Undraw ? TLineTextDraw::UnDraw : TLineTextDraw::Draw;
         if (FLineTexts)
             DrawLineTexts(*FLineTexts, ADCt, Mode);
-        if (FDataFields && Services().DrawDataFields)
-            Services().DrawDataFields(FDataFields, ADCt, Mode);
+        if (FDataFields)
+            FDataFields->DrawFields(ADCt, Mode);
     }
 }
 
@@ -1673,6 +1665,11 @@ void TGdrLine::HighLight(TDrawControl* ADCt, bool WithMarkers, TColor AColor)
 void SetRefFrameFactory(TRefFrameFactory AFactory)
 {
     RefFrameFactory() = std::move(AFactory);
+}
+
+bool HasRefFrameFactory()
+{
+    return bool(RefFrameFactory());
 }
 
 void ToggleRefFrame(TGdrLine*& ALine, TLines* ALines)

@@ -7,13 +7,13 @@
 #include "model/DrawControl.h"
 #include "model/LineStyles.h"
 #include "model/ObjectLists.h"
+#include "model/SymbolParts.h"
 
 #include <cstdint>
 #include <functional>
 #include <utility>
 
 class TLineTexts;   // the four texts of a part line (text lists)
-class TDataFields;  // the data fields hung on a line (data-field list)
 class TDefTexts;    // the project's default texts
 class TObjectRefID; // a reference designation
 class TLines;
@@ -64,23 +64,11 @@ enum class TLineTextDraw {
     HighLight
 };
 
-// What a line asks of its data fields, which live with the symbols above this library and
-// register these operations when they are linked; until then no line has data fields, and a
-// call that would have to make them raises EInvalidOpException. RestoreTextData, the laying out
-// of a part line's texts for the page scale, is registered by the editing operations that define
-// it.
-struct TLineTextServices {
-    std::function<void(TLineTexts*, TDrawControl*, double AScale)> RestoreTextData;
-    // data fields
-    std::function<void(TDataFields*)> FreeDataFields;
-    std::function<TDataFields*(const TDataFields*)> CopyDataFields;
-    std::function<bool(const TDataFields*, const TDataFields*)> EqualDataFields;
-    std::function<void(TDataFields*, const TLineTransform&)> TransformDataFields;
-    std::function<void(TDataFields*, TDrawControl*, TLineTextDraw)> DrawDataFields;
-    std::function<int(const TDataFields*)> DataFieldsSize;
-};
-void SetLineTextServices(const TLineTextServices& AServices);
-const TLineTextServices& LineTextServices();
+// Lays out a part line's texts for the page scale; the editing operations that define it fill
+// it. Until then RestoreLineTextData raises EInvalidOpException.
+using TRestoreTextDataHook = std::function<void(TLineTexts*, TDrawControl*, double AScale)>;
+void SetRestoreTextDataHook(TRestoreTextDataHook AHook);
+bool HasRestoreTextDataHook();
 
 // The points of a line. Adding or taking out a point moves the geometry revision on.
 class TLinePoints : public TObjectList {
@@ -264,7 +252,7 @@ public:
     void SetLineTexts(TLineTexts* ATexts);
     // Gives up the texts (or data fields) without freeing them.
     TLineTexts* ExtractLineTexts() { return std::exchange(FLineTexts, nullptr); }
-    TDataFields* ExtractDataFields() { return std::exchange(FDataFields, nullptr); }
+    IDataFieldList* ExtractDataFields() { return std::exchange(FDataFields, nullptr); }
     // Gives a plain line texts made from ADefTexts and AScale, and takes them from a part line.
     void PartLineSwitch(TDefTexts* ADefTexts, double AScale);
     bool CanSetLineTexts(TDefTexts* ADefTexts, const String& AName, const String& AFunction,
@@ -285,8 +273,9 @@ public:
     TObjectRefID* ComponentRefID() const;
     // A new characteristics view of the line (TLineComponentCharacteristica).
     IElComponentCharacteristicsPtr ComponentCharacteristics() const;
-    TDataFields* DataFields() const { return FDataFields; }
-    void SetDataFields(TDataFields* AFields);
+    TDataFields* DataFields() const { return FDataFields ? FDataFields->DataFieldList() : nullptr; }
+    // Takes over AFields and frees the fields held before.
+    void SetDataFields(IDataFieldList* AFields);
 
     // ---- attributes
     TLineStyle LineStyle() const { return TLineStyle(FLineStyle); }
@@ -388,7 +377,7 @@ protected:
 private:
     TLinePoints* FPoints;
     TLineTexts* FLineTexts = nullptr;
-    TDataFields* FDataFields = nullptr;
+    IDataFieldList* FDataFields = nullptr;
     TLines* FOwnerLines = nullptr;
     Integer FPenWidth;
     Integer FDistance = 0;
@@ -405,6 +394,7 @@ private:
 // The reference frame class lives with the pages; it registers how an empty one is made.
 using TRefFrameFactory = std::function<TGdrLine*(int ACapacity)>;
 void SetRefFrameFactory(TRefFrameFactory AFactory);
+bool HasRefFrameFactory();
 // Replaces a plain line by a reference frame or a reference frame by a plain line with the same
 // look, layer, state, status, object group and point objects; the old line is freed. When
 // ALines holds the line the new one takes its place there. EInvalidOpException without a

@@ -14,12 +14,6 @@
 
 namespace {
 
-TConnectionOwnerLookup& OwnerLookup()
-{
-    static TConnectionOwnerLookup L;
-    return L;
-}
-
 constexpr Cardinal PointMarks = sp_MoveLegal | sp_SegSel | so_Selected | so_Processed;
 
 // Below this many lines a search walks the list; above it a grid of the lines' extents is kept.
@@ -149,11 +143,6 @@ int HitSegment(const TGdrLine& L, const THitQuery& Q, TDocPoint& Foot)
 }
 
 } // namespace
-
-void SetConnectionOwnerLookup(TConnectionOwnerLookup ALookup)
-{
-    OwnerLookup() = std::move(ALookup);
-}
 
 // ---------------------------------------------------------------------------------------------
 // TLineIndex: a grid over the extents of the lines, rebuilt when the geometry revision moves.
@@ -1133,8 +1122,7 @@ TObjectList* TLines::SelectToIntersect(TGdrLine* ALine, TJoinPoint* APoint, bool
             if (P == End)
                 continue;
             if (P->IsConnection()) {
-                const TConnectionOwnerInfo Owner =
-                    OwnerLookup() ? OwnerLookup()(P) : TConnectionOwnerInfo{};
+                const TConnectionOwnerInfo Owner = P->ConnectionOwner();
                 const bool Passes = Owner.Symbol && (Owner.SymbolType == st_Signal ||
                                                      Owner.SymbolType == st_WireNumber ||
                                                      (WithCables && Owner.SymbolType == st_Cable));

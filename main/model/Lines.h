@@ -19,14 +19,6 @@ enum TFindLineMode {
 // Asked by the searches after every object that did not match; true stops the search.
 using TAbortFunction = std::function<bool()>;
 
-// What the line code needs to know of a connection's owner; the symbols register it.
-struct TConnectionOwnerInfo {
-    TMainObject* Symbol = nullptr;
-    TSymbolType SymbolType = st_None;
-};
-using TConnectionOwnerLookup = std::function<TConnectionOwnerInfo(const TJoinPoint*)>;
-void SetConnectionOwnerLookup(TConnectionOwnerLookup ALookup);
-
 // The internal ids a united line keeps.
 struct TUnitedInternalIDs {
     Integer PIDID = 0;

@@ -9,6 +9,7 @@
 #include "foundation/BitFlags.h"
 #include "foundation/Geometry.h"
 #include "foundation/Records.h"
+#include "foundation/SharedTypes.h"
 #include "platform/rtl/Classes.h"
 
 #include <cstdint>
@@ -18,6 +19,13 @@ class TCommandManager; // the undo command manager of a document window
 class TObjectList;     // the drawing object list (ObjectLists.h)
 class TJoin;           // a join group (Joins.h)
 class TStatusPoint;
+class TMainObject;
+
+// What the line code needs to know of a connection's owner.
+struct TConnectionOwnerInfo {
+    TMainObject* Symbol = nullptr;
+    TSymbolType SymbolType = st_None;
+};
 
 // A counter that every change of a drawing object's position moves on. Caches of positions
 // (the search index of a line list) compare it; code that writes X, Y or Z of a point directly
@@ -187,6 +195,8 @@ public:
     // Join groups treat pins apart from line points. The connection class lives with the
     // symbols, above this library, so it identifies itself through this.
     virtual bool IsConnection() const { return false; }
+    // The placed symbol a connection belongs to and its type; nothing for a line point.
+    virtual TConnectionOwnerInfo ConnectionOwner() const { return {}; }
 
     // The group this point belongs to and the group of the point it was copied from; neither
     // is owned by the point.

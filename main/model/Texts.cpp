@@ -38,6 +38,11 @@ void SetTextDrawFailureHandler(TTextDrawFailureHandler AHandler)
     GTextDrawFailureHandler = std::move(AHandler);
 }
 
+bool HasTextDrawFailureHandler()
+{
+    return bool(GTextDrawFailureHandler);
+}
+
 // ---------------------------------------------------------------------------------------------
 // TTagStrings
 

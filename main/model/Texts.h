@@ -69,6 +69,7 @@ private:
 // program registers the message box; unset, the message goes to the warning log.
 using TTextDrawFailureHandler = std::function<void(const String& AMessage)>;
 void SetTextDrawFailureHandler(TTextDrawFailureHandler AHandler);
+bool HasTextDrawFailureHandler();
 
 class TTexts : public TObjectList {
 public:

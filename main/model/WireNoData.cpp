@@ -213,11 +213,10 @@ void TWireNoData::SetRefIDRestartPart(TRefIDPart Value)
     FStatus = (FStatus & ~wnd_RestartMask) | Bits[Value];
 }
 
-void RegisterWireNoSettingsHook()
+TSettingsHook WireNoSettingsHook()
 {
-    RegisterSettingsHook(
-        {[](TDefsObject& ADefs) {
-             ADefs.SetWireNoData({new TWireNoData, [](TWireNoData* D) { delete D; }});
-         },
-         {}});
+    return {[](TDefsObject& ADefs) {
+                ADefs.SetWireNoData({new TWireNoData, [](TWireNoData* D) { delete D; }});
+            },
+            {}};
 }

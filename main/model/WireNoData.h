@@ -4,6 +4,7 @@
 // holds: the wire-number symbol, the number format, the direction and mode of a numbering run,
 // and the signal names left out.
 
+#include "foundation/GlobalSettings.h"
 #include "model/MainObject.h"
 
 #include <memory>
@@ -206,7 +207,6 @@ private:
     Cardinal FStatus = 0;
 };
 
-// Makes the settings object's default wire-number settings when it is created (the settings
-// hold them through a forward-declared pointer). Called once at start-up, before the settings
-// object is created.
-void RegisterWireNoSettingsHook();
+// The settings hook that makes the settings object's default wire-number settings when it is
+// created (the settings hold them through a forward-declared pointer).
+TSettingsHook WireNoSettingsHook();

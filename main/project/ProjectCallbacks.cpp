@@ -35,6 +35,11 @@ void SetListFileProcs(TReadListFileProc ARead, TWriteListFileProc AWrite)
     Callbacks().Write = std::move(AWrite);
 }
 
+bool HasListFileProcs()
+{
+    return Callbacks().Read && Callbacks().Write;
+}
+
 bool ReadListFile(const String& AFileName, TListRows& ARows, QChar ASeparator)
 {
     if (!Callbacks().Read)
@@ -61,6 +66,11 @@ bool IsExcelFileName(const String& AFileName)
 void SetErrorMessageProc(TErrorMessageProc AProc)
 {
     Callbacks().Error = std::move(AProc);
+}
+
+bool HasErrorMessageProc()
+{
+    return bool(Callbacks().Error);
 }
 
 void ErrorMessage(const String& AText)

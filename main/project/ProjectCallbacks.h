@@ -22,6 +22,7 @@ using TReadListFileProc =
 using TWriteListFileProc = std::function<void(const String& AFileName, const TListRows& ARows,
                                               QChar ASeparator, bool AOpen)>;
 void SetListFileProcs(TReadListFileProc ARead, TWriteListFileProc AWrite);
+bool HasListFileProcs();
 
 // Both raise an Exception naming the file when no list-file layer is registered.
 bool ReadListFile(const String& AFileName, TListRows& ARows, QChar ASeparator);
@@ -33,4 +34,5 @@ bool IsExcelFileName(const String& AFileName);
 // warning log, so no error is lost.
 using TErrorMessageProc = std::function<void(const String& AText)>;
 void SetErrorMessageProc(TErrorMessageProc AProc);
+bool HasErrorMessageProc();
 void ErrorMessage(const String& AText);

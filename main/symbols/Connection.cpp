@@ -943,23 +943,13 @@ void TConnection::DrawPCBPad(TDrawControl* ADCt, TColor AColor)
         DrawCanvasCircle(C, D / 2, ADCt->ScrXY(Position()));
 }
 
-// ---------------------------------------------------------------------------------------------
-
-namespace {
-
-// The line list learns of a pin's owner through this; registered when the pins are linked.
-const bool OwnerLookupRegistered = [] {
-    SetConnectionOwnerLookup([](const TJoinPoint* P) {
-        TConnectionOwnerInfo Info;
-        const auto* C = dynamic_cast<const TConnection*>(P);
-        if (!C || !C->Symbol())
-            return Info;
-        Info.Symbol = C->Symbol();
-        if (const IConnectionSymbol* S = C->PlacedSymbol())
-            Info.SymbolType = S->SymbolType1();
+TConnectionOwnerInfo TConnection::ConnectionOwner() const
+{
+    TConnectionOwnerInfo Info;
+    if (!Symbol())
         return Info;
-    });
-    return true;
-}();
-
-} // namespace
+    Info.Symbol = Symbol();
+    if (const IConnectionSymbol* S = PlacedSymbol())
+        Info.SymbolType = S->SymbolType1();
+    return Info;
+}

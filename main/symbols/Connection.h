@@ -146,6 +146,7 @@ public:
     // where that leaves the coordinate range.
     bool GetWarningIconRect(TLongBox& ARect) const override;
     bool IsConnection() const override { return true; }
+    TConnectionOwnerInfo ConnectionOwner() const override;
     // The positioned object's parameters, then layer, I/O status and type and direction, then
     // the text parameters of each pin text both pins have.
     void CopyParms(const TMainObject* AConnection) override;

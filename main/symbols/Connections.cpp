@@ -1,7 +1,6 @@
 #include "symbols/Connections.h"
 
 #include "foundation/TextUtils.h"
-#include "model/FigurObject.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "platform/rtl/Exceptions.h"
@@ -760,83 +759,78 @@ int SortPLCAddrOrder(TMainObject* O1, TMainObject* O2)
     return NaturalGreater(A1, A2) ? 1 : -1;
 }
 
-namespace {
+// ---- the pin list of a figure
 
-// What a figure of the model does with its pins; registered when the pins are linked.
-const bool FigureServicesRegistered = [] {
-    TFigureConnectionServices S;
-    S.Free = [](TConnections* L) { delete L; };
-    S.Copy = [](const TConnections* L) { return L->Copy(); };
-    S.Count = [](const TConnections* L) { return L->Count(); };
-    S.Equal = [](const TConnections* A, const TConnections* B) { return A->ObjCompare(B); };
-    S.Insert = [](TConnections*& L, TConnection* C, bool AElectrical, TStatusObject* AOwner) {
+bool TConnections::SamePins(const IFigureConnections& AOther) const
+{
+    const auto* Other = dynamic_cast<const TConnections*>(&AOther);
+    return Other && ObjCompare(Other);
+}
+
+void TConnections::AddPin(TConnection* AConnection, bool AElectrical, TStatusObject* AOwner)
+{
+    if (!AConnection)
+        return;
+    AConnection->SetElectrical(AElectrical);
+    InsertConnection(AOwner, AConnection);
+}
+
+void TConnections::MakeSinglePin(const T3DLongPoint& APos, TStatusObject* AOwner)
+{
+    FreeObjects();
+    auto* C = new TConnection(APos, 0);
+    C->SetElectrical(true);
+    C->SetNoDotCount(true);
+    InsertConnection(AOwner, C);
+}
+
+void TConnections::OffsetPins(const T3DLongPoint& AOffset, bool DoPinNameTextPos)
+{
+    for (int I = 0; I < Count(); ++I) {
+        TConnection* C = GetItem(I);
         if (!C)
-            return;
-        if (!L)
-            L = new TConnections(2);
-        C->SetElectrical(AElectrical);
-        L->InsertConnection(AOwner, C);
-    };
-    S.MakeSingle = [](TConnections*& L, const T3DLongPoint& APos, TStatusObject* AOwner) {
-        if (!L)
-            L = new TConnections(2);
-        L->FreeObjects();
-        auto* C = new TConnection(APos, 0);
-        C->SetElectrical(true);
-        C->SetNoDotCount(true);
-        L->InsertConnection(AOwner, C);
-    };
-    S.SetElectrical = [](TConnections* L, bool V) { L->SetElectrical(V); };
-    S.Offset = [](TConnections* L, const T3DLongPoint& AOffset, bool DoPinNameTextPos) {
-        for (int I = 0; I < L->Count(); ++I) {
-            TConnection* C = L->GetItem(I);
-            if (!C)
-                continue;
-            C->TStatusPoint::SetPosition(Offset3DPointCopy(C->Position(), true, AOffset));
-            TGdrText* Name = C->PinTexts() ? C->PinTexts()->PinNameText() : nullptr;
-            if (DoPinNameTextPos && Name)
-                Name->SetPosition(Offset3DPointCopy(Name->Position(), true, AOffset));
-        }
-    };
-    S.Rotate = [](TConnections* L, Integer ADirection, const T3DLongPoint& ARef) {
-        L->OffsetRotate(d_XY, ADirection, ARef);
-    };
-    S.Mirror = [](TConnections* L, bool Vertical, const T3DLongPoint& ARef) {
-        for (int I = 0; I < L->Count(); ++I)
-            if (TConnection* C = L->GetItem(I)) {
-                C->SetPosition(Offset3DPointCopy(C->Position(), false, ARef));
-                C->Mirror(Vertical);
-                C->SetPosition(Offset3DPointCopy(C->Position(), true, ARef));
-            }
-    };
-    S.LongRect = [](const TConnections* L, TLongRect& R, bool WithTexts) {
-        L->ConnectionsLongRect(R, WithTexts);
-    };
-    S.MoveLay = [](TConnections* L, Integer ALay, Integer NewLay) { L->MoveLay(ALay, NewLay); };
-    S.RemoveLay = [](TConnections* L, Integer ALay) { L->RemoveLay(ALay); };
-    S.StretchThreshold = [](TConnections* L, TSymbolType AType, Integer& AX) {
-        if (L->Count() == 0)
-            return false;
-        if (AType == st_Cable) {
-            if (L->Count() >= 2) {
-                if (L->GetItem(1)->X < L->GetItem(0)->X)
-                    L->Exchange(0, 1);
-                L->GetItem(1)->SetCableScreen(true);
-            }
-            AX = L->GetItem(0)->X;
-            return true;
-        }
-        // A bus bar stretches at its right end.
-        AX = L->GetItem(0)->X;
-        for (int I = 1; I < L->Count(); ++I)
-            AX = std::max(AX, L->GetItem(I)->X);
-        return true;
-    };
-    SetFigureConnectionServices(S);
-    return true;
-}();
+            continue;
+        C->TStatusPoint::SetPosition(Offset3DPointCopy(C->Position(), true, AOffset));
+        TGdrText* Name = C->PinTexts() ? C->PinTexts()->PinNameText() : nullptr;
+        if (DoPinNameTextPos && Name)
+            Name->SetPosition(Offset3DPointCopy(Name->Position(), true, AOffset));
+    }
+}
 
-} // namespace
+void TConnections::RotatePins(Integer ADirection, const T3DLongPoint& ARef)
+{
+    OffsetRotate(d_XY, ADirection, ARef);
+}
+
+void TConnections::MirrorPins(bool Vertical, const T3DLongPoint& ARef)
+{
+    for (int I = 0; I < Count(); ++I)
+        if (TConnection* C = GetItem(I)) {
+            C->SetPosition(Offset3DPointCopy(C->Position(), false, ARef));
+            C->Mirror(Vertical);
+            C->SetPosition(Offset3DPointCopy(C->Position(), true, ARef));
+        }
+}
+
+bool TConnections::StretchThreshold(TSymbolType AType, Integer& AX)
+{
+    if (Count() == 0)
+        return false;
+    if (AType == st_Cable) {
+        if (Count() >= 2) {
+            if (GetItem(1)->X < GetItem(0)->X)
+                Exchange(0, 1);
+            GetItem(1)->SetCableScreen(true);
+        }
+        AX = GetItem(0)->X;
+        return true;
+    }
+    // A bus bar stretches at its right end.
+    AX = GetItem(0)->X;
+    for (int I = 1; I < Count(); ++I)
+        AX = std::max(AX, GetItem(I)->X);
+    return true;
+}
 
 void GetConnectionLinkText(TConnection* AConnection, const TLines* ALines,
                            TNameStringList*& AResult)

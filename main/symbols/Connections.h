@@ -4,6 +4,7 @@
 // searches return (those only borrow their pins). Every operation walks the pins in list order.
 
 #include "model/ObjectLists.h"
+#include "model/SymbolParts.h"
 #include "symbols/Connection.h"
 
 #include <functional>
@@ -12,9 +13,20 @@ class TGdrLine;
 class TLines;
 class TNameStringList;
 
-class TConnections : public TObjectList {
+class TConnections : public TObjectList, public IFigureConnections {
 public:
     explicit TConnections(int ALimit = 0);
+
+    // ---- the pin list of a figure
+    TConnections* ConnectionList() override { return this; }
+    int PinCount() const override { return Count(); }
+    bool SamePins(const IFigureConnections& AOther) const override;
+    void AddPin(TConnection* AConnection, bool AElectrical, TStatusObject* AOwner) override;
+    void MakeSinglePin(const T3DLongPoint& APos, TStatusObject* AOwner) override;
+    void OffsetPins(const T3DLongPoint& AOffset, bool DoPinNameTextPos) override;
+    void RotatePins(Integer ADirection, const T3DLongPoint& ARef) override;
+    void MirrorPins(bool Vertical, const T3DLongPoint& ARef) override;
+    bool StretchThreshold(TSymbolType AType, Integer& AX) override;
 
     // A new list of copies of the pins.
     TConnections* Copy() const;
@@ -35,7 +47,7 @@ public:
     void RemoveConnection(TDrawControl* ADCt, TConnection* AConnection, bool DisposeIt);
     void DeleteConnection(TConnection* AConnection) { Remove(AConnection); }
     // Frees the pins on layer ALay.
-    void RemoveLay(Integer ALay);
+    void RemoveLay(Integer ALay) override;
     void ClearProcessed();
 
     // ---- drawing and changes of every pin
@@ -51,9 +63,9 @@ public:
     void ScaleConnections(double AScale, const T3DLongPoint& ARef);
     // Stores ADir as every pin's direction; the texts are not turned.
     void SetDirection(Integer ADir);
-    void MoveLay(Integer ALay, Integer NewLay);
+    void MoveLay(Integer ALay, Integer NewLay) override;
     void SetPinTextVisible(Integer ATextType, bool SetIt);
-    void SetElectrical(bool Value);
+    void SetElectrical(bool Value) override;
 
     // ---- pin texts
     void SetPinTexts(Integer ATextType, const String& AText);
@@ -123,7 +135,7 @@ public:
 
     // ---- extents
     void ConnectionsLongBox(TLongBox& ABox) const;
-    void ConnectionsLongRect(TLongRect& ARect, bool WithTexts) const;
+    void ConnectionsLongRect(TLongRect& ARect, bool WithTexts) const override;
     // This list's pin points whose counterparts in AConnections (the library type's pins, at
     // least as many) are visible.
     void ConnectionsVisibleLongRect(TLongRect& ARect, const TConnections* AConnections) const;

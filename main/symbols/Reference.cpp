@@ -4,7 +4,6 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/TextUtils.h"
 #include "model/DefTexts.h"
-#include "model/FigurObject.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <cmath>
@@ -26,6 +25,11 @@ Word ScaledTextSize(Integer ASize, double AScale)
 void SetActiveDefTextsProvider(TActiveDefTextsProvider AProvider)
 {
     GActiveDefTexts = std::move(AProvider);
+}
+
+bool HasActiveDefTextsProvider()
+{
+    return bool(GActiveDefTexts);
 }
 
 const TGdrText* ReferenceDefaultText(TMainTextType ATextType)
@@ -339,18 +343,3 @@ QChar TReference::Separator() const
         return ShowAllRef() && InColumn() ? QChar(TextLineBreak) : QChar(u',');
     return FRefType == rt_SingleRef ? QChar(u',') : QChar(TextLineBreak);
 }
-
-namespace {
-
-// What a figure of the model does with its reference; registered when references are linked.
-const bool FigureServicesRegistered = [] {
-    TFigureReferenceServices S;
-    S.Free = [](TReference* R) { delete R; };
-    S.Copy = [](const TReference* R) { return R->Copy(); };
-    S.SetOwner = [](TReference* R, TStatusObject* AOwner) { R->SetOwner(AOwner); };
-    S.Position = [](const TReference* R) { return R->Position(); };
-    SetFigureReferenceServices(S);
-    return true;
-}();
-
-} // namespace

@@ -7,6 +7,7 @@
 // until then those kinds hold no reference object (as when no project window is active).
 
 #include "model/GdrText.h"
+#include "model/SymbolParts.h"
 
 #include <functional>
 #include <vector>
@@ -34,6 +35,7 @@ constexpr Cardinal rf_Active = 0x80;
 // settings' default texts, or the built-in ones before the settings exist.
 using TActiveDefTextsProvider = std::function<TDefTexts*()>;
 void SetActiveDefTextsProvider(TActiveDefTextsProvider AProvider);
+bool HasActiveDefTextsProvider();
 // The default text of ATextType for a new reference (see above); never nil.
 const TGdrText* ReferenceDefaultText(TMainTextType ATextType);
 
@@ -72,7 +74,7 @@ private:
     std::vector<TObject*> FRefList;
 };
 
-class TReference : public TStatusObject {
+class TReference : public TStatusObject, public IFigureReference {
 public:
     explicit TReference(TStatusObject* AOwner);
     ~TReference() override;
@@ -89,7 +91,8 @@ public:
     void UnDraw(TDrawControl* ADCt);
 
     TStatusObject* Owner() const { return FOwner; }
-    void SetOwner(TStatusObject* Value) { FOwner = Value; }
+    void SetOwner(TStatusObject* Value) override { FOwner = Value; }
+    TReference* ReferenceObject() override { return this; }
 
     TRefType RefType() const { return FRefType; }
     // Rebuilds the reference object for the kind (see docs/ARCHITECTURE.md).
@@ -119,7 +122,7 @@ public:
     void SetColumnLines(Integer Value);
 
     // The single text's position, the zero point otherwise.
-    T3DLongPoint Position() const;
+    T3DLongPoint Position() const override;
     void SetPosition(const T3DLongPoint& APos);
     T3DLongPoint MovedPosition() const { return Position(); }
     void SetMovedPosition(const T3DLongPoint& APos) { SetPosition(APos); }

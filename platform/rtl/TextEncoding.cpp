@@ -31,6 +31,11 @@ void SetAnsiCodec(TAnsiCodec codec)
     AnsiCodec() = std::move(codec);
 }
 
+bool HasAnsiCodec()
+{
+    return AnsiCodec().Decode && AnsiCodec().Encode;
+}
+
 TTextEncoding DetectTextEncoding(const QByteArray& bytes)
 {
     const QByteArrayView view(bytes);

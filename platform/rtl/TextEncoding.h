@@ -34,6 +34,7 @@ struct TAnsiCodec {
     std::function<QByteArray(const String&)> Encode;
 };
 void SetAnsiCodec(TAnsiCodec codec);
+bool HasAnsiCodec();
 // Text in the ANSI code page (the registered codec, else Latin-1), without detection.
 String AnsiToString(const QByteArray& bytes);
 QByteArray StringToAnsi(const String& text);

@@ -1,6 +1,8 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "startup/RegisterAll.h"
+
 #include <cstdlib>
 
 // Tests run headless: no display, no user settings touched.
@@ -11,5 +13,8 @@ int main(int argc, char** argv)
     ::setenv("MRL_PROGRAM_DIR", MRL_PROGRAM_DIR, 0);
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
+    // Tests see the libraries as the program does; a test that needs other answers replaces a
+    // hook and restores it.
+    RegisterAll();
     return RUN_ALL_TESTS();
 }

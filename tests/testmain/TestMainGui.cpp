@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "startup/RegisterAll.h"
+
 #include <cstdlib>
 
 // GUI tests run headless as well: the offscreen platform has fonts and painting, no display.
@@ -11,5 +13,8 @@ int main(int argc, char** argv)
     ::setenv("MRL_PROGRAM_DIR", MRL_PROGRAM_DIR, 0);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // Tests see the libraries as the program does; a test that needs other answers replaces a
+    // hook and restores it.
+    RegisterAll();
     return RUN_ALL_TESTS();
 }

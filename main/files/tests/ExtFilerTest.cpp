@@ -308,15 +308,12 @@ TEST_F(ExtObjBlocks, SettingsChooseTheForm)
     home.Write("KvnCad.INI", "[SystemData]\r\nCompressObjects=No\r\n");
     SetProgramFolder(home.Path() + u'/');
     SetHomeFolder(home.Path() + u'/');
-    ClearSettingsHooks();
-    RegisterExtObjSettingsHook();
     SetExtObjAsciiFormat(true);
     bool startFailed = false;
     CreateGlobalSettings(startFailed);
     EXPECT_FALSE(startFailed);
     EXPECT_FALSE(IsCompressObjects());
     SaveAndFreeGlobalSettings();
-    ClearSettingsHooks();
     SetProgramFolder(oldProgram);
     SetHomeFolder(oldHome);
 }

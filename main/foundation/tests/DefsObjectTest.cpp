@@ -662,7 +662,8 @@ TEST_F(DefsObjectTest, GlobalLifeCycleRunsHooksAndReportsFailures)
     std::vector<QString> calls;
     static int freed = 0;
     freed = 0;
-    RegisterSettingsHook({[&](TDefsObject& ADefs) {
+    RegisterSettingsHook(QStringLiteral("test"),
+                         {[&](TDefsObject& ADefs) {
                               calls.push_back(QStringLiteral("created"));
                               ADefs.SetAliases(
                                   {reinterpret_cast<TAlias*>(new int(1)), [](TAlias* p) {
@@ -687,13 +688,13 @@ TEST_F(DefsObjectTest, GlobalLifeCycleRunsHooksAndReportsFailures)
     EXPECT_EQ(freed, 1);
 
     // A failing hook: text 86, no object, start failed.
-    ClearSettingsHooks();
-    RegisterSettingsHook({[](TDefsObject&) { throw Exception(QStringLiteral("broken")); }, {}});
+    RegisterSettingsHook(QStringLiteral("test"),
+                         {[](TDefsObject&) { throw Exception(QStringLiteral("broken")); }, {}});
     CreateGlobalSettings(startFailed);
     EXPECT_TRUE(startFailed);
     EXPECT_TRUE(SettingsLoadFailed());
     EXPECT_EQ(Defs(), nullptr);
-    ClearSettingsHooks();
+    RemoveSettingsHook(QStringLiteral("test"));
 
     // A settings file that cannot be written: text 87, the object exists.
     startFailed = false;

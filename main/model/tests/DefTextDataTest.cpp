@@ -30,16 +30,6 @@ struct TLogCapture {
     QStringList Lines;
 };
 
-// Registers the default-texts hook for the time of a test.
-struct TDefTextsHook {
-    TDefTextsHook()
-    {
-        ClearSettingsHooks();
-        RegisterDefTextsSettingsHook();
-    }
-    ~TDefTextsHook() { ClearSettingsHooks(); }
-};
-
 } // namespace
 
 TEST(DefTextData, RoundTripKeepsEveryField)
@@ -182,7 +172,6 @@ TEST(DefTextData, DamagedStringsChangeNothingAndNameTheField)
 
 TEST(DefTextData, SettingsTextsOnAnEmptyFileAreTheDefaults)
 {
-    TDefTextsHook Hook;
     TTestSettings Settings;
     TDefTexts* Texts = Settings->Texts();
     ASSERT_NE(Texts, nullptr);
@@ -197,7 +186,6 @@ TEST(DefTextData, SettingsTextsOnAnEmptyFileAreTheDefaults)
 
 TEST(DefTextData, SettingsTextsRoundTripThroughTheFile)
 {
-    TDefTextsHook Hook;
     String Saved;
     String PreTexts;
     {
@@ -246,7 +234,6 @@ TEST(DefTextData, SettingsTextsRoundTripThroughTheFile)
 
 TEST(DefTextData, DamagedSettingsStringGivesTheDefaultAndALogLine)
 {
-    TDefTextsHook Hook;
     TLogCapture Log;
     TTestSettings Settings(QStringLiteral("[DefaultTextData]\nDefText2=,1,,1,2\n"
                                           "DefText3=,0,,7,8,9,0,0,30,0,0,0,0,0,0\n"));

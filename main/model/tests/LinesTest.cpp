@@ -538,13 +538,12 @@ TEST_F(LinesTest, SelectToIntersectFollowsPlainJoinsAndSignals)
     struct TPin : TJoinPoint {
         using TJoinPoint::TJoinPoint;
         bool IsConnection() const override { return true; }
+        TConnectionOwnerInfo ConnectionOwner() const override { return Owner; }
+        TConnectionOwnerInfo Owner;
     } Signal({2000, 0, 0}, 0);
     TLongRectObj SignalSymbol;
     C->FirstPoint()->JointTo()->ConnectPoint(&Signal);
-    SetConnectionOwnerLookup([&](const TJoinPoint* P) {
-        return P == &Signal ? TConnectionOwnerInfo{&SignalSymbol, st_Signal}
-                            : TConnectionOwnerInfo{};
-    });
+    Signal.Owner = {&SignalSymbol, st_Signal};
     TBorrowedList<TObjectList> R(Lines.SelectToIntersect(A, A->LastPoint(), false));
     ASSERT_NE(R, nullptr);
     // B, the signal and C; the branching at 3000 ends the walk.
@@ -555,7 +554,7 @@ TEST_F(LinesTest, SelectToIntersectFollowsPlainJoinsAndSignals)
     EXPECT_TRUE(B->AllPointsSelected());
     EXPECT_EQ(R->IndexOf(D), -1);
     EXPECT_EQ(R->IndexOf(E), -1);
-    SetConnectionOwnerLookup({});
+    Signal.Owner = {};
     TBorrowedList<TObjectList> Stop(Lines.SelectToIntersect(A, A->LastPoint(), false));
     ASSERT_NE(Stop, nullptr);
     EXPECT_EQ(Stop->Count(), 1); // without knowing the pin's symbol the walk stops there

@@ -147,12 +147,7 @@ TEST(WireNoData, ExcludedSignalsAndCopyParms)
 
 TEST(WireNoData, SettingsHoldTheDefaults)
 {
-    ClearSettingsHooks();
-    RegisterWireNoSettingsHook();
-    {
-        TTestSettings Settings;
-        ASSERT_NE(Settings->WireNoData(), nullptr);
-        EXPECT_EQ(Settings->WireNoData()->SymbolName(), "WIRENO");
-    }
-    ClearSettingsHooks();
+    TTestSettings Settings;
+    ASSERT_NE(Settings->WireNoData(), nullptr);
+    EXPECT_EQ(Settings->WireNoData()->SymbolName(), "WIRENO");
 }

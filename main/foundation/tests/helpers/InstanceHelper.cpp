@@ -4,6 +4,7 @@
 // MRL_AUTO_RELEASE set) and ends on "quit". A later start prints "handed" and ends.
 
 #include "foundation/SingleInstance.h"
+#include "startup/RegisterAll.h"
 
 #include "platform/rtl/Classes.h"
 
@@ -27,6 +28,7 @@ void Print(const QString& line)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    RegisterAll();
     if (CheckSingleInstance()) {
         Print(QStringLiteral("handed"));
         return 0;

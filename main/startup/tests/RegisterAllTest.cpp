@@ -1,0 +1,74 @@
+#include "startup/RegisterAll.h"
+
+#include "foundation/GlobalSettings.h"
+#include "model/SymbolParts.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+// The test main has run RegisterAll(), as the program's start-up does.
+
+namespace {
+
+bool Linked(const THookInfo& AHook)
+{
+    return LinkedLibraries().contains(QLatin1String(AHook.FilledBy));
+}
+
+} // namespace
+
+TEST(RegisterAll, EveryHookOfALinkedLibraryIsFilled)
+{
+    for (const THookInfo& Hook : AllHooks())
+        if (Linked(Hook))
+            EXPECT_TRUE(Hook.IsFilled())
+                << Hook.Name << " is not filled: " << Hook.FilledBy
+                << " must fill it in its Register function, called from RegisterAll()";
+}
+
+TEST(RegisterAll, HooksAreNamedOnceAndSayWhoFillsThem)
+{
+    QSet<QString> Names;
+    for (const THookInfo& Hook : AllHooks()) {
+        const QString Name = QLatin1String(Hook.Name);
+        EXPECT_FALSE(Name.isEmpty());
+        EXPECT_FALSE(Names.contains(Name)) << Hook.Name << " is listed twice";
+        Names.insert(Name);
+        EXPECT_STRNE(Hook.FilledBy, "") << Hook.Name;
+        ASSERT_NE(Hook.IsFilled, nullptr) << Hook.Name;
+    }
+    // Hooks that libraries still to come fill: reported, so they are seen.
+    for (const THookInfo& Hook : AllHooks())
+        if (!Linked(Hook))
+            RecordProperty(Hook.Name, Hook.FilledBy);
+}
+
+TEST(RegisterAll, RunningItAgainChangesNothing)
+{
+    const QStringList Before = SettingsHookNames();
+    ASSERT_FALSE(Before.isEmpty());
+    RegisterAll();
+    EXPECT_EQ(SettingsHookNames(), Before);
+    for (const THookInfo& Hook : AllHooks())
+        if (Linked(Hook))
+            EXPECT_TRUE(Hook.IsFilled()) << Hook.Name;
+}
+
+TEST(RegisterAll, AMissingRegistrationIsSeen)
+{
+    const auto Filled = [](const char* AName) {
+        for (const THookInfo& Hook : AllHooks())
+            if (QLatin1String(Hook.Name) == QLatin1String(AName))
+                return Hook.IsFilled();
+        ADD_FAILURE() << AName << " is not listed";
+        return false;
+    };
+    SetFigureConnectionsFactory({});
+    RemoveSettingsHook(QStringLiteral("embedded-object blocks"));
+    EXPECT_FALSE(Filled("pin lists of figures"));
+    EXPECT_FALSE(Filled("settings hook: embedded-object blocks"));
+    RegisterAll();
+    EXPECT_TRUE(Filled("pin lists of figures"));
+    EXPECT_TRUE(Filled("settings hook: embedded-object blocks"));
+}
