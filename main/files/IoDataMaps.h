@@ -21,7 +21,7 @@ public:
     // When AValue is an integer n below the count and entry n equals AValue, n; otherwise the
     // list's own search (without regard to case). True when found.
     static bool FindString(const TStringList* AMapList, const String& AValue, int& MapIndex);
-    // Import (MapInput) or export mapping of a value; see docs/ARCHITECTURE.md. The untrimmed
+    // Import (MapInput) or export mapping of a value; see main/files/README.md. The untrimmed
     // value when nothing applies.
     String MapData(const String& AValue, const String& DfValue, bool MapInput);
     // Replaces the first item of every pair by the second, pair by pair, each occurrence found

@@ -3,7 +3,7 @@
 // The line-format engine: one TIoDataTypes describes one line-based text format, read from a
 // definition file (.DEF) of the program folder, and reads and writes the lines of such files
 // through its record types. The project and symbol file reader and writer derives from it.
-// See docs/ARCHITECTURE.md, "main/files: the line-format engine".
+// See main/files/README.md, "The line-format engine".
 
 #include "files/IoDataFields.h"
 #include "files/IoDataMaps.h"

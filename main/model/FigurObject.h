@@ -114,7 +114,7 @@ public:
 
     // ---- symbol types and flags
     TSymbolType SymbolType1() const { return FSymbolType1; }
-    // Adapts the figure to the new type (see docs/ARCHITECTURE.md).
+    // Adapts the figure's pins and texts to the new type (see main/model/README.md).
     void SetSymbolType1(TSymbolType Value);
     TSymbolType SymbolType2() const { return FSymbolType2; }
     void SetSymbolType2(TSymbolType Value) { FSymbolType2 = Value; }
@@ -184,7 +184,7 @@ public:
     // The title of state AState (" [StateTitles]", key "State" and the number).
     String GetStateTitle(Integer AState) const;
     void SetStateTitle(Integer AState, const String& ATitle);
-    // One line a state, the state number as the line's object (see docs/ARCHITECTURE.md).
+    // One line a state, the state number as the line's object.
     void GetStateTitles(TStrings* AList) const;
     // States shown as layers while a symbol is designed: every line, arc, free text and data
     // field of state s other than 0 goes to layer |s| (at most 255); LaysToStates takes the

@@ -189,7 +189,7 @@ public:
     void GetLongestSegment(TJoinPoint*& P1, TJoinPoint*& P2, Integer& ALength) const;
     // The middle of the segment from point AIndex to the next.
     T3DLongPoint GetCenterOfLineSegment(int AIndex) const;
-    // The text position lies within 10000 / AScale of the segment (see docs/ARCHITECTURE.md).
+    // The text position lies within 10000 / AScale of the segment (see main/model/README.md).
     bool IsTextPosAtSegment(const T3DLongPoint& ATextPos, const T3DLongPoint& P1,
                             const T3DLongPoint& P2, double AScale = 1) const;
     // The screen rectangle of the segment from point AIndex to the next.
@@ -211,7 +211,7 @@ public:
     // it meets is freed instead. ALine is left without points. False when the result would be
     // too long (nothing changes then).
     bool UniteLine(bool FromFirstPoint, bool InsertLine, TGdrLine* ALine);
-    // Unites this line with the lines joined to its ends (see docs/ARCHITECTURE.md).
+    // Unites this line with the lines joined to its ends (see main/model/README.md).
     void UniteJointEqualLines(TLines* ALines, TJoins* AJoins);
     // The same with a quicker way to find the line of a point; AOnUnite takes every line united
     // into this one (left without points) and disposes of it.
@@ -224,7 +224,7 @@ public:
     bool AnyExtendedSegments() const;
     void RemoveExtendedSegments();
     // Toggles the corner at APoint between 90 degrees and a chamfer of ABend (see
-    // docs/ARCHITECTURE.md). The point taken out is not freed: the caller owns SkipPoint.
+    // main/model/README.md). The point taken out is not freed: the caller owns SkipPoint.
     bool Toggle45_90dgCorner(TJoinPoint* APoint, Integer ABend, int& SkipIndex,
                              TJoinPoint*& SkipPoint, TJoinPoint*& NewPoint);
     // Makes the outline a cloud of arcs of at most AArc chord, bulging outwards (a closed

@@ -3,7 +3,7 @@
 // How lines look: the table of the 55 line styles and the painter that draws a path in one of
 // them, with the flow arrows, insulation marks and line gaps of a line. Every length of a style
 // is a paper length in 1/1000 mm (like pen widths); the painter turns it into document units
-// through the page scale of the drawing context. See docs/ARCHITECTURE.md ("line styles").
+// through the page scale of the drawing context. See main/model/README.md ("Line styles").
 
 #include "foundation/Geometry.h"
 #include "foundation/SharedTypes.h"
@@ -79,7 +79,7 @@ struct TSideLine {
 
 struct TLineStyleDef {
     TLineStyle Style;
-    const char* Name; // for the architecture table and test names
+    const char* Name; // for the style table of main/model/README.md and test names
     TStyleBody Body;
     TDashKind Dash;        // the stroke (Stroke, Pipe, Pattern)
     bool Outline;          // band: its two long sides

@@ -119,7 +119,7 @@ public:
     void LinesRect(TDrawControl* ADCt, TRect& ARect) const;
 
     // ---- finders
-    // The line at APoint within ASearchSnap (see docs/ARCHITECTURE.md, "finding lines"):
+    // The line at APoint within ASearchSnap (see main/model/README.md, "Finding lines"):
     // points first, then segments, cycling from the found index; APoint moves onto the line.
     TGdrLine* PosFindLineAndPoint(T3DLongPoint& APoint, bool UseZ, Byte ALay,
                                   const TSnap& ASearchSnap, const TSnap& ASnap, double APageScale,
@@ -211,7 +211,7 @@ private:
 void CompareAndJoinPoints(TJoinPoint* A, TJoinPoint* B, Integer LayA, Integer LayB, TGdrLine* LineA,
                           TGdrLine* LineB, TLines* Lines, TJoins*& Joins);
 // Joins APoint (a point of ALine, or a connection) to ATarget (a point of ALine2 or a
-// connection) in one group of AJoins, splitting lines where needed (see docs/ARCHITECTURE.md);
+// connection) in one group of AJoins, splitting lines where needed (see main/model/README.md);
 // the new piece split off ALine2, or nil.
 TGdrLine* JoinPointsAndSplit(TGdrLine* ALine, TGdrLine* ALine2, TLines* ALines, TJoins* AJoins,
                              TJoinPoint* APoint, TJoinPoint* ATarget, bool StartOfSeg,

@@ -4,7 +4,7 @@
 // TStatusPoint > TJoinPoint, plus the small rectangle object TLongRectObj.
 //
 // Release is delete through the virtual destructor; a descendant's destructor releases what it
-// owns. Operations a root cannot answer raise EAbstractError (see docs/ARCHITECTURE.md).
+// owns. Operations a root cannot answer raise EAbstractError (see main/model/README.md).
 
 #include "foundation/BitFlags.h"
 #include "foundation/Geometry.h"
@@ -42,7 +42,7 @@ public:
     // Does nothing here; status objects copy their parameters (CopyParms).
     virtual void Assign(const TMainObject* AObject);
     // Copies every public read-write property of AObject that this object also has, through
-    // the setters, the most derived class's properties first (see docs/ARCHITECTURE.md).
+    // the setters, the most derived class's properties first (see main/model/README.md).
     virtual void PropertiesAssign(const TMainObject* AObject);
     // Bytes held, for the memory statistics only.
     virtual int SizeIs() const;

@@ -4,7 +4,7 @@
 // removing an entry leaves it alive; the list frees its entries only when it is released
 // (delete) or an entry is disposed. Lists that only borrow their entries (search results,
 // selections) are released with FreeKeepObjects. Every insertion and removal passes the
-// virtual hook ObjectNotify (see docs/ARCHITECTURE.md).
+// virtual hook ObjectNotify (see main/model/README.md, "Object lists").
 
 #include "model/MainObject.h"
 

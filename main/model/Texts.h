@@ -127,7 +127,7 @@ public:
                          TObjectList*& FoundTexts) const;
     void GetLinkedTexts(TTexts*& FoundTexts) const;
     // The set of texts reached from AText through chains of overlapping rectangles, in list
-    // order (see docs/ARCHITECTURE.md).
+    // order, following the chains with a work list (see main/model/README.md).
     void FindOverlappingTexts(bool IncludeCurrent, TOverlapMode OverlapMode, TGdrText* AText,
                               TTexts*& FoundTexts);
 

@@ -145,7 +145,7 @@ public:
     void ClearUsed();
 
     // ---- hierarchy ----
-    // AChildID lies below AParentID at any depth (case ignored; see ARCHITECTURE.md).
+    // AChildID lies below AParentID at any depth (case ignored; see main/project/README.md).
     bool StrIsChild(const String& AParentID, const String& AChildID) const;
     static bool StrIsChild(const String& AParentID, const String& AChildID,
                            const TRefIDSyntax& ASyntax);

@@ -253,7 +253,7 @@ public:
     // Exchanges I/O status, I/O type and references with C, and the pin texts' strings (and,
     // unless the owner is a terminal, their visibility) when both have pin texts.
     void PinSwop(TConnection* C);
-    // Gives or takes the pin's reference (see docs/ARCHITECTURE.md).
+    // Gives or takes the pin's reference (see main/symbols/README.md).
     void ActivateReference(bool AActivate);
 
     // ---- pin texts (nothing, or false, without them)

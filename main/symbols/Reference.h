@@ -95,7 +95,7 @@ public:
     TReference* ReferenceObject() override { return this; }
 
     TRefType RefType() const { return FRefType; }
-    // Rebuilds the reference object for the kind (see docs/ARCHITECTURE.md).
+    // Rebuilds the reference object for the kind (see main/symbols/README.md).
     void SetRefType(TRefType Value);
     // Stores the kind as read from a file.
     void SetIORefType(TRefType Value) { FRefType = Value; }
