@@ -25,6 +25,7 @@ TEST(SplitDefinitionLine, TokensAfterTheKeyword)
         {"no keyword here", {}, "no keyword here"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line.toStdString());
         TDefinitionTokens tokens;
         QString line = c.Line;
         const int count = SplitDefinitionLine(tokens, QStringLiteral(".key"), u' ', line, u' ');

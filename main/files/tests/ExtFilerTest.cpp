@@ -126,7 +126,7 @@ TEST_F(ExtObjBlocks, HexForm)
     // Damage of any kind gives nothing.
     for (const QStringList& damaged : {lines.mid(0, 4), QStringList{"x"} + lines.mid(1),
                                        QStringList{lines[0], QStringLiteral("0G")}, QStringList{}})
-        EXPECT_FALSE(AsciiLinesToBytes(damaged));
+        EXPECT_FALSE(AsciiLinesToBytes(damaged)) << damaged.join(u'|').toStdString();
 }
 
 TEST_F(ExtObjBlocks, CompressedForm)
@@ -137,7 +137,7 @@ TEST_F(ExtObjBlocks, CompressedForm)
     ASSERT_GE(lines.size(), 3);
     const QStringList base64 = lines.mid(1);
     for (qsizetype i = 0; i + 1 < base64.size(); ++i)
-        EXPECT_EQ(base64[i].size(), 76);
+        EXPECT_EQ(base64[i].size(), 76) << "line " << i;
     const QByteArray text = base64.join(QStringLiteral("\r\n")).toLatin1();
     EXPECT_EQ(lines[0],
               QString::fromLatin1(
@@ -171,6 +171,7 @@ TEST_F(ExtObjBlocks, CompressedBombIsRefused)
 TEST_F(ExtObjBlocks, RoundTripThroughTheFile)
 {
     for (const bool compress : {true, false}) {
+        SCOPED_TRACE(compress ? "compressed" : "hex");
         SetExtObjAsciiFormat(compress);
         TTestObj picture(Sample(300));
         TTestObj ole(Sample(70), true);
@@ -204,6 +205,7 @@ TEST_F(ExtObjBlocks, RoundTripThroughTheFile)
 TEST_F(ExtObjBlocks, DamagedBlocksLeaveTheOthers)
 {
     for (const bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "compressed" : "hex");
         SetExtObjAsciiFormat(compress);
         TTestObj a(Sample(100)), b(Sample(400)), c(Sample(100));
         Save({&a, &b, &c});
@@ -263,6 +265,7 @@ TEST_F(ExtObjBlocks, MissingEndsAreErrors)
         {"file ends before the block", {}},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
         SetLines(c.Lines);
         TTestObj a2;
         a2.FValid = true;

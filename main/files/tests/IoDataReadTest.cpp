@@ -93,7 +93,7 @@ TEST_F(EngineTest, CuttingRecordLines)
         line->IoDataFields()->NewDecodeFieldData(buffer, line->IoDecodeData(), length);
         EXPECT_EQ(Values(line->IoDataFields()), c.Values) << c.Line.toStdString();
         EXPECT_EQ(length, c.Length) << c.Line.toStdString();
-        EXPECT_EQ(buffer.size(), c.Length);
+        EXPECT_EQ(buffer.size(), c.Length) << c.Line.toStdString();
     }
 
     // A record without separators cannot be cut.
@@ -294,6 +294,7 @@ TEST_F(EngineTest, AxisOrder)
     // Every code binds the three fields in another order, the same for reading and writing.
     QList<T3DLongPoint> orders;
     for (int code = 0; code < 6; ++code) {
+        SCOPED_TRACE(testing::Message() << "code " << code);
         engine->SetXYZCodes(code, true);
         EXPECT_EQ(fields->XYZCode(), code);
         const T3DLongPoint p = point();
@@ -373,6 +374,7 @@ TEST(IoDataTypes, TextTypes)
     EXPECT_FALSE(TIoDataTypes::IoDataTypeIsTTextType(io_LineDataField));
     // Every text type of a record kind leads back to a record kind of that text type.
     for (int kind = 0; kind < IoDataTypeCount; ++kind) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
         const TMainTextType text = TIoDataTypes::GetTTextType(TIo_DataType(kind));
         if (text != tt_None)
             EXPECT_EQ(TIoDataTypes::GetTTextType(TIoDataTypes::Getio_DataType(text)), text);

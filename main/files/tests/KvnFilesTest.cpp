@@ -85,15 +85,19 @@ TEST_F(KvnFileTest, LineEnds)
         {"\xEF\xBB\xBF", {}},
         {"\xEF\xBB\xBF\xC3\xA4\r\n\r\nz", {S("ä"), "", "z"}},
         // Only the first mark is one; invalid bytes become replacement characters.
-        {"\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\nb\xFF\xC3", {QChar(0xFEFF) + S("a"), S("b\uFFFD\uFFFD")}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a\r\nb\xFF\xC3",
+         {QChar(0xFEFF) + S("a"), S("b\uFFFD\uFFFD")}},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Content.toHex(' ').toStdString());
         TKvnFile file;
         ASSERT_EQ(file.OpenFile(Write("lines.txt", c.Content)), kfOK);
         EXPECT_EQ(ReadAll(file), c.Lines) << c.Content.toStdString();
     }
     // Both byte orders of UTF-16 split into lines; a trailing odd byte is dropped.
     for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
         TKvnFile file;
         ASSERT_EQ(file.OpenFile(Write("u.txt", Utf16(S("ä\r\n\r\nb\nc"), big) + "x")), kfOK);
         EXPECT_EQ(file.ReadLNFunc(), &TkvnCustomFile::ReadLnUnicode);
@@ -179,6 +183,7 @@ TEST_F(KvnFileTest, EncodingOfUnmarkedFiles)
                   {Utf16(S("x"), false), "Unicode"},
                   {Utf16(S("x"), true), "Unicode BigEndian"}};
     for (const auto& m : marked) {
+        SCOPED_TRACE(m.Name);
         TKvnFile file;
         file.SetCodePage(1250);
         ASSERT_EQ(file.OpenFile(Write("m.txt", m.Content)), kfOK);
@@ -522,6 +527,7 @@ TEST_F(KvnFileTest, SmallArchivesAreTakenForArchivesAgain)
             random = random * 1103515245 + 12345;
             content += QChar(char16_t(u'!' + (random >> 16) % 90));
         }
+        SCOPED_TRACE(testing::Message() << "length " << length);
         TKvnFile file;
         ASSERT_EQ(file.CreateFile(name), kfOK);
         file.SetInZip(true);

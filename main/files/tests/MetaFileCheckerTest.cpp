@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -12,7 +13,7 @@ using ziptest::Put16;
 using ziptest::Put32;
 
 // An enhanced metafile: its header, one 12-byte record of each type, the end record.
-QByteArray Enhanced(std::initializer_list<quint32> ATypes)
+QByteArray Enhanced(const std::vector<quint32>& ATypes)
 {
     QByteArray emf;
     Put32(emf, 1);
@@ -69,21 +70,22 @@ TFlags Flags(const TMetaFileChecker& AChecker)
 TEST(MetaFileChecker, EnhancedRecords)
 {
     struct TCase {
-        QByteArray Emf;
+        std::vector<quint32> Records;
         TFlags Expected;
     };
     const TCase cases[] = {
         // Lines and text only.
-        {Enhanced({4, 54, 84, 6}), {false, true, false, true}},
-        {Enhanced({87}), {false, false, true, false}},
-        {Enhanced({81}), {true, false, false, false}},
-        {Enhanced({76}), {true, false, false, false}},
-        {Enhanced({117}), {true, false, false, false}},
-        {Enhanced({75, 82, 113, 118}), {false, false, false, false}},
+        {{4, 54, 84, 6}, {false, true, false, true}},
+        {{87}, {false, false, true, false}},
+        {{81}, {true, false, false, false}},
+        {{76}, {true, false, false, false}},
+        {{117}, {true, false, false, false}},
+        {{75, 82, 113, 118}, {false, false, false, false}},
     };
     TMetaFileChecker checker;
     for (const TCase& c : cases) {
-        EXPECT_TRUE(checker.Check(c.Emf));
+        SCOPED_TRACE("records " + testing::PrintToString(c.Records));
+        EXPECT_TRUE(checker.Check(Enhanced(c.Records)));
         EXPECT_TRUE(Flags(checker) == c.Expected);
     }
 }
@@ -92,6 +94,7 @@ TEST(MetaFileChecker, OldStyleMetafilesAsTheirEnhancedCopy)
 {
     TMetaFileChecker checker;
     for (const bool placeable : {false, true}) {
+        SCOPED_TRACE(placeable ? "placeable" : "plain");
         // Stretched device-independent bitmap and polyline.
         EXPECT_TRUE(checker.Check(Windows({0x0F43, 0x0325}, placeable)));
         EXPECT_TRUE(Flags(checker) == (TFlags{true, false, true, false}));

@@ -43,7 +43,8 @@ TEST(Angles, DirectionIsExactOnTheAxesAndRoundedElsewhere)
     for (const Case& C : Cases) {
         EXPECT_EQ(DirectionBetweenPoints({100, 200, 7}, {100 + C.DX, 200 + C.DY, -3}), C.Expected)
             << C.DX << "," << C.DY;
-        EXPECT_EQ(DirectionOfVector(100, 200, 100 + C.DX, 200 + C.DY), C.Expected);
+        EXPECT_EQ(DirectionOfVector(100, 200, 100 + C.DX, 200 + C.DY), C.Expected)
+            << C.DX << "," << C.DY;
     }
     // Differences beyond 32 bits: the point form copes, the integer form raises.
     EXPECT_EQ(DirectionBetweenPoints({Min, 0, 0}, {Max, 0, 0}), 0);
@@ -150,7 +151,7 @@ TEST(Angles, PlaneSwaps)
         Integer X = 1, Y = 2, Z = 3;
         SwapAxesForPlane(Plane, X, Y, Z);
         SwapAxesForPlane(Plane, X, Y, Z);
-        EXPECT_EQ((T3DLongPoint{X, Y, Z}), (T3DLongPoint{1, 2, 3}));
+        EXPECT_EQ((T3DLongPoint{X, Y, Z}), (T3DLongPoint{1, 2, 3})) << "plane " << Plane;
     }
     Integer X = 1, Y = 2, Z = 3;
     SwapAxesForPlane(d_YZ, X, Y, Z);
@@ -210,7 +211,8 @@ TEST(Angles, ConstrainToOrthoDirectionBands)
         const bool Changed = ConstrainToOrthoDirection(C.Allow45, d_XY, A, B);
         EXPECT_EQ(B, (T3DLongPoint{A.X + C.ExpectedDX, A.Y + C.ExpectedDY, 4}))
             << C.Allow45 << " " << C.DX << "," << C.DY;
-        EXPECT_EQ(Changed, C.DX != C.ExpectedDX || C.DY != C.ExpectedDY);
+        EXPECT_EQ(Changed, C.DX != C.ExpectedDX || C.DY != C.ExpectedDY)
+            << C.Allow45 << " " << C.DX << "," << C.DY;
     }
 }
 

@@ -28,7 +28,13 @@ TEST(BitFlags, SetAndTestEveryWidthAndName)
     Cardinal C = 0xFFFFFFFF;
     SetLongBits2(C, 0x10, false);
     EXPECT_EQ(C, 0xFFFFFFEFu);
-    for (bool (*Has)(Cardinal, Cardinal) : {&LongHasBits, &LongHasBits2, &LongHasBits3}) {
+    const std::pair<const char*, bool (*)(Cardinal, Cardinal)> names[] = {
+        {"LongHasBits", &LongHasBits},
+        {"LongHasBits2", &LongHasBits2},
+        {"LongHasBits3", &LongHasBits3},
+    };
+    for (const auto& [name, Has] : names) {
+        SCOPED_TRACE(name);
         EXPECT_TRUE(Has(L, 0x80000000u));
         EXPECT_FALSE(Has(L, 0x80000001u));
     }

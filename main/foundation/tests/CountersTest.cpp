@@ -112,7 +112,8 @@ TEST(Counters, CountingDownIsTheInverseAndStopsAtTheLowestValue)
         }
         for (int i = 0; i < 300; ++i) {
             const QString next = IncrementCounterText(text, true, s.sys, 1, false);
-            ASSERT_EQ(IncrementCounterText(next, false, s.sys, 1, false), text);
+            ASSERT_EQ(IncrementCounterText(next, false, s.sys, 1, false), text)
+                << s.start << " after " << i << " steps";
             text = next;
         }
     }
@@ -268,7 +269,7 @@ TEST(Counters, InitNameStrRec)
         name.Make(S("=P"), S(c.name));
         const TNameStrRec result = InitNameStrRec(name, c.sys, c.firstRun);
         EXPECT_EQ(result.Name, S(c.result)) << c.name << " " << c.sys << " " << c.firstRun;
-        EXPECT_EQ(result.RefID, S("=P"));
+        EXPECT_EQ(result.RefID, S("=P")) << c.name << " " << c.sys << " " << c.firstRun;
     }
 }
 

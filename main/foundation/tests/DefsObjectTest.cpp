@@ -208,6 +208,7 @@ TEST_F(DefsObjectTest, Utf16AndAnsiFilesRoundTripWithOnlyTheChangedLineDiffering
         int CodePage;
     };
     for (const TCase& c : {TCase{TTextEncoding::Utf16LE, 0}, TCase{TTextEncoding::Ansi, 1250}}) {
+        SCOPED_TRACE(c.Encoding == TTextEncoding::Ansi ? "ANSI" : "UTF-16LE");
         SetProgramCodePage(c.CodePage);
         const QByteArray original = c.Encoding == TTextEncoding::Ansi
                                         ? StringToCodePage(text, 1250)
@@ -392,7 +393,7 @@ TEST_F(DefsObjectTest, SysDirMacroRoundTrip)
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(d->GetSysDir(c.Stored), c.Expanded) << c.Stored.toStdString();
-        EXPECT_EQ(d->GetSysDir(d->SetSysDir(c.Expanded)), c.Expanded);
+        EXPECT_EQ(d->GetSysDir(d->SetSysDir(c.Expanded)), c.Expanded) << c.Stored.toStdString();
     }
     // Stored names keep their backslashes.
     const QString stored = QStringLiteral("%SYSDIR%Symbols\\DEF.SYM");

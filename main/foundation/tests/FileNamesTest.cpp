@@ -34,7 +34,7 @@ TEST(FileNames, GetFileNamePartKinds)
     for (const auto& c : cases) {
         for (int kind = 0; kind < 5; ++kind)
             EXPECT_EQ(GetFileNamePart(kind, S(c.name)), S(c.parts[kind])) << c.name << " " << kind;
-        EXPECT_EQ(GetFileNamePart(5, S(c.name)), QString());
+        EXPECT_EQ(GetFileNamePart(5, S(c.name)), QString()) << c.name;
     }
     EXPECT_EQ(FileNameWithoutQuery(S("C:\\x\\name?v=1")), S("name"));
     EXPECT_EQ(FileNameWithoutQuery(S("/x/doc.pdf")), S("doc"));

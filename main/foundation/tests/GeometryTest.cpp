@@ -25,6 +25,7 @@ TEST(Geometry, SaturatingOffsetNeverGivesMinInt)
         {{Max, Max, Max}, true, {Max, Max, Max}, {Max, Max, Max}},
     };
     for (const Case& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "row " << (&C - Cases));
         T3DLongPoint P = C.P;
         Offset3DPoint(P, C.Add, C.Q);
         EXPECT_EQ(P, C.Expected);
@@ -156,6 +157,7 @@ TEST(Geometry, HitTestFollowsTheFindLayProtocol)
         {{5, 5}, 3, -2, true, -2},   {{10, 10}, 3, 7, true, 7}, {{11, 10}, 3, 7, false, 7},
     };
     for (const Case& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "row " << (&C - Cases));
         Integer FindLay = C.FindLayBefore;
         EXPECT_EQ(HitTestRectForIndex(R, C.P, C.ObjectLayer, 3, FindLay), C.Expected);
         EXPECT_EQ(FindLay, C.FindLayAfter);

@@ -92,6 +92,7 @@ TEST(LanguageRc, RejectsDamagedScriptsAndKeepsWhatWasHeld)
         {"#include \"C:\\defs.h\"\nSTRINGTABLE\n{\n}\n", "", "not in the folder"},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Script);
         mrltest::TempDir dir;
         dir.Write("defs.h", c.Defs);
         dir.Write("bad.rc", c.Script);

@@ -98,6 +98,7 @@ TEST(Paths, ResolveSystemFolderFollowsTheNSwitch)
         {{"/N:" + bin}, bin},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE("arguments: " + c.Arguments.join(' ').toStdString());
         SetWorkstation(true);
         String home, system;
         const bool differs = ResolveSystemFolder(home, system, c.Arguments, program);

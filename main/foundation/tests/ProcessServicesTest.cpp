@@ -7,6 +7,7 @@
 #include "tests/testmain/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,11 +27,10 @@ namespace {
 const QString ChildHelper = QStringLiteral(MRL_HELPER_DIR "/mrl_child_helper");
 
 // The arguments the child helper wrote, once it has written them.
-QStringList WaitForArguments(const QString& file, int timeoutMs = 10000)
+QStringList WaitForArguments(const QString& file)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(file) && timer.elapsed() < timeoutMs)
+    const QDeadlineTimer limit(mrltest::WaitLimitMs);
+    while (!QFile::exists(file) && !limit.hasExpired())
         QThread::msleep(10);
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
@@ -103,6 +103,7 @@ TEST(SplitCommandAndParams, FirstItemAndTheRest)
     for (const Case& c : cases) {
         QString program = QStringLiteral("old");
         QString params = QStringLiteral("old");
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
         SplitCommandAndParams(QString::fromUtf16(c.text), program, params);
         EXPECT_EQ(program, QString::fromUtf16(c.program));
         EXPECT_EQ(params, QString::fromUtf16(c.params));
@@ -168,11 +169,13 @@ TEST(FindProgramFile, ProgramFolderPathAndExeNames)
 
 namespace {
 
-// Runs the child helper for sleepMs with RunProgramAndWait; during runs 100 ms into the wait.
+// Runs the child helper for sleepMs with RunProgramAndWait; during runs 100 ms into the wait, and
+// never after it.
 qint64 RunChildAndWait(const char* sleepMs, const std::function<void()>& during, Cardinal& pid)
 {
     ScopedEnv sleep("MRL_HELPER_SLEEP_MS", QString::fromUtf8(sleepMs));
-    QTimer::singleShot(100, during);
+    QObject context;
+    QTimer::singleShot(100, &context, during);
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(RunProgramAndWait(QuoteCommandLineProgram(ChildHelper), 1, pid));
@@ -184,10 +187,19 @@ qint64 RunChildAndWait(const char* sleepMs, const std::function<void()>& during,
 
 TEST(RunProgramAndWait, WaitsUntilTheProgramEnds)
 {
+    // The program runs on until the check during the wait is done, however late that comes.
+    TempDir dir;
+    const QString checked = dir.File(QStringLiteral("checked"));
+    ScopedEnv wait("MRL_HELPER_WAIT_FILE", checked);
     bool flagWhileWaiting = true;
     Cardinal pid = 0;
     EXPECT_GE(RunChildAndWait(
-                  "400", [&] { flagWhileWaiting = NoProgramWaitedFor(); }, pid),
+                  "400",
+                  [&] {
+                      flagWhileWaiting = NoProgramWaitedFor();
+                      dir.Write(QStringLiteral("checked"), "");
+                  },
+                  pid),
               350);
     EXPECT_NE(pid, 0u);
     EXPECT_FALSE(flagWhileWaiting);
@@ -196,9 +208,10 @@ TEST(RunProgramAndWait, WaitsUntilTheProgramEnds)
 TEST(RunProgramAndWait, ReleaseEndsTheWaitAndLeavesTheProgramRunning)
 {
     Cardinal pid = 0;
+    // The program would end on its own only long after any delay of a loaded machine.
     EXPECT_LT(RunChildAndWait(
-                  "20000", [] { ReleaseProgramWait(); }, pid),
-              10000);
+                  "600000", [] { ReleaseProgramWait(); }, pid),
+              600000);
     ASSERT_NE(pid, 0u);
     EXPECT_EQ(::kill(pid_t(pid), 0), 0);
     ::kill(pid_t(pid), SIGKILL);

@@ -40,7 +40,7 @@ TEST(ProgramIdentity, ReadFromTheProgramFoldersSettingsFile)
         EXPECT_EQ(ProgramType(), c.Type) << c.File.constData();
         EXPECT_EQ(OemType(), c.Oem) << c.File.constData();
         EXPECT_EQ(ProgramTitle(), QString::fromUtf8(c.Title)) << c.File.constData();
-        EXPECT_EQ(IsServiceOemType(), c.Oem == 4);
+        EXPECT_EQ(IsServiceOemType(), c.Oem == 4) << c.File.constData();
     }
     EXPECT_EQ(GetDefaultProgramTitle(1), "GdrCAD");
     EXPECT_EQ(GetDefaultProgramTitle(7), "MrlCAD");
@@ -57,7 +57,7 @@ TEST(ProgramIdentity, VersionTexts)
     for (const auto& [text, built] : good) {
         TFixedFileVersion v;
         EXPECT_TRUE(ParseFixedFileVersion(text, v)) << text;
-        EXPECT_EQ(v.BuildStr(), built);
+        EXPECT_EQ(v.BuildStr(), built) << text;
     }
     for (const char* text : {"", "1.2.3.4.5", "1..2", "a.b", "65536", "-1", "+1"}) {
         TFixedFileVersion v;

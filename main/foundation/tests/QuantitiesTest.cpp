@@ -46,7 +46,7 @@ TEST(Quantities, QuantitiesThatCannotBeStoredRaiseAndKeepTheTarget)
                      std::numeric_limits<double>::infinity()}) {
         Integer Stored = 42;
         EXPECT_THROW(EncodeQuantity(Stored, Q), ERangeError) << Q;
-        EXPECT_EQ(Stored, 42);
+        EXPECT_EQ(Stored, 42) << Q;
     }
 }
 

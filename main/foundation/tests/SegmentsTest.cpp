@@ -80,6 +80,7 @@ TEST(Segments, IntersectLines)
         T3DLongPoint P1, P2;
     } None[] = {{{0, 0, 0}, {0, 1000, 0}}, {{5, 5, 0}, {5, 5, 9}}, {{1500, 0, 0}, {1500, 10, 0}}};
     for (const auto& N : None) {
+        SCOPED_TRACE(testing::Message() << "row " << (&N - None));
         A = {0, 200, 0};
         B = {0, 300, 0};
         if (N.P1.X == 1500)

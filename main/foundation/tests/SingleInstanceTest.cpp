@@ -2,8 +2,8 @@
 
 #include "tests/testmain/TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
@@ -15,6 +15,7 @@
 
 using mrltest::ScopedEnv;
 using mrltest::TempDir;
+using mrltest::WaitLimitMs;
 
 namespace {
 
@@ -37,16 +38,13 @@ public:
         }
     }
 
-    // Waits until the output holds the line; false after the time limit.
-    bool WaitFor(const QString& line, int timeoutMs = 15000)
+    // Waits until the output holds the line; false when the helper ends without it.
+    bool WaitFor(const QString& line)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!Lines().contains(line)) {
-            if (timer.elapsed() > timeoutMs || FProcess.state() == QProcess::NotRunning)
+        const QDeadlineTimer limit(WaitLimitMs);
+        while (!Lines().contains(line))
+            if (!FProcess.waitForReadyRead(int(limit.remainingTime())))
                 return Lines().contains(line);
-            FProcess.waitForReadyRead(100);
-        }
         return true;
     }
     QStringList Lines()
@@ -57,9 +55,9 @@ public:
     void Send(const QByteArray& command)
     {
         FProcess.write(command + '\n');
-        FProcess.waitForBytesWritten(5000);
+        FProcess.waitForBytesWritten(WaitLimitMs);
     }
-    bool Finished(int timeoutMs) { return FProcess.waitForFinished(timeoutMs); }
+    bool Finished(int timeoutMs = WaitLimitMs) { return FProcess.waitForFinished(timeoutMs); }
     int ExitCode() const { return FProcess.exitCode(); }
     QProcess& Process() { return FProcess; }
 
@@ -100,8 +98,8 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsParametersOverAfterTheIdleRelease)
     EXPECT_FALSE(second.Finished(500));
     EXPECT_FALSE(first.Lines().contains(QStringLiteral("received 2")));
 
-    first.Send("release");
-    ASSERT_TRUE(second.Finished(15000));
+    first.Send("release-next");
+    ASSERT_TRUE(second.Finished());
     EXPECT_EQ(second.ExitCode(), 0);
     EXPECT_EQ(second.Lines(), QStringList{QStringLiteral("handed")});
     ASSERT_TRUE(first.WaitFor(QStringLiteral("param:/data/c,d.pro")));
@@ -121,7 +119,7 @@ TEST_F(SingleInstanceTest, RelativeNamesOfExistingFilesArriveAbsolute)
     ASSERT_TRUE(first.WaitFor(QStringLiteral("first")));
     THelper second({QStringLiteral("x y.pro"), QStringLiteral("/Nsettings"), QString()},
                    work.Path());
-    ASSERT_TRUE(second.Finished(15000));
+    ASSERT_TRUE(second.Finished());
     EXPECT_EQ(second.Lines(), QStringList{QStringLiteral("handed")});
     ASSERT_TRUE(first.WaitFor(QStringLiteral("received 3")));
     EXPECT_TRUE(first.WaitFor(QStringLiteral("param:") + work.File(QStringLiteral("x y.pro"))));
@@ -134,7 +132,7 @@ TEST_F(SingleInstanceTest, KilledFirstInstanceDoesNotBlockTheNextStart)
         THelper crashed;
         ASSERT_TRUE(crashed.WaitFor(QStringLiteral("first")));
         crashed.Process().kill();
-        ASSERT_TRUE(crashed.Finished(15000));
+        ASSERT_TRUE(crashed.Finished());
     }
     // Its lock file and socket file are left behind.
     EXPECT_TRUE(QFileInfo::exists(FDir.File(QStringLiteral("MRL_INSTANCE_HELPER.lock"))));
@@ -143,7 +141,7 @@ TEST_F(SingleInstanceTest, KilledFirstInstanceDoesNotBlockTheNextStart)
     ASSERT_TRUE(next.WaitFor(QStringLiteral("first")));
     // And it serves later starts.
     THelper later({QStringLiteral("/data/b.pro")});
-    ASSERT_TRUE(later.Finished(15000));
+    ASSERT_TRUE(later.Finished());
     EXPECT_EQ(later.Lines(), QStringList{QStringLiteral("handed")});
     EXPECT_TRUE(next.WaitFor(QStringLiteral("param:/data/b.pro")));
 }
@@ -165,11 +163,11 @@ TEST_F(SingleInstanceTest, InvalidMessagesAreDroppedAndNeverPassedOn)
     for (const QByteArray& data : bad) {
         QLocalSocket socket;
         socket.connectToServer(SocketFile());
-        ASSERT_TRUE(socket.waitForConnected(5000));
+        ASSERT_TRUE(socket.waitForConnected(WaitLimitMs));
         socket.write(data);
         socket.flush();
         EXPECT_TRUE(socket.state() == QLocalSocket::UnconnectedState ||
-                    socket.waitForDisconnected(5000))
+                    socket.waitForDisconnected(WaitLimitMs))
             << data.toHex().toStdString();
     }
     first.Send("release");
@@ -179,8 +177,8 @@ TEST_F(SingleInstanceTest, InvalidMessagesAreDroppedAndNeverPassedOn)
     // The instance still serves a valid start.
     THelper valid({QStringLiteral("/data/ok.pro")});
     EXPECT_FALSE(valid.Finished(300));
-    first.Send("release");
-    ASSERT_TRUE(valid.Finished(15000));
+    first.Send("release-next");
+    ASSERT_TRUE(valid.Finished());
     EXPECT_TRUE(first.WaitFor(QStringLiteral("param:/data/ok.pro")));
 }
 

@@ -43,7 +43,7 @@ TEST(Snap, SnapValueToGridHalvesToEvenAndStaysInRange)
         EXPECT_EQ(V, C.Expected) << C.V << " on " << C.Grid;
         V = C.V;
         SnapValueToGridY(V, C.Grid);
-        EXPECT_EQ(V, C.Expected);
+        EXPECT_EQ(V, C.Expected) << C.V << " on " << C.Grid;
     }
 }
 

@@ -54,6 +54,7 @@ TEST(SymbolStrings, TypeSuffixOnlyInProgramType2)
         EXPECT_EQ(t1, st_Switch);
     }
     for (int type : {0, 1, 3, 4}) {
+        SCOPED_TRACE(testing::Message() << "program type " << type);
         ProgramTypeScope scope(type);
         String s = S("RELAY=T,P");
         TSymbolType t1 = st_Head;
@@ -73,6 +74,7 @@ TEST(SymbolStrings, TypeSuffixRoundTrip)
     for (TSymbolType t1 : {st_Normal, st_Relay, st_Open, st_Close, st_Switch, st_MasterRef,
                            st_WithRef, st_Terminal, st_Plc, st_PlcRef}) {
         for (TSymbolType t2 : {st_None, st_Plc}) {
+            SCOPED_TRACE(testing::Message() << "types " << t1 << "," << t2);
             String s = AppendSymbolTypesSuffix(S("K1"), t1, t2);
             TSymbolType r1 = st_None;
             TSymbolType r2 = st_None;
@@ -96,6 +98,7 @@ TEST(SymbolStrings, SectionNumberAndRefType)
         {"K", "K", 0},   {"K§3§4", "K§4", 3},   {"K§99999999999", "K", 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.In);
         const TSectionNumberSuffix split = ExtractSectionNumberSuffix(S(c.In));
         EXPECT_EQ(split.Name, S(c.Name)) << c.In;
         EXPECT_EQ(split.Number, c.Number) << c.In;
@@ -114,6 +117,7 @@ TEST(SymbolStrings, SectionNumberAndRefType)
     const std::pair<const char*, TRefType> refs[] = {
         {"A*N", rt_None}, {"A*W", rt_SingleRef}, {"A*M", rt_MasterRef}, {"A*X", rt_Unchanged}};
     for (const auto& [in, type] : refs) {
+        SCOPED_TRACE(in);
         String s = S(in);
         TRefType r = rt_SignalRef;
         ExtractRefTypeSuffix(s, r);

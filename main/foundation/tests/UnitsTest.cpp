@@ -27,8 +27,8 @@ TEST_F(UnitsTest, UnitTable)
     const char* suffixes[] = {"um", "mm", "cm", "dm", "m", "\""};
     const Integer factors[] = {1, 1000, 10000, 100000, 1000000, 25400};
     for (int unit = 1; unit <= UnitCount; ++unit) {
-        EXPECT_EQ(UnitSuffix(unit), QString::fromLatin1(suffixes[unit - 1]));
-        EXPECT_EQ(UnitFactor(unit), factors[unit - 1]);
+        EXPECT_EQ(UnitSuffix(unit), QString::fromLatin1(suffixes[unit - 1])) << "unit " << unit;
+        EXPECT_EQ(UnitFactor(unit), factors[unit - 1]) << "unit " << unit;
     }
     EXPECT_EQ(UnitSuffix(0), QString());
     EXPECT_EQ(UnitFactor(7), 1);

@@ -3,7 +3,6 @@
 #include "tests/testmain/TestSupport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -47,12 +46,15 @@ struct TListener {
     int Count = 0;
 };
 
-bool RunUntil(const std::function<bool()>& done, int timeoutMs = 15000)
+// Runs the events until done() holds, each turn waiting for the next event; false when it still
+// does not hold at the limit, whose timer wakes the loop.
+bool RunUntil(const std::function<bool()>& done)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(mrltest::WaitLimitMs);
+    while (!done() && limit.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return done();
 }
 
@@ -145,6 +147,7 @@ TEST(WebUpdateCommand, RunsTheUpdaterWithoutShellAndReadsItsOutput)
         {"CheckResult=-1\n", "0", -1, false, ""},                  // no connection
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
         ScopedEnv out("MRL_HELPER_STDOUT", QString::fromUtf8(c.output));
         ScopedEnv exit("MRL_HELPER_EXIT", QString::fromUtf8(c.exitCode));
         TmrlWebUpdate update(std::make_unique<TWebUpdateCommand>(ChildHelper));
@@ -161,7 +164,11 @@ TEST(WebUpdateCommand, RunsTheUpdaterWithoutShellAndReadsItsOutput)
 
 TEST(WebUpdateCommand, MissingOrHangingUpdaterFails)
 {
-    for (const char* sleep : {"0", "20000"}) {
+    // The hanging updater would report a result if it ended on its own, and it ends only long
+    // after the time limit, however loaded the machine.
+    ScopedEnv out("MRL_HELPER_STDOUT", QStringLiteral("CheckResult=1\n"));
+    for (const char* sleep : {"0", "600000"}) {
+        SCOPED_TRACE(QString::fromUtf8(sleep) == u"0" ? "missing" : "hanging");
         ScopedEnv wait("MRL_HELPER_SLEEP_MS", QString::fromUtf8(sleep));
         const QString program =
             QString::fromUtf8(sleep) == u"0" ? QStringLiteral("/no/such/updater") : ChildHelper;
@@ -170,7 +177,7 @@ TEST(WebUpdateCommand, MissingOrHangingUpdaterFails)
         update.SetOnCheckCompleted(TWupCheckResultEvent(&listener, &TListener::Completed));
         ASSERT_TRUE(update.WebCheck(TWupChecks{wup_info}, false));
         EXPECT_EQ(listener.Count, 0);
-        ASSERT_TRUE(RunUntil([&] { return listener.Count > 0; }, 10000)) << sleep;
+        ASSERT_TRUE(RunUntil([&] { return listener.Count > 0; })) << sleep;
         EXPECT_EQ(update.CheckResult(), 0);
         EXPECT_FALSE(update.Running());
     }

@@ -24,8 +24,8 @@ TEST(CanvasRoutines, ClipLineToRect)
         TPoint A = C.A, B = C.B;
         EXPECT_EQ(ClipLineToRect(R, A, B), C.Visible) << C.A.X << "," << C.A.Y;
         if (C.Visible) {
-            EXPECT_EQ(A, C.CA);
-            EXPECT_EQ(B, C.CB);
+            EXPECT_EQ(A, C.CA) << C.A.X << "," << C.A.Y;
+            EXPECT_EQ(B, C.CB) << C.A.X << "," << C.A.Y;
         }
     }
 }
@@ -50,7 +50,7 @@ TEST(CanvasRoutines, RectangleIsAClosedPath)
     TBitmap B(20, 20);
     DrawCanvasRectangle(B.Canvas(), 2, 3, 12, 15);
     for (const TPoint P : {TPoint{2, 3}, TPoint{2, 15}, TPoint{12, 15}, TPoint{12, 3}})
-        EXPECT_EQ(B.Canvas().Pixel(P.X, P.Y), clBlack);
+        EXPECT_EQ(B.Canvas().Pixel(P.X, P.Y), clBlack) << P.X << "," << P.Y;
     EXPECT_EQ(B.Canvas().Pixel(7, 9), clWhite);
 }
 

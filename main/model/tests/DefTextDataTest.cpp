@@ -83,6 +83,7 @@ TEST(DefTextData, RoundTripKeepsEveryField)
         T->SetTextOutLine(C.Outline);
         T->SetFontNo(C.FontNo);
         const String Data = BuildTextDataString(*T, C.Extras);
+        SCOPED_TRACE(qPrintable(Data));
 
         auto R = SampleText();
         R->SetTheText(QStringLiteral("mine"));
@@ -270,6 +271,7 @@ TEST(DefTextData, BasicTextsOfLastUsed)
     TLogCapture Log;
     int N = 0;
     for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
         ++N;
         auto T = SampleText();
         EXPECT_FALSE(C.Read(*Settings, T.get())) << C.Name; // nothing stored yet

@@ -78,6 +78,7 @@ TEST_F(TDrawControlTest, PixelToDocumentAndBackIsExact)
 {
     for (const TLongPoint Page :
          {TLongPoint{420000, 297000}, TLongPoint{841, 595}, TLongPoint{1000000, 200}}) {
+        SCOPED_TRACE(testing::Message() << "page " << Page.X << "x" << Page.Y);
         DC.SetParms(TRect{10, 20, 850, 614}, Page, true, false);
         ASSERT_GE(DC.DivX(), 1);
         for (int P = 10; P <= 850; P += 7)
@@ -321,8 +322,8 @@ TEST_F(TDrawControlTest, PolygonalArcsRunThroughZero)
     ASSERT_EQ(N, 7);
     for (int I = 0; I < 7; ++I) {
         const double A = I * 15 * std::numbers::pi / 180;
-        EXPECT_NEAR(DC.ArcPoints()[I].X, 50 + 40 * std::cos(A), 1);
-        EXPECT_NEAR(DC.ArcPoints()[I].Y, 50 - 40 * std::sin(A), 1);
+        EXPECT_NEAR(DC.ArcPoints()[I].X, 50 + 40 * std::cos(A), 1) << "point " << I;
+        EXPECT_NEAR(DC.ArcPoints()[I].Y, 50 - 40 * std::sin(A), 1) << "point " << I;
     }
     DC.Make3DArc(3000, 600, 40, T3DLongPoint{50, 50, 0}, d_XY, 0, 0, TPoint{}, false, N);
     EXPECT_EQ(N, 9); // 300, 315, 330, 345, 0, 15, 30, 45, 60 degrees

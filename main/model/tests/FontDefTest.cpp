@@ -60,6 +60,7 @@ TEST(StrokeFontFile, MalformedFilesNameFileAndLineAndKeepTheFont)
         {"0041\r\n12345\r\n", "line 2"},        // beyond 16 bits
     };
     for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Data);
         const QString Path = WriteFile(Dir, "bad.dat", C.Data);
         try {
             Font.LoadFromFile(Path);

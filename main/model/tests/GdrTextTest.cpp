@@ -94,8 +94,9 @@ TEST(GdrText, ReadingDirectionTurnsTextsInTheRangeOfTheSetting)
     for (const TCase& C : Cases) {
         auto T = MakeText("A", 30, to_LC, C.Dir);
         EXPECT_EQ(T->HandleTextCorner(C.Corner), C.Turned) << int(C.Corner) << " " << C.Dir;
-        EXPECT_EQ(T->Direction(), C.Turned ? (C.Dir + 1800) % 3600 : C.Dir);
-        EXPECT_EQ(T->Origin(), C.Turned ? to_RC : to_LC);
+        EXPECT_EQ(T->Direction(), C.Turned ? (C.Dir + 1800) % 3600 : C.Dir)
+            << int(C.Corner) << " " << C.Dir;
+        EXPECT_EQ(T->Origin(), C.Turned ? to_RC : to_LC) << int(C.Corner) << " " << C.Dir;
     }
     auto Fixed = MakeText("A", 30, to_LB, 900);
     Fixed->SetFixed(true);
@@ -223,7 +224,7 @@ TEST(GdrText, RectanglesForAllNineOrigins)
         EXPECT_EQ(R[1], (TLongPoint{LL.X + 5000, LL.Y})) << C.Origin;
         EXPECT_EQ(R[2], (TLongPoint{LL.X + 5000, LL.Y + 3000})) << C.Origin;
         EXPECT_EQ(R[3], (TLongPoint{LL.X, LL.Y + 3000})) << C.Origin;
-        EXPECT_EQ(R[4], R[0]);
+        EXPECT_EQ(R[4], R[0]) << C.Origin;
     }
     // Turned by 90 degrees the base side runs up.
     auto T = MakeText("AB^C", 30, to_LB, 900, {10000, 20000, 0});
@@ -254,7 +255,7 @@ TEST(GdrText, ExpandedRectangleGrowsOnEverySide)
         EXPECT_EQ(Outer, (TLongRect{Inner.Top + 300, Inner.Left - 300, Inner.Bottom - 300,
                                     Inner.Right + 300}))
             << Dir;
-        EXPECT_EQ(E[4], E[0]);
+        EXPECT_EQ(E[4], E[0]) << Dir;
     }
 }
 

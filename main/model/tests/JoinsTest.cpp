@@ -43,7 +43,7 @@ TEST_F(JoinsTest, LinePointsGoFirstAndJumperLinksLast)
     EXPECT_EQ(Members(join), QStringList({"(3,0,0)", "(1,0,0)", "(2,0,0)"}));
     EXPECT_EQ(join.GetDebugString(), "(3,0,0), (1,0,0), (2,0,0)");
     for (int i = 0; i < join.Count(); ++i)
-        EXPECT_EQ(join[i]->JointTo(), &join);
+        EXPECT_EQ(join[i]->JointTo(), &join) << "member " << i;
 
     int links = -1;
     EXPECT_EQ(join.CountConnections(links), 0);
@@ -144,6 +144,7 @@ TEST_F(JoinsTest, RemovingAPointDissolvesSmallGroups)
 
     // Without DisposeIt, or marked NeverDispose, the group only leaves the list.
     for (bool neverDispose : {false, true}) {
+        SCOPED_TRACE(neverDispose ? "marked NeverDispose" : "without DisposeIt");
         joins.CreateAndConnectPoint(a);
         a->JointTo()->ConnectPoint(b);
         std::unique_ptr<TJoin> kept(a->JointTo());

@@ -47,7 +47,7 @@ TEST(LineTest, PointLimitsOfPlainAndCurvedLines)
     TGdrLine C(0, ls_Solid, 250, 0, 0);
     C.SetCurvedLine();
     for (int I = 0; I < MaxCurvedLinePoints; ++I)
-        ASSERT_NE(C.AddLinePoint({I, I, 0}), nullptr);
+        ASSERT_NE(C.AddLinePoint({I, I, 0}), nullptr) << "point " << I;
     EXPECT_EQ(C.AddLinePoint({0, 1, 0}), nullptr);
     EXPECT_EQ(C.Count(), MaxCurvedLinePoints);
 }
@@ -218,6 +218,7 @@ TEST(LineTest, UniteLineTakesThePointsInTheOrderTheFlagsChoose)
         {false, false, XY({{0, 0}, {10, 0}, {25, 0}, {20, 0}})},
     };
     for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "FromFirst " << C.FromFirst << ", Insert " << C.Insert);
         std::unique_ptr<TGdrLine> L(MakeLine({{0, 0}, {10, 0}}));
         std::unique_ptr<TGdrLine> Other(MakeLine({{20, 0}, {25, 0}}));
         TJoinPoint* Taken = Other->FirstPoint();
@@ -341,7 +342,7 @@ TEST(LineTest, CloudArcsOfShortChordsBulgeOutwards)
     double Area = 0;
     for (int I = 1; I < L->Count(); ++I) {
         const T3DLongPoint A = L->Point(I - 1)->Position(), B = L->Point(I)->Position();
-        EXPECT_LE(Distance3D(A, B), 2500.0);
+        EXPECT_LE(Distance3D(A, B), 2500.0) << "point " << I;
         Area += double(A.X) * B.Y - double(B.X) * A.Y;
     }
     EXPECT_GT(Area, 0);
@@ -363,8 +364,8 @@ TEST(LineTest, BendingPointsFollowAnArc)
     EXPECT_EQ(L->LastPoint()->Position(), Target.Position());
     for (int I = 1; I + 1 < L->Count(); ++I) {
         const T3DLongPoint P = L->Point(I)->Position();
-        EXPECT_NEAR(std::hypot(P.X - 5000.0, P.Y + 5000.0), 7071.07, 2);
-        EXPECT_GT(P.Y, 0);
+        EXPECT_NEAR(std::hypot(P.X - 5000.0, P.Y + 5000.0), 7071.07, 2) << "point " << I;
+        EXPECT_GT(P.Y, 0) << "point " << I;
     }
     std::unique_ptr<TGdrLine> R(MakeLine({{0, 0}}));
     ASSERT_TRUE(R->InsertBendingPoint(&Target, -0.5));

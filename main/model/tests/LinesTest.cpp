@@ -53,8 +53,10 @@ TEST_F(LinesTest, JoinPointsAndSplitSplitsAWireAtAnInteriorPoint)
     ASSERT_EQ(Joins->Count(), 1);
     const TJoin* G = Joins->Items(0);
     EXPECT_EQ(G->Count(), 3);
-    for (const TJoinPoint* P : {M->LastPoint(), Hit, Piece->FirstPoint()})
-        EXPECT_EQ(P->JointTo(), G);
+    const std::pair<const char*, const TJoinPoint*> Joined[] = {
+        {"joining end", M->LastPoint()}, {"hit point", Hit}, {"piece start", Piece->FirstPoint()}};
+    for (const auto& [Name, P] : Joined)
+        EXPECT_EQ(P->JointTo(), G) << Name;
     // An end of the hit wire is joined without a split.
     TGdrLine* N = Add({{20000, 5000}, {20000, 0}});
     EXPECT_EQ(
@@ -67,6 +69,7 @@ TEST_F(LinesTest, JoinPointsAndSplitSplitsAWireAtAnInteriorPoint)
 TEST_F(LinesTest, JoinPointsAndSplitInsideASegmentFromEitherEnd)
 {
     for (bool StartOfSeg : {true, false}) {
+        SCOPED_TRACE(StartOfSeg ? "from the segment's start" : "from the segment's end");
         TLines L2;
         TJoins J2;
         TGdrLine* W = MakeLine({{0, 0}, {20000, 0}});
@@ -157,6 +160,7 @@ TEST_F(LinesTest, RemoveLineKeepsTheStretchesOfUnselectedSegments)
         {{}, -1, {}},
     };
     for (const TCase& C : Cases) {
+        SCOPED_TRACE("selected " + testing::PrintToString(C.Selected));
         TLines L2;
         TJoins J2;
         TGdrLine* Keep = MakeLine({{9, 9}, {9, 8}});
@@ -175,7 +179,7 @@ TEST_F(LinesTest, RemoveLineKeepsTheStretchesOfUnselectedSegments)
         ASSERT_EQ(L2.Count(), 1 + int(C.Pieces.size()));
         EXPECT_EQ(L2.Line(0), Keep);
         for (std::size_t K = 0; K < C.Pieces.size(); ++K)
-            EXPECT_EQ(Positions(L2.Line(int(K) + 1)), C.Pieces[K]);
+            EXPECT_EQ(Positions(L2.Line(int(K) + 1)), C.Pieces[K]) << "piece " << K;
         const bool FirstKept = !C.Pieces.empty() && C.Pieces.front().front() == T3DLongPoint{};
         const bool LastKept =
             !C.Pieces.empty() && C.Pieces.back().back() == (T3DLongPoint{4, 0, 0});

@@ -136,7 +136,7 @@ TEST_F(LinesTextsTest, FindersTakeTheLineTextTypesAndTheLinesLayer)
         TGdrText* T = Lines.PosFindLineTextType(C.Type, false, {10200, 9900, 0}, true, C.Lay, Snap,
                                                 FindLay, Line);
         EXPECT_EQ(T, C.Found ? Name : nullptr) << C.Type << " on " << int(C.Lay);
-        EXPECT_EQ(Line, C.Found ? Part1 : nullptr);
+        EXPECT_EQ(Line, C.Found ? Part1 : nullptr) << C.Type << " on " << int(C.Lay);
     }
     // A hidden line's texts are not found; the search stops when asked to.
     Integer FindLay = -2;

@@ -118,7 +118,7 @@ TEST(NameStringList, ObjectSortByPageAndPosition)
         list.ObjectSort(t.Compare);
         EXPECT_EQ(Names(list).join(','), t.Expected);
         for (int i = 0; i < list.Count(); ++i)
-            EXPECT_EQ(list.Objects(i)->ClassName(), "TPagePoint");
+            EXPECT_EQ(list.Objects(i)->ClassName(), "TPagePoint") << "object " << i;
         EXPECT_EQ(static_cast<TPagePoint*>(list.Objects(0)), &b);
     }
     TStatusObject plain;

@@ -63,6 +63,7 @@ TJoinPoint* JP(Integer AX, Integer AY = 0)
 TEST(ObjectList, CapacityChangesOnlyGrowth)
 {
     for (int capacity : {0, 100}) {
+        SCOPED_TRACE(testing::Message() << "capacity " << capacity);
         int alive = 0;
         {
             TObjectList list(capacity);
@@ -70,7 +71,7 @@ TEST(ObjectList, CapacityChangesOnlyGrowth)
             EXPECT_TRUE(list.Empty());
             for (int x : {3, 1, 2}) {
                 const int index = list.Add(new TCountedPoint(alive, x));
-                EXPECT_EQ(index, list.Count() - 1);
+                EXPECT_EQ(index, list.Count() - 1) << "x " << x;
             }
             EXPECT_EQ(Xs(list), QStringList({"3", "1", "2"}));
             TMainObject* removed = list.GetItem(0);

@@ -78,6 +78,7 @@ TEST(PointInPolygon, DegenerateOutlinesContainNothing)
         {{0, 0}, {10, 0}, {20, 0}, {0, 0}}, // collinear
     };
     for (const TVertices& outline : degenerate) {
+        SCOPED_TRACE(testing::Message() << "outline " << (&outline - degenerate));
         EXPECT_FALSE(Feed(test, outline, 5, 5).Inside);
         EXPECT_FALSE(Feed(test, outline, 3, 3).Inside);
     }

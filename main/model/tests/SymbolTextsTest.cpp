@@ -132,6 +132,7 @@ TEST(LineTexts, MadeFromTheDefaultTexts)
     TLineTexts L(&Defs, 2);
     ASSERT_EQ(L.Count(), 4);
     for (Integer I = 0; I < 4; ++I) {
+        SCOPED_TRACE(testing::Message() << "line text " << I);
         const TGdrText* T = L.Items(I);
         EXPECT_EQ(T->TheText(), QStringLiteral("L%1").arg(tt_LineName + I));
         EXPECT_EQ(T->TextType(), tt_SymbolName + I);

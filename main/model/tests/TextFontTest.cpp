@@ -173,6 +173,6 @@ TEST_F(TTextFontTest, OutlinesSurroundTheBlock)
         Fix.DC->SetCanvas(&Fix.Bitmap.Canvas());
         Font.SetPen(*Fix.DC, clBlack, false);
         Font.DrawOutLine(*Fix.DC, Kind, 8000, 2, TLongPoint{5000, 10000}, 0);
-        EXPECT_GT(InkCount(Fix.Bitmap.Image()), 100);
+        EXPECT_GT(InkCount(Fix.Bitmap.Image()), 100) << "outline " << Kind;
     }
 }

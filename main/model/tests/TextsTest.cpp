@@ -370,7 +370,7 @@ TEST_F(CaptionsTest, CaptionsOfTheTextTypes)
     EXPECT_EQ(TextTypeFromCaption("no such caption"), tt_None);
     for (int T = tt_FreeText; T <= tt_PinDescription; ++T) {
         TextTypeCaption(TMainTextType(T), S);
-        EXPECT_FALSE(S.isEmpty());
+        EXPECT_FALSE(S.isEmpty()) << "text type " << T;
         EXPECT_EQ(TextTypeFromCaption(S), TMainTextType(T)) << qPrintable(S);
     }
     TextTypeCaption(tt_MultiRef, S);
@@ -387,7 +387,7 @@ TEST_F(CaptionsTest, CaptionsOfTheTextTypes)
         TStringList L;
         FillTextTypeCaptions(C.First, &L);
         EXPECT_EQ(L.Count(), C.Count) << C.ProgramType;
-        EXPECT_EQ(L[0], GetLanguageText(C.First ? 1395 : 7));
+        EXPECT_EQ(L[0], GetLanguageText(C.First ? 1395 : 7)) << C.ProgramType;
     }
 }
 

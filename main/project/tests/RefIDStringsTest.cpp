@@ -47,6 +47,7 @@ TEST(RefIDStringsTest, BuilderComposesByTheOrderString)
         {ot_Symbol, Aspects("=G1", "", ""), "-K1", "", "F^L^N", false, "=G1^-K1"},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Expected << " (order \"" << c.Order << "\")");
         TRefIDStringBuilder b;
         b.SetObjectType(c.Type);
         b.SetAspects(c.Aspects);
@@ -194,7 +195,7 @@ TEST(RefIDStringsTest, PackStringOfANameRecord)
             TRefIDUtils::PackString(ot_Symbol, name, false, syntax, Q(order));
             FAIL() << order;
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("OrderString not supported."));
+            EXPECT_EQ(e.Message(), QStringLiteral("OrderString not supported.")) << order;
         }
     }
 }
@@ -205,7 +206,7 @@ TEST(RefIDStringsTest, SyntaxAndItsSettingsText)
     EXPECT_TRUE(def.DotIsPrefix());
     EXPECT_TRUE(def.LettersArePrefix);
     for (QChar c : QStringLiteral("+-.="))
-        EXPECT_TRUE(def.IsPrefix(c));
+        EXPECT_TRUE(def.IsPrefix(c)) << c.toLatin1();
     EXPECT_FALSE(def.IsPrefix(u'A'));
     EXPECT_FALSE(def.IsPrefix(QChar(0x12B)));
     EXPECT_TRUE(def.EffectivePrefixes().test('q'));

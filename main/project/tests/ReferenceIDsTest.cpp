@@ -300,6 +300,7 @@ TEST(ReferenceIDsTest, TreeMatchesThePairwiseDefinitionOnRandomLists)
     std::mt19937 random(7);
     const QString alphabet = QStringLiteral("=+.-Gg1K2k");
     for (const bool letters : {true, false}) {
+        SCOPED_TRACE(letters ? "letters are prefixes" : "letters are no prefixes");
         TReferenceIDs store(true);
         TRefIDSyntax syntax;
         syntax.LettersArePrefix = letters;
@@ -325,7 +326,8 @@ TEST(ReferenceIDsTest, TreeMatchesThePairwiseDefinitionOnRandomLists)
                 if (list->IsChild(list->ReferenceIDs(j), list->ReferenceIDs(i)))
                     last = list->ReferenceIDs(j);
             const TReferenceIDArray parents = list->GetParentReferenceIDs(list->ReferenceIDs(i));
-            ASSERT_EQ(parents.empty() ? nullptr : parents.front(), last);
+            ASSERT_EQ(parents.empty() ? nullptr : parents.front(), last)
+                << list->StringIDs(i).toStdString();
         }
     }
 }

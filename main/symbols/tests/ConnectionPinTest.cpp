@@ -144,6 +144,7 @@ TEST_F(PinTest, NewSingleReferenceStandsBesideTheNameText)
     const Case Cases[] = {
         {25, "A", 2500}, {26, "A", 3500}, {31, "A", 3500}, {14, "AB", 3500}, {15, "AB", 4500}};
     for (const Case& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Name << " of width " << C.Width);
         TTestSymbol S(st_Normal, {0, 0, 0});
         TConnection* P = S.AddPin({1000, 0, 0}, C.Name);
         TGdrText* Name = P->PinTexts()->PinNameText();
@@ -400,7 +401,7 @@ TEST(Connection, PadOutlines)
     TConnectionPolygon Q;
     EXPECT_TRUE(Q.Filled() && Q.Border() && Q.Printed());
     for (int I = 0; I < MaxPolygonPoints; ++I)
-        ASSERT_NE(Q.AddPoint(I, 0, 0), nullptr);
+        ASSERT_NE(Q.AddPoint(I, 0, 0), nullptr) << "point " << I;
     EXPECT_EQ(Q.AddPoint(0, 0, 0), nullptr);
 }
 

@@ -84,7 +84,7 @@ TEST(Connections, PinRowMask)
         Integer Len = -1;
         S.Pins.GetPinRowMask(Mask, Len);
         EXPECT_EQ(Mask, QString::fromUtf8(K.Mask)) << qPrintable(K.Names.join(','));
-        EXPECT_EQ(Len, K.Len);
+        EXPECT_EQ(Len, K.Len) << qPrintable(K.Names.join(','));
     }
 }
 

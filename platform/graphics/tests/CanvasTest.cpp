@@ -97,8 +97,8 @@ TEST(Canvas, ArcRunsCounterClockwiseFromStartRayToEndRay)
     for (int Y = 0; Y < 41; ++Y)
         for (int X = 0; X < 41; ++X)
             if (Ink(B, X, Y)) {
-                EXPECT_GE(X, 19);
-                EXPECT_LE(Y, 21);
+                EXPECT_GE(X, 19) << "pixel " << X << "," << Y;
+                EXPECT_LE(Y, 21) << "pixel " << X << "," << Y;
             }
     // Equal rays: the whole ellipse.
     TBitmap Full(41, 41);

@@ -192,7 +192,9 @@ TEST(DateTime, ReadingDatesAndTimes)
 
 TEST(DateTime, NowIsToday)
 {
+    // The day taken before and after: midnight may pass in between.
+    const TDateTime before = Date();
     const TDateTime now = Now();
-    EXPECT_GE(now, Date());
+    EXPECT_GE(now, before);
     EXPECT_LT(now, Date() + 1.0001);
 }

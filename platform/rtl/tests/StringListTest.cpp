@@ -93,7 +93,7 @@ TEST(StringList, DelimitedTextWritingAndRoundTrip)
         TStringList list;
         list.SetStrictDelimiter(c.strict);
         Fill(list, c.items);
-        EXPECT_EQ(list.CommaText(), c.expected);
+        EXPECT_EQ(list.CommaText(), c.expected) << c.items.join('|').toStdString();
         TStringList back;
         back.SetStrictDelimiter(c.strict);
         back.SetCommaText(list.CommaText());
@@ -142,6 +142,9 @@ TEST(StringList, TextSplitsAtEveryLineBreakAndWritesLineBreak)
 TEST(StringList, SortedAddFollowsDuplicatesMode)
 {
     for (TDuplicates mode : {dupIgnore, dupAccept, dupError}) {
+        SCOPED_TRACE(mode == dupIgnore   ? "dupIgnore"
+                     : mode == dupAccept ? "dupAccept"
+                                         : "dupError");
         TStringList list;
         list.SetSorted(true);
         list.SetDuplicates(mode);
@@ -410,6 +413,7 @@ TEST(StringList, FilesKeepTheirEncoding)
         {"a\r\n\xE4\r\n", TTextEncoding::Ansi}, // not valid UTF-8
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex(' ').toStdString());
         QFile file(name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(c.bytes);

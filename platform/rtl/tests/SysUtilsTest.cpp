@@ -59,7 +59,7 @@ TEST(SysUtils, IntegerReadingFollowsValRules)
         if (c.ok) {
             EXPECT_EQ(value, c.value) << c.text.toStdString();
         }
-        EXPECT_EQ(StrToIntDef(c.text, -99), c.ok ? c.value : -99);
+        EXPECT_EQ(StrToIntDef(c.text, -99), c.ok ? c.value : -99) << c.text.toStdString();
     }
     try {
         StrToInt("12x");

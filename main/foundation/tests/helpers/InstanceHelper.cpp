@@ -1,7 +1,8 @@
 // A program for the single-instance tests. The first instance prints "first", then each
 // hand-over it receives ("received <n>" and one "param:<text>" line each); it releases waiting
-// starts when "release" comes on its standard input (or on every idle turn with
-// MRL_AUTO_RELEASE set) and ends on "quit". A later start prints "handed" and ends.
+// starts when "release" comes on its standard input, on every idle turn after "release-next" until
+// it has passed a hand-over on (or always with MRL_AUTO_RELEASE set) and ends on "quit". A later
+// start prints "handed" and ends.
 
 #include "foundation/SingleInstance.h"
 #include "startup/RegisterAll.h"
@@ -33,10 +34,17 @@ int main(int argc, char** argv)
         Print(QStringLiteral("handed"));
         return 0;
     }
-    SetInstanceParamsHandler([](std::unique_ptr<TStringList> params) {
+    const bool autoRelease = qEnvironmentVariableIsSet("MRL_AUTO_RELEASE");
+    QTimer idle;
+    QObject::connect(&idle, &QTimer::timeout, &app, [] { ReleaseInstanceSemaphore(); });
+    if (autoRelease)
+        idle.start(20);
+    SetInstanceParamsHandler([&](std::unique_ptr<TStringList> params) {
         Print(QStringLiteral("received %1").arg(params->Count()));
         for (int i = 0; i < params->Count(); ++i)
             Print(QStringLiteral("param:") + params->Strings(i));
+        if (!autoRelease)
+            idle.stop();
     });
     QByteArray input;
     QSocketNotifier notifier(STDIN_FILENO, QSocketNotifier::Read);
@@ -54,17 +62,15 @@ int main(int argc, char** argv)
             if (command == "release") {
                 ReleaseInstanceSemaphore();
                 Print(QStringLiteral("released"));
+            } else if (command == "release-next") {
+                // However late the start's frame arrives, it is released.
+                idle.start(20);
             } else if (command == "quit") {
                 CloseInstanceSemaphore();
                 app.quit();
             }
         }
     });
-    QTimer idle;
-    if (qEnvironmentVariableIsSet("MRL_AUTO_RELEASE")) {
-        QObject::connect(&idle, &QTimer::timeout, &app, [] { ReleaseInstanceSemaphore(); });
-        idle.start(20);
-    }
     Print(QStringLiteral("first"));
     const int result = app.exec();
     CloseInstanceSemaphore();
