@@ -374,7 +374,8 @@ TEST(IoDataTypes, TextTypes)
     // Every text type of a record kind leads back to a record kind of that text type.
     for (int kind = 0; kind < IoDataTypeCount; ++kind) {
         const TMainTextType text = TIoDataTypes::GetTTextType(TIo_DataType(kind));
-        if (text != tt_None)
+        if (text != tt_None) {
             EXPECT_EQ(TIoDataTypes::GetTTextType(TIoDataTypes::Getio_DataType(text)), text);
+        }
     }
 }

@@ -85,7 +85,9 @@ TEST_F(KvnFileTest, LineEnds)
         {"\xEF\xBB\xBF", {}},
         {"\xEF\xBB\xBF\xC3\xA4\r\n\r\nz", {S("ä"), "", "z"}},
         // Only the first mark is one; invalid bytes become replacement characters.
-        {"\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\nb\xFF\xC3", {QChar(0xFEFF) + S("a"), S("b\uFFFD\uFFFD")}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a\r\nb\xFF\xC3",
+         {QChar(0xFEFF) + S("a"), S("b\uFFFD\uFFFD")}},
     };
     for (const TCase& c : cases) {
         TKvnFile file;
