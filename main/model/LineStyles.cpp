@@ -219,14 +219,14 @@ const TDashPattern& DashPattern(TDashKind K)
     return Solid;
 }
 
-double Dist(const TDocPoint& A, const TDocPoint& B)
+double Dist(const TDocPoint& P, const TDocPoint& Q)
 {
-    return std::hypot(B.X - A.X, B.Y - A.Y);
+    return std::hypot(Q.X - P.X, Q.Y - P.Y);
 }
 
-TDocPoint Lerp(const TDocPoint& A, const TDocPoint& B, double T)
+TDocPoint Lerp(const TDocPoint& P, const TDocPoint& Q, double T)
 {
-    return {A.X + (B.X - A.X) * T, A.Y + (B.Y - A.Y) * T, A.Z + (B.Z - A.Z) * T};
+    return {P.X + (Q.X - P.X) * T, P.Y + (Q.Y - P.Y) * T, P.Z + (Q.Z - P.Z) * T};
 }
 
 TDocPoint Moved(const TDocPoint& P, double Ux, double Uy, double Along, double Across)
