@@ -272,7 +272,7 @@ TDocPath OffsetPath(const TDocPath& P, double ADist, bool Closed)
     };
     const std::size_t Segments = Closed ? N : N - 1;
     for (std::size_t I = 0; I < N; ++I) {
-        double N1x, N1y, N2x, N2y;
+        double N1x = 0, N1y = 0, N2x = 0, N2y = 0;
         const bool HasIn = Closed || I > 0;
         const bool HasOut = Closed || I + 1 < N;
         if (HasIn)
