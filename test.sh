@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
-scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Debug -DMRL_SANITIZE=ON -DMRL_TESTS=ON
+scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Debug -DMRL_SANITIZE=ON -DMRL_TESTS=ON -DMRL_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

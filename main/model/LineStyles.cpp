@@ -219,14 +219,14 @@ const TDashPattern& DashPattern(TDashKind K)
     return Solid;
 }
 
-double Dist(const TDocPoint& A, const TDocPoint& B)
+double Dist(const TDocPoint& P, const TDocPoint& Q)
 {
-    return std::hypot(B.X - A.X, B.Y - A.Y);
+    return std::hypot(Q.X - P.X, Q.Y - P.Y);
 }
 
-TDocPoint Lerp(const TDocPoint& A, const TDocPoint& B, double T)
+TDocPoint Lerp(const TDocPoint& P, const TDocPoint& Q, double T)
 {
-    return {A.X + (B.X - A.X) * T, A.Y + (B.Y - A.Y) * T, A.Z + (B.Z - A.Z) * T};
+    return {P.X + (Q.X - P.X) * T, P.Y + (Q.Y - P.Y) * T, P.Z + (Q.Z - P.Z) * T};
 }
 
 TDocPoint Moved(const TDocPoint& P, double Ux, double Uy, double Along, double Across)
@@ -272,7 +272,7 @@ TDocPath OffsetPath(const TDocPath& P, double ADist, bool Closed)
     };
     const std::size_t Segments = Closed ? N : N - 1;
     for (std::size_t I = 0; I < N; ++I) {
-        double N1x, N1y, N2x, N2y;
+        double N1x = 0, N1y = 0, N2x = 0, N2y = 0;
         const bool HasIn = Closed || I > 0;
         const bool HasOut = Closed || I + 1 < N;
         if (HasIn)

@@ -74,7 +74,7 @@ template <class... TKeys> int ComparePoints(TMainObject* O1, TMainObject* O2, TK
     if (!p1 || !p2)
         return 0;
     int result = 0;
-    (((result = AKeys(*p1, *p2)) != 0) || ...);
+    static_cast<void>((((result = AKeys(*p1, *p2)) != 0) || ...));
     return result;
 }
 

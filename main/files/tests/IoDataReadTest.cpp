@@ -376,7 +376,8 @@ TEST(IoDataTypes, TextTypes)
     for (int kind = 0; kind < IoDataTypeCount; ++kind) {
         SCOPED_TRACE(testing::Message() << "kind " << kind);
         const TMainTextType text = TIoDataTypes::GetTTextType(TIo_DataType(kind));
-        if (text != tt_None)
+        if (text != tt_None) {
             EXPECT_EQ(TIoDataTypes::GetTTextType(TIoDataTypes::Getio_DataType(text)), text);
+        }
     }
 }

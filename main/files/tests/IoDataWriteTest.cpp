@@ -262,8 +262,9 @@ TEST_F(EngineTest, DecodingThenEncodingIsIdempotent)
         bool mark = false;
         const QString once = Recode(*engine, line, &mark);
         ASSERT_FALSE(once.isEmpty()) << line.toStdString();
-        if (!mark)
+        if (!mark) {
             EXPECT_EQ(Recode(*engine, once), once) << line.toStdString();
+        }
     }
 
     // Lines of random characters that begin like a record.

@@ -58,8 +58,9 @@ TEST_F(ShippedTextsTest, EnglishTableIsWellFormedAndHoldsEveryTextTheCodeAsksFor
     for (int oem : {0, 1}) {
         for (int t = 0; t < SymbolTypeCount; ++t) {
             const Word id = SymbolTypeTextNumber(TSymbolType(t), oem);
-            if (id != 0)
+            if (id != 0) {
                 EXPECT_FALSE(texts.Text(id).isEmpty()) << "text " << id;
+            }
         }
     }
     EXPECT_FALSE(texts.Text(265).isEmpty());

@@ -122,7 +122,7 @@ TEST_F(LinesTextsTest, FindersTakeTheLineTextTypesAndTheLinesLayer)
     Name->SetPosition({10000, 10000, 0});
     Name->SetInvisible(false);
     Text(Part1, tt_LineFunction)->SetPosition({10000, -10000, 0});
-    const TSnap Snap{d_XY, 1000};
+    const TSnap Snap{d_XY, 1000, false, {}};
     struct Case {
         TMainTextType Type;
         Byte Lay;

@@ -1,0 +1,9 @@
+#include "Lower.h"
+#include "lower/Version.h"
+
+#include "upper/Upper.h"
+
+int Lower()
+{
+    return 1;
+}

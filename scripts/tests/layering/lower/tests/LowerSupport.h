@@ -1,0 +1,3 @@
+#pragma once
+
+#include "lower/Lower.h"
