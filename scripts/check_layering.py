@@ -102,9 +102,12 @@ class Project:
 
     def load(self):
         self._read_dir(self.root)
+        # A file named as a source of a program (a test helper, say) is checked as that program.
+        named = {f for u in self.units.values() if u.kind == "program" for f in u.files}
         for directory in self.library_dirs:
             for path in self._sources_under(directory):
-                self.units[self._location_unit(path).name].files.add(path)
+                if path not in named:
+                    self.units[self._location_unit(path).name].files.add(path)
         for directory, unit in self.glob_dirs.items():
             for entry in sorted(os.listdir(directory)):
                 path = os.path.join(directory, entry)
