@@ -50,7 +50,7 @@ TFloatRec FloatToDecimal(double value, int precision, int decimals)
                 digits[--i] = '0';
             if (i == 0) {
                 // All nines (or nothing kept): the next power of ten.
-                digits = "1";
+                digits.assign(1, '1');
                 ++exponent;
             } else {
                 ++digits[i - 1];
