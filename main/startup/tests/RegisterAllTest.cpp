@@ -20,11 +20,13 @@ bool Linked(const THookInfo& AHook)
 
 TEST(RegisterAll, EveryHookOfALinkedLibraryIsFilled)
 {
-    for (const THookInfo& Hook : AllHooks())
-        if (Linked(Hook))
+    for (const THookInfo& Hook : AllHooks()) {
+        if (Linked(Hook)) {
             EXPECT_TRUE(Hook.IsFilled())
                 << Hook.Name << " is not filled: " << Hook.FilledBy
                 << " must fill it in its Register function, called from RegisterAll()";
+        }
+    }
 }
 
 TEST(RegisterAll, HooksAreNamedOnceAndSayWhoFillsThem)
@@ -50,9 +52,11 @@ TEST(RegisterAll, RunningItAgainChangesNothing)
     ASSERT_FALSE(Before.isEmpty());
     RegisterAll();
     EXPECT_EQ(SettingsHookNames(), Before);
-    for (const THookInfo& Hook : AllHooks())
-        if (Linked(Hook))
+    for (const THookInfo& Hook : AllHooks()) {
+        if (Linked(Hook)) {
             EXPECT_TRUE(Hook.IsFilled()) << Hook.Name;
+        }
+    }
 }
 
 TEST(RegisterAll, AMissingRegistrationIsSeen)
