@@ -10,7 +10,6 @@
 // (status bits 0 to 23, width 0 for the automatic width). Fields after the fifteenth are ignored,
 // so a later version may add some.
 
-#include "foundation/SharedTypes.h"
 #include "platform/rtl/Types.h"
 
 #include <QChar>

@@ -11,6 +11,7 @@
 #include "model/ApplicationData.h"
 #include "model/Arcs.h"
 #include "model/Lines.h"
+#include "model/ModelTypes.h"
 #include "model/SymbolTexts.h"
 
 #include <functional>
