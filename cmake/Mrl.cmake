@@ -12,10 +12,10 @@
 # mrl_tests(<target> SOURCES <files...> DEPS <targets...> [GUI])
 #   A GoogleTest program run by CTest; GUI tests get a QApplication, others a QCoreApplication.
 #
-# Precompiled headers (MRL_PCH): every library precompiles the standard-library and Qt headers
-# of its kind, MRL_PCH_CORE or, with GUI, MRL_PCH_GUI; test programs and test-support libraries
-# add GoogleTest. They only speed up the build: each file still includes what it uses, which a
-# build with -DMRL_PCH=OFF checks. ccache caches files built with them (see the top CMakeLists).
+# Precompiled headers (MRL_PCH, on by default only without ccache, see the top CMakeLists): every
+# library precompiles the standard-library and Qt headers of its kind, MRL_PCH_CORE or, with GUI,
+# MRL_PCH_GUI; test programs and test-support libraries add GoogleTest. They only speed up the
+# build: each file still includes what it uses, which a build without them checks.
 
 set(MRL_PCH_CORE
     <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <memory> <string>
