@@ -1,28 +1,72 @@
 # Helpers shared by every subsystem directory.
 #
-# mrl_library(<target> [GUI] [DEPS <targets...>])
+# mrl_library(<target> [GUI] [DEPS <targets...>] [TEST_DEPS <targets...>])
 #   One static library from the .cpp/.h files of the current directory (not recursive).
 #   When the directory has a tests/ folder, its *.cpp become the test program <target>_tests
-#   (with GUI, one that runs inside a QApplication).
+#   (with GUI, one that runs inside a QApplication), which links <target> and TEST_DEPS.
+#   Helpers that other libraries' tests share are named tests/*TestSupport.cpp (with their .h):
+#   they become the static library <target>_test_support (linking <target>, GoogleTest and
+#   TEST_DEPS), which <target>_tests links and other libraries name in their TEST_DEPS. It leaves
+#   the test main and its mrltest helpers to the test program, which links them last.
 #
 # mrl_tests(<target> SOURCES <files...> DEPS <targets...> [GUI])
 #   A GoogleTest program run by CTest; GUI tests get a QApplication, others a QCoreApplication.
+#
+# Precompiled headers (MRL_PCH, on by default only without ccache, see the top CMakeLists): every
+# library precompiles the standard-library and Qt headers of its kind, MRL_PCH_CORE or, with GUI,
+# MRL_PCH_GUI; test programs and test-support libraries add GoogleTest. They only speed up the
+# build: each file still includes what it uses, which a build without them checks.
+
+set(MRL_PCH_CORE
+    <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <memory> <string>
+    <type_traits> <unordered_map> <utility> <vector>
+    <QByteArray> <QChar> <QHash> <QList> <QString> <QStringList>)
+set(MRL_PCH_GUI ${MRL_PCH_CORE} <QColor> <QFont> <QImage> <QPainter>)
+set(MRL_PCH_TEST <gtest/gtest.h>)
+
+# The precompiled headers of a target: the library kind's list, plus GoogleTest with TEST.
+function(mrl_precompile target)
+  cmake_parse_arguments(ARG "GUI;TEST" "" "" ${ARGN})
+  if(NOT MRL_PCH)
+    return()
+  endif()
+  if(ARG_GUI)
+    set(headers ${MRL_PCH_GUI})
+  else()
+    set(headers ${MRL_PCH_CORE})
+  endif()
+  if(ARG_TEST)
+    list(APPEND headers ${MRL_PCH_TEST})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
 
 function(mrl_library name)
-  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "DEPS;TEST_DEPS" ${ARGN})
+  if(ARG_GUI)
+    set(gui GUI)
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${srcs})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   # The start-up library checks that it links every library declared before it.
   set_property(GLOBAL APPEND PROPERTY MRL_LIBRARIES ${name})
+  mrl_precompile(${name} ${gui})
   if(MRL_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    set(test_deps ${ARG_TEST_DEPS})
+    file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*TestSupport.cpp)
+    if(support)
+      add_library(${name}_test_support STATIC ${support})
+      target_link_libraries(${name}_test_support PUBLIC ${name} ${ARG_TEST_DEPS} GTest::gtest)
+      mrl_precompile(${name}_test_support ${gui} TEST)
+      list(APPEND test_deps ${name}_test_support)
+    endif()
     file(GLOB tsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+    if(support)
+      list(REMOVE_ITEM tsrcs ${support})
+    endif()
     if(tsrcs)
-      if(ARG_GUI)
-        mrl_tests(${name}_tests GUI SOURCES ${tsrcs} DEPS ${name})
-      else()
-        mrl_tests(${name}_tests SOURCES ${tsrcs} DEPS ${name})
-      endif()
+      mrl_tests(${name}_tests ${gui} SOURCES ${tsrcs} DEPS ${name} ${test_deps})
     endif()
   endif()
 endfunction()
@@ -32,8 +76,10 @@ function(mrl_tests name)
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} mrl_testmain_gui)
+    mrl_precompile(${name} GUI TEST)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} mrl_testmain)
+    mrl_precompile(${name} TEST)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # One variable only: test discovery splits a list of them into property names. The test main

@@ -2,35 +2,14 @@
 
 #include <cstdint>
 
-// Enumerations shared by every subsystem. Their ordinals are stored in project, symbol and
-// settings files, so values are never reordered and new values only go at the end.
+// Enumerations of the foundation, shared by every subsystem above it. Their ordinals are stored in
+// project, symbol and settings files, so values are never reordered and new values only go at the
+// end. An enumeration a later subsystem uses first lives in a header of that subsystem.
 
 enum TXYDirection {
     d_XY,
     d_XZ,
     d_YZ
-};
-
-enum TCountMode {
-    cm_None,
-    cm_Up,
-    cm_Down,
-    cm_LeftRight,
-    cm_RightLeft,
-    cm_UpDown,
-    cm_DownUp
-};
-
-enum TCrshrFunction {
-    ch_Normal,
-    ch_Off,
-    ch_On
-};
-
-enum TDataDlgMode {
-    dm_Place,
-    dm_Assign,
-    dm_Change
 };
 
 enum TDocPageType {
@@ -39,24 +18,6 @@ enum TDocPageType {
     pt_ISOmetric,
     pt_SemiISO,
     pt_Ignore
-};
-
-enum TFillStyle {
-    fs_None,
-    fs_Solid,
-    fs_FDiagonal05,
-    fs_FDiagonal10,
-    fs_BDiagonal05,
-    fs_BDiagonal10,
-    fs_DiagCross05,
-    fs_DiagCross10,
-    fs_Vertical,
-    fs_Horizontal,
-    fs_Cross,
-    fs_ZHashed,
-    fs_Round,
-    fs_VertHori,
-    fs_Dashed
 };
 
 enum TLineStyle {
@@ -117,20 +78,6 @@ enum TLineStyle {
     ls_custom_pattern
 };
 
-enum TLoadSaveFile {
-    ls_Symbol,
-    ls_Project,
-    ls_Standard,
-    ls_Template,
-    ls_Unit,
-    ls_Recover,
-    ls_Picture,
-    ls_SubDrawing,
-    ls_pdf,
-    ls_dwg,
-    ls_dxf
-};
-
 enum TMainTextType {
     tt_None,
     tt_FreeText,
@@ -163,32 +110,6 @@ enum TMeasureDir {
     md_Sloping
 };
 
-enum TObjectType {
-    ot_Symbol,
-    ot_Signal,
-    ot_MultiSignal,
-    ot_WireNumber,
-    ot_TestPoint,
-    ot_Cable,
-    ot_Connection,
-    ot_Line,
-    ot_Page,
-    ot_DrawSymb,
-    ot_Text,
-    ot_RefFrame,
-    ot_Insertion,
-    ot_Measure,
-    ot_LineConnect,
-    ot_Branch,
-    ot_BusBar
-};
-
-enum TOverlapMode {
-    ol_All,
-    ol_Over,
-    ol_Under
-};
-
 // Which document-window handler receives the drawing commands.
 enum TKvnCommand {
     c_Symbol,
@@ -200,27 +121,6 @@ enum TKvnCommand {
     c_XYico,
     c_ApplIdle,
     c_None
-};
-
-enum TPageFunction {
-    pf_Normal,
-    pf_Ignore,
-    pf_Unit,
-    pf_Index,
-    pf_Part,
-    pf_Power,
-    pf_Comp,
-    pf_Term,
-    pf_Cable,
-    pf_PLC,
-    pf_Net,
-    pf_Ostrell,
-    pf_CablePlan,
-    pf_Divider,
-    pf_ConnPlan,
-    pf_SymbolDoc,
-    pf_Conns,
-    pf_Standard
 };
 
 enum TPenColorHardcodedColors {
@@ -257,13 +157,6 @@ enum TRefType {
     rt_FixedMultiRef,
     rt_FixedContactRef,
     rt_Unchanged
-};
-
-enum TSymbolMode {
-    sm_Normal,
-    sm_None,
-    sm_Connection,
-    sm_Reference
 };
 
 enum TSymbolType {
@@ -398,4 +291,70 @@ enum TViewWindowAlignment {
     va_Undocked,
     va_DockTop,
     va_DockBottom
+};
+
+// Not used by any library yet; each moves to the lowest library that first uses it.
+
+enum TCountMode {
+    cm_None,
+    cm_Up,
+    cm_Down,
+    cm_LeftRight,
+    cm_RightLeft,
+    cm_UpDown,
+    cm_DownUp
+};
+
+enum TCrshrFunction {
+    ch_Normal,
+    ch_Off,
+    ch_On
+};
+
+enum TDataDlgMode {
+    dm_Place,
+    dm_Assign,
+    dm_Change
+};
+
+enum TLoadSaveFile {
+    ls_Symbol,
+    ls_Project,
+    ls_Standard,
+    ls_Template,
+    ls_Unit,
+    ls_Recover,
+    ls_Picture,
+    ls_SubDrawing,
+    ls_pdf,
+    ls_dwg,
+    ls_dxf
+};
+
+enum TPageFunction {
+    pf_Normal,
+    pf_Ignore,
+    pf_Unit,
+    pf_Index,
+    pf_Part,
+    pf_Power,
+    pf_Comp,
+    pf_Term,
+    pf_Cable,
+    pf_PLC,
+    pf_Net,
+    pf_Ostrell,
+    pf_CablePlan,
+    pf_Divider,
+    pf_ConnPlan,
+    pf_SymbolDoc,
+    pf_Conns,
+    pf_Standard
+};
+
+enum TSymbolMode {
+    sm_Normal,
+    sm_None,
+    sm_Connection,
+    sm_Reference
 };

@@ -5,6 +5,7 @@
 #include "model/CanvasRoutines.h"
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 
 #include "model/LineStyles.h"
 #include "model/Lines.h"
+#include "model/ModelTypes.h"
 
 // Status bits of an arc.
 constexpr Cardinal ga_UseAltPen = 0x1;

@@ -1,6 +1,7 @@
 #include "model/CanvasRoutines.h"
 
 #include "foundation/Angles.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>

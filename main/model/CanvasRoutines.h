@@ -1,9 +1,11 @@
 #pragma once
 
 #include "foundation/Geometry.h"
-#include "platform/graphics/Canvas.h"
+#include "platform/graphics/CanvasTools.h"
 
 #include <span>
+
+class TCanvas;
 
 // Thin canvas helpers and small geometry shared by every draw call and by the selection code.
 

@@ -2,7 +2,8 @@
 
 #include "foundation/SharedTypes.h"
 #include "model/MainObject.h"
-#include "platform/graphics/Canvas.h"
+
+class TCanvas;
 
 // The shape of the cross-hair cursor: two lines through the cursor, full-window or small, turned
 // to the projected axes on isometric pages, and optional arrowheads 48 pixels from the cursor.

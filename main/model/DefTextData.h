@@ -11,7 +11,6 @@
 // so a later version may add some.
 
 #include "foundation/GlobalSettings.h"
-#include "foundation/SharedTypes.h"
 #include "platform/rtl/Types.h"
 
 #include <QChar>

@@ -7,7 +7,9 @@
 #include "model/CanvasRoutines.h"
 #include "model/DrawServices.h"
 #include "model/DrawSwitches.h"
+#include "model/Markable.h"
 #include "model/TextFont.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Rounding.h"
 

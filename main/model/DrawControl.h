@@ -4,12 +4,15 @@
 #include "foundation/PenColors.h"
 #include "foundation/SharedTypes.h"
 #include "model/FontDef.h"
-#include "platform/graphics/Canvas.h"
+#include "platform/graphics/CanvasTools.h"
 #include "platform/rtl/Classes.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+
+class QImage;
+class TCanvas;
 
 // The drawing context handed to every draw call: the transform from document coordinates
 // (1/1000 mm, Y up, at page scale) to the pixels of one canvas (Y down) and back, zoom, the plain,
@@ -65,23 +68,6 @@ enum TObjectMark {
     om_Electrical,
     om_JumperLink,
     om_Signal
-};
-
-// What the checking views ask of the objects they colour; placed symbols and lines answer it.
-class TMarkable {
-public:
-    enum TMarkableKind {
-        mk_Symbol,
-        mk_Line
-    };
-    virtual ~TMarkable() = default;
-    virtual TMarkableKind MarkableKind() const = 0;
-    // A symbol: its article text is blank. A line: it is not a part line or its article is blank.
-    virtual bool MarkArticleBlank() const = 0;
-    // A symbol: its type is not st_NoneElectric. A line: it is electrical.
-    virtual bool MarkElectrical() const = 0;
-    virtual bool MarkJumperLink() const = 0; // lines
-    virtual bool MarkShowSignal() const = 0; // lines
 };
 
 // The reference frames of the current page. The pages' subsystem derives the handler and

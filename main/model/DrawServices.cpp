@@ -3,6 +3,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 
+#include <QImage>
 #include <QtGlobal>
 
 namespace {

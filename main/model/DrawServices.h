@@ -3,9 +3,9 @@
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
 
-#include <QImage>
-
 #include <functional>
+
+class QImage;
 
 // What the drawing model needs from the layers above it, registered by them at start-up. The
 // model never opens a window itself.

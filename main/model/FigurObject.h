@@ -10,6 +10,7 @@
 #include "model/ApplicationData.h"
 #include "model/Arcs.h"
 #include "model/Lines.h"
+#include "model/ModelTypes.h"
 #include "model/SymbolParts.h"
 #include "model/SymbolTexts.h"
 

@@ -3,6 +3,7 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "model/DrawServices.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/graphics/Canvas.h"
+#include "platform/graphics/CanvasTools.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Types.h"
@@ -46,6 +46,7 @@ using TFontRange = TFontUnicodeRange;
 using TFontRanges = std::vector<TFontRange>;
 
 class TEnumFontChar;
+class TCanvas;
 
 // Raised for a font file that cannot be read as a font; names the file and the line.
 MRL_DECLARE_EXCEPTION(EFontFileError, Exception)

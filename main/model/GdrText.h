@@ -11,7 +11,6 @@
 #include "foundation/SharedTypes.h"
 #include "model/MainObject.h"
 #include "model/TextDecl.h"
-#include "platform/graphics/Canvas.h"
 
 #include <array>
 #include <functional>

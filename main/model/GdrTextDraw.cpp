@@ -13,6 +13,7 @@
 #include "model/Markers.h"
 #include "model/TextFont.h"
 #include "model/Texts.h"
+#include "platform/graphics/Canvas.h"
 
 #include <cmath>
 

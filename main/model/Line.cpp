@@ -3,6 +3,7 @@
 #include "foundation/Angles.h"
 #include "foundation/Segments.h"
 #include "foundation/TextUtils.h"
+#include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
@@ -10,6 +11,7 @@
 #include "model/PointInPolyLine.h"
 #include "model/RegisteredService.h"
 #include "model/SymbolTexts.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>

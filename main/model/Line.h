@@ -4,8 +4,9 @@
 // figure, with its points, its look, its flags and, for a part line, its line texts.
 
 #include "model/ComponentCharacteristics.h"
-#include "model/DrawControl.h"
 #include "model/LineStyles.h"
+#include "model/Markable.h"
+#include "model/ModelTypes.h"
 #include "model/ObjectLists.h"
 #include "model/SymbolParts.h"
 
@@ -18,6 +19,7 @@ class TDefTexts;    // the project's default texts
 class TObjectRefID; // a reference designation
 class TLines;
 class TJoins;
+class TDrawControl;
 
 // Status bits of a line. Bits 16 and 32 mean Extended and Open for the box styles; for the other
 // styles 32 together with 128 makes a jumper link.

@@ -2,6 +2,7 @@
 
 #include "foundation/Segments.h"
 #include "foundation/Snap.h"
+#include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
 #include "model/ListReceivers.h"
 #include "platform/rtl/Exceptions.h"

@@ -5,6 +5,7 @@
 
 #include "model/Joins.h"
 #include "model/Line.h"
+#include "model/ModelTypes.h"
 
 #include <functional>
 #include <memory>

@@ -3,6 +3,7 @@
 #include "model/DrawControl.h"
 #include "model/Joins.h"
 #include "model/Markers.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <cstdlib>

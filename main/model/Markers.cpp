@@ -5,6 +5,7 @@
 #include "model/DrawControl.h"
 #include "model/DrawServices.h"
 #include "model/DrawSwitches.h"
+#include "platform/graphics/Canvas.h"
 
 #include <cmath>
 

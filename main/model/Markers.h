@@ -2,11 +2,11 @@
 
 #include "foundation/Geometry.h"
 #include "foundation/SharedTypes.h"
-#include "platform/graphics/Canvas.h"
 
 #include <array>
 #include <memory>
 
+class TCanvas;
 class TDrawControl;
 
 // The screen markers: small figures of a fixed pixel size drawn over the drawing at selected

@@ -5,6 +5,7 @@
 // description). A slot may be empty (nil); further entries may follow the fixed ones. The lists
 // own their texts.
 
+#include "model/ModelTypes.h"
 #include "model/Texts.h"
 
 class TDefTexts;

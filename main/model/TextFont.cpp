@@ -2,6 +2,7 @@
 
 #include "model/CanvasRoutines.h"
 #include "model/DrawControl.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Rounding.h"
 

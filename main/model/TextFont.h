@@ -4,7 +4,7 @@
 #include "foundation/TextUtils.h" // CountTextLines
 #include "model/FontDef.h"
 #include "model/TextDecl.h"
-#include "platform/graphics/Canvas.h"
+#include "platform/graphics/CanvasTools.h"
 
 #include <memory>
 

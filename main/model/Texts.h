@@ -5,6 +5,7 @@
 // the captions of the text types.
 
 #include "model/GdrText.h"
+#include "model/ModelTypes.h"
 #include "model/ObjectLists.h"
 
 #include <functional>

@@ -7,6 +7,7 @@
 
 #include "foundation/Counters.h" // TNameStrRec
 #include "foundation/SharedTypes.h"
+#include "model/ModelTypes.h"
 #include "platform/rtl/Classes.h"
 #include "project/RefIDKinds.h"
 

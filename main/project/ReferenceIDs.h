@@ -6,6 +6,7 @@
 // they point at the same object. Identity is object identity; a lookup by text compares the ID
 // exactly, the parent test of the hierarchy ignores case.
 
+#include "model/ModelTypes.h"
 #include "model/ObjectLists.h"
 #include "project/ProjectCallbacks.h"
 #include "project/RefIDKinds.h"

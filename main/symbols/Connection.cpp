@@ -12,6 +12,7 @@
 #include "model/DrawControl.h"
 #include "model/Lines.h"
 #include "model/Markers.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 #include "symbols/Connections.h"
 #include "symbols/IOStatus.h"

@@ -6,6 +6,7 @@
 // location, name; "^" breaks the line) whenever the text is drawn, listed or exported.
 
 #include "model/GdrText.h"
+#include "model/ModelTypes.h"
 #include "model/SymbolTexts.h"
 #include "project/ReferenceIDs.h"
 

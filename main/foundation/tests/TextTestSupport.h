@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rtl/tests/RtlTestSupport.h"
+#include "tests/testmain/TestSupport.h"
 
 #include <QString>
 

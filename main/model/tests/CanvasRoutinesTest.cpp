@@ -1,5 +1,6 @@
 #include "model/CanvasRoutines.h"
 #include "model/DrawSwitches.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>

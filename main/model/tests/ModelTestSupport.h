@@ -1,10 +1,9 @@
 #pragma once
 
-#include "foundation/DefsObject.h"
-#include "foundation/GlobalSettings.h"
 #include "model/DrawControl.h"
 #include "model/DrawServices.h"
 #include "model/TextFont.h"
+#include "model/tests/ModelTestSettings.h"
 #include "platform/graphics/Canvas.h"
 #include "tests/testmain/TestSupport.h"
 
@@ -34,25 +33,5 @@ void ExpectGolden(const QImage& Image, const QString& Name,
 int InkCount(const QImage& Image);
 // Bounding box of the ink; Right and Bottom inclusive. Empty rectangle when there is none.
 TRect InkBox(const QImage& Image);
-
-// The global settings object for the time of a test, over a settings file of its own in a
-// temporary folder (never the user's); UserIni is the file's text. The program folder points
-// to the temporary folder too, so no administrator file applies.
-struct TTestSettings {
-    explicit TTestSettings(const QString& UserIni = QString());
-    ~TTestSettings();
-    TDefsObject& operator*() const { return *Defs(); }
-    TDefsObject* operator->() const { return Defs(); }
-    mrltest::TempDir Folder;
-    QString OldHome, OldProgram;
-};
-
-// The English texts the program ships, for the time of a test.
-struct TEnglishTexts {
-    TEnglishTexts();
-    ~TEnglishTexts();
-    mrltest::TempDir Settings; // no Language.ini: English
-    QString OldProgram;
-};
 
 } // namespace modeltest

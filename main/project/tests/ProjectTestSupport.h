@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/tests/ModelTestSupport.h"
+#include "model/tests/ModelTestSettings.h"
 
 #include <gtest/gtest.h>
 
