@@ -2,23 +2,18 @@
 
 #include "files/ExtFiler.h"
 #include "files/IoUserInterface.h"
-
-namespace {
-
-const char16_t* const ExtObjHook = u"embedded-object blocks";
-
-} // namespace
+#include "foundation/GlobalSettings.h"
 
 void RegisterFiles()
 {
-    RegisterSettingsHook(String::fromUtf16(ExtObjHook), ExtObjSettingsHook());
+    RegisterSettingsHook(String::fromUtf16(ExtObjSettingsHookName), ExtObjSettingsHook());
 }
 
 THookList FilesHooks()
 {
     return {
         {"settings hook: embedded-object blocks", "files",
-         [] { return HasSettingsHook(String::fromUtf16(ExtObjHook)); }},
+         [] { return HasSettingsHook(String::fromUtf16(ExtObjSettingsHookName)); }},
         {"questions and messages of file reads", "uikit_core", &HasIoUserInterface},
     };
 }

@@ -1,5 +1,6 @@
 #include "model/RegisterModel.h"
 
+#include "foundation/GlobalSettings.h"
 #include "model/DefTextData.h"
 #include "model/DrawControl.h"
 #include "model/DrawServices.h"
@@ -9,26 +10,19 @@
 #include "model/Texts.h"
 #include "model/WireNoData.h"
 
-namespace {
-
-const char16_t* const WireNoHook = u"wire-number settings";
-const char16_t* const DefTextsHook = u"default texts";
-
-} // namespace
-
 void RegisterModel()
 {
-    RegisterSettingsHook(String::fromUtf16(WireNoHook), WireNoSettingsHook());
-    RegisterSettingsHook(String::fromUtf16(DefTextsHook), DefTextsSettingsHook());
+    RegisterSettingsHook(String::fromUtf16(WireNoSettingsHookName), WireNoSettingsHook());
+    RegisterSettingsHook(String::fromUtf16(DefTextsSettingsHookName), DefTextsSettingsHook());
 }
 
 THookList ModelHooks()
 {
     return {
         {"settings hook: wire-number settings", "model",
-         [] { return HasSettingsHook(String::fromUtf16(WireNoHook)); }},
+         [] { return HasSettingsHook(String::fromUtf16(WireNoSettingsHookName)); }},
         {"settings hook: default texts", "model",
-         [] { return HasSettingsHook(String::fromUtf16(DefTextsHook)); }},
+         [] { return HasSettingsHook(String::fromUtf16(DefTextsSettingsHookName)); }},
         {"pin lists of figures", "symbols", &HasFigureConnectionsFactory},
         {"reference frames of lines", "document", &HasRefFrameFactory},
         {"reference frames of pages", "document", &HasPageRefFrameHandlerFactory},

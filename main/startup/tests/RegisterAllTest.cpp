@@ -1,5 +1,6 @@
 #include "startup/RegisterAll.h"
 
+#include "files/RegisterFiles.h"
 #include "foundation/GlobalSettings.h"
 #include "model/SymbolParts.h"
 
@@ -69,7 +70,7 @@ TEST(RegisterAll, AMissingRegistrationIsSeen)
         return false;
     };
     SetFigureConnectionsFactory({});
-    RemoveSettingsHook(QStringLiteral("embedded-object blocks"));
+    RemoveSettingsHook(String::fromUtf16(ExtObjSettingsHookName));
     EXPECT_FALSE(Filled("pin lists of figures"));
     EXPECT_FALSE(Filled("settings hook: embedded-object blocks"));
     RegisterAll();
