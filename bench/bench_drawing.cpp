@@ -3,6 +3,7 @@
 #include "model/CanvasRoutines.h"
 #include "model/DrawControl.h"
 #include "model/TextFont.h"
+#include "platform/graphics/Canvas.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,6 +4,7 @@
 #include "model/DrawControl.h"
 #include "model/TextFont.h"
 #include "model/Texts.h"
+#include "platform/graphics/Canvas.h"
 
 #include <benchmark/benchmark.h>
 
