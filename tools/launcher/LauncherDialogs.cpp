@@ -43,6 +43,5 @@ void TLauncherConsole::ShowMessage(const String& text)
 
 String TLauncherConsole::FindProgram(const QStringList& texts)
 {
-    ShowMessage(QStringLiteral("%1: the search window needs a display.").arg(texts.value(4)));
     return {};
 }

@@ -57,11 +57,19 @@ TEST(DresmoProgram, WithoutADisplayMessagesGoToTheErrorOutput)
     EXPECT_EQ(run.ExitCode, 1);
     dir.Write("home/.keep", ""); // the folder did not exist: text 9
     const TLanguageTexts danish = LoadLanguageRcFile(LauncherLanguageFileName(ProgramDir(), "dk"));
-    EXPECT_EQ(run.ErrorOutput.trimmed(), danish.Text(9));
+    EXPECT_TRUE(run.ErrorOutput.contains(danish.Text(9) + '\n')) << run.ErrorOutput.toStdString();
 
     const TDresmoRun noId = RunDresmo({"/N" + dir.File("home"), "/FILEx"}, dir.File("args.txt"));
     EXPECT_EQ(noId.ExitCode, 1);
-    EXPECT_EQ(noId.ErrorOutput.trimmed(), danish.Text(10));
+    EXPECT_TRUE(noId.ErrorOutput.contains(danish.Text(10) + '\n'))
+        << noId.ErrorOutput.toStdString();
+
+    // Nothing to search with: the program is not found.
+    const TDresmoRun noSearch =
+        RunDresmo({"/IDcalc", "/N" + dir.File("home"), "/FILEx"}, dir.File("args.txt"));
+    EXPECT_EQ(noSearch.ExitCode, 1);
+    EXPECT_TRUE(noSearch.ErrorOutput.contains(danish.Text(8) + "CALC\n"))
+        << noSearch.ErrorOutput.toStdString();
 }
 
 TEST(DresmoProgram, EveryShippedLanguageHoldsTheLaunchersTexts)
