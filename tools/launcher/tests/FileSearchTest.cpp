@@ -102,6 +102,9 @@ TEST(FileSearch, LinksAreNeverFollowedIntoFoldersAndEachMatchIsListedOnce)
     Link(dir, dir.File("sub"), "sub/self"); // to its own folder
     Link(dir, dir.File("sub/B.EXE"), "link.exe");
     Link(dir, dir.File("missing.exe"), "dangling.exe");
+    mrltest::TempDir outside;
+    outside.Write("elsewhere.exe", "x");
+    Link(dir, outside.Path(), "sub/outside"); // a folder reached only through a link
 
     // The sub-folder is also a start folder of its own: it is still walked once.
     const TResult result = Search(dir, "*.EXE", {dir.Path(), dir.File("sub")});
