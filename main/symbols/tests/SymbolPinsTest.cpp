@@ -1,6 +1,7 @@
 #include "SymbolTestHelpers.h"
 
 #include "foundation/ProgramState.h"
+#include "model/Joins.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "symbols/IOStatus.h"
@@ -330,4 +331,26 @@ TEST(SymbolSelect, IndexOfTheLastItemSelectsAll)
     TStringList Types;
     FillSymbolTypeCaptions(3, &Types);
     EXPECT_EQ(Types.Count(), 7);
+}
+
+TEST(SymbolPins, LinesSeeJoinedSymbols)
+{
+    TJoin J;
+    auto S = WithPins({"1"});
+    TLines Lines;
+    auto* Line = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    Line->AddLinePoint({0, 0, 0});
+    Line->AddLinePoint({5000, 0, 0});
+    Lines.InsertLine(Line);
+    EXPECT_FALSE(Lines.AnyConnectedSymbols());
+    for (TJoinPoint* P : {static_cast<TJoinPoint*>(Line->Point(0)),
+                          static_cast<TJoinPoint*>(S->Connections()->GetItem(0))}) {
+        J.InsertPoint(P);
+        P->SetJointTo(&J);
+    }
+    EXPECT_TRUE(Lines.AnyConnectedSymbols());
+    for (int I = J.Count() - 1; I >= 0; --I) {
+        J.Items(I)->SetJointTo(nullptr);
+        J.Delete(I);
+    }
 }
