@@ -4,11 +4,11 @@
 // every pin an owner.
 
 #include "foundation/ProgramState.h"
+#include "platform/rtl/Exceptions.h"
 #include "startup/RegisterAll.h"
 #include "symbols/Connections.h"
 #include "symbols/LibType.h"
 #include "symbols/LibTypeCode.h"
-#include "platform/rtl/Exceptions.h"
 
 #include <cstdint>
 #include <cstdlib>

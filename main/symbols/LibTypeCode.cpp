@@ -468,15 +468,14 @@ public:
 private:
     void Figure(TGdrLibType& L, bool Circle)
     {
-        const std::optional<TColor> FillColor =
-            Code.Fill >= 0 ? std::optional<TColor>(PenColor(TPenColorHardcodedColors(Code.Fill)))
-                           : std::nullopt;
+        const bool Filled = Code.Fill >= 0;
+        const TColor FillColor = Filled ? PenColor(TPenColorHardcodedColors(Code.Fill)) : 0;
         if (Circle) {
             const Integer R = Fit(Code.Radius);
-            if (FillColor) {
-                auto* Filled = new TArc({0, 0, 0}, R, 0, 3600, *FillColor, 250);
-                Filled->SetFilled(true);
-                L.InsertArc(Filled);
+            if (Filled) {
+                auto* Disc = new TArc({0, 0, 0}, R, 0, 3600, FillColor, 250);
+                Disc->SetFilled(true);
+                L.InsertArc(Disc);
             }
             L.InsertArc(new TArc({0, 0, 0}, R, 0, 3600, Outline, 250));
             return;
@@ -493,8 +492,8 @@ private:
         };
         TGdrLine* First = Frame(Outline);
         L.InsertLine(First);
-        if (FillColor) {
-            First->SetPenIndex(*FillColor);
+        if (Filled) {
+            First->SetPenIndex(FillColor);
             First->SetFilled(true);
             L.InsertLine(Frame(Outline));
         }

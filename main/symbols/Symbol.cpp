@@ -392,6 +392,7 @@ void TGdrSymbol::Changed()
 
 void TGdrSymbol::NameChanged()
 {
+    FExtentValid = false;
     if (ISymbolPage* P = PageLink())
         P->SymbolNameChanged(this);
 }

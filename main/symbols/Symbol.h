@@ -12,6 +12,7 @@
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -44,6 +45,11 @@ const TSymbolTypeSet& OnePointSymbolTypes();
 const TSymbolTypeSet& RefTypeLockedSymbolTypes();
 // The types that count as the same kind as AType for name checks.
 TSymbolTypeSet GetRelatedSymbolTypes(TSymbolType AType);
+
+// Symbols whose drawing lies wholly outside the window of a plain page are skipped (on unless
+// switched off; the drawing is the same either way).
+bool SymbolDrawCulling();
+void SetSymbolDrawCulling(bool Value);
 
 // Pin texts are in use (off for the drawing-trade program type; set at start-up).
 bool PinTextsInUse();
@@ -429,6 +435,11 @@ private:
     void WriteBranchPens();
     void FollowJoinedLines(TDrawControl* ADCt, TLines* Lines, bool DoDraw);
     void DrawPermanentSelection(TDrawControl* ADCt);
+    // Nothing the symbol draws reaches the window (false where that cannot be told cheaply).
+    bool OutsideWindow(TDrawControl* ADCt) const;
+    // The page extent of everything the symbol draws, kept while the symbol's place and box and
+    // its texts' places, looks and lengths stay.
+    const TLongRect& DrawExtent() const;
     void DrawSymbolWarningIcon(TDrawControl* ADCt, bool AUndraw);
     void DrawBoxMarkers(TDrawControl* ADCt, bool Undimmed, bool AUndraw);
     void SymbolParmsOn(TDrawControl* ADCt) const;
@@ -476,6 +487,9 @@ private:
     TLongRect FSymbolBox{};
     Integer FTag = 0;
     Integer FSymbolIndex = 0;
+    mutable TLongRect FDrawExtent{};
+    mutable bool FExtentValid = false;
+    mutable std::uint64_t FExtentStamp = 0;
 };
 
 // ---- routines of the unit

@@ -9,7 +9,16 @@
 #include "symbols/DataFieldServices.h"
 #include "symbols/Symbol.h"
 
+#include <cmath>
+
 namespace {
+
+bool GCulling = true;
+
+// Room for what the drawing adds around the objects: markers in pixels, pens, pads and the
+// warning icon in page units.
+constexpr int CullPixels = 24;
+constexpr Integer CullMargin = 6000;
 
 bool IsOpen(const TConnection* C)
 {
@@ -67,6 +76,131 @@ private:
 
 } // namespace
 
+bool SymbolDrawCulling()
+{
+    return GCulling;
+}
+
+void SetSymbolDrawCulling(bool Value)
+{
+    GCulling = Value;
+}
+
+const TLongRect& TGdrSymbol::DrawExtent() const
+{
+    // A digest of what the extent depends on: the symbol's place and box and, per text, its
+    // place, look and length (which stands for its content; a name text also tells NameChanged,
+    // which drops the extent).
+    std::uint64_t Stamp = 1469598103934665603ull;
+    const auto Mix = [&](std::int64_t V) { Stamp = (Stamp ^ std::uint64_t(V)) * 1099511628211ull; };
+    const auto MixText = [&](const TGdrText* T) {
+        if (!T)
+            return;
+        Mix(T->X);
+        Mix(T->Y);
+        Mix(T->Direction());
+        Mix(T->Height());
+        Mix(T->StoredWidth());
+        Mix(T->Origin());
+        Mix(T->TheText().size());
+    };
+    const auto MixList = [&](const TTexts* L) {
+        for (int I = 0; L && I < L->Count(); ++I)
+            MixText(static_cast<const TGdrText*>(L->TKvnObjectList::Items(I)));
+    };
+    Mix(X);
+    Mix(Y);
+    Mix(FSymbolBox.Left);
+    Mix(FSymbolBox.Right);
+    Mix(FSymbolBox.Top);
+    Mix(FSymbolBox.Bottom);
+    MixList(FSymbolTexts);
+    for (int I = 0; FConnections && I < FConnections->Count(); ++I) {
+        const auto* C = static_cast<const TConnection*>(FConnections->TKvnObjectList::Items(I));
+        Mix(C->X);
+        Mix(C->Y);
+        MixList(C->PinTexts());
+        if (C->Reference())
+            MixText(dynamic_cast<const TGdrText*>(C->Reference()->RefObject()));
+    }
+    const TGdrText* RefText =
+        FReference ? dynamic_cast<const TGdrText*>(FReference->RefObject()) : nullptr;
+    MixText(RefText);
+    if (FExtentValid && FExtentStamp == Stamp)
+        return FDrawExtent;
+    TLongRect R = EmptyLongRect();
+    SymbolLongRect(R);
+    ExtendLongRect(GetXYPoint(), R);
+    // A box about each text's insertion point that holds it for any origin: the text reaches at
+    // most its length along its direction and its lines across it, either way; a character
+    // advances 1.5 times its width (the larger of width and height for Windows fonts).
+    const auto Add = [&](const TGdrText* T) {
+        if (!T)
+            return;
+        String Shown = T->TheText();
+        if (const auto* Name = dynamic_cast<const TNameText*>(T); Name && Name->ReferenceID())
+            Shown = const_cast<TNameText*>(Name)->GetStringFullNameSubName();
+        if (const auto* Ref = dynamic_cast<const TRefText*>(T))
+            Shown += Ref->PreText();
+        const double H = double(T->Height()) * 100;
+        const double W =
+            (T->FontNo() == 0 ? double(T->Width()) : std::max<double>(T->Width(), T->Height())) *
+            100;
+        const double Lines = double(Shown.count(QLatin1Char('^')) + 1);
+        const double Along = (double(Shown.size()) + 1) * 1.5 * W;
+        const double Across = Lines * 1.5 * H + H;
+        // Along the text from its origin: left origins reach forward, right ones back.
+        const int Col = int(T->Origin()) % 3;
+        const double X0 = Col == 0 ? -H : Col == 1 ? -Along / 2 - H : -Along;
+        const double X1 = Col == 0 ? Along : Col == 1 ? Along / 2 + H : H;
+        const double A = T->Direction() * M_PI / 1800.0;
+        const double C = std::cos(A), Sn = std::sin(A);
+        const T3DLongPoint P = T->Position();
+        for (double U : {X0, X1})
+            for (double V : {-Across, Across})
+                ExtendLongRect({SaturatedCoordinate(P.X + U * C - V * Sn),
+                                SaturatedCoordinate(P.Y + U * Sn + V * C)},
+                               R);
+    };
+    for (int I = 0; FSymbolTexts && I < FSymbolTexts->Count(); ++I)
+        Add(FSymbolTexts->Items(I));
+    for (int I = 0; FConnections && I < FConnections->Count(); ++I) {
+        const TConnection* C = FConnections->GetItem(I);
+        ExtendLongRect(C->GetXYPoint(), R);
+        for (int K = 0; C->PinTexts() && K < C->PinTexts()->Count(); ++K)
+            Add(C->PinTexts()->Items(K));
+        if (C->Reference())
+            Add(dynamic_cast<const TGdrText*>(C->Reference()->RefObject()));
+    }
+    Add(RefText);
+    if (FReference)
+        ExtendLongRect({FReference->Position().X, FReference->Position().Y}, R);
+    R.Left = SaturatedCoordinate(Int64(R.Left) - CullMargin);
+    R.Bottom = SaturatedCoordinate(Int64(R.Bottom) - CullMargin);
+    R.Right = SaturatedCoordinate(Int64(R.Right) + CullMargin);
+    R.Top = SaturatedCoordinate(Int64(R.Top) + CullMargin);
+    FDrawExtent = R;
+    FExtentValid = true;
+    FExtentStamp = Stamp;
+    return FDrawExtent;
+}
+
+bool TGdrSymbol::OutsideWindow(TDrawControl* ADCt) const
+{
+    // Only plain pages in the XY plane, and only what the box and texts tell: a joined signal's
+    // stretch and data fields (drawn in symbol coordinates) are not in the extent.
+    if (!GCulling || ADCt->FullScreenDraw() || ADCt->Mode3D() || ADCt->ISOmetric() ||
+        FOrientation != d_XY || Z != 0 || HasJoinSignalRef() || FDataFields ||
+        (FSymbolType1 == st_Head && FLay == 0))
+        return false;
+    const TLongRect& R = DrawExtent();
+    const TPoint A = ADCt->ScrXY(R.Left, R.Top, 0);
+    const TPoint B = ADCt->ScrXY(R.Right, R.Bottom, 0);
+    const TRect& W = ADCt->WinRect();
+    return std::max(A.X, B.X) < W.Left - CullPixels || std::min(A.X, B.X) > W.Right + CullPixels ||
+           std::max(A.Y, B.Y) < W.Top - CullPixels || std::min(A.Y, B.Y) > W.Bottom + CullPixels;
+}
+
 void TGdrSymbol::Draw(TDrawControl* ADCt)
 {
     if (!ADCt)
@@ -115,6 +249,11 @@ void TGdrSymbol::LayDraw(TDrawControl* ADCt)
 {
     if (!ADCt)
         return;
+    if (OutsideWindow(ADCt)) {
+        // Still counts as an object of its layer.
+        ADCt->LayControl.LaysModes[FLay] |= 0x80;
+        return;
+    }
     TColor C = PenColor(Co_Black);
     if (!Visible()) {
         if (ADCt->Printing())

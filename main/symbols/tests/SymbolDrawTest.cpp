@@ -252,3 +252,43 @@ TEST(SymbolGolden, BusBarAndTitleBlock)
     H->Draw(Fix.DC.get());
     ExpectGolden(Fix.Bitmap.Image(), "symbol_busbar_head", "main/symbols/tests/golden");
 }
+
+// Zoomed into part of a page, skipping the symbols outside the window changes no pixel.
+TEST(SymbolDraw, SkippingSymbolsOutsideTheWindowChangesNothing)
+{
+    StrokeFont();
+    std::vector<std::unique_ptr<TGdrSymbol>> Page;
+    for (int I = 0; I < 60; ++I) {
+        auto S = Relay();
+        S->SetLay(1);
+        S->SymbolTexts()->SetName(QStringLiteral("-K%1").arg(I));
+        S->SetPosition({2000 + (I % 10) * 7000, 3000 + (I / 10) * 6000, 0});
+        S->SetDirection((I % 4) * 900, true);
+        Page.push_back(std::move(S));
+    }
+    const auto Draw = [&](bool Culling) {
+        auto Fix = std::make_unique<TDrawFixture>(200, 150, TLongPoint{70000, 36000});
+        Fix->DC->SetAllLaysVisible(1);
+        Fix->DC->CurZoom = TLongRect{22000, 21000, 7000, 41000};
+        Fix->DC->SetParms(TRect{0, 0, 199, 149}, TLongPoint{70000, 36000}, false, false);
+        SetSymbolDrawCulling(Culling);
+        for (const auto& S : Page)
+            S->Draw(Fix->DC.get());
+        SetSymbolDrawCulling(true);
+        return Fix->Bitmap.Image();
+    };
+    const QImage With = Draw(true);
+    const QImage Without = Draw(false);
+    ASSERT_GT(InkCount(With), 0);
+    EXPECT_EQ(With, Without);
+    // A skipped symbol still marks its layer as holding objects.
+    TDraw D;
+    D.Fix.DC->CurZoom = TLongRect{2000, 0, 0, 2000};
+    D.Fix.DC->SetParms(TRect{0, 0, 199, 199}, TLongPoint{20000, 20000}, false, false);
+    auto Far = Relay();
+    Far->SetLay(7);
+    Far->SetPosition({15000, 15000, 0});
+    Far->Draw(D.Fix.DC.get());
+    EXPECT_EQ(InkCount(D.Image()), 0);
+    EXPECT_TRUE(D.Fix.DC->LayControl.LaysModes[7] & 0x80);
+}
