@@ -176,13 +176,19 @@ bool TSymbolComponentCharacteristica::IsTerminal() const
 // ---- TGdrSymbol: creation, copy, freeing
 
 TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference)
+    : TGdrSymbol(ALibType, WithConnections, WithReference, true)
+{}
+
+TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference,
+                       bool WithParts)
     : TStatusPoint({0, 0, 0}, 0)
 {
     SetLibType(ALibType);
     FAltPenIndex = PenColor(Co_Black);
     if (ALibType) {
         ALibType->SetUsed(true);
-        if (const TSymbolTexts* Texts = ALibType->SymbolTexts(); Texts && Texts->Count() > 0) {
+        if (const TSymbolTexts* Texts = ALibType->SymbolTexts();
+            WithParts && Texts && Texts->Count() > 0) {
             if (ALibType->SymbolType1() == st_Signal) {
                 FSymbolTexts = new TSymbolTexts(4);
                 if (const TGdrText* Name = Texts->NameText())
@@ -197,7 +203,7 @@ TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithRef
             }
             FSymbolTexts->SetOwner(this);
         }
-        if (ALibType->HasDataFields()) {
+        if (WithParts && ALibType->HasDataFields()) {
             const TFigureDataFieldServices& S = DataFieldServices();
             TDataFields* Fields = ALibType->DataFields();
             S.SetSymbolField(Fields, true);
@@ -213,10 +219,10 @@ TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithRef
         FSymbolType2 = ALibType->SymbolType2();
         SetNotMechanic(ALibType->NotMechanic());
         SetNotElectric(ALibType->NotElectric());
-        if (WithReference)
+        if (WithParts && WithReference)
             if (TReference* Ref = ALibType->Reference(); Ref && Ref->Active())
                 SetReference(Ref->Copy());
-        if (ALibType->HasConnections()) {
+        if (WithParts && ALibType->HasConnections()) {
             FConnections = WithConnections ? ALibType->CopyConnectionsToSymbol()
                                            : new TConnections(ALibType->Connections()->Count());
             FConnections->SetSymbol(this);
@@ -240,7 +246,8 @@ TGdrSymbol::~TGdrSymbol()
 
 TGdrSymbol* TGdrSymbol::Copy() const
 {
-    auto* R = new TGdrSymbol(FLibType, true, true);
+    // The library's texts, pins and reference would only be replaced by this symbol's copies.
+    auto* R = new TGdrSymbol(FLibType, true, true, false);
     std::unique_ptr<TGdrSymbol> Guard(R);
     R->FDrawOrder = FDrawOrder;
     if (FApplicationData) {
@@ -250,15 +257,7 @@ TGdrSymbol* TGdrSymbol::Copy() const
     if (FScale)
         R->FScale = std::make_unique<double>(*FScale);
     R->FQuantity = FQuantity;
-    R->SetDirection(FDirection, true);
-    delete R->FSymbolTexts;
-    R->FSymbolTexts = nullptr;
-    delete R->FReference;
-    R->FReference = nullptr;
-    delete R->FDataFields;
-    R->FDataFields = nullptr;
-    delete R->FConnections;
-    R->FConnections = nullptr;
+    R->FDirection = FDirection;
     if (FSymbolTexts) {
         R->FSymbolTexts = FSymbolTexts->Copy();
         R->FSymbolTexts->SetOwner(R);

@@ -427,6 +427,8 @@ public:
     void GetSymbolDBDataFields(TObjectList*& AList) const;
 
 private:
+    // Without WithParts no texts, data fields, pins or reference are taken from the library.
+    TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference, bool WithParts);
     bool Flag(Cardinal ABit) const { return LongHasBits(LStatus, ABit); }
     void SetFlag(Cardinal ABit, bool V) { SetLongBits(LStatus, ABit, V); }
     ISymbolPage* PageLink() const;

@@ -194,3 +194,30 @@ TEST(SymbolCode, RefusesWhatWouldOverflow)
     EXPECT_EQ(Decode("#x4000my10mm"), nullptr);
     EXPECT_EQ(Decode("#r2000m"), nullptr);
 }
+
+// A rectangle with pins on all four sides and connecting lines, and a filled circle with pins,
+// placed and drawn.
+TEST(SymbolCodeGolden, RectangleAndFilledCircle)
+{
+    StrokeFont();
+    TDefTexts Small;
+    for (int I = 0; I < Small.Count(); ++I)
+        Small.GetText(I)->SetHeight(15);
+    TDrawFixture Fix{320, 200, TLongPoint{64000, 40000}};
+    Fix.DC->SetAllLaysVisible(1);
+    const struct {
+        const char* Code;
+        T3DLongPoint Pos;
+    } Codes[] = {{"#x20mmy15mmt2b2l(A,B)r3-n(K1)e", {20000, 20000, 0}},
+                 {"#r8mmf4c1l2r2-n(M1)e", {48000, 20000, 0}}};
+    for (const auto& C : Codes) {
+        SCOPED_TRACE(C.Code);
+        TGdrLibType* L = DecodeLibTypeText(C.Code, &Small, 2, 2500, false);
+        ASSERT_NE(L, nullptr);
+        TGdrSymbol S(L, true, true);
+        S.SetLay(1);
+        S.SetPosition(C.Pos);
+        S.Draw(Fix.DC.get());
+    }
+    ExpectGolden(Fix.Bitmap.Image(), "symbol_codes", "main/symbols/tests/golden");
+}
