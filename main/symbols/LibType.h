@@ -85,7 +85,6 @@ public:
     // Bits of AOptions leave a part out: 1 free texts, 2 lines, 4 arcs, 8 data fields, 16 pins.
     bool GraphicsCompare(const TGdrLibType* ALibType, Integer AOptions) const;
     void LibTypeRect(TDrawControl* ADCt, TRect& ARect) const;
-    void LibTypeInsideRect(TLongRect& ARect, const TLongPoint& APoint) const;
 
     // ---- database strings
     bool GetPinNameSection(Integer ASection, TNameStringList*& APinNameList) const;

@@ -416,6 +416,8 @@ public:
     void GetUsedReferenceIDs(TReferenceIDs* ReferenceIDs) const;
     bool TextReferenceIdInUse(const String& ARefID, TAspectKind Aspect) const;
     bool ReferenceIDInUse(const TReferenceID* ARefID) const;
+    // The name text's designation equals ARefID in Aspects; false for a plain name text.
+    bool ReferenceIDsInUse(const TRefIDRec& ARefID, const TAspectKindSet& Aspects) const;
     bool HasDataFields() const;
     bool HasSymbolDataFields(Integer ADataNo) const;
     bool HasSymbolDBDataFields() const { return HasSymbolDataFields(301); }

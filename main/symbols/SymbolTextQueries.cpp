@@ -194,6 +194,12 @@ bool TGdrSymbol::ReferenceIDInUse(const TReferenceID* ARefID) const
     return Name && Name->ReferenceIDInUse(ARefID);
 }
 
+bool TGdrSymbol::ReferenceIDsInUse(const TRefIDRec& ARefID, const TAspectKindSet& Aspects) const
+{
+    TNameText* Name = NameTextOf(FSymbolTexts);
+    return Name && TObjectRefID::Equals(Name->ReferenceID(), ARefID, Aspects);
+}
+
 // ---- data fields
 
 bool TGdrSymbol::HasDataFields() const
