@@ -271,3 +271,33 @@ TEST(LibType, GraphicsCompare)
     EXPECT_FALSE(A->GraphicsCompare(B.get(), 16));
     EXPECT_TRUE(A->GraphicsCompare(B.get(), 16 | 2));
 }
+
+TEST(LibType, ExplodeAndCopyIntoABox)
+{
+    modeltest::StrokeFont();
+    std::unique_ptr<TGdrLibType> L(MakeLibType("X", st_Normal, {{{2000, 0, 0}, "1"}}));
+    L->AddText("T", 0, 0, {1000, 0, 0}, to_LB, 0, 0, 25);
+    L->Lines()->Line(0)->SetUseAltPen(true);
+
+    TFigurObject Page;
+    L->Explode(&Page, {10000, 20000, 0}, 3, 900, false, false, d_XY, 2.0, 1.0, {}, 350, 7);
+    ASSERT_NE(Page.Lines(), nullptr);
+    ASSERT_EQ(Page.Lines()->Count(), 1);
+    const TGdrLine* Frame = Page.Lines()->Line(0);
+    // (-2000, -2000) scaled by 2, turned by 90 degrees and moved.
+    EXPECT_EQ(Frame->Point(0)->Position(), (T3DLongPoint{14000, 16000, 0}));
+    EXPECT_EQ(Frame->PenWidth(), 350);
+    EXPECT_EQ(Frame->PenIndex(), TColor(7));
+    EXPECT_EQ(Frame->Lay(), 3);
+    ASSERT_EQ(Page.Texts()->Count(), 1);
+    EXPECT_EQ(Page.Texts()->Items(0)->Position(), (T3DLongPoint{10000, 22000, 0}));
+    EXPECT_EQ(Page.Texts()->Items(0)->Height(), 50);
+    EXPECT_FALSE(Page.HasConnections()); // pins are not exploded
+
+    // Fitted into a 8 mm wide box: scale 2 from the 4 mm symbol box.
+    TGdrLibType Box("B");
+    Box.SizeGetLibType(L.get(), {1000, 1000, 0}, 8000, 8000, 0);
+    ASSERT_EQ(Box.Lines()->Count(), 1);
+    EXPECT_EQ(Box.Lines()->Line(0)->Point(0)->Position(), (T3DLongPoint{-3000, -3000, 0}));
+    EXPECT_EQ(Box.Texts()->Items(0)->Height(), 50);
+}
