@@ -4,6 +4,7 @@
 #include "foundation/Snap.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "model/ListReceivers.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -297,4 +298,43 @@ TEST(Symbol, AlignPointAndCableSide)
     EXPECT_EQ(P, (T3DLongPoint{4000, 0, 0}));
     EXPECT_TRUE(S->GetCableFrom(2700));
     EXPECT_FALSE(S->GetCableFrom(450));
+}
+
+namespace {
+
+class TTestPage : public TStatusObject, public ISymbolPage {
+public:
+    void Changed() override { Calls << "changed"; }
+    void SymbolNameChanged(TGdrSymbol*) override { Calls << "name"; }
+    void SymbolMainGroupIndexChanged(TGdrSymbol*) override { Calls << "group"; }
+    TCommandManager* PageCommandManager() const override { return nullptr; }
+    TObject* PageOwnerDrawing() const override { return Drawing; }
+    TDocPageType PageType() const override { return pt_Schematic; }
+    int ThinLinesOnMechanicalSymbols() const override { return 1; }
+    QStringList Calls;
+    TObject* Drawing = nullptr;
+};
+
+} // namespace
+
+TEST(Symbol, TellsItsPage)
+{
+    auto S = FourPins();
+    S->SetMainGroupIndex(3); // no page: nothing to tell
+    TTestPage Page;
+    TObject Drawing;
+    Page.Drawing = &Drawing;
+    S->SetPage(&Page);
+    S->SetMainGroupIndex(4);
+    S->SymbolTexts()->NameText()->SetTheText("K9");
+    S->SymbolTexts()->NameText()->SetTheText("K9"); // unchanged: no report
+    S->Changed();
+    EXPECT_EQ(Page.Calls, (QStringList{"group", "name", "changed"}));
+    EXPECT_EQ(S->OwnerDrawing(), &Drawing);
+    // A page that is no document page counts as none.
+    TStatusObject Plain;
+    S->SetPage(&Plain);
+    S->Changed();
+    EXPECT_EQ(S->OwnerDrawing(), nullptr);
+    EXPECT_EQ(Page.Calls.size(), 3);
 }
