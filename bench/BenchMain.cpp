@@ -1,6 +1,23 @@
+#include "BenchSupport.h"
+
+#include "model/TextFont.h"
 #include "startup/RegisterAll.h"
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+void LoadBenchFont()
+{
+    if (TextFont())
+        return;
+    auto F = std::make_unique<TTextFont>();
+    const auto Folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    F->FontData()->LoadFromFile(QString::fromStdString((Folder / "KVNFONT.DAT").string()));
+    F->FontChanged();
+    SetTextFont(std::move(F));
+}
 
 int main(int argc, char** argv)
 {

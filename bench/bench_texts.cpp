@@ -6,6 +6,8 @@
 #include "model/Texts.h"
 #include "platform/graphics/Canvas.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,22 +17,11 @@ namespace {
 
 constexpr int TextCount = 100000;
 
-void LoadFont()
-{
-    if (TextFont())
-        return;
-    auto F = std::make_unique<TTextFont>();
-    const auto Folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    F->FontData()->LoadFromFile(QString::fromStdString((Folder / "KVNFONT.DAT").string()));
-    F->FontChanged();
-    SetTextFont(std::move(F));
-}
-
 // The same list for every benchmark: names, pin texts and two-line comments.
 TTexts& Texts()
 {
     static TTexts* List = [] {
-        LoadFont();
+        LoadBenchFont();
         auto* L = new TTexts(TextCount);
         std::mt19937 Random(3);
         std::uniform_int_distribution<Integer> X(0, 420000), Y(0, 297000), N(1, 999);

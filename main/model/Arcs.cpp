@@ -331,7 +331,9 @@ void TArc::UnDraw(TDrawControl* ADCt)
 void TArc::OffsDraw(TDrawControl* ADCt, Integer AltPenWidth, TColor AltPenIndex,
                     const T3DLongPoint& MoveOffset, bool AUndraw)
 {
-    DrawArc(ADCt, MoveOffset, AUndraw, true, AltPenWidth, AltPenIndex);
+    // Only an arc marked for the stretch of its figure moves.
+    DrawArc(ADCt, Offsetable() ? MoveOffset : T3DLongPoint{}, AUndraw, true, AltPenWidth,
+            AltPenIndex);
 }
 
 void TArc::HighLight(TDrawControl* ADCt)

@@ -257,6 +257,8 @@ public:
     bool UseArcParms() const { return FUseArcParms; }
     Integer SymbolDir() const { return FSymbolDir; }
     double SymbolScale() const { return FSymbolScale; }
+    // The scale pins read for their pads while the symbol transform is off.
+    void SetSymbolScale(double V) { FSymbolScale = V; }
     double SymbolStrechX() const { return FSymbolStrechX; }
     bool VSymbolMirror() const { return FVSymbolMirror; }
     bool HSymbolMirror() const { return FHSymbolMirror; }

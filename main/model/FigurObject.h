@@ -82,6 +82,7 @@ public:
     // Takes the list over without freeing the old one.
     void SetConnections(IFigureConnections* Value) { FConnections = Value; }
     TDataFields* DataFields() const { return FDataFields ? FDataFields->DataFieldList() : nullptr; }
+    IDataFieldList* DataFieldList() const { return FDataFields; }
     // Takes the list over without freeing the old one.
     void SetDataFields(IDataFieldList* Value) { FDataFields = Value; }
     TSymbolTexts* SymbolTexts() const { return FSymbolTexts; }

@@ -1479,11 +1479,13 @@ TDocPath TGdrLine::DrawnPath(const T3DLongPoint& AOffset) const
 {
     std::vector<T3DLongPoint> Points;
     Points.reserve(std::size_t(Count()));
+    // The stretch of a signal, cable or bus-bar figure moves only the points marked for it.
     for (int I = 0; I < Count(); ++I) {
         const T3DLongPoint P = Point(I)->Position();
-        Points.push_back({SaturatedCoordinate(Int64(P.X) + AOffset.X),
-                          SaturatedCoordinate(Int64(P.Y) + AOffset.Y),
-                          SaturatedCoordinate(Int64(P.Z) + AOffset.Z)});
+        const T3DLongPoint D = Point(I)->Offsetable() ? AOffset : T3DLongPoint{};
+        Points.push_back({SaturatedCoordinate(Int64(P.X) + D.X),
+                          SaturatedCoordinate(Int64(P.Y) + D.Y),
+                          SaturatedCoordinate(Int64(P.Z) + D.Z)});
     }
     if (CurvedLine())
         return CurvedPath(Points);
@@ -1553,8 +1555,8 @@ void TGdrLine::DrawLine(TDrawControl* ADCt, const TDrawParams& AParams)
             TDocPath P;
             for (int I = 0; I < Count(); ++I) {
                 const T3DLongPoint Q = Point(I)->Position();
-                P.push_back({double(Q.X) + AParams.Offset.X, double(Q.Y) + AParams.Offset.Y,
-                             double(Q.Z) + AParams.Offset.Z});
+                const T3DLongPoint D = Point(I)->Offsetable() ? AParams.Offset : T3DLongPoint{};
+                P.push_back({double(Q.X) + D.X, double(Q.Y) + D.Y, double(Q.Z) + D.Z});
             }
             return P;
         }();

@@ -1500,3 +1500,18 @@ TGdrLine* JoinPointsAndSplit(TGdrLine* ALine, TGdrLine* ALine2, TLines* ALines, 
             Keep->ConnectPoint(P);
     return Result;
 }
+
+bool TLines::AnyConnectedSymbols() const
+{
+    for (int I = 0; I < Count(); ++I) {
+        const TGdrLine* L = Line(I);
+        for (int K = 0; L && K < L->Count(); ++K) {
+            const TJoin* J = L->Point(K)->JointTo();
+            for (int M = 0; J && M < J->Count(); ++M)
+                if (const TJoinPoint* P = J->Items(M);
+                    P && P->IsConnection() && P->ConnectionOwner().Symbol)
+                    return true;
+        }
+    }
+    return false;
+}

@@ -99,6 +99,8 @@ public:
     void SetElectrical(bool Value);
     void AllToNormalLines();
     bool LinesOwnedByRouter() const;
+    // Some line point shares a join group with a pin of a placed symbol.
+    bool AnyConnectedSymbols() const;
 
     // ---- drawing (with line gaps at crossings when the context asks for them)
     void Draw(TDrawControl* ADCt);

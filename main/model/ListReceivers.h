@@ -4,6 +4,8 @@
 // enters and leaves them to their page from ObjectNotify; the page list passes its pages to its
 // document. Pages and documents implement these.
 
+#include "foundation/SharedTypes.h"
+
 class TGdrLine;
 class TGdrSymbol;
 class TGdrText;
@@ -29,4 +31,25 @@ public:
 
 protected:
     ~IDocumentPagesReceiver() = default;
+};
+
+// The page as its placed symbols see it; the document's page implements it. A symbol on a page
+// that does not has no page for these purposes.
+class TCommandManager;
+class TObject;
+class ISymbolPage {
+public:
+    virtual void Changed() = 0;
+    virtual void SymbolNameChanged(TGdrSymbol* ASymbol) = 0;
+    virtual void SymbolMainGroupIndexChanged(TGdrSymbol* ASymbol) = 0;
+    virtual TCommandManager* PageCommandManager() const = 0;
+    // The project document.
+    virtual TObject* PageOwnerDrawing() const = 0;
+    virtual TDocPageType PageType() const = 0;
+    // The project's "ProjectThinLinesOnMechanicalSymbols" value of "[SpecialSection]" (1 when
+    // it is not set).
+    virtual int ThinLinesOnMechanicalSymbols() const = 0;
+
+protected:
+    ~ISymbolPage() = default;
 };

@@ -1,0 +1,828 @@
+#include "symbols/Symbol.h"
+
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/PenColors.h"
+#include "foundation/Quantities.h"
+#include "foundation/SymbolTypeNames.h"
+#include "foundation/TextUtils.h"
+#include "model/Joins.h"
+#include "model/Lines.h"
+#include "model/ListReceivers.h"
+#include "platform/rtl/Exceptions.h"
+#include "symbols/DataFieldServices.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSymbols, "mrl.symbols.symbol")
+
+namespace {
+
+TSymbolComponentServices GComponentServices;
+bool GHasComponentServices = false;
+TCurrentContactRefHook GContactRefHook;
+bool GPinTextsInUse = true;
+
+const TSymbolComponentServices& ComponentServices()
+{
+    if (!GHasComponentServices)
+        throw EInvalidOpException(QStringLiteral("The component identity is not available"));
+    return GComponentServices;
+}
+
+TSymbolTypeSet TypeRange(TSymbolType AFrom, TSymbolType ATo)
+{
+    TSymbolTypeSet S;
+    for (int T = AFrom; T <= ATo; ++T)
+        S.Include(TSymbolType(T));
+    return S;
+}
+
+} // namespace
+
+const TSymbolTypeSet& OnePointSymbolTypes()
+{
+    static const TSymbolTypeSet S{st_Signal, st_WireNumber, st_TestPoint, st_MultiSignal};
+    return S;
+}
+
+const TSymbolTypeSet& RefTypeLockedSymbolTypes()
+{
+    static const TSymbolTypeSet S = TypeRange(st_Relay, st_Reference) +
+                                    TSymbolTypeSet{st_Signal,      st_WireNumber, st_TestPoint,
+                                                   st_MultiSignal, st_Insertion,  st_LineConnect};
+    return S;
+}
+
+TSymbolTypeSet GetRelatedSymbolTypes(TSymbolType AType)
+{
+    switch (AType) {
+    case st_Relay:
+        return {st_Relay, st_Open, st_Close, st_Switch};
+    case st_Open:
+    case st_Close:
+    case st_Switch:
+        return TypeRange(st_Relay, st_WithRef);
+    case st_MasterRef:
+    case st_WithRef:
+        return TypeRange(st_Open, st_WithRef);
+    case st_Plc:
+    case st_PlcRef:
+        return {st_Plc, st_PlcRef};
+    case st_Signal:
+    case st_Terminal:
+    case st_Cable:
+    case st_WireNumber:
+    case st_TestPoint:
+    case st_MultiSignal:
+    case st_Insertion:
+    case st_LineConnect:
+    case st_Branch:
+    case st_BusBar:
+        return {AType};
+    default:
+        return TypeRange(st_Normal, st_None);
+    }
+}
+
+bool PinTextsInUse()
+{
+    return GPinTextsInUse;
+}
+
+void SetPinTextsInUse(bool Value)
+{
+    GPinTextsInUse = Value;
+}
+
+void SetSymbolComponentServices(TSymbolComponentServices AServices)
+{
+    GComponentServices = std::move(AServices);
+    GHasComponentServices = true;
+}
+
+bool HasSymbolComponentServices()
+{
+    return GHasComponentServices;
+}
+
+void SetCurrentContactRefHook(TCurrentContactRefHook AHook)
+{
+    GContactRefHook = std::move(AHook);
+}
+
+bool HasCurrentContactRefHook()
+{
+    return bool(GContactRefHook);
+}
+
+TContactRefState CurrentContactRefState()
+{
+    return GContactRefHook ? GContactRefHook() : TContactRefState{};
+}
+
+// ---- TSymbolHitData
+
+TSymbolHitData::TSymbolHitData()
+    : FNewLines(new TLines(8)), FOldJoins(new TJoins(8)), FOldLines(new TLines(8))
+{}
+
+TSymbolHitData::~TSymbolHitData()
+{
+    FOldLines->FreeKeepObjects();
+    FNewLines->FreeKeepObjects();
+    FOldJoins->FreeKeepObjects();
+    if (FAddJoinCons)
+        FAddJoinCons->FreeKeepObjects();
+}
+
+void TSymbolHitData::CheckNewLines(const TLines* ALines)
+{
+    bool Removed = false;
+    for (int I = FNewLines->Count() - 1; I >= 0; --I)
+        if (!ALines || ALines->IndexOf(FNewLines->TKvnObjectList::Items(I)) < 0) {
+            FNewLines->Delete(I);
+            Removed = true;
+        }
+    if (Removed)
+        FNewLines->Pack();
+}
+
+// ---- TSymbolComponentCharacteristica
+
+String TSymbolComponentCharacteristica::GetComponentName() const
+{
+    const TSymbolTexts* T = FSymbol->SymbolTexts();
+    const TGdrText* Name = T ? T->NameText() : nullptr;
+    return Name ? Name->TheText() : String();
+}
+
+TObjectRefID* TSymbolComponentCharacteristica::GetObjectRefID() const
+{
+    const TSymbolTexts* T = FSymbol->SymbolTexts();
+    return T ? T->NameRefID() : nullptr;
+}
+
+Integer TSymbolComponentCharacteristica::GetMainGroupIndex() const
+{
+    return FSymbol->MainGroupIndex();
+}
+
+bool TSymbolComponentCharacteristica::IsTerminal() const
+{
+    return FSymbol->SymbolType1() == st_Terminal;
+}
+
+// ---- TGdrSymbol: creation, copy, freeing
+
+TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference)
+    : TGdrSymbol(ALibType, WithConnections, WithReference, true)
+{}
+
+TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference,
+                       bool WithParts)
+    : TStatusPoint({0, 0, 0}, 0)
+{
+    SetLibType(ALibType);
+    FAltPenIndex = PenColor(Co_Black);
+    if (ALibType) {
+        ALibType->SetUsed(true);
+        if (const TSymbolTexts* Texts = ALibType->SymbolTexts();
+            WithParts && Texts && Texts->Count() > 0) {
+            if (ALibType->SymbolType1() == st_Signal) {
+                FSymbolTexts = new TSymbolTexts(4);
+                if (const TGdrText* Name = Texts->NameText())
+                    FSymbolTexts->SetNameText(Name->Copy());
+            } else {
+                FSymbolTexts = Texts->Copy();
+            }
+            if (INameTextForms* Forms = FSymbolTexts->NameForms()) {
+                Forms->SetOwnerType(ALibType->SymbolObjectType());
+                if (ALibType->SymbolType1() == st_Measure)
+                    FSymbolTexts->NameText()->SetForceVisible(true);
+            }
+            FSymbolTexts->SetOwner(this);
+        }
+        if (WithParts && ALibType->HasDataFields()) {
+            const TFigureDataFieldServices& S = DataFieldServices();
+            TDataFields* Fields = ALibType->DataFields();
+            S.SetSymbolField(Fields, true);
+            struct TBack {
+                const TFigureDataFieldServices& S;
+                TDataFields* F;
+                ~TBack() { S.SetSymbolField(F, false); }
+            } Back{S, Fields};
+            FDataFields = ALibType->DataFieldList()->CopyFields();
+            S.SetShowData(FDataFields->DataFieldList(), true);
+        }
+        FSymbolType1 = ALibType->SymbolType1();
+        FSymbolType2 = ALibType->SymbolType2();
+        SetNotMechanic(ALibType->NotMechanic());
+        SetNotElectric(ALibType->NotElectric());
+        if (WithParts && WithReference)
+            if (TReference* Ref = ALibType->Reference(); Ref && Ref->Active())
+                SetReference(Ref->Copy());
+        if (WithParts && ALibType->HasConnections()) {
+            FConnections = WithConnections ? ALibType->CopyConnectionsToSymbol()
+                                           : new TConnections(ALibType->Connections()->Count());
+            FConnections->SetSymbol(this);
+        }
+        FSymbolBox = ALibType->CalculateVisibleSymbolRect(nullptr, FState);
+    }
+    EncodeQuantity(FQuantity, FSymbolType1 == st_Cable || FSymbolType1 == st_Branch ? 0 : 1);
+}
+
+TGdrSymbol::~TGdrSymbol()
+{
+    delete FSymbolTexts;
+    delete FDataFields;
+    delete FConnections;
+    delete FReference;
+    delete FObjectRef;
+    if (FLibType)
+        FLibType->ReleaseRefCount(true);
+    delete FApplicationData;
+}
+
+TGdrSymbol* TGdrSymbol::Copy() const
+{
+    // The library's texts, pins and reference would only be replaced by this symbol's copies.
+    auto* R = new TGdrSymbol(FLibType, true, true, false);
+    std::unique_ptr<TGdrSymbol> Guard(R);
+    R->FDrawOrder = FDrawOrder;
+    if (FApplicationData) {
+        R->FApplicationData = new TApplicationData;
+        R->FApplicationData->Assign(FApplicationData);
+    }
+    if (FScale)
+        R->FScale = std::make_unique<double>(*FScale);
+    R->FQuantity = FQuantity;
+    R->FDirection = FDirection;
+    if (FSymbolTexts) {
+        R->FSymbolTexts = FSymbolTexts->Copy();
+        R->FSymbolTexts->SetOwner(R);
+    }
+    if (FReference)
+        R->SetReference(FReference->Copy());
+    if (FDataFields)
+        R->FDataFields = FDataFields->CopyFields();
+    if (FConnections) {
+        R->FConnections = FConnections->Copy();
+        R->FConnections->SetSymbol(R);
+    }
+    R->FLay = FLay;
+    R->LStatus = LStatus;
+    R->X = X;
+    R->Y = Y;
+    R->Z = Z;
+    R->FSymbolBox = FSymbolBox;
+    R->FAltPenWidth = FAltPenWidth;
+    R->FAltPenIndex = FAltPenIndex;
+    R->FSymbolType1 = FSymbolType1;
+    R->FSymbolType2 = FSymbolType2;
+    R->FOrientation = FOrientation;
+    R->FGroupIndex = FGroupIndex;
+    R->FState = FState;
+    R->FObjGrpID = FObjGrpID;
+    if (FComponent)
+        R->FComponent = ComponentServices().CopyTemporary(FComponent);
+    return Guard.release();
+}
+
+void TGdrSymbol::CopyParms(const TMainObject* ASymbol)
+{
+    TStatusPoint::CopyParms(ASymbol);
+    const auto* S = dynamic_cast<const TGdrSymbol*>(ASymbol);
+    if (!S)
+        return;
+    if (FApplicationData && S->FApplicationData) {
+        FApplicationData->Clear();
+        FApplicationData->Assign(S->FApplicationData);
+    }
+    SetScale(S->Scale());
+    SetStrechX(S->StrechX());
+    FQuantity = S->FQuantity;
+    SetLibType(S->FLibType);
+    if (FSymbolTexts && S->FSymbolTexts)
+        for (Integer T = tt_SymbolName; T <= tt_SymbolFunction; ++T) {
+            TGdrText* Mine = FSymbolTexts->GetSymbText(T);
+            const TGdrText* Theirs = S->FSymbolTexts->GetSymbText(T);
+            if (Mine && Theirs)
+                Mine->CopyParms(Theirs);
+        }
+    if (FConnections && S->FConnections && FConnections->Count() == S->FConnections->Count())
+        for (int I = 0; I < FConnections->Count(); ++I)
+            FConnections->GetItem(I)->CopyParms(S->FConnections->GetItem(I));
+    TTexts* Mine = FieldTexts();
+    TTexts* Theirs = S->FieldTexts();
+    if (Mine && Theirs && Mine->Count() == Theirs->Count())
+        for (int I = 0; I < Mine->Count(); ++I)
+            DataFieldServices().TakeValueOver(Mine->Items(I), Theirs->Items(I));
+    FDirection = S->FDirection;
+    FLay = S->FLay;
+    FSymbolBox = S->FSymbolBox;
+    FAltPenWidth = S->FAltPenWidth;
+    FAltPenIndex = S->FAltPenIndex;
+    SetSymbolType(S->FSymbolType1, S->FSymbolType2);
+    FOrientation = S->FOrientation;
+    FState = S->FState;
+    FObjGrpID = S->FObjGrpID;
+    FGroupIndex = S->FGroupIndex;
+}
+
+int TGdrSymbol::SizeIs() const
+{
+    Int64 Size = sizeof(TGdrSymbol);
+    if (FApplicationData) {
+        Size += sizeof(TApplicationData);
+        for (int I = 0; I < FApplicationData->Count(); ++I)
+            Size += FApplicationData->Strings(I).size() + 9;
+    }
+    if (FScale)
+        Size += 8;
+    if (FStrechX)
+        Size += 8;
+    if (FSymbolTexts)
+        Size += FSymbolTexts->SizeIs();
+    if (FReference)
+        Size += FReference->SizeIs();
+    if (TTexts* Fields = FieldTexts())
+        Size += Fields->SizeIs();
+    if (FConnections)
+        Size += FConnections->SizeIs();
+    if (FObjectRef)
+        Size += FObjectRef->SizeIs();
+    return int(std::min<Int64>(Size, 2147483647));
+}
+
+String TGdrSymbol::GetDebugString() const
+{
+    try {
+        String S = QStringLiteral("<%1>").arg(GetSymbolTypeName(FSymbolType1));
+        if (FSymbolTexts)
+            S += FSymbolTexts->StringFullNameSubNameBasicFormat();
+        S += QStringLiteral(" (Grp%1) ").arg(MainGroupIndex());
+        if (HasConnections()) {
+            QStringList Pins;
+            for (int I = 0; I < FConnections->Count(); ++I)
+                Pins << FConnections->GetItem(I)->PinName();
+            S += QLatin1Char(':') + Pins.join(QLatin1Char(','));
+        }
+        if (FReference)
+            S += QStringLiteral("|ref=") + FReference->RefText();
+        return S;
+    } catch (...) {
+        return QStringLiteral("(error)");
+    }
+}
+
+// ---- the page
+
+ISymbolPage* TGdrSymbol::PageLink() const
+{
+    return dynamic_cast<ISymbolPage*>(FPage);
+}
+
+void TGdrSymbol::Changed()
+{
+    if (ISymbolPage* P = PageLink())
+        P->Changed();
+}
+
+void TGdrSymbol::NameChanged()
+{
+    FExtentValid = false;
+    if (ISymbolPage* P = PageLink())
+        P->SymbolNameChanged(this);
+}
+
+TCommandManager* TGdrSymbol::CommandManager() const
+{
+    ISymbolPage* P = PageLink();
+    return P ? P->PageCommandManager() : nullptr;
+}
+
+TObject* TGdrSymbol::OwnerDrawing() const
+{
+    ISymbolPage* P = PageLink();
+    return P ? P->PageOwnerDrawing() : nullptr;
+}
+
+// ---- IConnectionSymbol
+
+String TGdrSymbol::SymbolNameSubName() const
+{
+    return FSymbolTexts ? FSymbolTexts->StringNameSubName() : String();
+}
+
+TConnections* TGdrSymbol::LibTypeConnections() const
+{
+    return FLibType ? FLibType->Connections() : nullptr;
+}
+
+bool TGdrSymbol::TermSamePotentialOnBothSides() const
+{
+    return FSymbolType1 == st_Terminal && (FSymbolType2 == st_Normal || FSymbolType2 == st_None);
+}
+
+bool TGdrSymbol::IsSameComponent(const IConnectionSymbol* ASymbol, Integer AOptions) const
+{
+    const auto* Other = dynamic_cast<const TGdrSymbol*>(ASymbol);
+    if (!Other)
+        return false;
+    return ComponentServices().IsSameComponent(this, Other, AOptions);
+}
+
+bool TGdrSymbol::MarkArticleBlank() const
+{
+    return !FSymbolTexts || IsBlank(FSymbolTexts->Article());
+}
+
+// ---- properties
+
+TColor TGdrSymbol::AltPenIndex2()
+{
+    if (FSymbolType1 != st_Branch)
+        return PenColor(Co_Black);
+    if (FBranchAltColorIndex == TColor(-1))
+        LoadBranchPens();
+    return FBranchAltColorIndex;
+}
+
+Integer TGdrSymbol::AltPenWidth2()
+{
+    if (FSymbolType1 != st_Branch)
+        return 0;
+    if (FBranchAltPenWidth == -1)
+        LoadBranchPens();
+    return FBranchAltPenWidth;
+}
+
+void TGdrSymbol::SetAltPenIndex2(TColor Value)
+{
+    if (FSymbolType1 != st_Branch || Value == AltPenIndex2())
+        return;
+    FBranchAltColorIndex = Value;
+    WriteBranchPens();
+}
+
+void TGdrSymbol::SetAltPenWidth2(Integer Value)
+{
+    if (FSymbolType1 != st_Branch || Value == AltPenWidth2())
+        return;
+    FBranchAltPenWidth = Value;
+    WriteBranchPens();
+}
+
+void TGdrSymbol::LoadBranchPens()
+{
+    if (FApplicationData) {
+        FBranchAltColorIndex = TColor(
+            FApplicationData->ReadInteger(String(), QStringLiteral("AltCol"), SubGroupIndex()));
+        FBranchAltPenWidth =
+            FApplicationData->ReadInteger(String(), QStringLiteral("AltPenWd"), MainGroupIndex());
+    } else {
+        FBranchAltColorIndex = TColor(SubGroupIndex());
+        FBranchAltPenWidth = MainGroupIndex();
+    }
+}
+
+void TGdrSymbol::WriteBranchPens()
+{
+    if (!FApplicationData)
+        FApplicationData = new TApplicationData;
+    FApplicationData->WriteInteger(String(), QStringLiteral("AltCol"), Integer(AltPenIndex2()));
+    FApplicationData->WriteInteger(String(), QStringLiteral("AltPenWd"), AltPenWidth2());
+}
+
+void TGdrSymbol::SetLibType(TGdrLibType* Value)
+{
+    if (Value == FLibType)
+        return;
+    TGdrLibType* Old = FLibType;
+    FLibType = Value;
+    if (Value) {
+        Value->AddRefCount();
+        if (Value->ConnsWithRef())
+            SetConnsWithRef(true);
+    }
+    if (Old)
+        Old->ReleaseRefCount(true);
+}
+
+void TGdrSymbol::SetState(Integer Value)
+{
+    if (Value == FState)
+        return;
+    FState = Value;
+    UpdateSymbolBox();
+}
+
+double TGdrSymbol::Quantity() const
+{
+    return DecodeQuantity(FQuantity);
+}
+
+void TGdrSymbol::SetQuantity(double Value)
+{
+    EncodeQuantity(FQuantity, Value);
+}
+
+TSymbolType TGdrSymbol::ReferenceSymbolType() const
+{
+    return FSymbolType1 == st_Terminal && FSymbolType2 != st_None ? FSymbolType2 : FSymbolType1;
+}
+
+String TGdrSymbol::StringSymbolType() const
+{
+    String S = QString::number(int(FSymbolType1));
+    if (FSymbolType2 != st_None)
+        S += QLatin1Char(',') + QString::number(int(FSymbolType2));
+    return S;
+}
+
+void TGdrSymbol::SetStringSymbolType(const String& Value)
+{
+    FSymbolType1 = st_Normal;
+    FSymbolType2 = st_None;
+    // Only the numbers of the enumeration are taken: "-1" or "38" keep the defaults.
+    const auto TypeOf = [](const String& S, TSymbolType& T) {
+        bool Ok = false;
+        const int N = S.trimmed().toInt(&Ok);
+        if (!Ok || N < 0 || N >= SymbolTypeCount)
+            return false;
+        T = TSymbolType(N);
+        return true;
+    };
+    const int Comma = Value.indexOf(QLatin1Char(','), 1);
+    if (Comma > 0) {
+        if (TypeOf(Value.left(Comma), FSymbolType1))
+            TypeOf(Value.mid(Comma + 1), FSymbolType2);
+    } else {
+        TypeOf(Value, FSymbolType1);
+    }
+}
+
+void TGdrSymbol::SetReference(TReference* Value)
+{
+    FReference = Value;
+    if (Value)
+        Value->SetOwner(this);
+}
+
+void TGdrSymbol::SetMainGroupIndex(Integer Value)
+{
+    const Integer V = std::clamp<Integer>(Value, -32768, 32767);
+    FGroupIndex = Integer((Cardinal(FGroupIndex) & 0xFFFF0000u) | (Cardinal(V) & 0xFFFFu));
+    if (ISymbolPage* P = PageLink())
+        P->SymbolMainGroupIndexChanged(this);
+}
+
+void TGdrSymbol::SetSubGroupIndex(Integer Value)
+{
+    const Integer V = std::clamp<Integer>(Value, -32768, 32767);
+    FGroupIndex = Integer((Cardinal(FGroupIndex) & 0xFFFFu) | ((Cardinal(V) & 0xFFFFu) << 16));
+}
+
+bool TGdrSymbol::MultiSymbolName() const
+{
+    if (!HasSymbolTexts())
+        return false;
+    const String Name = FSymbolTexts->Name();
+    return !IsBlank(Name) && Name.contains(QLatin1Char(','));
+}
+
+IElComponentCharacteristicsPtr TGdrSymbol::ComponentCharacteristics() const
+{
+    return IElComponentCharacteristicsPtr(new TSymbolComponentCharacteristica(this));
+}
+
+// ---- type and library binding
+
+void TGdrSymbol::SetSymbolType(TSymbolType ASymbolType1, TSymbolType ASymbolType2)
+{
+    if (ASymbolType1 == FSymbolType1 && (ASymbolType2 == FSymbolType2 || ASymbolType2 == st_Ignore))
+        return;
+    if (OnePointSymbolTypes().Contains(ASymbolType1)) {
+        if (!FConnections)
+            FConnections = new TConnections(1);
+        FConnections->MakeSinglePin(Position(), this);
+        if (ASymbolType1 != st_MultiSignal && FSymbolTexts) {
+            const TGdrText* Name = FSymbolTexts->NameText();
+            auto* Kept = new TSymbolTexts(4);
+            if (Name)
+                Kept->SetNameText(Name->Copy());
+            delete FSymbolTexts;
+            FSymbolTexts = Kept;
+            FSymbolTexts->SetOwner(this);
+        }
+    } else {
+        if (FConnections)
+            FConnections->SetElectrical(ASymbolType1 != st_NoneElectric);
+        if (ASymbolType1 == st_Branch) {
+            delete FSymbolTexts;
+            FSymbolTexts = nullptr;
+        }
+    }
+    FSymbolType1 = ASymbolType1;
+    delete FReference;
+    FReference = nullptr;
+    if (ASymbolType2 != st_Ignore)
+        FSymbolType2 = ASymbolType2;
+    if (FSymbolType1 != st_Terminal)
+        FSymbolType2 = st_None;
+    AutoCreateReference(true);
+}
+
+bool TGdrSymbol::CurrentPathSymbol() const
+{
+    const TDefsObject* D = Defs();
+    const TSymbolTypeSet Set =
+        D ? const_cast<TDefsObject*>(D)->CurrentPathSymbols() : TSymbolTypeSet::FromMask(0x20089);
+    return Set.Contains(FSymbolType1);
+}
+
+void TGdrSymbol::ChangeLibType(bool TextsPos, TGdrLibType* ALibType)
+{
+    if (!ALibType)
+        return;
+    SetLibType(ALibType);
+    UpdateSymbolBox();
+    if (TextsPos)
+        RelayTexts(ALibType);
+}
+
+void TGdrSymbol::RelayTexts(const TGdrLibType* ALibType)
+{
+    const TSymbolTexts* Model = ALibType->SymbolTexts();
+    const T3DLongPoint Pos = Position();
+    const auto Lay = [&](TGdrText* T, const TGdrText* M) {
+        T->CopyTextParms(M, false);
+        T->SetPosition(Offset3DPointCopy(Pos, true, M->Position()));
+        if (FDirection != 0)
+            T->OffsetRotate(FOrientation, FDirection, Pos);
+        if (VMirrored())
+            MirrorText(true, T);
+        if (HMirrored())
+            MirrorText(false, T);
+    };
+    if (FSymbolTexts && Model)
+        for (int I = 0; I < std::min(FSymbolTexts->Count(), Model->Count()); ++I) {
+            TGdrText* T = FSymbolTexts->Items(I);
+            const TGdrText* M = Model->Items(I);
+            if (T && M)
+                Lay(T, M);
+        }
+    if (FSymbolType1 == st_Signal && FReference && Model)
+        if (auto* RefText = dynamic_cast<TGdrText*>(FReference->RefObject()))
+            if (const TGdrText* TypeText = Model->TypeText())
+                Lay(RefText, TypeText);
+}
+
+TGdrLibType* TGdrSymbol::BindLibType(TGdrLibType* L, TLibTypes* LibTypes, IDataLink* DataLink)
+{
+    if (FSymbolType1 != st_DynCable && FSymbolType1 != st_DynTerm)
+        if (TGdrLibType* T = LibTypes->FindType(L->LibName(), 0, true, true))
+            if ((T->FileTime() == L->FileTime() && L->FileTime() != 0) || T->ObjCompare(L))
+                return T;
+    TGdrLibType* C = L->Copy();
+    if (TGdrLibType* T2 = LibTypes->FindType(C->LibName(), 0, false, true)) {
+        if (C->FileTime() == 0 || T2->FileTime() > C->FileTime())
+            LibTypes->MakeGenerationName(C);
+        else
+            LibTypes->MakeGenerationName(T2);
+    }
+    if (DataLink && C->HasDataFields())
+        DataLink->LinkDataFields(C->DataFields());
+    LibTypes->DoAdd(C);
+    return C;
+}
+
+void TGdrSymbol::CheckAndInsertLibType(TLibTypes* LibTypes, IDataLink* DataLink)
+{
+    if (!LibTypes || !FLibType)
+        return;
+    SetLibType(BindLibType(FLibType, LibTypes, DataLink));
+    ReconnectDataFields();
+}
+
+void TGdrSymbol::PairDataFields(const std::function<void(TGdrText*, const TGdrText*)>& AStep)
+{
+    TTexts* Mine = FieldTexts();
+    TTexts* Lib =
+        FLibType && FLibType->HasDataFields() ? &FLibType->DataFieldList()->FieldTexts() : nullptr;
+    if (!Mine || !Lib)
+        return;
+    for (int I = 0; I < std::min(Mine->Count(), Lib->Count()); ++I)
+        AStep(Mine->Items(I), Lib->Items(I));
+}
+
+void TGdrSymbol::ReconnectDataFields()
+{
+    PairDataFields([](TGdrText* F, const TGdrText* L) { DataFieldServices().Reconnect(F, L); });
+}
+
+void TGdrSymbol::RelinkDataFields()
+{
+    PairDataFields([](TGdrText* F, const TGdrText* L) { DataFieldServices().Relink(F, L); });
+}
+
+void TGdrSymbol::SetLibTypeUsed()
+{
+    if (FLibType)
+        FLibType->SetUsed(true);
+    if (TDataFields* F = DataFields())
+        DataFieldServices().SetLibTypesUsed(F);
+}
+
+void TGdrSymbol::FindLibTypeUsed(TMainObject* ALibType, TObjectList*& FoundList)
+{
+    if (FLibType && FLibType == ALibType) {
+        if (!FoundList)
+            FoundList = new TObjectList(0);
+        FoundList->Add(this);
+    }
+    if (TDataFields* F = DataFields())
+        DataFieldServices().FindLibTypeUsed(F, ALibType, FoundList);
+}
+
+TTexts* TGdrSymbol::FieldTexts() const
+{
+    return FDataFields && FDataFields->DataFieldList() ? &FDataFields->FieldTexts() : nullptr;
+}
+
+// ---- connections
+
+bool TGdrSymbol::AnyConnectedLines() const
+{
+    for (int I = 0; FConnections && I < FConnections->Count(); ++I)
+        if (FConnections->GetItem(I)->JointTo())
+            return true;
+    return false;
+}
+
+void TGdrSymbol::InsertConnection(TConnection* AConnection)
+{
+    if (!FConnections)
+        FConnections = new TConnections(2);
+    AConnection->SetElectrical(FSymbolType1 != st_NoneElectric);
+    AConnection->SetDirection(FDirection);
+    FConnections->InsertConnection(this, AConnection);
+}
+
+void TGdrSymbol::StripConnections()
+{
+    if (!FConnections)
+        return;
+    if (FSymbolType1 == st_BusBar) {
+        if (FConnections->Count() < 3)
+            return;
+        while (FConnections->Count() > 2) {
+            TConnection* C = FConnections->GetItem(1);
+            FConnections->Delete(1);
+            delete C;
+        }
+        return;
+    }
+    while (FConnections->Count() > 0) {
+        TConnection* C = FConnections->GetItem(0);
+        FConnections->Delete(0);
+        delete C;
+    }
+}
+
+void TGdrSymbol::ResetConnections()
+{
+    const TConnections* Lib = LibTypeConnections();
+    if (!FConnections || !Lib)
+        return;
+    for (int I = 0; I < std::min(FConnections->Count(), Lib->Count()); ++I) {
+        TConnection* C = FConnections->GetItem(I);
+        const TConnection* L = Lib->GetItem(I);
+        C->TStatusPoint::SetPosition({L->X, L->Y, C->Z});
+    }
+}
+
+void TGdrSymbol::ClearConnectionsProcessed()
+{
+    if (FConnections)
+        FConnections->ClearProcessed();
+}
+
+void TGdrSymbol::ClearMoveLegalFlag()
+{
+    for (int I = 0; FConnections && I < FConnections->Count(); ++I)
+        FConnections->GetItem(I)->SetMoveLegal(false);
+}
+
+void TGdrSymbol::MoveLay(Byte ALay, Byte NewLay)
+{
+    if (FLay == ALay)
+        FLay = NewLay;
+    if (FSymbolTexts)
+        FSymbolTexts->MoveLay(ALay, NewLay);
+    if (TTexts* F = FieldTexts())
+        F->MoveLay(ALay, NewLay);
+    if (FConnections)
+        FConnections->MoveLay(ALay, NewLay);
+}

@@ -1,0 +1,509 @@
+#pragma once
+
+// The placed symbol: an instance of a library type at an insertion point, with its own copies of
+// the type's texts, pins, data fields and reference, and the electrical identity that lists, nets
+// and the design check read from it. The unit also holds the join record of a signal, the record
+// of what a placement changed, and the live component view of a symbol.
+
+#include "model/ComponentCharacteristics.h"
+#include "model/Markable.h"
+#include "platform/rtl/Sets.h"
+#include "symbols/Connections.h"
+#include "symbols/LibType.h"
+#include "symbols/NameText.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class IDataLink;
+class ISymbolPage;
+class TElComponent; // the electrical component (component identity)
+class TGdrLine;
+class TJoins;
+class TLines;
+class TReferenceID;
+class TReferenceIDs;
+class TGdrSymbol;
+
+using TSymbolTypeSet = TSet<TSymbolType, SymbolTypeCount>;
+
+// Status bits of a placed symbol.
+constexpr Cardinal sy_NotElectric = 0x2;
+constexpr Cardinal sy_NotMechanic = 0x4;
+constexpr Cardinal sy_Protect = 0x8;
+constexpr Cardinal sy_NotWritten = 0x20;
+constexpr Cardinal sy_HMirrored = 0x40;
+constexpr Cardinal sy_VMirrored = 0x80;
+constexpr Cardinal sy_ConnsWithRef = 0x200;
+constexpr Cardinal sy_ExclMechLoad = 0x400;
+constexpr Cardinal sy_PLCendComponent = 0x800;
+
+// Symbols of one connection at the insertion point.
+const TSymbolTypeSet& OnePointSymbolTypes();
+// Types whose reference kind the user does not choose.
+const TSymbolTypeSet& RefTypeLockedSymbolTypes();
+// The types that count as the same kind as AType for name checks.
+TSymbolTypeSet GetRelatedSymbolTypes(TSymbolType AType);
+
+// Symbols whose drawing lies wholly outside the window of a plain page are skipped (on unless
+// switched off; the drawing is the same either way).
+bool SymbolDrawCulling();
+void SetSymbolDrawCulling(bool Value);
+
+// Pin texts are in use (off for the drawing-trade program type; set at start-up).
+bool PinTextsInUse();
+void SetPinTextsInUse(bool Value);
+
+// ---- seams filled by higher libraries
+
+// The component identity: the same-component test and the temporary copy of a component.
+struct TSymbolComponentServices {
+    std::function<bool(const TGdrSymbol* A, const TGdrSymbol* B, Integer AOptions)> IsSameComponent;
+    std::function<TElComponent*(TElComponent* AComponent)> CopyTemporary;
+};
+void SetSymbolComponentServices(TSymbolComponentServices AServices);
+bool HasSymbolComponentServices();
+
+// Whether contact-reference data is in force and, when it is, whether contact references are on.
+// Without a hook none is in force.
+struct TContactRefState {
+    bool InForce = false;
+    bool ContactRefOn = false;
+};
+using TCurrentContactRefHook = std::function<TContactRefState()>;
+void SetCurrentContactRefHook(TCurrentContactRefHook AHook);
+bool HasCurrentContactRefHook();
+TContactRefState CurrentContactRefState();
+
+// ---- small classes of the unit
+
+// The line point a signal symbol is joined to; neither is owned.
+class TJoinSignalRef : public TMainObject {
+public:
+    // Sets SignalsJoint on the line and the point.
+    TJoinSignalRef(TGdrLine* ALine, TStatusPoint* APoint);
+    // A failure of the line or point is logged; the other flag is still set.
+    void SetJoined(bool SetSegment, bool SetLine);
+    TGdrLine* Line() const { return FLine; }
+    void SetLine(TGdrLine* Value) { FLine = Value; }
+    TStatusPoint* Point() const { return FPoint; }
+    void SetPoint(TStatusPoint* Value) { FPoint = Value; }
+
+private:
+    TGdrLine* FLine;
+    TStatusPoint* FPoint;
+};
+
+// What a placement onto lines changed; the lists borrow their objects.
+class TSymbolHitData : public TMainObject {
+public:
+    TSymbolHitData();
+    ~TSymbolHitData() override;
+    TSymbolHitData(const TSymbolHitData&) = delete;
+    TSymbolHitData& operator=(const TSymbolHitData&) = delete;
+    TConnections* AddJoinCons() const { return FAddJoinCons; }
+    void SetAddJoinCons(TConnections* Value) { FAddJoinCons = Value; }
+    TLines* NewLines() const { return FNewLines; }
+    TJoins* OldJoins() const { return FOldJoins; }
+    TLines* OldLines() const { return FOldLines; }
+    // Drops the new lines that are no longer in ALines.
+    void CheckNewLines(const TLines* ALines);
+
+private:
+    TConnections* FAddJoinCons = nullptr;
+    TLines* FNewLines;
+    TJoins* FOldJoins;
+    TLines* FOldLines;
+};
+
+// The live component characteristics of a symbol; the setters do nothing.
+class TSymbolComponentCharacteristica : public TInterfacedObject,
+                                        public IElComponentCharacteristics {
+public:
+    explicit TSymbolComponentCharacteristica(const TGdrSymbol* ASymbol) : FSymbol(ASymbol) {}
+    String GetComponentName() const override;
+    void SetComponentName(const String& Value) override {}
+    TObjectRefID* GetObjectRefID() const override;
+    Integer GetMainGroupIndex() const override;
+    void ChangeMainGroupIndex(Integer AMainGroupIndex) override {}
+    bool IsTerminal() const override;
+
+private:
+    const TGdrSymbol* FSymbol;
+};
+
+// The texts of a symbol that component lists show.
+struct TCompDataStrings {
+    String StringRefID;
+    String StringFullName;
+    String StringArticle;
+    String StringType;
+    String StringFunction;
+};
+
+enum TSymbolSelectType {
+    ct_Auto,
+    ct_All,
+    ct_Symbols,
+    ct_Signals,
+    ct_MultiSignal,
+    ct_WireNumbers,
+    ct_TestPoints,
+    ct_Insertion
+};
+
+class TGdrSymbol : public TStatusPoint,
+                   public IConnectionSymbol,
+                   public INamedSymbol,
+                   public TMarkable {
+public:
+    // At (0, 0, 0) from ALibType (see main/symbols/README.md).
+    TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference);
+    // Frees texts, data fields, pins, reference and join record, then releases the library type.
+    ~TGdrSymbol() override;
+    TGdrSymbol(const TGdrSymbol&) = delete;
+    TGdrSymbol& operator=(const TGdrSymbol&) = delete;
+
+    // ---- virtual operations
+    TGdrSymbol* Copy() const override;
+    int SizeIs() const override;
+    void Draw(TDrawControl* ADCt) override;
+    String GetDebugString() const override;
+    int DrawOrder() const override { return FDrawOrder; }
+    void SetDrawOrder(int Value) override { FDrawOrder = Value; }
+    int PageIndex() const override { return FPage ? FPage->PageIndex() : 0; }
+    bool GetWarningIconRect(TLongBox& ARect) const override;
+    TCommandManager* CommandManager() const override;
+    TObject* OwnerDrawing() const override;
+    virtual void Changed();
+    void CopyParms(const TMainObject* ASymbol) override;
+
+    // ---- IConnectionSymbol
+    TSymbolType SymbolType1() const override { return FSymbolType1; }
+    String SymbolNameSubName() const override;
+    T3DLongPoint SymbolOrigin() const override { return Position(); }
+    Integer SymbolDirection() const override { return FDirection; }
+    TXYDirection SymbolOrientation() const override { return FOrientation; }
+    bool VMirrored() const override { return Flag(sy_VMirrored); }
+    bool HMirrored() const override { return Flag(sy_HMirrored); }
+    void MirrorText(TGdrText* AText, bool Vertical) override { MirrorText(Vertical, AText); }
+    TConnections* SymbolConnections() const override { return FConnections; }
+    TConnections* LibTypeConnections() const override;
+    bool TermSamePotentialOnBothSides() const override;
+    bool IsSameComponent(const IConnectionSymbol* ASymbol, Integer AOptions) const override;
+
+    // ---- INamedSymbol, TMarkable
+    void NameChanged() override;
+    TMarkableKind MarkableKind() const override { return mk_Symbol; }
+    bool MarkArticleBlank() const override;
+    bool MarkElectrical() const override { return FSymbolType1 != st_NoneElectric; }
+    bool MarkJumperLink() const override { return false; }
+    bool MarkShowSignal() const override { return false; }
+
+    // ---- flags
+    void SetVMirrored(bool V) { SetFlag(sy_VMirrored, V); }
+    void SetHMirrored(bool V) { SetFlag(sy_HMirrored, V); }
+    bool NotElectric() const { return Flag(sy_NotElectric); }
+    void SetNotElectric(bool V) { SetFlag(sy_NotElectric, V); }
+    bool NotMechanic() const { return Flag(sy_NotMechanic); }
+    void SetNotMechanic(bool V) { SetFlag(sy_NotMechanic, V); }
+    bool Protect() const { return Flag(sy_Protect); }
+    void SetProtect(bool V) { SetFlag(sy_Protect, V); }
+    bool NotWritten() const { return Flag(sy_NotWritten); }
+    void SetNotWritten(bool V) { SetFlag(sy_NotWritten, V); }
+    bool ConnsWithRef() const { return Flag(sy_ConnsWithRef); }
+    void SetConnsWithRef(bool V) { SetFlag(sy_ConnsWithRef, V); }
+    bool ExclMechLoad() const { return Flag(sy_ExclMechLoad); }
+    void SetExclMechLoad(bool V) { SetFlag(sy_ExclMechLoad, V); }
+    bool InnerEquipment() const { return ExclMechLoad(); }
+    void SetInnerEquipment(bool V) { SetExclMechLoad(V); }
+    bool PLCendComponent() const { return Flag(sy_PLCendComponent); }
+    void SetPLCendComponent(bool V) { SetFlag(sy_PLCendComponent, V); }
+
+    // ---- properties
+    TConnection* ActiveConn() const { return FActiveConn; }
+    void SetActiveConn(TConnection* Value) { FActiveConn = Value; }
+    TColor AltPenIndex() const { return FAltPenIndex; }
+    void SetAltPenIndex(TColor Value) { FAltPenIndex = Value; }
+    Integer AltPenWidth() const { return FAltPenWidth; }
+    void SetAltPenWidth(Integer Value) { FAltPenWidth = Value; }
+    // The second pen of a branch; other types read Co_Black and 0 and ignore writes.
+    TColor AltPenIndex2();
+    void SetAltPenIndex2(TColor Value);
+    Integer AltPenWidth2();
+    void SetAltPenWidth2(Integer Value);
+    TApplicationData* ApplicationData() const { return FApplicationData; }
+    void SetApplicationData(TApplicationData* Value) { FApplicationData = Value; }
+    TGdrLibType* LibType() const { return FLibType; }
+    void SetLibType(TGdrLibType* Value);
+    Integer State() const { return FState; }
+    void SetState(Integer Value);
+    Integer ObjGrpID() const { return FObjGrpID; }
+    void SetObjGrpID(Integer Value) { FObjGrpID = Value; }
+    int ObjGrp() const override { return FObjGrpID; }
+    double Scale() const { return FScale ? *FScale : 1.0; }
+    double IOScale() const { return Scale(); }
+    double StrechX() const { return FStrechX ? *FStrechX : 1.0; }
+    double Quantity() const;
+    void SetQuantity(double Value);
+    Integer StoredQuantity() const { return FQuantity; }
+    void SetStoredQuantity(Integer Value) { FQuantity = Value; }
+    TSymbolType SymbolType2() const { return FSymbolType2; }
+    TSymbolType ReferenceSymbolType() const;
+    TSymbolType GetReferenceSymbolType() const { return ReferenceSymbolType(); }
+    TSymbolType IOSymbolType() const { return FSymbolType1; }
+    void SetIOSymbolType(TSymbolType Value) { FSymbolType1 = Value; }
+    void SetIOSymbolType2(TSymbolType Value) { FSymbolType2 = Value; }
+    String StringSymbolType() const;
+    void SetStringSymbolType(const String& Value);
+    TReference* Reference() const { return FReference; }
+    void SetReference(TReference* Value);
+    TObjectType SymbolObjectType() const { return SymbolTypeToObjectType(FSymbolType1); }
+    Integer MainGroupIndex() const { return Integer(std::int16_t(FGroupIndex & 0xFFFF)); }
+    void SetMainGroupIndex(Integer Value);
+    Integer SubGroupIndex() const
+    {
+        return Integer(std::int16_t((Cardinal(FGroupIndex) >> 16) & 0xFFFF));
+    }
+    void SetSubGroupIndex(Integer Value);
+    Integer TotGroupIndex() const { return FGroupIndex; }
+    void SetTotGroupIndex(Integer Value) { FGroupIndex = Value; }
+    bool MultiSymbolName() const;
+    TElComponent* Component() const { return FComponent; }
+    void SetComponent(TElComponent* Value) { FComponent = Value; }
+    TConnections* Connections() const { return FConnections; }
+    void SetConnections(TConnections* Value) { FConnections = Value; }
+    IDataFieldList* DataFieldList() const { return FDataFields; }
+    TDataFields* DataFields() const { return FDataFields ? FDataFields->DataFieldList() : nullptr; }
+    void SetDataFields(IDataFieldList* Value) { FDataFields = Value; }
+    TSymbolTexts* SymbolTexts() const { return FSymbolTexts; }
+    void SetSymbolTexts(TSymbolTexts* Value) { FSymbolTexts = Value; }
+    TMainObject* ObjectRef() const { return FObjectRef; }
+    void SetObjectRef(TMainObject* Value) { FObjectRef = Value; }
+    Integer Direction() const { return FDirection; }
+    void Set_Direction(Integer ADir) { FDirection = ADir; }
+    Byte Lay() const { return FLay; }
+    void SetLay(Byte Value) { FLay = Value; }
+    TXYDirection Orientation() const { return FOrientation; }
+    TStatusObject* Page() const { return FPage; }
+    void SetPage(TStatusObject* Value) { FPage = Value; }
+    const TLongRect& SymbolBox() const { return FSymbolBox; }
+    void SetSymbolBox(const TLongRect& Value) { FSymbolBox = Value; }
+    Integer Tag() const { return FTag; }
+    void SetTag(Integer Value) { FTag = Value; }
+    Integer SymbolIndex() const { return FSymbolIndex; }
+    void SetSymbolIndex(Integer Value) { FSymbolIndex = Value; }
+    IElComponentCharacteristicsPtr ComponentCharacteristics() const;
+
+    // ---- type and library binding
+    void SetSymbolType(TSymbolType ASymbolType1, TSymbolType ASymbolType2);
+    TSymbolTypeSet GetRelatedTypes() const { return GetRelatedSymbolTypes(FSymbolType1); }
+    bool CurrentPathSymbol() const;
+    void ChangeLibType(bool TextsPos, TGdrLibType* ALibType);
+    void CheckAndInsertLibType(TLibTypes* LibTypes, IDataLink* DataLink);
+    void ReconnectDataFields();
+    void RelinkDataFields();
+    void SetLibTypeUsed();
+    void FindLibTypeUsed(TMainObject* ALibType, TObjectList*& FoundList);
+
+    // ---- connections
+    bool HasConnections() const { return FConnections && FConnections->Count() > 0; }
+    bool AnyConnectedLines() const;
+    void InsertConnection(TConnection* AConnection);
+    void StripConnections();
+    void ResetConnections();
+    void ClearConnectionsProcessed();
+    void ClearMoveLegalFlag();
+    void MoveLay(Byte ALay, Byte NewLay);
+
+    // ---- geometry
+    void SetPosition(const T3DLongPoint& APos);
+    T3DLongPoint SetMainPosition(const T3DLongPoint& APos);
+    void SetCablePosition(const T3DLongPoint& APos);
+    void SetRailPosition(const T3DLongPoint& APos);
+    void SetOrientation(TXYDirection AOrientation);
+    void SetDirection(Integer ADir, bool WithTexts);
+    void Rotate(Integer ADeltaDir);
+    void RotateSymbol(TDrawControl* ADCt, Integer AAngle, TLines* Lines, bool DoDraw);
+    void MoveSymbol(TDrawControl* ADCt, const T3DLongPoint& APoint, TLines* Lines, bool DoDraw);
+    void Orientate(TDrawControl* ADCt, TXYDirection AOrientation, TLines* Lines);
+    void Align(const T3DLongPoint& APos);
+    void Place(TDrawControl* ADCt, const T3DLongPoint& APoint, TXYDirection AOrientation,
+               Integer ALay, bool DrawIt);
+    void Mirror(TDrawControl* ADCt, bool Vertical, TLines* Lines, bool WithTexts);
+    T3DLongPoint MirrorPoint(bool Vertical, const T3DLongPoint& APoint) const;
+    void MirrorText(bool Vertical, TGdrText* T);
+    void MirrorConnection(bool Vertical, TConnection* C);
+    // ERangeError, nothing changed, for a scale that is not a positive finite number.
+    void SetScale(double Value);
+    void SetIOScale(double Value);
+    void SetStrechX(double Value);
+    void SetScaleDraw(TDrawControl* ADCt, double AScale, double AStrechX, TLines* Lines);
+    void ScaleSymbol(double AScale, const T3DLongPoint& ARef);
+    void UpdateSymbolBox();
+    Integer Width() const;
+    TLongBox GetArea() const;
+    void SymbolLongRect(TLongRect& ARect) const;
+    void SymbolLongRectByScale(TLongRect& ARect, double aScale) const;
+    void SymbolRect(TDrawControl* ADCt, TRect& ARect) const;
+    void SymbolMaxRect(TDrawControl* ADCt, bool BlankTexts, TLongRect& ARect);
+    void GetLongRectArera(TLongRectPoints& ARect, bool AbsCoors, Integer AMargin) const;
+    bool InArea(const TLongBox& AArea) const;
+    bool PointAtRef(const T3DLongPoint& APoint, const TSnap& ASnap) const;
+    void AlignPointToSymbolBox(T3DLongPoint& APoint, const TSnap& MouseSnap) const;
+    TConnection* PlaceRailConnection(const T3DLongPoint& APoint, const TSnap& ASnap);
+    bool LegalPowerRailConnPos(const T3DLongPoint& P) const;
+    bool GetCableFrom(Integer AAngle) const;
+    void GetAreaRects(Integer Layer, TColor APenIndex, TObjectList*& Areas) const;
+    T3DLongPoint GetStrechOffset() const;
+    T3DLongPoint GetJoinSignalOffset() const;
+    T3DLongPoint GetCableOffset() const;
+    T3DLongPoint GetPowerRailOffset() const;
+
+    // ---- drawing
+    void LayDraw(TDrawControl* ADCt);
+    void UnDraw(TDrawControl* ADCt);
+    void HighLight(TDrawControl* ADCt);
+    void TextTypeDraw(TDrawControl* ADCt);
+    bool SetAltPen(TDrawControl* ADCt, Integer APenWidth, TColor AColor, Integer AAltIndex);
+    void GetAltPenData(Integer AConnIndex, Integer& AWidth, TColor& APen, Integer& AltIndex);
+
+    // ---- pins and pin names
+    void SetPinNames(TNameStringList* APinNameList, bool DoSplitPinData, bool SetFuncTxt,
+                     bool SetFuncVis, bool SetInv);
+    void SetPinLabels(TNameStringList* APinLabelList, bool DoSplitPinData, bool SetInv);
+    void GetDBPinNameSection(const String& AStr, Integer ASection, bool SetFuncTxt, bool SetFuncVis,
+                             bool SetInv);
+    void GetDBPinLabelSection(const String& AStr, Integer ASection, bool SetInv);
+    bool ComparePinNames(const TStringList* AIOStatusList, TNameStringList* APinNameList,
+                         bool MatchExactPins) const;
+    bool ComparePinCount(const TNameStringList* APinNameList) const;
+    String GetConnectionNames(Integer ACount, bool WithCount) const;
+    void GetPLCAddresses(TNameStringList*& OutPuts, TNameStringList*& InPuts);
+    bool HasNetList() const;
+    void GetPinRowMask(String& AMask, Integer& ALen, TNameStringList*& AList) const;
+    void GetPinTextList(TNameStringList*& AList);
+    void SetPinTextList(TNameStringList* AList);
+    String GetTerminalPinName() const;
+    String GetPowerRailNamePinName() const;
+    // A terminal that keeps one pin name on all its pins.
+    bool KeepPinNamesEqual() const;
+
+    // ---- references and join signals
+    void CreateReference(TRefType AType);
+    void CreateReferenceIfDiff(TRefType AType);
+    void AutoCreateReference(bool KeepIfOk);
+    void SetReferenceType(TRefType ARefType, bool AInitToSameSubName);
+    void ReCreateReference();
+    void ReCreateRelayReference();
+    void JoinSignal(TGdrLine* ALine, TStatusPoint* APoint);
+    void SetJoinSignalLine(TGdrLine* ALine, TStatusPoint* APoint);
+    void UnJoinSignal();
+    bool HasJoinSignalRef() const;
+    bool JoinSignalRefToIndexes(const TLines* Lines, Integer& LineIndex, Integer& PointIndex) const;
+    void IndexesToJoinSignalRef(const TLines* Lines, Integer LineIndex, Integer PointIndex);
+
+    // ---- texts, designations and data fields
+    bool HasSymbolTexts() const { return FSymbolTexts && FSymbolTexts->Count() > 0; }
+    bool SymbolTextsBlank() const;
+    bool CompareSymbolText(TMainTextType ATextType, bool WithWildCards, bool WithSubName,
+                           const String& AText) const;
+    TGdrText* FindSymbolText(TFindTextRec& FindTextRec);
+    TCompDataStrings GetCompDataStrings() const;
+    void AdoptFullNameFrom(const TGdrSymbol* ASymbol, TObject* ADrawing);
+    void CheckAndInsertReferenceID(TReferenceIDs* ReferenceIDs);
+    void GetUsedReferenceIDs(TReferenceIDs* ReferenceIDs) const;
+    bool TextReferenceIdInUse(const String& ARefID, TAspectKind Aspect) const;
+    bool ReferenceIDInUse(const TReferenceID* ARefID) const;
+    // The name text's designation equals ARefID in Aspects; false for a plain name text.
+    bool ReferenceIDsInUse(const TRefIDRec& ARefID, const TAspectKindSet& Aspects) const;
+    bool HasDataFields() const;
+    bool HasSymbolDataFields(Integer ADataNo) const;
+    bool HasSymbolDBDataFields() const { return HasSymbolDataFields(301); }
+    bool DataFieldInUse(Integer ADataNo, const String& AFieldName) const;
+    void GetSymbolDataFieldNames(TStringList* AList) const;
+    void GetSymbolDataFieldValues(TStringList* AList) const;
+    void GetSymbolDataFields(Integer ADataNo, TStringList*& AList) const;
+    void SetSymbolDataFields(const TStringList* AList);
+    void GetSymbolDBDataFields(TObjectList*& AList) const;
+
+private:
+    // Without WithParts no texts, data fields, pins or reference are taken from the library.
+    TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference, bool WithParts);
+    bool Flag(Cardinal ABit) const { return LongHasBits(LStatus, ABit); }
+    void SetFlag(Cardinal ABit, bool V) { SetLongBits(LStatus, ABit, V); }
+    ISymbolPage* PageLink() const;
+    TTexts* FieldTexts() const;
+    void LoadBranchPens();
+    void WriteBranchPens();
+    void FollowJoinedLines(TDrawControl* ADCt, TLines* Lines, bool DoDraw);
+    void DrawPermanentSelection(TDrawControl* ADCt);
+    // Nothing the symbol draws reaches the window (false where that cannot be told cheaply).
+    bool OutsideWindow(TDrawControl* ADCt) const;
+    // The page extent of everything the symbol draws, kept while the symbol's place and box and
+    // its texts' places, looks and lengths stay.
+    const TLongRect& DrawExtent() const;
+    void DrawSymbolWarningIcon(TDrawControl* ADCt, bool AUndraw);
+    void DrawBoxMarkers(TDrawControl* ADCt, bool Undimmed, bool AUndraw);
+    void SymbolParmsOn(TDrawControl* ADCt) const;
+    // The library figure's visible box, lengthened by the stretch offset and mirrored.
+    TLongRect MirroredVisibleRect(bool WithStretchOffset) const;
+    // Grows ARect by the corners of R scaled and turned as the symbol is.
+    void ExtendByTurnedCorners(const TLongRect& R, TLongRect& ARect) const;
+    // Each index both lists have: AStep(own field, library field).
+    void PairDataFields(const std::function<void(TGdrText*, const TGdrText*)>& AStep);
+    // The pin names (ALabels false) or labels of SetPinNames and SetPinLabels.
+    void WritePinItems(TNameStringList* AList, bool ALabels, bool DoSplitPinData, bool SetFuncTxt,
+                       bool SetFuncVis, bool SetInv);
+    void RelayTexts(const TGdrLibType* ALibType);
+    TGdrLibType* BindLibType(TGdrLibType* L, TLibTypes* LibTypes, IDataLink* DataLink);
+    void PlaceNewReference(TReference* Ref, TRefType AType, bool HasP, const T3DLongPoint& P);
+    // Sets a positive scale cell (nil for 1).
+    static void StoreCell(std::unique_ptr<double>& ACell, double Value);
+
+    TElComponent* FComponent = nullptr;
+    TConnection* FActiveConn = nullptr;
+    TColor FAltPenIndex = 0;
+    Integer FAltPenWidth = 0;
+    TSymbolTexts* FSymbolTexts = nullptr;
+    std::unique_ptr<double> FScale;
+    std::unique_ptr<double> FStrechX;
+    Integer FQuantity = 0;
+    TSymbolType FSymbolType1 = st_Normal;
+    TSymbolType FSymbolType2 = st_None;
+    TReference* FReference = nullptr;
+    Integer FGroupIndex = 0;
+    TColor FBranchAltColorIndex = TColor(-1);
+    Integer FBranchAltPenWidth = -1;
+    TGdrLibType* FLibType = nullptr;
+    TApplicationData* FApplicationData = nullptr;
+    TConnections* FConnections = nullptr;
+    IDataFieldList* FDataFields = nullptr;
+    Integer FDirection = 0;
+    Integer FDrawOrder = 0;
+    Byte FLay = 0;
+    TMainObject* FObjectRef = nullptr;
+    TXYDirection FOrientation = d_XY;
+    TStatusObject* FPage = nullptr;
+    Integer FState = 0;
+    Integer FObjGrpID = 0;
+    TLongRect FSymbolBox{};
+    Integer FTag = 0;
+    Integer FSymbolIndex = 0;
+    mutable TLongRect FDrawExtent{};
+    mutable bool FExtentValid = false;
+    mutable std::uint64_t FExtentStamp = 0;
+};
+
+// ---- routines of the unit
+
+// The pin items of section ASection (from 1) of a database pin-name string; nil for a blank
+// string or a missing section. With DoSplit the pin-name parts (and their I/O parts into AIOList
+// when given).
+TNameStringList* GetDBStringSectionList(const String& AStr, Integer ASection, TStrings* AIOList,
+                                        bool DoSplit);
+// Symbol-type captions for the dialogs (modes 0 to 3).
+void FillSymbolTypeCaptions(Byte AMode, TStrings* AStrings);
+void FillSymbolSelectCaptions(TStrings* AStrings);
+TSymbolSelectType SymbolSelectTypeOfIndex(Integer AIndex);

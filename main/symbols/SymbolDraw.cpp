@@ -1,0 +1,472 @@
+// Placed symbol: drawing in the two layer passes, erasing, highlighting and the alternative pens.
+
+#include "foundation/DefsObject.h"
+#include "foundation/PenColors.h"
+#include "model/DrawControl.h"
+#include "model/DrawSwitches.h"
+#include "model/ListReceivers.h"
+#include "model/Markers.h"
+#include "symbols/DataFieldServices.h"
+#include "symbols/Symbol.h"
+
+#include <cmath>
+
+namespace {
+
+bool GCulling = true;
+
+// Room for what the drawing adds around the objects: markers in pixels, pens, pads and the
+// warning icon in page units.
+constexpr int CullPixels = 24;
+constexpr Integer CullMargin = 6000;
+
+bool IsOpen(const TConnection* C)
+{
+    return !C->JointTo() || C->JointTo()->Count() < 2;
+}
+
+// Puts the drawing context and the drawing switches back as they were, whether the drawing in
+// between returned or raised.
+class TDrawRestore {
+public:
+    explicit TDrawRestore(TDrawControl* ADCt)
+        : FDC(ADCt), FMarkLines(ADCt->MarkLines()), FLay0(ADCt->LayControl.LaysModes[0]),
+          FTextMarkers(TextMarkersEnabled)
+    {}
+    ~TDrawRestore()
+    {
+        if (FSymbolParms)
+            FDC->SymbolParmsOff();
+        if (FMaxLinePen)
+            FDC->SetMaxLinePenWidth(0);
+        SetTextMarkersEnabled(FTextMarkers);
+        if (FHead)
+            FDC->ScaleAndISOon();
+        FDC->SetMarkLines(FMarkLines);
+        FDC->LayControl.LaysModes[0] = FLay0;
+        FDC->SetUseMarkColors(false);
+        FDC->SetVisible(true);
+        FDC->SetAltPenWidth(0);
+    }
+    TDrawRestore(const TDrawRestore&) = delete;
+    TDrawRestore& operator=(const TDrawRestore&) = delete;
+
+    void HeadOff()
+    {
+        FDC->ScaleAndISOoff();
+        FHead = true;
+    }
+    void SymbolParmsOn() { FSymbolParms = true; }
+    void SymbolParmsOff()
+    {
+        FDC->SymbolParmsOff();
+        FSymbolParms = false;
+    }
+    void MaxLinePenSet() { FMaxLinePen = true; }
+
+private:
+    TDrawControl* FDC;
+    bool FMarkLines;
+    Byte FLay0;
+    bool FTextMarkers;
+    bool FHead = false;
+    bool FSymbolParms = false;
+    bool FMaxLinePen = false;
+};
+
+} // namespace
+
+bool SymbolDrawCulling()
+{
+    return GCulling;
+}
+
+void SetSymbolDrawCulling(bool Value)
+{
+    GCulling = Value;
+}
+
+const TLongRect& TGdrSymbol::DrawExtent() const
+{
+    // A digest of what the extent depends on: the symbol's place and box and, per text, its
+    // place, look and length (which stands for its content; a name text also tells NameChanged,
+    // which drops the extent).
+    std::uint64_t Stamp = 1469598103934665603ull;
+    const auto Mix = [&](std::int64_t V) { Stamp = (Stamp ^ std::uint64_t(V)) * 1099511628211ull; };
+    const auto MixText = [&](const TGdrText* T) {
+        if (!T)
+            return;
+        Mix(T->X);
+        Mix(T->Y);
+        Mix(T->Direction());
+        Mix(T->Height());
+        Mix(T->StoredWidth());
+        Mix(T->Origin());
+        Mix(T->TheText().size());
+    };
+    const auto MixList = [&](const TTexts* L) {
+        for (int I = 0; L && I < L->Count(); ++I)
+            MixText(static_cast<const TGdrText*>(L->TKvnObjectList::Items(I)));
+    };
+    Mix(X);
+    Mix(Y);
+    Mix(FSymbolBox.Left);
+    Mix(FSymbolBox.Right);
+    Mix(FSymbolBox.Top);
+    Mix(FSymbolBox.Bottom);
+    MixList(FSymbolTexts);
+    for (int I = 0; FConnections && I < FConnections->Count(); ++I) {
+        const auto* C = static_cast<const TConnection*>(FConnections->TKvnObjectList::Items(I));
+        Mix(C->X);
+        Mix(C->Y);
+        MixList(C->PinTexts());
+        if (C->Reference())
+            MixText(dynamic_cast<const TGdrText*>(C->Reference()->RefObject()));
+    }
+    const TGdrText* RefText =
+        FReference ? dynamic_cast<const TGdrText*>(FReference->RefObject()) : nullptr;
+    MixText(RefText);
+    if (FExtentValid && FExtentStamp == Stamp)
+        return FDrawExtent;
+    TLongRect R = EmptyLongRect();
+    SymbolLongRect(R);
+    ExtendLongRect(GetXYPoint(), R);
+    // A box about each text's insertion point that holds it for any origin: the text reaches at
+    // most its length along its direction and its lines across it, either way; a character
+    // advances 1.5 times its width (the larger of width and height for Windows fonts).
+    const auto Add = [&](const TGdrText* T) {
+        if (!T)
+            return;
+        String Shown = T->TheText();
+        if (const auto* Name = dynamic_cast<const TNameText*>(T); Name && Name->ReferenceID())
+            Shown = const_cast<TNameText*>(Name)->GetStringFullNameSubName();
+        if (const auto* Ref = dynamic_cast<const TRefText*>(T))
+            Shown += Ref->PreText();
+        const double H = double(T->Height()) * 100;
+        const double W =
+            (T->FontNo() == 0 ? double(T->Width()) : std::max<double>(T->Width(), T->Height())) *
+            100;
+        const double Lines = double(Shown.count(QLatin1Char('^')) + 1);
+        const double Along = (double(Shown.size()) + 1) * 1.5 * W;
+        const double Across = Lines * 1.5 * H + H;
+        // Along the text from its origin: left origins reach forward, right ones back.
+        const int Col = int(T->Origin()) % 3;
+        const double X0 = Col == 0 ? -H : Col == 1 ? -Along / 2 - H : -Along;
+        const double X1 = Col == 0 ? Along : Col == 1 ? Along / 2 + H : H;
+        const double A = T->Direction() * M_PI / 1800.0;
+        const double C = std::cos(A), Sn = std::sin(A);
+        const T3DLongPoint P = T->Position();
+        for (double U : {X0, X1})
+            for (double V : {-Across, Across})
+                ExtendLongRect({SaturatedCoordinate(P.X + U * C - V * Sn),
+                                SaturatedCoordinate(P.Y + U * Sn + V * C)},
+                               R);
+    };
+    for (int I = 0; FSymbolTexts && I < FSymbolTexts->Count(); ++I)
+        Add(FSymbolTexts->Items(I));
+    for (int I = 0; FConnections && I < FConnections->Count(); ++I) {
+        const TConnection* C = FConnections->GetItem(I);
+        ExtendLongRect(C->GetXYPoint(), R);
+        for (int K = 0; C->PinTexts() && K < C->PinTexts()->Count(); ++K)
+            Add(C->PinTexts()->Items(K));
+        if (C->Reference())
+            Add(dynamic_cast<const TGdrText*>(C->Reference()->RefObject()));
+    }
+    Add(RefText);
+    if (FReference)
+        ExtendLongRect({FReference->Position().X, FReference->Position().Y}, R);
+    R.Left = SaturatedCoordinate(Int64(R.Left) - CullMargin);
+    R.Bottom = SaturatedCoordinate(Int64(R.Bottom) - CullMargin);
+    R.Right = SaturatedCoordinate(Int64(R.Right) + CullMargin);
+    R.Top = SaturatedCoordinate(Int64(R.Top) + CullMargin);
+    FDrawExtent = R;
+    FExtentValid = true;
+    FExtentStamp = Stamp;
+    return FDrawExtent;
+}
+
+bool TGdrSymbol::OutsideWindow(TDrawControl* ADCt) const
+{
+    // Only plain pages in the XY plane, and only what the box and texts tell: a joined signal's
+    // stretch and data fields (drawn in symbol coordinates) are not in the extent.
+    if (!GCulling || ADCt->FullScreenDraw() || ADCt->Mode3D() || ADCt->ISOmetric() ||
+        FOrientation != d_XY || Z != 0 || HasJoinSignalRef() || FDataFields ||
+        (FSymbolType1 == st_Head && FLay == 0))
+        return false;
+    const TLongRect& R = DrawExtent();
+    const TPoint A = ADCt->ScrXY(R.Left, R.Top, 0);
+    const TPoint B = ADCt->ScrXY(R.Right, R.Bottom, 0);
+    const TRect& W = ADCt->WinRect();
+    return std::max(A.X, B.X) < W.Left - CullPixels || std::min(A.X, B.X) > W.Right + CullPixels ||
+           std::max(A.Y, B.Y) < W.Top - CullPixels || std::min(A.Y, B.Y) > W.Bottom + CullPixels;
+}
+
+void TGdrSymbol::Draw(TDrawControl* ADCt)
+{
+    if (!ADCt)
+        return;
+    ADCt->LayControl.CurrentMode = 2;
+    LayDraw(ADCt);
+    ADCt->LayControl.CurrentMode = 1;
+    LayDraw(ADCt);
+}
+
+void TGdrSymbol::DrawBoxMarkers(TDrawControl* ADCt, bool Undimmed, bool AUndraw)
+{
+    TMarkers* M = Markers();
+    if (!M || !FConnections || FConnections->Count() == 0)
+        return;
+    const auto Box = [&](const TConnection* C) {
+        if (!IsOpen(C))
+            return;
+        if (AUndraw)
+            M->DrawBox(*ADCt, C->Position(), false, true, ADCt->BackColor(), 4);
+        else
+            M->DrawBox(*ADCt, C->Position(), false, Undimmed, Co_HelpColor, 4);
+    };
+    const int N = FConnections->Count();
+    switch (FSymbolType1) {
+    case st_Branch:
+    case st_Cable:
+        for (int I = 0; I < N; ++I)
+            Box(FConnections->GetItem(I));
+        break;
+    case st_BusBar:
+        for (int I = 1; I < N - 1; ++I)
+            Box(FConnections->GetItem(I));
+        break;
+    case st_Signal:
+    case st_WireNumber:
+    case st_TestPoint:
+        Box(FConnections->GetItem(0));
+        break;
+    default:
+        break;
+    }
+}
+
+void TGdrSymbol::LayDraw(TDrawControl* ADCt)
+{
+    if (!ADCt)
+        return;
+    if (OutsideWindow(ADCt)) {
+        // Still counts as an object of its layer.
+        ADCt->LayControl.LaysModes[FLay] |= 0x80;
+        return;
+    }
+    TColor C = PenColor(Co_Black);
+    if (!Visible()) {
+        if (ADCt->Printing())
+            return;
+        C = PenColor(Co_NoPrint);
+    }
+    TDrawRestore Restore(ADCt);
+    ADCt->SetVisible(Visible());
+    if (ADCt->MarkSymbols())
+        ADCt->GetMarkColor(this, C);
+    ADCt->CheckLayControl(FLay, C);
+    ADCt->SetMarkLines(false);
+    if (PermanentSelectionActive())
+        DrawPermanentSelection(ADCt);
+    if (FSymbolType1 == st_Head && FLay == 0)
+        Restore.HeadOff();
+    const Byte Mode = ADCt->LayControl.CurrentMode;
+    bool Undimmed = false;
+    if ((ADCt->LayControl.LaysModes[FLay] & Mode) == Mode) {
+        ADCt->LayControl.LaysModes[0] = Mode;
+        Undimmed = C != PenColor(Co_Dim);
+        TMarkers* M = Markers();
+        if (Undimmed && M)
+            C = M->PenIndex();
+        if (M && FSymbolType1 != st_Measure && FSymbolType1 != st_Branch)
+            M->DrawStar(*ADCt, Position(), C);
+    } else {
+        ADCt->LayControl.LaysModes[0] = 0;
+    }
+    if (HasConnections()) {
+        if (FSymbolType1 == st_Branch) {
+            DrawBoxMarkers(ADCt, Undimmed, false);
+        } else if (!OnePointSymbolTypes().Contains(FSymbolType1)) {
+            ADCt->SetSymbolScale(Scale());
+            if (FSymbolType1 == st_Cable && TextTypeVisibility()) {
+                const bool Old = TextTypeDisplayed(tt_PinDescription);
+                struct TBack {
+                    bool Old;
+                    ~TBack() { SetTextTypeDisplayed(tt_PinDescription, Old); }
+                } Back{Old};
+                SetTextTypeDisplayed(tt_PinDescription, true);
+                FConnections->Draw(ADCt);
+            } else if (FSymbolType1 == st_BusBar) {
+                TSwitchSaver<bool> Off(ShowMarkers, false);
+                FConnections->Draw(ADCt);
+            } else {
+                FConnections->Draw(ADCt);
+            }
+            DrawBoxMarkers(ADCt, Undimmed, false);
+        } else {
+            DrawBoxMarkers(ADCt, Undimmed, false);
+        }
+    }
+    if (FLibType) {
+        SymbolParmsOn(ADCt);
+        Restore.SymbolParmsOn();
+        SetTextMarkersEnabled(false);
+        TDataFields* Fields = DataFields();
+        if (Fields)
+            DataFieldServices().OffsDraw(Fields, ADCt, FState, true);
+        if (FSymbolType1 == st_Branch) {
+            ADCt->SetAltPenIndex(AltPenIndex2());
+            ADCt->SetAltPenWidth(AltPenWidth2());
+        }
+        ISymbolPage* Page = PageLink();
+        const bool GroundPlane = Page && Page->PageType() == pt_GroundPlane;
+        if (GroundPlane) {
+            ADCt->SetMaxLinePenWidth(Page->ThinLinesOnMechanicalSymbols());
+            Restore.MaxLinePenSet();
+        }
+        FLibType->OffsDraw(ADCt, FState, FAltPenWidth, FAltPenIndex, GetStrechOffset(), false);
+        if (GroundPlane)
+            ADCt->SetMaxLinePenWidth(0);
+        if (Fields)
+            DataFieldServices().OffsDraw(Fields, ADCt, FState, false);
+        SetTextMarkersEnabled(true);
+        Restore.SymbolParmsOff();
+    }
+    if (FConnections && ((!OnePointSymbolTypes().Contains(FSymbolType1) &&
+                          FSymbolType1 != st_Branch && FSymbolType1 != st_BusBar) ||
+                         FSymbolType1 == st_MultiSignal))
+        FConnections->Draw(ADCt);
+    if (FSymbolTexts)
+        FSymbolTexts->Draw(ADCt);
+    if (FReference)
+        FReference->Draw(ADCt);
+    if (WarningsAndErrors().FKind != wkNone)
+        DrawSymbolWarningIcon(ADCt, false);
+}
+
+void TGdrSymbol::UnDraw(TDrawControl* ADCt)
+{
+    if (!ADCt)
+        return;
+    for (Byte Mode : {Byte(2), Byte(1)}) {
+        ADCt->LayControl.CurrentMode = Mode;
+        TDrawRestore Restore(ADCt);
+        if (FSymbolType1 == st_Head && FLay == 0)
+            Restore.HeadOff();
+        DrawBoxMarkers(ADCt, true, true);
+        if (FLibType) {
+            SymbolParmsOn(ADCt);
+            Restore.SymbolParmsOn();
+            if (FSymbolType1 == st_Branch) {
+                ADCt->SetAltPenWidth(AltPenWidth2());
+                ADCt->SetAltPenIndex(ADCt->BackColor());
+            }
+            FLibType->OffsUnDraw(ADCt, FState, FAltPenWidth, GetStrechOffset());
+            ADCt->SetAltPenWidth(0);
+            if (TDataFields* Fields = DataFields())
+                DataFieldServices().OffsUnDraw(Fields, ADCt, FState);
+            Restore.SymbolParmsOff();
+        }
+        if (TMarkers* M = Markers(); M && FSymbolType1 != st_Measure && FSymbolType1 != st_Branch)
+            M->UnDrawStar(*ADCt, Position());
+        if (FConnections &&
+            (!OnePointSymbolTypes().Contains(FSymbolType1) || FSymbolType1 == st_MultiSignal))
+            FConnections->UnDraw(ADCt);
+        if (FSymbolTexts)
+            FSymbolTexts->UnDraw(ADCt);
+        if (FReference)
+            FReference->UnDraw(ADCt);
+        if (WarningsAndErrors().FKind != wkNone)
+            DrawSymbolWarningIcon(ADCt, true);
+    }
+}
+
+void TGdrSymbol::HighLight(TDrawControl* ADCt)
+{
+    if (!ADCt)
+        return;
+    TDrawRestore Restore(ADCt);
+    if (FSymbolType1 == st_Head && FLay == 0)
+        Restore.HeadOff();
+    TLongRectPoints Area;
+    GetLongRectArera(Area, false, 0);
+    ADCt->Invert3DPointRect(FOrientation, Area, co_HighLight, Position());
+}
+
+void TGdrSymbol::TextTypeDraw(TDrawControl* ADCt)
+{
+    if (FSymbolTexts)
+        FSymbolTexts->TextTypeDraw(ADCt);
+    if (FConnections)
+        FConnections->TextTypeDraw(ADCt);
+}
+
+void TGdrSymbol::DrawPermanentSelection(TDrawControl* ADCt)
+{
+    if (ADCt->Printing())
+        return;
+    TLongRectPoints Area;
+    GetLongRectArera(Area, false, 0);
+    ADCt->DrawPolygonRect(FOrientation, Area, Position(), Co_Brown);
+}
+
+void TGdrSymbol::DrawSymbolWarningIcon(TDrawControl* ADCt, bool AUndraw)
+{
+    if (ADCt->Printing() || ADCt->PDFOutPut())
+        return;
+    TLongBox B;
+    if (!GetWarningIconRect(B))
+        return;
+    ADCt->DrawWarningIcon(Position(), {B.Xlo, B.Ylo, B.Zlo}, std::abs(B.Xhi - B.Xlo), AUndraw);
+}
+
+bool TGdrSymbol::SetAltPen(TDrawControl* ADCt, Integer APenWidth, TColor AColor, Integer AAltIndex)
+{
+    if (AAltIndex < 0 || !FLibType || !FLibType->IsUseAltPen())
+        return false;
+    if (!SettingBool(kk_UseSymbolAltPen) && FSymbolType1 != st_Branch)
+        return false;
+    const bool First = AAltIndex == 1;
+    const Integer CurWidth = First ? FAltPenWidth : AltPenWidth2();
+    const TColor CurColor = First ? FAltPenIndex : AltPenIndex2();
+    if (APenWidth == CurWidth && AColor == CurColor)
+        return false;
+    TDrawRestore Restore(ADCt);
+    SymbolParmsOn(ADCt);
+    Restore.SymbolParmsOn();
+    const T3DLongPoint Offset = GetStrechOffset();
+    FLibType->AltPenOffsUnDraw(ADCt, FState, FAltPenWidth, Offset);
+    if (First) {
+        FAltPenWidth = APenWidth;
+        FAltPenIndex = AColor;
+    } else {
+        SetAltPenWidth2(APenWidth);
+        SetAltPenIndex2(AColor);
+        ADCt->SetAltPenWidth(APenWidth);
+        ADCt->SetAltPenIndex(AColor);
+    }
+    FLibType->AltPenOffsDraw(ADCt, FState, FAltPenWidth, FAltPenIndex, Offset);
+    ADCt->SetAltPenWidth(0);
+    return true;
+}
+
+void TGdrSymbol::GetAltPenData(Integer AConnIndex, Integer& AWidth, TColor& APen, Integer& AltIndex)
+{
+    AWidth = FAltPenWidth;
+    APen = FAltPenIndex;
+    AltIndex = 1;
+    if (FSymbolType1 != st_Branch || FState < 2 || AConnIndex < 0 || AConnIndex > 2)
+        return;
+    static const Integer Table[3][3] = {
+        // state 5, state 6, any other state
+        {1, -1, 1},
+        {2, 2, -1},
+        {-1, 1, 2},
+    };
+    const int Column = FState == 5 ? 0 : FState == 6 ? 1 : 2;
+    AltIndex = Table[AConnIndex][Column];
+    if (AltIndex == 2) {
+        AWidth = AltPenWidth2();
+        APen = AltPenIndex2();
+    }
+}

@@ -1,0 +1,294 @@
+#include "SymbolTestHelpers.h"
+
+#include "foundation/PenColors.h"
+#include "foundation/Snap.h"
+#include "model/DrawSwitches.h"
+#include "model/Line.h"
+#include "model/Markers.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <memory>
+
+using namespace symtest;
+using namespace modeltest;
+
+namespace {
+
+// A drawing of 20 x 20 mm into 200 x 200 pixels, every layer visible and layer 1 active.
+struct TDraw {
+    TDraw() : Fix(200, 200, TLongPoint{20000, 20000})
+    {
+        StrokeFont();
+        Fix.DC->SetAllLaysVisible(1);
+        Fix.DC->SetMarkerX2(4);
+        Fix.DC->SetMarkerY2(4);
+    }
+    QImage Image() const { return Fix.Bitmap.Image(); }
+    TDrawFixture Fix;
+};
+
+struct TMarkersOn {
+    TMarkersOn() { SetMarkers(std::make_unique<TMarkers>()); }
+    ~TMarkersOn() { SetMarkers(nullptr); }
+};
+
+// A symbol with the figure of a 4 mm square, two named pins, a name and a type text.
+std::unique_ptr<TGdrSymbol> Relay(TSymbolType AType = st_Normal)
+{
+    TGdrLibType* L = MakeLibType("R", AType, {{{-2000, 0, 0}, "A1"}, {{2000, 0, 0}, "A2"}});
+    TSymbolTexts* T = L->SymbolTexts();
+    T->SetName("K1");
+    T->NameText()->SetPosition({-2500, 2500, 0});
+    T->NameText()->SetOrigin(to_RB);
+    T->NameText()->SetHeight(25);
+    T->SetSymbType("3RT");
+    T->TypeText()->SetPosition({2500, 2500, 0});
+    T->TypeText()->SetHeight(25);
+    for (int I = 0; I < 2; ++I) {
+        TGdrText* Pin = L->Connections()->GetItem(I)->PinTexts()->PinNameText();
+        Pin->SetPosition({I == 0 ? -1800 : 2200, 300, 0});
+        Pin->SetHeight(15);
+    }
+    return std::make_unique<TGdrSymbol>(L, true, true);
+}
+
+int InkIn(const QImage& AImage, const TPoint& ACentre, int AHalf)
+{
+    int N = 0;
+    for (int Y = ACentre.Y - AHalf; Y <= ACentre.Y + AHalf; ++Y)
+        for (int X = ACentre.X - AHalf; X <= ACentre.X + AHalf; ++X)
+            if (AImage.rect().contains(X, Y) && AImage.pixel(X, Y) != qRgb(255, 255, 255))
+                ++N;
+    return N;
+}
+
+} // namespace
+
+TEST(SymbolDraw, ContextIsRestoredWhenDrawingRaises)
+{
+    TDraw D;
+    // A signal joined to a point far away: its stretch offset leaves the coordinate range.
+    TGdrLibType* L = MakeLibType("S", st_Signal, {});
+    auto S = std::make_unique<TGdrSymbol>(L, true, true);
+    S->SetPosition({-2100000000, 0, 0});
+    TGdrLine Line(2, ls_Solid, 250, 0, 0);
+    Line.AddLinePoint({2100000000, 0, 0});
+    Line.AddLinePoint({2100000001, 0, 0});
+    S->JoinSignal(&Line, Line.Point(0));
+    D.Fix.DC->SetMarkLines(true);
+    D.Fix.DC->LayControl.LaysModes[0] = 2;
+    EXPECT_THROW(S->Draw(D.Fix.DC.get()), EIntOverflow);
+    EXPECT_FALSE(D.Fix.DC->UseSymbParms());
+    EXPECT_TRUE(D.Fix.DC->MarkLines());
+    EXPECT_EQ(D.Fix.DC->LayControl.LaysModes[0] & 0x7F, 2);
+    EXPECT_TRUE(TextMarkersEnabled);
+    EXPECT_TRUE(D.Fix.DC->Visible());
+    EXPECT_EQ(D.Fix.DC->AltPenWidth(), 0);
+    S->UnJoinSignal();
+}
+
+TEST(SymbolDraw, StarMarkerByType)
+{
+    TMarkersOn On;
+    struct TRow {
+        TSymbolType Type;
+        bool Star;
+    };
+    for (const TRow& R : {TRow{st_Normal, true}, TRow{st_Measure, false}, TRow{st_Branch, false}}) {
+        SCOPED_TRACE(R.Type);
+        TDraw D;
+        auto S = std::make_unique<TGdrSymbol>(MakeLibType("E", R.Type, {}, false), true, true);
+        S->SetPosition({10000, 10000, 0});
+        S->Draw(D.Fix.DC.get());
+        EXPECT_EQ(InkCount(D.Image()) > 0, R.Star);
+    }
+}
+
+TEST(SymbolDraw, BusBarMarksOnlyOpenInnerTaps)
+{
+    TMarkersOn On;
+    TDraw D;
+    TGdrLibType* L = MakeLibType("B", st_BusBar,
+                                 {{{0, 0, 0}, ""}, {{5000, 0, 0}, ""}, {{10000, 0, 0}, ""}}, false);
+    auto S = std::make_unique<TGdrSymbol>(L, true, true);
+    S->SetPosition({5000, 10000, 0});
+    S->Draw(D.Fix.DC.get());
+    const QImage I = D.Image();
+    const auto At = [&](Integer X) { return D.Fix.DC->ScrXY(X, 10000, 0); };
+    EXPECT_GT(InkIn(I, At(10000), 6), 0);
+    // The left end carries the insertion-point star; the right end has nothing.
+    EXPECT_EQ(InkIn(I, At(15000), 3), 0);
+    // Erasing leaves a white page.
+    S->UnDraw(D.Fix.DC.get());
+    EXPECT_EQ(InkIn(D.Image(), At(10000), 6), 0);
+}
+
+TEST(SymbolDraw, InactiveLayerIsDimmedAndInvisibleIsNotPrinted)
+{
+    TDraw D;
+    auto S = Relay();
+    S->SetPosition({10000, 10000, 0});
+    S->SetLay(5); // visible, not active
+    S->Draw(D.Fix.DC.get());
+    const QImage I = D.Image();
+    ASSERT_GT(InkCount(I), 0);
+    const QRgb Black = qRgb(0, 0, 0);
+    bool AnyBlack = false;
+    for (int Y = 0; Y < I.height(); ++Y)
+        for (int X = 0; X < I.width(); ++X)
+            AnyBlack |= I.pixel(X, Y) == Black;
+    EXPECT_FALSE(AnyBlack);
+
+    TDraw P;
+    P.Fix.DC->SetPrinting(true);
+    S->SetLay(1);
+    S->SetVisible(false);
+    S->Draw(P.Fix.DC.get());
+    EXPECT_EQ(InkCount(P.Image()), 0);
+}
+
+TEST(SymbolDraw, AlternativePens)
+{
+    TTestSettings Settings;
+    auto S = Relay();
+    TDraw D;
+    EXPECT_FALSE(S->SetAltPen(D.Fix.DC.get(), 500, 3, -1));
+    // A figure without alternative-pen lines has nothing to change.
+    EXPECT_FALSE(S->SetAltPen(D.Fix.DC.get(), 500, 3, 1));
+    S->LibType()->SetUseAltPen(true);
+    S->LibType()->Lines()->Line(0)->SetUseAltPen(true);
+    EXPECT_TRUE(S->SetAltPen(D.Fix.DC.get(), 500, 3, 1));
+    EXPECT_EQ(S->AltPenWidth(), 500);
+    EXPECT_FALSE(S->SetAltPen(D.Fix.DC.get(), 500, 3, 1));
+
+    auto B = std::make_unique<TGdrSymbol>(MakeLibType("Br", st_Branch, {}), true, true);
+    struct TRow {
+        Integer State, Conn, Alt;
+    };
+    for (const TRow& R : {TRow{3, 1, -1}, TRow{3, 2, 2}, TRow{5, 0, 1}, TRow{6, 0, -1},
+                          TRow{6, 2, 1}, TRow{0, 1, 1}}) {
+        SCOPED_TRACE(R.State * 10 + R.Conn);
+        B->SetState(R.State);
+        Integer W = 0, Alt = 0;
+        TColor Pen = 0;
+        B->GetAltPenData(R.Conn, W, Pen, Alt);
+        EXPECT_EQ(Alt, R.Alt);
+    }
+}
+
+// One symbol turned by 0, 90, 180 and 270 degrees and mirrored both ways, with pins, texts and a
+// single reference.
+TEST(SymbolGolden, TurnedAndMirrored)
+{
+    TDrawFixture Fix{360, 240, TLongPoint{36000, 24000}};
+    StrokeFont();
+    Fix.DC->SetAllLaysVisible(1);
+    const struct {
+        T3DLongPoint Pos;
+        Integer Dir;
+        bool V, H;
+    } Places[] = {{{6000, 17000, 0}, 0, false, false},     {{18000, 17000, 0}, 900, false, false},
+                  {{30000, 17000, 0}, 1800, false, false}, {{6000, 6000, 0}, 2700, false, false},
+                  {{18000, 6000, 0}, 0, true, false},      {{30000, 6000, 0}, 0, false, true}};
+    for (const auto& P : Places) {
+        auto S = Relay();
+        S->SetSymbolType(st_Open, st_None);
+        ASSERT_NE(S->Reference(), nullptr);
+        S->Reference()->SetRefText("4.2");
+        S->SetLay(1);
+        S->SetPosition(P.Pos);
+        S->SetDirection(P.Dir, true);
+        if (P.V)
+            S->Mirror(nullptr, true, nullptr, true);
+        if (P.H)
+            S->Mirror(nullptr, false, nullptr, true);
+        S->Draw(Fix.DC.get());
+    }
+    ExpectGolden(Fix.Bitmap.Image(), "symbol_turned", "main/symbols/tests/golden");
+}
+
+// A bus bar with two taps, and a title block on layer 0.
+TEST(SymbolGolden, BusBarAndTitleBlock)
+{
+    TMarkersOn On;
+    TDrawFixture Fix{300, 200, TLongPoint{30000, 20000}};
+    StrokeFont();
+    Fix.DC->SetAllLaysVisible(1);
+    Fix.DC->SetMarkerX2(3);
+    Fix.DC->SetMarkerY2(3);
+    TGdrLibType* Bar =
+        MakeLibType("BB", st_BusBar, {{{0, 0, 0}, "L1"}, {{8000, 0, 0}, "L1"}}, false);
+    auto* Rail = new TGdrLine(2, ls_Solid, 500, 0, 0);
+    Rail->AddLinePoint({0, 0, 0});
+    Rail->AddLinePoint({8000, 0, 0});
+    Rail->Point(1)->SetOffsetable(true);
+    Bar->InsertLine(Rail);
+    Bar->CalculateSymbolRect();
+    auto B = std::make_unique<TGdrSymbol>(Bar, true, true);
+    B->SetLay(1);
+    B->SetPosition({3000, 15000, 0});
+    B->SetActiveConn(B->Connections()->Last());
+    B->SetRailPosition({27000, 15000, 0});
+    B->SetActiveConn(nullptr);
+    B->PlaceRailConnection({9000, 15000, 0}, InitSnap(1000, d_XY));
+    B->PlaceRailConnection({18000, 15000, 0}, InitSnap(1000, d_XY));
+    B->UpdateSymbolBox();
+    B->Draw(Fix.DC.get());
+
+    TGdrLibType* Head = new TGdrLibType("HEAD");
+    Head->InsertLine(RectLine(0, 0, 26000, 6000));
+    Head->InsertLine(RectLine(18000, 0, 26000, 3000));
+    Head->AddText("TITLE", 0, 0, {1000, 2500, 0}, to_LB, 0, 0, 30);
+    Head->SetSymbolType1(st_Head);
+    Head->CalculateSymbolRect();
+    auto H = std::make_unique<TGdrSymbol>(Head, true, true);
+    H->SetLay(0);
+    Fix.DC->LayControl.LaysModes[0] = 1; // the title block's layer is active too
+    H->SetPosition({2000, 2000, 0});
+    H->Draw(Fix.DC.get());
+    ExpectGolden(Fix.Bitmap.Image(), "symbol_busbar_head", "main/symbols/tests/golden");
+}
+
+// Zoomed into part of a page, skipping the symbols outside the window changes no pixel.
+TEST(SymbolDraw, SkippingSymbolsOutsideTheWindowChangesNothing)
+{
+    StrokeFont();
+    std::vector<std::unique_ptr<TGdrSymbol>> Page;
+    for (int I = 0; I < 60; ++I) {
+        auto S = Relay();
+        S->SetLay(1);
+        S->SymbolTexts()->SetName(QStringLiteral("-K%1").arg(I));
+        S->SetPosition({2000 + (I % 10) * 7000, 3000 + (I / 10) * 6000, 0});
+        S->SetDirection((I % 4) * 900, true);
+        Page.push_back(std::move(S));
+    }
+    const auto Draw = [&](bool Culling) {
+        auto Fix = std::make_unique<TDrawFixture>(200, 150, TLongPoint{70000, 36000});
+        Fix->DC->SetAllLaysVisible(1);
+        Fix->DC->CurZoom = TLongRect{22000, 21000, 7000, 41000};
+        Fix->DC->SetParms(TRect{0, 0, 199, 149}, TLongPoint{70000, 36000}, false, false);
+        SetSymbolDrawCulling(Culling);
+        for (const auto& S : Page)
+            S->Draw(Fix->DC.get());
+        SetSymbolDrawCulling(true);
+        return Fix->Bitmap.Image();
+    };
+    const QImage With = Draw(true);
+    const QImage Without = Draw(false);
+    ASSERT_GT(InkCount(With), 0);
+    EXPECT_EQ(With, Without);
+    // A skipped symbol still marks its layer as holding objects.
+    TDraw D;
+    D.Fix.DC->CurZoom = TLongRect{2000, 0, 0, 2000};
+    D.Fix.DC->SetParms(TRect{0, 0, 199, 199}, TLongPoint{20000, 20000}, false, false);
+    auto Far = Relay();
+    Far->SetLay(7);
+    Far->SetPosition({15000, 15000, 0});
+    Far->Draw(D.Fix.DC.get());
+    EXPECT_EQ(InkCount(D.Image()), 0);
+    EXPECT_TRUE(D.Fix.DC->LayControl.LaysModes[7] & 0x80);
+}
