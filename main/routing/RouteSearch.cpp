@@ -1,0 +1,821 @@
+#include "foundation/LogMessages.h"
+#include "routing/RouteGrid.h"
+#include "routing/RouteGridInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+namespace {
+
+Integer Clamp32(Int64 V)
+{
+    return Integer(std::clamp<Int64>(V, std::numeric_limits<Integer>::min(),
+                                     std::numeric_limits<Integer>::max()));
+}
+
+Int64 Manhattan(Int64 X1, Int64 Y1, Int64 X2, Int64 Y2)
+{
+    return std::abs(X1 - X2) + std::abs(Y1 - Y2);
+}
+
+// Keeps what choosing among candidates needs: the first one, the best length and its ties in
+// generation order.
+struct TChooser {
+    bool HasFirst = false;
+    TRouteCandidate First;
+    Int64 Best = RouteLengthBound;
+    std::vector<TRouteCandidate> Ties;
+
+    // A candidate of that length can still change the choice.
+    bool Matters(Int64 ALength) const { return !HasFirst || ALength <= Best; }
+    void Add(const TRouteCandidate& C)
+    {
+        if (!HasFirst) {
+            HasFirst = true;
+            First = C;
+        }
+        if (C.ThisLength < Best) {
+            Ties.assign(1, C);
+            Best = C.ThisLength;
+        } else if (C.ThisLength == Best) {
+            Ties.push_back(C);
+        }
+    }
+};
+
+TRouteCandidate MakeCandidate(std::initializer_list<TJustPoints> APoints)
+{
+    TRouteCandidate C;
+    for (const TJustPoints& P : APoints)
+        C.P[C.Count++] = P;
+    for (int I = 1; I < C.Count; ++I)
+        C.ThisLength += Manhattan(C.P[I - 1].X, C.P[I - 1].Y, C.P[I].X, C.P[I].Y);
+    return C;
+}
+
+TJustPoints Bend(const TGridPositionThre& C)
+{
+    return C.Xa != -1 ? TJustPoints{C.Xa, C.Ya} : TJustPoints{C.Xb, C.Yb};
+}
+
+int MiddleIndex(size_t N)
+{
+    return int(std::trunc(double(N) / 2 + 0.5)) - 1;
+}
+
+} // namespace
+
+void TRouteGrid::RemoveSignalObstaclesAtEnds(DimensionArray& AList) const
+{
+    const Int64 S = FOptions.ScaleFactor;
+    const Int64 RText = 2500 * S, RSymbol = 8000 * S;
+    auto NearCorner = [RText](const TKvnRect& R, Int64 X, Int64 Y) {
+        return (std::abs(X - R.Left) < RText || std::abs(X - R.Right) < RText) &&
+               (std::abs(Y - R.Top) < RText || std::abs(Y - R.Bottom) < RText);
+    };
+    auto Near = [RSymbol](const TKvnRect& R, Int64 X, Int64 Y) {
+        return X - RSymbol < R.Left && R.Right < X + RSymbol && R.Top < Y + RSymbol &&
+               Y - RSymbol < R.Bottom;
+    };
+    auto Removed = [&](const TDimensionArray& D) {
+        if (D.TextToSignalSymbol)
+            return NearCorner(D.ThisRect, FStartX, FStartY) || NearCorner(D.ThisRect, FEndX, FEndY);
+        if (D.SymbolTypeIsSignal)
+            return Near(D.ThisRect, FStartX, FStartY) || Near(D.ThisRect, FEndX, FEndY);
+        return false;
+    };
+    AList.erase(std::remove_if(AList.begin(), AList.end(), Removed), AList.end());
+}
+
+bool TRouteGrid::PointOutsideObstacles(Integer X, Integer Y) const
+{
+    for (const TGridArray& O : FGridObstacles)
+        if (O.PointLeft <= X && X <= O.PointWidth && O.PointTop <= Y && Y <= O.PointBottom)
+            return false;
+    return true;
+}
+
+bool TRouteGrid::PointIsFree(Integer X, Integer Y) const
+{
+    return PointOutsideObstacles(X, Y);
+}
+
+bool TRouteGrid::SegmentIsFree(Integer X1, Integer Y1, Integer X2, Integer Y2) const
+{
+    return FIndexed->SegmentFree(X1, Y1, X2, Y2);
+}
+
+bool TRouteGrid::SegmentIsFreeScan(Integer X1, Integer Y1, Integer X2, Integer Y2) const
+{
+    return FScanned->SegmentFree(X1, Y1, X2, Y2);
+}
+
+bool TRouteGrid::NudgePointFree(Integer& X, Integer& Y, Byte ADirection) const
+{
+    static constexpr Integer Steps[] = {2500, 5000, 7500, 10000, 20000, 50000, 100000};
+    auto Free = [this](Int64 PX, Int64 PY) {
+        return PointOutsideObstacles(Clamp32(PX), Clamp32(PY));
+    };
+    for (Integer S : Steps) {
+        const Int64 XP = Int64(X) + S, XM = Int64(X) - S, YP = Int64(Y) + S, YM = Int64(Y) - S;
+        switch (ADirection) {
+        case 1:
+            if (Free(X, YM)) {
+                Y = Clamp32(YM);
+                return true;
+            }
+            continue;
+        case 2:
+            if (Free(X, YP)) {
+                Y = Clamp32(YP);
+                return true;
+            }
+            continue;
+        case 3:
+            if (Free(XM, Y)) {
+                X = Clamp32(XM);
+                return true;
+            }
+            continue;
+        case 4:
+            if (Free(XP, Y)) {
+                X = Clamp32(XP);
+                return true;
+            }
+            continue;
+        default:
+            break;
+        }
+        const bool FXP = Free(XP, Y), FXM = Free(XM, Y), FYP = Free(X, YP), FYM = Free(X, YM);
+        if (FXP && FXM) {
+            if (FYP && !FYM) {
+                Y = Clamp32(YP);
+                return true;
+            }
+            if (FYM && !FYP) {
+                Y = Clamp32(YM);
+                return true;
+            }
+        }
+        if (FYP && FYM) {
+            if (FXP && !FXM) {
+                X = Clamp32(XP);
+                return true;
+            }
+            if (FXM && !FXP) {
+                X = Clamp32(XM);
+                return true;
+            }
+        }
+        if (FXP) {
+            X = Clamp32(XP);
+            return true;
+        }
+        if (FXM) {
+            X = Clamp32(XM);
+            return true;
+        }
+        if (FYP) {
+            Y = Clamp32(YP);
+            return true;
+        }
+        if (FYM) {
+            Y = Clamp32(YM);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TRouteGrid::MoveEndsOutOfObstacles()
+{
+    FMovedStartX = FMovedStartY = 0;
+    if (!PointOutsideObstacles(FStartX, FStartY)) {
+        FMovedStartX = FStartX;
+        FMovedStartY = FStartY;
+        if (!NudgePointFree(FStartX, FStartY, FOptions.StartDirection)) {
+            FMovedEndX = FMovedEndY = 0;
+            return;
+        }
+    }
+    FMovedEndX = FMovedEndY = 0;
+    if (!PointOutsideObstacles(FEndX, FEndY)) {
+        FMovedEndX = FEndX;
+        FMovedEndY = FEndY;
+        NudgePointFree(FEndX, FEndY, FOptions.EndDirection);
+    }
+}
+
+bool TRouteGrid::BuildGridNodes()
+{
+    FGridNodes.clear();
+    FPathPoints.assign(1, {FStartX, FStartY});
+    const Int64 G = FGridStep;
+    if (!FCableTrays.empty() && FOptions.UseTrays) {
+        FGridNodes.reserve(FTrayNodes.size());
+        for (const TGridPosition& N : FTrayNodes)
+            FGridNodes.push_back({N.X, N.Y});
+        BuildSegmentIndex(*FScanned, false);
+        TrayChecks();
+        return true;
+    }
+    auto Origin = [G](Int64 AMin) {
+        const Int64 E = AMin - 2 * G;
+        return E - (E % G) + G;
+    };
+    const Int64 X0 = Origin(FAreaMinX), Y0 = Origin(FAreaMinY);
+    const Int64 XL = FAreaMaxX + 2 * G, YL = FAreaMaxY + 2 * G;
+    const Int64 Cols = XL >= X0 ? (XL - X0) / G + 1 : 0;
+    const Int64 Rows = YL >= Y0 ? (YL - Y0) / G + 1 : 0;
+    if (Cols * Rows > MaxLatticePoints) {
+        LogMessage(QStringLiteral("Routing: a route on page %1 would need %2 x %3 lattice points; "
+                                  "it is drawn straight")
+                       .arg(FPageName)
+                       .arg(Cols)
+                       .arg(Rows));
+        return false;
+    }
+    FGridNodes.push_back({FEndX, FEndY});
+    if (Cols == 0 || Rows == 0)
+        return true;
+
+    // Column sweep: each obstacle covers a block of columns and rows; a count per row says which
+    // lattice points of the current column lie inside some obstacle.
+    struct TSpan {
+        Int64 C0, C1, R0, R1;
+    };
+    std::vector<TSpan> Spans;
+    Spans.reserve(FGridObstacles.size());
+    auto CeilDiv = [](Int64 A, Int64 B) { return A >= 0 ? (A + B - 1) / B : -((-A) / B); };
+    auto FloorDivG = [](Int64 A, Int64 B) { return A >= 0 ? A / B : -((-A + B - 1) / B); };
+    for (const TGridArray& O : FGridObstacles) {
+        if (O.PointLeft > O.PointWidth || O.PointTop > O.PointBottom)
+            continue;
+        const Int64 C0 = std::max<Int64>(0, CeilDiv(Int64(O.PointLeft) - X0, G));
+        const Int64 C1 = std::min<Int64>(Cols - 1, FloorDivG(Int64(O.PointWidth) - X0, G));
+        const Int64 R0 = std::max<Int64>(0, CeilDiv(Int64(O.PointTop) - Y0, G));
+        const Int64 R1 = std::min<Int64>(Rows - 1, FloorDivG(Int64(O.PointBottom) - Y0, G));
+        if (C0 <= C1 && R0 <= R1)
+            Spans.push_back({C0, C1, R0, R1});
+    }
+    std::vector<std::vector<int>> StartAt(static_cast<size_t>(Cols)),
+        EndAfter(static_cast<size_t>(Cols));
+    for (size_t I = 0; I < Spans.size(); ++I) {
+        StartAt[size_t(Spans[I].C0)].push_back(int(I));
+        EndAfter[size_t(Spans[I].C1)].push_back(int(I));
+    }
+    std::vector<Integer> Diff(size_t(Rows) + 1, 0);
+    FGridNodes.reserve(size_t(std::min<Int64>(Cols * Rows, 1 << 20)) + 1);
+    for (Int64 C = 0; C < Cols; ++C) {
+        for (int I : StartAt[size_t(C)]) {
+            ++Diff[size_t(Spans[size_t(I)].R0)];
+            --Diff[size_t(Spans[size_t(I)].R1 + 1)];
+        }
+        const Integer X = Integer(X0 + C * G);
+        Integer Cover = 0;
+        for (Int64 R = 0; R < Rows; ++R) {
+            Cover += Diff[size_t(R)];
+            if (Cover == 0)
+                FGridNodes.push_back({X, Integer(Y0 + R * G)});
+        }
+        for (int I : EndAfter[size_t(C)]) {
+            --Diff[size_t(Spans[size_t(I)].R0)];
+            ++Diff[size_t(Spans[size_t(I)].R1 + 1)];
+        }
+    }
+    return true;
+}
+
+void TRouteGrid::BuildSegmentIndex(TSegmentIndex& AIndex, bool AMillimetreThreshold)
+{
+    std::vector<Integer> Xs, Ys;
+    Xs.reserve(FGridNodes.size() + 2);
+    Ys.reserve(FGridNodes.size() + 2);
+    FMaxNodeX = std::numeric_limits<Int64>::min();
+    FMaxNodeY = std::numeric_limits<Int64>::min();
+    for (const TNode& N : FGridNodes) {
+        Xs.push_back(N.X);
+        Ys.push_back(N.Y);
+        FMaxNodeX = std::max<Int64>(FMaxNodeX, N.X);
+        FMaxNodeY = std::max<Int64>(FMaxNodeY, N.Y);
+    }
+    for (Integer V : {FStartX, FEndX})
+        Xs.push_back(V);
+    for (Integer V : {FStartY, FEndY})
+        Ys.push_back(V);
+    std::sort(Xs.begin(), Xs.end());
+    Xs.erase(std::unique(Xs.begin(), Xs.end()), Xs.end());
+    std::sort(Ys.begin(), Ys.end());
+    Ys.erase(std::unique(Ys.begin(), Ys.end()), Ys.end());
+    AIndex.Build(FGridObstacles, std::move(Xs), std::move(Ys), AMillimetreThreshold, FMaxNodeX,
+                 FMaxNodeY, FOptions.AllowCrossLines, FOptions.AllowCrossDiagonals);
+    if (!AMillimetreThreshold)
+        return;
+    for (TNode& N : FGridNodes) {
+        N.Col = AIndex.ColumnOf(N.X);
+        N.Row = AIndex.RowOf(N.Y);
+    }
+}
+
+void TRouteGrid::CollectCandidates(Integer X, Integer Y, bool AStart)
+{
+    std::vector<TGridPositionThre>& List = AStart ? FStartCandidates : FEndCandidates;
+    List.clear();
+    const TSegmentIndex& Ix = *FIndexed;
+    const int CX = Ix.ColumnOf(X), RY = Ix.RowOf(Y);
+    const bool Runs = Ix.RunsExact();
+    Int64 ColXLo = 1, ColXHi = 0, RowYLo = 1, RowYHi = 0;
+    std::vector<Int64> ColLo, ColHi, RowLo, RowHi;
+    if (Runs) {
+        Ix.ColumnRun(CX, Y, ColXLo, ColXHi);
+        Ix.RowRun(RY, X, RowYLo, RowYHi);
+        ColLo.resize(size_t(Ix.ColumnCount()));
+        ColHi.resize(ColLo.size());
+        for (int C = 0; C < Ix.ColumnCount(); ++C)
+            Ix.ColumnRun(C, Y, ColLo[size_t(C)], ColHi[size_t(C)]);
+        RowLo.resize(size_t(Ix.RowCount()));
+        RowHi.resize(RowLo.size());
+        for (int R = 0; R < Ix.RowCount(); ++R)
+            Ix.RowRun(R, X, RowLo[size_t(R)], RowHi[size_t(R)]);
+    }
+    auto In = [](Int64 Lo, Int64 Hi, Int64 V) { return Lo <= V && V <= Hi; };
+    for (const TNode& N : FGridNodes) {
+        bool H, V;
+        if (Runs) {
+            const bool H1 = N.X == X ? In(ColXLo, ColXHi, Y) : In(RowYLo, RowYHi, N.X);
+            H = H1 && In(ColLo[size_t(N.Col)], ColHi[size_t(N.Col)], N.Y);
+            V = In(ColXLo, ColXHi, N.Y) &&
+                (N.X == X || In(RowLo[size_t(N.Row)], RowHi[size_t(N.Row)], N.X));
+        } else {
+            H = SegmentIsFree(X, Y, N.X, Y) && SegmentIsFree(N.X, Y, N.X, N.Y);
+            V = SegmentIsFree(X, Y, X, N.Y) && SegmentIsFree(X, N.Y, N.X, N.Y);
+        }
+        if (!H && !V)
+            continue;
+        TGridPositionThre C;
+        if (H) {
+            C.Xa = N.X;
+            C.Ya = Y;
+        }
+        if (V) {
+            C.Xb = X;
+            C.Yb = N.Y;
+        }
+        C.X = N.X;
+        C.Y = N.Y;
+        List.push_back(C);
+        if (AStart && N.X == FEndX && N.Y == FEndY) {
+            const TJustPoints B = H ? TJustPoints{C.Xa, C.Ya} : TJustPoints{C.Xb, C.Yb};
+            FPathText.push_back({B.X, B.Y});
+            FPathText.push_back({FEndX, FEndY});
+            // MoveLastPointToEnd: earlier visits of the end after the first point go.
+            const TPathPoint Last = FPathText.back();
+            FPathText.erase(std::remove(FPathText.begin() + 1, FPathText.end(), Last),
+                            FPathText.end());
+            FPathText.push_back(Last);
+            FRouteFound = true;
+            return;
+        }
+    }
+    while (!List.empty() && List.back().X == 0 && List.back().Y == 0)
+        List.pop_back();
+}
+
+void TRouteGrid::TakeCandidate(const TRouteCandidate& C)
+{
+    FPathText.clear();
+    for (int I = 0; I < C.Count; ++I)
+        FPathText.push_back({C.P[I].X, C.P[I].Y});
+    FRouteFound = true;
+}
+
+void TRouteGrid::ChooseCandidate(const std::vector<TRouteCandidate>& ATies, int AShape)
+{
+    const Int64 G = FGridStep;
+    size_t Index = 0;
+    if (AShape == 4) {
+        auto Key = [](const TRouteCandidate& C) {
+            return C.P[1].X == C.P[2].X ? C.P[1].X : C.P[1].Y;
+        };
+        size_t BestStart = 0, BestLen = 0, RunStart = 0, RunLen = 0;
+        for (size_t I = 0; I < ATies.size(); ++I) {
+            if (I > 0 && Int64(Key(ATies[I])) == Int64(Key(ATies[I - 1])) + G) {
+                ++RunLen;
+            } else {
+                RunStart = I;
+                RunLen = 1;
+            }
+            if (RunLen > BestLen) {
+                BestLen = RunLen;
+                BestStart = RunStart;
+            }
+        }
+        Index = BestStart + BestLen / 2;
+    } else if (AShape == 5) {
+        const bool Vertical = ATies.front().P[0].X == ATies.front().P[1].X;
+        auto Key = [Vertical](const TRouteCandidate& C) {
+            return Int64(Vertical ? C.P[1].Y : C.P[1].X);
+        };
+        Int64 A = std::numeric_limits<Int64>::max();
+        for (const TRouteCandidate& C : ATies)
+            A = std::min(A, Key(C));
+        A += G;
+        for (bool Again = true; Again;) {
+            Again = std::any_of(ATies.begin(), ATies.end(),
+                                [&](const TRouteCandidate& C) { return Key(C) == A; });
+            if (Again)
+                A += G;
+        }
+        std::vector<size_t> Kept;
+        for (size_t I = 0; I < ATies.size(); ++I)
+            if (Key(ATies[I]) <= A)
+                Kept.push_back(I);
+        Index = Kept[size_t(MiddleIndex(Kept.size()))];
+    } else {
+        Index = size_t(MiddleIndex(ATies.size()));
+    }
+    TakeCandidate(ATies[Index]);
+}
+
+namespace {
+
+void Finish(TChooser& AChooser,
+            const std::function<void(const std::vector<TRouteCandidate>&)>& AChoose,
+            const std::function<void(const TRouteCandidate&)>& ATake)
+{
+    if (!AChooser.HasFirst)
+        return;
+    if (AChooser.Ties.empty())
+        ATake(AChooser.First);
+    else
+        AChoose(AChooser.Ties);
+}
+
+} // namespace
+
+void TRouteGrid::TryFourPointRoute()
+{
+    const TJustPoints S{FStartX, FStartY}, E{FEndX, FEndY};
+    TChooser Chooser;
+    for (const TGridPositionThre& C : FStartCandidates) {
+        if (C.Y != FEndY && C.X != FEndX)
+            continue;
+        if (!SegmentIsFree(C.X, C.Y, FEndX, FEndY))
+            continue;
+        const TRouteCandidate R = MakeCandidate({S, Bend(C), {C.X, C.Y}, E});
+        if (!FOptions.PickShortest) {
+            TakeCandidate(R);
+            return;
+        }
+        Chooser.Add(R);
+    }
+    Finish(
+        Chooser, [this](const auto& T) { ChooseCandidate(T, 4); },
+        [this](const auto& C) { TakeCandidate(C); });
+}
+
+void TRouteGrid::TryFivePointRoute()
+{
+    const TJustPoints S{FStartX, FStartY}, E{FEndX, FEndY};
+    std::unordered_map<Int64, int> EndAt;
+    EndAt.reserve(FEndCandidates.size());
+    for (size_t I = 0; I < FEndCandidates.size(); ++I)
+        EndAt.try_emplace(PointKey(FEndCandidates[I].X, FEndCandidates[I].Y), int(I));
+    TChooser Chooser;
+    for (const TGridPositionThre& SC : FStartCandidates) {
+        const auto It = EndAt.find(PointKey(SC.X, SC.Y));
+        if (It == EndAt.end())
+            continue;
+        const TGridPositionThre& EC = FEndCandidates[size_t(It->second)];
+        const TRouteCandidate R = MakeCandidate({S, Bend(SC), {SC.X, SC.Y}, Bend(EC), E});
+        if (!FOptions.PickShortest) {
+            TakeCandidate(R);
+            return;
+        }
+        Chooser.Add(R);
+    }
+    Finish(
+        Chooser, [this](const auto& T) { ChooseCandidate(T, 5); },
+        [this](const auto& C) { TakeCandidate(C); });
+}
+
+void TRouteGrid::TrySixPointRoute()
+{
+    const TJustPoints S{FStartX, FStartY}, E{FEndX, FEndY};
+    std::unordered_map<Integer, std::vector<int>> ByX, ByY;
+    for (size_t I = 0; I < FEndCandidates.size(); ++I) {
+        ByX[FEndCandidates[I].X].push_back(int(I));
+        ByY[FEndCandidates[I].Y].push_back(int(I));
+    }
+    static const std::vector<int> None;
+    TChooser Chooser;
+    std::vector<int> Pairs;
+    for (const TGridPositionThre& SC : FStartCandidates) {
+        const auto IX = ByX.find(SC.X), IY = ByY.find(SC.Y);
+        const std::vector<int>& LX = IX == ByX.end() ? None : IX->second;
+        const std::vector<int>& LY = IY == ByY.end() ? None : IY->second;
+        Pairs.clear();
+        std::set_union(LX.begin(), LX.end(), LY.begin(), LY.end(), std::back_inserter(Pairs));
+        const Int64 Head = Manhattan(S.X, S.Y, SC.X, SC.Y);
+        for (int K : Pairs) {
+            const TGridPositionThre& EC = FEndCandidates[size_t(K)];
+            const Int64 Length =
+                Head + Manhattan(SC.X, SC.Y, EC.X, EC.Y) + Manhattan(EC.X, EC.Y, E.X, E.Y);
+            if (!Chooser.Matters(Length))
+                continue;
+            if (!SegmentIsFree(SC.X, SC.Y, EC.X, EC.Y))
+                continue;
+            const TRouteCandidate R =
+                MakeCandidate({S, Bend(SC), {SC.X, SC.Y}, {EC.X, EC.Y}, Bend(EC), E});
+            if (!FOptions.PickShortest) {
+                TakeCandidate(R);
+                return;
+            }
+            Chooser.Add(R);
+        }
+    }
+    Finish(
+        Chooser, [this](const auto& T) { ChooseCandidate(T, 6); },
+        [this](const auto& C) { TakeCandidate(C); });
+}
+
+void TRouteGrid::TrySevenPointRoute()
+{
+    const TJustPoints S{FStartX, FStartY}, E{FEndX, FEndY};
+    TChooser Chooser;
+    for (const TGridPositionThre& EC : FEndCandidates) {
+        const Int64 Tail = Manhattan(EC.X, EC.Y, E.X, E.Y);
+        if (!Chooser.Matters(Tail + Manhattan(S.X, S.Y, EC.X, EC.Y)))
+            continue;
+        for (const TGridPositionThre& SC : FStartCandidates) {
+            const Int64 Length =
+                Manhattan(S.X, S.Y, SC.X, SC.Y) + Manhattan(SC.X, SC.Y, EC.X, EC.Y) + Tail;
+            if (!Chooser.Matters(Length))
+                continue;
+            TJustPoints Mid;
+            if (SegmentIsFree(SC.X, SC.Y, EC.X, SC.Y) && SegmentIsFree(EC.X, SC.Y, EC.X, EC.Y))
+                Mid = {EC.X, SC.Y};
+            else if (SegmentIsFree(SC.X, SC.Y, SC.X, EC.Y) && SegmentIsFree(SC.X, EC.Y, EC.X, EC.Y))
+                Mid = {SC.X, EC.Y};
+            else
+                continue;
+            const TRouteCandidate R =
+                MakeCandidate({S, Bend(SC), {SC.X, SC.Y}, Mid, {EC.X, EC.Y}, Bend(EC), E});
+            if (!FOptions.PickShortest) {
+                TakeCandidate(R);
+                return;
+            }
+            Chooser.Add(R);
+        }
+    }
+    Finish(
+        Chooser, [this](const auto& T) { ChooseCandidate(T, 7); },
+        [this](const auto& C) { TakeCandidate(C); });
+}
+
+void TRouteGrid::FinishPathText()
+{
+    if (FStartTreatment == 9) {
+        FPathText.resize(std::min<size_t>(FPathText.size(), 1));
+        FPathText.push_back({FShortcutCornerX, FShortcutCornerY});
+        FPathText.push_back({FShortcutEndX, FShortcutEndY});
+    }
+    if (FStartTreatment == 10 && FEndTreatment == 10)
+        FPathText.push_back({FOrigEndX, FOrigEndY});
+    if (FOptions.StartDirection != 0)
+        FPathText.insert(FPathText.begin(), {FOrigStartX, FOrigStartY});
+    if (FOptions.EndDirection != 0)
+        FPathText.push_back({FOrigEndX, FOrigEndY});
+    FPathPoints = FPathText;
+    if (!FCleanPathText)
+        return;
+
+    // Repeated points.
+    TPath Kept;
+    for (const TPathPoint& P : FPathPoints)
+        if (Kept.empty() || !(Kept.back() == P))
+            Kept.push_back(P);
+    // Straight runs: the third point of a run removes the second.
+    std::vector<bool> Drop(Kept.size(), false);
+    Integer PX = -1, PY = -1, RX = 1, RY = 1;
+    for (size_t I = 0; I < Kept.size(); ++I) {
+        RX = Kept[I].X == PX ? RX + 1 : 1;
+        RY = Kept[I].Y == PY ? RY + 1 : 1;
+        if ((RX == 3 || RY == 3) && I > 0)
+            Drop[I - 1] = true;
+        PX = Kept[I].X;
+        PY = Kept[I].Y;
+    }
+    FPathText.clear();
+    for (size_t I = 0; I < Kept.size(); ++I)
+        if (!Drop[I])
+            FPathText.push_back(Kept[I]);
+    // The last sweep, on the positions alone, until no straight-run middle is left.
+    FPathPoints = FPathText;
+    for (bool Again = true; Again;) {
+        Again = false;
+        for (size_t I = 1; I + 1 < FPathPoints.size(); ++I) {
+            const TPathPoint &A = FPathPoints[I - 1], &B = FPathPoints[I], &C = FPathPoints[I + 1];
+            if ((A.X == B.X && B.X == C.X) || (A.Y == B.Y && B.Y == C.Y)) {
+                FPathPoints.erase(FPathPoints.begin() + Int64(I));
+                Again = true;
+                break;
+            }
+        }
+    }
+}
+
+TReturnArray TRouteGrid::FallbackResult(Integer X1, Integer Y1, Integer Z1, Integer X2, Integer Y2,
+                                        Integer Z2) const
+{
+    if (!FOptions.FallbackTwoPoint)
+        return {};
+    TReturnArray R{{X1, Y1, Z1}, {X2, Y2, Z2}};
+    if (FOptions.AppendLength) {
+        // The length of this line, not whatever an earlier search left behind.
+        const Int64 L = Manhattan(X1, Y1, X2, Y2) + std::abs(Int64(Z2) - Z1);
+        R.push_back({Clamp32(L), Clamp32(L), Clamp32(L)});
+    }
+    return R;
+}
+
+TReturnArray TRouteGrid::FindRoutePath(const DimensionArray& AObstacles, Integer X1, Integer Y1,
+                                       Integer Z1, Integer X2, Integer Y2, Integer Z2,
+                                       const TRouteOptions& AOptions)
+{
+    FOptions = AOptions;
+    FStartX = FOrigStartX = X1;
+    FStartY = FOrigStartY = Y1;
+    FEndX = FOrigEndX = X2;
+    FEndY = FOrigEndY = Y2;
+    FRouteFound = false;
+    FTrayMode = false;
+    FPathText.clear();
+    FPathPoints.clear();
+    FGridNodes.clear();
+    FStartCandidates.clear();
+    FEndCandidates.clear();
+    if (AOptions.GridStep <= 0)
+        return FallbackResult(X1, Y1, Z1, X2, Y2, Z2);
+
+    DimensionArray Copy = AObstacles;
+    if (FOptions.UseTrays && !FTrayNodes.empty())
+        Copy.erase(std::remove_if(Copy.begin(), Copy.end(),
+                                  [](const TDimensionArray& D) { return D.IsPrintLine; }),
+                   Copy.end());
+    RemoveSignalObstaclesAtEnds(Copy);
+
+    const Int64 M = FOptions.ObstacleMargin;
+    FObstacleMargin = FOptions.ObstacleMargin;
+    FGridStep = FOptions.GridStep;
+    FAreaMinX = std::min(X1, X2);
+    FAreaMaxX = std::max(X1, X2);
+    FAreaMinY = std::min(Y1, Y2);
+    FAreaMaxY = std::max(Y1, Y2);
+    FGridObstacles.clear();
+    FCableTrays.clear();
+    for (const TDimensionArray& D : Copy) {
+        if (D.CableTray && !FOptions.UseTrays)
+            continue;
+        const TKvnRect& R = D.ThisRect;
+        FAreaMinX = std::min(FAreaMinX, R.Left - M);
+        FAreaMinY = std::min(FAreaMinY, R.Top - M);
+        FAreaMaxX = std::max(FAreaMaxX, R.Right + M);
+        FAreaMaxY = std::max(FAreaMaxY, R.Bottom + M);
+        if (!D.CableTray) {
+            TGridArray G;
+            G.PointLeft = Clamp32(R.Left - M);
+            G.PointTop = Clamp32(R.Top - M);
+            G.PointWidth = Clamp32(R.Right + M);
+            G.PointBottom = Clamp32(R.Bottom + M);
+            G.IsPrintLine = D.IsPrintLine;
+            G.PrintLineDirection = D.IsPrintLine ? D.PrintLineDirection : 0;
+            FGridObstacles.push_back(G);
+        } else {
+            TCableTray T;
+            T.PointLeft = Clamp32(Int64(R.Left) + D.CableThick - 100);
+            T.PointTop = Clamp32(Int64(R.Top) + D.CableThick - 100);
+            T.PointWidth = Clamp32(Int64(R.Right) - D.CableThick + 100);
+            T.PointBottom = Clamp32(Int64(R.Bottom) - D.CableThick + 100);
+            T.CableThick = D.CableThick;
+            T.CableDirection = D.CableTrayDir;
+            FCableTrays.push_back(T);
+        }
+    }
+
+    // Stubs: the route leaves (enters) an end in its direction; a blocker keeps it from running
+    // back along the stub.
+    auto Stub = [this](Integer& X, Integer& Y, Byte ADir, Integer ALength) {
+        if (ADir == 0)
+            return;
+        const Integer OX = X, OY = Y;
+        switch (ADir) {
+        case 1:
+            Y = Clamp32(Int64(Y) - ALength);
+            break;
+        case 2:
+            Y = Clamp32(Int64(Y) + ALength);
+            break;
+        case 3:
+            X = Clamp32(Int64(X) - ALength);
+            break;
+        case 4:
+            X = Clamp32(Int64(X) + ALength);
+            break;
+        default:
+            break;
+        }
+        TGridArray G;
+        if (X == OX) {
+            G.PointLeft = G.PointWidth = X;
+            G.PointTop = Clamp32(Int64(std::min(Y, OY)) + 1000);
+            G.PointBottom = Clamp32(Int64(std::max(Y, OY)) - 1000);
+        } else {
+            G.PointTop = G.PointBottom = Y;
+            G.PointLeft = Clamp32(Int64(std::min(X, OX)) + 1000);
+            G.PointWidth = Clamp32(Int64(std::max(X, OX)) - 1000);
+        }
+        FGridObstacles.push_back(G);
+    };
+    Stub(FStartX, FStartY, FOptions.StartDirection, FOptions.StartStubLength);
+    Stub(FEndX, FEndY, FOptions.EndDirection, FOptions.EndStubLength);
+
+    FStartTreatment = FEndTreatment = 0;
+    FCleanPathText = true;
+    MoveEndsOutOfObstacles();
+    FPathText.assign(1, {FStartX, FStartY});
+    if (!Copy.empty() && Copy.front().ReleBoundSet && Copy.front().ReleLowestY >= 0)
+        FAreaMinY = Int64(Copy.front().ReleLowestY) + 2500;
+
+    if (!FIndexed) {
+        FIndexed = std::make_unique<TSegmentIndex>();
+        FScanned = std::make_unique<TSegmentIndex>();
+    }
+    if (!BuildGridNodes() || FGridNodes.empty())
+        return FallbackResult(X1, Y1, Z1, X2, Y2, Z2);
+    BuildSegmentIndex(*FIndexed, true);
+
+    if (FOptions.UseTrays && FTrayMode && !FTrayNodes.empty()) {
+        FTrayPath.clear();
+        FindTrayPath(FStartX, FStartY, FEndX, FEndY);
+        if (FTrayPath.empty())
+            return FallbackResult(X1, Y1, Z1, X2, Y2, Z2);
+        for (size_t I = 0; I < FTrayPath.size(); ++I)
+            if (FTrayPath[I] == TPathPoint{FStartX, FStartY})
+                FTrayPathCorner[I] = true;
+        for (size_t I = 0; I < FTrayPath.size(); ++I)
+            if (FTrayPath[I] == TPathPoint{FEndX, FEndY})
+                FTrayPathCorner[I] = true;
+        KeepTrayCorners(FStartX, FStartY, FEndX, FEndY);
+        for (const TPathPoint& P : FTrayPath)
+            FPathText.push_back(P);
+        FPathText.push_back({FEndX, FEndY});
+        FCleanPathText = false;
+        FRouteFound = true;
+    } else {
+        CollectCandidates(FStartX, FStartY, true);
+        if (!FRouteFound)
+            TryFourPointRoute();
+        if (!FRouteFound)
+            CollectCandidates(FEndX, FEndY, false);
+        if (!FRouteFound)
+            TryFivePointRoute();
+        if (!FRouteFound)
+            TrySixPointRoute();
+        if (!FRouteFound)
+            TrySevenPointRoute();
+    }
+    if (!FRouteFound)
+        return FallbackResult(X1, Y1, Z1, X2, Y2, Z2);
+
+    FinishPathText();
+    if (FOptions.UseTrays)
+        RemovePathLoop();
+    if (FMovedStartX != 0 || FMovedStartY != 0)
+        FPathText.insert(FPathText.begin(), {FMovedStartX, FMovedStartY});
+    if (FMovedEndX != 0 || FMovedEndY != 0)
+        FPathText.push_back({FMovedEndX, FMovedEndY});
+    Int64 Length = 0;
+    if (FOptions.AppendLength) {
+        for (size_t I = 1; I < FPathText.size(); ++I)
+            Length +=
+                Manhattan(FPathText[I - 1].X, FPathText[I - 1].Y, FPathText[I].X, FPathText[I].Y);
+        if (Z1 != 0 || Z2 != 0)
+            Length += Int64(Z1) + Z2;
+    }
+
+    TReturnArray Result;
+    Result.reserve(FPathText.size() + 3);
+    const bool WithZ = (Z1 != 0 || Z2 != 0) && !FPathText.empty();
+    if (WithZ)
+        Result.push_back({FPathText.front().X, FPathText.front().Y, Z1});
+    for (const TPathPoint& P : FPathText)
+        Result.push_back({P.X, P.Y, 0});
+    if (WithZ)
+        Result.push_back({FPathText.back().X, FPathText.back().Y, Z2});
+    if (FOptions.AppendLength)
+        Result.push_back({Clamp32(Length), Clamp32(Length), Clamp32(Length)});
+    return Result;
+}
