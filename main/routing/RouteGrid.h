@@ -106,9 +106,16 @@ private:
     void MoveEndsOutOfObstacles();
     bool NudgePointFree(Integer& X, Integer& Y, Byte ADirection) const;
     bool BuildGridNodes(); // false: the lattice would exceed its bound
+    bool LatticeFree(Int64 ACol, Int64 ARow) const;
+    void MaterializeLattice();
+    // The three- and four-point shapes on the lattice without its node list; false when the
+    // node list is needed after all.
+    bool TryLatticeEndsOnly();
     // The segment tests' blocked intervals on the lines of the nodes and the ends.
     void BuildSegmentIndex(TSegmentIndex& AIndex, bool AMillimetreThreshold);
+    class TReach;
     void CollectCandidates(Integer X, Integer Y, bool AStart);
+    void ThreePointRoute(const TGridPositionThre& ACandidate, bool AHorizontalFirst);
     void TryFourPointRoute();
     void TryFivePointRoute();
     void TrySixPointRoute();
@@ -159,6 +166,11 @@ private:
     bool FCleanPathText = true;
     TRouteOptions FOptions;
     Int64 FMaxNodeX = 0, FMaxNodeY = 0;
+    // The lattice of the last search (no columns in tray mode).
+    Int64 FLatticeX0 = 0, FLatticeY0 = 0, FLatticeCols = 0, FLatticeRows = 0;
+    // Covered rows of each lattice column; the node list is made from them on demand.
+    std::vector<std::vector<std::pair<int, int>>> FCovered;
+    bool FLatticeMaterialized = true;
     // Segment tests: blocked intervals per node column and row, with the millimetre threshold of
     // the indexed test and with the exact one of the scanning test.
     std::unique_ptr<TSegmentIndex> FIndexed;

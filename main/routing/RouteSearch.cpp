@@ -211,6 +211,7 @@ void TRouteGrid::MoveEndsOutOfObstacles()
 bool TRouteGrid::BuildGridNodes()
 {
     FGridNodes.clear();
+    FLatticeCols = FLatticeRows = 0;
     FPathPoints.assign(1, {FStartX, FStartY});
     const Int64 G = FGridStep;
     if (!FCableTrays.empty() && FOptions.UseTrays) {
@@ -238,16 +239,16 @@ bool TRouteGrid::BuildGridNodes()
         return false;
     }
     FGridNodes.push_back({FEndX, FEndY});
+    FLatticeX0 = X0;
+    FLatticeY0 = Y0;
+    FLatticeCols = Cols;
+    FLatticeRows = Rows;
     if (Cols == 0 || Rows == 0)
         return true;
 
-    // Column sweep: each obstacle covers a block of columns and rows; a count per row says which
-    // lattice points of the current column lie inside some obstacle.
-    struct TSpan {
-        Int64 C0, C1, R0, R1;
-    };
-    std::vector<TSpan> Spans;
-    Spans.reserve(FGridObstacles.size());
+    // Rows of each column that lie inside some obstacle, merged; the free lattice points are
+    // the rest. The node list itself is made only when a search needs more than the ends.
+    FCovered.assign(size_t(Cols), {});
     auto CeilDiv = [](Int64 A, Int64 B) { return A >= 0 ? (A + B - 1) / B : -((-A) / B); };
     auto FloorDivG = [](Int64 A, Int64 B) { return A >= 0 ? A / B : -((-A + B - 1) / B); };
     for (const TGridArray& O : FGridObstacles) {
@@ -257,54 +258,109 @@ bool TRouteGrid::BuildGridNodes()
         const Int64 C1 = std::min<Int64>(Cols - 1, FloorDivG(Int64(O.PointWidth) - X0, G));
         const Int64 R0 = std::max<Int64>(0, CeilDiv(Int64(O.PointTop) - Y0, G));
         const Int64 R1 = std::min<Int64>(Rows - 1, FloorDivG(Int64(O.PointBottom) - Y0, G));
-        if (C0 <= C1 && R0 <= R1)
-            Spans.push_back({C0, C1, R0, R1});
+        if (R0 > R1)
+            continue;
+        for (Int64 C = C0; C <= C1; ++C)
+            FCovered[size_t(C)].push_back({int(R0), int(R1)});
     }
-    std::vector<std::vector<int>> StartAt(static_cast<size_t>(Cols)),
-        EndAfter(static_cast<size_t>(Cols));
-    for (size_t I = 0; I < Spans.size(); ++I) {
-        StartAt[size_t(Spans[I].C0)].push_back(int(I));
-        EndAfter[size_t(Spans[I].C1)].push_back(int(I));
+    for (auto& L : FCovered) {
+        std::sort(L.begin(), L.end());
+        size_t Out = 0;
+        for (size_t I = 0; I < L.size(); ++I) {
+            if (Out > 0 && L[I].first <= L[Out - 1].second + 1)
+                L[Out - 1].second = std::max(L[Out - 1].second, L[I].second);
+            else
+                L[Out++] = L[I];
+        }
+        L.resize(Out);
     }
-    std::vector<Integer> Diff(size_t(Rows) + 1, 0);
-    FGridNodes.reserve(size_t(std::min<Int64>(Cols * Rows, 1 << 20)) + 1);
-    for (Int64 C = 0; C < Cols; ++C) {
-        for (int I : StartAt[size_t(C)]) {
-            ++Diff[size_t(Spans[size_t(I)].R0)];
-            --Diff[size_t(Spans[size_t(I)].R1 + 1)];
-        }
-        const Integer X = Integer(X0 + C * G);
-        Integer Cover = 0;
-        for (Int64 R = 0; R < Rows; ++R) {
-            Cover += Diff[size_t(R)];
-            if (Cover == 0)
-                FGridNodes.push_back({X, Integer(Y0 + R * G)});
-        }
-        for (int I : EndAfter[size_t(C)]) {
-            --Diff[size_t(Spans[size_t(I)].R0)];
-            ++Diff[size_t(Spans[size_t(I)].R1 + 1)];
-        }
-    }
+    FLatticeMaterialized = false;
     return true;
+}
+
+bool TRouteGrid::LatticeFree(Int64 C, Int64 R) const
+{
+    const auto& L = FCovered[size_t(C)];
+    const auto It = std::partition_point(
+        L.begin(), L.end(), [R](const std::pair<int, int>& I) { return I.second < R; });
+    return It == L.end() || It->first > R;
+}
+
+void TRouteGrid::MaterializeLattice()
+{
+    if (FLatticeMaterialized || FLatticeCols == 0)
+        return;
+    FLatticeMaterialized = true;
+    FGridNodes.resize(1);
+    const Int64 G = FGridStep;
+    std::vector<int> ColOf(static_cast<size_t>(FLatticeCols)),
+        RowOf(static_cast<size_t>(FLatticeRows));
+    for (Int64 C = 0, K = 0; C < FLatticeCols; ++C) {
+        while (FIndexed->Column(int(K)) != Integer(FLatticeX0 + C * G))
+            ++K;
+        ColOf[size_t(C)] = int(K);
+    }
+    for (Int64 R = 0, K = 0; R < FLatticeRows; ++R) {
+        while (FIndexed->Row(int(K)) != Integer(FLatticeY0 + R * G))
+            ++K;
+        RowOf[size_t(R)] = int(K);
+    }
+    for (Int64 C = 0; C < FLatticeCols; ++C) {
+        const Integer X = Integer(FLatticeX0 + C * G);
+        int R = 0;
+        auto Emit = [&](int AUpTo) {
+            for (; R < AUpTo; ++R)
+                FGridNodes.push_back(
+                    {X, Integer(FLatticeY0 + R * G), ColOf[size_t(C)], RowOf[size_t(R)]});
+        };
+        for (const auto& [R0, R1] : FCovered[size_t(C)]) {
+            Emit(R0);
+            R = R1 + 1;
+        }
+        Emit(int(FLatticeRows));
+    }
 }
 
 void TRouteGrid::BuildSegmentIndex(TSegmentIndex& AIndex, bool AMillimetreThreshold)
 {
     std::vector<Integer> Xs, Ys;
-    Xs.reserve(FGridNodes.size() + 2);
-    Ys.reserve(FGridNodes.size() + 2);
     FMaxNodeX = std::numeric_limits<Int64>::min();
     FMaxNodeY = std::numeric_limits<Int64>::min();
-    for (const TNode& N : FGridNodes) {
-        Xs.push_back(N.X);
-        Ys.push_back(N.Y);
-        FMaxNodeX = std::max<Int64>(FMaxNodeX, N.X);
-        FMaxNodeY = std::max<Int64>(FMaxNodeY, N.Y);
-    }
     for (Integer V : {FStartX, FEndX})
         Xs.push_back(V);
     for (Integer V : {FStartY, FEndY})
         Ys.push_back(V);
+    if (FLatticeCols > 0) {
+        // The lattice's own lines are sorted already.
+        Xs.reserve(size_t(FLatticeCols) + 2);
+        Ys.reserve(size_t(FLatticeRows) + 2);
+        for (Int64 C = 0; C < FLatticeCols; ++C)
+            Xs.push_back(Integer(FLatticeX0 + C * FGridStep));
+        for (Int64 R = 0; R < FLatticeRows; ++R)
+            Ys.push_back(Integer(FLatticeY0 + R * FGridStep));
+        // The largest free lattice X and Y, read from the covered rows.
+        FMaxNodeX = FEndX;
+        FMaxNodeY = FEndY;
+        for (Int64 C = 0; C < FLatticeCols; ++C) {
+            const auto& L = FCovered[size_t(C)];
+            Int64 Top = FLatticeRows - 1;
+            if (!L.empty() && L.back().second >= Top)
+                Top = L.back().first - 1;
+            if (Top < 0)
+                continue;
+            FMaxNodeX = std::max<Int64>(FMaxNodeX, FLatticeX0 + C * FGridStep);
+            FMaxNodeY = std::max<Int64>(FMaxNodeY, FLatticeY0 + Top * FGridStep);
+        }
+    } else {
+        Xs.reserve(FGridNodes.size() + 2);
+        Ys.reserve(FGridNodes.size() + 2);
+        for (const TNode& N : FGridNodes) {
+            Xs.push_back(N.X);
+            Ys.push_back(N.Y);
+            FMaxNodeX = std::max<Int64>(FMaxNodeX, N.X);
+            FMaxNodeY = std::max<Int64>(FMaxNodeY, N.Y);
+        }
+    }
     std::sort(Xs.begin(), Xs.end());
     Xs.erase(std::unique(Xs.begin(), Xs.end()), Xs.end());
     std::sort(Ys.begin(), Ys.end());
@@ -319,68 +375,146 @@ void TRouteGrid::BuildSegmentIndex(TSegmentIndex& AIndex, bool AMillimetreThresh
     }
 }
 
-void TRouteGrid::CollectCandidates(Integer X, Integer Y, bool AStart)
-{
-    std::vector<TGridPositionThre>& List = AStart ? FStartCandidates : FEndCandidates;
-    List.clear();
-    const TSegmentIndex& Ix = *FIndexed;
-    const int CX = Ix.ColumnOf(X), RY = Ix.RowOf(Y);
-    const bool Runs = Ix.RunsExact();
-    Int64 ColXLo = 1, ColXHi = 0, RowYLo = 1, RowYHi = 0;
-    std::vector<Int64> ColLo, ColHi, RowLo, RowHi;
-    if (Runs) {
-        Ix.ColumnRun(CX, Y, ColXLo, ColXHi);
-        Ix.RowRun(RY, X, RowYLo, RowYHi);
-        ColLo.resize(size_t(Ix.ColumnCount()));
-        ColHi.resize(ColLo.size());
+// Which nodes an end reaches with one bend: the free stretches of the end's own column and row
+// and of every indexed column and row around the end's coordinates, so that each node costs a
+// few comparisons. Without exact stretches (odd stub blockers) the segment tests run one by one.
+class TRouteGrid::TReach {
+public:
+    TReach(const TRouteGrid& AGrid, Integer X, Integer Y) : FGrid(AGrid), FX(X), FY(Y)
+    {
+        const TSegmentIndex& Ix = *AGrid.FIndexed;
+        FRuns = Ix.RunsExact();
+        if (!FRuns)
+            return;
+        Ix.ColumnRun(Ix.ColumnOf(X), Y, FColXLo, FColXHi);
+        Ix.RowRun(Ix.RowOf(Y), X, FRowYLo, FRowYHi);
+        FColLo.resize(size_t(Ix.ColumnCount()));
+        FColHi.resize(FColLo.size());
         for (int C = 0; C < Ix.ColumnCount(); ++C)
-            Ix.ColumnRun(C, Y, ColLo[size_t(C)], ColHi[size_t(C)]);
-        RowLo.resize(size_t(Ix.RowCount()));
-        RowHi.resize(RowLo.size());
+            Ix.ColumnRun(C, Y, FColLo[size_t(C)], FColHi[size_t(C)]);
+        FRowLo.resize(size_t(Ix.RowCount()));
+        FRowHi.resize(FRowLo.size());
         for (int R = 0; R < Ix.RowCount(); ++R)
-            Ix.RowRun(R, X, RowLo[size_t(R)], RowHi[size_t(R)]);
+            Ix.RowRun(R, X, FRowLo[size_t(R)], FRowHi[size_t(R)]);
     }
-    auto In = [](Int64 Lo, Int64 Hi, Int64 V) { return Lo <= V && V <= Hi; };
-    for (const TNode& N : FGridNodes) {
-        bool H, V;
-        if (Runs) {
-            const bool H1 = N.X == X ? In(ColXLo, ColXHi, Y) : In(RowYLo, RowYHi, N.X);
-            H = H1 && In(ColLo[size_t(N.Col)], ColHi[size_t(N.Col)], N.Y);
-            V = In(ColXLo, ColXHi, N.Y) &&
-                (N.X == X || In(RowLo[size_t(N.Row)], RowHi[size_t(N.Row)], N.X));
-        } else {
-            H = SegmentIsFree(X, Y, N.X, Y) && SegmentIsFree(N.X, Y, N.X, N.Y);
-            V = SegmentIsFree(X, Y, X, N.Y) && SegmentIsFree(X, N.Y, N.X, N.Y);
+    // Horizontal-first and vertical-first connections to the node.
+    void Test(const TNode& N, bool& H, bool& V) const
+    {
+        if (!FRuns) {
+            H = FGrid.SegmentIsFree(FX, FY, N.X, FY) && FGrid.SegmentIsFree(N.X, FY, N.X, N.Y);
+            V = FGrid.SegmentIsFree(FX, FY, FX, N.Y) && FGrid.SegmentIsFree(FX, N.Y, N.X, N.Y);
+            return;
         }
-        if (!H && !V)
-            continue;
+        const bool H1 = N.X == FX ? In(FColXLo, FColXHi, FY) : In(FRowYLo, FRowYHi, N.X);
+        H = H1 && In(FColLo[size_t(N.Col)], FColHi[size_t(N.Col)], N.Y);
+        V = In(FColXLo, FColXHi, N.Y) &&
+            (N.X == FX || In(FRowLo[size_t(N.Row)], FRowHi[size_t(N.Row)], N.X));
+    }
+    TGridPositionThre Candidate(const TNode& N, bool H, bool V) const
+    {
         TGridPositionThre C;
         if (H) {
             C.Xa = N.X;
-            C.Ya = Y;
+            C.Ya = FY;
         }
         if (V) {
-            C.Xb = X;
+            C.Xb = FX;
             C.Yb = N.Y;
         }
         C.X = N.X;
         C.Y = N.Y;
-        List.push_back(C);
+        return C;
+    }
+
+private:
+    static bool In(Int64 Lo, Int64 Hi, Int64 V) { return Lo <= V && V <= Hi; }
+    const TRouteGrid& FGrid;
+    Integer FX, FY;
+    bool FRuns = false;
+    Int64 FColXLo = 1, FColXHi = 0, FRowYLo = 1, FRowYHi = 0;
+    std::vector<Int64> FColLo, FColHi, FRowLo, FRowHi;
+};
+
+void TRouteGrid::ThreePointRoute(const TGridPositionThre& C, bool H)
+{
+    const TJustPoints B = H ? TJustPoints{C.Xa, C.Ya} : TJustPoints{C.Xb, C.Yb};
+    FPathText.push_back({B.X, B.Y});
+    FPathText.push_back({FEndX, FEndY});
+    // MoveLastPointToEnd: earlier visits of the end after the first point go.
+    const TPathPoint Last = FPathText.back();
+    FPathText.erase(std::remove(FPathText.begin() + 1, FPathText.end(), Last), FPathText.end());
+    FPathText.push_back(Last);
+    FRouteFound = true;
+}
+
+void TRouteGrid::CollectCandidates(Integer X, Integer Y, bool AStart)
+{
+    std::vector<TGridPositionThre>& List = AStart ? FStartCandidates : FEndCandidates;
+    List.clear();
+    const TReach Reach(*this, X, Y);
+    for (const TNode& N : FGridNodes) {
+        bool H, V;
+        Reach.Test(N, H, V);
+        if (!H && !V)
+            continue;
+        List.push_back(Reach.Candidate(N, H, V));
         if (AStart && N.X == FEndX && N.Y == FEndY) {
-            const TJustPoints B = H ? TJustPoints{C.Xa, C.Ya} : TJustPoints{C.Xb, C.Yb};
-            FPathText.push_back({B.X, B.Y});
-            FPathText.push_back({FEndX, FEndY});
-            // MoveLastPointToEnd: earlier visits of the end after the first point go.
-            const TPathPoint Last = FPathText.back();
-            FPathText.erase(std::remove(FPathText.begin() + 1, FPathText.end(), Last),
-                            FPathText.end());
-            FPathText.push_back(Last);
-            FRouteFound = true;
+            ThreePointRoute(List.back(), H);
             return;
         }
     }
     while (!List.empty() && List.back().X == 0 && List.back().Y == 0)
         List.pop_back();
+}
+
+bool TRouteGrid::TryLatticeEndsOnly()
+{
+    // The end is node 0 and is tested first: reached with one bend, it is the route.
+    const TReach Reach(*this, FStartX, FStartY);
+    bool H, V;
+    Reach.Test(FGridNodes.front(), H, V);
+    if (H || V) {
+        ThreePointRoute(Reach.Candidate(FGridNodes.front(), H, V), H);
+        return true;
+    }
+    // Four points: only start candidates in the end's column or row qualify; they are visited
+    // in node order. A candidate at (0, 0) might be the last one, which the list drops, so that
+    // case takes the node list.
+    const Int64 G = FGridStep;
+    const bool EndColumn = (Int64(FEndX) - FLatticeX0) % G == 0 && FEndX >= FLatticeX0 &&
+                           (Int64(FEndX) - FLatticeX0) / G < FLatticeCols;
+    const bool EndRow = (Int64(FEndY) - FLatticeY0) % G == 0 && FEndY >= FLatticeY0 &&
+                        (Int64(FEndY) - FLatticeY0) / G < FLatticeRows;
+    const Int64 CE = EndColumn ? (Int64(FEndX) - FLatticeX0) / G : -1;
+    const Int64 RE = EndRow ? (Int64(FEndY) - FLatticeY0) / G : -1;
+    const TSegmentIndex& Ix = *FIndexed;
+    std::vector<TGridPositionThre> Candidates;
+    auto Offer = [&](Int64 C, Int64 R) {
+        if (!LatticeFree(C, R))
+            return true;
+        TNode N{Integer(FLatticeX0 + C * G), Integer(FLatticeY0 + R * G), 0, 0};
+        N.Col = Ix.ColumnOf(N.X);
+        N.Row = Ix.RowOf(N.Y);
+        Reach.Test(N, H, V);
+        if (!H && !V)
+            return true;
+        if (N.X == 0 && N.Y == 0)
+            return false;
+        Candidates.push_back(Reach.Candidate(N, H, V));
+        return true;
+    };
+    for (Int64 C = 0; C < FLatticeCols; ++C) {
+        if (C == CE) {
+            for (Int64 R = 0; R < FLatticeRows; ++R)
+                if (!Offer(C, R))
+                    return false;
+        } else if (RE >= 0 && !Offer(C, RE)) {
+            return false;
+        }
+    }
+    FStartCandidates = std::move(Candidates);
+    TryFourPointRoute();
+    return FRouteFound;
 }
 
 void TRouteGrid::TakeCandidate(const TRouteCandidate& C)
@@ -774,7 +908,10 @@ TReturnArray TRouteGrid::FindRoutePath(const DimensionArray& AObstacles, Integer
         FPathText.push_back({FEndX, FEndY});
         FCleanPathText = false;
         FRouteFound = true;
+    } else if (FLatticeCols > 0 && !FRouteFound && TryLatticeEndsOnly()) {
+        // three or four points, found without the node list
     } else {
+        MaterializeLattice();
         CollectCandidates(FStartX, FStartY, true);
         if (!FRouteFound)
             TryFourPointRoute();

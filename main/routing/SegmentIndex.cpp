@@ -52,6 +52,21 @@ void Run(const std::vector<TSegmentIndex::TInterval>& AList, Int64 V, Int64& ALo
     ALo = I > 0 ? AList[I - 1].Hi + 1 : std::numeric_limits<Int64>::min();
 }
 
+// The first line whose threshold reaches AEdge.
+size_t RangeStart(const std::vector<Int64>& AThresholds, Int64 AEdge)
+{
+    return size_t(std::partition_point(AThresholds.begin(), AThresholds.end(),
+                                       [AEdge](Int64 T) { return T < AEdge; }) -
+                  AThresholds.begin());
+}
+
+// One past the last line at or before AEdge.
+size_t RangeEnd(const std::vector<Integer>& ALines, size_t AFirst, Int64 AEdge)
+{
+    return size_t(std::upper_bound(ALines.begin() + Int64(AFirst), ALines.end(), AEdge) -
+                  ALines.begin());
+}
+
 } // namespace
 
 bool ObstacleCrossable(const TGridArray& O, bool AVertical, bool ACrossLines, bool ACrossDiagonals)
@@ -93,30 +108,31 @@ void TSegmentIndex::Build(const std::vector<TGridArray>& AObstacles, std::vector
     FRowBlocks.assign(FRows.size(), {});
     FOddColumns.clear();
     FOddRows.clear();
+    // Thresholds are monotone in the coordinate: the columns an obstacle reaches are a range.
+    std::vector<Int64> TX(FColumns.size()), TY(FRows.size());
+    for (size_t I = 0; I < FColumns.size(); ++I)
+        TX[I] = ThresholdX(FColumns[I]);
+    for (size_t I = 0; I < FRows.size(); ++I)
+        TY[I] = ThresholdY(FRows[I]);
     for (const TGridArray& O : AObstacles) {
         if (!ObstacleCrossable(O, true, FCrossLines, FCrossDiagonals)) {
             if (O.PointTop > O.PointBottom) {
                 FOddColumns.push_back(&O);
             } else {
-                const auto First =
-                    std::partition_point(FColumns.begin(), FColumns.end(),
-                                         [&](Integer X) { return ThresholdX(X) < O.PointLeft; });
-                const auto Last = std::upper_bound(First, FColumns.end(), O.PointWidth);
-                for (auto It = First; It < Last; ++It)
-                    FColBlocks[size_t(It - FColumns.begin())].push_back(
-                        {O.PointTop, O.PointBottom});
+                const size_t First = RangeStart(TX, O.PointLeft);
+                const size_t Last = RangeEnd(FColumns, First, O.PointWidth);
+                for (size_t I = First; I < Last; ++I)
+                    FColBlocks[I].push_back({O.PointTop, O.PointBottom});
             }
         }
         if (!ObstacleCrossable(O, false, FCrossLines, FCrossDiagonals)) {
             if (O.PointLeft > O.PointWidth) {
                 FOddRows.push_back(&O);
             } else {
-                const auto First = std::partition_point(FRows.begin(), FRows.end(), [&](Integer Y) {
-                    return ThresholdY(Y) < O.PointTop;
-                });
-                const auto Last = std::upper_bound(First, FRows.end(), O.PointBottom);
-                for (auto It = First; It < Last; ++It)
-                    FRowBlocks[size_t(It - FRows.begin())].push_back({O.PointLeft, O.PointWidth});
+                const size_t First = RangeStart(TY, O.PointTop);
+                const size_t Last = RangeEnd(FRows, First, O.PointBottom);
+                for (size_t I = First; I < Last; ++I)
+                    FRowBlocks[I].push_back({O.PointLeft, O.PointWidth});
             }
         }
     }
