@@ -4,12 +4,29 @@
 
 #include "routing/RouteTypes.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
 inline Int64 PointKey(Integer X, Integer Y)
 {
     return Int64((uint64_t(uint32_t(X)) << 32) | uint32_t(Y));
+}
+
+// Sorts closed integer intervals (Lo, Hi members named by the accessors) and merges those that
+// overlap or touch, in place.
+template <typename T, typename ALo, typename AHi>
+void MergeIntervals(std::vector<T>& AList, ALo Lo, AHi Hi)
+{
+    std::sort(AList.begin(), AList.end(), [&](const T& A, const T& B) { return Lo(A) < Lo(B); });
+    size_t Out = 0;
+    for (size_t I = 0; I < AList.size(); ++I) {
+        if (Out > 0 && Lo(AList[I]) <= Hi(AList[Out - 1]) + 1)
+            Hi(AList[Out - 1]) = std::max(Hi(AList[Out - 1]), Hi(AList[I]));
+        else
+            AList[Out++] = AList[I];
+    }
+    AList.resize(Out);
 }
 
 // The first tray node at each position.

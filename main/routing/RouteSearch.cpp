@@ -263,17 +263,9 @@ bool TRouteGrid::BuildGridNodes()
         for (Int64 C = C0; C <= C1; ++C)
             FCovered[size_t(C)].push_back({int(R0), int(R1)});
     }
-    for (auto& L : FCovered) {
-        std::sort(L.begin(), L.end());
-        size_t Out = 0;
-        for (size_t I = 0; I < L.size(); ++I) {
-            if (Out > 0 && L[I].first <= L[Out - 1].second + 1)
-                L[Out - 1].second = std::max(L[Out - 1].second, L[I].second);
-            else
-                L[Out++] = L[I];
-        }
-        L.resize(Out);
-    }
+    for (auto& L : FCovered)
+        MergeIntervals(
+            L, [](auto& I) -> auto& { return I.first; }, [](auto& I) -> auto& { return I.second; });
     FLatticeMaterialized = false;
     return true;
 }

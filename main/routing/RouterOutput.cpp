@@ -74,6 +74,16 @@ String UpToMM(const String& S)
     return P < 0 ? S : S.left(P);
 }
 
+Int64 FloorDiv(Int64 A, Int64 B)
+{
+    return A >= 0 ? A / B : -((-A + B - 1) / B);
+}
+
+Int64 CeilDiv(Int64 A, Int64 B)
+{
+    return -FloorDiv(-A, B);
+}
+
 // Rounds half to even: lengths in the lists.
 Int64 RoundMm(double AMicrometres)
 {
@@ -265,6 +275,7 @@ void TRouterOutputTables::BuildTrayList()
     TRouterTable& T = FTables[rl_Trays];
     T.Reset(1, 1);
     std::vector<int> Trays;
+    const std::vector<TRoutedLine> Routed = RoutedWiresAndCores();
     const int N = FPage.LineCount();
     for (int L = 0; L < N; ++L) {
         if (FPage.Line(L).Style != ls_EmptyBox)
@@ -276,7 +287,7 @@ void TRouterOutputTables::BuildTrayList()
             FPage.MarkProjectChanged();
         }
         Trays.push_back(L);
-        CountLinesInTrays(L, int(Trays.size()));
+        CountLinesInTrays(L, int(Trays.size()), Routed);
     }
     if (!Trays.empty()) {
         const int C = T.ColumnCount();
@@ -311,7 +322,8 @@ void TRouterOutputTables::BuildTrayList()
     T.SetText(0, 0, Text(63));
 }
 
-void TRouterOutputTables::CountLinesInTrays(int ATray, int ARow)
+void TRouterOutputTables::CountLinesInTrays(int ATray, int ARow,
+                                            const std::vector<TRoutedLine>& ALines)
 {
     TRouterTable& T = FTables[rl_Trays];
     const std::vector<TKvnPoint3D> Points = FPage.Line(ATray).Points;
@@ -325,7 +337,8 @@ void TRouterOutputTables::CountLinesInTrays(int ATray, int ARow)
     Integer MaxCapacity = 0;
     const bool CapacityOn = IsInteger(FFields.MaxTrayCapasity, MaxCapacity);
     for (int S = 1; S <= Segments; ++S) {
-        const TSegmentFill F = LinesInTraySegment(Points[size_t(S - 1)], Points[size_t(S)], ATray);
+        const TSegmentFill F =
+            CountInSegment(Points[size_t(S - 1)], Points[size_t(S)], ATray, ALines);
         T.SetText(S, 0, Format(Text(4605), {QString::number(S)}));
         TRouterCell& Cell = T.Cell(S, ARow);
         Cell.Text = QString::number(F.Max) + QStringLiteral(" [") + QString::number(F.Count) +
@@ -338,8 +351,25 @@ void TRouterOutputTables::CountLinesInTrays(int ATray, int ARow)
     }
 }
 
+std::vector<TRouterOutputTables::TRoutedLine> TRouterOutputTables::RoutedWiresAndCores() const
+{
+    std::vector<TRoutedLine> Out;
+    for (int L = 0; L < FPage.LineCount(); ++L)
+        if (IsRoutedWireOrCore(L))
+            Out.push_back(
+                {FPage.Line(L).Points, FPage.LineHasTexts(L) ? FPage.LineArticle(L) : String()});
+    return Out;
+}
+
 TRouterOutputTables::TSegmentFill
 TRouterOutputTables::LinesInTraySegment(const TKvnPoint3D& A, const TKvnPoint3D& B, int ATray)
+{
+    return CountInSegment(A, B, ATray, RoutedWiresAndCores());
+}
+
+TRouterOutputTables::TSegmentFill
+TRouterOutputTables::CountInSegment(const TKvnPoint3D& A, const TKvnPoint3D& B, int ATray,
+                                    const std::vector<TRoutedLine>& ALines)
 {
     TSegmentFill Out;
     TKvnPoint3D PA = A, PB = B;
@@ -389,12 +419,9 @@ TRouterOutputTables::LinesInTraySegment(const TKvnPoint3D& A, const TKvnPoint3D&
     if (FPage.LineHasTexts(ATray) && Sized)
         Area = double(W) * H;
 
-    const int N = FPage.LineCount();
-    for (int L = 0; L < N; ++L) {
-        if (!IsRoutedWireOrCore(L))
-            continue;
-        const std::vector<TKvnPoint3D> P = FPage.Line(L).Points;
-        const String Article = FPage.LineHasTexts(L) ? FPage.LineArticle(L) : String();
+    for (const TRoutedLine& Routed : ALines) {
+        const std::vector<TKvnPoint3D>& P = Routed.Points;
+        const String& Article = Routed.Article;
         for (size_t J = 0; J + 1 < P.size(); ++J) {
             TKvnPoint3D Q1 = P[J], Q2 = P[J + 1];
             if (Q1.Y == Q2.Y && Q1.X > Q2.X)
@@ -404,29 +431,32 @@ TRouterOutputTables::LinesInTraySegment(const TKvnPoint3D& A, const TKvnPoint3D&
             if (Horizontal ? Q1.Y != Q2.Y : Q1.X != Q2.X)
                 continue;
             const Int64 C1 = Along(Q1), C2 = Along(Q2);
-            bool Hit = false;
-            for (Int64 Probe = C1 + 5000;;) {
-                const Int64 X = Horizontal ? Probe : Q1.X, Y = Horizontal ? Q1.Y : Probe;
-                if (BX0 <= X && X <= BX1 && BY0 <= Y && Y <= BY1 && Q1.Z == 0) {
-                    Hit = true;
-                    break;
-                }
-                Probe += 5000;
-                if (!(C2 - 5000 > Probe))
-                    break;
-            }
-            if (!Hit)
+            // Probe and count positions are C1 + 5000 k for k = 1 .. K: the first always, the
+            // others while they stay below C2 - 5000.
+            const Int64 K = std::max<Int64>(1, FloorDiv(C2 - C1 - 5001, 5000));
+            const Int64 Other = Horizontal ? Q1.Y : Q1.X;
+            const Int64 OtherLo = Horizontal ? BY0 : BX0, OtherHi = Horizontal ? BY1 : BX1;
+            const Int64 AlongLo = Horizontal ? BX0 : BY0, AlongHi = Horizontal ? BX1 : BY1;
+            if (Q1.Z != 0 || Other < OtherLo || Other > OtherHi)
+                continue;
+            const Int64 KHit = std::max<Int64>(1, CeilDiv(AlongLo - C1, 5000));
+            if (KHit > K || C1 + 5000 * KHit > AlongHi)
                 continue;
             ++Out.Count;
-            Int64 Pos = C1 + 5000;
-            do {
-                for (TBin& Bin : Bins)
-                    if (Bin.P1 < Pos && Pos < Bin.P2) {
-                        ++Bin.Count;
-                        Bin.Articles << Article;
-                    }
-                Pos += 5000;
-            } while (C2 - 5000 > Pos);
+            if (Bins.empty())
+                continue;
+            // Each position strictly inside a bin counts there; bins lie end to end.
+            const Int64 B0 = Bins.front().P1, BEnd = Bins.back().P2;
+            for (Int64 Step = std::max<Int64>(1, CeilDiv(B0 + 1 - C1, 5000)); Step <= K; ++Step) {
+                const Int64 Pos = C1 + 5000 * Step;
+                if (Pos >= BEnd)
+                    break;
+                if ((Pos - B0) % 5000 == 0)
+                    continue;
+                TBin& Bin = Bins[size_t((Pos - B0) / 5000)];
+                ++Bin.Count;
+                Bin.Articles << Article;
+            }
         }
     }
     const TBin* Fullest = nullptr;

@@ -193,7 +193,15 @@ private:
     TRouterObject FindEndConnection(const TKvnPoint3D& APoint) const;
     TEnds GetEnds(int ALine, bool ACable) const;
     void FillRouteRow(TRouterTable& T, int ARow, int ALine, bool ACable, const String& ADefault);
-    void CountLinesInTrays(int ATray, int ARow);
+    // The routed wires and cores as the tray count reads them.
+    struct TRoutedLine {
+        std::vector<TKvnPoint3D> Points;
+        String Article;
+    };
+    std::vector<TRoutedLine> RoutedWiresAndCores() const;
+    TSegmentFill CountInSegment(const TKvnPoint3D& A, const TKvnPoint3D& B, int ATray,
+                                const std::vector<TRoutedLine>& ALines);
+    void CountLinesInTrays(int ATray, int ARow, const std::vector<TRoutedLine>& ALines);
     void GetDBComponentHeight(int ASymbol, Integer& AHeight);
     void CheckCableLengths();
     void BuildCableTable();

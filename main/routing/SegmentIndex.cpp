@@ -15,15 +15,8 @@ Int64 FloorDiv(Int64 A, Int64 B)
 
 void Merge(std::vector<TSegmentIndex::TInterval>& AList)
 {
-    std::sort(AList.begin(), AList.end(), [](const auto& A, const auto& B) { return A.Lo < B.Lo; });
-    size_t Out = 0;
-    for (size_t I = 0; I < AList.size(); ++I) {
-        if (Out > 0 && AList[I].Lo <= AList[Out - 1].Hi + 1)
-            AList[Out - 1].Hi = std::max(AList[Out - 1].Hi, AList[I].Hi);
-        else
-            AList[Out++] = AList[I];
-    }
-    AList.resize(Out);
+    MergeIntervals(
+        AList, [](auto& I) -> auto& { return I.Lo; }, [](auto& I) -> auto& { return I.Hi; });
 }
 
 // Index of the first interval that ends at or after V.

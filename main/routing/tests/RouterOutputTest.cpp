@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 constexpr Cardinal Wire = RoutedLineMark;
@@ -242,4 +244,107 @@ TEST_F(RouterOutputTest, SettingsRoundTrip)
     EXPECT_EQ(Again.Fields().MaxTrayCapasity, QStringLiteral("70"));
     EXPECT_EQ(Again.CableColor, 0x123456);
     EXPECT_TRUE(FDir.Read(QStringLiteral("Quillan.ini")).contains("CableColor=$123456"));
+}
+
+namespace {
+
+// The tray count's loops as written: probes and count positions every 5 mm, bins scanned whole.
+std::pair<int, int> PlainSegmentCount(TKvnPoint3D PA, TKvnPoint3D PB, Integer ADistance,
+                                      const std::vector<std::vector<TKvnPoint3D>>& ALines)
+{
+    if (PA.Y == PB.Y && PA.X > PB.X)
+        std::swap(PA.X, PB.X);
+    if (PA.X == PB.X && PA.Y > PB.Y)
+        std::swap(PA.Y, PB.Y);
+    const bool Horizontal = PA.Y == PB.Y && PA.X != PB.X;
+    const Int64 Half = ADistance / 2;
+    const Int64 BX0 = Horizontal ? PA.X : PA.X - Half, BX1 = Horizontal ? PB.X : PA.X + Half;
+    const Int64 BY0 = Horizontal ? PA.Y - Half : PA.Y, BY1 = Horizontal ? PA.Y + Half : PB.Y;
+    auto Along = [Horizontal](const TKvnPoint3D& P) { return Int64(Horizontal ? P.X : P.Y); };
+    const Int64 Start = Along(PA), End = Along(PB);
+    std::vector<std::pair<Int64, int>> Bins;
+    Int64 Cur = Start + 9000;
+    do {
+        if (End >= Cur) {
+            Bins.push_back({Cur, 0});
+            Cur += 5000;
+        }
+    } while (End - 9000 > Cur);
+    int Count = 0;
+    for (const auto& P : ALines)
+        for (size_t J = 0; J + 1 < P.size(); ++J) {
+            TKvnPoint3D Q1 = P[J], Q2 = P[J + 1];
+            if (Q1.Y == Q2.Y && Q1.X > Q2.X)
+                std::swap(Q1.X, Q2.X);
+            if (Q1.X == Q2.X && Q1.Y > Q2.Y)
+                std::swap(Q1.Y, Q2.Y);
+            if (Horizontal ? Q1.Y != Q2.Y : Q1.X != Q2.X)
+                continue;
+            bool Hit = false;
+            for (Int64 Probe = Along(Q1) + 5000;;) {
+                const Int64 X = Horizontal ? Probe : Q1.X, Y = Horizontal ? Q1.Y : Probe;
+                if (BX0 <= X && X <= BX1 && BY0 <= Y && Y <= BY1 && Q1.Z == 0) {
+                    Hit = true;
+                    break;
+                }
+                Probe += 5000;
+                if (!(Along(Q2) - 5000 > Probe))
+                    break;
+            }
+            if (!Hit)
+                continue;
+            ++Count;
+            Int64 Pos = Along(Q1) + 5000;
+            do {
+                for (auto& Bin : Bins)
+                    if (Bin.first < Pos && Pos < Bin.first + 5000)
+                        ++Bin.second;
+                Pos += 5000;
+            } while (Along(Q2) - 5000 > Pos);
+        }
+    int Max = 0;
+    for (const auto& Bin : Bins)
+        Max = std::max(Max, Bin.second);
+    return {Max, Count};
+}
+
+} // namespace
+
+TEST_F(RouterOutputTest, TrayCountMatchesTheLoopsAsWritten)
+{
+    std::mt19937 Rng(99);
+    int Counted = 0, Filled = 0;
+    auto C = [&Rng](int Lo, int Hi) {
+        return std::uniform_int_distribution<int>(Lo, Hi)(Rng) * 500;
+    };
+    for (int Scene = 0; Scene < 300; ++Scene) {
+        SCOPED_TRACE(testing::Message() << "scene " << Scene);
+        FPage.Lines.clear();
+        const bool Horizontal = Scene % 2 == 0;
+        const TKvnPoint3D A{C(0, 20), C(0, 20), 0};
+        const TKvnPoint3D B = Horizontal ? TKvnPoint3D{A.X + C(-10, 100), A.Y, 0}
+                                         : TKvnPoint3D{A.X, A.Y + C(-10, 100), 0};
+        const Integer Distance = C(0, 20);
+        const int Tray = FPage.AddLine({A, B}, ls_EmptyBox, true, Distance);
+        std::vector<std::vector<TKvnPoint3D>> Lines;
+        for (int L = 0; L < 6; ++L) {
+            std::vector<TKvnPoint3D> P{{C(-10, 40), C(-10, 40), C(0, 4) == 0 ? 500 : 0}};
+            for (int K = 0; K < 3; ++K) {
+                TKvnPoint3D N = P.back();
+                (K % 2 == (Horizontal ? 0 : 1) ? N.X : N.Y) = C(-10, 120);
+                P.push_back(N);
+            }
+            AddRouted(Wire, P, {}, {});
+            Lines.push_back(P);
+        }
+        TRouterOutputTables T(FPage, 2, true);
+        const auto F = T.LinesInTraySegment(A, B, Tray);
+        const auto [Max, Count] = PlainSegmentCount(A, B, Distance, Lines);
+        EXPECT_EQ(F.Max, Max);
+        EXPECT_EQ(F.Count, Count);
+        Counted += Count;
+        Filled += Max > 0;
+    }
+    EXPECT_GT(Counted, 100);
+    EXPECT_GT(Filled, 30);
 }
