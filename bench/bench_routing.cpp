@@ -75,14 +75,14 @@ void BM_CollectObstacles(benchmark::State& S)
 }
 BENCHMARK(BM_CollectObstacles)->Unit(benchmark::kMillisecond);
 
-// A grid of trays, about 20,000 network nodes at 5 mm.
+// A grid of trays, over 20,000 network nodes at 5 mm.
 TTestRoutePage TrayPage()
 {
     TTestRoutePage P;
     P.GrpSnap = 5000;
-    for (int I = 0; I <= 20; ++I) {
-        P.AddLine({{0, I * 50000, 0}, {2400000, I * 50000, 0}}, ls_EmptyBox, true, 20000);
-        P.AddLine({{I * 120000, 0, 0}, {I * 120000, 1000000, 0}}, ls_EmptyBox, true, 20000);
+    for (int I = 0; I <= 25; ++I) {
+        P.AddLine({{0, I * 50000, 0}, {3000000, I * 50000, 0}}, ls_EmptyBox, true, 20000);
+        P.AddLine({{I * 120000, 0, 0}, {I * 120000, 1250000, 0}}, ls_EmptyBox, true, 20000);
     }
     return P;
 }
@@ -107,7 +107,7 @@ void BM_TrayRoute(benchmark::State& S)
     const DimensionArray D = G.CollectRouteObstacles(P, nullptr, true, true, true, true, true);
     const TRouteOptions O = PointToPointRouteOptions(1);
     for (auto _ : S)
-        benchmark::DoNotOptimize(G.FindRoutePath(D, 3000, 3000, 0, 2397000, 997000, 0, O).size());
+        benchmark::DoNotOptimize(G.FindRoutePath(D, 3000, 3000, 0, 2997000, 1247000, 0, O).size());
 }
 BENCHMARK(BM_TrayRoute)->Unit(benchmark::kMillisecond);
 

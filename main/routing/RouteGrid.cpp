@@ -514,6 +514,7 @@ void TRouteGrid::InitRouteGridFromPage(const IRoutePage& APage)
 
     FTrayNetworkSegments.clear();
     FTrayNodes.clear();
+    FTrayNeighbourNodes.clear();
     if (FTrayLookup)
         FTrayLookup->Clear();
 
@@ -569,4 +570,10 @@ void TRouteGrid::InitRouteGridFromPage(const IRoutePage& APage)
     if (!FTrayLookup)
         FTrayLookup = std::make_unique<TTrayLookup>();
     FTrayLookup->Build(FTrayNodes);
+    FTrayNeighbourNodes.resize(FTrayNodes.size());
+    for (size_t I = 0; I < FTrayNodes.size(); ++I) {
+        FTrayNeighbourNodes[I].clear();
+        for (const TJustPoints& Link : FTrayNodes[I].Neighbors)
+            FTrayNeighbourNodes[I].push_back(FTrayLookup->Find(Link.X, Link.Y));
+    }
 }

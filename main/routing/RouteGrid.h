@@ -143,6 +143,8 @@ private:
     std::vector<TReturnPoint> FTrayNetworkSegments;
     TReturnPoint FTrayNodes;
     std::unique_ptr<struct TTrayLookup> FTrayLookup;
+    // The node index of each neighbour of each tray node (-1 for a position that is no node).
+    std::vector<std::vector<int>> FTrayNeighbourNodes;
 
     Integer FObstacleMargin = 0;
     Integer FGridStep = 0;

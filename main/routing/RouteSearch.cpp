@@ -881,9 +881,11 @@ TReturnArray TRouteGrid::FindRoutePath(const DimensionArray& AObstacles, Integer
     }
     if (!BuildGridNodes() || FGridNodes.empty())
         return FallbackResult(X1, Y1, Z1, X2, Y2, Z2);
-    BuildSegmentIndex(*FIndexed, true);
+    const bool TraySearch = FOptions.UseTrays && FTrayMode && !FTrayNodes.empty();
+    if (!TraySearch)
+        BuildSegmentIndex(*FIndexed, true);
 
-    if (FOptions.UseTrays && FTrayMode && !FTrayNodes.empty()) {
+    if (TraySearch) {
         FTrayPath.clear();
         FindTrayPath(FStartX, FStartY, FEndX, FEndY);
         if (FTrayPath.empty())

@@ -90,31 +90,35 @@ bool TRouteGrid::FindTrayPath(Integer X1, Integer Y1, Integer X2, Integer Y2)
         Diagnose(Text);
         return false;
     }
-    // Branches share their common beginnings: each entry links to the one before it.
+    // Branches share their common beginnings: each entry links to the one before it. Network
+    // positions are unique, so nodes go by index.
+    const int StartNode = TrayNodeIndex(X1, Y1), EndNode = TrayNodeIndex(X2, Y2);
     struct TEntry {
-        Integer X, Y;
+        int Node;
         int Parent;
-        bool Corner;
     };
     struct TBranch {
         int Tail;
         bool Done;
     };
-    std::vector<TEntry> Entries{{X1, Y1, -1, false}};
+    std::vector<TEntry> Entries{{StartNode, -1}};
     std::vector<TBranch> Branches{{0, false}};
-    std::unordered_set<Int64> Visited, EverPlaced{PointKey(X1, Y1)};
-    auto InBranch = [&](int ATail, Integer X, Integer Y) {
-        if (!EverPlaced.count(PointKey(X, Y)))
+    std::vector<char> Visited(FTrayNodes.size(), 0), EverPlaced(FTrayNodes.size(), 0);
+    EverPlaced[size_t(StartNode)] = 1;
+    auto InBranch = [&](int ATail, int ANode) {
+        if (!EverPlaced[size_t(ANode)])
             return false;
         for (int E = ATail; E >= 0; E = Entries[size_t(E)].Parent)
-            if (Entries[size_t(E)].X == X && Entries[size_t(E)].Y == Y)
+            if (Entries[size_t(E)].Node == ANode)
                 return true;
         return false;
     };
     auto Take = [&](int ATail) {
         for (int E = ATail; E >= 0; E = Entries[size_t(E)].Parent) {
-            FTrayPath.push_back({Entries[size_t(E)].X, Entries[size_t(E)].Y});
-            FTrayPathCorner.push_back(Entries[size_t(E)].Corner);
+            const TGridPosition& N = FTrayNodes[size_t(Entries[size_t(E)].Node)];
+            FTrayPath.push_back({N.X, N.Y});
+            // The start entry carries no junction mark; the caller marks both ends.
+            FTrayPathCorner.push_back(E != 0 && N.IsLineStartStopPoint);
         }
         std::reverse(FTrayPath.begin(), FTrayPath.end());
         std::reverse(FTrayPathCorner.begin(), FTrayPathCorner.end());
@@ -128,32 +132,30 @@ bool TRouteGrid::FindTrayPath(Integer X1, Integer Y1, Integer X2, Integer Y2)
                 continue;
             Active = true;
             bool Grown = false;
-            const TEntry Last = Entries[size_t(Branches[I].Tail)];
-            const int Node = TrayNodeIndex(Last.X, Last.Y);
-            if (Node >= 0) {
-                const TJustArray Neighbours = FTrayNodes[size_t(Node)].Neighbors;
-                for (const TJustPoints& P : Neighbours) {
-                    if (InBranch(Branches[I].Tail, P.X, P.Y))
+            const int Last = Entries[size_t(Branches[I].Tail)].Node;
+            for (int P : FTrayNeighbourNodes[size_t(Last)]) {
+                if (P < 0)
+                    continue;
+                int NewEntry;
+                if (!Grown) {
+                    // A visited neighbour is passed over, in the branch or not.
+                    if (Visited[size_t(P)] || InBranch(Branches[I].Tail, P))
                         continue;
-                    const bool Junction = TrayNodeIsJunction(P.X, P.Y);
-                    int NewEntry;
-                    if (!Grown) {
-                        if (!Visited.insert(PointKey(P.X, P.Y)).second)
-                            continue;
-                        Entries.push_back({P.X, P.Y, Branches[I].Tail, Junction});
-                        NewEntry = int(Entries.size()) - 1;
-                        Branches[I].Tail = NewEntry;
-                        Grown = true;
-                    } else {
-                        Entries.push_back(
-                            {P.X, P.Y, Entries[size_t(Branches[I].Tail)].Parent, Junction});
-                        NewEntry = int(Entries.size()) - 1;
-                        Branches.push_back({NewEntry, false});
-                    }
-                    EverPlaced.insert(PointKey(P.X, P.Y));
-                    if (P.X == X2 && P.Y == Y2)
-                        return Take(NewEntry);
+                    Visited[size_t(P)] = 1;
+                    Entries.push_back({P, Branches[I].Tail});
+                    NewEntry = int(Entries.size()) - 1;
+                    Branches[I].Tail = NewEntry;
+                    Grown = true;
+                } else {
+                    if (InBranch(Branches[I].Tail, P))
+                        continue;
+                    Entries.push_back({P, Entries[size_t(Branches[I].Tail)].Parent});
+                    NewEntry = int(Entries.size()) - 1;
+                    Branches.push_back({NewEntry, false});
                 }
+                EverPlaced[size_t(P)] = 1;
+                if (P == EndNode)
+                    return Take(NewEntry);
             }
             if (!Grown)
                 Branches[I].Done = true;
