@@ -69,6 +69,9 @@ public:
     // The route as the last search left it, and whether the tray search made it.
     const TJustArray& PathPoints() const { return FPathPoints; }
     bool TrayMode() const { return FTrayMode; }
+    // The shape of the last route: 3 to 7 points on the lattice, 1 along the trays, 2 the
+    // direct tray shortcut, 0 the fallback.
+    int LastShape() const { return FLastShape; }
     // Nodes of the last search's lattice (or tray nodes).
     size_t GridNodeCount() const { return FGridNodes.size(); }
 
@@ -120,6 +123,10 @@ private:
     void TryFivePointRoute();
     void TrySixPointRoute();
     void TrySevenPointRoute();
+    // The start candidates one bend away from (X, Y), in order, with whether the bend is
+    // vertical-first from there; false when looking them up would cost more than trying all.
+    bool NodesOneBendAway(Integer X, Integer Y, const std::vector<int>& AStartAt,
+                          std::vector<std::pair<int, bool>>& ANear) const;
     void TakeCandidate(const TRouteCandidate& ACandidate);
     void ChooseCandidate(const std::vector<TRouteCandidate>& AList, int AShape);
     void FinishPathText();
@@ -164,6 +171,7 @@ private:
     std::vector<TPathPoint> FTrayPath;
     std::vector<bool> FTrayPathCorner;
     bool FRouteFound = false;
+    int FLastShape = 0;
     bool FTrayMode = false;
     bool FCleanPathText = true;
     TRouteOptions FOptions;

@@ -70,6 +70,9 @@ public:
     int ColumnCount() const { return int(FColumns.size()); }
     int RowCount() const { return int(FRows.size()); }
 
+    // Index lines within [ALo, AHi]: [First, Last) as indexes.
+    void ColumnsWithin(Int64 ALo, Int64 AHi, int& AFirst, int& ALast) const;
+    void RowsWithin(Int64 ALo, Int64 AHi, int& AFirst, int& ALast) const;
     bool VerticalFree(int ACol, Int64 Y1, Int64 Y2) const;
     bool HorizontalFree(int ARow, Int64 X1, Int64 X2) const;
     // The segment test for any two points; axis segments off the indexed lines scan the list.

@@ -437,6 +437,7 @@ void TRouteGrid::ThreePointRoute(const TGridPositionThre& C, bool H)
     FPathText.erase(std::remove(FPathText.begin() + 1, FPathText.end(), Last), FPathText.end());
     FPathText.push_back(Last);
     FRouteFound = true;
+    FLastShape = 3;
 }
 
 void TRouteGrid::CollectCandidates(Integer X, Integer Y, bool AStart)
@@ -511,6 +512,7 @@ bool TRouteGrid::TryLatticeEndsOnly()
 
 void TRouteGrid::TakeCandidate(const TRouteCandidate& C)
 {
+    FLastShape = C.Count;
     FPathText.clear();
     for (int I = 0; I < C.Count; ++I)
         FPathText.push_back({C.P[I].X, C.P[I].Y});
@@ -670,35 +672,143 @@ void TRouteGrid::TrySixPointRoute()
 void TRouteGrid::TrySevenPointRoute()
 {
     const TJustPoints S{FStartX, FStartY}, E{FEndX, FEndY};
+    const TSegmentIndex& Ix = *FIndexed;
+    // The start candidates by index cell, so that the nodes one bend away from an end candidate
+    // can be looked up instead of tried one by one (an enclosed end has few of them).
+    const Int64 Cells = Int64(Ix.ColumnCount()) * Ix.RowCount();
+    std::vector<int> StartAt;
+    if (Ix.RunsExact() && Cells <= 5000000) {
+        StartAt.assign(size_t(Cells), -1);
+        for (size_t I = 0; I < FStartCandidates.size(); ++I) {
+            const int C = Ix.ColumnOf(FStartCandidates[I].X), R = Ix.RowOf(FStartCandidates[I].Y);
+            int& Cell = StartAt[size_t(Int64(C) * Ix.RowCount() + R)];
+            if (C < 0 || R < 0 || Cell >= 0) { // a node off the lines, or twice: one by one
+                StartAt.clear();
+                break;
+            }
+            Cell = int(I);
+        }
+    }
     TChooser Chooser;
+    std::vector<std::pair<int, bool>> Near; // start candidate, reached vertical-first from the end
+    auto Offer = [&](const TGridPositionThre& SC, const TGridPositionThre& EC, bool AVertical,
+                     Int64 ATail) {
+        const Int64 Length =
+            Manhattan(S.X, S.Y, SC.X, SC.Y) + Manhattan(SC.X, SC.Y, EC.X, EC.Y) + ATail;
+        if (!Chooser.Matters(Length))
+            return false;
+        const TJustPoints Mid = AVertical ? TJustPoints{EC.X, SC.Y} : TJustPoints{SC.X, EC.Y};
+        const TRouteCandidate R =
+            MakeCandidate({S, Bend(SC), {SC.X, SC.Y}, Mid, {EC.X, EC.Y}, Bend(EC), E});
+        if (!FOptions.PickShortest) {
+            TakeCandidate(R);
+            return true;
+        }
+        Chooser.Add(R);
+        return false;
+    };
     for (const TGridPositionThre& EC : FEndCandidates) {
         const Int64 Tail = Manhattan(EC.X, EC.Y, E.X, E.Y);
         if (!Chooser.Matters(Tail + Manhattan(S.X, S.Y, EC.X, EC.Y)))
             continue;
-        for (const TGridPositionThre& SC : FStartCandidates) {
-            const Int64 Length =
-                Manhattan(S.X, S.Y, SC.X, SC.Y) + Manhattan(SC.X, SC.Y, EC.X, EC.Y) + Tail;
-            if (!Chooser.Matters(Length))
-                continue;
-            TJustPoints Mid;
-            if (SegmentIsFree(SC.X, SC.Y, EC.X, SC.Y) && SegmentIsFree(EC.X, SC.Y, EC.X, EC.Y))
-                Mid = {EC.X, SC.Y};
-            else if (SegmentIsFree(SC.X, SC.Y, SC.X, EC.Y) && SegmentIsFree(SC.X, EC.Y, EC.X, EC.Y))
-                Mid = {SC.X, EC.Y};
-            else
-                continue;
-            const TRouteCandidate R =
-                MakeCandidate({S, Bend(SC), {SC.X, SC.Y}, Mid, {EC.X, EC.Y}, Bend(EC), E});
-            if (!FOptions.PickShortest) {
-                TakeCandidate(R);
-                return;
+        if (StartAt.empty() || !NodesOneBendAway(EC.X, EC.Y, StartAt, Near)) {
+            for (const TGridPositionThre& SC : FStartCandidates) {
+                bool Vertical;
+                if (SegmentIsFree(SC.X, SC.Y, EC.X, SC.Y) && SegmentIsFree(EC.X, SC.Y, EC.X, EC.Y))
+                    Vertical = true;
+                else if (SegmentIsFree(SC.X, SC.Y, SC.X, EC.Y) &&
+                         SegmentIsFree(SC.X, EC.Y, EC.X, EC.Y))
+                    Vertical = false;
+                else
+                    continue;
+                if (Offer(SC, EC, Vertical, Tail))
+                    return;
             }
-            Chooser.Add(R);
+            continue;
         }
+        for (const auto& [I, Vertical] : Near)
+            if (Offer(FStartCandidates[size_t(I)], EC, Vertical, Tail))
+                return;
     }
     Finish(
         Chooser, [this](const auto& T) { ChooseCandidate(T, 7); },
         [this](const auto& C) { TakeCandidate(C); });
+}
+
+bool TRouteGrid::NodesOneBendAway(Integer X, Integer Y, const std::vector<int>& AStartAt,
+                                  std::vector<std::pair<int, bool>>& ANear) const
+{
+    const TSegmentIndex& Ix = *FIndexed;
+    const int CE = Ix.ColumnOf(X), RE = Ix.RowOf(Y), Rows = Ix.RowCount();
+    ANear.clear();
+    // Vertical first: along the end's column, then along a row (or staying in the column).
+    Int64 VLo, VHi;
+    Ix.ColumnRun(CE, Y, VLo, VHi);
+    int R0, R1;
+    Ix.RowsWithin(VLo, VHi, R0, R1);
+    struct TSpan {
+        int Line, First, Last;
+    };
+    std::vector<TSpan> RowSpans;
+    Int64 Count = 0;
+    for (int R = R0; R < R1; ++R) {
+        Int64 Lo, Hi;
+        Ix.RowRun(R, X, Lo, Hi);
+        int C0 = 0, C1 = 0;
+        if (Lo <= Hi)
+            Ix.ColumnsWithin(Lo, Hi, C0, C1);
+        RowSpans.push_back({R, C0, C1});
+        Count += C1 - C0 + 1;
+    }
+    // Horizontal first: along the end's row (or the point itself), then along a column.
+    Int64 HLo, HHi;
+    Ix.RowRun(RE, X, HLo, HHi);
+    int C0 = 0, C1 = 0;
+    if (HLo <= HHi)
+        Ix.ColumnsWithin(HLo, HHi, C0, C1);
+    std::vector<TSpan> ColumnSpans;
+    auto AddColumn = [&](int C) {
+        Int64 Lo, Hi;
+        Ix.ColumnRun(C, Y, Lo, Hi);
+        int A = 0, B = 0;
+        if (Lo <= Hi)
+            Ix.RowsWithin(Lo, Hi, A, B);
+        ColumnSpans.push_back({C, A, B});
+        Count += B - A;
+    };
+    for (int C = C0; C < C1; ++C)
+        if (C != CE)
+            AddColumn(C);
+    if (VLo <= Y && Y <= VHi)
+        AddColumn(CE);
+    // Looking cells up pays only while there are fewer cells than candidates.
+    if (Count > Int64(FStartCandidates.size()))
+        return false;
+    for (const TSpan& Span : RowSpans) {
+        auto Take = [&](int C) {
+            const int I = AStartAt[size_t(Int64(C) * Rows + Span.Line)];
+            if (I >= 0)
+                ANear.push_back({I, true});
+        };
+        for (int C = Span.First; C < Span.Last; ++C)
+            if (C != CE)
+                Take(C);
+        Take(CE);
+    }
+    for (const TSpan& Span : ColumnSpans)
+        for (int R = Span.First; R < Span.Last; ++R) {
+            const int I = AStartAt[size_t(Int64(Span.Line) * Rows + R)];
+            if (I >= 0)
+                ANear.push_back({I, false});
+        }
+    // Generation order is the start candidates' order; vertical first wins when both hold.
+    std::sort(ANear.begin(), ANear.end(), [](const auto& A, const auto& B) {
+        return A.first != B.first ? A.first < B.first : A.second > B.second;
+    });
+    ANear.erase(std::unique(ANear.begin(), ANear.end(),
+                            [](const auto& A, const auto& B) { return A.first == B.first; }),
+                ANear.end());
+    return true;
 }
 
 void TRouteGrid::FinishPathText()
@@ -778,6 +888,7 @@ TReturnArray TRouteGrid::FindRoutePath(const DimensionArray& AObstacles, Integer
     FEndY = FOrigEndY = Y2;
     FRouteFound = false;
     FTrayMode = false;
+    FLastShape = 0;
     FPathText.clear();
     FPathPoints.clear();
     FGridNodes.clear();
@@ -920,6 +1031,10 @@ TReturnArray TRouteGrid::FindRoutePath(const DimensionArray& AObstacles, Integer
     }
     if (!FRouteFound)
         return FallbackResult(X1, Y1, Z1, X2, Y2, Z2);
+    if (FStartTreatment == 9)
+        FLastShape = 2;
+    else if (TraySearch)
+        FLastShape = 1;
 
     FinishPathText();
     if (FOptions.UseTrays)

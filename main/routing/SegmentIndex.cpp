@@ -147,6 +147,31 @@ int TSegmentIndex::RowOf(Integer Y) const
     return It != FRows.end() && *It == Y ? int(It - FRows.begin()) : -1;
 }
 
+namespace {
+
+void Within(const std::vector<Integer>& ALines, Int64 ALo, Int64 AHi, int& AFirst, int& ALast)
+{
+    const Int64 Lo = std::max<Int64>(ALo, std::numeric_limits<Integer>::min());
+    const Int64 Hi = std::min<Int64>(AHi, std::numeric_limits<Integer>::max());
+    AFirst = int(std::lower_bound(ALines.begin(), ALines.end(), Integer(Lo)) - ALines.begin());
+    ALast = Lo > Hi
+                ? AFirst
+                : int(std::upper_bound(ALines.begin(), ALines.end(), Integer(Hi)) - ALines.begin());
+    ALast = std::max(ALast, AFirst);
+}
+
+} // namespace
+
+void TSegmentIndex::ColumnsWithin(Int64 ALo, Int64 AHi, int& AFirst, int& ALast) const
+{
+    Within(FColumns, ALo, AHi, AFirst, ALast);
+}
+
+void TSegmentIndex::RowsWithin(Int64 ALo, Int64 AHi, int& AFirst, int& ALast) const
+{
+    Within(FRows, ALo, AHi, AFirst, ALast);
+}
+
 bool TSegmentIndex::OddBlocksVertical(Integer X, Int64 Y1, Int64 Y2) const
 {
     for (const TGridArray* O : FOddColumns)
