@@ -73,6 +73,10 @@ public:
     // Index lines within [ALo, AHi]: [First, Last) as indexes.
     void ColumnsWithin(Int64 ALo, Int64 AHi, int& AFirst, int& ALast) const;
     void RowsWithin(Int64 ALo, Int64 AHi, int& AFirst, int& ALast) const;
+    // The columns within the free run of a row around X, the rows within that of a column
+    // around Y; none when the point is blocked there.
+    void ColumnsInRowRun(int ARow, Int64 X, int& AFirst, int& ALast) const;
+    void RowsInColumnRun(int ACol, Int64 Y, int& AFirst, int& ALast) const;
     bool VerticalFree(int ACol, Int64 Y1, Int64 Y2) const;
     bool HorizontalFree(int ARow, Int64 X1, Int64 X2) const;
     // The segment test for any two points; axis segments off the indexed lines scan the list.

@@ -742,44 +742,30 @@ bool TRouteGrid::NodesOneBendAway(Integer X, Integer Y, const std::vector<int>& 
     const int CE = Ix.ColumnOf(X), RE = Ix.RowOf(Y), Rows = Ix.RowCount();
     ANear.clear();
     // Vertical first: along the end's column, then along a row (or staying in the column).
-    Int64 VLo, VHi;
-    Ix.ColumnRun(CE, Y, VLo, VHi);
     int R0, R1;
-    Ix.RowsWithin(VLo, VHi, R0, R1);
+    Ix.RowsInColumnRun(CE, Y, R0, R1);
     struct TSpan {
         int Line, First, Last;
     };
-    std::vector<TSpan> RowSpans;
+    std::vector<TSpan> RowSpans, ColumnSpans;
     Int64 Count = 0;
     for (int R = R0; R < R1; ++R) {
-        Int64 Lo, Hi;
-        Ix.RowRun(R, X, Lo, Hi);
-        int C0 = 0, C1 = 0;
-        if (Lo <= Hi)
-            Ix.ColumnsWithin(Lo, Hi, C0, C1);
-        RowSpans.push_back({R, C0, C1});
-        Count += C1 - C0 + 1;
+        RowSpans.push_back({R, 0, 0});
+        Ix.ColumnsInRowRun(R, X, RowSpans.back().First, RowSpans.back().Last);
+        Count += RowSpans.back().Last - RowSpans.back().First + 1;
     }
     // Horizontal first: along the end's row (or the point itself), then along a column.
-    Int64 HLo, HHi;
-    Ix.RowRun(RE, X, HLo, HHi);
-    int C0 = 0, C1 = 0;
-    if (HLo <= HHi)
-        Ix.ColumnsWithin(HLo, HHi, C0, C1);
-    std::vector<TSpan> ColumnSpans;
+    int C0, C1;
+    Ix.ColumnsInRowRun(RE, X, C0, C1);
     auto AddColumn = [&](int C) {
-        Int64 Lo, Hi;
-        Ix.ColumnRun(C, Y, Lo, Hi);
-        int A = 0, B = 0;
-        if (Lo <= Hi)
-            Ix.RowsWithin(Lo, Hi, A, B);
-        ColumnSpans.push_back({C, A, B});
-        Count += B - A;
+        ColumnSpans.push_back({C, 0, 0});
+        Ix.RowsInColumnRun(C, Y, ColumnSpans.back().First, ColumnSpans.back().Last);
+        Count += ColumnSpans.back().Last - ColumnSpans.back().First;
     };
     for (int C = C0; C < C1; ++C)
         if (C != CE)
             AddColumn(C);
-    if (VLo <= Y && Y <= VHi)
+    if (R0 < R1) // the end itself is free in its column
         AddColumn(CE);
     // Looking cells up pays only while there are fewer cells than candidates.
     if (Count > Int64(FStartCandidates.size()))

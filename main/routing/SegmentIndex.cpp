@@ -172,6 +172,24 @@ void TSegmentIndex::RowsWithin(Int64 ALo, Int64 AHi, int& AFirst, int& ALast) co
     Within(FRows, ALo, AHi, AFirst, ALast);
 }
 
+void TSegmentIndex::ColumnsInRowRun(int ARow, Int64 X, int& AFirst, int& ALast) const
+{
+    Int64 Lo, Hi;
+    RowRun(ARow, X, Lo, Hi);
+    AFirst = ALast = 0;
+    if (Lo <= Hi)
+        ColumnsWithin(Lo, Hi, AFirst, ALast);
+}
+
+void TSegmentIndex::RowsInColumnRun(int ACol, Int64 Y, int& AFirst, int& ALast) const
+{
+    Int64 Lo, Hi;
+    ColumnRun(ACol, Y, Lo, Hi);
+    AFirst = ALast = 0;
+    if (Lo <= Hi)
+        RowsWithin(Lo, Hi, AFirst, ALast);
+}
+
 bool TSegmentIndex::OddBlocksVertical(Integer X, Int64 Y1, Int64 Y2) const
 {
     for (const TGridArray* O : FOddColumns)
