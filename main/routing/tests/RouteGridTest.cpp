@@ -236,3 +236,58 @@ TEST(RouteGridTrays, RouteAlongATrayAndMessagesThroughTheHandler)
     EXPECT_EQ(Messages, QStringList{QStringLiteral("start and stop not in array")});
     EXPECT_FALSE(R.empty());
 }
+
+TEST(RouteGridTrays, EndsBesideTheTrayShortcutAndAnUnreachableEnd)
+{
+    TTestRoutePage P;
+    P.GrpSnap = 5000;
+    P.AddLine({{0, 0, 0}, {100000, 0, 0}}, ls_EmptyBox, true, 2000);
+    // A closed ring of walls well off the tray.
+    P.AddSymbol(Box(40000, 40000, 60000, 41000));
+    P.AddSymbol(Box(40000, 59000, 60000, 60000));
+    P.AddSymbol(Box(40000, 40000, 41000, 60000));
+    P.AddSymbol(Box(59000, 40000, 60000, 60000));
+    TRouteGrid G;
+    G.InitRouteGridFromPage(P);
+    const DimensionArray D = Collect(G, P);
+    TRouteOptions O = PointToPointRouteOptions(1);
+    O.AllowTrayShortcut = false;
+
+    // 3 mm beside the tray: in to the nearest node, along the tray, out to the given end.
+    TReturnArray R = G.FindRoutePath(D, 20000, 3000, 0, 80000, 3000, 0, O);
+    EXPECT_EQ(
+        R, (TReturnArray{
+               {20000, 3000, 0}, {20000, 0, 0}, {80000, 0, 0}, {80000, 0, 0}, {80000, 3000, 0}}));
+    EXPECT_EQ(G.LastShape(), 1);
+
+    // Far from the tray and close together: the direct route, horizontal first.
+    O.AllowTrayShortcut = true;
+    R = G.FindRoutePath(D, 20000, 30000, 0, 25000, 35000, 0, O);
+    EXPECT_EQ(R, (TReturnArray{{20000, 30000, 0}, {25000, 30000, 0}, {25000, 35000, 0}}));
+    EXPECT_EQ(G.LastShape(), 2);
+
+    // An end inside the ring reaches no node: the message, then the straight line.
+    QStringList Messages;
+    SetRouteDiagnosticsProc([&Messages](const QString& T) { Messages << T; });
+    R = G.FindRoutePath(D, 20000, 0, 0, 50000, 50000, 7, O);
+    SetRouteDiagnosticsProc({});
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("End NOT Found\r\n")});
+    EXPECT_EQ(R, (TReturnArray{{20000, 0, 0}, {50000, 50000, 7}}));
+    EXPECT_EQ(G.LastShape(), 0);
+}
+
+TEST(RouteGridSearch, SignalSymbolsAtTheEndsDoNotBlock)
+{
+    TTestRoutePage P;
+    const int S = P.AddSymbol(Box(-2000, -2000, 2000, 2000), st_Signal);
+    P.Symbols[size_t(S)].Texts.push_back({QStringLiteral("L1"), Box(2000, 1000, 6000, 3000)});
+    P.AddSymbol(Box(8000, -20000, 12000, 20000));
+    TRouteGrid G;
+    const DimensionArray D = Collect(G, P);
+    const TReturnArray R = G.FindRoutePath(D, 500, 500, 0, 20000, 500, 0, Plain(2500));
+    // The route leaves from inside the signal symbol and its text without a nudge.
+    ASSERT_GE(R.size(), 4u);
+    EXPECT_EQ(R.front(), (TKvnPoint3D{500, 500, 0}));
+    EXPECT_TRUE(R[1].X == 500 || R[1].Y == 500);
+    EXPECT_NE(R[1].X, 3000);
+}
