@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 class IRoutePage;
@@ -111,8 +112,14 @@ private:
     bool BuildGridNodes(); // false: the lattice would exceed its bound
     bool LatticeFree(Int64 ACol, Int64 ARow) const;
     void MaterializeLattice();
-    // The three- and four-point shapes on the lattice without its node list; false when the
-    // node list is needed after all.
+    // The free lattice points within the limits in node order, until AVisit answers false.
+    template <typename TVisit>
+    void ForEachLatticeNode(TVisit&& AVisit, Int64 AXLo = std::numeric_limits<Int64>::min() / 4,
+                            Int64 AXHi = std::numeric_limits<Int64>::max() / 4,
+                            Int64 AYLo = std::numeric_limits<Int64>::min() / 4,
+                            Int64 AYHi = std::numeric_limits<Int64>::max() / 4) const;
+    // The three-, four- and five-point shapes on the lattice without its node list; false when
+    // the node lists are needed after all.
     bool TryLatticeEndsOnly();
     // The segment tests' blocked intervals on the lines of the nodes and the ends.
     void BuildSegmentIndex(TSegmentIndex& AIndex, bool AMillimetreThreshold);
@@ -172,6 +179,7 @@ private:
     std::vector<bool> FTrayPathCorner;
     bool FRouteFound = false;
     int FLastShape = 0;
+    int FShapesTried = 0; // lattice shapes up to this size failed without the node list
     bool FTrayMode = false;
     bool FCleanPathText = true;
     TRouteOptions FOptions;

@@ -65,6 +65,18 @@ int MiddleIndex(size_t N)
     return int(std::trunc(double(N) / 2 + 0.5)) - 1;
 }
 
+void Finish(TChooser& AChooser,
+            const std::function<void(const std::vector<TRouteCandidate>&)>& AChoose,
+            const std::function<void(const TRouteCandidate&)>& ATake)
+{
+    if (!AChooser.HasFirst)
+        return;
+    if (AChooser.Ties.empty())
+        ATake(AChooser.First);
+    else
+        AChoose(AChooser.Ties);
+}
+
 } // namespace
 
 void TRouteGrid::RemoveSignalObstaclesAtEnds(DimensionArray& AList) const
@@ -278,12 +290,10 @@ bool TRouteGrid::LatticeFree(Int64 C, Int64 R) const
     return It == L.end() || It->first > R;
 }
 
-void TRouteGrid::MaterializeLattice()
+template <typename TVisit>
+void TRouteGrid::ForEachLatticeNode(TVisit&& AVisit, Int64 AXLo, Int64 AXHi, Int64 AYLo,
+                                    Int64 AYHi) const
 {
-    if (FLatticeMaterialized || FLatticeCols == 0)
-        return;
-    FLatticeMaterialized = true;
-    FGridNodes.resize(1);
     const Int64 G = FGridStep;
     std::vector<int> ColOf(static_cast<size_t>(FLatticeCols)),
         RowOf(static_cast<size_t>(FLatticeRows));
@@ -297,20 +307,48 @@ void TRouteGrid::MaterializeLattice()
             ++K;
         RowOf[size_t(R)] = int(K);
     }
-    for (Int64 C = 0; C < FLatticeCols; ++C) {
+    // Lattice columns and rows within the limits (which may be unbounded runs).
+    auto First = [G](Int64 AOrigin, Int64 ACount, Int64 ALo) {
+        const Int64 Lo = std::clamp(ALo, AOrigin, AOrigin + ACount * G);
+        return (Lo - AOrigin + G - 1) / G;
+    };
+    auto Last = [G](Int64 AOrigin, Int64 ACount, Int64 AHi) {
+        const Int64 Hi = std::clamp(AHi, AOrigin - G, AOrigin + (ACount - 1) * G);
+        return Hi < AOrigin ? -1 : (Hi - AOrigin) / G;
+    };
+    const Int64 C0 = First(FLatticeX0, FLatticeCols, AXLo);
+    const Int64 C1 = Last(FLatticeX0, FLatticeCols, AXHi);
+    const int RLo = int(First(FLatticeY0, FLatticeRows, AYLo));
+    const int RHi = int(Last(FLatticeY0, FLatticeRows, AYHi));
+    for (Int64 C = C0; C <= C1; ++C) {
         const Integer X = Integer(FLatticeX0 + C * G);
-        int R = 0;
-        auto Emit = [&](int AUpTo) {
-            for (; R < AUpTo; ++R)
-                FGridNodes.push_back(
-                    {X, Integer(FLatticeY0 + R * G), ColOf[size_t(C)], RowOf[size_t(R)]});
+        int R = RLo;
+        auto Visit = [&](int AUpTo) {
+            for (AUpTo = std::min(AUpTo, RHi + 1); R < AUpTo; ++R)
+                if (!AVisit({X, Integer(FLatticeY0 + R * G), ColOf[size_t(C)], RowOf[size_t(R)]}))
+                    return false;
+            return true;
         };
         for (const auto& [R0, R1] : FCovered[size_t(C)]) {
-            Emit(R0);
-            R = R1 + 1;
+            if (!Visit(R0))
+                return;
+            R = std::max(R, R1 + 1);
         }
-        Emit(int(FLatticeRows));
+        if (!Visit(int(FLatticeRows)))
+            return;
     }
+}
+
+void TRouteGrid::MaterializeLattice()
+{
+    if (FLatticeMaterialized || FLatticeCols == 0)
+        return;
+    FLatticeMaterialized = true;
+    FGridNodes.resize(1);
+    ForEachLatticeNode([this](const TNode& N) {
+        FGridNodes.push_back(N);
+        return true;
+    });
 }
 
 void TRouteGrid::BuildSegmentIndex(TSegmentIndex& AIndex, bool AMillimetreThreshold)
@@ -401,6 +439,39 @@ public:
         H = H1 && In(FColLo[size_t(N.Col)], FColHi[size_t(N.Col)], N.Y);
         V = In(FColXLo, FColXHi, N.Y) &&
             (N.X == FX || In(FRowLo[size_t(N.Row)], FRowHi[size_t(N.Row)], N.X));
+    }
+    // A box holding every node reached: the end's row run with the column runs of its columns,
+    // and the end's column run with the row runs of its rows. Unbounded without exact runs.
+    void Box(Int64& AXLo, Int64& AXHi, Int64& AYLo, Int64& AYHi) const
+    {
+        constexpr Int64 Far = std::numeric_limits<Int64>::max() / 4;
+        AXLo = AYLo = -Far;
+        AXHi = AYHi = Far;
+        if (!FRuns)
+            return;
+        const TSegmentIndex& Ix = *FGrid.FIndexed;
+        AXLo = AYLo = Far;
+        AXHi = AYHi = -Far;
+        auto Add = [&](Int64 XLo, Int64 XHi, Int64 YLo, Int64 YHi) {
+            AXLo = std::min(AXLo, XLo);
+            AXHi = std::max(AXHi, XHi);
+            AYLo = std::min(AYLo, YLo);
+            AYHi = std::max(AYHi, YHi);
+        };
+        for (int C = 0; C < Ix.ColumnCount(); ++C) {
+            const Int64 X = Ix.Column(C);
+            const bool Reached = X == FX ? In(FColXLo, FColXHi, FY) : In(FRowYLo, FRowYHi, X);
+            if (Reached && FColLo[size_t(C)] <= FColHi[size_t(C)])
+                Add(X, X, FColLo[size_t(C)], FColHi[size_t(C)]);
+        }
+        for (int R = 0; R < Ix.RowCount(); ++R) {
+            const Int64 Y = Ix.Row(R);
+            if (!In(FColXLo, FColXHi, Y))
+                continue;
+            Add(FX, FX, Y, Y);
+            if (FRowLo[size_t(R)] <= FRowHi[size_t(R)])
+                Add(FRowLo[size_t(R)], FRowHi[size_t(R)], Y, Y);
+        }
     }
     TGridPositionThre Candidate(const TNode& N, bool H, bool V) const
     {
@@ -507,6 +578,70 @@ bool TRouteGrid::TryLatticeEndsOnly()
     }
     FStartCandidates = std::move(Candidates);
     TryFourPointRoute();
+    if (FRouteFound)
+        return true;
+    FShapesTried = 4;
+
+    // Five points: the nodes both ends reach with one bend, visited in node order. A free (0, 0)
+    // might be dropped from either list as its last entry, so that case takes the node lists.
+    const bool OriginOnLattice = FLatticeX0 <= 0 && FLatticeY0 <= 0 && -FLatticeX0 % G == 0 &&
+                                 -FLatticeY0 % G == 0 && -FLatticeX0 / G < FLatticeCols &&
+                                 -FLatticeY0 / G < FLatticeRows;
+    if (!Ix.RunsExact() || (OriginOnLattice && LatticeFree(-FLatticeX0 / G, -FLatticeY0 / G)))
+        return false;
+    const TReach EndReach(*this, FEndX, FEndY);
+    const TJustPoints S{FStartX, FStartY}, E{FEndX, FEndY};
+    // Only nodes both ends can reach count: the overlap of their boxes.
+    Int64 XLo, XHi, YLo, YHi, EXLo, EXHi, EYLo, EYHi;
+    Reach.Box(XLo, XHi, YLo, YHi);
+    EndReach.Box(EXLo, EXHi, EYLo, EYHi);
+    TChooser Chooser;
+    bool Taken = false;
+    auto Visit = [&](const TNode& N) {
+        bool HE, VE;
+        if (!Chooser.Matters(Manhattan(S.X, S.Y, N.X, N.Y) + Manhattan(N.X, N.Y, E.X, E.Y)))
+            return true;
+        Reach.Test(N, H, V);
+        if (!H && !V)
+            return true;
+        EndReach.Test(N, HE, VE);
+        if (!HE && !VE)
+            return true;
+        const TRouteCandidate R = MakeCandidate({S,
+                                                 Bend(Reach.Candidate(N, H, V)),
+                                                 {N.X, N.Y},
+                                                 Bend(EndReach.Candidate(N, HE, VE)),
+                                                 E});
+        if (!FOptions.PickShortest) {
+            TakeCandidate(R);
+            Taken = true;
+            return false;
+        }
+        Chooser.Add(R);
+        return true;
+    };
+    XLo = std::max(XLo, EXLo);
+    XHi = std::min(XHi, EXHi);
+    YLo = std::max(YLo, EYLo);
+    YHi = std::min(YHi, EYHi);
+    // The shortest possible route passes a node between the ends; when one is found there, every
+    // tie lies there too.
+    if (FOptions.PickShortest && Manhattan(S.X, S.Y, E.X, E.Y) <= RouteLengthBound) {
+        ForEachLatticeNode(Visit, std::max<Int64>(XLo, std::min(S.X, E.X)),
+                           std::min<Int64>(XHi, std::max(S.X, E.X)),
+                           std::max<Int64>(YLo, std::min(S.Y, E.Y)),
+                           std::min<Int64>(YHi, std::max(S.Y, E.Y)));
+        if (!Chooser.Ties.empty()) {
+            ChooseCandidate(Chooser.Ties, 5);
+            return true;
+        }
+    }
+    ForEachLatticeNode(Visit, XLo, XHi, YLo, YHi);
+    if (!Taken)
+        Finish(
+            Chooser, [this](const auto& T) { ChooseCandidate(T, 5); },
+            [this](const auto& C) { TakeCandidate(C); });
+    FShapesTried = 5;
     return FRouteFound;
 }
 
@@ -566,22 +701,6 @@ void TRouteGrid::ChooseCandidate(const std::vector<TRouteCandidate>& ATies, int 
     }
     TakeCandidate(ATies[Index]);
 }
-
-namespace {
-
-void Finish(TChooser& AChooser,
-            const std::function<void(const std::vector<TRouteCandidate>&)>& AChoose,
-            const std::function<void(const TRouteCandidate&)>& ATake)
-{
-    if (!AChooser.HasFirst)
-        return;
-    if (AChooser.Ties.empty())
-        ATake(AChooser.First);
-    else
-        AChoose(AChooser.Ties);
-}
-
-} // namespace
 
 void TRouteGrid::TryFourPointRoute()
 {
@@ -875,6 +994,7 @@ TReturnArray TRouteGrid::FindRoutePath(const DimensionArray& AObstacles, Integer
     FRouteFound = false;
     FTrayMode = false;
     FLastShape = 0;
+    FShapesTried = 0;
     FPathText.clear();
     FPathPoints.clear();
     FGridNodes.clear();
@@ -1002,13 +1122,14 @@ TReturnArray TRouteGrid::FindRoutePath(const DimensionArray& AObstacles, Integer
     } else if (FLatticeCols > 0 && !FRouteFound && TryLatticeEndsOnly()) {
         // three or four points, found without the node list
     } else {
+        // Shapes the lattice tried without its node list failed already.
         MaterializeLattice();
         CollectCandidates(FStartX, FStartY, true);
-        if (!FRouteFound)
+        if (!FRouteFound && FShapesTried < 4)
             TryFourPointRoute();
         if (!FRouteFound)
             CollectCandidates(FEndX, FEndY, false);
-        if (!FRouteFound)
+        if (!FRouteFound && FShapesTried < 5)
             TryFivePointRoute();
         if (!FRouteFound)
             TrySixPointRoute();
