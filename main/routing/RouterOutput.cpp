@@ -624,6 +624,15 @@ String BeforeColon(const String& S)
     return P < 0 ? S : S.left(P);
 }
 
+// Some from text (column 2) has a "-" at position 3 or later.
+bool HasDesignationPrefix(const TRouterTable& T)
+{
+    for (int R = 1; R < T.RowCount(); ++R)
+        if (T.Text(2, R).lastIndexOf(QLatin1Char('-')) >= 2)
+            return true;
+    return false;
+}
+
 bool LessNoCase(const String& A, const String& B)
 {
     return A.compare(B, Qt::CaseInsensitive) < 0;
@@ -735,6 +744,7 @@ void TRouterOutputTables::BuildWireList()
     }
     T.FixedColumns = 1;
     T.FixedRows = Row > 0 ? 1 : 0;
+    WireReferenceDesignationsEnabled = HasDesignationPrefix(T);
     if (FFields.ProductionMode)
         MarkRepeatedEnds(rl_Wires);
     BuildWireMarking();
@@ -784,6 +794,7 @@ void TRouterOutputTables::BuildCableCoreList()
     T.FixedRows = Row > 0 ? 1 : 0;
     CheckCableLengths();
     BuildCableTable();
+    CableReferenceDesignationsEnabled = HasDesignationPrefix(T);
     if (FFields.ProductionMode)
         MarkRepeatedEnds(rl_CableCores);
     BuildCableMarking();
@@ -1128,6 +1139,18 @@ void TRouterOutputTables::DefaultComponentHeightChanged()
     if (!Ok)
         FFields.DefaultComponentHeight = QStringLiteral("0");
     Recalculate();
+}
+
+void TRouterOutputTables::DisplayCableWarningsChanged()
+{
+    if (FInitialized)
+        RecolourByWarnings(rl_CableCores, FFields.DisplayCableWarnings, RoutedCableCoreColor);
+}
+
+void TRouterOutputTables::DisplayJumperWarningsChanged()
+{
+    if (FInitialized)
+        RecolourByWarnings(rl_Jumpers, FFields.DisplayJumperWarnings, RoutedJumperColor);
 }
 
 void TRouterOutputTables::DBHeightFieldChanged(const String& AField)

@@ -130,6 +130,10 @@ public:
     void AltJumperLinkChanged();
     void DefaultComponentHeightChanged();
     void DBHeightFieldChanged(const String& AField);
+    // The warning check boxes: cores (jumpers) with a yellow length get the error pen, the rest
+    // their normal one.
+    void DisplayCableWarningsChanged();
+    void DisplayJumperWarningsChanged();
 
     void LoadSettings();
     void SaveSettings() const;
@@ -176,6 +180,10 @@ public:
     String DBHeightField;
     Integer RoutedWireColor = 8, RoutedCableCoreColor = 2, RoutedJumperColor = 9, CableColor = 4;
     Integer ErrorColor = RouterErrorColor, DimColor = 0;
+    // The reference-designation options make sense only when some from text has a "-" at
+    // position 3 or later.
+    bool WireReferenceDesignationsEnabled = false;
+    bool CableReferenceDesignationsEnabled = false;
     // Labels the lists fill.
     String NoOfComponentsLabel, TrayCapasityLabel, DfWireDiameterLabel, CableUpdateLabel;
 

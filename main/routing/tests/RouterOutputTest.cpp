@@ -186,6 +186,15 @@ TEST_F(RouterOutputTest, WireAndCableWarnings)
     for (int R = 3; R <= 4; ++R)
         EXPECT_EQ(C.Cell(4, R).Color, RouterPlainColor) << R;
     EXPECT_EQ(FPage.Lines[2].Pen, T.RoutedCableCoreColor);
+    // Ticking the cable warnings gives the uneven cable's cores the error pen, and back.
+    T.Fields().DisplayCableWarnings = true;
+    T.DisplayCableWarningsChanged();
+    EXPECT_EQ(FPage.Lines[2].Pen, T.ErrorColor);
+    EXPECT_EQ(FPage.Lines[4].Pen, T.RoutedCableCoreColor);
+    T.Fields().DisplayCableWarnings = false;
+    T.DisplayCableWarningsChanged();
+    EXPECT_EQ(FPage.Lines[2].Pen, T.RoutedCableCoreColor);
+    EXPECT_FALSE(T.WireReferenceDesignationsEnabled); // "-K1:0": the "-" stands first
     const TRouterTable& Cables = T.Table(rl_Cables);
     ASSERT_EQ(Cables.RowCount(), 3);
     EXPECT_EQ(Cables.Text(4, 1), QStringLiteral("111"));
