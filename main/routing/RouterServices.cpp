@@ -78,5 +78,5 @@ THookList RoutingHooks()
             {"router output: wire numbers of the net list", "connectivity",
              &HasWireNumberLookupFactory},
             {"router output: spreadsheet writer", "lists", &HasGridWriter},
-            {"routing diagnostics (log when unset)", "uikit", &HasRouteDiagnosticsProc}};
+            {"routing diagnostics (log when unset)", "handlers", &HasRouteDiagnosticsProc}};
 }
