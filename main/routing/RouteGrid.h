@@ -172,6 +172,8 @@ private:
     std::vector<TCableTray> FCableTrays;
     std::vector<TNode> FGridNodes;
     std::vector<TGridPositionThre> FStartCandidates, FEndCandidates;
+    // The index column and row of each candidate's node.
+    std::vector<std::pair<int, int>> FStartLines, FEndLines;
     TPath FPathText; // the route as the text rules keep it
     TPath FPathPoints;
     float FSnapDistance = 0;

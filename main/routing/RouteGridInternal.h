@@ -81,6 +81,8 @@ public:
     bool HorizontalFree(int ARow, Int64 X1, Int64 X2) const;
     // The segment test for any two points; axis segments off the indexed lines scan the list.
     bool SegmentFree(Integer X1, Integer Y1, Integer X2, Integer Y2) const;
+    // The same for a segment whose first point lies on index column ACol and index row ARow.
+    bool SegmentFreeFrom(int ACol, int ARow, Integer X1, Integer Y1, Integer X2, Integer Y2) const;
     // The free stretch of a column (row) around a coordinate; Lo > Hi when it is blocked.
     void ColumnRun(int ACol, Int64 Y, Int64& ALo, Int64& AHi) const;
     void RowRun(int ARow, Int64 X, Int64& ALo, Int64& AHi) const;

@@ -514,7 +514,9 @@ void TRouteGrid::ThreePointRoute(const TGridPositionThre& C, bool H)
 void TRouteGrid::CollectCandidates(Integer X, Integer Y, bool AStart)
 {
     std::vector<TGridPositionThre>& List = AStart ? FStartCandidates : FEndCandidates;
+    std::vector<std::pair<int, int>>& Lines = AStart ? FStartLines : FEndLines;
     List.clear();
+    Lines.clear();
     const TReach Reach(*this, X, Y);
     for (const TNode& N : FGridNodes) {
         bool H, V;
@@ -522,13 +524,16 @@ void TRouteGrid::CollectCandidates(Integer X, Integer Y, bool AStart)
         if (!H && !V)
             continue;
         List.push_back(Reach.Candidate(N, H, V));
+        Lines.push_back({N.Col, N.Row});
         if (AStart && N.X == FEndX && N.Y == FEndY) {
             ThreePointRoute(List.back(), H);
             return;
         }
     }
-    while (!List.empty() && List.back().X == 0 && List.back().Y == 0)
+    while (!List.empty() && List.back().X == 0 && List.back().Y == 0) {
         List.pop_back();
+        Lines.pop_back();
+    }
 }
 
 bool TRouteGrid::TryLatticeEndsOnly()
@@ -553,6 +558,7 @@ bool TRouteGrid::TryLatticeEndsOnly()
     const Int64 RE = EndRow ? (Int64(FEndY) - FLatticeY0) / G : -1;
     const TSegmentIndex& Ix = *FIndexed;
     std::vector<TGridPositionThre> Candidates;
+    std::vector<std::pair<int, int>> Lines;
     auto Offer = [&](Int64 C, Int64 R) {
         if (!LatticeFree(C, R))
             return true;
@@ -565,6 +571,7 @@ bool TRouteGrid::TryLatticeEndsOnly()
         if (N.X == 0 && N.Y == 0)
             return false;
         Candidates.push_back(Reach.Candidate(N, H, V));
+        Lines.push_back({N.Col, N.Row});
         return true;
     };
     for (Int64 C = 0; C < FLatticeCols; ++C) {
@@ -577,6 +584,7 @@ bool TRouteGrid::TryLatticeEndsOnly()
         }
     }
     FStartCandidates = std::move(Candidates);
+    FStartLines = std::move(Lines);
     TryFourPointRoute();
     if (FRouteFound)
         return true;
@@ -759,7 +767,9 @@ void TRouteGrid::TrySixPointRoute()
     static const std::vector<int> None;
     TChooser Chooser;
     std::vector<int> Pairs;
-    for (const TGridPositionThre& SC : FStartCandidates) {
+    for (size_t I = 0; I < FStartCandidates.size(); ++I) {
+        const TGridPositionThre& SC = FStartCandidates[I];
+        const auto [SCol, SRow] = FStartLines[I];
         const auto IX = ByX.find(SC.X), IY = ByY.find(SC.Y);
         const std::vector<int>& LX = IX == ByX.end() ? None : IX->second;
         const std::vector<int>& LY = IY == ByY.end() ? None : IY->second;
@@ -772,7 +782,7 @@ void TRouteGrid::TrySixPointRoute()
                 Head + Manhattan(SC.X, SC.Y, EC.X, EC.Y) + Manhattan(EC.X, EC.Y, E.X, E.Y);
             if (!Chooser.Matters(Length))
                 continue;
-            if (!SegmentIsFree(SC.X, SC.Y, EC.X, EC.Y))
+            if (!FIndexed->SegmentFreeFrom(SCol, SRow, SC.X, SC.Y, EC.X, EC.Y))
                 continue;
             const TRouteCandidate R =
                 MakeCandidate({S, Bend(SC), {SC.X, SC.Y}, {EC.X, EC.Y}, Bend(EC), E});
@@ -799,7 +809,7 @@ void TRouteGrid::TrySevenPointRoute()
     if (Ix.RunsExact() && Cells <= 5000000) {
         StartAt.assign(size_t(Cells), -1);
         for (size_t I = 0; I < FStartCandidates.size(); ++I) {
-            const int C = Ix.ColumnOf(FStartCandidates[I].X), R = Ix.RowOf(FStartCandidates[I].Y);
+            const auto [C, R] = FStartLines[I];
             int& Cell = StartAt[size_t(Int64(C) * Ix.RowCount() + R)];
             if (C < 0 || R < 0 || Cell >= 0) { // a node off the lines, or twice: one by one
                 StartAt.clear();
@@ -826,17 +836,22 @@ void TRouteGrid::TrySevenPointRoute()
         Chooser.Add(R);
         return false;
     };
-    for (const TGridPositionThre& EC : FEndCandidates) {
+    for (size_t K = 0; K < FEndCandidates.size(); ++K) {
+        const TGridPositionThre& EC = FEndCandidates[K];
+        const auto [ECol, ERow] = FEndLines[K];
         const Int64 Tail = Manhattan(EC.X, EC.Y, E.X, E.Y);
         if (!Chooser.Matters(Tail + Manhattan(S.X, S.Y, EC.X, EC.Y)))
             continue;
         if (StartAt.empty() || !NodesOneBendAway(EC.X, EC.Y, StartAt, Near)) {
-            for (const TGridPositionThre& SC : FStartCandidates) {
+            for (size_t I = 0; I < FStartCandidates.size(); ++I) {
+                const TGridPositionThre& SC = FStartCandidates[I];
+                const auto [SCol, SRow] = FStartLines[I];
                 bool Vertical;
-                if (SegmentIsFree(SC.X, SC.Y, EC.X, SC.Y) && SegmentIsFree(EC.X, SC.Y, EC.X, EC.Y))
+                if (Ix.SegmentFreeFrom(SCol, SRow, SC.X, SC.Y, EC.X, SC.Y) &&
+                    Ix.SegmentFreeFrom(ECol, SRow, EC.X, SC.Y, EC.X, EC.Y))
                     Vertical = true;
-                else if (SegmentIsFree(SC.X, SC.Y, SC.X, EC.Y) &&
-                         SegmentIsFree(SC.X, EC.Y, EC.X, EC.Y))
+                else if (Ix.SegmentFreeFrom(SCol, SRow, SC.X, SC.Y, SC.X, EC.Y) &&
+                         Ix.SegmentFreeFrom(SCol, ERow, SC.X, EC.Y, EC.X, EC.Y))
                     Vertical = false;
                 else
                     continue;

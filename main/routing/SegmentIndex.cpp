@@ -255,6 +255,18 @@ bool TSegmentIndex::SegmentFree(Integer X1, Integer Y1, Integer X2, Integer Y2) 
     return true;
 }
 
+bool TSegmentIndex::SegmentFreeFrom(int ACol, int ARow, Integer X1, Integer Y1, Integer X2,
+                                    Integer Y2) const
+{
+    if (ACol < 0 || ARow < 0)
+        return SegmentFree(X1, Y1, X2, Y2);
+    if (X1 == X2)
+        return VerticalFree(ACol, std::min(Y1, Y2), std::max(Y1, Y2));
+    if (Y1 == Y2)
+        return HorizontalFree(ARow, std::min(X1, X2), std::max(X1, X2));
+    return true;
+}
+
 void TSegmentIndex::ColumnRun(int ACol, Int64 Y, Int64& ALo, Int64& AHi) const
 {
     Run(FColBlocks[size_t(ACol)], Y, ALo, AHi);
