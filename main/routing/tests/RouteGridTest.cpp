@@ -291,3 +291,17 @@ TEST(RouteGridSearch, SignalSymbolsAtTheEndsDoNotBlock)
     EXPECT_TRUE(R[1].X == 500 || R[1].Y == 500);
     EXPECT_NE(R[1].X, 3000);
 }
+
+TEST(RouteGridNetwork, AHugeBoxLineGivesNoNetworkInsteadOfMillionsOfPositions)
+{
+    TTestRoutePage P;
+    P.Type = pt_ISOmetric; // network step 500
+    P.AddLine({{0, 0, 0}, {600000000, 0, 0}}, ls_EmptyBox, true, 2000);
+    TRouteGrid G;
+    G.InitRouteGridFromPage(P);
+    EXPECT_TRUE(G.TrayNodes().empty());
+    // Routes on the page fall back to the straight line.
+    const DimensionArray D = Collect(G, P);
+    EXPECT_EQ(G.FindRoutePath(D, 0, 5000, 0, 20000, 9000, 0, PointToPointRouteOptions(1)).size(),
+              2u);
+}

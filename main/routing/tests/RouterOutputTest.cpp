@@ -216,6 +216,9 @@ TEST_F(RouterOutputTest, TotalsGroupByTypeAndTraysGetNames)
     AddRouted(Jumper, {{0, 0, 0}, {9000, 0, 0}}, QStringLiteral("J3 (jumper)"),
               QStringLiteral("A"));
     const int Tray = FPage.AddLine({{0, 0, 0}, {1234000, 0, 0}}, ls_EmptyBox, true, 60000);
+    AddRouted(Core, {{0, 900000, 0}, {1234000, 900000, 0}},
+              QStringLiteral("(cable -W7:1) a (to) b"), QStringLiteral("CAB"));
+    FPage.DiagramCables.push_back({3, 1, QStringLiteral("-W7")});
     TRouterOutputTables T(FPage, 2, true);
     ASSERT_TRUE(T.PrepareOutput(FDir.Path()));
     const TRouterTable& J = T.Table(rl_JumperTotals);
@@ -231,6 +234,9 @@ TEST_F(RouterOutputTest, TotalsGroupByTypeAndTraysGetNames)
     EXPECT_TRUE(FPage.Lines[size_t(Tray)].HasTexts);
     EXPECT_GT(FPage.ChangedMarks, 0);
     EXPECT_EQ(T.Table(rl_Trays).Text(2, 1), QStringLiteral("1234"));
+    // A cable of 1234 mm gives its diagram symbol 1.234 (metres).
+    EXPECT_EQ(T.UpdateCableLengthInDiagrams(), 1);
+    EXPECT_DOUBLE_EQ(FPage.CableQuantities.at(0), 1.234);
 
     FPage.Type = pt_Schematic;
     TRouterOutputTables Diagram(FPage, 2, true);
