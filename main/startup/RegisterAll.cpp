@@ -4,6 +4,7 @@
 #include "foundation/RegisterFoundation.h"
 #include "model/RegisterModel.h"
 #include "project/RegisterProject.h"
+#include "routing/RegisterRouting.h"
 #include "symbols/RegisterSymbols.h"
 
 void RegisterAll()
@@ -18,7 +19,7 @@ THookList AllHooks()
 {
     THookList All;
     for (THookList (*List)() : {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks,
-                                &SymbolsHooks, &FilesHooks})
+                                &SymbolsHooks, &FilesHooks, &RoutingHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     return All;
