@@ -5,6 +5,7 @@
 #include "model/RegisterModel.h"
 #include "project/RegisterProject.h"
 #include "symbols/RegisterSymbols.h"
+#include "uikit/core/RegisterUikitCore.h"
 
 void RegisterAll()
 {
@@ -12,13 +13,14 @@ void RegisterAll()
     RegisterModel();
     RegisterSymbols();
     RegisterFiles();
+    RegisterUikitCore();
 }
 
 THookList AllHooks()
 {
     THookList All;
     for (THookList (*List)() : {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks,
-                                &SymbolsHooks, &FilesHooks})
+                                &SymbolsHooks, &FilesHooks, &UikitCoreHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     return All;
