@@ -101,6 +101,12 @@ int RunDialog(TDialogRequest& ARequest)
     return ARequest.Result;
 }
 
+void SetOpenDialogCloser(TDialogRequest& ARequest, std::function<void()> ACloser)
+{
+    QMutexLocker Lock(&GOpenMutex);
+    ARequest.Closer = std::move(ACloser);
+}
+
 bool CloseOpenMessageDialog()
 {
     QMutexLocker Lock(&GOpenMutex);

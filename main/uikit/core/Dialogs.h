@@ -76,9 +76,13 @@ struct TDialogRequest {
 
     // Message: 0 (no button), 1..4, or 100 (closed from outside); others: 1 OK, 0 cancelled.
     int Result = 0;
-    // Set while a presenter shows the box: CloseOpenMessageDialog calls it (from any thread).
+    // What withdraws the shown box; set by the presenter through SetOpenDialogCloser.
     std::function<void()> Closer;
 };
+
+// The presenter tells how its open box is withdrawn; CloseOpenMessageDialog calls it from any
+// thread, so it may only post to the user-interface thread.
+void SetOpenDialogCloser(TDialogRequest& ARequest, std::function<void()> ACloser);
 
 using TDialogHandler = std::function<void(TDialogRequest& ARequest)>;
 

@@ -190,7 +190,7 @@ TEST_F(MessageFamily, NestedBoxesAreWithdrawnFromOutsideInEitherOrder)
         int Inner = -1;
         bool OuterCloserCalled = false;
         Answers.ThenMessage(1, [&](TDialogRequest& ARequest) {
-            ARequest.Closer = [&] { OuterCloserCalled = true; };
+            SetOpenDialogCloser(ARequest, [&] { OuterCloserCalled = true; });
             Inner = MessageDlgOk("Inner", "T", mtPlain);
             std::thread Other([] { EXPECT_TRUE(CloseOpenMessageDialog()); });
             Other.join();
