@@ -266,3 +266,14 @@ void SortLinesNaturally(QStringList& ALines)
         }
     }
 }
+
+int CompletionRows(int ACount, int ADropDownCount, int AListTop, int AScreenBottom,
+                   int AItemHeight)
+{
+    int Rows = ACount;
+    if (ADropDownCount > 0)
+        Rows = std::min(Rows, ADropDownCount);
+    if (AItemHeight > 0)
+        Rows = std::min(Rows, std::max(1, (AScreenBottom - (AListTop + 5)) / AItemHeight));
+    return Rows;
+}

@@ -89,3 +89,9 @@ int MoveLineUp(QStringList& ALines, int ALine);
 int MoveLineDown(QStringList& ALines, int ALine);
 // Natural order by bubble sort, exchanging neighbours while the first sorts after the second.
 void SortLinesNaturally(QStringList& ALines);
+
+// The rows of the completion drop-down: every candidate, at most ADropDownCount when that is
+// positive, and at most as many as fit between the list's top (plus 5) and the screen's bottom
+// (at least one).
+int CompletionRows(int ACount, int ADropDownCount, int AListTop, int AScreenBottom,
+                   int AItemHeight);

@@ -168,3 +168,12 @@ TEST(SmallDialogs, LineOrderMovesAndNaturalSort)
     SortLinesNaturally(Lines);
     EXPECT_EQ(Lines, (QStringList{"Item1", "Item2", "Item10"}));
 }
+
+TEST(SmallDialogs, CompletionRowsFitTheScreen)
+{
+    EXPECT_EQ(CompletionRows(20, 7, 100, 1000, 16), 7);
+    EXPECT_EQ(CompletionRows(3, 7, 100, 1000, 16), 3);
+    EXPECT_EQ(CompletionRows(20, 0, 100, 1000, 16), 20);
+    EXPECT_EQ(CompletionRows(20, 7, 900, 1000, 16), 5) << "near the screen bottom";
+    EXPECT_EQ(CompletionRows(20, 7, 1000, 1000, 16), 1);
+}
