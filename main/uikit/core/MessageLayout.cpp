@@ -267,8 +267,7 @@ void SortLinesNaturally(QStringList& ALines)
     }
 }
 
-int CompletionRows(int ACount, int ADropDownCount, int AListTop, int AScreenBottom,
-                   int AItemHeight)
+int CompletionRows(int ACount, int ADropDownCount, int AListTop, int AScreenBottom, int AItemHeight)
 {
     int Rows = ACount;
     if (ADropDownCount > 0)
