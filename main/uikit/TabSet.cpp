@@ -516,7 +516,8 @@ void TKvnTabSet::paintEvent(QPaintEvent*)
 void TKvnTabSet::resizeEvent(QResizeEvent* AEvent)
 {
     QWidget::resizeEvent(AEvent);
-    if (FTabs.size() >= 2) {
+    // Before the first layout no tab counts as visible, which would scroll to the end.
+    if (FTabs.size() >= 2 && !FMemBitmap.isNull()) {
         FFirstIndex = FirstIndexAfterResize(int(FTabs.size()), FTabIndex, FFirstIndex, FVisibleTabs,
                                             FStartMargin + TabEdgeWidth, Length() - FEndMargin,
                                             [this](int i) { return TabWidth(i); });

@@ -159,3 +159,18 @@ TEST(TabSet, GoldenAtItsFourPositionsScrolledAndOwnerDrawn)
     Owner.SetTabIndex(2);
     modeltest::ExpectGolden(Owner.PaintToImage(), "tabset_ownerdraw", Golden);
 }
+
+TEST(TabSet, TheFirstShowingKeepsTheFirstTabsWhenTheSelectedOneFits)
+{
+    TKvnTabSet Tabs;
+    Tabs.setGeometry(0, 0, 700, 22);
+    Tabs.SetTabs(Pages(40));
+    Tabs.SetTabIndex(3);
+    Tabs.show();
+    Tabs.PaintToImage();
+    EXPECT_EQ(Tabs.FirstIndex(), 0);
+    Tabs.resize(300, 22);
+    Tabs.PaintToImage();
+    EXPECT_LE(Tabs.FirstIndex(), 3);
+    EXPECT_GE(Tabs.FirstIndex() + Tabs.VisibleTabs() - 1, 3) << "the selected tab stays in view";
+}
