@@ -1,5 +1,6 @@
 #include "uikit/EditMenus.h"
 
+#include "uikit/SmallDialogs.h"
 #include "uikit/core/Dialogs.h"
 
 #include <QApplication>
@@ -123,6 +124,24 @@ void TKvnPopUp::SetSelectAllText(const String& AText)
 void TKvnPopUp::SetLinkTextText(const String& AText)
 {
     FMenuItemLinkText->setText(AText);
+}
+
+void TKvnPopUp::SetInsertDlgText(const String& AText)
+{
+    FInsertDlgText = AText;
+    SetCharPickerTexts(FInsertDlgText, FOkText, FCancelText);
+}
+
+void TKvnPopUp::SetOkText(const String& AText)
+{
+    FOkText = AText;
+    SetCharPickerTexts(FInsertDlgText, FOkText, FCancelText);
+}
+
+void TKvnPopUp::SetCancelText(const String& AText)
+{
+    FCancelText = AText;
+    SetCharPickerTexts(FInsertDlgText, FOkText, FCancelText);
 }
 
 void TKvnPopUp::SetInsertDlgShortcut(const QKeySequence& AShortcut)

@@ -27,9 +27,10 @@ public:
     void SetInsertCharText(const String& AText);
     void SetSelectAllText(const String& AText);
     void SetLinkTextText(const String& AText);
-    void SetInsertDlgText(const String& AText) { FInsertDlgText = AText; }
-    void SetOkText(const String& AText) { FOkText = AText; }
-    void SetCancelText(const String& AText) { FCancelText = AText; }
+    // The built-in character picker's caption and button texts (program-wide, like the menu).
+    void SetInsertDlgText(const String& AText);
+    void SetOkText(const String& AText);
+    void SetCancelText(const String& AText);
     String GetInsertDlgText() const { return FInsertDlgText; }
     String GetOkText() const { return FOkText; }
     String GetCancelText() const { return FCancelText; }
