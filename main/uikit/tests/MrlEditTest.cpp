@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -342,4 +343,17 @@ TEST_F(Completion, DeleteInTheListRemovesTheTextForGood)
     EXPECT_EQ(Hash().Texts(), (QStringList{"Mount"}));
     Box.AddAutoComText();
     EXPECT_EQ(Hash().Texts(), (QStringList{"mo", "Mount"}));
+}
+
+TEST_F(Completion, ABoxNearTheScreenBottomGetsFewerRows)
+{
+    for (int i = 0; i < 20; ++i)
+        HashAddTextCase(QStringLiteral("Valve %1").arg(i, 2, 10, QLatin1Char('0')));
+    const QRect Screen = Box.screen()->geometry();
+    Box.move(Box.pos().x(), Screen.bottom() - Box.height() - 60);
+    Box.SetAutoCom(true);
+    Type(&Box, QStringLiteral("va"));
+    ASSERT_TRUE(Box.DropDownShown());
+    EXPECT_LT(Box.DropDownRows(), 7);
+    EXPECT_GE(Box.DropDownRows(), 1);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -173,4 +174,19 @@ TEST(TabSet, TheFirstShowingKeepsTheFirstTabsWhenTheSelectedOneFits)
     Tabs.PaintToImage();
     EXPECT_LE(Tabs.FirstIndex(), 3);
     EXPECT_GE(Tabs.FirstIndex() + Tabs.VisibleTabs() - 1, 3) << "the selected tab stays in view";
+}
+
+TEST(TabSet, AltAndAnAcceleratorSelectItsTab)
+{
+    TKvnTabSet Tabs;
+    Tabs.SetTabs({"&Title", "&Circuit", "Parts"});
+    int Clicked = -1;
+    Tabs.OnTabClick = [&](int i) { Clicked = i; };
+    QKeyEvent Press(QEvent::KeyPress, Qt::Key_C, Qt::AltModifier, QStringLiteral("c"));
+    QApplication::sendEvent(&Tabs, &Press);
+    EXPECT_EQ(Tabs.TabIndex(), 1);
+    EXPECT_EQ(Clicked, 1);
+    Clicked = -1;
+    QApplication::sendEvent(&Tabs, &Press);
+    EXPECT_EQ(Clicked, -1) << "the selected tab is not selected again";
 }
