@@ -7,7 +7,9 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QCoreApplication>
 #include <QMutex>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -51,6 +53,12 @@ void LogRequest(const TDialogRequest& ARequest)
     LogMessage(Line);
 }
 
+bool OnUserInterfaceThread()
+{
+    const QCoreApplication* App = QCoreApplication::instance();
+    return App && QThread::currentThread() == App->thread();
+}
+
 bool IsMessage(const TDialogRequest& ARequest)
 {
     return ARequest.Kind == TDialogKind::Message || ARequest.Kind == TDialogKind::Popup;
@@ -81,8 +89,12 @@ bool HasDialogPresenter()
 int RunDialog(TDialogRequest& ARequest)
 {
     ARequest.Result = 0;
-    const TDialogHandler& Handler = GAnswerer ? GAnswerer : GPresenter;
-    if (!Handler) {
+    // A copy: a handler may replace the hooks while it runs.
+    const TDialogHandler Handler = GAnswerer ? GAnswerer : GPresenter;
+    // Forms live on the user-interface thread; a worker's question (a language text that failed
+    // to load, a log line turned message) is logged there instead.
+    const bool FormsReachable = GAnswerer || OnUserInterfaceThread();
+    if (!Handler || !FormsReachable) {
         LogRequest(ARequest);
         return 0;
     }

@@ -53,6 +53,22 @@ TEST_F(MessageFamily, WithoutAnswererOrPresenterTheCallIsLoggedAndAnswersZero)
     EXPECT_TRUE(Log.Lines[0].contains(QStringLiteral("Save the project?")));
 }
 
+TEST_F(MessageFamily, AWorkerThreadNeverReachesThePresenter)
+{
+    int Presented = 0;
+    SetDialogPresenter([&](TDialogRequest& ARequest) {
+        ++Presented;
+        ARequest.Result = 1;
+    });
+    TLogCapture Log;
+    Word Result = 9;
+    std::thread([&] { Result = MessageDlgOk("C", "From a worker", mtWarning); }).join();
+    SetDialogPresenter({});
+    EXPECT_EQ(Result, 0);
+    EXPECT_EQ(Presented, 0);
+    EXPECT_TRUE(Log.Lines.join(u'\n').contains(QStringLiteral("From a worker")));
+}
+
 TEST_F(MessageFamily, TheAnswererComesBeforeThePresenter)
 {
     int Presented = 0;
