@@ -6,6 +6,7 @@
 #include "project/RegisterProject.h"
 #include "routing/RegisterRouting.h"
 #include "symbols/RegisterSymbols.h"
+#include "uikit/core/RegisterUikitCore.h"
 
 void RegisterAll()
 {
@@ -13,13 +14,14 @@ void RegisterAll()
     RegisterModel();
     RegisterSymbols();
     RegisterFiles();
+    RegisterUikitCore();
 }
 
 THookList AllHooks()
 {
     THookList All;
     for (THookList (*List)() : {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks,
-                                &SymbolsHooks, &FilesHooks, &RoutingHooks})
+                                &SymbolsHooks, &FilesHooks, &RoutingHooks, &UikitCoreHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     return All;

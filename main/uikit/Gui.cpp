@@ -1,0 +1,369 @@
+#include "uikit/Gui.h"
+
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/LogMessages.h"
+#include "foundation/Paths.h"
+#include "foundation/ProgramState.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+TGui* GGui = nullptr;
+
+// Pictures named in user settings larger than this are refused before they are decoded.
+constexpr qint64 MaxPicturePixels = 4096 * 4096;
+
+QImage Transparent(QSize ASize)
+{
+    QImage Image(ASize, QImage::Format_ARGB32_Premultiplied);
+    Image.fill(Qt::transparent);
+    return Image;
+}
+
+QImage RenderSvg(const String& AFile, QSize ASize)
+{
+    QImage Image = Transparent(ASize);
+    QSvgRenderer Renderer(AFile);
+    if (!Renderer.isValid()) {
+        LogMessage(QStringLiteral("The tool-bar image \"%1\" cannot be read").arg(AFile));
+        return Image;
+    }
+    QPainter Painter(&Image);
+    Renderer.render(&Painter, QRectF(QPointF(0, 0), QSizeF(ASize)));
+    return Image;
+}
+
+// A colour of the picture becomes transparent.
+QImage Masked(const QImage& AImage, QRgb AColor)
+{
+    QImage Result = AImage.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < Result.height(); ++y) {
+        auto* Line = reinterpret_cast<QRgb*>(Result.scanLine(y));
+        for (int x = 0; x < Result.width(); ++x)
+            if ((Line[x] & 0xFFFFFF) == (AColor & 0xFFFFFF))
+                Line[x] = 0;
+    }
+    return Result;
+}
+
+enum class TPictureKind {
+    None,
+    Bitmap,
+    Icon,
+    Png,
+    Gif
+};
+
+TPictureKind KindOf(const String& AName)
+{
+    const String Upper = AName.toUpper();
+    if (Upper.contains(QStringLiteral(".BMP")))
+        return TPictureKind::Bitmap;
+    if (Upper.contains(QStringLiteral(".ICO")))
+        return TPictureKind::Icon;
+    if (Upper.contains(QStringLiteral(".PNG")))
+        return TPictureKind::Png;
+    if (Upper.contains(QStringLiteral(".GIF")))
+        return TPictureKind::Gif;
+    return TPictureKind::None;
+}
+
+// A picture file at one image size; null (and a log line naming the file) when it cannot be.
+QImage LoadPicture(const String& AFile, QSize ASize)
+{
+    const TPictureKind Kind = KindOf(AFile);
+    if (Kind == TPictureKind::Icon) {
+        const QIcon Icon(AFile);
+        const QImage Image = Icon.pixmap(ASize).toImage();
+        if (Image.isNull())
+            LogMessage(QStringLiteral("The picture \"%1\" cannot be read").arg(AFile));
+        return Image.isNull() ? Image : Image.scaled(ASize);
+    }
+    QImageReader Reader(AFile);
+    const QSize Size = Reader.size();
+    if (Size.isValid() && qint64(Size.width()) * Size.height() > MaxPicturePixels) {
+        LogMessage(QStringLiteral("The picture \"%1\" is too large (%2 x %3)")
+                       .arg(AFile)
+                       .arg(Size.width())
+                       .arg(Size.height()));
+        return {};
+    }
+    const QImage Picture = Reader.read();
+    if (Picture.isNull()) {
+        LogMessage(QStringLiteral("The picture \"%1\" cannot be read: %2")
+                       .arg(AFile, Reader.errorString()));
+        return {};
+    }
+    const bool TopLeftTransparent = Kind == TPictureKind::Bitmap || Kind == TPictureKind::Gif;
+    QImage Image = Picture.size() == ASize ? Picture : Picture.scaled(ASize, Qt::IgnoreAspectRatio);
+    return TopLeftTransparent ? Masked(Image, Picture.pixel(0, 0))
+                              : Image.convertToFormat(QImage::Format_ARGB32);
+}
+
+String ExistingFile(const String& AName)
+{
+    const String File = ResolveFileName(AName);
+    return QFileInfo(File).isFile() ? File : String();
+}
+
+} // namespace
+
+int TImageList::AddSource(std::function<QImage(QSize)> ARender)
+{
+    FEntries.push_back({std::move(ARender), {}});
+    return Count() - 1;
+}
+
+int TImageList::AddImage(const QImage& AImage)
+{
+    const QImage Image =
+        AImage.size() == QSize(FWidth, FHeight) ? AImage : AImage.scaled(FWidth, FHeight);
+    FEntries.push_back({{}, Image});
+    return Count() - 1;
+}
+
+QImage TImageList::Image(int AIndex) const
+{
+    if (AIndex < 0 || AIndex >= Count())
+        return Transparent({FWidth, FHeight});
+    const TEntry& Entry = FEntries[size_t(AIndex)];
+    if (Entry.Cached.isNull())
+        Entry.Cached =
+            Entry.Render ? Entry.Render({FWidth, FHeight}) : Transparent({FWidth, FHeight});
+    return Entry.Cached;
+}
+
+QImage GreyedImage(const QImage& AImage)
+{
+    const QIcon Icon(QPixmap::fromImage(AImage));
+    return Icon.pixmap(AImage.size(), QIcon::Disabled)
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+TGui::TGui(const String& AImageFolder, QObject* AParent) : QObject(AParent)
+{
+    FFolder = AImageFolder.isEmpty() ? ProgramFolder() + QStringLiteral("Images/") : AImageFolder;
+    if (!FFolder.endsWith(u'/'))
+        FFolder += u'/';
+    FSources = QStringList(DesignedImageCount, String());
+    QFile Table(FFolder + QStringLiteral("ToolbarImages.txt"));
+    if (Table.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        while (!Table.atEnd()) {
+            const QStringList Fields = String::fromUtf8(Table.readLine()).trimmed().split(u'\t');
+            bool Ok = false;
+            const int Index = Fields.value(0).toInt(&Ok);
+            if (Ok && Index >= 0 && Index < DesignedImageCount && Fields.size() > 1)
+                FSources[Index] = Fields[1];
+        }
+    } else {
+        LogMessage(
+            QStringLiteral("The tool-bar image table \"%1\" cannot be read").arg(Table.fileName()));
+    }
+    for (const String& Source : FSources)
+        AddDesignedImage(Source);
+    fDBImageIndex = AddCaptionAsPictureToImageLists(QStringLiteral("DB"));
+    fBeginWithImageIndex = AddCaptionAsPictureToImageLists(QStringLiteral("T.."));
+    fContainImageIndex = AddCaptionAsPictureToImageLists(QStringLiteral(".T."));
+}
+
+String TGui::Source(int AIndex) const
+{
+    return FSources.value(AIndex);
+}
+
+void TGui::AddDesignedImage(const String& ASource)
+{
+    String Small, Large;
+    if (ASource.startsWith(QStringLiteral("breeze:"))) {
+        const String Name = ASource.mid(7) + QStringLiteral(".svg");
+        Small = FFolder + QStringLiteral("breeze/actions/16/") + Name;
+        Large = FFolder + QStringLiteral("breeze/actions/22/") + Name;
+    } else if (ASource.startsWith(QStringLiteral("own:"))) {
+        Small = Large = FFolder + QStringLiteral("own/") + ASource.mid(4) + QStringLiteral(".svg");
+    }
+    const auto Source = [](const String& AFile) {
+        return [AFile](QSize ASize) {
+            return AFile.isEmpty() ? Transparent(ASize) : RenderSvg(AFile, ASize);
+        };
+    };
+    Small32Images.AddSource(Source(Small));
+    Large32Images.AddSource(Source(Large));
+}
+
+void TGui::AddGreyedCopy(const TImageList& ASource, int AIndex, TImageList& ATarget)
+{
+    ATarget.AddSource([&ASource, AIndex](QSize) { return GreyedImage(ASource.Image(AIndex)); });
+}
+
+int TGui::AddCaptionAsPictureToImageLists(const String& ACaption)
+{
+    const auto Draw = [ACaption](QSize ASize) {
+        const QColor Window(Qt::white);
+        QImage Image(ASize, QImage::Format_ARGB32);
+        Image.fill(Window);
+        QPainter Painter(&Image);
+        QFont Font(QStringLiteral("Tahoma"));
+        Font.setPixelSize(11);
+        Painter.setFont(Font);
+        Painter.setPen(Qt::black);
+        const QFontMetrics Metrics(Font);
+        const int X = std::max(2, (ASize.width() - Metrics.horizontalAdvance(ACaption)) / 2);
+        const int Y = std::max(2, (ASize.height() - Metrics.height()) / 2);
+        Painter.drawText(X, Y + Metrics.ascent(), ACaption);
+        Painter.end();
+        return Masked(Image, Window.rgb());
+    };
+    Small32Images.AddImage(Draw({16, 16}));
+    const int Index = Large32Images.AddImage(Draw({24, 24}));
+    // The greyed lists keep in step, so an index names the same picture in all four lists.
+    while (SmallDisabledImages.Count() < Small32Images.Count())
+        AddGreyedCopy(Small32Images, SmallDisabledImages.Count(), SmallDisabledImages);
+    while (LargeDisAbledImages.Count() < Large32Images.Count())
+        AddGreyedCopy(Large32Images, LargeDisAbledImages.Count(), LargeDisAbledImages);
+    return Index;
+}
+
+int TGui::AddPictureToImageLists(const String& ASmallPicFileName, const String& ALargePicFileName)
+{
+    const String SmallName = ASmallPicFileName.isEmpty() ? ALargePicFileName : ASmallPicFileName;
+    const String LargeName = ALargePicFileName.isEmpty() ? ASmallPicFileName : ALargePicFileName;
+    const String SmallFile = ExistingFile(SmallName);
+    const String LargeFile = ExistingFile(LargeName);
+    if (SmallFile.isEmpty() || LargeFile.isEmpty())
+        return -1;
+    if (KindOf(SmallFile) == TPictureKind::None || KindOf(LargeFile) == TPictureKind::None)
+        return -1;
+    const QImage Small = LoadPicture(SmallFile, {16, 16});
+    const QImage Large = LoadPicture(LargeFile, {24, 24});
+    if (Small.isNull() || Large.isNull())
+        return -1;
+    Small32Images.AddImage(Small);
+    const int Index = Large32Images.AddImage(Large);
+    while (SmallDisabledImages.Count() < Small32Images.Count())
+        AddGreyedCopy(Small32Images, SmallDisabledImages.Count(), SmallDisabledImages);
+    while (LargeDisAbledImages.Count() < Large32Images.Count())
+        AddGreyedCopy(Large32Images, LargeDisAbledImages.Count(), LargeDisAbledImages);
+    return Index;
+}
+
+QIcon TGui::Icon(int AIndex, bool ALarge) const
+{
+    const TImageList& Normal = ALarge ? Large32Images : Small32Images;
+    const TImageList& Greyed = ALarge ? LargeDisAbledImages : SmallDisabledImages;
+    QIcon Result;
+    Result.addPixmap(QPixmap::fromImage(Normal.Image(AIndex)), QIcon::Normal);
+    Result.addPixmap(QPixmap::fromImage(Greyed.Image(AIndex)), QIcon::Disabled);
+    return Result;
+}
+
+namespace {
+
+bool UseLargeIcons()
+{
+    TDefsObject* Settings = Defs();
+    return Settings && Settings->UseLargeIcons();
+}
+
+bool FlatButtons()
+{
+    TDefsObject* Settings = Defs();
+    return !Settings || Settings->FlatButtons();
+}
+
+QColor ToColor(TColor AColor)
+{
+    return QColor(int(AColor & 0xFF), int((AColor >> 8) & 0xFF), int((AColor >> 16) & 0xFF));
+}
+
+const char* const ImagesProperty = "mrlImages";
+const char* const DisabledImagesProperty = "mrlDisabledImages";
+
+} // namespace
+
+void TGui::UpdateToolBarTheme(QToolBar* AToolBar, bool AForceUpdate)
+{
+    const bool Large = UseLargeIcons();
+    TImageList* Normal = Large ? FLargeImageList : FImageList;
+    TImageList* Greyed = Large ? &LargeDisAbledImages : &SmallDisabledImages;
+    const auto Shown = [AToolBar](const char* AName) {
+        return reinterpret_cast<TImageList*>(AToolBar->property(AName).value<quintptr>());
+    };
+    if (!AForceUpdate && Shown(ImagesProperty) == Normal) {
+        AToolBar->setProperty(DisabledImagesProperty, QVariant::fromValue(quintptr(Greyed)));
+        return;
+    }
+    AToolBar->setProperty(ImagesProperty, QVariant::fromValue(quintptr(Normal)));
+    AToolBar->setProperty(DisabledImagesProperty, QVariant::fromValue(quintptr(Greyed)));
+    AToolBar->setIconSize({Normal->Width(), Normal->Height()});
+    QFont Font = AToolBar->font();
+    Font.setPointSize(Large ? 10 : 8);
+    AToolBar->setFont(Font);
+    AToolBar->setMinimumWidth(Large ? 66 : 50);
+    for (QAction* Action : AToolBar->actions()) {
+        bool Ok = false;
+        const int Index = Action->property("ImageIndex").toInt(&Ok);
+        if (Ok && Index >= 0)
+            Action->setIcon(Icon(Index, Large));
+    }
+    for (QToolButton* Button : AToolBar->findChildren<QToolButton*>()) {
+        Button->setFixedSize(Large ? QSize(31, 30) : QSize(23, 22));
+        Button->setAutoRaise(FlatButtons());
+    }
+}
+
+void TGui::ThemeToolBar(QToolBar* AToolBar)
+{
+    TDefsObject* Settings = Defs();
+    AToolBar->setProperty(ImagesProperty, QVariant::fromValue(quintptr(FImageList)));
+    AToolBar->setProperty(DisabledImagesProperty,
+                          QVariant::fromValue(quintptr(&SmallDisabledImages)));
+    const QColor Hot = ToColor(Settings ? Settings->HotTrackColor() : 0xD2E391);
+    String Sheet = QStringLiteral("QToolButton:hover { background-color: %1; }").arg(Hot.name());
+    if (Settings && Settings->GradientBars())
+        Sheet += QStringLiteral("QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                "stop:0 palette(window), stop:1 %1); }")
+                     .arg(ToColor(Settings->GradientBarColor()).name());
+    AToolBar->setStyleSheet(Sheet);
+    for (QToolButton* Button : AToolBar->findChildren<QToolButton*>())
+        Button->setAutoRaise(FlatButtons());
+}
+
+void TGui::UpdateSpeedButtonImage(QAbstractButton* ASender, int AIndex)
+{
+    if (!ASender || AIndex < 0 || AIndex >= FImageList->Count())
+        return;
+    const QImage Normal = FImageList->Image(AIndex);
+    const QImage Greyed = SmallDisabledImages.Image(AIndex);
+    QImage Glyph(Normal.width() + Greyed.width(), Normal.height(),
+                 QImage::Format_ARGB32_Premultiplied);
+    Glyph.fill(Qt::transparent);
+    QPainter Painter(&Glyph);
+    Painter.drawImage(0, 0, Normal);
+    Painter.drawImage(Normal.width(), 0, Greyed);
+    Painter.end();
+    ASender->setProperty("Glyph", Glyph);
+    ASender->setProperty("NumGlyphs", 2);
+    ASender->setIcon(Icon(AIndex, false));
+    ASender->setIconSize(Normal.size());
+}
+
+TGui* Gui()
+{
+    return GGui;
+}
+
+void SetGui(TGui* AGui)
+{
+    GGui = AGui;
+}

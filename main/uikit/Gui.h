@@ -1,0 +1,93 @@
+#pragma once
+
+// The program's one module of shared tool-bar images and looks: the images of all tool bars and
+// image buttons in 16 and 24 pixels with greyed copies, pictures added at run time from files or
+// captions, and the routines that give tool bars and speed buttons their images and look.
+
+#include "platform/rtl/Types.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QToolBar;
+
+// A list of images of one size, each rendered on first use.
+class TImageList {
+public:
+    TImageList(int AWidth, int AHeight) : FWidth(AWidth), FHeight(AHeight) {}
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    int Count() const { return int(FEntries.size()); }
+    // Adds an image drawn when first asked for; returns its index.
+    int AddSource(std::function<QImage(QSize ASize)> ARender);
+    int AddImage(const QImage& AImage);
+    // The image at its size (a transparent one for an index outside the list).
+    QImage Image(int AIndex) const;
+
+private:
+    struct TEntry {
+        std::function<QImage(QSize)> Render;
+        mutable QImage Cached;
+    };
+    int FWidth, FHeight;
+    std::vector<TEntry> FEntries;
+};
+
+// The designed images (0..135) and then the caption pictures.
+constexpr int DesignedImageCount = 136;
+
+class TGui : public QObject {
+    Q_OBJECT
+public:
+    // Reads the image table of the folder (the program folder's "Images" by default) and adds the
+    // caption pictures "DB", "T.." and ".T.". Nothing is rendered yet.
+    explicit TGui(const String& AImageFolder = String(), QObject* AParent = nullptr);
+
+    TImageList Small32Images{16, 16};
+    TImageList Large32Images{24, 24};
+    TImageList SmallDisabledImages{16, 16};
+    TImageList LargeDisAbledImages{24, 24};
+    TImageList* SmallImagelist() { return FImageList; }
+    TImageList* LargeImagelist() { return FLargeImageList; }
+    int fDBImageIndex = -1;
+    int fBeginWithImageIndex = -1;
+    int fContainImageIndex = -1;
+
+    // Both pictures (one name serves for both when the other is empty) in both lists; -1 when a
+    // file is missing, of another kind, damaged or too large. Returns the large list's index.
+    int AddPictureToImageLists(const String& ASmallPicFileName, const String& ALargePicFileName);
+    // The caption drawn as a picture in both normal lists; the large list's index.
+    int AddCaptionAsPictureToImageLists(const String& ACaption);
+    // The tool bar's images and size by UseLargeIcons; unless forced only when they differ.
+    void UpdateToolBarTheme(QToolBar* AToolBar, bool AForceUpdate);
+    // The tool bar's look from the settings.
+    void ThemeToolBar(QToolBar* AToolBar);
+    // The button's glyph: the normal small image and its greyed copy; nothing for an index
+    // outside the small list.
+    void UpdateSpeedButtonImage(QAbstractButton* ASender, int AIndex);
+    // The icon of an image: normal and greyed, from the lists of the size.
+    QIcon Icon(int AIndex, bool ALarge) const;
+    // The image-table source of a designed image ("breeze:name" or "own:name").
+    String Source(int AIndex) const;
+
+private:
+    void AddDesignedImage(const String& ASource);
+    static void AddGreyedCopy(const TImageList& ASource, int AIndex, TImageList& ATarget);
+
+    String FFolder;
+    TImageList* FImageList = &Small32Images;
+    TImageList* FLargeImageList = &Large32Images;
+    QStringList FSources;
+};
+
+// The program-wide module; the main window creates it at start-up.
+TGui* Gui();
+void SetGui(TGui* AGui);
+
+// The greyed rendering of an image (the platform's disabled look).
+QImage GreyedImage(const QImage& AImage);

@@ -1,0 +1,167 @@
+#pragma once
+
+// The single-line text box of the program's dialogs: over-line and under-line marks carried in
+// its Text as marker characters and drawn as lines, completions from the typed-string history in
+// a drop-down under the box, and special characters from the shared menu. The marked combo box
+// puts it over a combo box's text.
+
+#include "platform/rtl/Types.h"
+#include "uikit/core/MarkedText.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <functional>
+
+class QListWidget;
+class QTimer;
+class TKvnPopUp;
+
+enum TBhModes {
+    bhNormal,
+    bhHiLow
+};
+
+class TMrlEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TMrlEdit(QWidget* AOwner = nullptr);
+    ~TMrlEdit() override;
+
+    // bhHiLow: the visible text with the markers of its marks; bhNormal: the visible text.
+    String Text() const;
+    void SetText(const String& AValue);
+    TBhModes Behaviour() const { return FBehaviour; }
+    void SetBehaviour(TBhModes AValue) { FBehaviour = AValue; }
+    QChar HiLine() const { return FUpLine; }
+    void SetHiLine(QChar AValue) { FUpLine = AValue; }
+    QChar LowLine() const { return FUnderLine; }
+    void SetLowLine(QChar AValue) { FUnderLine = AValue; }
+    // One mode code per visible character: '#', '+', '-', '*'.
+    String CharModeText() const { return FCharModeText; }
+    bool AllowLinebreaks = false;
+    bool AllowControlCharacters = false;
+
+    // The shared context menu, used when the box has no menu of its own.
+    TKvnPopUp* APopUp = nullptr;
+    std::function<void()> OnLinkText;
+
+    // Clipboard steps that keep the marks: the whole marked text travels when all is selected.
+    void CopyMarked();
+    void CutMarked();
+    void PasteMarked();
+    void UndoMarked();
+    // Toggles the over-line or under-line of the selected characters.
+    void ToggleUpLine();
+    void ToggleUnderLine();
+    // Inserts a special character (the handler, else the built-in picker) at the caret.
+    void InsertSymbol();
+    // Points the shared menu's items at this box and sets their state.
+    void PrepareMenu(TKvnPopUp* AMenu);
+
+    // Completion from the typed-string history.
+    bool AutoCom() const { return FAutoCom; }
+    void SetAutoCom(bool AValue);
+    bool ForceAutoCom() const { return FForceAutoCom; }
+    void SetForceAutoCom(bool AValue);
+    bool AutoComDebug() const { return FAutoComDebug; }
+    void SetAutoComDebug(bool AValue) { FAutoComDebug = AValue; }
+    int DropDownCount() const { return FDropDownCount; }
+    void SetDropDownCount(int AValue) { FDropDownCount = AValue; }
+    // Adds the visible text to the history when completion is active.
+    void AddAutoComText();
+    bool CompletionActive() const;
+    bool DropDownShown() const;
+    QListWidget* AutoComList() const { return FAutoComListbox; }
+    QWidget* DropDownWindow() const { return FDocForm; }
+    // The rows the drop-down shows at once.
+    int DropDownRows() const;
+    // Takes the selected candidate.
+    void TakeCandidate();
+
+    // What an edit did to the visible text: Removed characters at Start replaced by Inserted.
+    struct TEditStep {
+        int Start = 0;
+        int Removed = 0;
+        int Inserted = 0;
+    };
+
+protected:
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void paintEvent(QPaintEvent* AEvent) override;
+    void contextMenuEvent(QContextMenuEvent* AEvent) override;
+    void focusInEvent(QFocusEvent* AEvent) override;
+    void focusOutEvent(QFocusEvent* AEvent) override;
+
+private:
+    void TextEdited(const String& AText);
+    void SetVisible(const String& AVisible, const String& AModes);
+    void MakeDropDownReady();
+    void PlaceDropDown();
+    void HideDropDown();
+    // Fills the drop-down with prefix or similar candidates; true when it shows.
+    bool UpdateDropDown(bool ASimilar);
+    bool HandleCompletionKey(QKeyEvent* AEvent);
+    // The selection before an edit, which tells what the edit replaced.
+    void TakeSnapshot(bool AValid);
+    TEditStep StepFromSelection(int AOldLength, int ANewLength) const;
+
+    TBhModes FBehaviour = bhNormal;
+    String FCharModeText;
+    String FLastVisible;
+    QChar FUpLine = DefaultHiLineChar;
+    QChar FUnderLine = DefaultLowLineChar;
+    bool FSetting = false;
+    bool FSnapValid = false;
+    int FSnapStart = 0;
+    int FSnapLength = 0;
+    bool FAutoCom = false;
+    bool FForceAutoCom = false;
+    bool FIntShowAutoCom = false;
+    bool FAutoComDebug = false;
+    bool FListActive = false; // the keys go to the candidate list
+    QPointer<QWidget> FDocForm;
+    QListWidget* FAutoComListbox = nullptr;
+    QTimer* FTimer = nullptr;
+    int FDropDownCount = 7;
+    int FRows = 0;
+};
+
+// The combo box whose list items and text show their marks: a combo box covered in its text area
+// by a marked edit box.
+class TMrlComboBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMrlComboBox(QWidget* AParent = nullptr);
+
+    String Text() const;
+    void SetText(const String& AValue);
+    QStringList Items() const;
+    void SetItems(const QStringList& AItems);
+    int ItemIndex() const;
+    // A valid index also copies its text into the edit; any other is ignored.
+    void SetItemIndex(int AValue);
+    int DropDownCount() const;
+    void SetDropDownCount(int AValue);
+    QChar HiLine() const { return FUpLine; }
+    void SetHiLine(QChar AValue) { FUpLine = AValue; }
+    QChar LowLine() const { return FUnderLine; }
+    void SetLowLine(QChar AValue) { FUnderLine = AValue; }
+
+    QComboBox* AnComboBox = nullptr;
+    TMrlEdit* AnEdit = nullptr;
+    std::function<void()> OnClick;
+    std::function<void()> OnDropDown;
+
+protected:
+    void resizeEvent(QResizeEvent* AEvent) override;
+    void changeEvent(QEvent* AEvent) override;
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+
+private:
+    // The list as high as the control, the edit over its text area, clear of the button.
+    void LayoutParts();
+    QChar FUnderLine = DefaultLowLineChar;
+    QChar FUpLine = DefaultHiLineChar;
+};

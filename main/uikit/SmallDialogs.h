@@ -1,0 +1,98 @@
+#pragma once
+
+// The small dialogs built at run time: the list choice, the line order, the read-only list window
+// and the built-in character picker. Each presents a request of the message-box family.
+
+#include "uikit/MarkedControls.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+
+// The list of the list choice: a double click ends its dialog with OK.
+class TEventListBox : public TMrlListBox {
+    Q_OBJECT
+public:
+    explicit TEventListBox(QWidget* AParent = nullptr);
+};
+
+class TSelectFromListForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSelectFromListForm(const TDialogRequest& ARequest, QWidget* AParent = nullptr);
+    // The chosen item (-1 none) and, with multi-select, the selected items.
+    void Collect(TDialogRequest& ARequest) const;
+    QLabel* Label;
+    TEventListBox* ListBox;
+    QPushButton* OkButton;
+    QPushButton* CancelButton = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* AEvent) override;
+
+private:
+    QSize FDesignSize;
+    QSize FListSize;
+    int FButtonTop = 0;
+};
+
+class TEditListOrderForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TEditListOrderForm(const TDialogRequest& ARequest, QWidget* AParent = nullptr);
+    QStringList Lines() const;
+    // The line that holds the caret.
+    int CaretLine() const;
+    void MoveUp();
+    void MoveDown();
+    void Sort();
+    QLabel* Label;
+    QPlainTextEdit* Memo;
+    QToolButton* UpButton;
+    QToolButton* DownButton;
+    QPushButton* SortButton;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+
+private:
+    void SetLines(const QStringList& ALines, int ACaretLine, int AColumn);
+};
+
+// The read-only text window: non-modal, closed by its button.
+class TListWindow : public QDialog {
+    Q_OBJECT
+public:
+    TListWindow(int AWidth, int AHeight, QWidget* AParent = nullptr);
+    QPlainTextEdit* Memo;
+    QPushButton* CloseButton;
+};
+// Creates the window, shows it non-modally and returns it (deleted when closed).
+TListWindow* ShowListWindow(const String& ACaption, int AWidth, int AHeight);
+
+// The built-in character picker: 16 x 8 cells of the characters 128..255, the euro sign first.
+class TCharPickerForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCharPickerForm(QWidget* AParent = nullptr);
+    QChar Character() const { return FCharacter; }
+    void Choose(int AColumn, int ARow);
+    QTableWidget* Grid;
+    QListWidget* Preview;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+
+private:
+    QChar FCharacter = QChar(0x20AC);
+};
+// The picker's caption and button texts (the shared edit menu sets them).
+void SetCharPickerTexts(const String& ACaption, const String& AOk, const String& ACancel);
+
+void PresentSelectFromList(TDialogRequest& ARequest);
+void PresentEditListOrder(TDialogRequest& ARequest);
+void PresentListWindow(TDialogRequest& ARequest);
+void PresentCharPicker(TDialogRequest& ARequest);

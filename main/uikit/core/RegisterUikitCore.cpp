@@ -1,0 +1,66 @@
+#include "uikit/core/RegisterUikitCore.h"
+
+#include "files/IoUserInterface.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "foundation/LogMessages.h"
+#include "foundation/ProgramState.h"
+#include "model/DrawServices.h"
+#include "model/Texts.h"
+#include "platform/rtl/Classes.h"
+#include "project/ProjectCallbacks.h"
+#include "uikit/core/Dialogs.h"
+
+namespace {
+
+void ShowMessage(const String& AText, Byte AType)
+{
+    MessageDlgOk(ProgramTitle(), AText, AType);
+}
+
+bool SelectDefinition(TDefinitionChoice& AChoice)
+{
+    TStringList Entries;
+    for (const String& Entry : AChoice.Entries)
+        Entries.Add(Entry);
+    int Index = AChoice.ItemIndex;
+    if (!SelectFromList(AChoice.Caption, String(), Entries, true, false, Index, true) || Index < 0)
+        return false;
+    AChoice.ItemIndex = Index;
+    return true;
+}
+
+} // namespace
+
+void RegisterUikitCore()
+{
+    SetSettingsMessageProc([](int, const String& AText, const String& ADetail) {
+        ShowMessage(ADetail.isEmpty() ? AText : AText + QStringLiteral("&&") + ADetail, mtWarning);
+    });
+    SetLanguageErrorHandler([](const String& AText) { ErrorMessageBox(AText); });
+    SetPlainMessageHandler([](const String& AText) { ShowMessage(AText, mtPlain); });
+    SetDrawMessageHandler([](const String& AText) { ErrorMessageBox(AText); });
+    SetTextDrawFailureHandler([](const String& AText) { ShowMessage(AText, mtWarning); });
+    SetErrorMessageProc([](const String& AText) { ErrorMessageBox(AText); });
+
+    TIoUserInterface Io;
+    Io.MessageBox = [](const String& AText) { ShowMessage(AText, mtWarning); };
+    Io.InputText = [](const String& ACaption, const String& APrompt, String& AValue) {
+        return InputText(ACaption, APrompt, true, AValue, false);
+    };
+    Io.ShowWarnings = [](const String& ACaption, const TStrings* ALines) {
+        QStringList Lines;
+        for (int i = 0; ALines && i < ALines->Count(); ++i)
+            Lines << ALines->Strings(i);
+        ShowTextWindow(ACaption, Lines);
+    };
+    Io.SelectDefinitionFile = &SelectDefinition;
+    SetIoUserInterface(Io);
+}
+
+THookList UikitCoreHooks()
+{
+    return {
+        {"text input dialog", "dialogs", &HasShowTextInputDialog},
+    };
+}
