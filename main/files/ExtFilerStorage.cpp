@@ -407,35 +407,38 @@ bool TExtFiler::ExistsObj(const String& AIdent) const
     return FStorage && FStorage->Find(AIdent) != nullptr;
 }
 
-bool TExtFiler::SaveObjectsToFile(std::span<IExtObjContent* const> AExtObjs)
+bool TExtFiler::SaveObjectsToFile(std::span<IExtObjContent* const> AExtObjs,
+                                  bool AContinueAfterFailure)
 {
     FLastIOError = 0;
     // One commit for the whole list: what was written before a failure is kept.
     bool result = true;
-    try {
-        FBatch = true;
-        for (IExtObjContent* extObj : AExtObjs) {
-            if (!IsStored(extObj))
-                continue;
+    const auto failed = [&](int AIOResult, const String& AMessage) {
+        qWarning().noquote() << AMessage;
+        if (result)
+            FLastIOError = AIOResult;
+        result = false;
+    };
+    FBatch = true;
+    for (IExtObjContent* extObj : AExtObjs) {
+        if (!IsStored(extObj))
+            continue;
+        try {
             extObj->SetObjectID(FInfo.NextObjNo);
             WriteObj(*extObj, true);
+        } catch (const EExtFiler& e) {
+            failed(e.IOResult(), e.Message());
+        } catch (const Exception& e) {
+            failed(255, e.Message());
         }
-    } catch (const EExtFiler& e) {
-        FLastIOError = e.IOResult();
-        qWarning().noquote() << e.Message();
-        result = false;
-    } catch (const Exception& e) {
-        FLastIOError = 255;
-        qWarning().noquote() << e.Message();
-        result = false;
+        if (!result && !AContinueAfterFailure)
+            break;
     }
     FBatch = false;
     try {
         Commit();
     } catch (const EExtFiler& e) {
-        FLastIOError = e.IOResult();
-        qWarning().noquote() << e.Message();
-        result = false;
+        failed(e.IOResult(), e.Message());
     }
     return result;
 }

@@ -98,9 +98,11 @@ public:
     bool ExistsObj(const String& AIdent) const;
     void IncNextObjNo();
 
-    // Writes every object with an embedded picture or OLE object under new numbers. False at the
-    // first failure, its IO result in LastIOError.
-    bool SaveObjectsToFile(std::span<IExtObjContent* const> AExtObjs);
+    // Writes every object with an embedded picture or OLE object under new numbers, committing
+    // once. False when one failed, the first failure's IO result in LastIOError; the list ends
+    // there unless AContinueAfterFailure.
+    bool SaveObjectsToFile(std::span<IExtObjContent* const> AExtObjs,
+                           bool AContinueAfterFailure = false);
     // Reads every such object in turn, numbered by the read count. An object that fails is left
     // without content and invalid, its IO result in LastIOError, and the others still load;
     // false when any failed.

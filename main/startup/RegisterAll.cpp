@@ -3,6 +3,7 @@
 #include "files/RegisterFiles.h"
 #include "foundation/RegisterFoundation.h"
 #include "model/RegisterModel.h"
+#include "platform/graphics/Metafiles.h"
 #include "project/RegisterProject.h"
 #include "symbols/RegisterSymbols.h"
 
@@ -10,15 +11,15 @@ void RegisterAll()
 {
     RegisterFoundation();
     RegisterModel();
-    RegisterSymbols();
     RegisterFiles();
+    RegisterSymbols();
 }
 
 THookList AllHooks()
 {
     THookList All;
     for (THookList (*List)() : {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks,
-                                &SymbolsHooks, &FilesHooks})
+                                &SymbolsHooks, &FilesHooks, &PlatformGraphicsHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     return All;

@@ -1,11 +1,27 @@
 #include "symbols/RegisterSymbols.h"
 
+#include "files/ExtFilerStorage.h"
 #include "symbols/Connections.h"
+#include "symbols/DynBitPicture.h"
 #include "symbols/Reference.h"
 
 void RegisterSymbols()
 {
     SetFigureConnectionsFactory([](int ACapacity) { return new TConnections(ACapacity); });
+    SetExtObjFactory(
+        [](TExtObjType AType, const String& AIdent) -> std::unique_ptr<IExtObjContent> {
+            std::unique_ptr<TExtObj> object;
+            if (AType == TExtObjType::otPicture) {
+                object = std::make_unique<TDynBitPicture>(T3DLongPoint{}, QStringLiteral("NONAME"),
+                                                          String(), false, false);
+                // Ready to take the stream's content.
+                object->SetValidPicture(true);
+            } else {
+                object = std::make_unique<TPlainExtObj>(T3DLongPoint{});
+            }
+            object->SetFilename(AIdent);
+            return object;
+        });
 }
 
 THookList SymbolsHooks()

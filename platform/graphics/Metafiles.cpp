@@ -215,3 +215,8 @@ void ClearMetafileCache()
     QMutexLocker lock(&Cache().Lock);
     Cache().Entries.clear();
 }
+
+THookList PlatformGraphicsHooks()
+{
+    return {{"redraw after a metafile was converted", "docwindow", &HasMetafileRedrawHook}};
+}

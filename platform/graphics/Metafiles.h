@@ -7,6 +7,7 @@
 // share our address space with damaged files. Results are cached by content hash.
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Hooks.h"
 
 #include <QByteArray>
 
@@ -39,5 +40,8 @@ QSize MetafileDrawingSize(const QByteArray& AMetafile);
 // Called on the main thread when a background conversion has finished: the views redraw.
 void SetMetafileRedrawHook(std::function<void()> AHook);
 bool HasMetafileRedrawHook();
+// The hooks of the graphics library.
+THookList PlatformGraphicsHooks();
+
 // Forgets every cached conversion (tests, memory pressure).
 void ClearMetafileCache();

@@ -158,11 +158,11 @@ QSize MetafileHeaderSize(const QByteArray& ABytes)
     return {};
 }
 
-TGraphic TGraphic::FromBytes(const QByteArray& ABytes)
+TGraphic TGraphic::FromBytes(const QByteArray& ABytes, TPictureKind AKind)
 {
     TGraphic graphic;
     graphic.FData = std::make_shared<TData>();
-    graphic.FData->Kind = PictureKindOfBytes(ABytes);
+    graphic.FData->Kind = AKind != TPictureKind::None ? AKind : PictureKindOfBytes(ABytes);
     graphic.FData->Bytes = ABytes;
     return graphic;
 }

@@ -43,8 +43,9 @@ constexpr qint64 MaxPicturePixels = 256LL * 1024 * 1024;
 class TGraphic {
 public:
     TGraphic() = default;
-    // Encoded bytes of a known kind; anything else is kept as None.
-    static TGraphic FromBytes(const QByteArray& ABytes);
+    // Encoded bytes; their kind is AKind when given (a stored kind byte), else the signature's.
+    // Bytes of no kind in the table are kept as None.
+    static TGraphic FromBytes(const QByteArray& ABytes, TPictureKind AKind = TPictureKind::None);
     // An image made in memory, encoded once: BMP for a bitmap, else PNG.
     static TGraphic FromImage(const QImage& AImage, TPictureKind AKind = TPictureKind::Png);
     // A file's bytes; an image format outside the table is converted to PNG once.

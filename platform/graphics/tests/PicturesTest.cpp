@@ -1,7 +1,7 @@
 #include "platform/graphics/Pictures.h"
 #include "platform/graphics/EmfWriter.h"
 #include "platform/graphics/Metafiles.h"
-#include "platform/graphics/tests/MetafileTestSupport.h"
+#include "platform/graphics/tests/PictureTestSupport.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,23 +14,8 @@
 
 namespace {
 
-QImage TestImage(int AWidth, int AHeight)
-{
-    QImage image(AWidth, AHeight, QImage::Format_RGB32);
-    for (int y = 0; y < AHeight; ++y)
-        for (int x = 0; x < AWidth; ++x)
-            image.setPixel(x, y, qRgb(x * 255 / AWidth, y * 255 / AHeight, 128));
-    return image;
-}
-
-QByteArray Encoded(const QImage& AImage, const char* AFormat)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(QImageWriter(&buffer, AFormat).write(AImage)) << AFormat;
-    return bytes;
-}
+using mrltest::Encoded;
+using mrltest::TestImage;
 
 // The colour at a point of a picture drawn into a white image of its own size.
 QRgb Rendered(const QByteArray& ABytes, QPoint AAt)

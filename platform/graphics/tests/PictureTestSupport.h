@@ -1,15 +1,37 @@
 #pragma once
 
-// Metafiles of known content for the tests: enhanced ones through the library's writer, Windows
-// ones (placeable) through the small writer here.
+// Pictures of known content for the tests: images in any format, enhanced metafiles through the
+// library's writer, Windows metafiles (placeable) through the small writer here.
 
 #include "platform/graphics/EmfWriter.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageWriter>
 #include <QtEndian>
 
 namespace mrltest {
+
+// A gradient, so that turns and scaling show.
+inline QImage TestImage(int AWidth, int AHeight)
+{
+    QImage image(AWidth, AHeight, QImage::Format_RGB32);
+    for (int y = 0; y < AHeight; ++y)
+        for (int x = 0; x < AWidth; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / AWidth, y * 255 / AHeight, (x * y) & 0xFF));
+    return image;
+}
+
+// The image in a file format Qt writes ("bmp", "png", "jpeg", "ico", "tiff", "webp").
+inline QByteArray Encoded(const QImage& AImage, const char* AFormat)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, AFormat).write(AImage);
+    return bytes;
+}
 
 class TWmfWriter {
 public:
