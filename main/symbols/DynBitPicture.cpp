@@ -156,11 +156,11 @@ QSize OutputBitmapSize(const TRect& ADrawRect, TDrawControl* ADCt)
     return QSize(std::max(1, int(width)), std::max(1, int(height)));
 }
 
-void TDynBitPicture::DontUseNormalStrectDrawOnObjGraphic(const TRect& ADrawRect, TDrawControl* ADCt)
+void DrawGraphicThroughBitmap(TDrawControl* ADCt, const TRect& ARect, const TGraphic& AGraphic)
 {
     TCanvas& canvas = *ADCt->Canvas();
     try {
-        const QSize size = OutputBitmapSize(ADrawRect, ADCt);
+        const QSize size = OutputBitmapSize(ARect, ADCt);
         QImage bitmap;
         for (int percent = 100; percent >= 5 && bitmap.isNull(); percent -= 5)
             bitmap = QImage(std::max(1, size.width() * percent / 100),
@@ -172,55 +172,56 @@ void TDynBitPicture::DontUseNormalStrectDrawOnObjGraphic(const TRect& ADrawRect,
         bitmap.fill(ToQColor(canvas.Brush().Color()));
         {
             QPainter painter(&bitmap);
-            Graphic().Draw(painter, QRectF(0, 0, bitmap.width(), bitmap.height()), true);
+            AGraphic.Draw(painter, QRectF(0, 0, bitmap.width(), bitmap.height()), true);
         }
-        canvas.StretchDraw(ADrawRect, bitmap);
+        canvas.StretchDraw(ARect, bitmap);
     } catch (const Exception& e) {
-        canvas.StretchDraw(ADrawRect, CreateErrorPicture(e.Message()));
+        canvas.StretchDraw(ARect, CreateErrorPicture(e.Message()));
     }
+}
+
+bool DrawObjectGraphic(TDrawControl* ADCt, const TRect& ARect, const TGraphic& AGraphic)
+{
+    TCanvas& canvas = *ADCt->Canvas();
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Brush().SetColor(ADCt->BackColor());
+    try {
+        if (AGraphic.Width() == 0) {
+            // Bytes whose size cannot be read: the error picture says why.
+            AGraphic.Image();
+            return false;
+        }
+        if (ADCt->PDFOutPut() && AGraphic.IsMetafile()) {
+            TMetaFileChecker checker;
+            checker.Check(AGraphic.Bytes());
+            if (checker.HasBitMap())
+                DrawGraphicThroughBitmap(ADCt, ARect, AGraphic);
+            else
+                AGraphic.Draw(canvas.Painter(), ToRectF(ARect), true);
+        } else if (ADCt->Printing()) {
+            DrawGraphicThroughBitmap(ADCt, ARect, AGraphic);
+        } else if (AGraphic.Draw(canvas.Painter(), ToRectF(ARect), false) ==
+                   TMetafileState::Pending) {
+            return false;
+        }
+    } catch (const Exception& e) {
+        canvas.StretchDraw(ARect, CreateErrorPicture(e.Message()));
+    }
+    return true;
+}
+
+void TDynBitPicture::DontUseNormalStrectDrawOnObjGraphic(const TRect& ADrawRect, TDrawControl* ADCt)
+{
+    DrawGraphicThroughBitmap(ADCt, ADrawRect, Graphic());
 }
 
 void TDynBitPicture::Draw(TDrawControl* ADCt)
 {
-    if (!ValidPicture() || Graphic().Empty()) {
+    if (!ValidPicture() || Graphic().Empty() ||
+        !DrawObjectGraphic(ADCt, ScreenRect(ADCt, -1), Graphic())) {
+        // Also while a metafile converts: its drawing follows with the redraw.
         TExtObj::Draw(ADCt);
         return;
-    }
-    TCanvas& canvas = *ADCt->Canvas();
-    const TRect rect = ScreenRect(ADCt, -1);
-    if (Graphic().Width() == 0) {
-        // Bytes whose size cannot be read: the error picture says why, else the frame.
-        try {
-            Graphic().Image();
-        } catch (const Exception& e) {
-            canvas.StretchDraw(rect, CreateErrorPicture(e.Message()));
-            DrawMarkerCross(ADCt);
-            return;
-        }
-        TExtObj::Draw(ADCt);
-        return;
-    }
-    canvas.Brush().SetStyle(bsSolid);
-    canvas.Brush().SetColor(ADCt->BackColor());
-    const TGraphic& graphic = Graphic();
-    try {
-        if (ADCt->PDFOutPut() && graphic.IsMetafile()) {
-            TMetaFileChecker checker;
-            checker.Check(graphic.Bytes());
-            if (checker.HasBitMap())
-                DontUseNormalStrectDrawOnObjGraphic(rect, ADCt);
-            else
-                graphic.Draw(canvas.Painter(), ToRectF(rect), true);
-        } else if (ADCt->Printing()) {
-            DontUseNormalStrectDrawOnObjGraphic(rect, ADCt);
-        } else if (graphic.Draw(canvas.Painter(), ToRectF(rect), false) ==
-                   TMetafileState::Pending) {
-            // The converted drawing follows with the redraw the converter asks for.
-            TExtObj::Draw(ADCt);
-            return;
-        }
-    } catch (const Exception& e) {
-        canvas.StretchDraw(rect, CreateErrorPicture(e.Message()));
     }
     DrawMarkerCross(ADCt);
 }

@@ -52,6 +52,14 @@ public:
     String GetTypeString() const;
 };
 
+// Draws a picture's image into ARect (screen, right and bottom the last pixels): metafiles as
+// vectors for PDF unless they hold bitmaps, through a bitmap when printing, else stretched. An
+// image that cannot be drawn gives the error picture. False while a metafile converts in the
+// background (the caller draws its placeholder until the redraw).
+bool DrawObjectGraphic(TDrawControl* ADCt, const TRect& ARect, const TGraphic& AGraphic);
+// The image drawn through a bitmap sized by OutputBitmapSize.
+void DrawGraphicThroughBitmap(TDrawControl* ADCt, const TRect& ARect, const TGraphic& AGraphic);
+
 // The bitmap size of a picture drawn through a bitmap for output: the target's pixel size, scaled
 // to the image resolution of PDF output and capped at 64 megapixels.
 QSize OutputBitmapSize(const TRect& ADrawRect, TDrawControl* ADCt);

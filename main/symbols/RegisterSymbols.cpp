@@ -3,6 +3,7 @@
 #include "files/ExtFilerStorage.h"
 #include "symbols/Connections.h"
 #include "symbols/DynBitPicture.h"
+#include "symbols/OleObj.h"
 #include "symbols/Reference.h"
 
 void RegisterSymbols()
@@ -15,6 +16,9 @@ void RegisterSymbols()
                 object = std::make_unique<TDynBitPicture>(T3DLongPoint{}, QStringLiteral("NONAME"),
                                                           String(), false, false);
                 // Ready to take the stream's content.
+                object->SetValidPicture(true);
+            } else if (AType == TExtObjType::otOleObject) {
+                object = std::make_unique<TOleObj>(T3DLongPoint{});
                 object->SetValidPicture(true);
             } else {
                 object = std::make_unique<TPlainExtObj>(T3DLongPoint{});

@@ -111,6 +111,8 @@ struct TGraphic::TData {
     QSize Size;
     // Decoded on first use; main thread only.
     QImage Decoded;
+    // The last screen drawing's image, decoded at (or scaled to) its size.
+    QImage Scaled;
     bool DecodeFailed = false;
     String DecodeError;
 };
@@ -263,13 +265,41 @@ QImage TGraphic::Image() const
     return data.Decoded;
 }
 
+QImage TGraphic::ScreenImage(const QSize& ATarget) const
+{
+    TData& data = *FData;
+    const QSize size = Size();
+    // Close to the image's own size the image itself is drawn.
+    if (ATarget.isEmpty() || size.isEmpty() || ATarget.width() * 2 > size.width() ||
+        ATarget.height() * 2 > size.height())
+        return Image();
+    if (data.Scaled.size() == ATarget)
+        return data.Scaled;
+    if (!data.Decoded.isNull()) {
+        data.Scaled = data.Decoded.scaled(ATarget, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return data.Scaled;
+    }
+    // Decoded straight at the smaller size: JPEG scales while it decodes, and a photo of many
+    // megapixels is never held whole for the screen.
+    QBuffer buffer;
+    buffer.setData(data.Bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, FormatOfKind(data.Kind));
+    reader.setScaledSize(ATarget);
+    QImage image = reader.read();
+    if (image.isNull())
+        return Image();
+    data.Scaled = image;
+    return data.Scaled;
+}
+
 TMetafileState TGraphic::Draw(QPainter& APainter, const QRectF& ARect, bool AWait) const
 {
     if (!FData)
         return TMetafileState::Ready;
     if (FData->Kind == TPictureKind::Metafile)
         return DrawMetafile(APainter, ARect, FData->Bytes, AWait);
-    const QImage image = Image();
+    const QImage image = AWait ? Image() : ScreenImage(ARect.size().toSize());
     APainter.save();
     APainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     APainter.drawImage(ARect, image);

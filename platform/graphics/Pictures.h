@@ -70,6 +70,10 @@ public:
     String TypeString() const;
 
 private:
+    // The image for a screen drawing of that size: decoded at it when that is much smaller than
+    // the image (kept for the next drawing of the same size).
+    QImage ScreenImage(const QSize& ATarget) const;
+
     struct TData;
     std::shared_ptr<TData> FData;
 };
