@@ -3,6 +3,7 @@
 // logos drawn the first time and redrawn at three zooms; a compound file of 500 objects saved
 // and opened again.
 
+#include "files/CompoundFile.h"
 #include "files/ExtFilerStorage.h"
 #include "files/KvnFiles.h"
 #include "model/DrawControl.h"
@@ -181,16 +182,16 @@ void BM_FirstDrawPhotosAndLogos(benchmark::State& AState)
     for (auto _ : AState) {
         page.Zoom(0);
         page.Draw();
+        // The logos convert in the background meanwhile; the redraws below see them.
+        AState.PauseTiming();
+        QElapsedTimer waited;
+        waited.start();
+        while (converted < 20 && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        AState.ResumeTiming();
     }
-    // The logos converted in the background meanwhile; the redraws below see them.
-    AState.PauseTiming();
-    QElapsedTimer waited;
-    waited.start();
-    while (converted < 20 && waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     SetMetafileRedrawHook({});
     AState.counters["logos"] = converted;
-    AState.ResumeTiming();
 }
 BENCHMARK(BM_FirstDrawPhotosAndLogos)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -223,5 +224,27 @@ void BM_CompoundFile500Objects(benchmark::State& AState)
     AState.counters["MB"] = double(QFileInfo(name).size()) / (1 << 20);
 }
 BENCHMARK(BM_CompoundFile500Objects)->Unit(benchmark::kMillisecond);
+
+// The two halves of the compound file alone: the tree written into memory and read back.
+void BM_CompoundTree500Streams(benchmark::State& AState)
+{
+    TCompoundElement root;
+    root.Storage = true;
+    for (int i = 0; i < 500; ++i) {
+        TCompoundElement stream;
+        stream.Name = QStringLiteral("IMG%1").arg(i);
+        stream.Data = NoisePng(i % 200);
+        root.Put(std::move(stream));
+    }
+    const bool write = AState.range(0) == 0;
+    const QByteArray bytes = WriteCompound(root);
+    for (auto _ : AState) {
+        if (write)
+            benchmark::DoNotOptimize(WriteCompound(root));
+        else
+            benchmark::DoNotOptimize(ReadCompound(bytes, QStringLiteral("bench"), 1 << 30));
+    }
+}
+BENCHMARK(BM_CompoundTree500Streams)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -146,6 +146,7 @@ void TExtFiler::WriteInfo()
     info.Name = InfoStreamName;
     info.Data = bytes;
     Storage({}).Put(std::move(info));
+    FDirty = true;
 }
 
 void TExtFiler::ReadInfo()
@@ -169,9 +170,11 @@ void TExtFiler::ReadInfo()
 
 void TExtFiler::Commit()
 {
-    if (!FStorage || !FFile || FBatch)
+    // A file only read is not written again.
+    if (!FStorage || !FFile || FBatch || !FDirty)
         return;
     Checked([&] { FFile->Replace(WriteCompound(*FStorage)); });
+    FDirty = false;
 }
 
 void TExtFiler::NewFile(const String& AFilename)
@@ -213,6 +216,7 @@ void TExtFiler::OpenFile(const String& AFilename)
     FStorage = std::move(storage);
     FFilename = AFilename;
     FLastReadObjNo = 0;
+    FDirty = false;
     try {
         ReadInfo();
     } catch (...) {
@@ -241,6 +245,7 @@ void TExtFiler::CloseFile()
             Filer->FStorage.reset();
             Filer->FFile.reset();
             Filer->FLastReadObjNo = 0;
+            Filer->FDirty = false;
         }
     } release{this};
     Commit();
@@ -255,6 +260,7 @@ void TExtFiler::SaveFileAs(const String& AFilename)
         return;
     }
     Commit();
+    WriteInfo();
     auto file = std::make_unique<TLockedFile>();
     Checked([&] {
         file->Create(AFilename);
@@ -262,14 +268,15 @@ void TExtFiler::SaveFileAs(const String& AFilename)
     });
     FFile = std::move(file);
     FFilename = AFilename;
-    WriteInfo();
-    Commit();
+    FDirty = false;
 }
 
 void TExtFiler::Defragment()
 {
-    if (!FFilename.isEmpty())
-        Commit();
+    if (FFilename.isEmpty())
+        return;
+    FDirty = true;
+    Commit();
 }
 
 void TExtFiler::IncNextObjNo()
@@ -305,6 +312,7 @@ void TExtFiler::WriteObj(IExtObjContent& AExtObj, bool AOverwrite)
         if (!old)
             IncNextObjNo();
         storage.Put(std::move(element));
+        FDirty = true;
         WriteInfo();
         Commit();
     } catch (const Exception& e) {
@@ -377,8 +385,10 @@ void TExtFiler::RemoveObj(const String& AIdent)
 {
     if (!FStorage)
         return;
-    if (FStorage->Remove(AIdent))
+    if (FStorage->Remove(AIdent)) {
+        FDirty = true;
         Commit();
+    }
 }
 
 std::optional<QStringList> TExtFiler::GetObjectsNames() const

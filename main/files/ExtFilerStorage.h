@@ -130,4 +130,6 @@ private:
     int FLastIOError = 0;
     // Set while a list is written: one commit at its end.
     bool FBatch = false;
+    // Changed since the last commit.
+    bool FDirty = false;
 };

@@ -1,10 +1,10 @@
 #include "symbols/OleObj.h"
 
 #include "files/LockedFile.h"
+#include "files/OleDataObjects.h"
 #include "foundation/Language.h"
 #include "foundation/Paths.h"
 #include "model/DrawControl.h"
-#include "platform/rtl/SysUtils.h"
 #include "symbols/DynBitPicture.h"
 
 #include <QClipboard>
@@ -231,6 +231,36 @@ QStringList TOleObj::GetInfo() const
     return lines;
 }
 
+QByteArray TOleObj::OleClassID() const
+{
+    try {
+        return OleContainer() && !OleContainer()->Empty() ? OleContainer()->Info().Root.ClassID
+                                                          : QByteArray(16, '\0');
+    } catch (const Exception&) {
+        return QByteArray(16, '\0');
+    }
+}
+
+QByteArray TOleObj::OleStorage() const
+{
+    return OleContainer() ? OleContainer()->Storage() : QByteArray();
+}
+
+String TOleObj::OleFullUserType() const
+{
+    return OleContainer() ? OleContainer()->OLEClassType() : String();
+}
+
+bool TOleObj::OleLinked() const
+{
+    return OleContainer() && OleContainer()->Linked();
+}
+
+String TOleObj::OleLinkSourceName() const
+{
+    return OleContainer() ? OleContainer()->SourceDoc() : String();
+}
+
 // ---------------------------------------------------------------------------------------------
 // TKvnLinkedOleObject
 
@@ -290,25 +320,22 @@ HRESULT TKvnLinkedOleObject::UpdateLink(bool AErrorMessage, bool)
         return E_FAIL;
     const TOleLinkInfo& link = *container->Info().Link;
     const String file = FilePart(link.SourceDisplayName, link.FileNameLength);
-    const String source = QStringLiteral("(") + link.SourceDisplayName + QStringLiteral(")");
     String found;
-    const auto say = [&](const String& AText) {
-        if (AErrorMessage)
-            ShowOleError(AText);
-    };
-    if (!FindFileNoCase(file, found)) {
-        say(GetLanguageText(2675) + QStringLiteral("&&") +
-            Format(GetLanguageText(192), {file.section(u'/', -1).section(u'\\', -1)}) +
-            QStringLiteral("&&&&") + source);
-        return E_FAIL;
-    }
-    // A source another program holds: ask whether to try again; "no" leaves the object as it was.
-    while (IsFileLocked(found)) {
-        if (!AskOleQuestion(String(), GetLanguageText(2674) + QStringLiteral("&&") +
-                                          GetLanguageText(2311) + QStringLiteral("&&&&") + source))
+    HRESULT result = MK_E_CANTOPENFILE;
+    if (FindFileNoCase(file, found)) {
+        // A source another program holds: ask whether to try again; "no" leaves the object as
+        // it was. A free source cannot be bound to either: no server runs here.
+        result = UpdateObjectWithRetry(
+            [&] {
+                return IsFileLocked(found) ? RPC_E_SERVERCALL_RETRYLATER : OLE_E_CANT_BINDTOSOURCE;
+            },
+            link.SourceDisplayName, false);
+        if (result == S_OK)
             return S_OK;
     }
-    say(GetLanguageText(2673) + QStringLiteral("&&&&") + source);
+    if (AErrorMessage)
+        ShowOleError(
+            OleLinkErrorText(result, QStringLiteral("UpdateLink"), link.SourceDisplayName));
     return E_FAIL;
 }
 

@@ -4,6 +4,7 @@
 // "BDOC" form) and drawn from the presentation its server cached in it; type names, ProgID and a
 // link's source are read from the storage. Objects are not activated or edited in place here.
 
+#include "files/OleDataObjects.h"
 #include "files/OleLinks.h"
 #include "files/OleStorage.h"
 #include "platform/graphics/Pictures.h"
@@ -44,7 +45,7 @@ private:
     mutable std::optional<TGraphic> FPresentation;
 };
 
-class TOleObj : public TExtObj {
+class TOleObj : public TExtObj, public IOleDataSource {
 public:
     explicit TOleObj(const T3DLongPoint& APos);
 
@@ -64,6 +65,13 @@ public:
     std::unique_ptr<TLinkedObject> CreateLinkEntry() override;
     // What the properties page lists of the object.
     QStringList GetInfo() const;
+
+    QByteArray OleClassID() const override;
+    QByteArray OleStorage() const override;
+    quint32 OleMiscStatus() const override { return 0; }
+    String OleFullUserType() const override;
+    bool OleLinked() const override;
+    String OleLinkSourceName() const override;
 };
 
 // The private clipboard type of OLE objects.
