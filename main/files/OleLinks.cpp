@@ -107,7 +107,8 @@ void SetOleUserInterface(const TOleUserInterface& AInterface)
 bool HasOleUserInterface()
 {
     const TOleUserInterface& c = Callbacks();
-    return c.ErrorBox && c.Question && c.EditLinks && c.OpenDocument && c.Repaint;
+    return c.ErrorBox && c.Question && c.EditLinks && c.OpenDocument && c.Repaint &&
+           c.InsertObject && c.PasteSpecial && c.ObjectProperties;
 }
 
 void ShowOleError(const String& AText)

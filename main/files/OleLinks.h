@@ -7,6 +7,7 @@
 #include "files/OleResults.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -79,6 +80,29 @@ private:
     TListOfLinkedObjects& FListOfLinkedObjects;
 };
 
+// What the Insert Object dialog answers: a file, inserted as a link or embedded, shown as an
+// icon or not. No classes are offered: no OLE servers exist here.
+struct TInsertObjectChoice {
+    String FileName; // starts as the last file chosen
+    bool Link = false;
+    bool AsIcon = false;
+};
+
+// The Paste Special dialog's entries and the user's choice.
+struct TPasteSpecialChoice {
+    QStringList Entries; // "Embedded Object", "Link Source", then the picture formats
+    int Selected = 0;
+    bool PasteLink = false;
+    bool AsIcon = false;
+};
+
+// What the Object Properties dialog shows of an object: its information lines and type name.
+struct TObjectPropertiesInfo {
+    String Caption;
+    QStringList InfoLines;
+    bool Linked = false;
+};
+
 // What link operations ask of the user. Without a callback nobody is asked: questions answer
 // no, messages go to the log.
 struct TOleUserInterface {
@@ -92,6 +116,10 @@ struct TOleUserInterface {
     std::function<bool(const String& AFileName)> OpenDocument;
     // The main window repaints its document (a link was updated).
     std::function<void()> Repaint;
+    // The Insert Object, Paste Special and Object Properties dialogs; true when confirmed.
+    std::function<bool(TInsertObjectChoice& AChoice)> InsertObject;
+    std::function<bool(TPasteSpecialChoice& AChoice)> PasteSpecial;
+    std::function<bool(const TObjectPropertiesInfo& AInfo)> ObjectProperties;
 };
 const TOleUserInterface& OleUserInterface();
 void SetOleUserInterface(const TOleUserInterface& AInterface);
