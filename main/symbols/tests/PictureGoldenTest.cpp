@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPdfWriter>
+
 using namespace modeltest;
 
 namespace {
@@ -75,6 +77,42 @@ TEST(PictureGolden, Screen)
 TEST(PictureGolden, PrintedThroughBitmaps)
 {
     ExpectGolden(DrawPage(true), "pictures_print", "main/symbols/tests/golden");
+}
+
+// PDF output: a metafile without bitmaps stays vector (no image in the file), a photo and a
+// metafile holding a bitmap go in as images.
+TEST(PictureGolden, PdfKeepsMetafilesVector)
+{
+    TTestSettings settings;
+    const auto pdfOf = [](const QByteArray& APicture) {
+        mrltest::TempDir dir;
+        {
+            QPdfWriter writer(dir.File("p.pdf"));
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            TCanvas canvas(&writer);
+            TDrawControl dc(&canvas, &canvas);
+            dc.SetBackColor(0xFFFFFF);
+            dc.SetParms(TRect{0, 0, writer.width() - 1, writer.height() - 1}, {210000, 297000},
+                        true, false);
+            dc.SetPDFOutPut(true);
+            dc.SetPrinting(true);
+            TDynBitPicture picture({10000, 10000, 0}, {}, {}, false, false);
+            picture.SetGraphic(TGraphic::FromBytes(APicture));
+            picture.SetValidPicture(true);
+            picture.SetWidth(100000);
+            picture.SetHeight(50000);
+            picture.Draw(&dc);
+        }
+        return dir.Read("p.pdf");
+    };
+    const QByteArray vector = pdfOf(mrltest::SampleEmf());
+    EXPECT_FALSE(vector.contains("/Subtype /Image"));
+    EXPECT_GT(vector.size(), 1000);
+    EXPECT_TRUE(
+        pdfOf(mrltest::Encoded(mrltest::TestImage(40, 20), "png")).contains("/Subtype /Image"));
+    const QByteArray withBitmap =
+        ImageToEnhancedMetafile(mrltest::TestImage(16, 16), QSize(423, 423));
+    EXPECT_TRUE(pdfOf(withBitmap).contains("/Subtype /Image"));
 }
 
 } // namespace
