@@ -52,6 +52,14 @@ void DecodeImage(const QByteArray& AData)
 
 } // namespace
 
+// libgsf leaks a directory entry on some damaged compound files (about 100 bytes each), and
+// glib, built without frame pointers, hides libgsf's frames from the fast unwinder; glib serves
+// nothing but libgsf here.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libgsf-1.so\nleak:g_malloc\nleak:g_malloc0\nleak:g_utf16_to_utf8\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     RegisterAll();
