@@ -27,6 +27,8 @@ class TkvnCustomFile;
 // implement it.
 class IExtObjContent {
 public:
+    virtual ~IExtObjContent() = default;
+
     // The object's whole content, as its own stream format has it.
     virtual void SaveToStream(TStream* AStream) = 0;
     virtual void LoadFromStream(TStream* AStream) = 0;
@@ -40,9 +42,6 @@ public:
 
     // "OLE" or "IMG" and the ObjectID; empty for ObjectID -1.
     String GetNameForStorage() const;
-
-protected:
-    ~IExtObjContent() = default;
 };
 
 // ErrorCode 1: the block is malformed; 2: its content fails its checksum.

@@ -1,7 +1,9 @@
 #include "files/RegisterFiles.h"
 
 #include "files/ExtFiler.h"
+#include "files/ExtFilerStorage.h"
 #include "files/IoUserInterface.h"
+#include "files/OleLinks.h"
 #include "foundation/GlobalSettings.h"
 
 void RegisterFiles()
@@ -15,5 +17,8 @@ THookList FilesHooks()
         {"settings hook: embedded-object blocks", "files",
          [] { return HasSettingsHook(String::fromUtf16(ExtObjSettingsHookName)); }},
         {"questions and messages of file reads", "uikit_core", &HasIoUserInterface},
+        {"questions and messages of OLE objects and links", "uikit_core", &HasOleMessageCallbacks},
+        {"dialogs of OLE objects and links", "mainwindow", &HasOleDialogCallbacks},
+        {"embedded objects read from a compound file", "symbols", &HasExtObjFactory},
     };
 }

@@ -3,6 +3,7 @@
 #include "files/RegisterFiles.h"
 #include "foundation/RegisterFoundation.h"
 #include "model/RegisterModel.h"
+#include "platform/graphics/Metafiles.h"
 #include "project/RegisterProject.h"
 #include "routing/RegisterRouting.h"
 #include "symbols/RegisterSymbols.h"
@@ -12,16 +13,17 @@ void RegisterAll()
 {
     RegisterFoundation();
     RegisterModel();
-    RegisterSymbols();
     RegisterFiles();
+    RegisterSymbols();
     RegisterUikitCore();
 }
 
 THookList AllHooks()
 {
     THookList All;
-    for (THookList (*List)() : {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks,
-                                &SymbolsHooks, &FilesHooks, &RoutingHooks, &UikitCoreHooks})
+    for (THookList (*List)() :
+         {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks, &SymbolsHooks,
+          &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     return All;

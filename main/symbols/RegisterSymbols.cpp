@@ -1,13 +1,33 @@
 #include "symbols/RegisterSymbols.h"
 
+#include "files/ExtFilerStorage.h"
 #include "symbols/Connections.h"
 #include "symbols/DataFieldServices.h"
+#include "symbols/DynBitPicture.h"
+#include "symbols/OleObj.h"
 #include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 
 void RegisterSymbols()
 {
     SetFigureConnectionsFactory([](int ACapacity) { return new TConnections(ACapacity); });
+    SetExtObjFactory(
+        [](TExtObjType AType, const String& AIdent) -> std::unique_ptr<IExtObjContent> {
+            std::unique_ptr<TExtObj> object;
+            if (AType == TExtObjType::otPicture) {
+                object = std::make_unique<TDynBitPicture>(T3DLongPoint{}, QStringLiteral("NONAME"),
+                                                          String(), false, false);
+                // Ready to take the stream's content.
+                object->SetValidPicture(true);
+            } else if (AType == TExtObjType::otOleObject) {
+                object = std::make_unique<TOleObj>(T3DLongPoint{});
+                object->SetValidPicture(true);
+            } else {
+                object = std::make_unique<TPlainExtObj>(T3DLongPoint{});
+            }
+            object->SetFilename(AIdent);
+            return object;
+        });
 }
 
 THookList SymbolsHooks()

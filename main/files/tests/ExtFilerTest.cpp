@@ -1,4 +1,5 @@
 #include "files/ExtFiler.h"
+#include "files/tests/TestExtObj.h"
 
 #include "files/KvnFiles.h"
 #include "foundation/DefsObject.h"
@@ -14,46 +15,8 @@
 
 namespace {
 
-// An embedded object whose content is a plain byte string.
-class TTestObj : public IExtObjContent {
-public:
-    explicit TTestObj(QByteArray AContent = {}, bool AOle = false)
-        : FContent(std::move(AContent)), FOle(AOle)
-    {}
-
-    void SaveToStream(TStream* AStream) override
-    {
-        if (FFailSave)
-            throw Exception(QStringLiteral("cannot save"));
-        WriteStreamBytes(AStream, FContent.constData(), FContent.size());
-    }
-    void LoadFromStream(TStream* AStream) override
-    {
-        FContent = ReadStreamBytes(AStream, AStream->Size() - AStream->Position());
-        FValid = true;
-    }
-    int ObjectID() const override { return FID; }
-    void SetObjectID(int AValue) override { FID = AValue; }
-    bool EmbeddedPicture() const override { return !FOle && FEmbedded; }
-    bool OleObject() const override { return FOle; }
-    bool ValidPicture() const override { return FValid; }
-    void SetValidPicture(bool AValue) override { FValid = AValue; }
-
-    QByteArray FContent;
-    bool FOle;
-    bool FEmbedded = true;
-    bool FValid = false;
-    bool FFailSave = false;
-    int FID = -1;
-};
-
-QByteArray Sample(int ALength)
-{
-    QByteArray bytes;
-    for (int i = 0; i < ALength; ++i)
-        bytes.append(char((i * 37 + i / 7) & 0xFF));
-    return bytes;
-}
+using mrltest::Sample;
+using mrltest::TTestObj;
 
 // The format switch is process-wide: every test leaves it as it found it.
 class ExtObjBlocks : public ::testing::Test {

@@ -1,15 +1,19 @@
 #include "uikit/core/RegisterUikitCore.h"
 
 #include "files/IoUserInterface.h"
+#include "files/OleLinks.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
+#include "foundation/ProcessServices.h"
 #include "foundation/ProgramState.h"
 #include "model/DrawServices.h"
 #include "model/Texts.h"
 #include "platform/rtl/Classes.h"
 #include "project/ProjectCallbacks.h"
 #include "uikit/core/Dialogs.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -28,6 +32,19 @@ bool SelectDefinition(TDefinitionChoice& AChoice)
         return false;
     AChoice.ItemIndex = Index;
     return true;
+}
+
+// Files taken out of embedded objects come from the project, not from the user: a program among
+// them is never started, only documents open with the desktop's program for their type.
+bool OpenDocumentFile(const String& AFileName)
+{
+    const QFileInfo Info(AFileName);
+    if (!Info.isFile() || Info.isExecutable())
+        return false;
+    const String Command = OpenCommandForFile(Info.absoluteFilePath());
+    if (Command.isEmpty() || Command == Info.absoluteFilePath())
+        return false;
+    return StartProgram(Command, false) != 0;
 }
 
 } // namespace
@@ -56,6 +73,15 @@ void RegisterUikitCore()
     };
     Io.SelectDefinitionFile = &SelectDefinition;
     SetIoUserInterface(Io);
+
+    // The dialogs of embedded objects are windows: the program adds them to what is set here.
+    TOleUserInterface Ole = OleUserInterface();
+    Ole.ErrorBox = [](const String& AText) { ErrorMessageBox(AText); };
+    Ole.Question = [](const String& ACaption, const String& AText) {
+        return AskYesNo(ACaption, AText, mtConfirmation, false) == 1;
+    };
+    Ole.OpenDocument = &OpenDocumentFile;
+    SetOleUserInterface(Ole);
 }
 
 THookList UikitCoreHooks()

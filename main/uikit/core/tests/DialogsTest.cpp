@@ -2,6 +2,7 @@
 #include "tests/testmain/TestSupport.h"
 
 #include "files/IoUserInterface.h"
+#include "files/OleLinks.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
@@ -14,6 +15,10 @@
 #include "uikit/core/Dialogs.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <thread>
 
@@ -255,6 +260,28 @@ TEST_F(MessageFamily, LowerLayersAskThroughTheFamily)
         EXPECT_EQ(Answers.Asked()[0].Caption, QStringLiteral("Title"));
         EXPECT_EQ(Answers.Asked()[0].DialogType, Case.Type);
     }
+    {
+        SCOPED_TRACE("embedded objects");
+        TScriptedAnswerer Answers;
+        Answers.ThenMessage(1).ThenMessage(2).ThenMessage(1);
+        EXPECT_TRUE(AskOleQuestion(QStringLiteral("Link"), QStringLiteral("Retry?")));
+        EXPECT_FALSE(AskOleQuestion(QStringLiteral("Link"), QStringLiteral("Retry?")));
+        ShowOleError(QStringLiteral("x"));
+        ASSERT_EQ(Answers.Asked().size(), 3u);
+        EXPECT_EQ(Answers.Asked()[0].DialogType, mtConfirmation);
+        EXPECT_EQ(Answers.Asked()[2].DialogType, mtError);
+    }
+    // A program taken out of an embedded object is never started.
+    QTemporaryDir Folder;
+    const String Program = Folder.filePath(QStringLiteral("run.sh"));
+    QFile File(Program);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("#!/bin/sh\ntouch \"$0.ran\"\n");
+    File.close();
+    File.setPermissions(File.permissions() | QFileDevice::ExeOwner);
+    EXPECT_FALSE(OleUserInterface().OpenDocument(Program));
+    EXPECT_FALSE(QFileInfo::exists(Program + QStringLiteral(".ran")));
+
     TScriptedAnswerer Answers;
     Answers.Then(TDialogKind::SelectFromList, 1, [](TDialogRequest& R) { R.Index = 1; });
     TDefinitionChoice Choice;
