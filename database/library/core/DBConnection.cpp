@@ -109,7 +109,10 @@ const TConnPair* FindPair(const std::vector<TConnPair>& Pairs, const String& Key
     return nullptr;
 }
 
-bool StartsWithFileName(const String& S) { return S.left(10).toUpper() == u"FILE NAME="; }
+bool StartsWithFileName(const String& S)
+{
+    return S.left(10).toUpper() == u"FILE NAME=";
+}
 
 std::unique_ptr<dblib::TNameStringList> GProviders;
 QAtomicInt GConnectionCounter;
@@ -138,13 +141,21 @@ void CaseFunction(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv, bool Upp
     sqlite3_result_text16(Ctx, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
 }
 
-void UpperFunction(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv) { CaseFunction(Ctx, Argc, Argv, true); }
-void LowerFunction(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv) { CaseFunction(Ctx, Argc, Argv, false); }
+void UpperFunction(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
+{
+    CaseFunction(Ctx, Argc, Argv, true);
+}
+void LowerFunction(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
+{
+    CaseFunction(Ctx, Argc, Argv, false);
+}
 
 String QuoteParts(const String& Name, QChar Start, QChar End)
 {
     const String doubledEnd = String(End) + End;
-    const auto quote = [&](const String& part) { return Start + String(part).replace(End, doubledEnd) + End; };
+    const auto quote = [&](const String& part) {
+        return Start + String(part).replace(End, doubledEnd) + End;
+    };
     if (!Name.contains(u'.'))
         return quote(Name);
     QStringList parts = Name.split(u'.');
@@ -153,7 +164,10 @@ String QuoteParts(const String& Name, QChar Start, QChar End)
     return parts.join(u'.');
 }
 
-String NativeDatabaseFile(const String& Name) { return ResolveFileName(Name); }
+String NativeDatabaseFile(const String& Name)
+{
+    return ResolveFileName(Name);
+}
 
 } // namespace
 
@@ -167,7 +181,8 @@ String GetConnectionStringValue(const String& Text, const String& Key)
             return String();
         }
     }
-    const TConnPair* p = FindPair(ParseConnectionString(source), Key);
+    const std::vector<TConnPair> pairs = ParseConnectionString(source);
+    const TConnPair* p = FindPair(pairs, Key);
     return p ? p->Value : String();
 }
 
@@ -192,10 +207,12 @@ String ReadDataLinkFile(const String& FileName)
 {
     QFile file(ResolveFileName(FileName));
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Cannot read the data-link file \"%1\": %2").arg(FileName, file.errorString()));
+        throw EInOutError(QStringLiteral("Cannot read the data-link file \"%1\": %2")
+                              .arg(FileName, file.errorString()));
     TTextEncoding encoding = TTextEncoding::Utf8;
     const String text = DecodeText(file.readAll(), encoding);
-    for (const String& line : text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+    for (const String& line :
+         text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
         const String trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'['))
             continue;
@@ -206,8 +223,10 @@ String ReadDataLinkFile(const String& FileName)
 
 String MaskConnectionString(const String& Text)
 {
-    static const QRegularExpression secret(QStringLiteral("((?:^|;)\\s*(?:password|pwd)\\s*=\\s*)(\"(?:[^\"]|\"\")*\"|'(?:[^']|'')*'|[^;]*)"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression secret(
+        QStringLiteral(
+            "((?:^|;)\\s*(?:password|pwd)\\s*=\\s*)(\"(?:[^\"]|\"\")*\"|'(?:[^']|'')*'|[^;]*)"),
+        QRegularExpression::CaseInsensitiveOption);
     String masked = Text;
     masked.replace(secret, QStringLiteral("\\1***"));
     return masked;
@@ -238,7 +257,8 @@ bool IsSQLiteFile(const String& FileName)
     return file.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
-TmrlDBConnection::TmrlDBConnection(const String& ConnectString, TmrlDBConnectionType Kind, bool ReadOnly)
+TmrlDBConnection::TmrlDBConnection(const String& ConnectString, TmrlDBConnectionType Kind,
+                                   bool ReadOnly)
     : fConnectionType(Kind), fConnectString(ConnectString)
 {
     fQtName = QStringLiteral("mrldb_%1").arg(GConnectionCounter.fetchAndAddRelaxed(1) + 1);
@@ -251,7 +271,8 @@ TmrlDBConnection::TmrlDBConnection(const String& ConnectString, TmrlDBConnection
 TmrlDBConnection* TmrlDBConnection::Attach(const String& QtConnectionName)
 {
     if (!QSqlDatabase::contains(QtConnectionName))
-        throw EDatabaseError(QStringLiteral("No database connection named \"%1\"").arg(QtConnectionName));
+        throw EDatabaseError(
+            QStringLiteral("No database connection named \"%1\"").arg(QtConnectionName));
     auto* conn = new TmrlDBConnection();
     conn->fQtName = QtConnectionName;
     conn->fOwnsConnection = false;
@@ -262,7 +283,8 @@ TmrlDBConnection* TmrlDBConnection::Attach(const String& QtConnectionName)
         conn->fDriverName = QStringLiteral("SQLite");
         conn->SetBracketQuotes();
     } else {
-        conn->fDriverName = db.driverName() == u"QPSQL" ? QStringLiteral("PostgreSQL") : QStringLiteral("MSDASQL");
+        conn->fDriverName =
+            db.driverName() == u"QPSQL" ? QStringLiteral("PostgreSQL") : QStringLiteral("MSDASQL");
         conn->SetDoubleQuotes();
     }
     conn->fEngineString = QStringLiteral("Provider=") + conn->fDriverName;
@@ -295,7 +317,8 @@ void TmrlDBConnection::ResolveKind()
         fConnectionType = ctExcel;
     else if (ext == u".xlsx")
         fConnectionType = ctExcel2007;
-    else if (ext == u".sqlite" || ext == u".sqlite3" || ext == u".db3" || IsSQLiteFile(fConnectString))
+    else if (ext == u".sqlite" || ext == u".sqlite3" || ext == u".db3" ||
+             IsSQLiteFile(fConnectString))
         fConnectionType = ctSQLite;
     else if (ext == u".dbf")
         fConnectionType = ctdBase;
@@ -341,8 +364,10 @@ void TmrlDBConnection::BuildEngineString()
     case ctExcel2007imp: {
         const bool is2007 = fConnectionType == ctExcel2007 || fConnectionType == ctExcel2007imp;
         const bool import = fConnectionType == ctExcelImp || fConnectionType == ctExcel2007imp;
-        const String version = is2007 ? QStringLiteral("Excel 12.0;") : QStringLiteral("Excel 8.0;");
-        fEngineString = fileString(is2007 ? QStringLiteral("MICROSOFT.ACE.OLEDB") : QStringLiteral("MICROSOFT.JET.OLEDB"),
+        const String version =
+            is2007 ? QStringLiteral("Excel 12.0;") : QStringLiteral("Excel 8.0;");
+        fEngineString = fileString(is2007 ? QStringLiteral("MICROSOFT.ACE.OLEDB")
+                                          : QStringLiteral("MICROSOFT.JET.OLEDB"),
                                    u"Data Source") +
                         QStringLiteral(";Extended Properties=\"") + version +
                         (import ? QStringLiteral(" IMEX=1; HDR=No;") : String()) + u'"';
@@ -384,7 +409,9 @@ TDBDriver TmrlDBConnection::Driver() const
         return TDBDriver::None;
     if (!fOwnsConnection) {
         const String d = QSqlDatabase::database(fQtName, false).driverName();
-        return d == u"QSQLITE" ? TDBDriver::SQLite : d == u"QPSQL" ? TDBDriver::PostgreSQL : TDBDriver::ODBC;
+        return d == u"QSQLITE" ? TDBDriver::SQLite
+               : d == u"QPSQL" ? TDBDriver::PostgreSQL
+                               : TDBDriver::ODBC;
     }
     switch (fConnectionType) {
     case ctSQLite:
@@ -401,10 +428,12 @@ TDBDriver TmrlDBConnection::Driver() const
         if (provider == u"POSTGRESQL")
             return TDBDriver::PostgreSQL;
         const std::vector<TConnPair> pairs = ParseConnectionString(fEngineString);
-        if (provider.startsWith(u"MSDASQL") || (provider.isEmpty() && (FindPair(pairs, QStringLiteral("DSN")) ||
-                                                                       FindPair(pairs, QStringLiteral("DRIVER")))))
+        if (provider.startsWith(u"MSDASQL") ||
+            (provider.isEmpty() &&
+             (FindPair(pairs, QStringLiteral("DSN")) || FindPair(pairs, QStringLiteral("DRIVER")))))
             return TDBDriver::ODBC;
-        if (provider.contains(u"MICROSOFT.JET.OLEDB") || provider.contains(u"MICROSOFT.ACE.OLEDB")) {
+        if (provider.contains(u"MICROSOFT.JET.OLEDB") ||
+            provider.contains(u"MICROSOFT.ACE.OLEDB")) {
             const TConnPair* source = FindPair(pairs, QStringLiteral("DATA SOURCE"));
             if (source && IsSQLiteFile(source->Value))
                 return TDBDriver::SQLite;
@@ -416,7 +445,10 @@ TDBDriver TmrlDBConnection::Driver() const
     }
 }
 
-QSqlDatabase TmrlDBConnection::Database() const { return QSqlDatabase::database(fQtName, false); }
+QSqlDatabase TmrlDBConnection::Database() const
+{
+    return QSqlDatabase::database(fQtName, false);
+}
 
 bool TmrlDBConnection::Connected() const
 {
@@ -467,7 +499,8 @@ String TmrlDBConnection::CredentialValue(const String& Key) const
 {
     String source;
     if (fConnectionType == ctUDL) {
-        source = StartsWithFileName(fConnectString) ? fConnectString : QStringLiteral("FILE NAME=") + fConnectString;
+        source = StartsWithFileName(fConnectString) ? fConnectString
+                                                    : QStringLiteral("FILE NAME=") + fConnectString;
     } else if (fConnectionType == ctADOConnectString)
         source = fConnectString;
     else
@@ -508,7 +541,8 @@ void TmrlDBConnection::ConfigureDatabase(QSqlDatabase& Db, const String& User, c
         std::vector<TConnPair> odbc;
         for (const TConnPair& p : pairs) {
             const String k = p.Key.toUpper();
-            if (k != u"PROVIDER" && k != u"USER ID" && k != u"PASSWORD" && k != u"PERSIST SECURITY INFO")
+            if (k != u"PROVIDER" && k != u"USER ID" && k != u"PASSWORD" &&
+                k != u"PERSIST SECURITY INFO")
                 odbc.push_back(p);
         }
         Db.setDatabaseName(JoinConnectionString(odbc));
@@ -528,8 +562,10 @@ void TmrlDBConnection::PrepareSQLite(QSqlDatabase& Db)
         sqlite3* raw = *static_cast<sqlite3* const*>(handle.constData());
         if (raw) {
             const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
-            sqlite3_create_function_v2(raw, "upper", 1, flags, nullptr, &UpperFunction, nullptr, nullptr, nullptr);
-            sqlite3_create_function_v2(raw, "lower", 1, flags, nullptr, &LowerFunction, nullptr, nullptr, nullptr);
+            sqlite3_create_function_v2(raw, "upper", 1, flags, nullptr, &UpperFunction, nullptr,
+                                       nullptr, nullptr);
+            sqlite3_create_function_v2(raw, "lower", 1, flags, nullptr, &LowerFunction, nullptr,
+                                       nullptr, nullptr);
         }
     }
     // As on the servers, LIKE keeps letter case.
@@ -545,13 +581,14 @@ void TmrlDBConnection::OpenWith(const String& User, const String& Pass)
         const String what = fConnectionType == ctUDL || fConnectionType == ctADOConnectString
                                 ? QStringLiteral("the provider \"%1\"").arg(fDriverName)
                                 : QStringLiteral("the file \"%1\"").arg(fConnectString);
-        throw EDatabaseError(QStringLiteral("Cannot open %1: this kind of database is not supported (%2)")
-                                 .arg(what, MaskConnectionString(fEngineString)));
+        throw EDatabaseError(
+            QStringLiteral("Cannot open %1: this kind of database is not supported (%2)")
+                .arg(what, MaskConnectionString(fEngineString)));
     }
     if (!QSqlDatabase::contains(fQtName)) {
         const char* name = driver == TDBDriver::SQLite       ? "QSQLITE"
                            : driver == TDBDriver::PostgreSQL ? "QPSQL"
-                                                              : "QODBC";
+                                                             : "QODBC";
         QSqlDatabase::addDatabase(QString::fromLatin1(name), fQtName);
     }
     QSqlDatabase db = Database();
@@ -559,15 +596,17 @@ void TmrlDBConnection::OpenWith(const String& User, const String& Pass)
         const String file = db.databaseName();
         ConfigureDatabase(db, User, Pass);
         if (!QFileInfo(db.databaseName()).isFile())
-            throw EDatabaseError(QStringLiteral("The database file \"%1\" does not exist").arg(fConnectString));
+            throw EDatabaseError(
+                QStringLiteral("The database file \"%1\" does not exist").arg(fConnectString));
         (void)file;
     } else
         ConfigureDatabase(db, User, Pass);
     if (!db.open()) {
         const String message = db.lastError().text();
         db.setPassword(String());
-        throw EDatabaseError(QStringLiteral("Cannot open the database %1: %2")
-                                 .arg(MaskConnectionString(fEngineString), MaskConnectionString(message)));
+        throw EDatabaseError(
+            QStringLiteral("Cannot open the database %1: %2")
+                .arg(MaskConnectionString(fEngineString), MaskConnectionString(message)));
     }
     if (driver == TDBDriver::SQLite)
         PrepareSQLite(db);
@@ -582,7 +621,10 @@ void TmrlDBConnection::Open(const String& User, const String& Pass)
     OpenWith(User, Pass);
 }
 
-void TmrlDBConnection::Open() { OpenWith(String(), String()); }
+void TmrlDBConnection::Open()
+{
+    OpenWith(String(), String());
+}
 
 void TmrlDBConnection::Close()
 {
@@ -597,8 +639,10 @@ bool TmrlDBConnection::RequireUserID() const
     switch (fConnectionType) {
     case ctUDL:
     case ctADOConnectString: {
-        if (GetConnectionStringValue(fEngineString, QStringLiteral("PERSIST SECURITY INFO=")).toUpper() == u"TRUE" ||
-            !GetConnectionStringValue(fEngineString, QStringLiteral("INTEGRATED SECURITY=")).isEmpty())
+        if (GetConnectionStringValue(fEngineString, QStringLiteral("PERSIST SECURITY INFO="))
+                    .toUpper() == u"TRUE" ||
+            !GetConnectionStringValue(fEngineString, QStringLiteral("INTEGRATED SECURITY="))
+                 .isEmpty())
             return false;
         if (fDriverName.contains(u"MSDAOSP") || fDriverName.contains(u"Microsoft.Jet.OLEDB") ||
             fDriverName.contains(u"Microsoft.ACE.OLEDB") || Driver() == TDBDriver::SQLite)
@@ -720,7 +764,8 @@ String TmrlDBConnection::QuoteTableName(const String& Name) const
 
 String TmrlDBConnection::UnQuoteTableName(const String& Name) const
 {
-    if (fStartQuote.isNull() || fEndQuote.isNull() || !fUseQuotes || Name.isEmpty() || !Name.startsWith(fStartQuote))
+    if (fStartQuote.isNull() || fEndQuote.isNull() || !fUseQuotes || Name.isEmpty() ||
+        !Name.startsWith(fStartQuote))
         return Name;
     const String doubledEnd = String(fEndQuote) + fEndQuote;
     QStringList parts;
@@ -762,7 +807,10 @@ static bool HasDatabaseFile(TmrlDBConnectionType Kind)
     return Kind == ctAccess || Kind == ctAccess2007 || Kind == ctUDL || Kind == ctSQLite;
 }
 
-String TmrlDBConnection::GetDBName() const { return HasDatabaseFile(fConnectionType) ? fConnectString : String(); }
+String TmrlDBConnection::GetDBName() const
+{
+    return HasDatabaseFile(fConnectionType) ? fConnectString : String();
+}
 
 String TmrlDBConnection::GetDBAndTableName(const String& TableName) const
 {
@@ -776,12 +824,13 @@ String TmrlDBConnection::GetIDBSectionName(const String& TableName) const
     return ExtractFileNamePart(2, fConnectString) + u'_' + ExtractFileNamePart(2, TableName);
 }
 
-String TmrlDBConnection::GetIDBFileName(const String& SysDir, const String& HomeDir, const String& TableName) const
+String TmrlDBConnection::GetIDBFileName(const String& SysDir, const String& HomeDir,
+                                        const String& TableName) const
 {
     if (!HasDatabaseFile(fConnectionType))
         return String();
-    const String base = ExtractFileNamePart(0, fConnectString) + u'_' + String(TableName).replace(u'.', u'_') +
-                        QStringLiteral(".IDB");
+    const String base = ExtractFileNamePart(0, fConnectString) + u'_' +
+                        String(TableName).replace(u'.', u'_') + QStringLiteral(".IDB");
     const String besideDatabase = JoinPath(ExtractFileNamePart(4, fConnectString), base);
     if (HomeDir.isEmpty() || HomeDir == SysDir)
         return besideDatabase;
@@ -798,7 +847,8 @@ void TmrlDBConnection::CreateSQLiteDatabase(const String& FileName, TmrlDBConnec
     if (fDBEngine != engADO)
         throw EDatabaseError(QStringLiteral("Error Connection is NOT an ADO connection!!"));
     if (Connected())
-        throw EDatabaseError(QStringLiteral("Can't create a new database when ADOconnection is connected!!"));
+        throw EDatabaseError(
+            QStringLiteral("Can't create a new database when ADOconnection is connected!!"));
     const String native = NativeDatabaseFile(FileName);
     if (QFileInfo(native).exists() && QFileInfo(native).size() > 0)
         throw EDatabaseError(QStringLiteral("The database \"%1\" exists already").arg(FileName));
@@ -819,7 +869,8 @@ void TmrlDBConnection::CreateSQLiteDatabase(const String& FileName, TmrlDBConnec
         if (!ok) {
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(tempName);
-            throw EDatabaseError(QStringLiteral("Cannot create the database \"%1\": %2").arg(FileName, error));
+            throw EDatabaseError(
+                QStringLiteral("Cannot create the database \"%1\": %2").arg(FileName, error));
         }
     }
     QSqlDatabase::removeDatabase(tempName);
@@ -830,7 +881,9 @@ void TmrlDBConnection::CreateSQLiteDatabase(const String& FileName, TmrlDBConnec
     fDriverName = Provider;
     fEngineString = EngineType == 0
                         ? QStringLiteral("Provider=%1;DATA SOURCE=%2").arg(Provider, FileName)
-                        : QStringLiteral("Provider=%1;DATA SOURCE=%2;Jet OLEDB:Engine Type=%3").arg(Provider, FileName).arg(EngineType);
+                        : QStringLiteral("Provider=%1;DATA SOURCE=%2;Jet OLEDB:Engine Type=%3")
+                              .arg(Provider, FileName)
+                              .arg(EngineType);
     fLoginPrompt = false;
     fUseQuotes = true;
     SetBracketQuotes();
@@ -860,7 +913,8 @@ int TmrlDBConnection::BeginTrans()
         return -1;
     // QtSql has no nested transactions: the outermost one is the database's.
     if (fTransLevel == 0 && !Database().transaction())
-        throw EDatabaseError(QStringLiteral("Cannot start a transaction: %1").arg(Database().lastError().text()));
+        throw EDatabaseError(
+            QStringLiteral("Cannot start a transaction: %1").arg(Database().lastError().text()));
     return ++fTransLevel;
 }
 
@@ -869,7 +923,8 @@ void TmrlDBConnection::CommitTrans()
     if (fTransLevel <= 0)
         return;
     if (--fTransLevel == 0 && !Database().commit())
-        throw EDatabaseError(QStringLiteral("Cannot commit: %1").arg(Database().lastError().text()));
+        throw EDatabaseError(
+            QStringLiteral("Cannot commit: %1").arg(Database().lastError().text()));
 }
 
 void TmrlDBConnection::RollBackTrans()
