@@ -767,7 +767,7 @@ void TmrlDataset::Append()
         throw EDatabaseError(QStringLiteral("The %1 cannot be modified").arg(Describe()));
     // The new row goes after every row read: a statement still reading could return it again.
     FetchAll();
-    fBuffer = QVariantList(fQuery->record().count());
+    fBuffer = QVariantList(qsizetype(fFields.size()) + HiddenColumns());
     fModified = false;
     fState = dsInsert;
     if (AfterInsert)

@@ -11,10 +11,12 @@ std::unique_ptr<TmrlDBConnection> TDBTestFolder::NewDatabase(const String& Name,
     auto conn = std::make_unique<TmrlDBConnection>(QString(), ctADOConnectString);
     conn->CreateAccessDatabase(File(Name), 0);
     conn->Open();
+    conn->BeginTrans();
     for (const String& s : Statements) {
         QSqlQuery q(conn->Database());
         if (!q.exec(s))
             ADD_FAILURE() << s.toStdString() << ": " << q.lastError().text().toStdString();
     }
+    conn->CommitTrans();
     return conn;
 }
