@@ -261,7 +261,11 @@ TmrlDBConnection::TmrlDBConnection(const String& ConnectString, TmrlDBConnection
                                    bool ReadOnly)
     : fConnectionType(Kind), fConnectString(ConnectString)
 {
-    fQtName = QStringLiteral("mrldb_%1").arg(GConnectionCounter.fetchAndAddRelaxed(1) + 1);
+    // QtSql's connection names are process-wide: the counter's address keeps a host's names and
+    // the shared library's apart.
+    fQtName = QStringLiteral("mrldb_%1_%2")
+                  .arg(quintptr(&GConnectionCounter), 0, 16)
+                  .arg(GConnectionCounter.fetchAndAddRelaxed(1) + 1);
     ResolveKind();
     BuildEngineString();
     if (ReadOnly && fDBEngine == engADO)
