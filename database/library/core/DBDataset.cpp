@@ -978,6 +978,84 @@ void TmrlDataset::SetEventHandler(const TmrlDataset* Other)
     AfterRefresh = Other->AfterRefresh;
 }
 
+void TmrlDataset::OpenInMemory(const std::vector<TmrlField*>& Columns)
+{
+    Close();
+    fRowIdColumn = false;
+    fKeyFields.clear();
+    fEditTable.clear();
+    for (const TmrlField* source : Columns) {
+        auto field = std::make_unique<TmrlField>(this, int(fFields.size()));
+        field->fName = source->fName;
+        field->fType = source->fType == ftAutoInc ? ftInteger : source->fType;
+        field->fSize = source->fSize;
+        fFields.push_back(std::move(field));
+    }
+    fRows.clear();
+    fOrder.clear();
+    fUseOrder = false;
+    fAllFetched = true;
+    fState = dsBrowse;
+    fCur = 0;
+    fEof = fBof = true;
+}
+
+void TmrlDataset::AppendMemoryRow(const QVariantList& Values)
+{
+    fRows.push_back(Values);
+    fCur = fRows.size() - 1;
+    fEof = fBof = false;
+    Scrolled();
+}
+
+void TmrlDataset::MoveToRow(size_t Row)
+{
+    fCur = Row;
+    fEof = fBof = false;
+    Scrolled();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TmrlMemDataset
+
+void TmrlMemDataset::CreateLike(const TmrlDataset& Source)
+{
+    std::vector<TmrlField*> columns;
+    for (int i = 0; i < Source.FieldCount(); ++i)
+        columns.push_back(Source.Fields(i));
+    fIndexes.clear();
+    OpenInMemory(columns);
+}
+
+void TmrlMemDataset::AppendFrom(const TmrlDataset& Source)
+{
+    QVariantList values;
+    for (int i = 0; i < FieldCount(); ++i) {
+        const TmrlField* field = Source.FindField(Fields(i)->FieldName());
+        values.append(field ? field->Value() : QVariant());
+    }
+    AppendMemoryRow(values);
+}
+
+bool TmrlMemDataset::LocateNoCase(const String& Field, const String& Value)
+{
+    const TmrlField* field = FindField(Field);
+    if (!field || !Active())
+        return false;
+    TIndex& index = fIndexes[field->Index()];
+    const std::vector<QVariantList>& rows = Rows();
+    for (; index.Indexed < rows.size(); ++index.Indexed) {
+        const String key = rows[index.Indexed][field->Index()].toString().toUpper();
+        if (!index.FirstRow.contains(key))
+            index.FirstRow.insert(key, index.Indexed);
+    }
+    const auto it = index.FirstRow.constFind(Value.toUpper());
+    if (it == index.FirstRow.constEnd())
+        return false;
+    MoveToRow(*it);
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TmrlTable
 

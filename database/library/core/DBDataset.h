@@ -8,6 +8,7 @@
 #include "database/library/core/DBConnection.h"
 #include "platform/rtl/Classes.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -171,6 +172,13 @@ protected:
     // For messages: the table or the statement.
     virtual String Describe() const = 0;
     void RequireConnection() const;
+    // An in-memory dataset: these columns, no rows, no statement.
+    void OpenInMemory(const std::vector<TmrlField*>& Columns);
+    // Appends a row of values in field order and makes it current.
+    void AppendMemoryRow(const QVariantList& Values);
+    // Makes the row current (an index of the rows read).
+    void MoveToRow(size_t Row);
+    const std::vector<QVariantList>& Rows() const { return fRows; }
 
     TmrlDBConnection* fDBConnection;
 
@@ -253,6 +261,30 @@ private:
     String fIndexFieldNames;
     String fIndexName;
     bool fReadOnly = false;
+};
+
+// The record cache: a dataset without statement, filled by copying records, with one hash per
+// located field so that bulk lookups stay linear.
+class TmrlMemDataset : public TmrlDataset {
+public:
+    TmrlMemDataset() : TmrlDataset(nullptr) {}
+    // Columns like Source's, all writable; empty.
+    void CreateLike(const TmrlDataset& Source);
+    // Copies the current record of Source by field name.
+    void AppendFrom(const TmrlDataset& Source);
+    // Whole value, without regard to case.
+    bool LocateNoCase(const String& Field, const String& Value);
+
+protected:
+    String SelectStatement() const override { return String(); }
+    String Describe() const override { return QStringLiteral("record cache"); }
+
+private:
+    struct TIndex {
+        QHash<String, size_t> FirstRow;
+        size_t Indexed = 0;
+    };
+    QHash<int, TIndex> fIndexes;
 };
 
 class TmrlQuery : public TmrlDataset {

@@ -180,3 +180,34 @@ String GetDBLanguageText(Word Number)
         s.English = LoadScript(JoinPath(s.Folder, ScriptName(QStringLiteral("uk"))));
     return s.English->Texts.Text(Number);
 }
+
+String DBLanguageFormat(Word Number, const QStringList& Args)
+{
+    const String text = GetDBLanguageText(Number);
+    if (text.isEmpty())
+        return Args.join(u' ');
+    String out;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'%' && i + 1 < text.size()) {
+            const QChar c = text[i + 1];
+            if (c == u's' || c == u'd') {
+                out += Args.value(next++);
+                ++i;
+                continue;
+            }
+            if (c.isDigit() && c != u'0') {
+                out += Args.value(c.digitValue() - 1);
+                ++i;
+                continue;
+            }
+            if (c == u'%') {
+                out += u'%';
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}

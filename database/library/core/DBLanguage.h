@@ -8,8 +8,13 @@
 
 #include "platform/rtl/Types.h"
 
+#include <QStringList>
+
 // The text of the number; loads the language on first use. Empty when no file has it.
 String GetDBLanguageText(Word Number);
+// The text with its "%s"/"%d" (or %1...) filled in order; without a text the arguments alone,
+// so that a message still names its subject.
+String DBLanguageFormat(Word Number, const QStringList& Args);
 // Resets to nothing loaded, reading "Language.ini" of the folder (the library's own folder
 // without argument), which also becomes the folder of the language files.
 void InitDBLanguage();

@@ -36,13 +36,22 @@ void Count(const String& Text)
     GList->Messages.push_back({Text, 1});
 }
 
-bool ValidIndex(int Index) { return GList && Index >= 0 && size_t(Index) < GList->Messages.size(); }
+bool ValidIndex(int Index)
+{
+    return GList && Index >= 0 && size_t(Index) < GList->Messages.size();
+}
 
 } // namespace
 
-void SetDBMessagePresenter(TDBMessagePresenter Presenter) { GPresenter = std::move(Presenter); }
+void SetDBMessagePresenter(TDBMessagePresenter Presenter)
+{
+    GPresenter = std::move(Presenter);
+}
 
-bool HasDBMessagePresenter() { return bool(GPresenter); }
+bool HasDBMessagePresenter()
+{
+    return bool(GPresenter);
+}
 
 void ReportMessage(const String& Caption, const String& Text, TDBMsgIcon Icon)
 {
@@ -56,9 +65,25 @@ void ReportMessage(const String& Caption, const String& Text, TDBMsgIcon Icon)
         LogMessage(Caption.isEmpty() ? Text : Caption + QStringLiteral(": ") + Text);
 }
 
-void ReportError(const String& Message) { ReportMessage(String(), Message, mtDBError); }
+void ShowDBMessage(const String& Text)
+{
+    if (GPresenter)
+        GPresenter(String(), Text, mtDBError);
+    else
+        LogMessage(Text);
+}
 
-void ReportError(const Exception& E) { ReportError(E.Message()); }
+void ReportError(const String& Message)
+{
+    ReportMessage(String(), Message, mtDBError);
+}
+
+void ReportError(const Exception& E)
+{
+    ReportError(E.Message());
+}
+
+namespace dblib {
 
 void BeginCatchErrors()
 {
@@ -69,11 +94,20 @@ void BeginCatchErrors()
     GCatching = true;
 }
 
-void EndCatchErrors() { GCatching = false; }
+void EndCatchErrors()
+{
+    GCatching = false;
+}
 
-bool CatchingErrors() { return GCatching; }
+bool CatchingErrors()
+{
+    return GCatching;
+}
 
-int CatchErrorCount() { return GList ? int(GList->Messages.size()) : 0; }
+int CatchErrorCount()
+{
+    return GList ? int(GList->Messages.size()) : 0;
+}
 
 String GetCatchError(int Index, bool WithCount)
 {
@@ -83,7 +117,12 @@ String GetCatchError(int Index, bool WithCount)
     return WithCount ? QStringLiteral("%1 (%2)").arg(M.Text).arg(M.Count) : M.Text;
 }
 
-int GetCatchErrorCount(int Index) { return ValidIndex(Index) ? GList->Messages[size_t(Index)].Count : 0; }
+int GetCatchErrorCount(int Index)
+{
+    return ValidIndex(Index) ? GList->Messages[size_t(Index)].Count : 0;
+}
+
+} // namespace dblib
 
 void ResetErrorCapture()
 {

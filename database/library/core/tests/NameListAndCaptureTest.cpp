@@ -7,6 +7,7 @@
 namespace {
 
 using dblib::TNameStringList;
+using namespace dblib;
 
 struct TGreaterCase {
     const char* A;
@@ -17,10 +18,18 @@ struct TGreaterCase {
 TEST(NameStringList, NaturalOrderTable)
 {
     const TGreaterCase cases[] = {
-        {"Name10", "Name9", true},   {"Name9", "Name10", false}, {"Name007", "Name10", true},
-        {"a", "B", true},            {"B", "a", false},          {"1abc", "abc", false},
-        {"abc  ", "abc", false},     {"abc", "abc  ", false},    {"", "a", false},
-        {"a", "", true},             {"  ", "", false},          {"", "  ", false},
+        {"Name10", "Name9", true},
+        {"Name9", "Name10", false},
+        {"Name007", "Name10", true},
+        {"a", "B", true},
+        {"B", "a", false},
+        {"1abc", "abc", false},
+        {"abc  ", "abc", false},
+        {"abc", "abc  ", false},
+        {"", "a", false},
+        {"a", "", true},
+        {"  ", "", false},
+        {"", "  ", false},
         {"Provider 4.0", "Provider 3.51", true},
     };
     for (const TGreaterCase& c : cases) {
@@ -55,7 +64,8 @@ TEST(ErrorCapture, CountsWithoutCaseAndKeepsFirstSpelling)
     EXPECT_EQ(CatchErrorCount(), 0);
     EXPECT_EQ(GetCatchError(0, true), "");
     std::vector<QString> shown;
-    SetDBMessagePresenter([&](const QString&, const QString& text, TDBMsgIcon) { shown.push_back(text); });
+    SetDBMessagePresenter(
+        [&](const QString&, const QString& text, TDBMsgIcon) { shown.push_back(text); });
     BeginCatchErrors();
     ReportError(Exception("Field not found"));
     ReportMessage("Caption", "Field not found", mtDBWarning);
@@ -91,8 +101,9 @@ struct TPartCase {
 TEST(PathRoutines, FileNamePartsAndDrives)
 {
     const TPartCase cases[] = {
-        {0, "C:\\D\\a.b.mdb", "a"},   {3, "C:\\D\\a.b.mdb", "C:\\D\\a"}, {1, "C:\\D\\a.b.mdb", ".mdb"},
-        {2, "C:\\D\\a.b.mdb", "a.b.mdb"}, {4, "C:\\D\\a.b.mdb", "C:\\D\\"}, {5, "C:\\D\\a.mdb", ""},
+        {0, "C:\\D\\a.b.mdb", "a"},           {3, "C:\\D\\a.b.mdb", "C:\\D\\a"},
+        {1, "C:\\D\\a.b.mdb", ".mdb"},        {2, "C:\\D\\a.b.mdb", "a.b.mdb"},
+        {4, "C:\\D\\a.b.mdb", "C:\\D\\"},     {5, "C:\\D\\a.mdb", ""},
         {0, "/home/u/parts.sqlite", "parts"},
     };
     for (const TPartCase& c : cases) {

@@ -1,0 +1,490 @@
+#include "database/library/core/DBLookup.h"
+
+#include "database/library/core/DBLanguage.h"
+#include "database/library/core/ErrorCapture.h"
+#include "database/library/core/PathRoutines.h"
+
+namespace {
+
+// LIKE pattern of a value whose own "%", "_" and "\" match literally.
+String LikeLiteral(const String& Value)
+{
+    String escaped = Value;
+    escaped.replace(u'\\', QStringLiteral("\\\\"));
+    escaped.replace(u'%', QStringLiteral("\\%"));
+    escaped.replace(u'_', QStringLiteral("\\_"));
+    return escaped;
+}
+
+} // namespace
+
+TDBDlg::TDBDlg(TDataBaseSetup* Setup) : fSetup(Setup)
+{
+    TmrlDBConnection* conn = Setup->DBConnection();
+    fDBTable = std::make_unique<TmrlTable>(conn);
+    fDBquery = std::make_unique<TmrlQuery>(conn);
+    fFilterQuery = std::make_unique<TmrlQuery>(conn);
+    fDBTable->SetTableName(Setup->TableName());
+    fDBTable->SetReadOnly(!Setup->CanModify());
+    try {
+        fDBTable->Open();
+        fTableOpen = true;
+        for (int i = 0; i < fDBTable->FieldCount(); ++i)
+            fColumns << fDBTable->Fields(i)->FieldName();
+        if (fSetup->Flag(QStringLiteral("CanCache"))) {
+            fCache = std::make_unique<TmrlMemDataset>();
+            fCache->CreateLike(*fDBTable);
+        }
+    } catch (const Exception& e) {
+        ReportError(e);
+    }
+    for (const String& c : fColumns)
+        SearchFieldNames.Add(c);
+    SearchFieldNames.Sort();
+    for (int i = 0; i < SearchFieldNames.Count(); ++i) {
+        SearchValues.Add(String());
+        SearchValues2.Add(String());
+    }
+    fDBTable->Close();
+    if (fTableOpen)
+        fQuerySupportUpperFunc = QuerySupportsUpper();
+}
+
+TDBDlg::~TDBDlg()
+{
+    fShown = nullptr;
+}
+
+void TDBDlg::Changed()
+{
+    if (fObserver)
+        fObserver->ControlsChanged();
+}
+
+void TDBDlg::SetShownDataset(TmrlDataset* Value)
+{
+    if (fShown == Value)
+        return;
+    if (fShown)
+        fShown->AfterScroll = nullptr;
+    fShown = Value;
+    LastFindRecord = 0;
+    // A move of the current record forgets how the last article was found.
+    if (fShown)
+        fShown->AfterScroll = [this](TmrlDataset*) { LastFindRecord = 0; };
+    if (fObserver)
+        fObserver->ShownDatasetChanged();
+}
+
+String TDBDlg::ColumnName(const String& Field) const
+{
+    for (const String& c : fColumns)
+        if (c.compare(Field, Qt::CaseInsensitive) == 0)
+            return c;
+    return Field;
+}
+
+String TDBDlg::QField(const String& Field) const
+{
+    TmrlDBConnection* conn = fSetup->DBConnection();
+    return conn ? conn->QuoteFieldName(ColumnName(Field)) : Field;
+}
+
+String TDBDlg::QTable() const
+{
+    return fDBTable->QTableName();
+}
+
+void TDBDlg::SuspendCheckedBoxes()
+{
+    for (TCheckBoxState* box :
+         {&Controls.chkApproved, &Controls.chkObsolete, &Controls.chkArtTypUseMenu})
+        if (*box == cbChecked)
+            *box = cbGrayed;
+    Changed();
+}
+
+String TDBDlg::GetFieldText(const String& Field)
+{
+    if (Field.isEmpty())
+        return String();
+    TmrlField* field = fShown && fShown->Active() ? fShown->FindField(Field) : nullptr;
+    if (!field) {
+        ReportMessage(String(), DBLanguageFormat(16, {Field}), mtDBError);
+        return String();
+    }
+    try {
+        return field->AsString();
+    } catch (const Exception& e) {
+        ReportError(e);
+        return String();
+    }
+}
+
+int TDBDlg::FieldSizeOf(const String& Field)
+{
+    if (Field.isEmpty())
+        return -1;
+    const std::optional<TDBColumnInfo> info =
+        ColumnInfo(fSetup->DBConnection(), fSetup->TableName(), Field);
+    if (!info) {
+        ReportMessage(String(), DBLanguageFormat(16, {Field}), mtDBError);
+        return -1;
+    }
+    return info->Size;
+}
+
+TFieldType TDBDlg::FieldTypeOf(const String& Field)
+{
+    if (Field.isEmpty())
+        return ftUnknown;
+    const std::optional<TDBColumnInfo> info =
+        ColumnInfo(fSetup->DBConnection(), fSetup->TableName(), Field);
+    if (!info) {
+        ReportMessage(String(), DBLanguageFormat(16, {Field}), mtDBError);
+        return ftUnknown;
+    }
+    return info->Type;
+}
+
+int TDBDlg::ValueExceedsField(const String& Text, const String& Field)
+{
+    const std::optional<TDBColumnInfo> info =
+        ColumnInfo(fSetup->DBConnection(), fSetup->TableName(), Field);
+    // Size 0 is an unbounded column: nothing exceeds it.
+    if (info && info->Size > 0 && Text.size() > info->Size)
+        return -info->Size;
+    return 0;
+}
+
+void TDBDlg::SetUseCache(bool Value)
+{
+    fUseCache = Value;
+    fSetup->SetFlag(QStringLiteral("CanCache"), Value);
+    if (fShown == fCache.get() && fCache)
+        SetShownDataset(nullptr);
+    if (fCache)
+        fCache->Close();
+    if (Value && fTableOpen) {
+        if (!fCache)
+            fCache = std::make_unique<TmrlMemDataset>();
+        try {
+            fDBTable->Open();
+            fCache->CreateLike(*fDBTable);
+            fDBTable->Close();
+        } catch (const Exception& e) {
+            ReportError(e);
+            fCache.reset();
+        }
+    }
+}
+
+void TDBDlg::AddToCache()
+{
+    if (!fCache || !fCache->Active() || !fShown)
+        return;
+    fCache->AppendFrom(*fShown);
+}
+
+bool TDBDlg::FindRecord(const String& Value, const String& Field)
+{
+    if (Field.isEmpty())
+        return false;
+    if (fShown && fShown->Active() && fShown->RecNo() > 0) {
+        TmrlField* field = fShown->FindField(Field);
+        if (!field) {
+            ReportError(DBLanguageFormat(16, {Field}));
+            return false;
+        }
+        if (field->AsString() == Value)
+            return true;
+    }
+    if (ValueExceedsField(Value, Field) < 0)
+        return false;
+    if (UseCache() && fCache && fCache->Active() &&
+        fCache->LocateNoCase(ColumnName(Field), Value)) {
+        SetShownDataset(fCache.get());
+        return true;
+    }
+    bool found = false;
+    fDBquery->DisableControls();
+    try {
+        SetShownDataset(fDBquery.get());
+        const String where = QStringLiteral("WHERE %1 = :Value").arg(QField(Field));
+        if (where != WhereSQL) {
+            fDBquery->SQLClear();
+            fDBquery->SQLAdd(QStringLiteral("SELECT *"));
+            fDBquery->SQLAdd(QStringLiteral("FROM ") + QTable());
+            fDBquery->SQLAdd(where);
+            fDBquery->SetUpdateTable(fSetup->TableName());
+            WhereSQL = where;
+        }
+        fDBquery->SetParam(0, Value);
+        if (fDBquery->Active())
+            fDBquery->Close();
+        fDBquery->Open();
+        found = !fDBquery->ISEmpty();
+        if (found && UseCache())
+            AddToCache();
+    } catch (const Exception& e) {
+        ReportError(e);
+        found = false;
+    }
+    fDBquery->EnableControls();
+    return found;
+}
+
+int TDBDlg::FindArticleRecord(const String& Value)
+{
+    SuspendCheckedBoxes();
+    const String alt = fSetup->Text(QStringLiteral("AltArticleField"));
+    if (LastFindRecord == 2 && fShown && fShown->Active() && fShown->RecNo() > 0) {
+        const TmrlField* field = fShown->FindField(alt);
+        if (field && field->AsString() == Value)
+            return 2;
+    }
+    int result = 0;
+    if (FindRecord(Value, fSetup->ArticleField()))
+        result = 1;
+    else if (!alt.isEmpty() && FindRecord(Value, alt))
+        result = 2;
+    LastFindRecord = result;
+    return result;
+}
+
+void TDBDlg::SetSortField(const String& Field)
+{
+    if (Field.compare(fSortField, Qt::CaseInsensitive) == 0)
+        return;
+    fSortField = Field;
+    fSortDescending = false;
+}
+
+String TDBDlg::GetSortClause() const
+{
+    if (fSortField.isEmpty())
+        return String();
+    return QStringLiteral("ORDER BY %1 %2")
+        .arg(QField(fSortField), fSortDescending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+}
+
+bool TDBDlg::RunSimpleQuery(const String& Field, const String& Value, bool ApplyFilter,
+                            bool Contains)
+{
+    bool result = false;
+    SetShownDataset(fDBquery.get());
+    fDBquery->DisableControls();
+    try {
+        fDBquery->SQLClear();
+        fDBquery->SQLAdd(QStringLiteral("SELECT *"));
+        fDBquery->SQLAdd(QStringLiteral("FROM ") + QTable());
+        WhereSQL.clear();
+        if (!Value.isEmpty()) {
+            WhereSQL = QStringLiteral("WHERE %1 LIKE :Value ESCAPE '\\'").arg(QField(Field));
+            fDBquery->SQLAdd(WhereSQL);
+            fDBquery->SetParam(0, (Contains ? QStringLiteral("%") : String()) + LikeLiteral(Value) +
+                                      u'%');
+        }
+        SetSortField(Field);
+        fDBquery->SQLAdd(GetSortClause());
+        fDBquery->SetUpdateTable(fSetup->TableName());
+        fDBquery->Open();
+        result = !fDBquery->ISEmpty();
+    } catch (const Exception& e) {
+        ReportError(e);
+        result = false;
+    }
+    fDBquery->EnableControls();
+    // The record filters of the window side apply here (ApplyRecordFilter) once they exist.
+    (void)ApplyFilter;
+    if (fObserver)
+        fObserver->RecordCountChanged();
+    return result;
+}
+
+void TDBDlg::RunArticleSearch()
+{
+    String used = fSetup->ArticleField();
+    if (!RunSimpleQuery(used, Controls.edArticle, true, false)) {
+        const String alt = fSetup->Text(QStringLiteral("AltArticleField"));
+        if (!alt.isEmpty() && RunSimpleQuery(alt, Controls.edArticle, true, false))
+            used = alt;
+    }
+    Controls.lblArticleCaption = DBLanguageFormat(110, {fSetup->GetDisplayName(used)});
+    Changed();
+}
+
+void TDBDlg::ShowAllRecords()
+{
+    if (fSearchState != sAll) {
+        PriorSearchState = fSearchState;
+        fSearchState = sAll;
+    }
+    fDBquery->DisableControls();
+    try {
+        SetShownDataset(fDBquery.get());
+        WhereSQL.clear();
+        const String sql = QStringLiteral("SELECT * FROM ") + QTable();
+        if (fDBquery->SQLText() != sql) {
+            fDBquery->SetSQLText(sql);
+            fDBquery->SetUpdateTable(fSetup->TableName());
+        }
+        if (fDBquery->Active())
+            fDBquery->Refresh();
+        else
+            fDBquery->Open();
+    } catch (const Exception& e) {
+        ReportError(e);
+    }
+    fDBquery->EnableControls();
+}
+
+int TDBDlg::FindDBTypeEx(const String& Type, bool Exact)
+{
+    const String typeField = fSetup->TypeField();
+    if (typeField.isEmpty())
+        return 0;
+    SettingParms = true;
+    Controls.edType = Type;
+    fSearchState = SavedSearchState = sType;
+    Controls.btnCaseSensitiveEnabled = false;
+    if (Controls.chkArtTypUseMenu == cbChecked)
+        Controls.chkArtTypUseMenu = cbGrayed;
+    int result = 0;
+    if (Exact)
+        result = FindRecord(Type, typeField) ? 1 : 0;
+    else if (RunSimpleQuery(typeField, Type, true, false)) {
+        fDBquery->Next();
+        if (fDBquery->Eof())
+            result = 1;
+        else {
+            result = 2;
+            fDBquery->First();
+        }
+    }
+    SettingParms = false;
+    Changed();
+    return result;
+}
+
+bool TDBDlg::FindDBSymbolsEx(const String& Field, const String& Value)
+{
+    const String field = Field.isEmpty() ? fSetup->Text(QStringLiteral("SymbolField")) : Field;
+    int entry = -1;
+    for (int i = 0; i < SearchFieldNames.Count(); ++i) {
+        const String label = fSetup->GetDisplayName(SearchFieldNames.Strings(i));
+        const String shown = label.trimmed().isEmpty() ? SearchFieldNames.Strings(i) : label;
+        if (shown.compare(field, Qt::CaseInsensitive) == 0 ||
+            SearchFieldNames.Strings(i).compare(field, Qt::CaseInsensitive) == 0) {
+            entry = i;
+            break;
+        }
+    }
+    if (field.isEmpty() || entry < 0)
+        return false;
+    const String bare = ExtractFileNamePart(0, Value);
+    SettingParms = true;
+    for (TCheckBoxState* box : {&Controls.chkUseSearchKey2, &Controls.chkKey1UseMenu})
+        if (*box == cbChecked)
+            *box = cbGrayed;
+    SearchValues.SetStrings(entry, bare);
+    Controls.edSearchKey1 = bare;
+    Controls.cbSearchKey1Field = entry;
+    fSearchState = SavedSearchState = sFirstKey;
+    Controls.btnCaseSensitiveEnabled = fQuerySupportUpperFunc;
+    Controls.btnCaseSensitiveDown = fQuerySupportUpperFunc;
+    Controls.edSearchKey1Enabled = true;
+    const bool contains = fSetup->Flag(QStringLiteral("FullSymbolTextSearch"));
+    Controls.cbSearchKey1Func = contains ? fnContains : fnBeginsWith;
+    RunSimpleQuery(SearchFieldNames.Strings(entry), bare, true, contains);
+    SettingParms = false;
+    Changed();
+    return fShown && fShown->Active() && !fShown->ISEmpty();
+}
+
+void TDBDlg::SetDBArticleFound(const String& Article)
+{
+    SuspendCheckedBoxes();
+    SettingParms = true;
+    fSearchState = SavedSearchState = sArticle;
+    InteractiveUser = false;
+    Controls.btnCaseSensitiveEnabled = false;
+    Controls.edArticle = Article;
+    SettingParms = false;
+    RunArticleSearch();
+}
+
+bool TDBDlg::QuerySupportsUpper()
+{
+    TmrlDBConnection* conn = fSetup->DBConnection();
+    if (!conn || conn->ConnectionType() == ctAccess || conn->ConnectionType() == ctAccess2007)
+        return false;
+    TmrlQuery probe(conn);
+    probe.SQLAdd(QStringLiteral("Select *"));
+    probe.SQLAdd(QStringLiteral("from ") + QTable());
+    probe.SQLAdd(QStringLiteral("WHERE UPPER(%1) = 'A'").arg(QField(fSetup->ArticleField())));
+    try {
+        probe.Open();
+        probe.Close();
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+void TDBDlg::SetDataBaseData(const String& Article, const String& Type, const String& Symbol)
+{
+    SettingParms = true;
+    const std::pair<String, String> presets[] = {
+        {fSetup->ArticleField(), Article},
+        {fSetup->TypeField(), Type},
+        {fSetup->Text(QStringLiteral("SymbolField")), Symbol}};
+    for (const auto& [field, value] : presets) {
+        if (field.isEmpty())
+            continue;
+        for (int i = 0; i < SearchFieldNames.Count(); ++i)
+            if (SearchFieldNames.Strings(i).compare(field, Qt::CaseInsensitive) == 0)
+                SearchValues.SetStrings(i, value);
+    }
+    Controls.edArticle = Article;
+    SettingParms = false;
+    Changed();
+}
+
+bool TDBDlg::SelectOrQuery(const QStringList& Entries)
+{
+    bool result = false;
+    fSearchState = sSpecialFilter;
+    if (Entries.isEmpty()) {
+        SetShownDataset(nullptr);
+    } else {
+        QStringList conditions;
+        QVariantList values;
+        for (const String& entry : Entries) {
+            const qsizetype eq = entry.indexOf(u'=');
+            const String field = eq < 0 ? entry : entry.left(eq);
+            const String value = eq < 0 ? String() : entry.mid(eq + 1);
+            if (value.isEmpty())
+                conditions << QField(field) + QStringLiteral(" IS NULL");
+            else {
+                conditions << QStringLiteral("%1 = :V%2").arg(QField(field)).arg(values.size());
+                values << value;
+            }
+        }
+        try {
+            fFilterQuery->SetSQLText(QStringLiteral("SELECT * FROM %1 WHERE %2")
+                                         .arg(QTable(), conditions.join(QStringLiteral(" OR "))));
+            fFilterQuery->SetUpdateTable(fSetup->TableName());
+            for (qsizetype i = 0; i < values.size(); ++i)
+                fFilterQuery->SetParam(int(i), values[i]);
+            fFilterQuery->Open();
+            SetShownDataset(fFilterQuery.get());
+            result = !fFilterQuery->ISEmpty();
+        } catch (const Exception& e) {
+            ReportError(e);
+        }
+    }
+    if (fObserver)
+        fObserver->RecordCountChanged();
+    return result;
+}
