@@ -1,5 +1,6 @@
 #include "startup/RegisterAll.h"
 
+#include "database/library/core/RegisterDBLibCore.h"
 #include "files/RegisterFiles.h"
 #include "foundation/RegisterFoundation.h"
 #include "model/RegisterModel.h"
@@ -18,7 +19,7 @@ THookList AllHooks()
 {
     THookList All;
     for (THookList (*List)() : {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks,
-                                &SymbolsHooks, &FilesHooks})
+                                &SymbolsHooks, &FilesHooks, &DBLibCoreHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     return All;

@@ -39,10 +39,18 @@ enum TmrlDBConnectionType {
 };
 
 // engADO stands for "has a QtSql engine".
-enum TmrlDBEngineType { engBDE, engADO };
+enum TmrlDBEngineType {
+    engBDE,
+    engADO
+};
 
 // The QtSql driver a connection uses; None for the kinds without engine or an unknown provider.
-enum class TDBDriver { None, SQLite, PostgreSQL, ODBC };
+enum class TDBDriver {
+    None,
+    SQLite,
+    PostgreSQL,
+    ODBC
+};
 
 class TmrlDBConnection;
 // Called on a lost connection; sets Handled when it reconnected.
@@ -142,7 +150,8 @@ public:
 
     String GetDBName() const;
     String GetDBAndTableName(const String& TableName) const;
-    String GetIDBFileName(const String& SysDir, const String& HomeDir, const String& TableName) const;
+    String GetIDBFileName(const String& SysDir, const String& HomeDir,
+                          const String& TableName) const;
     String GetIDBSectionName(const String& TableName) const;
     String GetAliasName() const { return String(); }
     // Creates an empty database file (SQLite); the connection becomes kind ctAccess (ctAccess2007)
@@ -172,8 +181,8 @@ private:
     void ConfigureDatabase(QSqlDatabase& Db, const String& User, const String& Pass);
     void OpenWith(const String& User, const String& Pass);
     void PrepareSQLite(QSqlDatabase& Db);
-    void CreateSQLiteDatabase(const String& FileName, TmrlDBConnectionType NewKind, const String& Provider,
-                              int EngineType);
+    void CreateSQLiteDatabase(const String& FileName, TmrlDBConnectionType NewKind,
+                              const String& Provider, int EngineType);
 
     String FUserName;
     String FPassword;

@@ -7,7 +7,10 @@
 
 namespace {
 
-bool IsSeparator(QChar C) { return C == u'\\' || C == u'/'; }
+bool IsSeparator(QChar C)
+{
+    return C == u'\\' || C == u'/';
+}
 
 qsizetype LastSeparator(const String& S)
 {
@@ -68,8 +71,8 @@ int CopyFileWithAttributes(const String& Source, const String& Target, Word Attr
         return -1;
     if (!QFile::copy(src, dst))
         return -1;
-    QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup |
-                                     QFileDevice::ReadOther;
+    QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::ReadUser |
+                                     QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (!(Attributes & 1))
         perms |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
     return QFile::setPermissions(dst, perms) ? 0 : -1;
