@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #define HOLLIN_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -564,4 +566,283 @@ HOLLIN_EXPORT void AccessReadRecord(HollinVariant* Result, int32_t Handle)
 HOLLIN_EXPORT uint8_t AccessEOF(int32_t Handle)
 {
     return Guard<uint8_t>(1, [&] { return Flag8(Lib().Handles().AccessEOF(Handle)); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record values and set-up queries
+
+namespace {
+
+TDBDlg* Lookup()
+{
+    return Lib().Dlg();
+}
+
+void ValueExport(char16_t** Result, TDBDlg::TRecordValue Which)
+{
+    GuardText(Result, [&] { return Lookup() ? Lookup()->RecordValue(Which) : String(); });
+}
+
+void LiveFieldExport(char16_t** Result, const char* Property)
+{
+    GuardText(Result, [&] {
+        TDBDlg* dlg = Lookup();
+        return dlg ? dlg->GetFieldText(dlg->Setup()->Text(QString::fromLatin1(Property)))
+                   : String();
+    });
+}
+
+// Index below the count: the entry; at or above: the caller's text stays; negative: empty.
+void ListEntryExport(char16_t** Result, int32_t Index, const std::function<QStringList()>& Entries)
+{
+    if (!Result)
+        return;
+    const std::optional<String> value =
+        Guard(std::optional<String>(String()), [&]() -> std::optional<String> {
+            if (!Lib().DataBaseOn() || Index < 0)
+                return String();
+            const QStringList entries = Entries();
+            if (Index >= entries.size())
+                return std::nullopt;
+            return entries[Index];
+        });
+    if (value)
+        Out(Result, *value);
+}
+
+QStringList ListOf(const TStrings* List)
+{
+    QStringList out;
+    for (int i = 0; List && i < List->Count(); ++i)
+        out << List->Strings(i);
+    return out;
+}
+
+QStringList TableFieldNames()
+{
+    TDBDlg* dlg = Lookup();
+    QStringList names;
+    if (!dlg)
+        return names;
+    TStringList list;
+    dlg->Setup()->DBConnection()->GetFieldNames(dlg->Setup()->TableName(), &list);
+    return ListOf(&list);
+}
+
+} // namespace
+
+HOLLIN_EXPORT void GetFieldValues(void)
+{
+    GuardVoid([] {
+        if (TDBDlg* dlg = Lookup())
+            dlg->GetFieldValues();
+    });
+}
+
+HOLLIN_EXPORT void GetArticleVal(char16_t** Result)
+{
+    ValueExport(Result, TDBDlg::rvArticle);
+}
+HOLLIN_EXPORT void GetAltArticleVal(char16_t** Result)
+{
+    ValueExport(Result, TDBDlg::rvAltArticle);
+}
+HOLLIN_EXPORT void GetTypeVal(char16_t** Result)
+{
+    ValueExport(Result, TDBDlg::rvType);
+}
+HOLLIN_EXPORT void GetFunctionVal(char16_t** Result)
+{
+    ValueExport(Result, TDBDlg::rvFunction);
+}
+HOLLIN_EXPORT void GetLineTypeVal(char16_t** Result)
+{
+    ValueExport(Result, TDBDlg::rvLineType);
+}
+HOLLIN_EXPORT void GetLineFunctionVal(char16_t** Result)
+{
+    ValueExport(Result, TDBDlg::rvLineFunction);
+}
+HOLLIN_EXPORT void GetDescriptionVal(char16_t** Result)
+{
+    ValueExport(Result, TDBDlg::rvDescription);
+}
+HOLLIN_EXPORT void GetPackUnitVal(char16_t** Result)
+{
+    ValueExport(Result, TDBDlg::rvPackUnit);
+}
+HOLLIN_EXPORT void GetSymbolVal(char16_t** Result)
+{
+    ValueExport(Result, TDBDlg::rvSymbol);
+}
+HOLLIN_EXPORT void GetSLDSymbolVal(char16_t** Result)
+{
+    ValueExport(Result, TDBDlg::rvSLDSymbol);
+}
+HOLLIN_EXPORT void GetSubDrawingVal(char16_t** Result)
+{
+    ValueExport(Result, TDBDlg::rvSubDrawing);
+}
+HOLLIN_EXPORT void GetSymbolRefVal(char16_t** Result)
+{
+    ValueExport(Result, TDBDlg::rvSymbolRef);
+}
+HOLLIN_EXPORT void GetPinNameVal(char16_t** Result)
+{
+    ValueExport(Result, TDBDlg::rvPinName);
+}
+HOLLIN_EXPORT void GetPinLabelVal(char16_t** Result)
+{
+    ValueExport(Result, TDBDlg::rvPinLabel);
+}
+
+HOLLIN_EXPORT uint8_t GetDataValid(void)
+{
+    return Guard<uint8_t>(0, [] { return Flag8(Lookup() && Lookup()->DataValid()); });
+}
+
+HOLLIN_EXPORT void GetAdditionalsField(char16_t** Result)
+{
+    LiveFieldExport(Result, "AdditionalsField");
+}
+HOLLIN_EXPORT void GetOptionalAccessoryField(char16_t** Result)
+{
+    LiveFieldExport(Result, "OptionalAccessoryField");
+}
+HOLLIN_EXPORT void GetAddOnField(char16_t** Result)
+{
+    LiveFieldExport(Result, "AddOnField");
+}
+HOLLIN_EXPORT void GetMecSymbolField(char16_t** Result)
+{
+    LiveFieldExport(Result, "MecSymbolField");
+}
+HOLLIN_EXPORT void GetPowerSymbolField(char16_t** Result)
+{
+    LiveFieldExport(Result, "PowerSymbolField");
+}
+HOLLIN_EXPORT void GetPowerPinsField(char16_t** Result)
+{
+    LiveFieldExport(Result, "PowerPinsField");
+}
+
+HOLLIN_EXPORT void FindFieldValue(char16_t** Result, const char16_t* FieldName)
+{
+    GuardText(Result,
+              [&] { return Lookup() ? Lookup()->FindFieldValue(In(FieldName)) : String(); });
+}
+
+HOLLIN_EXPORT void GetPriceField(char16_t** Result, int32_t Which)
+{
+    GuardText(Result, [&] {
+        if (!Lookup() || (Which != 1 && Which != 2))
+            return String();
+        return Lookup()->Setup()->Text(Which == 1 ? QStringLiteral("Price1Field")
+                                                  : QStringLiteral("Price2Field"));
+    });
+}
+
+HOLLIN_EXPORT void GetDiscountField(char16_t** Result, int32_t Which)
+{
+    GuardText(Result, [&] {
+        if (!Lookup() || (Which != 1 && Which != 2))
+            return String();
+        return Lookup()->Setup()->Text(Which == 1 ? QStringLiteral("Discount1Field")
+                                                  : QStringLiteral("Discount2Field"));
+    });
+}
+
+HOLLIN_EXPORT void GetDefaultLinkField(char16_t** Result)
+{
+    GuardText(Result, [] {
+        return Lookup() ? Lookup()->Setup()->Text(QStringLiteral("DefaultLinkField")) : String();
+    });
+}
+
+HOLLIN_EXPORT int32_t GetDataBaseFieldsCount(void)
+{
+    return Guard<int32_t>(
+        0, [] { return Lib().DataBaseOn() ? int32_t(TableFieldNames().size()) : 0; });
+}
+
+HOLLIN_EXPORT void GetDataBaseFieldName(char16_t** Result, int32_t Index)
+{
+    ListEntryExport(Result, Index, [] { return TableFieldNames(); });
+}
+
+namespace {
+
+QStringList TableNames()
+{
+    TDataBaseSetup* setup = Lib().Setup();
+    if (!setup || !setup->DBConnection())
+        return {};
+    TStringList list;
+    setup->DBConnection()->GetTableNames(&list);
+    return ListOf(&list);
+}
+
+} // namespace
+
+HOLLIN_EXPORT int32_t GetDataBaseTableCount(void)
+{
+    return Guard<int32_t>(0, [] { return int32_t(TableNames().size()); });
+}
+
+HOLLIN_EXPORT void GetDataBaseTableName(char16_t** Result, int32_t Index)
+{
+    GuardText(Result, [&] { return TableNames().value(Index); });
+}
+
+HOLLIN_EXPORT int32_t GetSymbolFieldsCount(void)
+{
+    return Guard<int32_t>(
+        0, [] { return Lib().DataBaseOn() ? int32_t(Lib().Setup()->SymbolFields()->Count()) : 0; });
+}
+
+HOLLIN_EXPORT void GetSymbolFieldName(char16_t** Result, int32_t Index)
+{
+    ListEntryExport(Result, Index, [] { return ListOf(Lib().Setup()->SymbolFields()); });
+}
+
+HOLLIN_EXPORT int32_t GetMechFieldsCount(void)
+{
+    return GetSymbolFieldsCount();
+}
+
+HOLLIN_EXPORT void GetMechFieldName(char16_t** Result, int32_t Index)
+{
+    GetSymbolFieldName(Result, Index);
+}
+
+HOLLIN_EXPORT int32_t GetCWFieldsCount(void)
+{
+    return Guard<int32_t>(
+        0, [] { return Lib().DataBaseOn() ? int32_t(Lib().Setup()->CWFields()->Count()) : 0; });
+}
+
+HOLLIN_EXPORT void GetCWFieldName(char16_t** Result, int32_t Index)
+{
+    ListEntryExport(Result, Index, [] { return ListOf(Lib().Setup()->CWFields()); });
+}
+
+HOLLIN_EXPORT int32_t GetFieldSize(const char16_t* FieldName)
+{
+    return Guard<int32_t>(
+        -1, [&] { return Lookup() ? int32_t(Lookup()->FieldSizeOf(In(FieldName))) : -1; });
+}
+
+HOLLIN_EXPORT int32_t GetAssignedFieldSize(int32_t Kind)
+{
+    return Guard<int32_t>(-1, [&] {
+        if (!Lookup() || Kind < 0 || Kind > dfLast)
+            return -1;
+        return int32_t(Lookup()->FieldSizeOf(Lookup()->Setup()->GetAssignedFieldName(Kind)));
+    });
+}
+
+HOLLIN_EXPORT uint8_t GetFieldType(const char16_t* FieldName)
+{
+    return Guard<uint8_t>(
+        0, [&] { return Lookup() ? uint8_t(Lookup()->FieldTypeOf(In(FieldName))) : uint8_t(0); });
 }

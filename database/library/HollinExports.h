@@ -94,6 +94,50 @@ int16_t SelectDBField(const char16_t* FieldName, const char16_t* Value);
 int32_t FindDBTypeEx(const char16_t* Type, int16_t Exact);
 uint8_t FindDBSymbolsEx(const char16_t* FieldName, const char16_t* Value);
 
+/* Record values and set-up queries */
+void GetFieldValues(void);
+void GetArticleVal(char16_t** Result);
+void GetAltArticleVal(char16_t** Result);
+void GetTypeVal(char16_t** Result);
+void GetFunctionVal(char16_t** Result);
+void GetLineTypeVal(char16_t** Result);
+void GetLineFunctionVal(char16_t** Result);
+void GetDescriptionVal(char16_t** Result);
+void GetPackUnitVal(char16_t** Result);
+void GetSymbolVal(char16_t** Result);
+void GetSLDSymbolVal(char16_t** Result);
+void GetSubDrawingVal(char16_t** Result);
+void GetSymbolRefVal(char16_t** Result);
+void GetPinNameVal(char16_t** Result);
+void GetPinLabelVal(char16_t** Result);
+uint8_t GetDataValid(void);
+void GetAdditionalsField(char16_t** Result);
+void GetOptionalAccessoryField(char16_t** Result);
+void GetAddOnField(char16_t** Result);
+void GetMecSymbolField(char16_t** Result);
+void GetPowerSymbolField(char16_t** Result);
+void GetPowerPinsField(char16_t** Result);
+void FindFieldValue(char16_t** Result, const char16_t* FieldName);
+/* The NAME of the mapped price / discount field 1 or 2. */
+void GetPriceField(char16_t** Result, int32_t Which);
+void GetDiscountField(char16_t** Result, int32_t Which);
+void GetDefaultLinkField(char16_t** Result);
+int32_t GetDataBaseFieldsCount(void);
+/* An index at or above the count leaves *Result as it was. */
+void GetDataBaseFieldName(char16_t** Result, int32_t Index);
+int32_t GetDataBaseTableCount(void);
+void GetDataBaseTableName(char16_t** Result, int32_t Index);
+int32_t GetSymbolFieldsCount(void);
+void GetSymbolFieldName(char16_t** Result, int32_t Index);
+int32_t GetMechFieldsCount(void);
+void GetMechFieldName(char16_t** Result, int32_t Index);
+int32_t GetCWFieldsCount(void);
+void GetCWFieldName(char16_t** Result, int32_t Index);
+int32_t GetFieldSize(const char16_t* FieldName);
+int32_t GetAssignedFieldSize(int32_t Kind);
+/* Field-type ordinal: 1/24 text, 5 Boolean, 14 auto-increment, 39 unbounded text. */
+uint8_t GetFieldType(const char16_t* FieldName);
+
 /* Error capture */
 void BeginCatchErrors(void);
 void EndCatchErrors(void);

@@ -488,3 +488,28 @@ bool TDBDlg::SelectOrQuery(const QStringList& Entries)
         fObserver->RecordCountChanged();
     return result;
 }
+
+void TDBDlg::GetFieldValues()
+{
+    static const char* const properties[rvCount] = {
+        "ArticleField",      "AltArticleField",  "TypeField",     "FunctionField", "LineTypeField",
+        "LineFunctionField", "DescriptionField", "PackUnitField", "SymbolField",   "SLDSymbolField",
+        "SubDrawingField",   "SymbolRefField",   "PinNameField",  "PinLabelField"};
+    for (int i = 0; i < rvCount; ++i)
+        fValues[i] = GetFieldText(fSetup->Text(QString::fromLatin1(properties[i])));
+    fDataValid = true;
+}
+
+String TDBDlg::FindFieldValue(const String& Field)
+{
+    if (Field.isEmpty() || !fShown || !fShown->Active() || fShown->RecNo() < 1)
+        return String();
+    const TmrlField* field = fShown->FindField(Field);
+    if (!field)
+        return String();
+    try {
+        return field->AsString();
+    } catch (const Exception&) {
+        return String();
+    }
+}

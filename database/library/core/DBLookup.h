@@ -123,6 +123,31 @@ public:
     // "ORDER BY <field> ASC|DESC", empty without sort field.
     String GetSortClause() const;
 
+    // The component values copied from the current record, in the order of TRecordValue.
+    enum TRecordValue {
+        rvArticle,
+        rvAltArticle,
+        rvType,
+        rvFunction,
+        rvLineType,
+        rvLineFunction,
+        rvDescription,
+        rvPackUnit,
+        rvSymbol,
+        rvSLDSymbol,
+        rvSubDrawing,
+        rvSymbolRef,
+        rvPinName,
+        rvPinLabel,
+        rvCount
+    };
+    // Copies the fourteen values (unmapped roles give empty ones) and sets DataValid.
+    void GetFieldValues();
+    String RecordValue(TRecordValue Which) const { return fValues[Which]; }
+    bool DataValid() const { return fDataValid; }
+    // The field's text in the current record; empty, without a report, when there is none.
+    String FindFieldValue(const String& Field);
+
     TDBDlgControls Controls;
     int LastFindRecord = 0;
     TSearchStates fSearchState = sArticle;
@@ -159,4 +184,6 @@ private:
     bool fQuerySupportUpperFunc = false;
     String fSortField;
     bool fSortDescending = false;
+    String fValues[rvCount];
+    bool fDataValid = false;
 };

@@ -151,6 +151,43 @@ TEST_F(HollinHost, FindsArticlesTypesAndSymbols)
     EXPECT_EQ(value.Text(), "It's 100% _new_");
 }
 
+TEST_F(HollinHost, RecordValuesAndSetupQueries)
+{
+    using TFind = int32_t(const char16_t*);
+    using TText = void(char16_t**);
+    EXPECT_EQ(Call<TFind>("FindDBArticle", W(QString("K1-100"))), 1);
+    Call<void()>("GetFieldValues");
+    EXPECT_EQ(Call<uint8_t()>("GetDataValid"), 1);
+    TOutText text;
+    Call<TText>("GetArticleVal", &text.Value);
+    EXPECT_EQ(text.Text(), "K1-100");
+    Call<TText>("GetAltArticleVal", &text.Value);
+    EXPECT_EQ(text.Text(), "ALT-7");
+    Call<TText>("GetDescriptionVal", &text.Value);
+    EXPECT_EQ(text.Text(), "It's 100% _new_");
+    Call<TText>("GetPinNameVal", &text.Value);
+    EXPECT_EQ(text.Text(), "");
+    // Without GetFieldValues the copied values stay those of the last copy.
+    EXPECT_EQ(Call<TFind>("FindDBArticle", W(QString("Q1"))), 1);
+    Call<TText>("GetArticleVal", &text.Value);
+    EXPECT_EQ(text.Text(), "K1-100");
+
+    Call<void(char16_t**, int32_t)>("GetPriceField", &text.Value, 3);
+    EXPECT_EQ(text.Text(), "");
+    EXPECT_EQ(Call<int32_t()>("GetDataBaseFieldsCount"), 5);
+    Call<void(char16_t**, int32_t)>("GetDataBaseFieldName", &text.Value, 1);
+    EXPECT_EQ(text.Text(), "ALTART");
+    Call<void(char16_t**, int32_t)>("GetDataBaseFieldName", &text.Value, 5);
+    EXPECT_EQ(text.Text(), "ALTART");
+    EXPECT_EQ(Call<int32_t()>("GetDataBaseTableCount"), 1);
+    EXPECT_EQ(Call<int32_t(int32_t)>("GetAssignedFieldSize", 42), -1);
+    EXPECT_EQ(Call<int32_t(int32_t)>("GetAssignedFieldSize", 0), 12);
+    EXPECT_EQ(Call<uint8_t(const char16_t*)>("GetFieldType", W(QString("TYP"))), 24);
+    EXPECT_EQ(Call<uint8_t(const char16_t*)>("GetFieldType", W(QString("DESCR"))), 39);
+    Call<void(char16_t**, const char16_t*)>("FindFieldValue", &text.Value, W(QString("NOFIELD")));
+    EXPECT_EQ(text.Text(), "");
+}
+
 TEST_F(HollinHost, SelectionsBindValues)
 {
     using TSelect = int16_t(const char16_t*);
