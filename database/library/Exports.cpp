@@ -846,3 +846,50 @@ HOLLIN_EXPORT uint8_t GetFieldType(const char16_t* FieldName)
     return Guard<uint8_t>(
         0, [&] { return Lookup() ? uint8_t(Lookup()->FieldTypeOf(In(FieldName))) : uint8_t(0); });
 }
+
+// ---------------------------------------------------------------------------------------------
+// Record editing
+
+HOLLIN_EXPORT uint8_t UpdateRecord(const char16_t* Article, int16_t AddIfMissing)
+{
+    return Guard<uint8_t>(0, [&] {
+        return Flag8(Lookup() && Lookup()->UpdateRecord(In(Article), AddIfMissing != 0));
+    });
+}
+
+HOLLIN_EXPORT uint8_t UpdateField(int32_t Kind, const char16_t* Value)
+{
+    return Guard<uint8_t>(
+        0, [&] { return Flag8(Lookup() && Lookup()->UpdateField(Kind, In(Value))); });
+}
+
+HOLLIN_EXPORT uint8_t UpdateFieldByName(const char16_t* FieldName, const char16_t* Value)
+{
+    return Guard<uint8_t>(0, [&] {
+        return Flag8(Lookup() && Lookup()->UpdateFieldByName(In(FieldName), In(Value)));
+    });
+}
+
+HOLLIN_EXPORT int16_t PostRecord(void)
+{
+    return Guard<int16_t>(0, [] { return Flag16(!Lookup() || Lookup()->PostRecord()); });
+}
+
+HOLLIN_EXPORT uint8_t ApproveComponent(const char16_t* Article)
+{
+    return Guard<uint8_t>(
+        0, [&] { return Flag8(Lookup() && Lookup()->ApproveComponent(In(Article))); });
+}
+
+HOLLIN_EXPORT void RefreshData(void)
+{
+    GuardVoid([] {
+        if (Lookup())
+            Lookup()->RefreshData();
+    });
+}
+
+HOLLIN_EXPORT int16_t CanModify(void)
+{
+    return Guard<int16_t>(0, [] { return Flag16(Lib().Setup() && Lib().Setup()->CanModify()); });
+}

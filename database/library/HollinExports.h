@@ -138,6 +138,15 @@ int32_t GetAssignedFieldSize(int32_t Kind);
 /* Field-type ordinal: 1/24 text, 5 Boolean, 14 auto-increment, 39 unbounded text. */
 uint8_t GetFieldType(const char16_t* FieldName);
 
+/* Record editing */
+uint8_t UpdateRecord(const char16_t* Article, int16_t AddIfMissing);
+uint8_t UpdateField(int32_t Kind, const char16_t* Value);
+uint8_t UpdateFieldByName(const char16_t* FieldName, const char16_t* Value);
+int16_t PostRecord(void);
+uint8_t ApproveComponent(const char16_t* Article);
+void RefreshData(void);
+int16_t CanModify(void);
+
 /* Error capture */
 void BeginCatchErrors(void);
 void EndCatchErrors(void);

@@ -206,6 +206,11 @@ bool TDBDlg::FindRecord(const String& Value, const String& Field)
         SetShownDataset(fCache.get());
         return true;
     }
+    return FindInDatabase(Value, Field);
+}
+
+bool TDBDlg::FindInDatabase(const String& Value, const String& Field)
+{
     bool found = false;
     fDBquery->DisableControls();
     try {
@@ -511,5 +516,133 @@ String TDBDlg::FindFieldValue(const String& Field)
         return field->AsString();
     } catch (const Exception&) {
         return String();
+    }
+}
+
+void TDBDlg::EditMessage(const String& Text)
+{
+    ReportMessage(GetDBLanguageText(127), Text, mtDBError);
+}
+
+bool TDBDlg::UpdateRecord(const String& Article, bool AddIfMissing)
+{
+    const String articleField = fSetup->ArticleField();
+    if (articleField.isEmpty())
+        return false;
+    try {
+        int found = FindArticleRecord(Article);
+        // A record from the cache is edited where it lives: in the database.
+        if (found == 1 && fShown == fCache.get())
+            found = FindInDatabase(fCache->FieldByName(ColumnName(articleField))->AsString(),
+                                   articleField)
+                        ? 1
+                        : 0;
+        if (found == 1)
+            return fSetup->doAllowEditRecord(fShown);
+        if (!AddIfMissing || !AddNewArticle(Article))
+            return false;
+        RefreshData();
+        WhereSQL = QStringLiteral("-1");
+        if (FindInDatabase(Article, articleField)) {
+            LastAddedRecord = Article;
+            return true;
+        }
+    } catch (const Exception& e) {
+        EditMessage(e.Message());
+    }
+    return false;
+}
+
+bool TDBDlg::AddNewArticle(const String& Article)
+{
+    const String field = fSetup->ArticleField();
+    if (ValueExceedsField(Article, field) < 0) {
+        EditMessage(DBLanguageFormat(204, {Article, field, QString::number(FieldSizeOf(field))}));
+        return false;
+    }
+    TmrlQuery insert(fSetup->DBConnection());
+    insert.SetSQLText(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (:Article)").arg(QTable(), QField(field)));
+    insert.SetParam(0, Article);
+    try {
+        insert.ExecSQL();
+    } catch (const Exception& e) {
+        EditMessage(e.Message() + QStringLiteral("&&") + insert.SQLText());
+        return false;
+    }
+    if (UseCache())
+        SetUseCache(true);
+    return true;
+}
+
+bool TDBDlg::UpdateFieldByName(const String& Field, const String& Value)
+{
+    if (ValueExceedsField(Value, Field) < 0) {
+        EditMessage(DBLanguageFormat(205, {Field, Value, QString::number(FieldSizeOf(Field))}));
+        return false;
+    }
+    try {
+        if (!fShown)
+            throw EDatabaseError(QStringLiteral("No record is current"));
+        TmrlField* field = fShown->FieldByName(ColumnName(Field));
+        if (fShown == fCache.get())
+            throw EDatabaseError(QStringLiteral(
+                "The current record comes from the record cache and cannot be edited"));
+        if (fShown->State() != dsEdit && fShown->State() != dsInsert)
+            fShown->Edit();
+        field->SetAsString(Value);
+        return true;
+    } catch (const Exception& e) {
+        EditMessage(e.Message());
+        return false;
+    }
+}
+
+bool TDBDlg::UpdateField(int Kind, const String& Value)
+{
+    return UpdateFieldByName(fSetup->GetAssignedFieldName(Kind), Value);
+}
+
+bool TDBDlg::PostRecord()
+{
+    if (!fShown || (fShown->State() != dsEdit && fShown->State() != dsInsert))
+        return true;
+    try {
+        fShown->Post();
+        // Cached copies would now be stale.
+        if (UseCache())
+            SetUseCache(true);
+        return true;
+    } catch (const Exception& e) {
+        EditMessage(e.Message());
+        return false;
+    }
+}
+
+String TDBDlg::ApprovedValue()
+{
+    const String field = fSetup->ApprovedField();
+    if (!field.isEmpty() && FieldTypeOf(field) == ftBoolean)
+        return QStringLiteral("true");
+    for (const String& v :
+         fSetup->Text(QStringLiteral("ApprovedValues")).split(u';', Qt::SkipEmptyParts))
+        if (!v.trimmed().isEmpty())
+            return v.trimmed();
+    return String();
+}
+
+bool TDBDlg::ApproveComponent(const String& Article)
+{
+    return UpdateRecord(Article, false) && UpdateField(dfApproved, ApprovedValue()) && PostRecord();
+}
+
+void TDBDlg::RefreshData()
+{
+    if (!fShown || fShown == fCache.get())
+        return;
+    try {
+        fShown->Refresh();
+    } catch (const Exception& e) {
+        ReportError(e);
     }
 }

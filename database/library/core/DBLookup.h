@@ -148,6 +148,19 @@ public:
     // The field's text in the current record; empty, without a report, when there is none.
     String FindFieldValue(const String& Field);
 
+    // Editing the current record. Records found in the cache are edited in the database: the
+    // database's record becomes the shown one first.
+    bool UpdateRecord(const String& Article, bool AddIfMissing);
+    bool AddNewArticle(const String& Article);
+    bool UpdateField(int Kind, const String& Value);
+    bool UpdateFieldByName(const String& Field, const String& Value);
+    bool PostRecord();
+    bool ApproveComponent(const String& Article);
+    // "true" for a Boolean approved field, else the first approved value.
+    String ApprovedValue();
+    // Re-runs the shown query, keeping the current record.
+    void RefreshData();
+
     TDBDlgControls Controls;
     int LastFindRecord = 0;
     TSearchStates fSearchState = sArticle;
@@ -170,6 +183,9 @@ private:
     void SuspendCheckedBoxes();
     void Changed();
     void AddToCache();
+    // The exact find in the database, whatever the cache holds.
+    bool FindInDatabase(const String& Value, const String& Field);
+    void EditMessage(const String& Text);
 
     TDataBaseSetup* fSetup;
     std::unique_ptr<TmrlTable> fDBTable;

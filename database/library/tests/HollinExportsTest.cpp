@@ -188,6 +188,43 @@ TEST_F(HollinHost, RecordValuesAndSetupQueries)
     EXPECT_EQ(text.Text(), "");
 }
 
+TEST_F(HollinHost, EditsReachTheDatabaseAlsoWithTheCache)
+{
+    using TUpdate = uint8_t(const char16_t*, int16_t);
+    using TField = uint8_t(const char16_t*, const char16_t*);
+    EXPECT_EQ(Call<int16_t()>("CanModify"), -1);
+    Call<void()>("EnableDBCache");
+    ASSERT_EQ(Call<int32_t(const char16_t*)>("FindDBArticle", W(QString("K1-101"))), 1);
+    ASSERT_EQ(Call<int32_t(const char16_t*)>("FindDBArticle", W(QString("k1-101"))), 1);
+    EXPECT_EQ(Call<TUpdate>("UpdateRecord", W(QString("k1-101")), 0), 1);
+    EXPECT_EQ(Call<TField>("UpdateFieldByName", W(QString("TYP")), W(QString("Changed 'type'"))),
+              1);
+    EXPECT_EQ(Call<int16_t()>("PostRecord"), -1);
+    // Too long for the field: refused before editing.
+    Call<void()>("BeginCatchErrors");
+    EXPECT_EQ(
+        Call<uint8_t(int32_t, const char16_t*)>("UpdateField", 0, W(QString("1234567890123"))), 0);
+    Call<void()>("EndCatchErrors");
+    EXPECT_EQ(Call<int32_t()>("CatchErrorCount"), 1);
+    EXPECT_EQ(Call<int16_t()>("PostRecord"), -1);
+    // Missing article: added when asked, with its apostrophe.
+    EXPECT_EQ(Call<TUpdate>("UpdateRecord", W(QString("N'1")), 0), 0);
+    EXPECT_EQ(Call<TUpdate>("UpdateRecord", W(QString("N'1")), 1), 1);
+    EXPECT_EQ(Call<TField>("UpdateFieldByName", W(QString("DESCR")), W(QString("new"))), 1);
+    EXPECT_EQ(Call<int16_t()>("PostRecord"), -1);
+    Call<void()>("DisableDBCache");
+
+    TmrlDBConnection check(Folder.File("parts.sqlite"), ctUnknown);
+    check.Open();
+    QSqlQuery q(check.Database());
+    ASSERT_TRUE(q.exec("SELECT TYP FROM Parts WHERE ARTNO = 'K1-101'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "Changed 'type'");
+    ASSERT_TRUE(q.exec("SELECT DESCR FROM Parts WHERE ARTNO = 'N''1'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "new");
+}
+
 TEST_F(HollinHost, SelectionsBindValues)
 {
     using TSelect = int16_t(const char16_t*);
