@@ -614,6 +614,10 @@ void TmrlDBConnection::OpenWith(const String& User, const String& Pass)
     }
     if (driver == TDBDriver::SQLite)
         PrepareSQLite(db);
+    else if (driver == TDBDriver::ODBC &&
+             fEngineString.contains(QStringLiteral("SQLite"), Qt::CaseInsensitive))
+        // SQLite behind ODBC: LIKE keeps letter case here too.
+        QSqlQuery(QStringLiteral("PRAGMA case_sensitive_like = ON"), db);
 }
 
 void TmrlDBConnection::Open(const String& User, const String& Pass)
@@ -677,8 +681,9 @@ bool TmrlDBConnection::CheckConnection(bool& Reconnected, const QSqlError* Error
         return wasOpen;
     bool lost = false;
     if (Error && Error->isValid()) {
-        lost = Error->type() == QSqlError::ConnectionError;
-        if (!lost && wasOpen) {
+        // The driver may close the connection itself when its backend went away.
+        lost = Error->type() == QSqlError::ConnectionError || !wasOpen;
+        if (!lost) {
             QSqlQuery probe(Database());
             lost = !probe.exec(QStringLiteral("SELECT 1"));
         }
@@ -747,12 +752,18 @@ String TmrlDBConnection::DatabaseTableName(const String& TableName)
     return TableName;
 }
 
+String TmrlDBConnection::DriverTableName(const String& TableName)
+{
+    const String name = DatabaseTableName(TableName);
+    return Driver() == TDBDriver::ODBC ? QuoteTableName(name) : name;
+}
+
 int TmrlDBConnection::GetFieldNames(const String& TableName, TStrings* List)
 {
     List->Clear();
     if (!Connected() || !TableExists(TableName))
         return 0;
-    const QSqlRecord record = Database().record(DatabaseTableName(TableName));
+    const QSqlRecord record = Database().record(DriverTableName(TableName));
     for (int i = 0; i < record.count(); ++i)
         if (!isReplicationField(record.fieldName(i)))
             List->Add(record.fieldName(i));

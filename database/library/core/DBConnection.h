@@ -141,6 +141,9 @@ public:
     int GetFieldNames(const String& TableName, TStrings* List);
     // The name as the database spells it (servers fold case); the name itself when none matches.
     String DatabaseTableName(const String& TableName);
+    // The name to give QtSql's record() and primaryIndex(): ODBC drivers fold an unquoted name
+    // to their own case, so it goes quoted there.
+    String DriverTableName(const String& TableName);
 
     String QuoteTableName(const String& Name) const;
     String UnQuoteTableName(const String& Name) const;

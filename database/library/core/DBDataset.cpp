@@ -129,8 +129,8 @@ std::vector<TNamedColumn> TableColumns(TmrlDBConnection* Connection, const Strin
         }
         return columns;
     }
-    const QSqlRecord record = db.record(dbTable);
-    const QSqlIndex key = db.primaryIndex(dbTable);
+    const QSqlRecord record = db.record(Connection->DriverTableName(dbTable));
+    const QSqlIndex key = db.primaryIndex(Connection->DriverTableName(dbTable));
     for (int i = 0; i < record.count(); ++i) {
         TDBColumnInfo info;
         info.Type = TypeFromField(record.field(i), info.Size);
@@ -186,6 +186,16 @@ bool SameValue(const QVariant& A, const QVariant& B)
 }
 
 } // namespace
+
+std::unique_ptr<QSqlQuery> TmrlDataset::NewQuery(const QSqlDatabase& Db) const
+{
+    auto query = std::make_unique<QSqlQuery>(Db);
+    // SQLite steps its statement as rows are read. The server drivers read forward-only results
+    // row by row on the connection, which then runs no other statement (a count, an update)
+    // until the result is read: there the client library holds the whole result.
+    query->setForwardOnly(fDBConnection && fDBConnection->isSQLite());
+    return query;
+}
 
 std::optional<TDBColumnInfo> ColumnInfo(TmrlDBConnection* Connection, const String& Table,
                                         const String& Field)
@@ -305,8 +315,7 @@ void TmrlDataset::OpenOnce()
             fRowIdColumn = true;
         }
     }
-    auto query = std::make_unique<QSqlQuery>(db);
-    query->setForwardOnly(true);
+    auto query = NewQuery(db);
     bool ok = query->prepare(statement);
     if (ok) {
         BindValues(*query);
@@ -316,8 +325,7 @@ void TmrlDataset::OpenOnce()
         // A view has no rowid: read-only then.
         fRowIdColumn = false;
         statement = SelectStatement();
-        query = std::make_unique<QSqlQuery>(db);
-        query->setForwardOnly(true);
+        query = NewQuery(db);
         ok = query->prepare(statement);
         if (ok) {
             BindValues(*query);
@@ -328,8 +336,7 @@ void TmrlDataset::OpenOnce()
         const QSqlError error = query->lastError();
         bool reconnected = false;
         if (fDBConnection->CheckConnection(reconnected, &error) && reconnected) {
-            query = std::make_unique<QSqlQuery>(fDBConnection->Database());
-            query->setForwardOnly(true);
+            query = NewQuery(fDBConnection->Database());
             ok = query->prepare(statement);
             if (ok) {
                 BindValues(*query);
@@ -1127,7 +1134,8 @@ int TmrlTable::GetIndexNames(TStrings* List)
             while (q.next())
                 List->Add(q.value(1).toString());
     } else {
-        const String key = fDBConnection->Database().primaryIndex(table).name();
+        const String key =
+            fDBConnection->Database().primaryIndex(fDBConnection->DriverTableName(table)).name();
         if (!key.isEmpty())
             List->Add(key);
     }
@@ -1152,7 +1160,8 @@ String TmrlTable::GetPrimaryKeyName()
                 return QStringLiteral("pk_") + c.Name;
         return String();
     }
-    const QSqlIndex key = fDBConnection->Database().primaryIndex(table);
+    const QSqlIndex key =
+        fDBConnection->Database().primaryIndex(fDBConnection->DriverTableName(table));
     return key.isEmpty() ? String() : key.name();
 }
 

@@ -185,6 +185,7 @@ protected:
 private:
     friend class TmrlField;
     void OpenOnce();
+    std::unique_ptr<QSqlQuery> NewQuery(const QSqlDatabase& Db) const;
     void SetupFields(const String& Table);
     bool FetchTo(size_t Count);
     void FetchAll();
