@@ -5,6 +5,7 @@
 #include "database/library/HollinExports.h"
 
 #include "database/library/core/DBLibrary.h"
+#include "database/library/core/DBLinks.h"
 #include "database/library/core/ErrorCapture.h"
 
 #include <QCoreApplication>
@@ -892,4 +893,33 @@ HOLLIN_EXPORT void RefreshData(void)
 HOLLIN_EXPORT int16_t CanModify(void)
 {
     return Guard<int16_t>(0, [] { return Flag16(Lib().Setup() && Lib().Setup()->CanModify()); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Links
+
+HOLLIN_EXPORT void ExpandEnvString(char16_t** Result, const char16_t* Text)
+{
+    GuardText(Result, [&] { return ExpandLinkMacros(In(Text)); });
+}
+
+HOLLIN_EXPORT void GetUrlLinks(char16_t** Result, const char16_t* Article)
+{
+    GuardText(Result, [&] {
+        TDBDlg* dlg = Lookup();
+        if (!dlg)
+            return String();
+        dlg->SetDBArticleFound(In(Article));
+        return dlg->GetActiveUrlLinks();
+    });
+}
+
+HOLLIN_EXPORT uint8_t OpenUrlLink(const char16_t* Link, intptr_t Window)
+{
+    return Guard<uint8_t>(0, [&] { return Flag8(Lookup() && OpenLink(In(Link), Window)); });
+}
+
+HOLLIN_EXPORT void GetPreViewFileName(char16_t** Result)
+{
+    GuardText(Result, [] { return Lookup() ? Lookup()->GetPreViewFileName() : String(); });
 }

@@ -138,6 +138,14 @@ int32_t GetAssignedFieldSize(int32_t Kind);
 /* Field-type ordinal: 1/24 text, 5 Boolean, 14 auto-increment, 39 unbounded text. */
 uint8_t GetFieldType(const char16_t* FieldName);
 
+/* Links in field values */
+/* "%NAME%" macros of the link list, else the folder variables of the environment. */
+void ExpandEnvString(char16_t** Result, const char16_t* Text);
+void GetUrlLinks(char16_t** Result, const char16_t* Article);
+/* Programs are never started; files open after the user confirmed. */
+uint8_t OpenUrlLink(const char16_t* Link, intptr_t Window);
+void GetPreViewFileName(char16_t** Result);
+
 /* Record editing */
 uint8_t UpdateRecord(const char16_t* Article, int16_t AddIfMissing);
 uint8_t UpdateField(int32_t Kind, const char16_t* Value);

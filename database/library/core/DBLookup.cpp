@@ -1,6 +1,7 @@
 #include "database/library/core/DBLookup.h"
 
 #include "database/library/core/DBLanguage.h"
+#include "database/library/core/DBLinks.h"
 #include "database/library/core/ErrorCapture.h"
 #include "database/library/core/PathRoutines.h"
 
@@ -24,6 +25,8 @@ TDBDlg::TDBDlg(TDataBaseSetup* Setup) : fSetup(Setup)
     fDBTable = std::make_unique<TmrlTable>(conn);
     fDBquery = std::make_unique<TmrlQuery>(conn);
     fFilterQuery = std::make_unique<TmrlQuery>(conn);
+    SetLinkContext(Setup->LinkEnviroment(), Setup->Hollinrary(),
+                   Setup->ReadOnly() || !Setup->CanModify());
     fDBTable->SetTableName(Setup->TableName());
     fDBTable->SetReadOnly(!Setup->CanModify());
     try {
@@ -645,4 +648,26 @@ void TDBDlg::RefreshData()
     } catch (const Exception& e) {
         ReportError(e);
     }
+}
+
+String TDBDlg::GetActiveUrlLinks()
+{
+    if (!fShown || !fShown->Active() || fShown->RecNo() < 1)
+        return String();
+    QStringList links;
+    for (int i = 0; i < fShown->FieldCount(); ++i) {
+        const TmrlField* field = fShown->Fields(i);
+        if (IsLinkField(field))
+            links << field->FieldName() + QStringLiteral("=\"") +
+                         String(field->AsString()).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    }
+    return links.join(u';');
+}
+
+String TDBDlg::GetPreViewFileName()
+{
+    const String field = fSetup->Text(QStringLiteral("PreviewField"));
+    if (field.isEmpty() || !fShown || !fShown->Active())
+        return String();
+    return ExpandLinkMacros(FindFieldValue(field)).trimmed();
 }

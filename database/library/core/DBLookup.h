@@ -161,6 +161,12 @@ public:
     // Re-runs the shown query, keeping the current record.
     void RefreshData();
 
+    // The current record's links: field name, "=", the value in double quotes (inner ones
+    // doubled), joined by ";"; empty without links.
+    String GetActiveUrlLinks();
+    // The preview field's text with its macros expanded, trimmed; empty when none is mapped.
+    String GetPreViewFileName();
+
     TDBDlgControls Controls;
     int LastFindRecord = 0;
     TSearchStates fSearchState = sArticle;
