@@ -160,24 +160,6 @@ String BaseTableOf(const String& Sql)
     return name;
 }
 
-int CompareValues(const QVariant& A, const QVariant& B)
-{
-    const bool an = A.isNull(), bn = B.isNull();
-    if (an || bn)
-        return an == bn ? 0 : an ? -1 : 1;
-    const auto numeric = [](const QVariant& V) {
-        const int id = V.metaType().id();
-        return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Double ||
-               id == QMetaType::UInt || id == QMetaType::ULongLong || id == QMetaType::Bool;
-    };
-    if (numeric(A) && numeric(B)) {
-        const double a = A.toDouble(), b = B.toDouble();
-        return a < b ? -1 : a > b ? 1 : 0;
-    }
-    const int c = QString::compare(A.toString(), B.toString(), Qt::CaseInsensitive);
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
-}
-
 bool SameValue(const QVariant& A, const QVariant& B)
 {
     if (A.isNull() != B.isNull())
@@ -733,13 +715,44 @@ void TmrlDataset::ApplyOrder()
     }
     fUseOrder = false;
     FetchAll();
+    // Keys made once per row: comparing variants converts them on every comparison.
+    struct TSortKey {
+        bool Null = true;
+        bool Numeric = false;
+        double Number = 0;
+        String Text;
+    };
+    std::vector<std::vector<TSortKey>> sortKeys(keys.size(), std::vector<TSortKey>(fRows.size()));
+    for (size_t k = 0; k < keys.size(); ++k)
+        for (size_t r = 0; r < fRows.size(); ++r) {
+            const QVariant& v = fRows[r][keys[k].Column];
+            TSortKey& key = sortKeys[k][r];
+            key.Null = v.isNull();
+            if (key.Null)
+                continue;
+            const int id = v.metaType().id();
+            key.Numeric = id == QMetaType::Int || id == QMetaType::LongLong ||
+                          id == QMetaType::Double || id == QMetaType::UInt ||
+                          id == QMetaType::ULongLong || id == QMetaType::Bool;
+            if (key.Numeric)
+                key.Number = v.toDouble();
+            else
+                key.Text = v.toString().toCaseFolded();
+        }
+    const auto compare = [](const TSortKey& a, const TSortKey& b) {
+        if (a.Null || b.Null)
+            return a.Null == b.Null ? 0 : a.Null ? -1 : 1;
+        if (a.Numeric && b.Numeric)
+            return a.Number < b.Number ? -1 : a.Number > b.Number ? 1 : 0;
+        return a.Text.compare(b.Text);
+    };
     fOrder.resize(fRows.size());
     std::iota(fOrder.begin(), fOrder.end(), size_t(0));
     std::stable_sort(fOrder.begin(), fOrder.end(), [&](size_t a, size_t b) {
-        for (const TKey& k : keys) {
-            const int c = CompareValues(fRows[a][k.Column], fRows[b][k.Column]);
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const int c = compare(sortKeys[k][a], sortKeys[k][b]);
             if (c != 0)
-                return k.Descending ? c > 0 : c < 0;
+                return keys[k].Descending ? c > 0 : c < 0;
         }
         return false;
     });

@@ -24,7 +24,9 @@ TDBDlg::TDBDlg(TDataBaseSetup* Setup) : fSetup(Setup)
     TmrlDBConnection* conn = Setup->DBConnection();
     fDBTable = std::make_unique<TmrlTable>(conn);
     fDBquery = std::make_unique<TmrlQuery>(conn);
-    fFilterQuery = std::make_unique<TmrlQuery>(conn);
+    fFilterQuery = std::make_unique<TFilterDB>(conn);
+    fFilterQuery->TableName = Setup->TableName();
+    fFilterQuery->CreateSimpleFunctions();
     SetLinkContext(Setup->LinkEnviroment(), Setup->Hollinrary(),
                    Setup->ReadOnly() || !Setup->CanModify());
     fDBTable->SetTableName(Setup->TableName());
@@ -32,8 +34,13 @@ TDBDlg::TDBDlg(TDataBaseSetup* Setup) : fSetup(Setup)
     try {
         fDBTable->Open();
         fTableOpen = true;
-        for (int i = 0; i < fDBTable->FieldCount(); ++i)
-            fColumns << fDBTable->Fields(i)->FieldName();
+        for (int i = 0; i < fDBTable->FieldCount(); ++i) {
+            const TmrlField* field = fDBTable->Fields(i);
+            fColumns << field->FieldName();
+            fColumnInfo.insert(
+                field->FieldName().toUpper(),
+                TDBColumnInfo{field->DataType(), field->Size(), false, field->Required()});
+        }
         if (fSetup->Flag(QStringLiteral("CanCache"))) {
             fCache = std::make_unique<TmrlMemDataset>();
             fCache->CreateLike(*fDBTable);
@@ -124,12 +131,17 @@ String TDBDlg::GetFieldText(const String& Field)
     }
 }
 
+const TDBColumnInfo* TDBDlg::Column(const String& Field) const
+{
+    const auto it = fColumnInfo.constFind(Field.toUpper());
+    return it == fColumnInfo.constEnd() ? nullptr : &*it;
+}
+
 int TDBDlg::FieldSizeOf(const String& Field)
 {
     if (Field.isEmpty())
         return -1;
-    const std::optional<TDBColumnInfo> info =
-        ColumnInfo(fSetup->DBConnection(), fSetup->TableName(), Field);
+    const TDBColumnInfo* info = Column(Field);
     if (!info) {
         ReportMessage(String(), DBLanguageFormat(16, {Field}), mtDBError);
         return -1;
@@ -141,8 +153,7 @@ TFieldType TDBDlg::FieldTypeOf(const String& Field)
 {
     if (Field.isEmpty())
         return ftUnknown;
-    const std::optional<TDBColumnInfo> info =
-        ColumnInfo(fSetup->DBConnection(), fSetup->TableName(), Field);
+    const TDBColumnInfo* info = Column(Field);
     if (!info) {
         ReportMessage(String(), DBLanguageFormat(16, {Field}), mtDBError);
         return ftUnknown;
@@ -152,8 +163,7 @@ TFieldType TDBDlg::FieldTypeOf(const String& Field)
 
 int TDBDlg::ValueExceedsField(const String& Text, const String& Field)
 {
-    const std::optional<TDBColumnInfo> info =
-        ColumnInfo(fSetup->DBConnection(), fSetup->TableName(), Field);
+    const TDBColumnInfo* info = Column(Field);
     // Size 0 is an unbounded column: nothing exceeds it.
     if (info && info->Size > 0 && Text.size() > info->Size)
         return -info->Size;
@@ -466,26 +476,17 @@ bool TDBDlg::SelectOrQuery(const QStringList& Entries)
     if (Entries.isEmpty()) {
         SetShownDataset(nullptr);
     } else {
-        QStringList conditions;
-        QVariantList values;
+        fFilterQuery->MultiFilter.clear();
         for (const String& entry : Entries) {
             const qsizetype eq = entry.indexOf(u'=');
-            const String field = eq < 0 ? entry : entry.left(eq);
-            const String value = eq < 0 ? String() : entry.mid(eq + 1);
-            if (value.isEmpty())
-                conditions << QField(field) + QStringLiteral(" IS NULL");
-            else {
-                conditions << QStringLiteral("%1 = :V%2").arg(QField(field)).arg(values.size());
-                values << value;
-            }
+            TFilterFunction c;
+            c.Field = ColumnName(eq < 0 ? entry : entry.left(eq));
+            c.Value1 = eq < 0 ? String() : entry.mid(eq + 1);
+            c.SQLFunction = fFilterQuery->FunctionByID(c.Value1.isEmpty() ? fidIsNull : fidEqual);
+            fFilterQuery->MultiFilter.push_back(c);
         }
         try {
-            fFilterQuery->SetSQLText(QStringLiteral("SELECT * FROM %1 WHERE %2")
-                                         .arg(QTable(), conditions.join(QStringLiteral(" OR "))));
-            fFilterQuery->SetUpdateTable(fSetup->TableName());
-            for (qsizetype i = 0; i < values.size(); ++i)
-                fFilterQuery->SetParam(int(i), values[i]);
-            fFilterQuery->Open();
+            fFilterQuery->ApplyMultiFilter(true);
             SetShownDataset(fFilterQuery.get());
             result = !fFilterQuery->ISEmpty();
         } catch (const Exception& e) {

@@ -6,6 +6,7 @@
 // state, and changes are reported to one observer that the window implements.
 
 #include "database/library/core/DBDataset.h"
+#include "database/library/core/DBFilter.h"
 #include "database/library/core/DataBaseSetup.h"
 
 #include <memory>
@@ -104,7 +105,7 @@ public:
     // The records matching any "field=value" entry (an empty value: the field is null), every
     // value bound. False, and no shown dataset, for an empty list.
     bool SelectOrQuery(const QStringList& Entries);
-    TmrlQuery* FilterQuery() const { return fFilterQuery.get(); }
+    TFilterDB* FilterQuery() const { return fFilterQuery.get(); }
     bool QuerySupportsUpper();
     // The field's text in the current record; an unknown field is reported (text 16).
     String GetFieldText(const String& Field);
@@ -196,11 +197,15 @@ private:
     TDataBaseSetup* fSetup;
     std::unique_ptr<TmrlTable> fDBTable;
     std::unique_ptr<TmrlQuery> fDBquery;
-    std::unique_ptr<TmrlQuery> fFilterQuery;
+    std::unique_ptr<TFilterDB> fFilterQuery;
     std::unique_ptr<TmrlMemDataset> fCache;
     TmrlDataset* fShown = nullptr;
     IDBDlgObserver* fObserver = nullptr;
     QStringList fColumns;
+    // Sizes and types of the table's columns by upper-cased name, read when the lookup is made:
+    // every find asks for the size.
+    QHash<String, TDBColumnInfo> fColumnInfo;
+    const TDBColumnInfo* Column(const String& Field) const;
     bool fTableOpen = false;
     bool fUseCache = false;
     bool fQuerySupportUpperFunc = false;
