@@ -4,6 +4,7 @@
 // ("Provider=PostgreSQL;Data Source=...;Initial Catalog=...;User ID=...;Password=...").
 
 #include "database/library/core/DBDataset.h"
+#include "database/library/core/DBFilter.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -149,7 +150,8 @@ void BM_FindDBArticle_PostgreSQL(benchmark::State& State)
     QTemporaryDir dir;
     QFile udl(dir.filePath("bench.udl"));
     udl.open(QIODevice::WriteOnly);
-    udl.write(("[oledb]\r\n" + connect + "\r\n").toUtf8());
+    // The password is in the string: no login prompt.
+    udl.write(("[oledb]\r\n" + connect + ";Persist Security Info=True\r\n").toUtf8());
     udl.close();
     FindArticles(State, dir.filePath("bench.udl"), false);
 }
@@ -201,8 +203,49 @@ void BM_Locate(benchmark::State& State)
                      loCaseInsensitive | loPartialKey));
 }
 
+// Each filter function of the lookup on the description: the first rows, then the whole result.
+void FilterFunction(benchmark::State& State, bool Whole)
+{
+    TFilterDB filter(Database().Conn.get());
+    filter.TableName = "Parts";
+    const int function = int(State.range(0));
+    const QString values[] = {"number 4", "Component number 1", "of the benchmark",
+                              "Component number 50000 of the benchmark"};
+    for (auto _ : State) {
+        const TSQLFunction* f = filter.Function(function);
+        const QString value =
+            f->Condition == TSQLCondition::Like ? "%number 7%" : values[function % 4];
+        filter.ApplyFilter(*f, "DESCR", value, "Component number 9", true);
+        if (Whole)
+            filter.Last();
+        benchmark::DoNotOptimize(filter.RecNo());
+    }
+    State.SetLabel(filter.Function(function)->Name.toStdString());
+}
+
+void BM_FilterFirstRows(benchmark::State& State)
+{
+    FilterFunction(State, false);
+}
+void BM_FilterWholeResult(benchmark::State& State)
+{
+    FilterFunction(State, true);
+}
+
+void BM_Duplicates(benchmark::State& State)
+{
+    TFilterDB filter(Database().Conn.get());
+    filter.TableName = "Parts";
+    for (auto _ : State)
+        benchmark::DoNotOptimize(
+            filter.GetDobbeltRecordList("TYP", false, State.range(0) != 0).size());
+}
+
 } // namespace
 
+BENCHMARK(BM_FilterFirstRows)->DenseRange(0, 19)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterWholeResult)->DenseRange(0, 19)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Duplicates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindDBArticle_SQLite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindDBArticle_Cache)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindDBArticle_PostgreSQL)->Unit(benchmark::kMicrosecond);

@@ -612,6 +612,7 @@ void TmrlDBConnection::OpenWith(const String& User, const String& Pass)
             QStringLiteral("Cannot open the database %1: %2")
                 .arg(MaskConnectionString(fEngineString), MaskConnectionString(message)));
     }
+    SchemaChanged();
     if (driver == TDBDriver::SQLite)
         PrepareSQLite(db);
     else if (driver == TDBDriver::ODBC &&
@@ -640,6 +641,7 @@ void TmrlDBConnection::Close()
         return;
     Database().close();
     fTransLevel = 0;
+    SchemaChanged();
 }
 
 bool TmrlDBConnection::RequireUserID() const
@@ -743,7 +745,11 @@ String TmrlDBConnection::DatabaseTableName(const String& TableName)
 {
     if (!Connected())
         return TableName;
-    const QStringList names = Database().tables(QSql::AllTables);
+    if (fTableNamesGeneration != fSchemaGeneration) {
+        fTableNames = Database().tables(QSql::AllTables);
+        fTableNamesGeneration = fSchemaGeneration;
+    }
+    const QStringList& names = fTableNames;
     if (names.contains(TableName))
         return TableName;
     for (const String& n : names)

@@ -14,6 +14,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -168,6 +169,11 @@ public:
     void RollBackTrans();
     bool InTransaction() const { return fTransLevel > 0; }
 
+    // Table and column facts are kept until the schema may have changed: a statement run, a
+    // table made, the connection opened or closed.
+    int SchemaGeneration() const { return fSchemaGeneration; }
+    void SchemaChanged() { ++fSchemaGeneration; }
+
     // The QtSql connection name (what hosts receive from GetADOConnection); empty without engine.
     String QtConnectionName() const { return fDBEngine == engADO ? fQtName : String(); }
     QSqlDatabase Database() const;
@@ -208,4 +214,7 @@ private:
     bool fOwnsConnection = true;
     int fTransLevel = 0;
     String fQtName;
+    int fSchemaGeneration = 0;
+    QStringList fTableNames;
+    int fTableNamesGeneration = -1;
 };

@@ -96,11 +96,30 @@ struct TNamedColumn {
     TDBColumnInfo Info;
 };
 
+std::vector<TNamedColumn> ReadTableColumns(TmrlDBConnection* Connection, const String& Table);
+
+// The columns of a table, read again only after the connection's schema may have changed.
 std::vector<TNamedColumn> TableColumns(TmrlDBConnection* Connection, const String& Table)
 {
-    std::vector<TNamedColumn> columns;
     if (!Connection || !Connection->Connected() || Table.isEmpty())
-        return columns;
+        return {};
+    struct TCached {
+        int Generation = -1;
+        std::vector<TNamedColumn> Columns;
+    };
+    static QHash<String, TCached> cache;
+    const String key = Connection->QtConnectionName() + u'\n' + Table.toUpper();
+    TCached& entry = cache[key];
+    if (entry.Generation != Connection->SchemaGeneration()) {
+        entry.Columns = ReadTableColumns(Connection, Table);
+        entry.Generation = Connection->SchemaGeneration();
+    }
+    return entry.Columns;
+}
+
+std::vector<TNamedColumn> ReadTableColumns(TmrlDBConnection* Connection, const String& Table)
+{
+    std::vector<TNamedColumn> columns;
     QSqlDatabase db = Connection->Database();
     const String dbTable = Connection->DatabaseTableName(Table);
     if (Connection->isSQLite()) {
@@ -1401,6 +1420,8 @@ int TmrlQuery::ExecSQL()
                 QStringLiteral("Cannot run the %1: %2").arg(Describe(), q.lastError().text()));
     }
     fRowsAffected = q.numRowsAffected();
+    if (!SQLText().trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive))
+        fDBConnection->SchemaChanged();
     return fRowsAffected;
 }
 

@@ -318,17 +318,13 @@ QStringList TFilterDB::GetDobbeltRecordList(const String& Field, bool, bool doIg
     };
     const String field = QuoteFieldName(Field);
     if (IgnoreCase) {
-        Run(QStringLiteral("SELECT UPPER(%1) AS mrl__value\n%2\nORDER BY 1").arg(field, From()),
+        // Grouped in the database: the same values as reading the sorted column row by row.
+        Run(QStringLiteral("SELECT UPPER(%1) AS mrl__value\n%2\nWHERE %1 IS NOT NULL AND %1 <> ''\n"
+                           "GROUP BY UPPER(%1) HAVING COUNT(*)>1")
+                .arg(field, From()),
             {});
-        String last;
-        bool firstRow = true;
-        for (First(); !Eof(); Next()) {
-            const String v = Fields(0)->AsString();
-            if (!firstRow && v == last && !v.isEmpty())
-                add(v);
-            last = v;
-            firstRow = false;
-        }
+        for (First(); !Eof(); Next())
+            add(Fields(0)->AsString());
     } else {
         Run(QStringLiteral("SELECT %1\n%2\nGROUP BY %1 HAVING COUNT(*)>1").arg(field, From()), {});
         for (First(); !Eof(); Next())
