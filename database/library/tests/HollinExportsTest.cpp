@@ -2,8 +2,10 @@
 
 #include "database/library/HollinExports.h"
 #include "database/library/core/tests/DBTestSupport.h"
+#include "tests/testmain/TestSupport.h"
 
 #include <QFile>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 
 #include <dlfcn.h>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -337,6 +340,80 @@ TEST_F(HollinHost, TableInterfaceByHandle)
     EXPECT_EQ(Call<int32_t(const char16_t*)>("AccessOpenDB", W(Folder.File("bad.mdb"))), -1);
     Call<void()>("EndCatchErrors");
     EXPECT_EQ(Call<int32_t()>("CatchErrorCount"), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The calling order of the main program on a copy of the sample database.
+TEST(HollinSample, HostOrderOnTheSampleDatabase)
+{
+    THollin lib;
+    ASSERT_NE(lib.Handle, nullptr);
+    TDBTestFolder folder;
+    for (const char* name : {"Components.sqlite", "Components_Parts.IDB", "Components_Menu.IDB"})
+        ASSERT_TRUE(
+            QFile::copy(mrltest::SourceDir() + "/data/Database/" + name, folder.File(name)));
+    QFile ini(folder.File("KvnCad.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(
+        "[Database]\nDatabaseOn=Yes\nDatabaseFile=Components.sqlite\nDBTable=Parts\nArticleField="
+        "ARTNO\n"
+        "TypeField=TYP\nDescriptionField=DESCR\nSymbolField=SYMBOL\nDefaultLinkField=DATASHEET\n");
+    ini.close();
+    const QString dir = folder.Dir.path(), file = folder.File("KvnCad.INI");
+    lib.Bind<void(intptr_t)>("SetDBApplication")(0);
+    lib.Bind<void(intptr_t)>("SetDBResourceInstance")(0);
+    lib.Bind<void(const char16_t*, const char16_t*)>("szSetDBSysHomeDir")(W(dir), W(dir));
+    lib.Bind<void(int32_t)>("SetDBProgramType")(1);
+    lib.Bind<void(int32_t)>("SetDBOemType")(1);
+    lib.Bind<void(const char16_t*)>("szSetHollinrary")(W(dir));
+    lib.Bind<void(const char16_t*)>("szSetAppIniFileSection")(W(QString()));
+    EXPECT_EQ(lib.Bind<int16_t(const char16_t*)>("szLoadDbSetupFromIniFIle")(W(file)), -1);
+    ASSERT_EQ(lib.Bind<int16_t(int16_t)>("SetDatabaseOn")(1), -1);
+    lib.Bind<void(int16_t)>("SetDBDlgFlatStyle")(1);
+    lib.Bind<void(int16_t)>("SetDBDlgIconSize")(0);
+    lib.Bind<void(uint32_t, uint32_t, uint32_t, int16_t)>("SetDBDlgGradientStyle")(
+        0xFFFFFF, 0xC0C0C0, 0xFF0000, -1);
+
+    TOutText name;
+    lib.Bind<void(char16_t**)>("GetADOConnection")(&name.Value);
+    QSqlQuery q(QSqlDatabase::database(name.Text()));
+    ASSERT_TRUE(
+        q.exec("SELECT ARTNO FROM Parts WHERE DATASHEET IS NOT NULL ORDER BY ARTNO LIMIT 1"));
+    ASSERT_TRUE(q.next());
+    const QString article = q.value(0).toString();
+    EXPECT_EQ(lib.Bind<int32_t(const char16_t*)>("FindDBArticle")(W(article)), 1);
+    TOutText links;
+    lib.Bind<void(char16_t**, const char16_t*)>("GetUrlLinks")(&links.Value, W(article));
+    EXPECT_TRUE(links.Text().startsWith("DATASHEET=\"https://")) << links.Text().toStdString();
+    TOutText path;
+    lib.Bind<void(char16_t**, const char16_t*)>("ExpandEnvString")(&path.Value,
+                                                                   W(QString("%HOME%/x")));
+    EXPECT_EQ(path.Text(), qEnvironmentVariable("HOME") + "/x");
+
+    // Another thread is refused, with a captured error and the empty answer.
+    lib.Bind<void()>("BeginCatchErrors")();
+    int32_t fromThread = -7;
+    std::thread other(
+        [&] { fromThread = lib.Bind<int32_t(const char16_t*)>("FindDBArticle")(W(article)); });
+    other.join();
+    lib.Bind<void()>("EndCatchErrors")();
+    EXPECT_EQ(fromThread, 0);
+    EXPECT_EQ(lib.Bind<int32_t()>("CatchErrorCount")(), 1);
+
+    EXPECT_EQ(lib.Bind<int16_t(const char16_t*)>("szSaveDBSetupToIniFile")(W(file)), -1);
+    lib.Bind<void(const char16_t*)>("szSaveAppInifileSection")(W(QString()));
+    lib.Bind<void()>("CloseDBDll")();
+    // Saved as the file name alone: the database lies in the library folder.
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    const QString text = QString::fromUtf16(
+        reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_TRUE(text.contains("DatabaseFile=Components.sqlite")) << text.toStdString();
+    EXPECT_TRUE(text.contains("DatabaseOn=Yes"));
 }
 
 } // namespace
