@@ -61,6 +61,33 @@ TEST(HollinLibrary, ExportsOnlyItsNamesAndLoadsAgain)
     EXPECT_EQ(again.Bind<int16_t(int32_t)>("ISDBFieldAssigned")(0), 0);
 }
 
+// Writes the host's settings file (with the given mapping keys) and runs the main program's
+// calling order up to SetDatabaseOn, whose answer it returns.
+int16_t StartHost(const THollin& Lib, const TDBTestFolder& Folder, const char* Mapping,
+                  const QString& Database, const QString& SectionWord, bool OemEdition)
+{
+    QFile ini(Folder.File("KvnCad.INI"));
+    if (!ini.open(QIODevice::WriteOnly))
+        return 0;
+    ini.write(
+        QString(
+            "[Database]\nDatabaseOn=Yes\nDatabaseFile=%1\nDBTable=Parts\nArticleField=ARTNO\n%2")
+            .arg(Database, QString::fromUtf8(Mapping))
+            .toUtf8());
+    ini.close();
+    const QString dir = Folder.Dir.path(), file = Folder.File("KvnCad.INI");
+    Lib.Bind<void(intptr_t)>("SetDBApplication")(0);
+    Lib.Bind<void(intptr_t)>("SetDBResourceInstance")(0);
+    Lib.Bind<void(const char16_t*, const char16_t*)>("szSetDBSysHomeDir")(W(dir), W(dir));
+    Lib.Bind<void(int32_t)>("SetDBProgramType")(1);
+    if (OemEdition)
+        Lib.Bind<void(int32_t)>("SetDBOemType")(1);
+    Lib.Bind<void(const char16_t*)>("szSetHollinrary")(W(dir));
+    Lib.Bind<void(const char16_t*)>("szSetAppIniFileSection")(W(SectionWord));
+    EXPECT_EQ(Lib.Bind<int16_t(const char16_t*)>("szLoadDbSetupFromIniFIle")(W(file)), -1);
+    return Lib.Bind<int16_t(int16_t)>("SetDatabaseOn")(1);
+}
+
 class HollinHost : public ::testing::Test {
 protected:
     template <class F, class... A> auto Call(const char* Name, A... Args)
@@ -82,23 +109,12 @@ protected:
              "INSERT INTO Parts VALUES ('K1-102', NULL, 'Contactor 4P ext', 'KM4', 'ÄPFEL')",
              "INSERT INTO Parts VALUES ('Q1', NULL, 'Breaker', 'Q.SYM.X', NULL)"});
         conn->Close();
-        QFile ini(Folder.File("KvnCad.INI"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(
-            "[Database]\nDatabaseOn=yes\nDatabaseFile=parts.sqlite\nDBTable=Parts\nArticleField="
-            "ARTNO\n"
-            "AltArticleField=ALTART\nTypeField=TYP\nSymbolField=SYM\nDescriptionField=DESCR\n");
-        ini.close();
-        const QString dir = Folder.Dir.path();
-        Call<void(intptr_t)>("SetDBApplication", 0);
-        Call<void(intptr_t)>("SetDBResourceInstance", 0);
-        Call<void(const char16_t*, const char16_t*)>("szSetDBSysHomeDir", W(dir), W(dir));
-        Call<void(int32_t)>("SetDBProgramType", 1);
-        Call<void(const char16_t*)>("szSetHollinrary", W(dir));
-        Call<void(const char16_t*)>("szSetAppIniFileSection", W(QString("E")));
-        const QString file = Folder.File("KvnCad.INI");
-        EXPECT_EQ((Call<int16_t(const char16_t*)>("szLoadDbSetupFromIniFIle", W(file))), -1);
-        EXPECT_EQ((Call<int16_t(int16_t)>("SetDatabaseOn", 1)), -1);
+        ASSERT_EQ(
+            StartHost(
+                Lib, Folder,
+                "AltArticleField=ALTART\nTypeField=TYP\nSymbolField=SYM\nDescriptionField=DESCR\n",
+                "parts.sqlite", "E", false),
+            -1);
     }
     void TearDown() override
     {
@@ -355,23 +371,12 @@ TEST(HollinSample, HostOrderOnTheSampleDatabase)
     for (const char* name : {"Components.sqlite", "Components_Parts.IDB", "Components_Menu.IDB"})
         ASSERT_TRUE(
             QFile::copy(mrltest::SourceDir() + "/data/Database/" + name, folder.File(name)));
-    QFile ini(folder.File("KvnCad.INI"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(
-        "[Database]\nDatabaseOn=Yes\nDatabaseFile=Components.sqlite\nDBTable=Parts\nArticleField="
-        "ARTNO\n"
-        "TypeField=TYP\nDescriptionField=DESCR\nSymbolField=SYMBOL\nDefaultLinkField=DATASHEET\n");
-    ini.close();
-    const QString dir = folder.Dir.path(), file = folder.File("KvnCad.INI");
-    lib.Bind<void(intptr_t)>("SetDBApplication")(0);
-    lib.Bind<void(intptr_t)>("SetDBResourceInstance")(0);
-    lib.Bind<void(const char16_t*, const char16_t*)>("szSetDBSysHomeDir")(W(dir), W(dir));
-    lib.Bind<void(int32_t)>("SetDBProgramType")(1);
-    lib.Bind<void(int32_t)>("SetDBOemType")(1);
-    lib.Bind<void(const char16_t*)>("szSetHollinrary")(W(dir));
-    lib.Bind<void(const char16_t*)>("szSetAppIniFileSection")(W(QString()));
-    EXPECT_EQ(lib.Bind<int16_t(const char16_t*)>("szLoadDbSetupFromIniFIle")(W(file)), -1);
-    ASSERT_EQ(lib.Bind<int16_t(int16_t)>("SetDatabaseOn")(1), -1);
+    ASSERT_EQ(StartHost(lib, folder,
+                        "TypeField=TYP\nDescriptionField=DESCR\nSymbolField="
+                        "SYMBOL\nDefaultLinkField=DATASHEET\n",
+                        "Components.sqlite", QString(), true),
+              -1);
+    const QString file = folder.File("KvnCad.INI");
     lib.Bind<void(int16_t)>("SetDBDlgFlatStyle")(1);
     lib.Bind<void(int16_t)>("SetDBDlgIconSize")(0);
     lib.Bind<void(uint32_t, uint32_t, uint32_t, int16_t)>("SetDBDlgGradientStyle")(
