@@ -1483,3 +1483,15 @@ bool TmrlQuery::ParamExists(const String& Name) const
 {
     return ParamIndex(Name) >= 0;
 }
+
+int GetDatasetRecordCount(TmrlDataset& Dataset)
+{
+    return Dataset.RecordCount();
+}
+
+int GetActiveRecordCount(TmrlDataset* Dataset)
+{
+    if (!Dataset)
+        return -1;
+    return Dataset->Active() ? Dataset->RecordCount() : 0;
+}

@@ -343,6 +343,10 @@ private:
     String fUpdateTable;
 };
 
+// The dataset's record count; GetActiveRecordCount: -1 without dataset, 0 when it is closed.
+int GetDatasetRecordCount(TmrlDataset& Dataset);
+int GetActiveRecordCount(TmrlDataset* Dataset);
+
 // Column facts of a table the datasets need beyond what QtSql reports (SQLite's declared types).
 struct TDBColumnInfo {
     TFieldType Type = ftUnknown;

@@ -39,6 +39,8 @@ protected:
 TEST(DBDatasetWithoutConnection, AnswersAsClosed)
 {
     TmrlTable table(nullptr);
+    EXPECT_EQ(GetActiveRecordCount(nullptr), -1);
+    EXPECT_EQ(GetActiveRecordCount(&table), 0);
     EXPECT_EQ(table.RecNo(), -1);
     EXPECT_TRUE(table.Eof());
     EXPECT_TRUE(table.ISEmpty());
@@ -55,6 +57,7 @@ TEST_F(DBDataset, WalksInBlocksAndCounts)
     EXPECT_EQ(table.RecNo(), 1);
     EXPECT_TRUE(table.Bof());
     EXPECT_EQ(table.RecordCount(), 1000);
+    EXPECT_EQ(GetActiveRecordCount(&table), 1000);
     EXPECT_EQ(table.FieldByName("article")->AsString(), "A0000");
     int seen = 0;
     for (table.First(); !table.Eof(); table.Next())
