@@ -235,6 +235,11 @@ String OpenCommandForFile(const String& fileName)
     return AssociatedCommand(QStringList{type.name()} + type.allAncestors(), file);
 }
 
+String OpenCommandForFileAs(const String& fileName, const String& mimeType)
+{
+    return AssociatedCommand({mimeType}, QFileInfo(ResolveFileName(fileName)).absoluteFilePath());
+}
+
 String OpenCommandForUrl(const String& url)
 {
     const QUrl parsed(url, QUrl::TolerantMode);

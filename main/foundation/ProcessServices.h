@@ -62,6 +62,9 @@ bool NoProgramWaitedFor();
 // file or URL field, each item in double quotes. A program file (".EXE", or an executable file)
 // is returned unchanged; empty when no associated program is found.
 String OpenCommandForFile(const String& fileName);
+// The command line that opens the file with the program associated with the given MIME type
+// ("text/plain"), whatever the file's own type; empty when none is found.
+String OpenCommandForFileAs(const String& fileName, const String& mimeType);
 // The same for an address: the program the desktop associates with its scheme.
 String OpenCommandForUrl(const String& url);
 // Opens an http or https address with the desktop's web browser; false for any other address or

@@ -1,5 +1,6 @@
 #include "startup/RegisterAll.h"
 
+#include "database/library/core/RegisterDBLibCore.h"
 #include "files/RegisterFiles.h"
 #include "foundation/RegisterFoundation.h"
 #include "model/RegisterModel.h"
@@ -23,7 +24,7 @@ THookList AllHooks()
     THookList All;
     for (THookList (*List)() :
          {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks, &SymbolsHooks,
-          &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks})
+          &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks, &DBLibCoreHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     return All;

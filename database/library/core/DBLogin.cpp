@@ -1,0 +1,62 @@
+#include "database/library/core/DBLogin.h"
+
+#include "database/library/core/ErrorCapture.h"
+
+namespace {
+
+TDBLoginPrompt& Prompt()
+{
+    static TDBLoginPrompt prompt;
+    return prompt;
+}
+
+} // namespace
+
+void SetDBLoginPrompt(TDBLoginPrompt Value)
+{
+    Prompt() = std::move(Value);
+}
+
+bool HasDBLoginPrompt()
+{
+    return bool(Prompt());
+}
+
+bool LoginDBConnection(TmrlDBConnection* Connection)
+{
+    if (!Connection)
+        return false;
+    Connection->Close();
+    const TmrlDBConnectionType kind = Connection->ConnectionType();
+    if (kind == ctdBase || kind == ctParadox) {
+        try {
+            Connection->Open();
+        } catch (const Exception&) {
+        }
+        return Connection->Connected();
+    }
+    if (!Connection->RequireUserID()) {
+        Connection->SetLoginPrompt(false);
+        try {
+            Connection->Open();
+        } catch (const Exception&) {
+            // A failed silent attempt only leads to the prompt.
+        }
+        if (Connection->Connected())
+            return true;
+    }
+    if (!Prompt())
+        return false;
+    String user = Connection->UserName();
+    String password = Connection->Password();
+    while (!Connection->Connected()) {
+        if (!Prompt()(Connection, false, user, password))
+            break;
+        try {
+            Connection->Open(user, password);
+        } catch (const Exception& e) {
+            ShowDBMessage(e.Message());
+        }
+    }
+    return Connection->Connected();
+}

@@ -1,0 +1,674 @@
+#include "database/library/core/DBLookup.h"
+
+#include "database/library/core/DBLanguage.h"
+#include "database/library/core/DBLinks.h"
+#include "database/library/core/ErrorCapture.h"
+#include "database/library/core/PathRoutines.h"
+
+namespace {
+
+// LIKE pattern of a value whose own "%", "_" and "\" match literally.
+String LikeLiteral(const String& Value)
+{
+    String escaped = Value;
+    escaped.replace(u'\\', QStringLiteral("\\\\"));
+    escaped.replace(u'%', QStringLiteral("\\%"));
+    escaped.replace(u'_', QStringLiteral("\\_"));
+    return escaped;
+}
+
+} // namespace
+
+TDBDlg::TDBDlg(TDataBaseSetup* Setup) : fSetup(Setup)
+{
+    TmrlDBConnection* conn = Setup->DBConnection();
+    fDBTable = std::make_unique<TmrlTable>(conn);
+    fDBquery = std::make_unique<TmrlQuery>(conn);
+    fFilterQuery = std::make_unique<TFilterDB>(conn);
+    fFilterQuery->TableName = Setup->TableName();
+    fFilterQuery->CreateSimpleFunctions();
+    SetLinkContext(Setup->LinkEnviroment(), Setup->Hollinrary(),
+                   Setup->ReadOnly() || !Setup->CanModify());
+    fDBTable->SetTableName(Setup->TableName());
+    fDBTable->SetReadOnly(!Setup->CanModify());
+    try {
+        fDBTable->Open();
+        fTableOpen = true;
+        for (int i = 0; i < fDBTable->FieldCount(); ++i) {
+            const TmrlField* field = fDBTable->Fields(i);
+            fColumns << field->FieldName();
+            fColumnInfo.insert(
+                field->FieldName().toUpper(),
+                TDBColumnInfo{field->DataType(), field->Size(), false, field->Required()});
+        }
+        if (fSetup->Flag(QStringLiteral("CanCache"))) {
+            fCache = std::make_unique<TmrlMemDataset>();
+            fCache->CreateLike(*fDBTable);
+        }
+    } catch (const Exception& e) {
+        ReportError(e);
+    }
+    for (const String& c : fColumns)
+        SearchFieldNames.Add(c);
+    SearchFieldNames.Sort();
+    for (int i = 0; i < SearchFieldNames.Count(); ++i) {
+        SearchValues.Add(String());
+        SearchValues2.Add(String());
+    }
+    fDBTable->Close();
+    if (fTableOpen)
+        fQuerySupportUpperFunc = QuerySupportsUpper();
+}
+
+TDBDlg::~TDBDlg()
+{
+    fShown = nullptr;
+}
+
+void TDBDlg::Changed()
+{
+    if (fObserver)
+        fObserver->ControlsChanged();
+}
+
+void TDBDlg::SetShownDataset(TmrlDataset* Value)
+{
+    if (fShown == Value)
+        return;
+    if (fShown)
+        fShown->AfterScroll = nullptr;
+    fShown = Value;
+    LastFindRecord = 0;
+    // A move of the current record forgets how the last article was found.
+    if (fShown)
+        fShown->AfterScroll = [this](TmrlDataset*) { LastFindRecord = 0; };
+    if (fObserver)
+        fObserver->ShownDatasetChanged();
+}
+
+String TDBDlg::ColumnName(const String& Field) const
+{
+    for (const String& c : fColumns)
+        if (c.compare(Field, Qt::CaseInsensitive) == 0)
+            return c;
+    return Field;
+}
+
+String TDBDlg::QField(const String& Field) const
+{
+    TmrlDBConnection* conn = fSetup->DBConnection();
+    return conn ? conn->QuoteFieldName(ColumnName(Field)) : Field;
+}
+
+String TDBDlg::QTable() const
+{
+    return fDBTable->QTableName();
+}
+
+void TDBDlg::SuspendCheckedBoxes()
+{
+    for (TCheckBoxState* box :
+         {&Controls.chkApproved, &Controls.chkObsolete, &Controls.chkArtTypUseMenu})
+        if (*box == cbChecked)
+            *box = cbGrayed;
+    Changed();
+}
+
+String TDBDlg::GetFieldText(const String& Field)
+{
+    if (Field.isEmpty())
+        return String();
+    TmrlField* field = fShown && fShown->Active() ? fShown->FindField(Field) : nullptr;
+    if (!field) {
+        ReportMessage(String(), DBLanguageFormat(16, {Field}), mtDBError);
+        return String();
+    }
+    try {
+        return field->AsString();
+    } catch (const Exception& e) {
+        ReportError(e);
+        return String();
+    }
+}
+
+const TDBColumnInfo* TDBDlg::Column(const String& Field) const
+{
+    const auto it = fColumnInfo.constFind(Field.toUpper());
+    return it == fColumnInfo.constEnd() ? nullptr : &*it;
+}
+
+int TDBDlg::FieldSizeOf(const String& Field)
+{
+    if (Field.isEmpty())
+        return -1;
+    const TDBColumnInfo* info = Column(Field);
+    if (!info) {
+        ReportMessage(String(), DBLanguageFormat(16, {Field}), mtDBError);
+        return -1;
+    }
+    return info->Size;
+}
+
+TFieldType TDBDlg::FieldTypeOf(const String& Field)
+{
+    if (Field.isEmpty())
+        return ftUnknown;
+    const TDBColumnInfo* info = Column(Field);
+    if (!info) {
+        ReportMessage(String(), DBLanguageFormat(16, {Field}), mtDBError);
+        return ftUnknown;
+    }
+    return info->Type;
+}
+
+int TDBDlg::ValueExceedsField(const String& Text, const String& Field)
+{
+    const TDBColumnInfo* info = Column(Field);
+    // Size 0 is an unbounded column: nothing exceeds it.
+    if (info && info->Size > 0 && Text.size() > info->Size)
+        return -info->Size;
+    return 0;
+}
+
+void TDBDlg::SetUseCache(bool Value)
+{
+    fUseCache = Value;
+    fSetup->SetFlag(QStringLiteral("CanCache"), Value);
+    if (fShown == fCache.get() && fCache)
+        SetShownDataset(nullptr);
+    if (fCache)
+        fCache->Close();
+    if (Value && fTableOpen) {
+        if (!fCache)
+            fCache = std::make_unique<TmrlMemDataset>();
+        try {
+            fDBTable->Open();
+            fCache->CreateLike(*fDBTable);
+            fDBTable->Close();
+        } catch (const Exception& e) {
+            ReportError(e);
+            fCache.reset();
+        }
+    }
+}
+
+void TDBDlg::AddToCache()
+{
+    if (!fCache || !fCache->Active() || !fShown)
+        return;
+    fCache->AppendFrom(*fShown);
+}
+
+bool TDBDlg::FindRecord(const String& Value, const String& Field)
+{
+    if (Field.isEmpty())
+        return false;
+    if (fShown && fShown->Active() && fShown->RecNo() > 0) {
+        TmrlField* field = fShown->FindField(Field);
+        if (!field) {
+            ReportError(DBLanguageFormat(16, {Field}));
+            return false;
+        }
+        if (field->AsString() == Value)
+            return true;
+    }
+    if (ValueExceedsField(Value, Field) < 0)
+        return false;
+    if (UseCache() && fCache && fCache->Active() &&
+        fCache->LocateNoCase(ColumnName(Field), Value)) {
+        SetShownDataset(fCache.get());
+        return true;
+    }
+    return FindInDatabase(Value, Field);
+}
+
+bool TDBDlg::FindInDatabase(const String& Value, const String& Field)
+{
+    bool found = false;
+    fDBquery->DisableControls();
+    try {
+        SetShownDataset(fDBquery.get());
+        const String where = QStringLiteral("WHERE %1 = :Value").arg(QField(Field));
+        if (where != WhereSQL) {
+            fDBquery->SQLClear();
+            fDBquery->SQLAdd(QStringLiteral("SELECT *"));
+            fDBquery->SQLAdd(QStringLiteral("FROM ") + QTable());
+            fDBquery->SQLAdd(where);
+            fDBquery->SetUpdateTable(fSetup->TableName());
+            WhereSQL = where;
+        }
+        fDBquery->SetParam(0, Value);
+        if (fDBquery->Active())
+            fDBquery->Close();
+        fDBquery->Open();
+        found = !fDBquery->ISEmpty();
+        if (found && UseCache())
+            AddToCache();
+    } catch (const Exception& e) {
+        ReportError(e);
+        found = false;
+    }
+    fDBquery->EnableControls();
+    return found;
+}
+
+int TDBDlg::FindArticleRecord(const String& Value)
+{
+    SuspendCheckedBoxes();
+    const String alt = fSetup->Text(QStringLiteral("AltArticleField"));
+    if (LastFindRecord == 2 && fShown && fShown->Active() && fShown->RecNo() > 0) {
+        const TmrlField* field = fShown->FindField(alt);
+        if (field && field->AsString() == Value)
+            return 2;
+    }
+    int result = 0;
+    if (FindRecord(Value, fSetup->ArticleField()))
+        result = 1;
+    else if (!alt.isEmpty() && FindRecord(Value, alt))
+        result = 2;
+    LastFindRecord = result;
+    return result;
+}
+
+void TDBDlg::SetSortField(const String& Field)
+{
+    if (Field.compare(fSortField, Qt::CaseInsensitive) == 0)
+        return;
+    fSortField = Field;
+    fSortDescending = false;
+}
+
+String TDBDlg::GetSortClause() const
+{
+    if (fSortField.isEmpty())
+        return String();
+    return QStringLiteral("ORDER BY %1 %2")
+        .arg(QField(fSortField), fSortDescending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+}
+
+bool TDBDlg::RunSimpleQuery(const String& Field, const String& Value, bool ApplyFilter,
+                            bool Contains)
+{
+    bool result = false;
+    SetShownDataset(fDBquery.get());
+    fDBquery->DisableControls();
+    try {
+        fDBquery->SQLClear();
+        fDBquery->SQLAdd(QStringLiteral("SELECT *"));
+        fDBquery->SQLAdd(QStringLiteral("FROM ") + QTable());
+        WhereSQL.clear();
+        if (!Value.isEmpty()) {
+            WhereSQL = QStringLiteral("WHERE %1 LIKE :Value ESCAPE '\\'").arg(QField(Field));
+            fDBquery->SQLAdd(WhereSQL);
+            fDBquery->SetParam(0, (Contains ? QStringLiteral("%") : String()) + LikeLiteral(Value) +
+                                      u'%');
+        }
+        SetSortField(Field);
+        fDBquery->SQLAdd(GetSortClause());
+        fDBquery->SetUpdateTable(fSetup->TableName());
+        fDBquery->Open();
+        result = !fDBquery->ISEmpty();
+    } catch (const Exception& e) {
+        ReportError(e);
+        result = false;
+    }
+    fDBquery->EnableControls();
+    // The record filters of the window side apply here (ApplyRecordFilter) once they exist.
+    (void)ApplyFilter;
+    if (fObserver)
+        fObserver->RecordCountChanged();
+    return result;
+}
+
+void TDBDlg::RunArticleSearch()
+{
+    String used = fSetup->ArticleField();
+    if (!RunSimpleQuery(used, Controls.edArticle, true, false)) {
+        const String alt = fSetup->Text(QStringLiteral("AltArticleField"));
+        if (!alt.isEmpty() && RunSimpleQuery(alt, Controls.edArticle, true, false))
+            used = alt;
+    }
+    Controls.lblArticleCaption = DBLanguageFormat(110, {fSetup->GetDisplayName(used)});
+    Changed();
+}
+
+void TDBDlg::ShowAllRecords()
+{
+    if (fSearchState != sAll) {
+        PriorSearchState = fSearchState;
+        fSearchState = sAll;
+    }
+    fDBquery->DisableControls();
+    try {
+        SetShownDataset(fDBquery.get());
+        WhereSQL.clear();
+        const String sql = QStringLiteral("SELECT * FROM ") + QTable();
+        if (fDBquery->SQLText() != sql) {
+            fDBquery->SetSQLText(sql);
+            fDBquery->SetUpdateTable(fSetup->TableName());
+        }
+        if (fDBquery->Active())
+            fDBquery->Refresh();
+        else
+            fDBquery->Open();
+    } catch (const Exception& e) {
+        ReportError(e);
+    }
+    fDBquery->EnableControls();
+}
+
+int TDBDlg::FindDBTypeEx(const String& Type, bool Exact)
+{
+    const String typeField = fSetup->TypeField();
+    if (typeField.isEmpty())
+        return 0;
+    SettingParms = true;
+    Controls.edType = Type;
+    fSearchState = SavedSearchState = sType;
+    Controls.btnCaseSensitiveEnabled = false;
+    if (Controls.chkArtTypUseMenu == cbChecked)
+        Controls.chkArtTypUseMenu = cbGrayed;
+    int result = 0;
+    if (Exact)
+        result = FindRecord(Type, typeField) ? 1 : 0;
+    else if (RunSimpleQuery(typeField, Type, true, false)) {
+        fDBquery->Next();
+        if (fDBquery->Eof())
+            result = 1;
+        else {
+            result = 2;
+            fDBquery->First();
+        }
+    }
+    SettingParms = false;
+    Changed();
+    return result;
+}
+
+bool TDBDlg::FindDBSymbolsEx(const String& Field, const String& Value)
+{
+    const String field = Field.isEmpty() ? fSetup->Text(QStringLiteral("SymbolField")) : Field;
+    int entry = -1;
+    for (int i = 0; i < SearchFieldNames.Count(); ++i) {
+        const String label = fSetup->GetDisplayName(SearchFieldNames.Strings(i));
+        const String shown = label.trimmed().isEmpty() ? SearchFieldNames.Strings(i) : label;
+        if (shown.compare(field, Qt::CaseInsensitive) == 0 ||
+            SearchFieldNames.Strings(i).compare(field, Qt::CaseInsensitive) == 0) {
+            entry = i;
+            break;
+        }
+    }
+    if (field.isEmpty() || entry < 0)
+        return false;
+    const String bare = ExtractFileNamePart(0, Value);
+    SettingParms = true;
+    for (TCheckBoxState* box : {&Controls.chkUseSearchKey2, &Controls.chkKey1UseMenu})
+        if (*box == cbChecked)
+            *box = cbGrayed;
+    SearchValues.SetStrings(entry, bare);
+    Controls.edSearchKey1 = bare;
+    Controls.cbSearchKey1Field = entry;
+    fSearchState = SavedSearchState = sFirstKey;
+    Controls.btnCaseSensitiveEnabled = fQuerySupportUpperFunc;
+    Controls.btnCaseSensitiveDown = fQuerySupportUpperFunc;
+    Controls.edSearchKey1Enabled = true;
+    const bool contains = fSetup->Flag(QStringLiteral("FullSymbolTextSearch"));
+    Controls.cbSearchKey1Func = contains ? fnContains : fnBeginsWith;
+    RunSimpleQuery(SearchFieldNames.Strings(entry), bare, true, contains);
+    SettingParms = false;
+    Changed();
+    return fShown && fShown->Active() && !fShown->ISEmpty();
+}
+
+void TDBDlg::SetDBArticleFound(const String& Article)
+{
+    SuspendCheckedBoxes();
+    SettingParms = true;
+    fSearchState = SavedSearchState = sArticle;
+    InteractiveUser = false;
+    Controls.btnCaseSensitiveEnabled = false;
+    Controls.edArticle = Article;
+    SettingParms = false;
+    RunArticleSearch();
+}
+
+bool TDBDlg::QuerySupportsUpper()
+{
+    TmrlDBConnection* conn = fSetup->DBConnection();
+    if (!conn || conn->ConnectionType() == ctAccess || conn->ConnectionType() == ctAccess2007)
+        return false;
+    TmrlQuery probe(conn);
+    probe.SQLAdd(QStringLiteral("Select *"));
+    probe.SQLAdd(QStringLiteral("from ") + QTable());
+    probe.SQLAdd(QStringLiteral("WHERE UPPER(%1) = 'A'").arg(QField(fSetup->ArticleField())));
+    try {
+        probe.Open();
+        probe.Close();
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+void TDBDlg::SetDataBaseData(const String& Article, const String& Type, const String& Symbol)
+{
+    SettingParms = true;
+    const std::pair<String, String> presets[] = {
+        {fSetup->ArticleField(), Article},
+        {fSetup->TypeField(), Type},
+        {fSetup->Text(QStringLiteral("SymbolField")), Symbol}};
+    for (const auto& [field, value] : presets) {
+        if (field.isEmpty())
+            continue;
+        for (int i = 0; i < SearchFieldNames.Count(); ++i)
+            if (SearchFieldNames.Strings(i).compare(field, Qt::CaseInsensitive) == 0)
+                SearchValues.SetStrings(i, value);
+    }
+    Controls.edArticle = Article;
+    SettingParms = false;
+    Changed();
+}
+
+bool TDBDlg::SelectOrQuery(const QStringList& Entries)
+{
+    bool result = false;
+    fSearchState = sSpecialFilter;
+    if (Entries.isEmpty()) {
+        SetShownDataset(nullptr);
+    } else {
+        fFilterQuery->MultiFilter.clear();
+        for (const String& entry : Entries) {
+            const qsizetype eq = entry.indexOf(u'=');
+            TFilterFunction c;
+            c.Field = ColumnName(eq < 0 ? entry : entry.left(eq));
+            c.Value1 = eq < 0 ? String() : entry.mid(eq + 1);
+            c.SQLFunction = fFilterQuery->FunctionByID(c.Value1.isEmpty() ? fidIsNull : fidEqual);
+            fFilterQuery->MultiFilter.push_back(c);
+        }
+        try {
+            fFilterQuery->ApplyMultiFilter(true);
+            SetShownDataset(fFilterQuery.get());
+            result = !fFilterQuery->ISEmpty();
+        } catch (const Exception& e) {
+            ReportError(e);
+        }
+    }
+    if (fObserver)
+        fObserver->RecordCountChanged();
+    return result;
+}
+
+void TDBDlg::GetFieldValues()
+{
+    static const char* const properties[rvCount] = {
+        "ArticleField",      "AltArticleField",  "TypeField",     "FunctionField", "LineTypeField",
+        "LineFunctionField", "DescriptionField", "PackUnitField", "SymbolField",   "SLDSymbolField",
+        "SubDrawingField",   "SymbolRefField",   "PinNameField",  "PinLabelField"};
+    for (int i = 0; i < rvCount; ++i)
+        fValues[i] = GetFieldText(fSetup->Text(QString::fromLatin1(properties[i])));
+    fDataValid = true;
+}
+
+String TDBDlg::FindFieldValue(const String& Field)
+{
+    if (Field.isEmpty() || !fShown || !fShown->Active() || fShown->RecNo() < 1)
+        return String();
+    const TmrlField* field = fShown->FindField(Field);
+    if (!field)
+        return String();
+    try {
+        return field->AsString();
+    } catch (const Exception&) {
+        return String();
+    }
+}
+
+void TDBDlg::EditMessage(const String& Text)
+{
+    ReportMessage(GetDBLanguageText(127), Text, mtDBError);
+}
+
+bool TDBDlg::UpdateRecord(const String& Article, bool AddIfMissing)
+{
+    const String articleField = fSetup->ArticleField();
+    if (articleField.isEmpty())
+        return false;
+    try {
+        int found = FindArticleRecord(Article);
+        // A record from the cache is edited where it lives: in the database.
+        if (found == 1 && fShown == fCache.get())
+            found = FindInDatabase(fCache->FieldByName(ColumnName(articleField))->AsString(),
+                                   articleField)
+                        ? 1
+                        : 0;
+        if (found == 1)
+            return fSetup->doAllowEditRecord(fShown);
+        if (!AddIfMissing || !AddNewArticle(Article))
+            return false;
+        RefreshData();
+        WhereSQL = QStringLiteral("-1");
+        if (FindInDatabase(Article, articleField)) {
+            LastAddedRecord = Article;
+            return true;
+        }
+    } catch (const Exception& e) {
+        EditMessage(e.Message());
+    }
+    return false;
+}
+
+bool TDBDlg::AddNewArticle(const String& Article)
+{
+    const String field = fSetup->ArticleField();
+    if (ValueExceedsField(Article, field) < 0) {
+        EditMessage(DBLanguageFormat(204, {Article, field, QString::number(FieldSizeOf(field))}));
+        return false;
+    }
+    TmrlQuery insert(fSetup->DBConnection());
+    insert.SetSQLText(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (:Article)").arg(QTable(), QField(field)));
+    insert.SetParam(0, Article);
+    try {
+        insert.ExecSQL();
+    } catch (const Exception& e) {
+        EditMessage(e.Message() + QStringLiteral("&&") + insert.SQLText());
+        return false;
+    }
+    if (UseCache())
+        SetUseCache(true);
+    return true;
+}
+
+bool TDBDlg::UpdateFieldByName(const String& Field, const String& Value)
+{
+    if (ValueExceedsField(Value, Field) < 0) {
+        EditMessage(DBLanguageFormat(205, {Field, Value, QString::number(FieldSizeOf(Field))}));
+        return false;
+    }
+    try {
+        if (!fShown)
+            throw EDatabaseError(QStringLiteral("No record is current"));
+        TmrlField* field = fShown->FieldByName(ColumnName(Field));
+        if (fShown == fCache.get())
+            throw EDatabaseError(QStringLiteral(
+                "The current record comes from the record cache and cannot be edited"));
+        if (fShown->State() != dsEdit && fShown->State() != dsInsert)
+            fShown->Edit();
+        field->SetAsString(Value);
+        return true;
+    } catch (const Exception& e) {
+        EditMessage(e.Message());
+        return false;
+    }
+}
+
+bool TDBDlg::UpdateField(int Kind, const String& Value)
+{
+    return UpdateFieldByName(fSetup->GetAssignedFieldName(Kind), Value);
+}
+
+bool TDBDlg::PostRecord()
+{
+    if (!fShown || (fShown->State() != dsEdit && fShown->State() != dsInsert))
+        return true;
+    try {
+        fShown->Post();
+        // Cached copies would now be stale.
+        if (UseCache())
+            SetUseCache(true);
+        return true;
+    } catch (const Exception& e) {
+        EditMessage(e.Message());
+        return false;
+    }
+}
+
+String TDBDlg::ApprovedValue()
+{
+    const String field = fSetup->ApprovedField();
+    if (!field.isEmpty() && FieldTypeOf(field) == ftBoolean)
+        return QStringLiteral("true");
+    for (const String& v :
+         fSetup->Text(QStringLiteral("ApprovedValues")).split(u';', Qt::SkipEmptyParts))
+        if (!v.trimmed().isEmpty())
+            return v.trimmed();
+    return String();
+}
+
+bool TDBDlg::ApproveComponent(const String& Article)
+{
+    return UpdateRecord(Article, false) && UpdateField(dfApproved, ApprovedValue()) && PostRecord();
+}
+
+void TDBDlg::RefreshData()
+{
+    if (!fShown || fShown == fCache.get())
+        return;
+    try {
+        fShown->Refresh();
+    } catch (const Exception& e) {
+        ReportError(e);
+    }
+}
+
+String TDBDlg::GetActiveUrlLinks()
+{
+    if (!fShown || !fShown->Active() || fShown->RecNo() < 1)
+        return String();
+    QStringList links;
+    for (int i = 0; i < fShown->FieldCount(); ++i) {
+        const TmrlField* field = fShown->Fields(i);
+        if (IsLinkField(field))
+            links << field->FieldName() + QStringLiteral("=\"") +
+                         String(field->AsString()).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    }
+    return links.join(u';');
+}
+
+String TDBDlg::GetPreViewFileName()
+{
+    const String field = fSetup->Text(QStringLiteral("PreviewField"));
+    if (field.isEmpty() || !fShown || !fShown->Active())
+        return String();
+    return ExpandLinkMacros(FindFieldValue(field)).trimmed();
+}

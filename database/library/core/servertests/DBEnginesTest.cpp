@@ -1,0 +1,255 @@
+// The same finds, filters and edits over every engine the library drives.
+
+#include "database/library/core/DBConnection.h"
+#include "database/library/core/DBLookup.h"
+#include "database/library/core/DataBaseSetup.h"
+#include "database/library/core/ErrorCapture.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class TEngine {
+    SQLite,
+    PostgreSQL,
+    OdbcSQLite,
+    OdbcPostgreSQL
+};
+
+std::string EngineName(TEngine E)
+{
+    switch (E) {
+    case TEngine::SQLite:
+        return "SQLite";
+    case TEngine::PostgreSQL:
+        return "PostgreSQL";
+    case TEngine::OdbcSQLite:
+        return "OdbcSQLite";
+    case TEngine::OdbcPostgreSQL:
+        return "OdbcPostgreSQL";
+    }
+    return "";
+}
+
+QString StateFile(const char* Name)
+{
+    QFile f(QString(MRL_PG_STATE) + "/" + Name);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+}
+
+QString PgConnection(const QString& Password = "mrl-test-pw")
+{
+    return QString("Provider=PostgreSQL;Data Source=%1;Port=%2;Initial Catalog=mrltest;User "
+                   "ID=mrltest;Password=%3")
+        .arg(StateFile("socket"), StateFile("port"), Password);
+}
+
+class DBEngines : public ::testing::TestWithParam<TEngine> {
+protected:
+    void SetUp() override
+    {
+        const TEngine engine = GetParam();
+        const bool server = engine == TEngine::PostgreSQL || engine == TEngine::OdbcPostgreSQL;
+        if (server && StateFile("socket").isEmpty())
+            GTEST_SKIP() << "no PostgreSQL test server: "
+                         << (StateFile("skip").isEmpty()
+                                 ? std::string("the fixture did not start it")
+                                 : StateFile("skip").toStdString());
+        // Each engine its own table: the two PostgreSQL runs share one database.
+        Table = QString::fromStdString("Parts_" + EngineName(engine));
+        const QString file = Dir.filePath("parts.sqlite");
+        QString connect;
+        switch (engine) {
+        case TEngine::SQLite: {
+            TmrlDBConnection create(QString(), ctADOConnectString);
+            create.CreateAccessDatabase(file, 0);
+            connect = "Provider=SQLite;Data Source=" + file;
+            break;
+        }
+        case TEngine::PostgreSQL:
+            connect = PgConnection();
+            break;
+        case TEngine::OdbcSQLite: {
+            TmrlDBConnection create(QString(), ctADOConnectString);
+            create.CreateAccessDatabase(file, 0);
+            connect = "Driver={SQLite3};Database=" + file;
+            break;
+        }
+        case TEngine::OdbcPostgreSQL:
+            connect =
+                QString(
+                    "Driver={PostgreSQL "
+                    "Unicode};Servername=%1;Port=%2;Database=mrltest;Uid=mrltest;Pwd=mrl-test-pw")
+                    .arg(StateFile("socket"), StateFile("port"));
+            break;
+        }
+        auto conn = std::make_unique<TmrlDBConnection>(connect, ctADOConnectString);
+        conn->Open();
+        ASSERT_TRUE(conn->Connected());
+        Exec(conn.get(), "DROP TABLE IF EXISTS " + conn->QuoteTableName(Table));
+        Exec(conn.get(), QString("CREATE TABLE %1 (%2 VARCHAR(20) PRIMARY KEY, %3 VARCHAR(40), %4 "
+                                 "VARCHAR(200), %5 VARCHAR(20))")
+                             .arg(conn->QuoteTableName(Table), conn->QuoteFieldName("ARTNO"),
+                                  conn->QuoteFieldName("TYP"), conn->QuoteFieldName("DESCR"),
+                                  conn->QuoteFieldName("STATUS")));
+        const QStringList rows[] = {
+            {"A-1", "It's", "quote", "approved"}, {"A-2", "100%", "percent", ""},
+            {"A-3", "a_b", "underscore", ""},     {"A-4", "Äpfel", "lower", "approved"},
+            {"A-5", "ÄPFEL", "upper", ""},        {"A-6", "100 pieces", "plain", ""},
+            {"A-7", "axb", "plain", ""}};
+        for (const QStringList& r : rows) {
+            QSqlQuery q(conn->Database());
+            ASSERT_TRUE(q.prepare(
+                QString("INSERT INTO %1 VALUES (?, ?, ?, ?)").arg(conn->QuoteTableName(Table))));
+            for (const QString& v : r)
+                q.addBindValue(v);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+        Setup.SetDBConnection(std::move(conn));
+        Setup.SetTableName(Table.toLower());
+        // Mapped names in other letter case than the columns.
+        Setup.SetText("ArticleField", "artno");
+        Setup.SetText("TypeField", "typ");
+        Setup.SetText("ApprovedField", "Status");
+        Setup.SetText("ApprovedValues", "APPROVED");
+        Setup.SetFlag("ApprovedReadOnly", true);
+        Dlg = std::make_unique<TDBDlg>(&Setup);
+        ASSERT_TRUE(Dlg->TableOpen());
+    }
+    void TearDown() override
+    {
+        Dlg.reset();
+        if (Setup.DBConnection() && Setup.DBConnection()->Connected())
+            Exec(Setup.DBConnection(), "DROP TABLE " + Setup.DBConnection()->QuoteTableName(Table));
+    }
+    static void Exec(TmrlDBConnection* Conn, const QString& Sql)
+    {
+        QSqlQuery q(Conn->Database());
+        EXPECT_TRUE(q.exec(Sql)) << Sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    int Count() { return Dlg->ShownDataset() ? Dlg->ShownDataset()->RecordCount() : -1; }
+
+    QTemporaryDir Dir;
+    QString Table;
+    TDataBaseSetup Setup;
+    std::unique_ptr<TDBDlg> Dlg;
+};
+
+TEST_P(DBEngines, FindsFiltersAndEdits)
+{
+    // Exact finds: apostrophes and letter case are data.
+    EXPECT_EQ(Dlg->FindArticleRecord("A-1"), 1);
+    EXPECT_TRUE(Dlg->FindRecord("It's", "TYP"));
+    EXPECT_FALSE(Dlg->FindRecord("äpfel", "TYP"));
+    EXPECT_TRUE(Dlg->FindRecord("ÄPFEL", "TYP"));
+    EXPECT_EQ(Dlg->GetFieldText("ARTNO"), "A-5");
+
+    // Begins-with and contains: "%" and "_" match themselves; LIKE keeps letter case.
+    const struct {
+        const char* Value;
+        bool Contains;
+        int Rows;
+    } likes[] = {{"100%", false, 1}, {"100", false, 2}, {"a_b", false, 1}, {"a_", false, 1},
+                 {"Äp", false, 1},   {"PFEL", true, 1}, {"'", true, 1},    {"", false, 7}};
+    for (const auto& l : likes) {
+        SCOPED_TRACE(l.Value);
+        Dlg->RunSimpleQuery("TYP", QString::fromUtf8(l.Value), false, l.Contains);
+        EXPECT_EQ(Count(), l.Rows);
+    }
+
+    // Field=value selections, a null-or-empty test and an injection attempt.
+    EXPECT_TRUE(Dlg->SelectOrQuery({"ARTNO=A-1", "artno=A-3"}));
+    EXPECT_EQ(Count(), 2);
+    EXPECT_FALSE(Dlg->SelectOrQuery({"ARTNO=x' OR '1'='1"}));
+
+    // Case-insensitive locate in the shown rows.
+    Dlg->ShowAllRecords();
+    ASSERT_TRUE(Dlg->ShownDataset()->Locate("TYP", {"äpfel"}, loCaseInsensitive));
+    EXPECT_EQ(Dlg->GetFieldText("ARTNO"), "A-4");
+
+    // Edits: approved records stay read-only; others reach the database.
+    EXPECT_FALSE(Dlg->UpdateRecord("A-4", false));
+    ASSERT_TRUE(Dlg->UpdateRecord("A-2", false));
+    ASSERT_TRUE(Dlg->UpdateFieldByName("descr", "50% 'off'"));
+    ASSERT_TRUE(Dlg->PostRecord());
+    ASSERT_TRUE(Dlg->UpdateRecord("N'ew_1", true));
+    ASSERT_TRUE(Dlg->UpdateFieldByName("TYP", "Birne"));
+    ASSERT_TRUE(Dlg->PostRecord());
+    QSqlQuery q(Setup.DBConnection()->Database());
+    ASSERT_TRUE(q.exec(QString("SELECT %1 FROM %2 WHERE %3 = 'A-2'")
+                           .arg(Setup.DBConnection()->QuoteFieldName("DESCR"),
+                                Setup.DBConnection()->QuoteTableName(Table),
+                                Setup.DBConnection()->QuoteFieldName("ARTNO"))));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "50% 'off'");
+    EXPECT_TRUE(Dlg->FindRecord("Birne", "TYP"));
+    EXPECT_EQ(Dlg->GetFieldText("ARTNO"), "N'ew_1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DBEngines,
+                         ::testing::Values(TEngine::SQLite, TEngine::PostgreSQL,
+                                           TEngine::OdbcSQLite, TEngine::OdbcPostgreSQL),
+                         [](const ::testing::TestParamInfo<TEngine>& Info) {
+                             return EngineName(Info.param);
+                         });
+
+class PostgreSQLServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (StateFile("socket").isEmpty())
+            GTEST_SKIP() << "no PostgreSQL test server";
+    }
+};
+
+TEST_F(PostgreSQLServer, PasswordLoginAndWrongPassword)
+{
+    TmrlDBConnection good("Provider=PostgreSQL;Data Source=" + StateFile("socket") +
+                              ";Port=" + StateFile("port") + ";Initial Catalog=mrltest",
+                          ctADOConnectString);
+    EXPECT_TRUE(good.RequireUserID());
+    good.Open("mrltest", "mrl-test-pw");
+    EXPECT_TRUE(good.Connected());
+
+    TmrlDBConnection bad(PgConnection("wrong-secret-42"), ctADOConnectString);
+    try {
+        bad.Open();
+        FAIL() << "opened with a wrong password";
+    } catch (const EDatabaseError& e) {
+        EXPECT_FALSE(e.Message().contains("wrong-secret-42")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains("Password=***"));
+    }
+    EXPECT_FALSE(bad.Connected());
+}
+
+TEST_F(PostgreSQLServer, KilledBackendReconnectsOnce)
+{
+    TmrlDBConnection conn(PgConnection(), ctADOConnectString);
+    conn.Open();
+    ASSERT_TRUE(conn.Connected());
+    // A superuser connection ends the library's backend.
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase("QPSQL", "mrl_pg_admin");
+        admin.setHostName(StateFile("socket"));
+        admin.setPort(StateFile("port").toInt());
+        admin.setDatabaseName("postgres");
+        admin.setUserName("postgres");
+        ASSERT_TRUE(admin.open()) << admin.lastError().text().toStdString();
+        QSqlQuery kill(admin);
+        ASSERT_TRUE(kill.exec(
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = 'mrltest'"));
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase("mrl_pg_admin");
+    TmrlQuery query(&conn);
+    query.SetSQLText("SELECT 1 AS one");
+    query.Open();
+    EXPECT_EQ(query.FieldByName("one")->AsInteger(), 1);
+}
+
+} // namespace

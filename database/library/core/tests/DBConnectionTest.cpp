@@ -1,0 +1,195 @@
+#include "DBTestSupport.h"
+
+#include "database/library/core/DBConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TKindCase {
+    const char* Name;
+    TmrlDBConnectionType Kind;
+    bool Engine;
+};
+
+TEST(DBConnection, KindFollowsTheExtension)
+{
+    const TKindCase cases[] = {
+        {"C:\\DB\\PARTS.MDE", ctAccess, true}, {"parts.mdb", ctAccess, true},
+        {"parts.accdb", ctAccess2007, true},   {"parts.xls", ctExcel, true},
+        {"parts.XLSX", ctExcel2007, true},     {"parts.dbf", ctdBase, false},
+        {"parts.db", ctParadox, false},        {"notes.txt", ctUnknown, false},
+        {"parts.sqlite", ctSQLite, true},      {"parts.db3", ctSQLite, true},
+    };
+    for (const TKindCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TmrlDBConnection conn(QString::fromUtf8(c.Name), ctUnknown);
+        EXPECT_EQ(conn.ConnectionType(), c.Kind);
+        EXPECT_EQ(conn.isADO(), c.Engine);
+        EXPECT_FALSE(conn.Connected());
+    }
+    TmrlDBConnection text("notes.txt", ctUnknown);
+    text.Open();
+    EXPECT_FALSE(text.Connected());
+}
+
+TEST(DBConnection, AccessStringWithoutJetProviderAndQuoting)
+{
+    TmrlDBConnection access("C:\\DB\\parts.mdb", ctUnknown);
+    // No Jet provider is ever installed here.
+    EXPECT_EQ(access.EngineConnectString(), ";DATA SOURCE=C:\\DB\\parts.mdb");
+    EXPECT_EQ(access.QuoteTableName("owner.table"), "[owner].[table]");
+    EXPECT_EQ(access.QuoteTableName("a]b"), "[a]]b]");
+    EXPECT_EQ(access.QuoteFieldName("Art No"), "[Art No]");
+    EXPECT_EQ(access.UnQuoteTableName("[owner].[table]"), "owner.table");
+    EXPECT_EQ(access.UnQuoteTableName("tab]le"), "tab]le");
+    TmrlDBConnection server("Provider=PostgreSQL;Data Source=/tmp;Initial Catalog=parts",
+                            ctADOConnectString);
+    EXPECT_EQ(server.QuoteTableName("public.Parts"), "\"public\".\"Parts\"");
+    EXPECT_EQ(server.QuoteFieldName("a\"b"), "\"a\"\"b\"");
+}
+
+struct TValueCase {
+    const char* Text;
+    const char* Key;
+    const char* Value;
+};
+
+TEST(DBConnection, ConnectionStringValues)
+{
+    const std::string longValue(300, 'x');
+    const TValueCase cases[] = {
+        {"Provider=SQLOLEDB;Data Source=srv", "DATA SOURCE=", "srv"},
+        {"Provider=SQLOLEDB;Data Source=srv;", "PROVIDER=", "SQLOLEDB"},
+        {"Initial Catalog=x;User ID=sa", "USER ID=", "sa"},
+        {"Old User ID=a;User ID=b", "USER ID=", "b"},
+        {"Extended Properties=\"Excel 8.0;HDR=No\";Data Source=a",
+         "EXTENDED PROPERTIES=", "Excel 8.0;HDR=No"},
+        {"Password='it''s;secret';X=1", "PASSWORD=", "it's;secret"},
+        {"Data Source=a", "PASSWORD=", ""},
+    };
+    for (const TValueCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(GetConnectionStringValue(QString::fromUtf8(c.Text), c.Key),
+                  QString::fromUtf8(c.Value));
+    }
+    // No cut at 255 characters.
+    EXPECT_EQ(
+        GetConnectionStringValue(QString::fromStdString("Data Source=" + longValue), "Data Source")
+            .size(),
+        300);
+
+    String s = "Provider=PostgreSQL;Data Source=host";
+    SetConnectionStringValue(s, "Password", "a;b");
+    EXPECT_EQ(GetConnectionStringValue(s, "PASSWORD="), "a;b");
+    SetConnectionStringValue(s, "Data Source", "other");
+    EXPECT_EQ(GetConnectionStringValue(s, "DATA SOURCE="), "other");
+    EXPECT_EQ(GetConnectionStringValue(s, "PROVIDER="), "PostgreSQL");
+
+    EXPECT_EQ(MaskConnectionString("User ID=sa;Password=top;PWD=\"x;y\";Data Source=a"),
+              "User ID=sa;Password=***;PWD=***;Data Source=a");
+}
+
+TEST(DBConnection, JetEngineTypeAndRequireUserID)
+{
+    TmrlDBConnection five("Provider=SQLite;Data Source=a;Jet OLEDB:Engine Type=5",
+                          ctADOConnectString);
+    EXPECT_EQ(five.JetEngineType(), 5);
+    TmrlDBConnection bad("Provider=SQLite;Jet OLEDB:Engine Type=x", ctADOConnectString);
+    EXPECT_EQ(bad.JetEngineType(), 0);
+    TmrlDBConnection integrated("Provider=PostgreSQL;Integrated Security=SSPI", ctADOConnectString);
+    EXPECT_FALSE(integrated.RequireUserID());
+    TmrlDBConnection server("Provider=PostgreSQL;Data Source=h", ctADOConnectString);
+    EXPECT_TRUE(server.RequireUserID());
+    TmrlDBConnection access("a.mdb", ctUnknown);
+    EXPECT_FALSE(access.RequireUserID());
+    EXPECT_EQ(server.UserName(), "");
+    TmrlDBConnection withUser("Provider=PostgreSQL;User ID=eng;Password=pw", ctADOConnectString);
+    EXPECT_EQ(withUser.UserName(), "eng");
+    EXPECT_EQ(withUser.Password(), "pw");
+}
+
+TEST(DBConnection, RefusesUnknownProvidersByName)
+{
+    TmrlDBConnection oracle("Provider=OraOLEDB.Oracle;Data Source=x;Password=secret",
+                            ctADOConnectString);
+    try {
+        oracle.Open();
+        FAIL() << "opened";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains("OraOLEDB.Oracle"));
+        EXPECT_FALSE(e.Message().contains("secret"));
+    }
+}
+
+TEST(DBConnection, CreatesListsAndNamesSettingsFiles)
+{
+    TDBTestFolder folder;
+    auto conn =
+        folder.NewDatabase("parts.mdb", {"CREATE TABLE Parts (Article TEXT(30), Price REAL)"});
+    EXPECT_EQ(conn->ConnectionType(), ctAccess);
+    EXPECT_TRUE(conn->isSQLite());
+    EXPECT_TRUE(conn->Connected());
+    TStringList tables;
+    EXPECT_EQ(conn->GetTableNames(&tables), 1);
+    EXPECT_TRUE(conn->TableExists("PARTS"));
+    TStringList fields;
+    EXPECT_EQ(conn->GetFieldNames("parts", &fields), 2);
+    EXPECT_EQ(fields.Strings(0), "Article");
+    EXPECT_EQ(conn->GetFieldNames("missing", &fields), 0);
+    // Creating over an existing database is refused while open, and when the file exists.
+    EXPECT_THROW(conn->CreateAccessDatabase(folder.File("parts.mdb"), 0), EDatabaseError);
+    conn->Close();
+    EXPECT_THROW(conn->CreateAccessDatabase(folder.File("parts.mdb"), 0), EDatabaseError);
+
+    const String db = folder.File("parts.mdb");
+    EXPECT_EQ(conn->GetIDBFileName(folder.Dir.path(), folder.Dir.path(), "dbo.Parts"),
+              folder.File("parts_dbo_Parts.IDB"));
+    // A separate home folder starts from the copy beside the database, once.
+    QFile beside(folder.File("parts_Parts.IDB"));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.write("[x]\n");
+    beside.close();
+    QDir(folder.Dir.path()).mkpath("home");
+    const String home = folder.File("home");
+    const String homeIdb = conn->GetIDBFileName(folder.Dir.path(), home, "Parts");
+    EXPECT_EQ(homeIdb, home + "/parts_Parts.IDB");
+    EXPECT_TRUE(QFile::exists(homeIdb));
+    QFile changed(homeIdb);
+    ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+    changed.write("[mine]\n");
+    changed.close();
+    conn->GetIDBFileName(folder.Dir.path(), home, "Parts");
+    QFile again(homeIdb);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), "[mine]\n");
+    EXPECT_EQ(conn->GetIDBSectionName("Parts"), "parts.mdb_Parts");
+}
+
+TEST(DBConnection, SQLiteFoldsUnicodeAndKeepsCaseInLike)
+{
+    TDBTestFolder folder;
+    auto conn = folder.NewDatabase("u.sqlite",
+                                   {"CREATE TABLE T (N TEXT)", "INSERT INTO T VALUES ('Äpfel')"});
+    QSqlQuery q(conn->Database());
+    ASSERT_TRUE(q.exec("SELECT UPPER(N), LOWER(N) FROM T"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "ÄPFEL");
+    EXPECT_EQ(q.value(1).toString(), "äpfel");
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM T WHERE N LIKE 'äp%'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+}
+
+TEST(DBConnection, ProviderNamesInNaturalOrder)
+{
+    const TStrings* names = LoadProviderNames(true);
+    ASSERT_GE(names->Count(), 1);
+    EXPECT_NE(names->IndexOf("SQLite"), -1);
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Writes the sample component database the program ships: data/Database/Components.sqlite
+with a component table "Parts" of invented components, the menu table "Menu", links in field
+values, and the per-table settings files Components_Parts.IDB and Components_Menu.IDB (UTF-16
+INI files). Run by hand; the results are committed.
+
+    scripts/make_component_db.py [output folder]
+"""
+import os
+import random
+import sqlite3
+import sys
+
+out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data", "Database")
+os.makedirs(out, exist_ok=True)
+db_file = os.path.join(out, "Components.sqlite")
+if os.path.exists(db_file):
+    os.remove(db_file)
+
+rng = random.Random(20261218)
+makers = ["Arkwell", "Brannholt", "Corvane", "Delmarin", "Estrel"]
+menu = [
+    ("01", "01", "Contactors and relays"), ("0101", "0101", "Power contactors"), ("0102", "0102", "Auxiliary relays"),
+    ("02", "02", "Circuit breakers"), ("0201", "0201", "Motor protection"), ("0202", "0202", "Miniature breakers"),
+    ("03", "03", "Terminals"), ("04", "04", "Sensors"), ("0401", "0401", "Inductive"), ("0402", "0402", "Optical"),
+    ("05", "05", "PLC modules"), ("06", "06", "Cables"),
+]
+families = [
+    ("K", "Contactor", "0101", "KM3", "1,2,3,4,5,6,A1,A2", "Power contactor {a} A, coil {v} V"),
+    ("KA", "Relay", "0102", "KA", "A1,A2,11,12,14", "Auxiliary relay {v} V, one change-over contact"),
+    ("Q", "Motor breaker", "0201", "QM3", "1,2,3,4,5,6", "Motor protection breaker {a} A"),
+    ("F", "Breaker", "0202", "F1P", "1,2", "Miniature circuit breaker C{a}"),
+    ("X", "Terminal", "03", "XT", "1,2", "Feed-through terminal {s} mm²"),
+    ("B", "Sensor", "0401", "BI", "BN,BU,BK", "Inductive sensor M{m}, range {r} mm"),
+    ("BO", "Sensor", "0402", "BO", "BN,BU,BK,WH", "Optical sensor, range {r} m"),
+    ("A", "PLC module", "05", "PLC16", "{{1,2}}#8", "Digital module, {n} channels 24 V"),
+    ("W", "Cable", "06", "W", "1,2,3,PE", "Control cable {n}x{s} mm²"),
+]
+
+con = sqlite3.connect(db_file)
+con.execute("PRAGMA user_version = 1")
+con.execute("""CREATE TABLE Parts (ARTNO TEXT(30) CONSTRAINT pk_ARTNO PRIMARY KEY, ALTART TEXT(30), TYP TEXT(60),
+    FUNC TEXT(60), DESCR TEXT, MAKER TEXT(40), SYMBOL TEXT(60), PINS TEXT(200), PRICE REAL,
+    APPROVED BOOLEAN, STATUS TEXT(20), MENULINK TEXT(10), DATASHEET TEXT(200), PREVIEW TEXT(200))""")
+con.execute("CREATE INDEX ix_TYP ON Parts (TYP)")
+con.execute("CREATE TABLE Menu (MENUINDEX TEXT(20), MENULINK TEXT(10), MENUTEXT TEXT(80))")
+con.executemany("INSERT INTO Menu VALUES (?, ?, ?)", menu)
+
+rows = []
+number = 0
+while len(rows) < 320:
+    prefix, func, link, symbol, pins, text = families[number % len(families)]
+    number += 1
+    maker = makers[rng.randrange(len(makers))]
+    article = f"{maker[:3].upper()}-{prefix}{1000 + number}"
+    values = dict(a=rng.choice([9, 12, 18, 25, 32, 40]), v=rng.choice([24, 110, 230]), s=rng.choice([1.5, 2.5, 4]),
+                  m=rng.choice([8, 12, 18]), r=rng.choice([2, 4, 8]), n=rng.choice([3, 5, 7, 16]))
+    type_name = f"{func} {prefix}{number % 97:02d}"
+    status = rng.choice(["approved", "approved", "draft", "obsolete"])
+    rows.append((article, f"ALT-{number:04d}" if number % 11 == 0 else None, type_name, func, text.format(**values),
+                 maker, symbol, pins, round(rng.uniform(2, 400), 2), 1 if status == "approved" else 0, status, link,
+                 f"https://datasheets.example.com/{article.lower()}.pdf" if number % 3 == 0 else None,
+                 f"%DOCS%\\previews\\{symbol}.png" if number % 5 == 0 else None))
+con.executemany("INSERT INTO Parts VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", rows)
+con.commit()
+con.execute("VACUUM")
+con.close()
+
+
+def write_ini(name, text):
+    with open(os.path.join(out, name), "wb") as f:
+        f.write(b"\xff\xfe" + text.replace("\n", "\r\n").encode("utf-16-le"))
+
+
+write_ini("Components_Parts.IDB", """[App_]
+ArticleField=ARTNO
+AltArticleField=ALTART
+TypeField=TYP
+FunctionField=FUNC
+DescriptionField=DESCR
+SymbolField=SYMBOL
+PinNameField=PINS
+FabrikatField=MAKER
+ApprovedField=STATUS
+ApprovedValues=approved
+ApprovedReadOnly=0
+ObsoleteField=STATUS
+ObsoleteValues=obsolete
+Price1Field=PRICE
+DefaultLinkField=DATASHEET
+PreviewField=PREVIEW
+DisplayField0=ARTNO:16$$LArticle
+DisplayField1=TYP:20$$LType
+DisplayField2=DESCR:40$$LDescription
+DisplayField3=PRICE:8$$RPrice
+LinkEnv0=DOCS=%SYSDIR%Database
+[MenuLink]
+File=Components.sqlite
+Link=MENULINK
+DBAlias=
+DBTable=Menu
+""")
+write_ini("Components_Menu.IDB", """[MenuSetup]
+Index=MENUINDEX
+Link=MENULINK
+Text=MENUTEXT
+""")
+print(f"{db_file}: {len(rows)} components, {len(menu)} menu points")
