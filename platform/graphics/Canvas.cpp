@@ -392,6 +392,103 @@ template <TPenMode Mode> void WalkLine(const TRaster& R, const TPoint& A, const 
     }
 }
 
+// The span [Lo, Hi] of the row at height Y covered by the disc of radius R round (CX, CY);
+// false when the row misses it.
+inline bool DiscSpan(double CX, double CY, double R, double Y, double& Lo, double& Hi)
+{
+    const double D = Y - CY, H2 = R * R - D * D;
+    if (H2 < 0)
+        return false;
+    const double H = std::sqrt(H2);
+    Lo = CX - H;
+    Hi = CX + H;
+    return true;
+}
+
+// A wide round-capped line is the set of points within R of the segment AB: the two end discs
+// and the band between them. That set is convex, so each row meets it in one span, the hull of
+// the pieces' spans. Pixel (X, Y) is inked when its centre lies in the set.
+template <TPenMode Mode>
+void WalkWideLine(const TRaster& R, const TPoint& A, const TPoint& B, double Radius, QRgb C)
+{
+    const double AX = A.X, AY = A.Y, BX = B.X, BY = B.Y;
+    const double DX = BX - AX, DY = BY - AY, L2 = DX * DX + DY * DY, L = std::sqrt(L2);
+    const double Top = std::max(0.0, std::floor(std::min(AY, BY) - Radius - 1));
+    const double Bottom = std::min(double(R.Height - 1), std::ceil(std::max(AY, BY) + Radius));
+    // A centre exactly on the rim counts only on the right and bottom side, as for the
+    // painter's wide lines: odd widths then keep their width.
+    constexpr double Centre = 0.5 - 1.0 / 1024;
+    for (double Row = Top; Row <= Bottom; ++Row) {
+        const double Y = Row + Centre;
+        double Lo = HUGE_VAL, Hi = -HUGE_VAL, L0, H0;
+        if (DiscSpan(AX, AY, Radius, Y, L0, H0)) {
+            Lo = L0;
+            Hi = H0;
+        }
+        if (DiscSpan(BX, BY, Radius, Y, L0, H0)) {
+            Lo = std::min(Lo, L0);
+            Hi = std::max(Hi, H0);
+        }
+        if (L2 > 0) {
+            // Within Radius of the line through A and B ...
+            double BandLo = -HUGE_VAL, BandHi = HUGE_VAL;
+            const double E = (Y - AY) * DX;
+            if (DY != 0) {
+                const double X1 = AX + (E - Radius * L) / DY, X2 = AX + (E + Radius * L) / DY;
+                BandLo = std::min(X1, X2);
+                BandHi = std::max(X1, X2);
+            } else if (std::abs(Y - AY) > Radius) {
+                BandLo = HUGE_VAL;
+            }
+            // ... and between the perpendiculars through A and B.
+            const double F = (Y - AY) * DY;
+            if (DX != 0) {
+                const double X1 = AX - F / DX, X2 = AX + (L2 - F) / DX;
+                BandLo = std::max(BandLo, std::min(X1, X2));
+                BandHi = std::min(BandHi, std::max(X1, X2));
+            } else if (F < 0 || F > L2) {
+                BandLo = HUGE_VAL;
+            }
+            if (BandLo <= BandHi) {
+                Lo = std::min(Lo, BandLo);
+                Hi = std::max(Hi, BandHi);
+            }
+        }
+        if (Lo > Hi)
+            continue;
+        const double First = std::max(0.0, std::ceil(Lo - Centre));
+        const double Last = std::min(double(R.Width - 1), std::floor(Hi - Centre));
+        if (First > Last)
+            continue;
+        QRgb* Line = R.Bits + Int64(Row) * R.Stride;
+        for (Int64 X = Int64(First); X <= Int64(Last); ++X)
+            ApplyPen<Mode>(Line[X], C);
+    }
+}
+
+using TWideLineWalker = void (*)(const TRaster&, const TPoint&, const TPoint&, double, QRgb);
+
+// Only modes that give the same pixel when applied twice: the segments' discs overlap.
+constexpr TWideLineWalker WideLineWalkers[] = {
+    &WalkWideLine<pmBlack>,
+    &WalkWideLine<pmWhite>,
+    nullptr, // pmNop
+    nullptr, // pmNot
+    &WalkWideLine<pmCopy>,
+    &WalkWideLine<pmNotCopy>,
+    nullptr, // pmMergePenNot
+    nullptr, // pmMaskPenNot
+    nullptr, // pmMergeNotPen
+    nullptr, // pmMaskNotPen
+    &WalkWideLine<pmMerge>,
+    nullptr, // pmNotMerge
+    &WalkWideLine<pmMask>,
+    nullptr, // pmNotMask
+    nullptr, // pmXor
+    nullptr, // pmNotXor
+};
+static_assert(std::size(WideLineWalkers) == pmNotXor + 1);
+
 using TLineWalker = void (*)(const TRaster&, const TPoint&, const TPoint&, QRgb);
 
 // The walker of each pen mode, in the order of TPenMode; nil where the painter draws.
@@ -419,11 +516,7 @@ static_assert(std::size(LineWalkers) == pmNotXor + 1);
 
 bool TCanvas::FastPolyline(const TPoint* From, const TPoint* Points, Integer Count)
 {
-    if (FRasterStride == 0 || FPen.Width() > 1 ||
-        (FPen.Style() != psSolid && FPen.Style() != psInsideFrame))
-        return false;
-    const TLineWalker Walk = LineWalkers[FPen.Mode()];
-    if (!Walk)
+    if (FRasterStride == 0 || (FPen.Style() != psSolid && FPen.Style() != psInsideFrame))
         return false;
     // The painter writes into the same bits, so both see one picture.
     const TRaster R{reinterpret_cast<QRgb*>(const_cast<uchar*>(FImage->constBits())), FRasterStride,
@@ -431,6 +524,20 @@ bool TCanvas::FastPolyline(const TPoint* From, const TPoint* Points, Integer Cou
     const TColor PenColor = FPen.Color();
     const QRgb C = 0xFF000000u | (GetRValue(PenColor) << 16) | (GetGValue(PenColor) << 8) |
                    GetBValue(PenColor);
+    if (FPen.Width() > 1) {
+        const TWideLineWalker Walk = WideLineWalkers[FPen.Mode()];
+        if (!Walk)
+            return false;
+        const double Radius = FPen.Width() / 2.0;
+        if (From && Count > 0)
+            Walk(R, *From, Points[0], Radius, C);
+        for (Integer i = 1; i < Count; ++i)
+            Walk(R, Points[i - 1], Points[i], Radius, C);
+        return true;
+    }
+    const TLineWalker Walk = LineWalkers[FPen.Mode()];
+    if (!Walk)
+        return false;
     if (From && Count > 0)
         Walk(R, *From, Points[0], C);
     for (Integer i = 1; i < Count; ++i)

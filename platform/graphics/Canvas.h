@@ -86,8 +86,9 @@ public:
 
 private:
     bool PrepareDraw(bool WithBrush);
-    // The lines between the points (from *From to the first one too, when given) as one-pixel
-    // solid lines straight into an RGB32 image; false when the pen needs the painter.
+    // The lines between the points (from *From to the first one too, when given) as solid lines
+    // straight into an RGB32 image, thin ones by the line rule, wide ones round-capped; false
+    // when the pen or its mode needs the painter.
     bool FastPolyline(const TPoint* From, const TPoint* Points, Integer Count);
     void ApplyMode(TPenMode Mode);
     bool DrawsWithPen() const;

@@ -277,3 +277,52 @@ TEST(Canvas, OnePixelLinesFollowTheRuleInsideAndAcrossTheEdges)
         EXPECT_EQ(B.Image(), Expected) << "mode " << Mode;
     }
 }
+
+TEST(Canvas, WideLinesMatchThePainterButForEdgePixels)
+{
+    // The same wide polylines drawn straight into an RGB32 image and by the painter (an ARGB32
+    // image takes the painter's way); the painter's round caps are Bezier curves, so a few
+    // pixels on the rim may differ, none inside.
+    constexpr int W = 90, H = 70;
+    std::mt19937 Random(11);
+    std::uniform_int_distribution<Integer> Near(-20, 110), Width(2, 15);
+    int Ink = 0, Differ = 0;
+    for (int Run = 0; Run < 150; ++Run) {
+        SCOPED_TRACE(Run);
+        TBitmap Fast(W, H);
+        QImage PainterImage(W, H, QImage::Format_ARGB32);
+        PainterImage.fill(Qt::white);
+        {
+            TCanvas Painted(&PainterImage);
+            std::vector<TPoint> Points;
+            for (int I = 0, N = 2 + Run % 4; I < N; ++I)
+                Points.push_back({Near(Random), Near(Random)});
+            if (Run % 10 == 0) // far outside: only the part in the image is walked
+                Points.push_back({Run % 20 ? 100000 : -100000, Near(Random)});
+            const Integer PenWidth = Width(Random);
+            for (TCanvas* C : {&Fast.Canvas(), &Painted}) {
+                C->Pen().SetWidth(PenWidth);
+                C->Pen().SetColor(RGB(0x20, 0x40, 0x80));
+                C->Polyline(Points);
+            }
+        }
+        auto InkAt = [](const QImage& I, int X, int Y) {
+            return (I.pixel(X, Y) & 0xFFFFFF) != 0xFFFFFF;
+        };
+        for (int Y = 0; Y < H; ++Y)
+            for (int X = 0; X < W; ++X) {
+                const bool Expected = InkAt(PainterImage, X, Y);
+                Ink += Expected;
+                if (InkAt(Fast.Image(), X, Y) == Expected)
+                    continue;
+                ++Differ;
+                bool Rim = false;
+                for (const auto& [NX, NY] :
+                     {std::pair{X - 1, Y}, {X + 1, Y}, {X, Y - 1}, {X, Y + 1}})
+                    Rim |= NX < 0 || NY < 0 || NX >= W || NY >= H ||
+                           InkAt(PainterImage, NX, NY) != Expected;
+                EXPECT_TRUE(Rim) << "pixel " << X << "," << Y << " inside the line differs";
+            }
+    }
+    EXPECT_LT(Differ * 200, Ink) << Differ << " of " << Ink << " pixels differ";
+}
