@@ -28,6 +28,7 @@ struct TFramePage : TObject, IReferenceFramePage {
 struct TTestProject : IActiveSymbolProject {
     TObject* Page = nullptr;
     bool CanLoad = true;
+    Integer Spacing = 1000; // between the columns
     QStringList Loaded;
     std::vector<std::unique_ptr<TGdrLibType>> Tables;
     TObject* CurrentPage() override { return Page; }
@@ -38,11 +39,11 @@ struct TTestProject : IActiveSymbolProject {
             return nullptr;
         // Type, article and function texts mark the three columns.
         auto* L = new TGdrLibType(AFileName);
-        const Integer X[3] = {-1000, 0, 1000};
+        const Integer X[3] = {-Spacing, 0, Spacing};
         const Integer Types[3] = {tt_SymbolType, tt_SymbolArticle, tt_SymbolFunction};
         for (int I = 0; I < 3; ++I)
             L->SymbolTexts()->GetSymbText(Types[I])->SetPosition({X[I], 200, 0});
-        L->InsertLine(symtest::RectLine(-1500, -3000, 1500, 0));
+        L->InsertLine(symtest::RectLine(-Spacing * 3 / 2, -3000, Spacing * 3 / 2, 0));
         L->AddRefCount(); // the project's list keeps it
         Tables.emplace_back(L);
         return L;
@@ -279,4 +280,30 @@ TEST_F(ReferenceColumns, HitDestinationByLine)
     // The first line lies above the third on the screen.
     EXPECT_LT(std::min(Atoms[0].Rect.Top, Atoms[0].Rect.Bottom),
               std::min(Atoms[1].Rect.Top, Atoms[1].Rect.Bottom));
+}
+
+TEST_F(ReferenceColumns, GoldenFixedMultiReference)
+{
+    StrokeFont();
+    TDrawFixture Fix{400, 300, TLongPoint{40000, 30000}};
+    // One along a horizontal frame line, one along a vertical one (turned to 2700).
+    const struct {
+        TMainRefDirection Main;
+        T3DLongPoint Pos;
+    } Refs[] = {{mr_Horizontal, {14000, 0, 0}}, {mr_Vertical, {0, 16000, 0}}};
+    Page.XRef = 20000;
+    Page.YRef = 30000;
+    Project.Spacing = 5000;
+    for (const auto& C : Refs) {
+        Page.Main = C.Main;
+        TReference R(nullptr);
+        R.SetRefType(rt_FixedMultiRef);
+        ASSERT_EQ(R.RefType(), rt_FixedMultiRef);
+        R.SetPosition(C.Pos);
+        R.SetARefText(1, "12.3^14.1");
+        R.SetARefText(2, "7.5");
+        R.SetARefText(3, "3.2");
+        R.Draw(Fix.DC.get());
+    }
+    ExpectGolden(Fix.Bitmap.Image(), "reference_fixed_multi", "main/symbols/tests/golden");
 }
