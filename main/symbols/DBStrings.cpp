@@ -21,13 +21,20 @@ constexpr int MaxItemLength = 255;
         QStringLiteral("Symbol string too long after expansion: \"%1\"").arg(AStr.left(200)));
 }
 
-// Upper-cased, cut at the first "?", without the type, state and reference suffixes.
-String PlainEntryName(String S, int* AState = nullptr)
+String UpperToQuestionMark(const String& AName)
 {
-    S = S.toUpper();
+    String S = AName.toUpper();
     const int Q = S.indexOf(u'?');
     if (Q >= 0)
         S.truncate(Q);
+    return S;
+}
+
+} // namespace
+
+String DBEntryName(const String& AEntry, int* AState)
+{
+    String S = UpperToQuestionMark(AEntry);
     TSymbolType T1, T2;
     ExtractSymbolTypesSuffix(S, T1, T2);
     int State = 0;
@@ -38,6 +45,13 @@ String PlainEntryName(String S, int* AState = nullptr)
         *AState = State;
     return S;
 }
+
+String DBLibTypeName(const String& ALibName)
+{
+    return UpperToQuestionMark(QFileInfo(ALibName).completeBaseName());
+}
+
+namespace {
 
 // Step 1 of parsing: repeats the bracket groups marked "]#n".
 String ExpandBracketRepeats(const String& AStr)
@@ -181,15 +195,16 @@ struct TParser {
     }
 };
 
-void TakeOutEntry(int J, TStringList* SymbolList, TStringList* NameList, TStringList* AArticleList)
+} // namespace
+
+void TakeOutDBEntry(int J, TStringList* SymbolList, TStringList* NameList,
+                    TStringList* AArticleList)
 {
     SymbolList->Delete(J);
     for (TStringList* L : {NameList, AArticleList})
         if (L && J < L->Count())
             L->Delete(J);
 }
-
-} // namespace
 
 TObject* DBOrIndexObject(int ASection, int AAlternative)
 {
@@ -236,13 +251,10 @@ bool IsSimpleDBString(const String& S)
 
 int FindDBStringSectionIndex(const String& ALibName, const String& AStr)
 {
-    String Name = QFileInfo(ALibName).completeBaseName().toUpper();
-    const int Q = Name.indexOf(u'?');
-    if (Q >= 0)
-        Name.truncate(Q);
+    const String Name = DBLibTypeName(ALibName);
     String Entry;
     for (int N = 1; GetDBStringSection(AStr, N, Entry); ++N)
-        if (PlainEntryName(Entry) == Name)
+        if (DBEntryName(Entry) == Name)
             return N;
     return -1;
 }
@@ -289,6 +301,38 @@ int GetSectionNumberSuffix(const String& S)
     return Ok ? N : 0;
 }
 
+namespace {
+
+// Entry J leaves the lists, and its section the pin-name string (into ARemoved when given).
+void RemoveEntryWithPins(int J, String& PinNameStr, TRemovedSection* ARemoved,
+                         TStringList* NameList, TStringList* SymbolList, TStringList* AArticleList)
+{
+    TakeOutDBEntry(J, SymbolList, NameList, AArticleList);
+    if (!IsBlank(PinNameStr)) {
+        String Pins;
+        ExtractListItem(u';', J + 1, PinNameStr, Pins);
+        if (ARemoved)
+            ARemoved->PinNames = Pins;
+    }
+}
+
+} // namespace
+
+void DecideDBOrSection(int ASection, int AAlternative, String& PinNameStr, TStringList* NameList,
+                       TStringList* SymbolList, TStringList* AArticleList)
+{
+    if (ASection == 0)
+        return;
+    for (int J = SymbolList->Count() - 1; J >= 0; --J) {
+        if (DBOrSection(SymbolList->Objects(J)) != ASection)
+            continue;
+        if (DBOrAlternative(SymbolList->Objects(J)) == AAlternative)
+            SymbolList->SetObjects(J, nullptr);
+        else
+            RemoveEntryWithPins(J, PinNameStr, nullptr, NameList, SymbolList, AArticleList);
+    }
+}
+
 void RemoveDBStringSectionItem(int AIndex, String& PinNameStr, const String& ANewPins,
                                TRemovedSection* Removed, TStringList* NameList,
                                TStringList* SymbolList, TStringList* AArticleList)
@@ -297,31 +341,13 @@ void RemoveDBStringSectionItem(int AIndex, String& PinNameStr, const String& ANe
         return;
     const int Section = DBOrSection(SymbolList->Objects(AIndex));
     const int Alternative = DBOrAlternative(SymbolList->Objects(AIndex));
-    const auto RemoveEntry = [&](int J, TRemovedSection* ARemoved) {
-        TakeOutEntry(J, SymbolList, NameList, AArticleList);
-        if (!IsBlank(PinNameStr)) {
-            String Pins;
-            ExtractListItem(u';', J + 1, PinNameStr, Pins);
-            if (ARemoved)
-                ARemoved->PinNames = Pins;
-        }
-    };
     if (IsBlank(ANewPins)) {
-        RemoveEntry(AIndex, Removed);
+        RemoveEntryWithPins(AIndex, PinNameStr, Removed, NameList, SymbolList, AArticleList);
     } else {
         // A cable that keeps pins stays with the pins left over.
         String Old;
         ReplaceListItem(u';', AIndex + 1, ANewPins, PinNameStr, Old);
     }
     // The other alternatives of its or-section leave whole, also in the cable case.
-    if (Section == 0)
-        return;
-    for (int J = SymbolList->Count() - 1; J >= 0; --J) {
-        if (DBOrSection(SymbolList->Objects(J)) != Section)
-            continue;
-        if (DBOrAlternative(SymbolList->Objects(J)) == Alternative)
-            SymbolList->SetObjects(J, nullptr);
-        else
-            RemoveEntry(J, nullptr);
-    }
+    DecideDBOrSection(Section, Alternative, PinNameStr, NameList, SymbolList, AArticleList);
 }

@@ -23,6 +23,13 @@ public:
     String PinNames;
 };
 
+// An entry as compared with a library symbol: upper-cased, cut at its first "?", without its
+// type, state and reference suffixes; AState (when given) gets its state number.
+String DBEntryName(const String& AEntry, int* AState = nullptr);
+// The name a library type is looked for by: file name without folder and extension,
+// upper-cased, cut at its first "?".
+String DBLibTypeName(const String& ALibName);
+
 // The N-th non-blank entry (from 1), with "[" and "]" removed and alternatives counted as
 // entries; false when the string is blank or runs out.
 bool GetDBStringSection(const String& AStr, int N, String& AItem);
@@ -46,3 +53,10 @@ int GetSectionNumberSuffix(const String& S);
 void RemoveDBStringSectionItem(int AIndex, String& PinNameStr, const String& ANewPins,
                                TRemovedSection* Removed, TStringList* NameList,
                                TStringList* SymbolList, TStringList* AArticleList = nullptr);
+// Entry J leaves the symbol list and, when given, the name and article lists.
+void TakeOutDBEntry(int J, TStringList* SymbolList, TStringList* NameList,
+                    TStringList* AArticleList);
+// Decides or-section ASection for AAlternative: its members become plain entries, the other
+// alternatives leave the lists (and their sections the pin-name string).
+void DecideDBOrSection(int ASection, int AAlternative, String& PinNameStr, TStringList* NameList,
+                       TStringList* SymbolList, TStringList* AArticleList);

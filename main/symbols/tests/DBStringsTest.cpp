@@ -1,5 +1,6 @@
 #include "symbols/DBStrings.h"
 
+#include "main/symbols/tests/SymbolTestHelpers.h"
 #include "model/ObjectLists.h"
 #include "platform/rtl/Exceptions.h"
 #include "symbols/Symbol.h"
@@ -138,4 +139,101 @@ TEST(DBStrings, ChoosingAnAlternative)
     EXPECT_EQ(Pins, "1;3;7,8");
     RemoveDBStringSectionItem(3, Pins, "", &Removed, &Names, &Symbols, &Articles); // no entry
     EXPECT_EQ(Symbols.Count(), 3);
+}
+
+namespace {
+
+// A placed symbol of the library symbol "/lib/k1.sym" with pins of these names.
+std::unique_ptr<TGdrSymbol> K1(const QStringList& APins)
+{
+    std::vector<symtest::TPinSpec> Pins;
+    for (int I = 0; I < APins.size(); ++I)
+        Pins.push_back({{I * 2500, 0, 0}, APins[I]});
+    return std::make_unique<TGdrSymbol>(symtest::MakeLibType("/lib/k1.sym", st_Relay, Pins), true,
+                                        false);
+}
+
+struct TComponent {
+    TStringList Symbols, Names, Articles;
+    explicit TComponent(const String& AStr)
+    {
+        ParseDBSectionString(AStr, &Symbols, &Names);
+        for (int I = 0; I < Symbols.Count(); ++I)
+            Articles.Add(QStringLiteral("art%1").arg(I));
+    }
+    QStringList Entries() const
+    {
+        QStringList R;
+        for (int I = 0; I < Symbols.Count(); ++I)
+            R << Symbols.Strings(I) + "/" + Articles.Strings(I);
+        return R;
+    }
+};
+
+} // namespace
+
+TEST(DBStrings, SymbolFindsItsEntryByName)
+{
+    std::unique_ptr<TGdrSymbol> S = K1({"1", "2"});
+    Integer State = -1;
+    String Pins;
+    TRemovedSection Removed;
+    {
+        TComponent C(QStringLiteral("A;K1\u00A72;B"));
+        EXPECT_TRUE(S->RemoveDBStringSection(false, false, false, &C.Symbols, &C.Names, Pins, State,
+                                             &Removed, &C.Articles));
+        EXPECT_EQ(C.Entries(), (QStringList{"A/art0", "B/art2"}));
+        EXPECT_EQ(State, 2);
+        EXPECT_EQ(S->State(), 2); // the symbol takes the entry's state
+    }
+    {
+        // Offered in two alternatives: each gives up its first K1, the articles follow.
+        TComponent C("[K1|K1;X]");
+        EXPECT_TRUE(S->RemoveDBStringSection(false, false, false, &C.Symbols, &C.Names, Pins, State,
+                                             &Removed, &C.Articles));
+        EXPECT_EQ(C.Entries(), (QStringList{"X/art2"}));
+    }
+    {
+        // One alternative: it is chosen, the other goes.
+        TComponent C("[K1;Y|Z]");
+        EXPECT_TRUE(S->RemoveDBStringSection(false, false, false, &C.Symbols, &C.Names, Pins, State,
+                                             &Removed, &C.Articles));
+        EXPECT_EQ(C.Entries(), (QStringList{"Y/art1"}));
+        EXPECT_EQ(C.Symbols.Objects(0), nullptr);
+    }
+    {
+        TComponent C("A;B");
+        EXPECT_FALSE(S->RemoveDBStringSection(false, false, false, &C.Symbols, &C.Names, Pins,
+                                              State, &Removed, &C.Articles));
+        EXPECT_EQ(State, 0);
+        EXPECT_EQ(C.Symbols.Count(), 2);
+    }
+}
+
+TEST(DBStrings, SymbolFindsItsEntryByPins)
+{
+    std::unique_ptr<TGdrSymbol> S = K1({"3", "4"});
+    Integer State = -1;
+    TRemovedSection Removed;
+    {
+        TComponent C("K1;K1;B");
+        String Pins = "1,2;3,4;9";
+        EXPECT_TRUE(S->RemoveDBStringSection(false, false, true, &C.Symbols, &C.Names, Pins, State,
+                                             &Removed, &C.Articles));
+        EXPECT_EQ(C.Entries(), (QStringList{"K1/art0", "B/art2"}));
+        EXPECT_EQ(Pins, "1,2;9");
+        EXPECT_EQ(Removed.PinNames, "3,4");
+    }
+    {
+        // No pin match: only a full match counts, or the first entry whose pin count fits.
+        TComponent C("K1;K1");
+        String Pins = "1;5,6";
+        EXPECT_FALSE(S->RemoveDBStringSection(false, false, true, &C.Symbols, &C.Names, Pins, State,
+                                              &Removed, &C.Articles));
+        EXPECT_EQ(C.Symbols.Count(), 2);
+        EXPECT_TRUE(S->RemoveDBStringSection(false, false, false, &C.Symbols, &C.Names, Pins, State,
+                                             &Removed, &C.Articles));
+        EXPECT_EQ(C.Entries(), (QStringList{"K1/art0"}));
+        EXPECT_EQ(Pins, "1");
+    }
 }
