@@ -1,16 +1,48 @@
 #include "symbols/Reference.h"
 
+#include "foundation/Angles.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/TextUtils.h"
 #include "model/DefTexts.h"
+#include "model/DrawControl.h"
+#include "model/DrawSwitches.h"
+#include "model/ListReceivers.h"
+#include "model/SymbolTexts.h"
 #include "platform/rtl/Exceptions.h"
+#include "symbols/Connection.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
 
 #include <cmath>
 
 namespace {
 
 TActiveDefTextsProvider GActiveDefTexts;
+TActiveSymbolProjectProvider GActiveProject;
+
+// A new reference text in the look of a default text (direction 0).
+TRefText* NewRefTextLike(const TGdrText* Def, const T3DLongPoint& APos, TTextOrigin AOrigin)
+{
+    auto* T = new TRefText(String(), Def->StoredWidth(), Def->Height(), 0, AOrigin, Def->PenIndex(),
+                           APos);
+    T->SetTextType(Def->TextType());
+    T->SetBold(Def->Bold());
+    T->SetItalic(Def->Italic());
+    T->SetTextOutLine(Def->TextOutLine());
+    T->SetFixed(Def->Fixed());
+    T->SetInvisible(Def->Invisible());
+    return T;
+}
+
+// Puts the text markers back also when drawing raises.
+struct TTextMarkersOff {
+    bool Old = TextMarkersEnabled;
+    TTextMarkersOff() { SetTextMarkersEnabled(false); }
+    ~TTextMarkersOff() { SetTextMarkersEnabled(Old); }
+    TTextMarkersOff(const TTextMarkersOff&) = delete;
+    TTextMarkersOff& operator=(const TTextMarkersOff&) = delete;
+};
 
 Word ScaledTextSize(Integer ASize, double AScale)
 {
@@ -30,6 +62,21 @@ void SetActiveDefTextsProvider(TActiveDefTextsProvider AProvider)
 bool HasActiveDefTextsProvider()
 {
     return bool(GActiveDefTexts);
+}
+
+void SetActiveSymbolProjectProvider(TActiveSymbolProjectProvider AProvider)
+{
+    GActiveProject = std::move(AProvider);
+}
+
+bool HasActiveSymbolProjectProvider()
+{
+    return bool(GActiveProject);
+}
+
+IActiveSymbolProject* ActiveSymbolProject()
+{
+    return GActiveProject ? GActiveProject() : nullptr;
 }
 
 const TGdrText* ReferenceDefaultText(TMainTextType ATextType)
@@ -126,6 +173,216 @@ void TRefText::AddRefList(TObject* APage, TObject* ASymbol)
     FRefList.push_back(ASymbol);
 }
 
+void TRefText::GetLineAtPoint(TDrawControl* ADCt, const T3DLongPoint& APoint,
+                              signed char TextCorner, QChar ASep, Integer& LineNo)
+{
+    if (FPreText.isEmpty()) {
+        TGdrText::GetLineAtPoint(ADCt, APoint, TextCorner, ASep, LineNo);
+        return;
+    }
+    String Pre = FPreText;
+    Integer PreCount = 0;
+    if (ASep == QChar(TextLineBreak)) {
+        PreCount = Integer(Pre.count(ASep));
+    } else {
+        Pre.replace(ASep, QChar(char16_t(ASep.unicode() + 1)));
+        if (TheText().contains(ASep)) {
+            Pre[Pre.size() - 1] = ASep;
+            PreCount = 1;
+        }
+    }
+    // Measured as one plain text; both parts come back also when the search raises.
+    struct TRestore {
+        TRefText* T;
+        String Text, PreText;
+        ~TRestore()
+        {
+            T->SetTheText(Text);
+            T->FPreText = PreText;
+        }
+    } Restore{this, TheText(), FPreText};
+    FPreText.clear();
+    SetTheText(Pre + Restore.Text);
+    TGdrText::GetLineAtPoint(ADCt, APoint, TextCorner, ASep, LineNo);
+    LineNo = std::max<Integer>(0, LineNo - PreCount);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TRefTextList
+
+TRefTextList::TRefTextList(const TGdrText* AText)
+{
+    if (!AText)
+        return;
+    static constexpr TTextOrigin Origins[3] = {to_RB, to_CB, to_LB};
+    for (int I = 0; I < 3; ++I) {
+        TRefText* T = NewRefTextLike(AText, T3DLongPoint{}, Origins[I]);
+        T->SetFontNo(AText->FontNo());
+        FRefTexts[I] = T;
+    }
+}
+
+TRefTextList::~TRefTextList()
+{
+    for (TRefText*& T : FRefTexts)
+        delete std::exchange(T, nullptr);
+}
+
+TRefTextList* TRefTextList::Copy() const
+{
+    auto* L = new TRefTextList(nullptr);
+    for (int I = 0; I < 3; ++I)
+        L->FRefTexts[I] = FRefTexts[I] ? FRefTexts[I]->Copy() : nullptr;
+    return L;
+}
+
+int TRefTextList::SizeIs() const
+{
+    int Size = int(sizeof(TRefTextList));
+    for (const TRefText* T : FRefTexts)
+        Size += T ? T->SizeIs() : 0;
+    return Size;
+}
+
+bool TRefTextList::ObjCompare(const TMainObject* AObject) const
+{
+    const auto* L = dynamic_cast<const TRefTextList*>(AObject);
+    if (!L)
+        return false;
+    for (int I = 0; I < 3; ++I) {
+        const TRefText* A = FRefTexts[I];
+        const TRefText* B = L->FRefTexts[I];
+        if (A && B ? !A->ObjCompare(B) : A != B)
+            return false;
+    }
+    return true;
+}
+
+void TRefTextList::Draw(TDrawControl* ADCt)
+{
+    for (TRefText* T : FRefTexts)
+        if (T)
+            T->Draw(ADCt);
+}
+
+void TRefTextList::UnDraw(TDrawControl* ADCt)
+{
+    for (TRefText* T : FRefTexts)
+        if (T)
+            T->UnDraw(ADCt);
+}
+
+void TRefTextList::AddRefList(TObject* APage, TObject* ASymbol, TSymbolType AType)
+{
+    const auto Add = [&](int AIndex) {
+        if (FRefTexts[AIndex - 1])
+            FRefTexts[AIndex - 1]->AddRefList(APage, ASymbol);
+    };
+    switch (AType) {
+    case st_Open:
+        Add(1);
+        break;
+    case st_Close:
+        Add(3);
+        break;
+    case st_Switch:
+        Add(1);
+        Add(2);
+        Add(3);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TRefTextList::CheckValid() const
+{
+    return FRefTexts[0] && FRefTexts[1] && FRefTexts[2];
+}
+
+void TRefTextList::SetBlank()
+{
+    for (TRefText* T : FRefTexts)
+        if (T)
+            T->SetTheText(String());
+}
+
+void TRefTextList::FreeRefList()
+{
+    for (TRefText* T : FRefTexts)
+        if (T)
+            T->FreeRefList();
+}
+
+void TRefTextList::OffsetTexts(const T3DLongPoint& AOffs)
+{
+    for (TRefText* T : FRefTexts)
+        if (T)
+            T->SetPosition(Offset3DPointCopy(T->Position(), true, AOffs));
+}
+
+void TRefTextList::OffsetRotate(TXYDirection Orientation, Integer DeltaDir,
+                                const T3DLongPoint& AOffs)
+{
+    for (TRefText* T : FRefTexts)
+        if (T)
+            T->OffsetRotate(Orientation, DeltaDir, AOffs);
+}
+
+void TRefTextList::SetDirection(Integer Value)
+{
+    for (TRefText* T : FRefTexts)
+        if (T)
+            T->SetDirection(Value);
+}
+
+String TRefTextList::GetARefText(Integer AIndex) const
+{
+    const TRefText* T = GetAIORefText(AIndex);
+    return T ? T->TheText() : String();
+}
+
+void TRefTextList::SetARefText(Integer AIndex, const String& AStr)
+{
+    if (TRefText* T = GetAIORefText(AIndex))
+        T->SetTheText(AStr);
+}
+
+T3DLongPoint TRefTextList::GetAPosition(Integer AIndex) const
+{
+    const TRefText* T = GetAIORefText(AIndex);
+    return T ? T->Position() : T3DLongPoint{};
+}
+
+void TRefTextList::SetAPosition(Integer AIndex, const T3DLongPoint& APosition)
+{
+    if (TRefText* T = GetAIORefText(AIndex))
+        T->SetPosition(APosition);
+}
+
+TRefText* TRefTextList::GetAIORefText(Integer AIndex) const
+{
+    return ValidIndex(AIndex) ? FRefTexts[AIndex - 1] : nullptr;
+}
+
+bool TRefTextList::SetAIORefText(Integer AIndex, TGdrText* AText)
+{
+    auto* T = dynamic_cast<TRefText*>(AText);
+    if (!ValidIndex(AIndex) || !T)
+        return false;
+    if (FRefTexts[AIndex - 1] != T)
+        delete std::exchange(FRefTexts[AIndex - 1], T);
+    return true;
+}
+
+TRefText* TRefTextList::PosFindText(TDrawControl* ADCt, const T3DLongPoint& APoint) const
+{
+    for (TRefText* T : FRefTexts)
+        if (T && T->PointInTextBox(ADCt, APoint))
+            return T;
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TReference
 
@@ -134,6 +391,7 @@ TReference::TReference(TStatusObject* AOwner) : FOwner(AOwner) {}
 TReference::~TReference()
 {
     FreeRefObject();
+    SetLibType(nullptr);
 }
 
 void TReference::FreeRefObject()
@@ -141,10 +399,21 @@ void TReference::FreeRefObject()
     delete std::exchange(FRefObject, nullptr);
 }
 
+void TReference::SetLibType(TGdrLibType* Value)
+{
+    if (Value == FLibType)
+        return;
+    if (Value)
+        Value->AddRefCount();
+    if (TGdrLibType* Old = std::exchange(FLibType, Value))
+        Old->ReleaseRefCount(true);
+}
+
 TReference* TReference::Copy() const
 {
     auto* R = new TReference(FOwner);
     R->FRefType = FRefType;
+    R->SetLibType(FLibType);
     R->LStatus = LStatus;
     R->FRefObject = FRefObject ? FRefObject->Copy() : nullptr;
     R->SetColumnLines(ColumnLines());
@@ -171,10 +440,17 @@ TRefText* TReference::RefTextObject() const
     return dynamic_cast<TRefText*>(FRefObject);
 }
 
+TRefTextList* TReference::RefTextListObject() const
+{
+    return dynamic_cast<TRefTextList*>(FRefObject);
+}
+
 void TReference::SetRefType(TRefType Value)
 {
     if (Value == FRefType)
         return;
+    if (RefTextListObject())
+        SetLibType(nullptr);
     FreeRefObject();
     switch (Value) {
     case rt_SignalRef:
@@ -182,29 +458,53 @@ void TReference::SetRefType(TRefType Value)
     case rt_MasterRef: {
         const TGdrText* Def =
             ReferenceDefaultText(Value == rt_SignalRef ? tt_SignalRef : tt_SingleRef);
-        auto* T = new TRefText(String(), Def->StoredWidth(), Def->Height(), 0, Def->Origin(),
-                               Def->PenIndex(), Def->Position());
-        T->SetTextType(Def->TextType());
-        T->SetBold(Def->Bold());
-        T->SetItalic(Def->Italic());
-        T->SetTextOutLine(Def->TextOutLine());
-        T->SetFixed(Def->Fixed());
-        T->SetInvisible(Def->Invisible());
-        FRefObject = T;
+        FRefObject = NewRefTextLike(Def, Def->Position(), Def->Origin());
         break;
     }
     case rt_Multiref:
-    case rt_FixedMultiRef:
-        // The column table needs its table figure, loaded into the active project; without it
-        // the kind falls back to none.
-        Value = rt_None;
+    case rt_FixedMultiRef: {
+        IActiveSymbolProject* Project = ActiveSymbolProject();
+        const String FileName = !Project || !Defs()    ? String()
+                                : Value == rt_Multiref ? Defs()->MultiRefSymbols()
+                                                       : Defs()->FixedRefSymbols();
+        if (Project && FileName.isEmpty() && Value == rt_Multiref) {
+            // Without a table figure a multi-reference is a master reference.
+            const TGdrText* Def = ReferenceDefaultText(tt_SingleRef);
+            FRefObject = NewRefTextLike(Def, Def->Position(), Def->Origin());
+            Value = rt_MasterRef;
+            break;
+        }
+        TGdrLibType* Table =
+            Project && !FileName.isEmpty() ? Project->LoadSymbolFileAsLibType(FileName) : nullptr;
+        if (!Table) {
+            Value = rt_None;
+            break;
+        }
+        FRefObject = new TRefTextList(ReferenceDefaultText(tt_MultiRef));
+        FRefType = Value;
+        SetLibType(Table);
+        if (Value == rt_FixedMultiRef) {
+            T3DLongPoint P{};
+            FixAlign(true, P);
+            SetPosition(P);
+        } else {
+            SetPosition(ReferenceDefaultText(tt_MultiRef)->Position());
+        }
         break;
+    }
     default:
-        // A contact figure is made by the cross-reference work; the kind is kept without it
-        // (Validate turns it into none).
+        // The contact figure is not built yet: the kind is kept without object (Validate
+        // turns it into none), as without an active window.
         break;
     }
     FRefType = Value;
+}
+
+void TReference::SetIORefType(TRefType Value)
+{
+    FRefType = Value;
+    if ((Value == rt_Multiref || Value == rt_FixedMultiRef) && !FRefObject)
+        FRefObject = new TRefTextList(nullptr);
 }
 
 void TReference::SetIORefObject(TMainObject* AObject)
@@ -223,6 +523,10 @@ bool TReference::Validate()
         FRefType = rt_None;
         return false;
     }
+    if (const TRefTextList* L = RefTextListObject(); L && !L->CheckValid()) {
+        FreeRefObject();
+        return false;
+    }
     return true;
 }
 
@@ -230,18 +534,48 @@ void TReference::SetBlank()
 {
     if (TRefText* T = RefTextObject())
         T->SetTheText(String());
+    else if (TRefTextList* L = RefTextListObject())
+        L->SetBlank();
 }
 
 void TReference::FreeRefList()
 {
     if (TRefText* T = RefTextObject())
         T->FreeRefList();
+    else if (TRefTextList* L = RefTextListObject())
+        L->FreeRefList();
 }
 
-void TReference::AddRefList(TObject* APage, TObject* ASymbol)
+void TReference::AddRefList(TObject* APage, TObject* ASymbol, TSymbolType AType)
 {
     if (TRefText* T = RefTextObject())
         T->AddRefList(APage, ASymbol);
+    else if (TRefTextList* L = RefTextListObject())
+        L->AddRefList(APage, ASymbol, AType);
+}
+
+String TReference::GetARefText(Integer AIndex) const
+{
+    const TRefTextList* L = RefTextListObject();
+    return L ? L->GetARefText(AIndex) : String();
+}
+
+void TReference::SetARefText(Integer AIndex, const String& AStr)
+{
+    if (TRefTextList* L = RefTextListObject())
+        L->SetARefText(AIndex, AStr);
+}
+
+T3DLongPoint TReference::GetAPosition(Integer AIndex) const
+{
+    const TRefTextList* L = RefTextListObject();
+    return L ? L->GetAPosition(AIndex) : T3DLongPoint{};
+}
+
+void TReference::SetAPosition(Integer AIndex, const T3DLongPoint& APosition)
+{
+    if (TRefTextList* L = RefTextListObject())
+        L->SetAPosition(AIndex, APosition);
 }
 
 String TReference::PreText() const
@@ -270,38 +604,109 @@ void TReference::SetRefText(const String& Value)
 
 Integer TReference::ColumnLines() const
 {
-    const TRefText* T = RefTextObject();
-    return T ? T->LinkID() : 0;
+    if (const TRefText* T = RefTextObject())
+        return T->LinkID();
+    const TRefTextList* L = RefTextListObject();
+    const TRefText* T1 = L ? L->GetAIORefText(1) : nullptr;
+    return T1 ? T1->LinkID() : 0;
 }
 
 void TReference::SetColumnLines(Integer Value)
 {
-    if (TRefText* T = RefTextObject())
+    TRefText* T = RefTextObject();
+    if (!T)
+        if (TRefTextList* L = RefTextListObject())
+            T = L->GetAIORefText(1);
+    if (T)
         T->SetLinkID(Value);
+}
+
+bool TReference::TableOffset(Integer AIndex, T3DLongPoint& AOffs) const
+{
+    const TSymbolTexts* Texts = FLibType ? FLibType->SymbolTexts() : nullptr;
+    if (!Texts)
+        return false;
+    static constexpr TMainTextType Slots[3] = {tt_SymbolType, tt_SymbolArticle, tt_SymbolFunction};
+    const TGdrText* T = Texts->GetSymbText(Slots[AIndex - 1]);
+    AOffs = T ? T->Position() : T3DLongPoint{};
+    if (Vertical() || Rotate())
+        Rotate3DPoint(d_XY, AOffs, Direction());
+    return true;
+}
+
+void TReference::PlaceColumns(const T3DLongPoint& APos)
+{
+    TRefTextList* L = RefTextListObject();
+    T3DLongPoint Offs;
+    if (!L || !TableOffset(1, Offs))
+        return;
+    for (Integer I = 1; I <= 3; ++I) {
+        TableOffset(I, Offs);
+        L->SetAPosition(I, Offset3DPointCopy(APos, true, Offs));
+    }
 }
 
 T3DLongPoint TReference::Position() const
 {
-    const TRefText* T = RefTextObject();
-    return T ? T->Position() : T3DLongPoint{};
+    if (const TRefText* T = RefTextObject())
+        return T->Position();
+    T3DLongPoint Offs;
+    if (FRefType == rt_Multiref && RefTextListObject() && TableOffset(2, Offs))
+        return Offset3DPointCopy(GetAPosition(2), false, Offs);
+    return T3DLongPoint{};
 }
 
 void TReference::SetPosition(const T3DLongPoint& APos)
 {
+    if (TRefText* T = RefTextObject()) {
+        T->SetPosition(APos);
+        return;
+    }
+    T3DLongPoint P = APos;
+    if (FRefType == rt_FixedMultiRef && RefTextListObject() && FLibType && FLibType->SymbolTexts())
+        FixAlign(true, P);
+    PlaceColumns(P);
+}
+
+T3DLongPoint TReference::MovedPosition() const
+{
+    if (FRefType != rt_FixedMultiRef)
+        return Position();
+    const TSymbolTexts* Texts = FLibType ? FLibType->SymbolTexts() : nullptr;
+    const TGdrText* Article = Texts ? Texts->ArticleText() : nullptr;
+    T3DLongPoint P = GetAPosition(2);
+    if (Article) {
+        P.X -= Article->Position().X;
+        P.Y -= Article->Position().Y;
+    }
+    return P;
+}
+
+void TReference::SetMovedPosition(const T3DLongPoint& APos)
+{
     if (TRefText* T = RefTextObject())
         T->SetPosition(APos);
+    else
+        PlaceColumns(APos);
 }
 
 void TReference::OffsetText(const T3DLongPoint& AOffs)
 {
+    T3DLongPoint Offs = AOffs;
+    if (IsFixedRefType(FRefType))
+        FixAlign(false, Offs);
     if (TRefText* T = RefTextObject())
-        T->SetPosition(Offset3DPointCopy(T->Position(), true, AOffs));
+        T->SetPosition(Offset3DPointCopy(T->Position(), true, Offs));
+    else if (TRefTextList* L = RefTextListObject())
+        L->OffsetTexts(Offs);
 }
 
 void TReference::OffsetRotate(TXYDirection Orientation, Integer DeltaDir, const T3DLongPoint& AOffs)
 {
     if (TRefText* T = RefTextObject())
         T->OffsetRotate(Orientation, DeltaDir, AOffs);
+    else if (TRefTextList* L = RefTextListObject())
+        L->OffsetRotate(Orientation, DeltaDir, AOffs);
 }
 
 void TReference::Scale(double AScale, const T3DLongPoint& ARef, bool ScaleSize)
@@ -318,16 +723,168 @@ void TReference::Scale(double AScale, const T3DLongPoint& ARef, bool ScaleSize)
     T->ScalePosition(AScale, ARef);
 }
 
+IReferenceFramePage* TReference::FramePage() const
+{
+    TObject* Page = nullptr;
+    if (const auto* S = dynamic_cast<const TGdrSymbol*>(FOwner); S && S->Page())
+        Page = S->Page();
+    else if (IActiveSymbolProject* Project = ActiveSymbolProject())
+        Page = Project->CurrentPage();
+    return dynamic_cast<IReferenceFramePage*>(Page);
+}
+
+void TReference::FixAlign(bool AbsAlign, T3DLongPoint& APos)
+{
+    IReferenceFramePage* Page = FramePage();
+    const TMainRefDirection Main = Page ? Page->MainRefDirection() : mr_None;
+    const bool AutoRot = Defs() && Defs()->RefAutoRot();
+    switch (Main) {
+    case mr_Horizontal:
+        if (AbsAlign) {
+            APos.Y = Page->XRefPosition();
+            SetRotate(AutoRot && APos.Y > Page->DisplaySize().Y / 2);
+        } else {
+            APos.Y = 0;
+        }
+        SetVertical(false);
+        break;
+    case mr_Vertical:
+        if (AbsAlign) {
+            APos.X = Page->YRefPosition();
+            SetRotate(AutoRot && APos.X > Page->DisplaySize().X / 2);
+        } else {
+            APos.X = 0;
+        }
+        SetVertical(true);
+        break;
+    default:
+        SetRefOff(true);
+        return;
+    }
+    SetRefOff(false);
+}
+
+void TReference::SetTurnFlag(Cardinal ABit, bool V)
+{
+    SetFixedFlag(ABit, V);
+    if (TRefTextList* L = RefTextListObject(); L && IsFixedRefType(FRefType))
+        L->SetDirection(Direction());
+}
+
 void TReference::Draw(TDrawControl* ADCt)
 {
-    if (FRefObject && !RefOff())
+    if (!FRefObject || RefOff())
+        return;
+    TRefTextList* L = RefTextListObject();
+    if (!L) {
         FRefObject->Draw(ADCt);
+        return;
+    }
+    TTextMarkersOff Off;
+    L->Draw(ADCt);
+    const TSymbolTexts* Texts = FLibType ? FLibType->SymbolTexts() : nullptr;
+    const TGdrText* TypeText = Texts ? Texts->TypeText() : nullptr;
+    if (!TypeText)
+        return;
+    T3DLongPoint Offs = TypeText->Position();
+    if (Vertical() || Rotate())
+        Rotate3DPoint(d_XY, Offs, Direction());
+    ADCt->SetSymbolParms(Offset3DPointCopy(GetAPosition(1), false, Offs), Direction(), false, false,
+                         d_XY, 1, 1);
+    struct TParmsOff {
+        TDrawControl* D;
+        ~TParmsOff() { D->SymbolParmsOff(); }
+    } ParmsOff{ADCt};
+    FLibType->OffsDraw(ADCt, 0, 250, PenColor(Co_Black), T3DLongPoint{}, false);
 }
 
 void TReference::UnDraw(TDrawControl* ADCt)
 {
     if (TRefText* T = RefTextObject())
         T->UnDraw(ADCt);
+    else if (TRefTextList* L = RefTextListObject())
+        L->UnDraw(ADCt);
+}
+
+bool TReference::DestinationAt(TDrawControl* ADCt, TRefText* AText, const T3DLongPoint& APoint,
+                               signed char TextCorner, TObject*& APage, TObject*& AObject)
+{
+    const std::vector<TObject*>& List = AText->RefList();
+    if (List.empty())
+        return true;
+    Integer LineNo = 0;
+    AText->GetLineAtPoint(ADCt, APoint, TextCorner, Separator(), LineNo);
+    const size_t Entry = size_t(2) * size_t(std::max<Integer>(LineNo - 1, 0));
+    if (LineNo < 1 || Entry + 1 >= List.size())
+        return false;
+    APage = List[Entry];
+    AObject = List[Entry + 1];
+    return true;
+}
+
+bool TReference::PosFind(TDrawControl* ADCt, const T3DLongPoint& APoint, signed char TextCorner,
+                         TObject*& ARefContactObj, TObject*& APage, TObject*& AObject,
+                         bool& OrInUsed)
+{
+    ARefContactObj = nullptr;
+    APage = nullptr;
+    AObject = nullptr;
+    OrInUsed = false;
+    if (!FRefObject || RefOff())
+        return false;
+    TRefText* Hit = nullptr;
+    if (TRefText* T = RefTextObject())
+        Hit = T->PointInTextBox(ADCt, APoint) ? T : nullptr;
+    else if (TRefTextList* L = RefTextListObject())
+        Hit = L->PosFindText(ADCt, APoint);
+    return Hit && DestinationAt(ADCt, Hit, APoint, TextCorner, APage, AObject);
+}
+
+void TReference::TextAtoms(TDrawControl* ADCt, TRefText* AText, TReferenceAtoms& AAtoms) const
+{
+    const std::vector<TObject*>& List = AText->RefList();
+    for (size_t I = 0; I + 1 < List.size(); I += 2) {
+        if (!List[I] || !List[I + 1])
+            continue;
+        TObject* Dest = List[I + 1];
+        if (!dynamic_cast<TGdrSymbol*>(Dest) && !dynamic_cast<TConnection*>(Dest))
+            continue;
+        TReferenceAtom Atom;
+        Atom.destPage = dynamic_cast<ISymbolPage*>(List[I]) ? List[I] : nullptr;
+        Atom.destRefObj = Dest;
+        Atom.Rect = AText->GetTextRectForLine(ADCt, Separator(), T3DLongPoint{}, Integer(I / 2));
+        AAtoms.push_back(Atom);
+    }
+}
+
+void TReference::GetAtomList(TDrawControl* ADCt, TReferenceAtoms& AAtoms)
+{
+    if (TRefText* T = RefTextObject()) {
+        TextAtoms(ADCt, T, AAtoms);
+    } else if (TRefTextList* L = RefTextListObject()) {
+        for (Integer I = 1; I <= 3; ++I)
+            if (TRefText* C = L->GetAIORefText(I); C && !C->TheText().isEmpty())
+                TextAtoms(ADCt, C, AAtoms);
+    }
+}
+
+TReferenceAtoms TReference::GetAtomList(TDrawControl* ADCt)
+{
+    TReferenceAtoms Atoms;
+    GetAtomList(ADCt, Atoms);
+    return Atoms;
+}
+
+void TReference::SetLibTypeUsed()
+{
+    if (FLibType)
+        FLibType->SetUsed(true);
+}
+
+void TReference::FindLibTypeUsed(const TGdrLibType* ALibType, std::vector<TReference*>& AFoundList)
+{
+    if (ALibType && FLibType == ALibType)
+        AFoundList.push_back(this);
 }
 
 Integer TReference::Direction() const

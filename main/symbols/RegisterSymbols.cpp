@@ -38,5 +38,7 @@ THookList SymbolsHooks()
             {"component identity of placed symbols", "symbols (component registry)",
              &HasSymbolComponentServices},
             {"contact-reference data in force", "symbols (contact references)",
-             &HasCurrentContactRefHook}};
+             &HasCurrentContactRefHook},
+            {"active project of the cross references (page, table figures)", "docwindow",
+             &HasActiveSymbolProjectProvider}};
 }

@@ -25,6 +25,7 @@ class TLines;
 class TReferenceID;
 class TReferenceIDs;
 class TGdrSymbol;
+class TRemovedSection;
 
 using TSymbolTypeSet = TSet<TSymbolType, SymbolTypeCount>;
 
@@ -379,6 +380,13 @@ public:
     bool ComparePinNames(const TStringList* AIOStatusList, TNameStringList* APinNameList,
                          bool MatchExactPins) const;
     bool ComparePinCount(const TNameStringList* APinNameList) const;
+    // Finds the entry of a parsed component (symbol, name and article lists by common index)
+    // that this symbol represents and removes it; true when one was found. AState gets the
+    // removed entry's state number (0 when nothing was removed).
+    bool RemoveDBStringSection(bool FromPickMemu, bool MatchExactPinOrder, bool FullMatchOnly,
+                               TStringList* SymbolList, TStringList* NameList, String& PinNameStr,
+                               Integer& AState, TRemovedSection* Removed,
+                               TStringList* AArticleList);
     String GetConnectionNames(Integer ACount, bool WithCount) const;
     void GetPLCAddresses(TNameStringList*& OutPuts, TNameStringList*& InPuts);
     bool HasNetList() const;

@@ -1,0 +1,61 @@
+// Fuzzing of the component database's symbol and pin-name strings. The input (UTF-8) is split
+// at its first newline into a symbol string and a pin-name string. A parsed string must keep
+// within its limits, the entry search never answers 0 and removing every entry in turn must end
+// with an empty component.
+
+#include "model/ObjectLists.h"
+#include "platform/rtl/Exceptions.h"
+#include "startup/RegisterAll.h"
+#include "symbols/DBStrings.h"
+#include "symbols/Symbol.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    RegisterAll();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
+{
+    if (Size > 8192)
+        return 0;
+    const String Input = QString::fromUtf8(reinterpret_cast<const char*>(Data), int(Size));
+    const int Newline = Input.indexOf(u'\n');
+    const String Symbols = Newline < 0 ? Input : Input.left(Newline);
+    String Pins = Newline < 0 ? String() : Input.mid(Newline + 1);
+
+    TStringList List, Names, Articles;
+    try {
+        ParseDBSectionString(Symbols, &List, &Names);
+    } catch (const EConvertError&) {
+        if (List.Count() != 0)
+            std::abort();
+        return 0;
+    }
+    if (List.Count() > MaxDBStringEntries || Names.Count() != List.Count())
+        std::abort();
+    for (int I = 0; I < List.Count(); ++I)
+        Articles.Add(List.Strings(I));
+
+    String Item;
+    for (int N = 1; N <= 64 && GetDBStringSection(Symbols, N, Item); ++N)
+        if (FindDBStringSectionIndex(Item, Symbols) == 0)
+            std::abort();
+    IsSimpleDBString(Symbols);
+    for (int S = 1; S <= 8; ++S)
+        std::unique_ptr<TNameStringList>(GetDBStringSectionList(Pins, S, nullptr, S % 2 == 0));
+
+    TRemovedSection Removed;
+    for (int Guard = 0; List.Count() > 0; ++Guard) {
+        const int Before = List.Count();
+        RemoveDBStringSectionItem(0, Pins, String(), &Removed, &Names, &List, &Articles);
+        if (List.Count() >= Before || Names.Count() != List.Count() ||
+            Articles.Count() != List.Count() || Guard > MaxDBStringEntries)
+            std::abort();
+    }
+    return 0;
+}
