@@ -289,45 +289,32 @@ public:
         const bool le = FEncoding == TIniEncoding::Utf16LE;
         bool lineEndSeen = false;
         while (p < end) {
-            // Find the next "\n" unit; an odd trailing byte of a UTF-16 file stays in the last
-            // line.
+            // Find the next line end: CR LF, LF or a lone CR (old editors); an odd trailing byte
+            // of a UTF-16 file stays in the last line.
+            const auto unitIs = [&](const char* at, char c) {
+                if (unit == 1)
+                    return at[0] == c;
+                return le ? (at[0] == c && at[1] == 0) : (at[0] == 0 && at[1] == c);
+            };
             const char* q = p;
+            for (; q + unit <= end; q += unit)
+                if (unitIs(q, '\n') || unitIs(q, '\r'))
+                    break;
+            const bool found = q + unit <= end;
+            if (!found)
+                q = end;
             const char* next = end;
-            bool found = false;
-            if (unit == 1) {
-                q = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-                if (q) {
-                    next = q + 1;
-                    found = true;
-                } else {
-                    q = end;
-                }
-            } else {
-                for (; q + 1 < end; q += 2) {
-                    if ((le && q[0] == '\n' && q[1] == 0) || (!le && q[0] == 0 && q[1] == '\n')) {
-                        found = true;
-                        break;
-                    }
-                }
-                if (found)
-                    next = q + 2;
-                else
-                    q = end;
-            }
-            // Text without "\n" and one "\r" before it.
-            const char* textEnd = q;
             if (found) {
-                const bool cr = unit == 1 ? (textEnd - p >= 1 && textEnd[-1] == '\r')
-                                          : (textEnd - p >= 2 &&
-                                             (le ? (textEnd[-2] == '\r' && textEnd[-1] == 0)
-                                                 : (textEnd[-2] == 0 && textEnd[-1] == '\r')));
-                if (cr)
-                    textEnd -= unit;
+                const bool crlf = unitIs(q, '\r') && q + 2 * unit <= end && unitIs(q + unit, '\n');
+                next = q + (crlf ? 2 : 1) * unit;
                 if (!lineEndSeen) {
                     lineEndSeen = true;
-                    FLineEnd = cr ? QStringLiteral("\r\n") : QStringLiteral("\n");
+                    FLineEnd =
+                        crlf ? QStringLiteral("\r\n")
+                             : (unitIs(q, '\r') ? QStringLiteral("\r") : QStringLiteral("\n"));
                 }
             }
+            const char* textEnd = q;
             TIniLine line;
             line.RawStart = p - bytes.constData();
             line.RawLength = next - p;
@@ -525,9 +512,11 @@ private:
     bool EndsWithLineEnd(QByteArrayView raw) const
     {
         if (UnitSize(FEncoding) == 1)
-            return raw.endsWith('\n');
-        return raw.endsWith(FEncoding == TIniEncoding::Utf16LE ? QByteArrayView("\n\0", 2)
-                                                               : QByteArrayView("\0\n", 2));
+            return raw.endsWith('\n') || raw.endsWith('\r');
+        if (FEncoding == TIniEncoding::Utf16LE)
+            return raw.endsWith(QByteArrayView("\n\0", 2)) ||
+                   raw.endsWith(QByteArrayView("\r\0", 2));
+        return raw.endsWith(QByteArrayView("\0\n", 2)) || raw.endsWith(QByteArrayView("\0\r", 2));
     }
 
     QByteArray Encoded(const String& text) const
@@ -542,7 +531,8 @@ private:
         if (!EndsWithLineEnd(raw))
             return {};
         const QByteArray crlf = Encoded(QStringLiteral("\r\n"));
-        return raw.endsWith(crlf) ? crlf : Encoded(QStringLiteral("\n"));
+        const QByteArray lf = Encoded(QStringLiteral("\n"));
+        return raw.endsWith(crlf) ? crlf : raw.endsWith(lf) ? lf : Encoded(QStringLiteral("\r"));
     }
 
     void Terminate(TIniLine& line) const
