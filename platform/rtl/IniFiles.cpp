@@ -396,6 +396,7 @@ public:
         CheckName(fileName, section, QStringLiteral("section"));
         CheckName(fileName, key, QStringLiteral("key"));
         CheckValue(fileName, key, value);
+        FitEncodingTo(section + key + value);
         // Every new line is made before anything changes, so that a value the encoding cannot
         // hold leaves the document as it was.
         TIniSection* s = FindSection(section);
@@ -548,6 +549,49 @@ private:
     {
         if (!IsEmpty() && !FSections.back().Lines.empty())
             Terminate(LastLine());
+    }
+
+    // An unmarked file holding only ASCII reads as UTF-8, but a Windows program sharing it reads
+    // it in its ANSI code page: a non-ASCII text makes it an ANSI file when the code page holds
+    // the text, else a UTF-16LE file with its mark, which both sides read.
+    void FitEncodingTo(const String& text)
+    {
+        if (FEncoding != TIniEncoding::Utf8 || IsEmpty() || IsAscii(QStringView(text)) ||
+            !IsAsciiDocument())
+            return;
+        QByteArray ansi;
+        if (EncodeLine(text, TIniEncoding::Ansi, ansi)) {
+            FEncoding = TIniEncoding::Ansi;
+            return;
+        }
+        for (auto& section : FSections)
+            for (auto& line : section.Lines) {
+                QByteArray wide;
+                for (const char c : Raw(line))
+                    wide.append(c).append('\0');
+                line.OwnRaw = std::move(wide);
+                line.RawStart = -1;
+            }
+        FBytes.clear();
+        FEncoding = TIniEncoding::Utf16LE;
+    }
+
+    static bool IsAscii(QStringView text)
+    {
+        for (const QChar c : text)
+            if (c.unicode() >= 0x80)
+                return false;
+        return true;
+    }
+
+    bool IsAsciiDocument() const
+    {
+        for (const auto& section : FSections)
+            for (const auto& line : section.Lines)
+                for (const char c : Raw(line))
+                    if (static_cast<unsigned char>(c) >= 0x80)
+                        return false;
+        return true;
     }
 
     TIniLine MakeLine(const String& fileName, const String& key, const String& text,

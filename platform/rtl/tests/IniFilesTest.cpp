@@ -371,3 +371,25 @@ TEST_F(IniFile, CarriageReturnOnlyLinesAreLines)
     EXPECT_EQ(mixed.ReadString("A", "Y", "-"), "2");
     EXPECT_EQ(mixed.ReadString("A", "Z", "-"), "3");
 }
+
+// An unmarked ASCII file, as Windows programs write them, that gets a non-ASCII value: in the
+// ANSI code page when it holds the value, else the whole file as UTF-16LE with its mark. Never
+// unmarked UTF-8, which a Windows program sharing the file would read as garbage.
+TEST_F(IniFile, AsciiFileTakesANonAsciiValueInAFormWindowsReads)
+{
+    FDir.Write("test.ini", "[S]\r\nA=1\r\n");
+    TIniFile ansi(Name());
+    ansi.WriteString("S", "Name", QStringLiteral("Müller"));
+    EXPECT_EQ(FDir.Read("test.ini"), "[S]\r\nA=1\r\nName=M\xFCller\r\n");
+    EXPECT_EQ(TIniFile(Name()).ReadString("S", "Name", ""), QStringLiteral("Müller"));
+
+    FDir.Write("test.ini", "[S]\r\nA=1\r\n");
+    TIniFile wide(Name());
+    wide.WriteString("S", "Name", QStringLiteral("中"));
+    EXPECT_EQ(FDir.Read("test.ini"),
+              QByteArray("\xFF\xFE", 2) + Utf16LE(QStringLiteral("[S]\r\nA=1\r\nName=中\r\n")));
+    TIniFile back(Name());
+    EXPECT_EQ(back.Encoding(), TIniEncoding::Utf16LE);
+    EXPECT_EQ(back.ReadString("S", "Name", ""), QStringLiteral("中"));
+    EXPECT_EQ(back.ReadString("S", "A", ""), "1");
+}
