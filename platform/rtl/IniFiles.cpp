@@ -289,45 +289,32 @@ public:
         const bool le = FEncoding == TIniEncoding::Utf16LE;
         bool lineEndSeen = false;
         while (p < end) {
-            // Find the next "\n" unit; an odd trailing byte of a UTF-16 file stays in the last
-            // line.
+            // Find the next line end: CR LF, LF or a lone CR (old editors); an odd trailing byte
+            // of a UTF-16 file stays in the last line.
+            const auto unitIs = [&](const char* at, char c) {
+                if (unit == 1)
+                    return at[0] == c;
+                return le ? (at[0] == c && at[1] == 0) : (at[0] == 0 && at[1] == c);
+            };
             const char* q = p;
+            for (; q + unit <= end; q += unit)
+                if (unitIs(q, '\n') || unitIs(q, '\r'))
+                    break;
+            const bool found = q + unit <= end;
+            if (!found)
+                q = end;
             const char* next = end;
-            bool found = false;
-            if (unit == 1) {
-                q = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-                if (q) {
-                    next = q + 1;
-                    found = true;
-                } else {
-                    q = end;
-                }
-            } else {
-                for (; q + 1 < end; q += 2) {
-                    if ((le && q[0] == '\n' && q[1] == 0) || (!le && q[0] == 0 && q[1] == '\n')) {
-                        found = true;
-                        break;
-                    }
-                }
-                if (found)
-                    next = q + 2;
-                else
-                    q = end;
-            }
-            // Text without "\n" and one "\r" before it.
-            const char* textEnd = q;
             if (found) {
-                const bool cr = unit == 1 ? (textEnd - p >= 1 && textEnd[-1] == '\r')
-                                          : (textEnd - p >= 2 &&
-                                             (le ? (textEnd[-2] == '\r' && textEnd[-1] == 0)
-                                                 : (textEnd[-2] == 0 && textEnd[-1] == '\r')));
-                if (cr)
-                    textEnd -= unit;
+                const bool crlf = unitIs(q, '\r') && q + 2 * unit <= end && unitIs(q + unit, '\n');
+                next = q + (crlf ? 2 : 1) * unit;
                 if (!lineEndSeen) {
                     lineEndSeen = true;
-                    FLineEnd = cr ? QStringLiteral("\r\n") : QStringLiteral("\n");
+                    FLineEnd =
+                        crlf ? QStringLiteral("\r\n")
+                             : (unitIs(q, '\r') ? QStringLiteral("\r") : QStringLiteral("\n"));
                 }
             }
+            const char* textEnd = q;
             TIniLine line;
             line.RawStart = p - bytes.constData();
             line.RawLength = next - p;
@@ -409,6 +396,7 @@ public:
         CheckName(fileName, section, QStringLiteral("section"));
         CheckName(fileName, key, QStringLiteral("key"));
         CheckValue(fileName, key, value);
+        FitEncodingTo(section + key + value);
         // Every new line is made before anything changes, so that a value the encoding cannot
         // hold leaves the document as it was.
         TIniSection* s = FindSection(section);
@@ -525,9 +513,11 @@ private:
     bool EndsWithLineEnd(QByteArrayView raw) const
     {
         if (UnitSize(FEncoding) == 1)
-            return raw.endsWith('\n');
-        return raw.endsWith(FEncoding == TIniEncoding::Utf16LE ? QByteArrayView("\n\0", 2)
-                                                               : QByteArrayView("\0\n", 2));
+            return raw.endsWith('\n') || raw.endsWith('\r');
+        if (FEncoding == TIniEncoding::Utf16LE)
+            return raw.endsWith(QByteArrayView("\n\0", 2)) ||
+                   raw.endsWith(QByteArrayView("\r\0", 2));
+        return raw.endsWith(QByteArrayView("\0\n", 2)) || raw.endsWith(QByteArrayView("\0\r", 2));
     }
 
     QByteArray Encoded(const String& text) const
@@ -542,7 +532,8 @@ private:
         if (!EndsWithLineEnd(raw))
             return {};
         const QByteArray crlf = Encoded(QStringLiteral("\r\n"));
-        return raw.endsWith(crlf) ? crlf : Encoded(QStringLiteral("\n"));
+        const QByteArray lf = Encoded(QStringLiteral("\n"));
+        return raw.endsWith(crlf) ? crlf : raw.endsWith(lf) ? lf : Encoded(QStringLiteral("\r"));
     }
 
     void Terminate(TIniLine& line) const
@@ -558,6 +549,49 @@ private:
     {
         if (!IsEmpty() && !FSections.back().Lines.empty())
             Terminate(LastLine());
+    }
+
+    // An unmarked file holding only ASCII reads as UTF-8, but a Windows program sharing it reads
+    // it in its ANSI code page: a non-ASCII text makes it an ANSI file when the code page holds
+    // the text, else a UTF-16LE file with its mark, which both sides read.
+    void FitEncodingTo(const String& text)
+    {
+        if (FEncoding != TIniEncoding::Utf8 || IsEmpty() || IsAscii(QStringView(text)) ||
+            !IsAsciiDocument())
+            return;
+        QByteArray ansi;
+        if (EncodeLine(text, TIniEncoding::Ansi, ansi)) {
+            FEncoding = TIniEncoding::Ansi;
+            return;
+        }
+        for (auto& section : FSections)
+            for (auto& line : section.Lines) {
+                QByteArray wide;
+                for (const char c : Raw(line))
+                    wide.append(c).append('\0');
+                line.OwnRaw = std::move(wide);
+                line.RawStart = -1;
+            }
+        FBytes.clear();
+        FEncoding = TIniEncoding::Utf16LE;
+    }
+
+    static bool IsAscii(QStringView text)
+    {
+        for (const QChar c : text)
+            if (c.unicode() >= 0x80)
+                return false;
+        return true;
+    }
+
+    bool IsAsciiDocument() const
+    {
+        for (const auto& section : FSections)
+            for (const auto& line : section.Lines)
+                for (const char c : Raw(line))
+                    if (static_cast<unsigned char>(c) >= 0x80)
+                        return false;
+        return true;
     }
 
     TIniLine MakeLine(const String& fileName, const String& key, const String& text,

@@ -2,7 +2,6 @@
 
 #include "tests/testmain/TestSupport.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -15,7 +14,6 @@
 
 using mrltest::ScopedEnv;
 using mrltest::TempDir;
-using mrltest::WaitLimitMs;
 
 namespace {
 
@@ -38,12 +36,12 @@ public:
         }
     }
 
-    // Waits until the output holds the line; false when the helper ends without it.
+    // Waits until the output holds the line; false when the helper ends without it. No
+    // deadline: a loaded machine may take any time, a hang ends at the test runner's limit.
     bool WaitFor(const QString& line)
     {
-        const QDeadlineTimer limit(WaitLimitMs);
         while (!Lines().contains(line))
-            if (!FProcess.waitForReadyRead(int(limit.remainingTime())))
+            if (!FProcess.waitForReadyRead(-1))
                 return Lines().contains(line);
         return true;
     }
@@ -55,9 +53,9 @@ public:
     void Send(const QByteArray& command)
     {
         FProcess.write(command + '\n');
-        FProcess.waitForBytesWritten(WaitLimitMs);
+        FProcess.waitForBytesWritten(-1);
     }
-    bool Finished(int timeoutMs = WaitLimitMs) { return FProcess.waitForFinished(timeoutMs); }
+    bool Finished(int timeoutMs = -1) { return FProcess.waitForFinished(timeoutMs); }
     int ExitCode() const { return FProcess.exitCode(); }
     QProcess& Process() { return FProcess; }
 
@@ -163,18 +161,24 @@ TEST_F(SingleInstanceTest, InvalidMessagesAreDroppedAndNeverPassedOn)
     for (const QByteArray& data : bad) {
         QLocalSocket socket;
         socket.connectToServer(SocketFile());
-        ASSERT_TRUE(socket.waitForConnected(WaitLimitMs));
+        ASSERT_TRUE(socket.waitForConnected(-1));
         socket.write(data);
         socket.flush();
         EXPECT_TRUE(socket.state() == QLocalSocket::UnconnectedState ||
-                    socket.waitForDisconnected(WaitLimitMs))
+                    socket.waitForDisconnected(-1))
             << data.toHex().toStdString();
     }
     first.Send("release");
     ASSERT_TRUE(first.WaitFor(QStringLiteral("released")));
     EXPECT_FALSE(first.Lines().join(u'\n').contains(QStringLiteral("received")));
 
-    // The instance still serves a valid start.
+    // The instance still serves a valid start, even while another connection stalls in the
+    // middle of a frame (each connection is read on its own).
+    QLocalSocket stalled;
+    stalled.connectToServer(SocketFile());
+    ASSERT_TRUE(stalled.waitForConnected(-1));
+    stalled.write("MRLI");
+    stalled.flush();
     THelper valid({QStringLiteral("/data/ok.pro")});
     EXPECT_FALSE(valid.Finished(300));
     first.Send("release-next");

@@ -344,3 +344,52 @@ TEST_F(IniFile, MemIniFileReadsOnceAndWritesOnUpdate)
 }
 
 } // namespace
+
+// Old editors end lines with CR alone: such a file is read line by line, and a write keeps its
+// line ends instead of appending a second copy of the section.
+TEST_F(IniFile, CarriageReturnOnlyLinesAreLines)
+{
+    const QString text = QStringLiteral("[SystemData]\rTitle=Plan\rUser=Ola\r");
+    for (const bool utf16 : {false, true}) {
+        SCOPED_TRACE(utf16 ? "UTF-16LE" : "ANSI");
+        const QByteArray bytes =
+            utf16 ? QByteArray("\xFF\xFE", 2) + Utf16LE(text) : text.toLatin1();
+        FDir.Write("test.ini", bytes);
+        TIniFile ini(Name());
+        EXPECT_EQ(ini.ReadString("SystemData", "Title", "-"), "Plan");
+        EXPECT_EQ(ini.ReadString("SystemData", "User", "-"), "Ola");
+        ini.WriteString("SystemData", "User", "Ela");
+        ini.WriteString("SystemData", "Lock", "1");
+        const QString expected = QStringLiteral("[SystemData]\rTitle=Plan\rUser=Ela\rLock=1\r");
+        EXPECT_EQ(FDir.Read("test.ini"),
+                  utf16 ? QByteArray("\xFF\xFE", 2) + Utf16LE(expected) : expected.toLatin1());
+    }
+    // A lone CR beside CR LF and LF lines.
+    FDir.Write("test.ini", "[A]\r\nX=1\rY=2\nZ=3");
+    TIniFile mixed(Name());
+    EXPECT_EQ(mixed.ReadString("A", "X", "-"), "1");
+    EXPECT_EQ(mixed.ReadString("A", "Y", "-"), "2");
+    EXPECT_EQ(mixed.ReadString("A", "Z", "-"), "3");
+}
+
+// An unmarked ASCII file, as Windows programs write them, that gets a non-ASCII value: in the
+// ANSI code page when it holds the value, else the whole file as UTF-16LE with its mark. Never
+// unmarked UTF-8, which a Windows program sharing the file would read as garbage.
+TEST_F(IniFile, AsciiFileTakesANonAsciiValueInAFormWindowsReads)
+{
+    FDir.Write("test.ini", "[S]\r\nA=1\r\n");
+    TIniFile ansi(Name());
+    ansi.WriteString("S", "Name", QStringLiteral("Müller"));
+    EXPECT_EQ(FDir.Read("test.ini"), "[S]\r\nA=1\r\nName=M\xFCller\r\n");
+    EXPECT_EQ(TIniFile(Name()).ReadString("S", "Name", ""), QStringLiteral("Müller"));
+
+    FDir.Write("test.ini", "[S]\r\nA=1\r\n");
+    TIniFile wide(Name());
+    wide.WriteString("S", "Name", QStringLiteral("中"));
+    EXPECT_EQ(FDir.Read("test.ini"),
+              QByteArray("\xFF\xFE", 2) + Utf16LE(QStringLiteral("[S]\r\nA=1\r\nName=中\r\n")));
+    TIniFile back(Name());
+    EXPECT_EQ(back.Encoding(), TIniEncoding::Utf16LE);
+    EXPECT_EQ(back.ReadString("S", "Name", ""), QStringLiteral("中"));
+    EXPECT_EQ(back.ReadString("S", "A", ""), "1");
+}
