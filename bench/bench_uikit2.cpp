@@ -1,9 +1,15 @@
 // The UI kit's custom-drawn edit: typing into a long input mask and reading measurements.
 
+#include "BenchSupport.h"
+#include "uikit/KvnEdit.h"
 #include "uikit/core/KvnValue.h"
 #include "uikit/core/Mask.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
 
 namespace {
 
@@ -60,5 +66,46 @@ void BM_ReadMeasurement(benchmark::State& AState)
         benchmark::DoNotOptimize(ReadKvnValue(QStringLiteral("  12.75 dm"), Rule));
 }
 BENCHMARK(BM_ReadMeasurement);
+
+void SendKey(QWidget* AWidget, int AKey, const QString& AText = QString())
+{
+    QKeyEvent Event(QEvent::KeyPress, AKey, Qt::NoModifier, AText);
+    QApplication::sendEvent(AWidget, &Event);
+}
+
+// End and Home in turn in a text of 10,000 characters, the window found each time.
+void BM_KvnEditEndInLongText(benchmark::State& AState)
+{
+    BenchApplication("bench_uikit2");
+    TKvnEdit Edit;
+    Edit.resize(300, 22);
+    Edit.SetText(String(10000, 'W'));
+    bool AtEnd = false;
+    for (auto _ : AState) {
+        SendKey(&Edit, AtEnd ? Qt::Key_Home : Qt::Key_End);
+        AtEnd = !AtEnd;
+        benchmark::DoNotOptimize(Edit.VisibleStart());
+    }
+}
+BENCHMARK(BM_KvnEditEndInLongText);
+
+// A typed character after 2,000 and the repaint it causes.
+void BM_KvnEditKeystrokeWithRepaint(benchmark::State& AState)
+{
+    BenchApplication("bench_uikit2");
+    TKvnEdit Edit;
+    Edit.resize(300, 22);
+    Edit.SetBehaviour(bhHiLow);
+    QImage Image(Edit.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        Edit.SetText(String(2000, 'a'));
+        SendKey(&Edit, Qt::Key_End);
+        AState.ResumeTiming();
+        SendKey(&Edit, Qt::Key_X, QStringLiteral("x"));
+        Edit.render(&Image);
+    }
+}
+BENCHMARK(BM_KvnEditKeystrokeWithRepaint);
 
 } // namespace

@@ -4,17 +4,6 @@
 
 namespace {
 
-int CodeBits(QChar ACode)
-{
-    if (ACode == KvnCodeUp)
-        return 1;
-    if (ACode == KvnCodeUnder)
-        return 2;
-    if (ACode == KvnCodeBoth)
-        return 3;
-    return 0;
-}
-
 QChar BitsCode(int ABits)
 {
     static const QChar Codes[] = {KvnCodeNone, KvnCodeUp, KvnCodeUnder, KvnCodeBoth};
@@ -192,7 +181,7 @@ void TKvnEditText::DeleteRange(int AFrom, int ATo)
     // the marks of the following text stay as they were.
     int Net = 0;
     for (int P = AFrom; P <= ATo; ++P)
-        Net ^= CodeBits(FCodes[P - 1]);
+        Net ^= KvnCodeBits(FCodes[P - 1]);
     FCodes.remove(AFrom - 1, ATo - AFrom);
     FCodes[AFrom - 1] = BitsCode(Net);
     FText.remove(AFrom - 1, ATo - AFrom);
@@ -253,7 +242,7 @@ bool TKvnEditText::Paste(const String& AText)
         int Pending = 0;
         for (QChar C : Line) {
             if (IsCodeChar(C)) {
-                Pending ^= CodeBits(C);
+                Pending ^= KvnCodeBits(C);
                 continue;
             }
             Codes += BitsCode(Pending);
@@ -276,8 +265,8 @@ bool TKvnEditText::ToggleMark(bool AOver)
         return false;
     // Toggling at the start and again after the end flips exactly the selected characters.
     const int Bit = AOver ? 1 : 2;
-    FCodes[FSelStart - 1] = BitsCode(CodeBits(FCodes[FSelStart - 1]) ^ Bit);
-    FCodes[FSelEnd - 1] = BitsCode(CodeBits(FCodes[FSelEnd - 1]) ^ Bit);
+    FCodes[FSelStart - 1] = BitsCode(KvnCodeBits(FCodes[FSelStart - 1]) ^ Bit);
+    FCodes[FSelEnd - 1] = BitsCode(KvnCodeBits(FCodes[FSelEnd - 1]) ^ Bit);
     FSelected = false;
     return true;
 }
@@ -286,7 +275,7 @@ int TKvnEditText::MarkStateAt(int APos) const
 {
     int State = 0;
     for (int P = 1; P <= APos && P <= FCodes.size(); ++P)
-        State ^= CodeBits(FCodes[P - 1]);
+        State ^= KvnCodeBits(FCodes[P - 1]);
     return State;
 }
 

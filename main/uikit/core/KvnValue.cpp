@@ -267,6 +267,17 @@ String EncodeKvnText(const TKvnMarkedText& AText, QChar AHiLine, QChar ALowLine)
     return Result;
 }
 
+int KvnCodeBits(QChar ACode)
+{
+    if (ACode == KvnCodeUp)
+        return 1;
+    if (ACode == KvnCodeUnder)
+        return 2;
+    if (ACode == KvnCodeBoth)
+        return 3;
+    return 0;
+}
+
 String KvnTextWithCodes(const TKvnMarkedText& AText)
 {
     String Result;

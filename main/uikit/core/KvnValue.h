@@ -67,6 +67,9 @@ constexpr QChar KvnCodeUp = QChar(15);
 constexpr QChar KvnCodeUnder = QChar(16);
 constexpr QChar KvnCodeBoth = QChar(17);
 
+// A code as toggle bits: 1 over, 2 under.
+int KvnCodeBits(QChar ACode);
+
 struct TKvnMarkedText {
     String Text;  // without markers
     String Codes; // Text.size() + 1 codes
