@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
 #include <filesystem>
 #include <memory>
 
@@ -17,6 +19,17 @@ void LoadBenchFont()
     F->FontData()->LoadFromFile(QString::fromStdString((Folder / "KVNFONT.DAT").string()));
     F->FontChanged();
     SetTextFont(std::move(F));
+}
+
+QApplication& BenchApplication(const char* AName)
+{
+    static int Argc = 1;
+    static QByteArray Name(AName);
+    static char* Argv[] = {Name.data(), nullptr};
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication Application(Argc, Argv);
+    return Application;
 }
 
 int main(int argc, char** argv)

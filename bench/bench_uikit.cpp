@@ -1,6 +1,7 @@
 // The UI kit: the typed-string history as a long session fills it, and the page row of a project
 // of a thousand pages.
 
+#include "BenchSupport.h"
 #include "uikit/TabSet.h"
 #include "uikit/core/History.h"
 
@@ -32,13 +33,7 @@ QStringList TypedTexts(int ACount)
 
 QApplication& App()
 {
-    static int Argc = 1;
-    static char Name[] = "bench_uikit";
-    static char* Argv[] = {Name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication Application(Argc, Argv);
-    return Application;
+    return BenchApplication("bench_uikit");
 }
 
 void BM_HashInit2500(benchmark::State& State)

@@ -3,6 +3,7 @@
 #include "foundation/LogMessages.h"
 #include "uikit/EditMenus.h"
 #include "uikit/MarkedControls.h"
+#include "uikit/core/Completion.h"
 #include "uikit/core/Dialogs.h"
 #include "uikit/core/History.h"
 #include "uikit/core/MessageLayout.h"
@@ -322,14 +323,9 @@ int TMrlEdit::DropDownRows() const
 bool TMrlEdit::UpdateDropDown(bool ASimilar)
 {
     HideDropDown();
-    String Search = QLineEdit::text().trimmed();
-    if (!FUpLine.isNull())
-        Search.remove(FUpLine);
-    if (!FUnderLine.isNull())
-        Search.remove(FUnderLine);
     const QStringList Candidates =
-        ASimilar ? Hash().SimilarTexts(Search) : Hash().PrefixTexts(Search);
-    if (Candidates.isEmpty() || (Candidates.size() == 1 && Candidates[0] == Search))
+        CompletionCandidates(QLineEdit::text(), FUpLine, FUnderLine, ASimilar);
+    if (Candidates.isEmpty())
         return false;
     MakeDropDownReady();
     FAutoComListbox->addItems(Candidates);

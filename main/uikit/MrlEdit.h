@@ -6,6 +6,7 @@
 // puts it over a combo box's text.
 
 #include "platform/rtl/Types.h"
+#include "uikit/core/KvnValue.h"
 #include "uikit/core/MarkedText.h"
 
 #include <QComboBox>
@@ -18,18 +19,14 @@ class QListWidget;
 class QTimer;
 class TKvnPopUp;
 
-enum TBhModes {
-    bhNormal,
-    bhHiLow
-};
-
 class TMrlEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TMrlEdit(QWidget* AOwner = nullptr);
     ~TMrlEdit() override;
 
-    // bhHiLow: the visible text with the markers of its marks; bhNormal: the visible text.
+    // bhHiLow: the visible text with the markers of its marks; otherwise the visible text (the
+    // number modes belong to the custom-drawn edit and read as plain text here).
     String Text() const;
     void SetText(const String& AValue);
     TBhModes Behaviour() const { return FBehaviour; }
