@@ -784,13 +784,18 @@ bool TmrlDataset::CanModify() const
            fDBConnection && fDBConnection->CanModify();
 }
 
+void TmrlDataset::CheckCanModify() const
+{
+    if (!CanModify())
+        throw EDatabaseError(QStringLiteral("The %1 cannot be modified").arg(Describe()));
+}
+
 void TmrlDataset::Edit()
 {
     CheckBrowseOrEdit();
     if (fState == dsEdit || fState == dsInsert)
         return;
-    if (!CanModify())
-        throw EDatabaseError(QStringLiteral("The %1 cannot be modified").arg(Describe()));
+    CheckCanModify();
     fBuffer = CurrentRow();
     fModified = false;
     fState = dsEdit;
@@ -802,8 +807,7 @@ void TmrlDataset::Append()
 {
     CheckBrowseOrEdit();
     RefreshState();
-    if (!CanModify())
-        throw EDatabaseError(QStringLiteral("The %1 cannot be modified").arg(Describe()));
+    CheckCanModify();
     // The new row goes after every row read: a statement still reading could return it again.
     FetchAll();
     fBuffer = QVariantList(qsizetype(fFields.size()) + HiddenColumns());
@@ -958,8 +962,7 @@ void TmrlDataset::Delete()
 {
     CheckBrowseOrEdit();
     Cancel();
-    if (!CanModify())
-        throw EDatabaseError(QStringLiteral("The %1 cannot be modified").arg(Describe()));
+    CheckCanModify();
     FetchAll();
     const QVariantList row = CurrentRow();
     QVariantList values;

@@ -159,6 +159,8 @@ public:
     String Sort() const { return fSort; }
     void SetSort(const String& Value);
     bool CanModify() const;
+    // Raises when the dataset cannot be edited.
+    void CheckCanModify() const;
 
     TDataSetNotifyEvent AfterOpen, AfterClose, AfterScroll, BeforePost, AfterPost, AfterEdit,
         AfterInsert, AfterCancel, AfterDelete, AfterRefresh;
