@@ -3,9 +3,11 @@
 #include <QFontMetrics>
 #include <QRawFont>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <numbers>
+#include <vector>
 
 QColor ToQColor(TColor C)
 {
@@ -392,17 +394,34 @@ template <TPenMode Mode> void WalkLine(const TRaster& R, const TPoint& A, const 
     }
 }
 
-// The span [Lo, Hi] of the row at height Y covered by the disc of radius R round (CX, CY);
-// false when the row misses it.
-inline bool DiscSpan(double CX, double CY, double R, double Y, double& Lo, double& Hi)
+// A centre exactly on the rim counts only on the right and bottom side, as for the painter's
+// wide lines: odd widths then keep their width.
+constexpr double PixelCentre = 0.5 - 1.0 / 1024;
+
+// Half the width of a disc of the given radius about an integer point at each row offset k in
+// [-K, K], measured at the row's pixel centres; -HUGE_VAL where the row misses the disc. Pen
+// widths repeat from line to line, so the table of the last radius is kept.
+struct TDiscRows {
+    double Radius = -1;
+    Int64 K = 0;
+    std::vector<double> Half;
+};
+
+const TDiscRows& DiscRows(double Radius)
 {
-    const double D = Y - CY, H2 = R * R - D * D;
-    if (H2 < 0)
-        return false;
-    const double H = std::sqrt(H2);
-    Lo = CX - H;
-    Hi = CX + H;
-    return true;
+    thread_local TDiscRows Rows;
+    if (Rows.Radius != Radius) {
+        // Both ends lie beyond the rim, so clamping a far row onto them reads a miss.
+        Rows.K = Int64(std::ceil(Radius)) + 2;
+        Rows.Half.assign(size_t(2 * Rows.K + 1), -HUGE_VAL);
+        for (Int64 k = -Rows.K; k <= Rows.K; ++k) {
+            const double D = double(k) + PixelCentre, H2 = Radius * Radius - D * D;
+            if (H2 >= 0)
+                Rows.Half[size_t(k + Rows.K)] = std::sqrt(H2);
+        }
+        Rows.Radius = Radius;
+    }
+    return Rows;
 }
 
 // A wide round-capped line is the set of points within R of the segment AB: the two end discs
@@ -412,41 +431,42 @@ template <TPenMode Mode>
 void WalkWideLine(const TRaster& R, const TPoint& A, const TPoint& B, double Radius, QRgb C)
 {
     const double AX = A.X, AY = A.Y, BX = B.X, BY = B.Y;
+    // Wholly left or right of the image: nothing to ink.
+    if (std::max(AX, BX) + Radius < -1 || std::min(AX, BX) - Radius > R.Width + 1)
+        return;
     const double DX = BX - AX, DY = BY - AY, L2 = DX * DX + DY * DY, L = std::sqrt(L2);
     const double Top = std::max(0.0, std::floor(std::min(AY, BY) - Radius - 1));
     const double Bottom = std::min(double(R.Height - 1), std::ceil(std::max(AY, BY) + Radius));
-    // A centre exactly on the rim counts only on the right and bottom side, as for the
-    // painter's wide lines: odd widths then keep their width.
-    constexpr double Centre = 0.5 - 1.0 / 1024;
+    const TDiscRows& Disc = DiscRows(Radius);
+    const double* Half = Disc.Half.data() + Disc.K;
+    // The band's edges are straight lines in Y: an offset plus a slope times (Y - AY). Dividing
+    // once here keeps the rows free of divisions and roots, which dominated short strokes.
+    const bool Band = L2 > 0, Slanted = DY != 0, Upright = DX != 0;
+    const double InvDY = Slanted ? 1 / DY : 0, InvDX = Upright ? 1 / DX : 0;
+    const double BandSlope = DX * InvDY, BandOff = std::abs(Radius * L * InvDY);
+    const double PerpSlope = -DY * InvDX, PerpOff = L2 * InvDX;
     for (double Row = Top; Row <= Bottom; ++Row) {
-        const double Y = Row + Centre;
-        double Lo = HUGE_VAL, Hi = -HUGE_VAL, L0, H0;
-        if (DiscSpan(AX, AY, Radius, Y, L0, H0)) {
-            Lo = L0;
-            Hi = H0;
-        }
-        if (DiscSpan(BX, BY, Radius, Y, L0, H0)) {
-            Lo = std::min(Lo, L0);
-            Hi = std::max(Hi, H0);
-        }
-        if (L2 > 0) {
+        const Int64 RowA = Int64(Row) - A.Y, RowB = Int64(Row) - B.Y;
+        const double HA = Half[std::clamp(RowA, -Disc.K, Disc.K)];
+        const double HB = Half[std::clamp(RowB, -Disc.K, Disc.K)];
+        double Lo = std::min(AX - HA, BX - HB), Hi = std::max(AX + HA, BX + HB);
+        if (Band) {
+            const double DA = double(RowA) + PixelCentre;
             // Within Radius of the line through A and B ...
             double BandLo = -HUGE_VAL, BandHi = HUGE_VAL;
-            const double E = (Y - AY) * DX;
-            if (DY != 0) {
-                const double X1 = AX + (E - Radius * L) / DY, X2 = AX + (E + Radius * L) / DY;
-                BandLo = std::min(X1, X2);
-                BandHi = std::max(X1, X2);
-            } else if (std::abs(Y - AY) > Radius) {
+            if (Slanted) {
+                const double M = AX + DA * BandSlope;
+                BandLo = M - BandOff;
+                BandHi = M + BandOff;
+            } else if (HA < 0) {
                 BandLo = HUGE_VAL;
             }
             // ... and between the perpendiculars through A and B.
-            const double F = (Y - AY) * DY;
-            if (DX != 0) {
-                const double X1 = AX - F / DX, X2 = AX + (L2 - F) / DX;
+            if (Upright) {
+                const double X1 = AX + DA * PerpSlope, X2 = X1 + PerpOff;
                 BandLo = std::max(BandLo, std::min(X1, X2));
                 BandHi = std::min(BandHi, std::max(X1, X2));
-            } else if (F < 0 || F > L2) {
+            } else if (const double F = DA * DY; F < 0 || F > L2) {
                 BandLo = HUGE_VAL;
             }
             if (BandLo <= BandHi) {
@@ -456,8 +476,8 @@ void WalkWideLine(const TRaster& R, const TPoint& A, const TPoint& B, double Rad
         }
         if (Lo > Hi)
             continue;
-        const double First = std::max(0.0, std::ceil(Lo - Centre));
-        const double Last = std::min(double(R.Width - 1), std::floor(Hi - Centre));
+        const double First = std::max(0.0, std::ceil(Lo - PixelCentre));
+        const double Last = std::min(double(R.Width - 1), std::floor(Hi - PixelCentre));
         if (First > Last)
             continue;
         QRgb* Line = R.Bits + Int64(Row) * R.Stride;
