@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <numbers>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 QColor ToQColor(TColor C)
@@ -426,17 +430,19 @@ const TDiscRows& DiscRows(double Radius)
 
 // A wide round-capped line is the set of points within R of the segment AB: the two end discs
 // and the band between them. That set is convex, so each row meets it in one span, the hull of
-// the pieces' spans. Pixel (X, Y) is inked when its centre lies in the set.
-template <TPenMode Mode>
-void WalkWideLine(const TRaster& R, const TPoint& A, const TPoint& B, double Radius, QRgb C)
+// the pieces' spans. Pixel (X, Y) is inked when its centre lies in the set. Span(Row, First,
+// Last) gets each row's pixels inside rows [RowLo, RowHi] and columns [ColLo, ColHi].
+template <typename TSpan>
+void WideLineSpans(const TPoint& A, const TPoint& B, double Radius, double RowLo, double RowHi,
+                   double ColLo, double ColHi, TSpan&& Span)
 {
     const double AX = A.X, AY = A.Y, BX = B.X, BY = B.Y;
-    // Wholly left or right of the image: nothing to ink.
-    if (std::max(AX, BX) + Radius < -1 || std::min(AX, BX) - Radius > R.Width + 1)
+    // Wholly left or right of the columns: nothing to ink.
+    if (std::max(AX, BX) + Radius < ColLo - 1 || std::min(AX, BX) - Radius > ColHi + 2)
         return;
     const double DX = BX - AX, DY = BY - AY, L2 = DX * DX + DY * DY, L = std::sqrt(L2);
-    const double Top = std::max(0.0, std::floor(std::min(AY, BY) - Radius - 1));
-    const double Bottom = std::min(double(R.Height - 1), std::ceil(std::max(AY, BY) + Radius));
+    const double Top = std::max(RowLo, std::floor(std::min(AY, BY) - Radius - 1));
+    const double Bottom = std::min(RowHi, std::ceil(std::max(AY, BY) + Radius));
     const TDiscRows& Disc = DiscRows(Radius);
     const double* Half = Disc.Half.data() + Disc.K;
     // The band's edges are straight lines in Y: an offset plus a slope times (Y - AY). Dividing
@@ -476,17 +482,120 @@ void WalkWideLine(const TRaster& R, const TPoint& A, const TPoint& B, double Rad
         }
         if (Lo > Hi)
             continue;
-        const double First = std::max(0.0, std::ceil(Lo - PixelCentre));
-        const double Last = std::min(double(R.Width - 1), std::floor(Hi - PixelCentre));
-        if (First > Last)
+        const double First = std::max(ColLo, std::ceil(Lo - PixelCentre));
+        const double Last = std::min(ColHi, std::floor(Hi - PixelCentre));
+        if (First <= Last)
+            Span(Int64(Row), Int64(First), Int64(Last));
+    }
+}
+
+template <TPenMode Mode>
+void WalkWideLine(const TRaster& R, const TPoint& A, const TPoint& B, double Radius, QRgb C)
+{
+    WideLineSpans(A, B, Radius, 0, double(R.Height - 1), 0, double(R.Width - 1),
+                  [&](Int64 Row, Int64 First, Int64 Last) {
+                      QRgb* Line = R.Bits + Row * R.Stride;
+                      for (Int64 X = First; X <= Last; ++X)
+                          ApplyPen<Mode>(Line[X], C);
+                  });
+}
+
+// One row's pixels of a cached stroke, relative to its first point.
+struct TStrokeRun {
+    std::int32_t Row, First, Last;
+};
+
+// Texts repeat their strokes: the same glyphs at the same size give the same pixel shapes. A
+// short wide polyline's rows are therefore kept, merged, under its point offsets and width, and
+// later strokes of that shape only fill them. The rows are translation-invariant because every
+// point is a whole pixel.
+class TStrokeCache {
+public:
+    static constexpr Integer MaxPoints = 64;
+    static constexpr Integer MaxExtent = 512;
+
+    const std::vector<TStrokeRun>& Runs(const TPoint* Points, Integer Count, double Radius)
+    {
+        FKey.clear();
+        FKey.push_back(std::int32_t(Radius * 2));
+        for (Integer i = 1; i < Count; ++i) {
+            FKey.push_back(Points[i].X - Points[0].X);
+            FKey.push_back(Points[i].Y - Points[0].Y);
+        }
+        const std::string_view View(reinterpret_cast<const char*>(FKey.data()),
+                                    FKey.size() * sizeof(std::int32_t));
+        if (auto It = FRuns.find(View); It != FRuns.end())
+            return It->second;
+        if (FRuns.size() >= MaxEntries)
+            FRuns.clear();
+        std::vector<TStrokeRun> Rows;
+        const TPoint Origin{0, 0};
+        constexpr double Far = 1e9;
+        auto Collect = [&](Int64 Row, Int64 First, Int64 Last) {
+            Rows.push_back({std::int32_t(Row), std::int32_t(First), std::int32_t(Last)});
+        };
+        for (Integer i = 1; i < Count; ++i) {
+            const TPoint A{Points[i - 1].X - Points[0].X, Points[i - 1].Y - Points[0].Y};
+            const TPoint B{Points[i].X - Points[0].X, Points[i].Y - Points[0].Y};
+            WideLineSpans(i == 1 ? Origin : A, B, Radius, -Far, Far, -Far, Far, Collect);
+        }
+        std::sort(Rows.begin(), Rows.end(), [](const TStrokeRun& L, const TStrokeRun& R) {
+            return L.Row != R.Row ? L.Row < R.Row : L.First < R.First;
+        });
+        std::vector<TStrokeRun> Merged;
+        for (const TStrokeRun& Run : Rows) {
+            if (!Merged.empty() && Merged.back().Row == Run.Row &&
+                Run.First <= Merged.back().Last + 1)
+                Merged.back().Last = std::max(Merged.back().Last, Run.Last);
+            else
+                Merged.push_back(Run);
+        }
+        return FRuns.emplace(std::string(View), std::move(Merged)).first->second;
+    }
+
+private:
+    static constexpr size_t MaxEntries = 4096;
+    std::vector<std::int32_t> FKey;
+    struct THash {
+        using is_transparent = void;
+        size_t operator()(std::string_view V) const { return std::hash<std::string_view>{}(V); }
+    };
+    std::unordered_map<std::string, std::vector<TStrokeRun>, THash, std::equal_to<>> FRuns;
+};
+
+// Whether a polyline is short enough for the stroke cache.
+bool CachedStroke(const TPoint* Points, Integer Count)
+{
+    if (Count < 2 || Count > TStrokeCache::MaxPoints)
+        return false;
+    Integer MinX = Points[0].X, MaxX = MinX, MinY = Points[0].Y, MaxY = MinY;
+    for (Integer i = 1; i < Count; ++i) {
+        MinX = std::min(MinX, Points[i].X);
+        MaxX = std::max(MaxX, Points[i].X);
+        MinY = std::min(MinY, Points[i].Y);
+        MaxY = std::max(MaxY, Points[i].Y);
+    }
+    return Int64(MaxX) - MinX <= TStrokeCache::MaxExtent &&
+           Int64(MaxY) - MinY <= TStrokeCache::MaxExtent;
+}
+
+template <TPenMode Mode>
+void FillStroke(const TRaster& R, const TPoint& At, const std::vector<TStrokeRun>& Runs, QRgb C)
+{
+    for (const TStrokeRun& Run : Runs) {
+        const Int64 Row = Int64(At.Y) + Run.Row;
+        if (Row < 0 || Row >= R.Height)
             continue;
-        QRgb* Line = R.Bits + Int64(Row) * R.Stride;
-        for (Int64 X = Int64(First); X <= Int64(Last); ++X)
+        const Int64 First = std::max<Int64>(0, Int64(At.X) + Run.First);
+        const Int64 Last = std::min<Int64>(R.Width - 1, Int64(At.X) + Run.Last);
+        QRgb* Line = R.Bits + Row * R.Stride;
+        for (Int64 X = First; X <= Last; ++X)
             ApplyPen<Mode>(Line[X], C);
     }
 }
 
 using TWideLineWalker = void (*)(const TRaster&, const TPoint&, const TPoint&, double, QRgb);
+using TStrokeFiller = void (*)(const TRaster&, const TPoint&, const std::vector<TStrokeRun>&, QRgb);
 
 // Only modes that give the same pixel when applied twice: the segments' discs overlap.
 constexpr TWideLineWalker WideLineWalkers[] = {
@@ -508,6 +617,26 @@ constexpr TWideLineWalker WideLineWalkers[] = {
     nullptr, // pmNotXor
 };
 static_assert(std::size(WideLineWalkers) == pmNotXor + 1);
+
+constexpr TStrokeFiller StrokeFillers[] = {
+    &FillStroke<pmBlack>,
+    &FillStroke<pmWhite>,
+    nullptr, // pmNop
+    nullptr, // pmNot
+    &FillStroke<pmCopy>,
+    &FillStroke<pmNotCopy>,
+    nullptr, // pmMergePenNot
+    nullptr, // pmMaskPenNot
+    nullptr, // pmMergeNotPen
+    nullptr, // pmMaskNotPen
+    &FillStroke<pmMerge>,
+    nullptr, // pmNotMerge
+    &FillStroke<pmMask>,
+    nullptr, // pmNotMask
+    nullptr, // pmXor
+    nullptr, // pmNotXor
+};
+static_assert(std::size(StrokeFillers) == pmNotXor + 1);
 
 using TLineWalker = void (*)(const TRaster&, const TPoint&, const TPoint&, QRgb);
 
@@ -549,6 +678,11 @@ bool TCanvas::FastPolyline(const TPoint* From, const TPoint* Points, Integer Cou
         if (!Walk)
             return false;
         const double Radius = FPen.Width() / 2.0;
+        if (!From && CachedStroke(Points, Count)) {
+            thread_local TStrokeCache Cache;
+            StrokeFillers[FPen.Mode()](R, Points[0], Cache.Runs(Points, Count, Radius), C);
+            return true;
+        }
         if (From && Count > 0)
             Walk(R, *From, Points[0], Radius, C);
         for (Integer i = 1; i < Count; ++i)

@@ -326,3 +326,35 @@ TEST(Canvas, WideLinesMatchThePainterButForEdgePixels)
     }
     EXPECT_LT(Differ * 200, Ink) << Differ << " of " << Ink << " pixels differ";
 }
+
+TEST(Canvas, RepeatedStrokesGiveTheSamePixelsAsWalkedOnes)
+{
+    // Short wide polylines are filled from rows kept per shape; the same shapes walked
+    // segment by segment (a polyline from the pen position is never kept) must give the same
+    // pixels wherever they lie, also cut by the image's edges and after the shape was kept.
+    constexpr int W = 80, H = 60;
+    std::mt19937 Random(5);
+    std::uniform_int_distribution<Integer> Step(-12, 12), Width(2, 11), Where(-30, 100);
+    for (int Shape = 0; Shape < 40; ++Shape) {
+        std::vector<TPoint> Offsets{{0, 0}};
+        for (int I = 0, N = 1 + Shape % 5; I < N; ++I)
+            Offsets.push_back({Offsets.back().X + Step(Random), Offsets.back().Y + Step(Random)});
+        const Integer PenWidth = Width(Random);
+        for (int Try = 0; Try < 6; ++Try) {
+            SCOPED_TRACE(testing::Message() << "shape " << Shape << " place " << Try);
+            const TPoint At{Where(Random), Where(Random)};
+            std::vector<TPoint> Points;
+            for (const TPoint& O : Offsets)
+                Points.push_back({At.X + O.X, At.Y + O.Y});
+            TBitmap Kept(W, H), Walked(W, H);
+            for (TCanvas* C : {&Kept.Canvas(), &Walked.Canvas()}) {
+                C->Pen().SetWidth(PenWidth);
+                C->Pen().SetColor(RGB(0x20, 0x40, 0x80));
+            }
+            Kept.Canvas().Polyline(Points);
+            Walked.Canvas().MoveTo(Points[0].X, Points[0].Y);
+            Walked.Canvas().PolylineTo(Points.data() + 1, Integer(Points.size() - 1));
+            EXPECT_EQ(Kept.Image(), Walked.Image());
+        }
+    }
+}
