@@ -16,6 +16,7 @@
 
 void TRouterTable::Reset(int AColumns, int ARows)
 {
+    ++FGeneration;
     FColumns = std::max(1, AColumns);
     FCells.assign(size_t(std::max(1, ARows)), std::vector<TRouterCell>(size_t(FColumns)));
     FixedRows = FixedColumns = 0;
@@ -23,6 +24,7 @@ void TRouterTable::Reset(int AColumns, int ARows)
 
 void TRouterTable::SetColumnCount(int AColumns)
 {
+    ++FGeneration;
     FColumns = std::max(1, AColumns);
     for (auto& Row : FCells)
         Row.resize(size_t(FColumns));
@@ -30,17 +32,8 @@ void TRouterTable::SetColumnCount(int AColumns)
 
 void TRouterTable::SetRowCount(int ARows)
 {
+    ++FGeneration;
     FCells.resize(size_t(std::max(1, ARows)), std::vector<TRouterCell>(size_t(FColumns)));
-}
-
-TRouterCell& TRouterTable::Cell(int ACol, int ARow)
-{
-    return FCells.at(size_t(ARow)).at(size_t(ACol));
-}
-
-const TRouterCell& TRouterTable::Cell(int ACol, int ARow) const
-{
-    return FCells.at(size_t(ARow)).at(size_t(ACol));
 }
 
 QList<QStringList> TRouterTable::Rows() const

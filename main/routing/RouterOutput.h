@@ -41,16 +41,26 @@ public:
     int RowCount() const { return int(FCells.size()); }
     void SetColumnCount(int AColumns);
     void SetRowCount(int ARows);
-    TRouterCell& Cell(int ACol, int ARow);
-    const TRouterCell& Cell(int ACol, int ARow) const;
+    TRouterCell& Cell(int ACol, int ARow)
+    {
+        ++FGeneration;
+        return FCells.at(size_t(ARow)).at(size_t(ACol));
+    }
+    const TRouterCell& Cell(int ACol, int ARow) const
+    {
+        return FCells.at(size_t(ARow)).at(size_t(ACol));
+    }
     const String& Text(int ACol, int ARow) const { return Cell(ACol, ARow).Text; }
     void SetText(int ACol, int ARow, const String& AText) { Cell(ACol, ARow).Text = AText; }
     // The cells as rows of texts, header row included.
     QList<QStringList> Rows() const;
     int FixedRows = 0;
     int FixedColumns = 0;
+    // Changes whenever the table may have changed, so that a view refills only what changed.
+    unsigned Generation() const { return FGeneration; }
 
 private:
+    unsigned FGeneration = 0;
     int FColumns = 1;
     std::vector<std::vector<TRouterCell>> FCells{std::vector<TRouterCell>(1)};
 };
