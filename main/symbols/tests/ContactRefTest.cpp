@@ -58,7 +58,8 @@ struct THeld {
 struct ContactFigure : ::testing::Test {
     ContactFigure() { SetCurrentContactRef(&Data); }
     ~ContactFigure() override { SetCurrentContactRef(nullptr); }
-    TTestSettings Settings{QStringLiteral("[SystemData]\nRefSymbols=fixed.sym\n")};
+    TTestSettings Settings{
+        QStringLiteral("[SystemData]\nRefSymbols=fixed.sym\nMultiRefSymbols=multi.sym\n")};
     TContactRefData Data;
     THeld NO{Contact("NO.sym", {"13", "14"})};
     THeld NC{Contact("NC.sym", {"21", "22"})};
@@ -364,6 +365,21 @@ TEST_F(ContactReference, RelayGetsContactFigureWhenOn)
     Relay->ReCreateRelayReference();
     EXPECT_EQ(Relay->Reference()->RefType(), rt_FixedMultiRef);
     EXPECT_NE(Relay->Reference()->RefTextListObject(), nullptr);
+}
+
+TEST_F(ContactReference, MasterReferenceOfPlcIsMultiReferenceBelowItsBox)
+{
+    TGdrLibType* L = symtest::MakeLibType("PLC.sym", st_Plc, {{{0, 2000, 0}, "I0.0"}}, false);
+    L->InsertLine(symtest::RectLine(-2000, -3000, 2000, 2000));
+    L->CalculateSymbolRect();
+    auto Plc = std::make_unique<TGdrSymbol>(L, true, true);
+    Plc->SetSymbolType(st_Plc, st_None);
+    Plc->SetPosition({10000, 20000, 0});
+    ASSERT_EQ(Plc->SymbolBox().Bottom, -3000);
+    Plc->SetReferenceType(rt_MasterRef, false);
+    ASSERT_NE(Plc->Reference(), nullptr);
+    EXPECT_EQ(Plc->Reference()->RefType(), rt_Multiref);
+    EXPECT_EQ(Plc->Reference()->Position(), (T3DLongPoint{10000, 12000, 0}));
 }
 
 TEST_F(ContactReference, DrawHitAtomsAndVirtualSymbol)
