@@ -1,5 +1,10 @@
 #include "symbols/DataFieldNumbers.h"
 
+#include "foundation/TextUtils.h"
+#include "foundation/Units.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+
 namespace {
 
 bool In(Integer ANo, Integer ALow, Integer AHigh)
@@ -143,4 +148,34 @@ bool Ean13Modules(const String& AText, std::array<bool, Ean13ModuleCount>& AModu
     Guard("101");
     AModules = M;
     return true;
+}
+
+String ComposeDataFieldText(const String& APreText, const String& AValue, bool AShowTextOnData,
+                            bool AForDrawing)
+{
+    const bool BlankValue = IsBlank(AValue);
+    const qsizetype Percent = APreText.indexOf(u'%');
+    const QChar Kind =
+        Percent >= 0 && Percent + 1 < APreText.size() ? APreText[Percent + 1] : QChar();
+    if (Kind == u'-' || Kind == u'.' || Kind == u'f' || Kind == u'[' || Kind == u's') {
+        if (BlankValue && AShowTextOnData)
+            return String();
+        if (Kind == u'-')
+            return APreText.left(Percent);
+        if (Kind == u'[')
+            return APreText.left(Percent) + AValue;
+        try {
+            double V = 0;
+            if (Kind == u's')
+                return Format(APreText, {AValue});
+            if (!BlankValue && TryTextToFloat(AValue, V))
+                return Format(APreText, {V});
+        } catch (const EConvertError&) {
+            // The pretext does not fit its value: shown as it stands.
+        }
+    }
+    String Text = AForDrawing && AShowTextOnData && BlankValue ? String() : APreText;
+    if (!AValue.isEmpty() && !(AForDrawing && BlankValue))
+        Text += AValue;
+    return Text;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// What a data field's number says about it, and the geometry a data field needs apart from its
-// object: where a picture's lower-left corner lies and the bar pattern of an EAN-13 barcode.
+// What a data field's number says about it, and what a data field needs apart from its object:
+// the shown text of pretext and value, where a picture's lower-left corner lies and the bar
+// pattern of an EAN-13 barcode.
 
 #include "foundation/Geometry.h"
 #include "model/TextDecl.h"
@@ -36,3 +37,14 @@ T3DLongPoint DataFieldPicturePos(TTextOrigin AOrigin, const T3DLongPoint& APos, 
 // modules untouched, unless AText is exactly 13 decimal digits.
 constexpr int Ean13ModuleCount = 95;
 bool Ean13Modules(const String& AText, std::array<bool, Ean13ModuleCount>& AModules);
+
+// The shown text of a pretext and a value. A "%" in the pretext followed by "-", ".", "f", "["
+// or "s" is a directive: "-" shows the pretext before the "%" only; "." and "f" format a value
+// that reads as a number ("," as decimal point) with the pretext as format; "[" shows the
+// pretext before the "%" and the value; "s" formats the value as a string. The pretext is only
+// ever a format of the runtime's own Format with that one argument; a directive it refuses, or a
+// value that is no number, is passed over. With AShowTextOnData and a blank value a directive
+// shows nothing. Without a directive the value follows the pretext; AForDrawing then leaves out
+// the pretext next to a blank value when AShowTextOnData is set, and a blank value always.
+String ComposeDataFieldText(const String& APreText, const String& AValue, bool AShowTextOnData,
+                            bool AForDrawing);

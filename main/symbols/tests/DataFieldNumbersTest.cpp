@@ -77,3 +77,35 @@ TEST(DataFieldNumbers, Ean13Modules)
         EXPECT_FALSE(Ean13Modules(Text, Untouched)) << Text;
     EXPECT_EQ(Untouched, (std::array<bool, Ean13ModuleCount>{}));
 }
+
+TEST(DataFieldNumbers, ComposedTextOfPretextAndValue)
+{
+    const struct {
+        const char* Pre;
+        const char* Value;
+        bool ShowTextOnData, ForDrawing;
+        const char* Expected;
+    } Rows[] = {
+        {"%.1f mm", "12,34", false, false, "12.3 mm"}, // a decimal comma reads as a number
+        {"%.1f mm", "abc", false, false,
+         "%.1f mm"
+         "abc"}, // no number: after the pretext
+        {"L=%f", "2", false, false, "L=2.00"},
+        {"Typ: ", "X1", false, false, "Typ: X1"},
+        {"Typ: ", " ", true, false, "Typ:  "},
+        {"Typ: ", " ", true, true, ""}, // shown only with a value
+        {"Typ: ", "", false, true, "Typ: "},
+        {"Page%-", "12", false, false, "Page"}, // never the value
+        {"%-", "12", false, false, ""},
+        {"Pos %[R:2,3]", "7", false, false, "Pos 7"},
+        {"<%s>", "ab", false, false, "<ab>"},
+        {"%.1f", "", true, false, ""},
+        {"%s %s", "a", false, false, "%s %sa"}, // refused by Format: the pretext stays
+        {"%.1f %d", "1", false, false, "%.1f %d1"},
+        {"%*.1f", "1", false, false, "%*.1f1"}, // the width would be an argument
+        {"100%", "x", false, false, "100%x"},
+    };
+    for (const auto& R : Rows)
+        EXPECT_EQ(ComposeDataFieldText(R.Pre, R.Value, R.ShowTextOnData, R.ForDrawing), R.Expected)
+            << "pretext \"" << R.Pre << "\" value \"" << R.Value << "\"";
+}
