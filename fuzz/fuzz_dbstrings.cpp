@@ -1,14 +1,17 @@
-// Fuzzing of the component database's symbol and pin-name strings. The input (UTF-8) is split
-// at its first newline into a symbol string and a pin-name string. A parsed string must keep
-// within its limits, the entry search never answers 0 and removing entries in turn must shorten
-// every list by one (down to an empty component for lists of up to 1,000 entries).
+// Fuzzing of the component database's symbol and pin-name strings and of the shown text of a
+// data field. The input (UTF-8) is split at its first newline into a symbol string and a
+// pin-name string, which are also taken as a data field's pretext and value. A parsed string
+// must keep within its limits, the entry search never answers 0 and removing entries in turn
+// must shorten every list by one (down to an empty component for lists of up to 1,000 entries).
 
 #include "model/ObjectLists.h"
 #include "platform/rtl/Exceptions.h"
 #include "startup/RegisterAll.h"
 #include "symbols/DBStrings.h"
+#include "symbols/DataFieldNumbers.h"
 #include "symbols/Symbol.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -27,6 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const int Newline = Input.indexOf(u'\n');
     const String Symbols = Newline < 0 ? Input : Input.left(Newline);
     String Pins = Newline < 0 ? String() : Input.mid(Newline + 1);
+
+    for (int Flags = 0; Flags < 4; ++Flags)
+        ComposeDataFieldText(Symbols, Pins, Flags & 1, Flags & 2);
+    std::array<bool, Ean13ModuleCount> Modules{};
+    Ean13Modules(Symbols, Modules);
 
     TStringList List, Names, Articles;
     try {

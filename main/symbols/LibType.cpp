@@ -932,3 +932,13 @@ void TLibTypes::SortLibTypes(const TSortProcedure& AMethod)
     SetOnSort(AMethod);
     Sort();
 }
+
+void ExchangeHeldLibType(TGdrLibType*& ASlot, TGdrLibType* AValue)
+{
+    if (AValue == ASlot)
+        return;
+    if (AValue)
+        AValue->AddRefCount();
+    if (TGdrLibType* Old = std::exchange(ASlot, AValue))
+        Old->ReleaseRefCount(true);
+}

@@ -162,3 +162,7 @@ private:
     mutable TIndex FIndex;
     mutable bool FIndexValid = false;
 };
+
+// Stores AValue in ASlot as one hold: AValue gains a hold, the type ASlot held loses one (and is
+// freed when that was its last).
+void ExchangeHeldLibType(TGdrLibType*& ASlot, TGdrLibType* AValue);

@@ -10,7 +10,9 @@
 #include "model/ListReceivers.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 #include "symbols/Connection.h"
+#include "symbols/ContactRef.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 
@@ -401,12 +403,7 @@ void TReference::FreeRefObject()
 
 void TReference::SetLibType(TGdrLibType* Value)
 {
-    if (Value == FLibType)
-        return;
-    if (Value)
-        Value->AddRefCount();
-    if (TGdrLibType* Old = std::exchange(FLibType, Value))
-        Old->ReleaseRefCount(true);
+    ExchangeHeldLibType(FLibType, Value);
 }
 
 TReference* TReference::Copy() const
@@ -443,6 +440,11 @@ TRefText* TReference::RefTextObject() const
 TRefTextList* TReference::RefTextListObject() const
 {
     return dynamic_cast<TRefTextList*>(FRefObject);
+}
+
+TRefContactList* TReference::RefContactListObject() const
+{
+    return dynamic_cast<TRefContactList*>(FRefObject);
 }
 
 void TReference::SetRefType(TRefType Value)
@@ -492,9 +494,17 @@ void TReference::SetRefType(TRefType Value)
         }
         break;
     }
+    case rt_FixedContactRef:
+        // Without a window the kind is kept without object; Validate turns it into none.
+        if (ActiveSymbolProject()) {
+            FRefObject = new TRefContactList;
+            FRefType = Value;
+            T3DLongPoint P{};
+            FixAlign(true, P);
+            RefContactListObject()->SetPosition(P);
+        }
+        break;
     default:
-        // The contact figure is not built yet: the kind is kept without object (Validate
-        // turns it into none), as without an active window.
         break;
     }
     FRefType = Value;
@@ -536,6 +546,8 @@ void TReference::SetBlank()
         T->SetTheText(String());
     else if (TRefTextList* L = RefTextListObject())
         L->SetBlank();
+    else if (TRefContactList* C = RefContactListObject())
+        C->SetBlank();
 }
 
 void TReference::FreeRefList()
@@ -544,14 +556,43 @@ void TReference::FreeRefList()
         T->FreeRefList();
     else if (TRefTextList* L = RefTextListObject())
         L->FreeRefList();
+    else if (TRefContactList* C = RefContactListObject())
+        C->FreeRefList();
 }
 
-void TReference::AddRefList(TObject* APage, TObject* ASymbol, TSymbolType AType)
+void TReference::AddRefList(TObject* APage, TObject* ASymbol, TSymbolType AType,
+                            const String& ARefText)
 {
     if (TRefText* T = RefTextObject())
         T->AddRefList(APage, ASymbol);
     else if (TRefTextList* L = RefTextListObject())
         L->AddRefList(APage, ASymbol, AType);
+    else if (TRefContactList* C = RefContactListObject())
+        C->AddRefList(APage, ASymbol, String(), ARefText, 0, 0);
+}
+
+void TReference::AddContactRef(TGdrLibType* ASymbol, const String& APins, Integer AOrIndex,
+                               Integer AGroupIndex)
+{
+    if (TRefContactList* C = RefContactListObject())
+        C->AddRefList(nullptr, ASymbol, APins, String(), AOrIndex, AGroupIndex);
+}
+
+void TReference::GetOrContactList(Integer MainGroupIndex, Integer OrSection, String& SymbolStr,
+                                  String& PinNameStr, TGdrSymbol*& DataRefSymbol) const
+{
+    SymbolStr.clear();
+    PinNameStr.clear();
+    DataRefSymbol = nullptr;
+    if (const TRefContactList* C = RefContactListObject())
+        C->GetOrContactList(MainGroupIndex, OrSection, SymbolStr, PinNameStr, DataRefSymbol);
+}
+
+void TReference::GetDataRefSymbol(Integer MainGroupIndex, TGdrSymbol*& DataRefSymbol) const
+{
+    DataRefSymbol = nullptr;
+    if (const TRefContactList* C = RefContactListObject())
+        C->GetDataRefSymbol(MainGroupIndex, DataRefSymbol);
 }
 
 String TReference::GetARefText(Integer AIndex) const
@@ -653,6 +694,8 @@ T3DLongPoint TReference::Position() const
     T3DLongPoint Offs;
     if (FRefType == rt_Multiref && RefTextListObject() && TableOffset(2, Offs))
         return Offset3DPointCopy(GetAPosition(2), false, Offs);
+    if (const TRefContactList* C = RefContactListObject(); C && FRefType == rt_FixedContactRef)
+        return C->Position();
     return T3DLongPoint{};
 }
 
@@ -663,9 +706,21 @@ void TReference::SetPosition(const T3DLongPoint& APos)
         return;
     }
     T3DLongPoint P = APos;
+    if (TRefContactList* C = RefContactListObject()) {
+        if (FRefType == rt_FixedContactRef)
+            FixAlign(true, P);
+        C->SetPosition(P);
+        return;
+    }
     if (FRefType == rt_FixedMultiRef && RefTextListObject() && FLibType && FLibType->SymbolTexts())
         FixAlign(true, P);
     PlaceColumns(P);
+}
+
+void TReference::SetIOPosition(const T3DLongPoint& APos)
+{
+    if (TRefContactList* C = RefContactListObject(); C && FRefType == rt_FixedContactRef)
+        C->SetPosition(APos);
 }
 
 T3DLongPoint TReference::MovedPosition() const
@@ -686,6 +741,8 @@ void TReference::SetMovedPosition(const T3DLongPoint& APos)
 {
     if (TRefText* T = RefTextObject())
         T->SetPosition(APos);
+    else if (TRefContactList* C = RefContactListObject())
+        C->SetPosition(APos);
     else
         PlaceColumns(APos);
 }
@@ -699,6 +756,8 @@ void TReference::OffsetText(const T3DLongPoint& AOffs)
         T->SetPosition(Offset3DPointCopy(T->Position(), true, Offs));
     else if (TRefTextList* L = RefTextListObject())
         L->OffsetTexts(Offs);
+    else if (TRefContactList* C = RefContactListObject())
+        C->SetPosition(Offset3DPointCopy(C->Position(), true, Offs));
 }
 
 void TReference::OffsetRotate(TXYDirection Orientation, Integer DeltaDir, const T3DLongPoint& AOffs)
@@ -775,6 +834,10 @@ void TReference::Draw(TDrawControl* ADCt)
 {
     if (!FRefObject || RefOff())
         return;
+    if (TRefContactList* C = RefContactListObject()) {
+        C->Draw(ADCt, Direction());
+        return;
+    }
     TRefTextList* L = RefTextListObject();
     if (!L) {
         FRefObject->Draw(ADCt);
@@ -804,6 +867,8 @@ void TReference::UnDraw(TDrawControl* ADCt)
         T->UnDraw(ADCt);
     else if (TRefTextList* L = RefTextListObject())
         L->UnDraw(ADCt);
+    else if (TRefContactList* C = RefContactListObject())
+        C->UnDraw(ADCt, Direction());
 }
 
 bool TReference::DestinationAt(TDrawControl* ADCt, TRefText* AText, const T3DLongPoint& APoint,
@@ -832,6 +897,12 @@ bool TReference::PosFind(TDrawControl* ADCt, const T3DLongPoint& APoint, signed 
     OrInUsed = false;
     if (!FRefObject || RefOff())
         return false;
+    if (const TRefContactList* C = RefContactListObject()) {
+        TRefContactObj* Entry = nullptr;
+        const bool Found = C->PosFind(APoint, Entry, APage, AObject, OrInUsed);
+        ARefContactObj = Entry;
+        return Found;
+    }
     TRefText* Hit = nullptr;
     if (TRefText* T = RefTextObject())
         Hit = T->PointInTextBox(ADCt, APoint) ? T : nullptr;
@@ -865,6 +936,20 @@ void TReference::GetAtomList(TDrawControl* ADCt, TReferenceAtoms& AAtoms)
         for (Integer I = 1; I <= 3; ++I)
             if (TRefText* C = L->GetAIORefText(I); C && !C->TheText().isEmpty())
                 TextAtoms(ADCt, C, AAtoms);
+    } else if (const TRefContactList* C = RefContactListObject()) {
+        // One atom for each contact laid out; screen Y grows downwards.
+        for (const TRefContactObj* E : C->RefList()) {
+            const TLongRect& R = E->Rect;
+            if (R == TLongRect{})
+                continue;
+            const TPoint TopLeft = ADCt->ScrXY(T3DLongPoint{R.Left, R.Top, 0});
+            const TPoint BottomRight = ADCt->ScrXY(T3DLongPoint{R.Right, R.Bottom, 0});
+            TReferenceAtom Atom;
+            Atom.Rect = TRect{TopLeft.X, TopLeft.Y, BottomRight.X, BottomRight.Y};
+            Atom.destPage = E->Page();
+            Atom.destRefObj = E->Symbol();
+            AAtoms.push_back(Atom);
+        }
     }
 }
 
@@ -879,12 +964,33 @@ void TReference::SetLibTypeUsed()
 {
     if (FLibType)
         FLibType->SetUsed(true);
+    if (TRefContactList* C = RefContactListObject())
+        C->SetLibTypesUsed();
 }
 
-void TReference::FindLibTypeUsed(const TGdrLibType* ALibType, std::vector<TReference*>& AFoundList)
+void TReference::FindLibTypeUsed(const TGdrLibType* ALibType, std::vector<TMainObject*>& AFoundList)
 {
     if (ALibType && FLibType == ALibType)
         AFoundList.push_back(this);
+    if (TRefContactList* C = RefContactListObject())
+        C->FindLibTypeUsed(ALibType, AFoundList);
+}
+
+TMainObject* TReference::VirtualAsSymbol() const
+{
+    TRefContactList* C = RefContactListObject();
+    if (!C)
+        return nullptr;
+    const String Name = QStringLiteral("CONTACTREF") +
+                        FormatFloat(QStringLiteral("#0.0##"), Now()) +
+                        QString::number(reinterpret_cast<quintptr>(C));
+    std::unique_ptr<TGdrLibType> Lib(new TGdrLibType(Name));
+    C->CreateGraphics(nullptr, Lib.get(), T3DLongPoint{}, Direction());
+    Lib->CalculateSymbolRect();
+    // The symbol holds its library type from here on and frees it when it goes.
+    auto* S = new TGdrSymbol(Lib.release(), false, true);
+    S->SetPosition(C->Position());
+    return S;
 }
 
 Integer TReference::Direction() const

@@ -2,8 +2,8 @@
 
 // The cross reference drawn beside a placed symbol or a pin: where the related symbols of the
 // same component are. A single reference text, the three column texts of a multi-reference with
-// their table figure, or (not built yet) the contact figure; placing, aligning to the page's
-// reference frame, turning, scaling, drawing, hit-testing and the link rectangles of the texts.
+// their table figure, or the contact figure (symbols/ContactRef.h); placing, aligning to the
+// page's reference frame, turning, scaling, drawing, hit-testing and the link rectangles.
 
 #include "model/GdrText.h"
 #include "model/SymbolParts.h"
@@ -13,6 +13,8 @@
 
 class TDefTexts;
 class TGdrLibType;
+class TGdrSymbol;
+class TRefContactList;
 class TReference;
 
 // The two kinds aligned to the page's reference frame: they stay where they are when their
@@ -200,6 +202,8 @@ public:
     TRefText* RefTextObject() const;
     // The column list, nil for any other object.
     TRefTextList* RefTextListObject() const;
+    // The contact figure, nil for any other object.
+    TRefContactList* RefContactListObject() const;
     // Takes AObject over (as read from a file); the old object is freed.
     void SetIORefObject(TMainObject* AObject);
     // True for rt_None and a kind with its object; a kind without object becomes rt_None, a
@@ -209,8 +213,17 @@ public:
     // Empties the texts; drops the destinations.
     void SetBlank();
     void FreeRefList();
-    // A destination: for a column list by AType, for a single text the pair.
-    void AddRefList(TObject* APage, TObject* ASymbol, TSymbolType AType = st_Normal);
+    // A destination: for a column list by AType, for a single text the pair, for a contact
+    // figure a placed contact with its address ARefText.
+    void AddRefList(TObject* APage, TObject* ASymbol, TSymbolType AType = st_Normal,
+                    const String& ARefText = String());
+    // A contact of the component data (library type ASymbol) for a contact figure only.
+    void AddContactRef(TGdrLibType* ASymbol, const String& APins, Integer AOrIndex,
+                       Integer AGroupIndex);
+    // Forwarded to the contact figure; without one the texts are empty and the symbol nil.
+    void GetOrContactList(Integer MainGroupIndex, Integer OrSection, String& SymbolStr,
+                          String& PinNameStr, TGdrSymbol*& DataRefSymbol) const;
+    void GetDataRefSymbol(Integer MainGroupIndex, TGdrSymbol*& DataRefSymbol) const;
 
     // Column AIndex (1 to 3) of a column list; empty, zero and ignored otherwise.
     String GetARefText(Integer AIndex) const;
@@ -233,6 +246,8 @@ public:
     T3DLongPoint MovedPosition() const;
     void SetMovedPosition(const T3DLongPoint& APos);
     T3DLongPoint IOPosition() const { return Position(); }
+    // As read from a file: moves the contact figure of the fixed kind without aligning it.
+    void SetIOPosition(const T3DLongPoint& APos);
     // A fixed kind's offset loses its part across the frame line.
     void OffsetText(const T3DLongPoint& AOffs);
     void OffsetRotate(TXYDirection Orientation, Integer DeltaDir, const T3DLongPoint& AOffs);
@@ -244,16 +259,19 @@ public:
     // page): with AbsAlign onto the frame line, else the part across it is dropped. Sets
     // Vertical and Rotate from the frame, RefOff when there is no frame.
     void FixAlign(bool AbsAlign, T3DLongPoint& APos);
-    // The destination under APoint (see README.md). ARefContactObj stays nil until the contact
-    // figure exists.
+    // The destination under APoint (see README.md); ARefContactObj the contact figure's entry.
     bool PosFind(TDrawControl* ADCt, const T3DLongPoint& APoint, signed char TextCorner,
                  TObject*& ARefContactObj, TObject*& APage, TObject*& AObject, bool& OrInUsed);
     // The link rectangles of the texts' destinations, appended to AAtoms.
     void GetAtomList(TDrawControl* ADCt, TReferenceAtoms& AAtoms);
     TReferenceAtoms GetAtomList(TDrawControl* ADCt);
     void SetLibTypeUsed();
-    // Appends this reference when its table figure is ALibType.
-    void FindLibTypeUsed(const TGdrLibType* ALibType, std::vector<TReference*>& AFoundList);
+    // Appends this reference when its table figure is ALibType, then the contact figure's
+    // entries of ALibType.
+    void FindLibTypeUsed(const TGdrLibType* ALibType, std::vector<TMainObject*>& AFoundList);
+    // The contact figure as a new placed symbol of a new library type, for the export; nil for
+    // other objects. The caller frees the symbol only: it holds the library type.
+    TMainObject* VirtualAsSymbol() const override;
 
     // ---- status
     // Vertical and Rotate also turn the columns of a column list to Direction.

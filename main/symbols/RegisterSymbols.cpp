@@ -1,7 +1,9 @@
 #include "symbols/RegisterSymbols.h"
 
 #include "files/ExtFilerStorage.h"
+#include "foundation/GlobalSettings.h"
 #include "symbols/Connections.h"
+#include "symbols/ContactRef.h"
 #include "symbols/DataFieldServices.h"
 #include "symbols/DynBitPicture.h"
 #include "symbols/OleObj.h"
@@ -28,6 +30,11 @@ void RegisterSymbols()
             object->SetFilename(AIdent);
             return object;
         });
+    RegisterSettingsHook(String::fromUtf16(ContactRefSettingsHookName), ContactRefSettingsHook());
+    SetCurrentContactRefHook([] {
+        const TContactRefData* D = CurrentContactRef();
+        return TContactRefState{D != nullptr, D && D->ContactRefOn()};
+    });
 }
 
 THookList SymbolsHooks()
@@ -37,8 +44,9 @@ THookList SymbolsHooks()
              &HasFigureDataFieldServices},
             {"component identity of placed symbols", "symbols (component registry)",
              &HasSymbolComponentServices},
-            {"contact-reference data in force", "symbols (contact references)",
-             &HasCurrentContactRefHook},
+            {"contact-reference data in force", "symbols", &HasCurrentContactRefHook},
+            {"settings hook: contact-reference settings", "symbols",
+             [] { return HasSettingsHook(String::fromUtf16(ContactRefSettingsHookName)); }},
             {"active project of the cross references (page, table figures)", "docwindow",
              &HasActiveSymbolProjectProvider}};
 }

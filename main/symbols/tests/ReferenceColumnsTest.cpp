@@ -1,5 +1,6 @@
 #include "symbols/Reference.h"
 
+#include "main/symbols/tests/ReferenceTestHelpers.h"
 #include "main/symbols/tests/SymbolTestHelpers.h"
 #include "model/DefTexts.h"
 #include "symbols/Connection.h"
@@ -10,45 +11,9 @@
 #include <memory>
 
 using namespace modeltest;
+using namespace reftest;
 
 namespace {
-
-// A page with a reference frame.
-struct TFramePage : TObject, IReferenceFramePage {
-    TMainRefDirection Main = mr_Horizontal;
-    Integer XRef = 0, YRef = 0;
-    TLongPoint Size{42000, 29700};
-    TMainRefDirection MainRefDirection() const override { return Main; }
-    Integer XRefPosition() const override { return XRef; }
-    Integer YRefPosition() const override { return YRef; }
-    TLongPoint DisplaySize() const override { return Size; }
-};
-
-// The active project: its current page and the table figure it loads.
-struct TTestProject : IActiveSymbolProject {
-    TObject* Page = nullptr;
-    bool CanLoad = true;
-    Integer Spacing = 1000; // between the columns
-    QStringList Loaded;
-    std::vector<std::unique_ptr<TGdrLibType>> Tables;
-    TObject* CurrentPage() override { return Page; }
-    TGdrLibType* LoadSymbolFileAsLibType(const String& AFileName) override
-    {
-        Loaded << AFileName;
-        if (!CanLoad)
-            return nullptr;
-        // Type, article and function texts mark the three columns.
-        auto* L = new TGdrLibType(AFileName);
-        const Integer X[3] = {-Spacing, 0, Spacing};
-        const Integer Types[3] = {tt_SymbolType, tt_SymbolArticle, tt_SymbolFunction};
-        for (int I = 0; I < 3; ++I)
-            L->SymbolTexts()->GetSymbText(Types[I])->SetPosition({X[I], 200, 0});
-        L->InsertLine(symtest::RectLine(-Spacing * 3 / 2, -3000, Spacing * 3 / 2, 0));
-        L->AddRefCount(); // the project's list keeps it
-        Tables.emplace_back(L);
-        return L;
-    }
-};
 
 struct ReferenceColumns : ::testing::Test {
     explicit ReferenceColumns(
@@ -115,7 +80,7 @@ TEST_F(ReferenceColumns, MultiReferenceGetsItsTableFigure)
         EXPECT_FALSE(C->ObjCompare(&R));
     }
     EXPECT_EQ(R.LibType()->RefCount(), 2);
-    std::vector<TReference*> Found;
+    std::vector<TMainObject*> Found;
     R.FindLibTypeUsed(Project.Tables[0].get(), Found);
     EXPECT_EQ(Found.size(), 1u);
 

@@ -4,6 +4,7 @@
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "symbols/ContactRef.h"
 #include "symbols/IOStatus.h"
 
 #include <gtest/gtest.h>
@@ -208,10 +209,13 @@ TEST(SymbolReferences, AutomaticKindsAndMovedSingleReference)
     auto R = WithPins({"A1", "A2"});
     R->SetSymbolType(st_Relay, st_None);
     ASSERT_NE(R->Reference(), nullptr);
-    SetCurrentContactRefHook([] { return TContactRefState{true, true}; });
-    R->ReCreateRelayReference();
+    TContactRefData On;
+    On.SetContactRefOn(true);
+    {
+        TCurrentContactRefSwitch InForce(&On);
+        R->ReCreateRelayReference();
+    }
     EXPECT_EQ(R->Reference()->RefType(), rt_FixedContactRef);
-    SetCurrentContactRefHook(nullptr);
 
     // The user's choice is ignored for the locked types.
     auto Sig = WithPins({"1"});
