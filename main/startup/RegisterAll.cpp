@@ -3,6 +3,7 @@
 #include "database/library/core/RegisterDBLibCore.h"
 #include "files/RegisterFiles.h"
 #include "foundation/RegisterFoundation.h"
+#include "mainwindow/control/CmdCtrl.h"
 #include "model/RegisterModel.h"
 #include "platform/graphics/Metafiles.h"
 #include "project/RegisterProject.h"
@@ -22,9 +23,9 @@ void RegisterAll()
 THookList AllHooks()
 {
     THookList All;
-    for (THookList (*List)() :
-         {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks, &SymbolsHooks,
-          &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks, &DBLibCoreHooks})
+    for (THookList (*List)() : {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks,
+                                &SymbolsHooks, &FilesHooks, &RoutingHooks, &UikitCoreHooks,
+                                &PlatformGraphicsHooks, &DBLibCoreHooks, &MainwindowControlHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     return All;
