@@ -3,6 +3,7 @@
 #include "database/library/core/RegisterDBLibCore.h"
 #include "files/RegisterFiles.h"
 #include "foundation/RegisterFoundation.h"
+#include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "model/RegisterModel.h"
 #include "platform/graphics/Metafiles.h"
@@ -18,14 +19,16 @@ void RegisterAll()
     RegisterFiles();
     RegisterSymbols();
     RegisterUikitCore();
+    RegisterMainWindow();
 }
 
 THookList AllHooks()
 {
     THookList All;
-    for (THookList (*List)() : {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks,
-                                &SymbolsHooks, &FilesHooks, &RoutingHooks, &UikitCoreHooks,
-                                &PlatformGraphicsHooks, &DBLibCoreHooks, &MainwindowControlHooks})
+    for (THookList (*List)() :
+         {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks, &SymbolsHooks,
+          &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks, &DBLibCoreHooks,
+          &MainwindowControlHooks, &MainWindowHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     return All;

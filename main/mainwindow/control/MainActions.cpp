@@ -519,8 +519,8 @@ void CreateMainActionsAndMenus(QMainWindow* AForm)
         if (*Def.Parent == 0) {
             Menu = Bar->addMenu(Name);
         } else {
-            QMenu* Parent = FindMainMenu(AForm, QString::fromLatin1(Def.Parent));
-            Menu = Parent->addMenu(Name);
+            // A sub-menu joins its heading where its first entry stands (below).
+            Menu = new QMenu(Name, FindMainMenu(AForm, QString::fromLatin1(Def.Parent)));
         }
         Menu->setObjectName(Name);
         Menu->menuAction()->setObjectName(Name + QStringLiteral("Item"));
@@ -532,8 +532,12 @@ void CreateMainActionsAndMenus(QMainWindow* AForm)
         Action->setProperty("ImageIndex", Def.ImageIndex);
         Action->setShortcutContext(Qt::ApplicationShortcut);
         AForm->addAction(Action);
-        if (QMenu* Menu = FindMainMenu(AForm, QString::fromLatin1(Def.Menu)))
+        if (QMenu* Menu = FindMainMenu(AForm, QString::fromLatin1(Def.Menu))) {
+            auto* Parent = qobject_cast<QMenu*>(Menu->parent());
+            if (Parent && !Parent->actions().contains(Menu->menuAction()))
+                Parent->addAction(Menu->menuAction());
             Menu->addAction(Action);
+        }
     }
     // The select entry of the go-to sub-menu: its own item, run by the go-to handler.
     if (QMenu* GotoMenu = FindMainMenu(AForm, QStringLiteral("ViewGotoSymbol"))) {
