@@ -164,6 +164,12 @@ TMainForm::~TMainForm()
     }
 }
 
+bool IsSwitchArgument(const String& AArg)
+{
+    // Absolute file names begin with "/" here: an existing file is no switch.
+    return AArg.startsWith(u'-') || (AArg.startsWith(u'/') && !QFileInfo::exists(AArg));
+}
+
 bool HasFileArgument(const QStringList& AArgs)
 {
     for (const String& Arg : AArgs)
@@ -504,7 +510,7 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
     bool PrintAndExit = false;
     for (int I = 0; I < AParams->Count(); ++I) {
         const String Arg = AParams->Strings(I);
-        if (Arg.startsWith(u'-') || Arg.startsWith(u'/')) {
+        if (IsSwitchArgument(Arg)) {
             const String Upper = Arg.toUpper();
             if (Upper.indexOf(QStringLiteral("DDE")) == 1)
                 break;

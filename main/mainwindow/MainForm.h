@@ -162,6 +162,8 @@ const String& CommandKeyLetters();
 QChar CommandLetter1();
 QChar CommandLetter2();
 
+// A switch of a command line: it begins with "-", or with "/" and names no existing file.
+bool IsSwitchArgument(const String& AArg);
 // Whether a command line names a file: an argument other than "/A" that is no "/N" switch.
 bool HasFileArgument(const QStringList& AArgs);
 

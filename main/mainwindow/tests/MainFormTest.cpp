@@ -172,6 +172,22 @@ TEST_F(MainWindowTest, WithoutFileCommandsAFileIsLoggedAndSwitchesAreSkipped)
     EXPECT_FALSE(Log.last().contains(QStringLiteral("/Nhome")));
 }
 
+TEST_F(MainWindowTest, AnAbsoluteFileNameIsNoSwitch)
+{
+    OpenRecorded();
+    const String Plan = Folder.Home() + QStringLiteral("plan.mrl");
+    QFile(Plan).open(QIODevice::WriteOnly);
+    auto Params = std::make_unique<TStringList>();
+    Params->Add(QStringLiteral("/print"));
+    Params->Add(Plan);
+    Form->QueueCmdLine(std::move(Params));
+    Form->DoOnIdle();
+    EXPECT_EQ(Opened, QStringList{Plan});
+    EXPECT_TRUE(IsSwitchArgument(QStringLiteral("/FileNew")));
+    EXPECT_TRUE(IsSwitchArgument(QStringLiteral("-dde")));
+    EXPECT_FALSE(IsSwitchArgument(Plan));
+}
+
 TEST_F(MainWindowTest, ForwardersReachTheActiveDocumentWindowOnly)
 {
     QStringList Called;
