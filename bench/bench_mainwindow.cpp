@@ -59,6 +59,7 @@ bool HasWindow(qint64 APid)
 void BM_StartToMainWindow(benchmark::State& State)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        // Skipped without an X server: the window is looked for there.
         State.SkipWithError("needs an X server (xvfb-run)");
         return;
     }
@@ -66,6 +67,10 @@ void BM_StartToMainWindow(benchmark::State& State)
     for (auto _ : State) {
         QProcess Run;
         Run.setProgram(Program);
+        // The program shows its window on the X server, not on this benchmark's platform.
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        Environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        Run.setProcessEnvironment(Environment);
         QElapsedTimer Clock;
         Clock.start();
         Run.start();
