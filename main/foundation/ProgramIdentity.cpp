@@ -7,11 +7,10 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/system/SharedLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <dlfcn.h>
 
 const char* const ProgramTypeNames[ProgramTypeCount] = {"MrlCAD", "GdrCAD", "MrlCAD2", "MrlCAD3",
                                                         "MrlCAD4"};
@@ -76,18 +75,20 @@ TOemControl::TOemControl(int oemType) : FOemType(oemType)
     if (oemType == 0)
         return;
     FLibraryFileName = ResolveFileName(OemResourceLibraryName(oemType));
-    FHandle = ::dlopen(QFile::encodeName(FLibraryFileName).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!FHandle)
+    // Only by its absolute name in the program folder, never through a search path.
+    FLibrary = std::make_unique<TSharedLibrary>();
+    if (!FLibrary->Load(FLibraryFileName))
         throw EInOutError(QStringLiteral("Cannot load the edition library \"%1\": %2")
-                              .arg(FLibraryFileName, QString::fromLocal8Bit(::dlerror())));
+                              .arg(FLibraryFileName, FLibrary->ErrorText()));
     const TVersionInfo info(FLibraryFileName);
     FProductName = info.ProductName();
     FProductVersion = info.ProductVersion();
     FFileVersion = info.FileVersion();
 }
 
-TOemControl::~TOemControl()
+TOemControl::~TOemControl() = default;
+
+void* TOemControl::Handle() const
 {
-    if (FHandle)
-        ::dlclose(FHandle);
+    return FLibrary ? FLibrary->Handle() : nullptr;
 }

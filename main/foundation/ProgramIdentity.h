@@ -4,6 +4,10 @@
 
 #include "platform/rtl/Types.h"
 
+#include <memory>
+
+class TSharedLibrary;
+
 // Program types 0..4 (TProgramType); index 1 is the drawing-trade type.
 constexpr int ProgramTypeCount = 5;
 enum TProgramType {
@@ -54,7 +58,7 @@ public:
     int OemType() const { return FOemType; }
     // Empty for the standard edition.
     const String& LibraryFileName() const { return FLibraryFileName; }
-    void* Handle() const { return FHandle; }
+    void* Handle() const;
 
     const String& ProductName() const { return FProductName; }
     const String& ProductVersion() const { return FProductVersion; }
@@ -64,7 +68,7 @@ public:
 private:
     int FOemType;
     String FLibraryFileName;
-    void* FHandle = nullptr;
+    std::unique_ptr<TSharedLibrary> FLibrary;
     String FProductName;
     String FProductVersion;
     String FFileVersion;

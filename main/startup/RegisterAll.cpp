@@ -3,6 +3,8 @@
 #include "database/library/core/RegisterDBLibCore.h"
 #include "files/RegisterFiles.h"
 #include "foundation/RegisterFoundation.h"
+#include "mainwindow/RegisterMainWindow.h"
+#include "mainwindow/control/CmdCtrl.h"
 #include "model/RegisterModel.h"
 #include "platform/graphics/Metafiles.h"
 #include "project/RegisterProject.h"
@@ -17,6 +19,7 @@ void RegisterAll()
     RegisterFiles();
     RegisterSymbols();
     RegisterUikitCore();
+    RegisterMainWindow();
 }
 
 THookList AllHooks()
@@ -24,7 +27,8 @@ THookList AllHooks()
     THookList All;
     for (THookList (*List)() :
          {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks, &SymbolsHooks,
-          &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks, &DBLibCoreHooks})
+          &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks, &DBLibCoreHooks,
+          &MainwindowControlHooks, &MainWindowHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     return All;

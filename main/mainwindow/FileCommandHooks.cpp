@@ -1,0 +1,42 @@
+#include "mainwindow/FileCommandHooks.h"
+
+namespace {
+
+TOpenFileHandler& OpenFile()
+{
+    static TOpenFileHandler Value;
+    return Value;
+}
+
+std::function<bool()>& BusyQuery()
+{
+    static std::function<bool()> Value;
+    return Value;
+}
+
+} // namespace
+
+void SetOpenFileHandler(TOpenFileHandler AHandler)
+{
+    OpenFile() = std::move(AHandler);
+}
+
+bool HasOpenFileHandler()
+{
+    return bool(OpenFile());
+}
+
+const TOpenFileHandler& OpenFileHandler()
+{
+    return OpenFile();
+}
+
+void SetProjectFileBusyQuery(std::function<bool()> AQuery)
+{
+    BusyQuery() = std::move(AQuery);
+}
+
+bool IsProjectFileBusy()
+{
+    return BusyQuery() && BusyQuery()();
+}

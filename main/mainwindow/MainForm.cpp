@@ -1,0 +1,835 @@
+#include "mainwindow/MainForm.h"
+
+#include "files/KvnFiles.h"
+#include "foundation/DefsObject.h"
+#include "foundation/FileNames.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "foundation/LogMessages.h"
+#include "foundation/ProcessServices.h"
+#include "foundation/ProgramIdentity.h"
+#include "foundation/ProgramState.h"
+#include "foundation/SharedTypes.h"
+#include "foundation/SingleInstance.h"
+#include "foundation/gui/FormPositions.h"
+#include "foundation/gui/UiHelpers.h"
+#include "mainwindow/FileCommandHooks.h"
+#include "mainwindow/Forwarders.h"
+#include "mainwindow/SplashForm.h"
+#include "mainwindow/control/CmdCtrl.h"
+#include "mainwindow/control/Cursors.h"
+#include "mainwindow/control/DocumentWindow.h"
+#include "mainwindow/control/MainActions.h"
+#include "mainwindow/control/ShortCuts.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Exceptions.h"
+#include "uikit/Gui.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+
+namespace {
+
+TMainForm* GMainForm = nullptr;
+String GCommandKeyLetters;
+QChar GLetter1 = u'E';
+QChar GLetter2 = u'L';
+int GInactivity = 0;
+bool GErrorState = false;
+bool GPipeEdition = false;
+bool GPipeObjectGroups = false;
+
+constexpr const char* StatusPanels[] = {"StatusTime",     "StatusPage",     "StatusScale",
+                                        "StatusPageSize", "StatusPageType", "StatusGrid",
+                                        "StatusSnap"};
+
+// Runs one numbered shut-down step: a failure is logged and its number kept when it is the
+// first, and the block it belongs to ends.
+bool RunStep(int ANumber, int& AFirstFailure, const std::function<void()>& AStep)
+{
+    try {
+        AStep();
+        return true;
+    } catch (const std::exception& E) {
+        LogMessage(QStringLiteral("Shut-down step %1 failed: %2")
+                       .arg(ANumber)
+                       .arg(QString::fromUtf8(E.what())));
+    } catch (...) {
+        LogMessage(QStringLiteral("Shut-down step %1 failed").arg(ANumber));
+    }
+    if (AFirstFailure == 0)
+        AFirstFailure = ANumber;
+    return false;
+}
+
+} // namespace
+
+TMainForm* TheMainForm()
+{
+    return GMainForm;
+}
+
+const String& CommandKeyLetters()
+{
+    return GCommandKeyLetters;
+}
+
+QChar CommandLetter1()
+{
+    return GLetter1;
+}
+
+QChar CommandLetter2()
+{
+    return GLetter2;
+}
+
+int InactivityMinutes()
+{
+    return GInactivity;
+}
+
+void ResetInactivity()
+{
+    GInactivity = 0;
+}
+
+bool ProgramErrorState()
+{
+    return GErrorState;
+}
+
+void SetProgramErrorState(bool AValue)
+{
+    GErrorState = AValue;
+}
+
+bool TMainForm::PipeEditionSwitch()
+{
+    return GPipeEdition;
+}
+
+bool TMainForm::PipeObjectGroupSwitch()
+{
+    return GPipeObjectGroups;
+}
+
+TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    FMdiArea = new QMdiArea(this);
+    FMdiArea->setObjectName(QStringLiteral("MDIClient"));
+    setCentralWidget(FMdiArea);
+    CreateMainActionsAndMenus(this);
+    CreateStatusBar();
+    FTimer1 = new QTimer(this);
+    FTimer1->setObjectName(QStringLiteral("Timer1"));
+    FTimer1->setInterval(250);
+    connect(FTimer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+    FTimerDelayedClose = new QTimer(this);
+    FTimerDelayedClose->setObjectName(QStringLiteral("TimerDelayedClose"));
+    FTimerDelayedClose->setInterval(5);
+    connect(FTimerDelayedClose, &QTimer::timeout, this, [this] {
+        FTimerDelayedClose->stop();
+        close();
+    });
+    BindActions();
+    qApp->installEventFilter(this);
+    GMainForm = this;
+    SetMainForm(this);
+}
+
+TMainForm::~TMainForm()
+{
+    if (!FDestroyed)
+        FormDestroy();
+    delete FSplashForm.data();
+    if (GMainForm == this) {
+        GMainForm = nullptr;
+        SetMainForm(nullptr);
+    }
+}
+
+bool IsSwitchArgument(const String& AArg)
+{
+    // Absolute file names begin with "/" here: an existing file is no switch.
+    return AArg.startsWith(u'-') || (AArg.startsWith(u'/') && !QFileInfo::exists(AArg));
+}
+
+bool HasFileArgument(const QStringList& AArgs)
+{
+    for (const String& Arg : AArgs)
+        if (Arg.toUpper() != u"/A" && !Arg.startsWith(QStringLiteral("/N"), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    const QEvent::Type Type = AEvent->type();
+    if (Type == QEvent::ShortcutOverride || Type == QEvent::KeyPress) {
+        const auto* Key = static_cast<QKeyEvent*>(AEvent);
+        GInactivity = 0;
+        if (!Key->isAutoRepeat() || Type == QEvent::ShortcutOverride) {
+            switch (Key->key()) {
+            case Qt::Key_Shift:
+                RecordKeyDown(0x10);
+                break;
+            case Qt::Key_Control:
+                RecordKeyDown(0x11);
+                break;
+            case Qt::Key_Alt:
+                RecordKeyDown(0x12);
+                break;
+            default:
+                if (const Word Vk = QtKeyToVirtualKey(Key->key(), Key->modifiers()))
+                    RecordKeyDown(Vk);
+            }
+        }
+    } else if (Type == QEvent::MouseMove || Type == QEvent::Wheel ||
+               Type == QEvent::MouseButtonPress) {
+        GInactivity = 0;
+    }
+    return QMainWindow::eventFilter(AWatched, AEvent);
+}
+
+void TMainForm::CreateStatusBar()
+{
+    QStatusBar* Bar = statusBar();
+    Bar->setObjectName(QStringLiteral("StatusBar"));
+    for (const char* Name : StatusPanels) {
+        auto* Panel = new QLabel(Bar);
+        Panel->setObjectName(QString::fromLatin1(Name));
+        Panel->setFrameShape(QFrame::Panel);
+        Panel->setFrameShadow(QFrame::Sunken);
+        Panel->setAutoFillBackground(true);
+        Bar->addPermanentWidget(Panel);
+    }
+}
+
+QAction* TMainForm::Action(const char* AName) const
+{
+    return FindMainAction(this, QString::fromLatin1(AName));
+}
+
+QLabel* TMainForm::StatusPanel(const char* AName) const
+{
+    return findChild<QLabel*>(QString::fromLatin1(AName));
+}
+
+void TMainForm::BindActions()
+{
+    for (const TMainActionDef& Def : MainActionDefs()) {
+        QAction* A = Action(Def.Name);
+        connect(A, &QAction::triggered, this, [this, A] { ExecuteAction(A); });
+    }
+    if (auto* Item = findChild<QAction*>(QStringLiteral("ViewGotoSelectSymbol")))
+        connect(Item, &QAction::triggered, this, [this, Item] { ExecuteAction(Item); });
+    // The program's own commands that exist already.
+    connect(Action("ActFileExit"), &QAction::triggered, this, &QWidget::close);
+    connect(Action("ActWindowCascade"), &QAction::triggered, FMdiArea,
+            &QMdiArea::cascadeSubWindows);
+    connect(Action("ActWindowTileVertical"), &QAction::triggered, FMdiArea,
+            &QMdiArea::tileSubWindows);
+}
+
+// Creation
+
+void TMainForm::FormCreate()
+{
+    // 1: no command line is loaded while the window is created.
+    FCmdQueue.clear();
+    FCheckLoadBusy = true;
+    // 2: the language of the home folder.
+    try {
+        ReloadLanguage(HomeFolder());
+    } catch (const Exception& E) {
+        LogMessage(E.Message());
+    }
+    // 3: cursors.
+    InitScreenCursors();
+    // 8
+    FSearchState = ss_SearchOff;
+    FInIdle = false;
+    GInactivity = 0;
+    ws_Result = ws_Ok;
+    InitScreenScaleFactor();
+    // 9: the window starts as large as the screen; small screens lose panels.
+    if (QScreen* Screen = QGuiApplication::primaryScreen()) {
+        YScreen = Screen->availableGeometry().height();
+        resize(Screen->availableGeometry().width(), YScreen);
+    }
+    StatusPanel("StatusPage")->setVisible(YScreen > 480);
+    StatusPanel("StatusPageSize")->setVisible(YScreen > 480);
+    // 16
+    bool StartFailed = false;
+    CreateGlobalSettings(StartFailed);
+    // 18: type 0 counts as completed unless the start fails (else it never saves its settings).
+    FStartCompleted = !StartFailed;
+    // 19: text 210 gives the command letters.
+    const String Letters = GetLanguageText(210);
+    GCommandKeyLetters = Letters.left(50);
+    GLetter1 = Letters.size() >= 12 ? Letters.at(10) : QChar(u'E');
+    GLetter2 = Letters.size() >= 12 ? Letters.at(11) : QChar(u'L');
+    // 20
+    if (TDefsObject* Settings = Defs()) {
+        UseFileLock = Settings->FileLock();
+        AutoChangeCommand = Settings->AutoChangeCmd();
+        StatusPanel("StatusTime")->setVisible(YScreen > 480 && Settings->ShowTime() != 0);
+    } else {
+        StatusPanel("StatusTime")->setVisible(false);
+    }
+    // 21: the command table decides the actions.
+    TRegisterCommandsContext Context;
+    Context.HomeFolder = HomeFolder();
+    Context.CommandKeyLetters = GCommandKeyLetters;
+    if (TDefsObject* Settings = Defs()) {
+        Context.MaxPageHistory = Settings->MaxPageHistory();
+        Context.AutoChangeCommand = AutoChangeCommand;
+        Context.GetKvnCommand = [] { return int(Defs()->KvnCommand()); };
+        Context.SetKvnCommand = [](int AValue) { Defs()->SetKvnCommand(TKvnCommand(AValue)); };
+        Context.LinkActions = {{QStringLiteral("ActMrlHomePage"), Settings->MrlHomePage()},
+                               {QStringLiteral("ActDistributorHomePage"), Settings->Distributor()},
+                               {QStringLiteral("ActHelpInternetLink1"), Settings->InterNetText1()},
+                               {QStringLiteral("ActHelpInternetLink2"), Settings->InterNetText2()},
+                               {QStringLiteral("ActHelpInternetLink3"), Settings->InterNetText3()}};
+    }
+    if (!CmdCtrl() || !RegisterCommands(this, *CmdCtrl(), Context))
+        AskTerminate();
+    // 22
+    if (CmdCtrl())
+        FindMainMenu(this, QStringLiteral("ListsMenu"))
+            ->menuAction()
+            ->setVisible(CmdCtrl()->GetAVailable(ci_Lists));
+    // 24
+    LoadResourceStrings();
+    // 27: the splash of the next start.
+    if (CmdCtrl() && !CmdCtrl()->KeepSplash() && ProgramType() == 0)
+        SetSplashPictureName(QStringLiteral("MRLCAD.SPL"));
+    // 28
+    setWindowTitle(ProgramTitle());
+    // 29
+    UpdateHelpActions();
+    // 36
+    SaveCheck = !(CmdCtrl() && CmdCtrl()->Viewer());
+    // 46
+    FirstActivate = true;
+    // 49/50: the settings of the main program could not be read.
+    if (ws_Result != ws_Ok)
+        AskTerminate();
+    if (ProgramType() == 0 && StartFailed) {
+        MessageDlgOk(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(),
+                     QStringLiteral("Error in KVNCAD.INI file.&&The program will be terminated"),
+                     1);
+        AskTerminate();
+    }
+    // 51
+    FTimerSeconds = 0;
+    FTimerCount = 0;
+    FTimerTag = 0;
+    FRequestAutoSave = false;
+    ClearKeyRecord();
+    // 58
+    LoadMainFormPlacement(this);
+    FTimer1->start();
+    FCheckLoadBusy = false;
+}
+
+void TMainForm::AskTerminate()
+{
+    FStartCompleted = false;
+    FirstActivate = false;
+    FAppWillTerminate = true;
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TMainForm::TakeSplash(TSplashForm* ASplash)
+{
+    FSplashForm = ASplash;
+}
+
+void TMainForm::showEvent(QShowEvent* AEvent)
+{
+    QMainWindow::showEvent(AEvent);
+    if (FirstActivate)
+        FormShow();
+}
+
+void TMainForm::FormShow()
+{
+    // 1: the image module's pictures become the actions' images.
+    if (TGui* Images = Gui())
+        for (const TMainActionDef& Def : MainActionDefs())
+            if (Def.ImageIndex >= 0)
+                Action(Def.Name)->setIcon(Images->Icon(Def.ImageIndex, false));
+    // 2
+    LoadMainFormPlacement(this);
+    // 3
+    FirstActivate = false;
+    if (FSplashForm)
+        FSplashForm->raise();
+    // 4: the program's own command line goes through the queue like a later start's.
+    if (ws_Result == ws_Ok && !FAppWillTerminate && !SettingsLoadFailed()) {
+        QueueCmdLine(GetCommandLineParams());
+        CheckLoad(nullptr, true);
+    }
+    // 7
+    if (FSplashForm) {
+        FSplashForm->close();
+        FSplashForm->deleteLater();
+        FSplashForm = nullptr;
+    }
+}
+
+// Closing
+
+bool TMainForm::ForceOpenedModulesToClose()
+{
+    // The modeless forms of the two plug-ins are windows of this process here.
+    bool Found = false;
+    for (QWidget* Window : QApplication::topLevelWidgets()) {
+        const QString Class = QString::fromLatin1(Window->metaObject()->className());
+        if ((Class == u"TTravineForm" || Class == u"TFormKelsing") && Window->isVisible()) {
+            QMetaObject::invokeMethod(Window, &QWidget::close, Qt::QueuedConnection);
+            Found = true;
+        }
+    }
+    return Found;
+}
+
+void TMainForm::closeEvent(QCloseEvent* AEvent)
+{
+    // FormCloseQuery
+    FCloseProgram = true;
+    const bool ModulesAsked = ForceOpenedModulesToClose();
+    FCloseProgram = false;
+    if (ModulesAsked) {
+        FTimerDelayedClose->start();
+        AEvent->ignore();
+        return;
+    }
+    // FormClose: nothing of it may stop the close.
+    try {
+        if (FInIdle)
+            ApplicationIdleOff();
+    } catch (...) {
+        LogMessage(QStringLiteral("Closing the main window: a step failed"));
+    }
+    AEvent->accept();
+    QMainWindow::closeEvent(AEvent);
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TMainForm::FormDestroy()
+{
+    if (FDestroyed)
+        return;
+    FDestroyed = true;
+    FTimer1->stop();
+    try {
+        SaveMainFormPlacement(this);
+    } catch (...) {
+        LogMessage(QStringLiteral("The main window's place could not be saved"));
+    }
+    int& Failed = FShutdownFailureStep;
+    // The first block: a failing step ends it, the second block still runs.
+    [&] {
+        if (!RunStep(2, Failed, [&] {
+                if (Defs())
+                    Defs()->SetAutoChangeCmd(AutoChangeCommand);
+                if (FStartCompleted || (CmdCtrl() && CmdCtrl()->Viewer()))
+                    SaveAndFreeGlobalSettings();
+            }))
+            return;
+        if (!RunStep(3, Failed, [] {
+                if (CmdCtrl() && !CmdCtrl()->KeepSplash() && !SplashPictureName().isEmpty())
+                    if (!WriteLineToFile(SplashPictureName(),
+                                         HomeFolder() + QStringLiteral("SPLASH.LGN")))
+                        throw EFCreateError(QStringLiteral("SPLASH.LGN could not be written"));
+            }))
+            return;
+    }();
+    // The second block: a failing step ends the destruction steps.
+    [&] {
+        if (!RunStep(16, Failed, [] { UnloadLanguageLibraries(); }))
+            return;
+        if (!RunStep(18, Failed, [] {
+                if (!CmdCtrl())
+                    return;
+                if (!ProgramErrorState())
+                    CmdCtrl()->SaveCmdStatus(HomeFolder());
+                if (CmdCtrl()->McsAttached())
+                    CmdCtrl()->SetMscTerminate();
+            }))
+            return;
+        RunStep(26, Failed, [this] { FCmdQueue.clear(); });
+    }();
+    if (Failed != 0)
+        LogMessage(QStringLiteral("The main window ended with step %1 failing").arg(Failed));
+}
+
+// Command lines
+
+bool TMainForm::QueueCmdLine(std::unique_ptr<TStringList> AParams)
+{
+    if (AParams)
+        FCmdQueue.push_back(std::move(AParams));
+    return false;
+}
+
+bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoad)
+{
+    (void)AProgramLoad; // the recovery of auto-saved files comes with the file commands
+    // Under the idle lock a line is kept for later, not dropped.
+    if (FInIdle) {
+        if (AParams)
+            FCmdQueue.push_front(std::move(AParams));
+        return false;
+    }
+    FCheckLoadBusy = true;
+    struct TBusyGuard {
+        bool& Flag;
+        ~TBusyGuard() { Flag = false; }
+    } Guard{FCheckLoadBusy};
+    if (!AParams)
+        return false;
+    bool PrintAndExit = false;
+    for (int I = 0; I < AParams->Count(); ++I) {
+        const String Arg = AParams->Strings(I);
+        if (IsSwitchArgument(Arg)) {
+            const String Upper = Arg.toUpper();
+            if (Upper.indexOf(QStringLiteral("DDE")) == 1)
+                break;
+            PrintAndExit = Upper.indexOf(QStringLiteral("XP")) == 1;
+            // The other switches come with their commands.
+            continue;
+        }
+        if (!HasOpenFileHandler()) {
+            LogMessage(QStringLiteral("\"%1\" cannot be opened yet: no file commands").arg(Arg));
+            continue;
+        }
+        if (!OpenFileHandler()(Arg))
+            MessageDlgOk(ProgramTitle(), GetLanguageText(180).arg(Arg), 1);
+    }
+    if (!PrintAndExit && FMdiArea->subWindowList().size() == 1)
+        FMdiArea->subWindowList().first()->showMaximized();
+    if (PrintAndExit)
+        AskTerminate();
+    return PrintAndExit;
+}
+
+// Idle processing
+
+IDocumentWindow* TMainForm::ActiveDocWindow() const
+{
+    QMdiSubWindow* Sub = FMdiArea->currentSubWindow();
+    return Sub ? AsDocumentWindow(Sub->widget()) : nullptr;
+}
+
+std::vector<IDocumentWindow*> TMainForm::DocWindows() const
+{
+    std::vector<IDocumentWindow*> Result;
+    for (QMdiSubWindow* Sub : FMdiArea->subWindowList())
+        if (IDocumentWindow* Doc = AsDocumentWindow(Sub->widget()))
+            Result.push_back(Doc);
+    return Result;
+}
+
+void TMainForm::DoOnIdle()
+{
+    ReleaseInstanceSemaphore();
+    if (FRequestAutoSave) {
+        for (IDocumentWindow* Doc : DocWindows())
+            Doc->CheckAutoSave();
+        FRequestAutoSave = false;
+    }
+    if (!FCmdQueue.empty() && !FCheckLoadBusy && !FInIdle) {
+        std::unique_ptr<TStringList> Line = std::move(FCmdQueue.front());
+        FCmdQueue.pop_front();
+        CheckLoad(std::move(Line), false);
+    }
+}
+
+void TMainForm::IdleFromLoop()
+{
+    ReleaseInstanceSemaphore();
+    if (FRequestAutoSave) {
+        for (IDocumentWindow* Doc : DocWindows())
+            Doc->CheckAutoSave();
+        FRequestAutoSave = false;
+    }
+    if (!FLoadPosted && !FCmdQueue.empty() && !FCheckLoadBusy && !FInIdle) {
+        FLoadPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FLoadPosted = false;
+                DoOnIdle();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void TMainForm::ApplicationIdle()
+{
+    FInIdle = true;
+    const bool MouseCursor = Defs() ? Defs()->MouseCursor() : true;
+    for (IDocumentWindow* Doc : DocWindows()) {
+        if (!MouseCursor && Doc->CursorIndex() != 0)
+            Doc->SetCursorIndex(0);
+        Doc->StopSearchThread();
+    }
+}
+
+bool TMainForm::ApplicationIdleOff()
+{
+    const bool WasLocked = FInIdle;
+    FInIdle = false;
+    const bool MouseCursor = Defs() ? Defs()->MouseCursor() : true;
+    const bool ShowObjects = Defs() ? Defs()->ShowObjects() : false;
+    for (IDocumentWindow* Doc : DocWindows()) {
+        if (!MouseCursor && Doc->CursorIndex() != 99)
+            Doc->SetCursorIndex(99);
+        Doc->RestoreSearchThread(ShowObjects);
+    }
+    return !WasLocked;
+}
+
+void TMainForm::Timer1Timer()
+{
+    IDocumentWindow* Active = ActiveDocWindow();
+    if (Active && Active->RouterCrossHairActive())
+        Active->RedrawRouterCrossHair();
+    bool SecondRan = false;
+    if (FTimerTag >= 1) {
+        --FTimerTag;
+    } else {
+        SecondCycle();
+        FTimerTag = 4;
+        SecondRan = true;
+    }
+    const bool Foreground = QApplication::activeWindow() != nullptr;
+    const bool Popups =
+        Defs() && (Defs()->GetBool(kk_ShowPopupInformation) || Defs()->GetBool(kk_ShowPopupHelp));
+    if (Foreground && Popups) {
+        if (FSearchState == ss_StartSearch && Active &&
+            Active->DoIdleSearch(SecondRan && FTimerSeconds % 2 == 1))
+            FSearchState = ss_EndSearch;
+        if (FSearchState == ss_ResetSearch)
+            FSearchState = ss_StartSearch;
+    }
+}
+
+void TMainForm::SecondCycle()
+{
+    if (FTimerCount > 0)
+        --FTimerCount;
+    ShowStatusTime();
+    PageTypeBlink();
+    if (ProgramErrorState()) {
+        QPalette Palette = statusBar()->palette();
+        Palette.setColor(QPalette::Window, FPageBlink ? QColor(Qt::red) : QColor());
+        statusBar()->setAutoFillBackground(true);
+        statusBar()->setPalette(Palette);
+    }
+    if (FTimerSeconds < 59) {
+        ++FTimerSeconds;
+    } else {
+        FTimerSeconds = 0;
+        MinuteCycle();
+    }
+}
+
+void TMainForm::ShowStatusTime()
+{
+    QLabel* Time = StatusPanel("StatusTime");
+    if (!Time->isVisibleTo(this))
+        return;
+    QPalette Palette = Time->palette();
+    if (GPipeEdition) {
+        Time->setText(QStringLiteral("DRAVO!"));
+        Palette.setColor(QPalette::Window, Qt::green);
+    } else {
+        Time->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+        Palette.setColor(QPalette::Window, palette().color(QPalette::Button));
+    }
+    Time->setPalette(Palette);
+}
+
+void TMainForm::PageTypeBlink()
+{
+    FPageBlink = !FPageBlink;
+    QLabel* PageType = StatusPanel("StatusPageType");
+    if (!StatusPanel("StatusPage")->isVisibleTo(this))
+        return;
+    IDocumentWindow* Active = ActiveDocWindow();
+    const int Kind = Active ? Active->DocumentKind() : -1;
+    QPalette Palette = PageType->palette();
+    if (Kind == ls_Template || Kind == ls_SubDrawing) {
+        const QColor Blink = Kind == ls_Template ? QColor(Qt::blue) : QColor(0, 255, 0);
+        Palette.setColor(QPalette::Window, FPageBlink ? Blink : palette().color(QPalette::Button));
+        PageType->setToolTip(GetLanguageText(462) + QStringLiteral(" (") +
+                             GetLanguageText(Kind == ls_Template ? 1855 : 2302) +
+                             QStringLiteral(")"));
+        PageType->setProperty("Tag", 1);
+    } else if (PageType->property("Tag").toInt() != 0) {
+        Palette.setColor(QPalette::Window, palette().color(QPalette::Button));
+        PageType->setToolTip(GetLanguageText(462));
+        PageType->setProperty("Tag", 0);
+    }
+    PageType->setPalette(Palette);
+}
+
+void TMainForm::MinuteCycle()
+{
+    if (!IsProjectFileBusy() && GInactivity < 32000)
+        ++GInactivity;
+    if (Defs() && Defs()->AutoSave() && Defs()->AutoSaveInterval() > 0)
+        FRequestAutoSave = true;
+    if (QApplication::activeWindow())
+        if (IDocumentWindow* Active = ActiveDocWindow())
+            Active->CheckNotSavedWarning(false);
+}
+
+// Actions
+
+String TMainForm::LastActionsString() const
+{
+    QStringList Names;
+    for (const String& Name : FLastActionNames)
+        Names << Name;
+    return Names.join(QStringLiteral(", "));
+}
+
+void TMainForm::ExecuteAction(QAction* AAction)
+{
+    // The action list's execute hook.
+    if (IDocumentWindow* Doc = ActiveDocWindow())
+        Doc->StopSearchThread();
+    FLastActionNames.push_back(AAction->objectName());
+    if (FLastActionNames.size() > 5)
+        FLastActionNames.pop_front();
+    RunForwarder(AAction);
+}
+
+bool TMainForm::RunForwarder(QAction* AAction)
+{
+    const TForwarderDef* Def = FindForwarder(AAction->objectName());
+    if (!Def) {
+        // The go-to select entries run the go-to handler, which ignores them.
+        return false;
+    }
+    IDocumentWindow* Doc = ActiveDocWindow();
+    const String DocHandler = QString::fromLatin1(Def->DocHandler);
+    QVariantList Args;
+    if (Def->Extra == xQuiet || Def->Extra == xTextData)
+        Args << false;
+    switch (Def->After) {
+    case awLines:
+        if (IsCtrlDown() && IsShiftDown()) {
+            GPipeEdition = !GPipeEdition;
+            GPipeObjectGroups = !GPipeObjectGroups;
+            return true;
+        }
+        break;
+    case awZoom:
+        if (QAction* Panning = Action("ActViewPanning"); Panning->isChecked())
+            ExecuteAction(Panning);
+        if (Doc && IsCtrlDown() && property("ZoomBtnMouse").toBool()) {
+            CallDocHandler(Doc, QStringLiteral("ViewZoomPrevClick"), AAction, Args);
+            return true;
+        }
+        break;
+    case awSnapInObjects:
+        if (Doc && Doc->MagneticOn())
+            ExecuteAction(Action("ActFunctionsMagnetic"));
+        break;
+    case awEditFromProject:
+        if (Doc) {
+            QAction* Save = Action("ActFileSave");
+            Save->setText(GetLanguageText(1556));
+            OldFileSaveImage = Save->property("ImageIndex").toInt();
+            OldFileSaveShortCut = Save->shortcut()[0].toCombined();
+            Save->setProperty("ImageIndex", -1);
+            Save->setShortcut({});
+            Doc->SetKeepEditFromProjectSymbol(false);
+        }
+        break;
+    default:
+        break;
+    }
+    if (!DocHandler.isEmpty())
+        CallDocHandler(Doc, DocHandler, AAction, Args);
+    switch (Def->After) {
+    case awWithoutWireNo:
+        if (Action("ActFunctionsWithoutWireNo")->isChecked()) {
+            Action("ActFunctionsElectricLines")->setChecked(true);
+            Action("ActFunctionsJumperLink")->setChecked(false);
+        }
+        [[fallthrough]];
+    case awUpdateWithoutWireNo:
+        emit ActionUpdateRequested(Action("ActFunctionsWithoutWireNo"));
+        break;
+    case awRepaint:
+        if (Doc)
+            FMdiArea->currentSubWindow()->widget()->update();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// Captions
+
+void TMainForm::LoadResourceStrings()
+{
+    LoadMainCaptions(this);
+    QAction* Save = Action("ActFileSave");
+    OldFileSaveImage = Save->property("ImageIndex").toInt();
+    OldFileSaveShortCut = Save->shortcut().isEmpty() ? 0 : Save->shortcut()[0].toCombined();
+    if (ProgramType() == 3)
+        Action("ActViewGotoMechSymbol")->setText(GetLanguageText(1962));
+    Action("ActFunctionsDesignCheck")->setToolTip(GetLanguageText(1157));
+    for (const char* Name : {"ActFunctionsMountingCorrect", "ActFunctionsWithoutWireNo"})
+        Action(Name)->setToolTip(Action(Name)->text());
+    // Text 1746 takes the settings' component-name prefix character, which the settings table
+    // does not hold yet: until then the text stands as it is.
+    Action("ActFunctionsCheckNamePreChar")->setText(GetLanguageText(1746));
+    Action("ActOptionsSystem")
+        ->setText(GetLanguageText(565) + u'/' + GetLanguageText(4414) + QStringLiteral("..."));
+    if (IsServiceOemType())
+        Action("ActOptionsShortCuts")
+            ->setText(GetLanguageText(1622) + QStringLiteral(".../") + GetLanguageText(1387));
+    StatusPanel("StatusPageType")->setToolTip(GetLanguageText(462));
+    Action("ActHelpAbout")->setText(Action("ActHelpAbout")->text() + u' ' + ProgramTitle());
+}
+
+void TMainForm::ChangeLanguage()
+{
+    ReloadLanguage(HomeFolder());
+    LoadResourceStrings();
+    UpdateHelpActions();
+}
+
+void TMainForm::UpdateHelpActions()
+{
+    // The help files come with the help commands: until then their actions stay hidden.
+    Action("ActHelpIndex")->setEnabled(false);
+    for (const char* Name : {"ActHelpNews", "ActToolHelp", "ActConnPlanHelp", "ActProGenHelp"})
+        Action(Name)->setVisible(false);
+}

@@ -1,0 +1,176 @@
+#pragma once
+// The main window: the MDI frame of the program with its menus, action list, status bar and
+// timers; it hands nearly every command to the active document window.
+
+#include "platform/rtl/Types.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+class IDocumentWindow;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QTimer;
+class TSplashForm;
+class TStringList;
+
+// The start state (only ws_Ok exists until the start-state checks are built).
+enum Tws_Result {
+    ws_Ok,
+    ws_ServerRun,
+    ws_SystemUpdate,
+    ws_Update,
+    ws_ReadOnly,
+    ws_ReRun
+};
+
+enum TSearchState {
+    ss_SearchOff,
+    ss_ResetSearch,
+    ss_StartSearch,
+    ss_EndSearch
+};
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* AParent = nullptr);
+    ~TMainForm() override;
+
+    // The form's life: creation (after the constructor), first show, destruction steps.
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    // True when the creation asked the program to end.
+    bool AppWillTerminate() const { return FAppWillTerminate; }
+    // The number of the first destruction step that failed, 0 when none.
+    int ShutdownFailureStep() const { return FShutdownFailureStep; }
+    Tws_Result WsResult() const { return ws_Result; }
+
+    // Command lines.
+    bool QueueCmdLine(std::unique_ptr<TStringList> AParams);
+    bool CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoad);
+    int QueuedCmdLines() const { return int(FCmdQueue.size()); }
+    bool CheckLoadBusy() const { return FCheckLoadBusy; }
+
+    // Idle processing and the idle lock.
+    void DoOnIdle();
+    // From the event loop each time it runs out of events: the cheap idle steps at once, the
+    // next command line through a posted call, so no load runs inside the loop's notification.
+    void IdleFromLoop();
+    void ApplicationIdle();
+    bool ApplicationIdleOff();
+    bool InIdle() const { return FInIdle; }
+    void Timer1Timer();
+    int TimerSeconds() const { return FTimerSeconds; }
+    int TimerCount() const { return FTimerCount; }
+    void SetTimerCount(int AValue) { FTimerCount = AValue; }
+    bool RequestAutoSave() const { return FRequestAutoSave; }
+    TSearchState SearchState() const { return FSearchState; }
+    void SetSearchState(TSearchState AValue) { FSearchState = AValue; }
+    QTimer* Timer1() const { return FTimer1; }
+
+    // The active MDI child as a document window; null when there is none or it is another kind.
+    IDocumentWindow* ActiveDocWindow() const;
+    std::vector<IDocumentWindow*> DocWindows() const;
+    QMdiArea* MdiArea() const { return FMdiArea; }
+
+    // Runs an action as the action list does: the execute hook, then the forwarder.
+    void ExecuteAction(QAction* AAction);
+    const std::deque<String>& LastActionNames() const { return FLastActionNames; }
+    String LastActionsString() const;
+
+    // Captions and the interface language.
+    void LoadResourceStrings();
+    void ChangeLanguage();
+    void UpdateHelpActions();
+
+    // The splash window until the first show.
+    void TakeSplash(TSplashForm* ASplash);
+
+    QAction* Action(const char* AName) const;
+    QLabel* StatusPanel(const char* AName) const;
+
+    // Program-wide switches of the forwarders (not stored).
+    static bool PipeEditionSwitch();
+    static bool PipeObjectGroupSwitch();
+
+signals:
+    // An action's update handler is to run now (the action states connect to it).
+    void ActionUpdateRequested(QAction* AAction);
+
+protected:
+    // The application's message filter: key presses reach the key record of the command control
+    // (before a shortcut fires its action) and end the user's inactivity.
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
+    void closeEvent(QCloseEvent* AEvent) override;
+
+private:
+    void CreateStatusBar();
+    void BindActions();
+    bool RunForwarder(QAction* AAction);
+    void AskTerminate();
+    void ShowStatusTime();
+    void SecondCycle();
+    void MinuteCycle();
+    void PageTypeBlink();
+    bool ForceOpenedModulesToClose();
+
+    QMdiArea* FMdiArea = nullptr;
+    QTimer* FTimer1 = nullptr;
+    QTimer* FTimerDelayedClose = nullptr;
+    QPointer<TSplashForm> FSplashForm;
+    std::deque<String> FLastActionNames;
+    std::deque<std::unique_ptr<TStringList>> FCmdQueue;
+    bool FCheckLoadBusy = true;
+    bool FAppWillTerminate = false;
+    bool FirstActivate = true;
+    bool FInIdle = false;
+    bool FRequestAutoSave = false;
+    bool FCloseProgram = false;
+    bool FLoadPosted = false;
+    bool FDestroyed = false;
+    bool FPageBlink = false;
+    int FTimerTag = 0;
+    int FTimerSeconds = 0;
+    int FTimerCount = 0;
+    int YScreen = 0;
+    int FShutdownFailureStep = 0;
+    bool FStartCompleted = false;
+    bool AutoChangeCommand = false;
+    bool UseFileLock = false;
+    bool SaveCheck = true;
+    TSearchState FSearchState = ss_SearchOff;
+    Tws_Result ws_Result = ws_Ok;
+    int OldFileSaveImage = -1;
+    int OldFileSaveShortCut = 0;
+};
+
+// The program's main window; null before it is created and after it is gone (MainForm() of the
+// form positions gives it as a plain widget).
+TMainForm* TheMainForm();
+
+// The 50 command key letters of text 210 and the two letters after the tenth.
+const String& CommandKeyLetters();
+QChar CommandLetter1();
+QChar CommandLetter2();
+
+// A switch of a command line: it begins with "-", or with "/" and names no existing file.
+bool IsSwitchArgument(const String& AArg);
+// Whether a command line names a file: an argument other than "/A" that is no "/N" switch.
+bool HasFileArgument(const QStringList& AArgs);
+
+// The inactivity counter: minutes without input, reset by the message filter.
+int InactivityMinutes();
+void ResetInactivity();
+
+// The program's error state: an exception reached the event loop.
+bool ProgramErrorState();
+void SetProgramErrorState(bool AValue);

@@ -1,0 +1,46 @@
+#include "mainwindow/RegisterMainWindow.h"
+
+#include "foundation/LogMessages.h"
+#include "foundation/SingleInstance.h"
+#include "mainwindow/FileCommandHooks.h"
+#include "mainwindow/MainForm.h"
+#include "model/DrawServices.h"
+#include "platform/rtl/Classes.h"
+
+namespace {
+
+// A later start's files: queued on the main window, which comes to the front.
+void ReceiveInstanceParams(std::unique_ptr<TStringList> AParams)
+{
+    TMainForm* Form = TheMainForm();
+    if (!Form) {
+        LogMessage(QStringLiteral("Parameters of another start dropped: no main window"));
+        return;
+    }
+    if (Form->isMinimized())
+        Form->showNormal();
+    Form->raise();
+    Form->activateWindow();
+    if (AParams && AParams->Count() > 0)
+        Form->QueueCmdLine(std::move(AParams));
+}
+
+} // namespace
+
+void RegisterMainWindow()
+{
+    // The height tool bar comes with the speed bars: until then it is never shown.
+    TMainFormLink Link;
+    Link.HeightToolBarOn = [] { return false; };
+    Link.HeightCoor = [] { return Integer(0); };
+    Link.AwakeBool = [] { return false; };
+    SetMainFormLink(std::move(Link));
+    SetInstanceParamsHandler(&ReceiveInstanceParams);
+}
+
+THookList MainWindowHooks()
+{
+    return {
+        {"file commands: open a project file", "filecommands", &HasOpenFileHandler},
+    };
+}

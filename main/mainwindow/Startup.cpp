@@ -1,0 +1,220 @@
+#include "mainwindow/Startup.h"
+
+#include "files/KvnFiles.h"
+#include "foundation/Language.h"
+#include "foundation/LogMessages.h"
+#include "foundation/Paths.h"
+#include "foundation/ProgramIdentity.h"
+#include "foundation/ProgramState.h"
+#include "foundation/SingleInstance.h"
+#include "foundation/gui/UiHelpers.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/SplashForm.h"
+#include "mainwindow/control/CmdCtrl.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/IniFiles.h"
+#include "uikit/Gui.h"
+#include "uikit/MenuHints.h"
+#include "uikit/MessageDialog.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// An exception leaving an event handler is shown, logged and sets the error state.
+class TMrlApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* AReceiver, QEvent* AEvent) override
+    {
+        try {
+            return QApplication::notify(AReceiver, AEvent);
+        } catch (const std::exception& E) {
+            Report(QString::fromUtf8(E.what()));
+        } catch (...) {
+            Report(QStringLiteral("Unknown error"));
+        }
+        return false;
+    }
+
+private:
+    static void Report(const String& AText)
+    {
+        SetProgramErrorState(true);
+        LogMessage(AText);
+        ErrorMessageBox(AText);
+    }
+};
+
+int SignalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char Byte = 1;
+    [[maybe_unused]] const ssize_t Written = ::write(SignalPipe[1], &Byte, 1);
+}
+
+// SIGTERM and SIGINT close the main window as the close command does.
+void InstallSignalHandlers(QObject* AParent)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) != 0)
+        return;
+    auto* Notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, AParent);
+    QObject::connect(Notifier, &QSocketNotifier::activated, AParent, [] {
+        char Byte;
+        [[maybe_unused]] const ssize_t Read = ::read(SignalPipe[0], &Byte, 1);
+        if (TMainForm* Form = TheMainForm())
+            Form->close();
+        else
+            QCoreApplication::quit();
+    });
+    struct sigaction Action = {};
+    Action.sa_handler = OnSignal;
+    sigemptyset(&Action.sa_mask);
+    Action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &Action, nullptr);
+    ::sigaction(SIGINT, &Action, nullptr);
+}
+
+// A reason the start ends: in a box when there is a screen, else on stderr.
+void ShowStartFailure(const String& AText)
+{
+    LogMessage(AText);
+    if (QGuiApplication::primaryScreen() && qApp->platformName() != u"offscreen")
+        MessageDlgOk(QCoreApplication::applicationName(), AText, 1);
+    else
+        std::fprintf(stderr, "%s\n", AText.toLocal8Bit().constData());
+}
+
+// Absolute positions of forms need X11: under Wayland with an X server at hand, take xcb.
+void ChoosePlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+} // namespace
+
+String InstallationErrorText(const String& AHome, const String& ASystem)
+{
+    const auto WithSeparator = [](String APath) {
+        if (!APath.endsWith(u'/'))
+            APath += u'/';
+        return APath;
+    };
+    const String Head = QStringLiteral("Installation error\r\n\r\n");
+    if (QDir::cleanPath(WithSeparator(AHome)) != QDir::cleanPath(WithSeparator(ASystem)))
+        return Head + QStringLiteral("The application cannot write to %1\r\nThe user must be have "
+                                     "write access to the specified folder")
+                          .arg(AHome);
+    return Head + QStringLiteral("The application cannot run from this folder\r\nand will be "
+                                 "terminated\r\n\r\nThe application must be installed on a path on "
+                                 "which the user has write access, or the user must be granted "
+                                 "write access to %1")
+                      .arg(AHome);
+}
+
+bool CheckInstallFolderWritable()
+{
+    const String Home = HomeFolder();
+    if (Home.isEmpty())
+        throw Exception(QStringLiteral("Home directory not set"));
+    try {
+        TIniFile Ini(Home + QStringLiteral("KvnCad.INI"), TIniEncoding::Utf16LE);
+        Ini.WriteString(QStringLiteral("__WriteTest__"), QStringLiteral("Test"),
+                        QStringLiteral("Test"));
+        Ini.EraseSection(QStringLiteral("__WriteTest__"));
+        return true;
+    } catch (const Exception& E) {
+        LogMessage(E.Message());
+    }
+    ShowStartFailure(InstallationErrorText(Home, ProgramFolder()));
+    return false;
+}
+
+bool RunStartupChecks()
+{
+    if (!CheckInstallFolderWritable())
+        return false;
+    ConvertSettingsFileToUnicode(HomeFolder() + QStringLiteral("KvnCad.INI"));
+    return true;
+}
+
+int RunProgram(int argc, char** argv, void (*ARegisterAll)())
+{
+    ChoosePlatform();
+    TMrlApplication App(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("mrlcad"));
+    ARegisterAll();
+    try {
+        String Home, System;
+        ResolveSystemFolder(Home, System);
+        ReadProgramIdentity(System);
+        QApplication::setApplicationDisplayName(ProgramTitle());
+        // 1: a later start hands its files to the running instance and ends.
+        if (CheckSingleInstance())
+            return 0;
+        // 2, 3
+        if (!CreateCmdCtrl()) {
+            ShowStartFailure(QStringLiteral("The command control could not be created"));
+            return 1;
+        }
+        auto Oem = std::make_unique<TOemControl>(OemType());
+        // 4
+        InstallSignalHandlers(&App);
+        InstallDialogPresenter();
+        SetGui(new TGui);
+        InstallPopupListEx();
+        SetMenuHintPauses(300, 10000);
+        ShowHourglassCursor();
+        // 6, 7
+        ReadSplashPictureName();
+        auto* Splash = new TSplashForm;
+        Splash->show();
+        QCoreApplication::processEvents();
+        int ExitCode = 0;
+        // 8, 9
+        if (RunStartupChecks()) {
+            auto Form = std::make_unique<TMainForm>();
+            Form->FormCreate();
+            QObject::connect(QAbstractEventDispatcher::instance(),
+                             &QAbstractEventDispatcher::aboutToBlock, Form.get(),
+                             [Form = Form.get()] { Form->IdleFromLoop(); });
+            RestoreScreenCursor();
+            // 12, 13
+            Splash->raise();
+            Form->TakeSplash(Splash);
+            Splash = nullptr;
+            Form->show();
+            App.exec();
+            ExitCode = Form->AppWillTerminate() ? 1 : 0;
+            Form->FormDestroy();
+        } else {
+            RestoreScreenCursor();
+            delete Splash;
+            ExitCode = 1;
+        }
+        // 14 to 16
+        Oem.reset();
+        if (CmdCtrl())
+            CmdCtrl()->SendTerminateCmd();
+        CloseInstanceSemaphore();
+        FreeCmdCtrl();
+        return ExitCode;
+    } catch (const std::exception& E) {
+        ShowStartFailure(QString::fromUtf8(E.what()));
+    }
+    CloseInstanceSemaphore();
+    FreeCmdCtrl();
+    return 1;
+}

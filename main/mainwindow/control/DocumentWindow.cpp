@@ -1,0 +1,54 @@
+#include "mainwindow/control/DocumentWindow.h"
+
+#include "foundation/LogMessages.h"
+
+#include <QHash>
+#include <QWidget>
+
+namespace {
+
+QHash<String, TDocHandler>& Handlers()
+{
+    static QHash<String, TDocHandler> Value;
+    return Value;
+}
+
+} // namespace
+
+IDocumentWindow* AsDocumentWindow(QWidget* AWidget)
+{
+    return dynamic_cast<IDocumentWindow*>(AWidget);
+}
+
+void RegisterDocHandler(const String& AName, TDocHandler AHandler)
+{
+    Handlers().insert(AName, std::move(AHandler));
+}
+
+void UnregisterDocHandlers()
+{
+    Handlers().clear();
+}
+
+bool HasDocHandler(const String& AName)
+{
+    return Handlers().contains(AName);
+}
+
+bool HasDocHandlers()
+{
+    return !Handlers().isEmpty();
+}
+
+void CallDocHandler(IDocumentWindow* AWindow, const String& AName, QObject* ASender,
+                    const QVariantList& AArgs)
+{
+    if (!AWindow)
+        return;
+    const auto It = Handlers().constFind(AName);
+    if (It == Handlers().constEnd() || !*It) {
+        LogMessage(QStringLiteral("The document window has no handler %1").arg(AName));
+        return;
+    }
+    (*It)(*AWindow, ASender, AArgs);
+}

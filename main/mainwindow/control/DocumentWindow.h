@@ -1,0 +1,56 @@
+#pragma once
+// What the main window calls on a document window, and the document window's command handlers by
+// their given names. The document window implements the interface and registers its handlers;
+// the main window's forwarders call them on the active document window.
+
+#include "platform/rtl/Types.h"
+
+#include <QVariantList>
+
+#include <functional>
+
+class QObject;
+class QWidget;
+
+class IDocumentWindow {
+public:
+    virtual ~IDocumentWindow() = default;
+    // The background search of snap points.
+    virtual void StopSearchThread() = 0;
+    virtual void RestoreSearchThread(bool AShowObjects) = 0;
+    // Saves a recovery copy when the document changed and the user has been idle long enough.
+    virtual void CheckAutoSave() = 0;
+    // The unsaved-changes warning of the minute cycle.
+    virtual void CheckNotSavedWarning(bool AForce) = 0;
+    // The pop-up information search; true when it ended.
+    virtual bool DoIdleSearch(bool AFlag) = 0;
+    // The rubber band's point-to-point router is active: its cross-hair is redrawn each tick.
+    virtual bool RouterCrossHairActive() const = 0;
+    virtual void RedrawRouterCrossHair() = 0;
+    // The screen cursor number of the drawing (0 the default, 99 the blank cursor).
+    virtual int CursorIndex() const = 0;
+    virtual void SetCursorIndex(int AIndex) = 0;
+    // The kind of the document (TLoadSaveFile: ls_Project, ls_Template, ls_SubDrawing, ...).
+    virtual int DocumentKind() const = 0;
+    // The magnetic function is on (Snap in objects turns it off first).
+    virtual bool MagneticOn() const = 0;
+    // Symbol editing from the project keeps (true) or drops its symbol.
+    virtual void SetKeepEditFromProjectSymbol(bool AKeep) = 0;
+};
+
+// The document window of an MDI child's widget; null when it is none.
+IDocumentWindow* AsDocumentWindow(QWidget* AWidget);
+
+// A handler of the document window: the window, the control that fired it and the extra
+// arguments some forwarders pass (the quiet flag, ...).
+using TDocHandler =
+    std::function<void(IDocumentWindow& AWindow, QObject* ASender, const QVariantList& AArgs)>;
+// Registers a handler under its given name ("EditMoveClick"); a second registration replaces it.
+void RegisterDocHandler(const String& AName, TDocHandler AHandler);
+void UnregisterDocHandlers();
+bool HasDocHandler(const String& AName);
+bool HasDocHandlers();
+// Calls the handler on the window. No window: nothing happens. No handler of that name: a log
+// line, nothing else. Exceptions of the handler pass on.
+void CallDocHandler(IDocumentWindow* AWindow, const String& AName, QObject* ASender,
+                    const QVariantList& AArgs = {});

@@ -1,0 +1,329 @@
+#include "mainwindow/control/tests/ControlTestSupport.h"
+
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "foundation/LogMessages.h"
+#include "foundation/ProgramState.h"
+#include "mainwindow/FileCommandHooks.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/control/CmdCtrl.h"
+#include "mainwindow/control/DocumentWindow.h"
+#include "mainwindow/control/MainActions.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+
+using namespace controltest;
+
+namespace {
+
+// A document window that records what the main window asks of it.
+class TFakeDocWindow : public QWidget, public IDocumentWindow {
+public:
+    QStringList Calls;
+    bool Magnetic = false;
+    int Kind = 0;
+    void StopSearchThread() override { Calls << QStringLiteral("StopSearchThread"); }
+    void RestoreSearchThread(bool) override { Calls << QStringLiteral("RestoreSearchThread"); }
+    void CheckAutoSave() override { Calls << QStringLiteral("CheckAutoSave"); }
+    void CheckNotSavedWarning(bool) override { Calls << QStringLiteral("CheckNotSavedWarning"); }
+    bool DoIdleSearch(bool) override { return false; }
+    bool RouterCrossHairActive() const override { return false; }
+    void RedrawRouterCrossHair() override {}
+    int CursorIndex() const override { return 0; }
+    void SetCursorIndex(int) override {}
+    int DocumentKind() const override { return Kind; }
+    bool MagneticOn() const override { return Magnetic; }
+    void SetKeepEditFromProjectSymbol(bool) override {}
+};
+
+std::unique_ptr<TStringList> Line(std::initializer_list<const char*> AParams)
+{
+    auto Result = std::make_unique<TStringList>();
+    for (const char* Param : AParams)
+        Result->Add(QString::fromUtf8(Param));
+    return Result;
+}
+
+// The program folder of the build, a fresh home folder, the command control and a created main
+// window, destroyed again at the end.
+struct MainWindowTest : ::testing::Test {
+    TProgramFolder Folder;
+    std::unique_ptr<TMainForm> Form;
+    QStringList Log;
+    QStringList Opened;
+
+    void SetUp() override
+    {
+        SetLogSink([this](const String& AText) { Log << AText; });
+        ASSERT_TRUE(CreateCmdCtrl());
+        Form = std::make_unique<TMainForm>();
+        Form->FormCreate();
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        FreeCmdCtrl();
+        SetOpenFileHandler({});
+        UnregisterDocHandlers();
+        SetLogSink({});
+    }
+    QAction* Action(const char* AName) { return Form->Action(AName); }
+    TFakeDocWindow* AddDocWindow()
+    {
+        auto* Doc = new TFakeDocWindow;
+        QMdiSubWindow* Sub = Form->MdiArea()->addSubWindow(Doc);
+        Form->MdiArea()->setActiveSubWindow(Sub);
+        return Doc;
+    }
+    void OpenRecorded()
+    {
+        SetOpenFileHandler([this](const String& AName) {
+            Opened << AName;
+            return true;
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, CreationBindsTheCommandsAndGivesEnglishCaptions)
+{
+    EXPECT_FALSE(Form->AppWillTerminate());
+    EXPECT_EQ(CmdCtrl()->CmdItemCount() > 200, true);
+    EXPECT_EQ(FindMainMenu(Form.get(), QStringLiteral("FileMenu"))->title(),
+              QStringLiteral("&File"));
+    EXPECT_EQ(Action("ActFileNew")->text(), QStringLiteral("&New"));
+    EXPECT_EQ(Action("ActFileSave")->text(), GetLanguageText(219));
+    EXPECT_EQ(Action("ActFilePrintSetup")->text(), QStringLiteral("Print Set&up..."));
+    EXPECT_EQ(StripHotkey(Action("ActRouterAngled")->text()), GetLanguageText(1765));
+    EXPECT_TRUE(Form->Timer1()->isActive());
+    EXPECT_FALSE(Form->CheckLoadBusy());
+    // Every caption of the table has its text.
+    for (const TMainActionDef& Def : MainActionDefs()) {
+        SCOPED_TRACE(Def.Name);
+        EXPECT_FALSE(GetLanguageText(Def.Text).isEmpty());
+    }
+}
+
+TEST(MainWindowStart, WithoutTheCommandLibraryTheProgramEnds)
+{
+    TProgramFolder Folder;
+    mrltest::TempDir Empty;
+    const String OldProgram = ProgramFolder();
+    SetProgramFolder(Empty.Path() + u'/');
+    SetPlainMessageHandler([](const String&) {});
+    ASSERT_TRUE(CreateCmdCtrl());
+    {
+        TMainForm Form;
+        Form.FormCreate();
+        EXPECT_TRUE(Form.AppWillTerminate());
+        EXPECT_EQ(CmdCtrl()->CmdItemCount(), 0);
+    }
+    FreeCmdCtrl();
+    SetPlainMessageHandler({});
+    SetProgramFolder(OldProgram);
+}
+
+TEST_F(MainWindowTest, OneCommandLinePerIdleCallAndNoneWhileBusyOrLocked)
+{
+    OpenRecorded();
+    Form->QueueCmdLine(Line({"a.mrl"}));
+    Form->QueueCmdLine(Line({"b.mrl", "c.mrl"}));
+    Form->DoOnIdle();
+    EXPECT_EQ(Opened, QStringList{QStringLiteral("a.mrl")});
+    EXPECT_EQ(Form->QueuedCmdLines(), 1);
+
+    Form->ApplicationIdle();
+    Form->DoOnIdle();
+    EXPECT_EQ(Opened.size(), 1) << "none under the idle lock";
+    // A line the lock met is put back, not dropped.
+    EXPECT_FALSE(Form->CheckLoad(Line({"d.mrl"}), false));
+    EXPECT_EQ(Form->QueuedCmdLines(), 2);
+    EXPECT_FALSE(Form->ApplicationIdleOff());
+    EXPECT_TRUE(Form->ApplicationIdleOff()) << "true when the lock was not set";
+
+    Form->DoOnIdle();
+    EXPECT_EQ(Opened, (QStringList{"a.mrl", "d.mrl"}));
+    Form->DoOnIdle();
+    EXPECT_EQ(Opened, (QStringList{"a.mrl", "d.mrl", "b.mrl", "c.mrl"}));
+    EXPECT_EQ(Form->QueuedCmdLines(), 0);
+}
+
+TEST_F(MainWindowTest, WithoutFileCommandsAFileIsLoggedAndSwitchesAreSkipped)
+{
+    Form->QueueCmdLine(Line({"/Nhome", "plan.mrl"}));
+    Form->DoOnIdle();
+    ASSERT_FALSE(Log.isEmpty());
+    EXPECT_TRUE(Log.last().contains(QStringLiteral("plan.mrl")));
+    EXPECT_FALSE(Log.last().contains(QStringLiteral("/Nhome")));
+}
+
+TEST_F(MainWindowTest, AnAbsoluteFileNameIsNoSwitch)
+{
+    OpenRecorded();
+    const String Plan = Folder.Home() + QStringLiteral("plan.mrl");
+    QFile(Plan).open(QIODevice::WriteOnly);
+    auto Params = std::make_unique<TStringList>();
+    Params->Add(QStringLiteral("/print"));
+    Params->Add(Plan);
+    Form->QueueCmdLine(std::move(Params));
+    Form->DoOnIdle();
+    EXPECT_EQ(Opened, QStringList{Plan});
+    EXPECT_TRUE(IsSwitchArgument(QStringLiteral("/FileNew")));
+    EXPECT_TRUE(IsSwitchArgument(QStringLiteral("-dde")));
+    EXPECT_FALSE(IsSwitchArgument(Plan));
+}
+
+TEST_F(MainWindowTest, ForwardersReachTheActiveDocumentWindowOnly)
+{
+    QStringList Called;
+    for (const char* Name : {"EditMoveClick", "EditDeleteClick", "FunctionsDbUpdateClick",
+                             "ActFunctionsWithWireNoExecute", "FunctionsJumperLinkClick"})
+        RegisterDocHandler(QString::fromLatin1(Name), [&Called, Name](IDocumentWindow&, QObject*,
+                                                                      const QVariantList& AArgs) {
+            Called << QString::fromLatin1(Name) +
+                          (AArgs.isEmpty() ? QString() : QStringLiteral("(quiet)"));
+        });
+    // No project: silent, but the post-steps run.
+    Action("ActFunctionsWithoutWireNo")->setChecked(true);
+    Action("ActFunctionsJumperLink")->setChecked(true);
+    const int LogBefore = Log.size();
+    Form->ExecuteAction(Action("ActEditMove"));
+    Form->ExecuteAction(Action("ActFunctionsWithoutWireNo"));
+    EXPECT_TRUE(Called.isEmpty());
+    EXPECT_EQ(Log.size(), LogBefore) << "no message either";
+    EXPECT_TRUE(Action("ActFunctionsElectricLines")->isChecked());
+    EXPECT_FALSE(Action("ActFunctionsJumperLink")->isChecked());
+
+    TFakeDocWindow* Doc = AddDocWindow();
+    Form->ExecuteAction(Action("ActEditMove"));
+    Form->ExecuteAction(Action("ActEditDelete"));
+    Form->ExecuteAction(Action("ActFunctionsDBUpdate"));
+    EXPECT_EQ(Called,
+              (QStringList{"EditMoveClick", "EditDeleteClick", "FunctionsDbUpdateClick(quiet)"}));
+    EXPECT_EQ(Doc->Calls.count(QStringLiteral("StopSearchThread")), 3) << "the execute hook";
+    // A handler the document window lacks: a log line.
+    Form->ExecuteAction(Action("ActEditRotate"));
+    EXPECT_TRUE(Log.last().contains(QStringLiteral("EditRotateClick")));
+}
+
+TEST_F(MainWindowTest, TheLastFiveActionNamesAreKept)
+{
+    for (const char* Name :
+         {"ActEditMove", "ActEditCopy", "ActEditCut", "ActEditPaste", "ActEditUndo", "ActEditRedo"})
+        Form->ExecuteAction(Action(Name));
+    EXPECT_EQ(Form->LastActionsString(),
+              QStringLiteral("ActEditCopy, ActEditCut, ActEditPaste, ActEditUndo, ActEditRedo"));
+}
+
+TEST_F(MainWindowTest, TimerTicksRunTheSecondAndMinuteCycles)
+{
+    TFakeDocWindow* Doc = AddDocWindow();
+    Defs()->SetAutoSave(true);
+    Defs()->SetAutoSaveInterval(10);
+    Form->SetTimerCount(3);
+    Form->Timer1Timer(); // the first tick runs the second cycle
+    EXPECT_EQ(Form->TimerSeconds(), 1);
+    EXPECT_EQ(Form->TimerCount(), 2);
+    for (int I = 0; I < 4; ++I)
+        Form->Timer1Timer();
+    EXPECT_EQ(Form->TimerSeconds(), 1) << "every fifth tick";
+    Form->Timer1Timer();
+    EXPECT_EQ(Form->TimerSeconds(), 2);
+    const int Inactive = InactivityMinutes();
+    while (Form->TimerSeconds() != 0)
+        for (int I = 0; I < 5; ++I)
+            Form->Timer1Timer();
+    EXPECT_TRUE(Form->RequestAutoSave());
+    EXPECT_EQ(InactivityMinutes(), Inactive + 1);
+    Form->DoOnIdle();
+    EXPECT_FALSE(Form->RequestAutoSave());
+    EXPECT_EQ(Doc->Calls.count(QStringLiteral("CheckAutoSave")), 1);
+}
+
+TEST_F(MainWindowTest, SwitchingTheLanguageTwiceEqualsAFreshStart)
+{
+    const auto Captions = [this] {
+        QStringList Result;
+        for (const TMainActionDef& Def : MainActionDefs())
+            Result << Action(Def.Name)->text();
+        for (const TMainMenuDef& Def : MainMenuDefs())
+            Result << FindMainMenu(Form.get(), QString::fromLatin1(Def.Name))->title();
+        return Result;
+    };
+    const QStringList Fresh = Captions();
+    Form->ChangeLanguage();
+    Form->ChangeLanguage();
+    EXPECT_EQ(Captions(), Fresh);
+}
+
+TEST_F(MainWindowTest, DestructionSavesAChangedShortcutAndTheSplashName)
+{
+    CmdCtrl()->SetActionShortCut(ci_EditCut, 0x2E);
+    Form->FormDestroy();
+    EXPECT_EQ(Form->ShutdownFailureStep(), 0);
+    EXPECT_TRUE(QFile::exists(Folder.Home() + QStringLiteral("ShortCut.ini")));
+    EXPECT_EQ(Folder.HomeDir().Read(QStringLiteral("SPLASH.LGN")).trimmed(),
+              QByteArray("MRLCAD.SPL"));
+}
+
+TEST(MainWindowStart, AnUnwritableHomeShowsTheInstallationText)
+{
+    EXPECT_TRUE(InstallationErrorText(QStringLiteral("/opt/a/"), QStringLiteral("/opt/a"))
+                    .contains(QStringLiteral("cannot run from this folder")));
+    EXPECT_TRUE(InstallationErrorText(QStringLiteral("/home/u/"), QStringLiteral("/opt/a/"))
+                    .contains(QStringLiteral("cannot write to /home/u/")));
+
+    const String OldHome = HomeFolder();
+    QStringList Shown;
+    SetLogSink([](const String&) {});
+    mrltest::TempDir Dir;
+    Dir.Write(QStringLiteral("file"), "x");
+    SetHomeFolder(Dir.File(QStringLiteral("file")) + u'/');
+    EXPECT_FALSE(CheckInstallFolderWritable());
+    SetHomeFolder(String());
+    EXPECT_THROW(CheckInstallFolderWritable(), Exception);
+    SetHomeFolder(Dir.Path() + u'/');
+    EXPECT_TRUE(CheckInstallFolderWritable());
+    SetHomeFolder(OldHome);
+    SetLogSink({});
+}
+
+TEST(MainWindowStart, AFileArgumentIsAnythingButTheHomeAndASwitch)
+{
+    struct TRow {
+        QStringList Args;
+        bool Expected;
+    } Rows[] = {{{}, false},      {{"/A"}, false},      {{"/a", "/Nhome"}, false},
+                {{"/nx"}, false}, {{"plan.mrl"}, true}, {{"/A", "/print"}, true}};
+    for (const TRow& Row : Rows) {
+        SCOPED_TRACE(Row.Args.join(u' ').toStdString());
+        EXPECT_EQ(HasFileArgument(Row.Args), Row.Expected);
+    }
+}
+
+TEST_F(MainWindowTest, AShortcutKeyReachesTheKeyRecordBeforeItsCommand)
+{
+    ClearKeyRecord();
+    QKeyEvent Ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QKeyEvent C(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::sendEvent(Form.get(), &Ctrl);
+    QCoreApplication::sendEvent(Form.get(), &C);
+    EXPECT_EQ(KeyRecord().ModState, 4);
+    EXPECT_EQ(KeyRecord().LastKey, Word('C'));
+    ClearKeyRecord();
+}
