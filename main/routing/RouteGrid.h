@@ -121,9 +121,13 @@ private:
     // The three-, four- and five-point shapes on the lattice without its node list; false when
     // the node lists are needed after all.
     bool TryLatticeEndsOnly();
+    // The segment-index column (row) of each lattice column (row).
+    void LatticeLines(std::vector<int>& AColOf, std::vector<int>& ARowOf) const;
     // The segment tests' blocked intervals on the lines of the nodes and the ends.
     void BuildSegmentIndex(TSegmentIndex& AIndex, bool AMillimetreThreshold);
     class TReach;
+    // Five points with PickShortest from the free runs of both ends.
+    void ShortestFivePointRoute(const TReach& AStart, const TReach& AEnd);
     void CollectCandidates(Integer X, Integer Y, bool AStart);
     void ThreePointRoute(const TGridPositionThre& ACandidate, bool AHorizontalFirst);
     void TryFourPointRoute();
@@ -191,6 +195,9 @@ private:
     // Covered rows of each lattice column; the node list is made from them on demand.
     std::vector<std::vector<std::pair<int, int>>> FCovered;
     bool FLatticeMaterialized = true;
+    // One bit per lattice point in node order (column by column), for the five-point search;
+    // all zero between searches.
+    std::vector<uint64_t> FNodeMarks;
     // Segment tests: blocked intervals per node column and row, with the millimetre threshold of
     // the indexed test and with the exact one of the scanning test.
     std::unique_ptr<TSegmentIndex> FIndexed;

@@ -3,6 +3,7 @@
 #include "routing/RouteGridInternal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -295,18 +296,8 @@ void TRouteGrid::ForEachLatticeNode(TVisit&& AVisit, Int64 AXLo, Int64 AXHi, Int
                                     Int64 AYHi) const
 {
     const Int64 G = FGridStep;
-    std::vector<int> ColOf(static_cast<size_t>(FLatticeCols)),
-        RowOf(static_cast<size_t>(FLatticeRows));
-    for (Int64 C = 0, K = 0; C < FLatticeCols; ++C) {
-        while (FIndexed->Column(int(K)) != Integer(FLatticeX0 + C * G))
-            ++K;
-        ColOf[size_t(C)] = int(K);
-    }
-    for (Int64 R = 0, K = 0; R < FLatticeRows; ++R) {
-        while (FIndexed->Row(int(K)) != Integer(FLatticeY0 + R * G))
-            ++K;
-        RowOf[size_t(R)] = int(K);
-    }
+    std::vector<int> ColOf, RowOf;
+    LatticeLines(ColOf, RowOf);
     // Lattice columns and rows within the limits (which may be unbounded runs).
     auto First = [G](Int64 AOrigin, Int64 ACount, Int64 ALo) {
         const Int64 Lo = std::clamp(ALo, AOrigin, AOrigin + ACount * G);
@@ -336,6 +327,23 @@ void TRouteGrid::ForEachLatticeNode(TVisit&& AVisit, Int64 AXLo, Int64 AXHi, Int
         }
         if (!Visit(int(FLatticeRows)))
             return;
+    }
+}
+
+void TRouteGrid::LatticeLines(std::vector<int>& AColOf, std::vector<int>& ARowOf) const
+{
+    const Int64 G = FGridStep;
+    AColOf.resize(static_cast<size_t>(FLatticeCols));
+    ARowOf.resize(static_cast<size_t>(FLatticeRows));
+    for (Int64 C = 0, K = 0; C < FLatticeCols; ++C) {
+        while (FIndexed->Column(int(K)) != Integer(FLatticeX0 + C * G))
+            ++K;
+        AColOf[size_t(C)] = int(K);
+    }
+    for (Int64 R = 0, K = 0; R < FLatticeRows; ++R) {
+        while (FIndexed->Row(int(K)) != Integer(FLatticeY0 + R * G))
+            ++K;
+        ARowOf[size_t(R)] = int(K);
     }
 }
 
@@ -489,6 +497,29 @@ public:
         return C;
     }
 
+    // The free runs (only with exact runs): X of the end's row, Y of its column, Y of an indexed
+    // column at the end's Y, X of an indexed row at the end's X.
+    void OwnRowRun(Int64& ALo, Int64& AHi) const
+    {
+        ALo = FRowYLo;
+        AHi = FRowYHi;
+    }
+    void OwnColumnRun(Int64& ALo, Int64& AHi) const
+    {
+        ALo = FColXLo;
+        AHi = FColXHi;
+    }
+    void ColumnRun(int ACol, Int64& ALo, Int64& AHi) const
+    {
+        ALo = FColLo[size_t(ACol)];
+        AHi = FColHi[size_t(ACol)];
+    }
+    void RowRun(int ARow, Int64& ALo, Int64& AHi) const
+    {
+        ALo = FRowLo[size_t(ARow)];
+        AHi = FRowHi[size_t(ARow)];
+    }
+
 private:
     static bool In(Int64 Lo, Int64 Hi, Int64 V) { return Lo <= V && V <= Hi; }
     const TRouteGrid& FGrid;
@@ -598,59 +629,217 @@ bool TRouteGrid::TryLatticeEndsOnly()
     if (!Ix.RunsExact() || (OriginOnLattice && LatticeFree(-FLatticeX0 / G, -FLatticeY0 / G)))
         return false;
     const TReach EndReach(*this, FEndX, FEndY);
+    if (FOptions.PickShortest) {
+        ShortestFivePointRoute(Reach, EndReach);
+        FShapesTried = 5;
+        return FRouteFound;
+    }
+    // Without PickShortest the first node in node order is the route; only nodes both ends can
+    // reach count, the overlap of their boxes.
     const TJustPoints S{FStartX, FStartY}, E{FEndX, FEndY};
-    // Only nodes both ends can reach count: the overlap of their boxes.
     Int64 XLo, XHi, YLo, YHi, EXLo, EXHi, EYLo, EYHi;
     Reach.Box(XLo, XHi, YLo, YHi);
     EndReach.Box(EXLo, EXHi, EYLo, EYHi);
-    TChooser Chooser;
-    bool Taken = false;
     auto Visit = [&](const TNode& N) {
         bool HE, VE;
-        if (!Chooser.Matters(Manhattan(S.X, S.Y, N.X, N.Y) + Manhattan(N.X, N.Y, E.X, E.Y)))
-            return true;
         Reach.Test(N, H, V);
         if (!H && !V)
             return true;
         EndReach.Test(N, HE, VE);
         if (!HE && !VE)
             return true;
-        const TRouteCandidate R = MakeCandidate({S,
-                                                 Bend(Reach.Candidate(N, H, V)),
-                                                 {N.X, N.Y},
-                                                 Bend(EndReach.Candidate(N, HE, VE)),
-                                                 E});
-        if (!FOptions.PickShortest) {
-            TakeCandidate(R);
-            Taken = true;
-            return false;
-        }
-        Chooser.Add(R);
-        return true;
+        TakeCandidate(MakeCandidate({S,
+                                     Bend(Reach.Candidate(N, H, V)),
+                                     {N.X, N.Y},
+                                     Bend(EndReach.Candidate(N, HE, VE)),
+                                     E}));
+        return false;
     };
-    XLo = std::max(XLo, EXLo);
-    XHi = std::min(XHi, EXHi);
-    YLo = std::max(YLo, EYLo);
-    YHi = std::min(YHi, EYHi);
-    // The shortest possible route passes a node between the ends; when one is found there, every
-    // tie lies there too.
-    if (FOptions.PickShortest && Manhattan(S.X, S.Y, E.X, E.Y) <= RouteLengthBound) {
-        ForEachLatticeNode(Visit, std::max<Int64>(XLo, std::min(S.X, E.X)),
-                           std::min<Int64>(XHi, std::max(S.X, E.X)),
-                           std::max<Int64>(YLo, std::min(S.Y, E.Y)),
-                           std::min<Int64>(YHi, std::max(S.Y, E.Y)));
-        if (!Chooser.Ties.empty()) {
-            ChooseCandidate(Chooser.Ties, 5);
-            return true;
-        }
-    }
-    ForEachLatticeNode(Visit, XLo, XHi, YLo, YHi);
-    if (!Taken)
-        Finish(
-            Chooser, [this](const auto& T) { ChooseCandidate(T, 5); },
-            [this](const auto& C) { TakeCandidate(C); });
+    ForEachLatticeNode(Visit, std::max(XLo, EXLo), std::min(XHi, EXHi), std::max(YLo, EYLo),
+                       std::min(YHi, EYHi));
     FShapesTried = 5;
     return FRouteFound;
+}
+
+// The nodes both ends reach with one bend are found from the free runs rather than by visiting
+// every lattice node: horizontal-first from both ends (the columns both end rows reach, each with
+// the overlap of its two column runs), vertical-first from both (rows likewise), and the two
+// mixed cases, walked along whichever side is shorter. They are then taken in node order, so the
+// candidates, their lengths, the ties and the first candidate are those of the node-order walk.
+void TRouteGrid::ShortestFivePointRoute(const TReach& AStart, const TReach& AEnd)
+{
+    const Int64 G = FGridStep;
+    std::vector<int> ColOf, RowOf;
+    LatticeLines(ColOf, RowOf);
+    auto Lines = [G](Int64 AOrigin, Int64 ACount, Int64 ALo, Int64 AHi, Int64& AFirst,
+                     Int64& ALast) {
+        // Runs may be unbounded.
+        ALo = std::max(ALo, AOrigin - G);
+        AHi = std::min(AHi, AOrigin + (ACount - 1) * G);
+        AFirst = ALo - AOrigin <= 0 ? 0 : (ALo - AOrigin + G - 1) / G;
+        ALast = AHi < AOrigin ? -1 : (AHi - AOrigin) / G;
+    };
+    auto Cols = [&](Int64 ALo, Int64 AHi, Int64& AFirst, Int64& ALast) {
+        Lines(FLatticeX0, FLatticeCols, ALo, AHi, AFirst, ALast);
+    };
+    auto Rows = [&](Int64 ALo, Int64 AHi, Int64& AFirst, Int64& ALast) {
+        Lines(FLatticeY0, FLatticeRows, ALo, AHi, AFirst, ALast);
+    };
+    auto In = [](Int64 Lo, Int64 Hi, Int64 V) { return Lo <= V && V <= Hi; };
+    // The nodes found are marked in a bit per lattice point, so that they come out in node order
+    // without sorting; a column's run of rows is marked a word at a time.
+    const Int64 NRows = FLatticeRows;
+    const size_t Words = size_t((FLatticeCols * NRows + 63) / 64);
+    if (FNodeMarks.size() < Words)
+        FNodeMarks.resize(Words, 0);
+    Int64 FirstWord = Int64(Words), LastWord = -1;
+    auto Mark = [&](Int64 AFrom, Int64 ATo) {
+        if (AFrom > ATo)
+            return;
+        const Int64 W0 = AFrom >> 6, W1 = ATo >> 6;
+        FirstWord = std::min(FirstWord, W0);
+        LastWord = std::max(LastWord, W1);
+        for (Int64 W = W0; W <= W1; ++W) {
+            const int B0 = W == W0 ? int(AFrom & 63) : 0, B1 = W == W1 ? int(ATo & 63) : 63;
+            const uint64_t Bits = (B1 == 63 ? ~uint64_t(0) : (uint64_t(1) << (B1 + 1)) - 1) &
+                                  ~((uint64_t(1) << B0) - 1);
+            FNodeMarks[size_t(W)] |= Bits;
+        }
+    };
+    auto Offer = [&](Int64 C, Int64 R) { Mark(C * NRows + R, C * NRows + R); };
+    Int64 ALo, AHi, BLo, BHi, C0, C1, R0, R1, L1, H1, L2, H2;
+
+    // Horizontal-first from both ends.
+    AStart.OwnRowRun(ALo, AHi);
+    AEnd.OwnRowRun(BLo, BHi);
+    Cols(std::max(ALo, BLo), std::min(AHi, BHi), C0, C1);
+    for (Int64 C = C0; C <= C1; ++C) {
+        AStart.ColumnRun(ColOf[size_t(C)], L1, H1);
+        AEnd.ColumnRun(ColOf[size_t(C)], L2, H2);
+        Rows(std::max(L1, L2), std::min(H1, H2), R0, R1);
+        Mark(C * NRows + R0, C * NRows + R1);
+    }
+    // Vertical-first from both ends.
+    AStart.OwnColumnRun(ALo, AHi);
+    AEnd.OwnColumnRun(BLo, BHi);
+    Rows(std::max(ALo, BLo), std::min(AHi, BHi), R0, R1);
+    for (Int64 R = R0; R <= R1; ++R) {
+        AStart.RowRun(RowOf[size_t(R)], L1, H1);
+        AEnd.RowRun(RowOf[size_t(R)], L2, H2);
+        Cols(std::max(L1, L2), std::min(H1, H2), C0, C1);
+        for (Int64 C = C0; C <= C1; ++C)
+            Offer(C, R);
+    }
+    // Horizontal-first from one end, vertical-first from the other: X in the first end's row
+    // run, Y in its column run there, Y in the other end's column run, X in that row's run.
+    auto Mixed = [&](const TReach& AH, const TReach& AV) {
+        Int64 XLo, XHi, YLo, YHi;
+        AH.OwnRowRun(XLo, XHi);
+        AV.OwnColumnRun(YLo, YHi);
+        Int64 CA, CB, RA, RB;
+        Cols(XLo, XHi, CA, CB);
+        Rows(YLo, YHi, RA, RB);
+        // Walked along columns or along rows; without offering, the count of points tried.
+        auto Walk = [&](bool AByColumns, bool AOffer) {
+            Int64 Tried = 0;
+            const Int64 First = AByColumns ? CA : RA, Last = AByColumns ? CB : RB;
+            for (Int64 I = First; I <= Last; ++I) {
+                Int64 Lo, Hi, From, To;
+                if (AByColumns) {
+                    AH.ColumnRun(ColOf[size_t(I)], L1, H1);
+                    Rows(std::max(L1, YLo), std::min(H1, YHi), From, To);
+                } else {
+                    AV.RowRun(RowOf[size_t(I)], L1, H1);
+                    Cols(std::max(L1, XLo), std::min(H1, XHi), From, To);
+                }
+                Tried += std::max<Int64>(0, To - From + 1);
+                if (!AOffer)
+                    continue;
+                const Int64 Here = AByColumns ? FLatticeX0 + I * G : FLatticeY0 + I * G;
+                for (Int64 K = From; K <= To; ++K) {
+                    if (AByColumns)
+                        AV.RowRun(RowOf[size_t(K)], Lo, Hi);
+                    else
+                        AH.ColumnRun(ColOf[size_t(K)], Lo, Hi);
+                    if (In(Lo, Hi, Here))
+                        AByColumns ? Offer(I, K) : Offer(K, I);
+                }
+            }
+            return Tried;
+        };
+        const bool ByColumns = Walk(true, false) <= Walk(false, false);
+        Walk(ByColumns, true);
+    };
+    Mixed(AStart, AEnd);
+    Mixed(AEnd, AStart);
+
+    // The exact tests decide, in node order: a first pass finds the first candidate, the best
+    // length and how many share it, the second collects those ties (kept apart, so that no tie
+    // list grows and is dropped on the way).
+    const TJustPoints S{FStartX, FStartY}, E{FEndX, FEndY};
+    auto Each = [&](bool AClear, auto&& AVisit) {
+        for (Int64 W = FirstWord; W <= LastWord; ++W) {
+            uint64_t Bits = FNodeMarks[size_t(W)];
+            if (AClear)
+                FNodeMarks[size_t(W)] = 0;
+            for (; Bits != 0; Bits &= Bits - 1) {
+                const Int64 K = W * 64 + std::countr_zero(Bits);
+                const Int64 C = K / NRows, R = K % NRows;
+                if (!LatticeFree(C, R))
+                    continue;
+                AVisit(TNode{Integer(FLatticeX0 + C * G), Integer(FLatticeY0 + R * G),
+                             ColOf[size_t(C)], RowOf[size_t(R)]});
+            }
+        }
+    };
+    auto Candidate = [&](const TNode& N, TRouteCandidate* AOut) {
+        bool H, V, HE, VE;
+        AStart.Test(N, H, V);
+        if (!H && !V)
+            return false;
+        AEnd.Test(N, HE, VE);
+        if (!HE && !VE)
+            return false;
+        if (AOut)
+            *AOut = MakeCandidate({S,
+                                   Bend(AStart.Candidate(N, H, V)),
+                                   {N.X, N.Y},
+                                   Bend(AEnd.Candidate(N, HE, VE)),
+                                   E});
+        return true;
+    };
+    auto Length = [&](const TNode& N) {
+        return Manhattan(S.X, S.Y, N.X, N.Y) + Manhattan(N.X, N.Y, E.X, E.Y);
+    };
+    bool HasFirst = false;
+    TRouteCandidate First;
+    Int64 Best = RouteLengthBound;
+    size_t TieCount = 0;
+    Each(false, [&](const TNode& N) {
+        const Int64 L = Length(N);
+        if (HasFirst && L > Best)
+            return;
+        if (!Candidate(N, HasFirst ? nullptr : &First))
+            return;
+        HasFirst = true;
+        if (L < Best) {
+            Best = L;
+            TieCount = 1;
+        } else if (L == Best) {
+            ++TieCount;
+        }
+    });
+    std::vector<TRouteCandidate> Ties;
+    Ties.reserve(TieCount);
+    Each(true, [&](const TNode& N) {
+        TRouteCandidate C;
+        if (TieCount > 0 && Length(N) == Best && Candidate(N, &C))
+            Ties.push_back(C);
+    });
+    if (!Ties.empty())
+        ChooseCandidate(Ties, 5);
+    else if (HasFirst)
+        TakeCandidate(First);
 }
 
 void TRouteGrid::TakeCandidate(const TRouteCandidate& C)
@@ -689,16 +878,15 @@ void TRouteGrid::ChooseCandidate(const std::vector<TRouteCandidate>& ATies, int 
         auto Key = [Vertical](const TRouteCandidate& C) {
             return Int64(Vertical ? C.P[1].Y : C.P[1].X);
         };
-        Int64 A = std::numeric_limits<Int64>::max();
+        // The keys sorted once: A climbs while some tie has key A.
+        std::vector<Int64> Keys;
+        Keys.reserve(ATies.size());
         for (const TRouteCandidate& C : ATies)
-            A = std::min(A, Key(C));
-        A += G;
-        for (bool Again = true; Again;) {
-            Again = std::any_of(ATies.begin(), ATies.end(),
-                                [&](const TRouteCandidate& C) { return Key(C) == A; });
-            if (Again)
-                A += G;
-        }
+            Keys.push_back(Key(C));
+        std::sort(Keys.begin(), Keys.end());
+        Int64 A = Keys.front() + G;
+        while (std::binary_search(Keys.begin(), Keys.end(), A))
+            A += G;
         std::vector<size_t> Kept;
         for (size_t I = 0; I < ATies.size(); ++I)
             if (Key(ATies[I]) <= A)

@@ -20,10 +20,10 @@ struct TRandom {
     Integer Coord(int ALo, int AHi, int AStep) { return Int(ALo / AStep, AHi / AStep) * AStep; }
 };
 
-DimensionArray RandomObstacles(TRandom& R)
+DimensionArray RandomObstacles(TRandom& R, int AMin = 0, int AMax = 10)
 {
     DimensionArray D;
-    const int N = R.Int(0, 10);
+    const int N = R.Int(AMin, AMax);
     for (int I = 0; I < N; ++I) {
         TDimensionArray O;
         const Integer L = R.Coord(-20000, 60000, 500), T = R.Coord(-20000, 60000, 500);
@@ -84,18 +84,15 @@ QString Describe(const TReturnArray& A)
     return Parts.join(QLatin1Char(' '));
 }
 
-} // namespace
-
-// Thousands of small random lattice scenes: every point, Z and appended length as the plain
-// transcription gives it.
-TEST(RouteReference, LatticeScenesMatchThePlainTranscription)
+// Random lattice scenes: every point, Z and appended length as the plain transcription gives it.
+void CompareLatticeScenes(unsigned ASeed, int AScenes, int AMinObstacles, int AMaxObstacles,
+                          int (&ASizes)[10])
 {
-    TRandom R(4711);
-    int Sizes[10] = {};
+    TRandom R(ASeed);
     TRouteGrid Grid;
     TReferenceGrid Reference;
-    for (int Scene = 0; Scene < 3000; ++Scene) {
-        const DimensionArray D = RandomObstacles(R);
+    for (int Scene = 0; Scene < AScenes; ++Scene) {
+        const DimensionArray D = RandomObstacles(R, AMinObstacles, AMaxObstacles);
         const TRouteOptions O = RandomOptions(R);
         const Integer X1 = R.Coord(-20000, 70000, 500), Y1 = R.Coord(-20000, 70000, 500);
         const Integer X2 = R.Coord(-20000, 70000, 500), Y2 = R.Coord(-20000, 70000, 500);
@@ -104,13 +101,31 @@ TEST(RouteReference, LatticeScenesMatchThePlainTranscription)
         const TReturnArray Got = Grid.FindRoutePath(D, X1, Y1, Z1, X2, Y2, Z2, O);
         ASSERT_EQ(Got, Want) << "scene " << Scene << "\n got  " << Describe(Got).toStdString()
                              << "\n want " << Describe(Want).toStdString();
-        ++Sizes[std::min<size_t>(Got.size(), 9)];
+        ++ASizes[std::min<size_t>(Got.size(), 9)];
     }
-    // The scenes reach every shape, the fallback and the stubs.
+}
+
+} // namespace
+
+// Thousands of small scenes: the scenes reach every shape, the fallback and the stubs.
+TEST(RouteReference, LatticeScenesMatchThePlainTranscription)
+{
+    int Sizes[10] = {};
+    CompareLatticeScenes(4711, 3000, 0, 10, Sizes);
     for (size_t N = 2; N < 10; ++N)
         std::cout << Sizes[N] << " routes of " << N << (N == 9 ? "+" : "") << " points\n";
     for (size_t N : {2u, 3u, 4u, 5u, 6u, 7u})
         EXPECT_GT(Sizes[N], 5) << N << " points";
+}
+
+// Crowded scenes, where more routes need five points or more and their ties are broken.
+TEST(RouteReference, CrowdedLatticeScenesMatchThePlainTranscription)
+{
+    int Sizes[10] = {};
+    CompareLatticeScenes(4712, 1000, 15, 40, Sizes);
+    for (size_t N = 2; N < 10; ++N)
+        std::cout << Sizes[N] << " routes of " << N << (N == 9 ? "+" : "") << " points\n";
+    EXPECT_GT(Sizes[5] + Sizes[6] + Sizes[7], 50);
 }
 
 // Random tray pages: the same network, the same routes and the same messages.
