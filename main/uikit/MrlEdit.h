@@ -6,6 +6,7 @@
 // puts it over a combo box's text.
 
 #include "platform/rtl/Types.h"
+#include "uikit/CompletionDropDown.h"
 #include "uikit/core/KvnValue.h"
 #include "uikit/core/MarkedText.h"
 
@@ -16,14 +17,13 @@
 #include <functional>
 
 class QListWidget;
-class QTimer;
+class TCompletionDropDown;
 class TKvnPopUp;
 
 class TMrlEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TMrlEdit(QWidget* AOwner = nullptr);
-    ~TMrlEdit() override;
 
     // bhHiLow: the visible text with the markers of its marks; otherwise the visible text (the
     // number modes belong to the custom-drawn edit and read as plain text here).
@@ -58,24 +58,24 @@ public:
     void PrepareMenu(TKvnPopUp* AMenu);
 
     // Completion from the typed-string history.
-    bool AutoCom() const { return FAutoCom; }
+    bool AutoCom() const { return FDropDown->AutoCom(); }
     void SetAutoCom(bool AValue);
-    bool ForceAutoCom() const { return FForceAutoCom; }
-    void SetForceAutoCom(bool AValue);
+    bool ForceAutoCom() const { return FDropDown->ForceAutoCom(); }
+    void SetForceAutoCom(bool AValue) { FDropDown->SetForceAutoCom(AValue); }
     bool AutoComDebug() const { return FAutoComDebug; }
     void SetAutoComDebug(bool AValue) { FAutoComDebug = AValue; }
-    int DropDownCount() const { return FDropDownCount; }
-    void SetDropDownCount(int AValue) { FDropDownCount = AValue; }
+    int DropDownCount() const { return FDropDown->DropDownCount; }
+    void SetDropDownCount(int AValue) { FDropDown->DropDownCount = AValue; }
     // Adds the visible text to the history when completion is active.
-    void AddAutoComText();
-    bool CompletionActive() const;
-    bool DropDownShown() const;
-    QListWidget* AutoComList() const { return FAutoComListbox; }
-    QWidget* DropDownWindow() const { return FDocForm; }
+    void AddAutoComText() { FDropDown->AddText(QLineEdit::text()); }
+    bool CompletionActive() const { return FDropDown->Active(); }
+    bool DropDownShown() const { return FDropDown->Shown(); }
+    QListWidget* AutoComList() const { return FDropDown->List(); }
+    QWidget* DropDownWindow() const { return FDropDown->Window(); }
     // The rows the drop-down shows at once.
-    int DropDownRows() const;
+    int DropDownRows() const { return FDropDown->Rows(); }
     // Takes the selected candidate.
-    void TakeCandidate();
+    void TakeCandidate() { FDropDown->Take(); }
 
     // What an edit did to the visible text: Removed characters at Start replaced by Inserted.
     struct TEditStep {
@@ -94,12 +94,6 @@ protected:
 private:
     void TextEdited(const String& AText);
     void SetVisible(const String& AVisible, const String& AModes);
-    void MakeDropDownReady();
-    void PlaceDropDown();
-    void HideDropDown();
-    // Fills the drop-down with prefix or similar candidates; true when it shows.
-    bool UpdateDropDown(bool ASimilar);
-    bool HandleCompletionKey(QKeyEvent* AEvent);
     // The selection before an edit, which tells what the edit replaced.
     void TakeSnapshot(bool AValid);
     TEditStep StepFromSelection(int AOldLength, int ANewLength) const;
@@ -113,16 +107,8 @@ private:
     bool FSnapValid = false;
     int FSnapStart = 0;
     int FSnapLength = 0;
-    bool FAutoCom = false;
-    bool FForceAutoCom = false;
-    bool FIntShowAutoCom = false;
     bool FAutoComDebug = false;
-    bool FListActive = false; // the keys go to the candidate list
-    QPointer<QWidget> FDocForm;
-    QListWidget* FAutoComListbox = nullptr;
-    QTimer* FTimer = nullptr;
-    int FDropDownCount = 7;
-    int FRows = 0;
+    TCompletionDropDown* FDropDown;
 };
 
 // The combo box whose list items and text show their marks: a combo box covered in its text area
