@@ -339,92 +339,17 @@ void TMrlEdit::focusOutEvent(QFocusEvent* AEvent)
     update();
 }
 
-namespace {
-
-class TMarkedComboDelegate : public QStyledItemDelegate {
-public:
-    TMarkedComboDelegate(TMrlComboBox* ACombo) : QStyledItemDelegate(ACombo), FCombo(ACombo) {}
-    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
-               const QModelIndex& AIndex) const override
-    {
-        APainter->save();
-        const bool Selected = AOption.state & QStyle::State_Selected;
-        APainter->fillRect(AOption.rect,
-                           AOption.palette.color(Selected ? QPalette::Highlight : QPalette::Base));
-        APainter->setPen(
-            AOption.palette.color(Selected ? QPalette::HighlightedText : QPalette::Text));
-        APainter->setFont(AOption.font);
-        DrawMarkedItem(*APainter, AOption.rect, AIndex.data().toString(), FCombo->HiLine(),
-                       FCombo->LowLine(), APainter->pen().color());
-        APainter->restore();
-    }
-
-private:
-    TMrlComboBox* FCombo;
-};
-
-// Reports when its list opens.
-class TDropDownCombo : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> OnDropDown;
-    void showPopup() override
-    {
-        if (OnDropDown)
-            OnDropDown();
-        QComboBox::showPopup();
-    }
-};
-
-constexpr int ComboMinHeight = 24;
-
-} // namespace
-
-TMrlComboBox::TMrlComboBox(QWidget* AParent) : QWidget(AParent)
+TMrlComboBox::TMrlComboBox(QWidget* AParent) : TMarkedComboBase(AParent, 1)
 {
-    QFont Font(QStringLiteral("Tahoma"));
-    Font.setPointSize(8);
-    setFont(Font);
-    auto* Combo = new TDropDownCombo(this);
-    Combo->OnDropDown = [this] {
-        if (OnDropDown)
-            OnDropDown();
-    };
-    AnComboBox = Combo;
-    AnComboBox->setItemDelegate(new TMarkedComboDelegate(this));
     AnEdit = new TMrlEdit(this);
     AnEdit->SetBehaviour(bhHiLow);
     AnEdit->installEventFilter(this);
-    connect(AnComboBox, &QComboBox::currentIndexChanged, this, [this](int AIndex) {
-        if (AnComboBox->count() > 0 && AIndex >= 0)
-            AnEdit->SetText(AnComboBox->itemText(AIndex));
-    });
-    setMinimumHeight(ComboMinHeight);
-    resize(148, ComboMinHeight);
-    LayoutParts();
+    SetEdit(AnEdit);
 }
 
-void TMrlComboBox::LayoutParts()
+void TMrlComboBox::DrawItem(QPainter& APainter, const QRect& ARect, const String& AText)
 {
-    AnComboBox->setGeometry(1, 1, width() - 1, height());
-    AnEdit->setGeometry(0, 1, width() - 17, height());
-    AnEdit->raise();
-}
-
-void TMrlComboBox::resizeEvent(QResizeEvent* AEvent)
-{
-    QWidget::resizeEvent(AEvent);
-    if (AnComboBox && AnEdit)
-        LayoutParts();
-}
-
-void TMrlComboBox::changeEvent(QEvent* AEvent)
-{
-    if (AEvent->type() == QEvent::FontChange && AnComboBox && AnEdit) {
-        AnComboBox->setFont(font());
-        AnEdit->setFont(font());
-    }
-    QWidget::changeEvent(AEvent);
+    DrawMarkedItem(APainter, ARect, AText, HiLine(), LowLine(), APainter.pen().color());
 }
 
 bool TMrlComboBox::eventFilter(QObject* AObject, QEvent* AEvent)
@@ -432,54 +357,4 @@ bool TMrlComboBox::eventFilter(QObject* AObject, QEvent* AEvent)
     if (AObject == AnEdit && AEvent->type() == QEvent::MouseButtonRelease && OnClick)
         OnClick();
     return QWidget::eventFilter(AObject, AEvent);
-}
-
-String TMrlComboBox::Text() const
-{
-    return AnEdit->Text();
-}
-
-void TMrlComboBox::SetText(const String& AValue)
-{
-    if (AnEdit->Text() != AValue)
-        AnEdit->SetText(AValue);
-}
-
-QStringList TMrlComboBox::Items() const
-{
-    QStringList Result;
-    for (int i = 0; i < AnComboBox->count(); ++i)
-        Result << AnComboBox->itemText(i);
-    return Result;
-}
-
-void TMrlComboBox::SetItems(const QStringList& AItems)
-{
-    const QSignalBlocker Block(AnComboBox);
-    AnComboBox->clear();
-    AnComboBox->addItems(AItems);
-    AnComboBox->setCurrentIndex(-1);
-}
-
-int TMrlComboBox::ItemIndex() const
-{
-    return AnComboBox->currentIndex();
-}
-
-void TMrlComboBox::SetItemIndex(int AValue)
-{
-    if (AValue < 0 || AValue >= AnComboBox->count())
-        return;
-    AnComboBox->setCurrentIndex(AValue);
-    AnEdit->SetText(AnComboBox->itemText(AValue));
-}
-
-int TMrlComboBox::DropDownCount() const
-{
-    return AnComboBox->maxVisibleItems();
-}
-
-void TMrlComboBox::SetDropDownCount(int AValue)
-{
-    AnComboBox->setMaxVisibleItems(AValue);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/Types.h"
 #include "uikit/CompletionDropDown.h"
+#include "uikit/MarkedControls.h"
 #include "uikit/core/KvnValue.h"
 #include "uikit/core/MarkedText.h"
 
@@ -113,38 +114,17 @@ private:
 
 // The combo box whose list items and text show their marks: a combo box covered in its text area
 // by a marked edit box.
-class TMrlComboBox : public QWidget {
+class TMrlComboBox : public TMarkedComboBase {
     Q_OBJECT
 public:
     explicit TMrlComboBox(QWidget* AParent = nullptr);
+    void DrawItem(QPainter& APainter, const QRect& ARect, const String& AText) override;
 
-    String Text() const;
-    void SetText(const String& AValue);
-    QStringList Items() const;
-    void SetItems(const QStringList& AItems);
-    int ItemIndex() const;
-    // A valid index also copies its text into the edit; any other is ignored.
-    void SetItemIndex(int AValue);
-    int DropDownCount() const;
-    void SetDropDownCount(int AValue);
-    QChar HiLine() const { return FUpLine; }
-    void SetHiLine(QChar AValue) { FUpLine = AValue; }
-    QChar LowLine() const { return FUnderLine; }
-    void SetLowLine(QChar AValue) { FUnderLine = AValue; }
-
-    QComboBox* AnComboBox = nullptr;
     TMrlEdit* AnEdit = nullptr;
     std::function<void()> OnClick;
-    std::function<void()> OnDropDown;
 
 protected:
-    void resizeEvent(QResizeEvent* AEvent) override;
-    void changeEvent(QEvent* AEvent) override;
+    String EditText() const override { return AnEdit->Text(); }
+    void SetEditText(const String& AText) override { AnEdit->SetText(AText); }
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
-
-private:
-    // The list as high as the control, the edit over its text area, clear of the button.
-    void LayoutParts();
-    QChar FUnderLine = DefaultLowLineChar;
-    QChar FUpLine = DefaultHiLineChar;
 };
