@@ -4,6 +4,7 @@
 #include "uikit/core/Dialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -74,6 +75,43 @@ void TKvnPopUp::SetAllText()
     FMenuItemLinkText->setText(QString::fromUtf8(C.LinkText));
     for (QAction* Separator : {fMenuItem1, fMenuItem2, fMenuItem3, fMenuItem4, fMenuItem5})
         Separator->setSeparator(true);
+}
+
+void TKvnPopUp::Bind(QObject* AOwner, const TBinding& B)
+{
+    const std::pair<QAction*, const std::function<void()>*> Items[] = {
+        {fMenuItemUndo, &B.Undo},
+        {fMenuItemCut, &B.Cut},
+        {fMenuItemCopy, &B.Copy},
+        {fMenuItemPaste, &B.Paste},
+        {fMenuItemDelete, &B.Delete},
+        {fMenuItemSelectAll, &B.SelectAll},
+        {fMenuItemUpLine, &B.UpLine},
+        {fMenuItemUnderLine, &B.UnderLine},
+        {fMenuItemInsertChar, &B.InsertChar},
+        {FMenuItemLinkText, &B.LinkText},
+    };
+    for (const auto& [Action, Handler] : Items) {
+        Action->disconnect();
+        if (*Handler)
+            connect(Action, &QAction::triggered, AOwner, *Handler);
+    }
+    const QClipboard* Clipboard = QGuiApplication::clipboard();
+    fMenuItemUndo->setEnabled(B.CanUndo);
+    for (QAction* A : {fMenuItemCut, fMenuItemCopy, fMenuItemDelete})
+        A->setEnabled(B.Selected);
+    fMenuItemPaste->setEnabled(Clipboard && !Clipboard->text().isEmpty());
+    fMenuItemSelectAll->setEnabled(B.HasText);
+    fMenuItemUpLine->setVisible(B.UpLineShown);
+    fMenuItemUnderLine->setVisible(B.UnderLineShown);
+    fMenuItem2->setVisible(B.UpLineShown || B.UnderLineShown);
+    fMenuItemUpLine->setEnabled(B.Selected);
+    fMenuItemUnderLine->setEnabled(B.Selected);
+    fMenuItemInsertChar->setEnabled(fEnabledInsertChar);
+    fMenuItemInsertChar->setVisible(fVisibleInsertChar);
+    fMenuItem3->setVisible(fVisibleInsertChar);
+    FMenuItemLinkText->setVisible(bool(B.LinkText));
+    fMenuItem5->setVisible(bool(B.LinkText));
 }
 
 void TKvnPopUp::SetUndoText(const String& AText)

@@ -9,6 +9,8 @@
 #include <QKeySequence>
 #include <QMenu>
 
+#include <functional>
+
 class QAction;
 
 // The shared menu; the edit box that shows it points its items at itself.
@@ -38,6 +40,20 @@ public:
     QKeySequence InsertDlgShortcut() const;
     // The default captions and the separators again.
     void SetAllText();
+
+    // What the edit box that shows the menu does for each item, and its state now.
+    struct TBinding {
+        std::function<void()> Undo, Cut, Copy, Paste, Delete, SelectAll, UpLine, UnderLine,
+            InsertChar, LinkText;
+        bool CanUndo = false;
+        bool Selected = false;
+        bool HasText = false;
+        bool UpLineShown = false;
+        bool UnderLineShown = false;
+    };
+    // Points the items at AOwner's handlers and sets their state; Text Link shows only with a
+    // handler.
+    void Bind(QObject* AOwner, const TBinding& ABinding);
 
     QAction* fMenuItemUndo;
     QAction* fMenuItem1;

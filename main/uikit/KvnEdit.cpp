@@ -1,9 +1,16 @@
 #include "uikit/KvnEdit.h"
 
+#include "uikit/CompletionDropDown.h"
+#include "uikit/EditMenus.h"
+#include "uikit/core/Dialogs.h"
+
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 
 namespace {
@@ -20,6 +27,19 @@ TKvnEdit::TKvnEdit(QWidget* AParent) : QWidget(AParent)
     setAttribute(Qt::WA_InputMethodEnabled);
     setCursor(Qt::IBeamCursor);
     resize(100, 22);
+    FDropDown = new TCompletionDropDown(
+        this, [this] { return FModel.Plain(); },
+        [this](const String& ACandidate) {
+            FModel.SetText(ACandidate);
+            FModel.End(false);
+            Changed();
+        });
+}
+
+TKvnEdit::~TKvnEdit()
+{
+    // The plain edit's handlers reach back into this edit.
+    delete FNormalEdit;
 }
 
 void TKvnEdit::Changed()
@@ -28,12 +48,164 @@ void TKvnEdit::Changed()
     update();
     if (OnChangeEvent)
         OnChangeEvent(this);
+    FDropDown->HiLine = FModel.HiLine;
+    FDropDown->LowLine = FModel.LowLine;
+    FDropDown->TextChanged();
+}
+
+String TKvnEdit::Text() const
+{
+    return FNormalEdit ? FNormalEdit->text() : FModel.Text();
 }
 
 void TKvnEdit::SetText(const String& AText)
 {
+    if (FNormalEdit) {
+        FNormalEdit->setText(AText);
+        return;
+    }
     FModel.SetText(AText);
     Changed();
+}
+
+bool TKvnEdit::AutoCom() const
+{
+    return FDropDown->AutoCom();
+}
+
+void TKvnEdit::SetAutoCom(bool AValue)
+{
+    FDropDown->SetAutoCom(AValue);
+}
+
+bool TKvnEdit::ForceAutoCom() const
+{
+    return FDropDown->ForceAutoCom();
+}
+
+void TKvnEdit::SetForceAutoCom(bool AValue)
+{
+    FDropDown->SetForceAutoCom(AValue);
+}
+
+int TKvnEdit::DropDownCount() const
+{
+    return FDropDown->DropDownCount;
+}
+
+void TKvnEdit::SetDropDownCount(int AValue)
+{
+    FDropDown->DropDownCount = AValue;
+}
+
+void TKvnEdit::AddAutoComText()
+{
+    FDropDown->AddText(Text());
+}
+
+void TKvnEdit::SetForceNormalEdit(bool AValue)
+{
+    if (AValue == ForceNormalEdit())
+        return;
+    if (AValue) {
+        // A child covering the edit: it moves, shows and is enabled with it.
+        FNormalEdit = new QLineEdit(this);
+        FNormalEdit->setFont(font());
+        FNormalEdit->setToolTip(toolTip());
+        FNormalEdit->setGeometry(rect());
+        FNormalEdit->setText(FModel.Plain());
+        FNormalEdit->installEventFilter(this);
+        // Typed characters take the case rule in the key filter; this catches pasted text.
+        connect(FNormalEdit, &QLineEdit::textEdited, this, [this](const String& AText) {
+            const String Cased = FModel.ApplyCase(AText);
+            if (Cased != AText) {
+                const int Cursor = FNormalEdit->cursorPosition();
+                FNormalEdit->setText(Cased);
+                FNormalEdit->setCursorPosition(Cursor);
+            }
+        });
+        connect(FNormalEdit, &QLineEdit::textChanged, this, [this] {
+            if (OnChangeEvent)
+                OnChangeEvent(this);
+        });
+        setFocusProxy(FNormalEdit);
+        FNormalEdit->show();
+    } else {
+        QLineEdit* Plain = FNormalEdit;
+        FNormalEdit = nullptr;
+        setFocusProxy(nullptr);
+        const bool HadFocus = Plain->hasFocus();
+        FModel.SetText(Plain->text());
+        delete Plain;
+        Changed();
+        if (HadFocus)
+            setFocus();
+    }
+    update();
+}
+
+void TKvnEdit::resizeEvent(QResizeEvent* AEvent)
+{
+    QWidget::resizeEvent(AEvent);
+    if (FNormalEdit)
+        FNormalEdit->setGeometry(rect());
+}
+
+bool TKvnEdit::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AObject != FNormalEdit)
+        return QWidget::eventFilter(AObject, AEvent);
+    // The plain edit serves the edit's handlers.
+    switch (AEvent->type()) {
+    case QEvent::KeyPress: {
+        auto* Key = static_cast<QKeyEvent*>(AEvent);
+        int Code = Key->key();
+        if (OnKeyDownEvent) {
+            OnKeyDownEvent(this, Code, Key->modifiers());
+            if (Code == 0)
+                return true;
+        }
+        if (Key->text().size() == 1 && Key->text()[0] >= u' ' &&
+            !(Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            QChar Char = Key->text()[0];
+            if (OnKeyPressEvent)
+                OnKeyPressEvent(this, Char);
+            if (Char.isNull())
+                return true;
+            const String Cased = FModel.ApplyCase(String(Char));
+            if (Cased != Key->text()) {
+                FNormalEdit->insert(Cased);
+                return true;
+            }
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (OnEnter)
+            OnEnter(this);
+        break;
+    case QEvent::FocusOut:
+        if (OnExit)
+            OnExit(this);
+        break;
+    case QEvent::MouseButtonPress:
+        if (OnMouseDownEvent) {
+            auto* Mouse = static_cast<QMouseEvent*>(AEvent);
+            OnMouseDownEvent(this, Mouse->button(), Mouse->position().toPoint());
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (OnClick)
+            OnClick(this);
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (OnDblClick)
+            OnDblClick(this);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(AObject, AEvent);
 }
 
 void TKvnEdit::SetBehaviour(TBhModes AValue)
@@ -144,7 +316,8 @@ void TKvnEdit::paintEvent(QPaintEvent*)
     const String& Plain = FModel.Plain();
     int State = FModel.MarkStateAt(FStart - 1);
     const int Ascent = fontMetrics().ascent();
-    const int Bottom = CellTop + fontMetrics().height();
+    // The font's em height in pixels: selection, under-line and caret hang from it.
+    const int Bottom = CellTop + QFontInfo(font()).pixelSize();
     int X = TextLeft;
     int CaretX = TextLeft;
     for (int P = FStart; P <= Plain.size() + 1; ++P) {
@@ -205,6 +378,86 @@ void TKvnEdit::PasteFromClipboard()
         Changed();
 }
 
+void TKvnEdit::DeleteSelection()
+{
+    if (FModel.DeleteSelection())
+        Changed();
+}
+
+void TKvnEdit::SelectAll()
+{
+    FModel.SelectAll();
+    ScrollToCaret();
+    update();
+}
+
+void TKvnEdit::Undo()
+{
+    FModel.SetText(FUndoText);
+    FModel.End(false);
+    Changed();
+}
+
+void TKvnEdit::InsertSymbol()
+{
+    // The dialog takes the focus, which clears the selection: it is put back afterwards.
+    const bool Selected = FModel.Selected();
+    const int SelStart = FModel.SelStart();
+    const int SelEnd = FModel.SelEnd();
+    const int Caret = FModel.Caret();
+    const QChar Char = AskForKvnEditSymbolChar();
+    if (Char.isNull())
+        return;
+    FModel.SetCaret(Caret);
+    if (Selected) {
+        FModel.Select(SelStart, SelEnd);
+        FModel.DeleteSelection();
+    }
+    FModel.Insert(String(Char), false);
+    Changed();
+}
+
+void TKvnEdit::PrepareMenu(TKvnPopUp* AMenu)
+{
+    const bool Marks = FModel.Behaviour == bhHiLow;
+    TKvnPopUp::TBinding B;
+    B.Undo = [this] { Undo(); };
+    B.Cut = [this] { CutToClipboard(); };
+    B.Copy = [this] { CopyToClipboard(); };
+    B.Paste = [this] { PasteFromClipboard(); };
+    B.Delete = [this] { DeleteSelection(); };
+    B.SelectAll = [this] { SelectAll(); };
+    B.UpLine = [this] { ToggleMark(true); };
+    B.UnderLine = [this] { ToggleMark(false); };
+    B.InsertChar = [this] { InsertSymbol(); };
+    if (OnLinkText)
+        B.LinkText = [this] { OnLinkText(this); };
+    B.CanUndo = Text() != FUndoText;
+    B.Selected = FModel.Selected();
+    B.HasText = !FModel.Plain().isEmpty();
+    B.UpLineShown = Marks;
+    B.UnderLineShown = Marks;
+    AMenu->Bind(this, B);
+}
+
+void TKvnEdit::ShowMenu(const QPoint& AGlobal)
+{
+    PrepareMenu(APopUp);
+    APopUp->exec(AGlobal);
+}
+
+void TKvnEdit::contextMenuEvent(QContextMenuEvent* AEvent)
+{
+    if (PopupMenu) {
+        PopupMenu->exec(AEvent->globalPos());
+    } else if (APopUp) {
+        // The context-menu key opens it at the middle of the edit.
+        const bool ByKey = AEvent->reason() == QContextMenuEvent::Keyboard;
+        ShowMenu(ByKey ? mapToGlobal(rect().center()) : AEvent->globalPos());
+    }
+    AEvent->accept();
+}
+
 void TKvnEdit::ToggleMark(bool AOver)
 {
     if (FModel.ToggleMark(AOver))
@@ -213,10 +466,27 @@ void TKvnEdit::ToggleMark(bool AOver)
 
 void TKvnEdit::keyPressEvent(QKeyEvent* AEvent)
 {
+    if (APopUp && !APopUp->InsertDlgShortcut().isEmpty() &&
+        QKeySequence(AEvent->keyCombination()) == APopUp->InsertDlgShortcut()) {
+        InsertSymbol();
+        return;
+    }
+    int Key = AEvent->key();
+    if (OnKeyDownEvent) {
+        OnKeyDownEvent(this, Key, AEvent->modifiers());
+        if (Key == 0)
+            return;
+    }
+    if (FDropDown->KeyPress(AEvent, !FModel.Plain().isEmpty()))
+        return;
+    HandleKey(AEvent, Key, AEvent->text());
+}
+
+void TKvnEdit::HandleKey(QKeyEvent* AEvent, int Key, const String& AText)
+{
     const Qt::KeyboardModifiers Mods = AEvent->modifiers() & ~Qt::KeypadModifier;
     const bool Ctrl = Mods == Qt::ControlModifier;
     const bool Shift = Mods == Qt::ShiftModifier;
-    const int Key = AEvent->key();
     bool Edited = false;
     switch (Key) {
     case Qt::Key_Backspace:
@@ -266,9 +536,13 @@ void TKvnEdit::keyPressEvent(QKeyEvent* AEvent)
             QWidget::keyPressEvent(AEvent);
             return;
         }
-        for (QChar C : AEvent->text())
-            Edited = FModel.KeyPress(C) || Edited;
-        if (AEvent->text().isEmpty()) {
+        for (QChar C : AText) {
+            if (OnKeyPressEvent)
+                OnKeyPressEvent(this, C);
+            if (!C.isNull())
+                Edited = FModel.KeyPress(C) || Edited;
+        }
+        if (AText.isEmpty()) {
             QWidget::keyPressEvent(AEvent);
             return;
         }
@@ -295,12 +569,29 @@ void TKvnEdit::inputMethodEvent(QInputMethodEvent* AEvent)
 
 void TKvnEdit::mousePressEvent(QMouseEvent* AEvent)
 {
-    if (AEvent->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(AEvent);
+    if (FDoubleClick)
+        return;
+    // The shared menu follows as the context-menu event; a click without a menu only places the
+    // caret.
+    if (AEvent->button() == Qt::RightButton && !PopupMenu && APopUp)
+        return;
     FModel.ClearSelection();
     FAnchor = FModel.ClickPos(PosFromX(int(AEvent->position().x())));
     setFocus(Qt::MouseFocusReason);
     update();
+    if (OnMouseDownEvent)
+        OnMouseDownEvent(this, AEvent->button(), AEvent->position().toPoint());
+}
+
+void TKvnEdit::mouseReleaseEvent(QMouseEvent* AEvent)
+{
+    if (AEvent->button() != Qt::RightButton && !FDoubleClick) {
+        FModel.ClickPos(PosFromX(int(AEvent->position().x())));
+        update();
+        if (OnClick)
+            OnClick(this);
+    }
+    FDoubleClick = false;
 }
 
 void TKvnEdit::mouseMoveEvent(QMouseEvent* AEvent)
@@ -313,11 +604,15 @@ void TKvnEdit::mouseMoveEvent(QMouseEvent* AEvent)
 
 void TKvnEdit::mouseDoubleClickEvent(QMouseEvent*)
 {
+    FDoubleClick = true;
     // A word and the blanks that follow it.
     const String& Plain = FModel.Plain();
     const int Caret = FModel.Caret();
-    if (Caret > Plain.size())
+    if (Caret > Plain.size()) {
+        if (OnDblClick)
+            OnDblClick(this);
         return;
+    }
     int Start = Caret;
     while (Start > 1 && Plain[Start - 2] != QChar(' '))
         --Start;
@@ -328,20 +623,29 @@ void TKvnEdit::mouseDoubleClickEvent(QMouseEvent*)
         ++End;
     FModel.Select(Start, End);
     FModel.SetCaret(End);
+    setFocus(Qt::MouseFocusReason);
     update();
+    if (OnDblClick)
+        OnDblClick(this);
 }
 
 void TKvnEdit::focusInEvent(QFocusEvent* AEvent)
 {
+    FUndoText = Text();
     if (AutoSelect && AEvent->reason() != Qt::MouseFocusReason)
         FModel.SelectAll();
     update();
     QWidget::focusInEvent(AEvent);
+    if (OnEnter)
+        OnEnter(this);
 }
 
 void TKvnEdit::focusOutEvent(QFocusEvent* AEvent)
 {
     FModel.ClearSelection();
+    FDropDown->FocusOut();
     update();
     QWidget::focusOutEvent(AEvent);
+    if (OnExit)
+        OnExit(this);
 }

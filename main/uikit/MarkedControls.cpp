@@ -1,5 +1,6 @@
 #include "uikit/MarkedControls.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QFontInfo>
@@ -30,10 +31,13 @@ QColor TextOf(const QStyleOptionViewItem& AOption)
                                                   : AOption.palette.color(QPalette::Text);
 }
 
-// Paints the items through their list's DrawItem.
+// Paints the items through a drawing routine.
 class TMarkedItemDelegate : public QStyledItemDelegate {
 public:
-    TMarkedItemDelegate(TMarkedListBase* AList) : QStyledItemDelegate(AList), FList(AList) {}
+    TMarkedItemDelegate(QObject* AParent,
+                        std::function<void(QPainter&, const QRect&, const String&)> ADraw)
+        : QStyledItemDelegate(AParent), FDraw(std::move(ADraw))
+    {}
     void paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
                const QModelIndex& AIndex) const override
     {
@@ -41,7 +45,7 @@ public:
         APainter->fillRect(AOption.rect, BackgroundOf(AOption));
         APainter->setPen(TextOf(AOption));
         APainter->setFont(AOption.font);
-        FList->DrawItem(*APainter, AOption.rect, AIndex.data().toString());
+        FDraw(*APainter, AOption.rect, AIndex.data().toString());
         APainter->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex&) const override
@@ -50,7 +54,7 @@ public:
     }
 
 private:
-    TMarkedListBase* FList;
+    std::function<void(QPainter&, const QRect&, const String&)> FDraw;
 };
 
 } // namespace
@@ -78,7 +82,10 @@ TMarkedListBase::TMarkedListBase(QWidget* AParent) : QListWidget(AParent)
 {
     setFont(DialogFont());
     setUniformItemSizes(true);
-    setItemDelegate(new TMarkedItemDelegate(this));
+    setItemDelegate(new TMarkedItemDelegate(
+        this, [this](QPainter& APainter, const QRect& ARect, const String& AText) {
+            DrawItem(APainter, ARect, AText);
+        }));
 }
 
 void TMarkedListBase::SetHiLine(QChar AValue)
@@ -118,15 +125,139 @@ TKvnListBox::TKvnListBox(QWidget* AParent) : TMarkedListBase(AParent) {}
 
 void TKvnListBox::DrawItem(QPainter& APainter, const QRect& ARect, const String& AText)
 {
-    const TToggleText T = DecodeToggleCodes(AText, HiLine(), LowLine());
+    TCharByChar How;
+    How.Left = ARect.left();
+    How.OverY = ARect.top() + 1;
+    How.UnderY = ARect.top() + APainter.fontMetrics().height() + 1;
+    if (OnCharWidth)
+        How.Width = [this](QChar AChar, int& AWidth) { OnCharWidth(this, AChar, AWidth); };
+    if (OnDrawChar)
+        How.Draw = [this, &APainter](QChar AChar, const QRect& ACell, TCharMode AMode) {
+            OnDrawChar(this, APainter, AChar, ACell, AMode);
+        };
+    DrawCharByChar(APainter, ARect, AText, HiLine(), LowLine(), How);
+}
+
+void TNotifyingComboBox::showPopup()
+{
+    if (OnDropDown)
+        OnDropDown();
+    QComboBox::showPopup();
+}
+
+TMarkedComboBase::TMarkedComboBase(QWidget* AParent, int AEditTop)
+    : QWidget(AParent), FEditTop(AEditTop)
+{
+    setFont(DialogFont());
+    AnComboBox = new TNotifyingComboBox(this);
+    AnComboBox->OnDropDown = [this] {
+        if (OnDropDown)
+            OnDropDown();
+    };
+    AnComboBox->setItemDelegate(MakeMarkedItemDelegate(
+        AnComboBox, [this](QPainter& APainter, const QRect& ARect, const String& AText) {
+            DrawItem(APainter, ARect, AText);
+        }));
+    connect(AnComboBox, &QComboBox::currentIndexChanged, this, [this](int AIndex) {
+        if (AnComboBox->count() > 0 && AIndex >= 0)
+            SetEditText(AnComboBox->itemText(AIndex));
+    });
+    setMinimumHeight(24);
+    resize(148, 24);
+}
+
+void TMarkedComboBase::SetEdit(QWidget* AEdit)
+{
+    FEdit = AEdit;
+    FEdit->setFont(font());
+    LayoutParts();
+}
+
+void TMarkedComboBase::LayoutParts()
+{
+    AnComboBox->setGeometry(1, 1, width() - 1, height());
+    FEdit->setGeometry(0, FEditTop, width() - 17, height());
+    FEdit->raise();
+}
+
+void TMarkedComboBase::resizeEvent(QResizeEvent* AEvent)
+{
+    QWidget::resizeEvent(AEvent);
+    if (FEdit)
+        LayoutParts();
+}
+
+void TMarkedComboBase::changeEvent(QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::FontChange && FEdit) {
+        AnComboBox->setFont(font());
+        FEdit->setFont(font());
+    }
+    QWidget::changeEvent(AEvent);
+}
+
+void TMarkedComboBase::SetText(const String& AValue)
+{
+    if (EditText() != AValue)
+        SetEditText(AValue);
+}
+
+QStringList TMarkedComboBase::Items() const
+{
+    QStringList Result;
+    for (int i = 0; i < AnComboBox->count(); ++i)
+        Result << AnComboBox->itemText(i);
+    return Result;
+}
+
+void TMarkedComboBase::SetItems(const QStringList& AItems)
+{
+    const QSignalBlocker Block(AnComboBox);
+    AnComboBox->clear();
+    AnComboBox->addItems(AItems);
+    AnComboBox->setCurrentIndex(-1);
+}
+
+void TMarkedComboBase::SetItemIndex(int AValue)
+{
+    if (AValue < 0 || AValue >= AnComboBox->count())
+        return;
+    const QSignalBlocker Block(AnComboBox);
+    AnComboBox->setCurrentIndex(AValue);
+    SetEditText(AnComboBox->itemText(AValue));
+}
+
+void TMarkedComboBase::SetHiLine(QChar AValue)
+{
+    FUpLine = AValue;
+    AnComboBox->view()->viewport()->update();
+}
+
+void TMarkedComboBase::SetLowLine(QChar AValue)
+{
+    FUnderLine = AValue;
+    AnComboBox->view()->viewport()->update();
+}
+
+QStyledItemDelegate*
+MakeMarkedItemDelegate(QObject* AParent,
+                       std::function<void(QPainter&, const QRect&, const String&)> ADraw)
+{
+    return new TMarkedItemDelegate(AParent, std::move(ADraw));
+}
+
+void DrawCharByChar(QPainter& APainter, const QRect& ARect, const String& AText, QChar AHiLine,
+                    QChar ALowLine, const TCharByChar& AHow)
+{
+    const TToggleText T = DecodeToggleCodes(AText, AHiLine, ALowLine);
     const QFontMetrics Metrics = APainter.fontMetrics();
     TCharMode Mode{cmNormal};
-    int X = ARect.left();
+    int X = AHow.Left;
     for (int i = 0; i < T.Visible.size(); ++i) {
         const QChar c = T.Visible[i];
-        int W = c.isNull() ? 4 : Metrics.horizontalAdvance(c);
-        if (OnCharWidth) {
-            OnCharWidth(this, c, W);
+        int W = c.isNull() ? 4 : Metrics.horizontalAdvance(c) + AHow.ExtraWidth;
+        if (AHow.Width) {
+            AHow.Width(c, W);
             W = std::max(W, 4);
         }
         const QChar Code = T.Codes[i];
@@ -135,16 +266,14 @@ void TKvnListBox::DrawItem(QPainter& APainter, const QRect& ARect, const String&
         if (ModeHasUnder(Code))
             Mode = Mode.Contains(cmUnder) ? Mode - TCharMode{cmUnder} : Mode + TCharMode{cmUnder};
         const QRect Cell(X, ARect.top(), W, ARect.height());
-        if (OnDrawChar) {
-            OnDrawChar(this, APainter, c, Cell, Mode);
+        if (AHow.Draw) {
+            AHow.Draw(c, Cell, Mode);
         } else {
             APainter.drawText(X, ARect.top() + Metrics.ascent(), String(c));
             if (Mode.Contains(cmUp))
-                APainter.drawLine(X, ARect.top() + 1, X + W - 1, ARect.top() + 1);
-            if (Mode.Contains(cmUnder)) {
-                const int Y = ARect.top() + Metrics.height() + 1;
-                APainter.drawLine(X, Y, X + W - 1, Y);
-            }
+                APainter.drawLine(X, AHow.OverY, X + W + AHow.LineEnd, AHow.OverY);
+            if (Mode.Contains(cmUnder))
+                APainter.drawLine(X, AHow.UnderY, X + W + AHow.LineEnd, AHow.UnderY);
         }
         X += W;
     }

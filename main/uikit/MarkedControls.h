@@ -7,6 +7,7 @@
 #include "platform/rtl/Types.h"
 #include "uikit/core/MarkedText.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QListWidget>
 #include <QPointer>
@@ -58,6 +59,82 @@ public:
 // (left + 1, top + 1), over-lines at top + 1, under-lines at bottom - 2.
 void DrawMarkedItem(class QPainter& APainter, const QRect& ARect, const String& AText,
                     QChar AHiLine, QChar ALowLine, const QColor& ALineColor);
+
+// Draws a marked text character by character: from ALeft, each character as wide as its advance
+// plus AExtraWidth (4 for NUL), which AWidth may change (at least 4 afterwards); ADraw, when
+// set, draws each character in its cell, otherwise the text and the lines at AOverY and AUnderY
+// (ending ALineEnd pixels after the cell's last one).
+struct TCharByChar {
+    int Left = 0;
+    int ExtraWidth = 0;
+    int OverY = 0;
+    int UnderY = 0;
+    int LineEnd = -1;
+    std::function<void(QChar AChar, int& AWidth)> Width;
+    std::function<void(QChar AChar, const QRect& ACell, TCharMode AMode)> Draw;
+};
+void DrawCharByChar(class QPainter& APainter, const QRect& ARect, const String& AText,
+                    QChar AHiLine, QChar ALowLine, const TCharByChar& AHow);
+
+// Paints an item view's items (selection colours filled) through ADraw.
+class QStyledItemDelegate;
+QStyledItemDelegate*
+MakeMarkedItemDelegate(QObject* AParent,
+                       std::function<void(QPainter&, const QRect&, const String&)> ADraw);
+
+// A combo box that reports when its list opens.
+class TNotifyingComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> OnDropDown;
+    void showPopup() override;
+};
+
+// The marked combo boxes' shared part: a combo box whose list draws marked entries, covered in
+// its text area by an edit (clear of the list's button). Choosing an entry or writing a valid
+// ItemIndex puts the entry's text into the edit; the height stays at least 24.
+class TMarkedComboBase : public QWidget {
+    Q_OBJECT
+public:
+    // The edit's text; writing the text it holds already changes nothing.
+    String Text() const { return EditText(); }
+    void SetText(const String& AValue);
+    QStringList Items() const;
+    void SetItems(const QStringList& AItems);
+    int ItemIndex() const { return AnComboBox->currentIndex(); }
+    // A valid index also copies its text into the edit; any other is ignored.
+    void SetItemIndex(int AValue);
+    int DropDownCount() const { return AnComboBox->maxVisibleItems(); }
+    void SetDropDownCount(int AValue) { AnComboBox->setMaxVisibleItems(AValue); }
+    // The markers of the list's entries.
+    QChar HiLine() const { return FUpLine; }
+    void SetHiLine(QChar AValue);
+    QChar LowLine() const { return FUnderLine; }
+    void SetLowLine(QChar AValue);
+    // Draws one list entry into the rectangle (the list's delegate does this; open for tests).
+    virtual void DrawItem(QPainter& APainter, const QRect& ARect, const String& AText) = 0;
+
+    TNotifyingComboBox* AnComboBox = nullptr;
+    std::function<void()> OnDropDown;
+
+protected:
+    // AEditTop: where the edit starts within the control.
+    TMarkedComboBase(QWidget* AParent, int AEditTop);
+    // The derived constructor hands over its edit.
+    void SetEdit(QWidget* AEdit);
+    virtual String EditText() const = 0;
+    virtual void SetEditText(const String& AText) = 0;
+    void resizeEvent(QResizeEvent* AEvent) override;
+    void changeEvent(QEvent* AEvent) override;
+
+private:
+    void LayoutParts();
+    QWidget* FEdit = nullptr;
+    int FEditTop;
+    QChar FUnderLine = DefaultLowLineChar;
+    QChar FUpLine = DefaultHiLineChar;
+};
 
 // The list box that draws character by character and lets its owner measure and draw them.
 class TKvnListBox : public TMarkedListBase {

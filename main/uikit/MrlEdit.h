@@ -6,6 +6,8 @@
 // puts it over a combo box's text.
 
 #include "platform/rtl/Types.h"
+#include "uikit/CompletionDropDown.h"
+#include "uikit/MarkedControls.h"
 #include "uikit/core/KvnValue.h"
 #include "uikit/core/MarkedText.h"
 
@@ -16,14 +18,13 @@
 #include <functional>
 
 class QListWidget;
-class QTimer;
+class TCompletionDropDown;
 class TKvnPopUp;
 
 class TMrlEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TMrlEdit(QWidget* AOwner = nullptr);
-    ~TMrlEdit() override;
 
     // bhHiLow: the visible text with the markers of its marks; otherwise the visible text (the
     // number modes belong to the custom-drawn edit and read as plain text here).
@@ -58,24 +59,24 @@ public:
     void PrepareMenu(TKvnPopUp* AMenu);
 
     // Completion from the typed-string history.
-    bool AutoCom() const { return FAutoCom; }
+    bool AutoCom() const { return FDropDown->AutoCom(); }
     void SetAutoCom(bool AValue);
-    bool ForceAutoCom() const { return FForceAutoCom; }
-    void SetForceAutoCom(bool AValue);
+    bool ForceAutoCom() const { return FDropDown->ForceAutoCom(); }
+    void SetForceAutoCom(bool AValue) { FDropDown->SetForceAutoCom(AValue); }
     bool AutoComDebug() const { return FAutoComDebug; }
     void SetAutoComDebug(bool AValue) { FAutoComDebug = AValue; }
-    int DropDownCount() const { return FDropDownCount; }
-    void SetDropDownCount(int AValue) { FDropDownCount = AValue; }
+    int DropDownCount() const { return FDropDown->DropDownCount; }
+    void SetDropDownCount(int AValue) { FDropDown->DropDownCount = AValue; }
     // Adds the visible text to the history when completion is active.
-    void AddAutoComText();
-    bool CompletionActive() const;
-    bool DropDownShown() const;
-    QListWidget* AutoComList() const { return FAutoComListbox; }
-    QWidget* DropDownWindow() const { return FDocForm; }
+    void AddAutoComText() { FDropDown->AddText(QLineEdit::text()); }
+    bool CompletionActive() const { return FDropDown->Active(); }
+    bool DropDownShown() const { return FDropDown->Shown(); }
+    QListWidget* AutoComList() const { return FDropDown->List(); }
+    QWidget* DropDownWindow() const { return FDropDown->Window(); }
     // The rows the drop-down shows at once.
-    int DropDownRows() const;
+    int DropDownRows() const { return FDropDown->Rows(); }
     // Takes the selected candidate.
-    void TakeCandidate();
+    void TakeCandidate() { FDropDown->Take(); }
 
     // What an edit did to the visible text: Removed characters at Start replaced by Inserted.
     struct TEditStep {
@@ -94,12 +95,6 @@ protected:
 private:
     void TextEdited(const String& AText);
     void SetVisible(const String& AVisible, const String& AModes);
-    void MakeDropDownReady();
-    void PlaceDropDown();
-    void HideDropDown();
-    // Fills the drop-down with prefix or similar candidates; true when it shows.
-    bool UpdateDropDown(bool ASimilar);
-    bool HandleCompletionKey(QKeyEvent* AEvent);
     // The selection before an edit, which tells what the edit replaced.
     void TakeSnapshot(bool AValid);
     TEditStep StepFromSelection(int AOldLength, int ANewLength) const;
@@ -113,52 +108,23 @@ private:
     bool FSnapValid = false;
     int FSnapStart = 0;
     int FSnapLength = 0;
-    bool FAutoCom = false;
-    bool FForceAutoCom = false;
-    bool FIntShowAutoCom = false;
     bool FAutoComDebug = false;
-    bool FListActive = false; // the keys go to the candidate list
-    QPointer<QWidget> FDocForm;
-    QListWidget* FAutoComListbox = nullptr;
-    QTimer* FTimer = nullptr;
-    int FDropDownCount = 7;
-    int FRows = 0;
+    TCompletionDropDown* FDropDown;
 };
 
 // The combo box whose list items and text show their marks: a combo box covered in its text area
 // by a marked edit box.
-class TMrlComboBox : public QWidget {
+class TMrlComboBox : public TMarkedComboBase {
     Q_OBJECT
 public:
     explicit TMrlComboBox(QWidget* AParent = nullptr);
+    void DrawItem(QPainter& APainter, const QRect& ARect, const String& AText) override;
 
-    String Text() const;
-    void SetText(const String& AValue);
-    QStringList Items() const;
-    void SetItems(const QStringList& AItems);
-    int ItemIndex() const;
-    // A valid index also copies its text into the edit; any other is ignored.
-    void SetItemIndex(int AValue);
-    int DropDownCount() const;
-    void SetDropDownCount(int AValue);
-    QChar HiLine() const { return FUpLine; }
-    void SetHiLine(QChar AValue) { FUpLine = AValue; }
-    QChar LowLine() const { return FUnderLine; }
-    void SetLowLine(QChar AValue) { FUnderLine = AValue; }
-
-    QComboBox* AnComboBox = nullptr;
     TMrlEdit* AnEdit = nullptr;
     std::function<void()> OnClick;
-    std::function<void()> OnDropDown;
 
 protected:
-    void resizeEvent(QResizeEvent* AEvent) override;
-    void changeEvent(QEvent* AEvent) override;
+    String EditText() const override { return AnEdit->Text(); }
+    void SetEditText(const String& AText) override { AnEdit->SetText(AText); }
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
-
-private:
-    // The list as high as the control, the edit over its text area, clear of the button.
-    void LayoutParts();
-    QChar FUnderLine = DefaultLowLineChar;
-    QChar FUpLine = DefaultHiLineChar;
 };

@@ -285,7 +285,7 @@ TCharPickerForm::TCharPickerForm(QWidget* AParent) : QDialog(AParent)
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 16; ++c)
-            Grid->setItem(r, c, new QTableWidgetItem(String(QChar(128 + r * 16 + c))));
+            Grid->setItem(r, c, new QTableWidgetItem(String(CharacterMapChar(c, r))));
     Preview = new QListWidget(this);
     QFont Big = font();
     Big.setPointSize(32);
@@ -310,7 +310,11 @@ TCharPickerForm::TCharPickerForm(QWidget* AParent) : QDialog(AParent)
 
 void TCharPickerForm::Choose(int AColumn, int ARow)
 {
-    FCharacter = QChar(128 + ARow * 16 + AColumn);
+    // Codes the ANSI code page leaves undefined are no choice.
+    const QChar Char = CharacterMapChar(AColumn, ARow);
+    if (Char.isNull())
+        return;
+    FCharacter = Char;
     Preview->item(0)->setText(String(FCharacter));
     Preview->move(Grid->x() + 4 + AColumn * 16 + 16, Grid->y() + 4 + ARow * 16 + 16);
     Preview->show();

@@ -4,6 +4,7 @@
 // and the built-in character picker. Each presents a request of the message-box family.
 
 #include "uikit/MarkedControls.h"
+#include "uikit/core/Completion.h"
 #include "uikit/core/Dialogs.h"
 
 #include <QDialog>
@@ -74,7 +75,8 @@ public:
 // Creates the window, shows it non-modally and returns it (deleted when closed).
 TListWindow* ShowListWindow(const String& ACaption, int AWidth, int AHeight);
 
-// The built-in character picker: 16 x 8 cells of the characters 128..255, the euro sign first.
+// The built-in character picker: 16 x 8 cells of the codes 128..255 in the ANSI code page; the
+// euro sign is chosen until a cell is.
 class TCharPickerForm : public QDialog {
     Q_OBJECT
 public:
@@ -87,7 +89,7 @@ public:
     QPushButton* CancelButton;
 
 private:
-    QChar FCharacter = QChar(0x20AC);
+    QChar FCharacter = CharacterMapDefault;
 };
 // The picker's caption and button texts (the shared edit menu sets them).
 void SetCharPickerTexts(const String& ACaption, const String& AOk, const String& ACancel);

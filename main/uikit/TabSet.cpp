@@ -1,6 +1,7 @@
 #include "uikit/TabSet.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "uikit/ClassicColors.h"
 #include "uikit/core/MessageLayout.h"
 
 #include <QApplication>
@@ -13,12 +14,12 @@
 namespace {
 
 // The classic system colours the tab set was designed with.
-const QColor BtnFace(240, 240, 240);
-const QColor BtnShadow(160, 160, 160);
-const QColor BtnHighlight(255, 255, 255);
+const QColor BtnFace = ClassicBtnFace;
+const QColor BtnShadow = ClassicBtnShadow;
+const QColor BtnHighlight = ClassicBtnHighlight;
 const QColor WindowFrame(100, 100, 100);
 const QColor WindowColor(255, 255, 255);
-const QColor BtnText(0, 0, 0);
+const QColor BtnText = ClassicBtnText;
 
 constexpr int ScrollerLength = 80;
 constexpr int ScrollerThickness = 16;

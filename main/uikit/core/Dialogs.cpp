@@ -21,6 +21,7 @@ TDialogHandler GAnswerer;
 TDialogHandler GPresenter;
 TShowTextInputDialog GTextInputDialog;
 TInsertSymbolHandler GInsertSymbolHandler;
+TInsertSymbolHandler GKvnEditInsertSymbolHandler;
 
 // The boxes open now, the last opened last. A box leaves the stack when its call ends or when it
 // is withdrawn, so a nested box never hides the one before it for good.
@@ -403,11 +404,23 @@ bool HasInsertSymbolHandler()
     return bool(GInsertSymbolHandler);
 }
 
-QChar AskForSymbolChar()
+void SetKvnEditInsertSymbolHandler(TInsertSymbolHandler AHandler)
 {
-    if (GInsertSymbolHandler && !GAnswerer) {
+    GKvnEditInsertSymbolHandler = std::move(AHandler);
+}
+
+bool HasKvnEditInsertSymbolHandler()
+{
+    return bool(GKvnEditInsertSymbolHandler);
+}
+
+namespace {
+
+QChar AskForSymbolCharWith(const TInsertSymbolHandler& AHandler)
+{
+    if (AHandler && !GAnswerer) {
         bool Cancelled = false;
-        const QChar Result = GInsertSymbolHandler(Cancelled);
+        const QChar Result = AHandler(Cancelled);
         return Cancelled ? QChar() : Result;
     }
     TDialogRequest Request;
@@ -416,6 +429,18 @@ QChar AskForSymbolChar()
     if (RunDialog(Request) != 1)
         return QChar();
     return Request.Character;
+}
+
+} // namespace
+
+QChar AskForSymbolChar()
+{
+    return AskForSymbolCharWith(GInsertSymbolHandler);
+}
+
+QChar AskForKvnEditSymbolChar()
+{
+    return AskForSymbolCharWith(GKvnEditInsertSymbolHandler);
 }
 
 void ShowTextWindow(const String& ACaption, const QStringList& ALines, int AWidth, int AMemoHeight)

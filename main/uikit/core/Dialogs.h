@@ -183,6 +183,11 @@ bool HasInsertSymbolHandler();
 // A special character: the handler when registered, else the kit's picker (an InsertChar
 // request). 0 when cancelled.
 QChar AskForSymbolChar();
+// The custom-drawn edits have a handler of their own (the main window registers the same dialog
+// for both); without it they ask the kit's picker as above.
+void SetKvnEditInsertSymbolHandler(TInsertSymbolHandler AHandler);
+bool HasKvnEditInsertSymbolHandler();
+QChar AskForKvnEditSymbolChar();
 
 // A read-only text window with the lines, shown non-modally (a ListWindow request); without a
 // presenter or answerer the lines go to the log.

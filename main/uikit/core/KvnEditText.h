@@ -75,8 +75,10 @@ public:
     // The mark state (bit 1 over, bit 2 under) that holds for character APos.
     int MarkStateAt(int APos) const;
 
-private:
+    // AText under the case rule.
     String ApplyCase(const String& AText) const;
+
+private:
     void DeleteRange(int AFrom, int ATo);
     void Extend(int AOldCaret, bool AShift);
 

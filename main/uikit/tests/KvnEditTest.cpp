@@ -1,11 +1,26 @@
 #include "uikit/KvnEdit.h"
+#include "model/tests/ModelTestSettings.h"
+#include "model/tests/ModelTestSupport.h"
+#include "tests/testmain/TestSupport.h"
+#include "uikit/CompletionDropDown.h"
+#include "uikit/EditMenus.h"
+#include "uikit/MessageDialog.h"
+#include "uikit/SmallDialogs.h"
+#include "uikit/core/Dialogs.h"
+#include "uikit/core/History.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -20,6 +35,36 @@ void TypeInto(QWidget* AWidget, const QString& AText)
 {
     for (QChar C : AText)
         Press(AWidget, C.toUpper().unicode(), QString(C));
+}
+
+const QString Golden = QStringLiteral("main/uikit/tests/golden");
+
+void Click(QWidget* AWidget, Qt::MouseButton AButton, int AX)
+{
+    const QPointF At(AX, AWidget->height() / 2);
+    QMouseEvent Press(QEvent::MouseButtonPress, At, AWidget->mapToGlobal(At), AButton, AButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(AWidget, &Press);
+    QMouseEvent Release(QEvent::MouseButtonRelease, At, AWidget->mapToGlobal(At), AButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(AWidget, &Release);
+}
+
+// Sends the context-menu event and reports which menu opened (closing it again).
+QWidget* MenuOpenedBy(TKvnEdit& AEdit, QContextMenuEvent::Reason AReason)
+{
+    QWidget* Opened = nullptr;
+    QTimer Closer;
+    Closer.setSingleShot(true);
+    QObject::connect(&Closer, &QTimer::timeout, [&] {
+        Opened = QApplication::activePopupWidget();
+        if (Opened)
+            Opened->close();
+    });
+    Closer.start(0);
+    QContextMenuEvent Event(AReason, QPoint(5, 5), AEdit.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&AEdit, &Event);
+    return Opened;
 }
 
 } // namespace
@@ -108,4 +153,240 @@ TEST(KvnEdit, TheCaretStaysInTheVisibleWindow)
     TypeInto(&Edit, "1234");
     EXPECT_EQ(Edit.Text(), "12-34");
     EXPECT_EQ(Edit.GetMaskTextValue(3), "4");
+}
+
+TEST(KvnEdit, TheMenuFollowsTheEditAndUndoTakesTheTextOfTheFocus)
+{
+    TKvnPopUp Menu;
+    TKvnEdit Edit;
+    Edit.APopUp = &Menu;
+    Edit.SetBehaviour(bhHiLow);
+    Edit.SetText(QStringLiteral("Motor"));
+    Edit.show();
+    QApplication::setActiveWindow(&Edit);
+    Edit.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(Edit.hasFocus());
+    EXPECT_EQ(Edit.UndoText(), QStringLiteral("Motor"));
+    Edit.PrepareMenu(&Menu);
+    EXPECT_FALSE(Menu.fMenuItemUndo->isEnabled()) << "nothing changed since the focus came";
+    EXPECT_TRUE(Menu.fMenuItemCut->isEnabled()) << "the keyboard focus selected everything";
+    EXPECT_TRUE(Menu.fMenuItemUpLine->isVisible());
+    EXPECT_FALSE(Menu.FMenuItemLinkText->isVisible());
+    TypeInto(&Edit, "Pump");
+    Edit.PrepareMenu(&Menu);
+    EXPECT_TRUE(Menu.fMenuItemUndo->isEnabled());
+    EXPECT_FALSE(Menu.fMenuItemCopy->isEnabled());
+    Menu.fMenuItemUndo->trigger();
+    EXPECT_EQ(Edit.Text(), QStringLiteral("Motor"));
+    EXPECT_EQ(Edit.Model().Caret(), 6);
+    Menu.fMenuItemSelectAll->trigger();
+    Edit.PrepareMenu(&Menu);
+    Menu.fMenuItemUpLine->trigger();
+    EXPECT_EQ(Edit.Text(), QString::fromUtf8("«Motor«"));
+
+    int Linked = 0;
+    Edit.OnLinkText = [&](TKvnEdit*) { ++Linked; };
+    Edit.SetBehaviour(bhNum);
+    Edit.SetText(QString());
+    Edit.PrepareMenu(&Menu);
+    EXPECT_FALSE(Menu.fMenuItemUpLine->isVisible()) << "marks only in marked text";
+    EXPECT_FALSE(Menu.fMenuItemSelectAll->isEnabled());
+    ASSERT_TRUE(Menu.FMenuItemLinkText->isVisible());
+    Menu.FMenuItemLinkText->trigger();
+    EXPECT_EQ(Linked, 1);
+}
+
+TEST(KvnEdit, RightClickShowsTheSharedMenuOrOnlyPlacesTheCaret)
+{
+    TKvnEdit Edit;
+    Edit.SetText(QStringLiteral("ABCDEF"));
+    Edit.show();
+    Click(&Edit, Qt::RightButton, 200);
+    EXPECT_EQ(Edit.Model().Caret(), 7) << "no menu: the click places the caret";
+    EXPECT_EQ(MenuOpenedBy(Edit, QContextMenuEvent::Mouse), nullptr);
+
+    TKvnPopUp Shared;
+    Edit.APopUp = &Shared;
+    Click(&Edit, Qt::RightButton, 8);
+    EXPECT_EQ(Edit.Model().Caret(), 7) << "the shared menu comes instead";
+    EXPECT_EQ(MenuOpenedBy(Edit, QContextMenuEvent::Mouse), &Shared);
+    EXPECT_EQ(MenuOpenedBy(Edit, QContextMenuEvent::Keyboard), &Shared);
+
+    QMenu Own;
+    Own.addAction(QStringLiteral("Own"));
+    Edit.PopupMenu = &Own;
+    EXPECT_EQ(MenuOpenedBy(Edit, QContextMenuEvent::Mouse), &Own);
+    Click(&Edit, Qt::RightButton, 8);
+    EXPECT_EQ(Edit.Model().Caret(), 1);
+}
+
+TEST(KvnEdit, SpecialCharactersReplaceTheSelection)
+{
+    TKvnEdit Edit;
+    Edit.SetText(QStringLiteral("R=10k"));
+    Edit.show();
+    Edit.setFocus(Qt::MouseFocusReason);
+    Press(&Edit, Qt::Key_End);
+    Press(&Edit, Qt::Key_Left, QString(), Qt::ShiftModifier);
+    bool Cancel = true;
+    SetKvnEditInsertSymbolHandler([&](bool& ACancelled) {
+        ACancelled = Cancel;
+        return QChar(0x2126);
+    });
+    Edit.InsertSymbol();
+    EXPECT_EQ(Edit.Text(), QStringLiteral("R=10k")) << "cancelled";
+    Cancel = false;
+    Edit.InsertSymbol();
+    EXPECT_EQ(Edit.Text(), QStringLiteral("R=10") + QChar(0x2126));
+    EXPECT_EQ(Edit.Model().Caret(), 5) << "the caret stays in front of the character";
+    SetKvnEditInsertSymbolHandler({});
+
+    // Without a handler the kit's character map answers: OK untouched gives the euro sign.
+    modeltest::TEnglishTexts Texts;
+    InstallDialogPresenter();
+    QTimer::singleShot(0, [] {
+        auto* Picker = qobject_cast<TCharPickerForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(Picker, nullptr);
+        EXPECT_EQ(Picker->Grid->item(0, 0)->text(), QString(QChar(0x20AC)));
+        Picker->OkButton->click();
+    });
+    Edit.InsertSymbol();
+    SetDialogPresenter({});
+    EXPECT_EQ(Edit.Text(), QString::fromUtf8("R=10€") + QChar(0x2126));
+}
+
+TEST(KvnEdit, PlainEditModeKeepsTheTextAndTheHandlers)
+{
+    TKvnEdit Edit;
+    Edit.SetBehaviour(bhHiLow);
+    Edit.SetCharCase(kcUpperCase);
+    Edit.SetText(QString::fromUtf8("«A«b"));
+    int Changes = 0;
+    QChar LastKey;
+    Edit.OnChangeEvent = [&](TKvnEdit*) { ++Changes; };
+    Edit.OnKeyPressEvent = [&](TKvnEdit*, QChar& AChar) {
+        LastKey = AChar;
+        if (AChar == u'x')
+            AChar = QChar();
+    };
+    Edit.resize(120, 22);
+    Edit.show();
+    Edit.SetForceNormalEdit(true);
+    ASSERT_NE(Edit.NormalEdit(), nullptr);
+    EXPECT_EQ(Edit.Text(), QStringLiteral("AB")) << "the plain text, without markers";
+    EXPECT_EQ(Edit.NormalEdit()->geometry(), Edit.rect());
+    Edit.NormalEdit()->end(false);
+    TypeInto(Edit.NormalEdit(), "cx");
+    EXPECT_EQ(LastKey, QChar(u'x'));
+    EXPECT_EQ(Edit.Text(), QStringLiteral("ABC")) << "case rule kept, x dropped by the handler";
+    EXPECT_EQ(Changes, 1);
+    Edit.SetForceNormalEdit(false);
+    EXPECT_EQ(Edit.NormalEdit(), nullptr);
+    EXPECT_EQ(Edit.Text(), QStringLiteral("ABC"));
+    Edit.setFocus(Qt::MouseFocusReason);
+    Press(&Edit, Qt::Key_End);
+    TypeInto(&Edit, "d");
+    EXPECT_EQ(LastKey, QChar(u'd'));
+    EXPECT_EQ(Edit.Text(), QStringLiteral("ABCD"));
+}
+
+TEST(KvnEdit, GoldenMarksSelectionAndMask)
+{
+    TKvnEdit Edit;
+    Edit.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    Edit.resize(150, 22);
+    Edit.SetBehaviour(bhHiLow);
+    Edit.SetText(QString::fromUtf8("«RESET« K»1» Motor"));
+    Edit.show();
+    Edit.setFocus(Qt::MouseFocusReason);
+    Press(&Edit, Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        Press(&Edit, Qt::Key_Right);
+    for (int i = 0; i < 5; ++i)
+        Press(&Edit, Qt::Key_Right, QString(), Qt::ShiftModifier);
+    modeltest::ExpectGolden(Edit.grab().toImage(), "kvnedit_marks", Golden);
+
+    TKvnEdit Masked;
+    Masked.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    Masked.resize(150, 22);
+    Masked.SetMaskString("##/-##/-####");
+    TypeInto(&Masked, "123");
+    modeltest::ExpectGolden(Masked.grab().toImage(), "kvnedit_mask", Golden);
+}
+
+namespace {
+
+class KvnCompletion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HashInit(Dir.Path(), QStringLiteral("k.act"));
+        HashAddTextCase(QStringLiteral("Motor 2"));
+        HashAddTextCase(QStringLiteral("Motor 1"));
+        HashAddTextCase(QStringLiteral("Pump"));
+        Edit.resize(150, 22);
+        Edit.move(100, 100);
+        Edit.show();
+        Edit.setFocus(Qt::MouseFocusReason);
+    }
+    void TearDown() override { HashDone(); }
+    QStringList Shown() const
+    {
+        QStringList Items;
+        const TCompletionDropDown* D = Edit.DropDown();
+        for (int i = 0; D->Shown() && i < D->List()->count(); ++i)
+            Items << D->List()->item(i)->text();
+        return Items;
+    }
+    mrltest::TempDir Dir;
+    TKvnEdit Edit;
+};
+
+} // namespace
+
+TEST_F(KvnCompletion, TheFirstLetterOffersBothMotorsAndEnterTakesOne)
+{
+    Edit.SetAutoCom(true);
+    ASSERT_TRUE(Edit.AutoCom());
+    TypeInto(&Edit, "M");
+    EXPECT_EQ(Shown(), (QStringList{"Motor 1", "Motor 2"}));
+    EXPECT_EQ(Edit.DropDown()->Window()->pos(), Edit.mapToGlobal(QPoint(0, Edit.height() + 1)));
+    Edit.move(130, 140);
+    EXPECT_EQ(Edit.DropDown()->Window()->pos(), Edit.mapToGlobal(QPoint(0, Edit.height() + 1)))
+        << "the list follows the edit";
+    Press(&Edit, Qt::Key_Down);
+    Press(&Edit, Qt::Key_Down);
+    Press(&Edit, Qt::Key_Return);
+    EXPECT_EQ(Edit.Text(), QStringLiteral("Motor 2"));
+    EXPECT_FALSE(Edit.DropDown()->Shown());
+    EXPECT_EQ(Edit.Model().Caret(), 8);
+    TypeInto(&Edit, "0");
+    EXPECT_TRUE(Shown().isEmpty());
+    Edit.AddAutoComText();
+    Edit.SetText(QString::fromUtf8("Ω"));
+    Edit.AddAutoComText();
+    EXPECT_EQ(Hash().Texts().first(), QString::fromUtf8("Ω")) << "texts stay Unicode";
+}
+
+TEST_F(KvnCompletion, CtrlSpaceOffersWithoutTypingASpace)
+{
+    Edit.SetForceAutoCom(true);
+    TypeInto(&Edit, "Mo");
+    EXPECT_FALSE(Edit.DropDown()->Shown()) << "only on demand";
+    Press(&Edit, Qt::Key_Space, " ", Qt::ControlModifier);
+    EXPECT_EQ(Shown(), (QStringList{"Motor 1", "Motor 2"}));
+    EXPECT_EQ(Edit.Text(), QStringLiteral("Mo"));
+    Press(&Edit, Qt::Key_Space, " ", Qt::ControlModifier);
+    EXPECT_FALSE(Edit.DropDown()->Shown());
+    EXPECT_EQ(Edit.Text(), QStringLiteral("Mo"));
+}
+
+TEST(KvnCompletionSwitch, NoHistoryNoCompletion)
+{
+    ASSERT_FALSE(HashActive());
+    TKvnEdit Edit;
+    Edit.SetAutoCom(true);
+    Edit.SetForceAutoCom(true);
+    EXPECT_FALSE(Edit.AutoCom());
+    EXPECT_FALSE(Edit.ForceAutoCom());
 }

@@ -140,7 +140,7 @@ TEST_F(SmallDialogsTest, LineOrderSortsNaturallyAndCancelKeepsTheOrder)
 TEST_F(SmallDialogsTest, TheUntouchedPickerInsertsTheEuroSign)
 {
     WhenOpen<TCharPickerForm>([](TCharPickerForm& AForm) {
-        EXPECT_EQ(AForm.Grid->item(0, 0)->text(), QString(QChar(128)));
+        EXPECT_EQ(AForm.Grid->item(0, 0)->text(), QString(QChar(0x20AC))) << "code 128 in 1252";
         AForm.OkButton->click();
     });
     EXPECT_EQ(AskForSymbolChar(), QChar(0x20AC));
@@ -148,7 +148,7 @@ TEST_F(SmallDialogsTest, TheUntouchedPickerInsertsTheEuroSign)
         AForm.Choose(3, 2);
         AForm.OkButton->click();
     });
-    EXPECT_EQ(AskForSymbolChar(), QChar(128 + 2 * 16 + 3));
+    EXPECT_EQ(AskForSymbolChar(), QChar(0xA3));
     WhenOpen<TCharPickerForm>([](TCharPickerForm& AForm) { AForm.CancelButton->click(); });
     EXPECT_TRUE(AskForSymbolChar().isNull());
 }
