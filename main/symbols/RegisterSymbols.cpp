@@ -1,6 +1,7 @@
 #include "symbols/RegisterSymbols.h"
 
 #include "files/ExtFilerStorage.h"
+#include "symbols/ComponentIdentity.h"
 #include "symbols/Connections.h"
 #include "symbols/DataFieldServices.h"
 #include "symbols/DynBitPicture.h"
@@ -10,6 +11,7 @@
 
 void RegisterSymbols()
 {
+    RegisterComponentIdentity();
     SetFigureConnectionsFactory([](int ACapacity) { return new TConnections(ACapacity); });
     SetExtObjFactory(
         [](TExtObjType AType, const String& AIdent) -> std::unique_ptr<IExtObjContent> {
@@ -35,8 +37,6 @@ THookList SymbolsHooks()
     return {{"default texts of the active project", "docwindow", &HasActiveDefTextsProvider},
             {"data fields of figures and symbols", "symbols (data fields)",
              &HasFigureDataFieldServices},
-            {"component identity of placed symbols", "symbols (component registry)",
-             &HasSymbolComponentServices},
             {"contact-reference data in force", "symbols (contact references)",
              &HasCurrentContactRefHook},
             {"active project of the cross references (page, table figures)", "docwindow",
