@@ -5,6 +5,7 @@
 #include "project/ReferenceIDs.h"
 
 #include <limits>
+#include <unordered_set>
 
 const TSymbolTypeSet& NonComponentSymbolTypes()
 {
@@ -326,6 +327,37 @@ void TElComponentNameEntities::SetNextGlobalID(std::int64_t AID)
 {
     if (AID > FLastUsedGlobalComponentID)
         FLastUsedGlobalComponentID = AID;
+}
+
+void TElComponentNameEntities::RestoreGlobalIDs(
+    const std::function<std::optional<std::int64_t>(TElComponent*)>& AStoredID,
+    const std::function<void(const String&)>& AWarning)
+{
+    constexpr std::int64_t Last = std::numeric_limits<std::int64_t>::max();
+    std::vector<TElComponent*> All;
+    for (TElComponentNameEntity* E : Entities())
+        All.insert(All.end(), E->Components()->List().begin(), E->Components()->List().end());
+    std::unordered_set<std::int64_t> Taken;
+    std::vector<std::pair<TElComponent*, std::optional<std::int64_t>>> Fresh;
+    std::int64_t Highest = -1;
+    for (TElComponent* C : All) {
+        const std::optional<std::int64_t> ID = AStoredID(C);
+        if (ID && *ID >= 0 && *ID < Last && Taken.insert(*ID).second) {
+            C->SetGlobalComponentID(*ID);
+            Highest = std::max(Highest, *ID);
+        } else {
+            Fresh.emplace_back(C, ID);
+        }
+    }
+    FLastUsedGlobalComponentID = std::max<std::int64_t>(Highest, -1);
+    for (auto& [C, Stored] : Fresh) {
+        C->SetGlobalComponentID(GetNextGlobalID());
+        if (Stored && AWarning)
+            AWarning(QStringLiteral("Component %1: the stored number %2 cannot be used; it gets %3")
+                         .arg(C->GetDebugString())
+                         .arg(*Stored)
+                         .arg(C->GlobalComponentID()));
+    }
 }
 
 void TElComponentNameEntities::JoinComponent(TElComponent* AComponent, TElComponent* AInto)

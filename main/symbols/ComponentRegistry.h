@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class TReferenceIDs;
@@ -104,6 +105,13 @@ public:
     std::int64_t GetNextGlobalID();
     void SetNextGlobalID(std::int64_t AID);
     std::int64_t LastUsedGlobalID() const { return FLastUsedGlobalComponentID; }
+    // After a project file was read: every component takes the number AStoredID gives it (none:
+    // nullopt). A number below 0, one an earlier component took, or the last of the range gets a
+    // fresh number, and AWarning hears of it; components without a stored number get fresh ones
+    // after all stored numbers, so no two components share one.
+    void
+    RestoreGlobalIDs(const std::function<std::optional<std::int64_t>(TElComponent*)>& AStoredID,
+                     const std::function<void(const String&)>& AWarning);
     // Re-keys every entity after designations were merged into a store; entities whose names
     // meet are joined.
     void CheckAndInsertReferenceIDs(TReferenceIDs* ReferenceIDs);

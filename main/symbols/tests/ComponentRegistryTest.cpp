@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include <limits>
+#include <optional>
 
 using namespace comptest;
 
@@ -294,4 +295,30 @@ TEST_F(ComponentRegistryTest, RandomEditsKeepTheRegistryConsistent)
         if (HasFatalFailure())
             return;
     }
+}
+
+TEST_F(ComponentRegistryTest, StoredNumbersAreRestoredOrReplaced)
+{
+    TTestPage* P = NewPage();
+    std::vector<TGdrSymbol*> S;
+    for (const char* N : {"K1", "K2", "K3", "K4", "K5", "K6"})
+        S.push_back(Put(P, N));
+    // K1 7, K2 -1 (temporary), K3 7 again, K4 none, K5 the end of the range, K6 3.
+    const std::vector<std::optional<std::int64_t>> Stored{
+        7, -1, 7, std::nullopt, std::numeric_limits<std::int64_t>::max(), 3};
+    QStringList Warnings;
+    Registry()->RestoreGlobalIDs(
+        [&](TElComponent* C) {
+            for (std::size_t I = 0; I < S.size(); ++I)
+                if (S[I]->Component() == C)
+                    return Stored[I];
+            return std::optional<std::int64_t>();
+        },
+        [&Warnings](const String& W) { Warnings << W; });
+    std::vector<std::int64_t> IDs;
+    for (TGdrSymbol* X : S)
+        IDs.push_back(X->Component()->GlobalComponentID());
+    EXPECT_EQ(IDs, (std::vector<std::int64_t>{7, 8, 9, 10, 11, 3}));
+    EXPECT_EQ(Warnings.size(), 3) << Warnings.join('\n').toStdString();
+    EXPECT_EQ(Registry()->GetNextGlobalID(), 12);
 }
