@@ -44,7 +44,7 @@ std::size_t HashTextAZ(const String& S)
 
 // ---- TElCompName
 
-TElCompName::TElCompName() : FObjectRefID(new TObjectRefID(nullptr, false)) {}
+TElCompName::TElCompName() = default;
 
 TElCompName::~TElCompName()
 {
@@ -53,7 +53,14 @@ TElCompName::~TElCompName()
 
 String TElCompName::GetStringID(TAspectKind Aspect) const
 {
-    return FObjectRefID->GetStringID(Aspect);
+    return FObjectRefID ? FObjectRefID->GetStringID(Aspect) : String();
+}
+
+TObjectRefID* TElCompName::EnsureObjectRefID()
+{
+    if (!FObjectRefID)
+        FObjectRefID = new TObjectRefID(nullptr, false);
+    return FObjectRefID;
 }
 
 String TElCompName::GetFullName(const TRefIDSyntax& ASyntax) const
@@ -85,7 +92,13 @@ void TElCompName::Assign(const IElComponentName* AName)
     if (AName == this)
         return;
     FComponentName = AName->GetComponentName();
-    FObjectRefID->Assign(AName->GetObjectRefID());
+    const TObjectRefID* R = AName->GetObjectRefID();
+    if (R && !R->Empty()) {
+        EnsureObjectRefID()->Assign(R);
+    } else {
+        delete FObjectRefID;
+        FObjectRefID = nullptr;
+    }
 }
 
 bool TElCompName::Equals(const IElComponentName* AObj) const
@@ -97,7 +110,8 @@ bool TElCompName::Equals(const IElComponentName* AObj) const
 void TElCompName::Clear()
 {
     FComponentName.clear();
-    FObjectRefID->Clear();
+    delete FObjectRefID;
+    FObjectRefID = nullptr;
 }
 
 TElCompNamePtr TElCompName::Copy() const
@@ -269,8 +283,21 @@ void TCommonElComponent::Pack() const
         return;
     FSymbols.erase(std::remove(FSymbols.begin(), FSymbols.end(), nullptr), FSymbols.end());
     FHoles = 0;
-    for (std::size_t I = 0; I < FSymbols.size(); ++I)
-        FIndex[FSymbols[I]] = I;
+    if (FIndexed)
+        for (std::size_t I = 0; I < FSymbols.size(); ++I)
+            FIndex[FSymbols[I]] = I;
+}
+
+std::ptrdiff_t TCommonElComponent::PlaceOf(const TGdrSymbol* ASymbol) const
+{
+    if (!ASymbol)
+        return -1;
+    if (FIndexed) {
+        auto It = FIndex.find(ASymbol);
+        return It == FIndex.end() ? -1 : std::ptrdiff_t(It->second);
+    }
+    auto It = std::find(FSymbols.begin(), FSymbols.end(), ASymbol);
+    return It == FSymbols.end() ? -1 : It - FSymbols.begin();
 }
 
 const std::vector<TGdrSymbol*>& TCommonElComponent::Symbols() const
@@ -285,8 +312,15 @@ void TCommonElComponent::AddSymbol(TGdrSymbol* ASymbol, bool ATakeCharacteristic
     if (!Self)
         RaiseInvalidCast();
     if (!HasSymbol(ASymbol)) {
-        FIndex.emplace(ASymbol, FSymbols.size());
         FSymbols.push_back(ASymbol);
+        if (FIndexed) {
+            FIndex.emplace(ASymbol, FSymbols.size() - 1);
+        } else if (FSymbols.size() >= IndexFrom) {
+            FIndexed = true;
+            for (std::size_t I = 0; I < FSymbols.size(); ++I)
+                if (FSymbols[I])
+                    FIndex.emplace(FSymbols[I], I);
+        }
     }
     ASymbol->SetComponent(Self);
     // The component takes the spelling, designation and terminal flag of the symbol added last.
@@ -300,11 +334,12 @@ void TCommonElComponent::AddSymbol(TGdrSymbol* ASymbol, bool ATakeCharacteristic
 
 void TCommonElComponent::RemoveSymbol(TGdrSymbol* ASymbol)
 {
-    auto It = FIndex.find(ASymbol);
-    if (It == FIndex.end())
+    const std::ptrdiff_t Place = PlaceOf(ASymbol);
+    if (Place < 0)
         return;
-    const std::size_t I = It->second;
-    FIndex.erase(It);
+    const std::size_t I = std::size_t(Place);
+    if (FIndexed)
+        FIndex.erase(ASymbol);
     if (I + 1 == FSymbols.size()) {
         FSymbols.pop_back();
         while (!FSymbols.empty() && !FSymbols.back()) {

@@ -39,7 +39,10 @@ public:
 
     String GetComponentName() const override { return FComponentName; }
     String GetStringID(TAspectKind Aspect) const override;
+    // Nil while the name has no designation.
     TObjectRefID* GetObjectRefID() const override { return FObjectRefID; }
+    // The designation object, made when the name has none yet.
+    TObjectRefID* EnsureObjectRefID();
     void SetComponentName(const String& Value) override { FComponentName = Value; }
     String GetFullName(const TRefIDSyntax& ASyntax) const override;
     String GetFullName2(const TRefIDSyntax& ASyntax) const override;
@@ -54,7 +57,8 @@ public:
 
 private:
     String FComponentName;
-    TObjectRefID* FObjectRefID;
+    // Made on demand: most names have no designation, and a registry holds many names.
+    TObjectRefID* FObjectRefID = nullptr;
 };
 using TElCompNamePtr = TIntfPtr<TElCompName>;
 
@@ -180,7 +184,7 @@ public:
     int SymbolCount() const { return int(FSymbols.size()) - FHoles; }
     // The members in order of joining.
     const std::vector<TGdrSymbol*>& Symbols() const;
-    bool HasSymbol(const TGdrSymbol* ASymbol) const { return FIndex.count(ASymbol) != 0; }
+    bool HasSymbol(const TGdrSymbol* ASymbol) const { return PlaceOf(ASymbol) >= 0; }
     int LineCount() const { return 0; }
     TGdrLine* GetLines(int) const { return nullptr; }
     void RemoveLine(TGdrLine*) {}
@@ -196,11 +200,17 @@ protected:
 
 private:
     void Pack() const;
+    // The member's slot in FSymbols; -1 for a non-member.
+    std::ptrdiff_t PlaceOf(const TGdrSymbol* ASymbol) const;
+    // Small components are searched; large ones keep an index of their members.
+    static constexpr std::size_t IndexFrom = 32;
 
     TElComponentCharacteristicsPtr FCharacteristics;
     // Members with holes where symbols left; packed before they are handed out.
     mutable std::vector<TGdrSymbol*> FSymbols;
+    // Member to slot, kept once the component reached IndexFrom slots.
     mutable std::unordered_map<const TGdrSymbol*, std::size_t> FIndex;
+    mutable bool FIndexed = false;
     mutable int FHoles = 0;
 };
 

@@ -57,13 +57,14 @@ void TElComponentNameEntity::ChangeName(const IElCompName* ANewName)
 
 void TElComponentNameEntity::CheckAndMergeReferenceID(TReferenceIDs* ReferenceIDs)
 {
-    if (!ReferenceIDs)
+    // A name without designation has nothing to merge.
+    if (!ReferenceIDs || !FCompName->GetObjectRefID())
         return;
     TObjectRefID Temp(nullptr, false);
     Temp.Assign(FCompName->GetObjectRefID());
     ReferenceIDs->MergeReferenceID(&Temp);
     TElCompNamePtr Copy = FCompName->Copy();
-    Copy->GetObjectRefID()->Assign(&Temp);
+    Copy->EnsureObjectRefID()->Assign(&Temp);
     ChangeName(Copy.get());
 }
 
@@ -239,10 +240,10 @@ TElComponentNameEntity* TElComponentNameEntities::Find(const IElComponentName* A
         TElCompNamePtr N = NewCompName(AComponentName);
         for (TAspectKind A : TAspect::AllAspectKinds()) {
             TReferenceIDList* L = Store->List(A);
-            const TReferenceID* Mine = N->GetObjectRefID()->Items(A);
+            const TReferenceID* Mine = N->EnsureObjectRefID()->Items(A);
             if (L && Mine)
                 if (TReferenceID* Found = L->TextFindReferenceID(Mine->ID()))
-                    N->GetObjectRefID()->SetItems(A, Found);
+                    N->EnsureObjectRefID()->SetItems(A, Found);
         }
         TEntry* E = Lookup(N.get());
         return E ? E->Value.get() : nullptr;

@@ -73,7 +73,7 @@ TEST_F(ComponentIdentityTest, NameObjectsAndStoredCharacteristics)
     // The name interface's equality wants the very designation objects.
     TElCompNamePtr Copy(new TElCompName);
     Copy->SetComponentName("k2");
-    Copy->GetObjectRefID()->SetItems(asFunction, G1);
+    Copy->EnsureObjectRefID()->SetItems(asFunction, G1);
     EXPECT_TRUE(C->Equals(static_cast<const IElComponentName*>(Copy.get())));
     // Views and characteristics refuse what they do not offer.
     EXPECT_THROW(C->Assign(static_cast<const IElComponentName*>(Copy.get())), EAbstractError);
