@@ -570,8 +570,11 @@ void TElComponents::Change()
 
 TElComponent* TElComponents::FindByCharacteristics(const IElComponentCharacteristics* AChar) const
 {
+    // A unique terminal (terminal of main group 0) is a component of its own: it is never the
+    // component of another symbol, although its characteristics may equal the other's.
     for (TElComponent* C : FItems)
-        if (C->Characteristics()->Equals(AChar))
+        if (C->Characteristics()->Equals(AChar) &&
+            !(C->Characteristics()->IsTerminal() && C->Characteristics()->GetMainGroupIndex() == 0))
             return C;
     return nullptr;
 }

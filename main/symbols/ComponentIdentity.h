@@ -263,7 +263,7 @@ public:
     const std::vector<TElComponent*>& List() const { return FItems; }
     int IndexOf(const TElComponent* Value) const;
     void Change();
-    // The first equal component in list order; nil.
+    // The first equal component in list order that is no unique terminal's; nil.
     TElComponent* FindByCharacteristics(const IElComponentCharacteristics* AChar) const;
     TElComponentNameEntity* Owner() const { return FOwner; }
 

@@ -31,6 +31,12 @@ bool IsUniqueTerminal(const TGdrSymbol* ASymbol)
     return ASymbol->SymbolType1() == st_Terminal && ASymbol->MainGroupIndex() == 0;
 }
 
+// A unique terminal's component stays one of its own, even beside equal characteristics.
+bool IsUniqueTerminal(const IElComponentCharacteristics* AChar)
+{
+    return AChar->IsTerminal() && AChar->GetMainGroupIndex() == 0;
+}
+
 } // namespace
 
 // ---- TElComponentNameEntity
@@ -391,7 +397,10 @@ TElComponentNameEntities::AddOrJoin(std::unique_ptr<TElComponentNameEntity> Valu
     TElComponentNameEntity* Into = Existing->Value.get();
     const std::vector<TElComponent*> Comps = Value->Components()->List();
     for (TElComponent* C : Comps) {
-        if (TElComponent* Equal = Into->Components()->FindByCharacteristics(C->Characteristics())) {
+        TElComponent* Equal = IsUniqueTerminal(C->Characteristics())
+                                  ? nullptr
+                                  : Into->Components()->FindByCharacteristics(C->Characteristics());
+        if (Equal) {
             JoinComponent(C, Equal);
         } else {
             Value->Components()->Extract(C);
@@ -641,7 +650,7 @@ void TElComponentManager::ChangeComponentCharacteristics(
     }
     AComponent->Characteristics()->Assign(ACharacteristics);
     // Characteristics another component has: the two become one.
-    if (Target && R->Exists(AComponent))
+    if (Target && R->Exists(AComponent) && !IsUniqueTerminal(ACharacteristics))
         if (TElComponent* Equal = Target->Components()->FindByCharacteristics(ACharacteristics);
             Equal && Equal != AComponent)
             TElComponentNameEntities::JoinComponent(AComponent, Equal);

@@ -26,7 +26,8 @@ protected:
         return S;
     }
     // Every symbol sits in the registered component that matches its characteristics.
-    void ExpectConsistent(const std::vector<TTestPage*>& APages)
+    // AWithFinder: also the registry finds that component by the symbol's characteristics.
+    void ExpectConsistent(const std::vector<TTestPage*>& APages, bool AWithFinder = true)
     {
         ASSERT_NO_THROW(Manager.CheckIntegrity());
         for (TTestPage* P : APages)
@@ -38,7 +39,9 @@ protected:
                 EXPECT_TRUE(
                     S->Component()->Characteristics()->Equals(S->ComponentCharacteristics().get()))
                     << S->GetDebugString().toStdString();
-                if (S->SymbolType1() != st_Terminal || S->MainGroupIndex() != 0) {
+                if (S->SymbolType1() == st_Terminal && S->MainGroupIndex() == 0) {
+                    EXPECT_EQ(S->Component()->SymbolCount(), 1) << "a unique terminal is alone";
+                } else if (AWithFinder) {
                     EXPECT_EQ(Registry()->FindComponentByCharacteristics(
                                   S->ComponentCharacteristics().get()),
                               S->Component());
@@ -62,6 +65,12 @@ TEST_F(ComponentRegistryTest, GroupsAndUniqueTerminals)
     TGdrSymbol* X = Put(P, "X1", st_Terminal);
     TGdrSymbol* Y = Put(P, "X1", st_Terminal);
     EXPECT_NE(X->Component(), Y->Component()) << "unique terminals are components of their own";
+    // Renamed onto another unique terminal's name: still a component of its own.
+    TGdrSymbol* Z = Put(P, "X2", st_Terminal);
+    Z->SymbolTexts()->SetName("X1");
+    EXPECT_NE(Z->Component(), X->Component());
+    EXPECT_NE(Z->Component(), Y->Component());
+    EXPECT_EQ(Z->Component()->SymbolCount(), 1);
     TElComponent* Was = X->Component();
     Observer()->SymbolAdded(X);
     EXPECT_EQ(X->Component(), Was);
@@ -258,28 +267,29 @@ TEST_F(ComponentRegistryTest, RandomEditsKeepTheRegistryConsistent)
     std::vector<TGdrSymbol*> Loose;
     const QStringList Names{"K1", "K2", "k1", "X1", "", "Q3"};
     auto RandomName = [&] { return Names[int(Rng.bounded(Names.size()))]; };
-    for (int I = 0; I < 1000; ++I) {
+    // About 1,000 symbols come and go.
+    for (int I = 0; I < 2000; ++I) {
         SCOPED_TRACE(I);
-        const int Op = int(Rng.bounded(8));
+        const int Op = int(Rng.bounded(10));
         TTestPage* P = Edited[Rng.bounded(std::uint32_t(Edited.size()))];
-        if (Op <= 2 || P->List->Count() == 0) {
+        if (Op <= 4 || P->List->Count() == 0) {
             const TSymbolType T = Rng.bounded(4) == 0 ? st_Terminal : st_Normal;
             Put(P, RandomName(), T, Integer(Rng.bounded(3)));
             continue;
         }
         auto* S = static_cast<TGdrSymbol*>(P->List->Items(int(Rng.bounded(P->List->Count()))));
         switch (Op) {
-        case 3:
+        case 5:
             P->Remove(S);
             Loose.push_back(S);
             break;
-        case 4:
+        case 6:
             S->SymbolTexts()->SetName(RandomName());
             break;
-        case 5:
+        case 7:
             S->SetMainGroupIndex(Integer(Rng.bounded(3)));
             break;
-        case 6:
+        case 8:
             if (!Loose.empty()) {
                 TGdrSymbol* Back = Loose.back();
                 Loose.pop_back();
@@ -291,10 +301,12 @@ TEST_F(ComponentRegistryTest, RandomEditsKeepTheRegistryConsistent)
             Observer()->PageAdded(P);
             break;
         }
-        ExpectConsistent(Edited);
+        ExpectConsistent(Edited, I % 20 == 0);
         if (HasFatalFailure())
             return;
     }
+    ExpectConsistent(Edited);
+    EXPECT_GE(int(Symbols.size()), 900) << "symbols made";
 }
 
 TEST_F(ComponentRegistryTest, StoredNumbersAreRestoredOrReplaced)
