@@ -1,24 +1,24 @@
 #include "model/ComponentCharacteristics.h"
 
-#include "model/Line.h"
-#include "model/SymbolTexts.h"
+#include "platform/rtl/Exceptions.h"
 
-String TLineComponentCharacteristica::GetComponentName() const
-{
-    return FLine && FLine->LineTexts() ? FLine->LineTexts()->Name() : String();
+namespace {
+TLineCharacteristicsFactory GLineCharacteristicsFactory;
 }
 
-TObjectRefID* TLineComponentCharacteristica::GetObjectRefID() const
+void SetLineCharacteristicsFactory(TLineCharacteristicsFactory AFactory)
 {
-    return FLine ? FLine->ComponentRefID() : nullptr;
+    GLineCharacteristicsFactory = std::move(AFactory);
 }
 
-void TLineComponentCharacteristica::SetComponentName(const String&)
+bool HasLineCharacteristicsFactory()
 {
-    RaiseAbstractError(*this, "SetComponentName");
+    return bool(GLineCharacteristicsFactory);
 }
 
-void TLineComponentCharacteristica::ChangeMainGroupIndex(Integer)
+IElComponentCharacteristicsPtr MakeLineCharacteristics(const TGdrLine* ALine)
 {
-    RaiseAbstractError(*this, "ChangeMainGroupIndex");
+    if (!GLineCharacteristicsFactory)
+        throw EInvalidOpException(QStringLiteral("The component identity is not available"));
+    return GLineCharacteristicsFactory(ALine);
 }

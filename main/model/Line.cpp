@@ -1319,7 +1319,7 @@ TObjectRefID* TGdrLine::ComponentRefID() const
 
 IElComponentCharacteristicsPtr TGdrLine::ComponentCharacteristics() const
 {
-    return IElComponentCharacteristicsPtr(new TLineComponentCharacteristica(this));
+    return MakeLineCharacteristics(this);
 }
 
 bool TGdrLine::MarkArticleBlank() const

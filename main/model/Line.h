@@ -273,7 +273,7 @@ public:
     // The name text's string, empty without texts.
     String ComponentName() const;
     TObjectRefID* ComponentRefID() const;
-    // A new characteristics view of the line (TLineComponentCharacteristica).
+    // A new characteristics view of the line (made by the component identity).
     IElComponentCharacteristicsPtr ComponentCharacteristics() const;
     TDataFields* DataFields() const { return FDataFields ? FDataFields->DataFieldList() : nullptr; }
     // Takes over AFields and frees the fields held before.

@@ -1,6 +1,7 @@
 #include "model/RegisterModel.h"
 
 #include "foundation/GlobalSettings.h"
+#include "model/ComponentCharacteristics.h"
 #include "model/DefTextData.h"
 #include "model/DrawControl.h"
 #include "model/DrawServices.h"
@@ -24,6 +25,7 @@ THookList ModelHooks()
         {"settings hook: default texts", "model",
          [] { return HasSettingsHook(String::fromUtf16(DefTextsSettingsHookName)); }},
         {"pin lists of figures", "symbols", &HasFigureConnectionsFactory},
+        {"characteristics view of lines", "symbols", &HasLineCharacteristicsFactory},
         {"reference frames of lines", "document", &HasRefFrameFactory},
         {"reference frames of pages", "document", &HasPageRefFrameHandlerFactory},
         {"undoable text commands", "editing", &HasTextCommandHooks},

@@ -531,6 +531,8 @@ struct TRefIDTrace {
     String OrderString;
     String Name;
     String Result;
+    // What the component registry was searching (its first context string).
+    String Context;
 };
 TRefIDTrace& RefIDTrace();
 // Switches the trace on and resets its values.

@@ -2,6 +2,7 @@
 
 #include "files/ExtFilerStorage.h"
 #include "foundation/GlobalSettings.h"
+#include "symbols/ComponentIdentity.h"
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"
 #include "symbols/DataFieldServices.h"
@@ -12,6 +13,7 @@
 
 void RegisterSymbols()
 {
+    RegisterComponentIdentity();
     SetFigureConnectionsFactory([](int ACapacity) { return new TConnections(ACapacity); });
     SetExtObjFactory(
         [](TExtObjType AType, const String& AIdent) -> std::unique_ptr<IExtObjContent> {
@@ -42,8 +44,6 @@ THookList SymbolsHooks()
     return {{"default texts of the active project", "docwindow", &HasActiveDefTextsProvider},
             {"data fields of figures and symbols", "symbols (data fields)",
              &HasFigureDataFieldServices},
-            {"component identity of placed symbols", "symbols (component registry)",
-             &HasSymbolComponentServices},
             {"contact-reference data in force", "symbols", &HasCurrentContactRefHook},
             {"settings hook: contact-reference settings", "symbols",
              [] { return HasSettingsHook(String::fromUtf16(ContactRefSettingsHookName)); }},

@@ -10,6 +10,7 @@
 #include "model/Lines.h"
 #include "model/ListReceivers.h"
 #include "platform/rtl/Exceptions.h"
+#include "symbols/ComponentIdentity.h"
 #include "symbols/DataFieldServices.h"
 
 #include <QLoggingCategory>
@@ -18,17 +19,8 @@ Q_LOGGING_CATEGORY(lcSymbols, "mrl.symbols.symbol")
 
 namespace {
 
-TSymbolComponentServices GComponentServices;
-bool GHasComponentServices = false;
 TCurrentContactRefHook GContactRefHook;
 bool GPinTextsInUse = true;
-
-const TSymbolComponentServices& ComponentServices()
-{
-    if (!GHasComponentServices)
-        throw EInvalidOpException(QStringLiteral("The component identity is not available"));
-    return GComponentServices;
-}
 
 TSymbolTypeSet TypeRange(TSymbolType AFrom, TSymbolType ATo)
 {
@@ -95,17 +87,6 @@ void SetPinTextsInUse(bool Value)
     GPinTextsInUse = Value;
 }
 
-void SetSymbolComponentServices(TSymbolComponentServices AServices)
-{
-    GComponentServices = std::move(AServices);
-    GHasComponentServices = true;
-}
-
-bool HasSymbolComponentServices()
-{
-    return GHasComponentServices;
-}
-
 void SetCurrentContactRefHook(TCurrentContactRefHook AHook)
 {
     GContactRefHook = std::move(AHook);
@@ -146,31 +127,6 @@ void TSymbolHitData::CheckNewLines(const TLines* ALines)
         }
     if (Removed)
         FNewLines->Pack();
-}
-
-// ---- TSymbolComponentCharacteristica
-
-String TSymbolComponentCharacteristica::GetComponentName() const
-{
-    const TSymbolTexts* T = FSymbol->SymbolTexts();
-    const TGdrText* Name = T ? T->NameText() : nullptr;
-    return Name ? Name->TheText() : String();
-}
-
-TObjectRefID* TSymbolComponentCharacteristica::GetObjectRefID() const
-{
-    const TSymbolTexts* T = FSymbol->SymbolTexts();
-    return T ? T->NameRefID() : nullptr;
-}
-
-Integer TSymbolComponentCharacteristica::GetMainGroupIndex() const
-{
-    return FSymbol->MainGroupIndex();
-}
-
-bool TSymbolComponentCharacteristica::IsTerminal() const
-{
-    return FSymbol->SymbolType1() == st_Terminal;
 }
 
 // ---- TGdrSymbol: creation, copy, freeing
@@ -234,6 +190,13 @@ TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithRef
 
 TGdrSymbol::~TGdrSymbol()
 {
+    // A temporary component is the symbol's own; a registered one only loses its member.
+    if (FComponent) {
+        if (FComponent->IsTemporary())
+            delete FComponent;
+        else
+            FComponent->RemoveSymbol(this);
+    }
     delete FSymbolTexts;
     delete FDataFields;
     delete FConnections;
@@ -285,7 +248,7 @@ TGdrSymbol* TGdrSymbol::Copy() const
     R->FState = FState;
     R->FObjGrpID = FObjGrpID;
     if (FComponent)
-        R->FComponent = ComponentServices().CopyTemporary(FComponent);
+        R->FComponent = FComponent->CopyTemporary();
     return Guard.release();
 }
 
@@ -428,9 +391,7 @@ bool TGdrSymbol::TermSamePotentialOnBothSides() const
 bool TGdrSymbol::IsSameComponent(const IConnectionSymbol* ASymbol, Integer AOptions) const
 {
     const auto* Other = dynamic_cast<const TGdrSymbol*>(ASymbol);
-    if (!Other)
-        return false;
-    return ComponentServices().IsSameComponent(this, Other, AOptions);
+    return Other && IsSameComponent(Other, AOptions);
 }
 
 bool TGdrSymbol::MarkArticleBlank() const

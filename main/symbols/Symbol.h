@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class IComponentPage;
 class IDataLink;
 class ISymbolPage;
 class TElComponent; // the electrical component (component identity)
@@ -58,13 +59,9 @@ void SetPinTextsInUse(bool Value);
 
 // ---- seams filled by higher libraries
 
-// The component identity: the same-component test and the temporary copy of a component.
-struct TSymbolComponentServices {
-    std::function<bool(const TGdrSymbol* A, const TGdrSymbol* B, Integer AOptions)> IsSameComponent;
-    std::function<TElComponent*(TElComponent* AComponent)> CopyTemporary;
-};
-void SetSymbolComponentServices(TSymbolComponentServices AServices);
-bool HasSymbolComponentServices();
+// Options of the same-component test (TGdrSymbol::IsSameComponent), combined with "|".
+constexpr Integer scAssumeSameSymbolName = 1; // the names are not compared
+constexpr Integer scIgnoreArticle = 2;        // the articles are not compared
 
 // Whether contact-reference data is in force and, when it is, whether contact references are on.
 // Without a hook none is in force.
@@ -116,22 +113,6 @@ private:
     TLines* FNewLines;
     TJoins* FOldJoins;
     TLines* FOldLines;
-};
-
-// The live component characteristics of a symbol; the setters do nothing.
-class TSymbolComponentCharacteristica : public TInterfacedObject,
-                                        public IElComponentCharacteristics {
-public:
-    explicit TSymbolComponentCharacteristica(const TGdrSymbol* ASymbol) : FSymbol(ASymbol) {}
-    String GetComponentName() const override;
-    void SetComponentName(const String& Value) override {}
-    TObjectRefID* GetObjectRefID() const override;
-    Integer GetMainGroupIndex() const override;
-    void ChangeMainGroupIndex(Integer AMainGroupIndex) override {}
-    bool IsTerminal() const override;
-
-private:
-    const TGdrSymbol* FSymbol;
 };
 
 // The texts of a symbol that component lists show.
@@ -411,6 +392,28 @@ public:
     bool HasJoinSignalRef() const;
     bool JoinSignalRefToIndexes(const TLines* Lines, Integer& LineIndex, Integer& PointIndex) const;
     void IndexesToJoinSignalRef(const TLines* Lines, Integer LineIndex, Integer PointIndex);
+
+    // ---- component identity (SymbolComponents.cpp)
+    // The full names with sub name in basic format, ignoring case.
+    bool HasSameNameAs(const TGdrSymbol* ASymbol) const;
+    // Name, article, layout pages, terminal pins and group numbers (see main/symbols/README.md).
+    bool IsSameComponent(const TGdrSymbol* ASymbol, Integer AOptions) const;
+    bool IsSameTerm(const TGdrSymbol* ATerminal) const;
+    // This symbol can stand in for S (same full name, S's pins all found here).
+    bool IsAltSymbol(const TGdrSymbol* S) const;
+    bool IsTerminal() const { return FSymbolType1 == st_Terminal; }
+    bool IsConnectionPair(Integer, Integer) const { return IsTerminal(); }
+    bool IsMetaconnected(Integer AConnectionIndex, const TGdrSymbol* AOtherSymbol,
+                         Integer AOtherConnectionIndex) const;
+    // Pairs a schematic symbol (this) with a layout candidate S, and the other way round.
+    bool IsMyMechSymbol(const TGdrSymbol* S) const;
+    bool IsMySchemaSymbol(const TGdrSymbol* S) const;
+    // Main group 1 for an ungrouped plain symbol whose article is about to change.
+    bool CheckArticleSetGroupIndex(const String& AArticle);
+    // A new list (the caller's): article, type text, function text.
+    TStringList* DataList() const;
+    // The page as the component code sees it; nil without one.
+    const IComponentPage* ComponentPage() const;
 
     // ---- texts, designations and data fields
     bool HasSymbolTexts() const { return FSymbolTexts && FSymbolTexts->Count() > 0; }

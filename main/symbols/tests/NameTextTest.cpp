@@ -1,5 +1,7 @@
 #include "symbols/NameText.h"
 
+#include "symbols/RegisterSymbols.h"
+
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/DefTexts.h"
 #include "model/DrawSwitches.h"
@@ -421,6 +423,7 @@ TEST_F(NameTextTest, SymbolAndLineTextsReadTheNameForms)
 
 TEST_F(NameTextTest, LineCharacteristicsGiveTheNameTextsDesignation)
 {
+    RegisterSymbols();
     TGdrLine Line(2, ls_Solid, 250, 0, 0);
     auto* Texts = new TLineTexts(nullptr);
     Line.SetLineTexts(Texts);

@@ -1,0 +1,199 @@
+// The component registry on a large project: 100,000 symbols on 100 pages in 20,000 components
+// (10,000 named components of eight symbols under 50 function designations, 9,999 unique
+// terminals, one blank-name component of 10,001 symbols), built through the page
+// notifications, renamed and taken down again; and the same at a tenth and a hundredth.
+#include "model/DefTexts.h"
+#include "model/ListReceivers.h"
+#include "model/ObjectLists.h"
+#include "project/ReferenceIDs.h"
+#include "symbols/ComponentRegistry.h"
+#include "symbols/NameText.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class TBenchDocument : public IComponentDocument {
+public:
+    TReferenceIDs* ComponentReferenceIDs() const override { return Store; }
+    TReferenceIDs* Store = nullptr;
+};
+
+// A page that reports its symbols to the registry's observer, as the project's page does.
+class TBenchPage : public TStatusObject, public ISymbolPage, public IComponentPage {
+public:
+    void Changed() override {}
+    void SymbolNameChanged(TGdrSymbol* ASymbol) override
+    {
+        if (Observer)
+            Observer->SymbolRenamed(ASymbol);
+    }
+    void SymbolMainGroupIndexChanged(TGdrSymbol* ASymbol) override
+    {
+        if (Observer)
+            Observer->SymbolGroupNoChanged(ASymbol);
+    }
+    TCommandManager* PageCommandManager() const override { return nullptr; }
+    TObject* PageOwnerDrawing() const override { return nullptr; }
+    TDocPageType PageType() const override { return pt_Schematic; }
+    int ThinLinesOnMechanicalSymbols() const override { return 1; }
+    TKvnObjectList* ComponentSymbolList() const override { return List.get(); }
+    TDocPageType ComponentPageType() const override { return pt_Schematic; }
+    TPageFunction ComponentPageFunction() const override { return pf_Normal; }
+    void ClearSymbolsProcessed() override {}
+    String GetPageCompText(TMainTextType) const override { return String(); }
+
+    TElComponentObserver* Observer = nullptr;
+    TBorrowedList<TKvnObjectList> List{new TKvnObjectList};
+};
+
+// ANamed components of eight symbols, ANamed - 1 unique terminals and one blank-name component
+// of the rest, spread over 100 pages.
+struct TProject {
+    explicit TProject(int ANamed)
+    {
+        Document.Store = &Store;
+        for (int I = 0; I < 50; ++I)
+            Designations.push_back(Store.AddID(asFunction, "=F" + QString::number(I), ""));
+        auto* Normal = new TGdrLibType("C:\\S\\K.SYM");
+        auto* Terminal = new TGdrLibType("C:\\S\\X.SYM");
+        Terminal->SetSymbolType1(st_Terminal);
+        Normal->AddRefCount();
+        Terminal->AddRefCount();
+        auto Add = [this](TGdrLibType* L, const QString& AName, TReferenceID* ARefID) {
+            auto S = std::make_unique<TGdrSymbol>(L, false, false);
+            S->SymbolTexts()->SetName(AName);
+            if (ARefID)
+                dynamic_cast<TNameText*>(S->SymbolTexts()->NameText())
+                    ->SetReferenceID(asFunction, ARefID);
+            Symbols.push_back(std::move(S));
+        };
+        for (int C = 0; C < ANamed; ++C)
+            for (int K = 0; K < 8; ++K)
+                Add(Normal, "-K" + QString::number(C), Designations[std::size_t(C % 50)]);
+        for (int C = 0; C < ANamed - 1; ++C)
+            Add(Terminal, "-X" + QString::number(C % 100), nullptr);
+        for (int C = 0; C < ANamed + 1; ++C)
+            Add(Normal, QString(), nullptr);
+        Normal->ReleaseRefCount(true);
+        Terminal->ReleaseRefCount(true);
+        Pages.resize(100);
+        for (std::size_t I = 0; I < Symbols.size(); ++I) {
+            TBenchPage& P = Pages[I % Pages.size()];
+            P.List->Add(Symbols[I].get());
+            Symbols[I]->SetPage(&P);
+        }
+    }
+    // A new registry with every page reported to it (timed by the caller when it wants).
+    void Start()
+    {
+        Components = std::make_unique<TElProjectComponents>(&Document);
+        Manager = std::make_unique<TElComponentManager>(Components.get());
+        for (TBenchPage& P : Pages)
+            P.Observer = Manager->Observer();
+    }
+    void AddPages()
+    {
+        for (TBenchPage& P : Pages)
+            Manager->Observer()->PageAdded(&P);
+    }
+    void RemovePages()
+    {
+        for (TBenchPage& P : Pages)
+            Manager->Observer()->PageRemoved(&P);
+    }
+    // Drops the registry and the temporary components removed symbols keep.
+    void Stop()
+    {
+        for (TBenchPage& P : Pages)
+            P.Observer = nullptr;
+        Manager.reset();
+        Components.reset();
+        for (auto& S : Symbols)
+            if (TElComponent* C = S->Component(); C && C->IsTemporary()) {
+                S->SetComponent(nullptr);
+                delete C;
+            }
+    }
+    ~TProject()
+    {
+        Stop();
+        Pages.clear();
+        Symbols.clear();
+    }
+
+    TReferenceIDs Store{true};
+    TBenchDocument Document;
+    std::vector<TReferenceID*> Designations;
+    std::vector<std::unique_ptr<TGdrSymbol>> Symbols;
+    std::vector<TBenchPage> Pages;
+    std::unique_ptr<TElProjectComponents> Components;
+    std::unique_ptr<TElComponentManager> Manager;
+};
+
+void BM_RegistryPageAdded(benchmark::State& state)
+{
+    TProject P(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        P.Start();
+        state.ResumeTiming();
+        P.AddPages();
+        state.PauseTiming();
+        P.Stop();
+        state.ResumeTiming();
+    }
+    state.counters["symbols"] = double(P.Symbols.size());
+}
+BENCHMARK(BM_RegistryPageAdded)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_RegistryRemoveAllPages(benchmark::State& state)
+{
+    TProject P(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        P.Start();
+        P.AddPages();
+        state.ResumeTiming();
+        P.RemovePages();
+        state.PauseTiming();
+        P.Stop();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RegistryRemoveAllPages)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// 1,000 symbols of named components renamed to new names (each leaves its component).
+void BM_Registry1000Renames(benchmark::State& state)
+{
+    TProject P(int(state.range(0)));
+    P.Start();
+    P.AddPages();
+    std::vector<TGdrSymbol*> Renamed;
+    for (int I = 0; I < 1000; ++I)
+        Renamed.push_back(P.Symbols[std::size_t(I) * 8 % (P.Symbols.size() * 8 / 10)].get());
+    int Round = 0;
+    for (auto _ : state) {
+        ++Round;
+        for (std::size_t I = 0; I < Renamed.size(); ++I)
+            Renamed[I]->SymbolTexts()->SetName("-R" + QString::number(Round) + "_" +
+                                               QString::number(I));
+    }
+    P.Stop();
+}
+BENCHMARK(BM_Registry1000Renames)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
