@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -132,6 +133,25 @@ void CaseFunction(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv, bool Upp
 {
     if (Argc != 1 || sqlite3_value_type(Argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(Ctx);
+        return;
+    }
+    // ASCII text folds in place in the database's UTF-8: a filter over a large table runs this
+    // once per row, and the round trip through UTF-16 was most of its time.
+    const auto* utf8 = sqlite3_value_text(Argv[0]);
+    const int length = sqlite3_value_bytes(Argv[0]);
+    if (utf8 && std::all_of(utf8, utf8 + length, [](unsigned char c) { return c < 0x80; })) {
+        auto* folded = static_cast<char*>(sqlite3_malloc(length + 1));
+        if (!folded) {
+            sqlite3_result_error_nomem(Ctx);
+            return;
+        }
+        for (int i = 0; i < length; ++i) {
+            const char c = char(utf8[i]);
+            folded[i] = Upper ? (c >= 'a' && c <= 'z' ? char(c - 32) : c)
+                              : (c >= 'A' && c <= 'Z' ? char(c + 32) : c);
+        }
+        folded[length] = 0;
+        sqlite3_result_text(Ctx, folded, length, sqlite3_free);
         return;
     }
     const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(Argv[0]));
