@@ -1,6 +1,7 @@
 #include "database/library/core/DBConnection.h"
 
 #include "database/library/core/PathRoutines.h"
+#include "database/library/core/WorkbookImport.h"
 #include "foundation/FileNames.h"
 #include "foundation/Paths.h"
 #include "platform/rtl/TextEncoding.h"
@@ -444,6 +445,12 @@ TDBDriver TmrlDBConnection::Driver() const
     case ctAccess2007:
         // Our own Access databases are SQLite files; Jet files are not read yet.
         return IsSQLiteFile(fConnectString) ? TDBDriver::SQLite : TDBDriver::None;
+    case ctExcel:
+    case ctExcelImp:
+    case ctExcel2007:
+    case ctExcel2007imp:
+        // Workbooks are read through an SQLite copy.
+        return TDBDriver::SQLite;
     case ctUDL:
     case ctADOConnectString: {
         const String provider = fDriverName.toUpper();
@@ -546,8 +553,11 @@ void TmrlDBConnection::ConfigureDatabase(QSqlDatabase& Db, const String& User, c
         String file = fConnectString;
         if (fConnectionType == ctUDL || fConnectionType == ctADOConnectString)
             file = value("DATA SOURCE");
-        Db.setDatabaseName(NativeDatabaseFile(file));
-        if (fReadOnly)
+        const bool workbook = fConnectionType == ctExcel || fConnectionType == ctExcelImp ||
+                              fConnectionType == ctExcel2007 || fConnectionType == ctExcel2007imp;
+        Db.setDatabaseName(workbook ? ImportedWorkbook(NativeDatabaseFile(file))
+                                    : NativeDatabaseFile(file));
+        if (fReadOnly || workbook)
             Db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         break;
     }
