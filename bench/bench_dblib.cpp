@@ -241,8 +241,36 @@ void BM_Duplicates(benchmark::State& State)
             filter.GetDobbeltRecordList("TYP", false, State.range(0) != 0).size());
 }
 
+// The lookup's approved-and-obsolete filter: two approved values and one obsolete value give four
+// alternatives; the filtered dataset opens and counts its rows.
+void BM_RecordFilterFourAlternatives(benchmark::State& State)
+{
+    const auto term = [](const char* Field, TRecordFilterTerm::TOp Op, const char* Value) {
+        return TRecordFilterTerm{Field, Op, Value ? QVariant(QString(Value)) : QVariant(), true};
+    };
+    TRecordFilter filter;
+    for (const char* approved : {"Maker 1", "Maker 2"}) {
+        filter.Alternatives.push_back({term("MAKER", TRecordFilterTerm::opEqual, approved),
+                                       term("TYP", TRecordFilterTerm::opNotEqual, "Type 5")});
+        filter.Alternatives.push_back({term("MAKER", TRecordFilterTerm::opEqual, approved),
+                                       term("TYP", TRecordFilterTerm::opIsNull, nullptr)});
+    }
+    filter.Text = "four alternatives";
+    for (auto _ : State) {
+        TmrlQuery q(Database().Conn.get());
+        q.SetSQLText("SELECT * FROM Parts");
+        q.Open();
+        q.SetFilter(filter);
+        q.SetFiltered(true);
+        for (int i = 0; i < 100 && !q.Eof(); ++i)
+            q.Next();
+        benchmark::DoNotOptimize(q.RecordCount());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_RecordFilterFourAlternatives)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterFirstRows)->DenseRange(0, 19)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterWholeResult)->DenseRange(0, 19)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Duplicates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -437,6 +437,14 @@ HOLLIN_EXPORT int16_t SelectDBField(const char16_t* FieldName, const char16_t* V
     });
 }
 
+HOLLIN_EXPORT void HideDBSearchEditControls(void)
+{
+    GuardVoid([&] {
+        if (TDBDlg* dlg = LookupOn())
+            dlg->HideDBSearchEditControls();
+    });
+}
+
 HOLLIN_EXPORT void EnableDBCache(void)
 {
     GuardVoid([&] {

@@ -88,6 +88,8 @@ int32_t FindDBType(const char16_t* Type);
 uint8_t FindDBSymbols(const char16_t* Symbol);
 uint8_t ChangeDataBase(const char16_t* TableName);
 int16_t SelectDBArticles(const char16_t* Articles);
+// The next showing of the lookup dialog is a plain chooser without search controls.
+void HideDBSearchEditControls(void);
 void EnableDBCache(void);
 void DisableDBCache(void);
 int16_t SelectDBField(const char16_t* FieldName, const char16_t* Value);

@@ -1,6 +1,7 @@
 #include "database/library/core/DBConnection.h"
 
 #include "database/library/core/PathRoutines.h"
+#include "database/library/core/WorkbookImport.h"
 #include "foundation/FileNames.h"
 #include "foundation/Paths.h"
 #include "platform/rtl/TextEncoding.h"
@@ -16,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -132,6 +134,25 @@ void CaseFunction(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv, bool Upp
 {
     if (Argc != 1 || sqlite3_value_type(Argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(Ctx);
+        return;
+    }
+    // ASCII text folds in place in the database's UTF-8: a filter over a large table runs this
+    // once per row, and the round trip through UTF-16 was most of its time.
+    const auto* utf8 = sqlite3_value_text(Argv[0]);
+    const int length = sqlite3_value_bytes(Argv[0]);
+    if (utf8 && std::all_of(utf8, utf8 + length, [](unsigned char c) { return c < 0x80; })) {
+        auto* folded = static_cast<char*>(sqlite3_malloc(length + 1));
+        if (!folded) {
+            sqlite3_result_error_nomem(Ctx);
+            return;
+        }
+        for (int i = 0; i < length; ++i) {
+            const char c = char(utf8[i]);
+            folded[i] = Upper ? (c >= 'a' && c <= 'z' ? char(c - 32) : c)
+                              : (c >= 'A' && c <= 'Z' ? char(c + 32) : c);
+        }
+        folded[length] = 0;
+        sqlite3_result_text(Ctx, folded, length, sqlite3_free);
         return;
     }
     const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(Argv[0]));
@@ -424,6 +445,12 @@ TDBDriver TmrlDBConnection::Driver() const
     case ctAccess2007:
         // Our own Access databases are SQLite files; Jet files are not read yet.
         return IsSQLiteFile(fConnectString) ? TDBDriver::SQLite : TDBDriver::None;
+    case ctExcel:
+    case ctExcelImp:
+    case ctExcel2007:
+    case ctExcel2007imp:
+        // Workbooks are read through an SQLite copy.
+        return TDBDriver::SQLite;
     case ctUDL:
     case ctADOConnectString: {
         const String provider = fDriverName.toUpper();
@@ -526,8 +553,11 @@ void TmrlDBConnection::ConfigureDatabase(QSqlDatabase& Db, const String& User, c
         String file = fConnectString;
         if (fConnectionType == ctUDL || fConnectionType == ctADOConnectString)
             file = value("DATA SOURCE");
-        Db.setDatabaseName(NativeDatabaseFile(file));
-        if (fReadOnly)
+        const bool workbook = fConnectionType == ctExcel || fConnectionType == ctExcelImp ||
+                              fConnectionType == ctExcel2007 || fConnectionType == ctExcel2007imp;
+        Db.setDatabaseName(workbook ? ImportedWorkbook(NativeDatabaseFile(file))
+                                    : NativeDatabaseFile(file));
+        if (fReadOnly || workbook)
             Db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         break;
     }

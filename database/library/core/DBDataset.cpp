@@ -316,34 +316,27 @@ void TmrlDataset::OpenOnce()
             fRowIdColumn = true;
         }
     }
-    auto query = NewQuery(db);
-    bool ok = query->prepare(statement);
-    if (ok) {
-        BindValues(*query);
-        ok = query->exec();
-    }
+    const auto run = [this](std::unique_ptr<QSqlQuery>& Query, const QSqlDatabase& Db,
+                            const String& Statement) {
+        Query = NewQuery(Db);
+        if (!Query->prepare(FilteredStatement(Statement)))
+            return false;
+        BindAll(*Query);
+        return Query->exec();
+    };
+    std::unique_ptr<QSqlQuery> query;
+    bool ok = run(query, db, statement);
     if (!ok && fRowIdColumn) {
         // A view has no rowid: read-only then.
         fRowIdColumn = false;
         statement = SelectStatement();
-        query = NewQuery(db);
-        ok = query->prepare(statement);
-        if (ok) {
-            BindValues(*query);
-            ok = query->exec();
-        }
+        ok = run(query, db, statement);
     }
     if (!ok) {
         const QSqlError error = query->lastError();
         bool reconnected = false;
-        if (fDBConnection->CheckConnection(reconnected, &error) && reconnected) {
-            query = NewQuery(fDBConnection->Database());
-            ok = query->prepare(statement);
-            if (ok) {
-                BindValues(*query);
-                ok = query->exec();
-            }
-        }
+        if (fDBConnection->CheckConnection(reconnected, &error) && reconnected)
+            ok = run(query, fDBConnection->Database(), statement);
         if (!ok)
             throw EDatabaseError(QStringLiteral("Cannot open the %1: %2")
                                      .arg(Describe(), query->lastError().text()));
@@ -399,6 +392,9 @@ void TmrlDataset::Open()
     fUseOrder = false;
     fAllFetched = false;
     fCountCache = -1;
+    fFilterCondition = FilterActive()
+                           ? fFilter.Condition(*fDBConnection, QStringLiteral("mrl__filter"))
+                           : TDBCondition();
     OpenOnce();
     fState = dsBrowse;
     if (!fSort.isEmpty())
@@ -585,9 +581,9 @@ int TmrlDataset::RecordCount()
         return fCountCache;
     // Counting in the database is much cheaper than reading every row here.
     QSqlQuery count(fDBConnection->Database());
-    if (count.prepare(
-            QStringLiteral("SELECT COUNT(*) FROM (%1) mrl__count").arg(SelectStatement()))) {
-        BindValues(count);
+    if (count.prepare(QStringLiteral("SELECT COUNT(*) FROM (%1) mrl__count")
+                          .arg(FilteredStatement(SelectStatement())))) {
+        BindAll(count);
         if (count.exec() && count.next()) {
             fCountCache = count.value(0).toInt();
             return fCountCache;
@@ -698,6 +694,74 @@ bool TmrlDataset::Locate(const String& KeyFields, const QVariantList& KeyValues,
     return false;
 }
 
+String TmrlDataset::FilteredStatement(const String& Statement) const
+{
+    if (fFilterCondition.IsEmpty())
+        return Statement;
+    // The database filters: a large result is never read whole to be filtered here.
+    return QStringLiteral("SELECT * FROM (%1) mrl__filtered WHERE %2")
+        .arg(Statement, fFilterCondition.Sql);
+}
+
+void TmrlDataset::BindAll(QSqlQuery& Query) const
+{
+    BindValues(Query);
+    for (const auto& [name, value] : fFilterCondition.Params)
+        Query.bindValue(u':' + name, value);
+}
+
+void TmrlDataset::SetFilter(const TRecordFilter& Value)
+{
+    if (fFilter == Value)
+        return;
+    fFilter = Value;
+    if (fFiltered)
+        Refilter();
+}
+
+void TmrlDataset::SetFiltered(bool Value)
+{
+    if (fFiltered == Value)
+        return;
+    fFiltered = Value;
+    if (!fFilter.IsEmpty())
+        Refilter();
+}
+
+void TmrlDataset::Refilter()
+{
+    if (!Active())
+        return;
+    RefreshState();
+    if (fQuery || !SelectStatement().isEmpty()) {
+        Close();
+        Open();
+        return;
+    }
+    // A dataset without statement filters its rows here.
+    if (!fSort.isEmpty())
+        ApplyOrder();
+    else if (FilterActive()) {
+        fOrder.clear();
+        for (size_t r = 0; r < fRows.size(); ++r)
+            if (RowMatchesFilter(fRows[r]))
+                fOrder.push_back(r);
+        fUseOrder = true;
+    } else {
+        fUseOrder = false;
+        fOrder.clear();
+    }
+    First();
+}
+
+bool TmrlDataset::RowMatchesFilter(const QVariantList& Row) const
+{
+    return fFilter.Matches([&](const String& Name) {
+        const TmrlField* field = FindField(Name);
+        return field ? Row.value(field->Index() + HiddenColumns()) : QVariant();
+    });
+}
+
 void TmrlDataset::SetSort(const String& Value)
 {
     fSort = Value.trimmed();
@@ -775,6 +839,11 @@ void TmrlDataset::ApplyOrder()
         }
         return false;
     });
+    // Rows of a dataset without statement that the filter hides leave the view.
+    if (FilterActive() && !fQuery)
+        fOrder.erase(std::remove_if(fOrder.begin(), fOrder.end(),
+                                    [&](size_t r) { return !RowMatchesFilter(fRows[r]); }),
+                     fOrder.end());
     fUseOrder = true;
 }
 
@@ -1045,16 +1114,27 @@ void TmrlDataset::OpenInMemory(const std::vector<TmrlField*>& Columns)
 void TmrlDataset::AppendMemoryRow(const QVariantList& Values)
 {
     fRows.push_back(Values);
-    fCur = fRows.size() - 1;
+    // An added row is shown, whatever the order or filter.
+    if (fUseOrder)
+        fOrder.push_back(fRows.size() - 1);
+    fCur = ViewCount() - 1;
     fEof = fBof = false;
     Scrolled();
 }
 
-void TmrlDataset::MoveToRow(size_t Row)
+bool TmrlDataset::MoveToRow(size_t Row)
 {
-    fCur = Row;
+    size_t view = Row;
+    if (fUseOrder) {
+        const auto it = std::find(fOrder.begin(), fOrder.end(), Row);
+        if (it == fOrder.end())
+            return false;
+        view = size_t(it - fOrder.begin());
+    }
+    fCur = view;
     fEof = fBof = false;
     Scrolled();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1094,8 +1174,7 @@ bool TmrlMemDataset::LocateNoCase(const String& Field, const String& Value)
     const auto it = index.FirstRow.constFind(Value.toUpper());
     if (it == index.FirstRow.constEnd())
         return false;
-    MoveToRow(*it);
-    return true;
+    return MoveToRow(*it);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // rowid); without a key a dataset is read-only.
 
 #include "database/library/core/DBConnection.h"
+#include "database/library/core/DBRecordFilter.h"
 #include "platform/rtl/Classes.h"
 
 #include <QHash>
@@ -158,6 +159,12 @@ public:
     // "Field [ASC|DESC], ..." applied in memory, stable; empty restores the statement's order.
     String Sort() const { return fSort; }
     void SetSort(const String& Value);
+    // The client-side record filter: while Filtered is on, the dataset holds the rows that match
+    // it. Changing either reopens an open dataset at its first record.
+    const TRecordFilter& Filter() const { return fFilter; }
+    void SetFilter(const TRecordFilter& Value);
+    bool Filtered() const { return fFiltered; }
+    void SetFiltered(bool Value);
     bool CanModify() const;
     // Raises when the dataset cannot be edited.
     void CheckCanModify() const;
@@ -178,8 +185,8 @@ protected:
     void OpenInMemory(const std::vector<TmrlField*>& Columns);
     // Appends a row of values in field order and makes it current.
     void AppendMemoryRow(const QVariantList& Values);
-    // Makes the row current (an index of the rows read).
-    void MoveToRow(size_t Row);
+    // Makes the row current (an index of the rows read); false when the filter hides it.
+    bool MoveToRow(size_t Row);
     const std::vector<QVariantList>& Rows() const { return fRows; }
 
     TmrlDBConnection* fDBConnection;
@@ -203,6 +210,12 @@ private:
     String KeyCondition(QVariantList& Values, const QVariantList& Row) const;
     int HiddenColumns() const { return fRowIdColumn ? 1 : 0; }
     void RefreshState();
+    bool FilterActive() const { return fFiltered && !fFilter.IsEmpty(); }
+    // The statement with the record filter's condition around it.
+    String FilteredStatement(const String& Statement) const;
+    void BindAll(QSqlQuery& Query) const;
+    void Refilter();
+    bool RowMatchesFilter(const QVariantList& Row) const;
 
     std::unique_ptr<QSqlQuery> fQuery;
     std::vector<std::unique_ptr<TmrlField>> fFields;
@@ -222,6 +235,9 @@ private:
     bool fRowIdColumn = false;
     std::vector<int> fKeyFields;
     int fCountCache = -1;
+    TRecordFilter fFilter;
+    bool fFiltered = false;
+    TDBCondition fFilterCondition;
 };
 
 class TmrlTable : public TmrlDataset {

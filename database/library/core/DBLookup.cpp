@@ -55,6 +55,7 @@ TDBDlg::TDBDlg(TDataBaseSetup* Setup) : fSetup(Setup)
         SearchValues.Add(String());
         SearchValues2.Add(String());
     }
+    InitComponentFilters();
     fDBTable->Close();
     if (fTableOpen)
         fQuerySupportUpperFunc = QuerySupportsUpper();
@@ -107,11 +108,281 @@ String TDBDlg::QTable() const
 
 void TDBDlg::SuspendCheckedBoxes()
 {
+    const bool filtered = Controls.chkApproved == cbChecked || Controls.chkObsolete == cbChecked;
     for (TCheckBoxState* box :
          {&Controls.chkApproved, &Controls.chkObsolete, &Controls.chkArtTypUseMenu})
         if (*box == cbChecked)
             *box = cbGrayed;
+    // A suspended filter leaves every dataset of the lookup, not only the shown one.
+    if (filtered)
+        for (TmrlDataset* dataset : std::initializer_list<TmrlDataset*>{
+                 fDBTable.get(), fDBquery.get(), fFilterQuery.get(), fCache.get()})
+            if (dataset && dataset->Filtered()) {
+                try {
+                    dataset->SetFiltered(false);
+                } catch (const Exception& e) {
+                    ReportError(e);
+                }
+            }
     Changed();
+}
+
+bool TDBDlg::IsTextColumn(const String& Field) const
+{
+    const TDBColumnInfo* c = Column(Field);
+    return c && (c->Type == ftString || c->Type == ftWideString || c->Type == ftMemo ||
+                 c->Type == ftWideMemo);
+}
+
+void TDBDlg::InitComponentFilters()
+{
+    fApprovedSQLFilter = TDBCondition();
+    fObsoleteSQLFilter = TDBCondition();
+    fApprovedFilters.clear();
+    fObsoleteFilters.clear();
+    const String approved = fSetup->ApprovedField();
+    const String obsolete = fSetup->ObsoleteField();
+    Controls.chkApproved = !approved.isEmpty() && fSetup->Flag(QStringLiteral("ApprovedFilter"))
+                               ? cbChecked
+                               : cbUnchecked;
+    Controls.chkApprovedVisible = !approved.isEmpty();
+    Controls.chkApprovedEnabled = !fSetup->Flag(QStringLiteral("LockApprovedFilter"));
+    Controls.chkObsolete = !obsolete.isEmpty() && fSetup->Flag(QStringLiteral("ObsoleteFilter"))
+                               ? cbChecked
+                               : cbUnchecked;
+    Controls.chkObsoleteVisible = !obsolete.isEmpty();
+    Controls.chkObsoleteEnabled = !fSetup->Flag(QStringLiteral("LockObsoleteFilter"));
+    Controls.chkApprovedHint.clear();
+    Controls.chkObsoleteHint.clear();
+    TmrlDBConnection* conn = fSetup->DBConnection();
+    const auto bind = [](TDBCondition& C, const String& Name, const QVariant& Value) {
+        C.Params.emplace_back(Name + String::number(C.Params.size()), Value);
+        return u':' + C.Params.back().first;
+    };
+    // One term and one comparison per value of the list (the approved values are alternatives,
+    // every obsolete value is excluded); answers the comparisons joined by Joiner.
+    const auto valueTerms = [&](const String& Field, const String& Values,
+                                TRecordFilterTerm::TOp Op, std::vector<TFilterTerm>& Terms,
+                                TDBCondition& C, const String& Joiner) {
+        const String q = conn->QuoteFieldName(ColumnName(Field));
+        const bool fold = IsTextColumn(Field);
+        const String op =
+            Op == TRecordFilterTerm::opEqual ? QStringLiteral(" = ") : QStringLiteral(" <> ");
+        QStringList sql, display;
+        for (const String& v : SplitValueList(fSetup->Text(Values))) {
+            Terms.push_back({{ColumnName(Field), Op, v, fold},
+                             u'[' + Field + u']' + op + QuotedDisplayValue(v)});
+            sql << (fold ? QStringLiteral("UPPER(%1)").arg(q) : q) + op +
+                       bind(C, QStringLiteral("mrl_") + Values, fold ? v.toUpper() : v);
+            display << q + op + QuotedDisplayValue(v);
+        }
+        C.Sql = sql.join(Joiner);
+        C.Display = display.join(Joiner);
+    };
+    if (!approved.isEmpty() && Column(approved) && conn) {
+        TDBCondition& c = fApprovedSQLFilter;
+        if (FieldTypeOf(approved) == ftBoolean) {
+            const String q = conn->QuoteFieldName(ColumnName(approved));
+            fApprovedFilters.push_back({{ColumnName(approved), TRecordFilterTerm::opEqual, true},
+                                        u'[' + approved + QStringLiteral("] = TRUE")});
+            const QVariant truth = fSetup->SQLTrueValue();
+            c.Sql = q + QStringLiteral(" = ") + bind(c, QStringLiteral("mrl_approved"), truth);
+            c.Display = QStringLiteral(" %1 = %2 ").arg(q, truth.toString());
+        } else
+            valueTerms(approved, QStringLiteral("ApprovedValues"), TRecordFilterTerm::opEqual,
+                       fApprovedFilters, c, QStringLiteral(" OR "));
+        Controls.chkApprovedHint = DBLanguageFormat(215, {c.Display});
+    }
+    if (!obsolete.isEmpty() && Column(obsolete) && conn) {
+        const String q = conn->QuoteFieldName(ColumnName(obsolete));
+        TDBCondition& c = fObsoleteSQLFilter;
+        if (FieldTypeOf(obsolete) == ftBoolean) {
+            fObsoleteFilters.push_back({{ColumnName(obsolete), TRecordFilterTerm::opEqual, false},
+                                        u'[' + obsolete + QStringLiteral("] = false")});
+            const QVariant falsity = fSetup->SQLFalseValue();
+            c.Sql = QStringLiteral("(%1 = %2 OR %1 IS NULL)")
+                        .arg(q, bind(c, QStringLiteral("mrl_obsolete"), falsity));
+            c.Display = QStringLiteral("(%1 = %2 or %1 is NUll)").arg(q, falsity.toString());
+        } else {
+            valueTerms(obsolete, QStringLiteral("ObsoleteValues"), TRecordFilterTerm::opNotEqual,
+                       fObsoleteFilters, c, QStringLiteral(" AND "));
+            // Records without a value are never obsolete.
+            if (!c.IsEmpty()) {
+                c.Sql = QStringLiteral("((%1) OR %2 IS NULL)").arg(c.Sql, q);
+                c.Display = QStringLiteral("((%1) OR %2 is Null)").arg(c.Display, q);
+            }
+        }
+        Controls.chkObsoleteHint = DBLanguageFormat(216, {c.Display});
+    }
+    Changed();
+}
+
+int TDBDlg::FilterCase() const
+{
+    const bool a = Controls.chkApprovedVisible && Controls.chkApproved == cbChecked;
+    const bool o = Controls.chkObsoleteVisible && Controls.chkObsolete == cbChecked;
+    const bool m = Controls.FabFilterChildSelected && fSearchState == sMenu;
+    if (a && o)
+        return m ? 5 : 4;
+    if (a)
+        return m ? 6 : 1;
+    if (o)
+        return m ? 7 : 2;
+    return m ? 3 : 0;
+}
+
+TRecordFilter TDBDlg::BuildRecordFilter()
+{
+    // A group of terms joined by AND: one approved term, the obsolete terms, the null term or
+    // the manufacturer term.
+    struct TGroup {
+        std::vector<TRecordFilterTerm> Terms;
+        String Text;
+    };
+    const int filterCase = FilterCase();
+    std::vector<TGroup> approved;
+    for (const TFilterTerm& t : fApprovedFilters)
+        approved.push_back({{t.Term}, t.Text});
+    TGroup o, n, f;
+    QStringList obsoleteTexts;
+    for (const TFilterTerm& t : fObsoleteFilters) {
+        o.Terms.push_back(t.Term);
+        obsoleteTexts << t.Text;
+    }
+    o.Text = obsoleteTexts.join(QStringLiteral(" AND "));
+    const String obsolete = fSetup->ObsoleteField();
+    n.Terms.push_back({ColumnName(obsolete), TRecordFilterTerm::opIsNull, QVariant(), false});
+    n.Text = u'[' + obsolete + QStringLiteral("] = NULL");
+    if (filterCase == 3 || filterCase >= 5) {
+        const String fab = fSetup->Text(QStringLiteral("FabrikatField"));
+        const String value = Controls.FabFilterSelected;
+        f.Terms.push_back({ColumnName(fab), TRecordFilterTerm::opEqual, value, IsTextColumn(fab)});
+        f.Text = u'[' + fab + QStringLiteral("]=") + QuotedDisplayValue(value);
+        selectedFabName = value;
+    }
+
+    TRecordFilter result;
+    QStringList texts;
+    // Spaced: "( O ) OR ( N )"; else "(A1 AND O) OR ...".
+    const auto add = [&](std::initializer_list<const TGroup*> Groups, bool Spaced) {
+        std::vector<TRecordFilterTerm> terms;
+        QStringList parts;
+        for (const TGroup* g : Groups) {
+            terms.insert(terms.end(), g->Terms.begin(), g->Terms.end());
+            parts << g->Text;
+        }
+        result.Alternatives.push_back(std::move(terms));
+        const String inner = parts.join(QStringLiteral(" AND "));
+        texts << (Spaced ? QStringLiteral("( %1 )").arg(inner) : QStringLiteral("(%1)").arg(inner));
+    };
+    const auto single = [&](const TGroup& G) {
+        result.Alternatives.push_back(G.Terms);
+        texts << G.Text;
+    };
+    const bool hasO = !o.Terms.empty();
+    const bool hasA = !approved.empty();
+    const auto approvedOnly = [&] {
+        for (const TGroup& a : approved)
+            single(a);
+    };
+    switch (filterCase) {
+    case 1:
+        approvedOnly();
+        break;
+    case 2:
+        if (hasO) {
+            add({&o}, true);
+            add({&n}, true);
+        }
+        break;
+    case 3:
+        single(f);
+        break;
+    case 4:
+        if (hasO && hasA)
+            for (const TGroup& a : approved) {
+                add({&a, &o}, false);
+                add({&a, &n}, false);
+            }
+        else if (hasO) {
+            add({&o}, true);
+            add({&n}, true);
+        } else
+            approvedOnly();
+        break;
+    case 5:
+        if (hasO && hasA)
+            for (const TGroup& a : approved) {
+                add({&a, &o, &f}, false);
+                add({&a, &n, &f}, false);
+            }
+        else if (hasO) {
+            add({&o, &f}, true);
+            add({&n, &f}, true);
+        } else if (hasA)
+            for (const TGroup& a : approved)
+                add({&a, &f}, false);
+        else
+            single(f);
+        break;
+    case 6:
+        if (hasA)
+            for (const TGroup& a : approved)
+                add({&a, &f}, false);
+        else
+            single(f);
+        break;
+    case 7:
+        if (hasO) {
+            add({&o, &f}, true);
+            add({&f, &n}, true);
+        } else
+            single(f);
+        break;
+    default:
+        break;
+    }
+    result.Text = texts.join(QStringLiteral(" OR "));
+    return result;
+}
+
+void TDBDlg::ApplyRecordFilter()
+{
+    if (!fShown || !fShown->Active())
+        return;
+    try {
+        const TRecordFilter filter = BuildRecordFilter();
+        if (filter.IsEmpty()) {
+            fShown->SetFiltered(false);
+            fShown->SetFilter(filter);
+        } else {
+            fShown->SetFilter(filter);
+            fShown->SetFiltered(true);
+        }
+    } catch (const Exception& e) {
+        ReportError(e);
+    }
+}
+
+void TDBDlg::FilterBoxClicked(bool& AllowGrayed)
+{
+    // The user can only check or uncheck; the menu tree's filters follow when it exists.
+    AllowGrayed = false;
+    if (fSearchState != sMenu)
+        ApplyRecordFilter();
+    Changed();
+    if (fObserver)
+        fObserver->RecordCountChanged();
+}
+
+void TDBDlg::chkApprovedClick()
+{
+    FilterBoxClicked(Controls.chkApprovedAllowGrayed);
+}
+
+void TDBDlg::chkObsoleteClick()
+{
+    FilterBoxClicked(Controls.chkObsoleteAllowGrayed);
 }
 
 String TDBDlg::GetFieldText(const String& Field)
@@ -628,11 +899,7 @@ String TDBDlg::ApprovedValue()
     const String field = fSetup->ApprovedField();
     if (!field.isEmpty() && FieldTypeOf(field) == ftBoolean)
         return QStringLiteral("true");
-    for (const String& v :
-         fSetup->Text(QStringLiteral("ApprovedValues")).split(u';', Qt::SkipEmptyParts))
-        if (!v.trimmed().isEmpty())
-            return v.trimmed();
-    return String();
+    return SplitValueList(fSetup->Text(QStringLiteral("ApprovedValues"))).value(0);
 }
 
 bool TDBDlg::ApproveComponent(const String& Article)

@@ -59,6 +59,18 @@ struct TDBDlgControls {
     bool btnCaseSensitiveEnabled = false;
     bool btnCaseSensitiveDown = false;
     int ActivePage = 0;
+    // The approved and obsolete boxes beyond their state.
+    bool chkApprovedVisible = false;
+    bool chkApprovedEnabled = true;
+    bool chkApprovedAllowGrayed = false;
+    String chkApprovedHint;
+    bool chkObsoleteVisible = false;
+    bool chkObsoleteEnabled = true;
+    bool chkObsoleteAllowGrayed = false;
+    String chkObsoleteHint;
+    // The manufacturer tree's selected node: its text, and whether it lies below the root.
+    String FabFilterSelected;
+    bool FabFilterChildSelected = false;
 };
 
 // The filter-function ids the lookups choose.
@@ -116,6 +128,26 @@ public:
     bool UseCache() const { return fSetup->Flag(QStringLiteral("CanCache")) && fUseCache; }
     void SetUseCache(bool Value);
     TmrlMemDataset* CacheDataset() const { return fCache.get(); }
+
+    // The approved, obsolete and manufacturer filters: terms and SQL conditions from the mapping,
+    // the two boxes set up. Run once when the lookup is shown first.
+    void InitComponentFilters();
+    // 0 none, 1 approved, 2 obsolete, 3 manufacturer, 4 approved and obsolete, 5 all three,
+    // 6 approved and manufacturer, 7 obsolete and manufacturer.
+    int FilterCase() const;
+    // The client filter of the current filter case.
+    TRecordFilter BuildRecordFilter();
+    // Puts BuildRecordFilter on the shown dataset, filtering only when it is not empty.
+    void ApplyRecordFilter();
+    // The handling of a click on the approved or obsolete box (also when a lookup suspends it).
+    void chkApprovedClick();
+    void chkObsoleteClick();
+    const TDBCondition& ApprovedSQLFilter() const { return fApprovedSQLFilter; }
+    const TDBCondition& ObsoleteSQLFilter() const { return fObsoleteSQLFilter; }
+    String selectedFabName;
+    // False: the next showing is a plain chooser without search controls.
+    bool SearchEditControlsVisible = true;
+    void HideDBSearchEditControls() { SearchEditControlsVisible = false; }
 
     String SortField() const { return fSortField; }
     bool SortDescending() const { return fSortDescending; }
@@ -188,6 +220,16 @@ private:
     String QField(const String& Field) const;
     String QTable() const;
     void SuspendCheckedBoxes();
+    void FilterBoxClicked(bool& AllowGrayed);
+    bool IsTextColumn(const String& Field) const;
+    struct TFilterTerm {
+        TRecordFilterTerm Term;
+        String Text;
+    };
+    std::vector<TFilterTerm> fApprovedFilters;
+    std::vector<TFilterTerm> fObsoleteFilters;
+    TDBCondition fApprovedSQLFilter;
+    TDBCondition fObsoleteSQLFilter;
     void Changed();
     void AddToCache();
     // The exact find in the database, whatever the cache holds.

@@ -206,12 +206,20 @@ bool TDataBaseSetup::doAllowEditRecord(TmrlDataset* Dataset)
             continue;
         }
         const String text = field->AsString().trimmed();
-        for (const String& value : pairs->ValueFromIndex(i).split(u';', Qt::SkipEmptyParts))
-            if (value.trimmed().compare(text, Qt::CaseInsensitive) == 0 &&
-                !value.trimmed().isEmpty())
+        for (const String& value : SplitValueList(pairs->ValueFromIndex(i)))
+            if (value.compare(text, Qt::CaseInsensitive) == 0)
                 return false;
     }
     return true;
+}
+
+QStringList SplitValueList(const String& Text)
+{
+    QStringList values;
+    for (const String& value : Text.split(u';'))
+        if (!value.trimmed().isEmpty())
+            values << value.trimmed();
+    return values;
 }
 
 QVariant TDataBaseSetup::SQLTrueValue() const

@@ -193,6 +193,9 @@ int DecodeLockedInt(const String& Value, bool& Locked);
 // A list setting's text: entries separated by commas, one with a blank, comma or double quote
 // in double quotes (inner ones doubled).
 String ListToText(const TStrings* List);
+// The values of a ";" list (approved, obsolete and read-only values): split at ";" only, each
+// trimmed, empty ones left out. The read-only test and the filters share this one rule.
+QStringList SplitValueList(const String& Text);
 // Commas and blanks outside double quotes separate.
 void TextToList(const String& Text, TStrings* List);
 

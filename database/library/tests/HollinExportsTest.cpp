@@ -51,6 +51,7 @@ TEST(HollinLibrary, ExportsOnlyItsNamesAndLoadsAgain)
         ASSERT_NE(lib.Handle, nullptr) << dlerror();
         EXPECT_NE(lib.Bind<void()>("SetDataBaseData"), nullptr);
         EXPECT_NE(lib.Bind<void()>("AccessEOF"), nullptr);
+        EXPECT_NE(lib.Bind<void()>("HideDBSearchEditControls"), nullptr);
         // Nothing of the static libraries leaves it.
         EXPECT_EQ(lib.Bind<void()>("_Z15ReportMessageRK7QStringS1_10TDBMsgIcon"), nullptr);
         EXPECT_EQ(lib.Bind<void()>("_Z9JoinPathRK7QStringS1_"), nullptr);

@@ -172,6 +172,22 @@ TEST_P(DBEngines, FindsFiltersAndEdits)
     ASSERT_TRUE(Dlg->ShownDataset()->Locate("TYP", {"äpfel"}, loCaseInsensitive));
     EXPECT_EQ(Dlg->GetFieldText("ARTNO"), "A-4");
 
+    // The approved and obsolete filters: values bound, compared without regard to case.
+    Setup.SetText("ObsoleteField", "descr");
+    Setup.SetText("ObsoleteValues", "LOWER;o'k");
+    Dlg->InitComponentFilters();
+    Dlg->ShowAllRecords();
+    Dlg->Controls.chkApproved = cbChecked;
+    Dlg->chkApprovedClick();
+    EXPECT_EQ(Count(), 2);
+    Dlg->Controls.chkObsolete = cbChecked;
+    Dlg->chkObsoleteClick();
+    EXPECT_EQ(Count(), 1);
+    EXPECT_TRUE(Dlg->ShownDataset()->Locate("ARTNO", {"A-1"}, 0));
+    Dlg->Controls.chkApproved = Dlg->Controls.chkObsolete = cbUnchecked;
+    Dlg->ApplyRecordFilter();
+    EXPECT_EQ(Count(), 7);
+
     // Edits: approved records stay read-only; others reach the database.
     EXPECT_FALSE(Dlg->UpdateRecord("A-4", false));
     ASSERT_TRUE(Dlg->UpdateRecord("A-2", false));

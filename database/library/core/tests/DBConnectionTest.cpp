@@ -173,13 +173,27 @@ TEST(DBConnection, CreatesListsAndNamesSettingsFiles)
 TEST(DBConnection, SQLiteFoldsUnicodeAndKeepsCaseInLike)
 {
     TDBTestFolder folder;
-    auto conn = folder.NewDatabase("u.sqlite",
-                                   {"CREATE TABLE T (N TEXT)", "INSERT INTO T VALUES ('Äpfel')"});
+    auto conn = folder.NewDatabase(
+        "u.sqlite", {"CREATE TABLE T (K INTEGER, N)", "INSERT INTO T VALUES (1, 'Äpfel')",
+                     "INSERT INTO T VALUES (2, 'Mixed Case 1-2_z')", "INSERT INTO T VALUES (3, '')",
+                     "INSERT INTO T VALUES (4, NULL)", "INSERT INTO T VALUES (5, 12.5)",
+                     "INSERT INTO T VALUES (6, 'ß and ı')"});
     QSqlQuery q(conn->Database());
-    ASSERT_TRUE(q.exec("SELECT UPPER(N), LOWER(N) FROM T"));
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), "ÄPFEL");
-    EXPECT_EQ(q.value(1).toString(), "äpfel");
+    // ASCII text folds on its own path, other text through Unicode.
+    const struct {
+        const char* Upper;
+        const char* Lower;
+    } rows[] = {{"ÄPFEL", "äpfel"}, {"MIXED CASE 1-2_Z", "mixed case 1-2_z"},
+                {"", ""},           {nullptr, nullptr},
+                {"12.5", "12.5"},   {"SS AND I", "ß and ı"}};
+    ASSERT_TRUE(q.exec("SELECT UPPER(N), LOWER(N) FROM T ORDER BY K"));
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Lower ? r.Lower : "null");
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).isNull(), r.Upper == nullptr);
+        EXPECT_EQ(q.value(0).toString(), QString::fromUtf8(r.Upper));
+        EXPECT_EQ(q.value(1).toString(), QString::fromUtf8(r.Lower));
+    }
     ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM T WHERE N LIKE 'äp%'"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 0);
