@@ -3,10 +3,13 @@
 #include "files/ExtFilerStorage.h"
 #include "symbols/Connections.h"
 #include "symbols/DataFieldServices.h"
+#include "symbols/DrawingObjects.h"
 #include "symbols/DynBitPicture.h"
+#include "symbols/ObjectGroups.h"
 #include "symbols/OleObj.h"
 #include "symbols/Reference.h"
 #include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 
 void RegisterSymbols()
 {
@@ -32,13 +35,20 @@ void RegisterSymbols()
 
 THookList SymbolsHooks()
 {
-    return {{"default texts of the active project", "docwindow", &HasActiveDefTextsProvider},
-            {"data fields of figures and symbols", "symbols (data fields)",
-             &HasFigureDataFieldServices},
-            {"component identity of placed symbols", "symbols (component registry)",
-             &HasSymbolComponentServices},
-            {"contact-reference data in force", "symbols (contact references)",
-             &HasCurrentContactRefHook},
-            {"active project of the cross references (page, table figures)", "docwindow",
-             &HasActiveSymbolProjectProvider}};
+    return {
+        {"default texts of the active project", "docwindow", &HasActiveDefTextsProvider},
+        {"data fields of figures and symbols", "symbols (data fields)",
+         &HasFigureDataFieldServices},
+        {"component identity of placed symbols", "symbols (component registry)",
+         &HasSymbolComponentServices},
+        {"contact-reference data in force", "symbols (contact references)",
+         &HasCurrentContactRefHook},
+        {"active project of the cross references (page, table figures)", "docwindow",
+         &HasActiveSymbolProjectProvider},
+        {"contact objects of contact-reference figures under a point",
+         "symbols (contact references)", &HasRefContactPosFindHook},
+        {"undoable rename of object groups", "editing", &HasObjGrpRenameHook},
+        {"mounting branch symbols onto lines", "symbols (placing onto lines)", &HasBranchMountHook},
+        {"data-tag operations of symbol lists", "symbols (symbol tags)",
+         &HasSymbolListTagServices}};
 }
