@@ -26,9 +26,9 @@ constexpr Integer StepY = 10000;
 std::unique_ptr<TDrawingObjects> MakePage(int ASymbols, int AWires)
 {
     LoadBenchFont();
-    static TGdrLibType* Types[3] = {MakeBenchLibType("C:\\S\\P2.SYM", 2),
-                                    MakeBenchLibType("C:\\S\\P3.SYM", 3),
-                                    MakeBenchLibType("C:\\S\\P4.SYM", 4)};
+    TGdrLibType* Types[3] = {MakeBenchLibType("C:\\S\\P2.SYM", 2),
+                             MakeBenchLibType("C:\\S\\P3.SYM", 3),
+                             MakeBenchLibType("C:\\S\\P4.SYM", 4)};
     auto Page = std::make_unique<TDrawingObjects>();
     const auto At = [](int I) {
         return T3DLongPoint{5000 + (I % 200) * StepX, 5000 + (I / 200) * StepY, 0};
