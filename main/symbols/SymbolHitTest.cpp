@@ -278,6 +278,11 @@ TExtentXY ExtentOf(const TGdrSymbol& S)
         for (int I = 0; I < C->Count(); ++I)
             if (const TConnection* Pin = C->GetItem(I))
                 E.Add(Pin->Position().X, Pin->Position().Y);
+    // A text is hit in 2-D at its insertion point.
+    if (const TSymbolTexts* T = S.SymbolTexts())
+        for (int I = 0; I < T->Count(); ++I)
+            if (const TGdrText* Text = T->Items(I))
+                E.Add(Text->Position().X, Text->Position().Y);
     return E;
 }
 
@@ -654,20 +659,30 @@ TGdrText* TSymbols::PosFindSymbolTextType(TDrawControl* ADCt, TMainTextType ATex
     AOwner = nullptr;
     if (ATextType != tt_None && (ATextType < tt_SymbolName || ATextType > tt_SymbolFunction))
         return nullptr;
-    for (int I = 0; I < Count(); ++I) {
+    // In 2-D only symbols with a text near the point can answer.
+    std::vector<int> Cand;
+    TSearchOrder Order;
+    Order.UseAll = UseZ || !Candidates(APoint, ASnap.Snap, Cand);
+    Order.Cand = &Cand;
+    TGdrText* Found = nullptr;
+    bool Aborted = false;
+    Order.Each(0, Count() - 1, [&](int I) {
         TGdrSymbol* S = Symbol(I);
         if (!S || S->SymbolType1() == st_Branch)
-            continue;
+            return false;
         if (S->SymbolTexts())
             if (TGdrText* T = S->SymbolTexts()->PosFindTextType(
                     ADCt, ATextType, false, APoint, UseZ, ALay, S->Lay(), ASnap, FindLay, {})) {
                 ARefObject = S;
                 AOwner = S->SymbolTexts();
-                return T;
+                Found = T;
+                return true;
             }
-        if (OnCheckAbort && OnCheckAbort())
-            return nullptr;
-    }
+        Aborted = OnCheckAbort && OnCheckAbort();
+        return Aborted;
+    });
+    if (Found || Aborted)
+        return Found;
     if (ATextType == tt_None)
         return nullptr;
     // Clicking the body of a symbol picks its text of the wanted type.

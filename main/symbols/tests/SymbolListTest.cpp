@@ -548,6 +548,26 @@ TEST_F(SymbolListTest, IndexedSearchesMatchTheListWalk)
         ASSERT_EQ(CA, CB);
         ASSERT_EQ(FindLayA, FindLayB);
         ASSERT_EQ(List.FoundCount(), PlainCount);
+        // The text pass of the typed text search against the plain walk.
+        {
+            Integer FA = FindLayA, FB = FindLayA;
+            TStatusPoint* RA = nullptr;
+            TTexts* TA = nullptr;
+            TGdrText* Want = nullptr;
+            for (int I = 0; I < Plain.Count() && !Want; ++I)
+                if (Plain.Symbol(I)->SymbolType1() != st_Branch)
+                    Want = Plain.Symbol(I)->SymbolTexts()->PosFindTextType(
+                        nullptr, tt_SymbolName, false, P, false, L, Plain.Symbol(I)->Lay(),
+                        Snap(1000), FB, {});
+            // Its second pass moves the cycling search on; the comparison above needs it back.
+            const Integer Cycle = List.FoundCount();
+            TGdrText* Got = List.PosFindSymbolTextType(nullptr, tt_SymbolName, P, false, L,
+                                                       Snap(1000), FA, RA, TA);
+            List.SetFoundCount(Cycle);
+            if (Want) {
+                ASSERT_EQ(Got, Want);
+            }
+        }
         TGdrSymbol *OA = nullptr, *OB = nullptr;
         ASSERT_EQ(List.PosFindConnection(P, false, L, Snap(1000), OA),
                   PlainPosFindConnection(Plain, P, L, Snap(1000), OB));
