@@ -18,48 +18,15 @@
 
 namespace {
 
-const TDefTexts& Defaults()
-{
-    static TDefTexts D;
-    return D;
-}
-
-// A 4 x 6 mm figure with APins pins on its sides, named 1, 2, ...
-TGdrLibType* MakeType(const QString& AName, int APins)
-{
-    auto* L = new TGdrLibType(AName);
-    auto* Frame = new TGdrLine(5, ls_Solid, 250, 0, 0);
-    for (const T3DLongPoint& P :
-         {T3DLongPoint{-2000, -3000, 0}, T3DLongPoint{2000, -3000, 0}, T3DLongPoint{2000, 3000, 0},
-          T3DLongPoint{-2000, 3000, 0}, T3DLongPoint{-2000, -3000, 0}})
-        Frame->AddLinePoint(P);
-    L->InsertLine(Frame);
-    for (int I = 0; I < APins; ++I) {
-        auto* C = new TConnection({I % 2 ? 2000 : -2000, 2000 - (I / 2) * 2500, 0}, 0);
-        C->InitPinTexts(&Defaults());
-        C->PinTexts()->SetPinName(QString::number(I + 1));
-        L->InsertConnection(C);
-    }
-    L->SymbolTexts()->NameText()->SetPosition({-2500, 3500, 0});
-    L->SymbolTexts()->NameText()->SetVisible(true);
-    L->SymbolTexts()->NameText()->SetHeight(25);
-    L->SymbolTexts()->TypeText()->SetHeight(25);
-    L->SymbolTexts()->SetSymbType(QStringLiteral("3RT10"));
-    L->SymbolTexts()->TypeText()->SetPosition({2500, 3500, 0});
-    L->SymbolTexts()->TypeText()->SetVisible(true);
-    L->SetFileTime(1);
-    L->CalculateSymbolRect();
-    return L;
-}
-
 // 10,000 symbols in a 100 x 100 grid over an A3 page, 2 to 4 pins each, all on layer 1.
 struct TPage {
     std::vector<std::unique_ptr<TGdrSymbol>> Symbols;
     TPage()
     {
         LoadBenchFont();
-        TGdrLibType* Types[3] = {MakeType("C:\\S\\P2.SYM", 2), MakeType("C:\\S\\P3.SYM", 3),
-                                 MakeType("C:\\S\\P4.SYM", 4)};
+        TGdrLibType* Types[3] = {MakeBenchLibType("C:\\S\\P2.SYM", 2),
+                                 MakeBenchLibType("C:\\S\\P3.SYM", 3),
+                                 MakeBenchLibType("C:\\S\\P4.SYM", 4)};
         for (int I = 0; I < 10000; ++I) {
             auto S = std::make_unique<TGdrSymbol>(Types[I % 3], true, true);
             S->SymbolTexts()->SetName(QStringLiteral("-K%1").arg(I));
@@ -110,7 +77,7 @@ BENCHMARK(BM_SymbolsPage10kZoomedTenth)->Unit(benchmark::kMillisecond);
 void BM_SymbolsCopyAndCopyParms100k(benchmark::State& State)
 {
     LoadBenchFont();
-    TGdrLibType* Type = MakeType("C:\\S\\C.SYM", 3);
+    TGdrLibType* Type = MakeBenchLibType("C:\\S\\C.SYM", 3);
     std::vector<std::unique_ptr<TGdrSymbol>> Symbols;
     for (int I = 0; I < 100000; ++I)
         Symbols.push_back(std::make_unique<TGdrSymbol>(Type, true, true));
@@ -129,7 +96,7 @@ void BM_SymbolsBindLibTypes100kOf2000(benchmark::State& State)
     TLibTypes Project;
     std::vector<TGdrLibType*> Own;
     for (int I = 0; I < 2000; ++I) {
-        TGdrLibType* T = MakeType(QStringLiteral("C:\\LIB\\S%1.SYM").arg(I), 2);
+        TGdrLibType* T = MakeBenchLibType(QStringLiteral("C:\\LIB\\S%1.SYM").arg(I), 2);
         T->AddRefCount(); // the symbols' own types outlive their rebinding
         Own.push_back(T);
         TGdrLibType* Listed = T->Copy();

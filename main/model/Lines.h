@@ -120,6 +120,9 @@ public:
     void LinesLongRect(TLongRect& ARect) const;
     void LinesVisibleLongRect(TLongRect& ARect, Integer AState) const;
     void LinesRect(TDrawControl* ADCt, TRect& ARect) const;
+    // ARect becomes the largest rectangle around its centre that no straight segment of the
+    // lines cuts (FindFreeRectAroundCentre; FreeRect.cpp).
+    void LinesInsideRect(TLongRect& ARect, const TLongPoint& APoint) const;
 
     // ---- finders
     // The line at APoint within ASearchSnap (see main/model/README.md, "Finding lines"):

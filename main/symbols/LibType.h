@@ -70,6 +70,9 @@ public:
 
     // ---- boxes
     void CalculateSymbolRect();
+    // ARect becomes the free room around its centre between the figure's lines (nothing
+    // without lines).
+    void LibTypeInsideRect(TLongRect& ARect, const TLongPoint& APoint) const;
     TLongRect CalculateVisibleSymbolRect(const TConnections* AConnections, Integer AState) const;
 
     // ---- copies

@@ -6,10 +6,13 @@
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"
 #include "symbols/DataFieldServices.h"
+#include "symbols/DrawingObjects.h"
 #include "symbols/DynBitPicture.h"
+#include "symbols/ObjectGroups.h"
 #include "symbols/OleObj.h"
 #include "symbols/Reference.h"
 #include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 
 void RegisterSymbols()
 {
@@ -37,16 +40,33 @@ void RegisterSymbols()
         const TContactRefData* D = CurrentContactRef();
         return TContactRefState{D != nullptr, D && D->ContactRefOn()};
     });
+    SetRefContactPosFindHook(
+        [](TMainObject* AContactFigure, TDrawControl*, const T3DLongPoint& APoint) -> TMainObject* {
+            const auto* Figure = dynamic_cast<const TRefContactList*>(AContactFigure);
+            TRefContactObj* Contact = nullptr;
+            TObject* Page = nullptr;
+            TObject* Object = nullptr;
+            bool OrInUsed = false;
+            return Figure && Figure->PosFind(APoint, Contact, Page, Object, OrInUsed) ? Contact
+                                                                                      : nullptr;
+        });
 }
 
 THookList SymbolsHooks()
 {
-    return {{"default texts of the active project", "docwindow", &HasActiveDefTextsProvider},
-            {"data fields of figures and symbols", "symbols (data fields)",
-             &HasFigureDataFieldServices},
-            {"contact-reference data in force", "symbols", &HasCurrentContactRefHook},
-            {"settings hook: contact-reference settings", "symbols",
-             [] { return HasSettingsHook(String::fromUtf16(ContactRefSettingsHookName)); }},
-            {"active project of the cross references (page, table figures)", "docwindow",
-             &HasActiveSymbolProjectProvider}};
+    return {
+        {"default texts of the active project", "docwindow", &HasActiveDefTextsProvider},
+        {"data fields of figures and symbols", "symbols (data fields)",
+         &HasFigureDataFieldServices},
+        {"contact-reference data in force", "symbols", &HasCurrentContactRefHook},
+        {"settings hook: contact-reference settings", "symbols",
+         [] { return HasSettingsHook(String::fromUtf16(ContactRefSettingsHookName)); }},
+        {"active project of the cross references (page, table figures)", "docwindow",
+         &HasActiveSymbolProjectProvider},
+        {"contact objects of contact-reference figures under a point", "symbols",
+         &HasRefContactPosFindHook},
+        {"undoable rename of object groups", "editing", &HasObjGrpRenameHook},
+        {"mounting branch symbols onto lines", "symbols (placing onto lines)", &HasBranchMountHook},
+        {"data-tag operations of symbol lists", "symbols (symbol tags)",
+         &HasSymbolListTagServices}};
 }

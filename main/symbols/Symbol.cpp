@@ -184,6 +184,7 @@ TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithRef
             FConnections->SetSymbol(this);
         }
         FSymbolBox = ALibType->CalculateVisibleSymbolRect(nullptr, FState);
+        NoteGeometryChanged();
     }
     EncodeQuantity(FQuantity, FSymbolType1 == st_Cable || FSymbolType1 == st_Branch ? 0 : 1);
 }
@@ -284,6 +285,7 @@ void TGdrSymbol::CopyParms(const TMainObject* ASymbol)
     FDirection = S->FDirection;
     FLay = S->FLay;
     FSymbolBox = S->FSymbolBox;
+    NoteGeometryChanged();
     FAltPenWidth = S->FAltPenWidth;
     FAltPenIndex = S->FAltPenIndex;
     SetSymbolType(S->FSymbolType1, S->FSymbolType2);

@@ -271,7 +271,11 @@ public:
     TStatusObject* Page() const { return FPage; }
     void SetPage(TStatusObject* Value) { FPage = Value; }
     const TLongRect& SymbolBox() const { return FSymbolBox; }
-    void SetSymbolBox(const TLongRect& Value) { FSymbolBox = Value; }
+    void SetSymbolBox(const TLongRect& Value)
+    {
+        FSymbolBox = Value;
+        NoteGeometryChanged();
+    }
     Integer Tag() const { return FTag; }
     void SetTag(Integer Value) { FTag = Value; }
     Integer SymbolIndex() const { return FSymbolIndex; }
@@ -438,6 +442,42 @@ public:
     void GetSymbolDataFields(Integer ADataNo, TStringList*& AList) const;
     void SetSymbolDataFields(const TStringList* AList);
     void GetSymbolDBDataFields(TObjectList*& AList) const;
+
+    // ---- hit testing (SymbolHitTest.cpp)
+    // The symbol itself when APoint lies in its catch region on ALay (FindLay protocol of the
+    // position searches); with DoConnectionHit a pin under the point counts too.
+    TGdrSymbol* PosFindSymbol(const T3DLongPoint& APoint, bool UseZ, Byte ALay, const TSnap& ASnap,
+                              bool DoConnectionHit, bool AllSymbol, TConnection*& AConnectionHit,
+                              Integer& FindLay);
+    TGdrText* PosFindAnySymbolText(const T3DLongPoint& APoint, bool UseZ, Byte ALay,
+                                   const TSnap& ASnap, TMainObject*& ARefObject, TTexts*& AOwner);
+    TGdrText* PosFindDataField(const T3DLongPoint& APoint, bool UseZ, Byte ALay, const TSnap& ASnap,
+                               TMainObject*& ARefObject, TTexts*& AOwner);
+    bool PosFindReference(TDrawControl* ADCt, const T3DLongPoint& APoint, Byte ALay,
+                          signed char TextCorner, TObject*& RefPage, TObject*& RefObj,
+                          bool& OrInUsed);
+    // Library-type coordinates to page coordinates and back (saturating).
+    T3DLongPoint LibTypeToSymbol(const T3DLongPoint& P) const;
+    T3DLongPoint SymbolToLibType(const T3DLongPoint& P) const;
+    void SymbolVisibleRect(TDrawControl* ADCt, TRect& ARect) const;
+    // ---- branch and line-connect symbols (BranchSymbols.cpp)
+    // Moved by APoint, exactly two pins other than AConn would sit on electrical lines.
+    bool CheckBranchConnect(const T3DLongPoint& APoint, Byte ALay, const TConnection* AConn,
+                            TLines* ALines) const;
+    // Turns and mirrors a branch for the wire HitLine it is placed on; the pin where the drawn
+    // wire attaches.
+    TConnection* SetBranchData(TGdrLine* HitLine, const TGdrLine* DrawLine, TJoinPoint* LP,
+                               bool StartOfSeg, bool PointHit, bool StartLine, bool& Angled);
+    Integer GetBranchCommonPinIndex() const;
+    // The join the net sees at a branch reached from P: a new point (the caller frees it and
+    // its group, JointTo) whose group holds the line points of the wired legs.
+    TJoinPoint* GetBranchJoin(const TJoinPoint* P) const;
+    // Moves the line end found at another pin onto the pin named like the symbol; false without
+    // pins. Without ALines the pins' join groups are dissolved (see README.md).
+    bool SetLineConnectPos(TLines* ALines);
+
+    // ARect (page coordinates) narrowed to the free room between the library figure's lines.
+    void SymbolInsideRect(TLongRect& ARect, const TLongPoint& APoint) const;
 
 private:
     // Without WithParts no texts, data fields, pins or reference are taken from the library.

@@ -372,6 +372,7 @@ void TGdrSymbol::SetScale(double Value)
     if (FReference)
         FReference->Scale(F, Pos, true);
     FSymbolBox = Box;
+    NoteGeometryChanged();
 }
 
 void TGdrSymbol::SetStrechX(double Value)
@@ -414,6 +415,7 @@ void TGdrSymbol::SetStrechX(double Value)
     for (int I = 0; FConnections && I < FConnections->Count(); ++I)
         FConnections->GetItem(I)->SetPosition(PinPos[I]);
     FSymbolBox = Box;
+    NoteGeometryChanged();
 }
 
 void TGdrSymbol::SetScaleDraw(TDrawControl* ADCt, double AScale, double AStrechX, TLines* Lines)
@@ -483,6 +485,7 @@ void TGdrSymbol::UpdateSymbolBox()
     ExtendByTurnedCorners(
         MirroredVisibleRect(FSymbolType1 == st_Cable || FSymbolType1 == st_BusBar), Box);
     FSymbolBox = Box;
+    NoteGeometryChanged();
 }
 
 Integer TGdrSymbol::Width() const
