@@ -195,7 +195,11 @@ void TExtFiler::NewFile(const String& AFilename)
     FFilename = AFilename;
     try {
         WriteInfo();
-        Commit();
+        // A new file is a valid compound file at once; an existing one keeps its objects until
+        // the first commit brings the new ones, so a failure or crash before then loses nothing
+        // (and the save of a whole list writes and syncs the file once).
+        if (FFile->Size() == 0)
+            Commit();
     } catch (...) {
         FStorage.reset();
         FFile.reset();

@@ -221,9 +221,19 @@ int TMemoryStream::Write(const void* buffer, int count)
     if (count <= 0 || FPosition < 0 || FPosition > std::numeric_limits<Int64>::max() - count)
         return 0;
     const Int64 end = FPosition + count;
-    if (end > Size())
-        SetSize(end);
-    std::memcpy(FData.data() + FPosition, buffer, static_cast<std::size_t>(count));
+    const char* bytes = static_cast<const char*>(buffer);
+    if (FPosition == Size()) {
+        // Appending: grown geometrically and copied once, never zero-filled first.
+        try {
+            FData.insert(FData.end(), bytes, bytes + count);
+        } catch (const std::exception&) {
+            throw EOutOfMemory(QStringLiteral("Out of memory while expanding memory stream"));
+        }
+    } else {
+        if (end > Size())
+            SetSize(end);
+        std::memcpy(FData.data() + FPosition, bytes, static_cast<std::size_t>(count));
+    }
     FPosition = end;
     return count;
 }
@@ -249,6 +259,15 @@ void TMemoryStream::SetSize(Int64 value)
     }
     if (FPosition > value)
         FPosition = value;
+}
+
+void TMemoryStream::Reserve(Int64 value)
+{
+    try {
+        FData.reserve(static_cast<std::size_t>(std::max<Int64>(value, 0)));
+    } catch (const std::exception&) {
+        throw EOutOfMemory(QStringLiteral("Out of memory while expanding memory stream"));
+    }
 }
 
 void TMemoryStream::Clear()

@@ -94,6 +94,8 @@ public:
     Int64 Seek(Int64 offset, TSeekOrigin origin) override;
     Int64 Size() override { return static_cast<Int64>(FData.size()); }
     void SetSize(Int64 value) override;
+    // Room for that many bytes, so appending up to there never moves the data.
+    void Reserve(Int64 value);
     void Clear();
 
     // The whole of stream, from its beginning.
