@@ -342,9 +342,7 @@ void ExtObjFromAsciiLines(const QStringList& ALines, IExtObjContent& AExtObj)
     if (!content)
         throw EExtObjAsciiFiler(2, QStringLiteral("ExtObj checksum error ") +
                                        AExtObj.GetNameForStorage());
-    TMemoryStream stream;
-    WriteStreamBytes(&stream, content->constData(), content->size());
-    stream.SetPosition(0);
+    TBytesReadStream stream(*content);
     AExtObj.LoadFromStream(&stream);
 }
 
