@@ -9,6 +9,7 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <atomic>
 
 namespace {
@@ -40,27 +41,39 @@ std::optional<QByteArray> Inflate(const QByteArray& ACompressed)
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(ACompressed.constData()));
     z.avail_in = static_cast<uInt>(ACompressed.size());
     const Int64 limit = MaxUnpackedSize();
+    // Inflated straight into the result, which grows geometrically (never past the limit plus
+    // one byte, which tells an oversized stream).
     QByteArray out;
-    char chunk[64 * 1024];
+    qsizetype used = 0;
     int status = Z_OK;
     while (status == Z_OK) {
-        z.next_out = reinterpret_cast<Bytef*>(chunk);
-        z.avail_out = sizeof chunk;
+        if (used == out.size()) {
+            const qsizetype grown = std::max<qsizetype>(64 * 1024, out.size() * 2);
+            out.resize(std::min<qsizetype>(grown, static_cast<qsizetype>(limit) + 1));
+            if (used == out.size()) {
+                status = Z_MEM_ERROR;
+                break;
+            }
+        }
+        const qsizetype room = std::min<qsizetype>(out.size() - used, 1 << 30);
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+        z.avail_out = static_cast<uInt>(room);
         status = inflate(&z, Z_NO_FLUSH);
-        const qsizetype produced = static_cast<qsizetype>(sizeof chunk - z.avail_out);
+        const qsizetype produced = room - static_cast<qsizetype>(z.avail_out);
         if (status != Z_OK && status != Z_STREAM_END)
             break;
-        if (out.size() + produced > limit) {
+        used += produced;
+        if (used > limit) {
             status = Z_MEM_ERROR;
             break;
         }
-        out.append(chunk, produced);
         if (status == Z_OK && produced == 0 && z.avail_in == 0)
             status = Z_BUF_ERROR; // input ended inside the stream
     }
     inflateEnd(&z);
     if (status != Z_STREAM_END)
         return std::nullopt;
+    out.resize(used);
     return out;
 }
 
@@ -76,15 +89,64 @@ std::optional<QByteArray> Deflate(const QByteArray& AContent, int ALevel)
     return out;
 }
 
+// Strict base64 (whole groups of four, "=" only to pad the last one), four characters at a time
+// through a table: the blocks of a project hold tens of megabytes of it.
+std::optional<QByteArray> DecodeBase64(const QByteArray& AText)
+{
+    static const std::array<qint8, 256> values = [] {
+        std::array<qint8, 256> table{};
+        table.fill(-1);
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i)
+            table[static_cast<unsigned char>(alphabet[i])] = static_cast<qint8>(i);
+        return table;
+    }();
+    const qsizetype size = AText.size();
+    if (size % 4 != 0)
+        return std::nullopt;
+    const auto* in = reinterpret_cast<const unsigned char*>(AText.constData());
+    qsizetype padding = 0;
+    if (size > 0 && in[size - 1] == '=')
+        padding = size > 1 && in[size - 2] == '=' ? 2 : 1;
+    QByteArray out(size / 4 * 3, Qt::Uninitialized);
+    auto* to = reinterpret_cast<unsigned char*>(out.data());
+    for (qsizetype at = 0; at < size; at += 4, to += 3) {
+        const bool last = at + 4 == size;
+        const int a = values[in[at]];
+        const int b = values[in[at + 1]];
+        const int c = last && padding == 2 ? 0 : values[in[at + 2]];
+        const int d = last && padding >= 1 ? 0 : values[in[at + 3]];
+        if ((a | b | c | d) < 0)
+            return std::nullopt;
+        const quint32 group = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
+        to[0] = static_cast<unsigned char>(group >> 16);
+        to[1] = static_cast<unsigned char>(group >> 8);
+        to[2] = static_cast<unsigned char>(group);
+    }
+    out.resize(out.size() - padding);
+    return out;
+}
+
 std::optional<QByteArray> Base64LinesToBytes(const QStringList& ALines)
 {
-    const QByteArray text = ALines.mid(1).join(QStringLiteral("\r\n")).toLatin1();
-    if (Md5Hex(text) != ALines.first().toLatin1())
+    // One pass over the lines: the checksum runs over the lines joined by CR LF, the decoder
+    // takes them without.
+    qsizetype total = 0;
+    for (qsizetype i = 1; i < ALines.size(); ++i)
+        total += ALines[i].size();
+    QByteArray base64;
+    base64.reserve(total);
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    for (qsizetype i = 1; i < ALines.size(); ++i) {
+        const qsizetype at = base64.size();
+        base64.append(ALines[i].toLatin1());
+        if (i > 1)
+            md5.addData(QByteArrayView("\r\n"));
+        md5.addData(QByteArrayView(base64.constData() + at, base64.size() - at));
+    }
+    if (md5.result().toHex().toUpper() != ALines.first().toLatin1())
         return std::nullopt;
-    QByteArray base64 = text;
-    base64.replace("\r\n", "");
-    const QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+    const std::optional<QByteArray> decoded = DecodeBase64(base64);
     if (!decoded)
         return std::nullopt;
     return Inflate(*decoded);
@@ -280,9 +342,7 @@ void ExtObjFromAsciiLines(const QStringList& ALines, IExtObjContent& AExtObj)
     if (!content)
         throw EExtObjAsciiFiler(2, QStringLiteral("ExtObj checksum error ") +
                                        AExtObj.GetNameForStorage());
-    TMemoryStream stream;
-    WriteStreamBytes(&stream, content->constData(), content->size());
-    stream.SetPosition(0);
+    TBytesReadStream stream(*content);
     AExtObj.LoadFromStream(&stream);
 }
 

@@ -195,7 +195,11 @@ void TExtFiler::NewFile(const String& AFilename)
     FFilename = AFilename;
     try {
         WriteInfo();
-        Commit();
+        // A new file is a valid compound file at once; an existing one keeps its objects until
+        // the first commit brings the new ones, so a failure or crash before then loses nothing
+        // (and the save of a whole list writes and syncs the file once).
+        if (FFile->Size() == 0)
+            Commit();
     } catch (...) {
         FStorage.reset();
         FFile.reset();
@@ -340,9 +344,7 @@ void TExtFiler::ReadObj(IExtObjContent& AExtObj)
     if (element->Damaged)
         throw EExtFiler(QStringLiteral("Stream \"%1\" of \"%2\" is damaged").arg(name, FileText()),
                         STG_E_DOCFILECORRUPT, 255);
-    TMemoryStream stream;
-    WriteStreamBytes(&stream, element->Data.constData(), element->Data.size());
-    stream.SetPosition(0);
+    TBytesReadStream stream(element->Data);
     AExtObj.LoadFromStream(&stream);
     ++FLastReadObjNo;
 }
@@ -359,9 +361,7 @@ std::unique_ptr<IExtObjContent> TExtFiler::ReadObj2(const String& AIdent, TExtOb
     bool loaded = false;
     if (object->ValidPicture() && !element->Damaged) {
         try {
-            TMemoryStream stream;
-            WriteStreamBytes(&stream, element->Data.constData(), element->Data.size());
-            stream.SetPosition(0);
+            TBytesReadStream stream(element->Data);
             object->LoadFromStream(&stream);
             loaded = object->ValidPicture();
         } catch (const Exception& e) {

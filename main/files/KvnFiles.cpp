@@ -11,6 +11,8 @@
 #include <QStorageInfo>
 #include <QtEndian>
 
+#include <vector>
+
 #include <atomic>
 #include <cstring>
 #include <cxxabi.h>
@@ -199,11 +201,17 @@ void LoadFileInto(const String& AFileName, TMemoryStream& AStream)
 {
     TFileStream file(AFileName, fmOpenRead | fmShareDenyWrite);
     const Int64 size = file.Size();
-    AStream.SetSize(size);
-    constexpr Int64 piece = 1 << 30;
-    for (Int64 done = 0; done < size; done += piece)
-        file.ReadBuffer(static_cast<char*>(AStream.Memory()) + done,
-                        static_cast<int>(std::min(size - done, piece)));
+    // Read in pieces and appended to room reserved at once: the stream's memory is written only
+    // once (sizing it first would fill it with zeros before the read).
+    AStream.Clear();
+    AStream.Reserve(size);
+    std::vector<char> piece(static_cast<std::size_t>(std::min<Int64>(size, 1 << 20)));
+    for (Int64 done = 0; done < size;) {
+        const int count = static_cast<int>(std::min<Int64>(size - done, Int64(piece.size())));
+        file.ReadBuffer(piece.data(), count);
+        AStream.WriteBuffer(piece.data(), count);
+        done += count;
+    }
     AStream.SetPosition(0);
 }
 

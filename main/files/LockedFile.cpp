@@ -140,6 +140,12 @@ QByteArray TLockedFile::ReadAll()
     return content;
 }
 
+qint64 TLockedFile::Size() const
+{
+    struct stat info {};
+    return FHandle >= 0 && ::fstat(FHandle, &info) == 0 ? qint64(info.st_size) : 0;
+}
+
 void TLockedFile::Replace(const QByteArray& AContent)
 {
     const QFileInfo info(FFileName);

@@ -26,6 +26,8 @@ public:
     bool IsOpen() const { return FHandle >= 0; }
     const String& FileName() const { return FFileName; }
 
+    // The file's size in bytes; 0 when it cannot be told.
+    qint64 Size() const;
     QByteArray ReadAll();
     // Writes the whole content beside the file and renames it over the file.
     void Replace(const QByteArray& AContent);

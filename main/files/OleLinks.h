@@ -88,6 +88,10 @@ struct TInsertObjectChoice {
     bool AsIcon = false;
 };
 
+// The Paste Special entries of this program's own OLE objects; the picture formats follow them.
+inline constexpr char EmbeddedObjectEntry[] = "Embedded Object";
+inline constexpr char LinkSourceEntry[] = "Link Source";
+
 // The Paste Special dialog's entries and the user's choice.
 struct TPasteSpecialChoice {
     QStringList Entries; // "Embedded Object", "Link Source", then the picture formats
@@ -101,6 +105,7 @@ struct TObjectPropertiesInfo {
     String Caption;
     QStringList InfoLines;
     bool Linked = false;
+    String LinkSource; // the link's source document; empty when embedded
 };
 
 // What link operations ask of the user. Without a callback nobody is asked: questions answer

@@ -18,7 +18,8 @@ THookList FilesHooks()
          [] { return HasSettingsHook(String::fromUtf16(ExtObjSettingsHookName)); }},
         {"questions and messages of file reads", "uikit_core", &HasIoUserInterface},
         {"questions and messages of OLE objects and links", "uikit_core", &HasOleMessageCallbacks},
-        {"dialogs of OLE objects and links", "oledialogs", &HasOleDialogCallbacks},
+        // Windows: the program's start-up calls InstallOleDialogs() (symbols_oleui).
+        {"dialogs of OLE objects and links", "mrlcad", &HasOleDialogCallbacks},
         {"embedded objects read from a compound file", "symbols", &HasExtObjFactory},
     };
 }

@@ -13,6 +13,7 @@
 #include "mainwindow/control/CmdCtrl.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
+#include "symbols/oleui/OleDialogs.h"
 #include "uikit/Gui.h"
 #include "uikit/MenuHints.h"
 #include "uikit/MessageDialog.h"
@@ -173,6 +174,7 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
         // 4
         InstallSignalHandlers(&App);
         InstallDialogPresenter();
+        InstallOleDialogs();
         SetGui(new TGui);
         InstallPopupListEx();
         SetMenuHintPauses(300, 10000);

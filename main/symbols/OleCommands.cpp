@@ -18,9 +18,6 @@ namespace {
 
 constexpr int MaxPasteEntries = 9;
 
-const String EmbeddedObjectEntry = QStringLiteral("Embedded Object");
-const String LinkSourceEntry = QStringLiteral("Link Source");
-
 struct TPictureFormat {
     const char* Mime;
     const char* Entry;
@@ -208,7 +205,7 @@ QStringList PasteSpecialEntries(const QMimeData* AMime)
     if (!AMime)
         return entries;
     if (AMime->hasFormat(QLatin1String(OleObjectMimeType)))
-        entries << EmbeddedObjectEntry << LinkSourceEntry;
+        entries << QLatin1String(EmbeddedObjectEntry) << QLatin1String(LinkSourceEntry);
     for (const String& format : AMime->formats())
         for (const TPictureFormat& picture : PictureFormats)
             if (format == QLatin1String(picture.Mime) &&
@@ -229,7 +226,7 @@ TExtObj* PasteSpecial(TDrawControl* ADCt, const T3DLongPoint& APos, Integer AMax
         return nullptr;
     const String entry = choice.Entries[choice.Selected];
     std::unique_ptr<TExtObj> object;
-    if (entry == EmbeddedObjectEntry || entry == LinkSourceEntry) {
+    if (entry == QLatin1String(EmbeddedObjectEntry) || entry == QLatin1String(LinkSourceEntry)) {
         // Our own objects: the object as it was copied, its link (if any) included.
         auto ole = std::make_unique<TOleObj>(APos);
         TMemoryStream stream;
@@ -268,8 +265,10 @@ bool ShowPropertiesDialog(const TOleObj& AObject)
     if (!container || container->Empty() || !dialog)
         return false;
     TObjectPropertiesInfo info;
-    info.Caption = QStringLiteral("%1 Properties").arg(container->OLEClassType());
+    info.Caption = QStringLiteral("%1 Properties").arg(AObject.OleFullUserType());
     info.InfoLines = AObject.GetInfo();
     info.Linked = container->Linked();
+    if (info.Linked)
+        info.LinkSource = container->SourceDoc();
     return dialog(info);
 }

@@ -2,17 +2,23 @@
 
 #include <QtEndian>
 
+#include <initializer_list>
+
 namespace {
 
 constexpr quint32 EMR_HEADER = 1;
 constexpr quint32 EMR_EOF = 14;
 constexpr quint32 EMR_MOVETOEX = 27;
+constexpr quint32 EMR_SETBKMODE = 18;
+constexpr quint32 EMR_SETTEXTCOLOR = 24;
 constexpr quint32 EMR_SELECTOBJECT = 37;
 constexpr quint32 EMR_CREATEPEN = 38;
 constexpr quint32 EMR_CREATEBRUSHINDIRECT = 39;
 constexpr quint32 EMR_RECTANGLE = 43;
 constexpr quint32 EMR_LINETO = 54;
 constexpr quint32 EMR_STRETCHDIBITS = 81;
+constexpr quint32 EMR_EXTCREATEFONTINDIRECTW = 82;
+constexpr quint32 EMR_EXTTEXTOUTW = 84;
 constexpr int HeaderSize = 88;
 
 void Put32(QByteArray& ABytes, quint32 AValue)
@@ -20,6 +26,14 @@ void Put32(QByteArray& ABytes, quint32 AValue)
     char raw[4];
     qToLittleEndian<quint32>(AValue, raw);
     ABytes.append(raw, 4);
+}
+
+QByteArray Params(std::initializer_list<quint32> AValues)
+{
+    QByteArray params;
+    for (quint32 value : AValues)
+        Put32(params, value);
+    return params;
 }
 
 void PutRect(QByteArray& ABytes, const QRect& ARect)
@@ -45,32 +59,19 @@ void TEmfWriter::Record(quint32 AType, const QByteArray& AParams)
 
 void TEmfWriter::CreateBrush(quint32 AIndex, quint32 AColorRef)
 {
-    QByteArray params;
-    Put32(params, AIndex);
-    Put32(params, 0); // solid
-    Put32(params, AColorRef);
-    Put32(params, 0);
-    Record(EMR_CREATEBRUSHINDIRECT, params);
+    Record(EMR_CREATEBRUSHINDIRECT, Params({AIndex, 0 /* solid */, AColorRef, 0}));
     FHandles = std::max<quint16>(FHandles, quint16(AIndex + 1));
 }
 
 void TEmfWriter::CreatePen(quint32 AIndex, quint32 AWidth, quint32 AColorRef)
 {
-    QByteArray params;
-    Put32(params, AIndex);
-    Put32(params, 0); // solid
-    Put32(params, AWidth);
-    Put32(params, 0);
-    Put32(params, AColorRef);
-    Record(EMR_CREATEPEN, params);
+    Record(EMR_CREATEPEN, Params({AIndex, 0 /* solid */, AWidth, 0, AColorRef}));
     FHandles = std::max<quint16>(FHandles, quint16(AIndex + 1));
 }
 
 void TEmfWriter::SelectObject(quint32 AIndex)
 {
-    QByteArray params;
-    Put32(params, AIndex);
-    Record(EMR_SELECTOBJECT, params);
+    Record(EMR_SELECTOBJECT, Params({AIndex}));
 }
 
 void TEmfWriter::Rectangle(const QRect& ARect)
@@ -82,18 +83,74 @@ void TEmfWriter::Rectangle(const QRect& ARect)
 
 void TEmfWriter::MoveTo(int AX, int AY)
 {
-    QByteArray params;
-    Put32(params, quint32(AX));
-    Put32(params, quint32(AY));
-    Record(EMR_MOVETOEX, params);
+    Record(EMR_MOVETOEX, Params({quint32(AX), quint32(AY)}));
 }
 
 void TEmfWriter::LineTo(int AX, int AY)
 {
+    Record(EMR_LINETO, Params({quint32(AX), quint32(AY)}));
+}
+
+void TEmfWriter::CreateFont(quint32 AIndex, int AHeight, const QString& AFace)
+{
     QByteArray params;
+    Put32(params, AIndex);
+    // LOGFONTW: height (negative: the character height), width, escapement, orientation, weight
+    // 400, then italic, underline, strike-out, character set 1 (default), the precisions, the
+    // quality and pitch, and the face in 32 UTF-16 units.
+    Put32(params, quint32(-AHeight));
+    Put32(params, 0);
+    Put32(params, 0);
+    Put32(params, 0);
+    Put32(params, 400);
+    params.append("\0\0\0\x01\0\0\0\0", 8);
+    QByteArray face(64, '\0');
+    const QString name = AFace.left(31);
+    for (int i = 0; i < name.size(); ++i)
+        qToLittleEndian<quint16>(name[i].unicode(), face.data() + 2 * i);
+    params.append(face);
+    Record(EMR_EXTCREATEFONTINDIRECTW, params);
+    FHandles = std::max<quint16>(FHandles, quint16(AIndex + 1));
+}
+
+void TEmfWriter::SetTextColor(quint32 AColorRef)
+{
+    Record(EMR_SETTEXTCOLOR, Params({AColorRef}));
+}
+
+void TEmfWriter::SetBkMode(quint32 AMode)
+{
+    Record(EMR_SETBKMODE, Params({AMode}));
+}
+
+void TEmfWriter::ExtTextOut(int AX, int AY, const QString& AText, int AAdvance)
+{
+    const quint32 count = quint32(AText.size());
+    const QRect bounds(AX, AY, int(count) * AAdvance, AAdvance * 2);
+    // Offsets count from the record's start: 8 bytes of type and size, 28 of bounds, mode and
+    // scales, 40 of the text's fixed part, then the string (padded to 4) and the advances.
+    const quint32 stringOffset = 8 + 28 + 40;
+    const quint32 stringBytes = (count * 2 + 3) & ~3u;
+    QByteArray params;
+    PutRect(params, bounds);
+    Put32(params, 1); // GM_COMPATIBLE
+    Put32(params, 0); // x and y scale
+    Put32(params, 0);
     Put32(params, quint32(AX));
     Put32(params, quint32(AY));
-    Record(EMR_LINETO, params);
+    Put32(params, count);
+    Put32(params, stringOffset);
+    Put32(params, 0);           // options
+    for (int i = 0; i < 4; ++i) // no clipping or opaque rectangle
+        Put32(params, 0);
+    Put32(params, stringOffset + stringBytes);
+    QByteArray text(int(stringBytes), '\0');
+    for (int i = 0; i < AText.size(); ++i)
+        qToLittleEndian<quint16>(AText[i].unicode(), text.data() + 2 * i);
+    params.append(text);
+    for (quint32 i = 0; i < count; ++i)
+        Put32(params, quint32(AAdvance));
+    Record(EMR_EXTTEXTOUTW, params);
 }
 
 void TEmfWriter::StretchDIBits(const QRect& ADest, const QImage& AImage)

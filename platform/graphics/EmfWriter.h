@@ -20,6 +20,13 @@ public:
     void Rectangle(const QRect& ARect);
     void MoveTo(int AX, int AY);
     void LineTo(int AX, int AY);
+    // A font of that character height (logical units) and face, regular weight.
+    void CreateFont(quint32 AIndex, int AHeight, const QString& AFace);
+    void SetTextColor(quint32 AColorRef);
+    // 1 transparent, 2 opaque.
+    void SetBkMode(quint32 AMode);
+    // The text with its top left at (AX, AY), each character AAdvance units wide.
+    void ExtTextOut(int AX, int AY, const QString& AText, int AAdvance);
     // The image's pixels stretched into ADest (32-bit, bottom-up, RGB colours, copy).
     void StretchDIBits(const QRect& ADest, const QImage& AImage);
     // The whole metafile; the writer is finished after it.

@@ -37,6 +37,27 @@ Int64 SeekTarget(Int64 base, Int64 offset)
     return result;
 }
 
+// Read and seek of the streams over memory.
+int ReadMemory(const char* data, Int64 size, Int64& position, void* buffer, int count)
+{
+    if (count <= 0 || position < 0 || position >= size)
+        return 0;
+    const int n = static_cast<int>(std::min<Int64>(count, size - position));
+    std::memcpy(buffer, data + position, static_cast<std::size_t>(n));
+    position += n;
+    return n;
+}
+
+Int64 SeekMemory(Int64& position, Int64 size, Int64 offset, TSeekOrigin origin)
+{
+    const Int64 base = origin == soCurrent ? position : origin == soEnd ? size : 0;
+    const Int64 target = SeekTarget(base, offset);
+    if (target < 0)
+        throw EStreamError(QStringLiteral("Stream seek error (%1)").arg(offset));
+    position = target;
+    return position;
+}
+
 // Repeats a read or write until count bytes are done, the end is reached or it fails (the
 // system's reason kept in lastError); the bytes done.
 template <typename TCall> int Transfer(int count, int& lastError, TCall call)
@@ -207,13 +228,7 @@ String TFileStream::ErrorContext() const
 
 int TMemoryStream::Read(void* buffer, int count)
 {
-    const Int64 size = Size();
-    if (count <= 0 || FPosition < 0 || FPosition >= size)
-        return 0;
-    const int n = static_cast<int>(std::min<Int64>(count, size - FPosition));
-    std::memcpy(buffer, FData.data() + FPosition, static_cast<std::size_t>(n));
-    FPosition += n;
-    return n;
+    return ReadMemory(FData.data(), Size(), FPosition, buffer, count);
 }
 
 int TMemoryStream::Write(const void* buffer, int count)
@@ -221,21 +236,26 @@ int TMemoryStream::Write(const void* buffer, int count)
     if (count <= 0 || FPosition < 0 || FPosition > std::numeric_limits<Int64>::max() - count)
         return 0;
     const Int64 end = FPosition + count;
-    if (end > Size())
-        SetSize(end);
-    std::memcpy(FData.data() + FPosition, buffer, static_cast<std::size_t>(count));
+    const char* bytes = static_cast<const char*>(buffer);
+    if (FPosition == Size()) {
+        // Appending: grown geometrically and copied once, never zero-filled first.
+        try {
+            FData.insert(FData.end(), bytes, bytes + count);
+        } catch (const std::exception&) {
+            throw EOutOfMemory(QStringLiteral("Out of memory while expanding memory stream"));
+        }
+    } else {
+        if (end > Size())
+            SetSize(end);
+        std::memcpy(FData.data() + FPosition, bytes, static_cast<std::size_t>(count));
+    }
     FPosition = end;
     return count;
 }
 
 Int64 TMemoryStream::Seek(Int64 offset, TSeekOrigin origin)
 {
-    const Int64 base = origin == soCurrent ? FPosition : origin == soEnd ? Size() : 0;
-    const Int64 target = SeekTarget(base, offset);
-    if (target < 0)
-        throw EStreamError(QStringLiteral("Stream seek error (%1)").arg(offset));
-    FPosition = target;
-    return FPosition;
+    return SeekMemory(FPosition, Size(), offset, origin);
 }
 
 void TMemoryStream::SetSize(Int64 value)
@@ -249,6 +269,15 @@ void TMemoryStream::SetSize(Int64 value)
     }
     if (FPosition > value)
         FPosition = value;
+}
+
+void TMemoryStream::Reserve(Int64 value)
+{
+    try {
+        FData.reserve(static_cast<std::size_t>(std::max<Int64>(value, 0)));
+    } catch (const std::exception&) {
+        throw EOutOfMemory(QStringLiteral("Out of memory while expanding memory stream"));
+    }
 }
 
 void TMemoryStream::Clear()
@@ -281,6 +310,29 @@ void TMemoryStream::SaveToStream(TStream* stream)
 void TMemoryStream::SaveToFile(const String& fileName)
 {
     WriteFileAtomically(fileName, QByteArray::fromRawData(FData.data(), Size()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// TBytesReadStream
+
+int TBytesReadStream::Read(void* buffer, int count)
+{
+    return ReadMemory(FBytes.constData(), Size(), FPosition, buffer, count);
+}
+
+int TBytesReadStream::Write(const void*, int)
+{
+    throw EStreamError(QStringLiteral("Stream write error: the stream is read-only"));
+}
+
+Int64 TBytesReadStream::Seek(Int64 offset, TSeekOrigin origin)
+{
+    return SeekMemory(FPosition, Size(), offset, origin);
+}
+
+void TBytesReadStream::SetSize(Int64)
+{
+    throw EStreamError(QStringLiteral("Stream size error: the stream is read-only"));
 }
 
 // ---------------------------------------------------------------------------------------------

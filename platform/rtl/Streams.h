@@ -6,6 +6,9 @@
 #include "platform/rtl/TextEncoding.h"
 #include "platform/rtl/Types.h"
 
+#include <QByteArray>
+
+#include <utility>
 #include <vector>
 
 enum TSeekOrigin {
@@ -94,6 +97,8 @@ public:
     Int64 Seek(Int64 offset, TSeekOrigin origin) override;
     Int64 Size() override { return static_cast<Int64>(FData.size()); }
     void SetSize(Int64 value) override;
+    // Room for that many bytes, so appending up to there never moves the data.
+    void Reserve(Int64 value);
     void Clear();
 
     // The whole of stream, from its beginning.
@@ -105,6 +110,21 @@ public:
 
 private:
     std::vector<char> FData;
+    Int64 FPosition = 0;
+};
+
+// A read-only stream over bytes it shares (no copy is made); writing or sizing raises.
+class TBytesReadStream : public TStream {
+public:
+    explicit TBytesReadStream(QByteArray bytes) : FBytes(std::move(bytes)) {}
+    int Read(void* buffer, int count) override;
+    int Write(const void* buffer, int count) override;
+    Int64 Seek(Int64 offset, TSeekOrigin origin) override;
+    Int64 Size() override { return FBytes.size(); }
+    void SetSize(Int64 value) override;
+
+private:
+    QByteArray FBytes;
     Int64 FPosition = 0;
 };
 

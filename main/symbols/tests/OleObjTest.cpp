@@ -184,7 +184,8 @@ TEST(OleObj, DrawsItsCachedPresentation)
         obj->SetHeight(50000);
         obj->Draw(fixture.DC.get());
         const QImage& image = fixture.Bitmap.Image();
-        const QRgb middle = image.pixel(110, 150);
+        // In the red rectangle, below its text.
+        const QRgb middle = image.pixel(90, 174);
         EXPECT_GT(qRed(middle), 200);
         EXPECT_LT(qGreen(middle), 60);
     }

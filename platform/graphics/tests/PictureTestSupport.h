@@ -11,6 +11,8 @@
 #include <QImageWriter>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace mrltest {
 
 // A gradient, so that turns and scaling show.
@@ -60,6 +62,32 @@ public:
     }
     void MoveTo(qint16 AX, qint16 AY) { Record(0x0214, {AY, AX}); }
     void LineTo(qint16 AX, qint16 AY) { Record(0x0213, {AY, AX}); }
+    // A regular font of that character height, its face in the ANSI code page.
+    void CreateFont(qint16 AHeight, const char* AFace)
+    {
+        QByteArray font(18 + 32, '\0');
+        qToLittleEndian<qint16>(qint16(-AHeight), font.data());
+        qToLittleEndian<qint16>(400, font.data() + 8); // weight
+        font[13] = 1;                                  // default character set
+        const QByteArray face = QByteArray(AFace).left(31);
+        std::copy(face.begin(), face.end(), font.begin() + 18);
+        Record(0x02FB, Words(font));
+        ++FObjects;
+    }
+    void SetTextColor(quint32 AColorRef)
+    {
+        Record(0x0209, {qint16(AColorRef & 0xFFFF), qint16(AColorRef >> 16)});
+    }
+    // 1 transparent, 2 opaque.
+    void SetBkMode(qint16 AMode) { Record(0x0102, {AMode, 0}); }
+    // The text with its top left at (AX, AY).
+    void TextOut(qint16 AX, qint16 AY, const QByteArray& AText)
+    {
+        QList<qint16> params{qint16(AText.size())};
+        params += Words(AText);
+        params << AY << AX;
+        Record(0x0521, params);
+    }
 
     QByteArray Finish()
     {
@@ -84,6 +112,15 @@ public:
     }
 
 private:
+    // Bytes as little-endian words, the last padded with a zero.
+    static QList<qint16> Words(const QByteArray& ABytes)
+    {
+        QList<qint16> words;
+        for (int i = 0; i < ABytes.size(); i += 2)
+            words << qint16(quint8(ABytes[i]) |
+                            (i + 1 < ABytes.size() ? quint8(ABytes[i + 1]) << 8 : 0));
+        return words;
+    }
     static void Put16(QByteArray& ABytes, quint16 AValue)
     {
         ABytes.append(char(AValue & 0xFF)).append(char(AValue >> 8));
@@ -116,7 +153,8 @@ constexpr quint32 ColorRef(int R, int G, int B)
     return quint32(R) | (quint32(G) << 8) | (quint32(B) << 16);
 }
 
-// A red rectangle with a blue diagonal on white, 200 by 100 units (2 by 1 inches).
+// A red rectangle with a blue diagonal and a white text on white, 200 by 100 units (2 by 1
+// inches).
 inline QByteArray SampleWmf()
 {
     TWmfWriter wmf(200, 100, 100);
@@ -127,6 +165,11 @@ inline QByteArray SampleWmf()
     wmf.Rectangle(20, 20, 180, 80);
     wmf.MoveTo(0, 0);
     wmf.LineTo(200, 100);
+    wmf.CreateFont(28, "DejaVu Sans");
+    wmf.SelectObject(2);
+    wmf.SetTextColor(ColorRef(255, 255, 255));
+    wmf.SetBkMode(1);
+    wmf.TextOut(30, 34, "Text 24V");
     return wmf.Finish();
 }
 
@@ -141,6 +184,11 @@ inline QByteArray SampleEmf()
     emf.Rectangle(QRect(20, 20, 160, 60));
     emf.MoveTo(0, 0);
     emf.LineTo(199, 99);
+    emf.CreateFont(3, 28, QStringLiteral("DejaVu Sans"));
+    emf.SelectObject(3);
+    emf.SetTextColor(ColorRef(255, 255, 255));
+    emf.SetBkMode(1);
+    emf.ExtTextOut(30, 34, QStringLiteral("Text 24V"), 17);
     return emf.Finish();
 }
 

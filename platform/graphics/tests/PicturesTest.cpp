@@ -135,6 +135,9 @@ TEST(Pictures, MetafilesDrawThroughTheConverters)
         const QPoint middle(image.width() / 2 + 20, image.height() / 2 - 8);
         EXPECT_TRUE(Near(image.pixel(middle), qRgb(255, 0, 0))) << std::hex << image.pixel(middle);
         EXPECT_TRUE(Near(image.pixel(2, image.height() - 3), qRgb(255, 255, 255)));
+        // The text record comes through as text, so print and PDF keep it as such.
+        const QByteArray svg = MetafileToSvg(bytes);
+        EXPECT_TRUE(svg.contains("Text 24V")) << svg.toStdString();
     }
     // A picture handed over as a metafile comes back with its pixels.
     const QImage source = TestImage(16, 16);

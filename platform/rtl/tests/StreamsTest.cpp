@@ -150,3 +150,22 @@ TEST(Streams, StringStreamAndStringLists)
     EXPECT_EQ(QByteArray(static_cast<const char*>(out.Memory()), out.Size()),
               "\xEF\xBB\xBFone\r\ntwo\r\n");
 }
+
+TEST(Streams, BytesReadStreamReadsSharedBytesAndRefusesChanges)
+{
+    const QByteArray bytes("0123456789");
+    TBytesReadStream stream(bytes);
+    EXPECT_EQ(stream.Size(), 10);
+    char buffer[4] = {};
+    EXPECT_EQ(stream.Read(buffer, 4), 4);
+    EXPECT_EQ(QByteArray(buffer, 4), "0123");
+    EXPECT_EQ(stream.Seek(-2, soEnd), 8);
+    EXPECT_EQ(stream.Read(buffer, 4), 2) << "only what is left";
+    EXPECT_EQ(QByteArray(buffer, 2), "89");
+    EXPECT_EQ(stream.Read(buffer, 4), 0);
+    EXPECT_THROW(stream.Seek(-1, soBeginning), EStreamError);
+    EXPECT_THROW(stream.Write("x", 1), EStreamError);
+    EXPECT_THROW(stream.SetSize(3), EStreamError);
+    stream.SetPosition(1);
+    EXPECT_EQ(ReadStreamBytes(&stream, 3), "123");
+}
