@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 using textinternal::Trim;
@@ -16,36 +17,30 @@ namespace {
 
 const QChar SectionSign(0x00A7);
 
-String ReduceHashRuns(const String& S)
-{
-    if (!S.contains(QStringLiteral("##")))
-        return S;
-    String result;
-    result.reserve(S.size());
-    for (QChar c : S) {
-        if (c != u'#' || !result.endsWith(u'#'))
-            result += c;
-    }
-    return result;
-}
+thread_local qint64 ReaderWork = 0;
+
+// An expansion of the notation at the front of a list: its items replace the text up to End.
+struct TFrontExpansion {
+    qsizetype End = 0;
+    QStringList Items;
+};
 
 // Reads the count of a group or repetition at APos; it must be 1..MaxListExpansion.
-bool ReadCount(const String& S, qsizetype& APos, int& ACount)
+bool ReadCount(QStringView S, qsizetype& APos, int& ACount)
 {
     return textinternal::ReadDigitRun(S, APos, ACount) && ACount >= 1 && ACount <= MaxListExpansion;
 }
 
-// Puts the expansion in place of the notation that ends at ANotationEnd; false (and the list
-// unchanged) when the result would be too long.
-bool ReplaceFront(String& AList, qsizetype ANotationEnd, const QStringList& AItems, QChar ASep)
+// The expansion when the list it makes stays within MaxExpandedListLength.
+std::optional<TFrontExpansion> Fitting(QStringView AList, qsizetype ANotationEnd,
+                                       QStringList AItems)
 {
     qsizetype length = AList.size() - ANotationEnd + AItems.size() - 1;
     for (const String& item : AItems)
         length += item.size();
     if (length > MaxExpandedListLength)
-        return false;
-    AList = AItems.join(ASep) + AList.mid(ANotationEnd);
-    return true;
+        return std::nullopt;
+    return TFrontExpansion{ANotationEnd, std::move(AItems)};
 }
 
 // One copy of a group template: its counters "++(start)" and "--(start)" stepped ACopy times.
@@ -77,7 +72,7 @@ String ApplyCounters(const String& ATemplate, int ACopy)
 }
 
 // The end of a notation that must close its item: blanks may follow before the separator.
-std::optional<qsizetype> ItemEndAfter(const String& AList, qsizetype APos, QChar ASep)
+std::optional<qsizetype> ItemEndAfter(QStringView AList, qsizetype APos, QChar ASep)
 {
     qsizetype end = APos;
     while (end < AList.size() && AList[end] == u' ')
@@ -87,60 +82,65 @@ std::optional<qsizetype> ItemEndAfter(const String& AList, qsizetype APos, QChar
     return end;
 }
 
-bool ExpandGroup(QChar ASep, String& AList)
+std::optional<TFrontExpansion> ExpandGroup(QChar ASep, QStringView AList)
 {
     if (!AList.startsWith(u'{'))
-        return false;
+        return std::nullopt;
     int depth = 0;
     qsizetype close = -1;
-    for (qsizetype i = 0; i < AList.size() && close < 0; ++i) {
+    qsizetype i = 0;
+    for (; i < AList.size() && close < 0; ++i) {
         if (AList[i] == u'{')
             ++depth;
         else if (AList[i] == u'}' && --depth == 0)
             close = i;
     }
+    ReaderWork += i;
     if (close < 0 || close + 1 >= AList.size() || AList[close + 1] != u'#')
-        return false;
+        return std::nullopt;
     qsizetype pos = close + 2;
     int count = 0;
     if (!ReadCount(AList, pos, count))
-        return false;
+        return std::nullopt;
     const std::optional<qsizetype> end = ItemEndAfter(AList, pos, ASep);
     if (!end)
-        return false;
-    const String tmpl = AList.mid(1, close - 1);
+        return std::nullopt;
+    const String tmpl = AList.mid(1, close - 1).toString();
     QStringList copies;
     qsizetype length = 0;
     for (int k = 0; k < count && length <= MaxExpandedListLength; ++k) {
         copies.append(ApplyCounters(tmpl, k));
         length += copies.back().size() + 1;
     }
-    return length <= MaxExpandedListLength && ReplaceFront(AList, *end, copies, ASep);
+    if (length > MaxExpandedListLength)
+        return std::nullopt;
+    return Fitting(AList, *end, std::move(copies));
 }
 
-bool ExpandRepeat(QChar ASep, String& AList)
+std::optional<TFrontExpansion> ExpandRepeat(QChar ASep, QStringView AList)
 {
     qsizetype itemEnd = AList.indexOf(ASep);
     if (itemEnd < 0)
         itemEnd = AList.size();
-    const qsizetype hash = QStringView(AList).left(itemEnd).indexOf(u'#', 1);
+    ReaderWork += itemEnd;
+    const qsizetype hash = AList.left(itemEnd).indexOf(u'#', 1);
     if (hash < 0)
-        return false;
+        return std::nullopt;
     qsizetype pos = hash + 1;
     int count = 0;
     if (!ReadCount(AList, pos, count))
-        return false;
+        return std::nullopt;
     // What follows the count may only be the symbol-type, state or reference-kind suffix.
-    const String suffix = Trim(AList.mid(pos, itemEnd - pos));
+    const String suffix = Trim(AList.mid(pos, itemEnd - pos).toString());
     if (!suffix.isEmpty() && suffix[0] != u'=' && suffix[0] != SectionSign && suffix[0] != u'*')
-        return false;
-    const String item = AList.left(hash) + suffix;
+        return std::nullopt;
+    const String item = AList.left(hash).toString() + suffix;
     if (qint64(item.size() + 1) * count > MaxExpandedListLength)
-        return false;
+        return std::nullopt;
     QStringList copies;
     for (int k = 0; k < count; ++k)
         copies.append(item);
-    return ReplaceFront(AList, itemEnd, copies, ASep);
+    return Fitting(AList, itemEnd, std::move(copies));
 }
 
 // The items from AFirst to ALast by stepping the counter of AFirst; nothing when ALast cannot be
@@ -165,51 +165,46 @@ std::optional<QStringList> RangeItems(const String& AFirst, const String& ALast)
     return items;
 }
 
-bool ExpandRange(QChar ASep, String& AList)
+std::optional<TFrontExpansion> ExpandRange(QChar ASep, QStringView AList)
 {
     if (ASep != u',' && ASep != u';')
-        return false;
+        return std::nullopt;
     const qsizetype first = AList.indexOf(ASep);
     const qsizetype marker = first < 0 ? -1 : AList.indexOf(ASep, first + 1);
-    if (marker < 0 || Trim(AList.mid(first + 1, marker - first - 1)) != QStringLiteral(".."))
-        return false;
+    ReaderWork += marker < 0 ? AList.size() : marker;
+    if (marker < 0 ||
+        Trim(AList.mid(first + 1, marker - first - 1).toString()) != QStringLiteral(".."))
+        return std::nullopt;
     qsizetype end = AList.indexOf(ASep, marker + 1);
     if (end < 0)
         end = AList.size();
-    const String from = Trim(AList.left(first));
-    const String to = Trim(AList.mid(marker + 1, end - marker - 1));
+    ReaderWork += end - marker;
+    const String from = Trim(AList.left(first).toString());
+    const String to = Trim(AList.mid(marker + 1, end - marker - 1).toString());
     if (from.isEmpty() || to.isEmpty())
-        return false;
-    const std::optional<QStringList> items = RangeItems(from, to);
-    return items && ReplaceFront(AList, end, *items, ASep);
-}
-
-// Expands the notations at the front of the list until none is left there. Each round removes
-// a notation or a level of braces, so the rounds are few; the bound only guards the loop.
-void ExpandListFront(QChar ASep, String& AList)
-{
-    // Stepping counters selects the thread's counter alphabet; the caller's choice is kept.
-    const TNoSys callersAlphabet = CounterType();
-    const auto restore = qScopeGuard([callersAlphabet] { SetCounterType(callersAlphabet); });
-    for (int round = 0; round < 1000; ++round) {
-        if (!ExpandGroup(ASep, AList) && !ExpandRepeat(ASep, AList) && !ExpandRange(ASep, AList))
-            return;
-    }
+        return std::nullopt;
+    std::optional<QStringList> items = RangeItems(from, to);
+    if (!items)
+        return std::nullopt;
+    return Fitting(AList, end, std::move(*items));
 }
 
 // Walks the first N items of AList for ExtractListItem and ReplaceListItem: ABefore gets the
 // items before the N-th, AItem the N-th, AList what follows it. False without an N-th item.
 bool WalkToItem(QChar ASep, int N, String& AList, QStringList& ABefore, String& AItem)
 {
+    TListReader reader(AList, ASep, true);
     String item;
-    for (int i = 1; i <= N; ++i) {
-        if (!TakeFirstListItem(true, ASep, AList, item))
-            return false;
-        if (i < N)
+    bool found = true;
+    for (int i = 1; i <= N && found; ++i) {
+        found = reader.Next(item);
+        if (found && i < N)
             ABefore.append(item);
     }
-    AItem = item;
-    return true;
+    AList = reader.RestText();
+    if (found)
+        AItem = item;
+    return found;
 }
 
 void JoinBack(QChar ASep, QStringList AParts, const String& ARest, String& AList)
@@ -221,22 +216,119 @@ void JoinBack(QChar ASep, QStringList AParts, const String& ARest, String& AList
 
 } // namespace
 
-bool TakeFirstListItem(bool AExpand, QChar ASeparator, String& AList, String& AItem)
+TListReader::TListReader(const String& AList, QChar ASeparator, bool AExpand)
+    : m_text(AList), m_end(AList.size()), m_unreducedEnd(AList.size()), m_separator(ASeparator),
+      m_expand(AExpand)
+{}
+
+bool TListReader::Next(String& AItem)
 {
     AItem.clear();
-    if (IsBlank(AList))
+    qsizetype first = m_pos;
+    while (first < m_end && m_text[first] == u' ')
+        ++first;
+    ReaderWork += first - m_pos;
+    if (first == m_end)
         return false;
-    AList = ReduceHashRuns(Trim(AList));
-    if (AExpand)
-        ExpandListFront(ASeparator, AList);
-    const qsizetype sep = AList.indexOf(ASeparator);
-    if (sep < 0) {
-        AItem = TrimRight(AList);
-        AList.clear();
-    } else {
-        AItem = TrimRight(AList.left(sep));
-        AList.remove(0, sep + 1);
+    m_pos = first;
+    while (m_pos < m_end && m_text[m_pos].unicode() <= u' ')
+        ++m_pos;
+    while (m_end > m_pos && m_text[m_end - 1].unicode() <= u' ')
+        --m_end;
+    ReduceNewHashRuns();
+    if (m_expand)
+        ExpandFront();
+    qsizetype sep = Rest().indexOf(m_separator);
+    const qsizetype itemLength = sep < 0 ? m_end - m_pos : sep;
+    ReaderWork += itemLength;
+    AItem = TrimRight(Rest().left(itemLength).toString());
+    m_pos = sep < 0 ? m_end : m_pos + sep + 1;
+    return true;
+}
+
+void TListReader::Skip(qsizetype ACount)
+{
+    m_pos += std::clamp<qsizetype>(ACount, 0, m_end - m_pos);
+}
+
+// Every "#" run in the text an expansion put in becomes one "#"; the rest has none.
+void TListReader::ReduceNewHashRuns()
+{
+    const qsizetype end = std::min(m_unreducedEnd, m_end);
+    if (end - m_pos < 2) {
+        m_unreducedEnd = m_pos;
+        return;
     }
+    ReaderWork += end - m_pos;
+    const QStringView part = QStringView(m_text).mid(m_pos, end - m_pos);
+    if (part.contains(QStringLiteral("##"))) {
+        String reduced;
+        reduced.reserve(part.size());
+        for (QChar c : part) {
+            if (c != u'#' || !reduced.endsWith(u'#'))
+                reduced += c;
+        }
+        m_pos = end - reduced.size();
+        std::copy(reduced.cbegin(), reduced.cend(), m_text.begin() + m_pos);
+    }
+    m_unreducedEnd = m_pos;
+}
+
+// Expands the notations at the front of the list until none is left there. Each round removes
+// a notation or a level of braces, so the rounds are few; the bound only guards the loop.
+void TListReader::ExpandFront()
+{
+    // Stepping counters selects the thread's counter alphabet; the caller's choice is kept.
+    const TNoSys callersAlphabet = CounterType();
+    const auto restore = qScopeGuard([callersAlphabet] { SetCounterType(callersAlphabet); });
+    for (int round = 0; round < 1000; ++round) {
+        std::optional<TFrontExpansion> expansion = ExpandGroup(m_separator, Rest());
+        if (!expansion)
+            expansion = ExpandRepeat(m_separator, Rest());
+        if (!expansion)
+            expansion = ExpandRange(m_separator, Rest());
+        if (!expansion)
+            return;
+        PutInFront(expansion->End, expansion->Items.join(m_separator));
+    }
+}
+
+// Writes AExpansion in place of the first ANotationEnd characters of the rest. The text behind
+// stays where it is; only when the room in front is too small is it moved, into a text with
+// more room than it has taken up, so moving costs no more than the expansions written.
+void TListReader::PutInFront(qsizetype ANotationEnd, const String& AExpansion)
+{
+    qsizetype notationEnd = m_pos + ANotationEnd;
+    if (AExpansion.size() > notationEnd) {
+        const qsizetype restLength = m_end - notationEnd;
+        const qsizetype room = 2 * AExpansion.size() + restLength;
+        String moved(room + restLength, QChar(u' '));
+        std::copy(m_text.cbegin() + notationEnd, m_text.cbegin() + m_end, moved.begin() + room);
+        ReaderWork += restLength;
+        const qsizetype shift = room - notationEnd;
+        m_text = std::move(moved);
+        m_end += shift;
+        m_unreducedEnd = std::max<qsizetype>(m_unreducedEnd + shift, 0);
+        notationEnd = room;
+    }
+    ReaderWork += AExpansion.size();
+    m_pos = notationEnd - AExpansion.size();
+    std::copy(AExpansion.cbegin(), AExpansion.cend(), m_text.begin() + m_pos);
+    // A run may go on from the expansion into the first character behind it.
+    m_unreducedEnd = std::max(m_unreducedEnd, notationEnd + 1);
+}
+
+qint64 ListReaderWork()
+{
+    return ReaderWork;
+}
+
+bool TakeFirstListItem(bool AExpand, QChar ASeparator, String& AList, String& AItem)
+{
+    TListReader reader(AList, ASeparator, AExpand);
+    if (!reader.Next(AItem))
+        return false;
+    AList = reader.RestText();
     return true;
 }
 
@@ -276,10 +368,10 @@ bool GetListItem(int N, bool AExpand, QChar ASeparator, String& AItem, const Str
 {
     if (N < 1)
         return false;
-    String rest = AList;
+    TListReader reader(AList, ASeparator, AExpand);
     String item;
     for (int i = 1; i <= N; ++i) {
-        if (!TakeFirstListItem(AExpand, ASeparator, rest, item))
+        if (!reader.Next(item))
             return false;
     }
     AItem = item;

@@ -3,6 +3,7 @@
 #include "platform/rtl/Types.h"
 
 #include <QChar>
+#include <QStringView>
 
 // Separated lists: texts whose items stand between separator characters, above all the pin-name
 // strings of the component database ("A1,A2;13[Coil/I:IN],14": ";" between the sections of the
@@ -49,6 +50,40 @@ constexpr int MaxListExpansion = 65535;
 // The longest list text an expansion may produce. Reading a list costs time in proportion to its
 // length for every item, so this bound also keeps reading a whole expanded list quick.
 constexpr int MaxExpandedListLength = 1 << 16;
+
+// Reads the items of a list one after the other, exactly as repeated TakeFirstListItem calls on
+// the same text would, in time proportional to the text read: the list is kept as a text and a
+// position, "#" runs are reduced once and afterwards only in what an expansion put in, and an
+// expansion is written in front of the rest instead of rebuilding it.
+class TListReader {
+public:
+    TListReader(const String& AList, QChar ASeparator, bool AExpand);
+
+    // The next item, as TakeFirstListItem(AExpand, ASeparator, rest, AItem) would take it.
+    bool Next(String& AItem);
+    // What TakeFirstListItem would have left of the list so far, without copying it.
+    QStringView Rest() const { return QStringView(m_text).mid(m_pos, m_end - m_pos); }
+    String RestText() const { return Rest().toString(); }
+    // Drops the first ACount characters of Rest() (all of it with a larger count).
+    void Skip(qsizetype ACount);
+
+private:
+    void ReduceNewHashRuns();
+    void ExpandFront();
+    void PutInFront(qsizetype ANotationEnd, const String& AExpansion);
+
+    String m_text;
+    qsizetype m_pos = 0;
+    qsizetype m_end = 0;
+    // Text before this index may hold "#" runs an expansion put in; from it on there are none.
+    qsizetype m_unreducedEnd = 0;
+    QChar m_separator;
+    bool m_expand = false;
+};
+
+// Characters the list readers of this thread have scanned or moved so far: lets a test bound the
+// work of reading a list without a clock.
+qint64 ListReaderWork();
 
 // Takes the first item of AList: false (AItem empty) when AList is blank; otherwise AList is
 // trimmed, its "#" runs reduced and, with AExpand, the notation at its front expanded; the text

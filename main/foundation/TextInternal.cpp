@@ -4,7 +4,7 @@
 
 namespace textinternal {
 
-bool ReadDigitRun(const String& S, qsizetype& APos, int& AValue)
+bool ReadDigitRun(QStringView S, qsizetype& APos, int& AValue)
 {
     qsizetype i = APos;
     qint64 value = 0;

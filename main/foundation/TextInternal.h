@@ -19,6 +19,6 @@ bool TryParseWholeNumber(const String& S, int& AValue);
 
 // Reads the run of decimal digits starting at APos into AValue and moves APos behind it; false
 // when there is no digit at APos or the run does not fit into 32 bits (APos is then unchanged).
-bool ReadDigitRun(const String& S, qsizetype& APos, int& AValue);
+bool ReadDigitRun(QStringView S, qsizetype& APos, int& AValue);
 
 } // namespace textinternal

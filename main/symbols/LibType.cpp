@@ -536,20 +536,21 @@ bool TGdrLibType::GetPinNameSection(Integer ASection, TNameStringList*& APinName
     const TConnections* Pins = Connections();
     for (int I = 0; Pins && I < Pins->Count(); ++I) {
         const TConnection* Pin = Pins->GetItem(I);
-        String Rest = Pin->PinTexts() ? Pin->PinName() : String();
-        if (!Pin->PinTexts() || IsBlank(Rest)) {
+        const String Names = Pin->PinTexts() ? Pin->PinName() : String();
+        if (!Pin->PinTexts() || IsBlank(Names)) {
             APinNameList->Add(String());
             continue;
         }
+        TListReader Rest(Names, QLatin1Char(','), true);
         String Item;
         bool Found = true;
         for (Integer N = 1; N <= ASection; ++N)
-            if (!TakeFirstListItem(true, QLatin1Char(','), Rest, Item)) {
+            if (!Rest.Next(Item)) {
                 Found = false;
                 break;
             }
         APinNameList->Add(Found ? Item : String());
-        if (Found && !IsBlank(Rest))
+        if (Found && !IsBlank(Rest.RestText()))
             Further = true;
     }
     return Further;

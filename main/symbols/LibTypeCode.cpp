@@ -385,9 +385,9 @@ TSidePins PinsOfSide(const QString& AValue)
     if (AValue.startsWith(QLatin1Char('('))) {
         if (!AValue.endsWith(QLatin1Char(')')))
             return R;
-        String List = AValue.mid(1, AValue.size() - 2);
+        TListReader List(AValue.mid(1, AValue.size() - 2), QLatin1Char(','), true);
         String Item;
-        while (TakeFirstListItem(true, QLatin1Char(','), List, Item)) {
+        while (List.Next(Item)) {
             R.Names << Item;
             if (R.Names.size() > MaxSymbolCodePins)
                 break;

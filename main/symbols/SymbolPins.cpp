@@ -32,7 +32,8 @@ TNameStringList* GetDBStringSectionList(const String& AStr, Integer ASection, TS
     }
     auto List = std::make_unique<TNameStringList>();
     String Item;
-    while (TakeFirstListItem(true, QLatin1Char(','), Part, Item)) {
+    TListReader Reader(Part, QLatin1Char(','), true);
+    while (Reader.Next(Item)) {
         if (Item.startsWith(QLatin1Char('\''))) {
             // A quoted item keeps its commas: up to the next quote; the rest of its item goes.
             String Quoted = Item.mid(1);
@@ -40,11 +41,13 @@ TNameStringList* GetDBStringSectionList(const String& AStr, Integer ASection, TS
             if (Close >= 0) {
                 Item = Quoted.left(Close).trimmed();
             } else {
-                const int End = Part.indexOf(QLatin1Char('\''));
-                Item = (Quoted + QLatin1Char(',') + (End >= 0 ? Part.left(End) : Part)).trimmed();
-                Part = End >= 0 ? Part.mid(End + 1) : String();
-                const int Comma = Part.indexOf(QLatin1Char(','));
-                Part = Comma >= 0 ? Part.mid(Comma + 1) : String();
+                const QStringView After = Reader.Rest();
+                const qsizetype End = After.indexOf(QLatin1Char('\''));
+                Item = (Quoted + QLatin1Char(',') + (End >= 0 ? After.left(End) : After).toString())
+                           .trimmed();
+                const qsizetype Comma =
+                    End >= 0 ? After.indexOf(QLatin1Char(','), End + 1) : qsizetype(-1);
+                Reader.Skip(Comma >= 0 ? Comma + 1 : After.size());
             }
         }
         if (DoSplit) {

@@ -1,9 +1,13 @@
 #include "foundation/ListItems.h"
 #include "foundation/Counters.h"
+#include "foundation/TextUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 #include "TextTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -15,6 +19,43 @@ QStringList ReadAll(QChar sep, const String& list, bool expand = true)
     String item;
     while (TakeFirstListItem(expand, sep, rest, item))
         items.append(item);
+    return items;
+}
+
+// The plain reading the reader must match: the whole rest trimmed and its "#" runs reduced again
+// for every item, then the notation at the front expanded and the item taken.
+bool TakePlain(bool expand, QChar sep, String& rest, String& item)
+{
+    if (IsBlank(rest)) {
+        item.clear();
+        return false;
+    }
+    rest = Trim(rest);
+    while (rest.contains(S("##")))
+        rest.replace(S("##"), S("#"));
+    if (rest.isEmpty()) {
+        item.clear(); // a list of control characters only is one empty item
+        return true;
+    }
+    return TakeFirstListItem(expand, sep, rest, item);
+}
+
+// Every item as the reader gives it; its rest is checked against the plain reading after every
+// item.
+QStringList ReadWithReader(QChar sep, const String& list, bool expand = true)
+{
+    TListReader reader(list, sep, expand);
+    QStringList items;
+    String rest = list;
+    String item;
+    String expected;
+    while (reader.Next(item)) {
+        items.append(item);
+        EXPECT_TRUE(TakePlain(expand, sep, rest, expected)) << "item " << items.size();
+        EXPECT_EQ(item, expected) << "item " << items.size();
+        EXPECT_EQ(reader.RestText(), rest) << "after item " << items.size();
+    }
+    EXPECT_FALSE(TakePlain(expand, sep, rest, expected));
     return items;
 }
 
@@ -190,4 +231,138 @@ TEST(ListItems, ExpansionKeepsTheCallersCounterAlphabet)
     EXPECT_EQ(ReadAll(u',', S("1,..,3,{++(A)}#2")),
               (QStringList{S("1"), S("2"), S("3"), S("A"), S("B")}));
     EXPECT_EQ(CounterType(), nsZLo);
+}
+
+// Lists made of the notations, their misfits and limits, with blanks and "#" runs in between.
+String RandomList(std::mt19937& random, QChar sep)
+{
+    static const char* const pieces[] = {
+        "A",
+        "K1",
+        " x ",
+        "\t",
+        "",
+        "A#3",
+        "A##2",
+        "B#2=N",
+        "K#2\u00a71",
+        "A#x",
+        "A#0",
+        "#2",
+        "##",
+        "#",
+        "{1$2}#3",
+        "{X++(1):A$X++(1):B}#2",
+        "{K--(3)}#3",
+        "{{a}#2$b}#2",
+        "{a}#2 ",
+        "{a}#2x",
+        "{",
+        "}",
+        "{a$}#2",
+        "1$..$4",
+        "A1$..$A3",
+        "8$..$5",
+        "A1$..$B3",
+        "$..$",
+        "1$2$..$3",
+        "a#300",
+        "{ab}#200",
+        "{{a}#30}#20",
+        "1$..$65535",
+        "{a}#32769",
+        "A#65536",
+        "{##}#2",
+        "x#2#",
+        "{#}#3",
+        "++(1)",
+        "'q",
+        "q'",
+        "{{{a}#2}#2$#}#2",
+        "A#99999999999",
+    };
+    const String separator(sep);
+    std::uniform_int_distribution<int> count(0, 7);
+    std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1);
+    std::uniform_int_distribution<int> blank(0, 5);
+    String list;
+    const int n = count(random);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0)
+            list += separator;
+        if (blank(random) == 0)
+            list += u' ';
+        list += S(pieces[pick(random)]).replace(u'$', sep);
+        if (blank(random) == 0)
+            list += S(blank(random) < 3 ? "  " : "#");
+    }
+    return list;
+}
+
+TEST(ListItems, ReaderGivesWhatTheLoopGives)
+{
+    std::mt19937 random(20261218);
+    const QChar separators[] = {u',', u';', u'/', u'#', u' '};
+    for (int i = 0; i < 2000; ++i) {
+        const QChar sep = separators[i % std::size(separators)];
+        const String list = RandomList(random, sep);
+        SCOPED_TRACE(QStringLiteral("list \"%1\", separator '%2'").arg(list, sep).toStdString());
+        ReadWithReader(sep, list, i % 7 != 0);
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST(ListItems, ReaderKeepsTheLengthLimitOfTheWholeRest)
+{
+    // "A#1000" writes 1999 characters in front of the separator and the long item behind it.
+    for (int longItem : {MaxExpandedListLength - 2000, MaxExpandedListLength - 1999}) {
+        SCOPED_TRACE(longItem);
+        const String list = S("A#1000,") + String(longItem, u'x');
+        const QStringList items = ReadWithReader(u',', list);
+        EXPECT_EQ(items.size(), longItem == MaxExpandedListLength - 2000 ? 1001 : 2);
+    }
+}
+
+// Reading a list costs work in proportion to its expanded length: ten times the items cost about
+// ten times the work, where reading item by item from the front of the rest costs a hundred.
+TEST(ListItems, ReadingALongListIsLinear)
+{
+    struct Row {
+        const char* Notation;
+        int Small;
+    };
+    const Row rows[] = {
+        {"{}#%1", 6000},       // 59,999 empty items from a short notation
+        {"A#%1", 3000},        // a repetition
+        {"1,..,%1", 1000},     // a range
+        {"{a,{b}#2}#%1", 700}, // a group with a nested group in it
+        {"{X++(1)}#%1", 800},  // counters
+    };
+    const auto work = [](const String& list, int& items) {
+        const qint64 before = ListReaderWork();
+        TListReader reader(list, u',', true);
+        String item;
+        items = 0;
+        while (reader.Next(item))
+            ++items;
+        return ListReaderWork() - before;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Notation);
+        int smallItems = 0;
+        int largeItems = 0;
+        const qint64 small = work(S(row.Notation).arg(row.Small), smallItems);
+        const qint64 large = work(S(row.Notation).arg(row.Small * 10), largeItems);
+        EXPECT_GE(largeItems, 10 * smallItems - 10);
+        EXPECT_GT(small, 0);
+        EXPECT_LT(large, 15 * small);
+    }
+    // A plain list without notations.
+    QStringList plain = Numbers(1, 20000);
+    int items = 0;
+    const qint64 small = work(plain.mid(0, 2000).join(u','), items);
+    const qint64 large = work(plain.join(u','), items);
+    EXPECT_EQ(items, 20000);
+    EXPECT_LT(large, 15 * small);
 }
