@@ -54,8 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         if (FindDBStringSectionIndex(Item, Symbols) == 0)
             std::abort();
     IsSimpleDBString(Symbols);
-    for (int S = 1; S <= 8; ++S)
-        std::unique_ptr<TNameStringList>(GetDBStringSectionList(Pins, S, nullptr, S % 2 == 0));
+    try {
+        for (int S = 1; S <= 8; ++S)
+            std::unique_ptr<TNameStringList>(GetDBStringSectionList(Pins, S, nullptr, S % 2 == 0));
+    } catch (const EConvertError&) {
+        // a section of more pins than a string may hold
+    }
 
     // Each removal shifts the lists, so emptying a list of thousands costs seconds: long lists
     // lose only their first entries.

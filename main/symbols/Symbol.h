@@ -551,7 +551,7 @@ private:
 
 // The pin items of section ASection (from 1) of a database pin-name string; nil for a blank
 // string or a missing section. With DoSplit the pin-name parts (and their I/O parts into AIOList
-// when given).
+// when given). A section of more than MaxDBStringEntries items raises EConvertError.
 TNameStringList* GetDBStringSectionList(const String& AStr, Integer ASection, TStrings* AIOList,
                                         bool DoSplit);
 // Symbol-type captions for the dialogs (modes 0 to 3).

@@ -4,6 +4,8 @@
 #include "foundation/ListItems.h"
 #include "foundation/SymbolStrings.h"
 #include "foundation/TextUtils.h"
+#include "platform/rtl/Exceptions.h"
+#include "symbols/DBStrings.h"
 #include "symbols/IOStatus.h"
 #include "symbols/Symbol.h"
 
@@ -34,6 +36,11 @@ TNameStringList* GetDBStringSectionList(const String& AStr, Integer ASection, TS
     String Item;
     TListReader Reader(Part, QLatin1Char(','), true);
     while (Reader.Next(Item)) {
+        // Repeats inside repeats multiply: a short string can name millions of pins.
+        if (List->Count() >= MaxDBStringEntries)
+            throw EConvertError(QStringLiteral("Pin-name string has more than %1 entries: \"%2\"")
+                                    .arg(MaxDBStringEntries)
+                                    .arg(AStr.left(200)));
         if (Item.startsWith(QLatin1Char('\''))) {
             // A quoted item keeps its commas: up to the next quote; the rest of its item goes.
             String Quoted = Item.mid(1);

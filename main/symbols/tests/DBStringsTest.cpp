@@ -86,6 +86,18 @@ TEST(DBStrings, SectionsAndSearch)
     EXPECT_EQ(Items->Strings(0), "3,4");
     EXPECT_EQ(Items->Strings(1), "5");
 
+    // Repeats inside repeats: 40,000 pins are read, 8,000,000 are refused by name.
+    std::unique_ptr<TNameStringList> Many(GetDBStringSectionList("X#200*#200", 1, nullptr, false));
+    ASSERT_NE(Many, nullptr);
+    EXPECT_EQ(Many->Count(), 40000);
+    EXPECT_EQ(Many->Strings(39999), "X*");
+    try {
+        delete GetDBStringSectionList("X#200*#200*#200", 1, nullptr, false);
+        ADD_FAILURE() << "no error";
+    } catch (const EConvertError& E) {
+        EXPECT_TRUE(E.Message().contains("X#200*#200*#200")) << E.Message().toStdString();
+    }
+
     struct TSimple {
         const char* S;
         bool Simple;
