@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -318,19 +319,63 @@ void RemoveEntryWithPins(int J, String& PinNameStr, TRemovedSection* ARemoved,
 
 } // namespace
 
+namespace {
+
+// Takes the entries at AGone (descending indexes) out of AList in one pass: an or-section can
+// hold tens of thousands of alternatives, and each single removal shifts the whole list.
+void DeleteEntries(TStringList* AList, const std::vector<int>& AGone)
+{
+    if (!AList || AGone.empty())
+        return;
+    if (AList->OwnsObjects() || AList->Sorted()) {
+        for (int J : AGone)
+            if (J < AList->Count())
+                AList->Delete(J);
+        return;
+    }
+    std::vector<bool> Drop(size_t(AList->Count()), false);
+    for (int J : AGone)
+        if (J < AList->Count())
+            Drop[size_t(J)] = true;
+    int Kept = 0;
+    for (int R = 0; R < AList->Count(); ++R) {
+        if (Drop[size_t(R)])
+            continue;
+        if (Kept != R) {
+            AList->SetStrings(Kept, AList->Strings(R));
+            AList->SetObjects(Kept, AList->Objects(R));
+        }
+        ++Kept;
+    }
+    while (AList->Count() > Kept)
+        AList->Delete(AList->Count() - 1);
+}
+
+} // namespace
+
 void DecideDBOrSection(int ASection, int AAlternative, String& PinNameStr, TStringList* NameList,
                        TStringList* SymbolList, TStringList* AArticleList)
 {
     if (ASection == 0)
         return;
+    std::vector<int> Gone;
     for (int J = SymbolList->Count() - 1; J >= 0; --J) {
         if (DBOrSection(SymbolList->Objects(J)) != ASection)
             continue;
         if (DBOrAlternative(SymbolList->Objects(J)) == AAlternative)
             SymbolList->SetObjects(J, nullptr);
         else
-            RemoveEntryWithPins(J, PinNameStr, nullptr, NameList, SymbolList, AArticleList);
+            Gone.push_back(J);
     }
+    // The pin-name sections leave last first, as one removal after another would take them.
+    for (int J : Gone) {
+        if (IsBlank(PinNameStr))
+            break;
+        String Pins;
+        ExtractListItem(u';', J + 1, PinNameStr, Pins);
+    }
+    for (TStringList* L : {SymbolList, NameList, AArticleList})
+        DeleteEntries(L, Gone);
 }
 
 void RemoveDBStringSectionItem(int AIndex, String& PinNameStr, const String& ANewPins,

@@ -153,6 +153,25 @@ TEST(DBStrings, ChoosingAnAlternative)
     EXPECT_EQ(Symbols.Count(), 3);
 }
 
+TEST(DBStrings, ChoosingAnAlternativeOfMany)
+{
+    // Taking B: its partner X stays as a plain entry, every other alternative leaves with its
+    // pins and articles, the entries around the or-section stay.
+    TStringList Symbols, Names, Articles;
+    ParseDBSectionString("A;[B;X|C;Y|D;Z];E", &Symbols, &Names);
+    for (const char* A : {"a", "b", "x", "c", "y", "d", "z", "e"})
+        Articles.Add(A);
+    String Pins = "1;2;3;4;5;6;7;8";
+    TRemovedSection Removed;
+    RemoveDBStringSectionItem(1, Pins, "", &Removed, &Names, &Symbols, &Articles);
+    EXPECT_EQ(Symbols.Text(), "A\r\nX\r\nE\r\n");
+    EXPECT_EQ(Symbols.Objects(1), nullptr);
+    EXPECT_EQ(Names.Count(), 3);
+    EXPECT_EQ(Articles.Text(), "a\r\nx\r\ne\r\n");
+    EXPECT_EQ(Pins, "1;3;8");
+    EXPECT_EQ(Removed.PinNames, "2");
+}
+
 namespace {
 
 // A placed symbol of the library symbol "/lib/k1.sym" with pins of these names.
