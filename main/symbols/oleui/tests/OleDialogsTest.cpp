@@ -414,7 +414,7 @@ TEST_F(OleDialogsTest, Screenshots)
     TPasteSpecialChoice paste;
     paste.Entries = QStringList{"Embedded Object", "Link Source", "Enhanced metafile", "Bitmap"};
     TPasteSpecialForm pasteForm(paste);
-    shoot(pasteForm, "oleui_paste_special");
+    shoot(pasteForm, "oleui_paste_as");
 
     TObjectPropertiesInfo info;
     info.Caption = QStringLiteral("Drawing Properties");
