@@ -133,6 +133,8 @@ TSelectArea::TSelectArea() = default;
 TSelectArea::~TSelectArea()
 {
     delete std::exchange(FSubDrawingPage, nullptr);
+    // The objects go first: their name texts still point at designations the set may own.
+    DisposeObjs();
     ReleaseReferenceIDs();
     DropList(FPages);
     if (FLooseCableConnections) {
@@ -147,15 +149,20 @@ TSelectArea::~TSelectArea()
 
 void TSelectArea::ReleaseReferenceIDs()
 {
-    if (!FReferenceIDs)
+    ReleaseSet(std::exchange(FReferenceIDs, nullptr), FFreeReferenceIDs, FHasTempRefIDs);
+}
+
+void TSelectArea::ReleaseSet(TReferenceIDs* ASet, bool AOwned, bool ATemp)
+{
+    if (!ASet)
         return;
-    if (!FFreeReferenceIDs)
+    if (!AOwned)
         for (TAspectKind A : {asFunction, asLocation, asProduct})
-            if (TReferenceIDList* L = FReferenceIDs->List(A))
+            if (TReferenceIDList* L = ASet->List(A))
                 L->TList::Clear();
-    if (FHasTempRefIDs)
-        FReferenceIDs->FreeTempRefIDs();
-    delete std::exchange(FReferenceIDs, nullptr);
+    if (ATemp)
+        ASet->FreeTempRefIDs();
+    delete ASet;
 }
 
 void TSelectArea::Clear(bool InitOnly)
@@ -695,9 +702,14 @@ bool TSelectArea::SetReferenceID(const TObjectRefID* AReferenceID,
 
 void TSelectArea::GetReferenceIDs(bool CreateNew)
 {
-    ReleaseReferenceIDs();
-    FFreeReferenceIDs = CreateNew;
-    FReferenceIDs = new TReferenceIDs(CreateNew);
+    // The old set goes only after the objects have moved onto the new one's designations.
+    TReferenceIDs* Old = std::exchange(FReferenceIDs, new TReferenceIDs(CreateNew));
+    const bool OldOwned = std::exchange(FFreeReferenceIDs, CreateNew);
+    struct TRelease {
+        TReferenceIDs* Set;
+        bool Owned, Temp;
+        ~TRelease() { ReleaseSet(Set, Owned, Temp); }
+    } Release{Old, OldOwned, FHasTempRefIDs};
     if (CreateNew) {
         CheckAndInsertReferenceIDs(FReferenceIDs);
         return;

@@ -168,6 +168,9 @@ private:
     // Raises EIntOverflow when AMap takes a corner of the objects' extent out of range.
     void CheckExtentMaps(const TPointMap& AMap) const;
     void ReleaseReferenceIDs();
+    // Empties ASet first when it does not own its designations, frees its temporary ones when
+    // ATemp, then frees it.
+    static void ReleaseSet(TReferenceIDs* ASet, bool AOwned, bool ATemp);
     // Every list's box routine; the empty box when there is nothing.
     TLongBox ListsBox() const;
     // Joins the copied signal symbols to the copied segments their sources were joined to.

@@ -382,3 +382,130 @@ TEST_F(SelectAreaTest, ClearHandsObjectsBackAndFreesTheExtras)
     EXPECT_TRUE(A.Title().isEmpty());
     delete S; // still alive: its keeper frees it
 }
+
+namespace {
+
+// A page carried by an area, with a designation of its own.
+class TAreaTestPage : public TMainObject, public IAreaPage {
+public:
+    TObjectRefID* PageReferenceID() const override { return FRefID.get(); }
+    void DropPageReferenceID() override { FRefID.reset(); }
+    std::unique_ptr<TObjectRefID> FRefID = std::make_unique<TObjectRefID>(nullptr, false);
+};
+
+TGdrSymbol* NamedSymbol(TReferenceID* AFunction, TReferenceID* ALocation)
+{
+    TGdrSymbol* S = Sym({0, 0, 0});
+    auto* T = new TSymbolTexts(4);
+    auto* N = new TNameText(ot_Symbol, "K", 0, 25, 0, to_LB, 0, T3DLongPoint{});
+    auto* R = new TObjectRefID(N, false);
+    R->SetItems(asFunction, AFunction);
+    R->SetItems(asLocation, ALocation);
+    N->SetReferenceID(R);
+    T->SetNameText(N);
+    delete S->SymbolTexts();
+    S->SetSymbolTexts(T);
+    return S;
+}
+
+TObjectRefID* RefOf(const TGdrSymbol* S)
+{
+    return dynamic_cast<TNameText*>(S->SymbolTexts()->NameText())->ReferenceID();
+}
+
+} // namespace
+
+TEST_F(SelectAreaTest, SetNewReferenceIDsReplacesByPairsAndDropsWhatBecameEmpty)
+{
+    TReferenceIDs Store(true);
+    TReferenceID* A1 = Store.AddID(asFunction, "=A1", "");
+    TReferenceID* A2 = Store.AddID(asFunction, "=A2", "");
+    TReferenceID* A3 = Store.AddID(asFunction, "=A3", "");
+    TReferenceID* L1 = Store.AddID(asLocation, "+L1", "");
+    TAreaTestPage Page;
+    TSelectArea A;
+    TGdrSymbol* Both = NamedSymbol(A1, L1);
+    TGdrSymbol* LocOnly = NamedSymbol(nullptr, L1);
+    TGdrSymbol* Other = NamedSymbol(A3, nullptr);
+    for (TGdrSymbol* S : {Both, LocOnly, Other})
+        A.InsertSymbol(S);
+    Page.FRefID->SetItems(asLocation, L1);
+    TObjectList Pages;
+    Pages.Add(&Page);
+    A.GetPages(&Pages);
+    Pages.Clear();
+
+    A.GetReferenceIDs(false);
+    ASSERT_TRUE(A.ReferenceIDs());
+    EXPECT_FALSE(A.HasNewReferenceIDs());
+    EXPECT_EQ(A.ReferenceIDs()->List(asFunction)->Count(), 2);
+    // =A1 becomes =A2, and a later pair takes =A2 on to =A3; +L1 is removed.
+    TReferenceIDList* F = A.ReferenceIDs()->LastIDList(asFunction);
+    for (TReferenceID* R : {A1, A2, A2, A3})
+        F->TList::Add(R);
+    TReferenceIDList* L = A.ReferenceIDs()->LastIDList(asLocation);
+    L->TList::Add(L1);
+    L->TList::Add(nullptr);
+    ASSERT_TRUE(A.HasNewReferenceIDs());
+    A.SetNewReferenceIDs();
+
+    EXPECT_EQ(RefOf(Both)->Items(asFunction), A3);
+    EXPECT_FALSE(RefOf(Both)->Items(asLocation));
+    EXPECT_FALSE(RefOf(LocOnly)); // left empty: dropped
+    EXPECT_EQ(RefOf(Other)->Items(asFunction), A3);
+    EXPECT_FALSE(Page.PageReferenceID());
+    F->TList::Clear();
+    L->TList::Clear();
+}
+
+TEST_F(SelectAreaTest, CopyBuildsItsOwnDesignations)
+{
+    TReferenceIDs Store(true);
+    TReferenceID* A1 = Store.AddID(asFunction, "=A1", "");
+    TSelectArea A;
+    A.InsertSymbol(NamedSymbol(A1, nullptr));
+    A.GetReferenceIDs(false);
+    ASSERT_EQ(A.ReferenceIDs()->List(asFunction)->Count(), 1);
+    EXPECT_EQ(A.ReferenceIDs()->List(asFunction)->GetItemAsPointer(0), A1);
+
+    A.SetFreeReferenceIDs(true);
+    std::unique_ptr<TSelectArea> C(A.Copy());
+    ASSERT_TRUE(C->ReferenceIDs());
+    EXPECT_TRUE(C->FreeReferenceIDs());
+    ASSERT_EQ(C->ReferenceIDs()->List(asFunction)->Count(), 1);
+    TReferenceID* Own = static_cast<TReferenceID*>(C->ReferenceIDs()->List(asFunction)->GetItem(0));
+    EXPECT_NE(Own, A1);
+    EXPECT_EQ(Own->ID(), "=A1");
+    EXPECT_EQ(RefOf(C->Symbols()->Symbol(0))->Items(asFunction), Own);
+    // The source's designation is still the store's.
+    EXPECT_EQ(RefOf(A.Symbols()->Symbol(0))->Items(asFunction), A1);
+
+    // Added designations go in once each.
+    TObjectRefID Add(nullptr, false);
+    Add.SetItems(asFunction, Own);
+    C->AddReferenceIDs(&Add);
+    EXPECT_EQ(C->ReferenceIDs()->List(asFunction)->Count(), 1);
+}
+
+TEST_F(SelectAreaTest, SortByTheHeldCornerKeepsPinsAndTheirSymbolsTogether)
+{
+    TSelectArea A;
+    auto* Pins = new TConnections(4);
+    TObjectList Owners;
+    TGdrSymbol* S[3] = {Sym({0, 0, 0}), Sym({0, 0, 0}), Sym({0, 0, 0})};
+    for (int I = 0; I < 3; ++I) {
+        Pins->Add(new TConnection(T3DLongPoint{(2 - I) * 1000, 0, 0}, 0));
+        Owners.Add(S[I]);
+    }
+    A.SetConnections(Pins);
+    A.SetAreaPointMode(ap_LeftLo);
+    A.AreaPointModeSort(ot_Connection, &Owners);
+    for (int I = 0; I < 3; ++I) {
+        SCOPED_TRACE(I);
+        EXPECT_EQ(A.Connections()->GetItem(I)->Position().X, I * 1000);
+        EXPECT_EQ(Owners.GetItemAsPointer(I), S[2 - I]);
+    }
+    Owners.Clear();
+    for (TGdrSymbol* X : S)
+        delete X;
+}
