@@ -318,9 +318,12 @@ void TDataField::DrawBarcode(TDrawControl* ADCt, TColor APen)
         return;
     }
     TCanvas& Canvas = *ADCt->Canvas();
-    Canvas.Pen().SetStyle(psSolid);
-    Canvas.Pen().SetColor(ADCt->GetColor(APen));
-    Canvas.Pen().SetWidth(std::max<Integer>(1, ADCt->ScrXSize(Module)));
+    // The digits' text drawing sets its own pen.
+    const auto BarPen = [&] {
+        Canvas.Pen().SetStyle(psSolid);
+        Canvas.Pen().SetColor(ADCt->GetColor(APen));
+        Canvas.Pen().SetWidth(std::max<Integer>(1, ADCt->ScrXSize(Module)));
+    };
     Write(FDataStr.left(1), PX);
     Int64 At = PX + B / 12;
     const Int64 Top = PY + C;
@@ -339,6 +342,7 @@ void TDataField::DrawBarcode(TDrawControl* ADCt, TColor APen)
             Write(FDataStr.mid(D, 1), At);
         if (!Bars[size_t(K)])
             continue;
+        BarPen();
         const Int64 Bottom = PY + (IsGuard(K) ? R / 20 : R / 10);
         DrawCanvasLine(Canvas, Scr(ADCt, At, Top, Z), Scr(ADCt, At, Bottom, Z));
         // Adjacent bars of one digit are joined at both ends.

@@ -356,3 +356,32 @@ TEST(DataField, SubDrawingDataTags)
     EXPECT_EQ(F->DataStr(), "Pump");
     EXPECT_FALSE(Field(5, "Own", "")->SetDataTagNo());
 }
+
+TEST(DataField, GoldenDesignValuesAndBarcode)
+{
+    StrokeFont();
+    TDrawFixture Fix{600, 300, TLongPoint{60000, 30000}};
+    TValues V({"12,34"});
+    // Design view: pretext and name in a dotted frame.
+    auto Design = Field(5, "ARTNR", "Art: ", 0);
+    Design->SetPosition({3000, 24000, 0});
+    // With a value formatted by its pretext.
+    auto Value = Field(5, "Length", "%.1f mm", ds_ShowData | ds_Computed);
+    Value->SetPosition({3000, 17000, 0});
+    Value->DataFunction = V.Function();
+    // Turned, with a stored value filled up to the field width.
+    auto Filled = Field(5, "Pos", "Pos ", ds_ShowData);
+    Filled->SetPosition({50000, 3000, 0});
+    Filled->SetDirection(900);
+    Filled->SetDataText("7");
+    Filled->SetFieldWidth(10);
+    Filled->SetFillChar(u'.');
+    auto Code = Field(84, "EAN", "", ds_ShowData);
+    Code->SetPosition({3000, 3000, 0});
+    Code->SetWidth(350);
+    Code->SetHeight(100);
+    Code->SetDataText("4006381333931");
+    for (TDataField* F : {Design.get(), Value.get(), Filled.get(), Code.get()})
+        F->Draw(Fix.DC.get());
+    ExpectGolden(Fix.Bitmap.Image(), "datafield_views", "main/symbols/tests/golden");
+}
