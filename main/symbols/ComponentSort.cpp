@@ -381,7 +381,8 @@ String TCompData::StringIntCmpSymbolType() const
 
 TComponentSort::TComponentSort(IComponentDocument* ADrawing)
     : FDrawing(ADrawing), FPageQuantityList(std::make_unique<TNameStringList>()),
-      FIndexGeneration(TReferenceID::TextGeneration()), FIndexNameFormat(NameListFormat())
+      FIndexGeneration(TReferenceID::TextGeneration()), FIndexNameFormat(NameListFormat()),
+      FIndexSyntax(Syntax())
 {
     FPageQuantityList->SetSorted(true);
     UsePartFinder();
@@ -554,10 +555,41 @@ void TComponentSort::BucketRemove(TIndex& AIndex, const String& AKey, TCompData*
         AIndex.erase(It);
 }
 
+void TComponentSort::CheckKeysEpoch()
+{
+    // A renamed designation, another list format or syntax changes full names in place.
+    const TRefIDSyntax S = Syntax();
+    if (FIndexGeneration == TReferenceID::TextGeneration() &&
+        FIndexNameFormat == NameListFormat() && FIndexSyntax.Equals(S))
+        return;
+    FIndexGeneration = TReferenceID::TextGeneration();
+    FIndexNameFormat = NameListFormat();
+    FIndexSyntax = S;
+    ++FKeysEpoch;
+    FIndexValid = false;
+    FDefaultNamesValid = false;
+}
+
+void TComponentSort::RefreshKeys(TCompData* AEntry) const
+{
+    if (!AEntry->FKeysStale && AEntry->FKeysEpoch == FKeysEpoch)
+        return;
+    AEntry->FIndexedArticle = AEntry->FCmpArticle;
+    AEntry->FIndexedFullName = AEntry->GetStringCmpFullName(FIndexSyntax);
+    AEntry->FKeysStale = false;
+    AEntry->FKeysEpoch = FKeysEpoch;
+}
+
+const String& TComponentSort::FullNameOf(TCompData* AEntry)
+{
+    CheckKeysEpoch();
+    RefreshKeys(AEntry);
+    return AEntry->FIndexedFullName;
+}
+
 void TComponentSort::IndexEntry(TCompData* AEntry)
 {
-    AEntry->FIndexedArticle = AEntry->FCmpArticle;
-    AEntry->FIndexedFullName = AEntry->GetStringCmpFullName(Syntax());
+    RefreshKeys(AEntry);
     BucketInsert(FByArticle, AEntry->FIndexedArticle, AEntry);
     BucketInsert(FByFullName, AEntry->FIndexedFullName, AEntry);
 }
@@ -571,21 +603,17 @@ void TComponentSort::UnindexEntry(TCompData* AEntry)
 void TComponentSort::EntryKeysChanged(TCompData* AEntry)
 {
     FDefaultNamesValid = false;
-    if (!FIndexValid || AEntry->FSeq == 0)
-        return;
-    UnindexEntry(AEntry);
-    IndexEntry(AEntry);
+    const bool Indexed = FIndexValid && AEntry->FSeq != 0;
+    if (Indexed)
+        UnindexEntry(AEntry);
+    AEntry->FKeysStale = true;
+    if (Indexed)
+        IndexEntry(AEntry);
 }
 
 void TComponentSort::CheckIndex()
 {
-    // A renamed designation or another list format changes the full names in place.
-    if (FIndexGeneration != TReferenceID::TextGeneration() ||
-        FIndexNameFormat != NameListFormat()) {
-        FIndexGeneration = TReferenceID::TextGeneration();
-        FIndexNameFormat = NameListFormat();
-        FIndexValid = false;
-    }
+    CheckKeysEpoch();
     if (FIndexValid)
         return;
     FByArticle.clear();
@@ -598,6 +626,12 @@ void TComponentSort::CheckIndex()
             IndexEntry(E);
         }
     FIndexValid = true;
+}
+
+Integer TComponentSort::PlaceOf(const TCompData* AEntry) const
+{
+    // While the index holds, entries stand in the order of their numbers.
+    return FIndexValid ? Integer(AEntry->FSeq - 1) : IndexOf(AEntry);
 }
 
 void TComponentSort::Append(TCompData* AEntry)
@@ -621,7 +655,7 @@ Integer TComponentSort::PartFindComponent(const String& ADataStr1, const String&
         return -1;
     for (TCompData* E : It->Entries)
         if (!E->FIsOptionalAccessory)
-            return IndexOf(E);
+            return PlaceOf(E);
     return -1;
 }
 
@@ -656,24 +690,17 @@ Integer TComponentSort::CompFindComponent(const String& ADataStr1, const String&
                     E->FCmpGroupIndex == AGroupIndex;
         }
         if (Match)
-            return IndexOf(E);
+            return PlaceOf(E);
     }
     return -1;
 }
 
 // ---- collecting
 
-bool TComponentSort::LayerListed(const TMainObject* O, const TStringList* GroupLayers) const
+bool TComponentSort::LayerListed(Integer ALay, const TStringList* GroupLayers)
 {
-    if (!GroupLayers)
-        return false;
-    Integer Lay = 0;
-    if (const auto* S = dynamic_cast<const TGdrSymbol*>(O))
-        Lay = S->Lay();
-    else if (const auto* L = dynamic_cast<const TGdrLine*>(O))
-        Lay = L->Lay();
-    return GroupLayers->IndexOf(QStringLiteral("0")) >= 0 ||
-           GroupLayers->IndexOf(String::number(Lay)) >= 0;
+    return GroupLayers && (GroupLayers->IndexOf(QStringLiteral("0")) >= 0 ||
+                           GroupLayers->IndexOf(String::number(ALay)) >= 0);
 }
 
 bool TComponentSort::IgnoredForMecLoad(const String& AArticle)
@@ -715,21 +742,22 @@ void TComponentSort::GetComponents(TMainObject* APage, bool CheckExists, bool Me
         }
         if (MechLoad && (S->ExclMechLoad() || S->NotMechanic()))
             return;
-        const TCompDataStrings Strings = S->GetCompDataStrings();
         const TElComponent* Comp = S->Component();
+        const String Article = S->SymbolTexts() ? S->SymbolTexts()->Article() : String();
         const auto ListAccessories = [&] {
             if (AddOptAccessory && Comp && Comp->Accessories() &&
                 Comp->Accessories()->Count() > 0 &&
                 !InProcessedAccessoryList(Comp->GlobalComponentID())) {
                 AddToProcessedAccessory(Comp->GlobalComponentID());
-                InsertComponentAccessory(APage, S, Strings.StringArticle, Strings.StringFullName);
+                InsertComponentAccessory(APage, S, Article, S->GetCompDataStrings().StringFullName);
             }
         };
-        if (IgnoredForMecLoad(Strings.StringArticle)) {
+        if (IgnoredForMecLoad(Article)) {
             ListAccessories();
             return;
         }
-        if (AOnIncludeComponent && !AOnIncludeComponent(Strings, TCompDataTypes{ctName}))
+        if (AOnIncludeComponent &&
+            !AOnIncludeComponent(S->GetCompDataStrings(), TCompDataTypes{ctName}))
             return;
         if (S->SymbolType1() == st_Terminal && S->Connections() && S->Connections()->HasReference())
             if (const TConnection* C = FirstActiveReference(S); C && OppositeRefFound(S, C))
@@ -745,7 +773,7 @@ void TComponentSort::GetComponents(TMainObject* APage, bool CheckExists, bool Me
                 double N = Q;
                 if (N > MaxRepeats) {
                     Warn(QStringLiteral("Symbol %1: quantity %2 is listed %3 times only")
-                             .arg(Strings.StringFullName)
+                             .arg(S->GetCompDataStrings().StringFullName)
                              .arg(Q)
                              .arg(MaxRepeats));
                     N = MaxRepeats;
@@ -782,24 +810,7 @@ void TComponentSort::InsertComponent(TMainObject* APage, bool CheckExists, bool 
     double Quantity = 1;
     TSymbolType Type = st_Normal;
     auto* S = dynamic_cast<TGdrSymbol*>(O);
-
-    if (auto* L = dynamic_cast<TGdrLine*>(O)) {
-        const TLineTexts* T = L->PartLine() ? L->LineTexts() : nullptr;
-        if (!T || !LayerListed(L, GroupLayers) || !L->Visible() ||
-            (JumpersOnly && !L->JumperLink()))
-            return;
-        Str1 = T->GetSymbStringText(FDataType1);
-        if (FDataType2 != tt_None)
-            Str2 = T->GetSymbStringText(FDataType2);
-        Quantity = L->Quantity();
-        if (Quantity == 0)
-            Quantity = L->LineLength() / 1000000.0;
-    } else if (const auto* P = dynamic_cast<const IComponentPage*>(O)) {
-        Str1 = P->GetPageCompText(FDataType1);
-        if (FDataType2 != tt_None)
-            Str2 = P->GetPageCompText(FDataType2);
-        Status = cd_NotListed;
-    } else if (S) {
+    if (S) {
         const TSymbolType T1 = S->SymbolType1();
         if (T1 == st_Signal || T1 == st_MultiSignal || T1 == st_Insertion || T1 == st_Branch ||
             (T1 == st_WireNumber && !FIncludeWirenumbers))
@@ -811,7 +822,7 @@ void TComponentSort::InsertComponent(TMainObject* APage, bool CheckExists, bool 
         if (FElecMecMode == em_Electrical &&
             (S->NotElectric() || !S->Visible() || T1 == st_NoneElectric))
             return;
-        if (S->SymbolTextsBlank() || !LayerListed(S, GroupLayers))
+        if (S->SymbolTextsBlank() || !LayerListed(S->Lay(), GroupLayers))
             return;
         const TSymbolTexts* Texts = S->SymbolTexts();
         const auto DataString = [&](TMainTextType AType) {
@@ -831,6 +842,22 @@ void TComponentSort::InsertComponent(TMainObject* APage, bool CheckExists, bool 
             Status = cd_Terminal;
             FAnyTerminals = true;
         }
+    } else if (auto* L = dynamic_cast<TGdrLine*>(O)) {
+        const TLineTexts* T = L->PartLine() ? L->LineTexts() : nullptr;
+        if (!T || !LayerListed(L->Lay(), GroupLayers) || !L->Visible() ||
+            (JumpersOnly && !L->JumperLink()))
+            return;
+        Str1 = T->GetSymbStringText(FDataType1);
+        if (FDataType2 != tt_None)
+            Str2 = T->GetSymbStringText(FDataType2);
+        Quantity = L->Quantity();
+        if (Quantity == 0)
+            Quantity = L->LineLength() / 1000000.0;
+    } else if (const auto* P = dynamic_cast<const IComponentPage*>(O)) {
+        Str1 = P->GetPageCompText(FDataType1);
+        if (FDataType2 != tt_None)
+            Str2 = P->GetPageCompText(FDataType2);
+        Status = cd_NotListed;
     } else {
         return;
     }
@@ -902,10 +929,10 @@ TCompData* TComponentSort::InsertCompData(TMainObject* APage, bool Mechanical, T
     E->AddPage(APage);
     E->FStatus = AStatus;
     E->SetPage(APage);
-    const bool Texts = dynamic_cast<TCompTexts*>(O) != nullptr;
-    if (!Texts)
+    auto* S = dynamic_cast<TGdrSymbol*>(O);
+    if (S || !dynamic_cast<TCompTexts*>(O))
         E->SetAObject(O);
-    if (auto* S = dynamic_cast<TGdrSymbol*>(O)) {
+    if (S) {
         if (S->HasDataFields())
             E->GetDataFields(FieldsOf(S));
         if (S->SymbolType1() != st_Data)
@@ -954,8 +981,6 @@ TCompData* TComponentSort::UpdateCompData(TMainObject* APage, Integer CompIndex,
     }
     if (FPartList) {
         E->SetQuantity(E->Quantity() + FQuantityInc * AQuantity);
-    } else if (dynamic_cast<TGdrLine*>(O)) {
-        E->SetQuantity(E->Quantity() + AQuantity);
     } else if (S) {
         if (Grp0Terminal || (S->SymbolType1() == st_Terminal && E->FCmpGroupIndex == 0))
             E->SetQuantity(E->Quantity() + AQuantity);
@@ -969,6 +994,8 @@ TCompData* TComponentSort::UpdateCompData(TMainObject* APage, Integer CompIndex,
             E->FSubSymbols.push_back(S);
             E->Borrow(S);
         }
+    } else if (dynamic_cast<TGdrLine*>(O)) {
+        E->SetQuantity(E->Quantity() + AQuantity);
     }
     E->UpdateCmpData(O);
     if (!FSimpleList && !FPartList && Mechanical) {
@@ -1205,14 +1232,12 @@ Integer TComponentSort::GetSeparationCount(Integer AIndex) const
 
 void TComponentSort::GetFirstNames()
 {
-    const TRefIDSyntax S = Syntax();
     String Last;
     for (int I = 0; I < Count(); ++I) {
         TCompData* E = Items(I);
         if (E->FStatus & cd_NotListed)
             continue;
-        String Name;
-        E->GetCmpFullName(Name, S);
+        const String& Name = FullNameOf(E);
         if (Name == Last)
             E->SetStatusBit(cd_NotListed, true);
         else
@@ -1319,9 +1344,8 @@ bool TComponentSort::IsOnlyCompWithThisName(Integer AIndex)
     if (AIndex < 0 || AIndex >= Count())
         return false;
     const TRefIDSyntax S = DefaultRefIDSyntax();
-    if (!FDefaultNamesValid || FIndexGeneration != TReferenceID::TextGeneration() ||
-        FIndexNameFormat != NameListFormat()) {
-        CheckIndex();
+    CheckKeysEpoch();
+    if (!FDefaultNamesValid) {
         FDefaultNameCount.clear();
         for (int I = 0; I < Count(); ++I)
             ++FDefaultNameCount[Items(I)->GetStringCmpFullName(S)];

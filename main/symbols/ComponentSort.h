@@ -8,6 +8,7 @@
 
 #include "model/ObjectLists.h"
 #include "platform/rtl/Sets.h"
+#include "project/RefIDStrings.h"
 #include "symbols/ComponentPage.h"
 #include "symbols/Symbol.h"
 
@@ -27,7 +28,6 @@ class TGdrLine;
 class TNameStringList;
 class TObjectRefID;
 class TStringListArray;
-struct TRefIDSyntax;
 
 // Status bits of an entry.
 constexpr Byte cd_NotListed = 1;
@@ -169,9 +169,11 @@ private:
     TComponentSort* FSorter = nullptr;
     // Position among the sorter's appends while its index is valid.
     std::uint64_t FSeq = 0;
-    // The keys the sorter indexed the entry under.
+    // The keys the sorter indexed the entry under, and whether they are still right.
     String FIndexedArticle;
     String FIndexedFullName;
+    bool FKeysStale = true;
+    unsigned FKeysEpoch = 0;
 
     TMainObject* FAObject = nullptr;
     Byte FStatus = 0;
@@ -361,6 +363,11 @@ private:
     using TIndex = QHash<String, TBucket>;
 
     void EntryKeysChanged(TCompData* AEntry);
+    // Marks every entry's keys stale when full names may read differently now.
+    void CheckKeysEpoch();
+    void RefreshKeys(TCompData* AEntry) const;
+    // The entry's full name in the document's syntax and list format (kept with its keys).
+    const String& FullNameOf(TCompData* AEntry);
     // The finders' index, rebuilt after the list was reordered or a designation renamed.
     void CheckIndex();
     void IndexEntry(TCompData* AEntry);
@@ -368,7 +375,9 @@ private:
     static void BucketInsert(TIndex& AIndex, const String& AKey, TCompData* AEntry);
     static void BucketRemove(TIndex& AIndex, const String& AKey, TCompData* AEntry);
     void Append(TCompData* AEntry);
-    bool LayerListed(const TMainObject* O, const TStringList* GroupLayers) const;
+    Integer PlaceOf(const TCompData* AEntry) const;
+    // The layer test: the list holds the layer or "0" (all); none without a list.
+    static bool LayerListed(Integer ALay, const TStringList* GroupLayers);
     void InsertExtraArticles(TMainObject* APage, bool Mechanical, TGdrSymbol* S, TCompData* AEntry,
                              bool& DidAllreadyExist);
     bool IgnoredForMecLoad(const String& AArticle);
@@ -416,6 +425,8 @@ private:
     std::uint64_t FNextSeq = 1;
     unsigned FIndexGeneration = 0;
     String FIndexNameFormat;
+    TRefIDSyntax FIndexSyntax;
+    unsigned FKeysEpoch = 1;
     // Full names in the default syntax to their count, for IsOnlyCompWithThisName.
     QHash<String, int> FDefaultNameCount;
     bool FDefaultNamesValid = false;
