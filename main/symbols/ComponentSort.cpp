@@ -159,16 +159,19 @@ void TCompData::UpdateCmpData(TMainObject* O)
         return;
     const TSymbolTexts* T = S->SymbolTexts();
     bool Changed = false;
-    const auto Fill = [&Changed](String& AField, const String& AValue) {
-        if (IsBlank(AField) && AField != AValue) {
-            AField = AValue;
+    // The symbol's text is read only for a blank field (most entries have all four).
+    const auto Fill = [&Changed, T](String& AField, TMainTextType AType) {
+        if (!IsBlank(AField))
+            return;
+        if (const String V = T->GetSymbStringText(AType); V != AField) {
+            AField = V;
             Changed = true;
         }
     };
-    Fill(FCmpName, T->StringName());
-    Fill(FCmpArticle, T->Article());
-    Fill(FCmpType, T->SymbType());
-    Fill(FCmpFunction, T->SymbFunction());
+    Fill(FCmpName, tt_SymbolName);
+    Fill(FCmpArticle, tt_SymbolArticle);
+    Fill(FCmpType, tt_SymbolType);
+    Fill(FCmpFunction, tt_SymbolFunction);
     FCmpGroupIndex = S->MainGroupIndex();
     if (Changed)
         KeysChanged();
@@ -743,7 +746,9 @@ void TComponentSort::GetComponents(TMainObject* APage, bool CheckExists, bool Me
         if (MechLoad && (S->ExclMechLoad() || S->NotMechanic()))
             return;
         const TElComponent* Comp = S->Component();
-        const String Article = S->SymbolTexts() ? S->SymbolTexts()->Article() : String();
+        const String Article = (FMecLoad || AddOptAccessory) && S->SymbolTexts()
+                                   ? S->SymbolTexts()->Article()
+                                   : String();
         const auto ListAccessories = [&] {
             if (AddOptAccessory && Comp && Comp->Accessories() &&
                 Comp->Accessories()->Count() > 0 &&
@@ -976,7 +981,8 @@ TCompData* TComponentSort::UpdateCompData(TMainObject* APage, Integer CompIndex,
             E->FWireCount = std::max(E->FWireCount, S->SubGroupIndex());
             E->FUsedWires += S->Connections() ? S->Connections()->Count() : 0;
         }
-        if (S->SymbolTexts() && S->SymbolTexts()->StringSubName() != E->FCmpSubName)
+        if (!E->FCmpSubName.isEmpty() && S->SymbolTexts() &&
+            S->SymbolTexts()->StringSubName() != E->FCmpSubName)
             E->FCmpSubName.clear();
     }
     if (FPartList) {
