@@ -390,3 +390,45 @@ TEST_F(SymbolPlaceTest, DisposeOffPageJoinsFreesOnlyGroupsOffThePage)
     EXPECT_EQ(Joins.Count(), 1);
     Joins.RemoveFromJoin(&A, true);
 }
+
+// A two-pin symbol dropped on a horizontal, a vertical and a 45-degree wire.
+TEST(SymbolPlaceGolden, DroppedOnWires)
+{
+    TDrawFixture Fix{360, 160, TLongPoint{36000, 16000}};
+    StrokeFont();
+    Fix.DC->SetAllLaysVisible(1);
+    TLines Lines;
+    TJoins Joins;
+    TSymbols Symbols;
+    const struct {
+        T3DLongPoint From, To;
+    } Wires[] = {{{1000, 8000, 0}, {11000, 8000, 0}},
+                 {{17000, 2000, 0}, {17000, 14000, 0}},
+                 {{23000, 3000, 0}, {33000, 13000, 0}}};
+    for (const auto& W : Wires) {
+        TGdrLine* L = ElectricalWire({W.From, W.To});
+        L->SetLay(1);
+        Lines.InsertLine(L);
+        auto* S = new TGdrSymbol(
+            MakeLibType("R", st_Normal, {{{-2000, 0, 0}, "1"}, {{2000, 0, 0}, "2"}}), true, true);
+        T3DLongPoint P{(W.From.X + W.To.X) / 2, (W.From.Y + W.To.Y) / 2, 0};
+        TSymbolHitData* D = nullptr;
+        TSnap Snap;
+        Snap.Snap = 100;
+        ASSERT_TRUE(S->XPlace(nullptr, false, &Symbols, &Lines, &Joins, nullptr, nullptr, P, d_XY,
+                              1, Snap, true, false, D, false));
+        Symbols.InsertSymbol(S);
+        ASSERT_NE(D, nullptr);
+        D->DisposeReplaced(&Lines, &Joins);
+        delete D;
+    }
+    EXPECT_EQ(Symbols.Symbol(2)->Direction(), 450);
+    EXPECT_EQ(Lines.Count(), 6);
+    Lines.Draw(Fix.DC.get());
+    for (int I = 0; I < Symbols.Count(); ++I)
+        Symbols.Symbol(I)->Draw(Fix.DC.get());
+    ExpectGolden(Fix.Bitmap.Image(), "symbol_dropped_on_wires", "main/symbols/tests/golden");
+    for (int I = 0; I < Symbols.Count(); ++I)
+        for (int K = 0; K < 2; ++K)
+            Joins.RemoveFromJoin(Symbols.Symbol(I)->Connections()->GetItem(K), true);
+}
