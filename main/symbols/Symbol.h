@@ -134,6 +134,13 @@ struct TAxisConns {
 
 class TSymbols;
 
+// Whether a cable can have a screen connection and has one.
+enum TScreenStatus {
+    sc_None,
+    sc_Avail,
+    sc_Placed
+};
+
 // The texts of a symbol that component lists show.
 struct TCompDataStrings {
     String StringRefID;
@@ -385,6 +392,25 @@ public:
     bool BornHorizontal() const;
     void UpdatePinDescriptionsFromLines(TLines* Lines);
 
+    // ---- replacing, cable screens and wires (SymbolReplace.cpp)
+    // Called on the new symbol with the old one: takes place, flags, references and the texts
+    // the bits of ReplaceSymbolFlags keep (see main/symbols/README.md).
+    void SetReplaceSymbolParms(TGdrSymbol* S, Cardinal ReplaceSymbolFlags);
+    TScreenStatus CableScreenStatus() const;
+    TConnection* FindCableScreen() const;
+    T3DLongPoint GetCableScreenPos(T3DLongPoint& AOffs) const;
+    // A new connection (not inserted), or nil.
+    TConnection* CreateCableScreen(bool HorizontalCablesDown, bool VerticaltalCablesRight);
+    TConnection* CreateNewWire(Integer ADir, bool KeepCableDirection, bool HorizontalCablesDown,
+                               bool VerticaltalCablesRight, const T3DLongPoint& APoint);
+    // Inserts c, sorts the pins by position; c's index.
+    Integer InsertNewWire(TConnection* c);
+    TConnection* FindCloseConnection(const T3DLongPoint& APoint) const;
+    void Explode(TFigurObject* ADst);
+    // Passes the designation to a name text with designations; other name texts stay.
+    void SetReferenceID(const TRefIDRec& ID, bool ADispAllRef);
+    void CreateObjectRefID();
+
     // ---- drawing
     void LayDraw(TDrawControl* ADCt);
     void UnDraw(TDrawControl* ADCt);
@@ -518,6 +544,11 @@ public:
     void SymbolInsideRect(TLongRect& ARect, const TLongPoint& APoint) const;
 
 private:
+    void CopyReplacedText(TGdrText* T, const TGdrText* O, bool Value, bool Position,
+                          bool Visibility, bool& OneNameForAllPins);
+    void CopyReplacedPin(TConnection* New, const TConnection* Old, Cardinal Flags,
+                         bool& OneNameForAllPins);
+    void ReplacePins(const TGdrSymbol* S, Cardinal Flags);
     // Without WithParts no texts, data fields, pins or reference are taken from the library.
     TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference, bool WithParts);
     bool Flag(Cardinal ABit) const { return LongHasBits(LStatus, ABit); }
