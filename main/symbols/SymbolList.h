@@ -222,6 +222,10 @@ public:
                                            const TAbortFunction& OnCheckAbort = {});
     TConnection* PosFindConnection(const T3DLongPoint& APoint, bool UseZ, Byte ALay,
                                    const TSnap& ASnap, TGdrSymbol*& ASymbol) const;
+    // The pin finder of placing: a bus bar's end pins are refused, a found pin pulls APoint onto
+    // itself, and a point over a bus bar without a pin is pulled onto the bar.
+    TConnection* PosFindConnectionEx(const TSnap& ASnap, T3DLongPoint& APoint, TGdrSymbol*& ASymbol,
+                                     Byte ALay, bool UseZ) const;
     TGdrText* PosFindSymbolText(const T3DLongPoint& APoint, bool UseZ, Byte ALay,
                                 const TSnap& ASnap, TStatusPoint*& ARefObject,
                                 TTexts*& AOwner) const;
