@@ -734,7 +734,7 @@ bool TMainForm::RunForwarder(QAction* AAction)
         return false;
     }
     IDocumentWindow* Doc = ActiveDocWindow();
-    const String DocHandler = QString::fromLatin1(Def->DocHandler);
+    const String& DocHandler = Def->DocHandler;
     QVariantList Args;
     if (Def->Extra == xQuiet || Def->Extra == xTextData)
         Args << false;
