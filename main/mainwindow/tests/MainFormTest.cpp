@@ -8,6 +8,7 @@
 #include "foundation/ProgramState.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/SplashForm.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/DocumentWindow.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -319,6 +321,29 @@ TEST_F(MainWindowTest, DestructionSavesAChangedShortcutAndTheSplashName)
     EXPECT_TRUE(QFile::exists(Folder.Home() + QStringLiteral("ShortCut.ini")));
     EXPECT_EQ(Folder.HomeDir().Read(QStringLiteral("SPLASH.LGN")).trimmed(),
               QByteArray("MRLCAD.SPL"));
+}
+
+TEST(MainWindowStart, TheSplashShowsOnlyAPictureOfTheProgramFolder)
+{
+    TProgramFolder Folder;
+    const QImage Shipped(ProgramFolder() + QStringLiteral("MRLCAD.SPL"));
+    ASSERT_FALSE(Shipped.isNull()) << "drawn by the build";
+    const struct {
+        const char* Name;
+        bool Picture;
+    } Rows[] = {{"MRLCAD.SPL", true},
+                {"KvnCad.INI", false},
+                {"../bin/MRLCAD.SPL", false},
+                {"/etc/passwd", false},
+                {"", false}};
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.Name);
+        SetSplashPictureName(QString::fromLatin1(Row.Name));
+        TSplashForm Splash;
+        EXPECT_EQ(Splash.HasPicture(), Row.Picture);
+        EXPECT_EQ(Splash.size(), Row.Picture ? Shipped.size() + QSize(1, 1) : QSize(400, 250));
+    }
+    SetSplashPictureName(String());
 }
 
 TEST(MainWindowStart, AnUnwritableHomeShowsTheInstallationText)
