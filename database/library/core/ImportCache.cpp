@@ -2,6 +2,7 @@
 
 #include "database/library/core/DBConnection.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -117,7 +118,8 @@ String ImportedCopy(const String& Source, const String& What,
                              .arg(info.lastModified().toMSecsSinceEpoch());
     if (StoredStamp(copy) == stamp)
         return copy;
-    const String fresh = copy + QStringLiteral(".new");
+    // Per process, so that two programs importing at once never write into one file.
+    const String fresh = copy + QStringLiteral(".new%1").arg(QCoreApplication::applicationPid());
     QFile::remove(fresh);
     try {
         WriteCopy(fresh, Source, What, stamp, Fill);
