@@ -4,14 +4,15 @@
 #include "uikit/KvnEdit.h"
 #include "uikit/core/KvnValue.h"
 #include "uikit/core/Mask.h"
+#include "uikit/tree/TestProjectModel.h"
 #include "uikit/tree/TreeViewWindow.h"
-#include "uikit/tree/tests/TreeTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QTreeWidget>
 
 namespace {
@@ -111,14 +112,37 @@ void BM_KvnEditKeystrokeWithRepaint(benchmark::State& AState)
 }
 BENCHMARK(BM_KvnEditKeystrokeWithRepaint);
 
+// A main window with one document window that shows page 1 and has a current symbol.
+class TBenchTreeHost : public IProjectTreeHost {
+public:
+    QMainWindow Main;
+    TTreeHandle Project = 0;
+    TTreeHandle Current = 0;
+    QMainWindow* MainWindow() override { return &Main; }
+    bool HasDocumentWindow(TTreeHandle AProject) override { return AProject == Project; }
+    void BringToFront(TTreeHandle) override {}
+    int ShownPage(TTreeHandle) override { return 1; }
+    void ChangePage(TTreeHandle, int) override {}
+    void ShowSymbol(TTreeHandle, TTreeHandle, const TTreeSymbolInfo&) override {}
+    TTreeHandle ActiveProject() override { return Project; }
+    TTreeHandle CurrentSymbol() override { return Current; }
+    void CloseProject(TTreeHandle) override {}
+    void FocusActiveDocument() override {}
+    bool EditDataAvailable() override { return true; }
+    bool OptionsProjectData(TTreeHandle) override { return false; }
+    bool OptionsPageData(TTreeHandle) override { return false; }
+    void ChangeToSymbolCommand() override {}
+    void EditDataClick() override {}
+    QAction* ButtonAction(int) override { return nullptr; }
+};
+
 // The project tree over an in-memory project: one project node, expanded as the user would.
 struct TTreeBench {
     TTreeBench()
     {
         BenchApplication("bench_uikit2");
         Project = Model.AddProject(QStringLiteral("/d/Plant.pro"), QStringLiteral("Plant"));
-        Host.Shown[Project] = 1;
-        Host.Active = Project;
+        Host.Project = Project;
     }
     // The child of the project node whose children the nodes are, freshly expanded.
     QTreeWidgetItem* ProjectChild(int AIndex)
@@ -132,7 +156,7 @@ struct TTreeBench {
         return Root->child(AIndex);
     }
     TTestProjectModel Model;
-    TTestTreeHost Host;
+    TBenchTreeHost Host;
     TTreeHandle Project = 0;
     std::unique_ptr<TTreeViewWindow> Window;
 };

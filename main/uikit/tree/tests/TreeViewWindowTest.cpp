@@ -1,4 +1,5 @@
 #include "uikit/tree/TreeViewWindow.h"
+#include "uikit/tree/TestProjectModel.h"
 #include "uikit/tree/tests/TreeTestSupport.h"
 
 #include "foundation/Language.h"
