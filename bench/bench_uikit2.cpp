@@ -140,7 +140,6 @@ public:
 struct TTreeBench {
     TTreeBench()
     {
-        BenchApplication("bench_uikit2");
         Project = Model.AddProject(QStringLiteral("/d/Plant.pro"), QStringLiteral("Plant"));
         Host.Project = Project;
     }
@@ -155,6 +154,8 @@ struct TTreeBench {
         Window->ExpandNode(Root);
         return Root->child(AIndex);
     }
+    // The application comes before the host's window.
+    QApplication& Application = BenchApplication("bench_uikit2");
     TTestProjectModel Model;
     TBenchTreeHost Host;
     TTreeHandle Project = 0;
@@ -171,13 +172,12 @@ TTreeSymbolInfo BenchSymbol(int AIndex)
     return S;
 }
 
-// The pages group of a project of 1,000 pages with a divider every 50 pages.
+// The pages group of a project of 1,000 pages.
 void BM_TreeExpandPages(benchmark::State& AState)
 {
     TTreeBench B;
     for (int I = 0; I < 1000; ++I)
-        B.Model.AddPage(B.Project, String::number(I + 1), QStringLiteral("Page %1").arg(I + 1),
-                        I % 50 == 0);
+        B.Model.AddPage(B.Project, String::number(I + 1), QStringLiteral("Page %1").arg(I + 1));
     QTreeWidgetItem* Pages = B.ProjectChild(0);
     for (auto _ : AState)
         B.Window->ExpandNode(Pages);

@@ -4,7 +4,7 @@
 
 namespace {
 
-void Notify(const TNotifyEvent& AEvent, QObject* ASender)
+void Notify(const TPanelEvent& AEvent, QObject* ASender)
 {
     if (AEvent)
         AEvent(ASender);
@@ -18,7 +18,7 @@ void TKvnDockForm::closeEvent(QCloseEvent* AEvent)
 {
     TCustomDockForm::closeEvent(AEvent);
     // A closed frame must not call into a window that may be freed next.
-    const TNotifyEvent Close = std::move(OnClose);
+    const TPanelEvent Close = std::move(OnClose);
     OnClose = nullptr;
     OnSizeMove = nullptr;
     Notify(Close, this);
@@ -117,8 +117,8 @@ TToolPanel* GetToolPanelItem(TAdvToolPanel* APanel)
     return Index < 0 ? nullptr : &APanel->Tab()->Panels(Index);
 }
 
-TKvnAdvToolPanel* DockIntoToolPanel(QWidget* AWindow, TAdvToolPanelTab* ATab, TNotifyEvent AOnClose,
-                                    TNotifyEvent AOnDockedOrUndocked, TNotifyEvent AOnSizeMove)
+TKvnAdvToolPanel* DockIntoToolPanel(QWidget* AWindow, TAdvToolPanelTab* ATab, TPanelEvent AOnClose,
+                                    TPanelEvent AOnDockedOrUndocked, TPanelEvent AOnSizeMove)
 {
     if (auto* Host = qobject_cast<TKvnAdvToolPanel*>(AWindow->parentWidget()))
         return Host;

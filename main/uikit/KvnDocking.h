@@ -10,8 +10,8 @@ class TKvnDockForm : public TCustomDockForm {
     Q_OBJECT
 public:
     explicit TKvnDockForm(QWidget* AOwner = nullptr);
-    TNotifyEvent OnClose;
-    TNotifyEvent OnSizeMove;
+    TPanelEvent OnClose;
+    TPanelEvent OnSizeMove;
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
@@ -23,9 +23,9 @@ class TKvnAdvToolPanel : public TAdvToolPanel {
 public:
     explicit TKvnAdvToolPanel(QWidget* AOwner = nullptr);
     ~TKvnAdvToolPanel() override;
-    TNotifyEvent OnHide;
-    TNotifyEvent OnDockedOrUndocked;
-    TNotifyEvent OnSizeMove;
+    TPanelEvent OnHide;
+    TPanelEvent OnDockedOrUndocked;
+    TPanelEvent OnSizeMove;
     // Rolls the panel in at once when it is open; the tab's speed stays as it was.
     void RollInInstant();
     // Forgets the handlers of the panel and of its floating frame.
@@ -47,8 +47,8 @@ private:
 
 // Puts the window into a new panel of the tab, floating where the window was; nothing when the
 // window already lies in a tool panel. Returns the panel that hosts the window.
-TKvnAdvToolPanel* DockIntoToolPanel(QWidget* AWindow, TAdvToolPanelTab* ATab, TNotifyEvent AOnClose,
-                                    TNotifyEvent AOnDockedOrUndocked, TNotifyEvent AOnSizeMove);
+TKvnAdvToolPanel* DockIntoToolPanel(QWidget* AWindow, TAdvToolPanelTab* ATab, TPanelEvent AOnClose,
+                                    TPanelEvent AOnDockedOrUndocked, TPanelEvent AOnSizeMove);
 // The tab's item of the panel; null when the panel is not in its tab's list.
 TToolPanel* GetToolPanelItem(TAdvToolPanel* APanel);
 // Rolls out the panel that hosts the form, unless it floats, is pinned or is already out.

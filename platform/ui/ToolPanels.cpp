@@ -52,8 +52,10 @@ TAdvToolPanel::~TAdvToolPanel()
     }
     if (FTab)
         FTab->RemovePanel(this);
-    if (FForm)
+    if (FForm) {
+        FForm->hide();
         FForm->deleteLater();
+    }
 }
 
 int TAdvToolPanel::PanelIndex() const
@@ -74,7 +76,7 @@ void TAdvToolPanel::SetLocked(bool AValue)
     if (FLocked == AValue)
         return;
     FLocked = AValue;
-    const TNotifyEvent& Event = AValue ? OnLock : OnUnlock;
+    const TPanelEvent& Event = AValue ? OnLock : OnUnlock;
     if (Event)
         Event(this);
     if (FTab)
@@ -135,6 +137,7 @@ void TAdvToolPanel::ManualDock()
     QWidget* Form = FForm;
     FForm = nullptr;
     setParent(FTab->parentWidget());
+    Form->hide();
     Form->deleteLater();
     FTab->UpdatePanels(-1);
     DockEnded();

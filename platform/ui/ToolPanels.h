@@ -19,7 +19,7 @@ class QVariantAnimation;
 class TAdvToolPanel;
 class TAdvToolPanelTab;
 
-using TNotifyEvent = std::function<void(QObject* ASender)>;
+using TPanelEvent = std::function<void(QObject* ASender)>;
 
 enum TPanelState {
     psOpened,
@@ -79,13 +79,13 @@ public:
     String LockHint;
     String UnlockHint;
     String CloseHint;
-    TNotifyEvent OnResize;
+    TPanelEvent OnResize;
     std::function<bool(QObject* ASender, int ANewWidth)> OnCanResize;
-    TNotifyEvent OnLock;
-    TNotifyEvent OnUnlock;
-    TNotifyEvent OnDockOver;
-    TNotifyEvent OnDockDrop;
-    TNotifyEvent OnGetSiteInfo;
+    TPanelEvent OnLock;
+    TPanelEvent OnUnlock;
+    TPanelEvent OnDockOver;
+    TPanelEvent OnDockDrop;
+    TPanelEvent OnGetSiteInfo;
 
     // Puts the window into the panel, filling it.
     void DockWindow(QWidget* AWindow);

@@ -67,9 +67,16 @@ TTreeNode* Node(QTreeWidgetItem* AItem)
 
 void SortAlphabetically(std::vector<QTreeWidgetItem*>& AList)
 {
-    std::stable_sort(AList.begin(), AList.end(), [](QTreeWidgetItem* A, QTreeWidgetItem* B) {
-        return AnsiCompareText(A->text(0), B->text(0)) < 0;
+    // The texts are read once: an item's text goes through its data() on every read.
+    std::vector<std::pair<String, QTreeWidgetItem*>> Keyed;
+    Keyed.reserve(AList.size());
+    for (QTreeWidgetItem* Item : AList)
+        Keyed.emplace_back(Item->text(0), Item);
+    std::stable_sort(Keyed.begin(), Keyed.end(), [](const auto& A, const auto& B) {
+        return AnsiCompareText(A.first, B.first) < 0;
     });
+    for (size_t i = 0; i < Keyed.size(); ++i)
+        AList[i] = Keyed[i].second;
 }
 
 QPointer<TTreeViewWindow> GTreeViewWindow;

@@ -6,17 +6,24 @@
 #include "foundation/LogMessages.h"
 #include "foundation/SymbolTypeNames.h"
 #include "model/tests/ModelTestSupport.h"
+#include "uikit/DockTrees.h"
 #include "uikit/Gui.h"
+#include "uikit/KvnDocking.h"
 #include "uikit/core/tests/UikitCoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPixmap>
 #include <QScreen>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace {
 
@@ -461,6 +468,73 @@ TEST_F(ProjectTree, GoldenTree)
                             QStringLiteral("main/uikit/tree/tests/golden"));
     SetGui(nullptr);
     Settle();
+}
+
+} // namespace
+
+namespace {
+
+// The main window with the tree docked left, a tool panel rolled out at the right edge and a
+// floating window with a captioned dock, on a real display: run under Xvfb with
+// MRL_SCREENSHOT_DIR set; scripts/uikit_tree_screenshot.sh does it.
+TEST_F(ProjectTree, Screenshot)
+{
+    const String Folder = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
+    if (Folder.isEmpty())
+        GTEST_SKIP() << "MRL_SCREENSHOT_DIR not set";
+    TGui Images(qEnvironmentVariable("MRL_PROGRAM_DIR") + QStringLiteral("/Images/"));
+    SetGui(&Images);
+    for (const char* Name : {"P1", "P2", "D1", "P3"})
+        Model.AddPage(Project, QString::fromLatin1(Name).mid(1), QString::fromLatin1(Name),
+                      Name[0] == 'D');
+    Model.AddSymbol(Model.Pages(Project).front(), Sym(QStringLiteral("K1")));
+    Host.Main.setWindowTitle(QStringLiteral("mrlcad"));
+    Host.Main.resize(1000, 640);
+    Host.Main.move(20, 20);
+    auto* Mdi = new QWidget;
+    Mdi->setAutoFillBackground(true);
+    Mdi->setPalette(QPalette(QColor(0x80, 0x80, 0x80)));
+    Host.Main.setCentralWidget(Mdi);
+    Host.Main.addDockWidget(Qt::LeftDockWidgetArea, Window);
+    SetCmsDockTree(&Host.Main);
+    TTreeNode* Pages = Open(AddedProject(), GetLanguageText(423));
+    Open(Open(Pages, QStringLiteral("1:P1")), GetLanguageText(171));
+    Open(Pages, QStringLiteral("1:D1"));
+    Window->TreeView->setCurrentItem(Pages->child(0));
+
+    auto* Tab = new TAdvToolPanelTab(Mdi, Qt::RightEdge);
+    Tab->SlideSpeed = ssInstant;
+    auto* Symbols = new QLabel(QStringLiteral("K1 relay\nK2 relay\nQ1 motor switch"));
+    Symbols->setWindowTitle(QStringLiteral("Available symbols"));
+    Symbols->setStyleSheet(QStringLiteral("color: black"));
+    TKvnAdvToolPanel* Panel = DockIntoToolPanel(Symbols, Tab, {}, {}, {});
+    Panel->ManualDock();
+    Panel->Color = QColor(0xF4, 0xF4, 0xF4);
+    Panel->ColorTo = Panel->Color;
+    Panel->CaptionUnfocused = {QColor(Qt::black), QColor(0xD8, 0xD8, 0xD8),
+                               QColor(0xEC, 0xEC, 0xEC)};
+    Tab->RollOut(Tab->Panels(0));
+
+    QMainWindow Floating(&Host.Main, Qt::Tool);
+    Floating.setWindowTitle(QStringLiteral("Symbol selection"));
+    Floating.setCentralWidget(new QLabel(QStringLiteral("  symbols of the library")));
+    auto* Captioned = new QDockWidget(QStringLiteral("Pick list"), &Floating);
+    Captioned->setWidget(new QLabel(QStringLiteral("  -K1\n  -K2")));
+    Floating.addDockWidget(Qt::BottomDockWidgetArea, Captioned);
+    SetCaptionedDockTree(&Floating);
+    Floating.setGeometry(560, 380, 360, 240);
+
+    Host.Main.show();
+    Floating.show();
+    for (QWidget* Shown : {static_cast<QWidget*>(&Host.Main), static_cast<QWidget*>(&Floating)})
+        for (int i = 0; i < 200 && !Shown->windowHandle()->isExposed(); ++i)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QPixmap Shot = Host.Main.screen()->grabWindow(0, 0, 0, 1040, 680);
+    EXPECT_TRUE(Shot.save(Folder + QStringLiteral("/uikit_tree_panels.png")));
+    SetGui(nullptr);
+    delete Symbols;
 }
 
 } // namespace
