@@ -14,10 +14,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QRubberBand>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolBar>
@@ -183,6 +185,7 @@ TTreeViewWindow::TTreeViewWindow(IProjectTreeSource& ASource, IProjectTreeHost& 
     DockPanels->setCentralWidget(TreeViewPanel);
     setWidget(DockPanels);
 
+    DropRect = new QRubberBand(QRubberBand::Rectangle);
     PopupMenu = new QMenu(this);
     PopupProperties = PopupMenu->addAction(QString());
     PopupClose = PopupMenu->addAction(QString());
@@ -207,6 +210,7 @@ TTreeViewWindow::TTreeViewWindow(IProjectTreeSource& ASource, IProjectTreeHost& 
 
 TTreeViewWindow::~TTreeViewWindow()
 {
+    delete DropRect;
     GTreeViewWindowExists = false;
     if (FHost.MainWindow() && Defs())
         Defs()->SetTreeViewWinPage(PageControl->currentIndex());
@@ -930,6 +934,12 @@ void TTreeViewWindow::PopupPropertiesClick()
 
 bool TTreeViewWindow::eventFilter(QObject* AObject, QEvent* AEvent)
 {
+    if (FOverview && AObject == FOverview && AEvent->type() == QEvent::Move)
+        OverviewMoved(FOverview, QCursor::pos());
+    // The drag of a floating dock widget ends with a release wherever the pointer is.
+    if (FOverview && FDropPanel != Qt::NoDockWidgetArea &&
+        AEvent->type() == QEvent::MouseButtonRelease)
+        OverviewReleased(FOverview);
     if (AObject == TreeView && AEvent->type() == QEvent::KeyPress) {
         const int Key = static_cast<QKeyEvent*>(AEvent)->key();
         fKeyUpDownActionFlag = Key == Qt::Key_Up || Key == Qt::Key_Down;
@@ -976,6 +986,92 @@ void TTreeViewWindow::SetPositionAndSize(QPoint APosition, int AWidth, int AHeig
 void TTreeViewWindow::SetPanelsDockManager()
 {
     SetCmsDockTree(DockPanels);
+}
+
+bool TTreeViewWindow::PanelAccepts(const QWidget* AClient)
+{
+    return qobject_cast<const QDockWidget*>(AClient) &&
+           AClient->objectName() == QStringLiteral("ViewWindow");
+}
+
+QRect TTreeViewWindow::DockOverRect(Qt::DockWidgetArea APanel, const QDockWidget* AView) const
+{
+    const int Height = AView->widget() ? AView->widget()->height() : AView->height();
+    const QPoint TopLeft = DockPanels->mapToGlobal(QPoint(0, 0));
+    const int Width = DockPanels->width();
+    if (APanel == Qt::TopDockWidgetArea)
+        return QRect(TopLeft, QSize(Width, Height));
+    // The bottom panel's rectangle reaches upwards from its top edge.
+    if (APanel == Qt::BottomDockWidgetArea)
+        return QRect(TopLeft.x(), TopLeft.y() + DockPanels->height() - Height, Width, Height);
+    return QRect();
+}
+
+void TTreeViewWindow::DockDrop(Qt::DockWidgetArea APanel, QDockWidget* AView)
+{
+    if (!PanelAccepts(AView) ||
+        (APanel != Qt::TopDockWidgetArea && APanel != Qt::BottomDockWidgetArea))
+        return;
+    const int Height = AView->widget() ? AView->widget()->height() : AView->height();
+    AView->setFloating(false);
+    DockPanels->addDockWidget(APanel, AView);
+    AView->show();
+    DockPanels->resizeDocks({AView}, {Height + 2}, Qt::Vertical);
+    if (FHost.MainWindow() && Defs())
+        Defs()->SetViewWindowAlign(APanel == Qt::TopDockWidgetArea ? va_DockTop : va_DockBottom);
+    SetPanelsDockManager();
+}
+
+void TTreeViewWindow::Undock(QDockWidget* AView)
+{
+    if (AView->parentWidget() != DockPanels || AView->isFloating())
+        return;
+    AView->setFloating(true);
+    if (FHost.MainWindow() && Defs())
+        Defs()->SetViewWindowAlign(va_Undocked);
+}
+
+Qt::DockWidgetArea TTreeViewWindow::PanelAt(QPoint AScreen) const
+{
+    // The strips: the top and bottom 24 pixels of the tree window's content.
+    const QRect Content(DockPanels->mapToGlobal(QPoint(0, 0)), DockPanels->size());
+    if (!Content.contains(AScreen))
+        return Qt::NoDockWidgetArea;
+    if (AScreen.y() < Content.top() + 24)
+        return Qt::TopDockWidgetArea;
+    if (AScreen.y() > Content.bottom() - 24)
+        return Qt::BottomDockWidgetArea;
+    return Qt::NoDockWidgetArea;
+}
+
+void TTreeViewWindow::OverviewMoved(QDockWidget* AView, QPoint ACursor)
+{
+    FDropPanel = AView->isFloating() ? PanelAt(ACursor) : Qt::NoDockWidgetArea;
+    if (FDropPanel == Qt::NoDockWidgetArea) {
+        DropRect->hide();
+        return;
+    }
+    DropRect->setGeometry(DockOverRect(FDropPanel, AView));
+    DropRect->show();
+    DropRect->raise();
+}
+
+void TTreeViewWindow::OverviewReleased(QDockWidget* AView)
+{
+    const Qt::DockWidgetArea Panel = FDropPanel;
+    FDropPanel = Qt::NoDockWidgetArea;
+    DropRect->hide();
+    if (Panel != Qt::NoDockWidgetArea)
+        DockDrop(Panel, AView);
+}
+
+void TTreeViewWindow::WatchOverviewWindow(QDockWidget* AView)
+{
+    if (!PanelAccepts(AView))
+        return;
+    AView->installEventFilter(this);
+    qApp->installEventFilter(this);
+    FOverview = AView;
 }
 
 bool TTreeViewWindow::IsVisible() const

@@ -10,11 +10,13 @@
 #include "platform/graphics/GraphicsTypes.h"
 
 #include <QDockWidget>
+#include <QPointer>
 #include <QTreeWidgetItem>
 
 class QAction;
 class QMainWindow;
 class QMenu;
+class QRubberBand;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
@@ -108,6 +110,22 @@ public:
     QMainWindow* DockPanels = nullptr;
     int Tag = 0;
 
+    // The overview window (a dock widget named "ViewWindow") in the top and bottom panels.
+    static bool PanelAccepts(const QWidget* AClient);
+    // Where the overview window would go in the panel (screen coordinates); empty for another
+    // area.
+    QRect DockOverRect(Qt::DockWidgetArea APanel, const QDockWidget* AView) const;
+    void DockDrop(Qt::DockWidgetArea APanel, QDockWidget* AView);
+    void Undock(QDockWidget* AView);
+    // Follows the overview window's floating moves: over a panel's strip the drop rectangle
+    // shows, and the release there docks it.
+    void WatchOverviewWindow(QDockWidget* AView);
+    // The panel whose strip lies under the screen point; NoDockWidgetArea for none.
+    Qt::DockWidgetArea PanelAt(QPoint AScreen) const;
+    void OverviewMoved(QDockWidget* AView, QPoint ACursor);
+    void OverviewReleased(QDockWidget* AView);
+    QRubberBand* DropRect = nullptr;
+
     // Page node text: number and full title, with the designation when the page has one.
     String PageNodeText(TTreeHandle APage) const;
     // The nearest ancestor (or the node) of the type; null when none.
@@ -146,6 +164,8 @@ private:
     bool fKeyUpDownActionFlag = false;
     bool FBuilding = false;
     bool FActivatePending = false;
+    Qt::DockWidgetArea FDropPanel = Qt::NoDockWidgetArea;
+    QPointer<QDockWidget> FOverview;
 };
 
 // The single window, created by the main window; null when none exists.

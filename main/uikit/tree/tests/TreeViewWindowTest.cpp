@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QScreen>
+#include <QTabBar>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -446,6 +447,87 @@ TEST_F(ProjectTree, ClosingHidesTheWindow)
     Window->close();
     EXPECT_FALSE(Window->isVisible());
     EXPECT_EQ(Window->Tag, 1);
+}
+
+TEST_F(ProjectTree, TheOverviewWindowDocksIntoTheTopAndBottomPanels)
+{
+    Window->resize(260, 400);
+    Window->DockPanels->resize(260, 380);
+    QDockWidget View(QStringLiteral("Overview"), &Host.Main);
+    View.setObjectName(QStringLiteral("ViewWindow"));
+    View.setWidget(new QWidget);
+    View.widget()->resize(240, 120);
+    QDockWidget Other(QStringLiteral("Symbols"), &Host.Main);
+    EXPECT_TRUE(TTreeViewWindow::PanelAccepts(&View));
+    EXPECT_FALSE(TTreeViewWindow::PanelAccepts(&Other));
+    const QPoint Origin = Window->DockPanels->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(Window->DockOverRect(Qt::TopDockWidgetArea, &View), QRect(Origin, QSize(260, 120)));
+    EXPECT_EQ(Window->DockOverRect(Qt::BottomDockWidgetArea, &View),
+              QRect(Origin.x(), Origin.y() + 380 - 120, 260, 120));
+    EXPECT_TRUE(Window->DockOverRect(Qt::LeftDockWidgetArea, &View).isEmpty());
+
+    // Moving the floating window over the top strip shows the rectangle; the release docks it.
+    View.setFloating(true);
+    Window->OverviewMoved(&View, Origin + QPoint(100, 10));
+    EXPECT_FALSE(Window->DropRect->isHidden());
+    Window->OverviewMoved(&View, Origin + QPoint(100, 200));
+    EXPECT_TRUE(Window->DropRect->isHidden());
+    Window->OverviewMoved(&View, Origin + QPoint(100, 375));
+    Window->OverviewReleased(&View);
+    EXPECT_EQ(Window->DockPanels->dockWidgetArea(&View), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(Settings->ViewWindowAlign(), va_DockBottom);
+    Window->Undock(&View);
+    EXPECT_TRUE(View.isFloating());
+    EXPECT_EQ(Settings->ViewWindowAlign(), va_Undocked);
+    // Another window is never taken.
+    Window->DockDrop(Qt::TopDockWidgetArea, &Other);
+    EXPECT_NE(Other.parentWidget(), Window->DockPanels);
+}
+
+TEST_F(ProjectTree, ShownAndClosedAsTheSettingsSay)
+{
+    delete Window;
+    Window = nullptr;
+    Settings->SetTreeViewWindowAlign(ta_DockRight);
+    Settings->SetTreeViewWinPosition(TPoint{30, 40});
+    Settings->SetTreeViewWinSize(TPoint{250, 420});
+    Settings->SetSubDrawingWindowOn(false);
+    TTreeViewWindow* Shown = ShowTreeViewWindow(Model, Host);
+    EXPECT_EQ(TreeViewWindow(), Shown);
+    EXPECT_TRUE(TreeViewWindowExists());
+    EXPECT_EQ(Host.Main.dockWidgetArea(Shown), Qt::RightDockWidgetArea);
+    EXPECT_TRUE(Shown->PageControl->tabBar()->isHidden());
+    EXPECT_EQ(ShowTreeViewWindow(Model, Host), Shown) << "one window";
+    Shown->setFloating(true);
+    Shown->SetPositionAndSize(QPoint(50, 60), 270, 410);
+    CloseTreeViewWindow();
+    EXPECT_EQ(TreeViewWindow(), nullptr);
+    EXPECT_FALSE(TreeViewWindowExists());
+    EXPECT_EQ(Settings->TreeViewWinPosition(), (TPoint{50, 60}));
+    EXPECT_EQ(Settings->TreeViewWinSize(), (TPoint{270, 410}));
+}
+
+TEST_F(ProjectTree, DataGroupsOpenTheOptionsDialog)
+{
+    Model.SetProjectData(Project, {QStringLiteral("Customer")}, {QStringLiteral("ACME")});
+    Model.AddPage(Project, QStringLiteral("1"), QStringLiteral("Power"));
+    Model.SetPagePrompts(Project, {QStringLiteral("Drawn by")});
+    TTreeNode* Root = AddedProject();
+    TTreeNode* Data = Open(Root, GetLanguageText(421) + QStringLiteral(":Plant"));
+    Window->TreeView->setCurrentItem(Data);
+    Host.DataChanged = true;
+    Host.Calls.clear();
+    Window->PopupPropertiesClick();
+    EXPECT_EQ(Host.Calls, (std::vector<String>{QStringLiteral("front %1").arg(Project),
+                                               QStringLiteral("project data")}));
+    EXPECT_EQ(Data->childCount(), 1) << "rebuilt while expanded";
+    TTreeNode* Page = Open(Open(Root, GetLanguageText(423)), QStringLiteral("1:Power"));
+    Model.SetPageTitle(Model.Pages(Project).front(), QStringLiteral("Mains"));
+    Window->TreeView->setCurrentItem(Open(Page, GetLanguageText(424)));
+    Window->PopupPropertiesClick();
+    EXPECT_EQ(Host.Calls.back(), QStringLiteral("page data"));
+    EXPECT_EQ(Page->text(0), QStringLiteral("1:Mains"));
+    Settle();
 }
 
 TEST_F(ProjectTree, GoldenTree)
