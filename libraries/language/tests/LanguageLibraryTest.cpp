@@ -83,11 +83,12 @@ TEST(LanguageLibraries, EveryLibraryGivesTheTextsOfItsScript)
         {"Nessel_pl", "Nessel", 20, 0, "Travine"},
         {"Tessaro_uk", "Tessaro", 300, 205,
          "There are still one or more components that needs to be placed."},
-        {"Tessaro_pl", "Tessaro", 0, 0, ""},
+        {"Tessaro_pl", "Tessaro", 300, 701, "Tak"},
         {"Kvntl_uk", "Kvntl", 400, 43165,
          "Import of this dwg/dxf version is not supported. \\nIn order to import the file, it "
          "must be converted to an older version"},
-        {"Kvntl_pl", "Kvntl", 0, 0, ""},
+        // The Polish table leaves the last numbers to the English one.
+        {"Kvntl_pl", "Kvntl", 400, 61969, ""},
         {"Kelsing_uk", "Kelsing", 70, 57, "Kelsing"},
         {"Fjalder_uk", "Fjalder", 0, 0, ""},
         {"Fjalder_pl", "Fjalder", 0, 0, ""},
