@@ -156,22 +156,7 @@ void TDrawingObjects::Clear(bool InitOnly)
 TDrawingObjects* TDrawingObjects::Copy() const
 {
     auto R = std::make_unique<TDrawingObjects>();
-    if (FSymbols)
-        R->FSymbols = FSymbols->Copy();
-    if (FLines)
-        R->SetLines(FLines->Copy(false));
-    if (FTexts)
-        R->SetTexts(FTexts->Copy());
-    if (FDataFields)
-        R->FDataFields = FDataFields->CopyFields();
-    if (FArcs)
-        R->FArcs = FArcs->Copy();
-    if (FPictures)
-        R->FPictures = FPictures->Copy().release();
-    if (TConnections* C = Connections())
-        R->FConnections = C->Copy();
-    if (FSymbolTexts)
-        R->FSymbolTexts = FSymbolTexts->Copy();
+    CopyObjectListsTo(*R);
     R->FOrigo = FOrigo;
     R->FISOorigo = FISOorigo;
     R->FSymbolType1 = FSymbolType1;
@@ -191,6 +176,26 @@ void TDrawingObjects::CarryInsertPair(TDrawingObjects& ACopy) const
     };
     ACopy.FLeftInsert = Carried(FLeftInsert);
     ACopy.FRightInsert = Carried(FRightInsert);
+}
+
+void TDrawingObjects::CopyObjectListsTo(TDrawingObjects& R) const
+{
+    if (FSymbols)
+        R.SetSymbols(FSymbols->Copy());
+    if (FLines)
+        R.SetLines(FLines->Copy(false));
+    if (FTexts)
+        R.SetTexts(FTexts->Copy());
+    if (FDataFields)
+        R.FDataFields = FDataFields->CopyFields();
+    if (FArcs)
+        R.FArcs = FArcs->Copy();
+    if (FPictures)
+        R.FPictures = FPictures->Copy().release();
+    if (TConnections* C = Connections())
+        R.FConnections = C->Copy();
+    if (FSymbolTexts)
+        R.FSymbolTexts = FSymbolTexts->Copy();
 }
 
 bool TDrawingObjects::Empty() const

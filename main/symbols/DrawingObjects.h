@@ -235,6 +235,8 @@ public:
 protected:
     // ACopy's insertion pair: the symbols at the places of this container's pair.
     void CarryInsertPair(TDrawingObjects& ACopy) const;
+    // Puts copies of the object lists into R's empty lists through its list writers.
+    void CopyObjectListsTo(TDrawingObjects& R) const;
 
 private:
     // The symbols' tag services; EInvalidOpException while symbols exist and none are there.

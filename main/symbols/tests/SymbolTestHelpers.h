@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <initializer_list>
+
 #include <utility>
 #include <vector>
 
@@ -34,6 +36,16 @@ inline TGdrLine* RectLine(Integer L, Integer B, Integer R, Integer T)
           T3DLongPoint{L, T, 0}, T3DLongPoint{L, B, 0}})
         Line->AddLinePoint(P);
     return Line;
+}
+
+// An electrical wire through the points (the caller owns it).
+inline TGdrLine* ElectricalWire(std::initializer_list<T3DLongPoint> APoints)
+{
+    auto* L = new TGdrLine(int(APoints.size()), ls_Solid, 250, 0, 0);
+    for (const T3DLongPoint& P : APoints)
+        L->AddLinePoint(P);
+    L->SetElectrical(true);
+    return L;
 }
 
 // An unlisted library type named AName of AType with pins (with pin texts when named) and, when
