@@ -396,9 +396,19 @@ TPinTexts::TPinTexts() : TTexts(4)
 
 TPinTexts* TPinTexts::Copy() const
 {
+    // Copies go straight into the fixed slots: clearing them first would free the slot array
+    // and grow it again, a handful of allocations for every pin of every copied symbol.
     auto* Result = new TPinTexts;
-    Result->Clear();
-    AppendTextCopies(*this, *Result);
+    if (Count() < Result->Count())
+        Result->TList::SetCount(Count());
+    for (int I = 0; I < Count(); ++I) {
+        const TGdrText* T = Items(I);
+        TGdrText* Copied = T ? T->Copy() : nullptr;
+        if (I < Result->Count())
+            Result->TList::SetItems(I, Copied);
+        else
+            Result->TKvnObjectList::Add(Copied);
+    }
     return Result;
 }
 

@@ -183,7 +183,9 @@ TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithRef
                                            : new TConnections(ALibType->Connections()->Count());
             FConnections->SetSymbol(this);
         }
-        FSymbolBox = ALibType->CalculateVisibleSymbolRect(nullptr, FState);
+        // A copy takes the box of the symbol it copies.
+        if (WithParts)
+            FSymbolBox = ALibType->CalculateVisibleSymbolRect(nullptr, FState);
         NoteGeometryChanged();
     }
     EncodeQuantity(FQuantity, FSymbolType1 == st_Cable || FSymbolType1 == st_Branch ? 0 : 1);

@@ -509,3 +509,92 @@ TEST_F(SelectAreaTest, SortByTheHeldCornerKeepsPinsAndTheirSymbolsTogether)
     for (TGdrSymbol* X : S)
         delete X;
 }
+
+TEST_F(SelectAreaTest, TotalBoxTakesTheObjectsInThePlaneOnly)
+{
+    TSelectArea A;
+    A.AreaTotalBox();
+    EXPECT_FALSE(A.AreaValid());
+
+    A.InsertSymbol(Sym({1000, 2000, 0}));
+    A.SetTexts(TextList({FreeText({5000, 6000, 7})}));
+    A.SetAreaPointMode(ap_LeftHi);
+    A.AreaTotalBox();
+    ASSERT_TRUE(A.AreaValid());
+    // The symbol reaches out by its pins; the text's rectangle counts, its depth does not.
+    EXPECT_LE(A.Area().Xlo, -1000);
+    EXPECT_LE(A.Area().Ylo, 2000);
+    EXPECT_GE(A.Area().Xhi, 5000);
+    EXPECT_GE(A.Area().Yhi, 6000);
+    EXPECT_EQ(A.Area().Zlo, 0);
+    EXPECT_EQ(A.Area().Zhi, 0);
+    EXPECT_EQ(A.AreaPointMode(), ap_None);
+}
+
+TEST_F(SelectAreaTest, BoxZTakesTheDepthAndKeepsThePlane)
+{
+    TSelectArea A;
+    A.SetTexts(TextList({FreeText({1000, 1000, 1499}), FreeText({2000, 2000, 4000})}));
+    A.AreaBox(TSnap{});
+    const TLongBox Before = A.Area();
+    A.Texts()->Items(0)->SetPosition({-5000, -5000, 2600});
+    A.AreaBoxZ(InitSnap(1000, d_XZ));
+    EXPECT_EQ(A.Area().Xlo, Before.Xlo);
+    EXPECT_EQ(A.Area().Ylo, Before.Ylo);
+    EXPECT_EQ(A.Area().Xhi, Before.Xhi);
+    EXPECT_EQ(A.Area().Yhi, Before.Yhi);
+    EXPECT_EQ(A.Area().Zlo, 3000); // snapped in the X-Z plane
+    EXPECT_EQ(A.Area().Zhi, 4000);
+    EXPECT_TRUE(A.AreaValid());
+
+    // An area without objects keeps its validity too.
+    TSelectArea Empty;
+    Empty.AreaBoxZ(TSnap{});
+    EXPECT_FALSE(Empty.AreaValid());
+}
+
+TEST_F(SelectAreaTest, VisibleStatusOrsEveryKind)
+{
+    struct TRow {
+        bool SymbolVisible, TextVisible;
+    } Rows[] = {{true, true}, {false, false}, {true, false}, {false, true}};
+    for (const TRow& R : Rows) {
+        SCOPED_TRACE(testing::Message() << R.SymbolVisible << R.TextVisible);
+        TSelectArea A;
+        TGdrSymbol* S = Sym({0, 0, 0});
+        S->SetVisible(R.SymbolVisible);
+        A.InsertSymbol(S);
+        TGdrText* T = FreeText({0, 0, 0});
+        T->SetVisible(R.TextVisible);
+        A.SetTexts(TextList({T}));
+        bool AnyVisible = false, AnyInVisible = false;
+        A.VisibleStatus(AnyVisible, AnyInVisible);
+        EXPECT_EQ(AnyVisible, R.SymbolVisible || R.TextVisible);
+        EXPECT_EQ(AnyInVisible, !R.SymbolVisible || !R.TextVisible);
+    }
+    TSelectArea Empty;
+    bool AnyVisible = true, AnyInVisible = true;
+    Empty.VisibleStatus(AnyVisible, AnyInVisible);
+    EXPECT_FALSE(AnyVisible);
+    EXPECT_FALSE(AnyInVisible);
+}
+
+TEST_F(SelectAreaTest, GetSymbolsAppendsTheGivenSymbols)
+{
+    TSelectArea A;
+    A.GetSymbols(nullptr);
+    EXPECT_FALSE(A.Symbols());
+
+    TSymbols Source(2);
+    Source.Add(Sym({0, 0, 0}));
+    Source.Add(Sym({5000, 0, 0}));
+    A.GetSymbols(&Source);
+    ASSERT_TRUE(A.Symbols());
+    A.GetSymbols(&Source);
+    ASSERT_EQ(A.Symbols()->Count(), 4);
+    EXPECT_EQ(A.Symbols()->Symbol(0), Source.Symbol(0));
+    EXPECT_EQ(A.Symbols()->Symbol(3), Source.Symbol(1));
+    // The area borrowed them: it gives them back, the source frees them.
+    A.Clear(false);
+    EXPECT_EQ(Source.Count(), 2);
+}
