@@ -285,6 +285,9 @@ TEST_F(ComponentSortTest, KeysAndStableSort)
     Integer At = 0;
     EXPECT_EQ(S.CountMajor(At), 1);
     EXPECT_EQ(At, 1);
+    At = 9;
+    EXPECT_EQ(S.CountMajor(At), 0);
+    EXPECT_EQ(At, 9);
 
     // The same arguments rebuild nothing; another major field rebuilds only the major keys.
     const int Lookups = Database.Lookups;
@@ -295,6 +298,25 @@ TEST_F(ComponentSortTest, KeysAndStableSort)
     S.SortComponents("NOFIELD", tt_SymbolName, tt_SymbolArticle);
     EXPECT_EQ(S.MajorSort(), "");
     EXPECT_EQ(S[0]->XDataStr1(), "K1") << "sorted by the data keys alone";
+}
+
+TEST_F(ComponentSortTest, MajorRunsIgnoreCase)
+{
+    TTestPage* P = F.NewPage();
+    TComponentSort S(&Document);
+    for (const char* A : {"P1", "P2", "P3"}) {
+        TCompTexts T("K", A);
+        S.InsertCompData(P, false, &T, 0, 1, true);
+    }
+    Database.FieldNames = {"GROUP"};
+    Database.Articles["P1"] = {{"GROUP", "ABC"}};
+    Database.Articles["P2"] = {{"GROUP", "abc"}};
+    Database.Articles["P3"] = {{"GROUP", "X"}};
+    S.GetMajorSortData("GROUP");
+    Integer At = 0;
+    EXPECT_EQ(S.CountMajor(At), 2);
+    EXPECT_EQ(At, 2);
+    EXPECT_EQ(S.CountMajor(At), 1);
 }
 
 TEST_F(ComponentSortTest, ListQueries)
