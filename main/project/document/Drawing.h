@@ -300,6 +300,7 @@ public:
                   const TPageReference* APageRef, bool RenumPages, TDocPage*& CurPage);
     // EListError (nothing changed) for a page not of this document.
     void RemovePage(TDocPage* APage, bool DisposeIt);
+    // With DisposeThem the freed pages also leave APages.
     void RemovePages(TDocPages* APages, bool DisposeThem);
     // EListError (nothing changed) for an index outside the list.
     void MovePage(int OldIndex, int NewIndex);

@@ -250,9 +250,16 @@ void TDrawing::RemovePages(TDocPages* APages, bool DisposeThem)
     FPages->Pack();
     for (TDocPage* P : Removed)
         ForgetPage(P);
-    if (DisposeThem)
+    if (DisposeThem) {
+        // The caller's list must not keep the pages freed here.
+        for (int I = 0; I < APages->Count(); ++I)
+            if (TObject* O = APages->GetItemAsPointer(I);
+                O && std::find(Removed.begin(), Removed.end(), O) != Removed.end())
+                APages->SetItemAsPointer(I, nullptr);
+        APages->Pack();
         for (TDocPage* P : Removed)
             delete P;
+    }
     if (First < 0)
         return;
     RenumberPages(FirstRenumbered, First, FPages->Count() - 1, true);
