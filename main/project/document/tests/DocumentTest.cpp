@@ -1,5 +1,6 @@
 #include "DocumentTestHelpers.h"
 
+#include "foundation/LogMessages.h"
 #include "model/ApplicationData.h"
 #include "model/Line.h"
 #include "model/Lines.h"
@@ -7,6 +8,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "project/document/PageReference.h"
 #include "project/document/ProjectGenerator.h"
+#include "symbols/ComponentIdentity.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -356,4 +358,35 @@ TEST(Drawing, FreeingAFullProjectLeavesNothing)
     D->SetSymbolRenamingString(std::make_unique<TStringList>());
     EXPECT_EQ(D->Pages()->Count(), 3);
     D.reset(); // the sanitizers report anything left behind
+}
+
+TEST(Drawing, ComponentCheckReportsEveryPlaceOfADoubledSymbol)
+{
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 2;
+    Shape.SymbolsPerPage = 2;
+    Shape.WiresPerPage = Shape.TextsPerPage = 0;
+    Shape.ManageComponents = true;
+    auto D = MakeGeneratedProject(Shape);
+    QStringList Logged;
+    SetLogSink([&](const String& S) { Logged << S; });
+    EXPECT_TRUE(D->CheckProjectComponentsAreOK(false));
+    ASSERT_FALSE(Logged.isEmpty());
+    EXPECT_EQ(Logged.last(), "No consistency errors found");
+
+    // The first page's -K1 also listed under the component of its -K2.
+    TGdrSymbol* K1 = D->Pages()->Page(0)->Symbols()->Symbol(0);
+    TGdrSymbol* K2 = D->Pages()->Page(0)->Symbols()->Symbol(1);
+    ASSERT_NE(K1->Component(), nullptr);
+    ASSERT_NE(K2->Component(), nullptr);
+    TElComponent* Own = K1->Component();
+    K2->Component()->AddSymbol(K1, false);
+    K1->SetComponent(Own);
+    Logged.clear();
+    EXPECT_FALSE(D->CheckProjectComponentsAreOK(true));
+    SetLogSink(nullptr);
+    EXPECT_EQ(Logged.filter("dublet").size(), 2);
+    EXPECT_FALSE(Logged.contains("No consistency errors found"));
+    K2->Component()->RemoveSymbol(K1);
+    K1->SetComponent(Own);
 }
