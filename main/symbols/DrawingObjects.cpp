@@ -163,14 +163,19 @@ TDrawingObjects* TDrawingObjects::Copy() const
     R->FSymbolType2 = FSymbolType2;
     R->FInsertValid = FInsertValid;
     R->FHorizontalInsert = FHorizontalInsert;
+    CarryInsertPair(*R);
+    return R.release();
+}
+
+void TDrawingObjects::CarryInsertPair(TDrawingObjects& ACopy) const
+{
     // The insertion pair goes by position in the symbol list.
     const auto Carried = [&](TGdrSymbol* S) -> TGdrSymbol* {
         const int I = S && FSymbols ? FSymbols->IndexOf(S) : -1;
-        return I >= 0 && R->FSymbols ? R->FSymbols->Symbol(I) : nullptr;
+        return I >= 0 && ACopy.FSymbols ? ACopy.FSymbols->Symbol(I) : nullptr;
     };
-    R->FLeftInsert = Carried(FLeftInsert);
-    R->FRightInsert = Carried(FRightInsert);
-    return R.release();
+    ACopy.FLeftInsert = Carried(FLeftInsert);
+    ACopy.FRightInsert = Carried(FRightInsert);
 }
 
 void TDrawingObjects::CopyObjectListsTo(TDrawingObjects& R) const

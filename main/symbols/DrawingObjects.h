@@ -202,6 +202,8 @@ public:
     void CreateNewTextLinkIDs(Integer& MaxTextLinkID);
 
 protected:
+    // ACopy's insertion pair: the symbols at the places of this container's pair.
+    void CarryInsertPair(TDrawingObjects& ACopy) const;
     // Puts copies of the object lists into R's empty lists through its list writers.
     void CopyObjectListsTo(TDrawingObjects& R) const;
 
