@@ -45,6 +45,7 @@ void TDrawing::ReIndex(int AFrom)
 
 void TDrawing::ForgetPage(TDocPage* APage)
 {
+    ReleasePageFromSorters(APage);
     // No page reference may keep naming a page that left the project.
     for (int I = 0; I < FPages->Count(); ++I)
         if (TDocPage* P = FPages->Page(I); P && P != APage) {

@@ -9,6 +9,8 @@
 #include "project/document/PageReference.h"
 #include "project/document/ProjectGenerator.h"
 #include "symbols/ComponentIdentity.h"
+#include "symbols/ComponentSort.h"
+#include "symbols/MecComps.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -358,6 +360,61 @@ TEST(Drawing, FreeingAFullProjectLeavesNothing)
     D->SetSymbolRenamingString(std::make_unique<TStringList>());
     EXPECT_EQ(D->Pages()->Count(), 3);
     D.reset(); // the sanitizers report anything left behind
+}
+
+// The sorters borrow pages and symbols: each way an object leaves the project empties them
+// before the object is freed (the sanitizers catch a sorter left holding a freed page).
+TEST(Drawing, SortersForgetWhatLeavesTheProject)
+{
+    const std::vector<std::pair<const char*, std::function<void(TDrawing&, TDocPage*)>>> Ways = {
+        {"page removed and freed", [](TDrawing& D, TDocPage* P) { D.RemovePage(P, true); }},
+        {"page taken out",
+         [](TDrawing& D, TDocPage* P) {
+             D.RemovePage(P, false);
+             delete P;
+         }},
+        {"symbol freed",
+         [](TDrawing&, TDocPage* P) { P->Symbols()->Dispose(P->Symbols()->Symbol(0)); }},
+        {"page cleared", [](TDrawing&, TDocPage* P) { P->Clear(); }},
+        {"project cleared", [](TDrawing& D, TDocPage*) { D.Clear(); }},
+    };
+    for (const auto& [Name, Remove] : Ways) {
+        for (const bool Mechanical : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2")
+                             .arg(Name, Mechanical ? "mechanical" : "parts")
+                             .toStdString());
+            // The sorter outlives the project, as the list builders' do.
+            std::unique_ptr<TComponentSort> Sort;
+            TGeneratedProjectShape Shape;
+            Shape.Pages = 2;
+            Shape.SymbolsPerPage = 2;
+            Shape.WiresPerPage = Shape.TextsPerPage = 0;
+            auto D = MakeGeneratedProject(Shape);
+            // The held page is the last one, so clearing the project frees it.
+            TDocPage* P = D->Pages()->Page(1);
+            if (Mechanical)
+                D->MecComps =
+                    static_cast<TMecComps*>((Sort = std::make_unique<TMecComps>(D.get())).get());
+            else
+                D->CompSort = (Sort = std::make_unique<TComponentSort>(D.get())).get();
+            Sort->InsertCompData(P, Mechanical, P->Symbols()->Symbol(0), 0, 1.0, true);
+            ASSERT_EQ(Sort->Count(), 1);
+            Remove(*D, P);
+            EXPECT_EQ(Sort->Count(), 0);
+            EXPECT_FALSE(Sort->Holds(P));
+        }
+    }
+}
+
+TEST(Drawing, ComponentInterfaceListsPagesInOrder)
+{
+    auto D = NewDrawing();
+    AddPages(*D, {"1", "/2", "3"});
+    const std::vector<IComponentPage*> Pages = D->ComponentPages();
+    ASSERT_EQ(Pages.size(), 3u);
+    for (int I = 0; I < 3; ++I)
+        EXPECT_EQ(Pages[I], static_cast<IComponentPage*>(D->Pages()->Page(I))) << I;
+    EXPECT_EQ(D->ComponentDatabase(), nullptr) << "no database subsystem registered";
 }
 
 TEST(Drawing, ComponentCheckReportsEveryPlaceOfADoubledSymbol)
