@@ -165,7 +165,6 @@ void BM_RemovePages(benchmark::State& State)
         State.ResumeTiming();
         D->RemovePages(Gone, true);
         State.PauseTiming();
-        Gone->Clear();
         Gone->FreeKeepObjects();
         D.reset();
         State.ResumeTiming();

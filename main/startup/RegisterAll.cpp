@@ -19,6 +19,7 @@ void RegisterAll()
     RegisterModel();
     RegisterFiles();
     RegisterSymbols();
+    RegisterDocument();
     RegisterUikitCore();
     RegisterMainWindow();
 }

@@ -77,7 +77,10 @@ TDocPage::TDocPage(const String& APageNumber, const String& ASizeName, TDocPageT
 
 TDocPage::~TDocPage()
 {
-    // The objects go with the container below; the project hears nothing of a page being freed.
+    // The objects go with the container below; the project hears nothing of a page being freed
+    // but its sorters, which must not keep its objects.
+    if (FDrawing)
+        FDrawing->ReleasePageFromSorters(this);
     MuteLists();
     delete FPageHeader1;
     delete FPageHeader2;
@@ -104,6 +107,8 @@ void TDocPage::InitDrawingObjs()
 
 void TDocPage::Clear()
 {
+    if (FDrawing)
+        FDrawing->ReleasePageFromSorters(this);
     DisposeObjs();
     InitDrawingObjs();
 }

@@ -13,11 +13,14 @@
 #include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/PageReference.h"
+#include "symbols/ComponentDatabase.h"
 #include "symbols/ComponentRegistry.h"
+#include "symbols/ComponentSort.h"
 #include "symbols/ContactRef.h"
 #include "symbols/DynBitPicture.h"
 #include "symbols/ExtObj.h"
 #include "symbols/LibType.h"
+#include "symbols/MecComps.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -171,7 +174,11 @@ TDrawing::~TDrawing()
         FComponentManager.reset();
         FComponents.reset();
     });
-    FreeStep(200, [&] { FPages.reset(); });
+    FreeStep(200, [&] {
+        for (int I = 0; I < FPages->Count(); ++I)
+            ReleasePageFromSorters(FPages->Page(I));
+        FPages.reset();
+    });
     FreeStep(201, [&] { FLibTypes.reset(); });
     FreeStep(202, [&] {
         FSymbolAskData.reset();
@@ -265,6 +272,8 @@ void TDrawing::PageAdded(TDocPage* APage)
 
 void TDrawing::PageRemoved(TDocPage* APage)
 {
+    // A page deleted by its list is reported after it is freed: compare the address only.
+    ReleaseFromSorters(APage);
     if (FComponentManager)
         FComponentManager->Observer()->PageRemoved(APage);
     FEventLaunchers.FirePageRemoved(this, APage);
@@ -277,6 +286,7 @@ void TDrawing::SymbolAdded(TGdrSymbol* ASymbol)
 
 void TDrawing::SymbolRemoved(TGdrSymbol* ASymbol)
 {
+    ReleaseFromSorters(ASymbol);
     FEventLaunchers.FireSymbolRemoved(this, ASymbol);
 }
 
@@ -287,6 +297,7 @@ void TDrawing::TextAdded(TGdrText* AText, TDocPage* APage)
 
 void TDrawing::TextRemoved(TGdrText* AText, TDocPage* APage)
 {
+    ReleaseFromSorters(AText);
     FEventLaunchers.FireTextRemoved(this, AText, APage);
 }
 
@@ -297,7 +308,44 @@ void TDrawing::LineAdded(TGdrLine* ALine, TDocPage* APage)
 
 void TDrawing::LineRemoved(TGdrLine* ALine, TDocPage* APage)
 {
+    ReleaseFromSorters(ALine);
     FEventLaunchers.FireLineRemoved(this, ALine, APage);
+}
+
+void TDrawing::ReleaseFromSorters(const TObject* AObject)
+{
+    if (CompSort)
+        CompSort->ObjectRemoved(AObject);
+    if (MecComps)
+        MecComps->ObjectRemoved(AObject);
+}
+
+void TDrawing::ReleasePageFromSorters(const TDocPage* APage)
+{
+    if (!APage || (!CompSort && !MecComps))
+        return;
+    ReleaseFromSorters(APage);
+    for (const TKvnObjectList* L : {static_cast<const TKvnObjectList*>(APage->Symbols()),
+                                    static_cast<const TKvnObjectList*>(APage->Lines()),
+                                    static_cast<const TKvnObjectList*>(APage->Texts())})
+        if (L)
+            for (int I = 0; I < L->Count(); ++I)
+                ReleaseFromSorters(L->Items(I));
+}
+
+std::vector<IComponentPage*> TDrawing::ComponentPages() const
+{
+    std::vector<IComponentPage*> R;
+    R.reserve(FPages->Count());
+    for (int I = 0; I < FPages->Count(); ++I)
+        if (TDocPage* P = FPages->Page(I))
+            R.push_back(P);
+    return R;
+}
+
+IComponentDatabase* TDrawing::ComponentDatabase() const
+{
+    return dynamic_cast<IComponentDatabase*>(FDatabaseData.get());
 }
 
 // ---- designation settings

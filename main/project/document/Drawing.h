@@ -19,6 +19,7 @@
 
 class TApplicationData;
 class TCommandManager;
+class TComponentSort;
 class TContactRefData;
 class TDefTexts;
 class TDynBitPicture;
@@ -28,6 +29,7 @@ class TExtObjs;
 class TGdrLibType;
 class TLibTypes;
 class TLines;
+class TMecComps;
 class TPageReference;
 class TReferenceIDs;
 class TWireNoData;
@@ -130,6 +132,9 @@ public:
     TApplicationData* ApplicationData() const { return FApplicationData.get(); }
     TReferenceIDs* ReferenceIDs() const override { return FReferenceIDs.get(); }
     TReferenceIDs* ComponentReferenceIDs() const override { return FReferenceIDs.get(); }
+    std::vector<IComponentPage*> ComponentPages() const override;
+    // The database data while the database subsystem made one that serves the sorters.
+    IComponentDatabase* ComponentDatabase() const override;
     TElComponentManager* ComponentManager() const { return FComponentManager.get(); }
     TElProjectComponents* Components() const { return FComponents.get(); }
     TContactRefData* ContactRef() const { return FContactRef.get(); }
@@ -180,6 +185,12 @@ public:
     void SetGRPFineSnap(Integer Value) { FGRPFineSnap = Value; }
     Integer GRPNormalSnap() const { return FGRPNormalSnap; }
     void SetGRPNormalSnap(Integer Value) { FGRPNormalSnap = Value; }
+    // The layout pair for pt_GroundPlane, the diagram pair for every other page type.
+    void GetPageSnap(TDocPageType APageType, Integer& ANormalSnap, Integer& AFineSnap) const;
+    void SetPageSnap(TDocPageType APageType, Integer ANormalSnap, Integer AFineSnap);
+    // Gives APage one value per page data field. With AskData (the names of the project the page
+    // came from) each value moves to its name's place here; values of unknown names are dropped.
+    void AdjustUserDataCount(TDocPage* APage, const TStrings* AskData);
     // The current page, counted from 1; 0 when none.
     int PageIndex() const override { return FPageIndex; }
     void SetPageIndex(int Value) { FPageIndex = Value; }
@@ -213,6 +224,8 @@ public:
     void TextRemoved(TGdrText* AText, TDocPage* APage);
     void LineAdded(TGdrLine* ALine, TDocPage* APage);
     void LineRemoved(TGdrLine* ALine, TDocPage* APage);
+    // The sorters drop what they borrow of APage (the page and its objects) before it goes.
+    void ReleasePageFromSorters(const TDocPage* APage);
 
     // ---- designation settings in "[RefID]"
     void LoadRefIDGeneralSettings();
@@ -300,6 +313,7 @@ public:
                   const TPageReference* APageRef, bool RenumPages, TDocPage*& CurPage);
     // EListError (nothing changed) for a page not of this document.
     void RemovePage(TDocPage* APage, bool DisposeIt);
+    // With DisposeThem the freed pages also leave APages.
     void RemovePages(TDocPages* APages, bool DisposeThem);
     // EListError (nothing changed) for an index outside the list.
     void MovePage(int OldIndex, int NewIndex);
@@ -346,8 +360,10 @@ public:
     TLayControl LayControl;
     TObjectList* PageSort = nullptr;
     TObject* ConnSort = nullptr;
-    TObject* MecComps = nullptr;
-    TObject* CompSort = nullptr;
+    // Borrowed from the list builders; they borrow this project's pages and objects, so every
+    // page or object that leaves is reported to them first (ObjectRemoved).
+    TMecComps* MecComps = nullptr;
+    TComponentSort* CompSort = nullptr;
 
 private:
     // The page at AIndex; EListError naming the index outside the list.
@@ -357,6 +373,8 @@ private:
     // A page leaving the project: its references stop naming it, it forgets its owner.
     void ForgetPage(TDocPage* APage);
     bool PageIsUsed(const TDocPage* APage) const;
+    // Tells both sorters that AObject goes.
+    void ReleaseFromSorters(const TObject* AObject);
 
     TDrawingMultiEventLaunchers FEventLaunchers;
     std::unique_ptr<TNotifyEventObjMulticast> FOnLineAddedMC;

@@ -45,6 +45,7 @@ void TDrawing::ReIndex(int AFrom)
 
 void TDrawing::ForgetPage(TDocPage* APage)
 {
+    ReleasePageFromSorters(APage);
     // No page reference may keep naming a page that left the project.
     for (int I = 0; I < FPages->Count(); ++I)
         if (TDocPage* P = FPages->Page(I); P && P != APage) {
@@ -250,9 +251,16 @@ void TDrawing::RemovePages(TDocPages* APages, bool DisposeThem)
     FPages->Pack();
     for (TDocPage* P : Removed)
         ForgetPage(P);
-    if (DisposeThem)
+    if (DisposeThem) {
+        // The caller's list must not keep the pages freed here.
+        for (int I = 0; I < APages->Count(); ++I)
+            if (TObject* O = APages->GetItemAsPointer(I);
+                O && std::find(Removed.begin(), Removed.end(), O) != Removed.end())
+                APages->SetItemAsPointer(I, nullptr);
+        APages->Pack();
         for (TDocPage* P : Removed)
             delete P;
+    }
     if (First < 0)
         return;
     RenumberPages(FirstRenumbered, First, FPages->Count() - 1, true);

@@ -12,9 +12,13 @@
 #include "model/GdrText.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/ReferenceIDs.h"
+#include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 
 #include <QDateTime>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -404,4 +408,51 @@ void TDrawing::SwopPassWords()
     const bool Open = WithOpenPassWord();
     SetWithOpenPassWord(WithSavePassWord());
     SetWithSavePassWord(Open);
+}
+
+void TDrawing::GetPageSnap(TDocPageType APageType, Integer& ANormalSnap, Integer& AFineSnap) const
+{
+    const bool Layout = APageType == pt_GroundPlane;
+    ANormalSnap = Layout ? FGRPNormalSnap : FDIANormalSnap;
+    AFineSnap = Layout ? FGRPFineSnap : FDIAFineSnap;
+}
+
+void TDrawing::SetPageSnap(TDocPageType APageType, Integer ANormalSnap, Integer AFineSnap)
+{
+    const bool Layout = APageType == pt_GroundPlane;
+    (Layout ? FGRPNormalSnap : FDIANormalSnap) = ANormalSnap;
+    (Layout ? FGRPFineSnap : FDIAFineSnap) = AFineSnap;
+}
+
+void TDrawing::AdjustUserDataCount(TDocPage* APage, const TStrings* AskData)
+{
+    if (!APage)
+        return;
+    TLocalUserData* Values = APage->LocalUserData();
+    // The values are placed before the list is cut to length, so a value whose name sits in
+    // front here survives even when the page brought more values than this project has names.
+    QStringList Old;
+    for (int I = 0; I < Values->Count(); ++I)
+        Old << Values->Strings(I);
+    const int Count = FLocalAskData->Count();
+    while (Values->Count() > Count)
+        Values->Delete(Values->Count() - 1);
+    while (Values->Count() < Count)
+        Values->Add(String());
+    if (!AskData)
+        return;
+    std::vector<std::pair<int, String>> Moved;
+    for (int I = 0; I < Old.size(); ++I) {
+        if (Old[I].trimmed().isEmpty() || I >= AskData->Count())
+            continue;
+        const int At = FLocalAskData->IndexOf(AskData->Strings(I));
+        if (At == I)
+            continue;
+        if (I < Count)
+            Values->SetStrings(I, String());
+        if (At >= 0)
+            Moved.emplace_back(At, Old[I]);
+    }
+    for (const auto& [At, Value] : Moved)
+        Values->SetStrings(At, Value);
 }

@@ -1,6 +1,8 @@
 #include "project/document/PageReference.h"
 
 #include "foundation/Counters.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 
 TBasePageRef::TBasePageRef(bool AHorizontal) : TStatusObject(pr_UpCount)
 {
@@ -144,4 +146,105 @@ String TPageReference::MainLastRef() const
 {
     const TBasePageRef* R = MainRuler();
     return R ? R->LastRef() : String();
+}
+
+namespace {
+
+const String PageRefSection = QStringLiteral("PageReference");
+
+// The keys of one ruler, read into it or written from it.
+struct TRulerKeys {
+    TDefsObject& Defs;
+    QChar Prefix;
+
+    String Key(const char* AName) const { return Prefix + QLatin1String(AName); }
+    void ReadInt(const char* AName, Integer& AValue) const
+    {
+        bool Ok = false;
+        const Integer V = Defs.ReadValue(PageRefSection, Key(AName), String()).toInt(&Ok);
+        if (Ok)
+            AValue = V;
+    }
+    void ReadFlag(const char* AName, TBasePageRef& R, void (TBasePageRef::*ASet)(bool)) const
+    {
+        const String V = Defs.ReadValue(PageRefSection, Key(AName), String()).trimmed();
+        if (V == QLatin1String("1") || V == QLatin1String("0"))
+            (R.*ASet)(V == QLatin1String("1"));
+    }
+    void Write(const char* AName, const String& AValue) const
+    {
+        Defs.WriteValue(PageRefSection, Key(AName), AValue);
+    }
+    void WriteFlag(const char* AName, bool AValue) const
+    {
+        Write(AName, AValue ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+};
+
+void ReadRuler(const TRulerKeys& K, TBasePageRef& R)
+{
+    K.ReadFlag("Active", R, &TBasePageRef::SetActive);
+    K.ReadFlag("UpCount", R, &TBasePageRef::SetUpCount);
+    K.ReadFlag("Showgrid", R, &TBasePageRef::SetShowgrid);
+    R.SetFirstRef(K.Defs.ReadValue(PageRefSection, K.Key("FirstRef"), R.FirstRef()));
+    TLongPoint P = R.Position();
+    K.ReadInt("PosX", P.X);
+    K.ReadInt("PosY", P.Y);
+    R.SetPosition(P);
+    Integer V = R.RefPosition();
+    K.ReadInt("RefPosition", V);
+    R.SetRefPosition(V);
+    V = R.Spacing();
+    K.ReadInt("Spacing", V);
+    R.SetSpacing(V);
+    V = R.Number();
+    K.ReadInt("Number", V);
+    R.SetNumber(V);
+}
+
+void WriteRuler(const TRulerKeys& K, const TBasePageRef& R)
+{
+    K.WriteFlag("Active", R.Active());
+    K.WriteFlag("UpCount", R.UpCount());
+    K.WriteFlag("Showgrid", R.Showgrid());
+    K.Write("FirstRef", R.FirstRef());
+    K.Write("PosX", String::number(R.Position().X));
+    K.Write("PosY", String::number(R.Position().Y));
+    K.Write("RefPosition", String::number(R.RefPosition()));
+    K.Write("Spacing", String::number(R.Spacing()));
+    K.Write("Number", String::number(R.Number()));
+}
+
+} // namespace
+
+void ReadDefaultPageReference(TDefsObject& ADefs, TPageReference& ARef)
+{
+    ReadRuler({ADefs, u'X'}, *ARef.XRef());
+    ReadRuler({ADefs, u'Y'}, *ARef.YRef());
+    bool Ok = false;
+    const int Main =
+        ADefs.ReadValue(PageRefSection, QStringLiteral("MainRef"), String()).toInt(&Ok);
+    if (Ok && Main >= mr_None && Main <= mr_Vertical)
+        ARef.SetMainRef(TMainRefDir(Main));
+}
+
+void WriteDefaultPageReference(TDefsObject& ADefs, const TPageReference& ARef)
+{
+    WriteRuler({ADefs, u'X'}, *ARef.XRef());
+    WriteRuler({ADefs, u'Y'}, *ARef.YRef());
+    ADefs.WriteValue(PageRefSection, QStringLiteral("MainRef"), String::number(ARef.MainRef()));
+}
+
+TSettingsHook PageReferenceSettingsHook()
+{
+    return {[](TDefsObject& ADefs) {
+                auto* R = new TPageReference();
+                ReadDefaultPageReference(ADefs, *R);
+                ADefs.SetPageReference({R, [](TPageReference* P) { delete P; }});
+                ADefs.SetPageReferenceWriter([](TDefsObject& D) {
+                    if (D.PageReference())
+                        WriteDefaultPageReference(D, *D.PageReference());
+                });
+            },
+            {}};
 }

@@ -7,6 +7,8 @@
 #include "symbols/Reference.h"
 
 class TDocPage;
+class TDefsObject;
+struct TSettingsHook;
 
 constexpr Cardinal pr_Active = 0x1;
 constexpr Cardinal pr_UpCount = 0x2;
@@ -104,3 +106,13 @@ private:
     TDocPage* FPrevMaster = nullptr;
     TDocPage* FNextSlave = nullptr;
 };
+
+// The program's default page reference lives in section "[PageReference]" of the user
+// settings: "MainRef" (0 none, 1 horizontal, 2 vertical) and, per ruler with the prefix "X" or
+// "Y", "Active", "UpCount", "Showgrid" ("1"/"0"), "FirstRef", "PosX", "PosY", "RefPosition",
+// "Spacing" and "Number". A missing or bad value keeps the value of a new page reference.
+void ReadDefaultPageReference(TDefsObject& ADefs, TPageReference& ARef);
+void WriteDefaultPageReference(TDefsObject& ADefs, const TPageReference& ARef);
+// Gives the settings object its default page reference and the writer of the section.
+TSettingsHook PageReferenceSettingsHook();
+constexpr char16_t PageReferenceSettingsHookName[] = u"default page reference";

@@ -1,10 +1,20 @@
 #include "project/document/RegisterDocument.h"
 
+#include "foundation/GlobalSettings.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageReference.h"
+
+void RegisterDocument()
+{
+    RegisterSettingsHook(String::fromUtf16(PageReferenceSettingsHookName),
+                         PageReferenceSettingsHook());
+}
 
 THookList DocumentHooks()
 {
     return {
+        {"settings hook: default page reference", "document",
+         [] { return HasSettingsHook(String::fromUtf16(PageReferenceSettingsHookName)); }},
         {"the project database of a project", "projectdb", &HasDatabaseDataFactory},
         {"the report of a failed freeing of a project", "crashreport", &HasDrawingFreeFailureHook},
     };

@@ -2,6 +2,9 @@
 
 #include "platform/rtl/Hooks.h"
 
-// The hooks the document library declares for higher libraries. It fills none of a lower
-// library's yet, so it has no Register function.
+// Gives the settings object the program's default page reference. Idempotent; called by
+// RegisterAll() only.
+void RegisterDocument();
+
+// The hooks the document library declares for higher libraries, and the settings hook it fills.
 THookList DocumentHooks();

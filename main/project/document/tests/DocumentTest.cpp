@@ -1,5 +1,6 @@
 #include "DocumentTestHelpers.h"
 
+#include "foundation/LogMessages.h"
 #include "model/ApplicationData.h"
 #include "model/Line.h"
 #include "model/Lines.h"
@@ -7,6 +8,9 @@
 #include "platform/rtl/Exceptions.h"
 #include "project/document/PageReference.h"
 #include "project/document/ProjectGenerator.h"
+#include "symbols/ComponentIdentity.h"
+#include "symbols/ComponentSort.h"
+#include "symbols/MecComps.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -356,4 +360,90 @@ TEST(Drawing, FreeingAFullProjectLeavesNothing)
     D->SetSymbolRenamingString(std::make_unique<TStringList>());
     EXPECT_EQ(D->Pages()->Count(), 3);
     D.reset(); // the sanitizers report anything left behind
+}
+
+// The sorters borrow pages and symbols: each way an object leaves the project empties them
+// before the object is freed (the sanitizers catch a sorter left holding a freed page).
+TEST(Drawing, SortersForgetWhatLeavesTheProject)
+{
+    const std::vector<std::pair<const char*, std::function<void(TDrawing&, TDocPage*)>>> Ways = {
+        {"page removed and freed", [](TDrawing& D, TDocPage* P) { D.RemovePage(P, true); }},
+        {"page taken out",
+         [](TDrawing& D, TDocPage* P) {
+             D.RemovePage(P, false);
+             delete P;
+         }},
+        {"symbol freed",
+         [](TDrawing&, TDocPage* P) { P->Symbols()->Dispose(P->Symbols()->Symbol(0)); }},
+        {"page cleared", [](TDrawing&, TDocPage* P) { P->Clear(); }},
+        {"project cleared", [](TDrawing& D, TDocPage*) { D.Clear(); }},
+    };
+    for (const auto& [Name, Remove] : Ways) {
+        for (const bool Mechanical : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2")
+                             .arg(Name, Mechanical ? "mechanical" : "parts")
+                             .toStdString());
+            // The sorter outlives the project, as the list builders' do.
+            std::unique_ptr<TComponentSort> Sort;
+            TGeneratedProjectShape Shape;
+            Shape.Pages = 2;
+            Shape.SymbolsPerPage = 2;
+            Shape.WiresPerPage = Shape.TextsPerPage = 0;
+            auto D = MakeGeneratedProject(Shape);
+            // The held page is the last one, so clearing the project frees it.
+            TDocPage* P = D->Pages()->Page(1);
+            if (Mechanical)
+                D->MecComps =
+                    static_cast<TMecComps*>((Sort = std::make_unique<TMecComps>(D.get())).get());
+            else
+                D->CompSort = (Sort = std::make_unique<TComponentSort>(D.get())).get();
+            Sort->InsertCompData(P, Mechanical, P->Symbols()->Symbol(0), 0, 1.0, true);
+            ASSERT_EQ(Sort->Count(), 1);
+            Remove(*D, P);
+            EXPECT_EQ(Sort->Count(), 0);
+            EXPECT_FALSE(Sort->Holds(P));
+        }
+    }
+}
+
+TEST(Drawing, ComponentInterfaceListsPagesInOrder)
+{
+    auto D = NewDrawing();
+    AddPages(*D, {"1", "/2", "3"});
+    const std::vector<IComponentPage*> Pages = D->ComponentPages();
+    ASSERT_EQ(Pages.size(), 3u);
+    for (int I = 0; I < 3; ++I)
+        EXPECT_EQ(Pages[I], static_cast<IComponentPage*>(D->Pages()->Page(I))) << I;
+    EXPECT_EQ(D->ComponentDatabase(), nullptr) << "no database subsystem registered";
+}
+
+TEST(Drawing, ComponentCheckReportsEveryPlaceOfADoubledSymbol)
+{
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 2;
+    Shape.SymbolsPerPage = 2;
+    Shape.WiresPerPage = Shape.TextsPerPage = 0;
+    Shape.ManageComponents = true;
+    auto D = MakeGeneratedProject(Shape);
+    QStringList Logged;
+    SetLogSink([&](const String& S) { Logged << S; });
+    EXPECT_TRUE(D->CheckProjectComponentsAreOK(false));
+    ASSERT_FALSE(Logged.isEmpty());
+    EXPECT_EQ(Logged.last(), "No consistency errors found");
+
+    // The first page's -K1 also listed under the component of its -K2.
+    TGdrSymbol* K1 = D->Pages()->Page(0)->Symbols()->Symbol(0);
+    TGdrSymbol* K2 = D->Pages()->Page(0)->Symbols()->Symbol(1);
+    ASSERT_NE(K1->Component(), nullptr);
+    ASSERT_NE(K2->Component(), nullptr);
+    TElComponent* Own = K1->Component();
+    K2->Component()->AddSymbol(K1, false);
+    K1->SetComponent(Own);
+    Logged.clear();
+    EXPECT_FALSE(D->CheckProjectComponentsAreOK(true));
+    SetLogSink(nullptr);
+    EXPECT_EQ(Logged.filter("dublet").size(), 2);
+    EXPECT_FALSE(Logged.contains("No consistency errors found"));
+    K2->Component()->RemoveSymbol(K1);
+    K1->SetComponent(Own);
 }

@@ -99,6 +99,16 @@ TEST(PageOperations, SwapKeepsNumbersInPositionOrder)
     EXPECT_TRUE(IndexesInStep(*D));
 }
 
+namespace {
+
+// A page of no project.
+TDocPage* Stranger(const TDrawing&)
+{
+    return NewPage("s");
+}
+
+} // namespace
+
 TEST(PageOperations, RemovingRenumbersOnlyAnX1Run)
 {
     auto D = NewDrawing();
@@ -118,6 +128,16 @@ TEST(PageOperations, RemovingRenumbersOnlyAnX1Run)
     EXPECT_EQ(P3->Drawing(), nullptr);
     EXPECT_EQ(PageNumbers(*E), (QStringList{"1", "3", "5"}));
     EXPECT_TRUE(IndexesInStep(*E));
+
+    // Freed pages leave the caller's list, which stays safe to release.
+    auto* Freed = new TDocPages(nullptr);
+    Freed->Add(E->Pages()->Page(2));
+    Freed->Add(Stranger(*E));
+    E->RemovePages(Freed, true);
+    EXPECT_EQ(Freed->Count(), 1);
+    EXPECT_EQ(PageNumbers(*E), (QStringList{"1", "3"}));
+    std::unique_ptr<TDocPage> Left(Freed->Page(0));
+    Freed->FreeKeepObjects();
 }
 
 TEST(PageOperations, PagesNotOfTheProjectAreRefused)

@@ -215,3 +215,67 @@ TEST(ProjectSettings, PasswordsSwapWithTheirFlags)
     EXPECT_TRUE(D->WithSavePassWord());
     EXPECT_EQ(ScramblePassWord(ScramblePassWord("any text")), "any text");
 }
+
+TEST(ProjectSettings, PageSnapsByPageType)
+{
+    auto D = NewDrawing();
+    D->SetPageSnap(pt_GroundPlane, 50, 10);
+    D->SetPageSnap(pt_Schematic, 250, 25);
+    Integer Normal = 0, Fine = 0;
+    D->GetPageSnap(pt_ISOmetric, Normal, Fine);
+    EXPECT_EQ(std::pair(Normal, Fine), std::pair(250, 25)) << "diagram pair";
+    D->GetPageSnap(pt_GroundPlane, Normal, Fine);
+    EXPECT_EQ(std::pair(Normal, Fine), std::pair(50, 10)) << "the schematic write left it";
+    EXPECT_EQ(D->GRPNormalSnap(), 50);
+    EXPECT_EQ(D->DIAFineSnap(), 25);
+}
+
+TEST(ProjectSettings, PageValuesFollowTheirNames)
+{
+    struct TCase {
+        const char* Name;
+        QStringList Here, From, Values, Expected;
+        bool WithAskData;
+    };
+    const TCase Cases[] = {
+        {"unknown name dropped, known one moved",
+         {"Y", "Z"},
+         {"X", "Y"},
+         {"A", "B"},
+         {"B", ""},
+         true},
+        {"more values than names are cut", {"X"}, {"X", "Y"}, {"A", "B"}, {"A"}, false},
+        {"fewer values are filled", {"X", "Y", "Z"}, {}, {"A"}, {"A", "", ""}, false},
+        {"a value behind the end keeps its name's place",
+         {"Z"},
+         {"X", "Y", "Z"},
+         {"A", "B", "C"},
+         {"C"},
+         true},
+        {"blank values and values without a name stay",
+         {"Y", "X", "W"},
+         {"X"},
+         {" ", "B", "C"},
+         {" ", "B", "C"},
+         true},
+        {"values in their places stay", {"X", "Y"}, {"X", "Y"}, {"A", "B"}, {"A", "B"}, true},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        auto D = NewDrawing({}, C.Here);
+        TDocPage* P = NewPage("1");
+        D->AddPage(P);
+        auto Values = std::make_unique<TLocalUserData>();
+        for (const QString& V : C.Values)
+            Values->Add(V);
+        auto Old = P->SetLocalUserData(std::move(Values));
+        TStringList From;
+        for (const QString& N : C.From)
+            From.Add(N);
+        D->AdjustUserDataCount(P, C.WithAskData ? &From : nullptr);
+        QStringList Got;
+        for (int I = 0; I < P->LocalUserData()->Count(); ++I)
+            Got << P->LocalUserData()->Strings(I);
+        EXPECT_EQ(Got, C.Expected);
+    }
+}
