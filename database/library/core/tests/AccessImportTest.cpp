@@ -253,4 +253,51 @@ TEST(AccessImport, BadFilesNameTheFile)
     }
 }
 
+// The reader trusts the file; damaged pages can make it read through wild pointers. Such files
+// end with an error naming the file, never with the host.
+TEST(AccessImport, DamagedPagesNeverEndTheProgram)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("good.mdb");
+    WriteJetFile(file, {PartsTable(40), MenuTable()});
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray good = in.readAll();
+    const auto import = [&](const QByteArray& Bytes, const QString& Name) {
+        QFile out(Name);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(Bytes);
+        out.close();
+        try {
+            QFile::remove(ImportedAccessDatabase(Name, String()));
+            return true;
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message().contains(Name)) << e.Message().toStdString();
+            return false;
+        }
+    };
+    // These bytes send the reader's page search through a null pointer.
+    const std::pair<int, int> crash[] = {{16502, 34}, {15484, 187}, {8247, 6},   {9608, 123},
+                                         {4334, 31},  {14561, 95},  {7222, 248}, {28545, 210}};
+    QByteArray bad = good;
+    for (const auto& [at, value] : crash)
+        bad[at] = char(value);
+    EXPECT_FALSE(import(bad, dir.filePath("crash.mdb")));
+    // And a few more damaged copies.
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        bad = good;
+        for (int k = 0; k < 8; ++k) {
+            const char value = char(next());
+            bad[int(4096 + next() % uint32_t(bad.size() - 4096))] = value;
+        }
+        import(bad, dir.filePath(QStringLiteral("bad%1.mdb").arg(round)));
+    }
+}
+
 } // namespace
