@@ -1,9 +1,11 @@
 #include "platform/ui/ShellTree.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -37,10 +39,27 @@ private:
     TShellTree* FTree;
 };
 
+// Folder and file pictures of the style: the desktop's per-file icons cost more than the
+// listing itself in large folders.
+class TPlainIcons : public QAbstractFileIconProvider {
+public:
+    explicit TPlainIcons(QStyle* AStyle)
+        : FFolder(AStyle->standardIcon(QStyle::SP_DirIcon)),
+          FFile(AStyle->standardIcon(QStyle::SP_FileIcon))
+    {}
+    QIcon icon(IconType AType) const override { return AType == Folder ? FFolder : FFile; }
+    QIcon icon(const QFileInfo& AInfo) const override { return AInfo.isDir() ? FFolder : FFile; }
+
+private:
+    QIcon FFolder, FFile;
+};
+
 } // namespace
 
 TShellTree::TShellTree(QWidget* AParent) : QTreeView(AParent), FModel(new QFileSystemModel(this))
 {
+    FIcons = std::make_unique<TPlainIcons>(style());
+    FModel->setIconProvider(FIcons.get());
     FModel->setReadOnly(false);
     FModel->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
     FModel->setNameFilterDisables(false);
@@ -52,6 +71,13 @@ TShellTree::TShellTree(QWidget* AParent) : QTreeView(AParent), FModel(new QFileS
     setHeaderHidden(true);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
     setMouseTracking(true);
+}
+
+TShellTree::~TShellTree()
+{
+    // The model's reader thread uses the icons: the model goes first.
+    setModel(nullptr);
+    delete FModel;
 }
 
 void TShellTree::SetFilter(const String& AFilter)

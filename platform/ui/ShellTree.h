@@ -9,13 +9,16 @@
 #include <QTreeView>
 
 #include <functional>
+#include <memory>
 
+class QAbstractFileIconProvider;
 class QFileSystemModel;
 
 class TShellTree : public QTreeView {
     Q_OBJECT
 public:
     explicit TShellTree(QWidget* AParent = nullptr);
+    ~TShellTree() override;
     // Patterns as "*.pro;*.std", matched without regard to case.
     void SetFilter(const String& AFilter);
     // The folder the tree is rooted at; empty for the file-system root.
@@ -46,6 +49,7 @@ protected:
     bool edit(const QModelIndex& AIndex, EditTrigger ATrigger, QEvent* AEvent) override;
 
 private:
+    std::unique_ptr<QAbstractFileIconProvider> FIcons;
     QFileSystemModel* FModel;
     String FRoot;
 };
