@@ -1,6 +1,7 @@
 // The UI kit's custom-drawn edit: typing into a long input mask and reading measurements.
 
 #include "BenchSupport.h"
+#include "platform/ui/ShellTree.h"
 #include "uikit/KvnEdit.h"
 #include "uikit/core/KvnValue.h"
 #include "uikit/core/Mask.h"
@@ -10,9 +11,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 namespace {
@@ -239,5 +243,34 @@ void BM_TreeGotoObject(benchmark::State& AState)
         AState.SkipWithError("the symbol was not found");
 }
 BENCHMARK(BM_TreeGotoObject)->Unit(benchmark::kMillisecond);
+
+// A folder of 5,000 sub-drawings listed by the browser's shell tree: rooted there, read and
+// shown (the tree reads the folder in the background and reports it loaded).
+void BM_ShellTreeListFolder(benchmark::State& AState)
+{
+    BenchApplication("bench_uikit2");
+    QTemporaryDir Folder;
+    for (int I = 0; I < 5000; ++I) {
+        QFile File(Folder.filePath(QStringLiteral("Sub%1.pro").arg(I, 4, 10, QLatin1Char('0'))));
+        File.open(QIODevice::WriteOnly);
+    }
+    for (auto _ : AState) {
+        TShellTree Tree;
+        Tree.SetFilter(QStringLiteral("*.pro;*.std"));
+        bool Loaded = false;
+        QObject::connect(Tree.Model(), &QFileSystemModel::directoryLoaded,
+                         [&Loaded](const QString&) { Loaded = true; });
+        Tree.resize(300, 600);
+        Tree.SetRootedAtFileSystemFolder(Folder.path());
+        while (!Loaded)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+        if (Tree.Model()->rowCount(Tree.rootIndex()) != 5000)
+            AState.SkipWithError("the folder was not listed whole");
+        QImage Image(300, 600, QImage::Format_RGB32);
+        Tree.render(&Image);
+    }
+}
+BENCHMARK(BM_ShellTreeListFolder)->Unit(benchmark::kMillisecond);
 
 } // namespace

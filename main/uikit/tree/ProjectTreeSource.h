@@ -8,7 +8,10 @@
 #include "foundation/SharedTypes.h"
 #include "platform/rtl/Types.h"
 
+#include <QPoint>
 #include <cstdint>
+
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,6 +49,27 @@ struct TTreeSymbolInfo {
 struct TTreeComponentInfo {
     bool IsTerminal = false;
     int MainGroupIndex = 0;
+};
+
+// What a sub-drawing file holds for updating its placed copies.
+struct TSubDrawingContent {
+    int PageCount = 0;
+    // The [TagValues] lines of its single page.
+    std::vector<String> TagValues;
+};
+
+// The floating preview of a sub-drawing or project file.
+class ISubDrawPreview {
+public:
+    virtual ~ISubDrawPreview() = default;
+    // Loads the file; shows it at the screen point when AShow and the file was read and is not
+    // empty.
+    virtual void ShowSubDrawing(const String& AFile, bool AShow, QPoint AAt) = 0;
+    // The file was read as a whole project rather than as a drawing area.
+    virtual bool IsProject() const = 0;
+    virtual bool IsShowing() const = 0;
+    virtual void HidePreview() = 0;
+    virtual int PreviewWidth() const = 0;
 };
 
 class IProjectTreeSource {
@@ -94,6 +118,18 @@ public:
     // The component name entity and the component of a placed symbol; 0 when none.
     virtual TTreeHandle SymbolEntity(TTreeHandle ASymbol) const = 0;
     virtual TTreeHandle SymbolComponent(TTreeHandle ASymbol) const = 0;
+
+    // Application data sections of a page ("DataTemplates", "TagValues3"): their name=value
+    // lines, empty when the page has none; replacing writes the section anew.
+    virtual std::vector<String> SectionLines(TTreeHandle APage, const String& ASection) const = 0;
+    virtual void ReplaceSection(TTreeHandle APage, const String& ASection,
+                                const std::vector<String>& ALines) = 0;
+    // A sub-drawing file read into a temporary project with the program's settings, the
+    // settings' pre-texts restored afterwards also when reading fails; none when it could not
+    // be read or is empty.
+    virtual std::optional<TSubDrawingContent> ReadSubDrawing(const String& AFile) = 0;
+    // The project file reader is busy.
+    virtual bool FileReaderBusy() const { return false; }
 };
 
 // The program's windows as the tree uses them.
@@ -127,6 +163,22 @@ public:
     virtual bool OptionsPageData(TTreeHandle AProject) = 0;
     virtual void ChangeToSymbolCommand() = 0;
     virtual void EditDataClick() = 0;
+    // Sub-drawings. What the program has not got yet answers as absent: no preview, nothing
+    // placed, opened or saved; the list window becomes an information box.
+    virtual std::unique_ptr<ISubDrawPreview> CreatePreview() { return nullptr; }
+    // The active document window holds an area carrying a sub-drawing, or a selection area.
+    virtual bool CarriesSubDrawing() { return false; }
+    virtual bool HoldsSelectionArea() { return false; }
+    virtual void BeginPlaceSubDrawing(const String& AFile);
+    virtual void DropPlace(const String& AFile, bool AIsProject);
+    virtual void OpenSubDrawing(const String& AFile);
+    virtual void NewSubDrawing(const String& AFolder);
+    // The save dialog in the folder, then the area or the one-page document saved; true when
+    // a file was written.
+    virtual bool SaveSubDrawingAs(const String& AFolder);
+    virtual void ShowRenameSymbolsDialog();
+    virtual void ShowListWindow(const String& ATitle, const std::vector<String>& ALines);
+
     // The main-window actions of the four large buttons (0 symbol menu, 1 database menu,
     // 2 object viewer, 3 pipe-class database menu); null when the program has none.
     virtual QAction* ButtonAction(int AButton) = 0;

@@ -296,3 +296,26 @@ TTreeHandle TTestProjectModel::SymbolComponent(TTreeHandle ASymbol) const
     const auto It = FSymbols.find(ASymbol);
     return It == FSymbols.end() ? 0 : It->second.Component;
 }
+
+std::vector<String> TTestProjectModel::SectionLines(TTreeHandle APage, const String& ASection) const
+{
+    const auto Page = FPages.find(APage);
+    if (Page == FPages.end())
+        return {};
+    const auto It = Page->second.Sections.find(ASection);
+    return It == Page->second.Sections.end() ? std::vector<String>() : It->second;
+}
+
+void TTestProjectModel::ReplaceSection(TTreeHandle APage, const String& ASection,
+                                       const std::vector<String>& ALines)
+{
+    FPages.at(APage).Sections[ASection] = ALines;
+}
+
+std::optional<TSubDrawingContent> TTestProjectModel::ReadSubDrawing(const String& AFile)
+{
+    const auto It = SubDrawings.find(AFile);
+    if (It == SubDrawings.end())
+        return std::nullopt;
+    return It->second;
+}

@@ -64,6 +64,12 @@ public:
     TTreeHandles ComponentSymbols(TTreeHandle AComponent) const override;
     TTreeHandle SymbolEntity(TTreeHandle ASymbol) const override;
     TTreeHandle SymbolComponent(TTreeHandle ASymbol) const override;
+    std::vector<String> SectionLines(TTreeHandle APage, const String& ASection) const override;
+    void ReplaceSection(TTreeHandle APage, const String& ASection,
+                        const std::vector<String>& ALines) override;
+    std::optional<TSubDrawingContent> ReadSubDrawing(const String& AFile) override;
+    // What reading the file gives; files without an entry cannot be read.
+    std::map<String, TSubDrawingContent> SubDrawings;
 
 private:
     struct TProject {
@@ -78,6 +84,7 @@ private:
         TTreePageInfo Info;
         std::vector<String> Values;
         TTreeHandles Symbols;
+        std::map<String, std::vector<String>> Sections;
     };
     struct TID {
         TTreeHandle Project = 0, Parent = 0;

@@ -10,6 +10,7 @@
 #include "uikit/DockTrees.h"
 #include "uikit/Gui.h"
 #include "uikit/core/Dialogs.h"
+#include "uikit/tree/SubDrawBrowser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -180,6 +181,10 @@ TTreeViewWindow::TTreeViewWindow(IProjectTreeSource& ASource, IProjectTreeHost& 
     TreeView->installEventFilter(this);
     PageLayout->addWidget(TreeView, 1);
     SubDrawPage = new QWidget;
+    auto* SubDrawLayout = new QVBoxLayout(SubDrawPage);
+    SubDrawLayout->setContentsMargins(0, 0, 0, 0);
+    SubDraw = new TSubDrawBrowser(FSource, FHost, SubDrawPage);
+    SubDrawLayout->addWidget(SubDraw);
     PageControl->addTab(TreeViewPage, QString());
     PageControl->addTab(SubDrawPage, QString());
     DockPanels->setCentralWidget(TreeViewPanel);
@@ -199,6 +204,8 @@ TTreeViewWindow::TTreeViewWindow(IProjectTreeSource& ASource, IProjectTreeHost& 
         if (!FBuilding)
             ExpandNode(Item);
     });
+    connect(PageControl, &QTabWidget::currentChanged, this,
+            [this] { SubDraw->CloseSubDrawWindow(); });
     connect(TreeView, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* Current) { CurrentChanged(Current); });
 
@@ -943,6 +950,11 @@ bool TTreeViewWindow::eventFilter(QObject* AObject, QEvent* AEvent)
     if (AObject == TreeView && AEvent->type() == QEvent::KeyPress) {
         const int Key = static_cast<QKeyEvent*>(AEvent)->key();
         fKeyUpDownActionFlag = Key == Qt::Key_Up || Key == Qt::Key_Down;
+        if (Key == Qt::Key_F5) {
+            SubDraw->CloseSubDrawWindow();
+            SubDraw->SubDrawWindowUpdate();
+            return true;
+        }
         if (Key == Qt::Key_Escape) {
             FHost.FocusActiveDocument();
             return true;
@@ -1139,7 +1151,8 @@ TTreeViewWindow* ShowTreeViewWindow(IProjectTreeSource& ASource, IProjectTreeHos
             Window->PageControl->tabBar()->hide();
             Window->PageControl->setCurrentIndex(0);
         } else {
-            Window->PageControl->setCurrentIndex(Defs()->TreeViewWinPage());
+            Window->PageControl->setCurrentIndex(Defs()->TreeViewWinPage() == 1 ? 1 : 0);
+            Window->SubDraw->Prepare();
         }
     }
     Window->SetPanelsDockManager();

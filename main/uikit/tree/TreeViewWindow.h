@@ -20,6 +20,7 @@ class QRubberBand;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
+class TSubDrawBrowser;
 
 // Declared order; the ordinal is what a node's data holds.
 enum TTreeDataType : std::uint8_t {
@@ -100,6 +101,7 @@ public:
     QTabWidget* PageControl = nullptr;
     QWidget* TreeViewPage = nullptr;
     QWidget* SubDrawPage = nullptr;
+    TSubDrawBrowser* SubDraw = nullptr;
     QToolBar* ButtonGroup = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QAction* ActionGotoObject = nullptr;

@@ -52,3 +52,19 @@ void TTestTreeHost::EditDataClick()
     if (OnEditData)
         OnEditData();
 }
+
+void TTestTreeHost::BeginPlaceSubDrawing(const String& AFile)
+{
+    Calls.push_back(QStringLiteral("place ") + AFile);
+}
+
+void TTestTreeHost::DropPlace(const String& AFile, bool AIsProject)
+{
+    Calls.push_back(QStringLiteral("drop %1 %2").arg(AFile).arg(AIsProject));
+}
+
+void TTestTreeHost::ShowListWindow(const String& ATitle, const std::vector<String>& ALines)
+{
+    Calls.push_back(QStringLiteral("list ") + ATitle);
+    ListLines = ALines;
+}

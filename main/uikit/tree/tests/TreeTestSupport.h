@@ -42,4 +42,8 @@ public:
     void ChangeToSymbolCommand() override { Calls.push_back(QStringLiteral("symbol command")); }
     void EditDataClick() override;
     QAction* ButtonAction(int AButton) override { return Actions[AButton]; }
+    void BeginPlaceSubDrawing(const String& AFile) override;
+    void DropPlace(const String& AFile, bool AIsProject) override;
+    void ShowListWindow(const String& ATitle, const std::vector<String>& ALines) override;
+    std::vector<String> ListLines;
 };

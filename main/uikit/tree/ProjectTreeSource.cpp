@@ -1,0 +1,52 @@
+#include "uikit/tree/ProjectTreeSource.h"
+
+#include "foundation/LogMessages.h"
+#include "foundation/ProgramState.h"
+#include "uikit/core/Dialogs.h"
+
+namespace {
+
+void Absent(const char* AWhat, const String& AFile)
+{
+    LogMessage(QStringLiteral("Sub-drawing browser: %1 is not available here (%2)")
+                   .arg(QString::fromLatin1(AWhat), AFile));
+}
+
+} // namespace
+
+void IProjectTreeHost::BeginPlaceSubDrawing(const String& AFile)
+{
+    Absent("placing", AFile);
+}
+
+void IProjectTreeHost::DropPlace(const String& AFile, bool)
+{
+    Absent("dropping", AFile);
+}
+
+void IProjectTreeHost::OpenSubDrawing(const String& AFile)
+{
+    Absent("opening", AFile);
+}
+
+void IProjectTreeHost::NewSubDrawing(const String& AFolder)
+{
+    Absent("a new file", AFolder);
+}
+
+bool IProjectTreeHost::SaveSubDrawingAs(const String& AFolder)
+{
+    Absent("saving", AFolder);
+    return false;
+}
+
+void IProjectTreeHost::ShowRenameSymbolsDialog()
+{
+    Absent("the rename options", String());
+}
+
+void IProjectTreeHost::ShowListWindow(const String& ATitle, const std::vector<String>& ALines)
+{
+    MessageDlgOk(ATitle, QStringList(ALines.begin(), ALines.end()).join(QStringLiteral("&&")),
+                 mtInformation);
+}
