@@ -50,23 +50,23 @@ void RegisterSymbols()
             return Figure && Figure->PosFind(APoint, Contact, Page, Object, OrInUsed) ? Contact
                                                                                       : nullptr;
         });
+    SetBranchMountHook(&MountBranchSymbol);
 }
 
 THookList SymbolsHooks()
 {
-    return {
-        {"default texts of the active project", "docwindow", &HasActiveDefTextsProvider},
-        {"data fields of figures and symbols", "symbols (data fields)",
-         &HasFigureDataFieldServices},
-        {"contact-reference data in force", "symbols", &HasCurrentContactRefHook},
-        {"settings hook: contact-reference settings", "symbols",
-         [] { return HasSettingsHook(String::fromUtf16(ContactRefSettingsHookName)); }},
-        {"active project of the cross references (page, table figures)", "docwindow",
-         &HasActiveSymbolProjectProvider},
-        {"contact objects of contact-reference figures under a point", "symbols",
-         &HasRefContactPosFindHook},
-        {"undoable rename of object groups", "editing", &HasObjGrpRenameHook},
-        {"mounting branch symbols onto lines", "symbols (placing onto lines)", &HasBranchMountHook},
-        {"data-tag operations of symbol lists", "symbols (symbol tags)",
-         &HasSymbolListTagServices}};
+    return {{"default texts of the active project", "docwindow", &HasActiveDefTextsProvider},
+            {"data fields of figures and symbols", "symbols (data fields)",
+             &HasFigureDataFieldServices},
+            {"contact-reference data in force", "symbols", &HasCurrentContactRefHook},
+            {"settings hook: contact-reference settings", "symbols",
+             [] { return HasSettingsHook(String::fromUtf16(ContactRefSettingsHookName)); }},
+            {"active project of the cross references (page, table figures)", "docwindow",
+             &HasActiveSymbolProjectProvider},
+            {"contact objects of contact-reference figures under a point", "symbols",
+             &HasRefContactPosFindHook},
+            {"undoable rename of object groups", "editing", &HasObjGrpRenameHook},
+            {"mounting branch symbols onto lines", "symbols", &HasBranchMountHook},
+            {"data-tag operations of symbol lists", "symbols (symbol tags)",
+             &HasSymbolListTagServices}};
 }

@@ -133,6 +133,15 @@ struct TAxisConns {
 };
 
 class TSymbols;
+class TDrawingObjects;
+
+// Mounts a copy of ABranchSymbol onto ALine where a parked wire end meets its interior (the
+// container's branch mount, registered by RegisterSymbols): the copy is turned to the hit
+// segment, mirrored to suit the parked line, placed onto ALine at APoint and inserted; the parked
+// end moves onto the copy's second pin, which is returned (nil for a branch of fewer pins).
+TConnection* MountBranchSymbol(TDrawingObjects& AContainer, TGdrSymbol& ABranchSymbol,
+                               TGdrLine& ALine, const T3DLongPoint& APoint, TJoinPoint* AHitPoint,
+                               bool StartOfSeg, TGdrLine& AParkedLine, TJoinPoint& AParkedEnd);
 
 // Whether a cable can have a screen connection and has one.
 enum TScreenStatus {

@@ -196,6 +196,7 @@ TEST_F(DrawingObjectsTest, JoinParkedLines)
         D.InsertLine(Through);
         D.InsertLine(Parked);
         std::unique_ptr<TGdrSymbol> Branch(PinSymbol({0, 0, 0}, {}, 0, st_Branch));
+        SetBranchMountHook({}); // RegisterSymbols, run by another test, fills it
         EXPECT_THROW(D.JoinParkedLines(false, true, Branch.get()), EInvalidOpException);
         // The line searched from is back in its slot.
         EXPECT_EQ(D.Lines()->Line(0), Through);
