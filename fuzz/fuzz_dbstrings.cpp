@@ -3,11 +3,14 @@
 // pin-name string, which are also taken as a data field's pretext and value. A parsed string
 // must keep within its limits, the entry search never answers 0 and removing entries in turn
 // must shorten every list by one (down to an empty component for lists of up to 1,000 entries).
+// The data field composes its text with the symbol string as pretext and the ";" parts of the
+// pin-name string as its values, and collects several values within the bound.
 
 #include "model/ObjectLists.h"
 #include "platform/rtl/Exceptions.h"
 #include "startup/RegisterAll.h"
 #include "symbols/DBStrings.h"
+#include "symbols/DataField.h"
 #include "symbols/DataFieldNumbers.h"
 #include "symbols/Symbol.h"
 
@@ -22,6 +25,40 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
+namespace {
+
+void ComposeField(const String& APreText, const String& AValues)
+{
+    const QStringList Values = AValues.split(u';');
+    int Calls = 0;
+    TDataField F(AValues.left(16), 0, 25, 0, to_LB, 0, {0, 0, 0});
+    F.DataFunction = [&](const String&, Integer AIndex, Byte, TDfOptions*, TDataField*) {
+        ++Calls;
+        return AIndex >= 0 && AIndex < Values.size() ? Values[AIndex] : String();
+    };
+    F.SetPreText(APreText);
+    F.SetFieldWidth(Integer(APreText.size() % 24));
+    F.SetWrapText(APreText.size() % 2 == 0);
+    F.SetFillChar(APreText.isEmpty() ? QChar(u' ') : APreText.back());
+    String S;
+    for (const Integer No : {5, 14, 17, 84}) {
+        F.SetDataNo(No);
+        for (const Word Status : {Word(0), Word(ds_ShowData), Word(ds_ShowData | ds_Computed),
+                                  Word(ds_ShowData | ds_Computed | ds_ShowTextOnData)}) {
+            F.SetDataStatus(Status);
+            F.GetDrawText(F.TheText(), nullptr, S);
+            F.IsBlank();
+        }
+        S.clear();
+        Calls = 0;
+        F.GetRefIDOrRefRemarksDatafieldValue(Integer(Values.size() % 5), 1 << 30, S, 0);
+        if (Calls > 2 * MaxDataFieldValues + 1)
+            std::abort();
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
     if (Size > 8192)
@@ -35,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         ComposeDataFieldText(Symbols, Pins, Flags & 1, Flags & 2);
     std::array<bool, Ean13ModuleCount> Modules{};
     Ean13Modules(Symbols, Modules);
+    ComposeField(Symbols, Pins);
 
     TStringList List, Names, Articles;
     try {

@@ -16,7 +16,11 @@ cmake --build build-fuzz --target "fuzz_$area"
 # The seeds stay as committed; what the fuzzer finds goes to the work corpus.
 work=build-fuzz/corpus/$area
 mkdir -p "$work" build-fuzz/artifacts
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# The sanitizer's quarantine and allocator caches are never given back, so the resident size of a
+# long run grows far beyond its live heap: a smaller quarantine and a 4 GB resident limit keep
+# long runs from tripping at exit, while a single allocation above 2 GB still counts as a fault.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-exec "build-fuzz/bin/fuzz_$area" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+exec "build-fuzz/bin/fuzz_$area" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+  -malloc_limit_mb=2048 \
   -artifact_prefix=build-fuzz/artifacts/ -print_final_stats=1 "$@" "$work" "fuzz/corpus/$area"

@@ -33,36 +33,6 @@ TRefFrameFactory& RefFrameFactory()
     return F;
 }
 
-// A part line's texts follow its points; a text at (0, 0, 0) is a text never placed and stays
-// there when the line turns or is mirrored.
-void TransformLineTexts(TLineTexts& ATexts, const TLineTransform& ATransform)
-{
-    switch (ATransform.Kind) {
-    case TLineTransform::lt_Offset:
-        ATexts.OffsetTexts(ATransform.Offset);
-        break;
-    case TLineTransform::lt_Scale:
-        ATexts.ScaleTexts(ATransform.Scale, ATransform.Ref, false);
-        break;
-    case TLineTransform::lt_Rotate:
-    case TLineTransform::lt_Mirror:
-        for (int I = 0; I < ATexts.Count(); ++I) {
-            TGdrText* T = ATexts.Items(I);
-            if (!T || T->Position() == T3DLongPoint{})
-                continue;
-            if (ATransform.Kind == TLineTransform::lt_Rotate) {
-                T->Rotate(ATransform.Angle);
-                continue;
-            }
-            T3DLongPoint P = T->Position();
-            Mirror3DPoint(ATransform.Vertical, d_XY, P);
-            T->SetPosition(P);
-            T->Mirror(ATransform.Vertical);
-        }
-        break;
-    }
-}
-
 // Part line texts never show their invisible texts in the no-print colour.
 void DrawLineTexts(TLineTexts& ATexts, TDrawControl* ADCt, TLineTextDraw AMode)
 {
@@ -124,6 +94,34 @@ TDocPoint NearestOnPath(const TDocPath& APath, const TDocPoint& P, double& ABest
 }
 
 } // namespace
+
+void TransformLineTexts(TTexts& ATexts, const TLineTransform& ATransform)
+{
+    switch (ATransform.Kind) {
+    case TLineTransform::lt_Offset:
+        ATexts.OffsetTexts(ATransform.Offset);
+        break;
+    case TLineTransform::lt_Scale:
+        ATexts.ScaleTexts(ATransform.Scale, ATransform.Ref, false);
+        break;
+    case TLineTransform::lt_Rotate:
+    case TLineTransform::lt_Mirror:
+        for (int I = 0; I < ATexts.Count(); ++I) {
+            TGdrText* T = ATexts.Items(I);
+            if (!T || T->Position() == T3DLongPoint{})
+                continue;
+            if (ATransform.Kind == TLineTransform::lt_Rotate) {
+                T->Rotate(ATransform.Angle);
+                continue;
+            }
+            T3DLongPoint P = T->Position();
+            Mirror3DPoint(ATransform.Vertical, d_XY, P);
+            T->SetPosition(P);
+            T->Mirror(ATransform.Vertical);
+        }
+        break;
+    }
+}
 
 void SetRestoreTextDataHook(TRestoreTextDataHook AHook)
 {

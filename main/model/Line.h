@@ -59,6 +59,10 @@ struct TLineTransform {
     T3DLongPoint Ref;
 };
 
+// A line's texts and data fields follow its points; a text at (0, 0, 0) is a text never placed
+// and stays there when the line turns or is mirrored.
+void TransformLineTexts(TTexts& ATexts, const TLineTransform& ATransform);
+
 // How a line's texts and data fields are drawn along with it.
 enum class TLineTextDraw {
     Draw,
@@ -276,6 +280,7 @@ public:
     // A new characteristics view of the line (made by the component identity).
     IElComponentCharacteristicsPtr ComponentCharacteristics() const;
     TDataFields* DataFields() const { return FDataFields ? FDataFields->DataFieldList() : nullptr; }
+    IDataFieldList* DataFieldList() const { return FDataFields; }
     // Takes over AFields and frees the fields held before.
     void SetDataFields(IDataFieldList* AFields);
 

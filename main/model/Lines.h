@@ -168,6 +168,8 @@ public:
     void GetDataList(Integer AGroupNo, TTagStrings* AList, TStrings* ANames, bool WithRefIDs,
                      Integer& NextGrpNo) const;
     void GetUsedDataTagGrp(std::vector<Integer>& AList) const;
+    // The own texts of the lines' line data fields (400-409), each once.
+    void GetLineDataFieldNames(TStrings* AList) const;
     // linked texts
     void LinkIDFindTexts(TObject* APage, TObject* ARefObj, Integer ALinkID,
                          TObjectList*& FoundTexts) const;

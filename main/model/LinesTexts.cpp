@@ -42,6 +42,13 @@ std::optional<TMainTextType> StoredLineTextType(TMainTextType AType)
 
 // ---- data tags
 
+void TLines::GetLineDataFieldNames(TStrings* AList) const
+{
+    for (int I = 0; I < Count(); ++I)
+        if (const TGdrLine* L = Line(I); L && L->DataFieldList())
+            L->DataFieldList()->GetLineDataFieldNames(AList);
+}
+
 bool TLines::HasDataTagNos() const
 {
     return AnyPartLine(*this, [](TGdrLine&, TLineTexts& T) { return T.HasDataTagNos(); });

@@ -17,6 +17,7 @@ class TDataFields;
 class TDrawControl;
 class TReference;
 class TStatusObject;
+class TStrings;
 class TTexts;
 struct TLineTransform;
 enum class TLineTextDraw;
@@ -68,6 +69,8 @@ public:
     virtual bool SameFields(const IDataFieldList& AOther) const = 0;
     virtual void TransformFields(const TLineTransform& ATransform) = 0;
     virtual void DrawFields(TDrawControl* ADCt, TLineTextDraw AMode) = 0;
+    // Adds the own texts of the line data fields (400-409), each once.
+    virtual void GetLineDataFieldNames(TStrings* AList) const = 0;
 };
 
 // An empty pin list of the given capacity, for a figure that has none yet. Until the symbols

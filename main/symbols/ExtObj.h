@@ -85,11 +85,11 @@ public:
     // The object's content in the text form of project files.
     QStringList SaveToStringList();
     void LoadFromStringList(const QStringList& AStrings);
-
-protected:
     // Left and bottom at (X, Y), right and top at (X + Width + AInner, Y + Height + AInner);
     // EIntOverflow when the sums leave the coordinate range.
     TRect ScreenRect(TDrawControl* ADCt, Integer AInner = 0) const;
+
+protected:
     void DrawMarkerCross(TDrawControl* ADCt);
     // Copies position, status, sizes, draw order, group and file name.
     void CopyExtObjFields(const TExtObj& ASource);

@@ -6,6 +6,7 @@
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"
 #include "symbols/DataFieldServices.h"
+#include "symbols/DataFields.h"
 #include "symbols/DrawingObjects.h"
 #include "symbols/DynBitPicture.h"
 #include "symbols/ObjectGroups.h"
@@ -35,6 +36,7 @@ void RegisterSymbols()
             object->SetFilename(AIdent);
             return object;
         });
+    SetFigureDataFieldServices(DataFieldListServices());
     RegisterSettingsHook(String::fromUtf16(ContactRefSettingsHookName), ContactRefSettingsHook());
     SetCurrentContactRefHook([] {
         const TContactRefData* D = CurrentContactRef();
@@ -55,18 +57,18 @@ void RegisterSymbols()
 
 THookList SymbolsHooks()
 {
-    return {{"default texts of the active project", "docwindow", &HasActiveDefTextsProvider},
-            {"data fields of figures and symbols", "symbols (data fields)",
-             &HasFigureDataFieldServices},
-            {"contact-reference data in force", "symbols", &HasCurrentContactRefHook},
-            {"settings hook: contact-reference settings", "symbols",
-             [] { return HasSettingsHook(String::fromUtf16(ContactRefSettingsHookName)); }},
-            {"active project of the cross references (page, table figures)", "docwindow",
-             &HasActiveSymbolProjectProvider},
-            {"contact objects of contact-reference figures under a point", "symbols",
-             &HasRefContactPosFindHook},
-            {"undoable rename of object groups", "editing", &HasObjGrpRenameHook},
-            {"mounting branch symbols onto lines", "symbols", &HasBranchMountHook},
-            {"data-tag operations of symbol lists", "symbols (symbol tags)",
-             &HasSymbolListTagServices}};
+    return {
+        {"default texts of the active project", "docwindow", &HasActiveDefTextsProvider},
+        {"data fields of figures and symbols", "symbols", &HasFigureDataFieldServices},
+        {"contact-reference data in force", "symbols", &HasCurrentContactRefHook},
+        {"settings hook: contact-reference settings", "symbols",
+         [] { return HasSettingsHook(String::fromUtf16(ContactRefSettingsHookName)); }},
+        {"active project of the cross references (page, table figures)", "docwindow",
+         &HasActiveSymbolProjectProvider},
+        {"contact objects of contact-reference figures under a point", "symbols",
+         &HasRefContactPosFindHook},
+        {"undoable rename of object groups", "editing", &HasObjGrpRenameHook},
+        {"mounting branch symbols onto lines", "symbols (placing onto lines)", &HasBranchMountHook},
+        {"data-tag operations of symbol lists", "symbols (symbol tags)",
+         &HasSymbolListTagServices}};
 }

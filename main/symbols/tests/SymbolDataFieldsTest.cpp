@@ -1,9 +1,9 @@
-// The data-field paths of symbols and library types, with a test registration of the data-field
-// services: a field is a text whose link id is its number and whose tag text is its value.
+// The data-field paths of symbols and library types, with the real data fields registered.
 
 #include "SymbolTestHelpers.h"
 
-#include "symbols/DataFieldServices.h"
+#include "symbols/DataFields.h"
+#include "symbols/RegisterSymbols.h"
 
 #include <gtest/gtest.h>
 
@@ -13,101 +13,62 @@ using namespace symtest;
 
 namespace {
 
-class TTestFields : public TTexts, public IDataFieldList {
-public:
-    static TTestFields* Of(TDataFields* L) { return reinterpret_cast<TTestFields*>(L); }
-    TDataFields* DataFieldList() override { return reinterpret_cast<TDataFields*>(this); }
-    TTexts& FieldTexts() override { return *this; }
-    IDataFieldList* CopyFields() const override
-    {
-        auto* C = new TTestFields;
-        for (int I = 0; I < Count(); ++I)
-            C->InsertText(Items(I)->Copy());
-        C->SymbolField = SymbolField;
-        return C;
-    }
-    bool SameFields(const IDataFieldList& AOther) const override { return false; }
-    void TransformFields(const TLineTransform&) override {}
-    void DrawFields(TDrawControl*, TLineTextDraw) override {}
-
-    TGdrText* Add(Integer ANumber, const QString& AName, const QString& AValue = QString())
-    {
-        auto* T = new TGdrText(AName, 0, 25, 0, to_LB, 0, {0, 0, 0});
-        T->SetLinkID(ANumber);
-        T->SetTagText(AValue);
-        InsertText(T);
-        return T;
-    }
-    bool SymbolField = false;
-    bool ShowData = false;
-    QStringList Calls;
-};
-
-void RegisterTestFields()
+TDataField* AddField(TDataFields& L, Integer ANumber, const QString& AName,
+                     const QString& APreText = QString())
 {
-    TFigureDataFieldServices S;
-    S.SetSymbolField = [](TDataFields* L, bool V) {
-        TTestFields::Of(L)->SymbolField = V;
-        TTestFields::Of(L)->Calls << (V ? "symbol on" : "symbol off");
-    };
-    S.SetShowData = [](TDataFields* L, bool V) { TTestFields::Of(L)->ShowData = V; };
-    S.OffsDraw = [](TDataFields*, TDrawControl*, Integer, bool) {};
-    S.OffsUnDraw = [](TDataFields*, TDrawControl*, Integer) {};
-    S.SetLibTypesUsed = [](TDataFields*) {};
-    S.FindLibTypeUsed = [](TDataFields*, TMainObject*, TObjectList*&) {};
-    S.DataFieldInUse = [](TDataFields* L, Integer No, const String& Name) {
-        for (int I = 0; I < TTestFields::Of(L)->Count(); ++I)
-            if (TGdrText* T = TTestFields::Of(L)->Items(I);
-                T->LinkID() == No && T->TheText() == Name)
-                return true;
-        return false;
-    };
-    S.FieldNumber = [](const TGdrText* F) { return F->LinkID(); };
-    S.Reconnect = [](TGdrText* F, const TGdrText* L) { F->SetTheText(L->TheText()); };
-    S.Relink = [](TGdrText* F, const TGdrText* L) { F->SetTagText(L->TagText() + "*"); };
-    S.TakeValueOver = [](TGdrText* F, const TGdrText* From) { F->SetTagText(From->TagText()); };
-    S.SetValueWrapped = [](TGdrText* F, const String& V) { F->SetTagText("[" + V + "]"); };
-    SetFigureDataFieldServices(std::move(S));
+    auto* F = new TDataField(AName, 0, 25, 0, to_LB, 0, {0, 0, 0});
+    F->SetDataNo(ANumber);
+    F->SetPreText(APreText);
+    L.InsertText(F);
+    return F;
 }
 
 struct TFieldsFixture : ::testing::Test {
     TFieldsFixture()
     {
-        RegisterTestFields();
+        RegisterSymbols();
         Lib = MakeLibType("D", st_Normal, {{{0, 0, 0}, "1"}});
-        LibFields = new TTestFields;
-        LibFields->Add(301, "Article");
-        LibFields->Add(5, "Page");
-        LibFields->Add(301, "Order");
+        LibFields = new TDataFields;
+        AddField(*LibFields, 301, "Article", "Art: ");
+        AddField(*LibFields, 5, "Page");
+        AddField(*LibFields, 301, "Order");
         Lib->SetDataFields(LibFields);
         Symbol = std::make_unique<TGdrSymbol>(Lib, true, true);
     }
+    TDataFields* Own() const { return Symbol->DataFields(); }
+
     TGdrLibType* Lib;
-    TTestFields* LibFields;
+    TDataFields* LibFields;
     std::unique_ptr<TGdrSymbol> Symbol;
 };
 
 } // namespace
 
-TEST_F(TFieldsFixture, CreationCopiesTheFieldsAsSymbolFields)
+TEST_F(TFieldsFixture, CreationCopiesTheFieldsAsSymbolFieldsShowingData)
 {
     ASSERT_TRUE(Symbol->HasDataFields());
-    TTestFields* Own = TTestFields::Of(Symbol->DataFields());
-    EXPECT_NE(Own, LibFields);
-    EXPECT_EQ(Own->Count(), 3);
-    EXPECT_TRUE(Own->SymbolField); // copied while the library list was switched
-    EXPECT_TRUE(Own->ShowData);
-    EXPECT_EQ(LibFields->Calls, (QStringList{"symbol on", "symbol off"}));
-    EXPECT_FALSE(LibFields->SymbolField);
+    ASSERT_NE(Own(), LibFields);
+    ASSERT_EQ(Own()->Count(), 3);
+    for (int I = 0; I < 3; ++I) {
+        SCOPED_TRACE(I);
+        EXPECT_TRUE(Own()->GetItem(I)->IsSymbolField());
+        EXPECT_TRUE(Own()->GetItem(I)->ShowData());
+        EXPECT_FALSE(LibFields->GetItem(I)->IsSymbolField());
+        EXPECT_FALSE(LibFields->GetItem(I)->ShowData());
+    }
+    EXPECT_EQ(Own()->GetItem(0)->PreStr(), "Art: ");
 }
 
-TEST_F(TFieldsFixture, SymbolDataFields)
+TEST_F(TFieldsFixture, SymbolDataFieldsReadAndWrite)
 {
     EXPECT_TRUE(Symbol->HasSymbolDataFields(0));
     EXPECT_TRUE(Symbol->HasSymbolDBDataFields());
     EXPECT_FALSE(Symbol->HasSymbolDataFields(302));
     EXPECT_TRUE(Lib->HasSymbolDataFields());
     EXPECT_TRUE(Symbol->DataFieldInUse(5, "Page"));
+    EXPECT_FALSE(Symbol->DataFieldInUse(5, "page"));
+
+    // Two fields numbered 301 are both listed.
     TObjectList* DB = nullptr;
     Symbol->GetSymbolDBDataFields(DB);
     ASSERT_NE(DB, nullptr);
@@ -121,27 +82,74 @@ TEST_F(TFieldsFixture, SymbolDataFields)
     Values->SetStrings(1, "4711");
     Symbol->SetSymbolDataFields(Values);
     delete Values;
-    TTestFields* Own = TTestFields::Of(Symbol->DataFields());
-    EXPECT_EQ(Own->Items(2)->TagText(), "[4711]");
+    EXPECT_EQ(Own()->GetItem(2)->DataStr(), "4711");
     TStringList Names;
     Symbol->GetSymbolDataFieldNames(&Names);
     EXPECT_EQ(Names.Count(), 2);
 }
 
+TEST_F(TFieldsFixture, WrittenValuesWrapWithThePretextCutOff)
+{
+    TDataField* F = Own()->GetItem(0);
+    F->SetWrapText(true);
+    F->SetFieldWidth(10);
+    TStringList Values;
+    Values.AddObject("one two three", F);
+    Symbol->SetSymbolDataFields(&Values);
+    // "Art: one two three" in lines of 10, the pretext's five characters taken off the front.
+    EXPECT_EQ(F->DataStr(), "one^two three");
+}
+
 TEST_F(TFieldsFixture, ReconnectRelinkAndCopyParms)
 {
-    TTestFields* Own = TTestFields::Of(Symbol->DataFields());
-    Own->Items(0)->SetTheText("changed");
-    LibFields->Items(0)->SetTagText("v");
+    TDataField* Mine = Own()->GetItem(0);
+    Mine->SetTheText("changed");
+    Mine->SetPreText("x");
     Symbol->ReconnectDataFields();
-    EXPECT_EQ(Own->Items(0)->TheText(), "Article");
+    EXPECT_EQ(Mine->TheText(), "Article");
+    EXPECT_EQ(Mine->PreStr(), "Art: ");
+    LibFields->GetItem(0)->SetPreText("Article no. ");
     Symbol->RelinkDataFields();
-    EXPECT_EQ(Own->Items(0)->TagText(), "v*");
+    EXPECT_EQ(Mine->PreStr(), "Article no. ");
+    EXPECT_EQ(Mine->TheText(), "Article");
 
     std::unique_ptr<TGdrSymbol> Copy(Symbol->Copy());
-    TTestFields* Copied = TTestFields::Of(Copy->DataFields());
-    EXPECT_NE(Copied, Own);
-    Own->Items(1)->SetTagText("12");
+    TDataFields* Copied = Copy->DataFields();
+    ASSERT_NE(Copied, Own());
+    EXPECT_TRUE(Copied->Equals(Own()));
+    // Values go over only from fields that hold a data pointer.
+    TObject Anything;
+    Own()->GetItem(1)->SetDataText("12");
+    Own()->GetItem(1)->SetDataPtr(&Anything);
+    Own()->GetItem(2)->SetDataText("13");
     Copy->CopyParms(Symbol.get());
-    EXPECT_EQ(Copied->Items(1)->TagText(), "12");
+    EXPECT_EQ(Copied->GetItem(1)->DataStr(), "12");
+    EXPECT_EQ(Copied->GetItem(2)->DataStr(), "");
+    Own()->GetItem(1)->SetDataPtr(nullptr);
+}
+
+TEST_F(TFieldsFixture, SymbolFieldsHoldTheirLibraryTypes)
+{
+    TGdrLibType* Shown = MakeLibType("Shown", st_Normal, {{{0, 0, 0}, "1"}});
+    Shown->AddRefCount(); // the test's own hold
+    TDataField* F = Own()->GetItem(1);
+    F->SetDataStatus(F->DataStatus() | ds_ObjectData);
+    F->SetDataPtr(Shown);
+    EXPECT_EQ(Shown->RefCount(), 2);
+    EXPECT_EQ(F->GetDataStr(), "Shown");
+
+    TObjectList* Found = nullptr;
+    Symbol->FindLibTypeUsed(Shown, Found);
+    ASSERT_NE(Found, nullptr);
+    EXPECT_EQ(Found->Count(), 1);
+    Found->FreeKeepObjects();
+    Symbol->SetLibTypeUsed();
+    EXPECT_TRUE(Shown->IsUsed());
+
+    std::unique_ptr<TGdrSymbol> Copy(Symbol->Copy());
+    EXPECT_EQ(Shown->RefCount(), 3);
+    Copy.reset();
+    Symbol.reset();
+    EXPECT_EQ(Shown->RefCount(), 1);
+    Shown->ReleaseRefCount(true);
 }

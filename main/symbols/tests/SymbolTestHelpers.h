@@ -69,6 +69,17 @@ inline TGdrLibType* MakeLibType(const QString& AName, TSymbolType AType,
     return L;
 }
 
+// An electrical line through APoints on layer ALay.
+inline TGdrLine* WireLine(std::initializer_list<T3DLongPoint> APoints, Byte ALay = 0)
+{
+    auto* L = new TGdrLine(int(APoints.size()), ls_Solid, 250, 0, 0);
+    for (const T3DLongPoint& P : APoints)
+        L->AddLinePoint(P);
+    L->SetLay(ALay);
+    L->SetElectrical(true);
+    return L;
+}
+
 // The pin positions of a symbol in order.
 inline std::vector<T3DLongPoint> PinPositions(const TGdrSymbol& S)
 {
