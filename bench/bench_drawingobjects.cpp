@@ -7,6 +7,7 @@
 #include "model/Lines.h"
 #include "platform/graphics/Canvas.h"
 #include "symbols/DrawingObjects.h"
+#include "symbols/SelectArea.h"
 
 #include "BenchSupport.h"
 
@@ -23,13 +24,14 @@ constexpr Integer StepY = 10000;
 
 // ASymbols symbols in rows of 200 and AWires wires: each symbol's right pins wired to the next
 // symbol's left pins, the rest of the wires vertical between rows. All on layer 1.
-std::unique_ptr<TDrawingObjects> MakePage(int ASymbols, int AWires)
+template <class TContainer = TDrawingObjects>
+std::unique_ptr<TContainer> MakePage(int ASymbols, int AWires)
 {
     LoadBenchFont();
     TGdrLibType* Types[3] = {MakeBenchLibType("C:\\S\\P2.SYM", 2),
                              MakeBenchLibType("C:\\S\\P3.SYM", 3),
                              MakeBenchLibType("C:\\S\\P4.SYM", 4)};
-    auto Page = std::make_unique<TDrawingObjects>();
+    auto Page = std::make_unique<TContainer>();
     const auto At = [](int I) {
         return T3DLongPoint{5000 + (I % 200) * StepX, 5000 + (I / 200) * StepY, 0};
     };
@@ -148,6 +150,23 @@ void BM_CopySymbols100k(benchmark::State& State)
     }
 }
 BENCHMARK(BM_CopySymbols100k)->Unit(benchmark::kMillisecond);
+
+// A selection of 100,000 symbols, each but the last of a row joined to the wire to its right.
+void BM_SelectAreaCopy100k(benchmark::State& State)
+{
+    auto Area = MakePage<TSelectArea>(100000, 99500);
+    for (int I = 0, W = 0; I < Area->Symbols()->Count() && W < Area->Lines()->Count(); ++I) {
+        if (I % 200 == 199)
+            continue;
+        TGdrLine* L = Area->Lines()->Line(W++);
+        Area->Symbols()->Symbol(I)->JoinSignal(L, L->Point(0));
+    }
+    for (auto _ : State) {
+        std::unique_ptr<TSelectArea> C(Area->Copy());
+        benchmark::DoNotOptimize(C.get());
+    }
+}
+BENCHMARK(BM_SelectAreaCopy100k)->Unit(benchmark::kMillisecond);
 
 void BM_DrawPage(benchmark::State& State)
 {

@@ -15,6 +15,10 @@
 class TExtObj;
 class TExtObjs;
 class TJoins;
+class TTagStrings;
+struct TRefIDSyntax;
+// The data lists of a container's groups, one per group that has data tags; owns them.
+using TTagStringsList = rtl::TObjectListOf<TTagStrings>;
 
 // The nine list sizes of a container, in this order.
 struct TIndexRecord {
@@ -56,6 +60,15 @@ struct TSymbolListTagServices {
                        TObjectList*& FoundTexts)>
         LinkIDFindTexts;
     std::function<void(const TSymbols& AList, TTexts*& FoundTexts)> GetLinkedTexts;
+    // The answers of group AGroupNo into the symbols (their joined lines are ALines).
+    std::function<bool(TSymbols& AList, Integer AGroupNo, TStrings* AValues, TLines* ALines,
+                       TReferenceIDs* AReferenceIDs)>
+        SetDataList;
+    // The data-tag pairs of group AGroupNo; NextGrpNo as the texts' data lists have it.
+    std::function<void(const TSymbols& AList, Integer AGroupNo, TTagStrings* AValues,
+                       TStrings* ANames, bool AskData, bool WithRefIDs, bool WithModels,
+                       const TRefIDSyntax& ASyntax, Integer& NextGrpNo)>
+        GetDataList;
 };
 void SetSymbolListTagServices(TSymbolListTagServices AServices);
 bool HasSymbolListTagServices();
@@ -200,6 +213,24 @@ public:
     void GetLinkedTexts(TTexts*& FoundTexts) const;
     // The linked texts get new link ids counting on from MaxTextLinkID.
     void CreateNewTextLinkIDs(Integer& MaxTextLinkID);
+
+    // ---- data lists and models of sub-drawings (pairs: tag number, value)
+    // The answers of group AGroupNo into the symbols, free texts and (WithLines) lines; false
+    // for an empty list. With FilterModelData the list goes through FilterModelDataList first.
+    bool SetDataList(Integer AGroupNo, TStrings* AList, TReferenceIDs* AReferenceIDs,
+                     bool WithLines, bool FilterModelData, String& AModelVal);
+    virtual void GetDataList(Integer AGroupNo, TTagStrings* AList, TStrings* ANames, bool AskData,
+                             bool WithLines, bool WithRefIDs, bool WithModels,
+                             const TRefIDSyntax& ARefIDSyntax, Integer& NextGrpNo);
+    // AInlist with the model tag's pair expanded into the chosen model's values.
+    void FilterModelDataList(Integer AGroupNo, TStrings* AInlist, TStrings* AOutList,
+                             String& AModelVal) const;
+    // The tags of the group that must be asked, with the model tag.
+    void GetModelDataList(const TRefIDSyntax& ARefIDSyntax, Integer AGroupNo, TTagStrings* AList,
+                          TStrings* ANames, bool AskData, Integer& NextGrpNo);
+    // One TTagStrings per group that has data tags; ALists stays nil when none has any.
+    void GetDataTagLists(const TRefIDSyntax& ARefIDSyntax, TTagStringsList*& ALists, bool AskData,
+                         bool WithRefIDs, bool WithModels);
 
 protected:
     // ACopy's insertion pair: the symbols at the places of this container's pair.
