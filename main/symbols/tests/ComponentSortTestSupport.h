@@ -85,6 +85,7 @@ public:
     bool SameFields(const IDataFieldList&) const override { return false; }
     void TransformFields(const TLineTransform&) override {}
     void DrawFields(TDrawControl*, TLineTextDraw) override {}
+    void GetLineDataFieldNames(TStrings*) const override {}
 };
 
 inline void RegisterTestDataFields()
