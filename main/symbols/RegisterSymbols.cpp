@@ -53,6 +53,7 @@ void RegisterSymbols()
                                                                                       : nullptr;
         });
     SetBranchMountHook(&MountBranchSymbol);
+    SetSymbolListTagServices(SymbolListTagServices());
 }
 
 THookList SymbolsHooks()

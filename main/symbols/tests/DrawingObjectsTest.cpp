@@ -232,9 +232,11 @@ TEST_F(DrawingObjectsTest, DataTagsNeedTheSymbolsTagOperationsOnlyWithSymbols)
     D.GetLinkedTexts(Linked);
     EXPECT_EQ(Linked, nullptr);
     D.InsertSymbol(PinSymbol({0, 0, 0}, {}));
-    ASSERT_FALSE(HasSymbolListTagServices());
+    // The program registers them; this test needs them missing.
+    SetSymbolListTagServices({});
     EXPECT_THROW(D.SetDataTagNos(), EInvalidOpException);
     EXPECT_THROW(D.ClearDataTagNos(), EInvalidOpException);
+    SetSymbolListTagServices(SymbolListTagServices());
 }
 
 // The joins built by spot equal those of the pairwise list-order definition.
