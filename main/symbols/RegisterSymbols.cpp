@@ -52,6 +52,8 @@ void RegisterSymbols()
             return Figure && Figure->PosFind(APoint, Contact, Page, Object, OrInUsed) ? Contact
                                                                                       : nullptr;
         });
+    SetBranchMountHook(&MountBranchSymbol);
+    SetSymbolListTagServices(SymbolListTagServices());
 }
 
 THookList SymbolsHooks()

@@ -25,6 +25,8 @@ class TJoins;
 class TLines;
 class TReferenceID;
 class TReferenceIDs;
+class TTagStrings;
+class TTexts;
 class TGdrSymbol;
 class TRemovedSection;
 
@@ -133,6 +135,15 @@ struct TAxisConns {
 };
 
 class TSymbols;
+class TDrawingObjects;
+
+// Mounts a copy of ABranchSymbol onto ALine where a parked wire end meets its interior (the
+// container's branch mount, registered by RegisterSymbols): the copy is turned to the hit
+// segment, mirrored to suit the parked line, placed onto ALine at APoint and inserted; the parked
+// end moves onto the copy's second pin, which is returned (nil for a branch of fewer pins).
+TConnection* MountBranchSymbol(TDrawingObjects& AContainer, TGdrSymbol& ABranchSymbol,
+                               TGdrLine& ALine, const T3DLongPoint& APoint, TJoinPoint* AHitPoint,
+                               bool StartOfSeg, TGdrLine& AParkedLine, TJoinPoint& AParkedEnd);
 
 // Whether a cable can have a screen connection and has one.
 enum TScreenStatus {
@@ -410,6 +421,32 @@ public:
     // Passes the designation to a name text with designations; other name texts stay.
     void SetReferenceID(const TRefIDRec& ID, bool ADispAllRef);
     void CreateObjectRefID();
+
+    // ---- data tags and states (SymbolTags.cpp): symbol texts, pins, then data fields
+    bool SetDataList(Integer AGroupNo, TStrings* AList, TReferenceIDs* AReferenceIDs);
+    void GetDataList(Integer AGroupNo, TTagStrings* AList, TStrings* ANames, bool WithRefIDs,
+                     Integer& NextGrpNo);
+    bool GroupNoFound(Integer AGroupNo) const;
+    void GetUsedDataTagGrp(std::vector<Integer>& AList) const;
+    bool HasDataTagNos() const;
+    void ClearDataTagNos();
+    bool SetDataTagNos();
+    bool SetDataTagGroup(Integer AGroupNo, bool CleanText);
+    // Symbol texts and pins only: data fields take no part in text links.
+    void LinkIDFindTexts(TObject* APage, Integer ALinkID, TObjectList*& FoundTexts) const;
+    void GetLinkedTexts(TTexts*& FoundTexts) const;
+    void ClearTextLinks();
+    void GetUsedDBFieldNames(TStrings* AList) const;
+    // Shows or hides the symbol with the wires that lead to it up to the next branching ("C"
+    // leaves cables and their screens alone); every changed object goes to ObjectList.
+    void SetVisibleByTagData(bool AVisible, QChar ACode, TObjectList* ObjectList);
+    void SetPinNameByTagData(const String& APinName);
+    // Erases, sets the state and draws, also for the current state.
+    void ChangeState(TDrawControl* ADCt, Integer AState);
+    void GetStates(std::vector<Integer>& AList) const;
+    void GetStateTitles(TStrings* AList) const;
+    bool ValidState(Integer AState) const;
+    bool HasStates() const;
 
     // ---- drawing
     void LayDraw(TDrawControl* ADCt);

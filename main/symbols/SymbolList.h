@@ -36,6 +36,10 @@ using TRefContactPosFindHook = std::function<TMainObject*(
 void SetRefContactPosFindHook(TRefContactPosFindHook AHook);
 bool HasRefContactPosFindHook();
 
+struct TSymbolListTagServices;
+// The symbols' share of the container's data-tag operations; RegisterSymbols() installs it.
+TSymbolListTagServices SymbolListTagServices();
+
 class TSymbolIndex;
 
 class TSymbols : public TObjectList {
@@ -91,6 +95,24 @@ public:
     // name carries the first such symbol's DataList. The caller owns the list and the data
     // lists; nil when no symbol has such a type.
     TNameStringList* NameList(const TObjectTypeSet& AObjectTypes, bool WithData) const;
+
+    // ---- data tags (SymbolTags.cpp), each symbol in list order
+    // Line-connect symbols also fill their name text, move the line ends of ALines onto their
+    // named pin and leave the list (freed).
+    bool SetDataList(Integer AGroupNo, TStrings* AList, TReferenceIDs* AReferenceIDs,
+                     TLines* ALines);
+    void GetDataList(Integer AGroupNo, TTagStrings* AList, TStrings* ANames, bool WithRefIDs,
+                     Integer& NextGrpNo) const;
+    void GetUsedDataTagGrp(std::vector<Integer>& AList) const;
+    void LinkIDFindTexts(TObject* APage, Integer ALinkID, TObjectList*& FoundTexts) const;
+    void GetLinkedTexts(TTexts*& FoundTexts) const;
+    bool GroupNoFound(Integer AGroupNo) const;
+    bool HasDataTagNos() const;
+    void ClearDataTagNos();
+    bool SetDataTagNos();
+    bool SetDataTagGroup(Integer AGroupNo, bool CleanText);
+    // The data fields' database field names of the page head symbols.
+    void GetUsedDBFieldNames(TStrings* AList) const;
 
     // ---- finders by text (a blank text finds nothing)
     void TextFindSymbols(TStatusObject* APage, TMainTextType ATextType, bool WithSubName,

@@ -14,11 +14,13 @@
 #include "model/LineStyles.h"
 #include "model/Lines.h"
 #include "project/ProjectCallbacks.h"
+#include "symbols/DrawingObjects.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -854,4 +856,64 @@ TConnection* TSymbols::PosFindConnectionEx(const TSnap& ASnap, T3DLongPoint& APo
     if (ASymbol && ASymbol->SymbolType1() == st_BusBar)
         ASymbol->AlignPointToSymbolBox(APoint, ASnap);
     return nullptr;
+}
+
+// ---- branch symbols mounted where a parked wire meets a line
+
+namespace {
+
+// The angle of the segment that starts at A (towards the next point, or from the point before
+// the last).
+Integer SegmentAngle(const TGdrLine& L, const TJoinPoint* A)
+{
+    TXYDirection Plane = d_XY;
+    Integer Angle = 0;
+    L.GetAngle(A, Plane, Angle);
+    return NormalizeAngle(Angle);
+}
+
+} // namespace
+
+TConnection* MountBranchSymbol(TDrawingObjects& AContainer, TGdrSymbol& ABranchSymbol,
+                               TGdrLine& ALine, const T3DLongPoint& APoint, TJoinPoint* AHitPoint,
+                               bool StartOfSeg, TGdrLine& AParkedLine, TJoinPoint& AParkedEnd)
+{
+    if (!ABranchSymbol.Connections() || ABranchSymbol.Connections()->Count() < 2)
+        return nullptr;
+    std::unique_ptr<TGdrSymbol> Copy(ABranchSymbol.Copy());
+    const TJoinPoint* SegStart = StartOfSeg ? AHitPoint : ALine.PrevPoint(AHitPoint);
+    if (SegStart)
+        Copy->SetDirection(SegmentAngle(ALine, SegStart), true);
+    const auto SecondPin = [&Copy] { return Copy->Connections()->GetItem(1); };
+    if (AParkedLine.Count() >= 2) {
+        bool Flip = false;
+        if (&AParkedEnd == AParkedLine.FirstPoint()) {
+            const Integer A = SegmentAngle(AParkedLine, AParkedLine.FirstPoint());
+            Flip = ((A == 900 || A == 1800) && !Copy->HMirrored()) ||
+                   ((A == 2700 || A == 0) && Copy->HMirrored());
+        } else if (&AParkedEnd == AParkedLine.LastPoint()) {
+            const Integer A = SegmentAngle(AParkedLine, AParkedLine.Point(AParkedLine.Count() - 2));
+            Flip = (A == 2700 || A == 0) && !Copy->HMirrored();
+        }
+        if (Flip) {
+            Copy->Mirror(nullptr, false, nullptr, true);
+            AParkedEnd.SetPosition(SecondPin()->Position());
+        }
+    }
+    if (!AContainer.Joins())
+        AContainer.SetJoins(new TJoins(25));
+    T3DLongPoint P = APoint;
+    TSymbolHitData* Hit = nullptr;
+    std::unique_ptr<TSymbolHitData> HitOwner;
+    Copy->XPlace(nullptr, false, AContainer.Symbols(), AContainer.Lines(), AContainer.Joins(),
+                 nullptr, nullptr, P, Copy->Orientation(), ALine.Lay(), TSnap{}, true, false, Hit,
+                 true);
+    HitOwner.reset(Hit);
+    if (Hit)
+        Hit->DisposeReplaced(AContainer.Lines(), AContainer.Joins());
+    TGdrSymbol* Placed = Copy.release();
+    AContainer.InsertSymbol(Placed);
+    TConnection* Pin = Placed->Connections()->GetItem(1);
+    AParkedEnd.SetPosition(Pin->Position());
+    return Pin;
 }

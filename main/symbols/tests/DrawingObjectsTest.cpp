@@ -186,6 +186,7 @@ TEST_F(DrawingObjectsTest, JoinParkedLines)
         D.InsertLine(Through);
         D.InsertLine(Parked);
         std::unique_ptr<TGdrSymbol> Branch(PinSymbol({0, 0, 0}, {}, 0, st_Branch));
+        SetBranchMountHook({}); // RegisterSymbols, run by another test, fills it
         EXPECT_THROW(D.JoinParkedLines(false, true, Branch.get()), EInvalidOpException);
         // The line searched from is back in its slot.
         EXPECT_EQ(D.Lines()->Line(0), Through);
@@ -231,9 +232,11 @@ TEST_F(DrawingObjectsTest, DataTagsNeedTheSymbolsTagOperationsOnlyWithSymbols)
     D.GetLinkedTexts(Linked);
     EXPECT_EQ(Linked, nullptr);
     D.InsertSymbol(PinSymbol({0, 0, 0}, {}));
-    ASSERT_FALSE(HasSymbolListTagServices());
+    // The program registers them; this test needs them missing.
+    SetSymbolListTagServices({});
     EXPECT_THROW(D.SetDataTagNos(), EInvalidOpException);
     EXPECT_THROW(D.ClearDataTagNos(), EInvalidOpException);
+    SetSymbolListTagServices(SymbolListTagServices());
 }
 
 // The joins built by spot equal those of the pairwise list-order definition.

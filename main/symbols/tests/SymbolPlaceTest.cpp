@@ -4,6 +4,7 @@
 #include "model/Joins.h"
 #include "model/Lines.h"
 #include "project/ProjectCallbacks.h"
+#include "symbols/DrawingObjects.h"
 #include "symbols/SymbolList.h"
 
 #include <gtest/gtest.h>
@@ -431,4 +432,30 @@ TEST(SymbolPlaceGolden, DroppedOnWires)
     for (int I = 0; I < Symbols.Count(); ++I)
         for (int K = 0; K < 2; ++K)
             Joins.RemoveFromJoin(Symbols.Symbol(I)->Connections()->GetItem(K), true);
+}
+
+TEST(SymbolPlaceMount, ParkedWireMeetingALineGetsOneBranchSymbol)
+{
+    StrokeFont();
+    SetBranchMountHook(&MountBranchSymbol);
+    TDrawingObjects D;
+    TGdrLine* Through = ElectricalWire({{0, 0, 0}, {10000, 0, 0}});
+    TGdrLine* Parked = ElectricalWire({{5000, 5000, 0}, {5000, 0, 0}});
+    D.InsertLine(Through);
+    D.InsertLine(Parked);
+    auto* L = MakeLibType("BR", st_Branch,
+                          {{{-1000, 0, 0}, "1"}, {{1000, 0, 0}, "2"}, {{0, -1000, 0}, "3"}}, false);
+    std::unique_ptr<TGdrSymbol> Branch(new TGdrSymbol(L, true, true));
+    Branch->SetIOSymbolType(st_Branch);
+    D.JoinParkedLines(false, true, Branch.get());
+    SetBranchMountHook({});
+    ASSERT_NE(D.Symbols(), nullptr);
+    ASSERT_EQ(D.Symbols()->Count(), 1);
+    TGdrSymbol* Mounted = D.Symbols()->Symbol(0);
+    TConnection* Second = Mounted->Connections()->GetItem(1);
+    ASSERT_NE(Parked->LastPoint()->JointTo(), nullptr);
+    EXPECT_EQ(Parked->LastPoint()->JointTo(), Second->JointTo());
+    EXPECT_EQ(PointText(Parked->LastPoint()->Position()), PointText(Second->Position()));
+    // The through wire was split at the branch.
+    EXPECT_GE(D.Lines()->Count(), 3);
 }
