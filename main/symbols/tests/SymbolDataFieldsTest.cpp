@@ -153,3 +153,25 @@ TEST_F(TFieldsFixture, SymbolFieldsHoldTheirLibraryTypes)
     EXPECT_EQ(Shown->RefCount(), 1);
     Shown->ReleaseRefCount(true);
 }
+
+TEST_F(TFieldsFixture, PlacedSymbolDrawsTheJumperLinksOfItsFields)
+{
+    modeltest::StrokeFont();
+    // Two jumper fields of one link far left of the figure.
+    for (const auto& [Y, Role] : {std::pair{-3000, "31"}, std::pair{-6000, "11"}}) {
+        auto* J = new TDataField("", 0, 25, 0, to_LB, 0, {-9000, Y, 0});
+        J->SetDataNo(132);
+        J->SetDataStatus(ds_ShowData);
+        J->SetDataText(QString::fromLatin1(Role));
+        Own()->InsertText(J);
+    }
+    Symbol->SetPosition({15000, 15000, 0});
+    modeltest::TDrawFixture Fix{300, 300, TLongPoint{30000, 30000}};
+    Symbol->Draw(Fix.DC.get());
+    const QImage Drawn = Fix.Bitmap.Image();
+    int Ink = 0;
+    for (int X = 0; X < Fix.DC->ScrX(10000); ++X)
+        for (int Y = Fix.DC->ScrY(13000); Y < Fix.DC->ScrY(8000); ++Y)
+            Ink += Drawn.pixel(X, Y) != qRgb(255, 255, 255);
+    EXPECT_GT(Ink, 0);
+}
