@@ -1,12 +1,16 @@
 // The component registry on a large project: 100,000 symbols on 100 pages in 20,000 components
 // (10,000 named components of eight symbols under 50 function designations, 9,999 unique
-// terminals, one blank-name component of 10,001 symbols), built through the page
-// notifications, renamed and taken down again; and the same at a tenth and a hundredth.
+// terminals, one blank-name component of 10,001 symbols, 2,000 articles), built through the
+// page notifications, renamed and taken down again; the component sorter over the same project
+// as a parts list and as a component list; the load list of 20,000 components checked against
+// a layout page of 20,000 symbols. Each also at a tenth and a hundredth.
 #include "model/DefTexts.h"
 #include "model/ListReceivers.h"
 #include "model/ObjectLists.h"
 #include "project/ReferenceIDs.h"
 #include "symbols/ComponentRegistry.h"
+#include "symbols/ComponentSort.h"
+#include "symbols/MecComps.h"
 #include "symbols/NameText.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +23,9 @@ namespace {
 class TBenchDocument : public IComponentDocument {
 public:
     TReferenceIDs* ComponentReferenceIDs() const override { return Store; }
+    std::vector<IComponentPage*> ComponentPages() const override { return Pages; }
     TReferenceIDs* Store = nullptr;
+    std::vector<IComponentPage*> Pages;
 };
 
 // A page that reports its symbols to the registry's observer, as the project's page does.
@@ -38,15 +44,20 @@ public:
     }
     TCommandManager* PageCommandManager() const override { return nullptr; }
     TObject* PageOwnerDrawing() const override { return nullptr; }
-    TDocPageType PageType() const override { return pt_Schematic; }
+    TDocPageType PageType() const override { return Type; }
     int ThinLinesOnMechanicalSymbols() const override { return 1; }
     TKvnObjectList* ComponentSymbolList() const override { return List.get(); }
-    TDocPageType ComponentPageType() const override { return pt_Schematic; }
+    TDocPageType ComponentPageType() const override { return Type; }
     TPageFunction ComponentPageFunction() const override { return pf_Normal; }
-    void ClearSymbolsProcessed() override {}
+    void ClearSymbolsProcessed() override
+    {
+        for (int I = 0; I < List->Count(); ++I)
+            static_cast<TGdrSymbol*>(List->Items(I))->SetProcessed(false);
+    }
     String GetPageCompText(TMainTextType) const override { return String(); }
 
     TElComponentObserver* Observer = nullptr;
+    TDocPageType Type = pt_Schematic;
     TBorrowedList<TKvnObjectList> List{new TKvnObjectList};
 };
 
@@ -63,9 +74,12 @@ struct TProject {
         Terminal->SetSymbolType1(st_Terminal);
         Normal->AddRefCount();
         Terminal->AddRefCount();
-        auto Add = [this](TGdrLibType* L, const QString& AName, TReferenceID* ARefID) {
+        // 2,000 articles over the components.
+        auto Add = [this](TGdrLibType* L, const QString& AName, TReferenceID* ARefID,
+                          int AArticle) {
             auto S = std::make_unique<TGdrSymbol>(L, false, false);
             S->SymbolTexts()->SetName(AName);
+            S->SymbolTexts()->SetArticle("ART" + QString::number(AArticle % 2000));
             if (ARefID)
                 dynamic_cast<TNameText*>(S->SymbolTexts()->NameText())
                     ->SetReferenceID(asFunction, ARefID);
@@ -73,11 +87,11 @@ struct TProject {
         };
         for (int C = 0; C < ANamed; ++C)
             for (int K = 0; K < 8; ++K)
-                Add(Normal, "-K" + QString::number(C), Designations[std::size_t(C % 50)]);
+                Add(Normal, "-K" + QString::number(C), Designations[std::size_t(C % 50)], C);
         for (int C = 0; C < ANamed - 1; ++C)
-            Add(Terminal, "-X" + QString::number(C % 100), nullptr);
+            Add(Terminal, "-X" + QString::number(C % 100), nullptr, C);
         for (int C = 0; C < ANamed + 1; ++C)
-            Add(Normal, QString(), nullptr);
+            Add(Normal, QString(), nullptr, 0);
         Normal->ReleaseRefCount(true);
         Terminal->ReleaseRefCount(true);
         Pages.resize(100);
@@ -195,5 +209,109 @@ void BM_Registry1000Renames(benchmark::State& state)
     P.Stop();
 }
 BENCHMARK(BM_Registry1000Renames)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Collects, sorts, marks repeated names and gathers the names per article, as a list builder
+// does.
+void SortProject(TProject& P, TComponentSort& S, TMainTextType AType1, TMainTextType AType2)
+{
+    for (TBenchPage& Page : P.Pages)
+        S.GetComponents(&Page, true, false, false, Page.List.get(), AType1, AType2, false, {},
+                        QString(), nullptr, false);
+    S.SortComponents(QString(), AType1, AType2);
+    S.GetFirstNames();
+    S.GetPartNames();
+}
+
+void BM_SorterPartsList(benchmark::State& state)
+{
+    TProject P(int(state.range(0)));
+    P.Start();
+    P.AddPages();
+    TComponentSort S(&P.Document);
+    for (auto _ : state) {
+        state.PauseTiming();
+        S.DisposeComps();
+        state.ResumeTiming();
+        SortProject(P, S, tt_SymbolArticle, tt_None);
+    }
+    state.counters["entries"] = double(S.Count());
+    S.DisposeComps();
+    P.Stop();
+}
+BENCHMARK(BM_SorterPartsList)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_SorterComponentList(benchmark::State& state)
+{
+    TProject P(int(state.range(0)));
+    P.Start();
+    P.AddPages();
+    TComponentSort S(&P.Document);
+    S.UseCompFinder();
+    S.SetPartList(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        S.DisposeComps();
+        state.ResumeTiming();
+        SortProject(P, S, tt_SymbolName, tt_SymbolArticle);
+    }
+    state.counters["entries"] = double(S.Count());
+    S.DisposeComps();
+    P.Stop();
+}
+BENCHMARK(BM_SorterComponentList)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A load list of N components on 10 schematic pages against a layout page of their N
+// mechanical symbols (placed in reverse order).
+void BM_LoadListFindMissing(benchmark::State& state)
+{
+    const int N = int(state.range(0));
+    TReferenceIDs Store{true};
+    TBenchDocument Document;
+    Document.Store = &Store;
+    auto* Lib = new TGdrLibType("C:\\S\\K.SYM");
+    Lib->AddRefCount();
+    std::vector<std::unique_ptr<TGdrSymbol>> Symbols;
+    std::vector<TBenchPage> Pages(11);
+    Pages.back().Type = pt_GroundPlane;
+    auto Put = [&](TBenchPage& APage, int I) {
+        auto S = std::make_unique<TGdrSymbol>(Lib, false, false);
+        S->SymbolTexts()->SetName("-K" + QString::number(I));
+        S->SymbolTexts()->SetArticle("ART" + QString::number(I % 2000));
+        APage.List->Add(S.get());
+        S->SetPage(&APage);
+        Symbols.push_back(std::move(S));
+    };
+    for (int I = 0; I < N; ++I)
+        Put(Pages[std::size_t(I % 10)], I);
+    for (int I = N - 1; I >= 0; --I)
+        Put(Pages.back(), I);
+    Lib->ReleaseRefCount(true);
+    for (TBenchPage& Page : Pages)
+        Document.Pages.push_back(&Page);
+    TMecComps L(&Document);
+    L.BuildMecComps(QString(), false);
+    bool Missing = true;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Missing = L.FindMissing(&Pages.back(), nullptr));
+    if (Missing)
+        state.SkipWithError("every component is placed");
+    state.counters["entries"] = double(L.Count());
+}
+BENCHMARK(BM_LoadListFindMissing)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

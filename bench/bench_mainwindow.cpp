@@ -45,15 +45,29 @@ void BM_ChangeLanguage(benchmark::State& State)
 }
 BENCHMARK(BM_ChangeLanguage)->Unit(benchmark::kMillisecond);
 
-// Whether the process shows a window yet, asked of the X server.
-bool HasWindow(qint64 APid)
+// Whether the process shows its main window yet, asked of the X server: a visible window wider
+// than the splash picture (the splash shows first and is a window of the process too).
+bool HasMainWindow(qint64 APid)
 {
     QProcess Search;
     Search.start(QStringLiteral("xdotool"),
                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                   QStringLiteral("--pid"), QString::number(APid)});
     Search.waitForFinished(-1);
-    return !Search.readAllStandardOutput().trimmed().isEmpty();
+    const QStringList Windows =
+        QString::fromLatin1(Search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& Window : Windows) {
+        QProcess Geometry;
+        Geometry.start(QStringLiteral("xdotool"),
+                       {QStringLiteral("getwindowgeometry"), Window.trimmed()});
+        Geometry.waitForFinished(-1);
+        // "  Geometry: 1280x1024"
+        const QString Text = QString::fromLatin1(Geometry.readAllStandardOutput());
+        const qsizetype At = Text.indexOf(QStringLiteral("Geometry: "));
+        if (At >= 0 && Text.mid(At + 10).section(u'x', 0, 0).toInt() > 640)
+            return true;
+    }
+    return false;
 }
 
 void BM_StartToMainWindow(benchmark::State& State)
@@ -70,16 +84,25 @@ void BM_StartToMainWindow(benchmark::State& State)
         // The program shows its window on the X server, not on this benchmark's platform.
         QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
         Environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        // A folder of its own for the instance lock: another program of this user on the machine
+        // would otherwise take the start over and end it at once.
+        QTemporaryDir Runtime;
+        Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
         Run.setProcessEnvironment(Environment);
         QElapsedTimer Clock;
         Clock.start();
         Run.start();
         Run.waitForStarted(-1);
-        while (!HasWindow(Run.processId()) && Run.state() == QProcess::Running)
+        bool Shown = false;
+        while (!(Shown = HasMainWindow(Run.processId())) && Run.state() == QProcess::Running)
             QThread::msleep(5);
         State.SetIterationTime(Clock.nsecsElapsed() / 1e9);
         Run.terminate();
         Run.waitForFinished(-1);
+        if (!Shown) {
+            State.SkipWithError("the program ended before its main window showed");
+            break;
+        }
     }
 }
 BENCHMARK(BM_StartToMainWindow)

@@ -26,12 +26,13 @@ enum TForwardAfter {
 };
 
 struct TForwarderDef {
-    const char* Action;      // the action that fires it
-    const char* MainHandler; // the main window's handler name
-    const char* DocHandler;  // the document window's handler, empty: nothing is called
+    String Action;      // the action that fires it
+    String MainHandler; // the main window's handler name
+    String DocHandler;  // the document window's handler, empty: nothing is called
     TForwardExtra Extra;
     TForwardAfter After;
 };
+// Every forwarder: the two naming rules expanded, then the exceptions.
 const std::vector<TForwarderDef>& ForwarderDefs();
 // The forwarder of an action, null when the action has none.
 const TForwarderDef* FindForwarder(const String& AActionName);

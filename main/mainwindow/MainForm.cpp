@@ -6,6 +6,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
+#include "foundation/PageNames.h"
 #include "foundation/ProcessServices.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
@@ -23,6 +24,7 @@
 #include "mainwindow/control/ShortCuts.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "uikit/EditMenus.h"
 #include "uikit/Gui.h"
 #include "uikit/core/Dialogs.h"
 
@@ -275,6 +277,12 @@ void TMainForm::FormCreate()
     }
     StatusPanel("StatusPage")->setVisible(YScreen > 480);
     StatusPanel("StatusPageSize")->setVisible(YScreen > 480);
+    // 10: the edit boxes' menu; a widget cannot outlive the window's application, so the window
+    // owns it.
+    if (!FKvnEditPopUp) {
+        FKvnEditPopUp = new TKvnPopUp(this);
+        FKvnEditPopUp->setObjectName(QStringLiteral("KvnEditPopUp"));
+    }
     // 16
     bool StartFailed = false;
     CreateGlobalSettings(StartFailed);
@@ -734,7 +742,7 @@ bool TMainForm::RunForwarder(QAction* AAction)
         return false;
     }
     IDocumentWindow* Doc = ActiveDocWindow();
-    const String DocHandler = QString::fromLatin1(Def->DocHandler);
+    const String& DocHandler = Def->DocHandler;
     QVariantList Args;
     if (Def->Extra == xQuiet || Def->Extra == xTextData)
         Args << false;
@@ -817,6 +825,52 @@ void TMainForm::LoadResourceStrings()
             ->setText(GetLanguageText(1622) + QStringLiteral(".../") + GetLanguageText(1387));
     StatusPanel("StatusPageType")->setToolTip(GetLanguageText(462));
     Action("ActHelpAbout")->setText(Action("ActHelpAbout")->text() + u' ' + ProgramTitle());
+    LoadPageNames();
+    LoadEditMenuTexts();
+}
+
+void TMainForm::LoadPageNames()
+{
+    const std::pair<TDocPageType, Word> Types[] = {
+        {pt_Schematic, 727},
+        {pt_GroundPlane, Word(ProgramType() == 3 ? 1963 : 728)},
+        {pt_ISOmetric, 729},
+        {pt_SemiISO, 730},
+        {pt_Ignore, 731}};
+    for (const auto& [Type, Text] : Types)
+        SetPageTypeName(Type, GetLanguageText(Text));
+    // pf_Net, pf_Conns and pf_Standard have no name.
+    const std::pair<TPageFunction, Word> Functions[] = {
+        {pf_Normal, 732},   {pf_Ignore, 733},    {pf_Unit, 734},      {pf_Index, 735},
+        {pf_Part, 736},     {pf_Power, 865},     {pf_Comp, 737},      {pf_Term, 738},
+        {pf_Cable, 739},    {pf_PLC, 740},       {pf_Ostrell, 1632},  {pf_CablePlan, 1633},
+        {pf_Divider, 1699}, {pf_ConnPlan, 2011}, {pf_SymbolDoc, 2243}};
+    for (const auto& [Function, Text] : Functions)
+        SetPageFunctionName(Function, GetLanguageText(Text));
+}
+
+void TMainForm::LoadEditMenuTexts()
+{
+    TKvnPopUp* Menu = FKvnEditPopUp;
+    if (Menu) {
+        Menu->SetUndoText(GetLanguageText(345));
+        Menu->SetCutText(GetLanguageText(348));
+        Menu->SetCopyText(GetLanguageText(349));
+        Menu->SetPasteText(GetLanguageText(351));
+        Menu->SetDeleteText(GetLanguageText(817));
+        Menu->SetUnderLineText(GetLanguageText(887));
+        Menu->SetUpLineText(GetLanguageText(888));
+        Menu->SetInsertCharText(GetLanguageText(889));
+        Menu->SetSelectAllText(GetLanguageText(357));
+        Menu->SetLinkTextText(GetLanguageText(825));
+        Menu->SetInsertDlgText(GetLanguageTextNoHotkey(889));
+        Menu->SetInsertDlgShortcut(Action("ActEditInsertChar")->shortcut());
+        Menu->SetOkText(GetLanguageText(119));
+        Menu->SetCancelText(GetLanguageText(56));
+    }
+    TEditBoxPopupHelper::SetLanguageStrings(
+        GetLanguageText(345), GetLanguageText(348), GetLanguageText(349), GetLanguageText(817),
+        GetLanguageText(351), GetLanguageText(357), GetLanguageTextNoHotkey(889));
 }
 
 void TMainForm::ChangeLanguage()

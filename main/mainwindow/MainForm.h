@@ -18,6 +18,7 @@ class QLabel;
 class QMdiArea;
 class QTimer;
 class TSplashForm;
+class TKvnPopUp;
 class TStringList;
 
 // The start state (only ws_Ok exists until the start-state checks are built).
@@ -96,6 +97,8 @@ public:
 
     QAction* Action(const char* AName) const;
     QLabel* StatusPanel(const char* AName) const;
+    // The context menu of the program's edit boxes.
+    TKvnPopUp* KvnEditPopUp() const { return FKvnEditPopUp; }
 
     // Program-wide switches of the forwarders (not stored).
     static bool PipeEditionSwitch();
@@ -116,6 +119,9 @@ private:
     void CreateStatusBar();
     void BindActions();
     bool RunForwarder(QAction* AAction);
+    // The two page name tables and the texts of the edit boxes' menus.
+    void LoadPageNames();
+    void LoadEditMenuTexts();
     void AskTerminate();
     void ShowStatusTime();
     void SecondCycle();
@@ -127,6 +133,7 @@ private:
     QTimer* FTimer1 = nullptr;
     QTimer* FTimerDelayedClose = nullptr;
     QPointer<TSplashForm> FSplashForm;
+    TKvnPopUp* FKvnEditPopUp = nullptr; // a child of the window
     std::deque<String> FLastActionNames;
     std::deque<std::unique_ptr<TStringList>> FCmdQueue;
     bool FCheckLoadBusy = true;

@@ -8,6 +8,7 @@
 #include "uikit/MrlPanel.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
@@ -68,6 +69,16 @@ void TSplashForm::FormCreate()
     try {
         const String FileName = FileInFolder(ProgramFolder(), SplashPictureName());
         QImageReader Reader(FileName);
+        // The splash file's suffix names no format: a bitmap or PNG is told by its first bytes,
+        // so the start does not load every picture plugin to ask it.
+        QFile File(FileName);
+        if (File.open(QIODevice::ReadOnly)) {
+            const QByteArray Head = File.read(4);
+            if (Head.startsWith("BM"))
+                Reader.setFormat("bmp");
+            else if (Head == "\x89PNG")
+                Reader.setFormat("png");
+        }
         Reader.setAllocationLimit(64);
         const QImage Picture = Reader.read();
         if (Picture.isNull())

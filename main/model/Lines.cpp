@@ -2,6 +2,7 @@
 
 #include "foundation/Segments.h"
 #include "foundation/Snap.h"
+#include "model/BucketGrid.h"
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
 #include "model/ListReceivers.h"
@@ -41,25 +42,9 @@ bool ModeMatches(const TGdrLine* L, TFindLineMode AMode)
 }
 
 // The extent of what a line draws, without the band of a box style.
-struct TExtent {
-    double Xlo = 1e300, Xhi = -1e300, Ylo = 1e300, Yhi = -1e300;
-    bool Empty() const { return Xlo > Xhi; }
-    void Add(double X, double Y)
-    {
-        Xlo = std::min(Xlo, X);
-        Xhi = std::max(Xhi, X);
-        Ylo = std::min(Ylo, Y);
-        Yhi = std::max(Yhi, Y);
-    }
-    bool Holds(double X, double Y, double Reach) const
-    {
-        return X >= Xlo - Reach && X <= Xhi + Reach && Y >= Ylo - Reach && Y <= Yhi + Reach;
-    }
-};
-
-TExtent ExtentOf(const TGdrLine& L)
+TGridBox ExtentOf(const TGdrLine& L)
 {
-    TExtent E;
+    TGridBox E;
     if (L.CurvedLine() || L.ArcLine()) {
         for (const TDocPoint& P : L.DrawnPath())
             E.Add(P.X, P.Y);
@@ -158,121 +143,38 @@ public:
     const TObject* Entry(int AIndex) const { return FEntries[std::size_t(AIndex)]; }
 
 private:
+    static std::vector<TGridBox> Extents(const TLines& ALines, double& AMaxBand);
+
     std::vector<const TObject*> FEntries;
-    std::vector<TExtent> FExtents;
     double FMaxBand = 0; // the widest half band at page scale 1
-    double FX0 = 0, FY0 = 0, FCell = 1;
-    int FNx = 0, FNy = 0;
-    std::vector<int> FStart; // per cell, where its lines begin in FItems
-    std::vector<int> FItems;
-    std::vector<int> FLarge;
-    mutable std::vector<unsigned> FStamp;
-    mutable unsigned FQuery = 0;
+    TBucketGrid FGrid;
 };
 
-TLineIndex::TLineIndex(const TLines& ALines)
+std::vector<TGridBox> TLineIndex::Extents(const TLines& ALines, double& AMaxBand)
 {
-    const int N = ALines.Count();
-    FEntries.resize(std::size_t(N));
-    FExtents.resize(std::size_t(N));
-    FStamp.assign(std::size_t(N), 0);
-    TExtent All;
-    int Placed = 0;
-    for (int I = 0; I < N; ++I) {
+    std::vector<TGridBox> E(std::size_t(ALines.Count()));
+    for (int I = 0; I < ALines.Count(); ++I)
+        if (const TGdrLine* L = ALines.Line(I)) {
+            E[std::size_t(I)] = ExtentOf(*L);
+            if (!E[std::size_t(I)].Empty())
+                AMaxBand = std::max(AMaxBand, L->BandHalfWidth(1));
+        }
+    return E;
+}
+
+TLineIndex::TLineIndex(const TLines& ALines) : FGrid(Extents(ALines, FMaxBand), MaxCellsPerLine)
+{
+    FEntries.resize(std::size_t(ALines.Count()));
+    for (int I = 0; I < ALines.Count(); ++I)
         FEntries[std::size_t(I)] = ALines.GetItemAsPointer(I);
-        const TGdrLine* L = ALines.Line(I);
-        if (!L)
-            continue;
-        const TExtent E = ExtentOf(*L);
-        FExtents[std::size_t(I)] = E;
-        if (E.Empty())
-            continue;
-        FMaxBand = std::max(FMaxBand, L->BandHalfWidth(1));
-        All.Add(E.Xlo, E.Ylo);
-        All.Add(E.Xhi, E.Yhi);
-        ++Placed;
-    }
-    if (Placed == 0)
-        return;
-    const double W = std::max(1.0, All.Xhi - All.Xlo), H = std::max(1.0, All.Yhi - All.Ylo);
-    FCell = std::max(1.0, std::sqrt(W * H / Placed));
-    FNx = std::min(4096, int(W / FCell) + 1);
-    FNy = std::min(4096, int(H / FCell) + 1);
-    FCell = std::max(W / FNx, H / FNy) * 1.0000001;
-    FX0 = All.Xlo;
-    FY0 = All.Ylo;
-    auto CellRange = [&](const TExtent& E, int& X0, int& X1, int& Y0, int& Y1) {
-        X0 = std::clamp(int((E.Xlo - FX0) / FCell), 0, FNx - 1);
-        X1 = std::clamp(int((E.Xhi - FX0) / FCell), 0, FNx - 1);
-        Y0 = std::clamp(int((E.Ylo - FY0) / FCell), 0, FNy - 1);
-        Y1 = std::clamp(int((E.Yhi - FY0) / FCell), 0, FNy - 1);
-    };
-    std::vector<int> Counts(std::size_t(FNx) * std::size_t(FNy) + 1, 0);
-    for (int Pass = 0; Pass < 2; ++Pass) {
-        for (int I = 0; I < N; ++I) {
-            const TExtent& E = FExtents[std::size_t(I)];
-            if (E.Empty())
-                continue;
-            int X0, X1, Y0, Y1;
-            CellRange(E, X0, X1, Y0, Y1);
-            if ((X1 - X0 + 1) * (Y1 - Y0 + 1) > MaxCellsPerLine) {
-                if (Pass == 0)
-                    FLarge.push_back(I);
-                continue;
-            }
-            for (int Y = Y0; Y <= Y1; ++Y)
-                for (int X = X0; X <= X1; ++X) {
-                    const std::size_t C = std::size_t(Y) * std::size_t(FNx) + std::size_t(X);
-                    if (Pass == 0)
-                        ++Counts[C + 1];
-                    else
-                        FItems[std::size_t(FStart[C] + Counts[C]++)] = I;
-                }
-        }
-        if (Pass == 0) {
-            for (std::size_t C = 1; C < Counts.size(); ++C)
-                Counts[C] += Counts[C - 1];
-            FStart = Counts;
-            FItems.resize(std::size_t(Counts.back()));
-            std::fill(Counts.begin(), Counts.end(), 0);
-        }
-    }
 }
 
 bool TLineIndex::Candidates(const T3DLongPoint& P, double AReach, double APageScale,
                             std::vector<int>& AOut) const
 {
-    AOut.clear();
-    const double Reach = AReach + FMaxBand / (APageScale > 0 ? APageScale : 1);
-    if (FNx > 0) {
-        const int X0 = std::max(0, int(std::floor((P.X - Reach - FX0) / FCell)));
-        const int X1 = std::min(FNx - 1, int(std::floor((P.X + Reach - FX0) / FCell)));
-        const int Y0 = std::max(0, int(std::floor((P.Y - Reach - FY0) / FCell)));
-        const int Y1 = std::min(FNy - 1, int(std::floor((P.Y + Reach - FY0) / FCell)));
-        if (X1 >= X0 && Y1 >= Y0 && double(X1 - X0 + 1) * (Y1 - Y0 + 1) > double(FItems.size()))
-            return false;
-        if (++FQuery == 0) {
-            std::fill(FStamp.begin(), FStamp.end(), 0);
-            FQuery = 1;
-        }
-        for (int Y = Y0; Y <= Y1; ++Y)
-            for (int X = X0; X <= X1; ++X) {
-                const std::size_t C = std::size_t(Y) * std::size_t(FNx) + std::size_t(X);
-                for (int K = FStart[C]; K < FStart[C + 1]; ++K) {
-                    const int I = FItems[std::size_t(K)];
-                    if (FStamp[std::size_t(I)] == FQuery)
-                        continue;
-                    FStamp[std::size_t(I)] = FQuery;
-                    if (FExtents[std::size_t(I)].Holds(P.X, P.Y, Reach))
-                        AOut.push_back(I);
-                }
-            }
-    }
-    for (int I : FLarge)
-        if (FExtents[std::size_t(I)].Holds(P.X, P.Y, Reach))
-            AOut.push_back(I);
-    std::sort(AOut.begin(), AOut.end());
-    return true;
+    TGridBox At;
+    At.Add(P.X, P.Y);
+    return FGrid.Candidates(At, AReach + FMaxBand / (APageScale > 0 ? APageScale : 1), AOut);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -687,7 +589,7 @@ std::vector<std::vector<TLineGap>> TLines::LineGaps() const
         T3DLongPoint A, B;
     };
     std::vector<TSeg> Segs;
-    TExtent All;
+    TGridBox All;
     double LengthSum = 0;
     for (int I = 0; I < Count(); ++I) {
         const TGdrLine* L = Line(I);
@@ -1051,7 +953,7 @@ void TLines::FindOverlappingLines(bool IncludeCurrent, TOverlapMode AMode, TObje
     const int Own = IndexOf(ALine);
     if (!ALine || ALine->Count() == 0)
         return;
-    TExtent Mine = ExtentOf(*ALine);
+    TGridBox Mine = ExtentOf(*ALine);
     const double W = ALine->BandHalfWidth(1);
     for (int I = 0; I < Count(); ++I) {
         TGdrLine* L = Line(I);
@@ -1063,7 +965,7 @@ void TLines::FindOverlappingLines(bool IncludeCurrent, TOverlapMode AMode, TObje
         } else {
             if ((AMode == ol_Over && I < Own) || (AMode == ol_Under && I > Own))
                 continue;
-            const TExtent E = ExtentOf(*L);
+            const TGridBox E = ExtentOf(*L);
             const double R = W + L->BandHalfWidth(1);
             if (E.Xlo > Mine.Xhi + R || E.Xhi < Mine.Xlo - R || E.Ylo > Mine.Yhi + R ||
                 E.Yhi < Mine.Ylo - R)

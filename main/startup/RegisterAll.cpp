@@ -8,6 +8,7 @@
 #include "model/RegisterModel.h"
 #include "platform/graphics/Metafiles.h"
 #include "project/RegisterProject.h"
+#include "project/document/RegisterDocument.h"
 #include "routing/RegisterRouting.h"
 #include "symbols/RegisterSymbols.h"
 #include "uikit/core/RegisterUikitCore.h"
@@ -28,7 +29,7 @@ THookList AllHooks()
     for (THookList (*List)() :
          {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks, &SymbolsHooks,
           &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks, &DBLibCoreHooks,
-          &MainwindowControlHooks, &MainWindowHooks})
+          &MainwindowControlHooks, &MainWindowHooks, &DocumentHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     return All;

@@ -7,6 +7,9 @@
 #include "foundation/SharedTypes.h"
 #include "platform/rtl/Types.h"
 
+#include <vector>
+
+class IComponentDatabase;
 class TKvnObjectList;
 class TReferenceIDs;
 
@@ -40,6 +43,11 @@ class IComponentDocument {
 public:
     // The project's designation store; nil when it has none.
     virtual TReferenceIDs* ComponentReferenceIDs() const = 0;
+    // The pages in page order (the mechanical load list walks them). A document that lists no
+    // pages here has none for the load list.
+    virtual std::vector<IComponentPage*> ComponentPages() const { return {}; }
+    // The project's database data; nil while the component database is switched off.
+    virtual IComponentDatabase* ComponentDatabase() const { return nullptr; }
 
 protected:
     ~IComponentDocument() = default;

@@ -156,36 +156,46 @@ void TDrawingObjects::Clear(bool InitOnly)
 TDrawingObjects* TDrawingObjects::Copy() const
 {
     auto R = std::make_unique<TDrawingObjects>();
-    if (FSymbols)
-        R->FSymbols = FSymbols->Copy();
-    if (FLines)
-        R->SetLines(FLines->Copy(false));
-    if (FTexts)
-        R->SetTexts(FTexts->Copy());
-    if (FDataFields)
-        R->FDataFields = FDataFields->CopyFields();
-    if (FArcs)
-        R->FArcs = FArcs->Copy();
-    if (FPictures)
-        R->FPictures = FPictures->Copy().release();
-    if (TConnections* C = Connections())
-        R->FConnections = C->Copy();
-    if (FSymbolTexts)
-        R->FSymbolTexts = FSymbolTexts->Copy();
+    CopyObjectListsTo(*R);
     R->FOrigo = FOrigo;
     R->FISOorigo = FISOorigo;
     R->FSymbolType1 = FSymbolType1;
     R->FSymbolType2 = FSymbolType2;
     R->FInsertValid = FInsertValid;
     R->FHorizontalInsert = FHorizontalInsert;
+    CarryInsertPair(*R);
+    return R.release();
+}
+
+void TDrawingObjects::CarryInsertPair(TDrawingObjects& ACopy) const
+{
     // The insertion pair goes by position in the symbol list.
     const auto Carried = [&](TGdrSymbol* S) -> TGdrSymbol* {
         const int I = S && FSymbols ? FSymbols->IndexOf(S) : -1;
-        return I >= 0 && R->FSymbols ? R->FSymbols->Symbol(I) : nullptr;
+        return I >= 0 && ACopy.FSymbols ? ACopy.FSymbols->Symbol(I) : nullptr;
     };
-    R->FLeftInsert = Carried(FLeftInsert);
-    R->FRightInsert = Carried(FRightInsert);
-    return R.release();
+    ACopy.FLeftInsert = Carried(FLeftInsert);
+    ACopy.FRightInsert = Carried(FRightInsert);
+}
+
+void TDrawingObjects::CopyObjectListsTo(TDrawingObjects& R) const
+{
+    if (FSymbols)
+        R.SetSymbols(FSymbols->Copy());
+    if (FLines)
+        R.SetLines(FLines->Copy(false));
+    if (FTexts)
+        R.SetTexts(FTexts->Copy());
+    if (FDataFields)
+        R.FDataFields = FDataFields->CopyFields();
+    if (FArcs)
+        R.FArcs = FArcs->Copy();
+    if (FPictures)
+        R.FPictures = FPictures->Copy().release();
+    if (TConnections* C = Connections())
+        R.FConnections = C->Copy();
+    if (FSymbolTexts)
+        R.FSymbolTexts = FSymbolTexts->Copy();
 }
 
 bool TDrawingObjects::Empty() const

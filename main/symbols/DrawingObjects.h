@@ -201,6 +201,12 @@ public:
     // The linked texts get new link ids counting on from MaxTextLinkID.
     void CreateNewTextLinkIDs(Integer& MaxTextLinkID);
 
+protected:
+    // ACopy's insertion pair: the symbols at the places of this container's pair.
+    void CarryInsertPair(TDrawingObjects& ACopy) const;
+    // Puts copies of the object lists into R's empty lists through its list writers.
+    void CopyObjectListsTo(TDrawingObjects& R) const;
+
 private:
     // The symbols' tag services; EInvalidOpException while symbols exist and none are there.
     const TSymbolListTagServices* TagServices() const;

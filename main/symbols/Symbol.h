@@ -107,12 +107,38 @@ public:
     TLines* OldLines() const { return FOldLines; }
     // Drops the new lines that are no longer in ALines.
     void CheckNewLines(const TLines* ALines);
+    // For a caller that records no undo step: frees the replaced lines (those not in
+    // PageLines) and the replaced groups (those not in PageJoins), and empties both lists.
+    void DisposeReplaced(const TLines* PageLines, const TJoins* PageJoins);
 
 private:
     TConnections* FAddJoinCons = nullptr;
     TLines* FNewLines;
     TJoins* FOldJoins;
     TLines* FOldLines;
+};
+
+// Frees the groups of AJoins that are not listed in PageJoins (each once; nil entries are
+// skipped), then releases AJoins without freeing anything else and sets it to nil. For the
+// recorded groups of SwitchDir when no undo step takes them over.
+void DisposeOffPageJoins(TJoins*& AJoins, const TJoins* PageJoins);
+
+// The pins of a symbol on its own axes (library X = 0, and library Y = 0 beside it), at most two
+// of each, lowest (leftmost) first; the index is how many were found.
+struct TAxisConns {
+    int XIndex = 0;
+    TConnection* XConns[2] = {nullptr, nullptr};
+    int YIndex = 0;
+    TConnection* YConns[2] = {nullptr, nullptr};
+};
+
+class TSymbols;
+
+// Whether a cable can have a screen connection and has one.
+enum TScreenStatus {
+    sc_None,
+    sc_Avail,
+    sc_Placed
 };
 
 // The texts of a symbol that component lists show.
@@ -347,6 +373,44 @@ public:
     T3DLongPoint GetCableOffset() const;
     T3DLongPoint GetPowerRailOffset() const;
 
+    // ---- placing onto lines (SymbolPlace.cpp)
+    // Puts the symbol at APoint (snapped back) and joins it into the lines of the page (see
+    // main/symbols/README.md, "Placing onto lines"). False, with nothing changed and the message
+    // sent to the error message callback, when the line under the point is a jumper link.
+    bool XPlace(TDrawControl* ADCt, bool DoDraw, TSymbols* Symbols, TLines* Lines, TJoins* Joins,
+                TSymbols* NotConnectableSymbols, TLines* NotConnectableLines, T3DLongPoint& APoint,
+                TXYDirection AOrientation, Integer ALay, const TSnap& ASnap, bool SnapToLine,
+                bool ExclCableWires, TSymbolHitData*& HitData, bool UseSymbolObjectSnap);
+    TSnap LineSnap(const TSnap& ASnap) const;
+    void GetAxisConnections(TAxisConns& AxisConns) const;
+    // Turns (or mirrors) a joined symbol so that its pins land on line ends again. The pins'
+    // former groups go to OldJoins (made when nil), one entry per pin (nil for a free pin); they
+    // stay alive for the undo step (DisposeOffPageJoins when none is recorded).
+    void SwitchDir(TDrawControl* ADCt, bool DoMirror, bool Vertical, TLines* Lines, TJoins* Joins,
+                   TJoins*& OldJoins);
+    bool FlowSymbolBornHorizontal(bool& DirOk) const;
+    bool BornHorizontal() const;
+    void UpdatePinDescriptionsFromLines(TLines* Lines);
+
+    // ---- replacing, cable screens and wires (SymbolReplace.cpp)
+    // Called on the new symbol with the old one: takes place, flags, references and the texts
+    // the bits of ReplaceSymbolFlags keep (see main/symbols/README.md).
+    void SetReplaceSymbolParms(TGdrSymbol* S, Cardinal ReplaceSymbolFlags);
+    TScreenStatus CableScreenStatus() const;
+    TConnection* FindCableScreen() const;
+    T3DLongPoint GetCableScreenPos(T3DLongPoint& AOffs) const;
+    // A new connection (not inserted), or nil.
+    TConnection* CreateCableScreen(bool HorizontalCablesDown, bool VerticaltalCablesRight);
+    TConnection* CreateNewWire(Integer ADir, bool KeepCableDirection, bool HorizontalCablesDown,
+                               bool VerticaltalCablesRight, const T3DLongPoint& APoint);
+    // Inserts c, sorts the pins by position; c's index.
+    Integer InsertNewWire(TConnection* c);
+    TConnection* FindCloseConnection(const T3DLongPoint& APoint) const;
+    void Explode(TFigurObject* ADst);
+    // Passes the designation to a name text with designations; other name texts stay.
+    void SetReferenceID(const TRefIDRec& ID, bool ADispAllRef);
+    void CreateObjectRefID();
+
     // ---- drawing
     void LayDraw(TDrawControl* ADCt);
     void UnDraw(TDrawControl* ADCt);
@@ -480,6 +544,11 @@ public:
     void SymbolInsideRect(TLongRect& ARect, const TLongPoint& APoint) const;
 
 private:
+    void CopyReplacedText(TGdrText* T, const TGdrText* O, bool Value, bool Position,
+                          bool Visibility, bool& OneNameForAllPins);
+    void CopyReplacedPin(TConnection* New, const TConnection* Old, Cardinal Flags,
+                         bool& OneNameForAllPins);
+    void ReplacePins(const TGdrSymbol* S, Cardinal Flags);
     // Without WithParts no texts, data fields, pins or reference are taken from the library.
     TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference, bool WithParts);
     bool Flag(Cardinal ABit) const { return LongHasBits(LStatus, ABit); }

@@ -4,6 +4,7 @@
 #include "foundation/TextUtils.h"
 #include "symbols/ComponentPage.h"
 #include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 #include "symbols/SymbolListComponents.h"
 
 #include <unordered_set>
@@ -480,4 +481,43 @@ int ComponentCount(const TKvnObjectList* AList)
         ++N;
     }
     return N;
+}
+
+// ---- the symbol list's sort and name list
+
+void TSymbols::SortSymbols(const TSortProcedure& AMethod)
+{
+    const TSortProcedure Previous = OnSort();
+    SetOnSort(AMethod);
+    try {
+        Sort();
+    } catch (...) {
+        SetOnSort(Previous);
+        throw;
+    }
+    SetOnSort(Previous);
+}
+
+TNameStringList* TSymbols::NameList(const TObjectTypeSet& AObjectTypes, bool WithData) const
+{
+    TNameStringList* R = nullptr;
+    for (int I = 0; I < Count(); ++I) {
+        const TGdrSymbol* S = Symbol(I);
+        if (!S || !AObjectTypes.Contains(S->SymbolObjectType()))
+            continue;
+        if (!R) {
+            R = new TNameStringList;
+            R->SetSorted(true);
+            R->SetDuplicates(dupIgnore);
+        }
+        const String Name = S->SymbolTexts() ? S->SymbolTexts()->StringFullName() : String();
+        int At = 0;
+        if (R->Find(Name, At))
+            continue;
+        if (WithData)
+            R->AddObject(Name, S->DataList());
+        else
+            R->Add(Name);
+    }
+    return R;
 }

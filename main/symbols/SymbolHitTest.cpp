@@ -10,6 +10,7 @@
 #include "foundation/Angles.h"
 #include "foundation/Snap.h"
 #include "foundation/TextUtils.h"
+#include "model/BucketGrid.h"
 #include "model/DrawControl.h"
 #include "symbols/Reference.h"
 
@@ -238,37 +239,11 @@ namespace {
 constexpr int IndexThreshold = 64;
 constexpr int MaxCellsPerSymbol = 64;
 
-struct TExtentXY {
-    double Xlo = 1, Xhi = 0, Ylo = 1, Yhi = 0;
-    bool Empty() const { return Xlo > Xhi; }
-    void Add(double X, double Y)
-    {
-        if (Empty()) {
-            Xlo = Xhi = X;
-            Ylo = Yhi = Y;
-            return;
-        }
-        Xlo = std::min(Xlo, X);
-        Xhi = std::max(Xhi, X);
-        Ylo = std::min(Ylo, Y);
-        Yhi = std::max(Yhi, Y);
-    }
-    bool Holds(double X, double Y, double R) const
-    {
-        return !Empty() && Xlo - R <= X && X <= Xhi + R && Ylo - R <= Y && Y <= Yhi + R;
-    }
-    bool Meets(const TExtentXY& O, double R) const
-    {
-        return !Empty() && !O.Empty() && Xlo - R <= O.Xhi && O.Xlo <= Xhi + R && Ylo - R <= O.Yhi &&
-               O.Ylo <= Yhi + R;
-    }
-};
-
 // Everything a point search can hit of the symbol, in XY: its box with the insertion point (the
 // point-like and the turned-plane regions lie inside) and its pins.
-TExtentXY ExtentOf(const TGdrSymbol& S)
+TGridBox ExtentOf(const TGdrSymbol& S)
 {
-    TExtentXY E;
+    TGridBox E;
     const T3DLongPoint P = S.Position();
     const TLongRect& B = S.SymbolBox();
     E.Add(P.X, P.Y);
@@ -288,117 +263,20 @@ TExtentXY ExtentOf(const TGdrSymbol& S)
 
 } // namespace
 
-class TSymbolIndex {
+class TSymbolIndex : public TBucketGrid {
 public:
-    explicit TSymbolIndex(const TSymbols& AList);
-    // The indices of the symbols whose extent grown by AReach meets ARect, ascending; false when
-    // the grid does not help (a reach over much of the page).
-    bool Candidates(const TExtentXY& ARect, double AReach, std::vector<int>& AOut) const;
+    explicit TSymbolIndex(const TSymbols& AList) : TBucketGrid(Extents(AList), MaxCellsPerSymbol) {}
 
 private:
-    std::vector<TExtentXY> FExtents;
-    double FX0 = 0, FY0 = 0, FCell = 1;
-    int FNx = 0, FNy = 0;
-    std::vector<int> FStart;
-    std::vector<int> FItems;
-    std::vector<int> FLarge;
-    mutable std::vector<unsigned> FStamp;
-    mutable unsigned FQuery = 0;
+    static std::vector<TGridBox> Extents(const TSymbols& AList)
+    {
+        std::vector<TGridBox> E(std::size_t(AList.Count()));
+        for (int I = 0; I < AList.Count(); ++I)
+            if (const TGdrSymbol* S = AList.Symbol(I))
+                E[std::size_t(I)] = ExtentOf(*S);
+        return E;
+    }
 };
-
-TSymbolIndex::TSymbolIndex(const TSymbols& AList)
-{
-    const int N = AList.Count();
-    FExtents.resize(std::size_t(N));
-    FStamp.assign(std::size_t(N), 0);
-    TExtentXY All;
-    int Placed = 0;
-    for (int I = 0; I < N; ++I) {
-        const TGdrSymbol* S = AList.Symbol(I);
-        if (!S)
-            continue;
-        const TExtentXY E = ExtentOf(*S);
-        FExtents[std::size_t(I)] = E;
-        All.Add(E.Xlo, E.Ylo);
-        All.Add(E.Xhi, E.Yhi);
-        ++Placed;
-    }
-    if (Placed == 0)
-        return;
-    const double W = std::max(1.0, All.Xhi - All.Xlo), H = std::max(1.0, All.Yhi - All.Ylo);
-    FCell = std::max(1.0, std::sqrt(W * H / Placed));
-    FNx = std::min(4096, int(W / FCell) + 1);
-    FNy = std::min(4096, int(H / FCell) + 1);
-    FCell = std::max(W / FNx, H / FNy) * 1.0000001;
-    FX0 = All.Xlo;
-    FY0 = All.Ylo;
-    std::vector<int> Counts(std::size_t(FNx) * std::size_t(FNy) + 1, 0);
-    for (int Pass = 0; Pass < 2; ++Pass) {
-        for (int I = 0; I < N; ++I) {
-            const TExtentXY& E = FExtents[std::size_t(I)];
-            if (E.Empty())
-                continue;
-            const int X0 = std::clamp(int((E.Xlo - FX0) / FCell), 0, FNx - 1);
-            const int X1 = std::clamp(int((E.Xhi - FX0) / FCell), 0, FNx - 1);
-            const int Y0 = std::clamp(int((E.Ylo - FY0) / FCell), 0, FNy - 1);
-            const int Y1 = std::clamp(int((E.Yhi - FY0) / FCell), 0, FNy - 1);
-            if ((X1 - X0 + 1) * (Y1 - Y0 + 1) > MaxCellsPerSymbol) {
-                if (Pass == 0)
-                    FLarge.push_back(I);
-                continue;
-            }
-            for (int Y = Y0; Y <= Y1; ++Y)
-                for (int X = X0; X <= X1; ++X) {
-                    const std::size_t C = std::size_t(Y) * std::size_t(FNx) + std::size_t(X);
-                    if (Pass == 0)
-                        ++Counts[C + 1];
-                    else
-                        FItems[std::size_t(FStart[C] + Counts[C]++)] = I;
-                }
-        }
-        if (Pass == 0) {
-            for (std::size_t C = 1; C < Counts.size(); ++C)
-                Counts[C] += Counts[C - 1];
-            FStart = Counts;
-            FItems.resize(std::size_t(Counts.back()));
-            std::fill(Counts.begin(), Counts.end(), 0);
-        }
-    }
-}
-
-bool TSymbolIndex::Candidates(const TExtentXY& ARect, double AReach, std::vector<int>& AOut) const
-{
-    AOut.clear();
-    if (FNx > 0) {
-        const int X0 = std::max(0, int(std::floor((ARect.Xlo - AReach - FX0) / FCell)));
-        const int X1 = std::min(FNx - 1, int(std::floor((ARect.Xhi + AReach - FX0) / FCell)));
-        const int Y0 = std::max(0, int(std::floor((ARect.Ylo - AReach - FY0) / FCell)));
-        const int Y1 = std::min(FNy - 1, int(std::floor((ARect.Yhi + AReach - FY0) / FCell)));
-        if (X1 >= X0 && Y1 >= Y0 && double(X1 - X0 + 1) * (Y1 - Y0 + 1) > double(FItems.size()))
-            return false;
-        if (++FQuery == 0) {
-            std::fill(FStamp.begin(), FStamp.end(), 0);
-            FQuery = 1;
-        }
-        for (int Y = Y0; Y <= Y1; ++Y)
-            for (int X = X0; X <= X1; ++X) {
-                const std::size_t C = std::size_t(Y) * std::size_t(FNx) + std::size_t(X);
-                for (int K = FStart[C]; K < FStart[C + 1]; ++K) {
-                    const int I = FItems[std::size_t(K)];
-                    if (FStamp[std::size_t(I)] == FQuery)
-                        continue;
-                    FStamp[std::size_t(I)] = FQuery;
-                    if (FExtents[std::size_t(I)].Meets(ARect, AReach))
-                        AOut.push_back(I);
-                }
-            }
-    }
-    for (int I : FLarge)
-        if (FExtents[std::size_t(I)].Meets(ARect, AReach))
-            AOut.push_back(I);
-    std::sort(AOut.begin(), AOut.end());
-    return true;
-}
 
 // The list lives here, beside its grid.
 TSymbols::TSymbols(int ALimit) : TObjectList(ALimit) {}
@@ -429,7 +307,7 @@ const TSymbolIndex* TSymbols::Index() const
 bool TSymbols::Candidates(const T3DLongPoint& APoint, Integer AReach, std::vector<int>& AOut) const
 {
     const TSymbolIndex* I = Index();
-    TExtentXY At;
+    TGridBox At;
     At.Add(APoint.X, APoint.Y);
     return I && I->Candidates(At, std::max<double>(0, AReach), AOut);
 }
@@ -856,7 +734,7 @@ void TSymbols::FindOverlappingSymbols(bool IncludeCurrent, TOverlapMode OverlapM
     const auto Range = [&](int From, int To, const TLongRect* ABox, std::vector<int>& AOut) {
         AOut.clear();
         std::vector<int> Cand;
-        TExtentXY E;
+        TGridBox E;
         bool UseAll = true;
         if (ABox && Grid) {
             E.Add(ABox->Left, ABox->Bottom);

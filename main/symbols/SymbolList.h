@@ -84,6 +84,14 @@ public:
     TGdrSymbol* GetFirstSymbol() const;
     void GetSymbolObjects(const TObjectList* SrcList);
 
+    // ---- sorting and names (the component rules are in SymbolListComponents.h)
+    // Sorts with AMethod, then puts the list's own compare routine back, also when it raises.
+    void SortSymbols(const TSortProcedure& AMethod);
+    // The full names of the symbols of those object types, once each, sorted; with WithData each
+    // name carries the first such symbol's DataList. The caller owns the list and the data
+    // lists; nil when no symbol has such a type.
+    TNameStringList* NameList(const TObjectTypeSet& AObjectTypes, bool WithData) const;
+
     // ---- finders by text (a blank text finds nothing)
     void TextFindSymbols(TStatusObject* APage, TMainTextType ATextType, bool WithSubName,
                          const String& AText, TSymbols*& FoundSymbols) const;
@@ -214,6 +222,10 @@ public:
                                            const TAbortFunction& OnCheckAbort = {});
     TConnection* PosFindConnection(const T3DLongPoint& APoint, bool UseZ, Byte ALay,
                                    const TSnap& ASnap, TGdrSymbol*& ASymbol) const;
+    // The pin finder of placing: a bus bar's end pins are refused, a found pin pulls APoint onto
+    // itself, and a point over a bus bar without a pin is pulled onto the bar.
+    TConnection* PosFindConnectionEx(const TSnap& ASnap, T3DLongPoint& APoint, TGdrSymbol*& ASymbol,
+                                     Byte ALay, bool UseZ) const;
     TGdrText* PosFindSymbolText(const T3DLongPoint& APoint, bool UseZ, Byte ALay,
                                 const TSnap& ASnap, TStatusPoint*& ARefObject,
                                 TTexts*& AOwner) const;

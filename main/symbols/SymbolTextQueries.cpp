@@ -27,10 +27,12 @@ bool TGdrSymbol::SymbolTextsBlank() const
 {
     if (!FSymbolTexts)
         return true;
+    // The name last: its display form is the dear one to build.
+    TGdrText* Name = FSymbolTexts->NameText();
     for (int I = 0; I < FSymbolTexts->Count(); ++I)
-        if (TGdrText* T = FSymbolTexts->Items(I); T && !T->IsBlank())
+        if (TGdrText* T = FSymbolTexts->Items(I); T && T != Name && !T->IsBlank())
             return false;
-    return true;
+    return !Name || Name->IsBlank();
 }
 
 bool TGdrSymbol::CompareSymbolText(TMainTextType ATextType, bool WithWildCards, bool WithSubName,

@@ -1,5 +1,6 @@
 #include "database/library/core/DBConnection.h"
 
+#include "database/library/core/AccessImport.h"
 #include "database/library/core/PathRoutines.h"
 #include "database/library/core/WorkbookImport.h"
 #include "foundation/FileNames.h"
@@ -245,8 +246,8 @@ String ReadDataLinkFile(const String& FileName)
 String MaskConnectionString(const String& Text)
 {
     static const QRegularExpression secret(
-        QStringLiteral(
-            "((?:^|;)\\s*(?:password|pwd)\\s*=\\s*)(\"(?:[^\"]|\"\")*\"|'(?:[^']|'')*'|[^;]*)"),
+        QStringLiteral("((?:^|;)\\s*(?:[^;=]*\\b)?(?:password|pwd)\\s*=\\s*)(\"(?:[^\"]|\"\")*\"|'("
+                       "?:[^']|'')*'|[^;]*)"),
         QRegularExpression::CaseInsensitiveOption);
     String masked = Text;
     masked.replace(secret, QStringLiteral("\\1***"));
@@ -443,8 +444,8 @@ TDBDriver TmrlDBConnection::Driver() const
         return TDBDriver::SQLite;
     case ctAccess:
     case ctAccess2007:
-        // Our own Access databases are SQLite files; Jet files are not read yet.
-        return IsSQLiteFile(fConnectString) ? TDBDriver::SQLite : TDBDriver::None;
+        // Our own Access databases are SQLite files; Jet files are read through an SQLite copy.
+        return TDBDriver::SQLite;
     case ctExcel:
     case ctExcelImp:
     case ctExcel2007:
@@ -466,7 +467,7 @@ TDBDriver TmrlDBConnection::Driver() const
         if (provider.contains(u"MICROSOFT.JET.OLEDB") ||
             provider.contains(u"MICROSOFT.ACE.OLEDB")) {
             const TConnPair* source = FindPair(pairs, QStringLiteral("DATA SOURCE"));
-            if (source && IsSQLiteFile(source->Value))
+            if (source && (IsSQLiteFile(source->Value) || IsAccessDatabaseFile(source->Value)))
                 return TDBDriver::SQLite;
         }
         return TDBDriver::None;
@@ -555,9 +556,17 @@ void TmrlDBConnection::ConfigureDatabase(QSqlDatabase& Db, const String& User, c
             file = value("DATA SOURCE");
         const bool workbook = fConnectionType == ctExcel || fConnectionType == ctExcelImp ||
                               fConnectionType == ctExcel2007 || fConnectionType == ctExcel2007imp;
-        Db.setDatabaseName(workbook ? ImportedWorkbook(NativeDatabaseFile(file))
-                                    : NativeDatabaseFile(file));
-        if (fReadOnly || workbook)
+        const String native = NativeDatabaseFile(file);
+        // A file that is not an SQLite database is an Access file on these kinds.
+        const bool access = !workbook && !IsSQLiteFile(native) &&
+                            (fConnectionType == ctAccess || fConnectionType == ctAccess2007 ||
+                             IsAccessDatabaseFile(native));
+        Db.setDatabaseName(
+            workbook ? ImportedWorkbook(native)
+            : access ? ImportedAccessDatabase(
+                           native, Pass.isEmpty() ? value("JET OLEDB:DATABASE PASSWORD") : Pass)
+                     : native);
+        if (fReadOnly || workbook || access)
             Db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         break;
     }
@@ -589,7 +598,30 @@ void TmrlDBConnection::ConfigureDatabase(QSqlDatabase& Db, const String& User, c
     }
 }
 
+namespace {
+
+// Text columns of imported Access databases compare without regard to case, as there.
+int JetTextCompare(void*, int LengthA, const void* A, int LengthB, const void* B)
+{
+    const QStringView a(static_cast<const char16_t*>(A), LengthA / 2);
+    const QStringView b(static_cast<const char16_t*>(B), LengthB / 2);
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void TmrlDBConnection::SetDatabasePassword(const String& Password)
+{
+    SetConnectionStringValue(fEngineString, QStringLiteral("Jet OLEDB:Database Password"),
+                             Password);
+}
+
 void TmrlDBConnection::PrepareSQLite(QSqlDatabase& Db)
+{
+    PrepareSQLiteConnection(Db);
+}
+
+void PrepareSQLiteConnection(QSqlDatabase& Db)
 {
     const QVariant handle = Db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
@@ -600,6 +632,8 @@ void TmrlDBConnection::PrepareSQLite(QSqlDatabase& Db)
                                        nullptr, nullptr);
             sqlite3_create_function_v2(raw, "lower", 1, flags, nullptr, &LowerFunction, nullptr,
                                        nullptr, nullptr);
+            sqlite3_create_collation_v2(raw, "JETTEXT", SQLITE_UTF16, nullptr, &JetTextCompare,
+                                        nullptr);
         }
     }
     // As on the servers, LIKE keeps letter case.

@@ -72,6 +72,9 @@ String MaskConnectionString(const String& Text);
 dblib::TNameStringList* LoadProviderNames(bool Refill = false);
 // True when the file starts with the SQLite header.
 bool IsSQLiteFile(const String& FileName);
+// Our functions and collations on an open SQLite connection: Unicode UPPER/LOWER, the
+// collation of imported Access text, and LIKE keeping letter case as on the servers.
+void PrepareSQLiteConnection(QSqlDatabase& Db);
 
 class TmrlDBConnection {
 public:
@@ -129,6 +132,8 @@ public:
     void Open(const String& User, const String& Pass);
     // Nothing without engine or when open. Raises EDatabaseError (password masked).
     void Open();
+    // The password of an Access database file, kept in memory in the engine's string.
+    void SetDatabasePassword(const String& Password);
     void Close();
     bool RequireUserID() const;
     // Answers whether the connection is open afterwards. A server connection found lost (the

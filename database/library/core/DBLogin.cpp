@@ -1,5 +1,6 @@
 #include "database/library/core/DBLogin.h"
 
+#include "database/library/core/AccessImport.h"
 #include "database/library/core/ErrorCapture.h"
 
 namespace {
@@ -35,10 +36,14 @@ bool LoginDBConnection(TmrlDBConnection* Connection)
         }
         return Connection->Connected();
     }
+    // An Access database with a password asks only for that.
+    bool passwordOnly = false;
     if (!Connection->RequireUserID()) {
         Connection->SetLoginPrompt(false);
         try {
             Connection->Open();
+        } catch (const EDBPasswordRequired&) {
+            passwordOnly = true;
         } catch (const Exception&) {
             // A failed silent attempt only leads to the prompt.
         }
@@ -50,10 +55,14 @@ bool LoginDBConnection(TmrlDBConnection* Connection)
     String user = Connection->UserName();
     String password = Connection->Password();
     while (!Connection->Connected()) {
-        if (!Prompt()(Connection, false, user, password))
+        if (!Prompt()(Connection, passwordOnly, user, password))
             break;
         try {
-            Connection->Open(user, password);
+            if (passwordOnly) {
+                Connection->SetDatabasePassword(password);
+                Connection->Open();
+            } else
+                Connection->Open(user, password);
         } catch (const Exception& e) {
             ShowDBMessage(e.Message());
         }

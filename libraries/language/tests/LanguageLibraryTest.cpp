@@ -1,5 +1,6 @@
 // The language string libraries as modules use them: loaded by absolute path, bound by ordinal.
 
+#include "foundation/LanguageRc.h"
 #include "libraries/language/strings/LanguageStrings.h"
 #include "platform/system/SharedLibrary.h"
 
@@ -67,6 +68,45 @@ TEST(LanguageLibraries, EveryDeliverableLoadsWithItsRoutines)
     }
     // An id between two blocks has no text.
     EXPECT_EQ(TLanguageLibrary(InProgramDir("Tessaro_uk"), "Tessaro").Wide(77), "");
+}
+
+// Each library answers exactly the texts of its script; the English tables hold the quoted texts.
+TEST(LanguageLibraries, EveryLibraryGivesTheTextsOfItsScript)
+{
+    const struct {
+        const char* Name;
+        const char* Base;
+        int AtLeast;
+        Word Id;
+        const char* Text;
+    } libraries[] = {
+        {"Nessel_pl", "Nessel", 20, 0, "Travine"},
+        {"Tessaro_uk", "Tessaro", 300, 205,
+         "There are still one or more components that needs to be placed."},
+        {"Tessaro_pl", "Tessaro", 0, 0, ""},
+        {"Kvntl_uk", "Kvntl", 400, 43165,
+         "Import of this dwg/dxf version is not supported. \\nIn order to import the file, it "
+         "must be converted to an older version"},
+        {"Kvntl_pl", "Kvntl", 0, 0, ""},
+        {"Kelsing_uk", "Kelsing", 70, 57, "Kelsing"},
+        {"Fjalder_uk", "Fjalder", 0, 0, ""},
+        {"Fjalder_pl", "Fjalder", 0, 0, ""},
+        {"Brindt_uk", "Brindt", 0, 0, ""}};
+    for (const auto& l : libraries) {
+        SCOPED_TRACE(l.Name);
+        TLanguageTexts texts;
+        QString error;
+        ASSERT_TRUE(LoadLanguageRcFile(QStringLiteral(LANGUAGE_TABLES_DIR "/") +
+                                           QLatin1String(l.Name) + QStringLiteral(".rc"),
+                                       texts, error))
+            << error.toStdString();
+        EXPECT_GE(texts.Count(), l.AtLeast);
+        TLanguageLibrary lib(InProgramDir(l.Name), QString::fromLatin1(l.Base));
+        ASSERT_TRUE(lib.Loaded) << lib.Lib.ErrorText().toStdString();
+        for (Word id : texts.Numbers())
+            EXPECT_EQ(lib.Wide(id), texts.Text(id)) << "id " << id;
+        EXPECT_EQ(lib.Wide(l.Id), QString::fromUtf8(l.Text));
+    }
 }
 
 TEST(LanguageLibraries, LongTextsAreCutOnlyInShortStrings)

@@ -4,23 +4,28 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
+#include "foundation/PageNames.h"
 #include "foundation/ProgramState.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/SplashForm.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "mainwindow/control/MainActions.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "uikit/EditMenus.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -271,6 +276,43 @@ TEST_F(MainWindowTest, SwitchingTheLanguageTwiceEqualsAFreshStart)
     EXPECT_EQ(Captions(), Fresh);
 }
 
+TEST_F(MainWindowTest, PageNamesAndEditMenuTextsComeFromTheLanguage)
+{
+    SetPageTypeName(pt_Ignore, QStringLiteral("stale"));
+    Form->ChangeLanguage();
+    const struct {
+        String Name;
+        Word Text;
+    } Rows[] = {{PageTypeName(pt_Schematic), 727},    {PageTypeName(pt_GroundPlane), 728},
+                {PageTypeName(pt_Ignore), 731},       {PageFunctionName(pf_Normal), 732},
+                {PageFunctionName(pf_Power), 865},    {PageFunctionName(pf_PLC), 740},
+                {PageFunctionName(pf_Ostrell), 1632}, {PageFunctionName(pf_SymbolDoc), 2243}};
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.Text);
+        EXPECT_FALSE(Row.Name.isEmpty());
+        EXPECT_EQ(Row.Name, GetLanguageText(Row.Text));
+    }
+    for (TPageFunction Unnamed : {pf_Net, pf_Conns, pf_Standard})
+        EXPECT_EQ(PageFunctionName(Unnamed), String()) << Unnamed;
+    EXPECT_EQ(PageFunctionName(TPageFunction(99)), String()) << "a value from a damaged page";
+
+    TKvnPopUp* Menu = Form->KvnEditPopUp();
+    ASSERT_NE(Menu, nullptr);
+    EXPECT_EQ(Menu->fMenuItemDelete->text(), GetLanguageText(817));
+    EXPECT_EQ(Menu->FMenuItemLinkText->text(), GetLanguageText(825));
+    EXPECT_EQ(Menu->GetInsertDlgText(), GetLanguageTextNoHotkey(889));
+    EXPECT_EQ(Menu->InsertDlgShortcut(), Action("ActEditInsertChar")->shortcut());
+    // Plain edit boxes build their menus from the texts set last.
+    QLineEdit Edit;
+    TEditBoxPopupMenu EditMenu(&Edit, AllPopupOptions());
+    QStringList Captions;
+    for (QAction* Item : EditMenu.actions())
+        Captions << Item->text();
+    EXPECT_TRUE(Captions.contains(GetLanguageText(817))) << Captions.join(u'|').toStdString();
+    EXPECT_TRUE(Captions.contains(GetLanguageTextNoHotkey(889)))
+        << Captions.join(u'|').toStdString();
+}
+
 TEST_F(MainWindowTest, DestructionSavesAChangedShortcutAndTheSplashName)
 {
     CmdCtrl()->SetActionShortCut(ci_EditCut, 0x2E);
@@ -279,6 +321,29 @@ TEST_F(MainWindowTest, DestructionSavesAChangedShortcutAndTheSplashName)
     EXPECT_TRUE(QFile::exists(Folder.Home() + QStringLiteral("ShortCut.ini")));
     EXPECT_EQ(Folder.HomeDir().Read(QStringLiteral("SPLASH.LGN")).trimmed(),
               QByteArray("MRLCAD.SPL"));
+}
+
+TEST(MainWindowStart, TheSplashShowsOnlyAPictureOfTheProgramFolder)
+{
+    TProgramFolder Folder;
+    const QImage Shipped(ProgramFolder() + QStringLiteral("MRLCAD.SPL"));
+    ASSERT_FALSE(Shipped.isNull()) << "drawn by the build";
+    const struct {
+        const char* Name;
+        bool Picture;
+    } Rows[] = {{"MRLCAD.SPL", true},
+                {"KvnCad.INI", false},
+                {"../bin/MRLCAD.SPL", false},
+                {"/etc/passwd", false},
+                {"", false}};
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.Name);
+        SetSplashPictureName(QString::fromLatin1(Row.Name));
+        TSplashForm Splash;
+        EXPECT_EQ(Splash.HasPicture(), Row.Picture);
+        EXPECT_EQ(Splash.size(), Row.Picture ? Shipped.size() + QSize(1, 1) : QSize(400, 250));
+    }
+    SetSplashPictureName(String());
 }
 
 TEST(MainWindowStart, AnUnwritableHomeShowsTheInstallationText)

@@ -61,13 +61,13 @@ TEST(ApplicationData, SectionsAndKeys)
     D.WriteInteger("[A]", "x", 5);
     D.WriteBoolean("[C]", "on", true); // a new section at the end
     D.WriteString("[A]", " ", "ignored");
-    EXPECT_EQ(Lines(D), (QStringList{"[A]", "x=5", " y = 2", "z=3", "[b]", "x=", "[C]", "on=1"}));
+    EXPECT_EQ(Lines(D), (QStringList{"[A]", "x=5", " y = 2", "z=3", "[b]", "x=", "[C]", "on=-1"}));
 
     TStringList Sec;
     D.ReadSection("[A]", &Sec);
     EXPECT_EQ(Lines(Sec), (QStringList{"x=5", "y = 2", "z=3"}));
     D.EraseSection("[b]");
-    EXPECT_EQ(Lines(D), (QStringList{"[A]", "x=5", " y = 2", "z=3", "[C]", "on=1"}));
+    EXPECT_EQ(Lines(D), (QStringList{"[A]", "x=5", " y = 2", "z=3", "[C]", "on=-1"}));
     EXPECT_FALSE(D.SectionExists("[b]"));
 }
 

@@ -24,11 +24,7 @@ std::unique_ptr<TGdrSymbol> Branch(T3DLongPoint APos = {})
 
 std::unique_ptr<TGdrLine> Wire(std::initializer_list<T3DLongPoint> APoints)
 {
-    auto L = std::make_unique<TGdrLine>(int(APoints.size()), ls_Solid, 250, 0, 0);
-    for (const T3DLongPoint& P : APoints)
-        L->AddLinePoint(P);
-    L->SetElectrical(true);
-    return L;
+    return std::unique_ptr<TGdrLine>(ElectricalWire(APoints));
 }
 
 class BranchSymbolsTest : public ::testing::Test {

@@ -50,7 +50,12 @@ public:
     TKvnObjectList* ComponentSymbolList() const override { return List.get(); }
     TDocPageType ComponentPageType() const override { return Type; }
     TPageFunction ComponentPageFunction() const override { return Function; }
-    void ClearSymbolsProcessed() override {}
+    void ClearSymbolsProcessed() override
+    {
+        for (int I = 0; I < List->Count(); ++I)
+            if (auto* S = dynamic_cast<TGdrSymbol*>(List->Items(I)))
+                S->SetProcessed(false);
+    }
     String GetPageCompText(TMainTextType) const override { return String(); }
 
     // Lists the symbol (borrowed) and tells the observer.

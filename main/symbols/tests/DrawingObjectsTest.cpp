@@ -16,16 +16,6 @@ using namespace modeltest;
 
 namespace {
 
-TGdrLine* Wire(std::initializer_list<T3DLongPoint> APoints, Byte ALay = 0)
-{
-    auto* L = new TGdrLine(int(APoints.size()), ls_Solid, 250, 0, 0);
-    for (const T3DLongPoint& P : APoints)
-        L->AddLinePoint(P);
-    L->SetLay(ALay);
-    L->SetElectrical(true);
-    return L;
-}
-
 TGdrSymbol* PinSymbol(T3DLongPoint APos, std::vector<TPinSpec> APins, Byte ALay = 0,
                       TSymbolType AType = st_Normal)
 {
@@ -104,7 +94,7 @@ TEST_F(DrawingObjectsTest, ClearHandsTheObjectsBack)
 {
     auto D = std::make_unique<TDrawingObjects>();
     TGdrSymbol* S = PinSymbol({0, 0, 0}, {{{2000, 0, 0}, "1"}});
-    TGdrLine* L = Wire({{2000, 0, 0}, {9000, 0, 0}});
+    TGdrLine* L = WireLine({{2000, 0, 0}, {9000, 0, 0}});
     TGdrText* T = FreeText("x");
     D->InsertSymbol(S);
     D->InsertLine(L);
@@ -144,9 +134,9 @@ TEST_F(DrawingObjectsTest, EmptyLooksAtTheObjectListsOnly)
 TEST_F(DrawingObjectsTest, CreateJoinsNeedsOneSpotOnOneLayer)
 {
     TDrawingObjects D;
-    TGdrLine* A = Wire({{0, 0, 0}, {5000, 0, 0}}, 1);
-    TGdrLine* B = Wire({{5000, 0, 0}, {5000, 5000, 0}}, 2);
-    TGdrLine* C = Wire({{5000, 5000, 0}, {9000, 5000, 0}}, 2);
+    TGdrLine* A = WireLine({{0, 0, 0}, {5000, 0, 0}}, 1);
+    TGdrLine* B = WireLine({{5000, 0, 0}, {5000, 5000, 0}}, 2);
+    TGdrLine* C = WireLine({{5000, 5000, 0}, {9000, 5000, 0}}, 2);
     TGdrSymbol* S = PinSymbol({11000, 5000, 0}, {{{-2000, 0, 0}, "1"}}, 2);
     TGdrSymbol* Other = PinSymbol({11000, 5000, 0}, {{{-2000, 0, 0}, "1"}}, 1);
     for (TGdrLine* L : {A, B, C})
@@ -168,8 +158,8 @@ TEST_F(DrawingObjectsTest, JoinParkedLines)
     {
         SCOPED_TRACE("end meets an end");
         TDrawingObjects D;
-        TGdrLine* A = Wire({{0, 0, 0}, {5000, 0, 0}});
-        TGdrLine* B = Wire({{5000, 0, 0}, {5000, 5000, 0}});
+        TGdrLine* A = WireLine({{0, 0, 0}, {5000, 0, 0}});
+        TGdrLine* B = WireLine({{5000, 0, 0}, {5000, 5000, 0}});
         D.InsertLine(A);
         D.InsertLine(B);
         D.JoinParkedLines(true, true, nullptr);
@@ -180,8 +170,8 @@ TEST_F(DrawingObjectsTest, JoinParkedLines)
     {
         SCOPED_TRACE("end meets the interior, no mounting");
         TDrawingObjects D;
-        D.InsertLine(Wire({{0, 0, 0}, {10000, 0, 0}}));
-        TGdrLine* Parked = Wire({{5000, 5000, 0}, {5000, 0, 0}});
+        D.InsertLine(WireLine({{0, 0, 0}, {10000, 0, 0}}));
+        TGdrLine* Parked = WireLine({{5000, 5000, 0}, {5000, 0, 0}});
         D.InsertLine(Parked);
         D.JoinParkedLines(false, false, nullptr);
         EXPECT_EQ(D.Lines()->Count(), 3);
@@ -191,8 +181,8 @@ TEST_F(DrawingObjectsTest, JoinParkedLines)
     {
         SCOPED_TRACE("mounting without the placing service");
         TDrawingObjects D;
-        TGdrLine* Through = Wire({{0, 0, 0}, {10000, 0, 0}});
-        TGdrLine* Parked = Wire({{5000, 5000, 0}, {5000, 0, 0}});
+        TGdrLine* Through = WireLine({{0, 0, 0}, {10000, 0, 0}});
+        TGdrLine* Parked = WireLine({{5000, 5000, 0}, {5000, 0, 0}});
         D.InsertLine(Through);
         D.InsertLine(Parked);
         std::unique_ptr<TGdrSymbol> Branch(PinSymbol({0, 0, 0}, {}, 0, st_Branch));
@@ -204,7 +194,7 @@ TEST_F(DrawingObjectsTest, JoinParkedLines)
     {
         SCOPED_TRACE("end meets a pin");
         TDrawingObjects D;
-        TGdrLine* Parked = Wire({{0, 0, 0}, {3000, 0, 0}});
+        TGdrLine* Parked = WireLine({{0, 0, 0}, {3000, 0, 0}});
         TGdrSymbol* S = PinSymbol({5000, 0, 0}, {{{-2000, 0, 0}, "1"}});
         D.InsertLine(Parked);
         D.InsertSymbol(S);
@@ -217,8 +207,8 @@ TEST_F(DrawingObjectsTest, JoinParkedLines)
 TEST_F(DrawingObjectsTest, EnumerationGoesLinesThenTexts)
 {
     TDrawingObjects D;
-    TGdrLine* L1 = Wire({{0, 0, 0}, {1, 0, 0}});
-    TGdrLine* L2 = Wire({{0, 5, 0}, {1, 5, 0}});
+    TGdrLine* L1 = WireLine({{0, 0, 0}, {1, 0, 0}});
+    TGdrLine* L2 = WireLine({{0, 5, 0}, {1, 5, 0}});
     TGdrText* T = FreeText("t");
     D.InsertLine(L1);
     D.InsertText(T);
@@ -256,7 +246,7 @@ TEST_F(DrawingObjectsTest, CreateJoinsMatchesThePairwiseWalk)
         for (int I = 0; I < 150; ++I) {
             const T3DLongPoint A{Grid(Rng) * 1000, Grid(Rng) * 1000, 0};
             const T3DLongPoint B{Grid(Rng) * 1000, Grid(Rng) * 1000, 0};
-            D.InsertLine(Wire({A, B}, Byte(Lay(Rng))));
+            D.InsertLine(WireLine({A, B}, Byte(Lay(Rng))));
         }
         for (int I = 0; I < 60; ++I)
             D.InsertSymbol(PinSymbol({Grid(Rng) * 1000, Grid(Rng) * 1000, 0},

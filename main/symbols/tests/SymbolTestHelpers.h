@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <initializer_list>
+
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,16 @@ inline TGdrLine* RectLine(Integer L, Integer B, Integer R, Integer T)
     return Line;
 }
 
+// An electrical wire through the points (the caller owns it).
+inline TGdrLine* ElectricalWire(std::initializer_list<T3DLongPoint> APoints)
+{
+    auto* L = new TGdrLine(int(APoints.size()), ls_Solid, 250, 0, 0);
+    for (const T3DLongPoint& P : APoints)
+        L->AddLinePoint(P);
+    L->SetElectrical(true);
+    return L;
+}
+
 // An unlisted library type named AName of AType with pins (with pin texts when named) and, when
 // AWithFrame, a 4 x 4 mm rectangle about the origin.
 inline TGdrLibType* MakeLibType(const QString& AName, TSymbolType AType,
@@ -54,6 +66,17 @@ inline TGdrLibType* MakeLibType(const QString& AName, TSymbolType AType,
     }
     L->SetSymbolType1(AType);
     L->CalculateSymbolRect();
+    return L;
+}
+
+// An electrical line through APoints on layer ALay.
+inline TGdrLine* WireLine(std::initializer_list<T3DLongPoint> APoints, Byte ALay = 0)
+{
+    auto* L = new TGdrLine(int(APoints.size()), ls_Solid, 250, 0, 0);
+    for (const T3DLongPoint& P : APoints)
+        L->AddLinePoint(P);
+    L->SetLay(ALay);
+    L->SetElectrical(true);
     return L;
 }
 

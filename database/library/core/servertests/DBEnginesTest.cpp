@@ -248,6 +248,16 @@ TEST_F(PostgreSQLServer, KilledBackendReconnectsOnce)
     TmrlDBConnection conn(PgConnection(), ctADOConnectString);
     conn.Open();
     ASSERT_TRUE(conn.Connected());
+    // Only this connection's backend: the other server tests run beside this one in their own
+    // processes as the same role.
+    qint64 backend = 0;
+    {
+        TmrlQuery pid(&conn);
+        pid.SetSQLText("SELECT pg_backend_pid() AS pid");
+        pid.Open();
+        backend = pid.FieldByName("pid")->AsInteger();
+    }
+    ASSERT_GT(backend, 0);
     // A superuser connection ends the library's backend.
     {
         QSqlDatabase admin = QSqlDatabase::addDatabase("QPSQL", "mrl_pg_admin");
@@ -257,8 +267,9 @@ TEST_F(PostgreSQLServer, KilledBackendReconnectsOnce)
         admin.setUserName("postgres");
         ASSERT_TRUE(admin.open()) << admin.lastError().text().toStdString();
         QSqlQuery kill(admin);
-        ASSERT_TRUE(kill.exec(
-            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = 'mrltest'"));
+        ASSERT_TRUE(kill.exec(QString("SELECT pg_terminate_backend(%1)").arg(backend)));
+        ASSERT_TRUE(kill.next());
+        ASSERT_TRUE(kill.value(0).toBool());
         admin.close();
     }
     QSqlDatabase::removeDatabase("mrl_pg_admin");

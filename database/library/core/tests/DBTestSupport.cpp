@@ -1,5 +1,9 @@
 #include "DBTestSupport.h"
 
+#include "database/library/core/DBDataset.h"
+
+#include <QDateTime>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -19,4 +23,21 @@ std::unique_ptr<TmrlDBConnection> TDBTestFolder::NewDatabase(const String& Name,
     }
     conn->CommitTrans();
     return conn;
+}
+
+void MarkFileChanged(const String& FileName)
+{
+    QFile touched(FileName);
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    touched.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+}
+
+QVariant FirstValue(TmrlDBConnection& Connection, const String& Sql)
+{
+    TmrlQuery q(&Connection);
+    q.SetSQLText(Sql);
+    q.Open();
+    const QVariant value = q.Fields(0)->Value();
+    q.Close();
+    return value;
 }

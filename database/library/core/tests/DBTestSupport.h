@@ -14,3 +14,9 @@ struct TDBTestFolder {
     std::unique_ptr<TmrlDBConnection> NewDatabase(const String& Name,
                                                   const QStringList& Statements = {});
 };
+
+// Moves the file's time ahead, so that a kept copy of it counts as stale.
+void MarkFileChanged(const String& FileName);
+
+// The first field of the first row of the statement.
+QVariant FirstValue(TmrlDBConnection& Connection, const String& Sql);

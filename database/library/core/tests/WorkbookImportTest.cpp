@@ -2,6 +2,7 @@
 
 #include "database/library/core/WorkbookImport.h"
 #include "database/library/core/DBDataset.h"
+#include "database/library/core/tests/DBTestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,10 +64,7 @@ TEST(WorkbookImport, SheetsBecomeReadOnlyTables)
     EXPECT_EQ(ImportedWorkbook(file), copy);
     EXPECT_EQ(QFileInfo(copy).lastModified(), made);
     WriteWorkbook(file, "B-22");
-    QFile touched(file);
-    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
-    touched.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
-    touched.close();
+    MarkFileChanged(file);
     conn.Open();
     TmrlQuery again(&conn);
     again.SetSQLText("SELECT F1 FROM [Parts$] WHERE F2 = '42'");

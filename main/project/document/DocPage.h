@@ -1,0 +1,307 @@
+#pragma once
+
+// One page of a project: a drawing-objects container with its number, position and owner, its
+// kind, paper size, headers, reference rulers, per-page data values and change times. It reports
+// what its symbol, line and text lists gain and lose to its project document.
+
+#include "model/ListReceivers.h"
+#include "symbols/ComponentPage.h"
+#include "symbols/DrawingObjects.h"
+
+#include <memory>
+
+class TCompTexts;
+class TListMaster;
+class TDrawing;
+class TObjectRefID;
+class TPageReference;
+
+// Status-word flags of a page.
+constexpr Cardinal dp_Vertical = 0x8;
+constexpr Cardinal dp_ItemsInTitle = 0x10;
+constexpr Cardinal dp_ExcludeIndexList = 0x20;
+constexpr Cardinal dp_ExcludeUsedCount = 0x40;
+constexpr Cardinal dp_MasterPage = 0x80;
+constexpr Cardinal dp_ItemsInTitleNameOnly = 0x100;
+constexpr Cardinal dp_MarkedAsLastUsedPage = 0x200;
+constexpr Cardinal dp_FollowPaperScale = 0x400;
+constexpr Cardinal dp_DividerCollapsed = 0x10000;
+constexpr Cardinal dp_CompList = 0x100000;
+constexpr Cardinal dp_PartList = 0x200000;
+
+enum TPageChangeStatus {
+    pc_NotChanged,
+    pc_Save,
+    pc_Seccion,
+    pc_SeccionAndSave
+};
+
+// The values of a page's data fields, one line per page data field of the project.
+class TLocalUserData : public TStringList {
+public:
+    // Every line that begins with "%" and a whole number n becomes line n of AList (from 0) when
+    // AList has it; true when one was replaced.
+    bool SetDataList(const TStrings* AList);
+};
+
+// The current time as a packed file date (date high, time low).
+Integer CurrentPackedTime();
+
+// The memory statistics of a string list: its instance and, per line, its length plus 9.
+qint64 StringListSizeIs(const TStrings* AList);
+
+class TDocPage : public TDrawingObjects,
+                 public IPageObjectsReceiver,
+                 public ISymbolPage,
+                 public IComponentPage {
+public:
+    // APageRef may be nil; the page takes a copy of it.
+    TDocPage(const String& APageNumber, const String& ASizeName, TDocPageType APageType,
+             double AScale, signed char ATextCorner, Integer AGrid, int16_t AISOangle,
+             int LocalAskCount, const TPageReference* APageRef);
+    ~TDocPage() override;
+
+    // ---- copies
+    // Everything and copies of all objects; no owner, index 0, fresh creation stamp, no zoom
+    // memory, MarkedAsLastUsedPage cleared.
+    TDocPage* Copy() const override;
+    // Number, page reference, ISO angle, grid, text corner, scale, type and size; no objects.
+    TDocPage* CreateBasePageCopy() const;
+    // The base copy plus every page setting and data (no objects).
+    TDocPage* CreateCompatibleCopy() const;
+    int SizeIs() const override;
+    // No header and NoDrawing(true, false).
+    bool Empty() const override;
+    bool NoDrawing(bool WithConnections, bool AcceptInsertionPoints) const;
+    // Frees every object and makes the empty lists again; page data stays.
+    void Clear();
+    void InitDrawingObjs();
+
+    // ---- identity and owner
+    const String& PageNumber() const { return FPageNumber; }
+    void SetPageNumber(const String& Value) { FPageNumber = Value; }
+    int PageIndex() const override { return FPageIndex; }
+    void SetPageIndex(int Value) { FPageIndex = Value; }
+    TObject* OwnerDrawing() const override;
+    TDrawing* Drawing() const { return FDrawing; }
+    // Set by the project document; nil takes the page out of it.
+    void SetOwnerDrawing(TDrawing* Value) { FDrawing = Value; }
+    // The owning document's command manager; EInvalidOpException without an owner.
+    TCommandManager* CommandManager() const override;
+    // Stamps the page time and tells the owner.
+    void Changed() override;
+    TPageChangeStatus ChangeStatus() const;
+    bool ChangedInSeccion() const { return FChangedInSeccion; }
+    void SetChangedInSeccion(bool Value) { FChangedInSeccion = Value; }
+    void InitReferenceID();
+    TObjectRefID* ReferenceID() const { return FReferenceID.get(); }
+
+    // ---- kind
+    TDocPageType PageType() const override { return FPageType; }
+    void SetPageType(TDocPageType Value) { FPageType = Value; }
+    TPageFunction PageFunction() const { return FPageFunction; }
+    void SetPageFunction(TPageFunction Value) { FPageFunction = Value; }
+    bool NormalSchematic() const;
+    bool NormalOrPowerSchematic() const;
+    bool NormalOrPowerOrUnitSchematic() const;
+    bool NormalOrPowerSchematicOrMecSchematic() const;
+    bool NormalOrPowerOrPlanSchematic() const;
+    bool PlanSchematic() const;
+    bool NormalGroundPlane() const;
+    bool HasNetList() const;
+    bool HasReference() const;
+    // pf_Comp or pf_Part by their flags, else the page function.
+    TPageFunction ListPageType() const;
+    void SetListPageType(TPageFunction Value);
+
+    // ---- flags
+    bool Vertical() const { return LongHasBits(LStatus, dp_Vertical); }
+    void SetVertical(bool Value) { SetLongBits(LStatus, dp_Vertical, Value); }
+    bool ItemsInTitle() const { return LongHasBits(LStatus, dp_ItemsInTitle); }
+    void SetItemsInTitle(bool Value) { SetLongBits(LStatus, dp_ItemsInTitle, Value); }
+    bool ExcludeIndexList() const { return LongHasBits(LStatus, dp_ExcludeIndexList); }
+    // Clearing it clears ExcludeUsedCount too.
+    void SetExcludeIndexList(bool Value);
+    bool ExcludeUsedCount() const { return LongHasBits(LStatus, dp_ExcludeUsedCount); }
+    void SetExcludeUsedCount(bool Value) { SetLongBits(LStatus, dp_ExcludeUsedCount, Value); }
+    // Also true for the list flags of pf_Comp and pf_Part.
+    bool MasterPage() const;
+    void SetMasterPage(bool Value) { SetLongBits(LStatus, dp_MasterPage, Value); }
+    bool ItemsInTitleNameOnly() const { return LongHasBits(LStatus, dp_ItemsInTitleNameOnly); }
+    void SetItemsInTitleNameOnly(bool Value)
+    {
+        SetLongBits(LStatus, dp_ItemsInTitleNameOnly, Value);
+    }
+    bool MarkedAsLastUsedPage() const { return LongHasBits(LStatus, dp_MarkedAsLastUsedPage); }
+    void SetMarkedAsLastUsedPage(bool Value)
+    {
+        SetLongBits(LStatus, dp_MarkedAsLastUsedPage, Value);
+    }
+    bool FollowPaperScale() const { return LongHasBits(LStatus, dp_FollowPaperScale); }
+    void SetFollowPaperScale(bool Value) { SetLongBits(LStatus, dp_FollowPaperScale, Value); }
+    bool DividerCollapsed() const { return LongHasBits(LStatus, dp_DividerCollapsed); }
+    void SetDividerCollapsed(bool Value) { SetLongBits(LStatus, dp_DividerCollapsed, Value); }
+
+    // ---- sheet
+    const String& SizeName() const { return FSizeName; }
+    Integer PageWidth() const { return FPageWidth; }
+    Integer PageHeight() const { return FPageHeight; }
+    const TLongRect& Margins() const { return FMargins; }
+    void SetMargins(const TLongRect& Value) { FMargins = Value; }
+    Integer DisplayWidth() const { return Vertical() ? FPageHeight : FPageWidth; }
+    Integer DisplayHeight() const { return Vertical() ? FPageWidth : FPageHeight; }
+    void SheetRect(TLongRect& ARect) const;
+    // The frame: absolute margins as they are, edge distances (Top < 0) turned with the paper.
+    // EIntOverflow when a sum leaves 32 bits.
+    TLongRect GetMarginRect() const;
+    // Width, height, margins and Vertical from the paper-size tables; the name is stored.
+    void SetSize(const String& ASizeName);
+    Integer PageSize() const { return FPageSize; }
+    void SetPageSize(Integer Value) { FPageSize = Value; }
+    Integer Grid() const { return FGrid; }
+    void SetGrid(Integer Value) { FGrid = Value; }
+    double Scale() const { return FScale; }
+    void SetScale(double Value) { FScale = Value; }
+    int16_t ISOangle() const { return FISOangle; }
+    void SetISOangle(int16_t Value) { FISOangle = Value; }
+    signed char TextCorner() const { return FTextCorner; }
+    void SetTextCorner(signed char Value) { FTextCorner = Value; }
+    Integer FirstWireNo() const { return FFirstWireNo; }
+    void SetFirstWireNo(Integer Value) { FFirstWireNo = Value; }
+
+    // ---- times
+    const String& InitProgramVersion() const { return FInitProgramVersion; }
+    void SetInitProgramVersion(const String& Value) { FInitProgramVersion = Value; }
+    Integer InitTime() const { return FInitTime; }
+    void SetInitTime(Integer Value) { FInitTime = Value; }
+    Integer PageTime() const { return FPageTime; }
+    void SetPageTime(Integer Value) { FPageTime = Value; }
+    Integer PrintedTime() const { return FPrintedTime; }
+    void SetPrintedTime(Integer Value) { FPrintedTime = Value; }
+    bool ShowFontFrame() const { return FShowFontFrame; }
+    void SetShowFontFrame(bool Value) { FShowFontFrame = Value; }
+
+    // ---- owned parts. The plain writers hand the replaced object back to the caller.
+    TCompTexts* CompTexts() const { return FCompTexts.get(); }
+    [[nodiscard]] std::unique_ptr<TCompTexts> SetCompTexts(std::unique_ptr<TCompTexts> Value);
+    TListMaster* MasterData() const { return FMasterData.get(); }
+    [[nodiscard]] std::unique_ptr<TListMaster> SetMasterData(std::unique_ptr<TListMaster> Value);
+    // The master of the list type (part, index, component or connection list) with MasterPage
+    // set; a master already present is freed first. Other list types change nothing.
+    void CreateMasterData();
+    // No master and MasterPage cleared.
+    void FreeMasterData();
+    TLocalUserData* LocalUserData() const { return FLocalUserData.get(); }
+    [[nodiscard]] std::unique_ptr<TLocalUserData>
+    SetLocalUserData(std::unique_ptr<TLocalUserData> Value);
+    TStringList* PageComments() const { return FPageComments.get(); }
+    [[nodiscard]] std::unique_ptr<TStringList> SetPageComments(std::unique_ptr<TStringList> Value);
+    TPageReference* PageReference() const { return FPageReference.get(); }
+    // Never nil: a nil value installs an empty page reference.
+    [[nodiscard]] std::unique_ptr<TPageReference>
+    SetPageReference(std::unique_ptr<TPageReference> Value);
+    TStringList* DataList() const { return FDataList.get(); }
+    // Frees the previous list.
+    void SetDataList(TStringList* Value) { FDataList.reset(Value); }
+    int SymbolCount() const { return Symbols() ? Symbols()->Count() : 0; }
+
+    // ---- headers
+    TGdrSymbol* GetPageHeaders(int AIndex) const
+    {
+        return AIndex == 1 ? FPageHeader1 : FPageHeader2;
+    }
+    // Stores the header and hands the replaced one back.
+    [[nodiscard]] std::unique_ptr<TGdrSymbol> SetPageHeaders(int AIndex, TGdrSymbol* AHeader);
+    // Installs a header (types st_Head/st_None, position from the frame, layer 0, texts);
+    // returns the replaced header.
+    [[nodiscard]] std::unique_ptr<TGdrSymbol> SetPageHeader(int AIndex, TGdrSymbol* AHeader);
+    // The frame corner away from the side the header's box reaches out to.
+    T3DLongPoint GetHeaderPosition(const TGdrSymbol* AHeader) const;
+    String GetPageCompText(TMainTextType ATextType) const override;
+    void InitPageCompTexts();
+    void SetPageCompTexts(const String& AName, const String& AArticle, const String& AFunction,
+                          const String& AType);
+    // Name, article, type and function of the component texts into header 1.
+    void SetPageHeaderTexts();
+
+    // ---- local user data: indexes clamped (insert) or ignored (remove, move)
+    void InsertLocalUserData(int AIndex);
+    void RemoveLocalUserData(int AIndex);
+    void MoveLocalUserData(int FromIndex, int ToIndex);
+
+    // ---- objects
+    void InsertSymbol(TGdrSymbol* ASymbol) override;
+    void InsertText(TGdrText* AText);
+    void InsertLine(TGdrLine* ALine) override;
+    void SetSymbols(TSymbols* Value) override;
+    void SetLines(TLines* Value) override;
+    void SetTexts(TTexts* Value) override;
+    void GetVirtualsAsSymbols(TObjectList* ASymbols) override;
+    void SetLibTypesUsed();
+    void FindLibTypeUsed(TMainObject* ALibType, TObjectList*& FoundList) const;
+
+    // ---- what the lists and symbols report
+    void LineAdded(TGdrLine* ALine) override;
+    void LineRemoved(TGdrLine* ALine) override;
+    void SymbolAdded(TGdrSymbol* ASymbol) override;
+    void SymbolRemoved(TGdrSymbol* ASymbol) override;
+    void TextAdded(TGdrText* AText) override;
+    void TextRemoved(TGdrText* AText) override;
+    void SymbolNameChanged(TGdrSymbol* ASymbol) override;
+    void SymbolMainGroupIndexChanged(TGdrSymbol* ASymbol) override;
+    TCommandManager* PageCommandManager() const override;
+    TObject* PageOwnerDrawing() const override { return OwnerDrawing(); }
+    int ThinLinesOnMechanicalSymbols() const override;
+
+    // ---- IComponentPage
+    TKvnObjectList* ComponentSymbolList() const override;
+    TDocPageType ComponentPageType() const override { return FPageType; }
+    TPageFunction ComponentPageFunction() const override { return FPageFunction; }
+    void ClearSymbolsProcessed() override;
+    // The pins' and line ends' processed marks.
+    void ClearProcessed();
+
+    // Zoom memory of the document window; Left -1 means none.
+    TLongRect LastZoom;
+    TLongRect Prev1Zoom;
+    TLongRect Prev2Zoom;
+
+private:
+    // Copies what CreateCompatibleCopy takes over into ACopy.
+    void CopyPageDataTo(TDocPage& ACopy) const;
+    // Joins the copy's symbols to the copy's lines where this page's symbols are signal-joined.
+    void RejoinSignalSymbols(TDocPage& ACopy) const;
+    // Stops the lists reporting to this page (it is being freed).
+    void MuteLists();
+
+    TDrawing* FDrawing = nullptr;
+    String FInitProgramVersion;
+    Integer FInitTime = 0;
+    std::unique_ptr<TStringList> FDataList;
+    Integer FPageSize = 0;
+    String FSizeName;
+    Integer FPageWidth = 0;
+    Integer FPageHeight = 0;
+    TLongRect FMargins{};
+    Integer FPageTime = 0;
+    bool FChangedInSeccion = false;
+    std::unique_ptr<TCompTexts> FCompTexts;
+    std::unique_ptr<TListMaster> FMasterData;
+    Integer FFirstWireNo = 0;
+    Integer FGrid = 0;
+    int16_t FISOangle = 0;
+    std::unique_ptr<TLocalUserData> FLocalUserData;
+    std::unique_ptr<TStringList> FPageComments;
+    TPageFunction FPageFunction = pf_Normal;
+    TGdrSymbol* FPageHeader1 = nullptr;
+    TGdrSymbol* FPageHeader2 = nullptr;
+    int FPageIndex = 0;
+    String FPageNumber;
+    std::unique_ptr<TPageReference> FPageReference;
+    TDocPageType FPageType = pt_Schematic;
+    double FScale = 1.0;
+    signed char FTextCorner = 0;
+    Integer FPrintedTime = 0;
+    bool FShowFontFrame = false;
+    std::unique_ptr<TObjectRefID> FReferenceID;
+};

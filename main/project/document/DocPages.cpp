@@ -1,0 +1,256 @@
+#include "project/document/DocPages.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
+
+#include <QSet>
+
+String PageTypeFunctionCode(bool AIsMaster, TDocPageType APageType, TPageFunction APageFunction)
+{
+    if (APageFunction == pf_Normal) {
+        switch (APageType) {
+        case pt_Schematic:
+            return QStringLiteral("DIA");
+        case pt_GroundPlane:
+            return QStringLiteral("GRP");
+        case pt_ISOmetric:
+        case pt_SemiISO:
+            return QStringLiteral("ISO");
+        default:
+            return QStringLiteral("IGN");
+        }
+    }
+    const auto List = [AIsMaster](const char* ACode) {
+        const String C = QString::fromLatin1(ACode);
+        return AIsMaster ? C : C.toLower();
+    };
+    switch (APageFunction) {
+    case pf_Ignore:
+        return QStringLiteral("IGN");
+    case pf_Unit:
+        return QStringLiteral("DTL");
+    case pf_Index:
+        return List("IND");
+    case pf_Part:
+        return List("STK");
+    case pf_Power:
+        return QStringLiteral("FOR");
+    case pf_Comp:
+        return List("KOM");
+    case pf_Term:
+        return List("KLM");
+    case pf_Cable:
+        return List("KAB");
+    case pf_PLC:
+        return List("PLC");
+    case pf_Net:
+        return List("FRB");
+    case pf_Ostrell:
+        return QStringLiteral("KLP");
+    case pf_CablePlan:
+        return QStringLiteral("KAP");
+    case pf_Divider:
+        return QStringLiteral("FAN");
+    case pf_ConnPlan:
+        return QStringLiteral("FBP");
+    case pf_SymbolDoc:
+        return QStringLiteral("SYM");
+    case pf_Conns:
+        return QStringLiteral("TIL");
+    default:
+        return String();
+    }
+}
+
+TDocPages::TDocPages(TDrawing* AOwner) : TObjectList(100), FOwner(AOwner) {}
+
+TDocPages::~TDocPages()
+{
+    ReleaseEntries();
+}
+
+void TDocPages::ObjectNotify(TObject* Item, TListNotification Action)
+{
+    TObjectList::ObjectNotify(Item, Action);
+    if (!FOwner)
+        return;
+    auto* P = dynamic_cast<TDocPage*>(Item);
+    if (!P)
+        return;
+    if (Action == lnAdded)
+        FOwner->PageAdded(P);
+    else
+        FOwner->PageRemoved(P);
+}
+
+TDocPage* TDocPages::Page(int AIndex) const
+{
+    TObject* O = GetItemAsPointer(AIndex);
+    if (!O)
+        return nullptr;
+    auto* P = dynamic_cast<TDocPage*>(O);
+    if (!P)
+        throw EInvalidCast(QStringLiteral("Entry %1 of the page list is no page").arg(AIndex));
+    return P;
+}
+
+TDocPages* TDocPages::Copy() const
+{
+    auto R = std::make_unique<TDocPages>(FOwner);
+    for (int I = 0; I < Count(); ++I)
+        if (const TDocPage* P = Page(I))
+            R->Add(P->Copy());
+    return R.release();
+}
+
+void TDocPages::SetProcessed()
+{
+    for (int I = 0; I < Count(); ++I)
+        if (TDocPage* P = Page(I))
+            P->SetProcessed(true);
+}
+
+void TDocPages::ClearProcessed(bool PagesOnly)
+{
+    for (int I = 0; I < Count(); ++I)
+        if (TDocPage* P = Page(I)) {
+            P->SetProcessed(false);
+            if (!PagesOnly)
+                P->ClearProcessed();
+        }
+}
+
+void TDocPages::ClearSymbolsProcessed()
+{
+    for (int I = 0; I < Count(); ++I)
+        if (TDocPage* P = Page(I))
+            P->ClearSymbolsProcessed();
+}
+
+int TDocPages::PageNumberFindPage(const String& ANumber, bool ExclDividers) const
+{
+    for (int I = 0; I < Count(); ++I) {
+        const TDocPage* P = Page(I);
+        if (P && P->PageNumber() == ANumber && !(ExclDividers && P->PageFunction() == pf_Divider))
+            return I;
+    }
+    return -1;
+}
+
+int TDocPages::FindFirstPageOfType(TDocPageType AType) const
+{
+    for (int I = 0; I < Count(); ++I)
+        if (const TDocPage* P = Page(I); P && P->PageType() == AType)
+            return I;
+    return -1;
+}
+
+bool TDocPages::PageNumberUsed(const String& ANumber) const
+{
+    for (int I = 0; I < Count(); ++I)
+        if (const TDocPage* P = Page(I); P && P->PageNumber() == ANumber)
+            return true;
+    return false;
+}
+
+namespace {
+
+// The numbers of the pages of both lists, for candidates tried one after the other.
+QSet<String> NumbersOf(const TDocPages* A, const TDocPages* B)
+{
+    QSet<String> R;
+    for (const TDocPages* L : {A, B})
+        if (L)
+            for (int I = 0; I < L->Count(); ++I)
+                if (const TDocPage* P = L->Page(I))
+                    R.insert(P->PageNumber());
+    return R;
+}
+
+String FirstFreeSuffix(const String& ABase, int ACounter, const QSet<String>& AUsed)
+{
+    String Candidate;
+    do
+        Candidate = QStringLiteral("%1(%2)").arg(ABase).arg(++ACounter);
+    while (AUsed.contains(Candidate));
+    return Candidate;
+}
+
+} // namespace
+
+String TDocPages::GetCopySuffixPageNumber(const String& APageNo, const TDocPages* NewPages) const
+{
+    String Base = APageNo;
+    int Counter = 0;
+    const int Open = APageNo.lastIndexOf(QLatin1Char('('));
+    if (APageNo.endsWith(QLatin1Char(')')) && Open >= 1) {
+        bool Ok = false;
+        const int N = APageNo.mid(Open + 1, APageNo.length() - Open - 2).toInt(&Ok);
+        if (Ok) {
+            Base = APageNo.left(Open);
+            Counter = N;
+        }
+    }
+    return FirstFreeSuffix(Base, Counter, NumbersOf(this, NewPages));
+}
+
+String TDocPages::GetAddPageSuffixPageNumber(TDocPageType APageType,
+                                             TPageFunction APageFunction) const
+{
+    const String Base = PageTypeFunctionCode(true, APageType, APageFunction).toUpper();
+    return FirstFreeSuffix(Base, 0, NumbersOf(this, nullptr));
+}
+
+int TDocPages::M_SetWithListData(TDocPageType APageType, TPageFunction APageFunction,
+                                 TPageFunction ANewFunction)
+{
+    int N = 0;
+    for (int I = 0; I < Count(); ++I) {
+        TDocPage* P = Page(I);
+        if (!P || P->PageType() != APageType || P->PageFunction() != APageFunction)
+            continue;
+        const TPageFunction Target = ANewFunction == pf_Normal ? P->PageFunction() : ANewFunction;
+        if (P->ListPageType() != Target) {
+            P->SetListPageType(Target);
+            ++N;
+        }
+    }
+    return N;
+}
+
+void TDocPages::M_SetHasTextCorner(Integer ATextCorner)
+{
+    for (int I = 0; I < Count(); ++I)
+        if (TDocPage* P = Page(I); P && P->TextCorner() == ATextCorner)
+            P->SetProcessed(true);
+}
+
+int TDocPages::M_SetTextCorner(const String& ASizeName, Integer ATextCorner)
+{
+    int N = 0;
+    for (int I = 0; I < Count(); ++I) {
+        TDocPage* P = Page(I);
+        if (!P || (!ASizeName.isEmpty() && P->SizeName() != ASizeName) ||
+            P->TextCorner() == ATextCorner)
+            continue;
+        P->SetTextCorner(static_cast<signed char>(ATextCorner));
+        P->SetPageTime(CurrentPackedTime());
+        ++N;
+    }
+    return N;
+}
+
+int TDocPages::M_SetPageFunctionNormal()
+{
+    int N = 0;
+    for (int I = 0; I < Count(); ++I) {
+        TDocPage* P = Page(I);
+        if (!P || P->PageFunction() == pf_Normal || P->PageFunction() == pf_Divider)
+            continue;
+        P->FreeMasterData();
+        P->SetPageFunction(pf_Normal);
+        ++N;
+    }
+    return N;
+}

@@ -1,0 +1,417 @@
+#pragma once
+
+// The project document: the ordered pages of one open project, the library types they use, the
+// project's data fields, settings sections, designations, component registry and the nine
+// change events through which other windows follow its pages and objects.
+
+#include "foundation/Multicast.h"
+#include "model/DrawControl.h"
+#include "model/ListReceivers.h"
+#include "project/RefIDKinds.h"
+#include "project/document/DocPages.h"
+#include "project/document/DrawingEvents.h"
+#include "symbols/ComponentPage.h"
+#include "symbols/NameText.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class TApplicationData;
+class TCommandManager;
+class TContactRefData;
+class TDefTexts;
+class TDynBitPicture;
+class TElComponentManager;
+class TElProjectComponents;
+class TExtObjs;
+class TGdrLibType;
+class TLibTypes;
+class TLines;
+class TPageReference;
+class TReferenceIDs;
+class TWireNoData;
+
+// Status-word flags of the project document.
+constexpr Cardinal dr_Saved = 0x1;
+constexpr Cardinal dr_NewFile = 0x2;
+constexpr Cardinal dr_MountingMode = 0x4;
+constexpr Cardinal dr_ContinuedRef = 0x8;
+constexpr Cardinal dr_WithOpenPassWord = 0x10;
+constexpr Cardinal dr_WithSavePassWord = 0x20;
+constexpr Cardinal dr_BreakRefText = 0x40;
+constexpr Cardinal dr_NetListProt = 0x80;
+constexpr Cardinal dr_FullExclConcat = 0x100;
+constexpr Cardinal dr_PageSuffixAdd = 0x400;
+
+using TDrawingTextFlags = std::array<bool, MainTextTypeCount>;
+using TKvnTextFormats = std::array<String, MainTextTypeCount>;
+
+// The project database is made by the database subsystem; until it registers its factory a
+// project has none.
+using TDatabaseDataFactory = std::function<std::unique_ptr<TObject>(TObject* ADrawing)>;
+void SetDatabaseDataFactory(TDatabaseDataFactory AFactory);
+bool HasDatabaseDataFactory();
+
+// Told once per process when freeing a project failed, with the number of the step and the
+// error; the crash reporter registers it. Without it the failure goes to the log only.
+using TDrawingFreeFailureHook = std::function<void(int AStep, const String& AMessage)>;
+void SetDrawingFreeFailureHook(TDrawingFreeFailureHook AHook);
+bool HasDrawingFreeFailureHook();
+
+// The definition version a project file carries, registered by the project file layer; the zip
+// comment needs it.
+using TDefinitionVersionHook = std::function<String()>;
+void SetDefinitionVersionHook(TDefinitionVersionHook AHook);
+bool HasDefinitionVersionHook();
+
+// The stored form of a password: every character combined by exclusive or with the password's
+// length. Its own inverse.
+String ScramblePassWord(const String& APassWord);
+
+enum TNetOptAction {
+    na_Rename,
+    na_Copy
+};
+
+// The colour of index 0 to 15 of the palette older projects stored.
+TColor OldPaletteColor(int AIndex);
+
+class TGdrText;
+
+class TDrawing : public TStatusObject,
+                 public IDocumentPagesReceiver,
+                 public IComponentDocument,
+                 public IReferenceIDsDocument {
+public:
+    // The four lists are copied; with AManageComponents the project keeps a component registry.
+    TDrawing(const TStrings* AProjectAskData, const TStrings* ALocalAskData,
+             const TStrings* ASymbolAskData, const TStrings* ALineAskData, bool AManageComponents,
+             TCommandManager* ACommandManager);
+    // Releases everything owned, every step taken even when one fails; never raises.
+    ~TDrawing() override;
+    TDrawing(const TDrawing&) = delete;
+    TDrawing& operator=(const TDrawing&) = delete;
+
+    // Clears Saved.
+    virtual void Changed();
+    int SizeIs() const override;
+    // Every page reports itself empty.
+    bool Empty() const override;
+    // Keeps one empty page: every other page leaves (firing its removal) and is freed. Nothing
+    // without pages.
+    void Clear();
+
+    // ---- flags
+    bool Saved() const { return LongHasBits(LStatus, dr_Saved); }
+    void SetSaved(bool Value) { SetLongBits(LStatus, dr_Saved, Value); }
+    bool NewFile() const { return LongHasBits(LStatus, dr_NewFile); }
+    void SetNewFile(bool Value) { SetLongBits(LStatus, dr_NewFile, Value); }
+    bool MountingMode() const { return LongHasBits(LStatus, dr_MountingMode); }
+    void SetMountingMode(bool Value) { SetLongBits(LStatus, dr_MountingMode, Value); }
+    bool ContinuedRef() const { return LongHasBits(LStatus, dr_ContinuedRef); }
+    void SetContinuedRef(bool Value) { SetLongBits(LStatus, dr_ContinuedRef, Value); }
+    bool WithOpenPassWord() const { return LongHasBits(LStatus, dr_WithOpenPassWord); }
+    void SetWithOpenPassWord(bool Value) { SetLongBits(LStatus, dr_WithOpenPassWord, Value); }
+    bool WithSavePassWord() const { return LongHasBits(LStatus, dr_WithSavePassWord); }
+    void SetWithSavePassWord(bool Value) { SetLongBits(LStatus, dr_WithSavePassWord, Value); }
+    bool BreakRefText() const { return LongHasBits(LStatus, dr_BreakRefText); }
+    void SetBreakRefText(bool Value) { SetLongBits(LStatus, dr_BreakRefText, Value); }
+    bool NetListProt() const { return LongHasBits(LStatus, dr_NetListProt); }
+    void SetNetListProt(bool Value) { SetLongBits(LStatus, dr_NetListProt, Value); }
+    bool FullExclConcat() const { return LongHasBits(LStatus, dr_FullExclConcat); }
+    void SetFullExclConcat(bool Value) { SetLongBits(LStatus, dr_FullExclConcat, Value); }
+    bool PageSuffixAdd() const { return LongHasBits(LStatus, dr_PageSuffixAdd); }
+    void SetPageSuffixAdd(bool Value) { SetLongBits(LStatus, dr_PageSuffixAdd, Value); }
+
+    // ---- owned parts and plain properties
+    TDocPages* Pages() const { return FPages.get(); }
+    TLibTypes* LibTypes() const { return FLibTypes.get(); }
+    TApplicationData* ApplicationData() const { return FApplicationData.get(); }
+    TReferenceIDs* ReferenceIDs() const override { return FReferenceIDs.get(); }
+    TReferenceIDs* ComponentReferenceIDs() const override { return FReferenceIDs.get(); }
+    TElComponentManager* ComponentManager() const { return FComponentManager.get(); }
+    TElProjectComponents* Components() const { return FComponents.get(); }
+    TContactRefData* ContactRef() const { return FContactRef.get(); }
+    TObject* DatabaseData() const { return FDatabaseData.get(); }
+    TWireNoData* WireNoData() const { return FWireNoData.get(); }
+    TDefTexts* DefTexts() const { return FDefTexts.get(); }
+    TExtObjs* Pictures() const { return FPictures.get(); }
+    TCommandManager* CommandManager() const override { return FCommandManager; }
+    TStringList* Comments() const { return FComments.get(); }
+    TStringList* JoinSymbols() const { return FJoinSymbols.get(); }
+    TStringList* LayNames() const { return FLayNames.get(); }
+    TStringList* LocalAskData() const { return FLocalAskData.get(); }
+    TStringList* ProjectAskData() const { return FProjectAskData.get(); }
+    TStringList* ProjectUserData() const { return FProjectUserData.get(); }
+    TStringList* PageHeaders1() const { return FPageHeaders1.get(); }
+    TStringList* PageHeaders2() const { return FPageHeaders2.get(); }
+    TStringList* SignalNames() const { return FSignalNames.get(); }
+    TStringList* SignalSymbols() const { return FSignalSymbols.get(); }
+    TStringList* SymbolAskData() const { return FSymbolAskData.get(); }
+    TStringList* LineAskData() const { return FLineAskData.get(); }
+    TStringList* SymbolRenamingString() const { return FSymbolRenamingString.get(); }
+    void SetSymbolRenamingString(std::unique_ptr<TStringList> Value)
+    {
+        FSymbolRenamingString = std::move(Value);
+    }
+    const String& Title() const { return FTitle; }
+    void SetTitle(const String& Value) { FTitle = Value; }
+    const String& NameFormat() const { return FNameFormat; }
+    void SetNameFormat(const String& Value) { FNameFormat = Value; }
+    const String& StringCharSet() const { return FCharSet; }
+    void SetStringCharSet(const String& Value) { FCharSet = Value; }
+    // Kept as given; never logged or shown.
+    const String& OpenPassWord() const { return FOpenPassWord; }
+    void SetOpenPassWord(const String& Value) { FOpenPassWord = Value; }
+    const String& SavePassWord() const { return FSavePassWord; }
+    void SetSavePassWord(const String& Value) { FSavePassWord = Value; }
+    const String& InitProgramVersion() const { return FInitProgramVersion; }
+    void SetInitProgramVersion(const String& Value) { FInitProgramVersion = Value; }
+    Integer InitTime() const { return FInitTime; }
+    void SetInitTime(Integer Value) { FInitTime = Value; }
+    Integer FileTime() const { return FFileTime; }
+    void SetFileTime(Integer Value) { FFileTime = Value; }
+    Integer DIAFineSnap() const { return FDIAFineSnap; }
+    void SetDIAFineSnap(Integer Value) { FDIAFineSnap = Value; }
+    Integer DIANormalSnap() const { return FDIANormalSnap; }
+    void SetDIANormalSnap(Integer Value) { FDIANormalSnap = Value; }
+    Integer GRPFineSnap() const { return FGRPFineSnap; }
+    void SetGRPFineSnap(Integer Value) { FGRPFineSnap = Value; }
+    Integer GRPNormalSnap() const { return FGRPNormalSnap; }
+    void SetGRPNormalSnap(Integer Value) { FGRPNormalSnap = Value; }
+    // The current page, counted from 1; 0 when none.
+    int PageIndex() const override { return FPageIndex; }
+    void SetPageIndex(int Value) { FPageIndex = Value; }
+    Integer LastInternalPIDID() const { return FLastInternalPIDID; }
+    void SetLastInternalPIDID(Integer Value) { FLastInternalPIDID = Value; }
+    bool TransferringPlcData() const { return FTransferringPlcData; }
+    void SetTransferringPlcData(bool Value) { FTransferringPlcData = Value; }
+    Integer RevisionStart() const { return FRevisionStart; }
+    void SetRevisionStart(Integer Value) { FRevisionStart = Value; }
+    Integer RevisionStop() const { return FRevisionStop; }
+    void SetRevisionStop(Integer Value) { FRevisionStop = Value; }
+
+    // ---- events: multicasts to include handlers in
+    TNotifyEventObjMulticast& OnLineAddedMC() { return *FOnLineAddedMC; }
+    TNotifyEventObjMulticast& OnLineRemovedMC() { return *FOnLineRemovedMC; }
+    TNotifyEventObjMulticast& OnTextAddedMC() { return *FOnTextAddedMC; }
+    TNotifyEventObjMulticast& OnTextRemovedMC() { return *FOnTextRemovedMC; }
+    TNotifyEventObjMulticast& OnSymbolAddedMC() { return *FOnSymbolAddedMC; }
+    TNotifyEventObjMulticast& OnSymbolRemovedMC() { return *FOnSymbolRemovedMC; }
+    TNotifyEventObjMulticast& OnSymbolChangedMC() { return *FOnSymbolChangedMC; }
+    TNotifyEventObjMulticast& OnPageAddedMC() { return *FOnPageAddedMC; }
+    TNotifyEventObjMulticast& OnPageRemovedMC() { return *FOnPageRemovedMC; }
+    const TDrawingMultiEventLaunchers& EventLaunchers() const { return FEventLaunchers; }
+
+    // ---- relays of the lists
+    void PageAdded(TDocPage* APage) override;
+    void PageRemoved(TDocPage* APage) override;
+    void SymbolAdded(TGdrSymbol* ASymbol);
+    void SymbolRemoved(TGdrSymbol* ASymbol);
+    void TextAdded(TGdrText* AText, TDocPage* APage);
+    void TextRemoved(TGdrText* AText, TDocPage* APage);
+    void LineAdded(TGdrLine* ALine, TDocPage* APage);
+    void LineRemoved(TGdrLine* ALine, TDocPage* APage);
+
+    // ---- designation settings in "[RefID]"
+    void LoadRefIDGeneralSettings();
+    void SaveRefIDGeneralSettings();
+    void LoadRefIDSyntaxFromAppData();
+    void SaveRefIDSyntaxToAppData();
+
+    // ---- project settings in application data ("[BasicSection]": absent or -1 is the user's)
+    Integer GetDefaultLineColorVal() const;
+    Integer GetDefaultLineWidthVal() const;
+    Integer GetDefaultLineStyleVal() const;
+    Integer GetJumperLinkColorVal() const;
+    Integer GetJumperLinkWidthVal() const;
+    Integer GetJumperLinkStyleVal() const;
+    Integer GetNoWireNoColorVal() const;
+    Integer GetNoWireNoWidthVal() const;
+    Integer GetNoWireNoStyleVal() const;
+    Integer GetCloudColorVal() const;
+    Integer GetCloudWidthVal() const;
+    Integer GetRefFrameColorVal() const;
+    Integer GetRefFrameWidthVal() const;
+    Integer GetRefFrameStyleVal() const;
+    // The project's text data string applied to AText (true), else the user setting's answer.
+    bool GetCloudTextVal(TGdrText* AText) const;
+    bool GetMeasureTextVal(TGdrText* AText) const;
+    void GetRefFrameTextVal(TGdrText* AText) const;
+    void GetRefIDDescTextVal(TGdrText* AText, TAspectKind Aspect) const;
+    // "[SpecialSection]".
+    bool GetUpdateListsReminder() const;
+    Integer GetUpdateListsWhenSaving() const;
+    Integer GetUpdateFromDBwhenSaving() const;
+    // A colour stored as an old palette index becomes the colour. A damaged text data string
+    // is left as it is and logged.
+    void ConvertLineColor(const String& aIdent);
+    void ConvertTextColor(const String& aIdent);
+    bool ExtArticlesDefined() const;
+    // Three new lists from "[ExtArticles]" up to the first blank article; without the section
+    // the given lists are freed and nil.
+    void GetExtArticlesLists(TStringList*& Arts, TStringList*& Facts, TStringList*& Vals) const;
+    // Only when OldName has an entry in "[Net options]" and NewName none.
+    void UpdateNetOptions(TNetOptAction AAction, const String& OldName, const String& NewName);
+    // The last used designations of each aspect, at most ten, as keys "0" to "9".
+    void LastRefIdsToAppData();
+    void LastRefIdsFromAppData();
+    // The project summary of a zipped project file, at most 65000 characters. EInvalidOperation
+    // while no definition version is registered.
+    String ZipComment() const;
+    // Exchanges the open and save passwords with their flags.
+    void SwopPassWords();
+
+    // ---- library types, wire numbers, P&ID identifiers
+    void SetLibTypesUsed();
+    void SetLibtypesUsedForceAll();
+    void FindLibTypeUsed(TMainObject* ALibType, TObjectList*& FoundList) const;
+    void RemoveNotUsedLibTypes();
+    Integer GetNextInternalPIDID() { return ++FLastInternalPIDID; }
+    void SetInternalPIDIDsOnPageLines(TDocPage* APage, TLines* ALines);
+    void SetInternalPIDIDsOnPagesLines(const TDocPages* APages);
+    void SetInternalPIDIDs();
+
+    // Compares the component registry with the pages and logs every inconsistency; true when
+    // there is none. Needs a project that manages components.
+    bool CheckProjectComponentsAreOK(bool AFailOnErrors);
+
+    // ---- pages (indexes 0-based; APageNo counted from 1)
+    void AddPage(TDocPage* APage);
+    void InsertPage(int AIndex, TDocPage* APage);
+    void GetNewPageNumber(String& ANumber, int APageIndex, bool AddPage) const;
+    void RenumberPages(const String& APageNumber, int FirstPage, int LastPage, bool CountUp);
+    TDocPage* InsertNewPage(const String& ASizeName, TDocPageType APageType, double AScale,
+                            Integer ATextCorner, Integer AGrid, Integer AISOangle,
+                            const TPageReference* APageRef, bool RenumPage);
+    TDocPage* InsertNewPageAt(const String& ASizeName, TDocPageType APageType,
+                              TPageFunction APageFunction, double AScale, Integer ATextCorner,
+                              Integer AGrid, Integer AISOangle, int APageNo,
+                              const TPageReference* APageRef, const String& NewPageNumber,
+                              bool SuffixAdd);
+    void InsertPageAt(TDocPage* NewPage, int APageIndex, bool KeepPageNo, bool KeepProjectPageNos);
+    void InsertPages(TDocPages* NewPages, bool KeepPageNos);
+    void NewPage(const String& ASizeName, TDocPageType APageType, double AScale,
+                 Integer ATextCorner, Integer AGrid, Integer AISOangle, int APageNo,
+                 const TPageReference* APageRef, bool RenumPage, TDocPage*& CurPage);
+    void NewPages(const String& ASizeName, TDocPageType APageType, double AScale,
+                  Integer ATextCorner, Integer AGrid, Integer AISOangle, int APageNo,
+                  const TPageReference* APageRef, bool RenumPages, TDocPage*& CurPage);
+    // EListError (nothing changed) for a page not of this document.
+    void RemovePage(TDocPage* APage, bool DisposeIt);
+    void RemovePages(TDocPages* APages, bool DisposeThem);
+    // EListError (nothing changed) for an index outside the list.
+    void MovePage(int OldIndex, int NewIndex);
+    void MovePages(int OldIndex, int NewIndex, int ACount);
+    void SwapPages(int Index1, int Index2);
+    void SetPageFunction(TPageFunction AFunction);
+
+    // ---- chapters and used pages
+    int NextUsedPage(int APageIndex, bool SearchForward, bool ExcludeChapters) const;
+    int UsedPages() const;
+    int UsedPagesInChapter(int AIndex) const;
+    int FirstLastUsedPagesInChapter(bool AFirst, int AIndex) const;
+    int FindChapterPage(int AIndex) const;
+    // A new list without owner; nil outside the list or for a divider without pages.
+    void FindChapterPages(int AIndex, TDocPages*& APages) const;
+    bool MechanicalPageInDrawing() const;
+    // The page holding the list master of the list page at AIndex (made when missing); nil for
+    // a page that is no list page.
+    TDocPage* GetMasterPage(int AIndex);
+
+    // ---- finding pages and objects
+    int PointerFindPage(const TObject* APointer) const;
+    TDocPage* PointerFindSymbol(const TGdrSymbol* ASymbol) const;
+    TDocPage* PointerFindLine(const TGdrLine* ALine) const;
+    TDocPage* PointerFindText(const TGdrText* AText) const;
+    TDocPage* SymbolFindPage(const TGdrSymbol* ASymbol) const { return PointerFindSymbol(ASymbol); }
+    int CompTextFindPage(TMainTextType ATextType, const String& AText) const;
+    int PageNumberFindPage(const String& ANumber, bool ExclDividers) const;
+    int FindFirstPageOfType(TDocPageType AType) const;
+    // A new list without owner; nil when none.
+    TDocPages* TypeFindPages(TDocPageType APageType) const;
+
+    // ---- plain public state
+    String FileName;
+    String Suffix;
+    double PrintScale = 1.0;
+    bool CurrentPathNaming = false;
+    Integer MountingModeBend = 0;
+    bool PassWordKnown = false;
+    Integer MaxTextLinkId = 0;
+    TDrawingTextFlags VisibleTexts{};
+    TDrawingTextFlags UpperCaseTexts{};
+    TKvnTextFormats TextFormats;
+    TLayControl LayControl;
+    TObjectList* PageSort = nullptr;
+    TObject* ConnSort = nullptr;
+    TObject* MecComps = nullptr;
+    TObject* CompSort = nullptr;
+
+private:
+    // The page at AIndex; EListError naming the index outside the list.
+    TDocPage* CheckedPage(int AIndex, const char* AOperation) const;
+    // Gives every page from AFrom on its index.
+    void ReIndex(int AFrom);
+    // A page leaving the project: its references stop naming it, it forgets its owner.
+    void ForgetPage(TDocPage* APage);
+    bool PageIsUsed(const TDocPage* APage) const;
+
+    TDrawingMultiEventLaunchers FEventLaunchers;
+    std::unique_ptr<TNotifyEventObjMulticast> FOnLineAddedMC;
+    std::unique_ptr<TNotifyEventObjMulticast> FOnLineRemovedMC;
+    std::unique_ptr<TNotifyEventObjMulticast> FOnTextAddedMC;
+    std::unique_ptr<TNotifyEventObjMulticast> FOnTextRemovedMC;
+    std::unique_ptr<TNotifyEventObjMulticast> FOnSymbolAddedMC;
+    std::unique_ptr<TNotifyEventObjMulticast> FOnSymbolRemovedMC;
+    std::unique_ptr<TNotifyEventObjMulticast> FOnSymbolChangedMC;
+    std::unique_ptr<TNotifyEventObjMulticast> FOnPageAddedMC;
+    std::unique_ptr<TNotifyEventObjMulticast> FOnPageRemovedMC;
+
+    TCommandManager* FCommandManager;
+    std::unique_ptr<TElProjectComponents> FComponents;
+    std::unique_ptr<TElComponentManager> FComponentManager;
+    std::unique_ptr<TContactRefData> FContactRef;
+    String FInitProgramVersion;
+    Integer FInitTime = 0;
+    String FOpenPassWord;
+    String FSavePassWord;
+    bool FTransferringPlcData = false;
+    std::unique_ptr<TLibTypes> FLibTypes;
+    std::unique_ptr<TDocPages> FPages;
+    int FPageIndex = 0;
+    std::unique_ptr<TStringList> FSymbolAskData;
+    std::unique_ptr<TStringList> FLineAskData;
+    std::unique_ptr<TStringList> FLocalAskData;
+    std::unique_ptr<TStringList> FProjectUserData;
+    std::unique_ptr<TStringList> FProjectAskData;
+    std::unique_ptr<TStringList> FComments;
+    std::unique_ptr<TApplicationData> FApplicationData;
+    std::unique_ptr<TStringList> FLayNames;
+    std::unique_ptr<TStringList> FSignalSymbols;
+    std::unique_ptr<TStringList> FJoinSymbols;
+    std::unique_ptr<TStringList> FSignalNames;
+    std::unique_ptr<TStringList> FPageHeaders1;
+    std::unique_ptr<TStringList> FPageHeaders2;
+    std::unique_ptr<TDefTexts> FDefTexts;
+    String FNameFormat;
+    String FCharSet;
+    String FTitle;
+    Integer FFileTime = 0;
+    Integer FRevisionStart = 0;
+    Integer FRevisionStop = 0;
+    Integer FDIAFineSnap = 0;
+    Integer FDIANormalSnap = 0;
+    Integer FGRPFineSnap = 0;
+    Integer FGRPNormalSnap = 0;
+    std::unique_ptr<TWireNoData> FWireNoData;
+    std::unique_ptr<TReferenceIDs> FReferenceIDs;
+    std::unique_ptr<TDynBitPicture> FPicture;
+    std::unique_ptr<TExtObjs> FPictures;
+    std::array<std::unique_ptr<TDynBitPicture>, 6> FLogoCopies;
+    std::unique_ptr<TGdrSymbol> FBranchSymbol;
+    std::unique_ptr<TObject> FDatabaseData;
+    std::unique_ptr<TStringList> FSymbolRenamingString;
+    Integer FLastInternalPIDID = 0;
+};

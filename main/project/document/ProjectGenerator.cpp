@@ -1,0 +1,106 @@
+#include "project/document/ProjectGenerator.h"
+
+#include "model/DefTexts.h"
+#include "model/GdrText.h"
+#include "model/Line.h"
+#include "model/SymbolTexts.h"
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
+#include "symbols/Connection.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
+
+namespace {
+
+constexpr Integer Step = 10000;
+constexpr int Columns = 20;
+
+// A 4 x 6 mm type with APins pins on its sides, named 1, 2, ...
+TGdrLibType* MakeLibType(const TDefTexts& ADefaults, const String& AName, int APins)
+{
+    auto* L = new TGdrLibType(AName);
+    auto* Frame = new TGdrLine(5, ls_Solid, 250, 0, 0);
+    for (const T3DLongPoint& P :
+         {T3DLongPoint{-2000, -3000, 0}, T3DLongPoint{2000, -3000, 0}, T3DLongPoint{2000, 3000, 0},
+          T3DLongPoint{-2000, 3000, 0}, T3DLongPoint{-2000, -3000, 0}})
+        Frame->AddLinePoint(P);
+    L->InsertLine(Frame);
+    for (int I = 0; I < APins; ++I) {
+        auto* C = new TConnection({I % 2 ? 2000 : -2000, 2000 - (I / 2) * 2500, 0}, 0);
+        C->InitPinTexts(&ADefaults);
+        C->PinTexts()->SetPinName(String::number(I + 1));
+        L->InsertConnection(C);
+    }
+    L->SetFileTime(1);
+    L->CalculateSymbolRect();
+    return L;
+}
+
+// The project's three generated types, made on first use.
+TGdrLibType* GeneratedType(TDrawing& ADrawing, int APins)
+{
+    const String Name = QStringLiteral("C:\\GEN\\P%1.SYM").arg(APins);
+    if (TGdrLibType* L = ADrawing.LibTypes()->FindType(Name, 0, true, false))
+        return L;
+    return ADrawing.LibTypes()->InsertLibType(MakeLibType(*ADrawing.DefTexts(), Name, APins),
+                                              false);
+}
+
+T3DLongPoint CellPosition(int AIndex)
+{
+    return {20000 + (AIndex % Columns) * Step, 20000 + (AIndex / Columns) * Step, 0};
+}
+
+} // namespace
+
+void FillGeneratedPage(TDrawing& ADrawing, TDocPage& APage, const TGeneratedProjectShape& AShape)
+{
+    TGdrLibType* Types[3] = {GeneratedType(ADrawing, 2), GeneratedType(ADrawing, 3),
+                             GeneratedType(ADrawing, 4)};
+    std::vector<TGdrSymbol*> Symbols;
+    Symbols.reserve(size_t(AShape.SymbolsPerPage));
+    for (int I = 0; I < AShape.SymbolsPerPage; ++I) {
+        auto* S = new TGdrSymbol(Types[I % 3], true, true);
+        S->SymbolTexts()->SetName(QStringLiteral("-K%1").arg(I + 1));
+        S->SetLay(1);
+        S->SetPosition(CellPosition(I));
+        APage.InsertSymbol(S);
+        Symbols.push_back(S);
+    }
+    for (int I = 0; I < AShape.WiresPerPage; ++I) {
+        const T3DLongPoint P = CellPosition(I);
+        auto* W = new TGdrLine(2, ls_Solid, 250, 0, 0);
+        W->AddLinePoint({P.X + 2000, P.Y + 2000, 0});
+        W->AddLinePoint({P.X + Step - 2000, P.Y + 2000, 0});
+        W->SetLay(1);
+        W->SetElectrical(true);
+        APage.InsertLine(W);
+        if (I < AShape.SignalJoinedPerPage && I < int(Symbols.size()))
+            Symbols[size_t(I)]->JoinSignal(W, W->Point(0));
+    }
+    for (int I = 0; I < AShape.TextsPerPage; ++I) {
+        const T3DLongPoint P = CellPosition(I);
+        auto* T = new TGdrText(QStringLiteral("Text %1").arg(I + 1), 0, 25, 0, to_LB, 0,
+                               {P.X, P.Y + 4000, 0});
+        T->SetTextType(tt_FreeText);
+        APage.InsertText(T);
+    }
+}
+
+TDocPage* MakeGeneratedPage(TDrawing& ADrawing, const TGeneratedProjectShape& AShape,
+                            const String& APageNumber)
+{
+    auto P = std::make_unique<TDocPage>(APageNumber, QStringLiteral("A3|ISOA"), pt_Schematic, 1.0,
+                                        0, 2500, 0, ADrawing.LocalAskData()->Count(), nullptr);
+    FillGeneratedPage(ADrawing, *P, AShape);
+    return P.release();
+}
+
+std::unique_ptr<TDrawing> MakeGeneratedProject(const TGeneratedProjectShape& AShape)
+{
+    auto D = std::make_unique<TDrawing>(nullptr, nullptr, nullptr, nullptr, AShape.ManageComponents,
+                                        nullptr);
+    for (int I = 0; I < AShape.Pages; ++I)
+        D->AddPage(MakeGeneratedPage(*D, AShape, String::number(I + 1)));
+    return D;
+}

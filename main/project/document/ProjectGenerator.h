@@ -1,0 +1,33 @@
+#pragma once
+
+// Builds synthetic projects of a given size: pages of symbols with pins, wires between them and
+// free texts. Benchmarks and tests use it to measure and check the document on large projects.
+
+#include "platform/rtl/Types.h"
+
+#include <memory>
+
+class TDrawing;
+class TDocPage;
+
+struct TGeneratedProjectShape {
+    int Pages = 500;
+    int SymbolsPerPage = 160;
+    int WiresPerPage = 160;
+    int TextsPerPage = 80;
+    // Of every page's symbols, this many are joined to a wire as signal symbols.
+    int SignalJoinedPerPage = 0;
+    bool ManageComponents = false;
+};
+
+// A project of Shape.Pages pages numbered "1", "2", ...; the library types (2, 3 and 4 pins)
+// are the project's.
+std::unique_ptr<TDrawing> MakeGeneratedProject(const TGeneratedProjectShape& AShape);
+
+// A new page of the project's library types, not inserted anywhere.
+TDocPage* MakeGeneratedPage(TDrawing& ADrawing, const TGeneratedProjectShape& AShape,
+                            const String& APageNumber);
+
+// Fills APage as MakeGeneratedPage does; the objects enter through the page's lists, so an owned
+// page reports each of them.
+void FillGeneratedPage(TDrawing& ADrawing, TDocPage& APage, const TGeneratedProjectShape& AShape);

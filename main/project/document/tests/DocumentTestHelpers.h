@@ -1,0 +1,75 @@
+#pragma once
+
+// Documents, pages and event recorders for the document tests.
+
+#include "main/model/tests/ModelTestSettings.h"
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace doctest {
+
+inline std::unique_ptr<TDrawing> NewDrawing(const QStringList& AProjectFields = {},
+                                            const QStringList& ALocalFields = {},
+                                            bool AManageComponents = false)
+{
+    TStringList Project, Local;
+    for (const QString& S : AProjectFields)
+        Project.Add(S);
+    for (const QString& S : ALocalFields)
+        Local.Add(S);
+    return std::make_unique<TDrawing>(&Project, &Local, nullptr, nullptr, AManageComponents,
+                                      nullptr);
+}
+
+inline TDocPage* NewPage(const QString& ANumber, TPageFunction AFunction = pf_Normal)
+{
+    auto* P =
+        new TDocPage(ANumber, QStringLiteral("A3|ISOA"), pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr);
+    P->SetPageFunction(AFunction);
+    return P;
+}
+
+// Appends pages of these numbers; "/" marks a divider ("/3" is divider "3").
+inline void AddPages(TDrawing& D, const QStringList& ANumbers)
+{
+    for (const QString& N : ANumbers)
+        D.AddPage(N.startsWith(u'/') ? NewPage(N.mid(1), pf_Divider) : NewPage(N));
+}
+
+inline QStringList PageNumbers(const TDrawing& D)
+{
+    QStringList R;
+    for (int I = 0; I < D.Pages()->Count(); ++I)
+        R << D.Pages()->Page(I)->PageNumber();
+    return R;
+}
+
+// Every page's index equals its place and its owner is D.
+inline bool IndexesInStep(const TDrawing& D)
+{
+    for (int I = 0; I < D.Pages()->Count(); ++I)
+        if (D.Pages()->Page(I)->PageIndex() != I || D.Pages()->Page(I)->Drawing() != &D)
+            return false;
+    return true;
+}
+
+// Records what one event delivers: the sender and the object named by the information.
+struct TEventRecorder {
+    struct TCall {
+        TObject* Sender;
+        TEventInfo* Info;
+        TObject* Object;
+        TObject* Page;
+    };
+    std::vector<TCall> Calls;
+
+    void Handle(TObject* ASender, TEventInfo* AInfo);
+    TNotifyEventObj Handler() { return TNotifyEventObj(this, &TEventRecorder::Handle); }
+};
+
+} // namespace doctest

@@ -1,0 +1,217 @@
+#include "DocumentTestHelpers.h"
+
+#include "foundation/LogMessages.h"
+#include "model/ApplicationData.h"
+#include "model/DefTextData.h"
+#include "model/GdrText.h"
+#include "platform/rtl/Exceptions.h"
+#include "project/ReferenceIDs.h"
+
+#include <gtest/gtest.h>
+
+using namespace doctest;
+
+namespace {
+
+// The definition version the file layer would register, for the time of a test.
+struct TDefinitionVersion {
+    TDefinitionVersion()
+    {
+        SetDefinitionVersionHook([] { return QStringLiteral("31"); });
+    }
+    ~TDefinitionVersion() { SetDefinitionVersionHook(nullptr); }
+};
+
+// The header line's tokens as the header reader takes them: blank-separated, "'" quoting.
+QStringList HeaderTokens(const QString& AComment)
+{
+    TStringList T;
+    T.SetDelimiter(u' ');
+    T.SetQuoteChar(u'\'');
+    T.SetDelimitedText(AComment.section(QStringLiteral("\r\n"), 0, 0));
+    QStringList R;
+    for (int I = 0; I < T.Count(); ++I)
+        R << T.Strings(I);
+    return R;
+}
+
+} // namespace
+
+TEST(ProjectSettings, BasicSectionFallsBackToTheUser)
+{
+    modeltest::TTestSettings Settings;
+    Settings->SetInt(kk_JumperLinkColor, 0x00FF00);
+    auto D = NewDrawing();
+    EXPECT_EQ(D->GetJumperLinkColorVal(), 0x00FF00);
+    D->ApplicationData()->WriteInteger("[BasicSection]", "JumperLinkColor", -1);
+    EXPECT_EQ(D->GetJumperLinkColorVal(), 0x00FF00);
+    D->ApplicationData()->WriteInteger("[BasicSection]", "JumperLinkColor", 0x123456);
+    EXPECT_EQ(D->GetJumperLinkColorVal(), 0x123456);
+    D->ApplicationData()->WriteInteger("[BasicSection]", "RefFrameStyle", 0x1203);
+    EXPECT_EQ(D->GetRefFrameStyleVal(), 3);
+    D->ApplicationData()->WriteInteger("[SpecialSection]", "UpdateListsWhenSaving", 2);
+    EXPECT_EQ(D->GetUpdateListsWhenSaving(), 2);
+}
+
+TEST(ProjectSettings, OldPaletteColoursAreConverted)
+{
+    auto D = NewDrawing();
+    TApplicationData& A = *D->ApplicationData();
+    A.WriteInteger("[BasicSection]", "DefaultLineColor", 4);
+    A.WriteInteger("[BasicSection]", "CloudColor", 16);
+    D->ConvertLineColor("DefaultLineColor");
+    D->ConvertLineColor("CloudColor");
+    D->ConvertLineColor("Missing");
+    EXPECT_EQ(A.ReadInteger("[BasicSection]", "DefaultLineColor", 0), 16711680);
+    EXPECT_EQ(A.ReadInteger("[BasicSection]", "CloudColor", 0), 16);
+    EXPECT_FALSE(A.KeyExists("[BasicSection]", "Missing"));
+
+    TGdrText T("", 0, 30, 0, to_LB, 1, {0, 0, 0});
+    A.WriteString("[BasicSection]", "CloudText", BuildTextDataString(T));
+    D->ConvertTextColor("CloudText");
+    TGdrText Back("", 0, 25, 0, to_LB, 0, {0, 0, 0});
+    ASSERT_TRUE(ApplyTextDataString(Back, A.ReadString("[BasicSection]", "CloudText", "")));
+    EXPECT_EQ(Back.PenIndex(), TColor(0x0000FF));
+}
+
+TEST(ProjectSettings, ADamagedTextSettingIsLoggedAndKept)
+{
+    auto D = NewDrawing();
+    QStringList Logged;
+    SetLogSink([&](const String& S) { Logged << S; });
+    D->ApplicationData()->WriteString("[BasicSection]", "RefFrameText", "x,y,damaged");
+    EXPECT_NO_THROW(D->ConvertTextColor("RefFrameText"));
+    SetLogSink(nullptr);
+    EXPECT_EQ(D->ApplicationData()->ReadString("[BasicSection]", "RefFrameText", ""),
+              "x,y,damaged");
+    ASSERT_EQ(Logged.size(), 1);
+    EXPECT_TRUE(Logged[0].contains("RefFrameText"));
+}
+
+TEST(ProjectSettings, ExtraArticlesAndNetOptions)
+{
+    auto D = NewDrawing();
+    TApplicationData& A = *D->ApplicationData();
+    TStringList *Arts = new TStringList(), *Facts = nullptr, *Vals = nullptr;
+    D->GetExtArticlesLists(Arts, Facts, Vals);
+    EXPECT_EQ(Arts, nullptr);
+    for (const auto& [K, V] :
+         {std::pair{"Art0", "A"}, {"Fact0", "2"}, {"Art1", "B"}, {"Art2", " "}, {"Art3", "D"}})
+        A.WriteString("[ExtArticles]", K, V);
+    D->GetExtArticlesLists(Arts, Facts, Vals);
+    ASSERT_NE(Arts, nullptr);
+    EXPECT_EQ(Arts->Count(), 2);
+    EXPECT_EQ(Facts->Strings(0), "2");
+    EXPECT_EQ(Vals->Strings(1), "");
+    delete Arts;
+    delete Facts;
+    delete Vals;
+
+    A.WriteString("[Net options]", "L1", "opt1");
+    A.WriteString("[Net options]", "L2", "opt2");
+    D->UpdateNetOptions(na_Rename, "L1", "L2");
+    EXPECT_EQ(A.ReadString("[Net options]", "L1", ""), "opt1");
+    EXPECT_EQ(A.ReadString("[Net options]", "L2", ""), "opt2");
+    D->UpdateNetOptions(na_Copy, "L1", "L3");
+    D->UpdateNetOptions(na_Rename, "L2", "L4");
+    EXPECT_EQ(A.ReadString("[Net options]", "L3", ""), "opt1");
+    EXPECT_FALSE(A.KeyExists("[Net options]", "L2"));
+    EXPECT_EQ(A.ReadString("[Net options]", "L4", ""), "opt2");
+}
+
+TEST(ProjectSettings, TenLastUsedDesignationsAreKept)
+{
+    auto D = NewDrawing();
+    TReferenceIDs& R = *D->ReferenceIDs();
+    for (int I = 0; I < 12; ++I) {
+        TRefIDRec Rec;
+        Rec.FAspectArray[asFunction] = R.AddID(asFunction, QStringLiteral("=G%1").arg(I), "");
+        R.UpdateLastUsed(Rec);
+    }
+    D->LastRefIdsToAppData();
+    TStringList Keys;
+    D->ApplicationData()->ReadSection("[Last FuncIDs]", &Keys);
+    ASSERT_EQ(Keys.Count(), 10);
+    EXPECT_EQ(Keys.Strings(0), "0==G11");
+    EXPECT_EQ(Keys.Strings(9), "9==G2");
+    EXPECT_FALSE(D->ApplicationData()->SectionExists("[Last LocIDs]"));
+
+    auto E = NewDrawing();
+    for (int I = 0; I < 12; ++I)
+        E->ReferenceIDs()->AddID(asFunction, QStringLiteral("=G%1").arg(I), "");
+    E->ApplicationData()->Assign(D->ApplicationData());
+    E->ApplicationData()->WriteString("[Last FuncIDs]", "10", "=G0");
+    E->ApplicationData()->WriteString("[Last FuncIDs]", "11", "=G1");
+    E->ApplicationData()->WriteString("[Last FuncIDs]", "3", "=Gone");
+    E->LastRefIdsFromAppData();
+    const TReferenceIDList* Last = E->ReferenceIDs()->LastIDList(asFunction);
+    ASSERT_NE(Last, nullptr);
+    // "=Gone" is no designation of the project; reading stops at ten.
+    ASSERT_EQ(Last->Count(), 10);
+    EXPECT_EQ(Last->StringIDs(0), "=G11");
+    EXPECT_EQ(Last->StringIDs(9), "=G0");
+}
+
+TEST(ProjectSettings, ZipCommentNeedsTheDefinitionVersion)
+{
+    auto D = NewDrawing();
+    EXPECT_THROW(D->ZipComment(), EInvalidOperation);
+}
+
+TEST(ProjectSettings, ZipCommentReadsBack)
+{
+    TDefinitionVersion Version;
+    for (const QString& Pass : {QString("open sesame"), QString("it's"), QString(40, u'x'),
+                                QString(), QString("'"), QString(" a b ")}) {
+        SCOPED_TRACE(qPrintable(Pass));
+        auto D = NewDrawing({"Customer", "Plant"});
+        D->SetOpenPassWord(Pass);
+        D->SetWithOpenPassWord(!Pass.isEmpty());
+        D->SetTitle("Main plant");
+        D->Comments()->Add("first");
+        D->ProjectUserData()->SetStrings(1, "North hall");
+        const QString C = D->ZipComment();
+        const QStringList T = HeaderTokens(C);
+        ASSERT_EQ(T.size(), 18);
+        EXPECT_EQ(T[0], ".KvnCADProject");
+        EXPECT_EQ(T[2], "V17.0");
+        EXPECT_EQ(T[4].toUInt(), D->Status());
+        EXPECT_EQ(T[5], "0");
+        EXPECT_EQ(T[6].size(), 19);
+        EXPECT_EQ(ScramblePassWord(T[15]), Pass);
+        EXPECT_EQ(T[17], "31");
+        const QStringList Lines = C.split("\r\n");
+        EXPECT_EQ(Lines[1], ".Title 'Main plant'");
+        EXPECT_EQ(Lines[2], ".Comment first");
+        EXPECT_EQ(Lines[3], ".ProText Customer ''");
+        EXPECT_EQ(Lines[4], ".ProText Plant 'North hall'");
+        EXPECT_FALSE(C.contains(".AppData"));
+    }
+}
+
+TEST(ProjectSettings, ZipCommentTemplateDataAndLength)
+{
+    TDefinitionVersion Version;
+    auto D = NewDrawing();
+    D->ApplicationData()->WriteString("[TemplateData]", "Header", "HEAD1");
+    D->ApplicationData()->WriteString("[TemplateData]", "Size", "A3|ISOA");
+    EXPECT_TRUE(D->ZipComment().endsWith(
+        ".AppData [TemplateData]\r\n.AppData Header=HEAD1\r\n.AppData Size=A3|ISOA"));
+    for (int I = 0; I < 2000; ++I)
+        D->Comments()->Add(QString(40, u'c'));
+    EXPECT_EQ(D->ZipComment().size(), 65000);
+}
+
+TEST(ProjectSettings, PasswordsSwapWithTheirFlags)
+{
+    auto D = NewDrawing();
+    D->SetOpenPassWord("o");
+    D->SetWithOpenPassWord(true);
+    D->SetSavePassWord("s");
+    D->SwopPassWords();
+    EXPECT_EQ(D->OpenPassWord(), "s");
+    EXPECT_EQ(D->SavePassWord(), "o");
+    EXPECT_FALSE(D->WithOpenPassWord());
+    EXPECT_TRUE(D->WithSavePassWord());
+    EXPECT_EQ(ScramblePassWord(ScramblePassWord("any text")), "any text");
+}
