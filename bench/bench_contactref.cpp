@@ -71,11 +71,10 @@ void BM_ContactFigures1000x4(benchmark::State& State)
         F->SetPosition({5000 + (I % 40) * 10300, 292000 - (I / 40) * 11500, 0});
         Figures.push_back(std::move(F));
     }
-    TBitmap Bitmap{1920, 1080};
-    TDrawControl DC{nullptr, &Bitmap.Canvas()};
-    DC.SetBackColor(clWhite);
+    TPageBuffer Buffer;
+    TBitmap& Bitmap = Buffer.Bitmap;
+    TDrawControl& DC = Buffer.DC;
     DC.SetAllLaysVisible(1);
-    DC.SetParms(TRect{0, 0, 1919, 1079}, TLongPoint{420000, 297000}, true, false);
     for (auto _ : State) {
         Bitmap.Canvas().FillRect(TRect{0, 0, 1920, 1080});
         for (const auto& F : Figures)

@@ -60,11 +60,10 @@ void BM_DrawListPage5000(benchmark::State& State)
         Page.InsertText(NewField(I, {X, Y, 0}, false));
         Page.InsertText(NewField(I, {X, Y - 2800, 0}, true));
     }
-    TBitmap Bitmap{1920, 1080};
-    TDrawControl DC{nullptr, &Bitmap.Canvas()};
-    DC.SetBackColor(clWhite);
+    TPageBuffer Buffer;
+    TBitmap& Bitmap = Buffer.Bitmap;
+    TDrawControl& DC = Buffer.DC;
     DC.SetAllLaysVisible(1);
-    DC.SetParms(TRect{0, 0, 1919, 1079}, TLongPoint{420000, 297000}, true, false);
     for (auto _ : State) {
         Bitmap.Canvas().FillRect(TRect{0, 0, 1920, 1080});
         Page.Draw(&DC, dt_All);

@@ -5,22 +5,14 @@
 #include "model/TextFont.h"
 #include "platform/graphics/Canvas.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <random>
 
 namespace {
-
-struct TPageBuffer {
-    TBitmap Bitmap{1920, 1080};
-    TDrawControl DC{nullptr, &Bitmap.Canvas()};
-    TPageBuffer()
-    {
-        DC.SetBackColor(clWhite);
-        DC.SetParms(TRect{0, 0, 1919, 1079}, TLongPoint{420000, 297000}, true, false);
-    }
-};
 
 TTextFont& Font()
 {

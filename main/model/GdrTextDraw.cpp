@@ -291,11 +291,9 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
         qsizetype Sep;
         const String Part = NextPart(S, From, Sep);
         const TLongPoint P = Font.StartPoint(ADCt, FOrigin, Part, IsColOffs, LinePos, FDirection);
+        // The start point has been through the symbol transform already, its offset included.
         if (WinFont) {
-            const bool Sym = ADCt->UseSymbParms();
-            const TPoint Scr{
-                ADCt->ScrX(Sym ? SaturatedCoordinate(Int64(P.X) + ADCt->SymbolOffs.X) : P.X),
-                ADCt->ScrY(Sym ? SaturatedCoordinate(Int64(P.Y) + ADCt->SymbolOffs.Y) : P.Y)};
+            const TPoint Scr{ADCt->ScrX(P.X), ADCt->ScrY(P.Y)};
             const String Plain = RemoveLeftGuillemets(RemoveRightGuillemets(Part));
             if (ADCt->UndrawColors())
                 for (int DX = -1; DX <= 1; ++DX)
@@ -304,7 +302,7 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
                             Canvas.TextOut(Scr.X + DX, Scr.Y + DY, Plain);
             Canvas.TextOut(Scr.X, Scr.Y, Plain);
         } else {
-            ADCt->DrawText(Part, P);
+            Font.DrawText(*ADCt, Part, P);
         }
         if (FTextOutLine != tb_None && Column == 1) {
             const Integer W = Font.TextWidth(ADCt, Part, true);

@@ -37,6 +37,21 @@ struct TFieldsFixture : ::testing::Test {
     }
     TDataFields* Own() const { return Symbol->DataFields(); }
 
+    // Ink drawn by the symbol placed at (15, 15) mm left of x = 10 mm, from y = 8 mm up to ATop.
+    int InkLeftOfFigure(Integer ATop) const
+    {
+        modeltest::StrokeFont();
+        Symbol->SetPosition({15000, 15000, 0});
+        modeltest::TDrawFixture Fix{300, 300, TLongPoint{30000, 30000}};
+        Symbol->Draw(Fix.DC.get());
+        const QImage Drawn = Fix.Bitmap.Image();
+        int Ink = 0;
+        for (int X = 0; X < Fix.DC->ScrX(10000); ++X)
+            for (int Y = Fix.DC->ScrY(ATop); Y < Fix.DC->ScrY(8000); ++Y)
+                Ink += Drawn.pixel(X, Y) != qRgb(255, 255, 255);
+        return Ink;
+    }
+
     TGdrLibType* Lib;
     TDataFields* LibFields;
     std::unique_ptr<TGdrSymbol> Symbol;
@@ -152,4 +167,26 @@ TEST_F(TFieldsFixture, SymbolFieldsHoldTheirLibraryTypes)
     Symbol.reset();
     EXPECT_EQ(Shown->RefCount(), 1);
     Shown->ReleaseRefCount(true);
+}
+
+TEST_F(TFieldsFixture, PlacedSymbolDrawsTheJumperLinksOfItsFields)
+{
+    // Two jumper fields of one link far left of the figure.
+    for (const auto& [Y, Role] : {std::pair{-3000, "31"}, std::pair{-6000, "11"}}) {
+        auto* J = new TDataField("", 0, 25, 0, to_LB, 0, {-9000, Y, 0});
+        J->SetDataNo(132);
+        J->SetDataStatus(ds_ShowData);
+        J->SetDataText(QString::fromLatin1(Role));
+        Own()->InsertText(J);
+    }
+    EXPECT_GT(InkLeftOfFigure(13000), 0);
+}
+
+TEST_F(TFieldsFixture, PlacedSymbolDrawsTheValuesOfItsFields)
+{
+    // The value of a field far left of the figure, the other fields blank.
+    Own()->GetItem(0)->SetPreText(QString());
+    Own()->GetItem(0)->SetPosition({-9000, -3000, 0});
+    Own()->GetItem(0)->SetDataText(QStringLiteral("4711"));
+    EXPECT_GT(InkLeftOfFigure(15000), 0);
 }
