@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 using textinternal::Trim;
 using textinternal::TrimRight;
@@ -82,20 +83,9 @@ std::optional<qsizetype> ItemEndAfter(QStringView AList, qsizetype APos, QChar A
     return end;
 }
 
-std::optional<TFrontExpansion> ExpandGroup(QChar ASep, QStringView AList)
+// The group at the front of AList, whose closing brace is at close (-1 without one).
+std::optional<TFrontExpansion> ExpandGroup(QChar ASep, QStringView AList, qsizetype close)
 {
-    if (!AList.startsWith(u'{'))
-        return std::nullopt;
-    int depth = 0;
-    qsizetype close = -1;
-    qsizetype i = 0;
-    for (; i < AList.size() && close < 0; ++i) {
-        if (AList[i] == u'{')
-            ++depth;
-        else if (AList[i] == u'}' && --depth == 0)
-            close = i;
-    }
-    ReaderWork += i;
     if (close < 0 || close + 1 >= AList.size() || AList[close + 1] != u'#')
         return std::nullopt;
     qsizetype pos = close + 2;
@@ -270,6 +260,7 @@ void TListReader::ReduceNewHashRuns()
         }
         m_pos = end - reduced.size();
         std::copy(reduced.cbegin(), reduced.cend(), m_text.begin() + m_pos);
+        Rewritten(end);
     }
     m_unreducedEnd = m_pos;
 }
@@ -282,7 +273,9 @@ void TListReader::ExpandFront()
     const TNoSys callersAlphabet = CounterType();
     const auto restore = qScopeGuard([callersAlphabet] { SetCounterType(callersAlphabet); });
     for (int round = 0; round < 1000; ++round) {
-        std::optional<TFrontExpansion> expansion = ExpandGroup(m_separator, Rest());
+        std::optional<TFrontExpansion> expansion;
+        if (Rest().startsWith(u'{'))
+            expansion = ExpandGroup(m_separator, Rest(), FrontGroupClose());
         if (!expansion)
             expansion = ExpandRepeat(m_separator, Rest());
         if (!expansion)
@@ -308,6 +301,7 @@ void TListReader::PutInFront(qsizetype ANotationEnd, const String& AExpansion)
         const qsizetype shift = room - notationEnd;
         m_text = std::move(moved);
         m_end += shift;
+        m_shift += shift;
         m_unreducedEnd = std::max<qsizetype>(m_unreducedEnd + shift, 0);
         notationEnd = room;
     }
@@ -316,6 +310,49 @@ void TListReader::PutInFront(qsizetype ANotationEnd, const String& AExpansion)
     std::copy(AExpansion.cbegin(), AExpansion.cend(), m_text.begin() + m_pos);
     // A run may go on from the expansion into the first character behind it.
     m_unreducedEnd = std::max(m_unreducedEnd, notationEnd + 1);
+    Rewritten(notationEnd);
+}
+
+// Where a brace closes depends only on the text behind it, so the closes found stay known until
+// the text at or behind their opening brace is rewritten. Every character is scanned once after it
+// was last written, which keeps lists of unclosed or deeply nested groups linear.
+qsizetype TListReader::FrontGroupClose()
+{
+    std::vector<qsizetype> open;
+    qsizetype i = m_pos;
+    while (i < m_end) {
+        const QChar c = m_text[i];
+        if (c == u'{') {
+            const auto known = m_groupClose.find(i - m_shift);
+            if (known == m_groupClose.end()) {
+                open.push_back(i);
+            } else if (known->second == NoGroupClose) {
+                break; // the groups around an unclosed one stay unclosed too
+            } else if (open.empty()) {
+                return known->second + m_shift - m_pos;
+            } else {
+                i = known->second + m_shift;
+            }
+        } else if (c == u'}' && !open.empty()) {
+            m_groupClose[open.back() - m_shift] = i - m_shift;
+            open.pop_back();
+            if (open.empty()) {
+                ReaderWork += i + 1 - m_pos;
+                return i - m_pos;
+            }
+        }
+        ++i;
+    }
+    ReaderWork += i - m_pos;
+    for (const qsizetype o : open)
+        m_groupClose[o - m_shift] = NoGroupClose;
+    return -1;
+}
+
+// The text before AEnd was written anew: the closes found for braces there are void.
+void TListReader::Rewritten(qsizetype AEnd)
+{
+    m_groupClose.erase(m_groupClose.begin(), m_groupClose.lower_bound(AEnd - m_shift));
 }
 
 qint64 ListReaderWork()

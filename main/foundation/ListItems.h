@@ -5,6 +5,9 @@
 #include <QChar>
 #include <QStringView>
 
+#include <limits>
+#include <map>
+
 // Separated lists: texts whose items stand between separator characters, above all the pin-name
 // strings of the component database ("A1,A2;13[Coil/I:IN],14": ";" between the sections of the
 // symbols, "," between the pins of a section), the layer and article lists and the words of
@@ -71,6 +74,8 @@ private:
     void ReduceNewHashRuns();
     void ExpandFront();
     void PutInFront(qsizetype ANotationEnd, const String& AExpansion);
+    qsizetype FrontGroupClose();
+    void Rewritten(qsizetype AEnd);
 
     String m_text;
     qsizetype m_pos = 0;
@@ -79,6 +84,12 @@ private:
     qsizetype m_unreducedEnd = 0;
     QChar m_separator;
     bool m_expand = false;
+    // How far the text behind the expansions has moved since reading began: positions less this
+    // shift name the same characters for as long as they are not rewritten.
+    qsizetype m_shift = 0;
+    // Closing brace of each opening brace scanned so far, both as shifted positions.
+    static constexpr qsizetype NoGroupClose = std::numeric_limits<qsizetype>::min();
+    std::map<qsizetype, qsizetype> m_groupClose;
 };
 
 // Characters the list readers of this thread have scanned or moved so far: lets a test bound the

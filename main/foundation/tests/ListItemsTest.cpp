@@ -275,6 +275,9 @@ String RandomList(std::mt19937& random, QChar sep)
         "{##}#2",
         "x#2#",
         "{#}#3",
+        "{{$",
+        "{a${b$}",
+        "}#2",
         "++(1)",
         "'q",
         "q'",
@@ -365,4 +368,15 @@ TEST(ListItems, ReadingALongListIsLinear)
     const qint64 large = work(plain.join(u','), items);
     EXPECT_EQ(items, 20000);
     EXPECT_LT(large, 15 * small);
+    // Unclosed groups: each brace is matched once, not once for every item behind it.
+    for (const char* piece : {"{,", "{a{,"}) {
+        SCOPED_TRACE(piece);
+        int smallItems = 0;
+        int largeItems = 0;
+        const qint64 smallUnclosed = work(S(piece).repeated(500), smallItems);
+        const qint64 largeUnclosed = work(S(piece).repeated(5000), largeItems);
+        EXPECT_EQ(largeItems, 10 * smallItems);
+        EXPECT_GT(smallUnclosed, 0);
+        EXPECT_LT(largeUnclosed, 15 * smallUnclosed);
+    }
 }
