@@ -664,3 +664,10 @@ TNameStringList* GetDBStringSectionList(const String& AStr, Integer ASection, TS
 void FillSymbolTypeCaptions(Byte AMode, TStrings* AStrings);
 void FillSymbolSelectCaptions(TStrings* AStrings);
 TSymbolSelectType SymbolSelectTypeOfIndex(Integer AIndex);
+
+// One find-and-replace step over the texts of a figure (a placed symbol or a page designing a
+// symbol): a text type searches its own list; tt_None walks the symbol texts, then the data
+// fields, then the pins' texts, resuming at the place FindTextRec keeps. With APinBySubText a
+// name match with a sub text answers with the first pin named by the sub text.
+TGdrText* FindFigureText(TFindTextRec& R, TSymbolTexts* ATexts, TTexts* AFields,
+                         TConnections* APins, bool APinBySubText);

@@ -61,43 +61,35 @@ bool TGdrSymbol::CompareSymbolText(TMainTextType ATextType, bool WithWildCards, 
     return WildCardMatch(AText, Value) || Value.compare(AText, Qt::CaseInsensitive) == 0;
 }
 
-TGdrText* TGdrSymbol::FindSymbolText(TFindTextRec& R)
+TGdrText* FindFigureText(TFindTextRec& R, TSymbolTexts* ATexts, TTexts* AFields,
+                         TConnections* APins, bool APinBySubText)
 {
     const Integer Type = R.TextType;
     if (Type >= tt_SymbolName && Type <= tt_SymbolFunction) {
-        TGdrText* T = FSymbolTexts ? FSymbolTexts->GetSymbText(Type) : nullptr;
+        TGdrText* T = ATexts ? ATexts->GetSymbText(Type) : nullptr;
         TGdrText* Found = T ? T->FindText(R.AllText, R.CaseCmp, R.FindText) : nullptr;
-        if (Found && !R.FindSubText.isEmpty() && Type == tt_SymbolName &&
-            FSymbolType1 != st_WireNumber) {
+        if (Found && !R.FindSubText.isEmpty() && Type == tt_SymbolName && APinBySubText) {
             Integer PinIndex = 0;
-            TConnection* C = FConnections ? FConnections->TextFindNextConnection(
-                                                PinIndex, R.CaseCmp, tt_PinName, R.FindSubText)
-                                          : nullptr;
+            TConnection* C = APins ? APins->TextFindNextConnection(PinIndex, R.CaseCmp, tt_PinName,
+                                                                   R.FindSubText)
+                                   : nullptr;
             return C && C->PinTexts() ? C->PinTexts()->PinNameText() : nullptr;
         }
         return Found;
     }
-    if (Type == tt_DataField) {
-        TTexts* F = FieldTexts();
-        return F ? F->FindText(R) : nullptr;
-    }
-    if (Type == tt_SignalRef) {
-        if (FReference)
-            if (TRefText* T = FReference->RefTextObject())
-                return T->FindPreText(R.AllText, R.CaseCmp, R.FindText);
-        return nullptr;
-    }
+    if (Type == tt_DataField)
+        return AFields ? AFields->FindText(R) : nullptr;
     if (Type >= tt_PinName && Type <= tt_PinDescription)
-        return FConnections ? FConnections->FindConnectionText(R) : nullptr;
+        return APins ? APins->FindConnectionText(R) : nullptr;
     if (Type != tt_None)
         return nullptr;
     // Every text: the symbol texts, then the data fields, then the pins, resumed where the last
     // call stopped.
     if (R.ConnIndex < 0) {
-        if (!FSymbolTexts || R.TextIndex >= FSymbolTexts->Count()) {
+        if (!ATexts || R.TextIndex >= ATexts->Count()) {
             R.ConnIndex = 0;
             R.TextIndex = 0;
-        } else if (TGdrText* Found = FSymbolTexts->FindText(R)) {
+        } else if (TGdrText* Found = ATexts->FindText(R)) {
             return Found;
         } else {
             R.ConnIndex = 0;
@@ -105,20 +97,31 @@ TGdrText* TGdrSymbol::FindSymbolText(TFindTextRec& R)
         }
     }
     if (R.ConnIndex == 0 && !R.DataFieldsChecked) {
-        TTexts* F = FieldTexts();
-        if (!F || R.TextIndex >= F->Count()) {
+        if (!AFields || R.TextIndex >= AFields->Count()) {
             R.DataFieldsChecked = true;
             R.TextIndex = 0;
-        } else if (TGdrText* Found = F->FindText(R)) {
+        } else if (TGdrText* Found = AFields->FindText(R)) {
             return Found;
         } else {
             R.DataFieldsChecked = true;
             R.TextIndex = 0;
         }
     }
-    if (R.DataFieldsChecked && R.ConnIndex >= 0 && FConnections)
-        return FConnections->FindConnectionText(R);
+    if (R.DataFieldsChecked && R.ConnIndex >= 0 && APins)
+        return APins->FindConnectionText(R);
     return nullptr;
+}
+
+TGdrText* TGdrSymbol::FindSymbolText(TFindTextRec& R)
+{
+    if (R.TextType == tt_SignalRef) {
+        if (FReference)
+            if (TRefText* T = FReference->RefTextObject())
+                return T->FindPreText(R.AllText, R.CaseCmp, R.FindText);
+        return nullptr;
+    }
+    return FindFigureText(R, FSymbolTexts, FieldTexts(), FConnections,
+                          FSymbolType1 != st_WireNumber);
 }
 
 TCompDataStrings TGdrSymbol::GetCompDataStrings() const

@@ -4,14 +4,28 @@
 // kind, paper size, headers, reference rulers, per-page data values and change times. It reports
 // what its symbol, line and text lists gain and lose to its project document.
 
+#include "foundation/SharedTypes.h"
 #include "model/ListReceivers.h"
+#include "platform/graphics/CanvasTools.h"
 #include "symbols/ComponentPage.h"
 #include "symbols/DrawingObjects.h"
+#include "symbols/Reference.h"
 
 #include <memory>
+#include <optional>
 
+class TBasePageRef;
 class TCompTexts;
+class TConnection;
+class TExtObj;
+class TJoinPoint;
+struct TFindTextRec;
+class TGdrLibType;
+class TGdrLine;
 class TListMaster;
+class TReferenceID;
+struct TRefIDRec;
+struct TRefIDSyntax;
 class TDrawing;
 class TObjectRefID;
 class TPageReference;
@@ -44,6 +58,33 @@ public:
     bool SetDataList(const TStrings* AList);
 };
 
+// What ReferenceIDInUse looks at.
+enum TReferenceIDInUse {
+    ri_Pages,
+    ri_Symbols,
+    ri_RefFrames,
+    ri_PagesAndSymbols,
+    ri_All
+};
+
+// What PosFindObject found besides the object.
+struct TFindObjectData {
+    bool IsSymbolText = false;
+    TMainObject* RefParent = nullptr; // the symbol, line or page owning the found text
+    TMainObject* RefObject = nullptr; // the pin, reference or object whose text was found
+    TObjectList* AOwner = nullptr;    // the list holding the found object
+    TJoinPoint* APLPoint = nullptr;   // the line point hit
+    bool StartOfSeg = false;
+    bool PointHit = false;
+    TConnection* Connection = nullptr; // the pin hit
+    TGdrSymbol* ConnSymbol = nullptr;  // its symbol
+    T3DLongPoint AnkerPoint{};         // symbol position minus the point, snapped
+};
+
+// Whether APoint lies inside the polygon of ALine's points (closed when the last point is not
+// the first); false without a line.
+bool PointInLinePolygon(const T3DLongPoint& APoint, const TGdrLine* ALine);
+
 // The current time as a packed file date (date high, time low).
 Integer CurrentPackedTime();
 
@@ -53,7 +94,8 @@ qint64 StringListSizeIs(const TStrings* AList);
 class TDocPage : public TDrawingObjects,
                  public IPageObjectsReceiver,
                  public ISymbolPage,
-                 public IComponentPage {
+                 public IComponentPage,
+                 public IReferenceFramePage {
 public:
     // APageRef may be nil; the page takes a copy of it.
     TDocPage(const String& APageNumber, const String& ASizeName, TDocPageType APageType,
@@ -252,6 +294,123 @@ public:
     TCommandManager* PageCommandManager() const override;
     TObject* PageOwnerDrawing() const override { return OwnerDrawing(); }
     int ThinLinesOnMechanicalSymbols() const override;
+
+    // ---- drawing
+    // Headers, rulers, dots and objects; the caller draws sheet, frame and grid first.
+    void Draw(TDrawControl* ADCt) override;
+    void DrawHeaderAndReference(TDrawControl* ADCt);
+    // The connection dots; with AreaOnly only those inside ARect (borders included).
+    void DrawDots(TDrawControl* ADCt);
+    void DrawDots(TDrawControl* ADCt, bool AreaOnly, const TLongRect& ARect);
+    // The whole page into AWidth x AHeight pixels of the context's canvas.
+    void ImageDraw(TDrawControl* ADCt, Integer AWidth, Integer AHeight, bool ADrawText,
+                   bool ADrawMarkers, bool ADrawFrame);
+
+    // ---- sheet drawing and sizes
+    // The grid offset that lines the grid up with the active rulers.
+    TLongPoint GetFirstRefOffset(Integer AGrid) const;
+    // Scale, projection, page type and text corner of this page into the context.
+    void SetDrawControl(TDrawControl* ADCt, TXYDirection AOrientation) const;
+    // The visible area starts at or beyond the sheet's right or top edge.
+    bool SheetOutsideView(const TDrawControl* ADCt) const;
+    void DrawSheet(TDrawControl* ADCt) const;
+    void DrawFrame(TDrawControl* ADCt, const TLongRect& AFrame, TPenStyle AStyle, TColor AColor,
+                   bool Scaled) const;
+    void DrawFrame(TDrawControl* ADCt, const TLongRect& AFrame, TPenStyle AStyle,
+                   TPenColorHardcodedColors AColor, bool Scaled) const;
+    // AGridStatus 0 none, 1 dots, 2 lines. A step of 0 or finer than a pixel draws no grid.
+    void DrawGrid(TDrawControl* ADCt, int AGridStatus) const;
+    // The part of the sheet header 1 leaves for drawing.
+    void GetDrawingArea(TLongRect& ARect) const;
+    // Paper size and (unless IsHeader) scale so that the library type fits; true when either
+    // changed.
+    bool FitPageToSymbol(TGdrLibType* ASymbol, bool IsHeader);
+    // The bounding rectangle of the objects; true when anything was added.
+    bool PageLongRect(TLongRect& ARect, bool WithHeader, bool WithTexts, bool InvisibleToo,
+                      bool WithOrigo) const;
+
+    // ---- rulers, position texts and designations
+    // The text naming APos of this page as seen from APage (nil: no designations wanted).
+    void GetRefString(const String& FormatStr, TMainTextType ATextType, String& Result,
+                      const T3DLongPoint& APos, const TDocPage* APage, bool ToOtherPage) const;
+    // The main ruler's label at APos and the other ruler's label (scaled); empty without a
+    // reference.
+    String GetFieldPosString(const T3DLongPoint& APos) const;
+    // The label of APos on a ruler: unscaled, or with start and spacing divided by the scale.
+    String RulerLabel(const TBasePageRef& ARuler, const T3DLongPoint& APos, bool AScaled) const;
+    bool GetCurrentPathName(const String& FormatStr, const String& AName, String& NewName,
+                            const T3DLongPoint& APos) const;
+    bool GetBaseSymbolName(const String& FormatStr, const String& Name, String& BName,
+                           const T3DLongPoint& APos) const;
+    String GetFirstRef(TMainRefDirection ARefDir) const;
+    void SetFirstRef(TMainRefDirection ARefDir, const String& AFirstRef);
+    // AFirstRef becomes the first label of the next page of the chain, which is returned.
+    TDocPage* GetNextFirstRef(TNoSys ANoSys, String& AFirstRef) const;
+    // The first labels of the pages that follow in the chain. Stops at a page met twice or no
+    // longer in this page's project.
+    void UpdateFirstRefChain();
+    // The writers let the fixed references follow.
+    void SetMainRef(TMainRefDirection Value);
+    void SetXRefPosition(Integer Value);
+    void SetYRefPosition(Integer Value);
+    void SetRefSymbolPositions();
+    String GetPageNumberRefBet(const TRefIDSyntax& ASyntax) const;
+    String GetPageRefBet(const TRefIDSyntax& ASyntax) const;
+    bool HasReferenceIDs() const;
+    bool ReferenceIDInUse(const TGdrLine* ARefFrame, const TReferenceID* ARefID,
+                          TReferenceIDInUse InUseTest) const;
+    void ReferenceIDFindSymbols(const TGdrLine* ARefFrame, const TReferenceID* ARefID,
+                                TSymbols*& FoundSymbols) const;
+    void ReferenceIDsFindSymbols(const TGdrLine* ARefFrame, const TRefIDRec& ARefID,
+                                 TSymbols*& FoundSymbols,
+                                 std::optional<TAspectKind> Aspect = std::nullopt) const;
+
+    // ---- finding objects
+    // The object at APoint in the fixed order: (designed symbol's pins,) arcs, texts, symbols,
+    // lines; the kind ACommand was searched already and is skipped. A line hit moves APoint
+    // onto the line point.
+    TMainObject* PosFindObject(TKvnCommand ACommand, bool DesignSymbol, TFindObjectData& ObjectData,
+                               Integer& FindLay, const TSnap& ASnap, Byte ALay, bool SymbolTexts,
+                               bool UseZ, T3DLongPoint& APoint, bool RefFramesTo);
+    // The text of ATextType (tt_None: any) at APoint: free texts, data fields, then the designed
+    // symbol's or the placed symbols' texts, then the lines' texts. A contact-reference object
+    // hit ends the search with no text and the object in ARefObject.
+    TGdrText* PosFindTextType(TDrawControl* ADCt, TMainTextType ATextType,
+                              const TAbortFunction& OnCheckAbort, TObjectList*& AOwner,
+                              TMainObject*& ARefObject, TMainObject*& ARefParent,
+                              bool& IsSymbolText, Integer& FindLay, const TSnap& ASnap, Byte ALay,
+                              bool UseZ, const T3DLongPoint& APoint, bool DesignSymbol,
+                              bool RefFramesTo);
+    TExtObj* PosFindPicture(const T3DLongPoint& APoint, bool UseZ, Integer& FindLay,
+                            const TSnap& ASnap, Byte ALay) const;
+    // Whether a new line may end at APoint.
+    bool PosFindLineOrConnection(const TSnap& ASnap, T3DLongPoint& APoint, bool& PointHit,
+                                 bool& StartOfSegment, TJoinPoint*& ALPoint, TGdrLine*& ALine,
+                                 TConnection*& AConn, TGdrSymbol*& ASymbol, bool AElectric,
+                                 bool SearchConns, bool SearchLines, Byte ALay);
+    bool PointerFindSymbol(const TGdrSymbol* ASymbol) const;
+    bool PointerFindLine(const TGdrLine* ALine) const;
+    // Free texts only.
+    bool PointerFindText(const TGdrText* AText) const;
+    bool PointerFindPicture(const TExtObj* APicture) const;
+    TGdrSymbol* PointerFindConnection(const TConnection* AConnection, int& AIndex) const;
+    TGdrLine* PointerFindLinePoint(const TStatusPoint* APoint, int& AIndex) const;
+    void TextFindSymbols(TMainTextType ATextType, bool WithSubName, TSymbols*& FoundSymbols,
+                         const String& AText);
+    void TextFindSymbolsNotProcessed(TMainTextType ATextType, bool WithSubName,
+                                     TSymbols*& FoundSymbols, const String& AText);
+    TGdrSymbol* TextFindSymbol(TMainTextType ATextType, const String& AText) const;
+    // The next matching text of a symbol design page; the place is kept in FindTextRec.
+    TGdrText* FindSymbolText(TFindTextRec& FindTextRec);
+    // Free texts and data fields only.
+    void RemoveText(TDrawControl* ADCt, TGdrText* AText, bool DisposeIt);
+    bool PointInPolyLine(const T3DLongPoint& APoint) const;
+
+    // ---- IReferenceFramePage
+    TMainRefDirection MainRefDirection() const override;
+    Integer XRefPosition() const override;
+    Integer YRefPosition() const override;
+    TLongPoint DisplaySize() const override { return {DisplayWidth(), DisplayHeight()}; }
 
     // ---- IComponentPage
     TKvnObjectList* ComponentSymbolList() const override;

@@ -150,6 +150,62 @@ String TPageReference::MainLastRef() const
 
 namespace {
 
+// One ruler's part of the change status. AMain: the ruler's direction is the new main direction;
+// AOther: the other direction is.
+Byte RulerChange(const TBasePageRef& AOld, const TBasePageRef& ANew, bool AMain, bool AOther)
+{
+    if (AOld.Active() != ANew.Active())
+        return AMain ? prc_ChainFrom | prc_RefSymbols : AOther ? prc_Page : 0;
+    if (!ANew.Active())
+        return 0;
+    Byte R = 0;
+    const bool Along = ANew.Horizontal() ? AOld.Position().X != ANew.Position().X
+                                         : AOld.Position().Y != ANew.Position().Y;
+    if (Along || AOld.Spacing() != ANew.Spacing() || AOld.UpCount() != ANew.UpCount())
+        R |= prc_Page;
+    const bool FirstDiffers = AOld.FirstRef() != ANew.FirstRef();
+    const bool NumberDiffers = AOld.Number() != ANew.Number();
+    if (AMain) {
+        if (FirstDiffers)
+            R |= prc_WholeChain;
+        if (NumberDiffers)
+            R |= prc_ChainFrom;
+        if (AOld.RefPosition() != ANew.RefPosition())
+            R |= prc_RefSymbols;
+    } else if (AOther && (FirstDiffers || NumberDiffers)) {
+        R |= prc_Page;
+    }
+    return R;
+}
+
+} // namespace
+
+Byte TPageReference::GetChangeStatus(const TPageReference* ANewPageRef) const
+{
+    if (!ANewPageRef)
+        return 0;
+    const TMainRefDir NewMain = ANewPageRef->FMainRef;
+    Byte R = 0;
+    if (FMainRef != NewMain) {
+        R |= FMainRef != mr_None && NewMain != mr_None ? prc_ChainFrom : prc_WholeChain;
+        if (NewMain != mr_None)
+            R |= prc_RefSymbols;
+    } else if (FMainRef == mr_None) {
+        return 0;
+    }
+    if (MasterRef() != ANewPageRef->MasterRef())
+        R |= prc_ChainFrom;
+    R |= RulerChange(*FXRef, *ANewPageRef->FXRef, NewMain == mr_Horizontal, NewMain == mr_Vertical);
+    R |= RulerChange(*FYRef, *ANewPageRef->FYRef, NewMain == mr_Vertical, NewMain == mr_Horizontal);
+    if (R & prc_ChainFrom)
+        R &= ~prc_Page;
+    if (R & prc_WholeChain)
+        R &= ~prc_ChainFrom;
+    return R;
+}
+
+namespace {
+
 const String PageRefSection = QStringLiteral("PageReference");
 
 // The keys of one ruler, read into it or written from it.

@@ -8,6 +8,8 @@
 
 class TDocPage;
 class TDefsObject;
+class TDrawControl;
+class TGdrText;
 struct TSettingsHook;
 
 constexpr Cardinal pr_Active = 0x1;
@@ -34,6 +36,12 @@ public:
     void GetRefTextAndPos(Integer AIndex, T3DLongPoint& APos, String& AText) const;
     // The first label stepped Number - 1 times when active with labels, else the first label.
     String LastRef() const;
+    // The labels on the page in the style of the current ruler text (nothing without one). Only
+    // the labels inside the context's window are visited, so a count read from a file costs
+    // nothing beyond what is seen.
+    void Draw(TDrawControl* ADCt) override;
+    // The labels on the document window's screen ruler, thinned where they have no room.
+    void RulerDraw(TDrawControl* ADCt, Integer AYPos);
 
     bool Active() const { return LongHasBits(LStatus, pr_Active); }
     void SetActive(bool Value) { SetLongBits(LStatus, pr_Active, Value); }
@@ -60,6 +68,33 @@ private:
     Integer FSpacing = 0;
     Integer FNumber = 0;
     String FFirstRef;
+};
+
+// What a change of page reference settings asks to update.
+enum TPageRefChange : Byte {
+    prc_Page = 1,       // this page's references
+    prc_ChainFrom = 2,  // the chain from this page on
+    prc_WholeChain = 4, // the whole chain from its master
+    prc_RefSymbols = 8  // the reference symbols' position or the main ruler's activity
+};
+
+// The ruler text styles of the active project (its default tt_XPageRef and tt_YPageRef texts),
+// made current by the document window. Copies are kept; nil clears a style. Without a style
+// the rulers draw nothing on the page.
+void SetPageRefTextStyles(const TGdrText* AXStyle, const TGdrText* AYStyle);
+const TGdrText* PageRefTextStyle(bool AHorizontal);
+
+// Thins the labels of a screen ruler: a label shows when its width plus one character width
+// is below the room left, which starts at the spacing, grows by it for every label skipped and
+// returns to it after a label shown.
+class TRulerLabelThinning {
+public:
+    explicit TRulerLabelThinning(qint64 ASpacing) : FSpacing(ASpacing), FAvailable(ASpacing) {}
+    bool Shows(qint64 ATextWidth, qint64 ACharWidth);
+
+private:
+    qint64 FSpacing;
+    qint64 FAvailable;
 };
 
 // The two rulers of a page. A new one is the master of its chain. The chain links name pages
@@ -92,6 +127,12 @@ public:
     String MainFirstref() const;
     void SetMainFirstref(const String& Value);
     String MainLastRef() const;
+    // Both rulers with scaling and projection off.
+    void Draw(TDrawControl* ADCt) override;
+    void RulerDraw(TDrawControl* ADCt, Integer AYPos);
+    // How far a change from this (old) reference to ANewPageRef reaches: bits of
+    // TPageRefChange; 0 for no change.
+    Byte GetChangeStatus(const TPageReference* ANewPageRef) const;
     TDocPage* PrevMaster() const { return FPrevMaster; }
     void SetPrevMaster(TDocPage* Value) { FPrevMaster = Value; }
     TDocPage* NextSlave() const { return FNextSlave; }

@@ -1,0 +1,210 @@
+#include "DocumentTestHelpers.h"
+
+#include "foundation/DefsObject.h"
+#include "foundation/ProgramState.h"
+#include "main/model/tests/ModelTestSupport.h"
+#include "model/DrawSwitches.h"
+#include "model/GdrText.h"
+#include "model/Line.h"
+#include "project/document/PageMetrics.h"
+#include "project/document/PageReference.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace doctest;
+
+namespace {
+
+// A library type whose box is the rectangle (L, B) .. (R, T).
+TGdrLibType* BoxType(Integer L, Integer B, Integer R, Integer T)
+{
+    auto* Type = new TGdrLibType("BOX");
+    auto* Frame = new TGdrLine(5, ls_Solid, 250, 0, 0);
+    for (const T3DLongPoint& P :
+         {T3DLongPoint{L, B, 0}, T3DLongPoint{R, B, 0}, T3DLongPoint{R, T, 0},
+          T3DLongPoint{L, T, 0}, T3DLongPoint{L, B, 0}})
+        Frame->AddLinePoint(P);
+    Type->InsertLine(Frame);
+    Type->CalculateSymbolRect();
+    return Type;
+}
+
+// A 400 x 300 mm page shown on 400 x 300 pixels (1 mm a pixel).
+struct PageSheetTest : ::testing::Test {
+    PageSheetTest()
+    {
+        modeltest::StrokeFont();
+        PageDimensionsTables().Clear();
+        Settings.Folder.Write(QFileInfo(ProgramFolder() + "ISOT.PDT").fileName(),
+                              "[PaperSizes]\n"
+                              "Size0=A0,1189000,841000,-25000,-10000,-10000,-10000\n"
+                              "Size1=A1,841000,594000,-25000,-10000,-10000,-10000\n"
+                              "Size2=A3,420000,297000,-25000,-10000,-10000,-10000\n");
+        D = NewDrawing();
+        D->AddPage(new TDocPage("1", "A3|ISOT", pt_Schematic, 1.0, 0, 10000, 0, 0, nullptr));
+        P = D->Pages()->Page(0);
+        P->SetSize("A3|ISOT");
+    }
+    ~PageSheetTest() override { PageDimensionsTables().Clear(); }
+
+    int Ink() const { return modeltest::InkCount(Fix.Bitmap.Image()); }
+
+    modeltest::TTestSettings Settings;
+    std::unique_ptr<TDrawing> D;
+    TDocPage* P = nullptr;
+    modeltest::TDrawFixture Fix{420, 297, TLongPoint{420000, 297000}};
+};
+
+} // namespace
+
+TEST_F(PageSheetTest, GridOnDiagramsAndListsOnly)
+{
+    const struct {
+        const char* Name;
+        TPageFunction Function;
+        bool GridOnLists;
+        Integer Grid;
+        bool Drawn;
+    } Cases[] = {
+        {"diagram", pf_Normal, false, 10000, true},
+        {"part list", pf_Part, false, 10000, false},
+        {"part list with GridOnLists", pf_Part, true, 10000, true},
+        {"no step", pf_Normal, false, 0, false},
+        {"finer than a pixel", pf_Normal, false, 100, false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        modeltest::TDrawFixture F(420, 297, TLongPoint{420000, 297000});
+        P->SetPageFunction(C.Function);
+        P->SetGrid(C.Grid);
+        Settings->SetGridOnLists(C.GridOnLists);
+        P->DrawGrid(F.DC.get(), 1);
+        EXPECT_EQ(modeltest::InkCount(F.Bitmap.Image()) > 0, C.Drawn);
+    }
+}
+
+TEST_F(PageSheetTest, SheetFrameAndNothingBeyondTheSheet)
+{
+    P->DrawSheet(Fix.DC.get());
+    P->DrawFrame(Fix.DC.get(), P->GetMarginRect(), psSolid, TColor(0xFF), false);
+    const QImage& Image = Fix.Bitmap.Image();
+    EXPECT_EQ(Image.pixel(100, 100) & 0xFFFFFF, 0xFFFFFFu); // the sheet's background
+    EXPECT_EQ(Image.pixel(25, 150) & 0xFFFFFF, 0xFF0000u);  // the frame's left edge
+
+    // The view starts right of the sheet: only the window background, no grid, no frame.
+    modeltest::TDrawFixture Away(420, 297, TLongPoint{420000, 297000});
+    Away.DC->SetDocOffset(TLongPoint{-500000, 0});
+    Away.DC->SetParms(TRect{0, 0, 419, 296}, TLongPoint{420000, 297000}, true, false);
+    ASSERT_TRUE(P->SheetOutsideView(Away.DC.get()));
+    P->DrawSheet(Away.DC.get());
+    const QImage Background = Away.Bitmap.Image().copy();
+    EXPECT_EQ(Background.pixel(0, 0), Background.pixel(200, 150));
+    P->DrawGrid(Away.DC.get(), 1);
+    P->DrawFrame(Away.DC.get(), P->GetMarginRect(), psSolid, TColor(0xFF), false);
+    EXPECT_EQ(Away.Bitmap.Image(), Background);
+}
+
+TEST_F(PageSheetTest, GridLinesUpWithTheRulers)
+{
+    EXPECT_EQ(P->GetFirstRefOffset(2500), (TLongPoint{0, 0}));
+    P->PageReference()->XRef()->SetPosition({11000, 7000});
+    P->PageReference()->YRef()->SetPosition({3000, 6000});
+    P->PageReference()->XRef()->SetActive(true);
+    EXPECT_EQ(P->GetFirstRefOffset(2500), (TLongPoint{1000, 0}));
+    P->PageReference()->YRef()->SetActive(true);
+    EXPECT_EQ(P->GetFirstRefOffset(2500), (TLongPoint{1000, 1000}));
+}
+
+TEST_F(PageSheetTest, DrawingAreaBesideTheTitleBlock)
+{
+    // A 180 x 50 mm block whose box reaches left and up from the lower right frame corner.
+    // The symbol frees its type with itself.
+    auto* Block = new TGdrSymbol(BoxType(-180000, 0, 0, 50000), true, true);
+    (void)P->SetPageHeaders(1, Block);
+    Block->SetPosition({410000, 10000, 0});
+    TLongRect A;
+    P->GetDrawingArea(A);
+    EXPECT_EQ(A.Left, 0);
+    EXPECT_EQ(A.Top, 297000);
+    EXPECT_EQ(A.Right, 230000);
+    EXPECT_EQ(A.Bottom, 60000);
+    const auto Taken = P->SetPageHeaders(1, nullptr);
+}
+
+TEST_F(PageSheetTest, FitPageToSymbol)
+{
+    // 4000 x 2800 mm fits nothing at 1 or 0.5; at 0.2 it is 800 x 560 mm, an A1.
+    std::unique_ptr<TGdrLibType> Big(BoxType(0, 0, 4000000, 2800000));
+    EXPECT_FALSE(P->FitPageToSymbol(Big.get(), true));
+    EXPECT_EQ(P->SizeName(), "A3|ISOT");
+    EXPECT_TRUE(P->FitPageToSymbol(Big.get(), false));
+    EXPECT_DOUBLE_EQ(P->Scale(), 0.2);
+    EXPECT_EQ(P->SizeName(), "A1|ISOT");
+    EXPECT_EQ(P->PageWidth(), 841000);
+
+    std::unique_ptr<TGdrLibType> Small(BoxType(0, 0, 300000, 200000));
+    P->SetScale(1);
+    P->SetSize("A3|ISOT");
+    EXPECT_FALSE(P->FitPageToSymbol(Small.get(), false));
+}
+
+TEST_F(PageSheetTest, PageLongRectOfAnEmptyPage)
+{
+    TLongRect R;
+    EXPECT_FALSE(P->PageLongRect(R, false, true, true, false));
+    EXPECT_EQ(R.Left, 2147483647);
+    auto* L = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    L->AddLinePoint({1000, 2000, 0});
+    L->AddLinePoint({5000, 7000, 0});
+    P->InsertLine(L);
+    EXPECT_TRUE(P->PageLongRect(R, false, true, true, false));
+    EXPECT_EQ(R.Left, 1000);
+    EXPECT_EQ(R.Top, 7000);
+}
+
+TEST_F(PageSheetTest, PictureOfAPageWithRulersAndTitleBlock)
+{
+    TGdrText X("", 0, 40, 0, to_CC, clBlack, {});
+    X.SetTextType(tt_XPageRef);
+    TGdrText Y("", 0, 40, 0, to_CC, clBlack, {});
+    Y.SetTextType(tt_YPageRef);
+    SetPageRefTextStyles(&X, &Y);
+    TPageReference& R = *P->PageReference();
+    R.XRef()->SetFirstRef("1");
+    R.XRef()->SetNumber(8);
+    R.XRef()->SetSpacing(47500);
+    R.XRef()->SetPosition({48750, 291000});
+    R.YRef()->SetFirstRef("A");
+    R.YRef()->SetNumber(6);
+    R.YRef()->SetSpacing(46000);
+    R.YRef()->SetPosition({17500, 25000});
+    R.YRef()->SetActive(true);
+    R.SetMainRef(mr_Horizontal);
+    // The symbol frees its type with itself.
+    auto* Block = new TGdrSymbol(BoxType(-180000, 0, 0, 50000), true, true);
+    (void)P->SetPageHeaders(1, Block);
+    Block->SetPosition({410000, 10000, 0});
+
+    P->DrawSheet(Fix.DC.get());
+    P->DrawGrid(Fix.DC.get(), 1);
+    P->DrawFrame(Fix.DC.get(), P->GetMarginRect(), psDot, Co_HelpColor, false);
+    P->Draw(Fix.DC.get());
+    modeltest::ExpectGolden(Fix.Bitmap.Image(), "page_sheet_rulers_title",
+                            "main/project/document/tests/golden");
+
+    TBitmap Picture(297, 210);
+    TDrawControl DC(&Picture.Canvas(), &Picture.Canvas());
+    const bool TextsBefore = ShowTexts;
+    P->ImageDraw(&DC, 297, 210, true, false, true);
+    EXPECT_EQ(ShowTexts, TextsBefore);
+    EXPECT_EQ(DC.BackColor(), TColor(0)); // the context's colour comes back
+    modeltest::ExpectGolden(Picture.Image(), "page_image_297x210",
+                            "main/project/document/tests/golden");
+
+    SetPageRefTextStyles(nullptr, nullptr);
+    const auto Taken = P->SetPageHeaders(1, nullptr);
+}
