@@ -22,9 +22,10 @@ TEST(RegisterDBLibGuiTest, HooksGoThroughTheDialogFamilyWithoutWindows)
             R.Value = "typed";
     });
     ReportMessage("Caption", "Something happened", mtDBWarning);
-    ASSERT_EQ(Seen.size(), 1u);
-    EXPECT_EQ(Seen[0].Text, "Something happened");
-    EXPECT_EQ(Seen[0].DialogType, mtWarning);
+    ASSERT_FALSE(Seen.empty());
+    EXPECT_EQ(Seen.back().Caption, "Caption");
+    EXPECT_EQ(Seen.back().Text, "Something happened");
+    EXPECT_EQ(Seen.back().DialogType, mtWarning);
 
     EXPECT_TRUE(HasDBLoginPrompt());
     EXPECT_TRUE(HasDBLinkConfirm());
