@@ -1,6 +1,7 @@
 #include "startup/RegisterAll.h"
 
 #include "database/library/core/RegisterDBLibCore.h"
+#include "database/library/gui/RegisterDBLibGui.h"
 #include "files/RegisterFiles.h"
 #include "foundation/RegisterFoundation.h"
 #include "mainwindow/RegisterMainWindow.h"
@@ -22,6 +23,7 @@ void RegisterAll()
     RegisterDocument();
     RegisterUikitCore();
     RegisterMainWindow();
+    RegisterDBLibGui();
 }
 
 THookList AllHooks()

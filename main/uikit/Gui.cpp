@@ -156,20 +156,7 @@ TGui::TGui(const String& AImageFolder, QObject* AParent) : QObject(AParent)
     FFolder = AImageFolder.isEmpty() ? ProgramFolder() + QStringLiteral("Images/") : AImageFolder;
     if (!FFolder.endsWith(u'/'))
         FFolder += u'/';
-    FSources = QStringList(DesignedImageCount, String());
-    QFile Table(FFolder + QStringLiteral("ToolbarImages.txt"));
-    if (Table.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        while (!Table.atEnd()) {
-            const QStringList Fields = String::fromUtf8(Table.readLine()).trimmed().split(u'\t');
-            bool Ok = false;
-            const int Index = Fields.value(0).toInt(&Ok);
-            if (Ok && Index >= 0 && Index < DesignedImageCount && Fields.size() > 1)
-                FSources[Index] = Fields[1];
-        }
-    } else {
-        LogMessage(
-            QStringLiteral("The tool-bar image table \"%1\" cannot be read").arg(Table.fileName()));
-    }
+    FSources = ReadImageTable(FFolder + QStringLiteral("ToolbarImages.txt"), DesignedImageCount);
     for (const String& Source : FSources)
         AddDesignedImage(Source);
     fDBImageIndex = AddCaptionAsPictureToImageLists(QStringLiteral("DB"));
@@ -182,23 +169,45 @@ String TGui::Source(int AIndex) const
     return FSources.value(AIndex);
 }
 
+QStringList ReadImageTable(const String& ATableFile, int ACount)
+{
+    QStringList Sources(ACount, String());
+    QFile Table(ATableFile);
+    if (!Table.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        LogMessage(
+            QStringLiteral("The tool-bar image table \"%1\" cannot be read").arg(ATableFile));
+        return Sources;
+    }
+    while (!Table.atEnd()) {
+        const QStringList Fields = String::fromUtf8(Table.readLine()).trimmed().split(u'\t');
+        bool Ok = false;
+        const int Index = Fields.value(0).toInt(&Ok);
+        if (Ok && Index >= 0 && Index < ACount && Fields.size() > 1)
+            Sources[Index] = Fields[1];
+    }
+    return Sources;
+}
+
+std::function<QImage(QSize)> ImageTableRenderer(const String& AFolder, const String& ASource,
+                                                bool ALarge)
+{
+    String File;
+    if (ASource.startsWith(QStringLiteral("breeze:")))
+        File =
+            AFolder +
+            (ALarge ? QStringLiteral("breeze/actions/22/") : QStringLiteral("breeze/actions/16/")) +
+            ASource.mid(7) + QStringLiteral(".svg");
+    else if (ASource.startsWith(QStringLiteral("own:")))
+        File = AFolder + QStringLiteral("own/") + ASource.mid(4) + QStringLiteral(".svg");
+    return [File](QSize ASize) {
+        return File.isEmpty() ? Transparent(ASize) : RenderSvg(File, ASize);
+    };
+}
+
 void TGui::AddDesignedImage(const String& ASource)
 {
-    String Small, Large;
-    if (ASource.startsWith(QStringLiteral("breeze:"))) {
-        const String Name = ASource.mid(7) + QStringLiteral(".svg");
-        Small = FFolder + QStringLiteral("breeze/actions/16/") + Name;
-        Large = FFolder + QStringLiteral("breeze/actions/22/") + Name;
-    } else if (ASource.startsWith(QStringLiteral("own:"))) {
-        Small = Large = FFolder + QStringLiteral("own/") + ASource.mid(4) + QStringLiteral(".svg");
-    }
-    const auto Source = [](const String& AFile) {
-        return [AFile](QSize ASize) {
-            return AFile.isEmpty() ? Transparent(ASize) : RenderSvg(AFile, ASize);
-        };
-    };
-    Small32Images.AddSource(Source(Small));
-    Large32Images.AddSource(Source(Large));
+    Small32Images.AddSource(ImageTableRenderer(FFolder, ASource, false));
+    Large32Images.AddSource(ImageTableRenderer(FFolder, ASource, true));
 }
 
 void TGui::AddGreyedCopy(const TImageList& ASource, int AIndex, TImageList& ATarget)
@@ -257,14 +266,18 @@ int TGui::AddPictureToImageLists(const String& ASmallPicFileName, const String& 
     return Index;
 }
 
+QIcon ImageListIcon(const TImageList& ANormal, const TImageList& AGreyed, int AIndex)
+{
+    QIcon Result;
+    Result.addPixmap(QPixmap::fromImage(ANormal.Image(AIndex)), QIcon::Normal);
+    Result.addPixmap(QPixmap::fromImage(AGreyed.Image(AIndex)), QIcon::Disabled);
+    return Result;
+}
+
 QIcon TGui::Icon(int AIndex, bool ALarge) const
 {
-    const TImageList& Normal = ALarge ? Large32Images : Small32Images;
-    const TImageList& Greyed = ALarge ? LargeDisAbledImages : SmallDisabledImages;
-    QIcon Result;
-    Result.addPixmap(QPixmap::fromImage(Normal.Image(AIndex)), QIcon::Normal);
-    Result.addPixmap(QPixmap::fromImage(Greyed.Image(AIndex)), QIcon::Disabled);
-    return Result;
+    return ALarge ? ImageListIcon(Large32Images, LargeDisAbledImages, AIndex)
+                  : ImageListIcon(Small32Images, SmallDisabledImages, AIndex);
 }
 
 namespace {
@@ -291,60 +304,56 @@ const char* const DisabledImagesProperty = "mrlDisabledImages";
 
 } // namespace
 
-void TGui::UpdateToolBarTheme(QToolBar* AToolBar, bool AForceUpdate)
+bool ApplyToolBarImages(QToolBar* AToolBar, TImageList* ANormal, TImageList* AGreyed, bool ALarge,
+                        bool AFlat, bool AForce)
 {
-    const bool Large = UseLargeIcons();
-    TImageList* Normal = Large ? FLargeImageList : FImageList;
-    TImageList* Greyed = Large ? &LargeDisAbledImages : &SmallDisabledImages;
     const auto Shown = [AToolBar](const char* AName) {
         return reinterpret_cast<TImageList*>(AToolBar->property(AName).value<quintptr>());
     };
-    if (!AForceUpdate && Shown(ImagesProperty) == Normal) {
-        AToolBar->setProperty(DisabledImagesProperty, QVariant::fromValue(quintptr(Greyed)));
-        return;
-    }
-    AToolBar->setProperty(ImagesProperty, QVariant::fromValue(quintptr(Normal)));
-    AToolBar->setProperty(DisabledImagesProperty, QVariant::fromValue(quintptr(Greyed)));
-    AToolBar->setIconSize({Normal->Width(), Normal->Height()});
+    AToolBar->setProperty(DisabledImagesProperty, QVariant::fromValue(quintptr(AGreyed)));
+    if (!AForce && Shown(ImagesProperty) == ANormal)
+        return false;
+    AToolBar->setProperty(ImagesProperty, QVariant::fromValue(quintptr(ANormal)));
+    AToolBar->setIconSize({ANormal->Width(), ANormal->Height()});
     QFont Font = AToolBar->font();
-    Font.setPointSize(Large ? 10 : 8);
+    Font.setPointSize(ALarge ? 10 : 8);
     AToolBar->setFont(Font);
-    AToolBar->setMinimumWidth(Large ? 66 : 50);
     for (QAction* Action : AToolBar->actions()) {
         bool Ok = false;
         const int Index = Action->property("ImageIndex").toInt(&Ok);
         if (Ok && Index >= 0)
-            Action->setIcon(Icon(Index, Large));
+            Action->setIcon(ImageListIcon(*ANormal, *AGreyed, Index));
     }
     for (QToolButton* Button : AToolBar->findChildren<QToolButton*>()) {
-        Button->setFixedSize(Large ? QSize(31, 30) : QSize(23, 22));
-        Button->setAutoRaise(FlatButtons());
+        Button->setFixedSize(ALarge ? QSize(31, 30) : QSize(23, 22));
+        Button->setAutoRaise(AFlat);
     }
+    return true;
 }
 
-void TGui::ThemeToolBar(QToolBar* AToolBar)
+void ApplyToolBarLook(QToolBar* AToolBar, TImageList* ASmall, TImageList* ASmallGreyed,
+                      const QColor& AHotTrack, bool AGradient, const QColor& AStart,
+                      const QColor& AEnd, bool AFlat)
 {
-    TDefsObject* Settings = Defs();
-    AToolBar->setProperty(ImagesProperty, QVariant::fromValue(quintptr(FImageList)));
-    AToolBar->setProperty(DisabledImagesProperty,
-                          QVariant::fromValue(quintptr(&SmallDisabledImages)));
-    const QColor Hot = ToColor(Settings ? Settings->HotTrackColor() : 0xD2E391);
-    String Sheet = QStringLiteral("QToolButton:hover { background-color: %1; }").arg(Hot.name());
-    if (Settings && Settings->GradientBars())
+    AToolBar->setProperty(ImagesProperty, QVariant::fromValue(quintptr(ASmall)));
+    AToolBar->setProperty(DisabledImagesProperty, QVariant::fromValue(quintptr(ASmallGreyed)));
+    String Sheet =
+        QStringLiteral("QToolButton:hover { background-color: %1; }").arg(AHotTrack.name());
+    if (AGradient)
         Sheet += QStringLiteral("QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                "stop:0 palette(window), stop:1 %1); }")
-                     .arg(ToColor(Settings->GradientBarColor()).name());
+                                "stop:0 %1, stop:1 %2); }")
+                     .arg(AStart.isValid() ? AStart.name() : QStringLiteral("palette(window)"),
+                          AEnd.name());
     AToolBar->setStyleSheet(Sheet);
     for (QToolButton* Button : AToolBar->findChildren<QToolButton*>())
-        Button->setAutoRaise(FlatButtons());
+        Button->setAutoRaise(AFlat);
 }
 
-void TGui::UpdateSpeedButtonImage(QAbstractButton* ASender, int AIndex)
+void SetTwoPartGlyph(QAbstractButton* AButton, const TImageList& ANormal, const TImageList& AGreyed,
+                     int AIndex)
 {
-    if (!ASender || AIndex < 0 || AIndex >= FImageList->Count())
-        return;
-    const QImage Normal = FImageList->Image(AIndex);
-    const QImage Greyed = SmallDisabledImages.Image(AIndex);
+    const QImage Normal = ANormal.Image(AIndex);
+    const QImage Greyed = AGreyed.Image(AIndex);
     QImage Glyph(Normal.width() + Greyed.width(), Normal.height(),
                  QImage::Format_ARGB32_Premultiplied);
     Glyph.fill(Qt::transparent);
@@ -352,10 +361,35 @@ void TGui::UpdateSpeedButtonImage(QAbstractButton* ASender, int AIndex)
     Painter.drawImage(0, 0, Normal);
     Painter.drawImage(Normal.width(), 0, Greyed);
     Painter.end();
-    ASender->setProperty("Glyph", Glyph);
-    ASender->setProperty("NumGlyphs", 2);
-    ASender->setIcon(Icon(AIndex, false));
-    ASender->setIconSize(Normal.size());
+    AButton->setProperty("Glyph", Glyph);
+    AButton->setProperty("NumGlyphs", 2);
+    AButton->setIcon(ImageListIcon(ANormal, AGreyed, AIndex));
+    AButton->setIconSize(Normal.size());
+}
+
+void TGui::UpdateToolBarTheme(QToolBar* AToolBar, bool AForceUpdate)
+{
+    const bool Large = UseLargeIcons();
+    TImageList* Normal = Large ? FLargeImageList : FImageList;
+    TImageList* Greyed = Large ? &LargeDisAbledImages : &SmallDisabledImages;
+    if (ApplyToolBarImages(AToolBar, Normal, Greyed, Large, FlatButtons(), AForceUpdate))
+        AToolBar->setMinimumWidth(Large ? 66 : 50);
+}
+
+void TGui::ThemeToolBar(QToolBar* AToolBar)
+{
+    TDefsObject* Settings = Defs();
+    ApplyToolBarLook(AToolBar, FImageList, &SmallDisabledImages,
+                     ToColor(Settings ? Settings->HotTrackColor() : 0xD2E391),
+                     Settings && Settings->GradientBars(), QColor(),
+                     Settings ? ToColor(Settings->GradientBarColor()) : QColor(), FlatButtons());
+}
+
+void TGui::UpdateSpeedButtonImage(QAbstractButton* ASender, int AIndex)
+{
+    if (!ASender || AIndex < 0 || AIndex >= FImageList->Count())
+        return;
+    SetTwoPartGlyph(ASender, *FImageList, SmallDisabledImages, AIndex);
 }
 
 TGui* Gui()

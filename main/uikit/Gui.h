@@ -91,3 +91,26 @@ void SetGui(TGui* AGui);
 
 // The greyed rendering of an image (the platform's disabled look).
 QImage GreyedImage(const QImage& AImage);
+
+// The sources of an image table ("index<TAB>source<TAB>use" lines) for the indexes 0..ACount-1,
+// empty where a line is missing; a table that cannot be read is logged.
+QStringList ReadImageTable(const String& ATableFile, int ACount);
+// Draws a table source of the image folder: "breeze:<name>" (16 or 22 pixel drawing by ALarge)
+// or "own:<name>"; transparent for an empty source.
+std::function<QImage(QSize)> ImageTableRenderer(const String& AFolder, const String& ASource,
+                                                bool ALarge);
+// The icon of an image with its greyed copy for the disabled state.
+QIcon ImageListIcon(const TImageList& ANormal, const TImageList& AGreyed, int AIndex);
+// Shows the lists on the tool bar (actions carry their "ImageIndex"): icon size, font of 10 or
+// 8 points, buttons 31 x 30 or 23 x 22, flat buttons. Unless forced, a tool bar that already
+// shows ANormal only takes AGreyed; answers whether everything was applied.
+bool ApplyToolBarImages(QToolBar* AToolBar, TImageList* ANormal, TImageList* AGreyed, bool ALarge,
+                        bool AFlat, bool AForce);
+// The tool bar's look: the small lists, hot-track colour, gradient (from the window colour when
+// AStart is invalid) and flat buttons.
+void ApplyToolBarLook(QToolBar* AToolBar, TImageList* ASmall, TImageList* ASmallGreyed,
+                      const QColor& AHotTrack, bool AGradient, const QColor& AStart,
+                      const QColor& AEnd, bool AFlat);
+// The button's glyph: the normal and greyed image side by side, two glyphs.
+void SetTwoPartGlyph(QAbstractButton* AButton, const TImageList& ANormal, const TImageList& AGreyed,
+                     int AIndex);

@@ -262,7 +262,18 @@ String TDataBaseSetup::GetIniFIleDir() const
 
 String TDataBaseSetup::DecodeSysDir(const String& Text) const
 {
-    const String sys = SysDir();
+    return dblib::DecodeSysDir(Text, SysDir());
+}
+
+String TDataBaseSetup::EncodeSysDir(const String& Text) const
+{
+    return dblib::EncodeSysDir(Text, SysDir());
+}
+
+namespace dblib {
+
+String DecodeSysDir(const String& Text, const String& sys)
+{
     if (sys.isEmpty())
         return Text;
     const QChar sep = sys.contains(u'\\') || !sys.contains(u'/') ? QChar(u'\\') : QChar(u'/');
@@ -285,9 +296,9 @@ String TDataBaseSetup::DecodeSysDir(const String& Text) const
     return out + Text.mid(i);
 }
 
-String TDataBaseSetup::EncodeSysDir(const String& Text) const
+String EncodeSysDir(const String& Text, const String& SysDir)
 {
-    String sys = SysDir();
+    String sys = SysDir;
     while (sys.endsWith(u'\\') || sys.endsWith(u'/'))
         sys.chop(1);
     if (sys.isEmpty())
@@ -312,6 +323,8 @@ String TDataBaseSetup::EncodeSysDir(const String& Text) const
     }
     return out + Text.mid(i);
 }
+
+} // namespace dblib
 
 String DecodeLockedValue(const String& Value, bool& Locked)
 {

@@ -206,4 +206,9 @@ bool IsUnicodeFile(const String& FileName);
 bool CreateUnicodeFile(const String& FileName);
 bool ConvertFileToUnicode(const String& FileName);
 bool EnsureUnicodeIniFile(const String& FileName);
+// "%SYSDIR%" (any case, with one separator after it) becomes SysDir with one trailing separator;
+// SysDir, where it ends at a folder boundary, becomes "%SYSDIR%" (one separator after it taken
+// along). Both leave the text as it is for an empty SysDir.
+String DecodeSysDir(const String& Text, const String& SysDir);
+String EncodeSysDir(const String& Text, const String& SysDir);
 } // namespace dblib

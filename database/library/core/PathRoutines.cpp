@@ -32,6 +32,41 @@ String GetPathDrive(const String& Path)
     return String();
 }
 
+int GetPathDriveType(const String& Path)
+{
+    if (Path.indexOf(u':') == 1)
+        return 0;
+    return Path.size() >= 2 && IsSeparator(Path[0]) && IsSeparator(Path[1]) ? 4 : 0;
+}
+
+String ShortenPathToWidth(const String& Path, const std::function<int(const String&)>& TextWidth,
+                          int MaxWidth)
+{
+    if (TextWidth(Path) <= MaxWidth)
+        return Path;
+    const auto FirstSeparator = [](const String& S) {
+        for (qsizetype i = 0; i < S.size(); ++i)
+            if (IsSeparator(S[i]))
+                return i;
+        return qsizetype(-1);
+    };
+    const String Drive = GetPathDrive(Path);
+    String Rest = Path.mid(Drive.size());
+    const qsizetype HeadEnd = FirstSeparator(Rest);
+    const String Head = Rest.left(HeadEnd + 1);
+    Rest.remove(0, Head.size());
+    // A path written with "/" keeps "/" in the dots' separator.
+    const QChar Separator = HeadEnd >= 0 ? Head.back() : QChar(u'\\');
+    const String Middle = Head + QStringLiteral("...") + Separator;
+    while (!Rest.isEmpty() && TextWidth(Drive + Middle + Rest) > MaxWidth) {
+        const qsizetype Cut = FirstSeparator(Rest);
+        if (Cut < 0)
+            break;
+        Rest.remove(0, Cut + 1);
+    }
+    return Drive + Middle + Rest;
+}
+
 String ExtractFileNamePart(int Mode, const String& FileName)
 {
     const qsizetype sep = LastSeparator(FileName);

@@ -190,11 +190,16 @@ double InitScreenScaleFactor()
     return factor;
 }
 
+bool CanFocusControl(QWidget* control)
+{
+    return control && control->isVisible() && control->isEnabled() &&
+           control->focusPolicy() != Qt::NoFocus;
+}
+
 bool TryFocusControl(QWidget* control)
 {
     try {
-        if (!control || !control->isVisible() || !control->isEnabled() ||
-            control->focusPolicy() == Qt::NoFocus)
+        if (!CanFocusControl(control))
             return false;
         control->setFocus(Qt::OtherFocusReason);
         return true;

@@ -56,7 +56,9 @@ void CompactPathToWidth(const String& path, TCanvas& canvas, int width, String& 
 // scale factor (ScreenScaleFactor() of ProgramState.h).
 double InitScreenScaleFactor();
 
-// Gives the control the focus when it is visible, enabled and takes focus; errors are ignored.
+// The control exists, is visible, enabled and takes focus.
+bool CanFocusControl(QWidget* control);
+// Gives the control the focus when CanFocusControl; errors are ignored.
 bool TryFocusControl(QWidget* control);
 // 0 none, 1 horizontal, 2 vertical, 3 both.
 int GetWindowScrollBars(QAbstractScrollArea* window);

@@ -114,6 +114,30 @@ TEST(PathRoutines, FileNamePartsAndDrives)
     EXPECT_EQ(GetPathDrive("\\\\server"), "\\\\server");
     EXPECT_EQ(GetPathDrive("C:\\x"), "C:");
     EXPECT_EQ(GetPathDrive("rel\\x"), "");
+    EXPECT_EQ(GetPathDriveType("\\\\server\\share"), 4);
+    EXPECT_EQ(GetPathDriveType("C:\\x"), 0);
+    EXPECT_EQ(GetPathDriveType("/home/u"), 0);
+}
+
+TEST(PathRoutines, ShortenPathToWidth)
+{
+    const auto Chars = [](const String& S) { return int(S.size()); };
+    struct TCase {
+        const char* Path;
+        int Width;
+        const char* Shortened;
+    } cases[] = {
+        {"C:\\A\\B\\c.txt", 20, "C:\\A\\B\\c.txt"},
+        {"C:\\A\\Bbbb\\Cccc\\c.txt", 17, "C:\\...\\Cccc\\c.txt"},
+        {"C:\\A\\B\\c.txt", 1, "C:\\...\\c.txt"},
+        {"\\\\srv\\share\\dir\\file.db", 1, "\\\\srv\\...\\file.db"},
+        {"/home/user/parts/db/parts.sqlite", 20, "/.../db/parts.sqlite"},
+        {"averyveryverylongname.sqlite", 5, "...\\averyveryverylongname.sqlite"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Path) + " in " + std::to_string(c.Width));
+        EXPECT_EQ(ShortenPathToWidth(c.Path, Chars, c.Width), QString::fromUtf8(c.Shortened));
+    }
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+#include "database/library/gui/RegisterDBLibGui.h"
+
+#include "database/library/core/DBLanguage.h"
+#include "database/library/core/DBLinks.h"
+#include "database/library/core/DBLogin.h"
+#include "database/library/core/ErrorCapture.h"
+#include "database/library/gui/DBLoginDialog.h"
+#include "database/library/gui/DBMessageDialog.h"
+#include "uikit/core/Dialogs.h"
+
+namespace {
+
+bool GWindowsShown = false;
+
+void PresentMessage(const String& Caption, const String& Text, TDBMsgIcon Icon)
+{
+    if (GWindowsShown)
+        DBMessageOk(Caption, Text, int(Icon));
+    else
+        MessageDlgOk(Caption, Text, Byte(Icon));
+}
+
+bool AskLogin(TmrlDBConnection* Connection, bool PasswordOnly, String& User, String& Password)
+{
+    if (GWindowsShown)
+        return RunDBLoginDialog(Connection, PasswordOnly, User, Password);
+    // Without the library's windows only the password is asked for, as one line of text; the
+    // stored one is not handed to that request, which the log may show.
+    String Entered;
+    if (!InputText(GetDBLanguageText(PasswordOnly ? 206 : 117), GetDBLanguageText(119), true,
+                   Entered, false))
+        return false;
+    Password = Entered;
+    return true;
+}
+
+bool ConfirmOpen(const String& FileName)
+{
+    const String Caption = GetDBLanguageText(127);
+    const String Text = QStringLiteral("Open the file \"%1\"?").arg(FileName);
+    if (GWindowsShown)
+        return DBMessageYesNo(Caption, Text, 3) == 1;
+    return AskTwoButtons(Caption, Text, GetDBLanguageText(2), GetDBLanguageText(3), mtConfirmation,
+                         true) == 1;
+}
+
+} // namespace
+
+void SetDBWindowsShown(bool AValue)
+{
+    GWindowsShown = AValue;
+}
+
+bool DBWindowsShown()
+{
+    return GWindowsShown;
+}
+
+void RegisterDBLibGui()
+{
+    SetDBMessagePresenter(PresentMessage);
+    SetDBLoginPrompt(AskLogin);
+    SetDBLinkConfirm(ConfirmOpen);
+}
