@@ -4,9 +4,11 @@
 #include "model/Joins.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "symbols/LibType.h"
+#include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 
 #include <QSet>
@@ -148,6 +150,19 @@ int TDocPages::FindFirstPageOfType(TDocPageType AType) const
     for (int I = 0; I < Count(); ++I)
         if (const TDocPage* P = Page(I); P && P->PageType() == AType)
             return I;
+    return -1;
+}
+
+int TDocPages::PageReferenceIDsFindPage(const String& ARefBet, const TRefIDSyntax& ASyntax) const
+{
+    for (int I = 0; I < Count(); ++I) {
+        const TDocPage* P = Page(I);
+        if (!P)
+            continue;
+        const TObjectRefID* R = P->ReferenceID();
+        if ((R ? R->GetTotalRefName(String(), NameListFormat(), ASyntax) : String()) == ARefBet)
+            return I;
+    }
     return -1;
 }
 

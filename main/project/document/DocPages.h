@@ -11,6 +11,7 @@
 class TDocPage;
 class TDrawing;
 struct TFindTextRec;
+struct TRefIDSyntax;
 
 // The three-letter code of a page kind; the list codes are lower case unless AIsMaster.
 String PageTypeFunctionCode(bool AIsMaster, TDocPageType APageType, TPageFunction APageFunction);
@@ -68,6 +69,9 @@ public:
     // The first page of exactly that number (dividers skipped with ExclDividers); -1 when none.
     int PageNumberFindPage(const String& ANumber, bool ExclDividers) const;
     int FindFirstPageOfType(TDocPageType AType) const;
+    // The first page whose own designation, written in the active project's list order
+    // (NameListFormat) under ASyntax, is ARefBet; a page without one reads "". -1 when none.
+    int PageReferenceIDsFindPage(const String& ARefBet, const TRefIDSyntax& ASyntax) const;
     bool PageNumberUsed(const String& ANumber) const;
 
     // ---- new page numbers

@@ -7,9 +7,11 @@
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/PageDataLink.h"
 #include "project/document/ProjectGenerator.h"
 #include "symbols/LibType.h"
+#include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -216,6 +218,25 @@ TEST(ProjectSearch, CheckJoinsDropsBrokenJoins)
     P->CreateJoins();
     D->CheckJoins(true);
     EXPECT_EQ(P->Joins()->Count(), 1);
+}
+
+TEST(ProjectSearch, PageByItsDesignation)
+{
+    auto D = NewDrawing();
+    AddPages(*D, {"1", "2", "3"});
+    TReferenceIDs* Store = D->ReferenceIDs();
+    TDocPage* P = D->Pages()->Page(1);
+    P->InitReferenceID();
+    P->ReferenceID()->SetItems(asFunction, Store->AddID(asFunction, "=G1", String()));
+    P->ReferenceID()->SetItems(asLocation, Store->AddID(asLocation, "+A1", String()));
+    const TRefIDSyntax Syntax;
+    EXPECT_EQ(D->Pages()->PageReferenceIDsFindPage("=G1+A1", Syntax), 1);
+    EXPECT_EQ(D->Pages()->PageReferenceIDsFindPage(String(), Syntax), 0);
+    EXPECT_EQ(D->Pages()->PageReferenceIDsFindPage("=G2", Syntax), -1);
+    // The order is the active project's list order.
+    SetNameListFormat("LF");
+    EXPECT_EQ(D->Pages()->PageReferenceIDsFindPage("+A1=G1", Syntax), 1);
+    SetNameListFormat(DefaultOrderString());
 }
 
 TEST(ProjectSearch, PageTitleSearch)
