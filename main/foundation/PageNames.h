@@ -12,3 +12,11 @@ void SetPageTypeName(TDocPageType AType, const String& AName);
 
 String PageFunctionName(TPageFunction AFunction);
 void SetPageFunctionName(TPageFunction AFunction, const String& AName);
+
+// The language texts that name a page function in captions and the entries of the options
+// dialog's page-function box; 0 where a value has none (pf_Net, pf_Conns, outside the range).
+Word PageTypeCaptionText(TPageFunction AFunction);
+Word PageFunctionBoxText(int AIndex);
+// Those texts in the current language, fetched at each call; "" where the number is 0.
+String PageTypeCaption(TPageFunction AFunction);
+String PageFunctionBoxCaption(int AIndex);

@@ -50,6 +50,12 @@ TExtObj::~TExtObj()
         ExtObjManager()->Remove(this);
 }
 
+// Out of line, so users of the header need not know the links list's entry type.
+std::unique_ptr<TLinkedObject> TExtObj::CreateLinkEntry()
+{
+    return nullptr;
+}
+
 void TExtObj::SetObj(std::unique_ptr<TObject> AObj)
 {
     FObj = std::move(AObj);

@@ -67,7 +67,7 @@ public:
     virtual void DeActivate() {}
     virtual void CopyToClipboard() = 0;
     // The object's entry in the links list; nothing for an object that links nothing.
-    virtual std::unique_ptr<TLinkedObject> CreateLinkEntry() { return nullptr; }
+    virtual std::unique_ptr<TLinkedObject> CreateLinkEntry();
     // The object holds content the links list can show (a picture, an OLE container).
     virtual bool HasContent() const { return FObj != nullptr; }
 

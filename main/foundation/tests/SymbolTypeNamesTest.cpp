@@ -2,6 +2,7 @@
 
 #include "foundation/Language.h"
 #include "foundation/LanguageRc.h"
+#include "foundation/PageNames.h"
 #include "foundation/ProgramState.h"
 #include "tests/testmain/TestSupport.h"
 
@@ -64,6 +65,12 @@ TEST_F(ShippedTextsTest, EnglishTableIsWellFormedAndHoldsEveryTextTheCodeAsksFor
         }
     }
     EXPECT_FALSE(texts.Text(265).isEmpty());
+    for (int f = 0; f <= pf_Standard; ++f)
+        if (const Word id = PageTypeCaptionText(TPageFunction(f))) {
+            EXPECT_FALSE(texts.Text(id).isEmpty()) << "page function " << f << ", text " << id;
+        }
+    for (int i = 0; PageFunctionBoxText(i) != 0; ++i)
+        EXPECT_FALSE(texts.Text(PageFunctionBoxText(i)).isEmpty()) << "box entry " << i;
 }
 
 TEST_F(ShippedTextsTest, SymbolTypeNamesRoundTripInEveryEdition)

@@ -1,6 +1,5 @@
 #include "project/document/DocPage.h"
 
-#include "files/OleLinks.h"
 #include "model/CompTexts.h"
 #include "model/Joins.h"
 #include "model/Line.h"
@@ -26,6 +25,11 @@
 Integer CurrentPackedTime()
 {
     return DateTimeToFileDate(Now());
+}
+
+bool FileTimeLater(Integer ATime, Integer AReference)
+{
+    return Cardinal(ATime) > Cardinal(AReference);
 }
 
 qint64 StringListSizeIs(const TStrings* AList)
@@ -325,7 +329,7 @@ void TDocPage::Changed()
 TPageChangeStatus TDocPage::ChangeStatus() const
 {
     const bool F = FChangedInSeccion;
-    const bool S = FDrawing && FDrawing->FileTime() < FPageTime;
+    const bool S = FDrawing && FileTimeLater(FPageTime, FDrawing->FileTime());
     if (F && S)
         return pc_SeccionAndSave;
     if (F)

@@ -87,6 +87,9 @@ bool PointInLinePolygon(const T3DLongPoint& APoint, const TGdrLine* ALine);
 
 // The current time as a packed file date (date high, time low).
 Integer CurrentPackedTime();
+// Whether packed file date ATime is later than AReference. They order as unsigned numbers: from
+// 2044 on the year reaches the sign bit.
+bool FileTimeLater(Integer ATime, Integer AReference);
 
 // The memory statistics of a string list: its instance and, per line, its length plus 9.
 qint64 StringListSizeIs(const TStrings* AList);

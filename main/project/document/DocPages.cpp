@@ -1,8 +1,15 @@
 #include "project/document/DocPages.h"
 
+#include "foundation/TextUtils.h"
+#include "model/Joins.h"
+#include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+#include "symbols/LibType.h"
+#include "symbols/NameText.h"
+#include "symbols/Symbol.h"
 
 #include <QSet>
 
@@ -146,6 +153,19 @@ int TDocPages::FindFirstPageOfType(TDocPageType AType) const
     return -1;
 }
 
+int TDocPages::PageReferenceIDsFindPage(const String& ARefBet, const TRefIDSyntax& ASyntax) const
+{
+    for (int I = 0; I < Count(); ++I) {
+        const TDocPage* P = Page(I);
+        if (!P)
+            continue;
+        const TObjectRefID* R = P->ReferenceID();
+        if ((R ? R->GetTotalRefName(String(), NameListFormat(), ASyntax) : String()) == ARefBet)
+            return I;
+    }
+    return -1;
+}
+
 bool TDocPages::PageNumberUsed(const String& ANumber) const
 {
     for (int I = 0; I < Count(); ++I)
@@ -253,4 +273,168 @@ int TDocPages::M_SetPageFunctionNormal()
         ++N;
     }
     return N;
+}
+
+int TDocPages::M_SetPageHeaderState(int AHeaderIndex, const String& AName, Integer AState)
+{
+    int N = 0;
+    for (int I = 0; I < Count(); ++I) {
+        TDocPage* P = Page(I);
+        TGdrSymbol* H = P ? P->GetPageHeaders(AHeaderIndex) : nullptr;
+        if (!H || H->State() == AState || (AState != 0 && !H->ValidState(AState)))
+            continue;
+        if (!AName.isEmpty() &&
+            (!H->LibType() || H->LibType()->LibName().compare(AName, Qt::CaseInsensitive) != 0))
+            continue;
+        H->SetState(AState);
+        ++N;
+    }
+    return N;
+}
+
+TSymbols* TDocPages::FindSymbolsObject(const TObjectTypeSet& AObjectTypes) const
+{
+    TSymbols* Found = nullptr;
+    for (int I = 0; I < Count(); ++I)
+        if (const TDocPage* P = Page(I))
+            P->FindSymbolsObject(AObjectTypes, Found);
+    return Found;
+}
+
+TSymbols* TDocPages::FindSymbolsType(TSymbolType AType) const
+{
+    TSymbols* Found = nullptr;
+    for (int I = 0; I < Count(); ++I)
+        if (const TDocPage* P = Page(I))
+            P->FindSymbolsType(AType, Found);
+    return Found;
+}
+
+namespace {
+
+bool JoinPointsApart(const TJoin& AJoin)
+{
+    const T3DLongPoint First = AJoin.Items(0)->Position();
+    for (int K = 1; K < AJoin.Count(); ++K)
+        if (AJoin.Items(K)->Position() != First)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TDocPages::CheckJoins(bool Repare)
+{
+    for (int I = 0; I < Count(); ++I) {
+        TDocPage* P = Page(I);
+        TJoins* Joins = P ? P->Joins() : nullptr;
+        if (!Joins)
+            continue;
+        bool Rebuild = false;
+        for (int K = 0; K < Joins->Count(); ++K) {
+            TJoin* J = Joins->Items(K);
+            if (!J)
+                continue;
+            if (J->Count() >= 2 && !(Repare && JoinPointsApart(*J)))
+                continue;
+            if (J->Count() == 1 && J->Items(0)->JointTo() == J)
+                J->Items(0)->SetJointTo(nullptr);
+            else if (J->Count() >= 2) {
+                J->LinkPoints(false);
+                Rebuild = true;
+            }
+            Joins->Extract(J);
+            delete J;
+            --K;
+        }
+        if (Rebuild)
+            P->CreateJoins();
+    }
+}
+
+bool TDocPages::FindPageTitle(TFindTextRec& FindTextRec) const
+{
+    FindTextRec.PageTitleFound.clear();
+    if (FindTextRec.PageIndex < 0 || FindTextRec.PageIndex >= Count())
+        return false;
+    const TDocPage* P = Page(FindTextRec.PageIndex);
+    if (!P)
+        return false;
+    const String Title = P->Title();
+    if (!TextMatches(FindTextRec.AllText, FindTextRec.CaseCmp, Title, FindTextRec.FindText))
+        return false;
+    FindTextRec.PageTitleFound = Title;
+    return true;
+}
+
+void TDocPages::FindOnPages(const std::function<bool(const TDocPage&)>& AUse, bool IncludePages,
+                            bool PosSort, TSymbols*& FoundSymbols,
+                            const TPageSymbolSearch& AFind) const
+{
+    for (int I = 0; I < Count(); ++I) {
+        TDocPage* P = Page(I);
+        if (!P || !P->Symbols() || !AUse(*P))
+            continue;
+        if (!IncludePages) {
+            AFind(*P, FoundSymbols);
+            continue;
+        }
+        TSymbols* Hits = nullptr;
+        AFind(*P, Hits);
+        const TBorrowedList<TSymbols> Own(Hits);
+        if (!Hits || Hits->Count() == 0)
+            continue;
+        if (PosSort) {
+            Hits->SetOnSort(&TObjectList::SortLeftLo);
+            Hits->Sort();
+        }
+        if (!FoundSymbols)
+            FoundSymbols = new TSymbols(10);
+        FoundSymbols->Add(P);
+        for (int K = 0; K < Hits->Count(); ++K)
+            FoundSymbols->Add(Hits->Items(K));
+    }
+}
+
+namespace {
+
+// Whether a text search over the page list takes APage; ASkipProcessed for the object search.
+bool TakesPage(const TDocPage& APage, TFindSymbolPageType APageType, bool ASkipProcessed)
+{
+    switch (APageType) {
+    case fs_GroundPlane:
+        return APage.PageType() == pt_GroundPlane;
+    case fs_NormalSchematic:
+        return !(ASkipProcessed && APage.Processed()) && APage.NormalOrPowerSchematic();
+    default:
+        return !(ASkipProcessed && APage.Processed());
+    }
+}
+
+} // namespace
+
+void TDocPages::TextFindSymbolsObject(const TObjectTypeSet& AObjectTypes, TMainTextType ATextType,
+                                      const String& AText, TFindSymbolPageType APageType,
+                                      bool WithSubName, bool WithWildCards, bool IncludePages,
+                                      bool PosSort, TSymbols*& FoundSymbols) const
+{
+    FindOnPages([&](const TDocPage& P) { return TakesPage(P, APageType, true); }, IncludePages,
+                PosSort, FoundSymbols,
+                [&](TDocPage& P, TSymbols*& Found) {
+                    P.Symbols()->TextFindSymbolsObject(&P, AObjectTypes, ATextType, AText,
+                                                       WithSubName, WithWildCards, Found);
+                });
+}
+
+void TDocPages::TextFindSymbolsType(TSymbolType AType, TMainTextType ATextType, const String& AText,
+                                    TFindSymbolPageType APageType, bool WithSubName,
+                                    bool WithWildCards, bool IncludePages, bool PosSort,
+                                    TSymbols*& FoundSymbols) const
+{
+    FindOnPages([&](const TDocPage& P) { return TakesPage(P, APageType, false); }, IncludePages,
+                PosSort, FoundSymbols,
+                [&](TDocPage& P, TSymbols*& Found) {
+                    P.Symbols()->TextFindSymbolsType(AType, ATextType, AText, WithSubName,
+                                                     WithWildCards, Found);
+                });
 }

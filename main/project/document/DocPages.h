@@ -4,12 +4,25 @@
 // enters or leaves) or an owner-less result list of a search (which tells nobody).
 
 #include "model/ObjectLists.h"
+#include "symbols/SymbolList.h"
+
+#include <functional>
 
 class TDocPage;
 class TDrawing;
+struct TFindTextRec;
+struct TRefIDSyntax;
 
 // The three-letter code of a page kind; the list codes are lower case unless AIsMaster.
 String PageTypeFunctionCode(bool AIsMaster, TDocPageType APageType, TPageFunction APageFunction);
+
+// The pages a text search over the page list takes.
+enum TFindSymbolPageType {
+    fs_AllPages,
+    fs_NormalSchematic,
+    fs_GroundPlane,
+    fs_SchematicAndMechanical
+};
 
 class TDocPages : public TObjectList {
 public:
@@ -27,11 +40,38 @@ public:
     void SetProcessed();
     void ClearProcessed(bool PagesOnly);
     void ClearSymbolsProcessed();
+    // Each page's symbols of those kinds in one new borrowing list; nil when none.
+    TSymbols* FindSymbolsObject(const TObjectTypeSet& AObjectTypes) const;
+    TSymbols* FindSymbolsType(TSymbolType AType) const;
+    // What AFind finds on each page AUse accepts goes into FoundSymbols (made at the first hit);
+    // with IncludePages each page with hits comes before them, ordered by position (left, then
+    // low) with PosSort.
+    using TPageSymbolSearch = std::function<void(TDocPage& APage, TSymbols*& AFound)>;
+    void FindOnPages(const std::function<bool(const TDocPage&)>& AUse, bool IncludePages,
+                     bool PosSort, TSymbols*& FoundSymbols, const TPageSymbolSearch& AFind) const;
+    // The symbol searches by text of the pages APageType names: the object search skips pages
+    // marked processed except on layout pages, the type search takes them.
+    void TextFindSymbolsObject(const TObjectTypeSet& AObjectTypes, TMainTextType ATextType,
+                               const String& AText, TFindSymbolPageType APageType, bool WithSubName,
+                               bool WithWildCards, bool IncludePages, bool PosSort,
+                               TSymbols*& FoundSymbols) const;
+    void TextFindSymbolsType(TSymbolType AType, TMainTextType ATextType, const String& AText,
+                             TFindSymbolPageType APageType, bool WithSubName, bool WithWildCards,
+                             bool IncludePages, bool PosSort, TSymbols*& FoundSymbols) const;
+    // Drops empty and single-point joins; with Repare also joins whose points drifted apart,
+    // and such a page builds its joins again from its objects.
+    void CheckJoins(bool Repare);
+    // Whether the title of page FindTextRec.PageIndex matches the search; the title found goes
+    // into PageTitleFound.
+    bool FindPageTitle(TFindTextRec& FindTextRec) const;
 
     // ---- finding pages
     // The first page of exactly that number (dividers skipped with ExclDividers); -1 when none.
     int PageNumberFindPage(const String& ANumber, bool ExclDividers) const;
     int FindFirstPageOfType(TDocPageType AType) const;
+    // The first page whose own designation, written in the active project's list order
+    // (NameListFormat) under ASyntax, is ARefBet; a page without one reads "". -1 when none.
+    int PageReferenceIDsFindPage(const String& ARefBet, const TRefIDSyntax& ASyntax) const;
     bool PageNumberUsed(const String& ANumber) const;
 
     // ---- new page numbers
@@ -47,6 +87,9 @@ public:
     int M_SetTextCorner(const String& ASizeName, Integer ATextCorner);
     // Pages of a list function lose their list master and become normal pages.
     int M_SetPageFunctionNormal();
+    // Header AHeaderIndex of library name AName (any when blank) takes AState where it differs
+    // and is 0 or a valid state of the header.
+    int M_SetPageHeaderState(int AHeaderIndex, const String& AName, Integer AState);
 
 private:
     TDrawing* FOwner;

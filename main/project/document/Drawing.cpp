@@ -7,6 +7,8 @@
 #include "model/DefTexts.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "model/ObjectLists.h"
+#include "model/SymbolTexts.h"
 #include "model/WireNoData.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/RefIDStrings.h"
@@ -425,6 +427,20 @@ void TDrawing::RemoveNotUsedLibTypes()
         return;
     SetLibTypesUsed();
     FLibTypes->RemoveNotUsed();
+}
+
+String TDrawing::GetLastUsedWireNo() const
+{
+    TNameStringList Names;
+    Names.SetSorted(true);
+    Names.SetDuplicates(dupIgnore);
+    for (int I = 0; I < FPages->Count(); ++I)
+        if (const TDocPage* P = FPages->Page(I); P && P->Symbols())
+            for (int J = 0; J < P->Symbols()->Count(); ++J)
+                if (const TGdrSymbol* S = P->Symbols()->Symbol(J);
+                    S && S->SymbolType1() == st_WireNumber && S->SymbolTexts())
+                    Names.Add(S->SymbolTexts()->StringFullName());
+    return Names.Count() > 0 ? Names.Strings(Names.Count() - 1) : String();
 }
 
 void TDrawing::SetInternalPIDIDsOnPageLines(TDocPage* APage, TLines* ALines)

@@ -12,6 +12,7 @@
 #include "project/document/DrawingEvents.h"
 #include "symbols/ComponentPage.h"
 #include "symbols/NameText.h"
+#include "symbols/SymbolList.h"
 
 #include <array>
 #include <functional>
@@ -80,6 +81,7 @@ enum TNetOptAction {
 TColor OldPaletteColor(int AIndex);
 
 class TGdrText;
+class IPageDataLink;
 
 class TDrawing : public TStatusObject,
                  public IDocumentPagesReceiver,
@@ -131,6 +133,23 @@ public:
     TLibTypes* LibTypes() const { return FLibTypes.get(); }
     TApplicationData* ApplicationData() const { return FApplicationData.get(); }
     TReferenceIDs* ReferenceIDs() const override { return FReferenceIDs.get(); }
+    // The writers of owned parts hand the replaced object back: objects of the project may still
+    // point into it (library types, designations), so the caller decides when it goes. A nil
+    // value installs an empty one.
+    [[nodiscard]] std::unique_ptr<TLibTypes> SetLibTypes(std::unique_ptr<TLibTypes> Value);
+    [[nodiscard]] std::unique_ptr<TApplicationData>
+    SetApplicationData(std::unique_ptr<TApplicationData> Value);
+    [[nodiscard]] std::unique_ptr<TReferenceIDs>
+    SetReferenceIDs(std::unique_ptr<TReferenceIDs> Value);
+    [[nodiscard]] std::unique_ptr<TContactRefData>
+    SetContactRef(std::unique_ptr<TContactRefData> Value);
+    [[nodiscard]] std::unique_ptr<TStringList> SetComments(std::unique_ptr<TStringList> Value);
+    [[nodiscard]] std::unique_ptr<TStringList> SetJoinSymbols(std::unique_ptr<TStringList> Value);
+    [[nodiscard]] std::unique_ptr<TStringList> SetLayNames(std::unique_ptr<TStringList> Value);
+    [[nodiscard]] std::unique_ptr<TStringList> SetPageHeaders1(std::unique_ptr<TStringList> Value);
+    [[nodiscard]] std::unique_ptr<TStringList> SetPageHeaders2(std::unique_ptr<TStringList> Value);
+    [[nodiscard]] std::unique_ptr<TStringList> SetSignalNames(std::unique_ptr<TStringList> Value);
+    [[nodiscard]] std::unique_ptr<TStringList> SetSignalSymbols(std::unique_ptr<TStringList> Value);
     TReferenceIDs* ComponentReferenceIDs() const override { return FReferenceIDs.get(); }
     std::vector<IComponentPage*> ComponentPages() const override;
     // The database data while the database subsystem made one that serves the sorters.
@@ -155,10 +174,13 @@ public:
     TStringList* SignalSymbols() const { return FSignalSymbols.get(); }
     TStringList* SymbolAskData() const { return FSymbolAskData.get(); }
     TStringList* LineAskData() const { return FLineAskData.get(); }
+    // Nil until the relay renaming fills it.
     TStringList* SymbolRenamingString() const { return FSymbolRenamingString.get(); }
-    void SetSymbolRenamingString(std::unique_ptr<TStringList> Value)
+    [[nodiscard]] std::unique_ptr<TStringList>
+    SetSymbolRenamingString(std::unique_ptr<TStringList> Value)
     {
-        FSymbolRenamingString = std::move(Value);
+        FSymbolRenamingString.swap(Value);
+        return Value;
     }
     const String& Title() const { return FTitle; }
     void SetTitle(const String& Value) { FTitle = Value; }
@@ -202,6 +224,21 @@ public:
     void SetRevisionStart(Integer Value) { FRevisionStart = Value; }
     Integer RevisionStop() const { return FRevisionStop; }
     void SetRevisionStop(Integer Value) { FRevisionStop = Value; }
+    // The stop of the revision when it has one, else its start.
+    Integer RevisionTime() const { return FRevisionStop != 0 ? FRevisionStop : FRevisionStart; }
+
+    // ---- page times (packed file dates)
+    // Every page's change time becomes now.
+    void SetPagesTime();
+    // Marks every page changed after AFileTime (the file time from before a successful save) as
+    // changed in this session.
+    void SetPagesSaved(Integer AFileTime);
+    // The project's and every page's creation and change times become Value.
+    void SetProjectInitTime(Integer Value);
+
+    // ---- names of page kinds in the current language
+    static String PageTypeCaption(TPageFunction APageFunction);
+    static String PageFunctionBoxCaption(int AIndex);
 
     // ---- events: multicasts to include handlers in
     TNotifyEventObjMulticast& OnLineAddedMC() { return *FOnLineAddedMC; }
@@ -267,6 +304,8 @@ public:
     void GetExtArticlesLists(TStringList*& Arts, TStringList*& Facts, TStringList*& Vals) const;
     // Only when OldName has an entry in "[Net options]" and NewName none.
     void UpdateNetOptions(TNetOptAction AAction, const String& OldName, const String& NewName);
+    // Erases the "[Net options]" entries that name no signal symbol of the project.
+    void RemoveNotUsedNetOptions();
     // The last used designations of each aspect, at most ten, as keys "0" to "9".
     void LastRefIdsToAppData();
     void LastRefIdsFromAppData();
@@ -282,6 +321,9 @@ public:
     void FindLibTypeUsed(TMainObject* ALibType, TObjectList*& FoundList) const;
     void RemoveNotUsedLibTypes();
     Integer GetNextInternalPIDID() { return ++FLastInternalPIDID; }
+    // The last of the wire-number symbols' full names in natural order ("W10" after "W9"); empty
+    // when the project has none.
+    String GetLastUsedWireNo() const;
     void SetInternalPIDIDsOnPageLines(TDocPage* APage, TLines* ALines);
     void SetInternalPIDIDsOnPagesLines(const TDocPages* APages);
     void SetInternalPIDIDs();
@@ -304,7 +346,19 @@ public:
                               const TPageReference* APageRef, const String& NewPageNumber,
                               bool SuffixAdd);
     void InsertPageAt(TDocPage* NewPage, int APageIndex, bool KeepPageNo, bool KeepProjectPageNos);
+    // NewPages keeps its entries: release it with FreeKeepObjects.
     void InsertPages(TDocPages* NewPages, bool KeepPageNos);
+    // Inserts a page of another project at APageIndex and takes over its designations, library
+    // types and data (aligned by AskData, the names of its project's page data fields).
+    // APageNumber (when not blank) becomes its number; else it keeps its own (NoRenamePages) or
+    // is numbered here. DataLink may be nil.
+    void InsertAlienPageAt(TDocPage* P, int APageIndex, const String& APageNumber,
+                           const TStrings* AskData, bool SuffixAdd, bool NoRenamePages,
+                           IPageDataLink* DataLink);
+    // The pages of NewPages at the current page, numbered on from APageNumber when that is not
+    // blank. NewPages keeps its entries.
+    void InsertAlienPages(const String& APageNumber, TDocPages* NewPages, const TStrings* AskData,
+                          bool SuffixAdd, bool NoRenamePages, IPageDataLink* DataLink);
     void NewPage(const String& ASizeName, TDocPageType APageType, double AScale,
                  Integer ATextCorner, Integer AGrid, Integer AISOangle, int APageNo,
                  const TPageReference* APageRef, bool RenumPage, TDocPage*& CurPage);
@@ -320,6 +374,11 @@ public:
     void MovePages(int OldIndex, int NewIndex, int ACount);
     void SwapPages(int Index1, int Index2);
     void SetPageFunction(TPageFunction AFunction);
+    // Gives every page from AFirst on its place in the list as its index.
+    void SetPageIndexes(int AFirst);
+    // The page list's operations over every page.
+    void CheckJoins(bool Repare);
+    int M_SetPageHeaderState(int AHeaderIndex, const String& AName, Integer AState);
 
     // ---- chapters and used pages
     int NextUsedPage(int APageIndex, bool SearchForward, bool ExcludeChapters) const;
@@ -346,6 +405,49 @@ public:
     // A new list without owner; nil when none.
     TDocPages* TypeFindPages(TDocPageType APageType) const;
 
+    // ---- finding symbols. Lists made here borrow their entries (release them with
+    // FreeKeepObjects); a found-list argument starts nil and is made by the first hit.
+    // The first hit, pages first to last (FindFirst) or last to first.
+    TGdrSymbol* TextFindSymbol(bool FindFirst, TMainTextType ATextType, const String& AText) const;
+    TGdrSymbol* TextFindSymbolType(TSymbolType ASymbolType, TMainTextType ATextType,
+                                   bool WithSubName, const String& AText) const;
+    // Without sub-name.
+    TGdrSymbol* PASTextFindSymbolType(TSymbolType ASymbolType, TMainTextType ATextType,
+                                      const String& AText) const;
+    TGdrSymbol* TextFindSymbolObject(const TObjectTypeSet& AObjectTypes, TMainTextType ATextType,
+                                     const String& AText) const;
+    TGdrSymbol* PASTextFindSymbolObject(const TObjectTypeSet& AObjectTypes, TMainTextType ATextType,
+                                        const String& AText) const;
+    // Go on from symbol SymbolIndex (and pin PinIndex) of page APageIndex; both restart at 0 on
+    // each page passed without a hit, and a hit leaves APageIndex at its page.
+    TGdrSymbol* TextFindNextSymbol(Integer& APageIndex, Integer& SymbolIndex,
+                                   TMainTextType ATextType, const String& AText) const;
+    TGdrSymbol* TextFindNextSymbolType(Integer& APageIndex, Integer& SymbolIndex,
+                                       TSymbolType ASymbolType, TMainTextType ATextType,
+                                       bool WithSubName, const String& AText) const;
+    TGdrSymbol* PinTextFindNextSymbol(Integer& APageIndex, Integer& SymbolIndex, Integer& PinIndex,
+                                      TMainTextType ATextType, const String& AText) const;
+    void TextFindSymbols(TMainTextType ATextType, bool WithSubName, const String& AText,
+                         TSymbols*& FoundSymbols) const;
+    // The page list's searches.
+    void TextFindSymbolsObject(const TObjectTypeSet& AObjectTypes, TMainTextType ATextType,
+                               const String& AText, TFindSymbolPageType APageType, bool WithSubName,
+                               bool WithWildCards, bool IncludePages, bool PosSort,
+                               TSymbols*& FoundSymbols) const;
+    void TextFindSymbolsType(TSymbolType AType, TMainTextType ATextType, const String& AText,
+                             TFindSymbolPageType APageType, bool WithSubName, bool WithWildCards,
+                             bool IncludePages, bool PosSort, TSymbols*& FoundSymbols) const;
+    // Nil when none.
+    TSymbols* FindSymbolsType(TSymbolType AType) const;
+    TGdrSymbol* LibTypeFindSymbol(bool FindFirst, const TGdrLibType* ALibType) const;
+    // Pages marked processed are skipped, and without AllPages every page that is no normal or
+    // power schematic. With IncludePages each page with hits comes before its symbols.
+    void LibTypeFindSymbols(const TGdrLibType* ALibType, bool AllPages, bool IncludePages,
+                            TSymbols*& FoundSymbols) const;
+    // The symbols whose library name is exactly ALibName; pages as LibTypeFindSymbols.
+    void PASLibNameFindSymbols(const String& ALibName, bool AllPages,
+                               TSymbols*& FoundSymbols) const;
+
     // ---- plain public state
     String FileName;
     String Suffix;
@@ -368,8 +470,6 @@ public:
 private:
     // The page at AIndex; EListError naming the index outside the list.
     TDocPage* CheckedPage(int AIndex, const char* AOperation) const;
-    // Gives every page from AFrom on its index.
-    void ReIndex(int AFrom);
     // A page leaving the project: its references stop naming it, it forgets its owner.
     void ForgetPage(TDocPage* APage);
     bool PageIsUsed(const TDocPage* APage) const;

@@ -2,13 +2,17 @@
 // swapping pages, chapters and used pages, finding pages and objects.
 
 #include "foundation/Counters.h"
+#include "foundation/TextUtils.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageDataLink.h"
 #include "project/document/PageReference.h"
+#include "symbols/ComponentRegistry.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -36,9 +40,9 @@ TDocPage* TDrawing::CheckedPage(int AIndex, const char* AOperation) const
     return FPages->Page(AIndex);
 }
 
-void TDrawing::ReIndex(int AFrom)
+void TDrawing::SetPageIndexes(int AFirst)
 {
-    for (int I = std::max(AFrom, 0); I < FPages->Count(); ++I)
+    for (int I = std::max(AFirst, 0); I < FPages->Count(); ++I)
         if (TDocPage* P = FPages->Page(I))
             P->SetPageIndex(I);
 }
@@ -90,7 +94,7 @@ void TDrawing::InsertPage(int AIndex, TDocPage* APage)
     APage->SetPageIndex(AIndex);
     APage->SetOwnerDrawing(this);
     FPages->Insert(AIndex, APage);
-    ReIndex(AIndex + 1);
+    SetPageIndexes(AIndex + 1);
 }
 
 void TDrawing::GetNewPageNumber(String& ANumber, int APageIndex, bool) const
@@ -185,6 +189,62 @@ void TDrawing::InsertPages(TDocPages* NewPages, bool KeepPageNos)
     }
 }
 
+void TDrawing::InsertAlienPageAt(TDocPage* P, int APageIndex, const String& APageNumber,
+                                 const TStrings* AskData, bool SuffixAdd, bool NoRenamePages,
+                                 IPageDataLink* DataLink)
+{
+    CheckInsertable(P);
+    // Checked first, so a refused page keeps its number.
+    if (APageIndex < 0 || APageIndex > FPages->Count())
+        throw EListError(QStringLiteral("InsertAlienPageAt: index %1 is outside 0 to %2")
+                             .arg(APageIndex)
+                             .arg(FPages->Count()));
+    if (P->PageFunction() == pf_Divider) {
+        if (!IsBlank(APageNumber))
+            P->SetPageNumber(APageNumber);
+        InsertPage(APageIndex, P);
+    } else if (!IsBlank(APageNumber) || NoRenamePages) {
+        if (!IsBlank(APageNumber))
+            P->SetPageNumber(APageNumber);
+        InsertPageAt(P, APageIndex, true, true);
+    } else {
+        if (SuffixAdd)
+            P->SetPageNumber(FPages->GetAddPageSuffixPageNumber(P->PageType(), P->PageFunction()));
+        InsertPageAt(P, APageIndex, SuffixAdd, PageSuffixAdd());
+    }
+    if (P->ReferenceID())
+        FReferenceIDs->MergeReferenceID(P->ReferenceID());
+    if (DataLink)
+        DataLink->LinkPageDataFields(P);
+    if (P->Symbols() && P->Symbols()->Count() > 0) {
+        P->Symbols()->CheckAndInsertReferenceIDs(FReferenceIDs.get());
+        P->Symbols()->CheckAndInsertLibTypes(FLibTypes.get(), DataLink);
+    }
+    if (FComponents)
+        FComponents->CheckAndInsertReferenceIDs(FReferenceIDs.get());
+    if (P->Lines())
+        P->Lines()->CheckAndInsertReferenceIDs(FReferenceIDs.get());
+    for (int H : {1, 2})
+        if (TGdrSymbol* Header = P->GetPageHeaders(H))
+            Header->CheckAndInsertLibType(FLibTypes.get(), DataLink);
+    AdjustUserDataCount(P, AskData);
+    P->SetPageTime(CurrentPackedTime());
+}
+
+void TDrawing::InsertAlienPages(const String& APageNumber, TDocPages* NewPages,
+                                const TStrings* AskData, bool SuffixAdd, bool NoRenamePages,
+                                IPageDataLink* DataLink)
+{
+    int Index = std::max(FPageIndex - 1, 0);
+    String Number = APageNumber;
+    for (int I = 0; NewPages && I < NewPages->Count(); ++I, ++Index) {
+        if (I > 0 && !IsBlank(Number))
+            Number = NextPageNumber(Number);
+        InsertAlienPageAt(NewPages->Page(I), Index, Number, AskData, SuffixAdd, NoRenamePages,
+                          DataLink);
+    }
+}
+
 void TDrawing::NewPage(const String& ASizeName, TDocPageType APageType, double AScale,
                        Integer ATextCorner, Integer AGrid, Integer AISOangle, int APageNo,
                        const TPageReference* APageRef, bool RenumPage, TDocPage*& CurPage)
@@ -222,7 +282,7 @@ void TDrawing::RemovePage(TDocPage* APage, bool DisposeIt)
         delete APage;
     if (Index < FPages->Count()) {
         RenumberPages(FirstRenumbered, Index, FPages->Count() - 1, true);
-        ReIndex(Index);
+        SetPageIndexes(Index);
     }
 }
 
@@ -265,7 +325,7 @@ void TDrawing::RemovePages(TDocPages* APages, bool DisposeThem)
         return;
     RenumberPages(FirstRenumbered, First, FPages->Count() - 1, true);
     // Every page behind the lowest place moved, whichever page was named first.
-    ReIndex(Lowest);
+    SetPageIndexes(Lowest);
 }
 
 void TDrawing::MovePage(int OldIndex, int NewIndex)
@@ -277,7 +337,7 @@ void TDrawing::MovePage(int OldIndex, int NewIndex)
         RenumberPages(FirstRenumbered, OldIndex, NewIndex - 1, true);
     else
         RenumberPages(FirstRenumbered, NewIndex + 1, OldIndex, true);
-    ReIndex(std::min(OldIndex, NewIndex));
+    SetPageIndexes(std::min(OldIndex, NewIndex));
 }
 
 void TDrawing::MovePages(int OldIndex, int NewIndex, int ACount)
@@ -297,7 +357,7 @@ void TDrawing::MovePages(int OldIndex, int NewIndex, int ACount)
         void** L = FPages->List();
         std::rotate(L + NewIndex, L + OldIndex, L + OldIndex + ACount);
     }
-    ReIndex(std::min(OldIndex, NewIndex));
+    SetPageIndexes(std::min(OldIndex, NewIndex));
 }
 
 void TDrawing::SwapPages(int Index1, int Index2)

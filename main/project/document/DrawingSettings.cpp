@@ -300,6 +300,23 @@ void TDrawing::UpdateNetOptions(TNetOptAction AAction, const String& OldName, co
                                       FApplicationData->ReadString(NetOptions, OldName, String()));
 }
 
+void TDrawing::RemoveNotUsedNetOptions()
+{
+    if (!FApplicationData || !FApplicationData->SectionExists(NetOptions))
+        return;
+    TStringList Lines;
+    FApplicationData->ReadSection(NetOptions, &Lines);
+    for (int I = 0; I < Lines.Count(); ++I) {
+        const String& Line = Lines.Strings(I);
+        const int Eq = Line.indexOf(QLatin1Char('='));
+        if (Eq < 0)
+            continue;
+        const String Key = Line.left(Eq);
+        if (!PASTextFindSymbolType(st_Signal, tt_SymbolName, Key))
+            FApplicationData->EraseKey(NetOptions, Key);
+    }
+}
+
 void TDrawing::LastRefIdsToAppData()
 {
     for (const auto& [Aspect, Section] : LastIDSections)

@@ -357,7 +357,7 @@ TEST(Drawing, FreeingAFullProjectLeavesNothing)
     P->InitPageCompTexts();
     P->SetDataList(new TStringList());
     D->Pages()->Page(2)->PageReference()->SetPrevMaster(P);
-    D->SetSymbolRenamingString(std::make_unique<TStringList>());
+    EXPECT_EQ(D->SetSymbolRenamingString(std::make_unique<TStringList>()), nullptr);
     EXPECT_EQ(D->Pages()->Count(), 3);
     D.reset(); // the sanitizers report anything left behind
 }

@@ -1,0 +1,171 @@
+// Searches of the project document for symbols by text, symbol type and library type.
+
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+namespace {
+
+// The first non-nil answer of AFind over the pages' symbol lists, in the given direction.
+template <class F> TGdrSymbol* FirstOnPages(const TDocPages& APages, bool Forward, F&& AFind)
+{
+    const int N = APages.Count();
+    for (int K = 0; K < N; ++K) {
+        const TDocPage* P = APages.Page(Forward ? K : N - 1 - K);
+        if (P && P->Symbols())
+            if (TGdrSymbol* S = AFind(*P->Symbols()))
+                return S;
+    }
+    return nullptr;
+}
+
+// Goes on from page APageIndex; the symbol and pin indexes restart on each page passed.
+template <class F>
+TGdrSymbol* NextOnPages(const TDocPages& APages, Integer& APageIndex,
+                        std::initializer_list<Integer*> AIndexes, F&& AFind)
+{
+    for (Integer I = std::max<Integer>(APageIndex, 0); I < APages.Count(); ++I) {
+        if (const TDocPage* P = APages.Page(I); P && P->Symbols())
+            if (TGdrSymbol* S = AFind(*P->Symbols())) {
+                APageIndex = I;
+                return S;
+            }
+        for (Integer* Index : AIndexes)
+            *Index = 0;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TGdrSymbol* TDrawing::TextFindSymbol(bool FindFirst, TMainTextType ATextType,
+                                     const String& AText) const
+{
+    return FirstOnPages(*FPages, FindFirst, [&](const TSymbols& L) {
+        return L.TextFindSymbol(FindFirst, ATextType, AText);
+    });
+}
+
+TGdrSymbol* TDrawing::TextFindSymbolType(TSymbolType ASymbolType, TMainTextType ATextType,
+                                         bool WithSubName, const String& AText) const
+{
+    return FirstOnPages(*FPages, true, [&](const TSymbols& L) {
+        return L.TextFindSymbolType(ASymbolType, ATextType, WithSubName, AText);
+    });
+}
+
+TGdrSymbol* TDrawing::PASTextFindSymbolType(TSymbolType ASymbolType, TMainTextType ATextType,
+                                            const String& AText) const
+{
+    return TextFindSymbolType(ASymbolType, ATextType, false, AText);
+}
+
+TGdrSymbol* TDrawing::TextFindSymbolObject(const TObjectTypeSet& AObjectTypes,
+                                           TMainTextType ATextType, const String& AText) const
+{
+    return FirstOnPages(*FPages, true, [&](const TSymbols& L) {
+        return L.TextFindSymbolObject(AObjectTypes, ATextType, AText);
+    });
+}
+
+TGdrSymbol* TDrawing::PASTextFindSymbolObject(const TObjectTypeSet& AObjectTypes,
+                                              TMainTextType ATextType, const String& AText) const
+{
+    return TextFindSymbolObject(AObjectTypes, ATextType, AText);
+}
+
+TGdrSymbol* TDrawing::TextFindNextSymbol(Integer& APageIndex, Integer& SymbolIndex,
+                                         TMainTextType ATextType, const String& AText) const
+{
+    return NextOnPages(*FPages, APageIndex, {&SymbolIndex}, [&](const TSymbols& L) {
+        return L.TextFindNextSymbol(SymbolIndex, ATextType, AText);
+    });
+}
+
+TGdrSymbol* TDrawing::TextFindNextSymbolType(Integer& APageIndex, Integer& SymbolIndex,
+                                             TSymbolType ASymbolType, TMainTextType ATextType,
+                                             bool WithSubName, const String& AText) const
+{
+    return NextOnPages(*FPages, APageIndex, {&SymbolIndex}, [&](const TSymbols& L) {
+        return L.TextFindNextSymbolType(SymbolIndex, ASymbolType, ATextType, WithSubName, AText);
+    });
+}
+
+TGdrSymbol* TDrawing::PinTextFindNextSymbol(Integer& APageIndex, Integer& SymbolIndex,
+                                            Integer& PinIndex, TMainTextType ATextType,
+                                            const String& AText) const
+{
+    return NextOnPages(*FPages, APageIndex, {&SymbolIndex, &PinIndex}, [&](const TSymbols& L) {
+        return L.PinTextFindNextSymbol(SymbolIndex, PinIndex, ATextType, AText);
+    });
+}
+
+void TDrawing::TextFindSymbols(TMainTextType ATextType, bool WithSubName, const String& AText,
+                               TSymbols*& FoundSymbols) const
+{
+    for (int I = 0; I < FPages->Count(); ++I)
+        if (TDocPage* P = FPages->Page(I); P && P->Symbols())
+            P->Symbols()->TextFindSymbols(P, ATextType, WithSubName, AText, FoundSymbols);
+}
+
+TSymbols* TDrawing::FindSymbolsType(TSymbolType AType) const
+{
+    return FPages->FindSymbolsType(AType);
+}
+
+TGdrSymbol* TDrawing::LibTypeFindSymbol(bool FindFirst, const TGdrLibType* ALibType) const
+{
+    return FirstOnPages(*FPages, FindFirst, [&](const TSymbols& L) {
+        return L.LibTypeFindSymbol(FindFirst, ALibType);
+    });
+}
+
+namespace {
+
+// Pages marked processed are skipped, and without AllPages every page that is no normal or
+// power schematic.
+bool LibTypeSearchTakes(const TDocPage& APage, bool AllPages)
+{
+    return !APage.Processed() && (AllPages || APage.NormalOrPowerSchematic());
+}
+
+} // namespace
+
+void TDrawing::LibTypeFindSymbols(const TGdrLibType* ALibType, bool AllPages, bool IncludePages,
+                                  TSymbols*& FoundSymbols) const
+{
+    FPages->FindOnPages(
+        [&](const TDocPage& P) { return LibTypeSearchTakes(P, AllPages); }, IncludePages, false,
+        FoundSymbols,
+        [&](TDocPage& P, TSymbols*& Found) { P.Symbols()->LibTypeFindSymbols(ALibType, Found); });
+}
+
+void TDrawing::PASLibNameFindSymbols(const String& ALibName, bool AllPages,
+                                     TSymbols*& FoundSymbols) const
+{
+    FPages->FindOnPages([&](const TDocPage& P) { return LibTypeSearchTakes(P, AllPages); }, false,
+                        false, FoundSymbols,
+                        [&](TDocPage& P, TSymbols*& Found) {
+                            P.Symbols()->PASLibNameFindSymbols(ALibName, Found);
+                        });
+}
+
+void TDrawing::TextFindSymbolsObject(const TObjectTypeSet& AObjectTypes, TMainTextType ATextType,
+                                     const String& AText, TFindSymbolPageType APageType,
+                                     bool WithSubName, bool WithWildCards, bool IncludePages,
+                                     bool PosSort, TSymbols*& FoundSymbols) const
+{
+    FPages->TextFindSymbolsObject(AObjectTypes, ATextType, AText, APageType, WithSubName,
+                                  WithWildCards, IncludePages, PosSort, FoundSymbols);
+}
+
+void TDrawing::TextFindSymbolsType(TSymbolType AType, TMainTextType ATextType, const String& AText,
+                                   TFindSymbolPageType APageType, bool WithSubName,
+                                   bool WithWildCards, bool IncludePages, bool PosSort,
+                                   TSymbols*& FoundSymbols) const
+{
+    FPages->TextFindSymbolsType(AType, ATextType, AText, APageType, WithSubName, WithWildCards,
+                                IncludePages, PosSort, FoundSymbols);
+}
