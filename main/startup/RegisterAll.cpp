@@ -1,6 +1,7 @@
 #include "startup/RegisterAll.h"
 
 #include "database/library/core/RegisterDBLibCore.h"
+#include "docwindow/RegisterDocWindow.h"
 #include "files/RegisterFiles.h"
 #include "foundation/RegisterFoundation.h"
 #include "mainwindow/RegisterMainWindow.h"
@@ -21,6 +22,7 @@ void RegisterAll()
     RegisterSymbols();
     RegisterDocument();
     RegisterUikitCore();
+    RegisterDocWindow();
     RegisterMainWindow();
 }
 
@@ -30,7 +32,7 @@ THookList AllHooks()
     for (THookList (*List)() :
          {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks, &SymbolsHooks,
           &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks, &DBLibCoreHooks,
-          &MainwindowControlHooks, &MainWindowHooks, &DocumentHooks})
+          &MainwindowControlHooks, &MainWindowHooks, &DocumentHooks, &DocWindowHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     return All;
