@@ -153,6 +153,8 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
     qApp->installEventFilter(this);
     GMainForm = this;
     SetMainForm(this);
+    SetDocWindowHost(this);
+    connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::SubWindowActivated);
 }
 
 TMainForm::~TMainForm()
@@ -160,6 +162,10 @@ TMainForm::~TMainForm()
     if (!FDestroyed)
         FormDestroy();
     delete FSplashForm.data();
+    // The document windows go with the MDI area after this body: they must not reach back.
+    disconnect(FMdiArea, nullptr, this, nullptr);
+    if (DocWindowHost() == this)
+        SetDocWindowHost(nullptr);
     if (GMainForm == this) {
         GMainForm = nullptr;
         SetMainForm(nullptr);

@@ -2,6 +2,7 @@
 // The main window: the MDI frame of the program with its menus, action list, status bar and
 // timers; it hands nearly every command to the active document window.
 
+#include "docwindow/DocWindowHost.h"
 #include "platform/rtl/Types.h"
 
 #include <QMainWindow>
@@ -16,6 +17,7 @@ class IDocumentWindow;
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QTimer;
 class TSplashForm;
 class TKvnPopUp;
@@ -38,7 +40,9 @@ enum TSearchState {
     ss_EndSearch
 };
 
-class TMainForm : public QMainWindow {
+class TDocWindow;
+
+class TMainForm : public QMainWindow, public IDocWindowHost {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* AParent = nullptr);
@@ -104,6 +108,46 @@ public:
     static bool PipeEditionSwitch();
     static bool PipeObjectGroupSwitch();
 
+    // A new document window in the MDI area (created, not loaded), shown and activated.
+    TDocWindow* NewDocWindow();
+
+    // ---- IDocWindowHost
+    bool DoStandardOnClick(int ACmdId, QObject* ASender) override;
+    bool ViewerMode() const override;
+    bool HasAction(int ACmdId) const override;
+    bool ActionChecked(int ACmdId) const override;
+    void SetActionChecked(int ACmdId, bool AChecked) override;
+    bool ActionEnabled(int ACmdId) const override;
+    void SetActionEnabled(int ACmdId, bool AEnabled) override;
+    void EditMenuHook(TDocWindow& AWindow, Cardinal AStatus) override;
+    void MenusHook(TDocWindow& AWindow) override;
+    void ViewMenuHook(TDocWindow& AWindow) override;
+    void SpeedBarsHook(TDocWindow& AWindow) override;
+    void SymbolSpeedBarHook(TDocWindow& AWindow) override;
+    void ArcSpeedBarHook(TDocWindow& AWindow) override;
+    void TextSpeedBarHook(TDocWindow& AWindow) override;
+    void DesignSpeedBarHook(TDocWindow& AWindow) override;
+    void LineSpeedBarHook(TDocWindow& AWindow, TLineMode AMode, bool AElectric,
+                          bool ADesign) override;
+    void ScrollKeysHook(TDocWindow& AWindow, bool AOn) override;
+    void LastTextBoxHook(TDocWindow& AWindow, const String& AText, int ATextType) override;
+    void RememberCursorHook(TDocWindow& AWindow) override;
+    void ForgetCursorHook(TDocWindow& AWindow) override;
+    void ReactivateSpeedButtons() override;
+    void EnableRouterCommands(TKvnCommand ACommand, TLineMode AMode) override;
+    void GetLineSpeedBar(Integer& AWidth, Integer& AColor, Integer& AStyle) const override;
+    void SetLineSpeedBar(Integer AWidth, Integer AColor, Integer AStyle) override;
+    void ResetAngleBox(TKvnCommand ACommand) override;
+    void SetStatusLayer(int ALayer, const String& AName) override;
+    void SetStatusPage(const String& APageText) override;
+    void ReleaseHintWindow() override;
+    int NextWindowNumber() override { return ++FWindowCounter; }
+    TColor BackgroundColor() const override;
+    void SetDragMouseDown(bool AValue) override { FDragMouseDown = AValue; }
+    bool DragMouseDown() const { return FDragMouseDown; }
+    int SrcDragIndex() const override { return FSrcDragIndex; }
+    void SetSrcDragIndex(int AIndex) override { FSrcDragIndex = AIndex; }
+
 signals:
     // An action's update handler is to run now (the action states connect to it).
     void ActionUpdateRequested(QAction* AAction);
@@ -158,6 +202,17 @@ private:
     Tws_Result ws_Result = ws_Ok;
     int OldFileSaveImage = -1;
     int OldFileSaveShortCut = 0;
+    // Document windows
+    void SubWindowActivated(QMdiSubWindow* ASub);
+    QAction* ActionById(int ACmdId) const;
+    QPointer<TDocWindow> FActiveDoc;
+    int FWindowCounter = 0;
+    bool FDragMouseDown = false;
+    int FSrcDragIndex = -1;
+    // The pen the line speed bar shows (width, colour index, style) until the bar exists.
+    Integer FLinePenWidth = 250;
+    Integer FLinePenColor = 0;
+    Integer FLinePenStyle = 0;
 };
 
 // The program's main window; null before it is created and after it is gone (MainForm() of the

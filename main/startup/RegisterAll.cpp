@@ -2,6 +2,7 @@
 
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
+#include "docwindow/RegisterDocWindow.h"
 #include "files/RegisterFiles.h"
 #include "foundation/RegisterFoundation.h"
 #include "mainwindow/RegisterMainWindow.h"
@@ -22,6 +23,7 @@ void RegisterAll()
     RegisterSymbols();
     RegisterDocument();
     RegisterUikitCore();
+    RegisterDocWindow();
     RegisterMainWindow();
     RegisterDBLibGui();
 }
@@ -32,7 +34,7 @@ THookList AllHooks()
     for (THookList (*List)() :
          {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks, &SymbolsHooks,
           &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks, &DBLibCoreHooks,
-          &MainwindowControlHooks, &MainWindowHooks, &DocumentHooks})
+          &MainwindowControlHooks, &MainWindowHooks, &DocumentHooks, &DocWindowHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     return All;

@@ -1,5 +1,7 @@
 #include "mainwindow/control/tests/ControlTestSupport.h"
 
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -392,3 +394,32 @@ TEST_F(MainWindowTest, AShortcutKeyReachesTheKeyRecordBeforeItsCommand)
     EXPECT_EQ(KeyRecord().LastKey, Word('C'));
     ClearKeyRecord();
 }
+
+namespace {
+
+TEST_F(MainWindowTest, HostsDocumentWindowsInItsMdiArea)
+{
+    EXPECT_EQ(DocWindowHost(), Form.get());
+    Form->show();
+    TDocWindow* First = Form->NewDocWindow();
+    TDocWindow* Second = Form->NewDocWindow();
+    EXPECT_EQ(First->WindowNo(), 1);
+    EXPECT_EQ(Second->WindowNo(), 2);
+    EXPECT_EQ(Form->DocWindows().size(), 2u);
+    EXPECT_EQ(Form->ActiveDocWindow(), Second);
+
+    // The edit-menu bits reach the Edit actions.
+    Second->SetEditMenu(em_Copy);
+    EXPECT_TRUE(Action("ActEditCopy")->isEnabled());
+    EXPECT_FALSE(Action("ActEditDelete")->isEnabled());
+
+    // Activation moves between the windows: the one left is deactivated.
+    First->SetDrawingLoaded(true);
+    Second->SetDrawingLoaded(true);
+    Form->MdiArea()->setActiveSubWindow(Form->MdiArea()->subWindowList().at(0));
+    EXPECT_EQ(Form->ActiveDocWindow(), First);
+    EXPECT_TRUE(First->IsActive());
+    EXPECT_FALSE(Second->IsActive());
+}
+
+} // namespace

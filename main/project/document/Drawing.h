@@ -162,6 +162,8 @@ public:
     TDefTexts* DefTexts() const { return FDefTexts.get(); }
     TExtObjs* Pictures() const { return FPictures.get(); }
     TCommandManager* CommandManager() const override { return FCommandManager; }
+    // The document window gives a drawing it takes over its own command manager.
+    void SetCommandManager(TCommandManager* Value) { FCommandManager = Value; }
     TStringList* Comments() const { return FComments.get(); }
     TStringList* JoinSymbols() const { return FJoinSymbols.get(); }
     TStringList* LayNames() const { return FLayNames.get(); }

@@ -1,0 +1,666 @@
+#include "docwindow/DocWindow.h"
+
+#include "docwindow/DocWindowHost.h"
+#include "files/OleLinks.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "foundation/LogMessages.h"
+#include "libraries/commands/cmddecl/CmdDecl.h"
+#include "mainwindow/control/Cursors.h"
+#include "model/Arcs.h"
+#include "model/DrawControl.h"
+#include "model/GdrText.h"
+#include "model/Line.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/rtl/Exceptions.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "project/document/DrawingEvents.h"
+#include "project/document/PageHistory.h"
+#include "symbols/Connection.h"
+#include "symbols/ExtObj.h"
+#include "symbols/SelectArea.h"
+#include "symbols/Symbol.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPainter>
+
+namespace {
+
+int GShutdownStep = 0;
+std::function<void(int)>& DestroyStepFault()
+{
+    static std::function<void(int)> Fault;
+    return Fault;
+}
+TDocWindow* GLastActivated = nullptr;
+
+// The pen of the line template and of a new line: first colour, solid.
+constexpr TColor FirstPenColor = 0;
+
+} // namespace
+
+int DocWindowEventType(TDocWindowMessage AMessage)
+{
+    // The numbers stay those of the window messages, inside Qt's user range.
+    return QEvent::User + int(AMessage) - 0x8000;
+}
+
+int DocWindowShutdownStep()
+{
+    return GShutdownStep;
+}
+
+void ResetDocWindowShutdownStep()
+{
+    GShutdownStep = 0;
+}
+
+void SetDocWindowDestroyStepFault(std::function<void(int AStep)> AFault)
+{
+    DestroyStepFault() = std::move(AFault);
+}
+
+TDocWindow* AsDocWindow(QWidget* AWidget)
+{
+    return qobject_cast<TDocWindow*>(AWidget);
+}
+
+TDocWindow* LastActivatedDocWindow()
+{
+    return GLastActivated;
+}
+
+// ---------------------------------------------------------------- construction and destruction
+
+TDocWindow::TDocWindow(QWidget* AParent) : QWidget(AParent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    FOnSelectionChangedMC =
+        std::make_unique<TNotifyEventMulticast>(FEventLaunchers.OnSelectionChanged);
+    FOnNetChanged = std::make_unique<TNotifyEventObjMulticast>(FEventLaunchers.OnNetChanged);
+    FOnAvailSymbolsChangedMC =
+        std::make_unique<TNotifyEventObjMulticast>(FEventLaunchers.OnAvailSymbolsChanged);
+    FOnMDIDeactivateMC =
+        std::make_unique<TNotifyEventMulticast>(FEventLaunchers.OnDocMDIDeactivate);
+    FOnAfterOpenMC = std::make_unique<TNotifyEventMulticast>(FEventLaunchers.OnAfterFileOpened);
+    FOnMDIActivateMC = std::make_unique<TNotifyEventMulticast>(FEventLaunchers.OnDocMDIActivate);
+    FOnDrawingChangedMC = std::make_unique<TNotifyEventMulticast>(FEventLaunchers.OnDrawingChanged);
+    FOnCloseMC = std::make_unique<TNotifyEventMulticast>(FEventLaunchers.OnDocClose);
+    FOnPageChangedMC = std::make_unique<TNotifyEventMulticast>(FEventLaunchers.OnPageChanged);
+    FOnProgramStateChangedMC =
+        std::make_unique<TNotifyEventMulticast>(FEventLaunchers.OnProgramStateChanged);
+    FormCreate();
+}
+
+void TDocWindow::FormCreate()
+{
+    TDefsObject* D = Defs();
+    IDocWindowHost* Host = DocWindowHost();
+    FCurCommand = D ? D->KvnCommand() : c_None;
+    FOldCommand = FCurCommand;
+    FAutoCommand = FCurCommand;
+    FLastCommFunc = cf_Undef;
+
+    // Everything is drawn into the back buffer; painting copies it.
+    FBackBuffer = std::make_unique<TBitmap>(std::max(1, width()), std::max(1, height()));
+    FDrawControl = std::make_unique<TDrawControl>(nullptr, &FBackBuffer->Canvas());
+    if (Host) {
+        FDrawControl->SetBackColor(Host->BackgroundColor());
+        FWindowNo = Host->NextWindowNumber();
+    }
+
+    if (Host && Host->HasAction(ci_FunctionsElectricLines)) {
+        Host->SetActionChecked(ci_FunctionsElectricLines, true);
+        FElectricLines = Host->ActionChecked(ci_FunctionsElectricLines);
+        FElineWasChecked = FElectricLines;
+        FELineWasEnabled = Host->ActionEnabled(ci_FunctionsElectricLines);
+    }
+
+    if (HasUndoServices()) {
+        FMainUndoList = UndoServices().CreateUndoList(*this, D ? D->UndoLevel() : 10);
+        FCommandManager = UndoServices().CreateCommandManager(*this);
+    }
+    NewDrawing(true);
+    FDrawControl->LayControl = FDrawing->LayControl;
+    FDrawControl->LayControl.LaysModes[0] = 1;
+    FDrawControl->SetFullExclConcat(FDrawing->FullExclConcat());
+
+    FPageHistory = std::make_unique<TPageHistory>();
+    FPageHistory->SetMaxPages(D ? D->MaxPageHistory() : 10);
+    FLineMode = lm_Straight;
+    FLastLineData = std::make_unique<TGdrLine>(0, ls_Solid, 0, 0, FirstPenColor);
+
+    FDrawing->FileName = GetLanguageText(32);
+    setWindowTitle(FDrawing->FileName + u'1');
+    FPrjName = FDrawing->FileName;
+    if (D) {
+        FPrjDIAFineSnap = D->DIAFineSnap();
+        FPrjGRPFineSnap = D->GRPFineSnap();
+        FPrjAskForSymbolName = D->AskForSymbolName();
+        FPrjAlignGrid = D->AlignGrid();
+        FPrjGridOnLists = D->GridOnLists();
+    }
+
+    SetEditMenu(0);
+    ClearCommandStatus(dm_Off);
+
+    if (FCurPage)
+        FDrawing->GetPageSnap(FCurPage->PageType(), FNormalSnap, FFineSnap);
+    FCurrentSnap = FNormalSnap;
+    FMouseSnap.Snap = FNormalSnap;
+    FMouseSnap.XYDirection = FDrawControl->CurOrientation();
+    FMouseSnap.OSnapSearch = false;
+    FMouseSnap.ObjectPos = {};
+    FTempSnapChange = false;
+    FOSnapSearch = Host && Host->ActionChecked(ci_FunctionsSnapInObjects);
+}
+
+void TDocWindow::DestroyStep(int AStep, const std::function<void()>& AAction)
+{
+    try {
+        if (DestroyStepFault())
+            DestroyStepFault()(AStep);
+        AAction();
+    } catch (const std::exception& E) {
+        if (GShutdownStep == 0)
+            GShutdownStep = AStep;
+        LogMessage(QStringLiteral("Document window \"%1\": shut-down step %2 failed: %3")
+                       .arg(windowTitle())
+                       .arg(AStep)
+                       .arg(QString::fromUtf8(E.what())));
+    }
+}
+
+void TDocWindow::FormDestroy()
+{
+    FDestroying = true;
+    if (GLastActivated == this)
+        GLastActivated = nullptr;
+    FEventLaunchers.Clear();
+    FOnSelectionChangedMC.reset();
+    FOnNetChanged.reset();
+    FOnAvailSymbolsChangedMC.reset();
+    FOnMDIDeactivateMC.reset();
+    FOnAfterOpenMC.reset();
+    FOnMDIActivateMC.reset();
+    FOnDrawingChangedMC.reset();
+    FOnCloseMC.reset();
+    FOnPageChangedMC.reset();
+    FOnProgramStateChangedMC.reset();
+
+    // Each step is guarded alone: one that fails is recorded and the others still free what
+    // they hold, so a failing selection state leaves no drawing or links behind.
+    DestroyStep(104, [this] { FreeRubberband(); });
+    DestroyStep(106, [this] { FSelectStatus.reset(); });
+    DestroyStep(107, [this] { FMainUndoList.reset(); });
+    DestroyStep(108, [this] {
+        FMultiPlaceLine.reset();
+        FCurrentSymbol.reset();
+        FCurrentCableWires.reset();
+    });
+    DestroyStep(109, [this] { FRubbSymbol.reset(); });
+    DestroyStep(110, [this] { FCurrentConn.reset(); });
+    DestroyStep(111, [this] { FCurrentLine.reset(); });
+    DestroyStep(112, [this] { FCurrentText.reset(); });
+    DestroyStep(113, [this] { FCurrentArc.reset(); });
+    DestroyStep(114, [this] { FCurrentPicture.reset(); });
+    DestroyStep(118, [this] { FLastLineData.reset(); });
+    DestroyStep(122, [this] {
+        FCurrentArea.reset();
+        FCurrentOleArea.reset();
+    });
+    DestroyStep(125, [this] {
+        BindDrawingEvents(false);
+        FCurPage = nullptr;
+        FPrevSelectedPage = nullptr;
+        FLastLine = nullptr;
+        FDrawing.reset();
+    });
+    DestroyStep(126, [this] { FPageHistory.reset(); });
+    DestroyStep(127, [] {
+        if (IDocWindowHost* Host = DocWindowHost())
+            Host->ReleaseHintWindow();
+    });
+    DestroyStep(133, [this] { FDrawControl.reset(); });
+}
+
+TDocWindow::~TDocWindow()
+{
+    FormDestroy();
+    // The command manager goes last: the drawing and the undo list used it.
+    FCommandManager.reset();
+}
+
+void TDocWindow::BindDrawingEvents(bool ABind)
+{
+    if (!FDrawing)
+        return;
+    const TNotifyEventObj OnPage(this, &TDocWindow::PageRemoved);
+    const TNotifyEventObj OnLine(this, &TDocWindow::LineRemoved);
+    if (ABind) {
+        FDrawing->OnPageRemovedMC().Include(OnPage);
+        FDrawing->OnLineRemovedMC().Include(OnLine);
+    } else {
+        FDrawing->OnPageRemovedMC().Exclude(OnPage);
+        FDrawing->OnLineRemovedMC().Exclude(OnLine);
+    }
+}
+
+void TDocWindow::PageRemoved(TObject*, TEventInfo* AInfo)
+{
+    // Pointers to a removed page would compare equal to a new page at the same address.
+    auto* Info = dynamic_cast<TEventInfoPage*>(AInfo);
+    if (!Info)
+        return;
+    TDocPage* Page = Info->Page;
+    if (FPageHistory)
+        FPageHistory->PageRemoved(Page);
+    if (FPrevSelectedPage == Page)
+        FPrevSelectedPage = nullptr;
+    if (FCurPage == Page) {
+        FCurPage = nullptr;
+        FLastLine = nullptr;
+    }
+}
+
+void TDocWindow::LineRemoved(TObject*, TEventInfo* AInfo)
+{
+    auto* Info = dynamic_cast<TEventInfoLine*>(AInfo);
+    if (Info && Info->Line == FLastLine)
+        FLastLine = nullptr;
+}
+
+void TDocWindow::SetDrawing(std::unique_ptr<TDrawing> ADrawing)
+{
+    BindDrawingEvents(false);
+    FCurPage = nullptr;
+    FPrevSelectedPage = nullptr;
+    FLastLine = nullptr;
+    FDrawing = std::move(ADrawing);
+    if (FDrawing) {
+        FDrawing->SetCommandManager(FCommandManager.get());
+        BindDrawingEvents(true);
+    }
+}
+
+// ---------------------------------------------------------------- small operations
+
+bool TDocWindow::Allowed(int ACmdId, QObject* Sender) const
+{
+    IDocWindowHost* Host = DocWindowHost();
+    return !Host || Host->DoStandardOnClick(ACmdId, Sender);
+}
+
+void TDocWindow::FocusWindow()
+{
+    if (isVisible())
+        setFocus(Qt::OtherFocusReason);
+}
+
+void TDocWindow::SetPageGlobals()
+{
+    if (!FCurPage || !FDrawing)
+        return;
+    FDrawing->GetPageSnap(FCurPage->PageType(), FNormalSnap, FFineSnap);
+    FCurrentSnap = FNormalSnap;
+    FMouseSnap.Snap = FNormalSnap;
+}
+
+void TDocWindow::SetHint(const String& AHint)
+{
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->ReleaseHintWindow();
+    if (AHint.isEmpty()) {
+        FHint = FLastHint;
+    } else {
+        FHint = AHint;
+        FLastHint = AHint;
+    }
+    setToolTip(FHint);
+}
+
+void TDocWindow::SetEditMenu(Cardinal AStatus)
+{
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->EditMenuHook(*this, AStatus);
+    FEditMenuStatus = AStatus;
+}
+
+void TDocWindow::UpDateEditMenu()
+{
+    SetEditMenu(FEditMenuStatus);
+}
+
+bool TDocWindow::TestEditMenuStatus(Cardinal AStatus) const
+{
+    return (FEditMenuStatus & AStatus) == AStatus;
+}
+
+void TDocWindow::UpdateMenus()
+{
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->MenusHook(*this);
+}
+
+void TDocWindow::UpdateSpeedBars()
+{
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->SpeedBarsHook(*this);
+}
+
+void TDocWindow::UpdateSymbolSpeedBar()
+{
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->SymbolSpeedBarHook(*this);
+}
+
+void TDocWindow::UpdateArcSpeedBar()
+{
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->ArcSpeedBarHook(*this);
+}
+
+void TDocWindow::UpdateTextSpeedBar()
+{
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->TextSpeedBarHook(*this);
+}
+
+void TDocWindow::UpdateAreaSpeedBar()
+{
+    // The main window has no area speed bar.
+}
+
+void TDocWindow::UpdateDesignSpeedBar()
+{
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->DesignSpeedBarHook(*this);
+}
+
+void TDocWindow::UpdateMenusAndSpeedBars()
+{
+    UpdateMenus();
+    UpdateSpeedBars();
+    FocusWindow();
+}
+
+void TDocWindow::SetRefOrigo(const T3DLongPoint& APoint)
+{
+    FRefOrigo = APoint;
+    FRefOrigoOn = true;
+}
+
+void TDocWindow::ClearRefOrigo()
+{
+    if (!FRefOrigoOn)
+        return;
+    FRefOrigoOn = false;
+    FRefOrigo = {};
+    IDocWindowHost* Host = DocWindowHost();
+    if (Host && FDrawing) {
+        const int Lay = FDrawing->LayControl.ActiveLay;
+        const TStringList* Names = FDrawing->LayNames();
+        Host->SetStatusLayer(Lay, Names && Lay < Names->Count() ? Names->Strings(Lay) : String());
+    }
+}
+
+void TDocWindow::ApplicationIdle()
+{
+    if (FCurCommand == c_ApplIdle)
+        return;
+    FOldCommand = FCurCommand;
+    FCurCommand = c_ApplIdle;
+}
+
+void TDocWindow::ApplicationIdleOff()
+{
+    if (FCurCommand == c_ApplIdle)
+        FCurCommand = FOldCommand;
+}
+
+bool TDocWindow::GetElectric() const
+{
+    IDocWindowHost* Host = DocWindowHost();
+    if (FInDesignSymbol || !Host || !Host->HasAction(ci_FunctionsElectricLines) ||
+        !Host->ActionChecked(ci_FunctionsElectricLines))
+        return false;
+    Integer Width = 0, Color = 0, Style = 0;
+    Host->GetLineSpeedBar(Width, Color, Style);
+    const auto S = TLineStyle(Style);
+    const bool FigureStyle = (S >= ls_SolidBox && S <= ls_RoundBox) || S == ls_SolidFDiag50 ||
+                             S == ls_SolidCross50 ||
+                             (S >= ls_DashDotChannel && S <= ls_DashDotChannel50) ||
+                             (S >= ls_ZFigur && S <= ls_DashedBox);
+    return !FigureStyle && (!FLastLine || FLastLine->Count() == 0);
+}
+
+void TDocWindow::SetLastShowAvail(const String& AName, int AIndex)
+{
+    if (!AName.isEmpty())
+        FLastShowAvail = AName;
+    if (AIndex >= 0)
+        FLastShowAvailIndex = AIndex;
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->SetActionEnabled(ci_FunctionsShowAvailAgain, !FInDesignSymbol &&
+                                                               FCurCommand == c_Symbol &&
+                                                               !FLastShowAvail.trimmed().isEmpty());
+}
+
+void TDocWindow::SetDrawActive(bool AValue)
+{
+    FDrawActive = AValue;
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->SetActionChecked(ci_EditDraw, AValue);
+}
+
+void TDocWindow::SetOSnapSearch(bool AValue)
+{
+    FOSnapSearch = AValue;
+}
+
+void TDocWindow::SetCursorIndex(int AIndex)
+{
+    FCursorIndex = AIndex;
+    setCursor(ScreenCursor(AIndex));
+}
+
+// ---------------------------------------------------------------- objects under construction
+
+void TDocWindow::SetCurrentSymbol(std::unique_ptr<TGdrSymbol> AValue)
+{
+    FCurrentSymbol = std::move(AValue);
+}
+void TDocWindow::SetRubbSymbol(std::unique_ptr<TGdrSymbol> AValue)
+{
+    FRubbSymbol = std::move(AValue);
+}
+void TDocWindow::SetCurrentConn(std::unique_ptr<TConnection> AValue)
+{
+    FCurrentConn = std::move(AValue);
+}
+void TDocWindow::SetCurrentCableWires(std::unique_ptr<TStringList> AValue)
+{
+    FCurrentCableWires = std::move(AValue);
+}
+void TDocWindow::SetCurrentLine(std::unique_ptr<TGdrLine> AValue)
+{
+    FCurrentLine = std::move(AValue);
+}
+void TDocWindow::SetCurrentText(std::unique_ptr<TGdrText> AValue)
+{
+    FCurrentText = std::move(AValue);
+}
+void TDocWindow::SetCurrentArc(std::unique_ptr<TArc> AValue)
+{
+    FCurrentArc = std::move(AValue);
+}
+void TDocWindow::SetCurrentPicture(std::unique_ptr<TExtObj> AValue)
+{
+    FCurrentPicture = std::move(AValue);
+}
+void TDocWindow::SetCurrentArea(std::unique_ptr<TSelectArea> AValue)
+{
+    FCurrentArea = std::move(AValue);
+}
+void TDocWindow::SetCurrentOleArea(std::unique_ptr<TSelectArea> AValue)
+{
+    FCurrentOleArea = std::move(AValue);
+}
+void TDocWindow::SetMultiPlaceLine(std::unique_ptr<TGdrLine> AValue)
+{
+    FMultiPlaceLine = std::move(AValue);
+}
+
+// ---------------------------------------------------------------- deferred work and messages
+
+void TDocWindow::PostMessage(TDocWindowMessage AMessage)
+{
+    QCoreApplication::postEvent(this, new QEvent(QEvent::Type(DocWindowEventType(AMessage))));
+}
+
+void TDocWindow::CallAsync(std::function<void()> AProc)
+{
+    FCallAsyncList.push_back(std::move(AProc));
+    PostMessage(wm_CallAsync);
+}
+
+void TDocWindow::DoAutoShowAvailAsync()
+{
+    // Several requests before the message runs show the list once.
+    if (FAutoShowAvailPending)
+        return;
+    FAutoShowAvailPending = true;
+    PostMessage(wm_AutoShowAvail);
+}
+
+void TDocWindow::RunAsyncCalls()
+{
+    while (!FCallAsyncList.empty()) {
+        std::function<void()> Proc = std::move(FCallAsyncList.back());
+        FCallAsyncList.pop_back();
+        try {
+            Proc();
+        } catch (...) {
+            // The rest must not wait for a later call that may never come.
+            if (!FCallAsyncList.empty())
+                PostMessage(wm_CallAsync);
+            throw;
+        }
+    }
+}
+
+bool TDocWindow::event(QEvent* AEvent)
+{
+    const int Type = AEvent->type();
+    if (Type == DocWindowEventType(wm_CallAsync)) {
+        try {
+            RunAsyncCalls();
+        } catch (const std::exception& E) {
+            LogMessage(QStringLiteral("Document window \"%1\": a deferred call failed: %2")
+                           .arg(windowTitle(), QString::fromUtf8(E.what())));
+        }
+        return true;
+    }
+    if (Type == DocWindowEventType(wm_AutoShowAvail)) {
+        FAutoShowAvailPending = false;
+        CallAutoShowAvail(*this);
+        return true;
+    }
+    if (Type == DocWindowEventType(wm_RepaintAfterResize)) {
+        RepaintFormAndCursor();
+        return true;
+    }
+    if (Type == DocWindowEventType(wm_SearchResult))
+        return true;
+    if (Type == QEvent::FocusOut) {
+        if (IDocWindowHost* Host = DocWindowHost())
+            Host->ReleaseHintWindow();
+    }
+    return QWidget::event(AEvent);
+}
+
+void TDocWindow::paintEvent(QPaintEvent*)
+{
+    QPainter Painter(this);
+    Painter.drawImage(0, 0, FBackBuffer->Image());
+}
+
+void TDocWindow::RepaintFormAndCursor()
+{
+    update();
+}
+
+// ---------------------------------------------------------------- activation
+
+void TDocWindow::FormActivate()
+{
+    if (FFormActivationInProcess)
+        return;
+    FFormActivationInProcess = true;
+    FIsActive = true;
+    IDocWindowHost* Host = DocWindowHost();
+    if (!Host || !FDrawingLoaded || (FClosing && !FInDesignSymbol)) {
+        FFormActivationInProcess = false;
+        return;
+    }
+    if (GLastActivated != this) {
+        UpdateMenusAndSpeedBars();
+        UpDateEditMenu();
+        Host->SetActionChecked(ci_EditDraw, FDrawActive);
+        Host->EnableRouterCommands(FCurCommand, FLineMode);
+        if (FCurPage)
+            Host->SetStatusPage(FCurPage->PageNumber());
+        if (FDrawing) {
+            const int Lay = FDrawing->LayControl.ActiveLay;
+            const TStringList* Names = FDrawing->LayNames();
+            Host->SetStatusLayer(Lay,
+                                 Names && Lay < Names->Count() ? Names->Strings(Lay) : String());
+        }
+        GLastActivated = this;
+    }
+    FFormActivationInProcess = false;
+    Host->ScrollKeysHook(*this, true);
+    FocusWindow();
+}
+
+void TDocWindow::FormDeactivate()
+{
+    FIsActive = false;
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->ScrollKeysHook(*this, false);
+}
+
+void TDocWindow::MDIActivate(const std::vector<TDocWindow*>& AAllWindows)
+{
+    for (TDocWindow* W : AAllWindows)
+        if (W && W != this && !W->FClosing && !W->FDestroying)
+            W->FEventLaunchers.FireDocMDIDeactivate(W);
+    if (!FDestroying)
+        FEventLaunchers.FireDocMDIActivate(this);
+}
+
+// ---------------------------------------------------------------- IDocumentWindow
+
+// The search thread comes with the snap search; until then a window has none to stop or
+// restore, and auto-save and the idle hint come with their own commands.
+void TDocWindow::StopSearchThread() {}
+void TDocWindow::RestoreSearchThread(bool) {}
+void TDocWindow::CheckAutoSave() {}
+void TDocWindow::CheckNotSavedWarning(bool) {}
+bool TDocWindow::DoIdleSearch(bool)
+{
+    return false;
+}
+bool TDocWindow::RouterCrossHairActive() const
+{
+    return false;
+}
+void TDocWindow::RedrawRouterCrossHair() {}

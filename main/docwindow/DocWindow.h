@@ -1,0 +1,537 @@
+#pragma once
+// The document window: the MDI child that shows and edits one open project. Others reach the
+// project, the page on screen, the drawing context, the selection state and the undo list through
+// it; it keeps the current tool, dispatches command functions to the editing handlers, runs
+// deferred work and changes pages.
+
+#include "docwindow/DocWindowServices.h"
+#include "docwindow/DocWindowTypes.h"
+#include "foundation/Geometry.h"
+#include "foundation/Multicast.h"
+#include "mainwindow/control/DocumentWindow.h"
+#include "platform/rtl/Classes.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TArc;
+class TBitmap;
+class TConnection;
+class TDocPage;
+class TDrawControl;
+class TDrawing;
+class TExtObj;
+class TGdrLine;
+class TGdrSymbol;
+class TGdrText;
+class TPageHistory;
+class TSelectArea;
+class TStringList;
+class TSymbols;
+class TEventInfo;
+
+// The private messages of a document window (posted events).
+enum TDocWindowMessage {
+    wm_RepaintAfterResize = 0x80C8,
+    wm_SearchResult = 0x80C9,
+    wm_AutoShowAvail = 0x80CA,
+    wm_CallAsync = 0x80CB
+};
+// The Qt event type of a private message.
+int DocWindowEventType(TDocWindowMessage AMessage);
+
+// The number of the first shut-down step of a document window that failed in this process, 0
+// when none did. The main window names it in its shut-down message.
+int DocWindowShutdownStep();
+void ResetDocWindowShutdownStep();
+// Tests make one destruction step fail to see that the others still run.
+void SetDocWindowDestroyStepFault(std::function<void(int AStep)> AFault);
+
+class TDocWindow : public QWidget, public TObject, public IDocumentWindow {
+    Q_OBJECT
+public:
+    // The constructor and the form's creation (the window is created but not loaded).
+    explicit TDocWindow(QWidget* AParent = nullptr);
+    // FormDestroy, then the freeing of what the constructor made.
+    ~TDocWindow() override;
+
+    // ---- project and page
+    TDrawing* Drawing() const { return FDrawing.get(); }
+    // Takes the drawing over and gives it the window's command manager.
+    void SetDrawing(std::unique_ptr<TDrawing> ADrawing);
+    TDocPage* CurPage() const { return FCurPage; }
+    void SetCurPage(TDocPage* APage) { FCurPage = APage; }
+    TDocPage* PrevSelectedPage() const { return FPrevSelectedPage; }
+    TPageHistory* PageHistory() const { return FPageHistory.get(); }
+    int LastPageNo() const { return FLastPageNo; }
+    bool MultiPage() const { return FMultiPage; }
+    void SetMultiPage(bool AValue) { FMultiPage = AValue; }
+    TLoadSaveFile ProjectType() const { return FProjectType; }
+    void SetProjectType(TLoadSaveFile AValue) { FProjectType = AValue; }
+    const String& FilePath() const { return FFilePath; }
+    void SetFilePath(const String& AValue) { FFilePath = AValue; }
+    const String& PrjName() const { return FPrjName; }
+    bool DrawingLoaded() const { return FDrawingLoaded; }
+    void SetDrawingLoaded(bool AValue) { FDrawingLoaded = AValue; }
+    TFileLockType LockedStatus() const { return FLockedStatus; }
+    void SetLockedStatus(TFileLockType AValue) { FLockedStatus = AValue; }
+    bool PrjIsSaved() const { return FPrjIsSaved; }
+    bool PrjIsNewFile() const { return FPrjIsNewFile; }
+    bool PrjDisplayMarker() const { return FPrjDisplayMarker; }
+    Integer PrjDIAFineSnap() const { return FPrjDIAFineSnap; }
+    Integer PrjGRPFineSnap() const { return FPrjGRPFineSnap; }
+    bool PrjAskForSymbolName() const { return FPrjAskForSymbolName; }
+    bool PrjAlignGrid() const { return FPrjAlignGrid; }
+    bool PrjGridOnLists() const { return FPrjGridOnLists; }
+    bool PrjELectricLines() const { return FPrjELectricLines; }
+
+    // ---- drawing context and view
+    TDrawControl* DrawControl() const { return FDrawControl.get(); }
+    const TRect& WindowRect() const { return FWindowRect; }
+    bool FullScreen() const { return FFullScreen; }
+    bool IsLastRedrawFullScreen() const { return FLastRedrawFullScreen; }
+    bool CreateUserView() const { return FCreateUserView; }
+    bool PaintEnabled() const { return FPaintEnabled; }
+    void SetPaintEnabled(bool AValue) { FPaintEnabled = AValue; }
+    bool DrawingNeedToBeRePainted() const { return FDrawingNeedToBeRePainted; }
+    void SetDrawingNeedToBeRePainted(bool AValue) { FDrawingNeedToBeRePainted = AValue; }
+    bool CHOff() const { return FCHOff; }
+    bool FormActivationInProcess() const { return FFormActivationInProcess; }
+    int GaugeProgress() const { return FGaugeProgress; }
+    int GaugeMaxValue() const { return FGaugeMaxValue; }
+    int DragginCursorOn() const { return FDragginCursorOn; }
+    int DragginCursorOff() const { return FDragginCursorOff; }
+    // The window's back buffer: everything is drawn there, painting only copies it.
+    TBitmap& BackBuffer() const { return *FBackBuffer; }
+
+    // ---- command state
+    TKvnCommand CurCommand() const { return FCurCommand; }
+    void SetCurCommand(TKvnCommand AValue) { FCurCommand = AValue; }
+    TKvnCommand OldCommand() const { return FOldCommand; }
+    void SetOldCommand(TKvnCommand AValue) { FOldCommand = AValue; }
+    TKvnCommand AutoCommand() const { return FAutoCommand; }
+    void SetAutoCommand(TKvnCommand AValue) { FAutoCommand = AValue; }
+    TCommandMode CommandMode() const { return FCommandMode; }
+    void SetCommandMode(TCommandMode AValue) { FCommandMode = AValue; }
+    TCommandMode OldCommandMode() const { return FOldCommandMode; }
+    TLineMode LineMode() const { return FLineMode; }
+    void SetLineMode(TLineMode AValue) { FLineMode = AValue; }
+    TLineMode LastLineMode() const { return FLastLineMode; }
+    TAreaMode AreaMode() const { return FAreaMode; }
+    void SetAreaMode(TAreaMode AValue) { FAreaMode = AValue; }
+    bool DrawActive() const { return FDrawActive; }
+    // Stores the flag and checks the main window's draw action.
+    void SetDrawActive(bool AValue);
+    TCommFunc LastCommFunc() const { return FLastCommFunc; }
+    void SetLastCommFunc(TCommFunc AValue) { FLastCommFunc = AValue; }
+    TSymbolMode SymbolMode() const { return FSymbolMode; }
+    void SetSymbolMode(TSymbolMode AValue) { FSymbolMode = AValue; }
+    bool InDesignSymbol() const { return FInDesignSymbol; }
+    bool InDesignFont() const { return FInDesignFont; }
+    TProgramState ProgramState() const { return FInDesignSymbol ? psDesignSymbol : psNormal; }
+    Cardinal EditMenuStatus() const { return FEditMenuStatus; }
+    bool ElectricLines() const { return FElectricLines; }
+    void SetElectricLines(bool AValue) { FElectricLines = AValue; }
+    bool InsertCloud() const { return FInsertCloud; }
+    const String& LastHint() const { return FLastHint; }
+    // The hint the window shows now.
+    const String& Hint() const { return FHint; }
+
+    // ---- objects under construction (owned while set; a new one frees the old one)
+    TGdrSymbol* CurrentSymbol() const { return FCurrentSymbol.get(); }
+    void SetCurrentSymbol(std::unique_ptr<TGdrSymbol> AValue);
+    TGdrSymbol* RubbSymbol() const { return FRubbSymbol.get(); }
+    void SetRubbSymbol(std::unique_ptr<TGdrSymbol> AValue);
+    TConnection* CurrentConn() const { return FCurrentConn.get(); }
+    void SetCurrentConn(std::unique_ptr<TConnection> AValue);
+    TStringList* CurrentCableWires() const { return FCurrentCableWires.get(); }
+    void SetCurrentCableWires(std::unique_ptr<TStringList> AValue);
+    TGdrLine* CurrentLine() const { return FCurrentLine.get(); }
+    void SetCurrentLine(std::unique_ptr<TGdrLine> AValue);
+    TGdrText* CurrentText() const { return FCurrentText.get(); }
+    void SetCurrentText(std::unique_ptr<TGdrText> AValue);
+    TArc* CurrentArc() const { return FCurrentArc.get(); }
+    void SetCurrentArc(std::unique_ptr<TArc> AValue);
+    TExtObj* CurrentPicture() const { return FCurrentPicture.get(); }
+    void SetCurrentPicture(std::unique_ptr<TExtObj> AValue);
+    TSelectArea* CurrentArea() const { return FCurrentArea.get(); }
+    void SetCurrentArea(std::unique_ptr<TSelectArea> AValue);
+    TSelectArea* CurrentOleArea() const { return FCurrentOleArea.get(); }
+    void SetCurrentOleArea(std::unique_ptr<TSelectArea> AValue);
+    TGdrLine* MultiPlaceLine() const { return FMultiPlaceLine.get(); }
+    void SetMultiPlaceLine(std::unique_ptr<TGdrLine> AValue);
+    // The pen, width and style template of new lines; owned for the window's life.
+    TGdrLine* LastLineData() const { return FLastLineData.get(); }
+    // The line being drawn (not owned); dropped when the project removes it or its page.
+    TGdrLine* LastLine() const { return FLastLine; }
+    void SetLastLine(TGdrLine* ALine) { FLastLine = ALine; }
+
+    // ---- selection, undo, routing
+    TSelectStatus* SelectStatus() const { return FSelectStatus.get(); }
+    TMainUndoList* MainUndoList() const { return FMainUndoList.get(); }
+    TCommandManager* CommandManager() const { return FCommandManager.get(); }
+    bool RubberBand() const { return FRubberBand; }
+    void SetRubberBand(bool AValue) { FRubberBand = AValue; }
+
+    // ---- pointer positions and flags
+    const TPoint& LastMousePos() const { return FLastMousePos; }
+    void SetLastMousePos(const TPoint& AValue) { FLastMousePos = AValue; }
+    const T3DLongPoint& LastPointed() const { return FLastPointed; }
+    void SetLastPointed(const T3DLongPoint& AValue) { FLastPointed = AValue; }
+    const T3DLongPoint& RefOrigo() const { return FRefOrigo; }
+    bool RefOrigoOn() const { return FRefOrigoOn; }
+    TMouseButton LastButton() const { return FLastButton; }
+    bool DragEnabled() const { return FDragEnabled; }
+    void SetDragEnabled(bool AValue) { FDragEnabled = AValue; }
+    bool SweepEnabled() const { return FSweepEnabled; }
+    bool FromPickMenu() const { return FFromPickMenu; }
+    void SetFromPickMenu(bool AValue) { FFromPickMenu = AValue; }
+    bool FromLineCommandWithCopiedSignal() const { return FFromLineCommandWithCopiedSignal; }
+    void SetFromLineCommandWithCopiedSignal(bool AValue)
+    {
+        FFromLineCommandWithCopiedSignal = AValue;
+    }
+    Cardinal SymbRenameStatus() const { return FSymbRenameStatus; }
+    void SetSymbRenameStatus(Cardinal AValue) { FSymbRenameStatus = AValue; }
+    Cardinal ReplaceSymbolFlags() const { return FReplaceSymbolFlags; }
+    TCountMode CountMode() const { return FCountMode; }
+
+    // ---- snap
+    const TSnap& MouseSnap() const { return FMouseSnap; }
+    Integer CurrentSnap() const { return FCurrentSnap; }
+    void SetCurrentSnap(Integer AValue) { FCurrentSnap = AValue; }
+    Integer NormalSnap() const { return FNormalSnap; }
+    Integer FineSnap() const { return FFineSnap; }
+    bool TempSnapChange() const { return FTempSnapChange; }
+    void SetTempSnapChange(bool AValue) { FTempSnapChange = AValue; }
+    bool OSnapSearch() const { return FOSnapSearch; }
+    void SetOSnapSearch(bool AValue);
+
+    // ---- events
+    const TDocWinMultiEventLaunchers& EventLaunchers() const { return FEventLaunchers; }
+    TNotifyEventMulticast* OnSelectionChangedMC() const { return FOnSelectionChangedMC.get(); }
+    TNotifyEventObjMulticast* OnNetChanged() const { return FOnNetChanged.get(); }
+    TNotifyEventObjMulticast* OnAvailSymbolsChangedMC() const
+    {
+        return FOnAvailSymbolsChangedMC.get();
+    }
+    TNotifyEventMulticast* OnMDIDeactivateMC() const { return FOnMDIDeactivateMC.get(); }
+    TNotifyEventMulticast* OnAfterOpenMC() const { return FOnAfterOpenMC.get(); }
+    TNotifyEventMulticast* OnMDIActivateMC() const { return FOnMDIActivateMC.get(); }
+    TNotifyEventMulticast* OnDrawingChangedMC() const { return FOnDrawingChangedMC.get(); }
+    TNotifyEventMulticast* OnCloseMC() const { return FOnCloseMC.get(); }
+    TNotifyEventMulticast* OnPageChangedMC() const { return FOnPageChangedMC.get(); }
+    TNotifyEventMulticast* OnProgramStateChangedMC() const
+    {
+        return FOnProgramStateChangedMC.get();
+    }
+
+    // ---- state of the window
+    bool IsActive() const { return FIsActive; }
+    bool Closing() const { return FClosing; }
+    void SetClosing(bool AValue) { FClosing = AValue; }
+    int WindowNo() const { return FWindowNo; }
+
+    // ---- operations of the window itself
+    void FocusWindow();
+    // Binds the current page to the drawing context and takes its snap.
+    void SetPageGlobals();
+    // An empty hint keeps the last non-empty one shown.
+    void SetHint(const String& AHint);
+    void SetEditMenu(Cardinal AStatus);
+    void UpDateEditMenu();
+    // True when every bit of AStatus is set.
+    bool TestEditMenuStatus(Cardinal AStatus) const;
+    void UpdateMenus();
+    void UpdateSpeedBars();
+    void UpdateSymbolSpeedBar();
+    void UpdateArcSpeedBar();
+    void UpdateTextSpeedBar();
+    void UpdateAreaSpeedBar();
+    void UpdateDesignSpeedBar();
+    void UpdateMenusAndSpeedBars();
+    void SetRefOrigo(const T3DLongPoint& APoint);
+    void ClearRefOrigo();
+    void ApplicationIdle();
+    void ApplicationIdleOff();
+    // New lines are electric.
+    bool GetElectric() const;
+    void SetLastShowAvail(const String& AName, int AIndex);
+    const String& LastShowAvail() const { return FLastShowAvail; }
+    int LastShowAvailIndex() const { return FLastShowAvailIndex; }
+
+    // ---- deferred work
+    // Queues AProc to run on the main thread, most recently queued first.
+    void CallAsync(std::function<void()> AProc);
+    void DoAutoShowAvailAsync();
+    // Runs the queue now (the handler of the posted message).
+    void RunAsyncCalls();
+    int PendingAsyncCalls() const { return int(FCallAsyncList.size()); }
+
+    // ---- activation
+    void FormActivate();
+    void FormDeactivate();
+    // MDI activation moved to this window: every other document window fires its deactivate
+    // event, then this one its activate event.
+    void MDIActivate(const std::vector<TDocWindow*>& AAllWindows);
+
+    // ---- command state and dispatch
+    void HandleCommand(TCommFunc AFunc, TMouseButton AButton);
+    void HandleCommand(const T3DLongPoint& APoint, TCommFunc AFunc, TMouseButton AButton);
+    void ChangeCommand(TKvnCommand ACommand, bool ForceChange);
+    void ObjectChangeCommand(TObject* AObject);
+    void ClearCommandStatus(TDrawMode DrawMode);
+    // True when anything was highlighted before.
+    bool ClearSelectStatus(bool ClearMode);
+    void FreeRubberband();
+    void FreeRouter();
+    void SetLastLineData();
+    void GetLastLineData(Integer AWidth, Integer AColor, Integer AStyle);
+    void SetDataButton(QObject* Sender);
+    void GetDataButton(QObject* Sender);
+    void ToggleDraw();
+    void DrawBtnClick();
+    void EditDrawClick(QObject* Sender);
+    void RepaintFormAndCursor();
+
+    // ---- tool handlers
+    void FunctionsSymbolsClick(QObject* Sender);
+    void FunctionsLinesClick(QObject* Sender);
+    void FunctionsTextsClick(QObject* Sender);
+    void FunctionsArcsClick(QObject* Sender);
+    void FunctionsAreasClick(QObject* Sender);
+    void FunctionsStraightLinesClick(QObject* Sender);
+    void FunctionsSlopingLinesClick(QObject* Sender);
+    void FunctionsCurvedLinesClick(QObject* Sender);
+    void FunctionsRectLinesClick(QObject* Sender);
+    void FunctionsArcLinesClick(QObject* Sender);
+    void FunctionsAngledLinesClick(QObject* Sender);
+    void FunctionsExtendLineClick(QObject* Sender);
+    void FunctionsFillAreaClick(QObject* Sender);
+    void FunctionsFillArcClick(QObject* Sender);
+    void FunctionsElectricLinesClick(QObject* Sender);
+    void FunctionsJumperLinkClick(QObject* Sender);
+    void ActFunctionsWithWireNoExecute(QObject* Sender);
+    void FunctionsWithArrowsExecute(QObject* Sender);
+    void FunctionsWithIsolationExecute(QObject* Sender);
+    void FunctionsRefFrameClick(QObject* Sender);
+    void InsertCloudClick(QObject* Sender);
+    void FunctionsDataFieldClick(QObject* Sender);
+    void FunctionsPictureClick(QObject* Sender);
+    void FunctionsObjectClick(QObject* Sender);
+    void FunctionsCountUpClick(QObject* Sender);
+    void FunctionsCountDownClick(QObject* Sender);
+    void FunctionsKeyboardClick(QObject* Sender);
+
+    // ---- new drawing and pages
+    void NewDrawing(bool FirstTime);
+    void NewPage(int APageNo, TPageFunction APageFunction);
+    // Shows page APageNo (counted from 1; one past the last makes a new page).
+    void ChangePage(int APageNo, bool KeepSelection, bool AddToHistory);
+
+    // ---- IDocumentWindow
+    void StopSearchThread() override;
+    void RestoreSearchThread(bool AShowObjects) override;
+    void CheckAutoSave() override;
+    void CheckNotSavedWarning(bool AForce) override;
+    bool DoIdleSearch(bool AFlag) override;
+    bool RouterCrossHairActive() const override;
+    void RedrawRouterCrossHair() override;
+    int CursorIndex() const override { return FCursorIndex; }
+    void SetCursorIndex(int AIndex) override;
+    int DocumentKind() const override { return int(FProjectType); }
+    bool MagneticOn() const override { return FMagneticFunctionIsEnabled; }
+    void SetKeepEditFromProjectSymbol(bool AKeep) override { FKeepEditFromProjectSymbol = AKeep; }
+
+protected:
+    bool event(QEvent* AEvent) override;
+    void paintEvent(QPaintEvent* AEvent) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    // Runs one numbered destruction step; a failure is recorded and the next steps still run.
+    void DestroyStep(int AStep, const std::function<void()>& AAction);
+    TDocHandlerKind* HandlerOf(TKvnCommand ACommand, TDocHandlerKind& AKind) const;
+    void RedrawCurrentFigure();
+    // The Ctrl rule of the tool handlers.
+    void ToolCommand(TKvnCommand ACommand);
+    // The common end of the line-mode handlers.
+    void EndLineModeHandler();
+    void LineModeCommand(TLineMode AMode, bool AlwaysClear);
+    void RefFrameOrCloud(TCommFunc AFunc);
+    bool LineWithPointsBeingDrawn() const;
+    void RestoreSnap();
+    void PostMessage(TDocWindowMessage AMessage);
+    void PageRemoved(TObject* ASender, TEventInfo* AInfo);
+    void LineRemoved(TObject* ASender, TEventInfo* AInfo);
+    void BindDrawingEvents(bool ABind);
+    bool Allowed(int ACmdId, QObject* Sender) const;
+
+    // project and page
+    std::unique_ptr<TDrawing> FDrawing;
+    TDocPage* FCurPage = nullptr;
+    TDocPage* FPrevSelectedPage = nullptr;
+    int FLastPageNo = 0;
+    int FLastSelectedPageTab = 0;
+    std::unique_ptr<TPageHistory> FPageHistory;
+    bool FMultiPage = true;
+    TLoadSaveFile FProjectType = ls_Project;
+    String FFilePath;
+    String FPrjName;
+    bool FDrawingLoaded = false;
+    TFileLockType FLockedStatus = fl_None;
+    bool FPrjIsSaved = true;
+    bool FPrjIsNewFile = true;
+    bool FPrjDisplayMarker = true;
+    bool FPrjAskForSymbolName = false;
+    bool FPrjAlignGrid = false;
+    bool FPrjGridOnLists = false;
+    bool FPrjELectricLines = false;
+    Integer FPrjDIAFineSnap = 0;
+    Integer FPrjGRPFineSnap = 0;
+
+    // drawing context and view
+    std::unique_ptr<TBitmap> FBackBuffer;
+    std::unique_ptr<TDrawControl> FDrawControl;
+    TRect FWindowRect{};
+    bool FFullScreen = true;
+    bool FLastRedrawFullScreen = true;
+    bool FCreateUserView = false;
+    bool FPaintEnabled = true;
+    bool FRepaintInProcess = false;
+    bool FFormActivationInProcess = false;
+    bool FDrawingNeedToBeRePainted = false;
+    bool FCHOff = true;
+    TCrshrFunction CrossHairSt = ch_Off;
+    int FDragginCursorOn = 2;
+    int FDragginCursorOff = 1;
+    int FGaugeProgress = 0;
+    int FGaugeMaxValue = 0;
+    int FCursorIndex = 0;
+
+    // command state
+    TKvnCommand FCurCommand = c_None;
+    TKvnCommand FOldCommand = c_None;
+    TKvnCommand FAutoCommand = c_None;
+    TCommandMode FCommandMode = M_Normal;
+    TCommandMode FOldCommandMode = M_Normal;
+    TLineMode FLineMode = lm_Straight;
+    TLineMode FLastLineMode = lm_Straight;
+    TAreaMode FAreaMode = am_LeftLow;
+    bool FDrawActive = false;
+    TCommFunc FLastCommFunc = cf_Undef;
+    TSymbolMode FSymbolMode = sm_Normal;
+    bool FInDesignSymbol = false;
+    bool FInDesignFont = false;
+    Cardinal FEditMenuStatus = 0;
+    bool FElectricLines = false;
+    bool FElineWasChecked = false;
+    bool FELineWasEnabled = false;
+    String FHint;
+    String FLastHint;
+    bool FInsertCloud = false;
+
+    // objects under construction
+    std::unique_ptr<TGdrSymbol> FCurrentSymbol;
+    std::unique_ptr<TGdrSymbol> FRubbSymbol;
+    std::unique_ptr<TConnection> FCurrentConn;
+    std::unique_ptr<TStringList> FCurrentCableWires;
+    std::unique_ptr<TGdrLine> FCurrentLine;
+    std::unique_ptr<TGdrText> FCurrentText;
+    std::unique_ptr<TArc> FCurrentArc;
+    std::unique_ptr<TExtObj> FCurrentPicture;
+    std::unique_ptr<TSelectArea> FCurrentArea;
+    std::unique_ptr<TSelectArea> FCurrentOleArea;
+    std::unique_ptr<TGdrLine> FMultiPlaceLine;
+    std::unique_ptr<TGdrLine> FLastLineData;
+    TGdrLine* FLastLine = nullptr;
+
+    // selection, undo, routing (objects of later subsystems)
+    TServicePtr<TSelectStatus> FSelectStatus;
+    TServicePtr<TMainUndoList> FMainUndoList;
+    TServicePtr<TCommandManager> FCommandManager;
+    bool FRubberBand = false;
+    bool FQueryDirection = false;
+    bool FInvertedAngleLine = false;
+    bool FAreaBoxValid = false;
+    TLongBox FAreaBox{};
+    bool FNewGroupIndex = false;
+
+    // pointer positions and flags
+    TPoint FLastMousePos{-10000, -10000};
+    T3DLongPoint FLastPointed;
+    T3DLongPoint FLastLinePoint;
+    T3DLongPoint FLast3DMousePos;
+    T3DLongPoint FLastArrowPos;
+    T3DLongPoint FRefOrigo;
+    bool FRefOrigoOn = false;
+    bool FArrowKeys = false;
+    TMouseButton FLastButton = mbLeft;
+    bool FLButtonDown = false;
+    bool FmbLAltPressed = false;
+    bool FmbLCtrlPressed = false;
+    bool FmbLShiftPressed = false;
+    bool FmbRAltPressed = false;
+    bool FmbRCtrlPressed = false;
+    bool FmbRShiftPressed = false;
+    bool FDragEnabled = true;
+    bool FDragActive = false;
+    bool FFirstDragMove = true;
+    bool FSweepEnabled = true;
+    bool FSweepActive = false;
+    bool FDblClkActive = false;
+    bool FFromPickMenu = false;
+    bool FFromCompList = false;
+    bool FFromPlaceAccessory = false;
+    bool FIsCopy = false;
+    bool FJoinPointKnown = false;
+    bool FJoinSymbolKnown = false;
+    bool FKeepCableDirection = false;
+    bool FFromLineCommandWithCopiedSignal = false;
+    Cardinal FSymbRenameStatus = 3;
+    Cardinal FReplaceSymbolFlags = 88941;
+    TCountMode FCountMode = cm_None;
+    bool FKeepEditFromProjectSymbol = false;
+
+    // snap
+    TSnap FMouseSnap;
+    Integer FCurrentSnap = 0;
+    Integer FNormalSnap = 0;
+    Integer FFineSnap = 0;
+    bool FTempSnapChange = false;
+    bool FOSnapSearch = false;
+    bool FMagneticFunctionIsEnabled = false;
+
+    // events
+    TDocWinMultiEventLaunchers FEventLaunchers;
+    std::unique_ptr<TNotifyEventMulticast> FOnSelectionChangedMC;
+    std::unique_ptr<TNotifyEventObjMulticast> FOnNetChanged;
+    std::unique_ptr<TNotifyEventObjMulticast> FOnAvailSymbolsChangedMC;
+    std::unique_ptr<TNotifyEventMulticast> FOnMDIDeactivateMC;
+    std::unique_ptr<TNotifyEventMulticast> FOnAfterOpenMC;
+    std::unique_ptr<TNotifyEventMulticast> FOnMDIActivateMC;
+    std::unique_ptr<TNotifyEventMulticast> FOnDrawingChangedMC;
+    std::unique_ptr<TNotifyEventMulticast> FOnCloseMC;
+    std::unique_ptr<TNotifyEventMulticast> FOnPageChangedMC;
+    std::unique_ptr<TNotifyEventMulticast> FOnProgramStateChangedMC;
+
+    // state and memories
+    bool FIsActive = false;
+    bool FClosing = false;
+    bool FDestroying = false;
+    int FWindowNo = 0;
+    bool FCanAutoSave = true;
+    String FLastShowAvail;
+    int FLastShowAvailIndex = 0;
+    std::vector<std::function<void()>> FCallAsyncList;
+    bool FAutoShowAvailPending = false;
+};
+
+// The document window of a widget (an MDI child's widget); null when it is none.
+TDocWindow* AsDocWindow(QWidget* AWidget);
+// The document window whose tool windows are shown; null when none.
+TDocWindow* LastActivatedDocWindow();

@@ -1,0 +1,73 @@
+#pragma once
+// What a document window asks of the main window. The main window implements the interface and
+// installs itself as the host when it is created; without a host every call below is skipped by
+// the window and every command is allowed (tests, windows made before the main window).
+
+#include "docwindow/DocWindowTypes.h"
+#include "platform/graphics/GraphicsTypes.h"
+#include "platform/rtl/Types.h"
+
+class QObject;
+class TDocWindow;
+
+class IDocWindowHost {
+public:
+    virtual ~IDocWindowHost() = default;
+
+    // The command control's standard click: whether the command's standard behaviour runs.
+    virtual bool DoStandardOnClick(int ACmdId, QObject* ASender) = 0;
+    // The command control reports viewer mode (the program only shows projects).
+    virtual bool ViewerMode() const = 0;
+
+    // Actions by command id; an id without an action reads false and ignores writes.
+    virtual bool HasAction(int ACmdId) const = 0;
+    virtual bool ActionChecked(int ACmdId) const = 0;
+    virtual void SetActionChecked(int ACmdId, bool AChecked) = 0;
+    virtual bool ActionEnabled(int ACmdId) const = 0;
+    virtual void SetActionEnabled(int ACmdId, bool AEnabled) = 0;
+
+    // The window hooks: menus and speed bars follow the window passed.
+    virtual void EditMenuHook(TDocWindow& AWindow, Cardinal AStatus) = 0;
+    virtual void MenusHook(TDocWindow& AWindow) = 0;
+    virtual void ViewMenuHook(TDocWindow& AWindow) = 0;
+    virtual void SpeedBarsHook(TDocWindow& AWindow) = 0;
+    virtual void SymbolSpeedBarHook(TDocWindow& AWindow) = 0;
+    virtual void ArcSpeedBarHook(TDocWindow& AWindow) = 0;
+    virtual void TextSpeedBarHook(TDocWindow& AWindow) = 0;
+    virtual void DesignSpeedBarHook(TDocWindow& AWindow) = 0;
+    // The line speed bar for a line mode, electric lines and symbol design.
+    virtual void LineSpeedBarHook(TDocWindow& AWindow, TLineMode AMode, bool AElectric,
+                                  bool ADesign) = 0;
+    virtual void ScrollKeysHook(TDocWindow& AWindow, bool AOn) = 0;
+    virtual void LastTextBoxHook(TDocWindow& AWindow, const String& AText, int ATextType) = 0;
+    virtual void RememberCursorHook(TDocWindow& AWindow) = 0;
+    virtual void ForgetCursorHook(TDocWindow& AWindow) = 0;
+    // The speed buttons come back after a selection ended.
+    virtual void ReactivateSpeedButtons() = 0;
+    // The router commands follow the command and the line mode.
+    virtual void EnableRouterCommands(TKvnCommand ACommand, TLineMode AMode) = 0;
+
+    // The pen of the line speed bar (width in 1/1000 mm, colour index, line style).
+    virtual void GetLineSpeedBar(Integer& AWidth, Integer& AColor, Integer& AStyle) const = 0;
+    virtual void SetLineSpeedBar(Integer AWidth, Integer AColor, Integer AStyle) = 0;
+    // Resets the angle box of a tool's speed bar to "0" (symbol, text, area).
+    virtual void ResetAngleBox(TKvnCommand ACommand) = 0;
+
+    // Status line and hint window.
+    virtual void SetStatusLayer(int ALayer, const String& AName) = 0;
+    virtual void SetStatusPage(const String& APageText) = 0;
+    virtual void ReleaseHintWindow() = 0;
+
+    // A new window's number: the counter goes up by one each call.
+    virtual int NextWindowNumber() = 0;
+    virtual TColor BackgroundColor() const = 0;
+    // The mouse button went down on a page tab to drag it.
+    virtual void SetDragMouseDown(bool AValue) = 0;
+    // The dragged page's index, -1 when none.
+    virtual int SrcDragIndex() const = 0;
+    virtual void SetSrcDragIndex(int AIndex) = 0;
+};
+
+// The host of every document window; null while none is installed.
+IDocWindowHost* DocWindowHost();
+void SetDocWindowHost(IDocWindowHost* AHost);

@@ -1,0 +1,96 @@
+#include "docwindow/DocWindowServices.h"
+
+#include <array>
+
+namespace {
+TUndoServices& GUndo()
+{
+    static TUndoServices Services;
+    return Services;
+}
+TSelectionServices& GSelection()
+{
+    static TSelectionServices Services;
+    return Services;
+}
+std::array<TCommandHandler, DocHandlerKindCount>& GHandlers()
+{
+    static std::array<TCommandHandler, DocHandlerKindCount> Handlers;
+    return Handlers;
+}
+} // namespace
+
+void SetUndoServices(TUndoServices AServices)
+{
+    GUndo() = std::move(AServices);
+}
+
+bool HasUndoServices()
+{
+    return GUndo().CreateUndoList && GUndo().CreateCommandManager;
+}
+
+const TUndoServices& UndoServices()
+{
+    return GUndo();
+}
+
+void SetSelectionServices(TSelectionServices AServices)
+{
+    GSelection() = std::move(AServices);
+}
+
+bool HasSelectionServices()
+{
+    return bool(GSelection().Create);
+}
+
+const TSelectionServices& SelectionServices()
+{
+    return GSelection();
+}
+
+void SetCommandHandler(TDocHandlerKind AKind, TCommandHandler AHandler)
+{
+    GHandlers()[std::size_t(AKind)] = std::move(AHandler);
+}
+
+bool HasCommandHandler(TDocHandlerKind AKind)
+{
+    return bool(GHandlers()[std::size_t(AKind)]);
+}
+
+void CallCommandHandler(TDocHandlerKind AKind, TDocWindow& AWindow,
+                        const std::optional<T3DLongPoint>& APoint, TCommFunc AFunc,
+                        TMouseButton AButton)
+{
+    // A copy, so a handler that replaces itself does not free the running function.
+    const TCommandHandler Handler = GHandlers()[std::size_t(AKind)];
+    if (Handler)
+        Handler(AWindow, APoint, AFunc, AButton);
+}
+
+namespace {
+TAutoShowAvailHandler& GAutoShowAvail()
+{
+    static TAutoShowAvailHandler Handler;
+    return Handler;
+}
+} // namespace
+
+void SetAutoShowAvailHandler(TAutoShowAvailHandler AHandler)
+{
+    GAutoShowAvail() = std::move(AHandler);
+}
+
+bool HasAutoShowAvailHandler()
+{
+    return bool(GAutoShowAvail());
+}
+
+void CallAutoShowAvail(TDocWindow& AWindow)
+{
+    const TAutoShowAvailHandler Handler = GAutoShowAvail();
+    if (Handler)
+        Handler(AWindow);
+}

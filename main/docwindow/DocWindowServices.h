@@ -1,0 +1,79 @@
+#pragma once
+// The objects and routines of later subsystems that a document window uses, registered by those
+// subsystems: undo list and command manager, selection state, the command handlers per object
+// kind. What is not registered is absent: the object stays nil, calls are skipped and a command
+// dispatched to a kind without a handler goes nowhere.
+
+#include "docwindow/DocWindowTypes.h"
+#include "foundation/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TCommandManager;
+class TDocPage;
+class TDocWindow;
+class TDrawing;
+class TMainUndoList;
+class TSelectStatus;
+
+// An object the window owns whose class lives in a higher library: it is freed by the deleter
+// its factory gave.
+template <class T> using TServicePtr = std::unique_ptr<T, std::function<void(T*)>>;
+
+// The undo list (with its depth) and the command manager of a window.
+struct TUndoServices {
+    std::function<TServicePtr<TMainUndoList>(TDocWindow& AWindow, int ADepth)> CreateUndoList;
+    std::function<TServicePtr<TCommandManager>(TDocWindow& AWindow)> CreateCommandManager;
+};
+void SetUndoServices(TUndoServices AServices);
+bool HasUndoServices();
+const TUndoServices& UndoServices();
+
+// The selection state of a window's drawing.
+struct TSelectionServices {
+    std::function<TServicePtr<TSelectStatus>(TDocWindow& AWindow, TDrawing* ADrawing)> Create;
+    // A new drawing for the existing selection state (New).
+    std::function<void(TSelectStatus&, TDrawing* ADrawing)> SetDrawing;
+    // The kind of the selected objects; c_None when nothing is selected.
+    std::function<TKvnCommand(const TSelectStatus&)> ObjectCmd;
+    // Anything is highlighted.
+    std::function<bool(const TSelectStatus&)> Highlighted;
+    // Takes the highlight off the screen and frees the selection figure.
+    std::function<void(TSelectStatus&, TDocWindow& AWindow)> Unhighlight;
+    std::function<void(TSelectStatus&)> Clear;
+    // The selection moves to APage; ASelect selects it there.
+    std::function<void(TSelectStatus&, TDocPage* APage, bool ASelect)> SetPage;
+    // Frees the drawing's list of components waiting to be placed.
+    std::function<void(TDrawing&)> ClearPendingComponents;
+};
+void SetSelectionServices(TSelectionServices AServices);
+bool HasSelectionServices();
+const TSelectionServices& SelectionServices();
+
+// The command handlers of the editing tools. APoint is empty for the entry without a point.
+enum TDocHandlerKind {
+    hk_Symbol,
+    hk_Line,
+    hk_Text,
+    hk_Arc,
+    hk_Area,
+    hk_Picture
+};
+constexpr int DocHandlerKindCount = hk_Picture + 1;
+using TCommandHandler =
+    std::function<void(TDocWindow& AWindow, const std::optional<T3DLongPoint>& APoint,
+                       TCommFunc AFunc, TMouseButton AButton)>;
+void SetCommandHandler(TDocHandlerKind AKind, TCommandHandler AHandler);
+bool HasCommandHandler(TDocHandlerKind AKind);
+// Calls the handler of AKind; nothing when none is registered.
+void CallCommandHandler(TDocHandlerKind AKind, TDocWindow& AWindow,
+                        const std::optional<T3DLongPoint>& APoint, TCommFunc AFunc,
+                        TMouseButton AButton);
+
+// Shows the available symbols of the window's drawing (the auto-available handler).
+using TAutoShowAvailHandler = std::function<void(TDocWindow& AWindow)>;
+void SetAutoShowAvailHandler(TAutoShowAvailHandler AHandler);
+bool HasAutoShowAvailHandler();
+void CallAutoShowAvail(TDocWindow& AWindow);

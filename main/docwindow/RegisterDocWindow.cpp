@@ -1,0 +1,109 @@
+#include "docwindow/RegisterDocWindow.h"
+
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
+#include "mainwindow/control/DocumentWindow.h"
+#include "platform/graphics/Metafiles.h"
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
+#include "symbols/Reference.h"
+
+#include <QApplication>
+
+namespace {
+
+using TClick = void (TDocWindow::*)(QObject*);
+
+struct TNamedClick {
+    const char* Name;
+    TClick Click;
+};
+
+const TNamedClick NamedClicks[] = {
+    {"EditDrawClick", &TDocWindow::EditDrawClick},
+    {"FunctionsSymbolsClick", &TDocWindow::FunctionsSymbolsClick},
+    {"FunctionsLinesClick", &TDocWindow::FunctionsLinesClick},
+    {"FunctionsTextsClick", &TDocWindow::FunctionsTextsClick},
+    {"FunctionsArcsClick", &TDocWindow::FunctionsArcsClick},
+    {"FunctionsAreasClick", &TDocWindow::FunctionsAreasClick},
+    {"FunctionsStraightLinesClick", &TDocWindow::FunctionsStraightLinesClick},
+    {"FunctionsSlopingLinesClick", &TDocWindow::FunctionsSlopingLinesClick},
+    {"FunctionsCurvedLinesClick", &TDocWindow::FunctionsCurvedLinesClick},
+    {"FunctionsRectLinesClick", &TDocWindow::FunctionsRectLinesClick},
+    {"FunctionsArcLinesClick", &TDocWindow::FunctionsArcLinesClick},
+    {"FunctionsAngledLinesClick", &TDocWindow::FunctionsAngledLinesClick},
+    {"FunctionsExtendLineClick", &TDocWindow::FunctionsExtendLineClick},
+    {"FunctionsFillAreaClick", &TDocWindow::FunctionsFillAreaClick},
+    {"FunctionsFillArcClick", &TDocWindow::FunctionsFillArcClick},
+    {"FunctionsElectricLinesClick", &TDocWindow::FunctionsElectricLinesClick},
+    {"FunctionsJumperLinkClick", &TDocWindow::FunctionsJumperLinkClick},
+    {"ActFunctionsWithWireNoExecute", &TDocWindow::ActFunctionsWithWireNoExecute},
+    {"FunctionsWithArrowsExecute", &TDocWindow::FunctionsWithArrowsExecute},
+    {"FunctionsWithIsolationExecute", &TDocWindow::FunctionsWithIsolationExecute},
+    {"FunctionsRefFrameClick", &TDocWindow::FunctionsRefFrameClick},
+    {"InsertCloudClick", &TDocWindow::InsertCloudClick},
+    {"FunctionsDataFieldClick", &TDocWindow::FunctionsDataFieldClick},
+    {"FunctionsPictureClick", &TDocWindow::FunctionsPictureClick},
+    {"FunctionsObjectClick", &TDocWindow::FunctionsObjectClick},
+    {"FunctionsCountUpClick", &TDocWindow::FunctionsCountUpClick},
+    {"FunctionsCountDownClick", &TDocWindow::FunctionsCountDownClick},
+    {"FunctionsKeyboardClick", &TDocWindow::FunctionsKeyboardClick},
+    {"SetDataButton", &TDocWindow::SetDataButton},
+    {"GetDataButton", &TDocWindow::GetDataButton},
+};
+
+// The project of the window whose tool windows are shown, as the cross references see it.
+class TActiveProject : public IActiveSymbolProject {
+public:
+    TObject* CurrentPage() override
+    {
+        TDocWindow* Window = LastActivatedDocWindow();
+        return Window ? static_cast<TObject*>(Window->CurPage()) : nullptr;
+    }
+    // Symbol files are read by the project file library, which registers the loading when it
+    // lands; until then no symbol file can be loaded.
+    TGdrLibType* LoadSymbolFileAsLibType(const String&) override { return nullptr; }
+};
+
+} // namespace
+
+void RegisterDocWindow()
+{
+    SetActiveDefTextsProvider([]() -> TDefTexts* {
+        TDocWindow* Window = LastActivatedDocWindow();
+        return Window && Window->Drawing() ? Window->Drawing()->DefTexts() : nullptr;
+    });
+    SetActiveSymbolProjectProvider([]() -> IActiveSymbolProject* {
+        static TActiveProject Project;
+        return LastActivatedDocWindow() ? &Project : nullptr;
+    });
+    SetMetafileRedrawHook([] {
+        for (QWidget* Widget : QApplication::allWidgets())
+            if (TDocWindow* Window = AsDocWindow(Widget))
+                Window->RepaintFormAndCursor();
+    });
+    for (const TNamedClick& Entry : NamedClicks) {
+        const TClick Click = Entry.Click;
+        RegisterDocHandler(
+            String::fromLatin1(Entry.Name),
+            [Click](IDocumentWindow& AWindow, QObject* ASender, const QVariantList&) {
+                if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow))
+                    (Window->*Click)(ASender);
+            });
+    }
+}
+
+THookList DocWindowHooks()
+{
+    return {
+        {"the undo list and command manager of a document window", "editing", &HasUndoServices},
+        {"the selection state of a document window", "editing", &HasSelectionServices},
+        {"the symbol command handler", "handlers", [] { return HasCommandHandler(hk_Symbol); }},
+        {"the line command handler", "handlers", [] { return HasCommandHandler(hk_Line); }},
+        {"the text command handler", "handlers", [] { return HasCommandHandler(hk_Text); }},
+        {"the arc command handler", "handlers", [] { return HasCommandHandler(hk_Arc); }},
+        {"the area command handler", "handlers", [] { return HasCommandHandler(hk_Area); }},
+        {"the picture command handler", "handlers", [] { return HasCommandHandler(hk_Picture); }},
+        {"the auto-available symbols handler", "handlers", &HasAutoShowAvailHandler},
+    };
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/rtl/Hooks.h"
+
+// Registers the document window's command handlers by their given names with the main window's
+// handler registry. Idempotent; called by RegisterAll() only.
+void RegisterDocWindow();
+
+// The hooks the document window declares for the libraries above it.
+THookList DocWindowHooks();
