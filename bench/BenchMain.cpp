@@ -1,10 +1,11 @@
 #include "BenchSupport.h"
 
 #include "model/DefTexts.h"
-#include "model/Line.h"
+#include "model/GdrText.h"
+#include "model/SymbolTexts.h"
 #include "model/TextFont.h"
 #include "startup/RegisterAll.h"
-#include "symbols/Connection.h"
+#include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
 
 #include <benchmark/benchmark.h>
@@ -57,22 +58,10 @@ const TDefTexts& Defaults()
 
 } // namespace
 
-// A 4 x 6 mm figure with APins pins on its sides, named 1, 2, ...
+// The generated type with a visible name and type text above it.
 TGdrLibType* MakeBenchLibType(const QString& AName, int APins)
 {
-    auto* L = new TGdrLibType(AName);
-    auto* Frame = new TGdrLine(5, ls_Solid, 250, 0, 0);
-    for (const T3DLongPoint& P :
-         {T3DLongPoint{-2000, -3000, 0}, T3DLongPoint{2000, -3000, 0}, T3DLongPoint{2000, 3000, 0},
-          T3DLongPoint{-2000, 3000, 0}, T3DLongPoint{-2000, -3000, 0}})
-        Frame->AddLinePoint(P);
-    L->InsertLine(Frame);
-    for (int I = 0; I < APins; ++I) {
-        auto* C = new TConnection({I % 2 ? 2000 : -2000, 2000 - (I / 2) * 2500, 0}, 0);
-        C->InitPinTexts(&Defaults());
-        C->PinTexts()->SetPinName(QString::number(I + 1));
-        L->InsertConnection(C);
-    }
+    TGdrLibType* L = MakeGeneratedLibType(Defaults(), AName, APins);
     L->SymbolTexts()->NameText()->SetPosition({-2500, 3500, 0});
     L->SymbolTexts()->NameText()->SetVisible(true);
     L->SymbolTexts()->NameText()->SetHeight(25);
@@ -80,7 +69,6 @@ TGdrLibType* MakeBenchLibType(const QString& AName, int APins)
     L->SymbolTexts()->SetSymbType(QStringLiteral("3RT10"));
     L->SymbolTexts()->TypeText()->SetPosition({2500, 3500, 0});
     L->SymbolTexts()->TypeText()->SetVisible(true);
-    L->SetFileTime(1);
     L->CalculateSymbolRect();
     return L;
 }

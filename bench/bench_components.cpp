@@ -4,9 +4,8 @@
 // page notifications, renamed and taken down again; the component sorter over the same project
 // as a parts list and as a component list; the load list of 20,000 components checked against
 // a layout page of 20,000 symbols. Each also at a tenth and a hundredth.
+#include "main/symbols/tests/ComponentPages.h"
 #include "model/DefTexts.h"
-#include "model/ListReceivers.h"
-#include "model/ObjectLists.h"
 #include "project/ReferenceIDs.h"
 #include "symbols/ComponentRegistry.h"
 #include "symbols/ComponentSort.h"
@@ -20,46 +19,8 @@
 
 namespace {
 
-class TBenchDocument : public IComponentDocument {
-public:
-    TReferenceIDs* ComponentReferenceIDs() const override { return Store; }
-    std::vector<IComponentPage*> ComponentPages() const override { return Pages; }
-    TReferenceIDs* Store = nullptr;
-    std::vector<IComponentPage*> Pages;
-};
-
-// A page that reports its symbols to the registry's observer, as the project's page does.
-class TBenchPage : public TStatusObject, public ISymbolPage, public IComponentPage {
-public:
-    void Changed() override {}
-    void SymbolNameChanged(TGdrSymbol* ASymbol) override
-    {
-        if (Observer)
-            Observer->SymbolRenamed(ASymbol);
-    }
-    void SymbolMainGroupIndexChanged(TGdrSymbol* ASymbol) override
-    {
-        if (Observer)
-            Observer->SymbolGroupNoChanged(ASymbol);
-    }
-    TCommandManager* PageCommandManager() const override { return nullptr; }
-    TObject* PageOwnerDrawing() const override { return nullptr; }
-    TDocPageType PageType() const override { return Type; }
-    int ThinLinesOnMechanicalSymbols() const override { return 1; }
-    TKvnObjectList* ComponentSymbolList() const override { return List.get(); }
-    TDocPageType ComponentPageType() const override { return Type; }
-    TPageFunction ComponentPageFunction() const override { return pf_Normal; }
-    void ClearSymbolsProcessed() override
-    {
-        for (int I = 0; I < List->Count(); ++I)
-            static_cast<TGdrSymbol*>(List->Items(I))->SetProcessed(false);
-    }
-    String GetPageCompText(TMainTextType) const override { return String(); }
-
-    TElComponentObserver* Observer = nullptr;
-    TDocPageType Type = pt_Schematic;
-    TBorrowedList<TKvnObjectList> List{new TKvnObjectList};
-};
+using comptest::TTestDocument;
+using comptest::TTestPage;
 
 // ANamed components of eight symbols, ANamed - 1 unique terminals and one blank-name component
 // of the rest, spread over 100 pages.
@@ -96,9 +57,7 @@ struct TProject {
         Terminal->ReleaseRefCount(true);
         Pages.resize(100);
         for (std::size_t I = 0; I < Symbols.size(); ++I) {
-            TBenchPage& P = Pages[I % Pages.size()];
-            P.List->Add(Symbols[I].get());
-            Symbols[I]->SetPage(&P);
+            Pages[I % Pages.size()].Add(Symbols[I].get());
         }
     }
     // A new registry with every page reported to it (timed by the caller when it wants).
@@ -106,23 +65,23 @@ struct TProject {
     {
         Components = std::make_unique<TElProjectComponents>(&Document);
         Manager = std::make_unique<TElComponentManager>(Components.get());
-        for (TBenchPage& P : Pages)
+        for (TTestPage& P : Pages)
             P.Observer = Manager->Observer();
     }
     void AddPages()
     {
-        for (TBenchPage& P : Pages)
+        for (TTestPage& P : Pages)
             Manager->Observer()->PageAdded(&P);
     }
     void RemovePages()
     {
-        for (TBenchPage& P : Pages)
+        for (TTestPage& P : Pages)
             Manager->Observer()->PageRemoved(&P);
     }
     // Drops the registry and the temporary components removed symbols keep.
     void Stop()
     {
-        for (TBenchPage& P : Pages)
+        for (TTestPage& P : Pages)
             P.Observer = nullptr;
         Manager.reset();
         Components.reset();
@@ -140,10 +99,10 @@ struct TProject {
     }
 
     TReferenceIDs Store{true};
-    TBenchDocument Document;
+    TTestDocument Document;
     std::vector<TReferenceID*> Designations;
     std::vector<std::unique_ptr<TGdrSymbol>> Symbols;
-    std::vector<TBenchPage> Pages;
+    std::vector<TTestPage> Pages;
     std::unique_ptr<TElProjectComponents> Components;
     std::unique_ptr<TElComponentManager> Manager;
 };
@@ -214,7 +173,7 @@ BENCHMARK(BM_Registry1000Renames)->Arg(10000)->Unit(benchmark::kMillisecond)->Us
 // does.
 void SortProject(TProject& P, TComponentSort& S, TMainTextType AType1, TMainTextType AType2)
 {
-    for (TBenchPage& Page : P.Pages)
+    for (TTestPage& Page : P.Pages)
         S.GetComponents(&Page, true, false, false, Page.List.get(), AType1, AType2, false, {},
                         QString(), nullptr, false);
     S.SortComponents(QString(), AType1, AType2);
@@ -276,19 +235,18 @@ void BM_LoadListFindMissing(benchmark::State& state)
 {
     const int N = int(state.range(0));
     TReferenceIDs Store{true};
-    TBenchDocument Document;
+    TTestDocument Document;
     Document.Store = &Store;
     auto* Lib = new TGdrLibType("C:\\S\\K.SYM");
     Lib->AddRefCount();
     std::vector<std::unique_ptr<TGdrSymbol>> Symbols;
-    std::vector<TBenchPage> Pages(11);
+    std::vector<TTestPage> Pages(11);
     Pages.back().Type = pt_GroundPlane;
-    auto Put = [&](TBenchPage& APage, int I) {
+    auto Put = [&](TTestPage& APage, int I) {
         auto S = std::make_unique<TGdrSymbol>(Lib, false, false);
         S->SymbolTexts()->SetName("-K" + QString::number(I));
         S->SymbolTexts()->SetArticle("ART" + QString::number(I % 2000));
-        APage.List->Add(S.get());
-        S->SetPage(&APage);
+        APage.Add(S.get());
         Symbols.push_back(std::move(S));
     };
     for (int I = 0; I < N; ++I)
@@ -296,7 +254,7 @@ void BM_LoadListFindMissing(benchmark::State& state)
     for (int I = N - 1; I >= 0; --I)
         Put(Pages.back(), I);
     Lib->ReleaseRefCount(true);
-    for (TBenchPage& Page : Pages)
+    for (TTestPage& Page : Pages)
         Document.Pages.push_back(&Page);
     TMecComps L(&Document);
     L.BuildMecComps(QString(), false);

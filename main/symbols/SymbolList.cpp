@@ -106,10 +106,19 @@ void TSymbols::RemoveLay(Byte ALay)
 
 void TSymbols::RemoveLineConnects(TLines* ALines)
 {
+    CollapseLineConnects(ALines, {});
+}
+
+void TSymbols::CollapseLineConnects(TLines* ALines, const std::function<void(TGdrSymbol&)>& AVisit)
+{
     bool Any = false;
     for (int I = 0; I < Count(); ++I) {
         TGdrSymbol* S = Symbol(I);
-        if (!S || S->SymbolType1() != st_LineConnect)
+        if (!S)
+            continue;
+        if (AVisit)
+            AVisit(*S);
+        if (S->SymbolType1() != st_LineConnect)
             continue;
         S->SetLineConnectPos(ALines);
         SetItemAsPointer(I, nullptr);

@@ -277,6 +277,9 @@ public:
 private:
     friend class TSymbolIndex;
     template <class F> void ForEachSymbol(F&& AStep) const;
+    // AVisit sees every symbol in list order; then a line-connect symbol moves the line ends of
+    // ALines onto its pins and is freed. The list is packed once.
+    void CollapseLineConnects(TLines* ALines, const std::function<void(TGdrSymbol&)>& AVisit);
     // The first (FindFirst) or last symbol for which AMatch holds.
     TGdrSymbol* FindOne(bool FindFirst, const std::function<bool(TGdrSymbol&)>& AMatch) const;
     void FindAll(int ACapacity, TSymbols*& FoundSymbols,

@@ -280,23 +280,13 @@ bool TSymbols::SetDataList(Integer AGroupNo, TStrings* AList, TReferenceIDs* ARe
                            TLines* ALines)
 {
     bool Changed = false;
-    bool Cleared = false;
-    for (int I = 0; I < Count(); ++I) {
-        TGdrSymbol* S = Symbol(I);
-        if (!S)
-            continue;
-        Changed = S->SetDataList(AGroupNo, AList, AReferenceIDs) || Changed;
-        if (S->SymbolType1() != st_LineConnect)
-            continue;
-        if (TSymbolTexts* T = S->SymbolTexts(); T && T->NameText())
+    CollapseLineConnects(ALines, [&](TGdrSymbol& S) {
+        Changed = S.SetDataList(AGroupNo, AList, AReferenceIDs) || Changed;
+        if (S.SymbolType1() != st_LineConnect)
+            return;
+        if (TSymbolTexts* T = S.SymbolTexts(); T && T->NameText())
             Changed = T->NameText()->SetDataList(AGroupNo, AList, nullptr) || Changed;
-        S->SetLineConnectPos(ALines);
-        SetItemAsPointer(I, nullptr);
-        delete S;
-        Cleared = true;
-    }
-    if (Cleared)
-        Pack();
+    });
     return Changed;
 }
 

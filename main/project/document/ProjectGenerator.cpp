@@ -6,7 +6,7 @@
 #include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
-#include "symbols/Connection.h"
+#include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 
@@ -15,35 +15,14 @@ namespace {
 constexpr Integer Step = 10000;
 constexpr int Columns = 20;
 
-// A 4 x 6 mm type with APins pins on its sides, named 1, 2, ...
-TGdrLibType* MakeLibType(const TDefTexts& ADefaults, const String& AName, int APins)
-{
-    auto* L = new TGdrLibType(AName);
-    auto* Frame = new TGdrLine(5, ls_Solid, 250, 0, 0);
-    for (const T3DLongPoint& P :
-         {T3DLongPoint{-2000, -3000, 0}, T3DLongPoint{2000, -3000, 0}, T3DLongPoint{2000, 3000, 0},
-          T3DLongPoint{-2000, 3000, 0}, T3DLongPoint{-2000, -3000, 0}})
-        Frame->AddLinePoint(P);
-    L->InsertLine(Frame);
-    for (int I = 0; I < APins; ++I) {
-        auto* C = new TConnection({I % 2 ? 2000 : -2000, 2000 - (I / 2) * 2500, 0}, 0);
-        C->InitPinTexts(&ADefaults);
-        C->PinTexts()->SetPinName(String::number(I + 1));
-        L->InsertConnection(C);
-    }
-    L->SetFileTime(1);
-    L->CalculateSymbolRect();
-    return L;
-}
-
 // The project's three generated types, made on first use.
 TGdrLibType* GeneratedType(TDrawing& ADrawing, int APins)
 {
     const String Name = QStringLiteral("C:\\GEN\\P%1.SYM").arg(APins);
     if (TGdrLibType* L = ADrawing.LibTypes()->FindType(Name, 0, true, false))
         return L;
-    return ADrawing.LibTypes()->InsertLibType(MakeLibType(*ADrawing.DefTexts(), Name, APins),
-                                              false);
+    return ADrawing.LibTypes()->InsertLibType(
+        MakeGeneratedLibType(*ADrawing.DefTexts(), Name, APins), false);
 }
 
 T3DLongPoint CellPosition(int AIndex)

@@ -129,7 +129,6 @@ TEST_F(ComponentSortTest, PartLineCountsItsLengthInMetres)
 
 TEST_F(ComponentSortTest, ExtraArticlesFromDataFields)
 {
-    RegisterTestDataFields();
     TTestPage* P = F.NewPage();
     TGdrSymbol* K1 = Symbol("K1", "A", 5);
     AddTestField(K1, 300, "Extra", "X");
@@ -163,7 +162,6 @@ TEST_F(ComponentSortTest, ExtraArticlesFromDataFields)
     EXPECT_EQ(S[0]->DataFields().size(), 5u);
     EXPECT_EQ(S[0]->GetSymbolDataValue("Factor"), "2");
     EXPECT_EQ(S[0]->GetSymbolDataValue("None"), "");
-    SetFigureDataFieldServices({});
 }
 
 TEST_F(ComponentSortTest, AccessoriesAdditionalsAndIgnoredArticles)

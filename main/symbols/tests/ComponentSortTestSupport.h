@@ -6,7 +6,7 @@
 #include "model/CompTexts.h"
 #include "symbols/ComponentDatabase.h"
 #include "symbols/ComponentSort.h"
-#include "symbols/DataFieldServices.h"
+#include "symbols/DataFields.h"
 
 #include <QHash>
 #include <QMap>
@@ -53,65 +53,24 @@ public:
     int Batches = 0;
 };
 
-class TSortDocument : public IComponentDocument {
+class TSortDocument : public TTestDocument {
 public:
-    explicit TSortDocument(TReferenceIDs* AStore) : Store(AStore) {}
-    TReferenceIDs* ComponentReferenceIDs() const override { return Store; }
-    std::vector<IComponentPage*> ComponentPages() const override { return Pages; }
+    explicit TSortDocument(TReferenceIDs* AStore) { Store = AStore; }
     IComponentDatabase* ComponentDatabase() const override { return Database; }
 
-    TReferenceIDs* Store;
-    std::vector<IComponentPage*> Pages;
     IComponentDatabase* Database = nullptr;
 };
 
-// A data field: its own text is its name, its tag text the value, its link id the number.
-class TTestField : public TGdrText {
-public:
-    TTestField(Integer ANumber, const QString& AName, const QString& AValue)
-        : TGdrText(AName, 0, 25, 0, to_LB, 0, {0, 0, 0})
-    {
-        SetLinkID(ANumber);
-        SetTagText(AValue);
-    }
-    String GetPASDataText() override { return TagText(); }
-};
-
-class TTestFieldList : public TTexts, public IDataFieldList {
-public:
-    TDataFields* DataFieldList() override { return reinterpret_cast<TDataFields*>(this); }
-    TTexts& FieldTexts() override { return *this; }
-    IDataFieldList* CopyFields() const override { return new TTestFieldList; }
-    bool SameFields(const IDataFieldList&) const override { return false; }
-    void TransformFields(const TLineTransform&) override {}
-    void DrawFields(TDrawControl*, TLineTextDraw) override {}
-    void GetLineDataFieldNames(TStrings*) const override {}
-};
-
-inline void RegisterTestDataFields()
-{
-    TFigureDataFieldServices S;
-    S.SetSymbolField = [](TDataFields*, bool) {};
-    S.SetShowData = [](TDataFields*, bool) {};
-    S.OffsDraw = [](TDataFields*, TDrawControl*, Integer, bool) {};
-    S.OffsUnDraw = [](TDataFields*, TDrawControl*, Integer) {};
-    S.SetLibTypesUsed = [](TDataFields*) {};
-    S.FindLibTypeUsed = [](TDataFields*, TMainObject*, TObjectList*&) {};
-    S.DataFieldInUse = [](TDataFields*, Integer, const String&) { return false; };
-    S.FieldNumber = [](const TGdrText* F) { return F->LinkID(); };
-    S.Reconnect = [](TGdrText*, const TGdrText*) {};
-    S.Relink = [](TGdrText*, const TGdrText*) {};
-    S.TakeValueOver = [](TGdrText*, const TGdrText*) {};
-    S.SetValueWrapped = [](TGdrText*, const String&) {};
-    SetFigureDataFieldServices(std::move(S));
-}
-
+// A data field of the symbol named AName, numbered ANumber, holding AValue.
 inline void AddTestField(TGdrSymbol* S, Integer ANumber, const QString& AName,
                          const QString& AValue)
 {
     if (!S->DataFieldList())
-        S->SetDataFields(new TTestFieldList);
-    S->DataFieldList()->FieldTexts().InsertText(new TTestField(ANumber, AName, AValue));
+        S->SetDataFields(new TDataFields);
+    auto* F = new TDataField(AName, 0, 25, 0, to_LB, 0, {0, 0, 0});
+    F->SetDataNo(ANumber);
+    F->SetDataText(AValue);
+    S->DataFieldList()->FieldTexts().InsertText(F);
 }
 
 } // namespace comptest

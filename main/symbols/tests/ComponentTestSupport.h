@@ -1,11 +1,9 @@
 #pragma once
 
-// Pages and a document for the component tests: a page that tells the registry's observer what
-// happens to its symbols, as the project's page does.
+// Symbols and a registry with its document and pages for the component tests.
 
+#include "ComponentPages.h"
 #include "SymbolTestHelpers.h"
-#include "model/ListReceivers.h"
-#include "model/ObjectLists.h"
 #include "project/ReferenceIDs.h"
 #include "symbols/ComponentRegistry.h"
 #include "symbols/NameText.h"
@@ -15,71 +13,6 @@
 #include <vector>
 
 namespace comptest {
-
-class TTestDocument : public IComponentDocument {
-public:
-    TReferenceIDs* ComponentReferenceIDs() const override { return Store; }
-    TReferenceIDs* Store = nullptr;
-};
-
-class TTestPage : public TStatusObject, public ISymbolPage, public IComponentPage {
-public:
-    explicit TTestPage(TElComponentObserver* AObserver, TDocPageType AType = pt_Schematic,
-                       TPageFunction AFunction = pf_Normal)
-        : Observer(AObserver), Type(AType), Function(AFunction)
-    {}
-
-    // ISymbolPage
-    void Changed() override {}
-    void SymbolNameChanged(TGdrSymbol* ASymbol) override
-    {
-        if (Observer && Listed(ASymbol))
-            Observer->SymbolRenamed(ASymbol);
-    }
-    void SymbolMainGroupIndexChanged(TGdrSymbol* ASymbol) override
-    {
-        if (Observer && Listed(ASymbol))
-            Observer->SymbolGroupNoChanged(ASymbol);
-    }
-    TCommandManager* PageCommandManager() const override { return nullptr; }
-    TObject* PageOwnerDrawing() const override { return nullptr; }
-    TDocPageType PageType() const override { return Type; }
-    int ThinLinesOnMechanicalSymbols() const override { return 1; }
-
-    // IComponentPage
-    TKvnObjectList* ComponentSymbolList() const override { return List.get(); }
-    TDocPageType ComponentPageType() const override { return Type; }
-    TPageFunction ComponentPageFunction() const override { return Function; }
-    void ClearSymbolsProcessed() override
-    {
-        for (int I = 0; I < List->Count(); ++I)
-            if (auto* S = dynamic_cast<TGdrSymbol*>(List->Items(I)))
-                S->SetProcessed(false);
-    }
-    String GetPageCompText(TMainTextType) const override { return String(); }
-
-    // Lists the symbol (borrowed) and tells the observer.
-    void Add(TGdrSymbol* S)
-    {
-        List->Add(S);
-        S->SetPage(this);
-        if (Observer)
-            Observer->SymbolAdded(S);
-    }
-    void Remove(TGdrSymbol* S)
-    {
-        if (Observer)
-            Observer->SymbolRemoved(S);
-        List->Remove(S);
-        S->SetPage(nullptr);
-    }
-    bool Listed(const TGdrSymbol* S) const { return List->IndexOf(S) >= 0; }
-
-    TElComponentObserver* Observer;
-    TDocPageType Type;
-    TPageFunction Function;
-    TBorrowedList<TKvnObjectList> List{new TKvnObjectList};
-};
 
 // A symbol of AType named AName (main group AGroup, article AArticle) with pins named APins.
 inline std::unique_ptr<TGdrSymbol> MakeSymbol(const QString& AName, TSymbolType AType = st_Normal,

@@ -1,9 +1,11 @@
 #include "SymbolTestHelpers.h"
 
+#include "foundation/PenColors.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
 #include "model/Markers.h"
 #include "platform/rtl/Exceptions.h"
+#include "symbols/DataFields.h"
 #include "symbols/DrawingObjects.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,99 @@ TEST_F(DrawingObjectsTest, EmptyContainerDrawsNothingAndEndsInModeOne)
     EXPECT_EQ(Fix.DC->LayControl.CurrentMode, 1);
     EXPECT_EQ(InkCount(Fix.Bitmap.Image()), 0);
     EXPECT_TRUE(D.Empty());
+}
+
+// A container on a 30 x 20 mm page with layer 1 active and layer 2 dimmed: a wire and a text on
+// each layer, a blue square symbol and a red one that comes first in the list but has a draw
+// order, the two crossing, and a data field showing its value.
+struct TPassPage {
+    static constexpr TColor Red = 0x0000FF;
+    static constexpr TColor Blue = 0xFF0000;
+
+    TPassPage()
+    {
+        Fix.DC->SetAllLaysVisible(1);
+        D.InsertLine(Line({{2000, 3000, 0}, {28000, 3000, 0}}, 2, clBlack));
+        D.InsertLine(Line({{15000, 1000, 0}, {15000, 19000, 0}}, 1, clBlack));
+        D.InsertText(Text("DIMMED", {2000, 4000, 0}, 2));
+        D.InsertText(Text("ACTIVE", {2000, 15000, 0}, 1));
+        D.InsertSymbol(Ordered = Square({13000, 10000, 0}, Red));
+        D.InsertSymbol(Square({17000, 10000, 0}, Blue));
+        Ordered->SetDrawOrder(1);
+        auto* Fields = new TDataFields;
+        auto* F = new TDataField("Value", 0, 30, 0, to_LB, 0, {20000, 5000, 0});
+        F->SetDataNo(5);
+        F->SetDataStatus(ds_ShowData);
+        F->SetDataText("4711");
+        F->SetLay(1);
+        Fields->InsertText(F);
+        D.SetDataFields(Fields);
+    }
+    static TGdrLine* Line(std::initializer_list<T3DLongPoint> APoints, Byte ALay, TColor AColor)
+    {
+        auto* L = new TGdrLine(int(APoints.size()), ls_Solid, 600, 0, AColor);
+        for (const T3DLongPoint& P : APoints)
+            L->AddLinePoint(P);
+        L->SetLay(ALay);
+        return L;
+    }
+    static TGdrText* Text(const QString& S, T3DLongPoint APos, Byte ALay)
+    {
+        auto* T = new TGdrText(S, 0, 30, 0, to_LB, 0, APos);
+        T->SetTextType(tt_FreeText);
+        T->SetLay(ALay);
+        return T;
+    }
+    // A 6 mm square of thick lines in AColor about APos, on layer 1.
+    static TGdrSymbol* Square(T3DLongPoint APos, TColor AColor)
+    {
+        auto* L = new TGdrLibType("C:\\S\\Q.SYM");
+        L->InsertLine(Line({{-3000, -3000, 0},
+                            {3000, -3000, 0},
+                            {3000, 3000, 0},
+                            {-3000, 3000, 0},
+                            {-3000, -3000, 0}},
+                           0, AColor));
+        L->CalculateSymbolRect();
+        auto* S = new TGdrSymbol(L, true, true);
+        S->SetPosition(APos);
+        S->SetLay(1);
+        return S;
+    }
+    int Count(TColor AColor) const
+    {
+        const QImage I = Fix.Bitmap.Image();
+        const QRgb Want = qRgb(AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF);
+        int N = 0;
+        for (int Y = 0; Y < I.height(); ++Y)
+            for (int X = 0; X < I.width(); ++X)
+                N += I.pixel(X, Y) == Want;
+        return N;
+    }
+
+    TDrawFixture Fix{300, 200, TLongPoint{30000, 20000}};
+    TDrawingObjects D;
+    TGdrSymbol* Ordered = nullptr;
+};
+
+TEST_F(DrawingObjectsTest, DrawsInPassOrder)
+{
+    TPassPage P;
+    P.D.Draw(P.Fix.DC.get());
+    ExpectGolden(P.Fix.Bitmap.Image(), "drawingobjects_passes", "main/symbols/tests/golden");
+    EXPECT_EQ(P.Fix.DC->LayControl.CurrentMode, 1);
+
+    // The dimmed layer's wire and text come in the dim colour, under the active wire.
+    EXPECT_GT(P.Count(PenColor(Co_Dim)), 0);
+
+    // Without its draw order the red square is drawn first and the blue one covers the crossings.
+    const int RedOver = P.Count(TPassPage::Red);
+    TPassPage Q;
+    Q.Ordered->SetDrawOrder(0);
+    Q.D.Draw(Q.Fix.DC.get());
+    EXPECT_LT(Q.Count(TPassPage::Red), RedOver);
+    EXPECT_EQ(Q.Count(TPassPage::Blue) + Q.Count(TPassPage::Red),
+              P.Count(TPassPage::Blue) + RedOver);
 }
 
 TEST_F(DrawingObjectsTest, OriginStarOnlyWhenEveryCoordinateIsSet)
