@@ -448,6 +448,37 @@ public:
     bool ValidState(Integer AState) const;
     bool HasStates() const;
 
+    // ---- names, terminal pins, PLC addresses and name placement (SymbolNames.cpp)
+    // Plain symbols, cables and bus bars: a non-blank name is trimmed and begins with APreChar
+    // (after a leading "^").
+    void CheckNamePreChar(QChar APreChar);
+    // The name for undo texts; the base library name when the name is blank.
+    String UndoName() const;
+    // The library name without folder, extension and "?" part.
+    String GetPASBaseLibname() const;
+    // Names the pins of a multi-level terminal after the first pin of its level symbols in
+    // ASymbols (keyed by their sub group number); each pin is named at most once.
+    void SetTermPinNames(const TObjectList* ASymbols);
+    // The I/O pin of c's PLC address (the library pins of the same function text); nil when
+    // there is none.
+    TConnection* GetLibAddrIOPin(const TConnection* c) const;
+    // The visible pins of c's PLC address, the I/O ones first, in library order (a borrowing
+    // list); nil when c is not a pin of this symbol.
+    TBorrowedList<TConnections> GetLibAddrConns(const TConnection* c, bool IOsOnly) const;
+    Integer ConnReferenceCount() const;
+    // The first pin outside every join group with an active reference.
+    TConnection* GetFirstActiveReference() const;
+    bool HasPLCIoDataTexts() const;
+    bool HasPLCIoStatus(Byte AStatus) const;
+    bool HasConnsWithQuestionMarks() const;
+    // The data fields' virtual symbols, then the reference's; those on layer 0 take this
+    // symbol's layer.
+    void GetVirtualsAsSymbols(TObjectList* ASymbols) override;
+    // Places the name of a plain symbol turned by 90, 180 or 270 degrees at its library type's
+    // "#NAME" marker or, with DoAutoRotate, beside the box. EIntOverflow with nothing changed
+    // when a position leaves the coordinate range. APageTextCorner has no effect.
+    void AdjustNamePosition(bool DoAutoRotate, signed char APageTextCorner);
+
     // ---- drawing
     void LayDraw(TDrawControl* ADCt);
     void UnDraw(TDrawControl* ADCt);

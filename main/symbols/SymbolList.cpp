@@ -1002,6 +1002,23 @@ void TSymbols::GetPLCAddresses(TNameStringList*& OutPuts, TNameStringList*& InPu
     ForEachSymbol([&](TGdrSymbol& S) { S.GetPLCAddresses(OutPuts, InPuts); });
 }
 
+void TSymbols::CheckNamePreChar(QChar APreChar)
+{
+    ForEachSymbol([&](TGdrSymbol& S) { S.CheckNamePreChar(APreChar); });
+}
+
+void TSymbols::Explode(TFigurObject* ADst)
+{
+    ForEachSymbol([&](TGdrSymbol& S) { S.Explode(ADst); });
+}
+
+Integer TSymbols::ConnReferenceCount() const
+{
+    Integer N = 0;
+    ForEachSymbol([&](TGdrSymbol& S) { N += S.ConnReferenceCount(); });
+    return N;
+}
+
 void TSymbols::GetSymbolDataFieldNames(TStringList* AList) const
 {
     ForEachSymbol([&](TGdrSymbol& S) { S.GetSymbolDataFieldNames(AList); });

@@ -219,6 +219,11 @@ public:
     void SetJoinSignalLine(TGdrLine* ALine, TStatusPoint* APoint);
     void UnJoinSignals();
     void GetPLCAddresses(TNameStringList*& OutPuts, TNameStringList*& InPuts);
+    void CheckNamePreChar(QChar APreChar);
+    // Every symbol's plain objects into ADst.
+    void Explode(TFigurObject* ADst);
+    // The references of all pins.
+    Integer ConnReferenceCount() const;
     void GetSymbolDataFieldNames(TStringList* AList) const;
     void GetSymbolDataFieldValues(TStringList* AList) const;
     bool AnyConnectedLines() const;

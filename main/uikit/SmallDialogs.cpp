@@ -1,6 +1,7 @@
 #include "uikit/SmallDialogs.h"
 
 #include "foundation/Language.h"
+#include "model/ListLineActions.h"
 #include "uikit/core/MessageLayout.h"
 
 #include <QApplication>
@@ -144,7 +145,8 @@ void PresentSelectFromList(TDialogRequest& ARequest)
         Form.Collect(ARequest);
 }
 
-TEditListOrderForm::TEditListOrderForm(const TDialogRequest& R, QWidget* AParent) : QDialog(AParent)
+TEditListOrderForm::TEditListOrderForm(const TDialogRequest& R, QWidget* AParent)
+    : QDialog(AParent), Helper(std::make_unique<THelperClass>())
 {
     setFont(DialogFont());
     setWindowTitle(R.Caption);
@@ -159,6 +161,7 @@ TEditListOrderForm::TEditListOrderForm(const TDialogRequest& R, QWidget* AParent
     Memo->setReadOnly(R.ReadOnly);
     Memo->setPlainText(R.Items.join(u'\n'));
     Label->setBuddy(Memo);
+    Helper->FMemo = Memo;
     const int MemoRight = Memo->geometry().right() + 1;
     UpButton = new QToolButton(this);
     UpButton->setGeometry(MemoRight + 4, Memo->y(), 25, 25);
@@ -171,9 +174,10 @@ TEditListOrderForm::TEditListOrderForm(const TDialogRequest& R, QWidget* AParent
     CancelButton = Button(this, GetLanguageText(56), DownButton->geometry().right() + 1 - 81, Top);
     OkButton = Button(this, GetLanguageText(119), CancelButton->x() - 91, Top);
     OkButton->setDefault(true);
-    connect(UpButton, &QToolButton::clicked, this, &TEditListOrderForm::MoveUp);
-    connect(DownButton, &QToolButton::clicked, this, &TEditListOrderForm::MoveDown);
-    connect(SortButton, &QPushButton::clicked, this, &TEditListOrderForm::Sort);
+    THelperClass* H = Helper.get();
+    connect(UpButton, &QToolButton::clicked, this, [H, this] { H->MoveUpClick(UpButton); });
+    connect(DownButton, &QToolButton::clicked, this, [H, this] { H->MoveDownClick(DownButton); });
+    connect(SortButton, &QPushButton::clicked, this, [H, this] { H->SortClick(SortButton); });
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     setTabOrder(Memo, SortButton);
@@ -183,48 +187,61 @@ TEditListOrderForm::TEditListOrderForm(const TDialogRequest& R, QWidget* AParent
     CentreOnScreen(*this);
 }
 
-QStringList TEditListOrderForm::Lines() const
+TEditListOrderForm::~TEditListOrderForm() = default;
+
+QStringList THelperClass::Lines() const
 {
-    return Memo->toPlainText().split(u'\n');
+    return FMemo->toPlainText().split(u'\n');
 }
 
-int TEditListOrderForm::CaretLine() const
+int THelperClass::CaretLine() const
 {
-    return Memo->textCursor().blockNumber();
+    return FMemo->document()->findBlock(FMemo->textCursor().selectionStart()).blockNumber();
 }
 
-void TEditListOrderForm::SetLines(const QStringList& ALines, int ACaretLine, int AColumn)
+void THelperClass::SetLines(const QStringList& ALines, int ALine, int AColumn)
 {
-    Memo->setPlainText(ALines.join(u'\n'));
-    QTextCursor Cursor(Memo->document()->findBlockByNumber(ACaretLine));
+    QTextCursor All(FMemo->document());
+    All.beginEditBlock();
+    All.select(QTextCursor::Document);
+    All.insertText(ALines.join(u'\n'));
+    All.endEditBlock();
+    QTextCursor Cursor(FMemo->document()->findBlockByNumber(ALine));
     Cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor,
-                        std::min(AColumn, int(ALines.value(ACaretLine).size())));
-    Memo->setTextCursor(Cursor);
+                        std::min(AColumn, int(ALines.value(ALine).size())));
+    FMemo->setTextCursor(Cursor);
 }
 
-void TEditListOrderForm::MoveUp()
+void THelperClass::Move(int (*AAction)(QStringList&, int))
 {
     QStringList L = Lines();
-    const int Column = Memo->textCursor().positionInBlock();
-    SetLines(L, MoveLineUp(L, CaretLine()), Column);
+    const int Line = CaretLine();
+    const int Column = FMemo->textCursor().selectionStart() -
+                       FMemo->document()->findBlockByNumber(Line).position();
+    const int NewLine = AAction(L, Line);
+    if (NewLine != Line)
+        SetLines(L, NewLine, Column);
 }
 
-void TEditListOrderForm::MoveDown()
+void THelperClass::MoveUpClick(QObject*)
 {
-    QStringList L = Lines();
-    const int Column = Memo->textCursor().positionInBlock();
-    SetLines(L, MoveLineDown(L, CaretLine()), Column);
+    Move(MoveLineUp);
 }
 
-void TEditListOrderForm::Sort()
+void THelperClass::MoveDownClick(QObject*)
+{
+    Move(MoveLineDown);
+}
+
+void THelperClass::SortClick(QObject*)
 {
     QStringList L = Lines();
     if (L.size() < 2)
         return;
-    const int Line = CaretLine();
-    const int Column = Memo->textCursor().positionInBlock();
+    const QStringList Before = L;
     SortLinesNaturally(L);
-    SetLines(L, Line, Column);
+    if (L != Before)
+        SetLines(L, CaretLine(), FMemo->textCursor().positionInBlock());
 }
 
 void PresentEditListOrder(TDialogRequest& ARequest)

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -42,16 +44,32 @@ private:
     int FButtonTop = 0;
 };
 
+// The handlers of the line-order dialog's buttons. They work on the memo's lines through the
+// model's line actions and only read and set its caret; the form owns the memo.
+class THelperClass {
+public:
+    QPlainTextEdit* FMemo = nullptr;
+    // The moved line keeps the caret, so that repeated clicks carry it on.
+    void MoveUpClick(QObject* Sender);
+    void MoveDownClick(QObject* Sender);
+    void SortClick(QObject* Sender);
+    // The line that holds the caret, or the start of the selection.
+    int CaretLine() const;
+    QStringList Lines() const;
+
+private:
+    void Move(int (*AAction)(QStringList&, int));
+    // One undo step in the memo; the caret goes to ALine at its column (or the line's end).
+    void SetLines(const QStringList& ALines, int ALine, int AColumn);
+};
+
 class TEditListOrderForm : public QDialog {
     Q_OBJECT
 public:
     explicit TEditListOrderForm(const TDialogRequest& ARequest, QWidget* AParent = nullptr);
-    QStringList Lines() const;
-    // The line that holds the caret.
-    int CaretLine() const;
-    void MoveUp();
-    void MoveDown();
-    void Sort();
+    ~TEditListOrderForm() override;
+    QStringList Lines() const { return Helper->Lines(); }
+    std::unique_ptr<THelperClass> Helper;
     QLabel* Label;
     QPlainTextEdit* Memo;
     QToolButton* UpButton;
@@ -59,9 +77,6 @@ public:
     QPushButton* SortButton;
     QPushButton* OkButton;
     QPushButton* CancelButton;
-
-private:
-    void SetLines(const QStringList& ALines, int ACaretLine, int AColumn);
 };
 
 // The read-only text window: non-modal, closed by its button.

@@ -361,6 +361,15 @@ TEST_F(ContactReference, RelayGetsContactFigureWhenOn)
     Relay->ReCreateRelayReference();
     ASSERT_EQ(Relay->Reference()->RefType(), rt_FixedContactRef);
     EXPECT_NE(Relay->Reference()->RefContactListObject(), nullptr);
+    // The figure is the relay's virtual symbol, on the relay's layer.
+    Relay->SetLay(3);
+    TObjectList Virtuals;
+    Relay->GetVirtualsAsSymbols(&Virtuals);
+    ASSERT_EQ(Virtuals.Count(), 1);
+    auto* Figure = dynamic_cast<TGdrSymbol*>(Virtuals.Items(0));
+    ASSERT_NE(Figure, nullptr);
+    EXPECT_TRUE(Figure->LibType()->LibName().startsWith("CONTACTREF"));
+    EXPECT_EQ(Figure->Lay(), 3);
     Data.SetContactRefOn(false);
     Relay->ReCreateRelayReference();
     EXPECT_EQ(Relay->Reference()->RefType(), rt_FixedMultiRef);

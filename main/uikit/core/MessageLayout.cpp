@@ -237,36 +237,6 @@ int SmallDialogListHeight(int ACount)
     return 260;
 }
 
-int MoveLineUp(QStringList& ALines, int ALine)
-{
-    if (ALine <= 0 || ALine >= ALines.size())
-        return ALine;
-    ALines.swapItemsAt(ALine, ALine - 1);
-    return ALine - 1;
-}
-
-int MoveLineDown(QStringList& ALines, int ALine)
-{
-    if (ALine < 0 || ALine + 1 >= ALines.size())
-        return ALine;
-    ALines.swapItemsAt(ALine, ALine + 1);
-    return ALine + 1;
-}
-
-void SortLinesNaturally(QStringList& ALines)
-{
-    bool Exchanged = true;
-    while (Exchanged && ALines.size() > 1) {
-        Exchanged = false;
-        for (int i = 0; i + 1 < ALines.size(); ++i) {
-            if (NaturalGreater(ALines[i], ALines[i + 1])) {
-                ALines.swapItemsAt(i, i + 1);
-                Exchanged = true;
-            }
-        }
-    }
-}
-
 int CompletionRows(int ACount, int ADropDownCount, int AListTop, int AScreenBottom, int AItemHeight)
 {
     int Rows = ACount;

@@ -84,12 +84,6 @@ TPopupLayout LayoutPopupMessage(const std::vector<int>& ALineWidths, bool ALeftA
 // The list height of the list-choice and line-order dialogs for a count of lines.
 int SmallDialogListHeight(int ACount);
 
-// The line-order dialog's moves on its lines; each returns the line where the caret now stands.
-int MoveLineUp(QStringList& ALines, int ALine);
-int MoveLineDown(QStringList& ALines, int ALine);
-// Natural order by bubble sort, exchanging neighbours while the first sorts after the second.
-void SortLinesNaturally(QStringList& ALines);
-
 // The rows of the completion drop-down: every candidate, at most ADropDownCount when that is
 // positive, and at most as many as fit between the list's top (plus 5) and the screen's bottom
 // (at least one).

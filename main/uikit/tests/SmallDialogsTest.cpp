@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -108,33 +109,72 @@ TEST_F(SmallDialogsTest, MultiSelectMarksOnlyTheChosenItems)
     EXPECT_EQ(Items.Objects(2), nullptr);
 }
 
-TEST_F(SmallDialogsTest, LineOrderSortsNaturallyAndCancelKeepsTheOrder)
+namespace {
+
+void PutCaret(QPlainTextEdit& AMemo, int ALine, int AColumn, int ASelectLines = 0)
+{
+    QTextCursor Cursor(AMemo.document()->findBlockByNumber(ALine));
+    Cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, AColumn);
+    Cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, ASelectLines);
+    AMemo.setTextCursor(Cursor);
+}
+
+} // namespace
+
+// The buttons of the line-order dialog clicked as a user clicks them. Under the real X platform
+// (xvfb-run with QT_QPA_PLATFORM=xcb) and MRL_SCREENSHOT_DIR set, the sorted dialog is saved
+// there as uikit_list_order.png.
+TEST_F(SmallDialogsTest, LineOrderButtonsMoveAndSort)
 {
     TStringList Lines;
-    for (const char* S : {"Item10", "Item2", "Item1"})
+    for (const char* S : {"X10", "X2", "X1", "b", "B"})
         Lines.Add(S);
     WhenOpen<TEditListOrderForm>([](TEditListOrderForm& AForm) {
         EXPECT_EQ(AForm.UpButton->x(), AForm.Memo->geometry().right() + 5);
         EXPECT_EQ(AForm.OkButton->x(), AForm.CancelButton->x() - 91);
-        QTextCursor Cursor(AForm.Memo->document()->findBlockByNumber(2));
-        Cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
-        AForm.Memo->setTextCursor(Cursor);
-        AForm.MoveUp();
-        EXPECT_EQ(AForm.CaretLine(), 1);
-        EXPECT_EQ(AForm.Memo->textCursor().positionInBlock(), 3) << "the caret keeps its column";
-        AForm.CancelButton->click();
-    });
-    EXPECT_FALSE(EditListOrder("C", "P", Lines, false));
-    EXPECT_EQ(Lines.Strings(2), QStringLiteral("Item1"));
-
-    WhenOpen<TEditListOrderForm>([](TEditListOrderForm& AForm) {
-        AForm.Sort();
+        QPlainTextEdit& Memo = *AForm.Memo;
+        // Repeated up clicks carry one line to the top, the caret on it at its column.
+        PutCaret(Memo, 2, 1);
+        for (int I = 0; I < 3; ++I)
+            AForm.UpButton->click();
+        EXPECT_EQ(AForm.Lines(), (QStringList{"X1", "X10", "X2", "b", "B"}));
+        EXPECT_EQ(AForm.Helper->CaretLine(), 0);
+        EXPECT_EQ(Memo.textCursor().positionInBlock(), 1);
+        // A selection over several lines moves the line of its start only.
+        PutCaret(Memo, 1, 0, 2);
+        AForm.DownButton->click();
+        EXPECT_EQ(AForm.Lines(), (QStringList{"X1", "X2", "X10", "b", "B"}));
+        EXPECT_EQ(AForm.Helper->CaretLine(), 2);
+        PutCaret(Memo, 4, 0);
+        AForm.DownButton->click();
+        EXPECT_EQ(AForm.Helper->CaretLine(), 4) << "the last line stays";
+        AForm.SortButton->click();
+        EXPECT_EQ(AForm.Lines(), (QStringList{"B", "X1", "X2", "X10", "b"}));
+        Memo.undo();
+        EXPECT_EQ(AForm.Lines(), (QStringList{"X1", "X2", "X10", "b", "B"}))
+            << "each action is one undo step";
+        AForm.SortButton->click();
+        const QString Folder = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
+        const QPixmap Shot = AForm.grab();
+        EXPECT_FALSE(Shot.isNull());
+        if (!Folder.isEmpty()) {
+            EXPECT_TRUE(Shot.save(Folder + QStringLiteral("/uikit_list_order.png")));
+        }
         AForm.OkButton->click();
     });
-    EXPECT_TRUE(EditListOrder("C", "P", Lines, true));
-    EXPECT_EQ(Lines.Strings(0), QStringLiteral("Item1"));
-    EXPECT_EQ(Lines.Strings(1), QStringLiteral("Item2"));
-    EXPECT_EQ(Lines.Strings(2), QStringLiteral("Item10"));
+    EXPECT_TRUE(EditListOrder("Order", "&Data fields", Lines, false));
+    Lines.SetLineBreak(QStringLiteral(" "));
+    EXPECT_EQ(Lines.Text(), QStringLiteral("B X1 X2 X10 b "));
+
+    WhenOpen<TEditListOrderForm>([](TEditListOrderForm& AForm) {
+        AForm.SortButton->click();
+        AForm.CancelButton->click();
+    });
+    Lines.Clear();
+    Lines.Add("b");
+    Lines.Add("a");
+    EXPECT_FALSE(EditListOrder("C", "P", Lines, true));
+    EXPECT_EQ(Lines.Strings(0), QStringLiteral("b")) << "Cancel keeps the order";
 }
 
 TEST_F(SmallDialogsTest, TheUntouchedPickerInsertsTheEuroSign)

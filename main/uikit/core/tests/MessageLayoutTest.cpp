@@ -156,19 +156,6 @@ TEST(SmallDialogs, ListHeightsByCount)
     }
 }
 
-TEST(SmallDialogs, LineOrderMovesAndNaturalSort)
-{
-    QStringList Lines = {"Item10", "Item2", "Item1"};
-    EXPECT_EQ(MoveLineUp(Lines, 0), 0);
-    EXPECT_EQ(MoveLineDown(Lines, 2), 2);
-    EXPECT_EQ(MoveLineDown(Lines, 0), 1);
-    EXPECT_EQ(Lines, (QStringList{"Item2", "Item10", "Item1"}));
-    EXPECT_EQ(MoveLineUp(Lines, 2), 1);
-    EXPECT_EQ(Lines, (QStringList{"Item2", "Item1", "Item10"}));
-    SortLinesNaturally(Lines);
-    EXPECT_EQ(Lines, (QStringList{"Item1", "Item2", "Item10"}));
-}
-
 TEST(SmallDialogs, CompletionRowsFitTheScreen)
 {
     EXPECT_EQ(CompletionRows(20, 7, 100, 1000, 16), 7);
