@@ -1,10 +1,12 @@
 // The file container on a 100 MB project-like file (UTF-8 with mark, CR LF lines of record
-// text): opening and splitting it into lines, plain and zipped, and writing it back both ways.
-// Bytes per second count the file's content, not the archive.
+// text): opening and splitting it into lines, plain and zipped, each line a string or a view
+// into decoded blocks, beside `wc -l` on the same file, and writing it back both ways. Bytes per
+// second count the file's content, not the archive.
 
 #include "files/KvnFiles.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -81,7 +83,9 @@ TProjectFiles& Files()
     return files;
 }
 
-void ReadAll(benchmark::State& state, const QString& AName)
+// Each line a string (ReadLN), or a view into a block decoded at once (NextLine): no allocation
+// per line.
+void ReadAll(benchmark::State& state, const QString& AName, bool AViews)
 {
     const qsizetype size = Files().FContent.size();
     qsizetype lines = 0;
@@ -90,26 +94,57 @@ void ReadAll(benchmark::State& state, const QString& AName)
         if (file.OpenFile(AName) != kfOK)
             state.SkipWithError("cannot open");
         String line;
+        QStringView view;
         lines = 0;
-        while (!file.Eof()) {
-            file.ReadLN(line);
-            ++lines;
+        if (AViews) {
+            while (file.NextLine(view))
+                ++lines;
+        } else {
+            while (!file.Eof()) {
+                file.ReadLN(line);
+                ++lines;
+            }
         }
         benchmark::DoNotOptimize(line);
+        benchmark::DoNotOptimize(view);
     }
+    if (lines != Files().FLines.size())
+        state.SkipWithError("line count differs");
     state.SetBytesProcessed(state.iterations() * size);
     state.counters["lines/s"] =
         benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void BM_ReadPlainLineViews(benchmark::State& state)
+{
+    ReadAll(state, Files().FPlain, true);
+}
+
+void BM_ReadZippedLineViews(benchmark::State& state)
+{
+    ReadAll(state, Files().FZipped, true);
+}
+
+// The system's line count on the same file, for comparison.
+void BM_WcLines(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QProcess wc;
+        wc.start(QStringLiteral("wc"), {QStringLiteral("-l"), Files().FPlain});
+        if (!wc.waitForFinished(-1) || wc.exitCode() != 0)
+            state.SkipWithError("wc failed");
+    }
+    state.SetBytesProcessed(state.iterations() * Files().FContent.size());
+}
+
 void BM_ReadPlainAndSplitLines(benchmark::State& state)
 {
-    ReadAll(state, Files().FPlain);
+    ReadAll(state, Files().FPlain, false);
 }
 
 void BM_ReadZippedAndSplitLines(benchmark::State& state)
 {
-    ReadAll(state, Files().FZipped);
+    ReadAll(state, Files().FZipped, false);
 }
 
 void WriteAll(benchmark::State& state, bool AZipped)
@@ -135,5 +170,8 @@ void BM_WriteBackZipped(benchmark::State& state)
 
 BENCHMARK(BM_ReadPlainAndSplitLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadZippedAndSplitLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadPlainLineViews)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadZippedLineViews)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WriteBackPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteBackZipped)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -23,5 +23,6 @@ void SetIoUserInterface(const TIoUserInterface& AInterface)
 bool HasIoUserInterface()
 {
     const TIoUserInterface& C = Callbacks();
-    return C.MessageBox && C.InputText && C.ShowWarnings && C.SelectDefinitionFile;
+    return C.MessageBox && C.InputText && C.ShowWarnings && C.SelectDefinitionFile && C.Question &&
+           C.Notice;
 }

@@ -30,6 +30,10 @@ struct TIoUserInterface {
     std::function<void(const String& ACaption, const TStrings* ALines)> ShowWarnings;
     // Shows the definition chooser; true when the user confirmed an entry.
     std::function<bool(TDefinitionChoice& AChoice)> SelectDefinitionFile;
+    // The Yes/No box; true on Yes.
+    std::function<bool(const String& AText)> Question;
+    // The one-button box of the information type.
+    std::function<void(const String& AText)> Notice;
 };
 
 // The callbacks in force; a new set replaces the old one as a whole.

@@ -249,6 +249,7 @@ void TkvnCustomFile::SetError(const String& AMsg, const String& AClass)
 
 TMemoryStream& TkvnCustomFile::EnsureStream()
 {
+    ForgetLineEnds();
     if (!FStream)
         FStream = std::make_unique<TMemoryStream>();
     return *FStream;
@@ -412,6 +413,7 @@ void TkvnCustomFile::WriteBOM()
 
 int TkvnCustomFile::WriteStr(const String& AStr)
 {
+    ForgetLineEnds();
     if (FUserAbort)
         return kfAborted;
     if (AStr.isEmpty())
@@ -505,8 +507,82 @@ int TkvnCustomFile::GotoStartOfFile()
         return kfAborted;
     if (!FStream || !fIsOpen)
         return kfNotOpen;
+    FBlock.clear();
+    FBlockPos = 0;
     FStream->SetPosition(fBomSize);
     return kfOK;
+}
+
+namespace {
+
+constexpr Int64 LineBlockBytes = 1 << 20;
+
+} // namespace
+
+// Decodes the next block of whole lines: about 1 MiB, cut behind a run of line-end characters
+// so that no CR LF or LF CR pair is split (a longer line makes a longer block).
+bool TkvnCustomFile::RefillBlock()
+{
+    FBlock.clear();
+    FBlockPos = 0;
+    if (FUserAbort || !FStream || !fIsOpen)
+        return false;
+    const char* base = static_cast<const char*>(FStream->Memory());
+    const Int64 size = FStream->Size();
+    const Int64 start = std::min(FStream->Position(), size);
+    if (start >= size)
+        return false;
+    static const TKvnEncoding ansi = TKvnEncoding::Default();
+    const TKvnEncoding& encoding = fEncoding ? *fEncoding : ansi;
+    const int unit = encoding.IsUTF16() ? 2 : 1;
+    const bool big = encoding.IsBigEndian();
+    const Int64 last = start + (size - start) / unit * unit;
+    const auto isEnd = [&](Int64 AAt) {
+        if (AAt + unit > last)
+            return false;
+        const auto* b = reinterpret_cast<const unsigned char*>(base + AAt);
+        const char16_t c = unit == 1 ? b[0]
+                           : big     ? char16_t((b[0] << 8) | b[1])
+                                     : char16_t((b[1] << 8) | b[0]);
+        return c == u'\r' || c == u'\n';
+    };
+    // A cut after AAt's line-end character is safe when no line-end character follows it.
+    const auto cutAfter = [&](Int64 AAt) { return isEnd(AAt) && !isEnd(AAt + unit); };
+    Int64 cut = last;
+    const Int64 window = start + std::min<Int64>(LineBlockBytes / unit * unit, last - start);
+    if (window < last) {
+        cut = -1;
+        for (Int64 at = window - unit; at >= start && cut < 0; at -= unit)
+            if (cutAfter(at))
+                cut = at + unit;
+        for (Int64 at = window; at < last && cut < 0; at += unit)
+            if (cutAfter(at))
+                cut = at + unit;
+        if (cut < 0)
+            cut = last;
+    }
+    FBlock = encoding.Decode(base + start, cut - start);
+    FStream->SetPosition(cut >= last ? size : cut);
+    return !FBlock.isEmpty();
+}
+
+bool TkvnCustomFile::NextLine(QStringView& ALine)
+{
+    if (FBlockPos >= FBlock.size() && !RefillBlock())
+        return false;
+    const char16_t* text = reinterpret_cast<const char16_t*>(FBlock.constData());
+    const qsizetype size = FBlock.size();
+    qsizetype q = FBlockPos;
+    while (q < size && text[q] != u'\r' && text[q] != u'\n')
+        ++q;
+    ALine = QStringView(text + FBlockPos, q - FBlockPos);
+    if (q < size) {
+        const char16_t first = text[q++];
+        if (q < size && (text[q] == u'\r' || text[q] == u'\n') && text[q] != first)
+            ++q;
+    }
+    FBlockPos = q;
+    return true;
 }
 
 String TkvnCustomFile::asString()
@@ -551,6 +627,19 @@ int TkvnCustomFile::ReadLnUnicode(String& AStr)
     return ReadLine(AStr, 2);
 }
 
+Int64 TkvnCustomFile::TNextByte::Find(const char* ABase, Int64 ASize, Int64 AFrom, char AByte)
+{
+    // The byte found from an earlier start is still the next one for every start up to it.
+    if (ABase == FBase && ASize == FSize && AFrom >= FFrom && AFrom <= FAt)
+        return FAt;
+    const void* found = std::memchr(ABase + AFrom, AByte, static_cast<std::size_t>(ASize - AFrom));
+    FBase = ABase;
+    FSize = ASize;
+    FFrom = AFrom;
+    FAt = found ? static_cast<const char*>(found) - ABase : ASize;
+    return FAt;
+}
+
 // A line ends at CR or LF; a directly following LF or CR of the other kind belongs to the same
 // line end, so CR LF and LF CR end one line while LF LF and CR CR end two (the empty line between
 // them is kept).
@@ -571,11 +660,10 @@ int TkvnCustomFile::ReadLine(String& AStr, int AUnit)
         if (AUnit == 1) {
             const char* p = base + start;
             const char* end = base + size;
-            // The first CR, then an LF before it: both searches run over whole words.
-            const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p));
-            const char* limit = cr ? static_cast<const char*>(cr) : end;
-            const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(limit - p));
-            const char* q = lf ? static_cast<const char*>(lf) : limit;
+            // The next CR and the next LF, each found once: a file of LF lines alone would
+            // otherwise be searched to its end for a CR on every line.
+            const char* q = base + std::min(FNextCR.Find(base, size, start, '\r'),
+                                            FNextLF.Find(base, size, start, '\n'));
             AStr = encoding.Decode(p, q - p);
             next = q - base;
             if (q < end) {
@@ -775,7 +863,9 @@ bool IsZipStream(TStream* AStream)
 {
     if (!AStream)
         return false;
+    // The signature heads the stream whatever the caller has read of it already.
     const Int64 position = AStream->Position();
+    AStream->SetPosition(0);
     char head[4] = {0, 0, 0, 0};
     const int got = AStream->Read(head, sizeof head);
     AStream->SetPosition(position);

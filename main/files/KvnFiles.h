@@ -117,7 +117,11 @@ public:
     // -1 without a stream or when not open.
     virtual Int64 Size();
     // The memory stream with the whole content; callers may write into it directly.
-    virtual TMemoryStream* Stream() { return FStream.get(); }
+    virtual TMemoryStream* Stream()
+    {
+        ForgetLineEnds();
+        return FStream.get();
+    }
     // Raises EKvnFileError for a code other than 0.
     virtual void CheckIOError(int AioError);
     virtual int WriteStr(const String& AStr);
@@ -137,6 +141,11 @@ public:
     virtual void UserAbort() { FUserAbort = true; }
 
     int ReadLN(String& AStr) { return (this->*FReadLN)(AStr); }
+    // The next line as a view into a block of decoded lines, valid until the next call; false at
+    // the end (or when not open). Lines end as for ReadLN. The block is decoded ahead of the
+    // stream position, so a file is read either this way or through ReadLN, not both;
+    // GotoStartOfFile starts both anew.
+    bool NextLine(QStringView& ALine);
     TkvnFileReadFunc ReadLNFunc() const { return FReadLN; }
 
     // The content behind the byte order mark, decoded at once; empty when not open.
@@ -200,6 +209,32 @@ protected:
     bool FUserAbort = false;
     TCachedLoadFromFile FOnCachedLoadFromFile;
     TkvnFileReadFunc FReadLN = &TkvnCustomFile::ReadLnUnicode;
+
+private:
+    // Where the next CR or LF of single-byte content lies, kept between lines.
+    struct TNextByte {
+        Int64 Find(const char* ABase, Int64 ASize, Int64 AFrom, char AByte);
+        const char* FBase = nullptr;
+        Int64 FSize = -1;
+        Int64 FFrom = 0;
+        Int64 FAt = -1;
+    };
+    TNextByte FNextCR;
+    TNextByte FNextLF;
+    // The decoded block NextLine hands out and where its next line starts.
+    String FBlock;
+    qsizetype FBlockPos = 0;
+    bool RefillBlock();
+
+protected:
+    // The content may change: the line ends are searched anew.
+    void ForgetLineEnds()
+    {
+        FNextCR = TNextByte();
+        FNextLF = TNextByte();
+        FBlock.clear();
+        FBlockPos = 0;
+    }
 };
 
 class TKvnFile : public TkvnCustomFile {
@@ -232,7 +267,8 @@ private:
     String fExtractedFileName;
 };
 
-// True when the first four bytes are the zip local-header signature; the position is restored.
+// True when the stream's first four bytes (from its start, wherever it stands) are the zip
+// local-header signature; the position is restored.
 bool IsZipStream(TStream* AStream);
 // ".zip" always, ".sym" never, else a readable file of at least 592 bytes that starts with the
 // zip signature.

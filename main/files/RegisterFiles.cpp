@@ -4,6 +4,7 @@
 #include "files/ExtFilerStorage.h"
 #include "files/IoUserInterface.h"
 #include "files/OleLinks.h"
+#include "files/ProjectData.h"
 #include "foundation/GlobalSettings.h"
 
 void RegisterFiles()
@@ -21,5 +22,6 @@ THookList FilesHooks()
         // Windows: the program's start-up calls InstallOleDialogs() (symbols_oleui).
         {"dialogs of OLE objects and links", "mrlcad", &HasOleDialogCallbacks},
         {"embedded objects read from a compound file", "symbols", &HasExtObjFactory},
+        {"password question of protected projects", "dialogs", &HasFilePasswordQuery},
     };
 }

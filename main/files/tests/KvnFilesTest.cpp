@@ -44,6 +44,17 @@ QStringList ReadAll(TKvnFile& AFile)
     return lines;
 }
 
+// The same lines read as views, from the start again.
+QStringList ReadAllViews(TKvnFile& AFile)
+{
+    EXPECT_EQ(AFile.GotoStartOfFile(), kfOK);
+    QStringList lines;
+    QStringView line;
+    while (AFile.NextLine(line))
+        lines << line.toString();
+    return lines;
+}
+
 // A project-like content at least ALength bytes long.
 QByteArray ProjectText(int ALength)
 {
@@ -94,6 +105,7 @@ TEST_F(KvnFileTest, LineEnds)
         TKvnFile file;
         ASSERT_EQ(file.OpenFile(Write("lines.txt", c.Content)), kfOK);
         EXPECT_EQ(ReadAll(file), c.Lines) << c.Content.toStdString();
+        EXPECT_EQ(ReadAllViews(file), c.Lines) << c.Content.toStdString();
     }
     // Both byte orders of UTF-16 split into lines; a trailing odd byte is dropped.
     for (const bool big : {false, true}) {
@@ -102,6 +114,7 @@ TEST_F(KvnFileTest, LineEnds)
         ASSERT_EQ(file.OpenFile(Write("u.txt", Utf16(S("ä\r\n\r\nb\nc"), big) + "x")), kfOK);
         EXPECT_EQ(file.ReadLNFunc(), &TkvnCustomFile::ReadLnUnicode);
         EXPECT_EQ(ReadAll(file), QStringList({S("ä"), "", "b", "c"})) << big;
+        EXPECT_EQ(ReadAllViews(file), QStringList({S("ä"), "", "b", "c"})) << big;
     }
     {
         // Back to the first line, behind the mark.
@@ -122,6 +135,41 @@ TEST_F(KvnFileTest, LineEnds)
     EXPECT_TRUE(file.Eof());
     EXPECT_TRUE(file.Bof());
     EXPECT_EQ(file.Size(), 2);
+}
+
+// Lines read as views are decoded in blocks of about 1 MiB: every kind of line end, also where
+// a block ends inside a run of them, and lines longer than a block read as line by line.
+TEST_F(KvnFileTest, LineViewsAcrossBlocks)
+{
+    const char* const ends[] = {"\r\n", "\n", "\r", "\n\r", "\r\n\r\n", "\n\n", "\r\r\n"};
+    QString text;
+    bool longDone = false;
+    quint32 seed = 7;
+    const auto next = [&seed](quint32 AMod) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % AMod;
+    };
+    while (text.size() < 3 * 1024 * 1024) {
+        // One line longer than a block, after the first block.
+        const bool longLine = !longDone && text.size() > 1200000;
+        longDone = longDone || longLine;
+        const int length = longLine ? 1300000 : static_cast<int>(next(90));
+        text += QString(length, QLatin1Char('a' + static_cast<char>(next(26))));
+        if (next(3) == 0)
+            text += QString::fromUtf8("ä");
+        text += QString::fromLatin1(ends[next(7)]);
+    }
+    for (const bool utf16 : {false, true}) {
+        SCOPED_TRACE(utf16 ? "UTF-16" : "UTF-8");
+        TKvnFile file;
+        ASSERT_EQ(file.OpenFile(Write("big.txt",
+                                      utf16 ? Utf16(text, false) : "\xEF\xBB\xBF" + text.toUtf8())),
+                  kfOK);
+        const QStringList expected = ReadAll(file);
+        ASSERT_GT(expected.size(), 1000);
+        EXPECT_TRUE(ReadAllViews(file) == expected);
+        EXPECT_TRUE(file.Eof());
+    }
 }
 
 TEST_F(KvnFileTest, EncodingOfUnmarkedFiles)
@@ -305,11 +353,10 @@ TEST_F(KvnFileTest, ZipRecognition)
 
     TMemoryStream stream;
     stream.LoadFromFile(FDir.File("short.pro"));
+    // The signature is looked for at the start, wherever the stream stands.
     stream.SetPosition(3);
-    EXPECT_TRUE(IsZipStream(&stream) == false);
-    stream.SetPosition(0);
     EXPECT_TRUE(IsZipStream(&stream));
-    EXPECT_EQ(stream.Position(), 0);
+    EXPECT_EQ(stream.Position(), 3);
 }
 
 TEST_F(KvnFileTest, DamagedArchives)
@@ -400,6 +447,10 @@ TEST_F(KvnFileTest, ZippedRoundTrip)
     ReadZipComment(&stream, 0, read);
     EXPECT_EQ(read, comment);
     EXPECT_EQ(stream.Position(), 0);
+    stream.SetPosition(100);
+    ReadZipComment(&stream, 0, read);
+    EXPECT_EQ(read, comment) << "read from anywhere in the stream";
+    EXPECT_EQ(stream.Position(), 100);
     {
         TKvnFile file;
         std::vector<int> progress;

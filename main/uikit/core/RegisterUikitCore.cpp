@@ -72,6 +72,10 @@ void RegisterUikitCore()
         ShowTextWindow(ACaption, Lines);
     };
     Io.SelectDefinitionFile = &SelectDefinition;
+    Io.Question = [](const String& AText) {
+        return AskYesNo(ProgramTitle(), AText, mtConfirmation, false) == 1;
+    };
+    Io.Notice = [](const String& AText) { ShowMessage(AText, mtInformation); };
     SetIoUserInterface(Io);
 
     // The dialogs of embedded objects are windows: the program adds them to what is set here.
