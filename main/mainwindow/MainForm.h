@@ -2,6 +2,7 @@
 // The main window: the MDI frame of the program with its menus, action list, status bar and
 // timers; it hands nearly every command to the active document window.
 
+#include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
 
 #include <QMainWindow>
@@ -13,6 +14,9 @@
 #include <memory>
 
 class IDocumentWindow;
+class IViewWindow;
+class QDockWidget;
+class TTreeViewWindow;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -100,6 +104,18 @@ public:
     // The context menu of the program's edit boxes.
     TKvnPopUp* KvnEditPopUp() const { return FKvnEditPopUp; }
 
+    // Tool windows (ToolWindows.cpp). The project tree window docks at the left or right and
+    // its place is stored; the overview window goes where ViewWindowAlign says.
+    void AttachTreeViewWindow(TTreeViewWindow* AWindow);
+    void InsertViewWindow();
+    void RemoveViewWindow();
+    IViewWindow* ViewWindow() const;
+    // The drawing background colour: every document window, the overview and the tree window
+    // take it.
+    void SetBackColor(TColor AColor);
+    TColor BackColor() const { return FBackColor; }
+    bool BackGroundIsBlack() const { return FBackColor == clBlack; }
+
     // Program-wide switches of the forwarders (not stored).
     static bool PipeEditionSwitch();
     static bool PipeObjectGroupSwitch();
@@ -158,6 +174,10 @@ private:
     Tws_Result ws_Result = ws_Ok;
     int OldFileSaveImage = -1;
     int OldFileSaveShortCut = 0;
+    void TreeViewWindowPlaced(TTreeViewWindow* AWindow);
+    QPointer<QDockWidget> FViewDock;
+    IViewWindow* FViewWindow = nullptr; // lives as long as FViewDock
+    TColor FBackColor = clWhite;
 };
 
 // The program's main window; null before it is created and after it is gone (MainForm() of the
