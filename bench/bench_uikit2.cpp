@@ -1,6 +1,7 @@
 // The UI kit's custom-drawn edit: typing into a long input mask and reading measurements.
 
 #include "BenchSupport.h"
+#include "platform/ui/FolderModel.h"
 #include "platform/ui/ShellTree.h"
 #include "uikit/KvnEdit.h"
 #include "uikit/core/KvnValue.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileSystemModel>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -244,8 +244,8 @@ void BM_TreeGotoObject(benchmark::State& AState)
 }
 BENCHMARK(BM_TreeGotoObject)->Unit(benchmark::kMillisecond);
 
-// A folder of 5,000 sub-drawings listed by the browser's shell tree: rooted there, read and
-// shown (the tree reads the folder in the background and reports it loaded).
+// A folder of 5,000 sub-drawings listed by the browser's shell tree: rooted there, read,
+// sorted and shown.
 void BM_ShellTreeListFolder(benchmark::State& AState)
 {
     BenchApplication("bench_uikit2");
@@ -257,15 +257,9 @@ void BM_ShellTreeListFolder(benchmark::State& AState)
     for (auto _ : AState) {
         TShellTree Tree;
         Tree.SetFilter(QStringLiteral("*.pro;*.std"));
-        bool Loaded = false;
-        QObject::connect(Tree.Model(), &QFileSystemModel::directoryLoaded,
-                         [&Loaded](const QString&) { Loaded = true; });
         Tree.resize(300, 600);
         Tree.SetRootedAtFileSystemFolder(Folder.path());
-        while (!Loaded)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::processEvents();
-        if (Tree.Model()->rowCount(Tree.rootIndex()) != 5000)
+        if (Tree.Model()->rowCount() != 5000)
             AState.SkipWithError("the folder was not listed whole");
         QImage Image(300, 600, QImage::Format_RGB32);
         Tree.render(&Image);

@@ -472,6 +472,12 @@ void TDocWindow::SetCursorIndex(int AIndex)
     setCursor(ScreenCursor(AIndex));
 }
 
+void TDocWindow::SetBackColor(TColor AColor)
+{
+    FDrawControl->SetBackColor(AColor);
+    RepaintFormAndCursor();
+}
+
 // ---------------------------------------------------------------- objects under construction
 
 void TDocWindow::SetCurrentSymbol(std::unique_ptr<TGdrSymbol> AValue)

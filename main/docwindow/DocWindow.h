@@ -345,6 +345,7 @@ public:
     int DocumentKind() const override { return int(FProjectType); }
     bool MagneticOn() const override { return FMagneticFunctionIsEnabled; }
     void SetKeepEditFromProjectSymbol(bool AKeep) override { FKeepEditFromProjectSymbol = AKeep; }
+    void SetBackColor(TColor AColor) override;
 
 protected:
     bool event(QEvent* AEvent) override;

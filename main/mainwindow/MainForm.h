@@ -3,6 +3,7 @@
 // timers; it hands nearly every command to the active document window.
 
 #include "docwindow/DocWindowHost.h"
+#include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
 
 #include <QMainWindow>
@@ -14,6 +15,9 @@
 #include <memory>
 
 class IDocumentWindow;
+class IViewWindow;
+class QDockWidget;
+class TTreeViewWindow;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -103,6 +107,18 @@ public:
     QLabel* StatusPanel(const char* AName) const;
     // The context menu of the program's edit boxes.
     TKvnPopUp* KvnEditPopUp() const { return FKvnEditPopUp; }
+
+    // Tool windows (ToolWindows.cpp). The project tree window docks at the left or right and
+    // its place is stored; the overview window goes where ViewWindowAlign says.
+    void AttachTreeViewWindow(TTreeViewWindow* AWindow);
+    void InsertViewWindow();
+    void RemoveViewWindow();
+    IViewWindow* ViewWindow() const;
+    // The drawing background colour: every document window, the overview and the tree window
+    // take it.
+    void SetBackColor(TColor AColor);
+    TColor BackColor() const { return BackgroundColor(); }
+    bool BackGroundIsBlack() const { return BackColor() == clBlack; }
 
     // Program-wide switches of the forwarders (not stored).
     static bool PipeEditionSwitch();
@@ -213,6 +229,9 @@ private:
     Integer FLinePenWidth = 250;
     Integer FLinePenColor = 0;
     Integer FLinePenStyle = 0;
+    void TreeViewWindowPlaced(TTreeViewWindow* AWindow);
+    QPointer<QDockWidget> FViewDock;
+    IViewWindow* FViewWindow = nullptr; // lives as long as FViewDock
 };
 
 // The program's main window; null before it is created and after it is gone (MainForm() of the

@@ -4,6 +4,7 @@
 #include "foundation/SingleInstance.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ToolWindows.h"
 #include "model/DrawServices.h"
 #include "platform/rtl/Classes.h"
 
@@ -42,5 +43,6 @@ THookList MainWindowHooks()
 {
     return {
         {"file commands: open a project file", "filecommands", &HasOpenFileHandler},
+        {"overview window: made for the main window", "docwindow", &HasViewWindowFactory},
     };
 }

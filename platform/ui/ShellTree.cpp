@@ -1,27 +1,14 @@
 #include "platform/ui/ShellTree.h"
 
-#include <QAbstractFileIconProvider>
+#include "platform/ui/FolderModel.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace {
-
-// "*.pro" becomes "*.[pP][rR][oO]": the model's filters follow the file system's case rule.
-QString CaseFreePattern(const QString& APattern)
-{
-    QString Result;
-    for (QChar C : APattern) {
-        if (C.isLetter())
-            Result += QLatin1Char('[') + C.toLower() + C.toUpper() + QLatin1Char(']');
-        else
-            Result += C;
-    }
-    return Result;
-}
 
 // Renames through the tree's owner, which may refuse the name.
 class TRenameDelegate : public QStyledItemDelegate {
@@ -31,61 +18,46 @@ public:
                       const QModelIndex& AIndex) const override
     {
         const QString Name = AEditor->property("text").toString();
-        if (!FTree->OnRename || FTree->OnRename(AIndex, Name))
-            QStyledItemDelegate::setModelData(AEditor, AModel, AIndex);
+        if (FTree->OnRename && !FTree->OnRename(AIndex, Name))
+            return;
+        const String Path = FTree->FullPath(AIndex);
+        if (!AModel->setData(AIndex, Name, Qt::EditRole) && FTree->OnRenameFailed)
+            FTree->OnRenameFailed(Path, Name);
     }
 
 private:
     TShellTree* FTree;
 };
 
-// Folder and file pictures of the style: the desktop's per-file icons cost more than the
-// listing itself in large folders.
-class TPlainIcons : public QAbstractFileIconProvider {
-public:
-    explicit TPlainIcons(QStyle* AStyle)
-        : FFolder(AStyle->standardIcon(QStyle::SP_DirIcon)),
-          FFile(AStyle->standardIcon(QStyle::SP_FileIcon))
-    {}
-    QIcon icon(IconType AType) const override { return AType == Folder ? FFolder : FFile; }
-    QIcon icon(const QFileInfo& AInfo) const override { return AInfo.isDir() ? FFolder : FFile; }
-
-private:
-    QIcon FFolder, FFile;
-};
-
 } // namespace
 
-TShellTree::TShellTree(QWidget* AParent) : QTreeView(AParent), FModel(new QFileSystemModel(this))
+TShellTree::TShellTree(QWidget* AParent) : QTreeView(AParent), FModel(new TFolderModel(this))
 {
-    FIcons = std::make_unique<TPlainIcons>(style());
-    FModel->setIconProvider(FIcons.get());
-    FModel->setReadOnly(false);
-    FModel->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
-    FModel->setNameFilterDisables(false);
-    FModel->setRootPath(QString());
+    // The style's folder and file pictures: the desktop's per-file icons cost more than the
+    // listing itself in large folders.
+    FModel->SetIcons(style()->standardIcon(QStyle::SP_DirIcon),
+                     style()->standardIcon(QStyle::SP_FileIcon));
     setModel(FModel);
     setItemDelegate(new TRenameDelegate(this));
-    for (int Column = 1; Column < FModel->columnCount(); ++Column)
-        hideColumn(Column);
     setHeaderHidden(true);
+    setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
     setMouseTracking(true);
+    // A folder is read when it is opened, also while the view has not laid itself out yet.
+    connect(this, &QTreeView::expanded, FModel, [this](const QModelIndex& AIndex) {
+        if (FModel->canFetchMore(AIndex))
+            FModel->fetchMore(AIndex);
+    });
 }
 
-TShellTree::~TShellTree()
-{
-    // The model's reader thread uses the icons: the model goes first.
-    setModel(nullptr);
-    delete FModel;
-}
+TShellTree::~TShellTree() = default;
 
 void TShellTree::SetFilter(const String& AFilter)
 {
     QStringList Patterns;
     for (const QString& Pattern : AFilter.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        Patterns << CaseFreePattern(Pattern.trimmed());
-    FModel->setNameFilters(Patterns);
+        Patterns << Pattern.trimmed();
+    FModel->SetNameFilters(Patterns);
 }
 
 bool TShellTree::SetRootedAtFileSystemFolder(const String& AFolder)
@@ -95,27 +67,31 @@ bool TShellTree::SetRootedAtFileSystemFolder(const String& AFolder)
         return AFolder.isEmpty();
     }
     FRoot = AFolder;
-    FModel->setRootPath(AFolder);
-    setRootIndex(FModel->index(AFolder));
+    Reroot(AFolder);
     return true;
 }
 
 void TShellTree::RootAtDesktop()
 {
     FRoot.clear();
-    FModel->setRootPath(QDir::rootPath());
-    setRootIndex(FModel->index(QDir::rootPath()));
+    Reroot(QDir::rootPath());
+}
+
+void TShellTree::Reroot(const String& AFolder)
+{
+    // The selection stays when the new root holds it.
+    const String Selected = SelectedFolder();
+    FModel->SetRootPath(AFolder);
+    if (!Selected.isEmpty())
+        SetSelectedFolder(Selected);
 }
 
 void TShellTree::FullRefresh()
 {
-    // The model watches the folders it has read; a new root path makes it read them again.
     const String Selected = SelectedFolder();
-    const String Root = FRoot.isEmpty() ? QDir::rootPath() : FRoot;
-    FModel->setRootPath(QString());
-    FModel->setRootPath(Root);
-    setRootIndex(FModel->index(Root));
-    if (!Selected.isEmpty())
+    FModel->Refresh();
+    // A selection whose file went is cleared, not moved to a neighbour.
+    if (!Selected.isEmpty() && SelectedFolder() != Selected)
         SetSelectedFolder(Selected);
 }
 
@@ -126,10 +102,7 @@ String TShellTree::SelectedFolder() const
 
 bool TShellTree::SetSelectedFolder(const String& APath)
 {
-    QString Path = APath;
-    while (Path.size() > 1 && Path.endsWith(QLatin1Char('/')))
-        Path.chop(1);
-    const QModelIndex Index = FModel->index(Path);
+    const QModelIndex Index = FModel->IndexOf(APath);
     if (!Index.isValid()) {
         setCurrentIndex(QModelIndex());
         return false;
@@ -143,12 +116,12 @@ bool TShellTree::SetSelectedFolder(const String& APath)
 
 String TShellTree::FullPath(const QModelIndex& AIndex) const
 {
-    return AIndex.isValid() ? FModel->filePath(AIndex) : String();
+    return FModel->FilePath(AIndex);
 }
 
 bool TShellTree::IsFolder(const QModelIndex& AIndex) const
 {
-    return AIndex.isValid() && FModel->isDir(AIndex);
+    return FModel->IsDir(AIndex);
 }
 
 void TShellTree::InvokeRename()

@@ -9,10 +9,8 @@
 #include <QTreeView>
 
 #include <functional>
-#include <memory>
 
-class QAbstractFileIconProvider;
-class QFileSystemModel;
+class TFolderModel;
 
 class TShellTree : public QTreeView {
     Q_OBJECT
@@ -39,17 +37,19 @@ public:
     // Asked before a label is edited and before the new name is taken.
     std::function<bool(const QModelIndex& AIndex)> OnCanEdit;
     std::function<bool(const QModelIndex& AIndex, const String& ANewName)> OnRename;
+    // The file system refused an accepted name (it exists, or no right to rename).
+    std::function<void(const String& APath, const String& ANewName)> OnRenameFailed;
     // Starts editing the selected item's label.
     void InvokeRename();
     // A label is being edited.
     bool Editing() const { return state() == QAbstractItemView::EditingState; }
-    QFileSystemModel* Model() const { return FModel; }
+    TFolderModel* Model() const { return FModel; }
 
 protected:
     bool edit(const QModelIndex& AIndex, EditTrigger ATrigger, QEvent* AEvent) override;
 
 private:
-    std::unique_ptr<QAbstractFileIconProvider> FIcons;
-    QFileSystemModel* FModel;
+    void Reroot(const String& AFolder);
+    TFolderModel* FModel;
     String FRoot;
 };

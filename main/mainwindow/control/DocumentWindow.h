@@ -3,6 +3,7 @@
 // their given names. The document window implements the interface and registers its handlers;
 // the main window's forwarders call them on the active document window.
 
+#include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
 
 #include <QVariantList>
@@ -36,6 +37,8 @@ public:
     virtual bool MagneticOn() const = 0;
     // Symbol editing from the project keeps (true) or drops its symbol.
     virtual void SetKeepEditFromProjectSymbol(bool AKeep) = 0;
+    // The drawing background colour; the window repaints.
+    virtual void SetBackColor(TColor AColor) = 0;
 };
 
 // The document window of an MDI child's widget; null when it is none.

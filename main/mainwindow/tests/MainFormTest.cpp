@@ -12,17 +12,22 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/SplashForm.h"
 #include "mainwindow/Startup.h"
+#include "mainwindow/ToolWindows.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "mainwindow/control/MainActions.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "uikit/EditMenus.h"
+#include "uikit/tree/TestProjectModel.h"
+#include "uikit/tree/TreeViewWindow.h"
+#include "uikit/tree/tests/TreeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -55,6 +60,8 @@ public:
     int DocumentKind() const override { return Kind; }
     bool MagneticOn() const override { return Magnetic; }
     void SetKeepEditFromProjectSymbol(bool) override {}
+    void SetBackColor(TColor AColor) override { Back = AColor; }
+    TColor Back = 1;
 };
 
 std::unique_ptr<TStringList> Line(std::initializer_list<const char*> AParams)
@@ -423,3 +430,150 @@ TEST_F(MainWindowTest, HostsDocumentWindowsInItsMdiArea)
 }
 
 } // namespace
+
+namespace {
+
+// An overview window that records what the main window asks of it.
+class TTestViewWindow : public QDockWidget, public IViewWindow {
+public:
+    explicit TTestViewWindow(QMainWindow* AOwner) : QDockWidget(AOwner)
+    {
+        setObjectName(QStringLiteral("ViewWindow"));
+        setWidget(new QWidget);
+    }
+    QDockWidget* Window() override { return this; }
+    void SetBackColor(TColor AColor) override { Back = AColor; }
+    void Redraw() override { ++Redraws; }
+    TColor Back = 1;
+    int Redraws = 0;
+};
+
+// The main window with a project tree window and an overview window factory that counts.
+struct ToolWindowsTest : MainWindowTest {
+    struct TFormHost : TTestTreeHost {
+        QMainWindow* Form = nullptr;
+        QMainWindow* MainWindow() override { return Form; }
+    };
+    TTestProjectModel Model;
+    TFormHost Host;
+    TTestViewWindow* View = nullptr;
+    int Made = 0;
+
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        Host.Form = Form.get();
+        SetViewWindowFactory([this](QMainWindow* AOwner) {
+            ++Made;
+            return View = new TTestViewWindow(AOwner);
+        });
+        Defs()->SetViewWindowOn(true);
+    }
+    void TearDown() override
+    {
+        CloseTreeViewWindow();
+        SetViewWindowFactory({});
+        MainWindowTest::TearDown();
+    }
+    TTreeViewWindow* ShowTree()
+    {
+        TTreeViewWindow* Tree = ShowTreeViewWindow(Model, Host);
+        Form->AttachTreeViewWindow(Tree);
+        return Tree;
+    }
+};
+
+} // namespace
+
+TEST_F(ToolWindowsTest, TheOverviewWindowDocksAsStoredOnlyIntoTheTreeWindow)
+{
+    // Without a tree window a docked place falls back to floating, and is stored so.
+    Defs()->SetViewWindowAlign(va_DockTop);
+    Defs()->SetViewWinPosition(TPoint{40, 50});
+    Defs()->SetViewWinSize(TPoint{220, 160});
+    Form->InsertViewWindow();
+    ASSERT_TRUE(View);
+    EXPECT_EQ(Form->ViewWindow(), View);
+    EXPECT_EQ(Defs()->ViewWindowAlign(), va_Undocked);
+    EXPECT_TRUE(View->isFloating());
+    EXPECT_EQ(View->size(), QSize(220, 160));
+    EXPECT_EQ(View->Redraws, 1);
+    EXPECT_EQ(View->Back, Form->BackColor());
+    Form->InsertViewWindow();
+    EXPECT_EQ(Made, 1) << "one overview window at a time";
+    View->move(70, 80);
+    Form->RemoveViewWindow();
+    EXPECT_FALSE(Form->ViewWindow());
+    EXPECT_EQ(Defs()->ViewWinPosition(), (TPoint{70, 80}));
+    EXPECT_EQ(Defs()->ViewWinSize(), (TPoint{220, 160}));
+
+    TTreeViewWindow* Tree = ShowTree();
+    const std::pair<TViewWindowAlignment, Qt::DockWidgetArea> Places[] = {
+        {va_DockTop, Qt::TopDockWidgetArea}, {va_DockBottom, Qt::BottomDockWidgetArea}};
+    for (const auto& [Align, Area] : Places) {
+        SCOPED_TRACE(int(Align));
+        Defs()->SetViewWindowAlign(Align);
+        Form->InsertViewWindow();
+        ASSERT_TRUE(Form->ViewWindow());
+        EXPECT_FALSE(View->isFloating());
+        EXPECT_EQ(Tree->DockPanels->dockWidgetArea(View), Area);
+        EXPECT_EQ(Defs()->ViewWindowAlign(), Align);
+        // Removing it keeps its place for the next time.
+        Form->RemoveViewWindow();
+        EXPECT_EQ(Defs()->ViewWindowAlign(), Align);
+    }
+    // Switched off, or no overview window in the program: none.
+    Defs()->SetViewWindowOn(false);
+    Form->InsertViewWindow();
+    Defs()->SetViewWindowOn(true);
+    SetViewWindowFactory({});
+    Form->InsertViewWindow();
+    EXPECT_FALSE(Form->ViewWindow());
+    EXPECT_EQ(Made, 3);
+}
+
+TEST_F(ToolWindowsTest, TheTreeWindowDocksLeftOrRightAndItsPlaceIsStored)
+{
+    Defs()->SetTreeViewWindowAlign(ta_Undocked);
+    TTreeViewWindow* Tree = ShowTree();
+    EXPECT_FALSE(Tree->isAreaAllowed(Qt::TopDockWidgetArea));
+    EXPECT_FALSE(Tree->isAreaAllowed(Qt::BottomDockWidgetArea));
+    // Docking a floating window into an area, as the drop of a drag does.
+    Form->addDockWidget(Qt::RightDockWidgetArea, Tree);
+    Tree->setFloating(false);
+    EXPECT_EQ(Defs()->TreeViewWindowAlign(), ta_DockRight);
+    EXPECT_TRUE(Tree->Docked());
+    Tree->setFloating(true);
+    EXPECT_EQ(Defs()->TreeViewWindowAlign(), ta_Undocked);
+    EXPECT_FALSE(Tree->Docked());
+    Form->addDockWidget(Qt::LeftDockWidgetArea, Tree);
+    Tree->setFloating(false);
+    EXPECT_EQ(Defs()->TreeViewWindowAlign(), ta_DockLeft);
+    EXPECT_TRUE(Tree->Docked());
+}
+
+TEST_F(ToolWindowsTest, TheBackgroundColourReachesEveryDocumentAndToolWindow)
+{
+    TFakeDocWindow* Doc1 = AddDocWindow();
+    TFakeDocWindow* Doc2 = AddDocWindow();
+    TTreeViewWindow* Tree = ShowTree();
+    Form->InsertViewWindow();
+    ASSERT_TRUE(View);
+    struct TRow {
+        TColor Colour;
+        QColor Tree;
+    };
+    const TColor Before = Form->BackColor();
+    // The tree shows white on a black drawing background.
+    for (const TRow& Row : {TRow{clBlack, Qt::white}, TRow{0x0000FF, QColor(255, 0, 0)}}) {
+        SCOPED_TRACE(Row.Colour);
+        Form->SetBackColor(Row.Colour);
+        EXPECT_EQ(Form->BackGroundIsBlack(), Row.Colour == clBlack);
+        EXPECT_EQ(Doc1->Back, Row.Colour);
+        EXPECT_EQ(Doc2->Back, Row.Colour);
+        EXPECT_EQ(View->Back, Row.Colour);
+        EXPECT_EQ(Tree->TreeView->palette().color(QPalette::Base), Row.Tree);
+    }
+    // The colour is the program's setting: the next tests start from the one before.
+    Form->SetBackColor(Before);
+}

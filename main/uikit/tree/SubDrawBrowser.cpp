@@ -72,6 +72,9 @@ TSubDrawBrowser::TSubDrawBrowser(IProjectTreeSource& ASource, IProjectTreeHost& 
         }
         return true;
     };
+    ShellTree->OnRenameFailed = [](const String& Path, const String& Name) {
+        ErrorMessageBox(QStringLiteral("\"%1\" could not be renamed to \"%2\"").arg(Path, Name));
+    };
     connect(ShellTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& Current) { FRequestShowViewWindowNode = Current; });
     connect(ShellTree, &QWidget::customContextMenuRequested, this, [this](QPoint At) {

@@ -941,11 +941,13 @@ void TTreeViewWindow::PopupPropertiesClick()
 
 bool TTreeViewWindow::eventFilter(QObject* AObject, QEvent* AEvent)
 {
-    if (FOverview && AObject == FOverview && AEvent->type() == QEvent::Move)
+    // This filter sees every event of the program, also those of an overview window in its
+    // destructor: the window is looked at only for the two events that concern it.
+    if (AEvent->type() == QEvent::Move && FOverview && AObject == FOverview)
         OverviewMoved(FOverview, QCursor::pos());
     // The drag of a floating dock widget ends with a release wherever the pointer is.
-    if (FOverview && FDropPanel != Qt::NoDockWidgetArea &&
-        AEvent->type() == QEvent::MouseButtonRelease)
+    if (AEvent->type() == QEvent::MouseButtonRelease && FDropPanel != Qt::NoDockWidgetArea &&
+        FOverview)
         OverviewReleased(FOverview);
     if (AObject == TreeView && AEvent->type() == QEvent::KeyPress) {
         const int Key = static_cast<QKeyEvent*>(AEvent)->key();

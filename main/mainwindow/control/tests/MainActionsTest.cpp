@@ -198,6 +198,7 @@ TEST(ControlDocHandlers, HandlersRunOnTheWindowOrNotAtAll)
         int DocumentKind() const override { return 0; }
         bool MagneticOn() const override { return false; }
         void SetKeepEditFromProjectSymbol(bool) override {}
+        void SetBackColor(TColor) override {}
     } Window;
     QStringList Log;
     SetLogSink([&](const String& AText) { Log << AText; });

@@ -4,6 +4,7 @@
 
 #include "foundation/Language.h"
 #include "model/tests/ModelTestSettings.h"
+#include "platform/ui/FolderModel.h"
 #include "platform/ui/ShellTree.h"
 #include "uikit/core/tests/UikitCoreTestSupport.h"
 
@@ -14,9 +15,9 @@
 #include <QDir>
 #include <QDrag>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace {
 
@@ -50,18 +51,12 @@ protected:
         Host.Main.show();
     }
     QString Folder(const QString& AName) const { return QDir(Files.File(AName)).absolutePath(); }
-    // Roots the browser as the settings say and waits until the folder has been read.
+    // Roots the browser as the settings say.
     void PrepareAt(const QString& ARoot, const QString& ASelected)
     {
         Settings->SetSubRootFolder(ARoot);
         Settings->SetSubDrawingPath(ASelected);
-        bool Loaded = false;
-        QObject::connect(Browser->ShellTree->Model(), &QFileSystemModel::directoryLoaded, Browser,
-                         [&Loaded] { Loaded = true; });
         Browser->Prepare();
-        while (!Loaded)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::processEvents();
     }
     void Mouse(QEvent::Type AType, QPoint AAt, Qt::KeyboardModifiers AModifiers = Qt::NoModifier)
     {
@@ -122,6 +117,8 @@ TEST_F(SubDrawBrowserTest, UpFromHereAndShowAll)
     Browser->ShowAll();
     EXPECT_EQ(Settings->SubRootFolder(), QStringLiteral("*"));
     EXPECT_TRUE(Browser->FIsShowAll);
+    // The root folder itself is no node of the tree: a node below it is selected.
+    ASSERT_TRUE(Browser->ShellTree->SetSelectedFolder(Folder("Sub/Motors/Motor.pro")));
     Browser->PreparePopupMenu();
     EXPECT_FALSE(Browser->SubPopupUp->isEnabled());
     EXPECT_FALSE(Browser->SubPopupShowAll->isEnabled());
@@ -154,6 +151,78 @@ TEST_F(SubDrawBrowserTest, ADragStartsOnlyOutsideTheRectangleAroundThePress)
     Browser->Place();
     EXPECT_EQ(Host.Calls, (std::vector<String>{"drop " + Folder("Sub/Valve.STD") + " 1",
                                                "place " + Folder("Sub/Valve.STD")}));
+}
+
+// A preview that records where it was asked to show a file.
+class TRecordingPreview : public ISubDrawPreview {
+public:
+    struct TShow {
+        String File;
+        bool Show;
+        QPoint At;
+    };
+    explicit TRecordingPreview(std::vector<TShow>& AShows) : FShows(AShows) {}
+    void ShowSubDrawing(const String& AFile, bool AShow, QPoint AAt) override
+    {
+        FShows.push_back({AFile, AShow, AAt});
+        FShowing = FShowing || AShow;
+    }
+    bool IsProject() const override { return false; }
+    bool IsShowing() const override { return FShowing; }
+    void HidePreview() override { FShowing = false; }
+    int PreviewWidth() const override { return 180; }
+
+private:
+    std::vector<TShow>& FShows;
+    bool FShowing = false;
+};
+
+TEST_F(SubDrawBrowserTest, ThePreviewOpensBesideTheTreeAwayFromTheNearerScreenEdge)
+{
+    std::vector<TRecordingPreview::TShow> Shows;
+    Host.Preview = [&Shows] { return std::make_unique<TRecordingPreview>(Shows); };
+    PrepareAt(Folder("Sub"), Folder("Sub/Valve.STD"));
+    TShellTree* Tree = Browser->ShellTree;
+    const QModelIndex Valve = Tree->currentIndex();
+    ASSERT_TRUE(Valve.isValid());
+    const int ScreenWidth = Tree->screen()->geometry().width();
+    struct TCase {
+        int WindowLeft;
+        bool LeftOfTree;
+    };
+    for (const TCase& C : {TCase{0, false}, TCase{ScreenWidth / 2 + 20, true}}) {
+        SCOPED_TRACE(C.WindowLeft);
+        Host.Main.move(C.WindowLeft, 30);
+        QCoreApplication::processEvents();
+        const QPoint Node = Tree->viewport()->mapToGlobal(Tree->visualRect(Valve).topLeft());
+        ASSERT_EQ(Node.x() > ScreenWidth / 2, C.LeftOfTree);
+        Shows.clear();
+        // The is-project test shows the file, forced.
+        EXPECT_FALSE(Browser->IsProjectSelected());
+        ASSERT_EQ(Shows.size(), 1u);
+        EXPECT_EQ(Shows[0].File, Folder("Sub/Valve.STD"));
+        EXPECT_TRUE(Shows[0].Show);
+        const int TreeLeft = Tree->mapToGlobal(QPoint(0, 0)).x();
+        EXPECT_EQ(Shows[0].At,
+                  QPoint(C.LeftOfTree ? TreeLeft - 180 : TreeLeft + Tree->width(), Node.y()));
+    }
+    // A showing preview is not loaded again for the same node; another node loads it.
+    Shows.clear();
+    Tree->setCurrentIndex(QModelIndex());
+    Tree->setCurrentIndex(Valve);
+    Browser->ShowViewWindow(true);
+    ASSERT_EQ(Shows.size(), 1u);
+    Browser->ShowViewWindow(true);
+    EXPECT_EQ(Shows.size(), 1u) << "no request pending";
+    Tree->setCurrentIndex(QModelIndex());
+    Tree->setCurrentIndex(Valve);
+    Browser->ShowViewWindow(true);
+    EXPECT_EQ(Shows.size(), 1u) << "same node, still showing";
+    ASSERT_TRUE(Tree->SetSelectedFolder(Folder("Sub/Motors/Motor.pro")));
+    Browser->ShowViewWindow(true);
+    ASSERT_EQ(Shows.size(), 2u);
+    EXPECT_EQ(Shows[1].File, Folder("Sub/Motors/Motor.pro"));
+    EXPECT_EQ(Browser->FSelectedFolder, Folder("Sub/Motors"));
 }
 
 TEST_F(SubDrawBrowserTest, PopupMenuAndDelete)

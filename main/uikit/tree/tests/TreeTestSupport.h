@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 // What the tree asked of the windows, in order.
@@ -24,6 +25,8 @@ public:
     std::vector<String> Calls;
     std::function<void()> OnEditData;
     QAction* Actions[4] = {};
+    // Makes the sub-drawing preview; unset: none.
+    std::function<std::unique_ptr<ISubDrawPreview>()> Preview;
 
     QMainWindow* MainWindow() override { return &Main; }
     bool HasDocumentWindow(TTreeHandle AProject) override { return Shown.count(AProject) > 0; }
@@ -42,6 +45,10 @@ public:
     void ChangeToSymbolCommand() override { Calls.push_back(QStringLiteral("symbol command")); }
     void EditDataClick() override;
     QAction* ButtonAction(int AButton) override { return Actions[AButton]; }
+    std::unique_ptr<ISubDrawPreview> CreatePreview() override
+    {
+        return Preview ? Preview() : nullptr;
+    }
     void BeginPlaceSubDrawing(const String& AFile) override;
     void DropPlace(const String& AFile, bool AIsProject) override;
     void ShowListWindow(const String& ATitle, const std::vector<String>& ALines) override;
