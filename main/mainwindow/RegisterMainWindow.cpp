@@ -43,6 +43,6 @@ THookList MainWindowHooks()
 {
     return {
         {"file commands: open a project file", "filecommands", &HasOpenFileHandler},
-        {"overview window: made for the main window", "docwindow", &HasViewWindowFactory},
+        {"overview window: made for the main window", "overview", &HasViewWindowFactory},
     };
 }
