@@ -2,6 +2,8 @@
 // special switches, extra articles, net options, the last used designations and the summary
 // written as the comment of a zipped project.
 
+#include "files/DefinitionText.h"
+#include "files/ProjectData.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
@@ -60,11 +62,7 @@ bool HasDefinitionVersionHook()
 
 String ScramblePassWord(const String& APassWord)
 {
-    String R = APassWord;
-    const auto Key = char16_t(APassWord.length());
-    for (QChar& C : R)
-        C = QChar(char16_t(C.unicode() ^ Key));
-    return R;
+    return ScrambleHeaderPassword(APassWord);
 }
 
 TColor OldPaletteColor(int AIndex)
@@ -369,9 +367,11 @@ String QuotedToken(const String& AText)
     return QLatin1Char('\'') + R + QLatin1Char('\'');
 }
 
+// The header reader undoes the control-character escapes of every token, so texts are written
+// escaped: a line break inside one would end the line, and "&#" would not read back as written.
 String SummaryText(const String& AText)
 {
-    return QuoteIfNeeded(AText, QLatin1Char('\''), QLatin1Char(' '));
+    return QuoteIfNeeded(EscapeControlChars(AText), QLatin1Char('\''), QLatin1Char(' '));
 }
 
 } // namespace
@@ -390,7 +390,7 @@ String TDrawing::ZipComment() const
                  .arg(Status())
                  .arg(QuotedToken(Time))
                  .arg(ProgramType())
-                 .arg(QuotedToken(ScramblePassWord(FOpenPassWord)))
+                 .arg(QuotedToken(EscapeControlChars(ScramblePassWord(FOpenPassWord))))
                  .arg(DefinitionVersionHook()());
     Lines << QStringLiteral(".Title ") + SummaryText(FTitle);
     for (int I = 0; I < FComments->Count(); ++I)

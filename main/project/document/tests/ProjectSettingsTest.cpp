@@ -1,10 +1,12 @@
 #include "DocumentTestHelpers.h"
 
+#include "files/ProjectData.h"
 #include "foundation/LogMessages.h"
 #include "model/ApplicationData.h"
 #include "model/DefTextData.h"
 #include "model/GdrText.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 #include "project/ReferenceIDs.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +188,43 @@ TEST(ProjectSettings, ZipCommentReadsBack)
         EXPECT_EQ(Lines[3], ".ProText Customer ''");
         EXPECT_EQ(Lines[4], ".ProText Plant 'North hall'");
         EXPECT_FALSE(C.contains(".AppData"));
+    }
+}
+
+// The summary is what the header reader sees of a zipped project: everything must read back,
+// also a password whose scramble (each character XOR the length) gives CR or LF.
+TEST(ProjectSettings, ZipCommentReadsBackThroughTheHeaderReader)
+{
+    TDefinitionVersion Version;
+    const QString Blanks45 = QString("a b").leftJustified(45, u'.');
+    const QString Blanks42 = QString("a b").leftJustified(42, u'.');
+    ASSERT_EQ(ScramblePassWord(Blanks45).at(1), QChar(u'\r'));
+    ASSERT_EQ(ScramblePassWord(Blanks42).at(1), QChar(u'\n'));
+    for (const QString& Pass : {Blanks45, Blanks42, QString("it's"), QString()}) {
+        SCOPED_TRACE(qPrintable(Pass));
+        auto D = NewDrawing({"Customer", "Plant"});
+        D->SetOpenPassWord(Pass);
+        D->SetWithOpenPassWord(!Pass.isEmpty());
+        D->SetTitle("R&#10D 'hall'");
+        D->Comments()->Add("first & last");
+        D->ProjectUserData()->SetStrings(1, "North hall");
+        TStringStream Stream(D->ZipComment());
+        TProjectData Data;
+        Data.SetLoadHeader(true);
+        Data.SetMaxComment(-1);
+        Data.SetMaxData(-1);
+        ASSERT_TRUE(Data.LoadFromStream(&Stream));
+        EXPECT_EQ(Data.Type(), ft_Projekt);
+        EXPECT_EQ(Data.Title(), "R&#10D 'hall'");
+        ASSERT_EQ(Data.Comments().Count(), 1);
+        EXPECT_EQ(Data.Comments().Strings(0), "first & last");
+        ASSERT_EQ(Data.DataNames().Count(), 2);
+        EXPECT_EQ(Data.DataNames().Strings(1), "Plant");
+        EXPECT_EQ(Data.DataValues().Strings(0), "");
+        EXPECT_EQ(Data.DataValues().Strings(1), "North hall");
+        ASSERT_GE(Data.Header().Count(), 16);
+        EXPECT_EQ(ScrambleHeaderPassword(Data.Header().Strings(15)), Pass);
+        EXPECT_EQ(Data.FileVersion(), "V17.0");
     }
 }
 
