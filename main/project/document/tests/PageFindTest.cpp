@@ -21,19 +21,25 @@ using namespace doctest;
 
 namespace {
 
+// Generated pages of one symbol each, with AObjects wires and free texts, nothing signal-joined.
+std::unique_ptr<TDrawing> OneSymbolPages(int APages, int AObjects)
+{
+    modeltest::StrokeFont();
+    TGeneratedProjectShape Shape;
+    Shape.Pages = APages;
+    Shape.SymbolsPerPage = 1;
+    Shape.WiresPerPage = AObjects;
+    Shape.TextsPerPage = AObjects;
+    Shape.SignalJoinedPerPage = 0;
+    return MakeGeneratedProject(Shape);
+}
+
 // A page of the generator with one symbol at (20000, 20000) whose second pin (22000, 22000)
 // starts a wire to (28000, 22000), and the free text "Text 1" at (20000, 24000).
 struct PageFindTest : ::testing::Test {
     PageFindTest()
     {
-        modeltest::StrokeFont();
-        TGeneratedProjectShape One;
-        One.Pages = 1;
-        One.SymbolsPerPage = 1;
-        One.WiresPerPage = 1;
-        One.TextsPerPage = 1;
-        One.SignalJoinedPerPage = 0;
-        D = MakeGeneratedProject(One);
+        D = OneSymbolPages(1, 1);
         P = D->Pages()->Page(0);
         S = P->Symbols()->Symbol(0);
         W = static_cast<TGdrLine*>(P->Lines()->Items(0));
@@ -162,13 +168,7 @@ namespace {
 struct PageListDesignationTest : ::testing::Test {
     PageListDesignationTest()
     {
-        modeltest::StrokeFont();
-        TGeneratedProjectShape Three;
-        Three.Pages = 3;
-        Three.SymbolsPerPage = 1;
-        Three.WiresPerPage = 0;
-        Three.TextsPerPage = 0;
-        D = MakeGeneratedProject(Three);
+        D = OneSymbolPages(3, 0);
         Name(0)->ReferenceID()->SetItems(asFunction, &F1);
         TNameText* Third = Name(2);
         Third->ReferenceID()->SetItems(asFunction, &F1);
