@@ -52,6 +52,21 @@ TShellTree::TShellTree(QWidget* AParent) : QTreeView(AParent), FModel(new TFolde
 
 TShellTree::~TShellTree() = default;
 
+QRect TShellTree::TextRect(const QModelIndex& AIndex) const
+{
+    const QRect Cell = visualRect(AIndex);
+    if (!Cell.isValid())
+        return Cell;
+    // The cell spans the whole column: the text itself may reach beyond the client area.
+    const int Margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int Icon = iconSize().isValid()
+                         ? iconSize().width()
+                         : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    const int Left = Cell.left() + Margin + Icon + 2 * Margin;
+    const int Width = fontMetrics().horizontalAdvance(AIndex.data().toString()) + 2 * Margin;
+    return QRect(Left, Cell.top(), Width, Cell.height());
+}
+
 void TShellTree::SetFilter(const String& AFilter)
 {
     QStringList Patterns;

@@ -33,7 +33,8 @@ public:
     String FullPath(const QModelIndex& AIndex) const;
     bool IsFolder(const QModelIndex& AIndex) const;
     QModelIndex NodeAt(QPoint AAt) const { return indexAt(AAt); }
-    QRect TextRect(const QModelIndex& AIndex) const { return visualRect(AIndex); }
+    // The rectangle the node's text takes (after its picture); empty for no node.
+    QRect TextRect(const QModelIndex& AIndex) const;
     // Asked before a label is edited and before the new name is taken.
     std::function<bool(const QModelIndex& AIndex)> OnCanEdit;
     std::function<bool(const QModelIndex& AIndex, const String& ANewName)> OnRename;

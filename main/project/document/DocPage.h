@@ -59,7 +59,7 @@ public:
 };
 
 // What ReferenceIDInUse looks at.
-enum TReferenceIDInUse {
+enum TReferenceIDInUse : int {
     ri_Pages,
     ri_Symbols,
     ri_RefFrames,

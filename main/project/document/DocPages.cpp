@@ -135,14 +135,22 @@ void TDocPages::ClearSymbolsProcessed()
             P->ClearSymbolsProcessed();
 }
 
-int TDocPages::PageNumberFindPage(const String& ANumber, bool ExclDividers) const
+int TDocPages::PageNumberFindPage(const String& ANumber, bool ExclDividers, bool CheckRefIDs) const
 {
-    for (int I = 0; I < Count(); ++I) {
-        const TDocPage* P = Page(I);
-        if (P && P->PageNumber() == ANumber && !(ExclDividers && P->PageFunction() == pf_Divider))
-            return I;
-    }
-    return -1;
+    const auto Find = [&](const std::function<String(const TDocPage&)>& ANumberOf) {
+        for (int I = 0; I < Count(); ++I) {
+            const TDocPage* P = Page(I);
+            if (P && !(ExclDividers && P->PageFunction() == pf_Divider) && ANumberOf(*P) == ANumber)
+                return I;
+        }
+        return -1;
+    };
+    const int Found = Find([](const TDocPage& P) { return P.PageNumber(); });
+    if (Found >= 0 || !CheckRefIDs)
+        return Found;
+    const TReferenceIDs* Store = FOwner ? FOwner->ReferenceIDs() : nullptr;
+    const TRefIDSyntax Syntax = Store ? Store->Syntax() : DefaultRefIDSyntax();
+    return Find([&Syntax](const TDocPage& P) { return P.GetPageNumberRefBet(Syntax); });
 }
 
 int TDocPages::FindFirstPageOfType(TDocPageType AType) const
@@ -365,6 +373,29 @@ bool TDocPages::FindPageTitle(TFindTextRec& FindTextRec) const
         return false;
     FindTextRec.PageTitleFound = Title;
     return true;
+}
+
+void TDocPages::ReferenceIDFindSymbols(const TReferenceID* ARefID, TSymbols*& FoundSymbols) const
+{
+    for (int I = 0; I < Count(); ++I)
+        if (const TDocPage* P = Page(I))
+            P->ReferenceIDFindSymbols(nullptr, ARefID, FoundSymbols);
+}
+
+void TDocPages::ReferenceIDsFindSymbols(const TRefIDRec& ARefID, std::optional<TAspectKind> Aspect,
+                                        TSymbols*& FoundSymbols) const
+{
+    for (int I = 0; I < Count(); ++I)
+        if (const TDocPage* P = Page(I))
+            P->ReferenceIDsFindSymbols(nullptr, ARefID, FoundSymbols, Aspect);
+}
+
+bool TDocPages::ReferenceIDInUse(const TReferenceID* ARefID, TReferenceIDInUse InUseTest) const
+{
+    for (int I = 0; I < Count(); ++I)
+        if (const TDocPage* P = Page(I); P && P->ReferenceIDInUse(nullptr, ARefID, InUseTest))
+            return true;
+    return false;
 }
 
 void TDocPages::FindOnPages(const std::function<bool(const TDocPage&)>& AUse, bool IncludePages,

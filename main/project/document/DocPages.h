@@ -7,11 +7,15 @@
 #include "symbols/SymbolList.h"
 
 #include <functional>
+#include <optional>
 
 class TDocPage;
 class TDrawing;
 struct TFindTextRec;
+struct TRefIDRec;
 struct TRefIDSyntax;
+class TReferenceID;
+enum TReferenceIDInUse : int;
 
 // The three-letter code of a page kind; the list codes are lower case unless AIsMaster.
 String PageTypeFunctionCode(bool AIsMaster, TDocPageType APageType, TPageFunction APageFunction);
@@ -58,6 +62,13 @@ public:
     void TextFindSymbolsType(TSymbolType AType, TMainTextType ATextType, const String& AText,
                              TFindSymbolPageType APageType, bool WithSubName, bool WithWildCards,
                              bool IncludePages, bool PosSort, TSymbols*& FoundSymbols) const;
+    // Each page's symbols carrying the designation (of the aspect, or of any) go into
+    // FoundSymbols, made at the first hit.
+    void ReferenceIDFindSymbols(const TReferenceID* ARefID, TSymbols*& FoundSymbols) const;
+    void ReferenceIDsFindSymbols(const TRefIDRec& ARefID, std::optional<TAspectKind> Aspect,
+                                 TSymbols*& FoundSymbols) const;
+    // Whether some page uses the designation where InUseTest looks.
+    bool ReferenceIDInUse(const TReferenceID* ARefID, TReferenceIDInUse InUseTest) const;
     // Drops empty and single-point joins; with Repare also joins whose points drifted apart,
     // and such a page builds its joins again from its objects.
     void CheckJoins(bool Repare);
@@ -66,8 +77,11 @@ public:
     bool FindPageTitle(TFindTextRec& FindTextRec) const;
 
     // ---- finding pages
-    // The first page of exactly that number (dividers skipped with ExclDividers); -1 when none.
-    int PageNumberFindPage(const String& ANumber, bool ExclDividers) const;
+    // The first page of exactly that number (dividers skipped with ExclDividers); failing that
+    // and with CheckRefIDs, the first whose number written with its designation ("12/=A1") is
+    // ANumber, under the project's syntax (the default one for a list without project). -1
+    // when none.
+    int PageNumberFindPage(const String& ANumber, bool ExclDividers, bool CheckRefIDs) const;
     int FindFirstPageOfType(TDocPageType AType) const;
     // The first page whose own designation, written in the active project's list order
     // (NameListFormat) under ASyntax, is ARefBet; a page without one reads "". -1 when none.

@@ -402,7 +402,7 @@ public:
     TDocPage* PointerFindText(const TGdrText* AText) const;
     TDocPage* SymbolFindPage(const TGdrSymbol* ASymbol) const { return PointerFindSymbol(ASymbol); }
     int CompTextFindPage(TMainTextType ATextType, const String& AText) const;
-    int PageNumberFindPage(const String& ANumber, bool ExclDividers) const;
+    int PageNumberFindPage(const String& ANumber, bool ExclDividers, bool CheckRefIDs) const;
     int FindFirstPageOfType(TDocPageType AType) const;
     // A new list without owner; nil when none.
     TDocPages* TypeFindPages(TDocPageType APageType) const;

@@ -571,9 +571,9 @@ int TDrawing::CompTextFindPage(TMainTextType ATextType, const String& AText) con
     return -1;
 }
 
-int TDrawing::PageNumberFindPage(const String& ANumber, bool ExclDividers) const
+int TDrawing::PageNumberFindPage(const String& ANumber, bool ExclDividers, bool CheckRefIDs) const
 {
-    return FPages->PageNumberFindPage(ANumber, ExclDividers);
+    return FPages->PageNumberFindPage(ANumber, ExclDividers, CheckRefIDs);
 }
 
 int TDrawing::FindFirstPageOfType(TDocPageType AType) const

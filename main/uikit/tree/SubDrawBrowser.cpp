@@ -1,5 +1,6 @@
 #include "uikit/tree/SubDrawBrowser.h"
 
+#include "files/ProjectData.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
@@ -19,6 +20,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -171,6 +173,71 @@ void TSubDrawBrowser::SubDrawWindowUpdate()
         return;
     ShellTree->FullRefresh();
     SelectKept();
+}
+
+String TSubDrawBrowser::NodeHint(const QModelIndex& ANode)
+{
+    if (!ANode.isValid())
+        return {};
+    QStringList Lines;
+    const auto Add = [&Lines](const String& ALine) {
+        if (!ALine.trimmed().isEmpty())
+            Lines << ALine;
+    };
+    if (ShellTree->TextRect(ANode).right() >= ShellTree->viewport()->width())
+        Add(ANode.data().toString());
+    const String Path = ShellTree->FullPath(ANode);
+    if (!ShellTree->IsFolder(ANode)) {
+        if (!FProData) {
+            FProData = std::make_unique<TProjectData>();
+            FProData->SetLoadHeader(true);
+        }
+        FProData->Clear();
+        if (FProData->LoadFromFile(Path)) {
+            Add(FProData->Title());
+            const TStringList& Comments = FProData->Comments();
+            if (Comments.Count() > 0) {
+                Add(GetLanguageText(1592));
+                for (int I = 0; I < Comments.Count(); ++I)
+                    Add(Comments[I]);
+            }
+            const TStringList& Names = FProData->DataNames();
+            const TStringList& Values = FProData->DataValues();
+            for (int I = 0; I < Names.Count() && I < Values.Count(); ++I)
+                if (!Values[I].trimmed().isEmpty())
+                    Add(Names[I] + QLatin1Char(':') + Values[I]);
+        }
+    }
+    return Lines.join(QStringLiteral("\r\n")) + QLatin1Char('|') + Path;
+}
+
+void TSubDrawBrowser::SetHint(const String& AHint)
+{
+    FHint = AHint;
+    const qsizetype Bar = AHint.indexOf(QLatin1Char('|'));
+    ShellTree->viewport()->setToolTip(Bar < 0 ? AHint : AHint.left(Bar));
+    ShellTree->setStatusTip(Bar < 0 ? AHint : AHint.mid(Bar + 1));
+}
+
+void TSubDrawBrowser::UpdateHint(QPoint AAt)
+{
+    // Dragging a file: no hint over the drag.
+    if (MouseDown) {
+        FLastHintNode = QPersistentModelIndex();
+        SetHint({});
+        return;
+    }
+    const QModelIndex Node = ShellTree->NodeAt(AAt);
+    if (!Node.isValid()) {
+        FLastHintNode = QPersistentModelIndex();
+        SetHint({});
+        return;
+    }
+    if (Node == FLastHintNode)
+        return;
+    FLastHintNode = Node;
+    QToolTip::hideText();
+    SetHint(NodeHint(Node));
 }
 
 void TSubDrawBrowser::HidePreview()
@@ -517,6 +584,7 @@ bool TSubDrawBrowser::eventFilter(QObject* AObject, QEvent* AEvent)
         }
         case QEvent::MouseMove: {
             auto* E = static_cast<QMouseEvent*>(AEvent);
+            UpdateHint(E->position().toPoint());
             if (!MouseDown)
                 break;
             if (!(E->buttons() & Qt::LeftButton)) {

@@ -17,6 +17,7 @@
 class QAction;
 class QDrag;
 class QMenu;
+class TProjectData;
 class TShellTree;
 
 class TSubDrawBrowser : public QWidget {
@@ -53,6 +54,11 @@ public:
     void ShowAll();
     void DaDSetup();
     void UpdateInProject();
+    // The hint of a node: the short hint (the node's text when it does not fit, the file's
+    // title, comments and project texts), "|" and the full path; empty for no node.
+    String NodeHint(const QModelIndex& ANode);
+    // The hint last set by the mouse (its short part is the tree's tool tip).
+    const String& Hint() const { return FHint; }
     // The preview routine for the requested node.
     void ShowViewWindow(bool AForced);
     bool IsProjectSelected();
@@ -99,10 +105,16 @@ private:
     void Reroot(const String& AFolder);
     void SelectKept();
     void StartDrag();
+    void UpdateHint(QPoint AAt);
+    void SetHint(const String& AHint);
 
     IProjectTreeSource& FSource;
     IProjectTreeHost& FHost;
     std::unique_ptr<ISubDrawPreview> FDrawWin;
+    // Made on first need.
+    std::unique_ptr<TProjectData> FProData;
+    QPersistentModelIndex FLastHintNode;
+    String FHint;
     QPersistentModelIndex FRequestShowViewWindowNode;
     QPersistentModelIndex FCurNode;
 };

@@ -7,9 +7,11 @@
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/ProjectGenerator.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -19,19 +21,25 @@ using namespace doctest;
 
 namespace {
 
+// Generated pages of one symbol each, with AObjects wires and free texts, nothing signal-joined.
+std::unique_ptr<TDrawing> OneSymbolPages(int APages, int AObjects)
+{
+    modeltest::StrokeFont();
+    TGeneratedProjectShape Shape;
+    Shape.Pages = APages;
+    Shape.SymbolsPerPage = 1;
+    Shape.WiresPerPage = AObjects;
+    Shape.TextsPerPage = AObjects;
+    Shape.SignalJoinedPerPage = 0;
+    return MakeGeneratedProject(Shape);
+}
+
 // A page of the generator with one symbol at (20000, 20000) whose second pin (22000, 22000)
 // starts a wire to (28000, 22000), and the free text "Text 1" at (20000, 24000).
 struct PageFindTest : ::testing::Test {
     PageFindTest()
     {
-        modeltest::StrokeFont();
-        TGeneratedProjectShape One;
-        One.Pages = 1;
-        One.SymbolsPerPage = 1;
-        One.WiresPerPage = 1;
-        One.TextsPerPage = 1;
-        One.SignalJoinedPerPage = 0;
-        D = MakeGeneratedProject(One);
+        D = OneSymbolPages(1, 1);
         P = D->Pages()->Page(0);
         S = P->Symbols()->Symbol(0);
         W = static_cast<TGdrLine*>(P->Lines()->Items(0));
@@ -152,3 +160,119 @@ TEST(PageFind, PointInsideTheLines)
     EXPECT_TRUE(PointInLinePolygon({5, 5, 0}, Box));
     EXPECT_FALSE(PointInLinePolygon({5, 5, 0}, nullptr));
 }
+
+namespace {
+
+// Three pages of one symbol each: the first symbol carries =F1, the third =F1+L1, and the
+// second page itself carries =F2.
+struct PageListDesignationTest : ::testing::Test {
+    PageListDesignationTest()
+    {
+        D = OneSymbolPages(3, 0);
+        Name(0)->ReferenceID()->SetItems(asFunction, &F1);
+        TNameText* Third = Name(2);
+        Third->ReferenceID()->SetItems(asFunction, &F1);
+        Third->ReferenceID()->SetItems(asLocation, &L1);
+        TDocPage* Second = D->Pages()->Page(1);
+        Second->InitReferenceID();
+        Second->ReferenceID()->SetItems(asFunction, &F2);
+    }
+    // The symbol's name text with new, empty designations.
+    TNameText* Name(int APage)
+    {
+        auto* N = dynamic_cast<TNameText*>(
+            D->Pages()->Page(APage)->Symbols()->Symbol(0)->SymbolTexts()->NameText());
+        EXPECT_NE(N, nullptr);
+        N->InitReferenceID();
+        return N;
+    }
+    TGdrSymbol* SymbolOf(int APage) const { return D->Pages()->Page(APage)->Symbols()->Symbol(0); }
+    static std::vector<TObject*> Items(TSymbols* AList)
+    {
+        const TBorrowedList<TSymbols> Own(AList);
+        std::vector<TObject*> R;
+        for (int I = 0; AList && I < AList->Count(); ++I)
+            R.push_back(AList->Items(I));
+        return R;
+    }
+
+    modeltest::TTestSettings Settings;
+    TReferenceID F1{"=F1", ""}, F2{"=F2", ""}, L1{"+L1", ""}, Unused{"=F9", ""};
+    std::unique_ptr<TDrawing> D;
+};
+
+TEST_F(PageListDesignationTest, SymbolsAreFoundOnEveryPage)
+{
+    const TDocPages& Pages = *D->Pages();
+    TSymbols* Found = nullptr;
+    Pages.ReferenceIDFindSymbols(&F1, Found);
+    EXPECT_EQ(Items(Found), (std::vector<TObject*>{SymbolOf(0), SymbolOf(2)}));
+    Found = nullptr;
+    Pages.ReferenceIDFindSymbols(&Unused, Found);
+    EXPECT_EQ(Found, nullptr) << "no list without a hit";
+
+    // The record matches one aspect or all of them.
+    TRefIDRec Rec;
+    Rec.SetAspect(asFunction, &F1);
+    Found = nullptr;
+    Pages.ReferenceIDsFindSymbols(Rec, asFunction, Found);
+    EXPECT_EQ(Items(Found), (std::vector<TObject*>{SymbolOf(0), SymbolOf(2)}));
+    Found = nullptr;
+    Pages.ReferenceIDsFindSymbols(Rec, std::nullopt, Found);
+    EXPECT_EQ(Items(Found), (std::vector<TObject*>{SymbolOf(0)}));
+    Rec.SetAspect(asLocation, &L1);
+    Found = nullptr;
+    Pages.ReferenceIDsFindSymbols(Rec, std::nullopt, Found);
+    EXPECT_EQ(Items(Found), (std::vector<TObject*>{SymbolOf(2)}));
+}
+
+TEST_F(PageListDesignationTest, InUseLooksWhereAsked)
+{
+    const TDocPages& Pages = *D->Pages();
+    const struct {
+        const TReferenceID* Id;
+        TReferenceIDInUse Test;
+        bool InUse;
+    } Cases[] = {
+        {&F1, ri_Symbols, true},         {&F1, ri_Pages, false},
+        {&F2, ri_Pages, true},           {&F2, ri_Symbols, false},
+        {&F2, ri_PagesAndSymbols, true}, {&L1, ri_PagesAndSymbols, true},
+        {&F2, ri_RefFrames, false},      {&F1, ri_All, true},
+        {&Unused, ri_All, false},        {nullptr, ri_All, false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE((C.Id ? C.Id->StringID() : QString("nil")).toStdString() + " test " +
+                     std::to_string(C.Test));
+        EXPECT_EQ(Pages.ReferenceIDInUse(C.Id, C.Test), C.InUse);
+    }
+}
+
+TEST_F(PageListDesignationTest, PageNumberWithDesignation)
+{
+    TDocPages& Pages = *D->Pages();
+    const String Written = Pages.Page(1)->GetPageNumberRefBet(D->ReferenceIDs()->Syntax());
+    EXPECT_EQ(Written, "2/=F2");
+    EXPECT_EQ(Pages.PageNumberFindPage("2", false, false), 1);
+    EXPECT_EQ(Pages.PageNumberFindPage("2/=F2", false, false), -1) << "numbers only";
+    EXPECT_EQ(Pages.PageNumberFindPage("2/=F2", false, true), 1);
+    EXPECT_EQ(D->PageNumberFindPage("2/=f2", false, true), -1) << "with case";
+    EXPECT_EQ(Pages.PageNumberFindPage("1", false, true), 0) << "a page without designation";
+    // A plain number wins over an earlier page written with its designation.
+    Pages.Page(2)->SetPageNumber("2/=F2");
+    EXPECT_EQ(Pages.PageNumberFindPage("2/=F2", false, true), 2);
+    // Dividers are skipped in both passes.
+    Pages.Page(2)->SetPageNumber("3");
+    Pages.Page(1)->SetPageFunction(pf_Divider);
+    EXPECT_EQ(Pages.PageNumberFindPage("2/=F2", false, true), 1);
+    EXPECT_EQ(Pages.PageNumberFindPage("2/=F2", true, true), -1);
+
+    // A list without project writes the designation under the default syntax.
+    TDocPages Loose(nullptr);
+    TDocPage* Alone = NewPage("5");
+    Loose.Add(Alone);
+    Alone->InitReferenceID();
+    Alone->ReferenceID()->SetItems(asFunction, &F2);
+    EXPECT_EQ(Loose.PageNumberFindPage("5/=F2", false, true), 0);
+}
+
+} // namespace

@@ -252,9 +252,9 @@ TEST(DocPages, NumbersAndSuffixes)
 {
     auto D = NewDrawing();
     AddPages(*D, {"1", "/3", "3", "7(2)", "7(3)", "KLM(1)", "KLM(2)"});
-    EXPECT_EQ(D->PageNumberFindPage("3", false), 1);
-    EXPECT_EQ(D->PageNumberFindPage("3", true), 2);
-    EXPECT_EQ(D->PageNumberFindPage("none", false), -1);
+    EXPECT_EQ(D->PageNumberFindPage("3", false, false), 1);
+    EXPECT_EQ(D->PageNumberFindPage("3", true, false), 2);
+    EXPECT_EQ(D->PageNumberFindPage("none", false, false), -1);
     struct TCase {
         const char* From;
         const char* Expected;

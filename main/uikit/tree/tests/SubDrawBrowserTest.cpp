@@ -292,4 +292,61 @@ TEST_F(SubDrawBrowserTest, TagValuesReachCopiesWithAsManyValues)
     EXPECT_TRUE(Results.empty());
 }
 
+TEST_F(SubDrawBrowserTest, TheHintShowsTheFileHeader)
+{
+    Files.Write(QStringLiteral("Sub/Pump.pro"),
+                ".KvnCADProject F1 V17.0 F3 0 '' \"18.12.2026 14:30\" 1 F8 F9 F10 F11 F12 F13 "
+                "F14 \"\" F16 1\r\n"
+                ".Title 'Pump station' 0\r\n"
+                ".Comment 'first line'\r\n"
+                ".Comment second\r\n"
+                ".ProText 'Plant name' \"North basin\"\r\n"
+                ".ProText Empty \"\"\r\n"
+                ".ProText Blank ' '\r\n"
+                ".Page 1\r\n");
+    PrepareAt(Folder("Sub"), Folder("Sub"));
+    TShellTree* Tree = Browser->ShellTree;
+    const auto Hover = [&](const QString& AFile) {
+        EXPECT_TRUE(Tree->SetSelectedFolder(AFile));
+        const QPoint At = Tree->visualRect(Tree->currentIndex()).center();
+        QMouseEvent E(QEvent::MouseMove, At, Tree->viewport()->mapToGlobal(At), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Tree->viewport(), &E);
+        return At;
+    };
+    const QString Pump = Folder("Sub/Pump.pro");
+    const QPoint At = Hover(Pump);
+    EXPECT_EQ(Browser->Hint(), "Pump station\r\nComments:\r\nfirst line\r\nsecond\r\n"
+                               "Plant name:North basin|" +
+                                   Pump);
+    EXPECT_EQ(Tree->viewport()->toolTip(), Browser->Hint().section('|', 0, 0));
+    EXPECT_EQ(Tree->statusTip(), Pump);
+
+    // A file without a readable header gives the path only; a folder too.
+    const QString Valve = Folder("Sub/Valve.STD");
+    Hover(Valve);
+    EXPECT_EQ(Browser->Hint(), "|" + Valve);
+    Hover(Folder("Sub/Motors"));
+    EXPECT_EQ(Browser->Hint(), "|" + Folder("Sub/Motors"));
+
+    // A text cut off by the tree's width leads the hint.
+    Browser->resize(40, 400);
+    Hover(Pump);
+    EXPECT_TRUE(Browser->Hint().startsWith("Pump.pro\r\nPump station\r\n"))
+        << Browser->Hint().toStdString();
+
+    // Holding the left button on a file clears it; so does pointing at no node.
+    Mouse(QEvent::MouseButtonPress, At);
+    Mouse(QEvent::MouseMove, At);
+    EXPECT_TRUE(Browser->Hint().isEmpty());
+    Mouse(QEvent::MouseButtonRelease, At);
+    Hover(Pump);
+    EXPECT_FALSE(Browser->Hint().isEmpty());
+    QMouseEvent Below(QEvent::MouseMove, QPoint(5, 390),
+                      Tree->viewport()->mapToGlobal(QPoint(5, 390)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(Tree->viewport(), &Below);
+    EXPECT_TRUE(Browser->Hint().isEmpty());
+}
+
 } // namespace
