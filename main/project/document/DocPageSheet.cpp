@@ -201,12 +201,7 @@ void TDocPage::DrawGrid(TDrawControl* ADCt, int AGridStatus) const
             First = false;
             return;
         }
-        Box.Xlo = std::min(Box.Xlo, P.X);
-        Box.Xhi = std::max(Box.Xhi, P.X);
-        Box.Ylo = std::min(Box.Ylo, P.Y);
-        Box.Yhi = std::max(Box.Yhi, P.Y);
-        Box.Zlo = std::min(Box.Zlo, P.Z);
-        Box.Zhi = std::max(Box.Zhi, P.Z);
+        ExtendLongBox(P, Box);
     };
     if (IsoGrid) {
         ADCt->ScaleAndISOon();
