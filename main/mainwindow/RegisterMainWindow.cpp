@@ -2,11 +2,13 @@
 
 #include "foundation/LogMessages.h"
 #include "foundation/SingleInstance.h"
+#include "foundation/gui/UiHelpers.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ToolWindows.h"
 #include "model/DrawServices.h"
 #include "platform/rtl/Classes.h"
+#include "project/ProjectCallbacks.h"
 
 namespace {
 
@@ -37,6 +39,12 @@ void RegisterMainWindow()
     Link.AwakeBool = [] { return false; };
     SetMainFormLink(std::move(Link));
     SetInstanceParamsHandler(&ReceiveInstanceParams);
+    SetBusyCursorProc([](bool ABusy) {
+        if (ABusy)
+            ShowHourglassCursor();
+        else
+            RestoreScreenCursor();
+    });
 }
 
 THookList MainWindowHooks()

@@ -13,6 +13,11 @@ struct TCallbacks {
     TReadListFileProc Read;
     TWriteListFileProc Write;
     TErrorMessageProc Error;
+    TSelectFromListProc Select;
+    TListWindowProc ListWindow;
+    TInputTextProc Input;
+    TAskYesNoProc Ask;
+    TBusyCursorProc Busy;
 };
 
 TCallbacks& Callbacks()
@@ -79,4 +84,86 @@ void ErrorMessage(const String& AText)
         Callbacks().Error(AText);
     else
         qCWarning(lcProject).noquote() << AText;
+}
+
+void SetSelectFromListProc(TSelectFromListProc AProc)
+{
+    Callbacks().Select = std::move(AProc);
+}
+
+bool HasSelectFromListProc()
+{
+    return bool(Callbacks().Select);
+}
+
+bool SelectFromList(TSelectFromListRequest& ARequest)
+{
+    return Callbacks().Select && Callbacks().Select(ARequest);
+}
+
+void SetListWindowProc(TListWindowProc AProc)
+{
+    Callbacks().ListWindow = std::move(AProc);
+}
+
+bool HasListWindowProc()
+{
+    return bool(Callbacks().ListWindow);
+}
+
+TListWindowResult ShowListWindow(TListWindowRequest& ARequest)
+{
+    return Callbacks().ListWindow ? Callbacks().ListWindow(ARequest) : TListWindowResult::Cancel;
+}
+
+void SetInputTextProc(TInputTextProc AProc)
+{
+    Callbacks().Input = std::move(AProc);
+}
+
+bool HasInputTextProc()
+{
+    return bool(Callbacks().Input);
+}
+
+bool InputText(const String& ACaption, const String& APrompt, String& AValue)
+{
+    return Callbacks().Input && Callbacks().Input(ACaption, APrompt, AValue);
+}
+
+void SetAskYesNoProc(TAskYesNoProc AProc)
+{
+    Callbacks().Ask = std::move(AProc);
+}
+
+bool HasAskYesNoProc()
+{
+    return bool(Callbacks().Ask);
+}
+
+bool AskYesNo(const String& ACaption, const String& AText)
+{
+    return Callbacks().Ask && Callbacks().Ask(ACaption, AText);
+}
+
+void SetBusyCursorProc(TBusyCursorProc AProc)
+{
+    Callbacks().Busy = std::move(AProc);
+}
+
+bool HasBusyCursorProc()
+{
+    return bool(Callbacks().Busy);
+}
+
+TProjectBusyCursor::TProjectBusyCursor()
+{
+    if (Callbacks().Busy)
+        Callbacks().Busy(true);
+}
+
+TProjectBusyCursor::~TProjectBusyCursor()
+{
+    if (Callbacks().Busy)
+        Callbacks().Busy(false);
 }

@@ -36,3 +36,84 @@ using TErrorMessageProc = std::function<void(const String& AText)>;
 void SetErrorMessageProc(TErrorMessageProc AProc);
 bool HasErrorMessageProc();
 void ErrorMessage(const String& AText);
+
+// Questions and choices of the project-wide services. The document builds what is shown as data
+// and the program's dialogs show it; unregistered, a question answers No, an input box and a list
+// Cancel, so tests and automation never block.
+
+// A pick list. Index: the preselected row on entry (-1 none), the chosen row on OK.
+struct TSelectFromListRequest {
+    String Caption;
+    String Prompt;
+    QStringList Items;
+    int Index = -1;
+    bool Sizeable = false;
+};
+using TSelectFromListProc = std::function<bool(TSelectFromListRequest& ARequest)>;
+void SetSelectFromListProc(TSelectFromListProc AProc);
+bool HasSelectFromListProc();
+// False (and ARequest.Index untouched) without a registered list.
+bool SelectFromList(TSelectFromListRequest& ARequest);
+
+// The results of a list window.
+enum class TListWindowResult {
+    Cancel,
+    Ok,
+    Aux,
+    NameBox
+};
+
+// A list window in list-view mode: columns of equal length, one row preselected and scrolled
+// into view, an extra button that closes it with Aux, and an optional name box whose change
+// closes it with NameBox. Index: the selected row on return (-1 none).
+struct TListWindowRequest {
+    struct TColumn {
+        String Header;
+        QStringList Values;
+    };
+    String Caption;
+    int Width = 0;
+    int Height = 0;
+    bool Sizeable = false;
+    bool OkCancel = false;
+    QList<TColumn> Columns;
+    int Index = -1;
+    // Rows drawn as marked (referenced elsewhere).
+    QList<int> MarkedRows;
+    String AuxCaption;
+    bool AuxVisible = false;
+    int AuxTop = 0;
+    QStringList NameBoxItems;
+    String NameBoxText;
+};
+using TListWindowProc = std::function<TListWindowResult(TListWindowRequest& ARequest)>;
+void SetListWindowProc(TListWindowProc AProc);
+bool HasListWindowProc();
+// Cancel without a registered window.
+TListWindowResult ShowListWindow(TListWindowRequest& ARequest);
+
+// One line of text; true on OK with AValue edited. False without a registered box.
+using TInputTextProc =
+    std::function<bool(const String& ACaption, const String& APrompt, String& AValue)>;
+void SetInputTextProc(TInputTextProc AProc);
+bool HasInputTextProc();
+bool InputText(const String& ACaption, const String& APrompt, String& AValue);
+
+// A question with Yes and No; true for Yes. No without a registered box.
+using TAskYesNoProc = std::function<bool(const String& ACaption, const String& AText)>;
+void SetAskYesNoProc(TAskYesNoProc AProc);
+bool HasAskYesNoProc();
+bool AskYesNo(const String& ACaption, const String& AText);
+
+// The busy cursor: true shows it, false restores what was there (calls nest).
+using TBusyCursorProc = std::function<void(bool ABusy)>;
+void SetBusyCursorProc(TBusyCursorProc AProc);
+bool HasBusyCursorProc();
+// Shows the busy cursor for its lifetime, so every way out restores it.
+class TProjectBusyCursor {
+public:
+    TProjectBusyCursor();
+    ~TProjectBusyCursor();
+    TProjectBusyCursor(const TProjectBusyCursor&) = delete;
+    TProjectBusyCursor& operator=(const TProjectBusyCursor&) = delete;
+};

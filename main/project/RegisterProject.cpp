@@ -7,5 +7,10 @@ THookList ProjectHooks()
     return {
         {"reading and writing list files", "lists", &HasListFileProcs},
         {"error messages of the designations", "uikit_core", &HasErrorMessageProc},
+        {"pick lists of the project services", "uikit_core", &HasSelectFromListProc},
+        {"text input of the project services", "uikit_core", &HasInputTextProc},
+        {"questions of the project services", "uikit_core", &HasAskYesNoProc},
+        {"list windows of the project services", "lists", &HasListWindowProc},
+        {"busy cursor of the project services", "mainwindow", &HasBusyCursorProc},
     };
 }

@@ -8,6 +8,8 @@
 #include "model/DrawControl.h"
 #include "model/ListReceivers.h"
 #include "project/RefIDKinds.h"
+#include "project/document/DocCrossRefs.h"
+#include "project/document/DocNames.h"
 #include "project/document/DocPages.h"
 #include "project/document/DrawingEvents.h"
 #include "symbols/ComponentPage.h"
@@ -449,6 +451,50 @@ public:
     // The symbols whose library name is exactly ALibName; pages as LibTypeFindSymbols.
     void PASLibNameFindSymbols(const String& ALibName, bool AllPages,
                                TSymbols*& FoundSymbols) const;
+
+    // ---- name proposals and used-name lists (DocNames.cpp). The lists are the caller's, sorted
+    // naturally without duplicates unless said otherwise; nothing here changes the project.
+    std::unique_ptr<TNameStringList> GetUsedNames(bool WithSubName, bool AvailOnly, bool FullName,
+                                                  bool WithData, const TObjectTypeSet& ObjectTypes,
+                                                  const TSymbolTypeSet& RelatedTypes,
+                                                  TAvailOptions AvailOptions,
+                                                  const String& SearchStr, const String& LibName,
+                                                  bool BasicNameFormat) const;
+    // Adds to NameList by its own rules (basic format when it is a name list that asks for it).
+    void GetUsedObjectNames(bool WithSubName, bool AvailOnly, bool FullName, bool WithData,
+                            const TObjectTypeSet& ObjectTypes, const TSymbolTypeSet& RelatedTypes,
+                            TAvailOptions AvailOptions, const String& SearchStr,
+                            const String& LibName, TStrings* NameList) const;
+    std::unique_ptr<TNameStringList> GetUsedLineNames() const;
+    std::unique_ptr<TNameStringList> GetUsedSubNames(const TNameStrRec& AName) const;
+    // Name "*": the pins of every symbol that can have pins of a component.
+    std::unique_ptr<TNameStringList> GetUsedPinNames(const TNameStrRec& AName) const;
+    // MainList sorted; SubList parallel to it, each row's partner the first non-blank one.
+    void GetUsedTypesOrArts(bool IsType, const TObjectTypeSet& ObjectTypes, const String& LibName,
+                            std::unique_ptr<TNameStringList>& MainList,
+                            std::unique_ptr<TStringList>& SubList) const;
+    std::unique_ptr<TNameStringList> GetUsedFunctions(bool WithSymDis, bool WithPinDis) const;
+    std::unique_ptr<TNameStringList> GetUsedPinText(Integer ATextType) const;
+    std::unique_ptr<TNameStringList> GetUsedFreeTexts() const;
+    String GetFullName(const TNameStrRec& AName, bool AIsSignal) const;
+    String GetNewName(const TObjectTypeSet& ObjectTypes, const TSymbolTypeSet& RelatedTypes,
+                      TGetNameMode GetMode, bool WithSubName, bool SkipCompName, bool FullName,
+                      const String& RefID, const String& AName, const String& Lib_SubName,
+                      TNoSys ANoSys, Integer ACountInc, TSymbolType SymbType) const;
+    bool GetNewTypeOrArt(bool IsType, const TObjectTypeSet& ObjectTypes, const String& LibName,
+                         String& ATypeOrArt, String& AOther, bool AuxBtnOn) const;
+    bool GetNewFunction(TGetNameMode GetMode, TNoSys ANoSys, Integer ACountInc,
+                        String& AFunc) const;
+    Integer GetNextGroupIndex(const String& AName) const;
+    Integer GetHighGroupIndex(const String& AName) const;
+    bool LegalJoinSymbol(const String& ALibName) const;
+
+    // ---- cross and contact references (DocCrossRefs.cpp). AObject: a placed symbol, a symbol
+    // list, a page (with its slave chain) or this project; anything else does nothing. False
+    // only for a single symbol whose group holds more than one master.
+    bool UpdateReference(TDrawControl* ADCt, bool Include, TObject* AObject, Integer FirstIndex,
+                         TDocPage* CurPage);
+    TUpdateContactRefProc OnUpdateContactRef;
 
     // ---- plain public state
     String FileName;

@@ -1,6 +1,7 @@
 #include "project/document/RegisterDocument.h"
 
 #include "foundation/GlobalSettings.h"
+#include "project/document/DocNames.h"
 #include "project/document/DotIterator.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
@@ -19,5 +20,6 @@ THookList DocumentHooks()
         {"the project database of a project", "projectdb", &HasDatabaseDataFactory},
         {"the report of a failed freeing of a project", "crashreport", &HasDrawingFreeFailureHook},
         {"the junctions of a page's point table", "nets", &HasPageJunctionsFactory},
+        {"the component database's pick list", "dbaccess", &HasDBPickMenuProc},
     };
 }

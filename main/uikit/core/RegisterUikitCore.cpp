@@ -59,6 +59,23 @@ void RegisterUikitCore()
     SetDrawMessageHandler([](const String& AText) { ErrorMessageBox(AText); });
     SetTextDrawFailureHandler([](const String& AText) { ShowMessage(AText, mtWarning); });
     SetErrorMessageProc([](const String& AText) { ErrorMessageBox(AText); });
+    SetSelectFromListProc([](TSelectFromListRequest& ARequest) {
+        TStringList Items;
+        for (const String& Item : ARequest.Items)
+            Items.Add(Item);
+        int Index = ARequest.Index;
+        if (!SelectFromList(ARequest.Caption, ARequest.Prompt, Items, true, false, Index,
+                            ARequest.Sizeable))
+            return false;
+        ARequest.Index = Index;
+        return true;
+    });
+    SetInputTextProc([](const String& ACaption, const String& APrompt, String& AValue) {
+        return InputText(ACaption, APrompt, true, AValue, false);
+    });
+    SetAskYesNoProc([](const String& ACaption, const String& AText) {
+        return AskYesNo(ACaption, AText, mtConfirmation, false) == 1;
+    });
 
     TIoUserInterface Io;
     Io.MessageBox = [](const String& AText) { ShowMessage(AText, mtWarning); };

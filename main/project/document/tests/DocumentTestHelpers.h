@@ -3,8 +3,11 @@
 // Documents, pages and event recorders for the document tests.
 
 #include "main/model/tests/ModelTestSettings.h"
+#include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+#include "project/document/ProjectGenerator.h"
+#include "symbols/SymbolList.h"
 
 #include <QStringList>
 
@@ -39,6 +42,25 @@ inline void AddPages(TDrawing& D, const QStringList& ANumbers)
 {
     for (const QString& N : ANumbers)
         D.AddPage(N.startsWith(u'/') ? NewPage(N.mid(1), pf_Divider) : NewPage(N));
+}
+
+// Appends a page numbered by its place with generated symbols (2, 3, 4 pins in turn) of these
+// names.
+inline TDocPage* AddNamedPage(TDrawing& D, const QStringList& ANames,
+                              TPageFunction AFunction = pf_Normal,
+                              TDocPageType AType = pt_Schematic)
+{
+    TGeneratedProjectShape Shape;
+    Shape.SymbolsPerPage = int(ANames.size());
+    Shape.WiresPerPage = Shape.TextsPerPage = 0;
+    auto* P = new TDocPage(QString::number(D.Pages()->Count() + 1), QStringLiteral("A3|ISOA"),
+                           AType, 1.0, 0, 2500, 0, 0, nullptr);
+    P->SetPageFunction(AFunction);
+    D.AddPage(P);
+    FillGeneratedPage(D, *P, Shape);
+    for (int I = 0; I < ANames.size(); ++I)
+        P->Symbols()->Symbol(I)->SymbolTexts()->SetName(ANames[I]);
+    return P;
 }
 
 inline QStringList PageNumbers(const TDrawing& D)
