@@ -8,6 +8,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "symbols/LibType.h"
 #include "tests/testmain/TestSupport.h"
 
 using cadtest::CadFileTest;
@@ -188,4 +189,28 @@ TEST_F(ProjectRecordsTest, PageIndexesFromTheFile)
         EXPECT_EQ(drawing->PageIndex(), c.Current);
         EXPECT_EQ(FWarnings.contains(QLatin1String("2000000000")), c.Pages.last().size() > 5);
     }
+}
+
+TEST_F(ProjectRecordsTest, LibraryTypeRecordsNameAndTypeTheirType)
+{
+    auto drawing = NewDrawing();
+    for (int i = 0; i < 12; ++i)
+        drawing->LibTypes()->DoAdd(new TGdrLibType(QStringLiteral("T%1").arg(i)));
+    FIo->InitObjectData();
+    FIo->SetDrawing(drawing.get());
+    FIo->SetCurPage(nullptr);
+    for (const char* line :
+         {".KvnCADProject x V17.0 0", ".KvnCADSymbol \"\" 0 0 0 0 0 \"\" 5,2 V17.0",
+          ".Title 'Motor' 1031", ".EndType", ".EndProject"}) {
+        FIo->SetCurrentLine(QLatin1String(line));
+        FIo->DecodeFileData();
+    }
+    ASSERT_EQ(drawing->LibTypes()->Count(), 13);
+    const TGdrLibType* type = drawing->LibTypes()->LibType(12);
+    // A nameless type is named after the types before it.
+    EXPECT_EQ(type->LibName(), QStringLiteral("Kvn_12"));
+    EXPECT_EQ(type->SymbolType1(), TSymbolType(5));
+    EXPECT_EQ(type->SymbolType2(), TSymbolType(2));
+    EXPECT_EQ(type->FindLanguageTitle(1031), QStringLiteral("Motor"));
+    EXPECT_EQ(FIo->NewLibType(), type);
 }
