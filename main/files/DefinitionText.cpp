@@ -209,6 +209,10 @@ qsizetype EscapeAt(const String& AValue, qsizetype APos, QChar& AChar)
         AChar = u'&';
         return 5;
     }
+    if (AValue.mid(APos, 5) == QLatin1String("&#35;")) {
+        AChar = u'#';
+        return 5;
+    }
     return 0;
 }
 
@@ -221,6 +225,9 @@ bool IsAsciiDigit(QChar C)
 
 String EscapeControlChars(const String& AValue)
 {
+    // The write-nothing mark as a value would vanish and shift the fields after it.
+    if (AValue == QLatin1String("#-#"))
+        return QStringLiteral("&#35;-#");
     qsizetype i = 0;
     const qsizetype size = AValue.size();
     while (i < size && !IsEscapedControl(AValue[i]) && AValue[i] != u'&')

@@ -64,10 +64,11 @@ String QuoteFieldValue(QChar ASeparator, bool AWrap, const String& AValue);
 // Control characters other than TAB become "&#" and the decimal code (CR LF: "&#13&#10"). A ";"
 // follows the code when the next character is a digit or a ";", and an "&" that would otherwise
 // read back as an escape is written "&#38;", so that UnescapeControlChars gives back exactly the
-// text escaped; all other text is written as it stands.
+// text escaped; the value "#-#" (the write-nothing mark) is written "&#35;-#"; all other text is
+// written as it stands.
 String EscapeControlChars(const String& AValue);
 // The value holds "&#", which UnescapeControlChars may change.
 bool HoldsEscapes(const String& AValue);
 // The inverse: "&#" with one to three digits naming a control character, and an optional ";"
-// after them, gives that character; "&#38;" gives "&"; everything else stays.
+// after them, gives that character; "&#38;" gives "&", "&#35;" "#"; everything else stays.
 String UnescapeControlChars(const String& AValue);

@@ -309,7 +309,9 @@ enum TErrorMessage {
 enum TErrorWarnings {
     NoWarnings,
     NoPictureFound,
-    UnknownCommand
+    UnknownCommand,
+    // A page record's index lay beyond the page after the last.
+    PageIndexBeyondLast
 };
 
 using TIo_DataTypeSet = TSet<TIo_DataType, IoDataTypeCount>;

@@ -171,6 +171,7 @@ void TIoDataTypes::ChangeIoMainState()
     }
     FIoMainState = io_None;
     IoReadingLibType = false;
+    MainStateChanged();
 }
 
 void TIoDataTypes::SetIoMainState(TIODataType* AIoDataType)
@@ -180,6 +181,7 @@ void TIoDataTypes::SetIoMainState(TIODataType* AIoDataType)
         FIoMainState = kind;
         IoReadingLibType = kind == io_LibTypeData;
     }
+    MainStateChanged();
 }
 
 TIODataType* TIoDataTypes::ActualIoDataType() const
@@ -892,6 +894,8 @@ void TIoDataTypes::AddWarning(TErrorWarnings WarningMsg, const String& MessageSt
         line = Format(GetLanguageText(1321), {MessageStr});
     else if (WarningMsg == UnknownCommand)
         line = Format(GetLanguageText(1322), {MessageStr});
+    else if (WarningMsg == PageIndexBeyondLast)
+        line = Format(GetLanguageText(1333), {MessageStr});
     else
         return;
     FErrorWarnings = WarningMsg;

@@ -296,6 +296,9 @@ public:
     void SetOldColorPalette(bool Value) { FOldColorPalette = Value; }
 
 protected:
+    // Called whenever the main state may have changed (the reader follows it with its
+    // coordinate mode).
+    virtual void MainStateChanged() {}
     void ReadSingleCommands();
     void ReadLoadFormat(const TStrings* ALines);
     void ReadSaveFormat(const TStrings* ALines);

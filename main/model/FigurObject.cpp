@@ -55,6 +55,36 @@ void ForEachText(TTexts* AList, const std::function<void(TGdrText&)>& AVisit)
 
 } // namespace
 
+String SymbolTypesText(TSymbolType AType1, TSymbolType AType2)
+{
+    String S = QString::number(int(AType1));
+    if (AType2 != st_None)
+        S += QLatin1Char(',') + QString::number(int(AType2));
+    return S;
+}
+
+void SymbolTypesFromText(const String& AText, TSymbolType& AType1, TSymbolType& AType2)
+{
+    AType1 = st_Normal;
+    AType2 = st_None;
+    // Only the numbers of the enumeration are taken: "-1" or "38" keep the defaults.
+    const auto TypeOf = [](const String& S, TSymbolType& T) {
+        bool Ok = false;
+        const int N = S.trimmed().toInt(&Ok);
+        if (!Ok || N < 0 || N >= SymbolTypeCount)
+            return false;
+        T = TSymbolType(N);
+        return true;
+    };
+    const qsizetype Comma = AText.indexOf(QLatin1Char(','), 1);
+    if (Comma > 0) {
+        if (TypeOf(AText.left(Comma), AType1))
+            TypeOf(AText.mid(Comma + 1), AType2);
+    } else {
+        TypeOf(AText, AType1);
+    }
+}
+
 TObjectType SymbolTypeToObjectType(TSymbolType AType)
 {
     switch (AType) {

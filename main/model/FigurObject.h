@@ -33,6 +33,11 @@ constexpr Cardinal fo_MultiSymbol = 0x400;
 // ot_Symbol.
 TObjectType SymbolTypeToObjectType(TSymbolType AType);
 
+// The text form of a symbol's two types in files: "n" or "n,m" (the second only when it is not
+// st_None). Reading takes only numbers of the enumeration; others leave st_Normal, st_None.
+String SymbolTypesText(TSymbolType AType1, TSymbolType AType2);
+void SymbolTypesFromText(const String& AText, TSymbolType& AType1, TSymbolType& AType2);
+
 // The objects drawn last, in draw order. It borrows its objects: releasing or clearing it frees
 // none.
 class TDrawOrderList : public TObjectList {

@@ -6,6 +6,7 @@
 #include "foundation/Quantities.h"
 #include "foundation/SymbolTypeNames.h"
 #include "foundation/TextUtils.h"
+#include "model/FigurObject.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
 #include "model/ListReceivers.h"
@@ -500,32 +501,12 @@ TSymbolType TGdrSymbol::ReferenceSymbolType() const
 
 String TGdrSymbol::StringSymbolType() const
 {
-    String S = QString::number(int(FSymbolType1));
-    if (FSymbolType2 != st_None)
-        S += QLatin1Char(',') + QString::number(int(FSymbolType2));
-    return S;
+    return SymbolTypesText(FSymbolType1, FSymbolType2);
 }
 
 void TGdrSymbol::SetStringSymbolType(const String& Value)
 {
-    FSymbolType1 = st_Normal;
-    FSymbolType2 = st_None;
-    // Only the numbers of the enumeration are taken: "-1" or "38" keep the defaults.
-    const auto TypeOf = [](const String& S, TSymbolType& T) {
-        bool Ok = false;
-        const int N = S.trimmed().toInt(&Ok);
-        if (!Ok || N < 0 || N >= SymbolTypeCount)
-            return false;
-        T = TSymbolType(N);
-        return true;
-    };
-    const int Comma = Value.indexOf(QLatin1Char(','), 1);
-    if (Comma > 0) {
-        if (TypeOf(Value.left(Comma), FSymbolType1))
-            TypeOf(Value.mid(Comma + 1), FSymbolType2);
-    } else {
-        TypeOf(Value, FSymbolType1);
-    }
+    SymbolTypesFromText(Value, FSymbolType1, FSymbolType2);
 }
 
 void TGdrSymbol::SetReference(TReference* Value)

@@ -90,6 +90,11 @@ TEST(ControlCharEscapes, WrittenAsTheFormatsExpect)
     EXPECT_EQ(EscapeControlChars(QStringLiteral("\r;")), QStringLiteral("&#13;;"));
     EXPECT_EQ(EscapeControlChars(QStringLiteral("&#13")), QStringLiteral("&#38;#13"));
     EXPECT_EQ(EscapeControlChars(QStringLiteral("&#65")), QStringLiteral("&#65"));
+    // A value equal to the write-nothing mark reads back; "&#35;" of a user stays itself.
+    EXPECT_EQ(EscapeControlChars(QStringLiteral("#-#")), QStringLiteral("&#35;-#"));
+    EXPECT_EQ(UnescapeControlChars(QStringLiteral("&#35;-#")), QStringLiteral("#-#"));
+    EXPECT_EQ(UnescapeControlChars(EscapeControlChars(QStringLiteral("&#35;"))),
+              QStringLiteral("&#35;"));
     EXPECT_EQ(UnescapeControlChars(QStringLiteral("&#65 &# &#x")), QStringLiteral("&#65 &# &#x"));
 }
 

@@ -92,7 +92,8 @@ TEST_F(EngineTest, EncodingFields)
     // The fields were reset after the record.
     EXPECT_EQ(fields->FindFieldType(df_Options)->DecodedValue(), QStringLiteral("7"));
     EXPECT_EQ(fields->FindFieldType(df_TheText)->DecodedValue(), QString());
-    EXPECT_EQ(encode(QStringLiteral("#-#")), QStringLiteral("PIN N=,X=5;"));
+    // A value "#-#" from the program is text, not the write-nothing mark.
+    EXPECT_EQ(encode(QStringLiteral("#-#")), QStringLiteral("PIN N=&#35;-#,X=5;"));
     EXPECT_EQ(encode(QString()), QStringLiteral("PIN N=\"\",X=5;"));
     EXPECT_EQ(encode(QStringLiteral("a,b")), QStringLiteral("PIN N='a,b',X=5;"));
     EXPECT_EQ(encode(QStringLiteral("it's")), QStringLiteral("PIN N='it''s',X=5;"));
@@ -196,7 +197,7 @@ TEST_F(EngineTest, ProjectFileRoundTrip)
                          ".Page 1\r\n"
                          ".Line 1000 -2000 0 0 0 0 "
                          "'two&#13&#10lines and a \"quote\"\ttab' 300\r\n"
-                         ".Line 0 0 0 0 0 0 \r\n"
+                         ".Line 0 0 0 0 0 0 &#35;-#\r\n"
                          ".EndPage\r\n"
                          ".EndProject\r\n"));
 
@@ -220,7 +221,8 @@ TEST_F(EngineTest, ProjectFileRoundTrip)
             engine->CloseRecord();
     }
     EXPECT_TRUE(engine->Finished());
-    EXPECT_EQ(texts, (QStringList{text, QString()}));
+    // A user text "#-#" is kept, not taken for the write-nothing mark.
+    EXPECT_EQ(texts, (QStringList{text, QStringLiteral("#-#")}));
     EXPECT_EQ(points[0], (T3DLongPoint{1000, -2000, 0}));
 }
 

@@ -1,0 +1,279 @@
+#include "files/cadfile/IoCadFile.h"
+
+#include "files/DefinitionText.h"
+#include "files/IoDataFields.h"
+#include "files/ProjectData.h"
+#include "foundation/TextUtils.h"
+
+TIoCadFile::TIoCadFile(const String& AFileName, bool AProjectFile, bool ASymbolFile,
+                       const String& ADirectory, const String& AAltDefFileName)
+    : TIoDataTypes(AFileName, AAltDefFileName, ADirectory), FProjectFile(AProjectFile)
+{
+    Q_UNUSED(ASymbolFile);
+    ReadAndSetSharedData();
+    ReadAndSetSaveAsData();
+    InitSingleCommands();
+    MakeXYZCopys();
+    SetRecordRoutines({io_XYZ}, {&TIoCadFile::ChangeXYZCode, nullptr, nullptr});
+    RegisterProjectRecords();
+    RegisterRootRecords();
+    InitObjectData();
+}
+
+TIoCadFile::~TIoCadFile() = default;
+
+void TIoCadFile::InitSingleCommands()
+{
+    const TStrings* list = SingleCommands();
+    auto flag = [list](const char* AKey, bool ADefault) {
+        return GetSingleBool(list, QLatin1String(AKey), ADefault);
+    };
+    auto number = [list](const char* AKey, int ADefault) {
+        return GetSingleInt(list, QLatin1String(AKey), ADefault);
+    };
+    auto layer = [&number](const char* AKey) { return Byte(number(AKey, 0)); };
+    TIoCadOptions& o = FOptions;
+    o = TIoCadOptions();
+    MultiLineFormat = flag("MultiLineFormat", false);
+    o.AbsolutCoors = flag("AbsolutCoors", false);
+    o.SymbolArticleOff = flag("SymbolArticleOff", false);
+    o.AddConToCompName = flag("AddConToCompName", false);
+    o.ControlLayout = flag("ControlLayout", false);
+    o.DeleteNoArticle = flag("DeleteNoArticle", false);
+    o.AddComDataToLibType = flag("AddComDataToLibType", false);
+    o.PageNoInTypeName = flag("PageNoInTypeName", false);
+    o.GoToNextPage = flag("GoToNextPage", false);
+    o.LastPageIsBlock = flag("LastPageIsBlock", false);
+    o.PageNoIsPageData = flag("PageNoIsPageData", false);
+    o.CreateJoints = flag("CreateJoints", false);
+    o.NegScaleIsMirror = flag("NegScaleIsMirror", false);
+    o.RemoveZeroVectors = flag("RemoveZeroVectors", false);
+    o.RemoveBlankTexts = flag("RemoveBlankTexts", false);
+    o.SaveBlankTexts = flag("SaveBlankTexts", true);
+    o.SimpleTextFormat = flag("SimpleTextFormat", false);
+    o.SaveCircleAsArc = flag("SaveCircleAsArc", true);
+    o.SaveSimpleDots = flag("SaveSimpleDots", false);
+    o.SaveInvisibleTexts = flag("SaveInvisibleTexts", true);
+    o.ConvertKvnText = flag("ConvertKvnText", false);
+    o.PolyPointIgnoreValue = number("PolyPointIgnoreValue", -1);
+    o.SymbolNameCompLayer = layer("SymbolNameCompLayer");
+    o.SymbolNameSoldLayer = layer("SymbolNameSoldLayer");
+    o.SymbolArticleLayer = layer("SymbolArticleLayer");
+    o.SymbolTypeLayer = layer("SymbolTypeLayer");
+    o.SymbolFuncLayer = layer("SymbolFuncLayer");
+    o.PinNameLayer = layer("PinNameLayer");
+    o.PinFuncLayer = layer("PinFuncLayer");
+    o.PinLabelLayer = layer("PinLabelLayer");
+    for (int i = 0; i < 4; ++i)
+        o.LayerTrackColor[i] =
+            GetSingleInt(list, QStringLiteral("Layer%1TrackColor").arg(i + 1), -1);
+    o.ForceArcPenWidth = number("ForceArcPenWidth", 0);
+    o.ArcForceLimit = number("ArcForceLimit", 0);
+    o.TextHeightToWidth = GetSingleReal(list, QStringLiteral("TextHeightToWidth"), 0);
+    o.RemoveFromName = GetSingleChar(list, QStringLiteral("RemoveFromName"), u' ');
+    o.RemovePath = GetSingleChar(list, QStringLiteral("RemovePath"), u' ');
+    o.AddComDataToLibName = GetSingleString(list, QStringLiteral("AddComDataToLibName"), {});
+    o.NameInvisible = GetSingleString(list, QStringLiteral("NameInvisible"), {});
+    o.UsePolygonShape =
+        GetSingleString(list, QStringLiteral("UsePolygonShape"), QStringLiteral("plotterpolygon"));
+    SetAbsolutCoors(o.AbsolutCoors);
+}
+
+void TIoCadFile::SetRecordRoutines(std::initializer_list<TIo_DataType> AKinds,
+                                   TRecordRoutines ARoutines)
+{
+    for (TIo_DataType kind : AKinds)
+        FRoutines[kind] = ARoutines;
+}
+
+void TIoCadFile::InitObjectData()
+{
+    TIoDataTypes::InitObjectData();
+    SetSkipData(false);
+    FErrorLine = 0;
+    FPageDataSearch = false;
+    OnePageRead = false;
+    LoadedFileName.clear();
+    ClearWorkData();
+}
+
+void TIoCadFile::ClearWorkData()
+{
+    FXYZCode = 0;
+    FXYZTempCode = 0;
+    IoLoadSymbolMode = false;
+}
+
+void TIoCadFile::MainStateChanged()
+{
+    SetAbsolutCoors(IoMainState() == io_LibTypeData);
+}
+
+// --- Reading ----------------------------------------------------------------------------------
+
+bool TIoCadFile::PageWanted() const
+{
+    if (FLoadPageNumbers == QLatin1String("#0#"))
+        return true;
+    const TIoDecodeData* codes = GetIoDataType(io_PageData)->IoDecodeData();
+    const String code = codes ? codes->UpperCommandStartCode() : String();
+    const String& line = UpCaseFileBuffer();
+    qsizetype open = FLoadPageNumbers.indexOf(u'[');
+    while (open >= 0) {
+        const qsizetype close = FLoadPageNumbers.indexOf(u']', open + 1);
+        if (close < 0)
+            break;
+        const String number = FLoadPageNumbers.mid(open + 1, close - open - 1).toUpper();
+        for (const String& form : {number, u'"' + number + u'"', u'\'' + number + u'\''})
+            if (line.startsWith(code + u' ' + form + u' ') || line == code + u' ' + form)
+                return true;
+        open = FLoadPageNumbers.indexOf(u'[', close + 1);
+    }
+    return false;
+}
+
+void TIoCadFile::InitData(TIODataType* ARecord)
+{
+    if (const TRecordRoutine open = FRoutines[ARecord->io_DataType()].Open)
+        (this->*open)(ARecord);
+}
+
+void TIoCadFile::DecodeFileData()
+{
+    const int depth = IoReadingStates()->Count();
+    TIODataType* closed = ReadRecordLine();
+    if (IoReadingStates()->Count() > depth) {
+        TIODataType* opened = ActualIoDataType();
+        if (opened->io_DataType() == io_PageData && !FPageDataSearch && !PageWanted())
+            FPageDataSearch = true;
+        if (!FPageDataSearch)
+            InitData(opened);
+    }
+    if (!closed)
+        return;
+    if (!FPageDataSearch && closed->IoDataFields() && IoMainState() != io_SkipUntil)
+        StoreData(closed);
+    CloseRecord();
+    if (FPageDataSearch && IoMainState() == io_SchematicData)
+        FPageDataSearch = false;
+}
+
+void TIoCadFile::StoreData(TIODataType* ARecord)
+{
+    const TIo_DataType kind = ARecord->io_DataType();
+    if (kind >= io_UnknownCmd0 && kind <= io_UnknownCmdF) {
+        AddUserWarning(UnknownCommand, kind);
+    } else if (const TRecordRoutine store = FRoutines[kind].Store) {
+        (this->*store)(ARecord);
+    } else if (FRoutines[kind].Open == nullptr && kind != io_ObjectsData) {
+        // A record this reader cannot take yet is named, not dropped in silence.
+        AddUserWarning(UnknownCommand, kind);
+    }
+    if (ErrorMessage() != NoError && FErrorLine == 0)
+        FErrorLine = ARecord->IoLineNo();
+}
+
+void TIoCadFile::AddUserWarning(TErrorWarnings AWarning, TIo_DataType AKind)
+{
+    const TIoDecodeData* codes = GetIoDataType(AKind)->IoDecodeData();
+    AddWarning(AWarning, codes ? codes->CommandStartCode() : IoDecodeDataCode(AKind));
+}
+
+void TIoCadFile::OpenProjectRecord(TIODataType* ARecord)
+{
+    // A writer of version 6.50 or later stores coordinates in the order its hour of saving
+    // gives; the symbol-file root has no such order.
+    if (SymbolMode())
+        return;
+    InitDrawing(ARecord);
+    const String& version = LoadedDrawingVersion;
+    if (!version.isEmpty() && CompareDecimalText(version, QStringLiteral("6.50")) >= 0) {
+        FXYZCode = GetHourCodeOfTime(ARecord->IoDataFields());
+        SetXYZCodes(FXYZCode, true);
+    }
+}
+
+void TIoCadFile::ChangeXYZCode(TIODataType* ARecord)
+{
+    const Integer code = GetIntegerData(ARecord->IoDataFields(), df_Dummy);
+    if (code >= 0) {
+        FXYZTempCode = FXYZCode;
+        FXYZCode = int(code % 6);
+    } else {
+        FXYZCode = FXYZTempCode;
+    }
+    SetXYZCodes(FXYZCode, true);
+}
+
+// --- Writing ----------------------------------------------------------------------------------
+
+void TIoCadFile::DecodeAndSaveData(TIODataType* ARecord)
+{
+    switch (ARecord->io_DataType()) {
+    case io_TablesCommand:
+    case io_LineTypeTableCommand:
+    case io_LayerTabelCommand:
+    case io_HeaderSection:
+    case io_Blocksection:
+        SaveDataHeader(ARecord);
+        return;
+    case io_NewLine:
+        SendNewLine();
+        return;
+    case io_ObjectsData:
+        SetString(ARecord->IoDataFields(), SaveVersion(), df_Version);
+        SaveEncodedData(ARecord);
+        return;
+    default:
+        if (const TRecordRoutine save = FRoutines[ARecord->io_DataType()].Save)
+            (this->*save)(ARecord);
+    }
+}
+
+void TIoCadFile::SaveEncodedData(TIODataType* ARecord)
+{
+    const TIoDecodeData* codes = ARecord->IoDecodeData();
+    if (!codes)
+        return;
+    SetSaveSeperators(codes->FieldSeperator(), codes->CodeSeparator());
+    SaveStartCode(ARecord);
+    SaveIoDataFields(ARecord);
+    DecodeSaveFormat(ARecord);
+    SaveEndCode(ARecord);
+}
+
+void TIoCadFile::DecodeSaveFormat(TIODataType* ARecord)
+{
+    const TSaveFormat* list = ARecord->SaveFormat();
+    if (!list)
+        return;
+    for (int i = 0; i < list->Count() && IoErrorNo() == 0; ++i) {
+        SetIoMainState(ARecord);
+        DecodeAndSaveData(list->Items(i));
+    }
+}
+
+// --- Code pages -------------------------------------------------------------------------------
+
+unsigned TIoCadFile::KeyboardCodePage(const String& AKeyboard)
+{
+    const String keyboard = AKeyboard.toUpper();
+    if (keyboard == QLatin1String("POLISH") || keyboard == QLatin1String("LATIN2"))
+        return 1250;
+    if (keyboard == QLatin1String("RUSSIAN"))
+        return 1251;
+    if (keyboard == QLatin1String("STANDARD"))
+        return 1252;
+    if (keyboard == QLatin1String("BALTIC"))
+        return 1257;
+    return 0;
+}
+
+String TIoCadFile::HeaderLineKeyboard(const String& ALine)
+{
+    const QStringList tokens = SplitHeaderTokens(ALine);
+    if (tokens.isEmpty() ||
+        tokens.first().compare(QStringView(SymbolHeaderCode), Qt::CaseInsensitive) == 0)
+        return {};
+    return tokens.size() >= 14 ? tokens.at(13) : String();
+}

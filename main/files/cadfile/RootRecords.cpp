@@ -1,0 +1,362 @@
+// The project record (the root of projects), library types (the root of symbol files) and pages.
+
+#include "files/cadfile/IoCadFile.h"
+
+#include "files/IoDataFields.h"
+#include "files/ProjectData.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/ProgramState.h"
+#include "foundation/TextUtils.h"
+#include "model/DefTexts.h"
+#include "model/GdrText.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/LibType.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool Declared(const TIoDataFields* AFields, TDataFieldDefs AKind)
+{
+    return AFields && AFields->FindFieldType(AKind);
+}
+
+TGdrText* DefaultTextCopy(const TDrawing* ADrawing, Integer ATextType)
+{
+    const TGdrText* text =
+        ADrawing && ADrawing->DefTexts() ? ADrawing->DefTexts()->GetText(ATextType) : nullptr;
+    return text ? dynamic_cast<TGdrText*>(text->Copy()) : nullptr;
+}
+
+} // namespace
+
+void TIoCadFile::RegisterRootRecords()
+{
+    using T = TIoCadFile;
+    SetRecordRoutines({io_SchematicData},
+                      {&T::OpenProjectRecord, &T::StoreDrawingData, &T::SaveDrawingData});
+    SetRecordRoutines({io_LibTypeData}, {&T::InitALibtype, &T::StoreLibtypeData, &T::SaveLibTypes});
+    SetRecordRoutines({io_PageData}, {&T::InitAPage, &T::StorePageData, &T::SavePageCollection});
+}
+
+// --- The project record -----------------------------------------------------------------------
+
+void TIoCadFile::MakePageAt(int APageNo)
+{
+    TDefsObject* defs = Defs();
+    try {
+        FDrawing->NewPages(defs ? defs->PageSizeName() : QStringLiteral("A3"),
+                           defs ? defs->PageType() : TDocPageType(0),
+                           defs ? defs->PageScale() : 1.0, defs ? defs->TextCorner() : 0,
+                           defs ? defs->Grid() : 5000, defs ? defs->ISOAngle() : 300, APageNo,
+                           nullptr, false, FCurPage);
+    } catch (const Exception&) {
+        FCurPage = nullptr;
+    }
+}
+
+void TIoCadFile::InitDrawing(TIODataType* ARecord)
+{
+    Q_UNUSED(ARecord);
+    if (!FDrawing)
+        return;
+    FDrawing->ProjectAskData()->Clear();
+    FDrawing->ProjectUserData()->Clear();
+    FDrawing->LocalAskData()->Clear();
+    for (TStringList* list : {FDrawing->PageHeaders1(), FDrawing->PageHeaders2(),
+                              FDrawing->SignalSymbols(), FDrawing->SignalNames()})
+        if (list)
+            list->Clear();
+}
+
+void TIoCadFile::StoreDrawingData(TIODataType* ARecord)
+{
+    if (!FDrawing || SymbolMode())
+        return;
+    TIoDataFields* fields = ARecord->IoDataFields();
+    const String& version = LoadedDrawingVersion;
+    int pageNo = GetIntegerData(fields, df_PageIndex);
+    if (pageNo == 0)
+        pageNo = FDrawing->PageIndex();
+    Cardinal status = Cardinal(GetIntegerData(fields, df_Status));
+    auto positive = [&](TDataFieldDefs AKind, auto ASet) {
+        const Integer value = GetIntegerData(fields, AKind);
+        if (value > 0)
+            ASet(value);
+    };
+    positive(df_DiaNormalSnap, [this](Integer V) { FDrawing->SetDIANormalSnap(V); });
+    positive(df_DiaFineSnap, [this](Integer V) { FDrawing->SetDIAFineSnap(V); });
+    positive(df_GrpNormalSnap, [this](Integer V) { FDrawing->SetGRPNormalSnap(V); });
+    positive(df_GrpFineSnap, [this](Integer V) { FDrawing->SetGRPFineSnap(V); });
+    positive(df_MMBend, [this](Integer V) { MMBend = V; });
+    if (SinglePagesLoad())
+        pageNo = 1;
+    const int count = FDrawing->Pages()->Count();
+    if (pageNo == count + 1) {
+        MakePageAt(pageNo);
+    } else if (pageNo >= 1 && pageNo <= count) {
+        FDrawing->SetPageIndex(pageNo);
+        FCurPage = FDrawing->Pages()->Page(pageNo - 1);
+    }
+    const String keyboard = GetString(fields, df_Keyboard);
+    if (keyboard.size() > 2)
+        FDrawing->SetStringCharSet(keyboard);
+    if (version.isEmpty() || CompareDecimalText(version, QStringLiteral("1.23")) <= 0)
+        ActiveLayer = 1;
+    else
+        positive(df_ActiveLayer, [this](Integer V) { ActiveLayer = V; });
+    const String openPassword = ScramblePassWord(GetString(fields, df_Spares));
+    FDrawing->SetOpenPassWord(openPassword);
+    int statusBits = int(status);
+    ClearOldPasswordFlag(statusBits, openPassword, version);
+    FDrawing->SetStatus(Cardinal(statusBits));
+    FDrawing->SetLastInternalPIDID(GetIntegerData(fields, df_PIDID));
+    FDrawing->SetSavePassWord(ScramblePassWord(GetString(fields, df_StartValue)));
+    if (FDrawing->BreakRefText()) {
+        if (!version.isEmpty() && CompareDecimalText(version, QStringLiteral("V10.0")) <= 0 &&
+            FDrawing->ReferenceIDs())
+            FDrawing->ReferenceIDs()->SetDisplayFormat(QStringLiteral("F^L^N|FLN"));
+        FDrawing->SetBreakRefText(false);
+    }
+    if (!version.isEmpty() && CompareDecimalText(version, QStringLiteral("V14.5")) < 0)
+        FDrawing->SetPageSuffixAdd(true);
+}
+
+void TIoCadFile::SaveDrawingData(TIODataType* ARecord)
+{
+    if (!FDrawing)
+        return;
+    // The writer chooses the library types to write itself: those the pages use.
+    FDrawing->SetLibTypesUsed();
+    TIoDataFields* fields = ARecord->IoDataFields();
+    SetString(fields, SaveFileName(), df_TheText);
+    SetString(fields, SaveVersion(), df_Version);
+    SetIntegerType(fields, FDrawing->PageIndex(), df_PageIndex);
+    SetIntegerType(fields, (FDrawing->Status() | dr_Saved) & ~dr_NewFile, df_Status);
+    SetIntegerType(fields, 0, df_DrawingMode);
+    SetSaveTime(fields, SaveDateTime, df_SaveTime);
+    SetIntegerType(fields, ProgramType(), df_ProgramType);
+    SetIntegerType(fields, FDrawing->DIANormalSnap(), df_DiaNormalSnap);
+    SetIntegerType(fields, FDrawing->DIAFineSnap(), df_DiaFineSnap);
+    SetIntegerType(fields, FDrawing->GRPNormalSnap(), df_GrpNormalSnap);
+    SetIntegerType(fields, FDrawing->GRPFineSnap(), df_GrpFineSnap);
+    SetIntegerType(fields, MMBend, df_MMBend);
+    SetString(fields, FDrawing->StringCharSet(), df_Keyboard);
+    SetIntegerType(fields, ActiveLayer, df_ActiveLayer);
+    SetString(fields, ScramblePassWord(FDrawing->OpenPassWord()), df_Spares);
+    SetString(fields, ScramblePassWord(FDrawing->SavePassWord()), df_StartValue);
+    SetIntegerType(fields, IoDefFileVersion, df_DefVersion);
+    SetIntegerType(fields, FDrawing->LastInternalPIDID(), df_PIDID);
+    SaveEncodedData(ARecord);
+    for (int i = 0; i < FDrawing->LibTypes()->Count(); ++i)
+        FDrawing->LibTypes()->LibType(i)->SetUsed(false);
+}
+
+// --- Library types ----------------------------------------------------------------------------
+
+void TIoCadFile::InitALibtype(TIODataType* ARecord)
+{
+    String name = GetString(ARecord->IoDataFields(), df_TheText);
+    if (IsBlank(name))
+        name = QStringLiteral("$$$");
+    delete FLibType;
+    FLibType = new TGdrLibType(
+        name, DefaultTextCopy(FDrawing, tt_SymbolName), DefaultTextCopy(FDrawing, tt_SymbolType),
+        DefaultTextCopy(FDrawing, tt_SymbolArticle), DefaultTextCopy(FDrawing, tt_SymbolFunction));
+}
+
+void TIoCadFile::StoreLibtypeData(TIODataType* ARecord)
+{
+    auto* libType = static_cast<TGdrLibType*>(FLibType);
+    if (!libType || !FDrawing)
+        return;
+    TIoDataFields* fields = ARecord->IoDataFields();
+    String name = GetString(fields, df_TheText);
+    if (IsBlank(name))
+        name = QStringLiteral("Kvn_%1").arg(FDrawing->LibTypes()->Count());
+    libType->SetLibTypeName(name);
+    libType->SetStatus(Cardinal(GetIntegerData(fields, df_Status)));
+    TSymbolType type1 = st_Normal;
+    TSymbolType type2 = st_None;
+    SymbolTypesFromText(GetString(fields, df_SymbolType), type1, type2);
+    libType->SetSymbolType1(type1);
+    libType->SetSymbolType2(type2);
+    libType->SetFileTime(GetSaveTime(fields, df_SaveTime));
+    // The box follows from the content; the record's four values are what the writer computed.
+    libType->CalculateSymbolRect();
+    FDrawing->LibTypes()->DoAdd(libType);
+    FNewLibType = libType;
+    FLibType = nullptr;
+}
+
+void TIoCadFile::SaveLibTypes(TIODataType* ARecord)
+{
+    if (SymbolMode()) {
+        if (FSaveLibType)
+            SaveALibType(ARecord, FSaveLibType);
+        return;
+    }
+    if (!FDrawing)
+        return;
+    const TLibTypes* types = FDrawing->LibTypes();
+    for (int i = 0; i < types->Count() && IoErrorNo() == 0; ++i)
+        if (types->LibType(i)->IsUsed())
+            SaveALibType(ARecord, types->LibType(i));
+    FSaveLibType = nullptr;
+}
+
+void TIoCadFile::SaveALibType(TIODataType* ARecord, TFigurObject* ALibType)
+{
+    const auto* libType = static_cast<const TGdrLibType*>(ALibType);
+    TIoDataFields* fields = ARecord->IoDataFields();
+    FSaveLibType = ALibType;
+    SetString(fields, SymbolMode() ? QFileInfo(SaveFileName()).fileName() : libType->LibName(),
+              df_TheText);
+    const TLongRect& box = libType->SymbolBox;
+    SetIntegerType(fields, box.Left, df_X1Pos);
+    SetIntegerType(fields, box.Bottom, df_Y1Pos);
+    SetIntegerType(fields, box.Right, df_X2Pos);
+    SetIntegerType(fields, box.Top, df_Y2Pos);
+    // The used mark is the writer's, set and reset around every save.
+    SetIntegerType(fields, libType->Status() & ~lt_Used, df_Status);
+    SetSaveTime(fields, SymbolMode() ? SaveDateTime : libType->FileTime(), df_SaveTime);
+    SetString(fields, SymbolTypesText(libType->SymbolType1(), libType->SymbolType2()),
+              df_SymbolType);
+    SetString(fields, SaveVersion(), df_Version);
+    SaveEncodedData(ARecord);
+}
+
+// --- Pages ------------------------------------------------------------------------------------
+
+void TIoCadFile::InitAPage(TIODataType* ARecord)
+{
+    if (SymbolMode() || !FDrawing) {
+        if (OnePageRead)
+            ReportError(NewPageInSYmbolMode);
+        OnePageRead = true;
+        return;
+    }
+    const int count = FDrawing->Pages()->Count();
+    int pageNo = GetIntegerData(ARecord->IoDataFields(), df_PageIndex);
+    if (pageNo <= 0 || SinglePagesLoad()) {
+        pageNo = std::max(FDrawing->PageIndex(), 1);
+        if (FDrawing->PageIndex() >= 1 && FCurPage && !FCurPage->Empty())
+            ++pageNo;
+    }
+    if (pageNo > count + 1) {
+        // A damaged index would make every page up to it: the page comes next instead.
+        AddWarning(PageIndexBeyondLast, QString::number(pageNo));
+        pageNo = count + 1;
+    }
+    MakePageAt(pageNo);
+    if (!FCurPage) {
+        ReportError(NewPageRejected);
+        return;
+    }
+    FDrawing->AdjustUserDataCount(FCurPage, nullptr);
+}
+
+void TIoCadFile::StorePageData(TIODataType* ARecord)
+{
+    if (!FCurPage || SymbolMode())
+        return;
+    TIoDataFields* fields = ARecord->IoDataFields();
+    TDocPage* page = FCurPage;
+    if (Declared(fields, df_TheText)) {
+        String number = GetString(fields, df_TheText);
+        if (number.isEmpty() && FDrawing)
+            number = QString::number(FDrawing->PageIndex());
+        page->SetPageNumber(number);
+    }
+    if (Declared(fields, df_SaveTime))
+        page->SetPageTime(GetSaveTime(fields, df_SaveTime));
+    if (Declared(fields, df_PageSize))
+        page->SetPageSize(GetIntegerData(fields, df_PageSize));
+    if (Declared(fields, df_Grid))
+        page->SetGrid(GetIntegerData(fields, df_Grid));
+    if (Declared(fields, df_Scale)) {
+        const double scale = GetRealData(fields, df_Scale);
+        if (scale > 0)
+            page->SetScale(1.0 / scale);
+    }
+    if (Declared(fields, df_PageType))
+        page->SetPageType(TDocPageType(GetIntegerData(fields, df_PageType)));
+    if (Declared(fields, df_IsoAngle))
+        page->SetISOangle(int16_t(GetIntegerData(fields, df_IsoAngle)));
+    if (Declared(fields, df_TextCorner))
+        page->SetTextCorner((signed char)(GetIntegerData(fields, df_TextCorner)));
+    if (Declared(fields, df_PageFunction))
+        page->SetPageFunction(TPageFunction(GetIntegerData(fields, df_PageFunction)));
+    if (Declared(fields, df_Status))
+        page->SetStatus(Cardinal(GetIntegerData(fields, df_Status)));
+    if (Declared(fields, df_XOrigo))
+        page->SetOrigo(Get3DLongPoint(fields, df_XOrigo, df_YOrigo, df_ZOrigo));
+    if (Declared(fields, df_XIsoOrigo))
+        page->SetISOorigo(GetLongPoint(fields, df_XIsoOrigo, df_YIsoOrigo));
+    if (Declared(fields, df_FirstWireNo))
+        page->SetFirstWireNo(GetIntegerData(fields, df_FirstWireNo));
+    if (Declared(fields, df_SizeName))
+        page->SetSize(GetString(fields, df_SizeName));
+    TLongRect margins = page->Margins();
+    if (Declared(fields, df_X1Pos))
+        margins.Left = GetIntegerData(fields, df_X1Pos);
+    if (Declared(fields, df_Y1Pos))
+        margins.Bottom = GetIntegerData(fields, df_Y1Pos);
+    if (Declared(fields, df_X2Pos))
+        margins.Right = GetIntegerData(fields, df_X2Pos);
+    if (Declared(fields, df_Y2Pos))
+        margins.Top = GetIntegerData(fields, df_Y2Pos);
+    page->SetMargins(margins);
+    if (Declared(fields, df_PrintTime))
+        page->SetPrintedTime(GetSaveTime(fields, df_PrintTime));
+}
+
+void TIoCadFile::SavePageCollection(TIODataType* ARecord)
+{
+    if (!FDrawing || SymbolMode())
+        return;
+    const int current = FDrawing->PageIndex();
+    const TDocPages* pages = FDrawing->Pages();
+    for (int i = 0; i < pages->Count() && IoErrorNo() == 0; ++i) {
+        FDrawing->SetPageIndex(i + 1);
+        SaveAPage(ARecord, pages->Page(i), i + 1);
+    }
+    FSavePage = nullptr;
+    FDrawing->SetPageIndex(current);
+}
+
+void TIoCadFile::SaveAPage(TIODataType* ARecord, TDocPage* APage, int APageNumber)
+{
+    FSavePage = APage;
+    TIoDataFields* fields = ARecord->IoDataFields();
+    if (fields) {
+        SetString(fields, APage->PageNumber(), df_TheText);
+        SetIntegerType(fields, APageNumber, df_PageIndex);
+        SetSaveTime(fields, APage->PageTime(), df_SaveTime);
+        SetIntegerType(fields, APage->Grid(), df_Grid);
+        if (APage->Scale() > 0)
+            SetIntegerType(fields, 1.0 / APage->Scale(), df_Scale);
+        SetIntegerType(fields, int(APage->PageType()), df_PageType);
+        SetIntegerType(fields, APage->ISOangle(), df_IsoAngle);
+        SetIntegerType(fields, APage->TextCorner(), df_TextCorner);
+        SetIntegerType(fields, int(APage->PageFunction()), df_PageFunction);
+        SetIntegerType(fields, APage->Status(), df_Status);
+        SetOrigo(fields, APage->Origo());
+        SetIsoOrigo(fields, APage->ISOorigo());
+        SetIntegerType(fields, APage->FirstWireNo(), df_FirstWireNo);
+        SetString(fields, APage->SizeName(), df_SizeName);
+        SetIntegerType(fields, APage->PageWidth(), df_PageWidth);
+        SetIntegerType(fields, APage->PageHeight(), df_PageHeight);
+        const TLongRect& margins = APage->Margins();
+        SetIntegerType(fields, margins.Left, df_X1Pos);
+        SetIntegerType(fields, margins.Bottom, df_Y1Pos);
+        SetIntegerType(fields, margins.Right, df_X2Pos);
+        SetIntegerType(fields, margins.Top, df_Y2Pos);
+        SetSaveTime(fields, APage->PrintedTime(), df_PrintTime);
+    }
+    // Written in any case: the page's records follow inside it.
+    SaveEncodedData(ARecord);
+}

@@ -1,0 +1,216 @@
+#include "CadFileTestSupport.h"
+
+#include "files/KvnFiles.h"
+#include "model/ApplicationData.h"
+#include "model/WireNoData.h"
+#include "platform/rtl/SysUtils.h"
+#include "project/ReferenceIDs.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/LibType.h"
+#include "tests/testmain/TestSupport.h"
+
+using cadtest::CadFileTest;
+
+namespace {
+
+std::unique_ptr<TDrawing> NewDrawing()
+{
+    TStringList none;
+    return std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
+}
+
+class ProjectRecordsTest : public CadFileTest {
+protected:
+    // Writes the project through the root record; the file's bytes.
+    QByteArray Save(TDrawing& ADrawing, const QString& AName, TDateTime ATime)
+    {
+        const QString path = FDir.File(AName);
+        TKvnFile file;
+        EXPECT_EQ(file.CreateFile(path), kfOK);
+        FIo->SetkvnFile(&file);
+        FIo->SetDrawing(&ADrawing);
+        FIo->SetCurPage(ADrawing.Pages()->Page(ADrawing.PageIndex() - 1));
+        FIo->SetSaveFileName(path);
+        FIo->SaveDateTime = DateTimeToFileDate(ATime);
+        FIo->DecodeAndSaveData(FIo->GetIoDataType(io_SchematicData));
+        EXPECT_EQ(FIo->IoErrorNo(), 0);
+        EXPECT_EQ(file.CloseFile(), kfOK);
+        FIo->SetkvnFile(nullptr);
+        return FDir.Read(AName);
+    }
+    // Reads the file line by line into the project.
+    void Load(TDrawing& ADrawing, const QString& AName)
+    {
+        TKvnFile file;
+        ASSERT_EQ(file.OpenFile(FDir.File(AName)), kfOK);
+        FIo->InitObjectData();
+        FIo->SetDrawing(&ADrawing);
+        FIo->SetCurPage(ADrawing.Pages()->Count() > 0 ? ADrawing.Pages()->Page(0) : nullptr);
+        FIo->LoadedDrawingVersion = QStringLiteral("V17.0");
+        while (!file.Eof()) {
+            QString line;
+            ASSERT_EQ(file.ReadLN(line), kfOK);
+            FIo->SetCurrentLine(line);
+            FIo->DecodeFileData();
+        }
+        EXPECT_TRUE(FIo->Finished());
+    }
+
+    mrltest::TempDir FDir;
+};
+
+TDateTime At(Word AHour, Word AMinute)
+{
+    return EncodeDate(2026, 3, 4) + EncodeTime(AHour, AMinute, 5, 0);
+}
+
+} // namespace
+
+TEST_F(ProjectRecordsTest, ProjectLevelRecordsRoundTrip)
+{
+    auto drawing = NewDrawing();
+    TDrawing& d = *drawing;
+    d.Comments()->Add(QStringLiteral("first 'comment'"));
+    d.Comments()->Add(QStringLiteral("#-#"));
+    d.ApplicationData()->WriteString(QStringLiteral("Sec"), QStringLiteral("Key"),
+                                     QStringLiteral("a b"));
+    d.ProjectAskData()->Add(QStringLiteral("Customer"));
+    d.ProjectUserData()->Add(QStringLiteral("ACME \"x y\""));
+    d.LocalAskData()->Add(QStringLiteral("Drawn"));
+    d.LocalAskData()->Add(QStringLiteral("Checked"));
+    d.SetTitle(QStringLiteral("Plant"));
+    d.SetRevisionStart(3);
+    d.SetRevisionStop(9);
+    d.SetDIANormalSnap(2500);
+    d.SetGRPFineSnap(125);
+    d.SetStringCharSet(QStringLiteral("RUSSIAN"));
+    d.SetOpenPassWord(QStringLiteral("abc"));
+    d.SetSavePassWord(QStringLiteral("x\ny"));
+    d.SetLastInternalPIDID(77);
+    d.WireNoData()->SetPrefix(QStringLiteral("W"));
+    d.WireNoData()->SetStartValue(100);
+    TStringList excludes;
+    excludes.Add(QStringLiteral("GND"));
+    excludes.Add(QStringLiteral("PE"));
+    d.WireNoData()->SetExcSignals(&excludes);
+    (void)d.SetReferenceIDs(std::make_unique<TReferenceIDs>(true));
+    d.ReferenceIDs()->AddID(asFunction, QStringLiteral("A1"), QStringLiteral("Pumps"));
+    d.ReferenceIDs()->AddID(asLocation, QStringLiteral("L 2"), QString());
+    (void)d.SetSignalNames(std::make_unique<TStringList>());
+    d.SignalNames()->Add(QStringLiteral("L1"));
+    d.AddPage(new TDocPage(QStringLiteral("1"), QStringLiteral("A3"), pt_Schematic, 1.0, 0, 2500, 0,
+                           0, nullptr));
+    d.Pages()->Page(0)->PageComments()->Add(QStringLiteral("page note"));
+    d.Pages()->Page(0)->SetGrid(1250);
+    d.Pages()->Page(0)->SetScale(0.5);
+    d.AddPage(new TDocPage(QStringLiteral("2a"), QStringLiteral("A4"), pt_Schematic, 1.0, 0, 2500,
+                           0, 0, nullptr));
+    d.AdjustUserDataCount(d.Pages()->Page(0), nullptr);
+    d.AdjustUserDataCount(d.Pages()->Page(1), nullptr);
+    d.Pages()->Page(1)->LocalUserData()->SetStrings(1, QStringLiteral("Ann"));
+    d.Pages()->Page(1)->SetTitle(QStringLiteral("Second"));
+    d.SetPageIndex(2);
+
+    // 14:30 gives coordinate order 2; the comment list switches back before any coordinate.
+    const QByteArray first = Save(d, QStringLiteral("a.pro"), At(14, 30));
+    EXPECT_TRUE(first.contains("\r\n.xyz 0\r\n.Comment 'first ''comment'''\r\n.Comment &#35;-#"))
+        << first.toStdString();
+
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("a.pro"));
+    EXPECT_TRUE(FWarnings.isEmpty()) << FWarnings.toStdString();
+    const TDrawing& l = *loaded;
+    EXPECT_EQ(l.Comments()->Text(), d.Comments()->Text());
+    EXPECT_EQ(l.ApplicationData()->ReadString(QStringLiteral("Sec"), QStringLiteral("Key"), {}),
+              QStringLiteral("a b"));
+    EXPECT_EQ(l.ProjectUserData()->Text(), d.ProjectUserData()->Text());
+    EXPECT_EQ(l.LocalAskData()->Text(), d.LocalAskData()->Text());
+    EXPECT_EQ(l.Title(), QStringLiteral("Plant"));
+    EXPECT_EQ(l.RevisionStop(), 9);
+    EXPECT_EQ(l.GRPFineSnap(), 125);
+    EXPECT_EQ(l.StringCharSet(), QStringLiteral("RUSSIAN"));
+    EXPECT_EQ(l.OpenPassWord(), QStringLiteral("abc"));
+    EXPECT_EQ(l.SavePassWord(), QStringLiteral("x\ny"));
+    EXPECT_EQ(l.LastInternalPIDID(), 77);
+    EXPECT_EQ(l.WireNoData()->Prefix(), QStringLiteral("W"));
+    EXPECT_EQ(l.WireNoData()->ExcSignals()->Text(), excludes.Text());
+    ASSERT_NE(l.ReferenceIDs(), nullptr);
+    EXPECT_EQ(l.ReferenceIDs()->StringDescr(asFunction, 0), QStringLiteral("Pumps"));
+    EXPECT_EQ(l.SignalNames()->Text(), d.SignalNames()->Text());
+    ASSERT_EQ(l.Pages()->Count(), 2);
+    EXPECT_EQ(l.PageIndex(), 2);
+    EXPECT_EQ(l.Pages()->Page(0)->Grid(), 1250);
+    EXPECT_DOUBLE_EQ(l.Pages()->Page(0)->Scale(), 0.5);
+    EXPECT_EQ(l.Pages()->Page(0)->PageComments()->Strings(0), QStringLiteral("page note"));
+    EXPECT_EQ(l.Pages()->Page(1)->PageNumber(), QStringLiteral("2a"));
+    EXPECT_EQ(l.Pages()->Page(1)->SizeName(), d.Pages()->Page(1)->SizeName());
+    EXPECT_EQ(l.Pages()->Page(1)->LocalUserData()->Strings(1), QStringLiteral("Ann"));
+    EXPECT_EQ(l.Pages()->Page(1)->Title(), QStringLiteral("Second"));
+
+    // Saved again at the same time: the same bytes.
+    EXPECT_EQ(Save(*loaded, QStringLiteral("a.pro"), At(14, 30)).toStdString(),
+              first.toStdString());
+}
+
+TEST_F(ProjectRecordsTest, PageIndexesFromTheFile)
+{
+    struct Case {
+        const char* Project; // the project record's current page
+        QStringList Pages;   // the page records' index fields
+        int Count;
+        int Current;
+    };
+    const Case cases[] = {
+        // The project record's page 0 keeps the current page; one past the last appends.
+        {"0", {"1", "2"}, 2, 2},
+        {"3", {"1", "2"}, 3, 3},
+        {"7", {"1", "2"}, 2, 2},
+        // An index far beyond the pages makes only the next page.
+        {"1", {"1", "2000000000"}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Project);
+        auto drawing = NewDrawing();
+        FWarnings.clear();
+        FIo->InitObjectData();
+        FIo->SetDrawing(drawing.get());
+        FIo->SetCurPage(nullptr);
+        QStringList lines = {QStringLiteral(".KvnCADProject x V17.0 %1").arg(c.Project)};
+        for (const QString& index : c.Pages)
+            lines << QStringLiteral(".Page p%1 %1").arg(index) << QStringLiteral(".EndPage");
+        lines << QStringLiteral(".EndProject");
+        for (const QString& line : lines) {
+            FIo->SetCurrentLine(line);
+            FIo->DecodeFileData();
+        }
+        EXPECT_EQ(drawing->Pages()->Count(), c.Count);
+        EXPECT_EQ(drawing->PageIndex(), c.Current);
+        EXPECT_EQ(FWarnings.contains(QLatin1String("2000000000")), c.Pages.last().size() > 5);
+    }
+}
+
+TEST_F(ProjectRecordsTest, LibraryTypeRecordsNameAndTypeTheirType)
+{
+    auto drawing = NewDrawing();
+    for (int i = 0; i < 12; ++i)
+        drawing->LibTypes()->DoAdd(new TGdrLibType(QStringLiteral("T%1").arg(i)));
+    FIo->InitObjectData();
+    FIo->SetDrawing(drawing.get());
+    FIo->SetCurPage(nullptr);
+    for (const char* line :
+         {".KvnCADProject x V17.0 0", ".KvnCADSymbol \"\" 0 0 0 0 0 \"\" 5,2 V17.0",
+          ".Title 'Motor' 1031", ".EndType", ".EndProject"}) {
+        FIo->SetCurrentLine(QLatin1String(line));
+        FIo->DecodeFileData();
+    }
+    ASSERT_EQ(drawing->LibTypes()->Count(), 13);
+    const TGdrLibType* type = drawing->LibTypes()->LibType(12);
+    // A nameless type is named after the types before it.
+    EXPECT_EQ(type->LibName(), QStringLiteral("Kvn_12"));
+    EXPECT_EQ(type->SymbolType1(), TSymbolType(5));
+    EXPECT_EQ(type->SymbolType2(), TSymbolType(2));
+    EXPECT_EQ(type->FindLanguageTitle(1031), QStringLiteral("Motor"));
+    EXPECT_EQ(FIo->NewLibType(), type);
+}
