@@ -1,6 +1,8 @@
 #include "project/document/RegisterDocument.h"
 
 #include "foundation/GlobalSettings.h"
+#include "project/document/DocDataFields.h"
+#include "project/document/DocPageTitle.h"
 #include "project/document/DotIterator.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
@@ -19,5 +21,9 @@ THookList DocumentHooks()
         {"the project database of a project", "projectdb", &HasDatabaseDataFactory},
         {"the report of a failed freeing of a project", "crashreport", &HasDrawingFreeFailureHook},
         {"the junctions of a page's point table", "nets", &HasPageJunctionsFactory},
+        {"the component database of the pages' mechanical symbols", "componentdb",
+         &HasPageComponentDatabase},
+        {"the missing data-field names question", "dialogs", &HasMissingFieldsDialog},
+        {"undo items of linked texts", "editing", &HasTextChangeUndoHook},
     };
 }
