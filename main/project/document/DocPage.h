@@ -27,6 +27,7 @@ class TGdrLine;
 class TListMaster;
 class TReferenceID;
 class TReferenceIDs;
+class TSelectArea;
 class TTagStrings;
 struct TRefIDRec;
 struct TRefIDSyntax;
@@ -478,6 +479,22 @@ public:
     // The carrier a data list entry of the page's own text gets (see PageTagEntryCode).
     TObject* PageTagEntry(int ACode);
 
+    // ---- inserted areas and sub-drawing templates (DocAreas.cpp)
+    // Moves every object of AArea into the page (each leaves the area before it enters the page,
+    // so a failure leaves every object in one list) and records the area's template; with
+    // MyDrawCtrl every symbol is joined to the page's lines.
+    void InsertArea(TSelectArea* AArea, TDrawControl* MyDrawCtrl);
+    // The lowest group number that no object uses and no template records.
+    Integer NextFreeDataTagGrp() const;
+    // One stretch per area line that lies on a page line (no frame) leaves the area.
+    bool RemoveRedundantLines(TSelectArea* AArea);
+    void RemoveSubDrawingSection(Integer SecNo);
+    // The template records of the groups no object uses any more.
+    void RemoveUnUsedSubDrawingSections();
+    // The group whose "SecLink" is ALinkNo, -1 when none.
+    Integer GetSecNo(Integer ALinkNo) const;
+    void ClearDataTemplateSection();
+
     // Zoom memory of the document window; Left -1 means none.
     TLongRect LastZoom;
     TLongRect Prev1Zoom;
@@ -490,6 +507,10 @@ private:
     void RejoinSignalSymbols(TDocPage& ACopy) const;
     // Stops the lists reporting to this page (it is being freed).
     void MuteLists();
+    // The group numbers of the "Sec" keys of "[DataTemplates]".
+    std::vector<Integer> RecordedSections() const;
+    // The template keys of the area's group.
+    void RecordTemplate(const TSelectArea& AArea);
     // ANew becomes the page's designation; the symbols that used the old one follow.
     void ReplaceReferenceID(std::unique_ptr<TObjectRefID> ANew);
 
