@@ -167,7 +167,7 @@ public:
     // Each line is the owner of its texts' entries.
     void GetDataList(Integer AGroupNo, TTagStrings* AList, TStrings* ANames, bool WithRefIDs,
                      Integer& NextGrpNo) const;
-    void GetUsedDataTagGrp(std::vector<Integer>& AList) const;
+    void GetUsedDataTagGrp(TDataTagGroups& AList) const;
     // The own texts of the lines' line data fields (400-409), each once.
     void GetLineDataFieldNames(TStrings* AList) const;
     // linked texts

@@ -104,7 +104,7 @@ void TLines::GetDataList(Integer AGroupNo, TTagStrings* AList, TStrings* ANames,
     });
 }
 
-void TLines::GetUsedDataTagGrp(std::vector<Integer>& AList) const
+void TLines::GetUsedDataTagGrp(TDataTagGroups& AList) const
 {
     ForEachPartLine(*this, [&](TGdrLine&, TLineTexts& T) { T.GetUsedDataTagGrp(AList); });
 }

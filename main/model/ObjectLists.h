@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 // Negative when O1 sorts before O2, 0 when equal, positive when after.
@@ -60,6 +61,9 @@ protected:
 private:
     bool FKeepObjects = false;
 };
+
+// The data-tag group numbers in use; a set, as the numbers come from files.
+using TDataTagGroups = std::set<Integer>;
 
 // The state numbers of the lists of a figure: |AState| once, ascending; 0 is no state.
 void AddStateNumber(std::vector<Integer>& AList, Integer AState);

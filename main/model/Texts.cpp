@@ -561,15 +561,12 @@ bool TTexts::GroupNoFound(Integer AGroupNo) const
     return Any;
 }
 
-void TTexts::GetUsedDataTagGrp(std::vector<Integer>& AList) const
+void TTexts::GetUsedDataTagGrp(TDataTagGroups& AList) const
 {
     ForEachText([&](TGdrText& T) {
         if (T.TagNo() == 0)
             return;
-        const Integer G = T.GroupNo();
-        if (Integer(AList.size()) <= G)
-            AList.resize(size_t(G) + 1, 0);
-        AList[size_t(G)] = G;
+        AList.insert(T.GroupNo());
     });
 }
 

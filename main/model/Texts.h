@@ -156,8 +156,8 @@ public:
     void GetDataList(TObject* AOwner, Integer AGroupNo, TTagStrings* AList, TStrings* ANames,
                      bool WithRefIDs, Integer& NextGrpNo);
     bool GroupNoFound(Integer AGroupNo) const;
-    // Entry g := g for the group g of every tagged text, the list grown with zeros.
-    void GetUsedDataTagGrp(std::vector<Integer>& AList) const;
+    // The group of every tagged text.
+    void GetUsedDataTagGrp(TDataTagGroups& AList) const;
     bool HasDataTagNos() const;
     void ClearDataTagNos();
     bool SetDataTagNos();

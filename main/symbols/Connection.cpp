@@ -781,7 +781,7 @@ bool TConnection::GroupNoFound(Integer AGroupNo) const
     return FPinTexts && FPinTexts->GroupNoFound(AGroupNo);
 }
 
-void TConnection::GetUsedDataTagGrp(std::vector<Integer>& AList) const
+void TConnection::GetUsedDataTagGrp(TDataTagGroups& AList) const
 {
     if (FPinTexts)
         FPinTexts->GetUsedDataTagGrp(AList);

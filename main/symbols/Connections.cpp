@@ -315,7 +315,7 @@ bool TConnections::GroupNoFound(Integer AGroupNo) const
     return false;
 }
 
-void TConnections::GetUsedDataTagGrp(std::vector<Integer>& AList) const
+void TConnections::GetUsedDataTagGrp(TDataTagGroups& AList) const
 {
     ForEachPin([&](TConnection& C) { C.GetUsedDataTagGrp(AList); });
 }

@@ -427,7 +427,7 @@ public:
     void GetDataList(Integer AGroupNo, TTagStrings* AList, TStrings* ANames, bool WithRefIDs,
                      Integer& NextGrpNo);
     bool GroupNoFound(Integer AGroupNo) const;
-    void GetUsedDataTagGrp(std::vector<Integer>& AList) const;
+    void GetUsedDataTagGrp(TDataTagGroups& AList) const;
     bool HasDataTagNos() const;
     void ClearDataTagNos();
     bool SetDataTagNos();

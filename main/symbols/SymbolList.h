@@ -103,7 +103,7 @@ public:
                      TLines* ALines);
     void GetDataList(Integer AGroupNo, TTagStrings* AList, TStrings* ANames, bool WithRefIDs,
                      Integer& NextGrpNo) const;
-    void GetUsedDataTagGrp(std::vector<Integer>& AList) const;
+    void GetUsedDataTagGrp(TDataTagGroups& AList) const;
     void LinkIDFindTexts(TObject* APage, Integer ALinkID, TObjectList*& FoundTexts) const;
     void GetLinkedTexts(TTexts*& FoundTexts) const;
     bool GroupNoFound(Integer AGroupNo) const;

@@ -57,7 +57,7 @@ bool TGdrSymbol::GroupNoFound(Integer AGroupNo) const
            (D && D->GroupNoFound(AGroupNo));
 }
 
-void TGdrSymbol::GetUsedDataTagGrp(std::vector<Integer>& AList) const
+void TGdrSymbol::GetUsedDataTagGrp(TDataTagGroups& AList) const
 {
     if (FSymbolTexts)
         FSymbolTexts->GetUsedDataTagGrp(AList);
@@ -298,7 +298,7 @@ void TSymbols::GetDataList(Integer AGroupNo, TTagStrings* AList, TStrings* AName
             S->GetDataList(AGroupNo, AList, ANames, WithRefIDs, NextGrpNo);
 }
 
-void TSymbols::GetUsedDataTagGrp(std::vector<Integer>& AList) const
+void TSymbols::GetUsedDataTagGrp(TDataTagGroups& AList) const
 {
     for (int I = 0; I < Count(); ++I)
         if (const TGdrSymbol* S = Symbol(I))

@@ -61,9 +61,9 @@ TEST_F(LinesTextsTest, DataTagsOfThePartLines)
     EXPECT_TRUE(Lines.SetDataTagGroup(5, false));
     EXPECT_TRUE(Lines.GroupNoFound(5));
     EXPECT_FALSE(Lines.GroupNoFound(4));
-    std::vector<Integer> Groups;
+    TDataTagGroups Groups;
     Lines.GetUsedDataTagGrp(Groups);
-    EXPECT_EQ(Groups, (std::vector<Integer>{0, 0, 0, 0, 0, 5}));
+    EXPECT_EQ(Groups, (TDataTagGroups{5}));
 
     TStringList Data;
     Data.Add("4");

@@ -341,9 +341,15 @@ TEST(Texts, DataTagsOfTheTexts)
     EXPECT_TRUE(List.SetDataTagNos());
     EXPECT_TRUE(List.HasDataTagNos());
     List[1]->SetGroupNo(5);
-    std::vector<Integer> Groups;
+    TDataTagGroups Groups;
     List.GetUsedDataTagGrp(Groups);
-    EXPECT_EQ(Groups, (std::vector<Integer>{0, 0, 0, 0, 0, 5}));
+    EXPECT_EQ(Groups, (TDataTagGroups{0, 5}));
+    // The highest group costs one entry like any other.
+    List[1]->SetGroupNo(255);
+    Groups.clear();
+    List.GetUsedDataTagGrp(Groups);
+    EXPECT_EQ(Groups, (TDataTagGroups{0, 255}));
+    List[1]->SetGroupNo(5);
     EXPECT_TRUE(List.GroupNoFound(5));
     EXPECT_TRUE(List.GroupNoFound(0)) << "untagged texts have group 0";
     EXPECT_FALSE(List.GroupNoFound(4));

@@ -13,10 +13,12 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TBasePageRef;
 class TCompTexts;
 class TConnection;
+class TDataField;
 class TExtObj;
 class TJoinPoint;
 struct TFindTextRec;
@@ -24,6 +26,9 @@ class TGdrLibType;
 class TGdrLine;
 class TListMaster;
 class TReferenceID;
+class TReferenceIDs;
+class TSelectArea;
+class TTagStrings;
 struct TRefIDRec;
 struct TRefIDSyntax;
 class TDrawing;
@@ -423,6 +428,73 @@ public:
     // The pins' and line ends' processed marks.
     void ClearProcessed();
 
+    // ---- title, mechanical load and data fields of the page (DocPageTitle.cpp)
+    // Over "[PageTitle]"; the first reads fill the caches (see the .cpp).
+    String TitleFormat1();
+    void SetTitleFormat1(const String& Value);
+    String TitleFormat2();
+    void SetTitleFormat2(const String& Value);
+    String FirstItem();
+    void SetFirstItem(const String& Value);
+    String LastItem();
+    void SetLastItem(const String& Value);
+    // The title with the first (and last) list item when ItemsInTitle; empty when the stored
+    // format does not fit its arguments.
+    String FullTitle();
+    String MechLoadDBField() const;
+    // Empty erases the whole "[MechLoad]" section.
+    void SetMechLoadDBField(const String& Value);
+    String MechLoadSearchStr() const;
+    void SetMechLoadSearchStr(const String& Value);
+    // The mechanical symbol of the component database's current record.
+    String GetDBMecSymbol() const;
+    // Printing's stamp: stored only when the page shows data field 310; then the process-wide
+    // PrintedTimeChanged flag is set. SetPrintedTime stores unconditionally (file readers).
+    void SetPrintedTimeIfUsed(Integer ATime);
+    bool DataFieldInUse(Integer ADataNo, const String& AFieldName) const;
+    // The fields of one row of a generated list page, by the page function; they stay the
+    // page's. Empty for other pages.
+    std::vector<TDataField*> GetDataFieldLine() const;
+    void GetSymbolDataFieldNames(TStringList* AList) const;
+    void GetSymbolDataFieldValues(TStringList* AList) const;
+    void GetUsedDBFieldNames(TStrings* AList) const;
+    void GetLineDataFieldNames(TStrings* AList) const;
+
+    // ---- data tags of the page's own texts: title, component texts and page data values
+    // (DocPageTags.cpp). AskData names the project's page data fields, in the values' order.
+    using TDrawingObjects::SetDataTagNos;
+    // "[PageTags]" written anew, then the objects' tags; true when any tag was found.
+    bool SetDataTagNos(const TStrings* AskData);
+    // The list's values into the page's own texts (group 0 only) and the group's objects.
+    bool SetDataList(Integer AGroupNo, TStrings* AList, bool FilterModelData, bool WithLines,
+                     TReferenceIDs* AReferenceIDs, const TStrings* AskData);
+    // The group's tagged values and display names, the page's own texts first (group 0).
+    void GetDataList(Integer AGroupNo, TTagStrings* AList, Integer& NextGrpNo,
+                     const TRefIDSyntax& ARefIDSyntax, bool WithModels, bool WithRefIDs,
+                     bool WithLines, const TStrings* AskData, TStrings* ANames);
+    // The form the container's walks call: the page data names are the owning project's.
+    void GetDataList(Integer AGroupNo, TTagStrings* AList, TStrings* ANames, bool AskData,
+                     bool WithLines, bool WithRefIDs, bool WithModels,
+                     const TRefIDSyntax& ARefIDSyntax, Integer& NextGrpNo) override;
+    // The carrier a data list entry of the page's own text gets (see PageTagEntryCode).
+    TObject* PageTagEntry(int ACode);
+
+    // ---- inserted areas and sub-drawing templates (DocAreas.cpp)
+    // Moves every object of AArea into the page (each leaves the area before it enters the page,
+    // so a failure leaves every object in one list) and records the area's template; with
+    // MyDrawCtrl every symbol is joined to the page's lines.
+    void InsertArea(TSelectArea* AArea, TDrawControl* MyDrawCtrl);
+    // The lowest group number that no object uses and no template records.
+    Integer NextFreeDataTagGrp() const;
+    // One stretch per area line that lies on a page line (no frame) leaves the area.
+    bool RemoveRedundantLines(TSelectArea* AArea);
+    void RemoveSubDrawingSection(Integer SecNo);
+    // The template records of the groups no object uses any more.
+    void RemoveUnUsedSubDrawingSections();
+    // The group whose "SecLink" is ALinkNo, -1 when none.
+    Integer GetSecNo(Integer ALinkNo) const;
+    void ClearDataTemplateSection();
+
     // Zoom memory of the document window; Left -1 means none.
     TLongRect LastZoom;
     TLongRect Prev1Zoom;
@@ -435,6 +507,12 @@ private:
     void RejoinSignalSymbols(TDocPage& ACopy) const;
     // Stops the lists reporting to this page (it is being freed).
     void MuteLists();
+    // The group numbers of the "Sec" keys of "[DataTemplates]".
+    std::vector<Integer> RecordedSections() const;
+    // The template keys of the area's group.
+    void RecordTemplate(const TSelectArea& AArea);
+    // ANew becomes the page's designation; the symbols that used the old one follow.
+    void ReplaceReferenceID(std::unique_ptr<TObjectRefID> ANew);
 
     TDrawing* FDrawing = nullptr;
     String FInitProgramVersion;
@@ -466,4 +544,11 @@ private:
     Integer FPrintedTime = 0;
     bool FShowFontFrame = false;
     std::unique_ptr<TObjectRefID> FReferenceID;
+    // Caches of "[PageTitle]": empty unread, "$$" read and empty.
+    String FTitleFormat1;
+    String FTitleFormat2;
+    String FFirstItem;
+    String FLastItem;
+    // The carriers of the page's own data list entries, made on first use.
+    std::vector<std::unique_ptr<TObject>> FTagEntries;
 };

@@ -105,6 +105,9 @@ public:
     // and is 0 or a valid state of the header.
     int M_SetPageHeaderState(int AHeaderIndex, const String& AName, Integer AState);
 
+    // The sub-drawings of article ASubArticle (case ignored) the pages' "[DataTemplates]" record.
+    int CountSubDrawings(const String& ASubArticle) const;
+
 private:
     TDrawing* FOwner;
 };

@@ -35,6 +35,8 @@ class TLines;
 class TMecComps;
 class TPageReference;
 class TReferenceIDs;
+class TTagStrings;
+class TDataField;
 class TWireNoData;
 
 // Status-word flags of the project document.
@@ -217,6 +219,49 @@ public:
     // Gives APage one value per page data field. With AskData (the names of the project the page
     // came from) each value moves to its name's place here; values of unknown names are dropped.
     void AdjustUserDataCount(TDocPage* APage, const TStrings* AskData);
+
+    // ---- project and page data fields (DocDataFields.cpp). Each list operation changes the
+    // names and every value list together or, when it fails, nothing.
+    // AIndex is clamped to the count.
+    void InsertProjectData(int AIndex, const String& AAskData);
+    // Indexes at or beyond the count are ignored.
+    void RemoveProjectData(int AIndex);
+    void MoveProjectData(int FromIndex, int ToIndex);
+    void InsertLocalData(int AIndex, const String& AAskData);
+    void RemoveLocalData(int AIndex);
+    void MoveLocalData(int FromIndex, int ToIndex);
+    // The project and page data names that AObject's data fields (a symbol's, or the page
+    // headers' of another project) use and this project lacks are added when ForceData or the
+    // missing-fields question says Yes; false when the question was cancelled.
+    bool CheckProjectAndPageDataFields(bool ForceData, TMainObject* AObject, bool AddLocalAsk);
+    bool DataFieldInUse(Integer ADataNo, const String& AFieldName) const;
+    void GetSymbolDataFieldNames(TStringList* AList, bool IncludeDefaults) const;
+    void GetLineDataFieldNames(TStringList* AList, bool IncludeDefaults) const;
+    // Among the names in use on the pages, case ignored.
+    bool SymbolDataFieldInuse(const String& ADataFieldName) const;
+    bool LineDataFieldInuse(const String& ADataFieldName) const;
+    void GetSymbolDataFieldValues(TStringList* AList) const;
+    // The names of the symbols' 300 fields that SymbolAskData lacks are appended to it.
+    void AddUsedSymbolDataFields();
+    // Every page takes the list; true when any changed.
+    bool SetDataList(Integer AGroupNo, TStrings* AList);
+    void GetDataList(Integer AGroupNo, TTagStrings* AList, TStrings* ANames,
+                     const TRefIDSyntax& ARefIDSyntax, Integer& NextGrpNo);
+    bool SetDataTagNos();
+    // After reading: the headers' linked data fields get their page, symbol and connection from
+    // the stored 1-based indexes; an index out of range clears the link from there on.
+    void CreateDataFieldLinks();
+    // The 1-based indexes to store; false when the link page is not in this project.
+    bool GetDataFieldLinkIndexes(const TDataField* ADataField, Integer& APage, Integer& ASymbol,
+                                 Integer& AConnection) const;
+    // Triples of text, page and owning object (nil for a free text); FoundTexts stays nil
+    // without a hit and borrows what it lists.
+    void LinkIDFindTexts(Integer ALinkID, TObjectList*& FoundTexts) const;
+    // The other texts of AText's link group take AStr (with undo items in AUndoList); a text
+    // that is alone in its group loses its link id. True when a group was updated.
+    bool UpdateLinkedTexts(TGdrText* AText, TObject* AUndoList, const String& AStr);
+    // EIntOverflow past the largest integer.
+    Integer GetNewTextLinkID();
     // The current page, counted from 1; 0 when none.
     int PageIndex() const override { return FPageIndex; }
     void SetPageIndex(int Value) { FPageIndex = Value; }

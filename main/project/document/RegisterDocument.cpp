@@ -2,6 +2,8 @@
 
 #include "foundation/GlobalSettings.h"
 #include "project/document/DocNames.h"
+#include "project/document/DocDataFields.h"
+#include "project/document/DocPageTitle.h"
 #include "project/document/DotIterator.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
@@ -21,5 +23,9 @@ THookList DocumentHooks()
         {"the report of a failed freeing of a project", "crashreport", &HasDrawingFreeFailureHook},
         {"the junctions of a page's point table", "nets", &HasPageJunctionsFactory},
         {"the component database's pick list", "dbaccess", &HasDBPickMenuProc},
+        {"the component database of the pages' mechanical symbols", "componentdb",
+         &HasPageComponentDatabase},
+        {"the missing data-field names question", "dialogs", &HasMissingFieldsDialog},
+        {"undo items of linked texts", "editing", &HasTextChangeUndoHook},
     };
 }

@@ -155,10 +155,9 @@ TEST_F(SymbolTagsTest, ContainerReachesTheSymbolTextsTagsThroughTheRegisteredSer
     EXPECT_TRUE(Page.HasDataTagNos());
     EXPECT_TRUE(Page.SubDrawingSectionFound(2));
     EXPECT_FALSE(Page.SubDrawingSectionFound(5));
-    std::vector<Integer> Groups;
+    TDataTagGroups Groups;
     Page.Symbols()->GetUsedDataTagGrp(Groups);
-    ASSERT_GT(Groups.size(), 2u);
-    EXPECT_EQ(Groups[2], 2);
+    EXPECT_EQ(Groups.count(2), 1u);
 
     TStringList Data;
     Data.Add(QStringLiteral("3"));
