@@ -485,6 +485,30 @@ size_t TmrlDataset::RowOfView(size_t View) const
     return fUseOrder ? fOrder[View] : View;
 }
 
+void TmrlDataset::FetchMore(int Rows)
+{
+    if (Active() && Rows > 0)
+        FetchTo(fRows.size() + size_t(Rows));
+}
+
+QVariant TmrlDataset::ViewValue(int Row, int Column) const
+{
+    if (!Active() || Row < 0 || size_t(Row) >= ViewCount() || Column < 0)
+        return QVariant();
+    return fRows[RowOfView(size_t(Row))].value(Column + HiddenColumns());
+}
+
+void TmrlDataset::MoveToViewRow(int Row)
+{
+    CheckBrowseOrEdit();
+    RefreshState();
+    if (Row < 0 || size_t(Row) >= ViewCount() || size_t(Row) == fCur)
+        return;
+    fCur = size_t(Row);
+    fEof = fBof = false;
+    Scrolled();
+}
+
 const QVariantList& TmrlDataset::CurrentRow() const
 {
     if (!Active() || fCur >= ViewCount())

@@ -169,6 +169,18 @@ public:
     // Raises when the dataset cannot be edited.
     void CheckCanModify() const;
 
+    // For a grid that reads only the rows it shows: the rows of the view read so far, reading on
+    // by blocks, a value of a view row and moving there.
+    int FetchedViewCount() const { return Active() ? int(ViewCount()) : 0; }
+    bool CanFetchMore() const { return Active() && !fAllFetched && !fUseOrder; }
+    // Reads at least Rows more rows (fewer at the end).
+    void FetchMore(int Rows);
+    // Null outside the rows read.
+    QVariant ViewValue(int Row, int Column) const;
+    // -1 when closed or empty.
+    int CurrentViewRow() const { return Active() && ViewCount() > 0 ? int(fCur) : -1; }
+    void MoveToViewRow(int Row);
+
     TDataSetNotifyEvent AfterOpen, AfterClose, AfterScroll, BeforePost, AfterPost, AfterEdit,
         AfterInsert, AfterCancel, AfterDelete, AfterRefresh;
 

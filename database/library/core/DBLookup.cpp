@@ -5,9 +5,6 @@
 #include "database/library/core/ErrorCapture.h"
 #include "database/library/core/PathRoutines.h"
 
-namespace {
-
-// LIKE pattern of a value whose own "%", "_" and "\" match literally.
 String LikeLiteral(const String& Value)
 {
     String escaped = Value;
@@ -16,8 +13,6 @@ String LikeLiteral(const String& Value)
     escaped.replace(u'_', QStringLiteral("\\_"));
     return escaped;
 }
-
-} // namespace
 
 TDBDlg::TDBDlg(TDataBaseSetup* Setup) : fSetup(Setup)
 {
@@ -63,6 +58,7 @@ TDBDlg::TDBDlg(TDataBaseSetup* Setup) : fSetup(Setup)
 
 TDBDlg::~TDBDlg()
 {
+    Window.reset();
     fShown = nullptr;
 }
 
@@ -364,25 +360,27 @@ void TDBDlg::ApplyRecordFilter()
     }
 }
 
-void TDBDlg::FilterBoxClicked(bool& AllowGrayed)
+void TDBDlg::FilterBoxClicked(bool& AllowGrayed, const String& TreeSwitch)
 {
-    // The user can only check or uncheck; the menu tree's filters follow when it exists.
+    // The user can only check or uncheck.
     AllowGrayed = false;
+    UpdateMenuFilters();
     if (fSearchState != sMenu)
         ApplyRecordFilter();
+    if (fSetup->Flag(TreeSwitch))
+        StartTimer(tmTreeMenuReload);
     Changed();
-    if (fObserver)
-        fObserver->RecordCountChanged();
+    UpdateRecordCount();
 }
 
 void TDBDlg::chkApprovedClick()
 {
-    FilterBoxClicked(Controls.chkApprovedAllowGrayed);
+    FilterBoxClicked(Controls.chkApprovedAllowGrayed, QStringLiteral("TreeMenuShowApproved"));
 }
 
 void TDBDlg::chkObsoleteClick()
 {
-    FilterBoxClicked(Controls.chkObsoleteAllowGrayed);
+    FilterBoxClicked(Controls.chkObsoleteAllowGrayed, QStringLiteral("TreeMenuHideObsolete"));
 }
 
 String TDBDlg::GetFieldText(const String& Field)
@@ -584,8 +582,10 @@ bool TDBDlg::RunSimpleQuery(const String& Field, const String& Value, bool Apply
         result = false;
     }
     fDBquery->EnableControls();
-    // The record filters of the window side apply here (ApplyRecordFilter) once they exist.
-    (void)ApplyFilter;
+    if (ApplyFilter) {
+        ApplyRecordFilter();
+        result = fDBquery->Active() && !fDBquery->ISEmpty();
+    }
     if (fObserver)
         fObserver->RecordCountChanged();
     return result;

@@ -9,7 +9,13 @@
 #include "database/library/core/DBFilter.h"
 #include "database/library/core/DataBaseSetup.h"
 
+#include <QObject>
+
+#include <functional>
 #include <memory>
+
+// LIKE pattern of a value whose own "%", "_" and "\" match literally.
+String LikeLiteral(const String& Value);
 
 enum TSearchStates {
     sFirstKey,
@@ -30,8 +36,73 @@ enum TCheckBoxState {
     cbGrayed
 };
 
-// The component menu tree of the window side; null until that library lands.
-class TDBMenuTree;
+enum TTimerStates {
+    tsApplyFilter,
+    tsSelectRange
+};
+
+// The lookup's one-shot timers; the window runs them and calls the matching handler.
+enum TDBDlgTimer {
+    tmAutoQuery,
+    tmFocus,
+    tmTreeMenuReload
+};
+constexpr int DBDlgAutoQueryMs = 500;
+constexpr int DBDlgFocusMs = 100;
+constexpr int DBDlgTreeMenuReloadMs = 100;
+
+// The controls that can be asked to take the focus.
+enum TDBDlgFocus {
+    dfNone,
+    dfArticleEdit,
+    dfTypeEdit,
+    dfDescEdit,
+    dfSearchEdit1,
+    dfSearchEdit2,
+    dfTreeMenu,
+    dfGrid
+};
+
+// The pages of the search page control.
+enum TDBSearchPage {
+    spArticleType,
+    spSearchKey1,
+    spSearchKey2
+};
+
+// What the window does after a key the lookup handled.
+enum TDBDlgKeyAction {
+    kaNone,
+    // The key is consumed.
+    kaSwallow,
+    kaFindDialog,
+    kaFindNext,
+    kaOk
+};
+
+// The component menu tree as the lookup sees it; the window's tree control implements it.
+class IDBLookupMenu {
+public:
+    virtual ~IDBLookupMenu() = default;
+    virtual bool Active() const = 0;
+    // Active: the range query follows the selection.
+    virtual void SetActive(bool Value) = 0;
+    virtual TmrlDataset* dataset() const = 0;
+    // The selected point's link code; empty for the root.
+    virtual String StartRange() const = 0;
+    virtual String MenuText() const = 0;
+    // The link column of the component table.
+    virtual const String& DBLinkName() const = 0;
+    virtual void SelectMenuByLink(const String& LinkCode) = 0;
+    // True while the tree rebuilds; its selection changes are then not searches.
+    virtual bool Updating() const = 0;
+    virtual String MenuFilter() const = 0;
+    virtual const TDBCondition& MenuSQLFilter() const = 0;
+    virtual void SetMenuFilters(const String& Filter, const TDBCondition& SQLFilter) = 0;
+    virtual void SetRange() = 0;
+    // Rebuilds the tree; with Showall false only points with components under the filter.
+    virtual void LoadMenu(bool Showall, const TDBCondition& MenuFilter) = 0;
+};
 
 // What the window side is told.
 class IDBDlgObserver {
@@ -40,6 +111,11 @@ public:
     virtual void ShownDatasetChanged() = 0;
     virtual void ControlsChanged() = 0;
     virtual void RecordCountChanged() = 0;
+    // A timer is started (again) or stopped.
+    virtual void TimerChanged(TDBDlgTimer, bool /*Running*/) {}
+    virtual void FocusRequested(TDBDlgFocus) {}
+    // The lookup runs its whole-dialog repaint after a control changed its enabled state.
+    virtual void RepaintRequested() {}
 };
 
 // The controls the lookups read and write, by their names in the window.
@@ -49,16 +125,38 @@ struct TDBDlgControls {
     TCheckBoxState chkArtTypUseMenu = cbUnchecked;
     TCheckBoxState chkUseSearchKey2 = cbUnchecked;
     TCheckBoxState chkKey1UseMenu = cbUnchecked;
+    // Page 2's twins: use key 1 too, only in the selected menu point.
+    TCheckBoxState chkUseSearchKey1 = cbUnchecked;
+    TCheckBoxState chkKey2UseMenu = cbUnchecked;
+    String chkUseSearchKey1Caption;
+    String chkUseSearchKey2Caption;
+    String chkArtTypUseMenuCaption;
+    String chkKey1UseMenuCaption;
+    String chkKey2UseMenuCaption;
     String edArticle;
     String edType;
+    String edDesc;
+    bool edArticleEnabled = true;
+    bool edTypeEnabled = true;
+    bool edDescEnabled = true;
     String edSearchKey1;
     bool edSearchKey1Enabled = true;
+    String edSearchKey2;
+    bool edSearchKey2Enabled = true;
     String lblArticleCaption;
     int cbSearchKey1Field = -1;
     int cbSearchKey1Func = 0;
+    int cbSearchKey2Field = -1;
+    int cbSearchKey2Func = 0;
     bool btnCaseSensitiveEnabled = false;
     bool btnCaseSensitiveDown = false;
-    int ActivePage = 0;
+    bool RunQueryEnabled = false;
+    bool AutoQueryDown = true;
+    int ActivePage = spArticleType;
+    // The window is showing (searches repeat on changes only then).
+    bool Showing = false;
+    // The menu tree exists with its panel visible.
+    bool TreeMenuVisible = false;
     // The approved and obsolete boxes beyond their state.
     bool chkApprovedVisible = false;
     bool chkApprovedEnabled = true;
@@ -71,6 +169,11 @@ struct TDBDlgControls {
     // The manufacturer tree's selected node: its text, and whether it lies below the root.
     String FabFilterSelected;
     bool FabFilterChildSelected = false;
+    // The manufacturer tree: root text and the manufacturers under it.
+    bool FabFilterVisible = false;
+    bool FabFilterFocused = false;
+    String FabFilterRoot;
+    QStringList FabFilterItems;
 };
 
 // The filter-function ids the lookups choose.
@@ -98,7 +201,8 @@ public:
     TmrlQuery* DBquery() const { return fDBquery.get(); }
     TDataBaseSetup* Setup() const { return fSetup; }
     void SetObserver(IDBDlgObserver* Value) { fObserver = Value; }
-    TDBMenuTree* MenuTree() const { return nullptr; }
+    IDBLookupMenu* MenuTree() const { return fMenuTree; }
+    void SetMenuTree(IDBLookupMenu* Value) { fMenuTree = Value; }
 
     // A record whose field equals the value exactly becomes current.
     bool FindRecord(const String& Value, const String& Field);
@@ -155,6 +259,75 @@ public:
     void SetSortField(const String& Field);
     // "ORDER BY <field> ASC|DESC", empty without sort field.
     String GetSortClause() const;
+    // A click on a grid title: a new field sorts ascending, the same one flips the order; the
+    // shown query is opened again in that order.
+    void DatabaseGridTitleClick(const String& Field);
+    void DatabaseGridCellClick() { isTitleClick = false; }
+    // The double-click of a title click chooses no record.
+    bool isTitleClick = false;
+
+    // The condition of the menu tree's range query: approved, obsolete and manufacturer.
+    TDBCondition BuildMenuSQLFilter() const;
+    // The condition limiting the points the tree shows, by the tree-menu switches.
+    TDBCondition BuildTreeMenuFilter() const;
+    void UpdateMenuFilters();
+    void ReloadTreeMenu();
+    // The manufacturers of the table, or of the selected menu point with menu range.
+    void LoadFabricateTree(bool WithMenuRange);
+    // A manufacturer (Index into FabFilterItems) or, with -1, the root selected in the tree.
+    void FabFilterChange(int Index);
+    void FabFilterEnter();
+    // The search-key query: the key pages' conditions, or the edit of the article page limited to
+    // the selected menu point.
+    void ApplySearchKeys();
+
+    // The search pages: their handlers, run by the window's controls and timers.
+    TSearchStates SearchState() const { return fSearchState; }
+    void SaveSearchSettings();
+    void ArticleEditChange();
+    void TypeEditChange();
+    void DescEditChange();
+    void EditClick(TSearchStates Edit);
+    void EditEnter(TSearchStates Edit);
+    void chkArtTypUseMenuClick();
+    // FromEdit: typed in a key edit (the search waits for the timer); else another control.
+    void SearchEditChange(bool FromEdit);
+    void SearchFieldboxChange(bool DroppedDown);
+    void FilterFunctionChange(bool DroppedDown);
+    // A click on the use-key or the menu box of key page 1 or 2.
+    void UseKeyBoxClick(int Page);
+    void UseMenuBoxClick(int Page);
+    // The box of the page's own state is copied to its twin, then the search runs again.
+    void MirrorBoxes(int Page, TCheckBoxState& Page1Box, TCheckBoxState& Page2Box);
+    void SearchPagesChanging();
+    void SearchPagesChange();
+    void SearchPagesEnter();
+    void SearchKeyPageEnter(int Page);
+    void ArticleTypePageEnter();
+    void TreeMenuMouseDown();
+    void TreeMenuEnter();
+    void TreeMenuChange();
+    void UpdateMenuCaptions();
+    void UpdateUseKeyCaptions();
+    void AutoQueryTimerTimer();
+    void FocusTimerTimer();
+    void TreeMenuReloadTimerTimer();
+    void RunQueryClick();
+    void AutoQueryClick();
+    void CaseSensitiveClick();
+    // A key seen by the dialog first. InEdit: one of the five search edits has the focus.
+    TDBDlgKeyAction KeyDown(int Key, Qt::KeyboardModifiers Modifiers, bool InEdit,
+                            bool GridFocused);
+    bool TimerRunning(TDBDlgTimer Timer) const { return fTimers[Timer]; }
+    void StartTimer(TDBDlgTimer Timer);
+    void StopTimer(TDBDlgTimer Timer);
+    TTimerStates TimerState = tsSelectRange;
+    bool FullBindSearch = false;
+    TSearchStates ArticleTypeState = sArticle;
+    // The texts the filter-function lists show.
+    QStringList FilterFunctionNames() const;
+    // The entry of a field in the key field lists: its display label, else its name.
+    String SearchFieldEntry(int Index) const;
 
     // The component values copied from the current record, in the order of TRecordValue.
     enum TRecordValue {
@@ -201,6 +374,12 @@ public:
     String GetPreViewFileName();
 
     TDBDlgControls Controls;
+    // The window that shows this lookup, made at its first showing and freed first.
+    std::unique_ptr<QObject> Window;
+    // No record chosen (yet) in this showing.
+    void ClearChoice() { fDataValid = false; }
+    // Asks the window to show the record count again (the count box).
+    void UpdateRecordCount();
     int LastFindRecord = 0;
     TSearchStates fSearchState = sArticle;
     TSearchStates SavedSearchState = sArticle;
@@ -220,7 +399,7 @@ private:
     String QField(const String& Field) const;
     String QTable() const;
     void SuspendCheckedBoxes();
-    void FilterBoxClicked(bool& AllowGrayed);
+    void FilterBoxClicked(bool& AllowGrayed, const String& TreeSwitch);
     bool IsTextColumn(const String& Field) const;
     struct TFilterTerm {
         TRecordFilterTerm Term;
@@ -235,6 +414,21 @@ private:
     // The exact find in the database, whatever the cache holds.
     bool FindInDatabase(const String& Value, const String& Field);
     void EditMessage(const String& Text);
+    void RequestFocus(TDBDlgFocus Control);
+    // Runs the handler, errors to ReportError.
+    void Guarded(const std::function<void()>& Handler);
+    void EditChanged(TSearchStates Edit, bool AnyUser);
+    void RepeatSearch();
+    void PageChanged();
+    void EnterMenuState();
+    // The menu box of the current page.
+    TCheckBoxState CurrentMenuBox() const;
+    TDBCondition ManufacturerCondition(bool Quoted) const;
+    void ReopenSorted(TmrlQuery* Query);
+    IDBLookupMenu* VisibleTree() const
+    {
+        return fMenuTree && Controls.TreeMenuVisible ? fMenuTree : nullptr;
+    }
 
     TDataBaseSetup* fSetup;
     std::unique_ptr<TmrlTable> fDBTable;
@@ -253,6 +447,8 @@ private:
     bool fQuerySupportUpperFunc = false;
     String fSortField;
     bool fSortDescending = false;
+    IDBLookupMenu* fMenuTree = nullptr;
+    bool fTimers[3] = {false, false, false};
     String fValues[rvCount];
     bool fDataValid = false;
 };

@@ -1,0 +1,121 @@
+#include "database/library/gui/DBGridModel.h"
+
+#include "database/library/core/DBDataset.h"
+
+TDBGridModel::TDBGridModel(QObject* AParent) : QAbstractTableModel(AParent) {}
+
+void TDBGridModel::BuildColumns(const TDBDisplayList* ADisplay)
+{
+    FColumns.clear();
+    if (!FDataset || !FDataset->Active())
+        return;
+    const auto add = [this](int AField, const String& ATitle, TDBAlignment AAlign, int AWidth) {
+        const TmrlField* field = FDataset->Fields(AField);
+        FColumns.push_back({AField, field->FieldName(),
+                            ATitle.isEmpty() ? field->FieldName() : ATitle, AAlign, AWidth,
+                            field->DataType() == ftBoolean});
+    };
+    if (ADisplay && ADisplay->Count() > 0) {
+        for (int i = 0; i < ADisplay->Count(); ++i) {
+            const TDBDisplayObj& item = ADisplay->Items(i);
+            if (const TmrlField* field = FDataset->FindField(item.Fieldname)) {
+                for (int f = 0; f < FDataset->FieldCount(); ++f)
+                    if (FDataset->Fields(f) == field)
+                        add(f, item.DisplayName, item.Alignment, item.Width);
+            }
+        }
+        return;
+    }
+    for (int f = 0; f < FDataset->FieldCount(); ++f)
+        add(f, String(), taLeftJustify, 0);
+}
+
+void TDBGridModel::SetDataset(TmrlDataset* ADataset, const TDBDisplayList* ADisplay)
+{
+    beginResetModel();
+    FDataset = ADataset;
+    FDisplay = ADisplay;
+    BuildColumns(ADisplay);
+    FRows = FDataset ? FDataset->FetchedViewCount() : 0;
+    endResetModel();
+}
+
+void TDBGridModel::Reload()
+{
+    beginResetModel();
+    // The dataset may have been opened since, or on another statement.
+    BuildColumns(FDisplay);
+    FRows = FDataset ? FDataset->FetchedViewCount() : 0;
+    endResetModel();
+}
+
+int TDBGridModel::ColumnOfField(const String& AFieldName) const
+{
+    for (size_t i = 0; i < FColumns.size(); ++i)
+        if (FColumns[i].FieldName.compare(AFieldName, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+int TDBGridModel::rowCount(const QModelIndex& AParent) const
+{
+    return AParent.isValid() ? 0 : FRows;
+}
+
+int TDBGridModel::columnCount(const QModelIndex& AParent) const
+{
+    return AParent.isValid() ? 0 : int(FColumns.size());
+}
+
+QVariant TDBGridModel::data(const QModelIndex& AIndex, int ARole) const
+{
+    if (!FDataset || !AIndex.isValid() || AIndex.column() >= int(FColumns.size()))
+        return QVariant();
+    const TColumn& column = FColumns[size_t(AIndex.column())];
+    switch (ARole) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return column.Boolean
+                   ? QVariant()
+                   : QVariant(FDataset->ViewValue(AIndex.row(), column.Field).toString());
+    case Qt::CheckStateRole:
+        if (!column.Boolean)
+            return QVariant();
+        return FDataset->ViewValue(AIndex.row(), column.Field).toBool() ? Qt::Checked
+                                                                        : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignVCenter | (column.Alignment == taRightJustify ? Qt::AlignRight
+                                       : column.Alignment == taCenter     ? Qt::AlignHCenter
+                                                                          : Qt::AlignLeft));
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TDBGridModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
+{
+    if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole || ASection < 0 ||
+        ASection >= int(FColumns.size()))
+        return QAbstractTableModel::headerData(ASection, AOrientation, ARole);
+    return FColumns[size_t(ASection)].Title;
+}
+
+bool TDBGridModel::canFetchMore(const QModelIndex& AParent) const
+{
+    return !AParent.isValid() && FDataset &&
+           (FDataset->CanFetchMore() || FDataset->FetchedViewCount() > FRows);
+}
+
+void TDBGridModel::fetchMore(const QModelIndex& AParent)
+{
+    if (AParent.isValid() || !FDataset)
+        return;
+    if (FDataset->FetchedViewCount() <= FRows)
+        FDataset->FetchMore(FetchRows);
+    const int rows = FDataset->FetchedViewCount();
+    if (rows <= FRows)
+        return;
+    beginInsertRows(QModelIndex(), FRows, rows - 1);
+    FRows = rows;
+    endInsertRows();
+}

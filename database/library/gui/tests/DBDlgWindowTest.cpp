@@ -1,0 +1,211 @@
+// The lookup dialog's window over the lookup state: typing and its timer, choosing with OK, the
+// grid's sort by title clicks, the rows read as shown, hidden search controls and panel sizes.
+
+#include "database/library/gui/DBDlgWindow.h"
+
+#include "database/library/core/DBDataset.h"
+#include "database/library/core/DataBaseSetup.h"
+#include "database/library/core/tests/DBTestSupport.h"
+#include "database/library/gui/DBGridModel.h"
+#include "database/library/gui/tests/EnglishTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+void Press(QWidget* AWidget, int AKey, const QString& AText = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, AKey, Qt::NoModifier, AText);
+    QApplication::sendEvent(AWidget, &press);
+}
+
+void Type(QWidget* AWidget, const QString& AText)
+{
+    for (QChar ch : AText)
+        Press(AWidget, 0, ch);
+}
+
+class DBDlgWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseEnglishDBTexts();
+        QStringList rows{"CREATE TABLE Parts (ARTNO TEXT(20) PRIMARY KEY, TYPE TEXT(20), "
+                         "DESCR TEXT(40), OK BOOLEAN)"};
+        for (int i = 0; i < 600; ++i)
+            rows << QStringLiteral("INSERT INTO Parts VALUES ('A%1', 'T%2', 'Part %1', %3)")
+                        .arg(i, 3, 10, QLatin1Char('0'))
+                        .arg(599 - i, 3, 10, QLatin1Char('0'))
+                        .arg(i % 2);
+        Setup.SetDBConnection(Folder.NewDatabase("w.sqlite", rows));
+        Setup.SetTableName("Parts");
+        Setup.SetText("ArticleField", "ARTNO");
+        Setup.SetText("TypeField", "TYPE");
+        Setup.SetText("HomeDir", Folder.Dir.path());
+        Setup.SetDataBaseOn(true);
+        Dlg = std::make_unique<TDBDlg>(&Setup);
+        ASSERT_TRUE(Dlg->TableOpen());
+        Window = DBDlgWindow(Dlg.get());
+    }
+    // Runs the dialog, doing Step inside its modal loop.
+    bool Show(bool FindOpen, const std::function<void()>& Step)
+    {
+        QTimer::singleShot(0, Window, Step);
+        return Window->Execute(FindOpen);
+    }
+    TDBTestFolder Folder;
+    TDataBaseSetup Setup;
+    std::unique_ptr<TDBDlg> Dlg;
+    TDBDlgWindow* Window = nullptr;
+};
+
+TEST_F(DBDlgWindowTest, TypingSearchesAfterTheTimerAndOkChoosesTheRecord)
+{
+    // Without a record, OK closes as cancel.
+    EXPECT_FALSE(Show(false, [this] { Window->OKbtnClick(); }));
+    EXPECT_FALSE(Window->isVisible());
+
+    const bool chosen = Show(false, [this] {
+        Window->SearchPages->setCurrentIndex(0);
+        Window->ArticleEdit->setFocus();
+        Type(Window->ArticleEdit, "A01");
+        EXPECT_TRUE(Window->Timer(tmAutoQuery)->isActive());
+        EXPECT_EQ(Window->GridModel()->rowCount(), 0);
+        Window->FireTimer(tmAutoQuery);
+        // The rows read as the grid shows them: ten articles begin with A01.
+        EXPECT_EQ(Window->GridModel()->rowCount(), 10);
+        EXPECT_TRUE(Window->OkBtn->isEnabled());
+        Press(Window->ArticleEdit, Qt::Key_Down);
+        EXPECT_EQ(Window->Grid()->currentIndex().row(), 1);
+        Window->OKbtnClick();
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(Dlg->RecordValue(TDBDlg::rvArticle), "A011");
+    EXPECT_EQ(Dlg->RecordValue(TDBDlg::rvType), "T588");
+}
+
+TEST_F(DBDlgWindowTest, GridReadsOnlyWhatItShowsAndTitlesSort)
+{
+    Dlg->ShowAllRecords();
+    TDBGridModel* model = Window->GridModel();
+    Window->RecordCountChanged();
+    EXPECT_EQ(model->rowCount(), 256);
+    EXPECT_TRUE(model->canFetchMore({}));
+    // Boolean fields are check boxes.
+    const int ok = model->ColumnOfField("OK");
+    ASSERT_GE(ok, 0);
+    EXPECT_EQ(model->data(model->index(1, ok), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_FALSE(model->data(model->index(1, ok), Qt::DisplayRole).isValid());
+
+    const int type = model->ColumnOfField("TYPE");
+    const char* firstTypes[] = {"T000", "T599", "T000"};
+    for (const char* expected : firstTypes) {
+        SCOPED_TRACE(expected);
+        emit Window->Grid()->horizontalHeader()->sectionClicked(type);
+        EXPECT_EQ(model->data(model->index(0, type), Qt::DisplayRole).toString(), expected);
+    }
+    // The double-click of a title click chooses nothing.
+    EXPECT_TRUE(Dlg->isTitleClick);
+    emit Window->Grid()->doubleClicked(model->index(0, 0));
+    EXPECT_FALSE(Dlg->DataValid());
+}
+
+TEST_F(DBDlgWindowTest, HiddenSearchControlsLastOneShowing)
+{
+    Dlg->HideDBSearchEditControls();
+    Show(false, [this] {
+        EXPECT_FALSE(Window->SearchPages->isVisible());
+        EXPECT_FALSE(Window->RunQueryToolBtn->isVisible());
+        Window->reject();
+    });
+    Show(false, [this] {
+        EXPECT_TRUE(Window->SearchPages->isVisible());
+        Window->reject();
+    });
+}
+
+TEST_F(DBDlgWindowTest, TreeShareIsWrittenWithAPointAndReadInEitherForm)
+{
+    Window->TreeMenuShowProcent = 33.5;
+    QLocale::setDefault(QLocale(QLocale::German));
+    Window->SavePanelSizes();
+    QLocale::setDefault(QLocale::c());
+    QFile file(Folder.File("HollinDlg.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf16(
+        reinterpret_cast<const char16_t*>(file.readAll().constData() + 2), (file.size() - 2) / 2);
+    EXPECT_TRUE(text.contains("MenuPanelHeight=33.5")) << text.toStdString();
+
+    // An older file written with a decimal comma reads the same.
+    QString older = text;
+    older.replace("33.5", "21,5");
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xFF\xFE", 2);
+    file.write(reinterpret_cast<const char*>(older.utf16()), older.size() * 2);
+    file.close();
+    Window->TreeMenuShowProcent = 0;
+    Window->LoadPanelSizes();
+    EXPECT_DOUBLE_EQ(Window->TreeMenuShowProcent, 21.5);
+}
+
+TEST(DBDlgWindowMenu, EnteringTheTreeShowsTheComponentsOfItsPoint)
+{
+    UseEnglishDBTexts();
+    TDBTestFolder Folder;
+    TDataBaseSetup Setup;
+    Setup.SetDBConnection(Folder.NewDatabase(
+        "m.sqlite",
+        {"CREATE TABLE Parts (ARTNO TEXT(20) PRIMARY KEY, MAKER TEXT(20), MENULINK TEXT(10))",
+         "INSERT INTO Parts VALUES ('a', 'M1', '0102'), ('b', 'M2', '0102'), ('c', 'M3', '01'), "
+         "('d', 'M1', NULL)",
+         "CREATE TABLE Menu (MENUINDEX TEXT(20) UNIQUE, MENULINK TEXT(10), MENUTEXT TEXT(40))",
+         "INSERT INTO Menu VALUES ('01', '01', 'Motors'), ('0101', '0101', 'Small'), "
+         "('0102', '0102', 'Large')"}));
+    QFile ini(Folder.File("m_Parts.IDB"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[MenuLink]\nFile=m.sqlite\nLink=MENULINK\nDBTable=Menu\n");
+    ini.close();
+    Setup.SetTableName("Parts");
+    Setup.SetText("ArticleField", "ARTNO");
+    Setup.SetText("FabrikatField", "MAKER");
+    Setup.SetText("SysDir", Folder.Dir.path());
+    Setup.SetText("HomeDir", Folder.Dir.path());
+    Setup.SetFlag("TreeMenuShowAll", true);
+    Setup.SetFlag("TreeMenuShowFabricate", true);
+    Setup.SetDataBaseOn(true);
+    TDBDlg dlg(&Setup);
+    TDBDlgWindow* window = DBDlgWindow(&dlg);
+    ASSERT_TRUE(dlg.MenuTree());
+    EXPECT_TRUE(dlg.Controls.TreeMenuVisible);
+    QTimer::singleShot(0, window, [&] {
+        auto* tree = window->findChild<QTreeWidget*>("TreeMenu");
+        ASSERT_TRUE(tree);
+        const QList<QTreeWidgetItem*> large = tree->findItems("Large", Qt::MatchRecursive);
+        ASSERT_EQ(large.size(), 1);
+        tree->setCurrentItem(large[0]);
+        QFocusEvent enter(QEvent::FocusIn);
+        QApplication::sendEvent(tree, &enter);
+        EXPECT_EQ(dlg.SearchState(), sMenu);
+        EXPECT_EQ(window->GridModel()->rowCount(), 2);
+        // The manufacturers of the point.
+        EXPECT_EQ(dlg.Controls.FabFilterItems, (QStringList{"M1", "M2"}));
+        EXPECT_EQ(window->FabFilter->topLevelItem(0)->childCount(), 2);
+        window->reject();
+    });
+    EXPECT_FALSE(window->Execute(false));
+}
+
+} // namespace
