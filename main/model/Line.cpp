@@ -143,9 +143,20 @@ TLinePoints::~TLinePoints()
 
 void TLinePoints::ObjectNotify(TObject* Item, TListNotification Action)
 {
-    if (!dynamic_cast<TJoinPoint*>(Item))
+    auto* P = dynamic_cast<TJoinPoint*>(Item);
+    if (!P)
         FForeign += Action == lnAdded ? 1 : -1;
-    NoteGeometryChanged();
+    if (!FLine) {
+        NoteGeometryChanged();
+        return;
+    }
+    if (P) {
+        if (Action == lnAdded)
+            P->SetLineOfPoint(FLine);
+        else if (P->LineOfPoint() == FLine)
+            P->SetLineOfPoint(nullptr);
+    }
+    NoteLineGeometryChanged(FLine);
 }
 
 TJoinPoint* TLinePoints::Point(int AIndex) const
@@ -159,7 +170,7 @@ TJoinPoint* TLinePoints::Point(int AIndex) const
 
 TGdrLine::TGdrLine(int NoOfPoints, TLineStyle AStyle, Integer AWidth, Integer ADist,
                    TColor APenIndex)
-    : TStatusObject(0), FPoints(new TLinePoints(std::max(0, NoOfPoints))), FPenWidth(AWidth),
+    : TStatusObject(0), FPoints(new TLinePoints(std::max(0, NoOfPoints), this)), FPenWidth(AWidth),
       FPenIndex(APenIndex), FLineStyle(Byte(AStyle))
 {
     SetDistance(ADist);
@@ -201,7 +212,7 @@ TGdrLine* TGdrLine::CreateCopy(int PointNo) const
 
 void TGdrLine::Changed()
 {
-    NoteGeometryChanged();
+    NoteLineGeometryChanged(this);
 }
 
 void TGdrLine::CopyParms(const TMainObject* ALine)

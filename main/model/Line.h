@@ -76,10 +76,13 @@ using TRestoreTextDataHook = std::function<void(TLineTexts*, TDrawControl*, doub
 void SetRestoreTextDataHook(TRestoreTextDataHook AHook);
 bool HasRestoreTextDataHook();
 
-// The points of a line. Adding or taking out a point moves the geometry revision on.
+// The points of a line. Adding or taking out a point reports the line as changed (the
+// geometry revision moves on), and the points of a line's own list know their line.
 class TLinePoints : public TObjectList {
 public:
-    explicit TLinePoints(int ACapacity) : TObjectList(ACapacity) {}
+    explicit TLinePoints(int ACapacity, const TObject* ALine = nullptr)
+        : TObjectList(ACapacity), FLine(ALine)
+    {}
     ~TLinePoints() override;
     void ObjectNotify(TObject* Item, TListNotification Action) override;
     // The point at AIndex; nil for an entry that is no join point.
@@ -87,6 +90,7 @@ public:
 
 private:
     int FForeign = 0; // entries that are not join points
+    const TObject* FLine;
 };
 
 class TGdrLine : public TStatusObject, public TMarkable {

@@ -2,9 +2,9 @@
 
 #include "foundation/Segments.h"
 #include "foundation/Snap.h"
-#include "model/BucketGrid.h"
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
+#include "model/LineIndex.h"
 #include "model/ListReceivers.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -20,8 +20,6 @@ constexpr Cardinal PointMarks = sp_MoveLegal | sp_SegSel | so_Selected | so_Proc
 
 // Below this many lines a search walks the list; above it a grid of the lines' extents is kept.
 constexpr int IndexThreshold = 256;
-// A line that covers more cells than this is tested at every search instead.
-constexpr int MaxCellsPerLine = 64;
 
 bool LineInState(const TGdrLine* L, Integer AState)
 {
@@ -39,21 +37,6 @@ bool ModeMatches(const TGdrLine* L, TFindLineMode AMode)
         break;
     }
     return true;
-}
-
-// The extent of what a line draws, without the band of a box style.
-TGridBox ExtentOf(const TGdrLine& L)
-{
-    TGridBox E;
-    if (L.CurvedLine() || L.ArcLine()) {
-        for (const TDocPoint& P : L.DrawnPath())
-            E.Add(P.X, P.Y);
-    } else {
-        for (int I = 0; I < L.Count(); ++I)
-            if (const TJoinPoint* P = L.Point(I))
-                E.Add(P->X, P->Y);
-    }
-    return E;
 }
 
 // The hit tests of one line, shared by the walk over the list and the grid.
@@ -131,65 +114,21 @@ int HitSegment(const TGdrLine& L, const THitQuery& Q, TDocPoint& Foot)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// TLineIndex: a grid over the extents of the lines, rebuilt when the geometry revision moves.
-
-class TLineIndex {
-public:
-    explicit TLineIndex(const TLines& ALines);
-    // The indices of the lines whose extent, grown by AReach and the widest band, holds P, in
-    // list order. False when the grid does not help (a reach over much of the page).
-    bool Candidates(const T3DLongPoint& P, double AReach, double APageScale,
-                    std::vector<int>& AOut) const;
-    const TObject* Entry(int AIndex) const { return FEntries[std::size_t(AIndex)]; }
-
-private:
-    static std::vector<TGridBox> Extents(const TLines& ALines, double& AMaxBand);
-
-    std::vector<const TObject*> FEntries;
-    double FMaxBand = 0; // the widest half band at page scale 1
-    TBucketGrid FGrid;
-};
-
-std::vector<TGridBox> TLineIndex::Extents(const TLines& ALines, double& AMaxBand)
-{
-    std::vector<TGridBox> E(std::size_t(ALines.Count()));
-    for (int I = 0; I < ALines.Count(); ++I)
-        if (const TGdrLine* L = ALines.Line(I)) {
-            E[std::size_t(I)] = ExtentOf(*L);
-            if (!E[std::size_t(I)].Empty())
-                AMaxBand = std::max(AMaxBand, L->BandHalfWidth(1));
-        }
-    return E;
-}
-
-TLineIndex::TLineIndex(const TLines& ALines) : FGrid(Extents(ALines, FMaxBand), MaxCellsPerLine)
-{
-    FEntries.resize(std::size_t(ALines.Count()));
-    for (int I = 0; I < ALines.Count(); ++I)
-        FEntries[std::size_t(I)] = ALines.GetItemAsPointer(I);
-}
-
-bool TLineIndex::Candidates(const T3DLongPoint& P, double AReach, double APageScale,
-                            std::vector<int>& AOut) const
-{
-    TGridBox At;
-    At.Add(P.X, P.Y);
-    return FGrid.Candidates(At, AReach + FMaxBand / (APageScale > 0 ? APageScale : 1), AOut);
-}
-
-// ---------------------------------------------------------------------------------------------
 // TLines
 
 TLines::TLines(int ALimit) : TObjectList(ALimit) {}
 
 TLines::~TLines()
 {
+    FIndex.reset();
     ReleaseEntries();
 }
 
 void TLines::ObjectNotify(TObject* Item, TListNotification Action)
 {
-    NoteGeometryChanged();
+    if (FIndex && !(Action == lnAdded ? FIndex->Added(*this, Item) : FIndex->Removed(*this, Item)))
+        DropIndex();
+    NoteNonLineGeometryChanged();
     auto* L = dynamic_cast<TGdrLine*>(Item);
     if (!L) {
         FForeign += Action == lnAdded ? 1 : -1;
@@ -761,21 +700,32 @@ void TLines::LinesRect(TDrawControl* ADCt, TRect& ARect) const
 
 // ---- finders
 
-const TLineIndex* TLines::Index() const
+TLineIndex* TLines::Index() const
 {
-    if (Count() < IndexThreshold)
-        return nullptr;
-    if (FIndexRevision != GeometryRevision()) {
-        FIndexRevision = GeometryRevision();
-        FQueriesAtRevision = 0;
+    if (Count() < IndexThreshold) {
         FIndex.reset();
-    }
-    // The first search after a change walks the list: a grid pays only when searched again.
-    if (!FIndex && ++FQueriesAtRevision < 2)
         return nullptr;
-    if (!FIndex)
-        FIndex = std::make_unique<TLineIndex>(*this);
+    }
+    if (FIndex && !FIndex->CatchUp(*this))
+        DropIndex();
+    if (FIndex)
+        return FIndex.get();
+    if (FIndexStaleAt != LineJournalStart()) {
+        FIndexStaleAt = LineJournalStart();
+        FQueriesAtRevision = 0;
+    }
+    // The first search after the grid went stale walks the list: a grid pays only when
+    // searched again.
+    if (++FQueriesAtRevision < 2)
+        return nullptr;
+    FIndex = std::make_unique<TLineIndex>(*this);
     return FIndex.get();
+}
+
+void TLines::DropIndex() const
+{
+    FIndex.reset();
+    FQueriesAtRevision = 0;
 }
 
 TGdrLine* TLines::PosFindLineAndPoint(T3DLongPoint& APoint, bool UseZ, Byte ALay,
@@ -803,14 +753,12 @@ TGdrLine* TLines::PosFindLineAndPoint(T3DLongPoint& APoint, bool UseZ, Byte ALay
     std::vector<int> Order;
     bool Indexed = false;
     if (const TLineIndex* Ix = Index()) {
-        Indexed = Ix->Candidates(APoint, double(Q.Half), Q.PageScale, Order);
-        for (int I : Order)
-            if (Ix->Entry(I) != GetItemAsPointer(I)) {
-                // The list was reordered behind the grid's back.
-                FIndex.reset();
-                Indexed = false;
-                break;
-            }
+        TGridBox At;
+        At.Add(APoint.X, APoint.Y);
+        bool Stale = false;
+        Indexed = Ix->Candidates(*this, At, double(Q.Half), Q.PageScale, Order, Stale);
+        if (Stale)
+            DropIndex();
         if (Indexed)
             std::stable_sort(Order.begin(), Order.end(), [&](int A, int B) {
                 return (A - FFoundIndex + N) % N < (B - FFoundIndex + N) % N;
@@ -874,12 +822,31 @@ TGdrLine* TLines::PosFindLineAndPoint(T3DLongPoint& APoint, bool UseZ, Byte ALay
     return nullptr;
 }
 
+std::vector<int> TLines::LinesAt(const TStatusPoint* APoint) const
+{
+    std::vector<int> R;
+    if (const TLineIndex* Ix = APoint ? Index() : nullptr) {
+        // A line's points lie inside its extent.
+        TGridBox At;
+        At.Add(APoint->X, APoint->Y);
+        bool Stale = false;
+        if (Ix->Candidates(*this, At, 0, 1, R, Stale))
+            return R;
+        if (Stale)
+            DropIndex();
+    }
+    R.resize(std::size_t(Count()));
+    for (int I = 0; I < Count(); ++I)
+        R[std::size_t(I)] = I;
+    return R;
+}
+
 TGdrLine* TLines::PointFindLine(const TStatusPoint* APoint, int& AIndex) const
 {
     AIndex = -1;
     if (!APoint)
         return nullptr;
-    for (int I = 0; I < Count(); ++I)
+    for (int I : LinesAt(APoint))
         if (TGdrLine* L = Line(I)) {
             const int K = L->Points()->IndexOf(APoint);
             if (K >= 0) {
@@ -893,7 +860,7 @@ TGdrLine* TLines::PointFindLine(const TStatusPoint* APoint, int& AIndex) const
 int TLines::PointFindNumberOfLinesContainingThisPoint(const TStatusPoint* APoint) const
 {
     int N = 0;
-    for (int I = 0; I < Count(); ++I)
+    for (int I : LinesAt(APoint))
         if (const TGdrLine* L = Line(I); L && L->Points()->IndexOf(APoint) >= 0)
             ++N;
     return N;
@@ -953,7 +920,7 @@ void TLines::FindOverlappingLines(bool IncludeCurrent, TOverlapMode AMode, TObje
     const int Own = IndexOf(ALine);
     if (!ALine || ALine->Count() == 0)
         return;
-    TGridBox Mine = ExtentOf(*ALine);
+    TGridBox Mine = LineDrawnExtent(*ALine);
     const double W = ALine->BandHalfWidth(1);
     for (int I = 0; I < Count(); ++I) {
         TGdrLine* L = Line(I);
@@ -965,7 +932,7 @@ void TLines::FindOverlappingLines(bool IncludeCurrent, TOverlapMode AMode, TObje
         } else {
             if ((AMode == ol_Over && I < Own) || (AMode == ol_Under && I > Own))
                 continue;
-            const TGridBox E = ExtentOf(*L);
+            const TGridBox E = LineDrawnExtent(*L);
             const double R = W + L->BandHalfWidth(1);
             if (E.Xlo > Mine.Xhi + R || E.Xhi < Mine.Xlo - R || E.Ylo > Mine.Yhi + R ||
                 E.Yhi < Mine.Ylo - R)

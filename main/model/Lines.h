@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Which lines a line search considers.
 enum TFindLineMode {
@@ -201,16 +202,19 @@ public:
                              TJoins*& Joins);
 
 private:
-    friend class TLineIndex;
     void DrawAll(TDrawControl* ADCt, bool AErase);
-    const TLineIndex* Index() const;
+    // The search grid, up to date; nil while the list is walked instead.
+    TLineIndex* Index() const;
+    void DropIndex() const;
+    // The indices, ascending, of the lines that may hold APoint.
+    std::vector<int> LinesAt(const TStatusPoint* APoint) const;
 
     TObject* FOwner = nullptr;
     int FForeign = 0; // entries that are not lines
     bool FNotifyPage = false;
     int FFoundIndex = 0;
     mutable std::unique_ptr<TLineIndex> FIndex;
-    mutable std::uint64_t FIndexRevision = ~std::uint64_t(0);
+    mutable std::uint64_t FIndexStaleAt = ~std::uint64_t(0);
     mutable int FQueriesAtRevision = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -21,6 +22,12 @@ template <class T> const T& ParmsSource(const TMainObject* AObject)
 
 std::uint64_t GeometryCounter = 0;
 
+// The journal of named lines. Past this many entries the grids are made stale as a whole: a
+// rebuild is then cheaper than refiling.
+constexpr std::size_t LineJournalLimit = 1 << 16;
+std::vector<const TObject*> LineJournal;
+std::uint64_t LineJournalBase = 0;
+
 } // namespace
 
 std::uint64_t GeometryRevision()
@@ -31,6 +38,40 @@ std::uint64_t GeometryRevision()
 void NoteGeometryChanged()
 {
     ++GeometryCounter;
+    // A gap of one position, so that a grid synchronised at the end is stale as well.
+    LineJournalBase += LineJournal.size() + 1;
+    LineJournal.clear();
+}
+
+void NoteLineGeometryChanged(const TObject* ALine)
+{
+    if (LineJournal.size() >= LineJournalLimit) {
+        NoteGeometryChanged();
+        return;
+    }
+    ++GeometryCounter;
+    if (LineJournal.empty() || LineJournal.back() != ALine)
+        LineJournal.push_back(ALine);
+}
+
+void NoteNonLineGeometryChanged()
+{
+    ++GeometryCounter;
+}
+
+std::uint64_t LineJournalStart()
+{
+    return LineJournalBase;
+}
+
+std::uint64_t LineJournalEnd()
+{
+    return LineJournalBase + LineJournal.size();
+}
+
+const TObject* LineJournalEntry(std::uint64_t APosition)
+{
+    return LineJournal[std::size_t(APosition - LineJournalBase)];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -289,7 +330,10 @@ void TStatusPoint::SetPosition(const T3DLongPoint& Value)
     X = Value.X;
     Y = Value.Y;
     Z = Value.Z;
-    NoteGeometryChanged();
+    if (const TObject* Line = LineOfPoint())
+        NoteLineGeometryChanged(Line);
+    else
+        NoteNonLineGeometryChanged();
 }
 
 void TStatusPoint::ScalePosition(double AScale, const T3DLongPoint& ARef)

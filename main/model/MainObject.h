@@ -28,10 +28,21 @@ struct TConnectionOwnerInfo {
 };
 
 // A counter that every change of a drawing object's position moves on. Caches of positions
-// (the search index of a line list) compare it; code that writes X, Y or Z of a point directly
-// calls NoteGeometryChanged afterwards.
+// compare it; code that writes X, Y or Z of a point directly calls NoteGeometryChanged
+// afterwards, which makes every such cache stale as a whole.
 std::uint64_t GeometryRevision();
 void NoteGeometryChanged();
+// Finer reports for the search grids of the line lists, which then refile only the lines named:
+// the points or the drawn extent of ALine changed, or objects moved of which none is a line or
+// a line's point. Both move GeometryRevision on as well.
+void NoteLineGeometryChanged(const TObject* ALine);
+void NoteNonLineGeometryChanged();
+// The lines named since the last change that made the line grids stale as a whole, at the
+// positions LineJournalStart() up to LineJournalEnd(). A grid synchronised at a position below
+// LineJournalStart() is stale.
+std::uint64_t LineJournalStart();
+std::uint64_t LineJournalEnd();
+const TObject* LineJournalEntry(std::uint64_t APosition);
 
 class TKvnBaseObject : public TObject {};
 
@@ -156,6 +167,8 @@ public:
 
     T3DLongPoint Position() const { return {X, Y, Z}; }
     void SetPosition(const T3DLongPoint& Value);
+    // The line whose point list holds this point (the point lists set it), nil for any other.
+    virtual const TObject* LineOfPoint() const { return nullptr; }
     TLongPoint GetXYPoint() const { return {X, Y}; }
 
     bool WithArrow() const { return LongHasBits(LStatus, sp_WithArrow); }
@@ -204,6 +217,8 @@ public:
     void SetJointTo(TJoin* Value) { FJointTo = Value; }
     TJoin* OldJointTo() const { return FOldJointTo; }
     void SetOldJointTo(TJoin* Value) { FOldJointTo = Value; }
+    const TObject* LineOfPoint() const override { return FLine; }
+    void SetLineOfPoint(const TObject* Value) { FLine = Value; }
 
     bool InArea(const TLongBox& AArea) const;
     // Asked of the group; without one: false, true, true and true.
@@ -217,6 +232,7 @@ public:
 private:
     TJoin* FJointTo = nullptr;
     TJoin* FOldJointTo = nullptr;
+    const TObject* FLine = nullptr;
 };
 
 class TLongRectObj : public TMainObject {

@@ -8,9 +8,12 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 
 #include <new>
+#include <typeinfo>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcObjectLists, "mrl.model.lists")
@@ -87,6 +90,24 @@ int Key(const TStatusPoint& A, const TStatusPoint& B)
 int PageKey(const TStatusPoint& A, const TStatusPoint& B)
 {
     return CompareIntegers(A.PageIndex(), B.PageIndex());
+}
+
+// Whether an entry is a drawing object. The answer belongs to the entry's class, so the last
+// classes met are remembered: every entry that enters or leaves a list passes here.
+bool IsMainObject(const TObject* AItem)
+{
+    struct TEntry {
+        const std::type_info* Type = nullptr;
+        bool Main = false;
+    };
+    thread_local std::array<TEntry, 16> Recent;
+    if (!AItem)
+        return false;
+    const std::type_info* Type = &typeid(*AItem);
+    TEntry& E = Recent[(reinterpret_cast<std::uintptr_t>(Type) >> 4) % Recent.size()];
+    if (E.Type != Type)
+        E = {Type, dynamic_cast<const TMainObject*>(AItem) != nullptr};
+    return E.Main;
 }
 
 [[noreturn]] void RaiseWrongItem(const TObject* AItem)
@@ -220,7 +241,7 @@ void TObjectList::CheckMainObjects() const
 
 void TObjectList::Notify(void* Item, TListNotification Action)
 {
-    if (!dynamic_cast<TMainObject*>(static_cast<TObject*>(Item)))
+    if (!IsMainObject(static_cast<TObject*>(Item)))
         FForeignCount += Action == lnAdded ? 1 : -1;
     TKvnObjectList::Notify(Item, Action);
 }

@@ -187,7 +187,7 @@ TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithRef
         // A copy takes the box of the symbol it copies.
         if (WithParts)
             FSymbolBox = ALibType->CalculateVisibleSymbolRect(nullptr, FState);
-        NoteGeometryChanged();
+        NoteNonLineGeometryChanged();
     }
     EncodeQuantity(FQuantity, FSymbolType1 == st_Cable || FSymbolType1 == st_Branch ? 0 : 1);
 }
@@ -288,7 +288,7 @@ void TGdrSymbol::CopyParms(const TMainObject* ASymbol)
     FDirection = S->FDirection;
     FLay = S->FLay;
     FSymbolBox = S->FSymbolBox;
-    NoteGeometryChanged();
+    NoteNonLineGeometryChanged();
     FAltPenWidth = S->FAltPenWidth;
     FAltPenIndex = S->FAltPenIndex;
     SetSymbolType(S->FSymbolType1, S->FSymbolType2);

@@ -311,7 +311,7 @@ public:
     void SetSymbolBox(const TLongRect& Value)
     {
         FSymbolBox = Value;
-        NoteGeometryChanged();
+        NoteNonLineGeometryChanged();
     }
     Integer Tag() const { return FTag; }
     void SetTag(Integer Value) { FTag = Value; }

@@ -372,7 +372,7 @@ void TGdrSymbol::SetScale(double Value)
     if (FReference)
         FReference->Scale(F, Pos, true);
     FSymbolBox = Box;
-    NoteGeometryChanged();
+    NoteNonLineGeometryChanged();
 }
 
 void TGdrSymbol::SetStrechX(double Value)
@@ -415,7 +415,7 @@ void TGdrSymbol::SetStrechX(double Value)
     for (int I = 0; FConnections && I < FConnections->Count(); ++I)
         FConnections->GetItem(I)->SetPosition(PinPos[I]);
     FSymbolBox = Box;
-    NoteGeometryChanged();
+    NoteNonLineGeometryChanged();
 }
 
 void TGdrSymbol::SetScaleDraw(TDrawControl* ADCt, double AScale, double AStrechX, TLines* Lines)
@@ -485,7 +485,7 @@ void TGdrSymbol::UpdateSymbolBox()
     ExtendByTurnedCorners(
         MirroredVisibleRect(FSymbolType1 == st_Cable || FSymbolType1 == st_BusBar), Box);
     FSymbolBox = Box;
-    NoteGeometryChanged();
+    NoteNonLineGeometryChanged();
 }
 
 Integer TGdrSymbol::Width() const

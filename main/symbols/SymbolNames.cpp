@@ -303,5 +303,5 @@ void TGdrSymbol::AdjustNamePosition(bool DoAutoRotate, signed char /*APageTextCo
     }
     if (FReference && (RefOffset.X != 0 || RefOffset.Y != 0))
         FReference->OffsetText(RefOffset);
-    NoteGeometryChanged();
+    NoteNonLineGeometryChanged();
 }

@@ -1,0 +1,332 @@
+#include "model/LineIndex.h"
+
+#include "model/Line.h"
+#include "model/Lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// A line that covers more cells than this is tested at every search instead.
+constexpr int MaxCellsPerLine = 64;
+// Below these many changes since the build the grid is kept; past them (or past as many
+// changes as it holds lines) a fresh build, which balances the cells again, is cheaper.
+constexpr int MinChangesBeforeRebuild = 1024;
+
+std::uint64_t BuildCounter = 0;
+
+// What the grid files: the drawn extent, and for curved and arc lines the points as well, so
+// that a point of a line always lies inside the line's extent.
+TGridBox IndexExtent(const TGdrLine& L)
+{
+    TGridBox E = LineDrawnExtent(L);
+    if (L.CurvedLine() || L.ArcLine())
+        for (int I = 0; I < L.Count(); ++I)
+            if (const TJoinPoint* P = L.Point(I))
+                E.Add(P->X, P->Y);
+    return E;
+}
+
+} // namespace
+
+TGridBox LineDrawnExtent(const TGdrLine& L)
+{
+    TGridBox E;
+    if (L.CurvedLine() || L.ArcLine()) {
+        for (const TDocPoint& P : L.DrawnPath())
+            E.Add(P.X, P.Y);
+    } else {
+        for (int I = 0; I < L.Count(); ++I)
+            if (const TJoinPoint* P = L.Point(I))
+                E.Add(P->X, P->Y);
+    }
+    return E;
+}
+
+std::uint64_t TLineIndex::Builds()
+{
+    return BuildCounter;
+}
+
+TLineIndex::TLineIndex(const TLines& ALines)
+{
+    ++BuildCounter;
+    FJournalPos = LineJournalEnd();
+    const int N = ALines.Count();
+    FSlots.reserve(std::size_t(N) + std::size_t(N) / 4 + 16);
+    FSlots.resize(std::size_t(N));
+    TGridBox All;
+    int Placed = 0;
+    for (int I = 0; I < N; ++I) {
+        TSlot& S = FSlots[std::size_t(I)];
+        S.Item = ALines.GetItemAsPointer(I);
+        if (!S.Item)
+            continue;
+        if (!FSlotOf.emplace(S.Item, I).second)
+            FExact = false;
+        S.Line = ALines.Line(I);
+        if (!S.Line)
+            continue;
+        S.Box = IndexExtent(*S.Line);
+        if (S.Box.Empty())
+            continue;
+        All.Add(S.Box.Xlo, S.Box.Ylo);
+        All.Add(S.Box.Xhi, S.Box.Yhi);
+        ++Placed;
+    }
+    FCount = N;
+    RebuildTree();
+    // About one line per cell; lines added later outside the box land in the border cells.
+    if (Placed > 0) {
+        const double W = std::max(1.0, All.Xhi - All.Xlo), H = std::max(1.0, All.Yhi - All.Ylo);
+        FCell = std::max(1.0, std::sqrt(W * H / Placed));
+        FNx = std::min(4096, int(W / FCell) + 1);
+        FNy = std::min(4096, int(H / FCell) + 1);
+        FCell = std::max(W / FNx, H / FNy) * 1.0000001;
+        FX0 = All.Xlo;
+        FY0 = All.Ylo;
+    } else {
+        FNx = FNy = 1;
+    }
+    FCells.resize(std::size_t(FNx) * std::size_t(FNy));
+    FStamp.assign(FSlots.capacity(), 0);
+    for (int I = 0; I < N; ++I)
+        File(I);
+}
+
+// ---- the slots and their list positions
+
+void TLineIndex::RebuildTree()
+{
+    const std::size_t Size = FSlots.capacity() + 1;
+    FTree.assign(Size, 0);
+    // Every node passes its sum up, also those past the last slot.
+    for (std::size_t I = 1; I < Size; ++I) {
+        if (I <= FSlots.size() && FSlots[I - 1].Counted)
+            ++FTree[I];
+        const std::size_t Up = I + (I & (~I + 1));
+        if (Up < Size)
+            FTree[Up] += FTree[I];
+    }
+}
+
+void TLineIndex::Count(int ASlot, int ADelta)
+{
+    for (std::size_t I = std::size_t(ASlot) + 1; I < FTree.size(); I += I & (~I + 1))
+        FTree[I] += ADelta;
+}
+
+int TLineIndex::Rank(int ASlot) const
+{
+    int R = 0;
+    for (std::size_t I = std::size_t(ASlot); I > 0; I -= I & (~I + 1))
+        R += FTree[I];
+    return R;
+}
+
+int TLineIndex::NewSlot(const TObject* AItem, const TGdrLine* ALine)
+{
+    const bool Grows = FSlots.size() == FSlots.capacity();
+    FSlots.push_back({});
+    TSlot& S = FSlots.back();
+    S.Item = AItem;
+    S.Line = ALine;
+    if (ALine)
+        S.Box = IndexExtent(*ALine);
+    const int Slot = int(FSlots.size()) - 1;
+    if (Grows) {
+        RebuildTree();
+        FStamp.resize(FSlots.capacity(), 0);
+    } else {
+        Count(Slot, 1);
+    }
+    return Slot;
+}
+
+// ---- the grid
+
+int TLineIndex::CellOf(double V, double AOrigin, int N) const
+{
+    // Clamped both ways: lines added outside the built box are filed in the border cells.
+    return int(std::clamp(std::floor((V - AOrigin) / FCell), 0.0, double(N - 1)));
+}
+
+void TLineIndex::File(int ASlot)
+{
+    TSlot& S = FSlots[std::size_t(ASlot)];
+    S.X1 = -1;
+    S.Large = false;
+    if (!S.Line || S.Box.Empty())
+        return;
+    const int X0 = CellOf(S.Box.Xlo, FX0, FNx), X1 = CellOf(S.Box.Xhi, FX0, FNx);
+    const int Y0 = CellOf(S.Box.Ylo, FY0, FNy), Y1 = CellOf(S.Box.Yhi, FY0, FNy);
+    ++FFiled;
+    FMaxBand = std::max(FMaxBand, S.Line->BandHalfWidth(1));
+    if ((X1 - X0 + 1) * (Y1 - Y0 + 1) > MaxCellsPerLine) {
+        S.Large = true;
+        FLarge.push_back(ASlot);
+        return;
+    }
+    S.X0 = X0;
+    S.X1 = X1;
+    S.Y0 = Y0;
+    S.Y1 = Y1;
+    for (int Y = Y0; Y <= Y1; ++Y)
+        for (int X = X0; X <= X1; ++X)
+            FCells[std::size_t(Y) * std::size_t(FNx) + std::size_t(X)].push_back(ASlot);
+}
+
+void TLineIndex::Unfile(int ASlot)
+{
+    TSlot& S = FSlots[std::size_t(ASlot)];
+    const auto Drop = [ASlot](std::vector<int>& V) {
+        const auto It = std::find(V.begin(), V.end(), ASlot);
+        if (It != V.end()) {
+            *It = V.back();
+            V.pop_back();
+        }
+    };
+    if (S.Large) {
+        Drop(FLarge);
+        --FFiled;
+    } else if (S.X1 >= S.X0) {
+        for (int Y = S.Y0; Y <= S.Y1; ++Y)
+            for (int X = S.X0; X <= S.X1; ++X)
+                Drop(FCells[std::size_t(Y) * std::size_t(FNx) + std::size_t(X)]);
+        --FFiled;
+    }
+    S.X1 = -1;
+    S.Large = false;
+}
+
+void TLineIndex::Refile(int ASlot)
+{
+    Unfile(ASlot);
+    TSlot& S = FSlots[std::size_t(ASlot)];
+    S.Box = S.Line ? IndexExtent(*S.Line) : TGridBox{};
+    File(ASlot);
+    ++FChanges;
+}
+
+// ---- keeping up
+
+bool TLineIndex::CatchUp(const TLines& ALines)
+{
+    if (FJournalPos < LineJournalStart())
+        return false;
+    const std::uint64_t End = LineJournalEnd();
+    for (; FJournalPos < End; ++FJournalPos) {
+        const auto It = FSlotOf.find(LineJournalEntry(FJournalPos));
+        if (It == FSlotOf.end())
+            continue;
+        if (!FExact)
+            return false;
+        Refile(It->second);
+    }
+    return FCount == ALines.Count() && FChanges <= std::max(MinChangesBeforeRebuild, FFiled) &&
+           FDead <= std::max(MinChangesBeforeRebuild, FCount);
+}
+
+bool TLineIndex::Added(const TLines& ALines, const TObject* AItem)
+{
+    if (!FExact || FSlotOf.count(AItem))
+        return false;
+    const TGdrLine* Line = dynamic_cast<const TGdrLine*>(AItem);
+    const int N = ALines.Count();
+    int Slot = -1;
+    if (N == FCount + 1 && ALines.GetItemAsPointer(N - 1) == AItem) {
+        Slot = NewSlot(AItem, Line);
+        ++FCount;
+    } else if (N == FCount && FReplaced >= 0) {
+        const int R = Rank(FReplaced);
+        if (R >= N || ALines.GetItemAsPointer(R) != AItem)
+            return false;
+        Slot = std::exchange(FReplaced, -1);
+        TSlot& S = FSlots[std::size_t(Slot)];
+        S.Item = AItem;
+        S.Line = Line;
+        S.Box = Line ? IndexExtent(*Line) : TGridBox{};
+    } else {
+        return false;
+    }
+    FSlotOf.emplace(AItem, Slot);
+    File(Slot);
+    ++FChanges;
+    return true;
+}
+
+bool TLineIndex::Removed(const TLines& ALines, const TObject* AItem)
+{
+    if (!FExact)
+        return false;
+    const auto It = FSlotOf.find(AItem);
+    if (It == FSlotOf.end())
+        return false;
+    const int Slot = It->second;
+    const int N = ALines.Count();
+    if (N != FCount && N != FCount - 1)
+        return false;
+    FSlotOf.erase(It);
+    Unfile(Slot);
+    TSlot& S = FSlots[std::size_t(Slot)];
+    S.Item = nullptr;
+    S.Line = nullptr;
+    S.Box = {};
+    if (N == FCount) {
+        // Replaced in place: the position stays, its new entry (if any) is reported next.
+        FReplaced = Slot;
+    } else {
+        S.Counted = false;
+        Count(Slot, -1);
+        --FCount;
+        ++FDead;
+    }
+    return true;
+}
+
+// ---- searching
+
+bool TLineIndex::Candidates(const TLines& ALines, const TGridBox& ARect, double AReach,
+                            double APageScale, std::vector<int>& AOut, bool& AStale) const
+{
+    AOut.clear();
+    AStale = false;
+    const double Reach = AReach + FMaxBand / (APageScale > 0 ? APageScale : 1);
+    const int X0 = CellOf(ARect.Xlo - Reach, FX0, FNx), X1 = CellOf(ARect.Xhi + Reach, FX0, FNx);
+    const int Y0 = CellOf(ARect.Ylo - Reach, FY0, FNy), Y1 = CellOf(ARect.Yhi + Reach, FY0, FNy);
+    if (double(X1 - X0 + 1) * double(Y1 - Y0 + 1) > double(FFiled))
+        return false;
+    if (++FQuery == 0) {
+        std::fill(FStamp.begin(), FStamp.end(), 0);
+        FQuery = 1;
+    }
+    std::vector<int> Slots;
+    const auto Offer = [&](int ASlot) {
+        unsigned& Stamp = FStamp[std::size_t(ASlot)];
+        if (Stamp == FQuery)
+            return;
+        Stamp = FQuery;
+        if (FSlots[std::size_t(ASlot)].Box.Meets(ARect, Reach))
+            Slots.push_back(ASlot);
+    };
+    for (int Y = Y0; Y <= Y1; ++Y)
+        for (int X = X0; X <= X1; ++X)
+            for (int S : FCells[std::size_t(Y) * std::size_t(FNx) + std::size_t(X)])
+                Offer(S);
+    for (int S : FLarge)
+        Offer(S);
+    const int N = ALines.Count();
+    for (int S : Slots) {
+        const int R = Rank(S);
+        if (R >= N || ALines.GetItemAsPointer(R) != FSlots[std::size_t(S)].Item) {
+            AStale = true;
+            AOut.clear();
+            return false;
+        }
+        AOut.push_back(R);
+    }
+    std::sort(AOut.begin(), AOut.end());
+    return true;
+}
