@@ -1,8 +1,8 @@
 #include "project/document/RegisterDocument.h"
 
 #include "foundation/GlobalSettings.h"
-#include "project/document/DocNames.h"
 #include "project/document/DocDataFields.h"
+#include "project/document/DocNames.h"
 #include "project/document/DocPageTitle.h"
 #include "project/document/DotIterator.h"
 #include "project/document/Drawing.h"
