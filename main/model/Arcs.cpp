@@ -500,14 +500,10 @@ void TArcs::ArcsRect(TDrawControl* ADCt, TRect& ARect) const
         return;
     for (int I = 0; I < Count(); ++I)
         if (const TArc* A = Arc(I))
-            for (const TDocPoint& P : A->Outline()) {
-                const TPoint S = ADCt->ScrXY(SaturatedCoordinate(P.X), SaturatedCoordinate(P.Y),
-                                             SaturatedCoordinate(P.Z));
-                ARect.Left = std::min(ARect.Left, S.X);
-                ARect.Right = std::max(ARect.Right, S.X);
-                ARect.Top = std::min(ARect.Top, S.Y);
-                ARect.Bottom = std::max(ARect.Bottom, S.Y);
-            }
+            for (const TDocPoint& P : A->Outline())
+                ExtendRectYUp(ADCt->ScrXY(SaturatedCoordinate(P.X), SaturatedCoordinate(P.Y),
+                                          SaturatedCoordinate(P.Z)),
+                              ARect);
 }
 
 void TArcs::Draw(TDrawControl* ADCt)

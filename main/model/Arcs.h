@@ -132,6 +132,7 @@ public:
     void ArcsLongBox(TLongBox& ABox) const;
     void ArcsLongRect(TLongRect& ARect) const;
     void ArcsVisibleLongRect(TLongRect& ARect, Integer AState) const;
+    // Extends the screen rectangle ARect, larger Y in Top.
     void ArcsRect(TDrawControl* ADCt, TRect& ARect) const;
 
     void Draw(TDrawControl* ADCt);

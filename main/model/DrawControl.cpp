@@ -115,6 +115,12 @@ TObjectRefID* TDrawControl::GetPosRefID(const T3DLongPoint& APos, const TObjectR
     return FCurPageRefFrameCompute ? FCurPageRefFrameCompute->GetPosRefID(APos, ARefID) : nullptr;
 }
 
+void TDrawControl::GetReferenceIDs(TObjectRefID* APageRefID, const TLines* Frames)
+{
+    if (FCurPageRefFrameCompute)
+        FCurPageRefFrameCompute->GetReferenceIDs(APageRefID, Frames);
+}
+
 // ---- life
 
 TDrawControl::TDrawControl(TCanvas* AHandle, TCanvas* ACanvas)

@@ -73,6 +73,7 @@ enum TObjectMark {
 // The reference frames of the current page. The pages' subsystem derives the handler and
 // registers its factory; the context owns the one it is given.
 class TObjectRefID; // the designations of an object (main/project)
+class TLines;
 class TPageRefFrameHandler : public TObject {
 public:
     // At least one frame is known.
@@ -83,6 +84,13 @@ public:
     {
         return nullptr;
     }
+    // Forgets the frames; they register again while they are drawn.
+    virtual void Clear() {}
+    // The designation that applies outside every frame (not owned).
+    virtual void SetCurPageRefID(TObjectRefID* APageRefID) {}
+    // APageRefID applies outside the frames, and the frames are those among Frames (nil: none),
+    // in list order.
+    virtual void GetReferenceIDs(TObjectRefID* APageRefID, const TLines* Frames) {}
 };
 using TPageRefFrameHandlerFactory = std::function<std::unique_ptr<TPageRefFrameHandler>()>;
 void SetPageRefFrameHandlerFactory(TPageRefFrameHandlerFactory AFactory);
@@ -334,6 +342,7 @@ public:
     // Forwarded to the reference-frame handler; false and nil without one.
     bool HasRefFrames() const;
     TObjectRefID* GetPosRefID(const T3DLongPoint& APos, const TObjectRefID* ARefID) const;
+    void GetReferenceIDs(TObjectRefID* APageRefID, const TLines* Frames);
 
     // Fields the drawing and editing code reads and writes directly.
     double COSa1 = 1, SINa1 = 1, COSa2 = 1, SINa2 = 1;

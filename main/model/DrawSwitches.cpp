@@ -3,6 +3,7 @@
 bool ShowTexts = true;
 bool ShowMarkers = true;
 bool PageHasDataTags = false;
+bool PrintedTimeChanged = false;
 bool TextMarkersEnabled = true;
 bool ArcsDrawFlag = true;
 bool DrawInvisibleTexts = true;

@@ -15,6 +15,9 @@ extern bool ShowTexts;
 extern bool ShowMarkers;
 // A drawn text carried a data tag; a page clears it before it draws its objects.
 extern bool PageHasDataTags;
+// A page's printed time changed while printing; the document window marks the project unsaved
+// when it finds it set after the print dialog.
+extern bool PrintedTimeChanged;
 // Texts draw their insertion-point marker.
 extern bool TextMarkersEnabled;
 // Arcs are drawn (off while symbol drawing draws its own arcs).

@@ -1675,6 +1675,13 @@ void TGdrLine::HighLight(TDrawControl* ADCt, bool WithMarkers, TColor AColor)
 // ---------------------------------------------------------------------------------------------
 // Reference frames and moving with joins
 
+IRefFrameLine* AsRefFrame(const TGdrLine* ALine)
+{
+    if (!ALine || ALine->LineObjectType() != ot_RefFrame)
+        return nullptr;
+    return dynamic_cast<IRefFrameLine*>(const_cast<TGdrLine*>(ALine));
+}
+
 void SetRefFrameFactory(TRefFrameFactory AFactory)
 {
     RefFrameFactory() = std::move(AFactory);

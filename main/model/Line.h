@@ -12,7 +12,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
+#include <vector>
 
 class TLineTexts;   // the four texts of a part line (text lists)
 class TDefTexts;    // the project's default texts
@@ -401,6 +403,32 @@ private:
     Byte FLay = 0;
     bool FCableWire = false;
 };
+
+class TGdrText;
+class TReferenceID;  // one designation of a store (main/project)
+class TReferenceIDs; // a designation store (main/project)
+struct TRefIDRec;    // three designations by aspect (main/project)
+
+// A reference frame as the line lists see it (the frame class with the pages implements it; a
+// line whose LineObjectType is ot_RefFrame is one).
+class IRefFrameLine {
+public:
+    // The name text, then the aspect description texts; never nil entries.
+    virtual std::vector<TGdrText*> RefFrameTexts() const = 0;
+    // The designations of the name, as the other name texts do it.
+    virtual void CheckAndInsertReferenceID(TReferenceIDs* AReferenceIDs) = 0;
+    virtual void GetUsedReferenceIDs(TReferenceIDs* AReferenceIDs) const = 0;
+    virtual bool ReferenceIDInUse(const TReferenceID* ARefID) const = 0;
+    // The name's designations equal ARefID in AAspect, or in all aspects without one.
+    virtual bool ReferenceIDsInUse(const TRefIDRec& ARefID,
+                                   std::optional<TAspectKind> AAspect) const = 0;
+
+protected:
+    ~IRefFrameLine() = default;
+};
+
+// The frame view of ALine; nil for every other line.
+IRefFrameLine* AsRefFrame(const TGdrLine* ALine);
 
 // The reference frame class lives with the pages; it registers how an empty one is made.
 using TRefFrameFactory = std::function<TGdrLine*(int ACapacity)>;

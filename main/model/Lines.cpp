@@ -623,8 +623,13 @@ void TLines::DrawAll(TDrawControl* ADCt, bool AErase)
     if (GapsWanted(ADCt)) {
         const auto Gaps = LineGaps();
         for (int I = 0; I < Count(); ++I)
-            if (TGdrLine* L = Line(I))
-                L->DrawWithGaps(ADCt, Gaps[std::size_t(I)], AErase);
+            if (TGdrLine* L = Line(I)) {
+                // Frames are never cut and draw their texts with themselves.
+                if (AsRefFrame(L) && !AErase)
+                    L->Draw(ADCt);
+                else
+                    L->DrawWithGaps(ADCt, Gaps[std::size_t(I)], AErase);
+            }
         return;
     }
     for (int I = 0; I < Count(); ++I)
@@ -689,13 +694,8 @@ void TLines::LinesRect(TDrawControl* ADCt, TRect& ARect) const
         return;
     for (int I = 0; I < Count(); ++I)
         if (const TGdrLine* L = Line(I))
-            for (int K = 0; K < L->Count(); ++K) {
-                const TPoint P = ADCt->ScrXY(L->Point(K)->Position());
-                ARect.Left = std::min(ARect.Left, P.X);
-                ARect.Right = std::max(ARect.Right, P.X);
-                ARect.Top = std::min(ARect.Top, P.Y);
-                ARect.Bottom = std::max(ARect.Bottom, P.Y);
-            }
+            for (int K = 0; K < L->Count(); ++K)
+                ExtendRectYUp(ADCt->ScrXY(L->Point(K)->Position()), ARect);
 }
 
 // ---- finders

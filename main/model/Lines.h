@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <optional>
 
 // Which lines a line search considers.
 enum TFindLineMode {
@@ -120,6 +121,7 @@ public:
     void LinesLongBox(TLongBox& ABox) const;
     void LinesLongRect(TLongRect& ARect) const;
     void LinesVisibleLongRect(TLongRect& ARect, Integer AState) const;
+    // Extends the screen rectangle ARect, larger Y in Top as every screen rectangle of objects.
     void LinesRect(TDrawControl* ADCt, TRect& ARect) const;
     // ARect becomes the largest rectangle around its centre that no straight segment of the
     // lines cuts (FindFreeRectAroundCentre; FreeRect.cpp).
@@ -186,7 +188,24 @@ public:
                                   const TAbortFunction& OnCheckAbort = {}) const;
     void AreaFindLineTextsTypeInsert(TMainTextType ATextType, const TLongBox& AArea, Integer ALay,
                                      bool InvisibleToo, TTexts*& FoundTexts) const;
-    // designations of the name texts (nothing for plain name texts)
+    // ---- reference frames (the lines whose LineObjectType is ot_RefFrame, IRefFrameLine)
+    // Each adds its finds to FoundFrames, a borrowing list made when nil, in list order.
+    void FindRefFrames(TLines*& FoundFrames) const;
+    // The frames whose name holds ARefID in some aspect.
+    void ReferenceIdFindRefFrames(const TReferenceID* ARefID, TLines*& FoundFrames) const;
+    // The frames whose name holds ARefID's designations in AAspect, or in all three without one.
+    void ReferenceIDsFindRefFrames(const TRefIDRec& ARefID, std::optional<TAspectKind> AAspect,
+                                   TLines*& FoundFrames) const;
+    // The first frame text hit at APoint, frames in list order, each its name text before its
+    // description texts; a blank text does not count, nor a hidden frame's unless FindLay is -1.
+    // AFrame gets the frame; nil when none.
+    TGdrText* PosFindRefFrameText(const T3DLongPoint& APoint, bool UseZ, Byte ALay,
+                                  const TSnap& ASnap, Integer& FindLay, TGdrLine*& AFrame,
+                                  const TAbortFunction& OnCheckAbort = {}) const;
+    // The frames' texts inside the area on ALay (-1: any) join FoundTexts (made when nil).
+    void AreaFindRefFrameTextsInsert(const TLongBox& AArea, Integer ALay, bool InvisibleToo,
+                                     TTexts*& FoundTexts) const;
+    // designations of the name texts and of the frames' names (nothing for plain name texts)
     void CheckAndInsertReferenceIDs(TReferenceIDs* AReferenceIDs);
     void GetUsedReferenceIDs(TReferenceIDs* AReferenceIDs) const;
     bool ReferenceIDInUse(const TReferenceID* ARefID) const;
@@ -202,6 +221,9 @@ public:
                              TJoins*& Joins);
 
 private:
+    friend class TLineIndex;
+    // Calls AVisit for every reference frame in list order until it answers true; true then.
+    bool ForEachRefFrame(const std::function<bool(TGdrLine&, IRefFrameLine&)>& AVisit) const;
     void DrawAll(TDrawControl* ADCt, bool AErase);
     // The search grid, up to date; nil while the list is walked instead.
     TLineIndex* Index() const;

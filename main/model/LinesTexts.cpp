@@ -174,14 +174,24 @@ void TLines::CheckAndInsertReferenceIDs(TReferenceIDs* AReferenceIDs)
 {
     ForEachPartLine(*this,
                     [&](TGdrLine&, TLineTexts& T) { T.CheckAndInsertReferenceID(AReferenceIDs); });
+    ForEachRefFrame([&](TGdrLine&, IRefFrameLine& F) {
+        F.CheckAndInsertReferenceID(AReferenceIDs);
+        return false;
+    });
 }
 
 void TLines::GetUsedReferenceIDs(TReferenceIDs* AReferenceIDs) const
 {
     ForEachPartLine(*this, [&](TGdrLine&, TLineTexts& T) { T.GetUsedReferenceIDs(AReferenceIDs); });
+    ForEachRefFrame([&](TGdrLine&, IRefFrameLine& F) {
+        F.GetUsedReferenceIDs(AReferenceIDs);
+        return false;
+    });
 }
 
 bool TLines::ReferenceIDInUse(const TReferenceID* ARefID) const
 {
-    return AnyPartLine(*this, [&](TGdrLine&, TLineTexts& T) { return T.ReferenceIDInUse(ARefID); });
+    return AnyPartLine(*this,
+                       [&](TGdrLine&, TLineTexts& T) { return T.ReferenceIDInUse(ARefID); }) ||
+           ForEachRefFrame([&](TGdrLine&, IRefFrameLine& F) { return F.ReferenceIDInUse(ARefID); });
 }

@@ -336,6 +336,12 @@ public:
     // The bounding rectangle of the objects; true when anything was added.
     bool PageLongRect(TLongRect& ARect, bool WithHeader, bool WithTexts, bool InvisibleToo,
                       bool WithOrigo) const;
+    // The screen rectangle (larger Y in Top) of the symbols, lines, arcs, pictures and, with
+    // WithHeader, the headers; texts do not count. The empty screen rectangle when none.
+    void PageRect(TDrawControl* ADCt, TRect& ARect, bool WithHeader) const;
+    // The offset that moves the drawing into the middle of the margin frame; the middle of the
+    // sheet for a page without objects (DocPageCentre.cpp).
+    TLongPoint GetCentrateOrigo(TDrawControl* ADCt) const;
 
     // ---- rulers, position texts and designations
     // The text naming APos of this page as seen from APage (nil: no designations wanted).
@@ -372,6 +378,12 @@ public:
     void ReferenceIDsFindSymbols(const TGdrLine* ARefFrame, const TRefIDRec& ARefID,
                                  TSymbols*& FoundSymbols,
                                  std::optional<TAspectKind> Aspect = std::nullopt) const;
+    // The reference frames among the lines (all, carrying the designation, matching the record
+    // in the aspect or in all) join FoundFrames, a borrowing list made at the first hit.
+    void FindRefFrames(TLines*& FoundFrames) const;
+    void ReferenceIdFindRefFrames(const TReferenceID* ARefID, TLines*& FoundFrames) const;
+    void ReferenceIDsFindRefFrames(const TRefIDRec& ARefID, std::optional<TAspectKind> Aspect,
+                                   TLines*& FoundFrames) const;
 
     // ---- finding objects
     // The object at APoint in the fixed order: (designed symbol's pins,) arcs, texts, symbols,

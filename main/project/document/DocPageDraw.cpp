@@ -36,6 +36,8 @@ void TDocPage::Draw(TDrawControl* ADCt)
         return;
     PageHasDataTags = ApplicationData() && ApplicationData()->SectionExists("[PageTags]");
     ADCt->SetDataList(FDataList.get());
+    if (TPageRefFrameHandler* H = ADCt->CurPageRefFrameHandler())
+        H->SetCurPageRefID(ReferenceID());
     DrawHeaderAndReference(ADCt);
     ShowPinDots = !ProjectSettingIsOne(FDrawing, "GlobalDotConnectionSetting");
     ShowLineDots = !ProjectSettingIsOne(FDrawing, "GlobalDotLineSetting");

@@ -290,8 +290,16 @@ TGdrText* TDocPage::PosFindTextType(TDrawControl* ADCt, TMainTextType ATextType,
             ARefParent = L;
             AOwner = L ? L->LineTexts() : nullptr;
         }
-        // The reference frames' texts come with the frames.
-        (void)RefFramesTo;
+        // A frame's texts belong to no list: the frame answers for them.
+        if (!Found && RefFramesTo && (ATextType == tt_None || ATextType == tt_SymbolName) &&
+            !Aborted(OnCheckAbort)) {
+            Found =
+                Lines()->PosFindRefFrameText(APoint, UseZ, ALay, ASnap, FindLay, L, OnCheckAbort);
+            if (Found) {
+                ARefObject = L;
+                ARefParent = L;
+            }
+        }
     }
     IsSymbolText = Found != nullptr;
     return Found;

@@ -11,6 +11,7 @@
 
 class TDocPage;
 class TDrawing;
+class TLines;
 struct TFindTextRec;
 struct TRefIDRec;
 struct TRefIDSyntax;
@@ -67,6 +68,11 @@ public:
     void ReferenceIDFindSymbols(const TReferenceID* ARefID, TSymbols*& FoundSymbols) const;
     void ReferenceIDsFindSymbols(const TRefIDRec& ARefID, std::optional<TAspectKind> Aspect,
                                  TSymbols*& FoundSymbols) const;
+    // The same for the pages' reference frames, in page order (DocPageFrames.cpp).
+    void FindRefFrames(TLines*& FoundFrames) const;
+    void ReferenceIdFindRefFrames(const TReferenceID* ARefID, TLines*& FoundFrames) const;
+    void ReferenceIDsFindRefFrames(const TRefIDRec& ARefID, std::optional<TAspectKind> Aspect,
+                                   TLines*& FoundFrames) const;
     // Whether some page uses the designation where InUseTest looks.
     bool ReferenceIDInUse(const TReferenceID* ARefID, TReferenceIDInUse InUseTest) const;
     // Drops empty and single-point joins; with Repare also joins whose points drifted apart,

@@ -6,12 +6,17 @@
 #include "project/document/DocPageTitle.h"
 #include "project/document/DotIterator.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageRefFrameHandler.h"
 #include "project/document/PageReference.h"
+#include "project/document/RefFrame.h"
 
 void RegisterDocument()
 {
     RegisterSettingsHook(String::fromUtf16(PageReferenceSettingsHookName),
                          PageReferenceSettingsHook());
+    SetRefFrameFactory(
+        [](int ACapacity) -> TGdrLine* { return new TRefFrame(ACapacity, ls_Solid, 0, 0, 0); });
+    SetPageRefFrameHandlerFactory([] { return std::make_unique<TRefFrameHandler>(); });
 }
 
 THookList DocumentHooks()
