@@ -97,6 +97,7 @@ TDocWindow::TDocWindow(QWidget* AParent) : QWidget(AParent)
     FOnPageChangedMC = std::make_unique<TNotifyEventMulticast>(FEventLaunchers.OnPageChanged);
     FOnProgramStateChangedMC =
         std::make_unique<TNotifyEventMulticast>(FEventLaunchers.OnProgramStateChanged);
+    CreatePageTabs();
     FormCreate();
 }
 

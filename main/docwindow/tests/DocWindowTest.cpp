@@ -1,15 +1,20 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/PageTabFit.h"
 #include "foundation/Language.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "main/model/tests/ModelTestSettings.h"
+#include "model/DrawControl.h"
 #include "model/Line.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageHistory.h"
+#include "uikit/TabSet.h"
+
+#include <QMenu>
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -23,7 +28,7 @@ namespace {
 class TSpyHost : public IDocWindowHost {
 public:
     bool DoStandardOnClick(int, QObject*) override { return true; }
-    bool ViewerMode() const override { return false; }
+    bool ViewerMode() const override { return Viewer; }
     bool HasAction(int) const override { return true; }
     bool ActionChecked(int ACmdId) const override
     {
@@ -71,6 +76,7 @@ public:
     int SrcDragIndex() const override { return -1; }
     void SetSrcDragIndex(int) override {}
 
+    bool Viewer = false;
     std::map<int, bool> Checked;
     Cardinal LastEditStatus = 0;
     int ScrollKeyCalls = 0;
@@ -134,6 +140,23 @@ protected:
         SetSelectionServices({});
         SetUndoServices({});
         SetAutoShowAvailHandler({});
+        SetPageServices({});
+    }
+    // Pages 1..ACount, the current page the first; the numbers are "1", "2", ...
+    void MakePages(int ACount)
+    {
+        for (int I = 2; I <= ACount; ++I)
+            Window->ChangePage(I, false, false);
+        Window->ChangePage(1, false, false);
+        for (int I = 0; I < ACount; ++I)
+            Window->Drawing()->Pages()->Page(I)->SetPageNumber(QString::number(I + 1));
+    }
+    TDocPage* Page(int ANumber) const { return Window->Drawing()->Pages()->Page(ANumber - 1); }
+    void MakeDivider(int ANumber, const QString& ATitle, bool ACollapsed)
+    {
+        Page(ANumber)->SetPageFunction(pf_Divider);
+        Page(ANumber)->SetTitle(ATitle);
+        Page(ANumber)->SetDividerCollapsed(ACollapsed);
     }
     void Deliver(TDocWindowMessage AMessage)
     {
@@ -403,6 +426,207 @@ TEST_F(DocWindowTest, PageChangeFiresThePageChangedEvent)
     Window->OnPageChangedMC()->Include(TNotifyEvent(&Listener, &TListener::Changed));
     Window->ChangePage(2, false, true);
     EXPECT_EQ(Fired, 1);
+}
+
+TEST_F(DocWindowTest, PreviousAndNextPageStopAtTheEnds)
+{
+    TDrawing* D = Window->Drawing();
+    Window->ChangePage(2, false, true);
+    Window->ChangePage(1, false, true);
+    Window->ViewPrevPageClick(nullptr); // on page 1: nothing
+    EXPECT_EQ(D->PageIndex(), 1);
+    Window->ViewNextPageClick(nullptr);
+    EXPECT_EQ(D->PageIndex(), 2);
+    // On the last page without a new-page dialog nothing is added.
+    Window->ViewNextPageClick(nullptr);
+    EXPECT_EQ(D->PageIndex(), 2);
+    EXPECT_EQ(D->Pages()->Count(), 2);
+}
+
+TEST_F(DocWindowTest, HistoryGoesBackAndForward)
+{
+    TDrawing* D = Window->Drawing();
+    Window->ChangePage(2, false, true);
+    Window->ChangePage(3, false, true);
+    Window->ViewHistoryBackClick(nullptr);
+    EXPECT_EQ(D->PageIndex(), 2);
+    Window->ViewHistoryBackClick(nullptr);
+    EXPECT_EQ(D->PageIndex(), 1);
+    Window->ViewHistoryForwardClick(nullptr);
+    EXPECT_EQ(D->PageIndex(), 2);
+    Window->ViewHistoryForwardClick(nullptr);
+    EXPECT_EQ(D->PageIndex(), 3);
+    // A new page change drops the forward part.
+    Window->ViewHistoryBackClick(nullptr);
+    Window->ChangePage(1, false, true);
+    Window->ViewHistoryForwardClick(nullptr);
+    EXPECT_EQ(D->PageIndex(), 1);
+}
+
+TEST_F(DocWindowTest, GotoPageByNumberAndBackToThePreviousPage)
+{
+    TDrawing* D = Window->Drawing();
+    MakePages(2);
+    EXPECT_TRUE(Window->PageNumberGotoPage(QStringLiteral("2")));
+    EXPECT_EQ(D->PageIndex(), 2);
+    Window->ViewPrevSelectedPageClick(nullptr);
+    EXPECT_EQ(D->PageIndex(), 1);
+}
+
+TEST_F(DocWindowTest, AnUnknownPageNumberIsRefused)
+{
+    EXPECT_FALSE(Window->PageNumberGotoPage(QStringLiteral("no such page")));
+    EXPECT_EQ(Window->Drawing()->PageIndex(), 1);
+}
+
+TEST_F(DocWindowTest, NextOnTheLastPageAsksForANewPageUnlessViewing)
+{
+    int Asked = 0;
+    TPageServices S;
+    S.NewPageAfterCurrent = [&Asked](TDocWindow& W) {
+        ++Asked;
+        W.ChangePage(W.Drawing()->Pages()->Count() + 1, true, false);
+        W.ChangePage(1, true, false);
+        return true;
+    };
+    SetPageServices(S);
+    Host.Viewer = true;
+    Window->ViewNextPageClick(nullptr);
+    EXPECT_EQ(Asked, 0);
+    EXPECT_EQ(Window->Drawing()->Pages()->Count(), 1);
+    Host.Viewer = false;
+    Window->ViewNextPageClick(nullptr);
+    EXPECT_EQ(Asked, 1);
+    EXPECT_EQ(Window->CurPage(), Page(2));
+}
+
+TEST_F(DocWindowTest, HistoryKeepsTenPagesAndItsMenuLettersStartAtTheNewest)
+{
+    MakePages(12);
+    Window->PageHistory()->SetMaxPages(10);
+    for (int I = 2; I <= 12; ++I)
+        Window->ChangePage(I, false, true);
+    TPageHistory* H = Window->PageHistory();
+    ASSERT_EQ(H->Count(), 10);
+    EXPECT_EQ(H->Page(0), Page(2)); // page 1 dropped as the oldest
+    Window->ViewHistorySelectClick(nullptr);
+    const QList<QAction*> Items = Window->PageHistoryMenu()->actions();
+    ASSERT_EQ(Items.size(), 10);
+    EXPECT_TRUE(Items[0]->text().startsWith(QStringLiteral("&A 11:")))
+        << Items[0]->text().toStdString();
+    EXPECT_TRUE(Items[1]->text().startsWith(QStringLiteral("&B 10:")))
+        << Items[1]->text().toStdString();
+    Items[1]->trigger();
+    EXPECT_EQ(Window->CurPage(), Page(10));
+    EXPECT_EQ(H->CurIndex(), 8);
+    // Deleted pages are left out of the menu.
+    Window->Drawing()->RemovePage(Page(9), true);
+    Window->ViewHistorySelectClick(nullptr);
+    EXPECT_EQ(Window->PageHistoryMenu()->actions().size(), 7);
+}
+
+TEST_F(DocWindowTest, TabStripsFollowChaptersAndTheCurrentPage)
+{
+    Window->resize(800, 500);
+    MakePages(6);
+    MakeDivider(2, QStringLiteral("Power"), false);
+    MakeDivider(5, QStringLiteral("Control"), false);
+    Window->ChangePage(4, false, true);
+    TKvnTabSet* Tabs = Window->PageTabSet();
+    EXPECT_EQ(Tabs->Tabs(), QStringList({"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(Tabs->TabIndex(), 3);
+    EXPECT_EQ(Window->DividerTabs()->Tabs(), QStringList({"<", "Power", "Control", ">"}));
+    EXPECT_EQ(Window->DividerTabs()->TabIndex(), 1);
+    EXPECT_FALSE(Window->PageTabsPanel()->isHidden());
+    EXPECT_FALSE(Window->DividerTabs()->isHidden());
+    EXPECT_EQ(Window->PageOfDividerTab(3), 5) << "\">\" leads to the last page";
+
+    // Collapsing the chapter of the current page selects its divider's tab.
+    Window->PageTabsetRightClick(1);
+    EXPECT_EQ(Window->CurPage(), Page(2));
+    Window->ChangePage(4, false, true);
+    Window->OpenCloseChapterClick(nullptr);
+    EXPECT_EQ(Tabs->Tabs(), QStringList({"1", "2 - [4]", "5", "6"}));
+    EXPECT_EQ(Tabs->TabIndex(), 1);
+    EXPECT_EQ(Window->PageOfPageTab(2), 4);
+
+    // Closing all chapters, then a click on a divider tab shows its first chapter page.
+    Window->PageTabsetRightClick(2);
+    Window->OpenCloseAllChaptersClick(nullptr);
+    EXPECT_TRUE(Page(2)->DividerCollapsed() && Page(5)->DividerCollapsed());
+    Window->DividerTabsTabClick(2);
+    EXPECT_EQ(Window->CurPage(), Page(6));
+    EXPECT_EQ(Tabs->Tabs(), QStringList({"1", "2", "5 - [6]"}));
+}
+
+TEST_F(DocWindowTest, StripsHideWithOnePageOrWithoutDividers)
+{
+    Window->resize(800, 500);
+    EXPECT_TRUE(Window->PageTabsPanel()->isHidden());
+    MakePages(3);
+    EXPECT_FALSE(Window->PageTabsPanel()->isHidden());
+    EXPECT_TRUE(Window->DividerTabs()->isHidden());
+    EXPECT_EQ(Window->DividerTabs()->TabIndex(), -1);
+    EXPECT_EQ(Window->WindowRect().Bottom, 500 - 24 - 1);
+}
+
+TEST_F(DocWindowTest, PageTabDropsNeedAPageOperationAndRefuseMovingOntoItself)
+{
+    Window->resize(800, 500);
+    MakePages(3);
+    int Target = 0;
+    EXPECT_FALSE(Window->PageTabDropTarget(0, 2, false, Target)) << "no page operations";
+    std::vector<std::pair<int, int>> Moves, Copies;
+    TPageServices S;
+    S.MovePage = [&](TDocWindow&, int A, int B) { Moves.push_back({A, B}); };
+    S.CopyPage = [&](TDocWindow&, int A, int B) { Copies.push_back({A, B}); };
+    SetPageServices(S);
+    EXPECT_FALSE(Window->PageTabDropTarget(1, 1, false, Target));
+    EXPECT_TRUE(Window->PageTabDropTarget(1, 1, true, Target));
+    EXPECT_TRUE(Window->PageTabDropTarget(0, 7, true, Target));
+    EXPECT_EQ(Target, 3) << "a copy past the last tab goes to the end";
+    EXPECT_FALSE(Window->PageTabDropTarget(0, 7, false, Target));
+    EXPECT_TRUE(Window->PageTabDropTarget(0, 2, false, Target));
+    Window->PageTabsetDrop(0, Target, false);
+    EXPECT_EQ(Moves, (std::vector<std::pair<int, int>>{{0, 2}}));
+}
+
+TEST_F(DocWindowTest, KeepPageZoomRestoresTheZoomAPageWasLeftWith)
+{
+    Window->resize(800, 500);
+    MakePages(3);
+    Settings->SetKeepZoom(true);
+    Settings->SetKeepPageZoom(true);
+    const TLongRect Zoom{100000, 20000, 40000, 90000};
+    Window->DrawControl()->CurZoom = Zoom;
+    Window->ChangePage(2, false, true);
+    EXPECT_TRUE(Window->FullScreen()) << "a page never shown is shown whole";
+    EXPECT_EQ(Page(1)->LastZoom, Zoom);
+    Window->ChangePage(1, false, true);
+    EXPECT_FALSE(Window->FullScreen());
+    EXPECT_EQ(Window->DrawControl()->CurZoom, Zoom);
+}
+
+TEST(PageTabFit, SelectedTabStaysInViewWithRoomAtTheEnd)
+{
+    // Ten tabs of 50 pixels in a strip of 500 with margins 50 and 5: from the first tab
+    // x = 59 + 59 * n stays within 500 - 5 - 80 = 415 for six tabs.
+    TPageTabStrip Strip;
+    Strip.Width = 500;
+    Strip.StartMargin = 50;
+    Strip.EndMargin = 5;
+    Strip.Count = 10;
+    Strip.TabWidth = [](int) { return 50; };
+    EXPECT_EQ(PageTabsThatFit(Strip, 0), 6);
+    struct TRow {
+        int First, Selected, Expected;
+    } Rows[] = {{0, 5, 0}, {0, 6, 1}, {0, 9, 4}, {6, 2, 2}, {4, 9, 4}, {0, 0, 0}};
+    for (const TRow& R : Rows) {
+        SCOPED_TRACE(testing::Message() << "first " << R.First << " selected " << R.Selected);
+        const int First = PageTabFirstToShow(Strip, R.First, R.Selected);
+        EXPECT_EQ(First, R.Expected);
+        EXPECT_LT(R.Selected, First + PageTabsThatFit(Strip, First));
+    }
 }
 
 } // namespace
