@@ -33,6 +33,7 @@ class TStringList;
 class TSymbols;
 class TEventInfo;
 class TKvnTabSet;
+class TXYico;
 class QMenu;
 class QPainter;
 class QToolButton;
@@ -338,6 +339,12 @@ public:
     // Settles a pending selection or move before the page (true) or layer (false) changes.
     void HandlePageAndLayShift(bool APageShift);
 
+    // ---- XY coordinate icon
+    TXYico* XYico() const { return FXYico.get(); }
+    // The command of the icon: cf_Move starts moving it, cf_Point places it, cf_Change takes
+    // the typed origin, cf_Orientate turns it to the next plane.
+    void HandleXYicoCommand(const T3DLongPoint& APoint, TCommFunc AFunc);
+
     // ---- page navigation
     void ViewPrevPageClick(QObject* Sender);
     void ViewNextPageClick(QObject* Sender);
@@ -437,6 +444,8 @@ private:
     // The page's reference designation as the window writes it; empty without one.
     String PageRefText(const TDocPage& APage) const;
     bool DividerShowsClosed(int APage) const;
+    // The current page's origin becomes the icon's position.
+    void SetOriginFromIcon();
     bool Allowed(int ACmdId, QObject* Sender) const;
 
     // project and page
@@ -478,6 +487,7 @@ private:
     // drawing context and view
     std::unique_ptr<TBitmap> FBackBuffer;
     std::unique_ptr<TDrawControl> FDrawControl;
+    std::unique_ptr<TXYico> FXYico;
     TRect FWindowRect{};
     bool FFullScreen = true;
     bool FLastRedrawFullScreen = true;

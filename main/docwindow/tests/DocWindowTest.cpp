@@ -2,6 +2,7 @@
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/PageTabFit.h"
+#include "docwindow/XYico.h"
 #include "foundation/Language.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "main/model/tests/ModelTestSettings.h"
@@ -75,6 +76,20 @@ public:
     void SetDragMouseDown(bool) override {}
     int SrcDragIndex() const override { return -1; }
     void SetSrcDragIndex(int) override {}
+    bool GetOriginBoxes(String& AX, String& AY, String& AZ) const override
+    {
+        AX = Boxes.value(0);
+        AY = Boxes.value(1);
+        AZ = Boxes.value(2);
+        return true;
+    }
+    void SetOriginBoxes(const String& AX, const String& AY, const String& AZ) override
+    {
+        Boxes = {AX, AY, AZ};
+    }
+    int MeasureUnitIndex() const override { return Unit; }
+    QStringList Boxes;
+    int Unit = 2;
 
     bool Viewer = false;
     std::map<int, bool> Checked;
@@ -626,6 +641,71 @@ TEST(PageTabFit, SelectedTabStaysInViewWithRoomAtTheEnd)
         const int First = PageTabFirstToShow(Strip, R.First, R.Selected);
         EXPECT_EQ(First, R.Expected);
         EXPECT_LT(R.Selected, First + PageTabsThatFit(Strip, First));
+    }
+}
+
+TEST_F(DocWindowTest, PlacingTheIconSnapsInItsPlaneAndMovesThePageOrigin)
+{
+    Window->ChangeCommand(c_Text, true);
+    Window->HandleXYicoCommand({}, cf_Move);
+    EXPECT_EQ(Window->CurCommand(), c_XYico);
+    EXPECT_TRUE(Window->RefOrigoOn());
+    // A two-point mode waits for its own point.
+    Window->SetCommandMode(M_Copy);
+    Window->HandleCommand({12345, 23456, 777}, cf_Point, mbLeft);
+    EXPECT_EQ(Window->XYico()->Position(), T3DLongPoint{});
+    Window->SetCommandMode(M_Normal);
+    Window->HandleCommand({12345, 23456, 777}, cf_Point, mbLeft);
+    const T3DLongPoint P = Window->XYico()->Position();
+    const Integer Snap = Window->MouseSnap().Snap;
+    ASSERT_GT(Snap, 0);
+    EXPECT_EQ(P.X % Snap, 0);
+    EXPECT_EQ(P.Y % Snap, 0);
+    EXPECT_LE(std::abs(P.X - 12345), Snap / 2);
+    EXPECT_LE(std::abs(P.Y - 23456), Snap / 2);
+    EXPECT_EQ(P.Z, 777) << "the coordinate normal to the plane is not snapped";
+    EXPECT_EQ(Window->CurPage()->Origo(), P);
+    EXPECT_EQ(Window->CurCommand(), c_Text);
+    EXPECT_FALSE(Window->RefOrigoOn());
+}
+
+TEST_F(DocWindowTest, TypedOriginNeedsAllThreeBoxesReadable)
+{
+    Host.Unit = 2; // mm
+    Host.Boxes = {"10", "20.5", "abc"};
+    Window->HandleXYicoCommand({}, cf_Change);
+    EXPECT_EQ(Window->XYico()->Position(), T3DLongPoint{});
+    Host.Boxes = {"10", "20.5", "3cm"};
+    Window->HandleXYicoCommand({}, cf_Change);
+    EXPECT_EQ(Window->XYico()->Position(), (T3DLongPoint{10000, 20500, 30000}));
+    EXPECT_EQ(Window->CurPage()->Origo(), Window->XYico()->Position());
+}
+
+TEST_F(DocWindowTest, OriginBoxesTakeTheUnitOfX)
+{
+    struct TRow {
+        T3DLongPoint At;
+        QStringList Shown;
+    } Rows[] = {{{0, 1500, 250}, {"0", "1500um", "250um"}},
+                {{20000, 1500, 0}, {"20.00mm", "1.50mm", "0"}}};
+    for (const TRow& R : Rows) {
+        SCOPED_TRACE(R.Shown.join(u' ').toStdString());
+        Window->XYico()->SetPosition(R.At);
+        Window->HandleXYicoCommand({}, cf_Move);
+        EXPECT_EQ(Host.Boxes, R.Shown);
+    }
+}
+
+TEST_F(DocWindowTest, ThreeTurnsBringTheIconBackToItsPlane)
+{
+    TXYico* Icon = Window->XYico();
+    const TXYDirection Planes[] = {d_XZ, d_YZ, d_XY};
+    const size_t Letters[] = {3, 3, 4};
+    for (int I = 0; I < 3; ++I) {
+        Window->HandleXYicoCommand({}, cf_Orientate);
+        EXPECT_EQ(Icon->Direction(), Planes[I]) << "turn " << I + 1;
+        EXPECT_EQ(Window->DrawControl()->CurOrientation(), Planes[I]) << "turn " << I + 1;
+        EXPECT_EQ(Icon->Letters().size(), Letters[I]) << "turn " << I + 1;
     }
 }
 
