@@ -133,14 +133,27 @@ void TDocWindow::resizeEvent(QResizeEvent* AEvent)
     LayoutChildren();
 }
 
+namespace {
+
+// A tab's page while the drawing still has it; the strips lag behind a page removed meanwhile.
+int TabPage(const std::vector<int>& APages, int ATab, const TDrawing* ADrawing)
+{
+    if (!ADrawing || ATab < 0 || ATab >= int(APages.size()))
+        return -1;
+    const int Page = APages[size_t(ATab)];
+    return Page < ADrawing->Pages()->Count() ? Page : -1;
+}
+
+} // namespace
+
 int TDocWindow::PageOfPageTab(int ATab) const
 {
-    return ATab >= 0 && ATab < int(FPageTabPages.size()) ? FPageTabPages[size_t(ATab)] : -1;
+    return TabPage(FPageTabPages, ATab, FDrawing.get());
 }
 
 int TDocWindow::PageOfDividerTab(int ATab) const
 {
-    return ATab >= 0 && ATab < int(FDividerTabPages.size()) ? FDividerTabPages[size_t(ATab)] : -1;
+    return TabPage(FDividerTabPages, ATab, FDrawing.get());
 }
 
 void TDocWindow::UpdatePageTabset()
