@@ -1,6 +1,7 @@
 #include "docwindow/DocWindow.h"
 
 #include "docwindow/DocWindowHost.h"
+#include "docwindow/XYico.h"
 #include "files/OleLinks.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -97,6 +98,7 @@ TDocWindow::TDocWindow(QWidget* AParent) : QWidget(AParent)
     FOnPageChangedMC = std::make_unique<TNotifyEventMulticast>(FEventLaunchers.OnPageChanged);
     FOnProgramStateChangedMC =
         std::make_unique<TNotifyEventMulticast>(FEventLaunchers.OnProgramStateChanged);
+    CreatePageTabs();
     FormCreate();
 }
 
@@ -112,6 +114,7 @@ void TDocWindow::FormCreate()
     // Everything is drawn into the back buffer; painting copies it.
     FBackBuffer = std::make_unique<TBitmap>(std::max(1, width()), std::max(1, height()));
     FDrawControl = std::make_unique<TDrawControl>(nullptr, &FBackBuffer->Canvas());
+    FXYico = std::make_unique<TXYico>();
     if (Host) {
         FDrawControl->SetBackColor(Host->BackgroundColor());
         FWindowNo = Host->NextWindowNumber();
@@ -312,6 +315,12 @@ void TDocWindow::SetPageGlobals()
     FDrawing->GetPageSnap(FCurPage->PageType(), FNormalSnap, FFineSnap);
     FCurrentSnap = FNormalSnap;
     FMouseSnap.Snap = FNormalSnap;
+    // Each page keeps its own origin; the plane stays with the window.
+    if (FXYico) {
+        FXYico->SetPosition(FCurPage->Origo());
+        FDrawControl->SetCurOrientation(FXYico->Direction());
+        FMouseSnap.XYDirection = FXYico->Direction();
+    }
 }
 
 void TDocWindow::SetHint(const String& AHint)

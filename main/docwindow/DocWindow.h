@@ -32,6 +32,11 @@ class TSelectArea;
 class TStringList;
 class TSymbols;
 class TEventInfo;
+class TKvnTabSet;
+class TXYico;
+class QMenu;
+class QPainter;
+class QToolButton;
 
 // The private messages of a document window (posted events).
 enum TDocWindowMessage {
@@ -331,6 +336,62 @@ public:
     void NewPage(int APageNo, TPageFunction APageFunction);
     // Shows page APageNo (counted from 1; one past the last makes a new page).
     void ChangePage(int APageNo, bool KeepSelection, bool AddToHistory);
+    // Settles a pending selection or move before the page (true) or layer (false) changes.
+    void HandlePageAndLayShift(bool APageShift);
+
+    // ---- XY coordinate icon
+    TXYico* XYico() const { return FXYico.get(); }
+    // The command of the icon: cf_Move starts moving it, cf_Point places it, cf_Change takes
+    // the typed origin, cf_Orientate turns it to the next plane.
+    void HandleXYicoCommand(const T3DLongPoint& APoint, TCommFunc AFunc);
+
+    // ---- page navigation
+    void ViewPrevPageClick(QObject* Sender);
+    void ViewNextPageClick(QObject* Sender);
+    void ViewSelectPageClick(QObject* Sender);
+    void ViewGotoPageClick(QObject* Sender);
+    // Shows the page of that number; an unknown number is reported and false.
+    bool PageNumberGotoPage(const String& APageNumber);
+    void ViewPrevSelectedPageClick(QObject* Sender);
+    void ViewHistoryBackClick(QObject* Sender);
+    void ViewHistoryForwardClick(QObject* Sender);
+    // Fills the history drop-down and pops it up under its button when it has items.
+    void ViewHistorySelectClick(QObject* Sender);
+    // Goes back to history entry AIndex without recording.
+    void PageHistoryMenuClick(int AIndex);
+    QMenu* PageHistoryMenu() const { return FPageHistoryMenu; }
+    void OpenCloseChapterClick(QObject* Sender);
+    void OpenCloseAllChaptersClick(QObject* Sender);
+
+    // ---- page tabs
+    void UpdatePageTabset();
+    void SetPageTabsVisible();
+    void SetDividerTabsVisible();
+    TKvnTabSet* PageTabSet() const { return FPageTabSet; }
+    TKvnTabSet* DividerTabs() const { return FDividerTabs; }
+    QWidget* PageTabsPanel() const { return FPageTabsPanel; }
+    // The page (zero-based) a tab stands for; -1 when none.
+    int PageOfPageTab(int ATab) const;
+    int PageOfDividerTab(int ATab) const;
+    void PageTabSetTabClick(int ATab, int AHitX);
+    void PageTabSetTabDblClick(int ATab, int AHitX);
+    void PageTabsetMeasureTab(int ATab, int& AWidth);
+    void PageTabsetDrawTab(QPainter& APainter, const QRect& ARect, int ATab, bool ASelected);
+    // The right button makes the tab's page current and remembers the tab for the pop-up menu.
+    void PageTabsetRightClick(int ATab);
+    // The hint of the tab under the mouse; -1 clears it.
+    void PageTabsetHoverTab(int ATab);
+    int LastSelectedPageTab() const { return FLastSelectedPageTab; }
+    // Whether a page-tab drop of ASource on tab ATab (past the last for a copy) is taken, and
+    // the target page; a copy when ACopy.
+    bool PageTabDropTarget(int ASource, int ATab, bool ACopy, int& ATarget) const;
+    // A drop within this window: moves, or copies after the user confirmed.
+    void PageTabsetDrop(int ASource, int ATarget, bool ACopy);
+    void DividerTabsTabClick(int ATab);
+    void DividerTabsTabDblClick(int ATab);
+    QMenu* PagesPopupMenu() const { return FPagesPopupMenu; }
+    // Sets the captions and states of the pages pop-up menu for the last right-clicked tab.
+    void PagesPopupMenuPopup();
 
     // ---- IDocumentWindow
     void StopSearchThread() override;
@@ -350,6 +411,9 @@ public:
 protected:
     bool event(QEvent* AEvent) override;
     void paintEvent(QPaintEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+    // Right clicks, hints and dragging of the page tabs.
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     void FormCreate();
@@ -370,6 +434,18 @@ private:
     void PageRemoved(TObject* ASender, TEventInfo* AInfo);
     void LineRemoved(TObject* ASender, TEventInfo* AInfo);
     void BindDrawingEvents(bool ABind);
+    void CreatePageTabs();
+    // Places the tab strips and returns the drawing area left.
+    void LayoutChildren();
+    // Shows APage with the page index reset first, so the change always runs.
+    void ShowPage(const TDocPage* APage, bool AddToHistory);
+    int PageIndexOf(const TDocPage* APage) const;
+    bool ViewerMode() const;
+    // The page's reference designation as the window writes it; empty without one.
+    String PageRefText(const TDocPage& APage) const;
+    bool DividerShowsClosed(int APage) const;
+    // The current page's origin becomes the icon's position.
+    void SetOriginFromIcon();
     bool Allowed(int ACmdId, QObject* Sender) const;
 
     // project and page
@@ -378,6 +454,19 @@ private:
     TDocPage* FPrevSelectedPage = nullptr;
     int FLastPageNo = 0;
     int FLastSelectedPageTab = 0;
+    // the tab strips and their pages (zero-based indexes into the page list)
+    QWidget* FPageTabsPanel = nullptr;
+    QToolButton* FHistoryBackBtn = nullptr;
+    QToolButton* FHistorySelectBtn = nullptr;
+    QToolButton* FHistoryForwardBtn = nullptr;
+    TKvnTabSet* FPageTabSet = nullptr;
+    TKvnTabSet* FDividerTabs = nullptr;
+    QMenu* FPageHistoryMenu = nullptr;
+    QMenu* FPagesPopupMenu = nullptr;
+    std::vector<int> FPageTabPages;
+    std::vector<int> FDividerTabPages;
+    int FHoverTab = -1;
+    QPoint FDragStart;
     std::unique_ptr<TPageHistory> FPageHistory;
     bool FMultiPage = true;
     TLoadSaveFile FProjectType = ls_Project;
@@ -398,6 +487,7 @@ private:
     // drawing context and view
     std::unique_ptr<TBitmap> FBackBuffer;
     std::unique_ptr<TDrawControl> FDrawControl;
+    std::unique_ptr<TXYico> FXYico;
     TRect FWindowRect{};
     bool FFullScreen = true;
     bool FLastRedrawFullScreen = true;

@@ -64,6 +64,10 @@ void TDocWindow::HandleCommand(const T3DLongPoint& APoint, TCommFunc AFunc, TMou
         if (Selected != c_None)
             Kind = Selected;
     }
+    if (Kind == c_XYico) {
+        HandleXYicoCommand(APoint, AFunc);
+        return;
+    }
     TDocHandlerKind Handler;
     if (HandlerKindOf(Kind, Handler))
         CallCommandHandler(Handler, *this, APoint, AFunc, AButton);

@@ -66,6 +66,12 @@ public:
     // The dragged page's index, -1 when none.
     virtual int SrcDragIndex() const = 0;
     virtual void SetSrcDragIndex(int AIndex) = 0;
+
+    // The origin boxes of the coordinate speed bar (X, Y, Z texts) and the display unit (1..6)
+    // of lengths typed without one. Without the speed bar there are no boxes to read.
+    virtual bool GetOriginBoxes(String& AX, String& AY, String& AZ) const { return false; }
+    virtual void SetOriginBoxes(const String& AX, const String& AY, const String& AZ) {}
+    virtual int MeasureUnitIndex() const { return 2; }
 };
 
 // The host of every document window; null while none is installed.

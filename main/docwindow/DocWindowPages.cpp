@@ -11,7 +11,9 @@
 #include "project/document/PageReference.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -89,32 +91,78 @@ void TDocWindow::NewPage(int APageNo, TPageFunction APageFunction)
         FCurPage = Made;
     FMultiPage = Pages->Count() > 1;
     SetPageGlobals();
+    UpdatePageTabset();
     const TSelectionServices& Sel = SelectionServices();
     if (FSelectStatus && Sel.SetPage)
         Sel.SetPage(*FSelectStatus, FCurPage, !FCurrentArea && !FDragActive);
     UpdateMenus();
 }
 
+void TDocWindow::HandlePageAndLayShift(bool)
+{
+    // A copy or picture travels to the other page; a move keeps its selection until the
+    // selection state can tell whether it is tied to the page.
+    if (FCommandMode == M_Copy || FCommandMode == M_Picture || FCommandMode == M_Move)
+        return;
+    ClearSelectStatus(true);
+    if (FCommandMode == M_Normal) {
+        if (FCurCommand == c_Line)
+            ClearCommandStatus(dm_Keep);
+    } else {
+        ClearCommandStatus(dm_Off);
+    }
+}
+
+namespace {
+
+TLongRect ScaledZoom(const TLongRect& R, double AScale)
+{
+    if (AScale == 1.0)
+        return R;
+    auto S = [AScale](Integer V) { return Integer(std::llround(double(V) * AScale)); };
+    return {S(R.Top), S(R.Left), S(R.Bottom), S(R.Right)};
+}
+
+} // namespace
+
 void TDocWindow::ChangePage(int APageNo, bool KeepSelection, bool AddToHistory)
 {
     if (!FDrawing)
         return;
+    TDefsObject* D = Defs();
+    const bool KeepZoom = D && D->KeepZoom();
+    const bool KeepPageZoom = KeepZoom && D->KeepPageZoom();
     // One past the last page makes a new page; below the first is the first.
     APageNo = std::clamp(APageNo, 1, FDrawing->Pages()->Count() + 1);
-    if (!KeepSelection && FCommandMode == M_Normal) {
-        ClearSelectStatus(true);
-        if (FCurCommand == c_Line)
-            ClearCommandStatus(dm_Keep);
-    } else if (!KeepSelection && FCommandMode != M_Copy && FCommandMode != M_Picture &&
-               FCommandMode != M_Move) {
-        ClearSelectStatus(true);
-        ClearCommandStatus(dm_Off);
+    std::optional<TLongRect> Carried;
+    if (KeepZoom && FCurPage) {
+        if (!FLastRedrawFullScreen)
+            Carried = ScaledZoom(FDrawControl->CurZoom, FCurPage->Scale());
+        FCurPage->LastZoom = FDrawControl->CurZoom;
     }
+    if (!KeepSelection)
+        HandlePageAndLayShift(true);
     FPrevSelectedPage = FCurPage;
     if (AddToHistory && FPageHistory && FCurPage)
         FPageHistory->NewPage(FCurPage);
     NewPage(APageNo, pf_Normal);
+
     FFullScreen = true;
+    bool Restored = false;
+    if (FCurPage && KeepPageZoom) {
+        if (FCurPage->LastZoom.Left >= 0) {
+            FDrawControl->SetParms(FWindowRect, FCurPage->DisplaySize(), true, false);
+            FDrawControl->CurZoom = FCurPage->LastZoom;
+            FLastRedrawFullScreen = false;
+            Restored = true;
+        }
+    } else if (FCurPage && Carried) {
+        FDrawControl->SetParms(FWindowRect, FCurPage->DisplaySize(), true, false);
+        FDrawControl->CurZoom = ScaledZoom(*Carried, 1.0 / FCurPage->Scale());
+        Restored = true;
+    }
+    if (Restored)
+        FFullScreen = false;
     FEventLaunchers.FirePageChanged(this);
     RepaintFormAndCursor();
 }

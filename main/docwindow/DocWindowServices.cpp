@@ -94,3 +94,21 @@ void CallAutoShowAvail(TDocWindow& AWindow)
     if (Handler)
         Handler(AWindow);
 }
+
+namespace {
+TPageServices& GPages()
+{
+    static TPageServices Services;
+    return Services;
+}
+} // namespace
+
+void SetPageServices(TPageServices AServices)
+{
+    GPages() = std::move(AServices);
+}
+
+const TPageServices& PageServices()
+{
+    return GPages();
+}

@@ -77,3 +77,19 @@ using TAutoShowAvailHandler = std::function<void(TDocWindow& AWindow)>;
 void SetAutoShowAvailHandler(TAutoShowAvailHandler AHandler);
 bool HasAutoShowAvailHandler();
 void CallAutoShowAvail(TDocWindow& AWindow);
+
+// The page dialogs and page operations of later subsystems. Absent: the command does nothing and
+// a page-tab drop is not accepted. Page indexes are zero-based.
+struct TPageServices {
+    // Asks for a page to insert after the current one; true when one was inserted.
+    std::function<bool(TDocWindow& AWindow)> NewPageAfterCurrent;
+    // The page list with ACurrent selected; the confirmed page or -1.
+    std::function<int(TDocWindow& AWindow, int ACurrent)> SelectPage;
+    std::function<void(TDocWindow& AWindow, int APage)> RenumberPage;
+    std::function<void(TDocWindow& AWindow, int ASource, int ATarget)> MovePage;
+    std::function<void(TDocWindow& AWindow, int ASource, int ATarget)> CopyPage;
+    // The divider ASource with its chapter pages, in front of ATarget.
+    std::function<void(TDocWindow& AWindow, int ASource, int ATarget)> CopyChapter;
+};
+void SetPageServices(TPageServices AServices);
+const TPageServices& PageServices();

@@ -50,6 +50,14 @@ const TNamedClick NamedClicks[] = {
     {"FunctionsKeyboardClick", &TDocWindow::FunctionsKeyboardClick},
     {"SetDataButton", &TDocWindow::SetDataButton},
     {"GetDataButton", &TDocWindow::GetDataButton},
+    {"ViewPrevPageClick", &TDocWindow::ViewPrevPageClick},
+    {"ViewNextPageClick", &TDocWindow::ViewNextPageClick},
+    {"ViewSelectPageClick", &TDocWindow::ViewSelectPageClick},
+    {"ViewGotoPageClick", &TDocWindow::ViewGotoPageClick},
+    {"ViewPrevSelectedPageClick", &TDocWindow::ViewPrevSelectedPageClick},
+    {"ViewHistoryBackClick", &TDocWindow::ViewHistoryBackClick},
+    {"ViewHistoryForwardClick", &TDocWindow::ViewHistoryForwardClick},
+    {"ViewHistorySelectClick", &TDocWindow::ViewHistorySelectClick},
 };
 
 // The project of the window whose tool windows are shown, as the cross references see it.

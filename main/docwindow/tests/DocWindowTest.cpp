@@ -1,15 +1,21 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/PageTabFit.h"
+#include "docwindow/XYico.h"
 #include "foundation/Language.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "main/model/tests/ModelTestSettings.h"
+#include "model/DrawControl.h"
 #include "model/Line.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageHistory.h"
+#include "uikit/TabSet.h"
+
+#include <QMenu>
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -23,7 +29,7 @@ namespace {
 class TSpyHost : public IDocWindowHost {
 public:
     bool DoStandardOnClick(int, QObject*) override { return true; }
-    bool ViewerMode() const override { return false; }
+    bool ViewerMode() const override { return Viewer; }
     bool HasAction(int) const override { return true; }
     bool ActionChecked(int ACmdId) const override
     {
@@ -70,7 +76,22 @@ public:
     void SetDragMouseDown(bool) override {}
     int SrcDragIndex() const override { return -1; }
     void SetSrcDragIndex(int) override {}
+    bool GetOriginBoxes(String& AX, String& AY, String& AZ) const override
+    {
+        AX = Boxes.value(0);
+        AY = Boxes.value(1);
+        AZ = Boxes.value(2);
+        return true;
+    }
+    void SetOriginBoxes(const String& AX, const String& AY, const String& AZ) override
+    {
+        Boxes = {AX, AY, AZ};
+    }
+    int MeasureUnitIndex() const override { return Unit; }
+    QStringList Boxes;
+    int Unit = 2;
 
+    bool Viewer = false;
     std::map<int, bool> Checked;
     Cardinal LastEditStatus = 0;
     int ScrollKeyCalls = 0;
@@ -134,6 +155,23 @@ protected:
         SetSelectionServices({});
         SetUndoServices({});
         SetAutoShowAvailHandler({});
+        SetPageServices({});
+    }
+    // Pages 1..ACount, the current page the first; the numbers are "1", "2", ...
+    void MakePages(int ACount)
+    {
+        for (int I = 2; I <= ACount; ++I)
+            Window->ChangePage(I, false, false);
+        Window->ChangePage(1, false, false);
+        for (int I = 0; I < ACount; ++I)
+            Window->Drawing()->Pages()->Page(I)->SetPageNumber(QString::number(I + 1));
+    }
+    TDocPage* Page(int ANumber) const { return Window->Drawing()->Pages()->Page(ANumber - 1); }
+    void MakeDivider(int ANumber, const QString& ATitle, bool ACollapsed)
+    {
+        Page(ANumber)->SetPageFunction(pf_Divider);
+        Page(ANumber)->SetTitle(ATitle);
+        Page(ANumber)->SetDividerCollapsed(ACollapsed);
     }
     void Deliver(TDocWindowMessage AMessage)
     {
@@ -403,6 +441,272 @@ TEST_F(DocWindowTest, PageChangeFiresThePageChangedEvent)
     Window->OnPageChangedMC()->Include(TNotifyEvent(&Listener, &TListener::Changed));
     Window->ChangePage(2, false, true);
     EXPECT_EQ(Fired, 1);
+}
+
+TEST_F(DocWindowTest, PreviousAndNextPageStopAtTheEnds)
+{
+    TDrawing* D = Window->Drawing();
+    Window->ChangePage(2, false, true);
+    Window->ChangePage(1, false, true);
+    Window->ViewPrevPageClick(nullptr); // on page 1: nothing
+    EXPECT_EQ(D->PageIndex(), 1);
+    Window->ViewNextPageClick(nullptr);
+    EXPECT_EQ(D->PageIndex(), 2);
+    // On the last page without a new-page dialog nothing is added.
+    Window->ViewNextPageClick(nullptr);
+    EXPECT_EQ(D->PageIndex(), 2);
+    EXPECT_EQ(D->Pages()->Count(), 2);
+}
+
+TEST_F(DocWindowTest, HistoryGoesBackAndForward)
+{
+    TDrawing* D = Window->Drawing();
+    Window->ChangePage(2, false, true);
+    Window->ChangePage(3, false, true);
+    Window->ViewHistoryBackClick(nullptr);
+    EXPECT_EQ(D->PageIndex(), 2);
+    Window->ViewHistoryBackClick(nullptr);
+    EXPECT_EQ(D->PageIndex(), 1);
+    Window->ViewHistoryForwardClick(nullptr);
+    EXPECT_EQ(D->PageIndex(), 2);
+    Window->ViewHistoryForwardClick(nullptr);
+    EXPECT_EQ(D->PageIndex(), 3);
+    // A new page change drops the forward part.
+    Window->ViewHistoryBackClick(nullptr);
+    Window->ChangePage(1, false, true);
+    Window->ViewHistoryForwardClick(nullptr);
+    EXPECT_EQ(D->PageIndex(), 1);
+}
+
+TEST_F(DocWindowTest, GotoPageByNumberAndBackToThePreviousPage)
+{
+    TDrawing* D = Window->Drawing();
+    MakePages(2);
+    EXPECT_TRUE(Window->PageNumberGotoPage(QStringLiteral("2")));
+    EXPECT_EQ(D->PageIndex(), 2);
+    Window->ViewPrevSelectedPageClick(nullptr);
+    EXPECT_EQ(D->PageIndex(), 1);
+}
+
+TEST_F(DocWindowTest, AnUnknownPageNumberIsRefused)
+{
+    EXPECT_FALSE(Window->PageNumberGotoPage(QStringLiteral("no such page")));
+    EXPECT_EQ(Window->Drawing()->PageIndex(), 1);
+}
+
+TEST_F(DocWindowTest, NextOnTheLastPageAsksForANewPageUnlessViewing)
+{
+    int Asked = 0;
+    TPageServices S;
+    S.NewPageAfterCurrent = [&Asked](TDocWindow& W) {
+        ++Asked;
+        W.ChangePage(W.Drawing()->Pages()->Count() + 1, true, false);
+        W.ChangePage(1, true, false);
+        return true;
+    };
+    SetPageServices(S);
+    Host.Viewer = true;
+    Window->ViewNextPageClick(nullptr);
+    EXPECT_EQ(Asked, 0);
+    EXPECT_EQ(Window->Drawing()->Pages()->Count(), 1);
+    Host.Viewer = false;
+    Window->ViewNextPageClick(nullptr);
+    EXPECT_EQ(Asked, 1);
+    EXPECT_EQ(Window->CurPage(), Page(2));
+}
+
+TEST_F(DocWindowTest, HistoryKeepsTenPagesAndItsMenuLettersStartAtTheNewest)
+{
+    MakePages(12);
+    Window->PageHistory()->SetMaxPages(10);
+    for (int I = 2; I <= 12; ++I)
+        Window->ChangePage(I, false, true);
+    TPageHistory* H = Window->PageHistory();
+    ASSERT_EQ(H->Count(), 10);
+    EXPECT_EQ(H->Page(0), Page(2)); // page 1 dropped as the oldest
+    Window->ViewHistorySelectClick(nullptr);
+    const QList<QAction*> Items = Window->PageHistoryMenu()->actions();
+    ASSERT_EQ(Items.size(), 10);
+    EXPECT_TRUE(Items[0]->text().startsWith(QStringLiteral("&A 11:")))
+        << Items[0]->text().toStdString();
+    EXPECT_TRUE(Items[1]->text().startsWith(QStringLiteral("&B 10:")))
+        << Items[1]->text().toStdString();
+    Items[1]->trigger();
+    EXPECT_EQ(Window->CurPage(), Page(10));
+    EXPECT_EQ(H->CurIndex(), 8);
+    // Deleted pages are left out of the menu.
+    Window->Drawing()->RemovePage(Page(9), true);
+    Window->ViewHistorySelectClick(nullptr);
+    EXPECT_EQ(Window->PageHistoryMenu()->actions().size(), 7);
+}
+
+TEST_F(DocWindowTest, TabStripsFollowChaptersAndTheCurrentPage)
+{
+    Window->resize(800, 500);
+    MakePages(6);
+    MakeDivider(2, QStringLiteral("Power"), false);
+    MakeDivider(5, QStringLiteral("Control"), false);
+    Window->ChangePage(4, false, true);
+    TKvnTabSet* Tabs = Window->PageTabSet();
+    EXPECT_EQ(Tabs->Tabs(), QStringList({"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(Tabs->TabIndex(), 3);
+    EXPECT_EQ(Window->DividerTabs()->Tabs(), QStringList({"<", "Power", "Control", ">"}));
+    EXPECT_EQ(Window->DividerTabs()->TabIndex(), 1);
+    EXPECT_FALSE(Window->PageTabsPanel()->isHidden());
+    EXPECT_FALSE(Window->DividerTabs()->isHidden());
+    EXPECT_EQ(Window->PageOfDividerTab(3), 5) << "\">\" leads to the last page";
+
+    // Collapsing the chapter of the current page selects its divider's tab.
+    Window->PageTabsetRightClick(1);
+    EXPECT_EQ(Window->CurPage(), Page(2));
+    Window->ChangePage(4, false, true);
+    Window->OpenCloseChapterClick(nullptr);
+    EXPECT_EQ(Tabs->Tabs(), QStringList({"1", "2 - [4]", "5", "6"}));
+    EXPECT_EQ(Tabs->TabIndex(), 1);
+    EXPECT_EQ(Window->PageOfPageTab(2), 4);
+
+    // Closing all chapters, then a click on a divider tab shows its first chapter page.
+    Window->PageTabsetRightClick(2);
+    Window->OpenCloseAllChaptersClick(nullptr);
+    EXPECT_TRUE(Page(2)->DividerCollapsed() && Page(5)->DividerCollapsed());
+    Window->DividerTabsTabClick(2);
+    EXPECT_EQ(Window->CurPage(), Page(6));
+    EXPECT_EQ(Tabs->Tabs(), QStringList({"1", "2", "5 - [6]"}));
+}
+
+TEST_F(DocWindowTest, StripsHideWithOnePageOrWithoutDividers)
+{
+    Window->resize(800, 500);
+    EXPECT_TRUE(Window->PageTabsPanel()->isHidden());
+    MakePages(3);
+    EXPECT_FALSE(Window->PageTabsPanel()->isHidden());
+    EXPECT_TRUE(Window->DividerTabs()->isHidden());
+    EXPECT_EQ(Window->DividerTabs()->TabIndex(), -1);
+    EXPECT_EQ(Window->WindowRect().Bottom, 500 - 24 - 1);
+}
+
+TEST_F(DocWindowTest, PageTabDropsNeedAPageOperationAndRefuseMovingOntoItself)
+{
+    Window->resize(800, 500);
+    MakePages(3);
+    int Target = 0;
+    EXPECT_FALSE(Window->PageTabDropTarget(0, 2, false, Target)) << "no page operations";
+    std::vector<std::pair<int, int>> Moves, Copies;
+    TPageServices S;
+    S.MovePage = [&](TDocWindow&, int A, int B) { Moves.push_back({A, B}); };
+    S.CopyPage = [&](TDocWindow&, int A, int B) { Copies.push_back({A, B}); };
+    SetPageServices(S);
+    EXPECT_FALSE(Window->PageTabDropTarget(1, 1, false, Target));
+    EXPECT_TRUE(Window->PageTabDropTarget(1, 1, true, Target));
+    EXPECT_TRUE(Window->PageTabDropTarget(0, 7, true, Target));
+    EXPECT_EQ(Target, 3) << "a copy past the last tab goes to the end";
+    EXPECT_FALSE(Window->PageTabDropTarget(0, 7, false, Target));
+    EXPECT_TRUE(Window->PageTabDropTarget(0, 2, false, Target));
+    Window->PageTabsetDrop(0, Target, false);
+    EXPECT_EQ(Moves, (std::vector<std::pair<int, int>>{{0, 2}}));
+}
+
+TEST_F(DocWindowTest, KeepPageZoomRestoresTheZoomAPageWasLeftWith)
+{
+    Window->resize(800, 500);
+    MakePages(3);
+    Settings->SetKeepZoom(true);
+    Settings->SetKeepPageZoom(true);
+    const TLongRect Zoom{100000, 20000, 40000, 90000};
+    Window->DrawControl()->CurZoom = Zoom;
+    Window->ChangePage(2, false, true);
+    EXPECT_TRUE(Window->FullScreen()) << "a page never shown is shown whole";
+    EXPECT_EQ(Page(1)->LastZoom, Zoom);
+    Window->ChangePage(1, false, true);
+    EXPECT_FALSE(Window->FullScreen());
+    EXPECT_EQ(Window->DrawControl()->CurZoom, Zoom);
+}
+
+TEST(PageTabFit, SelectedTabStaysInViewWithRoomAtTheEnd)
+{
+    // Ten tabs of 50 pixels in a strip of 500 with margins 50 and 5: from the first tab
+    // x = 59 + 59 * n stays within 500 - 5 - 80 = 415 for six tabs.
+    TPageTabStrip Strip;
+    Strip.Width = 500;
+    Strip.StartMargin = 50;
+    Strip.EndMargin = 5;
+    Strip.Count = 10;
+    Strip.TabWidth = [](int) { return 50; };
+    EXPECT_EQ(PageTabsThatFit(Strip, 0), 6);
+    struct TRow {
+        int First, Selected, Expected;
+    } Rows[] = {{0, 5, 0}, {0, 6, 1}, {0, 9, 4}, {6, 2, 2}, {4, 9, 4}, {0, 0, 0}};
+    for (const TRow& R : Rows) {
+        SCOPED_TRACE(testing::Message() << "first " << R.First << " selected " << R.Selected);
+        const int First = PageTabFirstToShow(Strip, R.First, R.Selected);
+        EXPECT_EQ(First, R.Expected);
+        EXPECT_LT(R.Selected, First + PageTabsThatFit(Strip, First));
+    }
+}
+
+TEST_F(DocWindowTest, PlacingTheIconSnapsInItsPlaneAndMovesThePageOrigin)
+{
+    Window->ChangeCommand(c_Text, true);
+    Window->HandleXYicoCommand({}, cf_Move);
+    EXPECT_EQ(Window->CurCommand(), c_XYico);
+    EXPECT_TRUE(Window->RefOrigoOn());
+    // A two-point mode waits for its own point.
+    Window->SetCommandMode(M_Copy);
+    Window->HandleCommand({12345, 23456, 777}, cf_Point, mbLeft);
+    EXPECT_EQ(Window->XYico()->Position(), T3DLongPoint{});
+    Window->SetCommandMode(M_Normal);
+    Window->HandleCommand({12345, 23456, 777}, cf_Point, mbLeft);
+    const T3DLongPoint P = Window->XYico()->Position();
+    const Integer Snap = Window->MouseSnap().Snap;
+    ASSERT_GT(Snap, 0);
+    EXPECT_EQ(P.X % Snap, 0);
+    EXPECT_EQ(P.Y % Snap, 0);
+    EXPECT_LE(std::abs(P.X - 12345), Snap / 2);
+    EXPECT_LE(std::abs(P.Y - 23456), Snap / 2);
+    EXPECT_EQ(P.Z, 777) << "the coordinate normal to the plane is not snapped";
+    EXPECT_EQ(Window->CurPage()->Origo(), P);
+    EXPECT_EQ(Window->CurCommand(), c_Text);
+    EXPECT_FALSE(Window->RefOrigoOn());
+}
+
+TEST_F(DocWindowTest, TypedOriginNeedsAllThreeBoxesReadable)
+{
+    Host.Unit = 2; // mm
+    Host.Boxes = {"10", "20.5", "abc"};
+    Window->HandleXYicoCommand({}, cf_Change);
+    EXPECT_EQ(Window->XYico()->Position(), T3DLongPoint{});
+    Host.Boxes = {"10", "20.5", "3cm"};
+    Window->HandleXYicoCommand({}, cf_Change);
+    EXPECT_EQ(Window->XYico()->Position(), (T3DLongPoint{10000, 20500, 30000}));
+    EXPECT_EQ(Window->CurPage()->Origo(), Window->XYico()->Position());
+}
+
+TEST_F(DocWindowTest, OriginBoxesTakeTheUnitOfX)
+{
+    struct TRow {
+        T3DLongPoint At;
+        QStringList Shown;
+    } Rows[] = {{{0, 1500, 250}, {"0", "1500um", "250um"}},
+                {{20000, 1500, 0}, {"20.00mm", "1.50mm", "0"}}};
+    for (const TRow& R : Rows) {
+        SCOPED_TRACE(R.Shown.join(u' ').toStdString());
+        Window->XYico()->SetPosition(R.At);
+        Window->HandleXYicoCommand({}, cf_Move);
+        EXPECT_EQ(Host.Boxes, R.Shown);
+    }
+}
+
+TEST_F(DocWindowTest, ThreeTurnsBringTheIconBackToItsPlane)
+{
+    TXYico* Icon = Window->XYico();
+    const TXYDirection Planes[] = {d_XZ, d_YZ, d_XY};
+    const size_t Letters[] = {3, 3, 4};
+    for (int I = 0; I < 3; ++I) {
+        Window->HandleXYicoCommand({}, cf_Orientate);
+        EXPECT_EQ(Icon->Direction(), Planes[I]) << "turn " << I + 1;
+        EXPECT_EQ(Window->DrawControl()->CurOrientation(), Planes[I]) << "turn " << I + 1;
+        EXPECT_EQ(Icon->Letters().size(), Letters[I]) << "turn " << I + 1;
+    }
 }
 
 } // namespace
