@@ -9,4 +9,4 @@ export QT_QPA_PLATFORM=offscreen
 # loaded library and crash at exit; the leak check does not need it.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-test --output-on-failure --parallel "$(nproc)" "$@"
+ctest --test-dir build-test --output-on-failure --parallel "${MRL_JOBS:-$(nproc)}" "$@"

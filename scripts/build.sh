@@ -7,4 +7,5 @@ export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$root" -B "$dir" -G Ninja "$@"
 fi
-cmake --build "$dir" --parallel "$(nproc)"
+# MRL_JOBS caps the parallel compiles where several builds share one machine.
+cmake --build "$dir" --parallel "${MRL_JOBS:-$(nproc)}"
