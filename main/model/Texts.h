@@ -12,6 +12,16 @@
 #include <memory>
 #include <vector>
 
+// How a find step walks the project: a new search, one page only, on or back from the place
+// kept, or within the selected texts.
+enum TFindTextMode {
+    ft_All,
+    ft_Page,
+    ft_ForWard,
+    ft_BackWard,
+    ft_SelectedArea
+};
+
 // The state of a find-and-replace run, owned by the find dialog; the text lists read the search
 // and advance TextIndex.
 struct TFindTextRec {
@@ -20,7 +30,7 @@ struct TFindTextRec {
     bool Started = false;
     TMainTextType TextType = tt_None;
     Integer TextTypeIndex = 0;
-    bool FindMode = false;
+    TFindTextMode FindMode = ft_All;
     bool AllText = false;
     bool CaseCmp = false;
     bool IsSymbolTexts = false;
