@@ -439,6 +439,10 @@ public:
     void ClearSymbolsProcessed() override;
     // The pins' and line ends' processed marks.
     void ClearProcessed();
+    // The headers' and the symbols' data fields find their fields again.
+    void RelinkDataFields();
+    // No line of the page shows a signal.
+    void ClearShowSignal();
 
     // ---- title, mechanical load and data fields of the page (DocPageTitle.cpp)
     // Over "[PageTitle]"; the first reads fill the caches (see the .cpp).

@@ -36,6 +36,8 @@ class TMecComps;
 class TPageReference;
 class TReferenceIDs;
 class TTagStrings;
+class TTexts;
+struct TFindTextRec;
 class TDataField;
 class TWireNoData;
 
@@ -540,6 +542,22 @@ public:
     bool UpdateReference(TDrawControl* ADCt, bool Include, TObject* AObject, Integer FirstIndex,
                          TDocPage* CurPage);
     TUpdateContactRefProc OnUpdateContactRef;
+
+    // ---- project text search and project-wide flags (DrawingFindText.cpp)
+    // The next text that matches FindTextRec from the place it keeps (only among SelectedTexts
+    // when given, which lie on page FindTextRec.PageIndex); nil past the last. A page whose
+    // title matches gives nil with PageTitleFound set.
+    TGdrText* FindText(TFindTextRec& FindTextRec, TTexts* SelectedTexts);
+    void RelinkDataFields();
+    // A new borrowing list, nil when none.
+    TSymbols* FindSymbolsObject(const TObjectTypeSet& AObjectTypes) const;
+    void ClearProcessed(bool PagesOnly);
+    void SetProcessed();
+    void ClearSymbolsProcessed();
+    void ClearShowSignal();
+    // Highlights the net of the signal symbol named ASignal; false when it has no net.
+    // EInvalidOpException while the nets subsystem has not registered CollectNetLines.
+    bool SetShowSignal(const String& ASignal);
 
     // ---- plain public state
     String FileName;
