@@ -11,6 +11,7 @@
 #include "symbols/DrawingObjects.h"
 #include "symbols/Reference.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -273,6 +274,12 @@ public:
                           const String& AType);
     // Name, article, type and function of the component texts into header 1.
     void SetPageHeaderTexts();
+
+    // ---- forced print text (DrawingLogos.cpp)
+    // AText on the headers' name texts in the middle of the drawing area (none when that is
+    // narrower or lower than 100 mm); an empty AText gives each carrier its own text, place and
+    // look back.
+    void SetForcePrintText(const String& AText);
 
     // ---- local user data: indexes clamped (insert) or ignored (remove, move)
     void InsertLocalUserData(int AIndex);
@@ -567,4 +574,11 @@ private:
     String FLastItem;
     // The carriers of the page's own data list entries, made on first use.
     std::vector<std::unique_ptr<TObject>> FTagEntries;
+    // A header's name text while it carries the forced print text, with a copy of it before.
+    struct TPrintTextCarrier {
+        TGdrText* Text = nullptr;
+        std::unique_ptr<TGdrText> Saved;
+    };
+    std::array<TPrintTextCarrier, 2> FPrintTextCarriers;
+    void RestorePrintTextCarriers();
 };

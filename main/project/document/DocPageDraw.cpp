@@ -38,6 +38,7 @@ void TDocPage::Draw(TDrawControl* ADCt)
     ADCt->SetDataList(FDataList.get());
     if (TPageRefFrameHandler* H = ADCt->CurPageRefFrameHandler())
         H->SetCurPageRefID(ReferenceID());
+    TDrawing::DrawWatermark(ADCt, this);
     DrawHeaderAndReference(ADCt);
     ShowPinDots = !ProjectSettingIsOne(FDrawing, "GlobalDotConnectionSetting");
     ShowLineDots = !ProjectSettingIsOne(FDrawing, "GlobalDotLineSetting");

@@ -28,6 +28,7 @@ class TDefTexts;
 class TDynBitPicture;
 class TElComponentManager;
 class TElProjectComponents;
+class TExtObj;
 class TExtObjs;
 class TGdrLibType;
 class TLibTypes;
@@ -543,6 +544,33 @@ public:
                          TDocPage* CurPage);
     TUpdateContactRefProc OnUpdateContactRef;
 
+    // ---- logos, watermark and forced print text (DrawingLogos.cpp)
+    // Takes ownership.
+    void InsertPicture(TExtObj* APicture);
+    // Entry 0 and 1 of the pictures; nil when missing.
+    TDynBitPicture* Logo() const { return LogoEntry(0); }
+    TDynBitPicture* Logo2() const { return LogoEntry(1); }
+    // The logos turned by 90, 180 and 270 degrees, made on first use and kept.
+    TDynBitPicture* Logo90() { return TurnedLogo(0, 1); }
+    TDynBitPicture* Logo180() { return TurnedLogo(0, 2); }
+    TDynBitPicture* Logo270() { return TurnedLogo(0, 3); }
+    TDynBitPicture* Logo2_90() { return TurnedLogo(1, 1); }
+    TDynBitPicture* Logo2_180() { return TurnedLogo(1, 2); }
+    TDynBitPicture* Logo2_270() { return TurnedLogo(1, 3); }
+    // Take ownership; the replaced logo and the logo's turned copies are freed. The second logo
+    // leaves entry 0 empty when there is no first.
+    void SetLogo(TDynBitPicture* Value);
+    void SetLogo2(TDynBitPicture* Value);
+    // The program's watermark "WMK.BMP" of the program folder for one print run; none when the
+    // file is missing or cannot be read.
+    static void LoadWatermarkPicture();
+    static void FreeWatermarkPicture();
+    static TDynBitPicture* WatermarkPicture();
+    // Only while ADCt prints: the watermark stretched over the page's margin rectangle.
+    static void DrawWatermark(TDrawControl* ADCt, const TDocPage* APage);
+    // Every page's SetForcePrintText.
+    void SetForcePrintText(const String& AText);
+
     // ---- project text search and project-wide flags (DrawingFindText.cpp)
     // The next text that matches FindTextRec from the place it keeps (only among SelectedTexts
     // when given, which lie on page FindTextRec.PageIndex); nil past the last. A page whose
@@ -579,6 +607,9 @@ public:
     TComponentSort* CompSort = nullptr;
 
 private:
+    TDynBitPicture* LogoEntry(int AIndex) const;
+    // ATurn quarter turns (1 to 3) of logo ALogo (0 or 1).
+    TDynBitPicture* TurnedLogo(int ALogo, int ATurn);
     // The page at AIndex; EListError naming the index outside the list.
     TDocPage* CheckedPage(int AIndex, const char* AOperation) const;
     // A page leaving the project: its references stop naming it, it forgets its owner.

@@ -229,3 +229,72 @@ TEST_F(PageSheetTest, TheDrawingMovesIntoTheMiddleOfTheFrame)
     EXPECT_NEAR(O.Y, ((M.Top - 150000) - (100000 - M.Bottom)) / 2, 1000);
     EXPECT_FALSE(Fix.DC->NoScale());
 }
+
+namespace {
+
+// A 180 x 50 mm title block reaching left and up from its insertion point, its name text
+// "TITLE" near its lower left corner.
+TGdrSymbol* TitleBlock(const T3DLongPoint& APosition)
+{
+    auto* Block = new TGdrSymbol(BoxType(-180000, 0, 0, 50000), true, true);
+    Block->SetPosition(APosition);
+    TGdrText* Name = Block->SymbolTexts()->NameText();
+    Name->SetTheText("TITLE");
+    Name->SetHeight(500);
+    Name->SetOrigin(to_LB);
+    Name->SetVisible(true);
+    Name->SetPosition({APosition.X - 170000, APosition.Y + 10000, 0});
+    return Block;
+}
+
+QImage PrintedPage(TDocPage* P)
+{
+    modeltest::TDrawFixture F(420, 297, TLongPoint{420000, 297000});
+    F.DC->SetPrinting(true);
+    P->DrawSheet(F.DC.get());
+    P->Draw(F.DC.get());
+    return F.Bitmap.Image().copy();
+}
+
+} // namespace
+
+TEST_F(PageSheetTest, ForcedPrintTextAndItsRestore)
+{
+    (void)P->SetPageHeaders(1, TitleBlock({410000, 10000, 0}));
+    TGdrText* Name = P->GetPageHeaders(1)->SymbolTexts()->NameText();
+    // A page whose drawing area is 99 mm wide keeps its title block as it is.
+    auto* Narrow = new TDocPage("2", "Narrow|99000,200000,0,0,0,0", pt_Schematic, 1.0, 0, 10000, 0,
+                                0, nullptr);
+    D->AddPage(Narrow);
+    (void)Narrow->SetPageHeaders(1, TitleBlock({99000, 0, 0}));
+    TGdrText* NarrowName = Narrow->GetPageHeaders(1)->SymbolTexts()->NameText();
+    const std::unique_ptr<TGdrText> Before(Name->Copy());
+    const QImage Plain = PrintedPage(P);
+
+    D->SetForcePrintText("DRAFT");
+    EXPECT_EQ(Name->TheText(), "DRAFT");
+    // The middle of the drawing area beside the block: 230 x 237 mm.
+    EXPECT_EQ(Name->Position(), (T3DLongPoint{115000, 178500, 0}));
+    EXPECT_EQ(Name->Origin(), to_CC);
+    EXPECT_EQ(Name->PenIndex(), TColor(0xBFBFBF));
+    EXPECT_EQ(Name->Height(), 100);
+    EXPECT_TRUE(Name->Visible());
+    EXPECT_EQ(NarrowName->TheText(), "TITLE");
+    modeltest::ExpectGolden(PrintedPage(P), "page_forced_print_text",
+                            "main/project/document/tests/golden");
+
+    // A second forced text keeps the title block's own text for the restore.
+    D->SetForcePrintText("COPY");
+    D->SetForcePrintText("");
+    EXPECT_EQ(Name->TheText(), "TITLE");
+    EXPECT_EQ(Name->Position(), Before->Position());
+    EXPECT_EQ(Name->Origin(), to_LB);
+    EXPECT_EQ(Name->Height(), 500);
+    EXPECT_EQ(Name->PenIndex(), Before->PenIndex());
+    EXPECT_EQ(PrintedPage(P), Plain);
+    EXPECT_EQ(NarrowName->TheText(), "TITLE");
+
+    // An empty call with nothing forced changes nothing.
+    D->SetForcePrintText("");
+    EXPECT_EQ(Name->TheText(), "TITLE");
+}
