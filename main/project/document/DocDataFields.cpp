@@ -3,6 +3,7 @@
 // data-field links of the title blocks, and linked texts.
 
 #include "project/document/DocDataFields.h"
+#include "project/document/ProjectUndo.h"
 
 #include "model/GdrText.h"
 #include "model/ObjectLists.h"
@@ -26,12 +27,6 @@ TMissingFieldsDialog& MissingDialog()
 {
     static TMissingFieldsDialog D;
     return D;
-}
-
-TTextChangeUndoHook& UndoHook()
-{
-    static TTextChangeUndoHook H;
-    return H;
 }
 
 bool ValidIndex(int AIndex, int ACount)
@@ -73,16 +68,6 @@ bool HasMissingFieldsDialog()
 int ShowMissingFieldsDialog(const TStrings* AProjectNames, const TStrings* ALocalNames)
 {
     return MissingDialog() ? MissingDialog()(AProjectNames, ALocalNames) : MissingFieldsCancel;
-}
-
-void SetTextChangeUndoHook(TTextChangeUndoHook AHook)
-{
-    UndoHook() = std::move(AHook);
-}
-
-bool HasTextChangeUndoHook()
-{
-    return static_cast<bool>(UndoHook());
 }
 
 // ---- the name lists and the values beside them
@@ -419,9 +404,7 @@ bool TDrawing::UpdateLinkedTexts(TGdrText* AText, TObject* AUndoList, const Stri
         AText->SetLinkID(0);
         return false;
     }
-    if (AUndoList && !UndoHook())
-        throw EInvalidOpException(QStringLiteral(
-            "Linked texts cannot record undo items: the undo layer is not registered"));
+    CheckProjectUndoHooks(AUndoList, "UpdateLinkedTexts");
     const Integer Stamp = CurrentPackedTime();
     for (int I = 0; I + 2 < Found->Count(); I += 3) {
         auto* T = dynamic_cast<TGdrText*>(Found->GetItemAsPointer(I));
@@ -429,7 +412,7 @@ bool TDrawing::UpdateLinkedTexts(TGdrText* AText, TObject* AUndoList, const Stri
         if (!T || T == AText)
             continue;
         if (AUndoList)
-            UndoHook()(AUndoList, Page, std::unique_ptr<TGdrText>(T->Copy()), T);
+            AddChangeUndoItem(AUndoList, Page, std::unique_ptr<TObject>(T->Copy()), T);
         const String Before = T->TheText();
         T->SetTheText(AStr);
         if (Page && T->TheText() != Before)

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the project's data-field services ask of the dialogs and the undo layer.
+// What the project's data-field services ask of the dialogs.
 
 #include "platform/rtl/Types.h"
 
@@ -25,11 +25,3 @@ using TMissingFieldsDialog =
 void SetMissingFieldsDialog(TMissingFieldsDialog ADialog);
 bool HasMissingFieldsDialog();
 int ShowMissingFieldsDialog(const TStrings* AProjectNames, const TStrings* ALocalNames);
-
-// Adds an undo item "change" of AText on APage to AUndoList, with ACopy (the text before the
-// change, handed over). Registered by the editing layer; a change that must record undo items
-// raises EInvalidOpException without it, before anything changes.
-using TTextChangeUndoHook = std::function<void(TObject* AUndoList, TDocPage* APage,
-                                               std::unique_ptr<TGdrText> ACopy, TGdrText* AText)>;
-void SetTextChangeUndoHook(TTextChangeUndoHook AHook);
-bool HasTextChangeUndoHook();

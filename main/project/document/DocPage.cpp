@@ -531,7 +531,7 @@ void TDocPage::CreateMasterData()
     default:
         return;
     }
-    // A master already present would be lost here.
+    // A master already present is freed with the assignment.
     FMasterData = std::move(M);
     SetMasterPage(true);
 }

@@ -544,6 +544,21 @@ public:
                          TDocPage* CurPage);
     TUpdateContactRefProc OnUpdateContactRef;
 
+    // ---- the basic settings applied to every page (DrawingRestyle.cpp). Each returns the
+    // number of objects changed; with AUndoList each changed object is recorded in one group
+    // added to it (EInvalidOpException before any change while the undo layer is missing).
+    // AAction: 0 wires with wire numbers, 1 reference frames, 2 clouds (the line style stays),
+    // 3 jumper links, 4 wires without wire number.
+    int ChangeLineData(int AAction, TObject* AUndoList, Integer AColor, Integer AWidth,
+                       TLineStyle ALineStyle);
+    // AText's look onto the texts of its text type on the diagrams (the current page only).
+    int ChangeTextData(const TGdrText* AText, const TObjectTypeSet& AObjectTypes,
+                       TObject* AUndoList, bool CurrentPageOnly);
+    // AAction: 0 the frames' names, 1 to 3 their function, location and product descriptions,
+    // 4 the clouds' function texts, 5 the measures' names; sizes divided by each page's scale
+    // (ERangeError before any change when one leaves 0..65535).
+    int ChangeFrameCloudOrMeasureTextData(int AAction, TObject* AUndoList, const TGdrText* AText);
+
     // ---- logos, watermark and forced print text (DrawingLogos.cpp)
     // Takes ownership.
     void InsertPicture(TExtObj* APicture);

@@ -9,6 +9,7 @@
 #include "project/document/PageRefFrameHandler.h"
 #include "project/document/PageReference.h"
 #include "project/document/ProjectSearch.h"
+#include "project/document/ProjectUndo.h"
 #include "project/document/RefFrame.h"
 
 void RegisterDocument()
@@ -32,7 +33,7 @@ THookList DocumentHooks()
         {"the component database of the pages' mechanical symbols", "componentdb",
          &HasPageComponentDatabase},
         {"the missing data-field names question", "dialogs", &HasMissingFieldsDialog},
-        {"undo items of linked texts", "editing", &HasTextChangeUndoHook},
+        {"undo items of project-wide changes", "editing", &HasProjectUndoHooks},
         {"the lines of a signal's net", "nets", &HasCollectNetLines},
     };
 }

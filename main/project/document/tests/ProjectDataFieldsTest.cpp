@@ -8,6 +8,7 @@
 #include "project/ReferenceIDs.h"
 #include "project/document/DocDataFields.h"
 #include "project/document/ProjectGenerator.h"
+#include "project/document/ProjectUndo.h"
 #include "symbols/Connections.h"
 #include "symbols/DataFields.h"
 #include "symbols/RegisterSymbols.h"
@@ -62,7 +63,7 @@ struct ProjectDataFieldsTest : ::testing::Test {
     ~ProjectDataFieldsTest() override
     {
         SetMissingFieldsDialog({});
-        SetTextChangeUndoHook({});
+        SetProjectUndoHooks({});
     }
     modeltest::TTestSettings Settings;
     std::unique_ptr<TDrawing> D;
@@ -212,11 +213,14 @@ TEST_F(ProjectDataFieldsTest, LinkedTexts)
     TObject UndoList;
     EXPECT_THROW(D->UpdateLinkedTexts(A, &UndoList, "new"), EInvalidOpException);
     EXPECT_EQ(B->TheText(), "old");
-    SetTextChangeUndoHook(
-        [&](TObject* AList, TDocPage* APage, std::unique_ptr<TGdrText> ACopy, TGdrText* AText) {
-            EXPECT_EQ(AList, &UndoList);
-            Undo.push_back({APage, ACopy->TheText(), AText});
-        });
+    SetProjectUndoHooks({[] { return std::make_unique<TObject>(); },
+                         [&](TObject* AList, int AFunction, TDocPage* APage,
+                             std::unique_ptr<TObject> ACopy, TObject* AObject) {
+                             EXPECT_EQ(AList, &UndoList);
+                             EXPECT_EQ(AFunction, uf_Change);
+                             Undo.push_back({APage, static_cast<TGdrText*>(ACopy.get())->TheText(),
+                                             static_cast<TGdrText*>(AObject)});
+                         }});
     EXPECT_TRUE(D->UpdateLinkedTexts(A, &UndoList, "new"));
     EXPECT_EQ(A->TheText(), "old") << "the caller changes its own text";
     EXPECT_EQ(B->TheText(), "new");
