@@ -35,7 +35,9 @@ class TLibTypes;
 class TLines;
 class TMecComps;
 class TPageReference;
+class TReferenceID;
 class TReferenceIDs;
+struct TUsedRefIDStatus;
 class TTagStrings;
 class TTexts;
 struct TFindTextRec;
@@ -321,6 +323,12 @@ public:
     void SaveRefIDGeneralSettings();
     void LoadRefIDSyntaxFromAppData();
     void SaveRefIDSyntaxToAppData();
+
+    // Whether a page uses ARefID where InUseTest looks (the page list's search).
+    bool ReferenceIDInUse(const TReferenceID* ARefID, TReferenceIDInUse InUseTest) const;
+    // Every designation of the aspects in use learns whether a page uses it; each aspect's list
+    // counts its used ones. The answer marks the aspects that hold unused ones.
+    TUsedRefIDStatus UpdateReferenceIDsUsed();
 
     // ---- project settings in application data ("[BasicSection]": absent or -1 is the user's)
     Integer GetDefaultLineColorVal() const;

@@ -318,3 +318,33 @@ TEST(PageRulers, DesignationsInUse)
     P.ReferenceID()->Clear();
     EXPECT_EQ(P.GetPageNumberRefBet(TRefIDSyntax{}), "1");
 }
+
+TEST(PageRulers, ProjectDesignationsLearnWhetherTheyAreUsed)
+{
+    auto D = NewDrawing();
+    AddPages(*D, {"1", "2"});
+    TReferenceIDList* L = D->ReferenceIDs()->List(asFunction);
+    ASSERT_NE(L, nullptr);
+    TReferenceID* F1 = L->AddReferenceID("=F1", "");
+    TReferenceID* F2 = L->AddReferenceID("=F2", "");
+    TDocPage* P = D->Pages()->Page(1);
+    P->InitReferenceID();
+    P->ReferenceID()->SetItems(asFunction, F2);
+    EXPECT_TRUE(D->ReferenceIDInUse(F2, ri_Pages));
+    EXPECT_FALSE(D->ReferenceIDInUse(F2, ri_Symbols));
+    EXPECT_FALSE(D->ReferenceIDInUse(F1, ri_All));
+
+    TUsedRefIDStatus Status = D->UpdateReferenceIDsUsed();
+    EXPECT_FALSE(F1->Used());
+    EXPECT_TRUE(F2->Used());
+    EXPECT_EQ(L->UsedCount(), 1);
+    EXPECT_TRUE(Status.UnUsed[asFunction]);
+    EXPECT_FALSE(Status.UnUsed[asLocation]);
+
+    D->Pages()->Page(0)->InitReferenceID();
+    D->Pages()->Page(0)->ReferenceID()->SetItems(asFunction, F1);
+    Status = D->UpdateReferenceIDsUsed();
+    EXPECT_TRUE(F1->Used());
+    EXPECT_EQ(L->UsedCount(), 2);
+    EXPECT_FALSE(Status.UnUsed[asFunction]);
+}
