@@ -241,3 +241,43 @@ TEST_F(PageAreasTest, AFailedInsertionLeavesEveryObjectInOneList)
     EXPECT_EQ(A.Texts()->Items(0), Bad);
     EXPECT_EQ(A.Texts()->Items(1), Last);
 }
+
+TEST_F(PageAreasTest, InsertedAreasKeepTheirTemplatesWhileTheirObjectsStay)
+{
+    std::vector<TGdrText*> Carriers;
+    for (Integer N : {1, 2, 3}) {
+        TSelectArea A;
+        TGdrText* T = Tagged(QStringLiteral("<m%1/@1>").arg(N), N);
+        A.InsertText(T);
+        Carriers.push_back(T);
+        A.SetSubSecNo(N);
+        A.SetSubDrawing(QStringLiteral("/lib/Sub%1.kvs").arg(N));
+        A.SetSubDrawingArticle(QStringLiteral("ART-%1").arg(N));
+        A.SetSecLinkNo(10 + N);
+        TStringList Values;
+        Values.Add("Titles=A;B");
+        Values.Add("8=x;y");
+        A.SetDataTagValues(0, &Values);
+        A.ApplicationData()->WriteString("[ModelTag]", "Tag", "<Model/@7>");
+        A.SetSubModelTagVal(QStringLiteral("M%1").arg(N));
+        P->InsertArea(&A, nullptr);
+    }
+    EXPECT_EQ(P->NextFreeDataTagGrp(), 4);
+    P->RemoveText(nullptr, Carriers[1], true);
+    P->RemoveUnUsedSubDrawingSections();
+    const TApplicationData& Data = *P->ApplicationData();
+    for (Integer N : {1, 3}) {
+        SCOPED_TRACE(N);
+        EXPECT_EQ(Data.ReadString(Templates, QStringLiteral("Sec%1").arg(N), ""),
+                  QStringLiteral("Sub%1").arg(N));
+        EXPECT_EQ(Data.ReadString(Templates, QStringLiteral("DBart%1").arg(N), ""),
+                  QStringLiteral("ART-%1").arg(N));
+        EXPECT_EQ(Data.ReadInteger(Templates, QStringLiteral("SecLink%1").arg(N), 0), 10 + N);
+        EXPECT_EQ(Data.ReadString("[ModelTag]", QStringLiteral("Val%1").arg(N), ""),
+                  QStringLiteral("M%1").arg(N));
+    }
+    for (const char* Key : {"Sec2", "DBart2", "SecLink2"})
+        EXPECT_FALSE(Data.KeyExists(Templates, Key)) << Key;
+    EXPECT_FALSE(Data.KeyExists("[ModelTag]", "Val2"));
+    EXPECT_EQ(P->NextFreeDataTagGrp(), 2);
+}

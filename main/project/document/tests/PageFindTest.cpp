@@ -276,3 +276,29 @@ TEST_F(PageListDesignationTest, PageNumberWithDesignation)
 }
 
 } // namespace
+
+TEST(PageFind, SymbolPageTextsCycle)
+{
+    // A page that designs a symbol: its name and type texts both read "X".
+    std::unique_ptr<TDocPage> P(NewPage("1"));
+    auto* Texts = new TSymbolTexts();
+    for (TMainTextType T : {tt_SymbolName, tt_SymbolType}) {
+        auto* Text = new TGdrText("X", 0, 250, 0, to_LB, 0, {0, 0, 0});
+        Text->SetTextType(T);
+        Texts->SetSymbText(T, Text);
+    }
+    P->SetSymbolTexts(Texts);
+    TFindTextRec R;
+    R.FindText = "X";
+    R.AllText = true;
+    R.TextType = tt_None;
+    R.ConnIndex = -1;
+    std::vector<TGdrText*> Seen;
+    for (int I = 0; I < 4; ++I) {
+        Seen.push_back(P->FindSymbolText(R));
+        if (Seen.back())
+            ++R.TextIndex;
+    }
+    EXPECT_EQ(Seen, (std::vector<TGdrText*>{Texts->NameText(), Texts->TypeText(), nullptr,
+                                            Texts->NameText()}));
+}

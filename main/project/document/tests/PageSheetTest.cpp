@@ -298,3 +298,17 @@ TEST_F(PageSheetTest, ForcedPrintTextAndItsRestore)
     D->SetForcePrintText("");
     EXPECT_EQ(Name->TheText(), "TITLE");
 }
+
+TEST_F(PageSheetTest, AnIsometricContextDrawsTheFlatGridForStatusTwo)
+{
+    const auto Grid = [&](TDocPageType AType, int AStatus) {
+        modeltest::TDrawFixture F(420, 297, TLongPoint{420000, 297000});
+        F.DC->SetPageType(AType);
+        P->DrawGrid(F.DC.get(), AStatus);
+        return F.Bitmap.Image().copy();
+    };
+    // Status 2 is the line grid, drawn without the projection.
+    const QImage Flat = Grid(pt_Schematic, 2);
+    ASSERT_GT(modeltest::InkCount(Flat), 0);
+    EXPECT_EQ(Grid(pt_ISOmetric, 2), Flat);
+}
