@@ -9,6 +9,7 @@
 #include "model/Texts.h"
 #include "project/ReferenceIDs.h"
 #include "project/document/ProjectGenerator.h"
+#include "project/document/RefFrame.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/NameText.h"
@@ -301,4 +302,34 @@ TEST(PageFind, SymbolPageTextsCycle)
     }
     EXPECT_EQ(Seen, (std::vector<TGdrText*>{Texts->NameText(), Texts->TypeText(), nullptr,
                                             Texts->NameText()}));
+}
+
+TEST_F(PageFindTest, PinsBranchesAndFrameCorners)
+{
+    // A bus bar hit anywhere takes its nearest pin: the symbol with its pins as owner. A branch
+    // symbol keeps the page's symbols as owner.
+    S->SetSymbolType(st_BusBar, st_None);
+    T3DLongPoint At{21500, 21000, 0};
+    ASSERT_EQ(Find(c_None, At, false), S);
+    EXPECT_EQ(Data.Connection, S->Connections()->GetItem(1));
+    EXPECT_EQ(Data.AOwner, S->Connections());
+    EXPECT_EQ(Data.ConnSymbol, S);
+    S->SetSymbolType(st_Branch, st_None);
+    At = {21500, 21000, 0};
+    ASSERT_EQ(Find(c_None, At, false), S);
+    EXPECT_EQ(Data.AOwner, P->Symbols());
+    EXPECT_EQ(Data.ConnSymbol, nullptr);
+
+    // A frame reports its first point, unless its third was hit.
+    TRefFrame* F = NewRefFrameRectangle(TLongRect{190000, 100000, 150000, 160000}, clBlack);
+    F->SetLay(1);
+    P->InsertLine(F);
+    for (int Corner : {1, 2, 3}) {
+        SCOPED_TRACE(Corner);
+        At = F->Point(Corner)->Position();
+        ASSERT_EQ(Find(c_Symbol, At), F);
+        const int Reported = Corner == 2 ? 2 : 0;
+        EXPECT_EQ(Data.APLPoint, F->Point(Reported));
+        EXPECT_EQ(At, F->Point(Reported)->Position());
+    }
 }
