@@ -1,5 +1,6 @@
 #include "model/Texts.h"
 
+#include "foundation/Geometry.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
@@ -199,13 +200,40 @@ void TTexts::HighLight(TDrawControl* ADCt)
 
 // ---- finders
 
+namespace {
+
+// A flat search hits a text only at its insertion point (TGdrText::HitAtPoint): that square is
+// tested first, so the far texts of a large list cost no more than a comparison. A caller that
+// asks whether to stop after each text tried gets the full walk.
+class TPositionFilter {
+public:
+    TPositionFilter(const T3DLongPoint& APoint, bool UseZ, const TSnap& ASnap,
+                    const std::function<bool()>& OnCheckAbort)
+        : FFlat(!UseZ && !OnCheckAbort)
+    {
+        if (FFlat)
+            LongRectAroundPoint(FSquare, TLongPoint{APoint.X, APoint.Y}, ASnap.Snap);
+    }
+    bool MayHit(const TGdrText& T) const
+    {
+        return !FFlat || PointInLongRect(FSquare, T.GetXYPoint());
+    }
+
+private:
+    bool FFlat;
+    TLongRect FSquare{};
+};
+
+} // namespace
+
 TGdrText* TTexts::PosFindText(TDrawControl* ADCt, const T3DLongPoint& APoint, bool UseZ, Byte ALay,
                               Integer AltLay, const TSnap& ASnap, Integer& FindLay,
                               const std::function<bool()>& OnCheckAbort)
 {
+    const TPositionFilter Near(APoint, UseZ, ASnap, OnCheckAbort);
     for (int I = 0; I < Count(); ++I) {
         TGdrText* T = Items(I);
-        if (!T || T->NotSelectable())
+        if (!T || !Near.MayHit(*T) || T->NotSelectable())
             continue;
         if (T->Invisible() && T->TextType() != tt_FreeText && FindLay != -1)
             continue;
@@ -225,9 +253,10 @@ TGdrText* TTexts::PosFindTextType(TDrawControl* ADCt, TMainTextType ATextType, b
                                   const TSnap& ASnap, Integer& FindLay,
                                   const std::function<bool()>& OnCheckAbort)
 {
+    const TPositionFilter Near(APoint, UseZ, ASnap, OnCheckAbort);
     for (int I = 0; I < Count(); ++I) {
         TGdrText* T = Items(I);
-        if (!T || T->TextType() != ATextType || T->NotSelectable())
+        if (!T || T->TextType() != ATextType || !Near.MayHit(*T) || T->NotSelectable())
             continue;
         if (T->Invisible() && T->TextType() != tt_FreeText && !InvisibleTo &&
             ATextType == tt_None && FindLay != -1)
