@@ -194,7 +194,8 @@ void TIoCadFile::StoreData(TIODataType* ARecord)
         } catch (const ERangeError& e) {
             // A value out of range ends the load; the message names where it stood.
             FRecordError = e.Message();
-            FErrorLine = ARecord->IoLineNo();
+            if (FErrorLine == 0)
+                FErrorLine = ARecord->IoLineNo();
             SetAbortLoading(true);
         }
     } else if (FRoutines[kind].Open == nullptr && kind != io_ObjectsData) {
@@ -206,15 +207,16 @@ void TIoCadFile::StoreData(TIODataType* ARecord)
     SetSkipData(false);
 }
 
-void TIoCadFile::RangeError(const TIODataType* ARecord, TDataFieldDefs AField, Integer AValue) const
+void TIoCadFile::RangeError(const TIODataType* ARecord, TDataFieldDefs AField, Integer AValue)
 {
     RecordValueError(ARecord, AField, QString::number(AValue));
 }
 
 void TIoCadFile::RecordValueError(const TIODataType* ARecord, TDataFieldDefs AField,
-                                  const String& AValue) const
+                                  const String& AValue)
 {
     const TIoDecodeData* codes = ARecord->IoDecodeData();
+    FErrorLine = ARecord->IoLineNo();
     throw ERangeError(
         QStringLiteral("%1, line %2, record %3: %4 \"%5\" is out of range")
             .arg(LoadedFileName.isEmpty() ? LoadFileName() : LoadedFileName)

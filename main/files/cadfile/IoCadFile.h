@@ -252,10 +252,9 @@ protected:
     void SaveAPage(TIODataType* ARecord, TDocPage* APage, int APageNumber);
 
     // A value out of range ends the load: ERangeError naming the record, field and value.
-    [[noreturn]] void RangeError(const TIODataType* ARecord, TDataFieldDefs AField,
-                                 Integer AValue) const;
+    [[noreturn]] void RangeError(const TIODataType* ARecord, TDataFieldDefs AField, Integer AValue);
     [[noreturn]] void RecordValueError(const TIODataType* ARecord, TDataFieldDefs AField,
-                                       const String& AValue) const;
+                                       const String& AValue);
     // The field's value, checked to lie within 0..AMax.
     Integer CheckedData(TIODataType* ARecord, TDataFieldDefs AField, Integer AMax);
     // The status word of a record; negative is out of range.

@@ -127,7 +127,13 @@ void TIoCadFile::DropOpenSymbol()
     // Kept contact entries name the symbol: they go with it.
     std::erase_if(FContactMirrorList,
                   [this](const TKeptContactEntry& AEntry) { return AEntry.Symbol == FSymbol; });
+    // The type stays in the project even when this symbol was its only holder.
+    TGdrLibType* type = FSymbol->LibType();
+    if (type)
+        type->AddRefCount();
     delete std::exchange(FSymbol, nullptr);
+    if (type)
+        type->ReleaseRefCount(false);
 }
 
 void TIoCadFile::StoreSymbolData(TIODataType* ARecord)

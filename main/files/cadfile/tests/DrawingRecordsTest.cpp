@@ -14,6 +14,7 @@
 #include "project/document/RefFrame.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/ContactRef.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/GeneratedLibType.h"
@@ -163,4 +164,153 @@ TEST_F(DrawingRecordsTest, DrawnPagesRoundTripObjectByObject)
     EXPECT_TRUE(FWarnings.isEmpty()) << FWarnings.toStdString();
     cadtest::ExpectSameObjects(*drawing, *loaded);
     EXPECT_EQ(Save(*loaded, QStringLiteral("drawn.pro")).toStdString(), first.toStdString());
+}
+
+namespace {
+
+TRefText* NewRefText(const QString& AText, const T3DLongPoint& APos, TMainTextType AType)
+{
+    auto* text = new TRefText(AText, 0, 250, 0, to_LB, 0, APos);
+    text->SetTextType(AType);
+    return text;
+}
+
+// Page 1 holds a coil with a contact figure naming the contacts on page 2, a symbol with a
+// single reference and pre-text, one with three column texts and a pin with a signal reference.
+std::unique_ptr<TDrawing> ReferencedProject()
+{
+    auto drawing = NewDrawing();
+    TDrawing& d = *drawing;
+    TGeneratedProjectShape shape;
+    shape.SymbolsPerPage = 4;
+    shape.WiresPerPage = 2;
+    shape.TextsPerPage = 0;
+    TDocPage* first = AddPage(d, QStringLiteral("1"));
+    FillGeneratedPage(d, *first, shape);
+    TDocPage* second = AddPage(d, QStringLiteral("2"));
+    FillGeneratedPage(d, *second, shape);
+    TGdrLibType* contact = d.LibTypes()->LibType(1);
+
+    TGdrSymbol* coil = first->Symbols()->Symbol(0);
+    auto* fixed = new TReference(coil);
+    fixed->SetIORefType(rt_FixedContactRef);
+    fixed->SetStatus(3);
+    fixed->SetIOLibType(contact);
+    auto* list = new TRefContactList();
+    list->AddRefToList(second, second->Symbols()->Symbol(1), contact, QStringLiteral("13,14"),
+                       QStringLiteral("2.1"), 0, 1);
+    list->AddRefToList(nullptr, nullptr, contact, QStringLiteral("21,22"), QString(), 1, 2);
+    fixed->SetIORefObject(list);
+    fixed->SetIOPosition({21000, 15000, 0});
+    coil->SetReference(fixed);
+
+    TGdrSymbol* single = first->Symbols()->Symbol(1);
+    auto* ref = new TReference(single);
+    ref->SetIORefType(rt_SingleRef);
+    ref->SetIORefObject(NewRefText(QStringLiteral("2.3"), {31000, 17000, 0}, tt_SingleRef));
+    ref->SetPreText(QStringLiteral("see "));
+    single->SetReference(ref);
+
+    TGdrSymbol* multi = first->Symbols()->Symbol(2);
+    auto* columns = new TReference(multi);
+    columns->SetIORefType(rt_Multiref);
+    for (Integer slot = 1; slot <= 3; ++slot)
+        columns->RefTextListObject()->SetAIORefText(
+            slot, NewRefText(QStringLiteral("c%1").arg(slot), {40000 + slot * 1000, 17000, 0},
+                             tt_MultiRef));
+    multi->SetReference(columns);
+
+    TConnection* pin = first->Symbols()->Symbol(3)->Connections()->GetItem(1);
+    auto* signal = new TReference(pin);
+    signal->SetIORefType(rt_SignalRef);
+    signal->SetIORefObject(NewRefText(QStringLiteral("/2.4"), {53000, 23000, 0}, tt_SignalRef));
+    pin->SetReference(signal);
+    d.SetPageIndex(1);
+    return drawing;
+}
+
+} // namespace
+
+TEST_F(DrawingRecordsTest, ReferencesAndContactListsRoundTrip)
+{
+    auto drawing = ReferencedProject();
+    const QByteArray first = Save(*drawing, QStringLiteral("refs.pro"));
+    // The names of a contact entry are each followed by a comma.
+    EXPECT_TRUE(first.contains("\r\n.CList 2 2 2 13,14, 0 1 2.1\r\n")) << first.toStdString();
+    EXPECT_TRUE(first.contains("\r\n.RefPre 'see '\r\n"));
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("refs.pro"));
+    EXPECT_EQ(FIo->KeptContactEntries(), 0);
+    cadtest::ExpectSameObjects(*drawing, *loaded);
+    EXPECT_EQ(Save(*loaded, QStringLiteral("refs.pro")).toStdString(), first.toStdString());
+}
+
+TEST_F(DrawingRecordsTest, ReferenceTextsFillTheirPlaces)
+{
+    auto drawing = NewDrawing();
+    AddPage(*drawing, QStringLiteral("1"));
+    drawing->LibTypes()->InsertLibType(
+        MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("K.SYM"), 2), false);
+    const QString text = QStringLiteral(" 0 0 0 250 0 0 0 0 0 0 0 0 0 0 0 0 0");
+    QStringList lines = {QStringLiteral(".KvnCADProject x V17.0 1"), QStringLiteral(".Page 1 1"),
+                         QStringLiteral(".Sym K.SYM 1000 2000 0 0 0 1 0 0 0 1 0 1 0 0 0 0 0 0 0"),
+                         QStringLiteral(".SRef 0 4 \"\" 0 0 0")};
+    for (const char* column : {"a", "b", "c", "d"})
+        lines << QStringLiteral(".MultiRefText ") + QLatin1String(column) + text;
+    lines << QStringLiteral(".EndSym") << QStringLiteral(".EndPage")
+          << QStringLiteral(".EndProject");
+    Feed(*drawing, lines);
+    const TDocPage* page = drawing->Pages()->Page(0);
+    ASSERT_EQ(page->Symbols()->Count(), 1);
+    const TReference* ref = page->Symbols()->Symbol(0)->Reference();
+    ASSERT_NE(ref, nullptr);
+    ASSERT_NE(ref->RefTextListObject(), nullptr);
+    // Three columns; a fourth text has no place.
+    EXPECT_EQ(ref->GetARefText(1), QStringLiteral("a"));
+    EXPECT_EQ(ref->GetARefText(2), QStringLiteral("b"));
+    EXPECT_EQ(ref->GetARefText(3), QStringLiteral("c"));
+}
+
+TEST_F(DrawingRecordsTest, SkippedSymbolTakesItsKeptContactEntriesAlong)
+{
+    auto drawing = NewDrawing();
+    AddPage(*drawing, QStringLiteral("1"));
+    drawing->LibTypes()->InsertLibType(
+        MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("K.SYM"), 2), false);
+    // Layer "-1" skips the symbol; the entries kept for it must not outlive it.
+    const QStringList lines = {
+        QStringLiteral(".KvnCADProject x V17.0 1"),
+        QStringLiteral(".Page 1 1"),
+        QStringLiteral(".Sym K.SYM 1000 2000 0 0 0 -1 0 0 0 1 0 1 0 0 0 0 0 0 0"),
+        QStringLiteral(".SRef 0 6 K.SYM 1000 1000 0"),
+        QStringLiteral(".CList 1 1 1 13,14, 0 1 x"),
+        QStringLiteral(".CList 1 1 1 21,22, 0 1 y"),
+        QStringLiteral(".EndSym"),
+        QStringLiteral(".Sym K.SYM 5000 2000 0 0 0 1 0 0 0 1 0 1 0 0 0 0 0 0 0"),
+        QStringLiteral(".SRef 0 6 K.SYM 5000 1000 0"),
+        QStringLiteral(".CList 1 1 1 13,14, 0 1 z"),
+        QStringLiteral(".EndSym"),
+        QStringLiteral(".EndPage"),
+        QStringLiteral(".EndProject")};
+    FIo->InitObjectData();
+    FIo->SetDrawing(drawing.get());
+    FIo->SetCurPage(drawing->Pages()->Page(0));
+    for (const QString& line : lines) {
+        FIo->SetCurrentLine(line);
+        FIo->DecodeFileData();
+        if (line == QLatin1String(".EndSym")) {
+            EXPECT_LE(FIo->KeptContactEntries(), 1) << "after the skipped symbol";
+        }
+    }
+    EXPECT_EQ(FIo->KeptContactEntries(), 1);
+    // The skipped symbol was its type's only holder: the type stays for the next one.
+    EXPECT_EQ(drawing->LibTypes()->Count(), 1);
+    FIo->StoreContactMirrorInSymbols();
+    const TDocPage* page = drawing->Pages()->Page(0);
+    ASSERT_EQ(page->Symbols()->Count(), 1);
+    const TRefContactList* list = page->Symbols()->Symbol(0)->Reference()->RefContactListObject();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->RefList().size(), 1u);
+    EXPECT_EQ(list->RefList()[0]->RefText(), QStringLiteral("z"));
+    EXPECT_EQ(list->RefList()[0]->Symbol(), page->Symbols()->Symbol(0));
 }

@@ -1,5 +1,7 @@
 #include "DrawingTestSupport.h"
 
+#include <QFile>
+
 #include "model/Arcs.h"
 #include "model/CompTexts.h"
 #include "model/GdrText.h"
@@ -302,6 +304,26 @@ QByteArray DrawingFileTest::Save(TDrawing& ADrawing, const QString& AName)
     EXPECT_EQ(file.CloseFile(), kfOK);
     FIo->SetkvnFile(nullptr);
     return FDir.Read(AName);
+}
+
+void DrawingFileTest::UseDefinition(const QStringList& ASingleCommands,
+                                    const std::function<void(QString&)>& AEdit)
+{
+    QFile shipped(ProgramFolder() + QStringLiteral("SYM.DEF"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QString text = QString::fromLatin1(shipped.readAll());
+    if (AEdit)
+        AEdit(text);
+    text.replace(QStringLiteral("DefFileVersion=1\n"),
+                 QStringLiteral("DefFileVersion=1\n") + ASingleCommands.join(u'\n') + u'\n');
+    FDir.Write(QStringLiteral("TST.DEF"), text.toLatin1());
+    // Definitions are read from the program folder only.
+    const QString folder = ProgramFolder();
+    SetProgramFolder(FDir.Path() + u'/');
+    FIo = std::make_unique<TIoCadFile>(QStringLiteral("DEF.TST"), true, false, ProgramFolder(),
+                                       QString());
+    SetProgramFolder(folder);
+    ASSERT_EQ(FIo->DefinitionError(), NoIoDataError);
 }
 
 void DrawingFileTest::Feed(TDrawing& ADrawing, const QStringList& ALines, const QString& AVersion)

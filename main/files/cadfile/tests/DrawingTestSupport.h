@@ -10,6 +10,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "tests/testmain/TestSupport.h"
 
+#include <functional>
+
 class TDrawing;
 
 namespace cadtest {
@@ -27,6 +29,10 @@ protected:
     QByteArray Save(TDrawing& ADrawing, const QString& AName);
     // Reads the file line by line into the drawing, then what a load does at its end.
     void Load(TDrawing& ADrawing, const QString& AName, const QString& AVersion = "V17.0");
+    // A reader-writer on the program's definition changed for a test: AEdit rewrites its text,
+    // ASingleCommands go to the end of [SingleCommands]. It replaces FIo.
+    void UseDefinition(const QStringList& ASingleCommands,
+                       const std::function<void(QString&)>& AEdit = {});
     // Lines fed to the reader as they stand.
     void Feed(TDrawing& ADrawing, const QStringList& ALines, const QString& AVersion = "V17.0");
 

@@ -1,0 +1,304 @@
+// The options of other definitions, the conversions of older files and the faults of the
+// drawing records, each on a small file.
+
+#include "DrawingTestSupport.h"
+
+#include "model/Arcs.h"
+#include "model/DefTexts.h"
+#include "model/GdrText.h"
+#include "model/Line.h"
+#include "model/SymbolTexts.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
+#include "symbols/GeneratedLibType.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+using cadtest::DrawingFileTest;
+using cadtest::NewDrawing;
+
+namespace {
+
+const QString TextTail = QStringLiteral(" 0 0 0 0 0 0 0 0 0 0 0 0");
+
+// A project of one page around the records given.
+QStringList OnePage(const QStringList& ARecords)
+{
+    QStringList lines = {QStringLiteral(".KvnCADProject x V17.0 1"), QStringLiteral(".Page 1 1")};
+    lines << ARecords << QStringLiteral(".EndPage") << QStringLiteral(".EndProject");
+    return lines;
+}
+
+QString PolyRecord(Cardinal AStatus, int AStyle, int ADistance, int APattern = 0)
+{
+    return QStringLiteral(".Poly %1 0 0 0 0 0 0 1 0 %2 250 %3 %4 0 0 0 0 0 0")
+        .arg(AStatus)
+        .arg(AStyle)
+        .arg(ADistance)
+        .arg(APattern);
+}
+
+int CountLines(const QByteArray& AFile, const char* AStart)
+{
+    int count = 0;
+    for (const QByteArray& line : AFile.split('\n'))
+        if (line.startsWith(AStart))
+            ++count;
+    return count;
+}
+
+class DrawingRecordCasesTest : public DrawingFileTest {
+protected:
+    // A project with one empty page.
+    std::unique_ptr<TDrawing> PageProject()
+    {
+        auto drawing = NewDrawing();
+        drawing->AddPage(new TDocPage(QStringLiteral("1"), QStringLiteral("A3"), pt_Schematic, 1.0,
+                                      0, 2500, 0, 0, nullptr));
+        drawing->SetPageIndex(1);
+        return drawing;
+    }
+    TDocPage* Page(const TDrawing& ADrawing) const { return ADrawing.Pages()->Page(0); }
+    TGdrLibType* AddType(TDrawing& ADrawing)
+    {
+        return ADrawing.LibTypes()->InsertLibType(
+            MakeGeneratedLibType(*ADrawing.DefTexts(), QStringLiteral("K.SYM"), 2), false);
+    }
+};
+
+} // namespace
+
+TEST_F(DrawingRecordCasesTest, TwoPointFormWritesOneRecordASegment)
+{
+    UseDefinition({}, [](QString& AText) {
+        AText.replace(QStringLiteral(".Head2\n.Poly\n"), QStringLiteral(".Head2\n.Line\n"));
+    });
+    auto drawing = PageProject();
+    auto* line = new TGdrLine(5, ls_Solid, 350, 0, 2);
+    for (int i = 0; i < 5; ++i)
+        line->AddLinePoint({i * 1000, (i % 2) * 500, 0});
+    Page(*drawing)->InsertLine(line);
+    const QByteArray file = Save(*drawing, QStringLiteral("two.pro"));
+    EXPECT_EQ(CountLines(file, ".Line "), 4);
+    EXPECT_EQ(CountLines(file, ".Poly "), 0);
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("two.pro"));
+    const TLines* lines = Page(*loaded)->Lines();
+    ASSERT_EQ(lines->Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(lines->Line(i)->Count(), 2);
+        EXPECT_EQ(lines->Line(i)->Point(1)->Position().X, (i + 1) * 1000);
+        EXPECT_EQ(lines->Line(i)->PenWidth(), 350);
+    }
+}
+
+TEST_F(DrawingRecordCasesTest, FullCirclesGoWhereTheDefinitionSays)
+{
+    struct Case {
+        QStringList Commands;
+        int Arcs;
+        int Circles;
+    };
+    const Case cases[] = {{{}, 2, 0}, {{QStringLiteral("SaveCircleAsArc=No")}, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Commands.join(u' ').toStdString());
+        UseDefinition(c.Commands);
+        auto drawing = PageProject();
+        Page(*drawing)->InsertArc(new TArc({1000, 1000, 0}, 500, 0, 3600, 1, 100));
+        Page(*drawing)->InsertArc(new TArc({3000, 1000, 0}, 500, 0, 3599, 1, 100));
+        const QByteArray file = Save(*drawing, QStringLiteral("arcs.pro"));
+        EXPECT_EQ(CountLines(file, ".Arc "), c.Arcs);
+        EXPECT_EQ(CountLines(file, ".Circle "), c.Circles);
+        auto loaded = NewDrawing();
+        Load(*loaded, QStringLiteral("arcs.pro"));
+        EXPECT_EQ(Page(*loaded)->Arcs()->Count(), 2);
+    }
+}
+
+TEST_F(DrawingRecordCasesTest, SimpleTextFormatWritesALineARecord)
+{
+    UseDefinition({QStringLiteral("SimpleTextFormat=Yes")});
+    auto drawing = PageProject();
+    auto* text =
+        new TGdrText(QStringLiteral("one^two^three"), 0, 250, 0, to_LB, 0, {1000, 100000, 0});
+    text->SetTextType(tt_FreeText);
+    Page(*drawing)->InsertText(text);
+    const QByteArray file = Save(*drawing, QStringLiteral("simple.pro"));
+    // The line step is 1.5 times the height, in the model's units.
+    EXPECT_TRUE(file.contains("\r\n.Text one 1000 100000 0 250 "));
+    EXPECT_TRUE(file.contains("\r\n.Text two 1000 62500 0 250 "));
+    EXPECT_TRUE(file.contains("\r\n.Text three 1000 25000 0 250 ")) << file.toStdString();
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("simple.pro"));
+    EXPECT_EQ(Page(*loaded)->Texts()->Count(), 3);
+    EXPECT_EQ(text->TheText(), QStringLiteral("one^two^three"));
+}
+
+TEST_F(DrawingRecordCasesTest, NegativeScalesMirror)
+{
+    UseDefinition({QStringLiteral("NegScaleIsMirror=Yes")}, [](QString& AText) {
+        // Symbols get a Y scale after their last field.
+        AText.replace(QStringLiteral(".ObjGrpID                 \"\"  20 1  N  0\n"),
+                      QStringLiteral(".ObjGrpID                 \"\"  20 1  N  0\n"
+                                     ".YScale                   \"\"  21 1  N  1\n"));
+    });
+    struct Case {
+        const char* Direction;
+        const char* Scale;
+        const char* YScale;
+        Integer ReadDirection;
+        bool Mirrored;
+    };
+    const Case cases[] = {
+        {"0", "-1", "1", 0, true},
+        {"2700", "1", "-2", 900, true},
+        {"900", "2", "1", 900, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Scale) + " " + c.YScale);
+        auto drawing = PageProject();
+        AddType(*drawing);
+        Feed(*drawing, OnePage({QStringLiteral(".Sym K.SYM 1000 2000 0 0 %1 1 0 0 0 %2 0 1 0 0 0 0 "
+                                               "0 0 0 %3")
+                                    .arg(QLatin1String(c.Direction), QLatin1String(c.Scale),
+                                         QLatin1String(c.YScale)),
+                                QStringLiteral(".EndSym")}));
+        const TSymbols* symbols = Page(*drawing)->Symbols();
+        ASSERT_EQ(symbols->Count(), 1);
+        const TGdrSymbol* symbol = symbols->Symbol(0);
+        EXPECT_EQ(symbol->Direction(), c.ReadDirection);
+        EXPECT_EQ(symbol->HMirrored(), c.Mirrored);
+        EXPECT_DOUBLE_EQ(symbol->Scale(), std::abs(QByteArray(c.Scale).toDouble()));
+        // A mirrored symbol is written with its scale negated.
+        const QByteArray file = Save(*drawing, QStringLiteral("mirror.pro"));
+        const qsizetype at = file.indexOf("\r\n.Sym ");
+        ASSERT_GE(at, 0);
+        const QList<QByteArray> tokens =
+            file.mid(at + 2, file.indexOf('\r', at + 2) - at - 2).split(' ');
+        ASSERT_GT(tokens.size(), 11);
+        const double scale = std::abs(QByteArray(c.Scale).toDouble());
+        EXPECT_DOUBLE_EQ(tokens[11].toDouble(), c.Mirrored ? -scale : scale);
+    }
+}
+
+TEST_F(DrawingRecordCasesTest, DefaultPinTextsAreLeftOutOfProjects)
+{
+    auto drawing = PageProject();
+    TGdrLibType* type = AddType(*drawing);
+    auto* symbol = new TGdrSymbol(type, true, true);
+    symbol->SetPosition({10000, 10000, 0});
+    Page(*drawing)->InsertSymbol(symbol);
+    EXPECT_EQ(CountLines(Save(*drawing, QStringLiteral("pins.pro")), ".PinLabel "), 0);
+    // A blank label in another colour than the default is written.
+    symbol->Connections()->GetItem(1)->PinTexts()->GetPinText(tt_PinLabel)->SetPenIndex(4);
+    const QByteArray file = Save(*drawing, QStringLiteral("pins.pro"));
+    EXPECT_EQ(CountLines(file, ".PinLabel "), 1);
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("pins.pro"));
+    const TConnections* pins = Page(*loaded)->Symbols()->Symbol(0)->Connections();
+    ASSERT_EQ(pins->Count(), 2);
+    // The pin left out shows the default label.
+    ASSERT_NE(pins->GetItem(0)->PinTexts()->GetPinText(tt_PinLabel), nullptr);
+    EXPECT_EQ(pins->GetItem(0)->PinTexts()->GetPinText(tt_PinLabel)->PenIndex(),
+              drawing->DefTexts()->GetText(tt_PinLabel)->PenIndex());
+    EXPECT_EQ(pins->GetItem(1)->PinTexts()->GetPinText(tt_PinLabel)->PenIndex(), 4u);
+}
+
+TEST_F(DrawingRecordCasesTest, OldFilesConvertLineAndFieldBits)
+{
+    // Before 4.10 only the box and fill styles keep bits 16 and 32 and their distance.
+    auto drawing = PageProject();
+    FIo->LessThanVersion410 = true;
+    const QStringList points = {QStringLiteral(".pt 0 0 0 0 0"), QStringLiteral(".pt 0 1000 0 0 0"),
+                                QStringLiteral(".EndPoly")};
+    QStringList records = {PolyRecord(48 | gl_Electrical, ls_Solid, 500)};
+    records << points << PolyRecord(48, ls_SolidBox, 500) << points;
+    Feed(*drawing, OnePage(records), QStringLiteral("4.09"));
+    FIo->LessThanVersion410 = false;
+    const TLines* lines = Page(*drawing)->Lines();
+    ASSERT_EQ(lines->Count(), 2);
+    EXPECT_EQ(lines->Line(0)->Status(), gl_Electrical);
+    EXPECT_EQ(lines->Line(0)->Distance(), 0);
+    EXPECT_EQ(lines->Line(1)->Status(), 48u);
+    EXPECT_EQ(lines->Line(1)->Distance(), 500);
+
+    struct Case {
+        const char* Version;
+        int Number;
+        Word Status;
+        bool KeepsLineBreaks;
+        Word Expected;
+    };
+    const Case cases[] = {
+        {"3.50", 43, 0, false, 0},           {"3.50", 44, 0, true, 0},
+        {"3.51", 44, 0, false, 0},           {"6.50", 28, 0x100, false, 0x800},
+        {"7.00", 260, 0x800, false, 0x8800}, {"7.00", 260, 0x8000, false, 0},
+        {"7.10", 260, 0x800, false, 0x800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Version) + " " + std::to_string(c.Number));
+        auto fields = PageProject();
+        Feed(
+            *fields,
+            OnePage({QStringLiteral(".DField \"\" 0 0 0 250 0 0 0 0 0 0 0 0 0 0 0 0 0"),
+                     QStringLiteral(".FData \"\" ' ' %1 \"\" %2 v 0").arg(c.Status).arg(c.Number)}),
+            QLatin1String(c.Version));
+        ASSERT_NE(Page(*fields)->DataFields(), nullptr);
+        const TDataField* field = Page(*fields)->DataFields()->GetItem(0);
+        EXPECT_EQ(field->KeepLineBreak(), c.KeepsLineBreaks);
+        EXPECT_EQ(field->DataStatus() & ~ds_KeepLineBreak, c.Expected);
+        EXPECT_EQ(field->DataNo(), c.Number);
+    }
+}
+
+TEST_F(DrawingRecordCasesTest, PointsBeyondALinesLimitAreNamed)
+{
+    auto drawing = PageProject();
+    QStringList records = {PolyRecord(0, ls_Solid, 0)};
+    for (int i = 0; i < MaxLinePoints + 1; ++i)
+        records << QStringLiteral(".pt 0 %1 0 0 0").arg(i * 100);
+    records << QStringLiteral(".EndPoly");
+    Feed(*drawing, OnePage(records));
+    ASSERT_EQ(Page(*drawing)->Lines()->Count(), 1);
+    EXPECT_EQ(Page(*drawing)->Lines()->Line(0)->Count(), MaxLinePoints);
+    // Line 1 is the project, 2 the page, 3 the polyline: the last point is line 1028.
+    EXPECT_TRUE(FWarnings.contains(QLatin1String("1028"))) << FWarnings.toStdString();
+}
+
+TEST_F(DrawingRecordCasesTest, ValuesOutOfRangeEndTheLoadNamingTheirPlace)
+{
+    struct Case {
+        QString Record;
+        const char* Named;
+    };
+    const Case cases[] = {
+        {QStringLiteral(".Text x 0 0 0 70000 0 0 0 0 0") + TextTail,
+         ".Text: .TextHeight \"70000\""},
+        {QStringLiteral(".Text x 0 0 0 250 0 0 0 0 256") + TextTail, ".Text: .Layer \"256\""},
+        {QStringLiteral(".Text x 0 0 0 250 0 0 0 0 0 -1 0 0 0 0 0 0 0"), ".Text: .Status \"-1\""},
+        {PolyRecord(0, ls_Solid, 0, 300) + QStringLiteral("\n.pt 0 0 0 0 0\n.EndPoly"),
+         ".Poly: .Pattern \"300\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Named);
+        auto drawing = PageProject();
+        QStringList records = {QStringLiteral(".Text before 0 0 0 250 0 0 0 0 0") + TextTail};
+        records << c.Record.split(u'\n');
+        records << QStringLiteral(".Text after 0 0 0 250 0 0 0 0 0") + TextTail;
+        Feed(*drawing, OnePage(records));
+        EXPECT_TRUE(FIo->AbortLoading());
+        EXPECT_TRUE(FIo->RecordError().contains(QLatin1String(c.Named)))
+            << FIo->RecordError().toStdString();
+        EXPECT_TRUE(FIo->RecordError().contains(QLatin1String("line 4")));
+        EXPECT_EQ(FIo->ErrorLine(), 4);
+        // What was read before stays; nothing after is read.
+        ASSERT_NE(Page(*drawing)->Texts(), nullptr);
+        EXPECT_EQ(Page(*drawing)->Texts()->Count(), 1);
+    }
+}
