@@ -11,9 +11,14 @@
 #include "project/document/Drawing.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
+#include "symbols/DynBitPicture.h"
+#include "symbols/ExtObj.h"
 #include "symbols/LibType.h"
 #include "symbols/ObjectGroups.h"
+#include "symbols/OleObj.h"
 #include "symbols/Symbol.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -45,6 +50,7 @@ void TIoCadFile::RegisterFieldRecords()
                       {nullptr, &T::StoreSFieldData, &T::SaveSDataFieldCollection});
     SetRecordRoutines({io_SLinkData}, {nullptr, &T::StoreSLinkData, nullptr});
     SetRecordRoutines({io_ObjGrpData}, {nullptr, &T::StoreObjGrpData, &T::SaveObjGrpCollection});
+    SetRecordRoutines({io_PictureData}, {nullptr, &T::StorePictureData, &T::SavePictureCollection});
 }
 
 String TIoCadFile::DataFieldValue(const TDataField* AField)
@@ -168,6 +174,39 @@ void TIoCadFile::StoreObjGrpData(TIODataType* ARecord)
                             GetIntegerData(fields, df_Z2Pos)});
 }
 
+void TIoCadFile::StorePictureData(TIODataType* ARecord)
+{
+    TIoDataFields* fields = ARecord->IoDataFields();
+    const String name = GetString(fields, df_TheText);
+    if (IsBlank(name))
+        return;
+    const Cardinal status = CheckedStatus(ARecord);
+    const T3DLongPoint at = Get3DLongPoint(fields, df_X1Pos, df_Y1Pos, df_Z1Pos);
+    std::unique_ptr<TExtObj> picture;
+    if (status & eo_OleObject) {
+        picture = std::make_unique<TOleObj>(at);
+        picture->SetFilename(name);
+    } else {
+        // File names keep their case: the file system tells them apart.
+        const String folder = QFileInfo(LoadedFileName).absolutePath();
+        const bool linked = !(status & eo_EmbeddedPicture);
+        picture = std::make_unique<TDynBitPicture>(at, name, folder, linked, linked);
+        if (linked && !picture->ValidPicture())
+            AddWarning(NoPictureFound, name);
+    }
+    // Whether the image is there is the load's finding, not the file's.
+    const bool valid = picture->ValidPicture();
+    picture->SetStatus(status);
+    picture->SetValidPicture(valid);
+    picture->SetHeight(GetIntegerData(fields, df_TextHeight));
+    picture->SetWidth(GetIntegerData(fields, df_TextWidth));
+    picture->SetObjGrpID(GetIntegerData(fields, df_ObjGrpID));
+    if (IoMainState() == io_PageData && FCurPage)
+        FCurPage->InsertPicture(picture.release());
+    else if (IoMainState() == io_SchematicData && FDrawing && FDrawing->Pictures())
+        FDrawing->Pictures()->InsertPicture(picture.release());
+}
+
 // --- Writing ----------------------------------------------------------------------------------
 
 void TIoCadFile::SaveDataFieldCollection(TIODataType* ARecord)
@@ -255,6 +294,26 @@ void TIoCadFile::SaveObjGrpCollection(TIODataType* ARecord)
         SetIntegerType(fields, p2.X, df_X2Pos);
         SetIntegerType(fields, p2.Y, df_Y2Pos);
         SetIntegerType(fields, p2.Z, df_Z2Pos);
+        SaveEncodedData(ARecord);
+    }
+}
+
+void TIoCadFile::SavePictureCollection(TIODataType* ARecord)
+{
+    const TExtObjs* pictures = nullptr;
+    if (IoMainState() == io_PageData)
+        pictures = FSavePage ? FSavePage->Pictures() : nullptr;
+    else if (IoMainState() == io_SchematicData && FDrawing)
+        pictures = FDrawing->Pictures();
+    TIoDataFields* fields = ARecord->IoDataFields();
+    for (int i = 0; pictures && i < pictures->Count() && IoErrorNo() == 0; ++i) {
+        const TExtObj* picture = pictures->Items(i);
+        SetString(fields, picture->Filename(), df_TheText);
+        SetIntegerType(fields, picture->Status(), df_Status);
+        SetAPoint(fields, picture->Position(), true);
+        SetIntegerType(fields, picture->Height(), df_TextHeight);
+        SetIntegerType(fields, picture->Width(), df_TextWidth);
+        SetIntegerType(fields, picture->ObjGrpID(), df_ObjGrpID);
         SaveEncodedData(ARecord);
     }
 }

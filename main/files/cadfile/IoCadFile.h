@@ -339,6 +339,8 @@ protected:
     void StoreSFieldData(TIODataType* ARecord);
     void StoreSLinkData(TIODataType* ARecord);
     void StoreObjGrpData(TIODataType* ARecord);
+    void StorePictureData(TIODataType* ARecord);
+    void SavePictureCollection(TIODataType* ARecord);
     void SaveDataFieldCollection(TIODataType* ARecord);
     void SaveADataField(TIODataType* ARecord);
     void SaveSDataFieldCollection(TIODataType* ARecord);

@@ -15,8 +15,11 @@
 #include "symbols/Connections.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
+#include "symbols/DynBitPicture.h"
+#include "symbols/ExtObj.h"
 #include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
+#include "symbols/OleObj.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -301,4 +304,36 @@ TEST_F(DrawingRecordCasesTest, ValuesOutOfRangeEndTheLoadNamingTheirPlace)
         ASSERT_NE(Page(*drawing)->Texts(), nullptr);
         EXPECT_EQ(Page(*drawing)->Texts()->Count(), 1);
     }
+}
+
+TEST_F(DrawingRecordCasesTest, PictureRecordsMakeTheirKindAndNameMissingFiles)
+{
+    auto drawing = PageProject();
+    const QString tail = QStringLiteral(" 1000 2000 0 40000 60000 3");
+    Feed(*drawing, OnePage({QStringLiteral(".Picture chart.ole 2") + tail,
+                            QStringLiteral(".Picture kept.bmp 128") + tail,
+                            QStringLiteral(".Picture gone.bmp 0") + tail,
+                            QStringLiteral(".Picture \"\" 0") + tail}));
+    const TExtObjs* pictures = Page(*drawing)->Pictures();
+    ASSERT_NE(pictures, nullptr);
+    ASSERT_EQ(pictures->Count(), 3);
+    EXPECT_NE(dynamic_cast<const TOleObj*>(pictures->Items(0)), nullptr);
+    EXPECT_EQ(pictures->Items(0)->Filename(), QStringLiteral("chart.ole"));
+    // Not linked: not loaded here, and no warning for it.
+    EXPECT_NE(dynamic_cast<const TDynBitPicture*>(pictures->Items(1)), nullptr);
+    EXPECT_TRUE(pictures->Items(1)->EmbeddedPicture());
+    // A linked file that is not there is named; the picture stays.
+    EXPECT_FALSE(pictures->Items(2)->ValidPicture());
+    EXPECT_TRUE(FWarnings.contains(QLatin1String("gone.bmp"))) << FWarnings.toStdString();
+    EXPECT_FALSE(FWarnings.contains(QLatin1String("kept.bmp")));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pictures->Items(i)->Position().Y, 2000);
+        EXPECT_EQ(pictures->Items(i)->Height(), 40000);
+        EXPECT_EQ(pictures->Items(i)->Width(), 60000);
+        EXPECT_EQ(pictures->Items(i)->ObjGrpID(), 3);
+    }
+    const QByteArray file = Save(*drawing, QStringLiteral("pictures.pro"));
+    EXPECT_TRUE(file.contains("\r\n.Picture chart.ole 2 1000 2000 0 40000 60000 3\r\n"))
+        << file.toStdString();
+    EXPECT_TRUE(file.contains("\r\n.Picture kept.bmp 128 1000 2000 0 40000 60000 3\r\n"));
 }

@@ -21,6 +21,7 @@
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/ObjectGroups.h"
+#include "symbols/OleObj.h"
 #include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -135,6 +136,13 @@ std::unique_ptr<TDrawing> DrawnProject()
     // A free pin gets the default pin texts when it is read.
     loose->InitPinTexts(d.DefTexts());
     page->InsertConnection(loose);
+
+    auto* chart = new TOleObj({5000, 6000, 0});
+    chart->SetFilename(QStringLiteral("chart.ole"));
+    chart->SetWidth(20000);
+    chart->SetHeight(15000);
+    chart->SetObjGrpID(7);
+    page->InsertPicture(chart);
 
     TObjGrp* group = page->ObjGrps()->AddObjGrp(7, QStringLiteral("Motor group"));
     group->SetInsertPoint1({1, 2, 3});

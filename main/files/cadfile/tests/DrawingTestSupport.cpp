@@ -19,6 +19,7 @@
 #include "symbols/ContactRef.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
+#include "symbols/ExtObj.h"
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/ObjectGroups.h"
@@ -258,6 +259,16 @@ QStringList DescribeDrawing(const TDrawing& ADrawing)
                        .arg(G->ObjGrpName())
                        .arg(G->Status())
                        .arg(Pos(G->InsertPoint1()), Pos(G->InsertPoint2()));
+        for (int i = 0; P->Pictures() && i < P->Pictures()->Count(); ++i) {
+            const TExtObj* E = P->Pictures()->Items(i);
+            out << QStringLiteral("  picture %1 '%2' s%3 %4 h%5 w%6 g%7")
+                       .arg(QString::fromLatin1(typeid(*E).name()), E->Filename())
+                       .arg(E->Status())
+                       .arg(Pos(E->Position()))
+                       .arg(E->Height())
+                       .arg(E->Width())
+                       .arg(E->ObjGrpID());
+        }
         if (const TCompTexts* C = P->CompTexts())
             out << QStringLiteral("  comp '%1' '%2' '%3' '%4'")
                        .arg(C->Name(), C->SymbType(), C->Article(), C->SymbFunction());
