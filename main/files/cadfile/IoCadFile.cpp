@@ -24,6 +24,7 @@ TIoCadFile::TIoCadFile(const String& AFileName, bool AProjectFile, bool ASymbolF
     RegisterTextRecords();
     RegisterSymbolRecords();
     RegisterFieldRecords();
+    RegisterSetupRecords();
     InitObjectData();
 }
 
@@ -102,6 +103,7 @@ void TIoCadFile::InitObjectData()
     SetSkipData(false);
     FErrorLine = 0;
     FRecordError.clear();
+    FAutoLayerNo = 0;
     FPageDataSearch = false;
     OnePageRead = false;
     LoadedFileName.clear();

@@ -8,8 +8,11 @@
 #include "files/IoDataTypes.h"
 #include "model/TextDecl.h"
 
+#include <QStringList>
+
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TArc;
@@ -40,6 +43,25 @@ public:
 
 protected:
     ~ICadDataLink() = default;
+};
+
+// The database rows a project keeps in its file, as the reader-writer asks them of the
+// project's database data (the component database's object implements it; without it the
+// database records are read past and none are written).
+class IProjectDatabaseData {
+public:
+    virtual void SetColumns(const QStringList& AColumns) = 0;
+    virtual void SetAssignedFields(const String& AFields) = 0;
+    virtual void AddRow(const String& ARow) = 0;
+    // The columns to keep in the file; false when they cannot be collected.
+    virtual bool CollectSaveColumns(QStringList& AColumns) = 0;
+    virtual String AssignedFields(const QStringList& AColumns) const = 0;
+    virtual int RowCount() const = 0;
+    // Row ARow (from 1) as its delimited text, restricted to the columns.
+    virtual String RowText(int ARow, const QStringList& AColumns) const = 0;
+
+protected:
+    ~IProjectDatabaseData() = default;
 };
 
 // The definition options the reader takes from [SingleCommands] (the engine reads its own).
@@ -333,6 +355,18 @@ protected:
     void SaveSignalJoins(TIODataType* ARecord);
     void SaveAReferenceIdIndex(TIODataType* ARecord);
 
+    // Contact-reference setup, layer table, page reference frame, database data
+    // (SetupRecords.cpp).
+    void RegisterSetupRecords();
+    void StoreContactRefSetup(TIODataType* ARecord);
+    void SaveContactRefSetup(TIODataType* ARecord);
+    void StoreLayerTabel(TIODataType* ARecord);
+    void SaveLayerTabel(TIODataType* ARecord);
+    void StoreReferenceData(TIODataType* ARecord);
+    void SaveReferenceData(TIODataType* ARecord);
+    void StoreDatabaseData(TIODataType* ARecord);
+    void SaveDatabaseData(TIODataType* ARecord);
+
     // Data fields, pictures and object groups (FieldRecords.cpp).
     void RegisterFieldRecords();
     void StoreFieldData(TIODataType* ARecord);
@@ -404,4 +438,6 @@ protected:
     T3DLongPoint FSaveSymbolPosition{};
     T3DLongPoint FSaveConPosition{};
     std::unique_ptr<TGdrText> FInitText;
+    std::optional<QStringList> FSaveDbColumns;
+    int FAutoLayerNo = 0;
 };

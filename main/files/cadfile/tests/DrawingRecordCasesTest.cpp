@@ -3,6 +3,9 @@
 
 #include "DrawingTestSupport.h"
 
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/LogMessages.h"
 #include "model/Arcs.h"
 #include "model/DefTexts.h"
 #include "model/GdrText.h"
@@ -11,8 +14,10 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/ContactRef.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/DynBitPicture.h"
@@ -336,4 +341,137 @@ TEST_F(DrawingRecordCasesTest, PictureRecordsMakeTheirKindAndNameMissingFiles)
     EXPECT_TRUE(file.contains("\r\n.Picture chart.ole 2 1000 2000 0 40000 60000 3\r\n"))
         << file.toStdString();
     EXPECT_TRUE(file.contains("\r\n.Picture kept.bmp 128 1000 2000 0 40000 60000 3\r\n"));
+}
+
+TEST_F(DrawingRecordCasesTest, SetupRecordsRoundTrip)
+{
+    auto drawing = PageProject();
+    TContactRefData* contacts = drawing->ContactRef();
+    ASSERT_NE(contacts, nullptr);
+    contacts->SetContactRefOn(true);
+    contacts->SetPinTextPos(to_RB);
+    contacts->SetPinNameHeight(20);
+    contacts->SetRefTextPos(to_CT);
+    contacts->SetRefSymbolWidth(12000);
+    contacts->SetRefSymbolDist(1500);
+    TPageReference* frame = Page(*drawing)->PageReference();
+    ASSERT_NE(frame, nullptr);
+    frame->SetMainRef(TMainRefDir(1));
+    frame->XRef()->SetActive(true);
+    frame->XRef()->SetFirstRef(QStringLiteral("1"));
+    frame->XRef()->SetSpacing(25000);
+    frame->XRef()->SetNumber(16);
+    frame->XRef()->SetPosition({10000, 290000});
+    frame->YRef()->SetFirstRef(QStringLiteral("A"));
+    frame->YRef()->SetRefPosition(4000);
+    (void)drawing->SetLayNames(std::make_unique<TStringList>());
+    // Without settings the default layer name is "Layer".
+    const QString layer = Defs() ? Defs()->DefaultLayerName() : QStringLiteral("Layer");
+    for (int n = 0; n < 256; ++n)
+        drawing->LayNames()->Add(layer + QStringLiteral(" %1").arg(n));
+    drawing->LayNames()->SetStrings(2, QStringLiteral("Wires"));
+    drawing->LayControl.LaysModes.fill(2);
+    drawing->LayControl.LaysModes[2] = 3;
+    drawing->LayControl.LaysModes[7] = 0;
+
+    const QByteArray file = Save(*drawing, QStringLiteral("setup.pro"));
+    // Visible, inactive layers of their default name are left out.
+    EXPECT_EQ(CountLines(file, ".Layer "), 2) << file.toStdString();
+    auto loaded = PageProject();
+    // A new project's layers start visible and inactive, as the settings make them.
+    loaded->LayControl.LaysModes.fill(2);
+    Load(*loaded, QStringLiteral("setup.pro"));
+    const TContactRefData* read = loaded->ContactRef();
+    EXPECT_TRUE(read->ContactRefOn());
+    EXPECT_EQ(read->PinTextPos(), to_RB);
+    EXPECT_EQ(read->PinNameHeight(), 20);
+    EXPECT_EQ(read->RefTextPos(), to_CT);
+    EXPECT_EQ(read->RefSymbolWidth(), 12000);
+    EXPECT_EQ(read->RefSymbolDist(), 1500);
+    const TPageReference* back = Page(*loaded)->PageReference();
+    EXPECT_EQ(int(back->MainRef()), 1);
+    EXPECT_TRUE(back->XRef()->Active());
+    EXPECT_EQ(back->XRef()->FirstRef(), QStringLiteral("1"));
+    EXPECT_EQ(back->XRef()->Spacing(), 25000);
+    EXPECT_EQ(back->XRef()->Number(), 16);
+    EXPECT_EQ(back->XRef()->Position().Y, 290000);
+    EXPECT_EQ(back->YRef()->FirstRef(), QStringLiteral("A"));
+    EXPECT_EQ(back->YRef()->RefPosition(), 4000);
+    ASSERT_NE(loaded->LayNames(), nullptr);
+    EXPECT_EQ(loaded->LayNames()->Strings(2), QStringLiteral("Wires"));
+    EXPECT_EQ(loaded->LayControl.LaysModes[2], 3);
+    EXPECT_EQ(loaded->LayControl.LaysModes[7], 0);
+    EXPECT_EQ(Save(*loaded, QStringLiteral("setup.pro")).toStdString(), file.toStdString());
+}
+
+TEST_F(DrawingRecordCasesTest, LayerRecordsWithoutNumberCountUp)
+{
+    auto drawing = PageProject();
+    Feed(*drawing, {QStringLiteral(".KvnCADProject x V17.0 1"), QStringLiteral(".Layer 0 A 3"),
+                    QStringLiteral(".Layer 0 B 2"), QStringLiteral(".Layer 300 C 2"),
+                    QStringLiteral(".Layer 9 \"\" 2"), QStringLiteral(".EndProject")});
+    ASSERT_NE(drawing->LayNames(), nullptr);
+    EXPECT_EQ(drawing->LayNames()->Strings(0), QStringLiteral("A"));
+    EXPECT_EQ(drawing->LayNames()->Strings(1), QStringLiteral("B"));
+    EXPECT_EQ(drawing->LayControl.LaysModes[1], 2);
+    EXPECT_NE(drawing->LayNames()->Strings(9), QString());
+}
+
+namespace {
+
+class TTestDatabaseData : public TObject, public IProjectDatabaseData {
+public:
+    void SetColumns(const QStringList& AColumns) override { Columns = AColumns; }
+    void SetAssignedFields(const String& AFields) override { Assigned = AFields; }
+    void AddRow(const String& ARow) override { Rows << ARow; }
+    bool CollectSaveColumns(QStringList& AColumns) override
+    {
+        AColumns = Columns;
+        return Collectable;
+    }
+    String AssignedFields(const QStringList& AColumns) const override
+    {
+        return AColumns.isEmpty() ? String() : Assigned;
+    }
+    int RowCount() const override { return int(Rows.size()); }
+    String RowText(int ARow, const QStringList& AColumns) const override
+    {
+        return AColumns.isEmpty() ? String() : Rows.at(ARow - 1);
+    }
+    QStringList Columns;
+    String Assigned;
+    QStringList Rows;
+    bool Collectable = true;
+};
+
+} // namespace
+
+TEST_F(DrawingRecordCasesTest, DatabaseRowsTravelAndAFailedCollectionWritesNoColumns)
+{
+    SetDatabaseDataFactory([](TObject*) { return std::make_unique<TTestDatabaseData>(); });
+    QStringList log;
+    SetLogSink([&log](const String& ALine) { log << ALine; });
+    auto drawing = PageProject();
+    auto* data = dynamic_cast<TTestDatabaseData*>(drawing->DatabaseData());
+    ASSERT_NE(data, nullptr);
+    data->Columns = {QStringLiteral("Article"), QStringLiteral("Type")};
+    data->Assigned = QStringLiteral("1;2");
+    data->Rows = {QStringLiteral("A1|T 1"), QStringLiteral("A2|T2")};
+    const QByteArray file = Save(*drawing, QStringLiteral("db.pro"));
+    EXPECT_TRUE(file.contains("\r\n.DbColumns Article;Type\r\n.DbIndex 1;2\r\n"));
+    auto loaded = PageProject();
+    Load(*loaded, QStringLiteral("db.pro"));
+    const auto* read = dynamic_cast<TTestDatabaseData*>(loaded->DatabaseData());
+    EXPECT_EQ(read->Columns, data->Columns);
+    EXPECT_EQ(read->Assigned, data->Assigned);
+    EXPECT_EQ(read->Rows, data->Rows);
+    EXPECT_TRUE(log.isEmpty());
+
+    data->Collectable = false;
+    const QByteArray none = Save(*drawing, QStringLiteral("db.pro"));
+    EXPECT_TRUE(none.contains("\r\n.DbColumns \"\"\r\n")) << none.toStdString();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().contains(QLatin1String("db.pro")));
+    SetLogSink({});
+    SetDatabaseDataFactory({});
 }
