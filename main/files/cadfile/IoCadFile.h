@@ -325,6 +325,8 @@ protected:
     void SaveALineQuantity(TIODataType* ARecord);
     void SaveALineNameId(TIODataType* ARecord);
     void SaveCompText(TIODataType* ARecord);
+    void StoreTextTabel(TIODataType* ARecord);
+    void SaveTextTabel(TIODataType* ARecord);
     void SetTextFields(TIODataType* ARecord, const TGdrText* AText, const String& AValue,
                        const T3DLongPoint& APos);
 

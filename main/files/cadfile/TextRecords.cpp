@@ -27,6 +27,16 @@
 namespace {
 
 constexpr QChar KvnMark = u'/';
+// The marks of a default-text setting's value: shown or hidden, and its text format between two
+// format marks (the tag marks' character).
+constexpr QChar VisibleCode = u'+';
+constexpr QChar InvisibleCode = u'-';
+constexpr QChar TextFormatCode = u'\u00A4';
+
+// The pens of files before V16.5 by number, as Windows colour values.
+constexpr TColor OldPenColors[16] = {0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF,
+                                     0xFFFF00, 0xFFFFFF, 0x000080, 0x008000, 0x0080FF, 0x800000,
+                                     0x8000FF, 0xFF8000, 0xDFDFDF, 0x9F9F9F};
 
 bool IsSymbolTextKind(TIo_DataType AKind)
 {
@@ -79,6 +89,7 @@ void TIoCadFile::RegisterTextRecords()
                       {nullptr, &T::StoreLineNameId, &T::SaveALineNameId});
     SetRecordRoutines({io_PageName, io_PageType, io_PageArticle, io_PageFunction},
                       {nullptr, &T::StoreCompText, &T::SaveCompText});
+    SetRecordRoutines({io_TextTabel}, {nullptr, &T::StoreTextTabel, &T::SaveTextTabel});
 }
 
 // --- Reading ----------------------------------------------------------------------------------
@@ -565,5 +576,65 @@ void TIoCadFile::SaveCompText(TIODataType* ARecord)
     default:
         SaveATextString(ARecord, texts->SymbFunction());
         break;
+    }
+}
+
+// --- Default text settings --------------------------------------------------------------------
+
+void TIoCadFile::StoreTextTabel(TIODataType* ARecord)
+{
+    if (!FDrawing || !FDrawing->DefTexts())
+        return;
+    const String value = GetString(ARecord->IoDataFields(), df_TheText);
+    const qsizetype open = value.indexOf(TextFormatCode);
+    const qsizetype close = open >= 0 ? value.indexOf(TextFormatCode, open + 1) : -1;
+    const String format = close > open ? value.mid(open + 1, close - open - 1) : String();
+    String code = open >= 0 ? value.left(open) : value;
+    for (QChar mark : {VisibleCode, InvisibleCode})
+        if (const qsizetype at = code.indexOf(mark); at > 0)
+            code.truncate(at);
+    TIODataType* kind = FindStartCode(code.toUpper());
+    if (!kind || !IoDataTypeIsTTextType(kind->io_DataType()))
+        return;
+    const TIo_DataType textKind = kind->io_DataType();
+    // The text takes the setting's look under the empty text of its kind.
+    SetString(ARecord->IoDataFields(), String(), df_TheText);
+    std::unique_ptr<TGdrText> text = InitStoreTextData(ARecord, textKind);
+    if (textKind >= io_LineName && textKind <= io_LineFunction)
+        text->SetTextType(GetLineTTextType(textKind));
+    const String& version = LoadedDrawingVersion;
+    if (!version.isEmpty() && CompareDecimalText(version, QStringLiteral("V16.5")) < 0) {
+        const Integer pen = GetIntegerData(ARecord->IoDataFields(), df_Color);
+        if (pen >= 0 && pen < 16)
+            text->SetPenIndex(OldPenColors[pen]);
+    }
+    const int type = int(text->TextType());
+    FDrawing->DefTexts()->SetText(text.get());
+    if (type >= 0 && type < MainTextTypeCount) {
+        FDrawing->VisibleTexts[size_t(type)] = !value.contains(InvisibleCode);
+        FDrawing->UpperCaseTexts[size_t(type)] =
+            kind->IoDecodeData()->UpperCommandStartCode().startsWith(code);
+        FDrawing->TextFormats[size_t(type)] = format;
+    }
+}
+
+void TIoCadFile::SaveTextTabel(TIODataType* ARecord)
+{
+    if (!FDrawing || !FDrawing->DefTexts() || IoMainState() != io_SchematicData)
+        return;
+    for (int type = tt_FreeText; type < MainTextTypeCount && IoErrorNo() == 0; ++type) {
+        TGdrText* text = FDrawing->DefTexts()->GetText(type);
+        const TIODataType* kind = GetIoDataType(Getio_DataType(TMainTextType(type)));
+        const TIoDecodeData* codes = kind ? kind->IoDecodeData() : nullptr;
+        if (!text || int(text->TextType()) != type || !codes || codes->CommandStartCode().isEmpty())
+            continue;
+        const String start = FDrawing->UpperCaseTexts[size_t(type)]
+                                 ? codes->CommandStartCode().toUpper()
+                                 : codes->CommandStartCode();
+        const String value = start +
+                             (FDrawing->VisibleTexts[size_t(type)] ? VisibleCode : InvisibleCode) +
+                             TextFormatCode + FDrawing->TextFormats[size_t(type)] + TextFormatCode;
+        SetTextFields(ARecord, text, value, text->Position());
+        SaveEncodedData(ARecord);
     }
 }

@@ -475,3 +475,45 @@ TEST_F(DrawingRecordCasesTest, DatabaseRowsTravelAndAFailedCollectionWritesNoCol
     SetLogSink({});
     SetDatabaseDataFactory({});
 }
+
+TEST_F(DrawingRecordCasesTest, DefaultTextSettingsRoundTrip)
+{
+    auto drawing = PageProject();
+    TDefTexts* defaults = drawing->DefTexts();
+    defaults->GetText(tt_SymbolName)->SetHeight(350);
+    defaults->GetText(tt_SymbolName)->SetPenIndex(4);
+    defaults->GetText(tt_PinLabel)->SetOrigin(to_RT);
+    defaults->GetText(tt_LineName)->SetDirection(900);
+    drawing->VisibleTexts.fill(true);
+    drawing->VisibleTexts[tt_SymbolArticle] = false;
+    drawing->UpperCaseTexts[tt_SymbolName] = true;
+    drawing->TextFormats[tt_SymbolType] = QStringLiteral("%T");
+    const QByteArray file = Save(*drawing, QStringLiteral("defaults.pro"));
+    // The value names the text's record, whether it shows, and its format.
+    EXPECT_TRUE(file.contains("\r\n.DefText .NAME+\xC2\xA4\xC2\xA4 0 0 0 350 "))
+        << file.toStdString();
+    EXPECT_TRUE(file.contains("\r\n.DefText .Type+\xC2\xA4%T\xC2\xA4 "));
+    EXPECT_TRUE(file.contains("\r\n.DefText .Article-\xC2\xA4\xC2\xA4 "));
+    auto loaded = PageProject();
+    Load(*loaded, QStringLiteral("defaults.pro"));
+    const TDefTexts* read = loaded->DefTexts();
+    EXPECT_EQ(read->GetText(tt_SymbolName)->Height(), 350);
+    EXPECT_EQ(read->GetText(tt_SymbolName)->PenIndex(), 4u);
+    EXPECT_EQ(read->GetText(tt_PinLabel)->Origin(), to_RT);
+    EXPECT_EQ(read->GetText(tt_LineName)->Direction(), 900);
+    EXPECT_FALSE(loaded->VisibleTexts[tt_SymbolArticle]);
+    EXPECT_TRUE(loaded->VisibleTexts[tt_SymbolType]);
+    EXPECT_TRUE(loaded->UpperCaseTexts[tt_SymbolName]);
+    EXPECT_FALSE(loaded->UpperCaseTexts[tt_SymbolType]);
+    EXPECT_EQ(loaded->TextFormats[tt_SymbolType], QStringLiteral("%T"));
+    EXPECT_EQ(Save(*loaded, QStringLiteral("defaults.pro")).toStdString(), file.toStdString());
+
+    // A value that names no text record changes nothing.
+    auto other = PageProject();
+    Feed(*other,
+         {QStringLiteral(".KvnCADProject x V17.0 1"),
+          QStringLiteral(".DefText .Page+\xC2\xA4\xC2\xA4 0 0 0 999 0 0 0 0 0 0 0 0 0 0 0 0 0"),
+          QStringLiteral(".EndProject")});
+    for (int type = tt_FreeText; type < MainTextTypeCount; ++type)
+        EXPECT_NE(other->DefTexts()->GetText(type)->Height(), 999);
+}
