@@ -224,6 +224,12 @@ protected:
     // project level.
     TFigurObject* ReadFigure() const;
     TFigurObject* SaveFigure() const;
+    // A placed symbol or page header is the main state.
+    bool IsSymbolMainState() const
+    {
+        return IoMainState() == io_SymbolData || IoMainState() == io_PageHeader1Data ||
+               IoMainState() == io_PageHeader2Data;
+    }
     // One record per line of the list, its text in df_TheText.
     void SaveTextLines(TIODataType* ARecord, const TStrings* ALines);
 

@@ -14,6 +14,7 @@
 #include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+#include "symbols/Symbol.h"
 
 namespace {
 
@@ -129,6 +130,12 @@ void TIoCadFile::StoreApplicationList(TIODataType* ARecord)
             FDrawing->ApplicationData()->Add(text);
         return;
     }
+    if (TGdrSymbol* symbol = IsSymbolMainState() ? FSymbol : nullptr) {
+        if (!symbol->ApplicationData())
+            symbol->SetApplicationData(new TApplicationData());
+        symbol->ApplicationData()->Add(text);
+        return;
+    }
     TFigurObject* figure = ReadFigure();
     if (!figure)
         return;
@@ -142,6 +149,9 @@ void TIoCadFile::SaveApplicationData(TIODataType* ARecord)
     if (IoMainState() == io_SchematicData) {
         if (FDrawing)
             SaveTextLines(ARecord, FDrawing->ApplicationData());
+    } else if (IsSymbolMainState()) {
+        if (FSaveSymbol)
+            SaveTextLines(ARecord, FSaveSymbol->ApplicationData());
     } else if (const TFigurObject* figure = SaveFigure()) {
         SaveTextLines(ARecord, figure->ApplicationData());
     }
