@@ -207,6 +207,9 @@ public:
     // The library type the last library-type record made.
     TFigurObject* NewLibType() const { return FNewLibType; }
     ICadDataLink* DataLink = nullptr;
+    // The file being saved is a sub-drawing: project and page texts that no page header asks
+    // are left out.
+    bool SubDrawingSave = false;
     // The value a data field writes: a library type's name or its data text.
     static String DataFieldValue(const TDataField* AField);
     // Contact-list entries kept for the end of the load.

@@ -517,3 +517,40 @@ TEST_F(DrawingRecordCasesTest, DefaultTextSettingsRoundTrip)
     for (int type = tt_FreeText; type < MainTextTypeCount; ++type)
         EXPECT_NE(other->DefTexts()->GetText(type)->Height(), 999);
 }
+
+TEST_F(DrawingRecordCasesTest, SubDrawingsKeepTheQuestionsTheirHeadersAsk)
+{
+    auto drawing = PageProject();
+    TGdrLibType* header = AddType(*drawing);
+    header->SetDataFields(new TDataFields());
+    for (const auto& [number, question] : {std::pair{10, "Customer"}, std::pair{20, "Drawn by"}}) {
+        auto* field = new TDataField(QString::fromUtf8(question), 0, 250, 0, to_LB, 0, {});
+        field->SetTextType(tt_DataField);
+        field->SetDataNo(number);
+        header->InsertText(field);
+    }
+    (void)Page(*drawing)->SetPageHeaders(1, new TGdrSymbol(header, true, true));
+    for (const char* ask : {"Customer", "Unused"}) {
+        drawing->ProjectAskData()->Add(QString::fromUtf8(ask));
+        drawing->ProjectUserData()->Add(QStringLiteral("answer"));
+    }
+    drawing->LocalAskData()->Add(QStringLiteral("Drawn by"));
+    drawing->LocalAskData()->Add(QStringLiteral("Other"));
+    drawing->AdjustUserDataCount(Page(*drawing), nullptr);
+    Page(*drawing)->LocalUserData()->SetStrings(0, QStringLiteral("AB"));
+    Page(*drawing)->LocalUserData()->SetStrings(1, QStringLiteral("CD"));
+    struct Case {
+        bool SubDrawing;
+        int ProjectTexts;
+        int PageTexts;
+    };
+    for (const Case& c : {Case{false, 2, 4}, Case{true, 1, 2}}) {
+        SCOPED_TRACE(c.SubDrawing);
+        FIo->SubDrawingSave = c.SubDrawing;
+        const QByteArray file = Save(*drawing, QStringLiteral("sub.pro"));
+        EXPECT_EQ(CountLines(file, ".ProText "), c.ProjectTexts);
+        EXPECT_EQ(CountLines(file, ".LocText "), c.PageTexts);
+        EXPECT_TRUE(file.contains(".ProText Customer answer"));
+        EXPECT_TRUE(file.contains(".LocText 'Drawn by' AB"));
+    }
+}
