@@ -25,6 +25,8 @@ TIoCadFile::TIoCadFile(const String& AFileName, bool AProjectFile, bool ASymbolF
     RegisterSymbolRecords();
     RegisterFieldRecords();
     RegisterSetupRecords();
+    SetRecordRoutines({io_PadShape, io_TrackShape},
+                      {nullptr, &TIoCadFile::StoreIplShapes, nullptr});
     InitObjectData();
 }
 
@@ -104,6 +106,7 @@ void TIoCadFile::InitObjectData()
     FErrorLine = 0;
     FRecordError.clear();
     FAutoLayerNo = 0;
+    FIplShapes.Clear();
     FPageDataSearch = false;
     OnePageRead = false;
     LoadedFileName.clear();

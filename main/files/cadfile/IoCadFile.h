@@ -152,6 +152,21 @@ public:
     // Resolves the contact-list entries kept during the load (their pages and symbols may come
     // after them); the kept list is empty afterwards.
     void StoreContactMirrorInSymbols();
+    // The steps after a load without error: the definition's options on the whole project
+    // (names cut, empty end pages, the last page first, joints), empty project lists filled
+    // from the settings, the kept contact entries resolved.
+    void ProcessAfterLoad();
+    void CheckRemoveFromName();
+    void CheckForEmptyPage();
+    void MakeLastPageToBlocks();
+    void AutoCreateJoints();
+    void CheckDefaultSettings();
+    // A plain text file: a page to begin on, then one free text a line, pages added as they
+    // fill.
+    void InitReadTextFileData();
+    void ReadTextFile(const String& ALine);
+    // The pad and track shapes the printed-circuit import read.
+    const TIplShapes& IplShapes() const { return FIplShapes; }
 
     // --- Writing ------------------------------------------------------------------------------
 
@@ -366,6 +381,12 @@ protected:
     void SaveSignalJoins(TIODataType* ARecord);
     void SaveAReferenceIdIndex(TIODataType* ARecord);
 
+    // The next line of the file, trimmed, for records that read their own lines; false at the
+    // end of the file.
+    bool ReadNextLine(String& ALine);
+    void StoreIplShapes(TIODataType* ARecord);
+    void NewTextPage();
+
     // Contact-reference setup, layer table, page reference frame, database data
     // (SetupRecords.cpp).
     void RegisterSetupRecords();
@@ -451,4 +472,8 @@ protected:
     std::unique_ptr<TGdrText> FInitText;
     std::optional<QStringList> FSaveDbColumns;
     int FAutoLayerNo = 0;
+    TIplShapes FIplShapes;
+    Integer FTextPitch = 0;
+    Integer FTextLinesPerPage = 1;
+    Integer FTextLine = 0;
 };

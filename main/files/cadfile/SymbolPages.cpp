@@ -67,7 +67,7 @@ T3DLongPoint CentreOffset(TDocPage* APage, const TGdrLibType* ALibType, Integer 
     const TLongRect& box = ALibType->SymbolBox;
     const Integer boxWidth = box.Right - box.Left;
     const Integer boxHeight = box.Top - box.Bottom;
-    TLongRect rect = APage->Margins();
+    TLongRect rect = APage->GetMarginRect();
     if (boxWidth < rect.Right - rect.Left || boxHeight < rect.Top - rect.Bottom)
         APage->SheetRect(rect);
     const double scale = APage->Scale() > 0 ? APage->Scale() : 1.0;
