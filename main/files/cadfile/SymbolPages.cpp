@@ -71,8 +71,10 @@ T3DLongPoint CentreOffset(TDocPage* APage, const TGdrLibType* ALibType, Integer 
     if (boxWidth < rect.Right - rect.Left || boxHeight < rect.Top - rect.Bottom)
         APage->SheetRect(rect);
     const double scale = APage->Scale() > 0 ? APage->Scale() : 1.0;
-    rect = {Integer(rect.Left / scale), Integer(rect.Top / scale), Integer(rect.Right / scale),
-            Integer(rect.Bottom / scale)};
+    rect.Left = Integer(rect.Left / scale);
+    rect.Bottom = Integer(rect.Bottom / scale);
+    rect.Right = Integer(rect.Right / scale);
+    rect.Top = Integer(rect.Top / scale);
     T3DLongPoint offset;
     offset.X = rect.Left + (rect.Right - rect.Left) / 2 - box.Left -
                (std::abs(box.Left) + std::abs(box.Right)) / 2;
