@@ -10,6 +10,7 @@
 #include "model/DefTexts.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
+#include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -553,4 +554,33 @@ TEST_F(DrawingRecordCasesTest, SubDrawingsKeepTheQuestionsTheirHeadersAsk)
         EXPECT_TRUE(file.contains(".ProText Customer answer"));
         EXPECT_TRUE(file.contains(".LocText 'Drawn by' AB"));
     }
+}
+
+TEST_F(DrawingRecordCasesTest, PartLineTextsFindTheirLineAndLeaveItInPlace)
+{
+    const QStringList line = {PolyRecord(gl_Electrical, ls_Solid, 0),
+                              QStringLiteral(".pt 0 0 0 0 0"), QStringLiteral(".pt 0 5000 0 0 0"),
+                              QStringLiteral(".EndPoly")};
+    // A text after the line's block goes to the page's last line; 8.20 keeps the text object.
+    for (const char* version : {"8.10", "8.20"}) {
+        SCOPED_TRACE(version);
+        auto drawing = PageProject();
+        QStringList records = line;
+        records << QStringLiteral(".LName -W2 100 200 0 300 0 0 0 0 0") + TextTail;
+        Feed(*drawing, OnePage(records), QLatin1String(version));
+        const TLines* lines = Page(*drawing)->Lines();
+        ASSERT_EQ(lines->Count(), 1);
+        ASSERT_TRUE(lines->Line(0)->PartLine());
+        const TGdrText* name = lines->Line(0)->LineTexts()->NameText();
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->TheText(), QStringLiteral("-W2"));
+        EXPECT_EQ(name->Height() == 300, QLatin1String(version) == QLatin1String("8.20"));
+    }
+    // A text that ends the load leaves the line where it was.
+    auto drawing = PageProject();
+    QStringList records = line;
+    records << line << QStringLiteral(".LName -W3 0 0 0 70000 0 0 0 0 0") + TextTail;
+    Feed(*drawing, OnePage(records));
+    EXPECT_FALSE(FIo->RecordError().isEmpty());
+    EXPECT_EQ(Page(*drawing)->Lines()->Count(), 2);
 }
