@@ -311,7 +311,9 @@ enum TErrorWarnings {
     NoPictureFound,
     UnknownCommand,
     // A page record's index lay beyond the page after the last.
-    PageIndexBeyondLast
+    PageIndexBeyondLast,
+    // A polyline had more points than a line holds; the rest was left out.
+    LinePointsDropped
 };
 
 using TIo_DataTypeSet = TSet<TIo_DataType, IoDataTypeCount>;

@@ -4,6 +4,9 @@
 #include "files/IoDataFields.h"
 #include "files/ProjectData.h"
 #include "foundation/TextUtils.h"
+#include "model/Arcs.h"
+#include "model/Line.h"
+#include "symbols/Symbol.h"
 
 TIoCadFile::TIoCadFile(const String& AFileName, bool AProjectFile, bool ASymbolFile,
                        const String& ADirectory, const String& AAltDefFileName)
@@ -17,10 +20,20 @@ TIoCadFile::TIoCadFile(const String& AFileName, bool AProjectFile, bool ASymbolF
     SetRecordRoutines({io_XYZ}, {&TIoCadFile::ChangeXYZCode, nullptr, nullptr});
     RegisterProjectRecords();
     RegisterRootRecords();
+    RegisterLineRecords();
+    RegisterTextRecords();
+    RegisterSymbolRecords();
+    RegisterFieldRecords();
+    RegisterSetupRecords();
+    SetRecordRoutines({io_PadShape, io_TrackShape},
+                      {nullptr, &TIoCadFile::StoreIplShapes, nullptr});
     InitObjectData();
 }
 
-TIoCadFile::~TIoCadFile() = default;
+TIoCadFile::~TIoCadFile()
+{
+    ClearWorkData();
+}
 
 void TIoCadFile::InitSingleCommands()
 {
@@ -91,6 +104,9 @@ void TIoCadFile::InitObjectData()
     TIoDataTypes::InitObjectData();
     SetSkipData(false);
     FErrorLine = 0;
+    FRecordError.clear();
+    FAutoLayerNo = 0;
+    FIplShapes.Clear();
     FPageDataSearch = false;
     OnePageRead = false;
     LoadedFileName.clear();
@@ -102,6 +118,20 @@ void TIoCadFile::ClearWorkData()
     FXYZCode = 0;
     FXYZTempCode = 0;
     IoLoadSymbolMode = false;
+    delete std::exchange(FLine, nullptr);
+    DropOpenSymbol();
+    FContactMirrorList.clear();
+    for (TArc* dot : FDodList)
+        delete dot;
+    FDodList.clear();
+    FSaveSymbol = nullptr;
+    FSaveConnection = nullptr;
+    FSaveReference = nullptr;
+    FSaveLine = nullptr;
+    FSaveDataField = nullptr;
+    FSaveLineTexts = nullptr;
+    FSaveFrameTexts = {};
+    FSaveRefId = nullptr;
 }
 
 void TIoCadFile::MainStateChanged()
@@ -164,13 +194,62 @@ void TIoCadFile::StoreData(TIODataType* ARecord)
     if (kind >= io_UnknownCmd0 && kind <= io_UnknownCmdF) {
         AddUserWarning(UnknownCommand, kind);
     } else if (const TRecordRoutine store = FRoutines[kind].Store) {
-        (this->*store)(ARecord);
+        try {
+            (this->*store)(ARecord);
+        } catch (const ERangeError& e) {
+            // A value out of range ends the load; the message names where it stood.
+            FRecordError = e.Message();
+            if (FErrorLine == 0)
+                FErrorLine = ARecord->IoLineNo();
+            SetAbortLoading(true);
+        }
     } else if (FRoutines[kind].Open == nullptr && kind != io_ObjectsData) {
         // A record this reader cannot take yet is named, not dropped in silence.
         AddUserWarning(UnknownCommand, kind);
     }
     if (ErrorMessage() != NoError && FErrorLine == 0)
         FErrorLine = ARecord->IoLineNo();
+    SetSkipData(false);
+}
+
+void TIoCadFile::RangeError(const TIODataType* ARecord, TDataFieldDefs AField, Integer AValue)
+{
+    RecordValueError(ARecord, AField, QString::number(AValue));
+}
+
+void TIoCadFile::RecordValueError(const TIODataType* ARecord, TDataFieldDefs AField,
+                                  const String& AValue)
+{
+    const TIoDecodeData* codes = ARecord->IoDecodeData();
+    FErrorLine = ARecord->IoLineNo();
+    throw ERangeError(
+        QStringLiteral("%1, line %2, record %3: %4 \"%5\" is out of range")
+            .arg(LoadedFileName.isEmpty() ? LoadFileName() : LoadedFileName)
+            .arg(ARecord->IoLineNo())
+            .arg(codes ? codes->CommandStartCode() : IoDecodeDataCode(ARecord->io_DataType()))
+            .arg(IoFieldDataCode(AField), AValue));
+}
+
+Integer TIoCadFile::CheckedData(TIODataType* ARecord, TDataFieldDefs AField, Integer AMax)
+{
+    const Integer value = GetIntegerData(ARecord->IoDataFields(), AField);
+    if (value < 0 || value > AMax)
+        RangeError(ARecord, AField, value);
+    return value;
+}
+
+Cardinal TIoCadFile::CheckedStatus(TIODataType* ARecord)
+{
+    const TIoDataField* field =
+        ARecord->IoDataFields() ? ARecord->IoDataFields()->FindFieldType(df_Status) : nullptr;
+    if (!field)
+        return 0;
+    // The status is an unsigned word: read it whole, a minus sign is out of range.
+    bool ok = false;
+    const qlonglong value = field->DecodedValue().trimmed().toLongLong(&ok);
+    if (ok && value < 0)
+        RangeError(ARecord, df_Status, Integer(value));
+    return ok ? Cardinal(value) : Cardinal(GetIntegerData(ARecord->IoDataFields(), df_Status));
 }
 
 void TIoCadFile::AddUserWarning(TErrorWarnings AWarning, TIo_DataType AKind)

@@ -6,13 +6,63 @@
 // See main/files/cadfile/README.md.
 
 #include "files/IoDataTypes.h"
+#include "model/TextDecl.h"
+
+#include <QStringList>
 
 #include <array>
+#include <memory>
+#include <optional>
+#include <vector>
 
+class TArc;
+class TConnection;
+class TDataField;
+class TDataFields;
 class TDocPage;
 class TDrawing;
 class TFigurObject;
+class TGdrLibType;
+class TGdrLine;
+class TGdrSymbol;
+class TGdrText;
+class TLineTexts;
+class TObjectRefID;
+class TPinTexts;
+class TReference;
 class TStrings;
+class TSymbolTexts;
+class TTexts;
+
+// Data-field evaluation as the loader asks for it; the lists subsystem implements it. Without
+// one, fields keep their data number and stored text and nothing is evaluated.
+class ICadDataLink {
+public:
+    virtual void LinkDataField(TDataField* AField, Integer ADataNo) = 0;
+    virtual void LinkDataFields(TDataFields* AFields) = 0;
+
+protected:
+    ~ICadDataLink() = default;
+};
+
+// The database rows a project keeps in its file, as the reader-writer asks them of the
+// project's database data (the component database's object implements it; without it the
+// database records are read past and none are written).
+class IProjectDatabaseData {
+public:
+    virtual void SetColumns(const QStringList& AColumns) = 0;
+    virtual void SetAssignedFields(const String& AFields) = 0;
+    virtual void AddRow(const String& ARow) = 0;
+    // The columns to keep in the file; false when they cannot be collected.
+    virtual bool CollectSaveColumns(QStringList& AColumns) = 0;
+    virtual String AssignedFields(const QStringList& AColumns) const = 0;
+    virtual int RowCount() const = 0;
+    // Row ARow (from 1) as its delimited text, restricted to the columns.
+    virtual String RowText(int ARow, const QStringList& AColumns) const = 0;
+
+protected:
+    ~IProjectDatabaseData() = default;
+};
 
 // The definition options the reader takes from [SingleCommands] (the engine reads its own).
 struct TIoCadOptions {
@@ -96,6 +146,27 @@ public:
     void StoreData(TIODataType* ARecord);
     // Warning naming the record kind's start code.
     void AddUserWarning(TErrorWarnings AWarning, TIo_DataType AKind);
+    // The message of a record that ended the load (a value out of range): file, line, record,
+    // field and value; empty while none did.
+    const String& RecordError() const { return FRecordError; }
+    // Resolves the contact-list entries kept during the load (their pages and symbols may come
+    // after them); the kept list is empty afterwards.
+    void StoreContactMirrorInSymbols();
+    // The steps after a load without error: the definition's options on the whole project
+    // (names cut, empty end pages, the last page first, joints), empty project lists filled
+    // from the settings, the kept contact entries resolved.
+    void ProcessAfterLoad();
+    void CheckRemoveFromName();
+    void CheckForEmptyPage();
+    void MakeLastPageToBlocks();
+    void AutoCreateJoints();
+    void CheckDefaultSettings();
+    // A plain text file: a page to begin on, then one free text a line, pages added as they
+    // fill.
+    void InitReadTextFileData();
+    void ReadTextFile(const String& ALine);
+    // The pad and track shapes the printed-circuit import read.
+    const TIplShapes& IplShapes() const { return FIplShapes; }
 
     // --- Writing ------------------------------------------------------------------------------
 
@@ -150,6 +221,14 @@ public:
     bool SinglePagesLoad() const { return FLoadPageNumbers != QLatin1String("#0#"); }
     // The library type the last library-type record made.
     TFigurObject* NewLibType() const { return FNewLibType; }
+    ICadDataLink* DataLink = nullptr;
+    // The file being saved is a sub-drawing: project and page texts that no page header asks
+    // are left out.
+    bool SubDrawingSave = false;
+    // The value a data field writes: a library type's name or its data text.
+    static String DataFieldValue(const TDataField* AField);
+    // Contact-list entries kept for the end of the load.
+    int KeptContactEntries() const { return int(FContactMirrorList.size()); }
 
     // The objects being written: the page, the library type (both none at project level).
     TDocPage* SavePage() const { return FSavePage; }
@@ -163,6 +242,12 @@ protected:
     // project level.
     TFigurObject* ReadFigure() const;
     TFigurObject* SaveFigure() const;
+    // A placed symbol or page header is the main state.
+    bool IsSymbolMainState() const
+    {
+        return IoMainState() == io_SymbolData || IoMainState() == io_PageHeader1Data ||
+               IoMainState() == io_PageHeader2Data;
+    }
     // One record per line of the list, its text in df_TheText.
     void SaveTextLines(TIODataType* ARecord, const TStrings* ALines);
 
@@ -212,6 +297,121 @@ protected:
     void SavePageCollection(TIODataType* ARecord);
     void SaveAPage(TIODataType* ARecord, TDocPage* APage, int APageNumber);
 
+    // A value out of range ends the load: ERangeError naming the record, field and value.
+    [[noreturn]] void RangeError(const TIODataType* ARecord, TDataFieldDefs AField, Integer AValue);
+    [[noreturn]] void RecordValueError(const TIODataType* ARecord, TDataFieldDefs AField,
+                                       const String& AValue);
+    // The field's value, checked to lie within 0..AMax.
+    Integer CheckedData(TIODataType* ARecord, TDataFieldDefs AField, Integer AMax);
+    // The status word of a record; negative is out of range.
+    Cardinal CheckedStatus(TIODataType* ARecord);
+    // The figure whose lists the writer's main state selects (library type, page, or the page
+    // being written at project level); none in other states.
+    TFigurObject* SaveObjectsFigure() const;
+
+    // Lines, polylines, arcs, circles and dots (LineRecords.cpp).
+    void RegisterLineRecords();
+    void InitLineData(TIODataType* ARecord);
+    void InsertWorkLine(bool ARemoveZeroVectors);
+    void StoreLineData(TIODataType* ARecord);
+    void StorePolyLinePoint(TIODataType* ARecord);
+    void StorePolyLineData(TIODataType* ARecord);
+    void StoreArcData(TIODataType* ARecord);
+    void StoreDodData(TIODataType* ARecord);
+    void SaveLineCollection(TIODataType* ARecord);
+    void PrepareLineContext(TGdrLine* ALine);
+    void SetLineFields(TIODataType* ARecord, const TGdrLine* ALine);
+    void SavePointCollection(TIODataType* ARecord);
+    void SaveArcCollection(TIODataType* ARecord);
+    void SaveCircleCollection(TIODataType* ARecord);
+    void SaveACircle(TIODataType* ARecord, const TArc* AArc);
+    void SavePageDots(TIODataType* ARecord);
+
+    // Texts (TextRecords.cpp).
+    void RegisterTextRecords();
+    TGdrText* InitText(const T3DLongPoint& APos, const String& AText, TIo_DataType AKind,
+                       TColor APenIndex, TTextOrigin AOrigin, Integer ADirection, Integer AHeight,
+                       Integer AWidth) const;
+    // The text a record describes; the caller owns it.
+    std::unique_ptr<TGdrText> InitStoreTextData(TIODataType* ARecord, TIo_DataType AKind);
+    void StoreTextData(TIODataType* ARecord);
+    void StorePinTextData(TIODataType* ARecord);
+    void StoreLinePartData(TIODataType* ARecord);
+    void StoreLineNameId(TIODataType* ARecord);
+    void StoreCompText(TIODataType* ARecord);
+    void SaveAText(TIODataType* ARecord, TGdrText* AText);
+    void SaveATextType(TGdrText* AText);
+    void SaveATextString(TIODataType* ARecord, const String& AText);
+    void SaveTextCollection(TIODataType* ARecord);
+    void SaveASymbolText(TIODataType* ARecord);
+    void SaveAPinText(TIODataType* ARecord);
+    void SaveACmpText(TIODataType* ARecord, TGdrText* AText, const T3DLongPoint& ARefPos);
+    void SaveALineQuantity(TIODataType* ARecord);
+    void SaveALineNameId(TIODataType* ARecord);
+    void SaveCompText(TIODataType* ARecord);
+    void StoreTextTabel(TIODataType* ARecord);
+    void SaveTextTabel(TIODataType* ARecord);
+    void SetTextFields(TIODataType* ARecord, const TGdrText* AText, const String& AValue,
+                       const T3DLongPoint& APos);
+
+    // Symbols, connection points, references, contact lists, signal joins and designation
+    // indexes (SymbolRecords.cpp).
+    void RegisterSymbolRecords();
+    void InitASymbol(TIODataType* ARecord);
+    bool CreateASymbol(TIODataType* ARecord, bool AReportMissing);
+    void StoreSymbolData(TIODataType* ARecord);
+    // Frees the open symbol and the contact entries kept for it.
+    void DropOpenSymbol();
+    void StoreConnectPointData(TIODataType* ARecord);
+    void StoreReferenceObject(TIODataType* ARecord);
+    TReference* GetActiveReference(bool ASymbolReference) const;
+    void StoreReferenceObjectText(TIODataType* ARecord);
+    void StoreReferenceObjectPreText(TIODataType* ARecord);
+    void StoreReferenceContactList(TIODataType* ARecord);
+    void StoreSignalJoins(TIODataType* ARecord);
+    void StoreReferenceIdIndex(TIODataType* ARecord);
+    void SaveSymbolCollection(TIODataType* ARecord);
+    void SaveASymbol(TIODataType* ARecord, TGdrSymbol* ASymbol);
+    void SavePageHeader(TIODataType* ARecord);
+    void SaveConnectionCollection(TIODataType* ARecord);
+    void SaveReferenceObject(TIODataType* ARecord);
+    void SaveReferenceObjectText(TIODataType* ARecord);
+    void SaveReferenceObjectPreText(TIODataType* ARecord);
+    void SaveReferenceContactList(TIODataType* ARecord);
+    void SaveSignalJoins(TIODataType* ARecord);
+    void SaveAReferenceIdIndex(TIODataType* ARecord);
+
+    // The next line of the file, trimmed, for records that read their own lines; false at the
+    // end of the file.
+    bool ReadNextLine(String& ALine);
+    void StoreIplShapes(TIODataType* ARecord);
+    void NewTextPage();
+
+    // Contact-reference setup, layer table, page reference frame, database data
+    // (SetupRecords.cpp).
+    void RegisterSetupRecords();
+    void StoreContactRefSetup(TIODataType* ARecord);
+    void SaveContactRefSetup(TIODataType* ARecord);
+    void StoreLayerTabel(TIODataType* ARecord);
+    void SaveLayerTabel(TIODataType* ARecord);
+    void StoreReferenceData(TIODataType* ARecord);
+    void SaveReferenceData(TIODataType* ARecord);
+    void StoreDatabaseData(TIODataType* ARecord);
+    void SaveDatabaseData(TIODataType* ARecord);
+
+    // Data fields, pictures and object groups (FieldRecords.cpp).
+    void RegisterFieldRecords();
+    void StoreFieldData(TIODataType* ARecord);
+    void StoreSFieldData(TIODataType* ARecord);
+    void StoreSLinkData(TIODataType* ARecord);
+    void StoreObjGrpData(TIODataType* ARecord);
+    void StorePictureData(TIODataType* ARecord);
+    void SavePictureCollection(TIODataType* ARecord);
+    void SaveDataFieldCollection(TIODataType* ARecord);
+    void SaveADataField(TIODataType* ARecord);
+    void SaveSDataFieldCollection(TIODataType* ARecord);
+    void SaveObjGrpCollection(TIODataType* ARecord);
+
     // Puts the routines of the kinds of one record family into the dispatch table.
     void SetRecordRoutines(std::initializer_list<TIo_DataType> AKinds, TRecordRoutines ARoutines);
     void InitData(TIODataType* ARecord);
@@ -235,4 +435,45 @@ protected:
     int FXYZTempCode = 0;
     int FErrorLine = 0;
     bool FProjectFile = false;
+    String FRecordError;
+
+    // Reading: the open line, arc and symbol (owned until placed), the reference records'
+    // context and the contact-list entries kept for the end of the load.
+    TGdrLine* FLine = nullptr;
+    TGdrSymbol* FSymbol = nullptr;
+    bool FSymbolReference = true;
+    T3DLongPoint FContactListPos{};
+    String FLastCompName;
+    struct TKeptContactEntry {
+        TGdrSymbol* Symbol = nullptr;
+        Integer PageIndex = 0;
+        Integer SymbIndex = 0;
+        Integer LibType = 0;
+        Integer OrIndex = 0;
+        Integer GroupIndex = 0;
+        String Names;
+        String Text;
+    };
+    std::vector<TKeptContactEntry> FContactMirrorList;
+    std::vector<TArc*> FDodList;
+
+    // Writing: what the nested records of the record being written take.
+    TGdrSymbol* FSaveSymbol = nullptr;
+    TConnection* FSaveConnection = nullptr;
+    TReference* FSaveReference = nullptr;
+    TGdrLine* FSaveLine = nullptr;
+    TDataField* FSaveDataField = nullptr;
+    TLineTexts* FSaveLineTexts = nullptr;
+    double FSaveLineQuantity = 0;
+    std::array<TGdrText*, 4> FSaveFrameTexts{};
+    TObjectRefID* FSaveRefId = nullptr;
+    T3DLongPoint FSaveSymbolPosition{};
+    T3DLongPoint FSaveConPosition{};
+    std::unique_ptr<TGdrText> FInitText;
+    std::optional<QStringList> FSaveDbColumns;
+    int FAutoLayerNo = 0;
+    TIplShapes FIplShapes;
+    Integer FTextPitch = 0;
+    Integer FTextLinesPerPage = 1;
+    Integer FTextLine = 0;
 };

@@ -4,6 +4,8 @@
 
 #include "files/cadfile/IoCadFile.h"
 
+#include "files/cadfile/AskDataUse.h"
+
 #include "files/IoDataFields.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -14,6 +16,7 @@
 #include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+#include "symbols/Symbol.h"
 
 namespace {
 
@@ -129,6 +132,12 @@ void TIoCadFile::StoreApplicationList(TIODataType* ARecord)
             FDrawing->ApplicationData()->Add(text);
         return;
     }
+    if (TGdrSymbol* symbol = IsSymbolMainState() ? FSymbol : nullptr) {
+        if (!symbol->ApplicationData())
+            symbol->SetApplicationData(new TApplicationData());
+        symbol->ApplicationData()->Add(text);
+        return;
+    }
     TFigurObject* figure = ReadFigure();
     if (!figure)
         return;
@@ -142,6 +151,9 @@ void TIoCadFile::SaveApplicationData(TIODataType* ARecord)
     if (IoMainState() == io_SchematicData) {
         if (FDrawing)
             SaveTextLines(ARecord, FDrawing->ApplicationData());
+    } else if (IsSymbolMainState()) {
+        if (FSaveSymbol)
+            SaveTextLines(ARecord, FSaveSymbol->ApplicationData());
     } else if (const TFigurObject* figure = SaveFigure()) {
         SaveTextLines(ARecord, figure->ApplicationData());
     }
@@ -165,6 +177,9 @@ void TIoCadFile::SaveProjectData(TIODataType* ARecord)
     const TStringList* asks = FDrawing->ProjectAskData();
     const TStringList* answers = FDrawing->ProjectUserData();
     for (int i = 0; i < asks->Count() && IoErrorNo() == 0; ++i) {
+        // A sub-drawing keeps only the questions its page headers ask.
+        if (SubDrawingSave && !IsProjectAskDataUsed(FDrawing->Pages(), asks->Strings(i)))
+            continue;
         SetString(ARecord->IoDataFields(), asks->Strings(i), df_AskText);
         SetString(ARecord->IoDataFields(), i < answers->Count() ? answers->Strings(i) : String(),
                   df_TheText);
@@ -199,13 +214,16 @@ void TIoCadFile::SaveLocalData(TIODataType* ARecord)
     const TStringList* asks = FDrawing->LocalAskData();
     if (IoMainState() == io_SchematicData) {
         for (int i = 0; i < asks->Count() && IoErrorNo() == 0; ++i) {
+            if (SubDrawingSave && !IsLocalAskDataUsed(FDrawing->Pages(), asks->Strings(i)))
+                continue;
             SetString(ARecord->IoDataFields(), asks->Strings(i), df_AskText);
             SaveEncodedData(ARecord);
         }
     } else if (IoMainState() == io_PageData && FSavePage && FSavePage->LocalUserData()) {
         const TStringList* answers = FSavePage->LocalUserData();
         for (int i = 0; i < asks->Count() && i < answers->Count() && IoErrorNo() == 0; ++i) {
-            if (IsBlank(answers->Strings(i)))
+            if (IsBlank(answers->Strings(i)) ||
+                (SubDrawingSave && !IsLocalAskDataUsed(FDrawing->Pages(), asks->Strings(i))))
                 continue;
             SetString(ARecord->IoDataFields(), asks->Strings(i), df_AskText);
             SetString(ARecord->IoDataFields(), answers->Strings(i), df_TheText);

@@ -19,6 +19,12 @@ const char* const TextFields = ".TheText .X1Position .Y1Position .Z1Position .Te
                                ".TextWidth .Direction .TextOrigin .Color .Layer .Status "
                                ".TextOutLine .TextFontNo .FieldWidth .TagNo .LinkId .State "
                                ".ObjGrpID";
+const char* const LineFields = ".Status .X1Position .Y1Position .Z1Position .X2Position "
+                               ".Y2Position .Z2Position .Layer .Color .LineStyle .PenWidth "
+                               ".Distance .Pattern .State .OleID .IntID .PermBit .PIDID .ObjGrpID";
+const char* const CircleFields = ".X1Position .Y1Position .Z1Position .Radius .StartAngle "
+                                 ".EndAngle .Color .PenWidth .Layer .Status .Factor .Rotation";
+const char* const ReferenceFields = ".Status .RefType .LibType .X1Position .Y1Position .Z1Position";
 const char* const SymbolFields = ".TheText .X1Position .Y1Position .Z1Position .Status "
                                  ".Direction .Layer .PenWidth .Color .SymbolType .Scale "
                                  ".Orientation .Quantity .GroupIndex .TagNo .State .OleID "
@@ -42,11 +48,58 @@ const TRecordRow Records[] = {
     {io_SymbolData, ".Sym", ".EndSym", SymbolFields},
     {io_PageHeader1Data, ".Head1", ".EndHead1", SymbolFields},
     {io_PageHeader2Data, ".Head2", ".EndHead2", SymbolFields},
-    {io_PolyLineBlockData, ".Poly", ".EndPoly",
-     ".Status .X1Position .Y1Position .Z1Position .X2Position .Y2Position .Z2Position .Layer "
-     ".Color .LineStyle .PenWidth .Distance .Pattern .State .OleID .IntID .PermBit .PIDID "
-     ".ObjGrpID"},
+    {io_PolyLineBlockData, ".Poly", ".EndPoly", LineFields},
+    {io_PolyLineData, ".pt", "", ".Status .X1Position .Y1Position .Z1Position .JoinIndex"},
+    {io_LineData, ".Line", "", LineFields},
+    {io_ArcData, ".Arc", "",
+     ".X1Position .Y1Position .Z1Position .Radius .StartAngle .EndAngle .Color .PenWidth .Layer "
+     ".Status .Factor .Rotation .State .OleID .IntID .PermBit .ObjGrpID"},
+    {io_CircleData, ".Circle", "", CircleFields},
+    {io_DodData, ".Dot", "", ".X1Position .Y1Position .Z1Position .Layer"},
+    {io_FreeText, ".Text", "", TextFields},
+    {io_DataField, ".DField", "", TextFields},
+    {io_LineDataField, ".LDField", "", TextFields},
+    {io_FieldData, ".FData", "",
+     ".TheText .FillChar .Status .Options .FieldType .FieldData .Dummy"},
+    {io_SFieldData, ".SData", "", ".Index .TheText .TagNo"},
+    {io_SLinkData, ".SLink", "", ".Index .Plink .Slink .Clink"},
     {io_SymbolName, ".Name", "", TextFields},
+    {io_SymbolType, ".Type", "", TextFields},
+    {io_SymbolArticle, ".Article", "", TextFields},
+    {io_SymbolFunction, ".Func", "", TextFields},
+    {io_PinName, ".PinName", "", TextFields},
+    {io_PinFunction, ".PinFunc", "", TextFields},
+    {io_PinLabel, ".PinLabel", "", TextFields},
+    {io_PinDescription, ".PinDescr", "", TextFields},
+    {io_LineName, ".LName", "", TextFields},
+    {io_LineType, ".LType", "", TextFields},
+    {io_LineArticle, ".LArticle", "", TextFields},
+    {io_LineFunction, ".LFunc", "", TextFields},
+    {io_LineQuantity, ".LQuantity", "", ".Quantity"},
+    {io_LineNameId, ".FrameName", "", TextFields},
+    {io_LineFuncDescr, ".FrameFunc", "", TextFields},
+    {io_LineLocDescr, ".FrameLoc", "", TextFields},
+    {io_LineProdDescr, ".FrameProd", "", TextFields},
+    {io_SignalRef, ".SigRefText", "", TextFields},
+    {io_SingleRef, ".RefText", "", TextFields},
+    {io_MultiRef, ".MultiRefText", "", TextFields},
+    {io_PageName, ".CompName", "", ".TheText"},
+    {io_PageType, ".CompType", "", ".TheText"},
+    {io_PageArticle, ".CompArticle", "", ".TheText"},
+    {io_PageFunction, ".CompFunc", "", ".TheText"},
+    {io_SymbReference, ".SRef", "", ReferenceFields},
+    {io_ConReference, ".PinRef", "", ReferenceFields},
+    {io_ReferenceText, ".AllRefTexts", "", ""},
+    {io_RefPreText, ".RefPre", "", ".TheText"},
+    {io_ContactListCommand, ".CList", "",
+     ".PageIndex .SymbIndex .LibType .NameList .Index .GroupIndex .TheText"},
+    {io_SignalJoinCommand, ".SigJoin", "", ".JoinIndex .Index"},
+    {io_ReferenceIdIndex, ".RefIdx", "", ".MainIdx .SubIdx .ProdIdx .SubName"},
+    {io_PictureData, ".Picture", "",
+     ".TheText .Status .X1Position .Y1Position .Z1Position .TextHeight .TextWidth .ObjGrpID"},
+    {io_ObjGrpData, ".ObjGrp", "",
+     ".TheText .ObjGrpID .Status .X1Position .Y1Position .Z1Position .X2Position .Y2Position "
+     ".Z2Position"},
     {io_TextTabel, ".DefText", "", TextFields},
     {io_ConnectPointData, ".con", "",
      ".X1Position .Y1Position .Z1Position .Layer .Status .JoinIndex .IoStatus .IoType .OleID "
@@ -127,14 +180,19 @@ TEST_F(CadFileTest, DefinitionHoldsTheRecordTable)
         EXPECT_EQ(codes->FieldSeperator(), QLatin1String(" "));
         EXPECT_EQ(codes->CommandSeperator(), QLatin1String(" "));
         EXPECT_EQ(codes->CodeSeparator(), QString());
-        if (kind != io_XYZ) {
-            EXPECT_EQ(codes->CommandEnd(), QLatin1String("\r\n"));
-        }
-        // Blocks end their opening line; single-line records end with the command end.
+        // Blocks and records with records of their own end their opening line after the fields
+        // (the nested records follow on lines of their own); the others end with the command
+        // end.
+        const bool nested = record->SaveFormat() && record->SaveFormat()->Count() > 0;
         if (!codes->CommandEndCode().isEmpty()) {
             EXPECT_EQ(codes->FieldsEnd(), QLatin1String("\r\n"));
+            EXPECT_EQ(codes->CommandEnd(), QLatin1String("\r\n"));
+        } else if (nested) {
+            EXPECT_EQ(codes->FieldsEnd(), QLatin1String("\r\n"));
+            EXPECT_EQ(codes->CommandEnd(), QString());
         } else if (kind != io_XYZ) {
             EXPECT_EQ(codes->FieldsEnd(), QString());
+            EXPECT_EQ(codes->CommandEnd(), QLatin1String("\r\n"));
         }
         const TIoDataFields* fields = record->IoDataFields();
         for (int i = 0; fields && i < fields->Count(); ++i) {
@@ -172,6 +230,13 @@ TEST_F(CadFileTest, DefinitionCodesNeverShadowEachOther)
             }
         }
     }
+    // Save lists name their records by a start code's beginning: none begins another.
+    for (const QString& code : starts)
+        for (const QString& other : starts)
+            if (other != code) {
+                EXPECT_FALSE(other.startsWith(code, Qt::CaseInsensitive))
+                    << other.toStdString() << " " << code.toStdString();
+            }
     // End codes match by prefix.
     for (const QString& end : ends) {
         SCOPED_TRACE(end.toStdString());
@@ -218,6 +283,17 @@ TEST_F(CadFileTest, DefinitionSaveListsKeepTheReadersOrder)
     }
     const QStringList page = SaveList(FIo->GetIoDataType(io_PageData));
     EXPECT_LT(page.indexOf(QLatin1String(".Poly")), page.indexOf(QLatin1String(".Sym")));
+    // What belongs to a pin or reference follows it, in its own save list.
+    EXPECT_EQ(SaveList(FIo->GetIoDataType(io_ConnectPointData)),
+              QStringList({".PinName", ".PinFunc", ".PinLabel", ".PinDescr", ".PinRef"}));
+    EXPECT_EQ(SaveList(FIo->GetIoDataType(io_SymbReference)),
+              QStringList({".AllRefTexts", ".RefPre", ".CList"}));
+    EXPECT_EQ(SaveList(FIo->GetIoDataType(io_ConReference)),
+              QStringList({".AllRefTexts", ".RefPre"}));
+    const QStringList symbol = SaveList(FIo->GetIoDataType(io_SymbolData));
+    EXPECT_LT(symbol.indexOf(QLatin1String(".Name")), symbol.indexOf(QLatin1String(".RefIdx")));
+    for (TIo_DataType header : {io_PageHeader1Data, io_PageHeader2Data})
+        EXPECT_EQ(SaveList(FIo->GetIoDataType(header)), symbol);
 }
 
 TEST_F(CadFileTest, LinesOpenRecordsByTheOpeningRule)

@@ -1,0 +1,180 @@
+#include "files/cadfile/FileConversions.h"
+
+#include "foundation/TextUtils.h"
+#include "model/GdrText.h"
+#include "model/SymbolTexts.h"
+#include "model/Texts.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "project/document/PageMetrics.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
+#include "symbols/LibType.h"
+#include "symbols/NameText.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include <cmath>
+
+namespace {
+
+bool AtMost(const String& AVersion, const char* AThan)
+{
+    // A blank version counts as the oldest.
+    return AVersion.isEmpty() || CompareDecimalText(AVersion, QLatin1String(AThan)) <= 0;
+}
+
+void CutAtBar(TDataFields* AFields)
+{
+    for (int i = 0; AFields && i < AFields->Count(); ++i) {
+        TDataField* field = AFields->GetItem(i);
+        const qsizetype bar = field->TheText().indexOf(u'|');
+        if (bar >= 0)
+            field->SetTheText(field->TheText().left(bar));
+    }
+}
+
+void ClearNonComponentRefIds(TDrawing* ADrawing)
+{
+    const TDocPages* pages = ADrawing->Pages();
+    for (int p = 0; p < pages->Count(); ++p) {
+        const TSymbols* symbols = pages->Page(p)->Symbols();
+        for (int i = 0; symbols && i < symbols->Count(); ++i) {
+            const TGdrSymbol* symbol = symbols->Symbol(i);
+            const TObjectType type = symbol->SymbolObjectType();
+            auto* name = symbol->SymbolTexts()
+                             ? dynamic_cast<TNameText*>(symbol->SymbolTexts()->NameText())
+                             : nullptr;
+            if (name && type != ot_Symbol && type != ot_Cable)
+                name->SetReferenceID(nullptr);
+        }
+    }
+}
+
+// The size's width and height come with its name from the paper table.
+struct TOldPaper {
+    const char* Name;
+    TLongRect Margins; // top, left, bottom, right
+};
+
+// The paper sizes of files before 6.01 by their index.
+const TOldPaper OldPapers[] = {
+    {"A0", {-10000, -25000, -10000, -10000}}, {"A1", {-10000, -25000, -10000, -10000}},
+    {"A2", {-10000, -25000, -10000, -10000}}, {"A3", {-10000, -25000, -10000, -10000}},
+    {"A4", {-20000, -5000, -5000, -5000}},    {"A4v", {-20000, -5000, -5000, -5000}},
+};
+
+void ConvertOldPaperSizes(TDrawing* ADrawing)
+{
+    const TDocPages* pages = ADrawing->Pages();
+    for (int p = 0; p < pages->Count(); ++p) {
+        TDocPage* page = pages->Page(p);
+        const Integer index = page->PageSize();
+        if (index >= 0 && index <= 5) {
+            const TOldPaper& paper = OldPapers[index];
+            page->SetSize(QLatin1String(paper.Name) + QStringLiteral("|ISOA"));
+            page->SetMargins(paper.Margins);
+            page->SetVertical(index == 5);
+        }
+        page->SetPageSize(0);
+    }
+}
+
+} // namespace
+
+void CutDataFieldTextsAtBar(TDrawing* ADrawing)
+{
+    const TDocPages* pages = ADrawing->Pages();
+    for (int p = 0; p < pages->Count(); ++p)
+        CutAtBar(pages->Page(p)->DataFields());
+    const TLibTypes* types = ADrawing->LibTypes();
+    for (int i = 0; i < types->Count(); ++i)
+        CutAtBar(types->LibType(i)->DataFields());
+}
+
+void ConvertOldFileVersions(TDrawing* ADrawing, const String& AVersion, bool ASymbolMode)
+{
+    if (ASymbolMode || !ADrawing)
+        return;
+    if (AtMost(AVersion, "1.02"))
+        ADrawing->SetNameFormat(String());
+    if (AtMost(AVersion, "1.20"))
+        CutDataFieldTextsAtBar(ADrawing);
+    if (AVersion.isEmpty() || CompareDecimalText(AVersion, QStringLiteral("1.21")) == 0)
+        ClearNonComponentRefIds(ADrawing);
+    if (AtMost(AVersion, "1.22")) {
+        const TDocPages* pages = ADrawing->Pages();
+        for (int p = 0; p < pages->Count(); ++p)
+            if (pages->Page(p)->Scale() > 0)
+                pages->Page(p)->SetScale(1.0 / pages->Page(p)->Scale());
+    }
+    if (AtMost(AVersion, "6.00"))
+        ConvertOldPaperSizes(ADrawing);
+}
+
+void StripLibTypeNamePaths(TDrawing* ADrawing, QChar APathChar)
+{
+    if (!ADrawing || APathChar == u' ')
+        return;
+    const TLibTypes* types = ADrawing->LibTypes();
+    for (int i = 0; i < types->Count(); ++i) {
+        TGdrLibType* type = types->LibType(i);
+        const qsizetype at = type->LibName().lastIndexOf(APathChar);
+        if (at >= 0)
+            type->SetLibName(type->LibName().mid(at + 1));
+    }
+}
+
+void RemoveBlankTexts(TDrawing* ADrawing)
+{
+    const TDocPages* pages = ADrawing ? ADrawing->Pages() : nullptr;
+    for (int p = 0; pages && p < pages->Count(); ++p) {
+        TTexts* texts = pages->Page(p)->Texts();
+        for (int i = texts ? texts->Count() - 1 : -1; i >= 0; --i)
+            if (TGdrText* text = texts->Items(i); IsBlank(text->TheText())) {
+                texts->Delete(i);
+                delete text;
+            }
+    }
+}
+
+bool FitPageToPaperSize(TDocPage* APage, Integer AExtentRight, Integer AExtentTop)
+{
+    const String name = APage->SizeName();
+    const qsizetype bar = name.indexOf(u'|');
+    TPageDimensionsTables& tables = PageDimensionsTables();
+    TPageDimensionsTable* table =
+        tables.FindAndLoadNorm(bar >= 0 ? name.mid(bar + 1) : QStringLiteral("ISOA"));
+    if (!table)
+        table = tables.FindAndLoadNorm(QStringLiteral("ISOA"));
+    if (!table || table->Count() == 0)
+        return false;
+    static const double Scales[] = {1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01, 0.005, 0.002, 0.001};
+    auto fits = [&](int AIndex, double AScale) {
+        const TPageDimensions& size = table->Item(AIndex);
+        return size.FPageWidth >= AExtentRight * AScale && size.FPageHeight >= AExtentTop * AScale;
+    };
+    auto take = [&](int AIndex, double AScale) {
+        APage->SetScale(AScale);
+        APage->SetSize(table->GetName(AIndex) + u'|' + table->NormFile());
+        return true;
+    };
+    // From the page's scale on: every size from the last entry to the first, then the last
+    // entry at the next scale, then every size at that scale, and so on.
+    double scale = APage->Scale() > 0 ? APage->Scale() : 1.0;
+    int next = 0;
+    while (next < 10 && Scales[next] >= scale)
+        ++next;
+    for (;;) {
+        for (int i = table->Count() - 1; i >= 0; --i)
+            if (fits(i, scale))
+                return take(i, scale);
+        if (next >= 10)
+            break;
+        scale = Scales[next++];
+        if (fits(table->Count() - 1, scale))
+            return take(table->Count() - 1, scale);
+    }
+    return false;
+}

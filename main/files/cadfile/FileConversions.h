@@ -1,0 +1,22 @@
+#pragma once
+
+// What a load does to files of older versions and to foreign pages and symbols after the last
+// line was read: conversions by version, definition clean-ups and the fitting of a loaded page
+// to a paper size.
+
+#include "platform/rtl/Types.h"
+
+class TDocPage;
+class TDrawing;
+
+// The conversions of the program's own projects by the file's version (nothing for symbols).
+void ConvertOldFileVersions(TDrawing* ADrawing, const String& AVersion, bool ASymbolMode);
+// Data-field texts end at their first "|".
+void CutDataFieldTextsAtBar(TDrawing* ADrawing);
+// Library-type names keep what follows the last path character.
+void StripLibTypeNamePaths(TDrawing* ADrawing, QChar APathChar);
+// Free texts with a blank text leave every page.
+void RemoveBlankTexts(TDrawing* ADrawing);
+// The smallest paper of the page's norm, at the largest scale of 1, 0.5, 0.2 ... 0.001, that
+// holds the extent (right and top of the content); false when none does.
+bool FitPageToPaperSize(TDocPage* APage, Integer AExtentRight, Integer AExtentTop);

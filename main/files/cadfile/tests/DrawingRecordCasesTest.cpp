@@ -1,0 +1,586 @@
+// The options of other definitions, the conversions of older files and the faults of the
+// drawing records, each on a small file.
+
+#include "DrawingTestSupport.h"
+
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/LogMessages.h"
+#include "model/Arcs.h"
+#include "model/DefTexts.h"
+#include "model/GdrText.h"
+#include "model/Line.h"
+#include "model/Lines.h"
+#include "model/SymbolTexts.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "project/document/PageReference.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/ContactRef.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
+#include "symbols/DynBitPicture.h"
+#include "symbols/ExtObj.h"
+#include "symbols/GeneratedLibType.h"
+#include "symbols/LibType.h"
+#include "symbols/OleObj.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+using cadtest::DrawingFileTest;
+using cadtest::NewDrawing;
+
+namespace {
+
+const QString TextTail = QStringLiteral(" 0 0 0 0 0 0 0 0 0 0 0 0");
+
+// A project of one page around the records given.
+QStringList OnePage(const QStringList& ARecords)
+{
+    QStringList lines = {QStringLiteral(".KvnCADProject x V17.0 1"), QStringLiteral(".Page 1 1")};
+    lines << ARecords << QStringLiteral(".EndPage") << QStringLiteral(".EndProject");
+    return lines;
+}
+
+QString PolyRecord(Cardinal AStatus, int AStyle, int ADistance, int APattern = 0)
+{
+    return QStringLiteral(".Poly %1 0 0 0 0 0 0 1 0 %2 250 %3 %4 0 0 0 0 0 0")
+        .arg(AStatus)
+        .arg(AStyle)
+        .arg(ADistance)
+        .arg(APattern);
+}
+
+int CountLines(const QByteArray& AFile, const char* AStart)
+{
+    int count = 0;
+    for (const QByteArray& line : AFile.split('\n'))
+        if (line.startsWith(AStart))
+            ++count;
+    return count;
+}
+
+class DrawingRecordCasesTest : public DrawingFileTest {
+protected:
+    // A project with one empty page.
+    std::unique_ptr<TDrawing> PageProject()
+    {
+        auto drawing = NewDrawing();
+        drawing->AddPage(new TDocPage(QStringLiteral("1"), QStringLiteral("A3"), pt_Schematic, 1.0,
+                                      0, 2500, 0, 0, nullptr));
+        drawing->SetPageIndex(1);
+        return drawing;
+    }
+    TDocPage* Page(const TDrawing& ADrawing) const { return ADrawing.Pages()->Page(0); }
+    TGdrLibType* AddType(TDrawing& ADrawing)
+    {
+        return ADrawing.LibTypes()->InsertLibType(
+            MakeGeneratedLibType(*ADrawing.DefTexts(), QStringLiteral("K.SYM"), 2), false);
+    }
+};
+
+} // namespace
+
+TEST_F(DrawingRecordCasesTest, TwoPointFormWritesOneRecordASegment)
+{
+    UseDefinition({}, [](QString& AText) {
+        AText.replace(QStringLiteral(".Head2\n.Poly\n"), QStringLiteral(".Head2\n.Line\n"));
+    });
+    auto drawing = PageProject();
+    auto* line = new TGdrLine(5, ls_Solid, 350, 0, 2);
+    for (int i = 0; i < 5; ++i)
+        line->AddLinePoint({i * 1000, (i % 2) * 500, 0});
+    Page(*drawing)->InsertLine(line);
+    const QByteArray file = Save(*drawing, QStringLiteral("two.pro"));
+    EXPECT_EQ(CountLines(file, ".Line "), 4);
+    EXPECT_EQ(CountLines(file, ".Poly "), 0);
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("two.pro"));
+    const TLines* lines = Page(*loaded)->Lines();
+    ASSERT_EQ(lines->Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(lines->Line(i)->Count(), 2);
+        EXPECT_EQ(lines->Line(i)->Point(1)->Position().X, (i + 1) * 1000);
+        EXPECT_EQ(lines->Line(i)->PenWidth(), 350);
+    }
+}
+
+TEST_F(DrawingRecordCasesTest, FullCirclesGoWhereTheDefinitionSays)
+{
+    struct Case {
+        QStringList Commands;
+        int Arcs;
+        int Circles;
+    };
+    const Case cases[] = {{{}, 2, 0}, {{QStringLiteral("SaveCircleAsArc=No")}, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Commands.join(u' ').toStdString());
+        UseDefinition(c.Commands);
+        auto drawing = PageProject();
+        Page(*drawing)->InsertArc(new TArc({1000, 1000, 0}, 500, 0, 3600, 1, 100));
+        Page(*drawing)->InsertArc(new TArc({3000, 1000, 0}, 500, 0, 3599, 1, 100));
+        const QByteArray file = Save(*drawing, QStringLiteral("arcs.pro"));
+        EXPECT_EQ(CountLines(file, ".Arc "), c.Arcs);
+        EXPECT_EQ(CountLines(file, ".Circle "), c.Circles);
+        auto loaded = NewDrawing();
+        Load(*loaded, QStringLiteral("arcs.pro"));
+        EXPECT_EQ(Page(*loaded)->Arcs()->Count(), 2);
+    }
+}
+
+TEST_F(DrawingRecordCasesTest, SimpleTextFormatWritesALineARecord)
+{
+    UseDefinition({QStringLiteral("SimpleTextFormat=Yes")});
+    auto drawing = PageProject();
+    auto* text =
+        new TGdrText(QStringLiteral("one^two^three"), 0, 250, 0, to_LB, 0, {1000, 100000, 0});
+    text->SetTextType(tt_FreeText);
+    Page(*drawing)->InsertText(text);
+    const QByteArray file = Save(*drawing, QStringLiteral("simple.pro"));
+    // The line step is 1.5 times the height, in the model's units.
+    EXPECT_TRUE(file.contains("\r\n.Text one 1000 100000 0 250 "));
+    EXPECT_TRUE(file.contains("\r\n.Text two 1000 62500 0 250 "));
+    EXPECT_TRUE(file.contains("\r\n.Text three 1000 25000 0 250 ")) << file.toStdString();
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("simple.pro"));
+    EXPECT_EQ(Page(*loaded)->Texts()->Count(), 3);
+    EXPECT_EQ(text->TheText(), QStringLiteral("one^two^three"));
+}
+
+TEST_F(DrawingRecordCasesTest, NegativeScalesMirror)
+{
+    UseDefinition({QStringLiteral("NegScaleIsMirror=Yes")}, [](QString& AText) {
+        // Symbols get a Y scale after their last field.
+        AText.replace(QStringLiteral(".ObjGrpID                 \"\"  20 1  N  0\n"),
+                      QStringLiteral(".ObjGrpID                 \"\"  20 1  N  0\n"
+                                     ".YScale                   \"\"  21 1  N  1\n"));
+    });
+    struct Case {
+        const char* Direction;
+        const char* Scale;
+        const char* YScale;
+        Integer ReadDirection;
+        bool Mirrored;
+    };
+    const Case cases[] = {
+        {"0", "-1", "1", 0, true},
+        {"2700", "1", "-2", 900, true},
+        {"900", "2", "1", 900, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Scale) + " " + c.YScale);
+        auto drawing = PageProject();
+        AddType(*drawing);
+        Feed(*drawing, OnePage({QStringLiteral(".Sym K.SYM 1000 2000 0 0 %1 1 0 0 0 %2 0 1 0 0 0 0 "
+                                               "0 0 0 %3")
+                                    .arg(QLatin1String(c.Direction), QLatin1String(c.Scale),
+                                         QLatin1String(c.YScale)),
+                                QStringLiteral(".EndSym")}));
+        const TSymbols* symbols = Page(*drawing)->Symbols();
+        ASSERT_EQ(symbols->Count(), 1);
+        const TGdrSymbol* symbol = symbols->Symbol(0);
+        EXPECT_EQ(symbol->Direction(), c.ReadDirection);
+        EXPECT_EQ(symbol->HMirrored(), c.Mirrored);
+        EXPECT_DOUBLE_EQ(symbol->Scale(), std::abs(QByteArray(c.Scale).toDouble()));
+        // A mirrored symbol is written with its scale negated.
+        const QByteArray file = Save(*drawing, QStringLiteral("mirror.pro"));
+        const qsizetype at = file.indexOf("\r\n.Sym ");
+        ASSERT_GE(at, 0);
+        const QList<QByteArray> tokens =
+            file.mid(at + 2, file.indexOf('\r', at + 2) - at - 2).split(' ');
+        ASSERT_GT(tokens.size(), 11);
+        const double scale = std::abs(QByteArray(c.Scale).toDouble());
+        EXPECT_DOUBLE_EQ(tokens[11].toDouble(), c.Mirrored ? -scale : scale);
+    }
+}
+
+TEST_F(DrawingRecordCasesTest, DefaultPinTextsAreLeftOutOfProjects)
+{
+    auto drawing = PageProject();
+    TGdrLibType* type = AddType(*drawing);
+    auto* symbol = new TGdrSymbol(type, true, true);
+    symbol->SetPosition({10000, 10000, 0});
+    Page(*drawing)->InsertSymbol(symbol);
+    EXPECT_EQ(CountLines(Save(*drawing, QStringLiteral("pins.pro")), ".PinLabel "), 0);
+    // A blank label in another colour than the default is written.
+    symbol->Connections()->GetItem(1)->PinTexts()->GetPinText(tt_PinLabel)->SetPenIndex(4);
+    const QByteArray file = Save(*drawing, QStringLiteral("pins.pro"));
+    EXPECT_EQ(CountLines(file, ".PinLabel "), 1);
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("pins.pro"));
+    const TConnections* pins = Page(*loaded)->Symbols()->Symbol(0)->Connections();
+    ASSERT_EQ(pins->Count(), 2);
+    // The pin left out shows the default label.
+    ASSERT_NE(pins->GetItem(0)->PinTexts()->GetPinText(tt_PinLabel), nullptr);
+    EXPECT_EQ(pins->GetItem(0)->PinTexts()->GetPinText(tt_PinLabel)->PenIndex(),
+              drawing->DefTexts()->GetText(tt_PinLabel)->PenIndex());
+    EXPECT_EQ(pins->GetItem(1)->PinTexts()->GetPinText(tt_PinLabel)->PenIndex(), 4u);
+}
+
+TEST_F(DrawingRecordCasesTest, OldFilesConvertLineAndFieldBits)
+{
+    // Before 4.10 only the box and fill styles keep bits 16 and 32 and their distance.
+    auto drawing = PageProject();
+    FIo->LessThanVersion410 = true;
+    const QStringList points = {QStringLiteral(".pt 0 0 0 0 0"), QStringLiteral(".pt 0 1000 0 0 0"),
+                                QStringLiteral(".EndPoly")};
+    QStringList records = {PolyRecord(48 | gl_Electrical, ls_Solid, 500)};
+    records << points << PolyRecord(48, ls_SolidBox, 500) << points;
+    Feed(*drawing, OnePage(records), QStringLiteral("4.09"));
+    FIo->LessThanVersion410 = false;
+    const TLines* lines = Page(*drawing)->Lines();
+    ASSERT_EQ(lines->Count(), 2);
+    EXPECT_EQ(lines->Line(0)->Status(), gl_Electrical);
+    EXPECT_EQ(lines->Line(0)->Distance(), 0);
+    EXPECT_EQ(lines->Line(1)->Status(), 48u);
+    EXPECT_EQ(lines->Line(1)->Distance(), 500);
+
+    struct Case {
+        const char* Version;
+        int Number;
+        Word Status;
+        bool KeepsLineBreaks;
+        Word Expected;
+    };
+    const Case cases[] = {
+        {"3.50", 43, 0, false, 0},           {"3.50", 44, 0, true, 0},
+        {"3.51", 44, 0, false, 0},           {"6.50", 28, 0x100, false, 0x800},
+        {"7.00", 260, 0x800, false, 0x8800}, {"7.00", 260, 0x8000, false, 0},
+        {"7.10", 260, 0x800, false, 0x800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Version) + " " + std::to_string(c.Number));
+        auto fields = PageProject();
+        Feed(
+            *fields,
+            OnePage({QStringLiteral(".DField \"\" 0 0 0 250 0 0 0 0 0 0 0 0 0 0 0 0 0"),
+                     QStringLiteral(".FData \"\" ' ' %1 \"\" %2 v 0").arg(c.Status).arg(c.Number)}),
+            QLatin1String(c.Version));
+        ASSERT_NE(Page(*fields)->DataFields(), nullptr);
+        const TDataField* field = Page(*fields)->DataFields()->GetItem(0);
+        EXPECT_EQ(field->KeepLineBreak(), c.KeepsLineBreaks);
+        EXPECT_EQ(field->DataStatus() & ~ds_KeepLineBreak, c.Expected);
+        EXPECT_EQ(field->DataNo(), c.Number);
+    }
+}
+
+TEST_F(DrawingRecordCasesTest, PointsBeyondALinesLimitAreNamed)
+{
+    auto drawing = PageProject();
+    QStringList records = {PolyRecord(0, ls_Solid, 0)};
+    for (int i = 0; i < MaxLinePoints + 1; ++i)
+        records << QStringLiteral(".pt 0 %1 0 0 0").arg(i * 100);
+    records << QStringLiteral(".EndPoly");
+    Feed(*drawing, OnePage(records));
+    ASSERT_EQ(Page(*drawing)->Lines()->Count(), 1);
+    EXPECT_EQ(Page(*drawing)->Lines()->Line(0)->Count(), MaxLinePoints);
+    // Line 1 is the project, 2 the page, 3 the polyline: the last point is line 1028.
+    EXPECT_TRUE(FWarnings.contains(QLatin1String("1028"))) << FWarnings.toStdString();
+}
+
+TEST_F(DrawingRecordCasesTest, ValuesOutOfRangeEndTheLoadNamingTheirPlace)
+{
+    struct Case {
+        QString Record;
+        const char* Named;
+    };
+    const Case cases[] = {
+        {QStringLiteral(".Text x 0 0 0 70000 0 0 0 0 0") + TextTail,
+         ".Text: .TextHeight \"70000\""},
+        {QStringLiteral(".Text x 0 0 0 250 0 0 0 0 256") + TextTail, ".Text: .Layer \"256\""},
+        {QStringLiteral(".Text x 0 0 0 250 0 0 0 0 0 -1 0 0 0 0 0 0 0"), ".Text: .Status \"-1\""},
+        {PolyRecord(0, ls_Solid, 0, 300) + QStringLiteral("\n.pt 0 0 0 0 0\n.EndPoly"),
+         ".Poly: .Pattern \"300\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Named);
+        auto drawing = PageProject();
+        QStringList records = {QStringLiteral(".Text before 0 0 0 250 0 0 0 0 0") + TextTail};
+        records << c.Record.split(u'\n');
+        records << QStringLiteral(".Text after 0 0 0 250 0 0 0 0 0") + TextTail;
+        Feed(*drawing, OnePage(records));
+        EXPECT_TRUE(FIo->AbortLoading());
+        EXPECT_TRUE(FIo->RecordError().contains(QLatin1String(c.Named)))
+            << FIo->RecordError().toStdString();
+        EXPECT_TRUE(FIo->RecordError().contains(QLatin1String("line 4")));
+        EXPECT_EQ(FIo->ErrorLine(), 4);
+        // What was read before stays; nothing after is read.
+        ASSERT_NE(Page(*drawing)->Texts(), nullptr);
+        EXPECT_EQ(Page(*drawing)->Texts()->Count(), 1);
+    }
+}
+
+TEST_F(DrawingRecordCasesTest, PictureRecordsMakeTheirKindAndNameMissingFiles)
+{
+    auto drawing = PageProject();
+    const QString tail = QStringLiteral(" 1000 2000 0 40000 60000 3");
+    Feed(*drawing, OnePage({QStringLiteral(".Picture chart.ole 2") + tail,
+                            QStringLiteral(".Picture kept.bmp 128") + tail,
+                            QStringLiteral(".Picture gone.bmp 0") + tail,
+                            QStringLiteral(".Picture \"\" 0") + tail}));
+    const TExtObjs* pictures = Page(*drawing)->Pictures();
+    ASSERT_NE(pictures, nullptr);
+    ASSERT_EQ(pictures->Count(), 3);
+    EXPECT_NE(dynamic_cast<const TOleObj*>(pictures->Items(0)), nullptr);
+    EXPECT_EQ(pictures->Items(0)->Filename(), QStringLiteral("chart.ole"));
+    // Not linked: not loaded here, and no warning for it.
+    EXPECT_NE(dynamic_cast<const TDynBitPicture*>(pictures->Items(1)), nullptr);
+    EXPECT_TRUE(pictures->Items(1)->EmbeddedPicture());
+    // A linked file that is not there is named; the picture stays.
+    EXPECT_FALSE(pictures->Items(2)->ValidPicture());
+    EXPECT_TRUE(FWarnings.contains(QLatin1String("gone.bmp"))) << FWarnings.toStdString();
+    EXPECT_FALSE(FWarnings.contains(QLatin1String("kept.bmp")));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pictures->Items(i)->Position().Y, 2000);
+        EXPECT_EQ(pictures->Items(i)->Height(), 40000);
+        EXPECT_EQ(pictures->Items(i)->Width(), 60000);
+        EXPECT_EQ(pictures->Items(i)->ObjGrpID(), 3);
+    }
+    const QByteArray file = Save(*drawing, QStringLiteral("pictures.pro"));
+    EXPECT_TRUE(file.contains("\r\n.Picture chart.ole 2 1000 2000 0 40000 60000 3\r\n"))
+        << file.toStdString();
+    EXPECT_TRUE(file.contains("\r\n.Picture kept.bmp 128 1000 2000 0 40000 60000 3\r\n"));
+}
+
+TEST_F(DrawingRecordCasesTest, SetupRecordsRoundTrip)
+{
+    auto drawing = PageProject();
+    TContactRefData* contacts = drawing->ContactRef();
+    ASSERT_NE(contacts, nullptr);
+    contacts->SetContactRefOn(true);
+    contacts->SetPinTextPos(to_RB);
+    contacts->SetPinNameHeight(20);
+    contacts->SetRefTextPos(to_CT);
+    contacts->SetRefSymbolWidth(12000);
+    contacts->SetRefSymbolDist(1500);
+    TPageReference* frame = Page(*drawing)->PageReference();
+    ASSERT_NE(frame, nullptr);
+    frame->SetMainRef(TMainRefDir(1));
+    frame->XRef()->SetActive(true);
+    frame->XRef()->SetFirstRef(QStringLiteral("1"));
+    frame->XRef()->SetSpacing(25000);
+    frame->XRef()->SetNumber(16);
+    frame->XRef()->SetPosition({10000, 290000});
+    frame->YRef()->SetFirstRef(QStringLiteral("A"));
+    frame->YRef()->SetRefPosition(4000);
+    (void)drawing->SetLayNames(std::make_unique<TStringList>());
+    // Without settings the default layer name is "Layer".
+    const QString layer = Defs() ? Defs()->DefaultLayerName() : QStringLiteral("Layer");
+    for (int n = 0; n < 256; ++n)
+        drawing->LayNames()->Add(layer + QStringLiteral(" %1").arg(n));
+    drawing->LayNames()->SetStrings(2, QStringLiteral("Wires"));
+    drawing->LayControl.LaysModes.fill(2);
+    drawing->LayControl.LaysModes[2] = 3;
+    drawing->LayControl.LaysModes[7] = 0;
+
+    const QByteArray file = Save(*drawing, QStringLiteral("setup.pro"));
+    // Visible, inactive layers of their default name are left out.
+    EXPECT_EQ(CountLines(file, ".Layer "), 2) << file.toStdString();
+    auto loaded = PageProject();
+    // A new project's layers start visible and inactive, as the settings make them.
+    loaded->LayControl.LaysModes.fill(2);
+    Load(*loaded, QStringLiteral("setup.pro"));
+    const TContactRefData* read = loaded->ContactRef();
+    EXPECT_TRUE(read->ContactRefOn());
+    EXPECT_EQ(read->PinTextPos(), to_RB);
+    EXPECT_EQ(read->PinNameHeight(), 20);
+    EXPECT_EQ(read->RefTextPos(), to_CT);
+    EXPECT_EQ(read->RefSymbolWidth(), 12000);
+    EXPECT_EQ(read->RefSymbolDist(), 1500);
+    const TPageReference* back = Page(*loaded)->PageReference();
+    EXPECT_EQ(int(back->MainRef()), 1);
+    EXPECT_TRUE(back->XRef()->Active());
+    EXPECT_EQ(back->XRef()->FirstRef(), QStringLiteral("1"));
+    EXPECT_EQ(back->XRef()->Spacing(), 25000);
+    EXPECT_EQ(back->XRef()->Number(), 16);
+    EXPECT_EQ(back->XRef()->Position().Y, 290000);
+    EXPECT_EQ(back->YRef()->FirstRef(), QStringLiteral("A"));
+    EXPECT_EQ(back->YRef()->RefPosition(), 4000);
+    ASSERT_NE(loaded->LayNames(), nullptr);
+    EXPECT_EQ(loaded->LayNames()->Strings(2), QStringLiteral("Wires"));
+    EXPECT_EQ(loaded->LayControl.LaysModes[2], 3);
+    EXPECT_EQ(loaded->LayControl.LaysModes[7], 0);
+    EXPECT_EQ(Save(*loaded, QStringLiteral("setup.pro")).toStdString(), file.toStdString());
+}
+
+TEST_F(DrawingRecordCasesTest, LayerRecordsWithoutNumberCountUp)
+{
+    auto drawing = PageProject();
+    Feed(*drawing, {QStringLiteral(".KvnCADProject x V17.0 1"), QStringLiteral(".Layer 0 A 3"),
+                    QStringLiteral(".Layer 0 B 2"), QStringLiteral(".Layer 300 C 2"),
+                    QStringLiteral(".Layer 9 \"\" 2"), QStringLiteral(".EndProject")});
+    ASSERT_NE(drawing->LayNames(), nullptr);
+    EXPECT_EQ(drawing->LayNames()->Strings(0), QStringLiteral("A"));
+    EXPECT_EQ(drawing->LayNames()->Strings(1), QStringLiteral("B"));
+    EXPECT_EQ(drawing->LayControl.LaysModes[1], 2);
+    EXPECT_NE(drawing->LayNames()->Strings(9), QString());
+}
+
+namespace {
+
+class TTestDatabaseData : public TObject, public IProjectDatabaseData {
+public:
+    void SetColumns(const QStringList& AColumns) override { Columns = AColumns; }
+    void SetAssignedFields(const String& AFields) override { Assigned = AFields; }
+    void AddRow(const String& ARow) override { Rows << ARow; }
+    bool CollectSaveColumns(QStringList& AColumns) override
+    {
+        AColumns = Columns;
+        return Collectable;
+    }
+    String AssignedFields(const QStringList& AColumns) const override
+    {
+        return AColumns.isEmpty() ? String() : Assigned;
+    }
+    int RowCount() const override { return int(Rows.size()); }
+    String RowText(int ARow, const QStringList& AColumns) const override
+    {
+        return AColumns.isEmpty() ? String() : Rows.at(ARow - 1);
+    }
+    QStringList Columns;
+    String Assigned;
+    QStringList Rows;
+    bool Collectable = true;
+};
+
+} // namespace
+
+TEST_F(DrawingRecordCasesTest, DatabaseRowsTravelAndAFailedCollectionWritesNoColumns)
+{
+    SetDatabaseDataFactory([](TObject*) { return std::make_unique<TTestDatabaseData>(); });
+    QStringList log;
+    SetLogSink([&log](const String& ALine) { log << ALine; });
+    auto drawing = PageProject();
+    auto* data = dynamic_cast<TTestDatabaseData*>(drawing->DatabaseData());
+    ASSERT_NE(data, nullptr);
+    data->Columns = {QStringLiteral("Article"), QStringLiteral("Type")};
+    data->Assigned = QStringLiteral("1;2");
+    data->Rows = {QStringLiteral("A1|T 1"), QStringLiteral("A2|T2")};
+    const QByteArray file = Save(*drawing, QStringLiteral("db.pro"));
+    EXPECT_TRUE(file.contains("\r\n.DbColumns Article;Type\r\n.DbIndex 1;2\r\n"));
+    auto loaded = PageProject();
+    Load(*loaded, QStringLiteral("db.pro"));
+    const auto* read = dynamic_cast<TTestDatabaseData*>(loaded->DatabaseData());
+    EXPECT_EQ(read->Columns, data->Columns);
+    EXPECT_EQ(read->Assigned, data->Assigned);
+    EXPECT_EQ(read->Rows, data->Rows);
+    EXPECT_TRUE(log.isEmpty());
+
+    data->Collectable = false;
+    const QByteArray none = Save(*drawing, QStringLiteral("db.pro"));
+    EXPECT_TRUE(none.contains("\r\n.DbColumns \"\"\r\n")) << none.toStdString();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().contains(QLatin1String("db.pro")));
+    SetLogSink({});
+    SetDatabaseDataFactory({});
+}
+
+TEST_F(DrawingRecordCasesTest, DefaultTextSettingsRoundTrip)
+{
+    auto drawing = PageProject();
+    TDefTexts* defaults = drawing->DefTexts();
+    defaults->GetText(tt_SymbolName)->SetHeight(350);
+    defaults->GetText(tt_SymbolName)->SetPenIndex(4);
+    defaults->GetText(tt_PinLabel)->SetOrigin(to_RT);
+    defaults->GetText(tt_LineName)->SetDirection(900);
+    drawing->VisibleTexts.fill(true);
+    drawing->VisibleTexts[tt_SymbolArticle] = false;
+    drawing->UpperCaseTexts[tt_SymbolName] = true;
+    drawing->TextFormats[tt_SymbolType] = QStringLiteral("%T");
+    const QByteArray file = Save(*drawing, QStringLiteral("defaults.pro"));
+    // The value names the text's record, whether it shows, and its format.
+    EXPECT_TRUE(file.contains("\r\n.DefText .NAME+\xC2\xA4\xC2\xA4 0 0 0 350 "))
+        << file.toStdString();
+    EXPECT_TRUE(file.contains("\r\n.DefText .Type+\xC2\xA4%T\xC2\xA4 "));
+    EXPECT_TRUE(file.contains("\r\n.DefText .Article-\xC2\xA4\xC2\xA4 "));
+    auto loaded = PageProject();
+    Load(*loaded, QStringLiteral("defaults.pro"));
+    const TDefTexts* read = loaded->DefTexts();
+    EXPECT_EQ(read->GetText(tt_SymbolName)->Height(), 350);
+    EXPECT_EQ(read->GetText(tt_SymbolName)->PenIndex(), 4u);
+    EXPECT_EQ(read->GetText(tt_PinLabel)->Origin(), to_RT);
+    EXPECT_EQ(read->GetText(tt_LineName)->Direction(), 900);
+    EXPECT_FALSE(loaded->VisibleTexts[tt_SymbolArticle]);
+    EXPECT_TRUE(loaded->VisibleTexts[tt_SymbolType]);
+    EXPECT_TRUE(loaded->UpperCaseTexts[tt_SymbolName]);
+    EXPECT_FALSE(loaded->UpperCaseTexts[tt_SymbolType]);
+    EXPECT_EQ(loaded->TextFormats[tt_SymbolType], QStringLiteral("%T"));
+    EXPECT_EQ(Save(*loaded, QStringLiteral("defaults.pro")).toStdString(), file.toStdString());
+
+    // A value that names no text record changes nothing.
+    auto other = PageProject();
+    Feed(*other,
+         {QStringLiteral(".KvnCADProject x V17.0 1"),
+          QStringLiteral(".DefText .Page+\xC2\xA4\xC2\xA4 0 0 0 999 0 0 0 0 0 0 0 0 0 0 0 0 0"),
+          QStringLiteral(".EndProject")});
+    for (int type = tt_FreeText; type < MainTextTypeCount; ++type)
+        EXPECT_NE(other->DefTexts()->GetText(type)->Height(), 999);
+}
+
+TEST_F(DrawingRecordCasesTest, SubDrawingsKeepTheQuestionsTheirHeadersAsk)
+{
+    auto drawing = PageProject();
+    TGdrLibType* header = AddType(*drawing);
+    header->SetDataFields(new TDataFields());
+    for (const auto& [number, question] : {std::pair{10, "Customer"}, std::pair{20, "Drawn by"}}) {
+        auto* field = new TDataField(QString::fromUtf8(question), 0, 250, 0, to_LB, 0, {});
+        field->SetTextType(tt_DataField);
+        field->SetDataNo(number);
+        header->InsertText(field);
+    }
+    (void)Page(*drawing)->SetPageHeaders(1, new TGdrSymbol(header, true, true));
+    for (const char* ask : {"Customer", "Unused"}) {
+        drawing->ProjectAskData()->Add(QString::fromUtf8(ask));
+        drawing->ProjectUserData()->Add(QStringLiteral("answer"));
+    }
+    drawing->LocalAskData()->Add(QStringLiteral("Drawn by"));
+    drawing->LocalAskData()->Add(QStringLiteral("Other"));
+    drawing->AdjustUserDataCount(Page(*drawing), nullptr);
+    Page(*drawing)->LocalUserData()->SetStrings(0, QStringLiteral("AB"));
+    Page(*drawing)->LocalUserData()->SetStrings(1, QStringLiteral("CD"));
+    struct Case {
+        bool SubDrawing;
+        int ProjectTexts;
+        int PageTexts;
+    };
+    for (const Case& c : {Case{false, 2, 4}, Case{true, 1, 2}}) {
+        SCOPED_TRACE(c.SubDrawing);
+        FIo->SubDrawingSave = c.SubDrawing;
+        const QByteArray file = Save(*drawing, QStringLiteral("sub.pro"));
+        EXPECT_EQ(CountLines(file, ".ProText "), c.ProjectTexts);
+        EXPECT_EQ(CountLines(file, ".LocText "), c.PageTexts);
+        EXPECT_TRUE(file.contains(".ProText Customer answer"));
+        EXPECT_TRUE(file.contains(".LocText 'Drawn by' AB"));
+    }
+}
+
+TEST_F(DrawingRecordCasesTest, PartLineTextsFindTheirLineAndLeaveItInPlace)
+{
+    const QStringList line = {PolyRecord(gl_Electrical, ls_Solid, 0),
+                              QStringLiteral(".pt 0 0 0 0 0"), QStringLiteral(".pt 0 5000 0 0 0"),
+                              QStringLiteral(".EndPoly")};
+    // A text after the line's block goes to the page's last line; 8.20 keeps the text object.
+    for (const char* version : {"8.10", "8.20"}) {
+        SCOPED_TRACE(version);
+        auto drawing = PageProject();
+        QStringList records = line;
+        records << QStringLiteral(".LName -W2 100 200 0 300 0 0 0 0 0") + TextTail;
+        Feed(*drawing, OnePage(records), QLatin1String(version));
+        const TLines* lines = Page(*drawing)->Lines();
+        ASSERT_EQ(lines->Count(), 1);
+        ASSERT_TRUE(lines->Line(0)->PartLine());
+        const TGdrText* name = lines->Line(0)->LineTexts()->NameText();
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->TheText(), QStringLiteral("-W2"));
+        EXPECT_EQ(name->Height() == 300, QLatin1String(version) == QLatin1String("8.20"));
+    }
+    // A text that ends the load leaves the line where it was.
+    auto drawing = PageProject();
+    QStringList records = line;
+    records << line << QStringLiteral(".LName -W3 0 0 0 70000 0 0 0 0 0") + TextTail;
+    Feed(*drawing, OnePage(records));
+    EXPECT_FALSE(FIo->RecordError().isEmpty());
+    EXPECT_EQ(Page(*drawing)->Lines()->Count(), 2);
+}

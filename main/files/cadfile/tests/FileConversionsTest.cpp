@@ -1,0 +1,105 @@
+#include "DrawingTestSupport.h"
+
+#include "files/cadfile/FileConversions.h"
+#include "model/GdrText.h"
+#include "model/Texts.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
+#include "symbols/LibType.h"
+
+using cadtest::DrawingFileTest;
+using cadtest::NewDrawing;
+
+namespace {
+
+class FileConversionsTest : public DrawingFileTest {
+protected:
+    std::unique_ptr<TDrawing> OldProject()
+    {
+        auto drawing = NewDrawing();
+        auto* page = new TDocPage(QStringLiteral("1"), QStringLiteral("A4|ISOA"), pt_Schematic, 1.0,
+                                  0, 2500, 0, 0, nullptr);
+        drawing->AddPage(page);
+        page->SetDataFields(new TDataFields());
+        auto* field = new TDataField(QStringLiteral("Motor|M1"), 0, 250, 0, to_LB, 0, {});
+        field->SetTextType(tt_DataField);
+        page->InsertText(field);
+        page->SetPageSize(3);
+        page->SetScale(0.5);
+        drawing->SetNameFormat(QStringLiteral("FLN"));
+        return drawing;
+    }
+    static const TDocPage* Page(const TDrawing& ADrawing) { return ADrawing.Pages()->Page(0); }
+};
+
+} // namespace
+
+TEST_F(FileConversionsTest, OldVersionsConvertRowByRow)
+{
+    struct Case {
+        const char* Version;
+        bool Symbol;
+        const char* Field;
+        double Scale;
+        const char* Size;
+        const char* NameFormat;
+    };
+    const Case cases[] = {
+        {"1.20", false, "Motor", 2, "A3|ISOA", "FLN"},
+        {"1.21", false, "Motor|M1", 2, "A3|ISOA", "FLN"},
+        {"1.02", false, "Motor", 2, "A3|ISOA", ""},
+        {"4.00", false, "Motor|M1", 0.5, "A3|ISOA", "FLN"},
+        {"6.01", false, "Motor|M1", 0.5, "A4|ISOA", "FLN"},
+        {"1.20", true, "Motor|M1", 0.5, "A4|ISOA", "FLN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Version);
+        auto drawing = OldProject();
+        ConvertOldFileVersions(drawing.get(), QLatin1String(c.Version), c.Symbol);
+        EXPECT_EQ(Page(*drawing)->DataFields()->GetItem(0)->TheText(), QLatin1String(c.Field));
+        EXPECT_DOUBLE_EQ(Page(*drawing)->Scale(), c.Scale);
+        EXPECT_EQ(Page(*drawing)->SizeName(), QLatin1String(c.Size));
+        EXPECT_EQ(drawing->NameFormat(), QLatin1String(c.NameFormat));
+    }
+    auto drawing = OldProject();
+    ConvertOldFileVersions(drawing.get(), QStringLiteral("5.00"), false);
+    // The old index is gone once converted; the margins are the old table's.
+    EXPECT_EQ(Page(*drawing)->PageSize(), 0);
+    EXPECT_EQ(Page(*drawing)->Margins().Left, -25000);
+    EXPECT_EQ(Page(*drawing)->Margins().Top, -10000);
+}
+
+TEST_F(FileConversionsTest, DefinitionCleanUps)
+{
+    auto drawing = OldProject();
+    drawing->LibTypes()->InsertLibType(new TGdrLibType(QStringLiteral("C:\\LIB\\SUB\\K.SYM")),
+                                       false);
+    StripLibTypeNamePaths(drawing.get(), u'\\');
+    EXPECT_EQ(drawing->LibTypes()->LibType(0)->LibName(), QStringLiteral("K.SYM"));
+    TDocPage* page = drawing->Pages()->Page(0);
+    for (const char* text : {"kept", "  ", ""}) {
+        auto* free = new TGdrText(QString::fromUtf8(text), 0, 250, 0, to_LB, 0, {});
+        free->SetTextType(tt_FreeText);
+        page->InsertText(free);
+    }
+    RemoveBlankTexts(drawing.get());
+    ASSERT_EQ(page->Texts()->Count(), 1);
+    EXPECT_EQ(page->Texts()->Items(0)->TheText(), QStringLiteral("kept"));
+}
+
+TEST_F(FileConversionsTest, PagesFitTheSmallestPaperAtTheLargestScale)
+{
+    auto drawing = OldProject();
+    TDocPage* page = drawing->Pages()->Page(0);
+    page->SetScale(1);
+    EXPECT_TRUE(FitPageToPaperSize(page, 500000, 300000));
+    EXPECT_EQ(page->SizeName(), QStringLiteral("A2|ISOA"));
+    EXPECT_DOUBLE_EQ(page->Scale(), 1);
+    EXPECT_TRUE(FitPageToPaperSize(page, 5000000, 3000000));
+    EXPECT_EQ(page->SizeName(), QStringLiteral("A0|ISOA"));
+    EXPECT_DOUBLE_EQ(page->Scale(), 0.2);
+    EXPECT_FALSE(FitPageToPaperSize(page, 2000000000, 2000000000));
+}
