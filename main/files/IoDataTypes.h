@@ -102,6 +102,8 @@ public:
     // The current line: sets FileBuffer, LineLength and LineNo (counted up) and adds the line to
     // BytesRead.
     void SetCurrentLine(const String& ALine);
+    // The same from a view; the line buffer's memory is reused (no allocation per line).
+    void SetCurrentLine(QStringView ALine);
     // The record type that the current line opens: the first in definition order whose start
     // code begins the line (without regard to case), when the line is exactly the start code or
     // continues with the record's field separator; null when none does.

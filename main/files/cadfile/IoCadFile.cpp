@@ -4,6 +4,7 @@
 #include "files/IoDataFields.h"
 #include "files/ProjectData.h"
 #include "foundation/TextUtils.h"
+#include "model/FigurObject.h"
 
 TIoCadFile::TIoCadFile(const String& AFileName, bool AProjectFile, bool ASymbolFile,
                        const String& ADirectory, const String& AAltDefFileName)
@@ -20,7 +21,10 @@ TIoCadFile::TIoCadFile(const String& AFileName, bool AProjectFile, bool ASymbolF
     InitObjectData();
 }
 
-TIoCadFile::~TIoCadFile() = default;
+TIoCadFile::~TIoCadFile()
+{
+    delete FLibType;
+}
 
 void TIoCadFile::InitSingleCommands()
 {
@@ -102,6 +106,11 @@ void TIoCadFile::ClearWorkData()
     FXYZCode = 0;
     FXYZTempCode = 0;
     IoLoadSymbolMode = false;
+    // A library type still open when a load ends was never stored.
+    delete FLibType;
+    FLibType = nullptr;
+    FSavePage = nullptr;
+    FSaveLibType = nullptr;
 }
 
 void TIoCadFile::MainStateChanged()

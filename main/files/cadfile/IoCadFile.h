@@ -13,6 +13,7 @@ class TDocPage;
 class TDrawing;
 class TFigurObject;
 class TStrings;
+class TkvnCustomFile;
 
 // The definition options the reader takes from [SingleCommands] (the engine reads its own).
 struct TIoCadOptions {
@@ -108,6 +109,60 @@ public:
     // The save list of the kind in order, the main state set to the kind before each.
     void DecodeSaveFormat(TIODataType* ARecord);
 
+    // --- Loading and saving (LoadSave.cpp) -----------------------------------------------------
+
+    // The public load: definition and header checks, the load proper, what a project needs
+    // afterwards, the warning list. APaintInfo is off while loading.
+    bool LoadDataFile(const String& AFileName, TDrawing* ADrawing, bool ASuppressErrors,
+                      Integer ASnap, bool& APaintInfo, int ALoadMode, bool AProjectFile,
+                      bool ALoadAsSymbol, TObject* ADataLink, TFigurObject*& ANewLibType,
+                      TDocPage*& ACurPage);
+    bool LoadRecoverFile(const String& AFileName, TDrawing* ADrawing, Integer ASnap,
+                         bool& APaintInfo, int ALoadMode, bool AProjectFile, bool ALoadAsSymbol,
+                         TObject* ADataLink, TFigurObject*& ANewLibType, TDocPage*& ACurPage);
+    // The load proper: true when the file was read without error.
+    bool LoadADataFile(const String& AFileName, TDrawing* ADrawing, int ALoadMode,
+                       bool AProjectFile, bool ALoadAsSymbol, TObject* ADataLink,
+                       TFigurObject*& ANewLibType, TDocPage*& ACurPage);
+    // Reads and dispatches every line: 0, or 4 (5 for an archive) on an I/O error.
+    int ReadAndDecodeFileData(const String& AFileName, bool AUseCache, bool& AVersionRejected,
+                              bool& AUnknownFormat);
+    void InitFileLoad();
+
+    // The public save: PDF and DWG/DXF names are handed over, a project's save password asked.
+    bool SaveDataFile(String& AFileName, bool AProjectFile, bool ASaveAsSymbol,
+                      TFigurObject* ALibType, TDocPage* ACurPage, TDrawing* ADrawing);
+    // The save proper: true when the file was written without error.
+    bool SaveADataFile(String& AFileName, TDrawing* ADrawing, bool AProjectFile, bool ASaveAsSymbol,
+                       TFigurObject* ALibType, TDocPage* ACurPage);
+    // The project written as AFileName names it, or with AChangeName to its recovery file.
+    bool SaveRecoverFile(const String& AFileName, TDrawing* ADrawing, bool AChangeName);
+    // Writes a whole file from the root record kind; false when anything failed, the previous
+    // file and its backup then as they were.
+    bool EncodeAndSaveData(const String& AFileName, TIo_DataType ARoot);
+    // Completes the name (extension, library folder, alias) and tells whether it exists.
+    bool FilenameExists(String& AFileName, bool ADiskOnly, bool AWithErrorMessage,
+                        bool AProjectFile, bool ASymbol);
+    using TIoDataTypes::FilenameExists;
+
+    // The objects of the current page and the library types before a load (32-bit: a page
+    // holds more than 65,535 lines).
+    struct TObjectCounts {
+        int LibTypes = 0;
+        int Symbols = 0;
+        int Texts = 0;
+        int DataFields = 0;
+        int Lines = 0;
+        int Arcs = 0;
+        int Connections = 0;
+    };
+    static TObjectCounts CountObjects(const TDrawing* ADrawing, const TDocPage* APage);
+    const TObjectCounts& CountsBeforeLoad() const { return FCountsBeforeLoad; }
+    void NoteCountsBeforeLoad();
+    bool PageObjectsLoaded(const TDocPage* APage) const;
+    // Removes from the end of the page's lists whatever the load added.
+    void CleanCurPage(TDocPage* APage);
+
     // --- Code pages ---------------------------------------------------------------------------
 
     // The keyboard's ANSI code page ("POLISH", "LATIN2" 1250, "RUSSIAN" 1251, "STANDARD" 1252,
@@ -136,8 +191,14 @@ public:
     bool SilentMode = false;
     bool OnePageRead = false;
     bool LessThanVersion410 = false;
+    bool OlderThanVersion165 = false;
+    // The container's text of the last file error.
+    String LastFileError;
     int LoadedDefVersion = 0;
     int LoadMode = 0;
+    TObject* DataLink = nullptr;
+    // Symbols are read through the symbol cache when the setting asks for it.
+    bool UseSymbolCache = false;
     String LoadedFileName;
     // The time of this save (packed file date), written as the project's time of saving and as
     // the file time of a symbol file.
@@ -221,7 +282,23 @@ protected:
     void ChangeXYZCode(TIODataType* ARecord);
     void OpenProjectRecord(TIODataType* ARecord);
 
+    // The line-1 checks of a file: its kind and version (false: loading stops).
+    bool CheckHeaderLine(const String& ALine, bool& AVersionRejected, bool& AUnknownFormat);
+    void GetFileCodePage(TkvnCustomFile* ASender, int& ACodePage, bool& ACancel);
+    void StartGauge(int AValue, bool AWindowGauge, bool AZipped);
+    void UpdateGauge(int AValue, bool AWindowGauge);
+    void EndGauge(bool AWindowGauge, bool AZipped);
+    void ShowLoadWarnings();
+    void ReportSaveErrors(const String& AFileName);
+    void AfterProjectLoad();
+
     TIoCadOptions FOptions;
+    TObjectCounts FCountsBeforeLoad;
+    bool FUseProgressbarWhenSaving = false;
+    bool FSaveGaugeOn = false;
+    bool FLoadGaugeOn = false;
+    Integer FGaugeStep = 0;
+    Integer FGaugeNext = 0;
     std::array<TRecordRoutines, io_XYZ + 1> FRoutines{};
     TDrawing* FDrawing = nullptr;
     TDocPage* FCurPage = nullptr;

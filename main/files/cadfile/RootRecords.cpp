@@ -323,6 +323,8 @@ void TIoCadFile::SavePageCollection(TIODataType* ARecord)
     for (int i = 0; i < pages->Count() && IoErrorNo() == 0; ++i) {
         FDrawing->SetPageIndex(i + 1);
         SaveAPage(ARecord, pages->Page(i), i + 1);
+        if (FSaveGaugeOn)
+            UpdateGauge(1, !FUseProgressbarWhenSaving);
     }
     FSavePage = nullptr;
     FDrawing->SetPageIndex(current);

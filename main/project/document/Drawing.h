@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class QDateTime;
 class TApplicationData;
 class TCommandManager;
 class TComponentSort;
@@ -361,6 +362,8 @@ public:
     // The project summary of a zipped project file, at most 65000 characters. EInvalidOperation
     // while no definition version is registered.
     String ZipComment() const;
+    // The same with ASaveTime (local) as the time of saving the file.
+    String ZipComment(const QDateTime& ASaveTime) const;
     // Exchanges the open and save passwords with their flags.
     void SwopPassWords();
 
