@@ -101,13 +101,17 @@ template <class TList> int CountOf(const TList* AList)
     return AList ? AList->Count() : 0;
 }
 
-// Frees the entries of an owning list from its end down to ACount.
+// Removes and frees the entries from the end of a list down to ACount.
 template <class TList> void CutBackTo(TList* AList, int ACount)
 {
     if (!AList)
         return;
-    for (int i = AList->Count() - 1; i >= ACount && i >= 0; --i)
+    // The object lists free their entries only when they go themselves.
+    for (int i = AList->Count() - 1; i >= ACount && i >= 0; --i) {
+        TObject* item = AList->GetItemAsPointer(i);
         AList->Delete(i);
+        delete item;
+    }
 }
 
 } // namespace
