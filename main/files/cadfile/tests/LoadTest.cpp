@@ -1,5 +1,6 @@
 #include "CadFileTestSupport.h"
 
+#include "files/FileUtils.h"
 #include "files/cadfile/CadFileServices.h"
 #include "foundation/CodePage.h"
 #include "foundation/DefsObject.h"
@@ -8,6 +9,9 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "symbols/LibType.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 using cadtest::ProjectFileTest;
 
@@ -243,4 +247,42 @@ TEST_F(LoadTest, SavingMovesTheGaugeAndAsksTheSavePassword)
         FIo->SaveDataFile(name, true, false, nullptr, project->Pages()->Page(0), project.get()));
     EXPECT_EQ(gauge, QStringList({"password 1617"}));
     SetCadFileServices({});
+}
+
+// The recovery copy is a normal project under the recovery name; the project record names the
+// project itself.
+TEST_F(LoadTest, TheRecoveryCopyLoadsLikeTheProject)
+{
+    auto project = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    project->AddPage(new TDocPage("1", "A3", pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr));
+    project->SetPageIndex(1);
+    project->Comments()->Add("unsaved work");
+    const QString name = FDir.File("plant.PRO");
+    ASSERT_TRUE(FIo->SaveRecoverFile(name, project.get(), true));
+    EXPECT_FALSE(QFileInfo::exists(name));
+    const QString recovery = GetRecoveryFileName(name);
+    ASSERT_TRUE(QFileInfo::exists(recovery));
+    QFile file(recovery);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readLine().contains(name.toUtf8()));
+    file.close();
+    auto loaded = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    bool paint = false;
+    TFigurObject* type = nullptr;
+    TDocPage* page = nullptr;
+    EXPECT_TRUE(FIo->LoadRecoverFile(recovery, loaded.get(), 2500, paint, 0, true, false, nullptr,
+                                     type, page));
+    EXPECT_EQ(loaded->Comments()->Text(), project->Comments()->Text());
+    QFile::remove(recovery);
+}
+
+// A symbol named without folder is found in the symbol library folder.
+TEST_F(LoadTest, ABareSymbolNameIsFoundInTheSymbolLibrary)
+{
+    FSettings->SetLibraries(lt_Symbol, FDir.Path());
+    WriteLines("Motor.SYM", {".KvnCADSymbol Motor 0 0 0 0 0 \"\" 0 V17.0", ".EndType"});
+    String name = "Motor";
+    EXPECT_TRUE(FIo->FilenameExists(name, true, false, false, true));
+    EXPECT_EQ(QFileInfo(name).canonicalFilePath(),
+              QFileInfo(FDir.File("Motor.SYM")).canonicalFilePath());
 }

@@ -14,6 +14,7 @@
 #include "tests/testmain/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <map>
 #include <set>
@@ -34,6 +35,18 @@ protected:
             if (const TIODataType* kind = FIo->FindLineRecord())
                 ++FKinds[kind->io_DataType()];
         }
+    }
+
+    // The loader's fuzz seeds are these files: with MRL_FUZZ_SEEDS set they go to that folder,
+    // behind the fuzz program's first byte (bit 0: a symbol file).
+    static void KeepAsSeed(const QByteArray& AFile, const QString& AName)
+    {
+        const QString folder = qEnvironmentVariable("MRL_FUZZ_SEEDS");
+        if (folder.isEmpty())
+            return;
+        QFile seed(folder + u'/' + AName);
+        if (seed.open(QIODevice::WriteOnly))
+            seed.write(QByteArray(1, AName.startsWith(u's') ? '\1' : '\0') + AFile);
     }
 
     std::map<TIo_DataType, int> FKinds;
@@ -62,6 +75,7 @@ TEST_F(RoundTripTest, RandomProjectsRoundTripByteForByte)
             SCOPED_TRACE(zipped ? "zipped" : "plain");
             FSettings->SetCompressProjectFiles(zipped);
             const QByteArray first = SaveProject(*project, QStringLiteral("a.PRO"));
+            KeepAsSeed(first, QStringLiteral("project-%1-%2").arg(round).arg(zipped));
             EXPECT_EQ(IsZipFile(FDir.File(QStringLiteral("a.PRO"))), zipped);
             if (!zipped)
                 CountKinds(first);
@@ -99,6 +113,7 @@ TEST_F(RoundTripTest, RandomSymbolFilesRoundTripByteForByte)
         ASSERT_TRUE(FIo->SaveADataFile(path, owner.get(), false, true, type.get(), page));
         const QByteArray first = FDir.Read(name);
         CountKinds(first);
+        KeepAsSeed(first, QStringLiteral("symbol-%1").arg(round));
 
         auto loader = NewDrawing();
         bool paint = false;
