@@ -219,6 +219,13 @@ public:
     void SetSaveLibType(TFigurObject* Value) { FSaveLibType = Value; }
 
 protected:
+    // A value of an enumeration read from a file: outside [ALow, AHigh] it is ADefault (a value
+    // an enumeration does not have is no value at all).
+    template <class E> static E EnumValue(Integer AValue, E ALow, E AHigh, E ADefault)
+    {
+        return AValue >= Integer(ALow) && AValue <= Integer(AHigh) ? E(AValue) : ADefault;
+    }
+
     void MainStateChanged() override;
     // The figure that owns what the main state reads or writes (library type, page); none at
     // project level.

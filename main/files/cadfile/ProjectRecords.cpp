@@ -272,14 +272,16 @@ void TIoCadFile::StoreWireNoSetup(TIODataType* ARecord)
     TIoDataFields* fields = ARecord->IoDataFields();
     data->SetStatus(Cardinal(GetIntegerData(fields, df_Status)));
     data->SetSymbolName(GetString(fields, df_LibType));
-    data->SetWireNoMode(TWireNoMode(GetIntegerData(fields, df_Mode)));
+    data->SetWireNoMode(
+        EnumValue(GetIntegerData(fields, df_Mode), wm_FillIn, wm_Remove, wm_FillIn));
     data->SetPageSpares(GetIntegerData(fields, df_Spares));
     data->SetStartValue(GetIntegerData(fields, df_StartValue));
     data->SetDigitsNo(GetIntegerData(fields, df_Digits));
     const String separator = GetString(fields, df_SepChar);
     if (!separator.isEmpty())
         data->SetSeparator(separator.front());
-    data->SetWireNoDir(TWireNoDirection(GetIntegerData(fields, df_Direction)));
+    data->SetWireNoDir(
+        EnumValue(GetIntegerData(fields, df_Direction), wd_LeftUp, wd_UpRight, wd_LeftUp));
     data->SetPrefix(GetString(fields, df_Prefix));
 }
 

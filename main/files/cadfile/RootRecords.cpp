@@ -283,13 +283,15 @@ void TIoCadFile::StorePageData(TIODataType* ARecord)
             page->SetScale(1.0 / scale);
     }
     if (Declared(fields, df_PageType))
-        page->SetPageType(TDocPageType(GetIntegerData(fields, df_PageType)));
+        page->SetPageType(
+            EnumValue(GetIntegerData(fields, df_PageType), pt_Schematic, pt_Ignore, pt_Schematic));
     if (Declared(fields, df_IsoAngle))
         page->SetISOangle(int16_t(GetIntegerData(fields, df_IsoAngle)));
     if (Declared(fields, df_TextCorner))
         page->SetTextCorner((signed char)(GetIntegerData(fields, df_TextCorner)));
     if (Declared(fields, df_PageFunction))
-        page->SetPageFunction(TPageFunction(GetIntegerData(fields, df_PageFunction)));
+        page->SetPageFunction(
+            EnumValue(GetIntegerData(fields, df_PageFunction), pf_Normal, pf_Standard, pf_Normal));
     if (Declared(fields, df_Status))
         page->SetStatus(Cardinal(GetIntegerData(fields, df_Status)));
     if (Declared(fields, df_XOrigo))

@@ -8,6 +8,7 @@
 #include "foundation/TextUtils.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "model/WireNoData.h"
 #include "symbols/LibType.h"
 
 #include <QFile>
@@ -285,4 +286,19 @@ TEST_F(LoadTest, ABareSymbolNameIsFoundInTheSymbolLibrary)
     EXPECT_TRUE(FIo->FilenameExists(name, true, false, false, true));
     EXPECT_EQ(QFileInfo(name).canonicalFilePath(),
               QFileInfo(FDir.File("Motor.SYM")).canonicalFilePath());
+}
+
+// A number that no value of its enumeration has is read as the default, not kept as a value
+// the program cannot have.
+TEST_F(LoadTest, NumbersOutsideAnEnumerationReadAsItsDefault)
+{
+    WriteLines("enum.PRO", {Header("V17.0"), ".WireNoSetup 0 W 77 0 0 0 - -3 P",
+                            ".Page 1 1 \"\" 0 2500 1 9 0 0 99", ".EndPage", ".EndProject"});
+    EXPECT_TRUE(Load("enum.PRO"));
+    ASSERT_EQ(FLoaded->Pages()->Count(), 1);
+    EXPECT_EQ(FLoaded->Pages()->Page(0)->PageType(), pt_Schematic);
+    EXPECT_EQ(FLoaded->Pages()->Page(0)->PageFunction(), pf_Normal);
+    EXPECT_EQ(FLoaded->WireNoData()->WireNoMode(), wm_FillIn);
+    EXPECT_EQ(FLoaded->WireNoData()->WireNoDir(), wd_LeftUp);
+    EXPECT_EQ(FLoaded->WireNoData()->Prefix(), "P");
 }
