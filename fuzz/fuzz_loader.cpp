@@ -125,8 +125,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
     auto again = NewDrawing();
     const bool reloaded = Load(first, *again, false, type);
     SetFilePasswordQuery(nullptr);
-    if (!reloaded)
+    if (!reloaded) {
+        fprintf(stderr, "not loaded again: I/O %d, data %d, message %d, %s\n", Reader->IoErrorNo(),
+                int(Reader->IoDataError()), int(Reader->ErrorMessage()),
+                qUtf8Printable(Reader->LastErrorMessage));
         std::abort();
+    }
     // The project record names the file: the second save goes to the same name.
     if (Save(*again, first) != saved)
         std::abort();

@@ -187,6 +187,11 @@ public:
     String EncodeRecordLine(TIODataType* AIoDataType);
     void IoWrite(const String& OutStr, bool WithCrLf);
     void SendNewLine() { IoWrite(String(), true); }
+    // While on, the records written are collected and handed to the container in blocks (one
+    // encoding and one copy a block instead of three a record); whoever writes to the container
+    // directly calls IoFlush first. Switching off flushes.
+    void SetWriteBuffered(bool AOn);
+    void IoFlush();
 
     // --- Properties ---------------------------------------------------------------------------
 
@@ -317,6 +322,12 @@ protected:
     // What SaveStartCode and SaveIoDataFields write (the latter resets the fields).
     String StartCodeText(const TIODataType* AIoDataType) const;
     String FieldsText(TIODataType* AIoDataType);
+    // The fields (and fields end) of the record appended to AOut; the values are reset.
+    void AppendFields(String& AOut, TIODataType* AIoDataType);
+    void AppendDataField(String& AOut, const TIoDataField* AIoDataField, bool FirstField) const;
+    void AppendStartCode(String& AOut, const TIODataType* AIoDataType) const;
+    // The buffer records are appended to, when buffered writing may take them now.
+    String* WriteBuffer();
     void ShowMessage(const String& AText);
 
     TStringList FIoDecodeDataCodes;
@@ -369,6 +380,8 @@ protected:
     TKvnFile* FkvnFile = nullptr;
     bool FReadAsTextFile = false;
     String FSaveFileName;
+    bool FWriteBuffered = false;
+    String FWriteBuffer;
     bool FSaveFormatFound = false;
     String FSaveVersion = QStringLiteral("V17.0");
     bool FShowErrorMessage = true;

@@ -97,6 +97,8 @@ void TIoCadFile::InitObjectData()
     FErrorLine = 0;
     FPageDataSearch = false;
     OnePageRead = false;
+    FLocalAskList = nullptr;
+    FLocalAskIndex.clear();
     LoadedFileName.clear();
     ClearWorkData();
 }

@@ -7,6 +7,8 @@
 
 #include "files/IoDataTypes.h"
 
+#include <QHash>
+
 #include <array>
 
 class TDocPage;
@@ -226,6 +228,10 @@ protected:
         return AValue >= Integer(ALow) && AValue <= Integer(AHigh) ? E(AValue) : ADefault;
     }
 
+    // A status word as the file holds it: a 32-bit integer, so that the high bit reads back
+    // (as a number above 2^31 - 1 it would overflow the reader).
+    static Integer StatusWord(Cardinal AStatus) { return Integer(int32_t(AStatus)); }
+
     void MainStateChanged() override;
     // The figure that owns what the main state reads or writes (library type, page); none at
     // project level.
@@ -243,6 +249,8 @@ protected:
     void StoreProjectData(TIODataType* ARecord);
     void SaveProjectData(TIODataType* ARecord);
     void StoreLocalData(TIODataType* ARecord);
+    // The project's page question AAsk (compared as the list compares), -1 when it has none.
+    int LocalAskIndex(const String& AAsk);
     void SaveLocalData(TIODataType* ARecord);
     void StoreBornData(TIODataType* ARecord);
     void SaveBornData(TIODataType* ARecord);
@@ -301,6 +309,9 @@ protected:
 
     TIoCadOptions FOptions;
     TObjectCounts FCountsBeforeLoad;
+    QHash<String, int> FLocalAskIndex;
+    const TStringList* FLocalAskList = nullptr;
+    int FLocalAskCount = -1;
     bool FUseProgressbarWhenSaving = false;
     bool FSaveGaugeOn = false;
     bool FLoadGaugeOn = false;

@@ -595,11 +595,14 @@ bool TIoCadFile::EncodeAndSaveData(const String& AFileName, TIo_DataType ARoot)
         FSaveGaugeOn = pages > 0;
         if (FSaveGaugeOn)
             StartGauge(pages, !FUseProgressbarWhenSaving, false);
+        SetWriteBuffered(true);
         try {
             DecodeAndSaveData(GetIoDataType(ARoot));
+            SetWriteBuffered(false);
             if (IoErrorNo() == 0 && Fails(TSaveStep::Records))
                 SetIoErrorNo(kfWriteError);
         } catch (const std::exception& E) {
+            SetWriteBuffered(false);
             LastFileError = String::fromUtf8(E.what());
             SetIoErrorNo(kfWriteError);
             SetIoDataError(IoExceptionError);

@@ -135,7 +135,7 @@ void TIoCadFile::SaveDrawingData(TIODataType* ARecord)
     SetString(fields, SaveFileName(), df_TheText);
     SetString(fields, SaveVersion(), df_Version);
     SetIntegerType(fields, FDrawing->PageIndex(), df_PageIndex);
-    SetIntegerType(fields, (FDrawing->Status() | dr_Saved) & ~dr_NewFile, df_Status);
+    SetIntegerType(fields, StatusWord((FDrawing->Status() | dr_Saved) & ~dr_NewFile), df_Status);
     SetIntegerType(fields, 0, df_DrawingMode);
     SetSaveTime(fields, SaveDateTime, df_SaveTime);
     SetIntegerType(fields, ProgramType(), df_ProgramType);
@@ -221,7 +221,7 @@ void TIoCadFile::SaveALibType(TIODataType* ARecord, TFigurObject* ALibType)
     SetIntegerType(fields, box.Right, df_X2Pos);
     SetIntegerType(fields, box.Top, df_Y2Pos);
     // The used mark is the writer's, set and reset around every save.
-    SetIntegerType(fields, libType->Status() & ~lt_Used, df_Status);
+    SetIntegerType(fields, StatusWord(libType->Status() & ~lt_Used), df_Status);
     SetSaveTime(fields, SymbolMode() ? SaveDateTime : libType->FileTime(), df_SaveTime);
     SetString(fields, SymbolTypesText(libType->SymbolType1(), libType->SymbolType2()),
               df_SymbolType);
@@ -347,7 +347,7 @@ void TIoCadFile::SaveAPage(TIODataType* ARecord, TDocPage* APage, int APageNumbe
         SetIntegerType(fields, APage->ISOangle(), df_IsoAngle);
         SetIntegerType(fields, APage->TextCorner(), df_TextCorner);
         SetIntegerType(fields, int(APage->PageFunction()), df_PageFunction);
-        SetIntegerType(fields, APage->Status(), df_Status);
+        SetIntegerType(fields, StatusWord(APage->Status()), df_Status);
         SetOrigo(fields, APage->Origo());
         SetIsoOrigo(fields, APage->ISOorigo());
         SetIntegerType(fields, APage->FirstWireNo(), df_FirstWireNo);

@@ -95,7 +95,7 @@ void GeneratePages(TDrawing& D, TRandom& R)
         page->SetISOangle(int16_t(Pick(R, 0, 3600)));
         page->SetTextCorner((signed char)(Pick(R, 0, 3)));
         page->SetPageFunction(TPageFunction(Pick(R, pf_Normal, pf_Standard)));
-        page->SetStatus(Cardinal(Pick(R, 0, 0xFFFF)));
+        page->SetStatus(Cardinal(Pick(R, 0, 0xFFFF)) | (Chance(R, 30) ? 0x80000000u : 0));
         // Upright or not, the sheet's measures follow.
         page->SetSize(page->SizeName());
         page->SetOrigo({Pick(R, -100000, 100000), Pick(R, -100000, 100000), Pick(R, -50, 50)});
@@ -275,7 +275,7 @@ void CompareCreation(const TDrawing& W, const TDrawing& L)
 void GenerateWireNumbers(TDrawing& D, TRandom& R)
 {
     TWireNoData* data = D.WireNoData();
-    data->SetStatus(Cardinal(Pick(R, 0, 255)));
+    data->SetStatus(Cardinal(Pick(R, 0, 255)) | (Chance(R, 30) ? 0x80000000u : 0));
     data->SetSymbolName(RandomText(R, 2));
     data->SetWireNoMode(TWireNoMode(Pick(R, wm_FillIn, wm_Remove)));
     data->SetPageSpares(Pick(R, 0, 50));
@@ -373,7 +373,8 @@ void CompareTitles(const TDrawing& W, const TDrawing& L)
 
 void GenerateLibTypeRecord(TGdrLibType& T, TRandom& R)
 {
-    T.SetStatus(Cardinal(Pick(R, 0, 0xFFFF)) & ~Cardinal(lt_Used));
+    T.SetStatus((Cardinal(Pick(R, 0, 0xFFFF)) | (Chance(R, 30) ? 0x80000000u : 0)) &
+                ~Cardinal(lt_Used));
     T.SetSymbolType1(TSymbolType(Pick(R, 0, 12)));
     T.SetSymbolType2(Chance(R, 50) ? st_None : TSymbolType(Pick(R, 0, 12)));
     T.CalculateSymbolRect();
