@@ -279,6 +279,8 @@ protected:
     void InitDrawing(TIODataType* ARecord);
     void StoreDrawingData(TIODataType* ARecord);
     void SaveDrawingData(TIODataType* ARecord);
+    // The project's status word as a save writes it (saved, not new).
+    Integer WrittenProjectStatus() const;
     void InitALibtype(TIODataType* ARecord);
     void StoreLibtypeData(TIODataType* ARecord);
     void SaveLibTypes(TIODataType* ARecord);

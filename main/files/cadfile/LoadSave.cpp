@@ -612,8 +612,10 @@ bool TIoCadFile::EncodeAndSaveData(const String& AFileName, TIo_DataType ARoot)
         FSaveGaugeOn = false;
         if (IoErrorNo() == 0) {
             if (zip && FDrawing)
-                file.SetComment(FDrawing->ZipComment(QDateTime::fromSecsSinceEpoch(
-                    moment > 0 ? UnixTimeOf(moment) : QDateTime::currentSecsSinceEpoch())));
+                file.SetComment(FDrawing->ZipComment(
+                    QDateTime::fromSecsSinceEpoch(moment > 0 ? UnixTimeOf(moment)
+                                                             : QDateTime::currentSecsSinceEpoch()),
+                    WrittenProjectStatus()));
             if (zip)
                 StartGauge(100, false, true);
             const int closed = Fails(TSaveStep::Close) ? kfSaveError : file.CloseFile();

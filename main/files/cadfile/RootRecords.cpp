@@ -135,7 +135,7 @@ void TIoCadFile::SaveDrawingData(TIODataType* ARecord)
     SetString(fields, SaveFileName(), df_TheText);
     SetString(fields, SaveVersion(), df_Version);
     SetIntegerType(fields, FDrawing->PageIndex(), df_PageIndex);
-    SetIntegerType(fields, StatusWord((FDrawing->Status() | dr_Saved) & ~dr_NewFile), df_Status);
+    SetIntegerType(fields, WrittenProjectStatus(), df_Status);
     SetIntegerType(fields, 0, df_DrawingMode);
     SetSaveTime(fields, SaveDateTime, df_SaveTime);
     SetIntegerType(fields, ProgramType(), df_ProgramType);
@@ -153,6 +153,11 @@ void TIoCadFile::SaveDrawingData(TIODataType* ARecord)
     SaveEncodedData(ARecord);
     for (int i = 0; i < FDrawing->LibTypes()->Count(); ++i)
         FDrawing->LibTypes()->LibType(i)->SetUsed(false);
+}
+
+Integer TIoCadFile::WrittenProjectStatus() const
+{
+    return FDrawing ? StatusWord((FDrawing->Status() | dr_Saved) & ~dr_NewFile) : 0;
 }
 
 // --- Library types ----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/WireNoData.h"
+#include "platform/rtl/Streams.h"
 #include "symbols/LibType.h"
 
 #include <QFile>
@@ -301,4 +302,41 @@ TEST_F(LoadTest, NumbersOutsideAnEnumerationReadAsItsDefault)
     EXPECT_EQ(FLoaded->WireNoData()->WireNoMode(), wm_FillIn);
     EXPECT_EQ(FLoaded->WireNoData()->WireNoDir(), wd_LeftUp);
     EXPECT_EQ(FLoaded->WireNoData()->Prefix(), "P");
+}
+
+// Symbols come through the registered symbol cache when the setting asks for it, and a name
+// the folders do not hold through the library aliases.
+TEST_F(LoadTest, SymbolsComeThroughTheCacheAndTheAliases)
+{
+    FDir.Write("lib/Valve.SYM", ".KvnCADSymbol Valve 0 0 0 0 0 \"\" 0 V17.0\r\n"
+                                ".Title 'from the disk' 1033\r\n.EndType\r\n");
+    QStringList asked;
+    TCadFileServices services;
+    services.ResolveLibraryAlias = [&](const String& AName) {
+        asked << AName;
+        return AName.startsWith("$LIB") ? FDir.File("lib/") + QFileInfo(AName).fileName()
+                                        : String();
+    };
+    services.SymbolCache = [](TStream* AStream, const String&) {
+        const QByteArray cached = ".KvnCADSymbol Valve 0 0 0 0 0 \"\" 0 V17.0\r\n"
+                                  ".Title 'from the cache' 1033\r\n.EndType\r\n";
+        AStream->Write(cached.constData(), int(cached.size()));
+        return true;
+    };
+    SetCadFileServices(services);
+    auto owner = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    auto load = [&](const String& AName) {
+        bool paint = false;
+        TFigurObject* type = nullptr;
+        TDocPage* page = nullptr;
+        EXPECT_TRUE(FIo->LoadDataFile(AName, owner.get(), false, 2500, paint, 0, false, true,
+                                      nullptr, type, page));
+        return type ? static_cast<TGdrLibType*>(type)->FindLanguageTitle(1033) : String();
+    };
+    EXPECT_EQ(load("$LIB/Valve.SYM"), "from the disk");
+    EXPECT_EQ(asked, QStringList({"$LIB/Valve.SYM"}));
+    FIo->UseSymbolCache = true;
+    EXPECT_EQ(load(FDir.File("lib/Valve.SYM")), "from the cache");
+    FIo->UseSymbolCache = false;
+    SetCadFileServices({});
 }

@@ -7,6 +7,7 @@
 #include "files/cadfile/CadFileServices.h"
 #include "model/ApplicationData.h"
 #include "model/tests/ModelTestSettings.h"
+#include "platform/rtl/Streams.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -66,6 +67,7 @@ const TClock Clocks[] = {{14, 30}, {0, 5}, {5, 59}, {11, 11}, {23, 45}, {9, 0}};
 TEST_F(RoundTripTest, RandomProjectsRoundTripByteForByte)
 {
     TRandom random(31);
+    QStringList plainHeader;
     for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE(testing::Message() << "project " << round);
         const TClock clock = Clocks[round % std::size(Clocks)];
@@ -77,8 +79,22 @@ TEST_F(RoundTripTest, RandomProjectsRoundTripByteForByte)
             const QByteArray first = SaveProject(*project, QStringLiteral("a.PRO"));
             KeepAsSeed(first, QStringLiteral("project-%1-%2").arg(round).arg(zipped));
             EXPECT_EQ(IsZipFile(FDir.File(QStringLiteral("a.PRO"))), zipped);
-            if (!zipped)
+            if (!zipped) {
                 CountKinds(first);
+                plainHeader =
+                    SplitHeaderTokens(QString::fromUtf8(first).mid(1).section(u'\r', 0, 0));
+            } else {
+                // The archive comment is the header the preview reads without unpacking.
+                TMemoryStream stream;
+                stream.LoadFromFile(FDir.File(QStringLiteral("a.PRO")));
+                String comment;
+                ReadZipComment(&stream, 0, comment);
+                const QStringList header = SplitHeaderTokens(comment.section(u'\r', 0, 0));
+                ASSERT_GE(header.size(), 18);
+                ASSERT_GE(plainHeader.size(), 18);
+                for (int token : {2, 4, 6, 7, 15, 17})
+                    EXPECT_EQ(header.at(token), plainHeader.at(token)) << "token " << token;
+            }
             auto loaded = LoadProject(QStringLiteral("a.PRO"), project->OpenPassWord());
             for (const TProjectFamily& family : ProjectFamilies()) {
                 SCOPED_TRACE(family.Name);
