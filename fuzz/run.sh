@@ -12,7 +12,7 @@ scripts/deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMRL_TESTS=OFF -DMRL_FUZZ=ON -DMRL_SANITIZE=ON \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build build-fuzz --target "fuzz_$area"
+cmake --build build-fuzz --target "fuzz_$area" --parallel "${MRL_JOBS:-$(nproc)}"
 # The seeds stay as committed; what the fuzzer finds goes to the work corpus.
 work=build-fuzz/corpus/$area
 mkdir -p "$work" build-fuzz/artifacts

@@ -158,19 +158,48 @@ String OemToAnsiText(const String& AText, bool AConvert)
     return IsBlank(converted) ? AText : converted;
 }
 
+namespace {
+
+bool NeedsQuotes(QChar ASeparator, const String& AValue)
+{
+    for (const QChar c : AValue)
+        if (c == u'\'' || c == u'"' || (c == ASeparator && !ASeparator.isNull()))
+            return true;
+    return false;
+}
+
+} // namespace
+
 String QuoteFieldValue(QChar ASeparator, bool AWrap, const String& AValue)
 {
-    if (AValue.isEmpty())
-        return QStringLiteral("\"\"");
-    const bool holdsSeparator = !ASeparator.isNull() && AValue.contains(ASeparator);
-    if (holdsSeparator || AValue.contains(u'\'') || AValue.contains(u'"')) {
-        String quoted = AValue;
-        quoted.replace(u'\'', QLatin1String("''"));
-        return u'\'' + quoted + u'\'';
+    if (!AValue.isEmpty() && !AWrap && !NeedsQuotes(ASeparator, AValue))
+        return AValue;
+    String quoted;
+    AppendQuotedFieldValue(quoted, ASeparator, AWrap, AValue);
+    return quoted;
+}
+
+void AppendQuotedFieldValue(String& AOut, QChar ASeparator, bool AWrap, const String& AValue)
+{
+    if (AValue.isEmpty()) {
+        AOut += QLatin1String("\"\"");
+    } else if (NeedsQuotes(ASeparator, AValue)) {
+        AOut += u'\'';
+        qsizetype from = 0;
+        for (qsizetype q = AValue.indexOf(u'\''); q >= 0; q = AValue.indexOf(u'\'', from)) {
+            AOut += QStringView(AValue).mid(from, q + 1 - from);
+            AOut += u'\'';
+            from = q + 1;
+        }
+        AOut += QStringView(AValue).mid(from);
+        AOut += u'\'';
+    } else if (AWrap) {
+        AOut += u'\'';
+        AOut += AValue;
+        AOut += u'\'';
+    } else {
+        AOut += AValue;
     }
-    if (AWrap)
-        return u'\'' + AValue + u'\'';
-    return AValue;
 }
 
 namespace {

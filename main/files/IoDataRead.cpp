@@ -264,6 +264,16 @@ void TIoDataTypes::SetCurrentLine(const String& ALine)
     FBytesRead += Integer(ALine.size()) + 2;
 }
 
+void TIoDataTypes::SetCurrentLine(QStringView ALine)
+{
+    FFileBuffer.resize(ALine.size());
+    std::copy(ALine.begin(), ALine.end(), FFileBuffer.begin());
+    FUpCaseValid = false;
+    FLineLength = Cardinal(ALine.size());
+    ++FLineNo;
+    FBytesRead += Integer(ALine.size()) + 2;
+}
+
 void TIoDataTypes::BuildStartCodes() const
 {
     FStartCodes.assign(1, TStartCodeNode());

@@ -102,6 +102,8 @@ public:
     // The current line: sets FileBuffer, LineLength and LineNo (counted up) and adds the line to
     // BytesRead.
     void SetCurrentLine(const String& ALine);
+    // The same from a view; the line buffer's memory is reused (no allocation per line).
+    void SetCurrentLine(QStringView ALine);
     // The record type that the current line opens: the first in definition order whose start
     // code begins the line (without regard to case), when the line is exactly the start code or
     // continues with the record's field separator; null when none does.
@@ -185,6 +187,11 @@ public:
     String EncodeRecordLine(TIODataType* AIoDataType);
     void IoWrite(const String& OutStr, bool WithCrLf);
     void SendNewLine() { IoWrite(String(), true); }
+    // While on, the records written are collected and handed to the container in blocks (one
+    // encoding and one copy a block instead of three a record); whoever writes to the container
+    // directly calls IoFlush first. Switching off flushes.
+    void SetWriteBuffered(bool AOn);
+    void IoFlush();
 
     // --- Properties ---------------------------------------------------------------------------
 
@@ -315,6 +322,12 @@ protected:
     // What SaveStartCode and SaveIoDataFields write (the latter resets the fields).
     String StartCodeText(const TIODataType* AIoDataType) const;
     String FieldsText(TIODataType* AIoDataType);
+    // The fields (and fields end) of the record appended to AOut; the values are reset.
+    void AppendFields(String& AOut, TIODataType* AIoDataType);
+    void AppendDataField(String& AOut, const TIoDataField* AIoDataField, bool FirstField) const;
+    void AppendStartCode(String& AOut, const TIODataType* AIoDataType) const;
+    // The buffer records are appended to, when buffered writing may take them now.
+    String* WriteBuffer();
     void ShowMessage(const String& AText);
 
     TStringList FIoDecodeDataCodes;
@@ -367,6 +380,8 @@ protected:
     TKvnFile* FkvnFile = nullptr;
     bool FReadAsTextFile = false;
     String FSaveFileName;
+    bool FWriteBuffered = false;
+    String FWriteBuffer;
     bool FSaveFormatFound = false;
     String FSaveVersion = QStringLiteral("V17.0");
     bool FShowErrorMessage = true;

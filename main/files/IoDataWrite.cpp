@@ -115,33 +115,59 @@ void TIoDataTypes::SetSaveSeperators(const String& AFieldSep, const String& ACod
     SaveCodeSep = ACodeSep;
 }
 
-String TIoDataTypes::StartCodeText(const TIODataType* AIoDataType) const
+void TIoDataTypes::AppendStartCode(String& AOut, const TIODataType* AIoDataType) const
 {
     const TIoDecodeData* codes = AIoDataType->IoDecodeData();
     if (!codes || codes->SaveStartCode() == NoDataMark)
-        return String();
-    const String& start =
-        IsBlank(codes->SaveStartCode()) ? codes->CommandStartCode() : codes->SaveStartCode();
-    return start + codes->CommandSeperator();
+        return;
+    AOut += IsBlank(codes->SaveStartCode()) ? codes->CommandStartCode() : codes->SaveStartCode();
+    AOut += codes->CommandSeperator();
+}
+
+String TIoDataTypes::StartCodeText(const TIODataType* AIoDataType) const
+{
+    String text;
+    AppendStartCode(text, AIoDataType);
+    return text;
+}
+
+void TIoDataTypes::AppendFields(String& AOut, TIODataType* AIoDataType)
+{
+    TIoDataFields* fields = AIoDataType->IoDataFields();
+    if (!fields)
+        return;
+    bool firstField = true;
+    for (int i = 0; i < fields->Count(); ++i) {
+        const TIoDataField* field = fields->Items(i);
+        if (field->Optional() && !field->DecodeList() &&
+            field->DecodedValue() == field->DefaultValue())
+            continue;
+        AppendDataField(AOut, field, firstField);
+        firstField = false;
+    }
+    if (const TIoDecodeData* codes = AIoDataType->IoDecodeData())
+        AOut += codes->FieldsEnd();
+    fields->ReInitDecodedValue(RestoreAfterWrite);
 }
 
 String TIoDataTypes::FieldsText(TIODataType* AIoDataType)
 {
-    TIoDataFields* fields = AIoDataType->IoDataFields();
-    if (!fields)
-        return String();
     String text;
-    bool firstField = true;
-    for (int i = 0; i < fields->Count(); ++i)
-        text += SaveIoDataField(fields->Items(i), firstField);
-    if (const TIoDecodeData* codes = AIoDataType->IoDecodeData())
-        text += codes->FieldsEnd();
-    fields->ReInitDecodedValue(RestoreAfterWrite);
+    AppendFields(text, AIoDataType);
     return text;
+}
+
+String* TIoDataTypes::WriteBuffer()
+{
+    return FWriteBuffered && FkvnFile && FIoErrorNo == 0 ? &FWriteBuffer : nullptr;
 }
 
 void TIoDataTypes::SaveStartCode(const TIODataType* AIoDataType)
 {
+    if (String* buffer = WriteBuffer()) {
+        AppendStartCode(*buffer, AIoDataType);
+        return;
+    }
     const String text = StartCodeText(AIoDataType);
     if (!text.isEmpty())
         IoWrite(text, false);
@@ -149,7 +175,11 @@ void TIoDataTypes::SaveStartCode(const TIODataType* AIoDataType)
 
 void TIoDataTypes::SaveIoDataFields(TIODataType* AIoDataType)
 {
-    if (AIoDataType->IoDataFields())
+    if (!AIoDataType->IoDataFields())
+        return;
+    if (String* buffer = WriteBuffer())
+        AppendFields(*buffer, AIoDataType);
+    else
         IoWrite(FieldsText(AIoDataType), false);
 }
 
@@ -165,16 +195,28 @@ String TIoDataTypes::SaveIoDataField(const TIoDataField* AIoDataField, bool& Fir
 
 String TIoDataTypes::EncodeDataField(const TIoDataField* AIoDataField, bool FirstField) const
 {
+    String text;
+    AppendDataField(text, AIoDataField, FirstField);
+    return text;
+}
+
+void TIoDataTypes::AppendDataField(String& AOut, const TIoDataField* AIoDataField,
+                                   bool FirstField) const
+{
     const QChar separator = SaveFieldSep.isEmpty() ? QChar() : SaveFieldSep[0];
     const bool wrap = AIoDataField->df_FieldType() == df_TheText && WrapAllText;
-    String text;
     bool first = FirstField;
     auto encode = [&](const String& AValue) {
         if (!first || MultiLineFormat)
-            text += SaveFieldSep;
-        text += AIoDataField->FieldCode() + SaveCodeSep;
-        if (AValue != NoDataMark)
-            text += NoTextWrap ? AValue : QuoteFieldValue(separator, wrap, AValue);
+            AOut += SaveFieldSep;
+        AOut += AIoDataField->FieldCode();
+        AOut += SaveCodeSep;
+        if (AValue != NoDataMark) {
+            if (NoTextWrap)
+                AOut += AValue;
+            else
+                AppendQuotedFieldValue(AOut, separator, wrap, AValue);
+        }
         // The values of a list stand apart like fields, or they would read back as one.
         first = false;
     };
@@ -184,7 +226,6 @@ String TIoDataTypes::EncodeDataField(const TIoDataField* AIoDataField, bool Firs
     } else {
         encode(AIoDataField->DecodedValue());
     }
-    return text;
 }
 
 void TIoDataTypes::SaveEndCode(const TIODataType* AIoDataType)
@@ -214,5 +255,33 @@ void TIoDataTypes::IoWrite(const String& OutStr, bool WithCrLf)
         FIoErrorNo = kfNotOpen;
         return;
     }
+    if (FWriteBuffered) {
+        FWriteBuffer += OutStr;
+        if (WithCrLf)
+            FWriteBuffer += CrLf;
+        // About a megabyte of text a block.
+        if (FWriteBuffer.size() >= (1 << 19))
+            IoFlush();
+        return;
+    }
     FIoErrorNo = Word(WithCrLf ? FkvnFile->WriteLn(OutStr) : FkvnFile->WriteStr(OutStr));
+}
+
+void TIoDataTypes::IoFlush()
+{
+    if (FWriteBuffer.isEmpty())
+        return;
+    if (FIoErrorNo == 0 && FkvnFile)
+        FIoErrorNo = Word(FkvnFile->WriteStr(FWriteBuffer));
+    else if (FIoErrorNo == 0)
+        FIoErrorNo = kfNotOpen;
+    // The capacity stays for the next block.
+    FWriteBuffer.resize(0);
+}
+
+void TIoDataTypes::SetWriteBuffered(bool AOn)
+{
+    if (!AOn)
+        IoFlush();
+    FWriteBuffered = AOn;
 }

@@ -822,7 +822,7 @@ int TKvnFile::SaveZipped()
             throw EKvnFileError(kfWriteError, QStringLiteral("Can't overwrite %1").arg(zipName));
         const QByteArray archive =
             ZipOneEntry(static_cast<const char*>(FStream->Memory()), FStream->Size(), entry,
-                        comment, {fProgressBar, [this] { return FUserAbort; }});
+                        comment, {fProgressBar, [this] { return FUserAbort; }}, fEntryTime);
         try {
             WriteFileAtomically(target, archive);
         } catch (const EFCreateError&) {

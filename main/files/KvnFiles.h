@@ -255,6 +255,8 @@ public:
     String ZipFileName() const { return fZipFileName.isEmpty() ? fFileName : fZipFileName; }
     void SetZipFileName(const String& AValue) { fZipFileName = AValue; }
     const String& ExtractedFileName() const { return fExtractedFileName; }
+    // The time of the archive's entry (seconds since 1970); 0: the present.
+    void SetEntryTime(qint64 AValue) { fEntryTime = AValue; }
 
 protected:
     int OpenZipped();
@@ -262,6 +264,7 @@ protected:
 
 private:
     String fComment;
+    qint64 fEntryTime = 0;
     bool fInZipFile = false;
     String fZipFileName;
     String fExtractedFileName;

@@ -208,7 +208,7 @@ constexpr zip_uint16_t PaddingFieldId = 0x5050;
 // The archive without comment; an extra field of the local header with APadding bytes of data
 // (none when negative) makes it longer.
 QByteArray BuildArchive(const char* AData, Int64 ASize, const String& AEntryName, int APadding,
-                        const TZipProgress& AProgress)
+                        const TZipProgress& AProgress, qint64 AEntryTime)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -232,6 +232,10 @@ QByteArray BuildArchive(const char* AData, Int64 ASize, const String& AEntryName
     }
     if (zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) !=
         0)
+        Fail(kfZipError, ZipReason(zip_get_error(za.get())));
+    // A given time makes the archive a function of its content (saved twice: the same bytes).
+    if (AEntryTime > 0 &&
+        zip_file_set_mtime(za.get(), static_cast<zip_uint64_t>(index), time_t(AEntryTime), 0) != 0)
         Fail(kfZipError, ZipReason(zip_get_error(za.get())));
     if (APadding >= 0) {
         const QByteArray padding(APadding, '\0');
@@ -269,9 +273,10 @@ QByteArray BuildArchive(const char* AData, Int64 ASize, const String& AEntryName
 } // namespace
 
 QByteArray ZipOneEntry(const char* AData, Int64 ASize, const String& AEntryName,
-                       const QByteArray& ACommentBytes, const TZipProgress& AProgress)
+                       const QByteArray& ACommentBytes, const TZipProgress& AProgress,
+                       qint64 AEntryTime)
 {
-    QByteArray archive = BuildArchive(AData, ASize, AEntryName, -1, AProgress);
+    QByteArray archive = BuildArchive(AData, ASize, AEntryName, -1, AProgress, AEntryTime);
     AppendComment(archive, ACommentBytes);
     // Shorter files are never taken for archives when they are opened again: pad the entry's
     // local header up to that size.
@@ -279,7 +284,8 @@ QByteArray ZipOneEntry(const char* AData, Int64 ASize, const String& AEntryName,
     if (archive.size() < MinZipFileSize) {
         const qsizetype padding =
             std::max<qsizetype>(0, MinZipFileSize - archive.size() - extraHeader);
-        archive = BuildArchive(AData, ASize, AEntryName, static_cast<int>(padding), AProgress);
+        archive = BuildArchive(AData, ASize, AEntryName, static_cast<int>(padding), AProgress,
+                               AEntryTime);
         AppendComment(archive, ACommentBytes);
     }
     return archive;

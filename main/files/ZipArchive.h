@@ -22,6 +22,8 @@ void UnzipFirstEntry(const String& AArchiveName, TMemoryStream& AOut, String& AE
                      QByteArray& AComment, const TZipProgress& AProgress);
 
 // The archive of one entry AEntryName holding AData, deflated at level 6, with ACommentBytes as
-// its comment (at most 65535 bytes); never shorter than MinZipFileSize.
+// its comment (at most 65535 bytes); never shorter than MinZipFileSize. The entry's time is
+// AEntryTime (seconds since 1970), the present when 0.
 QByteArray ZipOneEntry(const char* AData, Int64 ASize, const String& AEntryName,
-                       const QByteArray& ACommentBytes, const TZipProgress& AProgress);
+                       const QByteArray& ACommentBytes, const TZipProgress& AProgress,
+                       qint64 AEntryTime = 0);

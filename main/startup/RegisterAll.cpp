@@ -4,6 +4,7 @@
 #include "database/library/gui/RegisterDBLibGui.h"
 #include "docwindow/RegisterDocWindow.h"
 #include "files/RegisterFiles.h"
+#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/RegisterFoundation.h"
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/control/CmdCtrl.h"
@@ -22,6 +23,7 @@ void RegisterAll()
     RegisterFiles();
     RegisterSymbols();
     RegisterDocument();
+    RegisterCadFile();
     RegisterUikitCore();
     RegisterDocWindow();
     RegisterMainWindow();
@@ -31,10 +33,10 @@ void RegisterAll()
 THookList AllHooks()
 {
     THookList All;
-    for (THookList (*List)() :
-         {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks, &SymbolsHooks,
-          &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks, &DBLibCoreHooks,
-          &MainwindowControlHooks, &MainWindowHooks, &DocumentHooks, &DocWindowHooks})
+    for (THookList (*List)() : {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks,
+                                &SymbolsHooks, &FilesHooks, &RoutingHooks, &UikitCoreHooks,
+                                &PlatformGraphicsHooks, &DBLibCoreHooks, &MainwindowControlHooks,
+                                &MainWindowHooks, &DocumentHooks, &CadFileHooks, &DocWindowHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     return All;

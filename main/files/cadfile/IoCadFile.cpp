@@ -7,6 +7,7 @@
 #include "model/Arcs.h"
 #include "model/Line.h"
 #include "symbols/Symbol.h"
+#include "model/FigurObject.h"
 
 TIoCadFile::TIoCadFile(const String& AFileName, bool AProjectFile, bool ASymbolFile,
                        const String& ADirectory, const String& AAltDefFileName)
@@ -109,6 +110,8 @@ void TIoCadFile::InitObjectData()
     FIplShapes.Clear();
     FPageDataSearch = false;
     OnePageRead = false;
+    FLocalAskList = nullptr;
+    FLocalAskIndex.clear();
     LoadedFileName.clear();
     ClearWorkData();
 }
@@ -132,6 +135,11 @@ void TIoCadFile::ClearWorkData()
     FSaveLineTexts = nullptr;
     FSaveFrameTexts = {};
     FSaveRefId = nullptr;
+    // A library type still open when a load ends was never stored.
+    delete FLibType;
+    FLibType = nullptr;
+    FSavePage = nullptr;
+    FSaveLibType = nullptr;
 }
 
 void TIoCadFile::MainStateChanged()

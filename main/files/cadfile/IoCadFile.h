@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <QHash>
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -63,6 +65,7 @@ public:
 protected:
     ~IProjectDatabaseData() = default;
 };
+class TkvnCustomFile;
 
 // The definition options the reader takes from [SingleCommands] (the engine reads its own).
 struct TIoCadOptions {
@@ -179,6 +182,60 @@ public:
     // The save list of the kind in order, the main state set to the kind before each.
     void DecodeSaveFormat(TIODataType* ARecord);
 
+    // --- Loading and saving (LoadSave.cpp) -----------------------------------------------------
+
+    // The public load: definition and header checks, the load proper, what a project needs
+    // afterwards, the warning list. APaintInfo is off while loading.
+    bool LoadDataFile(const String& AFileName, TDrawing* ADrawing, bool ASuppressErrors,
+                      Integer ASnap, bool& APaintInfo, int ALoadMode, bool AProjectFile,
+                      bool ALoadAsSymbol, TObject* ADataLink, TFigurObject*& ANewLibType,
+                      TDocPage*& ACurPage);
+    bool LoadRecoverFile(const String& AFileName, TDrawing* ADrawing, Integer ASnap,
+                         bool& APaintInfo, int ALoadMode, bool AProjectFile, bool ALoadAsSymbol,
+                         TObject* ADataLink, TFigurObject*& ANewLibType, TDocPage*& ACurPage);
+    // The load proper: true when the file was read without error.
+    bool LoadADataFile(const String& AFileName, TDrawing* ADrawing, int ALoadMode,
+                       bool AProjectFile, bool ALoadAsSymbol, TObject* ADataLink,
+                       TFigurObject*& ANewLibType, TDocPage*& ACurPage);
+    // Reads and dispatches every line: 0, or 4 (5 for an archive) on an I/O error.
+    int ReadAndDecodeFileData(const String& AFileName, bool AUseCache, bool& AVersionRejected,
+                              bool& AUnknownFormat);
+    void InitFileLoad();
+
+    // The public save: PDF and DWG/DXF names are handed over, a project's save password asked.
+    bool SaveDataFile(String& AFileName, bool AProjectFile, bool ASaveAsSymbol,
+                      TFigurObject* ALibType, TDocPage* ACurPage, TDrawing* ADrawing);
+    // The save proper: true when the file was written without error.
+    bool SaveADataFile(String& AFileName, TDrawing* ADrawing, bool AProjectFile, bool ASaveAsSymbol,
+                       TFigurObject* ALibType, TDocPage* ACurPage);
+    // The project written as AFileName names it, or with AChangeName to its recovery file.
+    bool SaveRecoverFile(const String& AFileName, TDrawing* ADrawing, bool AChangeName);
+    // Writes a whole file from the root record kind; false when anything failed, the previous
+    // file and its backup then as they were.
+    bool EncodeAndSaveData(const String& AFileName, TIo_DataType ARoot);
+    // Completes the name (extension, library folder, alias) and tells whether it exists.
+    bool FilenameExists(String& AFileName, bool ADiskOnly, bool AWithErrorMessage,
+                        bool AProjectFile, bool ASymbol);
+    using TIoDataTypes::FilenameExists;
+
+    // The objects of the current page and the library types before a load (32-bit: a page
+    // holds more than 65,535 lines).
+    struct TObjectCounts {
+        int LibTypes = 0;
+        int Symbols = 0;
+        int Texts = 0;
+        int DataFields = 0;
+        int Lines = 0;
+        int Arcs = 0;
+        int Connections = 0;
+    };
+    static TObjectCounts CountObjects(const TDrawing* ADrawing, const TDocPage* APage);
+    const TObjectCounts& CountsBeforeLoad() const { return FCountsBeforeLoad; }
+    void NoteCountsBeforeLoad();
+    bool PageObjectsLoaded(const TDocPage* APage) const;
+    // Removes from the end of the page's lists whatever the load added.
+    void CleanCurPage(TDocPage* APage);
+
     // --- Code pages ---------------------------------------------------------------------------
 
     // The keyboard's ANSI code page ("POLISH", "LATIN2" 1250, "RUSSIAN" 1251, "STANDARD" 1252,
@@ -207,8 +264,14 @@ public:
     bool SilentMode = false;
     bool OnePageRead = false;
     bool LessThanVersion410 = false;
+    bool OlderThanVersion165 = false;
+    // The container's text of the last file error.
+    String LastFileError;
     int LoadedDefVersion = 0;
     int LoadMode = 0;
+    TObject* DataLink = nullptr;
+    // Symbols are read through the symbol cache when the setting asks for it.
+    bool UseSymbolCache = false;
     String LoadedFileName;
     // The time of this save (packed file date), written as the project's time of saving and as
     // the file time of a symbol file.
@@ -237,6 +300,17 @@ public:
     void SetSaveLibType(TFigurObject* Value) { FSaveLibType = Value; }
 
 protected:
+    // A value of an enumeration read from a file: outside [ALow, AHigh] it is ADefault (a value
+    // an enumeration does not have is no value at all).
+    template <class E> static E EnumValue(Integer AValue, E ALow, E AHigh, E ADefault)
+    {
+        return AValue >= Integer(ALow) && AValue <= Integer(AHigh) ? E(AValue) : ADefault;
+    }
+
+    // A status word as the file holds it: a 32-bit integer, so that the high bit reads back
+    // (as a number above 2^31 - 1 it would overflow the reader).
+    static Integer StatusWord(Cardinal AStatus) { return Integer(int32_t(AStatus)); }
+
     void MainStateChanged() override;
     // The figure that owns what the main state reads or writes (library type, page); none at
     // project level.
@@ -260,6 +334,8 @@ protected:
     void StoreProjectData(TIODataType* ARecord);
     void SaveProjectData(TIODataType* ARecord);
     void StoreLocalData(TIODataType* ARecord);
+    // The project's page question AAsk (compared as the list compares), -1 when it has none.
+    int LocalAskIndex(const String& AAsk);
     void SaveLocalData(TIODataType* ARecord);
     void StoreBornData(TIODataType* ARecord);
     void SaveBornData(TIODataType* ARecord);
@@ -288,6 +364,8 @@ protected:
     void InitDrawing(TIODataType* ARecord);
     void StoreDrawingData(TIODataType* ARecord);
     void SaveDrawingData(TIODataType* ARecord);
+    // The project's status word as a save writes it (saved, not new).
+    Integer WrittenProjectStatus() const;
     void InitALibtype(TIODataType* ARecord);
     void StoreLibtypeData(TIODataType* ARecord);
     void SaveLibTypes(TIODataType* ARecord);
@@ -421,7 +499,26 @@ protected:
     void ChangeXYZCode(TIODataType* ARecord);
     void OpenProjectRecord(TIODataType* ARecord);
 
+    // The line-1 checks of a file: its kind and version (false: loading stops).
+    bool CheckHeaderLine(const String& ALine, bool& AVersionRejected, bool& AUnknownFormat);
+    void GetFileCodePage(TkvnCustomFile* ASender, int& ACodePage, bool& ACancel);
+    void StartGauge(int AValue, bool AWindowGauge, bool AZipped);
+    void UpdateGauge(int AValue, bool AWindowGauge);
+    void EndGauge(bool AWindowGauge, bool AZipped);
+    void ShowLoadWarnings();
+    void ReportSaveErrors(const String& AFileName);
+    void AfterProjectLoad();
+
     TIoCadOptions FOptions;
+    TObjectCounts FCountsBeforeLoad;
+    QHash<String, int> FLocalAskIndex;
+    const TStringList* FLocalAskList = nullptr;
+    int FLocalAskCount = -1;
+    bool FUseProgressbarWhenSaving = false;
+    bool FSaveGaugeOn = false;
+    bool FLoadGaugeOn = false;
+    Integer FGaugeStep = 0;
+    Integer FGaugeNext = 0;
     std::array<TRecordRoutines, io_XYZ + 1> FRoutines{};
     TDrawing* FDrawing = nullptr;
     TDocPage* FCurPage = nullptr;

@@ -197,14 +197,32 @@ void TIoCadFile::StoreLocalData(TIODataType* ARecord)
         FDrawing->LocalAskData()->Add(ask);
     } else if (IoMainState() == io_PageData && FCurPage) {
         // An answer to a question the project does not have is dropped.
-        const int index = FDrawing->LocalAskData()->IndexOf(ask);
+        const int index = LocalAskIndex(ask);
         if (index < 0)
             return;
-        FDrawing->AdjustUserDataCount(FCurPage, nullptr);
         TStringList* answers = FCurPage->LocalUserData();
+        if (answers && answers->Count() < FDrawing->LocalAskData()->Count())
+            FDrawing->AdjustUserDataCount(FCurPage, nullptr);
         if (answers && index < answers->Count())
             answers->SetStrings(index, GetString(fields, df_TheText));
     }
+}
+
+int TIoCadFile::LocalAskIndex(const String& AAsk)
+{
+    // Every page answers the project's questions: one index for the load instead of a search
+    // through all questions per answer.
+    const TStringList* asks = FDrawing->LocalAskData();
+    const bool exact = asks->CaseSensitive();
+    if (FLocalAskList != asks || FLocalAskCount != asks->Count()) {
+        FLocalAskIndex.clear();
+        // The first of equal questions wins, as a search from the start finds it.
+        for (int i = asks->Count() - 1; i >= 0; --i)
+            FLocalAskIndex.insert(exact ? asks->Strings(i) : asks->Strings(i).toCaseFolded(), i);
+        FLocalAskList = asks;
+        FLocalAskCount = asks->Count();
+    }
+    return FLocalAskIndex.value(exact ? AAsk : AAsk.toCaseFolded(), -1);
 }
 
 void TIoCadFile::SaveLocalData(TIODataType* ARecord)
@@ -290,14 +308,16 @@ void TIoCadFile::StoreWireNoSetup(TIODataType* ARecord)
     TIoDataFields* fields = ARecord->IoDataFields();
     data->SetStatus(Cardinal(GetIntegerData(fields, df_Status)));
     data->SetSymbolName(GetString(fields, df_LibType));
-    data->SetWireNoMode(TWireNoMode(GetIntegerData(fields, df_Mode)));
+    data->SetWireNoMode(
+        EnumValue(GetIntegerData(fields, df_Mode), wm_FillIn, wm_Remove, wm_FillIn));
     data->SetPageSpares(GetIntegerData(fields, df_Spares));
     data->SetStartValue(GetIntegerData(fields, df_StartValue));
     data->SetDigitsNo(GetIntegerData(fields, df_Digits));
     const String separator = GetString(fields, df_SepChar);
     if (!separator.isEmpty())
         data->SetSeparator(separator.front());
-    data->SetWireNoDir(TWireNoDirection(GetIntegerData(fields, df_Direction)));
+    data->SetWireNoDir(
+        EnumValue(GetIntegerData(fields, df_Direction), wd_LeftUp, wd_UpRight, wd_LeftUp));
     data->SetPrefix(GetString(fields, df_Prefix));
 }
 
@@ -307,7 +327,7 @@ void TIoCadFile::SaveWireNoSetup(TIODataType* ARecord)
     if (!data || IoMainState() != io_SchematicData)
         return;
     TIoDataFields* fields = ARecord->IoDataFields();
-    SetIntegerType(fields, data->Status(), df_Status);
+    SetIntegerType(fields, StatusWord(data->Status()), df_Status);
     SetString(fields, data->SymbolName(), df_LibType);
     SetIntegerType(fields, int(data->WireNoMode()), df_Mode);
     SetIntegerType(fields, data->PageSpares(), df_Spares);

@@ -135,7 +135,7 @@ void TIoCadFile::SaveDrawingData(TIODataType* ARecord)
     SetString(fields, SaveFileName(), df_TheText);
     SetString(fields, SaveVersion(), df_Version);
     SetIntegerType(fields, FDrawing->PageIndex(), df_PageIndex);
-    SetIntegerType(fields, (FDrawing->Status() | dr_Saved) & ~dr_NewFile, df_Status);
+    SetIntegerType(fields, WrittenProjectStatus(), df_Status);
     SetIntegerType(fields, 0, df_DrawingMode);
     SetSaveTime(fields, SaveDateTime, df_SaveTime);
     SetIntegerType(fields, ProgramType(), df_ProgramType);
@@ -153,6 +153,11 @@ void TIoCadFile::SaveDrawingData(TIODataType* ARecord)
     SaveEncodedData(ARecord);
     for (int i = 0; i < FDrawing->LibTypes()->Count(); ++i)
         FDrawing->LibTypes()->LibType(i)->SetUsed(false);
+}
+
+Integer TIoCadFile::WrittenProjectStatus() const
+{
+    return FDrawing ? StatusWord((FDrawing->Status() | dr_Saved) & ~dr_NewFile) : 0;
 }
 
 // --- Library types ----------------------------------------------------------------------------
@@ -221,7 +226,7 @@ void TIoCadFile::SaveALibType(TIODataType* ARecord, TFigurObject* ALibType)
     SetIntegerType(fields, box.Right, df_X2Pos);
     SetIntegerType(fields, box.Top, df_Y2Pos);
     // The used mark is the writer's, set and reset around every save.
-    SetIntegerType(fields, libType->Status() & ~lt_Used, df_Status);
+    SetIntegerType(fields, StatusWord(libType->Status() & ~lt_Used), df_Status);
     SetSaveTime(fields, SymbolMode() ? SaveDateTime : libType->FileTime(), df_SaveTime);
     SetString(fields, SymbolTypesText(libType->SymbolType1(), libType->SymbolType2()),
               df_SymbolType);
@@ -283,13 +288,15 @@ void TIoCadFile::StorePageData(TIODataType* ARecord)
             page->SetScale(1.0 / scale);
     }
     if (Declared(fields, df_PageType))
-        page->SetPageType(TDocPageType(GetIntegerData(fields, df_PageType)));
+        page->SetPageType(
+            EnumValue(GetIntegerData(fields, df_PageType), pt_Schematic, pt_Ignore, pt_Schematic));
     if (Declared(fields, df_IsoAngle))
         page->SetISOangle(int16_t(GetIntegerData(fields, df_IsoAngle)));
     if (Declared(fields, df_TextCorner))
         page->SetTextCorner((signed char)(GetIntegerData(fields, df_TextCorner)));
     if (Declared(fields, df_PageFunction))
-        page->SetPageFunction(TPageFunction(GetIntegerData(fields, df_PageFunction)));
+        page->SetPageFunction(
+            EnumValue(GetIntegerData(fields, df_PageFunction), pf_Normal, pf_Standard, pf_Normal));
     if (Declared(fields, df_Status))
         page->SetStatus(Cardinal(GetIntegerData(fields, df_Status)));
     if (Declared(fields, df_XOrigo))
@@ -323,6 +330,8 @@ void TIoCadFile::SavePageCollection(TIODataType* ARecord)
     for (int i = 0; i < pages->Count() && IoErrorNo() == 0; ++i) {
         FDrawing->SetPageIndex(i + 1);
         SaveAPage(ARecord, pages->Page(i), i + 1);
+        if (FSaveGaugeOn)
+            UpdateGauge(1, !FUseProgressbarWhenSaving);
     }
     FSavePage = nullptr;
     FDrawing->SetPageIndex(current);
@@ -343,7 +352,7 @@ void TIoCadFile::SaveAPage(TIODataType* ARecord, TDocPage* APage, int APageNumbe
         SetIntegerType(fields, APage->ISOangle(), df_IsoAngle);
         SetIntegerType(fields, APage->TextCorner(), df_TextCorner);
         SetIntegerType(fields, int(APage->PageFunction()), df_PageFunction);
-        SetIntegerType(fields, APage->Status(), df_Status);
+        SetIntegerType(fields, StatusWord(APage->Status()), df_Status);
         SetOrigo(fields, APage->Origo());
         SetIsoOrigo(fields, APage->ISOorigo());
         SetIntegerType(fields, APage->FirstWireNo(), df_FirstWireNo);

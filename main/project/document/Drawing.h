@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class QDateTime;
 class TApplicationData;
 class TCommandManager;
 class TComponentSort;
@@ -372,6 +373,9 @@ public:
     // The project summary of a zipped project file, at most 65000 characters. EInvalidOperation
     // while no definition version is registered.
     String ZipComment() const;
+    // The same for a file saved at ASaveTime (local) with the status word AStatus, as the
+    // writer writes them into the file.
+    String ZipComment(const QDateTime& ASaveTime, Integer AStatus) const;
     // Exchanges the open and save passwords with their flags.
     void SwopPassWords();
 

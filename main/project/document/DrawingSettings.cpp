@@ -378,16 +378,20 @@ String SummaryText(const String& AText)
 
 String TDrawing::ZipComment() const
 {
+    return ZipComment(QDateTime::currentDateTime(), Integer(Status()));
+}
+
+String TDrawing::ZipComment(const QDateTime& ASaveTime, Integer AStatus) const
+{
     if (!DefinitionVersionHook())
         throw EInvalidOperation(
             QStringLiteral("The summary of the project needs the definition version of the "
                            "project files, which is not registered"));
-    const String Time =
-        QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"));
+    const String Time = ASaveTime.toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"));
     QStringList Lines;
     Lines << QStringLiteral(".KvnCADProject F1 V17.0 F3 %1 0 %2 %3 F8 F9 F10 F11 F12 F13 F14 %4 "
                             "F16 %5")
-                 .arg(Status())
+                 .arg(AStatus)
                  .arg(QuotedToken(Time))
                  .arg(ProgramType())
                  .arg(QuotedToken(EscapeControlChars(ScramblePassWord(FOpenPassWord))))

@@ -4,8 +4,15 @@
 // built one and the file layer's messages collected.
 
 #include "files/IoUserInterface.h"
+#include "files/ProjectData.h"
+#include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/IoCadFile.h"
 #include "foundation/ProgramState.h"
+#include "model/tests/ModelTestSettings.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "tests/testmain/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +46,60 @@ protected:
     QStringList FMessages;
     QString FWarnings;
     QString FOldFolder;
+};
+
+// Whole projects saved and loaded through the public operations, with settings and English
+// texts of the test's own; the messages of both are expected to be none.
+class ProjectFileTest : public CadFileTest {
+protected:
+    ProjectFileTest()
+    {
+        // Projects with an open password are opened with it.
+        SetFilePasswordQuery([this](const String&, int, String& ATyped) {
+            ATyped = FPassword;
+            return true;
+        });
+    }
+    ~ProjectFileTest() override
+    {
+        SetFilePasswordQuery(nullptr);
+        SetSaveClock(nullptr);
+    }
+
+    // Saves the project as AName of the folder; the file's bytes.
+    QByteArray SaveProject(TDrawing& ADrawing, const QString& AName)
+    {
+        EXPECT_TRUE(TrySave(ADrawing, AName));
+        EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+        return FDir.Read(AName);
+    }
+    bool TrySave(TDrawing& ADrawing, const QString& AName)
+    {
+        String path = FDir.File(AName);
+        TDocPage* page =
+            ADrawing.PageIndex() >= 1 ? ADrawing.Pages()->Page(ADrawing.PageIndex() - 1) : nullptr;
+        return FIo->SaveADataFile(path, &ADrawing, true, false, nullptr, page);
+    }
+    std::unique_ptr<TDrawing> LoadProject(const QString& AName, const String& APassword)
+    {
+        TStringList none;
+        auto drawing = std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
+        FPassword = APassword;
+        bool paint = false;
+        TFigurObject* type = nullptr;
+        TDocPage* page = nullptr;
+        EXPECT_TRUE(FIo->LoadDataFile(FDir.File(AName), drawing.get(), false, 2500, paint, 0, true,
+                                      false, nullptr, type, page));
+        EXPECT_TRUE(paint);
+        EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+        EXPECT_TRUE(FWarnings.isEmpty()) << FWarnings.toStdString();
+        return drawing;
+    }
+
+    modeltest::TTestSettings FSettings;
+    modeltest::TEnglishTexts FTexts;
+    mrltest::TempDir FDir;
+    String FPassword;
 };
 
 } // namespace cadtest

@@ -157,6 +157,9 @@ TEST(ProjectSettings, TenLastUsedDesignationsAreKept)
 TEST(ProjectSettings, ZipCommentNeedsTheDefinitionVersion)
 {
     auto D = NewDrawing();
+    // The project file layer registers it at start-up; as TDefinitionVersion does, the test
+    // leaves it empty.
+    SetDefinitionVersionHook(nullptr);
     EXPECT_THROW(D->ZipComment(), EInvalidOperation);
 }
 

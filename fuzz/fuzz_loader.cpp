@@ -1,0 +1,138 @@
+// Fuzzing of the loader of the program's own files on data/SYM.DEF: the bytes of an input are
+// a project file (plain, or a zip archive) or, with bit 0 of the first byte, a symbol file;
+// bit 1 loads pages 2 and 5 alone. A project that loads is saved, loaded and saved again: the
+// two saves must be the same bytes (a project is stable after one load).
+
+#include "files/IoUserInterface.h"
+#include "files/KvnFiles.h"
+#include "files/ProjectData.h"
+#include "files/cadfile/CadFileServices.h"
+#include "files/cadfile/IoCadFile.h"
+#include "foundation/ProgramState.h"
+#include "platform/rtl/SysUtils.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "startup/RegisterAll.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+QTemporaryDir* Folder = nullptr;
+TIoCadFile* Reader = nullptr;
+
+std::unique_ptr<TDrawing> NewDrawing()
+{
+    TStringList none;
+    return std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
+}
+
+void WriteFile(const QString& AName, const uint8_t* AData, size_t ASize)
+{
+    QFile file(AName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::abort();
+    file.write(reinterpret_cast<const char*>(AData), qint64(ASize));
+}
+
+QByteArray ReadFile(const QString& AName)
+{
+    QFile file(AName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Load(const QString& AName, TDrawing& ADrawing, bool ASymbol, TFigurObject*& AType)
+{
+    bool paint = false;
+    TDocPage* page = nullptr;
+    AType = nullptr;
+    return Reader->LoadDataFile(AName, &ADrawing, true, 2500, paint, 0, !ASymbol, ASymbol, nullptr,
+                                AType, page);
+}
+
+QByteArray Save(TDrawing& ADrawing, const QString& AName)
+{
+    String name = AName;
+    TDocPage* page = ADrawing.PageIndex() >= 1 && ADrawing.PageIndex() <= ADrawing.Pages()->Count()
+                         ? ADrawing.Pages()->Page(ADrawing.PageIndex() - 1)
+                         : nullptr;
+    if (!Reader->SaveADataFile(name, &ADrawing, true, false, nullptr, page)) {
+        fprintf(stderr, "not saved: I/O %d, data %d, message %d, %s\n", Reader->IoErrorNo(),
+                int(Reader->IoDataError()), int(Reader->ErrorMessage()),
+                qUtf8Printable(Reader->LastFileError));
+        return QByteArray();
+    }
+    return ReadFile(name);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    RegisterAll();
+    SetMaxUnpackedSize(64 << 20);
+    // Messages and warnings are not the point here (MRL_FUZZ_VERBOSE shows the messages).
+    TIoUserInterface quiet;
+    const bool verbose = qEnvironmentVariableIsSet("MRL_FUZZ_VERBOSE");
+    quiet.MessageBox = [verbose](const String& AText) {
+        if (verbose)
+            fprintf(stderr, "message: %s\n", qUtf8Printable(AText));
+    };
+    quiet.ShowWarnings = [](const String&, const TStrings*) {};
+    SetIoUserInterface(quiet);
+    SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(14, 30, 0, 0); });
+    SetProgramFolder(QStringLiteral(MRL_SOURCE_DIR "/data/"));
+    Folder = new QTemporaryDir();
+    if (verbose) {
+        Folder->setAutoRemove(false);
+        fprintf(stderr, "files in %s\n", qUtf8Printable(Folder->path()));
+    }
+    Reader = new TIoCadFile(QStringLiteral("DEF.SYM"), true, false, ProgramFolder(), String());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
+{
+    if (ASize < 1)
+        return 0;
+    const bool symbol = AData[0] & 1;
+    Reader->SetLoadPageNumbers(AData[0] & 2 ? QStringLiteral("[2][5]") : QStringLiteral("#0#"));
+    const QString input = Folder->filePath(symbol ? "input.SYM" : "input.PRO");
+    WriteFile(input, AData + 1, ASize - 1);
+    auto drawing = NewDrawing();
+    TFigurObject* type = nullptr;
+    const bool loaded = Load(input, *drawing, symbol, type);
+    Reader->SetLoadPageNumbers(QStringLiteral("#0#"));
+    if (symbol || !loaded || drawing->Pages()->Count() == 0)
+        return 0;
+    const QString first = Folder->filePath("first.PRO");
+    const QByteArray saved = Save(*drawing, first);
+    if (saved.isEmpty())
+        std::abort();
+    // The saved header carries the project's open password: the second load gives it.
+    const String password = drawing->OpenPassWord();
+    SetFilePasswordQuery([password](const String&, int, String& ATyped) {
+        ATyped = password;
+        return true;
+    });
+    auto again = NewDrawing();
+    const bool reloaded = Load(first, *again, false, type);
+    SetFilePasswordQuery(nullptr);
+    if (!reloaded) {
+        fprintf(stderr, "not loaded again: I/O %d, data %d, message %d, %s\n", Reader->IoErrorNo(),
+                int(Reader->IoDataError()), int(Reader->ErrorMessage()),
+                qUtf8Printable(Reader->LastErrorMessage));
+        std::abort();
+    }
+    // The project record names the file: the second save goes to the same name.
+    if (Save(*again, first) != saved)
+        std::abort();
+    return 0;
+}

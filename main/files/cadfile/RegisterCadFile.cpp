@@ -1,0 +1,71 @@
+#include "files/cadfile/RegisterCadFile.h"
+
+#include "files/cadfile/CadFileServices.h"
+#include "files/cadfile/IoCadFile.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/ProgramState.h"
+#include "project/document/Drawing.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TIoCadFile>& Reader()
+{
+    static std::unique_ptr<TIoCadFile> reader;
+    return reader;
+}
+
+// The version of the program's own definition, kept when the reader is made: foreign
+// definitions read later change the engine's last one.
+int& ProgramDefVersion()
+{
+    static int version = 0;
+    return version;
+}
+
+} // namespace
+
+TIoCadFile* ProgramCadFile()
+{
+    // Made at first use: most settings objects (tests, tools) never read a project.
+    TDefsObject* defs = Defs();
+    if (!Reader() && defs) {
+        Reader() = std::make_unique<TIoCadFile>(QStringLiteral("DEF.SYM"), true, false,
+                                                ProgramFolder(), String());
+        ProgramDefVersion() = IoDefFileVersion;
+        Reader()->UseSymbolCache = defs->UseCacheForSymbols();
+    }
+    return Reader().get();
+}
+
+void RegisterCadFile()
+{
+    RegisterSettingsHook(
+        String::fromUtf16(CadFileSettingsHookName),
+        {[](TDefsObject&) { Reader().reset(); }, [](TDefsObject&) { Reader().reset(); }});
+    SetDefinitionVersionHook(
+        [] { return String::number(Reader() ? ProgramDefVersion() : IoDefFileVersion); });
+}
+
+THookList CadFileHooks()
+{
+    return {
+        {"settings hook: program file reader", "files_cadfile",
+         [] { return HasSettingsHook(String::fromUtf16(CadFileSettingsHookName)); }},
+        {"definition version of project files", "files_cadfile", &HasDefinitionVersionHook},
+        {"PDF export of saved documents", "printing",
+         [] { return bool(CadFileServices().ExportPdf); }},
+        {"DWG/DXF export and import", "dwgdxf",
+         [] { return CadFileServices().ExportDwgDxf && CadFileServices().ImportDwgDxf; }},
+        {"symbol cache of symbol loads", "symbol_library",
+         [] { return bool(CadFileServices().SymbolCache); }},
+        {"library aliases of symbol names", "symbol_library",
+         [] {
+             return CadFileServices().ResolveLibraryAlias && CadFileServices().FindInAliasFolders;
+         }},
+        {"save password question of protected projects", "dialogs",
+         [] { return bool(CadFileServices().CheckProjectPassword); }},
+    };
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/rtl/Hooks.h"
+
+class TIoCadFile;
+
+// The name of the settings hook that makes and frees the program's reader-writer.
+constexpr char16_t CadFileSettingsHookName[] = u"program file reader";
+
+// The program's one reader-writer of its own files (on "SYM.DEF" of the program folder), made
+// at its first use while the settings exist and freed when they are saved; none without them.
+TIoCadFile* ProgramCadFile();
+
+// Registers the settings hook and the definition version that project files carry. Idempotent;
+// called by RegisterAll() only.
+void RegisterCadFile();
+
+// The services the reader-writer declares for higher libraries.
+THookList CadFileHooks();

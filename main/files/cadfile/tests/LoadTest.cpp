@@ -1,0 +1,342 @@
+#include "CadFileTestSupport.h"
+
+#include "files/FileUtils.h"
+#include "files/cadfile/CadFileServices.h"
+#include "foundation/CodePage.h"
+#include "foundation/DefsObject.h"
+#include "foundation/Language.h"
+#include "foundation/TextUtils.h"
+#include "model/Line.h"
+#include "model/Lines.h"
+#include "model/WireNoData.h"
+#include "platform/rtl/Streams.h"
+#include "symbols/LibType.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using cadtest::ProjectFileTest;
+
+namespace {
+
+class LoadTest : public ProjectFileTest {
+protected:
+    // A project header line as this program writes it, with AVersion.
+    static QString Header(const QString& AVersion, const QString& AKeyboard = "STANDARD")
+    {
+        return QStringLiteral(".KvnCADProject x %1 1 1 0 '04-03-2026 10:00:00' %2 0 0 0 0 0 %3 1 "
+                              "\"\" \"\" 1 5")
+            .arg(AVersion)
+            .arg(ProgramType())
+            .arg(AKeyboard);
+    }
+    void WriteLines(const QString& AName, const QStringList& ALines)
+    {
+        FDir.Write(AName, ALines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    }
+    // The load's answer; the project read goes to FLoaded.
+    bool Load(const QString& AName)
+    {
+        FLoaded = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+        bool paint = false;
+        TFigurObject* type = nullptr;
+        TDocPage* page = nullptr;
+        return FIo->LoadDataFile(FDir.File(AName), FLoaded.get(), false, 2500, paint, 0, true,
+                                 false, nullptr, type, page);
+    }
+
+    TStringList FNone;
+    std::unique_ptr<TDrawing> FLoaded;
+};
+
+} // namespace
+
+// Only the whole numbers of a version count: a newer program's file is refused with nothing
+// loaded, a newer fraction of this one's is read.
+TEST_F(LoadTest, VersionsCompareByTheirWholeNumbers)
+{
+    struct Case {
+        const char* Version;
+        bool Loads;
+        bool Before410;
+    };
+    const Case cases[] = {
+        {"V17.0", true, false}, {"17.9", true, false}, {"V18.0", false, false},
+        {"V9.0", true, false},  {"4.02", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Version);
+        FMessages.clear();
+        WriteLines("v.PRO", {Header(QLatin1String(c.Version)), ".Comment hello", ".Page 1 1",
+                             ".EndPage", ".EndProject"});
+        EXPECT_EQ(Load("v.PRO"), c.Loads);
+        EXPECT_EQ(FLoaded->Pages()->Count(), c.Loads ? 1 : 0);
+        EXPECT_EQ(FLoaded->Comments()->Count(), c.Loads ? 1 : 0);
+        EXPECT_EQ(FIo->LessThanVersion410, c.Before410);
+        if (c.Loads) {
+            EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+        } else {
+            ASSERT_EQ(FMessages.size(), 1);
+            EXPECT_EQ(FMessages.first(),
+                      Format(GetLanguageText(1669),
+                             {QString::fromLatin1(c.Version), QStringLiteral("17.0")}));
+        }
+    }
+}
+
+TEST_F(LoadTest, TheFirstLineMustBeTheHeaderOfTheKind)
+{
+    WriteLines("s.PRO", {".KvnCADSymbol S 0 0 0 0 0 \"\" 0 V17.0", ".EndType"});
+    EXPECT_FALSE(Load("s.PRO"));
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_EQ(FMessages.first(), Format(GetLanguageText(1668), {FDir.File("s.PRO")}));
+
+    // A symbol header without a version is of version 1.00.
+    WriteLines("old.SYM", {".KvnCADSymbol old 0 0 0 0 0", ".Title Motor 1031", ".EndType"});
+    bool paint = false;
+    TFigurObject* type = nullptr;
+    TDocPage* page = nullptr;
+    auto owner = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    EXPECT_TRUE(FIo->LoadDataFile(FDir.File("old.SYM"), owner.get(), false, 2500, paint, 0, false,
+                                  true, nullptr, type, page));
+    EXPECT_EQ(FIo->LoadedDrawingVersion, QStringLiteral("1.00"));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(static_cast<TGdrLibType*>(type)->FindLanguageTitle(1031), QStringLiteral("Motor"));
+}
+
+TEST_F(LoadTest, AnEmptyProjectLoadsWithNothingRead)
+{
+    FDir.Write("empty.PRO", QByteArray());
+    EXPECT_TRUE(Load("empty.PRO"));
+    EXPECT_TRUE(FIo->FileIsEmpty);
+    EXPECT_EQ(FLoaded->Pages()->Count(), 0);
+    EXPECT_TRUE(FMessages.isEmpty());
+}
+
+TEST_F(LoadTest, ARecordOpenAtTheEndIsASyntaxErrorNamingItsFirstLine)
+{
+    WriteLines("open.PRO", {Header("V17.0"), ".Comment a", ".Page 1 1", ".Comment on the page"});
+    EXPECT_FALSE(Load("open.PRO"));
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_TRUE(FMessages.first().startsWith(Format(GetLanguageText(90), {3})))
+        << FMessages.first().toStdString();
+    EXPECT_TRUE(FMessages.first().contains(FDir.File("open.PRO")));
+    // What was read stays for the caller to decide.
+    EXPECT_EQ(FLoaded->Comments()->Count(), 1);
+}
+
+TEST_F(LoadTest, PagesAskedForByNumberLoadAlone)
+{
+    QStringList lines = {Header("V17.0")};
+    for (int page = 1; page <= 6; ++page)
+        lines << QStringLiteral(".Page %1 %1").arg(page)
+              << QStringLiteral(".Comment 'on page %1'").arg(page) << ".EndPage";
+    lines << ".EndProject";
+    WriteLines("pages.PRO", lines);
+    FIo->SetLoadPageNumbers("[2][5]");
+    EXPECT_TRUE(Load("pages.PRO"));
+    FIo->SetLoadPageNumbers("#0#");
+    // A page read alone goes to the current page while that is still empty (these pages hold
+    // nothing but comments), so both land on one page; nothing of the other pages is read.
+    QStringList read;
+    for (int i = 0; i < FLoaded->Pages()->Count(); ++i)
+        for (int j = 0; j < FLoaded->Pages()->Page(i)->PageComments()->Count(); ++j)
+            read << FLoaded->Pages()->Page(i)->PageComments()->Strings(j);
+    EXPECT_EQ(read, QStringList({"on page 2", "on page 5"}));
+    EXPECT_EQ(FLoaded->Pages()->Page(FLoaded->Pages()->Count() - 1)->PageNumber(), "5");
+}
+
+// A single-byte file is read in the code page of the keyboard its header names.
+TEST_F(LoadTest, AnAnsiProjectIsReadInItsKeyboardsCodePage)
+{
+    FSettings->SetWindowsCodepage(1252);
+    FSettings->SetUseCodepageFromProject(true);
+    const QString comment = QString::fromUtf8("Щит управления");
+    const QByteArray bytes = StringToCodePage(
+        Header("V17.0", "RUSSIAN") + "\r\n.Comment '" + comment + "'\r\n.EndProject\r\n", 1251);
+    FDir.Write("ru.PRO", bytes);
+    EXPECT_TRUE(Load("ru.PRO"));
+    ASSERT_EQ(FLoaded->Comments()->Count(), 1);
+    EXPECT_EQ(FLoaded->Comments()->Strings(0), comment);
+    EXPECT_EQ(FLoaded->StringCharSet(), "RUSSIAN");
+}
+
+// The counts before a load are 32-bit: a page of 70,000 lines keeps all of them.
+TEST_F(LoadTest, CleanCurPageRemovesOnlyWhatTheLoadAdded)
+{
+    TDocPage page("1", "A3", pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr);
+    std::vector<TGdrLine*> kept;
+    for (int i = 0; i < 70000; ++i) {
+        kept.push_back(new TGdrLine(2, ls_Solid, 250, 0, 0));
+        page.Lines()->InsertLine(kept.back());
+    }
+    FIo->SetCurPage(&page);
+    FIo->NoteCountsBeforeLoad();
+    EXPECT_EQ(FIo->CountsBeforeLoad().Lines, 70000);
+    EXPECT_FALSE(FIo->PageObjectsLoaded(&page));
+    for (int i = 0; i < 3; ++i)
+        page.Lines()->InsertLine(new TGdrLine(2, ls_Solid, 250, 0, 0));
+    EXPECT_TRUE(FIo->PageObjectsLoaded(&page));
+    FIo->CleanCurPage(&page);
+    ASSERT_EQ(page.Lines()->Count(), 70000);
+    EXPECT_EQ(page.Lines()->Items(0), kept.front());
+    EXPECT_EQ(page.Lines()->Items(69999), kept.back());
+    FIo->SetCurPage(nullptr);
+}
+
+// The hand-overs are services other libraries register; without them the operation fails and
+// says what is missing.
+TEST_F(LoadTest, HandOversFailNamingAMissingServiceAndReachARegisteredOne)
+{
+    auto project = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    String pdf = FDir.File("out.PDF");
+    String dxf = FDir.File("out.DXF");
+    EXPECT_FALSE(FIo->SaveDataFile(pdf, true, false, nullptr, nullptr, project.get()));
+    EXPECT_FALSE(FIo->SaveDataFile(dxf, true, false, nullptr, nullptr, project.get()));
+    FDir.Write("in.DXF", "0\nEOF\n");
+    EXPECT_FALSE(Load("in.DXF"));
+    ASSERT_EQ(FMessages.size(), 3);
+    EXPECT_TRUE(FMessages.at(0).contains("PDF export"));
+    EXPECT_TRUE(FMessages.at(1).contains("DWG/DXF export"));
+    EXPECT_TRUE(FMessages.at(2).contains("DWG/DXF import"));
+
+    QStringList handed;
+    TCadFileServices services;
+    services.ExportPdf = [&](const String& AName, TDrawing* ADrawing, bool) {
+        handed << AName;
+        return ADrawing == project.get();
+    };
+    services.ExportDwgDxf = [&](const String& AName, TDrawing*, bool, bool) {
+        handed << AName;
+        return true;
+    };
+    SetCadFileServices(services);
+    // A PDF is no project file: the save answers false whatever the export did.
+    EXPECT_FALSE(FIo->SaveDataFile(pdf, true, false, nullptr, nullptr, project.get()));
+    EXPECT_TRUE(FIo->SaveDataFile(dxf, true, false, nullptr, nullptr, project.get()));
+    SetCadFileServices({});
+    EXPECT_EQ(handed, QStringList({pdf, dxf}));
+}
+
+// The gauge follows a save page by page; a project with a save password asks for it first.
+TEST_F(LoadTest, SavingMovesTheGaugeAndAsksTheSavePassword)
+{
+    auto project = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    for (int i = 0; i < 4; ++i)
+        project->AddPage(
+            new TDocPage(QString::number(i + 1), "A3", pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr));
+    project->SetPageIndex(1);
+    QStringList gauge;
+    bool answer = false;
+    TCadFileServices services;
+    services.StartGauge = [&](int AMax, bool, bool AZipped) {
+        gauge << QStringLiteral("start %1%2").arg(AMax).arg(AZipped ? " zipped" : "");
+    };
+    services.UpdateGauge = [&](int AStep, bool) { gauge << QStringLiteral("step %1").arg(AStep); };
+    services.EndGauge = [&](bool, bool) { gauge << "end"; };
+    services.CheckProjectPassword = [&](TDrawing*, int ATextId) {
+        gauge << QStringLiteral("password %1").arg(ATextId);
+        return answer;
+    };
+    SetCadFileServices(services);
+    String name = FDir.File("g.PRO");
+    EXPECT_TRUE(
+        FIo->SaveDataFile(name, true, false, nullptr, project->Pages()->Page(0), project.get()));
+    EXPECT_EQ(gauge, QStringList({"start 4", "step 1", "step 1", "step 1", "step 1", "end"}));
+    gauge.clear();
+    project->SetSavePassWord("secret");
+    EXPECT_FALSE(
+        FIo->SaveDataFile(name, true, false, nullptr, project->Pages()->Page(0), project.get()));
+    EXPECT_EQ(gauge, QStringList({"password 1617"}));
+    SetCadFileServices({});
+}
+
+// The recovery copy is a normal project under the recovery name; the project record names the
+// project itself.
+TEST_F(LoadTest, TheRecoveryCopyLoadsLikeTheProject)
+{
+    auto project = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    project->AddPage(new TDocPage("1", "A3", pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr));
+    project->SetPageIndex(1);
+    project->Comments()->Add("unsaved work");
+    const QString name = FDir.File("plant.PRO");
+    ASSERT_TRUE(FIo->SaveRecoverFile(name, project.get(), true));
+    EXPECT_FALSE(QFileInfo::exists(name));
+    const QString recovery = GetRecoveryFileName(name);
+    ASSERT_TRUE(QFileInfo::exists(recovery));
+    QFile file(recovery);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readLine().contains(name.toUtf8()));
+    file.close();
+    auto loaded = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    bool paint = false;
+    TFigurObject* type = nullptr;
+    TDocPage* page = nullptr;
+    EXPECT_TRUE(FIo->LoadRecoverFile(recovery, loaded.get(), 2500, paint, 0, true, false, nullptr,
+                                     type, page));
+    EXPECT_EQ(loaded->Comments()->Text(), project->Comments()->Text());
+    QFile::remove(recovery);
+}
+
+// A symbol named without folder is found in the symbol library folder.
+TEST_F(LoadTest, ABareSymbolNameIsFoundInTheSymbolLibrary)
+{
+    FSettings->SetLibraries(lt_Symbol, FDir.Path());
+    WriteLines("Motor.SYM", {".KvnCADSymbol Motor 0 0 0 0 0 \"\" 0 V17.0", ".EndType"});
+    String name = "Motor";
+    EXPECT_TRUE(FIo->FilenameExists(name, true, false, false, true));
+    EXPECT_EQ(QFileInfo(name).canonicalFilePath(),
+              QFileInfo(FDir.File("Motor.SYM")).canonicalFilePath());
+}
+
+// A number that no value of its enumeration has is read as the default, not kept as a value
+// the program cannot have.
+TEST_F(LoadTest, NumbersOutsideAnEnumerationReadAsItsDefault)
+{
+    WriteLines("enum.PRO", {Header("V17.0"), ".WireNoSetup 0 W 77 0 0 0 - -3 P",
+                            ".Page 1 1 \"\" 0 2500 1 9 0 0 99", ".EndPage", ".EndProject"});
+    EXPECT_TRUE(Load("enum.PRO"));
+    ASSERT_EQ(FLoaded->Pages()->Count(), 1);
+    EXPECT_EQ(FLoaded->Pages()->Page(0)->PageType(), pt_Schematic);
+    EXPECT_EQ(FLoaded->Pages()->Page(0)->PageFunction(), pf_Normal);
+    EXPECT_EQ(FLoaded->WireNoData()->WireNoMode(), wm_FillIn);
+    EXPECT_EQ(FLoaded->WireNoData()->WireNoDir(), wd_LeftUp);
+    EXPECT_EQ(FLoaded->WireNoData()->Prefix(), "P");
+}
+
+// Symbols come through the registered symbol cache when the setting asks for it, and a name
+// the folders do not hold through the library aliases.
+TEST_F(LoadTest, SymbolsComeThroughTheCacheAndTheAliases)
+{
+    FDir.Write("lib/Valve.SYM", ".KvnCADSymbol Valve 0 0 0 0 0 \"\" 0 V17.0\r\n"
+                                ".Title 'from the disk' 1033\r\n.EndType\r\n");
+    QStringList asked;
+    TCadFileServices services;
+    services.ResolveLibraryAlias = [&](const String& AName) {
+        asked << AName;
+        return AName.startsWith("$LIB") ? FDir.File("lib/") + QFileInfo(AName).fileName()
+                                        : String();
+    };
+    services.SymbolCache = [](TStream* AStream, const String&) {
+        const QByteArray cached = ".KvnCADSymbol Valve 0 0 0 0 0 \"\" 0 V17.0\r\n"
+                                  ".Title 'from the cache' 1033\r\n.EndType\r\n";
+        AStream->Write(cached.constData(), int(cached.size()));
+        return true;
+    };
+    SetCadFileServices(services);
+    auto owner = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    auto load = [&](const String& AName) {
+        bool paint = false;
+        TFigurObject* type = nullptr;
+        TDocPage* page = nullptr;
+        EXPECT_TRUE(FIo->LoadDataFile(AName, owner.get(), false, 2500, paint, 0, false, true,
+                                      nullptr, type, page));
+        return type ? static_cast<TGdrLibType*>(type)->FindLanguageTitle(1033) : String();
+    };
+    EXPECT_EQ(load("$LIB/Valve.SYM"), "from the disk");
+    EXPECT_EQ(asked, QStringList({"$LIB/Valve.SYM"}));
+    FIo->UseSymbolCache = true;
+    EXPECT_EQ(load(FDir.File("lib/Valve.SYM")), "from the cache");
+    FIo->UseSymbolCache = false;
+    SetCadFileServices({});
+}

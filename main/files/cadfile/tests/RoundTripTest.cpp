@@ -1,0 +1,176 @@
+#include "CadFileTestSupport.h"
+#include "RoundTripTestSupport.h"
+
+#include "files/IoDataFields.h"
+#include "files/KvnFiles.h"
+#include "files/ProjectData.h"
+#include "files/cadfile/CadFileServices.h"
+#include "model/ApplicationData.h"
+#include "model/tests/ModelTestSettings.h"
+#include "platform/rtl/Streams.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/LibType.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <map>
+#include <set>
+
+using namespace cadtest;
+using cadtest::ProjectFileTest;
+
+namespace {
+
+class RoundTripTest : public ProjectFileTest {
+protected:
+    // The record kinds of a plain file's lines.
+    void CountKinds(const QByteArray& AFile)
+    {
+        const QStringList lines = QString::fromUtf8(AFile).split(QStringLiteral("\r\n"));
+        for (const QString& line : lines) {
+            FIo->SetCurrentLine(line.startsWith(QChar(0xFEFF)) ? line.mid(1) : line);
+            if (const TIODataType* kind = FIo->FindLineRecord())
+                ++FKinds[kind->io_DataType()];
+        }
+    }
+
+    // The loader's fuzz seeds are these files: with MRL_FUZZ_SEEDS set they go to that folder,
+    // behind the fuzz program's first byte (bit 0: a symbol file).
+    static void KeepAsSeed(const QByteArray& AFile, const QString& AName)
+    {
+        const QString folder = qEnvironmentVariable("MRL_FUZZ_SEEDS");
+        if (folder.isEmpty())
+            return;
+        QFile seed(folder + u'/' + AName);
+        if (seed.open(QIODevice::WriteOnly))
+            seed.write(QByteArray(1, AName.startsWith(u's') ? '\1' : '\0') + AFile);
+    }
+
+    std::map<TIo_DataType, int> FKinds;
+};
+
+struct TClock {
+    Word Hour;
+    Word Minute;
+};
+// 14:30 gives coordinate order 2: the writer must switch back before anything with coordinates.
+const TClock Clocks[] = {{14, 30}, {0, 5}, {5, 59}, {11, 11}, {23, 45}, {9, 0}};
+
+} // namespace
+
+// Random projects through the model: saved, loaded, saved again give the same bytes, plain and
+// zipped, and the loaded project equals the generated one property by property.
+TEST_F(RoundTripTest, RandomProjectsRoundTripByteForByte)
+{
+    TRandom random(31);
+    QStringList plainHeader;
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(testing::Message() << "project " << round);
+        const TClock clock = Clocks[round % std::size(Clocks)];
+        SetSaveClock([clock] { return At(clock.Hour, clock.Minute); });
+        auto project = RandomProject(random);
+        for (const bool zipped : {false, true}) {
+            SCOPED_TRACE(zipped ? "zipped" : "plain");
+            FSettings->SetCompressProjectFiles(zipped);
+            const QByteArray first = SaveProject(*project, QStringLiteral("a.PRO"));
+            KeepAsSeed(first, QStringLiteral("project-%1-%2").arg(round).arg(zipped));
+            EXPECT_EQ(IsZipFile(FDir.File(QStringLiteral("a.PRO"))), zipped);
+            if (!zipped) {
+                CountKinds(first);
+                plainHeader =
+                    SplitHeaderTokens(QString::fromUtf8(first).mid(1).section(u'\r', 0, 0));
+            } else {
+                // The archive comment is the header the preview reads without unpacking.
+                TMemoryStream stream;
+                stream.LoadFromFile(FDir.File(QStringLiteral("a.PRO")));
+                String comment;
+                ReadZipComment(&stream, 0, comment);
+                const QStringList header = SplitHeaderTokens(comment.section(u'\r', 0, 0));
+                ASSERT_GE(header.size(), 18);
+                ASSERT_GE(plainHeader.size(), 18);
+                for (int token : {2, 4, 6, 7, 15, 17})
+                    EXPECT_EQ(header.at(token), plainHeader.at(token)) << "token " << token;
+            }
+            auto loaded = LoadProject(QStringLiteral("a.PRO"), project->OpenPassWord());
+            for (const TProjectFamily& family : ProjectFamilies()) {
+                SCOPED_TRACE(family.Name);
+                family.Compare(*project, *loaded);
+            }
+            const QByteArray second = SaveProject(*loaded, QStringLiteral("a.PRO"));
+            ASSERT_EQ(second, first) << QString::fromUtf8(first).toStdString();
+            if (HasFailure())
+                return;
+        }
+    }
+    for (const TProjectFamily& family : ProjectFamilies())
+        for (TIo_DataType kind : family.Kinds)
+            EXPECT_GT(FKinds[kind], 0) << family.Name << ": kind " << int(kind) << " never written";
+}
+
+// Random library types saved as symbol files, loaded as symbols and saved again.
+TEST_F(RoundTripTest, RandomSymbolFilesRoundTripByteForByte)
+{
+    TRandom random(5);
+    auto owner = NewDrawing();
+    owner->AddPage(new TDocPage(QStringLiteral("1"), QStringLiteral("A3"), pt_Schematic, 1.0, 0,
+                                2500, 0, 0, nullptr));
+    TDocPage* page = owner->Pages()->Page(0);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(testing::Message() << "symbol " << round);
+        const TClock clock = Clocks[round % std::size(Clocks)];
+        SetSaveClock([clock] { return At(clock.Hour, clock.Minute); });
+        auto type = RandomLibType(random);
+        const QString name = QStringLiteral("S%1.SYM").arg(round);
+        String path = FDir.File(name);
+        ASSERT_TRUE(FIo->SaveADataFile(path, owner.get(), false, true, type.get(), page));
+        const QByteArray first = FDir.Read(name);
+        CountKinds(first);
+        KeepAsSeed(first, QStringLiteral("symbol-%1").arg(round));
+
+        auto loader = NewDrawing();
+        bool paint = false;
+        TFigurObject* loadedType = nullptr;
+        TDocPage* current = nullptr;
+        ASSERT_TRUE(FIo->LoadDataFile(path, loader.get(), false, 2500, paint, 0, false, true,
+                                      nullptr, loadedType, current));
+        ASSERT_NE(loadedType, nullptr);
+        const auto& loaded = *static_cast<TGdrLibType*>(loadedType);
+        EXPECT_EQ(loaded.LibName(), name);
+        for (const TLibTypeFamily& family : LibTypeFamilies()) {
+            SCOPED_TRACE(family.Name);
+            family.Compare(*type, loaded);
+        }
+        ASSERT_TRUE(FIo->SaveADataFile(path, owner.get(), false, true, loadedType, page));
+        ASSERT_EQ(FDir.Read(name), first) << QString::fromUtf8(first).toStdString();
+        EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+    }
+    for (const TLibTypeFamily& family : LibTypeFamilies())
+        for (TIo_DataType kind : family.Kinds)
+            EXPECT_GT(FKinds[kind], 0) << family.Name << ": kind " << int(kind) << " never written";
+}
+
+// The load completes what a project lacks on purpose (identifiers, the mechanical field of
+// ground-plan pages); after one load the project is stable.
+TEST_F(RoundTripTest, NonNormalProjectIsStableAfterOneLoad)
+{
+    FSettings->SetMechLoadDBField(QStringLiteral("Article"));
+    SetSaveClock([] { return At(14, 30); });
+    auto project = NewDrawing();
+    project->AddPage(new TDocPage(QStringLiteral("1"), QStringLiteral("A3"), pt_GroundPlane, 1.0, 0,
+                                  2500, 0, 0, nullptr));
+    project->SetPageIndex(1);
+    const QByteArray raw = SaveProject(*project, QStringLiteral("n.PRO"));
+    auto once = LoadProject(QStringLiteral("n.PRO"), String());
+    ASSERT_NE(once->Pages()->Page(0)->ApplicationData(), nullptr);
+    EXPECT_EQ(once->Pages()->Page(0)->ApplicationData()->ReadString(QStringLiteral("MechLoad"),
+                                                                    QStringLiteral("DBField"), {}),
+              QStringLiteral("Article"));
+    const QByteArray normal = SaveProject(*once, QStringLiteral("n.PRO"));
+    EXPECT_NE(normal, raw);
+    auto twice = LoadProject(QStringLiteral("n.PRO"), String());
+    EXPECT_EQ(SaveProject(*twice, QStringLiteral("n.PRO")), normal);
+}

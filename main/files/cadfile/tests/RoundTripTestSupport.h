@@ -1,0 +1,54 @@
+#pragma once
+
+// Random projects and library types in the normal form a load leaves them in, built record
+// family by record family, and their comparison property by property. A family that the reader
+// learns joins by adding its generator and comparison to ProjectFamilies() or LibTypeFamilies()
+// (see main/files/cadfile/README.md).
+
+#include "files/IoDataCodes.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <memory>
+#include <random>
+#include <vector>
+
+class TDrawing;
+class TGdrLibType;
+
+namespace cadtest {
+
+using TRandom = std::mt19937;
+
+struct TProjectFamily {
+    const char* Name;
+    // The record kinds the family writes; each must turn up in the files the test writes.
+    std::vector<TIo_DataType> Kinds;
+    void (*Generate)(TDrawing& ADrawing, TRandom& ARandom);
+    // Expectations (gtest) for every property the family's records carry.
+    void (*Compare)(const TDrawing& AWanted, const TDrawing& ALoaded);
+};
+
+struct TLibTypeFamily {
+    const char* Name;
+    std::vector<TIo_DataType> Kinds;
+    void (*Generate)(TGdrLibType& AType, TRandom& ARandom);
+    void (*Compare)(const TGdrLibType& AWanted, const TGdrLibType& ALoaded);
+};
+
+// In order: the pages come first, the families after them fill pages too.
+const std::vector<TProjectFamily>& ProjectFamilies();
+const std::vector<TLibTypeFamily>& LibTypeFamilies();
+
+std::unique_ptr<TDrawing> NewDrawing();
+// A random project through every family.
+std::unique_ptr<TDrawing> RandomProject(TRandom& ARandom);
+// A random library type through every family.
+std::unique_ptr<TGdrLibType> RandomLibType(TRandom& ARandom);
+
+// Texts that the writer must quote or escape: blanks, both quotes, the write-nothing mark,
+// escapes, control characters, characters beyond Latin-1, start and end codes.
+String RandomText(TRandom& ARandom, int AMaxPieces);
+
+TDateTime At(Word AHour, Word AMinute);
+
+} // namespace cadtest
