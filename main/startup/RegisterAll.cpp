@@ -3,6 +3,7 @@
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
 #include "docwindow/RegisterDocWindow.h"
+#include "editing/RegisterEditing.h"
 #include "files/RegisterFiles.h"
 #include "foundation/RegisterFoundation.h"
 #include "mainwindow/RegisterMainWindow.h"
@@ -24,6 +25,7 @@ void RegisterAll()
     RegisterDocument();
     RegisterUikitCore();
     RegisterDocWindow();
+    RegisterEditing();
     RegisterMainWindow();
     RegisterDBLibGui();
 }
