@@ -168,9 +168,8 @@ void TMainUndoList::Undo(TDrawControl* ADCt, int ACount, TDocPage*& ACurPage, TD
         ACurPage = Run.CurPage;
         ADrawing = Run.Drawing;
         Any = true;
-        if (Collector->Count() == 0)
-            continue;
-        // The redo step keeps the title and position of the step it reverses.
+        // The redo step keeps the title and position of the step it reverses; an empty step
+        // gets one too, or a later redo would land on another step.
         auto* Redo =
             new TMainUndoItem(Title, StepPos, uf_List, nullptr, Collector.release(), nullptr);
         Redo->SetIsRedo(true);
@@ -201,9 +200,8 @@ void TMainUndoList::Redo(TDrawControl* ADCt, TDocPage*& ACurPage, TDrawing*& ADr
     }
     ACurPage = Run.CurPage;
     ADrawing = Run.Drawing;
-    if (Collector->Count() > 0)
-        AddUndoItemObject(new TMainUndoItem(Title, StepPos, uf_ListFromRedo, nullptr,
-                                            Collector.release(), nullptr));
+    AddUndoItemObject(
+        new TMainUndoItem(Title, StepPos, uf_ListFromRedo, nullptr, Collector.release(), nullptr));
     SetControls();
 }
 

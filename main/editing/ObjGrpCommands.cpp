@@ -153,12 +153,23 @@ void TCreateObjGrpCommand::Execute(TCommandManager& AManager, TObjGrps* TheObjec
 
 void TRotateTextCommand::Execute()
 {
+    FOldPos = FText->Position();
+    FOldDir = FText->Direction();
     FText->Rotate(FDeltaDir);
+    FNewPos = FText->Position();
+    FNewDir = FText->Direction();
 }
 
 void TRotateTextCommand::Undo()
 {
-    FText->Rotate(-FDeltaDir);
+    FText->SetPosition(FOldPos);
+    FText->SetDirection(FOldDir);
+}
+
+void TRotateTextCommand::Redo()
+{
+    FText->SetPosition(FNewPos);
+    FText->SetDirection(FNewDir);
 }
 
 void TRotateTextCommand::Execute(TCommandManager& AManager, TGdrText* AText, Integer ADeltaDir)

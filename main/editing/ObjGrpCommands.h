@@ -87,9 +87,15 @@ public:
     TRotateTextCommand(TGdrText* AText, Integer ADeltaDir) : FText(AText), FDeltaDir(ADeltaDir) {}
     void Execute() override;
     void Undo() override;
-    void Redo() override { Execute(); }
+    void Redo() override;
     static void Execute(TCommandManager& AManager, TGdrText* AText, Integer ADeltaDir);
 
     TGdrText* FText;
     Integer FDeltaDir;
+
+private:
+    // Turning moves the position about (0, 0) with rounding, so turning back by the angle
+    // would drift: the places before and after are kept instead.
+    T3DLongPoint FOldPos{}, FNewPos{};
+    Integer FOldDir = 0, FNewDir = 0;
 };

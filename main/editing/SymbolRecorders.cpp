@@ -67,6 +67,30 @@ void TUndoList::PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol
     std::vector<TObject*> Order;
     for (int I = 0; APage->Lines() && I < APage->Lines()->Count(); ++I)
         Order.push_back(APage->Lines()->GetItemAsPointer(I));
+    // The groups before too: a placement that removes the last piece at a group dissolves
+    // it. Kept alive meanwhile, such a group goes back with its members.
+    struct TGroupBefore {
+        TJoin* Join;
+        bool NeverDispose;
+        std::vector<TJoinPoint*> Members;
+    };
+    std::vector<TGroupBefore> Groups;
+    for (int I = 0; APage->Joins() && I < APage->Joins()->Count(); ++I) {
+        TJoin* G = APage->Joins()->Items(I);
+        TGroupBefore B{G, G->NeverDispose(), {}};
+        for (int K = 0; K < G->Count(); ++K)
+            B.Members.push_back(G->Items(K));
+        G->SetNeverDispose(true);
+        Groups.push_back(std::move(B));
+    }
+    struct TRestoreFlags {
+        std::vector<TGroupBefore>& Groups;
+        ~TRestoreFlags()
+        {
+            for (TGroupBefore& B : Groups)
+                B.Join->SetNeverDispose(B.NeverDispose);
+        }
+    } Restore{Groups};
     if (!ASymbol->XPlace(ADCt, DoDraw, APage->Symbols(), APage->Lines(), JoinsOf(APage), nullptr,
                          nullptr, APoint, ADCt ? ADCt->CurOrientation() : d_XY, ALay, ASnap,
                          SnapToLine, true, Hit, UseSymbolObjectSnap))
@@ -76,9 +100,23 @@ void TUndoList::PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol
     std::unique_ptr<TUndoList> Step;
     if (Report) {
         Step = std::make_unique<TUndoList>(0);
-        for (int I = 0; Report->OldJoins() && I < Report->OldJoins()->Count(); ++I)
-            if (TJoin* J = Report->OldJoins()->Items(I))
-                Step->AddUndoItem(uf_JPlace, APage, J, nullptr);
+        for (int I = 0; Report->OldJoins() && I < Report->OldJoins()->Count(); ++I) {
+            TJoin* J = Report->OldJoins()->Items(I);
+            if (!J)
+                continue;
+            Step->AddUndoItem(uf_JPlace, APage, J, nullptr);
+            // The copy that stands in for the old group on the page goes when it comes back.
+            for (int K = 0; K < J->Count(); ++K)
+                if (TJoin* Copy = J->Items(K)->JointTo();
+                    Copy && Copy != J && APage->Joins()->IndexOf(Copy) >= 0) {
+                    Step->AddUndoItem(uf_JRemove, APage, Copy, nullptr);
+                    break;
+                }
+        }
+        for (TGroupBefore& B : Groups)
+            if (APage->Joins()->IndexOf(B.Join) < 0 &&
+                (!Report->OldJoins() || Report->OldJoins()->IndexOf(B.Join) < 0))
+                Step->AddUndoItem(uf_JPlace, APage, B.Join, new TJoinMembersData(B.Members));
         for (int I = 0; Report->NewLines() && I < Report->NewLines()->Count(); ++I)
             Step->AddUndoItem(uf_Remove, APage, Report->NewLines()->Line(I), nullptr);
         Step->AddUndoItem(uf_Remove, APage, ASymbol, nullptr);
@@ -93,6 +131,12 @@ void TUndoList::PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol
                   [](const auto& A, const auto& B) { return A.first > B.first; });
         for (const auto& [Index, L] : Old)
             Step->AddUndoItem(uf_Place, APage, L, Index >= 0 ? new TDrawOrderData(Index) : nullptr);
+        // The replaced lines' copies held their places while they came back, so their order
+        // is set once more at the very end of the undo, lowest place first.
+        for (auto It = Old.rbegin(); It != Old.rend(); ++It)
+            if (It->first >= 0)
+                Step->AddFirstUndoItem(uf_DrawOrder, APage, It->second,
+                                       new TDrawOrderData(It->first));
         // The lists borrow; what they name belongs to the step now.
         if (Report->OldJoins())
             Report->OldJoins()->Clear();

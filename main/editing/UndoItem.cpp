@@ -226,6 +226,11 @@ void TUndoActions::Run()
         break;
     case uf_JPlace: {
         auto* J = Object<TJoin>("TJoin");
+        if (auto* M = Record<TJoinMembersData>("TJoinMembersData")) {
+            J->Clear();
+            for (TJoinPoint* P : M->FMembers)
+                J->InsertPoint(P);
+        }
         Inverse(uf_JRemove);
         J->LinkPoints(true);
         if (TJoins* Js = PageJoins(Page()); Js->IndexOf(J) < 0)
@@ -677,7 +682,8 @@ void TUndoActions::DoMove()
     TDocPage* Org = D->FOrgPage;
     TObject* O = I.FUndoObject;
     if (!O) {
-        TDocPage* P = R.CurPage ? R.CurPage : Org;
+        // The origin of the record's page: the current page may be another one by now.
+        TDocPage* P = Org ? Org : R.CurPage;
         if (!P)
             return;
         Inverse(uf_Move, P, nullptr, new TMoveData(P->GetOrigo(), 0, 0, d_XY, 0, P, nullptr));
@@ -804,11 +810,14 @@ void TUndoActions::DoChange()
         const bool Exists = A->KeyExists(D->FSection, D->FIdent);
         Inverse(uf_Change, P, P,
                 new TApplDataChange(D->FSection, D->FIdent,
-                                    A->ReadString(D->FSection, D->FIdent, String()), Exists));
+                                    A->ReadString(D->FSection, D->FIdent, String()), Exists,
+                                    A->SectionExists(D->FSection)));
         if (D->FExisted)
             A->WriteString(D->FSection, D->FIdent, D->FVal);
-        else
+        else if (D->FSectionExisted)
             A->EraseKey(D->FSection, D->FIdent);
+        else
+            A->EraseSection(D->FSection);
         return;
     }
     auto* Cur = dynamic_cast<TStatusObject*>(O);
@@ -853,7 +862,7 @@ void TUndoActions::DoScale()
     TObject* O = I.FUndoObject;
     TDocPage* Org = D->FOrgPage;
     if (!O) {
-        TDocPage* P = R.CurPage ? R.CurPage : Org;
+        TDocPage* P = Org ? Org : R.CurPage;
         if (!P)
             return;
         Inverse(uf_Scale, P, nullptr, new TScaleData(P->GetOrigo(), 1, P));
@@ -999,6 +1008,7 @@ bool ChangeObjectBorrowed(TUndoFunction F, const TObject* AUndo, const TMainObje
 TUndoItem::~TUndoItem()
 {
     try {
+        const bool Borrowed = ChangeObjectBorrowed(FUndoFunction, FUndoObject, FChangeObject);
         switch (FUndoFunction) {
         case uf_List:
         case uf_ListFromRedo:
@@ -1011,7 +1021,7 @@ TUndoItem::~TUndoItem()
         default:
             break;
         }
-        if (!ChangeObjectBorrowed(FUndoFunction, FUndoObject, FChangeObject))
+        if (!Borrowed)
             delete FChangeObject;
     } catch (...) {
         // Freeing goes on whatever a destructor below does.

@@ -177,17 +177,20 @@ private:
     TGdrLibType* FLibType = nullptr;
 };
 
-// One key of a page's application data and its value; FExisted false: the key was absent.
+// One key of a page's application data and its value; FExisted false: the key was absent,
+// FSectionExisted false: its section too.
 class TApplDataChange : public TMainObject {
 public:
     TApplDataChange(const String& ASection, const String& AIdent, const String& AVal,
-                    bool AExisted = true)
-        : FIdent(AIdent), FSection(ASection), FVal(AVal), FExisted(AExisted)
+                    bool AExisted = true, bool ASectionExisted = true)
+        : FIdent(AIdent), FSection(ASection), FVal(AVal), FExisted(AExisted),
+          FSectionExisted(ASectionExisted)
     {}
     String FIdent;
     String FSection;
     String FVal;
     bool FExisted;
+    bool FSectionExisted;
 };
 
 class TJoinSignalData : public TMainObject {
@@ -216,6 +219,14 @@ public:
     void Restore(TGdrLine* ALine) const;
     Cardinal FLineStatus;
     std::vector<Cardinal> FPointStatus;
+};
+
+// The members a join group had, for a group that lost them while it left the page: putting
+// the group back gives it these members again.
+class TJoinMembersData : public TMainObject {
+public:
+    explicit TJoinMembersData(std::vector<TJoinPoint*> AMembers) : FMembers(std::move(AMembers)) {}
+    std::vector<TJoinPoint*> FMembers;
 };
 
 // Join groups that fell below two members when points left them. They are off the page, so the

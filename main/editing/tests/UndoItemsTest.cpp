@@ -161,7 +161,7 @@ TEST_F(UndoItemsTest, CodesThatHadNoInverseAreRedone)
     TUndoList* L = Step("edits");
     L->AddUndoItem(uf_Scale, P1, nullptr, new TScaleData({100, 200, 0}, 1, P1));
     L->AddUndoItem(uf_Change, P1, P1, new TApplDataChange("Sec", "Kept", "old"));
-    L->AddUndoItem(uf_Change, P1, P1, new TApplDataChange("Sec", "Added", "", false));
+    L->AddUndoItem(uf_Change, P1, P1, new TApplDataChange("Sec", "Added", "", false, true));
     L->AddUndoItem(uf_WithArrow, P1, W, Flags);
     const std::string Edited = Print();
     THistoryDriver D = Driver();

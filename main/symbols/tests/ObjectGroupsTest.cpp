@@ -62,7 +62,9 @@ TEST(ObjectGroups, RenameRunsOneSessionOrNone)
     // The manager only travels through to the hook here; its class lives in a higher library.
     int ManagerStandIn = 0;
     auto* Manager = reinterpret_cast<TCommandManager*>(&ManagerStandIn);
-    // Without the editing layer's hook the rename raises and changes nothing.
+    // Without the editing layer's hook (the start-up registers it) the rename raises and
+    // changes nothing.
+    SetObjGrpRenameHook({});
     EXPECT_THROW(L.RenameObjGrp(Manager, "motor", "Pump"), EInvalidOperation);
     EXPECT_EQ(L.GetObjGrpName(2), "Motor");
     int Calls = 0;
