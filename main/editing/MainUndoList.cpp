@@ -157,12 +157,15 @@ void TMainUndoList::Undo(TDrawControl* ADCt, int ACount, TDocPage*& ACurPage, TD
         const T3DLongPoint StepPos = Titled(Step) ? Titled(Step)->FLastPos : T3DLongPoint{};
         ALastPos = StepPos;
         auto Collector = std::make_unique<TUndoListRedoItems>();
-        TUndoRun Run{ADCt, ACurPage, ADrawing, Collector.get()};
+        std::vector<TGdrSymbol*> Refs;
+        TUndoRun Run{ADCt, ACurPage, ADrawing, Collector.get(), &Refs};
         try {
             UndoNext(Run);
+            UpdatePendingReferences(Run);
         } catch (const EUndoItemError& E) {
             ACurPage = Run.CurPage;
             ADrawing = Run.Drawing;
+            UpdatePendingReferences(Run);
             FailStep(Title, StepPos, std::move(Collector), true, E.Message());
         }
         ACurPage = Run.CurPage;
@@ -190,12 +193,15 @@ void TMainUndoList::Redo(TDrawControl* ADCt, TDocPage*& ACurPage, TDrawing*& ADr
     const String Title = Titled(Step) ? Titled(Step)->FTitle : NextTitle;
     const T3DLongPoint StepPos = Titled(Step) ? Titled(Step)->FLastPos : LastPos;
     auto Collector = std::make_unique<TUndoList>(0);
-    TUndoRun Run{ADCt, ACurPage, ADrawing, Collector.get()};
+    std::vector<TGdrSymbol*> Refs;
+    TUndoRun Run{ADCt, ACurPage, ADrawing, Collector.get(), &Refs};
     try {
         FRedoList->UndoNext(Run);
+        UpdatePendingReferences(Run);
     } catch (const EUndoItemError& E) {
         ACurPage = Run.CurPage;
         ADrawing = Run.Drawing;
+        UpdatePendingReferences(Run);
         FailStep(Title, StepPos, std::move(Collector), false, E.Message());
     }
     ACurPage = Run.CurPage;

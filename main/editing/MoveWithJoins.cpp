@@ -247,6 +247,7 @@ bool RemoveLineExtendedSegments(TDrawControl* ADCt, TGdrLine*& ALine, TDocPage* 
     if (RecordUndo && APage->Lines() && APage->Lines()->IndexOf(ALine) >= 0) {
         TGdrLine* Copy = nullptr;
         const int Index = APage->Lines()->IndexOf(ALine);
+        ClearStaleOldJoins(ALine);
         APage->Lines()->ExchangeLines(ALine, Copy, false);
         Need(UndoList)->AddUndoItem(uf_Remove, APage, Copy, nullptr);
         UndoList->AddUndoItem(uf_Place, APage, ALine, new TDrawOrderData(Index));

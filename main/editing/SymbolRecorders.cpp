@@ -65,8 +65,10 @@ void TUndoList::PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol
     TSymbolHitData* Hit = nullptr;
     // The order of the lines before, so replaced lines come back at their places.
     std::vector<TObject*> Order;
-    for (int I = 0; APage->Lines() && I < APage->Lines()->Count(); ++I)
+    for (int I = 0; APage->Lines() && I < APage->Lines()->Count(); ++I) {
         Order.push_back(APage->Lines()->GetItemAsPointer(I));
+        ClearStaleOldJoins(APage->Lines()->Line(I));
+    }
     // The groups before too: a placement that removes the last piece at a group dissolves
     // it. Kept alive meanwhile, such a group goes back with its members.
     struct TGroupBefore {
@@ -262,6 +264,9 @@ void TUndoList::RemoveSymbol(TDrawControl* ADCt, TGdrSymbol* ASymbol, TLines* AL
     DisconnectSymbol(ADCt, ASymbol, ALines, APage, RemovedSymbols, RemovedLines, CloseLines,
                      UnDrawIt, Disc);
     std::unique_ptr<TUndoList> Step(Disc);
+    // The records put the pins back into their groups; nothing else may.
+    for (int I = 0; ASymbol->Connections() && I < ASymbol->Connections()->Count(); ++I)
+        ASymbol->Connections()->GetItem(I)->SetOldJointTo(nullptr);
     const int Index = APage->Symbols() ? APage->Symbols()->IndexOf(ASymbol) : -1;
     if (APage->Symbols())
         APage->Symbols()->DeleteSymbol(ASymbol);

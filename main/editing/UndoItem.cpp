@@ -20,6 +20,7 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <typeinfo>
@@ -117,8 +118,14 @@ private:
     TDocPage* Page() const { return I.FUndoPage; }
     void UpdateRef(TObject* AObject, bool AInclude)
     {
-        if (R.Drawing && AObject)
-            R.Drawing->UpdateReference(R.DCt, AInclude, AObject, 0, nullptr);
+        if (!R.Drawing || !AObject)
+            return;
+        if (AInclude && R.PendingRefs)
+            if (auto* S = dynamic_cast<TGdrSymbol*>(AObject)) {
+                R.PendingRefs->push_back(S);
+                return;
+            }
+        R.Drawing->UpdateReference(R.DCt, AInclude, AObject, 0, nullptr);
     }
 
     // P leaves its group keeping it in OldJointTo; a group below two members leaves the page
@@ -126,9 +133,10 @@ private:
     static void LeaveJoin(TJoinPoint* P, TJoins* AJoins, TUndoItem& AOwner)
     {
         TJoin* G = P->JointTo();
+        // What a copy left in OldJointTo is no group to go back to.
+        P->SetOldJointTo(G);
         if (!G)
             return;
-        P->SetOldJointTo(G);
         G->Remove(P);
         P->SetJointTo(nullptr);
         if (G->Count() >= 2)
@@ -181,6 +189,30 @@ private:
         if (dynamic_cast<TArc*>(O))
             return APage->Arcs();
         return nullptr;
+    }
+
+    // The pins' places before a symbol changes.
+    static std::vector<T3DLongPoint> PinPlaces(const TGdrSymbol* S)
+    {
+        std::vector<T3DLongPoint> R;
+        for (int K = 0; S->Connections() && K < S->Connections()->Count(); ++K)
+            R.push_back(S->Connections()->GetItem(K)->Position());
+        return R;
+    }
+    // Line points still at a pin's former place follow it; points an area's own items put
+    // back elsewhere already stay where they are.
+    static void DragJoined(const TGdrSymbol* S, const std::vector<T3DLongPoint>& ABefore)
+    {
+        for (int K = 0; S->Connections() && K < S->Connections()->Count(); ++K) {
+            TConnection* C = S->Connections()->GetItem(K);
+            TJoin* G = C->JointTo();
+            if (!G || std::size_t(K) >= ABefore.size() || ABefore[std::size_t(K)] == C->Position())
+                continue;
+            for (int M = 0; M < G->Count(); ++M)
+                if (TJoinPoint* P = G->Items(M);
+                    !P->IsConnection() && P->Position() == ABefore[std::size_t(K)])
+                    P->SetPosition(C->Position());
+        }
     }
 
     void DoPlace();
@@ -691,10 +723,22 @@ void TUndoActions::DoMove()
         R.CurPage = P;
         return;
     }
-    if (auto* S = dynamic_cast<TGdrSymbol*>(O)) {
+    // Line points first: an area's move holds far more of them than of anything else.
+    if (auto* P = dynamic_cast<TJoinPoint*>(O); P && !P->IsConnection()) {
+        auto* L = dynamic_cast<TGdrLine*>(D->FParentObj);
+        Inverse(uf_Move, Org, P, new TMoveData(P->Position(), 0, L ? L->Lay() : 0, d_XY, 0, Pg, L));
+        if (L && L->Lay() != D->FOrgLay)
+            L->SetLay(D->FOrgLay);
+        MovePointWithJoins(P, D->FOrgPos);
+        if (L && Pg && Org && Pg != Org && Pg->Lines() && Pg->Lines()->IndexOf(L) >= 0) {
+            Pg->Lines()->DeleteLine(L);
+            Org->InsertLine(L);
+        }
+    } else if (auto* S = dynamic_cast<TGdrSymbol*>(O)) {
         const Byte Mirror =
             Byte((S->VMirrored() ? md_VMirrored : 0) | (S->HMirrored() ? md_HMirrored : 0));
         const T3DLongPoint Before = S->Position();
+        const std::vector<T3DLongPoint> Pins = PinPlaces(S);
         Inverse(uf_Move, Org, S,
                 new TMoveData(Before, S->Direction(), S->Lay(), S->Orientation(),
                               Byte(Mirror | (D->FMoveStatus & md_CablePosition)), Pg,
@@ -716,10 +760,7 @@ void TUndoActions::DoMove()
             S->SetRailPosition(D->FOrgPos);
         } else
             S->SetPosition(D->FOrgPos);
-        for (int K = 0; S->Connections() && K < S->Connections()->Count(); ++K) {
-            TConnection* C = S->Connections()->GetItem(K);
-            MovePointWithJoins(C, C->Position());
-        }
+        DragJoined(S, Pins);
         if (S->SymbolType1() == st_BusBar && S->Connections())
             S->Connections()->LBPosSort();
         if (S->SymbolType1() == st_Cable || S->SymbolType1() == st_BusBar)
@@ -781,16 +822,6 @@ void TUndoActions::DoMove()
             if (Owner2->Connections())
                 Owner2->Connections()->LBPosSort();
             Owner2->UpdateSymbolBox();
-        }
-    } else if (auto* P = dynamic_cast<TJoinPoint*>(O)) {
-        auto* L = dynamic_cast<TGdrLine*>(D->FParentObj);
-        Inverse(uf_Move, Org, P, new TMoveData(P->Position(), 0, L ? L->Lay() : 0, d_XY, 0, Pg, L));
-        if (L && L->Lay() != D->FOrgLay)
-            L->SetLay(D->FOrgLay);
-        MovePointWithJoins(P, D->FOrgPos);
-        if (L && Pg && Org && Pg != Org && Pg->Lines() && Pg->Lines()->IndexOf(L) >= 0) {
-            Pg->Lines()->DeleteLine(L);
-            Org->InsertLine(L);
         }
     } else {
         return;
@@ -871,13 +902,11 @@ void TUndoActions::DoScale()
         return;
     }
     if (auto* S = dynamic_cast<TGdrSymbol*>(O)) {
+        const std::vector<T3DLongPoint> Pins = PinPlaces(S);
         Inverse(uf_Scale, new TScaleData(S->Position(), S->Scale(), Org));
         S->SetPosition(D->FOrgPos);
         S->SetScale(D->FOrgScale);
-        for (int K = 0; S->Connections() && K < S->Connections()->Count(); ++K) {
-            TConnection* C = S->Connections()->GetItem(K);
-            MovePointWithJoins(C, C->Position());
-        }
+        DragJoined(S, Pins);
     } else if (auto* T = dynamic_cast<TGdrText*>(O)) {
         Inverse(uf_Scale, new TScaleData(T->Position(), T->Height(), Org, T->Width()));
         T->SetPosition(D->FOrgPos);
@@ -1063,6 +1092,33 @@ void TUndoItem::DoUndo(TUndoRun& ARun)
     if (FUndoFunction != uf_Command)
         FUndoObject = nullptr;
     FParked.reset();
+}
+
+void UpdatePendingReferences(TUndoRun& ARun)
+{
+    if (!ARun.PendingRefs || ARun.PendingRefs->empty())
+        return;
+    std::vector<TGdrSymbol*> Symbols = std::move(*ARun.PendingRefs);
+    ARun.PendingRefs->clear();
+    if (!ARun.Drawing)
+        return;
+    std::sort(Symbols.begin(), Symbols.end());
+    Symbols.erase(std::unique(Symbols.begin(), Symbols.end()), Symbols.end());
+    if (Symbols.size() == 1) {
+        ARun.Drawing->UpdateReference(ARun.DCt, true, Symbols.front(), 0, nullptr);
+        return;
+    }
+    // A borrowed list: the symbols stay where they are.
+    auto* List = new TSymbols;
+    for (TGdrSymbol* S : Symbols)
+        List->InsertSymbol(S);
+    try {
+        ARun.Drawing->UpdateReference(ARun.DCt, true, List, 0, nullptr);
+    } catch (...) {
+        List->FreeKeepObjects();
+        throw;
+    }
+    List->FreeKeepObjects();
 }
 
 String UndoObjectText(const TObject* AObject)

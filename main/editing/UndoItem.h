@@ -258,7 +258,13 @@ struct TUndoRun {
     TDocPage* CurPage = nullptr;
     TDrawing* Drawing = nullptr;
     TUndoList* Collector = nullptr; // nil: the inverses are dropped
+    // When set, the symbols whose references are to be entered again are gathered here and
+    // updated once after the step (the same result, one pass over the project).
+    std::vector<TGdrSymbol*>* PendingRefs = nullptr;
 };
+
+// Enters the references of the gathered symbols again in one update and empties the list.
+void UpdatePendingReferences(TUndoRun& ARun);
 
 class TUndoItem : public TMainObject {
 public:

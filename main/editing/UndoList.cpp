@@ -47,13 +47,17 @@ void TUndoList::ClearList()
 
 void TUndoList::DisposeItem(TUndoItem* AItem)
 {
-    if (auto It = std::find(FItems.begin(), FItems.end(), AItem); It != FItems.end())
-        FItems.erase(It);
+    ExtractItem(AItem);
     delete AItem;
 }
 
 TUndoItem* TUndoList::ExtractItem(TUndoItem* AItem)
 {
+    // Undo takes items from the end, the limit from the front: both without a search.
+    if (!FItems.empty() && FItems.back() == AItem) {
+        FItems.pop_back();
+        return AItem;
+    }
     if (auto It = std::find(FItems.begin(), FItems.end(), AItem); It != FItems.end()) {
         FItems.erase(It);
         return AItem;
@@ -256,6 +260,13 @@ int TUndoList::SizeIs() const
     return int(sizeof(*this) + FItems.capacity() * sizeof(TUndoItem*));
 }
 
+void ClearStaleOldJoins(TGdrLine* ALine)
+{
+    for (TJoinPoint* P : {ALine->FirstPoint(), ALine->LastPoint()})
+        if (P && !P->JointTo())
+            P->SetOldJointTo(nullptr);
+}
+
 // ---- small recorders
 
 bool TUndoList::SetSymbolAltPen(TDrawControl* ADCt, TGdrSymbol* S, TDocPage* P, Integer APenWidth,
@@ -311,6 +322,7 @@ void TUndoList::ExchangeLines(TDocPage* APage, TGdrLine* ALine, TGdrLine*& NewLi
                               TJoinPoint*& APoint)
 {
     const int Index = APoint ? ALine->Points()->IndexOf(APoint) : -1;
+    ClearStaleOldJoins(ALine);
     if (!APage->Lines()->ExchangeLines(ALine, NewLine, false))
         return;
     if (Index >= 0 && NewLine && Index < NewLine->Count())

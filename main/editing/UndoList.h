@@ -156,6 +156,10 @@ protected:
                                 TMainObject* AChangeObject);
 };
 
+// The ends of ALine that are in no group forget the group a copy may have left them in
+// OldJointTo, so a line put back re-enters only the groups it left.
+void ClearStaleOldJoins(TGdrLine* ALine);
+
 // The class of the lists that collect the inverses of an undo.
 class TUndoListRedoItems : public TUndoList {
 public:

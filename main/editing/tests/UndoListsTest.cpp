@@ -73,25 +73,6 @@ struct THistory {
     void Redo() { List.Redo(nullptr, Page, Drawing, Pos); }
 };
 
-// The program's English texts for the duration of a test.
-class TEnglishTexts {
-public:
-    TEnglishTexts() : FOldFolder(ProgramFolder())
-    {
-        SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
-        ReloadLanguage(FSettings.Path());
-    }
-    ~TEnglishTexts()
-    {
-        SetProgramFolder(FOldFolder);
-        UnloadLanguageLibraries();
-    }
-
-private:
-    mrltest::TempDir FSettings;
-    String FOldFolder;
-};
-
 } // namespace
 
 TEST(UndoList, LimitsDropTheOldestAndFreeWhatTheyOwn)
@@ -192,7 +173,7 @@ TEST(MainUndoList, UndoRedoKeepsOrderTitlesAndEmptiesRedoOnAnEdit)
 
 TEST(MainUndoList, MakeTitle)
 {
-    TEnglishTexts English;
+    modeltest::TEnglishTexts English;
     // The parts joined by blanks, empty ones left out.
     auto Join = [](std::initializer_list<String> AParts) {
         QStringList L;
@@ -303,7 +284,7 @@ TEST(CommandManager, SessionsBecomeStepsAndUndoInReverse)
 
 TEST(UndoMenu, TwelveStepsShowFiveThenMoreOnTheFooter)
 {
-    TEnglishTexts English;
+    modeltest::TEnglishTexts English;
     TUndoMenuState S(12);
     EXPECT_EQ(S.VisibleCount(), 5);
     EXPECT_EQ(S.FooterText(), Format(GetLanguageTextNoHotkey(2318), {12}));
