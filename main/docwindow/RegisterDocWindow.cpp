@@ -105,7 +105,7 @@ THookList DocWindowHooks()
 {
     return {
         {"the undo list and command manager of a document window", "editing", &HasUndoServices},
-        {"the selection state of a document window", "editing", &HasSelectionServices},
+        {"the selection state of a document window", "selection", &HasSelectionServices},
         {"the symbol command handler", "handlers", [] { return HasCommandHandler(hk_Symbol); }},
         {"the line command handler", "handlers", [] { return HasCommandHandler(hk_Line); }},
         {"the text command handler", "handlers", [] { return HasCommandHandler(hk_Text); }},

@@ -56,6 +56,16 @@ bool HasTextCommandHooks()
     return GTextCommandHooks.ChangeText && GTextCommandHooks.RotateText;
 }
 
+bool HasChangeTextCommandHook()
+{
+    return bool(GTextCommandHooks.ChangeText);
+}
+
+bool HasRotateTextCommandHook()
+{
+    return bool(GTextCommandHooks.RotateText);
+}
+
 bool TextChangedFlag()
 {
     return GTextChanged;

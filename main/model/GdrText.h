@@ -126,6 +126,8 @@ struct TTextCommandHooks {
 };
 void SetTextCommandHooks(TTextCommandHooks AHooks);
 bool HasTextCommandHooks();
+bool HasChangeTextCommandHook();
+bool HasRotateTextCommandHook();
 
 // Process-wide marks that editing operations clear, then read after writing a text: set by the
 // TheText setter when the string really changed, and by the visibility setter likewise.

@@ -1285,7 +1285,7 @@ void TGdrLine::RestoreLineTextData(TDrawControl* ADCt, double AScale)
 {
     if (FLineTexts)
         RegisteredService(RestoreTextDataHook(), "Line text layouts",
-                          "RestoreTextData")(FLineTexts, ADCt, AScale);
+                          "RestoreTextData")(*this, ADCt, AScale);
 }
 
 bool TGdrLine::SetDataTagNos()

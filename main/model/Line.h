@@ -72,9 +72,10 @@ enum class TLineTextDraw {
     HighLight
 };
 
-// Lays out a part line's texts for the page scale; the editing operations that define it fill
-// it. Until then RestoreLineTextData raises EInvalidOpException.
-using TRestoreTextDataHook = std::function<void(TLineTexts*, TDrawControl*, double AScale)>;
+// Lays out a part line's texts along the line for the page scale; the editing operations that
+// define it fill it. Until then RestoreLineTextData raises EInvalidOpException.
+class TGdrLine;
+using TRestoreTextDataHook = std::function<void(TGdrLine& ALine, TDrawControl*, double AScale)>;
 void SetRestoreTextDataHook(TRestoreTextDataHook AHook);
 bool HasRestoreTextDataHook();
 

@@ -3,6 +3,7 @@
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
 #include "docwindow/RegisterDocWindow.h"
+#include "editing/RegisterEditing.h"
 #include "files/RegisterFiles.h"
 #include "files/cadfile/RegisterCadFile.h"
 #include "foundation/RegisterFoundation.h"
@@ -26,6 +27,7 @@ void RegisterAll()
     RegisterCadFile();
     RegisterUikitCore();
     RegisterDocWindow();
+    RegisterEditing();
     RegisterMainWindow();
     RegisterDBLibGui();
 }

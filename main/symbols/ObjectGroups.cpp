@@ -123,5 +123,5 @@ void TObjGrps::RenameObjGrp(TCommandManager* ThisCommandManager, const String& O
         throw EInvalidOperation(
             QStringLiteral("The object group \"%1\" cannot be renamed as an undoable step")
                 .arg(OldName));
-    RenameHook()(*ThisCommandManager, *G, NewName, OldName + QStringLiteral("->") + NewName);
+    RenameHook()(*ThisCommandManager, *this, *G, NewName, OldName + QStringLiteral("->") + NewName);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class TCommandManager;
+class TObjGrps;
 
 class TObjGrp : public TMainObject {
 public:
@@ -39,9 +40,11 @@ private:
 
 // Renames a group as one undoable step: opens a command session of AManager (texts 4709 and
 // 4722, title ATitle), runs the rename command, closes the session also when the command
-// raises. The editing layer registers it; until then a rename raises and changes nothing.
-using TObjGrpRenameHook = std::function<void(TCommandManager& AManager, TObjGrp& AGroup,
-                                             const String& ANewName, const String& ATitle)>;
+// raises; AList is the group's list. The editing layer registers it; until then a rename raises and
+// changes nothing.
+using TObjGrpRenameHook =
+    std::function<void(TCommandManager& AManager, TObjGrps& AList, TObjGrp& AGroup,
+                       const String& ANewName, const String& ATitle)>;
 void SetObjGrpRenameHook(TObjGrpRenameHook AHook);
 bool HasObjGrpRenameHook();
 

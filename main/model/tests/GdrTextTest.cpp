@@ -381,6 +381,8 @@ TEST(GdrText, TurningAboutTheOriginAndAboutAPoint)
 
 TEST(GdrText, UndoableChangesNeedAnOwnerAndTheEditingCommands)
 {
+    // The start-up registers the editing layer's commands; this test stands without them.
+    SetTextCommandHooks({});
     auto T = MakeText("A");
     EXPECT_THROW(T->SetUndoable_TheText("B"), EInvalidOperation);
     struct TOwner : TStatusObject {

@@ -123,6 +123,8 @@ public:
     void SetNewFile(bool Value) { SetLongBits(LStatus, dr_NewFile, Value); }
     bool MountingMode() const { return LongHasBits(LStatus, dr_MountingMode); }
     void SetMountingMode(bool Value) { SetLongBits(LStatus, dr_MountingMode, Value); }
+    // The branch symbol copied where a wire meets another wire in mounting mode; nil when none.
+    TGdrSymbol* BranchSymbol() const { return FBranchSymbol.get(); }
     bool ContinuedRef() const { return LongHasBits(LStatus, dr_ContinuedRef); }
     void SetContinuedRef(bool Value) { SetLongBits(LStatus, dr_ContinuedRef, Value); }
     bool WithOpenPassWord() const { return LongHasBits(LStatus, dr_WithOpenPassWord); }

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-// The command manager only travels through to the hook here; the undo library defines it.
-class TCommandManager {};
-
 namespace {
 
 std::vector<Integer> Numbers(const TObjGrps& L)
@@ -62,18 +59,22 @@ TEST(ObjectGroups, RenameRunsOneSessionOrNone)
 {
     TObjGrps L;
     L.AddObjGrp(2, "Motor");
-    TCommandManager ManagerObject;
-    TCommandManager* Manager = &ManagerObject;
-    // Without the editing layer's hook the rename raises and changes nothing.
+    // The manager only travels through to the hook here; its class lives in a higher library.
+    int ManagerStandIn = 0;
+    auto* Manager = reinterpret_cast<TCommandManager*>(&ManagerStandIn);
+    // Without the editing layer's hook (the start-up registers it) the rename raises and
+    // changes nothing.
+    SetObjGrpRenameHook({});
     EXPECT_THROW(L.RenameObjGrp(Manager, "motor", "Pump"), EInvalidOperation);
     EXPECT_EQ(L.GetObjGrpName(2), "Motor");
     int Calls = 0;
     String Title;
-    SetObjGrpRenameHook([&](TCommandManager&, TObjGrp& G, const String& ANew, const String& T) {
-        ++Calls;
-        Title = T;
-        G.SetObjGrpName(ANew);
-    });
+    SetObjGrpRenameHook(
+        [&](TCommandManager&, TObjGrps&, TObjGrp& G, const String& ANew, const String& T) {
+            ++Calls;
+            Title = T;
+            G.SetObjGrpName(ANew);
+        });
     L.RenameObjGrp(Manager, "Unknown", "Pump");
     EXPECT_EQ(Calls, 0);
     L.RenameObjGrp(Manager, "MOTOR", "Pump");

@@ -211,6 +211,8 @@ TEST_F(ProjectDataFieldsTest, LinkedTexts)
     };
     std::vector<TItem> Undo;
     TObject UndoList;
+    // Without the editing layer's hook (the start-up registers it) nothing changes.
+    SetTextChangeUndoHook({});
     EXPECT_THROW(D->UpdateLinkedTexts(A, &UndoList, "new"), EInvalidOpException);
     EXPECT_EQ(B->TheText(), "old");
     SetProjectUndoHooks({[] { return std::make_unique<TObject>(); },

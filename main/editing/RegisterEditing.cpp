@@ -1,0 +1,64 @@
+#include "editing/RegisterEditing.h"
+
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
+#include "editing/Commands.h"
+#include "editing/LineTextLayout.h"
+#include "editing/MainUndoList.h"
+#include "editing/ObjGrpCommands.h"
+#include "foundation/DefsObject.h"
+#include "model/GdrText.h"
+#include "model/Line.h"
+#include "project/document/DocDataFields.h"
+#include "symbols/ObjectGroups.h"
+
+namespace {
+
+void RotateTextUndoably(TCommandManager& AManager, TGdrText& AText, Integer ADeltaDir)
+{
+    // Inside the caller's session when one is open, else a step of its own.
+    if (AManager.SessionOpen()) {
+        TRotateTextCommand::Execute(AManager, &AText, ADeltaDir);
+        return;
+    }
+    RunInSession(AManager, 0, 0, AText.TheText(),
+                 [&] { TRotateTextCommand::Execute(AManager, &AText, ADeltaDir); });
+}
+
+} // namespace
+
+void RegisterEditing()
+{
+    TUndoServices Undo;
+    Undo.CreateUndoList = [](TDocWindow&, int ADepth) {
+        return TServicePtr<TMainUndoList>(new TMainUndoList(ADepth),
+                                          [](TMainUndoList* L) { delete L; });
+    };
+    Undo.CreateCommandManager = [](TDocWindow& AWindow) {
+        return TServicePtr<TCommandManager>(new TCommandManager(&AWindow, AWindow.MainUndoList()),
+                                            [](TCommandManager* M) { delete M; });
+    };
+    SetUndoServices(std::move(Undo));
+
+    TTextCommandHooks Text;
+    Text.RotateText = &RotateTextUndoably;
+    SetTextCommandHooks(std::move(Text));
+
+    SetObjGrpRenameHook([](TCommandManager& AManager, TObjGrps& AList, TObjGrp& AGroup,
+                           const String& ANewName, const String& ATitle) {
+        RunInSession(AManager, 4709, 4722, ATitle, [&] {
+            TChangeObjGrpNameCommand::Execute(AManager, &AList, &AGroup, ANewName);
+        });
+    });
+
+    SetTextChangeUndoHook(
+        [](TObject* AUndoList, TDocPage* APage, std::unique_ptr<TGdrText> ACopy, TGdrText* AText) {
+            auto* List = dynamic_cast<TUndoList*>(AUndoList);
+            if (!List)
+                throw EUndoError(QStringLiteral("The change of the text \"%1\" has no undo list")
+                                     .arg(AText ? AText->TheText() : String()));
+            List->AddUndoItem(uf_Change, APage, AText, ACopy.release());
+        });
+
+    SetRestoreTextDataHook(&RestoreLineTextLayout);
+}

@@ -1,0 +1,307 @@
+#include "editing/UndoList.h"
+
+#include "foundation/Segments.h"
+#include "model/DrawControl.h"
+#include "model/Joins.h"
+#include "model/Lines.h"
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+TJoins* JoinsOf(TDocPage* APage)
+{
+    if (!APage->Joins())
+        APage->SetJoins(new TJoins);
+    return APage->Joins();
+}
+
+bool Listed(const TObjectList* AList, TObject* AObject)
+{
+    return AList && AList->IndexOf(AObject) >= 0;
+}
+
+TJoinPoint* OtherMember(const TJoin* G, const TJoinPoint* P)
+{
+    return G->Items(0) == P ? G->Items(1) : G->Items(0);
+}
+
+// The line point next to the end P of L (its neighbour inside the line).
+TJoinPoint* Neighbour(const TGdrLine* L, const TJoinPoint* P)
+{
+    return L->FirstPoint() == P ? L->Point(1) : L->PrevPoint(P);
+}
+
+void RecordPointMove(TUndoList* AList, TDocPage* APage, TGdrLine* L, TJoinPoint* P)
+{
+    AList->AddUndoItem(uf_Move, APage, P,
+                       new TMoveData(P->Position(), 0, L->Lay(), d_XY, 0, APage, L));
+}
+
+// Marks on the pins that say which ones were dealt with; cleared on the way out.
+class TProcessedMarks {
+public:
+    explicit TProcessedMarks(TGdrSymbol* S) : FSymbol(S) { FSymbol->ClearConnectionsProcessed(); }
+    ~TProcessedMarks() { FSymbol->ClearConnectionsProcessed(); }
+
+private:
+    TGdrSymbol* FSymbol;
+};
+
+} // namespace
+
+void TUndoList::PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol,
+                            TDrawing* ADrawing, TDocPage* APage, T3DLongPoint& APoint, Byte ALay,
+                            const TSnap& ASnap, bool SnapToLine, TRoutedLines* RoutedLines,
+                            bool UseSymbolObjectSnap)
+{
+    TSymbolHitData* Hit = nullptr;
+    // The order of the lines before, so replaced lines come back at their places.
+    std::vector<TObject*> Order;
+    for (int I = 0; APage->Lines() && I < APage->Lines()->Count(); ++I) {
+        Order.push_back(APage->Lines()->GetItemAsPointer(I));
+        ClearStaleOldJoins(APage->Lines()->Line(I));
+    }
+    // The groups before too: a placement that removes the last piece at a group dissolves
+    // it. Kept alive meanwhile, such a group goes back with its members.
+    struct TGroupBefore {
+        TJoin* Join;
+        bool NeverDispose;
+        std::vector<TJoinPoint*> Members;
+    };
+    std::vector<TGroupBefore> Groups;
+    for (int I = 0; APage->Joins() && I < APage->Joins()->Count(); ++I) {
+        TJoin* G = APage->Joins()->Items(I);
+        TGroupBefore B{G, G->NeverDispose(), {}};
+        for (int K = 0; K < G->Count(); ++K)
+            B.Members.push_back(G->Items(K));
+        G->SetNeverDispose(true);
+        Groups.push_back(std::move(B));
+    }
+    struct TRestoreFlags {
+        std::vector<TGroupBefore>& Groups;
+        ~TRestoreFlags()
+        {
+            for (TGroupBefore& B : Groups)
+                B.Join->SetNeverDispose(B.NeverDispose);
+        }
+    } Restore{Groups};
+    if (!ASymbol->XPlace(ADCt, DoDraw, APage->Symbols(), APage->Lines(), JoinsOf(APage), nullptr,
+                         nullptr, APoint, ADCt ? ADCt->CurOrientation() : d_XY, ALay, ASnap,
+                         SnapToLine, true, Hit, UseSymbolObjectSnap))
+        return;
+    std::unique_ptr<TSymbolHitData> Report(Hit);
+    APage->InsertSymbol(ASymbol);
+    std::unique_ptr<TUndoList> Step;
+    if (Report) {
+        Step = std::make_unique<TUndoList>(0);
+        for (int I = 0; Report->OldJoins() && I < Report->OldJoins()->Count(); ++I) {
+            TJoin* J = Report->OldJoins()->Items(I);
+            if (!J)
+                continue;
+            Step->AddUndoItem(uf_JPlace, APage, J, nullptr);
+            // The copy that stands in for the old group on the page goes when it comes back.
+            for (int K = 0; K < J->Count(); ++K)
+                if (TJoin* Copy = J->Items(K)->JointTo();
+                    Copy && Copy != J && APage->Joins()->IndexOf(Copy) >= 0) {
+                    Step->AddUndoItem(uf_JRemove, APage, Copy, nullptr);
+                    break;
+                }
+        }
+        for (TGroupBefore& B : Groups)
+            if (APage->Joins()->IndexOf(B.Join) < 0 &&
+                (!Report->OldJoins() || Report->OldJoins()->IndexOf(B.Join) < 0))
+                Step->AddUndoItem(uf_JPlace, APage, B.Join, new TJoinMembersData(B.Members));
+        for (int I = 0; Report->NewLines() && I < Report->NewLines()->Count(); ++I)
+            Step->AddUndoItem(uf_Remove, APage, Report->NewLines()->Line(I), nullptr);
+        Step->AddUndoItem(uf_Remove, APage, ASymbol, nullptr);
+        // Highest place first, so the undo puts them back lowest first.
+        std::vector<std::pair<int, TGdrLine*>> Old;
+        for (int I = 0; Report->OldLines() && I < Report->OldLines()->Count(); ++I) {
+            TGdrLine* L = Report->OldLines()->Line(I);
+            const auto It = std::find(Order.begin(), Order.end(), L);
+            Old.emplace_back(It == Order.end() ? -1 : int(It - Order.begin()), L);
+        }
+        std::sort(Old.begin(), Old.end(),
+                  [](const auto& A, const auto& B) { return A.first > B.first; });
+        for (const auto& [Index, L] : Old)
+            Step->AddUndoItem(uf_Place, APage, L, Index >= 0 ? new TDrawOrderData(Index) : nullptr);
+        // The replaced lines' copies held their places while they came back, so their order
+        // is set once more at the very end of the undo, lowest place first.
+        for (auto It = Old.rbegin(); It != Old.rend(); ++It)
+            if (It->first >= 0)
+                Step->AddFirstUndoItem(uf_DrawOrder, APage, It->second,
+                                       new TDrawOrderData(It->first));
+        // The lists borrow; what they name belongs to the step now.
+        if (Report->OldJoins())
+            Report->OldJoins()->Clear();
+        if (Report->OldLines())
+            Report->OldLines()->Clear();
+        if (Report->NewLines())
+            Report->NewLines()->Clear();
+    }
+    (void)RoutedLines; // routed lines come with the router; callers pass nil until then
+    if (Step)
+        AddUndoItem(uf_List, APage, Step.release(), nullptr);
+    else
+        AddUndoItem(uf_Remove, APage, ASymbol, nullptr);
+}
+
+void TUndoList::DisconnectSymbol(TDrawControl* ADCt, TGdrSymbol* ASymbol, TLines* ALines,
+                                 TDocPage* APage, TSymbols* RemovedSymbols, TLines* RemovedLines,
+                                 bool CloseLines, bool UnDrawIt, TUndoList*& AUndoList)
+{
+    TConnections* Pins = ASymbol->Connections();
+    if (!Pins)
+        return;
+    TProcessedMarks Marks(ASymbol);
+    auto Need = [&AUndoList]() -> TUndoList* {
+        if (!AUndoList)
+            AUndoList = new TUndoList(0);
+        return AUndoList;
+    };
+    auto Usable = [&](const TGdrLine* L) {
+        return L && Listed(ALines, const_cast<TGdrLine*>(L)) &&
+               !Listed(RemovedLines, const_cast<TGdrLine*>(L));
+    };
+    auto LineOf = [&](const TJoinPoint* P) -> TGdrLine* {
+        int Index = -1;
+        return ALines && !P->IsConnection() ? ALines->PointFindLine(P, Index) : nullptr;
+    };
+    const bool Close =
+        (CloseLines || ASymbol->SymbolType1() == st_Branch) && ALines && ALines->Count() > 0;
+    for (int I = 0; Close && I < Pins->Count(); ++I) {
+        TConnection* Ci = Pins->GetItem(I);
+        TJoin* Gi = Ci->JointTo();
+        if (!Gi || Ci->Processed())
+            continue;
+        if (Gi->Count() == 3) {
+            std::vector<TJoinPoint*> Others;
+            for (int K = 0; K < 3; ++K)
+                if (Gi->Items(K) != Ci)
+                    Others.push_back(Gi->Items(K));
+            DisconnectConnection(APage, Ci, true, AUndoList);
+            TGdrLine* L = LineOf(Others[0]);
+            TGdrLine* M = LineOf(Others[1]);
+            if (Others[0]->IsConnection() || Others[1]->IsConnection() || !Usable(L) ||
+                !Usable(M) || L == M || !L->CanUnite(M) || !L->IsEndingPoint(Others[0]) ||
+                !M->IsEndingPoint(Others[1]))
+                continue;
+            AUndoList->UniteLines(ADCt, L, M, Others[0], Others[1], APage, false, UnDrawIt,
+                                  AUndoList);
+            continue;
+        }
+        if (Gi->Count() != 2)
+            continue;
+        TJoinPoint* P = OtherMember(Gi, Ci);
+        TGdrLine* L = LineOf(P);
+        if (P->IsConnection() || !Usable(L) || L->Count() < 2 || !L->IsEndingPoint(P))
+            continue;
+        TJoinPoint* Q = Neighbour(L, P);
+        for (int J = I + 1; J < Pins->Count(); ++J) {
+            TConnection* Cj = Pins->GetItem(J);
+            TJoin* Gj = Cj->JointTo();
+            if (!Gj || Gj->Count() != 2 || Cj->Processed() ||
+                !IsStraightContinuation(Q->Position(), P->Position(), Cj->Position()))
+                continue;
+            TJoinPoint* R = OtherMember(Gj, Cj);
+            if (R->IsConnection()) {
+                auto* Owner = dynamic_cast<TGdrSymbol*>(R->ConnectionOwner().Symbol);
+                if (Owner && Listed(RemovedSymbols, Owner))
+                    continue;
+                DisconnectConnection(APage, Ci, true, AUndoList);
+                RecordPointMove(Need(), APage, L, P);
+                if (UnDrawIt && ADCt)
+                    L->UnDraw(ADCt);
+                P->SetPosition(R->Position());
+                if (UnDrawIt && ADCt)
+                    L->Draw(ADCt);
+                Need()->AddUndoItem(uf_JRefRemove, APage, P, nullptr);
+                Gj->ConnectPoint(P);
+                DisconnectConnection(APage, Cj, false, AUndoList);
+                break;
+            }
+            TGdrLine* M = LineOf(R);
+            if (!Usable(M) || M->Count() < 2 || !M->IsEndingPoint(R))
+                continue;
+            TJoinPoint* S = Neighbour(M, R);
+            if (!IsStraightContinuation(S->Position(), R->Position(), Ci->Position()))
+                continue;
+            if (M == L) {
+                DisconnectConnection(APage, Ci, true, AUndoList);
+                DisconnectConnection(APage, Cj, true, AUndoList);
+                RecordPointMove(Need(), APage, L, P);
+                P->SetPosition(R->Position());
+                break;
+            }
+            if (!L->CanUnite(M))
+                continue;
+            DisconnectConnection(APage, Ci, true, AUndoList);
+            DisconnectConnection(APage, Cj, true, AUndoList);
+            RecordPointMove(Need(), APage, L, P);
+            Need()->UniteLines(ADCt, L, M, P, R, APage, true, UnDrawIt, AUndoList);
+            break;
+        }
+    }
+    for (int I = 0; I < Pins->Count(); ++I)
+        DisconnectConnection(APage, Pins->GetItem(I), false, AUndoList);
+}
+
+void TUndoList::RemoveSymbol(TDrawControl* ADCt, TGdrSymbol* ASymbol, TLines* ALines,
+                             TDocPage* APage, TSymbols* RemovedSymbols, TLines* RemovedLines,
+                             bool CloseLines, bool UnDrawIt)
+{
+    if (UnDrawIt && ADCt)
+        ASymbol->UnDraw(ADCt);
+    TUndoList* Disc = nullptr;
+    DisconnectSymbol(ADCt, ASymbol, ALines, APage, RemovedSymbols, RemovedLines, CloseLines,
+                     UnDrawIt, Disc);
+    std::unique_ptr<TUndoList> Step(Disc);
+    // The records put the pins back into their groups; nothing else may.
+    for (int I = 0; ASymbol->Connections() && I < ASymbol->Connections()->Count(); ++I)
+        ASymbol->Connections()->GetItem(I)->SetOldJointTo(nullptr);
+    const int Index = APage->Symbols() ? APage->Symbols()->IndexOf(ASymbol) : -1;
+    if (APage->Symbols())
+        APage->Symbols()->DeleteSymbol(ASymbol);
+    if (ASymbol->HasJoinSignalRef() && APage->Symbols()) {
+        bool Segment = false, Line = false;
+        if (APage->Symbols()->LastJoinedSignal(ASymbol, Segment, Line))
+            if (auto* J = dynamic_cast<TJoinSignalRef*>(ASymbol->ObjectRef()))
+                J->SetJoined(!Segment, !Line);
+    }
+    if (Step) {
+        Step->AddUndoItem(uf_Place, APage, ASymbol, new TDrawOrderData(Index));
+        AddUndoItem(uf_List, APage, Step.release(), nullptr);
+    } else {
+        AddUndoItem(uf_Place, APage, ASymbol, new TDrawOrderData(Index));
+    }
+}
+
+void TUndoList::RemoveSymbols(TDrawControl* ADCt, TSymbols* ASymbols, TGdrSymbol* ASymbol,
+                              TDrawing* ADrawing, TDocPage* APage, bool CloseLines)
+{
+    // Every symbol's removal stays in the step: a limit would drop part of it.
+    auto Step = std::make_unique<TUndoList>(0);
+    if (ASymbol)
+        Step->RemoveSymbol(ADCt, ASymbol, APage->Lines(), APage, ASymbols, nullptr, CloseLines,
+                           true);
+    for (int I = 0; ASymbols && I < ASymbols->Count(); ++I) {
+        TGdrSymbol* S = ASymbols->Symbol(I);
+        if (!S || S == ASymbol)
+            continue;
+        TDocPage* P = ADrawing ? ADrawing->SymbolFindPage(S) : nullptr;
+        if (!P && Listed(APage->Symbols(), S))
+            P = APage;
+        if (!P)
+            continue;
+        Step->RemoveSymbol(ADCt, S, P->Lines(), P, ASymbols, nullptr, CloseLines, P == APage);
+    }
+    AddUndoItem(uf_List, APage, Step.release(), nullptr);
+}

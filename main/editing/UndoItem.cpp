@@ -1,0 +1,1151 @@
+#include "editing/UndoItem.h"
+
+#include "editing/Commands.h"
+#include "editing/UndoList.h"
+#include "foundation/DefsObject.h"
+#include "model/Arcs.h"
+#include "model/Joins.h"
+#include "model/Lines.h"
+#include "project/ReferenceIDs.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
+#include "symbols/ExtObj.h"
+#include "symbols/NameText.h"
+#include "symbols/Reference.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <typeinfo>
+
+namespace {
+
+std::atomic<Integer> GItemCounter{0};
+
+String ClassOf(const TObject* O)
+{
+    return O ? O->ClassName() : QStringLiteral("nil");
+}
+
+bool IsPointOfLine(const TObject* O)
+{
+    auto* P = dynamic_cast<const TJoinPoint*>(O);
+    return P && !P->IsConnection() && !dynamic_cast<const TGdrText*>(O) &&
+           !dynamic_cast<const TArc*>(O) && !dynamic_cast<const TGdrSymbol*>(O) &&
+           !dynamic_cast<const TExtObj*>(O);
+}
+
+TJoins* PageJoins(TDocPage* APage)
+{
+    if (!APage)
+        return nullptr;
+    if (!APage->Joins())
+        APage->SetJoins(new TJoins);
+    return APage->Joins();
+}
+
+} // namespace
+
+// The undo of each code. A routine first resolves its objects and records (raising for a wrong
+// class), then records the inverse, then changes the document.
+class TUndoActions {
+public:
+    TUndoActions(TUndoItem& AItem, TUndoRun& ARun) : I(AItem), R(ARun) {}
+
+    void Run();
+
+private:
+    TUndoItem& I;
+    TUndoRun& R;
+
+    [[noreturn]] void WrongClass(const char* AWhat, const TObject* AObject,
+                                 const char* AExpected) const
+    {
+        throw EUndoError(QStringLiteral("Undo of %1: the %2 is a %3, expected %4")
+                             .arg(UndoFunctionName(I.FUndoFunction), QString::fromLatin1(AWhat),
+                                  ClassOf(AObject), QString::fromLatin1(AExpected)));
+    }
+    // The change record as T; nil when there is none; a record of another class raises.
+    template <class T> T* Record(const char* AExpected, bool ARequired = false) const
+    {
+        if (!I.FChangeObject) {
+            if (ARequired)
+                WrongClass("change record", nullptr, AExpected);
+            return nullptr;
+        }
+        auto* Rec = dynamic_cast<T*>(I.FChangeObject);
+        if (!Rec)
+            WrongClass("change record", I.FChangeObject, AExpected);
+        return Rec;
+    }
+    template <class T> T* Object(const char* AExpected) const
+    {
+        auto* O = dynamic_cast<T*>(I.FUndoObject);
+        if (!O)
+            WrongClass("undo object", I.FUndoObject, AExpected);
+        return O;
+    }
+
+    // The inverse: same object and page unless given, with the opposite redo flag.
+    TUndoItem* Inverse(TUndoFunction AFunction, TMainObject* ARecord = nullptr)
+    {
+        return Inverse(AFunction, I.FUndoPage, I.FUndoObject, ARecord);
+    }
+    TUndoItem* Inverse(TUndoFunction AFunction, TDocPage* APage, TObject* AObject,
+                       TMainObject* ARecord)
+    {
+        auto* Item = new TUndoItem(AFunction, APage, AObject, ARecord);
+        Item->SetIsRedo(!I.FIsRedo);
+        if (R.Collector) {
+            R.Collector->AddInverse(Item);
+            return Item;
+        }
+        // Nobody redoes: the inverse goes after the run, with what it owns.
+        FDropped.emplace_back(Item);
+        return Item;
+    }
+    std::vector<std::unique_ptr<TUndoItem>> FDropped;
+    // The change record went to the inverse.
+    TMainObject* HandOver() { return std::exchange(I.FChangeObject, nullptr); }
+
+    TDocPage* Page() const { return I.FUndoPage; }
+    void UpdateRef(TObject* AObject, bool AInclude)
+    {
+        if (!R.Drawing || !AObject)
+            return;
+        if (AInclude && R.PendingRefs)
+            if (auto* S = dynamic_cast<TGdrSymbol*>(AObject)) {
+                R.PendingRefs->push_back(S);
+                return;
+            }
+        R.Drawing->UpdateReference(R.DCt, AInclude, AObject, 0, nullptr);
+    }
+
+    // P leaves its group keeping it in OldJointTo; a group below two members leaves the page
+    // and is parked with AOwner, which can put it back.
+    static void LeaveJoin(TJoinPoint* P, TJoins* AJoins, TUndoItem& AOwner)
+    {
+        TJoin* G = P->JointTo();
+        // What a copy left in OldJointTo is no group to go back to.
+        P->SetOldJointTo(G);
+        if (!G)
+            return;
+        G->Remove(P);
+        P->SetJointTo(nullptr);
+        if (G->Count() >= 2)
+            return;
+        G->LinkPoints(false);
+        if (AJoins && AJoins->Remove(G) >= 0)
+            AOwner.ParkedJoins().Park(G);
+    }
+    // P enters the group it left again, listing a parked group with all its members.
+    static void Rejoin(TJoinPoint* P, TJoins* AJoins, TParkedJoins* AParked)
+    {
+        TJoin* G = P->OldJointTo();
+        if (!G)
+            return;
+        P->SetOldJointTo(nullptr);
+        if (AParked && AParked->Holds(G))
+            AParked->Unpark(G, AJoins);
+        else if (!AJoins || AJoins->IndexOf(G) < 0)
+            return;
+        if (G->IndexOf(P) < 0)
+            G->InsertPoint(P);
+        P->SetJointTo(G);
+    }
+    // The parked groups of this item go to AInverse with the points that left them.
+    void MoveParked(TUndoItem* AInverse)
+    {
+        if (I.FParked && !I.FParked->Empty())
+            AInverse->SetParked(I.TakeParked());
+    }
+
+    static void MoveInList(TObjectList* AList, TObject* AObject, int AIndex)
+    {
+        const int Cur = AList ? AList->IndexOf(AObject) : -1;
+        if (Cur < 0 || AIndex < 0 || AIndex >= AList->Count() || Cur == AIndex)
+            return;
+        AList->Move(Cur, AIndex);
+    }
+    TObjectList* ListOf(TDocPage* APage, TObject* O) const
+    {
+        if (!APage)
+            return nullptr;
+        if (dynamic_cast<TGdrSymbol*>(O))
+            return APage->Symbols();
+        if (dynamic_cast<TGdrLine*>(O))
+            return APage->Lines();
+        if (dynamic_cast<TDataField*>(O))
+            return APage->DataFields();
+        if (dynamic_cast<TGdrText*>(O))
+            return APage->Texts();
+        if (dynamic_cast<TArc*>(O))
+            return APage->Arcs();
+        return nullptr;
+    }
+
+    // The pins' places before a symbol changes.
+    static std::vector<T3DLongPoint> PinPlaces(const TGdrSymbol* S)
+    {
+        std::vector<T3DLongPoint> R;
+        for (int K = 0; S->Connections() && K < S->Connections()->Count(); ++K)
+            R.push_back(S->Connections()->GetItem(K)->Position());
+        return R;
+    }
+    // Line points still at a pin's former place follow it; points an area's own items put
+    // back elsewhere already stay where they are.
+    static void DragJoined(const TGdrSymbol* S, const std::vector<T3DLongPoint>& ABefore)
+    {
+        for (int K = 0; S->Connections() && K < S->Connections()->Count(); ++K) {
+            TConnection* C = S->Connections()->GetItem(K);
+            TJoin* G = C->JointTo();
+            if (!G || std::size_t(K) >= ABefore.size() || ABefore[std::size_t(K)] == C->Position())
+                continue;
+            for (int M = 0; M < G->Count(); ++M)
+                if (TJoinPoint* P = G->Items(M);
+                    !P->IsConnection() && P->Position() == ABefore[std::size_t(K)])
+                    P->SetPosition(C->Position());
+        }
+    }
+
+    void DoPlace();
+    void DoPlacePage(TDocPage* APage);
+    void DoRemove();
+    void DoMove();
+    void DoChange();
+    void DoTxtChange();
+    void DoScale();
+    void DoSRotate(bool DirSwitch);
+    void DoRefIDChange();
+    void DoPointFlags(Cardinal AFlag);
+    void SetOrigin(TDocPage* APage, const T3DLongPoint& APos);
+    void MoveSymbolBetween(TGdrSymbol* S, TDocPage* From, TDocPage* To);
+};
+
+void TUndoActions::SetOrigin(TDocPage* APage, const T3DLongPoint& APos)
+{
+    if (APage)
+        APage->SetOrigo(APos);
+}
+
+void TUndoActions::MoveSymbolBetween(TGdrSymbol* S, TDocPage* From, TDocPage* To)
+{
+    if (!From || !To || From == To || !From->Symbols())
+        return;
+    if (From->Symbols()->IndexOf(S) < 0)
+        return;
+    From->Symbols()->DeleteSymbol(S);
+    To->InsertSymbol(S);
+}
+
+void TUndoActions::Run()
+{
+    switch (I.FUndoFunction) {
+    case uf_List: {
+        auto* L = Object<TUndoList>("TUndoList");
+        L->UndoAll(R);
+        return; // the item keeps its (now empty) list
+    }
+    case uf_Place:
+        DoPlace();
+        break;
+    case uf_JPlace: {
+        auto* J = Object<TJoin>("TJoin");
+        if (auto* M = Record<TJoinMembersData>("TJoinMembersData")) {
+            J->Clear();
+            for (TJoinPoint* P : M->FMembers)
+                J->InsertPoint(P);
+        }
+        Inverse(uf_JRemove);
+        J->LinkPoints(true);
+        if (TJoins* Js = PageJoins(Page()); Js->IndexOf(J) < 0)
+            Js->InsertJoin(J);
+        break;
+    }
+    case uf_JRemove: {
+        auto* J = Object<TJoin>("TJoin");
+        Inverse(uf_JPlace);
+        J->LinkPoints(false);
+        if (Page() && Page()->Joins())
+            Page()->Joins()->Remove(J);
+        break;
+    }
+    case uf_JRefPlace: {
+        auto* J = Object<TJoin>("TJoin");
+        auto* P = Record<TJoinPoint>("TJoinPoint", true);
+        Inverse(uf_JRefRemove, Page(), P, nullptr);
+        if (J->IndexOf(P) < 0)
+            J->InsertPoint(P);
+        P->SetJointTo(J);
+        J->LinkPoints(true);
+        if (TJoins* Js = PageJoins(Page()); Js->IndexOf(J) < 0)
+            Js->InsertJoin(J);
+        I.FChangeObject = nullptr; // the document's point
+        break;
+    }
+    case uf_JRefRemove: {
+        auto* P = Object<TJoinPoint>("TJoinPoint");
+        TJoin* J = P->JointTo();
+        if (!J)
+            break;
+        Inverse(uf_JRefPlace, Page(), J, P);
+        J->Remove(P);
+        P->SetJointTo(nullptr);
+        if (J->Count() == 1) {
+            J->Items(0)->SetJointTo(nullptr);
+            if (Page() && Page()->Joins())
+                Page()->Joins()->Remove(J);
+        }
+        break;
+    }
+    case uf_LPPlace: {
+        auto* P = Object<TJoinPoint>("TJoinPoint");
+        auto* D = Record<TLinePointData>("TLinePointData", true);
+        if (!D->FLine)
+            WrongClass("line of the point record", nullptr, "TGdrLine");
+        TUndoItem* Inv = Inverse(uf_LPRemove, new TLinePointData(D->FLine, D->FIndex));
+        const int Index = std::clamp(D->FIndex, 0, D->FLine->Count());
+        D->FLine->Points()->Insert(Index, P);
+        Rejoin(P, PageJoins(Page()), I.FParked.get());
+        (void)Inv;
+        break;
+    }
+    case uf_LPRemove: {
+        auto* D = Record<TLinePointData>("TLinePointData", true);
+        if (!D->FLine || D->FIndex < 0 || D->FIndex >= D->FLine->Count())
+            break;
+        TJoinPoint* P = D->FLine->Point(D->FIndex);
+        TUndoItem* Inv = Inverse(uf_LPPlace, Page(), P, new TLinePointData(D->FLine, D->FIndex));
+        LeaveJoin(P, Page() ? Page()->Joins() : nullptr, *Inv);
+        D->FLine->Points()->Delete(D->FIndex);
+        break;
+    }
+    case uf_JMove: {
+        auto* J = Object<TJoin>("TJoin");
+        auto* To = Record<TDocPage>("TDocPage", true);
+        I.FChangeObject = nullptr; // the document's page
+        if (To == Page())
+            break;
+        Inverse(uf_JMove, To, J, Page());
+        if (Page() && Page()->Joins())
+            Page()->Joins()->DeleteJoin(J);
+        PageJoins(To)->InsertJoin(J);
+        break;
+    }
+    case uf_Remove:
+        DoRemove();
+        break;
+    case uf_Move:
+        DoMove();
+        break;
+    case uf_Change:
+        DoChange();
+        break;
+    case uf_TxtChange:
+        DoTxtChange();
+        break;
+    case uf_SChange: {
+        auto* O = Object<TStatusObject>("TStatusObject");
+        auto* D = Record<TStatusData>("TStatusData", true);
+        Inverse(uf_SChange, new TStatusData(O->LStatus));
+        O->LStatus = D->FLOrgStatus;
+        break;
+    }
+    case uf_ChangeLibType: {
+        auto* S = Object<TGdrSymbol>("TGdrSymbol");
+        auto* D = Record<TChangeLibTypeData>("TChangeLibTypeData", true);
+        Inverse(uf_ChangeLibType, new TChangeLibTypeData(D->FTextsPos, S->LibType()));
+        S->ChangeLibType(D->FTextsPos, D->LibType());
+        break;
+    }
+    case uf_Scale:
+        DoScale();
+        break;
+    case uf_UnJoinSignal: {
+        auto* S = Object<TGdrSymbol>("TGdrSymbol");
+        auto* D = Record<TJoinSignalData>("TJoinSignalData", true);
+        if (!S->HasJoinSignalRef())
+            break;
+        Inverse(Uf_ReJoinSignal, new TJoinSignalData(D->FJoinLine, D->FJoinPoint));
+        if (D->FJoinLine)
+            D->FJoinLine->LStatus = D->FLineStatus;
+        if (D->FJoinPoint)
+            D->FJoinPoint->LStatus = D->FPointStatus;
+        S->UnJoinSignal();
+        break;
+    }
+    case Uf_ReJoinSignal: {
+        auto* S = Object<TGdrSymbol>("TGdrSymbol");
+        auto* D = Record<TJoinSignalData>("TJoinSignalData", true);
+        Inverse(uf_UnJoinSignal, new TJoinSignalData(D->FJoinLine, D->FJoinPoint));
+        S->JoinSignal(D->FJoinLine, D->FJoinPoint);
+        break;
+    }
+    case uf_SRotate:
+        DoSRotate(false);
+        break;
+    case uf_SwitchDir:
+        DoSRotate(true);
+        break;
+    case uf_SVMirror:
+    case uf_SVJMirror:
+    case uf_SHMirror: {
+        auto* S = Object<TGdrSymbol>("TGdrSymbol");
+        Inverse(I.FUndoFunction);
+        S->Mirror(nullptr, I.FUndoFunction != uf_SHMirror, Page() ? Page()->Lines() : nullptr,
+                  I.FUndoFunction != uf_SVJMirror);
+        break;
+    }
+    case uf_AltPenChange: {
+        auto* S = Object<TGdrSymbol>("TGdrSymbol");
+        auto* D = Record<TAltPenData>("TAltPenData", true);
+        const bool First = D->FAltIndex != 2;
+        const Integer CurWidth = First ? S->AltPenWidth() : S->AltPenWidth2();
+        const TColor CurPen = First ? S->AltPenIndex() : S->AltPenIndex2();
+        Inverse(uf_AltPenChange, new TAltPenData(CurWidth, Integer(CurPen), D->FAltIndex));
+        if (R.DCt && S->SetAltPen(R.DCt, D->FPenWidth, TColor(D->FPenIndex), D->FAltIndex))
+            break;
+        // Without a drawing context (or when the drawing refuses) the values are set plainly.
+        if (First) {
+            S->SetAltPenWidth(D->FPenWidth);
+            S->SetAltPenIndex(TColor(D->FPenIndex));
+        } else {
+            S->SetAltPenWidth2(D->FPenWidth);
+            S->SetAltPenIndex2(TColor(D->FPenIndex));
+        }
+        break;
+    }
+    case uf_ChangeRefID:
+        DoRefIDChange();
+        break;
+    case uf_ListFromRedo:
+        return;
+    case uf_Visible: {
+        auto* O = dynamic_cast<TStatusObject*>(I.FUndoObject);
+        if (!(dynamic_cast<TGdrSymbol*>(O) || dynamic_cast<TGdrLine*>(O) ||
+              dynamic_cast<TGdrText*>(O) || dynamic_cast<TArc*>(O)))
+            break;
+        Inverse(uf_Visible);
+        O->SetVisible(!O->Visible());
+        if (dynamic_cast<TGdrSymbol*>(O))
+            UpdateRef(O, true);
+        break;
+    }
+    case uf_DrawOrder: {
+        auto* D = Record<TDrawOrderData>("TDrawOrderData", true);
+        TObjectList* L = ListOf(Page(), I.FUndoObject);
+        const int Cur = L ? L->IndexOf(I.FUndoObject) : -1;
+        if (Cur < 0)
+            break;
+        Inverse(uf_DrawOrder, new TDrawOrderData(Cur));
+        MoveInList(L, I.FUndoObject, D->FOldIndex);
+        break;
+    }
+    case uf_ChangeGroupIndex: {
+        auto* S = Object<TGdrSymbol>("TGdrSymbol");
+        auto* D = Record<TChangeGroupIndexData>("TChangeGroupIndexData", true);
+        Inverse(uf_ChangeGroupIndex,
+                new TChangeGroupIndexData(S->MainGroupIndex(), S->SubGroupIndex()));
+        S->SetMainGroupIndex(D->FOrgMainGroupIndex);
+        S->SetSubGroupIndex(D->FOrgSubGroupIndex);
+        break;
+    }
+    case uf_WithArrow:
+        DoPointFlags(sp_WithArrow);
+        break;
+    case uf_WithIsolation:
+        DoPointFlags(sp_WithInsulation);
+        break;
+    case uf_WithOutWireNo:
+        DoPointFlags(sp_WithOutWireNo);
+        break;
+    case uf_RefPosMoved: {
+        auto* S = Object<TGdrSymbol>("TGdrSymbol");
+        auto* D = Record<TUndoData>("TUndoData", true);
+        if (!S->Reference())
+            break;
+        Inverse(uf_RefPosMoved, new TUndoData(S->Reference()->MovedPosition(), D->FOrgPage));
+        S->Reference()->SetMovedPosition(D->FOrgPos);
+        break;
+    }
+    case Uf_JoinParkedLines: {
+        TDocPage* P = R.CurPage ? R.CurPage : Page();
+        Inverse(Uf_JoinParkedLines, P, nullptr, nullptr);
+        if (P) {
+            TDrawing* D = R.Drawing ? R.Drawing : P->Drawing();
+            P->JoinParkedLines(true, D && D->MountingMode(), D ? D->BranchSymbol() : nullptr);
+        }
+        break;
+    }
+    case uf_Command: {
+        auto* C = Object<TUndoableCommand>("TUndoableCommand");
+        // The command moves to its inverse, which replays the other way.
+        Inverse(uf_Command, nullptr, C, nullptr);
+        I.FUndoObject = nullptr;
+        if (I.FIsRedo)
+            C->Redo();
+        else
+            C->Undo();
+        return;
+    }
+    }
+    // A move or a scale shows the page it went back to; the others their own page.
+    if (I.FUndoPage && I.FUndoFunction != uf_Move && I.FUndoFunction != uf_Scale)
+        R.CurPage = I.FUndoPage;
+}
+
+void TUndoActions::DoPlace()
+{
+    TObject* O = I.FUndoObject;
+    if (auto* D = dynamic_cast<TDrawing*>(O)) {
+        Inverse(uf_Place, R.CurPage, R.Drawing, nullptr);
+        R.Drawing = D;
+        R.CurPage = Page();
+        I.FUndoObject = nullptr;
+        return;
+    }
+    if (auto* P = dynamic_cast<TDocPage*>(O)) {
+        DoPlacePage(P);
+        return;
+    }
+    TDocPage* Pg = Page();
+    if (!Pg)
+        WrongClass("page", nullptr, "TDocPage");
+    if (auto* S = dynamic_cast<TGdrSymbol*>(O)) {
+        auto* Order = I.FChangeObject ? dynamic_cast<TDrawOrderData*>(I.FChangeObject) : nullptr;
+        auto* Mode = I.FChangeObject ? dynamic_cast<TInsertionModeData*>(I.FChangeObject) : nullptr;
+        if (I.FChangeObject && !Order && !Mode)
+            WrongClass("change record", I.FChangeObject, "TDrawOrderData or TInsertionModeData");
+        Inverse(uf_Remove);
+        Pg->InsertSymbol(S);
+        for (int K = 0; S->Connections() && K < S->Connections()->Count(); ++K)
+            Rejoin(S->Connections()->GetItem(K), PageJoins(Pg), I.FParked.get());
+        if (S->HasJoinSignalRef())
+            if (auto* J = dynamic_cast<TJoinSignalRef*>(S->ObjectRef()))
+                J->SetJoined(true, true);
+        UpdateRef(S, true);
+        if (Order)
+            MoveInList(Pg->Symbols(), S, Order->FOldIndex);
+        if (Mode) {
+            if (Mode->FInsMode == 1)
+                Pg->SetLeftInsert(S);
+            else if (Mode->FInsMode == 2) {
+                Pg->SetRightInsert(S);
+                Pg->SetInsertValid(true);
+            }
+        }
+    } else if (auto* L = dynamic_cast<TGdrLine*>(O)) {
+        auto* Order = Record<TDrawOrderData>("TDrawOrderData");
+        Inverse(uf_Remove);
+        Pg->InsertLine(L);
+        if (Order)
+            MoveInList(Pg->Lines(), L, Order->FOldIndex);
+        if (L->Count() > 0) {
+            Rejoin(L->FirstPoint(), PageJoins(Pg), I.FParked.get());
+            Rejoin(L->LastPoint(), PageJoins(Pg), I.FParked.get());
+        }
+    } else if (auto* T = dynamic_cast<TGdrText*>(O)) {
+        auto* Order = Record<TDrawOrderData>("TDrawOrderData");
+        Inverse(uf_Remove);
+        Pg->InsertText(T);
+        if (Order)
+            MoveInList(dynamic_cast<TDataField*>(T) ? static_cast<TObjectList*>(Pg->DataFields())
+                                                    : Pg->Texts(),
+                       T, Order->FOldIndex);
+    } else if (auto* A = dynamic_cast<TArc*>(O)) {
+        auto* Order = Record<TDrawOrderData>("TDrawOrderData");
+        Inverse(uf_Remove);
+        Pg->InsertArc(A);
+        if (Order)
+            MoveInList(Pg->Arcs(), A, Order->FOldIndex);
+    } else if (auto* E = dynamic_cast<TExtObj*>(O)) {
+        Inverse(uf_Remove);
+        Pg->InsertPicture(E);
+    } else if (auto* C = dynamic_cast<TConnection*>(O)) {
+        auto* Owner = Record<TConnectionSymbolData>("TConnectionSymbolData");
+        Inverse(uf_Remove, HandOver());
+        TGdrSymbol* Owner2 = Owner ? Owner->FSymbol : nullptr;
+        if (Owner2 && (Owner2->SymbolType1() == st_Cable || Owner2->SymbolType1() == st_BusBar)) {
+            if (!Owner2->Connections())
+                Owner2->SetConnections(new TConnections);
+            Owner2->Connections()->InsertConnection(Owner2, C);
+            Owner2->Connections()->LBPosSort();
+            Owner2->UpdateSymbolBox();
+            if (C->Reference())
+                UpdateRef(Owner2, true);
+        } else {
+            Pg->InsertConnection(C);
+        }
+        Rejoin(C, PageJoins(Pg), I.FParked.get());
+    } else {
+        return; // other classes are left alone
+    }
+    I.FUndoObject = nullptr;
+}
+
+void TUndoActions::DoPlacePage(TDocPage* APage)
+{
+    auto* Index = Record<TPageIndexData>("TPageIndexData", true);
+    TDrawing* D = R.Drawing;
+    if (!D)
+        return;
+    TDocPage* Old = Page();
+    if (Old && D->Pages()->IndexOf(Old) >= 0) {
+        // A page put in the place of another: the inverse owns the page taken out.
+        const int OldIndex = D->Pages()->IndexOf(Old);
+        Inverse(uf_Place, APage, Old, new TPageIndexData(OldIndex));
+        D->RemovePage(Old, false);
+    } else {
+        Inverse(uf_Remove, APage, APage, nullptr);
+    }
+    D->InsertPageAt(APage, std::clamp(Index->FPageIndex, 0, D->Pages()->Count()), true, true);
+    I.FUndoObject = nullptr;
+    I.FUndoPage = APage;
+    if (SettingBool(kk_AutoUpdateReferences))
+        D->UpdateReference(R.DCt, true, D, D->Pages()->IndexOf(APage), R.CurPage);
+}
+
+void TUndoActions::DoRemove()
+{
+    TObject* O = I.FUndoObject;
+    if (auto* P = dynamic_cast<TDocPage*>(O)) {
+        TDrawing* D = R.Drawing ? R.Drawing : P->Drawing();
+        const int Index = D ? D->Pages()->IndexOf(P) : -1;
+        if (Index < 0)
+            return;
+        Inverse(uf_Place, nullptr, P, new TPageIndexData(Index));
+        D->RemovePage(P, false);
+        if (R.CurPage == P)
+            R.CurPage = D->Pages()->Count()
+                            ? D->Pages()->Page(std::min(Index, D->Pages()->Count() - 1))
+                            : nullptr;
+        I.FUndoObject = nullptr;
+        I.FUndoPage = nullptr;
+        return;
+    }
+    TDocPage* Pg = Page();
+    if (!Pg)
+        WrongClass("page", nullptr, "TDocPage");
+    TJoins* Js = Pg->Joins();
+    if (auto* S = dynamic_cast<TGdrSymbol*>(O)) {
+        TMainObject* Rec = HandOver();
+        if (!Rec && Pg->Symbols())
+            Rec = new TDrawOrderData(Pg->Symbols()->IndexOf(S));
+        TUndoItem* Inv = Inverse(uf_Place, Rec);
+        for (int K = 0; S->Connections() && K < S->Connections()->Count(); ++K)
+            LeaveJoin(S->Connections()->GetItem(K), Js, *Inv);
+        if (Pg->Symbols())
+            Pg->Symbols()->DeleteSymbol(S);
+        UpdateRef(S, true);
+    } else if (auto* L = dynamic_cast<TGdrLine*>(O)) {
+        TUndoItem* Inv =
+            Inverse(uf_Place, new TDrawOrderData(Pg->Lines() ? Pg->Lines()->IndexOf(L) : -1));
+        if (L->Count() > 0) {
+            LeaveJoin(L->LastPoint(), Js, *Inv);
+            LeaveJoin(L->FirstPoint(), Js, *Inv);
+        }
+        if (Pg->Lines())
+            Pg->Lines()->DeleteLine(L);
+    } else if (auto* T = dynamic_cast<TGdrText*>(O)) {
+        TObjectList* List = ListOf(Pg, T);
+        Inverse(uf_Place, new TDrawOrderData(List ? List->IndexOf(T) : -1));
+        Pg->DeleteText(T);
+    } else if (auto* A = dynamic_cast<TArc*>(O)) {
+        Inverse(uf_Place, new TDrawOrderData(Pg->Arcs() ? Pg->Arcs()->IndexOf(A) : -1));
+        if (Pg->Arcs())
+            Pg->Arcs()->DeleteArc(A);
+    } else if (auto* C = dynamic_cast<TConnection*>(O)) {
+        auto* Owner = Record<TConnectionSymbolData>("TConnectionSymbolData");
+        TUndoItem* Inv = Inverse(uf_Place, HandOver());
+        TGdrSymbol* Owner2 = Owner ? Owner->FSymbol : nullptr;
+        LeaveJoin(C, Js, *Inv);
+        if (Owner2 && (Owner2->SymbolType1() == st_Cable || Owner2->SymbolType1() == st_BusBar)) {
+            if (Owner2->Connections())
+                Owner2->Connections()->DeleteConnection(C);
+            Owner2->UpdateSymbolBox();
+        } else if (Pg->Connections()) {
+            Pg->Connections()->DeleteConnection(C);
+        }
+    } else if (auto* E = dynamic_cast<TExtObj*>(O)) {
+        Inverse(uf_Place);
+        if (Pg->Pictures())
+            Pg->Pictures()->DeletePicture(E);
+    } else if (auto* LP = dynamic_cast<TJoinPoint*>(O); LP && IsPointOfLine(O)) {
+        auto* PL = Record<TGdrLine>("TGdrLine", true);
+        I.FChangeObject = nullptr; // the document's line
+        const int Index = PL->Points()->IndexOf(LP);
+        if (Index < 0)
+            return;
+        const bool Short = PL->Count() < 3;
+        TUndoItem* Inv = Inverse(uf_LPPlace, Pg, LP, new TLinePointData(PL, Index));
+        LeaveJoin(LP, Js, *Inv);
+        PL->Points()->Delete(Index);
+        if (Short) {
+            if (PL->Count() > 0) {
+                TJoinPoint* Rest = PL->Point(0);
+                TUndoItem* Inv2 = Inverse(uf_LPPlace, Pg, Rest, new TLinePointData(PL, 0));
+                LeaveJoin(Rest, Js, *Inv2);
+                PL->Points()->Delete(0);
+            }
+            if (Pg->Lines() && Pg->Lines()->IndexOf(PL) >= 0 && PL->Count() == 0) {
+                Inverse(uf_Place, Pg, PL, new TDrawOrderData(Pg->Lines()->IndexOf(PL)));
+                Pg->Lines()->DeleteLine(PL);
+            }
+        }
+    } else {
+        return;
+    }
+    I.FUndoObject = nullptr;
+}
+
+void TUndoActions::DoMove()
+{
+    auto* D = Record<TMoveData>("TMoveData");
+    if (!D)
+        return;
+    TDocPage* Pg = Page();
+    TDocPage* Org = D->FOrgPage;
+    TObject* O = I.FUndoObject;
+    if (!O) {
+        // The origin of the record's page: the current page may be another one by now.
+        TDocPage* P = Org ? Org : R.CurPage;
+        if (!P)
+            return;
+        Inverse(uf_Move, P, nullptr, new TMoveData(P->GetOrigo(), 0, 0, d_XY, 0, P, nullptr));
+        SetOrigin(P, D->FOrgPos);
+        R.CurPage = P;
+        return;
+    }
+    // Line points first: an area's move holds far more of them than of anything else.
+    if (auto* P = dynamic_cast<TJoinPoint*>(O); P && !P->IsConnection()) {
+        auto* L = dynamic_cast<TGdrLine*>(D->FParentObj);
+        Inverse(uf_Move, Org, P, new TMoveData(P->Position(), 0, L ? L->Lay() : 0, d_XY, 0, Pg, L));
+        if (L && L->Lay() != D->FOrgLay)
+            L->SetLay(D->FOrgLay);
+        MovePointWithJoins(P, D->FOrgPos);
+        if (L && Pg && Org && Pg != Org && Pg->Lines() && Pg->Lines()->IndexOf(L) >= 0) {
+            Pg->Lines()->DeleteLine(L);
+            Org->InsertLine(L);
+        }
+    } else if (auto* S = dynamic_cast<TGdrSymbol*>(O)) {
+        const Byte Mirror =
+            Byte((S->VMirrored() ? md_VMirrored : 0) | (S->HMirrored() ? md_HMirrored : 0));
+        const T3DLongPoint Before = S->Position();
+        const std::vector<T3DLongPoint> Pins = PinPlaces(S);
+        Inverse(uf_Move, Org, S,
+                new TMoveData(Before, S->Direction(), S->Lay(), S->Orientation(),
+                              Byte(Mirror | (D->FMoveStatus & md_CablePosition)), Pg,
+                              D->FParentObj));
+        if (S->Orientation() != D->Orientation())
+            S->SetOrientation(D->Orientation());
+        if (S->Direction() != D->FOrgDir)
+            S->SetDirection(D->FOrgDir, true);
+        if (S->Lay() != D->FOrgLay)
+            S->SetLay(D->FOrgLay);
+        if (S->VMirrored() != bool(D->FMoveStatus & md_VMirrored))
+            S->Mirror(nullptr, true, nullptr, true);
+        if (S->HMirrored() != bool(D->FMoveStatus & md_HMirrored))
+            S->Mirror(nullptr, false, nullptr, true);
+        if (S->SymbolType1() == st_Cable && (D->FMoveStatus & md_CablePosition))
+            S->SetCablePosition(D->FOrgPos);
+        else if (S->SymbolType1() == st_BusBar && dynamic_cast<TConnection*>(D->FParentObj)) {
+            S->SetActiveConn(static_cast<TConnection*>(D->FParentObj));
+            S->SetRailPosition(D->FOrgPos);
+        } else
+            S->SetPosition(D->FOrgPos);
+        DragJoined(S, Pins);
+        if (S->SymbolType1() == st_BusBar && S->Connections())
+            S->Connections()->LBPosSort();
+        if (S->SymbolType1() == st_Cable || S->SymbolType1() == st_BusBar)
+            S->UpdateSymbolBox();
+        MoveSymbolBetween(S, Pg, Org);
+        if (!(S->Position() == Before))
+            UpdateRef(S, true);
+    } else if (auto* T = dynamic_cast<TGdrText*>(O)) {
+        Inverse(uf_Move, Org, T,
+                new TMoveData(T->Position(), T->Direction(), T->Lay(), d_XY, Byte(T->Origin()), Pg,
+                              D->FParentObj));
+        if (T->Direction() != D->FOrgDir)
+            T->SetDirection(D->FOrgDir);
+        if (T->Lay() != D->FOrgLay)
+            T->SetLay(D->FOrgLay);
+        if (Byte(T->Origin()) != D->FMoveStatus)
+            T->SetOrigin(TTextOrigin(D->FMoveStatus));
+        T->SetPosition(D->FOrgPos);
+        if (Pg && Org && Pg != Org && ListOf(Pg, T) && ListOf(Pg, T)->IndexOf(T) >= 0) {
+            Pg->DeleteText(T);
+            Org->InsertText(T);
+        }
+    } else if (auto* A = dynamic_cast<TArc*>(O)) {
+        const bool Ellipse = A->EllipsFactor() != 0;
+        Inverse(uf_Move, Org, A,
+                new TMoveData(A->Position(), Ellipse ? A->Rotation() : A->StartAng(), A->Lay(),
+                              A->Orientation(), 0, Pg, nullptr));
+        if (A->Orientation() != D->Orientation())
+            A->SetOrientation(D->Orientation());
+        const Integer Cur = Ellipse ? A->Rotation() : A->StartAng();
+        if (Cur != D->FOrgDir)
+            A->Rotate(D->FOrgDir - Cur, false);
+        A->SetLay(D->FOrgLay);
+        A->SetPosition(D->FOrgPos);
+        if (Pg && Org && Pg != Org && Pg->Arcs() && Pg->Arcs()->IndexOf(A) >= 0) {
+            Pg->Arcs()->DeleteArc(A);
+            Org->InsertArc(A);
+        }
+    } else if (auto* E = dynamic_cast<TExtObj*>(O)) {
+        Inverse(uf_Move, Org, E, new TMoveData(E->Position(), 0, 1, d_XY, 0, Pg, nullptr));
+        E->SetPosition(D->FOrgPos);
+        if (Pg && Org && Pg != Org && Pg->Pictures() && Pg->Pictures()->IndexOf(E) >= 0) {
+            Pg->Pictures()->DeletePicture(E);
+            Org->InsertPicture(E);
+        }
+    } else if (auto* C = dynamic_cast<TConnection*>(O)) {
+        Inverse(uf_Move, Org, C,
+                new TMoveData(C->Position(), C->Direction(), C->Lay(), d_XY, 0, Pg, D->FParentObj));
+        C->SetLay(D->FOrgLay);
+        C->SetPosition(D->FOrgPos);
+        if (C->Direction() != D->FOrgDir)
+            C->OffsetRotate(d_XY, D->FOrgDir - C->Direction(), C->Position());
+        if (Pg && Org && Pg != Org && Pg->Connections() && Pg->Connections()->IndexOf(C) >= 0) {
+            Pg->Connections()->DeleteConnection(C);
+            Org->InsertConnection(C);
+        }
+        if (auto* Owner2 = dynamic_cast<TGdrSymbol*>(D->FParentObj);
+            Owner2 && (Owner2->SymbolType1() == st_Cable || Owner2->SymbolType1() == st_BusBar)) {
+            if (Owner2->Connections())
+                Owner2->Connections()->LBPosSort();
+            Owner2->UpdateSymbolBox();
+        }
+    } else {
+        return;
+    }
+    I.FUndoObject = nullptr;
+    R.CurPage = Org ? Org : R.CurPage;
+}
+
+void TUndoActions::DoChange()
+{
+    TObject* O = I.FUndoObject;
+    if (auto* P = dynamic_cast<TDocPage*>(O)) {
+        auto* D = Record<TApplDataChange>("TApplDataChange", true);
+        if (!P->ApplicationData())
+            P->SetApplicationData(new TApplicationData);
+        TApplicationData* A = P->ApplicationData();
+        const bool Exists = A->KeyExists(D->FSection, D->FIdent);
+        Inverse(uf_Change, P, P,
+                new TApplDataChange(D->FSection, D->FIdent,
+                                    A->ReadString(D->FSection, D->FIdent, String()), Exists,
+                                    A->SectionExists(D->FSection)));
+        if (D->FExisted)
+            A->WriteString(D->FSection, D->FIdent, D->FVal);
+        else if (D->FSectionExisted)
+            A->EraseKey(D->FSection, D->FIdent);
+        else
+            A->EraseSection(D->FSection);
+        return;
+    }
+    auto* Cur = dynamic_cast<TStatusObject*>(O);
+    if (!(dynamic_cast<TGdrSymbol*>(O) || dynamic_cast<TGdrLine*>(O) ||
+          dynamic_cast<TGdrText*>(O) || dynamic_cast<TArc*>(O) || dynamic_cast<TConnection*>(O)))
+        return;
+    auto* Copy = dynamic_cast<TStatusObject*>(I.FChangeObject);
+    if (!Copy || typeid(*Copy) != typeid(*Cur))
+        WrongClass("change record", I.FChangeObject, qPrintable(Cur->ClassName()));
+    Inverse(uf_Change, Cur->Copy());
+    if (auto* S = dynamic_cast<TGdrSymbol*>(Cur)) {
+        auto* C = static_cast<TGdrSymbol*>(Copy);
+        UpdateRef(S, false);
+        if (C->Scale() != S->Scale())
+            S->SetScaleDraw(nullptr, C->Scale(), S->StrechX(), Page() ? Page()->Lines() : nullptr);
+        S->CopyParms(C);
+        UpdateRef(S, true);
+    } else {
+        Cur->CopyParms(Copy);
+    }
+}
+
+void TUndoActions::DoTxtChange()
+{
+    auto* T = Object<TGdrText>("TGdrText");
+    auto* C = Record<TGdrText>("TGdrText", true);
+    Inverse(uf_TxtChange, T->Copy());
+    if (auto* N = dynamic_cast<TNameText*>(T); N && dynamic_cast<TNameText*>(C)) {
+        auto* CN = static_cast<TNameText*>(C);
+        N->SetReferenceID(CN->ReferenceID() ? CN->ReferenceID()->Copy() : nullptr);
+        N->SetSubName(CN->SubName());
+    }
+    T->SetTheText(C->TheText());
+    T->SetVisible(C->Visible());
+}
+
+void TUndoActions::DoScale()
+{
+    auto* D = Record<TScaleData>("TScaleData");
+    if (!D)
+        return;
+    TObject* O = I.FUndoObject;
+    TDocPage* Org = D->FOrgPage;
+    if (!O) {
+        TDocPage* P = Org ? Org : R.CurPage;
+        if (!P)
+            return;
+        Inverse(uf_Scale, P, nullptr, new TScaleData(P->GetOrigo(), 1, P));
+        SetOrigin(P, D->FOrgPos);
+        R.CurPage = P;
+        return;
+    }
+    if (auto* S = dynamic_cast<TGdrSymbol*>(O)) {
+        const std::vector<T3DLongPoint> Pins = PinPlaces(S);
+        Inverse(uf_Scale, new TScaleData(S->Position(), S->Scale(), Org));
+        S->SetPosition(D->FOrgPos);
+        S->SetScale(D->FOrgScale);
+        DragJoined(S, Pins);
+    } else if (auto* T = dynamic_cast<TGdrText*>(O)) {
+        Inverse(uf_Scale, new TScaleData(T->Position(), T->Height(), Org, T->Width()));
+        T->SetPosition(D->FOrgPos);
+        T->SetHeight(Integer(std::nearbyint(D->FOrgScale)));
+        if (D->FOrgScale2 > 0)
+            T->SetWidth(Integer(std::nearbyint(D->FOrgScale2)));
+    } else if (auto* A = dynamic_cast<TArc*>(O)) {
+        Inverse(uf_Scale, new TScaleData(A->Position(), A->Radius(), Org));
+        A->SetRadius(Integer(std::nearbyint(D->FOrgScale)));
+        A->SetPosition(D->FOrgPos);
+    } else if (auto* E = dynamic_cast<TExtObj*>(O)) {
+        Inverse(uf_Scale, new TScaleData(E->Position(), E->Width(), Org, E->Height()));
+        if (D->FOrgScale2 > 0)
+            E->SetHeight(Integer(std::nearbyint(D->FOrgScale2)));
+        else if (E->Width() != 0)
+            E->SetHeight(Integer(std::nearbyint(D->FOrgScale / E->Width() * E->Height())));
+        E->SetWidth(Integer(std::nearbyint(D->FOrgScale)));
+        E->SetPosition(D->FOrgPos);
+    } else if (auto* C = dynamic_cast<TConnection*>(O)) {
+        Inverse(uf_Scale, new TScaleData(C->Position(), 1, Org));
+        C->SetPosition(D->FOrgPos);
+    } else if (auto* P = dynamic_cast<TJoinPoint*>(O)) {
+        Inverse(uf_Scale, new TScaleData(P->Position(), 1, Org));
+        MovePointWithJoins(P, D->FOrgPos);
+    } else {
+        return;
+    }
+    I.FUndoObject = nullptr;
+    if (Org)
+        R.CurPage = Org;
+}
+
+void TUndoActions::DoSRotate(bool DirSwitch)
+{
+    auto* S = Object<TGdrSymbol>("TGdrSymbol");
+    auto* C = Record<TGdrSymbol>("TGdrSymbol", true);
+    TGdrSymbol* Now = S->Copy();
+    Inverse(I.FUndoFunction, Now);
+    const int N = S->Connections() ? S->Connections()->Count() : 0;
+    const int NC = C->Connections() ? C->Connections()->Count() : 0;
+    TJoins* Js = Page() ? Page()->Joins() : nullptr;
+    if (DirSwitch) {
+        // The copy now keeps the groups the pins leave, so its redo can hand them back.
+        for (int K = 0; K < N && Now->Connections() && K < Now->Connections()->Count(); ++K) {
+            TConnection* Pin = S->Connections()->GetItem(K);
+            TJoin* G = Pin->JointTo();
+            Now->Connections()->GetItem(K)->SetOldJointTo(G);
+            if (G) {
+                G->Remove(Pin);
+                Pin->SetJointTo(nullptr);
+            }
+        }
+    }
+    S->CopyParms(C);
+    if (C->Reference() && S->Reference())
+        S->Reference()->SetMovedPosition(C->Reference()->MovedPosition());
+    for (int K = 0; K < N && K < NC; ++K) {
+        TConnection* Pin = S->Connections()->GetItem(K);
+        TConnection* Old = C->Connections()->GetItem(K);
+        if (DirSwitch) {
+            if (TJoin* G = Old->OldJointTo(); G && (!Js || Js->IndexOf(G) >= 0)) {
+                G->InsertPoint(Pin);
+                Pin->SetJointTo(G);
+            }
+        }
+        if (TJoin* G = Pin->JointTo())
+            G->SetPointsPosition(Old->Position());
+        else
+            Pin->SetPosition(Old->Position());
+    }
+}
+
+void TUndoActions::DoRefIDChange()
+{
+    TObject* O = I.FUndoObject;
+    auto* Stored = Record<TObjectRefID>("TObjectRefID");
+    TNameText* N = nullptr;
+    if (auto* S = dynamic_cast<TGdrSymbol*>(O))
+        N = S->SymbolTexts() ? dynamic_cast<TNameText*>(S->SymbolTexts()->NameText()) : nullptr;
+    if (!N)
+        return; // frames and pages keep their designations through their own records
+    Inverse(uf_ChangeRefID, N->ReferenceID() ? N->ReferenceID()->Copy() : nullptr);
+    UpdateRef(O, false);
+    N->SetReferenceID(Stored ? Stored->Copy() : nullptr);
+    UpdateRef(O, true);
+}
+
+void TUndoActions::DoPointFlags(Cardinal AFlag)
+{
+    auto* L = Object<TGdrLine>("TGdrLine");
+    auto* D = Record<TPointFlagsData>("TPointFlagsData");
+    Inverse(I.FUndoFunction, new TPointFlagsData(L));
+    if (D) {
+        D->Restore(L);
+        return;
+    }
+    for (int K = 0; K < L->Count(); ++K) {
+        TJoinPoint* P = L->Point(K);
+        if (!P->Processed())
+            continue;
+        P->LStatus ^= AFlag;
+        P->SetProcessed(false);
+    }
+}
+
+// ---- TUndoItem
+
+TUndoItem::TUndoItem(TUndoFunction AFunction, TDocPage* APage, TObject* AUndoObject,
+                     TMainObject* AChangeObject)
+    : FChangeObject(AChangeObject), FUndoFunction(AFunction), FTag(++GItemCounter),
+      FUndoObject(AUndoObject), FUndoPage(APage)
+{}
+
+namespace {
+
+// Whether the change object is the document's (a page, a join point, a point's line).
+bool ChangeObjectBorrowed(TUndoFunction F, const TObject* AUndo, const TMainObject* AChange)
+{
+    if (F == uf_JMove || F == uf_JRefPlace)
+        return true;
+    if (F == uf_Remove && dynamic_cast<const TGdrLine*>(AChange) && IsPointOfLine(AUndo))
+        return true;
+    return false;
+}
+
+} // namespace
+
+TUndoItem::~TUndoItem()
+{
+    try {
+        const bool Borrowed = ChangeObjectBorrowed(FUndoFunction, FUndoObject, FChangeObject);
+        switch (FUndoFunction) {
+        case uf_List:
+        case uf_ListFromRedo:
+        case uf_Place:
+        case uf_JPlace:
+        case uf_LPPlace:
+        case uf_Command:
+            delete FUndoObject;
+            break;
+        default:
+            break;
+        }
+        if (!Borrowed)
+            delete FChangeObject;
+    } catch (...) {
+        // Freeing goes on whatever a destructor below does.
+    }
+}
+
+TParkedJoins& TUndoItem::ParkedJoins()
+{
+    if (!FParked)
+        FParked = std::make_unique<TParkedJoins>();
+    return *FParked;
+}
+
+void TUndoItem::Release()
+{
+    FUndoObject = nullptr;
+    FChangeObject = nullptr;
+    FParked.reset();
+}
+
+bool TUndoItem::OnlyBranchPlaced() const
+{
+    auto* L = FUndoFunction == uf_List ? dynamic_cast<const TUndoList*>(FUndoObject) : nullptr;
+    if (!L || L->Count() != 4)
+        return false;
+    auto* S = dynamic_cast<const TGdrSymbol*>(L->Items(2)->UndoObject());
+    return S && S->SymbolType1() == st_Branch;
+}
+
+void TUndoItem::DoUndo(TUndoRun& ARun)
+{
+    TUndoActions(*this, ARun).Run();
+    if (FUndoFunction == uf_List || FUndoFunction == uf_ListFromRedo)
+        return;
+    // The objects went to the document or the inverse; a record left over is ours.
+    if (!ChangeObjectBorrowed(FUndoFunction, FUndoObject, FChangeObject))
+        delete FChangeObject;
+    FChangeObject = nullptr;
+    if (FUndoFunction != uf_Command)
+        FUndoObject = nullptr;
+    FParked.reset();
+}
+
+void UpdatePendingReferences(TUndoRun& ARun)
+{
+    if (!ARun.PendingRefs || ARun.PendingRefs->empty())
+        return;
+    std::vector<TGdrSymbol*> Symbols = std::move(*ARun.PendingRefs);
+    ARun.PendingRefs->clear();
+    if (!ARun.Drawing)
+        return;
+    std::sort(Symbols.begin(), Symbols.end());
+    Symbols.erase(std::unique(Symbols.begin(), Symbols.end()), Symbols.end());
+    if (Symbols.size() == 1) {
+        ARun.Drawing->UpdateReference(ARun.DCt, true, Symbols.front(), 0, nullptr);
+        return;
+    }
+    // A borrowed list: the symbols stay where they are.
+    auto* List = new TSymbols;
+    for (TGdrSymbol* S : Symbols)
+        List->InsertSymbol(S);
+    try {
+        ARun.Drawing->UpdateReference(ARun.DCt, true, List, 0, nullptr);
+    } catch (...) {
+        List->FreeKeepObjects();
+        throw;
+    }
+    List->FreeKeepObjects();
+}
+
+String UndoObjectText(const TObject* AObject)
+{
+    if (!AObject)
+        return QStringLiteral("nil");
+    String R = AObject->ClassName() + u'(';
+    if (auto* L = dynamic_cast<const TUndoList*>(AObject))
+        R += L->GetDebugString();
+    else if (auto* S = dynamic_cast<const TGdrSymbol*>(AObject)) {
+        R += S->GetDebugString();
+        for (int K = 0; S->Connections() && K < S->Connections()->Count(); ++K)
+            R += u'(' + S->Connections()->GetItem(K)->ClassName() + u')';
+    } else if (auto* P = dynamic_cast<const TDocPage*>(AObject))
+        R += P->GetDebugString();
+    else if (auto* Ln = dynamic_cast<const TGdrLine*>(AObject)) {
+        R += u'(';
+        for (int K = 0; K < Ln->Count(); ++K)
+            R += Ln->Point(K)->GetDebugString();
+        R += u')';
+    }
+    return R + u')';
+}
+
+String TUndoItem::GetDebugString() const
+{
+    return QStringLiteral("( UndoObject: ") + UndoObjectText(FUndoObject) +
+           QStringLiteral(" ChangeObject: ") + UndoObjectText(FChangeObject) +
+           QStringLiteral(" UndoPage: ") + UndoObjectText(FUndoPage) + QStringLiteral(" )");
+}

@@ -1,0 +1,328 @@
+#pragma once
+
+// Undo items: one reversible change of a page (what undoing it does, the object, its page and a
+// change record keeping what the change destroyed). Undoing an item restores the document and
+// records the item that reverses the undo, which is what redo replays.
+
+#include "foundation/Geometry.h"
+#include "foundation/SharedTypes.h"
+#include "model/MainObject.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TDocPage;
+class TDrawing;
+class TDrawControl;
+class TGdrLine;
+class TGdrLibType;
+class TGdrSymbol;
+class TJoin;
+class TJoins;
+class TStatusPoint;
+class TUndoList;
+class TUndoableCommand;
+
+// The stored byte of an undo item; names as the code uses them.
+enum TUndoFunction : std::uint8_t {
+    uf_List,
+    uf_Place,
+    uf_JPlace,
+    uf_JRemove,
+    uf_JRefPlace,
+    uf_JRefRemove,
+    uf_LPPlace,
+    uf_LPRemove,
+    uf_JMove,
+    uf_Remove,
+    uf_Move,
+    uf_Change,
+    uf_TxtChange,
+    uf_SChange,
+    uf_ChangeLibType,
+    uf_Scale,
+    uf_UnJoinSignal,
+    Uf_ReJoinSignal,
+    uf_SRotate,
+    uf_SVMirror,
+    uf_SVJMirror,
+    uf_SHMirror,
+    uf_SwitchDir,
+    uf_AltPenChange,
+    uf_ChangeRefID,
+    uf_ListFromRedo,
+    uf_Visible,
+    uf_DrawOrder,
+    uf_ChangeGroupIndex,
+    uf_WithArrow,
+    uf_WithIsolation,
+    uf_WithOutWireNo,
+    uf_RefPosMoved,
+    Uf_JoinParkedLines,
+    uf_Command
+};
+constexpr int UndoFunctionCount = uf_Command + 1;
+
+// The enumeration name; "(unknown)" outside it.
+String UndoFunctionName(TUndoFunction AFunction);
+
+// An undo that cannot go on: a record of the wrong class, a failed step.
+class EUndoError : public Exception {
+public:
+    explicit EUndoError(const String& AMessage) : Exception(AMessage) {}
+};
+
+// ---- change records
+
+class TUndoData : public TMainObject {
+public:
+    TUndoData(const T3DLongPoint& APos, TDocPage* APage) : FOrgPage(APage), FOrgPos(APos) {}
+    TDocPage* FOrgPage;
+    T3DLongPoint FOrgPos;
+};
+
+// A second size keeps a text's width and a picture's height, so undo restores both exactly
+// instead of through a rounded ratio.
+class TScaleData : public TUndoData {
+public:
+    TScaleData(const T3DLongPoint& APos, double AScale, TDocPage* APage, double AScale2 = 0)
+        : TUndoData(APos, APage), FOrgScale(AScale), FOrgScale2(AScale2)
+    {}
+    double FOrgScale;
+    double FOrgScale2;
+};
+
+// Status bits of TMoveData for symbols.
+constexpr Byte md_VMirrored = 1;
+constexpr Byte md_HMirrored = 2;
+constexpr Byte md_CablePosition = 4;
+
+class TMoveData : public TUndoData {
+public:
+    TMoveData(const T3DLongPoint& APos, Integer ADir, Byte ALay, TXYDirection AOri, Byte AStatus,
+              TDocPage* APage, TMainObject* AParent)
+        : TUndoData(APos, APage), FParentObj(AParent), FOrgDir(std::int16_t(ADir)),
+          FMoveStatus(AStatus), FOrgLay(ALay), FOrgOri(Byte(AOri))
+    {}
+    TMainObject* FParentObj;
+    std::int16_t FOrgDir;
+    Byte FMoveStatus;
+    Byte FOrgLay;
+    Byte FOrgOri;
+    TXYDirection Orientation() const { return TXYDirection(FOrgOri); }
+};
+
+class TLinePointData : public TMainObject {
+public:
+    TLinePointData(TGdrLine* ALine, Integer AIndex) : FLine(ALine), FIndex(AIndex) {}
+    TGdrLine* FLine;
+    Integer FIndex;
+};
+
+class TAltPenData : public TMainObject {
+public:
+    TAltPenData(Integer APenWidth, Integer APenIndex, Integer AAltIndex)
+        : FPenIndex(APenIndex), FPenWidth(APenWidth), FAltIndex(AAltIndex)
+    {}
+    Integer FPenIndex;
+    Integer FPenWidth;
+    Integer FAltIndex;
+};
+
+class TStatusData : public TMainObject {
+public:
+    explicit TStatusData(Cardinal AStatus) : FLOrgStatus(AStatus) {}
+    Cardinal FLOrgStatus;
+};
+
+class TDrawOrderData : public TMainObject {
+public:
+    explicit TDrawOrderData(Integer AIndex) : FOldIndex(AIndex) {}
+    Integer FOldIndex;
+};
+
+class TPageIndexData : public TMainObject {
+public:
+    explicit TPageIndexData(Integer AIndex) : FPageIndex(AIndex) {}
+    Integer FPageIndex;
+};
+
+class TInsertionModeData : public TMainObject {
+public:
+    explicit TInsertionModeData(Integer AMode) : FInsMode(AMode) {}
+    Integer FInsMode;
+};
+
+// The cable or bus bar that owns a connection; borrowed.
+class TConnectionSymbolData : public TMainObject {
+public:
+    explicit TConnectionSymbolData(TGdrSymbol* ASymbol) : FSymbol(ASymbol) {}
+    TGdrSymbol* FSymbol;
+};
+
+// Holds one use of the library type.
+class TChangeLibTypeData : public TMainObject {
+public:
+    TChangeLibTypeData(bool ATextsPos, TGdrLibType* ALibType);
+    ~TChangeLibTypeData() override;
+    TChangeLibTypeData(const TChangeLibTypeData&) = delete;
+    TChangeLibTypeData& operator=(const TChangeLibTypeData&) = delete;
+    TGdrLibType* LibType() const { return FLibType; }
+    void SetLibType(TGdrLibType* Value);
+    bool FTextsPos;
+
+private:
+    TGdrLibType* FLibType = nullptr;
+};
+
+// One key of a page's application data and its value; FExisted false: the key was absent,
+// FSectionExisted false: its section too.
+class TApplDataChange : public TMainObject {
+public:
+    TApplDataChange(const String& ASection, const String& AIdent, const String& AVal,
+                    bool AExisted = true, bool ASectionExisted = true)
+        : FIdent(AIdent), FSection(ASection), FVal(AVal), FExisted(AExisted),
+          FSectionExisted(ASectionExisted)
+    {}
+    String FIdent;
+    String FSection;
+    String FVal;
+    bool FExisted;
+    bool FSectionExisted;
+};
+
+class TJoinSignalData : public TMainObject {
+public:
+    TJoinSignalData(TGdrLine* ALine, TStatusPoint* APoint);
+    TGdrLine* FJoinLine;
+    TStatusPoint* FJoinPoint;
+    Cardinal FLineStatus;
+    Cardinal FPointStatus;
+};
+
+class TChangeGroupIndexData : public TMainObject {
+public:
+    TChangeGroupIndexData(Integer AMain, Integer ASub)
+        : FOrgMainGroupIndex(AMain), FOrgSubGroupIndex(ASub)
+    {}
+    Integer FOrgMainGroupIndex;
+    Integer FOrgSubGroupIndex;
+};
+
+// The status words of a line and of each of its points, for the point-flag codes (29 to 31):
+// restoring them is exact whatever marks other operations cleared since.
+class TPointFlagsData : public TMainObject {
+public:
+    explicit TPointFlagsData(const TGdrLine* ALine);
+    void Restore(TGdrLine* ALine) const;
+    Cardinal FLineStatus;
+    std::vector<Cardinal> FPointStatus;
+};
+
+// The members a join group had, for a group that lost them while it left the page: putting
+// the group back gives it these members again.
+class TJoinMembersData : public TMainObject {
+public:
+    explicit TJoinMembersData(std::vector<TJoinPoint*> AMembers) : FMembers(std::move(AMembers)) {}
+    std::vector<TJoinPoint*> FMembers;
+};
+
+// Join groups that fell below two members when points left them. They are off the page, so the
+// item that can put the points back owns them; putting the points back re-links every member
+// and lists the group on the page again.
+class TParkedJoins {
+public:
+    TParkedJoins() = default;
+    ~TParkedJoins();
+    TParkedJoins(const TParkedJoins&) = delete;
+    TParkedJoins& operator=(const TParkedJoins&) = delete;
+    void Park(TJoin* AJoin) { FJoins.push_back(AJoin); }
+    bool Holds(const TJoin* AJoin) const;
+    // Lists AJoin in AJoins again with every member linked; it is no longer held here.
+    void Unpark(TJoin* AJoin, TJoins* AJoins);
+    bool Empty() const { return FJoins.empty(); }
+
+private:
+    std::vector<TJoin*> FJoins;
+};
+
+// ---- items
+
+// What an undo or redo works with: the window's drawing context, the page to show and the
+// drawing (both may change), and the list that collects the inverses. One per run: recording
+// never goes through process-wide state.
+struct TUndoRun {
+    TDrawControl* DCt = nullptr;
+    TDocPage* CurPage = nullptr;
+    TDrawing* Drawing = nullptr;
+    TUndoList* Collector = nullptr; // nil: the inverses are dropped
+    // When set, the symbols whose references are to be entered again are gathered here and
+    // updated once after the step (the same result, one pass over the project).
+    std::vector<TGdrSymbol*>* PendingRefs = nullptr;
+};
+
+// Enters the references of the gathered symbols again in one update and empties the list.
+void UpdatePendingReferences(TUndoRun& ARun);
+
+class TUndoItem : public TMainObject {
+public:
+    TUndoItem(TUndoFunction AFunction, TDocPage* APage, TObject* AUndoObject,
+              TMainObject* AChangeObject);
+    // Frees what the item owns (what is off the page); never raises.
+    ~TUndoItem() override;
+    TUndoItem(const TUndoItem&) = delete;
+    TUndoItem& operator=(const TUndoItem&) = delete;
+
+    String GetDebugString() const override;
+
+    TUndoFunction UndoFunction() const { return FUndoFunction; }
+    void SetUndoFunction(TUndoFunction Value) { FUndoFunction = Value; }
+    TObject* UndoObject() const { return FUndoObject; }
+    void SetUndoObject(TObject* Value) { FUndoObject = Value; }
+    TMainObject* ChangeObject() const { return FChangeObject; }
+    void SetChangeObject(TMainObject* Value) { FChangeObject = Value; }
+    TDocPage* UndoPage() const { return FUndoPage; }
+    bool IsRedo() const { return FIsRedo; }
+    void SetIsRedo(bool Value) { FIsRedo = Value; }
+    Integer Tag() const { return FTag; }
+    TParkedJoins* Parked() const { return FParked.get(); }
+    // Made on first need.
+    TParkedJoins& ParkedJoins();
+    std::unique_ptr<TParkedJoins> TakeParked() { return std::move(FParked); }
+    void SetParked(std::unique_ptr<TParkedJoins> Value) { FParked = std::move(Value); }
+    // A uf_List of four items whose third acts on a branch symbol.
+    bool OnlyBranchPlaced() const;
+    // Lets go of the objects without freeing them (they went to another item).
+    void Release();
+
+    // Undoes the item, records its inverse into ARun.Collector and leaves the item holding
+    // nothing. EUndoError, before anything changes, for a record or object of a wrong class.
+    void DoUndo(TUndoRun& ARun);
+
+protected:
+    friend class TUndoActions;
+    TMainObject* FChangeObject;
+    bool FIsRedo = false;
+    TUndoFunction FUndoFunction;
+    Integer FTag;
+    TObject* FUndoObject;
+    TDocPage* FUndoPage;
+    std::unique_ptr<TParkedJoins> FParked;
+};
+
+// A step of the document history: the item with its title and the last pointed position.
+class TMainUndoItem : public TUndoItem {
+public:
+    TMainUndoItem(const String& ATitle, const T3DLongPoint& ALastPos, TUndoFunction AFunction,
+                  TDocPage* APage, TObject* AUndoObject, TMainObject* AChangeObject)
+        : TUndoItem(AFunction, APage, AUndoObject, AChangeObject), FTitle(ATitle),
+          FLastPos(ALastPos)
+    {}
+    String FTitle;
+    T3DLongPoint FLastPos;
+};
+
+// The text of an object for debug strings: "nil", or its class and details.
+String UndoObjectText(const TObject* AObject);

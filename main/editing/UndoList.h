@@ -1,0 +1,167 @@
+#pragma once
+
+// The container of undo items: the document history (TMainUndoList), the list of one uf_List
+// step and the scratch list an editing call fills. Lists own their items. The recording edit
+// operations (lines, symbols, areas) are members too; they edit a page and record its undo in
+// one call.
+
+#include "editing/UndoItem.h"
+
+#include <vector>
+
+class TConnection;
+class TConnections;
+class TDrawingObjects;
+class TGdrText;
+class TLines;
+class TObjectList;
+class TRoutedLines; // the router's results (placed by the router's issue; callers pass nil)
+class TSymbols;
+struct TIndexRecord;
+struct TSnap;
+
+class TUndoList : public TMainObject {
+public:
+    // ACapacity is the most items kept; 0 or less: no limit.
+    explicit TUndoList(int ACapacity = 0);
+    ~TUndoList() override;
+    TUndoList(const TUndoList&) = delete;
+    TUndoList& operator=(const TUndoList&) = delete;
+
+    int Count() const { return int(FItems.size()); }
+    TUndoItem* Items(int AIndex) const { return FItems.at(std::size_t(AIndex)); }
+    TUndoItem* Last() const { return FItems.empty() ? nullptr : FItems.back(); }
+    int IndexOf(const TUndoItem* AItem) const;
+    int MaxUndoItems() const { return FMaxUndoItems; }
+    // The oldest items beyond the new limit are freed; a negative value empties the list (its
+    // items freed) and means no limit.
+    void SetMaxUndoItems(int Value);
+
+    // ---- list mechanics
+    virtual void ClearList();
+    // Removes the item and frees it.
+    virtual void DisposeItem(TUndoItem* AItem);
+    // Appends (taking ownership); at the limit the oldest item is freed first.
+    virtual void AddUndoItemObject(TUndoItem* AUndoItem);
+    virtual TUndoItem* AddUndoItem(TUndoFunction AFunction, TDocPage* APage, TObject* AUndoObject,
+                                   TMainObject* AChangeObject);
+    // At index 0, without the limit: undone last.
+    virtual TUndoItem* AddFirstUndoItem(TUndoFunction AFunction, TDocPage* APage,
+                                        TObject* AUndoObject, TMainObject* AChangeObject);
+    TUndoItem* InsertUndoItem(TUndoFunction AFunction, TDocPage* APage, TObject* AUndoObject,
+                              TMainObject* AChangeObject)
+    {
+        return AddFirstUndoItem(AFunction, APage, AUndoObject, AChangeObject);
+    }
+    // Items of a redo list (redo flag set), without the limit.
+    TUndoItem* AddRedoItem(TUndoFunction AFunction, TDocPage* APage, TObject* AUndoObject,
+                           TMainObject* AChangeObject);
+    TUndoItem* AddFirstRedoItem(TUndoFunction AFunction, TDocPage* APage, TObject* AUndoObject,
+                                TMainObject* AChangeObject);
+    // Takes AItem out without freeing it; the caller owns it.
+    TUndoItem* ExtractItem(TUndoItem* AItem);
+    // An inverse recorded during an undo: appended (the collector replays in recording order);
+    // a parked-lines marker goes first so that it runs last both ways.
+    void AddInverse(TUndoItem* AItem);
+
+    // ---- undoing
+    // Undoes the last item and frees it; an item whose undo raises stays in the list.
+    void UndoNext(TUndoRun& ARun);
+    // Every item, last first, then the unused sub-drawing sections of the run's page go.
+    void UndoAll(TUndoRun& ARun);
+    // The list is being undone: recording into it raises.
+    bool Undoing() const { return FUndoing > 0; }
+
+    // ---- rewriting recorded steps
+    // The list of the last uf_List item; a plain last item is moved into a new list first; an
+    // empty list gets an empty step.
+    TUndoList* GetLastUndoList();
+    TUndoList* AddToLastItem(TUndoItem* AUndoItem);
+    TUndoList* RemoveLastItem();
+    // The first item acting on AUndoObject becomes a uf_List step holding it; further items go
+    // into the returned list. ACount is its limit for the history only: a step list keeps
+    // every item. Nil when no item acts on the object.
+    TUndoList* ChangeToList(TObject* AUndoObject, int ACount);
+    void UpdateUndoPointers(const TObjectList* AList);
+    void UpdateUndoPointer(TMainObject* AObject);
+
+    // ---- diagnostics
+    String GetDebugString() const override;
+    String ToString() const;
+    int SizeIs() const override;
+
+    // ---- small recorders
+    bool SetSymbolAltPen(TDrawControl* ADCt, TGdrSymbol* S, TDocPage* P, Integer APenWidth,
+                         Integer APenIndex, Integer AConnIndex);
+    void SetRefMoved(TDrawControl* ADCt, TGdrSymbol* S, TDocPage* P, const T3DLongPoint& MovePos);
+    void ChangeLibType(TGdrSymbol* ASymbol, bool TextsPos, TGdrLibType* ALibType, TDocPage* APage);
+    void AddReJoinSignalList(const TSymbols* Symbols, TDocPage* APage);
+    // A uf_List of uf_Change items with copies of the connections; nil for no connections.
+    TUndoItem* AddUndoItems(TUndoFunction AFunction, TDocPage* APage,
+                            const TConnections* AUndoObjects);
+    // Replaces ALine on the page by a copy at its index (its ends take ALine's places in their
+    // groups) and maps APoint into it; records nothing.
+    void ExchangeLines(TDocPage* APage, TGdrLine* ALine, TGdrLine*& NewLine, TJoinPoint*& APoint);
+
+    // ---- lines (LineRecorders.cpp)
+    // Takes ALine off the page, dissolving or keeping the groups at its ends, and records it
+    // as one step; dependent small symbols at its ends go too (into CleanUpSymbols when given).
+    // Nothing for a line the page protects.
+    void RemoveLine(TDrawControl* ADCt, TGdrLine* ALine, TDrawing* ADrawing, TDocPage* APage,
+                    TSymbols* CleanUpSymbols, bool FromArea);
+    // L1 absorbs L2 where L1P1 meets L2P1, both replaced by copies so undo brings them back.
+    void UniteLines(TDrawControl* ADCt, TGdrLine* L1, TGdrLine* L2, TJoinPoint* L1P1,
+                    TJoinPoint* L2P1, TDocPage* APage, bool MovePoint, bool UnDrawIt,
+                    TUndoList* AUndoList);
+    // A corner of two unitable lines left by a removed third one is healed.
+    void UniteLinesAtJoin(TDrawControl* ADCt, TJoin* AJoin, TDocPage* APage, TUndoList* AStep);
+    // The connection leaves its group (the group goes when All or below three members).
+    static void DisconnectConnection(TDocPage* APage, TConnection* C, bool All,
+                                     TUndoList*& AUndoList);
+
+    // ---- symbols (SymbolRecorders.cpp)
+    // Places ASymbol (into wires when its placement says so) and records it as one step.
+    void PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol, TDrawing* ADrawing,
+                     TDocPage* APage, T3DLongPoint& APoint, Byte ALay, const TSnap& ASnap,
+                     bool SnapToLine, TRoutedLines* RoutedLines, bool UseSymbolObjectSnap);
+    void RemoveSymbol(TDrawControl* ADCt, TGdrSymbol* ASymbol, TLines* ALines, TDocPage* APage,
+                      TSymbols* RemovedSymbols, TLines* RemovedLines, bool CloseLines,
+                      bool UnDrawIt);
+    // Symbols of several pages as one step; symbols no page holds are skipped.
+    void RemoveSymbols(TDrawControl* ADCt, TSymbols* ASymbols, TGdrSymbol* ASymbol,
+                       TDrawing* ADrawing, TDocPage* APage, bool CloseLines);
+    static void DisconnectSymbol(TDrawControl* ADCt, TGdrSymbol* ASymbol, TLines* ALines,
+                                 TDocPage* APage, TSymbols* RemovedSymbols, TLines* RemovedLines,
+                                 bool CloseLines, bool UnDrawIt, TUndoList*& AUndoList);
+
+    // ---- areas (AreaRecorders.cpp)
+    // One item per object of the area (from the start indexes), recorded before the operation
+    // changes anything; nil when there is nothing to record.
+    TUndoList* AddUndoArea(TUndoFunction AFunction, TDocPage* APage, TDocPage* ASelectPage,
+                           const TDrawingObjects* AUndoArea, bool WithOrigo, bool AVisible,
+                           bool FromSymbolCommand, const TIndexRecord* Indexes);
+    // The positions of a part line's four texts; missing texts are skipped.
+    void SaveLineTextsMove(TGdrLine* L, TDocPage* P);
+    // The positions of a reference frame's texts; AList is made when missing and needed.
+    static void RecordRefFrameTextPositions(TUndoList*& AList, TDocPage* APage, TGdrLine* AFrame);
+
+protected:
+    std::vector<TUndoItem*> FItems;
+    int FMaxUndoItems = 0;
+    int FUndoing = 0;
+    // Raises when the list is being undone.
+    void CheckRecording() const;
+    // Makes the list's item; the document history makes titled ones.
+    virtual TUndoItem* MakeItem(TUndoFunction AFunction, TDocPage* APage, TObject* AUndoObject,
+                                TMainObject* AChangeObject);
+};
+
+// The ends of ALine that are in no group forget the group a copy may have left them in
+// OldJointTo, so a line put back re-enters only the groups it left.
+void ClearStaleOldJoins(TGdrLine* ALine);
+
+// The class of the lists that collect the inverses of an undo.
+class TUndoListRedoItems : public TUndoList {
+public:
+    TUndoListRedoItems() : TUndoList(0) {}
+};

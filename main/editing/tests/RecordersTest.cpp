@@ -1,0 +1,344 @@
+#include "UndoTestPages.h"
+
+#include "editing/MoveWithJoins.h"
+#include "editing/ObjGrpCommands.h"
+#include "model/GdrText.h"
+#include "project/document/DocPages.h"
+
+#include <gtest/gtest.h>
+
+using namespace undotest;
+
+namespace {
+
+// A drawing of two pages and its history; every edit is one step recorded on the history.
+class RecordersTest : public ::testing::Test {
+protected:
+    RecordersTest() : Drawing(doctest::NewDrawing())
+    {
+        doctest::AddPages(*Drawing, {"1", "2"});
+        P1 = Drawing->Pages()->Page(0);
+        P2 = Drawing->Pages()->Page(1);
+        P1->SetJoins(P1->Joins() ? P1->Joins() : new TJoins);
+    }
+    std::string Print() const { return DrawingFingerprint(*Drawing); }
+    THistoryDriver Driver() { return {History, P1, Drawing.get()}; }
+    // Undo and redo three times over: each undo gives ABefore, each redo AAfter.
+    void ExpectUndoRedo(const std::string& ABefore, const std::string& AAfter)
+    {
+        THistoryDriver D = Driver();
+        for (int K = 0; K < 3; ++K) {
+            D.Undo();
+            ASSERT_EQ(Print(), ABefore) << "undo " << K;
+            D.Redo();
+            ASSERT_EQ(Print(), AAfter) << "redo " << K;
+        }
+    }
+    // Records AEdit's undo list as one step.
+    template <class F> void Step(F&& AEdit)
+    {
+        TUndoList* L = nullptr;
+        AEdit(L);
+        if (L)
+            History.AddUndoItem(uf_List, P1, L, nullptr);
+    }
+
+    std::unique_ptr<TDrawing> Drawing;
+    TDocPage* P1 = nullptr;
+    TDocPage* P2 = nullptr;
+    TMainUndoList History{50};
+};
+
+} // namespace
+
+TEST_F(RecordersTest, RemovingTheMiddleWireOfAThreeWayNode)
+{
+    for (bool FromArea : {false, true}) {
+        SCOPED_TRACE(FromArea ? "from an area" : "alone");
+        History.ClearList();
+        while (P1->Lines()->Count() > 0) {
+            TGdrLine* L = P1->Lines()->Line(0);
+            P1->Lines()->DeleteLine(L);
+            delete L;
+        }
+        P1->Joins()->Clear();
+        TGdrLine* A = AddWire(*P1, {{0, 0, 0}, {10000, 0, 0}});
+        TGdrLine* B = AddWire(*P1, {{10000, 0, 0}, {20000, 0, 0}});
+        TGdrLine* C = AddWire(*P1, {{10000, 0, 0}, {10000, 8000, 0}});
+        JoinAll(*P1, {A->LastPoint(), B->FirstPoint(), C->FirstPoint()});
+        const std::string Start = Print();
+        History.RemoveLine(nullptr, C, Drawing.get(), P1, nullptr, FromArea);
+        const std::string Removed = Print();
+        EXPECT_EQ(P1->Lines()->Count(), FromArea ? 2 : 1);
+        EXPECT_EQ(P1->Joins()->Count(), FromArea ? 1 : 0);
+        ExpectUndoRedo(Start, Removed);
+    }
+}
+
+TEST_F(RecordersTest, RemovingALineKeepsATwoMemberGroupAndDissolvesAOneMemberOne)
+{
+    TGdrLine* A = AddWire(*P1, {{0, 0, 0}, {10000, 0, 0}});
+    TGdrLine* B = AddWire(*P1, {{10000, 0, 0}, {10000, 9000, 0}});
+    TGdrLine* C = AddWire(*P1, {{10000, 0, 0}, {20000, 5000, 0}});
+    TGdrLine* D = AddWire(*P1, {{0, 0, 0}, {0, 5000, 0}});
+    JoinAll(*P1, {A->LastPoint(), B->FirstPoint(), C->FirstPoint()});
+    JoinAll(*P1, {A->FirstPoint(), D->FirstPoint()});
+    const std::string Start = Print();
+    // B and C make a corner that cannot be one straight line only when they differ; they can
+    // unite, so take A out from an area to see the groups alone.
+    History.RemoveLine(nullptr, A, Drawing.get(), P1, nullptr, true);
+    EXPECT_EQ(P1->Joins()->Count(), 1) << "the node keeps B and C, the corner at D went";
+    EXPECT_EQ(D->FirstPoint()->JointTo(), nullptr);
+    ExpectUndoRedo(Start, Print());
+}
+
+TEST_F(RecordersTest, RemovingAWireTakesADependentWireNumberAndABusBarRailConnection)
+{
+    TGdrLine* W = AddWire(*P1, {{0, 0, 0}, {10000, 0, 0}});
+    auto* Number =
+        new TGdrSymbol(symtest::MakeLibType("N", st_WireNumber, {{{0, 0, 0}, "1"}}), true, true);
+    Number->SetIOSymbolType(st_WireNumber);
+    Number->SetPosition({10000, 0, 0});
+    P1->InsertSymbol(Number);
+    JoinAll(*P1, {W->LastPoint(), Number->Connections()->GetItem(0)});
+    const std::string Start = Print();
+    History.RemoveLine(nullptr, W, Drawing.get(), P1, nullptr, false);
+    EXPECT_EQ(P1->Lines()->Count(), 0);
+    EXPECT_EQ(P1->Symbols()->Count(), 0) << "the wire number went with its wire";
+    ExpectUndoRedo(Start, Print());
+}
+
+TEST_F(RecordersTest, RemovingASymbolClosesAStraightWireButNotABentOne)
+{
+    struct TRow {
+        const char* Name;
+        T3DLongPoint FarRight;
+        int LinesAfter;
+    };
+    for (const TRow& R : {TRow{"straight", {20000, 0, 0}, 1}, TRow{"bent", {12000, 9000, 0}, 2}}) {
+        SCOPED_TRACE(R.Name);
+        auto D = doctest::NewDrawing();
+        doctest::AddPages(*D, {"1"});
+        TDocPage* P = D->Pages()->Page(0);
+        TGdrSymbol* S = AddTwoPin(*P, {10000, 0, 0});
+        TGdrLine* Left = AddWire(*P, {{0, 0, 0}, {8000, 0, 0}});
+        TGdrLine* Right = AddWire(*P, {{12000, 0, 0}, R.FarRight});
+        if (R.LinesAfter == 2) {
+            TJoinPoint* Straight = Right->Point(1);
+            Right->Points()->Delete(1);
+            delete Straight;
+            Right->AddLinePoint({12000, 9000, 0});
+        }
+        JoinAll(*P, {S->Connections()->GetItem(0), Left->LastPoint()});
+        JoinAll(*P, {S->Connections()->GetItem(1), Right->FirstPoint()});
+        const std::string Start = DrawingFingerprint(*D);
+        TMainUndoList H(50);
+        H.RemoveSymbol(nullptr, S, P->Lines(), P, nullptr, nullptr, true, false);
+        EXPECT_EQ(P->Symbols()->Count(), 0);
+        EXPECT_EQ(P->Lines()->Count(), R.LinesAfter);
+        EXPECT_EQ(P->Joins() ? P->Joins()->Count() : 0, 0);
+        const std::string Removed = DrawingFingerprint(*D);
+        THistoryDriver Dr{H, P, D.get()};
+        for (int K = 0; K < 2; ++K) {
+            Dr.Undo();
+            ASSERT_EQ(DrawingFingerprint(*D), Start);
+            Dr.Redo();
+            ASSERT_EQ(DrawingFingerprint(*D), Removed);
+        }
+    }
+}
+
+TEST_F(RecordersTest, PlacingASymbolThatSplitsAWireIsOneStep)
+{
+    TGdrLine* W = AddWire(*P1, {{0, 0, 0}, {20000, 0, 0}});
+    TGdrLine* Other = AddWire(*P1, {{20000, 0, 0}, {20000, 10000, 0}});
+    JoinAll(*P1, {W->LastPoint(), Other->FirstPoint()});
+    const std::string Start = Print();
+    auto* S = new TGdrSymbol(
+        symtest::MakeLibType("S", st_Normal, {{{-2000, 0, 0}, "1"}, {{2000, 0, 0}, "2"}}), true,
+        true);
+    T3DLongPoint At{10000, 0, 0};
+    TSnap Snap;
+    Snap.Snap = 100;
+    History.SetNextTitle(0, 0, {}, "place");
+    History.PlaceSymbol(nullptr, false, S, Drawing.get(), P1, At, 0, Snap, true, nullptr, false);
+    ASSERT_EQ(History.Count(), 1);
+    EXPECT_EQ(P1->Lines()->Count(), 3) << "two pieces and the other wire";
+    ExpectUndoRedo(Start, Print());
+}
+
+TEST_F(RecordersTest, AreaRecordsOnlyWhatItMustAndMovesBackAcrossPages)
+{
+    TDrawingObjects Empty;
+    EXPECT_EQ(History.AddUndoArea(uf_Move, P1, P1, &Empty, false, true, false, nullptr), nullptr);
+
+    TGdrSymbol* S = AddTwoPin(*P1, {5000, 5000, 0});
+    TGdrLine* W = AddWire(*P1, {{0, 0, 0}, {3000, 0, 0}, {3000, 5000, 0}});
+    auto* A = new TArc({8000, 8000, 0}, 500, 0, 3600, 0, 25);
+    P1->InsertArc(A);
+    JoinAll(*P1, {S->Connections()->GetItem(0), W->LastPoint()});
+    W->SetVisible(false);
+    // Visibility: only the objects that change are recorded.
+    {
+        TUndoList* V = History.AddUndoArea(uf_Visible, P1, P1, P1, false, false, false, nullptr);
+        ASSERT_NE(V, nullptr);
+        EXPECT_EQ(V->Count(), 2) << "the symbol and the arc; the hidden line stays";
+        History.ClearList();
+    }
+    // The whole page content moves to page 2 and shifts.
+    const std::string Start = Print();
+    History.AddUndoArea(uf_Move, P2, P1, P1, true, true, false, nullptr);
+    P1->Symbols()->DeleteSymbol(S);
+    P2->InsertSymbol(S);
+    P1->Lines()->DeleteLine(W);
+    P2->InsertLine(W);
+    P1->Arcs()->DeleteArc(A);
+    P2->InsertArc(A);
+    TJoin* G = P1->Joins()->Items(0);
+    P1->Joins()->DeleteJoin(G);
+    if (!P2->Joins())
+        P2->SetJoins(new TJoins);
+    P2->Joins()->InsertJoin(G);
+    P1->SetOrigo({700, 700, 0});
+    S->SetPosition({6000, 6000, 0});
+    W->OffsetMove({1000, 1000, 0});
+    A->SetPosition({9000, 9000, 0});
+    const std::string After = Print();
+    ExpectUndoRedo(Start, After);
+}
+
+TEST_F(RecordersTest, CableAndBusBarLimits)
+{
+    auto* Cable = new TGdrSymbol(
+        symtest::MakeLibType("C", st_Cable, {{{0, 0, 0}, "1"}, {{0, -2000, 0}, "2"}}), true, true);
+    Cable->SetIOSymbolType(st_Cable);
+    Cable->SetPosition({10000, 10000, 0});
+    P1->InsertSymbol(Cable);
+    TGdrLine* W = AddWire(*P1, {{0, 10000, 0}, {10000, 10000, 0}});
+    JoinAll(*P1, {Cable->Connections()->GetItem(0), W->LastPoint()});
+    TSnap Snap;
+    TSymbolHitData* Hit = nullptr;
+    TUndoList* L = nullptr;
+    const std::string Start = Print();
+    // Direction 0: moving right past the first connection is refused.
+    MoveSymbolWithLines(nullptr, Cable, {12000, 11000, 0}, -1, P1, nullptr, nullptr, Snap, true,
+                        false, false, false, Hit, true, L, false);
+    EXPECT_EQ(Print(), Start);
+    EXPECT_EQ(L, nullptr);
+    MoveSymbolWithLines(nullptr, Cable, {8000, 11000, 0}, -1, P1, nullptr, nullptr, Snap, true,
+                        false, false, false, Hit, true, L, false);
+    EXPECT_EQ(W->LastPoint()->Position(), (T3DLongPoint{10000, 11000, 0}))
+        << "the wire end follows across the cable only";
+    delete Hit;
+    delete L;
+    History.ClearList();
+}
+
+TEST_F(RecordersTest, PullingAPointOutOfJoins)
+{
+    struct TRow {
+        const char* Name;
+        int Members; // lines meeting at (10000, 0)
+        int GroupsAfter;
+        int LinesAfter;
+    };
+    for (const TRow& R : {TRow{"T-join of unitable lines", 3, 0, 2}, TRow{"four lines", 4, 1, 4}}) {
+        SCOPED_TRACE(R.Name);
+        History.ClearList();
+        auto D = doctest::NewDrawing();
+        doctest::AddPages(*D, {"1"});
+        TDocPage* P = D->Pages()->Page(0);
+        TGdrLine* Moving = AddWire(*P, {{10000, 0, 0}, {10000, -9000, 0}});
+        TGdrLine* A = AddWire(*P, {{0, 0, 0}, {10000, 0, 0}});
+        TGdrLine* B = AddWire(*P, {{10000, 0, 0}, {20000, 0, 0}});
+        std::vector<TJoinPoint*> M{Moving->FirstPoint(), A->LastPoint(), B->FirstPoint()};
+        if (R.Members == 4)
+            M.push_back(AddWire(*P, {{10000, 0, 0}, {10000, 9000, 0}})->FirstPoint());
+        auto* G = new TJoin;
+        for (TJoinPoint* X : M)
+            G->ConnectPoint(X);
+        P->Joins()->InsertJoin(G);
+        const std::string Start = DrawingFingerprint(*D);
+        TUndoList* L = nullptr;
+        MoveLinePointWithJoins(nullptr, {10000, -3000, 0}, Moving, Moving->FirstPoint(), P, false,
+                               true, true, L);
+        ASSERT_NE(L, nullptr);
+        EXPECT_EQ(P->Joins()->Count(), R.GroupsAfter);
+        EXPECT_EQ(P->Lines()->Count(), R.LinesAfter);
+        TMainUndoList H(50);
+        H.AddUndoItem(uf_List, P, L, nullptr);
+        const std::string After = DrawingFingerprint(*D);
+        THistoryDriver Dr{H, P, D.get()};
+        Dr.Undo();
+        EXPECT_EQ(DrawingFingerprint(*D), Start);
+        Dr.Redo();
+        EXPECT_EQ(DrawingFingerprint(*D), After);
+    }
+}
+
+TEST_F(RecordersTest, AlignedMovesKeepSegmentsStraightAndStopAtFixedPins)
+{
+    // A closed rectangle: moving its first point moves the last one too.
+    TGdrLine* Box =
+        AddWire(*P1, {{0, 0, 0}, {10000, 0, 0}, {10000, 5000, 0}, {0, 5000, 0}, {0, 0, 0}});
+    TUndoList* L = nullptr;
+    EXPECT_TRUE(MoveLinePointAligned(nullptr, Box, Box->FirstPoint(), {0, -1000, 0}, P1, true, L));
+    EXPECT_EQ(Box->LastPoint()->Position(), (T3DLongPoint{0, -1000, 0}));
+    EXPECT_EQ(Box->Point(1)->Position(), (T3DLongPoint{10000, -1000, 0}));
+    EXPECT_TRUE(Box->ClosedLine());
+    delete L;
+    L = nullptr;
+    // A point joined to an ordinary symbol's pin does not follow.
+    TGdrLine* W = AddWire(*P1, {{0, 20000, 0}, {10000, 20000, 0}});
+    TGdrSymbol* S = AddTwoPin(*P1, {12000, 20000, 0});
+    JoinAll(*P1, {W->LastPoint(), S->Connections()->GetItem(0)});
+    MoveLinePointAligned(nullptr, W, W->FirstPoint(), {0, 21000, 0}, P1, true, L);
+    EXPECT_EQ(W->LastPoint()->Position(), (T3DLongPoint{10000, 20000, 0}));
+    EXPECT_EQ(S->Position(), (T3DLongPoint{12000, 20000, 0}));
+    // A signal on the dragged point follows it.
+    TGdrLine* V = AddWire(*P1, {{0, 40000, 0}, {10000, 40000, 0}});
+    auto* Sig =
+        new TGdrSymbol(symtest::MakeLibType("G", st_Signal, {{{0, 0, 0}, "1"}}), true, true);
+    Sig->SetIOSymbolType(st_Signal);
+    Sig->SetPosition({10000, 40000, 0});
+    P1->InsertSymbol(Sig);
+    JoinAll(*P1, {V->LastPoint(), Sig->Connections()->GetItem(0)});
+    MoveLinePointAligned(nullptr, V, V->FirstPoint(), {0, 41000, 0}, P1, true, L);
+    EXPECT_EQ(Sig->Position(), (T3DLongPoint{10000, 41000, 0}));
+    delete L;
+}
+
+TEST_F(RecordersTest, ObjectGroupAndTextCommands)
+{
+    TCommandManager M(nullptr, &History);
+    TGdrLine* W = AddWire(*P1, {{0, 0, 0}, {1000, 0, 0}});
+    W->SetObjGrpID(3);
+    TObjGrps* Groups = P1->ObjGrps();
+    Groups->AddObjGrp(4, "Four");
+    auto* T = new TGdrText("t", 100, 250, 100, to_LB, 0, {0, 0, 0});
+    T->SetTextType(tt_FreeText);
+    P1->InsertText(T);
+    const std::string Start = Print();
+    RunInSession(M, 4709, 4741, "edit", [&] {
+        TChangeObjGrpIDCommand::Execute(M, W, 5);
+        TCreateObjGrpCommand::Execute(M, Groups, "Five");
+        TDeleteObjGrpIDCommand::Execute(M, Groups, Groups->FindObjGrp(4));
+        TRotateTextCommand::Execute(M, T, 3550);
+    });
+    EXPECT_EQ(W->ObjGrpID(), 5);
+    ASSERT_NE(Groups->FindObjGrp(5), nullptr);
+    EXPECT_EQ(Groups->FindObjGrp(5)->ObjGrpName(), "Five");
+    EXPECT_EQ(Groups->FindObjGrp(4), nullptr);
+    EXPECT_EQ(T->Direction(), 50) << "the direction stays within 0 to 3599";
+    // A rename after the delete: the rename addresses its group by number.
+    Groups->RenameObjGrp(&M, "Five", "Pump");
+    const std::string Edited = Print();
+    THistoryDriver D = Driver();
+    D.Undo(2);
+    EXPECT_EQ(Print(), Start);
+    D.Redo();
+    D.Redo();
+    EXPECT_EQ(Print(), Edited);
+    D.Undo(2);
+    EXPECT_EQ(Print(), Start);
+}

@@ -1,0 +1,376 @@
+#include "UndoTestPages.h"
+
+#include "editing/MoveWithJoins.h"
+#include "editing/ObjGrpCommands.h"
+#include "model/GdrText.h"
+#include "project/document/DocPages.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace undotest;
+
+namespace {
+
+// Random recorded edits on a generated drawing, checked against the fingerprints of every step.
+class TEditRun {
+public:
+    explicit TEditRun(unsigned ASeed) : FRandom(ASeed), FDrawing(doctest::NewDrawing())
+    {
+        doctest::AddPages(*FDrawing, {"1", "2"});
+        FPage = FDrawing->Pages()->Page(0);
+        FSpare = doctest::NewPage("3");
+        FDrawing->AddPage(FSpare);
+        Generate();
+        FStates.push_back(Print());
+    }
+    ~TEditRun()
+    {
+        // Off the drawing the spare page belongs to the step that can put it back.
+        FHistory.ClearList();
+    }
+
+    std::string Print() const { return DrawingFingerprint(*FDrawing); }
+    int Pick(int N) { return std::uniform_int_distribution<int>(0, N - 1)(FRandom); }
+    bool Chance(int Percent) { return Pick(100) < Percent; }
+
+    // One random edit as one step; false when the page offered nothing for the chosen kind.
+    bool Edit();
+    int LastKind = -1;
+    void Undo() { FHistory.Undo(nullptr, 1, FCur, FDrawingRef, FPos); }
+    void Redo() { FHistory.Redo(nullptr, FCur, FDrawingRef, FPos); }
+    TMainUndoList& History() { return FHistory; }
+    std::vector<std::string> FStates;
+
+private:
+    void Generate();
+    TGdrLine* AnyLine()
+    {
+        TLines* L = FPage->Lines();
+        return L && L->Count() ? L->Line(Pick(L->Count())) : nullptr;
+    }
+    TGdrSymbol* AnySymbol()
+    {
+        TSymbols* S = FPage->Symbols();
+        return S && S->Count() ? S->Symbol(Pick(S->Count())) : nullptr;
+    }
+    T3DLongPoint GridPoint() { return {2000 * Pick(20), 2000 * Pick(12), 0}; }
+    void Titled(const char* ATitle) { FHistory.SetNextTitle(0, 0, FPos, ATitle); }
+
+    std::mt19937 FRandom;
+    std::unique_ptr<TDrawing> FDrawing;
+    TDrawing* FDrawingRef = nullptr;
+    TDocPage* FPage = nullptr;
+    TDocPage* FSpare = nullptr;
+    TDocPage* FCur = nullptr;
+    T3DLongPoint FPos{};
+    TMainUndoList FHistory{0};
+};
+
+void TEditRun::Generate()
+{
+    FDrawingRef = FDrawing.get();
+    FCur = FPage;
+    // Rows of wires chained end to end, with branches down from the joints: T-joins and corners.
+    for (int Row = 0; Row < 3; ++Row) {
+        const Integer Y = 20000 + 20000 * Row;
+        TGdrLine* Prev = nullptr;
+        for (int K = 0; K < 3 + Pick(3); ++K) {
+            const Integer X = 10000 * K;
+            TGdrLine* W = AddWire(*FPage, {{X, Y, 0}, {X + 10000, Y, 0}});
+            if (Prev) {
+                TGdrLine* Down =
+                    Chance(50) ? AddWire(*FPage, {{X, Y, 0}, {X, Y - 8000, 0}}) : nullptr;
+                if (Down)
+                    JoinAll(*FPage, {Prev->LastPoint(), W->FirstPoint(), Down->FirstPoint()});
+                else
+                    JoinAll(*FPage, {Prev->LastPoint(), W->FirstPoint()});
+            }
+            Prev = W;
+        }
+    }
+    TSnap Snap;
+    Snap.Snap = 100;
+    for (int K = 0; K < 3; ++K) {
+        auto* S = new TGdrSymbol(
+            symtest::MakeLibType("S", st_Normal, {{{-2000, 0, 0}, "1"}, {{2000, 0, 0}, "2"}}), true,
+            true);
+        T3DLongPoint At{5000 + 10000 * Pick(3), 20000 + 20000 * Pick(3), 0};
+        TUndoList Scratch;
+        Scratch.PlaceSymbol(nullptr, false, S, FDrawing.get(), FPage, At, 0, Snap, true, nullptr,
+                            false);
+        if (FPage->Symbols()->IndexOf(S) < 0)
+            delete S;
+        Scratch.ClearList();
+    }
+    for (int K = 0; K < 3; ++K) {
+        auto* T =
+            new TGdrText(QStringLiteral("T%1").arg(K), 200, 350 + 10 * K, 0, to_LB, 0, GridPoint());
+        T->SetTextType(tt_FreeText);
+        FPage->InsertText(T);
+    }
+    auto* A = new TArc(GridPoint(), 1500, 0, 1800, 0, 25);
+    A->SetEllipsFactor(Chance(50) ? 400 : 0);
+    FPage->InsertArc(A);
+    FPage->ObjGrps()->AddObjGrp(2, "Two");
+}
+
+bool TEditRun::Edit()
+{
+    TSnap Snap;
+    Snap.Snap = 100;
+    LastKind = Pick(13);
+    switch (LastKind) {
+    case 0: { // a wire removed, healing the corner it leaves unless part of an area
+        TGdrLine* L = AnyLine();
+        if (!L)
+            return false;
+        Titled("remove line");
+        FHistory.RemoveLine(nullptr, L, FDrawing.get(), FPage, nullptr, Chance(30));
+        return true;
+    }
+    case 1: { // a symbol removed, closing straight wires
+        TGdrSymbol* S = AnySymbol();
+        if (!S)
+            return false;
+        Titled("remove symbol");
+        FHistory.RemoveSymbol(nullptr, S, FPage->Lines(), FPage, nullptr, nullptr, Chance(70),
+                              false);
+        return true;
+    }
+    case 2: { // a symbol dropped onto a wire
+        auto* S = new TGdrSymbol(
+            symtest::MakeLibType("S", st_Normal, {{{-2000, 0, 0}, "1"}, {{2000, 0, 0}, "2"}}), true,
+            true);
+        T3DLongPoint At = GridPoint();
+        At.X += 1000;
+        Titled("place symbol");
+        const int Before = FHistory.Count();
+        FHistory.PlaceSymbol(nullptr, false, S, FDrawing.get(), FPage, At, 0, Snap, true, nullptr,
+                             false);
+        if (FHistory.Count() == Before) {
+            delete S;
+            return false;
+        }
+        return true;
+    }
+    case 3: { // the whole page moved
+        Titled("move area");
+        FHistory.AddUndoArea(uf_Move, FPage, FPage, FPage, true, true, false, nullptr);
+        const T3DLongPoint Offset{1000 * (Pick(5) - 2), 1000 * (Pick(5) - 2), 0};
+        FPage->OffsetMove(Offset);
+        FPage->SetOrigo({FPage->GetOrigo().X + Offset.X, FPage->GetOrigo().Y + Offset.Y, 0});
+        return true;
+    }
+    case 4: { // every visible object hidden, or every hidden one shown
+        const bool Visible = Chance(50);
+        Titled("visibility");
+        if (!FHistory.AddUndoArea(uf_Visible, FPage, FPage, FPage, false, Visible, false, nullptr))
+            return false;
+        for (int I = 0; I < FPage->Symbols()->Count(); ++I)
+            FPage->Symbols()->Symbol(I)->SetVisible(Visible);
+        for (int I = 0; FPage->Texts() && I < FPage->Texts()->Count(); ++I)
+            FPage->Texts()->Items(I)->SetVisible(Visible);
+        for (int I = 0; FPage->Arcs() && I < FPage->Arcs()->Count(); ++I)
+            FPage->Arcs()->Arc(I)->SetVisible(Visible);
+        return true;
+    }
+    case 5: { // the texts scaled
+        if (!FPage->Texts() || FPage->Texts()->Count() == 0)
+            return false;
+        // The page is the area: everything recorded, only the texts change.
+        Titled("scale");
+        FHistory.AddUndoArea(uf_Scale, FPage, FPage, FPage, false, true, false, nullptr);
+        for (int I = 0; I < FPage->Texts()->Count(); ++I) {
+            TGdrText* T = FPage->Texts()->Items(I);
+            const bool Grow = T->Height() < 1500;
+            T->SetHeight(Grow ? T->Height() * 3 / 2 + 1 : T->Height() * 2 / 3);
+            T->SetWidth(Grow ? T->Width() * 3 / 2 + 1 : T->Width() * 2 / 3);
+        }
+        return true;
+    }
+    case 6: { // a value of the page's application data
+        const String Key = QStringLiteral("K%1").arg(Pick(3));
+        TApplicationData* D = FPage->ApplicationData();
+        Titled("data");
+        FHistory.AddUndoItem(uf_Change, FPage, FPage,
+                             new TApplDataChange("Sec", Key, D->ReadString("Sec", Key, ""),
+                                                 D->KeyExists("Sec", Key),
+                                                 D->SectionExists("Sec")));
+        D->WriteString("Sec", Key, QString::number(Pick(1000)));
+        return true;
+    }
+    case 7: { // arrows of some points of a line
+        TGdrLine* L = AnyLine();
+        if (!L)
+            return false;
+        Titled("arrows");
+        FHistory.AddUndoItem(uf_WithArrow, FPage, L, new TPointFlagsData(L));
+        for (int K = 0; K < L->Count(); ++K)
+            if (Chance(50))
+                L->Point(K)->SetWithArrow(!L->Point(K)->WithArrow());
+        return true;
+    }
+    case 8: { // a symbol's status word
+        TGdrSymbol* S = AnySymbol();
+        if (!S)
+            return false;
+        Titled("status");
+        FHistory.AddUndoItem(uf_SChange, FPage, S, new TStatusData(S->LStatus));
+        S->SetStatus(S->Status() ^ 0x10000);
+        return true;
+    }
+    case 9: { // object groups and a turned text, as commands of one session
+        TCommandManager M(nullptr, &FHistory);
+        TGdrLine* L = AnyLine();
+        RunInSession(M, 4709, 4741, "groups", [&] {
+            if (L)
+                TChangeObjGrpIDCommand::Execute(M, L, Pick(4));
+            if (Chance(50) || FPage->ObjGrps()->Count() == 0)
+                TCreateObjGrpCommand::Execute(M, FPage->ObjGrps(),
+                                              QStringLiteral("G%1").arg(Pick(1000)));
+            else
+                TDeleteObjGrpIDCommand::Execute(
+                    M, FPage->ObjGrps(),
+                    FPage->ObjGrps()->GetItem(Pick(FPage->ObjGrps()->Count())));
+            if (FPage->Texts() && FPage->Texts()->Count())
+                TRotateTextCommand::Execute(M, FPage->Texts()->Items(0), 450 * (1 + Pick(7)));
+        });
+        return true;
+    }
+    case 10: { // the spare page taken out, or a new page added
+        // Off the drawing the spare page belongs to a step, which a new edit may free: it is
+        // only ever taken out while it is on the drawing.
+        const int Index = FDrawing->Pages()->IndexOf(FSpare);
+        Titled("page");
+        if (Index >= 0 && Chance(50)) {
+            FDrawing->RemovePage(FSpare, false);
+            FHistory.AddUndoItem(uf_Place, nullptr, FSpare, new TPageIndexData(Index));
+        } else {
+            TDocPage* P = doctest::NewPage(QStringLiteral("N%1").arg(Pick(1000)));
+            FDrawing->InsertPageAt(P, Pick(FDrawing->Pages()->Count() + 1), true, true);
+            FHistory.AddUndoItem(uf_Remove, P, P, nullptr);
+        }
+        return true;
+    }
+    case 11: { // a line end pulled out of its joins
+        TGdrLine* L = AnyLine();
+        if (!L || L->Count() < 2)
+            return false;
+        TJoinPoint* P = Chance(50) ? L->FirstPoint() : L->LastPoint();
+        TUndoList* Step = nullptr;
+        T3DLongPoint To = P->Position();
+        To.Y += 1000 * (1 + Pick(3));
+        MoveLinePointWithJoins(nullptr, To, L, P, FPage, false, true, true, Step);
+        if (!Step)
+            return false;
+        Titled("pull");
+        FHistory.AddUndoItem(uf_List, FPage, Step, nullptr);
+        return true;
+    }
+    default: { // an arc moved and turned
+        if (!FPage->Arcs() || FPage->Arcs()->Count() == 0)
+            return false;
+        TArc* A = FPage->Arcs()->Arc(0);
+        Titled("arc");
+        FHistory.AddUndoArea(uf_Move, FPage, FPage, FPage, false, true, false, nullptr);
+        A->Rotate(450, false);
+        A->SetPosition(GridPoint());
+        return true;
+    }
+    }
+}
+
+// Seeds from MRL_UNDO_FIRST_SEED (default 1), MRL_UNDO_SEEDS of them (default 200).
+unsigned EnvNumber(const char* AName, unsigned ADefault)
+{
+    bool Ok = false;
+    const unsigned V = qEnvironmentVariable(AName).toUInt(&Ok);
+    return Ok ? V : ADefault;
+}
+
+} // namespace
+
+static void RunSeed(unsigned Seed)
+{
+    TEditRun Run(Seed);
+    // Steps of one line: the states a position in the history stands for.
+    std::vector<std::string>& States = Run.FStates;
+    size_t Pos = 0;
+    const int Edits = 100 + Run.Pick(201);
+    for (int K = 0; K < Edits;) {
+        const int Kind = Run.Pick(100);
+        if (Kind < 60) {
+            if (!Run.Edit())
+                continue;
+            ++K;
+            States.resize(Pos + 1);
+            States.push_back(Run.Print());
+            ++Pos;
+            ASSERT_EQ(size_t(Run.History().Count()), Pos) << "edit " << K;
+            ASSERT_EQ(Run.History().RedoCount(), 0);
+        } else if (Kind < 85) {
+            if (Pos == 0)
+                continue;
+            Run.Undo();
+            --Pos;
+            ASSERT_EQ(Run.Print(), States[Pos])
+                << "undo after edit " << K << " of kind " << Run.LastKind << ", step "
+                << Run.History().RedoList()->Count();
+        } else {
+            if (Pos + 1 >= States.size())
+                continue;
+            Run.Redo();
+            ++Pos;
+            ASSERT_EQ(Run.Print(), States[Pos])
+                << "redo after edit " << K << ": "
+                << Run.History().StepTitle(int(Pos) - 1).toStdString();
+        }
+    }
+    // Undo all: the start; redo all: the end of the line.
+    while (Pos > 0) {
+        Run.Undo();
+        --Pos;
+        ASSERT_EQ(Run.Print(), States[Pos])
+            << "undo all, at " << Pos << ": "
+            << static_cast<TMainUndoItem*>(Run.History().RedoList()->Last())->FTitle.toStdString()
+            << "\n"
+            << Run.History().RedoList()->Last()->UndoObject()->ClassName().toStdString() << " "
+            << static_cast<TUndoList*>(Run.History().RedoList()->Last()->UndoObject())
+                   ->ToString()
+                   .toStdString();
+    }
+    while (Pos + 1 < States.size()) {
+        Run.Redo();
+        ++Pos;
+        ASSERT_EQ(Run.Print(), States[Pos]) << "redo all, at " << Pos << ": "
+                                            << Run.History().StepTitle(int(Pos) - 1).toStdString();
+    }
+}
+
+// Four ranges of 50 seeds, so the tests run side by side; MRL_UNDO_FIRST_SEED and
+// MRL_UNDO_SEEDS (scripts/undo_seeds.sh) run any other range in the first one.
+class UndoProperty : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(UndoProperty, RandomEditsUndoAndRedoToEveryRecordedState)
+{
+    const bool Asked = qEnvironmentVariableIsSet("MRL_UNDO_SEEDS");
+    if (Asked && GetParam() != 1)
+        GTEST_SKIP() << "the asked range runs in the first test";
+    const unsigned First = Asked ? EnvNumber("MRL_UNDO_FIRST_SEED", 1) : GetParam();
+    const unsigned Count = Asked ? EnvNumber("MRL_UNDO_SEEDS", 50) : 50;
+    for (unsigned Seed = First; Seed < First + Count; ++Seed) {
+        SCOPED_TRACE("seed " + std::to_string(Seed));
+        try {
+            RunSeed(Seed);
+        } catch (const std::exception& E) {
+            FAIL() << "seed " << Seed << ": " << E.what();
+        }
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, UndoProperty, ::testing::Values(1u, 51u, 101u, 151u),
+                         [](const auto& AInfo) { return "From" + std::to_string(AInfo.param); });

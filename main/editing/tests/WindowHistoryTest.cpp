@@ -1,0 +1,50 @@
+#include "UndoTestPages.h"
+
+#include "docwindow/DocWindow.h"
+#include "editing/Commands.h"
+#include "editing/WindowUndo.h"
+#include "project/document/DocPages.h"
+
+#include <gtest/gtest.h>
+
+using namespace undotest;
+
+TEST(WindowHistory, AMoveIsUndoneAndRedoneInTheWindowThatShowsItsPage)
+{
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    TDocWindow W;
+    TMainUndoList* History = W.MainUndoList();
+    ASSERT_NE(History, nullptr) << "the window's history is the editing library's";
+    ASSERT_NE(W.CommandManager(), nullptr);
+    EXPECT_EQ(W.CommandManager()->History(), History);
+    W.ChangePage(2, false, false);
+    W.ChangePage(1, false, false);
+    TDocPage* First = W.Drawing()->Pages()->Page(0);
+    TGdrSymbol* S = AddTwoPin(*First, {10000, 10000, 0});
+    TGdrLine* L = AddWire(*First, {{0, 10000, 0}, {8000, 10000, 0}});
+    JoinAll(*First, {S->Connections()->GetItem(0), L->LastPoint()});
+
+    // The move as the symbol handler records it: the symbol's old place, then the move.
+    History->SetNextTitle(352, 137, S->Position(), "S");
+    History->AddUndoItem(uf_Move, First, S,
+                         new TMoveData(S->Position(), S->Direction(), S->Lay(), S->Orientation(), 0,
+                                       First, nullptr));
+    S->SetPosition({10000, 14000, 0});
+    L->LastPoint()->SetPosition(S->Connections()->GetItem(0)->Position());
+    const std::string Moved = PageFingerprint(*First);
+    W.ChangePage(2, false, false);
+
+    WindowUndo(W, 1);
+    EXPECT_EQ(W.CurPage(), First) << "the undone step's page is shown";
+    EXPECT_EQ(S->Position(), (T3DLongPoint{10000, 10000, 0}));
+    EXPECT_EQ(L->LastPoint()->Position(), (T3DLongPoint{8000, 10000, 0}))
+        << "the joined wire end goes back with the pin";
+    EXPECT_EQ(History->RedoCount(), 1);
+    WindowRedo(W);
+    EXPECT_EQ(PageFingerprint(*First), Moved);
+
+    // A command session of the window's manager is a step of the same history.
+    RunInSession(*W.CommandManager(), 4709, 4720, "G", [] {});
+    EXPECT_EQ(History->Count(), 2);
+}
