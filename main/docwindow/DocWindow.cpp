@@ -29,7 +29,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPainter>
 
 namespace {
 
@@ -99,6 +98,7 @@ TDocWindow::TDocWindow(QWidget* AParent) : QWidget(AParent)
     FOnProgramStateChangedMC =
         std::make_unique<TNotifyEventMulticast>(FEventLaunchers.OnProgramStateChanged);
     CreatePageTabs();
+    CreateScrollBars();
     FormCreate();
 }
 
@@ -115,10 +115,9 @@ void TDocWindow::FormCreate()
     FBackBuffer = std::make_unique<TBitmap>(std::max(1, width()), std::max(1, height()));
     FDrawControl = std::make_unique<TDrawControl>(nullptr, &FBackBuffer->Canvas());
     FXYico = std::make_unique<TXYico>();
-    if (Host) {
-        FDrawControl->SetBackColor(Host->BackgroundColor());
+    FDrawControl->SetBackColor(Host ? Host->BackgroundColor() : SettingsProcessState().BackColor);
+    if (Host)
         FWindowNo = Host->NextWindowNumber();
-    }
 
     if (Host && Host->HasAction(ci_FunctionsElectricLines)) {
         Host->SetActionChecked(ci_FunctionsElectricLines, true);
@@ -401,6 +400,17 @@ void TDocWindow::UpdateMenusAndSpeedBars()
     FocusWindow();
 }
 
+void TDocWindow::ShowPageAndLayerStatus(IDocWindowHost& AHost, bool WithPage) const
+{
+    if (WithPage && FCurPage)
+        AHost.SetStatusPage(FCurPage->PageNumber());
+    if (!FDrawing)
+        return;
+    const int Lay = FDrawing->LayControl.ActiveLay;
+    const TStringList* Names = FDrawing->LayNames();
+    AHost.SetStatusLayer(Lay, Names && Lay < Names->Count() ? Names->Strings(Lay) : String());
+}
+
 void TDocWindow::SetRefOrigo(const T3DLongPoint& APoint)
 {
     FRefOrigo = APoint;
@@ -413,12 +423,8 @@ void TDocWindow::ClearRefOrigo()
         return;
     FRefOrigoOn = false;
     FRefOrigo = {};
-    IDocWindowHost* Host = DocWindowHost();
-    if (Host && FDrawing) {
-        const int Lay = FDrawing->LayControl.ActiveLay;
-        const TStringList* Names = FDrawing->LayNames();
-        Host->SetStatusLayer(Lay, Names && Lay < Names->Count() ? Names->Strings(Lay) : String());
-    }
+    if (IDocWindowHost* Host = DocWindowHost())
+        ShowPageAndLayerStatus(*Host, false);
 }
 
 void TDocWindow::ApplicationIdle()
@@ -602,17 +608,6 @@ bool TDocWindow::event(QEvent* AEvent)
     return QWidget::event(AEvent);
 }
 
-void TDocWindow::paintEvent(QPaintEvent*)
-{
-    QPainter Painter(this);
-    Painter.drawImage(0, 0, FBackBuffer->Image());
-}
-
-void TDocWindow::RepaintFormAndCursor()
-{
-    update();
-}
-
 // ---------------------------------------------------------------- activation
 
 void TDocWindow::FormActivate()
@@ -631,14 +626,7 @@ void TDocWindow::FormActivate()
         UpDateEditMenu();
         Host->SetActionChecked(ci_EditDraw, FDrawActive);
         Host->EnableRouterCommands(FCurCommand, FLineMode);
-        if (FCurPage)
-            Host->SetStatusPage(FCurPage->PageNumber());
-        if (FDrawing) {
-            const int Lay = FDrawing->LayControl.ActiveLay;
-            const TStringList* Names = FDrawing->LayNames();
-            Host->SetStatusLayer(Lay,
-                                 Names && Lay < Names->Count() ? Names->Strings(Lay) : String());
-        }
+        ShowPageAndLayerStatus(*Host, true);
         GLastActivated = this;
     }
     FFormActivationInProcess = false;

@@ -34,8 +34,10 @@ class TSymbols;
 class TEventInfo;
 class TKvnTabSet;
 class TXYico;
+class IDocWindowHost;
 class QMenu;
 class QPainter;
+class QScrollBar;
 class QToolButton;
 
 // The private messages of a document window (posted events).
@@ -300,7 +302,6 @@ public:
     void ToggleDraw();
     void DrawBtnClick();
     void EditDrawClick(QObject* Sender);
-    void RepaintFormAndCursor();
 
     // ---- tool handlers
     void FunctionsSymbolsClick(QObject* Sender);
@@ -330,6 +331,90 @@ public:
     void FunctionsCountUpClick(QObject* Sender);
     void FunctionsCountDownClick(QObject* Sender);
     void FunctionsKeyboardClick(QObject* Sender);
+
+    // ---- view: painting, zoom and scrolling
+    // The drawing area in client pixels (Right and Bottom inclusive): the client rectangle less
+    // the page tabs and the chapter tabs.
+    void GetWindowRect(TRect& ARect) const;
+    // Prepares the drawing context and draws sheet and grid into the back buffer.
+    void InitDraw();
+    // Draws the whole window into the back buffer.
+    void Draw(bool PaintDraw);
+    // Paints now unless painting is off or the window was resized (then the paint is deferred
+    // by one posted message).
+    void FormPaint();
+    // Remembers the page's zoom and repaints now.
+    void Redraw();
+    void FullScreenRedraw();
+    void ZoomRedraw();
+    // Repaints now; does nothing while closing or when already repainting.
+    void RepaintFormAndCursor(bool DontTouchCursor = false);
+    // Sets the zoom window, pushes it on the page's zoom history and repaints.
+    void SetZoom(const TLongRect& AZoom);
+    // Makes ARect visible with the least change.
+    void AdjustZoomToRect(const TLongRect& ARect);
+    void ZoomIn();
+    void ZoomOut();
+    // Moves the zoom window back inside the page; larger than the page on every side it shows
+    // the whole page.
+    void CheckAndDoZoom();
+    void ViewDoZoom();
+    void CancelZoom();
+    // The two corners of a zoom box.
+    void DoViewZoom(const TLongPoint& P1, const TLongPoint& P2);
+    void ShowPrevZoom();
+    // Scroll by a fraction of the visible width or height; positive goes right or up.
+    void HScroll(double StepFactor);
+    void VScroll(double StepFactor);
+    // A scroll-bar move to APos; answers the position the bar shows afterwards.
+    int HScrollBarScroll(int APos);
+    int VScrollBarScroll(int APos);
+    void UpdateScrollBars();
+    // True when the call hid a visible bar.
+    bool ShowVScrollBar(bool Value);
+    bool ShowHScrollBar(bool Value);
+    QScrollBar* HScrollBar() const { return FHScrollBar; }
+    QScrollBar* VScrollBar() const { return FVScrollBar; }
+    // The wheel: AHandled tells whether the window took the event.
+    void FormMouseWheel(int AWheelDelta, Qt::KeyboardModifiers AShift, bool& AHandled);
+    // One event of the pinch gesture: its begin flag, location and finger distance.
+    void ZoomGesture(bool ABegin, const QPoint& ALocation, int ADistance);
+    // Steps the mouse cursor by Count snap steps: 0 left, 1 right, 2 down, 3 up.
+    void MoveCursorBySnap(int Direction, int Count);
+    // The progress gauge drawn over the window; a maximum of 0 or less draws nothing.
+    void StartGauge(int AMaxValue);
+    void UpdateGauge(int AProgress);
+    void EndGauge();
+    // The picture panel is not built yet: there is never a panel to release.
+    void CheckPicturePanel() {}
+    // Paints drawn since the window was made (tests count them).
+    int PaintCount() const { return FPaintCount; }
+    bool HasDataTags() const { return FHasDataTags; }
+    const T3DLongPoint& LastArrowPos() const { return FLastArrowPos; }
+    bool ArrowKeys() const { return FArrowKeys; }
+    const T3DLongPoint& Last3DMousePos() const { return FLast3DMousePos; }
+    void SetLast3DMousePos(const T3DLongPoint& AValue) { FLast3DMousePos = AValue; }
+
+    void ViewZoomClick(QObject* Sender);
+    void ViewZoomInClick(QObject* Sender);
+    void ViewZoomOutClick(QObject* Sender);
+    void ViewZoomPrevClick(QObject* Sender);
+    void ViewZoomAllClick(QObject* Sender);
+    void ViewUserViewClick(QObject* Sender);
+    void ViewHomeClick(QObject* Sender);
+    void ViewRedrawClick(QObject* Sender);
+    void ViewPrevSelectedZoomClick(QObject* Sender);
+    void ViewShowTextsClick(QObject* Sender);
+    void ViewScrollLeftClick(QObject* Sender);
+    void ViewScrollRightClick(QObject* Sender);
+    void ViewScrollUpClick(QObject* Sender);
+    void ViewScrollDownClick(QObject* Sender);
+    void ViewLeftClick(QObject* Sender);
+    void ViewRightClick(QObject* Sender);
+    void ViewUpClick(QObject* Sender);
+    void ViewDownClick(QObject* Sender);
+    void MarkersOnOff(QObject* Sender);
+    void UpdateViewMenu(QObject* Sender);
 
     // ---- new drawing and pages
     void NewDrawing(bool FirstTime);
@@ -412,6 +497,8 @@ protected:
     bool event(QEvent* AEvent) override;
     void paintEvent(QPaintEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
+    void wheelEvent(QWheelEvent* AEvent) override;
+    void mouseMoveEvent(QMouseEvent* AEvent) override;
     // Right clicks, hints and dragging of the page tabs.
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
@@ -447,6 +534,23 @@ private:
     // The current page's origin becomes the icon's position.
     void SetOriginFromIcon();
     bool Allowed(int ACmdId, QObject* Sender) const;
+    void CreateScrollBars();
+    // The status line shows the active layer and, WithPage, the current page.
+    void ShowPageAndLayerStatus(IDocWindowHost& AHost, bool WithPage) const;
+    void ScrollView(bool AHorizontal, double StepFactor);
+    void FormResize();
+    // The synchronous repaint: the back buffer is drawn and copied to the screen at once.
+    void RepaintNow();
+    // The zoom window as the user last set it, in 64 bits; the view is written back checked.
+    void SetCurZoomChecked(Int64 ATop, Int64 ALeft, Int64 ABottom, Int64 ARight);
+    bool GetCursorInWindow(TPoint& APos) const;
+    void MoveCursor(const T3DLongPoint& APoint);
+    // The coordinate normal to the icon's plane, as the screen conversions take it.
+    Integer PlaneNormalCoordinate() const;
+    void GaugeDraw();
+    void SetTextOptions(bool SetOn);
+    // The user view of the current page's size, divided by the page scale; false without one.
+    bool UserViewOfPage(TLongRect& AView) const;
 
     // project and page
     std::unique_ptr<TDrawing> FDrawing;
@@ -502,6 +606,18 @@ private:
     int FDragginCursorOff = 1;
     int FGaugeProgress = 0;
     int FGaugeMaxValue = 0;
+    bool FResized = false;
+    bool FFormPaintInProcess = false;
+    bool FBufferStale = true;
+    bool FHasDataTags = false;
+    int FPaintCount = 0;
+    int FLastHeightCoteValue = -1;
+    QScrollBar* FHScrollBar = nullptr;
+    QScrollBar* FVScrollBar = nullptr;
+    // the pinch gesture
+    QPoint gsPoint1;
+    QPoint gspoint2;
+    int gsDistance = 0;
     int FCursorIndex = 0;
 
     // command state
@@ -550,6 +666,7 @@ private:
     bool FInvertedAngleLine = false;
     bool FAreaBoxValid = false;
     TLongBox FAreaBox{};
+    bool FAreaBoxOn = false;
     bool FNewGroupIndex = false;
 
     // pointer positions and flags

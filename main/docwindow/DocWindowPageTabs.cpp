@@ -27,6 +27,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -124,13 +125,12 @@ void TDocWindow::LayoutChildren()
         Right -= DividerTabsWidth;
         FDividerTabs->setGeometry(Right, 0, DividerTabsWidth, Bottom);
     }
-    FWindowRect = TRect{0, 0, std::max(0, Right - 1), std::max(0, Bottom - 1)};
-}
-
-void TDocWindow::resizeEvent(QResizeEvent* AEvent)
-{
-    QWidget::resizeEvent(AEvent);
-    LayoutChildren();
+    // The bars lie inside the drawing area along its right and bottom edges.
+    const int Thick = FVScrollBar ? FVScrollBar->sizeHint().width() : 0;
+    if (FVScrollBar)
+        FVScrollBar->setGeometry(Right - Thick, 0, Thick, std::max(0, Bottom - Thick));
+    if (FHScrollBar)
+        FHScrollBar->setGeometry(0, Bottom - Thick, std::max(0, Right - Thick), Thick);
 }
 
 namespace {

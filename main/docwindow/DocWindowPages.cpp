@@ -10,6 +10,8 @@
 #include "project/document/PageHistory.h"
 #include "project/document/PageReference.h"
 
+#include <QScrollBar>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -161,8 +163,14 @@ void TDocWindow::ChangePage(int APageNo, bool KeepSelection, bool AddToHistory)
         FDrawControl->CurZoom = ScaledZoom(*Carried, 1.0 / FCurPage->Scale());
         Restored = true;
     }
-    if (Restored)
+    if (Restored) {
         FFullScreen = false;
+        FLastRedrawFullScreen = false;
+    }
+    if (D && D->AutoHideScrollBars())
+        for (QScrollBar* Bar : {FHScrollBar, FVScrollBar})
+            if (Bar->isEnabled())
+                Bar->hide();
     FEventLaunchers.FirePageChanged(this);
     RepaintFormAndCursor();
 }

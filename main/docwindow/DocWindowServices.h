@@ -14,6 +14,7 @@
 class TCommandManager;
 class TDocPage;
 class TDocWindow;
+class TDrawControl;
 class TDrawing;
 class TMainUndoList;
 class TSelectStatus;
@@ -47,6 +48,8 @@ struct TSelectionServices {
     std::function<void(TSelectStatus&, TDocPage* APage, bool ASelect)> SetPage;
     // Frees the drawing's list of components waiting to be placed.
     std::function<void(TDrawing&)> ClearPendingComponents;
+    // Draws the selection over the painted page.
+    std::function<void(TSelectStatus&, TDrawControl* ADCt)> Draw;
 };
 void SetSelectionServices(TSelectionServices AServices);
 bool HasSelectionServices();

@@ -98,8 +98,21 @@ void DrawCanvasPolyline(TCanvas& ACanvas, std::span<const TPoint> APoints, Integ
     }
     ACanvas.Polyline(APoints.data(), ACount);
     const TPoint& Last = APoints[size_t(ACount) - 1];
-    if (Last.X > 0 && Last.Y > 0)
+    if (Last.X <= 0 || Last.Y <= 0)
+        return;
+    if (ACanvas.Pen().Mode() == pmCopy) {
         ACanvas.SetPixel(Last.X, Last.Y, ACanvas.Pen().Color());
+        return;
+    }
+    // In a combining mode (exclusive or) a pixel set in copy mode would survive drawing twice.
+    // A closed figure and a wide stroke have drawn the last point already; a thin open one
+    // takes it through the pen's mode.
+    if (ACount > 2 && Last == APoints[0])
+        return;
+    if (ACanvas.Pen().Width() > 1)
+        return;
+    ACanvas.MoveTo(Last.X, Last.Y);
+    ACanvas.LineTo(Last.X + 1, Last.Y);
 }
 
 void DrawClippedLine(TCanvas& ACanvas, const TRect& ARect, TPoint P1, TPoint P2)

@@ -21,7 +21,9 @@ void DrawCanvasArc(TCanvas& ACanvas, const TPoint& P1, const TPoint& P2, bool AS
 // A filled polygon of the first ACount points; ERangeError when ACount exceeds the array.
 void DrawCanvasPolygon(TCanvas& ACanvas, std::span<const TPoint> APoints, Integer ACount);
 // The polyline of the first ACount points. Plain: the last point is set as a pixel in the pen
-// colour too (when both its coordinates are above 0), as a polyline leaves it out. Patterned (PDF
+// colour too (when both its coordinates are above 0), as a polyline leaves it out; in another pen
+// mode than copy it is drawn through that mode, once (drawing twice in exclusive or restores the
+// picture). Patterned (PDF
 // output): one connected path from the first point, so that dash patterns run on across corners.
 // ERangeError when ACount exceeds the array.
 void DrawCanvasPolyline(TCanvas& ACanvas, std::span<const TPoint> APoints, Integer ACount,

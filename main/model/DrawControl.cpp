@@ -190,7 +190,9 @@ void TDrawControl::SetParms(const TRect& WindowRect, const TLongPoint& PageSize,
     }
     FDivXNoScale = FDivX * FScale;
     FDivYNoScale = FDivY * FScale;
-    CurZoom.Right = PosX(WindowRect.Right);
+    // The far edges of the last column and the top row: the view read back keeps the width and
+    // height it was asked for, as the left edge of the last column lost a pixel a paint.
+    CurZoom.Right = PosX(WindowRect.Right + 1);
     CurZoom.Top = PosY(WindowRect.Top);
     if (TTextFont* Font = TextFont())
         Font->SetWidthsCalculated(false);

@@ -582,7 +582,9 @@ TEST_F(DocWindowTest, StripsHideWithOnePageOrWithoutDividers)
     EXPECT_FALSE(Window->PageTabsPanel()->isHidden());
     EXPECT_TRUE(Window->DividerTabs()->isHidden());
     EXPECT_EQ(Window->DividerTabs()->TabIndex(), -1);
-    EXPECT_EQ(Window->WindowRect().Bottom, 500 - 24 - 1);
+    TRect Area;
+    Window->GetWindowRect(Area);
+    EXPECT_EQ(Area.Bottom, 500 - 24 - 1);
 }
 
 TEST_F(DocWindowTest, PageTabDropsNeedAPageOperationAndRefuseMovingOntoItself)

@@ -110,6 +110,23 @@ TEST_F(TDrawControlTest, ZoomedViewShowsTheZoomRectangle)
     EXPECT_EQ(DC.ScrY(1000), 100);
 }
 
+TEST_F(TDrawControlTest, ZoomedViewsKeepTheirSizeAcrossRepaints)
+{
+    // Wider than the window's shape (width decides) and taller (height decides).
+    const TLongRect Views[] = {{/*Top*/ 3000, /*Left*/ 1000, /*Bottom*/ 1000, /*Right*/ 9000},
+                               {/*Top*/ 9000, /*Left*/ 1000, /*Bottom*/ 1000, /*Right*/ 3000}};
+    for (const TLongRect& V : Views) {
+        DC.CurZoom = V;
+        for (int Paint = 0; Paint < 3; ++Paint)
+            DC.SetParms(TRect{0, 0, 199, 99}, TLongPoint{100000, 100000}, false, false);
+        EXPECT_EQ(DC.CurZoom.Left, V.Left);
+        EXPECT_EQ(DC.CurZoom.Bottom, V.Bottom);
+        EXPECT_GE(DC.CurZoom.Right, V.Right) << "the view lost its last column";
+        EXPECT_GE(DC.CurZoom.Top, V.Top);
+        EXPECT_EQ(DC.CurZoom.Right, DC.PosX(200));
+    }
+}
+
 TEST_F(TDrawControlTest, RepeatedDocumentOffsetsDoNotDrift)
 {
     DC.SetScale(2);

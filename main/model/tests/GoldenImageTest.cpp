@@ -2,6 +2,8 @@
 
 #include "model/CanvasRoutines.h"
 #include "model/GdrText.h"
+#include "model/Line.h"
+#include "model/MainObject.h"
 #include "model/Markers.h"
 
 #include <QImage>
@@ -148,5 +150,28 @@ TEST(GoldenXor, FigureDrawnTwiceLeavesTheBufferUnchanged)
     Figure();
     ExpectGolden(Fix.Bitmap.Image(), "xorfigure");
     Figure();
+    EXPECT_EQ(Fix.Bitmap.Image(), Before);
+}
+
+TEST(GoldenXor, HighlightsDrawnTwiceOnGreyRestoreEveryPixel)
+{
+    // Grey, so that neither the pen colour nor its inverse is the background.
+    TDrawFixture Fix(120, 80, TLongPoint{12000, 8000});
+    Fix.Canvas().Brush().SetColor(RGB(0x80, 0x80, 0x80));
+    Fix.Canvas().FillRect(TRect{0, 0, 120, 80});
+    const QImage Before = Fix.Bitmap.Image().copy();
+    SetMarkers(std::make_unique<TMarkers>());
+    TJoinPoint Join(T3DLongPoint{3000, 4000, 0}, 0);
+    TGdrLine Line(1, ls_Solid, 0, 0, clBlack);
+    Line.AddLinePoint({6000, 2000, 0});
+    Line.AddLinePoint({10000, 6000, 0});
+    auto Highlight = [&] {
+        Join.HighLight(Fix.DC.get());
+        Line.HighLight(Fix.DC.get(), true, clWhite);
+    };
+    Highlight();
+    ExpectGolden(Fix.Bitmap.Image(), "xorhighlight");
+    Highlight();
+    SetMarkers(nullptr);
     EXPECT_EQ(Fix.Bitmap.Image(), Before);
 }

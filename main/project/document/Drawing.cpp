@@ -123,6 +123,11 @@ TDrawing::TDrawing(const TStrings* AProjectAskData, const TStrings* ALocalAskDat
     FPageHeaders2 = std::make_unique<TStringList>();
     FDefTexts.reset(D && D->Texts() ? D->Texts()->CopyDefTexts() : new TDefTexts());
     VisibleTexts.fill(true);
+    // A new project shows every layer, layer 1 active, as a new drawing context does; a loaded
+    // one reads its own.
+    LayControl.LaysModes.fill(2);
+    LayControl.ActiveLay = 1;
+    LayControl.LaysModes[1] = 1;
     FFileTime = FInitTime;
     if (D) {
         FDIAFineSnap = Integer(D->GetInt(kk_DIAFineSnap));

@@ -1,5 +1,6 @@
 #include "project/document/ProjectGenerator.h"
 
+#include "model/Arcs.h"
 #include "model/DefTexts.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr Integer Step = 10000;
-constexpr int Columns = 20;
-
 // The project's three generated types, made on first use.
 TGdrLibType* GeneratedType(TDrawing& ADrawing, int APins)
 {
@@ -25,9 +23,10 @@ TGdrLibType* GeneratedType(TDrawing& ADrawing, int APins)
         MakeGeneratedLibType(*ADrawing.DefTexts(), Name, APins), false);
 }
 
-T3DLongPoint CellPosition(int AIndex)
+T3DLongPoint CellPosition(const TGeneratedProjectShape& AShape, int AIndex)
 {
-    return {20000 + (AIndex % Columns) * Step, 20000 + (AIndex / Columns) * Step, 0};
+    return {20000 + (AIndex % AShape.Columns) * AShape.Pitch,
+            20000 + (AIndex / AShape.Columns) * AShape.Pitch, 0};
 }
 
 } // namespace
@@ -42,15 +41,15 @@ void FillGeneratedPage(TDrawing& ADrawing, TDocPage& APage, const TGeneratedProj
         auto* S = new TGdrSymbol(Types[I % 3], true, true);
         S->SymbolTexts()->SetName(QStringLiteral("-K%1").arg(I + 1));
         S->SetLay(1);
-        S->SetPosition(CellPosition(I));
+        S->SetPosition(CellPosition(AShape, I));
         APage.InsertSymbol(S);
         Symbols.push_back(S);
     }
     for (int I = 0; I < AShape.WiresPerPage; ++I) {
-        const T3DLongPoint P = CellPosition(I);
+        const T3DLongPoint P = CellPosition(AShape, I);
         auto* W = new TGdrLine(2, ls_Solid, 250, 0, 0);
         W->AddLinePoint({P.X + 2000, P.Y + 2000, 0});
-        W->AddLinePoint({P.X + Step - 2000, P.Y + 2000, 0});
+        W->AddLinePoint({P.X + AShape.Pitch - 2000, P.Y + 2000, 0});
         W->SetLay(1);
         W->SetElectrical(true);
         APage.InsertLine(W);
@@ -58,19 +57,26 @@ void FillGeneratedPage(TDrawing& ADrawing, TDocPage& APage, const TGeneratedProj
             Symbols[size_t(I)]->JoinSignal(W, W->Point(0));
     }
     for (int I = 0; I < AShape.TextsPerPage; ++I) {
-        const T3DLongPoint P = CellPosition(I);
+        const T3DLongPoint P = CellPosition(AShape, I);
         auto* T = new TGdrText(QStringLiteral("Text %1").arg(I + 1), 0, 25, 0, to_LB, 0,
                                {P.X, P.Y + 4000, 0});
         T->SetTextType(tt_FreeText);
         APage.InsertText(T);
+    }
+    for (int I = 0; I < AShape.ArcsPerPage; ++I) {
+        const T3DLongPoint P = CellPosition(AShape, I);
+        auto* A = new TArc({P.X + AShape.Pitch / 2, P.Y + AShape.Pitch / 2, 0}, AShape.Pitch / 4, 0,
+                           2700, 0, 250);
+        A->SetLay(1);
+        APage.InsertArc(A);
     }
 }
 
 TDocPage* MakeGeneratedPage(TDrawing& ADrawing, const TGeneratedProjectShape& AShape,
                             const String& APageNumber)
 {
-    auto P = std::make_unique<TDocPage>(APageNumber, QStringLiteral("A3|ISOA"), pt_Schematic, 1.0,
-                                        0, 2500, 0, ADrawing.LocalAskData()->Count(), nullptr);
+    auto P = std::make_unique<TDocPage>(APageNumber, AShape.SizeName, pt_Schematic, 1.0, 0, 2500, 0,
+                                        ADrawing.LocalAskData()->Count(), nullptr);
     FillGeneratedPage(ADrawing, *P, AShape);
     return P.release();
 }

@@ -5,6 +5,8 @@
 
 #include "platform/rtl/Types.h"
 
+#include <QString>
+
 #include <memory>
 
 class TDrawing;
@@ -18,6 +20,12 @@ struct TGeneratedProjectShape {
     // Of every page's symbols, this many are joined to a wire as signal symbols.
     int SignalJoinedPerPage = 0;
     bool ManageComponents = false;
+    // Objects lie in cells of Pitch from (20 mm, 20 mm), Columns to a row; a page of a window
+    // benchmark packs more onto its sheet.
+    int Columns = 20;
+    Integer Pitch = 10000;
+    int ArcsPerPage = 0;
+    String SizeName = QStringLiteral("A3|ISOA");
 };
 
 // A project of Shape.Pages pages numbered "1", "2", ...; the library types (2, 3 and 4 pins)

@@ -1,0 +1,1045 @@
+// The view of the document window: painting into the back buffer, the zoom window, scrolling,
+// the scroll bars, the wheel and the pinch gesture, cursor steps and the progress gauge.
+
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
+#include "docwindow/XYico.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "foundation/LogMessages.h"
+#include "foundation/Snap.h"
+#include "libraries/commands/cmddecl/CmdDecl.h"
+#include "model/ApplicationData.h"
+#include "model/DefTexts.h"
+#include "model/DrawControl.h"
+#include "model/DrawSwitches.h"
+#include "model/Line.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Rounding.h"
+#include "platform/rtl/SysUtils.h"
+#include "project/ReferenceIDs.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "project/document/PageReference.h"
+#include "symbols/NameText.h"
+#include "symbols/Symbol.h"
+#include "uikit/TabSet.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+// The bars run from 0 to this; their increments must stay within 1 .. 32767.
+constexpr int ScrollBarMax = 32000;
+
+// The main window keeps the zoom across a resize; it is switched on at start-up for good.
+constexpr bool MainKeepZoom = true;
+
+Int64 RoundTenth(Int64 AExtent)
+{
+    return Int64(RoundHalfEven(double(AExtent) * 0.1));
+}
+
+int BarIncrement(double AValue)
+{
+    return std::clamp(int(RoundHalfEven(AValue)), 1, 32767);
+}
+
+// Shows the hour-glass while the window paints, also when the paint raises.
+class TBusyCursor {
+public:
+    TBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- painting
+
+void TDocWindow::CreateScrollBars()
+{
+    FHScrollBar = new QScrollBar(Qt::Horizontal, this);
+    FVScrollBar = new QScrollBar(Qt::Vertical, this);
+    for (QScrollBar* Bar : {FHScrollBar, FVScrollBar}) {
+        Bar->setRange(0, ScrollBarMax);
+        Bar->setFocusPolicy(Qt::NoFocus);
+        Bar->hide();
+        Bar->setEnabled(false);
+        // The bar's own step is replaced by the view's: the position shown afterwards is the
+        // one the new view gives.
+        connect(Bar, &QAbstractSlider::actionTriggered, this, [this, Bar](int AAction) {
+            if (AAction == QAbstractSlider::SliderNoAction)
+                return;
+            int Pos = Bar->sliderPosition();
+            const int Old = Bar->value();
+            const bool Forward = AAction == QAbstractSlider::SliderSingleStepAdd ||
+                                 AAction == QAbstractSlider::SliderPageStepAdd;
+            if (AAction == QAbstractSlider::SliderSingleStepAdd ||
+                AAction == QAbstractSlider::SliderSingleStepSub)
+                Pos = Old + (Forward ? 1 : -1) * Bar->singleStep();
+            else if (AAction == QAbstractSlider::SliderPageStepAdd ||
+                     AAction == QAbstractSlider::SliderPageStepSub)
+                Pos = Old + (Forward ? 1 : -1) * Bar->property("LargeChange").toInt();
+            Bar->setSliderPosition(Bar == FHScrollBar ? HScrollBarScroll(Pos)
+                                                      : VScrollBarScroll(Pos));
+        });
+    }
+}
+
+void TDocWindow::GetWindowRect(TRect& ARect) const
+{
+    int Bottom = height();
+    int Right = width();
+    if (FPageTabsPanel && !FPageTabsPanel->isHidden()) {
+        Bottom -= FPageTabsPanel->height();
+        if (FDividerTabs && !FDividerTabs->isHidden())
+            Right -= FDividerTabs->width();
+    }
+    ARect = TRect{0, 0, std::max(0, Right - 1), std::max(0, Bottom - 1)};
+}
+
+void TDocWindow::InitDraw()
+{
+    TDefsObject* D = Defs();
+    const bool BarsOn = D && D->ScrollBarsOn();
+    GetWindowRect(FWindowRect);
+    if (!FFullScreen && BarsOn && !D->AutoHideScrollBars()) {
+        FWindowRect.Right = std::max(0, FWindowRect.Right - FVScrollBar->sizeHint().width());
+        FWindowRect.Bottom = std::max(0, FWindowRect.Bottom - FHScrollBar->sizeHint().height());
+    }
+    for (Byte& Mode : FDrawControl->LayControl.LaysModes)
+        Mode &= Byte(~0x80);
+    if (FCurPage) {
+        FCurPage->SetDrawControl(FDrawControl.get(), FXYico ? FXYico->Direction() : d_XY);
+        FDrawControl->SetParms(FWindowRect, FCurPage->DisplaySize(), FFullScreen, MainKeepZoom);
+    } else {
+        FDrawControl->SetParms(FWindowRect, TLongPoint{297000, 210000}, FFullScreen, false);
+    }
+    FLastRedrawFullScreen = FDrawControl->FullScreenDraw();
+    FFullScreen = false;
+    if (BarsOn) {
+        UpdateScrollBars();
+    } else {
+        for (QScrollBar* Bar : {FHScrollBar, FVScrollBar}) {
+            Bar->setEnabled(false);
+            Bar->hide();
+        }
+    }
+    if (FCurPage) {
+        FCurPage->DrawSheet(FDrawControl.get());
+        FCurPage->DrawGrid(FDrawControl.get(), D ? int(D->GridStatus()) : 1);
+    } else {
+        // Without a page the buffer still shows the window background.
+        TCanvas& C = *FDrawControl->Canvas();
+        C.Brush().SetStyle(bsSolid);
+        C.Brush().SetColor(FromQColor(palette().color(QPalette::Window)));
+        C.FillRect(FDrawControl->WinRect());
+    }
+    if (TPageRefFrameHandler* Frames = FDrawControl->CurPageRefFrameHandler())
+        Frames->Clear();
+}
+
+void TDocWindow::SetTextOptions(bool SetOn)
+{
+    if (SetOn && FDrawing) {
+        SetTextTypeVisibility(FDrawing->VisibleTexts);
+        const TDefTexts* Texts = FDrawing->DefTexts();
+        SetPageRefTextStyles(Texts ? Texts->GetText(tt_XPageRef) : nullptr,
+                             Texts ? Texts->GetText(tt_YPageRef) : nullptr);
+        const TReferenceIDs* Ids = FDrawing->ReferenceIDs();
+        SetNameDiaFormat(Ids ? Ids->DisplayFormat1() : QStringLiteral("FLN"));
+        SetNameListFormat(Ids ? Ids->DisplayFormat2() : QStringLiteral("FLN"));
+        return;
+    }
+    ClearTextTypeVisibility();
+    SetPageRefTextStyles(nullptr, nullptr);
+    SetNameDiaFormat(QStringLiteral("FLN"));
+    SetNameListFormat(QStringLiteral("FLN"));
+}
+
+void TDocWindow::Draw(bool)
+{
+    if (FClosing)
+        return;
+    ++FPaintCount;
+    IDocWindowHost* Host = DocWindowHost();
+    if (Host)
+        Host->ReleaseHintWindow();
+    const TBusyCursor Busy;
+    FDrawControl->LineGapSetting =
+        FDrawing && FDrawing->ApplicationData()
+            ? FDrawing->ApplicationData()->ReadInteger(QStringLiteral("[LineGap]"),
+                                                       QStringLiteral("LineGapStatus"), 0)
+            : 0;
+    if (FCurPage && PageIndexOf(FCurPage) < 0)
+        FCurPage = nullptr;
+    InitDraw();
+    TDrawControl* DC = FDrawControl.get();
+    if (FCurPage) {
+        if (SettingsProcessState().FrameIsOn || FCurPage->ShowFontFrame())
+            FCurPage->DrawFrame(DC, FCurPage->GetMarginRect(), psDot, Co_HelpColor, false);
+        SetTextOptions(!FInDesignSymbol);
+        FCurPage->Draw(DC);
+        FHasDataTags = PageHasDataTags;
+        if (FXYico && DC->Mode3D())
+            FXYico->Draw(DC);
+        TDefsObject* D = Defs();
+        if (D && D->ShowReference() && FCurPage->PageReference())
+            FCurPage->PageReference()->RulerDraw(DC, 0);
+    }
+    for (TGdrLine* Line : {FLastLine, FMultiPlaceLine.get()})
+        if (Line && Line->Count() > 1)
+            Line->Draw(DC);
+    const TSelectionServices& Sel = SelectionServices();
+    if (FSelectStatus && Sel.Draw)
+        Sel.Draw(*FSelectStatus, DC);
+    if (Host && LastActivatedDocWindow() == this)
+        ShowPageAndLayerStatus(*Host, true);
+}
+
+void TDocWindow::FormPaint()
+{
+    if (FFormPaintInProcess || !FDrawingLoaded || !FPaintEnabled)
+        return;
+    FFormPaintInProcess = true;
+    try {
+        if (FLastRedrawFullScreen)
+            FFullScreen = true;
+        if (FResized) {
+            // The new size must be complete first.
+            FResized = false;
+            PostMessage(wm_RepaintAfterResize);
+        } else {
+            Draw(true);
+            FBufferStale = false;
+        }
+    } catch (...) {
+        FFormPaintInProcess = false;
+        throw;
+    }
+    FFormPaintInProcess = false;
+}
+
+void TDocWindow::paintEvent(QPaintEvent*)
+{
+    if (FBufferStale)
+        FormPaint();
+    QPainter Painter(this);
+    Painter.drawImage(0, 0, FBackBuffer->Image());
+}
+
+void TDocWindow::FormResize()
+{
+    if (MainKeepZoom && FDrawControl->ZoomLoX() == 0 && FDrawControl->ZoomLoY() == 0)
+        FFullScreen = true;
+    FResized = true;
+    CheckPicturePanel();
+    FBufferStale = true;
+    update();
+}
+
+void TDocWindow::resizeEvent(QResizeEvent* AEvent)
+{
+    QWidget::resizeEvent(AEvent);
+    const int W = std::max(1, width()), H = std::max(1, height());
+    if (FBackBuffer->Width() != W || FBackBuffer->Height() != H) {
+        FBackBuffer->SetSize(W, H);
+        FDrawControl->SetCanvas(&FBackBuffer->Canvas());
+    }
+    LayoutChildren();
+    FormResize();
+}
+
+void TDocWindow::RepaintNow()
+{
+    FormPaint();
+    if (isVisible())
+        repaint();
+}
+
+void TDocWindow::RepaintFormAndCursor(bool)
+{
+    // The cross-hair comes with the mouse input; until then there is none to take off.
+    if (FClosing || FRepaintInProcess)
+        return;
+    FRepaintInProcess = true;
+    try {
+        RepaintNow();
+    } catch (...) {
+        FRepaintInProcess = false;
+        throw;
+    }
+    FRepaintInProcess = false;
+}
+
+void TDocWindow::Redraw()
+{
+    if (FLastRedrawFullScreen)
+        FFullScreen = true;
+    if (FCurPage)
+        FCurPage->LastZoom = FFullScreen ? TLongRect{0, -1, 0, 0} : FDrawControl->CurZoom;
+    RepaintFormAndCursor();
+}
+
+void TDocWindow::FullScreenRedraw()
+{
+    FFullScreen = true;
+    Redraw();
+}
+
+void TDocWindow::ZoomRedraw()
+{
+    // The overview window follows with its own library.
+    Redraw();
+}
+
+// ---------------------------------------------------------------- zoom
+
+void TDocWindow::SetCurZoomChecked(Int64 ATop, Int64 ALeft, Int64 ABottom, Int64 ARight)
+{
+    // All four are checked before any is written, so an overflow leaves the view as it was.
+    const TLongRect Z{CheckedCoordinate(ATop), CheckedCoordinate(ALeft), CheckedCoordinate(ABottom),
+                      CheckedCoordinate(ARight)};
+    FDrawControl->CurZoom = Z;
+}
+
+bool TDocWindow::GetCursorInWindow(TPoint& APos) const
+{
+    const QPoint P = mapFromGlobal(QCursor::pos());
+    APos = TPoint{P.x(), P.y()};
+    return P.x() >= FWindowRect.Left && P.x() <= FWindowRect.Right && P.y() >= FWindowRect.Top &&
+           P.y() <= FWindowRect.Bottom;
+}
+
+void TDocWindow::MoveCursor(const T3DLongPoint& APoint)
+{
+    const TPoint P = FDrawControl->ScrXY(APoint);
+    QCursor::setPos(mapToGlobal(QPoint(P.X, P.Y)));
+}
+
+Integer TDocWindow::PlaneNormalCoordinate() const
+{
+    if (!FXYico)
+        return 0;
+    const T3DLongPoint& P = FXYico->Position();
+    switch (FXYico->Direction()) {
+    case d_XZ:
+        return P.Y;
+    case d_YZ:
+        return P.X;
+    default:
+        return P.Z;
+    }
+}
+
+void TDocWindow::ZoomIn()
+{
+    CheckPicturePanel();
+    const TLongRect& Z = FDrawControl->CurZoom;
+    Int64 Top = Z.Top, Left = Z.Left, Bottom = Z.Bottom, Right = Z.Right;
+    const Int64 DX = RoundTenth(Right - Left), DY = RoundTenth(Top - Bottom);
+    if (Right - DX > 0)
+        Right -= DX;
+    if (Top - DY > 0)
+        Top -= DY;
+    if (Left + DX < Right)
+        Left += DX;
+    if (Bottom + DY < Top)
+        Bottom += DY;
+    TPoint Cursor;
+    const bool Inside = GetCursorInWindow(Cursor);
+    if (Inside) {
+        const Int64 W = Right - Left, H = Top - Bottom;
+        Left = std::max<Int64>(std::min<Int64>(FLast3DMousePos.X - W / 2, FDrawControl->MaxX() - W),
+                               0);
+        Right = Left + W;
+        Bottom = std::max<Int64>(
+            std::min<Int64>(FLast3DMousePos.Y - H / 2, FDrawControl->MaxY() - H), 0);
+        Top = Bottom + H;
+    }
+    SetCurZoomChecked(Top, Left, Bottom, Right);
+    FDrawControl->CheckMinZoom();
+    FLastRedrawFullScreen = false;
+    Redraw();
+    if (Inside)
+        MoveCursor(FLast3DMousePos);
+}
+
+void TDocWindow::ZoomOut()
+{
+    if (FLastRedrawFullScreen)
+        return;
+    CheckPicturePanel();
+    const TLongRect& Z = FDrawControl->CurZoom;
+    const Int64 DX = RoundTenth(Int64(Z.Right) - Z.Left), DY = RoundTenth(Int64(Z.Top) - Z.Bottom);
+    SetCurZoomChecked(Int64(Z.Top) + DY, Int64(Z.Left) - DX, Int64(Z.Bottom) - DY,
+                      Int64(Z.Right) + DX);
+    CheckAndDoZoom();
+    TPoint Cursor;
+    if (GetCursorInWindow(Cursor))
+        MoveCursor(FLast3DMousePos);
+}
+
+void TDocWindow::CheckAndDoZoom()
+{
+    const TLongRect& Z = FDrawControl->CurZoom;
+    Int64 Top = Z.Top, Left = Z.Left, Bottom = Z.Bottom, Right = Z.Right;
+    const Int64 MaxX = FDrawControl->MaxX(), MaxY = FDrawControl->MaxY();
+    int Corrections = 0;
+    if (Right > MaxX) {
+        Left -= Right - MaxX;
+        Right = MaxX;
+        ++Corrections;
+    }
+    if (Top > MaxY) {
+        Bottom -= Top - MaxY;
+        Top = MaxY;
+        ++Corrections;
+    }
+    if (Left < 0) {
+        Left = 0;
+        ++Corrections;
+    }
+    if (Bottom < 0) {
+        Bottom = 0;
+        ++Corrections;
+    }
+    SetCurZoomChecked(Top, Left, Bottom, Right);
+    FDrawControl->CheckMinZoom();
+    FLastRedrawFullScreen = false;
+    // Larger than the page in every direction: the whole page is what is asked.
+    if (Corrections == 4)
+        FFullScreen = true;
+    RepaintFormAndCursor();
+}
+
+void TDocWindow::SetZoom(const TLongRect& AZoom)
+{
+    CheckPicturePanel();
+    FDrawControl->CurZoom = AZoom;
+    if (FCurPage) {
+        FCurPage->Prev2Zoom = FCurPage->Prev1Zoom;
+        FCurPage->Prev1Zoom = AZoom;
+    }
+    FFullScreen = false;
+    FLastRedrawFullScreen = false;
+    Redraw();
+}
+
+void TDocWindow::AdjustZoomToRect(const TLongRect& ARect)
+{
+    TLongRect View = FDrawControl->CurrentView(FWindowRect);
+    auto Contains = [&ARect](const TLongRect& V) {
+        return V.Left <= ARect.Left && V.Right >= ARect.Right && V.Bottom <= ARect.Bottom &&
+               V.Top >= ARect.Top;
+    };
+    if (Contains(View))
+        return;
+    const Int64 W = Int64(View.Right) - View.Left, H = Int64(View.Top) - View.Bottom;
+    const Int64 CX = Int64(ARect.Left) + (Int64(ARect.Right) - ARect.Left) / 2;
+    const Int64 CY = Int64(ARect.Bottom) + (Int64(ARect.Top) - ARect.Bottom) / 2;
+    Int64 Left = CX - W / 2, Bottom = CY - H / 2;
+    Int64 Right = Left + W, Top = Bottom + H;
+    const TLongRect Moved{CheckedCoordinate(Top), CheckedCoordinate(Left),
+                          CheckedCoordinate(Bottom), CheckedCoordinate(Right)};
+    if (!Contains(Moved)) {
+        const Int64 QW = (Int64(ARect.Right) - ARect.Left) / 4;
+        const Int64 QH = (Int64(ARect.Top) - ARect.Bottom) / 4;
+        Left = Int64(ARect.Left) - QW;
+        Right = Int64(ARect.Right) + QW;
+        Bottom = Int64(ARect.Bottom) - QH;
+        Top = Int64(ARect.Top) + QH;
+    }
+    SetCurZoomChecked(Top, Left, Bottom, Right);
+    CheckAndDoZoom();
+}
+
+void TDocWindow::ViewDoZoom()
+{
+    CheckPicturePanel();
+    IDocWindowHost* Host = DocWindowHost();
+    if (FCommandMode == M_ZoomLL) {
+        CancelZoom();
+        FullScreenRedraw();
+        SetHint(String());
+        return;
+    }
+    if (FCommandMode == M_Normal || FCommandMode > M_ZoomRH)
+        FOldCommandMode = FCommandMode;
+    FCommandMode = M_ZoomLL;
+    if (Host)
+        Host->SetActionChecked(ci_ViewZoom, true);
+    setCursor(Qt::SizeBDiagCursor);
+    FAreaBox = {};
+    FAreaBoxValid = false;
+    FAreaBoxOn = true;
+    SetHint(GetLanguageText(12));
+}
+
+void TDocWindow::CancelZoom()
+{
+    if (FCommandMode != M_ZoomLL)
+        return;
+    FCommandMode = FOldCommandMode;
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->SetActionChecked(ci_ViewZoom, false);
+    unsetCursor();
+    FAreaBoxOn = false;
+    FAreaBoxValid = false;
+}
+
+void TDocWindow::DoViewZoom(const TLongPoint& P1, const TLongPoint& P2)
+{
+    TLongRect& Z = FDrawControl->CurZoom;
+    Z = TLongRect{std::max(P1.Y, P2.Y), std::min(P1.X, P2.X), std::min(P1.Y, P2.Y),
+                  std::max(P1.X, P2.X)};
+    FDrawControl->CheckMinZoom();
+    if (FCurPage) {
+        FCurPage->Prev2Zoom = FCurPage->Prev1Zoom;
+        FCurPage->Prev1Zoom = Z;
+        if (FCreateUserView) {
+            TLongRect View = Z;
+            if (FCurPage->Scale() != 1 && FCurPage->Scale() > 0)
+                ScaleLongRect(View, 1.0 / FCurPage->Scale());
+            if (TDefsObject* D = Defs())
+                D->SetUserViewSizes(FCurPage->SizeName(), View);
+            FCreateUserView = false;
+        }
+    }
+    FLastRedrawFullScreen = false;
+    Redraw();
+}
+
+void TDocWindow::ShowPrevZoom()
+{
+    if (FCurPage && FCurPage->Prev2Zoom.Left >= 0) {
+        FDrawControl->CurZoom = FCurPage->Prev2Zoom;
+        FCurPage->Prev2Zoom = FCurPage->Prev1Zoom;
+        FCurPage->Prev1Zoom = FDrawControl->CurZoom;
+        FFullScreen = false;
+        FLastRedrawFullScreen = false;
+    }
+    Redraw();
+}
+
+bool TDocWindow::UserViewOfPage(TLongRect& AView) const
+{
+    TDefsObject* D = Defs();
+    if (!D || !FCurPage)
+        return false;
+    D->GetUserViewSizes(FCurPage->SizeName(), AView);
+    if (AView.Left < 0)
+        return false;
+    // Stored divided by the scale of the page it was defined on; taken back with the scale, so
+    // the view shown is the box defined (dividing again showed another box on scaled pages).
+    if (FCurPage->Scale() != 1 && FCurPage->Scale() > 0)
+        ScaleLongRect(AView, FCurPage->Scale());
+    return true;
+}
+
+// ---------------------------------------------------------------- scrolling
+
+namespace {
+
+// One axis of a scroll: Lo .. Hi moved by AStep within 0 .. AMax, its extent kept; false when
+// nothing moves.
+bool ScrollAxis(Int64& ALo, Int64& AHi, Int64 AMax, Int64 AStep)
+{
+    const Int64 Extent = AHi - ALo;
+    if (AStep > 0) {
+        const Int64 NewHi = std::min(AHi + AStep, AMax);
+        if (NewHi == AHi)
+            return false;
+        AHi = NewHi;
+        ALo = AHi - Extent;
+        if (ALo < 0) {
+            ALo = 0;
+            AHi = Extent;
+        }
+        return true;
+    }
+    if (ALo == 0)
+        return false;
+    const Int64 NewLo = std::max<Int64>(ALo + AStep, 0);
+    if (NewLo == ALo)
+        return false;
+    ALo = NewLo;
+    AHi = ALo + Extent;
+    return true;
+}
+
+} // namespace
+
+void TDocWindow::ScrollView(bool AHorizontal, double StepFactor)
+{
+    const TLongRect& Z = FDrawControl->CurZoom;
+    Int64 Top = Z.Top, Left = Z.Left, Bottom = Z.Bottom, Right = Z.Right;
+    Int64& Lo = AHorizontal ? Left : Bottom;
+    Int64& Hi = AHorizontal ? Right : Top;
+    const double Step = RoundHalfEven(StepFactor * double(Hi - Lo));
+    if (!(std::fabs(Step) < 9.2e18))
+        throw EIntOverflow(QStringLiteral("Arithmetic overflow: scroll step %1").arg(Step));
+    if (Step == 0 ||
+        !ScrollAxis(Lo, Hi, AHorizontal ? FDrawControl->MaxX() : FDrawControl->MaxY(), Int64(Step)))
+        return;
+    SetCurZoomChecked(Top, Left, Bottom, Right);
+    CheckPicturePanel();
+    RepaintFormAndCursor();
+    TPoint Cursor;
+    if (GetCursorInWindow(Cursor))
+        FLastArrowPos = FDrawControl->PosXYZ(Cursor, PlaneNormalCoordinate());
+}
+
+void TDocWindow::HScroll(double StepFactor)
+{
+    ScrollView(true, StepFactor);
+}
+
+void TDocWindow::VScroll(double StepFactor)
+{
+    ScrollView(false, StepFactor);
+}
+
+void TDocWindow::UpdateScrollBars()
+{
+    TDefsObject* D = Defs();
+    const bool Enabled = D && D->ScrollBarsOn() && !FLastRedrawFullScreen;
+    const bool AutoHide = D && D->AutoHideScrollBars();
+    for (QScrollBar* Bar : {FHScrollBar, FVScrollBar}) {
+        Bar->setEnabled(Enabled);
+        if (!AutoHide)
+            Bar->setVisible(Enabled);
+    }
+    LayoutChildren();
+    const TLongRect& Z = FDrawControl->CurZoom;
+    auto Set = [](QScrollBar* Bar, double AExtent, double AMax, double AStart, bool ATopDown) {
+        const QSignalBlocker Quiet(Bar);
+        if (AMax <= 0) {
+            Bar->setRange(0, 0);
+            return;
+        }
+        const double A = std::min(AExtent / AMax * ScrollBarMax, double(ScrollBarMax));
+        const int Page = std::clamp(int(RoundHalfEven(A)), 0, ScrollBarMax);
+        Bar->setProperty("LargeChange", BarIncrement(0.9 * A));
+        Bar->setSingleStep(BarIncrement(0.1 * A));
+        // Qt's range ends where the page starts.
+        Bar->setRange(0, ScrollBarMax - Page);
+        Bar->setPageStep(std::max(1, Page));
+        const int Start = int(RoundHalfEven(AStart / AMax * ScrollBarMax));
+        const int Pos = ATopDown ? ScrollBarMax - Page - Start : Start;
+        Bar->setValue(Pos);
+        Bar->setSliderPosition(Pos);
+    };
+    if (!FVScrollBar->isHidden() || AutoHide)
+        Set(FVScrollBar, double(Z.Top) - Z.Bottom, FDrawControl->MaxY(), Z.Bottom, true);
+    if (!FHScrollBar->isHidden() || AutoHide)
+        Set(FHScrollBar, double(Z.Right) - Z.Left, FDrawControl->MaxX(), Z.Left, false);
+}
+
+bool TDocWindow::ShowVScrollBar(bool Value)
+{
+    const bool WasVisible = !FVScrollBar->isHidden();
+    if (Value && !WasVisible && FDividerTabs && !FDividerTabs->isHidden())
+        FVScrollBar->move(FDividerTabs->x() - FVScrollBar->width() - 4, FVScrollBar->y());
+    FVScrollBar->setVisible(Value);
+    return WasVisible && !Value;
+}
+
+bool TDocWindow::ShowHScrollBar(bool Value)
+{
+    const bool WasVisible = !FHScrollBar->isHidden();
+    if (Value && !WasVisible && FPageTabsPanel && !FPageTabsPanel->isHidden())
+        FHScrollBar->move(FHScrollBar->x(), FPageTabsPanel->y() - FHScrollBar->height() - 4);
+    FHScrollBar->setVisible(Value);
+    return WasVisible && !Value;
+}
+
+int TDocWindow::HScrollBarScroll(int APos)
+{
+    const int Old = FHScrollBar->value();
+    try {
+        const int Pos = std::clamp(APos, FHScrollBar->minimum(), FHScrollBar->maximum());
+        HScroll(double(Pos - Old) / std::max(1, FHScrollBar->pageStep()));
+    } catch (const std::exception& E) {
+        LogMessage(QStringLiteral("Document window \"%1\": horizontal scrolling failed: %2")
+                       .arg(windowTitle(), QString::fromUtf8(E.what())));
+        return 0;
+    }
+    return FHScrollBar->value();
+}
+
+int TDocWindow::VScrollBarScroll(int APos)
+{
+    const int Old = FVScrollBar->value();
+    try {
+        const int Pos = std::clamp(APos, FVScrollBar->minimum(), FVScrollBar->maximum());
+        VScroll(double(Old - Pos) / std::max(1, FVScrollBar->pageStep()));
+    } catch (const std::exception& E) {
+        LogMessage(QStringLiteral("Document window \"%1\": vertical scrolling failed: %2")
+                       .arg(windowTitle(), QString::fromUtf8(E.what())));
+        return 0;
+    }
+    return FVScrollBar->value();
+}
+
+// ---------------------------------------------------------------- wheel, gesture, cursor
+
+void TDocWindow::FormMouseWheel(int AWheelDelta, Qt::KeyboardModifiers AShift, bool& AHandled)
+{
+    AHandled = false;
+    if (FCommandMode == M_ZoomLL || FCommandMode == M_ZoomRH)
+        return;
+    AHandled = true;
+    TDefsObject* D = Defs();
+    const bool Ctrl = AShift & Qt::ControlModifier;
+    const bool WheelZooms = D && D->MouseWheelFunction() == 1;
+    if (WheelZooms != Ctrl) {
+        if (AWheelDelta > 0)
+            ZoomIn();
+        else if (!FLastRedrawFullScreen)
+            ZoomOut();
+        return;
+    }
+    if (FLastRedrawFullScreen)
+        return;
+    const double Factor = AWheelDelta > 0 ? 0.25 : -0.25;
+    if (AShift & Qt::ShiftModifier)
+        HScroll(Factor);
+    else
+        VScroll(Factor);
+}
+
+void TDocWindow::wheelEvent(QWheelEvent* AEvent)
+{
+    bool Handled = false;
+    FormMouseWheel(AEvent->angleDelta().y(), AEvent->modifiers(), Handled);
+    AEvent->setAccepted(Handled);
+}
+
+void TDocWindow::mouseMoveEvent(QMouseEvent* AEvent)
+{
+    // The zoom and scroll steps follow the pointer's drawing point.
+    const QPoint P = AEvent->position().toPoint();
+    FLastMousePos = TPoint{P.x(), P.y()};
+    FLast3DMousePos = FDrawControl->PosXYZ(FLastMousePos, PlaneNormalCoordinate());
+    QWidget::mouseMoveEvent(AEvent);
+}
+
+void TDocWindow::ZoomGesture(bool ABegin, const QPoint& ALocation, int ADistance)
+{
+    if (ABegin) {
+        gsPoint1 = ALocation;
+        gspoint2 = QPoint(0, 0);
+        gsDistance = ADistance;
+        return;
+    }
+    gspoint2 = ALocation;
+    const int Step = (ADistance - gsDistance) / 10;
+    gsDistance = ADistance;
+    if (Step > 0)
+        ZoomIn();
+    else if (Step < 0)
+        ZoomOut();
+}
+
+void TDocWindow::MoveCursorBySnap(int Direction, int Count)
+{
+    TPoint Cursor;
+    if (!GetCursorInWindow(Cursor))
+        return;
+    const TDrawControl& DC = *FDrawControl;
+    const TXYDirection Plane = FXYico ? FXYico->Direction() : d_XY;
+    const bool Horizontal = Direction == 0 || Direction == 1;
+    const double PerPixel = Horizontal ? DC.DivX() : DC.DivY();
+    double Step = double(Count) * FMouseSnap.Snap;
+    if (Step < PerPixel)
+        Step = std::trunc(Step + PerPixel + 0.5);
+    const Integer S = CheckedCoordinate(Step);
+    T3DLongPoint Offset{};
+    const bool Iso = DC.ISOmetric();
+    switch (Direction) {
+    case 0:
+        (Iso && Plane == d_YZ ? Offset.Y : Offset.X) = Iso && Plane == d_YZ ? S : -S;
+        break;
+    case 1:
+        (Iso && Plane == d_YZ ? Offset.Y : Offset.X) = Iso && Plane == d_YZ ? -S : S;
+        break;
+    case 2:
+        (Iso && Plane != d_XY ? Offset.Z : Offset.Y) = -S;
+        break;
+    default:
+        (Iso && Plane != d_XY ? Offset.Z : Offset.Y) = S;
+        break;
+    }
+    T3DLongPoint P{CheckedCoordinate(Int64(FLastArrowPos.X) + Offset.X),
+                   CheckedCoordinate(Int64(FLastArrowPos.Y) + Offset.Y),
+                   CheckedCoordinate(Int64(FLastArrowPos.Z) + Offset.Z)};
+    SnapPoint(P, FMouseSnap);
+    const TPoint Screen = DC.ScrXY(P);
+    if (Screen.X < FWindowRect.Left || Screen.X > FWindowRect.Right || Screen.Y < FWindowRect.Top ||
+        Screen.Y > FWindowRect.Bottom)
+        return;
+    FArrowKeys = true;
+    FLastArrowPos = P;
+    QCursor::setPos(mapToGlobal(QPoint(Screen.X, Screen.Y)));
+}
+
+// ---------------------------------------------------------------- progress gauge
+
+void TDocWindow::GaugeDraw()
+{
+    if (FGaugeMaxValue <= 0)
+        return;
+    const TPoint Win = FDrawControl->WinPixels;
+    const double P = double(FGaugeProgress) / FGaugeMaxValue;
+    const Integer XI = Integer(RoundHalfEven(P * Win.X)) / 2;
+    const Integer YI = Integer(RoundHalfEven(P * Win.Y)) / 2;
+    TCanvas& C = *FDrawControl->Canvas();
+    const TPen OldPen = C.Pen();
+    const TBrushStyle OldBrush = C.Brush().Style();
+    C.Pen().SetStyle(psSolid);
+    C.Pen().SetWidth(3);
+    C.Pen().SetColor(Defs() ? Defs()->CrossColor() : TColor(0xFFFFFF));
+    C.Pen().SetMode(pmXor);
+    C.Brush().SetStyle(bsClear);
+    C.Rectangle(XI + 1, YI + 2, Win.X - XI - 3, Win.Y - YI - 3);
+    C.Brush().SetStyle(OldBrush);
+    C.Pen().SetMode(OldPen.Mode());
+    C.Pen().SetWidth(OldPen.Width());
+    C.Pen().SetColor(OldPen.Color());
+    C.Pen().SetStyle(OldPen.Style());
+    if (isVisible())
+        repaint();
+}
+
+void TDocWindow::StartGauge(int AMaxValue)
+{
+    FGaugeProgress = 0;
+    FGaugeMaxValue = AMaxValue;
+    GaugeDraw();
+}
+
+void TDocWindow::UpdateGauge(int AProgress)
+{
+    GaugeDraw();
+    FGaugeProgress += AProgress;
+    GaugeDraw();
+}
+
+void TDocWindow::EndGauge()
+{
+    GaugeDraw();
+    FGaugeProgress = 0;
+}
+
+// ---------------------------------------------------------------- command handlers
+
+void TDocWindow::ViewZoomClick(QObject* Sender)
+{
+    if (Allowed(ci_ViewZoom, Sender))
+        ViewDoZoom();
+}
+
+void TDocWindow::ViewZoomInClick(QObject* Sender)
+{
+    if (Allowed(ci_ViewZoomIn, Sender))
+        ZoomIn();
+}
+
+void TDocWindow::ViewZoomOutClick(QObject* Sender)
+{
+    if (Allowed(ci_ViewZoomOut, Sender))
+        ZoomOut();
+}
+
+void TDocWindow::ViewZoomPrevClick(QObject* Sender)
+{
+    if (Allowed(ci_ViewZoomPrev, Sender))
+        ShowPrevZoom();
+}
+
+void TDocWindow::ViewZoomAllClick(QObject* Sender)
+{
+    if (!Allowed(ci_ViewZoomAll, Sender) || !FCurPage)
+        return;
+    TLongRect R;
+    bool Any = FCurPage->PageLongRect(R, false, true, true, false);
+    for (int I = 1; I <= 2; ++I) {
+        TGdrSymbol* Header = FCurPage->GetPageHeaders(I);
+        if (!Header)
+            continue;
+        TLongRect H;
+        Header->SymbolLongRect(H);
+        if (FCurPage->Scale() != 1 && FCurPage->Scale() > 0)
+            ScaleLongRect(H, 1.0 / FCurPage->Scale());
+        if (!Any) {
+            R = H;
+            Any = true;
+            continue;
+        }
+        ExtendLongRect(TLongPoint{H.Left, H.Bottom}, R);
+        ExtendLongRect(TLongPoint{H.Right, H.Top}, R);
+    }
+    if (!Any || R.Right <= R.Left || R.Top <= R.Bottom)
+        return;
+    FDrawControl->CurZoom = R;
+    FFullScreen = false;
+    FLastRedrawFullScreen = false;
+    Redraw();
+}
+
+void TDocWindow::ViewUserViewClick(QObject* Sender)
+{
+    if (!Allowed(ci_ViewUserView, Sender) || !FCurPage)
+        return;
+    TLongRect View;
+    int Choice = 1;
+    if (UserViewOfPage(View)) {
+        bool Checked = false;
+        const String Size = FCurPage->SizeName().section(u'|', 0, 0);
+        Choice = MessageDialogEx(GetLanguageText(1966), Format(GetLanguageText(1969), {Size}),
+                                 mtConfirmation, 3, 1, GetLanguageText(1967), GetLanguageText(1968),
+                                 GetLanguageText(56), String(), true, false, String(), Checked);
+    }
+    if (Choice == 1) {
+        FullScreenRedraw();
+        FCreateUserView = true;
+        ViewZoomClick(Sender);
+    } else if (Choice == 2) {
+        if (TDefsObject* D = Defs()) {
+            TLongRect Stored;
+            D->GetUserViewSizes(FCurPage->SizeName(), Stored);
+            Stored.Left = -1;
+            D->SetUserViewSizes(FCurPage->SizeName(), Stored);
+        }
+        FullScreenRedraw();
+    }
+}
+
+void TDocWindow::ViewHomeClick(QObject* Sender)
+{
+    if (!Allowed(ci_ViewHome, Sender))
+        return;
+    if (!FLastRedrawFullScreen)
+        CheckPicturePanel();
+    TLongRect View;
+    if (!UserViewOfPage(View)) {
+        FullScreenRedraw();
+        return;
+    }
+    FDrawControl->CurZoom = View;
+    FFullScreen = false;
+    FLastRedrawFullScreen = false;
+    Redraw();
+}
+
+void TDocWindow::ViewRedrawClick(QObject* Sender)
+{
+    if (Allowed(ci_ViewRedraw, Sender))
+        ZoomRedraw();
+}
+
+void TDocWindow::ViewPrevSelectedZoomClick(QObject* Sender)
+{
+    if (!Allowed(ci_ViewPrevSelectedZoom, Sender))
+        return;
+    ViewPrevSelectedPageClick(nullptr);
+}
+
+void TDocWindow::ViewShowTextsClick(QObject* Sender)
+{
+    if (!Allowed(ci_ViewShowTexts, Sender))
+        return;
+    ShowTextTypes = !ShowTextTypes;
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->SetActionChecked(ci_ViewShowTexts, ShowTextTypes);
+    Redraw();
+}
+
+void TDocWindow::ViewScrollLeftClick(QObject* Sender)
+{
+    if (!Allowed(ci_ViewScrollLeft, Sender))
+        return;
+    if (FLastRedrawFullScreen)
+        MoveCursorBySnap(0, 4);
+    else
+        HScroll(-0.5);
+}
+
+void TDocWindow::ViewScrollRightClick(QObject* Sender)
+{
+    if (!Allowed(ci_ViewScrollRight, Sender))
+        return;
+    if (FLastRedrawFullScreen)
+        MoveCursorBySnap(1, 4);
+    else
+        HScroll(0.5);
+}
+
+void TDocWindow::ViewScrollUpClick(QObject* Sender)
+{
+    if (!Allowed(ci_ViewScrollUp, Sender))
+        return;
+    if (FLastRedrawFullScreen)
+        MoveCursorBySnap(3, 4);
+    else
+        VScroll(0.5);
+}
+
+void TDocWindow::ViewScrollDownClick(QObject* Sender)
+{
+    if (!Allowed(ci_ViewScrollDown, Sender))
+        return;
+    if (FLastRedrawFullScreen)
+        MoveCursorBySnap(2, 4);
+    else
+        VScroll(-0.5);
+}
+
+void TDocWindow::ViewLeftClick(QObject*)
+{
+    MoveCursorBySnap(0, 1);
+}
+
+void TDocWindow::ViewRightClick(QObject*)
+{
+    MoveCursorBySnap(1, 1);
+}
+
+void TDocWindow::ViewUpClick(QObject*)
+{
+    MoveCursorBySnap(3, 1);
+}
+
+void TDocWindow::ViewDownClick(QObject*)
+{
+    MoveCursorBySnap(2, 1);
+}
+
+void TDocWindow::MarkersOnOff(QObject*)
+{
+    ShowMarkers = !ShowMarkers;
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->SetActionChecked(ci_ViewShowMarkers, ShowMarkers);
+    Redraw();
+}
+
+void TDocWindow::UpdateViewMenu(QObject*)
+{
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->ViewMenuHook(*this);
+}

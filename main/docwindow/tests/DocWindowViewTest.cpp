@@ -1,0 +1,402 @@
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
+#include "docwindow/XYico.h"
+#include "foundation/Language.h"
+#include "main/model/tests/ModelTestSettings.h"
+#include "main/model/tests/ModelTestSupport.h"
+#include "model/DrawControl.h"
+#include "model/Line.h"
+#include "platform/graphics/Canvas.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "project/document/PageMetrics.h"
+#include "project/document/PageReference.h"
+#include "project/document/ProjectGenerator.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// A loaded window of 800 x 500 pixels showing an A3 page at one pixel per 0.5 mm or so.
+class DocWindowViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PageDimensionsTables().Clear();
+        Settings->SetScrollBarsOn(true);
+        Settings->SetAutoHideScrollBars(true);
+        Window = std::make_unique<TDocWindow>();
+        Window->CurPage()->SetSize(QStringLiteral("A3|420000,297000,-20000,-10000,-10000,-10000"));
+        Window->SetDrawingLoaded(true);
+        Resize(800, 500);
+        CursorOutside();
+    }
+    void Resize(int W, int H)
+    {
+        const QSize Old = Window->size();
+        Window->resize(W, H);
+        QResizeEvent E(QSize(W, H), Old);
+        QCoreApplication::sendEvent(Window.get(), &E);
+        // The paint after a resize waits for its posted message.
+        Window->RepaintFormAndCursor();
+        QCoreApplication::sendPostedEvents(Window.get(), DocWindowEventType(wm_RepaintAfterResize));
+    }
+    void CursorOutside() { QCursor::setPos(Window->mapToGlobal(QPoint(5000, 5000))); }
+    void CursorAt(const QPoint& AClient) { QCursor::setPos(Window->mapToGlobal(AClient)); }
+    const TLongRect& Zoom() const { return Window->DrawControl()->CurZoom; }
+    TDrawControl& DC() const { return *Window->DrawControl(); }
+    static Int64 Width(const TLongRect& R) { return Int64(R.Right) - R.Left; }
+    static Int64 Height(const TLongRect& R) { return Int64(R.Top) - R.Bottom; }
+
+    void TearDown() override
+    {
+        Window.reset();
+        PageDimensionsTables().Clear();
+    }
+
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    std::unique_ptr<TDocWindow> Window;
+};
+
+TEST_F(DocWindowViewTest, ZoomInShrinksAroundTheCentreOrCentresOnTheCursor)
+{
+    ASSERT_TRUE(Window->IsLastRedrawFullScreen());
+    const TLongRect Whole = Zoom();
+    Window->ZoomIn();
+    EXPECT_FALSE(Window->IsLastRedrawFullScreen());
+    EXPECT_NEAR(Width(Zoom()), Width(Whole) * 0.8, 2 * DC().DivX());
+    EXPECT_NEAR(Zoom().Left + Width(Zoom()) / 2, Whole.Left + Width(Whole) / 2, DC().DivX());
+    EXPECT_NEAR(Zoom().Bottom + Height(Zoom()) / 2, Whole.Bottom + Height(Whole) / 2, DC().DivY());
+
+    // The pointer at (300, 200): the view is centred on its drawing point and the cursor is put
+    // back on that point.
+    CursorAt(QPoint(300, 200));
+    QMouseEvent Move(QEvent::MouseMove, QPointF(300, 200), Window->mapToGlobal(QPointF(300, 200)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Window.get(), &Move);
+    const T3DLongPoint Pointed = Window->Last3DMousePos();
+    Window->ZoomIn();
+    EXPECT_NEAR(Zoom().Left + Width(Zoom()) / 2, Pointed.X, DC().DivX());
+    EXPECT_NEAR(Zoom().Bottom + Height(Zoom()) / 2, Pointed.Y, DC().DivY());
+    const TPoint Screen = DC().ScrXY(Pointed);
+    EXPECT_EQ(Window->mapFromGlobal(QCursor::pos()), QPoint(Screen.X, Screen.Y));
+}
+
+TEST_F(DocWindowViewTest, ZoomingInStopsAtTheMinimumOfThePageScale)
+{
+    for (const double Scale : {1.0, 2.0}) {
+        SCOPED_TRACE(Scale);
+        Window->CurPage()->SetScale(Scale);
+        Window->FullScreenRedraw();
+        for (int I = 0; I < 60; ++I)
+            Window->ZoomIn();
+        const Int64 Minimum = Int64(std::nearbyint(10000 / Scale));
+        // The area keeps the window's shape: the shorter side is the minimum.
+        EXPECT_NEAR(double(std::min(Width(Zoom()), Height(Zoom()))), double(Minimum),
+                    2 * DC().DivX());
+        EXPECT_GE(std::min(Width(Zoom()), Height(Zoom())), Minimum - 1);
+    }
+}
+
+TEST_F(DocWindowViewTest, ZoomOutBeyondThePageShowsItWhole)
+{
+    Window->ZoomIn();
+    Window->ZoomOut();
+    EXPECT_FALSE(Window->IsLastRedrawFullScreen()) << "one step out still lies inside the page";
+    Window->ZoomOut();
+    EXPECT_TRUE(Window->IsLastRedrawFullScreen());
+    const int Paints = Window->PaintCount();
+    Window->ZoomOut();
+    EXPECT_EQ(Window->PaintCount(), Paints) << "zoom out on the whole page does nothing";
+}
+
+TEST_F(DocWindowViewTest, ScrollingAtALimitDoesNotRepaint)
+{
+    for (int I = 0; I < 3; ++I)
+        Window->ZoomIn();
+    struct TCase {
+        const char* Name;
+        void (TDocWindow::*Scroll)(double);
+        double Step;
+        std::function<bool()> AtLimit;
+    };
+    const Integer MaxX = DC().MaxX(), MaxY = DC().MaxY();
+    const TCase Cases[] = {
+        {"left", &TDocWindow::HScroll, -0.5, [this] { return Zoom().Left == 0; }},
+        {"right", &TDocWindow::HScroll, 0.5, [this, MaxX] { return Zoom().Right == MaxX; }},
+        {"down", &TDocWindow::VScroll, -0.5, [this] { return Zoom().Bottom == 0; }},
+        {"up", &TDocWindow::VScroll, 0.5, [this, MaxY] { return Zoom().Top == MaxY; }},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const Int64 W = Width(Zoom()), H = Height(Zoom());
+        for (int I = 0; I < 20 && !C.AtLimit(); ++I)
+            (Window.get()->*C.Scroll)(C.Step);
+        ASSERT_TRUE(C.AtLimit());
+        EXPECT_EQ(Width(Zoom()), W) << "scrolling keeps the size of the view";
+        EXPECT_EQ(Height(Zoom()), H);
+        const int Paints = Window->PaintCount();
+        const TLongRect At = Zoom();
+        (Window.get()->*C.Scroll)(C.Step);
+        EXPECT_EQ(Window->PaintCount(), Paints);
+        EXPECT_EQ(Zoom(), At);
+    }
+}
+
+TEST_F(DocWindowViewTest, WheelZoomsOrScrollsByTheSettingAndTheKeys)
+{
+    enum TResult {
+        Zoomed,
+        ScrolledUp,
+        ScrolledRight
+    };
+    const struct {
+        int Function;
+        Qt::KeyboardModifiers Keys;
+        TResult Result;
+    } Cases[] = {
+        {1, Qt::NoModifier, Zoomed},
+        {1, Qt::ControlModifier, ScrolledUp},
+        {1, Qt::ControlModifier | Qt::ShiftModifier, ScrolledRight},
+        {0, Qt::NoModifier, ScrolledUp},
+        {0, Qt::ShiftModifier, ScrolledRight},
+        {0, Qt::ControlModifier, Zoomed},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "function " << C.Function << " keys " << C.Keys);
+        Settings->SetMouseWheelFunction(C.Function);
+        Window->FullScreenRedraw();
+        for (int I = 0; I < 3; ++I)
+            Window->ZoomIn();
+        const TLongRect Before = Zoom();
+        bool Handled = false;
+        Window->FormMouseWheel(120, C.Keys, Handled);
+        EXPECT_TRUE(Handled);
+        EXPECT_EQ(Width(Zoom()) < Width(Before), C.Result == Zoomed);
+        EXPECT_EQ(Zoom().Bottom > Before.Bottom && Width(Zoom()) == Width(Before),
+                  C.Result == ScrolledUp);
+        EXPECT_EQ(Zoom().Left > Before.Left && Width(Zoom()) == Width(Before),
+                  C.Result == ScrolledRight);
+    }
+    // A zoom box waiting for its corners keeps the wheel out.
+    Window->ViewDoZoom();
+    const TLongRect Before = Zoom();
+    bool Handled = true;
+    Window->FormMouseWheel(120, Qt::NoModifier, Handled);
+    EXPECT_FALSE(Handled);
+    EXPECT_EQ(Zoom(), Before);
+}
+
+TEST_F(DocWindowViewTest, PinchStepsBelowTenDoNothing)
+{
+    Window->ZoomGesture(true, QPoint(100, 100), 200);
+    const int Paints = Window->PaintCount();
+    Window->ZoomGesture(false, QPoint(100, 100), 209);
+    Window->ZoomGesture(false, QPoint(100, 100), 200);
+    EXPECT_EQ(Window->PaintCount(), Paints);
+    const Int64 W = Width(Zoom());
+    Window->ZoomGesture(false, QPoint(100, 100), 215);
+    EXPECT_LT(Width(Zoom()), W) << "fingers apart by 15 zoom in";
+    Window->ZoomGesture(false, QPoint(100, 100), 200);
+    EXPECT_FALSE(Window->IsLastRedrawFullScreen() && Width(Zoom()) < W);
+}
+
+TEST_F(DocWindowViewTest, PreviousZoomTogglesBetweenTheLastTwoBoxes)
+{
+    const int Paints = Window->PaintCount();
+    const TLongRect Whole = Zoom();
+    Window->ShowPrevZoom();
+    EXPECT_EQ(Window->PaintCount(), Paints + 1) << "without two boxes it only redraws";
+    EXPECT_EQ(Zoom(), Whole);
+
+    Window->DoViewZoom({100000, 50000}, {20000, 150000});
+    const TLongRect First = Zoom();
+    EXPECT_EQ(First.Left, 20000);
+    EXPECT_EQ(First.Bottom, 50000);
+    Window->DoViewZoom({200000, 100000}, {260000, 140000});
+    const TLongRect Second = Zoom();
+    Window->ShowPrevZoom();
+    EXPECT_EQ(Zoom(), First);
+    Window->ShowPrevZoom();
+    EXPECT_EQ(Zoom(), Second);
+}
+
+TEST_F(DocWindowViewTest, UserViewIsStoredPerPageSizeAndShownByHome)
+{
+    TDocPage* Page = Window->CurPage();
+    Page->SetScale(2);
+    Window->FullScreenRedraw();
+    // No user view yet: the command defines one at once with a zoom box.
+    Window->ViewUserViewClick(nullptr);
+    EXPECT_TRUE(Window->CreateUserView());
+    EXPECT_EQ(Window->CommandMode(), M_ZoomLL);
+    Window->DoViewZoom({20000, 10000}, {80000, 60000});
+    EXPECT_FALSE(Window->CreateUserView());
+    TLongRect Stored;
+    Settings->GetUserViewSizes(Page->SizeName(), Stored);
+    EXPECT_EQ(Stored.Left, 10000) << "stored divided by the page scale";
+    EXPECT_EQ(Stored.Right, 40000);
+    const TLongRect Defined = Zoom();
+
+    Window->FullScreenRedraw();
+    Window->ViewHomeClick(nullptr);
+    EXPECT_FALSE(Window->IsLastRedrawFullScreen());
+    EXPECT_EQ(Zoom(), Defined);
+}
+
+TEST_F(DocWindowViewTest, GaugeOutlinesTheWindowAndCollapsesToItsCentre)
+{
+    const QImage Before = Window->BackBuffer().Image().copy();
+    auto Changed = [&](int X, int Y) {
+        return Window->BackBuffer().Image().pixel(X, Y) != Before.pixel(X, Y);
+    };
+    Window->StartGauge(0);
+    EXPECT_EQ(Window->BackBuffer().Image(), Before) << "no maximum, no gauge";
+
+    Window->StartGauge(10);
+    const int W = DC().WinPixels.X, H = DC().WinPixels.Y;
+    // A pen of 3 pixels centred on the corners (1, 2) and (W - 3, H - 3), the far edges
+    // excluded: three pixels wide along each edge, the outermost row or column kept.
+    for (int D = 0; D < 3; ++D) {
+        EXPECT_TRUE(Changed(D, H / 2)) << "left " << D;
+        EXPECT_TRUE(Changed(W / 2, 1 + D)) << "top " << D;
+        EXPECT_TRUE(Changed(W - 5 + D, H / 2)) << "right " << D;
+        EXPECT_TRUE(Changed(W / 2, H - 5 + D)) << "bottom " << D;
+    }
+    EXPECT_FALSE(Changed(W / 2, 0));
+    EXPECT_FALSE(Changed(W - 2, H / 2));
+    EXPECT_FALSE(Changed(5, H / 2));
+    EXPECT_FALSE(Changed(W / 2, H / 2));
+    Window->UpdateGauge(10);
+    EXPECT_FALSE(Changed(2, H / 2)) << "the outline moved away from the edge";
+    EXPECT_TRUE(Changed(W / 2 - 2, H / 2)) << "at the maximum it lies at the centre";
+    Window->EndGauge();
+    EXPECT_EQ(Window->BackBuffer().Image(), Before);
+}
+
+TEST_F(DocWindowViewTest, ResizeAtThePageOriginShowsTheWholePage)
+{
+    for (int I = 0; I < 3; ++I)
+        Window->ZoomIn();
+    while (Zoom().Left > 0 || Zoom().Bottom > 0) {
+        Window->HScroll(-1);
+        Window->VScroll(-1);
+    }
+    const int Paints = Window->PaintCount();
+    Resize(900, 600);
+    EXPECT_EQ(Window->PaintCount(), Paints + 1) << "one paint, after the posted message";
+    EXPECT_TRUE(Window->IsLastRedrawFullScreen());
+
+    // Away from the origin the zoom stays.
+    Window->ZoomIn();
+    Window->HScroll(0.5);
+    const Integer Left = Zoom().Left;
+    Resize(800, 500);
+    EXPECT_FALSE(Window->IsLastRedrawFullScreen());
+    EXPECT_EQ(Zoom().Left, Left);
+}
+
+TEST_F(DocWindowViewTest, ScrollBarsFollowTheViewAndAFailedScrollChangesNothing)
+{
+    Window->ZoomIn();
+    QScrollBar* H = Window->HScrollBar();
+    QScrollBar* V = Window->VScrollBar();
+    EXPECT_TRUE(H->isEnabled());
+    EXPECT_GE(H->singleStep(), 1);
+    EXPECT_EQ(H->maximum() + H->pageStep(), 32000);
+    const int Left = Zoom().Left;
+    const int Pos = Window->HScrollBarScroll(H->value() + H->pageStep() / 2);
+    EXPECT_GT(Zoom().Left, Left);
+    EXPECT_EQ(Pos, H->value());
+    EXPECT_NEAR(Pos, double(Zoom().Left) / DC().MaxX() * 32000, 1);
+    // The vertical bar runs top-down.
+    const int Bottom = Zoom().Bottom;
+    Window->VScrollBarScroll(V->value() - V->pageStep() / 2);
+    EXPECT_GT(Zoom().Bottom, Bottom);
+
+    // A view wider than the coordinates can hold: the step raises, the view stays.
+    DC().CurZoom = TLongRect{200000, -2000000000, 0, 2000000000};
+    const TLongRect Huge = Zoom();
+    EXPECT_EQ(Window->HScrollBarScroll(H->value() - 10), 0);
+    EXPECT_EQ(Zoom(), Huge);
+
+    Window->FullScreenRedraw();
+    EXPECT_FALSE(H->isEnabled()) << "the whole page needs no bars";
+}
+
+// A title block: a 180 x 50 mm box reaching left and up from its insertion point.
+TGdrSymbol* TitleBlock()
+{
+    auto* Type = new TGdrLibType("TITLE");
+    auto* Frame = new TGdrLine(5, ls_Solid, 350, 0, 0);
+    for (const T3DLongPoint& P :
+         {T3DLongPoint{-180000, 0, 0}, T3DLongPoint{0, 0, 0}, T3DLongPoint{0, 50000, 0},
+          T3DLongPoint{-180000, 50000, 0}, T3DLongPoint{-180000, 0, 0}})
+        Frame->AddLinePoint(P);
+    Type->InsertLine(Frame);
+    Type->CalculateSymbolRect();
+    // The symbol frees its type with itself.
+    auto* Block = new TGdrSymbol(Type, true, true);
+    Block->SetPosition({410000, 10000, 0});
+    return Block;
+}
+
+TEST_F(DocWindowViewTest, AGeneratedPageIsPaintedWithSheetFrameGridRulersAndObjects)
+{
+    modeltest::StrokeFont();
+    TDocPage* Page = Window->CurPage();
+    Page->SetGrid(10000);
+    TGeneratedProjectShape Shape;
+    Shape.SymbolsPerPage = 60;
+    Shape.WiresPerPage = 80;
+    Shape.TextsPerPage = 40;
+    Shape.ArcsPerPage = 12;
+    Shape.Columns = 19;
+    Shape.Pitch = 20000;
+    FillGeneratedPage(*Window->Drawing(), *Page, Shape);
+    (void)Page->SetPageHeaders(1, TitleBlock());
+    TPageReference& R = *Page->PageReference();
+    R.XRef()->SetFirstRef("1");
+    R.XRef()->SetNumber(8);
+    R.XRef()->SetSpacing(47500);
+    R.XRef()->SetPosition({48750, 291000});
+    R.XRef()->SetActive(true);
+    R.SetMainRef(mr_Horizontal);
+    Resize(1920, 1080);
+    Window->FullScreenRedraw();
+    EXPECT_EQ(Window->BackBuffer().Image().size(), QSize(1920, 1080));
+    modeltest::ExpectGolden(Window->BackBuffer().Image(), "generated_page_1920x1080",
+                            "main/docwindow/tests/golden");
+    auto Taken = Page->SetPageHeaders(1, nullptr);
+}
+
+TEST_F(DocWindowViewTest, TheCoordinateIconIsDrawnOnThreeDimensionalPagesOnly)
+{
+    modeltest::StrokeFont();
+    TDocPage* Page = Window->CurPage();
+    Page->SetGrid(0);
+    Window->XYico()->SetPosition({200000, 40000, 0});
+    Window->FullScreenRedraw();
+    const QImage Plain = Window->BackBuffer().Image().copy();
+    Page->SetPageType(pt_ISOmetric);
+    Window->FullScreenRedraw();
+    const QImage Iso = Window->BackBuffer().Image().copy();
+    Page->SetPageType(pt_Schematic);
+    Window->FullScreenRedraw();
+    EXPECT_EQ(Window->BackBuffer().Image(), Plain);
+    EXPECT_NE(Iso, Plain);
+    modeltest::ExpectGolden(Iso, "xyicon_isometric_page", "main/docwindow/tests/golden");
+}
+} // namespace
