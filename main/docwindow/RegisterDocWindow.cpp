@@ -1,7 +1,9 @@
 #include "docwindow/RegisterDocWindow.h"
 
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowServices.h"
+#include "files/cadfile/ProjectFileIo.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "platform/graphics/Metafiles.h"
 #include "project/document/DocPage.h"
@@ -77,6 +79,13 @@ public:
 
 void RegisterDocWindow()
 {
+    TProjectFileServices Files;
+    Files.Load = &LoadProjectFile;
+    Files.LoadedEmpty = &LastLoadedFileWasEmpty;
+    Files.Save = &SaveProjectFile;
+    Files.SaveRecover = &SaveRecoveryCopy;
+    Files.Busy = &ProjectFileBusy;
+    SetProjectFileServices(std::move(Files));
     SetActiveDefTextsProvider([]() -> TDefTexts* {
         TDocWindow* Window = LastActivatedDocWindow();
         return Window && Window->Drawing() ? Window->Drawing()->DefTexts() : nullptr;
@@ -104,6 +113,8 @@ void RegisterDocWindow()
 THookList DocWindowHooks()
 {
     return {
+        {"the project file reader-writer of the document windows", "docwindow",
+         &HasProjectFileServices},
         {"the undo list and command manager of a document window", "editing", &HasUndoServices},
         {"the selection state of a document window", "editing", &HasSelectionServices},
         {"the symbol command handler", "handlers", [] { return HasCommandHandler(hk_Symbol); }},

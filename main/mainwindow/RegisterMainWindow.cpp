@@ -1,5 +1,6 @@
 #include "mainwindow/RegisterMainWindow.h"
 
+#include "files/cadfile/ProjectFileIo.h"
 #include "foundation/LogMessages.h"
 #include "foundation/SingleInstance.h"
 #include "foundation/gui/UiHelpers.h"
@@ -39,6 +40,7 @@ void RegisterMainWindow()
     Link.AwakeBool = [] { return false; };
     SetMainFormLink(std::move(Link));
     SetInstanceParamsHandler(&ReceiveInstanceParams);
+    SetProjectFileBusyQuery(&ProjectFileBusy);
     SetBusyCursorProc([](bool ABusy) {
         if (ABusy)
             ShowHourglassCursor();
@@ -50,7 +52,8 @@ void RegisterMainWindow()
 THookList MainWindowHooks()
 {
     return {
-        {"file commands: open a project file", "filecommands", &HasOpenFileHandler},
+        {"file commands: the busy test of the project file reader", "mainwindow",
+         [] { return IsProjectFileBusyQuerySet(); }},
         {"overview window: made for the main window", "overview", &HasViewWindowFactory},
     };
 }
