@@ -57,7 +57,7 @@ String Title()
 // Whole minutes from AFrom to ATo.
 int MinutesBetween(TDateTime AFrom, TDateTime ATo)
 {
-    return int(std::floor((ATo - AFrom) * 24.0 * 60.0 + 1e-9));
+    return int(std::floor((ATo - AFrom) * 24.0 * 60.0 + 1e-6));
 }
 
 } // namespace
