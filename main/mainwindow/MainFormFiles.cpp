@@ -82,6 +82,16 @@ TDocWindow* DocOf(QMdiSubWindow* ASub)
     return ASub ? AsDocWindow(ASub->widget()) : nullptr;
 }
 
+// The window the commands are for: the current one, else the one activated last (the area has
+// no current window while the main window itself is not active).
+QMdiSubWindow* ActiveSub(const QMdiArea* AArea)
+{
+    if (QMdiSubWindow* Sub = AArea->currentSubWindow())
+        return Sub;
+    const QList<QMdiSubWindow*> Subs = AArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    return Subs.isEmpty() ? nullptr : Subs.last();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------- set-up and hooks
@@ -139,14 +149,14 @@ bool TMainForm::CanOpenFile()
 {
     if ((CmdCtrl() && CmdCtrl()->MDIAppl()) || FMdiArea->subWindowList().isEmpty())
         return true;
-    QMdiSubWindow* Active = FMdiArea->currentSubWindow();
+    QMdiSubWindow* Active = ActiveSub(FMdiArea);
     if (TDocWindow* Doc = DocOf(Active); Doc && Doc->CloseQuery()) {
         Doc->Drawing()->SetSaved(true);
         Active->close();
         QCoreApplication::processEvents();
     }
     for (QMdiSubWindow* Sub : FMdiArea->subWindowList())
-        if (Sub->isVisible())
+        if (!Sub->isHidden())
             return false;
     return true;
 }
@@ -156,7 +166,7 @@ TDocWindow* TMainForm::NewFile(bool ActOpTions, bool ANoDialogs)
     if (!CanOpenFile())
         return nullptr;
     TDocWindow* Win = NewDocWindow();
-    FMdiArea->currentSubWindow()->showMaximized();
+    ActiveSub(FMdiArea)->showMaximized();
     CheckMultiLoad(Win->Drawing()->FileName, false);
     const TFileCommandServices& Services = FileCommandServices();
     if (ActOpTions && Defs() && Defs()->ProDataAtFileNew() && !ANoDialogs && Services.OptionsSetup)
@@ -292,10 +302,10 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
     FLockWritten.clear();
     TDocWindow* Win = NewDocWindow();
     if (!(CmdCtrl() && CmdCtrl()->MDIAppl() && !MaximizeWindow))
-        FMdiArea->currentSubWindow()->showMaximized();
+        ActiveSub(FMdiArea)->showMaximized();
     QCoreApplication::processEvents();
     if (!Win->OpenFile(Name, AFileType)) {
-        QMdiSubWindow* Sub = FMdiArea->currentSubWindow();
+        QMdiSubWindow* Sub = ActiveSub(FMdiArea);
         Win->Drawing()->SetSaved(true); // nothing of the user's is in it
         if (Sub && Sub->widget() == Win) {
             FMdiArea->removeSubWindow(Sub);
@@ -817,10 +827,10 @@ void TMainForm::DropFiles(const QStringList& AFileNames)
                 OpenFile(Name, ls_Project, false, true, true);
         activateWindow();
         raise();
-    } else if (IsProjectFileName(First, true) && DocOf(FMdiArea->currentSubWindow())) {
+    } else if (IsProjectFileName(First, true) && DocOf(ActiveSub(FMdiArea))) {
         const auto& Place = FileCommandServices().PlaceSymbolFile;
         if (Place)
-            Place(*DocOf(FMdiArea->currentSubWindow()), First);
+            Place(*DocOf(ActiveSub(FMdiArea)), First);
         else
             LogMessage(
                 QStringLiteral("Dropped symbol %1: placing symbols is not built yet").arg(First));
@@ -852,7 +862,7 @@ void TMainForm::FileSaveClick(QObject* Sender)
     TFlagGuard Busy(FSaving);
     if (!DoStandardOnClick(ci_FileSave, Sender))
         return;
-    if (TDocWindow* Doc = DocOf(FMdiArea->currentSubWindow()))
+    if (TDocWindow* Doc = DocOf(ActiveSub(FMdiArea)))
         Doc->FileSaveClick(FInDesignSymbolMode ? ls_Symbol : ls_Project);
 }
 
@@ -864,7 +874,7 @@ void TMainForm::FileSaveAsClick(QObject* Sender)
     PdfFileExistsCheck = false;
     if (!DoStandardOnClick(ci_FileSaveAS, Sender))
         return;
-    if (TDocWindow* Doc = DocOf(FMdiArea->currentSubWindow()))
+    if (TDocWindow* Doc = DocOf(ActiveSub(FMdiArea)))
         Doc->FileSaveAs(FInDesignSymbolMode ? ls_Symbol : ls_Project, String(), false);
 }
 
@@ -891,7 +901,7 @@ void TMainForm::FileSaveUnitasClick(QObject* Sender)
     TFlagGuard Busy(FSaving);
     if (!DoStandardOnClick(ci_FileSaveUnitAs, Sender))
         return;
-    if (TDocWindow* Doc = DocOf(FMdiArea->currentSubWindow())) {
+    if (TDocWindow* Doc = DocOf(ActiveSub(FMdiArea))) {
         Doc->FileSaveAs(ls_Unit, String(), false);
         Doc->UpdateMenus();
     }
@@ -905,7 +915,7 @@ void TMainForm::FileCloseClick(QObject* Sender)
         CloseDesignSymbol(false);
         return;
     }
-    if (QMdiSubWindow* Sub = FMdiArea->currentSubWindow())
+    if (QMdiSubWindow* Sub = ActiveSub(FMdiArea))
         Sub->close();
 }
 
@@ -927,7 +937,7 @@ void TMainForm::ActFileExportDWGExecute(QObject* Sender)
         return;
     TFlagGuard Busy(FSaving);
     if (DoStandardOnClick(ci_FileExportAsDWG, Sender))
-        if (TDocWindow* Doc = DocOf(FMdiArea->currentSubWindow()))
+        if (TDocWindow* Doc = DocOf(ActiveSub(FMdiArea)))
             Doc->FileSaveAs(ls_dwg, String(), false);
 }
 
@@ -937,7 +947,7 @@ void TMainForm::ActFileExportDXFExecute(QObject* Sender)
         return;
     TFlagGuard Busy(FSaving);
     if (DoStandardOnClick(ci_FileExportAsDXF, Sender))
-        if (TDocWindow* Doc = DocOf(FMdiArea->currentSubWindow()))
+        if (TDocWindow* Doc = DocOf(ActiveSub(FMdiArea)))
             Doc->FileSaveAs(ls_dxf, String(), false);
 }
 
@@ -948,7 +958,7 @@ void TMainForm::ActFileExportPDFExecute(QObject* Sender)
     TFlagGuard Busy(FSaving);
     if (!DoStandardOnClick(ci_FileExportAsPDF, Sender))
         return;
-    TDocWindow* Doc = DocOf(FMdiArea->currentSubWindow());
+    TDocWindow* Doc = DocOf(ActiveSub(FMdiArea));
     if (!Doc)
         return;
     const String Name = GetFileNamePart(0, Doc->Drawing()->FileName) + QStringLiteral(".PDF");
@@ -995,7 +1005,7 @@ void TMainForm::FilePrintClick(QObject* Sender)
     PrintCommand(true, [&] {
         if (!DoStandardOnClick(ci_FilePrint, Sender))
             return;
-        if (TDocWindow* Doc = DocOf(FMdiArea->currentSubWindow()))
+        if (TDocWindow* Doc = DocOf(ActiveSub(FMdiArea)))
             Doc->PrintAllClick();
     });
 }
@@ -1005,7 +1015,7 @@ void TMainForm::FilePrintPageClick(QObject* Sender)
     PrintCommand(true, [&] {
         if (!DoStandardOnClick(ci_FilePrintPage, Sender))
             return;
-        if (TDocWindow* Doc = DocOf(FMdiArea->currentSubWindow()))
+        if (TDocWindow* Doc = DocOf(ActiveSub(FMdiArea)))
             Doc->PrintPageClick();
     });
 }
@@ -1015,14 +1025,14 @@ void TMainForm::FilePrintSetupClick(QObject* Sender)
     PrintCommand(false, [&] {
         if (!DoStandardOnClick(ci_FilePrintSetup, Sender))
             return;
-        if (TDocWindow* Doc = DocOf(FMdiArea->currentSubWindow()))
+        if (TDocWindow* Doc = DocOf(ActiveSub(FMdiArea)))
             Doc->PrintSetupClick();
     });
 }
 
 void TMainForm::ActFileSendToExecute(QObject* Sender)
 {
-    if (TDocWindow* Doc = DocOf(FMdiArea->currentSubWindow()))
+    if (TDocWindow* Doc = DocOf(ActiveSub(FMdiArea)))
         Doc->FileSendToClick(Sender);
 }
 
@@ -1031,7 +1041,7 @@ QChar TMainForm::InsertSymbolDlg(bool& Aborted)
     TDefsObject* D = Defs();
     int Font = 0;
     const auto& TextFont = FileCommandServices().ActiveTextFont;
-    if (TDocWindow* Doc = DocOf(FMdiArea->currentSubWindow()); Doc && TextFont)
+    if (TDocWindow* Doc = DocOf(ActiveSub(FMdiArea)); Doc && TextFont)
         Font = TextFont(*Doc);
     QStringList Fonts;
     if (TStringList* List = D ? D->TextFonts() : nullptr)

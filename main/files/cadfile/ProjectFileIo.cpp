@@ -150,7 +150,7 @@ bool LoadProjectFile(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACu
         Io.FileIsEmpty = true;
         return true;
     }
-    if (!ConfirmFileProgramType(false, Version, ProgramType, 0, Io.LoadedDefVersion, DefVersion))
+    if (!ConfirmFileProgramType(false, Version, ProgramType, 0, IoDefFileVersion, DefVersion))
         return false;
     Io.InitObjectData();
     Io.SetLoadFileName(AFileName);
