@@ -65,8 +65,7 @@ struct TFileCommandServices {
     std::function<int(TDocWindow& AWindow)> ActiveTextFont;
     // The insert-character dialog: true with the character chosen.
     std::function<bool(TInsertCharArgs& AArgs, QChar& AChar)> InsertCharDialog;
-    // The web-update component, the notice of a known update and the message-hint window.
-    std::function<TmrlWebUpdate*()> WebUpdate;
+    // The notice of a known update and the message-hint window.
     std::function<void(TmrlWebUpdate& AWebUpdate)> ShowWebUpdateNotice;
     std::function<void(const QPoint& AAt, const String& AText)> ShowMessageHint;
     std::function<void()> ReleaseMessageHint;

@@ -1,5 +1,6 @@
 #include "mainwindow/MainForm.h"
 #include "files/cadfile/IoCadFile.h"
+#include "foundation/WebUpdate.h"
 #include "mainwindow/FileDialogs.h"
 
 #include "docwindow/DocWindow.h"

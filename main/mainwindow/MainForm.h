@@ -28,6 +28,7 @@ class TSplashForm;
 class TKvnPopUp;
 class TStringList;
 class TPickFiles;
+class TmrlWebUpdate;
 struct TFileDialogSetup;
 
 // The start state (only ws_Ok exists until the start-state checks are built).
@@ -182,6 +183,8 @@ public:
     // The insert-character dialog: the character, 0 and Aborted when cancelled.
     QChar InsertSymbolDlg(bool& Aborted);
     void CheckForUpdatesNow();
+    // The web-update component (with the program folder's updater when there is one).
+    TmrlWebUpdate* WebUpdate() const { return FWebUpdate.get(); }
     // The update handlers of the File actions.
     void UpdateFileActions();
     // The main window's own handler of an action of the File menu; false when it has none.
@@ -277,6 +280,7 @@ private:
     void CreateFileCommands();
     void RemoveLockWritten();
     std::unique_ptr<TPickFiles> FPickFiles;
+    std::unique_ptr<TmrlWebUpdate> FWebUpdate;
     std::unique_ptr<TFileDialogSetup> FSaveDialog;
     std::unique_ptr<TFileDialogSetup> FOpenPictureDialog;
     TFileDialogSetup* FOpenFileDialog = nullptr; // only while GetOpenFileName runs

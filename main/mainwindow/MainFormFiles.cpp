@@ -102,6 +102,7 @@ void TMainForm::CreateFileCommands()
     FSaveDialog->Save = true;
     FOpenPictureDialog = std::make_unique<TFileDialogSetup>();
     FOpenPictureDialog->ShowLinkOption = true;
+    FWebUpdate = std::make_unique<TmrlWebUpdate>(DefaultWebUpdateBackend());
     setAcceptDrops(true);
 }
 
@@ -1089,11 +1090,7 @@ public:
 void TMainForm::CheckForUpdatesNow()
 {
     const TFileCommandServices& Services = FileCommandServices();
-    TmrlWebUpdate* Web = Services.WebUpdate ? Services.WebUpdate() : nullptr;
-    if (!Web) {
-        ErrorMessageBox(QStringLiteral("Checking for updates is not available: no web update"));
-        return;
-    }
+    TmrlWebUpdate* Web = FWebUpdate.get();
     static TUpdateCheckReceiver Receiver;
     Receiver.Done = [this, Web](TWupChecks AChecks) {
         if (FileCommandServices().ReleaseMessageHint)
@@ -1119,6 +1116,8 @@ void TMainForm::CheckForUpdatesNow()
                                  Text(4118) + QStringLiteral("..."));
     }
     Web->SetOutputPath(HomeFolder());
+    // The edition's own file version comes with the edition control's hand-over.
+    Web->SetVersion(QCoreApplication::applicationVersion());
     Web->SetLangCode(QString::number(Defs() ? Defs()->LanguageCode() : 0));
     Web->SetProgId(Defs() ? Defs()->WebUpdateProgId() : String());
     Web->SetOnCheckCompleted(TWupCheckResultEvent(&Receiver, &TUpdateCheckReceiver::Completed));

@@ -1,5 +1,6 @@
 #include "mainwindow/RegisterMainWindow.h"
 
+#include "docwindow/DocWindow.h"
 #include "files/cadfile/ProjectFileIo.h"
 #include "foundation/LogMessages.h"
 #include "foundation/SingleInstance.h"
@@ -10,6 +11,10 @@
 #include "model/DrawServices.h"
 #include "platform/rtl/Classes.h"
 #include "project/ProjectCallbacks.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/ExtObj.h"
 
 namespace {
 
@@ -29,6 +34,21 @@ void ReceiveInstanceParams(std::unique_ptr<TStringList> AParams)
         Form->QueueCmdLine(std::move(AParams));
 }
 
+// A project's pictures and embedded objects as the links routines read them.
+class TDrawingExtObjs final : public IExtObjDocument {
+public:
+    explicit TDrawingExtObjs(const TDrawing& ADrawing) : FDrawing(ADrawing) {}
+    TExtObjs* DocumentExtObjs() const override { return FDrawing.Pictures(); }
+    int PageCount() const override { return FDrawing.Pages()->Count(); }
+    TExtObjs* PageExtObjs(int APage) const override
+    {
+        return FDrawing.Pages()->Page(APage)->Pictures();
+    }
+
+private:
+    const TDrawing& FDrawing;
+};
+
 } // namespace
 
 void RegisterMainWindow()
@@ -41,6 +61,14 @@ void RegisterMainWindow()
     SetMainFormLink(std::move(Link));
     SetInstanceParamsHandler(&ReceiveInstanceParams);
     SetProjectFileBusyQuery(&ProjectFileBusy);
+    TFileCommandServices Services = FileCommandServices();
+    Services.UpdateAutomaticLinks = [](TDocWindow& AWindow) {
+        const TDrawingExtObjs Document(*AWindow.Drawing());
+        bool Updated = false;
+        UpdateAutomaticLinks(&Document, Updated);
+        return Updated;
+    };
+    SetFileCommandServices(std::move(Services));
     SetBusyCursorProc([](bool ABusy) {
         if (ABusy)
             ShowHourglassCursor();
@@ -54,6 +82,8 @@ THookList MainWindowHooks()
     return {
         {"file commands: the busy test of the project file reader", "mainwindow",
          [] { return IsProjectFileBusyQuerySet(); }},
+        {"file commands: the automatic links of an opened project", "mainwindow",
+         [] { return bool(FileCommandServices().UpdateAutomaticLinks); }},
         {"overview window: made for the main window", "overview", &HasViewWindowFactory},
     };
 }

@@ -10,6 +10,7 @@
 #include "main/model/tests/ModelTestSettings.h"
 #include "model/ApplicationData.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/Exceptions.h"
 #include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -451,6 +454,46 @@ TEST_F(DocWindowFilesTest, PrintingNeedsItsDialogAndAStampedPrintTimeUnsavesTheD
     Window->PrintSetupClick();
     EXPECT_EQ(Functions, (QList<int>{255, 0, 2}));
     EXPECT_FALSE(Drawing().Saved());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocWindowFilesTest, AFailingMailProgramIsToldWithItsReason)
+{
+    SetMailProgram(QStringLiteral("false"));
+    Window->FileHasChanged();
+    Window->FileSendToClick(nullptr);
+    ASSERT_NE(Window->MailProcess(), nullptr);
+    ASSERT_TRUE(Window->MailProcess()->waitForFinished(-1));
+    EXPECT_TRUE(Said(2602));
+}
+
+TEST_F(DocWindowFilesTest, SaveAsRestoresTheNameAfterAnErrorAndPassesSeriousOnes)
+{
+    TFileServicesBack Back;
+    std::function<void()> Raise;
+    TProjectFileServices Files = ProjectFileServices();
+    Files.Save = [&](String&, TDrawing&, TDocPage*, bool) -> bool {
+        Raise();
+        return true;
+    };
+    SetProjectFileServices(Files);
+    Raise = [] {};
+    SaveAs("Plant.PRO");
+    const String Name = Drawing().FileName;
+    Raise = [] { throw EInOutError(QStringLiteral("disk gone")); };
+    Window->FileSaveAs(ls_Project, Path("Other.PRO"), true);
+    EXPECT_EQ(Drawing().FileName, Name);
+    EXPECT_TRUE(Said(2042));
+    EXPECT_TRUE(Window->CanAutoSave());
+    Raise = [] { throw ERangeError(QStringLiteral("range")); };
+    EXPECT_THROW(Window->FileSaveAs(ls_Project, Path("Other.PRO"), true), ERangeError);
+    EXPECT_EQ(Drawing().FileName, Name);
+    EXPECT_TRUE(Window->CanAutoSave());
+    Raise = [] { throw std::logic_error("not ours"); };
+    EXPECT_THROW(Window->FileSaveAs(ls_Project, Path("Other.PRO"), true), std::logic_error);
 }
 
 } // namespace

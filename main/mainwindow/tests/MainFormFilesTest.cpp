@@ -10,6 +10,7 @@
 #include "foundation/Language.h"
 #include "foundation/PageNames.h"
 #include "foundation/ProgramState.h"
+#include "foundation/WebUpdate.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/FileDialogs.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +48,7 @@ struct MainFormFilesTest : ::testing::Test {
     TProgramFolder Folder;
     mrltest::TempDir Dir;
     std::unique_ptr<TMainForm> Form;
+    TFileCommandServices OldServices = FileCommandServices();
     QStringList Questions;
     int Answer = 1;
 
@@ -67,7 +70,7 @@ struct MainFormFilesTest : ::testing::Test {
         FreeCmdCtrl();
         SetDialogAnswerer({});
         SetFileDialogRunner({});
-        SetFileCommandServices({});
+        SetFileCommandServices(OldServices);
         SetLockIdentityProvider({});
         SetOemType(0);
         FreeProgramIoCadFile();
@@ -514,6 +517,66 @@ TEST_F(MainFormFilesTest, APdfOfAnUnnamedProjectGoesToTheProjectFolderAndAWrongF
     EXPECT_FALSE(Aborted);
     TStringList* Fonts = Defs()->TextFonts();
     EXPECT_EQ(FontName, Fonts && Fonts->Count() > 0 ? Fonts->Strings(0) : QString());
+}
+
+} // namespace
+
+namespace {
+
+// An updater that answers from the event loop and counts its checks.
+class TKnownUpdate : public TWebUpdateBackend {
+public:
+    explicit TKnownUpdate(int& AStarts) : FStarts(AStarts) {}
+    void Start(const TWebUpdateRequest&, TDone ADone) override
+    {
+        ++FStarts;
+        QMetaObject::invokeMethod(
+            qApp,
+            [ADone] {
+                TWebUpdateResult Result;
+                Result.CheckResult = 1;
+                Result.NewPatchReady = true;
+                ADone(Result);
+            },
+            Qt::QueuedConnection);
+    }
+    bool ProxyConfig() override { return false; }
+
+private:
+    int& FStarts;
+};
+
+TEST_F(MainFormFilesTest, AKnownUpdateShowsItsNoticeWithoutANewCheck)
+{
+    int Starts = 0;
+    int Notices = 0;
+    Form->WebUpdate()->SetBackend(std::make_unique<TKnownUpdate>(Starts));
+    TFileCommandServices Services;
+    Services.ShowWebUpdateNotice = [&](TmrlWebUpdate&) { ++Notices; };
+    SetFileCommandServices(Services);
+    Form->CheckForUpdatesNow();
+    EXPECT_EQ(Starts, 1);
+    while (Notices == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Form->CheckForUpdatesNow();
+    EXPECT_EQ(Notices, 2);
+    EXPECT_EQ(Starts, 1) << "known already: no second check";
+}
+
+TEST_F(MainFormFilesTest, EachFileThatFailsToOpenIsToldAndTheOthersStillOpen)
+{
+    const QString Plant = MakeProject("Plant.PRO");
+    Dir.Write(QStringLiteral("broken.PRO"), "not a project\r\n");
+    SetFileDialogRunner([&](TFileDialogSetup& ADialog) {
+        EXPECT_TRUE(ADialog.MultiSelect);
+        ADialog.Files = {Path("broken.PRO"), Plant};
+        return true;
+    });
+    Form->FileOpenClick(nullptr);
+    EXPECT_EQ(Captions(), QStringList{Plant});
+    ASSERT_FALSE(Questions.isEmpty());
+    EXPECT_TRUE(Questions.first().contains(Path("broken.PRO")));
+    EXPECT_FALSE(Form->Loading());
 }
 
 } // namespace
