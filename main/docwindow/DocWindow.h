@@ -472,6 +472,8 @@ protected:
 
 private:
     bool FileSaveBlocked();
+    // The database and list updates the project asks for before a save; false on Cancel.
+    bool UpdateBeforeSave();
     void AfterSavedAs(TLoadSaveFile AFileType, const String& AOldName);
     static bool ProjectFileBusy();
     void FormCreate();

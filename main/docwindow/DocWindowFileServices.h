@@ -41,6 +41,12 @@ struct TDocFileDialogs {
     std::function<void(TDocWindow& AWindow, int AFunction, bool ADesignSymbol)> PrintDialog;
     // Whether printing stored a print time on a page that shows it (the flag is cleared).
     std::function<bool()> TakePrintTimeStamped;
+    // The component database's update of every symbol before a save; present only while the
+    // database is on. Absent: the step is skipped.
+    std::function<void(TDocWindow& AWindow)> UpdateFromDatabase;
+    // Whether the drawing has list pages, and the update of all lists before a save.
+    std::function<bool(TDocWindow& AWindow)> HasListPages;
+    std::function<void(TDocWindow& AWindow)> UpdateAllLists;
 };
 void SetDocFileDialogs(TDocFileDialogs ADialogs);
 const TDocFileDialogs& DocFileDialogs();

@@ -14,6 +14,7 @@
 #include "foundation/LogMessages.h"
 #include "foundation/Paths.h"
 #include "foundation/ProgramIdentity.h"
+#include "foundation/ProgramState.h"
 #include "model/DrawControl.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
@@ -153,6 +154,12 @@ bool TDocWindow::OpenFile(const String& AFileName, TLoadSaveFile AFileType)
     FDrawControl->LayControl = FDrawing->LayControl;
     FDrawControl->SetFullExclConcat(FDrawing->FullExclConcat());
     FDrawing->CurrentPathNaming = !FDrawing->TextFormats[3].isEmpty();
+    // The line tools start from the project's default line.
+    if (Loaded && !FDrawing->Empty())
+        if (IDocWindowHost* Host = DocWindowHost())
+            Host->SetLineSpeedBar(FDrawing->GetDefaultLineWidthVal(),
+                                  FDrawing->GetDefaultLineColorVal(),
+                                  FDrawing->GetDefaultLineStyleVal());
     SetPageGlobals();
     UpdatePageTabset();
     if (FSelectStatus && SelectionServices().SetPage)
@@ -181,9 +188,12 @@ void TDocWindow::FileSave(TLoadSaveFile AFileType)
         return; // no window designs a symbol until symbol design exists
     ClearSelectStatus(false);
     FDrawing->SetLibTypesUsed();
+    FDrawing->RemoveNotUsedNetOptions();
     FDrawing->LayControl = FDrawControl->LayControl;
     if (FProjectType != ls_SubDrawing)
         FDrawing->LastRefIdsToAppData();
+    if (AFileType == ls_Project && !UpdateBeforeSave())
+        return;
     if (FDrawing->WithSavePassWord() && !FDrawing->PassWordKnown && !CheckSavePassword(true, false))
         return;
     const TProjectFileServices& Files = GFiles();
@@ -213,6 +223,31 @@ void TDocWindow::FileSave(TLoadSaveFile AFileType)
     }
     if (FMainUndoList && UndoServices().Clear)
         UndoServices().Clear(*FMainUndoList);
+}
+
+bool TDocWindow::UpdateBeforeSave()
+{
+    // 0 never, 1 always, 2 ask; Cancel stops the save before anything is written.
+    auto Step = [this](Integer AMode, int AQuestion, const std::function<void(TDocWindow&)>& ARun) {
+        if (AMode == 2) {
+            const Word Answer =
+                AskYesNoCancel(ProgramTitle(), GetLanguageText(Word(AQuestion)), mtConfirmation, 1);
+            if (Answer == 1)
+                ARun(*this);
+            return Answer == 1 || Answer == 2;
+        }
+        if (AMode == 1)
+            ARun(*this);
+        return true;
+    };
+    const TDocFileDialogs& Services = GDialogs();
+    if (Services.UpdateFromDatabase && !FDrawing->Empty() &&
+        !Step(FDrawing->GetUpdateFromDBwhenSaving(), 4748, Services.UpdateFromDatabase))
+        return false;
+    if (Services.HasListPages && Services.UpdateAllLists && Services.HasListPages(*this) &&
+        !Step(FDrawing->GetUpdateListsWhenSaving(), 4634, Services.UpdateAllLists))
+        return false;
+    return true;
 }
 
 void TDocWindow::FileSaveAs(TLoadSaveFile AFileType, const String& AFileName, bool ASilent)

@@ -11,7 +11,9 @@
 #include "model/ApplicationData.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/ProjectGenerator.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
 
@@ -494,6 +496,51 @@ TEST_F(DocWindowFilesTest, SaveAsRestoresTheNameAfterAnErrorAndPassesSeriousOnes
     EXPECT_TRUE(Window->CanAutoSave());
     Raise = [] { throw std::logic_error("not ours"); };
     EXPECT_THROW(Window->FileSaveAs(ls_Project, Path("Other.PRO"), true), std::logic_error);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocWindowFilesTest, TheUpdatesBeforeASaveRunAsAskedAndCancelStopsTheSave)
+{
+    int DatabaseRuns = 0;
+    int ListRuns = 0;
+    TDocFileDialogs Dialogs;
+    Dialogs.UpdateFromDatabase = [&](TDocWindow&) { ++DatabaseRuns; };
+    Dialogs.HasListPages = [](TDocWindow&) { return true; };
+    Dialogs.UpdateAllLists = [&](TDocWindow&) { ++ListRuns; };
+    SetDocFileDialogs(Dialogs);
+    Settings->SetListActionWhenSaving(1);
+    Settings->SetDBUpdateActionWhenSaving(2);
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 1;
+    Shape.SymbolsPerPage = 2;
+    Shape.WiresPerPage = 0;
+    Shape.TextsPerPage = 0;
+    Window->SetDrawing(MakeGeneratedProject(Shape));
+    Window->SetCurPage(Drawing().Pages()->Page(0));
+    struct TCase {
+        int Answer;
+        int Database, Lists;
+        bool Saved;
+    };
+    const TCase Cases[] = {{1, 1, 1, true}, {2, 0, 1, true}, {3, 0, 0, false}};
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Answer);
+        DatabaseRuns = ListRuns = 0;
+        Answer = Case.Answer;
+        Messages.clear();
+        SaveAs("Plant.PRO");
+        EXPECT_EQ(Messages.count(GetLanguageText(4748)), 1);
+        EXPECT_EQ(Messages.count(GetLanguageText(4634)), 0) << "always: not asked";
+        EXPECT_EQ(DatabaseRuns, Case.Database);
+        EXPECT_EQ(ListRuns, Case.Lists);
+        EXPECT_EQ(QFileInfo::exists(Path("Plant.PRO")), Case.Saved);
+        QFile::remove(Path("Plant.PRO"));
+        Drawing().SetNewFile(true);
+        Drawing().FileName = Path("Unnamed.PRO");
+    }
 }
 
 } // namespace
