@@ -289,6 +289,8 @@ void TDocWindow::closeEvent(QCloseEvent* AEvent)
     // FormClose
     FClosing = true;
     ClearSelectStatus(false);
+    if (Host)
+        Host->TreeRemoveProject(*this);
     StopSearchThread();
     if (FOnCloseMC)
         FEventLaunchers.FireDocClose(this);

@@ -352,8 +352,10 @@ void TDocWindow::AfterSavedAs(TLoadSaveFile AFileType, const String& AOldName)
     setWindowTitle(Name);
     FPrjName = Name;
     FFilePath = GetFileNamePart(4, Name);
-    if (Host)
+    if (Host) {
         Host->CheckMultiLoad(Name, true);
+        Host->TreeRenameProject(*this);
+    }
     FDrawing->SetNewFile(false);
     FPrjIsNewFile = false;
     if (Host && AFileType != ls_Template && AFileType != ls_SubDrawing)
@@ -394,6 +396,8 @@ void TDocWindow::UpdateFileName(const String& ANewName)
     FDrawing->FileName = ANewName;
     setWindowTitle(ANewName);
     FPrjName = ANewName;
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->TreeRenameProject(*this);
 }
 
 // ------------------------------------------------------------------------------------ locks

@@ -97,6 +97,9 @@ public:
     virtual void GetSaveDir(TLoadSaveFile AKind) {}
     virtual void CloseDesignSymbol(bool AForceClose) {}
     virtual void InsertRecentFile(const String& AFileName) {}
+    // The project tree window follows the window's project: its caption, or the window closes.
+    virtual void TreeRenameProject(TDocWindow& AWindow) {}
+    virtual void TreeRemoveProject(TDocWindow& AWindow) {}
     // The save-status indicator: a warning that work is not saved, or that it is.
     virtual void ShowSaveStatus(const String& AText, bool AAutomatic) {}
     // The status bar's progress: a start with a text, a position (of 100000), the end.

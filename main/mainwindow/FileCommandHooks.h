@@ -65,6 +65,11 @@ struct TFileCommandServices {
     std::function<int(TDocWindow& AWindow)> ActiveTextFont;
     // The insert-character dialog: true with the character chosen.
     std::function<bool(TInsertCharArgs& AArgs, QChar& AChar)> InsertCharDialog;
+    // The project tree window, when it exists: a window's project added, renamed to its
+    // caption, or dropped. Called only while [TreeViewWindow] TreeViewOn is on.
+    std::function<void(TDocWindow& AWindow)> TreeAddProject;
+    std::function<void(TDocWindow& AWindow)> TreeRenameProject;
+    std::function<void(TDocWindow& AWindow)> TreeRemoveProject;
     // The notice of a known update and the message-hint window.
     std::function<void(TmrlWebUpdate& AWebUpdate)> ShowWebUpdateNotice;
     std::function<void(const QPoint& AAt, const String& AText)> ShowMessageHint;

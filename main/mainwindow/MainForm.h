@@ -245,6 +245,8 @@ public:
     bool InErrorState() const override;
     int InactiveCycles() const override;
     void InsertRecentFile(const String& AFileName) override;
+    void TreeRenameProject(TDocWindow& AWindow) override;
+    void TreeRemoveProject(TDocWindow& AWindow) override;
     void ShowSaveStatus(const String& AText, bool AAutomatic) override;
     void ProgressStart(const String& AText) override;
     void ProgressEnd() override;

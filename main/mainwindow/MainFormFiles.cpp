@@ -122,6 +122,27 @@ void TMainForm::InsertRecentFile(const String& AFileName)
         FPickFiles->InsertFile(AFileName);
 }
 
+namespace {
+
+bool TreeOn()
+{
+    return Defs() && Defs()->TreeViewWindowOn();
+}
+
+} // namespace
+
+void TMainForm::TreeRenameProject(TDocWindow& AWindow)
+{
+    if (TreeOn() && FileCommandServices().TreeRenameProject)
+        FileCommandServices().TreeRenameProject(AWindow);
+}
+
+void TMainForm::TreeRemoveProject(TDocWindow& AWindow)
+{
+    if (TreeOn() && FileCommandServices().TreeRemoveProject)
+        FileCommandServices().TreeRemoveProject(AWindow);
+}
+
 void TMainForm::ShowSaveStatus(const String& AText, bool AAutomatic)
 {
     FSaveStatusText = AText;
@@ -175,6 +196,8 @@ TDocWindow* TMainForm::NewFile(bool ActOpTions, bool ANoDialogs)
     Win->SetPageTabsVisible();
     Win->SetDividerTabsVisible();
     Win->SetDrawingLoaded(true);
+    if (TreeOn() && Services.TreeAddProject)
+        Services.TreeAddProject(*Win);
     if (Defs() && Defs()->OnlineDesignCheckOn() && Services.StartOnlineDesignCheck)
         Services.StartOnlineDesignCheck(*Win);
     if (TDefsObject* D = Defs()) {
@@ -244,6 +267,7 @@ TDocWindow* TMainForm::GetStandardNewFile(TLoadSaveFile AFileType, bool ANoDialo
                                 : Text(2302);
         Win->setWindowTitle(Drawing->FileName + u'1');
         CheckMultiLoad(Drawing->FileName, false);
+        TreeRenameProject(*Win);
         Win->SetMultiPage(!Choice.Drawing && AFileType != ls_SubDrawing);
         if (AFileType == ls_Template)
             Win->SetFilePath(Choice.TemplateFolder);
@@ -346,6 +370,8 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
     Win->SetPageTabsVisible();
     Win->SetDividerTabsVisible();
     Win->SetDrawingLoaded(true);
+    if (TreeOn() && FileCommandServices().TreeAddProject)
+        FileCommandServices().TreeAddProject(*Win);
     if (!Win->IsActive()) {
         Win->FormActivate();
         Win->update();
@@ -629,6 +655,7 @@ bool TMainForm::CheckMultiLoad(const String& AFileName, bool WithSeparator)
                 ++N;
                 Doc->setWindowTitle(AFileName + (WithSeparator ? QStringLiteral(":") : String()) +
                                     QString::number(N));
+                TreeRenameProject(*Doc);
             }
     return true;
 }

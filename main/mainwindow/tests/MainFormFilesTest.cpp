@@ -580,3 +580,28 @@ TEST_F(MainFormFilesTest, EachFileThatFailsToOpenIsToldAndTheOthersStillOpen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFormFilesTest, TheTreeWindowFollowsTheProjectsOfTheWindows)
+{
+    QStringList Tree;
+    TFileCommandServices Services;
+    Services.TreeAddProject = [&](TDocWindow& W) { Tree << u'+' + W.windowTitle(); };
+    Services.TreeRenameProject = [&](TDocWindow& W) { Tree << u'~' + W.windowTitle(); };
+    Services.TreeRemoveProject = [&](TDocWindow& W) { Tree << u'-' + W.windowTitle(); };
+    SetFileCommandServices(Services);
+    const QString Plant = MakeProject("Plant.PRO");
+    Tree.clear();
+    ASSERT_NE(Form->OpenFile(Plant, ls_Project, false, true, true), nullptr);
+    EXPECT_EQ(Tree, QStringList{u'+' + Plant});
+    Tree.clear();
+    Form->MdiArea()->subWindowList().first()->close();
+    EXPECT_EQ(Tree, QStringList{u'-' + Plant});
+    Defs()->SetTreeViewWindowOn(false);
+    Tree.clear();
+    ASSERT_NE(Form->OpenFile(Plant, ls_Project, false, true, true), nullptr);
+    EXPECT_TRUE(Tree.isEmpty()) << "switched off";
+}
+
+} // namespace
