@@ -18,6 +18,7 @@
 #include "mainwindow/PickFiles.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -602,6 +603,36 @@ TEST_F(MainFormFilesTest, TheTreeWindowFollowsTheProjectsOfTheWindows)
     Tree.clear();
     ASSERT_NE(Form->OpenFile(Plant, ls_Project, false, true, true), nullptr);
     EXPECT_TRUE(Tree.isEmpty()) << "switched off";
+}
+
+} // namespace
+
+namespace {
+
+// Through the commands: open, save under another name, close, open that, save again: the same
+// bytes (the save clock fixed). The drawing content records are not written yet; this holds for
+// what the reader-writer writes today.
+TEST_F(MainFormFilesTest, OpenSaveAsReopenAndSaveAgainGiveTheSameBytes)
+{
+    SetProjectSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(14, 30, 5, 0); });
+    const QString Plant = MakeProject("Plant.PRO");
+    TDocWindow* Win = Form->OpenFile(Plant, ls_Project, false, true, true);
+    ASSERT_NE(Win, nullptr);
+    const QString Copy = Path("Copy.PRO");
+    Win->FileSaveAs(ls_Project, Copy, true);
+    ASSERT_EQ(Win->Drawing()->FileName, Copy);
+    EXPECT_EQ(GetProjectLockState(Copy), fl_LockedByMe) << "the new name is locked";
+    EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Plant))) << "the old lock is freed";
+    const QByteArray First = Dir.Read(QStringLiteral("Copy.PRO"));
+    CloseAll();
+    EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Copy)));
+    Win = Form->OpenFile(Copy, ls_Project, false, true, true);
+    ASSERT_NE(Win, nullptr);
+    Win->FileHasChanged();
+    Win->FileSaveClick(ls_Project);
+    ASSERT_TRUE(Win->Drawing()->Saved());
+    EXPECT_EQ(Dir.Read(QStringLiteral("Copy.PRO")), First);
+    SetProjectSaveClock({});
 }
 
 } // namespace
