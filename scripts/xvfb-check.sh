@@ -2,12 +2,14 @@
 # xvfb-check.sh [program folder]: starts the real program under Xvfb and checks the start-up
 # cases a test program cannot see: the main window with its menus (screenshot with the File menu
 # open), a missing command library, an unwritable home folder, a second start handing over its
-# files, and SIGTERM. Run it inside xvfb-run:
+# files (opened as projects, each with its lock file), saving with Ctrl+S, and SIGTERM (the locks
+# go with the windows). Run it inside xvfb-run:
 #   xvfb-run -a -s "-screen 0 1600x1000x24" scripts/xvfb-check.sh build/bin
 # Screenshots go to $OUT (a temporary folder unless set).
 set -uo pipefail
 bin=$(cd "${1:-build/bin}" && pwd)
 OUT=${OUT:-$(mktemp -d)}
+mkdir -p "$OUT"
 work=$(mktemp -d)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 failures=0
@@ -35,16 +37,24 @@ xdotool mousemove 20 8 click 1
 sleep 1
 import -window root "$OUT/mainwindow_file_menu.png"
 xdotool key Escape
-touch "$work/one.mrl" "$work/two.mrl"
-(cd "$work" && timeout 60 "$dir/mrlcad" one.mrl two.mrl >"$work/second.out" 2>&1)
+# Two empty projects (an empty project file loads as an empty project).
+: >"$work/one.PRO"
+: >"$work/two.PRO"
+(cd "$work" && timeout 60 "$dir/mrlcad" one.PRO two.PRO >"$work/second.out" 2>&1)
 second=$?
 check "second start hands over and ends with 0" "[ $second -eq 0 ]"
-sleep 2
-check "the first start queued both files" \
-  "grep -q one.mrl '$work/main.out' && grep -q two.mrl '$work/main.out'"
+locked() { for _ in $(seq 1 60); do [ -f "$work/~\$one.PRO" ] && [ -f "$work/~\$two.PRO" ] && return 0; sleep 0.5; done; return 1; }
+check "the first start opened both files, each locked" "locked"
+sleep 1
+import -window root "$OUT/mainwindow_two_projects.png"
+xdotool key --window "$(window_of $pid)" ctrl+s
+saved() { for _ in $(seq 1 60); do [ -s "$work/two.PRO" ] && return 0; sleep 0.5; done; return 1; }
+check "Ctrl+S saves the active project" "saved"
+check "the saved project is a project file" "head -c 20 '$work/two.PRO' | grep -aqi kvncadproject"
 kill -TERM $pid
 wait $pid
 check "SIGTERM ends with 0" "[ $? -eq 0 ]"
+check "closing removed both locks" "[ ! -e '$work/~\$one.PRO' ] && [ ! -e '$work/~\$two.PRO' ]"
 
 # A start that must be refused: its message box (screenshot, then closed), exit code 1.
 refused() { # name, program folder, arguments...

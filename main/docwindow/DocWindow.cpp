@@ -28,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 
 namespace {
@@ -143,6 +144,7 @@ void TDocWindow::FormCreate()
     FDrawing->FileName = GetLanguageText(32);
     setWindowTitle(FDrawing->FileName + u'1');
     FPrjName = FDrawing->FileName;
+    FLastSaveTime = DocWindowNow();
     if (D) {
         FPrjDIAFineSnap = D->DIAFineSnap();
         FPrjGRPFineSnap = D->GRPFineSnap();
@@ -200,6 +202,11 @@ void TDocWindow::FormDestroy()
 
     // Each step is guarded alone: one that fails is recorded and the others still free what
     // they hold, so a failing selection state leaves no drawing or links behind.
+    DestroyStep(100, [this] {
+        // Only the copy this window wrote (another window's project has a name of its own).
+        if (FAutoSaved && !FRecoveryFile.isEmpty())
+            QFile::remove(FRecoveryFile);
+    });
     DestroyStep(104, [this] { FreeRubberband(); });
     DestroyStep(106, [this] { FSelectStatus.reset(); });
     DestroyStep(107, [this] { FMainUndoList.reset(); });
@@ -219,6 +226,7 @@ void TDocWindow::FormDestroy()
         FCurrentArea.reset();
         FCurrentOleArea.reset();
     });
+    DestroyStep(124, [this] { ReleaseOwnLock(); });
     DestroyStep(125, [this] {
         BindDrawingEvents(false);
         FCurPage = nullptr;
@@ -656,8 +664,6 @@ void TDocWindow::MDIActivate(const std::vector<TDocWindow*>& AAllWindows)
 // restore, and auto-save and the idle hint come with their own commands.
 void TDocWindow::StopSearchThread() {}
 void TDocWindow::RestoreSearchThread(bool) {}
-void TDocWindow::CheckAutoSave() {}
-void TDocWindow::CheckNotSavedWarning(bool) {}
 bool TDocWindow::DoIdleSearch(bool)
 {
     return false;

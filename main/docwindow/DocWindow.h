@@ -10,6 +10,7 @@
 #include "foundation/Multicast.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QWidget>
 
@@ -37,6 +38,7 @@ class TXYico;
 class IDocWindowHost;
 class QMenu;
 class QPainter;
+class QProcess;
 class QScrollBar;
 class QToolButton;
 
@@ -56,6 +58,10 @@ int DocWindowShutdownStep();
 void ResetDocWindowShutdownStep();
 // Tests make one destruction step fail to see that the others still run.
 void SetDocWindowDestroyStepFault(std::function<void(int AStep)> AFault);
+// The time the file commands of the windows go by (saves, warnings); the clock unless a test
+// sets one.
+TDateTime DocWindowNow();
+void SetDocWindowClock(std::function<TDateTime()> AClock);
 
 class TDocWindow : public QWidget, public TObject, public IDocumentWindow {
     Q_OBJECT
@@ -478,6 +484,53 @@ public:
     // Sets the captions and states of the pages pop-up menu for the last right-clicked tab.
     void PagesPopupMenuPopup();
 
+    // ---- files: open, save, save as (the exports too)
+    // Loads the file into the window's drawing; false when it was not loaded (the main window
+    // then closes the window).
+    bool OpenFile(const String& AFileName, TLoadSaveFile AFileType);
+    // Saves in place; the result is the drawing's Saved.
+    void FileSave(TLoadSaveFile AFileType);
+    // A new name and kind; AFileName given saves without the dialog.
+    void FileSaveAs(TLoadSaveFile AFileType, const String& AFileName, bool ASilent);
+    // Save in place or ask for a name, as the drawing and its lock say.
+    void FileSaveClick(TLoadSaveFile AFileType);
+    void UpdateFileName(const String& ANewName);
+    // The result of the last export through FileSaveAs (PDF, DWG, DXF).
+    bool LastExportResult() const { return FLastExportResult; }
+    bool FileSaveBlockedFlag() const { return FFileSaveBlocked; }
+    void SetFileSaveBlocked(bool AValue) { FFileSaveBlocked = AValue; }
+    void SetFilePrintBlocked(bool AValue) { FFilePrintBlocked = AValue; }
+    // The lock file this window wrote (or took over) for AFileName; it removes that file when
+    // it closes, while the lock is still its own.
+    void TakeOverLock(const String& AFileName);
+    const String& OwnLockFile() const { return FOwnLockFile; }
+    void ReleaseOwnLock();
+
+    // ---- change tracking, auto-save, closing, mailing, printing
+    // After every change of the drawing.
+    void FileHasChanged();
+    void CheckPassWordWarning();
+    void CheckRevisionState();
+    // True when editing protected content may go on (the save password given).
+    bool CheckSavePassword(bool ASetKnown, bool ASilent);
+    void DoAutoSave();
+    bool AutoSaved() const { return FAutoSaved; }
+    const String& RecoveryFile() const { return FRecoveryFile; }
+    int AutoSaveCount() const { return FAutoSaveCount; }
+    bool RequestAutoSavePending() const { return FRequestAutoSave; }
+    bool CanAutoSave() const { return FCanAutoSave; }
+    TDateTime LastSaveTime() const { return FLastSaveTime; }
+    void SetLastSaveTime(TDateTime AValue) { FLastSaveTime = AValue; }
+    // Whether the window may close (asks about unsaved changes).
+    bool CloseQuery();
+    void FileSendToClick(QObject* Sender);
+    // The running mail program of the last send-to; null before.
+    QProcess* MailProcess() const { return FMailProcess; }
+    void OpenPrinterDialog(int AFunction);
+    void PrintAllClick();
+    void PrintPageClick();
+    void PrintSetupClick();
+
     // ---- IDocumentWindow
     void StopSearchThread() override;
     void RestoreSearchThread(bool AShowObjects) override;
@@ -495,6 +548,8 @@ public:
 
 protected:
     bool event(QEvent* AEvent) override;
+    // FormCloseQuery and FormClose.
+    void closeEvent(QCloseEvent* AEvent) override;
     void paintEvent(QPaintEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     void wheelEvent(QWheelEvent* AEvent) override;
@@ -503,6 +558,11 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    bool FileSaveBlocked();
+    // The database and list updates the project asks for before a save; false on Cancel.
+    bool UpdateBeforeSave();
+    void AfterSavedAs(TLoadSaveFile AFileType, const String& AOldName);
+    static bool ProjectFileBusy();
     void FormCreate();
     void FormDestroy();
     // Runs one numbered destruction step; a failure is recorded and the next steps still run.
@@ -733,6 +793,21 @@ private:
     bool FDestroying = false;
     int FWindowNo = 0;
     bool FCanAutoSave = true;
+    // files and change tracking
+    bool FFileSaveBlocked = false;
+    bool FFilePrintBlocked = false;
+    bool FSilentSave = false;
+    bool FLastExportResult = false;
+    int FAutoSaveCount = 0;
+    bool FChangedSinceAutoSave = false;
+    bool FAutoSaved = false;
+    bool FRequestAutoSave = false;
+    bool FSavePasswordWarningPostponed = false;
+    TDateTime FLastSaveTime = 0;
+    TDateTime FLastSaveWarning = 0;
+    String FRecoveryFile;
+    String FOwnLockFile;
+    QProcess* FMailProcess = nullptr;
     String FLastShowAvail;
     int FLastShowAvailIndex = 0;
     std::vector<std::function<void()>> FCallAsyncList;

@@ -72,6 +72,39 @@ public:
     virtual bool GetOriginBoxes(String& AX, String& AY, String& AZ) const { return false; }
     virtual void SetOriginBoxes(const String& AX, const String& AY, const String& AZ) {}
     virtual int MeasureUnitIndex() const { return 2; }
+
+    // ---- file commands (without a main window: no locks, no dialogs, nobody asked)
+    virtual bool FileLockOn() const { return false; }
+    // The program waits for an outside tool: no dialogs now.
+    virtual bool InIdle() const { return false; }
+    // An export runs: no window may close meanwhile.
+    virtual bool Saving() const { return false; }
+    // Ask before an unsaved window closes (off in viewer mode).
+    virtual bool AskSaveOnClose() const { return true; }
+    virtual bool InErrorState() const { return false; }
+    // Timer cycles (75 s) without mouse or key input.
+    virtual int InactiveCycles() const { return 0; }
+    // Whether a project may be written under that name (another's lock, open in another
+    // window); the main window tells the user why not.
+    virtual bool CheckSaveLocked(const String& AFileName) { return true; }
+    // Whether a file of the other kind (project or symbol) is to be used all the same.
+    virtual bool CheckCorrectFileType(bool ASaveFile, const String& AFileName) { return true; }
+    // Renumbers the captions of the windows that show AFileName.
+    virtual bool CheckMultiLoad(const String& AFileName, bool AWithSeparator) { return false; }
+    // The save dialog: prepared for a kind, run (false when cancelled), its folder kept.
+    virtual void SetSaveDir(TLoadSaveFile AKind, const String& ADir, const String& AName) {}
+    virtual bool RunSaveDialog(String& AFileName) { return false; }
+    virtual void GetSaveDir(TLoadSaveFile AKind) {}
+    virtual void CloseDesignSymbol(bool AForceClose) {}
+    virtual void InsertRecentFile(const String& AFileName) {}
+    // The project tree window follows the window's project: its caption, or the window closes.
+    virtual void TreeRenameProject(TDocWindow& AWindow) {}
+    virtual void TreeRemoveProject(TDocWindow& AWindow) {}
+    // The save-status indicator: a warning that work is not saved, or that it is.
+    virtual void ShowSaveStatus(const String& AText, bool AAutomatic) {}
+    // The status bar's progress: a start with a text, a position (of 100000), the end.
+    virtual void ProgressStart(const String& AText) {}
+    virtual void ProgressEnd() {}
 };
 
 // The host of every document window; null while none is installed.

@@ -1,6 +1,7 @@
 // New drawing, new page and the page change of the document window.
 
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -42,7 +43,7 @@ void TDocWindow::NewDrawing(bool FirstTime)
     } else if (FSelectStatus && Sel.SetDrawing) {
         Sel.SetDrawing(*FSelectStatus, FDrawing.get());
     }
-    NewPage(1, pf_Normal);
+    NewPage(1, TakeNewFilePageFunction());
     TDocPage* First = FDrawing->Pages()->Count() > 0 ? FDrawing->Pages()->Page(0) : nullptr;
     if (First && First->PageReference())
         First->PageReference()->SetMasterRef(true);

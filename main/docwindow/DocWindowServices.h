@@ -27,6 +27,8 @@ template <class T> using TServicePtr = std::unique_ptr<T, std::function<void(T*)
 struct TUndoServices {
     std::function<TServicePtr<TMainUndoList>(TDocWindow& AWindow, int ADepth)> CreateUndoList;
     std::function<TServicePtr<TCommandManager>(TDocWindow& AWindow)> CreateCommandManager;
+    // Empties the undo and redo history (after a successful save).
+    std::function<void(TMainUndoList&)> Clear;
 };
 void SetUndoServices(TUndoServices AServices);
 bool HasUndoServices();

@@ -1,6 +1,7 @@
 #pragma once
 // The drawing-tool enumerations of the document window and the kinds around it.
 
+#include "files/FileUtils.h"
 #include "foundation/SharedTypes.h"
 #include "platform/rtl/Types.h"
 
@@ -174,15 +175,6 @@ enum TViewWindowFunc {
     vw_None,
     vw_All,
     vw_Zoom
-};
-
-enum TFileLockType {
-    fl_None,
-    fl_Locked,
-    fl_NotLocked,
-    fl_LockedByMe,
-    fl_ReadOnly,
-    fl_NoLocking
 };
 
 enum TMouseButton {

@@ -8,6 +8,12 @@ TOpenFileHandler& OpenFile()
     return Value;
 }
 
+TFileCommandServices& Services()
+{
+    static TFileCommandServices Value;
+    return Value;
+}
+
 std::function<bool()>& BusyQuery()
 {
     static std::function<bool()> Value;
@@ -39,4 +45,19 @@ void SetProjectFileBusyQuery(std::function<bool()> AQuery)
 bool IsProjectFileBusy()
 {
     return BusyQuery() && BusyQuery()();
+}
+
+void SetFileCommandServices(TFileCommandServices AServices)
+{
+    Services() = std::move(AServices);
+}
+
+const TFileCommandServices& FileCommandServices()
+{
+    return Services();
+}
+
+bool IsProjectFileBusyQuerySet()
+{
+    return bool(BusyQuery());
 }

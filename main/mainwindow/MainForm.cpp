@@ -1,12 +1,18 @@
 #include "mainwindow/MainForm.h"
+#include "files/cadfile/IoCadFile.h"
+#include "foundation/WebUpdate.h"
+#include "mainwindow/FileDialogs.h"
 
+#include "docwindow/DocWindow.h"
 #include "files/KvnFiles.h"
+#include "files/cadfile/ProjectFileIo.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
 #include "foundation/PageNames.h"
+#include "foundation/Paths.h"
 #include "foundation/ProcessServices.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
@@ -16,6 +22,7 @@
 #include "foundation/gui/UiHelpers.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/Forwarders.h"
+#include "mainwindow/PickFiles.h"
 #include "mainwindow/SplashForm.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/Cursors.h"
@@ -24,6 +31,7 @@
 #include "mainwindow/control/ShortCuts.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "project/document/Drawing.h"
 #include "uikit/EditMenus.h"
 #include "uikit/Gui.h"
 #include "uikit/core/Dialogs.h"
@@ -150,6 +158,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
         close();
     });
     BindActions();
+    CreateFileCommands();
     qApp->installEventFilter(this);
     GMainForm = this;
     SetMainForm(this);
@@ -302,6 +311,12 @@ void TMainForm::FormCreate()
     // 20
     if (TDefsObject* Settings = Defs()) {
         UseFileLock = Settings->FileLock();
+        PrjDirectory = Settings->GetLibraries(lt_Project);
+        SymbDirectory = Settings->GetLibraries(lt_Symbol);
+        UnitDirectory = Settings->GetLibraries(lt_Units);
+        StdDirectory = Settings->GetLibraries(lt_Standard);
+        PDFDirectory = Settings->GetLibraries(lt_PDF);
+        ListDirectory = Settings->GetLibraries(lt_List);
         AutoChangeCommand = Settings->AutoChangeCmd();
         StatusPanel("StatusTime")->setVisible(YScreen > 480 && Settings->ShowTime() != 0);
     } else {
@@ -357,6 +372,15 @@ void TMainForm::FormCreate()
     FTimerTag = 0;
     FRequestAutoSave = false;
     ClearKeyRecord();
+    // The recent files of the File menu.
+    if (!FPickFiles)
+        FPickFiles = std::make_unique<TPickFiles>(
+            this, HomeFolder() + QStringLiteral("PROJECT.PCK"), 9,
+            FindMainMenu(this, QStringLiteral("FileMenu")), [this](int AIndex) {
+                if (QAction* Item = FPickFiles ? FPickFiles->MenuItem(AIndex) : nullptr)
+                    FilePickFileClick(Item);
+            });
+    UpdateFileActions();
     // 58
     LoadMainFormPlacement(this);
     FTimer1->start();
@@ -436,6 +460,16 @@ void TMainForm::closeEvent(QCloseEvent* AEvent)
         AEvent->ignore();
         return;
     }
+    // Every document window asks about its unsaved work; one that refuses keeps the program.
+    FCloseProgram = true;
+    for (QMdiSubWindow* Sub : FMdiArea->subWindowList()) {
+        if (!Sub->close()) {
+            FCloseProgram = false;
+            AEvent->ignore();
+            return;
+        }
+    }
+    FCloseProgram = false;
     // FormClose: nothing of it may stop the close.
     try {
         if (FInIdle)
@@ -490,7 +524,10 @@ void TMainForm::FormDestroy()
                     CmdCtrl()->SetMscTerminate();
             }))
             return;
-        RunStep(26, Failed, [this] { FCmdQueue.clear(); });
+        RunStep(26, Failed, [this] {
+            FCmdQueue.clear();
+            FPickFiles.reset();
+        });
     }();
     if (Failed != 0)
         LogMessage(QStringLiteral("The main window ended with step %1 failing").arg(Failed));
@@ -507,7 +544,6 @@ bool TMainForm::QueueCmdLine(std::unique_ptr<TStringList> AParams)
 
 bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoad)
 {
-    (void)AProgramLoad; // the recovery of auto-saved files comes with the file commands
     // Under the idle lock a line is kept for later, not dropped.
     if (FInIdle) {
         if (AParams)
@@ -519,28 +555,69 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
         bool& Flag;
         ~TBusyGuard() { Flag = false; }
     } Guard{FCheckLoadBusy};
-    if (!AParams)
-        return false;
+    // 3: the recovery copies a crash left behind are offered before anything else opens.
+    const bool Recovered = AProgramLoad && OfferRecoveryFiles();
     bool PrintAndExit = false;
-    for (int I = 0; I < AParams->Count(); ++I) {
+    String PageList;
+    std::vector<QPointer<TDocWindow>> Opened;
+    for (int I = 0; AParams && I < AParams->Count(); ++I) {
         const String Arg = AParams->Strings(I);
         if (IsSwitchArgument(Arg)) {
             const String Upper = Arg.toUpper();
             if (Upper.indexOf(QStringLiteral("DDE")) == 1)
                 break;
             PrintAndExit = Upper.indexOf(QStringLiteral("XP")) == 1;
+            if (Upper == u"/FILENEW") {
+                NewFile(false, false);
+            } else if (Upper.indexOf(QStringLiteral("XL")) == 1) {
+                UseFileLock = false;
+            } else if (Upper.indexOf(u'L') == 1) {
+                PageList = Arg.mid(2);
+                if (!PageList.contains(u'['))
+                    PageList = u'[' + PageList.replace(u',', QStringLiteral("][")) + u']';
+                ProgramIoCadFile().SetLoadPageNumbers(PageList);
+            }
             // The other switches come with their commands.
             continue;
         }
-        if (!HasOpenFileHandler()) {
-            LogMessage(QStringLiteral("\"%1\" cannot be opened yet: no file commands").arg(Arg));
+        if (HasOpenFileHandler()) {
+            // Tests and automation may take the files over.
+            if (!OpenFileHandler()(Arg))
+                MessageDlgOk(ProgramTitle(), Format(GetLanguageText(180), {Arg}), mtError);
             continue;
         }
-        if (!OpenFileHandler()(Arg))
-            MessageDlgOk(ProgramTitle(), GetLanguageText(180).arg(Arg), 1);
+        const String Found = ResolveFileName(Arg);
+        if (!QFileInfo(Found).isFile()) {
+            MessageDlgOk(ProgramTitle(), Format(GetLanguageText(180), {Arg}), mtError);
+            continue;
+        }
+        TDocWindow* Win = OpenFile(Found, ls_Project, false, !Recovered, PageList.isEmpty());
+        if (Win) {
+            Opened.emplace_back(Win);
+            if (!PageList.isEmpty()) {
+                // A part of the project must be saved under a name of its own.
+                TDrawing* Drawing = Win->Drawing();
+                Drawing->FileName =
+                    GetFileNamePart(3, Found) + u'.' + PageList + GetFileNamePart(1, Found);
+                Win->setWindowTitle(Drawing->FileName);
+                Drawing->SetNewFile(true);
+            }
+        }
+        if (!PageList.isEmpty()) {
+            PageList.clear();
+            ProgramIoCadFile().SetLoadPageNumbers(QStringLiteral("#0#"));
+        }
     }
     if (!PrintAndExit && FMdiArea->subWindowList().size() == 1)
         FMdiArea->subWindowList().first()->showMaximized();
+    if (PrintAndExit)
+        for (const QPointer<TDocWindow>& Win : Opened)
+            if (Win)
+                Win->OpenPrinterDialog(1);
+    // 6: the last project again when nothing else opened.
+    if (Defs() && Defs()->AutoLoadProject() && FMdiArea->subWindowList().isEmpty() && FPickFiles &&
+        FPickFiles->Count() > 0)
+        OpenFile(FPickFiles->GetFiles(0), ls_Project, false, true, true);
     if (PrintAndExit)
         AskTerminate();
     return PrintAndExit;
@@ -742,6 +819,8 @@ void TMainForm::ExecuteAction(QAction* AAction)
 
 bool TMainForm::RunForwarder(QAction* AAction)
 {
+    if (RunFileCommand(AAction))
+        return true;
     const TForwarderDef* Def = FindForwarder(AAction->objectName());
     if (!Def) {
         // The go-to select entries run the go-to handler, which ignores them.

@@ -3,6 +3,7 @@
 // timers; it hands nearly every command to the active document window.
 
 #include "docwindow/DocWindowHost.h"
+#include "files/FileUtils.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
 
@@ -26,6 +27,9 @@ class QTimer;
 class TSplashForm;
 class TKvnPopUp;
 class TStringList;
+class TPickFiles;
+class TmrlWebUpdate;
+struct TFileDialogSetup;
 
 // The start state (only ws_Ok exists until the start-state checks are built).
 enum Tws_Result {
@@ -75,7 +79,7 @@ public:
     void IdleFromLoop();
     void ApplicationIdle();
     bool ApplicationIdleOff();
-    bool InIdle() const { return FInIdle; }
+    bool InIdle() const override { return FInIdle; }
     void Timer1Timer();
     int TimerSeconds() const { return FTimerSeconds; }
     int TimerCount() const { return FTimerCount; }
@@ -127,6 +131,79 @@ public:
     // A new document window in the MDI area (created, not loaded), shown and activated.
     TDocWindow* NewDocWindow();
 
+    // ---- file commands (MainFormFiles.cpp): new, open, save, close, locks, exports, print
+    // A new, empty project in a new window; none when single-document mode keeps the open one.
+    TDocWindow* NewFile(bool ActOpTions, bool ANoDialogs);
+    // A new project or drawing from the standard new file or the file-new dialog's template
+    // (ls_Project, ls_Template, ls_SubDrawing).
+    TDocWindow* GetStandardNewFile(TLoadSaveFile AFileType, bool ANoDialogs);
+    bool CanOpenFile();
+    // The one routine that opens a file into a new window; none when it did not open.
+    TDocWindow* OpenFile(const String& AFileName, TLoadSaveFile AFileType, bool ANewFile,
+                         bool MaximizeWindow, bool AUseFileLock);
+    bool CheckCorrectFileType(bool SaveFile, const String& AFileName) override;
+    bool GetOpenFileName(TLoadSaveFile AFileType, bool ShowPictures, String& AFileName,
+                         TStringList* AFileNames, const String& APath, bool SubDrawing);
+    void SetOpenDir(TLoadSaveFile AFileType, TFileDialogSetup& ADialog, const String& AExt);
+    void GetOpenDir(TLoadSaveFile AFileType, const TFileDialogSetup& ADialog);
+    void OpenAFile(TLoadSaveFile AFileType, bool MultiSelect);
+    void CheckUpdateOLELinks(TDocWindow* ADocWin, TLoadSaveFile AFileType);
+    void OpenPickFile(int FileNo);
+    bool CheckOpenLocked(const String& AFileName, TFileLockType& ALockStatus);
+    bool CheckSaveLocked(const String& AFileName) override;
+    bool CheckMultiLoad(const String& AFileName, bool WithSeparator) override;
+    // The document window whose drawing has that file; none when no window shows it.
+    TDocWindow* FileNameFindWindow(const String& AFileName) const;
+    void SetSaveDir(TLoadSaveFile AFileType, const String& ADir, const String& AName) override;
+    bool RunSaveDialog(String& AFileName) override;
+    void GetSaveDir(TLoadSaveFile AFileType) override;
+    bool GetPictureFileName(String& AFileName, bool Linkable);
+    bool DrawingsEmpty() const;
+    void CloseDesignSymbol(bool ForceClose) override;
+    // Files dropped on the main window.
+    void DropFiles(const QStringList& AFileNames);
+    void FileNewClick(QObject* Sender);
+    void FileOpenClick(QObject* Sender);
+    void ActFileFindExecute(QObject* Sender);
+    void FileOpenUnitClick(QObject* Sender);
+    void FilePickFileClick(QObject* Sender);
+    void FileSaveClick(QObject* Sender);
+    void FileSaveAsClick(QObject* Sender);
+    void FileSaveAllClick(QObject* Sender);
+    void FileSaveUnitasClick(QObject* Sender);
+    void FileCloseClick(QObject* Sender);
+    void FileExitClick(QObject* Sender);
+    void ActFileExportDWGExecute(QObject* Sender);
+    void ActFileExportDXFExecute(QObject* Sender);
+    void ActFileExportPDFExecute(QObject* Sender);
+    void FilePrintPageClick(QObject* Sender);
+    void FilePrintClick(QObject* Sender);
+    void FilePrintSetupClick(QObject* Sender);
+    void ActFileSendToExecute(QObject* Sender);
+    // The insert-character dialog: the character, 0 and Aborted when cancelled.
+    QChar InsertSymbolDlg(bool& Aborted);
+    void CheckForUpdatesNow();
+    // The web-update component (with the program folder's updater when there is one).
+    TmrlWebUpdate* WebUpdate() const { return FWebUpdate.get(); }
+    // The update handlers of the File actions.
+    void UpdateFileActions();
+    // The main window's own handler of an action of the File menu; false when it has none.
+    bool RunFileCommand(QAction* AAction);
+    TPickFiles* PickFiles() const { return FPickFiles.get(); }
+    bool Loading() const { return FLoading; }
+    bool Saving() const override { return FSaving; }
+    bool InDesignSymbolMode() const { return FInDesignSymbolMode; }
+    const String& SaveStatusText() const { return FSaveStatusText; }
+    // The remembered folders of the open and save dialogs.
+    String PrjDirectory, SymbDirectory, StdDirectory, UnitDirectory, PDFDirectory, ListDirectory;
+    // Set by the load-list import: the save dialog's project folder.
+    String OverRidePrjDir;
+    bool PdfFileExistsCheck = false;
+    bool UseFileLockSetting() const { return UseFileLock; }
+    void SetUseFileLock(bool AValue) { UseFileLock = AValue; }
+    TFileDialogSetup& SaveDialog() const { return *FSaveDialog; }
+    TFileDialogSetup& OpenPictureDialog() const { return *FOpenPictureDialog; }
+
     // ---- IDocWindowHost
     bool DoStandardOnClick(int ACmdId, QObject* ASender) override;
     bool ViewerMode() const override;
@@ -163,6 +240,16 @@ public:
     bool DragMouseDown() const { return FDragMouseDown; }
     int SrcDragIndex() const override { return FSrcDragIndex; }
     void SetSrcDragIndex(int AIndex) override { FSrcDragIndex = AIndex; }
+    bool FileLockOn() const override { return UseFileLock; }
+    bool AskSaveOnClose() const override { return SaveCheck; }
+    bool InErrorState() const override;
+    int InactiveCycles() const override;
+    void InsertRecentFile(const String& AFileName) override;
+    void TreeRenameProject(TDocWindow& AWindow) override;
+    void TreeRemoveProject(TDocWindow& AWindow) override;
+    void ShowSaveStatus(const String& AText, bool AAutomatic) override;
+    void ProgressStart(const String& AText) override;
+    void ProgressEnd() override;
 
 signals:
     // An action's update handler is to run now (the action states connect to it).
@@ -173,6 +260,8 @@ protected:
     // (before a shortcut fires its action) and end the user's inactivity.
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
+    void dragEnterEvent(QDragEnterEvent* AEvent) override;
+    void dropEvent(QDropEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
 
 private:
@@ -188,6 +277,22 @@ private:
     void MinuteCycle();
     void PageTypeBlink();
     bool ForceOpenedModulesToClose();
+    // The recovery copies found at start, each offered once.
+    bool OfferRecoveryFiles();
+    void CreateFileCommands();
+    void RemoveLockWritten();
+    std::unique_ptr<TPickFiles> FPickFiles;
+    std::unique_ptr<TmrlWebUpdate> FWebUpdate;
+    std::unique_ptr<TFileDialogSetup> FSaveDialog;
+    std::unique_ptr<TFileDialogSetup> FOpenPictureDialog;
+    TFileDialogSetup* FOpenFileDialog = nullptr; // only while GetOpenFileName runs
+    bool FLoading = false;
+    bool FSaving = false;
+    bool FInDesignSymbolMode = false;
+    bool FFileNewToolBtnTag = false;
+    // The lock file the last open check wrote, for the window that opens the file.
+    String FLockWritten;
+    String FSaveStatusText;
 
     QMdiArea* FMdiArea = nullptr;
     QTimer* FTimer1 = nullptr;

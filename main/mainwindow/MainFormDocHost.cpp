@@ -35,6 +35,7 @@ void TMainForm::SubWindowActivated(QMdiSubWindow* ASub)
     if (FActiveDoc && FActiveDoc != Doc)
         FActiveDoc->FormDeactivate();
     FActiveDoc = Doc;
+    UpdateFileActions();
     if (!Doc)
         return;
     std::vector<TDocWindow*> All;

@@ -1,5 +1,7 @@
 #include "mainwindow/RegisterMainWindow.h"
 
+#include "docwindow/DocWindow.h"
+#include "files/cadfile/ProjectFileIo.h"
 #include "foundation/LogMessages.h"
 #include "foundation/SingleInstance.h"
 #include "foundation/gui/UiHelpers.h"
@@ -9,6 +11,10 @@
 #include "model/DrawServices.h"
 #include "platform/rtl/Classes.h"
 #include "project/ProjectCallbacks.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/ExtObj.h"
 
 namespace {
 
@@ -28,6 +34,21 @@ void ReceiveInstanceParams(std::unique_ptr<TStringList> AParams)
         Form->QueueCmdLine(std::move(AParams));
 }
 
+// A project's pictures and embedded objects as the links routines read them.
+class TDrawingExtObjs final : public IExtObjDocument {
+public:
+    explicit TDrawingExtObjs(const TDrawing& ADrawing) : FDrawing(ADrawing) {}
+    TExtObjs* DocumentExtObjs() const override { return FDrawing.Pictures(); }
+    int PageCount() const override { return FDrawing.Pages()->Count(); }
+    TExtObjs* PageExtObjs(int APage) const override
+    {
+        return FDrawing.Pages()->Page(APage)->Pictures();
+    }
+
+private:
+    const TDrawing& FDrawing;
+};
+
 } // namespace
 
 void RegisterMainWindow()
@@ -39,6 +60,15 @@ void RegisterMainWindow()
     Link.AwakeBool = [] { return false; };
     SetMainFormLink(std::move(Link));
     SetInstanceParamsHandler(&ReceiveInstanceParams);
+    SetProjectFileBusyQuery(&ProjectFileBusy);
+    TFileCommandServices Services = FileCommandServices();
+    Services.UpdateAutomaticLinks = [](TDocWindow& AWindow) {
+        const TDrawingExtObjs Document(*AWindow.Drawing());
+        bool Updated = false;
+        UpdateAutomaticLinks(&Document, Updated);
+        return Updated;
+    };
+    SetFileCommandServices(std::move(Services));
     SetBusyCursorProc([](bool ABusy) {
         if (ABusy)
             ShowHourglassCursor();
@@ -50,7 +80,10 @@ void RegisterMainWindow()
 THookList MainWindowHooks()
 {
     return {
-        {"file commands: open a project file", "filecommands", &HasOpenFileHandler},
+        {"file commands: the busy test of the project file reader", "mainwindow",
+         [] { return IsProjectFileBusyQuerySet(); }},
+        {"file commands: the automatic links of an opened project", "mainwindow",
+         [] { return bool(FileCommandServices().UpdateAutomaticLinks); }},
         {"overview window: made for the main window", "overview", &HasViewWindowFactory},
     };
 }

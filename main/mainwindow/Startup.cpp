@@ -1,5 +1,6 @@
 #include "mainwindow/Startup.h"
 
+#include "docwindow/DocWindowFileServices.h"
 #include "files/KvnFiles.h"
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
@@ -208,6 +209,8 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
         }
         // 14 to 16
         Oem.reset();
+        // The mail program has read its copies by now.
+        RemoveMailFolder();
         if (CmdCtrl())
             CmdCtrl()->SendTerminateCmd();
         CloseInstanceSemaphore();
@@ -216,6 +219,7 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
     } catch (const std::exception& E) {
         ShowStartFailure(QString::fromUtf8(E.what()));
     }
+    RemoveMailFolder();
     CloseInstanceSemaphore();
     FreeCmdCtrl();
     return 1;

@@ -1,4 +1,5 @@
 #include "docwindow/DocWindow.h"
+#include "DocWindowTestHost.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/PageTabFit.h"
@@ -25,80 +26,7 @@
 
 namespace {
 
-// A main window that records what the document window asks of it.
-class TSpyHost : public IDocWindowHost {
-public:
-    bool DoStandardOnClick(int, QObject*) override { return true; }
-    bool ViewerMode() const override { return Viewer; }
-    bool HasAction(int) const override { return true; }
-    bool ActionChecked(int ACmdId) const override
-    {
-        auto It = Checked.find(ACmdId);
-        return It != Checked.end() && It->second;
-    }
-    void SetActionChecked(int ACmdId, bool AChecked) override { Checked[ACmdId] = AChecked; }
-    bool ActionEnabled(int) const override { return true; }
-    void SetActionEnabled(int, bool) override {}
-    void EditMenuHook(TDocWindow&, Cardinal AStatus) override { LastEditStatus = AStatus; }
-    void MenusHook(TDocWindow&) override {}
-    void ViewMenuHook(TDocWindow&) override {}
-    void SpeedBarsHook(TDocWindow&) override {}
-    void SymbolSpeedBarHook(TDocWindow&) override {}
-    void ArcSpeedBarHook(TDocWindow&) override {}
-    void TextSpeedBarHook(TDocWindow&) override {}
-    void DesignSpeedBarHook(TDocWindow&) override {}
-    void LineSpeedBarHook(TDocWindow&, TLineMode, bool, bool) override {}
-    void ScrollKeysHook(TDocWindow&, bool) override { ++ScrollKeyCalls; }
-    void LastTextBoxHook(TDocWindow&, const String&, int) override {}
-    void RememberCursorHook(TDocWindow&) override {}
-    void ForgetCursorHook(TDocWindow&) override {}
-    void ReactivateSpeedButtons() override {}
-    void EnableRouterCommands(TKvnCommand, TLineMode) override {}
-    void GetLineSpeedBar(Integer& AWidth, Integer& AColor, Integer& AStyle) const override
-    {
-        AWidth = PenWidth;
-        AColor = PenColor;
-        AStyle = PenStyle;
-    }
-    void SetLineSpeedBar(Integer AWidth, Integer AColor, Integer AStyle) override
-    {
-        PenWidth = AWidth;
-        PenColor = AColor;
-        PenStyle = AStyle;
-        ++LineSpeedBarSets;
-    }
-    void ResetAngleBox(TKvnCommand) override {}
-    void SetStatusLayer(int, const String&) override {}
-    void SetStatusPage(const String&) override {}
-    void ReleaseHintWindow() override {}
-    int NextWindowNumber() override { return ++WindowCounter; }
-    TColor BackgroundColor() const override { return 0xFFFFFF; }
-    void SetDragMouseDown(bool) override {}
-    int SrcDragIndex() const override { return -1; }
-    void SetSrcDragIndex(int) override {}
-    bool GetOriginBoxes(String& AX, String& AY, String& AZ) const override
-    {
-        AX = Boxes.value(0);
-        AY = Boxes.value(1);
-        AZ = Boxes.value(2);
-        return true;
-    }
-    void SetOriginBoxes(const String& AX, const String& AY, const String& AZ) override
-    {
-        Boxes = {AX, AY, AZ};
-    }
-    int MeasureUnitIndex() const override { return Unit; }
-    QStringList Boxes;
-    int Unit = 2;
-
-    bool Viewer = false;
-    std::map<int, bool> Checked;
-    Cardinal LastEditStatus = 0;
-    int ScrollKeyCalls = 0;
-    int WindowCounter = 0;
-    Integer PenWidth = 250, PenColor = 1, PenStyle = 0;
-    int LineSpeedBarSets = 0;
-};
+using doctest::TSpyHost;
 
 struct TDispatch {
     TDocHandlerKind Kind;

@@ -213,6 +213,9 @@ public:
 
     // The entry check of every command handler.
     bool DoStandardOnClick(int ACmdId, QObject* Sender);
+    // Set while a print command runs, so print commands do not run inside each other.
+    bool Printing() const { return FPrinting; }
+    void SetPrinting(bool AValue) { FPrinting = AValue; }
     bool CheckDoStandardFunction(int ACmdId) const;
 
 private:
@@ -238,6 +241,7 @@ private:
     std::vector<TCmdObject> FCmdItems;
     bool FMcsAttached = false;
     bool FMcsStarted = false;
+    bool FPrinting = false;
     TWindowHandle FMcsWindow = 0;
     uint32_t FMcsMsg = McsCommandMsg;
     int FLastCmdId = 0;

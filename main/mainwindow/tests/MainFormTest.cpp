@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, OneCommandLinePerIdleCallAndNoneWhileBusyOrLocked)
     EXPECT_EQ(Form->QueuedCmdLines(), 0);
 }
 
-TEST_F(MainWindowTest, WithoutFileCommandsAFileIsLoggedAndSwitchesAreSkipped)
+TEST_F(MainWindowTest, AFileThatIsNotFoundIsReportedAndSwitchesAreSkipped)
 {
     Form->QueueCmdLine(Line({"/Nhome", "plan.mrl"}));
     Form->DoOnIdle();

@@ -156,6 +156,8 @@ TEST(ProjectSettings, TenLastUsedDesignationsAreKept)
 
 TEST(ProjectSettings, ZipCommentNeedsTheDefinitionVersion)
 {
+    // The program's start-up registers the version; without it the summary cannot be made.
+    SetDefinitionVersionHook(nullptr);
     auto D = NewDrawing();
     // The project file layer registers it at start-up; as TDefinitionVersion does, the test
     // leaves it empty.

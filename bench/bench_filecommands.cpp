@@ -1,0 +1,139 @@
+// The file commands of a document window on a generated project of 300 pages and 100,000
+// objects (symbols with pins, wires, texts): opening until the first page is current and the
+// window shown, saving in place, the recovery copy and closing the window.
+//
+// The reader-writer writes the project, its library types and pages today; the drawing content
+// records come with their own issue, so the file holds the pages without their objects and the
+// open figure reads those. Saving and the recovery copy still walk the whole project (used marks
+// of every symbol's library type) before writing.
+
+#include "docwindow/DocWindow.h"
+#include "files/cadfile/ProjectFileIo.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/ProgramState.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "project/document/ProjectGenerator.h"
+
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+TGeneratedProjectShape Shape()
+{
+    TGeneratedProjectShape S;
+    S.Pages = 300;
+    S.SymbolsPerPage = 133;
+    S.WiresPerPage = 133;
+    S.TextsPerPage = 67;
+    return S;
+}
+
+// Settings in a folder of their own, the program folder beside the benchmark (SYM.DEF), and a
+// saved copy of the generated project.
+struct TFixture {
+    QTemporaryDir Home;
+    String Project;
+    TFixture()
+    {
+        BenchApplication("bench_filecommands");
+        const auto Folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+        SetProgramFolder(QString::fromStdString(Folder.string()) + u'/');
+        SetHomeFolder(Home.path() + u'/');
+        bool Failed = false;
+        CreateGlobalSettings(Failed);
+        Project = Home.path() + QStringLiteral("/Generated.PRO");
+        auto Window = NewWindow();
+        Window->FileSaveAs(ls_Project, Project, true);
+        if (!Window->Drawing()->Saved())
+            qFatal("the generated project could not be saved");
+    }
+    std::unique_ptr<TDocWindow> NewWindow() const
+    {
+        auto Window = std::make_unique<TDocWindow>();
+        Window->SetDrawing(MakeGeneratedProject(Shape()));
+        Window->SetCurPage(Window->Drawing()->Pages()->Page(0));
+        return Window;
+    }
+};
+
+TFixture& Fixture()
+{
+    static TFixture F;
+    return F;
+}
+
+void BM_OpenUntilTheFirstPageIsShown(benchmark::State& AState)
+{
+    TFixture& F = Fixture();
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        auto Window = std::make_unique<TDocWindow>();
+        AState.ResumeTiming();
+        if (!Window->OpenFile(F.Project, ls_Project))
+            AState.SkipWithError("not opened");
+        Window->show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(Window->CurPage());
+        AState.PauseTiming();
+        Window.reset();
+        AState.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenUntilTheFirstPageIsShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FileSave(benchmark::State& AState)
+{
+    TFixture& F = Fixture();
+    auto Window = F.NewWindow();
+    Window->FileSaveAs(ls_Project, F.Project, true);
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        Window->FileHasChanged();
+        AState.ResumeTiming();
+        Window->FileSave(ls_Project);
+        if (!Window->Drawing()->Saved())
+            AState.SkipWithError("not saved");
+    }
+    AState.counters["bytes"] = double(QFileInfo(F.Project).size());
+}
+BENCHMARK(BM_FileSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RecoveryCopy(benchmark::State& AState)
+{
+    TFixture& F = Fixture();
+    auto Window = F.NewWindow();
+    Window->Drawing()->FileName = F.Project;
+    for (auto _ : AState) {
+        Window->DoAutoSave();
+        if (!Window->AutoSaved())
+            AState.SkipWithError("no recovery copy");
+    }
+}
+BENCHMARK(BM_RecoveryCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CloseTheWindow(benchmark::State& AState)
+{
+    TFixture& F = Fixture();
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        auto Window = F.NewWindow();
+        Window->show();
+        QCoreApplication::processEvents();
+        AState.ResumeTiming();
+        Window->close();
+        Window.reset();
+    }
+}
+BENCHMARK(BM_CloseTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

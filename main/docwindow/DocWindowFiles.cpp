@@ -1,0 +1,418 @@
+// The file side of the document window: loading a file into the window, saving in place, under
+// a new name or kind (which also serves the exports), and the save command's choice between the
+// two.
+
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowFileServices.h"
+#include "docwindow/DocWindowHost.h"
+#include "files/FileUtils.h"
+#include "files/cadfile/ProjectFileIo.h"
+#include "foundation/DefsObject.h"
+#include "foundation/FileNames.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "foundation/LogMessages.h"
+#include "foundation/Paths.h"
+#include "foundation/ProgramIdentity.h"
+#include "foundation/ProgramState.h"
+#include "model/DrawControl.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+TProjectFileServices& GFiles()
+{
+    static TProjectFileServices Services;
+    return Services;
+}
+
+TDocFileDialogs& GDialogs()
+{
+    static TDocFileDialogs Dialogs;
+    return Dialogs;
+}
+
+// Two names of one file: equal, or found as the same file by the path layer (on this system
+// two files may differ only in case).
+bool SameFile(const String& A, const String& B)
+{
+    if (A == B)
+        return true;
+    if (A.compare(B, Qt::CaseInsensitive) != 0)
+        return false;
+    const QFileInfo FA(ResolveFileName(A));
+    const QFileInfo FB(ResolveFileName(B));
+    if (FA.exists() && FB.exists())
+        return FA.canonicalFilePath() == FB.canonicalFilePath();
+    return FA.absoluteFilePath() == FB.absoluteFilePath();
+}
+
+// Errors that Save As must not swallow: range and division errors, and anything that is no
+// error of the program's own.
+bool IsSerious(const std::exception& E)
+{
+    return dynamic_cast<const ERangeError*>(&E) || dynamic_cast<const EDivByZero*>(&E) ||
+           dynamic_cast<const EZeroDivide*>(&E) || !dynamic_cast<const Exception*>(&E);
+}
+
+TPageFunction GNewFilePageFunction = pf_Normal;
+
+} // namespace
+
+void SetNewFilePageFunction(TPageFunction AFunction)
+{
+    GNewFilePageFunction = AFunction;
+}
+
+TPageFunction TakeNewFilePageFunction()
+{
+    const TPageFunction Result = GNewFilePageFunction;
+    GNewFilePageFunction = pf_Normal;
+    return Result;
+}
+
+void SetProjectFileServices(TProjectFileServices AServices)
+{
+    GFiles() = std::move(AServices);
+}
+
+bool HasProjectFileServices()
+{
+    return GFiles().Load && GFiles().Save && GFiles().SaveRecover;
+}
+
+const TProjectFileServices& ProjectFileServices()
+{
+    return GFiles();
+}
+
+void SetDocFileDialogs(TDocFileDialogs ADialogs)
+{
+    GDialogs() = std::move(ADialogs);
+}
+
+const TDocFileDialogs& DocFileDialogs()
+{
+    return GDialogs();
+}
+
+bool TDocWindow::ProjectFileBusy()
+{
+    return GFiles().Busy && GFiles().Busy();
+}
+
+// ------------------------------------------------------------------------------------ open
+
+bool TDocWindow::OpenFile(const String& AFileName, TLoadSaveFile AFileType)
+{
+    const TProjectFileServices& Files = GFiles();
+    bool Loaded = false;
+    try {
+        if (!Files.Load)
+            throw EInvalidOperation(QStringLiteral("No project file reader is registered"));
+        Loaded = Files.Load(AFileName, *FDrawing, FCurPage);
+        if (Loaded && AFileType == ls_Recover) {
+            FDrawing->SwopPassWords();
+            FDrawing->SetSaved(false);
+        }
+        if (Loaded && AFileType == ls_Project && Files.LoadedEmpty && Files.LoadedEmpty()) {
+            // An empty project file becomes the standard new file when there is one.
+            const String Template = IncludeTrailingBackslashIfNotBlank(
+                                        Defs() ? Defs()->GetLibraries(lt_Templates) : String()) +
+                                    QStringLiteral("FILENEW.STD");
+            if (QFileInfo::exists(ResolveFileName(Template)))
+                Loaded = Files.Load(ResolveFileName(Template), *FDrawing, FCurPage);
+        }
+    } catch (const std::exception& E) {
+        ErrorMessageBox(GetLanguageText(2010) + QStringLiteral("&&") + AFileName +
+                        QStringLiteral("&&") + QString::fromUtf8(E.what()));
+        Loaded = false;
+    }
+    if (Loaded) {
+        const bool OwnKind = IsProjectFileName(AFileName, FInDesignSymbol);
+        FDrawing->SetNewFile(!OwnKind);
+        if (!OwnKind)
+            FDrawing->SetSaved(false);
+    }
+    if (!FCurPage || FDrawing->Pages()->IndexOf(FCurPage) < 0)
+        FCurPage = FDrawing->Pages()->Count() > 0 ? FDrawing->Pages()->Page(0) : nullptr;
+    String Name = AFileName;
+    if (FDrawing->NewFile() && AFileType != ls_Recover)
+        Name = GetFileNamePart(3, Name) +
+               (FInDesignSymbol ? QStringLiteral(".SYM") : QStringLiteral(".PRO"));
+    FDrawing->FileName = Name;
+    setWindowTitle(Name);
+    FPrjName = Name;
+    FDrawControl->LayControl = FDrawing->LayControl;
+    FDrawControl->SetFullExclConcat(FDrawing->FullExclConcat());
+    FDrawing->CurrentPathNaming = !FDrawing->TextFormats[3].isEmpty();
+    // The line tools start from the project's default line.
+    if (Loaded && !FDrawing->Empty())
+        if (IDocWindowHost* Host = DocWindowHost())
+            Host->SetLineSpeedBar(FDrawing->GetDefaultLineWidthVal(),
+                                  FDrawing->GetDefaultLineColorVal(),
+                                  FDrawing->GetDefaultLineStyleVal());
+    SetPageGlobals();
+    UpdatePageTabset();
+    if (FSelectStatus && SelectionServices().SetPage)
+        SelectionServices().SetPage(*FSelectStatus, FCurPage, true);
+    UpdateMenusAndSpeedBars();
+    FPrjIsSaved = FDrawing->Saved();
+    FPrjIsNewFile = FDrawing->NewFile();
+    return Loaded;
+}
+
+// ------------------------------------------------------------------------------------ save
+
+bool TDocWindow::FileSaveBlocked()
+{
+    if (!FFileSaveBlocked)
+        return false;
+    ErrorMessageBox(QStringLiteral("File save is blocked"));
+    return true;
+}
+
+void TDocWindow::FileSave(TLoadSaveFile AFileType)
+{
+    if (FileSaveBlocked())
+        return;
+    if (FInDesignSymbol)
+        return; // no window designs a symbol until symbol design exists
+    ClearSelectStatus(false);
+    FDrawing->SetLibTypesUsed();
+    FDrawing->RemoveNotUsedNetOptions();
+    FDrawing->LayControl = FDrawControl->LayControl;
+    if (FProjectType != ls_SubDrawing)
+        FDrawing->LastRefIdsToAppData();
+    if (AFileType == ls_Project && !UpdateBeforeSave())
+        return;
+    if (FDrawing->WithSavePassWord() && !FDrawing->PassWordKnown && !CheckSavePassword(true, false))
+        return;
+    const TProjectFileServices& Files = GFiles();
+    if (!Files.Save) {
+        ErrorMessageBox(
+            QStringLiteral("%1&&No project file writer is registered").arg(FDrawing->FileName));
+        return;
+    }
+    const Integer OldFileTime = FDrawing->FileTime();
+    String Name = FDrawing->FileName;
+    const bool Written = Files.Save(Name, *FDrawing, FCurPage, FSilentSave);
+    const bool Export = ExportKindOfName(Name) != 0;
+    if (Export) {
+        FLastExportResult = Written;
+        return;
+    }
+    FDrawing->SetSaved(Written);
+    FPrjIsSaved = Written;
+    if (!Written)
+        return; // the history stays: the drawing is still unsaved
+    FDrawing->FileName = Name;
+    FDrawing->SetPagesSaved(OldFileTime);
+    if (IsProjectFileName(Name, false)) {
+        FAutoSaveCount = 0;
+        FLastSaveTime = DocWindowNow();
+        FDrawing->SetFileTime(DateTimeToFileDate(DocWindowNow()));
+    }
+    if (FMainUndoList && UndoServices().Clear)
+        UndoServices().Clear(*FMainUndoList);
+}
+
+bool TDocWindow::UpdateBeforeSave()
+{
+    // 0 never, 1 always, 2 ask; Cancel stops the save before anything is written.
+    auto Step = [this](Integer AMode, int AQuestion, const std::function<void(TDocWindow&)>& ARun) {
+        if (AMode == 2) {
+            const Word Answer =
+                AskYesNoCancel(ProgramTitle(), GetLanguageText(Word(AQuestion)), mtConfirmation, 1);
+            if (Answer == 1)
+                ARun(*this);
+            return Answer == 1 || Answer == 2;
+        }
+        if (AMode == 1)
+            ARun(*this);
+        return true;
+    };
+    const TDocFileDialogs& Services = GDialogs();
+    if (Services.UpdateFromDatabase && !FDrawing->Empty() &&
+        !Step(FDrawing->GetUpdateFromDBwhenSaving(), 4748, Services.UpdateFromDatabase))
+        return false;
+    if (Services.HasListPages && Services.UpdateAllLists && Services.HasListPages(*this) &&
+        !Step(FDrawing->GetUpdateListsWhenSaving(), 4634, Services.UpdateAllLists))
+        return false;
+    return true;
+}
+
+void TDocWindow::FileSaveAs(TLoadSaveFile AFileType, const String& AFileName, bool ASilent)
+{
+    if (AFileType == ls_Unit && GDialogs().UnitData && !GDialogs().UnitData(*this))
+        return;
+    if (FileSaveBlocked())
+        return;
+    FLastExportResult = false;
+    const String OldName = FDrawing->FileName;
+    const bool OldNewFile = FDrawing->NewFile();
+    const bool OldSaved = FDrawing->Saved();
+    IDocWindowHost* Host = DocWindowHost();
+    struct TAutoSaveBack {
+        bool& Flag;
+        ~TAutoSaveBack() { Flag = true; }
+    } AutoSaveBack{FCanAutoSave};
+    FCanAutoSave = false;
+    const bool Silent = !AFileName.isEmpty();
+    if (AFileType == ls_Project)
+        AFileType = FProjectType;
+    if (AFileName.isEmpty() && Host)
+        Host->SetSaveDir(AFileType, FFilePath, GetFileNamePart(2, FDrawing->FileName));
+    String Name = AFileName;
+    try {
+        for (;;) {
+            if (!Silent) {
+                if (!Host || !Host->RunSaveDialog(Name))
+                    return;
+                QCoreApplication::processEvents();
+            }
+            if (AFileType == ls_Template &&
+                GetFileNamePart(4, Name).compare(IncludeTrailingBackslashIfNotBlank(FFilePath),
+                                                 Qt::CaseInsensitive) != 0 &&
+                AskOkCancel(GetLanguageText(1858),
+                            Format(GetLanguageText(1859), {GetFileNamePart(4, Name), FFilePath}),
+                            mtConfirmation) != 1)
+                return;
+            if (!FDrawing->NewFile() && SameFile(Name, FDrawing->FileName)) {
+                FileSave(AFileType);
+                return;
+            }
+            const bool Locked =
+                AFileType == ls_Project || AFileType == ls_SubDrawing || AFileType == ls_Standard;
+            if (Locked && Host && !Host->CheckSaveLocked(Name)) {
+                if (Silent)
+                    return;
+                continue;
+            }
+            if (Host && !Host->CheckCorrectFileType(true, Name))
+                return;
+            if (!Silent && Host)
+                Host->GetSaveDir(AFileType);
+            const bool Export = ExportKindOfName(Name) != 0;
+            if (FAutoSaved && !Export && IsProjectFileName(Name, false)) {
+                if (RenameRecoveryFile(OldName, Name))
+                    FRecoveryFile = GetRecoveryFileName(Name);
+            }
+            FDrawing->FileName = Name;
+            if (AFileType == ls_Unit)
+                for (int I = 0; I < FDrawing->Pages()->Count(); ++I)
+                    FDrawing->Pages()->Page(I)->SetPageFunction(pf_Unit);
+            FSilentSave = ASilent;
+            FileSave(AFileType);
+            FSilentSave = false;
+            if (Export) {
+                // The window keeps its project; the answer is the export's own.
+                FDrawing->FileName = OldName;
+                FDrawing->SetNewFile(OldNewFile);
+                FDrawing->SetSaved(OldSaved);
+                return;
+            }
+            if (FDrawing->Saved()) {
+                AfterSavedAs(AFileType, OldName);
+            } else {
+                FDrawing->FileName = OldName;
+            }
+            return;
+        }
+    } catch (const std::exception& E) {
+        FSilentSave = false;
+        FDrawing->FileName = OldName;
+        FDrawing->SetNewFile(OldNewFile);
+        FDrawing->SetSaved(OldSaved);
+        ErrorMessageBox(GetLanguageText(2042) + QStringLiteral("&&") + QString::fromUtf8(E.what()));
+        if (IsSerious(E))
+            throw;
+    }
+}
+
+void TDocWindow::AfterSavedAs(TLoadSaveFile AFileType, const String& AOldName)
+{
+    IDocWindowHost* Host = DocWindowHost();
+    const String& Name = FDrawing->FileName;
+    if (Host && Host->FileLockOn() && (AFileType == ls_Project || AFileType == ls_SubDrawing)) {
+        ReleaseOwnLock();
+        if (CreateProjectLockFile(Name))
+            FOwnLockFile = Name;
+        FLockedStatus = fl_NotLocked;
+    }
+    (void)AOldName;
+    setWindowTitle(Name);
+    FPrjName = Name;
+    FFilePath = GetFileNamePart(4, Name);
+    if (Host) {
+        Host->CheckMultiLoad(Name, true);
+        Host->TreeRenameProject(*this);
+    }
+    FDrawing->SetNewFile(false);
+    FPrjIsNewFile = false;
+    if (Host && AFileType != ls_Template && AFileType != ls_SubDrawing)
+        Host->InsertRecentFile(Name);
+}
+
+void TDocWindow::FileSaveClick(TLoadSaveFile AFileType)
+{
+    IDocWindowHost* Host = DocWindowHost();
+    const bool ErrorState = !FInDesignSymbol && Host && Host->InErrorState();
+    if (ErrorState)
+        FDrawing->SetNewFile(true); // after an unhandled error the user picks the name
+    bool New = FDrawing->NewFile();
+    if (!New)
+        New = !IsProjectFileName(FDrawing->FileName, FInDesignSymbol);
+    if (New) {
+        FileSaveAs(AFileType, String(), false);
+    } else if (FInDesignSymbol) {
+        FileSave(AFileType);
+    } else if (FDrawing->FileName.contains(u'?')) {
+        FileSaveAs(AFileType, String(), false);
+    } else {
+        switch (FLockedStatus) {
+        case fl_Locked:
+        case fl_LockedByMe:
+        case fl_ReadOnly:
+            FileSaveAs(AFileType, String(), false);
+            break;
+        default:
+            FileSave(AFileType);
+            break;
+        }
+    }
+}
+
+void TDocWindow::UpdateFileName(const String& ANewName)
+{
+    FDrawing->FileName = ANewName;
+    setWindowTitle(ANewName);
+    FPrjName = ANewName;
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->TreeRenameProject(*this);
+}
+
+// ------------------------------------------------------------------------------------ locks
+
+void TDocWindow::TakeOverLock(const String& AFileName)
+{
+    FOwnLockFile = AFileName;
+}
+
+void TDocWindow::ReleaseOwnLock()
+{
+    if (FOwnLockFile.isEmpty())
+        return;
+    // Only while the lock is still ours: another user may have taken over an emptied one.
+    if (GetProjectLockState(FOwnLockFile) == fl_LockedByMe)
+        RemoveProjectLockFile(FOwnLockFile);
+    FOwnLockFile.clear();
+}

@@ -1,0 +1,638 @@
+#include "mainwindow/control/tests/ControlTestSupport.h"
+
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowFileServices.h"
+#include "files/FileUtils.h"
+#include "files/cadfile/IoCadFile.h"
+#include "files/cadfile/ProjectFileIo.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "foundation/PageNames.h"
+#include "foundation/ProgramState.h"
+#include "foundation/WebUpdate.h"
+#include "libraries/commands/cmddecl/CmdDecl.h"
+#include "mainwindow/FileCommandHooks.h"
+#include "mainwindow/FileDialogs.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/PickFiles.h"
+#include "mainwindow/control/CmdCtrl.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "tests/testmain/TestSupport.h"
+#include "uikit/core/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace controltest;
+
+namespace {
+
+const TLockIdentity Bob{QStringLiteral("BOB-PC"), QString(), QStringLiteral("bob")};
+
+struct MainFormFilesTest : ::testing::Test {
+    TProgramFolder Folder;
+    mrltest::TempDir Dir;
+    std::unique_ptr<TMainForm> Form;
+    TFileCommandServices OldServices = FileCommandServices();
+    QStringList Questions;
+    int Answer = 1;
+
+    void SetUp() override
+    {
+        FreeProgramIoCadFile();
+        SetDialogAnswerer([this](TDialogRequest& ARequest) {
+            Questions << ARequest.Text;
+            ARequest.Result = Answer;
+        });
+        ASSERT_TRUE(CreateCmdCtrl());
+        Form = std::make_unique<TMainForm>();
+        Form->FormCreate();
+        ASSERT_TRUE(Form->UseFileLockSetting());
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        FreeCmdCtrl();
+        SetDialogAnswerer({});
+        SetFileDialogRunner({});
+        SetFileCommandServices(OldServices);
+        SetLockIdentityProvider({});
+        SetOemType(0);
+        FreeProgramIoCadFile();
+    }
+    QString Path(const char* AName) const { return Dir.File(QString::fromUtf8(AName)); }
+    // A saved project of one page, its window gone again.
+    QString MakeProject(const char* AName)
+    {
+        const QString Name = Path(AName);
+        {
+            TDocWindow W;
+            W.FileSaveAs(ls_Project, Name, true);
+            EXPECT_TRUE(W.Drawing()->Saved()) << AName;
+        }
+        EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Name)));
+        return Name;
+    }
+    void LockAs(const TLockIdentity& AWho, const QString& AFile)
+    {
+        SetLockIdentityProvider([AWho](const String&) { return AWho; });
+        EXPECT_TRUE(CreateProjectLockFile(AFile));
+        SetLockIdentityProvider({});
+    }
+    QStringList Captions() const
+    {
+        QStringList Result;
+        for (QMdiSubWindow* Sub : Form->MdiArea()->subWindowList())
+            Result << Sub->widget()->windowTitle();
+        return Result;
+    }
+    void CloseAll()
+    {
+        for (QMdiSubWindow* Sub : Form->MdiArea()->subWindowList())
+            delete Sub;
+    }
+};
+
+TEST_F(MainFormFilesTest, OpeningLocksTheProjectAndClosingFreesIt)
+{
+    const QString Plant = MakeProject("Plant.PRO");
+    TDocWindow* Win = Form->OpenFile(Plant, ls_Project, false, true, true);
+    ASSERT_NE(Win, nullptr);
+    EXPECT_EQ(Win->LockedStatus(), fl_NotLocked);
+    EXPECT_EQ(GetProjectLockState(Plant), fl_LockedByMe);
+    EXPECT_EQ(Win->FilePath(), Dir.Path() + u'/');
+    EXPECT_EQ(Form->PickFiles()->GetFiles(0), Plant);
+    EXPECT_TRUE(Questions.isEmpty()) << Questions.join(u'|').toStdString();
+    CloseAll();
+    EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Plant)));
+}
+
+TEST_F(MainFormFilesTest, TheLockStateDecidesWhatOpeningAsksAndWrites)
+{
+    struct TCase {
+        const char* Name;
+        const char* File;
+        std::function<void(MainFormFilesTest&, const QString&)> Prepare;
+        int Answer;
+        bool Opens;
+        TFileLockType Status;
+        TFileLockType LockAfter; // fl_None: no lock file
+        bool Asked;
+    };
+    const TCase Cases[] = {
+        {"another's lock, opened anyway", "a.PRO",
+         [](MainFormFilesTest& T, const QString& F) { T.LockAs(Bob, F); }, 1, true, fl_Locked,
+         fl_Locked, true},
+        {"another's lock, not opened", "b.PRO",
+         [](MainFormFilesTest& T, const QString& F) { T.LockAs(Bob, F); }, 2, false, fl_None,
+         fl_Locked, true},
+        {"our own lock shown nowhere", "c.PRO",
+         [](MainFormFilesTest&, const QString& F) { CreateProjectLockFile(F); }, 1, true,
+         fl_NotLocked, fl_LockedByMe, false},
+        {"read-only", "d.PRO",
+         [](MainFormFilesTest&, const QString& F) { QFile::setPermissions(F, QFile::ReadOwner); },
+         1, true, fl_ReadOnly, fl_None, false},
+        {"a standard", "e.STD", [](MainFormFilesTest&, const QString&) {}, 1, true, fl_NotLocked,
+         fl_None, false},
+        {"a service edition", "f.PRO", [](MainFormFilesTest&, const QString&) { SetOemType(4); }, 1,
+         true, fl_NoLocking, fl_None, false},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const QString File = MakeProject(Case.File);
+        Case.Prepare(*this, File);
+        Questions.clear();
+        Answer = Case.Answer;
+        TDocWindow* Win = Form->OpenFile(File, ls_Project, false, true, true);
+        SetOemType(0);
+        EXPECT_EQ(Win != nullptr, Case.Opens);
+        if (Win) {
+            EXPECT_EQ(Win->LockedStatus(), Case.Status);
+        }
+        EXPECT_EQ(Questions.size(), Case.Asked ? 1 : 0);
+        if (Case.Asked) {
+            EXPECT_TRUE(Questions.value(0).contains(GetLanguageText(1530)));
+        }
+        if (Case.LockAfter == fl_None) {
+            EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(File)));
+        } else {
+            EXPECT_EQ(GetProjectLockState(File), Case.LockAfter);
+        }
+        CloseAll();
+        QFile::setPermissions(File, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+TEST_F(MainFormFilesTest, OneFileOpenedTwiceAsksAndNumbersItsWindows)
+{
+    const QString Plant = MakeProject("Plant.PRO");
+    ASSERT_NE(Form->OpenFile(Plant, ls_Project, false, true, true), nullptr);
+    EXPECT_EQ(Captions(), QStringList{Plant});
+    ASSERT_NE(Form->OpenFile(Plant, ls_Project, false, true, true), nullptr);
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions.first().contains(GetLanguageText(1532)));
+    QStringList Shown = Captions();
+    Shown.sort();
+    EXPECT_EQ(Shown, (QStringList{Plant + QStringLiteral(":1"), Plant + QStringLiteral(":2")}));
+    // Saving another project under that name is refused with the reason.
+    Questions.clear();
+    EXPECT_FALSE(Form->CheckSaveLocked(Plant));
+    EXPECT_TRUE(Questions.value(0).contains(GetLanguageText(1532)));
+}
+
+TEST_F(MainFormFilesTest, ARefusedSaveNameIsExplained)
+{
+    const QString Plant = MakeProject("Plant.PRO");
+    QFile::setPermissions(Plant, QFile::ReadOwner);
+    EXPECT_FALSE(Form->CheckSaveLocked(Plant));
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions.first().contains(GetLanguageText(1026)));
+    EXPECT_TRUE(Questions.first().contains(Plant));
+    EXPECT_TRUE(Form->CheckSaveLocked(Path("new.PRO")));
+    QFile::setPermissions(Plant, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Two processes of two users open one project at once: one takes the lock, the other is asked
+// (and declines) in every round.
+TEST_F(MainFormFilesTest, TwoProcessesOpeningOneProjectNeverBothTakeTheLock)
+{
+    const QString Plant = MakeProject("Plant.PRO");
+    int Go[2];
+    int Result[2];
+    ASSERT_EQ(::pipe(Go), 0);
+    ASSERT_EQ(::pipe(Result), 0);
+    Answer = 2;
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        ::close(Go[1]);
+        ::close(Result[0]);
+        SetLockIdentityProvider([](const String&) { return Bob; });
+        char Start;
+        while (::read(Go[0], &Start, 1) == 1) {
+            TFileLockType Status = fl_None;
+            const int Asked = int(Questions.size());
+            const bool Opens = Form->CheckOpenLocked(Plant, Status);
+            const char Outcome = Opens ? 'L' : (int(Questions.size()) > Asked ? 'A' : '?');
+            if (::write(Result[1], &Outcome, 1) != 1)
+                break;
+        }
+        ::_exit(0);
+    }
+    ::close(Go[0]);
+    ::close(Result[1]);
+    for (int Round = 0; Round < 1000; ++Round) {
+        SCOPED_TRACE(Round);
+        ASSERT_TRUE(RemoveProjectLockFile(Plant));
+        ASSERT_EQ(::write(Go[1], "x", 1), 1);
+        TFileLockType Status = fl_None;
+        const int Asked = int(Questions.size());
+        const bool Opens = Form->CheckOpenLocked(Plant, Status);
+        const bool ParentAsked = int(Questions.size()) > Asked;
+        char ChildOutcome = 0;
+        ASSERT_EQ(::read(Result[0], &ChildOutcome, 1), 1);
+        ASSERT_NE(Opens, ChildOutcome == 'L');
+        ASSERT_TRUE(Opens ? ChildOutcome == 'A' : ParentAsked);
+    }
+    ::close(Go[1]);
+    int ExitStatus = 0;
+    ASSERT_EQ(::waitpid(Child, &ExitStatus, 0), Child);
+    EXPECT_TRUE(WIFEXITED(ExitStatus));
+    ::close(Result[0]);
+}
+
+TEST_F(MainFormFilesTest, LockFilesArePassedOverAndPartsOfAProjectStayOutOfTheRecentFiles)
+{
+    const QString Plant = MakeProject("Plant.PRO");
+    const QString Other = MakeProject("Other.PRO");
+    ASSERT_EQ(Form->PickFiles()->GetFiles(0), Other) << "saving under a name lists it";
+    ASSERT_TRUE(QFile::copy(Plant, Path("~$Other.PRO")));
+    Form->DropFiles({Path("~$Other.PRO")});
+    EXPECT_TRUE(Captions().isEmpty());
+    EXPECT_EQ(Form->OpenFile(Path("~$Other.PRO"), ls_Project, false, true, true), nullptr);
+
+    ProgramIoCadFile().SetLoadPageNumbers(QStringLiteral("[1]"));
+    EXPECT_NE(Form->OpenFile(Plant, ls_Project, false, true, false), nullptr);
+    ProgramIoCadFile().SetLoadPageNumbers(QStringLiteral("#0#"));
+    EXPECT_EQ(Form->PickFiles()->GetFiles(0), Other);
+    CloseAll();
+    Form->DropFiles({Plant});
+    EXPECT_EQ(Form->PickFiles()->GetFiles(0), Plant);
+    EXPECT_EQ(Captions(), QStringList{Plant});
+}
+
+TEST_F(MainFormFilesTest, TheRecentFilesListKeepsNineNamesInItsOwnFileFormat)
+{
+    const QString List = Path("PROJECT.PCK");
+    QMenu Menu;
+    {
+        TPickFiles Files(nullptr, List, 9, &Menu, {});
+        EXPECT_EQ(Files.Count(), 0);
+        for (int I = 1; I <= 10; ++I)
+            Files.InsertFile(QStringLiteral("/p/%1.PRO").arg(I));
+        EXPECT_EQ(Files.Count(), 9);
+        EXPECT_EQ(Files.GetFiles(0), QStringLiteral("/p/10.PRO"));
+        EXPECT_EQ(Files.GetFiles(8), QStringLiteral("/p/2.PRO"));
+        EXPECT_TRUE(Files.MenuItem(0)->text().startsWith(QStringLiteral("&1 /p/10.PRO")));
+        // Another spelling of a listed name moves the listed one to the front.
+        Files.InsertFile(QStringLiteral("/P/5.pro"));
+        EXPECT_EQ(Files.GetFiles(0), QStringLiteral("/p/5.PRO"));
+        EXPECT_EQ(Files.Count(), 9);
+        EXPECT_TRUE(Files.GetFiles(9).isEmpty());
+    }
+    const QByteArray Bytes = Dir.Read(QStringLiteral("PROJECT.PCK"));
+    ASSERT_TRUE(Bytes.startsWith("\xFF\xFE"));
+    EXPECT_TRUE(Bytes.endsWith(QByteArray("\r\0\n\0", 4)));
+    TPickFiles Again(nullptr, List, 9, &Menu, {});
+    EXPECT_EQ(Again.Count(), 9);
+    EXPECT_EQ(Again.GetFiles(0), QStringLiteral("/p/5.PRO"));
+}
+
+TEST_F(MainFormFilesTest, SaveAllSavesTheWindowsInTheirOrder)
+{
+    Form->UpdateFileActions();
+    EXPECT_FALSE(Form->Action("ActFileSaveAll")->isVisible()) << "hidden without a window";
+    QStringList Saved;
+    TProjectFileServices Old = ProjectFileServices();
+    TProjectFileServices Files = Old;
+    Files.Save = [&](String& AName, TDrawing& ADrawing, TDocPage*, bool) {
+        Saved << AName;
+        ADrawing.SetSaved(true);
+        return true;
+    };
+    SetProjectFileServices(Files);
+    for (const char* Name : {"one.PRO", "two.PRO", "three.PRO"}) {
+        TDocWindow* Win = Form->NewFile(false, true);
+        ASSERT_NE(Win, nullptr);
+        Win->Drawing()->FileName = Path(Name);
+        Win->Drawing()->SetNewFile(false);
+        Win->FileHasChanged();
+    }
+    // The second window on top does not change the order.
+    Form->MdiArea()->setActiveSubWindow(Form->MdiArea()->subWindowList().at(1));
+    EXPECT_TRUE(Form->Action("ActFileSaveAll")->isVisible());
+    Form->FileSaveAllClick(nullptr);
+    SetProjectFileServices(Old);
+    EXPECT_EQ(Saved, (QStringList{Path("one.PRO"), Path("two.PRO"), Path("three.PRO")}));
+}
+
+TEST_F(MainFormFilesTest, TheDialogsOfEachKindPickTheirFolderFilterAndExtension)
+{
+    TFileDialogSetup& Picture = Form->OpenPictureDialog();
+    struct TPictureCase {
+        const char* Ext;
+        int Index;
+        const char* Shown;
+    };
+    const TPictureCase Pictures[] = {{"", 1, ""}, {".jpg", 4, "*.jpg"}, {".xyz", 2, "*.BMP"}};
+    for (const TPictureCase& Case : Pictures) {
+        SCOPED_TRACE(Case.Ext);
+        Form->SetOpenDir(ls_Picture, Picture, QString::fromUtf8(Case.Ext));
+        EXPECT_EQ(Picture.FilterIndex, Case.Index);
+        EXPECT_EQ(Picture.FileName, QString::fromUtf8(Case.Shown));
+    }
+    EXPECT_TRUE(GetLanguageText(1940).toUpper().contains(QStringLiteral(".JPG")));
+
+    TFileDialogSetup& Save = Form->SaveDialog();
+    Form->SetSaveDir(ls_Picture, QString(), QStringLiteral("logo.gif"));
+    EXPECT_EQ(Save.DefaultExt, QStringLiteral("gif"));
+    EXPECT_EQ(Save.Filter, GetLanguageText(2202));
+
+    Form->OverRidePrjDir = QStringLiteral("/import/");
+    Form->SetSaveDir(ls_Project, QStringLiteral("/own/"), QStringLiteral("a.STD"));
+    EXPECT_EQ(Save.InitialDir, QStringLiteral("/import/"));
+    EXPECT_EQ(Save.FileName, QStringLiteral("a.PRO"));
+    Form->OverRidePrjDir.clear();
+
+    // A folder chosen for a symbol is where the next symbol dialog starts.
+    Form->SetSaveDir(ls_Symbol, QString(), QStringLiteral("s"));
+    Save.Files = {QStringLiteral("/lib/sym/s.SYM")};
+    Form->GetSaveDir(ls_Symbol);
+    TFileDialogSetup Open;
+    Form->SetOpenDir(ls_Symbol, Open, QString());
+    EXPECT_EQ(Open.InitialDir, QStringLiteral("/lib/sym/"));
+    EXPECT_EQ(Open.DefaultExt, QStringLiteral("SYM"));
+}
+
+TEST_F(MainFormFilesTest, FileNewFollowsTheDialogsChoice)
+{
+    // Without the dialog: the standard new file, here none, so an empty project.
+    TDocWindow* Plain = Form->GetStandardNewFile(ls_Template, true);
+    ASSERT_NE(Plain, nullptr);
+    EXPECT_EQ(Plain->windowTitle(), GetLanguageText(32) + u'1');
+    EXPECT_EQ(Plain->ProjectType(), ls_Project);
+    CloseAll();
+
+    TFileNewChoice Answered;
+    bool Confirms = true;
+    TFileCommandServices Services;
+    Services.FileNewDialog = [&](bool, const QList<TPageFunction>&, bool, TFileNewChoice& AChoice) {
+        AChoice = Answered;
+        return Confirms;
+    };
+    SetFileCommandServices(Services);
+    Confirms = false;
+    EXPECT_EQ(Form->GetStandardNewFile(ls_Template, false), nullptr);
+    Confirms = true;
+    Answered.Create = false;
+    TDocWindow* Project = Form->GetStandardNewFile(ls_Template, false);
+    ASSERT_NE(Project, nullptr);
+    EXPECT_EQ(Project->ProjectType(), ls_Project);
+    CloseAll();
+
+    // An empty drawing from a list tab starts with that tab's page function.
+    Answered = TFileNewChoice{};
+    Answered.PageFunction = pf_Index;
+    Answered.Drawing = true;
+    TDocWindow* Drawing = Form->GetStandardNewFile(ls_Template, false);
+    ASSERT_NE(Drawing, nullptr);
+    EXPECT_EQ(Drawing->ProjectType(), ls_Template);
+    EXPECT_FALSE(Drawing->MultiPage());
+    EXPECT_EQ(Drawing->Drawing()->Pages()->Page(0)->PageFunction(), pf_Index);
+    EXPECT_EQ(Drawing->Drawing()->FileName,
+              PageFunctionName(pf_Index) + u' ' + GetLanguageText(1855));
+}
+
+TEST_F(MainFormFilesTest, InSingleDocumentModeCancellingTheSaveQuestionCancelsTheOpen)
+{
+    const QString Plant = MakeProject("Plant.PRO");
+    TCmdStatus Status = CmdCtrl()->Status();
+    Status[0] &= ~ps_MDIAppl;
+    CmdCtrl()->SetStatus(Status);
+    ASSERT_FALSE(CmdCtrl()->MDIAppl());
+    TDocWindow* First = Form->NewFile(false, true);
+    ASSERT_NE(First, nullptr);
+    First->FileHasChanged();
+    Answer = 3;
+    EXPECT_EQ(Form->OpenFile(Plant, ls_Project, false, true, true), nullptr);
+    EXPECT_EQ(Captions().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Plant))) << "no lock left behind";
+    Answer = 2;
+    EXPECT_NE(Form->OpenFile(Plant, ls_Project, false, true, true), nullptr);
+}
+
+TEST_F(MainFormFilesTest, ARecoveryCopyIsOfferedAtStartAndTheLastProjectComesBack)
+{
+    mrltest::TempDir Data;
+    mrltest::ScopedEnv DataHome("XDG_DATA_HOME", Data.Path());
+    const QString Plant = MakeProject("Plant.PRO");
+    {
+        TDocWindow W;
+        ASSERT_TRUE(W.OpenFile(Plant, ls_Project));
+        ASSERT_TRUE(SaveRecoveryCopy(Plant, *W.Drawing(), true));
+    }
+    const QString Copy = GetRecoveryFileName(Plant);
+    ASSERT_TRUE(QFileInfo::exists(Copy));
+    Answer = 1;
+    Form->CheckLoad(nullptr, true);
+    ASSERT_EQ(Captions().size(), 1);
+    auto* Win = AsDocWindow(Form->MdiArea()->subWindowList().first()->widget());
+    EXPECT_FALSE(Win->Drawing()->Saved());
+    EXPECT_EQ(Questions.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(Copy)) << "moved out of the way";
+    CloseAll();
+
+    Defs()->SetAutoLoadProject(false);
+    Form->CheckLoad(nullptr, true);
+    EXPECT_TRUE(Captions().isEmpty()) << "offered once";
+
+    // With nothing open, the last project comes back.
+    Defs()->SetAutoLoadProject(true);
+    Form->CheckLoad(nullptr, false);
+    EXPECT_EQ(Captions(), QStringList{Form->PickFiles()->GetFiles(0)});
+}
+
+TEST_F(MainFormFilesTest, PrintCommandsWaitForEachOtherAndNeedAPrinter)
+{
+    TDocWindow* Win = Form->NewFile(false, true);
+    ASSERT_NE(Win, nullptr);
+    QList<int> Printed;
+    TDocFileDialogs Dialogs;
+    Dialogs.PrintDialog = [&](TDocWindow&, int AFunction, bool) {
+        Printed << AFunction;
+        // A second print inside the first does nothing.
+        Form->FilePrintClick(nullptr);
+    };
+    SetDocFileDialogs(Dialogs);
+    Form->FilePrintClick(nullptr);
+    EXPECT_TRUE(Printed.isEmpty());
+    EXPECT_TRUE(Questions.value(0).contains(GetLanguageText(1851)));
+    TFileCommandServices Services;
+    Services.CurrentPrinterName = [] { return QStringLiteral("Office"); };
+    SetFileCommandServices(Services);
+    Form->FilePrintClick(nullptr);
+    EXPECT_EQ(Printed, QList<int>{255});
+    EXPECT_FALSE(CmdCtrl()->Printing());
+    Form->FilePrintSetupClick(nullptr);
+    EXPECT_EQ(Printed, (QList<int>{255, 2, 255})) << "set-up sets no flag: print runs in it";
+    EXPECT_FALSE(CmdCtrl()->Printing());
+    SetDocFileDialogs({});
+}
+
+TEST_F(MainFormFilesTest, APdfOfAnUnnamedProjectGoesToTheProjectFolderAndAWrongFontIsFontZero)
+{
+    TDocWindow* Win = Form->NewFile(false, true);
+    ASSERT_NE(Win, nullptr);
+    QStringList Exported;
+    TExportServices Exports;
+    Exports.Pdf = [&](const String& AName, TDrawing&, bool) {
+        Exported << AName;
+        return true;
+    };
+    SetExportServices(Exports);
+    Form->PrjDirectory = Dir.Path() + u'/';
+    Form->ActFileExportPDFExecute(nullptr);
+    SetExportServices({});
+    EXPECT_EQ(Exported,
+              QStringList{Dir.Path() + u'/' + GetLanguageText(32) + QStringLiteral(".PDF")});
+    EXPECT_TRUE(Win->LastExportResult());
+    EXPECT_TRUE(Form->PdfFileExistsCheck);
+
+    QString FontName;
+    TFileCommandServices Services;
+    Services.ActiveTextFont = [](TDocWindow&) { return 999; };
+    Services.InsertCharDialog = [&](TInsertCharArgs& AArgs, QChar& AChar) {
+        FontName = AArgs.FontName;
+        AChar = u'Ω';
+        return true;
+    };
+    SetFileCommandServices(Services);
+    bool Aborted = true;
+    EXPECT_EQ(Form->InsertSymbolDlg(Aborted), QChar(u'Ω'));
+    EXPECT_FALSE(Aborted);
+    TStringList* Fonts = Defs()->TextFonts();
+    EXPECT_EQ(FontName, Fonts && Fonts->Count() > 0 ? Fonts->Strings(0) : QString());
+}
+
+} // namespace
+
+namespace {
+
+// An updater that answers from the event loop and counts its checks.
+class TKnownUpdate : public TWebUpdateBackend {
+public:
+    explicit TKnownUpdate(int& AStarts) : FStarts(AStarts) {}
+    void Start(const TWebUpdateRequest&, TDone ADone) override
+    {
+        ++FStarts;
+        QMetaObject::invokeMethod(
+            qApp,
+            [ADone] {
+                TWebUpdateResult Result;
+                Result.CheckResult = 1;
+                Result.NewPatchReady = true;
+                ADone(Result);
+            },
+            Qt::QueuedConnection);
+    }
+    bool ProxyConfig() override { return false; }
+
+private:
+    int& FStarts;
+};
+
+TEST_F(MainFormFilesTest, AKnownUpdateShowsItsNoticeWithoutANewCheck)
+{
+    int Starts = 0;
+    int Notices = 0;
+    Form->WebUpdate()->SetBackend(std::make_unique<TKnownUpdate>(Starts));
+    TFileCommandServices Services;
+    Services.ShowWebUpdateNotice = [&](TmrlWebUpdate&) { ++Notices; };
+    SetFileCommandServices(Services);
+    Form->CheckForUpdatesNow();
+    EXPECT_EQ(Starts, 1);
+    while (Notices == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Form->CheckForUpdatesNow();
+    EXPECT_EQ(Notices, 2);
+    EXPECT_EQ(Starts, 1) << "known already: no second check";
+}
+
+TEST_F(MainFormFilesTest, EachFileThatFailsToOpenIsToldAndTheOthersStillOpen)
+{
+    const QString Plant = MakeProject("Plant.PRO");
+    Dir.Write(QStringLiteral("broken.PRO"), "not a project\r\n");
+    SetFileDialogRunner([&](TFileDialogSetup& ADialog) {
+        EXPECT_TRUE(ADialog.MultiSelect);
+        ADialog.Files = {Path("broken.PRO"), Plant};
+        return true;
+    });
+    Form->FileOpenClick(nullptr);
+    EXPECT_EQ(Captions(), QStringList{Plant});
+    ASSERT_FALSE(Questions.isEmpty());
+    EXPECT_TRUE(Questions.first().contains(Path("broken.PRO")));
+    EXPECT_FALSE(Form->Loading());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFormFilesTest, TheTreeWindowFollowsTheProjectsOfTheWindows)
+{
+    QStringList Tree;
+    TFileCommandServices Services;
+    Services.TreeAddProject = [&](TDocWindow& W) { Tree << u'+' + W.windowTitle(); };
+    Services.TreeRenameProject = [&](TDocWindow& W) { Tree << u'~' + W.windowTitle(); };
+    Services.TreeRemoveProject = [&](TDocWindow& W) { Tree << u'-' + W.windowTitle(); };
+    SetFileCommandServices(Services);
+    const QString Plant = MakeProject("Plant.PRO");
+    Tree.clear();
+    ASSERT_NE(Form->OpenFile(Plant, ls_Project, false, true, true), nullptr);
+    EXPECT_EQ(Tree, QStringList{u'+' + Plant});
+    Tree.clear();
+    Form->MdiArea()->subWindowList().first()->close();
+    EXPECT_EQ(Tree, QStringList{u'-' + Plant});
+    Defs()->SetTreeViewWindowOn(false);
+    Tree.clear();
+    ASSERT_NE(Form->OpenFile(Plant, ls_Project, false, true, true), nullptr);
+    EXPECT_TRUE(Tree.isEmpty()) << "switched off";
+}
+
+} // namespace
+
+namespace {
+
+// Through the commands: open, save under another name, close, open that, save again: the same
+// bytes (the save clock fixed). The drawing content records are not written yet; this holds for
+// what the reader-writer writes today.
+TEST_F(MainFormFilesTest, OpenSaveAsReopenAndSaveAgainGiveTheSameBytes)
+{
+    SetProjectSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(14, 30, 5, 0); });
+    const QString Plant = MakeProject("Plant.PRO");
+    TDocWindow* Win = Form->OpenFile(Plant, ls_Project, false, true, true);
+    ASSERT_NE(Win, nullptr);
+    const QString Copy = Path("Copy.PRO");
+    Win->FileSaveAs(ls_Project, Copy, true);
+    ASSERT_EQ(Win->Drawing()->FileName, Copy);
+    EXPECT_EQ(GetProjectLockState(Copy), fl_LockedByMe) << "the new name is locked";
+    EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Plant))) << "the old lock is freed";
+    const QByteArray First = Dir.Read(QStringLiteral("Copy.PRO"));
+    CloseAll();
+    EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Copy)));
+    Win = Form->OpenFile(Copy, ls_Project, false, true, true);
+    ASSERT_NE(Win, nullptr);
+    Win->FileHasChanged();
+    Win->FileSaveClick(ls_Project);
+    ASSERT_TRUE(Win->Drawing()->Saved());
+    EXPECT_EQ(Dir.Read(QStringLiteral("Copy.PRO")), First);
+    SetProjectSaveClock({});
+}
+
+} // namespace
