@@ -889,6 +889,8 @@ void TmrlDataset::Edit()
     if (fState == dsEdit || fState == dsInsert)
         return;
     CheckCanModify();
+    if (BeforeEdit)
+        BeforeEdit(this);
     fBuffer = CurrentRow();
     fModified = false;
     fState = dsEdit;
@@ -901,6 +903,8 @@ void TmrlDataset::Append()
     CheckBrowseOrEdit();
     RefreshState();
     CheckCanModify();
+    if (BeforeInsert)
+        BeforeInsert(this);
     // The new row goes after every row read: a statement still reading could return it again.
     FetchAll();
     fBuffer = QVariantList(qsizetype(fFields.size()) + HiddenColumns());
@@ -1056,6 +1060,8 @@ void TmrlDataset::Delete()
     CheckBrowseOrEdit();
     Cancel();
     CheckCanModify();
+    if (BeforeDelete)
+        BeforeDelete(this);
     FetchAll();
     const QVariantList row = CurrentRow();
     QVariantList values;
@@ -1110,6 +1116,9 @@ void TmrlDataset::SetEventHandler(const TmrlDataset* Other)
     AfterInsert = Other->AfterInsert;
     AfterCancel = Other->AfterCancel;
     AfterDelete = Other->AfterDelete;
+    BeforeEdit = Other->BeforeEdit;
+    BeforeInsert = Other->BeforeInsert;
+    BeforeDelete = Other->BeforeDelete;
     AfterRefresh = Other->AfterRefresh;
 }
 

@@ -183,6 +183,8 @@ public:
 
     TDataSetNotifyEvent AfterOpen, AfterClose, AfterScroll, BeforePost, AfterPost, AfterEdit,
         AfterInsert, AfterCancel, AfterDelete, AfterRefresh;
+    // Raised before the state changes; throwing (EAbort for a silent refusal) stops the change.
+    TDataSetNotifyEvent BeforeEdit, BeforeInsert, BeforeDelete;
 
 protected:
     // The statement that opens the dataset, with its bound values.
