@@ -119,6 +119,13 @@ TDBDlgWindow::TDBDlgWindow(TDBDlg* ADlg, QWidget* AParent) : QDialog(AParent), F
     setObjectName(QStringLiteral("DBDlg"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
     BuildWidgets();
+    // The navigator's and the speed buttons' images from the library's image module.
+    dblib::TGui* gui = dblib::DBGui();
+    gui->ThemeToolBar(DatabaseNavigator);
+    gui->UpdateDBNavigatorImages(DatabaseNavigator);
+    gui->UpdateSpeedButtonImage(RefreshBtn, 19);
+    gui->UpdateSpeedButtonImage(EditBtn, 1);
+    gui->UpdateSpeedButtonImage(DBFindBtn, 2);
     LoadResourceStrings();
     FillSearchLists();
     const char* names[] = {"AutoQueryTimer", "FocusTimer", "TreeMenuReloadTimer"};

@@ -126,6 +126,8 @@ TDBEditDialog::TDBEditDialog(QWidget* AParent) : QDialog(AParent)
     layout->addWidget(StatusBar1);
     DBNavigator1 = new TDBNavigator(StatusBar1);
     DBNavigator1->setIconSize(QSize(16, 16));
+    DBNavigator1->setMovable(false);
+    DBNavigator1->setContentsMargins(0, 0, 0, 0);
     RefreshBtn = new QToolButton(StatusBar1);
     RefreshBtn->setObjectName(QStringLiteral("RefreshBtn"));
     RefreshBtn->resize(24, 24);
@@ -218,9 +220,11 @@ void TDBEditDialog::SetFlat(bool AValue)
 
 void TDBEditDialog::PlaceStatusControls()
 {
+    // The form's width is so many refresh buttons; our tool buttons may need a little more.
     const int step = RefreshBtn->width();
     const int buttons = fViewOnly ? 4 : 8;
-    DBNavigator1->setGeometry(3, 3, buttons * step, 24);
+    DBNavigator1->adjustSize();
+    DBNavigator1->setGeometry(3, 3, std::max(buttons * step, DBNavigator1->sizeHint().width()), 24);
     RefreshBtn->move(DBNavigator1->x() + DBNavigator1->width() + 2, 3);
     CloseBtn->move(StatusBar1->width() - CloseBtn->width() - ScrollBarWidth(this) - 2, 3);
 }

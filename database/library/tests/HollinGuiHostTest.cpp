@@ -122,6 +122,12 @@ protected:
         Bind<void()>("CloseDBDll")();
         dlclose(Handle);
     }
+    QString FieldValue(const char* AField)
+    {
+        TOutText out;
+        Bind<void(char16_t**, const char16_t*)>("GetDBFieldValue")(&out.Value, W(QString(AField)));
+        return out.Text();
+    }
     TDBTestFolder Folder;
     void* Handle = nullptr;
 };
@@ -156,17 +162,55 @@ TEST_F(HollinGuiHost, LookupChoosesARecordOrCancels)
     EXPECT_EQ(article.Text(), "K1-101");
 }
 
+void Key(QWidget* AWidget, int AKey, Qt::KeyboardModifiers AModifiers, const QString& AText = {})
+{
+    QKeyEvent press(QEvent::KeyPress, AKey, AModifiers, AText);
+    QApplication::sendEvent(AWidget, &press);
+}
+
 TEST_F(HollinGuiHost, RecordEditorEditsAndViews)
 {
-    Bind<int32_t(const char16_t*)>("FindDBArticle")(W(QString("Q1")));
+    Bind<int32_t(const char16_t*)>("FindDBArticle")(W(QString("K1-100")));
     QString title;
-    WhenShown("DBEditDialog", [&title](QWidget* ADialog) {
+    bool asked = false;
+    WhenShown("DBEditDialog", [&](QWidget* ADialog) {
         title = ADialog->windowTitle();
-        Screenshot(ADialog, "dblib_record_editor");
-        Click(ADialog, "CloseBtn");
+        auto* type = ADialog->findChild<QLineEdit*>("FieldEdit1");
+        ASSERT_TRUE(type);
+        type->setFocus();
+        // Ctrl+Space shows the field's values.
+        Key(type, Qt::Key_Space, Qt::ControlModifier);
+        When(
+            [ADialog] {
+                auto* l = ADialog->findChild<QWidget*>("ValuelistBox");
+                return l && l->isVisible();
+            },
+            [&, ADialog, type] {
+                Screenshot(ADialog, "dblib_record_editor");
+                Key(type, Qt::Key_Escape, Qt::NoModifier);
+                // Ctrl+R: find and replace.
+                WhenShown("DBFindDialog", [&, ADialog, type](QWidget* AFind) {
+                    Screenshot(AFind, "dblib_find_replace");
+                    Click(AFind, "CloseBtn");
+                    // A typed change asks before closing; the second answer drops it.
+                    QTimer::singleShot(0, ADialog, [&, ADialog, type] {
+                        Key(type, Qt::Key_X, Qt::NoModifier, "x");
+                        WhenShown("MessageDialog", [&](QWidget* AMessage) {
+                            asked = true;
+                            Screenshot(AMessage, "dblib_message");
+                            Click(AMessage, "Button2");
+                        });
+                        Click(ADialog, "CloseBtn");
+                    });
+                });
+                Key(type, Qt::Key_R, Qt::ControlModifier);
+            });
     });
     Bind<void()>("EditRecord")();
     EXPECT_EQ(title, "Edit records");
+    EXPECT_TRUE(asked);
+    // The second button cancelled the change.
+    EXPECT_EQ(FieldValue("TYP"), "Contactor 3P");
     WhenShown("DBEditDialog", [&title](QWidget* ADialog) {
         title = ADialog->windowTitle();
         Click(ADialog, "CloseBtn");
