@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -57,6 +58,9 @@ struct TBenchData {
     std::unique_ptr<TmrlDBConnection> Edit60;
     TBenchData()
     {
+        // The database registry is made before the application, so that it outlives the
+        // application's exit routines, which close its connections.
+        QSqlDatabase::connectionNames();
         BenchApplication("bench_dblib_gui");
         const QString file = Dir.filePath("parts.sqlite");
         TmrlDBConnection create(QString(), ctADOConnectString);
@@ -226,7 +230,7 @@ void BM_DBGuiRecordEditor60Fields(benchmark::State& state)
         clock.start();
         TDBEditDialog dialog;
         TPaintWatch watch;
-        dialog.DBRecordEdit1->viewport()->installEventFilter(&watch);
+        dialog.DBRecordEdit1->widget()->installEventFilter(&watch);
         dialog.Prepare(&wide, "parts", "Wide", false, false, nullptr);
         dialog.show();
         WaitPainted(watch);

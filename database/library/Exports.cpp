@@ -448,6 +448,11 @@ HOLLIN_EXPORT int16_t SelectDBField(const char16_t* FieldName, const char16_t* V
     });
 }
 
+HOLLIN_EXPORT int16_t RunDBSetupDialog(void)
+{
+    return Guard<int16_t>(0, [] { return Flag16(DBRunDBSetupDialog()); });
+}
+
 HOLLIN_EXPORT uint8_t GetdataBasedata(int16_t FindOpen)
 {
     // Only the low byte is the flag.

@@ -65,6 +65,8 @@ void SetDBOemType(int32_t Code);
 /* The open-database wizard (the file dialog first when OpenFile); the mapping takes the chosen
  * table, and with SwitchOn the database is switched on with it. -1 when a table was chosen. */
 int16_t RunOpenDatabaseWizard(int16_t OpenFile, int16_t SwitchOn);
+/* The field-mapping set-up dialog on the library's mapping; -1 when it ended with OK. */
+int16_t RunDBSetupDialog(void);
 
 /* Look */
 void SetDBDlgFlatStyle(int16_t Flat);

@@ -273,6 +273,8 @@ public:
     // Opens, ignoring errors; answers ReadOnly.
     bool OpenReadOnly();
     int GetIndexNames(TStrings* List);
+    // Whether an index (the primary key among them) has exactly this one column.
+    bool HasSingleFieldIndex(const String& Field);
     String GetPrimaryKeyName();
     String GetIDBFileName(const String& SysDir, const String& HomeDir) const;
     String IDBSectionName() const;

@@ -6,6 +6,7 @@
 #include "database/library/core/DBLookup.h"
 #include "database/library/gui/DBDlgWindow.h"
 #include "database/library/gui/DBMenuBrowser.h"
+#include "database/library/gui/DBSetupDialog.h"
 #include "database/library/gui/DBTreeViewMenu.h"
 #include "database/library/gui/OpenDBDialog.h"
 #include "database/library/gui/RegisterDBLibGui.h"
@@ -63,6 +64,19 @@ bool DBRunOpenDatabaseWizard(bool AOpenFileDirectly, bool ASwitchOn)
     setup->LoadFromInifile();
     lib.SetDatabaseOn(ASwitchOn);
     return true;
+}
+
+bool DBRunDBSetupDialog()
+{
+    TDBLibrary& lib = DBLibrary();
+    const bool ok = ExecuteDBSetupDialog(lib.Setup(), lib.Defs()->Path);
+    if (ok && lib.DataBaseOn()) {
+        lib.SetDatabaseOn(false);
+        lib.SetDatabaseOn(true);
+    }
+    if (!lib.DataBaseOn())
+        lib.SetDatabaseOn(false);
+    return ok;
 }
 
 String DBSelectDBMenuLink(const String& AText, bool AWithText)

@@ -13,6 +13,9 @@ bool DBGetdataBasedata(bool AFindOpen);
 // The record editor on the lookup's shown dataset; nothing without a lookup dialog.
 void DBEditRecord(bool AViewOnly);
 bool DBRunOpenDatabaseWizard(bool AOpenFileDirectly, bool ASwitchOn);
+// The set-up dialog on the library's mapping; an OK while the database is on switches it off and
+// on again.
+bool DBRunDBSetupDialog();
 // The chosen link code ("code=text" with AWithText); AText without a lookup menu or on cancel.
 String DBSelectDBMenuLink(const String& AText, bool AWithText);
 // Empty without a lookup menu or a point of that code.

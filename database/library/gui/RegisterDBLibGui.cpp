@@ -61,6 +61,13 @@ int DBAskButtons(const String& ACaption, const String& AText, int ADlgType,
                            texts[2], texts[3], true, false, String(), unused);
 }
 
+bool DBAskText(const String& ACaption, const String& APrompt, String& AValue)
+{
+    if (GWindowsShown)
+        return DBInputText(ACaption, APrompt, AValue);
+    return InputText(ACaption, APrompt, true, AValue, false);
+}
+
 void SetDBWindowsShown(bool AValue)
 {
     GWindowsShown = AValue;

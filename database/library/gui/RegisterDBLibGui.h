@@ -17,3 +17,5 @@ bool DBWindowsShown();
 // when closed without one.
 int DBAskButtons(const String& ACaption, const String& AText, int ADlgType,
                  const QList<Word>& AButtonTexts);
+// One line of text, the same way: the library's input box, else the UI kit's text request.
+bool DBAskText(const String& ACaption, const String& APrompt, String& AValue);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 
@@ -217,6 +218,28 @@ TEST_F(HollinGuiHost, RecordEditorEditsAndViews)
     });
     Bind<void()>("ViewRecord")();
     EXPECT_EQ(title, "View records");
+}
+
+TEST_F(HollinGuiHost, SetUpDialogCancelChangesNothing)
+{
+    QStringList pages;
+    WhenShown("DBsetupDialog", [&pages](QWidget* ADialog) {
+        auto* tabs = ADialog->findChild<QTabWidget*>("PageControl");
+        ASSERT_TRUE(tabs);
+        for (const char* name : {"Fieldpage", "Datapage", "Menupage", "LinkPage"}) {
+            QWidget* page = tabs->findChild<QWidget*>(name);
+            ASSERT_TRUE(page) << name;
+            tabs->setCurrentWidget(page);
+            pages << tabs->tabText(tabs->currentIndex());
+            Screenshot(ADialog, QString("dblib_setup_%1").arg(QString(name).toLower()));
+        }
+        Click(ADialog, "CancelBtn");
+    });
+    EXPECT_EQ(Bind<int16_t()>("RunDBSetupDialog")(), 0);
+    EXPECT_EQ(pages, QStringList({"Display fields", "Data fields", "Menu", "Links"}));
+    TOutText type;
+    Bind<void(char16_t**, int32_t)>("GetDBAssignedFieldName")(&type.Value, 2);
+    EXPECT_EQ(type.Text(), "TYP");
 }
 
 TEST_F(HollinGuiHost, WizardCancelAndMenuLinksWithoutMenu)
