@@ -7,6 +7,7 @@
 #include "database/library/core/DBLibrary.h"
 #include "database/library/core/DBLinks.h"
 #include "database/library/core/ErrorCapture.h"
+#include "database/library/gui/DBLibraryGui.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -246,7 +247,17 @@ HOLLIN_EXPORT void SetDBProgramType(int32_t Code)
 
 HOLLIN_EXPORT void SetDBApplication(intptr_t Window)
 {
-    GuardVoid([&] { Lib().SetDBApplication(Window); });
+    // The first call of the host order: the library's windows are bound here.
+    GuardVoid([&] {
+        BindDBLibraryWindows();
+        Lib().SetDBApplication(Window);
+    });
+}
+
+HOLLIN_EXPORT int16_t RunOpenDatabaseWizard(int16_t OpenFile, int16_t SwitchOn)
+{
+    return Guard<int16_t>(
+        0, [&] { return Flag16(DBRunOpenDatabaseWizard(OpenFile != 0, SwitchOn != 0)); });
 }
 
 HOLLIN_EXPORT int16_t isUsingADO(void)
@@ -435,6 +446,28 @@ HOLLIN_EXPORT int16_t SelectDBField(const char16_t* FieldName, const char16_t* V
         TDBDlg* dlg = LookupOn();
         return Flag16(dlg && dlg->SelectOrQuery({In(FieldName) + u'=' + In(Value)}));
     });
+}
+
+HOLLIN_EXPORT int16_t RunDBSetupDialog(void)
+{
+    return Guard<int16_t>(0, [] { return Flag16(DBRunDBSetupDialog()); });
+}
+
+HOLLIN_EXPORT uint8_t GetdataBasedata(int16_t FindOpen)
+{
+    // Only the low byte is the flag.
+    return Guard<uint8_t>(0, [&] { return Flag8(DBGetdataBasedata((FindOpen & 0xFF) != 0)); });
+}
+
+HOLLIN_EXPORT void SelectDBMenuLink(char16_t** Result, const char16_t* Text, int16_t WithText)
+{
+    GuardText(Result, [&] { return DBSelectDBMenuLink(In(Text), WithText != 0); });
+}
+
+HOLLIN_EXPORT void GetDBMenuLinkText(char16_t** Result, const char16_t* Link)
+{
+    Out(Result, String());
+    GuardText(Result, [&] { return DBGetDBMenuLinkText(In(Link)); });
 }
 
 HOLLIN_EXPORT void HideDBSearchEditControls(void)
@@ -888,6 +921,16 @@ HOLLIN_EXPORT uint8_t ApproveComponent(const char16_t* Article)
 {
     return Guard<uint8_t>(
         0, [&] { return Flag8(Lookup() && Lookup()->ApproveComponent(In(Article))); });
+}
+
+HOLLIN_EXPORT void EditRecord(void)
+{
+    GuardVoid([] { DBEditRecord(false); });
+}
+
+HOLLIN_EXPORT void ViewRecord(void)
+{
+    GuardVoid([] { DBEditRecord(true); });
 }
 
 HOLLIN_EXPORT void RefreshData(void)

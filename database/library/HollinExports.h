@@ -62,6 +62,11 @@ void GetADOConnection(char16_t** Result);
 void SetDBResourceInstance(intptr_t Module);
 void ReloadDBLanguage(void);
 void SetDBOemType(int32_t Code);
+/* The open-database wizard (the file dialog first when OpenFile); the mapping takes the chosen
+ * table, and with SwitchOn the database is switched on with it. -1 when a table was chosen. */
+int16_t RunOpenDatabaseWizard(int16_t OpenFile, int16_t SwitchOn);
+/* The field-mapping set-up dialog on the library's mapping; -1 when it ended with OK. */
+int16_t RunDBSetupDialog(void);
 
 /* Look */
 void SetDBDlgFlatStyle(int16_t Flat);
@@ -80,6 +85,14 @@ void GetDBAssignedFieldName(char16_t** Result, int32_t Kind);
 
 /* Lookup */
 void SetDataBaseData(const char16_t* Article, const char16_t* Type, const char16_t* Symbol);
+/* The lookup dialog, modal; 1 when the user chose a record (its values are then current). Only the
+ * low byte of FindOpen counts. */
+uint8_t GetdataBasedata(int16_t FindOpen);
+/* The menu-link browser on the lookup's menu: the chosen link code ("code=text" with WithText),
+ * the given text on cancel or without a menu. */
+void SelectDBMenuLink(char16_t** Result, const char16_t* Text, int16_t WithText);
+/* The text of the menu point with exactly that link code; empty when none. */
+void GetDBMenuLinkText(char16_t** Result, const char16_t* Link);
 void GetDBIndexedFieldValue(char16_t** Result, const char16_t* Article, const char16_t* FieldName);
 void GetDBFieldValue(char16_t** Result, const char16_t* FieldName);
 int32_t FindDBArticle(const char16_t* Article);
@@ -149,6 +162,9 @@ uint8_t OpenUrlLink(const char16_t* Link, intptr_t Window);
 void GetPreViewFileName(char16_t** Result);
 
 /* Record editing */
+/* The record editor on the lookup's shown dataset, editing or viewing; nothing without lookup. */
+void EditRecord(void);
+void ViewRecord(void);
 uint8_t UpdateRecord(const char16_t* Article, int16_t AddIfMissing);
 uint8_t UpdateField(int32_t Kind, const char16_t* Value);
 uint8_t UpdateFieldByName(const char16_t* FieldName, const char16_t* Value);

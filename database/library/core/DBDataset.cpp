@@ -889,6 +889,8 @@ void TmrlDataset::Edit()
     if (fState == dsEdit || fState == dsInsert)
         return;
     CheckCanModify();
+    if (BeforeEdit)
+        BeforeEdit(this);
     fBuffer = CurrentRow();
     fModified = false;
     fState = dsEdit;
@@ -901,6 +903,8 @@ void TmrlDataset::Append()
     CheckBrowseOrEdit();
     RefreshState();
     CheckCanModify();
+    if (BeforeInsert)
+        BeforeInsert(this);
     // The new row goes after every row read: a statement still reading could return it again.
     FetchAll();
     fBuffer = QVariantList(qsizetype(fFields.size()) + HiddenColumns());
@@ -1056,6 +1060,8 @@ void TmrlDataset::Delete()
     CheckBrowseOrEdit();
     Cancel();
     CheckCanModify();
+    if (BeforeDelete)
+        BeforeDelete(this);
     FetchAll();
     const QVariantList row = CurrentRow();
     QVariantList values;
@@ -1110,6 +1116,9 @@ void TmrlDataset::SetEventHandler(const TmrlDataset* Other)
     AfterInsert = Other->AfterInsert;
     AfterCancel = Other->AfterCancel;
     AfterDelete = Other->AfterDelete;
+    BeforeEdit = Other->BeforeEdit;
+    BeforeInsert = Other->BeforeInsert;
+    BeforeDelete = Other->BeforeDelete;
     AfterRefresh = Other->AfterRefresh;
 }
 
@@ -1278,6 +1287,53 @@ int TmrlTable::GetIndexNames(TStrings* List)
             List->Add(key);
     }
     return List->Count();
+}
+
+bool TmrlTable::HasSingleFieldIndex(const String& Field)
+{
+    if (!fDBConnection || !fDBConnection->Connected() || Field.isEmpty())
+        return false;
+    const String table = fDBConnection->DatabaseTableName(fTableName);
+    const auto only = [&Field](const QStringList& Columns) {
+        return Columns.size() == 1 && Columns[0].compare(Field, Qt::CaseInsensitive) == 0;
+    };
+    if (!fDBConnection->isSQLite()) {
+        const QSqlIndex key =
+            fDBConnection->Database().primaryIndex(fDBConnection->DriverTableName(table));
+        QStringList columns;
+        for (int i = 0; i < key.count(); ++i)
+            columns << key.fieldName(i);
+        return only(columns);
+    }
+    // A sole INTEGER PRIMARY KEY is the row id, which no index lists.
+    if (const auto info = ColumnInfo(fDBConnection, table, Field); info && info->PrimaryKey) {
+        QSqlQuery keys(fDBConnection->Database());
+        int keyColumns = 0;
+        if (keys.exec(
+                QStringLiteral("PRAGMA table_info(%1)").arg(fDBConnection->QuoteTableName(table))))
+            while (keys.next())
+                keyColumns += keys.value(5).toInt() > 0 ? 1 : 0;
+        if (keyColumns == 1)
+            return true;
+    }
+    QSqlQuery list(fDBConnection->Database());
+    if (!list.exec(
+            QStringLiteral("PRAGMA index_list(%1)").arg(fDBConnection->QuoteTableName(table))))
+        return false;
+    QStringList names;
+    while (list.next())
+        names << list.value(1).toString();
+    for (const String& name : names) {
+        QSqlQuery info(fDBConnection->Database());
+        QStringList columns;
+        if (info.exec(
+                QStringLiteral("PRAGMA index_info(%1)").arg(fDBConnection->QuoteTableName(name))))
+            while (info.next())
+                columns << info.value(2).toString();
+        if (only(columns))
+            return true;
+    }
+    return false;
 }
 
 String TmrlTable::GetPrimaryKeyName()

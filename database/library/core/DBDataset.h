@@ -183,6 +183,8 @@ public:
 
     TDataSetNotifyEvent AfterOpen, AfterClose, AfterScroll, BeforePost, AfterPost, AfterEdit,
         AfterInsert, AfterCancel, AfterDelete, AfterRefresh;
+    // Raised before the state changes; throwing (EAbort for a silent refusal) stops the change.
+    TDataSetNotifyEvent BeforeEdit, BeforeInsert, BeforeDelete;
 
 protected:
     // The statement that opens the dataset, with its bound values.
@@ -271,6 +273,8 @@ public:
     // Opens, ignoring errors; answers ReadOnly.
     bool OpenReadOnly();
     int GetIndexNames(TStrings* List);
+    // Whether an index (the primary key among them) has exactly this one column.
+    bool HasSingleFieldIndex(const String& Field);
     String GetPrimaryKeyName();
     String GetIDBFileName(const String& SysDir, const String& HomeDir) const;
     String IDBSectionName() const;

@@ -33,16 +33,6 @@ TDBLanguageState& State()
     return state;
 }
 
-// The folder of the module that holds this code: the program folder, where the shared library
-// sits beside the program that loads it.
-String ModuleFolder()
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&ModuleFolder), &info) && info.dli_fname)
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-    return String();
-}
-
 String ScriptName(const String& Code)
 {
     return QStringLiteral("Language/hollin_%1.rc").arg(Code.toLower());
@@ -140,7 +130,7 @@ void InitDBLanguage(const String& Folder)
 
 void InitDBLanguage()
 {
-    InitDBLanguage(ModuleFolder());
+    InitDBLanguage(DBModuleFolder());
 }
 
 void UnloadDBLanguage()
@@ -210,4 +200,12 @@ String DBLanguageFormat(Word Number, const QStringList& Args)
         out += text[i];
     }
     return out;
+}
+
+String DBModuleFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&DBModuleFolder), &info) && info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    return String();
 }

@@ -31,3 +31,6 @@ void ResetDBLanguage();
 bool LoadDBLanguageFiles();
 // The RC escapes: \n line feed, \042 ", \251 ®, \256 ©, \260 °.
 String UnescapeRCText(const String& Text);
+// The folder of the module that holds the library's code: the program folder, where the shared
+// library sits beside the program that loads it.
+String DBModuleFolder();

@@ -62,6 +62,7 @@ public:
     String FormsSettingsFile() const { return fFormsFile; }
 
     void SetDBDlgFlatStyle(bool Flat);
+    bool DBDlgFlat() const { return fDlgFlat; }
     void SetDBDlgIconSize(bool Large) { fLook.UseLargeIcons = Large; }
     void SetDBDlgGradientStyle(uint32_t Start, uint32_t End, uint32_t HotTrack, bool Enable);
     void SetLongHintWindow(intptr_t Window) { fLongHintWnd = Window; }

@@ -75,6 +75,8 @@ void TDBDlg::SetShownDataset(TmrlDataset* Value)
     if (fShown)
         fShown->AfterScroll = nullptr;
     fShown = Value;
+    DBSearchRec.Datasource = Value;
+    DBSearchRec.Found = false;
     LastFindRecord = 0;
     // A move of the current record forgets how the last article was found.
     if (fShown)

@@ -7,6 +7,7 @@
 
 #include "database/library/core/DBDataset.h"
 #include "database/library/core/DBFilter.h"
+#include "database/library/core/DBSearch.h"
 #include "database/library/core/DataBaseSetup.h"
 
 #include <QObject>
@@ -374,6 +375,8 @@ public:
     String GetPreViewFileName();
 
     TDBDlgControls Controls;
+    // The find state of the records shown; it searches the shown dataset.
+    TDBSearchReplaceRec DBSearchRec;
     // The window that shows this lookup, made at its first showing and freed first.
     std::unique_ptr<QObject> Window;
     // No record chosen (yet) in this showing.

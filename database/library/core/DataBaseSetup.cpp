@@ -193,24 +193,28 @@ TStringList* TDataBaseSetup::ReadOnlyFieldsAndValues()
 
 bool TDataBaseSetup::doAllowEditRecord(TmrlDataset* Dataset)
 {
-    TStringList* pairs = ReadOnlyFieldsAndValues();
-    if (pairs->Count() == 0 || !Dataset || !Dataset->Active() || Dataset->RecNo() < 1)
-        return true;
-    for (int i = 0; i < pairs->Count(); ++i) {
-        TmrlField* field = Dataset->FindField(pairs->Names(i));
+    return !RecordMatchesReadOnlyRules(ReadOnlyFieldsAndValues(), Dataset);
+}
+
+bool RecordMatchesReadOnlyRules(const TStrings* Rules, TmrlDataset* Dataset)
+{
+    if (!Rules || Rules->Count() == 0 || !Dataset || !Dataset->Active() || Dataset->RecNo() < 1)
+        return false;
+    for (int i = 0; i < Rules->Count(); ++i) {
+        TmrlField* field = Dataset->FindField(Rules->Names(i));
         if (!field)
             continue;
         if (field->DataType() == ftBoolean) {
             if (field->AsBoolean())
-                return false;
+                return true;
             continue;
         }
         const String text = field->AsString().trimmed();
-        for (const String& value : SplitValueList(pairs->ValueFromIndex(i)))
+        for (const String& value : SplitValueList(Rules->ValueFromIndex(i)))
             if (value.compare(text, Qt::CaseInsensitive) == 0)
-                return false;
+                return true;
     }
-    return true;
+    return false;
 }
 
 QStringList SplitValueList(const String& Text)

@@ -196,6 +196,10 @@ String ListToText(const TStrings* List);
 // The values of a ";" list (approved, obsolete and read-only values): split at ";" only, each
 // trimmed, empty ones left out. The read-only test and the filters share this one rule.
 QStringList SplitValueList(const String& Text);
+// Whether a "field=values" rule matches the current record: a Boolean column when true, another
+// when its text equals one of the rule's ";"-separated values (trimmed, any case). Rules naming
+// no column are skipped.
+bool RecordMatchesReadOnlyRules(const TStrings* Rules, TmrlDataset* Dataset);
 // Commas and blanks outside double quotes separate.
 void TextToList(const String& Text, TStrings* List);
 

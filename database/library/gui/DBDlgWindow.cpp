@@ -1,14 +1,19 @@
 #include "database/library/gui/DBDlgWindow.h"
 
 #include "database/library/core/DBLanguage.h"
+#include "database/library/core/DBLibrary.h"
 #include "database/library/core/DataBaseSetup.h"
 #include "database/library/core/ErrorCapture.h"
 #include "database/library/gui/DBControls.h"
+#include "database/library/gui/DBEditDialog.h"
+#include "database/library/gui/DBFindDialog.h"
 #include "database/library/gui/DBGridModel.h"
 #include "database/library/gui/DBGui.h"
 #include "database/library/gui/DBTreeViewMenu.h"
 #include "database/library/gui/DlgPlacement.h"
+#include "database/library/gui/RegisterDBLibGui.h"
 #include "foundation/Paths.h"
+#include "foundation/gui/UiHelpers.h"
 #include "platform/rtl/IniFiles.h"
 
 #include <QCheckBox>
@@ -114,6 +119,13 @@ TDBDlgWindow::TDBDlgWindow(TDBDlg* ADlg, QWidget* AParent) : QDialog(AParent), F
     setObjectName(QStringLiteral("DBDlg"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
     BuildWidgets();
+    // The navigator's and the speed buttons' images from the library's image module.
+    dblib::TGui* gui = dblib::DBGui();
+    gui->ThemeToolBar(DatabaseNavigator);
+    gui->UpdateDBNavigatorImages(DatabaseNavigator);
+    gui->UpdateSpeedButtonImage(RefreshBtn, 19);
+    gui->UpdateSpeedButtonImage(EditBtn, 1);
+    gui->UpdateSpeedButtonImage(DBFindBtn, 2);
     LoadResourceStrings();
     FillSearchLists();
     const char* names[] = {"AutoQueryTimer", "FocusTimer", "TreeMenuReloadTimer"};
@@ -142,6 +154,12 @@ TDBDlgWindow::TDBDlgWindow(TDBDlg* ADlg, QWidget* AParent) : QDialog(AParent), F
     FDlg->fSearchState = FDlg->SavedSearchState = sAll;
     FDlg->ArticleTypeState = sArticle;
     FDlg->SetObserver(this);
+    FDlg->DBSearchRec.OnFound = [this](TDBSearchReplaceRec*) {
+        TDBFindDialog* find = OpenDBFindDialog();
+        if (find && find->isVisible())
+            find->MoveOutofRect(QRect(FGrid->mapToGlobal(QPoint(0, 0)), FGrid->size()));
+    };
+    FDlg->DBSearchRec.OnNotFound = AskSearchFromStart;
     WireControls();
     PushControls();
     resize(700, 593);
@@ -551,6 +569,8 @@ void TDBDlgWindow::WireControls()
                 SyncGridToDataset();
             }
         });
+    connect(EditBtn, &QToolButton::clicked, this, &TDBDlgWindow::EditBtnClick);
+    connect(DBFindBtn, &QToolButton::clicked, this, &TDBDlgWindow::DBFindBtnClick);
     connect(RefreshBtn, &QToolButton::clicked, this, [this] {
         Handle([this] { FDlg->RefreshData(); });
         FModel->Reload();
@@ -846,8 +866,10 @@ bool TDBDlgWindow::eventFilter(QObject* AWatched, QEvent* AEvent)
         OKbtnClick();
         return true;
     case kaFindDialog:
+        DBFindBtnClick();
+        return true;
     case kaFindNext:
-        // The find dialog of the records is not part of this window yet.
+        FindNextKey();
         return true;
     default:
         return QDialog::eventFilter(AWatched, AEvent);
@@ -1035,6 +1057,72 @@ bool TDBDlgWindow::Execute(bool AFindOpen)
                                                           CaseSensitive, DBFindBtn, EditBtn})
             w->setVisible(true);
     return result;
+}
+
+void TDBDlgWindow::RunRecordEditor(bool AViewOnly, bool AWithTree)
+{
+    TDataBaseSetup* setup = FDlg->Setup();
+    bool rebuild = false;
+    RunDBEditDialog(FDlg->ShownDataset(), setup->DatabaseName(), setup->TableName(), rebuild,
+                    AWithTree ? FTree : nullptr, AViewOnly, setup->ReadOnlyFieldsAndValues(),
+                    DBLibrary().DBDlgFlat(), &FDlg->DBSearchRec, setup->SupportLiveQuery());
+    if (FTree && rebuild)
+        Handle([this] { FDlg->ReloadTreeMenu(); });
+    FModel->Reload();
+    SyncGridToDataset();
+}
+
+void TDBDlgWindow::EditBtnClick()
+{
+    RunRecordEditor(!FDlg->Setup()->CanModify(), true);
+}
+
+void TDBDlgWindow::DBFindBtnClick()
+{
+    TmrlDataset* shown = FDlg->ShownDataset();
+    if (!shown || !shown->Active())
+        return;
+    TDBSearchReplaceRec& rec = FDlg->DBSearchRec;
+    rec.Datasource = shown;
+    if (rec.FieldIndex() < 0)
+        rec.SetFieldIndex(0);
+    // The box searches the whole table: all records are shown and the search runs on them.
+    const auto wholeTable = [this](bool AChecked, TDBFindDialog*) {
+        if (AChecked) {
+            if (FDlg->fSearchState != sAll)
+                FDlg->PriorSearchState = FDlg->fSearchState;
+            Handle([this] { FDlg->ShowAllRecords(); });
+            if (FDlg->MenuTree())
+                FDlg->MenuTree()->SetActive(false);
+            FGrid->setFocus();
+        } else {
+            FDlg->fSearchState = FDlg->PriorSearchState;
+            if (FDlg->fSearchState == sMenu && FDlg->MenuTree()) {
+                FDlg->MenuTree()->SetActive(true);
+                FocusRequested(dfTreeMenu);
+            } else
+                Handle([this] { FDlg->SearchPagesChange(); });
+        }
+        FDlg->DBSearchRec.Datasource = FDlg->ShownDataset();
+        FModel->Reload();
+        SyncGridToDataset();
+    };
+    ShowFindDialogOption(false, &rec, Text(170), wholeTable, FDlg->fSearchState == sAll);
+    FModel->Reload();
+    SyncGridToDataset();
+}
+
+void TDBDlgWindow::FindNextKey()
+{
+    TDBSearchReplaceRec& rec = FDlg->DBSearchRec;
+    if (rec.FieldIndex() < 0 || rec.FindText.isEmpty() || !FDlg->ShownDataset()) {
+        DBFindBtnClick();
+        return;
+    }
+    const THourglass wait;
+    Handle([&rec] { rec.FindNext(); });
+    FModel->Reload();
+    SyncGridToDataset();
 }
 
 TDBDlgWindow* DBDlgWindow(TDBDlg* ADlg)

@@ -36,6 +36,16 @@ public:
     bool Execute(bool AFindOpen);
 
     TDBDlg* Dlg() const { return FDlg; }
+    // The menu tree control (null without a menu).
+    TDBTreeViewMenu* TreeMenu() const { return FTree; }
+    // The record editor on the shown dataset: editing when the mapping can modify (or with
+    // AEditing, the EditRecord export), else viewing. The tree reloads when a link changed.
+    void EditBtnClick();
+    void RunRecordEditor(bool AViewOnly, bool AWithTree);
+    // The find dialog over the shown dataset, with its whole-table box.
+    void DBFindBtnClick();
+    // Find next with a field and text set, else the find dialog.
+    void FindNextKey();
     TDBGridModel* GridModel() const { return FModel; }
     QTableView* Grid() const { return FGrid; }
     // The tree panel's share of the space above the control area, in percent.

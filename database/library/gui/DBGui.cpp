@@ -1,11 +1,13 @@
 #include "database/library/gui/DBGui.h"
 
+#include "database/library/core/DBLanguage.h"
 #include "foundation/Paths.h"
 #include "foundation/ProgramState.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QPalette>
 #include <QToolBar>
 
@@ -45,7 +47,13 @@ std::unique_ptr<TGui>& Instance()
 
 TGui::TGui(const String& AImageFolder, QObject* AParent) : QObject(AParent)
 {
-    FFolder = AImageFolder.isEmpty() ? ProgramFolder() + QStringLiteral("Images/") : AImageFolder;
+    FFolder = AImageFolder;
+    if (FFolder.isEmpty()) {
+        // Loaded by a host from elsewhere, the library finds its images beside itself.
+        FFolder = ProgramFolder() + QStringLiteral("Images/");
+        if (!QFile::exists(FFolder + QStringLiteral("DBImages.txt")))
+            FFolder = DBModuleFolder() + QStringLiteral("/Images/");
+    }
     if (!FFolder.endsWith(u'/'))
         FFolder += u'/';
     FSources = ReadImageTable(FFolder + QStringLiteral("DBImages.txt"), SortDescendingIndex + 1);

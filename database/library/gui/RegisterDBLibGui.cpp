@@ -46,6 +46,28 @@ bool ConfirmOpen(const String& FileName)
 
 } // namespace
 
+int DBAskButtons(const String& ACaption, const String& AText, int ADlgType,
+                 const QList<Word>& AButtonTexts)
+{
+    std::array<String, 4> texts;
+    const int count = std::min(int(AButtonTexts.size()), 4);
+    for (int i = 0; i < count; ++i)
+        texts[size_t(i)] = GetDBLanguageText(AButtonTexts[i]);
+    bool unused = false;
+    if (GWindowsShown)
+        return DBMessageDialogEx(ACaption, AText, ADlgType, unused, String(), false, texts[3],
+                                 texts[2], texts[1], texts[0], count);
+    return MessageDialogEx(ACaption, AText, Byte(ADlgType), Word(count), 1, texts[0], texts[1],
+                           texts[2], texts[3], true, false, String(), unused);
+}
+
+bool DBAskText(const String& ACaption, const String& APrompt, String& AValue)
+{
+    if (GWindowsShown)
+        return DBInputText(ACaption, APrompt, AValue);
+    return InputText(ACaption, APrompt, true, AValue, false);
+}
+
 void SetDBWindowsShown(bool AValue)
 {
     GWindowsShown = AValue;

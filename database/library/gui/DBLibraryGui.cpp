@@ -1,0 +1,92 @@
+#include "database/library/gui/DBLibraryGui.h"
+
+#include "database/library/core/DBConnection.h"
+#include "database/library/core/DBLanguage.h"
+#include "database/library/core/DBLibrary.h"
+#include "database/library/core/DBLookup.h"
+#include "database/library/gui/DBDlgWindow.h"
+#include "database/library/gui/DBMenuBrowser.h"
+#include "database/library/gui/DBSetupDialog.h"
+#include "database/library/gui/DBTreeViewMenu.h"
+#include "database/library/gui/OpenDBDialog.h"
+#include "database/library/gui/RegisterDBLibGui.h"
+
+#include <QApplication>
+
+namespace {
+
+// The lookup's menu tree when it has a connection.
+TDBTreeViewMenu* LookupMenu()
+{
+    TDBDlg* dlg = DBLibrary().Dlg();
+    if (!dlg)
+        return nullptr;
+    TDBTreeViewMenu* tree = DBDlgWindow(dlg)->TreeMenu();
+    return tree && tree->DBConnection() ? tree : nullptr;
+}
+
+} // namespace
+
+void BindDBLibraryWindows()
+{
+    RegisterDBLibGui();
+    SetDBWindowsShown(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr);
+}
+
+bool DBGetdataBasedata(bool AFindOpen)
+{
+    return GetdataBasedata(DBLibrary().Dlg(), AFindOpen);
+}
+
+void DBEditRecord(bool AViewOnly)
+{
+    if (TDBDlg* dlg = DBLibrary().Dlg())
+        DBDlgWindow(dlg)->RunRecordEditor(AViewOnly, !AViewOnly);
+}
+
+bool DBRunOpenDatabaseWizard(bool AOpenFileDirectly, bool ASwitchOn)
+{
+    TDBLibrary& lib = DBLibrary();
+    TDataBaseSetup* setup = lib.Setup();
+    TOpenDBDialog wizard(QApplication::activeWindow());
+    wizard.filter = GetDBLanguageText(224);
+    wizard.filterIndex = 3;
+    wizard.InitialDIR = setup->Hollinrary();
+    wizard.HomeDir = setup->HomeDir();
+    wizard.SysDir = setup->SysDir();
+    wizard.AppInifileSection = setup->IniFileSection();
+    if (!wizard.Execute(AOpenFileDirectly ? dlgOpenFile : dlgOpenDatabase, false))
+        return false;
+    if (ASwitchOn)
+        lib.SetDatabaseOn(false);
+    setup->SetDBConnection(std::unique_ptr<TmrlDBConnection>(wizard.DBConnection()));
+    setup->SetTableName(wizard.TableName);
+    setup->LoadFromInifile();
+    lib.SetDatabaseOn(ASwitchOn);
+    return true;
+}
+
+bool DBRunDBSetupDialog()
+{
+    TDBLibrary& lib = DBLibrary();
+    const bool ok = ExecuteDBSetupDialog(lib.Setup(), lib.Defs()->Path);
+    if (ok && lib.DataBaseOn()) {
+        lib.SetDatabaseOn(false);
+        lib.SetDatabaseOn(true);
+    }
+    if (!lib.DataBaseOn())
+        lib.SetDatabaseOn(false);
+    return ok;
+}
+
+String DBSelectDBMenuLink(const String& AText, bool AWithText)
+{
+    TDBTreeViewMenu* tree = LookupMenu();
+    return tree ? BrowseDBMenuLink(AText, tree, AWithText) : AText;
+}
+
+String DBGetDBMenuLinkText(const String& ALink)
+{
+    TDBTreeViewMenu* tree = LookupMenu();
+    return tree ? LookupDBMenuLinkText(ALink, tree) : String();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// The library's windowed entry points over its state (the exports that open windows): the
+// lookup dialog, the record editor, the open-database wizard and the menu-link browser.
+
+#include "platform/rtl/Types.h"
+
+// The host binding: the core's hooks registered and, when the host runs a widget application,
+// the library's own windows shown; a host without widgets keeps the headless answers.
+void BindDBLibraryWindows();
+
+bool DBGetdataBasedata(bool AFindOpen);
+// The record editor on the lookup's shown dataset; nothing without a lookup dialog.
+void DBEditRecord(bool AViewOnly);
+bool DBRunOpenDatabaseWizard(bool AOpenFileDirectly, bool ASwitchOn);
+// The set-up dialog on the library's mapping; an OK while the database is on switches it off and
+// on again.
+bool DBRunDBSetupDialog();
+// The chosen link code ("code=text" with AWithText); AText without a lookup menu or on cancel.
+String DBSelectDBMenuLink(const String& AText, bool AWithText);
+// Empty without a lookup menu or a point of that code.
+String DBGetDBMenuLinkText(const String& ALink);

@@ -1,0 +1,11 @@
+#!/bin/sh
+# Screenshots of the component database library's windows (the lookup dialog, the record editor
+# with its value list, find and replace, the message box, the open-database wizard), taken by
+# the widget host of Hollin.so on a virtual X display (Xvfb) into docs/screenshots. Run after
+# ./test.sh has built the tests.
+set -e
+cd "$(dirname "$0")/.."
+MRL_SCREENSHOT_DIR="$PWD/docs/screenshots" QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \
+  MRL_SOURCE_DIR="$PWD" ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+  xvfb-run -a -s "-screen 0 1280x800x24" build-test/tests/hollin_gui_tests
