@@ -9,7 +9,7 @@
 #include "foundation/DefsObject.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
-#include "project/document/DocDataFields.h"
+#include "project/document/ProjectUndo.h"
 #include "symbols/ObjectGroups.h"
 
 namespace {
@@ -51,14 +51,26 @@ void RegisterEditing()
         });
     });
 
-    SetTextChangeUndoHook(
-        [](TObject* AUndoList, TDocPage* APage, std::unique_ptr<TGdrText> ACopy, TGdrText* AText) {
-            auto* List = dynamic_cast<TUndoList*>(AUndoList);
-            if (!List)
-                throw EUndoError(QStringLiteral("The change of the text \"%1\" has no undo list")
-                                     .arg(AText ? AText->TheText() : String()));
-            List->AddUndoItem(uf_Change, APage, AText, ACopy.release());
-        });
+    // Project-wide changes: change items (the copy taken before the change) and the group
+    // list that holds those of one operation.
+    TProjectUndoHooks Project;
+    Project.CreateGroup = [] { return std::unique_ptr<TObject>(new TUndoList()); };
+    Project.AddUndoItem = [](TObject* AUndoList, int AFunction, TDocPage* APage,
+                             std::unique_ptr<TObject> ACopy, TObject* AObject) {
+        auto* List = dynamic_cast<TUndoList*>(AUndoList);
+        if (!List)
+            throw EUndoError(QStringLiteral("A project-wide change has no undo list"));
+        if (AFunction == puf_Group) {
+            List->AddUndoItem(uf_List, nullptr, AObject, nullptr);
+            return;
+        }
+        auto* Copy = dynamic_cast<TMainObject*>(ACopy.get());
+        if (ACopy && !Copy)
+            throw EUndoError(QStringLiteral("The copy of a project-wide change is no drawing object"));
+        List->AddUndoItem(TUndoFunction(AFunction), APage, AObject, Copy);
+        (void)ACopy.release();
+    };
+    SetProjectUndoHooks(std::move(Project));
 
     SetRestoreTextDataHook(&RestoreLineTextLayout);
 }

@@ -35,7 +35,7 @@ void AddChangeUndoItem(TObject* AUndoList, TDocPage* APage, std::unique_ptr<TObj
                        TObject* AObject)
 {
     if (AUndoList)
-        Hooks().AddUndoItem(AUndoList, uf_Change, APage, std::move(ACopy), AObject);
+        Hooks().AddUndoItem(AUndoList, puf_Change, APage, std::move(ACopy), AObject);
 }
 
 TUndoGroupRecorder::TUndoGroupRecorder(TObject* AUndoList, const char* AOperation)
@@ -62,7 +62,7 @@ void TUndoGroupRecorder::RecordChange(TDocPage* APage, TObject* AObject,
         return;
     if (!FGroup)
         FGroup = Hooks().CreateGroup();
-    Hooks().AddUndoItem(FGroup.get(), uf_Change, APage, AMakeCopy(), AObject);
+    Hooks().AddUndoItem(FGroup.get(), puf_Change, APage, AMakeCopy(), AObject);
 }
 
 void TUndoGroupRecorder::Finish()
@@ -70,7 +70,7 @@ void TUndoGroupRecorder::Finish()
     if (!FUndoList || !FGroup)
         return;
     TObject* List = std::exchange(FUndoList, nullptr);
-    Hooks().AddUndoItem(List, uf_Group, nullptr, std::unique_ptr<TObject>(), FGroup.get());
+    Hooks().AddUndoItem(List, puf_Group, nullptr, std::unique_ptr<TObject>(), FGroup.get());
     // The list owns the group once the item is in.
     (void)FGroup.release();
 }

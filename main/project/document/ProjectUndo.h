@@ -11,14 +11,14 @@
 class TDocPage;
 
 // Undo functions: a group list as one item, and a change (a copy taken before it, the object).
-constexpr int uf_Group = 0;
-constexpr int uf_Change = 11;
+constexpr int puf_Group = 0;
+constexpr int puf_Change = 11;
 
 struct TProjectUndoHooks {
     // A new empty group list (an undo list that is part of another).
     std::function<std::unique_ptr<TObject>()> CreateGroup;
-    // Adds an item of AFunction to AUndoList. uf_Change: APage, ACopy (handed over) and AObject;
-    // uf_Group: the group as AObject, which the list owns once the call returns; no page, no
+    // Adds an item of AFunction to AUndoList. puf_Change: APage, ACopy (handed over) and AObject;
+    // puf_Group: the group as AObject, which the list owns once the call returns; no page, no
     // copy.
     std::function<void(TObject* AUndoList, int AFunction, TDocPage* APage,
                        std::unique_ptr<TObject> ACopy, TObject* AObject)>

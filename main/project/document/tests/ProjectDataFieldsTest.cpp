@@ -212,14 +212,14 @@ TEST_F(ProjectDataFieldsTest, LinkedTexts)
     std::vector<TItem> Undo;
     TObject UndoList;
     // Without the editing layer's hook (the start-up registers it) nothing changes.
-    SetTextChangeUndoHook({});
+    SetProjectUndoHooks({});
     EXPECT_THROW(D->UpdateLinkedTexts(A, &UndoList, "new"), EInvalidOpException);
     EXPECT_EQ(B->TheText(), "old");
     SetProjectUndoHooks({[] { return std::make_unique<TObject>(); },
                          [&](TObject* AList, int AFunction, TDocPage* APage,
                              std::unique_ptr<TObject> ACopy, TObject* AObject) {
                              EXPECT_EQ(AList, &UndoList);
-                             EXPECT_EQ(AFunction, uf_Change);
+                             EXPECT_EQ(AFunction, puf_Change);
                              Undo.push_back({APage, static_cast<TGdrText*>(ACopy.get())->TheText(),
                                              static_cast<TGdrText*>(AObject)});
                          }});

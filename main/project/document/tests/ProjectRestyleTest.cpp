@@ -34,7 +34,7 @@ struct TUndoRecorder {
             {[] { return std::make_unique<TObject>(); },
              [this](TObject* AList, int AFunction, TDocPage* APage, std::unique_ptr<TObject> ACopy,
                     TObject* AObject) {
-                 if (AFunction == uf_Group)
+                 if (AFunction == puf_Group)
                      Groups.emplace_back(AObject);
                  Items.push_back({AList, AFunction, APage, std::move(ACopy), AObject});
              }});
@@ -102,13 +102,13 @@ TEST(ProjectRestyle, LineSettingsByKindWithOneUndoGroup)
         EXPECT_EQ(NoWireNo->PenWidth(), 250);
         EXPECT_EQ(Plain->PenWidth(), 250);
         ASSERT_EQ(Undo.Items.size(), 3u);
-        EXPECT_EQ(Undo.Count(uf_Change), 2);
+        EXPECT_EQ(Undo.Count(puf_Change), 2);
         const auto& First = Undo.Items[0];
         EXPECT_EQ(First.Object, Wire);
         EXPECT_EQ(First.Page, P);
         EXPECT_EQ(static_cast<TGdrLine*>(First.Copy.get())->PenWidth(), 250) << "taken before";
         const auto& Group = Undo.Items[2];
-        EXPECT_EQ(Group.Function, uf_Group);
+        EXPECT_EQ(Group.Function, puf_Group);
         EXPECT_EQ(Group.List, &UndoList);
         EXPECT_EQ(Group.Page, nullptr);
         EXPECT_EQ(Undo.Items[0].List, Group.Object);
@@ -144,8 +144,8 @@ TEST(ProjectRestyle, TextSettingsOnTheDiagrams)
     EXPECT_TRUE(T1->Bold());
     EXPECT_EQ(T1->PenIndex(), TColor(0xFF));
     EXPECT_EQ(List->Texts()->Items(0)->Height(), 250) << "a list page takes no part";
-    EXPECT_EQ(Undo.Count(uf_Change), 2);
-    EXPECT_EQ(Undo.Count(uf_Group), 1);
+    EXPECT_EQ(Undo.Count(puf_Change), 2);
+    EXPECT_EQ(Undo.Count(puf_Group), 1);
 
     // The current page only; symbol names of the kinds asked for.
     D->SetPageIndex(3);
@@ -184,7 +184,7 @@ TEST(ProjectRestyle, FrameAndCloudTextsFollowThePageScale)
     EXPECT_EQ(D->ChangeFrameCloudOrMeasureTextData(4, &UndoList, &Tpl), 1);
     EXPECT_EQ(Texts->FunctionText()->Height(), 250);
     EXPECT_EQ(Texts->FunctionText()->TheText(), QString::fromUtf16(u"\u00BBcloud\u00BB"));
-    ASSERT_EQ(Undo.Count(uf_Change), 1);
+    ASSERT_EQ(Undo.Count(puf_Change), 1);
     EXPECT_EQ(Undo.Items[0].Object, Cloud) << "the owning line is recorded";
 
     EXPECT_EQ(D->ChangeFrameCloudOrMeasureTextData(0, nullptr, &Tpl), 1);
