@@ -269,7 +269,6 @@ public:
     String LastFileError;
     int LoadedDefVersion = 0;
     int LoadMode = 0;
-    TObject* DataLink = nullptr;
     // Symbols are read through the symbol cache when the setting asks for it.
     bool UseSymbolCache = false;
     String LoadedFileName;

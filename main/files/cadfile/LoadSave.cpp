@@ -351,7 +351,8 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
     SetSymbolMode(ALoadAsSymbol);
     if (AProjectFile && FDrawing && FDrawing->WireNoData() && FDrawing->WireNoData()->ExcSignals())
         FDrawing->WireNoData()->ExcSignals()->Clear();
-    DataLink = ADataLink;
+    // The data link the lists subsystem gives implements the loader's interface beside its own.
+    DataLink = dynamic_cast<ICadDataLink*>(ADataLink);
     LoadMode = ALoadMode;
     SetLoadFileName(AFileName);
     LoadedFileName = AFileName;
