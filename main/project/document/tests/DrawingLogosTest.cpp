@@ -6,6 +6,7 @@
 #include "symbols/DynBitPicture.h"
 #include "symbols/ExtObj.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -93,13 +94,17 @@ TEST(DrawingLogos, WatermarkOnlyWhilePrinting)
     D->AddPage(new TDocPage("1", "A3|ISOT", pt_Schematic, 1.0, 0, 10000, 0, 0, nullptr));
     TDocPage* P = D->Pages()->Page(0);
 
-    // No file: no watermark, and printing draws nothing of it.
+    // No file, or one that is no picture: no watermark.
+    TDrawing::LoadWatermarkPicture();
+    EXPECT_EQ(TDrawing::WatermarkPicture(), nullptr);
+    Settings.Folder.Write("WMK.BMP", "not a bitmap");
     TDrawing::LoadWatermarkPicture();
     EXPECT_EQ(TDrawing::WatermarkPicture(), nullptr);
 
     QImage Mark(20, 10, QImage::Format_RGB32);
     Mark.fill(0xFF00FF00);
-    ASSERT_TRUE(Mark.save(ProgramFolder() + "wmk.bmp", "BMP"));
+    ASSERT_TRUE(QFile::remove(ProgramFolder() + "WMK.BMP"));
+    ASSERT_TRUE(Mark.save(ProgramFolder() + "wmk.bmp", "BMP")); // found, case ignored
     TDrawing::LoadWatermarkPicture();
     ASSERT_NE(TDrawing::WatermarkPicture(), nullptr);
 

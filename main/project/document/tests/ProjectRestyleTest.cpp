@@ -202,3 +202,35 @@ TEST(ProjectRestyle, FrameAndCloudTextsFollowThePageScale)
     EXPECT_THROW(D->ChangeFrameCloudOrMeasureTextData(0, nullptr, &Tpl), ERangeError);
     EXPECT_EQ(F->Name()->Height(), 250);
 }
+
+TEST(ProjectRestyle, ChangesMadeBeforeAFailureStayUndoable)
+{
+    auto D = NewDrawing();
+    AddPages(*D, {"1"});
+    TDocPage* P = D->Pages()->Page(0);
+    TGdrLine* First = AddLine(P, 1000);
+    TGdrLine* Second = AddLine(P, 2000);
+    First->SetElectrical(true);
+    Second->SetElectrical(true);
+    int Changes = 0;
+    std::vector<std::unique_ptr<TObject>> Kept;
+    TObject* Group = nullptr;
+    SetProjectUndoHooks(
+        {[] { return std::make_unique<TObject>(); },
+         [&](TObject*, int AFunction, TDocPage*, std::unique_ptr<TObject> ACopy, TObject* AObject) {
+             if (AFunction == uf_Group) {
+                 Group = AObject;
+                 Kept.emplace_back(AObject);
+                 return;
+             }
+             if (++Changes == 2)
+                 throw EInvalidOpException("the undo list is full");
+             Kept.push_back(std::move(ACopy));
+         }});
+    TObject UndoList;
+    EXPECT_THROW(D->ChangeLineData(0, &UndoList, 0xFF, 500, ls_Solid), EInvalidOpException);
+    EXPECT_EQ(First->PenWidth(), 500);
+    EXPECT_EQ(Second->PenWidth(), 250) << "recorded before it changes";
+    EXPECT_NE(Group, nullptr) << "the first change went to the list";
+    SetProjectUndoHooks({});
+}
