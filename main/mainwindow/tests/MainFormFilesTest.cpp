@@ -682,3 +682,21 @@ TEST_F(MainFormFilesTest, TheOldStyleOpenDialogIsUsedWhenSwitchedOnAndKeepsItsVi
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFormFilesTest, ClosingTheProgramAsksEachUnsavedWindowAndCancelKeepsItRunning)
+{
+    TDocWindow* Win = Form->NewFile(false, true);
+    ASSERT_NE(Win, nullptr);
+    Win->FileHasChanged();
+    Answer = 3; // Cancel
+    EXPECT_FALSE(Form->close());
+    EXPECT_EQ(Captions().size(), 1);
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions.first().contains(Win->Drawing()->FileName));
+    Answer = 2; // No: the work is dropped
+    EXPECT_TRUE(Form->close());
+}
+
+} // namespace
