@@ -45,7 +45,14 @@ struct TInsertCharArgs {
     String ShortCutFile;
 };
 
+struct TFileDialogSetup;
+
 struct TFileCommandServices {
+    // The program's own open-project dialog ([DisplaySetup] OldStyleOpenDlg) with its view mode
+    // (in and out) and picture preview; true with the chosen files in the set-up. Absent: the
+    // standard dialog.
+    std::function<bool(TFileDialogSetup& ADialog, int& AViewMode, bool AShowPictures)>
+        OldStyleOpenDialog;
     // The file-new dialog (for a project: AProject); false when cancelled.
     std::function<bool(bool AProject, const QList<TPageFunction>& AFunctions, bool ACreateAllowed,
                        TFileNewChoice& AChoice)>

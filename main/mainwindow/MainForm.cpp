@@ -558,6 +558,7 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
     // 3: the recovery copies a crash left behind are offered before anything else opens.
     const bool Recovered = AProgramLoad && OfferRecoveryFiles();
     bool PrintAndExit = false;
+    bool Print = false;
     String PageList;
     std::vector<QPointer<TDocWindow>> Opened;
     for (int I = 0; AParams && I < AParams->Count(); ++I) {
@@ -567,7 +568,9 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
             if (Upper.indexOf(QStringLiteral("DDE")) == 1)
                 break;
             PrintAndExit = Upper.indexOf(QStringLiteral("XP")) == 1;
-            if (Upper == u"/FILENEW") {
+            if (Upper == u"/PRINT") {
+                Print = true;
+            } else if (Upper == u"/FILENEW") {
                 NewFile(false, false);
             } else if (Upper.indexOf(QStringLiteral("XL")) == 1) {
                 UseFileLock = false;
@@ -610,13 +613,27 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
     }
     if (!PrintAndExit && FMdiArea->subWindowList().size() == 1)
         FMdiArea->subWindowList().first()->showMaximized();
-    if (PrintAndExit)
+    if (PrintAndExit) {
         for (const QPointer<TDocWindow>& Win : Opened)
             if (Win)
                 Win->OpenPrinterDialog(1);
-    // 6: the last project again when nothing else opened.
-    if (Defs() && Defs()->AutoLoadProject() && FMdiArea->subWindowList().isEmpty() && FPickFiles &&
-        FPickFiles->Count() > 0)
+    } else if (Print) {
+        // Printed and closed again; the program ends when it opened only for them.
+        const int Windows = int(FMdiArea->subWindowList().size());
+        for (const QPointer<TDocWindow>& Win : Opened) {
+            if (!Win)
+                continue;
+            Win->OpenPrinterDialog(255);
+            for (QMdiSubWindow* Sub : FMdiArea->subWindowList())
+                if (Sub->widget() == Win)
+                    Sub->close();
+        }
+        if (!Opened.empty() && Windows == int(Opened.size()) && FCmdQueue.empty())
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+    // 6: the last project again when nothing else opened (not after a line that only printed).
+    if (!Print && !PrintAndExit && Defs() && Defs()->AutoLoadProject() &&
+        FMdiArea->subWindowList().isEmpty() && FPickFiles && FPickFiles->Count() > 0)
         OpenFile(FPickFiles->GetFiles(0), ls_Project, false, true, true);
     if (PrintAndExit)
         AskTerminate();

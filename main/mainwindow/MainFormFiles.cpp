@@ -365,6 +365,7 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
         FPickFiles->InsertFile(Drawing->FileName);
     if (AFileType == ls_Project)
         Drawing->LastRefIdsFromAppData();
+    Drawing->LoadRefIDSyntaxFromAppData();
     if (AFileType == ls_Project || AFileType == ls_SubDrawing)
         Win->SetLockedStatus(LockStatus);
     Win->SetPageTabsVisible();
@@ -481,7 +482,6 @@ void TMainForm::GetOpenDir(TLoadSaveFile AFileType, const TFileDialogSetup& ADia
 bool TMainForm::GetOpenFileName(TLoadSaveFile AFileType, bool ShowPictures, String& AFileName,
                                 TStringList* AFileNames, const String& APath, bool SubDrawing)
 {
-    (void)ShowPictures; // the old-style dialog with its previews is a dialog of its own
     TFileDialogSetup Dialog;
     FOpenFileDialog = &Dialog;
     struct TForget {
@@ -492,8 +492,16 @@ bool TMainForm::GetOpenFileName(TLoadSaveFile AFileType, bool ShowPictures, Stri
     if (!APath.trimmed().isEmpty())
         Dialog.InitialDir = APath;
     Dialog.MultiSelect = AFileNames != nullptr;
-    if (!RunFileDialog(Dialog, this))
+    const auto& OldStyle = FileCommandServices().OldStyleOpenDialog;
+    if (OldStyle && Defs() && Defs()->OldStyleOpenDlg()) {
+        int ViewMode = int(Defs()->OpenDlgViewMode());
+        const bool Chosen = OldStyle(Dialog, ViewMode, ShowPictures);
+        Defs()->SetOpenDlgViewMode(ViewMode);
+        if (!Chosen || Dialog.Files.isEmpty())
+            return false;
+    } else if (!RunFileDialog(Dialog, this)) {
         return false;
+    }
     if (!SubDrawing)
         GetOpenDir(AFileType, Dialog);
     if (!AFileNames) {

@@ -636,3 +636,67 @@ TEST_F(MainFormFilesTest, OpenSaveAsReopenAndSaveAgainGiveTheSameBytes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFormFilesTest, PrintOnTheCommandLinePrintsEachProjectAndClosesItAgain)
+{
+    const QString Plant = MakeProject("Plant.PRO");
+    QStringList Printed;
+    TDocFileDialogs Dialogs;
+    Dialogs.PrintDialog = [&](TDocWindow& W, int AFunction, bool) {
+        Printed << W.Drawing()->FileName + u'/' + QString::number(AFunction);
+    };
+    SetDocFileDialogs(Dialogs);
+    auto Params = std::make_unique<TStringList>();
+    Params->Add(QStringLiteral("/print"));
+    Params->Add(Plant);
+    EXPECT_FALSE(Form->CheckLoad(std::move(Params), false));
+    SetDocFileDialogs({});
+    EXPECT_EQ(Printed, QStringList{Plant + QStringLiteral("/255")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Captions().isEmpty());
+}
+
+TEST_F(MainFormFilesTest, TheOldStyleOpenDialogIsUsedWhenSwitchedOnAndKeepsItsViewMode)
+{
+    const QString Plant = MakeProject("Plant.PRO");
+    TFileCommandServices Services = FileCommandServices();
+    Services.OldStyleOpenDialog = [&](TFileDialogSetup& ADialog, int& AViewMode, bool) {
+        EXPECT_EQ(AViewMode, 3);
+        AViewMode = 5;
+        ADialog.Files = {Plant};
+        return true;
+    };
+    SetFileCommandServices(Services);
+    Defs()->SetOldStyleOpenDlg(true);
+    SetFileDialogRunner([](TFileDialogSetup&) -> bool {
+        ADD_FAILURE() << "the standard dialog was shown";
+        return false;
+    });
+    String Name;
+    EXPECT_TRUE(Form->GetOpenFileName(ls_Project, false, Name, nullptr, String(), false));
+    EXPECT_EQ(Name, Plant);
+    EXPECT_EQ(Defs()->OpenDlgViewMode(), 5);
+    EXPECT_EQ(Form->PrjDirectory, Dir.Path() + u'/');
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFormFilesTest, ClosingTheProgramAsksEachUnsavedWindowAndCancelKeepsItRunning)
+{
+    TDocWindow* Win = Form->NewFile(false, true);
+    ASSERT_NE(Win, nullptr);
+    Win->FileHasChanged();
+    Answer = 3; // Cancel
+    EXPECT_FALSE(Form->close());
+    EXPECT_EQ(Captions().size(), 1);
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions.first().contains(Win->Drawing()->FileName));
+    Answer = 2; // No: the work is dropped
+    EXPECT_TRUE(Form->close());
+}
+
+} // namespace
