@@ -218,7 +218,7 @@ TEST(ProjectRestyle, ChangesMadeBeforeAFailureStayUndoable)
     SetProjectUndoHooks(
         {[] { return std::make_unique<TObject>(); },
          [&](TObject*, int AFunction, TDocPage*, std::unique_ptr<TObject> ACopy, TObject* AObject) {
-             if (AFunction == uf_Group) {
+             if (AFunction == puf_Group) {
                  Group = AObject;
                  Kept.emplace_back(AObject);
                  return;
