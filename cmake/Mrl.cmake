@@ -11,6 +11,10 @@
 #
 # mrl_tests(<target> SOURCES <files...> DEPS <targets...> [GUI])
 #   A GoogleTest program run by CTest; GUI tests get a QApplication, others a QCoreApplication.
+#   Every test program links the program's libraries through one shared library, mrl_testlibs
+#   (mrl_test_libraries(), called once all libraries are declared): each test program reaches
+#   every library through the start-up registration, so linked statically each carried all of
+#   them, some 300 MB a program under the sanitizers and over 10 GB a build folder.
 #
 # Precompiled headers (MRL_PCH, on by default only without ccache, see the top CMakeLists): every
 # library precompiles the standard-library and Qt headers of its kind, MRL_PCH_CORE or, with GUI,
@@ -74,6 +78,8 @@ endfunction()
 function(mrl_tests name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # mrl_testlibs first: its definitions keep the static libraries after it out of the program.
+  target_link_libraries(${name} PRIVATE mrl_testlibs)
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} mrl_testmain_gui)
     mrl_precompile(${name} GUI TEST)
@@ -88,4 +94,20 @@ function(mrl_tests name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+endfunction()
+
+# The shared library of every declared library for the test programs (see mrl_tests). Each static
+# library goes in whole, once; the libraries also stay on its link line for their own
+# dependencies (Qt, zlib, ...), where they add nothing more.
+function(mrl_test_libraries)
+  get_property(libs GLOBAL PROPERTY MRL_LIBRARIES)
+  add_library(mrl_testlibs SHARED ${CMAKE_SOURCE_DIR}/tests/testlibs/TestLibs.cpp)
+  set(whole "LINKER:--whole-archive")
+  foreach(lib IN LISTS libs)
+    list(APPEND whole "$<TARGET_FILE:${lib}>")
+  endforeach()
+  list(APPEND whole "LINKER:--no-whole-archive")
+  target_link_options(mrl_testlibs PRIVATE ${whole})
+  target_link_libraries(mrl_testlibs PRIVATE ${libs})
+  set_target_properties(mrl_testlibs PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()

@@ -66,7 +66,8 @@ void RegisterEditing()
         }
         auto* Copy = dynamic_cast<TMainObject*>(ACopy.get());
         if (ACopy && !Copy)
-            throw EUndoError(QStringLiteral("The copy of a project-wide change is no drawing object"));
+            throw EUndoError(
+                QStringLiteral("The copy of a project-wide change is no drawing object"));
         List->AddUndoItem(TUndoFunction(AFunction), APage, AObject, Copy);
         (void)ACopy.release();
     };

@@ -5,9 +5,9 @@
 #include "files/ProjectData.h"
 #include "foundation/TextUtils.h"
 #include "model/Arcs.h"
+#include "model/FigurObject.h"
 #include "model/Line.h"
 #include "symbols/Symbol.h"
-#include "model/FigurObject.h"
 
 TIoCadFile::TIoCadFile(const String& AFileName, bool AProjectFile, bool ASymbolFile,
                        const String& ADirectory, const String& AAltDefFileName)

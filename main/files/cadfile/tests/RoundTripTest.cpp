@@ -1,4 +1,5 @@
 #include "CadFileTestSupport.h"
+#include "DrawingTestSupport.h"
 #include "RoundTripTestSupport.h"
 
 #include "files/IoDataFields.h"

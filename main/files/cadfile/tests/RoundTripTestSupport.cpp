@@ -1,4 +1,5 @@
 #include "RoundTripTestSupport.h"
+#include "DrawingTestSupport.h"
 
 #include "model/ApplicationData.h"
 #include "model/WireNoData.h"
@@ -469,12 +470,6 @@ const std::vector<TLibTypeFamily>& LibTypeFamilies()
          CompareLibTypeTexts},
     };
     return families;
-}
-
-std::unique_ptr<TDrawing> NewDrawing()
-{
-    TStringList none;
-    return std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
 }
 
 std::unique_ptr<TDrawing> RandomProject(TRandom& ARandom)

@@ -39,7 +39,7 @@ struct TLibTypeFamily {
 const std::vector<TProjectFamily>& ProjectFamilies();
 const std::vector<TLibTypeFamily>& LibTypeFamilies();
 
-std::unique_ptr<TDrawing> NewDrawing();
+// NewDrawing() (DrawingTestSupport.h) makes the empty project the families fill.
 // A random project through every family.
 std::unique_ptr<TDrawing> RandomProject(TRandom& ARandom);
 // A random library type through every family.

@@ -91,6 +91,8 @@ TEST(ProjectRestyle, LineSettingsByKindWithOneUndoGroup)
     const TLineStyle CloudStyle = Cloud->LineStyle();
 
     TObject UndoList;
+    // The start-up registered the editing layer's hooks; without them nothing may change.
+    SetProjectUndoHooks({});
     EXPECT_THROW(D->ChangeLineData(0, &UndoList, 0xFF, 500, ls_Dash), EInvalidOpException);
     EXPECT_EQ(Wire->PenWidth(), 250) << "nothing changes before the undo layer is there";
 
