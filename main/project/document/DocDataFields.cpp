@@ -85,6 +85,16 @@ bool HasTextChangeUndoHook()
     return static_cast<bool>(UndoHook());
 }
 
+void AddTextChangeUndoItem(TObject* AUndoList, TDocPage* APage, TGdrText* AText)
+{
+    if (!AUndoList || !AText)
+        return;
+    if (!UndoHook())
+        throw EInvalidOpException(QStringLiteral(
+            "A text change cannot record undo items: the undo layer is not registered"));
+    UndoHook()(AUndoList, APage, std::unique_ptr<TGdrText>(AText->Copy()), AText);
+}
+
 // ---- the name lists and the values beside them
 
 void TDrawing::InsertProjectData(int AIndex, const String& AAskData)

@@ -33,3 +33,6 @@ using TTextChangeUndoHook = std::function<void(TObject* AUndoList, TDocPage* APa
                                                std::unique_ptr<TGdrText> ACopy, TGdrText* AText)>;
 void SetTextChangeUndoHook(TTextChangeUndoHook AHook);
 bool HasTextChangeUndoHook();
+// Records the change of AText through the hook; nothing without AUndoList, and
+// EInvalidOpException when one is given and the hook is missing.
+void AddTextChangeUndoItem(TObject* AUndoList, TDocPage* APage, TGdrText* AText);

@@ -11,6 +11,7 @@
 #include "project/document/DocCrossRefs.h"
 #include "project/document/DocNames.h"
 #include "project/document/DocPages.h"
+#include "project/document/DocRenaming.h"
 #include "project/document/DrawingEvents.h"
 #include "symbols/ComponentPage.h"
 #include "symbols/NameText.h"
@@ -540,6 +541,48 @@ public:
     bool UpdateReference(TDrawControl* ADCt, bool Include, TObject* AObject, Integer FirstIndex,
                          TDocPage* CurPage);
     TUpdateContactRefProc OnUpdateContactRef;
+
+    // ---- page reference chains (DocRefChains.cpp). Every walk along the chain links stops at
+    // a page met twice or no longer in this project.
+    void FindRefMasterSlave(bool FindMaster, bool FindSlave, bool SlaveChain, TDocPage* APage);
+    String GetFirstRef(TMainRefDirection ARefDir, TDocPage* APage, const String& AFirstRef) const;
+    String GetMasterFirstRef(TMainRefDirection ARefDir, TDocPage* APage) const;
+    void SetMasterFirstRef(TMainRefDirection ARefDir, TDocPage* APage, const String& AFirstRef);
+    // APage holds its new reference; APageReference is a copy of the old one and AFirstRef the
+    // old first label of APage's master. Every temporary swap is undone before it returns.
+    void RefUpdatePageChain(TDrawControl* ADCt, Byte ChangeStatus, TDocPage* APage,
+                            const TPageReference* APageReference, const String& AFirstRef);
+    void UpdateNewPageReferenceChain(TDrawControl* ADCt, TDocPage* APage);
+
+    // ---- current-path names (DocCurrentPath.cpp). AObject: a symbol list (its symbols on
+    // CurPage), a page, a page list or this project.
+    void UpdateCurrentPathNames(TDrawControl* ADCt, bool Update, bool UpdateAll, bool AddList,
+                                bool IsCopy, Integer FirstIndex, TDocPage* CurPage,
+                                TObject* AObject, bool GetNotRenamed, TCPRenameData& RenameData,
+                                TObject* AUndoList, bool SkipVars);
+    // AName, or the format's counter form of ARefID + AName while that is taken.
+    String CheckCurrentPathName(const String& FormatStr, const String& ARefID,
+                                const String& AName) const;
+    void ForceUpdateCurrentPathNames(TDrawControl* ADCt, TDocPage* ACurPage);
+    void AssignNameFormat() { FNameFormat = TextFormats[tt_SymbolName]; }
+    // RenameData stays filled only for ca_Rename.
+    TCurrPathAction CheckCurrentPathRename(TObject* O, TDocPage* APage, Integer FirstPage,
+                                           TNoSys ANoSys, bool GetNotRenamed, bool CheckRelays,
+                                           bool DontAsk, TCPRenameData& RenameData);
+
+    // ---- relay names and renaming inserted symbols (DocRenameSymbols.cpp). ASymbols keeps its
+    // order; its processed flags are clear afterwards, also on failure.
+    // True when AName may be used (perhaps as the user changed it); false when cancelled.
+    bool CheckRelayNotUsed(TGdrText* AText, String& AName, TNoSys ANoSys, const String& TempStr);
+    // Renames the relays of ASymbols not yet in the project whose names the project's relays
+    // use, with the set's symbols of the same name.
+    void CheckRelayNames(TSymbols* ASymbols, TNoSys ANoSys, bool ShowRenameDialog);
+    // AStatus bits: 1 names, 2 terminals in the name renaming (pins left alone), 4 terminal
+    // pins, 8 names of terminals only.
+    void RenameSymbols(TSymbols* ASymbols, Word AStatus, Integer AStartNo, TNoSys ANoSys,
+                       bool ForceTerminalPinRename, bool SkipVars);
+    // Library types' connections in pin-name order, their placed symbols' following them.
+    void ReorgSymbolPins();
 
     // ---- plain public state
     String FileName;

@@ -8,6 +8,7 @@
 #include "project/document/Drawing.h"
 #include "project/document/PageRefFrameHandler.h"
 #include "project/document/PageReference.h"
+#include "project/document/ProjectUndo.h"
 #include "project/document/RefFrame.h"
 
 void RegisterDocument()
@@ -32,5 +33,6 @@ THookList DocumentHooks()
          &HasPageComponentDatabase},
         {"the missing data-field names question", "dialogs", &HasMissingFieldsDialog},
         {"undo items of linked texts", "editing", &HasTextChangeUndoHook},
+        {"undo items of the project-wide services", "editing", &HasProjectUndoHooks},
     };
 }
