@@ -9,6 +9,7 @@
 #include "model/ListReceivers.h"
 #include "project/RefIDKinds.h"
 #include "project/document/DocCrossRefs.h"
+#include "project/document/DocDatabase.h"
 #include "project/document/DocNames.h"
 #include "project/document/DocPages.h"
 #include "project/document/DocRenaming.h"
@@ -51,6 +52,7 @@ constexpr Cardinal dr_BreakRefText = 0x40;
 constexpr Cardinal dr_NetListProt = 0x80;
 constexpr Cardinal dr_FullExclConcat = 0x100;
 constexpr Cardinal dr_PageSuffixAdd = 0x400;
+constexpr Cardinal dr_LockProjectDb = 0x800;
 
 using TDrawingTextFlags = std::array<bool, MainTextTypeCount>;
 using TKvnTextFormats = std::array<String, MainTextTypeCount>;
@@ -87,6 +89,13 @@ TColor OldPaletteColor(int AIndex);
 
 class TGdrText;
 class IPageDataLink;
+class TConnection;
+class TConnections;
+class TProjectUndoGroup;
+
+// Set when the synchronisation of all PLC pins changed a pin; its caller clears it.
+bool PLCPinsChanged();
+void SetPLCPinsChanged(bool Value);
 
 class TDrawing : public TStatusObject,
                  public IDocumentPagesReceiver,
@@ -132,6 +141,9 @@ public:
     void SetFullExclConcat(bool Value) { SetLongBits(LStatus, dr_FullExclConcat, Value); }
     bool PageSuffixAdd() const { return LongHasBits(LStatus, dr_PageSuffixAdd); }
     void SetPageSuffixAdd(bool Value) { SetLongBits(LStatus, dr_PageSuffixAdd, Value); }
+    // The project database is not updated automatically.
+    bool LockProjectDb() const { return LongHasBits(LStatus, dr_LockProjectDb); }
+    void SetLockProjectDb(bool Value) { SetLongBits(LStatus, dr_LockProjectDb, Value); }
 
     // ---- owned parts and plain properties
     TDocPages* Pages() const { return FPages.get(); }
@@ -584,6 +596,64 @@ public:
     // Library types' connections in pin-name order, their placed symbols' following them.
     void ReorgSymbolPins();
 
+    // ---- PLC points (DocPlc.cpp)
+    // The user's choice of a PLC reference symbol's point; false when cancelled.
+    bool GetNewPLCIo(bool LoadAll, Byte AIOStatus, String AName, const String& APinNo,
+                     const String& AAddr, TGdrSymbol*& ASymb, TConnection*& AConn);
+    // C1's address group of S1 and the counterpart's; every output nil when nothing is found.
+    void GetLibTypeAddrConns(TGdrSymbol* S1, TConnection* C1, TBorrowedList<TConnections>& Conns1,
+                             TDocPage*& P2, TGdrSymbol*& S2, TBorrowedList<TConnections>& Conns2,
+                             String Addr) const;
+    void SyncronizePLCpin(TDrawControl* ADCt, TDocPage* P, TGdrSymbol* S, TConnection* C,
+                          const String& Addr, bool UpdateRefSymbol, bool UpdatePLCpins,
+                          TObject* AUndoList);
+    void SyncronizePLCpins(TDrawControl* ADCt, TDocPage* P, TGdrSymbol* S, TObject* AUndoList);
+    void SyncronizeAllPLCpins(bool UpdatePLCs, TObject* AUndoList);
+
+    // ---- net lists, cable wires, counterparts and components (DocNetCables.cpp)
+    bool HasNetList() const;
+    // The net-list pin labels cleared.
+    Integer ResetNetList();
+    bool CheckNetListProtRemove(TDocPage* APage, TSymbols* ASymbols, TGdrSymbol* ASymbol) const;
+    Integer FindUsedCableWireCount(const String& AName) const;
+    // False (after the error message) when the symbol's wire count is below the wires drawn.
+    bool CheckUsedCableWireCountOk(TGdrSymbol* aSymbol) const;
+    // Wires: the cable's wire names, each given the connection that uses it as its object.
+    void FindUsedAndAvailable(const String& AName, TStringList* Wires, TStrings* AvailWires,
+                              TStrings* UsedWires, TStrings* UnknownWires, bool& AnyAvail) const;
+    Integer FindNextAvailableWire(const String& AName, TStringList* WireNames,
+                                  String& AWireName) const;
+    // The cable's wire names from the component database; nil when it does not know them.
+    void GetCableWireNames(const String& AName, std::unique_ptr<TStringList>& AWires) const;
+    bool FindOppositeConnection(TSymbolType ASymbolType, TDocPage* InPage, TGdrSymbol* InSym,
+                                TConnection* InConn, TDocPage*& OutPage, TGdrSymbol*& OutSym,
+                                TConnection*& OutConn) const;
+    void FindAllComponent(bool IncludeGrp0, bool CheckProcessed, TGdrSymbol* ASymbol,
+                          TBorrowedList<TSymbols>& FoundSymbols, Integer& AGrpNo) const;
+    // True when a symbol was hidden.
+    bool SetUnreferencedSymbolsInvisible(TSymbolType AType, TObject* AUndoList);
+
+    // ---- the project database (DocDatabase.cpp). Nil while the database subsystem made none.
+    IProjectDatabase* ProjectDatabase() const;
+    bool HasDatabaseData() const;
+    void GetDBColumnsToSaveToFile(TStrings* AColumnNames) const;
+    Integer UpdateDataBaseField(const String& AArt, const String& AField, String& AVal);
+    Integer UpdateDataBaseRow(const String& AArt);
+    void UpdateDataBaseRowComplete(const String& AArt, bool ACheckFields);
+    void AddAdditionalArticles(const String& AArt);
+    bool ProjectDbNeedsUpdate();
+    void SaveLastDBSettings();
+    bool CheckDBSettingsHasChanged(const TOnDbSettingsChanged& AOnDbSettingsChanged,
+                                   bool& ACanceled) const;
+    void DBSettingsChanged();
+    bool CheckAndFullUpdateProjectDB();
+    void UpdateDataBasedata(bool AllData, bool Reload);
+    void RemoveNotUsedDataBasedata();
+    bool DeleteDataBaseRow(const String& AArt);
+    String GetSymbolsFromProjectDatabase();
+    String GetPinNamesFromProjectDatabase() const;
+    TOnProgress OnProjectDbUpdateProgress;
+
     // ---- plain public state
     String FileName;
     String Suffix;
@@ -604,6 +674,11 @@ public:
     TComponentSort* CompSort = nullptr;
 
 private:
+    void MarkUsedArticles(IProjectDatabase& ADb);
+    // True when a pin text changed.
+    bool SyncronizePLCpinWith(TDrawControl* ADCt, TDocPage* P, TGdrSymbol* S, TConnection* C,
+                              const String& Addr, bool UpdateRefSymbol, bool UpdatePLCpins,
+                              TProjectUndoGroup* AGroup, TObject* AUndoList);
     // The page at AIndex; EListError naming the index outside the list.
     TDocPage* CheckedPage(int AIndex, const char* AOperation) const;
     // A page leaving the project: its references stop naming it, it forgets its owner.
@@ -668,4 +743,6 @@ private:
     std::unique_ptr<TObject> FDatabaseData;
     std::unique_ptr<TStringList> FSymbolRenamingString;
     Integer FLastInternalPIDID = 0;
+    bool FLastSavedDBSettingsAreValid = false;
+    bool FMustCheckIfProjectDbNeedsUpdate = false;
 };

@@ -57,6 +57,13 @@ void TProjectUndoGroup::Add(int AFunction, TDocPage* APage, TObject* AObject)
     Hooks().AddItem(FGroup.get(), AFunction, APage, AObject);
 }
 
+TObject* TProjectUndoGroup::List()
+{
+    if (FParent && !FGroup)
+        FGroup = Hooks().NewGroup();
+    return FGroup.get();
+}
+
 void TProjectUndoGroup::Commit()
 {
     if (FParent && FGroup)

@@ -44,6 +44,9 @@ public:
     // Nil without a caller's list.
     bool Active() const { return FParent != nullptr; }
     void Add(int AFunction, TDocPage* APage, TObject* AObject);
+    // The group as an undo list for operations that record their own items (made now; nil
+    // without a caller's list).
+    TObject* List();
     void Commit();
 
 private:
