@@ -34,9 +34,19 @@ struct TCPRenameData {
 };
 
 enum TCurrPathAction {
-    ca_NoRename,
     ca_Rename,
-    ca_ESCRename
+    ca_NoRename,
+    ca_ESCRename,
+    ca_Canceled
+};
+
+class TStringList;
+
+// The project's signal settings as the merging of library types keeps them: the signal library
+// names (nil: not kept) and the current one.
+struct TSignalData {
+    TStringList* SignalSymbols = nullptr;
+    String SignalSymbol;
 };
 
 // Change-status bit of the page reference settings: apply them to every normal schematic page

@@ -92,6 +92,9 @@ class IPageDataLink;
 class TConnection;
 class TConnections;
 class TProjectUndoGroup;
+class TReferenceID;
+struct TUsedRefIDStatus;
+class TJoin;
 
 // Set when the synchronisation of all PLC pins changed a pin; its caller clears it.
 bool PLCPinsChanged();
@@ -654,6 +657,61 @@ public:
     String GetPinNamesFromProjectDatabase() const;
     TOnProgress OnProjectDbUpdateProgress;
 
+    // ---- project-wide services (DocProjectServices.cpp): one operation over every page in
+    // page order, queries that stop at the first page that answers, and pages for a setting of
+    // several pages at once (new borrowing lists, nil when none, each page's processed mark
+    // telling whether it has the value already).
+    void UniteJointEqualLines();
+    void RemoveZeroVectors();
+    void PermanentSelectionReset();
+    void ReCreateRelayReference();
+    void ReCreateReference();
+    void ClearContactRefs();
+    void ClearSelectedSymbols();
+    void CheckNamePreChar(QChar APreChar);
+    void RemoveUnUsedSubDrawingSections();
+    int M_SetWithListData(TDocPageType APageType, TPageFunction APageFunction,
+                          TPageFunction ANewFunction);
+    int M_SetTextCorner(const String& ASizeName, Integer ATextCorner);
+    bool HasSymbols() const;
+    bool HasLists() const;
+    bool AnyOfType(TSymbolType AType) const;
+    int SymbolCount() const;
+    bool SubDrawingSectionPlaced(Integer SecNo, bool OnDiaPage, bool OnMecPage) const;
+    TGdrSymbol* TextPointerFindSymbol(TMainTextType ATextType, const TGdrText* AText) const;
+    // The number of the first page marked as the last used one ("?" when blank); empty when
+    // none is marked.
+    String APageIsAlreadyMarkedAsLastUsedPage() const;
+    std::unique_ptr<TStringList> GetPageTitles() const;
+    // A divider and the pages up to the next divider; 0 for any other page.
+    int GetChapterPageCount(const TDocPage* Pg) const;
+    bool HasChapterPages(const TDocPage* Pg) const;
+    TDocPages* M_SetPageHeaderStateFindPages(int AHeaderIndex, Integer AState) const;
+    TDocPages* M_SetFunctionFindPages() const;
+    TDocPages* M_TypeFindPages(TDocPageType APageType, TPageFunction APageFunction,
+                               TPageFunction ANewFunction) const;
+    // AList (borrowing, nil when none): the pages that use the designation in any way.
+    void FindReferenceIDsUsed(const TReferenceID* ARefID, TObjectList*& AList) const;
+    // Marks every designation used or not and counts them, from one pass over the project.
+    TUsedRefIDStatus UpdateReferenceIDsUsed() const;
+    // Merges library types of one file that differ only by a variant mark.
+    void OptimizeLibtypes(TSignalData& ASignalData);
+    // The texts offered for auto-completion, sorted without repeats.
+    QStringList CollectAutoComTexts(bool ReplaceHatsWithBlank) const;
+    // Shows them for editing; on OK they join the typed-text history.
+    void GetAutoComTexts(bool ReplaceHatsWithBlank);
+
+    // ---- branch symbols (DocBranches.cpp). The undo list is accepted and no undo step is
+    // recorded: the command layer decides.
+    TGdrSymbol* BranchSymbol() const { return FBranchSymbol.get(); }
+    void SetBranchSymbol(std::unique_ptr<TGdrSymbol> Value);
+    // Three-wire junctions of lines only become branch symbols.
+    void PlaceBranches(TDrawControl* ADCt, TObject* AUndoList);
+    // Every branch symbol becomes one junction of its wires.
+    void RemoveBranches(TDrawControl* ADCt, TObject* AUndoList);
+    static double GetBranchScale(Integer ASize);
+    void ChangeBranchSize(Integer ASize);
+
     // ---- plain public state
     String FileName;
     String Suffix;
@@ -675,6 +733,11 @@ public:
 
 private:
     void MarkUsedArticles(IProjectDatabase& ADb);
+    // Every user of AFrom (symbols, references, contact entries, data fields, the branch
+    // template) takes ATo.
+    void SwitchLibTypeUsers(TGdrLibType* AFrom, TGdrLibType* ATo);
+    // True when AJoin became a branch symbol (AJoin is freed then).
+    bool PlaceBranchAt(TDocPage& APage, TJoin* AJoin);
     // True when a pin text changed.
     bool SyncronizePLCpinWith(TDrawControl* ADCt, TDocPage* P, TGdrSymbol* S, TConnection* C,
                               const String& Addr, bool UpdateRefSymbol, bool UpdatePLCpins,
