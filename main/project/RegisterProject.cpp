@@ -12,7 +12,7 @@ THookList ProjectHooks()
         {"questions of the project services", "uikit_core", &HasAskYesNoProc},
         {"list windows of the project services", "lists", &HasListWindowProc},
         {"memo list windows of the project services", "lists", &HasMemoWindowProc},
-        {"typed-text history of auto-completing boxes", "uikit", &HasTypedTextsProc},
+        {"typed-text history of auto-completing boxes", "uikit_core", &HasTypedTextsProc},
         {"busy cursor of the project services", "mainwindow", &HasBusyCursorProc},
     };
 }
