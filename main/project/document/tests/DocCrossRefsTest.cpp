@@ -319,3 +319,24 @@ TEST(CrossRefEquivalence, IndexGivesWhatThePageSearchGives)
         EXPECT_FALSE(AnyProcessed(*A));
     }
 }
+
+TEST(CrossRefEquivalence, GeneratedRelayGroupsSignalsAndPlcModules)
+{
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 30;
+    Shape.SymbolsPerPage = 6;
+    Shape.WiresPerPage = Shape.TextsPerPage = 0;
+    Shape.RelayGroups = 60;
+    Shape.Signals = 40;
+    Shape.PlcModules = 10;
+    auto A = MakeGeneratedProject(Shape);
+    auto B = MakeGeneratedProject(Shape);
+    const TRefGroupSearch Literal = PageByPageRefSearch(*B);
+    EXPECT_EQ(A->UpdateReference(nullptr, true, A.get(), 0, nullptr),
+              UpdateReferenceWith(*B, nullptr, true, B.get(), 0, nullptr, &Literal));
+    const QStringList Texts = AllTexts(*A);
+    EXPECT_EQ(Texts, AllTexts(*B));
+    // Every coil lists its three contacts.
+    EXPECT_EQ(RefText(A->TextFindSymbolType(st_Relay, tt_SymbolName, false, "K7")).count(u'^'), 2);
+    EXPECT_GT(Texts.filter(QRegularExpression(" .+$")).size(), 200);
+}
