@@ -133,9 +133,7 @@ void BM_RenameSymbolsOfAPastedPage(benchmark::State& State)
         State.ResumeTiming();
         D.RenameSymbols(P->Symbols(), 1, 0, ns10, false, false);
     }
-    State.PauseTiming();
     D.RemovePage(P, true);
-    State.ResumeTiming();
 }
 BENCHMARK(BM_RenameSymbolsOfAPastedPage)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "project/ProjectCallbacks.h"
 #include "project/ReferenceIDs.h"
+#include "project/document/DocFreeNames.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "symbols/Connection.h"
@@ -182,12 +183,12 @@ void TDrawing::CheckRelayNames(TSymbols* ASymbols, TNoSys ANoSys, bool ShowRenam
                 }
         }
     };
-    std::unique_ptr<TNameStringList> Used;
-    QSet<String> RenamedTo;
-    const auto Others = ByFullName(*ASymbols);
     const TFullNameFunc Full = [this](const TNameStrRec& N, bool AIsSignal) {
         return GetFullName(N, AIsSignal);
     };
+    std::unique_ptr<TFreeNameSearch> Used;
+    QSet<String> RenamedTo;
+    const auto Others = ByFullName(*ASymbols);
 
     for (int I = 0; I < ASymbols->Count(); ++I) {
         TGdrSymbol* S = ASymbols->Symbol(I);
@@ -202,15 +203,15 @@ void TDrawing::CheckRelayNames(TSymbols* ASymbols, TNoSys ANoSys, bool ShowRenam
         const String OldKey = OldFull.toCaseFolded();
         if (!ProjectRelays.contains(OldKey) && !RenamedTo.contains(OldKey))
             continue;
-        if (!Used)
-            Used = GetUsedNames(false, false, true, false, {ot_Symbol}, {}, {}, String(), String(),
-                                false);
+        if (!Used) {
+            Used = std::make_unique<TFreeNameSearch>(Full);
+            CollectUsedFullNames({ot_Symbol}, false, false, *Used);
+        }
         TNameStrRec Start = Old;
         if (CurrentPathNaming)
             Start.Name = FormatOrderedFields(StripRefMarks(true, TextFormats[tt_SymbolName]),
                                              Old.Name, QStringLiteral("1"), String(), String());
-        TNameStrRec New;
-        FindFreeName(Start, Used.get(), Full, New, true, ANoSys, 0);
+        const TNameStrRec New = Used->Find(Start, true, ANoSys, 0);
         if (ShowRenameDialog)
             FSymbolRenamingString->AddObject(GetFullName(Start, false), S);
         Used->Add(GetFullName(New, false));
@@ -346,10 +347,10 @@ void TDrawing::RenameSymbols(TSymbols* ASymbols, Word AStatus, Integer AStartNo,
     };
 
     const auto NamePass = [&] {
-        std::unique_ptr<TNameStringList> Used;
         const TFullNameFunc Full = [this](const TNameStrRec& N, bool AIsSignal) {
             return GetFullName(N, AIsSignal);
         };
+        std::unique_ptr<TFreeNameSearch> Used;
         const TSymbolTypeSet Kept{st_Ignore, st_Signal, st_MultiSignal, st_Branch, st_WireNumber};
         for (int I = 0; I < ASymbols->Count(); ++I) {
             TGdrSymbol* S = ASymbols->Symbol(I);
@@ -366,11 +367,11 @@ void TDrawing::RenameSymbols(TSymbols* ASymbols, Word AStatus, Integer AStartNo,
             const String OldKey = FullNameOf(*S).toCaseFolded();
             const TNameStrRec Start{NameText ? NameText->GetStringRefIDBasicFormat() : String(),
                                     NameOf(*S)};
-            if (!Used)
-                Used = GetUsedNames(false, false, true, false, {ot_Symbol, ot_Cable}, {}, {},
-                                    String(), String(), true);
-            TNameStrRec New;
-            FindFreeName(Start, Used.get(), Full, New, true, ANoSys, AStartNo);
+            if (!Used) {
+                Used = std::make_unique<TFreeNameSearch>(Full);
+                CollectUsedFullNames({ot_Symbol, ot_Cable}, false, true, *Used);
+            }
+            const TNameStrRec New = Used->Find(Start, true, ANoSys, AStartNo);
             Used->Add(GetFullName(New, false));
             S->SymbolTexts()->SetName(New.Name);
             Frame.Handle(S);

@@ -95,6 +95,7 @@ class TProjectUndoGroup;
 class TReferenceID;
 struct TUsedRefIDStatus;
 class TJoin;
+class TFreeNameSearch;
 
 // Set when the synchronisation of all PLC pins changed a pin; its caller clears it.
 bool PLCPinsChanged();
@@ -733,6 +734,9 @@ public:
 
 private:
     void MarkUsedArticles(IProjectDatabase& ADb);
+    // The symbols' full names (as GetUsedNames lists them without filters) into AUsed.
+    void CollectUsedFullNames(const TObjectTypeSet& ObjectTypes, bool WithSubName,
+                              bool BasicNameFormat, TFreeNameSearch& AUsed) const;
     // Every user of AFrom (symbols, references, contact entries, data fields, the branch
     // template) takes ATo.
     void SwitchLibTypeUsers(TGdrLibType* AFrom, TGdrLibType* ATo);
