@@ -712,6 +712,9 @@ public:
     void RemoveBranches(TDrawControl* ADCt, TObject* AUndoList);
     static double GetBranchScale(Integer ASize);
     void ChangeBranchSize(Integer ASize);
+    // Two wires leaving a pin together and parting further on become a stem from the pin and
+    // a branch symbol where they part (DocOldBranches.cpp).
+    void ChangeOldBranches(TDrawControl* ADCt, TObject* AUndoList);
 
     // ---- plain public state
     String FileName;
@@ -742,6 +745,8 @@ private:
     void SwitchLibTypeUsers(TGdrLibType* AFrom, TGdrLibType* ATo);
     // True when AJoin became a branch symbol (AJoin is freed then).
     bool PlaceBranchAt(TDocPage& APage, TJoin* AJoin);
+    // True when the junction of pin C was converted.
+    bool ChangeOldBranchAt(TDocPage& APage, TConnection* C);
     // True when a pin text changed.
     bool SyncronizePLCpinWith(TDrawControl* ADCt, TDocPage* P, TGdrSymbol* S, TConnection* C,
                               const String& Addr, bool UpdateRefSymbol, bool UpdatePLCpins,

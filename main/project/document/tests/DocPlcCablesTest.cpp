@@ -3,6 +3,8 @@
 #include "DocumentTestHelpers.h"
 
 #include "foundation/Language.h"
+#include "model/Joins.h"
+#include "model/Line.h"
 #include "model/ObjectLists.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
@@ -325,4 +327,62 @@ TEST_F(Cables, UnreferencedCablesAreHiddenOnlyWhenNothingIsWritten)
     Cable->Connections()->GetItem(1)->Reference()->SetRefText("");
     EXPECT_TRUE(D->SetUnreferencedSymbolsInvisible(st_Cable, nullptr));
     EXPECT_FALSE(Cable->Visible());
+}
+
+TEST(Components, SymbolsOfOneComponentAndOppositeTerminals)
+{
+    auto D = NewDrawing();
+    TDocPage* P1 = AddNamedPage(*D, {"K1", "K1", "X1", "X1"});
+    TDocPage* P2 = AddNamedPage(*D, {"K1", "K1"});
+    TGdrSymbol* Coil = P1->Symbols()->Symbol(0);
+    Coil->SetMainGroupIndex(1);
+    P1->Symbols()->Symbol(1)->SetMainGroupIndex(1);
+    P2->Symbols()->Symbol(0)->SetMainGroupIndex(2);
+    // Group 0 with the same (blank) article belongs to the component.
+    TBorrowedList<TSymbols> Found;
+    Integer Group = 0;
+    D->FindAllComponent(false, false, Coil, Found, Group);
+    ASSERT_TRUE(Found);
+    EXPECT_EQ(Found->Count(), 3);
+    EXPECT_EQ(Group, 1);
+    // A terminal without group is a component of its own.
+    TGdrSymbol* Terminal = P1->Symbols()->Symbol(2);
+    Terminal->SetSymbolType(st_Terminal, st_None);
+    D->FindAllComponent(false, false, Terminal, Found, Group);
+    ASSERT_TRUE(Found);
+    EXPECT_EQ(Found->Count(), 1);
+
+    // The other side of terminal X1 pin 1: the pin with an active reference, unjoined, of the
+    // same name; the answer is that symbol's first joined pin.
+    TGdrSymbol* Other = P1->Symbols()->Symbol(3);
+    Other->SetSymbolType(st_Terminal, st_None);
+    SetPins(*D, Terminal, {"1", "1"});
+    SetPins(*D, Other, {"1", "1"});
+    auto* R = new TReference(nullptr);
+    R->SetRefType(rt_SingleRef);
+    Other->Connections()->GetItem(0)->SetReference(R);
+    R->SetRefText("=2.1");
+    TDocPage* OutPage = nullptr;
+    TGdrSymbol* OutSym = nullptr;
+    TConnection* OutConn = nullptr;
+    EXPECT_FALSE(D->FindOppositeConnection(
+        st_Terminal, P1, Terminal, Terminal->Connections()->GetItem(0), OutPage, OutSym, OutConn));
+    P1->CreateJoins();
+    auto* W = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    W->AddLinePoint(Other->Connections()->GetItem(1)->Position());
+    W->AddLinePoint({0, 0, 0});
+    P1->InsertLine(W);
+    auto* J = new TJoin;
+    J->ConnectPoint(Other->Connections()->GetItem(1));
+    J->ConnectPoint(W->Point(0));
+    P1->Joins()->InsertJoin(J);
+    // Three entries are needed: a third X1 on page 2.
+    TGdrSymbol* Third = P2->Symbols()->Symbol(1);
+    Third->SymbolTexts()->SetName("X1");
+    Third->SetSymbolType(st_Terminal, st_None);
+    ASSERT_TRUE(D->FindOppositeConnection(
+        st_Terminal, P1, Terminal, Terminal->Connections()->GetItem(0), OutPage, OutSym, OutConn));
+    EXPECT_EQ(OutSym, Other);
+    EXPECT_EQ(OutConn, Other->Connections()->GetItem(1));
+    EXPECT_EQ(OutPage, P1);
 }

@@ -169,6 +169,22 @@ TEST_F(RefChains, WholeChainOfAMasterlessSlaveAndAllPagesOfASize)
     EXPECT_EQ(Page(1)->PageReference()->XRef()->Spacing(), 25000);
 }
 
+TEST_F(RefChains, ANewPageJoinsTheChainOfTheMasterBeforeIt)
+{
+    // The first ruled page becomes the master when it is none.
+    Page(0)->PageReference()->SetMasterRef(false);
+    D->UpdateNewPageReferenceChain(nullptr, Page(1));
+    EXPECT_TRUE(Page(0)->PageReference()->MasterRef());
+    EXPECT_EQ(Page(1)->PageReference()->PrevMaster(), Page(0));
+    EXPECT_EQ(First(Page(1)), "9");
+    EXPECT_EQ(First(Page(3)), "17");
+    // A master or a page without ruler is no new slave.
+    Page(4)->SetFirstRef(mr_Horizontal, "X");
+    D->UpdateNewPageReferenceChain(nullptr, Page(4));
+    D->UpdateNewPageReferenceChain(nullptr, Page(2));
+    EXPECT_EQ(First(Page(4)), "X");
+}
+
 // ---- current-path names
 
 class CurrentPath : public ::testing::Test {

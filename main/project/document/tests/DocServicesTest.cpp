@@ -328,3 +328,161 @@ TEST(BranchPlacing, EachFreeSideTurnsTheFigure)
         }
     }
 }
+
+// ---- junctions drawn the old way
+
+class OldBranches : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        D = NewDrawing();
+        P = AddNamedPage(*D, {"K1"});
+        D->SetBranchSymbol(BranchTemplate(*D));
+        Pin = P->Symbols()->Symbol(0)->Connections()->GetItem(0);
+        C = Pin->Position();
+        P->CreateJoins();
+    }
+    // A wire from the pin through the offsets given (relative to the pin).
+    TGdrLine* Wire(std::initializer_list<std::pair<Integer, Integer>> AOffsets, Integer AWidth,
+                   TColor AColor = 0)
+    {
+        auto* W = new TGdrLine(4, ls_Solid, AWidth, 0, AColor);
+        W->AddLinePoint(C);
+        for (const auto& [X, Y] : AOffsets)
+            W->AddLinePoint({C.X + X, C.Y + Y, 0});
+        W->SetLay(1);
+        W->SetElectrical(true);
+        P->InsertLine(W);
+        return W;
+    }
+    // The wires' first points join the pin in the order given (a group takes each new line
+    // point in front).
+    void JoinAtPin(std::initializer_list<TGdrLine*> AWires)
+    {
+        auto* J = new TJoin;
+        J->ConnectPoint(Pin);
+        const std::vector<TGdrLine*> Wires(AWires);
+        for (auto It = Wires.rbegin(); It != Wires.rend(); ++It)
+            J->ConnectPoint((*It)->Point(0));
+        ASSERT_EQ(J->Items(0), Wires.front()->Point(0));
+        P->Joins()->InsertJoin(J);
+    }
+    TGdrSymbol* Branch() const
+    {
+        for (int I = 0; I < P->SymbolCount(); ++I)
+            if (P->Symbols()->Symbol(I)->SymbolType1() == st_Branch)
+                return P->Symbols()->Symbol(I);
+        return nullptr;
+    }
+    // The line that starts at the pin after the conversion.
+    TGdrLine* Stem() const
+    {
+        TJoin* J = Pin->JointTo();
+        for (int I = 0; J && I < J->Count(); ++I)
+            if (!J->Items(I)->IsConnection())
+                return const_cast<TGdrLine*>(
+                    dynamic_cast<const TGdrLine*>(J->Items(I)->LineOfPoint()));
+        return nullptr;
+    }
+    std::unique_ptr<TDrawing> D;
+    TDocPage* P = nullptr;
+    TConnection* Pin = nullptr;
+    T3DLongPoint C;
+};
+
+TEST_F(OldBranches, ATAtOnePartingPoint)
+{
+    TGdrLine* Up = Wire({{20000, 0}, {20000, 20000}}, 250);
+    TGdrLine* Down = Wire({{20000, 0}, {20000, -20000}}, 250);
+    JoinAtPin({Up, Down});
+    D->ChangeOldBranches(nullptr, nullptr);
+    TGdrSymbol* B = Branch();
+    ASSERT_NE(B, nullptr);
+    EXPECT_EQ(B->State(), 4);
+    EXPECT_EQ(B->Direction(), 2700);
+    EXPECT_EQ(B->X, C.X + 20000);
+    // The pin keeps one wire: the stem, which ends on connection 1.
+    ASSERT_EQ(Pin->JointTo()->Count(), 2);
+    TGdrLine* S = Stem();
+    ASSERT_NE(S, nullptr);
+    EXPECT_EQ(S->Point(S->Count() - 1)->JointTo(), B->Connections()->GetItem(1)->JointTo());
+    // The wire turning left of the direction is on connection 0, the other on 2.
+    EXPECT_EQ(Up->Point(0)->JointTo(), B->Connections()->GetItem(0)->JointTo());
+    EXPECT_EQ(Down->Point(0)->JointTo(), B->Connections()->GetItem(2)->JointTo());
+    EXPECT_EQ(Up->Count(), 2);
+}
+
+TEST_F(OldBranches, ARightAngledPartingAtDifferentLengths)
+{
+    TGdrLine* Straight = Wire({{40000, 0}}, 250);
+    TGdrLine* Turning = Wire({{20000, 0}, {20000, -20000}}, 250);
+    JoinAtPin({Straight, Turning});
+    // The second wire parts first: it must part at least the bend allowance earlier.
+    D->MountingModeBend = 30000;
+    D->ChangeOldBranches(nullptr, nullptr);
+    EXPECT_EQ(Branch(), nullptr);
+    D->MountingModeBend = 10000;
+    D->ChangeOldBranches(nullptr, nullptr);
+    TGdrSymbol* B = Branch();
+    ASSERT_NE(B, nullptr);
+    // Turning right of the direction: state 6, the figure along the direction.
+    EXPECT_EQ(B->State(), 6);
+    EXPECT_EQ(B->Direction(), 0);
+    EXPECT_EQ(Turning->Point(0)->JointTo(), B->Connections()->GetItem(1)->JointTo());
+    EXPECT_EQ(Straight->Point(0)->JointTo(), B->Connections()->GetItem(2)->JointTo());
+    EXPECT_EQ(Stem()->Point(Stem()->Count() - 1)->JointTo(),
+              B->Connections()->GetItem(0)->JointTo());
+}
+
+TEST_F(OldBranches, TheFirstWirePartingFirstNeedsNoLength)
+{
+    TGdrLine* Turning = Wire({{20000, 0}, {20000, 20000}}, 250);
+    TGdrLine* Straight = Wire({{20500, 0}}, 250);
+    JoinAtPin({Turning, Straight});
+    D->MountingModeBend = 30000;
+    D->ChangeOldBranches(nullptr, nullptr);
+    ASSERT_NE(Branch(), nullptr);
+    EXPECT_EQ(Branch()->State(), 5);
+}
+
+TEST_F(OldBranches, TheStemTakesTheLookOfTheWiderOrColouredWire)
+{
+    struct TCase {
+        Integer W1Width, W2Width;
+        int W1Colour, W2Colour; // old palette index, -1 for black
+        bool StemLikeW2;
+    };
+    const std::vector<TCase> Cases{{250, 500, -1, -1, true},
+                                   {500, 250, -1, -1, false},
+                                   {250, 250, -1, 1, true},
+                                   {250, 250, 1, -1, false},
+                                   {250, 250, 1, 2, false}};
+    for (const TCase& K : Cases) {
+        SCOPED_TRACE(&K - Cases.data());
+        SetUp();
+        const auto Colour = [](int I) { return I < 0 ? TColor(0) : OldPaletteColor(I); };
+        TGdrLine* W1 = Wire({{20000, 0}, {20000, 20000}}, K.W1Width, Colour(K.W1Colour));
+        TGdrLine* W2 = Wire({{20000, 0}, {20000, -20000}}, K.W2Width, Colour(K.W2Colour));
+        JoinAtPin({W1, W2});
+        D->ChangeOldBranches(nullptr, nullptr);
+        ASSERT_NE(Stem(), nullptr);
+        const TGdrLine* Like = K.StemLikeW2 ? W2 : W1;
+        EXPECT_EQ(Stem()->PenWidth(), Like->PenWidth());
+        EXPECT_EQ(Stem()->PenIndex(), Like->PenIndex());
+    }
+}
+
+TEST_F(OldBranches, OtherJunctionsStay)
+{
+    // Two wires lying on each other, and a junction of four members.
+    TGdrLine* A = Wire({{20000, 0}, {20000, 20000}}, 250);
+    TGdrLine* B = Wire({{20000, 0}, {20000, 20000}}, 250);
+    JoinAtPin({A, B});
+    D->ChangeOldBranches(nullptr, nullptr);
+    EXPECT_EQ(Branch(), nullptr);
+    TGdrLine* Third = Wire({{20000, 0}, {20000, -20000}}, 250);
+    Pin->JointTo()->ConnectPoint(Third->Point(0));
+    D->ChangeOldBranches(nullptr, nullptr);
+    EXPECT_EQ(Branch(), nullptr);
+    EXPECT_EQ(Pin->JointTo()->Count(), 4);
+}
