@@ -1,5 +1,6 @@
 // Branch symbols: three-wire junctions turned into branch symbols and back, and the branch size.
 
+#include "project/document/DocBranches.h"
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/Lines.h"
@@ -16,29 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Pages that take part in placing and removing branch symbols.
-bool BranchPage(const TDocPage& P)
-{
-    if (P.PageType() != pt_Schematic)
-        return false;
-    switch (P.PageFunction()) {
-    case pf_Normal:
-    case pf_Ignore:
-    case pf_Power:
-    case pf_Ostrell:
-    case pf_CablePlan:
-    case pf_ConnPlan:
-        return true;
-    default:
-        return false;
-    }
-}
-
-TGdrLine* LineOf(const TJoinPoint* P)
-{
-    return const_cast<TGdrLine*>(dynamic_cast<const TGdrLine*>(P->LineOfPoint()));
-}
 
 // The neighbour of an end point on its line: the point before the last one, else the second.
 TJoinPoint* Neighbour(const TGdrLine& L, const TJoinPoint* P)
@@ -108,7 +86,7 @@ void SetBranchPens(TGdrSymbol& B, const std::array<TGdrLine*, 3>& AOn)
 void MoveEnd(TJoinPoint* P, const T3DLongPoint& APos)
 {
     P->SetPosition(APos);
-    if (TGdrLine* L = LineOf(P))
+    if (TGdrLine* L = LineOfPoint(P))
         L->Changed();
 }
 
@@ -146,7 +124,7 @@ bool TDrawing::PlaceBranchAt(TDocPage& APage, TJoin* AJoin)
         TJoinPoint* P = AJoin->Items(I);
         if (!P || P->IsConnection())
             return false;
-        TGdrLine* L = LineOf(P);
+        TGdrLine* L = LineOfPoint(P);
         const TJoinPoint* N = L ? Neighbour(*L, P) : nullptr;
         if (!N || Length3D(*P, *N) <= MountingModeBend)
             return false;

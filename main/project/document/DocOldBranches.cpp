@@ -4,6 +4,7 @@
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "project/document/DocBranches.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "symbols/Connection.h"
@@ -18,28 +19,6 @@
 #include <vector>
 
 namespace {
-
-bool BranchPage(const TDocPage& P)
-{
-    if (P.PageType() != pt_Schematic)
-        return false;
-    switch (P.PageFunction()) {
-    case pf_Normal:
-    case pf_Ignore:
-    case pf_Power:
-    case pf_Ostrell:
-    case pf_CablePlan:
-    case pf_ConnPlan:
-        return true;
-    default:
-        return false;
-    }
-}
-
-TGdrLine* LineOf(const TJoinPoint* P)
-{
-    return P ? const_cast<TGdrLine*>(dynamic_cast<const TGdrLine*>(P->LineOfPoint())) : nullptr;
-}
 
 // The direction from A to B in tenths of a degree, 0 to 3599.
 Integer Dir(const TStatusPoint& A, const TStatusPoint& B)
@@ -115,7 +94,7 @@ struct TWire {
 
 std::optional<TWire> WireFrom(TJoinPoint* P)
 {
-    TGdrLine* L = LineOf(P);
+    TGdrLine* L = LineOfPoint(P);
     if (!L || L->Count() < 2 || !L->Electrical() || L->JumperLink())
         return std::nullopt;
     if (L->Point(0) == P)
@@ -394,7 +373,7 @@ bool TDrawing::ChangeOldBranchAt(TDocPage& APage, TConnection* C)
         if (End->JointTo())
             Joins->RemoveFromJoin(End, true);
         End->SetPosition(Conn->Position());
-        if (TGdrLine* L = LineOf(End))
+        if (TGdrLine* L = LineOfPoint(End))
             L->Changed();
         auto* NewJoin = new TJoin;
         NewJoin->ConnectPoint(Conn);

@@ -178,6 +178,15 @@ TEST(ProjectServices, AutoCompletionTextsNeedFourCharacters)
 
 namespace {
 
+// The page's first branch symbol.
+TGdrSymbol* BranchOf(const TDocPage& P)
+{
+    for (int I = 0; I < P.SymbolCount(); ++I)
+        if (P.Symbols()->Symbol(I)->SymbolType1() == st_Branch)
+            return P.Symbols()->Symbol(I);
+    return nullptr;
+}
+
 // A branch figure open upwards: connection 0 left, 1 down, 2 right of its origin.
 std::unique_ptr<TGdrSymbol> BranchTemplate(TDrawing& D)
 {
@@ -223,13 +232,7 @@ protected:
             J->ConnectPoint(W->Point(0));
         P->Joins()->InsertJoin(J);
     }
-    TGdrSymbol* Branch() const
-    {
-        for (int I = 0; I < P->SymbolCount(); ++I)
-            if (P->Symbols()->Symbol(I)->SymbolType1() == st_Branch)
-                return P->Symbols()->Symbol(I);
-        return nullptr;
-    }
+    TGdrSymbol* Branch() const { return BranchOf(*P); }
     std::unique_ptr<TDrawing> D;
     TDocPage* P = nullptr;
     TGdrLine *Right = nullptr, *Up = nullptr, *Left = nullptr;
@@ -367,13 +370,7 @@ protected:
         ASSERT_EQ(J->Items(0), Wires.front()->Point(0));
         P->Joins()->InsertJoin(J);
     }
-    TGdrSymbol* Branch() const
-    {
-        for (int I = 0; I < P->SymbolCount(); ++I)
-            if (P->Symbols()->Symbol(I)->SymbolType1() == st_Branch)
-                return P->Symbols()->Symbol(I);
-        return nullptr;
-    }
+    TGdrSymbol* Branch() const { return BranchOf(*P); }
     // The line that starts at the pin after the conversion.
     TGdrLine* Stem() const
     {
