@@ -246,6 +246,24 @@ TEST_F(CurrentPath, AMovedSymbolTakesItsPathWithItsGroup)
     EXPECT_EQ(Name(Sym(P1, 2)), "K3");
 }
 
+TEST_F(CurrentPath, NewChainLabelsRenameAlongTheChain)
+{
+    std::unique_ptr<TPageReference> Old(P1->PageReference()->Copy());
+    P1->SetFirstRef(mr_Horizontal, "101");
+    D->RefUpdatePageChain(nullptr, prc_ChainFrom, P1, Old.get(), String());
+    EXPECT_EQ(First(P2), "141");
+    // The coil of path 12 is now in path 112, its contact on page 2 follows.
+    EXPECT_EQ(Name(Sym(P1, 0)), "K112");
+    EXPECT_EQ(Name(Sym(P2, 0)), "K112");
+    EXPECT_FALSE(AnyProcessed(*D));
+    // Only this page: the old labels give the names, the new ones the renaming.
+    std::unique_ptr<TPageReference> Before(P1->PageReference()->Copy());
+    P1->SetFirstRef(mr_Horizontal, "201");
+    D->RefUpdatePageChain(nullptr, prc_Page, P1, Before.get(), String());
+    EXPECT_EQ(Name(Sym(P1, 0)), "K212");
+    EXPECT_EQ(Name(Sym(P2, 0)), "K212");
+}
+
 TEST_F(CurrentPath, ATakenNameGetsTheCounterForm)
 {
     // Page number, base name and label: the counter form is the full name and a counter.
