@@ -4,6 +4,7 @@
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "model/WireNoData.h"
 #include "project/document/DocBranches.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
@@ -69,16 +70,32 @@ double Length(const TStatusPoint& A, const TStatusPoint& B)
     return std::hypot(double(B.X) - A.X, double(B.Y) - A.Y);
 }
 
-// A wire that starts at a pin: its points from that end on.
+// A wire that starts at a pin: its points from that end on. A wire that runs into a
+// wire-number symbol is seen with its continuation beyond the symbol (Next) as one wire.
 struct TWire {
     TGdrLine* Line = nullptr;
     bool Reversed = false;
+    struct TContinuation {
+        TGdrLine* Line = nullptr;
+        bool Reversed = false;
+        TGdrSymbol* WireNo = nullptr;
+        TConnection* Pin = nullptr;
+    };
+    std::optional<TContinuation> Next;
+
+    TJoinPoint* Own(TGdrLine* L, bool ARev, int I) const
+    {
+        if (!L || I < 0 || I >= L->Count())
+            return nullptr;
+        return L->Point(ARev ? L->Count() - 1 - I : I);
+    }
     TJoinPoint* At(int I) const
     {
-        if (!Line || I >= Line->Count())
-            return nullptr;
-        return Line->Point(Reversed ? Line->Count() - 1 - I : I);
+        if (Next && I >= 1)
+            return Own(Next->Line, Next->Reversed, I);
+        return Own(Line, Reversed, I);
     }
+    int Count() const { return Next ? Next->Line->Count() + 1 : (Line ? Line->Count() : 0); }
     TJoinPoint* P() const { return At(0); }
     TJoinPoint* N() const { return At(1); }
     TJoinPoint* M() const { return At(2); }
@@ -98,10 +115,47 @@ std::optional<TWire> WireFrom(TJoinPoint* P)
     if (!L || L->Count() < 2 || !L->Electrical() || L->JumperLink())
         return std::nullopt;
     if (L->Point(0) == P)
-        return TWire{L, false};
+        return TWire{L, false, std::nullopt};
     if (L->Point(L->Count() - 1) == P)
-        return TWire{L, true};
+        return TWire{L, true, std::nullopt};
     return std::nullopt;
+}
+
+// The continuation of a two-point wire whose far end sits with a wire-number symbol's pin and
+// the end of one more wire that goes on in the same direction.
+void FindContinuation(TWire& W)
+{
+    const TJoinPoint* P = W.P();
+    TJoinPoint* N = W.N();
+    const TJoin* J = N ? N->JointTo() : nullptr;
+    if (W.Line->Count() != 2 || !J || J->Count() != 3)
+        return;
+    TConnection* Pin = nullptr;
+    TJoinPoint* Q = nullptr;
+    for (int I = 0; I < J->Count(); ++I) {
+        TJoinPoint* M = J->Items(I);
+        if (M == N)
+            continue;
+        if (auto* C = dynamic_cast<TConnection*>(M)) {
+            auto* S = dynamic_cast<TGdrSymbol*>(C->Symbol());
+            if (!S || S->SymbolType1() != st_WireNumber || Pin)
+                return;
+            Pin = C;
+        } else if (!M->IsConnection() && !Q) {
+            Q = M;
+        } else {
+            return;
+        }
+    }
+    const auto After = Q ? WireFrom(Q) : std::nullopt;
+    if (!Pin || !After || After->Line == W.Line || !After->N())
+        return;
+    // N lies between P and the next point of the wire beyond.
+    const TJoinPoint* R = After->N();
+    if (Dir(*P, *N) != Dir(*N, *R) || SamePos(*N, *R))
+        return;
+    W.Next = TWire::TContinuation{After->Line, After->Reversed,
+                                  dynamic_cast<TGdrSymbol*>(Pin->Symbol()), Pin};
 }
 
 // The old palette colours that make a wire's look win the stem.
@@ -145,7 +199,7 @@ std::optional<TPlan> ClassifyOldBranch(const TConnection& C, const TWire& W1, co
         return std::nullopt;
     if (N1->JointTo() && N2->JointTo())
         return std::nullopt;
-    if (W1.Line->Count() <= 2 && W2.Line->Count() <= 2)
+    if (W1.Count() <= 2 && W2.Count() <= 2)
         return std::nullopt;
 
     if (SamePos(*N1, *N2) && M1 && M2 && !SamePos(*M1, *M2) && Aligned(*M1, *M2)) {
@@ -246,20 +300,79 @@ bool TDrawing::ChangeOldBranchAt(TDocPage& APage, TConnection* C)
     const auto Second = WireFrom(Ends[1]);
     if (!First || !Second || First->Line == Second->Line)
         return false;
-    const TWire W1 = *First, W2 = *Second;
-    // A wire running into a wire-number symbol is left as it is: the continuation beyond the
-    // symbol is not followed here.
-    for (const TWire* W : {&W1, &W2})
-        if (const TJoin* NJ = W->N() ? W->N()->JointTo() : nullptr)
-            for (int I = 0; I < NJ->Count(); ++I)
-                if (const auto* Pin = dynamic_cast<const TConnection*>(NJ->Items(I)))
-                    if (const auto* S = dynamic_cast<const TGdrSymbol*>(Pin->Symbol());
-                        S && S->SymbolType1() == st_WireNumber)
-                        return false;
+    TWire W1 = *First, W2 = *Second;
+    const Integer D = Dir(*W1.P(), *W1.N());
+    FindContinuation(W1);
+    FindContinuation(W2);
     const auto Plan = ClassifyOldBranch(*C, W1, W2, MountingModeBend);
     if (!Plan)
         return false;
-    const Integer D = Dir(*W1.P(), *W1.N());
+    // A wire that passed a wire-number symbol must run at least 5000 from the branch point:
+    // its first point goes onto the branch, so its next point after the cut counts.
+    for (int K = 0; K < 2; ++K) {
+        const TWire& W = K == 0 ? W1 : W2;
+        if (!W.Next)
+            continue;
+        const bool Parts = K == Plan->Parting;
+        int NewFirst = 1;
+        switch (Plan->Cut) {
+        case TCut::TAtOnePoint:
+            NewFirst = 1;
+            break;
+        case TCut::SlantedAtOnePoint:
+            NewFirst = 2;
+            break;
+        case TCut::Jog:
+            NewFirst = Parts ? 2 : 1;
+            break;
+        case TCut::SlantedAtLengths:
+            NewFirst = Parts ? 2 : 0;
+            break;
+        case TCut::RightAngleAtLengths:
+            NewFirst = Parts ? 1 : 0;
+            break;
+        }
+        const TJoinPoint* Next = W.At(NewFirst + 1);
+        const TStatusPoint Branch(Plan->BranchPoint, 0);
+        if (!Next || Length(Branch, *Next) < 5000)
+            return false;
+    }
+    TJoins* Joins = APage.Joins();
+    // The wire-number symbols leave their wires, whose pieces join into one.
+    std::vector<std::pair<TWire::TContinuation, TGdrLine*>> Passed;
+    for (TWire* W : {&W1, &W2}) {
+        if (!W->Next)
+            continue;
+        const TWire::TContinuation Cont = *W->Next;
+        // The wire's own end at the symbol, not the continuation's next point.
+        TJoinPoint* N = W->Own(W->Line, W->Reversed, 1);
+        if (TJoin* NJ = N->JointTo()) {
+            for (int I = 0; I < NJ->Count(); ++I)
+                NJ->Items(I)->SetJointTo(nullptr);
+            if (Joins && Joins->IndexOf(NJ) >= 0)
+                Joins->Extract(NJ);
+            delete NJ;
+        }
+        W->Line->Points()->Extract(N);
+        delete N;
+        const TWire After{Cont.Line, Cont.Reversed, std::nullopt};
+        std::vector<TJoinPoint*> Move;
+        for (int I = 1; I < After.Count(); ++I)
+            Move.push_back(After.At(I));
+        for (TJoinPoint* M : Move) {
+            Cont.Line->Points()->Extract(M);
+            if (W->Reversed)
+                W->Line->Points()->Insert(0, M);
+            else
+                W->Line->Points()->Add(M);
+        }
+        W->Line->Changed();
+        if (APage.Lines())
+            APage.Lines()->Remove(Cont.Line);
+        delete Cont.Line;
+        W->Next.reset();
+        Passed.push_back({Cont, W->Line});
+    }
 
     // The stem looks like W1, or like W2 when W2 is wider or only W2 has a listed colour.
     TGdrLine* Stem = W1.Line->CreateCopy(4);
@@ -271,7 +384,6 @@ bool TDrawing::ChangeOldBranchAt(TDocPage& APage, TConnection* C)
     Stem->SetPenIndex(Look->PenIndex());
     APage.InsertLine(Stem);
 
-    TJoins* Joins = APage.Joins();
     // A point that leaves the pin's junction (and, when ADelete, its wire).
     const auto Leave = [&](const TWire& W, bool ADelete) {
         TJoinPoint* P = W.P();
@@ -395,7 +507,54 @@ bool TDrawing::ChangeOldBranchAt(TDocPage& APage, TConnection* C)
         B->SetAltPenWidth2(L->PenWidth());
         B->SetAltPenIndex2(L->PenIndex());
     }
+    for (const auto& [Cont, Line] : Passed)
+        PlaceWireNumber(APage, *Cont.WireNo, Cont.Pin, *Line);
     return true;
+}
+
+void TDrawing::PlaceWireNumber(TDocPage& APage, TGdrSymbol& AWireNo, TConnection* APin,
+                               TGdrLine& ALine)
+{
+    TJoinPoint* A = nullptr;
+    TJoinPoint* B = nullptr;
+    Integer Len = 0;
+    ALine.GetLongestSegment(A, B, Len);
+    if (!A || !B || !APin)
+        return;
+    const T3DLongPoint Mid{Integer((qint64(A->X) + B->X) / 2), Integer((qint64(A->Y) + B->Y) / 2),
+                           A->Z};
+    Integer Angle = Dir(*A, *B);
+    const bool RotateRight = FWireNoData && FWireNoData->RotateRight();
+    if ((Angle > 450 && Angle < 2250 && RotateRight) ||
+        (Angle > 1350 && Angle < 3150 && !RotateRight))
+        Angle = (Angle + 1800) % 3600;
+    AWireNo.SetDirection(Angle, true);
+    const T3DLongPoint Offset{APin->X - AWireNo.X, APin->Y - AWireNo.Y, 0};
+    AWireNo.SetPosition({Mid.X - Offset.X, Mid.Y - Offset.Y, AWireNo.Z});
+    // The wire is cut at the middle and both pieces meet the symbol's pin there.
+    TJoinPoint* Cut = ALine.InsertLinePointAfter(A, Mid);
+    if (!Cut)
+        return;
+    const int At = ALine.Points()->IndexOf(Cut);
+    TGdrLine* Rest = ALine.CreateCopy(std::max(2, ALine.Count() - At));
+    TJoinPoint* Start = Rest->AddLinePoint(Mid);
+    std::vector<TJoinPoint*> Move;
+    for (int I = At + 1; I < ALine.Count(); ++I)
+        Move.push_back(ALine.Point(I));
+    for (TJoinPoint* P : Move) {
+        ALine.Points()->Extract(P);
+        Rest->Points()->Add(P);
+    }
+    ALine.Changed();
+    Rest->Changed();
+    APage.InsertLine(Rest);
+    if (!APage.Joins())
+        APage.CreateJoins();
+    auto* J = new TJoin;
+    J->ConnectPoint(Cut);
+    J->ConnectPoint(Start);
+    J->ConnectPoint(APin);
+    APage.Joins()->InsertJoin(J);
 }
 
 void TDrawing::ChangeOldBranches(TDrawControl*, TObject*)

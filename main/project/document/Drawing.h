@@ -747,6 +747,9 @@ private:
     bool PlaceBranchAt(TDocPage& APage, TJoin* AJoin);
     // True when the junction of pin C was converted.
     bool ChangeOldBranchAt(TDocPage& APage, TConnection* C);
+    // A wire-number symbol placed again on its wire: turned along the longest segment, its pin
+    // at the middle, the wire cut there and joined to it.
+    void PlaceWireNumber(TDocPage& APage, TGdrSymbol& AWireNo, TConnection* APin, TGdrLine& ALine);
     // True when a pin text changed.
     bool SyncronizePLCpinWith(TDrawControl* ADCt, TDocPage* P, TGdrSymbol* S, TConnection* C,
                               const String& Addr, bool UpdateRefSymbol, bool UpdatePLCpins,

@@ -483,3 +483,48 @@ TEST_F(OldBranches, OtherJunctionsStay)
     EXPECT_EQ(Branch(), nullptr);
     EXPECT_EQ(Pin->JointTo()->Count(), 4);
 }
+
+TEST_F(OldBranches, AWireNumberOnTheWayNeeds5000BeyondTheBranch)
+{
+    for (const Integer Beyond : {4999, 5000}) {
+        SCOPED_TRACE(Beyond);
+        SetUp();
+        // W1 runs straight through a wire-number symbol at 10 mm; W2 turns down at 20 mm.
+        TGdrLine* Before = Wire({{10000, 0}}, 250);
+        auto* After = new TGdrLine(2, ls_Solid, 250, 0, 0);
+        After->AddLinePoint({C.X + 10000, C.Y, 0});
+        After->AddLinePoint({C.X + 20000 + Beyond, C.Y, 0});
+        After->SetLay(1);
+        After->SetElectrical(true);
+        P->InsertLine(After);
+        auto* WireNo = new TGdrSymbol(P->Symbols()->Symbol(0)->LibType(), true, true);
+        WireNo->SetSymbolType(st_WireNumber, st_None);
+        P->InsertSymbol(WireNo);
+        TConnection* NoPin = WireNo->Connections()->GetItem(0);
+        WireNo->SetPosition({WireNo->X + C.X + 10000 - NoPin->X, WireNo->Y + C.Y - NoPin->Y, 0});
+        auto* AtNo = new TJoin;
+        AtNo->ConnectPoint(NoPin);
+        AtNo->ConnectPoint(Before->Point(1));
+        AtNo->ConnectPoint(After->Point(0));
+        P->Joins()->InsertJoin(AtNo);
+        TGdrLine* Turning = Wire({{20000, 0}, {20000, -20000}}, 250);
+        JoinAtPin({Before, Turning});
+        D->ChangeOldBranches(nullptr, nullptr);
+        if (Beyond < 5000) {
+            EXPECT_EQ(Branch(), nullptr);
+            EXPECT_EQ(NoPin->JointTo(), AtNo);
+            continue;
+        }
+        TGdrSymbol* B = Branch();
+        ASSERT_NE(B, nullptr);
+        EXPECT_EQ(B->State(), 6);
+        // The pieces became one wire, cut again where the symbol now stands: the middle of its
+        // longest segment, from the branch's connection 2 to the far end.
+        const TConnection* Right = B->Connections()->GetItem(2);
+        ASSERT_NE(NoPin->JointTo(), nullptr);
+        EXPECT_EQ(NoPin->JointTo()->Count(), 3);
+        EXPECT_EQ(NoPin->X, (Right->X + C.X + 20000 + Beyond) / 2);
+        EXPECT_EQ(NoPin->Y, C.Y);
+        EXPECT_EQ(WireNo->Direction(), 0);
+    }
+}
