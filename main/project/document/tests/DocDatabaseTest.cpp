@@ -246,6 +246,32 @@ TEST_F(ProjectDb, SavedColumnsByMode)
     }
 }
 
+TEST_F(ProjectDb, ExcludedColumnsAreNeverSaved)
+{
+    Settings->SetDBFieldsInPro(3);
+    Settings->DBFieldsExclPro()->Add("price");
+    EXPECT_EQ(Saved(), (QStringList{"ART", "ALT", "DESC"}));
+}
+
+TEST_F(ProjectDb, AdditionalArticlesComeAlong)
+{
+    Components.Columns << "ADD";
+    Components.Mapping[dfAdditionals] = "ADD";
+    Components.Records[0]["ADD"] = "A2; NOSUCH";
+    Table->Columns << "ADD";
+    Table->Mapping[dfAdditionals] = "ADD";
+    D->UpdateDataBaseRowComplete("A1", false);
+    // A1 and its additional A2; an additional article the database does not know adds nothing.
+    ASSERT_EQ(Table->RowCount(), 2);
+    EXPECT_EQ(Table->Rows[1].Values["ART"], "A2");
+    EXPECT_EQ(Table->Rows[1].Values["DESC"], "Fuse");
+    // Both are marked used while a page places A1.
+    Place(0, "A1");
+    Table->AddRow("STALE", "");
+    D->RemoveNotUsedDataBasedata();
+    EXPECT_EQ(Table->RowCount(), 2);
+}
+
 TEST_F(ProjectDb, RememberedSettingsNoticeChangedMappings)
 {
     bool Canceled = true;

@@ -9,6 +9,7 @@
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/ProjectCallbacks.h"
+#include "project/document/DocDatabase.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/GeneratedLibType.h"
@@ -385,4 +386,39 @@ TEST(Components, SymbolsOfOneComponentAndOppositeTerminals)
     EXPECT_EQ(OutSym, Other);
     EXPECT_EQ(OutConn, Other->Connections()->GetItem(1));
     EXPECT_EQ(OutPage, P1);
+}
+
+TEST_F(Cables, WireNamesComeFromTheComponentDatabase)
+{
+    Cable->SymbolTexts()->SetArticle("CAB1");
+    std::unique_ptr<TStringList> Wires;
+    // Without the database library nothing is known.
+    SetComponentDatabaseBinding({});
+    D->GetCableWireNames("W1", Wires);
+    EXPECT_FALSE(Wires);
+
+    TComponentDatabaseBinding B;
+    QString Found;
+    B.FindArticle = [&](const String& A) {
+        Found = A;
+        return A == "CAB1" ? 1 : 0;
+    };
+    B.AssignedFieldName = [](int K) {
+        return K == dfSymbol ? QStringLiteral("SYM") : K == dfPinName ? QStringLiteral("PINS") : "";
+    };
+    const String LibName = Cable->GetPASBaseLibname();
+    B.FieldValue = [LibName](const String& C) {
+        return C == "SYM"    ? QStringLiteral("OTHER;%1").arg(LibName)
+               : C == "PINS" ? QStringLiteral("1,2;BK,BU,GY")
+                             : String();
+    };
+    SetComponentDatabaseBinding(B);
+    D->GetCableWireNames("W1", Wires);
+    SetComponentDatabaseBinding({});
+    EXPECT_EQ(Found, "CAB1");
+    ASSERT_TRUE(Wires);
+    EXPECT_EQ(Wires->Count(), 3);
+    EXPECT_EQ(Wires->Strings(2), "GY");
+    // Cable symbols without a wire count take the number of wire names.
+    EXPECT_EQ(Cable->SubGroupIndex(), 3);
 }
