@@ -18,6 +18,8 @@ struct TCallbacks {
     TInputTextProc Input;
     TAskYesNoProc Ask;
     TBusyCursorProc Busy;
+    TMemoWindowProc Memo;
+    TTypedTextsProc Typed;
 };
 
 TCallbacks& Callbacks()
@@ -114,6 +116,37 @@ bool HasListWindowProc()
 TListWindowResult ShowListWindow(TListWindowRequest& ARequest)
 {
     return Callbacks().ListWindow ? Callbacks().ListWindow(ARequest) : TListWindowResult::Cancel;
+}
+
+void SetMemoWindowProc(TMemoWindowProc AProc)
+{
+    Callbacks().Memo = std::move(AProc);
+}
+
+bool HasMemoWindowProc()
+{
+    return bool(Callbacks().Memo);
+}
+
+bool ShowMemoWindow(TMemoWindowRequest& ARequest)
+{
+    return Callbacks().Memo && Callbacks().Memo(ARequest);
+}
+
+void SetTypedTextsProc(TTypedTextsProc AProc)
+{
+    Callbacks().Typed = std::move(AProc);
+}
+
+bool HasTypedTextsProc()
+{
+    return bool(Callbacks().Typed);
+}
+
+void AddTypedTexts(const QStringList& ATexts)
+{
+    if (Callbacks().Typed)
+        Callbacks().Typed(ATexts);
 }
 
 void SetInputTextProc(TInputTextProc AProc)

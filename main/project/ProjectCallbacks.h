@@ -92,6 +92,30 @@ bool HasListWindowProc();
 // Cancel without a registered window.
 TListWindowResult ShowListWindow(TListWindowRequest& ARequest);
 
+// A memo list window: lines of text, shown modally. True when it closed with OK; Lines then
+// hold what the memo shows (edited when Editable). False without a registered window.
+struct TMemoWindowRequest {
+    String Caption;
+    int Width = 0;
+    int Height = 0;
+    bool Sizeable = false;
+    bool Editable = false;
+    bool OkVisible = false;
+    bool WordWrap = true;
+    QStringList Lines;
+};
+using TMemoWindowProc = std::function<bool(TMemoWindowRequest& ARequest)>;
+void SetMemoWindowProc(TMemoWindowProc AProc);
+bool HasMemoWindowProc();
+bool ShowMemoWindow(TMemoWindowRequest& ARequest);
+
+// Adds texts to the history that auto-completing edit boxes offer; without a registered
+// history the texts are dropped.
+using TTypedTextsProc = std::function<void(const QStringList& ATexts)>;
+void SetTypedTextsProc(TTypedTextsProc AProc);
+bool HasTypedTextsProc();
+void AddTypedTexts(const QStringList& ATexts);
+
 // One line of text; true on OK with AValue edited. False without a registered box.
 using TInputTextProc =
     std::function<bool(const String& ACaption, const String& APrompt, String& AValue)>;

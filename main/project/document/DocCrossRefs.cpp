@@ -9,6 +9,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "project/ProjectCallbacks.h"
 #include "project/document/DocPage.h"
+#include "project/document/DocScan.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
 #include "symbols/Connection.h"
@@ -89,6 +90,14 @@ String GroupName(const TGdrSymbol& S, bool ASubName)
     return Value;
 }
 
+// False only when the name cannot be the symbol's group name: a name without designation is
+// its plain text, which every form of its group name contains.
+bool MayBeNamed(const TGdrSymbol& S, const String& AName)
+{
+    const String* Plain = PlainWholeName(S);
+    return !Plain || AName.contains(*Plain, Qt::CaseInsensitive);
+}
+
 String FullNameSubName(const TGdrSymbol& S)
 {
     const TSymbolTexts* T = S.SymbolTexts();
@@ -139,12 +148,7 @@ public:
                 const TRefGroupSearch& ASearch)
         : D(ADrawing), DCt(ADCt), Include(AInclude), CurPage(ACurPage), Search(ASearch),
           StartTime(DateTimeToFileDate(Now()))
-    {
-        for (int P = 0; P < D.Pages()->Count(); ++P)
-            if (TDocPage* Page = D.Pages()->Page(P); Page && Page->Symbols())
-                for (int I = 0; I < Page->Symbols()->Count(); ++I)
-                    PageOf.insert(Page->Symbols()->Symbol(I), Page);
-    }
+    {}
 
     bool ListCall = false;
     QSet<const TGdrSymbol*> ListMembers;
@@ -159,7 +163,22 @@ private:
         TDocPage* Page = nullptr;
     };
 
-    TDocPage* PageOfSymbol(const TGdrSymbol* S) const { return PageOf.value(S, nullptr); }
+    // The page a symbol lies on: its own page link when that page of the project holds it,
+    // else from a map of every symbol, made on first need.
+    TDocPage* PageOfSymbol(const TGdrSymbol* S) const
+    {
+        auto* P = S ? dynamic_cast<TDocPage*>(S->Page()) : nullptr;
+        if (P && P->Drawing() == &D && P->Symbols() && P->Symbols()->IndexOf(S) >= 0)
+            return P;
+        if (!PageOfBuilt) {
+            PageOfBuilt = true;
+            for (int K = 0; K < D.Pages()->Count(); ++K)
+                if (TDocPage* Page = D.Pages()->Page(K); Page && Page->Symbols())
+                    for (int I = 0; I < Page->Symbols()->Count(); ++I)
+                        PageOf.insert(Page->Symbols()->Symbol(I), Page);
+        }
+        return PageOf.value(S, nullptr);
+    }
     String RefString(const TRefGroupEntry& AEntry, TMainTextType AType, TDocPage* AFrom,
                      bool AAlwaysPage) const;
     String PosString(TDocPage* APage, const T3DLongPoint& APos, TMainTextType AType,
@@ -180,7 +199,8 @@ private:
     TDocPage* CurPage;
     const TRefGroupSearch& Search;
     Integer StartTime;
-    QHash<const TGdrSymbol*, TDocPage*> PageOf;
+    mutable bool PageOfBuilt = false;
+    mutable QHash<const TGdrSymbol*, TDocPage*> PageOf;
 };
 
 String TRefUpdater::PosString(TDocPage* APage, const T3DLongPoint& APos, TMainTextType AType,
@@ -670,6 +690,12 @@ public:
 
     void Find(const String& AName, bool ASubName, TRefPageHits& AHits)
     {
+        // A call about one symbol asks for a group or two: a scan that compares plain names
+        // first costs less than the index of the whole project.
+        if (!Built && ++Lookups <= ScanLookups) {
+            Scan(AName, ASubName, AHits);
+            return;
+        }
         Build();
         const auto& Map = ASubName ? BySubName : ByName;
         const auto It = Map.constFind(AName.toCaseFolded());
@@ -688,6 +714,30 @@ public:
 
 private:
     using TBucket = std::vector<std::pair<TDocPage*, TGdrSymbol*>>;
+    static constexpr int ScanLookups = 4;
+
+    void Scan(const String& AName, bool ASubName, TRefPageHits& AHits)
+    {
+        const String Key = AName.toCaseFolded();
+        for (int P = 0; P < D.Pages()->Count(); ++P) {
+            TDocPage* Page = D.Pages()->Page(P);
+            if (!Page || !Page->NormalOrPowerOrPlanSchematic() || !Page->HasSymbols())
+                continue;
+            for (int I = 0; I < Page->Symbols()->Count(); ++I) {
+                TGdrSymbol* S = SymbolAt(*Page->Symbols(), I);
+                if (!S || S->Processed() || !MayBeNamed(*S, AName))
+                    continue;
+                const String N = GroupName(*S, ASubName);
+                if (IsBlank(N) || N.toCaseFolded() != Key)
+                    continue;
+                S->SetProcessed(true);
+                S->SetPage(Page);
+                if (AHits.empty() || AHits.back().first != Page)
+                    AHits.push_back({Page, {}});
+                AHits.back().second.push_back(S);
+            }
+        }
+    }
 
     void Build()
     {
@@ -712,6 +762,7 @@ private:
 
     const TDrawing& D;
     bool Built = false;
+    int Lookups = 0;
     QHash<String, TBucket> ByName;
     QHash<String, TBucket> BySubName;
 };
@@ -724,7 +775,7 @@ struct TProcessedReset {
         for (int P = 0; P < D.Pages()->Count(); ++P)
             if (TDocPage* Page = D.Pages()->Page(P); Page && Page->Symbols())
                 for (int I = 0; I < Page->Symbols()->Count(); ++I)
-                    if (TGdrSymbol* S = Page->Symbols()->Symbol(I))
+                    if (TGdrSymbol* S = SymbolAt(*Page->Symbols(), I))
                         S->SetProcessed(false);
     }
 };

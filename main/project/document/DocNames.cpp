@@ -16,7 +16,9 @@
 #include "project/ProjectCallbacks.h"
 #include "project/RefIDStrings.h"
 #include "project/ReferenceIDs.h"
+#include "project/document/DocFreeNames.h"
 #include "project/document/DocPage.h"
+#include "project/document/DocScan.h"
 #include "project/document/Drawing.h"
 #include "symbols/ComponentDatabase.h"
 #include "symbols/Connection.h"
@@ -196,7 +198,7 @@ template <class F> void ForEachSymbol(const TDocPages& APages, F AFunc)
         TDocPage* Page = APages.Page(P);
         TSymbols* Symbols = Page ? Page->Symbols() : nullptr;
         for (int I = 0; Symbols && I < Symbols->Count(); ++I)
-            if (TGdrSymbol* S = Symbols->Symbol(I))
+            if (TGdrSymbol* S = SymbolAt(*Symbols, I))
                 AFunc(*Page, *S);
     }
 }
@@ -306,6 +308,24 @@ void TDrawing::GetUsedObjectNames(bool WithSubName, bool AvailOnly, bool FullNam
         }
     }
     StoreNames(Items, *NameList);
+}
+
+void TDrawing::CollectUsedFullNames(const TObjectTypeSet& ObjectTypes, bool WithSubName,
+                                    bool BasicNameFormat, TFreeNameSearch& AUsed) const
+{
+    ForEachSymbol(*FPages, [&](TDocPage&, TGdrSymbol& S) {
+        if (!S.HasSymbolTexts() || !ObjectTypes.Contains(S.SymbolObjectType()))
+            return;
+        // Without designation the full name, basic or not, is the plain name.
+        if (const String* Plain = WithSubName ? nullptr : PlainWholeName(S)) {
+            if (!IsBlank(*Plain))
+                AUsed.Add(*Plain);
+            return;
+        }
+        const String Name = SymbolNameForm(*S.SymbolTexts(), true, WithSubName, BasicNameFormat);
+        if (!IsBlank(Name))
+            AUsed.Add(Name);
+    });
 }
 
 std::unique_ptr<TNameStringList>
@@ -516,6 +536,12 @@ String TDrawing::GetNewName(const TObjectTypeSet& ObjectTypes, const TSymbolType
             FindFreeName(TNameStrRec{String(), Name}, Used.get(), FullNameOf, Found, false, ANoSys,
                          0);
             Proposal = GetFullName(Found, false);
+        } else if (!ObjectTypes.Contains(ot_Page) && !ObjectTypes.Contains(ot_Line) &&
+                   !ObjectTypes.Contains(ot_Connection)) {
+            // The symbols' names as the used-name list holds them, looked up by hash.
+            TFreeNameSearch Used(FullNameOf);
+            CollectUsedFullNames(ObjectTypes, ObjectTypes.Contains(ot_Signal), true, Used);
+            Proposal = Used.Find(TNameStrRec{RefID, Name}, true, ANoSys, 0).Name;
         } else {
             const auto Used = GetUsedNames(ObjectTypes.Contains(ot_Signal), false, true, false,
                                            ObjectTypes, {}, {}, String(), String(), true);
@@ -649,8 +675,13 @@ QSet<Integer> GroupIndexes(const TDocPages& APages, const String& AName, bool Sc
     if (IsBlank(AName))
         return R;
     ForEachSymbol(APages, [&](TDocPage& P, TGdrSymbol& S) {
-        if ((!SchematicOnly || P.PageType() == pt_Schematic) &&
-            S.CompareSymbolText(tt_SymbolName, false, false, AName))
+        if (SchematicOnly && P.PageType() != pt_Schematic)
+            return;
+        // A name without designation is its plain text: no full name is built for it.
+        const String* Plain = PlainWholeName(S);
+        const bool Match = Plain ? Plain->compare(AName, Qt::CaseInsensitive) == 0
+                                 : S.CompareSymbolText(tt_SymbolName, false, false, AName);
+        if (Match)
             R.insert(S.MainGroupIndex());
     });
     return R;

@@ -9,8 +9,10 @@
 #include "model/ListReceivers.h"
 #include "project/RefIDKinds.h"
 #include "project/document/DocCrossRefs.h"
+#include "project/document/DocDatabase.h"
 #include "project/document/DocNames.h"
 #include "project/document/DocPages.h"
+#include "project/document/DocRenaming.h"
 #include "project/document/DrawingEvents.h"
 #include "symbols/ComponentPage.h"
 #include "symbols/NameText.h"
@@ -56,6 +58,7 @@ constexpr Cardinal dr_BreakRefText = 0x40;
 constexpr Cardinal dr_NetListProt = 0x80;
 constexpr Cardinal dr_FullExclConcat = 0x100;
 constexpr Cardinal dr_PageSuffixAdd = 0x400;
+constexpr Cardinal dr_LockProjectDb = 0x800;
 
 using TDrawingTextFlags = std::array<bool, MainTextTypeCount>;
 using TKvnTextFormats = std::array<String, MainTextTypeCount>;
@@ -92,6 +95,17 @@ TColor OldPaletteColor(int AIndex);
 
 class TGdrText;
 class IPageDataLink;
+class TConnection;
+class TConnections;
+class TUndoGroupRecorder;
+class TReferenceID;
+struct TUsedRefIDStatus;
+class TJoin;
+class TFreeNameSearch;
+
+// Set when the synchronisation of all PLC pins changed a pin; its caller clears it.
+bool PLCPinsChanged();
+void SetPLCPinsChanged(bool Value);
 
 class TDrawing : public TStatusObject,
                  public IDocumentPagesReceiver,
@@ -123,8 +137,6 @@ public:
     void SetNewFile(bool Value) { SetLongBits(LStatus, dr_NewFile, Value); }
     bool MountingMode() const { return LongHasBits(LStatus, dr_MountingMode); }
     void SetMountingMode(bool Value) { SetLongBits(LStatus, dr_MountingMode, Value); }
-    // The branch symbol copied where a wire meets another wire in mounting mode; nil when none.
-    TGdrSymbol* BranchSymbol() const { return FBranchSymbol.get(); }
     bool ContinuedRef() const { return LongHasBits(LStatus, dr_ContinuedRef); }
     void SetContinuedRef(bool Value) { SetLongBits(LStatus, dr_ContinuedRef, Value); }
     bool WithOpenPassWord() const { return LongHasBits(LStatus, dr_WithOpenPassWord); }
@@ -139,6 +151,9 @@ public:
     void SetFullExclConcat(bool Value) { SetLongBits(LStatus, dr_FullExclConcat, Value); }
     bool PageSuffixAdd() const { return LongHasBits(LStatus, dr_PageSuffixAdd); }
     void SetPageSuffixAdd(bool Value) { SetLongBits(LStatus, dr_PageSuffixAdd, Value); }
+    // The project database is not updated automatically.
+    bool LockProjectDb() const { return LongHasBits(LStatus, dr_LockProjectDb); }
+    void SetLockProjectDb(bool Value) { SetLongBits(LStatus, dr_LockProjectDb, Value); }
 
     // ---- owned parts and plain properties
     TDocPages* Pages() const { return FPages.get(); }
@@ -615,6 +630,163 @@ public:
     // Highlights the net of the signal symbol named ASignal; false when it has no net.
     // EInvalidOpException while the nets subsystem has not registered CollectNetLines.
     bool SetShowSignal(const String& ASignal);
+    // ---- page reference chains (DocRefChains.cpp). Every walk along the chain links stops at
+    // a page met twice or no longer in this project.
+    void FindRefMasterSlave(bool FindMaster, bool FindSlave, bool SlaveChain, TDocPage* APage);
+    String GetFirstRef(TMainRefDirection ARefDir, TDocPage* APage, const String& AFirstRef) const;
+    String GetMasterFirstRef(TMainRefDirection ARefDir, TDocPage* APage) const;
+    void SetMasterFirstRef(TMainRefDirection ARefDir, TDocPage* APage, const String& AFirstRef);
+    // APage holds its new reference; APageReference is a copy of the old one and AFirstRef the
+    // old first label of APage's master. Every temporary swap is undone before it returns.
+    void RefUpdatePageChain(TDrawControl* ADCt, Byte ChangeStatus, TDocPage* APage,
+                            const TPageReference* APageReference, const String& AFirstRef);
+    void UpdateNewPageReferenceChain(TDrawControl* ADCt, TDocPage* APage);
+
+    // ---- current-path names (DocCurrentPath.cpp). AObject: a symbol list (its symbols on
+    // CurPage), a page, a page list or this project.
+    void UpdateCurrentPathNames(TDrawControl* ADCt, bool Update, bool UpdateAll, bool AddList,
+                                bool IsCopy, Integer FirstIndex, TDocPage* CurPage,
+                                TObject* AObject, bool GetNotRenamed, TCPRenameData& RenameData,
+                                TObject* AUndoList, bool SkipVars);
+    // AName, or the format's counter form of ARefID + AName while that is taken.
+    String CheckCurrentPathName(const String& FormatStr, const String& ARefID,
+                                const String& AName) const;
+    void ForceUpdateCurrentPathNames(TDrawControl* ADCt, TDocPage* ACurPage);
+    void AssignNameFormat() { FNameFormat = TextFormats[tt_SymbolName]; }
+    // RenameData stays filled only for ca_Rename.
+    TCurrPathAction CheckCurrentPathRename(TObject* O, TDocPage* APage, Integer FirstPage,
+                                           TNoSys ANoSys, bool GetNotRenamed, bool CheckRelays,
+                                           bool DontAsk, TCPRenameData& RenameData);
+
+    // ---- relay names and renaming inserted symbols (DocRenameSymbols.cpp). ASymbols keeps its
+    // order; its processed flags are clear afterwards, also on failure.
+    // True when AName may be used (perhaps as the user changed it); false when cancelled.
+    bool CheckRelayNotUsed(TGdrText* AText, String& AName, TNoSys ANoSys, const String& TempStr);
+    // Renames the relays of ASymbols not yet in the project whose names the project's relays
+    // use, with the set's symbols of the same name.
+    void CheckRelayNames(TSymbols* ASymbols, TNoSys ANoSys, bool ShowRenameDialog);
+    // AStatus bits: 1 names, 2 terminals in the name renaming (pins left alone), 4 terminal
+    // pins, 8 names of terminals only.
+    void RenameSymbols(TSymbols* ASymbols, Word AStatus, Integer AStartNo, TNoSys ANoSys,
+                       bool ForceTerminalPinRename, bool SkipVars);
+    // Library types' connections in pin-name order, their placed symbols' following them.
+    void ReorgSymbolPins();
+
+    // ---- PLC points (DocPlc.cpp)
+    // The user's choice of a PLC reference symbol's point; false when cancelled.
+    bool GetNewPLCIo(bool LoadAll, Byte AIOStatus, String AName, const String& APinNo,
+                     const String& AAddr, TGdrSymbol*& ASymb, TConnection*& AConn);
+    // C1's address group of S1 and the counterpart's; every output nil when nothing is found.
+    void GetLibTypeAddrConns(TGdrSymbol* S1, TConnection* C1, TBorrowedList<TConnections>& Conns1,
+                             TDocPage*& P2, TGdrSymbol*& S2, TBorrowedList<TConnections>& Conns2,
+                             String Addr) const;
+    void SyncronizePLCpin(TDrawControl* ADCt, TDocPage* P, TGdrSymbol* S, TConnection* C,
+                          const String& Addr, bool UpdateRefSymbol, bool UpdatePLCpins,
+                          TObject* AUndoList);
+    void SyncronizePLCpins(TDrawControl* ADCt, TDocPage* P, TGdrSymbol* S, TObject* AUndoList);
+    void SyncronizeAllPLCpins(bool UpdatePLCs, TObject* AUndoList);
+
+    // ---- net lists, cable wires, counterparts and components (DocNetCables.cpp)
+    bool HasNetList() const;
+    // The net-list pin labels cleared.
+    Integer ResetNetList();
+    bool CheckNetListProtRemove(TDocPage* APage, TSymbols* ASymbols, TGdrSymbol* ASymbol) const;
+    Integer FindUsedCableWireCount(const String& AName) const;
+    // False (after the error message) when the symbol's wire count is below the wires drawn.
+    bool CheckUsedCableWireCountOk(TGdrSymbol* aSymbol) const;
+    // Wires: the cable's wire names, each given the connection that uses it as its object.
+    void FindUsedAndAvailable(const String& AName, TStringList* Wires, TStrings* AvailWires,
+                              TStrings* UsedWires, TStrings* UnknownWires, bool& AnyAvail) const;
+    Integer FindNextAvailableWire(const String& AName, TStringList* WireNames,
+                                  String& AWireName) const;
+    // The cable's wire names from the component database; nil when it does not know them.
+    void GetCableWireNames(const String& AName, std::unique_ptr<TStringList>& AWires) const;
+    bool FindOppositeConnection(TSymbolType ASymbolType, TDocPage* InPage, TGdrSymbol* InSym,
+                                TConnection* InConn, TDocPage*& OutPage, TGdrSymbol*& OutSym,
+                                TConnection*& OutConn) const;
+    void FindAllComponent(bool IncludeGrp0, bool CheckProcessed, TGdrSymbol* ASymbol,
+                          TBorrowedList<TSymbols>& FoundSymbols, Integer& AGrpNo) const;
+    // True when a symbol was hidden.
+    bool SetUnreferencedSymbolsInvisible(TSymbolType AType, TObject* AUndoList);
+
+    // ---- the project database (DocDatabase.cpp). Nil while the database subsystem made none.
+    IProjectDatabase* ProjectDatabase() const;
+    bool HasDatabaseData() const;
+    void GetDBColumnsToSaveToFile(TStrings* AColumnNames) const;
+    Integer UpdateDataBaseField(const String& AArt, const String& AField, String& AVal);
+    Integer UpdateDataBaseRow(const String& AArt);
+    void UpdateDataBaseRowComplete(const String& AArt, bool ACheckFields);
+    void AddAdditionalArticles(const String& AArt);
+    bool ProjectDbNeedsUpdate();
+    void SaveLastDBSettings();
+    bool CheckDBSettingsHasChanged(const TOnDbSettingsChanged& AOnDbSettingsChanged,
+                                   bool& ACanceled) const;
+    void DBSettingsChanged();
+    bool CheckAndFullUpdateProjectDB();
+    void UpdateDataBasedata(bool AllData, bool Reload);
+    void RemoveNotUsedDataBasedata();
+    bool DeleteDataBaseRow(const String& AArt);
+    String GetSymbolsFromProjectDatabase();
+    String GetPinNamesFromProjectDatabase() const;
+    TOnProgress OnProjectDbUpdateProgress;
+
+    // ---- project-wide services (DocProjectServices.cpp): one operation over every page in
+    // page order, queries that stop at the first page that answers, and pages for a setting of
+    // several pages at once (new borrowing lists, nil when none, each page's processed mark
+    // telling whether it has the value already).
+    void UniteJointEqualLines();
+    void RemoveZeroVectors();
+    void PermanentSelectionReset();
+    void ReCreateRelayReference();
+    void ReCreateReference();
+    void ClearContactRefs();
+    void ClearSelectedSymbols();
+    void CheckNamePreChar(QChar APreChar);
+    void RemoveUnUsedSubDrawingSections();
+    int M_SetWithListData(TDocPageType APageType, TPageFunction APageFunction,
+                          TPageFunction ANewFunction);
+    int M_SetTextCorner(const String& ASizeName, Integer ATextCorner);
+    bool HasSymbols() const;
+    bool HasLists() const;
+    bool AnyOfType(TSymbolType AType) const;
+    int SymbolCount() const;
+    bool SubDrawingSectionPlaced(Integer SecNo, bool OnDiaPage, bool OnMecPage) const;
+    TGdrSymbol* TextPointerFindSymbol(TMainTextType ATextType, const TGdrText* AText) const;
+    // The number of the first page marked as the last used one ("?" when blank); empty when
+    // none is marked.
+    String APageIsAlreadyMarkedAsLastUsedPage() const;
+    std::unique_ptr<TStringList> GetPageTitles() const;
+    // A divider and the pages up to the next divider; 0 for any other page.
+    int GetChapterPageCount(const TDocPage* Pg) const;
+    bool HasChapterPages(const TDocPage* Pg) const;
+    TDocPages* M_SetPageHeaderStateFindPages(int AHeaderIndex, Integer AState) const;
+    TDocPages* M_SetFunctionFindPages() const;
+    TDocPages* M_TypeFindPages(TDocPageType APageType, TPageFunction APageFunction,
+                               TPageFunction ANewFunction) const;
+    // AList (borrowing, nil when none): the pages that use the designation in any way.
+    void FindReferenceIDsUsed(const TReferenceID* ARefID, TObjectList*& AList) const;
+    // Marks every designation used or not and counts them, from one pass over the project.
+    TUsedRefIDStatus UpdateReferenceIDsUsed() const;
+    // Merges library types of one file that differ only by a variant mark.
+    void OptimizeLibtypes(TSignalData& ASignalData);
+    // The texts offered for auto-completion, sorted without repeats.
+    QStringList CollectAutoComTexts(bool ReplaceHatsWithBlank) const;
+    // Shows them for editing; on OK they join the typed-text history.
+    void GetAutoComTexts(bool ReplaceHatsWithBlank);
+
+    // ---- branch symbols (DocBranches.cpp). The undo list is accepted and no undo step is
+    // recorded: the command layer decides.
+    TGdrSymbol* BranchSymbol() const { return FBranchSymbol.get(); }
+    void SetBranchSymbol(std::unique_ptr<TGdrSymbol> Value);
+    // Three-wire junctions of lines only become branch symbols.
+    void PlaceBranches(TDrawControl* ADCt, TObject* AUndoList);
+    // Every branch symbol becomes one junction of its wires.
+    void RemoveBranches(TDrawControl* ADCt, TObject* AUndoList);
+    static double GetBranchScale(Integer ASize);
+    void ChangeBranchSize(Integer ASize);
+    // Two wires leaving a pin together and parting further on become a stem from the pin and
+    // a branch symbol where they part (DocOldBranches.cpp).
+    void ChangeOldBranches(TDrawControl* ADCt, TObject* AUndoList);
 
     // ---- plain public state
     String FileName;
@@ -639,6 +811,24 @@ private:
     TDynBitPicture* LogoEntry(int AIndex) const;
     // ATurn quarter turns (1 to 3) of logo ALogo (0 or 1).
     TDynBitPicture* TurnedLogo(int ALogo, int ATurn);
+    void MarkUsedArticles(IProjectDatabase& ADb);
+    // The symbols' full names (as GetUsedNames lists them without filters) into AUsed.
+    void CollectUsedFullNames(const TObjectTypeSet& ObjectTypes, bool WithSubName,
+                              bool BasicNameFormat, TFreeNameSearch& AUsed) const;
+    // Every user of AFrom (symbols, references, contact entries, data fields, the branch
+    // template) takes ATo.
+    void SwitchLibTypeUsers(TGdrLibType* AFrom, TGdrLibType* ATo);
+    // True when AJoin became a branch symbol (AJoin is freed then).
+    bool PlaceBranchAt(TDocPage& APage, TJoin* AJoin);
+    // True when the junction of pin C was converted.
+    bool ChangeOldBranchAt(TDocPage& APage, TConnection* C);
+    // A wire-number symbol placed again on its wire: turned along the longest segment, its pin
+    // at the middle, the wire cut there and joined to it.
+    void PlaceWireNumber(TDocPage& APage, TGdrSymbol& AWireNo, TConnection* APin, TGdrLine& ALine);
+    // True when a pin text changed.
+    bool SyncronizePLCpinWith(TDrawControl* ADCt, TDocPage* P, TGdrSymbol* S, TConnection* C,
+                              const String& Addr, bool UpdateRefSymbol, bool UpdatePLCpins,
+                              TUndoGroupRecorder* AGroup, TObject* AUndoList);
     // The page at AIndex; EListError naming the index outside the list.
     TDocPage* CheckedPage(int AIndex, const char* AOperation) const;
     // A page leaving the project: its references stop naming it, it forgets its owner.
@@ -703,4 +893,6 @@ private:
     std::unique_ptr<TObject> FDatabaseData;
     std::unique_ptr<TStringList> FSymbolRenamingString;
     Integer FLastInternalPIDID = 0;
+    bool FLastSavedDBSettingsAreValid = false;
+    bool FMustCheckIfProjectDbNeedsUpdate = false;
 };

@@ -7,9 +7,16 @@
 #include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
 #include "symbols/GeneratedLibType.h"
+#include "symbols/IOStatus.h"
 #include "symbols/LibType.h"
+#include "symbols/Reference.h"
 #include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include <vector>
 
 namespace {
 
@@ -29,7 +36,93 @@ T3DLongPoint CellPosition(const TGeneratedProjectShape& AShape, int AIndex)
             20000 + (AIndex / AShape.Columns) * AShape.Pitch, 0};
 }
 
+// A PLC figure of four pins with the addresses I0.0, I0.1, Q0.0 and Q0.1.
+TGdrLibType* PlcType(TDrawing& ADrawing)
+{
+    const String Name = QStringLiteral("C:\\GEN\\PLC4.SYM");
+    if (TGdrLibType* L = ADrawing.LibTypes()->FindType(Name, 0, true, false))
+        return L;
+    TGdrLibType* L = ADrawing.LibTypes()->InsertLibType(
+        MakeGeneratedLibType(*ADrawing.DefTexts(), Name, 4), false);
+    static const char* const Addresses[4] = {"I0.0", "I0.1", "Q0.0", "Q0.1"};
+    for (int I = 0; I < 4; ++I) {
+        TConnection* C = L->Connections()->GetItem(I);
+        C->PinTexts()->SetPinFunction(QLatin1String(Addresses[I]));
+        C->SetIOStatusIndex(
+            IOStatusFromString(I < 2 ? QStringLiteral("EI") : QStringLiteral("EO")));
+    }
+    return L;
+}
+
+// The next free cell of each page, after the page's generated symbols.
+class TCells {
+public:
+    TCells(TDrawing& ADrawing, const TGeneratedProjectShape& AShape)
+        : FDrawing(ADrawing), FShape(AShape),
+          FNext(ADrawing.Pages()->Count(), AShape.SymbolsPerPage)
+    {}
+    TGdrSymbol* Place(int APage, TGdrLibType* AType, TSymbolType ASymbolType, const String& AName,
+                      TRefType ARef)
+    {
+        TDocPage* Page = FDrawing.Pages()->Page(APage);
+        auto* S = new TGdrSymbol(AType, true, true);
+        S->SetSymbolType(ASymbolType, st_None);
+        S->SymbolTexts()->SetName(AName);
+        S->SetLay(1);
+        S->SetPosition(CellPosition(FShape, FNext[size_t(APage)]++));
+        if (ARef != rt_None) {
+            if (!S->Reference())
+                S->SetReference(new TReference(S));
+            S->Reference()->SetRefType(ARef);
+        }
+        Page->InsertSymbol(S);
+        return S;
+    }
+
+private:
+    TDrawing& FDrawing;
+    const TGeneratedProjectShape& FShape;
+    std::vector<int> FNext;
+};
+
+void GivePinReferences(TGdrSymbol& S)
+{
+    for (int I = 0; I < S.Connections()->Count(); ++I) {
+        auto* R = new TReference(nullptr);
+        R->SetRefType(rt_SingleRef);
+        S.Connections()->GetItem(I)->SetReference(R);
+    }
+    S.SetConnsWithRef(true);
+}
+
 } // namespace
+
+void AddGeneratedReferenceSymbols(TDrawing& ADrawing, const TGeneratedProjectShape& AShape)
+{
+    const int Pages = ADrawing.Pages()->Count();
+    if (Pages == 0)
+        return;
+    TCells Cells(ADrawing, AShape);
+    TGdrLibType* Two = GeneratedType(ADrawing, 2);
+    for (int G = 0; G < AShape.RelayGroups; ++G) {
+        const String Name = QStringLiteral("K%1").arg(G + 1);
+        Cells.Place(G % Pages, Two, st_Relay, Name, rt_MasterRef);
+        for (int C = 1; C <= 3; ++C)
+            Cells.Place((G + C) % Pages, Two, C == 2 ? st_Close : st_Open, Name, rt_SingleRef);
+    }
+    for (int N = 0; N < AShape.Signals; ++N)
+        Cells.Place((N / 2 + N % 2) % Pages, Two, st_Signal, QStringLiteral("S%1").arg(N / 2 + 1),
+                    rt_SignalRef);
+    TGdrLibType* Plc = AShape.PlcModules > 0 ? PlcType(ADrawing) : nullptr;
+    for (int M = 0; M < AShape.PlcModules; ++M) {
+        const String Name = QStringLiteral("A%1").arg(M + 1);
+        for (const TSymbolType T : {st_Plc, st_PlcRef}) {
+            TGdrSymbol* S =
+                Cells.Place((M + (T == st_PlcRef ? 1 : 0)) % Pages, Plc, T, Name, rt_None);
+            GivePinReferences(*S);
+        }
+    }
+}
 
 void FillGeneratedPage(TDrawing& ADrawing, TDocPage& APage, const TGeneratedProjectShape& AShape)
 {
@@ -87,5 +180,6 @@ std::unique_ptr<TDrawing> MakeGeneratedProject(const TGeneratedProjectShape& ASh
                                         nullptr);
     for (int I = 0; I < AShape.Pages; ++I)
         D->AddPage(MakeGeneratedPage(*D, AShape, String::number(I + 1)));
+    AddGeneratedReferenceSymbols(*D, AShape);
     return D;
 }

@@ -26,10 +26,17 @@ struct TGeneratedProjectShape {
     Integer Pitch = 10000;
     int ArcsPerPage = 0;
     String SizeName = QStringLiteral("A3|ISOA");
+    // Spread over the pages beside the symbols above: relay groups of a coil and three contacts
+    // on the next three pages, signal symbols in pairs on neighbouring pages, PLC modules with a
+    // reference symbol on the next page (pins with addresses, I/O status and references).
+    int RelayGroups = 0;
+    int Signals = 0;
+    int PlcModules = 0;
 };
 
 // A project of Shape.Pages pages numbered "1", "2", ...; the library types (2, 3 and 4 pins)
-// are the project's.
+// are the project's. Relay groups are named "K1", "K2", ..., signals "S1", ... and PLC modules
+// "A1", ...
 std::unique_ptr<TDrawing> MakeGeneratedProject(const TGeneratedProjectShape& AShape);
 
 // A new page of the project's library types, not inserted anywhere.
@@ -39,3 +46,6 @@ TDocPage* MakeGeneratedPage(TDrawing& ADrawing, const TGeneratedProjectShape& AS
 // Fills APage as MakeGeneratedPage does; the objects enter through the page's lists, so an owned
 // page reports each of them.
 void FillGeneratedPage(TDrawing& ADrawing, TDocPage& APage, const TGeneratedProjectShape& AShape);
+
+// Adds the relay groups, signals and PLC modules of AShape to the project's pages.
+void AddGeneratedReferenceSymbols(TDrawing& ADrawing, const TGeneratedProjectShape& AShape);

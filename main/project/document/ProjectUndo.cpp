@@ -58,11 +58,21 @@ TUndoGroupRecorder::~TUndoGroupRecorder()
 void TUndoGroupRecorder::RecordChange(TDocPage* APage, TObject* AObject,
                                       const std::function<std::unique_ptr<TObject>()>& AMakeCopy)
 {
-    if (!FUndoList)
-        return;
-    if (!FGroup)
+    if (TObject* Group = List())
+        Hooks().AddUndoItem(Group, puf_Change, APage, AMakeCopy(), AObject);
+}
+
+void TUndoGroupRecorder::RecordItem(int AFunction, TDocPage* APage, TObject* AObject)
+{
+    if (TObject* Group = List())
+        Hooks().AddUndoItem(Group, AFunction, APage, std::unique_ptr<TObject>(), AObject);
+}
+
+TObject* TUndoGroupRecorder::List()
+{
+    if (FUndoList && !FGroup)
         FGroup = Hooks().CreateGroup();
-    Hooks().AddUndoItem(FGroup.get(), puf_Change, APage, AMakeCopy(), AObject);
+    return FGroup.get();
 }
 
 void TUndoGroupRecorder::Finish()

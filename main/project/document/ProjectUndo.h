@@ -10,9 +10,11 @@
 
 class TDocPage;
 
-// Undo functions: a group list as one item, and a change (a copy taken before it, the object).
+// Undo functions: a group list as one item, a change (a copy taken before it, the object) and a
+// visibility change (recorded after it; no copy).
 constexpr int puf_Group = 0;
 constexpr int puf_Change = 11;
+constexpr int puf_Visible = 26;
 
 struct TProjectUndoHooks {
     // A new empty group list (an undo list that is part of another).
@@ -49,6 +51,11 @@ public:
     // AMakeCopy is called only while recording, before the change is made.
     void RecordChange(TDocPage* APage, TObject* AObject,
                       const std::function<std::unique_ptr<TObject>()>& AMakeCopy);
+    // An item of AFunction without a copy (puf_Visible, after the change it undoes).
+    void RecordItem(int AFunction, TDocPage* APage, TObject* AObject);
+    // The group, made now, for a call that records into an undo list itself; nil while not
+    // recording.
+    TObject* List();
     // Hands the group over; later calls do nothing.
     void Finish();
 

@@ -12,6 +12,7 @@
 #include "platform/rtl/Classes.h"
 #include "project/ProjectCallbacks.h"
 #include "uikit/core/Dialogs.h"
+#include "uikit/core/History.h"
 
 #include <QFileInfo>
 
@@ -75,6 +76,10 @@ void RegisterUikitCore()
     });
     SetAskYesNoProc([](const String& ACaption, const String& AText) {
         return AskYesNo(ACaption, AText, mtConfirmation, false) == 1;
+    });
+    SetTypedTextsProc([](const QStringList& ATexts) {
+        for (const String& T : ATexts)
+            HashAddTextCase(T);
     });
 
     TIoUserInterface Io;

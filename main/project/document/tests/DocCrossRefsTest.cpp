@@ -186,9 +186,9 @@ std::unique_ptr<TDrawing> RandomProject(unsigned ASeed)
     std::mt19937 Rng(ASeed);
     auto Pick = [&](int N) { return int(Rng() % unsigned(N)); };
     auto D = NewDrawing();
-    for (int P = 0; P < 12; ++P) {
+    for (int P = 0; P < 20; ++P) {
         QStringList Names;
-        const int Count = 3 + Pick(8);
+        const int Count = 4 + Pick(10);
         for (int I = 0; I < Count; ++I)
             Names << QStringLiteral("K%1").arg(1 + Pick(6));
         AddPagesOf(*D, {Names}, Pick(6) == 0 ? pf_Part : (Pick(4) == 0 ? pf_Power : pf_Normal));
@@ -227,8 +227,30 @@ std::unique_ptr<TDrawing> RandomProject(unsigned ASeed)
             default:
                 break;
             }
+            // Some symbols of a name carry a sub-name, so groups with and without it differ.
+            if (Pick(4) == 0)
+                if (auto* Name = dynamic_cast<TNameText*>(S->SymbolTexts()->NameText()))
+                    Name->SetSubName(Pick(2) ? QStringLiteral("1") : QStringLiteral("2"));
+        }
+        // Rulers on most pages, some of them masters, so pages form chains.
+        if (Pick(5) != 0) {
+            TPageReference* R = Page->PageReference();
+            R->SetMainRef(Pick(4) == 0 ? mr_Vertical : mr_Horizontal);
+            R->SetMasterRef(P == 0 || Pick(4) == 0);
+            for (TBasePageRef* Ruler : {R->XRef(), R->YRef()}) {
+                Ruler->SetActive(true);
+                Ruler->SetUpCount(true);
+                Ruler->SetSpacing(10000);
+                Ruler->SetNumber(10);
+            }
         }
     }
+    for (int P = 0; P < D->Pages()->Count(); ++P)
+        if (D->Pages()->Page(P)->HasReference() &&
+            D->Pages()->Page(P)->PageReference()->MasterRef()) {
+            D->FindRefMasterSlave(false, true, true, D->Pages()->Page(P));
+            D->Pages()->Page(P)->UpdateFirstRefChain();
+        }
     return D;
 }
 
@@ -258,6 +280,20 @@ TEST(CrossRefEquivalence, IndexGivesWhatThePageSearchGives)
         auto B = RandomProject(Seed);
         ASSERT_EQ(AllTexts(*A), AllTexts(*B));
         const TRefGroupSearch Literal = PageByPageRefSearch(*B);
+        // The groups listed, as page and symbol places.
+        QStringList ListedA, ListedB;
+        const auto Lister = [](const TDrawing& D, QStringList& AOut) {
+            return [&D, &AOut](const TRefGroupList& G) {
+                QString Line;
+                for (const TRefGroupEntry& E : G)
+                    Line += QStringLiteral("%1/%2 ")
+                                .arg(D.Pages()->IndexOf(E.Page))
+                                .arg(E.Symbol ? E.Page->Symbols()->IndexOf(E.Symbol) : -1);
+                AOut << Line;
+            };
+        };
+        A->OnUpdateContactRef = Lister(*A, ListedA);
+        B->OnUpdateContactRef = Lister(*B, ListedB);
         EXPECT_EQ(A->UpdateReference(nullptr, true, A.get(), 0, nullptr),
                   UpdateReferenceWith(*B, nullptr, true, B.get(), 0, nullptr, &Literal));
         EXPECT_EQ(AllTexts(*A), AllTexts(*B));
@@ -272,6 +308,35 @@ TEST(CrossRefEquivalence, IndexGivesWhatThePageSearchGives)
                       UpdateReferenceWith(*B, nullptr, Include, SB, 0, nullptr, &Literal));
         }
         EXPECT_EQ(AllTexts(*A), AllTexts(*B));
+        // Pages with their slave chains.
+        for (int P = 1; P < A->Pages()->Count(); P += 4)
+            EXPECT_EQ(
+                A->UpdateReference(nullptr, true, A->Pages()->Page(P), 0, nullptr),
+                UpdateReferenceWith(*B, nullptr, true, B->Pages()->Page(P), 0, nullptr, &Literal));
+        EXPECT_EQ(AllTexts(*A), AllTexts(*B));
+        EXPECT_EQ(ListedA, ListedB);
+        EXPECT_GT(ListedA.size(), 10);
         EXPECT_FALSE(AnyProcessed(*A));
     }
+}
+
+TEST(CrossRefEquivalence, GeneratedRelayGroupsSignalsAndPlcModules)
+{
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 30;
+    Shape.SymbolsPerPage = 6;
+    Shape.WiresPerPage = Shape.TextsPerPage = 0;
+    Shape.RelayGroups = 60;
+    Shape.Signals = 40;
+    Shape.PlcModules = 10;
+    auto A = MakeGeneratedProject(Shape);
+    auto B = MakeGeneratedProject(Shape);
+    const TRefGroupSearch Literal = PageByPageRefSearch(*B);
+    EXPECT_EQ(A->UpdateReference(nullptr, true, A.get(), 0, nullptr),
+              UpdateReferenceWith(*B, nullptr, true, B.get(), 0, nullptr, &Literal));
+    const QStringList Texts = AllTexts(*A);
+    EXPECT_EQ(Texts, AllTexts(*B));
+    // Every coil lists its three contacts.
+    EXPECT_EQ(RefText(A->TextFindSymbolType(st_Relay, tt_SymbolName, false, "K7")).count(u'^'), 2);
+    EXPECT_GT(Texts.filter(QRegularExpression(" .+$")).size(), 200);
 }

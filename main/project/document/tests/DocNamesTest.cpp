@@ -19,16 +19,6 @@ TGdrSymbol* Sym(TDocPage* P, int I)
     return P->Symbols()->Symbol(I);
 }
 
-void SetPins(TDrawing& D, TGdrSymbol* S, const QStringList& ANames)
-{
-    for (int I = 0; I < ANames.size(); ++I) {
-        TConnection* C = S->Connections()->GetItem(I);
-        if (!C->PinTexts())
-            C->InitPinTexts(D.DefTexts());
-        C->PinTexts()->SetPinName(ANames[I]);
-    }
-}
-
 QStringList Strings(const TStrings& L)
 {
     QStringList R;

@@ -7,6 +7,9 @@
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "project/document/ProjectGenerator.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
 #include <QStringList>
@@ -61,6 +64,17 @@ inline TDocPage* AddNamedPage(TDrawing& D, const QStringList& ANames,
     for (int I = 0; I < ANames.size(); ++I)
         P->Symbols()->Symbol(I)->SymbolTexts()->SetName(ANames[I]);
     return P;
+}
+
+// Names the first pins of S.
+inline void SetPins(TDrawing& D, TGdrSymbol* S, const QStringList& ANames)
+{
+    for (int I = 0; I < ANames.size(); ++I) {
+        TConnection* C = S->Connections()->GetItem(I);
+        if (!C->PinTexts())
+            C->InitPinTexts(D.DefTexts());
+        C->PinTexts()->SetPinName(ANames[I]);
+    }
 }
 
 inline QStringList PageNumbers(const TDrawing& D)
