@@ -1,5 +1,6 @@
 #include "files/cadfile/FileConversions.h"
 
+#include "foundation/Language.h"
 #include "foundation/TextUtils.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
@@ -14,6 +15,8 @@
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
+
+#include <QDate>
 
 #include <cmath>
 
@@ -177,4 +180,63 @@ bool FitPageToPaperSize(TDocPage* APage, Integer AExtentRight, Integer AExtentTo
             return take(table->Count() - 1, scale);
     }
     return false;
+}
+
+// --- Text codes of old page files -------------------------------------------------------------
+
+namespace {
+
+struct TOldTextCode {
+    const char* Code;
+    Integer DataNo;
+    Word Question;
+};
+
+// Found anywhere in the text, without regard to case, the first match deciding.
+const TOldTextCode OldTextCodes[] = {
+    {"#PAG", 22, 295},  {"#TIT", 23, 296},  {"#DCH", 24, 297}, {"#SCA", 26, 299},
+    {"#COR", 27, 300},  {"#FUP", 28, 301},  {"#LUP", 29, 302}, {"#NUP", 30, 303},
+    {"#PUP", 31, 304},  {"#TUP", 32, 305},  {"#DAT", 2, 289},  {"#TIM", 3, 290},
+    {"#@#", 11, 291},   {"#FIL", 12, 292},  {"#FDA", 13, 293}, {"#HL#*", 35, 833},
+    {"#HL#=", 33, 751}, {"#HL#+", 34, 752}, {"#HL#", 35, 833},
+};
+
+String CutAtBar(const String& AText)
+{
+    const qsizetype bar = AText.indexOf(u'|');
+    return bar >= 0 ? AText.left(bar) : AText;
+}
+
+} // namespace
+
+void DecodeOldTextCode(const TDrawing* ADrawing, Integer& ADataNo, int& ACodePos,
+                       const String& AText, Integer& AFieldWidth, String& AQuestion)
+{
+    if (AText.contains(QLatin1String("#Co#"), Qt::CaseInsensitive))
+        return;
+    const qsizetype hash = AText.indexOf(u'#');
+    if (hash < 0)
+        return;
+    ACodePos = int(hash);
+    AFieldWidth = 0;
+    // "#S" with a letter a to t names a project question, "#s" a page question.
+    if (hash + 3 < AText.size() && (AText[hash + 1] == u'S' || AText[hash + 1] == u's') &&
+        AText[hash + 2] >= u'a' && AText[hash + 2] <= u't' && AText[hash + 3] == u'#') {
+        const bool project = AText[hash + 1] == u'S';
+        const int index = AText[hash + 2].unicode() - u'a';
+        const TStringList* questions =
+            ADrawing ? (project ? ADrawing->ProjectAskData() : ADrawing->LocalAskData()) : nullptr;
+        ADataNo = project ? 10 : 20;
+        AQuestion = questions && index < questions->Count() ? CutAtBar(questions->Strings(index))
+                                                            : String(u' ');
+        return;
+    }
+    for (const TOldTextCode& code : OldTextCodes)
+        if (AText.contains(QLatin1String(code.Code), Qt::CaseInsensitive)) {
+            ADataNo = code.DataNo;
+            AQuestion = CutAtBar(GetLanguageText(code.Question));
+            if (code.DataNo == 13)
+                AFieldWidth = Integer(hash + QDate::currentDate().toString(Qt::ISODate).size());
+            return;
+        }
 }

@@ -33,11 +33,6 @@ constexpr QChar VisibleCode = u'+';
 constexpr QChar InvisibleCode = u'-';
 constexpr QChar TextFormatCode = u'\u00A4';
 
-// The pens of files before V16.5 by number, as Windows colour values.
-constexpr TColor OldPenColors[16] = {0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF,
-                                     0xFFFF00, 0xFFFFFF, 0x000080, 0x008000, 0x0080FF, 0x800000,
-                                     0x8000FF, 0xFF8000, 0xDFDFDF, 0x9F9F9F};
-
 bool IsSymbolTextKind(TIo_DataType AKind)
 {
     return AKind >= io_SymbolName && AKind <= io_SymbolFunction;
@@ -597,17 +592,23 @@ void TIoCadFile::StoreTextTabel(TIODataType* ARecord)
     if (!kind || !IoDataTypeIsTTextType(kind->io_DataType()))
         return;
     const TIo_DataType textKind = kind->io_DataType();
-    // The text takes the setting's look under the empty text of its kind.
+    // The text takes the setting's look under the empty text of its kind; files before V16.5
+    // give their pens by the old colour table.
     SetString(ARecord->IoDataFields(), String(), df_TheText);
-    std::unique_ptr<TGdrText> text = InitStoreTextData(ARecord, textKind);
+    const String& version = LoadedDrawingVersion;
+    const bool oldPens = OldColorPalette();
+    if (!version.isEmpty() && CompareDecimalText(version, QStringLiteral("V16.5")) < 0)
+        SetOldColorPalette(true);
+    std::unique_ptr<TGdrText> text;
+    try {
+        text = InitStoreTextData(ARecord, textKind);
+    } catch (...) {
+        SetOldColorPalette(oldPens);
+        throw;
+    }
+    SetOldColorPalette(oldPens);
     if (textKind >= io_LineName && textKind <= io_LineFunction)
         text->SetTextType(GetLineTTextType(textKind));
-    const String& version = LoadedDrawingVersion;
-    if (!version.isEmpty() && CompareDecimalText(version, QStringLiteral("V16.5")) < 0) {
-        const Integer pen = GetIntegerData(ARecord->IoDataFields(), df_Color);
-        if (pen >= 0 && pen < 16)
-            text->SetPenIndex(OldPenColors[pen]);
-    }
     const int type = int(text->TextType());
     FDrawing->DefTexts()->SetText(text.get());
     if (type >= 0 && type < MainTextTypeCount) {

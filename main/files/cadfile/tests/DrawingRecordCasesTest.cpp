@@ -509,6 +509,15 @@ TEST_F(DrawingRecordCasesTest, DefaultTextSettingsRoundTrip)
     EXPECT_EQ(loaded->TextFormats[tt_SymbolType], QStringLiteral("%T"));
     EXPECT_EQ(Save(*loaded, QStringLiteral("defaults.pro")).toStdString(), file.toStdString());
 
+    // Files before V16.5 give pens by number in the old colour table.
+    auto old = PageProject();
+    Feed(*old,
+         {QStringLiteral(".KvnCADProject x V16.0 1"),
+          QStringLiteral(".DefText .Type+\xC2\xA4\xC2\xA4 0 0 0 250 0 0 0 2 0 0 0 0 0 0 0 0 0"),
+          QStringLiteral(".EndProject")},
+         QStringLiteral("V16.0"));
+    EXPECT_EQ(old->DefTexts()->GetText(tt_SymbolType)->PenIndex(), 0x00FF00u);
+
     // A value that names no text record changes nothing.
     auto other = PageProject();
     Feed(*other,

@@ -103,3 +103,39 @@ TEST_F(FileConversionsTest, PagesFitTheSmallestPaperAtTheLargestScale)
     EXPECT_DOUBLE_EQ(page->Scale(), 0.2);
     EXPECT_FALSE(FitPageToPaperSize(page, 2000000000, 2000000000));
 }
+
+TEST_F(FileConversionsTest, OldTextCodesNameTheirDataFields)
+{
+    auto drawing = NewDrawing();
+    drawing->ProjectAskData()->Add(QStringLiteral("Customer"));
+    drawing->ProjectAskData()->Add(QStringLiteral("Drawn by|old"));
+    drawing->LocalAskData()->Add(QStringLiteral("Sheet"));
+    struct Case {
+        const char* Text;
+        Integer DataNo;
+        int At;
+        const char* Question;
+    };
+    const Case cases[] = {
+        {"Drawn by #Sb#", 10, 9, "Drawn by"},
+        {"#sa#", 20, 0, "Sheet"},
+        {"x #Sk#", 10, 2, " "},
+        {"#Sz#", 0, 0, ""},
+        {"Page #pag", 22, 5, "Page number"},
+        {"#HL#= here", 33, 0, "Function designation"},
+        {"#HL#", 35, 0, "Page designation"},
+        {"#Co# #PAG", 0, -1, ""},
+        {"no code", 0, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Integer number = 0;
+        int at = -1;
+        Integer width = -1;
+        String question;
+        DecodeOldTextCode(drawing.get(), number, at, QString::fromUtf8(c.Text), width, question);
+        EXPECT_EQ(number, c.DataNo);
+        EXPECT_EQ(at, c.At);
+        EXPECT_EQ(question.section(u'|', 0, 0), QString::fromUtf8(c.Question).section(u'|', 0, 0));
+    }
+}
