@@ -3,6 +3,7 @@
 #include "files/DefinitionText.h"
 #include "files/IoDataFields.h"
 #include "files/ProjectData.h"
+#include "files/cadfile/FontConvert.h"
 #include "foundation/TextUtils.h"
 #include "model/Arcs.h"
 #include "model/Line.h"

@@ -21,6 +21,7 @@ class TDataField;
 class TDataFields;
 class TDocPage;
 class TDrawing;
+class TFontConvert;
 class TFigurObject;
 class TGdrLibType;
 class TGdrLine;
@@ -178,6 +179,9 @@ public:
     TGdrLibType* UnPackSymbolAsLibType(const String& AFileName);
     // A library type from what the load added to the page, named AName.
     TGdrLibType* CopyPageDataToALibType(const TDocPage* APage, const String& AName);
+    // Single-byte files of this keyboard convert their texts through the program's font map
+    // ("KVNFONTMAP.DAT", section "<keyboard>.CHR") for the rest of the load.
+    void LoadFontMap(const String& AKeyboard);
     // The pad and track shapes the printed-circuit import read.
     const TIplShapes& IplShapes() const { return FIplShapes; }
 
@@ -486,6 +490,7 @@ protected:
     std::optional<QStringList> FSaveDbColumns;
     int FAutoLayerNo = 0;
     TIplShapes FIplShapes;
+    std::unique_ptr<TFontConvert> FFontConvert;
     struct TLoadCounts {
         int LibTypes = 0;
         int Symbols = 0;

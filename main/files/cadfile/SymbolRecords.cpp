@@ -18,6 +18,7 @@
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"
+#include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/Reference.h"
@@ -178,6 +179,9 @@ void TIoCadFile::StoreSymbolData(TIODataType* ARecord)
         symbol->SetObjGrpID(GetIntegerData(fields, df_ObjGrpID));
         if (symbol->Reference())
             symbol->Reference()->Validate();
+        // The values read by index are evaluated through the data link, when there is one.
+        if (DataLink && symbol->DataFields())
+            DataLink->LinkDataFields(symbol->DataFields());
         symbol->UpdateSymbolBox();
     } catch (...) {
         DropOpenSymbol();

@@ -4,6 +4,9 @@
 #include "files/cadfile/IoCadFile.h"
 
 #include "files/IoDataFields.h"
+#include "files/KvnFiles.h"
+#include "files/cadfile/FontConvert.h"
+#include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
 #include "model/CompTexts.h"
 #include "model/DefTexts.h"
@@ -148,6 +151,9 @@ std::unique_ptr<TGdrText> TIoCadFile::InitStoreTextData(TIODataType* ARecord, TI
     text->SetStatus(CheckedStatus(ARecord));
     text->SetTextOutLine(TTextOutLine(GetIntegerData(fields, df_TextOutLine)));
     text->SetFontNo(CheckedData(ARecord, df_TextFontNo, 65535));
+    if (FFontConvert && kvnFile() && kvnFile()->IsReadingASCII() && text->FontNo() == 0 &&
+        !text->TheText().isEmpty())
+        text->SetTheText(FFontConvert->Convert(text->TheText()));
     text->SetFieldWidth(CheckedData(ARecord, df_FieldWidth, 255));
     const Integer tag = GetIntegerData(fields, df_TagNo);
     text->SetTagNo(tag);
@@ -572,6 +578,12 @@ void TIoCadFile::SaveCompText(TIODataType* ARecord)
         SaveATextString(ARecord, texts->SymbFunction());
         break;
     }
+}
+
+void TIoCadFile::LoadFontMap(const String& AKeyboard)
+{
+    FFontConvert = std::make_unique<TFontConvert>(
+        ProgramFolder() + QStringLiteral("KVNFONTMAP.DAT"), AKeyboard + QStringLiteral(".CHR"));
 }
 
 // --- Default text settings --------------------------------------------------------------------

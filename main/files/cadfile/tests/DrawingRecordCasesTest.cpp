@@ -3,6 +3,10 @@
 
 #include "DrawingTestSupport.h"
 
+#include "files/KvnFiles.h"
+#include "files/cadfile/FontConvert.h"
+#include "foundation/ProgramState.h"
+
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
@@ -592,4 +596,48 @@ TEST_F(DrawingRecordCasesTest, PartLineTextsFindTheirLineAndLeaveItInPlace)
     Feed(*drawing, OnePage(records));
     EXPECT_FALSE(FIo->RecordError().isEmpty());
     EXPECT_EQ(Page(*drawing)->Lines()->Count(), 2);
+}
+
+TEST_F(DrawingRecordCasesTest, FontMapsConvertTextsOfSingleByteFiles)
+{
+    FDir.Write(QStringLiteral("KVNFONTMAP.DAT"),
+               "[STANDARD.CHR]\r\n200=65\r\n200=66\r\n300=0\r\n0=65\r\n201=67\r\n[OTHER.CHR]\r\n"
+               "x=1\r\n");
+    const QString map = FDir.File(QStringLiteral("KVNFONTMAP.DAT"));
+    const TFontConvert convert(map, QStringLiteral("STANDARD.CHR"));
+    // The last pair of a source counts; pairs outside 1 to 65535 add nothing.
+    EXPECT_EQ(convert.Count(), 3);
+    EXPECT_EQ(convert.Convert(QChar(200)), QChar(u'B'));
+    EXPECT_EQ(convert.Convert(QChar(300)), QChar(300));
+    EXPECT_EQ(convert.Convert(QStringLiteral("a\u00C9\u00C8")), QStringLiteral("aCB"));
+    EXPECT_THROW(TFontConvert(map, QStringLiteral("OTHER.CHR")), EConvertError);
+    EXPECT_EQ(TFontConvert(FDir.File(QStringLiteral("none.dat")), QStringLiteral("X")).Count(), 0);
+
+    // A file without byte-order mark reads its texts of font 0 through the keyboard's map.
+    const QString folder = ProgramFolder();
+    SetProgramFolder(FDir.Path() + u'/');
+    FIo->LoadFontMap(QStringLiteral("STANDARD"));
+    SetProgramFolder(folder);
+    FDir.Write(QStringLiteral("old.pro"),
+               QByteArray(".KvnCADProject x 4.00 1\r\n.Page 1 1\r\n.Text \xC8x 0 0 0 250 0 0 0 "
+                          "0 0 0 0 0 0 0 0 0 0\r\n.Text \xC8y 0 0 0 250 0 0 0 0 0 0 0 2 0 0 0 0 "
+                          "0\r\n.EndPage\r\n.EndProject\r\n"));
+    TKvnFile file;
+    ASSERT_EQ(file.OpenFile(FDir.File(QStringLiteral("old.pro"))), kfOK);
+    ASSERT_TRUE(file.IsReadingASCII());
+    auto drawing = PageProject();
+    FIo->SetDrawing(drawing.get());
+    FIo->SetCurPage(Page(*drawing));
+    FIo->SetkvnFile(&file);
+    QString line;
+    while (!file.Eof() && file.ReadLN(line) == kfOK) {
+        FIo->SetCurrentLine(line);
+        FIo->DecodeFileData();
+    }
+    FIo->SetkvnFile(nullptr);
+    ASSERT_NE(Page(*drawing)->Texts(), nullptr);
+    ASSERT_EQ(Page(*drawing)->Texts()->Count(), 2);
+    EXPECT_EQ(Page(*drawing)->Texts()->Items(0)->TheText(), QStringLiteral("Bx"));
+    // Texts of another font keep their characters.
+    EXPECT_EQ(Page(*drawing)->Texts()->Items(1)->TheText(), QStringLiteral("\u00C8y"));
 }

@@ -322,3 +322,36 @@ TEST_F(DrawingRecordsTest, SkippedSymbolTakesItsKeptContactEntriesAlong)
     EXPECT_EQ(list->RefList()[0]->RefText(), QStringLiteral("z"));
     EXPECT_EQ(list->RefList()[0]->Symbol(), page->Symbols()->Symbol(0));
 }
+
+namespace {
+
+struct TCountingDataLink : ICadDataLink {
+    std::vector<Integer> Numbers;
+    int Lists = 0;
+    void LinkDataField(TDataField* AField, Integer ADataNo) override
+    {
+        EXPECT_NE(AField, nullptr);
+        Numbers.push_back(ADataNo);
+    }
+    void LinkDataFields(TDataFields* AFields) override
+    {
+        EXPECT_NE(AFields, nullptr);
+        ++Lists;
+    }
+};
+
+} // namespace
+
+TEST_F(DrawingRecordsTest, ReadDataFieldsGoThroughTheDataLink)
+{
+    auto drawing = DrawnProject();
+    Save(*drawing, QStringLiteral("linked.pro"));
+    TCountingDataLink link;
+    FIo->DataLink = &link;
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("linked.pro"));
+    FIo->DataLink = nullptr;
+    // The type's field and the page's field by their numbers; the placed symbol's values.
+    EXPECT_EQ(link.Numbers, (std::vector<Integer>{12, 43}));
+    EXPECT_EQ(link.Lists, 1);
+}
