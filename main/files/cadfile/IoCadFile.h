@@ -177,6 +177,10 @@ public:
     // library type the load added is taken out of the project; the caller owns the result.
     // Symbols and library types the load added go again.
     TGdrLibType* UnPackSymbolAsLibType(const String& AFileName);
+    // A symbol file laid out on the current page (any other load mode): the page fitted to a
+    // paper, its origin in the middle of the sheet, placed symbols laid out as their types'
+    // objects, else the library types the load added laid out at the origin.
+    void UnPackSymbolOntoPage();
     // A library type from what the load added to the page, named AName.
     TGdrLibType* CopyPageDataToALibType(const TDocPage* APage, const String& AName);
     // Single-byte files of this keyboard convert their texts through the program's font map
@@ -403,6 +407,7 @@ protected:
     bool ReadNextLine(String& ALine);
     void StoreIplShapes(TIODataType* ARecord);
     void NewTextPage();
+    void RemoveWhatTheLoadAdded();
 
     // Contact-reference setup, layer table, page reference frame, database data
     // (SetupRecords.cpp).

@@ -25,6 +25,8 @@
 
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace {
 
 int CountOf(const TObjectList* AList)
@@ -176,13 +178,98 @@ TGdrLibType* TIoCadFile::UnPackSymbolAsLibType(const String& AFileName)
         result.reset(types->LibType(types->Count() - 1));
         types->Extract(result.get());
     }
-    // What else the load added to the page and the project goes again.
+    RemoveWhatTheLoadAdded();
+    return result.release();
+}
+
+namespace {
+
+Integer FloorToGrid(Integer AValue, Integer AGrid)
+{
+    if (AGrid <= 0)
+        return AValue;
+    const Integer rest = AValue % AGrid;
+    return AValue - (rest < 0 ? rest + AGrid : rest);
+}
+
+Integer SnapTo(Integer AValue, Integer AStep)
+{
+    return AStep > 0 ? Integer(std::lround(double(AValue) / AStep) * AStep) : AValue;
+}
+
+} // namespace
+
+void TIoCadFile::UnPackSymbolOntoPage()
+{
+    if (!FDrawing || !FCurPage)
+        return;
+    TDocPage* page = FCurPage;
+    TLibTypes* types = FDrawing->LibTypes();
+    const int addedTypes = types->Count() - FCountsBeforeLoad.LibTypes;
+    // The paper that holds what the load brought, the origin in the middle of the sheet.
+    TLongRect content = EmptyLongRect();
+    if (addedTypes == 1 && SymbolMode()) {
+        const TLongRect& box = types->LibType(types->Count() - 1)->SymbolBox;
+        content = {box.Top + std::abs(box.Bottom), box.Left, box.Bottom,
+                   box.Right + std::abs(box.Left)};
+    } else {
+        page->ObjectsLongRect(content, true, true, false, false);
+    }
+    if (content.Right > content.Left || content.Top > content.Bottom)
+        FitPageToPaperSize(page, content.Right, content.Top);
+    page->SetStatus(0);
+    const double scale = page->Scale() > 0 ? page->Scale() : 1.0;
+    const TLongRect margins = page->GetMarginRect();
+    T3DLongPoint origin{
+        FloorToGrid((Integer(std::lround(page->DisplayWidth() / scale)) + margins.Left) / 2,
+                    page->Grid()),
+        FloorToGrid((Integer(std::lround(page->DisplayHeight() / scale)) + margins.Bottom) / 2,
+                    page->Grid()),
+        0};
+    origin = {SnapTo(origin.X, Snap), SnapTo(origin.Y, Snap), 0};
+    const TSymbols* symbols = page->Symbols();
+    if (symbols && symbols->Count() > FCountsBeforeLoad.Symbols) {
+        // Placed symbols are laid out as their types' objects, turned as they stand.
+        for (int i = FCountsBeforeLoad.Symbols; i < symbols->Count(); ++i) {
+            const TGdrSymbol* symbol = symbols->Symbol(i);
+            if (!symbol->LibType())
+                continue;
+            std::unique_ptr<TGdrLibType> turned(symbol->LibType()->Copy());
+            turned->Rotate(symbol->Direction(), {0, 0, 0}, false);
+            T3DLongPoint at = symbol->Position();
+            CenterFigureOnPage(page, turned.get(), SymbolMode() ? -1 : symbol->Lay(), Snap, false,
+                               false, false, 1.0, at);
+        }
+    } else {
+        if (addedTypes > 0 && SymbolMode()) {
+            TLongRect box = types->LibType(types->Count() - 1)->SymbolBox;
+            origin.X = SnapTo(origin.X - (box.Left + box.Right) / 2, Snap);
+            origin.Y = SnapTo(origin.Y - (box.Bottom + box.Top) / 2, Snap);
+        } else if (addedTypes == 0 && !page->Empty()) {
+            TLongRect box = EmptyLongRect();
+            page->ObjectsLongRect(box, true, true, false, false);
+            page->OffsetMove(
+                {origin.X - (box.Left + box.Right) / 2, origin.Y - (box.Bottom + box.Top) / 2, 0});
+        }
+        for (int i = FCountsBeforeLoad.LibTypes; i < types->Count(); ++i) {
+            T3DLongPoint at = origin;
+            CenterFigureOnPage(page, types->LibType(i), -1, Snap, at.X == 0 && at.Y == 0, false,
+                               true, 1.0, at);
+        }
+    }
+    page->SetOrigo(origin);
+    RemoveWhatTheLoadAdded();
+}
+
+void TIoCadFile::RemoveWhatTheLoadAdded()
+{
+    // The placed symbols and library types the load added go again, the last first.
     FreeFrom(FCurPage->Symbols(), FCountsBeforeLoad.Symbols);
+    TLibTypes* types = FDrawing->LibTypes();
     while (types->Count() > FCountsBeforeLoad.LibTypes) {
         TGdrLibType* added = types->LibType(types->Count() - 1);
         types->Extract(added);
         if (added->RefCount() == 0)
             delete added;
     }
-    return result.release();
 }

@@ -106,3 +106,29 @@ TEST_F(SymbolUnpackTest, ALibraryTypeTheLoadAddedIsTheResult)
     EXPECT_EQ(type->LibName(), QStringLiteral("ADDED.SYM"));
     EXPECT_EQ(FDrawing->LibTypes()->Count(), 0);
 }
+
+TEST_F(SymbolUnpackTest, ASymbolFileLaidOutOnItsPage)
+{
+    auto* type = new TGdrLibType(QStringLiteral("LOADED.SYM"));
+    auto* line = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    line->AddLinePoint({-2000, 0, 0});
+    line->AddLinePoint({2000, 0, 0});
+    type->InsertLine(line);
+    type->InsertConnection(new TConnection({-2000, 0, 0}, 0));
+    type->CalculateSymbolRect();
+    FDrawing->LibTypes()->InsertLibType(type, false);
+    FIo->SetSymbolMode(true);
+    FIo->UnPackSymbolOntoPage();
+    FIo->SetSymbolMode(false);
+    // The type's objects stand about the page's origin, near the middle of the sheet.
+    const T3DLongPoint origin = FPage->Origo();
+    EXPECT_GT(origin.X, 0);
+    EXPECT_GT(origin.Y, 0);
+    EXPECT_EQ(origin.X % 2500, 0);
+    ASSERT_EQ(FPage->Lines()->Count(), 2);
+    EXPECT_EQ(FPage->Lines()->Line(1)->Point(0)->Position().X, origin.X - 2000);
+    EXPECT_EQ(FPage->Lines()->Line(1)->Point(0)->Position().Y, origin.Y);
+    ASSERT_EQ(FPage->Connections()->Count(), 1);
+    // The type the load added leaves the project again.
+    EXPECT_EQ(FDrawing->LibTypes()->Count(), 0);
+}
