@@ -1,5 +1,7 @@
 #include "DrawingTestSupport.h"
 
+#include "files/KvnFiles.h"
+
 #include "model/Arcs.h"
 #include "model/CompTexts.h"
 #include "model/DefTexts.h"
@@ -354,4 +356,56 @@ TEST_F(DrawingRecordsTest, ReadDataFieldsGoThroughTheDataLink)
     // The type's field and the page's field by their numbers; the placed symbol's values.
     EXPECT_EQ(link.Numbers, (std::vector<Integer>{12, 43}));
     EXPECT_EQ(link.Lists, 1);
+}
+
+TEST_F(DrawingRecordsTest, SymbolFilesRoundTripTheirType)
+{
+    auto drawing = DrawnProject();
+    TGdrLibType* relay =
+        drawing->LibTypes()->FindType(QStringLiteral("C:\\S\\RELAY.SYM"), 0, true, false);
+    ASSERT_NE(relay, nullptr);
+    relay->AddTitle(QStringLiteral("Relay"), 1033);
+    relay->Connections()
+        ->GetItem(0)
+        ->PinTexts()
+        ->GetPinText(tt_PinFunction)
+        ->SetTheText(QStringLiteral("A1"));
+    auto* ref = new TReference(relay);
+    ref->SetIORefType(rt_SingleRef);
+    ref->SetIORefObject(NewRefText(QStringLiteral("x"), {0, -5000, 0}, tt_SingleRef));
+    relay->SetReference(ref);
+
+    // A symbol file: the type is its root, its name the file's.
+    const QString path = FDir.File(QStringLiteral("RELAY.SYM"));
+    auto write = [&](TGdrLibType* AType) {
+        TKvnFile file;
+        EXPECT_EQ(file.CreateFile(path), kfOK);
+        FIo->SetkvnFile(&file);
+        FIo->SetSymbolMode(true);
+        FIo->SetDrawing(drawing.get());
+        FIo->SetSaveLibType(AType);
+        FIo->SetSaveFileName(path);
+        FIo->DecodeAndSaveData(FIo->GetIoDataType(io_LibTypeData));
+        EXPECT_EQ(file.CloseFile(), kfOK);
+        FIo->SetkvnFile(nullptr);
+        return FDir.Read(QStringLiteral("RELAY.SYM"));
+    };
+    const QByteArray first = write(relay);
+    EXPECT_TRUE(first.startsWith("\xEF\xBB\xBF.KvnCADSymbol RELAY.SYM ")) << first.toStdString();
+    auto loaded = NewDrawing();
+    FIo->SetSymbolMode(true);
+    Load(*loaded, QStringLiteral("RELAY.SYM"));
+    FIo->SetSymbolMode(false);
+    ASSERT_EQ(loaded->LibTypes()->Count(), 1);
+    TGdrLibType* read = loaded->LibTypes()->LibType(0);
+    EXPECT_EQ(read->FindLanguageTitle(1033), QStringLiteral("Relay"));
+    // The type compared object by object with the original.
+    auto one = NewDrawing();
+    auto other = NewDrawing();
+    one->LibTypes()->DoAdd(relay->Copy());
+    other->LibTypes()->DoAdd(read->Copy());
+    one->LibTypes()->LibType(0)->SetLibName(read->LibName());
+    cadtest::ExpectSameObjects(*one, *other);
+    EXPECT_EQ(write(read).toStdString(), first.toStdString());
+    FIo->SetSymbolMode(false);
 }
