@@ -221,7 +221,8 @@ void TIoCadFile::StoreConnectPointData(TIODataType* ARecord)
                                              Byte(layer));
     pin->SetStatus(CheckedStatus(ARecord));
     const TIo_DataType state = IoMainState();
-    const bool inSymbol = state == io_SymbolData && FSymbol;
+    // Page headers are symbols: their pins are kept as a placed symbol's.
+    const bool inSymbol = IsSymbolState(state) && FSymbol;
     const TSymbolType type = inSymbol                              ? FSymbol->SymbolType1()
                              : state == io_LibTypeData && FLibType ? FLibType->SymbolType1()
                                                                    : st_Normal;
@@ -239,6 +240,8 @@ void TIoCadFile::StoreConnectPointData(TIODataType* ARecord)
     pin->SetPermanentSelectionActive(GetIntegerData(fields, df_PermBit) == 1);
     switch (state) {
     case io_SymbolData:
+    case io_PageHeader1Data:
+    case io_PageHeader2Data:
         if (FSymbol)
             FSymbol->InsertConnection(pin.release());
         break;
@@ -263,7 +266,7 @@ void TIoCadFile::StoreReferenceObject(TIODataType* ARecord)
     FSymbolReference = ARecord->io_DataType() == io_SymbReference;
     const TIo_DataType state = IoMainState();
     TFigurObject* type = state == io_LibTypeData ? FLibType : nullptr;
-    TGdrSymbol* symbol = state == io_SymbolData ? FSymbol : nullptr;
+    TGdrSymbol* symbol = IsSymbolState(state) ? FSymbol : nullptr;
     if (!type && !symbol)
         return;
     TIoDataFields* fields = ARecord->IoDataFields();
@@ -292,7 +295,7 @@ void TIoCadFile::StoreReferenceObject(TIODataType* ARecord)
 TReference* TIoCadFile::GetActiveReference(bool ASymbolReference) const
 {
     const TIo_DataType state = IoMainState();
-    const TGdrSymbol* symbol = state == io_SymbolData ? FSymbol : nullptr;
+    const TGdrSymbol* symbol = IsSymbolState(state) ? FSymbol : nullptr;
     const TFigurObject* type = state == io_LibTypeData ? FLibType : nullptr;
     if (ASymbolReference) {
         if (type && type->Reference())
@@ -344,7 +347,7 @@ void TIoCadFile::StoreReferenceObjectPreText(TIODataType* ARecord)
 
 void TIoCadFile::StoreReferenceContactList(TIODataType* ARecord)
 {
-    if (IoMainState() != io_SymbolData || !FSymbol || !FSymbol->Reference() ||
+    if (!IsSymbolState(IoMainState()) || !FSymbol || !FSymbol->Reference() ||
         FSymbol->Reference()->RefType() != rt_FixedContactRef)
         return;
     TReference* ref = FSymbol->Reference();
@@ -523,7 +526,7 @@ void TIoCadFile::SaveConnectionCollection(TIODataType* ARecord)
         pins = FSaveSymbol ? FSaveSymbol->Connections() : nullptr;
     else if (const TFigurObject* figure = SaveObjectsFigure())
         pins = figure->Connections();
-    const TJoins* joins = state == io_SymbolData && FSavePage ? FSavePage->Joins() : nullptr;
+    const TJoins* joins = IsSymbolState(state) && FSavePage ? FSavePage->Joins() : nullptr;
     TIoDataFields* fields = ARecord->IoDataFields();
     TReference* symbolReference = FSaveReference;
     for (int i = 0; pins && i < pins->Count() && IoErrorNo() == 0; ++i) {
@@ -539,7 +542,7 @@ void TIoCadFile::SaveConnectionCollection(TIODataType* ARecord)
         SetIntegerType(fields, pin->InternalOleID(), df_OleID);
         SetIntegerType(fields, pin->InternalID(), df_IntID);
         SetIntegerType(fields, 0, df_PermBit);
-        if (state == io_SymbolData)
+        if (IsSymbolState(state))
             SetIntegerType(fields, joins ? joins->JoinToIndex(pin) : 0, df_JoinIndex);
         SaveEncodedData(ARecord);
     }

@@ -233,7 +233,7 @@ void TIoCadFile::StorePinTextData(TIODataType* ARecord)
         return;
     TConnection* pin = nullptr;
     TSymbolType type = st_Normal;
-    if (IoMainState() == io_SymbolData && FSymbol) {
+    if (IsSymbolMainState() && FSymbol) {
         type = FSymbol->SymbolType1();
         if (FSymbol->HasConnections())
             pin = FSymbol->Connections()->Last();

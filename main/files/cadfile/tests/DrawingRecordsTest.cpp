@@ -157,6 +157,11 @@ std::unique_ptr<TDrawing> DrawnProject()
 
     TDocPage* second = AddPage(d, QStringLiteral("2"));
     FillGeneratedPage(d, *second, shape);
+    // A page header is a symbol of its own.
+    auto* header = new TGdrSymbol(relay, true, true);
+    header->SetPosition({400000, 10000, 0});
+    header->DataFields()->GetItem(0)->SetDataText(QStringLiteral("Plant 7"));
+    (void)second->SetPageHeaders(1, header);
     d.SetPageIndex(1);
     return drawing;
 }
@@ -353,9 +358,10 @@ TEST_F(DrawingRecordsTest, ReadDataFieldsGoThroughTheDataLink)
     auto loaded = NewDrawing();
     Load(*loaded, QStringLiteral("linked.pro"));
     FIo->DataLink = nullptr;
-    // The type's field and the page's field by their numbers; the placed symbol's values.
+    // The type's field and the page's field by their numbers; the values of the placed symbol
+    // and of the page header.
     EXPECT_EQ(link.Numbers, (std::vector<Integer>{12, 43}));
-    EXPECT_EQ(link.Lists, 1);
+    EXPECT_EQ(link.Lists, 2);
 }
 
 TEST_F(DrawingRecordsTest, SymbolFilesRoundTripTheirType)
