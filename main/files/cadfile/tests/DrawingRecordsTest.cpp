@@ -9,6 +9,7 @@
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -120,7 +121,38 @@ std::unique_ptr<TDrawing> DrawnProject()
         new TNameText(ot_Line, QStringLiteral("-W1"), 0, 250, 0, to_CB, 0, {20000, 91000, 0}));
     part->LineTexts()->SetLineString(tt_SymbolArticle, QStringLiteral("Cable 3x1.5"));
     part->SetQuantity(2.5);
+    part->SetDataFields(new TDataFields());
+    part->DataFields()->Add(NewField(44, QStringLiteral("3 x 1.5"), {20000, 88000, 0}));
     page->InsertLine(part);
+
+    // Designations: of a symbol's name, of a reference frame and its aspect texts, of the page.
+    TReferenceIDs* ids = d.ReferenceIDs();
+    TReferenceID* plant = ids->AddID(asFunction, QStringLiteral("=A1"), QStringLiteral("Plant"));
+    TReferenceID* cabinet = ids->AddID(asLocation, QStringLiteral("+S1"), QString());
+    auto* named = dynamic_cast<TNameText*>(page->Symbols()->Symbol(0)->SymbolTexts()->NameText());
+    named->InitReferenceID();
+    named->ReferenceID()->Aspects()->AddOrSetValue(asFunction, plant);
+    named->ReferenceID()->Aspects()->AddOrSetValue(asLocation, cabinet);
+    named->SetSubName(QStringLiteral("a"));
+    TLongRect area;
+    area.Left = 100000;
+    area.Bottom = 100000;
+    area.Right = 200000;
+    area.Top = 180000;
+    TRefFrame* refFrame = NewRefFrameRectangle(area, 3);
+    auto* frameName =
+        new TNameText(ot_RefFrame, QStringLiteral("=A1"), 0, 350, 0, to_LB, 0, {100000, 181000, 0});
+    frameName->SetTextType(tt_SymbolName);
+    frameName->InitReferenceID();
+    frameName->ReferenceID()->Aspects()->AddOrSetValue(asFunction, plant);
+    refFrame->SetName(frameName);
+    auto* descr = new TAspectDescrText(asFunction, ot_RefFrame, QStringLiteral("Pumps"), 0, 250, 0,
+                                       to_LB, 0, {110000, 181000, 0});
+    descr->SetTextType(tt_SymbolName);
+    descr->InitReferenceID();
+    descr->ReferenceID()->Aspects()->AddOrSetValue(asFunction, plant);
+    refFrame->DescrTexts().AddOrSetValue(asFunction, descr);
+    page->InsertLine(refFrame);
 
     TGdrSymbol* turned = page->Symbols()->Symbol(1);
     turned->Set_Direction(900);
@@ -358,9 +390,9 @@ TEST_F(DrawingRecordsTest, ReadDataFieldsGoThroughTheDataLink)
     auto loaded = NewDrawing();
     Load(*loaded, QStringLiteral("linked.pro"));
     FIo->DataLink = nullptr;
-    // The type's field and the page's field by their numbers; the values of the placed symbol
-    // and of the page header.
-    EXPECT_EQ(link.Numbers, (std::vector<Integer>{12, 43}));
+    // The type's field, the part line's and the page's by their numbers; the values of the
+    // placed symbol and of the page header.
+    EXPECT_EQ(link.Numbers, (std::vector<Integer>{12, 44, 43}));
     EXPECT_EQ(link.Lists, 2);
 }
 
