@@ -26,6 +26,7 @@ TIoCadFile::TIoCadFile(const String& AFileName, bool AProjectFile, bool ASymbolF
     RegisterSymbolRecords();
     RegisterFieldRecords();
     RegisterSetupRecords();
+    RegisterListRecords();
     SetRecordRoutines({io_PadShape, io_TrackShape},
                       {nullptr, &TIoCadFile::StoreIplShapes, nullptr});
     InitObjectData();

@@ -421,6 +421,17 @@ protected:
     void StoreDatabaseData(TIODataType* ARecord);
     void SaveDatabaseData(TIODataType* ARecord);
 
+    // List masters and their entries (ListRecords.cpp).
+    void RegisterListRecords();
+    void StoreMasterData(TIODataType* ARecord);
+    void StoreCriteria(TIODataType* ARecord);
+    void StoreReplaceTexts(TIODataType* ARecord);
+    void StoreRepeatTexts(TIODataType* ARecord);
+    void SaveMasterData(TIODataType* ARecord);
+    void SaveCriteria(TIODataType* ARecord);
+    void SaveReplaceTexts(TIODataType* ARecord);
+    void SaveRepeatTexts(TIODataType* ARecord);
+
     // Data fields, pictures and object groups (FieldRecords.cpp).
     void RegisterFieldRecords();
     void StoreFieldData(TIODataType* ARecord);

@@ -19,6 +19,8 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/ListCriteria.h"
+#include "project/document/ListMaster.h"
 #include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
@@ -640,4 +642,80 @@ TEST_F(DrawingRecordCasesTest, FontMapsConvertTextsOfSingleByteFiles)
     EXPECT_EQ(Page(*drawing)->Texts()->Items(0)->TheText(), QStringLiteral("Bx"));
     // Texts of another font keep their characters.
     EXPECT_EQ(Page(*drawing)->Texts()->Items(1)->TheText(), QStringLiteral("\u00C8y"));
+}
+
+TEST_F(DrawingRecordCasesTest, ListPageSetupRoundTrip)
+{
+    auto drawing = PageProject();
+    TDocPage* page = Page(*drawing);
+    page->SetPageFunction(pf_Part);
+    page->CreateMasterData();
+    auto* parts = dynamic_cast<TPartMaster*>(page->MasterData());
+    ASSERT_NE(parts, nullptr);
+    parts->SetDataNo1(5);
+    parts->SetStartPage(QStringLiteral("1"));
+    parts->SetEndPage(QStringLiteral("9a"));
+    parts->GroupLayers()->Clear();
+    for (const char* layer : {"2", "5", "7"})
+        parts->GroupLayers()->Add(QLatin1String(layer));
+    parts->SetDatabase(QStringLiteral("Parts DB"));
+    parts->SetNameOrder(300);
+    parts->CreateCriterias();
+    auto* criterion = new TCriteria();
+    criterion->SetDataNo(4);
+    criterion->SetName(QStringLiteral("Article"));
+    criterion->SetCritText(QStringLiteral("3RT*"));
+    criterion->SetCritOnAccessories(true);
+    parts->Criterias->Add(criterion);
+    parts->CreateReplaces();
+    auto* replace = new TReplace();
+    replace->SetDataNo(4);
+    replace->SetName2(QStringLiteral("Type"));
+    parts->Replaces->Add(replace);
+    parts->CreateRepeats();
+    auto* repeat = new TRepeat();
+    repeat->SetRepeatText(QStringLiteral("\""));
+    parts->Repeats->Add(repeat);
+    const QByteArray file = Save(*drawing, QStringLiteral("list.pro"));
+    // The group layers go as one text.
+    EXPECT_TRUE(file.contains(" 2,5,7 ")) << file.toStdString();
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("list.pro"));
+    const auto* read = dynamic_cast<const TPartMaster*>(Page(*loaded)->MasterData());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GroupLayers()->CommaText(), parts->GroupLayers()->CommaText());
+    EXPECT_EQ(read->EndPage(), QStringLiteral("9a"));
+    EXPECT_EQ(read->Database(), QStringLiteral("Parts DB"));
+    EXPECT_EQ(read->NameOrder(), 300);
+    ASSERT_TRUE(read->HasCriterias());
+    EXPECT_TRUE(read->Criterias->Criteria(0)->CritOnAccessories());
+    EXPECT_EQ(read->Criterias->Criteria(0)->CritText(), QStringLiteral("3RT*"));
+    ASSERT_TRUE(read->HasReplaces());
+    EXPECT_EQ(read->Replaces->Item(0)->Name2(), QStringLiteral("Type"));
+    ASSERT_TRUE(read->HasRepeats());
+    EXPECT_EQ(read->Repeats->Item(0)->RepeatText(), QStringLiteral("\""));
+    EXPECT_EQ(Save(*loaded, QStringLiteral("list.pro")).toStdString(), file.toStdString());
+}
+
+TEST_F(DrawingRecordCasesTest, ListEntriesNeedTheirKindOfMaster)
+{
+    // "true" is no "1"; an index page takes no criteria; a normal page makes no master.
+    auto parts = PageProject();
+    Feed(*parts,
+         OnePage({QStringLiteral(".ListPart %1 0 5 0 1 2 \"\" \"\" \"\" 0 0 0").arg(int(pf_Part)),
+                  QStringLiteral(".Criteria 0 4 A 0 x true")}));
+    const auto* master = dynamic_cast<const TPartMaster*>(Page(*parts)->MasterData());
+    ASSERT_NE(master, nullptr);
+    ASSERT_TRUE(master->HasCriterias());
+    EXPECT_FALSE(master->Criterias->Criteria(0)->CritOnAccessories());
+    auto index = PageProject();
+    Feed(*index, OnePage({QStringLiteral(".ListIndex %1 0").arg(int(pf_Index)),
+                          QStringLiteral(".Criteria 0 4 A 0 x 1")}));
+    ASSERT_NE(dynamic_cast<const TIndexMaster*>(Page(*index)->MasterData()), nullptr);
+    EXPECT_FALSE(Page(*index)->MasterData()->HasCriterias());
+    auto normal = PageProject();
+    Feed(*normal,
+         OnePage(
+             {QStringLiteral(".ListPart %1 0 5 0 1 2 \"\" \"\" \"\" 0 0 0").arg(int(pf_Normal))}));
+    EXPECT_EQ(Page(*normal)->MasterData(), nullptr);
 }
