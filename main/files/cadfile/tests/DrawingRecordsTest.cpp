@@ -69,7 +69,7 @@ std::unique_ptr<TDrawing> DrawnProject()
     shape.SymbolsPerPage = 6;
     shape.WiresPerPage = 6;
     shape.TextsPerPage = 3;
-    shape.SignalJoinedPerPage = 0;
+    shape.SignalJoinedPerPage = 2;
     FillGeneratedPage(d, *page, shape);
 
     // A type of its own with a figure and a field, and a symbol of it with a value.
@@ -206,6 +206,8 @@ TEST_F(DrawingRecordsTest, DrawnPagesRoundTripObjectByObject)
 {
     auto drawing = DrawnProject();
     const QByteArray first = Save(*drawing, QStringLiteral("drawn.pro"));
+    // Symbols joined to a wire name it by its index.
+    EXPECT_TRUE(first.contains("\r\n.SigJoin 1 1\r\n")) << first.toStdString();
     auto loaded = NewDrawing();
     Load(*loaded, QStringLiteral("drawn.pro"));
     EXPECT_TRUE(FWarnings.isEmpty()) << FWarnings.toStdString();
