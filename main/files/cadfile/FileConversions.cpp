@@ -3,12 +3,16 @@
 #include "foundation/Language.h"
 #include "foundation/TextUtils.h"
 #include "model/GdrText.h"
+#include "model/Line.h"
+#include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageMetrics.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/LibType.h"
@@ -68,6 +72,73 @@ const TOldPaper OldPapers[] = {
     {"A4", {-20000, -5000, -5000, -5000}},    {"A4v", {-20000, -5000, -5000, -5000}},
 };
 
+// Pins named "#Dx#name" of old data symbols carried the values of the fields of that name.
+bool IsOldDataPinName(const String& AName)
+{
+    return AName.size() > 4 && AName.startsWith(QLatin1String("#D")) && AName[3] == u'#';
+}
+
+void ConvertOldDataSymbolPins(TDrawing* ADrawing)
+{
+    const TDocPages* pages = ADrawing->Pages();
+    for (int p = 0; p < pages->Count(); ++p) {
+        const TSymbols* symbols = pages->Page(p)->Symbols();
+        for (int i = 0; symbols && i < symbols->Count(); ++i) {
+            TGdrSymbol* symbol = symbols->Symbol(i);
+            const TGdrLibType* type =
+                symbol->LibType()
+                    ? ADrawing->LibTypes()->FindType(symbol->LibType()->LibName(), 0, true, false)
+                    : nullptr;
+            TConnections* pins = symbol->Connections();
+            TDataFields* fields = symbol->DataFields();
+            if (symbol->SymbolType1() != st_Data || !pins || !type || !type->DataFields() ||
+                !fields)
+                continue;
+            for (int k = pins->Count() - 1; k >= 0; --k) {
+                const TPinTexts* texts = pins->GetItem(k)->PinTexts();
+                const TGdrText* name = texts ? texts->GetPinText(tt_PinName) : nullptr;
+                if (!name || !IsOldDataPinName(name->TheText()))
+                    continue;
+                const String field = name->TheText().mid(4);
+                const TGdrText* value = texts->GetPinText(tt_PinFunction);
+                for (int f = 0; f < fields->Count(); ++f)
+                    if (field.startsWith(fields->GetItem(f)->TheText()))
+                        fields->GetItem(f)->SetDataText(value ? value->TheText() : String());
+                pins->AtDispose(k);
+            }
+        }
+    }
+}
+
+// The old cable figure was drawn upside down and mirrored the other way.
+void ConvertOldCableSymbols(TDrawing* ADrawing)
+{
+    const QString cable = QStringLiteral("KABEL");
+    TGdrLibType* type = ADrawing->LibTypes()->FindType(cable, 0, true, false);
+    if (!type)
+        return;
+    for (int i = 0; type->Lines() && i < type->Lines()->Count(); ++i) {
+        TGdrLine* line = type->Lines()->Line(i);
+        if (line->PenIndex() != 0xDFDFDF)
+            continue;
+        for (int k = 0; k < line->Count(); ++k) {
+            const T3DLongPoint at = line->Point(k)->Position();
+            line->SetPointAt(k, {at.X, -at.Y, at.Z});
+        }
+    }
+    const TDocPages* pages = ADrawing->Pages();
+    for (int p = 0; p < pages->Count(); ++p) {
+        const TSymbols* symbols = pages->Page(p)->Symbols();
+        for (int i = 0; symbols && i < symbols->Count(); ++i) {
+            TGdrSymbol* symbol = symbols->Symbol(i);
+            if (symbol->SymbolType1() == st_Cable && symbol->LibType() &&
+                symbol->LibType()->LibName() == cable && symbol->Direction() != 1800 &&
+                symbol->Direction() != 2700)
+                symbol->SetHMirrored(!symbol->HMirrored());
+        }
+    }
+}
+
 void ConvertOldPaperSizes(TDrawing* ADrawing)
 {
     const TDocPages* pages = ADrawing->Pages();
@@ -102,6 +173,10 @@ void ConvertOldFileVersions(TDrawing* ADrawing, const String& AVersion, bool ASy
         return;
     if (AtMost(AVersion, "1.02"))
         ADrawing->SetNameFormat(String());
+    if (AtMost(AVersion, "1.03")) {
+        ConvertOldDataSymbolPins(ADrawing);
+        ConvertOldCableSymbols(ADrawing);
+    }
     if (AtMost(AVersion, "1.20"))
         CutDataFieldTextsAtBar(ADrawing);
     if (AVersion.isEmpty() || CompareDecimalText(AVersion, QStringLiteral("1.21")) == 0)
@@ -111,6 +186,10 @@ void ConvertOldFileVersions(TDrawing* ADrawing, const String& AVersion, bool ASy
         for (int p = 0; p < pages->Count(); ++p)
             if (pages->Page(p)->Scale() > 0)
                 pages->Page(p)->SetScale(1.0 / pages->Page(p)->Scale());
+        const TLibTypes* types = ADrawing->LibTypes();
+        for (int i = 0; i < types->Count(); ++i)
+            if (TConnections* pins = types->LibType(i)->Connections(); pins && pins->Count() > 1)
+                pins->AlfaSort();
     }
     if (AtMost(AVersion, "6.00"))
         ConvertOldPaperSizes(ADrawing);
