@@ -2,6 +2,7 @@
 
 #include "foundation/Language.h"
 #include "foundation/TextUtils.h"
+#include "model/Arcs.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
@@ -318,4 +319,69 @@ void DecodeOldTextCode(const TDrawing* ADrawing, Integer& ADataNo, int& ACodePos
                 AFieldWidth = Integer(hash + QDate::currentDate().toString(Qt::ISODate).size());
             return;
         }
+}
+
+void ReduceToControlLayout(TDrawing* ADrawing, TDocPage* APage, bool ADeleteNoArticle,
+                           Integer AArcLimit, Integer AArcPenWidth)
+{
+    if (!ADrawing || !APage)
+        return;
+    const TLibTypes* types = ADrawing->LibTypes();
+    for (int i = 0; AArcPenWidth > 0 && i < types->Count(); ++i) {
+        const TArcs* arcs = types->LibType(i)->Arcs();
+        for (int k = 0; arcs && k < arcs->Count(); ++k)
+            if (TArc* arc = arcs->Arc(k); arc->Circle() && arc->Radius() <= AArcLimit)
+                arc->SetPenWidth(AArcPenWidth);
+    }
+    // The page keeps its symbols only.
+    delete APage->Lines();
+    APage->SetLines(new TLines(100));
+    delete APage->Texts();
+    APage->SetTexts(new TTexts(100));
+    delete APage->Arcs();
+    APage->SetArcs(new TArcs(25));
+    TSymbols* symbols = APage->Symbols();
+    for (int i = ADeleteNoArticle && symbols ? symbols->Count() - 1 : -1; i >= 0; --i) {
+        const TSymbolTexts* texts = symbols->Symbol(i)->SymbolTexts();
+        if (!texts || IsBlank(texts->Article()))
+            symbols->AtDispose(i);
+    }
+}
+
+void AddCompDatasToLibTypes(TDrawing* ADrawing)
+{
+    if (!ADrawing)
+        return;
+    const TLibTypes* types = ADrawing->LibTypes();
+    const TDocPages* pages = ADrawing->Pages();
+    for (int t = 0; t < types->Count(); ++t) {
+        TGdrLibType* type = types->LibType(t);
+        const TGdrSymbol* first = nullptr;
+        for (int p = 0; !first && p < pages->Count(); ++p) {
+            const TSymbols* symbols = pages->Page(p)->Symbols();
+            for (int i = 0; !first && symbols && i < symbols->Count(); ++i)
+                if (symbols->Symbol(i)->LibType() == type)
+                    first = symbols->Symbol(i);
+        }
+        if (!first || type->HasConnections() || !first->HasConnections())
+            continue;
+        // The symbol's pins and texts into the type, relative to the symbol's place.
+        const T3DLongPoint at = first->Position();
+        const T3DLongPoint back{-at.X, -at.Y, -at.Z};
+        for (int i = 0; i < first->Connections()->Count(); ++i) {
+            TConnection* pin = first->Connections()->GetItem(i)->Copy();
+            pin->SetPosition(
+                {pin->Position().X - at.X, pin->Position().Y - at.Y, pin->Position().Z - at.Z});
+            if (TPinTexts* texts = pin->PinTexts())
+                texts->OffsetTexts(back);
+            type->InsertConnection(pin);
+        }
+        TSymbolTexts* texts = type->SymbolTexts();
+        const TSymbolTexts* own = first->SymbolTexts();
+        for (int i = 0; texts && own && i < texts->Count() && i < own->Count(); ++i)
+            if (const TGdrText* text = own->Items(i))
+                texts->SetSymbText(tt_SymbolName + i, text->Copy());
+        if (texts)
+            texts->OffsetTexts(back);
+    }
 }

@@ -154,8 +154,9 @@ public:
     // after them); the kept list is empty afterwards.
     void StoreContactMirrorInSymbols();
     // The steps after a load without error: the definition's options on the whole project
-    // (names cut, empty end pages, the last page first, joints), empty project lists filled
-    // from the settings, the kept contact entries resolved.
+    // (names cut, component data into library types, empty end pages, the last page first,
+    // joints), empty project lists filled from the settings, the conversions of older files
+    // and foreign definitions, the kept contact entries resolved.
     void ProcessAfterLoad();
     void CheckRemoveFromName();
     void CheckForEmptyPage();
