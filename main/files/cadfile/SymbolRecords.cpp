@@ -112,6 +112,9 @@ bool TIoCadFile::CreateASymbol(TIODataType* ARecord, bool AReportMissing)
     // The file carries the pins and the reference; the texts and data fields come from the type.
     FSymbol = new TGdrSymbol(type, false, false);
     FSymbol->SetPosition(Get3DLongPoint(fields, df_X1Pos, df_Y1Pos, df_Z1Pos));
+    // The plane turns the type's texts; what the file carries comes in that plane already, so
+    // it is set before.
+    FSymbol->SetOrientation(TXYDirection(GetIntegerData(fields, df_Orientation)));
     return true;
 }
 
@@ -167,9 +170,11 @@ void TIoCadFile::StoreSymbolData(TIODataType* ARecord)
         symbol->Set_Direction(direction);
         if (direction != 0 && symbol->HasConnections())
             symbol->Connections()->SetDirection(direction);
-        symbol->SetIOScale(std::abs(scale));
-        symbol->SetOrientation(TXYDirection(GetIntegerData(fields, df_Orientation)));
-        symbol->SetQuantity(GetRealData(fields, df_Quantity));
+        // A definition without scale or quantity keeps the symbol's own.
+        if (fields->FindFieldType(df_Scale) && scale != 0)
+            symbol->SetIOScale(std::abs(scale));
+        if (fields->FindFieldType(df_Quantity))
+            symbol->SetQuantity(GetRealData(fields, df_Quantity));
         symbol->SetTotGroupIndex(GetIntegerData(fields, df_GroupIndex));
         symbol->SetTag(GetIntegerData(fields, df_TagNo));
         symbol->SetState(GetIntegerData(fields, df_State));

@@ -155,6 +155,7 @@ std::unique_ptr<TDrawing> DrawnProject()
     page->InsertLine(refFrame);
 
     TGdrSymbol* turned = page->Symbols()->Symbol(1);
+    turned->SetOrientation(TXYDirection(1));
     turned->Set_Direction(900);
     turned->SetAltPenWidth(35);
     turned->SetTotGroupIndex(0x20003);
