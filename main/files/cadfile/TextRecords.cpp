@@ -505,7 +505,12 @@ void TIoCadFile::SaveASymbolText(TIODataType* ARecord)
     }
     if (!texts)
         return;
-    SaveACmpText(ARecord, texts->GetSymbText(Integer(GetTTextType(kind))), FSaveSymbolPosition);
+    // A library type's texts stand about its own origin; a part line's default texts are read
+    // back at (0, 0, 0), so a blank one is left out only there (the last symbol written has no
+    // bearing on a line).
+    const T3DLongPoint at =
+        lineText || IoMainState() == io_LibTypeData ? T3DLongPoint{} : FSaveSymbolPosition;
+    SaveACmpText(ARecord, texts->GetSymbText(Integer(GetTTextType(kind))), at);
 }
 
 void TIoCadFile::SaveAPinText(TIODataType* ARecord)

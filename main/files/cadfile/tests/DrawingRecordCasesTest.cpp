@@ -719,3 +719,38 @@ TEST_F(DrawingRecordCasesTest, ListEntriesNeedTheirKindOfMaster)
              {QStringLiteral(".ListPart %1 0 5 0 1 2 \"\" \"\" \"\" 0 0 0").arg(int(pf_Normal))}));
     EXPECT_EQ(Page(*normal)->MasterData(), nullptr);
 }
+
+TEST_F(DrawingRecordCasesTest, BlankPartLineTextsKeepTheirPlace)
+{
+    // A symbol on the first page, a part line on the second whose blank type text stands where
+    // that symbol stood: the text is not at its default place and must be kept.
+    auto drawing = PageProject();
+    auto* symbol = new TGdrSymbol(AddType(*drawing), true, true);
+    symbol->SetPosition({20000, 20000, 0});
+    Page(*drawing)->InsertSymbol(symbol);
+    auto* second = new TDocPage(QStringLiteral("2"), QStringLiteral("A3"), pt_Schematic, 1.0, 0,
+                                2500, 0, 0, nullptr);
+    drawing->AddPage(second);
+    auto* line = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    line->AddLinePoint({0, 0, 0});
+    line->AddLinePoint({5000, 0, 0});
+    line->PartLineSwitch(drawing->DefTexts(), 1.0);
+    line->LineTexts()->SetLineString(tt_SymbolName, QStringLiteral("-W1"));
+    // Its look is the default's: only its place tells it apart.
+    TGdrText* type = line->LineTexts()->GetSymbText(tt_SymbolType);
+    const TGdrText* look = drawing->DefTexts()->GetText(tt_SymbolType);
+    type->SetOrigin(look->Origin());
+    type->SetHeight(look->Height());
+    type->SetWidth(look->StoredWidth());
+    type->SetPenIndex(look->PenIndex());
+    type->SetTextOutLine(look->TextOutLine());
+    type->SetFontNo(look->FontNo());
+    type->SetPosition({20000, 20000, 0});
+    second->InsertLine(line);
+    Save(*drawing, QStringLiteral("blank.pro"));
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("blank.pro"));
+    const TGdrLine* read = loaded->Pages()->Page(1)->Lines()->Line(0);
+    ASSERT_TRUE(read->PartLine());
+    EXPECT_EQ(read->LineTexts()->GetSymbText(tt_SymbolType)->Position().X, 20000);
+}
