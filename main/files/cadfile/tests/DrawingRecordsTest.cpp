@@ -134,6 +134,8 @@ std::unique_ptr<TDrawing> DrawnProject()
     named->ReferenceID()->Aspects()->AddOrSetValue(asFunction, plant);
     named->ReferenceID()->Aspects()->AddOrSetValue(asLocation, cabinet);
     named->SetSubName(QStringLiteral("a"));
+    page->InitReferenceID();
+    page->ReferenceID()->Aspects()->AddOrSetValue(asLocation, cabinet);
     TLongRect area;
     area.Left = 100000;
     area.Bottom = 100000;
