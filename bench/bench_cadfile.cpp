@@ -150,6 +150,8 @@ public:
         FLoaded = std::move(drawing);
         return lines;
     }
+    // The project the last load made goes, outside the measured time.
+    void ForgetLoaded() { FLoaded.reset(); }
 
 private:
     QString Path(bool AZipped) const
@@ -183,8 +185,12 @@ void BM_Load(benchmark::State& AState, bool AZipped)
     Bench().Save(AZipped);
     qint64 lines = 0;
     qint64 bytes = 0;
-    for (auto _ : AState)
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        Bench().ForgetLoaded();
+        AState.ResumeTiming();
         lines = Bench().Load(AZipped, bytes);
+    }
     AState.SetBytesProcessed(AState.iterations() * bytes);
     AState.counters["lines_per_s"] = benchmark::Counter(double(lines) * double(AState.iterations()),
                                                         benchmark::Counter::kIsRate);

@@ -1,19 +1,27 @@
 #include "files/cadfile/FileConversions.h"
 
+#include "foundation/Language.h"
 #include "foundation/TextUtils.h"
+#include "model/Arcs.h"
 #include "model/GdrText.h"
+#include "model/Line.h"
+#include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageMetrics.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
+
+#include <QDate>
 
 #include <cmath>
 
@@ -65,6 +73,73 @@ const TOldPaper OldPapers[] = {
     {"A4", {-20000, -5000, -5000, -5000}},    {"A4v", {-20000, -5000, -5000, -5000}},
 };
 
+// Pins named "#Dx#name" of old data symbols carried the values of the fields of that name.
+bool IsOldDataPinName(const String& AName)
+{
+    return AName.size() > 4 && AName.startsWith(QLatin1String("#D")) && AName[3] == u'#';
+}
+
+void ConvertOldDataSymbolPins(TDrawing* ADrawing)
+{
+    const TDocPages* pages = ADrawing->Pages();
+    for (int p = 0; p < pages->Count(); ++p) {
+        const TSymbols* symbols = pages->Page(p)->Symbols();
+        for (int i = 0; symbols && i < symbols->Count(); ++i) {
+            TGdrSymbol* symbol = symbols->Symbol(i);
+            const TGdrLibType* type =
+                symbol->LibType()
+                    ? ADrawing->LibTypes()->FindType(symbol->LibType()->LibName(), 0, true, false)
+                    : nullptr;
+            TConnections* pins = symbol->Connections();
+            TDataFields* fields = symbol->DataFields();
+            if (symbol->SymbolType1() != st_Data || !pins || !type || !type->DataFields() ||
+                !fields)
+                continue;
+            for (int k = pins->Count() - 1; k >= 0; --k) {
+                const TPinTexts* texts = pins->GetItem(k)->PinTexts();
+                const TGdrText* name = texts ? texts->GetPinText(tt_PinName) : nullptr;
+                if (!name || !IsOldDataPinName(name->TheText()))
+                    continue;
+                const String field = name->TheText().mid(4);
+                const TGdrText* value = texts->GetPinText(tt_PinFunction);
+                for (int f = 0; f < fields->Count(); ++f)
+                    if (field.startsWith(fields->GetItem(f)->TheText()))
+                        fields->GetItem(f)->SetDataText(value ? value->TheText() : String());
+                pins->AtDispose(k);
+            }
+        }
+    }
+}
+
+// The old cable figure was drawn upside down and mirrored the other way.
+void ConvertOldCableSymbols(TDrawing* ADrawing)
+{
+    const QString cable = QStringLiteral("KABEL");
+    TGdrLibType* type = ADrawing->LibTypes()->FindType(cable, 0, true, false);
+    if (!type)
+        return;
+    for (int i = 0; type->Lines() && i < type->Lines()->Count(); ++i) {
+        TGdrLine* line = type->Lines()->Line(i);
+        if (line->PenIndex() != 0xDFDFDF)
+            continue;
+        for (int k = 0; k < line->Count(); ++k) {
+            const T3DLongPoint at = line->Point(k)->Position();
+            line->SetPointAt(k, {at.X, -at.Y, at.Z});
+        }
+    }
+    const TDocPages* pages = ADrawing->Pages();
+    for (int p = 0; p < pages->Count(); ++p) {
+        const TSymbols* symbols = pages->Page(p)->Symbols();
+        for (int i = 0; symbols && i < symbols->Count(); ++i) {
+            TGdrSymbol* symbol = symbols->Symbol(i);
+            if (symbol->SymbolType1() == st_Cable && symbol->LibType() &&
+                symbol->LibType()->LibName() == cable && symbol->Direction() != 1800 &&
+                symbol->Direction() != 2700)
+                symbol->SetHMirrored(!symbol->HMirrored());
+        }
+    }
+}
+
 void ConvertOldPaperSizes(TDrawing* ADrawing)
 {
     const TDocPages* pages = ADrawing->Pages();
@@ -99,6 +174,10 @@ void ConvertOldFileVersions(TDrawing* ADrawing, const String& AVersion, bool ASy
         return;
     if (AtMost(AVersion, "1.02"))
         ADrawing->SetNameFormat(String());
+    if (AtMost(AVersion, "1.03")) {
+        ConvertOldDataSymbolPins(ADrawing);
+        ConvertOldCableSymbols(ADrawing);
+    }
     if (AtMost(AVersion, "1.20"))
         CutDataFieldTextsAtBar(ADrawing);
     if (AVersion.isEmpty() || CompareDecimalText(AVersion, QStringLiteral("1.21")) == 0)
@@ -108,6 +187,10 @@ void ConvertOldFileVersions(TDrawing* ADrawing, const String& AVersion, bool ASy
         for (int p = 0; p < pages->Count(); ++p)
             if (pages->Page(p)->Scale() > 0)
                 pages->Page(p)->SetScale(1.0 / pages->Page(p)->Scale());
+        const TLibTypes* types = ADrawing->LibTypes();
+        for (int i = 0; i < types->Count(); ++i)
+            if (TConnections* pins = types->LibType(i)->Connections(); pins && pins->Count() > 1)
+                pins->AlfaSort();
     }
     if (AtMost(AVersion, "6.00"))
         ConvertOldPaperSizes(ADrawing);
@@ -177,4 +260,128 @@ bool FitPageToPaperSize(TDocPage* APage, Integer AExtentRight, Integer AExtentTo
             return take(table->Count() - 1, scale);
     }
     return false;
+}
+
+// --- Text codes of old page files -------------------------------------------------------------
+
+namespace {
+
+struct TOldTextCode {
+    const char* Code;
+    Integer DataNo;
+    Word Question;
+};
+
+// Found anywhere in the text, without regard to case, the first match deciding.
+const TOldTextCode OldTextCodes[] = {
+    {"#PAG", 22, 295},  {"#TIT", 23, 296},  {"#DCH", 24, 297}, {"#SCA", 26, 299},
+    {"#COR", 27, 300},  {"#FUP", 28, 301},  {"#LUP", 29, 302}, {"#NUP", 30, 303},
+    {"#PUP", 31, 304},  {"#TUP", 32, 305},  {"#DAT", 2, 289},  {"#TIM", 3, 290},
+    {"#@#", 11, 291},   {"#FIL", 12, 292},  {"#FDA", 13, 293}, {"#HL#*", 35, 833},
+    {"#HL#=", 33, 751}, {"#HL#+", 34, 752}, {"#HL#", 35, 833},
+};
+
+String CutAtBar(const String& AText)
+{
+    const qsizetype bar = AText.indexOf(u'|');
+    return bar >= 0 ? AText.left(bar) : AText;
+}
+
+} // namespace
+
+void DecodeOldTextCode(const TDrawing* ADrawing, Integer& ADataNo, int& ACodePos,
+                       const String& AText, Integer& AFieldWidth, String& AQuestion)
+{
+    if (AText.contains(QLatin1String("#Co#"), Qt::CaseInsensitive))
+        return;
+    const qsizetype hash = AText.indexOf(u'#');
+    if (hash < 0)
+        return;
+    ACodePos = int(hash);
+    AFieldWidth = 0;
+    // "#S" with a letter a to t names a project question, "#s" a page question.
+    if (hash + 3 < AText.size() && (AText[hash + 1] == u'S' || AText[hash + 1] == u's') &&
+        AText[hash + 2] >= u'a' && AText[hash + 2] <= u't' && AText[hash + 3] == u'#') {
+        const bool project = AText[hash + 1] == u'S';
+        const int index = AText[hash + 2].unicode() - u'a';
+        const TStringList* questions =
+            ADrawing ? (project ? ADrawing->ProjectAskData() : ADrawing->LocalAskData()) : nullptr;
+        ADataNo = project ? 10 : 20;
+        AQuestion = questions && index < questions->Count() ? CutAtBar(questions->Strings(index))
+                                                            : String(u' ');
+        return;
+    }
+    for (const TOldTextCode& code : OldTextCodes)
+        if (AText.contains(QLatin1String(code.Code), Qt::CaseInsensitive)) {
+            ADataNo = code.DataNo;
+            AQuestion = CutAtBar(GetLanguageText(code.Question));
+            if (code.DataNo == 13)
+                AFieldWidth = Integer(hash + QDate::currentDate().toString(Qt::ISODate).size());
+            return;
+        }
+}
+
+void ReduceToControlLayout(TDrawing* ADrawing, TDocPage* APage, bool ADeleteNoArticle,
+                           Integer AArcLimit, Integer AArcPenWidth)
+{
+    if (!ADrawing || !APage)
+        return;
+    const TLibTypes* types = ADrawing->LibTypes();
+    for (int i = 0; AArcPenWidth > 0 && i < types->Count(); ++i) {
+        const TArcs* arcs = types->LibType(i)->Arcs();
+        for (int k = 0; arcs && k < arcs->Count(); ++k)
+            if (TArc* arc = arcs->Arc(k); arc->Circle() && arc->Radius() <= AArcLimit)
+                arc->SetPenWidth(AArcPenWidth);
+    }
+    // The page keeps its symbols only.
+    delete APage->Lines();
+    APage->SetLines(new TLines(100));
+    delete APage->Texts();
+    APage->SetTexts(new TTexts(100));
+    delete APage->Arcs();
+    APage->SetArcs(new TArcs(25));
+    TSymbols* symbols = APage->Symbols();
+    for (int i = ADeleteNoArticle && symbols ? symbols->Count() - 1 : -1; i >= 0; --i) {
+        const TSymbolTexts* texts = symbols->Symbol(i)->SymbolTexts();
+        if (!texts || IsBlank(texts->Article()))
+            symbols->AtDispose(i);
+    }
+}
+
+void AddCompDatasToLibTypes(TDrawing* ADrawing)
+{
+    if (!ADrawing)
+        return;
+    const TLibTypes* types = ADrawing->LibTypes();
+    const TDocPages* pages = ADrawing->Pages();
+    for (int t = 0; t < types->Count(); ++t) {
+        TGdrLibType* type = types->LibType(t);
+        const TGdrSymbol* first = nullptr;
+        for (int p = 0; !first && p < pages->Count(); ++p) {
+            const TSymbols* symbols = pages->Page(p)->Symbols();
+            for (int i = 0; !first && symbols && i < symbols->Count(); ++i)
+                if (symbols->Symbol(i)->LibType() == type)
+                    first = symbols->Symbol(i);
+        }
+        if (!first || type->HasConnections() || !first->HasConnections())
+            continue;
+        // The symbol's pins and texts into the type, relative to the symbol's place.
+        const T3DLongPoint at = first->Position();
+        const T3DLongPoint back{-at.X, -at.Y, -at.Z};
+        for (int i = 0; i < first->Connections()->Count(); ++i) {
+            TConnection* pin = first->Connections()->GetItem(i)->Copy();
+            pin->SetPosition(
+                {pin->Position().X - at.X, pin->Position().Y - at.Y, pin->Position().Z - at.Z});
+            if (TPinTexts* texts = pin->PinTexts())
+                texts->OffsetTexts(back);
+            type->InsertConnection(pin);
+        }
+        TSymbolTexts* texts = type->SymbolTexts();
+        const TSymbolTexts* own = first->SymbolTexts();
+        for (int i = 0; texts && own && i < texts->Count() && i < own->Count(); ++i)
+            if (const TGdrText* text = own->Items(i))
+                texts->SetSymbText(tt_SymbolName + i, text->Copy());
+        if (texts)
+            texts->OffsetTexts(back);
+    }
 }

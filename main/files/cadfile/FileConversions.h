@@ -17,6 +17,18 @@ void CutDataFieldTextsAtBar(TDrawing* ADrawing);
 void StripLibTypeNamePaths(TDrawing* ADrawing, QChar APathChar);
 // Free texts with a blank text leave every page.
 void RemoveBlankTexts(TDrawing* ADrawing);
+// The data field an old page text's code asks for: ADataNo (left as it is when the text holds no
+// code), the position of its first "#", the field width and the question text (cut at "|").
+// Texts holding "#Co#" are left alone.
+void DecodeOldTextCode(const TDrawing* ADrawing, Integer& ADataNo, int& ACodePos,
+                       const String& AText, Integer& AFieldWidth, String& AQuestion);
+// A printed-circuit page as a control layout: small circles of the library types get the pen
+// width (when above 0), the page keeps only its symbols (with ADeleteNoArticle those that have
+// an article).
+void ReduceToControlLayout(TDrawing* ADrawing, TDocPage* APage, bool ADeleteNoArticle,
+                           Integer AArcLimit, Integer AArcPenWidth);
+// Library types without pins take the pins and symbol texts of their first placed symbol.
+void AddCompDatasToLibTypes(TDrawing* ADrawing);
 // The smallest paper of the page's norm, at the largest scale of 1, 0.5, 0.2 ... 0.001, that
 // holds the extent (right and top of the content); false when none does.
 bool FitPageToPaperSize(TDocPage* APage, Integer AExtentRight, Integer AExtentTop);

@@ -3,6 +3,7 @@
 #include "files/DefinitionText.h"
 #include "files/IoDataFields.h"
 #include "files/ProjectData.h"
+#include "files/cadfile/FontConvert.h"
 #include "foundation/TextUtils.h"
 #include "model/Arcs.h"
 #include "model/FigurObject.h"
@@ -26,6 +27,7 @@ TIoCadFile::TIoCadFile(const String& AFileName, bool AProjectFile, bool ASymbolF
     RegisterSymbolRecords();
     RegisterFieldRecords();
     RegisterSetupRecords();
+    RegisterListRecords();
     SetRecordRoutines({io_PadShape, io_TrackShape},
                       {nullptr, &TIoCadFile::StoreIplShapes, nullptr});
     InitObjectData();

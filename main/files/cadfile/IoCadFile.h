@@ -23,6 +23,7 @@ class TDataField;
 class TDataFields;
 class TDocPage;
 class TDrawing;
+class TFontConvert;
 class TFigurObject;
 class TGdrLibType;
 class TGdrLine;
@@ -156,8 +157,9 @@ public:
     // after them); the kept list is empty afterwards.
     void StoreContactMirrorInSymbols();
     // The steps after a load without error: the definition's options on the whole project
-    // (names cut, empty end pages, the last page first, joints), empty project lists filled
-    // from the settings, the kept contact entries resolved.
+    // (names cut, component data into library types, empty end pages, the last page first,
+    // joints), empty project lists filled from the settings, the conversions of older files
+    // and foreign definitions, the kept contact entries resolved.
     void ProcessAfterLoad();
     void CheckRemoveFromName();
     void CheckForEmptyPage();
@@ -168,6 +170,26 @@ public:
     // fill.
     void InitReadTextFileData();
     void ReadTextFile(const String& ALine);
+    // The objects on the current page and the library types before a load, for telling apart
+    // what the load added.
+    void NoteCountsBeforeLoad();
+    bool PageObjectsLoaded(const TDocPage* APage) const;
+    // Frees what the load added to the page's texts, data fields, lines, arcs and pins.
+    void CleanCurPage(TDocPage* APage);
+    // A symbol file read as a library type (load mode 1): the objects the load put on the page
+    // become a library type (their lower left corner at 0, 0) and leave the page, or else the
+    // library type the load added is taken out of the project; the caller owns the result.
+    // Symbols and library types the load added go again.
+    TGdrLibType* UnPackSymbolAsLibType(const String& AFileName);
+    // A symbol file laid out on the current page (any other load mode): the page fitted to a
+    // paper, its origin in the middle of the sheet, placed symbols laid out as their types'
+    // objects, else the library types the load added laid out at the origin.
+    void UnPackSymbolOntoPage();
+    // A library type from what the load added to the page, named AName.
+    TGdrLibType* CopyPageDataToALibType(const TDocPage* APage, const String& AName);
+    // Single-byte files of this keyboard convert their texts through the program's font map
+    // ("KVNFONTMAP.DAT", section "<keyboard>.CHR") for the rest of the load.
+    void LoadFontMap(const String& AKeyboard);
     // The pad and track shapes the printed-circuit import read.
     const TIplShapes& IplShapes() const { return FIplShapes; }
 
@@ -463,6 +485,7 @@ protected:
     bool ReadNextLine(String& ALine);
     void StoreIplShapes(TIODataType* ARecord);
     void NewTextPage();
+    void RemoveWhatTheLoadAdded();
 
     // Contact-reference setup, layer table, page reference frame, database data
     // (SetupRecords.cpp).
@@ -475,6 +498,17 @@ protected:
     void SaveReferenceData(TIODataType* ARecord);
     void StoreDatabaseData(TIODataType* ARecord);
     void SaveDatabaseData(TIODataType* ARecord);
+
+    // List masters and their entries (ListRecords.cpp).
+    void RegisterListRecords();
+    void StoreMasterData(TIODataType* ARecord);
+    void StoreCriteria(TIODataType* ARecord);
+    void StoreReplaceTexts(TIODataType* ARecord);
+    void StoreRepeatTexts(TIODataType* ARecord);
+    void SaveMasterData(TIODataType* ARecord);
+    void SaveCriteria(TIODataType* ARecord);
+    void SaveReplaceTexts(TIODataType* ARecord);
+    void SaveRepeatTexts(TIODataType* ARecord);
 
     // Data fields, pictures and object groups (FieldRecords.cpp).
     void RegisterFieldRecords();
@@ -569,6 +603,17 @@ protected:
     std::optional<QStringList> FSaveDbColumns;
     int FAutoLayerNo = 0;
     TIplShapes FIplShapes;
+    std::unique_ptr<TFontConvert> FFontConvert;
+    struct TLoadCounts {
+        int LibTypes = 0;
+        int Symbols = 0;
+        int Texts = 0;
+        int DataFields = 0;
+        int Lines = 0;
+        int Arcs = 0;
+        int Connections = 0;
+    };
+    TLoadCounts FCountsBeforeLoad;
     Integer FTextPitch = 0;
     Integer FTextLinesPerPage = 1;
     Integer FTextLine = 0;

@@ -7,6 +7,7 @@
 #include "files/FileUtils.h"
 #include "files/IoDataFields.h"
 #include "files/KvnFiles.h"
+#include "files/cadfile/FileConversions.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/TextUtils.h"
@@ -40,12 +41,23 @@ void TIoCadFile::ProcessAfterLoad()
 {
     if (!SymbolMode()) {
         CheckRemoveFromName();
+        if (FOptions.AddComDataToLibType)
+            AddCompDatasToLibTypes(FDrawing);
         CheckForEmptyPage();
         MakeLastPageToBlocks();
         if (FProjectFile)
             AutoCreateJoints();
         CheckDefaultSettings();
     }
+    // Files of older versions and foreign definitions brought to the present model.
+    if (KorvaneFormat())
+        ConvertOldFileVersions(FDrawing, LoadedDrawingVersion, SymbolMode());
+    StripLibTypeNamePaths(FDrawing, FOptions.RemovePath);
+    if (FOptions.RemoveBlankTexts)
+        RemoveBlankTexts(FDrawing);
+    if (FileFormat() == ff_Ipl && FOptions.ControlLayout && !SymbolMode())
+        ReduceToControlLayout(FDrawing, FCurPage, FOptions.DeleteNoArticle, FOptions.ArcForceLimit,
+                              FOptions.ForceArcPenWidth);
     StoreContactMirrorInSymbols();
 }
 

@@ -366,6 +366,8 @@ void TIoCadFile::SaveAPage(TIODataType* ARecord, TDocPage* APage, int APageNumbe
         SetIntegerType(fields, margins.Top, df_Y2Pos);
         SetSaveTime(fields, APage->PrintedTime(), df_PrintTime);
     }
+    // The page's designation goes with the designation-index record inside it.
+    FSaveRefId = APage->ReferenceID();
     // Written in any case: the page's records follow inside it.
     SaveEncodedData(ARecord);
 }

@@ -18,6 +18,7 @@
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"
+#include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/Reference.h"
@@ -111,6 +112,9 @@ bool TIoCadFile::CreateASymbol(TIODataType* ARecord, bool AReportMissing)
     // The file carries the pins and the reference; the texts and data fields come from the type.
     FSymbol = new TGdrSymbol(type, false, false);
     FSymbol->SetPosition(Get3DLongPoint(fields, df_X1Pos, df_Y1Pos, df_Z1Pos));
+    // The plane turns the type's texts; what the file carries comes in that plane already, so
+    // it is set before.
+    FSymbol->SetOrientation(TXYDirection(GetIntegerData(fields, df_Orientation)));
     return true;
 }
 
@@ -166,9 +170,11 @@ void TIoCadFile::StoreSymbolData(TIODataType* ARecord)
         symbol->Set_Direction(direction);
         if (direction != 0 && symbol->HasConnections())
             symbol->Connections()->SetDirection(direction);
-        symbol->SetIOScale(std::abs(scale));
-        symbol->SetOrientation(TXYDirection(GetIntegerData(fields, df_Orientation)));
-        symbol->SetQuantity(GetRealData(fields, df_Quantity));
+        // A definition without scale or quantity keeps the symbol's own.
+        if (fields->FindFieldType(df_Scale) && scale != 0)
+            symbol->SetIOScale(std::abs(scale));
+        if (fields->FindFieldType(df_Quantity))
+            symbol->SetQuantity(GetRealData(fields, df_Quantity));
         symbol->SetTotGroupIndex(GetIntegerData(fields, df_GroupIndex));
         symbol->SetTag(GetIntegerData(fields, df_TagNo));
         symbol->SetState(GetIntegerData(fields, df_State));
@@ -178,6 +184,9 @@ void TIoCadFile::StoreSymbolData(TIODataType* ARecord)
         symbol->SetObjGrpID(GetIntegerData(fields, df_ObjGrpID));
         if (symbol->Reference())
             symbol->Reference()->Validate();
+        // The values read by index are evaluated through the data link, when there is one.
+        if (DataLink && symbol->DataFields())
+            DataLink->LinkDataFields(symbol->DataFields());
         symbol->UpdateSymbolBox();
     } catch (...) {
         DropOpenSymbol();
@@ -217,7 +226,8 @@ void TIoCadFile::StoreConnectPointData(TIODataType* ARecord)
                                              Byte(layer));
     pin->SetStatus(CheckedStatus(ARecord));
     const TIo_DataType state = IoMainState();
-    const bool inSymbol = state == io_SymbolData && FSymbol;
+    // Page headers are symbols: their pins are kept as a placed symbol's.
+    const bool inSymbol = IsSymbolState(state) && FSymbol;
     const TSymbolType type = inSymbol                              ? FSymbol->SymbolType1()
                              : state == io_LibTypeData && FLibType ? FLibType->SymbolType1()
                                                                    : st_Normal;
@@ -235,6 +245,8 @@ void TIoCadFile::StoreConnectPointData(TIODataType* ARecord)
     pin->SetPermanentSelectionActive(GetIntegerData(fields, df_PermBit) == 1);
     switch (state) {
     case io_SymbolData:
+    case io_PageHeader1Data:
+    case io_PageHeader2Data:
         if (FSymbol)
             FSymbol->InsertConnection(pin.release());
         break;
@@ -259,7 +271,7 @@ void TIoCadFile::StoreReferenceObject(TIODataType* ARecord)
     FSymbolReference = ARecord->io_DataType() == io_SymbReference;
     const TIo_DataType state = IoMainState();
     TFigurObject* type = state == io_LibTypeData ? FLibType : nullptr;
-    TGdrSymbol* symbol = state == io_SymbolData ? FSymbol : nullptr;
+    TGdrSymbol* symbol = IsSymbolState(state) ? FSymbol : nullptr;
     if (!type && !symbol)
         return;
     TIoDataFields* fields = ARecord->IoDataFields();
@@ -288,7 +300,7 @@ void TIoCadFile::StoreReferenceObject(TIODataType* ARecord)
 TReference* TIoCadFile::GetActiveReference(bool ASymbolReference) const
 {
     const TIo_DataType state = IoMainState();
-    const TGdrSymbol* symbol = state == io_SymbolData ? FSymbol : nullptr;
+    const TGdrSymbol* symbol = IsSymbolState(state) ? FSymbol : nullptr;
     const TFigurObject* type = state == io_LibTypeData ? FLibType : nullptr;
     if (ASymbolReference) {
         if (type && type->Reference())
@@ -340,7 +352,7 @@ void TIoCadFile::StoreReferenceObjectPreText(TIODataType* ARecord)
 
 void TIoCadFile::StoreReferenceContactList(TIODataType* ARecord)
 {
-    if (IoMainState() != io_SymbolData || !FSymbol || !FSymbol->Reference() ||
+    if (!IsSymbolState(IoMainState()) || !FSymbol || !FSymbol->Reference() ||
         FSymbol->Reference()->RefType() != rt_FixedContactRef)
         return;
     TReference* ref = FSymbol->Reference();
@@ -519,7 +531,7 @@ void TIoCadFile::SaveConnectionCollection(TIODataType* ARecord)
         pins = FSaveSymbol ? FSaveSymbol->Connections() : nullptr;
     else if (const TFigurObject* figure = SaveObjectsFigure())
         pins = figure->Connections();
-    const TJoins* joins = state == io_SymbolData && FSavePage ? FSavePage->Joins() : nullptr;
+    const TJoins* joins = IsSymbolState(state) && FSavePage ? FSavePage->Joins() : nullptr;
     TIoDataFields* fields = ARecord->IoDataFields();
     TReference* symbolReference = FSaveReference;
     for (int i = 0; pins && i < pins->Count() && IoErrorNo() == 0; ++i) {
@@ -535,7 +547,7 @@ void TIoCadFile::SaveConnectionCollection(TIODataType* ARecord)
         SetIntegerType(fields, pin->InternalOleID(), df_OleID);
         SetIntegerType(fields, pin->InternalID(), df_IntID);
         SetIntegerType(fields, 0, df_PermBit);
-        if (state == io_SymbolData)
+        if (IsSymbolState(state))
             SetIntegerType(fields, joins ? joins->JoinToIndex(pin) : 0, df_JoinIndex);
         SaveEncodedData(ARecord);
     }

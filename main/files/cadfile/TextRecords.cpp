@@ -4,6 +4,9 @@
 #include "files/cadfile/IoCadFile.h"
 
 #include "files/IoDataFields.h"
+#include "files/KvnFiles.h"
+#include "files/cadfile/FontConvert.h"
+#include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
 #include "model/CompTexts.h"
 #include "model/DefTexts.h"
@@ -32,11 +35,6 @@ constexpr QChar KvnMark = u'/';
 constexpr QChar VisibleCode = u'+';
 constexpr QChar InvisibleCode = u'-';
 constexpr QChar TextFormatCode = u'\u00A4';
-
-// The pens of files before V16.5 by number, as Windows colour values.
-constexpr TColor OldPenColors[16] = {0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF,
-                                     0xFFFF00, 0xFFFFFF, 0x000080, 0x008000, 0x0080FF, 0x800000,
-                                     0x8000FF, 0xFF8000, 0xDFDFDF, 0x9F9F9F};
 
 bool IsSymbolTextKind(TIo_DataType AKind)
 {
@@ -153,6 +151,9 @@ std::unique_ptr<TGdrText> TIoCadFile::InitStoreTextData(TIODataType* ARecord, TI
     text->SetStatus(CheckedStatus(ARecord));
     text->SetTextOutLine(TTextOutLine(GetIntegerData(fields, df_TextOutLine)));
     text->SetFontNo(CheckedData(ARecord, df_TextFontNo, 65535));
+    if (FFontConvert && kvnFile() && kvnFile()->IsReadingASCII() && text->FontNo() == 0 &&
+        !text->TheText().isEmpty())
+        text->SetTheText(FFontConvert->Convert(text->TheText()));
     text->SetFieldWidth(CheckedData(ARecord, df_FieldWidth, 255));
     const Integer tag = GetIntegerData(fields, df_TagNo);
     text->SetTagNo(tag);
@@ -232,7 +233,7 @@ void TIoCadFile::StorePinTextData(TIODataType* ARecord)
         return;
     TConnection* pin = nullptr;
     TSymbolType type = st_Normal;
-    if (IoMainState() == io_SymbolData && FSymbol) {
+    if (IsSymbolMainState() && FSymbol) {
         type = FSymbol->SymbolType1();
         if (FSymbol->HasConnections())
             pin = FSymbol->Connections()->Last();
@@ -504,7 +505,12 @@ void TIoCadFile::SaveASymbolText(TIODataType* ARecord)
     }
     if (!texts)
         return;
-    SaveACmpText(ARecord, texts->GetSymbText(Integer(GetTTextType(kind))), FSaveSymbolPosition);
+    // A library type's texts stand about its own origin; a part line's default texts are read
+    // back at (0, 0, 0), so a blank one is left out only there (the last symbol written has no
+    // bearing on a line).
+    const T3DLongPoint at =
+        lineText || IoMainState() == io_LibTypeData ? T3DLongPoint{} : FSaveSymbolPosition;
+    SaveACmpText(ARecord, texts->GetSymbText(Integer(GetTTextType(kind))), at);
 }
 
 void TIoCadFile::SaveAPinText(TIODataType* ARecord)
@@ -579,6 +585,12 @@ void TIoCadFile::SaveCompText(TIODataType* ARecord)
     }
 }
 
+void TIoCadFile::LoadFontMap(const String& AKeyboard)
+{
+    FFontConvert = std::make_unique<TFontConvert>(
+        ProgramFolder() + QStringLiteral("KVNFONTMAP.DAT"), AKeyboard + QStringLiteral(".CHR"));
+}
+
 // --- Default text settings --------------------------------------------------------------------
 
 void TIoCadFile::StoreTextTabel(TIODataType* ARecord)
@@ -597,17 +609,23 @@ void TIoCadFile::StoreTextTabel(TIODataType* ARecord)
     if (!kind || !IoDataTypeIsTTextType(kind->io_DataType()))
         return;
     const TIo_DataType textKind = kind->io_DataType();
-    // The text takes the setting's look under the empty text of its kind.
+    // The text takes the setting's look under the empty text of its kind; files before V16.5
+    // give their pens by the old colour table.
     SetString(ARecord->IoDataFields(), String(), df_TheText);
-    std::unique_ptr<TGdrText> text = InitStoreTextData(ARecord, textKind);
+    const String& version = LoadedDrawingVersion;
+    const bool oldPens = OldColorPalette();
+    if (!version.isEmpty() && CompareDecimalText(version, QStringLiteral("V16.5")) < 0)
+        SetOldColorPalette(true);
+    std::unique_ptr<TGdrText> text;
+    try {
+        text = InitStoreTextData(ARecord, textKind);
+    } catch (...) {
+        SetOldColorPalette(oldPens);
+        throw;
+    }
+    SetOldColorPalette(oldPens);
     if (textKind >= io_LineName && textKind <= io_LineFunction)
         text->SetTextType(GetLineTTextType(textKind));
-    const String& version = LoadedDrawingVersion;
-    if (!version.isEmpty() && CompareDecimalText(version, QStringLiteral("V16.5")) < 0) {
-        const Integer pen = GetIntegerData(ARecord->IoDataFields(), df_Color);
-        if (pen >= 0 && pen < 16)
-            text->SetPenIndex(OldPenColors[pen]);
-    }
     const int type = int(text->TextType());
     FDrawing->DefTexts()->SetText(text.get());
     if (type >= 0 && type < MainTextTypeCount) {

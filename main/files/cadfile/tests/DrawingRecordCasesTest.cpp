@@ -3,6 +3,10 @@
 
 #include "DrawingTestSupport.h"
 
+#include "files/KvnFiles.h"
+#include "files/cadfile/FontConvert.h"
+#include "foundation/ProgramState.h"
+
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
@@ -15,6 +19,8 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/ListCriteria.h"
+#include "project/document/ListMaster.h"
 #include "project/document/PageReference.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
@@ -509,6 +515,15 @@ TEST_F(DrawingRecordCasesTest, DefaultTextSettingsRoundTrip)
     EXPECT_EQ(loaded->TextFormats[tt_SymbolType], QStringLiteral("%T"));
     EXPECT_EQ(Save(*loaded, QStringLiteral("defaults.pro")).toStdString(), file.toStdString());
 
+    // Files before V16.5 give pens by number in the old colour table.
+    auto old = PageProject();
+    Feed(*old,
+         {QStringLiteral(".KvnCADProject x V16.0 1"),
+          QStringLiteral(".DefText .Type+\xC2\xA4\xC2\xA4 0 0 0 250 0 0 0 2 0 0 0 0 0 0 0 0 0"),
+          QStringLiteral(".EndProject")},
+         QStringLiteral("V16.0"));
+    EXPECT_EQ(old->DefTexts()->GetText(tt_SymbolType)->PenIndex(), 0x00FF00u);
+
     // A value that names no text record changes nothing.
     auto other = PageProject();
     Feed(*other,
@@ -583,4 +598,159 @@ TEST_F(DrawingRecordCasesTest, PartLineTextsFindTheirLineAndLeaveItInPlace)
     Feed(*drawing, OnePage(records));
     EXPECT_FALSE(FIo->RecordError().isEmpty());
     EXPECT_EQ(Page(*drawing)->Lines()->Count(), 2);
+}
+
+TEST_F(DrawingRecordCasesTest, FontMapsConvertTextsOfSingleByteFiles)
+{
+    FDir.Write(QStringLiteral("KVNFONTMAP.DAT"),
+               "[STANDARD.CHR]\r\n200=65\r\n200=66\r\n300=0\r\n0=65\r\n201=67\r\n[OTHER.CHR]\r\n"
+               "x=1\r\n");
+    const QString map = FDir.File(QStringLiteral("KVNFONTMAP.DAT"));
+    const TFontConvert convert(map, QStringLiteral("STANDARD.CHR"));
+    // The last pair of a source counts; pairs outside 1 to 65535 add nothing.
+    EXPECT_EQ(convert.Count(), 3);
+    EXPECT_EQ(convert.Convert(QChar(200)), QChar(u'B'));
+    EXPECT_EQ(convert.Convert(QChar(300)), QChar(300));
+    EXPECT_EQ(convert.Convert(QStringLiteral("a\u00C9\u00C8")), QStringLiteral("aCB"));
+    EXPECT_THROW(TFontConvert(map, QStringLiteral("OTHER.CHR")), EConvertError);
+    EXPECT_EQ(TFontConvert(FDir.File(QStringLiteral("none.dat")), QStringLiteral("X")).Count(), 0);
+
+    // A file without byte-order mark reads its texts of font 0 through the keyboard's map.
+    const QString folder = ProgramFolder();
+    SetProgramFolder(FDir.Path() + u'/');
+    FIo->LoadFontMap(QStringLiteral("STANDARD"));
+    SetProgramFolder(folder);
+    FDir.Write(QStringLiteral("old.pro"),
+               QByteArray(".KvnCADProject x 4.00 1\r\n.Page 1 1\r\n.Text \xC8x 0 0 0 250 0 0 0 "
+                          "0 0 0 0 0 0 0 0 0 0\r\n.Text \xC8y 0 0 0 250 0 0 0 0 0 0 0 2 0 0 0 0 "
+                          "0\r\n.EndPage\r\n.EndProject\r\n"));
+    TKvnFile file;
+    ASSERT_EQ(file.OpenFile(FDir.File(QStringLiteral("old.pro"))), kfOK);
+    ASSERT_TRUE(file.IsReadingASCII());
+    auto drawing = PageProject();
+    FIo->SetDrawing(drawing.get());
+    FIo->SetCurPage(Page(*drawing));
+    FIo->SetkvnFile(&file);
+    QString line;
+    while (!file.Eof() && file.ReadLN(line) == kfOK) {
+        FIo->SetCurrentLine(line);
+        FIo->DecodeFileData();
+    }
+    FIo->SetkvnFile(nullptr);
+    ASSERT_NE(Page(*drawing)->Texts(), nullptr);
+    ASSERT_EQ(Page(*drawing)->Texts()->Count(), 2);
+    EXPECT_EQ(Page(*drawing)->Texts()->Items(0)->TheText(), QStringLiteral("Bx"));
+    // Texts of another font keep their characters.
+    EXPECT_EQ(Page(*drawing)->Texts()->Items(1)->TheText(), QStringLiteral("\u00C8y"));
+}
+
+TEST_F(DrawingRecordCasesTest, ListPageSetupRoundTrip)
+{
+    auto drawing = PageProject();
+    TDocPage* page = Page(*drawing);
+    page->SetPageFunction(pf_Part);
+    page->CreateMasterData();
+    auto* parts = dynamic_cast<TPartMaster*>(page->MasterData());
+    ASSERT_NE(parts, nullptr);
+    parts->SetDataNo1(5);
+    parts->SetStartPage(QStringLiteral("1"));
+    parts->SetEndPage(QStringLiteral("9a"));
+    parts->GroupLayers()->Clear();
+    for (const char* layer : {"2", "5", "7"})
+        parts->GroupLayers()->Add(QLatin1String(layer));
+    parts->SetDatabase(QStringLiteral("Parts DB"));
+    parts->SetNameOrder(300);
+    parts->CreateCriterias();
+    auto* criterion = new TCriteria();
+    criterion->SetDataNo(4);
+    criterion->SetName(QStringLiteral("Article"));
+    criterion->SetCritText(QStringLiteral("3RT*"));
+    criterion->SetCritOnAccessories(true);
+    parts->Criterias->Add(criterion);
+    parts->CreateReplaces();
+    auto* replace = new TReplace();
+    replace->SetDataNo(4);
+    replace->SetName2(QStringLiteral("Type"));
+    parts->Replaces->Add(replace);
+    parts->CreateRepeats();
+    auto* repeat = new TRepeat();
+    repeat->SetRepeatText(QStringLiteral("\""));
+    parts->Repeats->Add(repeat);
+    const QByteArray file = Save(*drawing, QStringLiteral("list.pro"));
+    // The group layers go as one text.
+    EXPECT_TRUE(file.contains(" 2,5,7 ")) << file.toStdString();
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("list.pro"));
+    const auto* read = dynamic_cast<const TPartMaster*>(Page(*loaded)->MasterData());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GroupLayers()->CommaText(), parts->GroupLayers()->CommaText());
+    EXPECT_EQ(read->EndPage(), QStringLiteral("9a"));
+    EXPECT_EQ(read->Database(), QStringLiteral("Parts DB"));
+    EXPECT_EQ(read->NameOrder(), 300);
+    ASSERT_TRUE(read->HasCriterias());
+    EXPECT_TRUE(read->Criterias->Criteria(0)->CritOnAccessories());
+    EXPECT_EQ(read->Criterias->Criteria(0)->CritText(), QStringLiteral("3RT*"));
+    ASSERT_TRUE(read->HasReplaces());
+    EXPECT_EQ(read->Replaces->Item(0)->Name2(), QStringLiteral("Type"));
+    ASSERT_TRUE(read->HasRepeats());
+    EXPECT_EQ(read->Repeats->Item(0)->RepeatText(), QStringLiteral("\""));
+    EXPECT_EQ(Save(*loaded, QStringLiteral("list.pro")).toStdString(), file.toStdString());
+}
+
+TEST_F(DrawingRecordCasesTest, ListEntriesNeedTheirKindOfMaster)
+{
+    // "true" is no "1"; an index page takes no criteria; a normal page makes no master.
+    auto parts = PageProject();
+    Feed(*parts,
+         OnePage({QStringLiteral(".ListPart %1 0 5 0 1 2 \"\" \"\" \"\" 0 0 0").arg(int(pf_Part)),
+                  QStringLiteral(".Criteria 0 4 A 0 x true")}));
+    const auto* master = dynamic_cast<const TPartMaster*>(Page(*parts)->MasterData());
+    ASSERT_NE(master, nullptr);
+    ASSERT_TRUE(master->HasCriterias());
+    EXPECT_FALSE(master->Criterias->Criteria(0)->CritOnAccessories());
+    auto index = PageProject();
+    Feed(*index, OnePage({QStringLiteral(".ListIndex %1 0").arg(int(pf_Index)),
+                          QStringLiteral(".Criteria 0 4 A 0 x 1")}));
+    ASSERT_NE(dynamic_cast<const TIndexMaster*>(Page(*index)->MasterData()), nullptr);
+    EXPECT_FALSE(Page(*index)->MasterData()->HasCriterias());
+    auto normal = PageProject();
+    Feed(*normal,
+         OnePage(
+             {QStringLiteral(".ListPart %1 0 5 0 1 2 \"\" \"\" \"\" 0 0 0").arg(int(pf_Normal))}));
+    EXPECT_EQ(Page(*normal)->MasterData(), nullptr);
+}
+
+TEST_F(DrawingRecordCasesTest, BlankPartLineTextsKeepTheirPlace)
+{
+    // A symbol on the first page, a part line on the second whose blank type text stands where
+    // that symbol stood: the text is not at its default place and must be kept.
+    auto drawing = PageProject();
+    auto* symbol = new TGdrSymbol(AddType(*drawing), true, true);
+    symbol->SetPosition({20000, 20000, 0});
+    Page(*drawing)->InsertSymbol(symbol);
+    auto* second = new TDocPage(QStringLiteral("2"), QStringLiteral("A3"), pt_Schematic, 1.0, 0,
+                                2500, 0, 0, nullptr);
+    drawing->AddPage(second);
+    auto* line = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    line->AddLinePoint({0, 0, 0});
+    line->AddLinePoint({5000, 0, 0});
+    line->PartLineSwitch(drawing->DefTexts(), 1.0);
+    line->LineTexts()->SetLineString(tt_SymbolName, QStringLiteral("-W1"));
+    // Its look is the default's: only its place tells it apart.
+    TGdrText* type = line->LineTexts()->GetSymbText(tt_SymbolType);
+    const TGdrText* look = drawing->DefTexts()->GetText(tt_SymbolType);
+    type->SetOrigin(look->Origin());
+    type->SetHeight(look->Height());
+    type->SetWidth(look->StoredWidth());
+    type->SetPenIndex(look->PenIndex());
+    type->SetTextOutLine(look->TextOutLine());
+    type->SetFontNo(look->FontNo());
+    type->SetPosition({20000, 20000, 0});
+    second->InsertLine(line);
+    Save(*drawing, QStringLiteral("blank.pro"));
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("blank.pro"));
+    const TGdrLine* read = loaded->Pages()->Page(1)->Lines()->Line(0);
+    ASSERT_TRUE(read->PartLine());
+    EXPECT_EQ(read->LineTexts()->GetSymbText(tt_SymbolType)->Position().X, 20000);
 }

@@ -1,5 +1,7 @@
 #include "DrawingTestSupport.h"
 
+#include "files/KvnFiles.h"
+
 #include "model/Arcs.h"
 #include "model/CompTexts.h"
 #include "model/DefTexts.h"
@@ -7,6 +9,7 @@
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -66,7 +69,7 @@ std::unique_ptr<TDrawing> DrawnProject()
     shape.SymbolsPerPage = 6;
     shape.WiresPerPage = 6;
     shape.TextsPerPage = 3;
-    shape.SignalJoinedPerPage = 0;
+    shape.SignalJoinedPerPage = 2;
     FillGeneratedPage(d, *page, shape);
 
     // A type of its own with a figure and a field, and a symbol of it with a value.
@@ -118,9 +121,43 @@ std::unique_ptr<TDrawing> DrawnProject()
         new TNameText(ot_Line, QStringLiteral("-W1"), 0, 250, 0, to_CB, 0, {20000, 91000, 0}));
     part->LineTexts()->SetLineString(tt_SymbolArticle, QStringLiteral("Cable 3x1.5"));
     part->SetQuantity(2.5);
+    part->SetDataFields(new TDataFields());
+    part->DataFields()->Add(NewField(44, QStringLiteral("3 x 1.5"), {20000, 88000, 0}));
     page->InsertLine(part);
 
+    // Designations: of a symbol's name, of a reference frame and its aspect texts, of the page.
+    TReferenceIDs* ids = d.ReferenceIDs();
+    TReferenceID* plant = ids->AddID(asFunction, QStringLiteral("=A1"), QStringLiteral("Plant"));
+    TReferenceID* cabinet = ids->AddID(asLocation, QStringLiteral("+S1"), QString());
+    auto* named = dynamic_cast<TNameText*>(page->Symbols()->Symbol(0)->SymbolTexts()->NameText());
+    named->InitReferenceID();
+    named->ReferenceID()->Aspects()->AddOrSetValue(asFunction, plant);
+    named->ReferenceID()->Aspects()->AddOrSetValue(asLocation, cabinet);
+    named->SetSubName(QStringLiteral("a"));
+    page->InitReferenceID();
+    page->ReferenceID()->Aspects()->AddOrSetValue(asLocation, cabinet);
+    TLongRect area;
+    area.Left = 100000;
+    area.Bottom = 100000;
+    area.Right = 200000;
+    area.Top = 180000;
+    TRefFrame* refFrame = NewRefFrameRectangle(area, 3);
+    auto* frameName =
+        new TNameText(ot_RefFrame, QStringLiteral("=A1"), 0, 350, 0, to_LB, 0, {100000, 181000, 0});
+    frameName->SetTextType(tt_SymbolName);
+    frameName->InitReferenceID();
+    frameName->ReferenceID()->Aspects()->AddOrSetValue(asFunction, plant);
+    refFrame->SetName(frameName);
+    auto* descr = new TAspectDescrText(asFunction, ot_RefFrame, QStringLiteral("Pumps"), 0, 250, 0,
+                                       to_LB, 0, {110000, 181000, 0});
+    descr->SetTextType(tt_SymbolName);
+    descr->InitReferenceID();
+    descr->ReferenceID()->Aspects()->AddOrSetValue(asFunction, plant);
+    refFrame->DescrTexts().AddOrSetValue(asFunction, descr);
+    page->InsertLine(refFrame);
+
     TGdrSymbol* turned = page->Symbols()->Symbol(1);
+    turned->SetOrientation(TXYDirection(1));
     turned->Set_Direction(900);
     turned->SetAltPenWidth(35);
     turned->SetTotGroupIndex(0x20003);
@@ -155,6 +192,11 @@ std::unique_ptr<TDrawing> DrawnProject()
 
     TDocPage* second = AddPage(d, QStringLiteral("2"));
     FillGeneratedPage(d, *second, shape);
+    // A page header is a symbol of its own.
+    auto* header = new TGdrSymbol(relay, true, true);
+    header->SetPosition({400000, 10000, 0});
+    header->DataFields()->GetItem(0)->SetDataText(QStringLiteral("Plant 7"));
+    (void)second->SetPageHeaders(1, header);
     d.SetPageIndex(1);
     return drawing;
 }
@@ -167,6 +209,8 @@ TEST_F(DrawingRecordsTest, DrawnPagesRoundTripObjectByObject)
 {
     auto drawing = DrawnProject();
     const QByteArray first = Save(*drawing, QStringLiteral("drawn.pro"));
+    // Symbols joined to a wire name it by its index.
+    EXPECT_TRUE(first.contains("\r\n.SigJoin 1 1\r\n")) << first.toStdString();
     auto loaded = NewDrawing();
     Load(*loaded, QStringLiteral("drawn.pro"));
     EXPECT_TRUE(FWarnings.isEmpty()) << FWarnings.toStdString();
@@ -321,4 +365,90 @@ TEST_F(DrawingRecordsTest, SkippedSymbolTakesItsKeptContactEntriesAlong)
     ASSERT_EQ(list->RefList().size(), 1u);
     EXPECT_EQ(list->RefList()[0]->RefText(), QStringLiteral("z"));
     EXPECT_EQ(list->RefList()[0]->Symbol(), page->Symbols()->Symbol(0));
+}
+
+namespace {
+
+struct TCountingDataLink : ICadDataLink {
+    std::vector<Integer> Numbers;
+    int Lists = 0;
+    void LinkDataField(TDataField* AField, Integer ADataNo) override
+    {
+        EXPECT_NE(AField, nullptr);
+        Numbers.push_back(ADataNo);
+    }
+    void LinkDataFields(TDataFields* AFields) override
+    {
+        EXPECT_NE(AFields, nullptr);
+        ++Lists;
+    }
+};
+
+} // namespace
+
+TEST_F(DrawingRecordsTest, ReadDataFieldsGoThroughTheDataLink)
+{
+    auto drawing = DrawnProject();
+    Save(*drawing, QStringLiteral("linked.pro"));
+    TCountingDataLink link;
+    FIo->DataLink = &link;
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("linked.pro"));
+    FIo->DataLink = nullptr;
+    // The type's field, the part line's and the page's by their numbers; the values of the
+    // placed symbol and of the page header.
+    EXPECT_EQ(link.Numbers, (std::vector<Integer>{12, 44, 43}));
+    EXPECT_EQ(link.Lists, 2);
+}
+
+TEST_F(DrawingRecordsTest, SymbolFilesRoundTripTheirType)
+{
+    auto drawing = DrawnProject();
+    TGdrLibType* relay =
+        drawing->LibTypes()->FindType(QStringLiteral("C:\\S\\RELAY.SYM"), 0, true, false);
+    ASSERT_NE(relay, nullptr);
+    relay->AddTitle(QStringLiteral("Relay"), 1033);
+    relay->Connections()
+        ->GetItem(0)
+        ->PinTexts()
+        ->GetPinText(tt_PinFunction)
+        ->SetTheText(QStringLiteral("A1"));
+    auto* ref = new TReference(relay);
+    ref->SetIORefType(rt_SingleRef);
+    ref->SetIORefObject(NewRefText(QStringLiteral("x"), {0, -5000, 0}, tt_SingleRef));
+    relay->SetReference(ref);
+
+    // A symbol file: the type is its root, its name the file's.
+    const QString path = FDir.File(QStringLiteral("RELAY.SYM"));
+    auto write = [&](TGdrLibType* AType) {
+        TKvnFile file;
+        EXPECT_EQ(file.CreateFile(path), kfOK);
+        FIo->SetkvnFile(&file);
+        FIo->SetSymbolMode(true);
+        FIo->SetDrawing(drawing.get());
+        FIo->SetSaveLibType(AType);
+        FIo->SetSaveFileName(path);
+        FIo->DecodeAndSaveData(FIo->GetIoDataType(io_LibTypeData));
+        EXPECT_EQ(file.CloseFile(), kfOK);
+        FIo->SetkvnFile(nullptr);
+        return FDir.Read(QStringLiteral("RELAY.SYM"));
+    };
+    const QByteArray first = write(relay);
+    EXPECT_TRUE(first.startsWith("\xEF\xBB\xBF.KvnCADSymbol RELAY.SYM ")) << first.toStdString();
+    auto loaded = NewDrawing();
+    FIo->SetSymbolMode(true);
+    Load(*loaded, QStringLiteral("RELAY.SYM"));
+    FIo->SetSymbolMode(false);
+    ASSERT_EQ(loaded->LibTypes()->Count(), 1);
+    TGdrLibType* read = loaded->LibTypes()->LibType(0);
+    EXPECT_EQ(read->FindLanguageTitle(1033), QStringLiteral("Relay"));
+    // The type compared object by object with the original.
+    auto one = NewDrawing();
+    auto other = NewDrawing();
+    one->LibTypes()->DoAdd(relay->Copy());
+    other->LibTypes()->DoAdd(read->Copy());
+    one->LibTypes()->LibType(0)->SetLibName(read->LibName());
+    cadtest::ExpectSameObjects(*one, *other);
+    EXPECT_EQ(write(read).toStdString(), first.toStdString());
+    FIo->SetSymbolMode(false);
 }

@@ -9,6 +9,7 @@
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "model/tests/ModelTestSupport.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -246,7 +247,12 @@ QStringList DescribeDrawing(const TDrawing& ADrawing)
     }
     for (int p = 0; p < ADrawing.Pages()->Count(); ++p) {
         const TDocPage* P = ADrawing.Pages()->Page(p);
-        out << QStringLiteral("page '%1'").arg(P->PageNumber());
+        const TObjectRefID* id = P->ReferenceID();
+        auto aspect = [id](TAspectKind AAspect) {
+            return id && id->Aspects() ? id->Aspects()->GetString(AAspect) : QString();
+        };
+        out << QStringLiteral("page '%1' ids'%2|%3|%4'")
+                   .arg(P->PageNumber(), aspect(asFunction), aspect(asLocation), aspect(asProduct));
         Figure(out, QStringLiteral("  "), P, P->Joins());
         for (int h = 1; h <= 2; ++h)
             if (const TGdrSymbol* H = P->GetPageHeaders(h))

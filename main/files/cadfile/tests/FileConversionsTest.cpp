@@ -2,13 +2,19 @@
 
 #include "files/cadfile/FileConversions.h"
 #include "model/GdrText.h"
+#include "model/Line.h"
+#include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
+#include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
+#include "symbols/Symbol.h"
 
 using cadtest::DrawingFileTest;
 using cadtest::NewDrawing;
@@ -102,4 +108,107 @@ TEST_F(FileConversionsTest, PagesFitTheSmallestPaperAtTheLargestScale)
     EXPECT_EQ(page->SizeName(), QStringLiteral("A0|ISOA"));
     EXPECT_DOUBLE_EQ(page->Scale(), 0.2);
     EXPECT_FALSE(FitPageToPaperSize(page, 2000000000, 2000000000));
+}
+
+TEST_F(FileConversionsTest, OldTextCodesNameTheirDataFields)
+{
+    auto drawing = NewDrawing();
+    drawing->ProjectAskData()->Add(QStringLiteral("Customer"));
+    drawing->ProjectAskData()->Add(QStringLiteral("Drawn by|old"));
+    drawing->LocalAskData()->Add(QStringLiteral("Sheet"));
+    struct Case {
+        const char* Text;
+        Integer DataNo;
+        int At;
+        const char* Question;
+    };
+    const Case cases[] = {
+        {"Drawn by #Sb#", 10, 9, "Drawn by"},
+        {"#sa#", 20, 0, "Sheet"},
+        {"x #Sk#", 10, 2, " "},
+        {"#Sz#", 0, 0, ""},
+        {"Page #pag", 22, 5, "Page number"},
+        {"#HL#= here", 33, 0, "Function designation"},
+        {"#HL#", 35, 0, "Page designation"},
+        {"#Co# #PAG", 0, -1, ""},
+        {"no code", 0, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Integer number = 0;
+        int at = -1;
+        Integer width = -1;
+        String question;
+        DecodeOldTextCode(drawing.get(), number, at, QString::fromUtf8(c.Text), width, question);
+        EXPECT_EQ(number, c.DataNo);
+        EXPECT_EQ(at, c.At);
+        EXPECT_EQ(question.section(u'|', 0, 0), QString::fromUtf8(c.Question).section(u'|', 0, 0));
+    }
+}
+
+TEST_F(FileConversionsTest, OldDataPinsAndCablesAndPinOrder)
+{
+    auto drawing = OldProject();
+    TDocPage* page = drawing->Pages()->Page(0);
+    // A data symbol whose pin "#Da#Motor" carries the value of its field "Motor".
+    auto* data = drawing->LibTypes()->InsertLibType(
+        MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("DATA.SYM"), 2), false);
+    data->SetSymbolType1(st_Data);
+    data->SetDataFields(new TDataFields());
+    auto* field = new TDataField(QStringLiteral("Motor"), 0, 250, 0, to_LB, 0, {});
+    field->SetTextType(tt_DataField);
+    data->InsertText(field);
+    data->Connections()
+        ->GetItem(0)
+        ->PinTexts()
+        ->GetPinText(tt_PinName)
+        ->SetTheText(QStringLiteral("#Da#Motor power"));
+    data->Connections()
+        ->GetItem(0)
+        ->PinTexts()
+        ->GetPinText(tt_PinFunction)
+        ->SetTheText(QStringLiteral("7.5 kW"));
+    auto* symbol = new TGdrSymbol(data, true, true);
+    page->InsertSymbol(symbol);
+    // The old cable figure and two cables, one turned by 180 degrees.
+    auto* kabel = drawing->LibTypes()->InsertLibType(
+        MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("KABEL"), 0), false);
+    auto* wire = new TGdrLine(2, ls_Solid, 250, 0, 0xDFDFDF);
+    wire->AddLinePoint({0, 1000, 0});
+    wire->AddLinePoint({0, 3000, 0});
+    kabel->InsertLine(wire);
+    kabel->SetSymbolType1(st_Cable);
+    auto* straight = new TGdrSymbol(kabel, true, true);
+    auto* turned = new TGdrSymbol(kabel, true, true);
+    turned->Set_Direction(1800);
+    page->InsertSymbol(straight);
+    page->InsertSymbol(turned);
+    ConvertOldFileVersions(drawing.get(), QStringLiteral("1.03"), false);
+    EXPECT_EQ(symbol->DataFields()->GetItem(0)->DataStr(), QStringLiteral("7.5 kW"));
+    EXPECT_EQ(symbol->Connections()->Count(), 1);
+    EXPECT_EQ(wire->Point(1)->Position().Y, -3000);
+    EXPECT_TRUE(straight->HMirrored());
+    EXPECT_FALSE(turned->HMirrored());
+    // Up to 1.22 the pins of library types are sorted by their names.
+    auto sorted = OldProject();
+    auto* type = sorted->LibTypes()->InsertLibType(
+        MakeGeneratedLibType(*sorted->DefTexts(), QStringLiteral("T.SYM"), 3), false);
+    type->Connections()
+        ->GetItem(0)
+        ->PinTexts()
+        ->GetPinText(tt_PinName)
+        ->SetTheText(QStringLiteral("B"));
+    type->Connections()
+        ->GetItem(1)
+        ->PinTexts()
+        ->GetPinText(tt_PinName)
+        ->SetTheText(QStringLiteral("C"));
+    type->Connections()
+        ->GetItem(2)
+        ->PinTexts()
+        ->GetPinText(tt_PinName)
+        ->SetTheText(QStringLiteral("A"));
+    ConvertOldFileVersions(sorted.get(), QStringLiteral("1.22"), false);
+    EXPECT_EQ(type->Connections()->GetItem(0)->PinTexts()->GetPinText(tt_PinName)->TheText(),
+              QStringLiteral("A"));
 }

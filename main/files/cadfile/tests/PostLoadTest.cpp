@@ -6,6 +6,9 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/ProjectGenerator.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -137,4 +140,27 @@ TEST_F(PostLoadTest, ShapeReadingStopsAtTheEndOfTheFile)
     ASSERT_EQ(FIo->IplShapes().Count(), 1);
     EXPECT_EQ(FIo->IplShapes().Items(0)->ShapeNo(), 5);
     EXPECT_TRUE(FIo->IplShapes().Items(0)->PadShape());
+}
+
+TEST_F(PostLoadTest, ForeignOptionsAfterTheLoad)
+{
+    UseDefinition({QStringLiteral("AddComDataToLibType=Yes"), QStringLiteral("RemovePath=\\"),
+                   QStringLiteral("RemoveBlankTexts=Yes")});
+    auto drawing = Project({true});
+    TDocPage* page = drawing->Pages()->Page(0);
+    // A type without pins takes its first symbol's, relative to the symbol.
+    TGdrLibType* bare = drawing->LibTypes()->InsertLibType(
+        new TGdrLibType(QStringLiteral("C:\\IMPORT\\BARE.SYM")), false);
+    auto* symbol = new TGdrSymbol(bare, true, true);
+    symbol->SetPosition({40000, 30000, 0});
+    symbol->InsertConnection(new TConnection({41000, 30000, 0}, 0));
+    page->InsertSymbol(symbol);
+    auto* blank = new TGdrText(QStringLiteral("  "), 0, 250, 0, to_LB, 0, {});
+    blank->SetTextType(tt_FreeText);
+    page->InsertText(blank);
+    FIo->ProcessAfterLoad();
+    ASSERT_TRUE(bare->HasConnections());
+    EXPECT_EQ(bare->Connections()->GetItem(0)->Position().X, 1000);
+    EXPECT_EQ(bare->LibName(), QStringLiteral("BARE.SYM"));
+    EXPECT_TRUE(!page->Texts() || page->Texts()->Count() == 0);
 }

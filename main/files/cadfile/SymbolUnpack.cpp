@@ -1,0 +1,275 @@
+// A symbol file read onto a page: its objects become a library type (load mode 1) or are laid
+// out on the page; what the load added is told apart by the counts noted before it.
+
+#include "files/cadfile/IoCadFile.h"
+
+#include "files/cadfile/FileConversions.h"
+#include "files/cadfile/SymbolPages.h"
+#include "foundation/TextUtils.h"
+#include "model/Arcs.h"
+#include "model/DefTexts.h"
+#include "model/GdrText.h"
+#include "model/Line.h"
+#include "model/Lines.h"
+#include "model/SymbolTexts.h"
+#include "model/Texts.h"
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+int CountOf(const TObjectList* AList)
+{
+    return AList ? AList->Count() : 0;
+}
+
+// The entries from AFrom on leave the list and are freed, the last first.
+void FreeFrom(TKvnObjectList* AList, int AFrom)
+{
+    for (int i = AList ? AList->Count() - 1 : -1; i >= AFrom && i >= 0; --i)
+        AList->AtDispose(i);
+}
+
+} // namespace
+
+void TIoCadFile::NoteCountsBeforeLoad()
+{
+    FCountsBeforeLoad = {};
+    if (FDrawing)
+        FCountsBeforeLoad.LibTypes = FDrawing->LibTypes()->Count();
+    if (!FCurPage)
+        return;
+    FCountsBeforeLoad.Symbols = CountOf(FCurPage->Symbols());
+    FCountsBeforeLoad.Texts = CountOf(FCurPage->Texts());
+    FCountsBeforeLoad.DataFields = CountOf(FCurPage->DataFields());
+    FCountsBeforeLoad.Lines = CountOf(FCurPage->Lines());
+    FCountsBeforeLoad.Arcs = CountOf(FCurPage->Arcs());
+    FCountsBeforeLoad.Connections = CountOf(FCurPage->Connections());
+}
+
+bool TIoCadFile::PageObjectsLoaded(const TDocPage* APage) const
+{
+    const TLoadCounts& c = FCountsBeforeLoad;
+    return APage &&
+           (CountOf(APage->Symbols()) != c.Symbols || CountOf(APage->Texts()) != c.Texts ||
+            CountOf(APage->DataFields()) != c.DataFields || CountOf(APage->Lines()) != c.Lines ||
+            CountOf(APage->Arcs()) != c.Arcs || CountOf(APage->Connections()) != c.Connections);
+}
+
+void TIoCadFile::CleanCurPage(TDocPage* APage)
+{
+    if (!APage)
+        return;
+    const TLoadCounts& c = FCountsBeforeLoad;
+    FreeFrom(APage->Texts(), c.Texts);
+    FreeFrom(APage->DataFields(), c.DataFields);
+    FreeFrom(APage->Lines(), c.Lines);
+    FreeFrom(APage->Arcs(), c.Arcs);
+    FreeFrom(APage->Connections(), c.Connections);
+}
+
+TGdrLibType* TIoCadFile::CopyPageDataToALibType(const TDocPage* APage, const String& AName)
+{
+    const TDefTexts* defaults = FDrawing ? FDrawing->DefTexts() : nullptr;
+    auto copyOf = [defaults](Integer AType) -> TGdrText* {
+        const TGdrText* text = defaults ? defaults->GetText(AType) : nullptr;
+        return text ? text->Copy() : nullptr;
+    };
+    auto type = std::make_unique<TGdrLibType>(AName, copyOf(tt_SymbolName), copyOf(tt_SymbolType),
+                                              copyOf(tt_SymbolArticle), copyOf(tt_SymbolFunction));
+    const TLoadCounts& c = FCountsBeforeLoad;
+    // Only what the load added; the page's own objects stay as they are.
+    for (int i = c.Lines; APage->Lines() && i < APage->Lines()->Count(); ++i)
+        type->InsertLine(APage->Lines()->Line(i)->Copy());
+    for (int i = c.Arcs; APage->Arcs() && i < APage->Arcs()->Count(); ++i)
+        type->InsertArc(APage->Arcs()->Arc(i)->Copy());
+    const bool typFile = FileFormat() == ff_Typ;
+    for (int i = c.Texts; APage->Texts() && i < APage->Texts()->Count(); ++i) {
+        const TGdrText* text = APage->Texts()->Items(i);
+        if (!typFile) {
+            type->InsertText(text->Copy());
+            continue;
+        }
+        // The symbol-type format codes its data fields in texts.
+        if (text->TheText().startsWith(QLatin1String("#Co#"), Qt::CaseInsensitive))
+            continue;
+        Integer number = 0;
+        int at = 0;
+        Integer width = 0;
+        String question;
+        DecodeOldTextCode(FDrawing, number, at, text->TheText(), width, question);
+        if (number < 1 || IsBlank(question)) {
+            type->InsertText(text->Copy());
+            continue;
+        }
+        auto* field =
+            new TDataField(question, text->StoredWidth(), text->Height(), text->Direction(),
+                           text->Origin(), text->PenIndex(), text->Position());
+        field->SetTextType(tt_DataField);
+        field->SetDataNo(number);
+        if (at > 0)
+            field->SetPreText(text->TheText().left(at));
+        field->SetFieldWidth(width);
+        if (DataLink)
+            DataLink->LinkDataField(field, number);
+        if (!type->DataFieldList())
+            type->SetDataFields(new TDataFields());
+        type->InsertText(field);
+    }
+    if (const TDataFields* fields = APage->DataFields(); fields && fields->Count() > c.DataFields) {
+        type->SetDataFields(new TDataFields());
+        for (int i = c.DataFields; i < fields->Count(); ++i)
+            type->InsertText(fields->GetItem(i)->Copy());
+    }
+    const TConnections* pins = APage->Connections();
+    for (int i = c.Connections; pins && i < pins->Count(); ++i) {
+        TConnection* pin = pins->GetItem(i)->Copy();
+        TGdrText* name =
+            typFile && pin->PinTexts() ? pin->PinTexts()->GetPinText(tt_PinName) : nullptr;
+        if (name && name->TheText().startsWith(u'@'))
+            name->SetTheText(name->TheText().mid(1));
+        else if (name && name->TheText().contains(u','))
+            type->SetMultiSymbol(true);
+        type->InsertConnection(pin);
+    }
+    const TSymbolTexts* texts = APage->SymbolTexts();
+    for (int t = tt_SymbolName; texts && t <= tt_SymbolFunction; ++t)
+        if (const TGdrText* text = texts->GetSymbText(t))
+            type->SymbolTexts()->SetSymbText(t, text->Copy());
+    // The lower left corner of what the type holds goes to 0, 0.
+    TLongRect box = EmptyLongRect();
+    type->ObjectsLongRect(box, true, true);
+    type->OffsetMove({-box.Left, -box.Bottom, 0}, true);
+    type->SetStatus(APage->Status());
+    type->SetSymbolType1(APage->SymbolType1());
+    type->SetSymbolType2(APage->SymbolType2());
+    const TStringList* titles = APage->Titles();
+    for (int i = 0; titles && i < titles->Count(); ++i)
+        type->AddTitle(titles->Strings(i), TFigurObject::TitleLanguage(titles, i));
+    type->CalculateSymbolRect();
+    type->SetReferenceOnly(true);
+    type->SetKeepScale(true);
+    if (FDrawing)
+        FDrawing->LibTypes()->CheckAndMakeGenerationName(AName, type->FileTime());
+    return type.release();
+}
+
+TGdrLibType* TIoCadFile::UnPackSymbolAsLibType(const String& AFileName)
+{
+    if (!FDrawing || !FCurPage)
+        return nullptr;
+    std::unique_ptr<TGdrLibType> result;
+    TLibTypes* types = FDrawing->LibTypes();
+    if (PageObjectsLoaded(FCurPage)) {
+        result.reset(CopyPageDataToALibType(FCurPage, QFileInfo(AFileName).fileName()));
+        CleanCurPage(FCurPage);
+    } else if (types->Count() > FCountsBeforeLoad.LibTypes) {
+        result.reset(types->LibType(types->Count() - 1));
+        types->Extract(result.get());
+    }
+    RemoveWhatTheLoadAdded();
+    return result.release();
+}
+
+namespace {
+
+Integer FloorToGrid(Integer AValue, Integer AGrid)
+{
+    if (AGrid <= 0)
+        return AValue;
+    const Integer rest = AValue % AGrid;
+    return AValue - (rest < 0 ? rest + AGrid : rest);
+}
+
+Integer SnapTo(Integer AValue, Integer AStep)
+{
+    return AStep > 0 ? Integer(std::lround(double(AValue) / AStep) * AStep) : AValue;
+}
+
+} // namespace
+
+void TIoCadFile::UnPackSymbolOntoPage()
+{
+    if (!FDrawing || !FCurPage)
+        return;
+    TDocPage* page = FCurPage;
+    TLibTypes* types = FDrawing->LibTypes();
+    const int addedTypes = types->Count() - FCountsBeforeLoad.LibTypes;
+    // The paper that holds what the load brought, the origin in the middle of the sheet.
+    TLongRect content = EmptyLongRect();
+    if (addedTypes == 1 && SymbolMode()) {
+        const TLongRect& box = types->LibType(types->Count() - 1)->SymbolBox;
+        content = {box.Top + std::abs(box.Bottom), box.Left, box.Bottom,
+                   box.Right + std::abs(box.Left)};
+    } else {
+        page->ObjectsLongRect(content, true, true, false, false);
+    }
+    if (content.Right > content.Left || content.Top > content.Bottom)
+        FitPageToPaperSize(page, content.Right, content.Top);
+    page->SetStatus(0);
+    const double scale = page->Scale() > 0 ? page->Scale() : 1.0;
+    const TLongRect margins = page->GetMarginRect();
+    T3DLongPoint origin{
+        FloorToGrid((Integer(std::lround(page->DisplayWidth() / scale)) + margins.Left) / 2,
+                    page->Grid()),
+        FloorToGrid((Integer(std::lround(page->DisplayHeight() / scale)) + margins.Bottom) / 2,
+                    page->Grid()),
+        0};
+    origin = {SnapTo(origin.X, Snap), SnapTo(origin.Y, Snap), 0};
+    const TSymbols* symbols = page->Symbols();
+    if (symbols && symbols->Count() > FCountsBeforeLoad.Symbols) {
+        // Placed symbols are laid out as their types' objects, turned as they stand.
+        for (int i = FCountsBeforeLoad.Symbols; i < symbols->Count(); ++i) {
+            const TGdrSymbol* symbol = symbols->Symbol(i);
+            if (!symbol->LibType())
+                continue;
+            std::unique_ptr<TGdrLibType> turned(symbol->LibType()->Copy());
+            turned->Rotate(symbol->Direction(), {0, 0, 0}, false);
+            T3DLongPoint at = symbol->Position();
+            CenterFigureOnPage(page, turned.get(), SymbolMode() ? -1 : symbol->Lay(), Snap, false,
+                               false, false, 1.0, at);
+        }
+    } else {
+        if (addedTypes > 0 && SymbolMode()) {
+            TLongRect box = types->LibType(types->Count() - 1)->SymbolBox;
+            origin.X = SnapTo(origin.X - (box.Left + box.Right) / 2, Snap);
+            origin.Y = SnapTo(origin.Y - (box.Bottom + box.Top) / 2, Snap);
+        } else if (addedTypes == 0 && !page->Empty()) {
+            TLongRect box = EmptyLongRect();
+            page->ObjectsLongRect(box, true, true, false, false);
+            page->OffsetMove(
+                {origin.X - (box.Left + box.Right) / 2, origin.Y - (box.Bottom + box.Top) / 2, 0});
+        }
+        for (int i = FCountsBeforeLoad.LibTypes; i < types->Count(); ++i) {
+            T3DLongPoint at = origin;
+            CenterFigureOnPage(page, types->LibType(i), -1, Snap, at.X == 0 && at.Y == 0, false,
+                               true, 1.0, at);
+        }
+    }
+    page->SetOrigo(origin);
+    RemoveWhatTheLoadAdded();
+}
+
+void TIoCadFile::RemoveWhatTheLoadAdded()
+{
+    // The placed symbols and library types the load added go again, the last first.
+    FreeFrom(FCurPage->Symbols(), FCountsBeforeLoad.Symbols);
+    TLibTypes* types = FDrawing->LibTypes();
+    while (types->Count() > FCountsBeforeLoad.LibTypes) {
+        TGdrLibType* added = types->LibType(types->Count() - 1);
+        types->Extract(added);
+        if (added->RefCount() == 0)
+            delete added;
+    }
+}

@@ -1,0 +1,134 @@
+#include "DrawingTestSupport.h"
+
+#include "model/GdrText.h"
+#include "model/Line.h"
+#include "model/Lines.h"
+#include "model/Texts.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
+#include "symbols/LibType.h"
+
+using cadtest::DrawingFileTest;
+using cadtest::NewDrawing;
+
+namespace {
+
+class SymbolUnpackTest : public DrawingFileTest {
+protected:
+    SymbolUnpackTest() : FDrawing(NewDrawing())
+    {
+        FPage = new TDocPage(QStringLiteral("1"), QStringLiteral("A3"), pt_Schematic, 1.0, 0, 2500,
+                             0, 0, nullptr);
+        FDrawing->AddPage(FPage);
+        auto* own = new TGdrLine(2, ls_Solid, 250, 0, 0);
+        own->AddLinePoint({1000, 1000, 0});
+        own->AddLinePoint({2000, 1000, 0});
+        FPage->InsertLine(own);
+        FIo->SetDrawing(FDrawing.get());
+        FIo->SetCurPage(FPage);
+        FIo->NoteCountsBeforeLoad();
+    }
+    // What a symbol file's records put on the page.
+    void LoadOntoThePage(const QString& AText, const QString& APin)
+    {
+        auto* line = new TGdrLine(2, ls_Solid, 350, 0, 0);
+        line->AddLinePoint({50000, 30000, 0});
+        line->AddLinePoint({54000, 36000, 0});
+        FPage->InsertLine(line);
+        auto* text = new TGdrText(AText, 0, 250, 0, to_LB, 0, {51000, 37000, 0});
+        text->SetTextType(tt_FreeText);
+        FPage->InsertText(text);
+        auto* pin = new TConnection({50000, 30000, 0}, 0);
+        pin->InitPinTexts(FDrawing->DefTexts());
+        pin->PinTexts()->GetPinText(tt_PinName)->SetTheText(APin);
+        FPage->InsertConnection(pin);
+    }
+    std::unique_ptr<TDrawing> FDrawing;
+    TDocPage* FPage = nullptr;
+};
+
+} // namespace
+
+TEST_F(SymbolUnpackTest, ObjectsTheLoadAddedBecomeALibraryTypeAtTheOrigin)
+{
+    LoadOntoThePage(QStringLiteral("K"), QStringLiteral("1"));
+    EXPECT_TRUE(FIo->PageObjectsLoaded(FPage));
+    std::unique_ptr<TGdrLibType> type(FIo->UnPackSymbolAsLibType(QStringLiteral("/lib/RELAY.SYM")));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->LibName(), QStringLiteral("RELAY.SYM"));
+    ASSERT_EQ(type->Lines()->Count(), 1);
+    // The lower left corner of the objects is at 0, 0.
+    EXPECT_EQ(type->Lines()->Line(0)->Point(0)->Position().X, 0);
+    EXPECT_EQ(type->Lines()->Line(0)->Point(0)->Position().Y, 0);
+    EXPECT_EQ(type->Texts()->Items(0)->Position().Y, 7000);
+    EXPECT_EQ(type->Connections()->GetItem(0)->Position().X, 0);
+    EXPECT_TRUE(type->IsReferenceOnly());
+    // The page is as it was before the load.
+    EXPECT_EQ(FPage->Lines()->Count(), 1);
+    EXPECT_EQ(FPage->Lines()->Line(0)->Point(0)->Position().X, 1000);
+    EXPECT_TRUE(!FPage->Texts() || FPage->Texts()->Count() == 0);
+    EXPECT_TRUE(!FPage->Connections() || FPage->Connections()->Count() == 0);
+    EXPECT_FALSE(FIo->PageObjectsLoaded(FPage));
+}
+
+TEST_F(SymbolUnpackTest, TypeFilesDecodeTheirTexts)
+{
+    FIo->SetFileFormat(ff_Typ);
+    FDrawing->ProjectAskData()->Add(QStringLiteral("Customer"));
+    FDrawing->ProjectAskData()->Add(QStringLiteral("Drawn by"));
+    LoadOntoThePage(QStringLiteral("Drawn by #Sb#"), QStringLiteral("@3"));
+    auto* comment = new TGdrText(QStringLiteral("#co# a note"), 0, 250, 0, to_LB, 0, {});
+    comment->SetTextType(tt_FreeText);
+    FPage->InsertText(comment);
+    std::unique_ptr<TGdrLibType> type(FIo->UnPackSymbolAsLibType(QStringLiteral("X.TYP")));
+    ASSERT_NE(type, nullptr);
+    EXPECT_TRUE(!type->Texts() || type->Texts()->Count() == 0);
+    ASSERT_NE(type->DataFields(), nullptr);
+    ASSERT_EQ(type->DataFields()->Count(), 1);
+    const TDataField* field = type->DataFields()->GetItem(0);
+    EXPECT_EQ(field->DataNo(), 10);
+    EXPECT_EQ(field->TheText(), QStringLiteral("Drawn by"));
+    EXPECT_EQ(field->PreStr(), QStringLiteral("Drawn by "));
+    EXPECT_EQ(type->Connections()->GetItem(0)->PinTexts()->GetPinText(tt_PinName)->TheText(),
+              QStringLiteral("3"));
+}
+
+TEST_F(SymbolUnpackTest, ALibraryTypeTheLoadAddedIsTheResult)
+{
+    FDrawing->LibTypes()->InsertLibType(new TGdrLibType(QStringLiteral("ADDED.SYM")), false);
+    std::unique_ptr<TGdrLibType> type(FIo->UnPackSymbolAsLibType(QStringLiteral("ADDED.SYM")));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->LibName(), QStringLiteral("ADDED.SYM"));
+    EXPECT_EQ(FDrawing->LibTypes()->Count(), 0);
+}
+
+TEST_F(SymbolUnpackTest, ASymbolFileLaidOutOnItsPage)
+{
+    auto* type = new TGdrLibType(QStringLiteral("LOADED.SYM"));
+    auto* line = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    line->AddLinePoint({-2000, 0, 0});
+    line->AddLinePoint({2000, 0, 0});
+    type->InsertLine(line);
+    type->InsertConnection(new TConnection({-2000, 0, 0}, 0));
+    type->CalculateSymbolRect();
+    FDrawing->LibTypes()->InsertLibType(type, false);
+    FIo->SetSymbolMode(true);
+    FIo->UnPackSymbolOntoPage();
+    FIo->SetSymbolMode(false);
+    // The type's objects stand about the page's origin, near the middle of the sheet.
+    const T3DLongPoint origin = FPage->Origo();
+    EXPECT_GT(origin.X, 0);
+    EXPECT_GT(origin.Y, 0);
+    EXPECT_EQ(origin.X % 2500, 0);
+    ASSERT_EQ(FPage->Lines()->Count(), 2);
+    EXPECT_EQ(FPage->Lines()->Line(1)->Point(0)->Position().X, origin.X - 2000);
+    EXPECT_EQ(FPage->Lines()->Line(1)->Point(0)->Position().Y, origin.Y);
+    ASSERT_EQ(FPage->Connections()->Count(), 1);
+    // The type the load added leaves the project again.
+    EXPECT_EQ(FDrawing->LibTypes()->Count(), 0);
+}
