@@ -2,6 +2,7 @@
 
 #include "database/library/core/DBLanguage.h"
 #include "database/library/core/DBLibrary.h"
+#include "database/library/core/DBLinks.h"
 #include "database/library/core/DataBaseSetup.h"
 #include "database/library/core/ErrorCapture.h"
 #include "database/library/gui/DBControls.h"
@@ -263,6 +264,7 @@ void TDBDlgWindow::BuildWidgets()
     FGrid->verticalHeader()->setDefaultSectionSize(FGrid->fontMetrics().height() + 4);
     FModel = new TDBGridModel(this);
     FGrid->setModel(FModel);
+    FGrid->setItemDelegate(new TDBGridDelegate(FGrid));
     LargePreviewPanel = new QLabel(Splitter2);
     LargePreviewPanel->setObjectName(QStringLiteral("LargePreviewPanel"));
     LargePreviewPanel->setMinimumWidth(120);
@@ -550,7 +552,13 @@ void TDBDlgWindow::WireControls()
     connect(CancelBtn, &QToolButton::clicked, this, &QDialog::reject);
     connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TDBDlgWindow::TitleClicked);
-    connect(FGrid, &QTableView::doubleClicked, this, [this] {
+    connect(FGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& AIndex) {
+        // A link cell opens its link; only other cells choose the record.
+        if (AIndex.isValid() && AIndex.column() < int(FModel->Columns().size()) &&
+            FModel->Columns()[size_t(AIndex.column())].Text &&
+            IsLinkText(AIndex.data(Qt::DisplayRole).toString()) &&
+            OpenLink(AIndex.data(Qt::DisplayRole).toString(), intptr_t(this)))
+            return;
         if (!FDlg->isTitleClick)
             OKbtnClick();
     });
