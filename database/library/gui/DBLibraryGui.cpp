@@ -12,6 +12,8 @@
 #include "database/library/gui/RegisterDBLibGui.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QStatusTipEvent>
 
 namespace {
 
@@ -25,10 +27,64 @@ TDBTreeViewMenu* LookupMenu()
     return tree && tree->DBConnection() ? tree : nullptr;
 }
 
+// The library's own windows, by object name.
+bool IsLibraryWindow(const QWidget* AWindow)
+{
+    static const QStringList names{"DBDlg",         "DBEditDialog",  "DBsetupDialog",
+                                   "DBFindDialog",  "DBMenuBrowser", "OpenDBDialog",
+                                   "DBLoginDialog", "MessageDialog", "SelectListItems"};
+    return AWindow && names.contains(AWindow->objectName());
+}
+
+class THintMirror : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AEvent->type() != QEvent::ToolTip && AEvent->type() != QEvent::StatusTip)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(AWatched);
+        if (!widget || !IsLibraryWindow(widget->window()))
+            return false;
+        String hint;
+        if (AEvent->type() == QEvent::ToolTip)
+            hint = widget->toolTip();
+        else if (AEvent->type() == QEvent::StatusTip)
+            hint = static_cast<QStatusTipEvent*>(AEvent)->tip();
+        else
+            return false;
+        Show(TDBLibrary::LongHintText(hint));
+        return false;
+    }
+    static void Show(const String& AHint)
+    {
+        TDBLibrary& lib = DBLibrary();
+        if (auto* host = reinterpret_cast<QWidget*>(lib.LongHintWindow())) {
+            if (host->metaObject()->indexOfProperty("text") >= 0)
+                host->setProperty("text", AHint);
+            else
+                host->setWindowTitle(AHint);
+        }
+        if (TDBDlg* dlg = lib.Dlg(); dlg && dlg->Window)
+            if (QLabel* panel = static_cast<TDBDlgWindow*>(dlg->Window.get())->StatusPanel2)
+                panel->setText(AHint);
+    }
+};
+
 } // namespace
+
+void InstallDBHintMirror()
+{
+    static THintMirror* mirror = nullptr;
+    if (mirror || !qApp)
+        return;
+    mirror = new THintMirror(qApp);
+    qApp->installEventFilter(mirror);
+}
 
 void BindDBLibraryWindows()
 {
+    InstallDBHintMirror();
     RegisterDBLibGui();
     SetDBWindowsShown(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr);
 }

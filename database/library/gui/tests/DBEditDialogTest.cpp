@@ -6,6 +6,7 @@
 
 #include "database/library/core/DBDataset.h"
 #include "database/library/core/tests/DBTestSupport.h"
+#include "database/library/gui/DBLibraryGui.h"
 #include "database/library/gui/DBNavigator.h"
 #include "database/library/gui/DBRecordEdit.h"
 #include "database/library/gui/StringGridPrinter.h"
@@ -16,7 +17,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -290,6 +293,27 @@ TEST_F(DBEditDialogTest, LauncherCarriesTheSearchBack)
     EXPECT_EQ(search.FindText, "Relay");
     EXPECT_EQ(search.FieldIndex(), 3);
     EXPECT_FALSE(Table->AfterScroll);
+}
+
+TEST_F(DBEditDialogTest, HintsReachTheHostWindow)
+{
+    InstallDBHintMirror();
+    QLineEdit host;
+    DBLibrary().SetLongHintWindow(intptr_t(&host));
+    Open();
+    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+    QApplication::sendEvent(Dialog.RefreshBtn, &tip);
+    EXPECT_EQ(host.text(), GetDBLanguageText(157));
+    // Long hints are cut.
+    Dialog.RefreshBtn->setToolTip(QString(300, QChar('h')));
+    QApplication::sendEvent(Dialog.RefreshBtn, &tip);
+    EXPECT_EQ(host.text().size(), 255);
+    // Other windows' hints stay theirs.
+    QPushButton other("x");
+    other.setToolTip("not ours");
+    QApplication::sendEvent(&other, &tip);
+    EXPECT_EQ(host.text().size(), 255);
+    DBLibrary().SetLongHintWindow(0);
 }
 
 TEST(StringGridPrinterTest, PagesDownAndAcross)
