@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QStatusTipEvent>
 
+#include <memory>
+
 namespace {
 
 // The lookup's menu tree when it has a connection.
@@ -75,11 +77,13 @@ public:
 
 void InstallDBHintMirror()
 {
-    static THintMirror* mirror = nullptr;
+    // Not a child of the application: a host may unload the library before its application
+    // ends, and the mirror (gone with the library's statics) takes its filter with it.
+    static std::unique_ptr<THintMirror> mirror;
     if (mirror || !qApp)
         return;
-    mirror = new THintMirror(qApp);
-    qApp->installEventFilter(mirror);
+    mirror = std::make_unique<THintMirror>();
+    qApp->installEventFilter(mirror.get());
 }
 
 void BindDBLibraryWindows()
