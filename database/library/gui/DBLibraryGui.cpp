@@ -43,13 +43,16 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override
     {
-        if (AEvent->type() != QEvent::ToolTip && AEvent->type() != QEvent::StatusTip)
+        // The hint follows the mouse: entering a control shows its hint (an empty one too), as
+        // its tool tip or status tip would.
+        if (AEvent->type() != QEvent::Enter && AEvent->type() != QEvent::ToolTip &&
+            AEvent->type() != QEvent::StatusTip)
             return false;
         auto* widget = qobject_cast<QWidget*>(AWatched);
         if (!widget || !IsLibraryWindow(widget->window()))
             return false;
         String hint;
-        if (AEvent->type() == QEvent::ToolTip)
+        if (AEvent->type() == QEvent::ToolTip || AEvent->type() == QEvent::Enter)
             hint = widget->toolTip();
         else if (AEvent->type() == QEvent::StatusTip)
             hint = static_cast<QStatusTipEvent*>(AEvent)->tip();
@@ -80,10 +83,12 @@ void InstallDBHintMirror()
     // Not a child of the application: a host may unload the library before its application
     // ends, and the mirror (gone with the library's statics) takes its filter with it.
     static std::unique_ptr<THintMirror> mirror;
-    if (mirror || !qApp)
+    // Hints exist only where widgets do.
+    QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (mirror || !app)
         return;
     mirror = std::make_unique<THintMirror>();
-    qApp->installEventFilter(mirror.get());
+    app->installEventFilter(mirror.get());
 }
 
 void BindDBLibraryWindows()

@@ -8,9 +8,9 @@
 // The host binding: the core's hooks registered and, when the host runs a widget application,
 // the library's own windows shown; a host without widgets keeps the headless answers.
 void BindDBLibraryWindows();
-// The hints of the library's windows (tool tips and status tips, cut to 255 characters) go to
-// the host's hint window (its "text" property, else its title) and to the second panel of the
-// lookup's status bar. Installed once by BindDBLibraryWindows.
+// Hints of the library's windows (the tool tip of the control the mouse enters, status tips;
+// cut to 255 characters) go to the host's hint window (its "text" property, else its title) and
+// to the second panel of the lookup's status bar. Installed once by BindDBLibraryWindows.
 void InstallDBHintMirror();
 
 bool DBGetdataBasedata(bool AFindOpen);

@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QFile>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,6 +36,8 @@ protected:
     void SetUp() override
     {
         UseEnglishDBTexts();
+        // The dialog was made before the texts were loaded; the launcher loads them so too.
+        Dialog.LoadResourceString();
         Conn = Folder.NewDatabase(
             "e.sqlite",
             {"CREATE TABLE P (Id INTEGER PRIMARY KEY, Name TEXT(20), Approved BOOLEAN, "
@@ -301,7 +303,8 @@ TEST_F(DBEditDialogTest, HintsReachTheHostWindow)
     QLineEdit host;
     DBLibrary().SetLongHintWindow(intptr_t(&host));
     Open();
-    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+    // The mouse enters the button.
+    QEnterEvent tip(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
     QApplication::sendEvent(Dialog.RefreshBtn, &tip);
     EXPECT_EQ(host.text(), GetDBLanguageText(157));
     // Long hints are cut.
