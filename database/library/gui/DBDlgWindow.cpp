@@ -865,6 +865,12 @@ void TDBDlgWindow::DataSource2DataChange()
     ToolLinkBtn->setToolTip(first->text() + u'|' + first->toolTip());
 }
 
+void TDBDlgWindow::SetFlat(bool AValue)
+{
+    for (QToolButton* b : findChildren<QToolButton*>())
+        b->setAutoRaise(AValue);
+}
+
 void TDBDlgWindow::ToolLinkBtnClick()
 {
     const QList<QAction*> items = LinkMenu->actions();

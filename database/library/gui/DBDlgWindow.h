@@ -52,6 +52,8 @@ public:
     // Opens the default link (else the first).
     void ToolLinkBtnClick();
     void UpdatePreview();
+    // Flat look of the navigator, the speed buttons and the tool bars.
+    void SetFlat(bool AValue);
     TDBGridModel* GridModel() const { return FModel; }
     QTableView* Grid() const { return FGrid; }
     // The tree panel's share of the space above the control area, in percent.

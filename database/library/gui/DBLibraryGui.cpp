@@ -5,6 +5,7 @@
 #include "database/library/core/DBLibrary.h"
 #include "database/library/core/DBLookup.h"
 #include "database/library/gui/DBDlgWindow.h"
+#include "database/library/gui/DBGui.h"
 #include "database/library/gui/DBMenuBrowser.h"
 #include "database/library/gui/DBSetupDialog.h"
 #include "database/library/gui/DBTreeViewMenu.h"
@@ -96,6 +97,24 @@ void BindDBLibraryWindows()
     InstallDBHintMirror();
     RegisterDBLibGui();
     SetDBWindowsShown(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr);
+}
+
+void ApplyDBLook()
+{
+    // A host without widgets has no look to keep.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    TDBLibrary& lib = DBLibrary();
+    dblib::TGui* gui = dblib::DBGui();
+    const TDBLook& look = lib.Look();
+    gui->FlatButtons = lib.DBDlgFlat();
+    gui->UseLargeIcons = look.UseLargeIcons;
+    gui->GradientStartColor = look.GradientStartColor;
+    gui->GradientEndColor = look.GradientEndColor;
+    gui->GradientHotTrackColor = look.GradientHotTrackColor;
+    gui->GradientEnable = look.GradientEnable;
+    if (TDBDlg* dlg = lib.Dlg(); dlg && dlg->Window)
+        static_cast<TDBDlgWindow*>(dlg->Window.get())->SetFlat(lib.DBDlgFlat());
 }
 
 bool DBGetdataBasedata(bool AFindOpen)

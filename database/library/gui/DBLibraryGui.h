@@ -13,6 +13,10 @@ void BindDBLibraryWindows();
 // to the second panel of the lookup's status bar. Installed once by BindDBLibraryWindows.
 void InstallDBHintMirror();
 
+// The library's look (flat style, icon size, gradient) into the image module and the lookup
+// window.
+void ApplyDBLook();
+
 bool DBGetdataBasedata(bool AFindOpen);
 // The record editor on the lookup's shown dataset; nothing without a lookup dialog.
 void DBEditRecord(bool AViewOnly);

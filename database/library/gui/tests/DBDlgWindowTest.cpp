@@ -7,6 +7,7 @@
 #include "database/library/core/DataBaseSetup.h"
 #include "database/library/core/tests/DBTestSupport.h"
 #include "database/library/gui/DBGridModel.h"
+#include "database/library/gui/DBGui.h"
 #include "database/library/gui/tests/EnglishTexts.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,23 @@ TEST_F(DBDlgWindowTest, GridReadsOnlyWhatItShowsAndTitlesSort)
     EXPECT_TRUE(Dlg->isTitleClick);
     emit Window->Grid()->doubleClicked(model->index(0, 0));
     EXPECT_FALSE(Dlg->DataValid());
+}
+
+TEST_F(DBDlgWindowTest, TheHostsLookReachesTheImagesAndTheWindow)
+{
+    DBLibrary().SetDBDlgIconSize(true);
+    EXPECT_TRUE(dblib::DBGui()->UseLargeIcons);
+    DBLibrary().SetDBDlgIconSize(false);
+    EXPECT_FALSE(dblib::DBGui()->UseLargeIcons);
+    DBLibrary().SetDBDlgGradientStyle(0x112233, 0x445566, 0x778899, false);
+    EXPECT_EQ(dblib::DBGui()->GradientStartColor, 0x112233u);
+    EXPECT_EQ(dblib::DBGui()->GradientHotTrackColor, 0x778899u);
+    EXPECT_FALSE(dblib::DBGui()->GradientEnable);
+    Window->SetFlat(false);
+    EXPECT_FALSE(Window->RefreshBtn->autoRaise());
+    Window->SetFlat(true);
+    EXPECT_TRUE(Window->RefreshBtn->autoRaise());
+    EXPECT_TRUE(Window->ToolLinkBtn->autoRaise());
 }
 
 TEST_F(DBDlgWindowTest, HiddenSearchControlsLastOneShowing)
