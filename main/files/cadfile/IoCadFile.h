@@ -170,12 +170,6 @@ public:
     // fill.
     void InitReadTextFileData();
     void ReadTextFile(const String& ALine);
-    // The objects on the current page and the library types before a load, for telling apart
-    // what the load added.
-    void NoteCountsBeforeLoad();
-    bool PageObjectsLoaded(const TDocPage* APage) const;
-    // Frees what the load added to the page's texts, data fields, lines, arcs and pins.
-    void CleanCurPage(TDocPage* APage);
     // A symbol file read as a library type (load mode 1): the objects the load put on the page
     // become a library type (their lower left corner at 0, 0) and leave the page, or else the
     // library type the load added is taken out of the project; the caller owns the result.
@@ -604,16 +598,6 @@ protected:
     int FAutoLayerNo = 0;
     TIplShapes FIplShapes;
     std::unique_ptr<TFontConvert> FFontConvert;
-    struct TLoadCounts {
-        int LibTypes = 0;
-        int Symbols = 0;
-        int Texts = 0;
-        int DataFields = 0;
-        int Lines = 0;
-        int Arcs = 0;
-        int Connections = 0;
-    };
-    TLoadCounts FCountsBeforeLoad;
     Integer FTextPitch = 0;
     Integer FTextLinesPerPage = 1;
     Integer FTextLine = 0;

@@ -29,11 +29,6 @@
 
 namespace {
 
-int CountOf(const TObjectList* AList)
-{
-    return AList ? AList->Count() : 0;
-}
-
 // The entries from AFrom on leave the list and are freed, the last first.
 void FreeFrom(TKvnObjectList* AList, int AFrom)
 {
@@ -42,42 +37,6 @@ void FreeFrom(TKvnObjectList* AList, int AFrom)
 }
 
 } // namespace
-
-void TIoCadFile::NoteCountsBeforeLoad()
-{
-    FCountsBeforeLoad = {};
-    if (FDrawing)
-        FCountsBeforeLoad.LibTypes = FDrawing->LibTypes()->Count();
-    if (!FCurPage)
-        return;
-    FCountsBeforeLoad.Symbols = CountOf(FCurPage->Symbols());
-    FCountsBeforeLoad.Texts = CountOf(FCurPage->Texts());
-    FCountsBeforeLoad.DataFields = CountOf(FCurPage->DataFields());
-    FCountsBeforeLoad.Lines = CountOf(FCurPage->Lines());
-    FCountsBeforeLoad.Arcs = CountOf(FCurPage->Arcs());
-    FCountsBeforeLoad.Connections = CountOf(FCurPage->Connections());
-}
-
-bool TIoCadFile::PageObjectsLoaded(const TDocPage* APage) const
-{
-    const TLoadCounts& c = FCountsBeforeLoad;
-    return APage &&
-           (CountOf(APage->Symbols()) != c.Symbols || CountOf(APage->Texts()) != c.Texts ||
-            CountOf(APage->DataFields()) != c.DataFields || CountOf(APage->Lines()) != c.Lines ||
-            CountOf(APage->Arcs()) != c.Arcs || CountOf(APage->Connections()) != c.Connections);
-}
-
-void TIoCadFile::CleanCurPage(TDocPage* APage)
-{
-    if (!APage)
-        return;
-    const TLoadCounts& c = FCountsBeforeLoad;
-    FreeFrom(APage->Texts(), c.Texts);
-    FreeFrom(APage->DataFields(), c.DataFields);
-    FreeFrom(APage->Lines(), c.Lines);
-    FreeFrom(APage->Arcs(), c.Arcs);
-    FreeFrom(APage->Connections(), c.Connections);
-}
 
 TGdrLibType* TIoCadFile::CopyPageDataToALibType(const TDocPage* APage, const String& AName)
 {
@@ -88,7 +47,7 @@ TGdrLibType* TIoCadFile::CopyPageDataToALibType(const TDocPage* APage, const Str
     };
     auto type = std::make_unique<TGdrLibType>(AName, copyOf(tt_SymbolName), copyOf(tt_SymbolType),
                                               copyOf(tt_SymbolArticle), copyOf(tt_SymbolFunction));
-    const TLoadCounts& c = FCountsBeforeLoad;
+    const TObjectCounts& c = FCountsBeforeLoad;
     // Only what the load added; the page's own objects stay as they are.
     for (int i = c.Lines; APage->Lines() && i < APage->Lines()->Count(); ++i)
         type->InsertLine(APage->Lines()->Line(i)->Copy());
