@@ -59,7 +59,7 @@ private:
 
 void TUndoList::PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol,
                             TDrawing* ADrawing, TDocPage* APage, T3DLongPoint& APoint, Byte ALay,
-                            const TSnap& ASnap, bool SnapToLine, TRoutedLines* RoutedLines,
+                            const TSnap& ASnap, bool SnapToLine, const TRoutedLines* RoutedLines,
                             bool UseSymbolObjectSnap)
 {
     TSymbolHitData* Hit = nullptr;
@@ -147,7 +147,13 @@ void TUndoList::PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol
         if (Report->NewLines())
             Report->NewLines()->Clear();
     }
-    (void)RoutedLines; // routed lines come with the router; callers pass nil until then
+    if (RoutedLines && RoutedLines->Count() > 0) {
+        if (!Step) {
+            Step = std::make_unique<TUndoList>(0);
+            Step->AddUndoItem(uf_Remove, APage, ASymbol, nullptr);
+        }
+        Step->PlaceRoutedLines(ADCt, RoutedLines, ADrawing, APage, ASymbol);
+    }
     if (Step)
         AddUndoItem(uf_List, APage, Step.release(), nullptr);
     else
