@@ -1,5 +1,6 @@
 #include "editing/LinePlacing.h"
 
+#include "editing/MoveWithJoins.h"
 #include "editing/UndoList.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -13,6 +14,7 @@
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -41,6 +43,23 @@ struct TEnd {
     TJoinPoint* RailConn;
     bool Handled = false;
 };
+
+// Drops extended segments of ALine; items of AStep that name a point it freed go with it, so
+// no record names a freed point.
+void DropExtendedSegments(TGdrLine* ALine, TUndoList* AStep)
+{
+    std::vector<TJoinPoint*> Before;
+    for (int K = 0; K < ALine->Count(); ++K)
+        Before.push_back(ALine->Point(K));
+    ALine->RemoveExtendedSegments();
+    std::vector<TJoinPoint*> Freed;
+    for (TJoinPoint* P : Before)
+        if (ALine->Points()->IndexOf(P) < 0)
+            Freed.push_back(P);
+    for (int I = AStep->Count() - 1; I >= 0 && !Freed.empty(); --I)
+        if (std::find(Freed.begin(), Freed.end(), AStep->Items(I)->UndoObject()) != Freed.end())
+            AStep->DisposeItem(AStep->Items(I));
+}
 
 } // namespace
 
@@ -112,7 +131,7 @@ void TUndoList::PlaceLine(TDrawControl* ADCt, TGdrLine* ALine, TDrawing* ADrawin
         Step->AddUndoItem(uf_Place, APage, Old, new TDrawOrderData(Index));
         TGdrLine* Copy = Start.Line;
         if (ALine->UniteLine(Copy->FirstPoint() != Start.Point, true, Copy)) {
-            ALine->RemoveExtendedSegments();
+            DropExtendedSegments(ALine, Step);
             Lines->DeleteLine(Copy);
             delete Copy;
             // The copy went with its record: nothing is left to take off again.
@@ -172,7 +191,7 @@ void TUndoList::PlaceLine(TDrawControl* ADCt, TGdrLine* ALine, TDrawing* ADrawin
         Step->AddUndoItem(uf_Place, APage, Old, new TDrawOrderData(Index));
         TGdrLine* Copy = End.Line;
         if (Placed->UniteLine(Copy->FirstPoint() == End.Point, false, Copy)) {
-            Placed->RemoveExtendedSegments();
+            DropExtendedSegments(Placed, Step);
             Lines->DeleteLine(Copy);
             delete Copy;
             for (int I = Step->Count() - 1; I >= 0; --I)
@@ -250,4 +269,132 @@ TGdrLine* TUndoList::LineBetweenPoints(TDrawControl* ADCt, TDrawing* ADrawing, T
     TSnap Snap;
     PlaceLine(ADCt, L, ADrawing, APage, Hit, Snap, true);
     return L;
+}
+
+bool TUndoList::JoinLinePoint(TDrawControl* ADCt, TGdrLine* MoveLine, TJoinPoint* MovePoint,
+                              TGdrLine* HitLine, TJoinPoint* HitPoint, TDrawing* ADrawing,
+                              TDocPage* APage, const T3DLongPoint& APoint, bool StartOfSeg,
+                              bool PointHit, bool Align, bool Disconnect)
+{
+    TLines* Lines = APage->Lines();
+    TJoins* Joins = JoinsOf(APage);
+    auto Step = std::make_unique<TUndoList>(0);
+    TUndoList* StepList = Step.get();
+    // A disconnection that happened is recorded even when nothing is joined afterwards.
+    auto Finish = [&](bool AJoined) {
+        if (Step->Count() > 0)
+            AddUndoItem(uf_List, APage, Step.release(), nullptr);
+        return AJoined;
+    };
+    // 1. The point leaves its group first.
+    if (Disconnect && MovePoint->JointTo()) {
+        TJoin* G = MovePoint->JointTo();
+        if (G->Count() > 2) {
+            Step->AddUndoItem(uf_JRefPlace, APage, G, MovePoint);
+            G->Remove(MovePoint);
+        } else {
+            G->LinkPoints(false);
+            Joins->Remove(G);
+            Step->AddUndoItem(uf_JPlace, APage, G, nullptr);
+        }
+        MovePoint->SetJointTo(nullptr);
+    }
+    // 2. Still joined to something, or joined to signals: nothing more.
+    if ((MovePoint->JointTo() && (HitLine || HitPoint)) || MoveLine->SignalsJoint())
+        return Finish(false);
+    // A replaced line comes back untouched; its two-member end groups too.
+    auto Prepare = [&](TGdrLine*& ALine, TJoinPoint*& APoint2, std::vector<TJoin*>& AKept) {
+        for (TJoinPoint* E : {ALine->FirstPoint(), ALine->LastPoint()})
+            if (TJoin* G = E->JointTo();
+                G && G->Count() == 2 && std::find(AKept.begin(), AKept.end(), G) == AKept.end()) {
+                TJoin* Copy = nullptr;
+                Joins->ExchangeJoins(G, Copy);
+                AKept.push_back(G);
+            }
+        const int Index = Lines->IndexOf(ALine);
+        TGdrLine* Old = ALine;
+        TGdrLine* Copy = nullptr;
+        ExchangeLines(APage, ALine, Copy, APoint2);
+        for (TJoinPoint* E : {Old->FirstPoint(), Old->LastPoint()})
+            if (std::find(AKept.begin(), AKept.end(), E->OldJointTo()) != AKept.end() ||
+                E->JointTo())
+                E->SetJointTo(nullptr);
+        ALine = Copy;
+        return std::make_pair(Old, Index);
+    };
+    // 3. A free end meets a free end of a unitable line: one line.
+    if (HitLine && HitPoint && PointHit && HitLine->IsEndingPoint(HitPoint) &&
+        MoveLine->IsEndingPoint(MovePoint) && !MovePoint->JointTo() && !HitPoint->JointTo() &&
+        HitLine != MoveLine && MoveLine->CanUnite(HitLine)) {
+        const int I1 = Lines->IndexOf(MoveLine);
+        TGdrLine* C1 = nullptr;
+        TJoinPoint* MP = MovePoint;
+        ExchangeLines(APage, MoveLine, C1, MP);
+        MoveLinePointWithJoins(ADCt, APoint, C1, MP, APage, Align, false, true, StepList);
+        Step->AddUndoItem(uf_Remove, APage, C1, nullptr);
+        Step->AddUndoItem(uf_Place, APage, MoveLine, new TDrawOrderData(I1));
+        const int I2 = Lines->IndexOf(HitLine);
+        TGdrLine* C2 = nullptr;
+        TJoinPoint* HP = HitPoint;
+        ExchangeLines(APage, HitLine, C2, HP);
+        Step->AddUndoItem(uf_Place, APage, HitLine, new TDrawOrderData(I2));
+        if (ADCt) {
+            C1->UnDraw(ADCt);
+            C2->UnDraw(ADCt);
+        }
+        if (C1->UniteLine(C2->FirstPoint() == HP, C1->FirstPoint() == MP, C2)) {
+            DropExtendedSegments(C1, Step.get());
+            Lines->DeleteLine(C2);
+            delete C2;
+        } else {
+            Step->AddUndoItem(uf_Remove, APage, C2, nullptr);
+        }
+        if (ADCt)
+            C1->Draw(ADCt);
+        return Finish(true);
+    }
+    // 5. A plain join, splitting the hit line where it is hit inside.
+    const int Expected = Lines->Count();
+    std::vector<TJoin*> Kept;
+    TJoinPoint* MP = MovePoint;
+    TGdrLine* Moving = MoveLine;
+    const auto [OldMoving, MovingIndex] = Prepare(Moving, MP, Kept);
+    if (!HitLine || (PointHit && HitPoint && HitLine->IsEndingPoint(HitPoint))) {
+        JoinPointsAndSplit(Moving, HitLine, Lines, Joins, MP, HitPoint, StartOfSeg, PointHit);
+        MoveLinePointWithJoins(ADCt, APoint, Moving, MP, APage, Align, false, true, StepList);
+        for (TJoin* G : Kept)
+            Step->AddUndoItem(uf_JPlace, APage, G, nullptr);
+        Step->AddUndoItem(uf_Place, APage, OldMoving, new TDrawOrderData(MovingIndex));
+    } else {
+        TGdrLine* Hit = HitLine;
+        TJoinPoint* HP = HitPoint;
+        std::pair<TGdrLine*, int> OldHit{nullptr, -1};
+        if (HP)
+            OldHit = Prepare(Hit, HP, Kept);
+        TGdrLine* Piece =
+            JoinPointsAndSplit(Moving, Hit, Lines, Joins, MP, HP, StartOfSeg, PointHit);
+        MoveLinePointWithJoins(ADCt, APoint, Moving, MP, APage, Align, false, true, StepList);
+        for (TJoin* G : Kept)
+            Step->AddUndoItem(uf_JPlace, APage, G, nullptr);
+        Step->AddUndoItem(uf_Place, APage, OldMoving, new TDrawOrderData(MovingIndex));
+        if (OldHit.first) {
+            Step->AddUndoItem(uf_Place, APage, OldHit.first, new TDrawOrderData(OldHit.second));
+            Step->AddUndoItem(uf_Remove, APage, Hit, nullptr);
+        }
+        if (Piece)
+            Step->AddUndoItem(uf_Remove, APage, Piece, nullptr);
+    }
+    DropExtendedSegments(Moving, Step.get());
+    Step->AddUndoItem(uf_Remove, APage, Moving, nullptr);
+    // A line the join made besides those recorded (a split of the moving line) goes too.
+    for (int I = Expected; I < Lines->Count(); ++I) {
+        TGdrLine* L = Lines->Line(I);
+        bool Recorded = false;
+        for (int K = 0; K < Step->Count() && !Recorded; ++K)
+            Recorded = Step->Items(K)->UndoObject() == L;
+        if (!Recorded)
+            Step->AddUndoItem(uf_Remove, APage, L, nullptr);
+    }
+    (void)ADrawing;
+    return Finish(true);
 }

@@ -119,6 +119,13 @@ public:
     // joins join the step that recorded the line's points (one is made when none did).
     void PlaceLine(TDrawControl* ADCt, TGdrLine* ALine, TDrawing* ADrawing, TDocPage* APage,
                    const THitLines& HitLines, const TSnap& ASnap, bool SingleUndo);
+    // Joins the end MovePoint of MoveLine, moved to APoint, to what was hit there (a merge with
+    // a free end, or a join that may split the hit line), as one step; with Disconnect the point
+    // leaves its group first. False when nothing was joined; a disconnection made is recorded.
+    bool JoinLinePoint(TDrawControl* ADCt, TGdrLine* MoveLine, TJoinPoint* MovePoint,
+                       TGdrLine* HitLine, TJoinPoint* HitPoint, TDrawing* ADrawing, TDocPage* APage,
+                       const T3DLongPoint& APoint, bool StartOfSeg, bool PointHit, bool Align,
+                       bool Disconnect);
     // A new wire from P1 to P2, placed as one step.
     TGdrLine* LineBetweenPoints(TDrawControl* ADCt, TDrawing* ADrawing, TDocPage* APage,
                                 TJoinPoint* P1, TJoinPoint* P2, TGdrSymbol* S1, TGdrSymbol* S2,

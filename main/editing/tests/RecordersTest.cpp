@@ -490,3 +490,49 @@ TEST_F(RecordersTest, ASignalTakesTheNetNameOrGivesIt)
     }
     EXPECT_EQ(History.Count(), 2);
 }
+
+TEST_F(RecordersTest, JoiningALineEndMergesSplitsOrStops)
+{
+    struct TRow {
+        const char* Name;
+        bool OnEnd;     // the hit is the free end of the other wire, else its middle
+        bool Joined;    // the moving end is joined to a third wire and stays so
+        bool Expected;  // a join was made
+        int LinesAfter; // lines on the page afterwards
+    };
+    for (const TRow& R : {TRow{"merge with a free end", true, false, true, 1},
+                          TRow{"join inside a wire", false, false, true, 3},
+                          TRow{"still joined", true, true, false, 3}}) {
+        SCOPED_TRACE(R.Name);
+        auto D = doctest::NewDrawing();
+        doctest::AddPages(*D, {"1"});
+        TDocPage* P = D->Pages()->Page(0);
+        TGdrLine* Moving = AddWire(*P, {{0, 5000, 0}, {8000, 5000, 0}});
+        TGdrLine* Hit = AddWire(*P, {{10000, 5000, 0}, {20000, 5000, 0}});
+        if (R.Joined)
+            JoinAll(*P, {Moving->LastPoint(),
+                         AddWire(*P, {{8000, 5000, 0}, {8000, 9000, 0}})->FirstPoint()});
+        const std::string Start = DrawingFingerprint(*D);
+        TMainUndoList H(50);
+        const T3DLongPoint At =
+            R.OnEnd ? T3DLongPoint{10000, 5000, 0} : T3DLongPoint{15000, 5000, 0};
+        const bool Done =
+            H.JoinLinePoint(nullptr, Moving, Moving->LastPoint(), Hit, Hit->FirstPoint(), D.get(),
+                            P, At, true, R.OnEnd, false, false);
+        EXPECT_EQ(Done, R.Expected);
+        EXPECT_EQ(P->Lines()->Count(), R.LinesAfter) << DrawingFingerprint(*D);
+        if (!Done) {
+            EXPECT_EQ(DrawingFingerprint(*D), Start);
+            EXPECT_EQ(H.Count(), 0);
+            continue;
+        }
+        const std::string After = DrawingFingerprint(*D);
+        THistoryDriver Dr{H, P, D.get()};
+        for (int K = 0; K < 2; ++K) {
+            Dr.Undo();
+            ASSERT_EQ(DrawingFingerprint(*D), Start);
+            Dr.Redo();
+            ASSERT_EQ(DrawingFingerprint(*D), After);
+        }
+    }
+}
