@@ -113,6 +113,25 @@ void TUndoList::PlaceLine(TDrawControl* ADCt, TGdrLine* ALine, TDrawing* ADrawin
         return std::make_pair(Old, Index);
     };
 
+    // AInto takes over the copy of the line met at its start (AtStart) or end: the met point
+    // is the copy's end that touches, so the copy's points follow on from it.
+    auto Absorb = [&](TGdrLine* AInto, TGdrLine*& AMet, TJoinPoint*& AMetPoint, bool AtStart) {
+        auto [Old, Index] = Exchange(AMet, AMetPoint, nullptr);
+        Step->AddUndoItem(uf_Place, APage, Old, new TDrawOrderData(Index));
+        TGdrLine* Copy = AMet;
+        if (!AInto->UniteLine(Copy->FirstPoint() == AMetPoint, AtStart, Copy))
+            return;
+        DropExtendedSegments(AInto, Step);
+        // The copy went: its record goes with it.
+        for (int I = Step->Count() - 1; I >= 0; --I)
+            if (Step->Items(I)->UndoObject() == Copy &&
+                Step->Items(I)->UndoFunction() == uf_Remove) {
+                Step->DisposeItem(Step->Items(I));
+                break;
+            }
+        Lines->DeleteLine(Copy);
+        delete Copy;
+    };
     // 2. The start inside a line splits it.
     TGdrLine* SplitPart = nullptr;
     if (Start.Found && InsideLine(Start.Line, Start.PointHit, Start.Point) && ALine->Count() > 0) {
@@ -127,21 +146,7 @@ void TUndoList::PlaceLine(TDrawControl* ADCt, TGdrLine* ALine, TDrawing* ADrawin
     // 3. The start at a free end of a unitable line merges with it.
     if (!Start.Handled && Start.Line && Start.Point && !Start.Point->JointTo() &&
         Start.Line != End.Line && ALine->CanUnite(Start.Line)) {
-        auto [Old, Index] = Exchange(Start.Line, Start.Point, nullptr);
-        Step->AddUndoItem(uf_Place, APage, Old, new TDrawOrderData(Index));
-        TGdrLine* Copy = Start.Line;
-        if (ALine->UniteLine(Copy->FirstPoint() != Start.Point, true, Copy)) {
-            DropExtendedSegments(ALine, Step);
-            Lines->DeleteLine(Copy);
-            delete Copy;
-            // The copy went with its record: nothing is left to take off again.
-            for (int I = Step->Count() - 1; I >= 0; --I)
-                if (Step->Items(I)->UndoObject() == Copy &&
-                    Step->Items(I)->UndoFunction() == uf_Remove) {
-                    Step->DisposeItem(Step->Items(I));
-                    break;
-                }
-        }
+        Absorb(ALine, Start.Line, Start.Point, true);
         Start.Handled = true;
     }
     // 4. The start on a bus bar.
@@ -187,20 +192,7 @@ void TUndoList::PlaceLine(TDrawControl* ADCt, TGdrLine* ALine, TDrawing* ADrawin
     // 9. The end at a free end of a unitable line merges with it.
     if (!End.Handled && End.Line && End.Point && !End.Point->JointTo() && End.Line != Placed &&
         Placed->CanUnite(End.Line)) {
-        auto [Old, Index] = Exchange(End.Line, End.Point, nullptr);
-        Step->AddUndoItem(uf_Place, APage, Old, new TDrawOrderData(Index));
-        TGdrLine* Copy = End.Line;
-        if (Placed->UniteLine(Copy->FirstPoint() == End.Point, false, Copy)) {
-            DropExtendedSegments(Placed, Step);
-            Lines->DeleteLine(Copy);
-            delete Copy;
-            for (int I = Step->Count() - 1; I >= 0; --I)
-                if (Step->Items(I)->UndoObject() == Copy &&
-                    Step->Items(I)->UndoFunction() == uf_Remove) {
-                    Step->DisposeItem(Step->Items(I));
-                    break;
-                }
-        }
+        Absorb(Placed, End.Line, End.Point, false);
         End.Handled = true;
     }
     // 10. The end on a bus bar: its rail connection is recorded whoever made it.

@@ -26,23 +26,8 @@ protected:
     // Undo and redo three times over: each undo gives ABefore, each redo AAfter.
     void ExpectUndoRedo(const std::string& ABefore, const std::string& AAfter)
     {
-        THistoryDriver D = Driver();
-        for (int K = 0; K < 3; ++K) {
-            D.Undo();
-            ASSERT_EQ(Print(), ABefore) << "undo " << K;
-            D.Redo();
-            ASSERT_EQ(Print(), AAfter) << "redo " << K;
-        }
+        ExpectUndoRedoCycles(History, P1, Drawing.get(), ABefore, AAfter, 3);
     }
-    // Records AEdit's undo list as one step.
-    template <class F> void Step(F&& AEdit)
-    {
-        TUndoList* L = nullptr;
-        AEdit(L);
-        if (L)
-            History.AddUndoItem(uf_List, P1, L, nullptr);
-    }
-
     std::unique_ptr<TDrawing> Drawing;
     TDocPage* P1 = nullptr;
     TDocPage* P2 = nullptr;
@@ -138,13 +123,7 @@ TEST_F(RecordersTest, RemovingASymbolClosesAStraightWireButNotABentOne)
         EXPECT_EQ(P->Lines()->Count(), R.LinesAfter);
         EXPECT_EQ(P->Joins() ? P->Joins()->Count() : 0, 0);
         const std::string Removed = DrawingFingerprint(*D);
-        THistoryDriver Dr{H, P, D.get()};
-        for (int K = 0; K < 2; ++K) {
-            Dr.Undo();
-            ASSERT_EQ(DrawingFingerprint(*D), Start);
-            Dr.Redo();
-            ASSERT_EQ(DrawingFingerprint(*D), Removed);
-        }
+        ExpectUndoRedoCycles(H, P, D.get(), Start, Removed);
     }
 }
 
@@ -268,11 +247,7 @@ TEST_F(RecordersTest, PullingAPointOutOfJoins)
         TMainUndoList H(50);
         H.AddUndoItem(uf_List, P, L, nullptr);
         const std::string After = DrawingFingerprint(*D);
-        THistoryDriver Dr{H, P, D.get()};
-        Dr.Undo();
-        EXPECT_EQ(DrawingFingerprint(*D), Start);
-        Dr.Redo();
-        EXPECT_EQ(DrawingFingerprint(*D), After);
+        ExpectUndoRedoCycles(H, P, D.get(), Start, After, 1);
     }
 }
 
@@ -395,14 +370,15 @@ TEST_F(RecordersTest, PlacingLinesSplitsMergesAndJoins)
         H.PlaceLine(nullptr, L, D.get(), P, Hit, Snap, true);
         ASSERT_EQ(H.Count(), 1);
         EXPECT_EQ(P->Lines()->Count(), R.LinesAfter) << DrawingFingerprint(*D);
-        const std::string After = DrawingFingerprint(*D);
-        THistoryDriver Dr{H, P, D.get()};
-        for (int K = 0; K < 2; ++K) {
-            Dr.Undo();
-            ASSERT_EQ(DrawingFingerprint(*D), Start);
-            Dr.Redo();
-            ASSERT_EQ(DrawingFingerprint(*D), After);
+        if (R.StartPointHit) {
+            // One straight wire from the far end of the one met to the new line's end.
+            ASSERT_EQ(P->Lines()->IndexOf(W1), -1);
+            TGdrLine* Merged = P->Lines()->Line(P->Lines()->Count() - 1);
+            EXPECT_EQ(Merged->FirstPoint()->Position(), (T3DLongPoint{0, 10000, 0}));
+            EXPECT_EQ(Merged->LastPoint()->Position(), (T3DLongPoint{9000, 10000, 0}));
         }
+        const std::string After = DrawingFingerprint(*D);
+        ExpectUndoRedoCycles(H, P, D.get(), Start, After);
     }
 }
 
@@ -527,12 +503,6 @@ TEST_F(RecordersTest, JoiningALineEndMergesSplitsOrStops)
             continue;
         }
         const std::string After = DrawingFingerprint(*D);
-        THistoryDriver Dr{H, P, D.get()};
-        for (int K = 0; K < 2; ++K) {
-            Dr.Undo();
-            ASSERT_EQ(DrawingFingerprint(*D), Start);
-            Dr.Redo();
-            ASSERT_EQ(DrawingFingerprint(*D), After);
-        }
+        ExpectUndoRedoCycles(H, P, D.get(), Start, After);
     }
 }
