@@ -9,6 +9,7 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -28,9 +29,10 @@ bool IsDependentType(TSymbolType AType)
 
 // A line end's group while the line is replaced by its removed copy.
 struct TEndGroup {
-    TJoinPoint* End = nullptr; // the replaced line's end point
-    TJoin* Former = nullptr;   // its group before the removal
-    TJoin* Copy = nullptr;     // the group that stood in for it meanwhile
+    TJoinPoint* End = nullptr;   // the replaced line's end point
+    TJoinPoint* Other = nullptr; // its other end, when both ends are in this group
+    TJoin* Former = nullptr;     // its group before the removal
+    TJoin* Copy = nullptr;       // the group that stood in for it meanwhile
     TGdrSymbol* Dependent = nullptr;
     TConnection* DependentPin = nullptr;
 };
@@ -146,12 +148,22 @@ void TUndoList::RemoveLine(TDrawControl* ADCt, TGdrLine* ALine, TDrawing* ADrawi
     }
 
     // The groups at the ends are exchanged for copies, so the removal cannot touch them.
+    // Every joined point counts, not only the ends: a merge can leave a joined point inside.
     std::vector<TEndGroup> Ends;
-    TJoinPoint *J1 = nullptr, *J2 = nullptr;
-    ALine->GetJoinPoints(J1, J2);
-    for (TJoinPoint* E : {J1, J2}) {
-        if (!E || !E->JointTo())
+    std::vector<TJoinPoint*> Joined;
+    for (int K = 0; K < ALine->Count(); ++K)
+        if (ALine->Point(K)->JointTo())
+            Joined.push_back(ALine->Point(K));
+    for (TJoinPoint* E : Joined) {
+        if (!E->JointTo())
             continue;
+        // Two points of the line in one group: that group is handled once.
+        auto Same = std::find_if(Ends.begin(), Ends.end(),
+                                 [&](const TEndGroup& G) { return E->JointTo() == G.Copy; });
+        if (Same != Ends.end()) {
+            Same->Other = E;
+            continue;
+        }
         TEndGroup G;
         G.End = E;
         G.Former = E->JointTo();
@@ -178,9 +190,13 @@ void TUndoList::RemoveLine(TDrawControl* ADCt, TGdrLine* ALine, TDrawing* ADrawi
     std::vector<TJoin*> Dissolved;
     for (TEndGroup& G : Ends) {
         G.End->SetJointTo(nullptr);
+        if (G.Other)
+            G.Other->SetJointTo(nullptr);
         if (Joins->IndexOf(G.Copy) < 0) {
             // The group fell apart; its former object keeps the members for the undo.
             G.End->SetOldJointTo(nullptr);
+            if (G.Other)
+                G.Other->SetOldJointTo(nullptr);
             Dissolved.push_back(G.Former);
             G.Copy = nullptr; // freed by the removal
             continue;
@@ -193,6 +209,8 @@ void TUndoList::RemoveLine(TDrawControl* ADCt, TGdrLine* ALine, TDrawing* ADrawi
         delete G.Copy;
         G.Copy = nullptr;
         G.End->SetOldJointTo(G.Former);
+        if (G.Other)
+            G.Other->SetOldJointTo(G.Former);
     }
     for (TJoin* J : Dissolved)
         Step->AddUndoItem(uf_JPlace, APage, J, nullptr);

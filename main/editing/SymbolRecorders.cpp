@@ -59,7 +59,7 @@ private:
 
 void TUndoList::PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol,
                             TDrawing* ADrawing, TDocPage* APage, T3DLongPoint& APoint, Byte ALay,
-                            const TSnap& ASnap, bool SnapToLine, TRoutedLines* RoutedLines,
+                            const TSnap& ASnap, bool SnapToLine, const TRoutedLines* RoutedLines,
                             bool UseSymbolObjectSnap)
 {
     TSymbolHitData* Hit = nullptr;
@@ -119,15 +119,22 @@ void TUndoList::PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol
             if (APage->Joins()->IndexOf(B.Join) < 0 &&
                 (!Report->OldJoins() || Report->OldJoins()->IndexOf(B.Join) < 0))
                 Step->AddUndoItem(uf_JPlace, APage, B.Join, new TJoinMembersData(B.Members));
-        for (int I = 0; Report->NewLines() && I < Report->NewLines()->Count(); ++I)
-            Step->AddUndoItem(uf_Remove, APage, Report->NewLines()->Line(I), nullptr);
+        const std::vector<TObject*> Before = Order;
+        // Every line on the page now that was not there before goes: the report's new lines,
+        // and any the placement made that its report does not name.
+        std::sort(Order.begin(), Order.end());
+        for (int I = 0; I < APage->Lines()->Count(); ++I) {
+            TObject* L = APage->Lines()->GetItemAsPointer(I);
+            if (!std::binary_search(Order.begin(), Order.end(), L))
+                Step->AddUndoItem(uf_Remove, APage, L, nullptr);
+        }
         Step->AddUndoItem(uf_Remove, APage, ASymbol, nullptr);
         // Highest place first, so the undo puts them back lowest first.
         std::vector<std::pair<int, TGdrLine*>> Old;
         for (int I = 0; Report->OldLines() && I < Report->OldLines()->Count(); ++I) {
             TGdrLine* L = Report->OldLines()->Line(I);
-            const auto It = std::find(Order.begin(), Order.end(), L);
-            Old.emplace_back(It == Order.end() ? -1 : int(It - Order.begin()), L);
+            const auto It = std::find(Before.begin(), Before.end(), L);
+            Old.emplace_back(It == Before.end() ? -1 : int(It - Before.begin()), L);
         }
         std::sort(Old.begin(), Old.end(),
                   [](const auto& A, const auto& B) { return A.first > B.first; });
@@ -147,7 +154,13 @@ void TUndoList::PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol
         if (Report->NewLines())
             Report->NewLines()->Clear();
     }
-    (void)RoutedLines; // routed lines come with the router; callers pass nil until then
+    if (RoutedLines && RoutedLines->Count() > 0) {
+        if (!Step) {
+            Step = std::make_unique<TUndoList>(0);
+            Step->AddUndoItem(uf_Remove, APage, ASymbol, nullptr);
+        }
+        Step->PlaceRoutedLines(ADCt, RoutedLines, ADrawing, APage, ASymbol);
+    }
     if (Step)
         AddUndoItem(uf_List, APage, Step.release(), nullptr);
     else

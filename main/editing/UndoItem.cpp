@@ -547,10 +547,8 @@ void TUndoActions::DoPlace()
         Pg->InsertLine(L);
         if (Order)
             MoveInList(Pg->Lines(), L, Order->FOldIndex);
-        if (L->Count() > 0) {
-            Rejoin(L->FirstPoint(), PageJoins(Pg), I.FParked.get());
-            Rejoin(L->LastPoint(), PageJoins(Pg), I.FParked.get());
-        }
+        for (int K = 0; K < L->Count(); ++K)
+            Rejoin(L->Point(K), PageJoins(Pg), I.FParked.get());
     } else if (auto* T = dynamic_cast<TGdrText*>(O)) {
         auto* Order = Record<TDrawOrderData>("TDrawOrderData");
         Inverse(uf_Remove);
@@ -647,10 +645,9 @@ void TUndoActions::DoRemove()
     } else if (auto* L = dynamic_cast<TGdrLine*>(O)) {
         TUndoItem* Inv =
             Inverse(uf_Place, new TDrawOrderData(Pg->Lines() ? Pg->Lines()->IndexOf(L) : -1));
-        if (L->Count() > 0) {
-            LeaveJoin(L->LastPoint(), Js, *Inv);
-            LeaveJoin(L->FirstPoint(), Js, *Inv);
-        }
+        // Every point leaves, the last first: a joined point may lie inside after a merge.
+        for (int K = L->Count() - 1; K >= 0; --K)
+            LeaveJoin(L->Point(K), Js, *Inv);
         if (Pg->Lines())
             Pg->Lines()->DeleteLine(L);
     } else if (auto* T = dynamic_cast<TGdrText*>(O)) {

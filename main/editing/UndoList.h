@@ -5,6 +5,7 @@
 // operations (lines, symbols, areas) are members too; they edit a page and record its undo in
 // one call.
 
+#include "editing/LinePlacing.h"
 #include "editing/UndoItem.h"
 
 #include <vector>
@@ -15,7 +16,6 @@ class TDrawingObjects;
 class TGdrText;
 class TLines;
 class TObjectList;
-class TRoutedLines; // the router's results (placed by the router's issue; callers pass nil)
 class TSymbols;
 struct TIndexRecord;
 struct TSnap;
@@ -113,6 +113,23 @@ public:
     void UniteLines(TDrawControl* ADCt, TGdrLine* L1, TGdrLine* L2, TJoinPoint* L1P1,
                     TJoinPoint* L2P1, TDocPage* APage, bool MovePoint, bool UnDrawIt,
                     TUndoList* AUndoList);
+    // Puts ALine (built, not yet on the page) onto APage: an end inside a line splits it, an end
+    // at a free end of a unitable line merges with it, an end on a bus bar gets a rail
+    // connection, the other ends join what they hit. With SingleUndo one step; otherwise the
+    // joins join the step that recorded the line's points (one is made when none did).
+    void PlaceLine(TDrawControl* ADCt, TGdrLine* ALine, TDrawing* ADrawing, TDocPage* APage,
+                   const THitLines& HitLines, const TSnap& ASnap, bool SingleUndo);
+    // Joins the end MovePoint of MoveLine, moved to APoint, to what was hit there (a merge with
+    // a free end, or a join that may split the hit line), as one step; with Disconnect the point
+    // leaves its group first. False when nothing was joined; a disconnection made is recorded.
+    bool JoinLinePoint(TDrawControl* ADCt, TGdrLine* MoveLine, TJoinPoint* MovePoint,
+                       TGdrLine* HitLine, TJoinPoint* HitPoint, TDrawing* ADrawing, TDocPage* APage,
+                       const T3DLongPoint& APoint, bool StartOfSeg, bool PointHit, bool Align,
+                       bool Disconnect);
+    // A new wire from P1 to P2, placed as one step.
+    TGdrLine* LineBetweenPoints(TDrawControl* ADCt, TDrawing* ADrawing, TDocPage* APage,
+                                TJoinPoint* P1, TJoinPoint* P2, TGdrSymbol* S1, TGdrSymbol* S2,
+                                const TLineLinkApplier& LineLink);
     // A corner of two unitable lines left by a removed third one is healed.
     void UniteLinesAtJoin(TDrawControl* ADCt, TJoin* AJoin, TDocPage* APage, TUndoList* AStep);
     // The connection leaves its group (the group goes when All or below three members).
@@ -123,7 +140,7 @@ public:
     // Places ASymbol (into wires when its placement says so) and records it as one step.
     void PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol, TDrawing* ADrawing,
                      TDocPage* APage, T3DLongPoint& APoint, Byte ALay, const TSnap& ASnap,
-                     bool SnapToLine, TRoutedLines* RoutedLines, bool UseSymbolObjectSnap);
+                     bool SnapToLine, const TRoutedLines* RoutedLines, bool UseSymbolObjectSnap);
     void RemoveSymbol(TDrawControl* ADCt, TGdrSymbol* ASymbol, TLines* ALines, TDocPage* APage,
                       TSymbols* RemovedSymbols, TLines* RemovedLines, bool CloseLines,
                       bool UnDrawIt);
@@ -134,12 +151,33 @@ public:
                                  TDocPage* APage, TSymbols* RemovedSymbols, TLines* RemovedLines,
                                  bool CloseLines, bool UnDrawIt, TUndoList*& AUndoList);
 
+    // A signal symbol takes (or gives) the net name; placed as PlaceSymbol does. The pin a wire
+    // continues from, nil without one.
+    TConnection* PlaceSignal(TDrawControl* ADCt, TGdrSymbol* ASymbol, TDrawing* ADrawing,
+                             TDocPage* APage, TSignalData& SignalData, T3DLongPoint APoint,
+                             const TSnap& ASnap, bool SnapToLine);
+    // A core of a cable on the wire at APoint (the wire split where it is hit inside); nil, with
+    // nothing changed, where no suitable wire lies or the cable's direction differs.
+    TConnection* PlaceCableCore(TDrawControl* ADCt, bool KeepCableDirection, bool CableScreen,
+                                TGdrSymbol* ASymbol, TDocPage* APage, T3DLongPoint& APoint,
+                                const TSnap& ASnap);
+    void RemoveCableCore(TDrawControl* ADCt, TGdrSymbol* ASymbol, TConnection* AConn,
+                         TDocPage* APage);
+
     // ---- areas (AreaRecorders.cpp)
     // One item per object of the area (from the start indexes), recorded before the operation
     // changes anything; nil when there is nothing to record.
     TUndoList* AddUndoArea(TUndoFunction AFunction, TDocPage* APage, TDocPage* ASelectPage,
                            const TDrawingObjects* AUndoArea, bool WithOrigo, bool AVisible,
                            bool FromSymbolCommand, const TIndexRecord* Indexes);
+    // Joins the loose wire ends and pins of an area put down on APage to what lies under them,
+    // recording every split.
+    void ConnectArea(TDrawControl* ADCt, TDrawing* ADrawing, TDocPage* APage,
+                     const TDrawingObjects* AArea);
+    void PlaceRoutedLine(TDrawControl* ADCt, TGdrLine* L, THitLines HitLines, TDrawing* ADrawing,
+                         TDocPage* APage, TGdrSymbol* ASymbol);
+    void PlaceRoutedLines(TDrawControl* ADCt, const TRoutedLines* RoutedLines, TDrawing* ADrawing,
+                          TDocPage* APage, TGdrSymbol* ASymbol);
     // The positions of a part line's four texts; missing texts are skipped.
     void SaveLineTextsMove(TGdrLine* L, TDocPage* P);
     // The positions of a reference frame's texts; AList is made when missing and needed.

@@ -26,23 +26,8 @@ protected:
     // Undo and redo three times over: each undo gives ABefore, each redo AAfter.
     void ExpectUndoRedo(const std::string& ABefore, const std::string& AAfter)
     {
-        THistoryDriver D = Driver();
-        for (int K = 0; K < 3; ++K) {
-            D.Undo();
-            ASSERT_EQ(Print(), ABefore) << "undo " << K;
-            D.Redo();
-            ASSERT_EQ(Print(), AAfter) << "redo " << K;
-        }
+        ExpectUndoRedoCycles(History, P1, Drawing.get(), ABefore, AAfter, 3);
     }
-    // Records AEdit's undo list as one step.
-    template <class F> void Step(F&& AEdit)
-    {
-        TUndoList* L = nullptr;
-        AEdit(L);
-        if (L)
-            History.AddUndoItem(uf_List, P1, L, nullptr);
-    }
-
     std::unique_ptr<TDrawing> Drawing;
     TDocPage* P1 = nullptr;
     TDocPage* P2 = nullptr;
@@ -138,13 +123,7 @@ TEST_F(RecordersTest, RemovingASymbolClosesAStraightWireButNotABentOne)
         EXPECT_EQ(P->Lines()->Count(), R.LinesAfter);
         EXPECT_EQ(P->Joins() ? P->Joins()->Count() : 0, 0);
         const std::string Removed = DrawingFingerprint(*D);
-        THistoryDriver Dr{H, P, D.get()};
-        for (int K = 0; K < 2; ++K) {
-            Dr.Undo();
-            ASSERT_EQ(DrawingFingerprint(*D), Start);
-            Dr.Redo();
-            ASSERT_EQ(DrawingFingerprint(*D), Removed);
-        }
+        ExpectUndoRedoCycles(H, P, D.get(), Start, Removed);
     }
 }
 
@@ -268,11 +247,7 @@ TEST_F(RecordersTest, PullingAPointOutOfJoins)
         TMainUndoList H(50);
         H.AddUndoItem(uf_List, P, L, nullptr);
         const std::string After = DrawingFingerprint(*D);
-        THistoryDriver Dr{H, P, D.get()};
-        Dr.Undo();
-        EXPECT_EQ(DrawingFingerprint(*D), Start);
-        Dr.Redo();
-        EXPECT_EQ(DrawingFingerprint(*D), After);
+        ExpectUndoRedoCycles(H, P, D.get(), Start, After, 1);
     }
 }
 
@@ -341,4 +316,193 @@ TEST_F(RecordersTest, ObjectGroupAndTextCommands)
     EXPECT_EQ(Print(), Edited);
     D.Undo(2);
     EXPECT_EQ(Print(), Start);
+}
+
+TEST_F(RecordersTest, PlacingLinesSplitsMergesAndJoins)
+{
+    struct TRow {
+        const char* Name;
+        // the new line, then what its start and end touch
+        std::vector<T3DLongPoint> Points;
+        int StartOn, EndOn; // -1 nothing; else the index of the wire hit
+        bool StartPointHit, EndPointHit;
+        int LinesAfter;
+    };
+    // Wire 0 runs along y = 0 from 0 to 20000, wire 1 along y = 10000 from 0 to 5000.
+    using TPoints = std::vector<T3DLongPoint>;
+    const std::vector<TRow> Rows{
+        {"start inside a wire", TPoints{{5000, 0, 0}, {5000, 8000, 0}}, 0, -1, false, false, 4},
+        {"start at a free end merges", TPoints{{5000, 10000, 0}, {9000, 10000, 0}}, 1, -1, true,
+         false, 2},
+        {"start and end inside the same wire",
+         TPoints{{5000, 0, 0}, {5000, 5000, 0}, {15000, 5000, 0}, {15000, 0, 0}}, 0, 0, false,
+         false, 5}};
+    for (const TRow& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        auto D = doctest::NewDrawing();
+        doctest::AddPages(*D, {"1"});
+        TDocPage* P = D->Pages()->Page(0);
+        TGdrLine* W0 = AddWire(*P, {{0, 0, 0}, {20000, 0, 0}});
+        TGdrLine* W1 = AddWire(*P, {{0, 10000, 0}, {5000, 10000, 0}});
+        TGdrLine* Wires[] = {W0, W1};
+        const std::string Start = DrawingFingerprint(*D);
+        auto* L = new TGdrLine(int(R.Points.size()), ls_Solid, 250, 0, 0);
+        for (const T3DLongPoint& X : R.Points)
+            L->AddLinePoint(X);
+        L->SetElectrical(true);
+        THitLines Hit;
+        if (R.StartOn >= 0) {
+            Hit.StartFound = true;
+            Hit.StartLine = Wires[R.StartOn];
+            Hit.StartPointHit = R.StartPointHit;
+            Hit.StartPoint =
+                R.StartPointHit ? Wires[R.StartOn]->LastPoint() : Wires[R.StartOn]->FirstPoint();
+            Hit.StartPointStartOfSeg = true;
+        }
+        if (R.EndOn >= 0) {
+            Hit.EndFound = true;
+            Hit.EndLine = Wires[R.EndOn];
+            Hit.EndPoint = Wires[R.EndOn]->FirstPoint();
+            Hit.EndPointStartOfSeg = true;
+        }
+        TMainUndoList H(50);
+        TSnap Snap;
+        H.PlaceLine(nullptr, L, D.get(), P, Hit, Snap, true);
+        ASSERT_EQ(H.Count(), 1);
+        EXPECT_EQ(P->Lines()->Count(), R.LinesAfter) << DrawingFingerprint(*D);
+        if (R.StartPointHit) {
+            // One straight wire from the far end of the one met to the new line's end.
+            ASSERT_EQ(P->Lines()->IndexOf(W1), -1);
+            TGdrLine* Merged = P->Lines()->Line(P->Lines()->Count() - 1);
+            EXPECT_EQ(Merged->FirstPoint()->Position(), (T3DLongPoint{0, 10000, 0}));
+            EXPECT_EQ(Merged->LastPoint()->Position(), (T3DLongPoint{9000, 10000, 0}));
+        }
+        const std::string After = DrawingFingerprint(*D);
+        ExpectUndoRedoCycles(H, P, D.get(), Start, After);
+    }
+}
+
+TEST_F(RecordersTest, LineBetweenTwoPinsIsOneStep)
+{
+    TGdrSymbol* A = AddTwoPin(*P1, {0, 0, 0});
+    TGdrSymbol* B = AddTwoPin(*P1, {20000, 0, 0});
+    const std::string Start = Print();
+    History.SetNextTitle(2317, 2324, {}, "");
+    TGdrLine* L =
+        History.LineBetweenPoints(nullptr, Drawing.get(), P1, A->Connections()->GetItem(1),
+                                  B->Connections()->GetItem(0), A, B, {});
+    ASSERT_NE(L, nullptr);
+    EXPECT_EQ(L->FirstPoint()->JointTo(), A->Connections()->GetItem(1)->JointTo());
+    EXPECT_NE(L->LastPoint()->JointTo(), nullptr);
+    ExpectUndoRedo(Start, Print());
+}
+
+TEST_F(RecordersTest, APastedWireEndInsideAWireSplitsItAndUndoRestoresIt)
+{
+    TGdrLine* W = AddWire(*P1, {{0, 0, 0}, {20000, 0, 0}});
+    (void)W;
+    const std::string Start = Print();
+    // The pasted wire is on the page already, its end on the middle of W.
+    TGdrLine* Pasted = AddWire(*P1, {{10000, 0, 0}, {10000, 9000, 0}});
+    History.SetNextTitle(0, 0, {}, "paste");
+    History.AddUndoItem(uf_Remove, P1, Pasted, nullptr);
+    const std::string Pasting = Print();
+    TDrawingObjects Area;
+    Area.SetLines(new TLines);
+    Area.Lines()->Add(Pasted);
+    auto* Step = new TUndoList(0);
+    Step->ConnectArea(nullptr, Drawing.get(), P1, &Area);
+    Area.Lines()->Clear();
+    History.AddUndoItem(uf_List, P1, Step, nullptr);
+    EXPECT_EQ(P1->Lines()->Count(), 3) << "both halves and the pasted wire";
+    EXPECT_NE(Pasted->FirstPoint()->JointTo(), nullptr);
+    const std::string Connected = Print();
+    THistoryDriver D = Driver();
+    D.Undo();
+    EXPECT_EQ(Print(), Pasting);
+    D.Undo();
+    EXPECT_EQ(Print(), Start);
+    D.Redo();
+    D.Redo();
+    EXPECT_EQ(Print(), Connected);
+}
+
+TEST_F(RecordersTest, ACoreTakenOutOfAThreeWayNodeUnitesTheWires)
+{
+    auto* Cable =
+        new TGdrSymbol(symtest::MakeLibType("C", st_Cable, {{{0, 0, 0}, "1"}}), true, true);
+    Cable->SetIOSymbolType(st_Cable);
+    Cable->SetPosition({10000, 5000, 0});
+    P1->InsertSymbol(Cable);
+    TConnection* Core = Cable->Connections()->GetItem(0);
+    Core->SetPosition({10000, 0, 0});
+    TGdrLine* A = AddWire(*P1, {{0, 0, 0}, {10000, 0, 0}});
+    TGdrLine* B = AddWire(*P1, {{10000, 0, 0}, {20000, 0, 0}});
+    JoinAll(*P1, {A->LastPoint(), B->FirstPoint(), Core});
+    const std::string Start = Print();
+    History.RemoveCableCore(nullptr, Cable, Core, P1);
+    EXPECT_EQ(P1->Lines()->Count(), 1);
+    EXPECT_EQ(Cable->Connections()->Count(), 0);
+    ExpectUndoRedo(Start, Print());
+}
+
+TEST_F(RecordersTest, ASignalTakesTheNetNameOrGivesIt)
+{
+    for (const char* Given : {"", "NET1"}) {
+        SCOPED_TRACE(Given);
+        auto* S =
+            new TGdrSymbol(symtest::MakeLibType("SIG", st_Signal, {{{0, 0, 0}, "1"}}), true, true);
+        S->SetIOSymbolType(st_Signal);
+        S->SymbolTexts()->SetName("OWN");
+        TSignalData Data;
+        Data.SignalName = Given;
+        TSnap Snap;
+        TConnection* C = History.PlaceSignal(nullptr, S, Drawing.get(), P1, Data, {30000, 30000, 0},
+                                             Snap, false);
+        EXPECT_EQ(C, S->Connections()->GetItem(0));
+        EXPECT_EQ(Data.SignalSymbol, "SIG");
+        EXPECT_EQ(Data.SignalName, QString(*Given ? Given : "OWN"));
+        EXPECT_EQ(S->SymbolTexts()->NameText()->TheText(), Data.SignalName);
+    }
+    EXPECT_EQ(History.Count(), 2);
+}
+
+TEST_F(RecordersTest, JoiningALineEndMergesSplitsOrStops)
+{
+    struct TRow {
+        const char* Name;
+        bool OnEnd;     // the hit is the free end of the other wire, else its middle
+        bool Joined;    // the moving end is joined to a third wire and stays so
+        bool Expected;  // a join was made
+        int LinesAfter; // lines on the page afterwards
+    };
+    for (const TRow& R : {TRow{"merge with a free end", true, false, true, 1},
+                          TRow{"join inside a wire", false, false, true, 3},
+                          TRow{"still joined", true, true, false, 3}}) {
+        SCOPED_TRACE(R.Name);
+        auto D = doctest::NewDrawing();
+        doctest::AddPages(*D, {"1"});
+        TDocPage* P = D->Pages()->Page(0);
+        TGdrLine* Moving = AddWire(*P, {{0, 5000, 0}, {8000, 5000, 0}});
+        TGdrLine* Hit = AddWire(*P, {{10000, 5000, 0}, {20000, 5000, 0}});
+        if (R.Joined)
+            JoinAll(*P, {Moving->LastPoint(),
+                         AddWire(*P, {{8000, 5000, 0}, {8000, 9000, 0}})->FirstPoint()});
+        const std::string Start = DrawingFingerprint(*D);
+        TMainUndoList H(50);
+        const T3DLongPoint At =
+            R.OnEnd ? T3DLongPoint{10000, 5000, 0} : T3DLongPoint{15000, 5000, 0};
+        const bool Done =
+            H.JoinLinePoint(nullptr, Moving, Moving->LastPoint(), Hit, Hit->FirstPoint(), D.get(),
+                            P, At, true, R.OnEnd, false, false);
+        EXPECT_EQ(Done, R.Expected);
+        EXPECT_EQ(P->Lines()->Count(), R.LinesAfter) << DrawingFingerprint(*D);
+        if (!Done) {
+            EXPECT_EQ(DrawingFingerprint(*D), Start);
+            EXPECT_EQ(H.Count(), 0);
+            continue;
+        }
+        const std::string After = DrawingFingerprint(*D);
+        ExpectUndoRedoCycles(H, P, D.get(), Start, After);
+    }
 }

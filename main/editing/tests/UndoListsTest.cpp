@@ -8,7 +8,11 @@
 #include "platform/rtl/SysUtils.h"
 #include "tests/testmain/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -324,4 +328,38 @@ TEST(UndoMenu, TheMenuHoldsARowPerStepAndAFooter)
         Visible += X->isVisible();
     EXPECT_EQ(Visible, 6);
     EXPECT_EQ(H.List.UndoMenuVisCount, 5);
+}
+
+// The drop-down of 12 steps with the third row hovered: the three newest rows highlighted and
+// the footer naming three steps. Under the real X platform (scripts/undo_menu_screenshot.sh)
+// with MRL_SCREENSHOT_DIR set, the shown menu is saved there as undo_dropdown.png.
+TEST(UndoMenu, DropDownWithTheThirdRowHovered)
+{
+    modeltest::TEnglishTexts English;
+    TLog Log;
+    THistory H;
+    for (int I = 0; I < 12; ++I)
+        CommandStep(H.List, Log, "Moving symbol K" + std::to_string(I + 1));
+    QMenu Menu;
+    int Clicked = 0;
+    ASSERT_TRUE(H.List.SetUndoMenu(&Menu, [&](int ACount) { Clicked = ACount; }));
+    Menu.popup(QPoint(20, 20));
+    QCoreApplication::processEvents();
+    QWidget* Third = static_cast<QWidgetAction*>(Menu.actions().at(2))->defaultWidget();
+    ASSERT_NE(Third, nullptr);
+    QEnterEvent Enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(Third, &Enter);
+    QCoreApplication::processEvents();
+    const QImage Shot = Menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString Folder = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
+    if (!Folder.isEmpty()) {
+        EXPECT_TRUE(Shot.save(Folder + QStringLiteral("/undo_dropdown.png")));
+    } else {
+        modeltest::ExpectGolden(Shot, QStringLiteral("undo_dropdown"),
+                                QStringLiteral("main/editing/tests/golden"));
+    }
+    QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Third, &Release);
+    EXPECT_EQ(Clicked, 3) << "the third row undoes three steps";
 }

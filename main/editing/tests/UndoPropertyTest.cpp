@@ -120,7 +120,7 @@ bool TEditRun::Edit()
 {
     TSnap Snap;
     Snap.Snap = 100;
-    LastKind = Pick(13);
+    LastKind = Pick(15);
     switch (LastKind) {
     case 0: { // a wire removed, healing the corner it leaves unless part of an area
         TGdrLine* L = AnyLine();
@@ -269,6 +269,34 @@ bool TEditRun::Edit()
         FHistory.AddUndoItem(uf_List, FPage, Step, nullptr);
         return true;
     }
+    case 13:
+    case 14: { // a wire drawn from a point of the page, joining or splitting what it hits
+        T3DLongPoint From = GridPoint();
+        From.X += 1000 * Pick(2);
+        T3DLongPoint To{From.X + 2000 * (Pick(5) - 2), From.Y + 2000 * (1 + Pick(3)), 0};
+        THitLines Hit;
+        auto Find = [&](T3DLongPoint P, bool& AFound, bool& APointHit, bool& AStartOfSeg,
+                        TGdrLine*& ALine, TJoinPoint*& APoint) {
+            TSnap Search;
+            Search.Snap = 100;
+            Integer Lay = 0;
+            ALine =
+                FPage->Lines()->PosFindLineAndPoint(P, false, 0, Search, Search, 1, fm_Electrical,
+                                                    APoint, AStartOfSeg, APointHit, Lay, 0);
+            AFound = ALine != nullptr;
+            return P;
+        };
+        From = Find(From, Hit.StartFound, Hit.StartPointHit, Hit.StartPointStartOfSeg,
+                    Hit.StartLine, Hit.StartPoint);
+        To = Find(To, Hit.EndFound, Hit.EndPointHit, Hit.EndPointStartOfSeg, Hit.EndLine,
+                  Hit.EndPoint);
+        if (From == To || (From.X != To.X && From.Y != To.Y && Chance(50)))
+            return false;
+        TGdrLine* L = symtest::ElectricalWire({From, To});
+        Titled("draw line");
+        FHistory.PlaceLine(nullptr, L, FDrawing.get(), FPage, Hit, Snap, true);
+        return true;
+    }
     default: { // an arc moved and turned
         if (!FPage->Arcs() || FPage->Arcs()->Count() == 0)
             return false;
@@ -317,7 +345,10 @@ static void RunSeed(unsigned Seed)
             --Pos;
             ASSERT_EQ(Run.Print(), States[Pos])
                 << "undo after edit " << K << " of kind " << Run.LastKind << ", step "
-                << Run.History().RedoList()->Count();
+                << Run.History().RedoList()->Count() << "\n"
+                << static_cast<TUndoList*>(Run.History().RedoList()->Last()->UndoObject())
+                       ->ToString()
+                       .toStdString();
         } else {
             if (Pos + 1 >= States.size())
                 continue;

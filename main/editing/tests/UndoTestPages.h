@@ -16,6 +16,8 @@
 #include "symbols/ExtObj.h"
 #include "symbols/ObjectGroups.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <set>
 #include <string>
@@ -161,5 +163,20 @@ struct THistoryDriver {
     void Undo(int ACount = 1) { History.Undo(nullptr, ACount, Page, Drawing, LastPos); }
     void Redo() { History.Redo(nullptr, Page, Drawing, LastPos); }
 };
+
+// Undoes and redoes the last step of AHistory ACycles times: every undo must give ABefore and
+// every redo AAfter (fingerprints of ADrawing).
+inline void ExpectUndoRedoCycles(TMainUndoList& AHistory, TDocPage* APage, TDrawing* ADrawing,
+                                 const std::string& ABefore, const std::string& AAfter,
+                                 int ACycles = 2)
+{
+    THistoryDriver D{AHistory, APage, ADrawing};
+    for (int K = 0; K < ACycles; ++K) {
+        D.Undo();
+        ASSERT_EQ(DrawingFingerprint(*ADrawing), ABefore) << "undo " << K;
+        D.Redo();
+        ASSERT_EQ(DrawingFingerprint(*ADrawing), AAfter) << "redo " << K;
+    }
+}
 
 } // namespace undotest
