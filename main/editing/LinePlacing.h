@@ -36,13 +36,6 @@ struct THitLines {
     String NetName;
 };
 
-// A signal symbol being placed: its net name, variant and definition name.
-struct TSignalData {
-    String SignalName;
-    String SignalVariant;
-    String SignalSymbol;
-};
-
 // The router's lines with what each one touches at its ends; the router implements it.
 class TRoutedLines {
 public:

@@ -22,6 +22,14 @@ struct TSnap;
 
 class TUndoList : public TMainObject {
 public:
+    // A signal symbol being placed: its net name, variant and definition name. Nested: the
+    // project document has a TSignalData of its own (the signal settings it keeps).
+    struct TSignalData {
+        String SignalName;
+        String SignalVariant;
+        String SignalSymbol;
+    };
+
     // ACapacity is the most items kept; 0 or less: no limit.
     explicit TUndoList(int ACapacity = 0);
     ~TUndoList() override;

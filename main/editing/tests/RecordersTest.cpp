@@ -454,7 +454,7 @@ TEST_F(RecordersTest, ASignalTakesTheNetNameOrGivesIt)
             new TGdrSymbol(symtest::MakeLibType("SIG", st_Signal, {{{0, 0, 0}, "1"}}), true, true);
         S->SetIOSymbolType(st_Signal);
         S->SymbolTexts()->SetName("OWN");
-        TSignalData Data;
+        TUndoList::TSignalData Data;
         Data.SignalName = Given;
         TSnap Snap;
         TConnection* C = History.PlaceSignal(nullptr, S, Drawing.get(), P1, Data, {30000, 30000, 0},
