@@ -11,10 +11,12 @@
 #include "foundation/Snap.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "model/ApplicationData.h"
+#include "model/Arcs.h"
 #include "model/DefTexts.h"
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
 #include "model/Line.h"
+#include "model/Texts.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Rounding.h"
@@ -24,11 +26,15 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
+#include "symbols/Connections.h"
+#include "symbols/DataFields.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 #include "uikit/TabSet.h"
 #include "uikit/core/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -736,6 +742,9 @@ void TDocWindow::mouseMoveEvent(QMouseEvent* AEvent)
     const QPoint P = AEvent->position().toPoint();
     FLastMousePos = TPoint{P.x(), P.y()};
     FLast3DMousePos = FDrawControl->PosXYZ(FLastMousePos, PlaneNormalCoordinate());
+    // The keyboard steps and jumps start from where the pointer is now.
+    FLastArrowPos = FLast3DMousePos;
+    FArrowKeys = false;
     QWidget::mouseMoveEvent(AEvent);
 }
 
@@ -789,13 +798,88 @@ void TDocWindow::MoveCursorBySnap(int Direction, int Count)
                    CheckedCoordinate(Int64(FLastArrowPos.Y) + Offset.Y),
                    CheckedCoordinate(Int64(FLastArrowPos.Z) + Offset.Z)};
     SnapPoint(P, FMouseSnap);
-    const TPoint Screen = DC.ScrXY(P);
+    PlaceArrowCursor(P);
+}
+
+void TDocWindow::PlaceArrowCursor(const T3DLongPoint& APoint)
+{
+    const TPoint Screen = FDrawControl->ScrXY(APoint);
     if (Screen.X < FWindowRect.Left || Screen.X > FWindowRect.Right || Screen.Y < FWindowRect.Top ||
         Screen.Y > FWindowRect.Bottom)
         return;
     FArrowKeys = true;
-    FLastArrowPos = P;
+    FLastArrowPos = APoint;
     QCursor::setPos(mapToGlobal(QPoint(Screen.X, Screen.Y)));
+}
+
+namespace {
+
+TMainObject* FindNextInList(const TObjectList* AList, int Direction, T3DLongPoint& APos)
+{
+    if (!AList)
+        return nullptr;
+    switch (Direction) {
+    case 0:
+        return AList->FindNextObjLeft(APos);
+    case 1:
+        return AList->FindNextObjRight(APos);
+    case 2:
+        return AList->FindNextObjDown(APos);
+    default:
+        return AList->FindNextObjUp(APos);
+    }
+}
+
+// Of two finds from one start, the one nearer in the direction.
+bool NearerInDirection(int Direction, const T3DLongPoint& A, const T3DLongPoint& B)
+{
+    switch (Direction) {
+    case 0:
+        return A.X > B.X;
+    case 1:
+        return A.X < B.X;
+    case 2:
+        return A.Y > B.Y;
+    default:
+        return A.Y < B.Y;
+    }
+}
+
+} // namespace
+
+void TDocWindow::JumpToNextObject(int Direction)
+{
+    TPoint Cursor;
+    if (!FCurPage || !GetCursorInWindow(Cursor))
+        return;
+    T3DLongPoint Pos = FLastArrowPos;
+    TMainObject* Found = nullptr;
+    if (FCurCommand == c_Symbol) {
+        if (!FInDesignSymbol)
+            Found = FindNextInList(FCurPage->Symbols(), Direction, Pos);
+        else if (FSymbolMode == sm_Connection)
+            Found = FindNextInList(FCurPage->Connections(), Direction, Pos);
+    } else if (FCurCommand == c_Text) {
+        T3DLongPoint TextPos = FLastArrowPos, FieldPos = FLastArrowPos;
+        TMainObject* Text = FindNextInList(FCurPage->Texts(), Direction, TextPos);
+        TMainObject* Field = FindNextInList(FCurPage->DataFields(), Direction, FieldPos);
+        if (Text && (!Field || !NearerInDirection(Direction, FieldPos, TextPos))) {
+            Found = Text;
+            Pos = TextPos;
+        } else if (Field) {
+            Found = Field;
+            Pos = FieldPos;
+        }
+    } else if (FCurCommand == c_Arc) {
+        Found = FindNextInList(FCurPage->Arcs(), Direction, Pos);
+    }
+    if (!Found)
+        return;
+    AdjustZoomToRect(
+        TLongRect{CheckedCoordinate(Int64(Pos.Y) + 250), CheckedCoordinate(Int64(Pos.X) - 250),
+                  CheckedCoordinate(Int64(Pos.Y) - 250), CheckedCoordinate(Int64(Pos.X) + 250)});
+    QCoreApplication::processEvents();
+    PlaceArrowCursor(Pos);
 }
 
 // ---------------------------------------------------------------- progress gauge
@@ -1028,6 +1112,26 @@ void TDocWindow::ViewUpClick(QObject*)
 void TDocWindow::ViewDownClick(QObject*)
 {
     MoveCursorBySnap(2, 1);
+}
+
+void TDocWindow::ViewObjLeftClick(QObject*)
+{
+    JumpToNextObject(0);
+}
+
+void TDocWindow::ViewObjRightClick(QObject*)
+{
+    JumpToNextObject(1);
+}
+
+void TDocWindow::ViewObjUpClick(QObject*)
+{
+    JumpToNextObject(3);
+}
+
+void TDocWindow::ViewObjDownClick(QObject*)
+{
+    JumpToNextObject(2);
 }
 
 void TDocWindow::MarkersOnOff(QObject*)

@@ -5,6 +5,7 @@
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/DrawControl.h"
+#include "model/GdrText.h"
 #include "model/Line.h"
 #include "platform/graphics/Canvas.h"
 #include "project/document/DocPage.h"
@@ -398,5 +399,33 @@ TEST_F(DocWindowViewTest, TheCoordinateIconIsDrawnOnThreeDimensionalPagesOnly)
     EXPECT_EQ(Window->BackBuffer().Image(), Plain);
     EXPECT_NE(Iso, Plain);
     modeltest::ExpectGolden(Iso, "xyicon_isometric_page", "main/docwindow/tests/golden");
+}
+
+TEST_F(DocWindowViewTest, ArrowJumpsGoToTheNextObjectOfTheCommandsKind)
+{
+    for (const Integer X : {100000, 200000}) {
+        auto* T = new TGdrText("A", 0, 25, 0, to_LB, 0, {X, 50000, 0});
+        T->SetTextType(tt_FreeText);
+        Window->CurPage()->InsertText(T);
+    }
+    CursorAt(QPoint(100, 100));
+    QMouseEvent Move(QEvent::MouseMove, QPointF(100, 100), Window->mapToGlobal(QPointF(100, 100)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Window.get(), &Move);
+    Window->SetCurCommand(c_Line);
+    Window->JumpToNextObject(1);
+    EXPECT_FALSE(Window->ArrowKeys()) << "lines have no jump";
+
+    Window->SetCurCommand(c_Text);
+    const Integer Expected[] = {100000, 200000, 100000};
+    const int Directions[] = {1, 1, 0};
+    for (int I = 0; I < 3; ++I) {
+        SCOPED_TRACE(I);
+        Window->JumpToNextObject(Directions[I]);
+        EXPECT_TRUE(Window->ArrowKeys());
+        EXPECT_EQ(Window->LastArrowPos().X, Expected[I]);
+        const TPoint Screen = DC().ScrXY(Window->LastArrowPos());
+        EXPECT_EQ(Window->mapFromGlobal(QCursor::pos()), QPoint(Screen.X, Screen.Y));
+    }
 }
 } // namespace
