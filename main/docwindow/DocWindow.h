@@ -624,7 +624,6 @@ private:
     bool FBufferStale = true;
     bool FHasDataTags = false;
     int FPaintCount = 0;
-    int FLastHeightCoteValue = -1;
     QScrollBar* FHScrollBar = nullptr;
     QScrollBar* FVScrollBar = nullptr;
     // the pinch gesture

@@ -2,6 +2,7 @@
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/XYico.h"
 #include "foundation/Language.h"
+#include "foundation/LogMessages.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/DrawControl.h"
@@ -328,10 +329,15 @@ TEST_F(DocWindowViewTest, ScrollBarsFollowTheViewAndAFailedScrollChangesNothing)
     EXPECT_GT(Zoom().Bottom, Bottom);
 
     // A view wider than the coordinates can hold: the step raises, the view stays.
+    QStringList Log;
+    SetLogSink([&Log](const String& AText) { Log << AText; });
     DC().CurZoom = TLongRect{200000, -2000000000, 0, 2000000000};
     const TLongRect Huge = Zoom();
     EXPECT_EQ(Window->HScrollBarScroll(H->value() - 10), 0);
+    SetLogSink({});
     EXPECT_EQ(Zoom(), Huge);
+    ASSERT_EQ(Log.size(), 1) << "the failure is logged, not swallowed";
+    EXPECT_TRUE(Log[0].contains(QStringLiteral("scrolling failed"))) << Log[0].toStdString();
 
     Window->FullScreenRedraw();
     EXPECT_FALSE(H->isEnabled()) << "the whole page needs no bars";
