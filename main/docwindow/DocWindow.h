@@ -348,6 +348,11 @@ public:
     void Redraw();
     void FullScreenRedraw();
     void ZoomRedraw();
+    // Shows every page once, then the current page again.
+    void RedrawAllPages();
+    // The path shortened with an ellipsis so that the caption made of ATemplate ("... [%s]") and
+    // it stays within 160 characters; the full path when it cannot be.
+    void FitPathForCaption(const String& APath, const String& ATemplate, String& AText) const;
     // Repaints now; does nothing while closing or when already repainting.
     void RepaintFormAndCursor(bool DontTouchCursor = false);
     // Sets the zoom window, pushes it on the page's zoom history and repaints.

@@ -9,6 +9,7 @@
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
 #include "foundation/Snap.h"
+#include "foundation/gui/UiHelpers.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "model/ApplicationData.h"
 #include "model/Arcs.h"
@@ -34,8 +35,8 @@
 #include "uikit/TabSet.h"
 #include "uikit/core/Dialogs.h"
 
-#include <QCoreApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -299,6 +300,38 @@ void TDocWindow::Redraw()
     if (FCurPage)
         FCurPage->LastZoom = FFullScreen ? TLongRect{0, -1, 0, 0} : FDrawControl->CurZoom;
     RepaintFormAndCursor();
+}
+
+void TDocWindow::RedrawAllPages()
+{
+    if (!FDrawing)
+        return;
+    const int Current = FDrawing->PageIndex();
+    for (int I = 1; I <= FDrawing->Pages()->Count(); ++I)
+        ChangePage(I, true, false);
+    if (Current >= 1)
+        ChangePage(Current, true, false);
+}
+
+void TDocWindow::FitPathForCaption(const String& APath, const String& ATemplate,
+                                   String& AText) const
+{
+    constexpr int CaptionLimit = 160;
+    AText = APath;
+    const int K = int(ATemplate.indexOf(u'[')) + 1;
+    if (K <= 0 || K + APath.size() + 1 <= CaptionLimit)
+        return;
+    const QFontMetrics Metrics(font());
+    int W = Metrics.horizontalAdvance(String(CaptionLimit - K, u'W'));
+    AText = CompactPathToWidth(APath, Metrics, W);
+    while (AText.size() >= CaptionLimit - K) {
+        W -= 100;
+        if (W < 100) {
+            AText = APath;
+            return;
+        }
+        AText = CompactPathToWidth(APath, Metrics, W);
+    }
 }
 
 void TDocWindow::FullScreenRedraw()
@@ -707,7 +740,7 @@ int TDocWindow::VScrollBarScroll(int APos)
 void TDocWindow::FormMouseWheel(int AWheelDelta, Qt::KeyboardModifiers AShift, bool& AHandled)
 {
     AHandled = false;
-    if (FCommandMode == M_ZoomLL || FCommandMode == M_ZoomRH)
+    if (ProcessMessagesBusy() || FCommandMode == M_ZoomLL || FCommandMode == M_ZoomRH)
         return;
     AHandled = true;
     TDefsObject* D = Defs();
@@ -878,7 +911,7 @@ void TDocWindow::JumpToNextObject(int Direction)
     AdjustZoomToRect(
         TLongRect{CheckedCoordinate(Int64(Pos.Y) + 250), CheckedCoordinate(Int64(Pos.X) - 250),
                   CheckedCoordinate(Int64(Pos.Y) - 250), CheckedCoordinate(Int64(Pos.X) + 250)});
-    QCoreApplication::processEvents();
+    ProcessMessagesGuarded();
     PlaceArrowCursor(Pos);
 }
 

@@ -434,4 +434,59 @@ TEST_F(DocWindowViewTest, ArrowJumpsGoToTheNextObjectOfTheCommandsKind)
         EXPECT_EQ(Window->mapFromGlobal(QCursor::pos()), QPoint(Screen.X, Screen.Y));
     }
 }
+
+TEST_F(DocWindowViewTest, CaptionPathsAreShortenedToTheCaptionLimit)
+{
+    const QString Long = QStringLiteral("/home/engineer/") + QString(170, u'p') +
+                         QStringLiteral("/plant/line 4/cabinet.pro");
+    const struct {
+        const char* Name;
+        QString Path, Template;
+        bool Shortened;
+    } Cases[] = {
+        {"short", QStringLiteral("/projects/a.pro"), QStringLiteral("%s - [%s]"), false},
+        {"no bracket", Long, QStringLiteral("%s"), false},
+        {"long", Long, QStringLiteral("Project - [%s]"), true},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        String Text;
+        Window->FitPathForCaption(C.Path, C.Template, Text);
+        if (!C.Shortened) {
+            EXPECT_EQ(Text, C.Path);
+            continue;
+        }
+        EXPECT_TRUE(Text.contains(QStringLiteral("..."))) << Text.toStdString();
+        EXPECT_LT(Text.size(), 160 - C.Template.indexOf(u'[') - 1);
+        EXPECT_TRUE(Text.endsWith(QStringLiteral("cabinet.pro")));
+    }
+}
+
+TEST_F(DocWindowViewTest, RedrawingAllPagesEndsOnTheCurrentPage)
+{
+    for (int I = 2; I <= 4; ++I)
+        Window->ChangePage(I, false, false);
+    Window->ChangePage(2, false, false);
+    TDocPage* Current = Window->CurPage();
+    const int Paints = Window->PaintCount();
+    Window->RedrawAllPages();
+    EXPECT_EQ(Window->CurPage(), Current);
+    EXPECT_GE(Window->PaintCount(), Paints + 4) << "every page shown once";
+}
+
+TEST_F(DocWindowViewTest, AZoomCarriedToAnotherPageIsShownThere)
+{
+    Settings->SetKeepZoom(true);
+    Settings->SetKeepPageZoom(false);
+    Window->ChangePage(2, false, false);
+    Window->CurPage()->SetSize(QStringLiteral("A3|420000,297000,-20000,-10000,-10000,-10000"));
+    Window->ChangePage(1, false, false);
+    Window->FullScreenRedraw();
+    Window->ZoomIn();
+    const TLongRect Zoomed = Zoom();
+    Window->ChangePage(2, false, false);
+    EXPECT_FALSE(Window->IsLastRedrawFullScreen()) << "the next paint keeps the carried zoom";
+    EXPECT_EQ(Zoom().Left, Zoomed.Left);
+    EXPECT_EQ(Zoom().Bottom, Zoomed.Bottom);
+}
 } // namespace
