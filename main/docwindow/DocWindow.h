@@ -35,6 +35,7 @@ class TSymbols;
 class TEventInfo;
 class TKvnTabSet;
 class TXYico;
+struct TPageTabStrip;
 class IDocWindowHost;
 class QMenu;
 class QPainter;
@@ -353,6 +354,11 @@ public:
     void Redraw();
     void FullScreenRedraw();
     void ZoomRedraw();
+    // Shows every page once, then the current page again.
+    void RedrawAllPages();
+    // The path shortened with an ellipsis so that the caption made of ATemplate ("... [%s]") and
+    // it stays within 160 characters; the full path when it cannot be.
+    void FitPathForCaption(const String& APath, const String& ATemplate, String& AText) const;
     // Repaints now; does nothing while closing or when already repainting.
     void RepaintFormAndCursor(bool DontTouchCursor = false);
     // Sets the zoom window, pushes it on the page's zoom history and repaints.
@@ -387,6 +393,9 @@ public:
     void ZoomGesture(bool ABegin, const QPoint& ALocation, int ADistance);
     // Steps the mouse cursor by Count snap steps: 0 left, 1 right, 2 down, 3 up.
     void MoveCursorBySnap(int Direction, int Count);
+    // Puts the cursor on the next object of the current command's kind in Direction (as above),
+    // the view moved to show it.
+    void JumpToNextObject(int Direction);
     // The progress gauge drawn over the window; a maximum of 0 or less draws nothing.
     void StartGauge(int AMaxValue);
     void UpdateGauge(int AProgress);
@@ -419,6 +428,10 @@ public:
     void ViewRightClick(QObject* Sender);
     void ViewUpClick(QObject* Sender);
     void ViewDownClick(QObject* Sender);
+    void ViewObjLeftClick(QObject* Sender);
+    void ViewObjRightClick(QObject* Sender);
+    void ViewObjUpClick(QObject* Sender);
+    void ViewObjDownClick(QObject* Sender);
     void MarkersOnOff(QObject* Sender);
     void UpdateViewMenu(QObject* Sender);
 
@@ -582,8 +595,10 @@ private:
     void LineRemoved(TObject* ASender, TEventInfo* AInfo);
     void BindDrawingEvents(bool ABind);
     void CreatePageTabs();
-    // Places the tab strips and returns the drawing area left.
+    // Places the tab strips and the scroll bars; a page strip that grew shows earlier tabs.
     void LayoutChildren();
+    // The page tab strip as it is now, for the fitting rules.
+    TPageTabStrip PageTabStrip() const;
     // Shows APage with the page index reset first, so the change always runs.
     void ShowPage(const TDocPage* APage, bool AddToHistory);
     int PageIndexOf(const TDocPage* APage) const;
@@ -605,6 +620,9 @@ private:
     void SetCurZoomChecked(Int64 ATop, Int64 ALeft, Int64 ABottom, Int64 ARight);
     bool GetCursorInWindow(TPoint& APos) const;
     void MoveCursor(const T3DLongPoint& APoint);
+    // A keyboard step or jump ends here: the cursor goes to APoint when it lies in the drawing
+    // area.
+    void PlaceArrowCursor(const T3DLongPoint& APoint);
     // The coordinate normal to the icon's plane, as the screen conversions take it.
     Integer PlaneNormalCoordinate() const;
     void GaugeDraw();
@@ -671,7 +689,6 @@ private:
     bool FBufferStale = true;
     bool FHasDataTags = false;
     int FPaintCount = 0;
-    int FLastHeightCoteValue = -1;
     QScrollBar* FHScrollBar = nullptr;
     QScrollBar* FVScrollBar = nullptr;
     // the pinch gesture

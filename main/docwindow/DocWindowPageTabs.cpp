@@ -112,14 +112,31 @@ void TDocWindow::CreatePageTabs()
     FPageTabsPanel->hide();
 }
 
+TPageTabStrip TDocWindow::PageTabStrip() const
+{
+    TPageTabStrip Strip;
+    Strip.Width = FPageTabSet->width();
+    Strip.StartMargin = FPageTabSet->StartMargin();
+    Strip.EndMargin = FPageTabSet->EndMargin();
+    Strip.Count = int(FPageTabSet->Tabs().size());
+    Strip.TabWidth = [this](int ATab) { return FPageTabSet->TabWidth(ATab); };
+    return Strip;
+}
+
 void TDocWindow::LayoutChildren()
 {
     int Bottom = height();
     int Right = width();
     if (FPageTabsPanel && !FPageTabsPanel->isHidden()) {
         Bottom -= PageTabsHeight;
+        const int OldWidth = FPageTabSet->width();
         FPageTabsPanel->setGeometry(0, Bottom, width(), PageTabsHeight);
         FPageTabSet->setGeometry(0, 0, width(), PageTabsHeight);
+        if (width() > OldWidth) {
+            const TPageTabStrip Strip = PageTabStrip();
+            FPageTabSet->SetFirstIndex(PageTabFirstAfterWidening(Strip, FPageTabSet->FirstIndex(),
+                                                                 FPageTabSet->TabIndex()));
+        }
     }
     if (FDividerTabs && !FDividerTabs->isHidden()) {
         Right -= DividerTabsWidth;
@@ -200,13 +217,8 @@ void TDocWindow::UpdatePageTabset()
     FPageTabSet->SetTabIndex(SelectedPage);
     if (OldFirst < PageTabs.size())
         FPageTabSet->SetFirstIndex(OldFirst);
-    TPageTabStrip Strip;
-    Strip.Width = FPageTabSet->width();
-    Strip.StartMargin = FPageTabSet->StartMargin();
-    Strip.EndMargin = FPageTabSet->EndMargin();
-    Strip.Count = int(PageTabs.size());
-    Strip.TabWidth = [this](int ATab) { return FPageTabSet->TabWidth(ATab); };
-    FPageTabSet->SetFirstIndex(PageTabFirstToShow(Strip, FPageTabSet->FirstIndex(), SelectedPage));
+    FPageTabSet->SetFirstIndex(
+        PageTabFirstToShow(PageTabStrip(), FPageTabSet->FirstIndex(), SelectedPage));
 
     if (!DividerTabs.isEmpty()) {
         DividerTabs.prepend(QStringLiteral("<"));

@@ -9,12 +9,15 @@
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
 #include "foundation/Snap.h"
+#include "foundation/gui/UiHelpers.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "model/ApplicationData.h"
+#include "model/Arcs.h"
 #include "model/DefTexts.h"
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
 #include "model/Line.h"
+#include "model/Texts.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Rounding.h"
@@ -24,12 +27,16 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
+#include "symbols/Connections.h"
+#include "symbols/DataFields.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 #include "uikit/TabSet.h"
 #include "uikit/core/Dialogs.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -293,6 +300,38 @@ void TDocWindow::Redraw()
     if (FCurPage)
         FCurPage->LastZoom = FFullScreen ? TLongRect{0, -1, 0, 0} : FDrawControl->CurZoom;
     RepaintFormAndCursor();
+}
+
+void TDocWindow::RedrawAllPages()
+{
+    if (!FDrawing)
+        return;
+    const int Current = FDrawing->PageIndex();
+    for (int I = 1; I <= FDrawing->Pages()->Count(); ++I)
+        ChangePage(I, true, false);
+    if (Current >= 1)
+        ChangePage(Current, true, false);
+}
+
+void TDocWindow::FitPathForCaption(const String& APath, const String& ATemplate,
+                                   String& AText) const
+{
+    constexpr int CaptionLimit = 160;
+    AText = APath;
+    const int K = int(ATemplate.indexOf(u'[')) + 1;
+    if (K <= 0 || K + APath.size() + 1 <= CaptionLimit)
+        return;
+    const QFontMetrics Metrics(font());
+    int W = Metrics.horizontalAdvance(String(CaptionLimit - K, u'W'));
+    AText = CompactPathToWidth(APath, Metrics, W);
+    while (AText.size() >= CaptionLimit - K) {
+        W -= 100;
+        if (W < 100) {
+            AText = APath;
+            return;
+        }
+        AText = CompactPathToWidth(APath, Metrics, W);
+    }
 }
 
 void TDocWindow::FullScreenRedraw()
@@ -701,7 +740,7 @@ int TDocWindow::VScrollBarScroll(int APos)
 void TDocWindow::FormMouseWheel(int AWheelDelta, Qt::KeyboardModifiers AShift, bool& AHandled)
 {
     AHandled = false;
-    if (FCommandMode == M_ZoomLL || FCommandMode == M_ZoomRH)
+    if (ProcessMessagesBusy() || FCommandMode == M_ZoomLL || FCommandMode == M_ZoomRH)
         return;
     AHandled = true;
     TDefsObject* D = Defs();
@@ -736,6 +775,9 @@ void TDocWindow::mouseMoveEvent(QMouseEvent* AEvent)
     const QPoint P = AEvent->position().toPoint();
     FLastMousePos = TPoint{P.x(), P.y()};
     FLast3DMousePos = FDrawControl->PosXYZ(FLastMousePos, PlaneNormalCoordinate());
+    // The keyboard steps and jumps start from where the pointer is now.
+    FLastArrowPos = FLast3DMousePos;
+    FArrowKeys = false;
     QWidget::mouseMoveEvent(AEvent);
 }
 
@@ -789,13 +831,88 @@ void TDocWindow::MoveCursorBySnap(int Direction, int Count)
                    CheckedCoordinate(Int64(FLastArrowPos.Y) + Offset.Y),
                    CheckedCoordinate(Int64(FLastArrowPos.Z) + Offset.Z)};
     SnapPoint(P, FMouseSnap);
-    const TPoint Screen = DC.ScrXY(P);
+    PlaceArrowCursor(P);
+}
+
+void TDocWindow::PlaceArrowCursor(const T3DLongPoint& APoint)
+{
+    const TPoint Screen = FDrawControl->ScrXY(APoint);
     if (Screen.X < FWindowRect.Left || Screen.X > FWindowRect.Right || Screen.Y < FWindowRect.Top ||
         Screen.Y > FWindowRect.Bottom)
         return;
     FArrowKeys = true;
-    FLastArrowPos = P;
+    FLastArrowPos = APoint;
     QCursor::setPos(mapToGlobal(QPoint(Screen.X, Screen.Y)));
+}
+
+namespace {
+
+TMainObject* FindNextInList(const TObjectList* AList, int Direction, T3DLongPoint& APos)
+{
+    if (!AList)
+        return nullptr;
+    switch (Direction) {
+    case 0:
+        return AList->FindNextObjLeft(APos);
+    case 1:
+        return AList->FindNextObjRight(APos);
+    case 2:
+        return AList->FindNextObjDown(APos);
+    default:
+        return AList->FindNextObjUp(APos);
+    }
+}
+
+// Of two finds from one start, the one nearer in the direction.
+bool NearerInDirection(int Direction, const T3DLongPoint& A, const T3DLongPoint& B)
+{
+    switch (Direction) {
+    case 0:
+        return A.X > B.X;
+    case 1:
+        return A.X < B.X;
+    case 2:
+        return A.Y > B.Y;
+    default:
+        return A.Y < B.Y;
+    }
+}
+
+} // namespace
+
+void TDocWindow::JumpToNextObject(int Direction)
+{
+    TPoint Cursor;
+    if (!FCurPage || !GetCursorInWindow(Cursor))
+        return;
+    T3DLongPoint Pos = FLastArrowPos;
+    TMainObject* Found = nullptr;
+    if (FCurCommand == c_Symbol) {
+        if (!FInDesignSymbol)
+            Found = FindNextInList(FCurPage->Symbols(), Direction, Pos);
+        else if (FSymbolMode == sm_Connection)
+            Found = FindNextInList(FCurPage->Connections(), Direction, Pos);
+    } else if (FCurCommand == c_Text) {
+        T3DLongPoint TextPos = FLastArrowPos, FieldPos = FLastArrowPos;
+        TMainObject* Text = FindNextInList(FCurPage->Texts(), Direction, TextPos);
+        TMainObject* Field = FindNextInList(FCurPage->DataFields(), Direction, FieldPos);
+        if (Text && (!Field || !NearerInDirection(Direction, FieldPos, TextPos))) {
+            Found = Text;
+            Pos = TextPos;
+        } else if (Field) {
+            Found = Field;
+            Pos = FieldPos;
+        }
+    } else if (FCurCommand == c_Arc) {
+        Found = FindNextInList(FCurPage->Arcs(), Direction, Pos);
+    }
+    if (!Found)
+        return;
+    AdjustZoomToRect(
+        TLongRect{CheckedCoordinate(Int64(Pos.Y) + 250), CheckedCoordinate(Int64(Pos.X) - 250),
+                  CheckedCoordinate(Int64(Pos.Y) - 250), CheckedCoordinate(Int64(Pos.X) + 250)});
+    ProcessMessagesGuarded();
+    PlaceArrowCursor(Pos);
 }
 
 // ---------------------------------------------------------------- progress gauge
@@ -1028,6 +1145,26 @@ void TDocWindow::ViewUpClick(QObject*)
 void TDocWindow::ViewDownClick(QObject*)
 {
     MoveCursorBySnap(2, 1);
+}
+
+void TDocWindow::ViewObjLeftClick(QObject*)
+{
+    JumpToNextObject(0);
+}
+
+void TDocWindow::ViewObjRightClick(QObject*)
+{
+    JumpToNextObject(1);
+}
+
+void TDocWindow::ViewObjUpClick(QObject*)
+{
+    JumpToNextObject(3);
+}
+
+void TDocWindow::ViewObjDownClick(QObject*)
+{
+    JumpToNextObject(2);
 }
 
 void TDocWindow::MarkersOnOff(QObject*)

@@ -43,3 +43,13 @@ int PageTabFirstToShow(const TPageTabStrip& AStrip, int AFirst, int ASelected)
     }
     return ASelected == 0 ? 0 : std::clamp(First, 1, ASelected);
 }
+
+int PageTabFirstAfterWidening(const TPageTabStrip& AStrip, int AFirst, int ASelected)
+{
+    int First = std::clamp(AFirst, 0, std::max(0, AStrip.Count - 1));
+    if (ASelected < 0 || ASelected >= AStrip.Count || ASelected < First)
+        return First;
+    while (First > 0 && ASelected < First - 1 + PageTabsThatFit(AStrip, First - 1))
+        --First;
+    return First;
+}

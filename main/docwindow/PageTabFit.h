@@ -17,3 +17,6 @@ struct TPageTabStrip {
 int PageTabsThatFit(const TPageTabStrip& AStrip, int AFirst);
 // The first visible tab that keeps ASelected in view, starting from AFirst.
 int PageTabFirstToShow(const TPageTabStrip& AStrip, int AFirst, int ASelected);
+// After the strip grew: the earliest first tab, not after AFirst, from which ASelected is still in
+// view, so the room is filled with the tabs before it.
+int PageTabFirstAfterWidening(const TPageTabStrip& AStrip, int AFirst, int ASelected);

@@ -79,6 +79,10 @@ const TNamedClick NamedClicks[] = {
     {"ViewRightClick", &TDocWindow::ViewRightClick},
     {"ViewUpClick", &TDocWindow::ViewUpClick},
     {"ViewDownClick", &TDocWindow::ViewDownClick},
+    {"ViewObjLeftClick", &TDocWindow::ViewObjLeftClick},
+    {"ViewObjRightClick", &TDocWindow::ViewObjRightClick},
+    {"ViewObjUpClick", &TDocWindow::ViewObjUpClick},
+    {"ViewObjDownClick", &TDocWindow::ViewObjDownClick},
     {"MarkersOnOff", &TDocWindow::MarkersOnOff},
     {"UpdateViewMenu", &TDocWindow::UpdateViewMenu},
 };

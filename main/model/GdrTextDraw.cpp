@@ -176,10 +176,6 @@ void TGdrText::TextDraw(bool ForceDraw, TDrawControl* ADCt, TDrawKind ADrawKind)
     } else if (Invisible() && !DrawInvisibleTexts) {
         return;
     }
-    String S = DrawString(ADCt, ADrawKind);
-    const bool Caption = ::IsBlank(S) && (ShowTextTypes || ADrawKind == dkDrawTextType);
-    if (Caption)
-        TextTypeCaption(FTextType, S);
     if (!ForceDraw && !DisplayTheText())
         return;
     TColor Color = Invisible() || !ADCt->Visible() ? PenColor(Co_NoPrint) : FPenIndex;
@@ -187,6 +183,11 @@ void TGdrText::TextDraw(bool ForceDraw, TDrawControl* ADCt, TDrawKind ADrawKind)
         ADCt->GetMarkColor(this, Color);
     if (!ForceDraw && !ADCt->CheckLayControl(FLay, Color))
         return;
+    // Composed only for the layer pass that draws the text: the other pass skips it.
+    String S = DrawString(ADCt, ADrawKind);
+    const bool Caption = ::IsBlank(S) && (ShowTextTypes || ADrawKind == dkDrawTextType);
+    if (Caption)
+        TextTypeCaption(FTextType, S);
     // The caption's frame is drawn only for a text that is drawn at all.
     if (Caption)
         DrawDotFrameTextType(ADCt);

@@ -2,14 +2,24 @@
 
 #include "foundation/DefsObject.h"
 #include "foundation/PenColors.h"
+#include "model/Arcs.h"
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
+#include "model/Line.h"
+#include "model/Lines.h"
 #include "model/ListReceivers.h"
 #include "model/Markers.h"
+#include "model/Texts.h"
+#include "platform/graphics/Canvas.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
 #include "symbols/DataFieldServices.h"
+#include "symbols/LibType.h"
+#include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -245,10 +255,65 @@ void TGdrSymbol::DrawBoxMarkers(TDrawControl* ADCt, bool Undimmed, bool AUndraw)
     }
 }
 
+namespace {
+
+// A plain symbol whose parts all lie on layer 0 draws nothing in the pass of another layer than
+// its own: there its layer-0 parts are off. Anything else (parts on other layers, special types,
+// pictures, warnings, a selection mark, texts or pins of other classes) takes the full pass.
+bool DrawsNothingInPass(const TGdrSymbol& S, const TDrawControl& ADCt)
+{
+    const TLayControl& L = ADCt.LayControl;
+    const Byte Mode = L.CurrentMode;
+    if (Mode == 0 || (L.LaysModes[S.Lay()] & Mode) == Mode)
+        return false;
+    const TSymbolType Type = S.SymbolType1();
+    if (!S.LibType() || S.DataFields() || S.Reference() || S.PermanentSelectionActive() ||
+        S.WarningsAndErrors().FKind != wkNone || OnePointSymbolTypes().Contains(Type) ||
+        Type == st_Branch || Type == st_Cable || Type == st_BusBar || Type == st_Head ||
+        Type == st_MultiSignal)
+        return false;
+    if (const TConnections* Pins = S.Connections())
+        for (int I = 0; I < Pins->Count(); ++I) {
+            const TConnection* C = Pins->GetItem(I);
+            if (!C || typeid(*C) != typeid(TConnection) || C->Lay() != 0)
+                return false;
+        }
+    const auto TextsOnLayer0 = [](const TTexts* ATexts) {
+        if (ATexts)
+            for (int I = 0; I < ATexts->Count(); ++I) {
+                const TGdrText* T = ATexts->Items(I);
+                if (T && ((typeid(*T) != typeid(TGdrText) && typeid(*T) != typeid(TNameText)) ||
+                          T->Lay() != 0))
+                    return false;
+            }
+        return true;
+    };
+    if (!TextsOnLayer0(S.SymbolTexts()))
+        return false;
+    const TGdrLibType& Type0 = *S.LibType();
+    if (!TextsOnLayer0(Type0.Texts()))
+        return false;
+    if (const TLines* Lines = Type0.Lines())
+        for (int I = 0; I < Lines->Count(); ++I)
+            if (const TGdrLine* Line = Lines->Line(I); Line && Line->Lay() != 0)
+                return false;
+    if (const TArcs* Arcs = Type0.Arcs())
+        for (int I = 0; I < Arcs->Count(); ++I)
+            if (const TArc* A = Arcs->Arc(I); A && A->Lay() != 0)
+                return false;
+    return true;
+}
+
+} // namespace
+
 void TGdrSymbol::LayDraw(TDrawControl* ADCt)
 {
     if (!ADCt)
         return;
+    if (DrawsNothingInPass(*this, *ADCt)) {
+        ADCt->LayControl.LaysModes[FLay] |= 0x80;
+        return;
+    }
     if (OutsideWindow(ADCt)) {
         // Still counts as an object of its layer.
         ADCt->LayControl.LaysModes[FLay] |= 0x80;
@@ -299,9 +364,12 @@ void TGdrSymbol::LayDraw(TDrawControl* ADCt)
             } else if (FSymbolType1 == st_BusBar) {
                 TSwitchSaver<bool> Off(ShowMarkers, false);
                 FConnections->Draw(ADCt);
-            } else {
+            } else if (ADCt->Canvas()->Pen().Mode() != pmCopy) {
+                // Under the figure too: drawn twice in a combining mode they cancel out.
                 FConnections->Draw(ADCt);
             }
+            // In copy mode the drawing over the figure below paints the same pixels again, so
+            // the one under it is left out.
             DrawBoxMarkers(ADCt, Undimmed, false);
         } else {
             DrawBoxMarkers(ADCt, Undimmed, false);

@@ -39,7 +39,7 @@ void TSymbols::ObjectNotify(TObject* Item, TListNotification Action)
 
 TGdrSymbol* TSymbols::Symbol(int AIndex) const
 {
-    return dynamic_cast<TGdrSymbol*>(GetItemAsPointer(AIndex));
+    return CachedCast<TGdrSymbol>(GetItemAsPointer(AIndex));
 }
 
 template <class F> void TSymbols::ForEachSymbol(F&& AStep) const

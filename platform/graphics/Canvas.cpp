@@ -797,6 +797,15 @@ TColor TCanvas::Pixel(Integer X, Integer Y) const
 
 void TCanvas::SetPixel(Integer X, Integer Y, TColor C)
 {
+    // Straight into the bits the painter writes too: grids set tens of thousands of dots.
+    if (FRasterStride != 0) {
+        if (std::uint64_t(Int64(X)) < std::uint64_t(FRasterWidth) &&
+            std::uint64_t(Int64(Y)) < std::uint64_t(FRasterHeight))
+            reinterpret_cast<QRgb*>(
+                const_cast<uchar*>(FImage->constBits()))[Y * FRasterStride + X] =
+                0xFF000000u | (GetRValue(C) << 16) | (GetGValue(C) << 8) | GetBValue(C);
+        return;
+    }
     if (FImage) {
         if (FImage->valid(X, Y))
             FImage->setPixel(X, Y, ToQColor(C).rgb());

@@ -6,9 +6,12 @@
 #include "platform/rtl/Types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 class TStream;
@@ -29,14 +32,42 @@ public:
 // object's class leaves to descendants, or does not offer.
 [[noreturn]] void RaiseAbstractError(const TObject& AObject, const char* AOperation);
 
+// dynamic_cast<T*> with the answer remembered: it belongs to the object's class and to the part
+// of it the pointer names, so the last ones met are kept per target class. List and draw loops
+// cast every entry, and a full dynamic_cast walks the class tree each time. Nil when the object
+// is no T (or nil).
+template <class T, class TFrom> T* CachedCast(TFrom* object)
+{
+    if (!object)
+        return nullptr;
+    constexpr std::ptrdiff_t NoCast = PTRDIFF_MIN;
+    struct TEntry {
+        const std::type_info* Type = nullptr;
+        std::ptrdiff_t Top = 0;
+        std::ptrdiff_t Shift = NoCast;
+    };
+    thread_local TEntry Recent[8];
+    const std::type_info* Type = &typeid(*object);
+    const char* At = reinterpret_cast<const char*>(object);
+    const std::ptrdiff_t Top = At - static_cast<const char*>(dynamic_cast<const void*>(object));
+    TEntry& E = Recent[(reinterpret_cast<std::uintptr_t>(Type) >> 4) % std::size(Recent)];
+    if (E.Type != Type || E.Top != Top) {
+        T* Result = dynamic_cast<T*>(object);
+        E = {Type, Top, Result ? reinterpret_cast<const char*>(Result) - At : NoCast};
+    }
+    if (E.Shift == NoCast)
+        return nullptr;
+    return reinterpret_cast<T*>(const_cast<char*>(At + E.Shift));
+}
+
 // The checked downcast of the model ("as"): nullptr stays nullptr, an object of another class
 // raises EInvalidCast "Invalid class typecast".
 template <class T, class TFrom> T* As(TFrom* object)
 {
     if (!object)
         return nullptr;
-    if (auto* result = dynamic_cast<T*>(object))
-        return result;
+    if (T* Result = CachedCast<T>(object))
+        return Result;
     RaiseInvalidCast();
 }
 
@@ -149,7 +180,13 @@ public:
     void SetCount(int count);
     int Capacity() const { return static_cast<int>(FItems.capacity()); }
     void SetCapacity(int capacity);
-    void* Items(int index) const;
+    // Inline: draw and search loops read every entry, the check is one comparison.
+    void* Items(int index) const
+    {
+        if (static_cast<std::size_t>(static_cast<unsigned>(index)) >= FItems.size())
+            CheckIndex(index);
+        return FItems[static_cast<std::size_t>(index)];
+    }
     void SetItems(int index, void* item);
     void* operator[](int index) const { return Items(index); }
     void* First() const { return Items(0); }

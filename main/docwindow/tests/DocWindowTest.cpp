@@ -572,6 +572,13 @@ TEST(PageTabFit, SelectedTabStaysInViewWithRoomAtTheEnd)
         EXPECT_EQ(First, R.Expected);
         EXPECT_LT(R.Selected, First + PageTabsThatFit(Strip, First));
     }
+    // A strip grown to 1000 pixels shows tabs before the first one again, up to where the
+    // selected tab would leave the view.
+    Strip.Width = 1000;
+    EXPECT_EQ(PageTabFirstAfterWidening(Strip, 4, 9), 0);
+    Strip.Width = 600;
+    EXPECT_EQ(PageTabFirstAfterWidening(Strip, 4, 9), 3);
+    EXPECT_EQ(PageTabFirstAfterWidening(Strip, 4, 2), 4) << "the selected tab lies before";
 }
 
 TEST_F(DocWindowTest, PlacingTheIconSnapsInItsPlaneAndMovesThePageOrigin)

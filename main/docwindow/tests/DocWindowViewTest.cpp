@@ -2,9 +2,11 @@
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/XYico.h"
 #include "foundation/Language.h"
+#include "foundation/LogMessages.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/DrawControl.h"
+#include "model/GdrText.h"
 #include "model/Line.h"
 #include "platform/graphics/Canvas.h"
 #include "project/document/DocPage.h"
@@ -327,10 +329,15 @@ TEST_F(DocWindowViewTest, ScrollBarsFollowTheViewAndAFailedScrollChangesNothing)
     EXPECT_GT(Zoom().Bottom, Bottom);
 
     // A view wider than the coordinates can hold: the step raises, the view stays.
+    QStringList Log;
+    SetLogSink([&Log](const String& AText) { Log << AText; });
     DC().CurZoom = TLongRect{200000, -2000000000, 0, 2000000000};
     const TLongRect Huge = Zoom();
     EXPECT_EQ(Window->HScrollBarScroll(H->value() - 10), 0);
+    SetLogSink({});
     EXPECT_EQ(Zoom(), Huge);
+    ASSERT_EQ(Log.size(), 1) << "the failure is logged, not swallowed";
+    EXPECT_TRUE(Log[0].contains(QStringLiteral("scrolling failed"))) << Log[0].toStdString();
 
     Window->FullScreenRedraw();
     EXPECT_FALSE(H->isEnabled()) << "the whole page needs no bars";
@@ -398,5 +405,88 @@ TEST_F(DocWindowViewTest, TheCoordinateIconIsDrawnOnThreeDimensionalPagesOnly)
     EXPECT_EQ(Window->BackBuffer().Image(), Plain);
     EXPECT_NE(Iso, Plain);
     modeltest::ExpectGolden(Iso, "xyicon_isometric_page", "main/docwindow/tests/golden");
+}
+
+TEST_F(DocWindowViewTest, ArrowJumpsGoToTheNextObjectOfTheCommandsKind)
+{
+    for (const Integer X : {100000, 200000}) {
+        auto* T = new TGdrText("A", 0, 25, 0, to_LB, 0, {X, 50000, 0});
+        T->SetTextType(tt_FreeText);
+        Window->CurPage()->InsertText(T);
+    }
+    CursorAt(QPoint(100, 100));
+    QMouseEvent Move(QEvent::MouseMove, QPointF(100, 100), Window->mapToGlobal(QPointF(100, 100)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Window.get(), &Move);
+    Window->SetCurCommand(c_Line);
+    Window->JumpToNextObject(1);
+    EXPECT_FALSE(Window->ArrowKeys()) << "lines have no jump";
+
+    Window->SetCurCommand(c_Text);
+    const Integer Expected[] = {100000, 200000, 100000};
+    const int Directions[] = {1, 1, 0};
+    for (int I = 0; I < 3; ++I) {
+        SCOPED_TRACE(I);
+        Window->JumpToNextObject(Directions[I]);
+        EXPECT_TRUE(Window->ArrowKeys());
+        EXPECT_EQ(Window->LastArrowPos().X, Expected[I]);
+        const TPoint Screen = DC().ScrXY(Window->LastArrowPos());
+        EXPECT_EQ(Window->mapFromGlobal(QCursor::pos()), QPoint(Screen.X, Screen.Y));
+    }
+}
+
+TEST_F(DocWindowViewTest, CaptionPathsAreShortenedToTheCaptionLimit)
+{
+    const QString Long = QStringLiteral("/home/engineer/") + QString(170, u'p') +
+                         QStringLiteral("/plant/line 4/cabinet.pro");
+    const struct {
+        const char* Name;
+        QString Path, Template;
+        bool Shortened;
+    } Cases[] = {
+        {"short", QStringLiteral("/projects/a.pro"), QStringLiteral("%s - [%s]"), false},
+        {"no bracket", Long, QStringLiteral("%s"), false},
+        {"long", Long, QStringLiteral("Project - [%s]"), true},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        String Text;
+        Window->FitPathForCaption(C.Path, C.Template, Text);
+        if (!C.Shortened) {
+            EXPECT_EQ(Text, C.Path);
+            continue;
+        }
+        EXPECT_TRUE(Text.contains(QStringLiteral("..."))) << Text.toStdString();
+        EXPECT_LT(Text.size(), 160 - C.Template.indexOf(u'[') - 1);
+        EXPECT_TRUE(Text.endsWith(QStringLiteral("cabinet.pro")));
+    }
+}
+
+TEST_F(DocWindowViewTest, RedrawingAllPagesEndsOnTheCurrentPage)
+{
+    for (int I = 2; I <= 4; ++I)
+        Window->ChangePage(I, false, false);
+    Window->ChangePage(2, false, false);
+    TDocPage* Current = Window->CurPage();
+    const int Paints = Window->PaintCount();
+    Window->RedrawAllPages();
+    EXPECT_EQ(Window->CurPage(), Current);
+    EXPECT_GE(Window->PaintCount(), Paints + 4) << "every page shown once";
+}
+
+TEST_F(DocWindowViewTest, AZoomCarriedToAnotherPageIsShownThere)
+{
+    Settings->SetKeepZoom(true);
+    Settings->SetKeepPageZoom(false);
+    Window->ChangePage(2, false, false);
+    Window->CurPage()->SetSize(QStringLiteral("A3|420000,297000,-20000,-10000,-10000,-10000"));
+    Window->ChangePage(1, false, false);
+    Window->FullScreenRedraw();
+    Window->ZoomIn();
+    const TLongRect Zoomed = Zoom();
+    Window->ChangePage(2, false, false);
+    EXPECT_FALSE(Window->IsLastRedrawFullScreen()) << "the next paint keeps the carried zoom";
+    EXPECT_EQ(Zoom().Left, Zoomed.Left);
+    EXPECT_EQ(Zoom().Bottom, Zoomed.Bottom);
 }
 } // namespace

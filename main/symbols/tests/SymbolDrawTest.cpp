@@ -151,6 +151,30 @@ TEST(SymbolDraw, InactiveLayerIsDimmedAndInvisibleIsNotPrinted)
     EXPECT_EQ(InkCount(P.Image()), 0);
 }
 
+TEST(SymbolDraw, PartsOnOtherLayersStillDrawInTheOtherPass)
+{
+    // The symbol lies on the active layer 1; its figure on layer 5 (visible, not active) is drawn
+    // dimmed in the pass of the visible layers, the rest in the active layer's pass only.
+    const auto Draw = [](bool FigureOn5) {
+        TDraw D;
+        auto S = Relay();
+        S->SetPosition({10000, 10000, 0});
+        S->SetLay(1);
+        if (FigureOn5)
+            S->LibType()->Lines()->Line(0)->SetLay(5);
+        S->Draw(D.Fix.DC.get());
+        return D.Image();
+    };
+    const QImage Plain = Draw(false), Mixed = Draw(true);
+    const QRgb Dim =
+        qRgb(GetRValue(PenColor(Co_Dim)), GetGValue(PenColor(Co_Dim)), GetBValue(PenColor(Co_Dim)));
+    int DimPixels = 0;
+    for (int Y = 0; Y < Mixed.height(); ++Y)
+        for (int X = 0; X < Mixed.width(); ++X)
+            DimPixels += Mixed.pixel(X, Y) == Dim && Plain.pixel(X, Y) != Dim;
+    EXPECT_GT(DimPixels, 20) << "the figure on layer 5 is drawn, dimmed";
+}
+
 TEST(SymbolDraw, AlternativePens)
 {
     TTestSettings Settings;

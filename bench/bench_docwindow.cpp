@@ -1,0 +1,147 @@
+// The document window on the offscreen platform, drawing area 1920 x 1080: a whole repaint of a
+// page of 10,000 objects (1,500 symbols with pins and texts, 6,500 wires, 1,500 texts, 500 arcs),
+// zoom and scroll steps, changing between two such pages, and the page tabs of 1,000 pages.
+#include "docwindow/DocWindow.h"
+#include "model/DrawControl.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "project/document/ProjectGenerator.h"
+
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+
+TGeneratedProjectShape DensePage()
+{
+    TGeneratedProjectShape S;
+    S.SymbolsPerPage = 1500;
+    S.WiresPerPage = 6500;
+    S.TextsPerPage = 1500;
+    S.ArcsPerPage = 500;
+    S.Columns = 110;
+    S.Pitch = 7000;
+    return S;
+}
+
+// A1 with 20 mm left and 10 mm other margins, given inline so no size table is needed.
+const QString A1 = QStringLiteral("A1|841000,594000,-20000,-10000,-10000,-10000");
+
+// A shown window of two dense pages; the tab strip takes 24 pixels below the drawing area.
+struct TDenseWindow {
+    std::unique_ptr<TDocWindow> W;
+    TDenseWindow()
+    {
+        BenchApplication("bench_docwindow");
+        LoadBenchFont();
+        W = std::make_unique<TDocWindow>();
+        W->ChangePage(2, false, false);
+        for (int I = 0; I < 2; ++I) {
+            TDocPage* P = W->Drawing()->Pages()->Page(I);
+            P->SetSize(A1);
+            FillGeneratedPage(*W->Drawing(), *P, DensePage());
+        }
+        W->ChangePage(1, false, false);
+        W->SetDrawingLoaded(true);
+        W->resize(1920, 1080 + 24);
+        W->show();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents();
+        W->FullScreenRedraw();
+    }
+    TDrawControl& DC() const { return *W->DrawControl(); }
+};
+
+TDenseWindow& Dense()
+{
+    static TDenseWindow Window;
+    return Window;
+}
+
+void BM_FullRepaint(benchmark::State& State)
+{
+    TDenseWindow& D = Dense();
+    for (auto _ : State)
+        D.W->FullScreenRedraw();
+    State.counters["objects"] = 10000;
+    State.counters["area_px"] = double(D.DC().WinPixels.X) * D.DC().WinPixels.Y;
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// One step in from the whole page, the view put back between steps.
+void BM_ZoomInStep(benchmark::State& State)
+{
+    TDenseWindow& D = Dense();
+    D.W->FullScreenRedraw();
+    for (auto _ : State) {
+        D.W->ZoomIn();
+        State.PauseTiming();
+        D.W->FullScreenRedraw();
+        State.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ZoomInStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_ZoomOutStep(benchmark::State& State)
+{
+    TDenseWindow& D = Dense();
+    D.W->FullScreenRedraw();
+    D.W->ZoomIn();
+    D.W->ZoomIn();
+    const TLongRect In = D.DC().CurZoom;
+    for (auto _ : State) {
+        D.W->ZoomOut();
+        State.PauseTiming();
+        D.W->SetZoom(In);
+        State.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ZoomOutStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Half a view to the right and back, at two steps in from the whole page.
+void BM_ScrollStep(benchmark::State& State)
+{
+    TDenseWindow& D = Dense();
+    D.W->FullScreenRedraw();
+    D.W->ZoomIn();
+    D.W->ZoomIn();
+    double Step = 0.5;
+    for (auto _ : State) {
+        D.W->HScroll(Step);
+        Step = -Step;
+    }
+}
+BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_ChangePage(benchmark::State& State)
+{
+    TDenseWindow& D = Dense();
+    int Page = 2;
+    for (auto _ : State) {
+        D.W->ChangePage(Page, false, true);
+        Page = 3 - Page;
+    }
+    D.W->ChangePage(1, false, false);
+}
+BENCHMARK(BM_ChangePage)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_UpdatePageTabset1000(benchmark::State& State)
+{
+    BenchApplication("bench_docwindow");
+    TDocWindow W;
+    W.resize(1920, 1080);
+    for (int I = 2; I <= 1000; ++I)
+        W.NewPage(I, pf_Normal);
+    for (auto _ : State)
+        W.UpdatePageTabset();
+    State.counters["pages"] = W.Drawing()->Pages()->Count();
+}
+BENCHMARK(BM_UpdatePageTabset1000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+} // namespace

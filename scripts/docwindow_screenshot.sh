@@ -1,0 +1,10 @@
+#!/bin/sh
+# A screenshot of two document windows in the main window's MDI area, with page tabs and open and
+# closed chapters, taken on a virtual X display (Xvfb) with the real X platform, into
+# docs/screenshots. Run after ./test.sh has built the tests.
+set -e
+cd "$(dirname "$0")/.."
+MRL_SCREENSHOT_DIR="$PWD/docs/screenshots" QT_QPA_PLATFORM=xcb \
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+  xvfb-run -a -s "-screen 0 1400x900x24" \
+  build-test/tests/mainwindow_tests --gtest_filter='DocWindowScreenshot*'
