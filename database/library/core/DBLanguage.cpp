@@ -148,6 +148,9 @@ void ResetDBLanguage()
 bool LoadDBLanguageFiles()
 {
     TDBLanguageState& s = State();
+    // Nothing loaded while loading: the report of a missing file may ask for texts itself (the
+    // message box's button words), which must not load again.
+    s.Chosen = TLoaded();
     String textFile;
     if (s.UseRCFile &&
         FindFileNoCase(JoinPath(s.Folder, QStringLiteral("dbdll%1.rc").arg(s.Code)), textFile))
@@ -166,8 +169,10 @@ String GetDBLanguageText(Word Number)
         return s.Chosen->Texts.Text(Number);
     if (s.Code.compare(u"uk", Qt::CaseInsensitive) == 0)
         return String();
-    if (!s.English)
+    if (!s.English) {
+        s.English = TLoaded();
         s.English = LoadScript(JoinPath(s.Folder, ScriptName(QStringLiteral("uk"))));
+    }
     return s.English->Texts.Text(Number);
 }
 

@@ -262,6 +262,27 @@ void TDBLibrary::ReloadDBLanguage()
     ResetDBLanguage();
 }
 
+namespace {
+
+TDBLookChanged& LookChanged()
+{
+    static TDBLookChanged hook;
+    return hook;
+}
+
+void NotifyLook()
+{
+    if (LookChanged())
+        LookChanged()();
+}
+
+} // namespace
+
+void SetDBLookChanged(TDBLookChanged Hook)
+{
+    LookChanged() = std::move(Hook);
+}
+
 void TDBLibrary::SetDBDlgFlatStyle(bool Flat)
 {
     // Remembered only while the lookup exists.
@@ -269,6 +290,13 @@ void TDBLibrary::SetDBDlgFlatStyle(bool Flat)
         return;
     fDlgFlat = Flat;
     fSetup->SetFlag(QStringLiteral("Flat"), Flat);
+    NotifyLook();
+}
+
+void TDBLibrary::SetDBDlgIconSize(bool Large)
+{
+    fLook.UseLargeIcons = Large;
+    NotifyLook();
 }
 
 void TDBLibrary::SetDBDlgGradientStyle(uint32_t Start, uint32_t End, uint32_t HotTrack, bool Enable)
@@ -277,6 +305,7 @@ void TDBLibrary::SetDBDlgGradientStyle(uint32_t Start, uint32_t End, uint32_t Ho
     fLook.GradientEndColor = End;
     fLook.GradientHotTrackColor = HotTrack;
     fLook.GradientEnable = Enable;
+    NotifyLook();
 }
 
 String TDBLibrary::GetDBTableName() const

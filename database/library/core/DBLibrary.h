@@ -9,6 +9,7 @@
 #include "database/library/core/DataBaseSetup.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct TDBDefs {
@@ -63,7 +64,7 @@ public:
 
     void SetDBDlgFlatStyle(bool Flat);
     bool DBDlgFlat() const { return fDlgFlat; }
-    void SetDBDlgIconSize(bool Large) { fLook.UseLargeIcons = Large; }
+    void SetDBDlgIconSize(bool Large);
     void SetDBDlgGradientStyle(uint32_t Start, uint32_t End, uint32_t HotTrack, bool Enable);
     void SetLongHintWindow(intptr_t Window) { fLongHintWnd = Window; }
     intptr_t LongHintWindow() const { return fLongHintWnd; }
@@ -96,6 +97,11 @@ private:
     String fFormsFile;
     bool fDlgFlat = false;
 };
+
+// The window side applies a changed look (flat style, icon size, gradient) to the image module
+// and the lookup window; registered by the window library.
+using TDBLookChanged = std::function<void()>;
+void SetDBLookChanged(TDBLookChanged Hook);
 
 // The process's library state, made on first use.
 TDBLibrary& DBLibrary();

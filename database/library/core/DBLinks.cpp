@@ -224,7 +224,12 @@ bool IsLinkField(const TmrlField* Field)
     if (!Field || (Field->DataType() != ftString && Field->DataType() != ftWideString &&
                    Field->DataType() != ftWideMemo && Field->DataType() != ftMemo))
         return false;
-    const String t = ExpandLinkMacros(Field->AsString());
+    return IsLinkText(Field->AsString());
+}
+
+bool IsLinkText(const String& Text)
+{
+    const String t = ExpandLinkMacros(Text);
     for (const char* prefix : {"HTTP:", "HTTPS:", "FTP:", "MAILTO:", "FILE:"})
         if (StartsWithNoCase(t, prefix))
             return true;

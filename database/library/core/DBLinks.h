@@ -24,6 +24,8 @@ String ExpandLinkMacros(const String& Text);
 bool IsEMailAddress(const String& Text);
 bool IsWebAddress(const String& Text);
 bool IsLinkField(const TmrlField* Field);
+// The value of a text field as IsLinkField sees it.
+bool IsLinkText(const String& Text);
 // True when the text was handled as a link (opened, refused or reported missing).
 bool OpenLink(const String& Text, intptr_t Window);
 bool OpenFieldLink(const TmrlField* Field, intptr_t Window);

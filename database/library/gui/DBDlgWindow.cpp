@@ -2,6 +2,7 @@
 
 #include "database/library/core/DBLanguage.h"
 #include "database/library/core/DBLibrary.h"
+#include "database/library/core/DBLinks.h"
 #include "database/library/core/DataBaseSetup.h"
 #include "database/library/core/ErrorCapture.h"
 #include "database/library/gui/DBControls.h"
@@ -25,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -263,10 +266,12 @@ void TDBDlgWindow::BuildWidgets()
     FGrid->verticalHeader()->setDefaultSectionSize(FGrid->fontMetrics().height() + 4);
     FModel = new TDBGridModel(this);
     FGrid->setModel(FModel);
+    FGrid->setItemDelegate(new TDBGridDelegate(FGrid));
     LargePreviewPanel = new QLabel(Splitter2);
     LargePreviewPanel->setObjectName(QStringLiteral("LargePreviewPanel"));
     LargePreviewPanel->setMinimumWidth(120);
     LargePreviewPanel->setAlignment(Qt::AlignCenter);
+    LargePreviewPanel->installEventFilter(this);
     Splitter2->setSizes({557, 185});
     Splitter1->setSizes({100, 339});
     Splitter1->setChildrenCollapsible(false);
@@ -312,6 +317,13 @@ void TDBDlgWindow::BuildWidgets()
     bar->addWidget(RefreshBtn);
     bar->addWidget(EditBtn);
     bar->addWidget(DBFindBtn);
+    ToolLinkBtn = ToolButton(DataBaseCtrlPanel, "ToolLinkBtn");
+    LinkMenu = new QMenu(ToolLinkBtn);
+    LinkMenu->setObjectName(QStringLiteral("LinkMenu"));
+    ToolLinkBtn->setMenu(LinkMenu);
+    ToolLinkBtn->setPopupMode(QToolButton::MenuButtonPopup);
+    ToolLinkBtn->setEnabled(false);
+    bar->addWidget(ToolLinkBtn);
     bar->addStretch(1);
     grid->addLayout(bar, 0, 0);
 
@@ -411,6 +423,11 @@ void TDBDlgWindow::BuildWidgets()
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(int(std::lround(19 * GetScreenScale())));
     StatusBar1->setSizeGripEnabled(false);
+    // The first panel holds messages; the second the hint of the control under the mouse.
+    StatusPanel2 = new QLabel(StatusBar1);
+    StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
+    StatusBar1->addWidget(new QLabel(StatusBar1));
+    StatusBar1->addWidget(StatusPanel2, 1);
     outer->addWidget(StatusBar1);
 
     for (QWidget* w : findChildren<QWidget*>())
@@ -540,6 +557,10 @@ void TDBDlgWindow::WireControls()
     connect(chkPreview, &QCheckBox::clicked, this, [this](bool AChecked) {
         FDlg->Setup()->SetFlag(QStringLiteral("PreviewShow"), AChecked);
         LargePreviewPanel->setVisible(AChecked);
+        if (AChecked)
+            UpdatePreview();
+        else
+            LargePreviewPanel->setPixmap(QPixmap());
     });
     connect(SearchPages, &QTabWidget::currentChanged, this, [this] {
         if (FSyncing)
@@ -550,7 +571,13 @@ void TDBDlgWindow::WireControls()
     connect(CancelBtn, &QToolButton::clicked, this, &QDialog::reject);
     connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TDBDlgWindow::TitleClicked);
-    connect(FGrid, &QTableView::doubleClicked, this, [this] {
+    connect(FGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& AIndex) {
+        // A link cell opens its link; only other cells choose the record.
+        if (AIndex.isValid() && AIndex.column() < int(FModel->Columns().size()) &&
+            FModel->Columns()[size_t(AIndex.column())].Text &&
+            IsLinkText(AIndex.data(Qt::DisplayRole).toString()) &&
+            OpenLink(AIndex.data(Qt::DisplayRole).toString(), intptr_t(this)))
+            return;
         if (!FDlg->isTitleClick)
             OKbtnClick();
     });
@@ -570,6 +597,7 @@ void TDBDlgWindow::WireControls()
             }
         });
     connect(EditBtn, &QToolButton::clicked, this, &TDBDlgWindow::EditBtnClick);
+    connect(ToolLinkBtn, &QToolButton::clicked, this, &TDBDlgWindow::ToolLinkBtnClick);
     connect(DBFindBtn, &QToolButton::clicked, this, &TDBDlgWindow::DBFindBtnClick);
     connect(RefreshBtn, &QToolButton::clicked, this, [this] {
         Handle([this] { FDlg->RefreshData(); });
@@ -788,6 +816,92 @@ void TDBDlgWindow::SyncGridToDataset()
     FSyncing = true;
     FGrid->setCurrentIndex(FModel->index(row, std::max(0, FGrid->currentIndex().column())));
     FSyncing = was;
+    DataSource2DataChange();
+}
+
+void TDBDlgWindow::DataSource2DataChange()
+{
+    TmrlDataset* d = FDlg->ShownDataset();
+    LinkMenu->clear();
+    ToolLinkBtn->setProperty("Tag", 0);
+    if (!d || !d->Active()) {
+        ToolLinkBtn->setEnabled(false);
+        ToolLinkBtn->setToolTip(String());
+        return;
+    }
+    TDataBaseSetup* setup = FDlg->Setup();
+    const String defaultLink = setup->Text(QStringLiteral("DefaultLinkField"));
+    const String preview = setup->Text(QStringLiteral("PreviewField"));
+    bool previewShown = false;
+    if (d->RecNo() > 0)
+        for (int i = 0; i < d->FieldCount(); ++i) {
+            const TmrlField* field = d->Fields(i);
+            if (field->DataType() != ftString && field->DataType() != ftWideString)
+                continue;
+            if (IsLinkField(field)) {
+                QAction* item = LinkMenu->addAction(field->FieldName());
+                item->setToolTip(field->AsString());
+                item->setData(i);
+                connect(item, &QAction::triggered, this, [this, i] {
+                    if (TmrlDataset* shown = FDlg->ShownDataset(); shown && i < shown->FieldCount())
+                        OpenFieldLink(shown->Fields(i), intptr_t(this));
+                });
+                if (field->FieldName().compare(defaultLink, Qt::CaseInsensitive) == 0)
+                    ToolLinkBtn->setProperty("Tag", int(LinkMenu->actions().size()) - 1);
+            }
+            if (setup->Flag(QStringLiteral("PreviewShow")) &&
+                field->FieldName().compare(preview, Qt::CaseInsensitive) == 0)
+                previewShown = true;
+        }
+    if (previewShown)
+        UpdatePreview();
+    const QList<QAction*> items = LinkMenu->actions();
+    ToolLinkBtn->setEnabled(!items.isEmpty());
+    if (items.isEmpty()) {
+        ToolLinkBtn->setToolTip(String());
+        return;
+    }
+    const QAction* first = items.value(ToolLinkBtn->property("Tag").toInt(), items.first());
+    ToolLinkBtn->setToolTip(first->text() + u'|' + first->toolTip());
+}
+
+void TDBDlgWindow::SetFlat(bool AValue)
+{
+    for (QToolButton* b : findChildren<QToolButton*>())
+        b->setAutoRaise(AValue);
+}
+
+void TDBDlgWindow::ToolLinkBtnClick()
+{
+    const QList<QAction*> items = LinkMenu->actions();
+    if (items.isEmpty())
+        return;
+    items.value(ToolLinkBtn->property("Tag").toInt(), items.first())->trigger();
+}
+
+void TDBDlgWindow::UpdatePreview()
+{
+    LargePreviewPanel->unsetCursor();
+    const String name = FDlg->GetPreViewFileName();
+    LargePreviewPanel->setPixmap(QPixmap());
+    if (name.isEmpty()) {
+        LargePreviewPanel->setText(Text(250));
+        return;
+    }
+    const String file = ResolveFileName(name);
+    if (!QFile::exists(file)) {
+        LargePreviewPanel->setText(Text(263));
+        return;
+    }
+    QPixmap picture(file);
+    if (picture.isNull()) {
+        LargePreviewPanel->setText(Text(264));
+        return;
+    }
+    LargePreviewPanel->setText(String());
+    LargePreviewPanel->setPixmap(
+        picture.scaled(LargePreviewPanel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    LargePreviewPanel->setCursor(Qt::PointingHandCursor);
 }
 
 void TDBDlgWindow::GridCurrentChanged()
@@ -797,6 +911,7 @@ void TDBDlgWindow::GridCurrentChanged()
     TmrlDataset* d = FModel->Dataset();
     if (d && d->Active())
         Handle([&] { d->MoveToViewRow(FGrid->currentIndex().row()); });
+    DataSource2DataChange();
 }
 
 void TDBDlgWindow::TitleClicked(int ASection)
@@ -846,6 +961,15 @@ bool TDBDlgWindow::eventFilter(QObject* AWatched, QEvent* AEvent)
             Handle([this] { FDlg->FabFilterEnter(); });
         else if (FTree && AWatched == FTree)
             Handle([this] { FDlg->TreeMenuEnter(); });
+    }
+    if (AEvent->type() == QEvent::MouseButtonDblClick && AWatched == LargePreviewPanel) {
+        TmrlDataset* d = FDlg->ShownDataset();
+        const TmrlField* field =
+            d && d->Active() ? d->FindField(FDlg->Setup()->Text(QStringLiteral("PreviewField")))
+                             : nullptr;
+        if (field)
+            OpenFieldLink(field, intptr_t(this));
+        return true;
     }
     if (AEvent->type() == QEvent::MouseButtonPress && FTree && AWatched == FTree->viewport())
         Handle([this] { FDlg->TreeMenuMouseDown(); });

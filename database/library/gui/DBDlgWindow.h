@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
@@ -46,6 +47,13 @@ public:
     void DBFindBtnClick();
     // Find next with a field and text set, else the find dialog.
     void FindNextKey();
+    // The current record changed: the link menu and the preview follow it.
+    void DataSource2DataChange();
+    // Opens the default link (else the first).
+    void ToolLinkBtnClick();
+    void UpdatePreview();
+    // Flat look of the navigator, the speed buttons and the tool bars.
+    void SetFlat(bool AValue);
     TDBGridModel* GridModel() const { return FModel; }
     QTableView* Grid() const { return FGrid; }
     // The tree panel's share of the space above the control area, in percent.
@@ -123,6 +131,8 @@ public:
     QToolButton* RefreshBtn = nullptr;
     QToolButton* EditBtn = nullptr;
     QToolButton* DBFindBtn = nullptr;
+    QToolButton* ToolLinkBtn = nullptr;
+    QMenu* LinkMenu = nullptr;
     QTabWidget* SearchPages = nullptr;
     QLabel* ArticleLbl = nullptr;
     QLabel* Typelbl = nullptr;
@@ -147,6 +157,7 @@ public:
     QToolButton* OkBtn = nullptr;
     QToolButton* CancelBtn = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanel2 = nullptr;
 };
 
 // The lookup's window, made at its first showing and kept with the lookup.

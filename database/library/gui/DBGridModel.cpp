@@ -1,6 +1,12 @@
 #include "database/library/gui/DBGridModel.h"
 
 #include "database/library/core/DBDataset.h"
+#include "database/library/core/DBLinks.h"
+
+#include <QAbstractItemView>
+#include <QFont>
+#include <QHelpEvent>
+#include <QToolTip>
 
 TDBGridModel::TDBGridModel(QObject* AParent) : QAbstractTableModel(AParent) {}
 
@@ -11,9 +17,11 @@ void TDBGridModel::BuildColumns(const TDBDisplayList* ADisplay)
         return;
     const auto add = [this](int AField, const String& ATitle, TDBAlignment AAlign, int AWidth) {
         const TmrlField* field = FDataset->Fields(AField);
-        FColumns.push_back({AField, field->FieldName(),
-                            ATitle.isEmpty() ? field->FieldName() : ATitle, AAlign, AWidth,
-                            field->DataType() == ftBoolean});
+        const TFieldType type = field->DataType();
+        FColumns.push_back(
+            {AField, field->FieldName(), ATitle.isEmpty() ? field->FieldName() : ATitle, AAlign,
+             AWidth, type == ftBoolean,
+             type == ftString || type == ftWideString || type == ftMemo || type == ftWideMemo});
     };
     if (ADisplay && ADisplay->Count() > 0) {
         for (int i = 0; i < ADisplay->Count(); ++i) {
@@ -72,12 +80,26 @@ QVariant TDBGridModel::data(const QModelIndex& AIndex, int ARole) const
     if (!FDataset || !AIndex.isValid() || AIndex.column() >= int(FColumns.size()))
         return QVariant();
     const TColumn& column = FColumns[size_t(AIndex.column())];
+    // Links show blue and underlined.
+    const auto isLink = [&] {
+        return column.Text &&
+               IsLinkText(FDataset->ViewValue(AIndex.row(), column.Field).toString());
+    };
     switch (ARole) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         return column.Boolean
                    ? QVariant()
                    : QVariant(FDataset->ViewValue(AIndex.row(), column.Field).toString());
+    case Qt::ForegroundRole:
+        return isLink() ? QVariant(QColor(Qt::blue)) : QVariant();
+    case Qt::FontRole: {
+        if (!isLink())
+            return QVariant();
+        QFont font;
+        font.setUnderline(true);
+        return font;
+    }
     case Qt::CheckStateRole:
         if (!column.Boolean)
             return QVariant();
@@ -118,4 +140,29 @@ void TDBGridModel::fetchMore(const QModelIndex& AParent)
     beginInsertRows(QModelIndex(), FRows, rows - 1);
     FRows = rows;
     endInsertRows();
+}
+
+bool TDBGridDelegate::IsCutOff(const QAbstractItemView* AView, const QStyleOptionViewItem& AOption,
+                               const QModelIndex& AIndex)
+{
+    const String text = AIndex.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return false;
+    QStyleOptionViewItem option = AOption;
+    option.index = AIndex;
+    const int margin =
+        AView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, AView) + 1;
+    return option.fontMetrics.horizontalAdvance(text) > AOption.rect.width() - 2 * margin;
+}
+
+bool TDBGridDelegate::helpEvent(QHelpEvent* AEvent, QAbstractItemView* AView,
+                                const QStyleOptionViewItem& AOption, const QModelIndex& AIndex)
+{
+    if (AEvent->type() != QEvent::ToolTip || !AIndex.isValid())
+        return QStyledItemDelegate::helpEvent(AEvent, AView, AOption, AIndex);
+    if (IsCutOff(AView, AOption, AIndex))
+        QToolTip::showText(AEvent->globalPos(), AIndex.data(Qt::DisplayRole).toString(), AView);
+    else
+        QToolTip::hideText();
+    return true;
 }

@@ -7,6 +7,7 @@
 #include "database/library/core/DisplayList.h"
 
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
         // Characters; 0 leaves the view's width.
         int DisplayWidth = 0;
         bool Boolean = false;
+        // Text columns may hold links.
+        bool Text = false;
     };
 
     // Takes the dataset (null: empty) and its columns from the display list (null or empty: every
@@ -53,4 +56,17 @@ private:
     const TDBDisplayList* FDisplay = nullptr;
     std::vector<TColumn> FColumns;
     int FRows = 0;
+};
+
+// The grid's cells: a text cut off by its cell shows whole as the tool tip; one that fits shows
+// none.
+class TDBGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    bool helpEvent(QHelpEvent* AEvent, QAbstractItemView* AView,
+                   const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) override;
+    // Whether the cell's text is wider than the room the cell gives it.
+    static bool IsCutOff(const QAbstractItemView* AView, const QStyleOptionViewItem& AOption,
+                         const QModelIndex& AIndex);
 };

@@ -8,6 +8,14 @@
 // The host binding: the core's hooks registered and, when the host runs a widget application,
 // the library's own windows shown; a host without widgets keeps the headless answers.
 void BindDBLibraryWindows();
+// Hints of the library's windows (the tool tip of the control the mouse enters, status tips;
+// cut to 255 characters) go to the host's hint window (its "text" property, else its title) and
+// to the second panel of the lookup's status bar. Installed once by BindDBLibraryWindows.
+void InstallDBHintMirror();
+
+// The library's look (flat style, icon size, gradient) into the image module and the lookup
+// window.
+void ApplyDBLook();
 
 bool DBGetdataBasedata(bool AFindOpen);
 // The record editor on the lookup's shown dataset; nothing without a lookup dialog.

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -28,7 +30,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -96,6 +102,30 @@ const TBoxDef BoxDefs[] = {
     {"TessaroPage", "TsrMechLab", 37, "TsrMechBox", "TsrMechField"},
     {"ElectronicPage", "PowerSymLab", 177, "PowerSymBox", "PowerSymbolField"},
     {"ElectronicPage", "PowerPinsLab", 178, "PowerPinsBox", "PowerPinsField"},
+};
+
+// A mapping box's list shows every column when that fits above the screen's bottom (10 pixels
+// to spare), else as many as fit, but at least 8.
+class TMappingBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    static int VisibleRows(int ACount, int AListTop, int ARowHeight, int AScreenBottom)
+    {
+        const int end = AListTop + ACount * ARowHeight;
+        if (end < AScreenBottom - 10)
+            return ACount;
+        const int below = (end - (AScreenBottom - 10) + ARowHeight - 1) / ARowHeight;
+        return std::max(8, ACount - below - 1);
+    }
+    void showPopup() override
+    {
+        const QScreen* screen = this->screen();
+        const int bottom = screen ? screen->availableGeometry().bottom() : 768;
+        const int top = mapToGlobal(QPoint(0, height())).y();
+        const int row = std::max(1, view()->sizeHintForRow(0));
+        setMaxVisibleItems(VisibleRows(count(), top, row, bottom));
+        QComboBox::showPopup();
+    }
 };
 
 String LockOf(const String& AProperty)
@@ -267,7 +297,7 @@ QWidget* TDBsetupDialog::AddBoxRow(QWidget* APage, const char* ALabel, const cha
     auto* label = new QLabel(APage);
     label->setObjectName(QLatin1String(ALabel));
     fLabelTexts.insert(label->objectName(), AText);
-    auto* box = new QComboBox(APage);
+    auto* box = new TMappingBox(APage);
     box->setObjectName(QLatin1String(ABox));
     box->setEditable(true);
     box->lineEdit()->setReadOnly(true);
@@ -378,6 +408,10 @@ void TDBsetupDialog::BuildPages()
             StringGrid->setFocus();
         });
         StringGrid->installEventFilter(this);
+        for (QWidget* viewport : {StringGrid->viewport(), FieldListBox->viewport()}) {
+            viewport->setAcceptDrops(true);
+            viewport->installEventFilter(this);
+        }
     }
 
     for (const TBoxDef& def : BoxDefs) {
@@ -696,8 +730,102 @@ void TDBsetupDialog::NoneChosen(QComboBox* ABox)
     ABox->setEditText(String());
 }
 
+namespace {
+
+const char* const ColumnMime = "application/x-mrlcad-dbsetup-column";
+
+} // namespace
+
+bool TDBsetupDialog::DragEvent(QObject* AWatched, QEvent* AEvent)
+{
+    const bool grid = AWatched == StringGrid->viewport();
+    switch (AEvent->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(AEvent);
+        DragFromIndex = -1;
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        DragStart = mouse->position().toPoint();
+        DragFromGrid = grid;
+        if (grid) {
+            const int row = StringGrid->rowAt(DragStart.y());
+            DragFromIndex = row >= 0 && row < DisplayFields.Count() ? row : -1;
+        } else {
+            const QModelIndex at = FieldListBox->indexAt(DragStart);
+            DragFromIndex = at.isValid() ? at.row() : -1;
+        }
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(AEvent);
+        if (DragFromIndex < 0 || !(mouse->buttons() & Qt::LeftButton) ||
+            (mouse->position().toPoint() - DragStart).manhattanLength() <
+                QApplication::startDragDistance())
+            return false;
+        auto* column = new QMimeData;
+        column->setData(
+            QLatin1String(ColumnMime),
+            QStringLiteral("%1:%2").arg(DragFromGrid ? 'g' : 'f').arg(DragFromIndex).toLatin1());
+        DragFromIndex = -1;
+        QDrag drag(static_cast<QWidget*>(AWatched));
+        drag.setMimeData(column);
+        drag.exec(Qt::MoveAction);
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* move = static_cast<QDragMoveEvent*>(AEvent);
+        const QPoint at = move->position().toPoint();
+        bool ok = move->mimeData()->hasFormat(QLatin1String(ColumnMime));
+        if (grid) {
+            // Only the field column takes a drop; near the edges the grid scrolls a row.
+            ok = ok && StringGrid->columnAt(at.x()) == 0;
+            QScrollBar* bar = StringGrid->verticalScrollBar();
+            if (at.y() > StringGrid->viewport()->height() - 28 && bar->value() < bar->maximum())
+                bar->setValue(bar->value() + 1);
+            else if (at.y() < 27 && bar->value() > 0)
+                bar->setValue(bar->value() - 1);
+        } else {
+            QScrollBar* bar = FieldListBox->verticalScrollBar();
+            if (at.y() > FieldListBox->viewport()->height() - 10)
+                bar->setValue(bar->value() + 1);
+            else if (at.y() < 10)
+                bar->setValue(bar->value() - 1);
+        }
+        if (ok)
+            move->acceptProposedAction();
+        else
+            move->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(AEvent);
+        const QList<QByteArray> parts =
+            drop->mimeData()->data(QLatin1String(ColumnMime)).split(':');
+        if (parts.size() != 2)
+            return true;
+        const bool fromGrid = parts[0] == "g";
+        const int from = parts[1].toInt();
+        const QPoint at = drop->position().toPoint();
+        if (grid) {
+            const int row = StringGrid->rowAt(at.y());
+            DropOnGrid(fromGrid, from, row < 0 ? DisplayFields.Count() : row);
+        } else {
+            const QModelIndex index = FieldListBox->indexAt(at);
+            DropOnFreeList(fromGrid, from, index.isValid() ? index.row() : -1);
+        }
+        drop->acceptProposedAction();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool TDBsetupDialog::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
+    if (AWatched == StringGrid->viewport() || AWatched == FieldListBox->viewport())
+        return DragEvent(AWatched, AEvent) || QDialog::eventFilter(AWatched, AEvent);
     QComboBox* box = qobject_cast<QComboBox*>(AWatched);
     if (!box && AWatched->parent())
         box = qobject_cast<QComboBox*>(AWatched->parent());
@@ -911,31 +1039,110 @@ bool TDBsetupDialog::RowMarkedInvalid(int ARow) const
     return cell && cell->background().color() == Red;
 }
 
+namespace {
+
+// The items with their valid flags, for reordering (the list has no insert).
+std::vector<TDBDisplayObj> Items(const TDBDisplayList& AList)
+{
+    std::vector<TDBDisplayObj> items;
+    for (int i = 0; i < AList.Count(); ++i)
+        items.push_back(AList.Items(i));
+    return items;
+}
+
+void SetItems(TDBDisplayList& AList, const std::vector<TDBDisplayObj>& AItems)
+{
+    AList.ClearObj();
+    for (const TDBDisplayObj& o : AItems) {
+        const int at = AList.AddData(o.Fieldname, o.DisplayName, o.Width, o.Alignment);
+        AList.Items(at).IsValid = o.IsValid;
+    }
+}
+
+} // namespace
+
+void TDBsetupDialog::ShowFreeList()
+{
+    const int current = FieldListBox->currentRow();
+    FieldListBox->clear();
+    for (int i = 0; i < FreeFields.Count(); ++i)
+        FieldListBox->addItem(FreeFields.Items(i).Fieldname);
+    FieldListBox->setCurrentRow(std::min(current, int(FieldListBox->count()) - 1));
+}
+
+void TDBsetupDialog::InsertFreeColumn(int AFree, int ABeforeRow)
+{
+    std::vector<TDBDisplayObj> shown = Items(DisplayFields);
+    std::vector<TDBDisplayObj> free = Items(FreeFields);
+    if (AFree < 0 || AFree >= int(free.size()))
+        return;
+    TDBDisplayObj item = free[size_t(AFree)];
+    item.IsValid = true;
+    free.erase(free.begin() + AFree);
+    shown.insert(shown.begin() + std::clamp(ABeforeRow, 0, int(shown.size())), item);
+    SetItems(DisplayFields, shown);
+    SetItems(FreeFields, free);
+    ShowFreeList();
+    RewriteGrid();
+}
+
+void TDBsetupDialog::DropOnGrid(bool AFromGrid, int AFrom, int ARow)
+{
+    if (!AFromGrid) {
+        // Past the last item: the new last item; on an item: before it.
+        InsertFreeColumn(AFrom, ARow);
+        return;
+    }
+    std::vector<TDBDisplayObj> shown = Items(DisplayFields);
+    if (AFrom < 0 || AFrom >= int(shown.size()) || AFrom == ARow)
+        return;
+    if (ARow >= 0 && ARow < int(shown.size()))
+        std::swap(shown[size_t(AFrom)], shown[size_t(ARow)]);
+    else {
+        const TDBDisplayObj item = shown[size_t(AFrom)];
+        shown.erase(shown.begin() + AFrom);
+        shown.push_back(item);
+    }
+    SetItems(DisplayFields, shown);
+    RewriteGrid();
+}
+
+void TDBsetupDialog::DropOnFreeList(bool AFromGrid, int AFrom, int AIndex)
+{
+    std::vector<TDBDisplayObj> free = Items(FreeFields);
+    if (!AFromGrid) {
+        if (AFrom < 0 || AFrom >= int(free.size()) || AIndex < 0 || AIndex >= int(free.size()))
+            return;
+        std::swap(free[size_t(AFrom)], free[size_t(AIndex)]);
+        SetItems(FreeFields, free);
+        ShowFreeList();
+        return;
+    }
+    std::vector<TDBDisplayObj> shown = Items(DisplayFields);
+    if (AFrom < 0 || AFrom >= int(shown.size()))
+        return;
+    TDBDisplayObj item = shown[size_t(AFrom)];
+    shown.erase(shown.begin() + AFrom);
+    // A column the table lacks is only removed.
+    if (item.IsValid) {
+        item.DisplayName = item.Fieldname;
+        item.Alignment = taLeftJustify;
+        const int at = AIndex < 0 || AIndex > int(free.size()) ? int(free.size()) : AIndex;
+        free.insert(free.begin() + at, item);
+    }
+    SetItems(DisplayFields, shown);
+    SetItems(FreeFields, free);
+    ShowFreeList();
+    RewriteGrid();
+}
+
 void TDBsetupDialog::AddBtnClick()
 {
     const int row = StringGrid->currentRow();
     const int free = FieldListBox->currentRow();
     if (row < 0 || free < 0 || free >= FreeFields.Count())
         return;
-    const TDBDisplayObj item = FreeFields.Items(free);
-    TDBDisplayList moved;
-    for (int i = 0; i < DisplayFields.Count(); ++i) {
-        if (i == row)
-            moved.AddData(item.Fieldname, item.DisplayName, item.Width, item.Alignment);
-        const TDBDisplayObj& o = DisplayFields.Items(i);
-        const int at = moved.AddData(o.Fieldname, o.DisplayName, o.Width, o.Alignment);
-        moved.Items(at).IsValid = o.IsValid;
-    }
-    if (row >= DisplayFields.Count())
-        moved.AddData(item.Fieldname, item.DisplayName, item.Width, item.Alignment);
-    const int added = moved.GetFieldNameIndex(item.Fieldname);
-    moved.Items(added).IsValid = true;
-    DisplayFields.Assign(moved);
-    for (int i = 0; i < moved.Count(); ++i)
-        DisplayFields.Items(i).IsValid = moved.Items(i).IsValid;
-    FreeFields.Delete(free);
-    delete FieldListBox->takeItem(free);
-    RewriteGrid();
+    InsertFreeColumn(free, row);
     StringGrid->setCurrentCell(std::min(row + 1, StringGrid->rowCount() - 1), 0);
     FieldListBox->setFocus();
     if (FieldListBox->currentRow() < 0 && FieldListBox->count() > 0)

@@ -10,6 +10,7 @@
 #include "platform/rtl/Classes.h"
 
 #include <QDialog>
+#include <QPoint>
 
 #include <functional>
 #include <memory>
@@ -79,6 +80,10 @@ public:
     void RemoveBtnClick();
     void RemoveAllBtnClick();
     void SetAlignment(int ARow, TDBAlignment AAlignment);
+    // Drops of a dragged grid row (AFromGrid) or free column (else, its index in the free list)
+    // on a grid row, or on the free list before the entry AIndex (-1: at the end).
+    void DropOnGrid(bool AFromGrid, int AFrom, int ARow);
+    void DropOnFreeList(bool AFromGrid, int AFrom, int AIndex);
     // Whether the grid row's field cell is painted as invalid.
     bool RowMarkedInvalid(int ARow) const;
 
@@ -182,6 +187,9 @@ private:
                           QLineEdit* AValues, QLabel* AValuesLab);
     void NoneChosen(QComboBox* ABox);
     void WriteRow(int ARow);
+    void ShowFreeList();
+    void InsertFreeColumn(int AFree, int ABeforeRow);
+    bool DragEvent(QObject* AWatched, QEvent* AEvent);
     void RewriteGrid();
     void AddFileLinkRow(const String& AName, const String& APath);
     void OpenMenuPage();
@@ -194,6 +202,10 @@ private:
     std::vector<std::pair<String, QComboBox*>> fBoxes;
     QHash<QString, Word> fLabelTexts;
     bool fFilling = false;
+    // A drag between the grid and the free list: where it began.
+    QPoint DragStart;
+    int DragFromIndex = -1;
+    bool DragFromGrid = false;
 };
 
 // The set-up dialog on the mapping; true when it ended with OK.

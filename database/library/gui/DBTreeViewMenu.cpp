@@ -581,6 +581,14 @@ void TDBTreeViewMenu::SetRange()
     if (!FActive || !FRange)
         return;
     THourglass Wait;
+    // The range's controls wait for the end; its sort order survives the new statement (the
+    // dataset keeps it across a reopen).
+    FRange->DisableControls();
+    struct TEnable {
+        TmrlQuery* Range;
+        ~TEnable() { Range->EnableControls(); }
+    } Enable{FRange.get()};
+    FRange->SetFiltered(false);
     TmrlDBConnection* Conn = FTable->DBConnection();
     const String Link = Conn->QuoteFieldName(FDBLinkName);
     const QTreeWidgetItem* Selected = currentItem();

@@ -1,9 +1,11 @@
 #include "database/library/gui/RegisterDBLibGui.h"
 
 #include "database/library/core/DBLanguage.h"
+#include "database/library/core/DBLibrary.h"
 #include "database/library/core/DBLinks.h"
 #include "database/library/core/DBLogin.h"
 #include "database/library/core/ErrorCapture.h"
+#include "database/library/gui/DBLibraryGui.h"
 #include "database/library/gui/DBLoginDialog.h"
 #include "database/library/gui/DBMessageDialog.h"
 #include "uikit/core/Dialogs.h"
@@ -83,4 +85,5 @@ void RegisterDBLibGui()
     SetDBMessagePresenter(PresentMessage);
     SetDBLoginPrompt(AskLogin);
     SetDBLinkConfirm(ConfirmOpen);
+    SetDBLookChanged(ApplyDBLook);
 }

@@ -10,11 +10,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <dlfcn.h>
 
@@ -94,15 +96,31 @@ protected:
         auto conn = Folder.NewDatabase(
             "parts.sqlite",
             {"CREATE TABLE Parts (ARTNO TEXT(12) PRIMARY KEY, TYP TEXT(30), APPROVED BOOLEAN, "
-             "DATASHEET TEXT(60), DESCR TEXT)",
-             "INSERT INTO Parts VALUES ('K1-100', 'Contactor 3P', 1, 'www.example.com', 'Main')",
-             "INSERT INTO Parts VALUES ('K1-101', 'Contactor 4P', 0, NULL, 'Spare')",
-             "INSERT INTO Parts VALUES ('Q1', 'Breaker', 1, NULL, NULL)"});
+             "DATASHEET TEXT(60), DESCR TEXT, MAKER TEXT(20), MENULINK TEXT(10), PIC TEXT(200))",
+             QString("INSERT INTO Parts VALUES ('K1-100', 'Contactor 3P', 1, 'www.example.com', "
+                     "'Main', 'Maker A', '0101', '%1')")
+                 .arg(Folder.File("k1.png")),
+             "INSERT INTO Parts VALUES ('K1-101', 'Contactor 4P', 0, NULL, 'Spare', 'Maker B', "
+             "'0101', NULL)",
+             "INSERT INTO Parts VALUES ('Q1', 'Breaker', 1, NULL, NULL, 'Maker A', '02', NULL)",
+             "CREATE TABLE Menu (MENUINDEX TEXT(20), MENULINK TEXT(10), MENUTEXT TEXT(40))",
+             "INSERT INTO Menu VALUES ('01', '01', 'Contactors'), ('0101', '0101', 'Three "
+             "phase'), ('02', '02', 'Breakers')"});
         conn->Close();
+        // A preview picture and the menu link of the table.
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor(40, 120, 200));
+        ASSERT_TRUE(picture.save(Folder.File("k1.png")));
+        QFile link(Folder.File("parts_Parts.IDB"));
+        ASSERT_TRUE(link.open(QIODevice::WriteOnly));
+        link.write("[MenuLink]\nFile=parts.sqlite\nLink=MENULINK\nDBTable=Menu\n");
+        link.close();
         QFile ini(Folder.File("KvnCad.INI"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Database]\nDatabaseOn=Yes\nDatabaseFile=parts.sqlite\nDBTable=Parts\n"
-                  "ArticleField=ARTNO\nTypeField=TYP\nDescriptionField=DESCR\n");
+                  "ArticleField=ARTNO\nTypeField=TYP\nDescriptionField=DESCR\n"
+                  "FabrikatField=MAKER\nMenuShowFabricate=1\nMenuShowAll=1\nPreviewField=PIC\n"
+                  "PreviewShow=1\n");
         ini.close();
         const QString dir = Folder.Dir.path(), file = Folder.File("KvnCad.INI");
         // The main program's order.
@@ -242,7 +260,7 @@ TEST_F(HollinGuiHost, SetUpDialogCancelChangesNothing)
     EXPECT_EQ(type.Text(), "TYP");
 }
 
-TEST_F(HollinGuiHost, WizardCancelAndMenuLinksWithoutMenu)
+TEST_F(HollinGuiHost, WizardCancelAndMenuLinks)
 {
     WhenShown("OpenDBDialog", [](QWidget* ADialog) {
         Screenshot(ADialog, "dblib_open_database");
@@ -253,16 +271,29 @@ TEST_F(HollinGuiHost, WizardCancelAndMenuLinksWithoutMenu)
     Bind<void(char16_t**)>("GetDBTableName")(&table.Value);
     EXPECT_EQ(table.Text(), "Parts");
 
-    // No menu table: the text comes back as given, the menu text is empty.
+    // Cancelling the browser gives the text back; choosing a point gives its code and text.
+    WhenShown("DBMenuBrowser", [](QWidget* ABrowser) { Click(ABrowser, "CancelBtn"); });
     TOutText link;
     Bind<void(char16_t**, const char16_t*, int16_t)>("SelectDBMenuLink")(&link.Value,
                                                                          W(QString("0102")), 1);
     EXPECT_EQ(link.Text(), "0102");
+    WhenShown("DBMenuBrowser", [](QWidget* ABrowser) {
+        auto* tree = ABrowser->findChild<QTreeWidget*>();
+        ASSERT_TRUE(tree);
+        const QList<QTreeWidgetItem*> found =
+            tree->findItems("Three phase", Qt::MatchRecursive | Qt::MatchStartsWith);
+        ASSERT_EQ(found.size(), 1);
+        tree->setCurrentItem(found[0]);
+        Screenshot(ABrowser, "dblib_menu_browser");
+        Click(ABrowser, "OKBtn");
+    });
+    Bind<void(char16_t**, const char16_t*, int16_t)>("SelectDBMenuLink")(&link.Value,
+                                                                         W(QString("02")), 1);
+    EXPECT_EQ(link.Text(), "0101=Three phase");
     TOutText text;
-    text.Value = static_cast<char16_t*>(std::malloc(4));
-    text.Value[0] = u'x';
-    text.Value[1] = 0;
-    Bind<void(char16_t**, const char16_t*)>("GetDBMenuLinkText")(&text.Value, W(QString("01")));
+    Bind<void(char16_t**, const char16_t*)>("GetDBMenuLinkText")(&text.Value, W(QString("02")));
+    EXPECT_EQ(text.Text(), "Breakers");
+    Bind<void(char16_t**, const char16_t*)>("GetDBMenuLinkText")(&text.Value, W(QString("03")));
     EXPECT_EQ(text.Text(), "");
 }
 

@@ -79,6 +79,19 @@ TEST_F(DBLanguage, MissingFileIsReportedOnceAndGivesEmptyTexts)
     EXPECT_TRUE(Reports[0].contains("hollin_se.rc"));
 }
 
+TEST_F(DBLanguage, AReportThatAsksForTextsWhileLoadingEnds)
+{
+    // The message box of the report asks for its button words while the file is still missing.
+    SetDBMessagePresenter([this](const QString&, const QString& text, TDBMsgIcon) {
+        Reports << text + "|" + GetDBLanguageText(2);
+    });
+    QFile::remove(Dir.filePath("Language/hollin_uk.rc"));
+    InitDBLanguage(Dir.path());
+    EXPECT_EQ(GetDBLanguageText(1), "");
+    ASSERT_EQ(Reports.size(), 1);
+    EXPECT_TRUE(Reports[0].endsWith("|"));
+}
+
 TEST(DBLanguageEscapes, Table)
 {
     const std::pair<const char*, const char*> cases[] = {

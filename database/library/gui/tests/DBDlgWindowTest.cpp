@@ -7,6 +7,7 @@
 #include "database/library/core/DataBaseSetup.h"
 #include "database/library/core/tests/DBTestSupport.h"
 #include "database/library/gui/DBGridModel.h"
+#include "database/library/gui/DBGui.h"
 #include "database/library/gui/tests/EnglishTexts.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,11 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -122,6 +126,23 @@ TEST_F(DBDlgWindowTest, GridReadsOnlyWhatItShowsAndTitlesSort)
     EXPECT_FALSE(Dlg->DataValid());
 }
 
+TEST_F(DBDlgWindowTest, TheHostsLookReachesTheImagesAndTheWindow)
+{
+    DBLibrary().SetDBDlgIconSize(true);
+    EXPECT_TRUE(dblib::DBGui()->UseLargeIcons);
+    DBLibrary().SetDBDlgIconSize(false);
+    EXPECT_FALSE(dblib::DBGui()->UseLargeIcons);
+    DBLibrary().SetDBDlgGradientStyle(0x112233, 0x445566, 0x778899, false);
+    EXPECT_EQ(dblib::DBGui()->GradientStartColor, 0x112233u);
+    EXPECT_EQ(dblib::DBGui()->GradientHotTrackColor, 0x778899u);
+    EXPECT_FALSE(dblib::DBGui()->GradientEnable);
+    Window->SetFlat(false);
+    EXPECT_FALSE(Window->RefreshBtn->autoRaise());
+    Window->SetFlat(true);
+    EXPECT_TRUE(Window->RefreshBtn->autoRaise());
+    EXPECT_TRUE(Window->ToolLinkBtn->autoRaise());
+}
+
 TEST_F(DBDlgWindowTest, HiddenSearchControlsLastOneShowing)
 {
     Dlg->HideDBSearchEditControls();
@@ -206,6 +227,50 @@ TEST(DBDlgWindowMenu, EnteringTheTreeShowsTheComponentsOfItsPoint)
         window->reject();
     });
     EXPECT_FALSE(window->Execute(false));
+}
+
+// The link button lists the record's links (the default one first in its hint), the preview
+// shows the record's picture or says why it cannot.
+TEST(DBDlgWindowLinks, LinkMenuAndPreviewFollowTheRecord)
+{
+    UseEnglishDBTexts();
+    TDBTestFolder Folder;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(Folder.File("k1.png")));
+    TDataBaseSetup Setup;
+    Setup.SetDBConnection(Folder.NewDatabase(
+        "l.sqlite", {"CREATE TABLE Parts (ARTNO TEXT(20) PRIMARY KEY, SHEET TEXT(60), MAIL "
+                     "TEXT(60), PIC TEXT(200))",
+                     QString("INSERT INTO Parts VALUES ('K1', 'www.example.com', "
+                             "'sales@example.com', '%1')")
+                         .arg(Folder.File("k1.png")),
+                     "INSERT INTO Parts VALUES ('K2', NULL, 'plain text', 'missing.png')"}));
+    Setup.SetTableName("Parts");
+    Setup.SetText("ArticleField", "ARTNO");
+    Setup.SetText("DefaultLinkField", "mail");
+    Setup.SetText("PreviewField", "PIC");
+    Setup.SetFlag("PreviewShow", true);
+    Setup.SetText("HomeDir", Folder.Dir.path());
+    Setup.SetDataBaseOn(true);
+    TDBDlg dlg(&Setup);
+    TDBDlgWindow* window = DBDlgWindow(&dlg);
+    dlg.ShowAllRecords();
+    window->ShownDatasetChanged();
+    QStringList items;
+    for (QAction* a : window->LinkMenu->actions())
+        items << a->text();
+    EXPECT_EQ(items, QStringList({"SHEET", "MAIL"}));
+    EXPECT_TRUE(window->ToolLinkBtn->isEnabled());
+    EXPECT_EQ(window->ToolLinkBtn->toolTip(), "MAIL|sales@example.com");
+    EXPECT_FALSE(window->LargePreviewPanel->pixmap().isNull());
+
+    window->Grid()->setCurrentIndex(window->GridModel()->index(1, 0));
+    EXPECT_TRUE(window->LinkMenu->actions().isEmpty());
+    EXPECT_FALSE(window->ToolLinkBtn->isEnabled());
+    EXPECT_EQ(window->ToolLinkBtn->toolTip(), "");
+    EXPECT_TRUE(window->LargePreviewPanel->pixmap().isNull());
+    EXPECT_EQ(window->LargePreviewPanel->text(), GetDBLanguageText(263));
 }
 
 } // namespace

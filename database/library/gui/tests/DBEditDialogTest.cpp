@@ -6,6 +6,7 @@
 
 #include "database/library/core/DBDataset.h"
 #include "database/library/core/tests/DBTestSupport.h"
+#include "database/library/gui/DBLibraryGui.h"
 #include "database/library/gui/DBNavigator.h"
 #include "database/library/gui/DBRecordEdit.h"
 #include "database/library/gui/StringGridPrinter.h"
@@ -15,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -33,6 +36,8 @@ protected:
     void SetUp() override
     {
         UseEnglishDBTexts();
+        // The dialog was made before the texts were loaded; the launcher loads them so too.
+        Dialog.LoadResourceString();
         Conn = Folder.NewDatabase(
             "e.sqlite",
             {"CREATE TABLE P (Id INTEGER PRIMARY KEY, Name TEXT(20), Approved BOOLEAN, "
@@ -290,6 +295,28 @@ TEST_F(DBEditDialogTest, LauncherCarriesTheSearchBack)
     EXPECT_EQ(search.FindText, "Relay");
     EXPECT_EQ(search.FieldIndex(), 3);
     EXPECT_FALSE(Table->AfterScroll);
+}
+
+TEST_F(DBEditDialogTest, HintsReachTheHostWindow)
+{
+    InstallDBHintMirror();
+    QLineEdit host;
+    DBLibrary().SetLongHintWindow(intptr_t(&host));
+    Open();
+    // The mouse enters the button.
+    QEnterEvent tip(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(Dialog.RefreshBtn, &tip);
+    EXPECT_EQ(host.text(), GetDBLanguageText(157));
+    // Long hints are cut.
+    Dialog.RefreshBtn->setToolTip(QString(300, QChar('h')));
+    QApplication::sendEvent(Dialog.RefreshBtn, &tip);
+    EXPECT_EQ(host.text().size(), 255);
+    // Other windows' hints stay theirs.
+    QPushButton other("x");
+    other.setToolTip("not ours");
+    QApplication::sendEvent(&other, &tip);
+    EXPECT_EQ(host.text().size(), 255);
+    DBLibrary().SetLongHintWindow(0);
 }
 
 TEST(StringGridPrinterTest, PagesDownAndAcross)

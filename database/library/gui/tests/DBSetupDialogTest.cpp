@@ -162,6 +162,45 @@ TEST_F(DBSetupDialogTest, DisplayColumns)
     EXPECT_EQ(Setup.DisplayFields()->Items(2).Alignment, taCenter);
 }
 
+TEST_F(DBSetupDialogTest, DroppingColumnsBetweenGridAndFreeList)
+{
+    const auto shown = [this] {
+        QStringList out;
+        for (int i = 0; i < Dialog.DisplayFields.Count(); ++i)
+            out << Dialog.DisplayFields.Items(i).Fieldname;
+        return out;
+    };
+    const auto free = [this] {
+        QStringList out;
+        for (int i = 0; i < Dialog.FieldListBox->count(); ++i)
+            out << Dialog.FieldListBox->item(i)->text();
+        return out;
+    };
+    ASSERT_EQ(shown(), QStringList({"TYP", "GONE"}));
+    ASSERT_EQ(free(), QStringList({"ARTNO", "OK", "STATE", "MAKER", "MENULINK", "A", "B"}));
+    // A free column on a shown one goes before it; past the last one it becomes the last.
+    Dialog.DropOnGrid(false, 0, 1);
+    EXPECT_EQ(shown(), QStringList({"TYP", "ARTNO", "GONE"}));
+    Dialog.DropOnGrid(false, 0, 9);
+    EXPECT_EQ(shown(), QStringList({"TYP", "ARTNO", "GONE", "OK"}));
+    EXPECT_EQ(free(), QStringList({"STATE", "MAKER", "MENULINK", "A", "B"}));
+    // Shown rows swap; on an empty row one moves to the end.
+    Dialog.DropOnGrid(true, 0, 3);
+    EXPECT_EQ(shown(), QStringList({"OK", "ARTNO", "GONE", "TYP"}));
+    Dialog.DropOnGrid(true, 0, 4);
+    EXPECT_EQ(shown(), QStringList({"ARTNO", "GONE", "TYP", "OK"}));
+    // A shown row on the free list goes before the entry; a column the table lacks only goes.
+    Dialog.DropOnFreeList(true, 0, 1);
+    EXPECT_EQ(free(), QStringList({"STATE", "ARTNO", "MAKER", "MENULINK", "A", "B"}));
+    Dialog.DropOnFreeList(true, 0, -1);
+    EXPECT_EQ(shown(), QStringList({"TYP", "OK"}));
+    EXPECT_EQ(free(), QStringList({"STATE", "ARTNO", "MAKER", "MENULINK", "A", "B"}));
+    // Free columns swap.
+    Dialog.DropOnFreeList(false, 0, 5);
+    EXPECT_EQ(free(), QStringList({"B", "ARTNO", "MAKER", "MENULINK", "A", "STATE"}));
+    EXPECT_EQ(Dialog.StringGrid->rowCount(), 3);
+}
+
 TEST_F(DBSetupDialogTest, FileLinkNamesAreUniqueWithoutRegardToCase)
 {
     Dialog.FolderChooser = [](const String&, const String&) { return String("/data/docs"); };

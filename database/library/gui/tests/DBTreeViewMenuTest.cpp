@@ -184,6 +184,20 @@ TEST_F(DBTreeViewMenuTest, EditingKeepsTreeAndTableTogether)
     EXPECT_THROW(Tree.InsertMenuPoint(nullptr), Exception);
 }
 
+TEST_F(DBTreeViewMenuTest, TheRangeKeepsItsSortOrder)
+{
+    ASSERT_EQ(OpenMenu(), 0);
+    Tree.LoadMenu(true);
+    Tree.SetActive(true);
+    ASSERT_TRUE(Tree.dataset());
+    Tree.dataset()->SetSort("Art DESC");
+    Tree.SelectNodeWithMenuIndex("01");
+    EXPECT_EQ(Listed(), QStringList({"b", "a"}));
+    Tree.SelectNodeWithMenuIndex("0102");
+    EXPECT_EQ(Listed(), QStringList({"b", "a"}));
+    EXPECT_EQ(Tree.dataset()->Sort(), "Art DESC");
+}
+
 TEST_F(DBTreeViewMenuTest, AFailedEditLeavesTableAndTreeAsBefore)
 {
     TmrlQuery Refuse(Conn.get());
