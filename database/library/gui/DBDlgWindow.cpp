@@ -81,6 +81,18 @@ QToolButton* ToolButton(QWidget* AParent, const char* AName)
     return button;
 }
 
+// A button on a tool bar shows and hides through its action there.
+void SetControlVisible(QWidget* AControl, bool AVisible)
+{
+    if (auto* bar = qobject_cast<QToolBar*>(AControl->parentWidget()))
+        for (QAction* action : bar->actions())
+            if (bar->widgetForAction(action) == AControl) {
+                action->setVisible(AVisible);
+                return;
+            }
+    AControl->setVisible(AVisible);
+}
+
 QCheckBox* CheckBox(QWidget* AParent, const char* AName)
 {
     auto* box = new QCheckBox(AParent);
@@ -120,12 +132,20 @@ public:
 TDBDlgWindow::TDBDlgWindow(TDBDlg* ADlg, QWidget* AParent) : QDialog(AParent), FDlg(ADlg)
 {
     setObjectName(QStringLiteral("DBDlg"));
+    SetDBHelpContext(this, 273);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
     BuildWidgets();
     // The navigator's and the speed buttons' images from the library's image module.
     dblib::TGui* gui = dblib::DBGui();
-    gui->ThemeToolBar(DatabaseNavigator);
+    for (QToolBar* bar : {DatabaseNavigator, ToolBar1, ToolBar2}) {
+        gui->ThemeToolBar(bar);
+        bar->setIconSize(QSize(16, 16));
+    }
     gui->UpdateDBNavigatorImages(DatabaseNavigator);
+    CaseSensitive->setIcon(gui->LookupImage(dblib::TLookupImage::CaseSensitive));
+    RunQueryToolBtn->setIcon(gui->LookupImage(dblib::TLookupImage::RunQuery));
+    AutoQuery->setIcon(gui->LookupImage(dblib::TLookupImage::AutoQuery));
+    ToolLinkBtn->setIcon(gui->LookupImage(dblib::TLookupImage::Link));
     gui->UpdateSpeedButtonImage(RefreshBtn, 19);
     gui->UpdateSpeedButtonImage(EditBtn, 1);
     gui->UpdateSpeedButtonImage(DBFindBtn, 2);
@@ -146,7 +166,8 @@ TDBDlgWindow::TDBDlgWindow(TDBDlg* ADlg, QWidget* AParent) : QDialog(AParent), F
     c.AutoQueryDown = setup->Flag(QStringLiteral("AutoQuery"));
     c.RunQueryEnabled = false;
     c.btnCaseSensitiveDown = !setup->Flag(QStringLiteral("SearchIgnoreCase"));
-    CaseSensitive->setVisible(FDlg->QuerySupportsUpper());
+    FCaseSensitiveShown = FDlg->QuerySupportsUpper();
+    SetControlVisible(CaseSensitive, FCaseSensitiveShown);
     OpenTreeMenu();
     const bool preview =
         !setup->Text(QStringLiteral("PreviewField")).isEmpty() && setup->PreviewAllow();
@@ -154,6 +175,7 @@ TDBDlgWindow::TDBDlgWindow(TDBDlg* ADlg, QWidget* AParent) : QDialog(AParent), F
     chkPreview->setChecked(setup->Flag(QStringLiteral("PreviewShow")));
     LargePreviewPanel->setVisible(preview && chkPreview->isChecked());
     ComponentFilterPanel->setVisible(c.chkApprovedVisible || c.chkObsoleteVisible || preview);
+    FitCtrlPanel();
     FDlg->fSearchState = FDlg->SavedSearchState = sAll;
     FDlg->ArticleTypeState = sArticle;
     FDlg->SetObserver(this);
@@ -317,13 +339,17 @@ void TDBDlgWindow::BuildWidgets()
     bar->addWidget(RefreshBtn);
     bar->addWidget(EditBtn);
     bar->addWidget(DBFindBtn);
-    ToolLinkBtn = ToolButton(DataBaseCtrlPanel, "ToolLinkBtn");
+    ToolBar1 = new QToolBar(DataBaseCtrlPanel);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolLinkBtn = ToolButton(ToolBar1, "ToolLinkBtn");
     LinkMenu = new QMenu(ToolLinkBtn);
     LinkMenu->setObjectName(QStringLiteral("LinkMenu"));
     ToolLinkBtn->setMenu(LinkMenu);
     ToolLinkBtn->setPopupMode(QToolButton::MenuButtonPopup);
     ToolLinkBtn->setEnabled(false);
-    bar->addWidget(ToolLinkBtn);
+    ToolBar1->addWidget(ToolLinkBtn);
+    bar->addWidget(ToolBar1);
     bar->addStretch(1);
     grid->addLayout(bar, 0, 0);
 
@@ -332,6 +358,9 @@ void TDBDlgWindow::BuildWidgets()
     auto* article = new QWidget;
     article->setObjectName(QStringLiteral("ArticleTypePage"));
     auto* al = new QGridLayout(article);
+    // Labels over their edits and the menu box under them fit the design height.
+    al->setContentsMargins(6, 2, 6, 2);
+    al->setVerticalSpacing(1);
     const auto edit = [](QWidget* AParent, const char* AName) {
         auto* e = new QLineEdit(AParent);
         e->setObjectName(QLatin1String(AName));
@@ -365,6 +394,8 @@ void TDBDlgWindow::BuildWidgets()
         auto* page = new QWidget;
         page->setObjectName(QLatin1String(APage));
         auto* l = new QGridLayout(page);
+        l->setContentsMargins(6, 2, 6, 2);
+        l->setVerticalSpacing(1);
         AField = new QComboBox(page);
         AField->setObjectName(QLatin1String(AFieldName));
         AFunction = new QComboBox(page);
@@ -391,17 +422,19 @@ void TDBDlgWindow::BuildWidgets()
     SearchPages->setTabVisible(3, false);
     grid->addWidget(SearchPages, 1, 0);
 
+    // The query buttons at the right of the navigator's row, OK and Cancel under them.
     auto* right = new QVBoxLayout;
-    auto* panel1 = new QToolBar(DataBaseCtrlPanel);
-    panel1->setObjectName(QStringLiteral("ToolBar2"));
-    CaseSensitive = ToolButton(panel1, "CaseSensitive");
+    ToolBar2 = new QToolBar(DataBaseCtrlPanel);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    ToolBar2->setMovable(false);
+    CaseSensitive = ToolButton(ToolBar2, "CaseSensitive");
     CaseSensitive->setCheckable(true);
-    RunQueryToolBtn = ToolButton(panel1, "RunQueryToolBtn");
-    AutoQuery = ToolButton(panel1, "AutoQuery");
+    RunQueryToolBtn = ToolButton(ToolBar2, "RunQueryToolBtn");
+    AutoQuery = ToolButton(ToolBar2, "AutoQuery");
     AutoQuery->setCheckable(true);
-    panel1->addWidget(CaseSensitive);
-    panel1->addWidget(RunQueryToolBtn);
-    panel1->addWidget(AutoQuery);
+    ToolBar2->addWidget(CaseSensitive);
+    ToolBar2->addWidget(RunQueryToolBtn);
+    ToolBar2->addWidget(AutoQuery);
     OkBtn = new QToolButton(DataBaseCtrlPanel);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     OkBtn->setEnabled(false);
@@ -411,11 +444,12 @@ void TDBDlgWindow::BuildWidgets()
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setMinimumWidth(75);
     }
-    right->addWidget(panel1);
     right->addStretch(1);
     right->addWidget(OkBtn);
     right->addWidget(CancelBtn);
-    grid->addLayout(right, 0, 1, 2, 1);
+    grid->addWidget(ToolBar2, 0, 1, Qt::AlignRight);
+    grid->addLayout(right, 1, 1);
+    grid->setVerticalSpacing(2);
     ctrl->addWidget(DataBaseCtrlPanel, 1);
     outer->addWidget(CtrlPanel);
 
@@ -581,7 +615,25 @@ void TDBDlgWindow::WireControls()
         if (!FDlg->isTitleClick)
             OKbtnClick();
     });
-    connect(FGrid, &QTableView::clicked, this, [this] { FDlg->DatabaseGridCellClick(); });
+    connect(FGrid, &QTableView::clicked, this, [this](const QModelIndex& AIndex) {
+        FDlg->DatabaseGridCellClick();
+        // A Boolean cell of an editable grid toggles, unless the clicked record is read-only.
+        if (FModel->IsBooleanCell(AIndex) && !FModel->ReadOnly()) {
+            ApplyGridReadOnly();
+            FModel->ToggleBoolean(AIndex);
+        }
+    });
+    QHeaderView* header = FGrid->horizontalHeader();
+    header->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (!FApplyingWidths)
+            FColumnResized = true;
+    });
+    connect(header, &QHeaderView::sectionMoved, this, [this](int, int AFrom, int ATo) {
+        if (!FSyncing)
+            DatabaseGridColumnMoved(AFrom, ATo);
+    });
+    connect(FModel, &QAbstractItemModel::modelReset, this, &TDBDlgWindow::ApplyColumnWidths);
     connect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TDBDlgWindow::GridCurrentChanged);
     const QList<QAction*> actions = DatabaseNavigator->actions();
@@ -865,6 +917,85 @@ void TDBDlgWindow::DataSource2DataChange()
     ToolLinkBtn->setToolTip(first->text() + u'|' + first->toolTip());
 }
 
+void TDBDlgWindow::FitCtrlPanel()
+{
+    const int design = ComponentFilterPanel->isVisibleTo(CtrlPanel) ? 154 : 154 - 25;
+    CtrlPanel->setFixedHeight(std::max(design, CtrlPanel->layout()->minimumSize().height()));
+}
+
+int TDBDlgWindow::CharWidth() const
+{
+    // Outline fonts have no overhang: a character is the advance of "0".
+    return std::max(1, fontMetrics().horizontalAdvance(u'0'));
+}
+
+void TDBDlgWindow::ApplyColumnWidths()
+{
+    const bool was = FApplyingWidths;
+    FApplyingWidths = true;
+    const std::vector<TDBGridModel::TColumn>& columns = FModel->Columns();
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].DisplayWidth > 0)
+            FGrid->setColumnWidth(int(i), CharWidth() * columns[i].DisplayWidth + 4);
+    FApplyingWidths = was;
+}
+
+int TDBDlgWindow::ColumnWidthToFieldDisplayWidth(const String& AFieldName)
+{
+    const int column = FModel->ColumnOfField(AFieldName);
+    if (column < 0)
+        return -1;
+    const int width = std::max(0, (FGrid->columnWidth(column) - 4) / CharWidth());
+    FModel->SetDisplayWidth(column, width);
+    return width;
+}
+
+void TDBDlgWindow::DatabaseGridColumnResized()
+{
+    TmrlDataset* d = FDlg->ShownDataset();
+    if (!d || !d->Active() || d->RecNo() < 1)
+        return;
+    TDBDisplayList* display = FDlg->Setup()->DisplayFields();
+    for (int i = 0; i < display->Count(); ++i) {
+        TDBDisplayObj& item = display->Items(i);
+        if (const int width = ColumnWidthToFieldDisplayWidth(item.Fieldname); width >= 0)
+            item.Width = width;
+    }
+}
+
+void TDBDlgWindow::DatabaseGridColumnMoved(int AFromIndex, int AToIndex)
+{
+    TDBDisplayList* display = FDlg->Setup()->DisplayFields();
+    const std::vector<TDBGridModel::TColumn>& columns = FModel->Columns();
+    if (display->Count() == 0 || AFromIndex < 0 || AToIndex < 0 ||
+        AFromIndex >= int(columns.size()) || AToIndex >= int(columns.size()))
+        return;
+    // The grid shows only the display fields the dataset has: find both items by their field.
+    const int from = display->GetFieldNameIndex(columns[size_t(AFromIndex)].FieldName);
+    const int to = display->GetFieldNameIndex(columns[size_t(AToIndex)].FieldName);
+    if (from >= 0 && to >= 0)
+        display->Move(from, to);
+    // The columns follow the list again; the header's own order is undone.
+    QHeaderView* header = FGrid->horizontalHeader();
+    {
+        const QSignalBlocker block(header);
+        for (int v = 0; v < header->count(); ++v)
+            if (header->visualIndex(v) != v)
+                header->moveSection(header->visualIndex(v), v);
+    }
+    FModel->Reload();
+    SyncGridToDataset();
+}
+
+void TDBDlgWindow::ApplyGridReadOnly()
+{
+    FDlg->DatabaseGridKeyPress();
+    FModel->SetReadOnly(FDlg->GridReadOnly);
+    FGrid->setEditTriggers(FDlg->GridReadOnly ? QAbstractItemView::NoEditTriggers
+                                              : QAbstractItemView::AnyKeyPressed |
+                                                    QAbstractItemView::EditKeyPressed);
+}
+
 void TDBDlgWindow::SetFlat(bool AValue)
 {
     for (QToolButton* b : findChildren<QToolButton*>())
@@ -973,9 +1104,28 @@ bool TDBDlgWindow::eventFilter(QObject* AWatched, QEvent* AEvent)
     }
     if (AEvent->type() == QEvent::MouseButtonPress && FTree && AWatched == FTree->viewport())
         Handle([this] { FDlg->TreeMenuMouseDown(); });
+    // A resize by the mouse is stored when the button comes up.
+    if (AWatched == FGrid->horizontalHeader()->viewport()) {
+        if (AEvent->type() == QEvent::MouseButtonPress)
+            FColumnResized = false;
+        else if (AEvent->type() == QEvent::MouseButtonRelease && FColumnResized) {
+            FColumnResized = false;
+            DatabaseGridColumnResized();
+        }
+        return QDialog::eventFilter(AWatched, AEvent);
+    }
     if (AEvent->type() != QEvent::KeyPress || !isAncestorOf(qobject_cast<QWidget*>(AWatched)))
         return QDialog::eventFilter(AWatched, AEvent);
     auto* key = static_cast<QKeyEvent*>(AEvent);
+    if (AWatched == FGrid) {
+        // The key decides first whether the current record may be edited in the grid.
+        ApplyGridReadOnly();
+        const QModelIndex current = FGrid->currentIndex();
+        if (key->key() == Qt::Key_Space && FModel->IsBooleanCell(current) && !FModel->ReadOnly()) {
+            FModel->ToggleBoolean(current);
+            return true;
+        }
+    }
     const bool inEdit = AWatched == ArticleEdit || AWatched == TypeEdit || AWatched == DescEdit ||
                         AWatched == SearchEdit || AWatched == SearchEdit2;
     TDBDlgKeyAction action = kaNone;
@@ -1164,7 +1314,7 @@ bool TDBDlgWindow::Execute(bool AFindOpen)
     const bool hidden = !d.SearchEditControlsVisible;
     for (QWidget* w : std::initializer_list<QWidget*>{SearchPages, RunQueryToolBtn, AutoQuery,
                                                       CaseSensitive, DBFindBtn, EditBtn})
-        w->setVisible(!hidden);
+        SetControlVisible(w, !hidden && (w != CaseSensitive || FCaseSensitiveShown));
     ShownDatasetChanged();
     PushControls();
     UpdateCountCaption();
@@ -1179,7 +1329,7 @@ bool TDBDlgWindow::Execute(bool AFindOpen)
     if (hidden)
         for (QWidget* w : std::initializer_list<QWidget*>{SearchPages, RunQueryToolBtn, AutoQuery,
                                                           CaseSensitive, DBFindBtn, EditBtn})
-            w->setVisible(true);
+            SetControlVisible(w, w != CaseSensitive || FCaseSensitiveShown);
     return result;
 }
 

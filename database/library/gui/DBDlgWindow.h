@@ -54,6 +54,16 @@ public:
     void UpdatePreview();
     // Flat look of the navigator, the speed buttons and the tool bars.
     void SetFlat(bool AValue);
+    // The width in characters of the field's grid column, which also becomes the column's
+    // display width; -1 when no column shows the field.
+    int ColumnWidthToFieldDisplayWidth(const String& AFieldName);
+    // After the user resized a column: with a current record, every display field takes the
+    // width of its column (fields the grid does not show keep theirs).
+    void DatabaseGridColumnResized();
+    // After the user moved a column: its display field moves along in the display list.
+    void DatabaseGridColumnMoved(int AFromIndex, int AToIndex);
+    // The read-only switch of a key press in the grid, passed on to the grid.
+    void ApplyGridReadOnly();
     TDBGridModel* GridModel() const { return FModel; }
     QTableView* Grid() const { return FGrid; }
     // The tree panel's share of the space above the control area, in percent.
@@ -93,6 +103,12 @@ private:
     void LoadResourceStrings();
     void FillSearchLists();
     void FitTreePanel();
+    // The control area at its design height (less the filter row when that is hidden), raised
+    // to what its controls need in the font in use.
+    void FitCtrlPanel();
+    // Display widths into column widths after the grid's columns were built.
+    void ApplyColumnWidths();
+    int CharWidth() const;
     void TitleClicked(int ASection);
     void GridCurrentChanged();
     void SyncGridToDataset();
@@ -103,6 +119,11 @@ private:
     TDBDlg* FDlg;
     TDBGridModel* FModel = nullptr;
     bool FSyncing = false;
+    bool FApplyingWidths = false;
+    // The database can search without letter case, so the case button shows.
+    bool FCaseSensitiveShown = false;
+    // A column was resized by the mouse since the title row was pressed.
+    bool FColumnResized = false;
     bool FFirstTime = true;
     QTimer* FTimers[3] = {};
     class TLookupMenu;
@@ -131,6 +152,7 @@ public:
     QToolButton* RefreshBtn = nullptr;
     QToolButton* EditBtn = nullptr;
     QToolButton* DBFindBtn = nullptr;
+    QToolBar* ToolBar1 = nullptr;
     QToolButton* ToolLinkBtn = nullptr;
     QMenu* LinkMenu = nullptr;
     QTabWidget* SearchPages = nullptr;
@@ -151,6 +173,7 @@ public:
     QLineEdit* SearchEdit2 = nullptr;
     QCheckBox* chkUse1searchkey = nullptr;
     QCheckBox* chkUseMenu2 = nullptr;
+    QToolBar* ToolBar2 = nullptr;
     QToolButton* CaseSensitive = nullptr;
     QToolButton* RunQueryToolBtn = nullptr;
     QToolButton* AutoQuery = nullptr;

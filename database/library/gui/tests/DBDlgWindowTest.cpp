@@ -273,4 +273,159 @@ TEST(DBDlgWindowLinks, LinkMenuAndPreviewFollowTheRecord)
     EXPECT_EQ(window->LargePreviewPanel->text(), GetDBLanguageText(263));
 }
 
+// The lookup grid on a small table with display fields, a read-only marking column and a Boolean.
+class DBDlgWindowGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseEnglishDBTexts();
+        Setup.SetDBConnection(Folder.NewDatabase(
+            "g.sqlite",
+            {"CREATE TABLE Parts (ARTNO TEXT(20) PRIMARY KEY, TYPE TEXT(20), DESCR TEXT(40), "
+             "OK BOOLEAN, STATE TEXT(10), QTY INTEGER)",
+             "INSERT INTO Parts VALUES ('A1', 'T1', 'first', 0, 'Locked', 1), "
+             "('A2', 'T2', 'second', 1, 'open', 2)"}));
+        Setup.SetTableName("Parts");
+        Setup.SetText("ArticleField", "ARTNO");
+        Setup.SetText("HomeDir", Folder.Dir.path());
+        Setup.SetText("ReadOnlyField", "state");
+        Setup.SetDataBaseOn(true);
+    }
+    void Open()
+    {
+        Dlg = std::make_unique<TDBDlg>(&Setup);
+        ASSERT_TRUE(Dlg->TableOpen());
+        Window = DBDlgWindow(Dlg.get());
+        Dlg->ShowAllRecords();
+        Window->ShownDatasetChanged();
+    }
+    int Column(const char* AField) { return Window->GridModel()->ColumnOfField(AField); }
+    QModelIndex Cell(int ARow, const char* AField)
+    {
+        return Window->GridModel()->index(ARow, Column(AField));
+    }
+    bool Editable(int ARow, const char* AField)
+    {
+        return Window->GridModel()->flags(Cell(ARow, AField)) & Qt::ItemIsEditable;
+    }
+    // A key press in the grid on the row.
+    void KeyOnRow(int ARow)
+    {
+        Window->Grid()->setCurrentIndex(Cell(ARow, "TYPE"));
+        Press(Window->Grid(), Qt::Key_Shift);
+    }
+    QVariant Stored(const char* AField, const char* AArticle)
+    {
+        return FirstValue(*Setup.DBConnection(),
+                          QString("SELECT %1 FROM Parts WHERE ARTNO = '%2'").arg(AField, AArticle));
+    }
+    TDBTestFolder Folder;
+    TDataBaseSetup Setup;
+    std::unique_ptr<TDBDlg> Dlg;
+    TDBDlgWindow* Window = nullptr;
+};
+
+// Display widths become column widths, and column widths display widths: in characters of the
+// dialog's font, 4 pixels of margin. Moving a column moves its display field.
+TEST_F(DBDlgWindowGridTest, ColumnWidthsAndOrderGoBackIntoTheDisplayFields)
+{
+    TDBDisplayList& display = *Setup.DisplayFields();
+    display.AddData("TYPE", "Type", 12, taLeftJustify);
+    display.AddData("ARTNO", "Article", 8, taLeftJustify);
+    display.AddData("GONE", "Gone", 5, taLeftJustify);
+    display.AddData("DESCR", "Description", 0, taLeftJustify);
+    Open();
+    const int zero = Window->fontMetrics().horizontalAdvance(u'0');
+    QTableView* grid = Window->Grid();
+    EXPECT_EQ(grid->columnWidth(Column("TYPE")), 12 * zero + 4);
+    EXPECT_EQ(grid->columnWidth(Column("ARTNO")), 8 * zero + 4);
+    EXPECT_EQ(Window->ColumnWidthToFieldDisplayWidth("GONE"), -1);
+
+    // The user widens the article column: every shown field takes its column's width, a field
+    // the grid lacks keeps its own.
+    grid->setColumnWidth(Column("ARTNO"), 20 * zero + 4 + zero - 1);
+    Window->DatabaseGridColumnResized();
+    EXPECT_EQ(display.Items(0).Width, 12);
+    EXPECT_EQ(display.Items(1).Width, 20);
+    EXPECT_EQ(display.Items(2).Width, 5);
+    EXPECT_EQ(display.Items(3).Width, (grid->columnWidth(Column("DESCR")) - 4) / zero);
+    EXPECT_EQ(Window->GridModel()->Columns()[size_t(Column("ARTNO"))].DisplayWidth, 20);
+
+    // Without a current record nothing is taken.
+    ASSERT_FALSE(Dlg->RunSimpleQuery("ARTNO", "none", false, false));
+    Window->RecordCountChanged();
+    grid->setColumnWidth(Column("ARTNO"), 3 * zero + 4);
+    Window->DatabaseGridColumnResized();
+    EXPECT_EQ(display.Items(1).Width, 20);
+
+    // Moving a column by its title moves the display field; the list's gap does not count.
+    Dlg->ShowAllRecords();
+    Window->RecordCountChanged();
+    const auto order = [&] {
+        QStringList names;
+        for (int i = 0; i < display.Count(); ++i)
+            names << display.Items(i).Fieldname;
+        return names;
+    };
+    grid->horizontalHeader()->moveSection(0, 1);
+    EXPECT_EQ(order(), QStringList({"ARTNO", "TYPE", "GONE", "DESCR"}));
+    grid->horizontalHeader()->moveSection(2, 0);
+    EXPECT_EQ(order(), QStringList({"DESCR", "ARTNO", "TYPE", "GONE"}));
+    // The columns follow the list, in the header's own order too.
+    EXPECT_EQ(Column("DESCR"), 0);
+    EXPECT_EQ(Column("TYPE"), 2);
+    EXPECT_EQ(grid->horizontalHeader()->visualIndex(2), 2);
+    EXPECT_EQ(grid->columnWidth(Column("ARTNO")), 20 * zero + 4);
+}
+
+// The grid is read-only until a key press finds a record the read-only value does not mark;
+// what is edited then is in the database at once.
+TEST_F(DBDlgWindowGridTest, AKeyPressDecidesWhetherTheRecordIsEditedInTheGrid)
+{
+    Open();
+    EXPECT_EQ(Dlg->ReadOnlyCheckIndex, 4);
+    // Without a read-only value nothing becomes editable.
+    KeyOnRow(1);
+    EXPECT_FALSE(Editable(1, "TYPE"));
+
+    Setup.SetText("ReadOnlyValue", "old; locked");
+    KeyOnRow(0);
+    EXPECT_FALSE(Editable(0, "TYPE"));
+    KeyOnRow(1);
+    EXPECT_TRUE(Editable(1, "TYPE"));
+    EXPECT_TRUE(Editable(1, "QTY"));
+    // A Boolean cell is clicked, not typed into.
+    EXPECT_FALSE(Editable(1, "OK"));
+
+    // The cell's editor keeps to the field: its size, numbers in a number field.
+    Press(Window->Grid(), Qt::Key_F2);
+    auto* editor = Window->Grid()->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->maxLength(), 20);
+    editor->setText("T2 new");
+    Window->Grid()->itemDelegate()->setModelData(editor, Window->GridModel(), Cell(1, "TYPE"));
+    EXPECT_EQ(Stored("TYPE", "A2").toString(), "T2 new");
+    EXPECT_EQ(Dlg->ShownDataset()->State(), dsBrowse);
+    // An emptied cell stores no value.
+    Window->GridModel()->setData(Cell(1, "DESCR"), QString(), Qt::EditRole);
+    EXPECT_TRUE(Stored("DESCR", "A2").isNull());
+
+    // A click on a Boolean cell toggles it for a free record, not for a marked one.
+    emit Window->Grid()->clicked(Cell(1, "OK"));
+    EXPECT_FALSE(Stored("OK", "A2").toBool());
+    Window->Grid()->setCurrentIndex(Cell(0, "OK"));
+    emit Window->Grid()->clicked(Cell(0, "OK"));
+    EXPECT_FALSE(Stored("OK", "A1").toBool());
+    EXPECT_FALSE(Editable(0, "TYPE"));
+    // Space toggles too.
+    Window->Grid()->setCurrentIndex(Cell(1, "OK"));
+    Press(Window->Grid(), Qt::Key_Space, " ");
+    EXPECT_TRUE(Stored("OK", "A2").toBool());
+
+    // A mapping that cannot modify keeps every record read-only.
+    Setup.SetFlag("ReadOnly", true);
+    KeyOnRow(1);
+    EXPECT_FALSE(Editable(1, "TYPE"));
+}
+
 } // namespace
