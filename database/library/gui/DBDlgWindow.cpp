@@ -188,6 +188,8 @@ TDBDlgWindow::TDBDlgWindow(TDBDlg* ADlg, QWidget* AParent) : QDialog(AParent), F
     WireControls();
     PushControls();
     resize(700, 593);
+    // The tree panel's design height of 100 pixels as its share of the space above the controls.
+    TreeMenuShowProcent = 100.0 * 100 / std::max(1, SplitterSpace());
     LoadDlgFormBounds(this, GPlacement, setup->FormIniFileName());
     LoadPanelSizes();
 }
@@ -634,6 +636,7 @@ void TDBDlgWindow::WireControls()
             DatabaseGridColumnMoved(AFrom, ATo);
     });
     connect(FModel, &QAbstractItemModel::modelReset, this, &TDBDlgWindow::ApplyColumnWidths);
+    connect(Splitter1, &QSplitter::splitterMoved, this, &TDBDlgWindow::Splitter1Moved);
     connect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TDBDlgWindow::GridCurrentChanged);
     const QList<QAction*> actions = DatabaseNavigator->actions();
@@ -1150,12 +1153,22 @@ bool TDBDlgWindow::eventFilter(QObject* AWatched, QEvent* AEvent)
     }
 }
 
+int TDBDlgWindow::SplitterSpace() const
+{
+    return height() - CtrlPanel->height() - StatusBar1->height() - Splitter1->handleWidth();
+}
+
+void TDBDlgWindow::Splitter1Moved()
+{
+    if (const int above = SplitterSpace(); above > 0 && TreeMenuPanel->isVisibleTo(this))
+        TreeMenuShowProcent = Splitter1->sizes().value(0) * 100.0 / above;
+}
+
 void TDBDlgWindow::FitTreePanel()
 {
-    if (!TreeMenuPanel->isVisible())
+    if (!TreeMenuPanel->isVisibleTo(this))
         return;
-    const int above =
-        height() - CtrlPanel->height() - StatusBar1->height() - Splitter1->handleWidth();
+    const int above = SplitterSpace();
     if (above <= 0 || TreeMenuShowProcent <= 0)
         return;
     const int tree = int(std::lround(above / 100.0 * TreeMenuShowProcent));

@@ -73,6 +73,8 @@ public:
     // The record count into the count box (when checked and showing).
     void UpdateCountCaption();
     void LoadPanelSizes();
+    // The splitter under the tree panel moved: the panel's share follows.
+    void Splitter1Moved();
     void SavePanelSizes();
     // The controls record into the widgets and back.
     void PushControls();
@@ -102,7 +104,9 @@ private:
     void WireControls();
     void LoadResourceStrings();
     void FillSearchLists();
+    // Resizing keeps the tree panel's share of the space above the control area.
     void FitTreePanel();
+    int SplitterSpace() const;
     // The control area at its design height (less the filter row when that is hidden), raised
     // to what its controls need in the font in use.
     void FitCtrlPanel();

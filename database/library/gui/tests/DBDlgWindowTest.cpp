@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -182,31 +183,39 @@ TEST_F(DBDlgWindowTest, TreeShareIsWrittenWithAPointAndReadInEitherForm)
     EXPECT_DOUBLE_EQ(Window->TreeMenuShowProcent, 21.5);
 }
 
-TEST(DBDlgWindowMenu, EnteringTheTreeShowsTheComponentsOfItsPoint)
-{
-    UseEnglishDBTexts();
+// A lookup over a menu table of three points.
+class DBDlgWindowMenu : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseEnglishDBTexts();
+        Setup.SetDBConnection(Folder.NewDatabase(
+            "m.sqlite",
+            {"CREATE TABLE Parts (ARTNO TEXT(20) PRIMARY KEY, MAKER TEXT(20), MENULINK TEXT(10))",
+             "INSERT INTO Parts VALUES ('a', 'M1', '0102'), ('b', 'M2', '0102'), "
+             "('c', 'M3', '01'), ('d', 'M1', NULL)",
+             "CREATE TABLE Menu (MENUINDEX TEXT(20) UNIQUE, MENULINK TEXT(10), MENUTEXT TEXT(40))",
+             "INSERT INTO Menu VALUES ('01', '01', 'Motors'), ('0101', '0101', 'Small'), "
+             "('0102', '0102', 'Large')"}));
+        QFile ini(Folder.File("m_Parts.IDB"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[MenuLink]\nFile=m.sqlite\nLink=MENULINK\nDBTable=Menu\n");
+        ini.close();
+        Setup.SetTableName("Parts");
+        Setup.SetText("ArticleField", "ARTNO");
+        Setup.SetText("FabrikatField", "MAKER");
+        Setup.SetText("SysDir", Folder.Dir.path());
+        Setup.SetText("HomeDir", Folder.Dir.path());
+        Setup.SetFlag("TreeMenuShowAll", true);
+        Setup.SetFlag("TreeMenuShowFabricate", true);
+        Setup.SetDataBaseOn(true);
+    }
     TDBTestFolder Folder;
     TDataBaseSetup Setup;
-    Setup.SetDBConnection(Folder.NewDatabase(
-        "m.sqlite",
-        {"CREATE TABLE Parts (ARTNO TEXT(20) PRIMARY KEY, MAKER TEXT(20), MENULINK TEXT(10))",
-         "INSERT INTO Parts VALUES ('a', 'M1', '0102'), ('b', 'M2', '0102'), ('c', 'M3', '01'), "
-         "('d', 'M1', NULL)",
-         "CREATE TABLE Menu (MENUINDEX TEXT(20) UNIQUE, MENULINK TEXT(10), MENUTEXT TEXT(40))",
-         "INSERT INTO Menu VALUES ('01', '01', 'Motors'), ('0101', '0101', 'Small'), "
-         "('0102', '0102', 'Large')"}));
-    QFile ini(Folder.File("m_Parts.IDB"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[MenuLink]\nFile=m.sqlite\nLink=MENULINK\nDBTable=Menu\n");
-    ini.close();
-    Setup.SetTableName("Parts");
-    Setup.SetText("ArticleField", "ARTNO");
-    Setup.SetText("FabrikatField", "MAKER");
-    Setup.SetText("SysDir", Folder.Dir.path());
-    Setup.SetText("HomeDir", Folder.Dir.path());
-    Setup.SetFlag("TreeMenuShowAll", true);
-    Setup.SetFlag("TreeMenuShowFabricate", true);
-    Setup.SetDataBaseOn(true);
+};
+
+TEST_F(DBDlgWindowMenu, EnteringTheTreeShowsTheComponentsOfItsPoint)
+{
     TDBDlg dlg(&Setup);
     TDBDlgWindow* window = DBDlgWindow(&dlg);
     ASSERT_TRUE(dlg.MenuTree());
@@ -227,6 +236,36 @@ TEST(DBDlgWindowMenu, EnteringTheTreeShowsTheComponentsOfItsPoint)
         window->reject();
     });
     EXPECT_FALSE(window->Execute(false));
+}
+
+// Resizing the window keeps the tree panel's share of the space above the controls; moving the
+// splitter changes the share.
+TEST_F(DBDlgWindowMenu, ResizingKeepsTheTreeShare)
+{
+    TDBDlg dlg(&Setup);
+    TDBDlgWindow* window = DBDlgWindow(&dlg);
+    ASSERT_TRUE(window->TreeMenuPanel->isVisibleTo(window));
+    const auto share = [window] {
+        const QList<int> sizes = window->Splitter1->sizes();
+        return sizes[0] * 100.0 / (sizes[0] + sizes[1]);
+    };
+    window->show();
+    const double designed = share();
+    EXPECT_NEAR(designed, window->TreeMenuShowProcent, 1);
+    EXPECT_NEAR(window->TreeMenuPanel->height(), 100, 2);
+    window->resize(760, 900);
+    QApplication::sendPostedEvents();
+    EXPECT_NEAR(share(), designed, 1);
+    EXPECT_GT(window->TreeMenuPanel->height(), 150);
+
+    window->Splitter1->setSizes({300, 300});
+    window->Splitter1Moved();
+    const double moved = share();
+    EXPECT_NEAR(window->TreeMenuShowProcent, moved, 1);
+    window->resize(760, 700);
+    QApplication::sendPostedEvents();
+    EXPECT_NEAR(share(), moved, 1);
+    window->hide();
 }
 
 // The link button lists the record's links (the default one first in its hint), the preview
@@ -384,9 +423,12 @@ TEST_F(DBDlgWindowGridTest, AKeyPressDecidesWhetherTheRecordIsEditedInTheGrid)
 {
     Open();
     EXPECT_EQ(Dlg->ReadOnlyCheckIndex, 4);
-    // Without a read-only value nothing becomes editable.
+    // Without a read-only value nothing becomes editable, and a click on a Boolean cell changes
+    // nothing.
     KeyOnRow(1);
     EXPECT_FALSE(Editable(1, "TYPE"));
+    emit Window->Grid()->clicked(Cell(1, "OK"));
+    EXPECT_TRUE(Stored("OK", "A2").toBool());
 
     Setup.SetText("ReadOnlyValue", "old; locked");
     KeyOnRow(0);
