@@ -28,6 +28,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -105,7 +106,10 @@ QCheckBox* CheckBox(QWidget* AParent, const char* AName)
 // The tree control as the lookup sees it.
 class TDBDlgWindow::TLookupMenu : public IDBLookupMenu {
 public:
-    explicit TLookupMenu(TDBTreeViewMenu* ATree) : Tree(ATree) {}
+    TLookupMenu(TDBTreeViewMenu* ATree, QProgressBar* AProgress) : Tree(ATree), Progress(AProgress)
+    {
+        Tree->ProgressBar = Progress;
+    }
     bool Active() const override { return Tree->Active(); }
     void SetActive(bool AValue) override { Tree->SetActive(AValue); }
     TmrlDataset* dataset() const override { return Tree->dataset(); }
@@ -122,11 +126,21 @@ public:
         Tree->SQLFilter = ASQLFilter;
     }
     void SetRange() override { Tree->SetRange(); }
+    // Loading and reloading show the progress under the hourglass.
     void LoadMenu(bool AShowall, const TDBCondition& AFilter) override
     {
-        Tree->LoadMenu(AShowall, AFilter);
+        const THourglass wait;
+        Progress->show();
+        try {
+            Tree->LoadMenu(AShowall, AFilter);
+        } catch (...) {
+            Progress->hide();
+            throw;
+        }
+        Progress->hide();
     }
     TDBTreeViewMenu* Tree;
+    QProgressBar* Progress;
 };
 
 TDBDlgWindow::TDBDlgWindow(TDBDlg* ADlg, QWidget* AParent) : QDialog(AParent), FDlg(ADlg)
@@ -239,7 +253,7 @@ void TDBDlgWindow::OpenTreeMenu()
     if (!visible)
         return;
     FTree = tree;
-    FMenu = std::make_unique<TLookupMenu>(tree);
+    FMenu = std::make_unique<TLookupMenu>(tree, ProgressBar);
     FDlg->SetMenuTree(FMenu.get());
     tree->installEventFilter(this);
     tree->viewport()->installEventFilter(this);
@@ -462,8 +476,16 @@ void TDBDlgWindow::BuildWidgets()
     // The first panel holds messages; the second the hint of the control under the mouse.
     StatusPanel2 = new QLabel(StatusBar1);
     StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
-    StatusBar1->addWidget(new QLabel(StatusBar1));
+    auto* panel1 = new QLabel(StatusBar1);
+    panel1->setMinimumWidth(197);
+    StatusBar1->addWidget(panel1);
     StatusBar1->addWidget(StatusPanel2, 1);
+    // Over the first panel while the menu loads.
+    ProgressBar = new QProgressBar(StatusBar1);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setGeometry(2, 3, 197 - 5, StatusBar1->height() - 4);
+    ProgressBar->hide();
     outer->addWidget(StatusBar1);
 
     for (QWidget* w : findChildren<QWidget*>())

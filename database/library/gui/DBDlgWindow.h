@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
@@ -185,6 +186,7 @@ public:
     QToolButton* CancelBtn = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanel2 = nullptr;
+    QProgressBar* ProgressBar = nullptr;
 };
 
 // The lookup's window, made at its first showing and kept with the lookup.

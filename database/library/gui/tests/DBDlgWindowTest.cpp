@@ -8,6 +8,7 @@
 #include "database/library/core/tests/DBTestSupport.h"
 #include "database/library/gui/DBGridModel.h"
 #include "database/library/gui/DBGui.h"
+#include "database/library/gui/DBTreeViewMenu.h"
 #include "database/library/gui/tests/EnglishTexts.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -223,6 +225,10 @@ TEST_F(DBDlgWindowMenu, EnteringTheTreeShowsTheComponentsOfItsPoint)
     QTimer::singleShot(0, window, [&] {
         auto* tree = window->findChild<QTreeWidget*>("TreeMenu");
         ASSERT_TRUE(tree);
+        // The first showing loaded the menu with the status bar's progress, hidden again.
+        EXPECT_EQ(window->TreeMenu()->ProgressBar, window->ProgressBar);
+        EXPECT_EQ(window->ProgressBar->maximum(), 3);
+        EXPECT_FALSE(window->ProgressBar->isVisible());
         const QList<QTreeWidgetItem*> large = tree->findItems("Large", Qt::MatchRecursive);
         ASSERT_EQ(large.size(), 1);
         tree->setCurrentItem(large[0]);
