@@ -335,6 +335,8 @@ public:
     TSearchStates ArticleTypeState = sArticle;
     // The texts the filter-function lists show.
     QStringList FilterFunctionNames() const;
+    // The filter functions made again in the current language, their settings kept.
+    void ReloadFilterFunctionNames();
     // The entry of a field in the key field lists: its display label, else its name.
     String SearchFieldEntry(int Index) const;
 

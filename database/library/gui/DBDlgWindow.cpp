@@ -513,6 +513,10 @@ void TDBDlgWindow::LoadResourceStrings()
     RefreshBtn->setToolTip(Text(157));
     DBFindBtn->setToolTip(Text(160));
     EditBtn->setToolTip(Text(FDlg->Setup()->CanModify() ? 166 : 203));
+    if (FTree) {
+        const String root = Text(255);
+        FTree->RootName = root.isEmpty() ? QStringLiteral("Blank") : root;
+    }
     const Word navigatorHints[] = {150, 153, 152, 151};
     const QList<QAction*> actions = DatabaseNavigator->actions();
     for (int i = 0; i < actions.size() && i < 4; ++i)

@@ -74,6 +74,9 @@ public:
     // The record count into the count box (when checked and showing).
     void UpdateCountCaption();
     void LoadPanelSizes();
+    // The window's texts in the current language (also after the library read its language
+    // again); the function lists keep their choices while in range.
+    void LoadResourceStrings();
     // The splitter under the tree panel moved: the panel's share follows.
     void Splitter1Moved();
     void SavePanelSizes();
@@ -103,7 +106,6 @@ private:
     void BuildWidgets();
     void OpenTreeMenu();
     void WireControls();
-    void LoadResourceStrings();
     void FillSearchLists();
     // Resizing keeps the tree panel's share of the space above the control area.
     void FitTreePanel();

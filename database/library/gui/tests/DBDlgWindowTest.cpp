@@ -8,6 +8,7 @@
 #include "database/library/core/tests/DBTestSupport.h"
 #include "database/library/gui/DBGridModel.h"
 #include "database/library/gui/DBGui.h"
+#include "database/library/gui/DBLibraryGui.h"
 #include "database/library/gui/DBTreeViewMenu.h"
 #include "database/library/gui/tests/EnglishTexts.h"
 
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -26,6 +29,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -144,6 +148,33 @@ TEST_F(DBDlgWindowTest, TheHostsLookReachesTheImagesAndTheWindow)
     Window->SetFlat(true);
     EXPECT_TRUE(Window->RefreshBtn->autoRaise());
     EXPECT_TRUE(Window->ToolLinkBtn->autoRaise());
+}
+
+// When the library reads its language again, the window takes the new texts.
+TEST_F(DBDlgWindowTest, AReloadedLanguageReachesTheWindow)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Language"));
+    for (const char* name : {"Language/hollin.ids", "Language/hollin_uk.rc"})
+        ASSERT_TRUE(
+            QFile::copy(qEnvironmentVariable("MRL_PROGRAM_DIR") + "/" + name, dir.filePath(name)));
+    const auto write = [&](const char* AName, const QByteArray& AText) {
+        QFile file(dir.filePath(AName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(AText);
+    };
+    write("Language.ini", "[Language]\nLangCode=dk\nUseRCFile=1\n");
+    write("dbdlldk.rc", "#include \"Language/hollin.ids\"\nSTRINGTABLE\n{\n  DB_19, "
+                        "\"Komponenter\"\n  DB_12, \"Vaelg\"\n}\n");
+    const int function = 2;
+    Window->FilterFunction->setCurrentIndex(function);
+    InitDBLanguage(dir.path());
+    ReloadDBDlgTexts(Dlg.get());
+    UseEnglishDBTexts();
+    EXPECT_EQ(Window->windowTitle(), "Komponenter");
+    EXPECT_EQ(Window->OkBtn->text(), "Vaelg");
+    EXPECT_EQ(Window->FilterFunction->currentIndex(), function);
+    EXPECT_EQ(Window->FilterFunction->count(), int(Dlg->FilterFunctionNames().size()));
 }
 
 TEST_F(DBDlgWindowTest, HiddenSearchControlsLastOneShowing)
