@@ -615,7 +615,12 @@ void TDBDlgWindow::WireControls()
     clicked(RunQueryToolBtn, [this] { FDlg->RunQueryClick(); });
     clicked(AutoQuery, [this] { FDlg->AutoQueryClick(); });
     clicked(CaseSensitive, [this] { FDlg->CaseSensitiveClick(); });
-    clicked(chkCount, [this] { UpdateCountCaption(); });
+    connect(chkCount, &QCheckBox::clicked, this, [this] {
+        UpdateCountCaption();
+        // Browsing the menu goes on in the tree.
+        if (FTree && FDlg->SearchState() == sMenu)
+            FTree->setFocus();
+    });
     connect(chkPreview, &QCheckBox::clicked, this, [this](bool AChecked) {
         FDlg->Setup()->SetFlag(QStringLiteral("PreviewShow"), AChecked);
         LargePreviewPanel->setVisible(AChecked);
@@ -1225,6 +1230,10 @@ void TDBDlgWindow::showEvent(QShowEvent* AEvent)
                 if (FDlg->fSearchState != sMenu)
                     menu->SetActive(false);
             });
+        } else {
+            // Without a menu the key pages have no menu point to keep to.
+            chkUseMenu->hide();
+            chkUseMenu2->hide();
         }
         Handle([this] {
             if (FDlg->Setup()->Text(QStringLiteral("FabrikatField")).isEmpty())

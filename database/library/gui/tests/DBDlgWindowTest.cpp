@@ -84,8 +84,12 @@ protected:
 
 TEST_F(DBDlgWindowTest, TypingSearchesAfterTheTimerAndOkChoosesTheRecord)
 {
-    // Without a record, OK closes as cancel.
-    EXPECT_FALSE(Show(false, [this] { Window->OKbtnClick(); }));
+    // Without a record, OK closes as cancel. Without a menu the key pages have no menu boxes.
+    EXPECT_FALSE(Show(false, [this] {
+        EXPECT_TRUE(Window->chkUseMenu->isHidden());
+        EXPECT_TRUE(Window->chkUseMenu2->isHidden());
+        Window->OKbtnClick();
+    }));
     EXPECT_FALSE(Window->isVisible());
 
     const bool chosen = Show(false, [this] {
@@ -260,6 +264,7 @@ TEST_F(DBDlgWindowMenu, EnteringTheTreeShowsTheComponentsOfItsPoint)
         EXPECT_EQ(window->TreeMenu()->ProgressBar, window->ProgressBar);
         EXPECT_EQ(window->ProgressBar->maximum(), 3);
         EXPECT_FALSE(window->ProgressBar->isVisible());
+        EXPECT_FALSE(window->chkUseMenu->isHidden());
         const QList<QTreeWidgetItem*> large = tree->findItems("Large", Qt::MatchRecursive);
         ASSERT_EQ(large.size(), 1);
         tree->setCurrentItem(large[0]);
