@@ -257,9 +257,26 @@ String TDBLibrary::GetADOConnection() const
     return isUsingADO() ? fSetup->DBConnection()->QtConnectionName() : String();
 }
 
+namespace {
+
+TDBTextsReloaded& TextsReloaded()
+{
+    static TDBTextsReloaded hook;
+    return hook;
+}
+
+} // namespace
+
+void SetDBTextsReloaded(TDBTextsReloaded Hook)
+{
+    TextsReloaded() = std::move(Hook);
+}
+
 void TDBLibrary::ReloadDBLanguage()
 {
     ResetDBLanguage();
+    if (fDlg && TextsReloaded())
+        TextsReloaded()(fDlg.get());
 }
 
 namespace {

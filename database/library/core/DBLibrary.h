@@ -102,6 +102,9 @@ private:
 // and the lookup window; registered by the window library.
 using TDBLookChanged = std::function<void()>;
 void SetDBLookChanged(TDBLookChanged Hook);
+// After the language was read again: the lookup's texts follow (the window side registers it).
+using TDBTextsReloaded = std::function<void(TDBDlg* Dlg)>;
+void SetDBTextsReloaded(TDBTextsReloaded Hook);
 
 // The process's library state, made on first use.
 TDBLibrary& DBLibrary();

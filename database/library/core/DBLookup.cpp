@@ -43,6 +43,11 @@ TDBDlg::TDBDlg(TDataBaseSetup* Setup) : fSetup(Setup)
     } catch (const Exception& e) {
         ReportError(e);
     }
+    const String readOnlyField = Setup->Text(QStringLiteral("ReadOnlyField"));
+    for (int i = 0; i < fColumns.size(); ++i)
+        if (!readOnlyField.isEmpty() &&
+            fColumns[i].compare(readOnlyField, Qt::CaseInsensitive) == 0)
+            ReadOnlyCheckIndex = i;
     for (const String& c : fColumns)
         SearchFieldNames.Add(c);
     SearchFieldNames.Sort();
@@ -60,6 +65,23 @@ TDBDlg::~TDBDlg()
 {
     Window.reset();
     fShown = nullptr;
+}
+
+void TDBDlg::DatabaseGridKeyPress()
+{
+    const String value = fSetup->Text(QStringLiteral("ReadOnlyValue"));
+    if (ReadOnlyCheckIndex < 0 || value.isEmpty())
+        return;
+    if (!fShown || !fShown->Active() || fShown->RecNo() < 1 || !fSetup->CanModify()) {
+        GridReadOnly = true;
+        return;
+    }
+    TStringList rules;
+    const TStrings* mapped = fSetup->ReadOnlyFieldsAndValues();
+    for (int i = 0; i < mapped->Count(); ++i)
+        rules.Add(mapped->Strings(i));
+    rules.Add(fColumns[ReadOnlyCheckIndex] + u'=' + value);
+    GridReadOnly = RecordMatchesReadOnlyRules(&rules, fShown);
 }
 
 void TDBDlg::Changed()

@@ -267,6 +267,14 @@ public:
     // The double-click of a title click chooses no record.
     bool isTitleClick = false;
 
+    // Column of the mapped read-only field in the table (the last of that name); -1 when none.
+    int ReadOnlyCheckIndex = -1;
+    // The grid starts read-only. With a read-only field and value mapped, a key press in the grid
+    // makes it read-only when the current record holds the value and editable otherwise; editable
+    // also needs a mapping that can modify and a record the mapping's read-only rules leave free.
+    bool GridReadOnly = true;
+    void DatabaseGridKeyPress();
+
     // The condition of the menu tree's range query: approved, obsolete and manufacturer.
     TDBCondition BuildMenuSQLFilter() const;
     // The condition limiting the points the tree shows, by the tree-menu switches.
@@ -327,6 +335,8 @@ public:
     TSearchStates ArticleTypeState = sArticle;
     // The texts the filter-function lists show.
     QStringList FilterFunctionNames() const;
+    // The filter functions made again in the current language, their settings kept.
+    void ReloadFilterFunctionNames();
     // The entry of a field in the key field lists: its display label, else its name.
     String SearchFieldEntry(int Index) const;
 

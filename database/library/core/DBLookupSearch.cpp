@@ -78,6 +78,15 @@ QStringList TDBDlg::FilterFunctionNames() const
     return result;
 }
 
+void TDBDlg::ReloadFilterFunctionNames()
+{
+    const bool ignoreCase = fFilterQuery->IgnoreCase;
+    const bool readOnly = fFilterQuery->ReadOnly;
+    fFilterQuery->CreateSimpleFunctions();
+    fFilterQuery->IgnoreCase = ignoreCase;
+    fFilterQuery->ReadOnly = readOnly;
+}
+
 String TDBDlg::SearchFieldEntry(int Index) const
 {
     if (Index < 0 || Index >= SearchFieldNames.Count())

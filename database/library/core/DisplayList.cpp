@@ -42,6 +42,15 @@ void TDBDisplayList::Delete(int Index)
     fItems.erase(fItems.begin() + Index);
 }
 
+void TDBDisplayList::Move(int CurIndex, int NewIndex)
+{
+    Items(CurIndex);
+    Items(NewIndex);
+    std::unique_ptr<TDBDisplayObj> item = std::move(fItems[size_t(CurIndex)]);
+    fItems.erase(fItems.begin() + CurIndex);
+    fItems.insert(fItems.begin() + NewIndex, std::move(item));
+}
+
 void TDBDisplayList::Assign(const TDBDisplayList& Source)
 {
     if (&Source == this)

@@ -34,6 +34,8 @@ public:
                 TDBAlignment Alignment);
     int AddDisplayStr(const String& Text);
     void Delete(int Index);
+    // The item at CurIndex goes to NewIndex, the ones between shift by one.
+    void Move(int CurIndex, int NewIndex);
     void Assign(const TDBDisplayList& Source);
     // Exact (case-sensitive) match; -1 when none.
     int GetFieldNameIndex(const String& FieldName) const;

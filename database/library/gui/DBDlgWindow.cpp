@@ -28,6 +28,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -81,6 +82,18 @@ QToolButton* ToolButton(QWidget* AParent, const char* AName)
     return button;
 }
 
+// A button on a tool bar shows and hides through its action there.
+void SetControlVisible(QWidget* AControl, bool AVisible)
+{
+    if (auto* bar = qobject_cast<QToolBar*>(AControl->parentWidget()))
+        for (QAction* action : bar->actions())
+            if (bar->widgetForAction(action) == AControl) {
+                action->setVisible(AVisible);
+                return;
+            }
+    AControl->setVisible(AVisible);
+}
+
 QCheckBox* CheckBox(QWidget* AParent, const char* AName)
 {
     auto* box = new QCheckBox(AParent);
@@ -93,7 +106,10 @@ QCheckBox* CheckBox(QWidget* AParent, const char* AName)
 // The tree control as the lookup sees it.
 class TDBDlgWindow::TLookupMenu : public IDBLookupMenu {
 public:
-    explicit TLookupMenu(TDBTreeViewMenu* ATree) : Tree(ATree) {}
+    TLookupMenu(TDBTreeViewMenu* ATree, QProgressBar* AProgress) : Tree(ATree), Progress(AProgress)
+    {
+        Tree->ProgressBar = Progress;
+    }
     bool Active() const override { return Tree->Active(); }
     void SetActive(bool AValue) override { Tree->SetActive(AValue); }
     TmrlDataset* dataset() const override { return Tree->dataset(); }
@@ -110,22 +126,40 @@ public:
         Tree->SQLFilter = ASQLFilter;
     }
     void SetRange() override { Tree->SetRange(); }
+    // Loading and reloading show the progress under the hourglass.
     void LoadMenu(bool AShowall, const TDBCondition& AFilter) override
     {
-        Tree->LoadMenu(AShowall, AFilter);
+        const THourglass wait;
+        Progress->show();
+        try {
+            Tree->LoadMenu(AShowall, AFilter);
+        } catch (...) {
+            Progress->hide();
+            throw;
+        }
+        Progress->hide();
     }
     TDBTreeViewMenu* Tree;
+    QProgressBar* Progress;
 };
 
 TDBDlgWindow::TDBDlgWindow(TDBDlg* ADlg, QWidget* AParent) : QDialog(AParent), FDlg(ADlg)
 {
     setObjectName(QStringLiteral("DBDlg"));
+    SetDBHelpContext(this, 273);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
     BuildWidgets();
     // The navigator's and the speed buttons' images from the library's image module.
     dblib::TGui* gui = dblib::DBGui();
-    gui->ThemeToolBar(DatabaseNavigator);
+    for (QToolBar* bar : {DatabaseNavigator, ToolBar1, ToolBar2}) {
+        gui->ThemeToolBar(bar);
+        bar->setIconSize(QSize(16, 16));
+    }
     gui->UpdateDBNavigatorImages(DatabaseNavigator);
+    CaseSensitive->setIcon(gui->LookupImage(dblib::TLookupImage::CaseSensitive));
+    RunQueryToolBtn->setIcon(gui->LookupImage(dblib::TLookupImage::RunQuery));
+    AutoQuery->setIcon(gui->LookupImage(dblib::TLookupImage::AutoQuery));
+    ToolLinkBtn->setIcon(gui->LookupImage(dblib::TLookupImage::Link));
     gui->UpdateSpeedButtonImage(RefreshBtn, 19);
     gui->UpdateSpeedButtonImage(EditBtn, 1);
     gui->UpdateSpeedButtonImage(DBFindBtn, 2);
@@ -146,7 +180,8 @@ TDBDlgWindow::TDBDlgWindow(TDBDlg* ADlg, QWidget* AParent) : QDialog(AParent), F
     c.AutoQueryDown = setup->Flag(QStringLiteral("AutoQuery"));
     c.RunQueryEnabled = false;
     c.btnCaseSensitiveDown = !setup->Flag(QStringLiteral("SearchIgnoreCase"));
-    CaseSensitive->setVisible(FDlg->QuerySupportsUpper());
+    FCaseSensitiveShown = FDlg->QuerySupportsUpper();
+    SetControlVisible(CaseSensitive, FCaseSensitiveShown);
     OpenTreeMenu();
     const bool preview =
         !setup->Text(QStringLiteral("PreviewField")).isEmpty() && setup->PreviewAllow();
@@ -154,6 +189,7 @@ TDBDlgWindow::TDBDlgWindow(TDBDlg* ADlg, QWidget* AParent) : QDialog(AParent), F
     chkPreview->setChecked(setup->Flag(QStringLiteral("PreviewShow")));
     LargePreviewPanel->setVisible(preview && chkPreview->isChecked());
     ComponentFilterPanel->setVisible(c.chkApprovedVisible || c.chkObsoleteVisible || preview);
+    FitCtrlPanel();
     FDlg->fSearchState = FDlg->SavedSearchState = sAll;
     FDlg->ArticleTypeState = sArticle;
     FDlg->SetObserver(this);
@@ -166,6 +202,8 @@ TDBDlgWindow::TDBDlgWindow(TDBDlg* ADlg, QWidget* AParent) : QDialog(AParent), F
     WireControls();
     PushControls();
     resize(700, 593);
+    // The tree panel's design height of 100 pixels as its share of the space above the controls.
+    TreeMenuShowProcent = 100.0 * 100 / std::max(1, SplitterSpace());
     LoadDlgFormBounds(this, GPlacement, setup->FormIniFileName());
     LoadPanelSizes();
 }
@@ -215,7 +253,7 @@ void TDBDlgWindow::OpenTreeMenu()
     if (!visible)
         return;
     FTree = tree;
-    FMenu = std::make_unique<TLookupMenu>(tree);
+    FMenu = std::make_unique<TLookupMenu>(tree, ProgressBar);
     FDlg->SetMenuTree(FMenu.get());
     tree->installEventFilter(this);
     tree->viewport()->installEventFilter(this);
@@ -317,13 +355,17 @@ void TDBDlgWindow::BuildWidgets()
     bar->addWidget(RefreshBtn);
     bar->addWidget(EditBtn);
     bar->addWidget(DBFindBtn);
-    ToolLinkBtn = ToolButton(DataBaseCtrlPanel, "ToolLinkBtn");
+    ToolBar1 = new QToolBar(DataBaseCtrlPanel);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolLinkBtn = ToolButton(ToolBar1, "ToolLinkBtn");
     LinkMenu = new QMenu(ToolLinkBtn);
     LinkMenu->setObjectName(QStringLiteral("LinkMenu"));
     ToolLinkBtn->setMenu(LinkMenu);
     ToolLinkBtn->setPopupMode(QToolButton::MenuButtonPopup);
     ToolLinkBtn->setEnabled(false);
-    bar->addWidget(ToolLinkBtn);
+    ToolBar1->addWidget(ToolLinkBtn);
+    bar->addWidget(ToolBar1);
     bar->addStretch(1);
     grid->addLayout(bar, 0, 0);
 
@@ -332,6 +374,9 @@ void TDBDlgWindow::BuildWidgets()
     auto* article = new QWidget;
     article->setObjectName(QStringLiteral("ArticleTypePage"));
     auto* al = new QGridLayout(article);
+    // Labels over their edits and the menu box under them fit the design height.
+    al->setContentsMargins(6, 2, 6, 2);
+    al->setVerticalSpacing(1);
     const auto edit = [](QWidget* AParent, const char* AName) {
         auto* e = new QLineEdit(AParent);
         e->setObjectName(QLatin1String(AName));
@@ -365,6 +410,8 @@ void TDBDlgWindow::BuildWidgets()
         auto* page = new QWidget;
         page->setObjectName(QLatin1String(APage));
         auto* l = new QGridLayout(page);
+        l->setContentsMargins(6, 2, 6, 2);
+        l->setVerticalSpacing(1);
         AField = new QComboBox(page);
         AField->setObjectName(QLatin1String(AFieldName));
         AFunction = new QComboBox(page);
@@ -391,17 +438,19 @@ void TDBDlgWindow::BuildWidgets()
     SearchPages->setTabVisible(3, false);
     grid->addWidget(SearchPages, 1, 0);
 
+    // The query buttons at the right of the navigator's row, OK and Cancel under them.
     auto* right = new QVBoxLayout;
-    auto* panel1 = new QToolBar(DataBaseCtrlPanel);
-    panel1->setObjectName(QStringLiteral("ToolBar2"));
-    CaseSensitive = ToolButton(panel1, "CaseSensitive");
+    ToolBar2 = new QToolBar(DataBaseCtrlPanel);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    ToolBar2->setMovable(false);
+    CaseSensitive = ToolButton(ToolBar2, "CaseSensitive");
     CaseSensitive->setCheckable(true);
-    RunQueryToolBtn = ToolButton(panel1, "RunQueryToolBtn");
-    AutoQuery = ToolButton(panel1, "AutoQuery");
+    RunQueryToolBtn = ToolButton(ToolBar2, "RunQueryToolBtn");
+    AutoQuery = ToolButton(ToolBar2, "AutoQuery");
     AutoQuery->setCheckable(true);
-    panel1->addWidget(CaseSensitive);
-    panel1->addWidget(RunQueryToolBtn);
-    panel1->addWidget(AutoQuery);
+    ToolBar2->addWidget(CaseSensitive);
+    ToolBar2->addWidget(RunQueryToolBtn);
+    ToolBar2->addWidget(AutoQuery);
     OkBtn = new QToolButton(DataBaseCtrlPanel);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     OkBtn->setEnabled(false);
@@ -411,11 +460,12 @@ void TDBDlgWindow::BuildWidgets()
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setMinimumWidth(75);
     }
-    right->addWidget(panel1);
     right->addStretch(1);
     right->addWidget(OkBtn);
     right->addWidget(CancelBtn);
-    grid->addLayout(right, 0, 1, 2, 1);
+    grid->addWidget(ToolBar2, 0, 1, Qt::AlignRight);
+    grid->addLayout(right, 1, 1);
+    grid->setVerticalSpacing(2);
     ctrl->addWidget(DataBaseCtrlPanel, 1);
     outer->addWidget(CtrlPanel);
 
@@ -426,8 +476,16 @@ void TDBDlgWindow::BuildWidgets()
     // The first panel holds messages; the second the hint of the control under the mouse.
     StatusPanel2 = new QLabel(StatusBar1);
     StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
-    StatusBar1->addWidget(new QLabel(StatusBar1));
+    auto* panel1 = new QLabel(StatusBar1);
+    panel1->setMinimumWidth(197);
+    StatusBar1->addWidget(panel1);
     StatusBar1->addWidget(StatusPanel2, 1);
+    // Over the first panel while the menu loads.
+    ProgressBar = new QProgressBar(StatusBar1);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setGeometry(2, 3, 197 - 5, StatusBar1->height() - 4);
+    ProgressBar->hide();
     outer->addWidget(StatusBar1);
 
     for (QWidget* w : findChildren<QWidget*>())
@@ -455,6 +513,10 @@ void TDBDlgWindow::LoadResourceStrings()
     RefreshBtn->setToolTip(Text(157));
     DBFindBtn->setToolTip(Text(160));
     EditBtn->setToolTip(Text(FDlg->Setup()->CanModify() ? 166 : 203));
+    if (FTree) {
+        const String root = Text(255);
+        FTree->RootName = root.isEmpty() ? QStringLiteral("Blank") : root;
+    }
     const Word navigatorHints[] = {150, 153, 152, 151};
     const QList<QAction*> actions = DatabaseNavigator->actions();
     for (int i = 0; i < actions.size() && i < 4; ++i)
@@ -553,7 +615,12 @@ void TDBDlgWindow::WireControls()
     clicked(RunQueryToolBtn, [this] { FDlg->RunQueryClick(); });
     clicked(AutoQuery, [this] { FDlg->AutoQueryClick(); });
     clicked(CaseSensitive, [this] { FDlg->CaseSensitiveClick(); });
-    clicked(chkCount, [this] { UpdateCountCaption(); });
+    connect(chkCount, &QCheckBox::clicked, this, [this] {
+        UpdateCountCaption();
+        // Browsing the menu goes on in the tree.
+        if (FTree && FDlg->SearchState() == sMenu)
+            FTree->setFocus();
+    });
     connect(chkPreview, &QCheckBox::clicked, this, [this](bool AChecked) {
         FDlg->Setup()->SetFlag(QStringLiteral("PreviewShow"), AChecked);
         LargePreviewPanel->setVisible(AChecked);
@@ -581,7 +648,26 @@ void TDBDlgWindow::WireControls()
         if (!FDlg->isTitleClick)
             OKbtnClick();
     });
-    connect(FGrid, &QTableView::clicked, this, [this] { FDlg->DatabaseGridCellClick(); });
+    connect(FGrid, &QTableView::clicked, this, [this](const QModelIndex& AIndex) {
+        FDlg->DatabaseGridCellClick();
+        // A Boolean cell of an editable grid toggles, unless the clicked record is read-only.
+        if (FModel->IsBooleanCell(AIndex) && !FModel->ReadOnly()) {
+            ApplyGridReadOnly();
+            FModel->ToggleBoolean(AIndex);
+        }
+    });
+    QHeaderView* header = FGrid->horizontalHeader();
+    header->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (!FApplyingWidths)
+            FColumnResized = true;
+    });
+    connect(header, &QHeaderView::sectionMoved, this, [this](int, int AFrom, int ATo) {
+        if (!FSyncing)
+            DatabaseGridColumnMoved(AFrom, ATo);
+    });
+    connect(FModel, &QAbstractItemModel::modelReset, this, &TDBDlgWindow::ApplyColumnWidths);
+    connect(Splitter1, &QSplitter::splitterMoved, this, &TDBDlgWindow::Splitter1Moved);
     connect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TDBDlgWindow::GridCurrentChanged);
     const QList<QAction*> actions = DatabaseNavigator->actions();
@@ -865,6 +951,85 @@ void TDBDlgWindow::DataSource2DataChange()
     ToolLinkBtn->setToolTip(first->text() + u'|' + first->toolTip());
 }
 
+void TDBDlgWindow::FitCtrlPanel()
+{
+    const int design = ComponentFilterPanel->isVisibleTo(CtrlPanel) ? 154 : 154 - 25;
+    CtrlPanel->setFixedHeight(std::max(design, CtrlPanel->layout()->minimumSize().height()));
+}
+
+int TDBDlgWindow::CharWidth() const
+{
+    // Outline fonts have no overhang: a character is the advance of "0".
+    return std::max(1, fontMetrics().horizontalAdvance(u'0'));
+}
+
+void TDBDlgWindow::ApplyColumnWidths()
+{
+    const bool was = FApplyingWidths;
+    FApplyingWidths = true;
+    const std::vector<TDBGridModel::TColumn>& columns = FModel->Columns();
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].DisplayWidth > 0)
+            FGrid->setColumnWidth(int(i), CharWidth() * columns[i].DisplayWidth + 4);
+    FApplyingWidths = was;
+}
+
+int TDBDlgWindow::ColumnWidthToFieldDisplayWidth(const String& AFieldName)
+{
+    const int column = FModel->ColumnOfField(AFieldName);
+    if (column < 0)
+        return -1;
+    const int width = std::max(0, (FGrid->columnWidth(column) - 4) / CharWidth());
+    FModel->SetDisplayWidth(column, width);
+    return width;
+}
+
+void TDBDlgWindow::DatabaseGridColumnResized()
+{
+    TmrlDataset* d = FDlg->ShownDataset();
+    if (!d || !d->Active() || d->RecNo() < 1)
+        return;
+    TDBDisplayList* display = FDlg->Setup()->DisplayFields();
+    for (int i = 0; i < display->Count(); ++i) {
+        TDBDisplayObj& item = display->Items(i);
+        if (const int width = ColumnWidthToFieldDisplayWidth(item.Fieldname); width >= 0)
+            item.Width = width;
+    }
+}
+
+void TDBDlgWindow::DatabaseGridColumnMoved(int AFromIndex, int AToIndex)
+{
+    TDBDisplayList* display = FDlg->Setup()->DisplayFields();
+    const std::vector<TDBGridModel::TColumn>& columns = FModel->Columns();
+    if (display->Count() == 0 || AFromIndex < 0 || AToIndex < 0 ||
+        AFromIndex >= int(columns.size()) || AToIndex >= int(columns.size()))
+        return;
+    // The grid shows only the display fields the dataset has: find both items by their field.
+    const int from = display->GetFieldNameIndex(columns[size_t(AFromIndex)].FieldName);
+    const int to = display->GetFieldNameIndex(columns[size_t(AToIndex)].FieldName);
+    if (from >= 0 && to >= 0)
+        display->Move(from, to);
+    // The columns follow the list again; the header's own order is undone.
+    QHeaderView* header = FGrid->horizontalHeader();
+    {
+        const QSignalBlocker block(header);
+        for (int v = 0; v < header->count(); ++v)
+            if (header->visualIndex(v) != v)
+                header->moveSection(header->visualIndex(v), v);
+    }
+    FModel->Reload();
+    SyncGridToDataset();
+}
+
+void TDBDlgWindow::ApplyGridReadOnly()
+{
+    FDlg->DatabaseGridKeyPress();
+    FModel->SetReadOnly(FDlg->GridReadOnly);
+    FGrid->setEditTriggers(FDlg->GridReadOnly ? QAbstractItemView::NoEditTriggers
+                                              : QAbstractItemView::AnyKeyPressed |
+                                                    QAbstractItemView::EditKeyPressed);
+}
+
 void TDBDlgWindow::SetFlat(bool AValue)
 {
     for (QToolButton* b : findChildren<QToolButton*>())
@@ -973,9 +1138,28 @@ bool TDBDlgWindow::eventFilter(QObject* AWatched, QEvent* AEvent)
     }
     if (AEvent->type() == QEvent::MouseButtonPress && FTree && AWatched == FTree->viewport())
         Handle([this] { FDlg->TreeMenuMouseDown(); });
+    // A resize by the mouse is stored when the button comes up.
+    if (AWatched == FGrid->horizontalHeader()->viewport()) {
+        if (AEvent->type() == QEvent::MouseButtonPress)
+            FColumnResized = false;
+        else if (AEvent->type() == QEvent::MouseButtonRelease && FColumnResized) {
+            FColumnResized = false;
+            DatabaseGridColumnResized();
+        }
+        return QDialog::eventFilter(AWatched, AEvent);
+    }
     if (AEvent->type() != QEvent::KeyPress || !isAncestorOf(qobject_cast<QWidget*>(AWatched)))
         return QDialog::eventFilter(AWatched, AEvent);
     auto* key = static_cast<QKeyEvent*>(AEvent);
+    if (AWatched == FGrid) {
+        // The key decides first whether the current record may be edited in the grid.
+        ApplyGridReadOnly();
+        const QModelIndex current = FGrid->currentIndex();
+        if (key->key() == Qt::Key_Space && FModel->IsBooleanCell(current) && !FModel->ReadOnly()) {
+            FModel->ToggleBoolean(current);
+            return true;
+        }
+    }
     const bool inEdit = AWatched == ArticleEdit || AWatched == TypeEdit || AWatched == DescEdit ||
                         AWatched == SearchEdit || AWatched == SearchEdit2;
     TDBDlgKeyAction action = kaNone;
@@ -1000,12 +1184,22 @@ bool TDBDlgWindow::eventFilter(QObject* AWatched, QEvent* AEvent)
     }
 }
 
+int TDBDlgWindow::SplitterSpace() const
+{
+    return height() - CtrlPanel->height() - StatusBar1->height() - Splitter1->handleWidth();
+}
+
+void TDBDlgWindow::Splitter1Moved()
+{
+    if (const int above = SplitterSpace(); above > 0 && TreeMenuPanel->isVisibleTo(this))
+        TreeMenuShowProcent = Splitter1->sizes().value(0) * 100.0 / above;
+}
+
 void TDBDlgWindow::FitTreePanel()
 {
-    if (!TreeMenuPanel->isVisible())
+    if (!TreeMenuPanel->isVisibleTo(this))
         return;
-    const int above =
-        height() - CtrlPanel->height() - StatusBar1->height() - Splitter1->handleWidth();
+    const int above = SplitterSpace();
     if (above <= 0 || TreeMenuShowProcent <= 0)
         return;
     const int tree = int(std::lround(above / 100.0 * TreeMenuShowProcent));
@@ -1036,6 +1230,10 @@ void TDBDlgWindow::showEvent(QShowEvent* AEvent)
                 if (FDlg->fSearchState != sMenu)
                     menu->SetActive(false);
             });
+        } else {
+            // Without a menu the key pages have no menu point to keep to.
+            chkUseMenu->hide();
+            chkUseMenu2->hide();
         }
         Handle([this] {
             if (FDlg->Setup()->Text(QStringLiteral("FabrikatField")).isEmpty())
@@ -1164,7 +1362,7 @@ bool TDBDlgWindow::Execute(bool AFindOpen)
     const bool hidden = !d.SearchEditControlsVisible;
     for (QWidget* w : std::initializer_list<QWidget*>{SearchPages, RunQueryToolBtn, AutoQuery,
                                                       CaseSensitive, DBFindBtn, EditBtn})
-        w->setVisible(!hidden);
+        SetControlVisible(w, !hidden && (w != CaseSensitive || FCaseSensitiveShown));
     ShownDatasetChanged();
     PushControls();
     UpdateCountCaption();
@@ -1179,7 +1377,7 @@ bool TDBDlgWindow::Execute(bool AFindOpen)
     if (hidden)
         for (QWidget* w : std::initializer_list<QWidget*>{SearchPages, RunQueryToolBtn, AutoQuery,
                                                           CaseSensitive, DBFindBtn, EditBtn})
-            w->setVisible(true);
+            SetControlVisible(w, w != CaseSensitive || FCaseSensitiveShown);
     return result;
 }
 

@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
@@ -54,6 +55,16 @@ public:
     void UpdatePreview();
     // Flat look of the navigator, the speed buttons and the tool bars.
     void SetFlat(bool AValue);
+    // The width in characters of the field's grid column, which also becomes the column's
+    // display width; -1 when no column shows the field.
+    int ColumnWidthToFieldDisplayWidth(const String& AFieldName);
+    // After the user resized a column: with a current record, every display field takes the
+    // width of its column (fields the grid does not show keep theirs).
+    void DatabaseGridColumnResized();
+    // After the user moved a column: its display field moves along in the display list.
+    void DatabaseGridColumnMoved(int AFromIndex, int AToIndex);
+    // The read-only switch of a key press in the grid, passed on to the grid.
+    void ApplyGridReadOnly();
     TDBGridModel* GridModel() const { return FModel; }
     QTableView* Grid() const { return FGrid; }
     // The tree panel's share of the space above the control area, in percent.
@@ -63,6 +74,11 @@ public:
     // The record count into the count box (when checked and showing).
     void UpdateCountCaption();
     void LoadPanelSizes();
+    // The window's texts in the current language (also after the library read its language
+    // again); the function lists keep their choices while in range.
+    void LoadResourceStrings();
+    // The splitter under the tree panel moved: the panel's share follows.
+    void Splitter1Moved();
     void SavePanelSizes();
     // The controls record into the widgets and back.
     void PushControls();
@@ -90,9 +106,16 @@ private:
     void BuildWidgets();
     void OpenTreeMenu();
     void WireControls();
-    void LoadResourceStrings();
     void FillSearchLists();
+    // Resizing keeps the tree panel's share of the space above the control area.
     void FitTreePanel();
+    int SplitterSpace() const;
+    // The control area at its design height (less the filter row when that is hidden), raised
+    // to what its controls need in the font in use.
+    void FitCtrlPanel();
+    // Display widths into column widths after the grid's columns were built.
+    void ApplyColumnWidths();
+    int CharWidth() const;
     void TitleClicked(int ASection);
     void GridCurrentChanged();
     void SyncGridToDataset();
@@ -103,6 +126,11 @@ private:
     TDBDlg* FDlg;
     TDBGridModel* FModel = nullptr;
     bool FSyncing = false;
+    bool FApplyingWidths = false;
+    // The database can search without letter case, so the case button shows.
+    bool FCaseSensitiveShown = false;
+    // A column was resized by the mouse since the title row was pressed.
+    bool FColumnResized = false;
     bool FFirstTime = true;
     QTimer* FTimers[3] = {};
     class TLookupMenu;
@@ -131,6 +159,7 @@ public:
     QToolButton* RefreshBtn = nullptr;
     QToolButton* EditBtn = nullptr;
     QToolButton* DBFindBtn = nullptr;
+    QToolBar* ToolBar1 = nullptr;
     QToolButton* ToolLinkBtn = nullptr;
     QMenu* LinkMenu = nullptr;
     QTabWidget* SearchPages = nullptr;
@@ -151,6 +180,7 @@ public:
     QLineEdit* SearchEdit2 = nullptr;
     QCheckBox* chkUse1searchkey = nullptr;
     QCheckBox* chkUseMenu2 = nullptr;
+    QToolBar* ToolBar2 = nullptr;
     QToolButton* CaseSensitive = nullptr;
     QToolButton* RunQueryToolBtn = nullptr;
     QToolButton* AutoQuery = nullptr;
@@ -158,6 +188,7 @@ public:
     QToolButton* CancelBtn = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanel2 = nullptr;
+    QProgressBar* ProgressBar = nullptr;
 };
 
 // The lookup's window, made at its first showing and kept with the lookup.

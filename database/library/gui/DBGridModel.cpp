@@ -1,12 +1,50 @@
 #include "database/library/gui/DBGridModel.h"
 
-#include "database/library/core/DBDataset.h"
 #include "database/library/core/DBLinks.h"
+#include "database/library/core/ErrorCapture.h"
 
 #include <QAbstractItemView>
 #include <QFont>
 #include <QHelpEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QToolTip>
+
+namespace {
+
+// The pattern a numeric field's text must keep; empty for other fields.
+String NumberPattern(TFieldType AType)
+{
+    switch (AType) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftLargeint:
+    case ftAutoInc:
+        return QStringLiteral("-?\\d*");
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+        return QStringLiteral("-?\\d*([.,]\\d*)?([eE][-+]?\\d*)?");
+    default:
+        return String();
+    }
+}
+
+} // namespace
+
+bool IsTextType(TFieldType AType)
+{
+    return AType == ftString || AType == ftWideString || AType == ftMemo || AType == ftWideMemo;
+}
+
+QValidator* ValidatorFor(const TmrlField* AField, QObject* AParent)
+{
+    const String pattern = NumberPattern(AField->DataType());
+    return pattern.isEmpty()
+               ? nullptr
+               : new QRegularExpressionValidator(QRegularExpression(pattern), AParent);
+}
 
 TDBGridModel::TDBGridModel(QObject* AParent) : QAbstractTableModel(AParent) {}
 
@@ -18,10 +56,9 @@ void TDBGridModel::BuildColumns(const TDBDisplayList* ADisplay)
     const auto add = [this](int AField, const String& ATitle, TDBAlignment AAlign, int AWidth) {
         const TmrlField* field = FDataset->Fields(AField);
         const TFieldType type = field->DataType();
-        FColumns.push_back(
-            {AField, field->FieldName(), ATitle.isEmpty() ? field->FieldName() : ATitle, AAlign,
-             AWidth, type == ftBoolean,
-             type == ftString || type == ftWideString || type == ftMemo || type == ftWideMemo});
+        FColumns.push_back({AField, field->FieldName(),
+                            ATitle.isEmpty() ? field->FieldName() : ATitle, AAlign, AWidth,
+                            type == ftBoolean, IsTextType(type)});
     };
     if (ADisplay && ADisplay->Count() > 0) {
         for (int i = 0; i < ADisplay->Count(); ++i) {
@@ -65,6 +102,77 @@ int TDBGridModel::ColumnOfField(const String& AFieldName) const
     return -1;
 }
 
+void TDBGridModel::SetDisplayWidth(int AColumn, int AWidth)
+{
+    if (AColumn >= 0 && AColumn < int(FColumns.size()))
+        FColumns[size_t(AColumn)].DisplayWidth = AWidth;
+}
+
+bool TDBGridModel::IsBooleanCell(const QModelIndex& AIndex) const
+{
+    return AIndex.isValid() && AIndex.column() < int(FColumns.size()) &&
+           FColumns[size_t(AIndex.column())].Boolean;
+}
+
+bool TDBGridModel::CanEditCell(const QModelIndex& AIndex) const
+{
+    if (FReadOnly || !FDataset || !AIndex.isValid() || AIndex.column() >= int(FColumns.size()) ||
+        !FDataset->CanModify())
+        return false;
+    const TmrlField* field = FDataset->Fields(FColumns[size_t(AIndex.column())].Field);
+    const TFieldType type = field->DataType();
+    return !field->ReadOnly() && type != ftAutoInc &&
+           (type == ftBoolean || IsTextType(type) || !NumberPattern(type).isEmpty());
+}
+
+bool TDBGridModel::PostValue(const QModelIndex& AIndex, const QVariant& AValue)
+{
+    TmrlDataset* d = FDataset;
+    try {
+        d->MoveToViewRow(AIndex.row());
+        d->Edit();
+        TmrlField* field = d->Fields(FColumns[size_t(AIndex.column())].Field);
+        // An emptied cell is no value, not an empty text.
+        if (AValue.metaType().id() == QMetaType::QString && AValue.toString().isEmpty())
+            field->SetValue(QVariant());
+        else if (AValue.metaType().id() == QMetaType::QString)
+            field->SetAsString(AValue.toString());
+        else
+            field->SetValue(AValue);
+        d->Post();
+    } catch (const Exception& e) {
+        if (d->State() == dsEdit)
+            d->Cancel();
+        ReportError(e);
+        return false;
+    }
+    emit dataChanged(index(AIndex.row(), 0), index(AIndex.row(), columnCount() - 1));
+    return true;
+}
+
+bool TDBGridModel::ToggleBoolean(const QModelIndex& AIndex)
+{
+    if (!IsBooleanCell(AIndex) || !CanEditCell(AIndex))
+        return false;
+    const int field = FColumns[size_t(AIndex.column())].Field;
+    return PostValue(AIndex, !FDataset->ViewValue(AIndex.row(), field).toBool());
+}
+
+Qt::ItemFlags TDBGridModel::flags(const QModelIndex& AIndex) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(AIndex);
+    if (!IsBooleanCell(AIndex) && CanEditCell(AIndex))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool TDBGridModel::setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole)
+{
+    if (ARole != Qt::EditRole || IsBooleanCell(AIndex) || !CanEditCell(AIndex))
+        return false;
+    return PostValue(AIndex, AValue.toString());
+}
+
 int TDBGridModel::rowCount(const QModelIndex& AParent) const
 {
     return AParent.isValid() ? 0 : FRows;
@@ -87,6 +195,7 @@ QVariant TDBGridModel::data(const QModelIndex& AIndex, int ARole) const
     };
     switch (ARole) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
     case Qt::ToolTipRole:
         return column.Boolean
                    ? QVariant()
@@ -140,6 +249,23 @@ void TDBGridModel::fetchMore(const QModelIndex& AParent)
     beginInsertRows(QModelIndex(), FRows, rows - 1);
     FRows = rows;
     endInsertRows();
+}
+
+QWidget* TDBGridDelegate::createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption,
+                                       const QModelIndex& AIndex) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+    const auto* model = qobject_cast<const TDBGridModel*>(AIndex.model());
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!model || !edit || !model->Dataset() || AIndex.column() >= int(model->Columns().size()))
+        return editor;
+    const TmrlField* field =
+        model->Dataset()->Fields(model->Columns()[size_t(AIndex.column())].Field);
+    if (IsTextType(field->DataType()) && field->Size() > 0)
+        edit->setMaxLength(field->Size());
+    if (QValidator* v = ValidatorFor(field, edit))
+        edit->setValidator(v);
+    return editor;
 }
 
 bool TDBGridDelegate::IsCutOff(const QAbstractItemView* AView, const QStyleOptionViewItem& AOption,

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QPalette>
 #include <QToolBar>
 
@@ -26,6 +27,8 @@ constexpr int NavigatorImages[10] = {12, 13, 14, 15, 20, 21, 16, 18, 17, 19};
 constexpr int DropDownIndex = 23;
 constexpr int SortAscendingIndex = 24;
 constexpr int SortDescendingIndex = 25;
+constexpr int LookupImageIndex = 26;
+constexpr int ImageTableCount = LookupImageIndex + 4;
 
 QColor ToColor(TColor AColor)
 {
@@ -56,7 +59,7 @@ TGui::TGui(const String& AImageFolder, QObject* AParent) : QObject(AParent)
     }
     if (!FFolder.endsWith(u'/'))
         FFolder += u'/';
-    FSources = ReadImageTable(FFolder + QStringLiteral("DBImages.txt"), SortDescendingIndex + 1);
+    FSources = ReadImageTable(FFolder + QStringLiteral("DBImages.txt"), ImageTableCount);
     DataModuleCreate();
 }
 
@@ -128,6 +131,18 @@ QImage TGui::SortArrowImage(bool AAscending, QSize ASize) const
 {
     const int Index = AAscending ? SortAscendingIndex : SortDescendingIndex;
     return ImageTableRenderer(FFolder, FSources.value(Index), ASize.width() > 16)(ASize);
+}
+
+QIcon TGui::LookupImage(TLookupImage AImage) const
+{
+    const String source = FSources.value(LookupImageIndex + int(AImage));
+    QIcon icon;
+    for (const bool large : {false, true}) {
+        const int size = large ? 24 : 16;
+        icon.addPixmap(
+            QPixmap::fromImage(ImageTableRenderer(FFolder, source, large)({size, size})));
+    }
+    return icon;
 }
 
 TGui* DBGui()

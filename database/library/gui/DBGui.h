@@ -10,9 +10,18 @@
 #include <QObject>
 
 class QAbstractButton;
+class QIcon;
 class QToolBar;
 
 namespace dblib {
+
+// The lookup's buttons whose images are drawn beside the lists.
+enum class TLookupImage {
+    CaseSensitive,
+    RunQuery,
+    AutoQuery,
+    Link
+};
 
 constexpr int DBImageCount = 23;
 // The navigator's buttons, in the navigator's order; their actions are named so.
@@ -54,6 +63,8 @@ public:
     // The drop-down arrow and the sort arrows of the grid's titles at the size.
     QImage DropDownImage(QSize ASize) const;
     QImage SortArrowImage(bool AAscending, QSize ASize) const;
+    // At 16 and 24 pixels; the greyed look is the icon's own disabled rendering.
+    QIcon LookupImage(TLookupImage AImage) const;
 
 private:
     String FFolder;

@@ -117,6 +117,13 @@ void ApplyDBLook()
         static_cast<TDBDlgWindow*>(dlg->Window.get())->SetFlat(lib.DBDlgFlat());
 }
 
+void ReloadDBDlgTexts(TDBDlg* ADlg)
+{
+    ADlg->ReloadFilterFunctionNames();
+    if (ADlg->Window)
+        static_cast<TDBDlgWindow*>(ADlg->Window.get())->LoadResourceStrings();
+}
+
 bool DBGetdataBasedata(bool AFindOpen)
 {
     return GetdataBasedata(DBLibrary().Dlg(), AFindOpen);

@@ -5,6 +5,8 @@
 
 #include "platform/rtl/Types.h"
 
+class TDBDlg;
+
 // The host binding: the core's hooks registered and, when the host runs a widget application,
 // the library's own windows shown; a host without widgets keeps the headless answers.
 void BindDBLibraryWindows();
@@ -16,6 +18,9 @@ void InstallDBHintMirror();
 // The library's look (flat style, icon size, gradient) into the image module and the lookup
 // window.
 void ApplyDBLook();
+// After the library read its language again: the lookup's filter functions and, when its window
+// exists, the window's texts in the new language.
+void ReloadDBDlgTexts(TDBDlg* ADlg);
 
 bool DBGetdataBasedata(bool AFindOpen);
 // The record editor on the lookup's shown dataset; nothing without a lookup dialog.

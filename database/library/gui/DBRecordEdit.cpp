@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -27,11 +26,6 @@ const QColor ButtonFace(240, 240, 240);
 int ScrollBarWidth(const QWidget* AWidget)
 {
     return AWidget->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, AWidget);
-}
-
-bool IsTextType(TFieldType AType)
-{
-    return AType == ftString || AType == ftWideString || AType == ftMemo || AType == ftWideMemo;
 }
 
 // Characters a field shows; text columns without a declared size get a common width.
@@ -50,28 +44,6 @@ int DisplayWidth(const TmrlField* AField)
         return 18;
     default:
         return 10;
-    }
-}
-
-// Numbers typed into numeric fields only: a text the database would refuse on posting never
-// reaches the record.
-QValidator* ValidatorFor(const TmrlField* AField, QObject* AParent)
-{
-    switch (AField->DataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftLargeint:
-    case ftAutoInc:
-        return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*")),
-                                               AParent);
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-        return new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("-?\\d*([.,]\\d*)?([eE][-+]?\\d*)?")), AParent);
-    default:
-        return nullptr;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "database/library/core/DataBaseSetup.h"
 #include "database/library/core/ErrorCapture.h"
 #include "database/library/core/PathRoutines.h"
+#include "database/library/gui/DBControls.h"
 #include "database/library/gui/DBMenuBrowser.h"
 #include "database/library/gui/DBMessageDialog.h"
 #include "database/library/gui/DBTreeViewMenu.h"
@@ -37,10 +38,13 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -171,6 +175,28 @@ QStringList Entries(const QListWidget* AList)
     return out;
 }
 
+// Rows of one height; never lower than the font's line, so a larger font than the design's
+// is not cut.
+class TItemHeightDelegate : public QStyledItemDelegate {
+public:
+    TItemHeightDelegate(int AHeight, QObject* AParent)
+        : QStyledItemDelegate(AParent), FHeight(AHeight)
+    {}
+    QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        return {QStyledItemDelegate::sizeHint(AOption, AIndex).width(),
+                std::max(FHeight, AOption.fontMetrics.height())};
+    }
+
+private:
+    int FHeight;
+};
+
+void SetItemHeight(QListWidget* AList, int AHeight)
+{
+    AList->setItemDelegate(new TItemHeightDelegate(AHeight, AList));
+}
+
 } // namespace
 
 // ---- The list-selection dialog
@@ -184,6 +210,7 @@ TSelectListItems::TSelectListItems(QWidget* AParent) : QDialog(AParent)
     layout->setContentsMargins(0, 0, 0, 0);
     CheckListBox1 = new QListWidget(this);
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
+    SetItemHeight(CheckListBox1, 13);
     layout->addWidget(CheckListBox1, 1);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -254,6 +281,7 @@ bool TSelectListItems::Execute(const QStringList& AValues, QStringList& ASelecte
 TDBsetupDialog::TDBsetupDialog(QWidget* AParent) : QDialog(AParent)
 {
     setObjectName(QStringLiteral("DBsetupDialog"));
+    SetDBHelpContext(this, 326);
     if (!qApp->windowIcon().isNull())
         setWindowIcon(qApp->windowIcon());
     BuildPages();
@@ -268,6 +296,7 @@ TDBsetupDialog::TDBsetupDialog(QWidget* AParent) : QDialog(AParent)
     PageControl->setTabVisible(PageControl->indexOf(ElectronicPage), program == 3);
     for (QListWidget* list : {SymbolFieldList, CWFieldsList})
         list->setMinimumHeight(4 * list->fontMetrics().height());
+    SetItemHeight(SymbolFieldList, int(std::lround(13 * GetScreenScale())));
     TreeMenu = new TDBTreeViewMenu(this);
     TreeMenu->hide();
     PageControl->setCurrentWidget(Fieldpage);
@@ -495,6 +524,7 @@ void TDBsetupDialog::BuildPages()
             fLabelTexts.insert(ALabel->objectName(), 211);
             auto* e = new QLineEdit(Compsearch);
             e->setObjectName(QLatin1String(AEdit));
+            e->installEventFilter(this);
             const int row = grid->rowCount();
             grid->addWidget(ALabel, row, 0);
             grid->addWidget(e, row, 1);
@@ -538,6 +568,7 @@ void TDBsetupDialog::BuildPages()
         const auto list = [&](const char* AName, int ARow, int ACol) {
             auto* b = new QComboBox(Menupage);
             b->setObjectName(QLatin1String(AName));
+            b->installEventFilter(this);
             grid->addWidget(b, ARow, ACol);
             return b;
         };
@@ -857,6 +888,17 @@ bool TDBsetupDialog::eventFilter(QObject* AWatched, QEvent* AEvent)
             break;
         }
         return false;
+    }
+    // Enter in the two value edits and the menu page's lists never reaches the default button;
+    // in a list that is dropped down it chooses the entry.
+    if (AEvent->type() == QEvent::KeyPress &&
+        (AWatched == ApprovedValues || AWatched == ObsoleteValues || AWatched == MenulinkBox ||
+         AWatched == MenuTextBox || AWatched == MenuIndexBox || AWatched == Tablebox ||
+         AWatched == DBLinkBox)) {
+        const int key = static_cast<QKeyEvent*>(AEvent)->key();
+        const auto* list = qobject_cast<QComboBox*>(AWatched);
+        return (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+               !(list && list->view()->isVisible());
     }
     if (AWatched == StringGrid && AEvent->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(AEvent)->key();

@@ -86,4 +86,5 @@ void RegisterDBLibGui()
     SetDBLoginPrompt(AskLogin);
     SetDBLinkConfirm(ConfirmOpen);
     SetDBLookChanged(ApplyDBLook);
+    SetDBTextsReloaded(ReloadDBDlgTexts);
 }

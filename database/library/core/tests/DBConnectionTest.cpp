@@ -1,6 +1,7 @@
 #include "DBTestSupport.h"
 
 #include "database/library/core/DBConnection.h"
+#include "database/library/core/DBLogin.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,6 +169,27 @@ TEST(DBConnection, CreatesListsAndNamesSettingsFiles)
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), "[mine]\n");
     EXPECT_EQ(conn->GetIDBSectionName("Parts"), "parts.mdb_Parts");
+}
+
+// An embedded database opens without asking; a dBase file cannot open and asks nothing either.
+TEST(DBConnection, LoginAsksNothingOfFileDatabases)
+{
+    TDBTestFolder folder;
+    folder.NewDatabase("plain.sqlite", {"CREATE TABLE T (A TEXT(5))"})->Close();
+    int asked = 0;
+    SetDBLoginPrompt([&](TmrlDBConnection*, bool, String&, String&) {
+        ++asked;
+        return false;
+    });
+    TmrlDBConnection embedded(folder.File("plain.sqlite"), ctUnknown);
+    const bool opened = LoginDBConnection(&embedded);
+    TmrlDBConnection dbase(folder.File("parts.dbf"), ctUnknown);
+    const bool dbaseOpened = LoginDBConnection(&dbase);
+    SetDBLoginPrompt(nullptr);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(embedded.Connected());
+    EXPECT_FALSE(dbaseOpened);
+    EXPECT_EQ(asked, 0);
 }
 
 TEST(DBConnection, SQLiteFoldsUnicodeAndKeepsCaseInLike)

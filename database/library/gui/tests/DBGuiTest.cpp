@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QIcon>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -48,6 +49,18 @@ TEST(DBGuiTest, ListsHoldTheDrawnImagesAndTheirGreyedCopies)
     EXPECT_NE(Module.SmallDisabledImages.Image(2), Module.SmallImages32bit.Image(2));
     EXPECT_TRUE(HasPaint(Module.DropDownImage({16, 16})));
     EXPECT_NE(Module.SortArrowImage(true, {16, 16}), Module.SortArrowImage(false, {16, 16}));
+    // The lookup's query and link buttons: drawn in both sizes, each its own picture.
+    QList<QImage> buttons;
+    for (dblib::TLookupImage image :
+         {dblib::TLookupImage::CaseSensitive, dblib::TLookupImage::RunQuery,
+          dblib::TLookupImage::AutoQuery, dblib::TLookupImage::Link}) {
+        const QIcon icon = Module.LookupImage(image);
+        EXPECT_TRUE(HasPaint(icon.pixmap(24, 24).toImage()));
+        buttons << icon.pixmap(16, 16).toImage();
+        EXPECT_TRUE(HasPaint(buttons.back()));
+    }
+    for (int i = 1; i < buttons.size(); ++i)
+        EXPECT_NE(buttons[i], buttons[i - 1]);
     EXPECT_EQ(Module.GradientEndColor, TColor(0xCBC7C0));
     EXPECT_EQ(Module.GradientHotTrackColor, TColor(0x91E3D2));
     EXPECT_TRUE(Module.GradientEnable && Module.FlatButtons && Module.UseLargeIcons);

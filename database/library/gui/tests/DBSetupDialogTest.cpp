@@ -5,6 +5,7 @@
 
 #include "database/library/core/DataBaseSetup.h"
 #include "database/library/core/tests/DBTestSupport.h"
+#include "database/library/gui/DBControls.h"
 #include "database/library/gui/tests/EnglishTexts.h"
 #include "platform/rtl/IniFiles.h"
 #include "uikit/core/Dialogs.h"
@@ -16,12 +17,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 
+#include <cmath>
 #include <deque>
 
 namespace {
@@ -260,6 +264,49 @@ TEST_F(DBSetupDialogTest, AFailedSaveIsReported)
     EXPECT_TRUE(Asked.back().Text.contains("could not be saved")) << qPrintable(Asked.back().Text);
     // The mapping itself took the pages.
     EXPECT_EQ(Setup.TypeField(), "TYP");
+}
+
+// Enter in the value edits and in the menu page's closed lists never reaches OK; elsewhere the
+// default button takes it.
+TEST_F(DBSetupDialogTest, EnterIsDiscardedInTheValueEditsAndMenuLists)
+{
+    Dialog.show();
+    bool pressed = false;
+    QObject::connect(Dialog.OkBtn, &QPushButton::clicked, [&] { pressed = true; });
+    const auto enter = [](QWidget* AWidget) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(AWidget, &press);
+    };
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Dialog.ApprovedValues, Dialog.ObsoleteValues, Dialog.MenulinkBox, Dialog.MenuTextBox,
+             Dialog.MenuIndexBox, Dialog.Tablebox, Dialog.DBLinkBox}) {
+        SCOPED_TRACE(qPrintable(w->objectName()));
+        enter(w);
+        EXPECT_FALSE(pressed);
+    }
+    enter(Dialog.cbUseCache);
+    EXPECT_TRUE(pressed);
+}
+
+TEST_F(DBSetupDialogTest, SymbolListRowsAndHelpContext)
+{
+    // Rows of 13 pixels at the screen's scale, here above what the small font needs.
+    QFont small = Dialog.SymbolFieldList->font();
+    small.setPixelSize(7);
+    Dialog.SymbolFieldList->setFont(small);
+    Dialog.SymbolFieldList->addItem("TYP");
+    EXPECT_EQ(Dialog.SymbolFieldList->sizeHintForRow(0), int(std::lround(13 * GetScreenScale())));
+
+    // F1 asks the host's help for the dialog's context; without a handler nothing happens.
+    auto* help = Dialog.findChild<QShortcut*>("HelpShortcut");
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->key(), QKeySequence(Qt::Key_F1));
+    emit help->activated();
+    int asked = 0;
+    SetDBHelpHandler([&](int AContext) { asked = AContext; });
+    emit help->activated();
+    SetDBHelpHandler({});
+    EXPECT_EQ(asked, 326);
 }
 
 TEST(SelectListItemsTest, UncheckedGoAndOthersStay)
