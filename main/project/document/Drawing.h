@@ -45,6 +45,7 @@ class TTagStrings;
 class TTexts;
 struct TFindTextRec;
 class TDataField;
+class TDocNameIndex;
 class TWireNoData;
 
 // Status-word flags of the project document.
@@ -333,6 +334,10 @@ public:
     void TextRemoved(TGdrText* AText, TDocPage* APage);
     void LineAdded(TGdrLine* ALine, TDocPage* APage);
     void LineRemoved(TGdrLine* ALine, TDocPage* APage);
+    // A name form of the symbol may have changed (its name, sub name, designation or texts).
+    void SymbolNameFormsChanged(TGdrSymbol* ASymbol);
+    // The symbols by their names, made on first use and kept up to date from then on.
+    TDocNameIndex& NameIndex() const;
     // The sorters drop what they borrow of APage (the page and its objects) before it goes.
     void ReleasePageFromSorters(const TDocPage* APage);
 
@@ -892,6 +897,7 @@ private:
     std::unique_ptr<TGdrSymbol> FBranchSymbol;
     std::unique_ptr<TObject> FDatabaseData;
     std::unique_ptr<TStringList> FSymbolRenamingString;
+    mutable std::unique_ptr<TDocNameIndex> FNameIndex;
     Integer FLastInternalPIDID = 0;
     bool FLastSavedDBSettingsAreValid = false;
     bool FMustCheckIfProjectDbNeedsUpdate = false;
