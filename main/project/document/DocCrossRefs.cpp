@@ -768,6 +768,8 @@ bool UpdateReferenceWith(TDrawing& ADrawing, TDrawControl* ADCt, bool Include, T
                 Marked.insert(Marked.end(), AHits[I].second.begin(), AHits[I].second.end());
     };
     TRefUpdater U(ADrawing, ADCt, Include, CurPage, Search);
+    // The update writes reference texts only: the index is compared with the pages once.
+    const TDocNameIndex::TPass Pass(ADrawing.NameIndex());
 
     if (One)
         return U.UpdateGroup(*One);

@@ -205,6 +205,11 @@ void TDocNameIndex::Sync()
         for (const TDocPage* P : Gone)
             DropPage(P);
     }
+    FileDirty();
+}
+
+void TDocNameIndex::FileDirty()
+{
     for (TGdrSymbol* S : FDirty)
         if (const auto It = FEntries.find(S); It != FEntries.end() && InPlace(S, It->second))
             File(*S, It->second);
@@ -213,7 +218,10 @@ void TDocNameIndex::Sync()
 
 std::vector<TDocNameHit> TDocNameIndex::Candidates(const String& AName)
 {
-    Sync();
+    if (FPasses > 0)
+        FileDirty();
+    else
+        Sync();
     std::vector<TDocNameHit> R;
     if (IsBlank(AName))
         return R;

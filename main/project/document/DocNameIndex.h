@@ -44,6 +44,24 @@ public:
     // the form it needs: a symbol may be listed that the question does not match.
     std::vector<TDocNameHit> Candidates(const String& AName);
 
+    // A pass that asks many names and adds no symbol, page or setting meanwhile: the pages and
+    // settings are compared once at its start instead of at every answer (name notices are still
+    // taken, and a symbol no longer at its place is still seen).
+    class TPass {
+    public:
+        explicit TPass(TDocNameIndex& AIndex) : FIndex(AIndex)
+        {
+            FIndex.Sync();
+            ++FIndex.FPasses;
+        }
+        ~TPass() { --FIndex.FPasses; }
+        TPass(const TPass&) = delete;
+        TPass& operator=(const TPass&) = delete;
+
+    private:
+        TDocNameIndex& FIndex;
+    };
+
     // ---- notices
     void NameFormsChanged(TGdrSymbol* ASymbol) { FDirty.insert(ASymbol); }
     // The page may be freed already: only its address is used.
@@ -75,6 +93,7 @@ private:
 
     TGlobals CurrentGlobals() const;
     void Sync();
+    void FileDirty();
     void WalkPage(TDocPage& APage, TPageState& AState);
     void File(TGdrSymbol& S, TEntry& E);
     void Unfile(const TGdrSymbol* S, TEntry& E);
@@ -84,6 +103,7 @@ private:
 
     const TDrawing& D;
     bool FBuilt = false;
+    int FPasses = 0;
     TGlobals FGlobals;
     std::uint64_t FWalk = 0;
     std::unordered_map<const TGdrSymbol*, TEntry> FEntries;

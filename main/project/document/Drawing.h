@@ -349,9 +349,6 @@ public:
 
     // Whether a page uses ARefID where InUseTest looks (the page list's search).
     bool ReferenceIDInUse(const TReferenceID* ARefID, TReferenceIDInUse InUseTest) const;
-    // Every designation of the aspects in use learns whether a page uses it; each aspect's list
-    // counts its used ones. The answer marks the aspects that hold unused ones.
-    TUsedRefIDStatus UpdateReferenceIDsUsed();
 
     // ---- project settings in application data ("[BasicSection]": absent or -1 is the user's)
     Integer GetDefaultLineColorVal() const;
@@ -770,7 +767,9 @@ public:
                                TPageFunction ANewFunction) const;
     // AList (borrowing, nil when none): the pages that use the designation in any way.
     void FindReferenceIDsUsed(const TReferenceID* ARefID, TObjectList*& AList) const;
-    // Marks every designation used or not and counts them, from one pass over the project.
+    // Every designation of the aspects in use learns whether a page uses it, from one pass over
+    // the project; each aspect's list counts its used ones. The answer marks the aspects that
+    // hold unused ones.
     TUsedRefIDStatus UpdateReferenceIDsUsed() const;
     // Merges library types of one file that differ only by a variant mark.
     void OptimizeLibtypes(TSignalData& ASignalData);
