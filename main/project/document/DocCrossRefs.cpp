@@ -663,8 +663,16 @@ void TRefUpdater::RewriteBusBar(const TRefGroupList& G, std::size_t AIndex)
 
 void TRefUpdater::UpdateList(std::vector<TGdrSymbol*> ASymbols)
 {
-    std::stable_sort(ASymbols.begin(), ASymbols.end(),
-                     [](TGdrSymbol* A, TGdrSymbol* B) { return NameSubNameSort(A, B) < 0; });
+    // Sorted as NameSubNameSort sorts them, each name read once instead of at every comparison.
+    std::vector<std::pair<TSymbolSortText, TGdrSymbol*>> Keyed;
+    Keyed.reserve(ASymbols.size());
+    for (TGdrSymbol* S : ASymbols)
+        Keyed.emplace_back(SymbolSortText(tt_SymbolName, S, true), S);
+    std::stable_sort(Keyed.begin(), Keyed.end(), [](const auto& A, const auto& B) {
+        return CompareSymbolSortTexts(A.first, B.first) < 0;
+    });
+    for (std::size_t I = 0; I < Keyed.size(); ++I)
+        ASymbols[I] = Keyed[I].second;
     String LastName;
     for (TGdrSymbol* S : ASymbols) {
         const String Name = S->SymbolTexts() ? S->SymbolTexts()->StringFullNameSubName() : String();
