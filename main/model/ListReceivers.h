@@ -42,6 +42,9 @@ public:
     virtual void Changed() = 0;
     virtual void SymbolNameChanged(TGdrSymbol* ASymbol) = 0;
     virtual void SymbolMainGroupIndexChanged(TGdrSymbol* ASymbol) = 0;
+    // A form of the name (sub name, designation, texts) may have changed; the name itself is
+    // reported through SymbolNameChanged.
+    virtual void SymbolNameFormsChanged(TGdrSymbol* ASymbol) {}
     virtual TCommandManager* PageCommandManager() const = 0;
     // The project document.
     virtual TObject* PageOwnerDrawing() const = 0;

@@ -17,6 +17,7 @@
 namespace {
 
 unsigned GTextGeneration = 0;
+unsigned GDisplayGeneration = 0;
 
 // Case folding of the parent test, one code point at a time (texts keep their length).
 String FoldText(const String& S)
@@ -133,6 +134,15 @@ void TReferenceID::SetID(const String& Value)
         return;
     FID = Value;
     ++GTextGeneration;
+    ++GDisplayGeneration;
+}
+
+void TReferenceID::SetMarked(bool Value)
+{
+    if (Value == FMarked)
+        return;
+    FMarked = Value;
+    ++GDisplayGeneration;
 }
 
 String TReferenceID::StringID() const
@@ -174,6 +184,11 @@ int TReferenceID::SizeIs() const
 unsigned TReferenceID::TextGeneration()
 {
     return GTextGeneration;
+}
+
+unsigned TReferenceID::DisplayGeneration()
+{
+    return GDisplayGeneration;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1016,8 +1031,7 @@ TObjectRefID::~TObjectRefID()
 void TObjectRefID::SetNotifyOwner(bool Value)
 {
     FNotifyOwner = Value;
-    FAspects->OnEntryChanged =
-        Value ? TMethodPointer<TAspectKind>(this, &TObjectRefID::EntryChanged) : nullptr;
+    FAspects->OnEntryChanged = TMethodPointer<TAspectKind>(this, &TObjectRefID::EntryChanged);
 }
 
 IRefIDNameText* TObjectRefID::NameTextOwner() const
@@ -1027,7 +1041,10 @@ IRefIDNameText* TObjectRefID::NameTextOwner() const
 
 void TObjectRefID::EntryChanged(TAspectKind)
 {
-    NotifyOwnerChanged();
+    if (FNotifyOwner)
+        NotifyOwnerChanged();
+    else if (IRefIDNameText* nameText = NameTextOwner())
+        nameText->ReferenceIDFormsChanged();
 }
 
 void TObjectRefID::NotifyOwnerChanged()

@@ -42,7 +42,7 @@ public:
     void SetUsed(bool Value) { FUsed = Value; }
     // Set on designations made while inserting drawings, until the paste is renamed.
     bool Marked() const { return FMarked; }
-    void SetMarked(bool Value) { FMarked = Value; }
+    void SetMarked(bool Value);
     // A temporary designation of a paste: the first "~" is the second character (=~G1).
     bool IsTemp() const;
 
@@ -60,6 +60,9 @@ public:
     // Changes with every change of any designation's ID; lists check it before they trust
     // their text index.
     static unsigned TextGeneration();
+    // Changes with every change of what any designation shows (its ID or its paste mark): the
+    // name forms that hold designations are built from it.
+    static unsigned DisplayGeneration();
 
 private:
     String FID;
@@ -334,6 +337,9 @@ public:
     virtual TObjectType OwnerType() const = 0;
     // The designations changed; the name text passes it on to its placed symbol.
     virtual void ReferenceIDChanged() = 0;
+    // An entry changed in a designation that does not notify its owner: the forms of the name
+    // changed all the same.
+    virtual void ReferenceIDFormsChanged() {}
 };
 
 // The designations of one object (a name text, a page, a reference frame's name). The entries

@@ -81,6 +81,7 @@ void TNameText::Assign(const TMainObject* AObj)
         Copy->SetOwner(this);
         FReferenceID.reset(Copy);
     }
+    NotifyNameFormsChanged();
 }
 
 int TNameText::SizeIs() const
@@ -102,23 +103,42 @@ void TNameText::CopyParms(const TMainObject* ANameText)
         FSubName = Other->FSubName;
     if (!Other || !Other->FReferenceID) {
         FReferenceID.reset();
-        return;
+    } else {
+        if (!FReferenceID)
+            FReferenceID = std::make_unique<TObjectRefID>(this, NotifiesOwner());
+        FReferenceID->SetOwner(this);
+        FReferenceID->SetNotifyOwner(Other->FReferenceID->NotifyOwner());
+        FReferenceID->Assign(Other->FReferenceID.get());
     }
-    if (!FReferenceID)
-        FReferenceID = std::make_unique<TObjectRefID>(this, NotifiesOwner());
-    FReferenceID->SetOwner(this);
-    FReferenceID->SetNotifyOwner(Other->FReferenceID->NotifyOwner());
-    FReferenceID->Assign(Other->FReferenceID.get());
+    NotifyNameFormsChanged();
 }
 
 void TNameText::SetOwner(TStatusObject* AOwner)
 {
     TGdrText::SetOwner(AOwner);
-    if (!FReferenceID)
+    if (FReferenceID) {
+        FReferenceID->SetOwner(this);
+        if (FOwnerType == ot_RefFrame)
+            FReferenceID->SetNotifyOwner(false);
+    }
+    // The new owner now shows this text's name.
+    NotifyNameFormsChanged();
+}
+
+void TNameText::SetOwnerType(TObjectType Value)
+{
+    if (Value == FOwnerType)
         return;
-    FReferenceID->SetOwner(this);
-    if (FOwnerType == ot_RefFrame)
-        FReferenceID->SetNotifyOwner(false);
+    FOwnerType = Value;
+    NotifyNameFormsChanged();
+}
+
+void TNameText::SetSubName(const String& Value)
+{
+    if (Value == FSubName)
+        return;
+    FSubName = Value;
+    NotifyNameFormsChanged();
 }
 
 void TNameText::SetTheText(const String& Value)
@@ -133,6 +153,12 @@ void TNameText::NotifyNameChanged()
 {
     if (auto* Symbol = dynamic_cast<INamedSymbol*>(Owner()))
         Symbol->NameChanged();
+}
+
+void TNameText::NotifyNameFormsChanged()
+{
+    if (auto* Symbol = dynamic_cast<INamedSymbol*>(Owner()))
+        Symbol->NameFormsChanged();
 }
 
 String TNameText::GetDebugString() const
@@ -157,6 +183,7 @@ void TNameText::SetReferenceID(TObjectRefID* AValue)
 void TNameText::InitReferenceID()
 {
     FReferenceID = std::make_unique<TObjectRefID>(this, false);
+    NotifyNameFormsChanged();
 }
 
 void TNameText::CheckAndInsertReferenceID(TReferenceIDs* AReferenceIDs)
@@ -195,8 +222,10 @@ void TNameText::SetReferenceID(TAspectKind Aspect, TReferenceID* IDRef)
     } else if (FReferenceID && FReferenceID->Aspects()->ContainsKey(Aspect)) {
         FReferenceID->Aspects()->Remove(Aspect);
     }
-    if (FReferenceID && FReferenceID->Empty())
+    if (FReferenceID && FReferenceID->Empty()) {
         FReferenceID.reset();
+        NotifyNameFormsChanged();
+    }
 }
 
 void TNameText::SetReferenceID(const TRefIDRec& AValue, bool ADispAllRef)
@@ -229,7 +258,7 @@ void TNameText::SetStringFullName(const String& AText, TReferenceIDs* AReference
         SetReferenceID(AReferenceIDs->MergeStringReferenceID(*Pairs, this));
     }
     SetTheText(FOwnerType == ot_RefFrame ? String() : Name);
-    FSubName.clear();
+    SetSubName(String());
 }
 
 TRefIDSyntax TNameText::GetSyntax() const

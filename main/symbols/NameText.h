@@ -28,10 +28,12 @@ const String& NameListFormat();
 void SetNameListFormat(const String& Value);
 
 // Implemented by the placed symbol: its name text tells it that the name or the designation
-// changed.
+// changed, or that only a form of the name may have changed (sub name, owner type, a designation
+// that does not notify, the whole text assigned or handed to a new owner).
 class INamedSymbol {
 public:
     virtual void NameChanged() = 0;
+    virtual void NameFormsChanged() {}
 
 protected:
     ~INamedSymbol() = default;
@@ -80,6 +82,7 @@ public:
     // ---- IRefIDNameText
     TObjectType OwnerType() const override { return FOwnerType; }
     void ReferenceIDChanged() override { NotifyNameChanged(); }
+    void ReferenceIDFormsChanged() override { NotifyNameFormsChanged(); }
 
     // ---- designation
     TObjectRefID* ReferenceID() const override { return FReferenceID.get(); }
@@ -142,9 +145,9 @@ public:
     void SetBreakRefText(bool V) { SetFlag(nt_BreakRefText, V); }
     bool IncludeInOLEAutoName() const { return (Tag() & tg_IncludeInOLEAutoName) != 0; }
     void SetIncludeInOLEAutoName(bool V);
-    void SetOwnerType(TObjectType Value) override { FOwnerType = Value; }
+    void SetOwnerType(TObjectType Value) override;
     const String& SubName() const override { return FSubName; }
-    void SetSubName(const String& Value) override { FSubName = Value; }
+    void SetSubName(const String& Value) override;
     const TOwnerInvisibleFunc& OnSetOwnerInvisible() const { return FOnSetOwnerInvisible; }
     void SetOnSetOwnerInvisible(TOwnerInvisibleFunc Value)
     {
@@ -165,6 +168,7 @@ private:
     // Whether a new designation reports to the owner: never for a reference frame's name.
     bool NotifiesOwner() const { return FOwnerType != ot_RefFrame; }
     void NotifyNameChanged();
+    void NotifyNameFormsChanged();
     String FullName(const String& AName, const String& AOrderStr);
     // The designation of the reference frame around the text, nil when none can be found.
     TObjectRefID* FrameReferenceID(TDrawControl* ADCt);

@@ -364,6 +364,18 @@ void TGdrSymbol::NameChanged()
         P->SymbolNameChanged(this);
 }
 
+void TGdrSymbol::NameFormsChanged()
+{
+    if (ISymbolPage* P = PageLink())
+        P->SymbolNameFormsChanged(this);
+}
+
+void TGdrSymbol::SetSymbolTexts(TSymbolTexts* Value)
+{
+    FSymbolTexts = Value;
+    NameFormsChanged();
+}
+
 TCommandManager* TGdrSymbol::CommandManager() const
 {
     ISymbolPage* P = PageLink();
@@ -578,6 +590,8 @@ void TGdrSymbol::SetSymbolType(TSymbolType ASymbolType1, TSymbolType ASymbolType
     if (FSymbolType1 != st_Terminal)
         FSymbolType2 = st_None;
     AutoCreateReference(true);
+    // The texts may have been replaced or dropped, and a signal's name reads differently.
+    NameFormsChanged();
 }
 
 bool TGdrSymbol::CurrentPathSymbol() const

@@ -214,6 +214,7 @@ public:
 
     // ---- INamedSymbol, TMarkable
     void NameChanged() override;
+    void NameFormsChanged() override;
     TMarkableKind MarkableKind() const override { return mk_Symbol; }
     bool MarkArticleBlank() const override;
     bool MarkElectrical() const override { return FSymbolType1 != st_NoneElectric; }
@@ -297,7 +298,7 @@ public:
     TDataFields* DataFields() const { return FDataFields ? FDataFields->DataFieldList() : nullptr; }
     void SetDataFields(IDataFieldList* Value) { FDataFields = Value; }
     TSymbolTexts* SymbolTexts() const { return FSymbolTexts; }
-    void SetSymbolTexts(TSymbolTexts* Value) { FSymbolTexts = Value; }
+    void SetSymbolTexts(TSymbolTexts* Value);
     TMainObject* ObjectRef() const { return FObjectRef; }
     void SetObjectRef(TMainObject* Value) { FObjectRef = Value; }
     Integer Direction() const { return FDirection; }

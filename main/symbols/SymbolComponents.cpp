@@ -94,24 +94,30 @@ bool SameArticleExact(const TGdrSymbol* A, const TGdrSymbol* B)
 
 } // namespace
 
+TSymbolSortText SymbolSortText(TMainTextType ATextType, const TGdrSymbol* S, bool WithSubName)
+{
+    TSymbolSortText R;
+    R.HasTexts = S->HasSymbolTexts();
+    if (R.HasTexts)
+        R.Text = ATextType == tt_SymbolName ? NameOf(S, WithSubName)
+                                            : S->SymbolTexts()->GetSymbStringText(ATextType);
+    return R;
+}
+
+int CompareSymbolSortTexts(const TSymbolSortText& A, const TSymbolSortText& B)
+{
+    if (!A.HasTexts || !B.HasTexts)
+        return A.HasTexts ? 1 : (B.HasTexts ? -1 : 0);
+    if (NaturalGreater(A.Text, B.Text))
+        return 1;
+    return A.Text == B.Text ? 0 : -1;
+}
+
 int CompareSymbolTexts(TMainTextType ATextType, const TGdrSymbol* A, const TGdrSymbol* B,
                        bool WithSubName)
 {
-    const bool HasA = A->HasSymbolTexts();
-    const bool HasB = B->HasSymbolTexts();
-    if (!HasA || !HasB)
-        return HasA ? 1 : (HasB ? -1 : 0);
-    String TA, TB;
-    if (ATextType == tt_SymbolName) {
-        TA = NameOf(A, WithSubName);
-        TB = NameOf(B, WithSubName);
-    } else {
-        TA = A->SymbolTexts()->GetSymbStringText(ATextType);
-        TB = B->SymbolTexts()->GetSymbStringText(ATextType);
-    }
-    if (NaturalGreater(TA, TB))
-        return 1;
-    return TA == TB ? 0 : -1;
+    return CompareSymbolSortTexts(SymbolSortText(ATextType, A, WithSubName),
+                                  SymbolSortText(ATextType, B, WithSubName));
 }
 
 const IComponentPage* TGdrSymbol::ComponentPage() const

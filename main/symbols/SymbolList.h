@@ -52,6 +52,8 @@ public:
     TGdrSymbol* Symbol(int AIndex) const;
     bool NotifyPage() const { return FNotifyPage; }
     void SetNotifyPage(bool Value) { FNotifyPage = Value; }
+    // Changes with every symbol added or removed and every order written back.
+    std::uint64_t ListRevision() const { return FListRevision; }
     // Where the next cycling point search resumes.
     Integer FoundCount() const { return FFoundCount; }
     void SetFoundCount(Integer Value) { FFoundCount = Value; }

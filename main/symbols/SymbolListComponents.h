@@ -11,6 +11,14 @@
 // 0 when equal; a symbol without texts sorts first.
 int CompareSymbolTexts(TMainTextType ATextType, const TGdrSymbol* A, const TGdrSymbol* B,
                        bool WithSubName);
+// What CompareSymbolTexts compares of one symbol, read once when many symbols are sorted.
+struct TSymbolSortText {
+    bool HasTexts = false;
+    String Text;
+};
+TSymbolSortText SymbolSortText(TMainTextType ATextType, const TGdrSymbol* S, bool WithSubName);
+// CompareSymbolTexts of the two symbols these were read from.
+int CompareSymbolSortTexts(const TSymbolSortText& A, const TSymbolSortText& B);
 
 // Sort routines of symbol lists (negative when the first sorts first).
 int GroupANDArticleSort(TMainObject* O1, TMainObject* O2);

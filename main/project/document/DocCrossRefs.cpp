@@ -8,6 +8,7 @@
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/ProjectCallbacks.h"
+#include "project/document/DocNameIndex.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocScan.h"
 #include "project/document/Drawing.h"
@@ -88,14 +89,6 @@ String GroupName(const TGdrSymbol& S, bool ASubName)
     else
         Value = Name->GetStringFullNameSubName();
     return Value;
-}
-
-// False only when the name cannot be the symbol's group name: a name without designation is
-// its plain text, which every form of its group name contains.
-bool MayBeNamed(const TGdrSymbol& S, const String& AName)
-{
-    const String* Plain = PlainWholeName(S);
-    return !Plain || AName.contains(*Plain, Qt::CaseInsensitive);
 }
 
 String FullNameSubName(const TGdrSymbol& S)
@@ -670,8 +663,16 @@ void TRefUpdater::RewriteBusBar(const TRefGroupList& G, std::size_t AIndex)
 
 void TRefUpdater::UpdateList(std::vector<TGdrSymbol*> ASymbols)
 {
-    std::stable_sort(ASymbols.begin(), ASymbols.end(),
-                     [](TGdrSymbol* A, TGdrSymbol* B) { return NameSubNameSort(A, B) < 0; });
+    // Sorted as NameSubNameSort sorts them, each name read once instead of at every comparison.
+    std::vector<std::pair<TSymbolSortText, TGdrSymbol*>> Keyed;
+    Keyed.reserve(ASymbols.size());
+    for (TGdrSymbol* S : ASymbols)
+        Keyed.emplace_back(SymbolSortText(tt_SymbolName, S, true), S);
+    std::stable_sort(Keyed.begin(), Keyed.end(), [](const auto& A, const auto& B) {
+        return CompareSymbolSortTexts(A.first, B.first) < 0;
+    });
+    for (std::size_t I = 0; I < Keyed.size(); ++I)
+        ASymbols[I] = Keyed[I].second;
     String LastName;
     for (TGdrSymbol* S : ASymbols) {
         const String Name = S->SymbolTexts() ? S->SymbolTexts()->StringFullNameSubName() : String();
@@ -683,95 +684,40 @@ void TRefUpdater::UpdateList(std::vector<TGdrSymbol*> ASymbols)
     }
 }
 
-// The project's search: one index of the symbols by name built per call.
-class TRefIndex {
-public:
-    explicit TRefIndex(const TDrawing& ADrawing) : D(ADrawing) {}
-
-    void Find(const String& AName, bool ASubName, TRefPageHits& AHits)
-    {
-        // A call about one symbol asks for a group or two: a scan that compares plain names
-        // first costs less than the index of the whole project.
-        if (!Built && ++Lookups <= ScanLookups) {
-            Scan(AName, ASubName, AHits);
-            return;
-        }
-        Build();
-        const auto& Map = ASubName ? BySubName : ByName;
-        const auto It = Map.constFind(AName.toCaseFolded());
-        if (It == Map.constEnd())
-            return;
-        for (const auto& [Page, Symbol] : *It) {
-            if (Symbol->Processed())
-                continue;
-            Symbol->SetProcessed(true);
-            Symbol->SetPage(Page);
-            if (AHits.empty() || AHits.back().first != Page)
-                AHits.push_back({Page, {}});
-            AHits.back().second.push_back(Symbol);
-        }
+// The project's search: the candidates its name index gives, compared as the text search
+// compares them.
+void IndexFind(const TDrawing& D, const String& AName, bool ASubName, TRefPageHits& AHits)
+{
+    const String Key = AName.toCaseFolded();
+    for (const TDocNameHit& H : D.NameIndex().Candidates(AName)) {
+        TDocPage* Page = H.Page;
+        TGdrSymbol* S = H.Symbol;
+        if (S->Processed() || !Page->NormalOrPowerOrPlanSchematic())
+            continue;
+        const String N = GroupName(*S, ASubName);
+        if (IsBlank(N) || N.toCaseFolded() != Key)
+            continue;
+        S->SetProcessed(true);
+        S->SetPage(Page);
+        if (AHits.empty() || AHits.back().first != Page)
+            AHits.push_back({Page, {}});
+        AHits.back().second.push_back(S);
     }
+}
 
-private:
-    using TBucket = std::vector<std::pair<TDocPage*, TGdrSymbol*>>;
-    static constexpr int ScanLookups = 4;
-
-    void Scan(const String& AName, bool ASubName, TRefPageHits& AHits)
-    {
-        const String Key = AName.toCaseFolded();
-        for (int P = 0; P < D.Pages()->Count(); ++P) {
-            TDocPage* Page = D.Pages()->Page(P);
-            if (!Page || !Page->NormalOrPowerOrPlanSchematic() || !Page->HasSymbols())
-                continue;
-            for (int I = 0; I < Page->Symbols()->Count(); ++I) {
-                TGdrSymbol* S = SymbolAt(*Page->Symbols(), I);
-                if (!S || S->Processed() || !MayBeNamed(*S, AName))
-                    continue;
-                const String N = GroupName(*S, ASubName);
-                if (IsBlank(N) || N.toCaseFolded() != Key)
-                    continue;
-                S->SetProcessed(true);
-                S->SetPage(Page);
-                if (AHits.empty() || AHits.back().first != Page)
-                    AHits.push_back({Page, {}});
-                AHits.back().second.push_back(S);
-            }
-        }
-    }
-
-    void Build()
-    {
-        if (Built)
-            return;
-        Built = true;
-        for (int P = 0; P < D.Pages()->Count(); ++P) {
-            TDocPage* Page = D.Pages()->Page(P);
-            if (!Page || !Page->NormalOrPowerOrPlanSchematic() || !Page->HasSymbols())
-                continue;
-            for (int I = 0; I < Page->Symbols()->Count(); ++I) {
-                TGdrSymbol* S = Page->Symbols()->Symbol(I);
-                if (!S)
-                    continue;
-                if (const String N = GroupName(*S, false); !IsBlank(N))
-                    ByName[N.toCaseFolded()].push_back({Page, S});
-                if (const String N = GroupName(*S, true); !IsBlank(N))
-                    BySubName[N.toCaseFolded()].push_back({Page, S});
-            }
-        }
-    }
-
-    const TDrawing& D;
-    bool Built = false;
-    int Lookups = 0;
-    QHash<String, TBucket> ByName;
-    QHash<String, TBucket> BySubName;
-};
-
-// Clears every symbol's processed flag when the call ends, also on failure.
+// Clears the processed flags when the call ends, also on failure: those of every symbol, or
+// with Only the ones the searches set (every other pass clears what it sets, so nothing else
+// holds a flag).
 struct TProcessedReset {
     TDrawing& D;
+    const std::vector<TGdrSymbol*>* Only = nullptr;
     ~TProcessedReset()
     {
+        if (Only) {
+            for (TGdrSymbol* S : *Only)
+                S->SetProcessed(false);
+            return;
+        }
         for (int P = 0; P < D.Pages()->Count(); ++P)
             if (TDocPage* Page = D.Pages()->Page(P); Page && Page->Symbols())
                 for (int I = 0; I < Page->Symbols()->Count(); ++I)
@@ -815,16 +761,26 @@ bool UpdateReferenceWith(TDrawing& ADrawing, TDrawControl* ADCt, bool Include, T
     if (!AObject)
         return true;
     const TProjectBusyCursor Busy;
-    const TProcessedReset Reset{ADrawing};
-    TRefIndex Index(ADrawing);
-    const TRefGroupSearch IndexSearch = [&Index](const String& AName, bool ASubName,
-                                                 TRefPageHits& AHits) {
-        Index.Find(AName, ASubName, AHits);
+    auto* One = dynamic_cast<TGdrSymbol*>(AObject);
+    // The symbols the searches marked: a call about one symbol clears only those.
+    std::vector<TGdrSymbol*> Marked;
+    const TProcessedReset Reset{ADrawing, One ? &Marked : nullptr};
+    const TRefGroupSearch Search = [&](const String& AName, bool ASubName, TRefPageHits& AHits) {
+        const std::size_t From = AHits.size();
+        if (ASearch)
+            (*ASearch)(AName, ASubName, AHits);
+        else
+            IndexFind(ADrawing, AName, ASubName, AHits);
+        if (One)
+            for (std::size_t I = From; I < AHits.size(); ++I)
+                Marked.insert(Marked.end(), AHits[I].second.begin(), AHits[I].second.end());
     };
-    TRefUpdater U(ADrawing, ADCt, Include, CurPage, ASearch ? *ASearch : IndexSearch);
+    TRefUpdater U(ADrawing, ADCt, Include, CurPage, Search);
+    // The update writes reference texts only: the index is compared with the pages once.
+    const TDocNameIndex::TPass Pass(ADrawing.NameIndex());
 
-    if (auto* S = dynamic_cast<TGdrSymbol*>(AObject))
-        return U.UpdateGroup(*S);
+    if (One)
+        return U.UpdateGroup(*One);
 
     std::vector<TGdrSymbol*> Symbols;
     if (auto* List = dynamic_cast<TSymbols*>(AObject)) {

@@ -17,6 +17,7 @@
 #include "project/RefIDStrings.h"
 #include "project/ReferenceIDs.h"
 #include "project/document/DocFreeNames.h"
+#include "project/document/DocNameIndex.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocScan.h"
 #include "project/document/Drawing.h"
@@ -362,12 +363,12 @@ std::unique_ptr<TNameStringList> TDrawing::GetUsedSubNames(const TNameStrRec& AN
         TNameStrRec Name = AName;
         Name.Trim();
         const String Full = GetFullName(Name, false);
-        ForEachSymbol(*FPages, [&](TDocPage&, TGdrSymbol& S) {
-            const TSymbolTexts* T = S.SymbolTexts();
+        for (const TDocNameHit& H : NameIndex().Candidates(Full)) {
+            const TSymbolTexts* T = H.Symbol->SymbolTexts();
             const auto* NameText = T ? dynamic_cast<const TNameText*>(T->NameText()) : nullptr;
             if (NameText && T->StringFullName() == Full)
                 AddIfNotBlank(Items, NameText->SubName());
-        });
+        }
     }
     return SortedNames(Items);
 }
@@ -382,13 +383,18 @@ std::unique_ptr<TNameStringList> TDrawing::GetUsedPinNames(const TNameStrRec& AN
         const String Full = All ? String() : GetFullName(Name, false);
         const TSymbolTypeSet Skipped{st_Branch, st_Signal, st_WireNumber, st_TestPoint,
                                      st_MultiSignal};
-        ForEachSymbol(*FPages, [&](TDocPage&, TGdrSymbol& S) {
+        const auto Take = [&](TGdrSymbol& S) {
             if (Skipped.Contains(S.SymbolType1()) || !S.HasConnections())
                 return;
             if (!All && (!S.SymbolTexts() || S.SymbolTexts()->StringFullName() != Full))
                 return;
             ForEachPin(S, [&](const TPinTexts& T) { AddIfNotBlank(Items, T.StringPinName()); });
-        });
+        };
+        if (All)
+            ForEachSymbol(*FPages, [&](TDocPage&, TGdrSymbol& S) { Take(S); });
+        else
+            for (const TDocNameHit& H : NameIndex().Candidates(Full))
+                Take(*H.Symbol);
     }
     return SortedNames(Items);
 }
@@ -667,23 +673,19 @@ bool TDrawing::GetNewFunction(TGetNameMode GetMode, TNoSys ANoSys, Integer ACoun
 
 namespace {
 
-// The group indexes of the symbols named AName; with SchematicOnly only those on schematic
-// pages.
-QSet<Integer> GroupIndexes(const TDocPages& APages, const String& AName, bool SchematicOnly)
+// The group indexes of the symbols named AName (the name index's candidates compared as the
+// text search compares them); with SchematicOnly only those on schematic pages.
+QSet<Integer> GroupIndexes(const TDrawing& D, const String& AName, bool SchematicOnly)
 {
     QSet<Integer> R;
     if (IsBlank(AName))
         return R;
-    ForEachSymbol(APages, [&](TDocPage& P, TGdrSymbol& S) {
-        if (SchematicOnly && P.PageType() != pt_Schematic)
-            return;
-        // A name without designation is its plain text: no full name is built for it.
-        const String* Plain = PlainWholeName(S);
-        const bool Match = Plain ? Plain->compare(AName, Qt::CaseInsensitive) == 0
-                                 : S.CompareSymbolText(tt_SymbolName, false, false, AName);
-        if (Match)
-            R.insert(S.MainGroupIndex());
-    });
+    for (const TDocNameHit& H : D.NameIndex().Candidates(AName)) {
+        if (SchematicOnly && H.Page->PageType() != pt_Schematic)
+            continue;
+        if (H.Symbol->CompareSymbolText(tt_SymbolName, false, false, AName))
+            R.insert(H.Symbol->MainGroupIndex());
+    }
     return R;
 }
 
@@ -691,7 +693,7 @@ QSet<Integer> GroupIndexes(const TDocPages& APages, const String& AName, bool Sc
 
 Integer TDrawing::GetNextGroupIndex(const String& AName) const
 {
-    const QSet<Integer> Used = GroupIndexes(*FPages, AName, false);
+    const QSet<Integer> Used = GroupIndexes(*this, AName, false);
     Integer Index = 1;
     while (Used.contains(Index))
         ++Index;
@@ -701,7 +703,7 @@ Integer TDrawing::GetNextGroupIndex(const String& AName) const
 Integer TDrawing::GetHighGroupIndex(const String& AName) const
 {
     Integer High = 0;
-    for (Integer Index : GroupIndexes(*FPages, AName, true))
+    for (Integer Index : GroupIndexes(*this, AName, true))
         High = std::max(High, Index);
     return High;
 }

@@ -741,8 +741,17 @@ void TDocPage::SymbolRemoved(TGdrSymbol* ASymbol)
 
 void TDocPage::SymbolNameChanged(TGdrSymbol* ASymbol)
 {
-    if (TElComponentManager* M = FDrawing ? FDrawing->ComponentManager() : nullptr)
+    if (!FDrawing)
+        return;
+    FDrawing->SymbolNameFormsChanged(ASymbol);
+    if (TElComponentManager* M = FDrawing->ComponentManager())
         M->Observer()->SymbolRenamed(ASymbol);
+}
+
+void TDocPage::SymbolNameFormsChanged(TGdrSymbol* ASymbol)
+{
+    if (FDrawing)
+        FDrawing->SymbolNameFormsChanged(ASymbol);
 }
 
 void TDocPage::SymbolMainGroupIndexChanged(TGdrSymbol* ASymbol)

@@ -305,6 +305,7 @@ public:
     void TextAdded(TGdrText* AText) override;
     void TextRemoved(TGdrText* AText) override;
     void SymbolNameChanged(TGdrSymbol* ASymbol) override;
+    void SymbolNameFormsChanged(TGdrSymbol* ASymbol) override;
     void SymbolMainGroupIndexChanged(TGdrSymbol* ASymbol) override;
     TCommandManager* PageCommandManager() const override;
     TObject* PageOwnerDrawing() const override { return OwnerDrawing(); }

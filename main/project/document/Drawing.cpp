@@ -13,6 +13,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "project/RefIDStrings.h"
 #include "project/ReferenceIDs.h"
+#include "project/document/DocNameIndex.h"
 #include "project/document/DocPage.h"
 #include "project/document/PageReference.h"
 #include "symbols/ComponentDatabase.h"
@@ -165,6 +166,8 @@ template <class F> void FreeStep(int AStep, F&& AFree)
 
 TDrawing::~TDrawing()
 {
+    // Freeing the pages reports to the index: it goes first.
+    FNameIndex.reset();
     FEventLaunchers.Clear();
     FreeStep(0, [&] {
         FOnLineAddedMC.reset();
@@ -281,9 +284,24 @@ void TDrawing::PageRemoved(TDocPage* APage)
 {
     // A page deleted by its list is reported after it is freed: compare the address only.
     ReleaseFromSorters(APage);
+    if (FNameIndex)
+        FNameIndex->PageRemoved(APage);
     if (FComponentManager)
         FComponentManager->Observer()->PageRemoved(APage);
     FEventLaunchers.FirePageRemoved(this, APage);
+}
+
+void TDrawing::SymbolNameFormsChanged(TGdrSymbol* ASymbol)
+{
+    if (FNameIndex)
+        FNameIndex->NameFormsChanged(ASymbol);
+}
+
+TDocNameIndex& TDrawing::NameIndex() const
+{
+    if (!FNameIndex)
+        FNameIndex = std::make_unique<TDocNameIndex>(*this);
+    return *FNameIndex;
 }
 
 void TDrawing::SymbolAdded(TGdrSymbol* ASymbol)

@@ -45,6 +45,7 @@ class TTagStrings;
 class TTexts;
 struct TFindTextRec;
 class TDataField;
+class TDocNameIndex;
 class TWireNoData;
 
 // Status-word flags of the project document.
@@ -333,6 +334,10 @@ public:
     void TextRemoved(TGdrText* AText, TDocPage* APage);
     void LineAdded(TGdrLine* ALine, TDocPage* APage);
     void LineRemoved(TGdrLine* ALine, TDocPage* APage);
+    // A name form of the symbol may have changed (its name, sub name, designation or texts).
+    void SymbolNameFormsChanged(TGdrSymbol* ASymbol);
+    // The symbols by their names, made on first use and kept up to date from then on.
+    TDocNameIndex& NameIndex() const;
     // The sorters drop what they borrow of APage (the page and its objects) before it goes.
     void ReleasePageFromSorters(const TDocPage* APage);
 
@@ -344,9 +349,6 @@ public:
 
     // Whether a page uses ARefID where InUseTest looks (the page list's search).
     bool ReferenceIDInUse(const TReferenceID* ARefID, TReferenceIDInUse InUseTest) const;
-    // Every designation of the aspects in use learns whether a page uses it; each aspect's list
-    // counts its used ones. The answer marks the aspects that hold unused ones.
-    TUsedRefIDStatus UpdateReferenceIDsUsed();
 
     // ---- project settings in application data ("[BasicSection]": absent or -1 is the user's)
     Integer GetDefaultLineColorVal() const;
@@ -765,7 +767,9 @@ public:
                                TPageFunction ANewFunction) const;
     // AList (borrowing, nil when none): the pages that use the designation in any way.
     void FindReferenceIDsUsed(const TReferenceID* ARefID, TObjectList*& AList) const;
-    // Marks every designation used or not and counts them, from one pass over the project.
+    // Every designation of the aspects in use learns whether a page uses it, from one pass over
+    // the project; each aspect's list counts its used ones. The answer marks the aspects that
+    // hold unused ones.
     TUsedRefIDStatus UpdateReferenceIDsUsed() const;
     // Merges library types of one file that differ only by a variant mark.
     void OptimizeLibtypes(TSignalData& ASignalData);
@@ -892,6 +896,7 @@ private:
     std::unique_ptr<TGdrSymbol> FBranchSymbol;
     std::unique_ptr<TObject> FDatabaseData;
     std::unique_ptr<TStringList> FSymbolRenamingString;
+    mutable std::unique_ptr<TDocNameIndex> FNameIndex;
     Integer FLastInternalPIDID = 0;
     bool FLastSavedDBSettingsAreValid = false;
     bool FMustCheckIfProjectDbNeedsUpdate = false;

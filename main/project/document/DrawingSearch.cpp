@@ -1,10 +1,13 @@
 // Searches of the project document for symbols by text, symbol type and library type.
 
+#include "project/document/DocNameIndex.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -38,11 +41,30 @@ TGdrSymbol* NextOnPages(const TDocPages& APages, Integer& APageIndex,
     return nullptr;
 }
 
+// The first (Forward) or last symbol named AText that AMatch takes: the name index's
+// candidates, which come in page order, stand for the walk over every page.
+template <class F>
+TGdrSymbol* FromNameIndex(const TDrawing& D, const String& AText, bool Forward, F&& AMatch)
+{
+    const std::vector<TDocNameHit> Hits = D.NameIndex().Candidates(AText);
+    const auto Take = [&](const TDocNameHit& H) { return AMatch(*H.Symbol); };
+    if (Forward) {
+        const auto It = std::find_if(Hits.begin(), Hits.end(), Take);
+        return It != Hits.end() ? It->Symbol : nullptr;
+    }
+    const auto It = std::find_if(Hits.rbegin(), Hits.rend(), Take);
+    return It != Hits.rend() ? It->Symbol : nullptr;
+}
+
 } // namespace
 
 TGdrSymbol* TDrawing::TextFindSymbol(bool FindFirst, TMainTextType ATextType,
                                      const String& AText) const
 {
+    if (ATextType == tt_SymbolName)
+        return FromNameIndex(*this, AText, FindFirst, [&](const TGdrSymbol& S) {
+            return S.CompareSymbolText(ATextType, false, false, AText);
+        });
     return FirstOnPages(*FPages, FindFirst, [&](const TSymbols& L) {
         return L.TextFindSymbol(FindFirst, ATextType, AText);
     });
@@ -51,6 +73,11 @@ TGdrSymbol* TDrawing::TextFindSymbol(bool FindFirst, TMainTextType ATextType,
 TGdrSymbol* TDrawing::TextFindSymbolType(TSymbolType ASymbolType, TMainTextType ATextType,
                                          bool WithSubName, const String& AText) const
 {
+    if (ATextType == tt_SymbolName)
+        return FromNameIndex(*this, AText, true, [&](const TGdrSymbol& S) {
+            return (S.SymbolType1() == ASymbolType || S.SymbolType2() == ASymbolType) &&
+                   S.CompareSymbolText(ATextType, false, WithSubName, AText);
+        });
     return FirstOnPages(*FPages, true, [&](const TSymbols& L) {
         return L.TextFindSymbolType(ASymbolType, ATextType, WithSubName, AText);
     });
@@ -105,6 +132,16 @@ TGdrSymbol* TDrawing::PinTextFindNextSymbol(Integer& APageIndex, Integer& Symbol
 void TDrawing::TextFindSymbols(TMainTextType ATextType, bool WithSubName, const String& AText,
                                TSymbols*& FoundSymbols) const
 {
+    if (ATextType == tt_SymbolName) {
+        for (const TDocNameHit& H : NameIndex().Candidates(AText))
+            if (H.Symbol->CompareSymbolText(ATextType, false, WithSubName, AText)) {
+                H.Symbol->SetPage(H.Page);
+                if (!FoundSymbols)
+                    FoundSymbols = new TSymbols(10);
+                FoundSymbols->Add(H.Symbol);
+            }
+        return;
+    }
     for (int I = 0; I < FPages->Count(); ++I)
         if (TDocPage* P = FPages->Page(I); P && P->Symbols())
             P->Symbols()->TextFindSymbols(P, ATextType, WithSubName, AText, FoundSymbols);
