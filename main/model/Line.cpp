@@ -1200,6 +1200,8 @@ void TGdrLine::SetLineTexts(TLineTexts* ATexts)
         return;
     delete FLineTexts;
     FLineTexts = ATexts;
+    // The search grids file the texts of the lines.
+    NoteNonLineGeometryChanged();
 }
 
 void TGdrLine::SetDataFields(IDataFieldList* AFields)

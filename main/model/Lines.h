@@ -6,6 +6,7 @@
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/ModelTypes.h"
+#include "model/PointGrid.h"
 
 #include <functional>
 #include <memory>
@@ -230,6 +231,11 @@ private:
     void DropIndex() const;
     // The indices, ascending, of the lines that may hold APoint.
     std::vector<int> LinesAt(const TStatusPoint* APoint) const;
+    // The indices, ascending, of the lines with a text that a flat search can hit at APoint,
+    // and of every reference frame; false when the search walks the list (a 3-D search, one
+    // asking whether to stop after each line).
+    bool TextCandidates(const T3DLongPoint& APoint, bool UseZ, const TSnap& ASnap,
+                        const TAbortFunction& OnCheckAbort, std::vector<int>& AOut) const;
 
     TObject* FOwner = nullptr;
     int FForeign = 0; // entries that are not lines
@@ -238,6 +244,7 @@ private:
     mutable std::unique_ptr<TLineIndex> FIndex;
     mutable std::uint64_t FIndexStaleAt = ~std::uint64_t(0);
     mutable int FQueriesAtRevision = 0;
+    mutable TSearchGridCache<TPointGrid> FTextGrid;
 };
 
 // Joins A (a point of LineA) and B (of LineB) when they lie at one spot on one layer; Joins is

@@ -58,7 +58,7 @@ TGdrText* TLines::PosFindRefFrameText(const T3DLongPoint& APoint, bool UseZ, Byt
 {
     AFrame = nullptr;
     TGdrText* Found = nullptr;
-    ForEachRefFrame([&](TGdrLine& L, IRefFrameLine& F) {
+    const auto Try = [&](TGdrLine& L, IRefFrameLine& F) {
         if (!L.Visible() && FindLay != -1)
             return false;
         for (TGdrText* T : F.RefFrameTexts()) {
@@ -72,7 +72,18 @@ TGdrText* TLines::PosFindRefFrameText(const T3DLongPoint& APoint, bool UseZ, Byt
             }
         }
         return OnCheckAbort && OnCheckAbort();
-    });
+    };
+    // The frames are among the lines the text grid names.
+    std::vector<int> Near;
+    if (!TextCandidates(APoint, UseZ, ASnap, OnCheckAbort, Near)) {
+        ForEachRefFrame(Try);
+        return Found;
+    }
+    for (int I : Near) {
+        TGdrLine* L = Line(I);
+        if (IRefFrameLine* F = AsRefFrame(L); F && Try(*L, *F))
+            break;
+    }
     return Found;
 }
 

@@ -126,6 +126,30 @@ void TLines::GetLinkedTexts(TTexts*& FoundTexts) const
 
 // ---- finders
 
+// Below this many lines a walk costs no more than a grid search.
+constexpr int LineTextGridThreshold = 64;
+
+bool TLines::TextCandidates(const T3DLongPoint& APoint, bool UseZ, const TSnap& ASnap,
+                            const TAbortFunction& OnCheckAbort, std::vector<int>& AOut) const
+{
+    if (UseZ || OnCheckAbort || Count() < LineTextGridThreshold)
+        return false;
+    const TPointGrid* Grid = FTextGrid.Get(0, [&] {
+        auto G = std::make_unique<TPointGrid>();
+        for (int I = 0; I < Count(); ++I)
+            if (const TGdrLine* L = Line(I)) {
+                // A frame keeps its texts itself: the few frames are tried always.
+                if (AsRefFrame(L))
+                    G->AddAlways(I, L);
+                if (L->LineTexts())
+                    G->AddTexts(I, L, *L->LineTexts());
+            }
+        G->Build();
+        return G;
+    });
+    return NearPositions(FTextGrid, Grid, *this, APoint, ASnap.Snap, AOut);
+}
+
 TGdrText* TLines::PosFindLineTextType(TMainTextType ATextType, bool InvisibleTo,
                                       const T3DLongPoint& APoint, bool UseZ, Byte ALay,
                                       const TSnap& ASnap, Integer& FindLay, TGdrLine*& ALine,
@@ -136,7 +160,7 @@ TGdrText* TLines::PosFindLineTextType(TMainTextType ATextType, bool InvisibleTo,
     if (!Type)
         return nullptr;
     TGdrText* Found = nullptr;
-    AnyPartLine(*this, [&](TGdrLine& L, TLineTexts& T) {
+    const auto Try = [&](TGdrLine& L, TLineTexts& T) {
         if (!L.Visible())
             return false;
         Found = *Type == tt_None
@@ -148,7 +172,15 @@ TGdrText* TLines::PosFindLineTextType(TMainTextType ATextType, bool InvisibleTo,
             return true;
         }
         return OnCheckAbort && OnCheckAbort();
-    });
+    };
+    std::vector<int> Near;
+    if (!TextCandidates(APoint, UseZ, ASnap, OnCheckAbort, Near)) {
+        AnyPartLine(*this, Try);
+        return Found;
+    }
+    for (int I : Near)
+        if (TGdrLine* L = Line(I); L && L->LineTexts() && Try(*L, *L->LineTexts()))
+            break;
     return Found;
 }
 

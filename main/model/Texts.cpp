@@ -6,6 +6,7 @@
 #include "foundation/TextUtils.h"
 #include "model/DrawSwitches.h"
 #include "model/ListReceivers.h"
+#include "model/PointGrid.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -96,6 +97,9 @@ void TTexts::SetOwner(TStatusObject* AOwner)
 
 void TTexts::ObjectNotify(TObject* Item, TListNotification Action)
 {
+    // The search grids over texts (this list's and those of the lists holding its owner) file
+    // the texts present.
+    NoteNonLineGeometryChanged();
     if (!FNotifyPage || !FOwner)
         return;
     auto* Page = dynamic_cast<IPageObjectsReceiver*>(FOwner);
@@ -224,15 +228,45 @@ private:
     TLongRect FSquare{};
 };
 
+// Below this many texts a walk costs no more than a grid search.
+constexpr int TextGridThreshold = 64;
+
 } // namespace
+
+bool TTexts::NearTexts(const T3DLongPoint& APoint, bool UseZ, const TSnap& ASnap,
+                       const std::function<bool()>& OnCheckAbort, std::vector<int>& AOut) const
+{
+    if (UseZ || OnCheckAbort || Count() < TextGridThreshold)
+        return false;
+    if (!FGrid)
+        FGrid = std::make_unique<TSearchGridCache<TPointGrid>>();
+    const TPointGrid* Grid = FGrid->Get(0, [&] {
+        auto G = std::make_unique<TPointGrid>();
+        for (int I = 0; I < Count(); ++I) {
+            TObject* O = GetItemAsPointer(I);
+            const auto* T = dynamic_cast<const TGdrText*>(O);
+            // An entry that is no text makes the walk raise, as it always did.
+            if (O && !T)
+                return G;
+            if (T)
+                G->Add(I, T, T->GetXYPoint());
+        }
+        G->Build();
+        return G;
+    });
+    return NearPositions(*FGrid, Grid, *this, APoint, ASnap.Snap, AOut);
+}
 
 TGdrText* TTexts::PosFindText(TDrawControl* ADCt, const T3DLongPoint& APoint, bool UseZ, Byte ALay,
                               Integer AltLay, const TSnap& ASnap, Integer& FindLay,
                               const std::function<bool()>& OnCheckAbort)
 {
     const TPositionFilter Near(APoint, UseZ, ASnap, OnCheckAbort);
-    for (int I = 0; I < Count(); ++I) {
-        TGdrText* T = Items(I);
+    std::vector<int> Grid;
+    const bool Indexed = NearTexts(APoint, UseZ, ASnap, OnCheckAbort, Grid);
+    const int N = Indexed ? int(Grid.size()) : Count();
+    for (int K = 0; K < N; ++K) {
+        TGdrText* T = Items(Indexed ? Grid[std::size_t(K)] : K);
         if (!T || !Near.MayHit(*T) || T->NotSelectable())
             continue;
         if (T->Invisible() && T->TextType() != tt_FreeText && FindLay != -1)
@@ -254,8 +288,11 @@ TGdrText* TTexts::PosFindTextType(TDrawControl* ADCt, TMainTextType ATextType, b
                                   const std::function<bool()>& OnCheckAbort)
 {
     const TPositionFilter Near(APoint, UseZ, ASnap, OnCheckAbort);
-    for (int I = 0; I < Count(); ++I) {
-        TGdrText* T = Items(I);
+    std::vector<int> Grid;
+    const bool Indexed = NearTexts(APoint, UseZ, ASnap, OnCheckAbort, Grid);
+    const int N = Indexed ? int(Grid.size()) : Count();
+    for (int K = 0; K < N; ++K) {
+        TGdrText* T = Items(Indexed ? Grid[std::size_t(K)] : K);
         if (!T || T->TextType() != ATextType || !Near.MayHit(*T) || T->NotSelectable())
             continue;
         if (T->Invisible() && T->TextType() != tt_FreeText && !InvisibleTo &&

@@ -12,6 +12,9 @@
 #include <memory>
 #include <vector>
 
+class TPointGrid;
+template <class TGrid> class TSearchGridCache;
+
 // How a find step walks the project: a new search, one page only, on or back from the place
 // kept, or within the selected texts.
 enum TFindTextMode {
@@ -187,11 +190,17 @@ protected:
 
 private:
     template <class TVisit> void ForEachText(TVisit AVisit) const;
+    // The positions of the texts a flat search can hit at APoint, ascending, from the grid of
+    // insertion points; false when the search walks the list.
+    bool NearTexts(const T3DLongPoint& APoint, bool UseZ, const TSnap& ASnap,
+                   const std::function<bool()>& OnCheckAbort, std::vector<int>& AOut) const;
     void OverlapsFrom(TGdrText* AText, const TLongRect& ARect, int AFrom, int ATo,
                       bool IncludeCurrent, TTexts*& FoundTexts);
 
     bool FNotifyPage = false;
     TStatusObject* FOwner = nullptr;
+    // Made for large lists at their first flat search.
+    mutable std::unique_ptr<TSearchGridCache<TPointGrid>> FGrid;
 };
 
 // ---- captions of the text types (language texts)

@@ -361,16 +361,19 @@ void TConnection::InitPinTexts(const TDefTexts* DefTexts)
     }
 }
 
+// Texts a search finds come and go with these parts: the search grids file them anew.
 void TConnection::SetPinTexts(TPinTexts* Value)
 {
     if (Value != FPinTexts.get())
         FPinTexts.reset(Value);
+    NoteNonLineGeometryChanged();
 }
 
 void TConnection::SetReference(TReference* Value)
 {
     if (Value != FReference.get())
         FReference.reset(Value);
+    NoteNonLineGeometryChanged();
     if (FReference)
         FReference->SetOwner(this);
 }

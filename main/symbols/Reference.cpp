@@ -399,6 +399,8 @@ TReference::~TReference()
 void TReference::FreeRefObject()
 {
     delete std::exchange(FRefObject, nullptr);
+    // Whatever is shown next, the search grids file it anew.
+    NoteNonLineGeometryChanged();
 }
 
 void TReference::SetLibType(TGdrLibType* Value)
@@ -513,8 +515,10 @@ void TReference::SetRefType(TRefType Value)
 void TReference::SetIORefType(TRefType Value)
 {
     FRefType = Value;
-    if ((Value == rt_Multiref || Value == rt_FixedMultiRef) && !FRefObject)
+    if ((Value == rt_Multiref || Value == rt_FixedMultiRef) && !FRefObject) {
         FRefObject = new TRefTextList(nullptr);
+        NoteNonLineGeometryChanged();
+    }
 }
 
 void TReference::SetIORefObject(TMainObject* AObject)

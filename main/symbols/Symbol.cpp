@@ -524,6 +524,8 @@ void TGdrSymbol::SetStringSymbolType(const String& Value)
 void TGdrSymbol::SetReference(TReference* Value)
 {
     FReference = Value;
+    // The search grids file the reference's text.
+    NoteNonLineGeometryChanged();
     if (Value)
         Value->SetOwner(this);
 }

@@ -4,6 +4,8 @@
 // grid says can be hit: every symbol is filed under the cells its extent (box with the insertion
 // point, and its pins) covers, and a search asks for the symbols whose extent, grown by the catch
 // distance, holds the point. The grid is rebuilt when a position, a box or the list changed.
+// The flat searches of pin texts and references ask a second grid, of the points where those are
+// hit (model/PointGrid.h).
 
 #include "symbols/SymbolList.h"
 
@@ -261,13 +263,54 @@ TGridBox ExtentOf(const TGdrSymbol& S)
     return E;
 }
 
+// Where a flat search hits the pins of S, their texts and references, and the reference of S;
+// a reference showing a list of lines or a contact figure is hit by its layout, so S is tried
+// always.
+void FileTextPoints(TPointGrid& AGrid, int APosition, const TGdrSymbol& S)
+{
+    if (const TConnections* Pins = S.Connections())
+        for (int K = 0; K < Pins->Count(); ++K) {
+            const TConnection* C = Pins->GetItem(K);
+            if (!C)
+                continue;
+            AGrid.Add(APosition, &S, C->GetXYPoint());
+            if (const TPinTexts* T = C->PinTexts())
+                AGrid.AddTexts(APosition, &S, *T);
+            if (const TReference* R = C->Reference())
+                if (const TRefText* T = R->RefTextObject())
+                    AGrid.Add(APosition, &S, T->GetXYPoint());
+        }
+    if (const TReference* R = S.Reference(); R && R->RefObject()) {
+        if (const auto* T = dynamic_cast<const TGdrText*>(R->RefObject()))
+            AGrid.Add(APosition, &S, T->GetXYPoint());
+        else
+            AGrid.AddAlways(APosition, &S);
+    }
+}
+
 } // namespace
 
 class TSymbolIndex : public TBucketGrid {
 public:
-    explicit TSymbolIndex(const TSymbols& AList) : TBucketGrid(Extents(AList), MaxCellsPerSymbol) {}
+    explicit TSymbolIndex(const TSymbols& AList) : TBucketGrid(Extents(AList), MaxCellsPerSymbol)
+    {
+        FFiled.reserve(std::size_t(AList.Count()));
+        for (int I = 0; I < AList.Count(); ++I)
+            FFiled.push_back(AList.GetItemAsPointer(I));
+    }
+    // AList still holds every candidate where the grid filed it (a list reordered behind the
+    // grid's back is not).
+    bool InPlace(const TSymbols& AList, const std::vector<int>& ACandidates) const
+    {
+        for (int I : ACandidates)
+            if (I >= AList.Count() || AList.GetItemAsPointer(I) != FFiled[std::size_t(I)])
+                return false;
+        return true;
+    }
 
 private:
+    std::vector<const TObject*> FFiled;
+
     static std::vector<TGridBox> Extents(const TSymbols& AList)
     {
         std::vector<TGridBox> E(std::size_t(AList.Count()));
@@ -290,18 +333,7 @@ const TSymbolIndex* TSymbols::Index() const
 {
     if (Count() < IndexThreshold)
         return nullptr;
-    if (FIndexGeometry != GeometryRevision() || FIndexList != FListRevision) {
-        FIndexGeometry = GeometryRevision();
-        FIndexList = FListRevision;
-        FQueriesAtRevision = 0;
-        FIndex.reset();
-    }
-    // The first search after a change walks the list: a grid pays only when searched again.
-    if (!FIndex && ++FQueriesAtRevision < 2)
-        return nullptr;
-    if (!FIndex)
-        FIndex = std::make_unique<TSymbolIndex>(*this);
-    return FIndex.get();
+    return FIndex.Get(FListRevision, [&] { return std::make_unique<TSymbolIndex>(*this); });
 }
 
 bool TSymbols::Candidates(const T3DLongPoint& APoint, Integer AReach, std::vector<int>& AOut) const
@@ -309,7 +341,29 @@ bool TSymbols::Candidates(const T3DLongPoint& APoint, Integer AReach, std::vecto
     const TSymbolIndex* I = Index();
     TGridBox At;
     At.Add(APoint.X, APoint.Y);
-    return I && I->Candidates(At, std::max<double>(0, AReach), AOut);
+    if (!I || !I->Candidates(At, std::max<double>(0, AReach), AOut))
+        return false;
+    if (I->InPlace(*this, AOut))
+        return true;
+    FIndex.Drop();
+    return false;
+}
+
+bool TSymbols::TextCandidates(const T3DLongPoint& APoint, bool UseZ, const TSnap& ASnap,
+                              const TAbortFunction& OnCheckAbort, Integer FindLay,
+                              std::vector<int>& AOut) const
+{
+    if (UseZ || OnCheckAbort || FindLay == 0 || Count() < IndexThreshold)
+        return false;
+    const TPointGrid* Grid = FTextGrid.Get(FListRevision, [&] {
+        auto G = std::make_unique<TPointGrid>();
+        for (int I = 0; I < Count(); ++I)
+            if (const TGdrSymbol* S = Symbol(I))
+                FileTextPoints(*G, I, *S);
+        G->Build();
+        return G;
+    });
+    return NearPositions(FTextGrid, Grid, *this, APoint, ASnap.Snap, AOut);
 }
 
 namespace {
@@ -587,17 +641,21 @@ TGdrText* TSymbols::PosFindPinText(const T3DLongPoint& APoint, bool UseZ, Byte A
     AOwner = nullptr;
     if (!PinTextsInUse())
         return nullptr;
-    for (int I = 0; I < Count(); ++I) {
+    std::vector<int> Cand;
+    TSearchOrder Order;
+    Order.UseAll = !TextCandidates(APoint, UseZ, ASnap, {}, -2, Cand);
+    Order.Cand = &Cand;
+    TGdrText* Found = nullptr;
+    Order.Each(0, Count() - 1, [&](int I) {
         TGdrSymbol* S = Symbol(I);
         if (!S || !S->HasConnections() || S->SymbolType1() == st_Branch)
-            continue;
-        if (TGdrText* T =
-                S->Connections()->PosFindPinText(APoint, UseZ, ALay, ASnap, AConnection, AOwner)) {
+            return false;
+        Found = S->Connections()->PosFindPinText(APoint, UseZ, ALay, ASnap, AConnection, AOwner);
+        if (Found)
             ASymbol = S;
-            return T;
-        }
-    }
-    return nullptr;
+        return Found != nullptr;
+    });
+    return Found;
 }
 
 TGdrText* TSymbols::PosFindPinTextType(TMainTextType ATextType, const T3DLongPoint& APoint,
@@ -611,18 +669,26 @@ TGdrText* TSymbols::PosFindPinTextType(TMainTextType ATextType, const T3DLongPoi
     const bool PinType = ATextType >= tt_PinName && ATextType <= tt_PinDescription;
     if (!PinTextsInUse() || !(ATextType == tt_None || PinType || ATextType == tt_SingleRef))
         return nullptr;
-    for (int I = 0; I < Count(); ++I) {
+    std::vector<int> Cand;
+    TSearchOrder Order;
+    Order.UseAll = !TextCandidates(APoint, UseZ, ASnap, OnCheckAbort, FindLay, Cand);
+    Order.Cand = &Cand;
+    TGdrText* Found = nullptr;
+    bool Aborted = false;
+    Order.Each(0, Count() - 1, [&](int I) {
         TGdrSymbol* S = Symbol(I);
         if (!S || !S->HasConnections() || S->SymbolType1() == st_Branch)
-            continue;
+            return false;
         TGdrText* T = nullptr;
         const bool UseLay0 = S->Lay() == ALay;
         if (ATextType == tt_None || PinType)
             T = S->Connections()->PosFindPinTextType(ATextType, false, APoint, UseZ, UseLay0, ALay,
                                                      ASnap, FindLay, AConnection, AOwner,
                                                      OnCheckAbort);
-        if (OnCheckAbort && OnCheckAbort())
-            return nullptr;
+        if (OnCheckAbort && OnCheckAbort()) {
+            Aborted = true;
+            return true;
+        }
         if (!T && S->ConnsWithRef() && (ATextType == tt_None || ATextType == tt_SingleRef)) {
             T = S->Connections()->PosFindRefText(APoint, false, UseZ, UseLay0, ALay, ASnap, FindLay,
                                                  AConnection, OnCheckAbort);
@@ -633,9 +699,12 @@ TGdrText* TSymbols::PosFindPinTextType(TMainTextType ATextType, const T3DLongPoi
             FindLay = S->Lay();
         if (T) {
             ASymbol = S;
-            return T;
+            Found = T;
         }
-    }
+        return T != nullptr;
+    });
+    if (Found || Aborted)
+        return Found;
     AConnection = nullptr;
     AOwner = nullptr;
     return nullptr;
@@ -647,10 +716,15 @@ TGdrText* TSymbols::PosFindRefText(TDrawControl* ADCt, const T3DLongPoint& APoin
                                    const TAbortFunction& OnCheckAbort) const
 {
     ARefObject = nullptr;
-    for (int I = 0; I < Count(); ++I) {
+    std::vector<int> Cand;
+    TSearchOrder Order;
+    Order.UseAll = !TextCandidates(APoint, UseZ, ASnap, OnCheckAbort, FindLay, Cand);
+    Order.Cand = &Cand;
+    TGdrText* Found = nullptr;
+    Order.Each(0, Count() - 1, [&](int I) {
         TGdrSymbol* S = Symbol(I);
         if (!S || S->SymbolType1() == st_Branch || !S->Reference())
-            continue;
+            return false;
         TMainObject* Shown = S->Reference()->RefObject();
         if (auto* T = dynamic_cast<TGdrText*>(Shown)) {
             const bool Skip =
@@ -665,23 +739,24 @@ TGdrText* TSymbols::PosFindRefText(TDrawControl* ADCt, const T3DLongPoint& APoin
             }
             if (Hit) {
                 ARefObject = S;
-                return T;
+                Found = T;
+                return true;
             }
         } else if (auto* L = dynamic_cast<TRefTextList*>(Shown)) {
             if (TRefText* Line = L->PosFindText(ADCt, APoint)) {
                 ARefObject = S;
-                return Line;
+                Found = Line;
+                return true;
             }
         } else if (Shown && HasRefContactPosFindHook()) {
             if (TMainObject* Contact = ContactHook()(Shown, ADCt, APoint)) {
                 ARefObject = Contact;
-                return nullptr;
+                return true;
             }
         }
-        if (OnCheckAbort && OnCheckAbort())
-            return nullptr;
-    }
-    return nullptr;
+        return OnCheckAbort && OnCheckAbort();
+    });
+    return Found;
 }
 
 TGdrSymbol* TSymbols::PosFindReference(TDrawControl* ADCt, const T3DLongPoint& APoint, Byte ALay,
@@ -739,7 +814,7 @@ void TSymbols::FindOverlappingSymbols(bool IncludeCurrent, TOverlapMode OverlapM
         if (ABox && Grid) {
             E.Add(ABox->Left, ABox->Bottom);
             E.Add(ABox->Right, ABox->Top);
-            UseAll = !Grid->Candidates(E, 0, Cand);
+            UseAll = !Grid->Candidates(E, 0, Cand) || !Grid->InPlace(*this, Cand);
         }
         TSearchOrder Order;
         Order.UseAll = UseAll;

@@ -10,6 +10,7 @@
 
 #include "model/Lines.h"
 #include "model/ModelTypes.h"
+#include "model/PointGrid.h"
 #include "project/RefIDKinds.h"
 #include "symbols/Symbol.h"
 
@@ -296,6 +297,12 @@ private:
     // The indices of the symbols whose hit regions can hold APoint with the catch distance
     // AReach, ascending; false when every symbol must be tried.
     bool Candidates(const T3DLongPoint& APoint, Integer AReach, std::vector<int>& AOut) const;
+    // The indices of the symbols whose pins, pin texts or references a flat search can hit at
+    // APoint, ascending; false when every symbol must be tried (a 3-D search, one asking
+    // whether to stop after each symbol, FindLay 0, which the walk overwrites on its way).
+    bool TextCandidates(const T3DLongPoint& APoint, bool UseZ, const TSnap& ASnap,
+                        const TAbortFunction& OnCheckAbort, Integer FindLay,
+                        std::vector<int>& AOut) const;
     // The cycling search over the given indices (all when AAll).
     TGdrSymbol* CyclicSearch(const T3DLongPoint& APoint, bool UseZ, Byte ALay, const TSnap& ASnap,
                              bool DoConnectionHit, bool AllSymbol, bool SaveCount,
@@ -305,8 +312,6 @@ private:
     bool FNotifyPage = false;
     Integer FFoundCount = 0;
     std::uint64_t FListRevision = 0;
-    mutable std::unique_ptr<TSymbolIndex> FIndex;
-    mutable std::uint64_t FIndexGeometry = ~std::uint64_t(0);
-    mutable std::uint64_t FIndexList = ~std::uint64_t(0);
-    mutable int FQueriesAtRevision = 0;
+    mutable TSearchGridCache<TSymbolIndex> FIndex;
+    mutable TSearchGridCache<TPointGrid> FTextGrid;
 };

@@ -12,11 +12,18 @@
 #include "project/document/RefFrame.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/ContactRef.h"
 #include "symbols/NameText.h"
+#include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
 
 using namespace doctest;
 
@@ -332,4 +339,252 @@ TEST_F(PageFindTest, PinsBranchesAndFrameCorners)
         EXPECT_EQ(Data.APLPoint, F->Point(Reported));
         EXPECT_EQ(At, F->Point(Reported)->Position());
     }
+}
+
+// ---- the grids of text insertion points give what walking the lists gives
+
+namespace {
+
+struct TTextFind {
+    TGdrText* Text = nullptr;
+    TObjectList* Owner = nullptr;
+    TMainObject* RefObject = nullptr;
+    TMainObject* RefParent = nullptr;
+    bool IsSymbolText = false;
+    Integer FindLay = -2;
+    bool operator==(const TTextFind&) const = default;
+    friend void PrintTo(const TTextFind& F, std::ostream* Out)
+    {
+        *Out << "text " << F.Text << " owner " << F.Owner << " object " << F.RefObject << " parent "
+             << F.RefParent << (F.IsSymbolText ? " symbol text" : "") << " FindLay " << F.FindLay;
+    }
+};
+
+// The page's text search; with Walk, a search that asks to stop after each object, which walks
+// every list in order.
+TTextFind FindPageText(TDocPage& P, TMainTextType AType, const T3DLongPoint& At, Byte ALay,
+                       Integer FindLay, bool Frames, bool Walk)
+{
+    TTextFind R;
+    R.FindLay = FindLay;
+    TAbortFunction Never;
+    if (Walk)
+        Never = [] { return false; };
+    R.Text =
+        P.PosFindTextType(nullptr, AType, Never, R.Owner, R.RefObject, R.RefParent, R.IsSymbolText,
+                          R.FindLay, TSnap{d_XY, 500, false, {}}, ALay, false, At, false, Frames);
+    return R;
+}
+
+// Where every text of the page stands that a flat search can hit.
+std::vector<T3DLongPoint> TextPlaces(TDocPage& P)
+{
+    std::vector<T3DLongPoint> R;
+    const auto Add = [&](const TTexts* L) {
+        for (int I = 0; L && I < L->Count(); ++I)
+            if (const TGdrText* T = L->Items(I))
+                R.push_back(T->Position());
+    };
+    Add(P.Texts());
+    for (int I = 0; I < P.Symbols()->Count(); ++I) {
+        const TGdrSymbol* S = P.Symbols()->Symbol(I);
+        for (int K = 0; K < S->Connections()->Count(); ++K) {
+            const TConnection* C = S->Connections()->GetItem(K);
+            Add(C->PinTexts());
+            if (C->Reference() && C->Reference()->RefTextObject())
+                R.push_back(C->Reference()->RefTextObject()->Position());
+        }
+        if (const auto* T =
+                S->Reference() ? dynamic_cast<TGdrText*>(S->Reference()->RefObject()) : nullptr)
+            R.push_back(T->Position());
+    }
+    for (int I = 0; I < P.Lines()->Count(); ++I)
+        if (const TGdrLine* L = P.Lines()->Line(I)) {
+            Add(L->LineTexts());
+            if (const auto* F = dynamic_cast<const TRefFrame*>(L))
+                for (const TGdrText* T : F->RefFrameTexts())
+                    R.push_back(T->Position());
+        }
+    return R;
+}
+
+} // namespace
+
+TEST(PageFind, IndexedTextSearchesMatchTheListWalk)
+{
+    modeltest::TTestSettings Settings;
+    modeltest::StrokeFont();
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 1;
+    Shape.SymbolsPerPage = 240;
+    Shape.WiresPerPage = 300;
+    Shape.TextsPerPage = 200;
+    Shape.Columns = 12;
+    Shape.Pitch = 4000;
+    auto D = MakeGeneratedProject(Shape);
+    TDocPage& P = *D->Pages()->Page(0);
+    std::mt19937 Rng(20);
+    const auto Pick = [&](int N) { return std::uniform_int_distribution<int>(0, N - 1)(Rng); };
+    const auto Near = [&](const T3DLongPoint& At, int AReach) {
+        return T3DLongPoint{At.X + Pick(2 * AReach + 1) - AReach,
+                            At.Y + Pick(2 * AReach + 1) - AReach, 0};
+    };
+    const auto Anywhere = [&] { return T3DLongPoint{Pick(60000), Pick(90000), 0}; };
+
+    // Texts beside a third of the wires (some hidden, some on layer 2), pin and symbol
+    // references, two named frames, and contact figures found by their own region.
+    for (int I = 0; I < P.Lines()->Count(); I += 3) {
+        TGdrLine* L = P.Lines()->Line(I);
+        auto* T = new TLineTexts(D->DefTexts());
+        T->SetLineString(tt_SymbolName, QStringLiteral("W%1").arg(I));
+        T->SetLineString(tt_SymbolType, QStringLiteral("T%1").arg(I));
+        L->SetLineTexts(T);
+        for (TGdrText* X : {T->NameText(), T->TypeText()}) {
+            X->SetPosition(Near(L->Point(0)->Position(), 1500));
+            X->SetVisible(Pick(4) != 0);
+            X->SetLay(Byte(Pick(3)));
+        }
+    }
+    // The references own their figures.
+    TRefContactObj Contact(nullptr, nullptr, nullptr, "", 0, 0);
+    std::vector<TMainObject*> Figures;
+    for (int I = 0; I < P.Symbols()->Count(); I += 5) {
+        TGdrSymbol* S = P.Symbols()->Symbol(I);
+        S->CreateReference(rt_SingleRef);
+        if (I % 4 == 0) {
+            auto* F = new TMainObject;
+            Figures.push_back(F);
+            S->Reference()->SetIORefObject(F);
+        } else if (auto* T = dynamic_cast<TGdrText*>(S->Reference()->RefObject())) {
+            T->SetTheText(QStringLiteral("/%1.2").arg(I));
+            T->SetPosition(Near(S->Position(), 3000));
+        }
+        auto* R = new TReference(nullptr);
+        R->SetIORefType(rt_SingleRef);
+        R->SetIORefObject(new TRefText("1", 0, 25, 0, to_LB, 0, Near(S->Position(), 3000)));
+        S->Connections()->GetItem(0)->SetReference(R);
+        S->SetConnsWithRef(true);
+    }
+    // A figure answers in a band of its own, far from its symbol.
+    SetRefContactPosFindHook([&](TMainObject* AFigure, TDrawControl*, const T3DLongPoint& At) {
+        const auto It = std::find(Figures.begin(), Figures.end(), AFigure);
+        const Integer Band = Integer(It - Figures.begin()) * 1000;
+        return It != Figures.end() && At.X >= Band && At.X < Band + 300 ? &Contact : nullptr;
+    });
+    // Points only a frame's name or a figure answers at, asked every round.
+    std::vector<T3DLongPoint> Rare;
+    for (std::size_t K = 0; K < Figures.size(); ++K)
+        Rare.push_back({Integer(K) * 1000 + 100, 95000, 0});
+    for (int I = 0; I < 2; ++I) {
+        Rare.push_back({6000 + I * 500, 30000 + I * 500, 0});
+        TRefFrame* F =
+            NewRefFrameRectangle(TLongRect{40000 + I * 9000, 5000, 30000, 25000}, clBlack);
+        F->SetName(new TNameText(ot_RefFrame, I ? "=B" : "=A", 0, 25, 0, to_LB, clBlack,
+                                 {6000 + I * 500, 30000 + I * 500, 0}));
+        F->SetLay(1);
+        P.InsertLine(F);
+    }
+
+    const TMainTextType Types[] = {tt_None,     tt_FreeText,   tt_PinName,    tt_SingleRef,
+                                   tt_LineName, tt_SymbolType, tt_PinFunction};
+    // What the walk found, by kind: a free text, a pin text, a pin's reference, a symbol's
+    // reference, a line text, a frame's text, a contact figure.
+    std::set<std::string> Kinds;
+    const auto KindOf = [&](const TTextFind& F) -> std::string {
+        if (!F.Text)
+            return F.RefObject == &Contact ? "contact" : "";
+        if (F.Owner == P.Texts())
+            return "free";
+        if (dynamic_cast<TPinTexts*>(F.Owner))
+            return dynamic_cast<TRefText*>(F.Text) ? "pin reference" : "pin text";
+        if (dynamic_cast<TLineTexts*>(F.Owner))
+            return "line text";
+        if (dynamic_cast<TRefFrame*>(F.RefObject))
+            return "frame";
+        return dynamic_cast<TGdrSymbol*>(F.RefObject) ? "reference" : "other";
+    };
+    const auto Compare = [&](const T3DLongPoint& At, TMainTextType Type, Byte Lay, Integer FindLay,
+                             bool Frames) {
+        // A typed search may try the symbols' cycling search, which moves on: both start from
+        // one place.
+        const Integer Cycle = P.Symbols()->FoundCount();
+        const TTextFind Walked = FindPageText(P, Type, At, Lay, FindLay, Frames, true);
+        const Integer WalkedCycle = P.Symbols()->FoundCount();
+        P.Symbols()->SetFoundCount(Cycle);
+        EXPECT_EQ(FindPageText(P, Type, At, Lay, FindLay, Frames, false), Walked);
+        EXPECT_EQ(P.Symbols()->FoundCount(), WalkedCycle);
+        Kinds.insert(KindOf(Walked));
+        return !::testing::Test::HasFailure();
+    };
+    const auto Searches = [&](int ACount) {
+        for (int Q = 0; Q < ACount; ++Q) {
+            SCOPED_TRACE(Q);
+            const std::vector<T3DLongPoint> Places = TextPlaces(P);
+            const bool Targeted = Q < int(Rare.size());
+            const T3DLongPoint At = Targeted ? Rare[std::size_t(Q)]
+                                    : Q % 5 == 0
+                                        ? Anywhere()
+                                        : Near(Places[std::size_t(Pick(int(Places.size())))], 300);
+            if (!Compare(At, Targeted ? tt_None : Types[Pick(int(std::size(Types)))], Byte(Pick(3)),
+                         Q % 3 == 0 ? -1 : -2, Targeted || Q % 2 == 0))
+                return false;
+        }
+        return true;
+    };
+    for (int Round = 0; Round < 12; ++Round) {
+        SCOPED_TRACE(Round);
+        // Pin texts made before the searches and put in place after them.
+        TConnection* Pin =
+            P.Symbols()->Symbol(Pick(P.Symbols()->Count()))->Connections()->GetItem(0);
+        std::unique_ptr<TPinTexts> Moved(Pin->PinTexts()->Copy());
+        Moved->OffsetTexts({Pick(9000) - 4500, Pick(9000) - 4500, 0});
+        ASSERT_TRUE(Searches(250));
+        // Moves, removals and new texts, changed filters and references.
+        for (int K = 0; K < 5; ++K)
+            P.Texts()->Items(Pick(P.Texts()->Count()))->SetPosition(Anywhere());
+        P.Symbols()->Symbol(Pick(P.Symbols()->Count()))->SetPosition(Anywhere());
+        P.RemoveText(nullptr, P.Texts()->Items(Pick(P.Texts()->Count())), true);
+        auto* New = new TGdrText("new", 0, 25, 0, to_LB, 0, Anywhere());
+        New->SetTextType(tt_FreeText);
+        P.InsertText(New);
+        P.Texts()->Items(Pick(P.Texts()->Count()))->SetNotSelectable(Round % 2 == 0);
+        TGdrSymbol* S = P.Symbols()->Symbol(Pick(P.Symbols()->Count()));
+        if (!S->Reference()) {
+            S->CreateReference(rt_SingleRef);
+            if (auto* T = dynamic_cast<TGdrText*>(S->Reference()->RefObject()))
+                T->SetPosition(Near(S->Position(), 2000));
+        }
+        ASSERT_TRUE(Searches(20));
+        // Entries reordered behind the lists' backs, then searched where their texts stand.
+        const int TA = Pick(P.Texts()->Count()), TB = Pick(P.Texts()->Count());
+        const int SA = Pick(P.Symbols()->Count()), SB = Pick(P.Symbols()->Count());
+        const int LA = 3 * Pick(P.Lines()->Count() / 3), LB = 3 * Pick(P.Lines()->Count() / 3);
+        std::vector<T3DLongPoint> Moves;
+        for (int I : {TA, TB})
+            Moves.push_back(P.Texts()->Items(I)->Position());
+        for (int I : {SA, SB})
+            Moves.push_back(P.Symbols()
+                                ->Symbol(I)
+                                ->Connections()
+                                ->GetItem(1)
+                                ->PinTexts()
+                                ->PinNameText()
+                                ->Position());
+        for (int I : {LA, LB})
+            if (const TGdrLine* L = P.Lines()->Line(I); L && L->LineTexts())
+                Moves.push_back(L->LineTexts()->NameText()->Position());
+        P.Texts()->Exchange(TA, TB);
+        P.Symbols()->Exchange(SA, SB);
+        P.Lines()->Exchange(LA, LB);
+        for (const T3DLongPoint& At : Moves)
+            ASSERT_TRUE(Compare(At, tt_None, 1, -1, false));
+        // Texts that were placed before the searches come in with their pin.
+        const T3DLongPoint MovedName = Moved->PinNameText()->Position();
+        Pin->SetPinTexts(Moved.release());
+        ASSERT_TRUE(Compare(MovedName, tt_PinName, 1, -2, false));
+        ASSERT_TRUE(Compare(MovedName, tt_None, 1, -1, false));
+    }
+    SetRefContactPosFindHook({});
+    EXPECT_EQ(Kinds, (std::set<std::string>{"", "contact", "free", "pin text", "pin reference",
+                                            "reference", "line text", "frame"}));
 }
