@@ -29,6 +29,7 @@
 #include "mainwindow/control/DocumentWindow.h"
 #include "mainwindow/control/MainActions.h"
 #include "mainwindow/control/ShortCuts.h"
+#include "model/TextFont.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/document/Drawing.h"
@@ -355,6 +356,18 @@ void TMainForm::FormCreate()
     UpdateHelpActions();
     // 36
     SaveCheck = !(CmdCtrl() && CmdCtrl()->Viewer());
+    // 40: the stroke font every text is drawn and measured with. A font made before the window
+    // (a test's) stays its maker's.
+    if (!TextFont()) {
+        auto Font = std::make_unique<TTextFont>();
+        if (Font->Load()) {
+            SetTextFont(std::move(Font));
+            FOwnsTextFont = true;
+        } else {
+            LogMessage(QStringLiteral("The stroke font of the program folder could not be loaded"));
+            AskTerminate();
+        }
+    }
     // 46
     FirstActivate = true;
     // 49/50: the settings of the main program could not be read.
@@ -510,6 +523,10 @@ void TMainForm::FormDestroy()
                         throw EFCreateError(QStringLiteral("SPLASH.LGN could not be written"));
             }))
             return;
+        RunStep(7, Failed, [this] {
+            if (std::exchange(FOwnsTextFont, false))
+                SetTextFont(nullptr);
+        });
     }();
     // The second block: a failing step ends the destruction steps.
     [&] {
@@ -632,12 +649,23 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
     // 6: the last project again when nothing else opened (not after a line that only printed).
+    // The program's own command line waits in the queue at start: its files are still to open.
     if (!Print && !PrintAndExit && Defs() && Defs()->AutoLoadProject() &&
-        FMdiArea->subWindowList().isEmpty() && FPickFiles && FPickFiles->Count() > 0)
+        FMdiArea->subWindowList().isEmpty() && FPickFiles && FPickFiles->Count() > 0 &&
+        !QueuedFileArgument())
         OpenFile(FPickFiles->GetFiles(0), ls_Project, false, true, true);
     if (PrintAndExit)
         AskTerminate();
     return PrintAndExit;
+}
+
+bool TMainForm::QueuedFileArgument() const
+{
+    for (const std::unique_ptr<TStringList>& Line : FCmdQueue)
+        for (int I = 0; Line && I < Line->Count(); ++I)
+            if (!IsSwitchArgument(Line->Strings(I)))
+                return true;
+    return false;
 }
 
 // Idle processing

@@ -70,6 +70,8 @@ public:
     bool QueueCmdLine(std::unique_ptr<TStringList> AParams);
     bool CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoad);
     int QueuedCmdLines() const { return int(FCmdQueue.size()); }
+    // A queued command line names a file (anything that is no switch).
+    bool QueuedFileArgument() const;
     bool CheckLoadBusy() const { return FCheckLoadBusy; }
 
     // Idle processing and the idle lock.
@@ -316,6 +318,8 @@ private:
     int YScreen = 0;
     int FShutdownFailureStep = 0;
     bool FStartCompleted = false;
+    // The window made the program's stroke font (step 40) and frees it (step 7).
+    bool FOwnsTextFont = false;
     bool AutoChangeCommand = false;
     bool UseFileLock = false;
     bool SaveCheck = true;

@@ -16,6 +16,7 @@
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "mainwindow/control/MainActions.h"
+#include "model/TextFont.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "uikit/EditMenus.h"
@@ -131,6 +132,34 @@ TEST_F(MainWindowTest, CreationBindsTheCommandsAndGivesEnglishCaptions)
         SCOPED_TRACE(Def.Name);
         EXPECT_FALSE(GetLanguageText(Def.Text).isEmpty());
     }
+}
+
+// The window makes the stroke font that texts are drawn and measured with, from the program
+// folder, and frees it with itself; a font that was there before it stays its maker's.
+TEST(MainWindowStart, TheWindowMakesAndFreesTheStrokeFont)
+{
+    TProgramFolder Folder;
+    ASSERT_TRUE(CreateCmdCtrl());
+    SetTextFont(nullptr);
+    {
+        TMainForm Form;
+        Form.FormCreate();
+        EXPECT_FALSE(Form.AppWillTerminate());
+        ASSERT_NE(TextFont(), nullptr);
+        EXPECT_GT(TextFont()->FontData()->Count(), 0);
+    }
+    EXPECT_EQ(TextFont(), nullptr);
+    auto Own = std::make_unique<TTextFont>();
+    TTextFont* Kept = Own.get();
+    SetTextFont(std::move(Own));
+    {
+        TMainForm Form;
+        Form.FormCreate();
+        EXPECT_EQ(TextFont(), Kept);
+    }
+    EXPECT_EQ(TextFont(), Kept);
+    SetTextFont(nullptr);
+    FreeCmdCtrl();
 }
 
 TEST(MainWindowStart, WithoutTheCommandLibraryTheProgramEnds)
