@@ -581,6 +581,8 @@ private:
     void PageRemoved(TObject* ASender, TEventInfo* AInfo);
     void LineRemoved(TObject* ASender, TEventInfo* AInfo);
     void BindDrawingEvents(bool ABind);
+    // Takes the contact-reference data out of force when it is this window's project's.
+    void ReleaseContactRef();
     void CreatePageTabs();
     // Places the tab strips and returns the drawing area left.
     void LayoutChildren();

@@ -24,6 +24,7 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
+#include "symbols/ContactRef.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 #include "uikit/TabSet.h"
@@ -193,6 +194,8 @@ void TDocWindow::Draw(bool)
         if (SettingsProcessState().FrameIsOn || FCurPage->ShowFontFrame())
             FCurPage->DrawFrame(DC, FCurPage->GetMarginRect(), psDot, Co_HelpColor, false);
         SetTextOptions(!FInDesignSymbol);
+        // A window in the background draws its coils' contact figures with its own project's data.
+        const TCurrentContactRefSwitch ContactRef(FDrawing ? FDrawing->ContactRef() : nullptr);
         FCurPage->Draw(DC);
         FHasDataTags = PageHasDataTags;
         if (FXYico && DC->Mode3D())

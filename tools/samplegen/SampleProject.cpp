@@ -43,6 +43,7 @@ constexpr Integer FrameRight = 410000;
 constexpr Integer FrameTop = 287000;
 constexpr Integer Columns = 10;
 constexpr Integer ColumnWidth = (FrameRight - FrameLeft) / Columns;
+constexpr Integer ContactFigureLine = 55000;
 
 // The project's questions and their answers, in the order the title block asks them.
 const char* const ProjectQuestions[][2] = {
@@ -77,6 +78,27 @@ public:
         text->SetLay(LayTexts);
         FPage.InsertText(text);
         return text;
+    }
+    // The motor cable -W1: a part line whose name and type stand after its end, 12 m long.
+    TGdrLine* Cable(TPt AFrom, TPt ATo)
+    {
+        TGdrLine* cable = Outline({AFrom, ATo}, LayWires);
+        cable->SetElectrical(true);
+        cable->PartLineSwitch(FDrawing.DefTexts(), 1.0);
+        TLineTexts* texts = cable->LineTexts();
+        texts->SetNameText(new TNameText(ot_Line, QStringLiteral("-W1"), 0, 30, 0, to_LC, 0,
+                                         {ATo.X + 1500, ATo.Y + 1500, 0}));
+        texts->SetLineString(tt_SymbolType, QStringLiteral("4G1.5 mm²"));
+        TGdrText* type = texts->TypeText();
+        type->SetPosition({ATo.X + 1500, ATo.Y - 2000, 0});
+        type->SetOrigin(to_LC);
+        type->SetVisible(true);
+        // Line texts are drawn in their own layer's pass.
+        for (int i = 0; i < texts->Count(); ++i)
+            if (TGdrText* text = texts->Items(i))
+                text->SetLay(LayWires);
+        cable->SetQuantity(12.0);
+        return cable;
     }
     TGdrSymbol* Place(const char* AFile, const QString& AName, TPt APos, Byte ALay = LaySymbols)
     {
@@ -144,6 +166,8 @@ void AddColumns(TDocPage& APage)
     x->SetSpacing(ColumnWidth);
     x->SetNumber(Columns);
     x->SetPosition({FrameLeft + ColumnWidth / 2, FrameTop + 4000});
+    // Coils draw their contact figures along this line, below the 0 V rail of page 3.
+    x->SetRefPosition(ContactFigureLine);
     (void)APage.SetPageReference(std::move(ref));
 }
 
@@ -195,6 +219,15 @@ void Designate(TObjectRefID* AID, TReferenceID* AFunction, TReferenceID* ALocati
         AID->Aspects()->AddOrSetValue(asFunction, AFunction);
     if (ALocation)
         AID->Aspects()->AddOrSetValue(asLocation, ALocation);
+}
+
+// A placed symbol's own designation (its name text's).
+void Designate(TGdrSymbol* ASymbol, TReferenceID* AFunction, TReferenceID* ALocation)
+{
+    if (auto* name = dynamic_cast<TNameText*>(ASymbol->SymbolTexts()->NameText())) {
+        name->InitReferenceID();
+        Designate(name->ReferenceID(), AFunction, ALocation);
+    }
 }
 
 void DrawTitlePage(TDrawing& ADrawing, TDocPage& APage)
@@ -260,17 +293,11 @@ TMainCircuit DrawMainCircuit(TDrawing& ADrawing, TDocPage& APage)
     d.Wire({{x + 35000, rail(4)}, {x + 35000, 147500}});
     d.Wire({{x + 35000, 142500}, {x + 35000, 95000}, {x + 18000, 95000}});
     result.Motor = d.Place("IEC_M3.SYM", QStringLiteral("-M1"), {x, 105000});
-    d.Text(QStringLiteral("4 kW, 8.1 A"), {x + 24000, 101000}, 25);
-    d.Text(QStringLiteral("Conveyor"), {x + 24000, 96000}, 25);
+    d.Text(QStringLiteral("4 kW, 8.1 A"), {x + 50000, 103000}, 25);
+    d.Text(QStringLiteral("Conveyor"), {x + 50000, 98000}, 25);
 
     // The motor cable, a part line across its wires.
-    TGdrLine* cable = d.Outline({{x - 5000, 128000}, {x + 40000, 128000}}, LayWires);
-    cable->SetElectrical(true);
-    cable->PartLineSwitch(ADrawing.DefTexts(), 1.0);
-    cable->LineTexts()->SetNameText(
-        new TNameText(ot_Line, QStringLiteral("-W1"), 0, 30, 0, to_LC, 0, {x + 41000, 128000, 0}));
-    cable->LineTexts()->SetLineString(tt_SymbolType, QStringLiteral("4G1.5 mm²"));
-    cable->SetQuantity(12.0);
+    d.Cable({x - 5000, 128000}, {x + 40000, 128000});
 
     // The 24 V DC supply of the control circuit.
     constexpr Integer g = 260000;
@@ -283,7 +310,7 @@ TMainCircuit DrawMainCircuit(TDrawing& ADrawing, TDocPage& APage)
     d.Wire({{g + 5000, 172500}, {g + 5000, 150000}});
     d.Place("IEC_POT_V.SYM", QStringLiteral("+24V"), {g, 160000});
     d.Place("IEC_POT_V.SYM", QStringLiteral("0V"), {g + 5000, 150000});
-    d.Text(QStringLiteral("Control voltage 24 V DC, 5 A"), {g + 12000, 180000}, 25);
+    d.Text(QStringLiteral("Control voltage 24 V DC, 5 A"), {g + 20000, 172000}, 25);
     return result;
 }
 
@@ -305,7 +332,7 @@ void DrawControlCircuit(TDrawing& ADrawing, TDocPage& APage, TDocPage& AMainPage
     TGdrSymbol* estop = d.Place("IEC_ESTOP.SYM", QStringLiteral("-S0"), {p1, 235000});
     TGdrSymbol* stop = d.Place("IEC_PB_NC.SYM", QStringLiteral("-S1"), {p1, 212500});
     TGdrSymbol* start = d.Place("IEC_PB_NO.SYM", QStringLiteral("-S2"), {p1, 182500});
-    TGdrSymbol* hold = d.Place("IEC_NO.SYM", QStringLiteral("-K1"), {p1 + 15000, 182500});
+    TGdrSymbol* hold = d.Place("IEC_NO.SYM", QStringLiteral("-K1"), {p1 + 20000, 182500});
     TGdrSymbol* overload = d.Place("IEC_F_NC.SYM", QStringLiteral("-F2"), {p1, 157500});
     TGdrSymbol* coil = d.Place("IEC_COIL.SYM", QStringLiteral("-K1"), {p1, 80000});
     (void)estop;
@@ -314,9 +341,9 @@ void DrawControlCircuit(TDrawing& ADrawing, TDocPage& APage, TDocPage& AMainPage
     d.Wire({{p1, top}, {p1, 240000}});
     d.Wire({{p1, 230000}, {p1, 217500}});
     d.Wire({{p1, 207500}, {p1, 187500}});
-    d.Wire({{p1, 195000}, {p1 + 15000, 195000}, {p1 + 15000, 187500}});
+    d.Wire({{p1, 195000}, {p1 + 20000, 195000}, {p1 + 20000, 187500}});
     d.Wire({{p1, 177500}, {p1, 162500}});
-    d.Wire({{p1 + 15000, 177500}, {p1 + 15000, 170000}, {p1, 170000}});
+    d.Wire({{p1 + 20000, 177500}, {p1 + 20000, 170000}, {p1, 170000}});
     d.Wire({{p1, 152500}, {p1, 85000}});
     d.Wire({{p1, 75000}, {p1, bottom}});
     TPageDrawer::ReferTo(overload, Place(AMainPage, 110000));
@@ -374,7 +401,7 @@ void DrawControlCircuit(TDrawing& ADrawing, TDocPage& APage, TDocPage& AMainPage
         list->AddRefToList(&APage, contact, contact->LibType(), pins,
                            Place(APage, contact->Position().X), 0, 1);
     figure->SetIORefObject(list);
-    figure->SetIOPosition({p1 - 5000, bottom - 5000, 0});
+    figure->SetIOPosition({p1, ContactFigureLine, 0});
     coil->SetReference(figure);
     TPageDrawer::ReferTo(AMain.Contactor, coilPlace);
     for (const auto& entry : contacts)
@@ -401,13 +428,7 @@ void DrawTerminalStrip(TDrawing& ADrawing, TDocPage& APage)
         d.Text(QString::fromLatin1(inside[i]), {x, 222000}, 25, to_LC)->SetDirection(900);
         d.Text(QString::fromLatin1(outside[i]), {x, 113000}, 25, to_RC)->SetDirection(900);
     }
-    TGdrLine* cable = d.Outline({{90000, 140000}, {160000, 140000}}, LayWires);
-    cable->SetElectrical(true);
-    cable->PartLineSwitch(ADrawing.DefTexts(), 1.0);
-    cable->LineTexts()->SetNameText(
-        new TNameText(ot_Line, QStringLiteral("-W1"), 0, 30, 0, to_LC, 0, {162000, 140000, 0}));
-    cable->LineTexts()->SetLineString(tt_SymbolType, QStringLiteral("4G1.5 mm²"));
-    cable->SetQuantity(12.0);
+    d.Cable({90000, 140000}, {160000, 140000});
     d.Text(QStringLiteral("Cabinet side"), {60000, 225000}, 25);
     d.Text(QStringLiteral("Field side"), {60000, 105000}, 25);
 
@@ -466,12 +487,18 @@ void DrawCabinetLayout(TDrawing& ADrawing, TDocPage& APage, const TDesignations&
     const TDevice upper[] = {{"LAY_45.SYM", "-Q1", 90000},  {"LAY_45.SYM", "-K1", 140000},
                              {"LAY_45.SYM", "-F2", 190000}, {"LAY_18.SYM", "-F3", 240000},
                              {"LAY_54.SYM", "-G1", 285000}, {"LAY_54.SYM", "-A1", 345000}};
+    // The devices take the cabinet's location from the frame they stand in.
     for (const TDevice& device : upper)
-        d.Place(device.Type, QString::fromLatin1(device.Name), {device.X, rails[0]}, LayLayout);
-    for (int i = 0; i < 4; ++i)
-        d.Place("LAY_X.SYM", QStringLiteral("-X1"), {100000 + i * 5200, rails[1]}, LayLayout)
-            ->SymbolTexts()
-            ->SetStringNameSubName(i < 3 ? String::number(i + 1) : QStringLiteral("PE"));
+        Designate(
+            d.Place(device.Type, QString::fromLatin1(device.Name), {device.X, rails[0]}, LayLayout),
+            nullptr, AIDs.Cabinet);
+    for (int i = 0; i < 4; ++i) {
+        TGdrSymbol* terminal =
+            d.Place("LAY_X.SYM", QStringLiteral("-X1"), {100000 + i * 5200, rails[1]}, LayLayout);
+        terminal->SymbolTexts()->SetStringNameSubName(i < 3 ? String::number(i + 1)
+                                                            : QStringLiteral("PE"));
+        Designate(terminal, nullptr, AIDs.Cabinet);
+    }
     d.Text(QStringLiteral("Cable entry -W1"), {100000, bottom + 3000}, 25);
 
     auto* frame = new TRefFrame(5, ls_DashDot, 350, 0, 0);
@@ -547,10 +574,7 @@ void DrawSampleProject(TDrawing& ADrawing,
         Designate(page->ReferenceID(), ids.Conveyor, ids.Cabinet);
     }
     // The motor stands in the field, outside the cabinet of its page.
-    if (auto* name = dynamic_cast<TNameText*>(circuit.Motor->SymbolTexts()->NameText())) {
-        name->InitReferenceID();
-        Designate(name->ReferenceID(), nullptr, ids.Field);
-    }
+    Designate(circuit.Motor, nullptr, ids.Field);
 
     // The lists a load makes of the signal types and title blocks in use, in the order it meets
     // them, so the sample is what a save of the opened sample writes.

@@ -5,6 +5,7 @@
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "symbols/Connection.h"
+#include "symbols/Connections.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/LibType.h"
@@ -107,6 +108,22 @@ public:
         ref->SetIORefObject(text);
         ref->SetStatus(rf_Active);
         FType->SetReference(ref);
+        return *this;
+    }
+
+    // The name text's height and direction, for symbols narrower than their name.
+    TTypeBuilder& NameShape(Integer AHeight, Integer ADirection)
+    {
+        TGdrText* name = FType->SymbolTexts()->NameText();
+        name->SetHeight(AHeight);
+        name->SetDirection(ADirection);
+        return *this;
+    }
+    // Pins whose names the symbol does not show (a terminal shows its number as sub-name).
+    TTypeBuilder& HidePinNames()
+    {
+        for (int i = 0; i < FType->Connections()->Count(); ++i)
+            FType->Connections()->GetItem(i)->PinTexts()->PinNameText()->SetVisible(false);
         return *this;
     }
 
@@ -320,7 +337,7 @@ std::unique_ptr<TGdrLibType> Fuse(const TDefTexts& D)
 
 std::unique_ptr<TGdrLibType> Motor(const TDefTexts& D)
 {
-    TTypeBuilder b(D, "IEC_M3.SYM", st_Normal, "Three-phase motor", "-M", {12000, -4000});
+    TTypeBuilder b(D, "IEC_M3.SYM", st_Normal, "Three-phase motor", "-M", {21000, 0});
     // Circle of 5 mm radius below the three terminals, which lie one pole spacing apart.
     const Integer cx = PoleSpacing;
     const Integer cy = -4000;
@@ -382,6 +399,9 @@ std::unique_ptr<TGdrLibType> Terminal(const TDefTexts& D, bool AEarth)
     b.Line({{0, -2500}, {0, -750}});
     b.Pin({0, 2500}, "1", {-600, -600});
     b.Pin({0, -2500}, "2", {-600, 600});
+    b.HidePinNames();
+    // Terminals stand one pole spacing apart: the name with its number stays within it.
+    b.NameShape(20, 0);
     if (AEarth) {
         b.Line({{-2500, 0}, {-1750, 0}});
         b.Line({{-2500, 750}, {-2500, -750}});
@@ -475,9 +495,14 @@ std::unique_ptr<TGdrLibType> PowerSupply(const TDefTexts& D)
 std::unique_ptr<TGdrLibType> Footprint(const TDefTexts& D, const char* AFile, const char* ATitle,
                                        Integer AWidth, Integer AHeight)
 {
-    TTypeBuilder b(D, AFile, st_NoneElectric, ATitle, "-", {0, AHeight / 2 - 4000}, to_CC);
+    const bool narrow = AWidth < 10000;
+    TTypeBuilder b(D, AFile, st_NoneElectric, ATitle, "-",
+                   {0, narrow ? AHeight / 2 - 1000 : AHeight / 2 - 4000}, narrow ? to_RC : to_CC);
     b.Box({-AWidth / 2, -AHeight / 2}, {AWidth / 2, AHeight / 2});
     b.Box({-AWidth / 2 + 1000, -4000}, {AWidth / 2 - 1000, 4000});
+    // A terminal's name reads upwards along it.
+    if (narrow)
+        b.NameShape(20, 900);
     return b.Done();
 }
 
