@@ -88,7 +88,8 @@ public:
     void SetFilePath(const String& AValue) { FFilePath = AValue; }
     const String& PrjName() const { return FPrjName; }
     bool DrawingLoaded() const { return FDrawingLoaded; }
-    void SetDrawingLoaded(bool AValue) { FDrawingLoaded = AValue; }
+    // A drawing that becomes loaded is painted: paints before it were passed over.
+    void SetDrawingLoaded(bool AValue);
     TFileLockType LockedStatus() const { return FLockedStatus; }
     void SetLockedStatus(TFileLockType AValue) { FLockedStatus = AValue; }
     bool PrjIsSaved() const { return FPrjIsSaved; }

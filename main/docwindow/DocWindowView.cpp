@@ -214,6 +214,16 @@ void TDocWindow::Draw(bool)
         ShowPageAndLayerStatus(*Host, true);
 }
 
+void TDocWindow::SetDrawingLoaded(bool AValue)
+{
+    const bool Loaded = AValue && !FDrawingLoaded;
+    FDrawingLoaded = AValue;
+    if (Loaded) {
+        FBufferStale = true;
+        update();
+    }
+}
+
 void TDocWindow::FormPaint()
 {
     if (FFormPaintInProcess || !FDrawingLoaded || !FPaintEnabled)

@@ -40,6 +40,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -360,11 +361,20 @@ void TMainForm::FormCreate()
     // (a test's) stays its maker's.
     if (!TextFont()) {
         auto Font = std::make_unique<TTextFont>();
-        if (Font->Load()) {
+        String Failure =
+            QStringLiteral("The stroke font of the program folder could not be loaded");
+        bool Loaded = false;
+        try {
+            Loaded = Font->Load();
+        } catch (const std::exception& E) {
+            Failure = QString::fromUtf8(E.what());
+        }
+        if (Loaded) {
             SetTextFont(std::move(Font));
             FOwnsTextFont = true;
         } else {
-            LogMessage(QStringLiteral("The stroke font of the program folder could not be loaded"));
+            LogMessage(Failure);
+            MessageDlgOk(ProgramTitle(), Failure, mtError);
             AskTerminate();
         }
     }
@@ -552,6 +562,21 @@ void TMainForm::FormDestroy()
 
 // Command lines
 
+void TMainForm::CloseOnSignal()
+{
+    if (QWidget* Modal = QApplication::activeModalWidget()) {
+        if (auto* Dialog = qobject_cast<QDialog*>(Modal))
+            Dialog->reject();
+        else
+            Modal->close();
+    }
+    if (FOpening > 0) {
+        FCloseWhenOpened = true;
+        return;
+    }
+    close();
+}
+
 bool TMainForm::QueueCmdLine(std::unique_ptr<TStringList> AParams)
 {
     if (AParams)
@@ -572,6 +597,7 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
         bool& Flag;
         ~TBusyGuard() { Flag = false; }
     } Guard{FCheckLoadBusy};
+    const TOpeningGuard Opening(*this);
     // 3: the recovery copies a crash left behind are offered before anything else opens.
     const bool Recovered = AProgramLoad && OfferRecoveryFiles();
     bool PrintAndExit = false;

@@ -418,6 +418,23 @@ TEST_F(DocWindowViewTest, ACoilsContactFigureIsDrawnWithItsProjectsData)
     EXPECT_EQ(CurrentContactRef(), nullptr);
 }
 
+// A window shown before its project is loaded passes over the paints meanwhile; once loaded it
+// paints its page by itself (the page stayed blank until the window was resized).
+TEST_F(DocWindowViewTest, AWindowPaintsItsPageOnceItsProjectIsLoaded)
+{
+    TDocWindow Late;
+    Late.resize(400, 300);
+    Late.show();
+    const auto Painted = [&] {
+        for (int I = 0; I < 100 && modeltest::InkCount(Late.BackBuffer().Image()) == 0; ++I)
+            QCoreApplication::processEvents();
+        return modeltest::InkCount(Late.BackBuffer().Image()) > 0;
+    };
+    ASSERT_FALSE(Painted()) << "nothing is drawn before the load";
+    Late.SetDrawingLoaded(true);
+    EXPECT_TRUE(Painted());
+}
+
 TEST_F(DocWindowViewTest, TheCoordinateIconIsDrawnOnThreeDimensionalPagesOnly)
 {
     modeltest::StrokeFont();

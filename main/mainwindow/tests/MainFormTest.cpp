@@ -231,6 +231,29 @@ TEST_F(MainWindowTest, AnAbsoluteFileNameIsNoSwitch)
     EXPECT_FALSE(IsSwitchArgument(Plan));
 }
 
+// A signal while the command line's files open closes the window only after them (closing at
+// once freed the document window the opening was still working on).
+TEST_F(MainWindowTest, ASignalWhileFilesOpenClosesTheWindowAfterThem)
+{
+    Form->show();
+    bool OpenWhileOpening = false;
+    SetOpenFileHandler([&](const String&) {
+        Form->CloseOnSignal();
+        QCoreApplication::sendPostedEvents();
+        OpenWhileOpening = Form->isVisible();
+        return true;
+    });
+    Form->QueueCmdLine(Line({"Plant.PRO"}));
+    Form->DoOnIdle();
+    EXPECT_TRUE(OpenWhileOpening);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(Form->isVisible());
+    // With nothing opening, the signal closes at once.
+    Form->show();
+    Form->CloseOnSignal();
+    EXPECT_FALSE(Form->isVisible());
+}
+
 TEST_F(MainWindowTest, ForwardersReachTheActiveDocumentWindowOnly)
 {
     QStringList Called;

@@ -1,5 +1,6 @@
 #include "files/cadfile/tests/CadFileTestSupport.h"
 
+#include "files/cadfile/ProjectFileIo.h"
 #include "model/SymbolTexts.h"
 #include "model/tests/ModelTestSupport.h"
 #include "project/document/DocPage.h"
@@ -147,6 +148,17 @@ TEST_F(SampleFilesTest, ShippedSampleLoadsCleanlyAndSavesBackByteForByte)
     EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
     const QByteArray saved = FDir.Read(SampleProjectFile());
     EXPECT_TRUE(saved == shipped) << FirstDifference(shipped, saved);
+
+    // The file commands read through the program's own reader-writer: the same bytes again.
+    TStringList none;
+    TDrawing opened(&none, &none, nullptr, nullptr, false, nullptr);
+    TDocPage* current = nullptr;
+    ASSERT_TRUE(LoadProjectFile(FDir.File(QStringLiteral("sample.PRO")), opened, current));
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+    ASSERT_TRUE(samplegen::SaveSampleProject(*FIo, opened, FDir.Path()));
+    const QByteArray reopened = FDir.Read(SampleProjectFile());
+    EXPECT_TRUE(reopened == shipped) << FirstDifference(shipped, reopened);
+    FreeProgramIoCadFile();
 }
 
 // Every shipped symbol opens as a library type of its name with a title and its pins.
