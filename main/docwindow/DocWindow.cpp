@@ -21,6 +21,7 @@
 #include "project/document/DrawingEvents.h"
 #include "project/document/PageHistory.h"
 #include "symbols/Connection.h"
+#include "symbols/ContactRef.h"
 #include "symbols/ExtObj.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
@@ -228,6 +229,7 @@ void TDocWindow::FormDestroy()
     });
     DestroyStep(124, [this] { ReleaseOwnLock(); });
     DestroyStep(125, [this] {
+        ReleaseContactRef();
         BindDrawingEvents(false);
         FCurPage = nullptr;
         FPrevSelectedPage = nullptr;
@@ -290,6 +292,7 @@ void TDocWindow::LineRemoved(TObject*, TEventInfo* AInfo)
 
 void TDocWindow::SetDrawing(std::unique_ptr<TDrawing> ADrawing)
 {
+    ReleaseContactRef();
     BindDrawingEvents(false);
     FCurPage = nullptr;
     FPrevSelectedPage = nullptr;
@@ -298,7 +301,16 @@ void TDocWindow::SetDrawing(std::unique_ptr<TDrawing> ADrawing)
     if (FDrawing) {
         FDrawing->SetCommandManager(FCommandManager.get());
         BindDrawingEvents(true);
+        // A window with its first project puts that project's contact-reference data in force.
+        SetCurrentContactRef(FDrawing->ContactRef());
     }
+}
+
+void TDocWindow::ReleaseContactRef()
+{
+    // The data in force must not outlive the project that owns it.
+    if (FDrawing && CurrentContactRef() == FDrawing->ContactRef())
+        SetCurrentContactRef(nullptr);
 }
 
 // ---------------------------------------------------------------- small operations
@@ -629,6 +641,7 @@ void TDocWindow::FormActivate()
         FFormActivationInProcess = false;
         return;
     }
+    SetCurrentContactRef(FDrawing ? FDrawing->ContactRef() : nullptr);
     if (GLastActivated != this) {
         UpdateMenusAndSpeedBars();
         UpDateEditMenu();

@@ -89,7 +89,8 @@ public:
     void SetFilePath(const String& AValue) { FFilePath = AValue; }
     const String& PrjName() const { return FPrjName; }
     bool DrawingLoaded() const { return FDrawingLoaded; }
-    void SetDrawingLoaded(bool AValue) { FDrawingLoaded = AValue; }
+    // A drawing that becomes loaded is painted: paints before it were passed over.
+    void SetDrawingLoaded(bool AValue);
     TFileLockType LockedStatus() const { return FLockedStatus; }
     void SetLockedStatus(TFileLockType AValue) { FLockedStatus = AValue; }
     bool PrjIsSaved() const { return FPrjIsSaved; }
@@ -594,6 +595,8 @@ private:
     void PageRemoved(TObject* ASender, TEventInfo* AInfo);
     void LineRemoved(TObject* ASender, TEventInfo* AInfo);
     void BindDrawingEvents(bool ABind);
+    // Takes the contact-reference data out of force when it is this window's project's.
+    void ReleaseContactRef();
     void CreatePageTabs();
     // Places the tab strips and the scroll bars; a page strip that grew shows earlier tabs.
     void LayoutChildren();

@@ -160,6 +160,9 @@ bool TDocWindow::OpenFile(const String& AFileName, TLoadSaveFile AFileType)
             Host->SetLineSpeedBar(FDrawing->GetDefaultLineWidthVal(),
                                   FDrawing->GetDefaultLineColorVal(),
                                   FDrawing->GetDefaultLineStyleVal());
+    // The page strip shows for a project of more than one page, as after adding a page.
+    if (Loaded)
+        FMultiPage = FDrawing->Pages()->Count() > 1;
     SetPageGlobals();
     UpdatePageTabset();
     if (FSelectStatus && SelectionServices().SetPage)

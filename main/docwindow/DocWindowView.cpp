@@ -29,6 +29,7 @@
 #include "project/document/PageReference.h"
 #include "symbols/Connections.h"
 #include "symbols/DataFields.h"
+#include "symbols/ContactRef.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -200,6 +201,8 @@ void TDocWindow::Draw(bool)
         if (SettingsProcessState().FrameIsOn || FCurPage->ShowFontFrame())
             FCurPage->DrawFrame(DC, FCurPage->GetMarginRect(), psDot, Co_HelpColor, false);
         SetTextOptions(!FInDesignSymbol);
+        // A window in the background draws its coils' contact figures with its own project's data.
+        const TCurrentContactRefSwitch ContactRef(FDrawing ? FDrawing->ContactRef() : nullptr);
         FCurPage->Draw(DC);
         FHasDataTags = PageHasDataTags;
         if (FXYico && DC->Mode3D())
@@ -216,6 +219,16 @@ void TDocWindow::Draw(bool)
         Sel.Draw(*FSelectStatus, DC);
     if (Host && LastActivatedDocWindow() == this)
         ShowPageAndLayerStatus(*Host, true);
+}
+
+void TDocWindow::SetDrawingLoaded(bool AValue)
+{
+    const bool Loaded = AValue && !FDrawingLoaded;
+    FDrawingLoaded = AValue;
+    if (Loaded) {
+        FBufferStale = true;
+        update();
+    }
 }
 
 void TDocWindow::FormPaint()

@@ -29,6 +29,7 @@
 #include "mainwindow/control/DocumentWindow.h"
 #include "mainwindow/control/MainActions.h"
 #include "mainwindow/control/ShortCuts.h"
+#include "model/TextFont.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/document/Drawing.h"
@@ -39,6 +40,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -355,6 +357,27 @@ void TMainForm::FormCreate()
     UpdateHelpActions();
     // 36
     SaveCheck = !(CmdCtrl() && CmdCtrl()->Viewer());
+    // 40: the stroke font every text is drawn and measured with. A font made before the window
+    // (a test's) stays its maker's.
+    if (!TextFont()) {
+        auto Font = std::make_unique<TTextFont>();
+        String Failure =
+            QStringLiteral("The stroke font of the program folder could not be loaded");
+        bool Loaded = false;
+        try {
+            Loaded = Font->Load();
+        } catch (const std::exception& E) {
+            Failure = QString::fromUtf8(E.what());
+        }
+        if (Loaded) {
+            SetTextFont(std::move(Font));
+            FOwnsTextFont = true;
+        } else {
+            LogMessage(Failure);
+            MessageDlgOk(ProgramTitle(), Failure, mtError);
+            AskTerminate();
+        }
+    }
     // 46
     FirstActivate = true;
     // 49/50: the settings of the main program could not be read.
@@ -510,6 +533,10 @@ void TMainForm::FormDestroy()
                         throw EFCreateError(QStringLiteral("SPLASH.LGN could not be written"));
             }))
             return;
+        RunStep(7, Failed, [this] {
+            if (std::exchange(FOwnsTextFont, false))
+                SetTextFont(nullptr);
+        });
     }();
     // The second block: a failing step ends the destruction steps.
     [&] {
@@ -535,6 +562,21 @@ void TMainForm::FormDestroy()
 
 // Command lines
 
+void TMainForm::CloseOnSignal()
+{
+    if (QWidget* Modal = QApplication::activeModalWidget()) {
+        if (auto* Dialog = qobject_cast<QDialog*>(Modal))
+            Dialog->reject();
+        else
+            Modal->close();
+    }
+    if (FOpening > 0) {
+        FCloseWhenOpened = true;
+        return;
+    }
+    close();
+}
+
 bool TMainForm::QueueCmdLine(std::unique_ptr<TStringList> AParams)
 {
     if (AParams)
@@ -555,6 +597,7 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
         bool& Flag;
         ~TBusyGuard() { Flag = false; }
     } Guard{FCheckLoadBusy};
+    const TOpeningGuard Opening(*this);
     // 3: the recovery copies a crash left behind are offered before anything else opens.
     const bool Recovered = AProgramLoad && OfferRecoveryFiles();
     bool PrintAndExit = false;
@@ -632,12 +675,23 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
     // 6: the last project again when nothing else opened (not after a line that only printed).
+    // The program's own command line waits in the queue at start: its files are still to open.
     if (!Print && !PrintAndExit && Defs() && Defs()->AutoLoadProject() &&
-        FMdiArea->subWindowList().isEmpty() && FPickFiles && FPickFiles->Count() > 0)
+        FMdiArea->subWindowList().isEmpty() && FPickFiles && FPickFiles->Count() > 0 &&
+        !QueuedFileArgument())
         OpenFile(FPickFiles->GetFiles(0), ls_Project, false, true, true);
     if (PrintAndExit)
         AskTerminate();
     return PrintAndExit;
+}
+
+bool TMainForm::QueuedFileArgument() const
+{
+    for (const std::unique_ptr<TStringList>& Line : FCmdQueue)
+        for (int I = 0; Line && I < Line->Count(); ++I)
+            if (!IsSwitchArgument(Line->Strings(I)))
+                return true;
+    return false;
 }
 
 // Idle processing

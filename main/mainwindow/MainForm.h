@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class IDocumentWindow;
 class IViewWindow;
@@ -70,7 +71,13 @@ public:
     bool QueueCmdLine(std::unique_ptr<TStringList> AParams);
     bool CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoad);
     int QueuedCmdLines() const { return int(FCmdQueue.size()); }
+    // A queued command line names a file (anything that is no switch).
+    bool QueuedFileArgument() const;
     bool CheckLoadBusy() const { return FCheckLoadBusy; }
+    // SIGTERM and SIGINT: the close command. A modal box in the way is cancelled; while files
+    // are being opened (their document window lies on the stack) the close waits until the
+    // opening ends.
+    void CloseOnSignal();
 
     // Idle processing and the idle lock.
     void DoOnIdle();
@@ -302,6 +309,10 @@ private:
     std::deque<String> FLastActionNames;
     std::deque<std::unique_ptr<TStringList>> FCmdQueue;
     bool FCheckLoadBusy = true;
+    // Files being opened (command lines, OpenFile), and a signal's close waiting for them.
+    int FOpening = 0;
+    bool FCloseWhenOpened = false;
+    friend class TOpeningGuard;
     bool FAppWillTerminate = false;
     bool FirstActivate = true;
     bool FInIdle = false;
@@ -316,6 +327,8 @@ private:
     int YScreen = 0;
     int FShutdownFailureStep = 0;
     bool FStartCompleted = false;
+    // The window made the program's stroke font (step 40) and frees it (step 7).
+    bool FOwnsTextFont = false;
     bool AutoChangeCommand = false;
     bool UseFileLock = false;
     bool SaveCheck = true;
@@ -342,6 +355,23 @@ private:
 // The program's main window; null before it is created and after it is gone (MainForm() of the
 // form positions gives it as a plain widget).
 TMainForm* TheMainForm();
+
+// While a window opens files, a signal's close waits: the close would free the document window
+// the opening still works on.
+class TOpeningGuard {
+public:
+    explicit TOpeningGuard(TMainForm& AForm) : FForm(AForm) { ++FForm.FOpening; }
+    ~TOpeningGuard()
+    {
+        if (--FForm.FOpening == 0 && std::exchange(FForm.FCloseWhenOpened, false))
+            QMetaObject::invokeMethod(&FForm, &QWidget::close, Qt::QueuedConnection);
+    }
+    TOpeningGuard(const TOpeningGuard&) = delete;
+    TOpeningGuard& operator=(const TOpeningGuard&) = delete;
+
+private:
+    TMainForm& FForm;
+};
 
 // The 50 command key letters of text 210 and the two letters after the tenth.
 const String& CommandKeyLetters();

@@ -325,6 +325,7 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
     }
     const String LockWritten = FLockWritten;
     FLockWritten.clear();
+    const TOpeningGuard Opening(*this);
     TDocWindow* Win = NewDocWindow();
     if (!(CmdCtrl() && CmdCtrl()->MDIAppl() && !MaximizeWindow))
         ActiveSub(FMdiArea)->showMaximized();

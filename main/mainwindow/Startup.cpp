@@ -75,7 +75,7 @@ void InstallSignalHandlers(QObject* AParent)
         char Byte;
         [[maybe_unused]] const ssize_t Read = ::read(SignalPipe[0], &Byte, 1);
         if (TMainForm* Form = TheMainForm())
-            Form->close();
+            Form->CloseOnSignal();
         else
             QCoreApplication::quit();
     });

@@ -134,6 +134,28 @@ TEST_F(DocWindowFilesTest, SavedProjectOpensAgainAndAnotherFormatBecomesANewProj
     EXPECT_TRUE(Said(1668));
 }
 
+// An opened project of several pages shows its page strip; one page shows none (a new window
+// starts with one page, and its strip stayed hidden for the project opened into it).
+TEST_F(DocWindowFilesTest, AnOpenedProjectOfSeveralPagesShowsItsPageTabs)
+{
+    for (const int Pages : {3, 1}) {
+        SCOPED_TRACE(Pages);
+        TGeneratedProjectShape Shape;
+        Shape.Pages = Pages;
+        Shape.SymbolsPerPage = 1;
+        Shape.WiresPerPage = 0;
+        Shape.TextsPerPage = 0;
+        Window->SetDrawing(MakeGeneratedProject(Shape));
+        Window->SetCurPage(Drawing().Pages()->Page(0));
+        SaveAs("Pages.PRO");
+        TDocWindow Opened;
+        ASSERT_FALSE(Opened.MultiPage()) << "a new window has one page";
+        ASSERT_TRUE(Opened.OpenFile(Path("Pages.PRO"), ls_Project));
+        EXPECT_EQ(Opened.MultiPage(), Pages > 1);
+        QFile::remove(Path("Pages.PRO"));
+    }
+}
+
 TEST_F(DocWindowFilesTest, AFailedSaveKeepsTheUndoHistoryAndTheDrawingUnsaved)
 {
     SaveAs("Plant.PRO");

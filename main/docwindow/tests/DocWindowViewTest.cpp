@@ -15,7 +15,10 @@
 #include "project/document/PageMetrics.h"
 #include "project/document/PageReference.h"
 #include "project/document/ProjectGenerator.h"
+#include "symbols/ContactRef.h"
+#include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
+#include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 
 #include <QCoreApplication>
@@ -387,6 +390,56 @@ TEST_F(DocWindowViewTest, AGeneratedPageIsPaintedWithSheetFrameGridRulersAndObje
     modeltest::ExpectGolden(Window->BackBuffer().Image(), "generated_page_1920x1080",
                             "main/docwindow/tests/golden");
     auto Taken = Page->SetPageHeaders(1, nullptr);
+}
+
+// A window puts its project's contact-reference data in force, so a coil's contact figure is
+// drawn, and takes it out of force when it goes (the data goes with the project).
+TEST_F(DocWindowViewTest, ACoilsContactFigureIsDrawnWithItsProjectsData)
+{
+    modeltest::StrokeFont();
+    TDrawing& D = *Window->Drawing();
+    EXPECT_EQ(CurrentContactRef(), D.ContactRef());
+    TGdrLibType* Type = D.LibTypes()->InsertLibType(
+        MakeGeneratedLibType(*D.DefTexts(), QStringLiteral("K.SYM"), 2), false);
+    auto* Coil = new TGdrSymbol(Type, true, true);
+    Coil->SetPosition({150000, 150000, 0});
+    Window->CurPage()->InsertSymbol(Coil);
+    Window->FullScreenRedraw();
+    const int Without = modeltest::InkCount(Window->BackBuffer().Image());
+    auto* Figure = new TReference(Coil);
+    Figure->SetIORefType(rt_FixedContactRef);
+    auto* List = new TRefContactList();
+    List->AddRefToList(nullptr, nullptr, Type, QStringLiteral("1,2"), QString(), 0, 1);
+    Figure->SetIORefObject(List);
+    Figure->SetIOPosition({150000, 120000, 0});
+    delete Coil->Reference();
+    Coil->SetReference(Figure);
+    // Whatever is in force meanwhile (none: another window took its own out), the window draws
+    // with its project's data and leaves what it found.
+    SetCurrentContactRef(nullptr);
+    Window->FullScreenRedraw();
+    EXPECT_GT(modeltest::InkCount(Window->BackBuffer().Image()), Without);
+    EXPECT_EQ(CurrentContactRef(), nullptr);
+    SetCurrentContactRef(D.ContactRef());
+    Window.reset();
+    EXPECT_EQ(CurrentContactRef(), nullptr);
+}
+
+// A window shown before its project is loaded passes over the paints meanwhile; once loaded it
+// paints its page by itself (the page stayed blank until the window was resized).
+TEST_F(DocWindowViewTest, AWindowPaintsItsPageOnceItsProjectIsLoaded)
+{
+    TDocWindow Late;
+    Late.resize(400, 300);
+    Late.show();
+    const auto Painted = [&] {
+        for (int I = 0; I < 100 && modeltest::InkCount(Late.BackBuffer().Image()) == 0; ++I)
+            QCoreApplication::processEvents();
+        return modeltest::InkCount(Late.BackBuffer().Image()) > 0;
+    };
+    ASSERT_FALSE(Painted()) << "nothing is drawn before the load";
+    Late.SetDrawingLoaded(true);
+    EXPECT_TRUE(Painted());
 }
 
 TEST_F(DocWindowViewTest, TheCoordinateIconIsDrawnOnThreeDimensionalPagesOnly)

@@ -394,6 +394,8 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
     }
     result = IoErrorNo() == 0 && IoDataError() == NoIoDataError && ErrorMessage() == NoError;
     if (result) {
+        // Contact entries name pages and symbols that may come after them in the file.
+        StoreContactMirrorInSymbols();
         if (!ALoadAsSymbol && FDrawing)
             FDrawing->SetFileTime(fileTime);
         if (ALoadAsSymbol) {

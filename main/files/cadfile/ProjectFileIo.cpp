@@ -189,6 +189,8 @@ bool LoadProjectFile(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACu
         Io.ReportError(SyntaxError);
         return false;
     }
+    // Contact entries name pages and symbols that may come after them in the file.
+    Io.StoreContactMirrorInSymbols();
     ACurPage = Io.CurPage();
     return true;
 }

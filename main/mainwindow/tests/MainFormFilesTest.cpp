@@ -458,6 +458,36 @@ TEST_F(MainFormFilesTest, ARecoveryCopyIsOfferedAtStartAndTheLastProjectComesBac
     EXPECT_EQ(Captions(), QStringList{Form->PickFiles()->GetFiles(0)});
 }
 
+// At start the program's own command line waits in the queue: the last project must not open
+// in its place (the file named would then open a second time, or beside it).
+TEST_F(MainFormFilesTest, TheLastProjectWaitsForTheFilesOfTheCommandLine)
+{
+    const QString Plant = MakeProject("Plant.PRO");
+    const QString Mill = MakeProject("Mill.PRO");
+    ASSERT_NE(Form->OpenFile(Plant, ls_Project, false, true, true), nullptr);
+    CloseAll();
+    ASSERT_EQ(Form->PickFiles()->GetFiles(0), Plant);
+    Defs()->SetAutoLoadProject(true);
+    auto Line = std::make_unique<TStringList>();
+    Line->Add(QStringLiteral("-x"));
+    Line->Add(Mill);
+    Form->QueueCmdLine(std::move(Line));
+    EXPECT_TRUE(Form->QueuedFileArgument());
+    Form->CheckLoad(nullptr, true);
+    EXPECT_TRUE(Captions().isEmpty());
+    Form->DoOnIdle();
+    EXPECT_EQ(Captions(), QStringList{Mill});
+    EXPECT_TRUE(Questions.isEmpty());
+    CloseAll();
+    // A line of switches only opens nothing: the last project comes back.
+    Line = std::make_unique<TStringList>();
+    Line->Add(QStringLiteral("-x"));
+    Form->QueueCmdLine(std::move(Line));
+    EXPECT_FALSE(Form->QueuedFileArgument());
+    Form->CheckLoad(nullptr, true);
+    EXPECT_EQ(Captions(), QStringList{Form->PickFiles()->GetFiles(0)});
+}
+
 TEST_F(MainFormFilesTest, PrintCommandsWaitForEachOtherAndNeedAPrinter)
 {
     TDocWindow* Win = Form->NewFile(false, true);

@@ -16,6 +16,7 @@
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "mainwindow/control/MainActions.h"
+#include "model/TextFont.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "uikit/EditMenus.h"
@@ -133,6 +134,34 @@ TEST_F(MainWindowTest, CreationBindsTheCommandsAndGivesEnglishCaptions)
     }
 }
 
+// The window makes the stroke font that texts are drawn and measured with, from the program
+// folder, and frees it with itself; a font that was there before it stays its maker's.
+TEST(MainWindowStart, TheWindowMakesAndFreesTheStrokeFont)
+{
+    TProgramFolder Folder;
+    ASSERT_TRUE(CreateCmdCtrl());
+    SetTextFont(nullptr);
+    {
+        TMainForm Form;
+        Form.FormCreate();
+        EXPECT_FALSE(Form.AppWillTerminate());
+        ASSERT_NE(TextFont(), nullptr);
+        EXPECT_GT(TextFont()->FontData()->Count(), 0);
+    }
+    EXPECT_EQ(TextFont(), nullptr);
+    auto Own = std::make_unique<TTextFont>();
+    TTextFont* Kept = Own.get();
+    SetTextFont(std::move(Own));
+    {
+        TMainForm Form;
+        Form.FormCreate();
+        EXPECT_EQ(TextFont(), Kept);
+    }
+    EXPECT_EQ(TextFont(), Kept);
+    SetTextFont(nullptr);
+    FreeCmdCtrl();
+}
+
 TEST(MainWindowStart, WithoutTheCommandLibraryTheProgramEnds)
 {
     TProgramFolder Folder;
@@ -200,6 +229,29 @@ TEST_F(MainWindowTest, AnAbsoluteFileNameIsNoSwitch)
     EXPECT_TRUE(IsSwitchArgument(QStringLiteral("/FileNew")));
     EXPECT_TRUE(IsSwitchArgument(QStringLiteral("-dde")));
     EXPECT_FALSE(IsSwitchArgument(Plan));
+}
+
+// A signal while the command line's files open closes the window only after them (closing at
+// once freed the document window the opening was still working on).
+TEST_F(MainWindowTest, ASignalWhileFilesOpenClosesTheWindowAfterThem)
+{
+    Form->show();
+    bool OpenWhileOpening = false;
+    SetOpenFileHandler([&](const String&) {
+        Form->CloseOnSignal();
+        QCoreApplication::sendPostedEvents();
+        OpenWhileOpening = Form->isVisible();
+        return true;
+    });
+    Form->QueueCmdLine(Line({"Plant.PRO"}));
+    Form->DoOnIdle();
+    EXPECT_TRUE(OpenWhileOpening);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(Form->isVisible());
+    // With nothing opening, the signal closes at once.
+    Form->show();
+    Form->CloseOnSignal();
+    EXPECT_FALSE(Form->isVisible());
 }
 
 TEST_F(MainWindowTest, ForwardersReachTheActiveDocumentWindowOnly)

@@ -2,6 +2,7 @@
 
 #include "files/FileUtils.h"
 #include "files/cadfile/CadFileServices.h"
+#include "files/cadfile/ProjectFileIo.h"
 #include "foundation/CodePage.h"
 #include "foundation/DefsObject.h"
 #include "foundation/Language.h"
@@ -10,7 +11,12 @@
 #include "model/Lines.h"
 #include "model/WireNoData.h"
 #include "platform/rtl/Streams.h"
+#include "project/document/ProjectGenerator.h"
+#include "symbols/ContactRef.h"
 #include "symbols/LibType.h"
+#include "symbols/Reference.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +117,54 @@ TEST_F(LoadTest, AnEmptyProjectLoadsWithNothingRead)
     EXPECT_TRUE(FIo->FileIsEmpty);
     EXPECT_EQ(FLoaded->Pages()->Count(), 0);
     EXPECT_TRUE(FMessages.isEmpty());
+}
+
+// A coil's contact figure names contacts that may come after it in the file: a whole load gives
+// the figure its entries back with the placed contacts they name.
+TEST_F(LoadTest, AContactFigureKeepsItsEntriesThroughALoad)
+{
+    SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(10, 0, 0, 0); });
+    TStringList none;
+    TDrawing project(&none, &none, nullptr, nullptr, false, nullptr);
+    TGeneratedProjectShape shape;
+    shape.Pages = 1;
+    shape.SymbolsPerPage = 2;
+    shape.WiresPerPage = 0;
+    shape.TextsPerPage = 0;
+    TDocPage* page = MakeGeneratedPage(project, shape, QStringLiteral("1"));
+    project.AddPage(page);
+    project.SetPageIndex(1);
+    TGdrSymbol* coil = page->Symbols()->Symbol(0);
+    TGdrSymbol* contact = page->Symbols()->Symbol(1);
+    auto* figure = new TReference(coil);
+    figure->SetIORefType(rt_FixedContactRef);
+    auto* list = new TRefContactList();
+    list->AddRefToList(page, contact, contact->LibType(), QStringLiteral("1,2"),
+                       QStringLiteral("1.3"), 0, 1);
+    figure->SetIORefObject(list);
+    delete coil->Reference();
+    coil->SetReference(figure);
+    const QByteArray saved = SaveProject(project, QStringLiteral("coil.PRO"));
+    auto loaded = LoadProject(QStringLiteral("coil.PRO"), String());
+    const TDocPage* read = loaded->Pages()->Page(0);
+    const TReference* ref = read->Symbols()->Symbol(0)->Reference();
+    ASSERT_NE(ref, nullptr);
+    ASSERT_NE(ref->RefContactListObject(), nullptr);
+    const auto& entries = ref->RefContactListObject()->RefList();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->Symbol(), read->Symbols()->Symbol(1));
+    EXPECT_EQ(entries[0]->RefText(), QStringLiteral("1.3"));
+    EXPECT_EQ(SaveProject(*loaded, QStringLiteral("coil.PRO")), saved);
+    // The file commands' load keeps them too.
+    TDrawing opened(&none, &none, nullptr, nullptr, false, nullptr);
+    TDocPage* current = nullptr;
+    ASSERT_TRUE(LoadProjectFile(FDir.File(QStringLiteral("coil.PRO")), opened, current));
+    const TDocPage* again = opened.Pages()->Page(0);
+    const TRefContactList* kept = again->Symbols()->Symbol(0)->Reference()->RefContactListObject();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->RefList().size(), 1u);
+    EXPECT_EQ(kept->RefList()[0]->Symbol(), again->Symbols()->Symbol(1));
+    FreeProgramIoCadFile();
 }
 
 TEST_F(LoadTest, ARecordOpenAtTheEndIsASyntaxErrorNamingItsFirstLine)

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# sample_screenshot.sh [program folder]: starts the real program on the shipped sample project
+# under Xvfb, turns to page 3 (the control circuit with its contact figure) and writes
+# docs/screenshots/sample.png. Settings go to a temporary home; the program folder is build/bin
+# (./run.sh builds it) unless given.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "${1:-}" != "--on-display" ]; then
+  exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" --on-display "${1:-build/bin}"
+fi
+bin=$(cd "$2" && pwd)
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME=$home ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+lock="$PWD/data/Samples/~\$MotorStarter.PRO"
+"$bin/mrlcad" "$PWD/data/Samples/MotorStarter.PRO" >"$home/run.out" 2>&1 &
+pid=$!
+# The window first, then the project's lock: the load has begun.
+w=""
+for _ in $(seq 1 240); do
+  w=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | tail -1 || true)
+  [ -n "$w" ] && [ -e "$lock" ] && break
+  sleep 0.5
+done
+sleep 3
+for _ in 1 2; do
+  xdotool windowfocus --sync "$w" 2>/dev/null || true
+  xdotool key Next
+  sleep 2
+done
+import -window root "$PWD/docs/screenshots/sample.png"
+kill -TERM $pid
+wait $pid
+echo "written: docs/screenshots/sample.png"

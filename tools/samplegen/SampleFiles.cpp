@@ -1,0 +1,146 @@
+#include "tools/samplegen/SampleFiles.h"
+
+#include "files/cadfile/CadFileServices.h"
+#include "files/cadfile/IoCadFile.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/LibType.h"
+#include "tools/samplegen/SampleProject.h"
+#include "tools/samplegen/SampleSymbols.h"
+
+#include <QDir>
+
+namespace samplegen {
+
+namespace {
+
+// Backups off while the samples are written (a backup beside a shipped file would ship too);
+// the settings' own choice comes back afterwards.
+class TNoBackups {
+public:
+    TNoBackups()
+    {
+        if (TDefsObject* defs = Defs())
+            for (TLibraryTypes kind : {lt_Project, lt_Symbol}) {
+                FWere.push_back({kind, defs->GetFileBackUps(kind)});
+                defs->SetFileBackUps(kind, false);
+            }
+    }
+    ~TNoBackups()
+    {
+        if (TDefsObject* defs = Defs())
+            for (const auto& [kind, on] : FWere)
+                defs->SetFileBackUps(kind, on);
+    }
+    TNoBackups(const TNoBackups&) = delete;
+    TNoBackups& operator=(const TNoBackups&) = delete;
+
+private:
+    std::vector<std::pair<TLibraryTypes, bool>> FWere;
+};
+
+class TFixedClock {
+public:
+    TFixedClock()
+    {
+        SetSaveClock([] { return SampleMoment(); });
+    }
+    ~TFixedClock() { SetSaveClock(nullptr); }
+    TFixedClock(const TFixedClock&) = delete;
+    TFixedClock& operator=(const TFixedClock&) = delete;
+};
+
+// The files are saved under names relative to the data folder: a project records the name it is
+// saved under, and a shipped one must not carry the folder of the machine that wrote it.
+class TInFolder {
+public:
+    explicit TInFolder(const QString& AFolder) : FWas(QDir::currentPath())
+    {
+        FEntered = QDir::setCurrent(AFolder);
+    }
+    ~TInFolder() { QDir::setCurrent(FWas); }
+    TInFolder(const TInFolder&) = delete;
+    TInFolder& operator=(const TInFolder&) = delete;
+    bool Entered() const { return FEntered; }
+
+private:
+    QString FWas;
+    bool FEntered = false;
+};
+
+QString SaveFailure(TIoCadFile& AIo, const QString& AFile)
+{
+    return QStringLiteral("%1 could not be written: %2")
+        .arg(QDir::toNativeSeparators(AFile), AIo.LastFileError);
+}
+
+} // namespace
+
+QString SampleProjectFile()
+{
+    return QStringLiteral("Samples/MotorStarter.PRO");
+}
+
+QString SampleSymbolFolder()
+{
+    return QStringLiteral("Symbols");
+}
+
+bool SaveSampleProject(TIoCadFile& AIo, TDrawing& AProject, const QString& ADataFolder)
+{
+    const TNoBackups noBackups;
+    const TFixedClock clock;
+    const TInFolder in(ADataFolder);
+    String name = SampleProjectFile();
+    return in.Entered() &&
+           AIo.SaveADataFile(name, &AProject, true, false, nullptr, AProject.Pages()->Page(0));
+}
+
+TSampleFiles WriteSampleFiles(TIoCadFile& AIo, const QString& ADataFolder)
+{
+    TSampleFiles result;
+    const QDir data(ADataFolder);
+    for (const QString& folder : {SampleSymbolFolder(), SampleProjectFile().section(u'/', 0, 0)})
+        if (!data.mkpath(folder)) {
+            result.Error = QStringLiteral("%1 could not be made").arg(data.filePath(folder));
+            return result;
+        }
+    const TNoBackups noBackups;
+    const TFixedClock clock;
+    const TInFolder in(ADataFolder);
+    if (!in.Entered()) {
+        result.Error = QStringLiteral("%1 could not be entered").arg(ADataFolder);
+        return result;
+    }
+
+    auto project = NewSampleDrawing();
+    const auto symbols = MakeSampleSymbols(*project->DefTexts());
+    // Symbol files are written from a page of their own, whose origin is the sheet's.
+    auto owner = NewSampleDrawing();
+    owner->AddPage(new TDocPage(QStringLiteral("1"), QStringLiteral("A3|ISOA"), pt_Schematic, 1.0,
+                                0, 2500, 0, 0, nullptr));
+    for (const auto& type : symbols) {
+        const QString name = SampleSymbolFolder() + u'/' + type->LibName();
+        String path = name;
+        if (!AIo.SaveADataFile(path, owner.get(), false, true, type.get(),
+                               owner->Pages()->Page(0))) {
+            result.Error = SaveFailure(AIo, data.filePath(name));
+            return result;
+        }
+        result.Files << name;
+    }
+
+    DrawSampleProject(*project, symbols);
+    String path = SampleProjectFile();
+    if (!AIo.SaveADataFile(path, project.get(), true, false, nullptr, project->Pages()->Page(0))) {
+        result.Error = SaveFailure(AIo, data.filePath(path));
+        return result;
+    }
+    result.Files << SampleProjectFile();
+    return result;
+}
+
+} // namespace samplegen

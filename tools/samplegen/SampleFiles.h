@@ -1,0 +1,33 @@
+#pragma once
+
+// Writes the sample symbol library and the sample project through the program's own writer:
+// data/Symbols/<type>.SYM and data/Samples/MotorStarter.PRO below a data folder, with the save
+// clock fixed to the sample's moment and no backups, so the same program writes the same bytes.
+// The caller provides the settings, texts and stroke font the program runs with.
+
+#include "platform/rtl/Types.h"
+
+#include <QStringList>
+
+class TDrawing;
+class TIoCadFile;
+
+namespace samplegen {
+
+// Where the files lie below the data folder.
+QString SampleProjectFile();
+QString SampleSymbolFolder();
+
+// The files written, relative to ADataFolder (the symbols first, the project last); an error
+// naming the file when one could not be written.
+struct TSampleFiles {
+    QStringList Files;
+    QString Error;
+};
+TSampleFiles WriteSampleFiles(TIoCadFile& AIo, const QString& ADataFolder);
+
+// Saves AProject as the sample project below ADataFolder, as WriteSampleFiles does; true when
+// written.
+bool SaveSampleProject(TIoCadFile& AIo, TDrawing& AProject, const QString& ADataFolder);
+
+} // namespace samplegen

@@ -1,0 +1,605 @@
+#include "tools/samplegen/SampleProject.h"
+
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "model/ApplicationData.h"
+#include "model/GdrText.h"
+#include "model/Line.h"
+#include "model/SymbolTexts.h"
+#include "project/ReferenceIDs.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "project/document/PageReference.h"
+#include "project/document/RefFrame.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/ContactRef.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
+#include "symbols/LibType.h"
+#include "symbols/NameText.h"
+#include "symbols/Reference.h"
+#include "symbols/Symbol.h"
+#include "tools/samplegen/SampleDrawing.h"
+#include "tools/samplegen/SampleSymbols.h"
+
+#include <initializer_list>
+
+namespace samplegen {
+
+namespace {
+
+// Layers of the sample: what lies on each is named in the project's layer table.
+constexpr Byte LayWires = 1;
+constexpr Byte LaySymbols = 2;
+constexpr Byte LayTexts = 3;
+constexpr Byte LayLayout = 4;
+constexpr Byte LayFrames = 5;
+
+// The A3 sheet's drawing frame (ISOA.PDT margins) and the columns of its ruler.
+constexpr Integer FrameLeft = 25000;
+constexpr Integer FrameRight = 410000;
+constexpr Integer FrameTop = 287000;
+constexpr Integer Columns = 10;
+constexpr Integer ColumnWidth = (FrameRight - FrameLeft) / Columns;
+constexpr Integer ContactFigureLine = 55000;
+
+// The project's questions and their answers, in the order the title block asks them.
+const char* const ProjectQuestions[][2] = {
+    {"Project title", "Conveyor drive CV-3"},
+    {"Customer", "Sample Works Ltd."},
+    {"Drawn by", "J. Miller"},
+    {"Plant designation", "=CONV+CAB1"},
+    {"Drawing number", "MS-2026-001"},
+};
+
+class TPageDrawer {
+public:
+    TPageDrawer(TDrawing& ADrawing, TDocPage& APage) : FDrawing(ADrawing), FPage(APage) {}
+
+    TGdrLine* Wire(std::initializer_list<TPt> APoints)
+    {
+        TGdrLine* line = Outline(APoints, LayWires);
+        line->SetElectrical(true);
+        return line;
+    }
+    TGdrLine* Outline(std::initializer_list<TPt> APoints, Byte ALay, TLineStyle AStyle = ls_Solid)
+    {
+        return Insert(NewLine(APoints, AStyle, 250), ALay);
+    }
+    TGdrLine* Rectangle(TPt ALow, TPt AHigh, Byte ALay, TLineStyle AStyle = ls_Solid)
+    {
+        return Insert(NewBox(ALow, AHigh, AStyle, 250), ALay);
+    }
+    TGdrText* Text(const QString& AText, TPt APos, Integer AHeight, TTextOrigin AOrigin = to_LB)
+    {
+        TGdrText* text = NewText(AText, APos, AHeight, AOrigin);
+        text->SetLay(LayTexts);
+        FPage.InsertText(text);
+        return text;
+    }
+    // The motor cable -W1: a part line whose name and type stand after its end, 12 m long.
+    TGdrLine* Cable(TPt AFrom, TPt ATo)
+    {
+        TGdrLine* cable = Outline({AFrom, ATo}, LayWires);
+        cable->SetElectrical(true);
+        cable->PartLineSwitch(FDrawing.DefTexts(), 1.0);
+        TLineTexts* texts = cable->LineTexts();
+        texts->SetNameText(new TNameText(ot_Line, QStringLiteral("-W1"), 0, 30, 0, to_LC, 0,
+                                         {ATo.X + 1500, ATo.Y + 1500, 0}));
+        texts->SetLineString(tt_SymbolType, QStringLiteral("4G1.5 mm²"));
+        TGdrText* type = texts->TypeText();
+        type->SetPosition({ATo.X + 1500, ATo.Y - 2000, 0});
+        type->SetOrigin(to_LC);
+        type->SetVisible(true);
+        // Line texts are drawn in their own layer's pass.
+        for (int i = 0; i < texts->Count(); ++i)
+            if (TGdrText* text = texts->Items(i))
+                text->SetLay(LayWires);
+        cable->SetQuantity(12.0);
+        return cable;
+    }
+    TGdrSymbol* Place(const char* AFile, const QString& AName, TPt APos, Byte ALay = LaySymbols)
+    {
+        TGdrLibType* type =
+            FDrawing.LibTypes()->FindType(QString::fromLatin1(AFile), 0, true, false);
+        Q_ASSERT(type);
+        auto* symbol = new TGdrSymbol(type, true, true);
+        symbol->SymbolTexts()->SetName(AName);
+        symbol->SetLay(ALay);
+        symbol->SetPosition({APos.X, APos.Y, 0});
+        FPage.InsertSymbol(symbol);
+        return symbol;
+    }
+    // The pin names of a placed contact, when they differ from its type's.
+    static void NamePins(TGdrSymbol* ASymbol, std::initializer_list<const char*> ANames)
+    {
+        int i = 0;
+        for (const char* name : ANames)
+            ASymbol->Connections()->GetItem(i++)->PinTexts()->SetPinName(QString::fromLatin1(name));
+    }
+    // A contact's single reference: the place of its coil as page and column.
+    static void ReferTo(TGdrSymbol* AContact, const QString& APlace)
+    {
+        if (TReference* ref = AContact->Reference())
+            ref->SetRefText(APlace);
+    }
+
+private:
+    TGdrLine* Insert(TGdrLine* ALine, Byte ALay)
+    {
+        ALine->SetLay(ALay);
+        FPage.InsertLine(ALine);
+        return ALine;
+    }
+
+    TDrawing& FDrawing;
+    TDocPage& FPage;
+};
+
+// The page and column of a point, as the ruler counts them.
+QString Place(const TDocPage& APage, Integer AX)
+{
+    return QStringLiteral("%1.%2").arg(APage.PageNumber()).arg((AX - FrameLeft) / ColumnWidth + 1);
+}
+
+TDocPage* AddPage(TDrawing& ADrawing, const char* ATitle, TDocPageType AType = pt_Schematic)
+{
+    const String number = String::number(ADrawing.Pages()->Count() + 1);
+    auto* page = new TDocPage(number, QStringLiteral("A3|ISOA"), AType, 1.0, 0, 2500, 0,
+                              ADrawing.LocalAskData()->Count(), nullptr);
+    page->SetTitle(QString::fromUtf8(ATitle));
+    ADrawing.AddPage(page);
+    return page;
+}
+
+// The column ruler along the top of the frame.
+void AddColumns(TDocPage& APage)
+{
+    auto ref = std::make_unique<TPageReference>();
+    ref->SetMainRef(mr_Horizontal);
+    TBasePageRef* x = ref->XRef();
+    x->SetActive(true);
+    x->SetUpCount(true);
+    x->SetFirstRef(QStringLiteral("1"));
+    x->SetSpacing(ColumnWidth);
+    x->SetNumber(Columns);
+    x->SetPosition({FrameLeft + ColumnWidth / 2, FrameTop + 4000});
+    // Coils draw their contact figures along this line, below the 0 V rail of page 3.
+    x->SetRefPosition(ContactFigureLine);
+    (void)APage.SetPageReference(std::move(ref));
+}
+
+// The title block with the page's own values; the project's come from its answers.
+void AddTitleBlock(TDrawing& ADrawing, TDocPage& APage, int APageCount)
+{
+    TGdrLibType* type =
+        ADrawing.LibTypes()->FindType(QStringLiteral("TITLE_A3.SYM"), 0, true, false);
+    auto* header = new TGdrSymbol(type, true, true);
+    (void)APage.SetPageHeader(1, header);
+    TDataFields* fields = header->DataFields();
+    for (int i = 0; fields && i < fields->Count(); ++i) {
+        TDataField* field = fields->GetItem(i);
+        switch (field->DataNo()) {
+        case 2:
+            field->SetDataText(QStringLiteral("2026-03-04"));
+            break;
+        case 10: {
+            const int answer = ADrawing.ProjectAskData()->IndexOf(field->TheText());
+            field->SetDataText(answer >= 0 ? ADrawing.ProjectUserData()->Strings(answer)
+                                           : String());
+            break;
+        }
+        case 22:
+            field->SetDataText(APage.PageNumber());
+            break;
+        case 23:
+            field->SetDataText(APage.Title());
+            break;
+        case 32:
+            field->SetDataText(String::number(APageCount));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// The project's designations.
+struct TDesignations {
+    TReferenceID* Conveyor = nullptr;
+    TReferenceID* Cabinet = nullptr;
+    TReferenceID* Field = nullptr;
+};
+
+void Designate(TObjectRefID* AID, TReferenceID* AFunction, TReferenceID* ALocation)
+{
+    if (AFunction)
+        AID->Aspects()->AddOrSetValue(asFunction, AFunction);
+    if (ALocation)
+        AID->Aspects()->AddOrSetValue(asLocation, ALocation);
+}
+
+// A placed symbol's own designation (its name text's).
+void Designate(TGdrSymbol* ASymbol, TReferenceID* AFunction, TReferenceID* ALocation)
+{
+    if (auto* name = dynamic_cast<TNameText*>(ASymbol->SymbolTexts()->NameText())) {
+        name->InitReferenceID();
+        Designate(name->ReferenceID(), AFunction, ALocation);
+    }
+}
+
+void DrawTitlePage(TDrawing& ADrawing, TDocPage& APage)
+{
+    TPageDrawer d(ADrawing, APage);
+    d.Rectangle({60000, 90000}, {375000, 250000}, LayFrames);
+    d.Text(QStringLiteral("Conveyor drive CV-3"), {217500, 215000}, 100, to_CC);
+    d.Text(QStringLiteral("Direct-on-line starter, 4 kW, 400 V AC 50 Hz"), {217500, 190000}, 50,
+           to_CC);
+    d.Text(QStringLiteral("Electrical documentation"), {217500, 170000}, 40, to_CC);
+    const char* const rows[][2] = {{"Customer", "Sample Works Ltd., Hall 2"},
+                                   {"Plant", "=CONV  Conveyor line 3"},
+                                   {"Location", "+CAB1  Control cabinet, +FIELD  Field"},
+                                   {"Control voltage", "24 V DC"}};
+    Integer y = 140000;
+    for (const auto& row : rows) {
+        d.Text(QString::fromUtf8(row[0]), {100000, y}, 30);
+        d.Text(QString::fromUtf8(row[1]), {180000, y}, 30);
+        y -= 10000;
+    }
+}
+
+// Page 2: the supply rails and the motor branch, the 24 V supply beside it.
+struct TMainCircuit {
+    TGdrSymbol* Contactor = nullptr;
+    TGdrSymbol* Overload = nullptr;
+    TGdrSymbol* Motor = nullptr;
+};
+
+TMainCircuit DrawMainCircuit(TDrawing& ADrawing, TDocPage& APage)
+{
+    TPageDrawer d(ADrawing, APage);
+    TMainCircuit result;
+    d.Text(QStringLiteral("3/N/PE AC 400/230 V 50 Hz"), {45000, 272000}, 30);
+    const char* const rails[] = {"L1", "L2", "L3", "N", "PE"};
+    constexpr Integer railTop = 265000;
+    constexpr Integer railStep = 7500;
+    for (int i = 0; i < 5; ++i) {
+        const Integer y = railTop - i * railStep;
+        d.Wire({{40000, y}, {395000, y}});
+        d.Place("IEC_POT.SYM", QString::fromLatin1(rails[i]), {40000, y});
+    }
+    auto rail = [&](int AIndex) { return railTop - AIndex * railStep; };
+
+    // Motor branch: breaker, contactor, overload relay, terminals, cable, motor.
+    constexpr Integer x = 110000;
+    const Integer poles[] = {x, x + PoleSpacing, x + 2 * PoleSpacing};
+    d.Place("IEC_QM3.SYM", QStringLiteral("-Q1"), {x, 220000});
+    result.Contactor = d.Place("IEC_K3.SYM", QStringLiteral("-K1"), {x, 195000});
+    result.Overload = d.Place("IEC_F3.SYM", QStringLiteral("-F2"), {x, 170000});
+    for (int i = 0; i < 3; ++i) {
+        d.Wire({{poles[i], rail(i)}, {poles[i], 220000 + PinReach}});
+        d.Wire({{poles[i], 220000 - PinReach}, {poles[i], 195000 + PinReach}});
+        d.Wire({{poles[i], 195000 - PinReach}, {poles[i], 170000 + PinReach}});
+        d.Place("IEC_X.SYM", QStringLiteral("-X1"), {poles[i], 145000})
+            ->SymbolTexts()
+            ->SetStringNameSubName(String::number(i + 1));
+        d.Wire({{poles[i], 170000 - PinReach}, {poles[i], 147500}});
+        d.Wire({{poles[i], 142500}, {poles[i], 105000 + PinReach}});
+    }
+    TGdrSymbol* pe = d.Place("IEC_X_PE.SYM", QStringLiteral("-X1"), {x + 35000, 145000});
+    pe->SymbolTexts()->SetStringNameSubName(QStringLiteral("PE"));
+    d.Wire({{x + 35000, rail(4)}, {x + 35000, 147500}});
+    d.Wire({{x + 35000, 142500}, {x + 35000, 95000}, {x + 18000, 95000}});
+    result.Motor = d.Place("IEC_M3.SYM", QStringLiteral("-M1"), {x, 105000});
+    d.Text(QStringLiteral("4 kW, 8.1 A"), {x + 50000, 103000}, 25);
+    d.Text(QStringLiteral("Conveyor"), {x + 50000, 98000}, 25);
+
+    // The motor cable, a part line across its wires.
+    d.Cable({x - 5000, 128000}, {x + 40000, 128000});
+
+    // The 24 V DC supply of the control circuit.
+    constexpr Integer g = 260000;
+    d.Place("IEC_QF1.SYM", QStringLiteral("-F3"), {g, 220000});
+    d.Wire({{g, rail(0)}, {g, 220000 + PinReach}});
+    d.Place("IEC_G1.SYM", QStringLiteral("-G1"), {g + 2500, 180000});
+    d.Wire({{g, 220000 - PinReach}, {g, 187500}});
+    d.Wire({{g + 5000, rail(3)}, {g + 5000, 187500}});
+    d.Wire({{g, 172500}, {g, 160000}});
+    d.Wire({{g + 5000, 172500}, {g + 5000, 150000}});
+    d.Place("IEC_POT_V.SYM", QStringLiteral("+24V"), {g, 160000});
+    d.Place("IEC_POT_V.SYM", QStringLiteral("0V"), {g + 5000, 150000});
+    d.Text(QStringLiteral("Control voltage 24 V DC, 5 A"), {g + 20000, 172000}, 25);
+    return result;
+}
+
+// Page 3: the 24 V control circuit. The contactor's coil carries the figure of its contacts,
+// the main ones among them on page 2.
+void DrawControlCircuit(TDrawing& ADrawing, TDocPage& APage, TDocPage& AMainPage,
+                        const TMainCircuit& AMain)
+{
+    TPageDrawer d(ADrawing, APage);
+    constexpr Integer top = 255000;
+    constexpr Integer bottom = 65000;
+    d.Wire({{40000, top}, {395000, top}});
+    d.Place("IEC_POT.SYM", QStringLiteral("+24V"), {40000, top});
+    d.Wire({{40000, bottom}, {395000, bottom}});
+    d.Place("IEC_POT.SYM", QStringLiteral("0V"), {40000, bottom});
+
+    // Current path 1: emergency stop, stop, start with the holding contact, overload, coil.
+    constexpr Integer p1 = 60000;
+    TGdrSymbol* estop = d.Place("IEC_ESTOP.SYM", QStringLiteral("-S0"), {p1, 235000});
+    TGdrSymbol* stop = d.Place("IEC_PB_NC.SYM", QStringLiteral("-S1"), {p1, 212500});
+    TGdrSymbol* start = d.Place("IEC_PB_NO.SYM", QStringLiteral("-S2"), {p1, 182500});
+    TGdrSymbol* hold = d.Place("IEC_NO.SYM", QStringLiteral("-K1"), {p1 + 20000, 182500});
+    TGdrSymbol* overload = d.Place("IEC_F_NC.SYM", QStringLiteral("-F2"), {p1, 157500});
+    TGdrSymbol* coil = d.Place("IEC_COIL.SYM", QStringLiteral("-K1"), {p1, 80000});
+    (void)estop;
+    (void)stop;
+    (void)start;
+    d.Wire({{p1, top}, {p1, 240000}});
+    d.Wire({{p1, 230000}, {p1, 217500}});
+    d.Wire({{p1, 207500}, {p1, 187500}});
+    d.Wire({{p1, 195000}, {p1 + 20000, 195000}, {p1 + 20000, 187500}});
+    d.Wire({{p1, 177500}, {p1, 162500}});
+    d.Wire({{p1 + 20000, 177500}, {p1 + 20000, 170000}, {p1, 170000}});
+    d.Wire({{p1, 152500}, {p1, 85000}});
+    d.Wire({{p1, 75000}, {p1, bottom}});
+    TPageDrawer::ReferTo(overload, Place(AMainPage, 110000));
+
+    // Current paths 2 to 5: the lamps and the PLC's view of the contactor.
+    struct TPath {
+        Integer X;
+        const char* Contact;
+        const char* Pins[2];
+        const char* Lamp;
+        const char* Text;
+    };
+    const TPath paths[] = {{100000, "IEC_NO.SYM", {"23", "24"}, "-P1", "Motor running"},
+                           {140000, "IEC_NC.SYM", {"21", "22"}, "-P2", "Motor stopped"}};
+    std::vector<std::pair<TGdrSymbol*, QString>> contacts = {{hold, QStringLiteral("13,14")}};
+    for (const TPath& path : paths) {
+        TGdrSymbol* contact = d.Place(path.Contact, QStringLiteral("-K1"), {path.X, 182500});
+        TPageDrawer::NamePins(contact, {path.Pins[0], path.Pins[1]});
+        contacts.push_back({contact, QStringLiteral("%1,%2").arg(QLatin1String(path.Pins[0]),
+                                                                 QLatin1String(path.Pins[1]))});
+        d.Place("IEC_LAMP.SYM", QString::fromLatin1(path.Lamp), {path.X, 80000});
+        d.Wire({{path.X, top}, {path.X, 187500}});
+        d.Wire({{path.X, 177500}, {path.X, 85000}});
+        d.Wire({{path.X, 75000}, {path.X, bottom}});
+        d.Text(QString::fromLatin1(path.Text), {path.X + 4000, 72000}, 20);
+    }
+    constexpr Integer p4 = 180000;
+    TGdrSymbol* feedback = d.Place("IEC_NO.SYM", QStringLiteral("-K1"), {p4, 182500});
+    TPageDrawer::NamePins(feedback, {"43", "44"});
+    contacts.push_back({feedback, QStringLiteral("43,44")});
+    d.Wire({{p4, top}, {p4, 187500}});
+    d.Place("IEC_PLC_I.SYM", QStringLiteral("-A1"), {p4, 140000});
+    d.Wire({{p4, 177500}, {p4, 145000}});
+    d.Text(QStringLiteral("Contactor -K1 on"), {p4 + 4000, 132000}, 20);
+    constexpr Integer p5 = 220000;
+    TGdrSymbol* output = d.Place("IEC_PLC_Q.SYM", QStringLiteral("-A1"), {p5, 200000});
+    TPageDrawer::NamePins(output, {"Q0.0"});
+    d.Place("IEC_LAMP.SYM", QStringLiteral("-P3"), {p5, 80000});
+    d.Wire({{p5, 195000}, {p5, 85000}});
+    d.Wire({{p5, 75000}, {p5, bottom}});
+    d.Text(QStringLiteral("Conveyor fault"), {p5 + 4000, 72000}, 20);
+
+    // The coil's contact figure below the 0 V rail and the contacts' way back to the coil.
+    const QString coilPlace = Place(APage, p1);
+    TGdrLibType* noType =
+        ADrawing.LibTypes()->FindType(QStringLiteral("IEC_NO.SYM"), 0, true, false);
+    delete coil->Reference();
+    auto* figure = new TReference(coil);
+    figure->SetIORefType(rt_FixedContactRef);
+    figure->SetIOLibType(noType);
+    auto* list = new TRefContactList();
+    list->AddRefToList(&AMainPage, AMain.Contactor, AMain.Contactor->LibType(),
+                       QStringLiteral("1,2,3,4,5,6"), Place(AMainPage, 110000), 0, 1);
+    for (const auto& [contact, pins] : contacts)
+        list->AddRefToList(&APage, contact, contact->LibType(), pins,
+                           Place(APage, contact->Position().X), 0, 1);
+    figure->SetIORefObject(list);
+    figure->SetIOPosition({p1, ContactFigureLine, 0});
+    coil->SetReference(figure);
+    TPageDrawer::ReferTo(AMain.Contactor, coilPlace);
+    for (const auto& entry : contacts)
+        TPageDrawer::ReferTo(entry.first, coilPlace);
+}
+
+// Page 4: the terminal diagram of -X1 with the cabinet side above and the motor cable below.
+void DrawTerminalStrip(TDrawing& ADrawing, TDocPage& APage)
+{
+    TPageDrawer d(ADrawing, APage);
+    d.Text(QStringLiteral("Terminal strip -X1  Motor -M1"), {60000, 262000}, 40);
+    const char* const inside[] = {"-F2:2", "-F2:4", "-F2:6", "PE rail"};
+    const char* const outside[] = {"-M1:U1", "-M1:V1", "-M1:W1", "-M1:PE"};
+    const char* const subs[] = {"1", "2", "3", "PE"};
+    constexpr Integer y = 170000;
+    constexpr Integer step = 15000;
+    for (int i = 0; i < 4; ++i) {
+        const Integer x = 100000 + i * step;
+        TGdrSymbol* terminal =
+            d.Place(i < 3 ? "IEC_X.SYM" : "IEC_X_PE.SYM", QStringLiteral("-X1"), {x, y});
+        terminal->SymbolTexts()->SetStringNameSubName(QString::fromLatin1(subs[i]));
+        d.Wire({{x, y + 2500}, {x, 220000}});
+        d.Wire({{x, y - 2500}, {x, 115000}});
+        d.Text(QString::fromLatin1(inside[i]), {x, 222000}, 25, to_LC)->SetDirection(900);
+        d.Text(QString::fromLatin1(outside[i]), {x, 113000}, 25, to_RC)->SetDirection(900);
+    }
+    d.Cable({90000, 140000}, {160000, 140000});
+    d.Text(QStringLiteral("Cabinet side"), {60000, 225000}, 25);
+    d.Text(QStringLiteral("Field side"), {60000, 105000}, 25);
+
+    // The connection table beside the diagram.
+    constexpr Integer left = 230000;
+    constexpr Integer right = 390000;
+    constexpr Integer rowTop = 240000;
+    constexpr Integer rowHeight = 8000;
+    const char* const head[] = {"Terminal", "Cabinet", "Field", "Cable"};
+    const Integer columns[] = {left, left + 30000, left + 70000, left + 110000, right};
+    for (int r = 0; r <= 5; ++r)
+        d.Outline({{left, rowTop - r * rowHeight}, {right, rowTop - r * rowHeight}}, LayTexts);
+    for (const Integer cx : columns)
+        d.Outline({{cx, rowTop}, {cx, rowTop - 5 * rowHeight}}, LayTexts);
+    for (int c = 0; c < 4; ++c)
+        d.Text(QString::fromLatin1(head[c]), {columns[c] + 2000, rowTop - rowHeight / 2}, 25,
+               to_LC);
+    for (int r = 0; r < 4; ++r) {
+        const Integer ry = rowTop - (r + 1) * rowHeight - rowHeight / 2;
+        d.Text(QStringLiteral("-X1:") + QLatin1String(subs[r]), {columns[0] + 2000, ry}, 25, to_LC);
+        d.Text(QString::fromLatin1(inside[r]), {columns[1] + 2000, ry}, 25, to_LC);
+        d.Text(QString::fromLatin1(outside[r]), {columns[2] + 2000, ry}, 25, to_LC);
+        d.Text(QStringLiteral("-W1"), {columns[3] + 2000, ry}, 25, to_LC);
+    }
+}
+
+// Page 5: the mounting plate of the cabinet with its rails, ducts and devices, in a reference
+// frame that gives everything inside the cabinet's location.
+void DrawCabinetLayout(TDrawing& ADrawing, TDocPage& APage, const TDesignations& AIDs)
+{
+    TPageDrawer d(ADrawing, APage);
+    // A ground plan names the database field of its mechanical symbols, as a new one does.
+    if (!APage.ApplicationData())
+        APage.SetApplicationData(new TApplicationData());
+    TDefsObject* defs = Defs();
+    APage.ApplicationData()->WriteString(QStringLiteral("MechLoad"), QStringLiteral("DBField"),
+                                         defs ? defs->MechLoadDBField() : String());
+    constexpr Integer left = 50000;
+    constexpr Integer bottom = 60000;
+    constexpr Integer right = 390000;
+    constexpr Integer top = 270000;
+    d.Rectangle({left, bottom}, {right, top}, LayLayout);
+    d.Text(QStringLiteral("Mounting plate 340 x 210 mm, drawn at 1:1"), {left, top + 3000}, 25);
+    // Two DIN rails with a wiring duct above, between and below them.
+    const Integer rails[] = {205000, 120000};
+    for (const Integer y : rails)
+        d.Rectangle({left + 10000, y - 3750}, {right - 10000, y + 3750}, LayLayout);
+    const Integer ducts[] = {250000, 162500, 75000};
+    for (const Integer y : ducts)
+        d.Rectangle({left + 5000, y - 10000}, {right - 5000, y + 10000}, LayLayout, ls_Dash);
+    struct TDevice {
+        const char* Type;
+        const char* Name;
+        Integer X;
+    };
+    const TDevice upper[] = {{"LAY_45.SYM", "-Q1", 90000},  {"LAY_45.SYM", "-K1", 140000},
+                             {"LAY_45.SYM", "-F2", 190000}, {"LAY_18.SYM", "-F3", 240000},
+                             {"LAY_54.SYM", "-G1", 285000}, {"LAY_54.SYM", "-A1", 345000}};
+    // The devices take the cabinet's location from the frame they stand in.
+    for (const TDevice& device : upper)
+        Designate(
+            d.Place(device.Type, QString::fromLatin1(device.Name), {device.X, rails[0]}, LayLayout),
+            nullptr, AIDs.Cabinet);
+    for (int i = 0; i < 4; ++i) {
+        TGdrSymbol* terminal =
+            d.Place("LAY_X.SYM", QStringLiteral("-X1"), {100000 + i * 5200, rails[1]}, LayLayout);
+        terminal->SymbolTexts()->SetStringNameSubName(i < 3 ? String::number(i + 1)
+                                                            : QStringLiteral("PE"));
+        Designate(terminal, nullptr, AIDs.Cabinet);
+    }
+    d.Text(QStringLiteral("Cable entry -W1"), {100000, bottom + 3000}, 25);
+
+    auto* frame = new TRefFrame(5, ls_DashDot, 350, 0, 0);
+    for (const TPt& p : {TPt{left - 5000, bottom - 5000}, TPt{right + 5000, bottom - 5000},
+                         TPt{right + 5000, top + 10000}, TPt{left - 5000, top + 10000},
+                         TPt{left - 5000, bottom - 5000}})
+        frame->AddLinePoint({p.X, p.Y, 0});
+    auto* name =
+        new TNameText(ot_RefFrame, QString(), 0, 35, 0, to_LB, 0, {left - 4000, top + 6000, 0});
+    name->InitReferenceID();
+    Designate(name->ReferenceID(), nullptr, AIDs.Cabinet);
+    frame->SetName(name);
+    frame->SetLay(LayFrames);
+    APage.InsertLine(frame);
+}
+
+} // namespace
+
+TDateTime SampleMoment()
+{
+    return EncodeDate(2026, 3, 4) + EncodeTime(9, 30, 0, 0);
+}
+
+std::unique_ptr<TDrawing> NewSampleDrawing()
+{
+    TStringList none;
+    return std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
+}
+
+void DrawSampleProject(TDrawing& ADrawing,
+                       const std::vector<std::unique_ptr<TGdrLibType>>& ASymbols)
+{
+    TDrawing& d = ADrawing;
+    for (const auto& type : ASymbols)
+        d.LibTypes()->InsertLibType(type->Copy(), false);
+    d.SetTitle(QStringLiteral("Conveyor drive CV-3"));
+    for (const auto& [question, answer] : ProjectQuestions) {
+        d.ProjectAskData()->Add(QString::fromUtf8(question));
+        d.ProjectUserData()->Add(QString::fromUtf8(answer));
+    }
+    (void)d.SetReferenceIDs(std::make_unique<TReferenceIDs>(true));
+    TDesignations ids;
+    ids.Conveyor = d.ReferenceIDs()->AddID(asFunction, QStringLiteral("=CONV"),
+                                           QStringLiteral("Conveyor line 3"));
+    ids.Cabinet = d.ReferenceIDs()->AddID(asLocation, QStringLiteral("+CAB1"),
+                                          QStringLiteral("Control cabinet"));
+    ids.Field =
+        d.ReferenceIDs()->AddID(asLocation, QStringLiteral("+FIELD"), QStringLiteral("Field"));
+    auto layers = std::make_unique<TStringList>();
+    for (const char* name : {"Layer 0", "Wires", "Symbols", "Texts", "Layout", "Frames"})
+        layers->Add(QString::fromLatin1(name));
+    (void)d.SetLayNames(std::move(layers));
+    // The layers drawn on are active, so none of them shows dimmed; layer 1 takes new objects.
+    // (Layer 0, the title blocks', keeps the program's own mode: files do not carry it.)
+    for (Byte lay = LayWires; lay <= LayFrames; ++lay)
+        d.LayControl.LaysModes[lay] = 1;
+    d.LayControl.ActiveLay = LayWires;
+    if (TContactRefData* contacts = d.ContactRef())
+        contacts->SetContactRefOn(true);
+
+    TDocPage* title = AddPage(d, "Title page");
+    TDocPage* main = AddPage(d, "Main circuit");
+    TDocPage* control = AddPage(d, "Control circuit 24 V DC");
+    TDocPage* terminals = AddPage(d, "Terminal diagram -X1");
+    TDocPage* layout = AddPage(d, "Cabinet layout +CAB1", pt_GroundPlane);
+    DrawTitlePage(d, *title);
+    const TMainCircuit circuit = DrawMainCircuit(d, *main);
+    DrawControlCircuit(d, *control, *main, circuit);
+    DrawTerminalStrip(d, *terminals);
+    DrawCabinetLayout(d, *layout, ids);
+    for (TDocPage* page : {main, control, terminals}) {
+        page->InitReferenceID();
+        Designate(page->ReferenceID(), ids.Conveyor, ids.Cabinet);
+    }
+    // The motor stands in the field, outside the cabinet of its page.
+    Designate(circuit.Motor, nullptr, ids.Field);
+
+    // The lists a load makes of the signal types and title blocks in use, in the order it meets
+    // them, so the sample is what a save of the opened sample writes.
+    auto signalTypes = std::make_unique<TStringList>();
+    signalTypes->Add(QStringLiteral("IEC_POT.SYM"));
+    signalTypes->Add(QStringLiteral("IEC_POT_V.SYM"));
+    (void)d.SetSignalSymbols(std::move(signalTypes));
+    auto headers = std::make_unique<TStringList>();
+    headers->Add(QStringLiteral("TITLE_A3.SYM"));
+    (void)d.SetPageHeaders1(std::move(headers));
+
+    const Integer moment = DateTimeToFileDate(SampleMoment());
+    d.SetInitTime(moment);
+    d.SetInitProgramVersion(QStringLiteral("V17.0"));
+    for (int i = 0; i < d.Pages()->Count(); ++i) {
+        TDocPage* page = d.Pages()->Page(i);
+        if (page != layout)
+            AddColumns(*page);
+        AddTitleBlock(d, *page, d.Pages()->Count());
+        page->SetInitTime(moment);
+        page->SetInitProgramVersion(QStringLiteral("V17.0"));
+        page->SetPageTime(moment);
+    }
+    d.SetInternalPIDIDs();
+    d.SetPageIndex(1);
+}
+
+} // namespace samplegen

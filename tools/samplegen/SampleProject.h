@@ -1,0 +1,29 @@
+#pragma once
+
+// The sample project the program opens when started without a file: a direct-on-line starter of
+// a conveyor motor on five A3 pages (title page, main circuit, 24 V control circuit with the
+// contactor's contact figure, terminal diagram, cabinet layout), drawn from the sample symbol
+// library through the model.
+
+#include "platform/rtl/SysUtils.h"
+
+#include <memory>
+#include <vector>
+
+class TDrawing;
+class TGdrLibType;
+
+namespace samplegen {
+
+// The moment every time stamp of the sample holds (creation, page changes, the save).
+TDateTime SampleMoment();
+
+// An empty project on the settings in force; its default texts are the ones the symbols take.
+std::unique_ptr<TDrawing> NewSampleDrawing();
+
+// Draws the project's pages into ADrawing; the library types it places are copies of ASymbols
+// (found by file name), which stay the caller's.
+void DrawSampleProject(TDrawing& ADrawing,
+                       const std::vector<std::unique_ptr<TGdrLibType>>& ASymbols);
+
+} // namespace samplegen

@@ -1,0 +1,586 @@
+#include "tools/samplegen/SampleSymbols.h"
+
+#include "model/Arcs.h"
+#include "model/DefTexts.h"
+#include "model/GdrText.h"
+#include "model/Line.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
+#include "symbols/LibType.h"
+#include "symbols/NameText.h"
+#include "symbols/Reference.h"
+#include "tools/samplegen/SampleDrawing.h"
+
+#include <initializer_list>
+
+namespace samplegen {
+
+namespace {
+
+// English (United States): a title of language 0 would read back as the reader's language.
+constexpr Integer English = 1033;
+constexpr Integer NameHeight = 30;
+constexpr Integer PinNameHeight = 20;
+constexpr Integer Thin = 250;
+constexpr Integer Wide = 350;
+
+class TTypeBuilder {
+public:
+    TTypeBuilder(const TDefTexts& ADefaults, const char* AFile, TSymbolType AType,
+                 const char* ATitle, const char* APrefix, TPt ANamePos,
+                 TTextOrigin ANameOrigin = to_LC)
+        : FDefaults(ADefaults), FSymbolType(AType)
+    {
+        auto* name = new TNameText(ot_Symbol, QString::fromUtf8(APrefix), 0, NameHeight, 0,
+                                   ANameOrigin, 0, {ANamePos.X, ANamePos.Y, 0});
+        FType = std::make_unique<TGdrLibType>(QString::fromLatin1(AFile), name);
+        FType->AddTitle(QString::fromUtf8(ATitle), English);
+    }
+
+    TTypeBuilder& Line(std::initializer_list<TPt> APoints, TLineStyle AStyle = ls_Solid,
+                       Integer AWidth = Thin)
+    {
+        FType->InsertLine(NewLine(APoints, AStyle, AWidth));
+        return *this;
+    }
+    TTypeBuilder& Box(TPt ALow, TPt AHigh, Integer AWidth = Thin)
+    {
+        FType->InsertLine(NewBox(ALow, AHigh, ls_Solid, AWidth));
+        return *this;
+    }
+    TTypeBuilder& Arc(TPt ACentre, Integer ARadius, Integer AStart = 0, Integer AEnd = 3600)
+    {
+        FType->InsertArc(new TArc({ACentre.X, ACentre.Y, 0}, ARadius, AStart, AEnd, 0, Thin));
+        return *this;
+    }
+    TTypeBuilder& Text(const char* AText, TPt APos, Integer AHeight, TTextOrigin AOrigin = to_CC)
+    {
+        FType->InsertText(NewText(QString::fromUtf8(AText), APos, AHeight, AOrigin));
+        return *this;
+    }
+    // A data field that the placed symbol fills in (its value travels with the placed copy).
+    TTypeBuilder& Field(Integer ANumber, const char* AText, TPt APos, Integer AHeight,
+                        TTextOrigin AOrigin = to_LC)
+    {
+        if (!FType->DataFields())
+            FType->SetDataFields(new TDataFields());
+        auto* field = new TDataField(QString::fromUtf8(AText), 0, AHeight, 0, AOrigin, 0,
+                                     {APos.X, APos.Y, 0});
+        field->SetTextType(tt_DataField);
+        field->SetDataNo(ANumber);
+        FType->InsertText(field);
+        return *this;
+    }
+    // A pin with its name beside it; the other pin texts stay the project's defaults.
+    TTypeBuilder& Pin(TPt APos, const char* AName, TPt ANameOffset = {-600, 0},
+                      TTextOrigin ANameOrigin = to_RC)
+    {
+        auto* pin = new TConnection({APos.X, APos.Y, 0}, 0);
+        pin->InitPinTexts(&FDefaults);
+        TGdrText* name = pin->PinTexts()->PinNameText();
+        name->SetTheText(QString::fromUtf8(AName));
+        name->SetHeight(PinNameHeight);
+        name->SetOrigin(ANameOrigin);
+        name->SetPosition({APos.X + ANameOffset.X, APos.Y + ANameOffset.Y, 0});
+        FType->InsertConnection(pin);
+        return *this;
+    }
+    // A vertical pin pair of one pole: the upper pin AUpper at (X, PinReach), the lower at
+    // (X, -PinReach), each with its stub of wire to the symbol.
+    TTypeBuilder& Pole(Integer AX, const char* AUpper, const char* ALower, Integer AStub = 2500)
+    {
+        Line({{AX, PinReach}, {AX, PinReach - AStub}});
+        Line({{AX, -PinReach}, {AX, -PinReach + AStub}});
+        Pin({AX, PinReach}, AUpper, {-600, -1000});
+        Pin({AX, -PinReach}, ALower, {-600, 1000});
+        return *this;
+    }
+
+    // Where a placed contact shows the place of its coil.
+    TTypeBuilder& SingleRef(TPt APos)
+    {
+        auto* ref = new TReference(FType.get());
+        ref->SetIORefType(rt_SingleRef);
+        auto* text = new TRefText(String(), 0, PinNameHeight, 0, to_LC, 0, {APos.X, APos.Y, 0});
+        text->SetTextType(tt_SingleRef);
+        ref->SetIORefObject(text);
+        ref->SetStatus(rf_Active);
+        FType->SetReference(ref);
+        return *this;
+    }
+
+    // The name text's height and direction, for symbols narrower than their name.
+    TTypeBuilder& NameShape(Integer AHeight, Integer ADirection)
+    {
+        TGdrText* name = FType->SymbolTexts()->NameText();
+        name->SetHeight(AHeight);
+        name->SetDirection(ADirection);
+        return *this;
+    }
+    // Pins whose names the symbol does not show (a terminal shows its number as sub-name).
+    TTypeBuilder& HidePinNames()
+    {
+        for (int i = 0; i < FType->Connections()->Count(); ++i)
+            FType->Connections()->GetItem(i)->PinTexts()->PinNameText()->SetVisible(false);
+        return *this;
+    }
+
+    std::unique_ptr<TGdrLibType> Done()
+    {
+        FType->SetSymbolType1(FSymbolType);
+        FType->SetSymbolType2(st_None);
+        FType->SetFileTime(0);
+        FType->CalculateSymbolRect();
+        return std::move(FType);
+    }
+
+private:
+    const TDefTexts& FDefaults;
+    TSymbolType FSymbolType;
+    std::unique_ptr<TGdrLibType> FType;
+};
+
+// The moving contact of a make contact between its stubs, ending left of the upper stub.
+void MakeBlade(TTypeBuilder& B, Integer AX)
+{
+    B.Line({{AX, -2500}, {AX - 2500, 2000}});
+}
+
+// The moving contact of a break contact, resting against the hook of the upper stub.
+void BreakBlade(TTypeBuilder& B, Integer AX)
+{
+    B.Line({{AX, 2500}, {AX + 1750, 2500}});
+    B.Line({{AX, -2500}, {AX + 1800, 3000}});
+}
+
+// The mechanical link from an actuator at the left to the blade's middle.
+void Link(TTypeBuilder& B, Integer AFromX, Integer AToX)
+{
+    B.Line({{AFromX, 250}, {AToX, 250}}, ls_Dash);
+}
+
+std::unique_ptr<TGdrLibType> NormallyOpen(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_NO.SYM", st_Open, "Make contact", "-K", {1500, 0});
+    b.Pole(0, "13", "14");
+    MakeBlade(b, 0);
+    b.SingleRef({1500, -3000});
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> NormallyClosed(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_NC.SYM", st_Close, "Break contact", "-K", {3000, 0});
+    b.Pole(0, "21", "22");
+    BreakBlade(b, 0);
+    b.SingleRef({3000, -3000});
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> ChangeOver(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_CO.SYM", st_Switch, "Change-over contact", "-K", {4500, 0});
+    b.Line({{0, -PinReach}, {0, -2500}});
+    b.Pin({0, -PinReach}, "11", {-600, 1000});
+    b.Line({{-2500, PinReach}, {-2500, 2500}, {-1000, 2500}});
+    b.Pin({-2500, PinReach}, "12", {-600, -1000});
+    b.Line({{2500, PinReach}, {2500, 2500}});
+    b.Pin({2500, PinReach}, "14", {600, -1000}, to_LC);
+    b.Line({{0, -2500}, {-1250, 3000}});
+    b.SingleRef({4500, -3000});
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> Coil(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_COIL.SYM", st_Relay, "Relay coil", "-K", {4500, 0});
+    b.Box({-3000, -1750}, {3000, 1750}, Wide);
+    b.Pole(0, "A1", "A2", PinReach - 1750);
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> DelayCoil(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_COIL_ON.SYM", st_Relay, "Relay coil, on-delay", "-K", {6500, 0});
+    b.Box({-3000, -1750}, {3000, 1750}, Wide);
+    // The delay box beside the coil, crossed for a delay on operation.
+    b.Box({3000, -1750}, {5000, 1750});
+    b.Line({{3000, -1750}, {5000, 1750}});
+    b.Line({{3000, 1750}, {5000, -1750}});
+    b.Pole(0, "A1", "A2", PinReach - 1750);
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> DelayedMake(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_NO_ON.SYM", st_Open, "Make contact, delayed on operation", "-K",
+                   {1500, 0});
+    b.Pole(0, "17", "18");
+    MakeBlade(b, 0);
+    // The delay arc on the blade, open towards the contact's movement.
+    b.Line({{-1250, -250}, {-3000, -250}});
+    b.Arc({-3750, -250}, 750, 900, 2700);
+    b.SingleRef({1500, -3000});
+    return b.Done();
+}
+
+// A push button: the actuator at the left, linked to the blade.
+std::unique_ptr<TGdrLibType> PushButton(const TDefTexts& D, bool AMake)
+{
+    TTypeBuilder b(D, AMake ? "IEC_PB_NO.SYM" : "IEC_PB_NC.SYM", AMake ? st_Open : st_Close,
+                   AMake ? "Push button, make contact" : "Push button, break contact", "-S",
+                   {AMake ? 1500 : 3000, 0});
+    if (AMake) {
+        b.Pole(0, "13", "14");
+        MakeBlade(b, 0);
+        Link(b, -5000, -1500);
+    } else {
+        b.Pole(0, "11", "12");
+        BreakBlade(b, 0);
+        Link(b, -5000, 900);
+    }
+    b.Line({{-4250, -1000}, {-5000, -1000}, {-5000, 1500}, {-4250, 1500}});
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> EmergencyStop(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_ESTOP.SYM", st_Close, "Emergency stop, break contact", "-S", {3000, 0});
+    b.Pole(0, "11", "12");
+    BreakBlade(b, 0);
+    Link(b, -5000, 900);
+    // The mushroom head, latching.
+    b.Line({{-5000, -1250}, {-5000, 1750}});
+    b.Arc({-5000, 250}, 1500, 900, 2700);
+    return b.Done();
+}
+
+// Poles of make contacts with a dashed link, marked at the fixed contact.
+enum class TPoleMark {
+    None,
+    Breaker,
+    Isolator
+};
+
+void MakePoles(TTypeBuilder& B, int APoles, TPoleMark AMark)
+{
+    static const char* const pins[][2] = {{"1", "2"}, {"3", "4"}, {"5", "6"}};
+    for (int i = 0; i < APoles; ++i) {
+        const Integer x = i * PoleSpacing;
+        B.Pole(x, pins[i][0], pins[i][1]);
+        MakeBlade(B, x);
+        if (AMark == TPoleMark::Breaker) {
+            B.Line({{x - 600, 1900}, {x + 600, 3100}});
+            B.Line({{x - 600, 3100}, {x + 600, 1900}});
+        } else if (AMark == TPoleMark::Isolator) {
+            B.Line({{x - 600, 2500}, {x + 600, 2500}});
+        }
+    }
+    if (APoles > 1)
+        B.Line({{-1500, 250}, {(APoles - 1) * PoleSpacing - 1500, 250}}, ls_Dash);
+}
+
+std::unique_ptr<TGdrLibType> MotorBreaker(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_QM3.SYM", st_Normal, "Motor protective circuit breaker, 3-pole", "-Q",
+                   {2 * PoleSpacing + 1500, 0});
+    MakePoles(b, 3, TPoleMark::Breaker);
+    // Thermal and magnetic release at the left end of the link.
+    b.Line({{-1500, 250}, {-4500, 250}}, ls_Dash);
+    b.Box({-8500, -1000}, {-4500, 1500});
+    b.Text("I>", {-6500, 250}, 18);
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> Breaker(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_QF1.SYM", st_Normal, "Miniature circuit breaker, 1-pole", "-F",
+                   {1500, 0});
+    MakePoles(b, 1, TPoleMark::Breaker);
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> MainSwitch(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_QS3.SYM", st_Normal, "Main switch, 3-pole", "-Q",
+                   {2 * PoleSpacing + 1500, 0});
+    MakePoles(b, 3, TPoleMark::Isolator);
+    // Rotary handle.
+    b.Line({{-1500, 250}, {-4500, 250}}, ls_Dash);
+    b.Line({{-5500, -750}, {-4500, 250}, {-5500, 1250}});
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> ContactorPoles(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_K3.SYM", st_Open, "Main contacts of a contactor, 3-pole", "-K",
+                   {2 * PoleSpacing + 1500, 0});
+    MakePoles(b, 3, TPoleMark::None);
+    // The contactor's arc quenching mark at each fixed contact.
+    for (int i = 0; i < 3; ++i)
+        b.Arc({i * PoleSpacing, 2500}, 500, 1800, 3600);
+    b.SingleRef({2 * PoleSpacing + 1500, -3000});
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> Fuse(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_FUSE.SYM", st_Normal, "Fuse", "-F", {2000, 0});
+    b.Box({-1000, -2500}, {1000, 2500});
+    b.Line({{0, PinReach}, {0, -PinReach}});
+    b.Pin({0, PinReach}, "1", {-600, -1000});
+    b.Pin({0, -PinReach}, "2", {-600, 1000});
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> Motor(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_M3.SYM", st_Normal, "Three-phase motor", "-M", {21000, 0});
+    // Circle of 5 mm radius below the three terminals, which lie one pole spacing apart.
+    const Integer cx = PoleSpacing;
+    const Integer cy = -4000;
+    b.Arc({cx, cy}, 6000);
+    b.Text("M", {cx, cy + 1200}, 40);
+    b.Text("3~", {cx, cy - 2500}, 25);
+    const char* const names[] = {"U1", "V1", "W1"};
+    for (int i = 0; i < 3; ++i) {
+        const Integer x = i * PoleSpacing;
+        b.Pin({x, PinReach}, names[i], {-600, -1000});
+    }
+    b.Line({{0, PinReach}, {0, 2000}, {cx - 4243, cy + 4243}});
+    b.Line({{cx, PinReach}, {cx, cy + 6000}});
+    b.Line({{2 * cx, PinReach}, {2 * cx, 2000}, {cx + 4243, cy + 4243}});
+    // Protective earth below right.
+    b.Line({{cx + 6000, cy}, {cx + 8000, cy}, {cx + 8000, -PinReach - 5000}});
+    b.Pin({cx + 8000, -PinReach - 5000}, "PE", {600, 1000}, to_LC);
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> Overload(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_F3.SYM", st_Normal, "Thermal overload relay, 3-pole", "-F",
+                   {2 * PoleSpacing + 2500, 0});
+    for (int i = 0; i < 3; ++i) {
+        static const char* const pins[][2] = {{"1", "2"}, {"3", "4"}, {"5", "6"}};
+        const Integer x = i * PoleSpacing;
+        b.Line({{x, PinReach},
+                {x, 1250},
+                {x + 1000, 1250},
+                {x + 1000, -1250},
+                {x, -1250},
+                {x, -PinReach}});
+        b.Pin({x, PinReach}, pins[i][0], {-600, -1000});
+        b.Pin({x, -PinReach}, pins[i][1], {-600, 1000});
+    }
+    b.Box({-1500, -2500}, {2 * PoleSpacing + 1500, 2500});
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> OverloadContact(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_F_NC.SYM", st_Close, "Overload relay, break contact", "-F", {3000, 0});
+    b.Pole(0, "95", "96");
+    BreakBlade(b, 0);
+    Link(b, -4000, 900);
+    // The thermal actuator.
+    b.Line({{-4000, 250}, {-4000, 1250}, {-5000, 1250}, {-5000, -750}, {-6000, -750}});
+    b.SingleRef({3000, -3000});
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> Terminal(const TDefTexts& D, bool AEarth)
+{
+    TTypeBuilder b(D, AEarth ? "IEC_X_PE.SYM" : "IEC_X.SYM", st_Terminal,
+                   AEarth ? "Protective earth terminal" : "Terminal", "-X", {1500, 0});
+    b.Arc({0, 0}, 750);
+    b.Line({{0, 2500}, {0, 750}});
+    b.Line({{0, -2500}, {0, -750}});
+    b.Pin({0, 2500}, "1", {-600, -600});
+    b.Pin({0, -2500}, "2", {-600, 600});
+    b.HidePinNames();
+    // Terminals stand one pole spacing apart: the name with its number stays within it.
+    b.NameShape(20, 0);
+    if (AEarth) {
+        b.Line({{-2500, 0}, {-1750, 0}});
+        b.Line({{-2500, 750}, {-2500, -750}});
+        b.Line({{-3000, 500}, {-3000, -500}});
+        b.Line({{-3500, 250}, {-3500, -250}});
+    }
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> Lamp(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_LAMP.SYM", st_Normal, "Indicator lamp", "-P", {3000, 0});
+    b.Arc({0, 0}, 2000);
+    b.Line({{-1414, -1414}, {1414, 1414}});
+    b.Line({{-1414, 1414}, {1414, -1414}});
+    b.Pole(0, "X1", "X2", PinReach - 2000);
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> Potential(const TDefTexts& D)
+{
+    // A one-connection signal at its origin, where it meets the potential's line.
+    TTypeBuilder b(D, "IEC_POT.SYM", st_Signal, "Potential", "L1", {-1500, 0}, to_RC);
+    b.Line({{0, -1000}, {0, 1000}}, ls_Solid, Wide);
+    b.Line({{0, 0}, {-1000, 0}});
+    return b.Done();
+}
+
+// The same for a wire that comes from above and ends at the potential.
+std::unique_ptr<TGdrLibType> PotentialDown(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_POT_V.SYM", st_Signal, "Potential, wire from above", "L1", {0, -2500},
+                   to_CT);
+    b.Line({{-1000, -1000}, {1000, -1000}}, ls_Solid, Wide);
+    b.Line({{0, 0}, {0, -1000}});
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> PlcPoint(const TDefTexts& D, bool AInput)
+{
+    TTypeBuilder b(D, AInput ? "IEC_PLC_I.SYM" : "IEC_PLC_Q.SYM", st_Plc,
+                   AInput ? "PLC digital input" : "PLC digital output", "-A", {4000, 0});
+    b.Box({-2500, -2500}, {2500, 2500});
+    b.Text(AInput ? "DI" : "DO", {0, 0}, 20);
+    const Integer y = AInput ? PinReach : -PinReach;
+    b.Line({{0, y}, {0, AInput ? 2500 : -2500}});
+    b.Pin({0, y}, AInput ? "I0.0" : "Q0.0", {-600, AInput ? -1000 : 1000});
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> Transformer(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_T1.SYM", st_Normal, "Control transformer, single-phase", "-T",
+                   {4500, 0});
+    b.Arc({0, 2000}, 3000);
+    b.Arc({0, -2000}, 3000);
+    const char* const names[][2] = {{"1", "2"}, {"3", "4"}};
+    for (int side = 0; side < 2; ++side) {
+        const Integer sign = side == 0 ? 1 : -1;
+        for (int k = 0; k < 2; ++k) {
+            const Integer x = k == 0 ? -2500 : 2500;
+            b.Line({{x, sign * 7500}, {x, sign * 3658}});
+            b.Pin({x, sign * 7500}, names[side][k], {k == 0 ? -600 : 600, -sign * 1000},
+                  k == 0 ? to_RC : to_LC);
+        }
+    }
+    return b.Done();
+}
+
+std::unique_ptr<TGdrLibType> PowerSupply(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "IEC_G1.SYM", st_Normal, "Power supply unit, 24 V DC", "-G", {8000, 0});
+    b.Box({-5000, -2500}, {5000, 2500});
+    b.Line({{-5000, -2500}, {5000, 2500}});
+    b.Text("~", {-2500, 1000}, 25);
+    b.Text("=", {2500, -1000}, 25);
+    const char* const upper[] = {"L", "N"};
+    const char* const lower[] = {"+", "-"};
+    for (int k = 0; k < 2; ++k) {
+        const Integer x = k == 0 ? -2500 : 2500;
+        b.Line({{x, 7500}, {x, 2500}});
+        b.Pin({x, 7500}, upper[k], {-600, -1000});
+        b.Line({{x, -7500}, {x, -2500}});
+        b.Pin({x, -7500}, lower[k], {-600, 1000});
+    }
+    return b.Done();
+}
+
+// A footprint of the cabinet layout: the device's outline seen from the front, its origin at
+// the middle of the DIN rail it snaps onto.
+std::unique_ptr<TGdrLibType> Footprint(const TDefTexts& D, const char* AFile, const char* ATitle,
+                                       Integer AWidth, Integer AHeight)
+{
+    const bool narrow = AWidth < 10000;
+    TTypeBuilder b(D, AFile, st_NoneElectric, ATitle, "-",
+                   {0, narrow ? AHeight / 2 - 1000 : AHeight / 2 - 4000}, narrow ? to_RC : to_CC);
+    b.Box({-AWidth / 2, -AHeight / 2}, {AWidth / 2, AHeight / 2});
+    b.Box({-AWidth / 2 + 1000, -4000}, {AWidth / 2 - 1000, 4000});
+    // A terminal's name reads upwards along it.
+    if (narrow)
+        b.NameShape(20, 900);
+    return b.Done();
+}
+
+// The title block, its origin at its lower right corner: the page header of every page.
+std::unique_ptr<TGdrLibType> TitleBlock(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "TITLE_A3.SYM", st_Head, "Title block A3", "", {-90000, 2000}, to_CC);
+    constexpr Integer W = 180000;
+    constexpr Integer H = 32000;
+    b.Box({-W, 0}, {0, H}, Wide);
+    b.Line({{-W + 50000, 0}, {-W + 50000, H}});
+    b.Line({{-40000, 0}, {-40000, H}});
+    b.Line({{-W + 50000, 16000}, {0, 16000}});
+    b.Line({{-W, 8000}, {-W + 50000, 8000}});
+    b.Line({{-40000, 8000}, {0, 8000}});
+    b.Line({{-20000, 0}, {-20000, 8000}});
+    // Company and maker.
+    b.Text("NORTHFIELD", {-W + 25000, 24000}, 50);
+    b.Text("AUTOMATION", {-W + 25000, 16500}, 35);
+    b.Text("Drawn", {-W + 1000, 6500}, 15, to_LC);
+    b.Field(10, "Drawn by", {-W + 1000, 3000}, 25);
+    b.Text("Date", {-W + 26000, 6500}, 15, to_LC);
+    b.Field(2, "", {-W + 26000, 3000}, 25);
+    // Project and page titles.
+    b.Text("Project", {-W + 51000, 30000}, 15, to_LC);
+    b.Field(10, "Project title", {-W + 51000, 23500}, 40);
+    b.Text("Page title", {-W + 51000, 14000}, 15, to_LC);
+    b.Field(23, "", {-W + 51000, 8000}, 40);
+    // Designation, page number and page count.
+    b.Text("Designation", {-39000, 30000}, 15, to_LC);
+    b.Field(10, "Plant designation", {-39000, 23500}, 35);
+    b.Text("Drawing no.", {-39000, 14000}, 15, to_LC);
+    b.Field(10, "Drawing number", {-39000, 11000}, 25);
+    b.Text("Page", {-39000, 6500}, 15, to_LC);
+    b.Field(22, "", {-30000, 3000}, 30, to_CC);
+    b.Text("of", {-19000, 6500}, 15, to_LC);
+    b.Field(32, "", {-10000, 3000}, 30, to_CC);
+    return b.Done();
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<TGdrLibType>> MakeSampleSymbols(const TDefTexts& ADefaults)
+{
+    std::vector<std::unique_ptr<TGdrLibType>> types;
+    auto add = [&types](std::unique_ptr<TGdrLibType> AType) { types.push_back(std::move(AType)); };
+    add(NormallyOpen(ADefaults));
+    add(NormallyClosed(ADefaults));
+    add(ChangeOver(ADefaults));
+    add(Coil(ADefaults));
+    add(DelayCoil(ADefaults));
+    add(DelayedMake(ADefaults));
+    add(PushButton(ADefaults, true));
+    add(PushButton(ADefaults, false));
+    add(EmergencyStop(ADefaults));
+    add(MainSwitch(ADefaults));
+    add(MotorBreaker(ADefaults));
+    add(Breaker(ADefaults));
+    add(ContactorPoles(ADefaults));
+    add(Fuse(ADefaults));
+    add(Overload(ADefaults));
+    add(OverloadContact(ADefaults));
+    add(Motor(ADefaults));
+    add(Terminal(ADefaults, false));
+    add(Terminal(ADefaults, true));
+    add(Lamp(ADefaults));
+    add(Potential(ADefaults));
+    add(PotentialDown(ADefaults));
+    add(PlcPoint(ADefaults, true));
+    add(PlcPoint(ADefaults, false));
+    add(Transformer(ADefaults));
+    add(PowerSupply(ADefaults));
+    add(Footprint(ADefaults, "LAY_18.SYM", "Layout footprint, 1 module (18 mm)", 18000, 85000));
+    add(Footprint(ADefaults, "LAY_45.SYM", "Layout footprint, 45 mm", 45000, 90000));
+    add(Footprint(ADefaults, "LAY_54.SYM", "Layout footprint, 3 modules (54 mm)", 54000, 90000));
+    add(Footprint(ADefaults, "LAY_X.SYM", "Layout footprint, terminal (5.2 mm)", 5200, 45000));
+    add(TitleBlock(ADefaults));
+    return types;
+}
+
+} // namespace samplegen

@@ -1,0 +1,27 @@
+#pragma once
+
+// The symbol library the project ships (data/Symbols): contacts, coils, push buttons, breakers,
+// fuses, motor, overload relay, terminals, lamp, potential, PLC points, a few cabinet layout
+// footprints and the title block, drawn after IEC 60617 in this system's units (1/1000 mm,
+// texts in 0.1 mm) on a 2.5 mm grid. Every type carries what placing needs: its symbol type, a
+// name text with the designation's prefix, pins with their names, and a title.
+
+#include "platform/rtl/Types.h"
+
+#include <memory>
+#include <vector>
+
+class TDefTexts;
+class TGdrLibType;
+
+namespace samplegen {
+
+// The library's types in file order, each named by its file name (no folder).
+std::vector<std::unique_ptr<TGdrLibType>> MakeSampleSymbols(const TDefTexts& ADefaults);
+
+// Pole spacing of the multi-pole symbols and the distance of a vertical symbol's pins from its
+// origin (both on the grid), so pages can draw wires to them.
+constexpr Integer PoleSpacing = 10000;
+constexpr Integer PinReach = 5000;
+
+} // namespace samplegen

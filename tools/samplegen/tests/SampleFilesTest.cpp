@@ -1,0 +1,193 @@
+#include "files/cadfile/tests/CadFileTestSupport.h"
+
+#include "files/cadfile/ProjectFileIo.h"
+#include "model/SymbolTexts.h"
+#include "model/tests/ModelTestSupport.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/Connections.h"
+#include "symbols/ContactRef.h"
+#include "symbols/LibType.h"
+#include "symbols/Reference.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+#include "tools/samplegen/SampleFiles.h"
+#include "tools/samplegen/SampleProject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+using samplegen::SampleProjectFile;
+using samplegen::SampleSymbolFolder;
+
+QString ShippedData()
+{
+    return qEnvironmentVariable("MRL_SOURCE_DIR") + QStringLiteral("/data");
+}
+
+QByteArray ReadFile(const QString& APath)
+{
+    QFile file(APath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The first line where two files part, for a failure message that shows what changed.
+std::string FirstDifference(const QByteArray& AShipped, const QByteArray& AMade)
+{
+    const QList<QByteArray> shipped = AShipped.split('\n');
+    const QList<QByteArray> made = AMade.split('\n');
+    for (qsizetype i = 0; i < std::max(shipped.size(), made.size()); ++i) {
+        const QByteArray a = i < shipped.size() ? shipped[i] : QByteArray("(end)");
+        const QByteArray b = i < made.size() ? made[i] : QByteArray("(end)");
+        if (a != b)
+            return "line " + std::to_string(i + 1) + "\n  shipped: " + a.trimmed().toStdString() +
+                   "\n  made:    " + b.trimmed().toStdString();
+    }
+    return "same lines";
+}
+
+class SampleFilesTest : public cadtest::ProjectFileTest {
+protected:
+    // Symbol boxes measure their texts with the program's stroke font.
+    SampleFilesTest()
+    {
+        modeltest::StrokeFont();
+        // The paper sizes are read from the program folder, a name with its separator.
+        SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+    }
+
+    samplegen::TSampleFiles Generate(const QString& AFolder)
+    {
+        samplegen::TSampleFiles written = samplegen::WriteSampleFiles(*FIo, AFolder);
+        EXPECT_TRUE(written.Error.isEmpty()) << written.Error.toStdString();
+        EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+        return written;
+    }
+};
+
+} // namespace
+
+// The shipped library and sample are what the generator writes today; MRL_UPDATE_GOLDEN=1
+// writes them anew into the repository's data folder.
+TEST_F(SampleFilesTest, GeneratorWritesTheShippedFilesByteForByte)
+{
+    if (qEnvironmentVariableIntValue("MRL_UPDATE_GOLDEN") == 1) {
+        const samplegen::TSampleFiles written = Generate(ShippedData());
+        for (const QString& file : written.Files)
+            std::printf("sample file written: %s\n", qPrintable(file));
+        return;
+    }
+    const samplegen::TSampleFiles written = Generate(FDir.Path());
+    ASSERT_TRUE(written.Error.isEmpty());
+    ASSERT_EQ(written.Files.last(), SampleProjectFile());
+    QStringList symbols;
+    for (const QString& file : written.Files) {
+        SCOPED_TRACE(file.toStdString());
+        const QByteArray made = FDir.Read(file);
+        const QByteArray shipped = ReadFile(ShippedData() + u'/' + file);
+        ASSERT_FALSE(shipped.isEmpty()) << "not shipped (MRL_UPDATE_GOLDEN=1 writes it)";
+        EXPECT_TRUE(made == shipped) << FirstDifference(shipped, made);
+        // Nothing of the machine that wrote it.
+        EXPECT_FALSE(made.contains(FDir.Path().toUtf8()));
+        EXPECT_FALSE(made.contains(QDir::homePath().toUtf8() + '/'));
+        if (file.startsWith(SampleSymbolFolder() + u'/'))
+            symbols << QFileInfo(file).fileName();
+    }
+    // No symbol file is shipped that the generator no longer writes.
+    QStringList shippedSymbols =
+        QDir(ShippedData() + u'/' + SampleSymbolFolder()).entryList(QDir::Files, QDir::Name);
+    symbols.sort();
+    EXPECT_EQ(shippedSymbols, symbols);
+}
+
+// The shipped files open without a message or warning, carry what a motor starter shows, and a
+// save of the opened project gives its bytes back.
+TEST_F(SampleFilesTest, ShippedSampleLoadsCleanlyAndSavesBackByteForByte)
+{
+    const QByteArray shipped = ReadFile(ShippedData() + u'/' + SampleProjectFile());
+    ASSERT_FALSE(shipped.isEmpty());
+    FDir.Write(QStringLiteral("sample.PRO"), shipped);
+    auto project = LoadProject(QStringLiteral("sample.PRO"), String());
+    QDir(FDir.Path()).mkpath(QStringLiteral("Samples"));
+    const TDocPages* pages = project->Pages();
+    ASSERT_EQ(pages->Count(), 5);
+    QStringList titles;
+    for (int i = 0; i < pages->Count(); ++i) {
+        const TDocPage* page = pages->Page(i);
+        titles << page->Title();
+        EXPECT_NE(page->GetPageHeaders(1), nullptr) << "page " << i + 1 << " has no title block";
+    }
+    EXPECT_EQ(titles, QStringList({"Title page", "Main circuit", "Control circuit 24 V DC",
+                                   "Terminal diagram -X1", "Cabinet layout +CAB1"}));
+    EXPECT_EQ(pages->Page(4)->PageType(), pt_GroundPlane);
+
+    // The coil on page 3 lists its contacts, the main ones on page 2.
+    const TGdrSymbol* coil = nullptr;
+    const TDocPage* control = pages->Page(2);
+    for (int i = 0; i < control->Symbols()->Count(); ++i) {
+        const TGdrSymbol* symbol = control->Symbols()->Symbol(i);
+        if (symbol->LibType()->SymbolType1() == st_Relay)
+            coil = symbol;
+    }
+    ASSERT_NE(coil, nullptr);
+    EXPECT_EQ(coil->SymbolTexts()->Name(), QStringLiteral("-K1"));
+    ASSERT_NE(coil->Reference(), nullptr);
+    const TRefContactList* figure = coil->Reference()->RefContactListObject();
+    ASSERT_NE(figure, nullptr);
+    ASSERT_FALSE(figure->RefList().empty());
+    EXPECT_EQ(figure->RefList()[0]->Page(), pages->Page(1));
+    EXPECT_EQ(figure->RefList()[0]->RefText(), QStringLiteral("2.3"));
+
+    ASSERT_TRUE(samplegen::SaveSampleProject(*FIo, *project, FDir.Path()));
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+    const QByteArray saved = FDir.Read(SampleProjectFile());
+    EXPECT_TRUE(saved == shipped) << FirstDifference(shipped, saved);
+
+    // The file commands read through the program's own reader-writer: the same bytes again.
+    TStringList none;
+    TDrawing opened(&none, &none, nullptr, nullptr, false, nullptr);
+    TDocPage* current = nullptr;
+    ASSERT_TRUE(LoadProjectFile(FDir.File(QStringLiteral("sample.PRO")), opened, current));
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+    ASSERT_TRUE(samplegen::SaveSampleProject(*FIo, opened, FDir.Path()));
+    const QByteArray reopened = FDir.Read(SampleProjectFile());
+    EXPECT_TRUE(reopened == shipped) << FirstDifference(shipped, reopened);
+    FreeProgramIoCadFile();
+}
+
+// Every shipped symbol opens as a library type of its name with a title and its pins.
+TEST_F(SampleFilesTest, ShippedSymbolsLoadAsLibraryTypes)
+{
+    const QString folder = ShippedData() + u'/' + SampleSymbolFolder();
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.SYM")}, QDir::Files);
+    ASSERT_GE(files.size(), 25);
+    int heads = 0;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        TStringList none;
+        auto owner = std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
+        bool paint = false;
+        TFigurObject* loaded = nullptr;
+        TDocPage* page = nullptr;
+        ASSERT_TRUE(FIo->LoadDataFile(folder + u'/' + file, owner.get(), false, 2500, paint, 0,
+                                      false, true, nullptr, loaded, page));
+        EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+        EXPECT_TRUE(FWarnings.isEmpty()) << FWarnings.toStdString();
+        const auto* type = dynamic_cast<TGdrLibType*>(loaded);
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->LibName(), file);
+        EXPECT_FALSE(type->Title().isEmpty());
+        EXPECT_TRUE(type->HasLines());
+        if (type->SymbolType1() == st_Head)
+            ++heads;
+        else
+            EXPECT_TRUE(type->HasConnections() || type->SymbolType1() == st_NoneElectric);
+    }
+    EXPECT_EQ(heads, 1);
+}
