@@ -307,6 +307,10 @@ void TIoCadFile::StorePageData(TIODataType* ARecord)
         page->SetFirstWireNo(GetIntegerData(fields, df_FirstWireNo));
     if (Declared(fields, df_SizeName))
         page->SetSize(GetString(fields, df_SizeName));
+    if (Declared(fields, df_PageWidth))
+        page->SetPageWidth(GetIntegerData(fields, df_PageWidth));
+    if (Declared(fields, df_PageHeight))
+        page->SetPageHeight(GetIntegerData(fields, df_PageHeight));
     TLongRect margins = page->Margins();
     if (Declared(fields, df_X1Pos))
         margins.Left = GetIntegerData(fields, df_X1Pos);

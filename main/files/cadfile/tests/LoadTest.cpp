@@ -340,3 +340,17 @@ TEST_F(LoadTest, SymbolsComeThroughTheCacheAndTheAliases)
     FIo->UseSymbolCache = false;
     SetCadFileServices({});
 }
+
+// The sheet's measures a page record carries are applied after its size name, so a page of a
+// size the paper tables do not know keeps them.
+TEST_F(LoadTest, APageKeepsTheSheetMeasuresOfItsRecord)
+{
+    WriteLines("size.PRO", {Header("V17.0"),
+                            ".Page 1 1 \"\" 0 2500 1 0 0 0 0 0 0 0 0 0 0 0 Custom7 123000 45600",
+                            ".EndPage", ".EndProject"});
+    EXPECT_TRUE(Load("size.PRO"));
+    ASSERT_EQ(FLoaded->Pages()->Count(), 1);
+    EXPECT_EQ(FLoaded->Pages()->Page(0)->SizeName(), "Custom7");
+    EXPECT_EQ(FLoaded->Pages()->Page(0)->PageWidth(), 123000);
+    EXPECT_EQ(FLoaded->Pages()->Page(0)->PageHeight(), 45600);
+}
