@@ -209,6 +209,9 @@ public:
     // active layer and mounting-mode bend (read: taken when above 0).
     Integer ActiveLayer = 1;
     Integer MMBend = 0;
+    // The layer modes of the drawing context, likewise: read from the layer table of a project
+    // (all 0 when a project load begins) and written with it.
+    std::array<Byte, 256> LayerModes{};
     // Pages were asked for by number ("[2][5]"), not all.
     bool SinglePagesLoad() const { return FLoadPageNumbers != QLatin1String("#0#"); }
     // The library type the last library-type record made.
@@ -270,6 +273,8 @@ protected:
     void SavePaperScale(TIODataType* ARecord);
     void StoreTitles(TIODataType* ARecord);
     void SaveATitles(TIODataType* ARecord);
+    void StoreLayerTabel(TIODataType* ARecord);
+    void SaveLayerTabel(TIODataType* ARecord);
 
     // The project record, library types and pages (RootRecords.cpp).
     void RegisterRootRecords();
@@ -311,6 +316,10 @@ protected:
 
     TIoCadOptions FOptions;
     TObjectCounts FCountsBeforeLoad;
+    // The layer names a project load ends with: the settings' names as the file's layer
+    // records overwrite them; the next automatic layer number.
+    std::unique_ptr<TStringList> FLoadLayNames;
+    int FAutoLayerNo = 0;
     QHash<String, int> FLocalAskIndex;
     const TStringList* FLocalAskList = nullptr;
     int FLocalAskCount = -1;

@@ -351,6 +351,16 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
     SetSymbolMode(ALoadAsSymbol);
     if (AProjectFile && FDrawing && FDrawing->WireNoData() && FDrawing->WireNoData()->ExcSignals())
         FDrawing->WireNoData()->ExcSignals()->Clear();
+    // The file's layer records overwrite the settings' layer names.
+    FLoadLayNames = std::make_unique<TStringList>();
+    if (TDefsObject* defs = Defs())
+        FLoadLayNames->Assign(defs->LayNames());
+    FAutoLayerNo = 0;
+    const bool projectLoad = !ALoadAsSymbol && AProjectFile;
+    if (projectLoad)
+        LayerModes.fill(0);
+    SetLayNames(FLoadLayNames.get());
+    SetDocLayNames(FDrawing ? FDrawing->LayNames() : nullptr);
     DataLink = ADataLink;
     LoadMode = ALoadMode;
     SetLoadFileName(AFileName);
@@ -406,6 +416,11 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
     }
     ReportError(ErrorMessage());
     ReportIoDataError(IoDataError(), AFileName, LastFileError);
+    SetLayNames(nullptr);
+    SetDocLayNames(nullptr);
+    if (projectLoad && FDrawing)
+        (void)FDrawing->SetLayNames(std::move(FLoadLayNames));
+    FLoadLayNames.reset();
     ANewLibType = FNewLibType;
     ACurPage = FCurPage;
     ShowLoadWarnings();

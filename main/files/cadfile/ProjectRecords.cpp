@@ -58,6 +58,7 @@ void TIoCadFile::RegisterProjectRecords()
                       {nullptr, &T::StoreSignalTabel, &T::SaveSignalTabel});
     SetRecordRoutines({io_PaperScale}, {nullptr, &T::StorePaperScale, &T::SavePaperScale});
     SetRecordRoutines({io_Titles}, {nullptr, &T::StoreTitles, &T::SaveATitles});
+    SetRecordRoutines({io_LayerTabel}, {nullptr, &T::StoreLayerTabel, &T::SaveLayerTabel});
 }
 
 TFigurObject* TIoCadFile::ReadFigure() const
@@ -476,5 +477,48 @@ void TIoCadFile::SaveATitles(TIODataType* ARecord)
             write(FSavePage->Title(), 0);
     } else if (IoMainState() == io_SchematicData && FDrawing && !FDrawing->Title().isEmpty()) {
         write(FDrawing->Title(), 0);
+    }
+}
+
+// --- Layer table ------------------------------------------------------------------------------
+
+void TIoCadFile::StoreLayerTabel(TIODataType* ARecord)
+{
+    const TIoDataFields* fields = ARecord->IoDataFields();
+    const String name = GetString(fields, df_TheText);
+    Integer number = GetLayer(fields);
+    // Layers without a number are numbered in the order they come.
+    if (number == 0 && !IsBlank(name))
+        number = FAutoLayerNo++;
+    if (number < 0 || number >= Integer(LayerModes.size()) || IsBlank(name) || !FLoadLayNames)
+        return;
+    while (FLoadLayNames->Count() <= number)
+        FLoadLayNames->Add(String());
+    FLoadLayNames->SetStrings(int(number), name);
+    if (number != 0 && FileFormat() != ff_Ipl && FileFormat() != ff_Ips)
+        LayerModes[number] = Byte(GetIntegerData(fields, df_LayMode));
+}
+
+void TIoCadFile::SaveLayerTabel(TIODataType* ARecord)
+{
+    const TStringList* names = FDrawing ? FDrawing->LayNames() : nullptr;
+    if (!names || IoMainState() != io_SchematicData)
+        return;
+    const String base = Defs() ? Defs()->DefaultLayerName() : String();
+    TIoDataFields* fields = ARecord->IoDataFields();
+    const int count = std::min(names->Count(), int(LayerModes.size()));
+    for (int n = 0; n < count && IoErrorNo() == 0; ++n) {
+        const Byte mode = LayerModes[n];
+        String name = names->Strings(n);
+        // A visible, inactive layer under its default name is what a reader makes anyway.
+        if ((mode & 2) && !(mode & 1) &&
+            name.compare(base + u' ' + String::number(n), Qt::CaseInsensitive) == 0)
+            continue;
+        if (NoSpaceInLayName())
+            name = name.trimmed().replace(u' ', u'_');
+        SetIntegerType(fields, n, df_Layer);
+        SetString(fields, name, df_TheText);
+        SetIntegerType(fields, mode, df_LayMode);
+        SaveEncodedData(ARecord);
     }
 }

@@ -104,10 +104,16 @@ void TIoCadFile::StoreDrawingData(TIODataType* ARecord)
     const String keyboard = GetString(fields, df_Keyboard);
     if (keyboard.size() > 2)
         FDrawing->SetStringCharSet(keyboard);
-    if (version.isEmpty() || CompareDecimalText(version, QStringLiteral("1.23")) <= 0)
+    if (version.isEmpty() || CompareDecimalText(version, QStringLiteral("1.23")) <= 0) {
+        LayerModes[0] &= Byte(~2);
+        LayerModes[1] = 1;
         ActiveLayer = 1;
-    else
+    } else {
         positive(df_ActiveLayer, [this](Integer V) { ActiveLayer = V; });
+        // Only the active layer has the active mask; layer 1 stays visible.
+        if (ActiveLayer != 1 && (LayerModes[1] & 1))
+            LayerModes[1] = Byte((LayerModes[1] & ~1) | 2);
+    }
     const String openPassword = ScramblePassWord(GetString(fields, df_Spares));
     FDrawing->SetOpenPassWord(openPassword);
     int statusBits = int(status);

@@ -354,3 +354,44 @@ TEST_F(LoadTest, APageKeepsTheSheetMeasuresOfItsRecord)
     EXPECT_EQ(FLoaded->Pages()->Page(0)->PageWidth(), 123000);
     EXPECT_EQ(FLoaded->Pages()->Page(0)->PageHeight(), 45600);
 }
+
+// Layer records: numbered ones in place, unnumbered ones in their order; outside 0 to 255 or
+// without a name dropped; what stands in the file overwrites the settings' names.
+TEST_F(LoadTest, TheLayerTableNamesAndSetsTheLayers)
+{
+    WriteLines("layers.PRO", {Header("V17.0"), ".Layer 0 A 3", ".Layer 0 B 1", ".Layer 7 Pumps 6",
+                              ".Layer 300 Far 1", ".Layer 9 \"\" 1", ".EndProject"});
+    EXPECT_TRUE(Load("layers.PRO"));
+    const TStringList* names = FLoaded->LayNames();
+    ASSERT_EQ(names->Count(), 256);
+    EXPECT_EQ(names->Strings(0), "A");
+    EXPECT_EQ(names->Strings(1), "B");
+    EXPECT_EQ(names->Strings(7), "Pumps");
+    EXPECT_EQ(names->Strings(9), FSettings->LayNames()->Strings(9));
+    EXPECT_EQ(FIo->LayerModes[0], 0) << "layer 0 keeps its mode";
+    EXPECT_EQ(FIo->LayerModes[7], 6);
+    // Layer 1 was active, but the project record makes layer 1 the active one.
+    EXPECT_EQ(FIo->LayerModes[1], 1);
+
+    // A project of version 1.20 has layer 1 active, layer 0 hidden.
+    WriteLines("old.PRO", {Header("1.20"), ".Layer 0 A 3", ".Layer 1 B 2", ".EndProject"});
+    EXPECT_TRUE(Load("old.PRO"));
+    EXPECT_EQ(FIo->ActiveLayer, 1);
+    EXPECT_EQ(FIo->LayerModes[1], 1);
+
+    // Written: every layer but a visible, inactive one under its default name.
+    FIo->LayerModes.fill(0);
+    FIo->LayerModes[7] = 2;
+    FIo->LayerModes[8] = 2;
+    TStringList custom;
+    custom.Assign(FSettings->LayNames());
+    custom.SetStrings(8, "Valves");
+    (void)FLoaded->SetLayNames(std::make_unique<TStringList>());
+    FLoaded->LayNames()->Assign(&custom);
+    FLoaded->AddPage(new TDocPage("1", "A3", pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr));
+    FLoaded->SetPageIndex(1);
+    const QString saved = QString::fromUtf8(SaveProject(*FLoaded, "layers2.PRO"));
+    EXPECT_FALSE(saved.contains(QStringLiteral(".Layer 7 ")));
+    EXPECT_TRUE(saved.contains(QStringLiteral(".Layer 8 Valves 2\r\n")));
+    EXPECT_TRUE(saved.contains(QStringLiteral(".Layer 6 '") + FSettings->LayNames()->Strings(6)));
+}

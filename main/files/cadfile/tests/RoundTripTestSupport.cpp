@@ -369,6 +369,20 @@ void CompareTitles(const TDrawing& W, const TDrawing& L)
     ForPages(W, L, [](const TDocPage& w, const TDocPage& l) { EXPECT_EQ(l.Title(), w.Title()); });
 }
 
+void GenerateLayers(TDrawing& D, TRandom& R)
+{
+    // A project read has a name for every layer (the settings' where the file has none).
+    auto names = std::make_unique<TStringList>();
+    for (int n = 0; n < 256; ++n)
+        names->Add(Chance(R, 10) ? RandomText(R, 2) + u'L' : QStringLiteral("Layer %1").arg(n));
+    (void)D.SetLayNames(std::move(names));
+}
+
+void CompareLayers(const TDrawing& W, const TDrawing& L)
+{
+    ExpectLines(W.LayNames(), L.LayNames(), "layer names");
+}
+
 // --- Library-type families --------------------------------------------------------------------
 
 void GenerateLibTypeRecord(TGdrLibType& T, TRandom& R)
@@ -455,6 +469,7 @@ const std::vector<TProjectFamily>& ProjectFamilies()
          CompareReferences},
         {"signals", {io_SignalNameTabel, io_SignalTypeTabel}, GenerateSignals, CompareSignals},
         {"titles", {io_Titles}, GenerateTitles, CompareTitles},
+        {"layer table", {io_LayerTabel}, GenerateLayers, CompareLayers},
     };
     return families;
 }
