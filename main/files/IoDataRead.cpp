@@ -411,6 +411,7 @@ Integer TIoDataTypes::ScaledInteger(const String& AValue, double AScale, bool AC
     if (!inRange) {
         if (!ACheckOverflow)
             throw EIntOverflow(QStringLiteral("The value %1 is out of range").arg(AValue));
+        FErrorValue = AValue;
         FErrorMessage = CoorOverflow;
         ReportError(CoorOverflow);
         FAbortLoading = true;
@@ -486,6 +487,7 @@ Integer TIoDataTypes::GetXYZPosition(const TIoDataFields* AIODataFields, Integer
     const Int64 position = Int64(value) - AOffset;
     if (position > std::numeric_limits<Integer>::max() ||
         position < std::numeric_limits<Integer>::min()) {
+        FErrorValue = String::number(value);
         FErrorMessage = CoorOverflow;
         ReportError(CoorOverflow);
         FAbortLoading = true;
@@ -526,6 +528,7 @@ Integer TIoDataTypes::GetXYZListPosition(const TIoDataFields* AIODataFields, Int
     const Int64 position = Int64(value) - AOffset;
     if (position > std::numeric_limits<Integer>::max() ||
         position < std::numeric_limits<Integer>::min()) {
+        FErrorValue = String::number(value);
         FErrorMessage = CoorOverflow;
         ReportError(CoorOverflow);
         FAbortLoading = true;
@@ -856,6 +859,20 @@ void TIoDataTypes::ReportError(TErrorMessage AErrorMessage)
         text = Format(GetLanguageText(1669), {LoadedDrawingVersion, QStringLiteral("17.0")});
         break;
     }
+    // A record that could not be taken is named: file, line, start code and the value.
+    const bool recordError = AErrorMessage != SyntaxError && AErrorMessage != SaveFormatError &&
+                             AErrorMessage != NoSaveFormatFound &&
+                             AErrorMessage != NoLoadFormatFound &&
+                             AErrorMessage != UnknownFileFormat && AErrorMessage != VersionRejected;
+    const TIODataType* record = FIoReadingState;
+    if (recordError && record && !FLoadFileName.isEmpty()) {
+        const TIoDecodeData* codes = record->IoDecodeData();
+        const Integer line = record->IoLineNo() > 0 ? record->IoLineNo() : FLineNo;
+        text += QLatin1String("&&") + FLoadFileName + QLatin1String(" (") + String::number(line) +
+                QLatin1String(": ") + (codes ? codes->CommandStartCode() : String()) +
+                (FErrorValue.isEmpty() ? String() : u' ' + FErrorValue.left(80)) + u')';
+    }
+    FErrorValue.clear();
     ShowMessage(text);
     FErrorMessage = NoError;
 }

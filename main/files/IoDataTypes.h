@@ -381,6 +381,8 @@ protected:
     bool FReadAsTextFile = false;
     String FSaveFileName;
     bool FWriteBuffered = false;
+    // The value a reading error is about, for its message.
+    String FErrorValue;
     String FWriteBuffer;
     bool FSaveFormatFound = false;
     String FSaveVersion = QStringLiteral("V17.0");

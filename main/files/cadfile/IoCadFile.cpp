@@ -95,6 +95,7 @@ void TIoCadFile::InitObjectData()
     TIoDataTypes::InitObjectData();
     SetSkipData(false);
     FErrorLine = 0;
+    FStoreFailed = false;
     FPageDataSearch = false;
     OnePageRead = false;
     FLocalAskList = nullptr;
@@ -180,8 +181,13 @@ void TIoCadFile::StoreData(TIODataType* ARecord)
         // A record this reader cannot take yet is named, not dropped in silence.
         AddUserWarning(UnknownCommand, kind);
     }
-    if (ErrorMessage() != NoError && FErrorLine == 0)
-        FErrorLine = ARecord->IoLineNo();
+    if (ErrorMessage() != NoError) {
+        if (FErrorLine == 0)
+            FErrorLine = ARecord->IoLineNo();
+        // Reported while the record is open, so the message can name it; the load fails.
+        FStoreFailed = true;
+        ReportError(ErrorMessage());
+    }
 }
 
 void TIoCadFile::AddUserWarning(TErrorWarnings AWarning, TIo_DataType AKind)

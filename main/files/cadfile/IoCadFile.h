@@ -95,7 +95,8 @@ public:
     // One line (after SetCurrentLine): opens, starts, stores and closes records.
     void DecodeFileData();
     // Hands a finished record to the store routine of its kind; an error a store routine set is
-    // kept in ErrorMessage with the record's first line in ErrorLine.
+    // reported at once (naming file, line, start code and value), its record's first line kept
+    // in ErrorLine, and the load fails.
     void StoreData(TIODataType* ARecord);
     // Warning naming the record kind's start code.
     void AddUserWarning(TErrorWarnings AWarning, TIo_DataType AKind);
@@ -340,5 +341,6 @@ protected:
     int FXYZCode = 0;
     int FXYZTempCode = 0;
     int FErrorLine = 0;
+    bool FStoreFailed = false;
     bool FProjectFile = false;
 };

@@ -401,7 +401,8 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
         if (read != 0)
             SetIoDataError(read == 5 ? ZipFileErrorMessage : IoDataErrorMessage);
     }
-    result = IoErrorNo() == 0 && IoDataError() == NoIoDataError && ErrorMessage() == NoError;
+    result = IoErrorNo() == 0 && IoDataError() == NoIoDataError && ErrorMessage() == NoError &&
+             !FStoreFailed;
     if (result) {
         if (!ALoadAsSymbol && FDrawing)
             FDrawing->SetFileTime(fileTime);

@@ -395,3 +395,15 @@ TEST_F(LoadTest, TheLayerTableNamesAndSetsTheLayers)
     EXPECT_TRUE(saved.contains(QStringLiteral(".Layer 8 Valves 2\r\n")));
     EXPECT_TRUE(saved.contains(QStringLiteral(".Layer 6 '") + FSettings->LayNames()->Strings(6)));
 }
+
+// A value a record cannot take is reported with the file, the record's line, its start code and
+// the value, and the load fails.
+TEST_F(LoadTest, ABadValueIsReportedWithFileLineRecordAndValue)
+{
+    WriteLines("bad.PRO", {Header("V17.0"), ".Comment fine", ".Page 1 1 \"\" 0 99999999999",
+                           ".EndPage", ".EndProject"});
+    EXPECT_FALSE(Load("bad.PRO"));
+    ASSERT_FALSE(FMessages.isEmpty());
+    EXPECT_EQ(FMessages.first(),
+              GetLanguageText(1320) + "&&" + FDir.File("bad.PRO") + " (3: .Page 99999999999)");
+}
