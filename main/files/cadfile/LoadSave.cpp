@@ -216,10 +216,9 @@ void TIoCadFile::InitFileLoad()
 
 void TIoCadFile::GetFileCodePage(TkvnCustomFile* ASender, int& ACodePage, bool& ACancel)
 {
-    Q_UNUSED(ACancel);
     TDefsObject* defs = Defs();
     ACodePage = defs ? int(defs->WindowsCodepage()) : 0;
-    if (!defs || !defs->UseCodepageFromProject() || !ASender || !ASender->Stream())
+    if (!defs || !ASender || !ASender->Stream())
         return;
     // The first line, as single bytes: only token 13 (an ASCII keyboard name) is wanted.
     TMemoryStream* stream = ASender->Stream();
@@ -229,10 +228,34 @@ void TIoCadFile::GetFileCodePage(TkvnCustomFile* ASender, int& ACodePage, bool& 
     while (end < stream->Size() && end - from < 65536 && bytes[end] != '\r' && bytes[end] != '\n')
         ++end;
     const String line = QString::fromLatin1(bytes + from, qsizetype(end - from));
-    if (const unsigned keyboard = KeyboardCodePage(HeaderLineKeyboard(line)))
-        ACodePage = int(keyboard);
-    // The code-page questions belong to the dialogs; without them step 1 stands, as in silent
-    // mode.
+    const int keyboard = int(KeyboardCodePage(HeaderLineKeyboard(line)));
+    if (defs->UseCodepageFromProject() && keyboard != 0)
+        ACodePage = keyboard;
+    const bool project = !IoLoadSymbolMode && FileFormat() <= ff_Standard;
+    const TCodePageQuestions& ask = CodePageQuestions();
+    if (SilentMode || !project)
+        return;
+    if (defs->CodePageConversionWarning() && ask.Warning) {
+        bool choose = false;
+        bool dontShowAgain = false;
+        if (!ask.Warning(choose, dontShowAgain)) {
+            ACancel = true;
+            return;
+        }
+        if (dontShowAgain) {
+            defs->SetCodePageConversionWarning(false);
+            defs->SetAskForCodePage(false);
+        }
+        if (choose && (!ask.Choose || !ask.Choose(ACodePage, false)))
+            ACancel = true;
+        return;
+    }
+    if (defs->AskForCodePage() && ask.Choose) {
+        if (!defs->AskForCodePageKvnChar() && keyboard != ACodePage)
+            return;
+        if (!ask.Choose(ACodePage, true))
+            ACancel = true;
+    }
 }
 
 bool TIoCadFile::CheckHeaderLine(const String& ALine, bool& AVersionRejected, bool& AUnknownFormat)

@@ -407,3 +407,51 @@ TEST_F(LoadTest, ABadValueIsReportedWithFileLineRecordAndValue)
     EXPECT_EQ(FMessages.first(),
               GetLanguageText(1320) + "&&" + FDir.File("bad.PRO") + " (3: .Page 99999999999)");
 }
+
+// The code-page questions of a single-byte project: the warning can cancel the load or lead to
+// the choice, and switches itself off; the choice alone comes with its remember box.
+TEST_F(LoadTest, TheCodePageQuestionsDecideHowAnAnsiProjectIsRead)
+{
+    FSettings->SetWindowsCodepage(1252);
+    const QString comment = QString::fromUtf8("Zażółć");
+    FDir.Write("pl.PRO", StringToCodePage(Header("V17.0", "STANDARD") + "\r\n.Comment '" + comment +
+                                              "'\r\n.EndProject\r\n",
+                                          1250));
+    QStringList asked;
+    bool accept = false;
+    bool choose = false;
+    bool dontShow = false;
+    TCodePageQuestions questions;
+    questions.Warning = [&](bool& AChoose, bool& ADontShowAgain) {
+        asked << "warning";
+        AChoose = choose;
+        ADontShowAgain = dontShow;
+        return accept;
+    };
+    questions.Choose = [&](int& ACodePage, bool AWithRemember) {
+        asked << QStringLiteral("choose %1 %2").arg(ACodePage).arg(AWithRemember);
+        ACodePage = 1250;
+        return true;
+    };
+    SetCodePageQuestions(questions);
+
+    // Declined: nothing is read and nothing is said.
+    EXPECT_FALSE(Load("pl.PRO"));
+    EXPECT_EQ(FLoaded->Comments()->Count(), 0);
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+    // Accepted with the choice, and not to be shown again.
+    accept = choose = dontShow = true;
+    EXPECT_TRUE(Load("pl.PRO"));
+    ASSERT_EQ(FLoaded->Comments()->Count(), 1);
+    EXPECT_EQ(FLoaded->Comments()->Strings(0), comment);
+    EXPECT_FALSE(FSettings->CodePageConversionWarning());
+    EXPECT_FALSE(FSettings->AskForCodePage());
+    // The choice alone, with the remember box; in silent mode nothing is asked.
+    FSettings->SetAskForCodePage(true);
+    EXPECT_TRUE(Load("pl.PRO"));
+    FIo->SilentMode = true;
+    EXPECT_TRUE(Load("pl.PRO"));
+    FIo->SilentMode = false;
+    EXPECT_EQ(asked, QStringList({"warning", "warning", "choose 1252 0", "choose 1252 1"}));
+    SetCodePageQuestions({});
+}
