@@ -532,8 +532,8 @@ void TIoCadFile::AfterProjectLoad()
         return;
     TDefsObject* defs = Defs();
     const TApplicationData* data = FDrawing->ApplicationData();
-    if (defs && data && data->SectionExists(QStringLiteral("IEC/EN_61175_PreTexts"))) {
-        const String section = QStringLiteral("IEC/EN_61175_PreTexts");
+    if (defs && data && data->SectionExists(QStringLiteral("[IEC/EN_61175_PreTexts]"))) {
+        const String section = QStringLiteral("[IEC/EN_61175_PreTexts]");
         auto first = [&](const char* AKey) {
             const String value = data->ReadString(section, QLatin1String(AKey), {});
             return value.isEmpty() ? QChar(u' ') : value.front();
@@ -544,6 +544,15 @@ void TIoCadFile::AfterProjectLoad()
     }
     if (FDrawing->LastInternalPIDID() == 0)
         FDrawing->SetInternalPIDIDs();
+    // Files before V16.5 kept colours as indexes of the old palette.
+    if (OlderThanVersion165 && data && data->SectionExists(QStringLiteral("[BasicSection]"))) {
+        for (const char* key : {"DefaultLineColor", "JumperLinkColor", "NoWireNoColor",
+                                "CloudColor", "RefFrameColor"})
+            FDrawing->ConvertLineColor(QLatin1String(key));
+        for (const char* key : {"RefFrameText", "RefFuncDescText", "RefLocDescText",
+                                "RefProdDescText", "CloudText", "MeasureTextVal"})
+            FDrawing->ConvertTextColor(QLatin1String(key));
+    }
     const String field = defs ? defs->MechLoadDBField() : String();
     const TDocPages* pages = FDrawing->Pages();
     for (int i = 0; i < pages->Count(); ++i) {
@@ -553,9 +562,9 @@ void TIoCadFile::AfterProjectLoad()
         if (!page->ApplicationData())
             page->SetApplicationData(new TApplicationData());
         TApplicationData* pageData = page->ApplicationData();
-        if (pageData->ReadString(QStringLiteral("MechLoad"), QStringLiteral("DBField"), {})
+        if (pageData->ReadString(QStringLiteral("[MechLoad]"), QStringLiteral("DBField"), {})
                 .isEmpty())
-            pageData->WriteString(QStringLiteral("MechLoad"), QStringLiteral("DBField"), field);
+            pageData->WriteString(QStringLiteral("[MechLoad]"), QStringLiteral("DBField"), field);
     }
 }
 

@@ -455,3 +455,25 @@ TEST_F(LoadTest, TheCodePageQuestionsDecideHowAnAnsiProjectIsRead)
     EXPECT_EQ(asked, QStringList({"warning", "warning", "choose 1252 0", "choose 1252 1"}));
     SetCodePageQuestions({});
 }
+
+// What a project load completes: the reference pre-texts from its data, identifiers, the
+// mechanical field of ground-plan pages, the colours of files before V16.5.
+TEST_F(LoadTest, AProjectLoadCompletesWhatItsDataAsks)
+{
+    FSettings->SetMechLoadDBField("Article");
+    WriteLines("data.PRO",
+               {Header("V16.0"), ".AppData [IEC/EN_61175_PreTexts]", ".AppData SignalRefPreText=#x",
+                ".AppData SymbolRefPreText=", ".AppData CrossRefPreText=%",
+                ".AppData [BasicSection]", ".AppData DefaultLineColor=12",
+                ".Page 1 1 \"\" 0 2500 1 1", ".EndPage", ".EndProject"});
+    EXPECT_TRUE(Load("data.PRO"));
+    EXPECT_EQ(FSettings->SignalRefPreText(), u'#');
+    EXPECT_EQ(FSettings->SymbolRefPreText(), u' ');
+    EXPECT_EQ(FSettings->CrossRefPreText(), u'%');
+    ASSERT_EQ(FLoaded->Pages()->Count(), 1);
+    EXPECT_EQ(FLoaded->Pages()->Page(0)->PageType(), pt_GroundPlane);
+    EXPECT_EQ(FLoaded->Pages()->Page(0)->ApplicationData()->ReadString("[MechLoad]", "DBField", {}),
+              "Article");
+    EXPECT_NE(FLoaded->ApplicationData()->ReadString("[BasicSection]", "DefaultLineColor", {}),
+              "12");
+}

@@ -193,7 +193,7 @@ void GenerateApplicationData(TDrawing& D, TRandom& R)
 {
     RandomLines(D.ApplicationData(), R, 4);
     if (Chance(R, 50))
-        D.ApplicationData()->WriteString(QStringLiteral("Sec"), QStringLiteral("Key"),
+        D.ApplicationData()->WriteString(QStringLiteral("[Sec]"), QStringLiteral("Key"),
                                          RandomText(R, 3));
     EachPage(D, [&](TDocPage& P) {
         // Ground-plan pages name their mechanical field: the load gives one to those without.
@@ -201,8 +201,8 @@ void GenerateApplicationData(TDrawing& D, TRandom& R)
             P.SetApplicationData(new TApplicationData());
         RandomLines(P.ApplicationData(), R, 3);
         if (P.PageType() == pt_GroundPlane)
-            P.ApplicationData()->WriteString(QStringLiteral("MechLoad"), QStringLiteral("DBField"),
-                                             QStringLiteral("Article"));
+            P.ApplicationData()->WriteString(QStringLiteral("[MechLoad]"),
+                                             QStringLiteral("DBField"), QStringLiteral("Article"));
     });
 }
 
