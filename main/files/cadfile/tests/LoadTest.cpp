@@ -102,6 +102,15 @@ TEST_F(LoadTest, TheFirstLineMustBeTheHeaderOfTheKind)
     EXPECT_EQ(FIo->LoadedDrawingVersion, QStringLiteral("1.00"));
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(static_cast<TGdrLibType*>(type)->FindLanguageTitle(1031), QStringLiteral("Motor"));
+
+    // A symbol file that ends inside its library type gives none (the half-read one is freed).
+    WriteLines("cut.SYM", {".KvnCADSymbol cut 0 0 0 0 0 \"\" 0 V17.0", ".Title Motor 1031"});
+    FMessages.clear();
+    EXPECT_FALSE(FIo->LoadDataFile(FDir.File("cut.SYM"), owner.get(), false, 2500, paint, 0, false,
+                                   true, nullptr, type, page));
+    EXPECT_EQ(type, nullptr);
+    EXPECT_EQ(owner->LibTypes()->Count(), 1);
+    EXPECT_EQ(FMessages.size(), 1);
 }
 
 TEST_F(LoadTest, AnEmptyProjectLoadsWithNothingRead)
