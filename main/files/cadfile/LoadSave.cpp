@@ -341,8 +341,6 @@ int TIoCadFile::ReadAndDecodeFileData(const String& AFileName, bool AUseCache,
         SetCurrentLine(blank ? QStringView(blankLine) : view);
         DecodeFileData();
         first = false;
-        if (ErrorMessage() == CoorOverflow)
-            SetAbortLoading(true);
         if (!symbol && BytesRead() >= FGaugeNext && FGaugeStep > 0) {
             UpdateGauge(int(FGaugeStep), false);
             FGaugeNext += FGaugeStep;
