@@ -5,7 +5,8 @@
 
 #include "docwindow/DocWindow.h"
 #include "files/KvnFiles.h"
-#include "files/cadfile/ProjectFileIo.h"
+#include "files/cadfile/IoCadFile.h"
+#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
@@ -578,7 +579,8 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
                 PageList = Arg.mid(2);
                 if (!PageList.contains(u'['))
                     PageList = u'[' + PageList.replace(u',', QStringLiteral("][")) + u']';
-                ProgramIoCadFile().SetLoadPageNumbers(PageList);
+                if (TIoCadFile* Io = ProgramCadFile())
+                    Io->SetLoadPageNumbers(PageList);
             }
             // The other switches come with their commands.
             continue;
@@ -589,8 +591,10 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
                 MessageDlgOk(ProgramTitle(), Format(GetLanguageText(180), {Arg}), mtError);
             continue;
         }
-        const String Found = ResolveFileName(Arg);
-        if (!QFileInfo(Found).isFile()) {
+        // The reader finds the file as it would load it (it may complete the name).
+        String Found = ResolveFileName(Arg);
+        TIoCadFile* Reader = ProgramCadFile();
+        if (!Reader || !Reader->FilenameExists(Found, true, false, true, false)) {
             MessageDlgOk(ProgramTitle(), Format(GetLanguageText(180), {Arg}), mtError);
             continue;
         }
@@ -608,7 +612,8 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
         }
         if (!PageList.isEmpty()) {
             PageList.clear();
-            ProgramIoCadFile().SetLoadPageNumbers(QStringLiteral("#0#"));
+            if (TIoCadFile* Io = ProgramCadFile())
+                Io->SetLoadPageNumbers(QStringLiteral("#0#"));
         }
     }
     if (!PrintAndExit && FMdiArea->subWindowList().size() == 1)

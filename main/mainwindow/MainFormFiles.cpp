@@ -7,7 +7,7 @@
 #include "docwindow/DocWindowFileServices.h"
 #include "files/FileUtils.h"
 #include "files/cadfile/IoCadFile.h"
-#include "files/cadfile/ProjectFileIo.h"
+#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
@@ -361,7 +361,7 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
     if (!LockWritten.isEmpty())
         Win->TakeOverLock(LockWritten);
     if (!ANewFile && FPickFiles && AFileType != ls_Template && AFileType != ls_Recover &&
-        AFileType != ls_SubDrawing && !ProgramIoCadFile().SinglePagesLoad())
+        AFileType != ls_SubDrawing && !(ProgramCadFile() && ProgramCadFile()->SinglePagesLoad()))
         FPickFiles->InsertFile(Drawing->FileName);
     if (AFileType == ls_Project)
         Drawing->LastRefIdsFromAppData();

@@ -3,8 +3,10 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "files/FileUtils.h"
+#include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/IoCadFile.h"
 #include "files/cadfile/ProjectFileIo.h"
+#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -55,7 +57,7 @@ struct MainFormFilesTest : ::testing::Test {
 
     void SetUp() override
     {
-        FreeProgramIoCadFile();
+        FreeProgramCadFile();
         SetDialogAnswerer([this](TDialogRequest& ARequest) {
             Questions << ARequest.Text;
             ARequest.Result = Answer;
@@ -74,7 +76,7 @@ struct MainFormFilesTest : ::testing::Test {
         SetFileCommandServices(OldServices);
         SetLockIdentityProvider({});
         SetOemType(0);
-        FreeProgramIoCadFile();
+        FreeProgramCadFile();
     }
     QString Path(const char* AName) const { return Dir.File(QString::fromUtf8(AName)); }
     // A saved project of one page, its window gone again.
@@ -267,9 +269,9 @@ TEST_F(MainFormFilesTest, LockFilesArePassedOverAndPartsOfAProjectStayOutOfTheRe
     EXPECT_TRUE(Captions().isEmpty());
     EXPECT_EQ(Form->OpenFile(Path("~$Other.PRO"), ls_Project, false, true, true), nullptr);
 
-    ProgramIoCadFile().SetLoadPageNumbers(QStringLiteral("[1]"));
+    ProgramCadFile()->SetLoadPageNumbers(QStringLiteral("[1]"));
     EXPECT_NE(Form->OpenFile(Plant, ls_Project, false, true, false), nullptr);
-    ProgramIoCadFile().SetLoadPageNumbers(QStringLiteral("#0#"));
+    ProgramCadFile()->SetLoadPageNumbers(QStringLiteral("#0#"));
     EXPECT_EQ(Form->PickFiles()->GetFiles(0), Other);
     CloseAll();
     Form->DropFiles({Plant});
@@ -490,15 +492,15 @@ TEST_F(MainFormFilesTest, APdfOfAnUnnamedProjectGoesToTheProjectFolderAndAWrongF
     TDocWindow* Win = Form->NewFile(false, true);
     ASSERT_NE(Win, nullptr);
     QStringList Exported;
-    TExportServices Exports;
-    Exports.Pdf = [&](const String& AName, TDrawing&, bool) {
+    TCadFileServices Exports;
+    Exports.ExportPdf = [&](const String& AName, TDrawing*, bool) {
         Exported << AName;
         return true;
     };
-    SetExportServices(Exports);
+    SetCadFileServices(Exports);
     Form->PrjDirectory = Dir.Path() + u'/';
     Form->ActFileExportPDFExecute(nullptr);
-    SetExportServices({});
+    SetCadFileServices({});
     EXPECT_EQ(Exported,
               QStringList{Dir.Path() + u'/' + GetLanguageText(32) + QStringLiteral(".PDF")});
     EXPECT_TRUE(Win->LastExportResult());
@@ -614,7 +616,7 @@ namespace {
 // what the reader-writer writes today.
 TEST_F(MainFormFilesTest, OpenSaveAsReopenAndSaveAgainGiveTheSameBytes)
 {
-    SetProjectSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(14, 30, 5, 0); });
+    SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(14, 30, 5, 0); });
     const QString Plant = MakeProject("Plant.PRO");
     TDocWindow* Win = Form->OpenFile(Plant, ls_Project, false, true, true);
     ASSERT_NE(Win, nullptr);
@@ -632,7 +634,7 @@ TEST_F(MainFormFilesTest, OpenSaveAsReopenAndSaveAgainGiveTheSameBytes)
     Win->FileSaveClick(ls_Project);
     ASSERT_TRUE(Win->Drawing()->Saved());
     EXPECT_EQ(Dir.Read(QStringLiteral("Copy.PRO")), First);
-    SetProjectSaveClock({});
+    SetSaveClock({});
 }
 
 } // namespace

@@ -290,7 +290,8 @@ TEST_F(DrawingRecordCasesTest, ValuesOutOfRangeEndTheLoadNamingTheirPlace)
         {QStringLiteral(".Text x 0 0 0 70000 0 0 0 0 0") + TextTail,
          ".Text: .TextHeight \"70000\""},
         {QStringLiteral(".Text x 0 0 0 250 0 0 0 0 256") + TextTail, ".Text: .Layer \"256\""},
-        {QStringLiteral(".Text x 0 0 0 250 0 0 0 0 0 -1 0 0 0 0 0 0 0"), ".Text: .Status \"-1\""},
+        {QStringLiteral(".Text x 0 0 0 250 0 0 0 0 0 4294967296 0 0 0 0 0 0 0"),
+         ".Text: .Status \"4294967296\""},
         {PolyRecord(0, ls_Solid, 0, 300) + QStringLiteral("\n.pt 0 0 0 0 0\n.EndPoly"),
          ".Poly: .Pattern \"300\""},
     };

@@ -167,7 +167,7 @@ TEST_F(RoundTripTest, NonNormalProjectIsStableAfterOneLoad)
     const QByteArray raw = SaveProject(*project, QStringLiteral("n.PRO"));
     auto once = LoadProject(QStringLiteral("n.PRO"), String());
     ASSERT_NE(once->Pages()->Page(0)->ApplicationData(), nullptr);
-    EXPECT_EQ(once->Pages()->Page(0)->ApplicationData()->ReadString(QStringLiteral("MechLoad"),
+    EXPECT_EQ(once->Pages()->Page(0)->ApplicationData()->ReadString(QStringLiteral("[MechLoad]"),
                                                                     QStringLiteral("DBField"), {}),
               QStringLiteral("Article"));
     const QByteArray normal = SaveProject(*once, QStringLiteral("n.PRO"));

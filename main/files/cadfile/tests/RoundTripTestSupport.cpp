@@ -194,7 +194,7 @@ void GenerateApplicationData(TDrawing& D, TRandom& R)
 {
     RandomLines(D.ApplicationData(), R, 4);
     if (Chance(R, 50))
-        D.ApplicationData()->WriteString(QStringLiteral("Sec"), QStringLiteral("Key"),
+        D.ApplicationData()->WriteString(QStringLiteral("[Sec]"), QStringLiteral("Key"),
                                          RandomText(R, 3));
     EachPage(D, [&](TDocPage& P) {
         // Ground-plan pages name their mechanical field: the load gives one to those without.
@@ -202,8 +202,8 @@ void GenerateApplicationData(TDrawing& D, TRandom& R)
             P.SetApplicationData(new TApplicationData());
         RandomLines(P.ApplicationData(), R, 3);
         if (P.PageType() == pt_GroundPlane)
-            P.ApplicationData()->WriteString(QStringLiteral("MechLoad"), QStringLiteral("DBField"),
-                                             QStringLiteral("Article"));
+            P.ApplicationData()->WriteString(QStringLiteral("[MechLoad]"),
+                                             QStringLiteral("DBField"), QStringLiteral("Article"));
     });
 }
 
@@ -370,6 +370,20 @@ void CompareTitles(const TDrawing& W, const TDrawing& L)
     ForPages(W, L, [](const TDocPage& w, const TDocPage& l) { EXPECT_EQ(l.Title(), w.Title()); });
 }
 
+void GenerateLayers(TDrawing& D, TRandom& R)
+{
+    // A project read has a name for every layer (the settings' where the file has none).
+    auto names = std::make_unique<TStringList>();
+    for (int n = 0; n < 256; ++n)
+        names->Add(Chance(R, 10) ? RandomText(R, 2) + u'L' : QStringLiteral("Layer %1").arg(n));
+    (void)D.SetLayNames(std::move(names));
+}
+
+void CompareLayers(const TDrawing& W, const TDrawing& L)
+{
+    ExpectLines(W.LayNames(), L.LayNames(), "layer names");
+}
+
 // --- Library-type families --------------------------------------------------------------------
 
 void GenerateLibTypeRecord(TGdrLibType& T, TRandom& R)
@@ -456,6 +470,7 @@ const std::vector<TProjectFamily>& ProjectFamilies()
          CompareReferences},
         {"signals", {io_SignalNameTabel, io_SignalTypeTabel}, GenerateSignals, CompareSignals},
         {"titles", {io_Titles}, GenerateTitles, CompareTitles},
+        {"layer table", {io_LayerTabel}, GenerateLayers, CompareLayers},
     };
     return families;
 }
