@@ -31,6 +31,7 @@
 
 using cadtest::DrawingFileTest;
 using cadtest::NewDrawing;
+using cadtest::TTestDatabaseData;
 
 namespace {
 
@@ -418,35 +419,6 @@ TEST_F(DrawingRecordCasesTest, LayerRecordsWithoutNumberCountUp)
     EXPECT_EQ(drawing->LayControl.LaysModes[1], 2);
     EXPECT_NE(drawing->LayNames()->Strings(9), QString());
 }
-
-namespace {
-
-class TTestDatabaseData : public TObject, public IProjectDatabaseData {
-public:
-    void SetColumns(const QStringList& AColumns) override { Columns = AColumns; }
-    void SetAssignedFields(const String& AFields) override { Assigned = AFields; }
-    void AddRow(const String& ARow) override { Rows << ARow; }
-    bool CollectSaveColumns(QStringList& AColumns) override
-    {
-        AColumns = Columns;
-        return Collectable;
-    }
-    String AssignedFields(const QStringList& AColumns) const override
-    {
-        return AColumns.isEmpty() ? String() : Assigned;
-    }
-    int RowCount() const override { return int(Rows.size()); }
-    String RowText(int ARow, const QStringList& AColumns) const override
-    {
-        return AColumns.isEmpty() ? String() : Rows.at(ARow - 1);
-    }
-    QStringList Columns;
-    String Assigned;
-    QStringList Rows;
-    bool Collectable = true;
-};
-
-} // namespace
 
 TEST_F(DrawingRecordCasesTest, DatabaseRowsTravelAndAFailedCollectionWritesNoColumns)
 {
