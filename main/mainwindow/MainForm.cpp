@@ -562,6 +562,7 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
     bool Print = false;
     String PageList;
     std::vector<QPointer<TDocWindow>> Opened;
+    int ClosedHere = 0;
     for (int I = 0; AParams && I < AParams->Count(); ++I) {
         const String Arg = AParams->Strings(I);
         if (IsSwitchArgument(Arg)) {
@@ -630,14 +631,16 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
                 continue;
             Win->OpenPrinterDialog(255);
             for (QMdiSubWindow* Sub : FMdiArea->subWindowList())
-                if (Sub->widget() == Win)
-                    Sub->close();
+                if (Sub->widget() == Win && Sub->close())
+                    ++ClosedHere;
         }
         if (!Opened.empty() && Windows == int(Opened.size()) && FCmdQueue.empty())
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
-    // 6: the last project again when nothing else opened (not after a line that only printed).
-    if (!Print && !PrintAndExit && Defs() && Defs()->AutoLoadProject() &&
+    // 6: the last project again when no window exists. The windows just printed and closed
+    // still count until they are gone (they leave the list at once here, and the program may
+    // be about to end for them).
+    if (ClosedHere == 0 && Defs() && Defs()->AutoLoadProject() &&
         FMdiArea->subWindowList().isEmpty() && FPickFiles && FPickFiles->Count() > 0)
         OpenFile(FPickFiles->GetFiles(0), ls_Project, false, true, true);
     if (PrintAndExit)

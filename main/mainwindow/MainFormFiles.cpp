@@ -43,6 +43,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -326,10 +327,26 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
     const String LockWritten = FLockWritten;
     FLockWritten.clear();
     TDocWindow* Win = NewDocWindow();
+    // Events run while the file opens: whatever they close (the program's queued end after a
+    // print-only command line, a close click) must not be used afterwards.
+    const QPointer<TDocWindow> Alive(Win);
+    auto Vanished = [&] {
+        if (Alive)
+            return false;
+        if (!LockWritten.isEmpty() && GetProjectLockState(LockWritten) == fl_LockedByMe)
+            RemoveProjectLockFile(LockWritten);
+        UpdateFileActions();
+        return true;
+    };
     if (!(CmdCtrl() && CmdCtrl()->MDIAppl() && !MaximizeWindow))
         ActiveSub(FMdiArea)->showMaximized();
     QCoreApplication::processEvents();
-    if (!Win->OpenFile(Name, AFileType)) {
+    if (Vanished())
+        return nullptr;
+    const bool Opened = Win->OpenFile(Name, AFileType);
+    if (Vanished())
+        return nullptr;
+    if (!Opened) {
         QMdiSubWindow* Sub = ActiveSub(FMdiArea);
         Win->Drawing()->SetSaved(true); // nothing of the user's is in it
         if (Sub && Sub->widget() == Win) {
@@ -344,6 +361,8 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
         return nullptr;
     }
     QCoreApplication::processEvents();
+    if (Vanished())
+        return nullptr;
     TDrawing* Drawing = Win->Drawing();
     if (ANewFile) {
         Drawing->FileName = Text(32);

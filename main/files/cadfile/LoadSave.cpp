@@ -753,11 +753,15 @@ bool TIoCadFile::SaveADataFile(String& AFileName, TDrawing* ADrawing, bool AProj
             SetIoDataError(IoExceptionError);
             LastFileError = Format(GetLanguageText(94), {GetFileNamePart(2, AFileName)});
         } else {
+            // The page's origin for this file only: the library types of later projects are
+            // written and read without it.
+            const T3DLongPoint offset = PointOffset;
             PointOffset = ACurPage ? ACurPage->Origo() : T3DLongPoint();
             SetAbsolutCoors(true);
             FSaveLibType = ALibType;
             result = EncodeAndSaveData(AFileName, io_LibTypeData);
             FSaveLibType = nullptr;
+            PointOffset = offset;
         }
     } else {
         result = EncodeAndSaveData(AFileName, io_SchematicData);

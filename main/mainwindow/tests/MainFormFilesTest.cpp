@@ -660,6 +660,44 @@ TEST_F(MainFormFilesTest, PrintOnTheCommandLinePrintsEachProjectAndClosesItAgain
     EXPECT_TRUE(Captions().isEmpty());
 }
 
+// The last project comes back when nothing is open: after a line that printed and closed its
+// windows, and while another is still open, it stays away.
+TEST_F(MainFormFilesTest, AfterAPrintOnlyLineTheLastProjectComesBackOnlyWhenNothingIsOpen)
+{
+    const QString Plant = MakeProject("Plant.PRO");
+    const QString Last = MakeProject("Last.PRO");
+    ASSERT_NE(Form->OpenFile(Last, ls_Project, false, true, true), nullptr);
+    CloseAll();
+    ASSERT_EQ(Form->PickFiles()->GetFiles(0), Last);
+    Defs()->SetAutoLoadProject(true);
+    QStringList Printed;
+    TDocFileDialogs Dialogs;
+    Dialogs.PrintDialog = [&](TDocWindow& W, int, bool) { Printed << W.Drawing()->FileName; };
+    SetDocFileDialogs(Dialogs);
+    auto Params = std::make_unique<TStringList>();
+    Params->Add(QStringLiteral("/print"));
+    Params->Add(Plant);
+    Params->Add(Plant);
+    EXPECT_FALSE(Form->CheckLoad(std::move(Params), false));
+    SetDocFileDialogs({});
+    EXPECT_EQ(Printed, (QStringList{Plant, Plant}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Captions().isEmpty()) << Captions().join(u',').toStdString();
+}
+
+// A window that events close while its file opens is let go, and the lock the open wrote goes
+// with it.
+TEST_F(MainFormFilesTest, AWindowClosedWhileItsFileOpensIsLetGo)
+{
+    const QString Plant = MakeProject("Plant.PRO");
+    QMetaObject::invokeMethod(
+        Form.get(), [this] { CloseAll(); }, Qt::QueuedConnection);
+    EXPECT_EQ(Form->OpenFile(Plant, ls_Project, false, true, true), nullptr);
+    EXPECT_TRUE(Captions().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Plant)));
+    EXPECT_NE(Form->OpenFile(Plant, ls_Project, false, true, true), nullptr) << "opens again";
+}
+
 TEST_F(MainFormFilesTest, TheOldStyleOpenDialogIsUsedWhenSwitchedOnAndKeepsItsViewMode)
 {
     const QString Plant = MakeProject("Plant.PRO");

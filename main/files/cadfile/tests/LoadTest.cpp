@@ -11,6 +11,7 @@
 #include "model/WireNoData.h"
 #include "platform/rtl/Streams.h"
 #include "symbols/LibType.h"
+#include "symbols/Symbol.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -288,6 +289,53 @@ TEST_F(LoadTest, TheRecoveryCopyLoadsLikeTheProject)
                                      type, page));
     EXPECT_EQ(loaded->Comments()->Text(), project->Comments()->Text());
     QFile::remove(recovery);
+}
+
+// A symbol saved from a page with an origin is written relative to it, coordinate 0 too; the
+// origin is this file's only, later projects' library types are written without it.
+TEST_F(LoadTest, ASymbolIsWrittenFromItsPagesOriginAndLeavesItThere)
+{
+    auto owner = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    auto* page = new TDocPage("1", "A3", pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr);
+    page->SetOrigo({100000, 50000, 0});
+    owner->AddPage(page);
+    owner->SetPageIndex(1);
+    auto makeType = [](const QString& AName) {
+        auto type = std::make_unique<TGdrLibType>(AName);
+        auto* line = new TGdrLine(2, ls_Solid, 250, 0, 0);
+        line->AddLinePoint({0, 0, 0});
+        line->AddLinePoint({5000, 0, 0});
+        type->InsertLine(line);
+        type->CalculateSymbolRect();
+        return type;
+    };
+    auto type = makeType("Motor");
+    String name = FDir.File("Motor.SYM");
+    ASSERT_TRUE(FIo->SaveADataFile(name, owner.get(), false, true, type.get(), page));
+    EXPECT_TRUE(FDir.Read("Motor.SYM").contains("\r\n.pt 0 -100000 -50000 0 0\r\n"))
+        << FDir.Read("Motor.SYM").toStdString();
+
+    auto loader = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    bool paint = false;
+    TFigurObject* read = nullptr;
+    TDocPage* current = nullptr;
+    ASSERT_TRUE(FIo->LoadDataFile(name, loader.get(), false, 2500, paint, 0, false, true, nullptr,
+                                  read, current));
+    ASSERT_NE(read, nullptr);
+    const TGdrLine* line = read->Lines()->Line(0);
+    EXPECT_EQ(line->Point(0)->Position().X, -100000);
+    EXPECT_EQ(line->Point(0)->Position().Y, -50000);
+    EXPECT_EQ(line->Point(1)->Position().X, -95000);
+
+    // The same type in a project saved next: at the type's own coordinates.
+    FLoaded = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    TGdrLibType* held = FLoaded->LibTypes()->InsertLibType(makeType("M.SYM").release(), false);
+    FLoaded->AddPage(new TDocPage("1", "A3", pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr));
+    FLoaded->SetPageIndex(1);
+    FLoaded->Pages()->Page(0)->InsertSymbol(new TGdrSymbol(held, true, true));
+    const QByteArray project = SaveProject(*FLoaded, "p.PRO");
+    EXPECT_TRUE(project.contains("\r\n.pt 0 0 0 0 0\r\n.pt 0 5000 0 0 0\r\n"))
+        << project.toStdString();
 }
 
 // A symbol named without folder is found in the symbol library folder.
