@@ -24,6 +24,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/ProjectGenerator.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
 
@@ -612,20 +613,31 @@ TEST_F(MainFormFilesTest, TheTreeWindowFollowsTheProjectsOfTheWindows)
 namespace {
 
 // Through the commands: open, save under another name, close, open that, save again: the same
-// bytes (the save clock fixed). The drawing content records are not written yet; this holds for
-// what the reader-writer writes today.
+// bytes (the save clock fixed), with a drawn page of symbols, wires, texts and signal joins.
 TEST_F(MainFormFilesTest, OpenSaveAsReopenAndSaveAgainGiveTheSameBytes)
 {
     SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(14, 30, 5, 0); });
     const QString Plant = MakeProject("Plant.PRO");
     TDocWindow* Win = Form->OpenFile(Plant, ls_Project, false, true, true);
     ASSERT_NE(Win, nullptr);
+    ASSERT_NE(Win->CurPage(), nullptr);
+    TGeneratedProjectShape Shape;
+    Shape.SymbolsPerPage = 6;
+    Shape.WiresPerPage = 6;
+    Shape.TextsPerPage = 3;
+    Shape.SignalJoinedPerPage = 2;
+    FillGeneratedPage(*Win->Drawing(), *Win->CurPage(), Shape);
+    // Lines drawn in a window have their identifiers (a load gives them to a project without).
+    Win->Drawing()->SetInternalPIDIDs();
+    Win->FileHasChanged();
     const QString Copy = Path("Copy.PRO");
     Win->FileSaveAs(ls_Project, Copy, true);
     ASSERT_EQ(Win->Drawing()->FileName, Copy);
     EXPECT_EQ(GetProjectLockState(Copy), fl_LockedByMe) << "the new name is locked";
     EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Plant))) << "the old lock is freed";
     const QByteArray First = Dir.Read(QStringLiteral("Copy.PRO"));
+    for (const char* Record : {"\r\n.Sym ", "\r\n.Poly ", "\r\n.Text ", "\r\n.SigJoin "})
+        EXPECT_TRUE(First.contains(Record)) << Record;
     CloseAll();
     EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Copy)));
     Win = Form->OpenFile(Copy, ls_Project, false, true, true);
