@@ -13,6 +13,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "symbols/Connections.h"
 #include "symbols/LibType.h"
 #include "tests/testmain/TestSupport.h"
 
@@ -184,6 +185,27 @@ TEST_F(RoundTripTest, RandomSymbolFilesRoundTripByteForByte)
         const QByteArray first = FDir.Read(name);
         CountKinds(first);
         KeepAsSeed(first, QStringLiteral("symbol-%1").arg(round));
+        {
+            // The preview's header reader sees the type as written: titles with their
+            // languages, symbol types, connection count.
+            SCOPED_TRACE("header");
+            TProjectData header;
+            header.SetLoadHeader(true);
+            header.SetCountConns(true);
+            ASSERT_TRUE(header.LoadFromFile(path));
+            EXPECT_EQ(header.Type(), ft_Symbol);
+            const TStringList* titles = type->Titles();
+            ASSERT_EQ(header.Titles().Count(), titles ? titles->Count() : 0);
+            for (int i = 0; i < header.Titles().Count(); ++i) {
+                EXPECT_EQ(header.Titles().Strings(i), titles->Strings(i));
+                EXPECT_EQ(header.TitleLanguage(i), TFigurObject::TitleLanguage(titles, i));
+            }
+            EXPECT_EQ(header.SymbolType1(), int(type->SymbolType1()));
+            // No second type is written as none.
+            EXPECT_EQ(header.SymbolType2(),
+                      type->SymbolType2() == st_None ? -1 : int(type->SymbolType2()));
+            EXPECT_EQ(header.ConnCount(), type->Connections() ? type->Connections()->Count() : 0);
+        }
 
         auto loader = NewDrawing();
         bool paint = false;
