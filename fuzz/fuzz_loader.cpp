@@ -132,7 +132,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
         std::abort();
     }
     // The project record names the file: the second save goes to the same name.
-    if (Save(*again, first) != saved)
+    if (Save(*again, first) != saved) {
+        QFile kept(Folder->filePath("first-before.PRO"));
+        if (kept.open(QIODevice::WriteOnly))
+            kept.write(saved);
+        kept.close();
         std::abort();
+    }
     return 0;
 }

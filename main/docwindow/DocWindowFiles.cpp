@@ -6,7 +6,7 @@
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowHost.h"
 #include "files/FileUtils.h"
-#include "files/cadfile/ProjectFileIo.h"
+#include "files/cadfile/CadFileServices.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"

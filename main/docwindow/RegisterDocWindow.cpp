@@ -3,7 +3,6 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowServices.h"
-#include "files/IoDataTypes.h"
 #include "files/cadfile/ProjectFileIo.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "platform/graphics/Metafiles.h"
@@ -111,11 +110,6 @@ void RegisterDocWindow()
     Files.SaveRecover = &SaveRecoveryCopy;
     Files.Busy = &ProjectFileBusy;
     SetProjectFileServices(std::move(Files));
-    // The summary of a zipped project names the definition version of the program's files.
-    SetDefinitionVersionHook([] {
-        ProgramIoCadFile();
-        return String::number(IoDefFileVersion);
-    });
     SetActiveDefTextsProvider([]() -> TDefTexts* {
         TDocWindow* Window = LastActivatedDocWindow();
         return Window && Window->Drawing() ? Window->Drawing()->DefTexts() : nullptr;
@@ -145,8 +139,6 @@ THookList DocWindowHooks()
     return {
         {"the project file reader-writer of the document windows", "docwindow",
          &HasProjectFileServices},
-        {"the definition version in the summary of a zipped project", "docwindow",
-         &HasDefinitionVersionHook},
         {"the undo list and command manager of a document window", "editing", &HasUndoServices},
         {"the selection state of a document window", "selection", &HasSelectionServices},
         {"the symbol command handler", "handlers", [] { return HasCommandHandler(hk_Symbol); }},

@@ -411,6 +411,7 @@ Integer TIoDataTypes::ScaledInteger(const String& AValue, double AScale, bool AC
     if (!inRange) {
         if (!ACheckOverflow)
             throw EIntOverflow(QStringLiteral("The value %1 is out of range").arg(AValue));
+        FErrorValue = AValue;
         FErrorMessage = CoorOverflow;
         ReportError(CoorOverflow);
         FAbortLoading = true;
@@ -486,6 +487,7 @@ Integer TIoDataTypes::GetXYZPosition(const TIoDataFields* AIODataFields, Integer
     const Int64 position = Int64(value) - AOffset;
     if (position > std::numeric_limits<Integer>::max() ||
         position < std::numeric_limits<Integer>::min()) {
+        FErrorValue = String::number(value);
         FErrorMessage = CoorOverflow;
         ReportError(CoorOverflow);
         FAbortLoading = true;
@@ -526,6 +528,7 @@ Integer TIoDataTypes::GetXYZListPosition(const TIoDataFields* AIODataFields, Int
     const Int64 position = Int64(value) - AOffset;
     if (position > std::numeric_limits<Integer>::max() ||
         position < std::numeric_limits<Integer>::min()) {
+        FErrorValue = String::number(value);
         FErrorMessage = CoorOverflow;
         ReportError(CoorOverflow);
         FAbortLoading = true;
@@ -800,10 +803,18 @@ void TIoDataTypes::ShowMessage(const String& AText)
 
 void TIoDataTypes::ReportError(TErrorMessage AErrorMessage)
 {
+    if (AErrorMessage == NoError)
+        return;
+    ShowMessage(ErrorText(AErrorMessage));
+    FErrorMessage = NoError;
+}
+
+String TIoDataTypes::ErrorText(TErrorMessage AErrorMessage)
+{
     String text;
     switch (AErrorMessage) {
     case NoError:
-        return;
+        return text;
     case SyntaxError:
         if (FAbortLoading)
             text = GetLanguageText(1325);
@@ -856,8 +867,21 @@ void TIoDataTypes::ReportError(TErrorMessage AErrorMessage)
         text = Format(GetLanguageText(1669), {LoadedDrawingVersion, QStringLiteral("17.0")});
         break;
     }
-    ShowMessage(text);
-    FErrorMessage = NoError;
+    // A record that could not be taken is named: file, line, start code and the value.
+    const bool recordError = AErrorMessage != SyntaxError && AErrorMessage != SaveFormatError &&
+                             AErrorMessage != NoSaveFormatFound &&
+                             AErrorMessage != NoLoadFormatFound &&
+                             AErrorMessage != UnknownFileFormat && AErrorMessage != VersionRejected;
+    const TIODataType* record = FIoReadingState;
+    if (recordError && record && !FLoadFileName.isEmpty()) {
+        const TIoDecodeData* codes = record->IoDecodeData();
+        const Integer line = record->IoLineNo() > 0 ? record->IoLineNo() : FLineNo;
+        text += QLatin1String("&&") + FLoadFileName + QLatin1String(" (") + String::number(line) +
+                QLatin1String(": ") + (codes ? codes->CommandStartCode() : String()) +
+                (FErrorValue.isEmpty() ? String() : u' ' + FErrorValue.left(80)) + u')';
+    }
+    FErrorValue.clear();
+    return text;
 }
 
 void TIoDataTypes::ReportIoDataError(TIoDataError AIoDataError, const String& FileName,

@@ -155,7 +155,10 @@ public:
     void ReturnXYZCopys();
     void SetXYZCodes(int XYZCode, bool SetCodes);
 
+    // Shows the error's text and clears the error.
     void ReportError(TErrorMessage AErrorMessage);
+    // The text of an error; one about a record names the file, line, start code and value.
+    String ErrorText(TErrorMessage AErrorMessage);
     void ReportIoDataError(TIoDataError AIoDataError, const String& FileName,
                            const String& ErrorMsg);
     void AddWarning(TErrorWarnings WarningMsg, const String& MessageStr);
@@ -381,6 +384,8 @@ protected:
     bool FReadAsTextFile = false;
     String FSaveFileName;
     bool FWriteBuffered = false;
+    // The value a reading error is about, for its message.
+    String FErrorValue;
     String FWriteBuffer;
     bool FSaveFormatFound = false;
     String FSaveVersion = QStringLiteral("V17.0");

@@ -69,10 +69,10 @@ void TIoDataTypes::SetModIntegerType(TIoDataFields* AIODataFields, Integer AData
 void TIoDataTypes::SetXYZPosition(TIoDataFields* AIODataFields, Integer AValue, Integer AOffset,
                                   TDataFieldDefs Adf_FieldType)
 {
-    // A coordinate 0 is written as 0 also in absolute coordinates.
-    const bool offset = FAbsolutCoors && AValue != 0;
-    ConvertIntData(AIODataFields, offset ? double(AValue) - double(AOffset) : double(AValue), 0,
-                   Adf_FieldType);
+    // Every coordinate is offset, 0 too: a 0 written as 0 put an object at the page's coordinate
+    // 0 off by the offset when the symbol was read back.
+    ConvertIntData(AIODataFields, FAbsolutCoors ? double(AValue) - double(AOffset) : double(AValue),
+                   0, Adf_FieldType);
 }
 
 void TIoDataTypes::SetAPoint(TIoDataFields* AIODataFields, const T3DLongPoint& ADataValue,

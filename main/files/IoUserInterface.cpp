@@ -26,3 +26,28 @@ bool HasIoUserInterface()
     return C.MessageBox && C.InputText && C.ShowWarnings && C.SelectDefinitionFile && C.Question &&
            C.Notice;
 }
+
+namespace {
+
+TCodePageQuestions& Questions()
+{
+    static TCodePageQuestions questions;
+    return questions;
+}
+
+} // namespace
+
+const TCodePageQuestions& CodePageQuestions()
+{
+    return Questions();
+}
+
+void SetCodePageQuestions(const TCodePageQuestions& AQuestions)
+{
+    Questions() = AQuestions;
+}
+
+bool HasCodePageQuestions()
+{
+    return Questions().Warning && Questions().Choose;
+}

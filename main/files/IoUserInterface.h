@@ -36,6 +36,21 @@ struct TIoUserInterface {
     std::function<void(const String& AText)> Notice;
 };
 
+// The questions about the code page of a single-byte project file (the dialogs register them).
+// Without them nothing is asked and the code page the settings or the file's keyboard give
+// stands, as in silent mode.
+struct TCodePageQuestions {
+    // The conversion warning: false declines (the load is cancelled); AChoose set asks for the
+    // choice of a code page; ADontShowAgain set switches the warning and the question off.
+    std::function<bool(bool& AChoose, bool& ADontShowAgain)> Warning;
+    // The choice of a code page (with its remember box when AWithRemember); false cancels the
+    // load, else ACodePage holds the one chosen.
+    std::function<bool(int& ACodePage, bool AWithRemember)> Choose;
+};
+const TCodePageQuestions& CodePageQuestions();
+void SetCodePageQuestions(const TCodePageQuestions& AQuestions);
+bool HasCodePageQuestions();
+
 // The callbacks in force; a new set replaces the old one as a whole.
 const TIoUserInterface& IoUserInterface();
 void SetIoUserInterface(const TIoUserInterface& AInterface);

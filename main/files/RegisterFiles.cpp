@@ -23,5 +23,6 @@ THookList FilesHooks()
         {"dialogs of OLE objects and links", "mrlcad", &HasOleDialogCallbacks},
         {"embedded objects read from a compound file", "symbols", &HasExtObjFactory},
         {"password question of protected projects", "dialogs", &HasFilePasswordQuery},
+        {"code-page questions of single-byte projects", "dialogs", &HasCodePageQuestions},
     };
 }

@@ -5,7 +5,8 @@
 
 #include "docwindow/DocWindow.h"
 #include "files/KvnFiles.h"
-#include "files/cadfile/ProjectFileIo.h"
+#include "files/cadfile/IoCadFile.h"
+#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
@@ -604,6 +605,7 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
     bool Print = false;
     String PageList;
     std::vector<QPointer<TDocWindow>> Opened;
+    int ClosedHere = 0;
     for (int I = 0; AParams && I < AParams->Count(); ++I) {
         const String Arg = AParams->Strings(I);
         if (IsSwitchArgument(Arg)) {
@@ -621,7 +623,8 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
                 PageList = Arg.mid(2);
                 if (!PageList.contains(u'['))
                     PageList = u'[' + PageList.replace(u',', QStringLiteral("][")) + u']';
-                ProgramIoCadFile().SetLoadPageNumbers(PageList);
+                if (TIoCadFile* Io = ProgramCadFile())
+                    Io->SetLoadPageNumbers(PageList);
             }
             // The other switches come with their commands.
             continue;
@@ -632,8 +635,10 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
                 MessageDlgOk(ProgramTitle(), Format(GetLanguageText(180), {Arg}), mtError);
             continue;
         }
-        const String Found = ResolveFileName(Arg);
-        if (!QFileInfo(Found).isFile()) {
+        // The reader finds the file as it would load it (it may complete the name).
+        String Found = ResolveFileName(Arg);
+        TIoCadFile* Reader = ProgramCadFile();
+        if (!Reader || !Reader->FilenameExists(Found, true, false, true, false)) {
             MessageDlgOk(ProgramTitle(), Format(GetLanguageText(180), {Arg}), mtError);
             continue;
         }
@@ -651,7 +656,8 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
         }
         if (!PageList.isEmpty()) {
             PageList.clear();
-            ProgramIoCadFile().SetLoadPageNumbers(QStringLiteral("#0#"));
+            if (TIoCadFile* Io = ProgramCadFile())
+                Io->SetLoadPageNumbers(QStringLiteral("#0#"));
         }
     }
     if (!PrintAndExit && FMdiArea->subWindowList().size() == 1)
@@ -668,15 +674,17 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
                 continue;
             Win->OpenPrinterDialog(255);
             for (QMdiSubWindow* Sub : FMdiArea->subWindowList())
-                if (Sub->widget() == Win)
-                    Sub->close();
+                if (Sub->widget() == Win && Sub->close())
+                    ++ClosedHere;
         }
         if (!Opened.empty() && Windows == int(Opened.size()) && FCmdQueue.empty())
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
-    // 6: the last project again when nothing else opened (not after a line that only printed).
-    // The program's own command line waits in the queue at start: its files are still to open.
-    if (!Print && !PrintAndExit && Defs() && Defs()->AutoLoadProject() &&
+    // 6: the last project again when no window exists. The windows just printed and closed
+    // still count until they are gone (they leave the list at once here, and the program may
+    // be about to end for them). The program's own command line waits in the queue at start:
+    // its files are still to open.
+    if (ClosedHere == 0 && Defs() && Defs()->AutoLoadProject() &&
         FMdiArea->subWindowList().isEmpty() && FPickFiles && FPickFiles->Count() > 0 &&
         !QueuedFileArgument())
         OpenFile(FPickFiles->GetFiles(0), ls_Project, false, true, true);

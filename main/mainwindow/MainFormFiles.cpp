@@ -7,7 +7,7 @@
 #include "docwindow/DocWindowFileServices.h"
 #include "files/FileUtils.h"
 #include "files/cadfile/IoCadFile.h"
-#include "files/cadfile/ProjectFileIo.h"
+#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
@@ -43,6 +43,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -327,10 +328,26 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
     FLockWritten.clear();
     const TOpeningGuard Opening(*this);
     TDocWindow* Win = NewDocWindow();
+    // Events run while the file opens: whatever they close (the program's queued end after a
+    // print-only command line, a close click) must not be used afterwards.
+    const QPointer<TDocWindow> Alive(Win);
+    auto Vanished = [&] {
+        if (Alive)
+            return false;
+        if (!LockWritten.isEmpty() && GetProjectLockState(LockWritten) == fl_LockedByMe)
+            RemoveProjectLockFile(LockWritten);
+        UpdateFileActions();
+        return true;
+    };
     if (!(CmdCtrl() && CmdCtrl()->MDIAppl() && !MaximizeWindow))
         ActiveSub(FMdiArea)->showMaximized();
     QCoreApplication::processEvents();
-    if (!Win->OpenFile(Name, AFileType)) {
+    if (Vanished())
+        return nullptr;
+    const bool Opened = Win->OpenFile(Name, AFileType);
+    if (Vanished())
+        return nullptr;
+    if (!Opened) {
         QMdiSubWindow* Sub = ActiveSub(FMdiArea);
         Win->Drawing()->SetSaved(true); // nothing of the user's is in it
         if (Sub && Sub->widget() == Win) {
@@ -345,6 +362,8 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
         return nullptr;
     }
     QCoreApplication::processEvents();
+    if (Vanished())
+        return nullptr;
     TDrawing* Drawing = Win->Drawing();
     if (ANewFile) {
         Drawing->FileName = Text(32);
@@ -362,7 +381,7 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
     if (!LockWritten.isEmpty())
         Win->TakeOverLock(LockWritten);
     if (!ANewFile && FPickFiles && AFileType != ls_Template && AFileType != ls_Recover &&
-        AFileType != ls_SubDrawing && !ProgramIoCadFile().SinglePagesLoad())
+        AFileType != ls_SubDrawing && !(ProgramCadFile() && ProgramCadFile()->SinglePagesLoad()))
         FPickFiles->InsertFile(Drawing->FileName);
     if (AFileType == ls_Project)
         Drawing->LastRefIdsFromAppData();

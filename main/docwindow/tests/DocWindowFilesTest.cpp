@@ -4,7 +4,9 @@
 #include "docwindow/DocWindowServices.h"
 #include "files/FileUtils.h"
 #include "files/KvnFiles.h"
-#include "files/cadfile/ProjectFileIo.h"
+#include "files/cadfile/CadFileServices.h"
+#include "files/cadfile/IoCadFile.h"
+#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "main/model/tests/ModelTestSettings.h"
@@ -43,7 +45,7 @@ protected:
     void SetUp() override
     {
         SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
-        FreeProgramIoCadFile();
+        FreeProgramCadFile();
         SetDocWindowHost(&Host);
         SetDialogAnswerer([this](TDialogRequest& ARequest) {
             Messages << ARequest.Text;
@@ -66,13 +68,13 @@ protected:
         SetUndoServices({});
         SetDialogAnswerer({});
         SetDocWindowHost(nullptr);
-        SetExportServices({});
+        SetCadFileServices({});
         SetDocFileDialogs({});
         SetDocWindowClock({});
         SetLockIdentityProvider({});
         SetMailProgram(String());
         RemoveMailFolder();
-        FreeProgramIoCadFile();
+        FreeProgramCadFile();
     }
     TDrawing& Drawing() const { return *Window->Drawing(); }
     QString Path(const char* AName) const { return Dir.File(QString::fromUtf8(AName)); }
@@ -183,12 +185,12 @@ TEST_F(DocWindowFilesTest, AnExportAnswersItsOwnResultAndTheWindowKeepsItsProjec
     Window->FileHasChanged();
     QStringList Exported;
     bool Succeeds = true;
-    TExportServices Exports;
-    Exports.Pdf = [&](const String& AName, TDrawing&, bool) {
+    TCadFileServices Exports;
+    Exports.ExportPdf = [&](const String& AName, TDrawing*, bool) {
         Exported << AName;
         return Succeeds;
     };
-    SetExportServices(Exports);
+    SetCadFileServices(Exports);
 
     Window->FileSaveAs(ls_pdf, Path("Plant.PDF"), false);
     EXPECT_TRUE(Window->LastExportResult());

@@ -40,6 +40,9 @@ struct TCadFileServices {
 void SetCadFileServices(const TCadFileServices& AServices);
 const TCadFileServices& CadFileServices();
 
+// The export a file name asks a save for: 0 none, 1 PDF, 2 DWG/DXF (".DXF", ".DWG", ".DWT").
+int ExportKindOfName(const String& AFileName);
+
 // The moment a save stamps into the file: the system clock unless one is injected (tests).
 using TSaveClock = std::function<TDateTime()>;
 void SetSaveClock(TSaveClock AClock);

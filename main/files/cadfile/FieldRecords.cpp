@@ -203,8 +203,8 @@ void TIoCadFile::StorePictureData(TIODataType* ARecord)
     picture->SetObjGrpID(GetIntegerData(fields, df_ObjGrpID));
     if (IoMainState() == io_PageData && FCurPage)
         FCurPage->InsertPicture(picture.release());
-    else if (IoMainState() == io_SchematicData && FDrawing && FDrawing->Pictures())
-        FDrawing->Pictures()->InsertPicture(picture.release());
+    else if (IoMainState() == io_SchematicData && FDrawing)
+        FDrawing->InsertPicture(picture.release());
 }
 
 // --- Writing ----------------------------------------------------------------------------------

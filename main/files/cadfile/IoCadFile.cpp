@@ -10,6 +10,9 @@
 #include "model/Line.h"
 #include "symbols/Symbol.h"
 
+#include <cstdint>
+#include <limits>
+
 TIoCadFile::TIoCadFile(const String& AFileName, bool AProjectFile, bool ASymbolFile,
                        const String& ADirectory, const String& AAltDefFileName)
     : TIoDataTypes(AFileName, AAltDefFileName, ADirectory), FProjectFile(AProjectFile)
@@ -108,6 +111,9 @@ void TIoCadFile::InitObjectData()
     SetSkipData(false);
     FErrorLine = 0;
     FRecordError.clear();
+    FStoreFailed = false;
+    FLoadLayNames.reset();
+    FLayNamesToProject = true;
     FAutoLayerNo = 0;
     FIplShapes.Clear();
     FPageDataSearch = false;
@@ -175,7 +181,7 @@ bool TIoCadFile::PageWanted() const
 void TIoCadFile::InitData(TIODataType* ARecord)
 {
     if (const TRecordRoutine open = FRoutines[ARecord->io_DataType()].Open)
-        (this->*open)(ARecord);
+        RunRecordRoutine(open, ARecord);
 }
 
 void TIoCadFile::DecodeFileData()
@@ -204,22 +210,44 @@ void TIoCadFile::StoreData(TIODataType* ARecord)
     if (kind >= io_UnknownCmd0 && kind <= io_UnknownCmdF) {
         AddUserWarning(UnknownCommand, kind);
     } else if (const TRecordRoutine store = FRoutines[kind].Store) {
-        try {
-            (this->*store)(ARecord);
-        } catch (const ERangeError& e) {
-            // A value out of range ends the load; the message names where it stood.
-            FRecordError = e.Message();
-            if (FErrorLine == 0)
-                FErrorLine = ARecord->IoLineNo();
-            SetAbortLoading(true);
-        }
+        RunRecordRoutine(store, ARecord);
     } else if (FRoutines[kind].Open == nullptr && kind != io_ObjectsData) {
         // A record this reader cannot take yet is named, not dropped in silence.
         AddUserWarning(UnknownCommand, kind);
     }
-    if (ErrorMessage() != NoError && FErrorLine == 0)
-        FErrorLine = ARecord->IoLineNo();
     SetSkipData(false);
+}
+
+void TIoCadFile::RunRecordRoutine(TRecordRoutine ARoutine, TIODataType* ARecord)
+{
+    if (FStoreFailed)
+        return;
+    try {
+        (this->*ARoutine)(ARecord);
+    } catch (const ERangeError& e) {
+        FailRecord(ARecord, e.Message(), true);
+        return;
+    }
+    if (AbortLoading()) {
+        // The engine stopped the load inside the record and has said why, naming it.
+        FailRecord(ARecord, LastErrorMessage, false);
+    } else if (ErrorMessage() != NoError) {
+        // Named while the record is still open.
+        const String text = ErrorText(ErrorMessage());
+        SetErrorMessage(NoError);
+        FailRecord(ARecord, text, true);
+    }
+}
+
+void TIoCadFile::FailRecord(const TIODataType* ARecord, const String& AMessage, bool AShow)
+{
+    FRecordError = AMessage;
+    if (FErrorLine == 0)
+        FErrorLine = ARecord->IoLineNo();
+    FStoreFailed = true;
+    SetAbortLoading(true);
+    if (AShow)
+        ShowMessage(AMessage);
 }
 
 void TIoCadFile::RangeError(const TIODataType* ARecord, TDataFieldDefs AField, Integer AValue)
@@ -232,12 +260,13 @@ void TIoCadFile::RecordValueError(const TIODataType* ARecord, TDataFieldDefs AFi
 {
     const TIoDecodeData* codes = ARecord->IoDecodeData();
     FErrorLine = ARecord->IoLineNo();
+    // Only the value, cut short: a record's other fields can hold passwords.
     throw ERangeError(
         QStringLiteral("%1, line %2, record %3: %4 \"%5\" is out of range")
             .arg(LoadedFileName.isEmpty() ? LoadFileName() : LoadedFileName)
             .arg(ARecord->IoLineNo())
             .arg(codes ? codes->CommandStartCode() : IoDecodeDataCode(ARecord->io_DataType()))
-            .arg(IoFieldDataCode(AField), AValue));
+            .arg(IoFieldDataCode(AField), AValue.left(80)));
 }
 
 Integer TIoCadFile::CheckedData(TIODataType* ARecord, TDataFieldDefs AField, Integer AMax)
@@ -248,18 +277,23 @@ Integer TIoCadFile::CheckedData(TIODataType* ARecord, TDataFieldDefs AField, Int
     return value;
 }
 
-Cardinal TIoCadFile::CheckedStatus(TIODataType* ARecord)
+Cardinal TIoCadFile::CheckedStatus(TIODataType* ARecord, TDataFieldDefs AField)
 {
-    const TIoDataField* field =
-        ARecord->IoDataFields() ? ARecord->IoDataFields()->FindFieldType(df_Status) : nullptr;
+    const TIoDataFields* fields = ARecord->IoDataFields();
+    const TIoDataField* field = fields ? fields->FindFieldType(AField) : nullptr;
     if (!field)
         return 0;
-    // The status is an unsigned word: read it whole, a minus sign is out of range.
+    // Written signed since the high bit overflowed the reader; older files hold it unsigned.
+    // Both are one 32-bit word.
+    const String text =
+        (fields->MappingOn() ? fields->GetDecodedValue(AField) : field->DecodedValue()).trimmed();
     bool ok = false;
-    const qlonglong value = field->DecodedValue().trimmed().toLongLong(&ok);
-    if (ok && value < 0)
-        RangeError(ARecord, df_Status, Integer(value));
-    return ok ? Cardinal(value) : Cardinal(GetIntegerData(ARecord->IoDataFields(), df_Status));
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok)
+        return Cardinal(GetIntegerData(fields, AField));
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<uint32_t>::max())
+        RecordValueError(ARecord, AField, text);
+    return Cardinal(uint32_t(value));
 }
 
 void TIoCadFile::AddUserWarning(TErrorWarnings AWarning, TIo_DataType AKind)

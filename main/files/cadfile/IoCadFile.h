@@ -145,14 +145,16 @@ public:
     void ClearWorkData();
     // One line (after SetCurrentLine): opens, starts, stores and closes records.
     void DecodeFileData();
-    // Hands a finished record to the store routine of its kind; an error a store routine set is
-    // kept in ErrorMessage with the record's first line in ErrorLine.
+    // Hands a finished record to the store routine of its kind. An error of a record's routine
+    // (a value out of range, one the engine noted) is reported at once, naming file, line,
+    // start code and value; its record's first line is kept in ErrorLine and the load fails.
     void StoreData(TIODataType* ARecord);
     // Warning naming the record kind's start code.
     void AddUserWarning(TErrorWarnings AWarning, TIo_DataType AKind);
-    // The message of a record that ended the load (a value out of range): file, line, record,
-    // field and value; empty while none did.
+    // The message of the record error that ended the load; empty while none did.
     const String& RecordError() const { return FRecordError; }
+    // A record error ended the load.
+    bool RecordFailed() const { return FStoreFailed; }
     // Resolves the contact-list entries kept during the load (their pages and symbols may come
     // after them); the kept list is empty afterwards.
     void StoreContactMirrorInSymbols();
@@ -292,8 +294,8 @@ public:
     // the file time of a symbol file.
     Integer SaveDateTime = 0;
     // What the project record carries for the drawing context of the document window: its
-    // active layer and mounting-mode bend (read: taken when above 0).
-    Integer ActiveLayer = 1;
+    // mounting-mode bend (read: taken when above 0). The active layer and the layer modes are
+    // the project's own layer control, which the window copies to its context.
     Integer MMBend = 0;
     // Pages were asked for by number ("[2][5]"), not all.
     bool SinglePagesLoad() const { return FLoadPageNumbers != QLatin1String("#0#"); }
@@ -370,6 +372,8 @@ protected:
     void SavePaperScale(TIODataType* ARecord);
     void StoreTitles(TIODataType* ARecord);
     void SaveATitles(TIODataType* ARecord);
+    void StoreLayerTabel(TIODataType* ARecord);
+    void SaveLayerTabel(TIODataType* ARecord);
 
     // The project record, library types and pages (RootRecords.cpp).
     void RegisterRootRecords();
@@ -391,13 +395,17 @@ protected:
     void SaveAPage(TIODataType* ARecord, TDocPage* APage, int APageNumber);
 
     // A value out of range ends the load: ERangeError naming the record, field and value.
+    // Errors of a record's routine end the load through FailRecord.
+    void RunRecordRoutine(TRecordRoutine ARoutine, TIODataType* ARecord);
+    void FailRecord(const TIODataType* ARecord, const String& AMessage, bool AShow);
     [[noreturn]] void RangeError(const TIODataType* ARecord, TDataFieldDefs AField, Integer AValue);
     [[noreturn]] void RecordValueError(const TIODataType* ARecord, TDataFieldDefs AField,
                                        const String& AValue);
     // The field's value, checked to lie within 0..AMax.
     Integer CheckedData(TIODataType* ARecord, TDataFieldDefs AField, Integer AMax);
-    // The status word of a record; negative is out of range.
-    Cardinal CheckedStatus(TIODataType* ARecord);
+    // A status word of a record, written signed or (older files) unsigned: the same 32 bits;
+    // beyond 32 bits it is out of range.
+    Cardinal CheckedStatus(TIODataType* ARecord, TDataFieldDefs AField = df_Status);
     // The figure whose lists the writer's main state selects (library type, page, or the page
     // being written at project level); none in other states.
     TFigurObject* SaveObjectsFigure() const;
@@ -481,13 +489,10 @@ protected:
     void NewTextPage();
     void RemoveWhatTheLoadAdded();
 
-    // Contact-reference setup, layer table, page reference frame, database data
-    // (SetupRecords.cpp).
+    // Contact-reference setup, page reference frame, database data (SetupRecords.cpp).
     void RegisterSetupRecords();
     void StoreContactRefSetup(TIODataType* ARecord);
     void SaveContactRefSetup(TIODataType* ARecord);
-    void StoreLayerTabel(TIODataType* ARecord);
-    void SaveLayerTabel(TIODataType* ARecord);
     void StoreReferenceData(TIODataType* ARecord);
     void SaveReferenceData(TIODataType* ARecord);
     void StoreDatabaseData(TIODataType* ARecord);
@@ -538,6 +543,13 @@ protected:
 
     TIoCadOptions FOptions;
     TObjectCounts FCountsBeforeLoad;
+    // The layer names a project load ends with: the settings' names as the file's layer
+    // records overwrite them, made at the first need; handed to the project when its record
+    // closes (unless the load is not of a whole project); the next automatic layer number.
+    TStringList* LoadLayNames();
+    std::unique_ptr<TStringList> FLoadLayNames;
+    bool FLayNamesToProject = true;
+    int FAutoLayerNo = 0;
     QHash<String, int> FLocalAskIndex;
     const TStringList* FLocalAskList = nullptr;
     int FLocalAskCount = -1;
@@ -558,6 +570,7 @@ protected:
     int FXYZCode = 0;
     int FXYZTempCode = 0;
     int FErrorLine = 0;
+    bool FStoreFailed = false;
     bool FProjectFile = false;
     String FRecordError;
 
@@ -595,7 +608,6 @@ protected:
     T3DLongPoint FSaveConPosition{};
     std::unique_ptr<TGdrText> FInitText;
     std::optional<QStringList> FSaveDbColumns;
-    int FAutoLayerNo = 0;
     TIplShapes FIplShapes;
     std::unique_ptr<TFontConvert> FFontConvert;
     Integer FTextPitch = 0;

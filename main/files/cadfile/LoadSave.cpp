@@ -126,6 +126,17 @@ const TCadFileServices& CadFileServices()
     return Services();
 }
 
+int ExportKindOfName(const String& AFileName)
+{
+    const String extension = GetFileNamePart(1, AFileName).toUpper();
+    if (extension == QLatin1String(".PDF"))
+        return 1;
+    if (extension == QLatin1String(".DXF") || extension == QLatin1String(".DWG") ||
+        extension == QLatin1String(".DWT"))
+        return 2;
+    return 0;
+}
+
 void SetSaveClock(TSaveClock AClock)
 {
     Clock() = std::move(AClock);
@@ -216,10 +227,9 @@ void TIoCadFile::InitFileLoad()
 
 void TIoCadFile::GetFileCodePage(TkvnCustomFile* ASender, int& ACodePage, bool& ACancel)
 {
-    Q_UNUSED(ACancel);
     TDefsObject* defs = Defs();
     ACodePage = defs ? int(defs->WindowsCodepage()) : 0;
-    if (!defs || !defs->UseCodepageFromProject() || !ASender || !ASender->Stream())
+    if (!defs || !ASender || !ASender->Stream())
         return;
     // The first line, as single bytes: only token 13 (an ASCII keyboard name) is wanted.
     TMemoryStream* stream = ASender->Stream();
@@ -229,10 +239,34 @@ void TIoCadFile::GetFileCodePage(TkvnCustomFile* ASender, int& ACodePage, bool& 
     while (end < stream->Size() && end - from < 65536 && bytes[end] != '\r' && bytes[end] != '\n')
         ++end;
     const String line = QString::fromLatin1(bytes + from, qsizetype(end - from));
-    if (const unsigned keyboard = KeyboardCodePage(HeaderLineKeyboard(line)))
-        ACodePage = int(keyboard);
-    // The code-page questions belong to the dialogs; without them step 1 stands, as in silent
-    // mode.
+    const int keyboard = int(KeyboardCodePage(HeaderLineKeyboard(line)));
+    if (defs->UseCodepageFromProject() && keyboard != 0)
+        ACodePage = keyboard;
+    const bool project = !IoLoadSymbolMode && FileFormat() <= ff_Standard;
+    const TCodePageQuestions& ask = CodePageQuestions();
+    if (SilentMode || !project)
+        return;
+    if (defs->CodePageConversionWarning() && ask.Warning) {
+        bool choose = false;
+        bool dontShowAgain = false;
+        if (!ask.Warning(choose, dontShowAgain)) {
+            ACancel = true;
+            return;
+        }
+        if (dontShowAgain) {
+            defs->SetCodePageConversionWarning(false);
+            defs->SetAskForCodePage(false);
+        }
+        if (choose && (!ask.Choose || !ask.Choose(ACodePage, false)))
+            ACancel = true;
+        return;
+    }
+    if (defs->AskForCodePage() && ask.Choose) {
+        if (!defs->AskForCodePageKvnChar() && keyboard != ACodePage)
+            return;
+        if (!ask.Choose(ACodePage, true))
+            ACancel = true;
+    }
 }
 
 bool TIoCadFile::CheckHeaderLine(const String& ALine, bool& AVersionRejected, bool& AUnknownFormat)
@@ -318,14 +352,13 @@ int TIoCadFile::ReadAndDecodeFileData(const String& AFileName, bool AUseCache,
         SetCurrentLine(blank ? QStringView(blankLine) : view);
         DecodeFileData();
         first = false;
-        if (ErrorMessage() == CoorOverflow)
-            SetAbortLoading(true);
         if (!symbol && BytesRead() >= FGaugeNext && FGaugeStep > 0) {
             UpdateGauge(int(FGaugeStep), false);
             FGaugeNext += FGaugeStep;
         }
     }
-    if (!Finished() && !AVersionRejected && !AUnknownFormat && ErrorMessage() == NoError)
+    if (!Finished() && !AVersionRejected && !AUnknownFormat && ErrorMessage() == NoError &&
+        !FStoreFailed)
         SetErrorMessage(SyntaxError);
     if (!symbol)
         EndGauge(false, zipped);
@@ -353,6 +386,11 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
         FDrawing->WireNoData()->ExcSignals()->Clear();
     // The data link the lists subsystem gives implements the loader's interface beside its own.
     DataLink = dynamic_cast<ICadDataLink*>(ADataLink);
+    // The file's layer records overwrite the settings' layer names; the engine maps layer names
+    // of later records through them. Only a whole project takes them.
+    FLayNamesToProject = !ALoadAsSymbol && AProjectFile;
+    SetLayNames(LoadLayNames());
+    SetDocLayNames(FDrawing ? FDrawing->LayNames() : nullptr);
     LoadMode = ALoadMode;
     SetLoadFileName(AFileName);
     LoadedFileName = AFileName;
@@ -392,10 +430,13 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
         if (read != 0)
             SetIoDataError(read == 5 ? ZipFileErrorMessage : IoDataErrorMessage);
     }
-    result = IoErrorNo() == 0 && IoDataError() == NoIoDataError && ErrorMessage() == NoError;
+    result = IoErrorNo() == 0 && IoDataError() == NoIoDataError && ErrorMessage() == NoError &&
+             !FStoreFailed;
+    // The definition's options, conversions and kept contact entries, while the work state of
+    // the load still holds them.
+    if (result && !shared)
+        ProcessAfterLoad();
     if (result) {
-        // Contact entries name pages and symbols that may come after them in the file.
-        StoreContactMirrorInSymbols();
         if (!ALoadAsSymbol && FDrawing)
             FDrawing->SetFileTime(fileTime);
         if (ALoadAsSymbol) {
@@ -409,6 +450,9 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
     }
     ReportError(ErrorMessage());
     ReportIoDataError(IoDataError(), AFileName, LastFileError);
+    SetLayNames(nullptr);
+    SetDocLayNames(nullptr);
+    FLoadLayNames.reset();
     ANewLibType = FNewLibType;
     ACurPage = FCurPage;
     ShowLoadWarnings();
@@ -435,6 +479,16 @@ bool TIoCadFile::LoadDataFile(const String& AFileName, TDrawing* ADrawing, bool 
 {
     FileIsEmpty = false;
     Active = true;
+    // Active while the load runs, also when it ends by an exception.
+    struct TLoadRun {
+        TIoCadFile& Io;
+        bool ShowErrors;
+        ~TLoadRun()
+        {
+            Io.SetShowErrorMessage(ShowErrors);
+            Io.Active = false;
+        }
+    } run{*this, ShowErrorMessage()};
     APaintInfo = false;
     Snap = ASnap;
     FNewLibType = nullptr;
@@ -443,7 +497,6 @@ bool TIoCadFile::LoadDataFile(const String& AFileName, TDrawing* ADrawing, bool 
     InitFileLoad();
     String name = AFileName;
     SetAName(GetFileNamePart(2, name));
-    const bool showErrors = ShowErrorMessage();
     SetShowErrorMessage(!ASuppressErrors);
     bool held = false;
     if (ALoadAsSymbol && FDrawing)
@@ -475,9 +528,7 @@ bool TIoCadFile::LoadDataFile(const String& AFileName, TDrawing* ADrawing, bool 
         }
     }
     ShowLoadWarnings();
-    SetShowErrorMessage(showErrors);
     APaintInfo = true;
-    Active = false;
     return result;
 }
 
@@ -496,8 +547,8 @@ void TIoCadFile::AfterProjectLoad()
         return;
     TDefsObject* defs = Defs();
     const TApplicationData* data = FDrawing->ApplicationData();
-    if (defs && data && data->SectionExists(QStringLiteral("IEC/EN_61175_PreTexts"))) {
-        const String section = QStringLiteral("IEC/EN_61175_PreTexts");
+    if (defs && data && data->SectionExists(QStringLiteral("[IEC/EN_61175_PreTexts]"))) {
+        const String section = QStringLiteral("[IEC/EN_61175_PreTexts]");
         auto first = [&](const char* AKey) {
             const String value = data->ReadString(section, QLatin1String(AKey), {});
             return value.isEmpty() ? QChar(u' ') : value.front();
@@ -508,6 +559,15 @@ void TIoCadFile::AfterProjectLoad()
     }
     if (FDrawing->LastInternalPIDID() == 0)
         FDrawing->SetInternalPIDIDs();
+    // Files before V16.5 kept colours as indexes of the old palette.
+    if (OlderThanVersion165 && data && data->SectionExists(QStringLiteral("[BasicSection]"))) {
+        for (const char* key : {"DefaultLineColor", "JumperLinkColor", "NoWireNoColor",
+                                "CloudColor", "RefFrameColor"})
+            FDrawing->ConvertLineColor(QLatin1String(key));
+        for (const char* key : {"RefFrameText", "RefFuncDescText", "RefLocDescText",
+                                "RefProdDescText", "CloudText", "MeasureTextVal"})
+            FDrawing->ConvertTextColor(QLatin1String(key));
+    }
     const String field = defs ? defs->MechLoadDBField() : String();
     const TDocPages* pages = FDrawing->Pages();
     for (int i = 0; i < pages->Count(); ++i) {
@@ -517,9 +577,9 @@ void TIoCadFile::AfterProjectLoad()
         if (!page->ApplicationData())
             page->SetApplicationData(new TApplicationData());
         TApplicationData* pageData = page->ApplicationData();
-        if (pageData->ReadString(QStringLiteral("MechLoad"), QStringLiteral("DBField"), {})
+        if (pageData->ReadString(QStringLiteral("[MechLoad]"), QStringLiteral("DBField"), {})
                 .isEmpty())
-            pageData->WriteString(QStringLiteral("MechLoad"), QStringLiteral("DBField"), field);
+            pageData->WriteString(QStringLiteral("[MechLoad]"), QStringLiteral("DBField"), field);
     }
 }
 
@@ -562,7 +622,7 @@ bool TIoCadFile::FilenameExists(String& AFileName, bool ADiskOnly, bool AWithErr
 bool TIoCadFile::EncodeAndSaveData(const String& AFileName, TIo_DataType ARoot)
 {
     if (QFileInfo::exists(ResolveFileName(AFileName)) && IsReadOnlyFile(AFileName)) {
-        ShowMessage(GetLanguageText(1026));
+        ShowMessage(GetLanguageText(1026) + QLatin1String("&&") + AFileName);
         SetIoDataError(IoDataErrorMessage);
         return false;
     }
@@ -693,11 +753,15 @@ bool TIoCadFile::SaveADataFile(String& AFileName, TDrawing* ADrawing, bool AProj
             SetIoDataError(IoExceptionError);
             LastFileError = Format(GetLanguageText(94), {GetFileNamePart(2, AFileName)});
         } else {
+            // The page's origin for this file only: the library types of later projects are
+            // written and read without it.
+            const T3DLongPoint offset = PointOffset;
             PointOffset = ACurPage ? ACurPage->Origo() : T3DLongPoint();
             SetAbsolutCoors(true);
             FSaveLibType = ALibType;
             result = EncodeAndSaveData(AFileName, io_LibTypeData);
             FSaveLibType = nullptr;
+            PointOffset = offset;
         }
     } else {
         result = EncodeAndSaveData(AFileName, io_SchematicData);
@@ -715,37 +779,41 @@ bool TIoCadFile::SaveADataFile(String& AFileName, TDrawing* ADrawing, bool AProj
 bool TIoCadFile::SaveDataFile(String& AFileName, bool AProjectFile, bool ASaveAsSymbol,
                               TFigurObject* ALibType, TDocPage* ACurPage, TDrawing* ADrawing)
 {
-    const String extension = GetFileNamePart(1, AFileName).toUpper();
-    try {
-        if (extension == QLatin1String(".PDF")) {
-            RegisteredService(Services().ExportPdf, "PDF export",
-                              "SaveDataFile")(AFileName, ADrawing, SilentMode);
-            return false;
+    // Silent for this save only; active while it runs, also when it ends by an exception.
+    struct TSaveRun {
+        TIoCadFile& Io;
+        ~TSaveRun()
+        {
+            Io.Active = false;
+            Io.SilentMode = false;
         }
-        if (extension == QLatin1String(".DXF") || extension == QLatin1String(".DWG") ||
-            extension == QLatin1String(".DWT"))
+    } run{*this};
+    // An export answers its own result (a PDF written counted as a failure); the project's
+    // name and saved state are not the export's business.
+    try {
+        switch (ExportKindOfName(AFileName)) {
+        case 1:
+            return RegisteredService(Services().ExportPdf, "PDF export",
+                                     "SaveDataFile")(AFileName, ADrawing, SilentMode);
+        case 2:
             return RegisteredService(Services().ExportDwgDxf, "DWG/DXF export", "SaveDataFile")(
                 AFileName, ADrawing, ASaveAsSymbol, SilentMode);
+        default:
+            break;
+        }
     } catch (const EInvalidOpException& E) {
         ShowMessage(E.Message());
         return false;
     }
     Active = true;
-    bool result = false;
     if (!ASaveAsSymbol && ADrawing && !ADrawing->SavePassWord().isEmpty()) {
         // The asking side knows whether the password was given since the project was opened;
         // nobody to ask counts as not given.
         const auto& check = Services().CheckProjectPassword;
-        if (!check || !check(ADrawing, 1617)) {
-            Active = false;
-            SilentMode = false;
+        if (!check || !check(ADrawing, 1617))
             return false;
-        }
     }
-    result = SaveADataFile(AFileName, ADrawing, AProjectFile, ASaveAsSymbol, ALibType, ACurPage);
-    Active = false;
-    SilentMode = false;
-    return result;
+    return SaveADataFile(AFileName, ADrawing, AProjectFile, ASaveAsSymbol, ALibType, ACurPage);
 }
 
 // --- The recovery copy ------------------------------------------------------------------------
@@ -753,6 +821,10 @@ bool TIoCadFile::SaveDataFile(String& AFileName, bool AProjectFile, bool ASaveAs
 bool TIoCadFile::SaveRecoverFile(const String& AFileName, TDrawing* ADrawing, bool AChangeName)
 {
     Active = true;
+    struct TSaveRun {
+        TIoCadFile& Io;
+        ~TSaveRun() { Io.Active = false; }
+    } run{*this};
     bool result = false;
     if (ErrorMessage() == NoError && (AChangeName || CheckDriveReady(AFileName))) {
         if (!SaveFormatFound()) {
@@ -772,7 +844,7 @@ bool TIoCadFile::SaveRecoverFile(const String& AFileName, TDrawing* ADrawing, bo
             SetFileTime(FileAge(AFileName));
             const bool progress = FUseProgressbarWhenSaving;
             FUseProgressbarWhenSaving = true;
-            EncodeAndSaveData(target, io_SchematicData);
+            const bool written = EncodeAndSaveData(target, io_SchematicData);
             FUseProgressbarWhenSaving = progress;
             if (IoErrorNo() != 0) {
                 ShowMessage(GetLanguageText(754) + QLatin1String("&&") + LastFileError +
@@ -780,10 +852,10 @@ bool TIoCadFile::SaveRecoverFile(const String& AFileName, TDrawing* ADrawing, bo
                 SetIoErrorNo(0);
                 SetIoDataError(NoIoDataError);
             }
-            result = ErrorMessage() == NoError && IoDataError() == NoIoDataError;
+            // A copy that was not written is no copy (its message cleared the error).
+            result = written && ErrorMessage() == NoError && IoDataError() == NoIoDataError;
             ReportSaveErrors(target);
         }
     }
-    Active = false;
     return result;
 }

@@ -61,6 +61,7 @@ void TIoCadFile::RegisterProjectRecords()
                       {nullptr, &T::StoreSignalTabel, &T::SaveSignalTabel});
     SetRecordRoutines({io_PaperScale}, {nullptr, &T::StorePaperScale, &T::SavePaperScale});
     SetRecordRoutines({io_Titles}, {nullptr, &T::StoreTitles, &T::SaveATitles});
+    SetRecordRoutines({io_LayerTabel}, {nullptr, &T::StoreLayerTabel, &T::SaveLayerTabel});
 }
 
 TFigurObject* TIoCadFile::ReadFigure() const
@@ -306,7 +307,7 @@ void TIoCadFile::StoreWireNoSetup(TIODataType* ARecord)
     if (!data)
         return;
     TIoDataFields* fields = ARecord->IoDataFields();
-    data->SetStatus(Cardinal(GetIntegerData(fields, df_Status)));
+    data->SetStatus(CheckedStatus(ARecord));
     data->SetSymbolName(GetString(fields, df_LibType));
     data->SetWireNoMode(
         EnumValue(GetIntegerData(fields, df_Mode), wm_FillIn, wm_Remove, wm_FillIn));
@@ -494,5 +495,62 @@ void TIoCadFile::SaveATitles(TIODataType* ARecord)
             write(FSavePage->Title(), 0);
     } else if (IoMainState() == io_SchematicData && FDrawing && !FDrawing->Title().isEmpty()) {
         write(FDrawing->Title(), 0);
+    }
+}
+
+// --- Layer table ------------------------------------------------------------------------------
+
+TStringList* TIoCadFile::LoadLayNames()
+{
+    if (!FLoadLayNames) {
+        // The settings' names, which the file's layer records overwrite; every layer has one.
+        FLoadLayNames = std::make_unique<TStringList>();
+        TDefsObject* defs = Defs();
+        if (defs && defs->LayNames())
+            FLoadLayNames->Assign(defs->LayNames());
+        const String base = defs ? defs->DefaultLayerName() : QStringLiteral("Layer");
+        while (FLoadLayNames->Count() < 256)
+            FLoadLayNames->Add(base + u' ' + String::number(FLoadLayNames->Count()));
+    }
+    return FLoadLayNames.get();
+}
+
+void TIoCadFile::StoreLayerTabel(TIODataType* ARecord)
+{
+    const TIoDataFields* fields = ARecord->IoDataFields();
+    const String name = GetString(fields, df_TheText);
+    Integer number = GetLayer(fields);
+    // Layers without a number are numbered in the order they come.
+    if (number == 0 && !IsBlank(name))
+        number = FAutoLayerNo++;
+    if (number < 0 || number > 255 || IsBlank(name))
+        return;
+    LoadLayNames()->SetStrings(int(number), name);
+    if (FDrawing && number != 0 && FileFormat() != ff_Ipl && FileFormat() != ff_Ips)
+        FDrawing->LayControl.LaysModes[size_t(number)] = Byte(GetIntegerData(fields, df_LayMode));
+}
+
+void TIoCadFile::SaveLayerTabel(TIODataType* ARecord)
+{
+    const TStringList* names = FDrawing ? FDrawing->LayNames() : nullptr;
+    if (!names || IoMainState() != io_SchematicData)
+        return;
+    const String base = Defs() ? Defs()->DefaultLayerName() : QStringLiteral("Layer");
+    TIoDataFields* fields = ARecord->IoDataFields();
+    const TLaysModesArray& modes = FDrawing->LayControl.LaysModes;
+    const int count = std::min(names->Count(), int(modes.size()));
+    for (int n = 0; n < count && IoErrorNo() == 0; ++n) {
+        const Byte mode = modes[size_t(n)];
+        String name = names->Strings(n);
+        // A visible, inactive layer under its default name is what a reader makes anyway.
+        if ((mode & 2) && !(mode & 1) &&
+            name.compare(base + u' ' + String::number(n), Qt::CaseInsensitive) == 0)
+            continue;
+        if (NoSpaceInLayName())
+            name = name.trimmed().replace(u' ', u'_');
+        SetIntegerType(fields, n, df_Layer);
+        SetString(fields, name, df_TheText);
+        SetIntegerType(fields, mode, df_LayMode);
+        SaveEncodedData(ARecord);
     }
 }

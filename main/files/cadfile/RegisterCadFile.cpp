@@ -40,13 +40,22 @@ TIoCadFile* ProgramCadFile()
     return Reader().get();
 }
 
+void FreeProgramCadFile()
+{
+    Reader().reset();
+}
+
 void RegisterCadFile()
 {
     RegisterSettingsHook(
         String::fromUtf16(CadFileSettingsHookName),
         {[](TDefsObject&) { Reader().reset(); }, [](TDefsObject&) { Reader().reset(); }});
-    SetDefinitionVersionHook(
-        [] { return String::number(Reader() ? ProgramDefVersion() : IoDefFileVersion); });
+    // The summary of a zipped project names the version of the program's definition, which the
+    // reader-writer reads when it is made.
+    SetDefinitionVersionHook([] {
+        ProgramCadFile();
+        return String::number(Reader() ? ProgramDefVersion() : IoDefFileVersion);
+    });
 }
 
 THookList CadFileHooks()

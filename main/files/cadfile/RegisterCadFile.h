@@ -10,6 +10,8 @@ constexpr char16_t CadFileSettingsHookName[] = u"program file reader";
 // The program's one reader-writer of its own files (on "SYM.DEF" of the program folder), made
 // at its first use while the settings exist and freed when they are saved; none without them.
 TIoCadFile* ProgramCadFile();
+// Frees it now, so the next use makes it anew (tests that change the program folder).
+void FreeProgramCadFile();
 
 // Registers the settings hook and the definition version that project files carry. Idempotent;
 // called by RegisterAll() only.

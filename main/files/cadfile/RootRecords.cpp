@@ -81,7 +81,7 @@ void TIoCadFile::StoreDrawingData(TIODataType* ARecord)
     int pageNo = GetIntegerData(fields, df_PageIndex);
     if (pageNo == 0)
         pageNo = FDrawing->PageIndex();
-    Cardinal status = Cardinal(GetIntegerData(fields, df_Status));
+    Cardinal status = CheckedStatus(ARecord);
     auto positive = [&](TDataFieldDefs AKind, auto ASet) {
         const Integer value = GetIntegerData(fields, AKind);
         if (value > 0)
@@ -104,10 +104,30 @@ void TIoCadFile::StoreDrawingData(TIODataType* ARecord)
     const String keyboard = GetString(fields, df_Keyboard);
     if (keyboard.size() > 2)
         FDrawing->SetStringCharSet(keyboard);
-    if (version.isEmpty() || CompareDecimalText(version, QStringLiteral("1.23")) <= 0)
-        ActiveLayer = 1;
-    else
-        positive(df_ActiveLayer, [this](Integer V) { ActiveLayer = V; });
+    // The project record closes last: the layer table is read, its names replace the project's.
+    TLayControl& layers = FDrawing->LayControl;
+    if (version.isEmpty() || CompareDecimalText(version, QStringLiteral("1.23")) <= 0) {
+        layers.LaysModes[0] &= Byte(~2);
+        layers.LaysModes[1] = 1;
+        layers.ActiveLay = 1;
+    } else {
+        const Integer active = GetIntegerData(fields, df_ActiveLayer);
+        if (active > 255)
+            RangeError(ARecord, df_ActiveLayer, active);
+        if (active > 0)
+            layers.ActiveLay = Byte(active);
+        // Only the active layer has the active mask; layer 1 stays visible.
+        if (layers.ActiveLay != 1 && (layers.LaysModes[1] & 1))
+            layers.LaysModes[1] = Byte((layers.LaysModes[1] & ~1) | 2);
+    }
+    if (FLoadLayNames && FLayNamesToProject) {
+        const bool engineList = LayNames() == FLoadLayNames.get();
+        (void)FDrawing->SetLayNames(std::move(FLoadLayNames));
+        if (DocLayNames())
+            SetDocLayNames(FDrawing->LayNames());
+        if (engineList)
+            SetLayNames(FDrawing->LayNames());
+    }
     const String openPassword = ScramblePassWord(GetString(fields, df_Spares));
     FDrawing->SetOpenPassWord(openPassword);
     int statusBits = int(status);
@@ -145,7 +165,7 @@ void TIoCadFile::SaveDrawingData(TIODataType* ARecord)
     SetIntegerType(fields, FDrawing->GRPFineSnap(), df_GrpFineSnap);
     SetIntegerType(fields, MMBend, df_MMBend);
     SetString(fields, FDrawing->StringCharSet(), df_Keyboard);
-    SetIntegerType(fields, ActiveLayer, df_ActiveLayer);
+    SetIntegerType(fields, FDrawing->LayControl.ActiveLay, df_ActiveLayer);
     SetString(fields, ScramblePassWord(FDrawing->OpenPassWord()), df_Spares);
     SetString(fields, ScramblePassWord(FDrawing->SavePassWord()), df_StartValue);
     SetIntegerType(fields, IoDefFileVersion, df_DefVersion);
@@ -183,7 +203,7 @@ void TIoCadFile::StoreLibtypeData(TIODataType* ARecord)
     if (IsBlank(name))
         name = QStringLiteral("Kvn_%1").arg(FDrawing->LibTypes()->Count());
     libType->SetLibTypeName(name);
-    libType->SetStatus(Cardinal(GetIntegerData(fields, df_Status)));
+    libType->SetStatus(CheckedStatus(ARecord));
     TSymbolType type1 = st_Normal;
     TSymbolType type2 = st_None;
     SymbolTypesFromText(GetString(fields, df_SymbolType), type1, type2);
@@ -298,7 +318,7 @@ void TIoCadFile::StorePageData(TIODataType* ARecord)
         page->SetPageFunction(
             EnumValue(GetIntegerData(fields, df_PageFunction), pf_Normal, pf_Standard, pf_Normal));
     if (Declared(fields, df_Status))
-        page->SetStatus(Cardinal(GetIntegerData(fields, df_Status)));
+        page->SetStatus(CheckedStatus(ARecord));
     if (Declared(fields, df_XOrigo))
         page->SetOrigo(Get3DLongPoint(fields, df_XOrigo, df_YOrigo, df_ZOrigo));
     if (Declared(fields, df_XIsoOrigo))
@@ -307,6 +327,10 @@ void TIoCadFile::StorePageData(TIODataType* ARecord)
         page->SetFirstWireNo(GetIntegerData(fields, df_FirstWireNo));
     if (Declared(fields, df_SizeName))
         page->SetSize(GetString(fields, df_SizeName));
+    if (Declared(fields, df_PageWidth))
+        page->SetPageWidth(GetIntegerData(fields, df_PageWidth));
+    if (Declared(fields, df_PageHeight))
+        page->SetPageHeight(GetIntegerData(fields, df_PageHeight));
     TLongRect margins = page->Margins();
     if (Declared(fields, df_X1Pos))
         margins.Left = GetIntegerData(fields, df_X1Pos);

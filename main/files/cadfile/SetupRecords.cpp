@@ -1,5 +1,5 @@
-// The setup records of a project and its pages: contact-reference setup, layer table, the page
-// reference frame and the database data the project keeps in its file.
+// The setup records of a project and its pages: contact-reference setup, the page reference
+// frame and the database data the project keeps in its file.
 
 #include "files/cadfile/IoCadFile.h"
 
@@ -14,26 +14,11 @@
 #include "project/document/PageReference.h"
 #include "symbols/ContactRef.h"
 
-namespace {
-
-constexpr Byte lm_Active = 1;
-constexpr Byte lm_Visible = 2;
-
-String DefaultLayerName(int ALayer)
-{
-    TDefsObject* defs = Defs();
-    return (defs ? defs->DefaultLayerName() : QStringLiteral("Layer")) + u' ' +
-           QString::number(ALayer);
-}
-
-} // namespace
-
 void TIoCadFile::RegisterSetupRecords()
 {
     using T = TIoCadFile;
     SetRecordRoutines({io_ContactRefDefCommand},
                       {nullptr, &T::StoreContactRefSetup, &T::SaveContactRefSetup});
-    SetRecordRoutines({io_LayerTabel}, {nullptr, &T::StoreLayerTabel, &T::SaveLayerTabel});
     SetRecordRoutines({io_RefDataCommand},
                       {nullptr, &T::StoreReferenceData, &T::SaveReferenceData});
     SetRecordRoutines({io_DatabaseCommand, io_DatabaseIndex, io_DatabaseList},
@@ -71,53 +56,6 @@ void TIoCadFile::SaveContactRefSetup(TIODataType* ARecord)
     SaveEncodedData(ARecord);
 }
 
-// --- Layer table ------------------------------------------------------------------------------
-
-void TIoCadFile::StoreLayerTabel(TIODataType* ARecord)
-{
-    if (!FDrawing)
-        return;
-    TIoDataFields* fields = ARecord->IoDataFields();
-    Integer layer = GetLayer(fields);
-    const String name = GetString(fields, df_TheText);
-    // Records without a number are numbered in the order they come.
-    if (layer == 0 && !IsBlank(name))
-        layer = FAutoLayerNo++;
-    if (layer < 0 || layer > 255 || IsBlank(name))
-        return;
-    if (!FDrawing->LayNames())
-        (void)FDrawing->SetLayNames(std::make_unique<TStringList>());
-    // Every layer has a name: the default one until a record names it.
-    TStringList* names = FDrawing->LayNames();
-    while (names->Count() < 256)
-        names->Add(DefaultLayerName(names->Count()));
-    names->SetStrings(layer, name);
-    if (layer != 0 && FileFormat() != ff_Ipl && FileFormat() != ff_Ips)
-        FDrawing->LayControl.LaysModes[size_t(layer)] = Byte(GetIntegerData(fields, df_LayMode));
-}
-
-void TIoCadFile::SaveLayerTabel(TIODataType* ARecord)
-{
-    const TStringList* names = FDrawing ? FDrawing->LayNames() : nullptr;
-    if (!names || IoMainState() != io_SchematicData)
-        return;
-    TIoDataFields* fields = ARecord->IoDataFields();
-    for (int n = 0; n < std::min(names->Count(), 256) && IoErrorNo() == 0; ++n) {
-        const Byte mode = FDrawing->LayControl.LaysModes[size_t(n)];
-        String name = names->Strings(n);
-        // A visible, inactive layer of the default name tells nothing a reader does not know.
-        if ((mode & lm_Visible) && !(mode & lm_Active) &&
-            name.compare(DefaultLayerName(n), Qt::CaseInsensitive) == 0)
-            continue;
-        if (NoSpaceInLayName())
-            name = name.trimmed().replace(u' ', u'_');
-        SetIntegerType(fields, n, df_Layer);
-        SetString(fields, name, df_TheText);
-        SetIntegerType(fields, mode, df_LayMode);
-        SaveEncodedData(ARecord);
-    }
-}
-
 // --- Page reference frame ---------------------------------------------------------------------
 
 void TIoCadFile::StoreReferenceData(TIODataType* ARecord)
@@ -142,7 +80,7 @@ void TIoCadFile::StoreReferenceData(TIODataType* ARecord)
         if (!axis.Ruler)
             continue;
         axis.Ruler->SetPosition(GetLongPoint(fields, axis.X, axis.Y));
-        axis.Ruler->SetStatus(Cardinal(GetIntegerData(fields, axis.Status)));
+        axis.Ruler->SetStatus(CheckedStatus(ARecord, axis.Status));
         axis.Ruler->SetFirstRef(GetString(fields, axis.Value));
         axis.Ruler->SetSpacing(GetIntegerData(fields, axis.Spacing));
         axis.Ruler->SetNumber(GetIntegerData(fields, axis.Number));

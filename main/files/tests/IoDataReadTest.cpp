@@ -328,7 +328,9 @@ TEST_F(EngineTest, ErrorsAndWarnings)
     EXPECT_EQ(engine->LastErrorMessage, GetLanguageText(1325));
     engine->SetAName(QStringLiteral("K1"));
     engine->ReportError(NewSymbolRejected);
-    EXPECT_EQ(engine->LastErrorMessage, Format(GetLanguageText(97), {QStringLiteral("K1")}));
+    // A record's error names the file, the record's line and its start code.
+    EXPECT_EQ(engine->LastErrorMessage, Format(GetLanguageText(97), {QStringLiteral("K1")}) +
+                                            QStringLiteral("&&a.pro (1: .Page)"));
 
     engine->SetIoErrorNo(20004);
     engine->ReportIoDataError(IoDataErrorMessage, QStringLiteral("a.pro"), QStringLiteral("disk"));

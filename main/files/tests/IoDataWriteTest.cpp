@@ -137,10 +137,10 @@ TEST_F(EngineTest, NumbersAndTimesIntoFields)
     engine->SetIntegerType(fields, 2.5, df_Y1Pos);
     EXPECT_EQ(FieldValue(record, df_Y1Pos), QStringLiteral("2.500"));
 
-    // Absolute coordinates: the offset is subtracted, but 0 stays 0.
+    // Absolute coordinates: the offset is subtracted, from 0 as well.
     engine->SetAbsolutCoors(true);
     engine->SetXYZPosition(fields, 0, 100, df_Y1Pos);
-    EXPECT_EQ(FieldValue(record, df_Y1Pos), QStringLiteral("0"));
+    EXPECT_EQ(FieldValue(record, df_Y1Pos), QStringLiteral("-100"));
     engine->SetXYZPosition(fields, 50, 100, df_Y1Pos);
     EXPECT_EQ(FieldValue(record, df_Y1Pos), QStringLiteral("-50"));
     engine->SetAbsolutCoors(false);

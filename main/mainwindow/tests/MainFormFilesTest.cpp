@@ -3,8 +3,10 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "files/FileUtils.h"
+#include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/IoCadFile.h"
 #include "files/cadfile/ProjectFileIo.h"
+#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -22,6 +24,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/ProjectGenerator.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
 
@@ -55,7 +58,7 @@ struct MainFormFilesTest : ::testing::Test {
 
     void SetUp() override
     {
-        FreeProgramIoCadFile();
+        FreeProgramCadFile();
         SetDialogAnswerer([this](TDialogRequest& ARequest) {
             Questions << ARequest.Text;
             ARequest.Result = Answer;
@@ -74,7 +77,7 @@ struct MainFormFilesTest : ::testing::Test {
         SetFileCommandServices(OldServices);
         SetLockIdentityProvider({});
         SetOemType(0);
-        FreeProgramIoCadFile();
+        FreeProgramCadFile();
     }
     QString Path(const char* AName) const { return Dir.File(QString::fromUtf8(AName)); }
     // A saved project of one page, its window gone again.
@@ -267,9 +270,9 @@ TEST_F(MainFormFilesTest, LockFilesArePassedOverAndPartsOfAProjectStayOutOfTheRe
     EXPECT_TRUE(Captions().isEmpty());
     EXPECT_EQ(Form->OpenFile(Path("~$Other.PRO"), ls_Project, false, true, true), nullptr);
 
-    ProgramIoCadFile().SetLoadPageNumbers(QStringLiteral("[1]"));
+    ProgramCadFile()->SetLoadPageNumbers(QStringLiteral("[1]"));
     EXPECT_NE(Form->OpenFile(Plant, ls_Project, false, true, false), nullptr);
-    ProgramIoCadFile().SetLoadPageNumbers(QStringLiteral("#0#"));
+    ProgramCadFile()->SetLoadPageNumbers(QStringLiteral("#0#"));
     EXPECT_EQ(Form->PickFiles()->GetFiles(0), Other);
     CloseAll();
     Form->DropFiles({Plant});
@@ -520,15 +523,15 @@ TEST_F(MainFormFilesTest, APdfOfAnUnnamedProjectGoesToTheProjectFolderAndAWrongF
     TDocWindow* Win = Form->NewFile(false, true);
     ASSERT_NE(Win, nullptr);
     QStringList Exported;
-    TExportServices Exports;
-    Exports.Pdf = [&](const String& AName, TDrawing&, bool) {
+    TCadFileServices Exports;
+    Exports.ExportPdf = [&](const String& AName, TDrawing*, bool) {
         Exported << AName;
         return true;
     };
-    SetExportServices(Exports);
+    SetCadFileServices(Exports);
     Form->PrjDirectory = Dir.Path() + u'/';
     Form->ActFileExportPDFExecute(nullptr);
-    SetExportServices({});
+    SetCadFileServices({});
     EXPECT_EQ(Exported,
               QStringList{Dir.Path() + u'/' + GetLanguageText(32) + QStringLiteral(".PDF")});
     EXPECT_TRUE(Win->LastExportResult());
@@ -640,20 +643,31 @@ TEST_F(MainFormFilesTest, TheTreeWindowFollowsTheProjectsOfTheWindows)
 namespace {
 
 // Through the commands: open, save under another name, close, open that, save again: the same
-// bytes (the save clock fixed). The drawing content records are not written yet; this holds for
-// what the reader-writer writes today.
+// bytes (the save clock fixed), with a drawn page of symbols, wires, texts and signal joins.
 TEST_F(MainFormFilesTest, OpenSaveAsReopenAndSaveAgainGiveTheSameBytes)
 {
-    SetProjectSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(14, 30, 5, 0); });
+    SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(14, 30, 5, 0); });
     const QString Plant = MakeProject("Plant.PRO");
     TDocWindow* Win = Form->OpenFile(Plant, ls_Project, false, true, true);
     ASSERT_NE(Win, nullptr);
+    ASSERT_NE(Win->CurPage(), nullptr);
+    TGeneratedProjectShape Shape;
+    Shape.SymbolsPerPage = 6;
+    Shape.WiresPerPage = 6;
+    Shape.TextsPerPage = 3;
+    Shape.SignalJoinedPerPage = 2;
+    FillGeneratedPage(*Win->Drawing(), *Win->CurPage(), Shape);
+    // Lines drawn in a window have their identifiers (a load gives them to a project without).
+    Win->Drawing()->SetInternalPIDIDs();
+    Win->FileHasChanged();
     const QString Copy = Path("Copy.PRO");
     Win->FileSaveAs(ls_Project, Copy, true);
     ASSERT_EQ(Win->Drawing()->FileName, Copy);
     EXPECT_EQ(GetProjectLockState(Copy), fl_LockedByMe) << "the new name is locked";
     EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Plant))) << "the old lock is freed";
     const QByteArray First = Dir.Read(QStringLiteral("Copy.PRO"));
+    for (const char* Record : {"\r\n.Sym ", "\r\n.Poly ", "\r\n.Text ", "\r\n.SigJoin "})
+        EXPECT_TRUE(First.contains(Record)) << Record;
     CloseAll();
     EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Copy)));
     Win = Form->OpenFile(Copy, ls_Project, false, true, true);
@@ -662,7 +676,7 @@ TEST_F(MainFormFilesTest, OpenSaveAsReopenAndSaveAgainGiveTheSameBytes)
     Win->FileSaveClick(ls_Project);
     ASSERT_TRUE(Win->Drawing()->Saved());
     EXPECT_EQ(Dir.Read(QStringLiteral("Copy.PRO")), First);
-    SetProjectSaveClock({});
+    SetSaveClock({});
 }
 
 } // namespace
@@ -686,6 +700,44 @@ TEST_F(MainFormFilesTest, PrintOnTheCommandLinePrintsEachProjectAndClosesItAgain
     EXPECT_EQ(Printed, QStringList{Plant + QStringLiteral("/255")});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Captions().isEmpty());
+}
+
+// The last project comes back when nothing is open: after a line that printed and closed its
+// windows, and while another is still open, it stays away.
+TEST_F(MainFormFilesTest, AfterAPrintOnlyLineTheLastProjectComesBackOnlyWhenNothingIsOpen)
+{
+    const QString Plant = MakeProject("Plant.PRO");
+    const QString Last = MakeProject("Last.PRO");
+    ASSERT_NE(Form->OpenFile(Last, ls_Project, false, true, true), nullptr);
+    CloseAll();
+    ASSERT_EQ(Form->PickFiles()->GetFiles(0), Last);
+    Defs()->SetAutoLoadProject(true);
+    QStringList Printed;
+    TDocFileDialogs Dialogs;
+    Dialogs.PrintDialog = [&](TDocWindow& W, int, bool) { Printed << W.Drawing()->FileName; };
+    SetDocFileDialogs(Dialogs);
+    auto Params = std::make_unique<TStringList>();
+    Params->Add(QStringLiteral("/print"));
+    Params->Add(Plant);
+    Params->Add(Plant);
+    EXPECT_FALSE(Form->CheckLoad(std::move(Params), false));
+    SetDocFileDialogs({});
+    EXPECT_EQ(Printed, (QStringList{Plant, Plant}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Captions().isEmpty()) << Captions().join(u',').toStdString();
+}
+
+// A window that events close while its file opens is let go, and the lock the open wrote goes
+// with it.
+TEST_F(MainFormFilesTest, AWindowClosedWhileItsFileOpensIsLetGo)
+{
+    const QString Plant = MakeProject("Plant.PRO");
+    QMetaObject::invokeMethod(
+        Form.get(), [this] { CloseAll(); }, Qt::QueuedConnection);
+    EXPECT_EQ(Form->OpenFile(Plant, ls_Project, false, true, true), nullptr);
+    EXPECT_TRUE(Captions().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Plant)));
+    EXPECT_NE(Form->OpenFile(Plant, ls_Project, false, true, true), nullptr) << "opens again";
 }
 
 TEST_F(MainFormFilesTest, TheOldStyleOpenDialogIsUsedWhenSwitchedOnAndKeepsItsViewMode)

@@ -197,6 +197,9 @@ public:
     const String& SizeName() const { return FSizeName; }
     Integer PageWidth() const { return FPageWidth; }
     Integer PageHeight() const { return FPageHeight; }
+    // What a file says the sheet measures, after its size name was set.
+    void SetPageWidth(Integer Value) { FPageWidth = Value; }
+    void SetPageHeight(Integer Value) { FPageHeight = Value; }
     const TLongRect& Margins() const { return FMargins; }
     void SetMargins(const TLongRect& Value) { FMargins = Value; }
     Integer DisplayWidth() const { return Vertical() ? FPageHeight : FPageWidth; }

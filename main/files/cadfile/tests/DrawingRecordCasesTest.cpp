@@ -37,6 +37,7 @@
 
 using cadtest::DrawingFileTest;
 using cadtest::NewDrawing;
+using cadtest::TTestDatabaseData;
 
 namespace {
 
@@ -296,7 +297,8 @@ TEST_F(DrawingRecordCasesTest, ValuesOutOfRangeEndTheLoadNamingTheirPlace)
         {QStringLiteral(".Text x 0 0 0 70000 0 0 0 0 0") + TextTail,
          ".Text: .TextHeight \"70000\""},
         {QStringLiteral(".Text x 0 0 0 250 0 0 0 0 256") + TextTail, ".Text: .Layer \"256\""},
-        {QStringLiteral(".Text x 0 0 0 250 0 0 0 0 0 -1 0 0 0 0 0 0 0"), ".Text: .Status \"-1\""},
+        {QStringLiteral(".Text x 0 0 0 250 0 0 0 0 0 4294967296 0 0 0 0 0 0 0"),
+         ".Text: .Status \"4294967296\""},
         {PolyRecord(0, ls_Solid, 0, 300) + QStringLiteral("\n.pt 0 0 0 0 0\n.EndPoly"),
          ".Poly: .Pattern \"300\""},
     };
@@ -423,35 +425,6 @@ TEST_F(DrawingRecordCasesTest, LayerRecordsWithoutNumberCountUp)
     EXPECT_EQ(drawing->LayControl.LaysModes[1], 2);
     EXPECT_NE(drawing->LayNames()->Strings(9), QString());
 }
-
-namespace {
-
-class TTestDatabaseData : public TObject, public IProjectDatabaseData {
-public:
-    void SetColumns(const QStringList& AColumns) override { Columns = AColumns; }
-    void SetAssignedFields(const String& AFields) override { Assigned = AFields; }
-    void AddRow(const String& ARow) override { Rows << ARow; }
-    bool CollectSaveColumns(QStringList& AColumns) override
-    {
-        AColumns = Columns;
-        return Collectable;
-    }
-    String AssignedFields(const QStringList& AColumns) const override
-    {
-        return AColumns.isEmpty() ? String() : Assigned;
-    }
-    int RowCount() const override { return int(Rows.size()); }
-    String RowText(int ARow, const QStringList& AColumns) const override
-    {
-        return AColumns.isEmpty() ? String() : Rows.at(ARow - 1);
-    }
-    QStringList Columns;
-    String Assigned;
-    QStringList Rows;
-    bool Collectable = true;
-};
-
-} // namespace
 
 TEST_F(DrawingRecordCasesTest, DatabaseRowsTravelAndAFailedCollectionWritesNoColumns)
 {

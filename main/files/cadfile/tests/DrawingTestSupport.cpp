@@ -232,6 +232,11 @@ std::unique_ptr<TDrawing> NewDrawing()
     return std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
 }
 
+void DescribeFigure(QStringList& AOut, const TFigurObject& AFigure)
+{
+    Figure(AOut, QString(), &AFigure, nullptr);
+}
+
 QStringList DescribeDrawing(const TDrawing& ADrawing)
 {
     QStringList out;

@@ -13,14 +13,44 @@
 #include <functional>
 
 class TDrawing;
+class TFigurObject;
 
 namespace cadtest {
 
 std::unique_ptr<TDrawing> NewDrawing();
 // Every object of the project's library types and pages, one line each.
 QStringList DescribeDrawing(const TDrawing& ADrawing);
+// The objects of one library type or page, as DescribeDrawing gives them.
+void DescribeFigure(QStringList& AOut, const TFigurObject& AFigure);
 // The objects of both drawings, line by line; the first lines that differ are named.
 void ExpectSameObjects(const TDrawing& AExpected, const TDrawing& AActual);
+
+// The database rows of a project as a test keeps them (the component database's object in the
+// program); Collectable off makes collecting the columns fail.
+class TTestDatabaseData : public TObject, public IProjectDatabaseData {
+public:
+    void SetColumns(const QStringList& AColumns) override { Columns = AColumns; }
+    void SetAssignedFields(const String& AFields) override { Assigned = AFields; }
+    void AddRow(const String& ARow) override { Rows << ARow; }
+    bool CollectSaveColumns(QStringList& AColumns) override
+    {
+        AColumns = Columns;
+        return Collectable;
+    }
+    String AssignedFields(const QStringList& AColumns) const override
+    {
+        return AColumns.isEmpty() ? String() : Assigned;
+    }
+    int RowCount() const override { return int(Rows.size()); }
+    String RowText(int ARow, const QStringList& AColumns) const override
+    {
+        return AColumns.isEmpty() ? String() : Rows.at(ARow - 1);
+    }
+    QStringList Columns;
+    String Assigned;
+    QStringList Rows;
+    bool Collectable = true;
+};
 
 class DrawingFileTest : public CadFileTest {
 protected:

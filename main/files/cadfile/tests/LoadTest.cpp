@@ -108,6 +108,15 @@ TEST_F(LoadTest, TheFirstLineMustBeTheHeaderOfTheKind)
     EXPECT_EQ(FIo->LoadedDrawingVersion, QStringLiteral("1.00"));
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(static_cast<TGdrLibType*>(type)->FindLanguageTitle(1031), QStringLiteral("Motor"));
+
+    // A symbol file that ends inside its library type gives none (the half-read one is freed).
+    WriteLines("cut.SYM", {".KvnCADSymbol cut 0 0 0 0 0 \"\" 0 V17.0", ".Title Motor 1031"});
+    FMessages.clear();
+    EXPECT_FALSE(FIo->LoadDataFile(FDir.File("cut.SYM"), owner.get(), false, 2500, paint, 0, false,
+                                   true, nullptr, type, page));
+    EXPECT_EQ(type, nullptr);
+    EXPECT_EQ(owner->LibTypes()->Count(), 1);
+    EXPECT_EQ(FMessages.size(), 1);
 }
 
 TEST_F(LoadTest, AnEmptyProjectLoadsWithNothingRead)
@@ -265,11 +274,14 @@ TEST_F(LoadTest, HandOversFailNamingAMissingServiceAndReachARegisteredOne)
         return true;
     };
     SetCadFileServices(services);
-    // A PDF is no project file: the save answers false whatever the export did.
-    EXPECT_FALSE(FIo->SaveDataFile(pdf, true, false, nullptr, nullptr, project.get()));
+    // An export answers its own result; the project is not saved by it.
+    const bool saved = project->Saved();
+    EXPECT_TRUE(FIo->SaveDataFile(pdf, true, false, nullptr, nullptr, project.get()));
     EXPECT_TRUE(FIo->SaveDataFile(dxf, true, false, nullptr, nullptr, project.get()));
+    EXPECT_FALSE(FIo->SaveDataFile(pdf, true, false, nullptr, nullptr, nullptr));
+    EXPECT_EQ(project->Saved(), saved);
     SetCadFileServices({});
-    EXPECT_EQ(handed, QStringList({pdf, dxf}));
+    EXPECT_EQ(handed, QStringList({pdf, dxf, pdf}));
 }
 
 // The gauge follows a save page by page; a project with a save password asks for it first.
@@ -330,6 +342,53 @@ TEST_F(LoadTest, TheRecoveryCopyLoadsLikeTheProject)
                                      type, page));
     EXPECT_EQ(loaded->Comments()->Text(), project->Comments()->Text());
     QFile::remove(recovery);
+}
+
+// A symbol saved from a page with an origin is written relative to it, coordinate 0 too; the
+// origin is this file's only, later projects' library types are written without it.
+TEST_F(LoadTest, ASymbolIsWrittenFromItsPagesOriginAndLeavesItThere)
+{
+    auto owner = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    auto* page = new TDocPage("1", "A3", pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr);
+    page->SetOrigo({100000, 50000, 0});
+    owner->AddPage(page);
+    owner->SetPageIndex(1);
+    auto makeType = [](const QString& AName) {
+        auto type = std::make_unique<TGdrLibType>(AName);
+        auto* line = new TGdrLine(2, ls_Solid, 250, 0, 0);
+        line->AddLinePoint({0, 0, 0});
+        line->AddLinePoint({5000, 0, 0});
+        type->InsertLine(line);
+        type->CalculateSymbolRect();
+        return type;
+    };
+    auto type = makeType("Motor");
+    String name = FDir.File("Motor.SYM");
+    ASSERT_TRUE(FIo->SaveADataFile(name, owner.get(), false, true, type.get(), page));
+    EXPECT_TRUE(FDir.Read("Motor.SYM").contains("\r\n.pt 0 -100000 -50000 0 0\r\n"))
+        << FDir.Read("Motor.SYM").toStdString();
+
+    auto loader = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    bool paint = false;
+    TFigurObject* read = nullptr;
+    TDocPage* current = nullptr;
+    ASSERT_TRUE(FIo->LoadDataFile(name, loader.get(), false, 2500, paint, 0, false, true, nullptr,
+                                  read, current));
+    ASSERT_NE(read, nullptr);
+    const TGdrLine* line = read->Lines()->Line(0);
+    EXPECT_EQ(line->Point(0)->Position().X, -100000);
+    EXPECT_EQ(line->Point(0)->Position().Y, -50000);
+    EXPECT_EQ(line->Point(1)->Position().X, -95000);
+
+    // The same type in a project saved next: at the type's own coordinates.
+    FLoaded = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    TGdrLibType* held = FLoaded->LibTypes()->InsertLibType(makeType("M.SYM").release(), false);
+    FLoaded->AddPage(new TDocPage("1", "A3", pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr));
+    FLoaded->SetPageIndex(1);
+    FLoaded->Pages()->Page(0)->InsertSymbol(new TGdrSymbol(held, true, true));
+    const QByteArray project = SaveProject(*FLoaded, "p.PRO");
+    EXPECT_TRUE(project.contains("\r\n.pt 0 0 0 0 0\r\n.pt 0 5000 0 0 0\r\n"))
+        << project.toStdString();
 }
 
 // A symbol named without folder is found in the symbol library folder.
@@ -393,4 +452,189 @@ TEST_F(LoadTest, SymbolsComeThroughTheCacheAndTheAliases)
     EXPECT_EQ(load(FDir.File("lib/Valve.SYM")), "from the cache");
     FIo->UseSymbolCache = false;
     SetCadFileServices({});
+}
+
+// The sheet's measures a page record carries are applied after its size name, so a page of a
+// size the paper tables do not know keeps them.
+TEST_F(LoadTest, APageKeepsTheSheetMeasuresOfItsRecord)
+{
+    WriteLines("size.PRO", {Header("V17.0"),
+                            ".Page 1 1 \"\" 0 2500 1 0 0 0 0 0 0 0 0 0 0 0 Custom7 123000 45600",
+                            ".EndPage", ".EndProject"});
+    EXPECT_TRUE(Load("size.PRO"));
+    ASSERT_EQ(FLoaded->Pages()->Count(), 1);
+    EXPECT_EQ(FLoaded->Pages()->Page(0)->SizeName(), "Custom7");
+    EXPECT_EQ(FLoaded->Pages()->Page(0)->PageWidth(), 123000);
+    EXPECT_EQ(FLoaded->Pages()->Page(0)->PageHeight(), 45600);
+}
+
+// Layer records: numbered ones in place, unnumbered ones in their order; outside 0 to 255 or
+// without a name dropped; what stands in the file overwrites the settings' names.
+TEST_F(LoadTest, TheLayerTableNamesAndSetsTheLayers)
+{
+    WriteLines("layers.PRO", {Header("V17.0"), ".Layer 0 A 3", ".Layer 0 B 1", ".Layer 7 Pumps 6",
+                              ".Layer 300 Far 1", ".Layer 9 \"\" 1", ".EndProject"});
+    EXPECT_TRUE(Load("layers.PRO"));
+    const TStringList* names = FLoaded->LayNames();
+    ASSERT_EQ(names->Count(), 256);
+    EXPECT_EQ(names->Strings(0), "A");
+    EXPECT_EQ(names->Strings(1), "B");
+    EXPECT_EQ(names->Strings(7), "Pumps");
+    EXPECT_EQ(names->Strings(9), FSettings->LayNames()->Strings(9));
+    const TLaysModesArray& modes = FLoaded->LayControl.LaysModes;
+    EXPECT_EQ(modes[0], 2) << "layer 0 keeps the mode a new project gives it";
+    EXPECT_EQ(modes[7], 6);
+    // Layer 1 was active, but the project record makes layer 1 the active one.
+    EXPECT_EQ(modes[1], 1);
+    EXPECT_EQ(FLoaded->LayControl.ActiveLay, 1);
+
+    // A project of version 1.20 has layer 1 active, layer 0 hidden.
+    WriteLines("old.PRO", {Header("1.20"), ".Layer 0 A 3", ".Layer 1 B 2", ".EndProject"});
+    EXPECT_TRUE(Load("old.PRO"));
+    EXPECT_EQ(FLoaded->LayControl.ActiveLay, 1);
+    EXPECT_EQ(FLoaded->LayControl.LaysModes[1], 1);
+    EXPECT_EQ(FLoaded->LayControl.LaysModes[0], 0);
+
+    // Written: every layer but a visible, inactive one under its default name.
+    FLoaded->LayControl.LaysModes.fill(0);
+    FLoaded->LayControl.LaysModes[7] = 2;
+    FLoaded->LayControl.LaysModes[8] = 2;
+    TStringList custom;
+    custom.Assign(FSettings->LayNames());
+    custom.SetStrings(8, "Valves");
+    (void)FLoaded->SetLayNames(std::make_unique<TStringList>());
+    FLoaded->LayNames()->Assign(&custom);
+    FLoaded->AddPage(new TDocPage("1", "A3", pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr));
+    FLoaded->SetPageIndex(1);
+    const QString saved = QString::fromUtf8(SaveProject(*FLoaded, "layers2.PRO"));
+    EXPECT_FALSE(saved.contains(QStringLiteral(".Layer 7 ")));
+    EXPECT_TRUE(saved.contains(QStringLiteral(".Layer 8 Valves 2\r\n")));
+    EXPECT_TRUE(saved.contains(QStringLiteral(".Layer 6 '") + FSettings->LayNames()->Strings(6)));
+}
+
+// A value a record cannot take is reported with the file, the record's line, its start code and
+// the value, and the load fails.
+TEST_F(LoadTest, ABadValueIsReportedWithFileLineRecordAndValue)
+{
+    WriteLines("bad.PRO", {Header("V17.0"), ".Comment fine", ".Page 1 1 \"\" 0 99999999999",
+                           ".EndPage", ".EndProject"});
+    EXPECT_FALSE(Load("bad.PRO"));
+    ASSERT_FALSE(FMessages.isEmpty());
+    EXPECT_EQ(FMessages.first(),
+              GetLanguageText(1320) + "&&" + FDir.File("bad.PRO") + " (3: .Page 99999999999)");
+    // Said once, and kept as the load's record error.
+    EXPECT_EQ(FMessages.size(), 1) << FMessages.join(u'\n').toStdString();
+    EXPECT_EQ(FIo->RecordError(), FMessages.first());
+
+    // A value a record routine refuses takes the same road.
+    FMessages.clear();
+    WriteLines("height.PRO", {Header("V17.0"), ".Page 1 1", ".Text x 0 0 0 70000 0 0 0 0 0",
+                              ".EndPage", ".EndProject"});
+    EXPECT_FALSE(Load("height.PRO"));
+    ASSERT_EQ(FMessages.size(), 1) << FMessages.join(u'\n').toStdString();
+    EXPECT_TRUE(FMessages.first().contains(FDir.File("height.PRO") +
+                                           ", line 3, record .Text: .TextHeight \"70000\""))
+        << FMessages.first().toStdString();
+    EXPECT_EQ(FIo->ErrorLine(), 3);
+}
+
+// Status words are written signed; older files hold them unsigned. Both forms are one 32-bit
+// word, a number beyond 32 bits ends the load.
+TEST_F(LoadTest, StatusWordsReadSignedAndUnsigned)
+{
+    const struct {
+        const char* Written;
+        Cardinal Read;
+    } cases[] = {
+        {"-1", 0xFFFFFFFFu},         {"4294967295", 0xFFFFFFFFu}, {"-2147483648", 0x80000000u},
+        {"2147483648", 0x80000000u}, {"2147483647", 0x7FFFFFFFu},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Written);
+        WriteLines("status.PRO", {Header("V17.0"), QStringLiteral(".WireNoSetup %1").arg(c.Written),
+                                  ".EndProject"});
+        ASSERT_TRUE(Load("status.PRO")) << FMessages.join(u'\n').toStdString();
+        EXPECT_EQ(FLoaded->WireNoData()->Status(), c.Read);
+    }
+    for (const char* beyond : {"4294967296", "-2147483649"}) {
+        SCOPED_TRACE(beyond);
+        FMessages.clear();
+        WriteLines("status.PRO",
+                   {Header("V17.0"), QStringLiteral(".WireNoSetup %1").arg(beyond), ".EndProject"});
+        EXPECT_FALSE(Load("status.PRO"));
+        ASSERT_EQ(FMessages.size(), 1);
+        EXPECT_TRUE(FMessages.first().contains(
+            QStringLiteral("record .WireNoSetup: .Status \"%1\"").arg(beyond)))
+            << FMessages.first().toStdString();
+    }
+}
+
+// The code-page questions of a single-byte project: the warning can cancel the load or lead to
+// the choice, and switches itself off; the choice alone comes with its remember box.
+TEST_F(LoadTest, TheCodePageQuestionsDecideHowAnAnsiProjectIsRead)
+{
+    FSettings->SetWindowsCodepage(1252);
+    const QString comment = QString::fromUtf8("Zażółć");
+    FDir.Write("pl.PRO", StringToCodePage(Header("V17.0", "STANDARD") + "\r\n.Comment '" + comment +
+                                              "'\r\n.EndProject\r\n",
+                                          1250));
+    QStringList asked;
+    bool accept = false;
+    bool choose = false;
+    bool dontShow = false;
+    TCodePageQuestions questions;
+    questions.Warning = [&](bool& AChoose, bool& ADontShowAgain) {
+        asked << "warning";
+        AChoose = choose;
+        ADontShowAgain = dontShow;
+        return accept;
+    };
+    questions.Choose = [&](int& ACodePage, bool AWithRemember) {
+        asked << QStringLiteral("choose %1 %2").arg(ACodePage).arg(AWithRemember);
+        ACodePage = 1250;
+        return true;
+    };
+    SetCodePageQuestions(questions);
+
+    // Declined: nothing is read and nothing is said.
+    EXPECT_FALSE(Load("pl.PRO"));
+    EXPECT_EQ(FLoaded->Comments()->Count(), 0);
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+    // Accepted with the choice, and not to be shown again.
+    accept = choose = dontShow = true;
+    EXPECT_TRUE(Load("pl.PRO"));
+    ASSERT_EQ(FLoaded->Comments()->Count(), 1);
+    EXPECT_EQ(FLoaded->Comments()->Strings(0), comment);
+    EXPECT_FALSE(FSettings->CodePageConversionWarning());
+    EXPECT_FALSE(FSettings->AskForCodePage());
+    // The choice alone, with the remember box; in silent mode nothing is asked.
+    FSettings->SetAskForCodePage(true);
+    EXPECT_TRUE(Load("pl.PRO"));
+    FIo->SilentMode = true;
+    EXPECT_TRUE(Load("pl.PRO"));
+    FIo->SilentMode = false;
+    EXPECT_EQ(asked, QStringList({"warning", "warning", "choose 1252 0", "choose 1252 1"}));
+    SetCodePageQuestions({});
+}
+
+// What a project load completes: the reference pre-texts from its data, identifiers, the
+// mechanical field of ground-plan pages, the colours of files before V16.5.
+TEST_F(LoadTest, AProjectLoadCompletesWhatItsDataAsks)
+{
+    FSettings->SetMechLoadDBField("Article");
+    WriteLines("data.PRO",
+               {Header("V16.0"), ".AppData [IEC/EN_61175_PreTexts]", ".AppData SignalRefPreText=#x",
+                ".AppData SymbolRefPreText=", ".AppData CrossRefPreText=%",
+                ".AppData [BasicSection]", ".AppData DefaultLineColor=12",
+                ".Page 1 1 \"\" 0 2500 1 1", ".EndPage", ".EndProject"});
+    EXPECT_TRUE(Load("data.PRO"));
+    EXPECT_EQ(FSettings->SignalRefPreText(), u'#');
+    EXPECT_EQ(FSettings->SymbolRefPreText(), u' ');
+    EXPECT_EQ(FSettings->CrossRefPreText(), u'%');
+    ASSERT_EQ(FLoaded->Pages()->Count(), 1);
+    EXPECT_EQ(FLoaded->Pages()->Page(0)->PageType(), pt_GroundPlane);
+    EXPECT_EQ(FLoaded->Pages()->Page(0)->ApplicationData()->ReadString("[MechLoad]", "DBField", {}),
+              "Article");
+    EXPECT_NE(FLoaded->ApplicationData()->ReadString("[BasicSection]", "DefaultLineColor", {}),
+              "12");
 }

@@ -8,10 +8,12 @@
 #include "files/cadfile/CadFileServices.h"
 #include "model/ApplicationData.h"
 #include "model/tests/ModelTestSettings.h"
+#include "model/tests/ModelTestSupport.h"
 #include "platform/rtl/Streams.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "symbols/Connections.h"
 #include "symbols/LibType.h"
 #include "tests/testmain/TestSupport.h"
 
@@ -28,6 +30,14 @@ namespace {
 
 class RoundTripTest : public ProjectFileTest {
 protected:
+    RoundTripTest()
+    {
+        // Symbol boxes measure their texts; every project keeps database rows.
+        modeltest::StrokeFont();
+        SetDatabaseDataFactory([](TObject*) { return std::make_unique<TTestDatabaseData>(); });
+    }
+    ~RoundTripTest() override { SetDatabaseDataFactory({}); }
+
     // The record kinds of a plain file's lines.
     void CountKinds(const QByteArray& AFile)
     {
@@ -49,6 +59,47 @@ protected:
         QFile seed(folder + u'/' + AName);
         if (seed.open(QIODevice::WriteOnly))
             seed.write(QByteArray(1, AName.startsWith(u's') ? '\1' : '\0') + AFile);
+    }
+
+    // Every record kind the save list of ARoot reaches, nested lists included or not.
+    std::set<TIo_DataType> SavedKinds(TIo_DataType ARoot, bool ANested)
+    {
+        std::set<TIo_DataType> kinds;
+        std::vector<std::pair<TIODataType*, int>> open = {{FIo->GetIoDataType(ARoot), 0}};
+        while (!open.empty()) {
+            auto [record, depth] = open.back();
+            open.pop_back();
+            if (!kinds.insert(record->io_DataType()).second || (!ANested && depth > 0))
+                continue;
+            const TSaveFormat* list = record->SaveFormat();
+            for (int i = 0; list && i < list->Count(); ++i)
+                open.push_back({list->Items(i), depth + 1});
+        }
+        return kinds;
+    }
+    // Each kind of the save lists was written, or is one the writer does not write yet (each
+    // with its reason). A symbol file's own list counts; what nests in its records is the
+    // project's, which the project test covers.
+    void ExpectEveryKindWritten(TIo_DataType ARoot)
+    {
+        static const std::map<TIo_DataType, const char*> notYet = {
+            {io_ReferenceText, "written as a signal, single or multi-reference text (counted)"},
+            {io_CircleData, "full circles are arcs unless SaveCircleAsArc is off"},
+            {io_IEC750Data, "the page designation record has no writer yet"},
+            {io_ExtObjData, "the external-object block has no writer yet"},
+        };
+        static const std::map<TIo_DataType, const char*> notYetInSymbolFiles = {
+            {io_ConnectPointData, "pins of symbol files are read with the symbol unpacking"},
+            {io_SymbReference, "the reference of a symbol file comes with the symbol unpacking"},
+        };
+        const bool symbolFile = ARoot == io_LibTypeData;
+        for (TIo_DataType kind : SavedKinds(ARoot, !symbolFile)) {
+            if (notYet.count(kind) || (symbolFile && notYetInSymbolFiles.count(kind)))
+                continue;
+            const TIoDecodeData* codes = FIo->GetIoDataType(kind)->IoDecodeData();
+            EXPECT_GT(FKinds[kind], 0) << (codes ? codes->CommandStartCode().toStdString() : "")
+                                       << " (kind " << int(kind) << ") never written";
+        }
     }
 
     std::map<TIo_DataType, int> FKinds;
@@ -99,8 +150,10 @@ TEST_F(RoundTripTest, RandomProjectsRoundTripByteForByte)
             auto loaded = LoadProject(QStringLiteral("a.PRO"), project->OpenPassWord());
             for (const TProjectFamily& family : ProjectFamilies()) {
                 SCOPED_TRACE(family.Name);
-                family.Compare(*project, *loaded);
+                if (family.Compare)
+                    family.Compare(*project, *loaded);
             }
+            ExpectSameObjects(*project, *loaded);
             const QByteArray second = SaveProject(*loaded, QStringLiteral("a.PRO"));
             ASSERT_EQ(second, first) << QString::fromUtf8(first).toStdString();
             if (HasFailure())
@@ -110,6 +163,7 @@ TEST_F(RoundTripTest, RandomProjectsRoundTripByteForByte)
     for (const TProjectFamily& family : ProjectFamilies())
         for (TIo_DataType kind : family.Kinds)
             EXPECT_GT(FKinds[kind], 0) << family.Name << ": kind " << int(kind) << " never written";
+    ExpectEveryKindWritten(io_SchematicData);
 }
 
 // Random library types saved as symbol files, loaded as symbols and saved again.
@@ -131,6 +185,27 @@ TEST_F(RoundTripTest, RandomSymbolFilesRoundTripByteForByte)
         const QByteArray first = FDir.Read(name);
         CountKinds(first);
         KeepAsSeed(first, QStringLiteral("symbol-%1").arg(round));
+        {
+            // The preview's header reader sees the type as written: titles with their
+            // languages, symbol types, connection count.
+            SCOPED_TRACE("header");
+            TProjectData header;
+            header.SetLoadHeader(true);
+            header.SetCountConns(true);
+            ASSERT_TRUE(header.LoadFromFile(path));
+            EXPECT_EQ(header.Type(), ft_Symbol);
+            const TStringList* titles = type->Titles();
+            ASSERT_EQ(header.Titles().Count(), titles ? titles->Count() : 0);
+            for (int i = 0; i < header.Titles().Count(); ++i) {
+                EXPECT_EQ(header.Titles().Strings(i), titles->Strings(i));
+                EXPECT_EQ(header.TitleLanguage(i), TFigurObject::TitleLanguage(titles, i));
+            }
+            EXPECT_EQ(header.SymbolType1(), int(type->SymbolType1()));
+            // No second type is written as none.
+            EXPECT_EQ(header.SymbolType2(),
+                      type->SymbolType2() == st_None ? -1 : int(type->SymbolType2()));
+            EXPECT_EQ(header.ConnCount(), type->Connections() ? type->Connections()->Count() : 0);
+        }
 
         auto loader = NewDrawing();
         bool paint = false;
@@ -152,6 +227,7 @@ TEST_F(RoundTripTest, RandomSymbolFilesRoundTripByteForByte)
     for (const TLibTypeFamily& family : LibTypeFamilies())
         for (TIo_DataType kind : family.Kinds)
             EXPECT_GT(FKinds[kind], 0) << family.Name << ": kind " << int(kind) << " never written";
+    ExpectEveryKindWritten(io_LibTypeData);
 }
 
 // The load completes what a project lacks on purpose (identifiers, the mechanical field of
@@ -167,7 +243,7 @@ TEST_F(RoundTripTest, NonNormalProjectIsStableAfterOneLoad)
     const QByteArray raw = SaveProject(*project, QStringLiteral("n.PRO"));
     auto once = LoadProject(QStringLiteral("n.PRO"), String());
     ASSERT_NE(once->Pages()->Page(0)->ApplicationData(), nullptr);
-    EXPECT_EQ(once->Pages()->Page(0)->ApplicationData()->ReadString(QStringLiteral("MechLoad"),
+    EXPECT_EQ(once->Pages()->Page(0)->ApplicationData()->ReadString(QStringLiteral("[MechLoad]"),
                                                                     QStringLiteral("DBField"), {}),
               QStringLiteral("Article"));
     const QByteArray normal = SaveProject(*once, QStringLiteral("n.PRO"));

@@ -15,8 +15,6 @@
 
 namespace cadtest {
 
-namespace {
-
 int Pick(TRandom& R, int ALow, int AHigh)
 {
     return std::uniform_int_distribution<int>(ALow, AHigh)(R);
@@ -25,6 +23,17 @@ int Pick(TRandom& R, int ALow, int AHigh)
 bool Chance(TRandom& R, int APercent)
 {
     return Pick(R, 1, 100) <= APercent;
+}
+
+namespace {
+
+// The families of a kind followed by the drawn ones.
+template <class TFamily>
+std::vector<TFamily> Joined(const std::vector<TFamily>& AFirst, const std::vector<TFamily>& AThen)
+{
+    std::vector<TFamily> list = AFirst;
+    list.insert(list.end(), AThen.begin(), AThen.end());
+    return list;
 }
 
 // A packed file date of a moment in the years a project lives through (or none).
@@ -194,7 +203,7 @@ void GenerateApplicationData(TDrawing& D, TRandom& R)
 {
     RandomLines(D.ApplicationData(), R, 4);
     if (Chance(R, 50))
-        D.ApplicationData()->WriteString(QStringLiteral("Sec"), QStringLiteral("Key"),
+        D.ApplicationData()->WriteString(QStringLiteral("[Sec]"), QStringLiteral("Key"),
                                          RandomText(R, 3));
     EachPage(D, [&](TDocPage& P) {
         // Ground-plan pages name their mechanical field: the load gives one to those without.
@@ -202,8 +211,8 @@ void GenerateApplicationData(TDrawing& D, TRandom& R)
             P.SetApplicationData(new TApplicationData());
         RandomLines(P.ApplicationData(), R, 3);
         if (P.PageType() == pt_GroundPlane)
-            P.ApplicationData()->WriteString(QStringLiteral("MechLoad"), QStringLiteral("DBField"),
-                                             QStringLiteral("Article"));
+            P.ApplicationData()->WriteString(QStringLiteral("[MechLoad]"),
+                                             QStringLiteral("DBField"), QStringLiteral("Article"));
     });
 }
 
@@ -215,9 +224,11 @@ void CompareApplicationData(const TDrawing& W, const TDrawing& L)
     });
 }
 
+// The load fills empty project lists from the settings (questions, page questions, signal
+// names, page headers): in the normal form they are not empty.
 void GenerateProjectTexts(TDrawing& D, TRandom& R)
 {
-    for (int i = Pick(R, 0, 4); i > 0; --i) {
+    for (int i = Pick(R, 1, 4); i > 0; --i) {
         D.ProjectAskData()->Add(RandomText(R, 3));
         D.ProjectUserData()->Add(RandomText(R, 3));
     }
@@ -233,6 +244,8 @@ void GeneratePageTexts(TDrawing& D, TRandom& R)
 {
     // Questions are told apart by their text, answers by the question.
     UniqueLines(D.LocalAskData(), R, 4);
+    if (D.LocalAskData()->Count() == 0)
+        D.LocalAskData()->Add(QStringLiteral("Drawn by"));
     EachPage(D, [&](TDocPage& P) {
         D.AdjustUserDataCount(&P, nullptr);
         for (int i = 0; i < P.LocalUserData()->Count(); ++i)
@@ -341,10 +354,10 @@ void CompareReferences(const TDrawing& W, const TDrawing& L)
 
 void GenerateSignals(TDrawing& D, TRandom& R)
 {
-    if (Chance(R, 80)) {
-        (void)D.SetSignalNames(std::make_unique<TStringList>());
-        RandomLines(D.SignalNames(), R, 4);
-    }
+    (void)D.SetSignalNames(std::make_unique<TStringList>());
+    RandomLines(D.SignalNames(), R, 4);
+    if (D.SignalNames()->Count() == 0)
+        D.SignalNames()->Add(QStringLiteral("L1"));
     if (Chance(R, 80)) {
         (void)D.SetSignalSymbols(std::make_unique<TStringList>());
         RandomLines(D.SignalSymbols(), R, 4);
@@ -368,6 +381,31 @@ void CompareTitles(const TDrawing& W, const TDrawing& L)
 {
     EXPECT_EQ(L.Title(), W.Title());
     ForPages(W, L, [](const TDocPage& w, const TDocPage& l) { EXPECT_EQ(l.Title(), w.Title()); });
+}
+
+void GenerateLayers(TDrawing& D, TRandom& R)
+{
+    // A project read has a name for every layer (the settings' where the file has none).
+    auto names = std::make_unique<TStringList>();
+    for (int n = 0; n < 256; ++n)
+        names->Add(Chance(R, 10) ? RandomText(R, 2) + u'L' : QStringLiteral("Layer %1").arg(n));
+    (void)D.SetLayNames(std::move(names));
+    // Hidden or visible, the active layer with the active mask only (layer 0's mode is never
+    // read: it stays as a new project has it).
+    TLayControl& layers = D.LayControl;
+    layers.ActiveLay = Byte(Chance(R, 50) ? 1 : Pick(R, 1, 255));
+    for (int n = 1; n < 256; ++n)
+        layers.LaysModes[size_t(n)] = Byte(Chance(R, 20) ? 0 : 2);
+    layers.LaysModes[layers.ActiveLay] = Byte(Chance(R, 50) ? 1 : 3);
+}
+
+void CompareLayers(const TDrawing& W, const TDrawing& L)
+{
+    ExpectLines(W.LayNames(), L.LayNames(), "layer names");
+    EXPECT_EQ(L.LayControl.ActiveLay, W.LayControl.ActiveLay);
+    for (int n = 1; n < 256; ++n)
+        EXPECT_EQ(L.LayControl.LaysModes[size_t(n)], W.LayControl.LaysModes[size_t(n)])
+            << "layer " << n;
 }
 
 // --- Library-type families --------------------------------------------------------------------
@@ -456,8 +494,10 @@ const std::vector<TProjectFamily>& ProjectFamilies()
          CompareReferences},
         {"signals", {io_SignalNameTabel, io_SignalTypeTabel}, GenerateSignals, CompareSignals},
         {"titles", {io_Titles}, GenerateTitles, CompareTitles},
+        {"layer table", {io_LayerTabel}, GenerateLayers, CompareLayers},
     };
-    return families;
+    static const std::vector<TProjectFamily> all = Joined(families, DrawnProjectFamilies());
+    return all;
 }
 
 const std::vector<TLibTypeFamily>& LibTypeFamilies()
@@ -469,7 +509,8 @@ const std::vector<TLibTypeFamily>& LibTypeFamilies()
          GenerateLibTypeTexts,
          CompareLibTypeTexts},
     };
-    return families;
+    static const std::vector<TLibTypeFamily> all = Joined(families, DrawnLibTypeFamilies());
+    return all;
 }
 
 std::unique_ptr<TDrawing> RandomProject(TRandom& ARandom)

@@ -35,9 +35,17 @@ struct TLibTypeFamily {
     void (*Compare)(const TGdrLibType& AWanted, const TGdrLibType& ALoaded);
 };
 
-// In order: the pages come first, the families after them fill pages too.
+// In order: the pages come first, the families after them fill pages too; the drawn families
+// (RoundTripDrawnFamilies.cpp) come last. A family without a comparison is compared through
+// DescribeDrawing, which the test applies to every project.
 const std::vector<TProjectFamily>& ProjectFamilies();
 const std::vector<TLibTypeFamily>& LibTypeFamilies();
+const std::vector<TProjectFamily>& DrawnProjectFamilies();
+const std::vector<TLibTypeFamily>& DrawnLibTypeFamilies();
+
+// A whole number from ALow to AHigh; true with APercent per cent.
+int Pick(TRandom& ARandom, int ALow, int AHigh);
+bool Chance(TRandom& ARandom, int APercent);
 
 // NewDrawing() (DrawingTestSupport.h) makes the empty project the families fill.
 // A random project through every family.

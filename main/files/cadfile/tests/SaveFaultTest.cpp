@@ -242,7 +242,7 @@ TEST_F(SaveFaultTest, AReadOnlyTargetIsNotTouched)
     EXPECT_FALSE(TrySave(*project, QStringLiteral("plant.PRO")));
     EXPECT_FALSE(project->Saved());
     ASSERT_FALSE(FMessages.isEmpty());
-    EXPECT_EQ(FMessages.first(), GetLanguageText(1026));
+    EXPECT_EQ(FMessages.first(), GetLanguageText(1026) + "&&" + Project());
     QFile::setPermissions(Project(), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(Bytes(Project()), file);
 }
