@@ -464,7 +464,7 @@ void DrawCabinetLayout(TDrawing& ADrawing, TDocPage& APage, const TDesignations&
     if (!APage.ApplicationData())
         APage.SetApplicationData(new TApplicationData());
     TDefsObject* defs = Defs();
-    APage.ApplicationData()->WriteString(QStringLiteral("MechLoad"), QStringLiteral("DBField"),
+    APage.ApplicationData()->WriteString(QStringLiteral("[MechLoad]"), QStringLiteral("DBField"),
                                          defs ? defs->MechLoadDBField() : String());
     constexpr Integer left = 50000;
     constexpr Integer bottom = 60000;

@@ -542,9 +542,11 @@ void TIoCadFile::SaveLayerTabel(TIODataType* ARecord)
     for (int n = 0; n < count && IoErrorNo() == 0; ++n) {
         const Byte mode = modes[size_t(n)];
         String name = names->Strings(n);
-        // A visible, inactive layer under its default name is what a reader makes anyway.
-        if ((mode & 2) && !(mode & 1) &&
-            name.compare(base + u' ' + String::number(n), Qt::CaseInsensitive) == 0)
+        // A visible, inactive layer under its default name is what a reader makes anyway; so is
+        // layer 1 as the active layer (the project record names it).
+        const bool readerMode = ((mode & 2) && !(mode & 1)) ||
+                                (n == 1 && mode == 1 && FDrawing->LayControl.ActiveLay == 1);
+        if (readerMode && name.compare(base + u' ' + String::number(n), Qt::CaseInsensitive) == 0)
             continue;
         if (NoSpaceInLayName())
             name = name.trimmed().replace(u' ', u'_');

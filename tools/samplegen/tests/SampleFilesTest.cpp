@@ -1,6 +1,7 @@
 #include "files/cadfile/tests/CadFileTestSupport.h"
 
 #include "files/cadfile/ProjectFileIo.h"
+#include "files/cadfile/RegisterCadFile.h"
 #include "model/SymbolTexts.h"
 #include "model/tests/ModelTestSupport.h"
 #include "project/document/DocPage.h"
@@ -158,7 +159,7 @@ TEST_F(SampleFilesTest, ShippedSampleLoadsCleanlyAndSavesBackByteForByte)
     ASSERT_TRUE(samplegen::SaveSampleProject(*FIo, opened, FDir.Path()));
     const QByteArray reopened = FDir.Read(SampleProjectFile());
     EXPECT_TRUE(reopened == shipped) << FirstDifference(shipped, reopened);
-    FreeProgramIoCadFile();
+    FreeProgramCadFile();
 }
 
 // Every shipped symbol opens as a library type of its name with a title and its pins.

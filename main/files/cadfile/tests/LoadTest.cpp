@@ -3,6 +3,7 @@
 #include "files/FileUtils.h"
 #include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/ProjectFileIo.h"
+#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/CodePage.h"
 #include "foundation/DefsObject.h"
 #include "foundation/Language.h"
@@ -173,7 +174,7 @@ TEST_F(LoadTest, AContactFigureKeepsItsEntriesThroughALoad)
     ASSERT_NE(kept, nullptr);
     ASSERT_EQ(kept->RefList().size(), 1u);
     EXPECT_EQ(kept->RefList()[0]->Symbol(), again->Symbols()->Symbol(1));
-    FreeProgramIoCadFile();
+    FreeProgramCadFile();
 }
 
 TEST_F(LoadTest, ARecordOpenAtTheEndIsASyntaxErrorNamingItsFirstLine)
