@@ -1,7 +1,8 @@
-// The library's windows on the PostgreSQL test server: the record editor writing and listing
-// values of a table whose names need quoting, the set-up dialog reading it, a menu whose
-// renumbering the database refuses midway (a constraint), which leaves table and tree as before,
-// and the login of a data link without password.
+// The library's windows on the PostgreSQL test server: the lookup finding and sorting in a table
+// whose names need quoting, the menu's ranges over it, the record editor writing and listing its
+// values, the set-up dialog reading it, a menu whose renumbering the database refuses midway (a
+// constraint), which leaves table and tree as before, and the login of a data link without
+// password.
 
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBDataset.h"
@@ -9,7 +10,9 @@
 #include "database/library/core/DBLibrary.h"
 #include "database/library/core/DBLogin.h"
 #include "database/library/core/DataBaseSetup.h"
+#include "database/library/gui/DBDlgWindow.h"
 #include "database/library/gui/DBEditDialog.h"
+#include "database/library/gui/DBGridModel.h"
 #include "database/library/gui/DBLoginDialog.h"
 #include "database/library/gui/DBRecordEdit.h"
 #include "database/library/gui/DBSetupDialog.h"
@@ -20,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +31,8 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
@@ -100,6 +106,80 @@ protected:
     QString PartsTable;
     QString MenuTable;
 };
+
+// The lookup's queries on the server: the article begins with the text, a title sorts by a
+// column whose name has a blank, the type contains a text with an apostrophe.
+TEST_F(DBWindowsPg, LookupFindsAndSorts)
+{
+    Setup.SetText("TypeField", "Type");
+    Setup.SetDataBaseOn(true);
+    TDBDlg dlg(&Setup);
+    ASSERT_TRUE(dlg.TableOpen());
+    TDBDlgWindow* window = DBDlgWindow(&dlg);
+    const auto shown = [window](const char* AField = "Art No") {
+        TDBGridModel* model = window->GridModel();
+        const int column = model->ColumnOfField(AField);
+        QStringList rows;
+        for (int r = 0; r < model->rowCount(); ++r)
+            rows << model->data(model->index(r, column), Qt::DisplayRole).toString();
+        return rows.join(',');
+    };
+    const auto type = [](QWidget* AEdit, const QString& AText) {
+        AEdit->setFocus();
+        for (QChar c : AText) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, c);
+            QApplication::sendEvent(AEdit, &press);
+        }
+    };
+    QTimer::singleShot(0, window, [&] {
+        window->SearchPages->setCurrentIndex(0);
+        type(window->ArticleEdit, "K");
+        window->FireTimer(tmAutoQuery);
+        EXPECT_EQ(shown(), "K1,K2,K3,K4");
+        const int typeColumn = window->GridModel()->ColumnOfField("Type");
+        emit window->Grid()->horizontalHeader()->sectionClicked(typeColumn);
+        EXPECT_EQ(shown("Type"), "Fuse,It's,Relay,Relay");
+        emit window->Grid()->horizontalHeader()->sectionClicked(typeColumn);
+        EXPECT_EQ(shown("Type"), "Relay,Relay,It's,Fuse");
+
+        type(window->TypeEdit, "t's");
+        window->FireTimer(tmAutoQuery);
+        EXPECT_EQ(shown(), "K4");
+        window->OKbtnClick();
+    });
+    EXPECT_TRUE(window->Execute(false));
+    EXPECT_EQ(dlg.RecordValue(TDBDlg::rvArticle), "K4");
+}
+
+// A menu point shows the components of its range, over a link column whose name has a blank;
+// the root shows those without a code.
+TEST_F(DBWindowsPg, MenuRangeOverAQuotedLinkColumn)
+{
+    TmrlTable table(Conn);
+    table.SetTableName(PartsTable);
+    TDBTreeViewMenu tree;
+    tree.SetTable(&table);
+    tree.SetDBLinkName("Menu Link");
+    ASSERT_EQ(tree.OpenMenuTable(MenuTable, Conn), 0);
+    tree.LoadMenu(true);
+    tree.SetActive(true);
+    ASSERT_TRUE(tree.Active());
+    const auto listed = [&tree] {
+        QStringList rows;
+        TmrlDataset* data = tree.dataset();
+        for (data->First(); !data->Eof(); data->Next())
+            rows << data->FieldByName("Art No")->AsString();
+        rows.sort();
+        return rows.join(',');
+    };
+    EXPECT_EQ(listed(), "K3");
+    for (const auto& [link, expected] : {std::pair{"01", "K1,K2"}, {"0102", "K2"}, {"02", "K4"}}) {
+        SCOPED_TRACE(link);
+        tree.SelectMenuByLink(link);
+        EXPECT_EQ(listed(), expected);
+    }
+    tree.SetActive(false);
+}
 
 TEST_F(DBWindowsPg, RecordEditorWritesAndListsValues)
 {

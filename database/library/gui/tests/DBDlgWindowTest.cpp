@@ -96,7 +96,11 @@ TEST_F(DBDlgWindowTest, TypingSearchesAfterTheTimerAndOkChoosesTheRecord)
         Window->SearchPages->setCurrentIndex(0);
         Window->ArticleEdit->setFocus();
         Type(Window->ArticleEdit, "A01");
-        EXPECT_TRUE(Window->Timer(tmAutoQuery)->isActive());
+        // Half a second after the last key stroke, once.
+        QTimer* autoQuery = Window->Timer(tmAutoQuery);
+        EXPECT_TRUE(autoQuery->isActive());
+        EXPECT_TRUE(autoQuery->isSingleShot());
+        EXPECT_EQ(autoQuery->interval(), 500);
         EXPECT_EQ(Window->GridModel()->rowCount(), 0);
         Window->FireTimer(tmAutoQuery);
         // The rows read as the grid shows them: ten articles begin with A01.
