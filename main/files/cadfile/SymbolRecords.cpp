@@ -642,12 +642,14 @@ void TIoCadFile::SaveAReferenceIdIndex(TIODataType* ARecord)
     const TIo_DataType state = IoMainState();
     const TReferenceIDs* ids = FDrawing ? FDrawing->ReferenceIDs() : nullptr;
     const TObjectRefID* refId = nullptr;
+    bool subName = false;
     if (IsSymbolState(state)) {
         const TNameText* name = NameTextOf(FSaveSymbol);
         if (!name)
             return;
         refId = ids ? name->ReferenceID() : nullptr;
-        if (!refId && IsBlank(name->SubName()))
+        subName = !IsBlank(name->SubName());
+        if (!refId && !subName)
             return;
         SetString(fields, name->SubName(), df_SubName);
     } else if (state == io_PageData && ids) {
@@ -657,10 +659,17 @@ void TIoCadFile::SaveAReferenceIdIndex(TIODataType* ARecord)
     } else {
         return;
     }
+    bool any = false;
     for (int k = 0; refId && k < 3; ++k) {
         TReferenceID* id = nullptr;
         refId->Aspects()->TryGetValue(AspectOrder[k], id);
-        SetIntegerType(fields, id ? ids->IDToIndex(AspectOrder[k], id) : 0, AspectFields[k]);
+        const Integer index = id ? ids->IDToIndex(AspectOrder[k], id) : 0;
+        any = any || index != 0;
+        SetIntegerType(fields, index, AspectFields[k]);
     }
+    // The reader takes a record without an index as none (and an index naming nothing leaves
+    // empty aspects): written, it would not come back, and one load would change the file.
+    if (!any && !subName)
+        return;
     SaveEncodedData(ARecord);
 }

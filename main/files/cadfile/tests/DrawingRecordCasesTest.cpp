@@ -12,6 +12,7 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -25,6 +26,7 @@
 #include "symbols/ExtObj.h"
 #include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
+#include "symbols/NameText.h"
 #include "symbols/OleObj.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -218,6 +220,28 @@ TEST_F(DrawingRecordCasesTest, DefaultPinTextsAreLeftOutOfProjects)
     EXPECT_EQ(pins->GetItem(0)->PinTexts()->GetPinText(tt_PinLabel)->PenIndex(),
               drawing->DefTexts()->GetText(tt_PinLabel)->PenIndex());
     EXPECT_EQ(pins->GetItem(1)->PinTexts()->GetPinText(tt_PinLabel)->PenIndex(), 4u);
+}
+
+// A designation index that names no designation reads as none, so it is not written: a project
+// is the same after one load. A sub name alone is written.
+TEST_F(DrawingRecordCasesTest, ADesignationIndexNamingNothingIsNotWritten)
+{
+    auto drawing = PageProject();
+    (void)drawing->SetReferenceIDs(std::make_unique<TReferenceIDs>(true));
+    auto* symbol = new TGdrSymbol(AddType(*drawing), true, true);
+    symbol->SetPosition({10000, 10000, 0});
+    Page(*drawing)->InsertSymbol(symbol);
+    auto* name = dynamic_cast<TNameText*>(symbol->SymbolTexts()->NameText());
+    ASSERT_NE(name, nullptr);
+    name->InitReferenceID();
+    name->ReferenceID()->Aspects()->AddOrSetValue(asFunction, nullptr);
+    EXPECT_EQ(CountLines(Save(*drawing, QStringLiteral("ids.pro")), ".RefIdx "), 0);
+    name->SetSubName(QStringLiteral("2"));
+    const QByteArray file = Save(*drawing, QStringLiteral("ids.pro"));
+    EXPECT_TRUE(file.contains("\r\n.RefIdx 0 0 0 2\r\n")) << file.toStdString();
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("ids.pro"));
+    EXPECT_EQ(Save(*loaded, QStringLiteral("ids.pro")).toStdString(), file.toStdString());
 }
 
 TEST_F(DrawingRecordCasesTest, OldFilesConvertLineAndFieldBits)
