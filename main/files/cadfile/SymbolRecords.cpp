@@ -167,7 +167,7 @@ void TIoCadFile::StoreSymbolData(TIODataType* ARecord)
         if (direction != 0 && symbol->HasConnections())
             symbol->Connections()->SetDirection(direction);
         symbol->SetIOScale(std::abs(scale));
-        symbol->SetOrientation(TXYDirection(GetIntegerData(fields, df_Orientation)));
+        symbol->SetOrientation(EnumValue(GetIntegerData(fields, df_Orientation), d_XY, d_YZ, d_XY));
         symbol->SetQuantity(GetRealData(fields, df_Quantity));
         symbol->SetTotGroupIndex(GetIntegerData(fields, df_GroupIndex));
         symbol->SetTag(GetIntegerData(fields, df_TagNo));

@@ -244,6 +244,40 @@ TEST_F(DrawingRecordCasesTest, ADesignationIndexNamingNothingIsNotWritten)
     EXPECT_EQ(Save(*loaded, QStringLiteral("ids.pro")).toStdString(), file.toStdString());
 }
 
+// Numbers that no value of an enumeration has (a text's frame, a symbol's plane) read as its
+// default.
+TEST_F(DrawingRecordCasesTest, NumbersOutsideAnEnumerationReadAsItsDefault)
+{
+    auto drawing = PageProject();
+    auto* symbol = new TGdrSymbol(AddType(*drawing), true, true);
+    symbol->SetPosition({10000, 10000, 0});
+    Page(*drawing)->InsertSymbol(symbol);
+    auto* text = new TGdrText(QStringLiteral("x"), 0, 250, 0, to_LB, 0, {0, 0, 0});
+    text->SetTextType(tt_FreeText);
+    Page(*drawing)->InsertText(text);
+    QStringList lines =
+        QString::fromUtf8(Save(*drawing, QStringLiteral("enum.pro"))).split(QStringLiteral("\r\n"));
+    int changed = 0;
+    for (QString& line : lines) {
+        // Both fields are the twelfth of their record.
+        if (!line.startsWith(QLatin1String(".Text ")) && !line.startsWith(QLatin1String(".Sym ")))
+            continue;
+        QStringList fields = line.split(u' ');
+        ASSERT_GT(fields.size(), 12) << line.toStdString();
+        fields[12] = QStringLiteral("129500");
+        line = fields.join(u' ');
+        ++changed;
+    }
+    ASSERT_EQ(changed, 2);
+    FDir.Write(QStringLiteral("enum.pro"), lines.join(QStringLiteral("\r\n")).toUtf8());
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("enum.pro"));
+    ASSERT_EQ(Page(*loaded)->Texts()->Count(), 1);
+    EXPECT_EQ(Page(*loaded)->Texts()->Items(0)->TextOutLine(), tb_None);
+    ASSERT_EQ(Page(*loaded)->Symbols()->Count(), 1);
+    EXPECT_EQ(Page(*loaded)->Symbols()->Symbol(0)->Orientation(), d_XY);
+}
+
 TEST_F(DrawingRecordCasesTest, OldFilesConvertLineAndFieldBits)
 {
     // Before 4.10 only the box and fill styles keep bits 16 and 32 and their distance.
