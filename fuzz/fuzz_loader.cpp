@@ -9,6 +9,7 @@
 #include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/IoCadFile.h"
 #include "foundation/ProgramState.h"
+#include "model/TextFont.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -89,6 +90,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SetIoUserInterface(quiet);
     SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(14, 30, 0, 0); });
     SetProgramFolder(QStringLiteral(MRL_SOURCE_DIR "/data/"));
+    // Library types and symbols measure their texts with the stroke font, as in the program.
+    auto font = std::make_unique<TTextFont>();
+    if (!font->Load())
+        std::abort();
+    SetTextFont(std::move(font));
     Folder = new QTemporaryDir();
     if (verbose) {
         Folder->setAutoRemove(false);

@@ -114,7 +114,7 @@ bool TIoCadFile::CreateASymbol(TIODataType* ARecord, bool AReportMissing)
     FSymbol->SetPosition(Get3DLongPoint(fields, df_X1Pos, df_Y1Pos, df_Z1Pos));
     // The plane turns the type's texts; what the file carries comes in that plane already, so
     // it is set before.
-    FSymbol->SetOrientation(TXYDirection(GetIntegerData(fields, df_Orientation)));
+    FSymbol->SetOrientation(EnumValue(GetIntegerData(fields, df_Orientation), d_XY, d_YZ, d_XY));
     return true;
 }
 
@@ -654,12 +654,14 @@ void TIoCadFile::SaveAReferenceIdIndex(TIODataType* ARecord)
     const TIo_DataType state = IoMainState();
     const TReferenceIDs* ids = FDrawing ? FDrawing->ReferenceIDs() : nullptr;
     const TObjectRefID* refId = nullptr;
+    bool subName = false;
     if (IsSymbolState(state)) {
         const TNameText* name = NameTextOf(FSaveSymbol);
         if (!name)
             return;
         refId = ids ? name->ReferenceID() : nullptr;
-        if (!refId && IsBlank(name->SubName()))
+        subName = !IsBlank(name->SubName());
+        if (!refId && !subName)
             return;
         SetString(fields, name->SubName(), df_SubName);
     } else if (state == io_PageData && ids) {
@@ -669,10 +671,17 @@ void TIoCadFile::SaveAReferenceIdIndex(TIODataType* ARecord)
     } else {
         return;
     }
+    bool any = false;
     for (int k = 0; refId && k < 3; ++k) {
         TReferenceID* id = nullptr;
         refId->Aspects()->TryGetValue(AspectOrder[k], id);
-        SetIntegerType(fields, id ? ids->IDToIndex(AspectOrder[k], id) : 0, AspectFields[k]);
+        const Integer index = id ? ids->IDToIndex(AspectOrder[k], id) : 0;
+        any = any || index != 0;
+        SetIntegerType(fields, index, AspectFields[k]);
     }
+    // The reader takes a record without an index as none (and an index naming nothing leaves
+    // empty aspects): written, it would not come back, and one load would change the file.
+    if (!any && !subName)
+        return;
     SaveEncodedData(ARecord);
 }

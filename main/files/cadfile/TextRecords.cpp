@@ -149,7 +149,8 @@ std::unique_ptr<TGdrText> TIoCadFile::InitStoreTextData(TIODataType* ARecord, TI
         RangeError(ARecord, df_Layer, layer);
     text->SetLay(Byte(layer));
     text->SetStatus(CheckedStatus(ARecord));
-    text->SetTextOutLine(TTextOutLine(GetIntegerData(fields, df_TextOutLine)));
+    text->SetTextOutLine(
+        EnumValue(GetIntegerData(fields, df_TextOutLine), tb_None, tb_RoundRect, tb_None));
     text->SetFontNo(CheckedData(ARecord, df_TextFontNo, 65535));
     if (FFontConvert && kvnFile() && kvnFile()->IsReadingASCII() && text->FontNo() == 0 &&
         !text->TheText().isEmpty())

@@ -646,7 +646,11 @@ namespace {
 // bytes (the save clock fixed), with a drawn page of symbols, wires, texts and signal joins.
 TEST_F(MainFormFilesTest, OpenSaveAsReopenAndSaveAgainGiveTheSameBytes)
 {
-    SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(14, 30, 5, 0); });
+    // Both clocks fixed: a change stamps the page with the window's time, which a second
+    // later would give other bytes.
+    const TDateTime At = EncodeDate(2026, 3, 4) + EncodeTime(14, 30, 5, 0);
+    SetSaveClock([At] { return At; });
+    SetDocWindowClock([At] { return At; });
     const QString Plant = MakeProject("Plant.PRO");
     TDocWindow* Win = Form->OpenFile(Plant, ls_Project, false, true, true);
     ASSERT_NE(Win, nullptr);
@@ -676,6 +680,7 @@ TEST_F(MainFormFilesTest, OpenSaveAsReopenAndSaveAgainGiveTheSameBytes)
     Win->FileSaveClick(ls_Project);
     ASSERT_TRUE(Win->Drawing()->Saved());
     EXPECT_EQ(Dir.Read(QStringLiteral("Copy.PRO")), First);
+    SetDocWindowClock({});
     SetSaveClock({});
 }
 

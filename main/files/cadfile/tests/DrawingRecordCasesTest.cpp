@@ -16,6 +16,7 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -31,6 +32,7 @@
 #include "symbols/ExtObj.h"
 #include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
+#include "symbols/NameText.h"
 #include "symbols/OleObj.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -224,6 +226,62 @@ TEST_F(DrawingRecordCasesTest, DefaultPinTextsAreLeftOutOfProjects)
     EXPECT_EQ(pins->GetItem(0)->PinTexts()->GetPinText(tt_PinLabel)->PenIndex(),
               drawing->DefTexts()->GetText(tt_PinLabel)->PenIndex());
     EXPECT_EQ(pins->GetItem(1)->PinTexts()->GetPinText(tt_PinLabel)->PenIndex(), 4u);
+}
+
+// A designation index that names no designation reads as none, so it is not written: a project
+// is the same after one load. A sub name alone is written.
+TEST_F(DrawingRecordCasesTest, ADesignationIndexNamingNothingIsNotWritten)
+{
+    auto drawing = PageProject();
+    (void)drawing->SetReferenceIDs(std::make_unique<TReferenceIDs>(true));
+    auto* symbol = new TGdrSymbol(AddType(*drawing), true, true);
+    symbol->SetPosition({10000, 10000, 0});
+    Page(*drawing)->InsertSymbol(symbol);
+    auto* name = dynamic_cast<TNameText*>(symbol->SymbolTexts()->NameText());
+    ASSERT_NE(name, nullptr);
+    name->InitReferenceID();
+    name->ReferenceID()->Aspects()->AddOrSetValue(asFunction, nullptr);
+    EXPECT_EQ(CountLines(Save(*drawing, QStringLiteral("ids.pro")), ".RefIdx "), 0);
+    name->SetSubName(QStringLiteral("2"));
+    const QByteArray file = Save(*drawing, QStringLiteral("ids.pro"));
+    EXPECT_TRUE(file.contains("\r\n.RefIdx 0 0 0 2\r\n")) << file.toStdString();
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("ids.pro"));
+    EXPECT_EQ(Save(*loaded, QStringLiteral("ids.pro")).toStdString(), file.toStdString());
+}
+
+// Numbers that no value of an enumeration has (a text's frame, a symbol's plane) read as its
+// default.
+TEST_F(DrawingRecordCasesTest, NumbersOutsideAnEnumerationReadAsItsDefault)
+{
+    auto drawing = PageProject();
+    auto* symbol = new TGdrSymbol(AddType(*drawing), true, true);
+    symbol->SetPosition({10000, 10000, 0});
+    Page(*drawing)->InsertSymbol(symbol);
+    auto* text = new TGdrText(QStringLiteral("x"), 0, 250, 0, to_LB, 0, {0, 0, 0});
+    text->SetTextType(tt_FreeText);
+    Page(*drawing)->InsertText(text);
+    QStringList lines =
+        QString::fromUtf8(Save(*drawing, QStringLiteral("enum.pro"))).split(QStringLiteral("\r\n"));
+    int changed = 0;
+    for (QString& line : lines) {
+        // Both fields are the twelfth of their record.
+        if (!line.startsWith(QLatin1String(".Text ")) && !line.startsWith(QLatin1String(".Sym ")))
+            continue;
+        QStringList fields = line.split(u' ');
+        ASSERT_GT(fields.size(), 12) << line.toStdString();
+        fields[12] = QStringLiteral("129500");
+        line = fields.join(u' ');
+        ++changed;
+    }
+    ASSERT_EQ(changed, 2);
+    FDir.Write(QStringLiteral("enum.pro"), lines.join(QStringLiteral("\r\n")).toUtf8());
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("enum.pro"));
+    ASSERT_EQ(Page(*loaded)->Texts()->Count(), 1);
+    EXPECT_EQ(Page(*loaded)->Texts()->Items(0)->TextOutLine(), tb_None);
+    ASSERT_EQ(Page(*loaded)->Symbols()->Count(), 1);
+    EXPECT_EQ(Page(*loaded)->Symbols()->Symbol(0)->Orientation(), d_XY);
 }
 
 TEST_F(DrawingRecordCasesTest, OldFilesConvertLineAndFieldBits)
