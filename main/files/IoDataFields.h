@@ -70,6 +70,10 @@ public:
     // Replaces the value, or appends it to the value list of a list field.
     void SetDecodedValue(const String& Value);
     void SetDecodedValue(String&& Value);
+    // The same from a view or Latin-1 digits: the text is copied into the value's own memory,
+    // which stays from record to record, so reading and writing allocate nothing per field.
+    void AssignDecodedValue(QStringView Value);
+    void AssignDecodedValue(QLatin1String Value);
     const String& DecodedValue() const { return FDecodedValue; }
     bool DecodeList() const { return FDecodeList; }
     // A list field gets its (empty) value list at once.
