@@ -95,6 +95,7 @@ void TIoDataField::SetDecodedValue(String&& Value)
         FDecodeValueList->Add(Value);
     } else {
         FDecodedValue = std::move(Value);
+        FAtDefault = false;
     }
 }
 
@@ -123,6 +124,7 @@ void TIoDataField::AssignDecodedValue(QStringView Value)
     }
     FillInPlace(FDecodedValue, Value.size(),
                 [&](QChar* ATo) { std::copy(Value.begin(), Value.end(), ATo); });
+    FAtDefault = false;
 }
 
 void TIoDataField::AssignDecodedValue(QLatin1String Value)
@@ -135,6 +137,7 @@ void TIoDataField::AssignDecodedValue(QLatin1String Value)
         for (const char c : Value)
             *ATo++ = QLatin1Char(c);
     });
+    FAtDefault = false;
 }
 
 void TIoDataField::SetDecodeList(bool Value)
@@ -160,13 +163,17 @@ void TIoDataField::RestoreDecodedValue(int RestoreCommand)
 {
     if (FKeepValue && RestoreCommand == RestoreBetweenRecords)
         return;
-    if (FDecodedValue.isSharedWith(FDefaultValue)) {
-    } else if (FDecodedValue.isDetached()) {
-        // The value's memory stays for the next record.
-        if (FDecodedValue != FDefaultValue)
-            AssignDecodedValue(QStringView(FDefaultValue));
-    } else {
-        FDecodedValue = FDefaultValue;
+    // Most fields of a record are never set: their reset costs a test.
+    if (!FAtDefault) {
+        if (FDecodedValue.isSharedWith(FDefaultValue)) {
+        } else if (FDecodedValue.isDetached()) {
+            // The value's memory stays for the next record.
+            if (FDecodedValue != FDefaultValue)
+                AssignDecodedValue(QStringView(FDefaultValue));
+        } else {
+            FDecodedValue = FDefaultValue;
+        }
+        FAtDefault = true;
     }
     if (FDecodeValueList && FDecodeValueList->Count() > 0)
         FDecodeValueList->Clear();
@@ -223,6 +230,7 @@ TIoDataField* TIoDataField::CopyField() const
     copy->FFieldDataMap = FFieldDataMap;
     copy->FDefaultValue = FDefaultValue;
     copy->FDecodedValue = FDecodedValue;
+    copy->FAtDefault = FAtDefault;
     copy->FDecodeList = FDecodeList;
     if (FDecodeValueList) {
         copy->FDecodeValueList = std::make_unique<TStringList>();

@@ -82,7 +82,11 @@ public:
     TStringList* DecodeValueList() const { return FDecodeValueList.get(); }
     int DecodeListCount() const { return FDecodeValueList ? FDecodeValueList->Count() : 0; }
     const String& DefaultValue() const { return FDefaultValue; }
-    void SetDefaultValue(const String& Value) { FDefaultValue = Value; }
+    void SetDefaultValue(const String& Value)
+    {
+        FDefaultValue = Value;
+        FAtDefault = false;
+    }
     TDataFieldDefs df_FieldType() const { return Fdf_FieldType; }
     void Setdf_FieldType(TDataFieldDefs Value) { Fdf_FieldType = Value; }
     const String& FieldCode() const { return FFieldCode; }
@@ -125,6 +129,8 @@ public:
 
 private:
     String FDecodedValue;
+    // The value is the default's text since the last reset: nothing to reset.
+    bool FAtDefault = false;
     bool FDecodeList = false;
     std::unique_ptr<TStringList> FDecodeValueList;
     String FDefaultValue;
