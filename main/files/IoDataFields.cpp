@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -168,8 +169,13 @@ void TIoDataField::RestoreDecodedValue(int RestoreCommand)
         if (FDecodedValue.isSharedWith(FDefaultValue)) {
         } else if (FDecodedValue.isDetached()) {
             // The value's memory stays for the next record.
-            if (FDecodedValue != FDefaultValue)
-                AssignDecodedValue(QStringView(FDefaultValue));
+            const qsizetype size = FDefaultValue.size();
+            if (FDecodedValue.size() != size ||
+                std::memcmp(FDecodedValue.constData(), FDefaultValue.constData(),
+                            std::size_t(size) * sizeof(QChar)) != 0) {
+                FDecodedValue.resize(size);
+                std::copy_n(FDefaultValue.constData(), size, FDecodedValue.data());
+            }
         } else {
             FDecodedValue = FDefaultValue;
         }

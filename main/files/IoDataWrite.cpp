@@ -224,8 +224,12 @@ void TIoDataTypes::AppendDataField(String& AOut, const TIoDataField* AIoDataFiel
     const bool wrap = AIoDataField->df_FieldType() == df_TheText && WrapAllText;
     bool first = FirstField;
     auto encode = [&](const String& AValue) {
-        if (!first || MultiLineFormat)
-            AOut += SaveFieldSep;
+        if (!first || MultiLineFormat) {
+            if (SaveFieldSep.size() == 1)
+                AOut += separator;
+            else
+                AOut += SaveFieldSep;
+        }
         if (!AIoDataField->FieldCode().isEmpty())
             AOut += AIoDataField->FieldCode();
         if (!SaveCodeSep.isEmpty())
