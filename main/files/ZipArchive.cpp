@@ -127,25 +127,31 @@ void UnzipFirstEntry(const String& AArchiveName, TMemoryStream& AOut, String& AE
         FailDamaged(AArchiveName, ZipReason(zip_get_error(za.get())));
     }
 
-    // The stated size is only a hint: memory grows with what really arrives.
+    // The stated size is only a hint: memory grows with what really arrives. Pieces are read
+    // straight into the stream; libzip checks the CRC, ours is computed only for its message.
     constexpr Int64 maxReserve = 64 << 20;
+    constexpr Int64 piece = 1 << 20;
     const Int64 start = AOut.Position();
     if (stated > 0)
         AOut.SetSize(start + std::min(stated, maxReserve));
-    std::vector<char> buffer(256 * 1024);
-    uLong crc = crc32(0, nullptr, 0);
     Int64 done = 0;
     for (;;) {
         CheckAborted(AProgress);
-        const zip_int64_t n = zip_fread(zf.get(), buffer.data(), buffer.size());
+        if (AOut.Size() < start + done + piece)
+            AOut.SetSize(start + done + piece);
+        char* to = static_cast<char*>(AOut.Memory()) + start + done;
+        const zip_int64_t n = zip_fread(zf.get(), to, piece);
         if (n < 0) {
             zip_error_t* error = zip_file_get_error(zf.get());
-            if (zip_error_code_zip(error) == ZIP_ER_CRC)
+            if (zip_error_code_zip(error) == ZIP_ER_CRC) {
+                const auto* read = reinterpret_cast<const Bytef*>(AOut.Memory()) + start;
+                const uLong crc = crc32_z(crc32(0, nullptr, 0), read, std::size_t(done));
                 Fail(kfCrcError,
                      QStringLiteral("CRC error in %1\rCalculated CRC %2 expected CRC %3")
                          .arg(AArchiveName)
                          .arg(crc, 0, 16)
                          .arg(st.crc, 0, 16));
+            }
             FailDamaged(AArchiveName, ZipReason(error));
         }
         if (n == 0)
@@ -155,9 +161,6 @@ void UnzipFirstEntry(const String& AArchiveName, TMemoryStream& AOut, String& AE
                  QStringLiteral("The entry %1 of zip file %2 unpacks to more than %3 bytes")
                      .arg(AEntryName, AArchiveName)
                      .arg(stated >= 0 ? std::min(stated, limit) : limit));
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(n));
-        AOut.SetPosition(start + done);
-        AOut.WriteBuffer(buffer.data(), static_cast<int>(n));
         done += n;
         ReportProgress(AProgress, done, stated);
     }
