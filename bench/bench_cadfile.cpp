@@ -6,7 +6,10 @@
 
 #include "BenchSupport.h"
 #include "files/KvnFiles.h"
+#include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/IoCadFile.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/ProgramState.h"
 #include "model/DefTexts.h"
 #include "model/GdrText.h"
@@ -21,12 +24,14 @@
 #include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -85,84 +90,93 @@ long PeakResidentKiB()
     return usage.ru_maxrss;
 }
 
-// The program folder is the benchmark's own: SYM.DEF and the language texts lie beside it.
-QString BesideTheProgram()
+// The program folder is the benchmark's own (SYM.DEF and the language texts lie beside it); the
+// settings live in a folder of their own. The program folder.
+QString BesideTheProgram(const QTemporaryDir& AHome)
 {
     const QString folder =
         QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path());
     SetProgramFolder(folder + u'/');
+    SetHomeFolder(AHome.path() + u'/');
+    bool failed = false;
+    CreateGlobalSettings(failed);
+    if (failed || !Defs())
+        throw std::runtime_error("no settings for the benchmark");
     return ProgramFolder();
 }
 
+// Saves and loads go through the reader-writer's public operations, as the file commands do:
+// buffered writing, the atomic write, line views, the steps after a load.
 class TCadFileBench {
 public:
     TCadFileBench()
-        : FIo(QStringLiteral("DEF.SYM"), true, false, BesideTheProgram(), QString()),
+        : FIo(QStringLiteral("DEF.SYM"), true, false, BesideTheProgram(FHome), QString()),
           FProject((LoadBenchFont(), GeneratedProject()))
-    {}
+    {
+        SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(9, 15, 0, 0); });
+        // Kept for comparing the written bytes between builds.
+        if (qEnvironmentVariableIsSet("MRL_BENCH_KEEP_FILES")) {
+            FHome.setAutoRemove(false);
+            std::fprintf(stderr, "files in %s\n", qPrintable(FHome.path()));
+        }
+    }
 
     // Writes the project; the file's size.
     qint64 Save(bool AZipped)
     {
-        const QString path = Path(AZipped);
-        TKvnFile file;
-        file.SetInZip(AZipped);
-        if (file.CreateFile(path) != kfOK)
-            throw std::runtime_error("cannot create the benchmark file");
-        FIo.SetkvnFile(&file);
-        FIo.SetDrawing(FProject.get());
-        FIo.SetCurPage(FProject->Pages()->Page(0));
-        FIo.SetSaveFileName(path);
-        FIo.SaveDateTime = DateTimeToFileDate(EncodeDate(2026, 3, 4) + EncodeTime(9, 15, 0, 0));
-        FIo.DecodeAndSaveData(FIo.GetIoDataType(io_SchematicData));
-        FIo.SetkvnFile(nullptr);
-        if (FIo.IoErrorNo() != 0 || file.CloseFile() != kfOK)
+        Defs()->SetCompressProjectFiles(AZipped);
+        String path = Path(AZipped);
+        if (!FIo.SaveADataFile(path, FProject.get(), true, false, nullptr,
+                               FProject->Pages()->Page(0)))
             throw std::runtime_error("the benchmark save failed");
         return QFileInfo(path).size();
     }
 
-    // Reads the file into a new project; the record lines read.
-    qint64 Load(bool AZipped, qint64& AContentBytes)
+    // Reads the file into a new project.
+    void Load(bool AZipped)
     {
-        TKvnFile file;
-        if (file.OpenFile(Path(AZipped)) != kfOK)
-            throw std::runtime_error("cannot open the benchmark file");
         auto drawing =
             std::make_unique<TDrawing>(nullptr, nullptr, nullptr, nullptr, false, nullptr);
-        FIo.InitObjectData();
-        FIo.SetDrawing(drawing.get());
-        FIo.SetCurPage(nullptr);
-        FIo.SetkvnFile(&file);
-        FIo.LoadedDrawingVersion = QStringLiteral("V17.0");
-        qint64 lines = 0;
-        AContentBytes = 0;
-        QString line;
-        while (!file.Eof() && file.ReadLN(line) == kfOK) {
-            AContentBytes += line.size() + 2;
-            ++lines;
-            FIo.SetCurrentLine(line);
-            FIo.DecodeFileData();
-        }
-        FIo.ProcessAfterLoad();
-        FIo.SetkvnFile(nullptr);
-        if (drawing->Pages()->Count() != Pages)
-            throw std::runtime_error("the benchmark load lost pages");
+        bool paint = false;
+        TFigurObject* type = nullptr;
+        TDocPage* page = nullptr;
+        if (!FIo.LoadDataFile(Path(AZipped), drawing.get(), true, 2500, paint, 0, true, false,
+                              nullptr, type, page) ||
+            drawing->Pages()->Count() != Pages)
+            throw std::runtime_error("the benchmark load failed");
         FLoaded = std::move(drawing);
-        return lines;
     }
     // The project the last load made goes, outside the measured time.
     void ForgetLoaded() { FLoaded.reset(); }
 
+    // Counts the plain file's bytes and record lines (zipped files hold the same content), once a
+    // plain save was made.
+    void CountContent()
+    {
+        if (FContentBytes > 0)
+            return;
+        QFile file(Path(false));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read the benchmark file");
+        const QByteArray content = file.readAll();
+        FContentBytes = content.size();
+        FRecordLines = content.count('\n');
+    }
+    qint64 ContentBytes() const { return FContentBytes; }
+    qint64 RecordLines() const { return FRecordLines; }
+
 private:
     QString Path(bool AZipped) const
     {
-        return FDir.filePath(AZipped ? QStringLiteral("zipped.pro") : QStringLiteral("plain.pro"));
+        return FHome.filePath(AZipped ? QStringLiteral("zipped.pro") : QStringLiteral("plain.pro"));
     }
 
-    QTemporaryDir FDir;
+    QTemporaryDir FHome;
     TIoCadFile FIo;
     std::unique_ptr<TDrawing> FProject;
     std::unique_ptr<TDrawing> FLoaded;
+    qint64 FContentBytes = 0;
+    qint64 FRecordLines = 0;
 };
 
 TCadFileBench& Bench()
@@ -171,35 +185,48 @@ TCadFileBench& Bench()
     return bench;
 }
 
+// MB/s and record lines a second of the content, and the peak resident memory so far.
+void SetCounters(benchmark::State& AState)
+{
+    Bench().CountContent();
+    AState.SetBytesProcessed(AState.iterations() * Bench().ContentBytes());
+    AState.counters["lines_per_s"] = benchmark::Counter(
+        double(Bench().RecordLines()) * double(AState.iterations()), benchmark::Counter::kIsRate);
+    AState.counters["peak_MiB"] = double(PeakResidentKiB()) / 1024;
+}
+
 void BM_Save(benchmark::State& AState, bool AZipped)
 {
+    Bench().Save(false);
     qint64 size = 0;
     for (auto _ : AState)
         size = Bench().Save(AZipped);
     AState.counters["file_MB"] = double(size) / 1e6;
-    AState.counters["peak_MiB"] = double(PeakResidentKiB()) / 1024;
+    SetCounters(AState);
 }
 
 void BM_Load(benchmark::State& AState, bool AZipped)
 {
+    Bench().Save(false);
     Bench().Save(AZipped);
-    qint64 lines = 0;
-    qint64 bytes = 0;
     for (auto _ : AState) {
         AState.PauseTiming();
         Bench().ForgetLoaded();
         AState.ResumeTiming();
-        lines = Bench().Load(AZipped, bytes);
+        Bench().Load(AZipped);
     }
-    AState.SetBytesProcessed(AState.iterations() * bytes);
-    AState.counters["lines_per_s"] = benchmark::Counter(double(lines) * double(AState.iterations()),
-                                                        benchmark::Counter::kIsRate);
-    AState.counters["peak_MiB"] = double(PeakResidentKiB()) / 1024;
+    SetCounters(AState);
+}
+
+// Whole saves and loads: wall time (the workers' CPU counted in the CPU time), three of each.
+void WholeRuns(benchmark::internal::Benchmark* ABench)
+{
+    ABench->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Save, plain, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Save, zipped, true)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Load, plain, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Load, zipped, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Save, plain, false)->Apply(WholeRuns);
+BENCHMARK_CAPTURE(BM_Save, zipped, true)->Apply(WholeRuns);
+BENCHMARK_CAPTURE(BM_Load, plain, false)->Apply(WholeRuns);
+BENCHMARK_CAPTURE(BM_Load, zipped, true)->Apply(WholeRuns);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -95,7 +96,49 @@ void TIoDataField::SetDecodedValue(String&& Value)
         FDecodeValueList->Add(Value);
     } else {
         FDecodedValue = std::move(Value);
+        FAtDefault = false;
     }
+}
+
+namespace {
+
+// Replaces ATarget's text by ASize units written by AFill, in ATarget's own memory when it holds
+// it alone and it is large enough (a value shared with a default or a caller is left to them).
+template <typename TFill> void FillInPlace(String& ATarget, qsizetype ASize, TFill AFill)
+{
+    if (!ATarget.isDetached()) {
+        String own;
+        own.reserve(std::max<qsizetype>(ASize, 16));
+        ATarget = std::move(own);
+    }
+    ATarget.resize(ASize);
+    AFill(ATarget.data());
+}
+
+} // namespace
+
+void TIoDataField::AssignDecodedValue(QStringView Value)
+{
+    if (FDecodeList) {
+        SetDecodedValue(Value.toString());
+        return;
+    }
+    FillInPlace(FDecodedValue, Value.size(),
+                [&](QChar* ATo) { std::copy(Value.begin(), Value.end(), ATo); });
+    FAtDefault = false;
+}
+
+void TIoDataField::AssignDecodedValue(QLatin1String Value)
+{
+    if (FDecodeList) {
+        SetDecodedValue(String(Value));
+        return;
+    }
+    FillInPlace(FDecodedValue, Value.size(), [&](QChar* ATo) {
+        for (const char c : Value)
+            *ATo++ = QLatin1Char(c);
+    });
+    FAtDefault = false;
 }
 
 void TIoDataField::SetDecodeList(bool Value)
@@ -121,17 +164,37 @@ void TIoDataField::RestoreDecodedValue(int RestoreCommand)
 {
     if (FKeepValue && RestoreCommand == RestoreBetweenRecords)
         return;
-    if (!FDecodedValue.isSharedWith(FDefaultValue))
-        FDecodedValue = FDefaultValue;
+    // Most fields of a record are never set: their reset costs a test.
+    if (!FAtDefault) {
+        if (FDecodedValue.isSharedWith(FDefaultValue)) {
+        } else if (FDecodedValue.isDetached()) {
+            // The value's memory stays for the next record.
+            const qsizetype size = FDefaultValue.size();
+            if (FDecodedValue.size() != size ||
+                std::memcmp(FDecodedValue.constData(), FDefaultValue.constData(),
+                            std::size_t(size) * sizeof(QChar)) != 0) {
+                FDecodedValue.resize(size);
+                std::copy_n(FDefaultValue.constData(), size, FDecodedValue.data());
+            }
+        } else {
+            FDecodedValue = FDefaultValue;
+        }
+        FAtDefault = true;
+    }
     if (FDecodeValueList && FDecodeValueList->Count() > 0)
         FDecodeValueList->Clear();
 }
 
 String TIoDataField::GetDecodedData(bool MappingOn) const
 {
-    const String value = UnescapeControlChars(FDecodedValue);
-    if (!MappingOn || !FFieldDataMap)
+    String value = UnescapeControlChars(FDecodedValue);
+    if (!MappingOn || !FFieldDataMap) {
+        // A text of its own size: sharing the value's memory would make the next record copy
+        // it, and the caller would keep memory sized for the longest value read so far.
+        if (value.isSharedWith(FDecodedValue) && !FDecodedValue.isSharedWith(FDefaultValue))
+            value = String(value.constData(), value.size());
         return value;
+    }
     if (Fdf_FieldType == df_TheText)
         return FFieldDataMap->MapCharCode(value, true);
     return FFieldDataMap->MapData(value, FDefaultValue, true);
@@ -173,6 +236,7 @@ TIoDataField* TIoDataField::CopyField() const
     copy->FFieldDataMap = FFieldDataMap;
     copy->FDefaultValue = FDefaultValue;
     copy->FDecodedValue = FDecodedValue;
+    copy->FAtDefault = FAtDefault;
     copy->FDecodeList = FDecodeList;
     if (FDecodeValueList) {
         copy->FDecodeValueList = std::make_unique<TStringList>();
@@ -352,7 +416,7 @@ void TIoDataFields::NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* 
         while (p < L && line[p] == F)
             ++p;
         const QChar quote = p < L ? line[p] : QChar();
-        String value;
+        QStringView value;
         if (quote == u'"' || quote == u'\'') {
             qsizetype q = p + 1;
             while (q < L) {
@@ -368,16 +432,16 @@ void TIoDataFields::NewDecodeFieldData(String& FileBuffer, const TIoDecodeData* 
                 }
                 ++q;
             }
-            value = String(line + p + 1, std::max<qsizetype>(0, std::min(q, L) - p - 1));
+            value = QStringView(line + p + 1, std::max<qsizetype>(0, std::min(q, L) - p - 1));
             p = q + 1;
         } else {
             qsizetype q = p;
             while (q < L && line[q] != F)
                 ++q;
-            value = String(line + p, q - p);
+            value = QStringView(line + p, q - p);
             p = q;
         }
-        Field(n)->SetDecodedValue(std::move(value));
+        Field(n)->AssignDecodedValue(value);
     }
     LineLength = int(L);
 }

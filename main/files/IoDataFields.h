@@ -70,6 +70,10 @@ public:
     // Replaces the value, or appends it to the value list of a list field.
     void SetDecodedValue(const String& Value);
     void SetDecodedValue(String&& Value);
+    // The same from a view or Latin-1 digits: the text is copied into the value's own memory,
+    // which stays from record to record, so reading and writing allocate nothing per field.
+    void AssignDecodedValue(QStringView Value);
+    void AssignDecodedValue(QLatin1String Value);
     const String& DecodedValue() const { return FDecodedValue; }
     bool DecodeList() const { return FDecodeList; }
     // A list field gets its (empty) value list at once.
@@ -78,7 +82,11 @@ public:
     TStringList* DecodeValueList() const { return FDecodeValueList.get(); }
     int DecodeListCount() const { return FDecodeValueList ? FDecodeValueList->Count() : 0; }
     const String& DefaultValue() const { return FDefaultValue; }
-    void SetDefaultValue(const String& Value) { FDefaultValue = Value; }
+    void SetDefaultValue(const String& Value)
+    {
+        FDefaultValue = Value;
+        FAtDefault = false;
+    }
     TDataFieldDefs df_FieldType() const { return Fdf_FieldType; }
     void Setdf_FieldType(TDataFieldDefs Value) { Fdf_FieldType = Value; }
     const String& FieldCode() const { return FFieldCode; }
@@ -121,6 +129,8 @@ public:
 
 private:
     String FDecodedValue;
+    // The value is the default's text since the last reset: nothing to reset.
+    bool FAtDefault = false;
     bool FDecodeList = false;
     std::unique_ptr<TStringList> FDecodeValueList;
     String FDefaultValue;

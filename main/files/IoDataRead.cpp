@@ -52,6 +52,14 @@ bool TryReadInteger(const String& AText, int& AValue)
     return TryStrToInt(AText, AValue);
 }
 
+// The value as it stands, when neither escapes nor mapping would change it; null otherwise.
+const String* PlainValue(const TIoDataFields* AFields, const TIoDataField* AField)
+{
+    if (AFields->MappingOn() || HoldsEscapes(AField->DecodedValue()))
+        return nullptr;
+    return &AField->DecodedValue();
+}
+
 char16_t UpperUnit(QChar C)
 {
     const char16_t c = C.unicode();
@@ -427,14 +435,8 @@ Integer TIoDataTypes::GetIntegerData(const TIoDataFields* AIODataFields,
         AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
     if (!field)
         return 0;
-    if (!AIODataFields->MappingOn()) {
-        // The value as it stands, when nothing would change it.
-        const String& value = field->DecodedValue();
-        if (value == u'0')
-            return 0;
-        if (!HoldsEscapes(value))
-            return ScaledInteger(value, field->ScaleValue(), true);
-    }
+    if (const String* value = PlainValue(AIODataFields, field))
+        return *value == u'0' ? 0 : ScaledInteger(*value, field->ScaleValue(), true);
     return ScaledInteger(AIODataFields->GetDecodedValue(Adf_FieldType), field->ScaleValue(), true);
 }
 
@@ -459,8 +461,11 @@ Integer TIoDataTypes::BrGetRealData(const TIoDataFields* AIODataFields,
     if (!field)
         return 0;
     // Without the overflow report: a value out of range raises EIntOverflow.
-    return const_cast<TIoDataTypes*>(this)->ScaledInteger(
-        AIODataFields->GetDecodedValue(Adf_FieldType), field->ScaleValue(), false);
+    auto* self = const_cast<TIoDataTypes*>(this);
+    if (const String* value = PlainValue(AIODataFields, field))
+        return self->ScaledInteger(*value, field->ScaleValue(), false);
+    return self->ScaledInteger(AIODataFields->GetDecodedValue(Adf_FieldType), field->ScaleValue(),
+                               false);
 }
 
 double TIoDataTypes::GetRealData(const TIoDataFields* AIODataFields,
@@ -470,10 +475,11 @@ double TIoDataTypes::GetRealData(const TIoDataFields* AIODataFields,
         AIODataFields ? AIODataFields->FindFieldType(Adf_FieldType) : nullptr;
     if (!field)
         return 0;
-    if (!AIODataFields->MappingOn() && field->DecodedValue() == u'1')
+    const String* plain = PlainValue(AIODataFields, field);
+    if (plain && *plain == u'1')
         return 1;
     double value = 0;
-    if (!TryReadReal(AIODataFields->GetDecodedValue(Adf_FieldType), value))
+    if (!TryReadReal(plain ? *plain : AIODataFields->GetDecodedValue(Adf_FieldType), value))
         return 0;
     return field->ScaleValue() != 1 ? value * field->ScaleValue() : value;
 }

@@ -7,6 +7,7 @@
 #include "foundation/TextUtils.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -25,6 +26,23 @@ String NumberText(double AValue)
     return String::number(AValue, 'f', 0);
 }
 
+// A number into a field: whole numbers as digits straight into the field's memory (digits need
+// neither escapes nor quotes); others, and mapped fields, as NumberText through the mapping.
+void SetNumberValue(const TIoDataFields* AFields, TIoDataField* AField, double AValue)
+{
+    const bool mapped = AFields->MappingOn() && AField->FieldDataMap();
+    if (!mapped && std::abs(AValue) < 1e18) {
+        const auto whole = qint64(AValue);
+        if (double(whole) == AValue) {
+            char digits[24];
+            const auto written = std::to_chars(digits, digits + sizeof(digits), whole);
+            AField->AssignDecodedValue(QLatin1String(digits, written.ptr));
+            return;
+        }
+    }
+    AField->SetDecodedData(NumberText(AValue), AFields->MappingOn());
+}
+
 } // namespace
 
 void TIoDataTypes::SetString(TIoDataFields* AIODataFields, const String& ADataValue,
@@ -41,11 +59,10 @@ void TIoDataTypes::ConvertIntData(TIoDataFields* AIODataFields, double ADataValu
     if (!field)
         return;
     double value = ADataValue + AOffset;
-    if (field->ScaleValue() != 0)
+    // Scale 1 divides nothing (the program's own files have no other).
+    if (field->ScaleValue() != 0 && field->ScaleValue() != 1)
         value /= field->ScaleValue();
-    if (value == std::trunc(value))
-        value = std::nearbyint(value);
-    field->SetDecodedData(NumberText(value), AIODataFields->MappingOn());
+    SetNumberValue(AIODataFields, field, value);
 }
 
 void TIoDataTypes::SetIntegerType(TIoDataFields* AIODataFields, double ADataValue,
@@ -61,9 +78,9 @@ void TIoDataTypes::SetModIntegerType(TIoDataFields* AIODataFields, Integer AData
     if (!field)
         return;
     double value = ADataValue;
-    if (field->ScaleValue() != 0)
+    if (field->ScaleValue() != 0 && field->ScaleValue() != 1)
         value = std::nearbyint(value / field->ScaleValue());
-    field->SetDecodedData(NumberText(value), AIODataFields->MappingOn());
+    SetNumberValue(AIODataFields, field, value);
 }
 
 void TIoDataTypes::SetXYZPosition(TIoDataFields* AIODataFields, Integer AValue, Integer AOffset,
@@ -207,10 +224,16 @@ void TIoDataTypes::AppendDataField(String& AOut, const TIoDataField* AIoDataFiel
     const bool wrap = AIoDataField->df_FieldType() == df_TheText && WrapAllText;
     bool first = FirstField;
     auto encode = [&](const String& AValue) {
-        if (!first || MultiLineFormat)
-            AOut += SaveFieldSep;
-        AOut += AIoDataField->FieldCode();
-        AOut += SaveCodeSep;
+        if (!first || MultiLineFormat) {
+            if (SaveFieldSep.size() == 1)
+                AOut += separator;
+            else
+                AOut += SaveFieldSep;
+        }
+        if (!AIoDataField->FieldCode().isEmpty())
+            AOut += AIoDataField->FieldCode();
+        if (!SaveCodeSep.isEmpty())
+            AOut += SaveCodeSep;
         if (AValue != NoDataMark) {
             if (NoTextWrap)
                 AOut += AValue;

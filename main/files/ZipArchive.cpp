@@ -10,7 +10,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <ctime>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -20,12 +26,8 @@ struct TZipCloser {
 struct TZipFileCloser {
     void operator()(zip_file_t* zf) const { zip_fclose(zf); }
 };
-struct TZipSourceFree {
-    void operator()(zip_source_t* src) const { zip_source_free(src); }
-};
 using TZipPtr = std::unique_ptr<zip_t, TZipCloser>;
 using TZipFilePtr = std::unique_ptr<zip_file_t, TZipFileCloser>;
-using TZipSourcePtr = std::unique_ptr<zip_source_t, TZipSourceFree>;
 
 [[noreturn]] void Fail(int ACode, const String& AMessage)
 {
@@ -125,25 +127,31 @@ void UnzipFirstEntry(const String& AArchiveName, TMemoryStream& AOut, String& AE
         FailDamaged(AArchiveName, ZipReason(zip_get_error(za.get())));
     }
 
-    // The stated size is only a hint: memory grows with what really arrives.
+    // The stated size is only a hint: memory grows with what really arrives. Pieces are read
+    // straight into the stream; libzip checks the CRC, ours is computed only for its message.
     constexpr Int64 maxReserve = 64 << 20;
+    constexpr Int64 piece = 1 << 20;
     const Int64 start = AOut.Position();
     if (stated > 0)
         AOut.SetSize(start + std::min(stated, maxReserve));
-    std::vector<char> buffer(256 * 1024);
-    uLong crc = crc32(0, nullptr, 0);
     Int64 done = 0;
     for (;;) {
         CheckAborted(AProgress);
-        const zip_int64_t n = zip_fread(zf.get(), buffer.data(), buffer.size());
+        if (AOut.Size() < start + done + piece)
+            AOut.SetSize(start + done + piece);
+        char* to = static_cast<char*>(AOut.Memory()) + start + done;
+        const zip_int64_t n = zip_fread(zf.get(), to, piece);
         if (n < 0) {
             zip_error_t* error = zip_file_get_error(zf.get());
-            if (zip_error_code_zip(error) == ZIP_ER_CRC)
+            if (zip_error_code_zip(error) == ZIP_ER_CRC) {
+                const auto* read = reinterpret_cast<const Bytef*>(AOut.Memory()) + start;
+                const uLong crc = crc32_z(crc32(0, nullptr, 0), read, std::size_t(done));
                 Fail(kfCrcError,
                      QStringLiteral("CRC error in %1\rCalculated CRC %2 expected CRC %3")
                          .arg(AArchiveName)
                          .arg(crc, 0, 16)
                          .arg(st.crc, 0, 16));
+            }
             FailDamaged(AArchiveName, ZipReason(error));
         }
         if (n == 0)
@@ -153,9 +161,6 @@ void UnzipFirstEntry(const String& AArchiveName, TMemoryStream& AOut, String& AE
                  QStringLiteral("The entry %1 of zip file %2 unpacks to more than %3 bytes")
                      .arg(AEntryName, AArchiveName)
                      .arg(stated >= 0 ? std::min(stated, limit) : limit));
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(n));
-        AOut.SetPosition(start + done);
-        AOut.WriteBuffer(buffer.data(), static_cast<int>(n));
         done += n;
         ReportProgress(AProgress, done, stated);
     }
@@ -169,106 +174,135 @@ void UnzipFirstEntry(const String& AArchiveName, TMemoryStream& AOut, String& AE
 
 namespace {
 
-struct TPackState {
-    const TZipProgress* Progress;
+// Deflating runs in chunks side by side: each chunk is primed with the 32 KiB before it and
+// ends on a byte boundary (a sync flush), the last one finishes the stream, so the chunks join
+// into one stream that any inflater reads. The bytes depend on the content alone, never on the
+// threads.
+constexpr Int64 DeflateChunk = 1 << 20;
+constexpr int DeflateWorkers = 4;
+constexpr uInt DeflateWindow = 32768;
+
+struct TDeflatedChunk {
+    QByteArray Data;
+    uLong Crc = 0;
+    bool Failed = false;
 };
 
-void PackProgress(zip_t*, double AFraction, void* AState)
+void DeflateChunkAt(const char* AData, Int64 ASize, Int64 AIndex, TDeflatedChunk& AOut)
 {
-    const auto* state = static_cast<const TPackState*>(AState);
-    ReportProgress(*state->Progress, static_cast<Int64>(AFraction * 1000), 1000);
-}
-
-int PackCancelled(zip_t*, void* AState)
-{
-    const auto* state = static_cast<const TPackState*>(AState);
-    return state->Progress->Aborted && state->Progress->Aborted() ? 1 : 0;
-}
-
-// The end-of-central-directory record closes the archive that libzip wrote without a comment;
-// the comment is put behind it by hand so that ANSI comments (which libzip refuses as not UTF-8)
-// are stored byte for byte.
-void AppendComment(QByteArray& AArchive, const QByteArray& AComment)
-{
-    constexpr int eocdSize = 22;
-    if (AComment.isEmpty())
+    const Int64 start = AIndex * DeflateChunk;
+    const auto length = static_cast<uInt>(std::min(DeflateChunk, ASize - start));
+    const bool last = start + length >= ASize;
+    const auto* in = reinterpret_cast<const Bytef*>(AData + start);
+    AOut.Crc = crc32(0, in, length);
+    z_stream z{};
+    if (deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        AOut.Failed = true;
         return;
-    const qsizetype eocd = AArchive.size() - eocdSize;
-    if (eocd < 0 || !AArchive.mid(eocd, 4).startsWith(QByteArrayLiteral("PK\x05\x06")) ||
-        AArchive[eocd + 20] != 0 || AArchive[eocd + 21] != 0)
-        Fail(kfZipError, QStringLiteral("Zip archive has no end record"));
-    const int length = static_cast<int>(std::min<qsizetype>(AComment.size(), 0xFFFF));
-    AArchive[eocd + 20] = static_cast<char>(length & 0xFF);
-    AArchive[eocd + 21] = static_cast<char>(length >> 8);
-    AArchive.append(AComment.constData(), length);
+    }
+    if (start > 0) {
+        const uInt window = static_cast<uInt>(std::min<Int64>(DeflateWindow, start));
+        deflateSetDictionary(&z, in - window, window);
+    }
+    // Room for incompressible data and the flush marker.
+    AOut.Data.resize(static_cast<qsizetype>(deflateBound(&z, length)) + 64);
+    z.next_in = const_cast<Bytef*>(in);
+    z.avail_in = length;
+    z.next_out = reinterpret_cast<Bytef*>(AOut.Data.data());
+    z.avail_out = static_cast<uInt>(AOut.Data.size());
+    const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    AOut.Failed = last ? result != Z_STREAM_END : result != Z_OK || z.avail_in != 0;
+    AOut.Data.resize(static_cast<qsizetype>(z.total_out));
+    deflateEnd(&z);
 }
 
-constexpr zip_uint16_t PaddingFieldId = 0x5050;
-
-// The archive without comment; an extra field of the local header with APadding bytes of data
-// (none when negative) makes it longer.
-QByteArray BuildArchive(const char* AData, Int64 ASize, const String& AEntryName, int APadding,
-                        const TZipProgress& AProgress, qint64 AEntryTime)
+// The raw deflate stream of AData and its CRC-32; progress and abort are handled on the calling
+// thread between chunks.
+QByteArray DeflateInChunks(const char* AData, Int64 ASize, uLong& ACrc,
+                           const TZipProgress& AProgress)
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    TZipSourcePtr target(zip_source_buffer_create(nullptr, 0, 0, &error));
-    if (!target)
-        Fail(kfZipError, ZipReason(&error));
-    TZipPtr za(zip_open_from_source(target.get(), ZIP_TRUNCATE, &error));
-    if (!za)
-        Fail(kfZipError, ZipReason(&error));
-    // The archive now shares the target; keep it for reading after the close.
-    zip_source_keep(target.get());
-
-    zip_source_t* data = zip_source_buffer(za.get(), AData, static_cast<zip_uint64_t>(ASize), 0);
-    if (!data)
-        Fail(kfZipError, ZipReason(zip_get_error(za.get())));
-    const QByteArray name = AEntryName.toUtf8();
-    const zip_int64_t index = zip_file_add(za.get(), name.constData(), data, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        zip_source_free(data);
-        Fail(kfZipError, ZipReason(zip_get_error(za.get())));
+    const Int64 count = std::max<Int64>(1, (ASize + DeflateChunk - 1) / DeflateChunk);
+    std::vector<TDeflatedChunk> chunks(static_cast<std::size_t>(count));
+    std::atomic<Int64> next{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    Int64 done = 0;
+    auto work = [&] {
+        for (Int64 i = next++; i < count && !stop; i = next++) {
+            DeflateChunkAt(AData, ASize, i, chunks[std::size_t(i)]);
+            const std::lock_guard lock(mutex);
+            ++done;
+            doneChanged.notify_one();
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        // A failure below stops the workers before they are joined.
+        struct TStop {
+            std::atomic<bool>& Stop;
+            ~TStop() { Stop = true; }
+        } stopOnExit{stop};
+        const int threads = static_cast<int>(std::min<Int64>(DeflateWorkers, count));
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back(work);
+        Int64 reported = 0;
+        while (reported < count) {
+            {
+                std::unique_lock lock(mutex);
+                doneChanged.wait(lock, [&] { return done > reported; });
+                reported = done;
+            }
+            ReportProgress(AProgress, reported, count);
+            CheckAborted(AProgress);
+        }
     }
-    if (zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) !=
-        0)
-        Fail(kfZipError, ZipReason(zip_get_error(za.get())));
-    // A given time makes the archive a function of its content (saved twice: the same bytes).
-    if (AEntryTime > 0 &&
-        zip_file_set_mtime(za.get(), static_cast<zip_uint64_t>(index), time_t(AEntryTime), 0) != 0)
-        Fail(kfZipError, ZipReason(zip_get_error(za.get())));
-    if (APadding >= 0) {
-        const QByteArray padding(APadding, '\0');
-        if (zip_file_extra_field_set(za.get(), static_cast<zip_uint64_t>(index), PaddingFieldId,
-                                     ZIP_EXTRA_FIELD_NEW,
-                                     reinterpret_cast<const zip_uint8_t*>(padding.constData()),
-                                     static_cast<zip_uint16_t>(APadding), ZIP_FL_LOCAL) != 0)
-            Fail(kfZipError, ZipReason(zip_get_error(za.get())));
+    qsizetype total = 0;
+    for (const TDeflatedChunk& chunk : chunks) {
+        if (chunk.Failed)
+            Fail(kfZipError, QStringLiteral("Deflating failed"));
+        total += chunk.Data.size();
     }
-
-    TPackState state{&AProgress};
-    zip_register_progress_callback_with_state(za.get(), 0.01, PackProgress, nullptr, &state);
-    zip_register_cancel_callback_with_state(za.get(), PackCancelled, nullptr, &state);
-    if (zip_close(za.get()) != 0) {
-        const int code = zip_error_code_zip(zip_get_error(za.get()));
-        if (code == ZIP_ER_CANCELLED)
-            Fail(kfAborted, QStringLiteral("Operation aborted"));
-        Fail(kfZipError, ZipReason(zip_get_error(za.get())));
+    QByteArray stream;
+    stream.reserve(total);
+    ACrc = crc32(0, nullptr, 0);
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        stream.append(chunks[i].Data);
+        const Int64 length = std::min(DeflateChunk, ASize - Int64(i) * DeflateChunk);
+        ACrc = crc32_combine(ACrc, chunks[i].Crc, static_cast<z_off_t>(std::max<Int64>(0, length)));
+        chunks[i].Data = QByteArray();
     }
-    za.release(); // closed
-
-    zip_stat_t st;
-    if (zip_source_stat(target.get(), &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-        zip_source_open(target.get()) != 0)
-        Fail(kfZipError, ZipReason(zip_source_error(target.get())));
-    QByteArray archive(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-    const zip_int64_t read =
-        zip_source_read(target.get(), archive.data(), static_cast<zip_uint64_t>(archive.size()));
-    zip_source_close(target.get());
-    if (read != archive.size())
-        Fail(kfZipError, ZipReason(zip_source_error(target.get())));
-    return archive;
+    return stream;
 }
+
+void Put16(QByteArray& AOut, quint32 AValue)
+{
+    AOut.append(static_cast<char>(AValue & 0xFF));
+    AOut.append(static_cast<char>((AValue >> 8) & 0xFF));
+}
+
+void Put32(QByteArray& AOut, quint32 AValue)
+{
+    Put16(AOut, AValue & 0xFFFF);
+    Put16(AOut, AValue >> 16);
+}
+
+// The entry's time in the archive's local date and time fields (from 1980 on).
+void DosDateTime(qint64 AEntryTime, quint32& ADate, quint32& ATime)
+{
+    const time_t moment = AEntryTime > 0 ? time_t(AEntryTime) : std::time(nullptr);
+    std::tm local{};
+    localtime_r(&moment, &local);
+    if (local.tm_year < 80) {
+        ADate = (1 << 5) | 1;
+        ATime = 0;
+        return;
+    }
+    ADate = quint32(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+    ATime = quint32((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+}
+
+constexpr quint32 PaddingFieldId = 0x5050;
 
 } // namespace
 
@@ -276,17 +310,75 @@ QByteArray ZipOneEntry(const char* AData, Int64 ASize, const String& AEntryName,
                        const QByteArray& ACommentBytes, const TZipProgress& AProgress,
                        qint64 AEntryTime)
 {
-    QByteArray archive = BuildArchive(AData, ASize, AEntryName, -1, AProgress, AEntryTime);
-    AppendComment(archive, ACommentBytes);
+    uLong crc = 0;
+    const QByteArray deflated = DeflateInChunks(AData, ASize, crc, AProgress);
+    // One-entry archives stay below 4 GiB: the reader takes no more than MaxUnpackedSize.
+    if (ASize >= 0xFFFFFFFF || deflated.size() >= 0xFFFFFFFF)
+        Fail(kfZipError,
+             QStringLiteral("The entry %1 is too large for a zip file").arg(AEntryName));
+    const QByteArray name = AEntryName.toUtf8();
+    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return c >= 0; });
+    const QByteArray comment = ACommentBytes.left(0xFFFF);
+    quint32 date = 0;
+    quint32 time = 0;
+    DosDateTime(AEntryTime, date, time);
+    // Version 2.0 (deflate), the UTF-8 flag for names beyond ASCII.
+    const quint32 flags = ascii ? 0 : 1u << 11;
+    auto header = [&](QByteArray& AOut) {
+        Put16(AOut, 20);
+        Put16(AOut, flags);
+        Put16(AOut, 8);
+        Put16(AOut, time);
+        Put16(AOut, date);
+        Put32(AOut, quint32(crc));
+        Put32(AOut, quint32(deflated.size()));
+        Put32(AOut, quint32(ASize));
+        Put16(AOut, quint32(name.size()));
+    };
+    constexpr qsizetype fixed = 30 + 46 + 22;
+    const qsizetype plain = fixed + 2 * name.size() + deflated.size() + comment.size();
     // Shorter files are never taken for archives when they are opened again: pad the entry's
     // local header up to that size.
     constexpr qsizetype extraHeader = 4;
-    if (archive.size() < MinZipFileSize) {
-        const qsizetype padding =
-            std::max<qsizetype>(0, MinZipFileSize - archive.size() - extraHeader);
-        archive = BuildArchive(AData, ASize, AEntryName, static_cast<int>(padding), AProgress,
-                               AEntryTime);
-        AppendComment(archive, ACommentBytes);
+    const qsizetype padding =
+        plain < MinZipFileSize ? std::max<qsizetype>(0, MinZipFileSize - plain - extraHeader) : -1;
+    const qsizetype extra = padding >= 0 ? extraHeader + padding : 0;
+
+    QByteArray archive;
+    archive.reserve(plain + extra);
+    Put32(archive, 0x04034B50);
+    header(archive);
+    Put16(archive, quint32(extra));
+    archive.append(name);
+    if (padding >= 0) {
+        Put16(archive, PaddingFieldId);
+        Put16(archive, quint32(padding));
+        archive.append(QByteArray(padding, '\0'));
     }
+    archive.append(deflated);
+
+    const auto directory = quint32(archive.size());
+    Put32(archive, 0x02014B50);
+    // Made on Unix, a regular file readable by all.
+    Put16(archive, (3 << 8) | 20);
+    header(archive);
+    Put16(archive, 0); // extra
+    Put16(archive, 0); // comment
+    Put16(archive, 0); // disk
+    Put16(archive, 0); // internal attributes
+    Put32(archive, 0100644u << 16);
+    Put32(archive, 0); // local header offset
+    archive.append(name);
+    const auto directorySize = quint32(archive.size()) - directory;
+
+    Put32(archive, 0x06054B50);
+    Put16(archive, 0);
+    Put16(archive, 0);
+    Put16(archive, 1);
+    Put16(archive, 1);
+    Put32(archive, directorySize);
+    Put32(archive, directory);
+    Put16(archive, quint32(comment.size()));
+    archive.append(comment);
     return archive;
 }

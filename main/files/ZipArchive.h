@@ -1,7 +1,8 @@
 #pragma once
 
-// The file container's zip layer over libzip: one-entry archives as the container reads and
-// writes them. Failures raise EKvnFileError with the container's result code and message.
+// The file container's zip layer: one-entry archives as the container reads them (through
+// libzip) and writes them (deflated in chunks side by side, the archive laid out here). Failures
+// raise EKvnFileError with the container's result code and message.
 
 #include "files/KvnFiles.h"
 
@@ -23,7 +24,7 @@ void UnzipFirstEntry(const String& AArchiveName, TMemoryStream& AOut, String& AE
 
 // The archive of one entry AEntryName holding AData, deflated at level 6, with ACommentBytes as
 // its comment (at most 65535 bytes); never shorter than MinZipFileSize. The entry's time is
-// AEntryTime (seconds since 1970), the present when 0.
+// AEntryTime (seconds since 1970), the present when 0. The same arguments give the same bytes.
 QByteArray ZipOneEntry(const char* AData, Int64 ASize, const String& AEntryName,
                        const QByteArray& ACommentBytes, const TZipProgress& AProgress,
                        qint64 AEntryTime = 0);

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 QString S(const char* AUtf8)
@@ -490,6 +492,37 @@ TEST_F(KvnFileTest, ZippedRoundTrip)
         ASSERT_EQ(back.OpenFile(FDir.File("ansi.zip")), kfOK);
         EXPECT_EQ(back.Comment(), S("Grüße"));
         EXPECT_EQ(back.Size(), 0);
+    }
+}
+
+TEST_F(KvnFileTest, LargeArchivesAreDeflatedInChunksJoinedIntoOneStream)
+{
+    // Content sizes (mark included) at and around the chunk size of a mebibyte: references
+    // reach back across chunk borders, a last chunk may be whole or a few bytes.
+    for (const qsizetype size : {qsizetype(1) << 20, (qsizetype(3) << 20) + 7}) {
+        SCOPED_TRACE(testing::Message() << "size " << size);
+        QByteArray text = ProjectText(int(size)).left(size).mid(3);
+        const QString content = QString::fromUtf8(text);
+        ASSERT_EQ(content.toUtf8().size() + 3, size);
+        auto save = [&](const QString& AName) {
+            TKvnFile file;
+            EXPECT_EQ(file.CreateFile(FDir.File(AName)), kfOK);
+            file.SetInZip(true);
+            file.SetEntryTime(1700000000);
+            std::vector<int> progress;
+            file.SetProgressBar([&](int APercent) { progress.push_back(APercent); });
+            EXPECT_EQ(file.WriteStr(content), kfOK);
+            EXPECT_EQ(file.CloseFile(), kfOK);
+            EXPECT_FALSE(progress.empty());
+            EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+            return FDir.Read(AName);
+        };
+        const QByteArray first = save(S("a.pro"));
+        EXPECT_EQ(save(S("a.pro")), first) << "the same content gives the same archive";
+        TKvnFile back;
+        ASSERT_EQ(back.OpenFile(FDir.File("a.pro")), kfOK);
+        EXPECT_TRUE(back.InZip());
+        EXPECT_EQ(back.asString(), content);
     }
 }
 
