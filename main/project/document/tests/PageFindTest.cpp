@@ -588,3 +588,22 @@ TEST(PageFind, IndexedTextSearchesMatchTheListWalk)
     EXPECT_EQ(Kinds, (std::set<std::string>{"", "contact", "free", "pin text", "pin reference",
                                             "reference", "line text", "frame"}));
 }
+
+TEST(PageFind, DrawingAPageKeepsItsSearchGrids)
+{
+    // The grids stand while nothing moves; a repaint between two clicks moves nothing.
+    modeltest::TTestSettings Settings;
+    modeltest::StrokeFont();
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 1;
+    Shape.SymbolsPerPage = 80;
+    Shape.WiresPerPage = 100;
+    Shape.TextsPerPage = 80;
+    auto D = MakeGeneratedProject(Shape);
+    TDocPage& P = *D->Pages()->Page(0);
+    modeltest::TDrawFixture Fix{400, 300, TLongPoint{400000, 300000}};
+    const std::uint64_t Before = GeometryRevision();
+    P.Draw(Fix.DC.get());
+    EXPECT_GT(modeltest::InkCount(Fix.Bitmap.Image()), 0);
+    EXPECT_EQ(GeometryRevision(), Before);
+}
