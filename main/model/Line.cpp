@@ -143,7 +143,7 @@ TLinePoints::~TLinePoints()
 
 void TLinePoints::ObjectNotify(TObject* Item, TListNotification Action)
 {
-    auto* P = dynamic_cast<TJoinPoint*>(Item);
+    auto* P = EntryAs<TJoinPoint>(Item);
     if (!P)
         FForeign += Action == lnAdded ? 1 : -1;
     if (!FLine) {
@@ -217,7 +217,7 @@ void TGdrLine::Changed()
 
 void TGdrLine::CopyParms(const TMainObject* ALine)
 {
-    const auto* Source = As<const TGdrLine>(ALine);
+    const auto* Source = EntryAs<const TGdrLine>(ALine);
     if (!Source)
         RaiseInvalidCast();
     TLineTexts* Texts = nullptr;

@@ -6,14 +6,12 @@
 // selections) are released with FreeKeepObjects. Every insertion and removal passes the
 // virtual hook ObjectNotify (see main/model/README.md, "Object lists").
 
+#include "model/EntryClass.h"
 #include "model/MainObject.h"
 
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
-#include <typeinfo>
 #include <vector>
 
 // Negative when O1 sorts before O2, 0 when equal, positive when after.
@@ -80,23 +78,6 @@ struct TFreeKeepObjects {
     }
 };
 template <class T> using TBorrowedList = std::unique_ptr<T, TFreeKeepObjects>;
-
-// Whether AItem (not nil) is a T. The answer belongs to the entry's class, so the last classes
-// met are remembered: the typed lists ask it for every entry that enters or leaves them, and
-// count the others, so that reading an entry needs no checked cast while there are none.
-template <class T> bool IsEntryOf(const TObject* AItem)
-{
-    struct TEntry {
-        const std::type_info* Type = nullptr;
-        bool Is = false;
-    };
-    thread_local std::array<TEntry, 16> Recent;
-    const std::type_info* Type = &typeid(*AItem);
-    TEntry& E = Recent[(reinterpret_cast<std::uintptr_t>(Type) >> 4) % Recent.size()];
-    if (E.Type != Type)
-        E = {Type, dynamic_cast<const T*>(AItem) != nullptr};
-    return E.Is;
-}
 
 class TObjectList;
 
