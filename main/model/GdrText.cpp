@@ -5,6 +5,7 @@
 #include "foundation/TextUtils.h"
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
+#include "model/EntryClass.h"
 #include "model/TextFont.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
@@ -715,7 +716,7 @@ void TGdrText::CopyTextShape(const TGdrText* AText, bool WithOrigin)
 
 void TGdrText::CopyParms(const TMainObject* AObject)
 {
-    const auto* Source = As<const TGdrText>(AObject);
+    const auto* Source = EntryAs<const TGdrText>(AObject);
     if (!Source)
         RaiseInvalidCast();
     CopyTextParms(Source, true);

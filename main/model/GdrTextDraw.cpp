@@ -45,7 +45,9 @@ public:
         FText.SetWidth(FWidth);
         FText.SetOrigin(FOrigin);
         FText.SetFontNo(FFontNo);
-        FText.SetPosition(FPosition);
+        // Setting the position tells the search grids that something moved.
+        if (FText.Position() != FPosition)
+            FText.SetPosition(FPosition);
     }
     TTextKeeper(const TTextKeeper&) = delete;
     TTextKeeper& operator=(const TTextKeeper&) = delete;

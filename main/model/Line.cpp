@@ -143,7 +143,7 @@ TLinePoints::~TLinePoints()
 
 void TLinePoints::ObjectNotify(TObject* Item, TListNotification Action)
 {
-    auto* P = dynamic_cast<TJoinPoint*>(Item);
+    auto* P = EntryAs<TJoinPoint>(Item);
     if (!P)
         FForeign += Action == lnAdded ? 1 : -1;
     if (!FLine) {
@@ -217,7 +217,7 @@ void TGdrLine::Changed()
 
 void TGdrLine::CopyParms(const TMainObject* ALine)
 {
-    const auto* Source = As<const TGdrLine>(ALine);
+    const auto* Source = EntryAs<const TGdrLine>(ALine);
     if (!Source)
         RaiseInvalidCast();
     TLineTexts* Texts = nullptr;
@@ -1488,24 +1488,28 @@ TObject* TGdrLine::LineOnPageNo() const
 
 TDocPath TGdrLine::DrawnPath(const T3DLongPoint& AOffset) const
 {
-    std::vector<T3DLongPoint> Points;
-    Points.reserve(std::size_t(Count()));
     // The stretch of a signal, cable or bus-bar figure moves only the points marked for it.
-    for (int I = 0; I < Count(); ++I) {
+    const auto At = [&](int I) {
         const T3DLongPoint P = Point(I)->Position();
         const T3DLongPoint D = Point(I)->Offsetable() ? AOffset : T3DLongPoint{};
-        Points.push_back({SaturatedCoordinate(Int64(P.X) + D.X),
-                          SaturatedCoordinate(Int64(P.Y) + D.Y),
-                          SaturatedCoordinate(Int64(P.Z) + D.Z)});
+        return T3DLongPoint{SaturatedCoordinate(Int64(P.X) + D.X),
+                            SaturatedCoordinate(Int64(P.Y) + D.Y),
+                            SaturatedCoordinate(Int64(P.Z) + D.Z)};
+    };
+    if (CurvedLine() || ArcLine()) {
+        std::vector<T3DLongPoint> Points;
+        Points.reserve(std::size_t(Count()));
+        for (int I = 0; I < Count(); ++I)
+            Points.push_back(At(I));
+        return CurvedLine() ? CurvedPath(Points) : ArcLinePath(Points);
     }
-    if (CurvedLine())
-        return CurvedPath(Points);
-    if (ArcLine())
-        return ArcLinePath(Points);
+    // Every line drawn passes here: the plain path is made in one go.
     TDocPath Path;
-    Path.reserve(Points.size());
-    for (const T3DLongPoint& P : Points)
+    Path.reserve(std::size_t(Count()));
+    for (int I = 0; I < Count(); ++I) {
+        const T3DLongPoint P = At(I);
         Path.push_back({double(P.X), double(P.Y), double(P.Z)});
+    }
     return Path;
 }
 

@@ -670,11 +670,23 @@ void TLinePainter::DrawPath(const TDocPath& APath, const std::vector<TLineGap>& 
         return;
     }
 
-    // Cut the path at its gaps; with arcs a half circle bridges each gap.
-    std::vector<TDocPath> Pieces{{APath[0]}};
+    const auto Stroke = [&](const TDocPath& APiece) {
+        if (Def.Body == TStyleBody::Pipe)
+            DrawPipe(APiece, Def);
+        else
+            StrokePath(APiece, Def.Dash);
+    };
+    // Cut the path at its gaps; with arcs a half circle bridges each gap. Most lines have none,
+    // and are one piece.
+    const bool Cut = FLook.GapMode != lg_Off && !AGaps.empty();
+    std::vector<TDocPath> Pieces;
+    if (Cut)
+        Pieces.push_back({APath[0]});
+    else
+        Stroke(APath);
     std::vector<std::pair<TDocPoint, TDocPoint>> Hops;
     const double G = Doc(LineGapHalfLength);
-    for (std::size_t I = 1; I < APath.size(); ++I) {
+    for (std::size_t I = 1; Cut && I < APath.size(); ++I) {
         const TDocPoint& A = APath[I - 1];
         const TDocPoint& C = APath[I];
         const double L = Dist(A, C);
@@ -697,12 +709,8 @@ void TLinePainter::DrawPath(const TDocPath& APath, const std::vector<TLineGap>& 
         }
         Pieces.back().push_back(C);
     }
-    for (const TDocPath& Piece : Pieces) {
-        if (Def.Body == TStyleBody::Pipe)
-            DrawPipe(Piece, Def);
-        else
-            StrokePath(Piece, Def.Dash);
-    }
+    for (const TDocPath& Piece : Pieces)
+        Stroke(Piece);
     if (Def.Body == TStyleBody::Pattern) {
         static constexpr TMarkKind Marks[] = {TMarkKind::Letters, TMarkKind::Cross,
                                               TMarkKind::Circle, TMarkKind::LetterL,

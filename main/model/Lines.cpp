@@ -129,7 +129,7 @@ void TLines::ObjectNotify(TObject* Item, TListNotification Action)
     if (FIndex && !(Action == lnAdded ? FIndex->Added(*this, Item) : FIndex->Removed(*this, Item)))
         DropIndex();
     NoteNonLineGeometryChanged();
-    auto* L = dynamic_cast<TGdrLine*>(Item);
+    auto* L = EntryAs<TGdrLine>(Item);
     if (!L) {
         FForeign += Action == lnAdded ? 1 : -1;
         return;

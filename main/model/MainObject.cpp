@@ -1,6 +1,7 @@
 #include "model/MainObject.h"
 
 #include "model/DrawControl.h"
+#include "model/EntryClass.h"
 #include "model/Joins.h"
 #include "model/Markers.h"
 #include "platform/graphics/Canvas.h"
@@ -14,7 +15,7 @@ namespace {
 // CopyParms needs a source of its own level; a missing one is as wrong as a foreign one.
 template <class T> const T& ParmsSource(const TMainObject* AObject)
 {
-    const T* source = As<const T>(AObject);
+    const T* source = EntryAs<const T>(AObject);
     if (!source)
         RaiseInvalidCast();
     return *source;

@@ -92,22 +92,10 @@ int PageKey(const TStatusPoint& A, const TStatusPoint& B)
     return CompareIntegers(A.PageIndex(), B.PageIndex());
 }
 
-// Whether an entry is a drawing object. The answer belongs to the entry's class, so the last
-// classes met are remembered: every entry that enters or leaves a list passes here.
+// Whether an entry is a drawing object; every entry that enters or leaves a list passes here.
 bool IsMainObject(const TObject* AItem)
 {
-    struct TEntry {
-        const std::type_info* Type = nullptr;
-        bool Main = false;
-    };
-    thread_local std::array<TEntry, 16> Recent;
-    if (!AItem)
-        return false;
-    const std::type_info* Type = &typeid(*AItem);
-    TEntry& E = Recent[(reinterpret_cast<std::uintptr_t>(Type) >> 4) % Recent.size()];
-    if (E.Type != Type)
-        E = {Type, dynamic_cast<const TMainObject*>(AItem) != nullptr};
-    return E.Main;
+    return AItem && IsEntryOf<TMainObject>(AItem);
 }
 
 [[noreturn]] void RaiseWrongItem(const TObject* AItem)

@@ -6,6 +6,7 @@
 // selections) are released with FreeKeepObjects. Every insertion and removal passes the
 // virtual hook ObjectNotify (see main/model/README.md, "Object lists").
 
+#include "model/EntryClass.h"
 #include "model/MainObject.h"
 
 #include <functional>

@@ -86,6 +86,8 @@ template <class TVisit> void TTexts::ForEachText(TVisit AVisit) const
 
 TGdrText* TTexts::Items(int AIndex) const
 {
+    if (FNonTexts == 0)
+        return static_cast<TGdrText*>(GetItemAsPointer(AIndex));
     return As<TGdrText>(GetItem(AIndex));
 }
 
@@ -100,6 +102,8 @@ void TTexts::ObjectNotify(TObject* Item, TListNotification Action)
     // The search grids over texts (this list's and those of the lists holding its owner) file
     // the texts present.
     NoteNonLineGeometryChanged();
+    if (Item && !IsEntryOf<TGdrText>(Item))
+        FNonTexts += Action == lnAdded ? 1 : -1;
     if (!FNotifyPage || !FOwner)
         return;
     auto* Page = dynamic_cast<IPageObjectsReceiver*>(FOwner);

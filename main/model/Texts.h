@@ -198,6 +198,8 @@ private:
                       bool IncludeCurrent, TTexts*& FoundTexts);
 
     bool FNotifyPage = false;
+    // Entries that are no texts; while there are none, Items needs no checked cast.
+    int FNonTexts = 0;
     TStatusObject* FOwner = nullptr;
     // Made for large lists at their first flat search.
     mutable std::unique_ptr<TSearchGridCache<TPointGrid>> FGrid;

@@ -64,6 +64,11 @@ bool HoldsPoint(const TConnection& C, const TJoinPoint* P)
 
 TConnections::TConnections(int ALimit) : TObjectList(ALimit) {}
 
+TConnections::~TConnections()
+{
+    ReleaseEntries();
+}
+
 template <class TVisit> void TConnections::ForEachPin(TVisit AVisit) const
 {
     for (int I = 0; I < Count(); ++I)
@@ -80,7 +85,15 @@ TConnections* TConnections::Copy() const
 
 TConnection* TConnections::GetItem(int AIndex) const
 {
+    if (FNonPins == 0)
+        return static_cast<TConnection*>(GetItemAsPointer(AIndex));
     return As<TConnection>(TObjectList::GetItem(AIndex));
+}
+
+void TConnections::ObjectNotify(TObject* Item, TListNotification Action)
+{
+    if (Item && !IsEntryOf<TConnection>(Item))
+        FNonPins += Action == lnAdded ? 1 : -1;
 }
 
 TConnection* TConnections::First() const

@@ -16,6 +16,7 @@ class TNameStringList;
 class TConnections : public TObjectList, public IFigureConnections {
 public:
     explicit TConnections(int ALimit = 0);
+    ~TConnections() override;
 
     // ---- the pin list of a figure
     TConnections* ConnectionList() override { return this; }
@@ -158,8 +159,14 @@ public:
     static int LBPosSortPins(TMainObject* O1, TMainObject* O2);
     static int LTPosSortPins(TMainObject* O1, TMainObject* O2);
 
+protected:
+    void ObjectNotify(TObject* Item, TListNotification Action) override;
+
 private:
     template <class TVisit> void ForEachPin(TVisit AVisit) const;
+
+    // Entries that are no pins; while there are none, GetItem needs no checked cast.
+    int FNonPins = 0;
 };
 
 // -1, 0 or 1: a pin without pin texts before one with; otherwise their texts of ATextType in

@@ -70,7 +70,9 @@ public:
     ~TFieldShapeKeeper()
     {
         FField.SetFieldWidth(FWidth);
-        FField.SetPosition(FPos);
+        // Setting the position tells the search grids that something moved.
+        if (FField.Position() != FPos)
+            FField.SetPosition(FPos);
     }
     TFieldShapeKeeper(const TFieldShapeKeeper&) = delete;
     TFieldShapeKeeper& operator=(const TFieldShapeKeeper&) = delete;

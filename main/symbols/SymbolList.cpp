@@ -23,10 +23,10 @@ Q_LOGGING_CATEGORY(lcSymbolList, "mrl.symbols.list")
 void TSymbols::ObjectNotify(TObject* Item, TListNotification Action)
 {
     ++FListRevision;
-    if (!FNotifyPage)
-        return;
-    auto* S = dynamic_cast<TGdrSymbol*>(Item);
-    if (!S)
+    auto* S = EntryAs<TGdrSymbol>(Item);
+    if (Item && !S)
+        FNonSymbols += Action == lnAdded ? 1 : -1;
+    if (!FNotifyPage || !S)
         return;
     auto* Page = dynamic_cast<IPageObjectsReceiver*>(S->Page());
     if (!Page)
@@ -39,7 +39,8 @@ void TSymbols::ObjectNotify(TObject* Item, TListNotification Action)
 
 TGdrSymbol* TSymbols::Symbol(int AIndex) const
 {
-    return CachedCast<TGdrSymbol>(GetItemAsPointer(AIndex));
+    TObject* O = GetItemAsPointer(AIndex);
+    return FNonSymbols == 0 ? static_cast<TGdrSymbol*>(O) : EntryAs<TGdrSymbol>(O);
 }
 
 template <class F> void TSymbols::ForEachSymbol(F&& AStep) const

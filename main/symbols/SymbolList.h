@@ -312,6 +312,8 @@ private:
     bool FNotifyPage = false;
     Integer FFoundCount = 0;
     std::uint64_t FListRevision = 0;
+    // Entries that are no symbols; while there are none, Symbol needs no class test.
+    int FNonSymbols = 0;
     mutable TSearchGridCache<TSymbolIndex> FIndex;
     mutable TSearchGridCache<TPointGrid> FTextGrid;
 };

@@ -325,28 +325,19 @@ inline void WalkPixels(QRgb* Bits, Int64 At, Int64 Count, Int64 Num, Int64 Den, 
     }
 }
 
-// Midpoint lines: pixel i of the major axis lies at the minor offset round(i * minor / major),
-// ties away from the start; the end pixel is left out. Only the part inside the image is walked.
-template <TPenMode Mode> void WalkLine(const TRaster& R, const TPoint& A, const TPoint& B, QRgb C)
+// The part of a line from A to B that lies inside the image (see WalkLine).
+template <TPenMode Mode>
+[[gnu::noinline]] void WalkClippedLine(const TRaster& R, const TPoint& A, const TPoint& B, QRgb C)
 {
     const Int64 DX = Int64(B.X) - A.X, DY = Int64(B.Y) - A.Y;
     const Int64 ADX = DX < 0 ? -DX : DX, ADY = DY < 0 ? -DY : DY;
     const bool XMajor = ADX >= ADY;
     const Int64 Major = XMajor ? ADX : ADY, Minor = XMajor ? ADY : ADX;
-    if (Major == 0)
-        return;
     const Int64 SMajor = (XMajor ? DX : DY) < 0 ? -1 : 1;
     const Int64 SMinor = (XMajor ? DY : DX) < 0 ? -1 : 1;
     const Int64 MajorStep = XMajor ? SMajor : SMajor * R.Stride;
     const Int64 MinorStep = XMajor ? SMinor * R.Stride : SMinor;
     const Int64 Den = 2 * Major, Step = 2 * Minor;
-    // Most lines join two points of the image, and then every pixel between lies in it too.
-    auto In = [](Integer V, Int64 Size) { return std::uint64_t(Int64(V)) < std::uint64_t(Size); };
-    if (In(A.X, R.Width) && In(A.Y, R.Height) && In(B.X, R.Width) && In(B.Y, R.Height)) {
-        WalkPixels<Mode>(R.Bits, A.Y * R.Stride + A.X, Major, Major, Den, Step, MajorStep,
-                         MinorStep, C);
-        return;
-    }
     const Int64 M0 = XMajor ? A.X : A.Y, N0 = XMajor ? A.Y : A.X;
     const Int64 MSize = XMajor ? R.Width : R.Height;
     const Int64 NSize = XMajor ? R.Height : R.Width;
@@ -396,6 +387,31 @@ template <TPenMode Mode> void WalkLine(const TRaster& R, const TPoint& A, const 
             N += SMinor;
         }
     }
+}
+
+// Midpoint lines: pixel i of the major axis lies at the minor offset round(i * minor / major),
+// ties away from the start; the end pixel is left out. Only the part inside the image is walked.
+template <TPenMode Mode>
+inline void WalkLine(const TRaster& R, const TPoint& A, const TPoint& B, QRgb C)
+{
+    const Int64 DX = Int64(B.X) - A.X, DY = Int64(B.Y) - A.Y;
+    const Int64 ADX = DX < 0 ? -DX : DX, ADY = DY < 0 ? -DY : DY;
+    const bool XMajor = ADX >= ADY;
+    const Int64 Major = XMajor ? ADX : ADY, Minor = XMajor ? ADY : ADX;
+    if (Major == 0)
+        return;
+    // Most lines join two points of the image, and then every pixel between lies in it too.
+    auto In = [](Integer V, Int64 Size) { return std::uint64_t(Int64(V)) < std::uint64_t(Size); };
+    if (!(In(A.X, R.Width) && In(A.Y, R.Height) && In(B.X, R.Width) && In(B.Y, R.Height))) {
+        WalkClippedLine<Mode>(R, A, B, C);
+        return;
+    }
+    const Int64 SMajor = (XMajor ? DX : DY) < 0 ? -1 : 1;
+    const Int64 SMinor = (XMajor ? DY : DX) < 0 ? -1 : 1;
+    const Int64 MajorStep = XMajor ? SMajor : SMajor * R.Stride;
+    const Int64 MinorStep = XMajor ? SMinor * R.Stride : SMinor;
+    WalkPixels<Mode>(R.Bits, A.Y * R.Stride + A.X, Major, Major, 2 * Major, 2 * Minor, MajorStep,
+                     MinorStep, C);
 }
 
 // A centre exactly on the rim counts only on the right and bottom side, as for the painter's
@@ -638,26 +654,37 @@ constexpr TStrokeFiller StrokeFillers[] = {
 };
 static_assert(std::size(StrokeFillers) == pmNotXor + 1);
 
-using TLineWalker = void (*)(const TRaster&, const TPoint&, const TPoint&, QRgb);
+// The segments from From (when given) through Points in turn. Texts come as many short
+// polylines of a few pixels each, so the walk of a segment is inlined here.
+template <TPenMode Mode>
+void WalkPolyline(const TRaster& R, const TPoint* From, const TPoint* Points, Integer Count, QRgb C)
+{
+    if (From && Count > 0)
+        WalkLine<Mode>(R, *From, Points[0], C);
+    for (Integer i = 1; i < Count; ++i)
+        WalkLine<Mode>(R, Points[i - 1], Points[i], C);
+}
+
+using TLineWalker = void (*)(const TRaster&, const TPoint*, const TPoint*, Integer, QRgb);
 
 // The walker of each pen mode, in the order of TPenMode; nil where the painter draws.
 constexpr TLineWalker LineWalkers[] = {
-    &WalkLine<pmBlack>,
-    &WalkLine<pmWhite>,
+    &WalkPolyline<pmBlack>,
+    &WalkPolyline<pmWhite>,
     nullptr, // pmNop
-    &WalkLine<pmNot>,
-    &WalkLine<pmCopy>,
-    &WalkLine<pmNotCopy>,
+    &WalkPolyline<pmNot>,
+    &WalkPolyline<pmCopy>,
+    &WalkPolyline<pmNotCopy>,
     nullptr, // pmMergePenNot
     nullptr, // pmMaskPenNot
     nullptr, // pmMergeNotPen
     nullptr, // pmMaskNotPen
-    &WalkLine<pmMerge>,
+    &WalkPolyline<pmMerge>,
     nullptr, // pmNotMerge
-    &WalkLine<pmMask>,
+    &WalkPolyline<pmMask>,
     nullptr, // pmNotMask
-    &WalkLine<pmXor>,
-    &WalkLine<pmNotXor>,
+    &WalkPolyline<pmXor>,
+    &WalkPolyline<pmNotXor>,
 };
 static_assert(std::size(LineWalkers) == pmNotXor + 1);
 
@@ -692,10 +719,7 @@ bool TCanvas::FastPolyline(const TPoint* From, const TPoint* Points, Integer Cou
     const TLineWalker Walk = LineWalkers[FPen.Mode()];
     if (!Walk)
         return false;
-    if (From && Count > 0)
-        Walk(R, *From, Points[0], C);
-    for (Integer i = 1; i < Count; ++i)
-        Walk(R, Points[i - 1], Points[i], C);
+    Walk(R, From, Points, Count, C);
     return true;
 }
 

@@ -308,6 +308,33 @@ TEST(Texts, FindingAtAPointCountsTheLayerOfTheOwner)
     Inserted->FreeKeepObjects();
 }
 
+TEST(Texts, AnEntryThatIsNoTextIsCaughtWhileItIsThere)
+{
+    // Large enough for the flat search to use its grid of insertion points.
+    TTexts List;
+    for (int I = 0; I < 80; ++I)
+        List.InsertText(NewText(QString::number(I), {I * 1000, 0, 0}));
+    TSnap Snap;
+    Snap.Snap = 500;
+    const auto Find = [&](Integer AX) {
+        Integer FindLay = -2;
+        return List.PosFindText(nullptr, {AX, 0, 0}, false, 0, 0, Snap, FindLay, {});
+    };
+    auto* Foreign = new TJoinPoint({0, 0, 0}, 0);
+    List.InsertAt(40, Foreign);
+    EXPECT_THROW(List.Items(40), EInvalidCast);
+    EXPECT_EQ(List.Items(41)->TheText(), "40");
+    // Every search walks: one that passes the entry raises, one that ends before answers.
+    for (int K = 0; K < 3; ++K) {
+        EXPECT_THROW(Find(60000), EInvalidCast);
+        EXPECT_EQ(Find(10000), List.Items(10));
+    }
+    List.Remove(Foreign);
+    delete Foreign;
+    for (int K = 0; K < 3; ++K)
+        EXPECT_EQ(Find(60000), List.Items(60));
+}
+
 TEST(Texts, PageHearsTextsComeAndGo)
 {
     TPage Page;

@@ -139,6 +139,10 @@ TEST(Connections, TypedAccessAndEmptyLists)
     L.Add(Foreign);
     EXPECT_THROW(L.GetItem(0), EInvalidCast);
     L.Dispose(Foreign);
+    // With the entry gone the list answers its pins again.
+    auto* Pin = new TConnection({}, 0);
+    L.Add(Pin);
+    EXPECT_EQ(L.GetItem(0), Pin);
 
     TTestSymbol S(st_Normal);
     TConnection* A = S.AddPin({}, "A");

@@ -216,6 +216,22 @@ TEST_F(SymbolListTest, RestoreSequenceOnlyReordersTheSameSymbols)
     EXPECT_EQ(List.Symbol(1), C);
 }
 
+TEST_F(SymbolListTest, AnEntryThatIsNoSymbolReadsAsNone)
+{
+    TGdrSymbol* A = Sym({0, 0, 0});
+    List.InsertSymbol(A);
+    auto* Foreign = new TJoinPoint({0, 0, 0}, 0);
+    List.Add(Foreign);
+    EXPECT_EQ(List.Symbol(0), A);
+    EXPECT_EQ(List.Symbol(1), nullptr);
+    List.Remove(Foreign);
+    delete Foreign;
+    // The list holds symbols only again; what takes the place reads as the symbol it is.
+    TGdrSymbol* B = Sym({1, 0, 0});
+    List.InsertSymbol(B);
+    EXPECT_EQ(List.Symbol(1), B);
+}
+
 TEST_F(SymbolListTest, FindSymbolsForReference)
 {
     TReferenceIDs Store(true);

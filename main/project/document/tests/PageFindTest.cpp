@@ -376,6 +376,21 @@ TTextFind FindPageText(TDocPage& P, TMainTextType AType, const T3DLongPoint& At,
     return R;
 }
 
+// A project of one generated page, its objects AColumns to a row, APitch apart.
+std::unique_ptr<TDrawing> OneGeneratedPage(int ASymbols, int AWires, int ATexts, int AColumns,
+                                           Integer APitch)
+{
+    modeltest::StrokeFont();
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 1;
+    Shape.SymbolsPerPage = ASymbols;
+    Shape.WiresPerPage = AWires;
+    Shape.TextsPerPage = ATexts;
+    Shape.Columns = AColumns;
+    Shape.Pitch = APitch;
+    return MakeGeneratedProject(Shape);
+}
+
 // Where every text of the page stands that a flat search can hit.
 std::vector<T3DLongPoint> TextPlaces(TDocPage& P)
 {
@@ -413,15 +428,7 @@ std::vector<T3DLongPoint> TextPlaces(TDocPage& P)
 TEST(PageFind, IndexedTextSearchesMatchTheListWalk)
 {
     modeltest::TTestSettings Settings;
-    modeltest::StrokeFont();
-    TGeneratedProjectShape Shape;
-    Shape.Pages = 1;
-    Shape.SymbolsPerPage = 240;
-    Shape.WiresPerPage = 300;
-    Shape.TextsPerPage = 200;
-    Shape.Columns = 12;
-    Shape.Pitch = 4000;
-    auto D = MakeGeneratedProject(Shape);
+    auto D = OneGeneratedPage(240, 300, 200, 12, 4000);
     TDocPage& P = *D->Pages()->Page(0);
     std::mt19937 Rng(20);
     const auto Pick = [&](int N) { return std::uniform_int_distribution<int>(0, N - 1)(Rng); };
@@ -587,4 +594,17 @@ TEST(PageFind, IndexedTextSearchesMatchTheListWalk)
     SetRefContactPosFindHook({});
     EXPECT_EQ(Kinds, (std::set<std::string>{"", "contact", "free", "pin text", "pin reference",
                                             "reference", "line text", "frame"}));
+}
+
+TEST(PageFind, DrawingAPageKeepsItsSearchGrids)
+{
+    // The grids stand while nothing moves; a repaint between two clicks moves nothing.
+    modeltest::TTestSettings Settings;
+    auto D = OneGeneratedPage(80, 100, 80, 20, 10000);
+    TDocPage& P = *D->Pages()->Page(0);
+    modeltest::TDrawFixture Fix{400, 300, TLongPoint{400000, 300000}};
+    const std::uint64_t Before = GeometryRevision();
+    P.Draw(Fix.DC.get());
+    EXPECT_GT(modeltest::InkCount(Fix.Bitmap.Image()), 0);
+    EXPECT_EQ(GeometryRevision(), Before);
 }
