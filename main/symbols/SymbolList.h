@@ -52,7 +52,8 @@ public:
     TGdrSymbol* Symbol(int AIndex) const;
     bool NotifyPage() const { return FNotifyPage; }
     void SetNotifyPage(bool Value) { FNotifyPage = Value; }
-    // Changes with every symbol added or removed and every order written back.
+    // Changes with every symbol added or removed and every order written back. No two lists
+    // share a value, so a list freed and made again at the same address is told apart.
     std::uint64_t ListRevision() const { return FListRevision; }
     // Where the next cycling point search resumes.
     Integer FoundCount() const { return FFoundCount; }
@@ -304,7 +305,8 @@ private:
 
     bool FNotifyPage = false;
     Integer FFoundCount = 0;
-    std::uint64_t FListRevision = 0;
+    static std::uint64_t NextListRevision();
+    std::uint64_t FListRevision = NextListRevision();
     mutable std::unique_ptr<TSymbolIndex> FIndex;
     mutable std::uint64_t FIndexGeometry = ~std::uint64_t(0);
     mutable std::uint64_t FIndexList = ~std::uint64_t(0);
