@@ -1,11 +1,13 @@
 // The project-wide services of the project document on generated projects of 50,000 to
 // 200,000 objects with relay groups (a coil and three contacts), signals and PLC modules: cross
-// references of the project and of one symbol, name proposals, group indexes, renaming a pasted
-// page, designations in use, a ruler chain with current-path naming and branch symbols.
+// references of the project and of one symbol (also after edits), the name index's first use,
+// name proposals, group indexes, renaming a pasted page, designations in use, a ruler chain with
+// current-path naming and branch symbols.
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "project/ReferenceIDs.h"
+#include "project/document/DocNameIndex.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
@@ -72,6 +74,47 @@ void BM_UpdateReferenceOneSymbol(benchmark::State& State)
         benchmark::DoNotOptimize(D.UpdateReference(nullptr, true, Coil, 0, nullptr));
 }
 BENCHMARK(BM_UpdateReferenceOneSymbol)->Unit(benchmark::kMillisecond);
+
+// The same with an edit before each call that the name index must take in: another relay
+// renamed on one page, a symbol added to another page or taken away again.
+void BM_UpdateReferenceOneSymbolAfterAnEdit(benchmark::State& State)
+{
+    TDrawing& D = Project(200000);
+    TGdrSymbol* Coil = D.TextFindSymbolType(st_Relay, tt_SymbolName, false, "K10000");
+    TGdrSymbol* Other = D.TextFindSymbolType(st_Relay, tt_SymbolName, false, "K12000");
+    TDocPage* Page = D.Pages()->Page(100);
+    std::unique_ptr<TGdrSymbol> Added(Page->Symbols()->Symbol(0)->Copy());
+    bool Odd = false;
+    for (auto _ : State) {
+        Odd = !Odd;
+        Other->SymbolTexts()->SetName(Odd ? "K12000X" : "K12000");
+        if (Odd)
+            Page->InsertSymbol(Added.get());
+        else
+            Page->Symbols()->Remove(Added.get());
+        benchmark::DoNotOptimize(D.UpdateReference(nullptr, true, Coil, 0, nullptr));
+    }
+    if (Odd) {
+        Other->SymbolTexts()->SetName("K12000");
+        Page->Symbols()->Remove(Added.get());
+    }
+}
+BENCHMARK(BM_UpdateReferenceOneSymbolAfterAnEdit)->Unit(benchmark::kMillisecond);
+
+// The name index made for a project that never asked it before.
+void BM_NameIndexFirstUse(benchmark::State& State)
+{
+    for (auto _ : State) {
+        State.PauseTiming();
+        auto D = MakeGeneratedProject(Shape(200000));
+        State.ResumeTiming();
+        benchmark::DoNotOptimize(D->NameIndex().Candidates("K1"));
+        State.PauseTiming();
+        D.reset();
+        State.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NameIndexFirstUse)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_GetNewNameNextFree(benchmark::State& State)
 {

@@ -16,13 +16,20 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 Q_LOGGING_CATEGORY(lcSymbolList, "mrl.symbols.list")
 
+std::uint64_t TSymbols::NextListRevision()
+{
+    static std::atomic<std::uint64_t> Last{0};
+    return Last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void TSymbols::ObjectNotify(TObject* Item, TListNotification Action)
 {
-    ++FListRevision;
+    FListRevision = NextListRevision();
     auto* S = EntryAs<TGdrSymbol>(Item);
     if (Item && !S)
         FNonSymbols += Action == lnAdded ? 1 : -1;
@@ -208,7 +215,7 @@ void TSymbols::RestoreSequence(TSymbols* ASymbols, const TSymbols* OldSequence)
     // Written without the hook: the entries stay the same, only their places change.
     for (int I = 0; I < OldSequence->Count(); ++I)
         ASymbols->TList::List()[I] = OldSequence->GetItemAsPointer(I);
-    ++ASymbols->FListRevision;
+    ASymbols->FListRevision = NextListRevision();
 }
 
 TGdrSymbol* TSymbols::GetFirstSymbol() const

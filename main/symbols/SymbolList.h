@@ -53,7 +53,8 @@ public:
     TGdrSymbol* Symbol(int AIndex) const;
     bool NotifyPage() const { return FNotifyPage; }
     void SetNotifyPage(bool Value) { FNotifyPage = Value; }
-    // Changes with every symbol added or removed and every order written back.
+    // Changes with every symbol added or removed and every order written back. No two lists
+    // share a value, so a list freed and made again at the same address is told apart.
     std::uint64_t ListRevision() const { return FListRevision; }
     // Where the next cycling point search resumes.
     Integer FoundCount() const { return FFoundCount; }
@@ -311,7 +312,8 @@ private:
 
     bool FNotifyPage = false;
     Integer FFoundCount = 0;
-    std::uint64_t FListRevision = 0;
+    static std::uint64_t NextListRevision();
+    std::uint64_t FListRevision = NextListRevision();
     // Entries that are no symbols; while there are none, Symbol needs no class test.
     int FNonSymbols = 0;
     mutable TSearchGridCache<TSymbolIndex> FIndex;

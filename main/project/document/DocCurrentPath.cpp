@@ -9,6 +9,7 @@
 #include "model/ObjectLists.h"
 #include "model/SymbolTexts.h"
 #include "project/ProjectCallbacks.h"
+#include "project/document/DocNameIndex.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "project/document/ProjectUndo.h"
@@ -185,17 +186,11 @@ String TDrawing::CheckCurrentPathName(const String& FormatStr, const String& ARe
                                       const String& AName) const
 {
     const auto Taken = [this](const String& AFull) {
-        for (int P = 0; P < FPages->Count(); ++P) {
-            const TDocPage* Page = FPages->Page(P);
-            if (!Page || !Page->NormalOrPowerSchematic() || !Page->Symbols())
-                continue;
-            const TSymbols& L = *Page->Symbols();
-            for (int I = 0; I < L.Count(); ++I)
-                if (const TGdrSymbol* S = L.Symbol(I);
-                    S && S->CurrentPathSymbol() && !Waiting(*S) &&
-                    S->CompareSymbolText(tt_SymbolName, false, false, AFull))
-                    return true;
-        }
+        for (const TDocNameHit& H : NameIndex().Candidates(AFull))
+            if (H.Page->NormalOrPowerSchematic() && H.Symbol->CurrentPathSymbol() &&
+                !Waiting(*H.Symbol) &&
+                H.Symbol->CompareSymbolText(tt_SymbolName, false, false, AFull))
+                return true;
         return false;
     };
     return UniqueCurrentPathName(FormatStr, ARefID, AName, Taken);

@@ -101,11 +101,16 @@ void TDocNameIndex::File(TGdrSymbol& S, TEntry& E)
         FLive.insert(&S);
         return;
     }
-    AddKey(E.Keys, Name->GetStringFullName());
-    AddKey(E.Keys, Name->GetStringFullNameSubName());
-    String Signal;
-    Name->GetFullNameSubName(Signal, true);
-    AddKey(E.Keys, Signal);
+    if (!Name->ReferenceID() && Name->SubName().isEmpty()) {
+        // Every form is the plain name then.
+        AddKey(E.Keys, Name->TheText());
+    } else {
+        AddKey(E.Keys, Name->GetStringFullName());
+        AddKey(E.Keys, Name->GetStringFullNameSubName());
+        String Signal;
+        Name->GetFullNameSubName(Signal, true);
+        AddKey(E.Keys, Signal);
+    }
     for (const String& Key : E.Keys)
         FByKey[Key].push_back(&S);
 }
@@ -182,6 +187,7 @@ void TDocNameIndex::Sync()
         FDirty.clear();
         FGlobals = G;
         FBuilt = true;
+        FEntries.reserve(std::size_t(D.SymbolCount()));
     }
     const TDocPages& Pages = *D.Pages();
     std::unordered_set<const TDocPage*> Seen;

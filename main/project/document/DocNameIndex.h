@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class TDocPage;
@@ -32,6 +33,8 @@ struct TDocNameHit {
     TDocPage* Page = nullptr;
     TGdrSymbol* Symbol = nullptr;
 };
+
+using TDocPageSymbols = std::vector<std::pair<TDocPage*, TGdrSymbol*>>;
 
 class TDocNameIndex {
 public:
@@ -66,6 +69,19 @@ public:
     void NameFormsChanged(TGdrSymbol* ASymbol) { FDirty.insert(ASymbol); }
     // The page may be freed already: only its address is used.
     void PageRemoved(const TDocPage* APage);
+
+    // The candidates for AName on the pages APageTest takes that ATest takes (ATest compares
+    // the name form it needs), in page and list order: a pass over every page that compares
+    // each symbol's name gives the same.
+    template <class FPage, class FSymbol>
+    TDocPageSymbols Named(const String& AName, FPage&& APageTest, FSymbol&& ATest)
+    {
+        TDocPageSymbols R;
+        for (const TDocNameHit& H : Candidates(AName))
+            if (APageTest(*H.Page) && ATest(*H.Symbol))
+                R.emplace_back(H.Page, H.Symbol);
+        return R;
+    }
 
 private:
     struct TEntry {

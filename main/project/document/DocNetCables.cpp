@@ -10,6 +10,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "project/ProjectCallbacks.h"
 #include "project/document/DocDatabase.h"
+#include "project/document/DocNameIndex.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "project/document/ProjectUndo.h"
@@ -53,6 +54,15 @@ std::vector<std::pair<TDocPage*, TGdrSymbol*>> Collect(const TDocPages& APages, 
                 R.push_back({Page, S});
     }
     return R;
+}
+
+// Collect's answer for the symbols named AName (ATest compares the name form it needs), taken
+// from the name index.
+template <class F>
+TDocPageSymbols CollectNamed(const TDrawing& D, const String& AName, bool AllPages, F ATest)
+{
+    return D.NameIndex().Named(
+        AName, [AllPages](const TDocPage& P) { return AllPages || P.NormalSchematic(); }, ATest);
 }
 
 bool IsCable(const TGdrSymbol& S)
@@ -113,7 +123,7 @@ bool TDrawing::CheckNetListProtRemove(TDocPage* APage, TSymbols* ASymbols,
 Integer TDrawing::FindUsedCableWireCount(const String& AName) const
 {
     Integer Count = 0;
-    for (const auto& [P, S] : Collect(*FPages, false, [&](const TGdrSymbol& S) {
+    for (const auto& [P, S] : CollectNamed(*this, AName, false, [&](const TGdrSymbol& S) {
              return IsCable(S) && S.CompareSymbolText(tt_SymbolName, false, false, AName);
          }))
         Count += S->Connections() ? S->Connections()->Count() : 0;
@@ -138,7 +148,7 @@ void TDrawing::FindUsedAndAvailable(const String& AName, TStringList* Wires, TSt
     AnyAvail = false;
     for (int I = 0; Wires && I < Wires->Count(); ++I)
         Wires->SetObjects(I, nullptr);
-    for (const auto& [P, S] : Collect(*FPages, false, [&](const TGdrSymbol& S) {
+    for (const auto& [P, S] : CollectNamed(*this, AName, false, [&](const TGdrSymbol& S) {
              return IsCable(S) && S.CompareSymbolText(tt_SymbolName, false, false, AName);
          })) {
         TConnections* Conns = S->Connections();
@@ -185,7 +195,7 @@ Integer TDrawing::FindNextAvailableWire(const String& AName, TStringList* WireNa
 void TDrawing::GetCableWireNames(const String& AName, std::unique_ptr<TStringList>& AWires) const
 {
     AWires.reset();
-    const auto Cables = Collect(*FPages, false, [&](const TGdrSymbol& S) {
+    const auto Cables = CollectNamed(*this, AName, false, [&](const TGdrSymbol& S) {
         return IsCable(S) && S.CompareSymbolText(tt_SymbolName, false, false, AName);
     });
     String Article, LibName;
@@ -238,7 +248,7 @@ bool TDrawing::FindOppositeConnection(TSymbolType ASymbolType, TDocPage* InPage,
     if (!InSym)
         return false;
     const String Name = FullNameSubName(*InSym);
-    const auto Found = Collect(*FPages, false, [&](const TGdrSymbol& S) {
+    const auto Found = CollectNamed(*this, Name, false, [&](const TGdrSymbol& S) {
         return (S.SymbolType1() == ASymbolType || S.SymbolType2() == ASymbolType) &&
                S.CompareSymbolText(tt_SymbolName, false, true, Name);
     });
@@ -293,7 +303,7 @@ void TDrawing::FindAllComponent(bool IncludeGrp0, bool CheckProcessed, TGdrSymbo
     AGrpNo = 0;
     const String Name = FullName(*ASymbol);
     const TObjectType Kind = ASymbol->SymbolObjectType();
-    const auto All = Collect(*FPages, true, [&](const TGdrSymbol& S) {
+    const auto All = CollectNamed(*this, Name, true, [&](const TGdrSymbol& S) {
         return S.SymbolObjectType() == Kind &&
                S.CompareSymbolText(tt_SymbolName, false, false, Name);
     });

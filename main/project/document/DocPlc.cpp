@@ -8,6 +8,7 @@
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/ProjectCallbacks.h"
+#include "project/document/DocNameIndex.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "project/document/ProjectUndo.h"
@@ -108,9 +109,11 @@ bool TDrawing::GetNewPLCIo(bool LoadAll, Byte AIOStatus, String AName, const Str
 
     for (;;) {
         std::vector<TGdrSymbol*> Symbols;
-        for (const auto& [P, S] : SymbolsOfType(*FPages, st_PlcRef, Schematic))
-            if (S->CompareSymbolText(tt_SymbolName, false, true, AName))
-                Symbols.push_back(S);
+        for (const auto& [P, S] : NameIndex().Named(AName, Schematic, [&](const TGdrSymbol& S) {
+                 return EitherType(S, st_PlcRef) &&
+                        S.CompareSymbolText(tt_SymbolName, false, true, AName);
+             }))
+            Symbols.push_back(S);
         if (LoadAll && Symbols.empty())
             for (const auto& [P, S] : SymbolsOfType(*FPages, st_PlcRef, AnyPage))
                 Symbols.push_back(S);
@@ -233,9 +236,10 @@ void TDrawing::GetLibTypeAddrConns(TGdrSymbol* S1, TConnection* C1,
     }
     const String Name = FullNameSubName(*S1);
     const auto Schematic = [](const TDocPage& P) { return P.NormalSchematic(); };
-    for (const auto& [P, S] : SymbolsOfType(*FPages, Other, Schematic)) {
-        if (S == S1 || !S->HasConnections() ||
-            !S->CompareSymbolText(tt_SymbolName, false, true, Name))
+    for (const auto& [P, S] : NameIndex().Named(Name, Schematic, [&](const TGdrSymbol& S) {
+             return EitherType(S, Other) && S.CompareSymbolText(tt_SymbolName, false, true, Name);
+         })) {
+        if (S == S1 || !S->HasConnections())
             continue;
         Integer Index = 0;
         while (TConnection* C =

@@ -92,6 +92,11 @@ TGdrSymbol* TDrawing::PASTextFindSymbolType(TSymbolType ASymbolType, TMainTextTy
 TGdrSymbol* TDrawing::TextFindSymbolObject(const TObjectTypeSet& AObjectTypes,
                                            TMainTextType ATextType, const String& AText) const
 {
+    if (ATextType == tt_SymbolName)
+        return FromNameIndex(*this, AText, true, [&](const TGdrSymbol& S) {
+            return AObjectTypes.Contains(S.SymbolObjectType()) &&
+                   S.CompareSymbolText(ATextType, false, false, AText);
+        });
     return FirstOnPages(*FPages, true, [&](const TSymbols& L) {
         return L.TextFindSymbolObject(AObjectTypes, ATextType, AText);
     });

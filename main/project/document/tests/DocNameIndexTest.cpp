@@ -236,6 +236,16 @@ TEST(NameIndex, AnswersAsAFullScanThroughEdits)
                         return S.CompareSymbolText(tt_SymbolName, false, Sub, Q);
                     };
                     ASSERT_EQ(FromIndex(*A, Q, Named), Scan(*A, Named)) << Q.toStdString();
+                    // Normal schematics only, as the cable and PLC searches ask.
+                    const auto Normal = [](const TDocPage& P) { return P.NormalSchematic(); };
+                    TPlaces Found;
+                    for (const auto& [P, S] : A->NameIndex().Named(Q, Normal, [&](TGdrSymbol& S) {
+                             return S.CompareSymbolText(tt_SymbolName, false, Sub, Q);
+                         }))
+                        Found << Place(*A, P, S);
+                    ASSERT_EQ(Found, Scan(*A, [&](TDocPage& P, TGdrSymbol& S) {
+                                  return Normal(P) && Named(P, S);
+                              }));
                 }
                 ASSERT_EQ(A->GetNextGroupIndex(Q), ScanNextGroupIndex(*A, Q)) << Q.toStdString();
                 // The project's name searches, first and last.
