@@ -645,9 +645,13 @@ namespace {
 TEST_F(MainFormFilesTest, OpenSaveAsReopenAndSaveAgainGiveTheSameBytes)
 {
     SetProjectSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(14, 30, 5, 0); });
+    // A change stamps the page with the window's clock; both saves follow one, so neither
+    // carries the real time of the project's making.
+    SetDocWindowClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(14, 29, 0, 0); });
     const QString Plant = MakeProject("Plant.PRO");
     TDocWindow* Win = Form->OpenFile(Plant, ls_Project, false, true, true);
     ASSERT_NE(Win, nullptr);
+    Win->FileHasChanged();
     const QString Copy = Path("Copy.PRO");
     Win->FileSaveAs(ls_Project, Copy, true);
     ASSERT_EQ(Win->Drawing()->FileName, Copy);
@@ -663,6 +667,7 @@ TEST_F(MainFormFilesTest, OpenSaveAsReopenAndSaveAgainGiveTheSameBytes)
     ASSERT_TRUE(Win->Drawing()->Saved());
     EXPECT_EQ(Dir.Read(QStringLiteral("Copy.PRO")), First);
     SetProjectSaveClock({});
+    SetDocWindowClock({});
 }
 
 } // namespace
