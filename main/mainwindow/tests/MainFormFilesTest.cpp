@@ -674,6 +674,37 @@ TEST_F(MainFormFilesTest, OpenSaveAsReopenAndSaveAgainGiveTheSameBytes)
 
 namespace {
 
+// The shipped sample opens through the commands without a question and its pages show; saved
+// again at the moment it was made, only the name its header carries changes.
+TEST_F(MainFormFilesTest, TheShippedSampleOpensAndSavesBackUnchanged)
+{
+    QFile Shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
+                  QStringLiteral("/data/Samples/MotorStarter.PRO"));
+    ASSERT_TRUE(Shipped.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = Shipped.readAll();
+    Dir.Write(QStringLiteral("MotorStarter.PRO"), Bytes);
+    const TDateTime Made = EncodeDate(2026, 3, 4) + EncodeTime(9, 30, 0, 0);
+    SetProjectSaveClock([Made] { return Made; });
+    SetDocWindowClock([Made] { return Made; });
+    TDocWindow* Win = Form->OpenFile(Path("MotorStarter.PRO"), ls_Project, false, true, true);
+    ASSERT_NE(Win, nullptr);
+    EXPECT_TRUE(Questions.isEmpty()) << Questions.join(u'|').toStdString();
+    EXPECT_EQ(Win->Drawing()->Pages()->Count(), 5);
+    EXPECT_TRUE(Win->MultiPage()) << "the page strip shows";
+    Win->FileHasChanged();
+    Win->FileSaveClick(ls_Project);
+    ASSERT_TRUE(Win->Drawing()->Saved());
+    QByteArray Saved = Dir.Read(QStringLiteral("MotorStarter.PRO"));
+    Saved.replace(Path("MotorStarter.PRO").toUtf8(), "Samples/MotorStarter.PRO");
+    EXPECT_TRUE(Saved == Bytes) << "the saved sample differs";
+    SetProjectSaveClock({});
+    SetDocWindowClock({});
+}
+
+} // namespace
+
+namespace {
+
 TEST_F(MainFormFilesTest, PrintOnTheCommandLinePrintsEachProjectAndClosesItAgain)
 {
     const QString Plant = MakeProject("Plant.PRO");
