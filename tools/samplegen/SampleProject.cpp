@@ -373,7 +373,8 @@ void DrawControlCircuit(TDrawing& ADrawing, TDocPage& APage, TDocPage& AMainPage
     constexpr Integer p4 = 180000;
     TGdrSymbol* feedback = d.Place("IEC_NO.SYM", QStringLiteral("-K1"), {p4, 182500});
     TPageDrawer::NamePins(feedback, {"43", "44"});
-    contacts.push_back({feedback, QStringLiteral("43,44")});
+    // The figure lists the make contacts before the break contact.
+    contacts.insert(contacts.end() - 1, {feedback, QStringLiteral("43,44")});
     d.Wire({{p4, top}, {p4, 187500}});
     d.Place("IEC_PLC_I.SYM", QStringLiteral("-A1"), {p4, 140000});
     d.Wire({{p4, 177500}, {p4, 145000}});
@@ -473,12 +474,13 @@ void DrawCabinetLayout(TDrawing& ADrawing, TDocPage& APage, const TDesignations&
     d.Rectangle({left, bottom}, {right, top}, LayLayout);
     d.Text(QStringLiteral("Mounting plate 340 x 210 mm, drawn at 1:1"), {left, top + 3000}, 25);
     // Two DIN rails with a wiring duct above, between and below them.
-    const Integer rails[] = {205000, 120000};
+    // The devices' row is wider than the terminals', so that 90 mm devices clear both ducts.
+    const Integer rails[] = {200000, 105000};
     for (const Integer y : rails)
         d.Rectangle({left + 10000, y - 3750}, {right - 10000, y + 3750}, LayLayout);
-    const Integer ducts[] = {250000, 162500, 75000};
+    const Integer ducts[] = {260000, 140000, 70000};
     for (const Integer y : ducts)
-        d.Rectangle({left + 5000, y - 10000}, {right - 5000, y + 10000}, LayLayout, ls_Dash);
+        d.Rectangle({left + 5000, y - 7500}, {right - 5000, y + 7500}, LayLayout, ls_Dash);
     struct TDevice {
         const char* Type;
         const char* Name;
@@ -499,15 +501,15 @@ void DrawCabinetLayout(TDrawing& ADrawing, TDocPage& APage, const TDesignations&
                                                             : QStringLiteral("PE"));
         Designate(terminal, nullptr, AIDs.Cabinet);
     }
-    d.Text(QStringLiteral("Cable entry -W1"), {100000, bottom + 3000}, 25);
+    d.Text(QStringLiteral("Cable -W1 to +FIELD-M1"), {125000, rails[1] + 8000}, 25);
 
     auto* frame = new TRefFrame(5, ls_DashDot, 350, 0, 0);
     for (const TPt& p : {TPt{left - 5000, bottom - 5000}, TPt{right + 5000, bottom - 5000},
-                         TPt{right + 5000, top + 10000}, TPt{left - 5000, top + 10000},
+                         TPt{right + 5000, top + 12000}, TPt{left - 5000, top + 12000},
                          TPt{left - 5000, bottom - 5000}})
         frame->AddLinePoint({p.X, p.Y, 0});
     auto* name =
-        new TNameText(ot_RefFrame, QString(), 0, 35, 0, to_LB, 0, {left - 4000, top + 6000, 0});
+        new TNameText(ot_RefFrame, QString(), 0, 35, 0, to_LB, 0, {left - 4000, top + 7000, 0});
     name->InitReferenceID();
     Designate(name->ReferenceID(), nullptr, AIDs.Cabinet);
     frame->SetName(name);

@@ -393,15 +393,15 @@ std::unique_ptr<TGdrLibType> OverloadContact(const TDefTexts& D)
 std::unique_ptr<TGdrLibType> Terminal(const TDefTexts& D, bool AEarth)
 {
     TTypeBuilder b(D, AEarth ? "IEC_X_PE.SYM" : "IEC_X.SYM", st_Terminal,
-                   AEarth ? "Protective earth terminal" : "Terminal", "-X", {1500, 0});
+                   AEarth ? "Protective earth terminal" : "Terminal", "-X", {1800, 1000});
     b.Arc({0, 0}, 750);
     b.Line({{0, 2500}, {0, 750}});
     b.Line({{0, -2500}, {0, -750}});
     b.Pin({0, 2500}, "1", {-600, -600});
     b.Pin({0, -2500}, "2", {-600, 600});
     b.HidePinNames();
-    // Terminals stand one pole spacing apart: the name with its number stays within it.
-    b.NameShape(20, 0);
+    // Terminals stand one pole spacing apart: the name with its number runs up beside the wire.
+    b.NameShape(20, 900);
     if (AEarth) {
         b.Line({{-2500, 0}, {-1750, 0}});
         b.Line({{-2500, 750}, {-2500, -750}});
@@ -520,17 +520,18 @@ std::unique_ptr<TGdrLibType> TitleBlock(const TDefTexts& D)
     b.Line({{-40000, 8000}, {0, 8000}});
     b.Line({{-20000, 0}, {-20000, 8000}});
     // Company and maker.
-    b.Text("NORTHFIELD", {-W + 25000, 24000}, 50);
-    b.Text("AUTOMATION", {-W + 25000, 16500}, 35);
+    // Heights so that the longest value fits its cell: a character advances about its height.
+    b.Text("NORTHFIELD", {-W + 25000, 24000}, 40);
+    b.Text("AUTOMATION", {-W + 25000, 16500}, 30);
     b.Text("Drawn", {-W + 1000, 6500}, 15, to_LC);
     b.Field(10, "Drawn by", {-W + 1000, 3000}, 25);
     b.Text("Date", {-W + 26000, 6500}, 15, to_LC);
-    b.Field(2, "", {-W + 26000, 3000}, 25);
+    b.Field(2, "", {-W + 26000, 3000}, 22);
     // Project and page titles.
     b.Text("Project", {-W + 51000, 30000}, 15, to_LC);
     b.Field(10, "Project title", {-W + 51000, 23500}, 40);
     b.Text("Page title", {-W + 51000, 14000}, 15, to_LC);
-    b.Field(23, "", {-W + 51000, 8000}, 40);
+    b.Field(23, "", {-W + 51000, 8000}, 35);
     // Designation, page number and page count.
     b.Text("Designation", {-39000, 30000}, 15, to_LC);
     b.Field(10, "Plant designation", {-39000, 23500}, 35);

@@ -491,6 +491,33 @@ TEST_F(MainFormFilesTest, TheLastProjectWaitsForTheFilesOfTheCommandLine)
     EXPECT_EQ(Captions(), QStringList{Form->PickFiles()->GetFiles(0)});
 }
 
+// The shipped sample opens through the commands without a question and shows its pages; saved
+// again, only its header line changes (the name it was saved under and the save time).
+TEST_F(MainFormFilesTest, TheShippedSampleOpensAndSavesBackUnchanged)
+{
+    QFile Shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
+                  QStringLiteral("/data/Samples/MotorStarter.PRO"));
+    ASSERT_TRUE(Shipped.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = Shipped.readAll();
+    Dir.Write(QStringLiteral("MotorStarter.PRO"), Bytes);
+    // A change stamps the current page: at the moment the sample was made.
+    SetDocWindowClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(9, 30, 0, 0); });
+    TDocWindow* Win = Form->OpenFile(Path("MotorStarter.PRO"), ls_Project, false, true, true);
+    ASSERT_NE(Win, nullptr);
+    EXPECT_TRUE(Questions.isEmpty()) << Questions.join(u'|').toStdString();
+    EXPECT_EQ(Win->Drawing()->Pages()->Count(), 5);
+    EXPECT_TRUE(Win->MultiPage()) << "the page strip shows";
+    Win->FileHasChanged();
+    Win->FileSaveClick(ls_Project);
+    SetDocWindowClock({});
+    ASSERT_TRUE(Win->Drawing()->Saved());
+    const QByteArray Saved = Dir.Read(QStringLiteral("MotorStarter.PRO"));
+    const auto Body = [](const QByteArray& AFile) { return AFile.mid(AFile.indexOf('\n')); };
+    EXPECT_TRUE(
+        Saved.startsWith("\xEF\xBB\xBF.KvnCADProject " + Path("MotorStarter.PRO").toUtf8()));
+    EXPECT_TRUE(Body(Saved) == Body(Bytes)) << "the saved sample differs below its header";
+}
+
 TEST_F(MainFormFilesTest, PrintCommandsWaitForEachOtherAndNeedAPrinter)
 {
     TDocWindow* Win = Form->NewFile(false, true);
