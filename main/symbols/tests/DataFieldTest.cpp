@@ -221,7 +221,10 @@ TEST(DataField, LeadingTabDrawsFurtherAlong)
 {
     auto F = Field(5, "Own", "", ds_ShowData);
     F->SetDataText("Text");
+    const std::uint64_t Before = GeometryRevision();
     const TRect Plain = DrawnBox(*F);
+    // A drawing that moves nothing leaves the search grids standing.
+    EXPECT_EQ(GeometryRevision(), Before);
     F->SetDataText("\tText");
     const TRect Tabbed = DrawnBox(*F);
     // 15000 document units are 150 pixels here.
