@@ -10,6 +10,7 @@
 
 #include <QScopeGuard>
 
+#include <new>
 #include <random>
 
 using namespace doctest;
@@ -298,4 +299,27 @@ TEST(NameIndex, ASortedPageAnswersInItsNewOrder)
     P->Symbols()->Exchange(0, 1);
     EXPECT_EQ(FromIndex(*D, "K1", Named), QStringList({"0/1", "0/2", "0/3"}));
     EXPECT_EQ(D->NameIndex().Candidates("K1").front().Symbol, First);
+}
+
+// An allocator may hand a new symbol the address of one that left the page: the index files it
+// by its own name, not by the one it had filed at that address.
+TEST(NameIndex, ANewSymbolAtAFreedOnesAddressIsFiledByItsOwnName)
+{
+    auto D = NewDrawing();
+    TDocPage* P = AddNamedPage(*D, {"K1", "K2"});
+    TGdrSymbol* Old = P->Symbols()->Symbol(0);
+    ASSERT_EQ(D->NameIndex().Candidates("K1").size(), 1u);
+    // The type of K2, which stays: Old's type may go with it.
+    TGdrLibType* Type = P->Symbols()->Symbol(1)->LibType();
+    P->Symbols()->Remove(Old);
+    // The storage is used again at once, as it would be after the symbol was freed.
+    Old->~TGdrSymbol();
+    TGdrSymbol* New = new (Old) TGdrSymbol(Type, true, false);
+    New->SymbolTexts()->SetName("K7");
+    P->InsertSymbol(New);
+    EXPECT_TRUE(D->NameIndex().Candidates("K1").empty());
+    const std::vector<TDocNameHit> Hits = D->NameIndex().Candidates("K7");
+    ASSERT_EQ(Hits.size(), 1u);
+    EXPECT_EQ(Hits.front().Symbol, New);
+    EXPECT_EQ(Hits.front().Page, P);
 }
