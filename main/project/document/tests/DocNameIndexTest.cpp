@@ -91,9 +91,9 @@ Integer ScanNextGroupIndex(const TDrawing& D, const String& AName)
     return I;
 }
 
-TReferenceID* Function(const TDrawing& D, int AIndex)
+TReferenceID* Designation(const TDrawing& D, TAspectKind AAspect, int AIndex)
 {
-    TReferenceIDList* L = D.ReferenceIDs()->List(asFunction);
+    TReferenceIDList* L = D.ReferenceIDs()->List(AAspect);
     return dynamic_cast<TReferenceID*>(L->GetItemAsPointer(AIndex % L->Count()));
 }
 
@@ -116,20 +116,22 @@ void Edit(TDrawing& D, std::mt19937& Rng)
             N->SetSubName(Pick(3) == 0 ? String() : QStringLiteral("%1 (c)").arg(Pick(2) + 1));
         break;
     case 3:
+        // A function or location designation set or taken away; the other aspect may stay.
         if (TNameText* N = NameOf(S)) {
+            const TAspectKind Aspect = Pick(2) == 0 ? asFunction : asLocation;
             const bool Clear = Pick(3) == 0;
-            N->SetReferenceID(asFunction, Clear ? nullptr : Function(D, Pick(3)));
+            N->SetReferenceID(Aspect, Clear ? nullptr : Designation(D, Aspect, Pick(3)));
         }
         break;
     case 4:
         // A designation made the way the file reader makes it, which does not notify.
         if (TNameText* N = NameOf(S)) {
             N->InitReferenceID();
-            N->ReferenceID()->SetItems(asFunction, Function(D, Pick(3)));
+            N->ReferenceID()->SetItems(asFunction, Designation(D, asFunction, Pick(3)));
         }
         break;
     case 5: {
-        TReferenceID* Id = Function(D, Pick(3));
+        TReferenceID* Id = Designation(D, asFunction, Pick(3));
         if (Pick(2) == 0)
             Id->SetID(QStringLiteral("=F%1").arg(Pick(4)));
         else
@@ -179,8 +181,11 @@ std::unique_ptr<TDrawing> Project(unsigned ASeed)
     std::mt19937 Rng(ASeed);
     auto D = NewDrawing();
     TReferenceIDList* Functions = D->ReferenceIDs()->List(asFunction);
-    for (int I = 1; I <= 3; ++I)
+    TReferenceIDList* Locations = D->ReferenceIDs()->List(asLocation);
+    for (int I = 1; I <= 3; ++I) {
         Functions->AddReferenceID(QStringLiteral("=F%1").arg(I), String());
+        Locations->AddReferenceID(QStringLiteral("+L%1").arg(I), String());
+    }
     for (int P = 0; P < 6; ++P) {
         QStringList Page;
         for (int I = 0, N = 2 + int(Rng() % 6); I < N; ++I)
