@@ -16,6 +16,8 @@
 
 #include <QLoggingCategory>
 
+#include <atomic>
+
 Q_LOGGING_CATEGORY(lcSymbols, "mrl.symbols.symbol")
 
 namespace {
@@ -131,6 +133,12 @@ void TSymbolHitData::CheckNewLines(const TLines* ALines)
 }
 
 // ---- TGdrSymbol: creation, copy, freeing
+
+std::uint64_t TGdrSymbol::NextSerial()
+{
+    static std::atomic<std::uint64_t> Last{0};
+    return Last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithReference)
     : TGdrSymbol(ALibType, WithConnections, WithReference, true)

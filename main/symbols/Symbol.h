@@ -184,6 +184,9 @@ public:
     TGdrSymbol(const TGdrSymbol&) = delete;
     TGdrSymbol& operator=(const TGdrSymbol&) = delete;
 
+    // Unique in the process: tells a symbol from a freed one whose address it took.
+    std::uint64_t Serial() const { return FSerial; }
+
     // ---- virtual operations
     TGdrSymbol* Copy() const override;
     int SizeIs() const override;
@@ -651,6 +654,9 @@ private:
     // Sets a positive scale cell (nil for 1).
     static void StoreCell(std::unique_ptr<double>& ACell, double Value);
 
+    static std::uint64_t NextSerial();
+
+    std::uint64_t FSerial = NextSerial();
     TElComponent* FComponent = nullptr;
     TConnection* FActiveConn = nullptr;
     TColor FAltPenIndex = 0;

@@ -118,8 +118,10 @@ void TDocNameIndex::File(TGdrSymbol& S, TEntry& E)
 bool TDocNameIndex::InPlace(const TGdrSymbol* S, const TEntry& E) const
 {
     const TSymbols* L = E.Page ? E.Page->Symbols() : nullptr;
+    // Read only once the list holds it: until then S may be freed.
     return L && E.Position < L->Count() &&
-           L->GetItemAsPointer(E.Position) == static_cast<const TObject*>(S);
+           L->GetItemAsPointer(E.Position) == static_cast<const TObject*>(S) &&
+           S->Serial() == E.Serial;
 }
 
 void TDocNameIndex::WalkPage(TDocPage& APage, TPageState& AState)
@@ -135,9 +137,12 @@ void TDocNameIndex::WalkPage(TDocPage& APage, TPageState& AState)
                 continue;
             auto [It, New] = FEntries.try_emplace(S);
             TEntry& E = It->second;
-            const bool Again = New || E.Page != &APage || FDirty.erase(S) > 0;
+            // Another symbol may have taken the address of one that left.
+            const bool Again =
+                New || E.Page != &APage || E.Serial != S->Serial() || FDirty.erase(S) > 0;
             E.Page = &APage;
             E.Position = I;
+            E.Serial = S->Serial();
             E.Walk = Walk;
             if (Again)
                 File(*S, E);

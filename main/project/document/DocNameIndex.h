@@ -6,9 +6,10 @@
 // Each symbol is filed under its name forms, case folded: the full name, the full name with its
 // sub name, and that with the sub name's comments stripped (the signal form). The index does
 // not trust the lists to report to it: before each answer it compares every page's symbol list
-// and revision with what it filed and files a changed page again; the name texts report a
-// changed form (name, sub name, designation, texts replaced) through the page, and those symbols
-// are filed again before the next answer. Settings that change every name at once (the list
+// and revision with what it filed and files a changed page again (each symbol known by its
+// serial, so one at a freed symbol's address is filed anew); the name texts report a changed
+// form (name, sub name, designation, texts replaced) through the page, and those symbols are
+// filed again before the next answer. Settings that change every name at once (the list
 // order string, the designation display, the sub-name pre-texts, the syntax) are compared on
 // each answer, and a change files every symbol again. A symbol whose changes cannot reach the
 // index (a name text of another kind or owner, a page link outside the project) is compared
@@ -87,6 +88,7 @@ private:
     struct TEntry {
         TDocPage* Page = nullptr;
         int Position = 0;
+        std::uint64_t Serial = 0;
         std::vector<String> Keys;
         bool Live = false;
         std::uint64_t Walk = 0;
@@ -114,7 +116,7 @@ private:
     void File(TGdrSymbol& S, TEntry& E);
     void Unfile(const TGdrSymbol* S, TEntry& E);
     void DropPage(const TDocPage* APage);
-    // The symbol of AEntry is still where it was filed.
+    // The symbol of AEntry is still where it was filed (and no other symbol took its address).
     bool InPlace(const TGdrSymbol* S, const TEntry& E) const;
 
     const TDrawing& D;

@@ -10,6 +10,7 @@
 
 #include <QScopeGuard>
 
+#include <new>
 #include <random>
 
 using namespace doctest;
@@ -90,9 +91,9 @@ Integer ScanNextGroupIndex(const TDrawing& D, const String& AName)
     return I;
 }
 
-TReferenceID* Function(const TDrawing& D, int AIndex)
+TReferenceID* Designation(const TDrawing& D, TAspectKind AAspect, int AIndex)
 {
-    TReferenceIDList* L = D.ReferenceIDs()->List(asFunction);
+    TReferenceIDList* L = D.ReferenceIDs()->List(AAspect);
     return dynamic_cast<TReferenceID*>(L->GetItemAsPointer(AIndex % L->Count()));
 }
 
@@ -115,20 +116,22 @@ void Edit(TDrawing& D, std::mt19937& Rng)
             N->SetSubName(Pick(3) == 0 ? String() : QStringLiteral("%1 (c)").arg(Pick(2) + 1));
         break;
     case 3:
+        // A function or location designation set or taken away; the other aspect may stay.
         if (TNameText* N = NameOf(S)) {
+            const TAspectKind Aspect = Pick(2) == 0 ? asFunction : asLocation;
             const bool Clear = Pick(3) == 0;
-            N->SetReferenceID(asFunction, Clear ? nullptr : Function(D, Pick(3)));
+            N->SetReferenceID(Aspect, Clear ? nullptr : Designation(D, Aspect, Pick(3)));
         }
         break;
     case 4:
         // A designation made the way the file reader makes it, which does not notify.
         if (TNameText* N = NameOf(S)) {
             N->InitReferenceID();
-            N->ReferenceID()->SetItems(asFunction, Function(D, Pick(3)));
+            N->ReferenceID()->SetItems(asFunction, Designation(D, asFunction, Pick(3)));
         }
         break;
     case 5: {
-        TReferenceID* Id = Function(D, Pick(3));
+        TReferenceID* Id = Designation(D, asFunction, Pick(3));
         if (Pick(2) == 0)
             Id->SetID(QStringLiteral("=F%1").arg(Pick(4)));
         else
@@ -178,8 +181,11 @@ std::unique_ptr<TDrawing> Project(unsigned ASeed)
     std::mt19937 Rng(ASeed);
     auto D = NewDrawing();
     TReferenceIDList* Functions = D->ReferenceIDs()->List(asFunction);
-    for (int I = 1; I <= 3; ++I)
+    TReferenceIDList* Locations = D->ReferenceIDs()->List(asLocation);
+    for (int I = 1; I <= 3; ++I) {
         Functions->AddReferenceID(QStringLiteral("=F%1").arg(I), String());
+        Locations->AddReferenceID(QStringLiteral("+L%1").arg(I), String());
+    }
     for (int P = 0; P < 6; ++P) {
         QStringList Page;
         for (int I = 0, N = 2 + int(Rng() % 6); I < N; ++I)
@@ -298,4 +304,27 @@ TEST(NameIndex, ASortedPageAnswersInItsNewOrder)
     P->Symbols()->Exchange(0, 1);
     EXPECT_EQ(FromIndex(*D, "K1", Named), QStringList({"0/1", "0/2", "0/3"}));
     EXPECT_EQ(D->NameIndex().Candidates("K1").front().Symbol, First);
+}
+
+// An allocator may hand a new symbol the address of one that left the page: the index files it
+// by its own name, not by the one it had filed at that address.
+TEST(NameIndex, ANewSymbolAtAFreedOnesAddressIsFiledByItsOwnName)
+{
+    auto D = NewDrawing();
+    TDocPage* P = AddNamedPage(*D, {"K1", "K2"});
+    TGdrSymbol* Old = P->Symbols()->Symbol(0);
+    ASSERT_EQ(D->NameIndex().Candidates("K1").size(), 1u);
+    // The type of K2, which stays: Old's type may go with it.
+    TGdrLibType* Type = P->Symbols()->Symbol(1)->LibType();
+    P->Symbols()->Remove(Old);
+    // The storage is used again at once, as it would be after the symbol was freed.
+    Old->~TGdrSymbol();
+    TGdrSymbol* New = new (Old) TGdrSymbol(Type, true, false);
+    New->SymbolTexts()->SetName("K7");
+    P->InsertSymbol(New);
+    EXPECT_TRUE(D->NameIndex().Candidates("K1").empty());
+    const std::vector<TDocNameHit> Hits = D->NameIndex().Candidates("K7");
+    ASSERT_EQ(Hits.size(), 1u);
+    EXPECT_EQ(Hits.front().Symbol, New);
+    EXPECT_EQ(Hits.front().Page, P);
 }
