@@ -28,6 +28,7 @@
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/OleObj.h"
+#include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -242,6 +243,31 @@ TEST_F(DrawingRecordCasesTest, ADesignationIndexNamingNothingIsNotWritten)
     auto loaded = NewDrawing();
     Load(*loaded, QStringLiteral("ids.pro"));
     EXPECT_EQ(Save(*loaded, QStringLiteral("ids.pro")).toStdString(), file.toStdString());
+}
+
+// A library type that only a symbol's reference names (its contact figure) is written with the
+// project, so the reference finds it again.
+TEST_F(DrawingRecordCasesTest, ALibraryTypeOnlyAReferenceNamesIsWritten)
+{
+    auto drawing = PageProject();
+    TGdrLibType* figure = drawing->LibTypes()->InsertLibType(
+        MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("FIG.SYM"), 2), false);
+    auto* symbol = new TGdrSymbol(AddType(*drawing), true, true);
+    symbol->SetPosition({10000, 10000, 0});
+    auto* reference = new TReference(nullptr);
+    reference->SetIOLibType(figure);
+    symbol->SetReference(reference);
+    Page(*drawing)->InsertSymbol(symbol);
+    const QByteArray file = Save(*drawing, QStringLiteral("figure.pro"));
+    EXPECT_EQ(CountLines(file, ".KvnCADSymbol FIG.SYM "), 1) << file.toStdString();
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("figure.pro"));
+    ASSERT_EQ(Page(*loaded)->Symbols()->Count(), 1);
+    const TReference* read = Page(*loaded)->Symbols()->Symbol(0)->Reference();
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->LibType(), nullptr);
+    EXPECT_EQ(read->LibType()->LibName(), QStringLiteral("FIG.SYM"));
+    EXPECT_EQ(Save(*loaded, QStringLiteral("figure.pro")).toStdString(), file.toStdString());
 }
 
 // Numbers that no value of an enumeration has (a text's frame, a symbol's plane) read as its
