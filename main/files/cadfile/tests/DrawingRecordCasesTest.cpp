@@ -270,6 +270,42 @@ TEST_F(DrawingRecordCasesTest, ALibraryTypeOnlyAReferenceNamesIsWritten)
     EXPECT_EQ(Save(*loaded, QStringLiteral("figure.pro")).toStdString(), file.toStdString());
 }
 
+// A contact-list entry names its library type by its number among the types written: a type
+// no page uses is not written and must not shift the number.
+TEST_F(DrawingRecordCasesTest, AContactEntryNamesItsTypeAmongTheTypesWritten)
+{
+    auto drawing = PageProject();
+    drawing->LibTypes()->InsertLibType(
+        MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("UNUSED.SYM"), 2), false);
+    TGdrLibType* coil = AddType(*drawing);
+    TGdrLibType* figure = drawing->LibTypes()->InsertLibType(
+        MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("FIG.SYM"), 2), false);
+    auto* symbol = new TGdrSymbol(coil, true, true);
+    symbol->SetPosition({10000, 10000, 0});
+    Page(*drawing)->InsertSymbol(symbol);
+    auto* reference = new TReference(symbol);
+    reference->SetIORefType(rt_FixedContactRef);
+    reference->SetIOLibType(figure);
+    auto* list = new TRefContactList();
+    list->AddRefToList(Page(*drawing), symbol, figure, QStringLiteral("1,11"),
+                       QStringLiteral("1.1"), 0, 1);
+    reference->SetIORefObject(list);
+    symbol->SetReference(reference);
+    const QByteArray file = Save(*drawing, QStringLiteral("contacts.pro"));
+    EXPECT_EQ(CountLines(file, ".KvnCADSymbol UNUSED.SYM "), 0);
+    EXPECT_TRUE(file.contains("\r\n.CList 1 1 2 1,11, ")) << file.toStdString();
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("contacts.pro"));
+    const TReference* read = Page(*loaded)->Symbols()->Symbol(0)->Reference();
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->RefContactListObject(), nullptr);
+    ASSERT_EQ(read->RefContactListObject()->RefList().size(), 1u);
+    const TGdrLibType* type = read->RefContactListObject()->RefList().front()->LibType();
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->LibName(), QStringLiteral("FIG.SYM"));
+    EXPECT_EQ(Save(*loaded, QStringLiteral("contacts.pro")).toStdString(), file.toStdString());
+}
+
 // Numbers that no value of an enumeration has (a text's frame, a symbol's plane) read as its
 // default.
 TEST_F(DrawingRecordCasesTest, NumbersOutsideAnEnumerationReadAsItsDefault)
