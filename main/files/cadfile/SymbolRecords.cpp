@@ -276,10 +276,14 @@ void TIoCadFile::StoreReferenceObject(TIODataType* ARecord)
                           : T3DLongPoint{};
     const TConnections* pins = symbol ? symbol->Connections() : type->Connections();
     if (FSymbolReference) {
-        if (symbol)
+        // A second one replaces the first, which the setters leave to the caller to free.
+        if (symbol) {
+            delete symbol->Reference();
             symbol->SetReference(ref.release());
-        else
+        } else {
+            delete type->Reference();
             type->SetReference(ref.release());
+        }
     } else if (pins && pins->Count() > 0) {
         pins->Last()->SetReference(ref.release());
     }

@@ -306,6 +306,34 @@ TEST_F(DrawingRecordCasesTest, AContactEntryNamesItsTypeAmongTheTypesWritten)
     EXPECT_EQ(Save(*loaded, QStringLiteral("contacts.pro")).toStdString(), file.toStdString());
 }
 
+// A symbol block with two symbol references (a damaged file) keeps the second; the first is
+// freed (clean under the leak checker).
+TEST_F(DrawingRecordCasesTest, ASecondSymbolReferenceReplacesTheFirst)
+{
+    auto drawing = PageProject();
+    auto* symbol = new TGdrSymbol(AddType(*drawing), true, true);
+    symbol->SetPosition({10000, 10000, 0});
+    auto* reference = new TReference(symbol);
+    reference->SetIORefType(rt_SingleRef);
+    symbol->SetReference(reference);
+    Page(*drawing)->InsertSymbol(symbol);
+    QString file = QString::fromUtf8(Save(*drawing, QStringLiteral("twice.pro")));
+    const int at = file.indexOf(QLatin1String("\r\n.SRef "));
+    ASSERT_GE(at, 0) << file.toStdString();
+    const int end = file.indexOf(QLatin1String("\r\n"), at + 2);
+    QString second = file.mid(at, end - at);
+    second.replace(QStringLiteral(".SRef %1 ").arg(int(rt_SingleRef)),
+                   QStringLiteral(".SRef %1 ").arg(int(rt_None)));
+    file.insert(end, second);
+    FDir.Write(QStringLiteral("twice.pro"), file.toUtf8());
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("twice.pro"));
+    ASSERT_EQ(Page(*loaded)->Symbols()->Count(), 1);
+    const TReference* read = Page(*loaded)->Symbols()->Symbol(0)->Reference();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->RefType(), rt_None);
+}
+
 // Numbers that no value of an enumeration has (a text's frame, a symbol's plane) read as its
 // default.
 TEST_F(DrawingRecordCasesTest, NumbersOutsideAnEnumerationReadAsItsDefault)
