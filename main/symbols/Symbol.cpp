@@ -703,6 +703,9 @@ void TGdrSymbol::SetLibTypeUsed()
         FLibType->SetUsed(true);
     if (TDataFields* F = DataFields())
         DataFieldServices().SetLibTypesUsed(F);
+    // The reference's contact figure is a library type too: a save writes only marked ones.
+    if (FReference)
+        FReference->SetLibTypeUsed();
 }
 
 void TGdrSymbol::FindLibTypeUsed(TMainObject* ALibType, TObjectList*& FoundList)

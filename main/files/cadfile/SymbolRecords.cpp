@@ -288,10 +288,14 @@ void TIoCadFile::StoreReferenceObject(TIODataType* ARecord)
                           : T3DLongPoint{};
     const TConnections* pins = symbol ? symbol->Connections() : type->Connections();
     if (FSymbolReference) {
-        if (symbol)
+        // A second one replaces the first, which the setters leave to the caller to free.
+        if (symbol) {
+            delete symbol->Reference();
             symbol->SetReference(ref.release());
-        else
+        } else {
+            delete type->Reference();
             type->SetReference(ref.release());
+        }
     } else if (pins && pins->Count() > 0) {
         pins->Last()->SetReference(ref.release());
     }
@@ -604,6 +608,24 @@ void TIoCadFile::SaveReferenceObjectPreText(TIODataType* ARecord)
     SaveEncodedData(ARecord);
 }
 
+namespace {
+
+// A library type's number as the file gives it: among the types written (those marked used),
+// which is how the reader numbers them; 0 for one that is not written.
+int WrittenLibTypeNumber(const TLibTypes* ATypes, const TGdrLibType* AType)
+{
+    int number = 0;
+    for (int i = 0; AType && AType->IsUsed() && i < ATypes->Count(); ++i) {
+        const TGdrLibType* type = ATypes->LibType(i);
+        number += type->IsUsed() ? 1 : 0;
+        if (type == AType)
+            return number;
+    }
+    return 0;
+}
+
+} // namespace
+
 void TIoCadFile::SaveReferenceContactList(TIODataType* ARecord)
 {
     const TRefContactList* list = FSaveReference ? FSaveReference->RefContactListObject() : nullptr;
@@ -619,8 +641,7 @@ void TIoCadFile::SaveReferenceContactList(TIODataType* ARecord)
         const TSymbols* symbols = page ? page->Symbols() : nullptr;
         const int symbolIndex =
             symbols && entry->Symbol() ? symbols->IndexOf(entry->Symbol()) + 1 : 0;
-        const int typeIndex =
-            entry->LibType() ? FDrawing->LibTypes()->IndexOf(entry->LibType()) + 1 : 0;
+        const int typeIndex = WrittenLibTypeNumber(FDrawing->LibTypes(), entry->LibType());
         String names;
         for (int k = 0; entry->Pins() && k < entry->Pins()->Count(); ++k)
             names += entry->Pins()->Strings(k) + u',';

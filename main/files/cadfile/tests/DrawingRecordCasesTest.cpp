@@ -34,6 +34,7 @@
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/OleObj.h"
+#include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -248,6 +249,95 @@ TEST_F(DrawingRecordCasesTest, ADesignationIndexNamingNothingIsNotWritten)
     auto loaded = NewDrawing();
     Load(*loaded, QStringLiteral("ids.pro"));
     EXPECT_EQ(Save(*loaded, QStringLiteral("ids.pro")).toStdString(), file.toStdString());
+}
+
+// A library type that only a symbol's reference names (its contact figure) is written with the
+// project, so the reference finds it again.
+TEST_F(DrawingRecordCasesTest, ALibraryTypeOnlyAReferenceNamesIsWritten)
+{
+    auto drawing = PageProject();
+    TGdrLibType* figure = drawing->LibTypes()->InsertLibType(
+        MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("FIG.SYM"), 2), false);
+    auto* symbol = new TGdrSymbol(AddType(*drawing), true, true);
+    symbol->SetPosition({10000, 10000, 0});
+    auto* reference = new TReference(nullptr);
+    reference->SetIOLibType(figure);
+    symbol->SetReference(reference);
+    Page(*drawing)->InsertSymbol(symbol);
+    const QByteArray file = Save(*drawing, QStringLiteral("figure.pro"));
+    EXPECT_EQ(CountLines(file, ".KvnCADSymbol FIG.SYM "), 1) << file.toStdString();
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("figure.pro"));
+    ASSERT_EQ(Page(*loaded)->Symbols()->Count(), 1);
+    const TReference* read = Page(*loaded)->Symbols()->Symbol(0)->Reference();
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->LibType(), nullptr);
+    EXPECT_EQ(read->LibType()->LibName(), QStringLiteral("FIG.SYM"));
+    EXPECT_EQ(Save(*loaded, QStringLiteral("figure.pro")).toStdString(), file.toStdString());
+}
+
+// A contact-list entry names its library type by its number among the types written: a type
+// no page uses is not written and must not shift the number.
+TEST_F(DrawingRecordCasesTest, AContactEntryNamesItsTypeAmongTheTypesWritten)
+{
+    auto drawing = PageProject();
+    drawing->LibTypes()->InsertLibType(
+        MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("UNUSED.SYM"), 2), false);
+    TGdrLibType* coil = AddType(*drawing);
+    TGdrLibType* figure = drawing->LibTypes()->InsertLibType(
+        MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("FIG.SYM"), 2), false);
+    auto* symbol = new TGdrSymbol(coil, true, true);
+    symbol->SetPosition({10000, 10000, 0});
+    Page(*drawing)->InsertSymbol(symbol);
+    auto* reference = new TReference(symbol);
+    reference->SetIORefType(rt_FixedContactRef);
+    reference->SetIOLibType(figure);
+    auto* list = new TRefContactList();
+    list->AddRefToList(Page(*drawing), symbol, figure, QStringLiteral("1,11"),
+                       QStringLiteral("1.1"), 0, 1);
+    reference->SetIORefObject(list);
+    symbol->SetReference(reference);
+    const QByteArray file = Save(*drawing, QStringLiteral("contacts.pro"));
+    EXPECT_EQ(CountLines(file, ".KvnCADSymbol UNUSED.SYM "), 0);
+    EXPECT_TRUE(file.contains("\r\n.CList 1 1 2 1,11, ")) << file.toStdString();
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("contacts.pro"));
+    const TReference* read = Page(*loaded)->Symbols()->Symbol(0)->Reference();
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->RefContactListObject(), nullptr);
+    ASSERT_EQ(read->RefContactListObject()->RefList().size(), 1u);
+    const TGdrLibType* type = read->RefContactListObject()->RefList().front()->LibType();
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->LibName(), QStringLiteral("FIG.SYM"));
+    EXPECT_EQ(Save(*loaded, QStringLiteral("contacts.pro")).toStdString(), file.toStdString());
+}
+
+// A symbol block with two symbol references (a damaged file) keeps the second; the first is
+// freed (clean under the leak checker).
+TEST_F(DrawingRecordCasesTest, ASecondSymbolReferenceReplacesTheFirst)
+{
+    auto drawing = PageProject();
+    auto* symbol = new TGdrSymbol(AddType(*drawing), true, true);
+    symbol->SetPosition({10000, 10000, 0});
+    auto* reference = new TReference(symbol);
+    reference->SetIORefType(rt_SingleRef);
+    symbol->SetReference(reference);
+    Page(*drawing)->InsertSymbol(symbol);
+    QString file = QString::fromUtf8(Save(*drawing, QStringLiteral("twice.pro")));
+    const int at = file.indexOf(QLatin1String("\r\n.SRef "));
+    ASSERT_GE(at, 0) << file.toStdString();
+    const int end = file.indexOf(QLatin1String("\r\n"), at + 2);
+    QString second = file.mid(at, end - at);
+    second.replace(QStringLiteral(".SRef %1 ").arg(int(rt_SingleRef)),
+                   QStringLiteral(".SRef %1 ").arg(int(rt_None)));
+    file.insert(end, second);
+    FDir.Write(QStringLiteral("twice.pro"), file.toUtf8());
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("twice.pro"));
+    ASSERT_EQ(Page(*loaded)->Symbols()->Count(), 1);
+    const TReference* read = Page(*loaded)->Symbols()->Symbol(0)->Reference();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->RefType(), rt_None);
 }
 
 // Numbers that no value of an enumeration has (a text's frame, a symbol's plane) read as its
