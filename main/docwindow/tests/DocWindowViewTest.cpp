@@ -2,6 +2,7 @@
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/XYico.h"
 #include "foundation/Language.h"
+#include "foundation/PenColors.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/DrawControl.h"
@@ -382,6 +383,28 @@ TEST_F(DocWindowViewTest, AGeneratedPageIsPaintedWithSheetFrameGridRulersAndObje
     EXPECT_EQ(Window->BackBuffer().Image().size(), QSize(1920, 1080));
     modeltest::ExpectGolden(Window->BackBuffer().Image(), "generated_page_1920x1080",
                             "main/docwindow/tests/golden");
+    auto Taken = Page->SetPageHeaders(1, nullptr);
+}
+
+// A project document as a load leaves it (no file gives layer 0 its mode) draws a title block,
+// which always lies on layer 0, in full colour, not in the colour of an inactive layer.
+TEST_F(DocWindowViewTest, ATitleBlockOfALoadedProjectIsNotDimmed)
+{
+    TStringList None;
+    const TDrawing Loaded(&None, &None, nullptr, nullptr, false, nullptr);
+    DC().LayControl = Loaded.LayControl;
+    TDocPage* Page = Window->CurPage();
+    (void)Page->SetPageHeaders(1, TitleBlock());
+    Window->FullScreenRedraw();
+    const QImage& Image = Window->BackBuffer().Image();
+    const QRgb Dim = QColor(0xBF, 0xBF, 0xBF).rgb();
+    ASSERT_EQ(PenColor(Co_Dim), TColor(0xBFBFBF));
+    int Dimmed = 0;
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X)
+            Dimmed += Image.pixel(X, Y) == Dim;
+    EXPECT_EQ(Dimmed, 0);
+    EXPECT_GT(modeltest::InkCount(Image), 0);
     auto Taken = Page->SetPageHeaders(1, nullptr);
 }
 
