@@ -2,7 +2,6 @@
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/XYico.h"
 #include "foundation/Language.h"
-#include "foundation/PenColors.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/DrawControl.h"
