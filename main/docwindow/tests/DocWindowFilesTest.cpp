@@ -9,16 +9,11 @@
 #include "foundation/ProgramState.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "model/ApplicationData.h"
-#include "model/DrawControl.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
-#include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/ProjectGenerator.h"
-#include "symbols/GeneratedLibType.h"
-#include "symbols/LibType.h"
-#include "symbols/Symbol.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
 
@@ -159,22 +154,6 @@ TEST_F(DocWindowFilesTest, AnOpenedProjectOfSeveralPagesShowsItsPageTabs)
         EXPECT_EQ(Opened.MultiPage(), Pages > 1);
         QFile::remove(Path("Pages.PRO"));
     }
-}
-
-// A title block lies on layer 0, whose mode no file carries: an opened project keeps layer 0
-// active, as the window it was made in had it, so its title blocks are not drawn dimmed.
-TEST_F(DocWindowFilesTest, AnOpenedProjectKeepsLayerZeroActive)
-{
-    TGdrLibType* Type = Drawing().LibTypes()->InsertLibType(
-        MakeGeneratedLibType(*Drawing().DefTexts(), QStringLiteral("HEAD.SYM"), 0), false);
-    (void)Drawing().Pages()->Page(0)->SetPageHeader(1, new TGdrSymbol(Type, true, true));
-    ASSERT_EQ(Window->DrawControl()->LayControl.LaysModes[0], 1);
-    SaveAs("Head.PRO");
-    TDocWindow Opened;
-    ASSERT_TRUE(Opened.OpenFile(Path("Head.PRO"), ls_Project));
-    ASSERT_NE(Opened.CurPage()->GetPageHeaders(1), nullptr);
-    EXPECT_EQ(Opened.DrawControl()->LayControl.LaysModes[0], 1);
-    EXPECT_EQ(Opened.DrawControl()->LayControl.LaysModes[1], 1);
 }
 
 TEST_F(DocWindowFilesTest, AFailedSaveKeepsTheUndoHistoryAndTheDrawingUnsaved)

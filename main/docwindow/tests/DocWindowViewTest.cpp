@@ -385,8 +385,8 @@ TEST_F(DocWindowViewTest, AGeneratedPageIsPaintedWithSheetFrameGridRulersAndObje
     auto Taken = Page->SetPageHeaders(1, nullptr);
 }
 
-// A project document as a load leaves it (no file gives layer 0 its mode) draws a title block,
-// which always lies on layer 0, in full colour, not in the colour of an inactive layer.
+// A project as a load leaves it (no file gives layer 0 its mode: visible, inactive) draws a
+// title block, which always lies on layer 0, in full colour, and keeps layer 0's mode.
 TEST_F(DocWindowViewTest, ATitleBlockOfALoadedProjectIsNotDimmed)
 {
     TStringList None;
@@ -404,6 +404,7 @@ TEST_F(DocWindowViewTest, ATitleBlockOfALoadedProjectIsNotDimmed)
             Dimmed += Image.pixel(X, Y) == Dim;
     EXPECT_EQ(Dimmed, 0);
     EXPECT_GT(modeltest::InkCount(Image), 0);
+    EXPECT_EQ(DC().LayControl.LaysModes[0] & 3, 2);
     auto Taken = Page->SetPageHeaders(1, nullptr);
 }
 

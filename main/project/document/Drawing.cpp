@@ -124,11 +124,9 @@ TDrawing::TDrawing(const TStrings* AProjectAskData, const TStrings* ALocalAskDat
     FDefTexts.reset(D && D->Texts() ? D->Texts()->CopyDefTexts() : new TDefTexts());
     VisibleTexts.fill(true);
     // A new project shows every layer, layer 1 active, as a new drawing context does; a loaded
-    // one reads its own. Layer 0 carries the title blocks and is drawn undimmed, as a new
-    // window makes it: files never carry its mode, so an opened project keeps this one.
+    // one reads its own.
     LayControl.LaysModes.fill(2);
     LayControl.ActiveLay = 1;
-    LayControl.LaysModes[0] = 1;
     LayControl.LaysModes[1] = 1;
     FFileTime = FInitTime;
     if (D) {
