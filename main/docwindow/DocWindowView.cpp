@@ -49,6 +49,26 @@
 
 namespace {
 
+// Title blocks always lie on layer 0, whose mode no file carries: an opened project has it
+// visible but inactive, and its title blocks came out dimmed, unlike in the window the project
+// was drawn in. While the page draws, a visible layer 0 is drawn as the active layer is; a hidden
+// one stays hidden, and the layer control keeps its own mode and the used mark.
+class TLayerZeroShown {
+public:
+    explicit TLayerZeroShown(TLayControl& ALayers) : FMode(ALayers.LaysModes[0]), FOld(FMode)
+    {
+        if (FMode & 2)
+            FMode = Byte((FMode & ~2) | 1);
+    }
+    ~TLayerZeroShown() { FMode = Byte((FMode & ~3) | (FOld & 3)); }
+    TLayerZeroShown(const TLayerZeroShown&) = delete;
+    TLayerZeroShown& operator=(const TLayerZeroShown&) = delete;
+
+private:
+    Byte& FMode;
+    const Byte FOld;
+};
+
 // The bars run from 0 to this; their increments must stay within 1 .. 32767.
 constexpr int ScrollBarMax = 32000;
 
@@ -203,6 +223,7 @@ void TDocWindow::Draw(bool)
         SetTextOptions(!FInDesignSymbol);
         // A window in the background draws its coils' contact figures with its own project's data.
         const TCurrentContactRefSwitch ContactRef(FDrawing ? FDrawing->ContactRef() : nullptr);
+        const TLayerZeroShown Headers(DC->LayControl);
         FCurPage->Draw(DC);
         FHasDataTags = PageHasDataTags;
         if (FXYico && DC->Mode3D())

@@ -392,6 +392,29 @@ TEST_F(DocWindowViewTest, AGeneratedPageIsPaintedWithSheetFrameGridRulersAndObje
     auto Taken = Page->SetPageHeaders(1, nullptr);
 }
 
+// A project as a load leaves it (no file gives layer 0 its mode: visible, inactive) draws a
+// title block, which always lies on layer 0, in full colour, and keeps layer 0's mode.
+TEST_F(DocWindowViewTest, ATitleBlockOfALoadedProjectIsNotDimmed)
+{
+    TStringList None;
+    const TDrawing Loaded(&None, &None, nullptr, nullptr, false, nullptr);
+    DC().LayControl = Loaded.LayControl;
+    TDocPage* Page = Window->CurPage();
+    (void)Page->SetPageHeaders(1, TitleBlock());
+    Window->FullScreenRedraw();
+    const QImage& Image = Window->BackBuffer().Image();
+    const QRgb Dim = QColor(0xBF, 0xBF, 0xBF).rgb();
+    ASSERT_EQ(PenColor(Co_Dim), TColor(0xBFBFBF));
+    int Dimmed = 0;
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X)
+            Dimmed += Image.pixel(X, Y) == Dim;
+    EXPECT_EQ(Dimmed, 0);
+    EXPECT_GT(modeltest::InkCount(Image), 0);
+    EXPECT_EQ(DC().LayControl.LaysModes[0] & 3, 2);
+    auto Taken = Page->SetPageHeaders(1, nullptr);
+}
+
 // A window puts its project's contact-reference data in force, so a coil's contact figure is
 // drawn, and takes it out of force when it goes (the data goes with the project).
 TEST_F(DocWindowViewTest, ACoilsContactFigureIsDrawnWithItsProjectsData)
