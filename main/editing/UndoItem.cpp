@@ -130,7 +130,7 @@ private:
 
     // P leaves its group keeping it in OldJointTo; a group below two members leaves the page
     // and is parked with AOwner, which can put it back.
-    static void LeaveJoin(TJoinPoint* P, TJoins* AJoins, TUndoItem& AOwner)
+    void LeaveJoin(TJoinPoint* P, TJoins* AJoins, TUndoItem& AOwner)
     {
         TJoin* G = P->JointTo();
         // What a copy left in OldJointTo is no group to go back to.
@@ -142,20 +142,33 @@ private:
         if (G->Count() >= 2)
             return;
         G->LinkPoints(false);
-        if (AJoins && AJoins->Remove(G) >= 0)
+        if (AJoins && AJoins->Remove(G) >= 0) {
             AOwner.ParkedJoins().Park(G);
+            // Dropped inverses go with their actions: only collected ones stay reachable.
+            if (R.Collector)
+                R.Parking.push_back(&AOwner);
+        }
     }
-    // P enters the group it left again, listing a parked group with all its members.
-    static void Rejoin(TJoinPoint* P, TJoins* AJoins, TParkedJoins* AParked)
+    // P enters the group it left again, listing a parked group with all its members; a group
+    // parked by another item of this run is taken back from it.
+    void Rejoin(TJoinPoint* P, TJoins* AJoins, TParkedJoins* AParked)
     {
         TJoin* G = P->OldJointTo();
         if (!G)
             return;
         P->SetOldJointTo(nullptr);
-        if (AParked && AParked->Holds(G))
+        if (AParked && AParked->Holds(G)) {
             AParked->Unpark(G, AJoins);
-        else if (!AJoins || AJoins->IndexOf(G) < 0)
+        } else if (!AJoins) {
             return;
+        } else if (AJoins->IndexOf(G) < 0) {
+            auto Holder = std::find_if(R.Parking.begin(), R.Parking.end(), [G](TUndoItem* X) {
+                return X->Parked() && X->Parked()->Holds(G);
+            });
+            if (Holder == R.Parking.end())
+                return;
+            (*Holder)->Parked()->Unpark(G, AJoins);
+        }
         if (G->IndexOf(P) < 0)
             G->InsertPoint(P);
         P->SetJointTo(G);
@@ -201,7 +214,34 @@ private:
     }
     // Line points still at a pin's former place follow it; points an area's own items put
     // back elsewhere already stay where they are.
-    static void DragJoined(const TGdrSymbol* S, const std::vector<T3DLongPoint>& ABefore)
+    // P goes back with the members of its group that lie where it lies and that no item of
+    // this run has put back yet: a member a pin held back elsewhere has an item of its own.
+    void MovePointBack(TJoinPoint* P, const T3DLongPoint& APos)
+    {
+        const T3DLongPoint From = P->Position();
+        if (TJoin* G = P->JointTo())
+            for (int M = 0; M < G->Count(); ++M)
+                if (TJoinPoint* Q = G->Items(M);
+                    Q != P && !Q->IsConnection() && Q->Position() == From && !WasPutBack(Q)) {
+                    R.Dragged.emplace(Q, From);
+                    Q->SetPosition(APos);
+                }
+        P->SetPosition(APos);
+        R.PutBack.insert(P);
+    }
+    // Where P lay before this run dragged it; its own item takes over from there, so a later
+    // item of P starts from where this one leaves it.
+    T3DLongPoint PlaceBefore(const TJoinPoint* P)
+    {
+        const auto It = R.Dragged.find(P);
+        if (It == R.Dragged.end())
+            return P->Position();
+        const T3DLongPoint Before = It->second;
+        R.Dragged.erase(It);
+        return Before;
+    }
+    bool WasPutBack(const TJoinPoint* P) const { return R.PutBack.count(P) > 0; }
+    void DragJoined(const TGdrSymbol* S, const std::vector<T3DLongPoint>& ABefore)
     {
         for (int K = 0; S->Connections() && K < S->Connections()->Count(); ++K) {
             TConnection* C = S->Connections()->GetItem(K);
@@ -209,9 +249,12 @@ private:
             if (!G || std::size_t(K) >= ABefore.size() || ABefore[std::size_t(K)] == C->Position())
                 continue;
             for (int M = 0; M < G->Count(); ++M)
-                if (TJoinPoint* P = G->Items(M);
-                    !P->IsConnection() && P->Position() == ABefore[std::size_t(K)])
+                if (TJoinPoint* P = G->Items(M); !P->IsConnection() &&
+                                                 P->Position() == ABefore[std::size_t(K)] &&
+                                                 !WasPutBack(P)) {
+                    R.Dragged.emplace(P, P->Position());
                     P->SetPosition(C->Position());
+                }
         }
     }
 
@@ -723,10 +766,11 @@ void TUndoActions::DoMove()
     // Line points first: an area's move holds far more of them than of anything else.
     if (auto* P = dynamic_cast<TJoinPoint*>(O); P && !P->IsConnection()) {
         auto* L = dynamic_cast<TGdrLine*>(D->FParentObj);
-        Inverse(uf_Move, Org, P, new TMoveData(P->Position(), 0, L ? L->Lay() : 0, d_XY, 0, Pg, L));
+        Inverse(uf_Move, Org, P,
+                new TMoveData(PlaceBefore(P), 0, L ? L->Lay() : 0, d_XY, 0, Pg, L));
         if (L && L->Lay() != D->FOrgLay)
             L->SetLay(D->FOrgLay);
-        MovePointWithJoins(P, D->FOrgPos);
+        MovePointBack(P, D->FOrgPos);
         if (L && Pg && Org && Pg != Org && Pg->Lines() && Pg->Lines()->IndexOf(L) >= 0) {
             Pg->Lines()->DeleteLine(L);
             Org->InsertLine(L);
@@ -926,8 +970,8 @@ void TUndoActions::DoScale()
         Inverse(uf_Scale, new TScaleData(C->Position(), 1, Org));
         C->SetPosition(D->FOrgPos);
     } else if (auto* P = dynamic_cast<TJoinPoint*>(O)) {
-        Inverse(uf_Scale, new TScaleData(P->Position(), 1, Org));
-        MovePointWithJoins(P, D->FOrgPos);
+        Inverse(uf_Scale, new TScaleData(PlaceBefore(P), 1, Org));
+        MovePointBack(P, D->FOrgPos);
     } else {
         return;
     }
