@@ -1024,14 +1024,48 @@ void TUndoActions::DoRefIDChange()
 {
     TObject* O = I.FUndoObject;
     auto* Stored = Record<TObjectRefID>("TObjectRefID");
+    // A name text gets a designation of its own when it has none and takes the stored one;
+    // without one its designation goes.
+    auto Restore = [Stored](TNameText* N) {
+        if (!Stored) {
+            N->SetReferenceID(nullptr);
+            return;
+        }
+        if (!N->ReferenceID())
+            N->InitReferenceID();
+        N->ReferenceID()->Assign(Stored);
+    };
+    if (auto* P = dynamic_cast<TDocPage*>(O)) {
+        Inverse(uf_ChangeRefID, P->ReferenceID() ? P->ReferenceID()->Copy() : nullptr);
+        if (Stored) {
+            P->InitReferenceID();
+            P->ReferenceID()->Assign(Stored);
+        } else if (P->ReferenceID()) {
+            P->ReferenceID()->Assign(TRefIDRec::Empty());
+        }
+        return;
+    }
+    if (IRefFrameLine* F =
+            dynamic_cast<TGdrLine*>(O) ? AsRefFrame(static_cast<TGdrLine*>(O)) : nullptr) {
+        // The name and every aspect description text come back from the one stored id.
+        const std::vector<TGdrText*> Texts = F->RefFrameTexts();
+        auto* Name = Texts.empty() ? nullptr : dynamic_cast<TNameText*>(Texts.front());
+        if (!Name)
+            return;
+        Inverse(uf_ChangeRefID, Name->ReferenceID() ? Name->ReferenceID()->Copy() : nullptr);
+        for (TGdrText* T : Texts)
+            if (auto* N = dynamic_cast<TNameText*>(T))
+                Restore(N);
+        return;
+    }
     TNameText* N = nullptr;
     if (auto* S = dynamic_cast<TGdrSymbol*>(O))
         N = S->SymbolTexts() ? dynamic_cast<TNameText*>(S->SymbolTexts()->NameText()) : nullptr;
     if (!N)
-        return; // frames and pages keep their designations through their own records
+        return;
     Inverse(uf_ChangeRefID, N->ReferenceID() ? N->ReferenceID()->Copy() : nullptr);
     UpdateRef(O, false);
-    N->SetReferenceID(Stored ? Stored->Copy() : nullptr);
+    Restore(N);
     UpdateRef(O, true);
 }
 
