@@ -900,13 +900,51 @@ void TUndoActions::DoChange()
     if (!Copy || typeid(*Copy) != typeid(*Cur))
         WrongClass("change record", I.FChangeObject, qPrintable(Cur->ClassName()));
     Inverse(uf_Change, Cur->Copy());
+    TSymbols* Symbols = Page() ? Page()->Symbols() : nullptr;
     if (auto* S = dynamic_cast<TGdrSymbol*>(Cur)) {
         auto* C = static_cast<TGdrSymbol*>(Copy);
         UpdateRef(S, false);
         if (C->Scale() != S->Scale())
             S->SetScaleDraw(nullptr, C->Scale(), S->StrechX(), Page() ? Page()->Lines() : nullptr);
         S->CopyParms(C);
+        // A signal's reference text is its own object: it takes the stored one's parameters.
+        if (S->SymbolType1() == st_Signal && C->SymbolType1() == st_Signal && S->Reference() &&
+            C->Reference())
+            if (TRefText* T = S->Reference()->RefTextObject())
+                if (const TRefText* CT = C->Reference()->RefTextObject())
+                    T->CopyParms(CT);
         UpdateRef(S, true);
+    } else if (auto* Cn = dynamic_cast<TConnection*>(Cur)) {
+        // A pin's reference comes and goes with the stored state; its symbol's references
+        // are entered again when the pin's reference or its name changed.
+        auto* CC = static_cast<TConnection*>(Copy);
+        auto PinName = [](const TConnection* X) {
+            return X->PinTexts() ? X->PinTexts()->GetPinStringText(tt_PinName) : String();
+        };
+        Integer Index = -1;
+        TGdrSymbol* Owner = Symbols ? Symbols->ConnectionFindSymbol(Cn, Index) : nullptr;
+        const bool OneHasReference = bool(Cn->Reference()) != bool(CC->Reference());
+        const bool Again = Owner && (OneHasReference || (Cn->Reference() && CC->Reference() &&
+                                                         PinName(Cn) != PinName(CC)));
+        if (Again)
+            UpdateRef(Owner, false);
+        if (Cn->Reference() && !CC->Reference())
+            Cn->SetReference(nullptr);
+        else if (!Cn->Reference() && CC->Reference())
+            Cn->SetReference(CC->Reference()->Copy());
+        Cn->CopyParms(CC);
+        if (Again)
+            UpdateRef(Owner, true);
+    } else if (auto* T = dynamic_cast<TGdrText*>(Cur);
+               T && !dynamic_cast<TRefText*>(T) && T->TextType() == tt_SymbolName && Symbols) {
+        // A symbol's name: its references are entered again under the name put back.
+        TConnection* Unused = nullptr;
+        TGdrSymbol* Owner = Symbols->TextPointerFindSymbol(tt_SymbolName, T, Unused);
+        if (Owner)
+            UpdateRef(Owner, false);
+        T->CopyParms(Copy);
+        if (Owner)
+            UpdateRef(Owner, true);
     } else {
         Cur->CopyParms(Copy);
     }

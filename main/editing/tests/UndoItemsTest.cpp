@@ -306,3 +306,19 @@ TEST_F(UndoItemsTest, DesignationsOfPagesAndReferenceFramesComeBackAndGoAgain)
     EXPECT_EQ(Aspect(P1->ReferenceID(), asLocation), Room);
     EXPECT_EQ(Aspect(Descr->ReferenceID(), asFunction), Plant);
 }
+
+TEST_F(UndoItemsTest, APinsReferenceGoesAndComesBackWithItsChange)
+{
+    TGdrSymbol* S = AddTwoPin(*P1, {10000, 10000, 0});
+    TConnection* C = S->Connections()->GetItem(0);
+    Step("reference")->AddUndoItem(uf_Change, P1, C, C->Copy());
+    C->SetReference(new TReference(C));
+    THistoryDriver D = Driver();
+    D.Undo();
+    EXPECT_EQ(C->Reference(), nullptr) << "a reference the stored pin lacks is freed";
+    D.Redo();
+    ASSERT_NE(C->Reference(), nullptr) << "one only the stored pin has is copied on";
+    EXPECT_EQ(C->Reference()->Owner(), C);
+    D.Undo();
+    EXPECT_EQ(C->Reference(), nullptr);
+}
