@@ -649,6 +649,7 @@ void TDocWindow::FormActivate()
         Host->EnableRouterCommands(FCurCommand, FLineMode);
         ShowPageAndLayerStatus(*Host, true);
         GLastActivated = this;
+        SetUndoControls();
     }
     FFormActivationInProcess = false;
     Host->ScrollKeysHook(*this, true);
@@ -686,3 +687,15 @@ bool TDocWindow::RouterCrossHairActive() const
     return false;
 }
 void TDocWindow::RedrawRouterCrossHair() {}
+
+void TDocWindow::SetUndoControls()
+{
+    if (FMainUndoList && HasUndoServices() && UndoServices().SetControls)
+        UndoServices().SetControls(*FMainUndoList);
+}
+
+bool TDocWindow::SetUndoMenu(QMenu* AMenu)
+{
+    return FMainUndoList && HasUndoServices() && UndoServices().SetUndoMenu &&
+           UndoServices().SetUndoMenu(*this, AMenu);
+}

@@ -187,6 +187,9 @@ public:
     // ---- selection, undo, routing
     TSelectStatus* SelectStatus() const { return FSelectStatus.get(); }
     TMainUndoList* MainUndoList() const { return FMainUndoList.get(); }
+    // The main window's undo and redo commands follow this window's history.
+    void SetUndoControls();
+    bool SetUndoMenu(QMenu* AMenu);
     TCommandManager* CommandManager() const { return FCommandManager.get(); }
     bool RubberBand() const { return FRubberBand; }
     void SetRubberBand(bool AValue) { FRubberBand = AValue; }

@@ -105,6 +105,9 @@ public:
     // The status bar's progress: a start with a text, a position (of 100000), the end.
     virtual void ProgressStart(const String& AText) {}
     virtual void ProgressEnd() {}
+    // The undo and redo commands follow the active window's history; ATitle names the step
+    // an undo would take back.
+    virtual void SetUndoControls(bool AUndoEnable, bool ARedoEnable, const String& ATitle) {}
 };
 
 // The host of every document window; null while none is installed.

@@ -18,6 +18,7 @@ class TDrawControl;
 class TDrawing;
 class TMainUndoList;
 class TSelectStatus;
+class QMenu;
 
 // An object the window owns whose class lives in a higher library: it is freed by the deleter
 // its factory gave.
@@ -29,6 +30,11 @@ struct TUndoServices {
     std::function<TServicePtr<TCommandManager>(TDocWindow& AWindow)> CreateCommandManager;
     // Empties the undo and redo history (after a successful save).
     std::function<void(TMainUndoList&)> Clear;
+    // The history hands its state to the undo and redo commands.
+    std::function<void(TMainUndoList&)> SetControls;
+    // Fills AMenu with the window's steps, newest first; a click undoes up to the step. False
+    // and an empty menu when there is nothing to undo.
+    std::function<bool(TDocWindow& AWindow, QMenu* AMenu)> SetUndoMenu;
 };
 void SetUndoServices(TUndoServices AServices);
 bool HasUndoServices();

@@ -119,7 +119,7 @@ void TUndoList::PlaceLine(TDrawControl* ADCt, TGdrLine* ALine, TDrawing* ADrawin
         auto [Old, Index] = Exchange(AMet, AMetPoint, nullptr);
         Step->AddUndoItem(uf_Place, APage, Old, new TDrawOrderData(Index));
         TGdrLine* Copy = AMet;
-        if (!AInto->UniteLine(Copy->FirstPoint() == AMetPoint, AtStart, Copy))
+        if (!AInto->UniteLine(Copy->FirstPoint() == AMetPoint, AtStart, Copy, Joins))
             return;
         DropExtendedSegments(AInto, Step);
         // The copy went: its record goes with it.
@@ -294,23 +294,32 @@ bool TUndoList::JoinLinePoint(TDrawControl* ADCt, TGdrLine* MoveLine, TJoinPoint
     // 2. Still joined to something, or joined to signals: nothing more.
     if ((MovePoint->JointTo() && (HitLine || HitPoint)) || MoveLine->SignalsJoint())
         return Finish(false);
-    // A replaced line comes back untouched; its two-member end groups too.
+    // A replaced line comes back untouched; its two-member end groups too. A group both lines
+    // share is kept once: the second line meets the copy the first one made, which must not
+    // be kept (its undo would list the copy beside the group it stands for).
+    std::vector<TJoin*> Copies;
     auto Prepare = [&](TGdrLine*& ALine, TJoinPoint*& APoint2, std::vector<TJoin*>& AKept) {
+        auto Known = [&](TJoin* G) {
+            return std::find(AKept.begin(), AKept.end(), G) != AKept.end() ||
+                   std::find(Copies.begin(), Copies.end(), G) != Copies.end();
+        };
         for (TJoinPoint* E : {ALine->FirstPoint(), ALine->LastPoint()})
-            if (TJoin* G = E->JointTo();
-                G && G->Count() == 2 && std::find(AKept.begin(), AKept.end(), G) == AKept.end()) {
+            if (TJoin* G = E->JointTo(); G && G->Count() == 2 && !Known(G)) {
                 TJoin* Copy = nullptr;
                 Joins->ExchangeJoins(G, Copy);
                 AKept.push_back(G);
+                Copies.push_back(Copy);
             }
         const int Index = Lines->IndexOf(ALine);
         TGdrLine* Old = ALine;
         TGdrLine* Copy = nullptr;
         ExchangeLines(APage, ALine, Copy, APoint2);
-        for (TJoinPoint* E : {Old->FirstPoint(), Old->LastPoint()})
-            if (std::find(AKept.begin(), AKept.end(), E->OldJointTo()) != AKept.end() ||
-                E->JointTo())
-                E->SetJointTo(nullptr);
+        // An end of a kept group comes back with the group: the copy it left is none to enter.
+        for (TJoinPoint* E : {Old->FirstPoint(), Old->LastPoint()}) {
+            if (Known(E->OldJointTo()))
+                E->SetOldJointTo(nullptr);
+            E->SetJointTo(nullptr);
+        }
         ALine = Copy;
         return std::make_pair(Old, Index);
     };
@@ -324,17 +333,17 @@ bool TUndoList::JoinLinePoint(TDrawControl* ADCt, TGdrLine* MoveLine, TJoinPoint
         ExchangeLines(APage, MoveLine, C1, MP);
         MoveLinePointWithJoins(ADCt, APoint, C1, MP, APage, Align, false, true, StepList);
         Step->AddUndoItem(uf_Remove, APage, C1, nullptr);
-        Step->AddUndoItem(uf_Place, APage, MoveLine, new TDrawOrderData(I1));
+        Step->AddReplacedLine(APage, MoveLine, I1);
         const int I2 = Lines->IndexOf(HitLine);
         TGdrLine* C2 = nullptr;
         TJoinPoint* HP = HitPoint;
         ExchangeLines(APage, HitLine, C2, HP);
-        Step->AddUndoItem(uf_Place, APage, HitLine, new TDrawOrderData(I2));
+        Step->AddReplacedLine(APage, HitLine, I2);
         if (ADCt) {
             C1->UnDraw(ADCt);
             C2->UnDraw(ADCt);
         }
-        if (C1->UniteLine(C2->FirstPoint() == HP, C1->FirstPoint() == MP, C2)) {
+        if (C1->UniteLine(C2->FirstPoint() == HP, C1->FirstPoint() == MP, C2, Joins)) {
             DropExtendedSegments(C1, Step.get());
             Lines->DeleteLine(C2);
             delete C2;
@@ -356,7 +365,7 @@ bool TUndoList::JoinLinePoint(TDrawControl* ADCt, TGdrLine* MoveLine, TJoinPoint
         MoveLinePointWithJoins(ADCt, APoint, Moving, MP, APage, Align, false, true, StepList);
         for (TJoin* G : Kept)
             Step->AddUndoItem(uf_JPlace, APage, G, nullptr);
-        Step->AddUndoItem(uf_Place, APage, OldMoving, new TDrawOrderData(MovingIndex));
+        Step->AddReplacedLine(APage, OldMoving, MovingIndex);
     } else {
         TGdrLine* Hit = HitLine;
         TJoinPoint* HP = HitPoint;
@@ -368,9 +377,9 @@ bool TUndoList::JoinLinePoint(TDrawControl* ADCt, TGdrLine* MoveLine, TJoinPoint
         MoveLinePointWithJoins(ADCt, APoint, Moving, MP, APage, Align, false, true, StepList);
         for (TJoin* G : Kept)
             Step->AddUndoItem(uf_JPlace, APage, G, nullptr);
-        Step->AddUndoItem(uf_Place, APage, OldMoving, new TDrawOrderData(MovingIndex));
+        Step->AddReplacedLine(APage, OldMoving, MovingIndex);
         if (OldHit.first) {
-            Step->AddUndoItem(uf_Place, APage, OldHit.first, new TDrawOrderData(OldHit.second));
+            Step->AddReplacedLine(APage, OldHit.first, OldHit.second);
             Step->AddUndoItem(uf_Remove, APage, Hit, nullptr);
         }
         if (Piece)

@@ -83,7 +83,7 @@ void TUndoList::UniteLines(TDrawControl* ADCt, TGdrLine* L1, TGdrLine* L2, TJoin
     Rec->AddUndoItem(uf_Place, APage, L2, new TDrawOrderData(I2));
     const bool InsertFront = C1->FirstPoint() == L1P1;
     const bool FromFirst = C2->FirstPoint() == L2P1;
-    if (C1->UniteLine(FromFirst, InsertFront, C2)) {
+    if (C1->UniteLine(FromFirst, InsertFront, C2, PageJoinsOf(APage))) {
         C1->RemoveExtendedSegments();
         C1->FInternalPIDID = Ids.PIDID;
         C1->SetInternalID(Ids.ID);

@@ -1,12 +1,15 @@
 #include "editing/RegisterEditing.h"
 
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/Commands.h"
 #include "editing/LineTextLayout.h"
 #include "editing/MainUndoList.h"
 #include "editing/ObjGrpCommands.h"
+#include "editing/WindowUndo.h"
 #include "foundation/DefsObject.h"
+#include "mainwindow/control/DocumentWindow.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "project/document/ProjectUndo.h"
@@ -30,9 +33,23 @@ void RotateTextUndoably(TCommandManager& AManager, TGdrText& AText, Integer ADel
 void RegisterEditing()
 {
     TUndoServices Undo;
-    Undo.CreateUndoList = [](TDocWindow&, int ADepth) {
-        return TServicePtr<TMainUndoList>(new TMainUndoList(ADepth),
-                                          [](TMainUndoList* L) { delete L; });
+    Undo.CreateUndoList = [](TDocWindow& AWindow, int ADepth) {
+        auto* List = new TMainUndoList(ADepth);
+        // Only the active window's history speaks for the main window's commands.
+        List->SetOnSetControls([&AWindow](bool AUndo, bool ARedo, const String& ATitle) {
+            IDocWindowHost* Host = DocWindowHost();
+            if (Host && (LastActivatedDocWindow() == &AWindow || !LastActivatedDocWindow()))
+                Host->SetUndoControls(AUndo, ARedo, ATitle);
+        });
+        List->SetControls();
+        return TServicePtr<TMainUndoList>(List, [](TMainUndoList* L) { delete L; });
+    };
+    Undo.Clear = [](TMainUndoList& AList) { AList.ClearList(); };
+    Undo.SetControls = [](TMainUndoList& AList) { AList.SetControls(); };
+    Undo.SetUndoMenu = [](TDocWindow& AWindow, QMenu* AMenu) {
+        TDocWindow* Window = &AWindow;
+        return AWindow.MainUndoList()->SetUndoMenu(
+            AMenu, [Window](int ACount) { WindowUndo(*Window, ACount); });
     };
     Undo.CreateCommandManager = [](TDocWindow& AWindow) {
         return TServicePtr<TCommandManager>(new TCommandManager(&AWindow, AWindow.MainUndoList()),
@@ -74,4 +91,16 @@ void RegisterEditing()
     SetProjectUndoHooks(std::move(Project));
 
     SetRestoreTextDataHook(&RestoreLineTextLayout);
+
+    // The main window's undo and redo commands act on the active window.
+    RegisterDocHandler(QStringLiteral("EditUndoClick"),
+                       [](IDocumentWindow& AWindow, QObject*, const QVariantList&) {
+                           if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow))
+                               WindowUndo(*Window, 1);
+                       });
+    RegisterDocHandler(QStringLiteral("EditRedoClick"),
+                       [](IDocumentWindow& AWindow, QObject*, const QVariantList&) {
+                           if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow))
+                               WindowRedo(*Window);
+                       });
 }

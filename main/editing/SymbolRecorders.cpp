@@ -69,30 +69,6 @@ void TUndoList::PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol
         Order.push_back(APage->Lines()->GetItemAsPointer(I));
         ClearStaleOldJoins(APage->Lines()->Line(I));
     }
-    // The groups before too: a placement that removes the last piece at a group dissolves
-    // it. Kept alive meanwhile, such a group goes back with its members.
-    struct TGroupBefore {
-        TJoin* Join;
-        bool NeverDispose;
-        std::vector<TJoinPoint*> Members;
-    };
-    std::vector<TGroupBefore> Groups;
-    for (int I = 0; APage->Joins() && I < APage->Joins()->Count(); ++I) {
-        TJoin* G = APage->Joins()->Items(I);
-        TGroupBefore B{G, G->NeverDispose(), {}};
-        for (int K = 0; K < G->Count(); ++K)
-            B.Members.push_back(G->Items(K));
-        G->SetNeverDispose(true);
-        Groups.push_back(std::move(B));
-    }
-    struct TRestoreFlags {
-        std::vector<TGroupBefore>& Groups;
-        ~TRestoreFlags()
-        {
-            for (TGroupBefore& B : Groups)
-                B.Join->SetNeverDispose(B.NeverDispose);
-        }
-    } Restore{Groups};
     if (!ASymbol->XPlace(ADCt, DoDraw, APage->Symbols(), APage->Lines(), JoinsOf(APage), nullptr,
                          nullptr, APoint, ADCt ? ADCt->CurOrientation() : d_XY, ALay, ASnap,
                          SnapToLine, true, Hit, UseSymbolObjectSnap))
@@ -115,10 +91,6 @@ void TUndoList::PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol
                     break;
                 }
         }
-        for (TGroupBefore& B : Groups)
-            if (APage->Joins()->IndexOf(B.Join) < 0 &&
-                (!Report->OldJoins() || Report->OldJoins()->IndexOf(B.Join) < 0))
-                Step->AddUndoItem(uf_JPlace, APage, B.Join, new TJoinMembersData(B.Members));
         const std::vector<TObject*> Before = Order;
         // Every line on the page now that was not there before goes: the report's new lines,
         // and any the placement made that its report does not name.

@@ -130,7 +130,7 @@ private:
 
     // P leaves its group keeping it in OldJointTo; a group below two members leaves the page
     // and is parked with AOwner, which can put it back.
-    static void LeaveJoin(TJoinPoint* P, TJoins* AJoins, TUndoItem& AOwner)
+    void LeaveJoin(TJoinPoint* P, TJoins* AJoins, TUndoItem& AOwner)
     {
         TJoin* G = P->JointTo();
         // What a copy left in OldJointTo is no group to go back to.
@@ -142,20 +142,33 @@ private:
         if (G->Count() >= 2)
             return;
         G->LinkPoints(false);
-        if (AJoins && AJoins->Remove(G) >= 0)
+        if (AJoins && AJoins->Remove(G) >= 0) {
             AOwner.ParkedJoins().Park(G);
+            // Dropped inverses go with their actions: only collected ones stay reachable.
+            if (R.Collector)
+                R.Parking.push_back(&AOwner);
+        }
     }
-    // P enters the group it left again, listing a parked group with all its members.
-    static void Rejoin(TJoinPoint* P, TJoins* AJoins, TParkedJoins* AParked)
+    // P enters the group it left again, listing a parked group with all its members; a group
+    // parked by another item of this run is taken back from it.
+    void Rejoin(TJoinPoint* P, TJoins* AJoins, TParkedJoins* AParked)
     {
         TJoin* G = P->OldJointTo();
         if (!G)
             return;
         P->SetOldJointTo(nullptr);
-        if (AParked && AParked->Holds(G))
+        if (AParked && AParked->Holds(G)) {
             AParked->Unpark(G, AJoins);
-        else if (!AJoins || AJoins->IndexOf(G) < 0)
+        } else if (!AJoins) {
             return;
+        } else if (AJoins->IndexOf(G) < 0) {
+            auto Holder = std::find_if(R.Parking.begin(), R.Parking.end(), [G](TUndoItem* X) {
+                return X->Parked() && X->Parked()->Holds(G);
+            });
+            if (Holder == R.Parking.end())
+                return;
+            (*Holder)->Parked()->Unpark(G, AJoins);
+        }
         if (G->IndexOf(P) < 0)
             G->InsertPoint(P);
         P->SetJointTo(G);
@@ -201,7 +214,34 @@ private:
     }
     // Line points still at a pin's former place follow it; points an area's own items put
     // back elsewhere already stay where they are.
-    static void DragJoined(const TGdrSymbol* S, const std::vector<T3DLongPoint>& ABefore)
+    // P goes back with the members of its group that lie where it lies and that no item of
+    // this run has put back yet: a member a pin held back elsewhere has an item of its own.
+    void MovePointBack(TJoinPoint* P, const T3DLongPoint& APos)
+    {
+        const T3DLongPoint From = P->Position();
+        if (TJoin* G = P->JointTo())
+            for (int M = 0; M < G->Count(); ++M)
+                if (TJoinPoint* Q = G->Items(M);
+                    Q != P && !Q->IsConnection() && Q->Position() == From && !WasPutBack(Q)) {
+                    R.Dragged.emplace(Q, From);
+                    Q->SetPosition(APos);
+                }
+        P->SetPosition(APos);
+        R.PutBack.insert(P);
+    }
+    // Where P lay before this run dragged it; its own item takes over from there, so a later
+    // item of P starts from where this one leaves it.
+    T3DLongPoint PlaceBefore(const TJoinPoint* P)
+    {
+        const auto It = R.Dragged.find(P);
+        if (It == R.Dragged.end())
+            return P->Position();
+        const T3DLongPoint Before = It->second;
+        R.Dragged.erase(It);
+        return Before;
+    }
+    bool WasPutBack(const TJoinPoint* P) const { return R.PutBack.count(P) > 0; }
+    void DragJoined(const TGdrSymbol* S, const std::vector<T3DLongPoint>& ABefore)
     {
         for (int K = 0; S->Connections() && K < S->Connections()->Count(); ++K) {
             TConnection* C = S->Connections()->GetItem(K);
@@ -209,9 +249,12 @@ private:
             if (!G || std::size_t(K) >= ABefore.size() || ABefore[std::size_t(K)] == C->Position())
                 continue;
             for (int M = 0; M < G->Count(); ++M)
-                if (TJoinPoint* P = G->Items(M);
-                    !P->IsConnection() && P->Position() == ABefore[std::size_t(K)])
+                if (TJoinPoint* P = G->Items(M); !P->IsConnection() &&
+                                                 P->Position() == ABefore[std::size_t(K)] &&
+                                                 !WasPutBack(P)) {
+                    R.Dragged.emplace(P, P->Position());
                     P->SetPosition(C->Position());
+                }
         }
     }
 
@@ -723,10 +766,11 @@ void TUndoActions::DoMove()
     // Line points first: an area's move holds far more of them than of anything else.
     if (auto* P = dynamic_cast<TJoinPoint*>(O); P && !P->IsConnection()) {
         auto* L = dynamic_cast<TGdrLine*>(D->FParentObj);
-        Inverse(uf_Move, Org, P, new TMoveData(P->Position(), 0, L ? L->Lay() : 0, d_XY, 0, Pg, L));
+        Inverse(uf_Move, Org, P,
+                new TMoveData(PlaceBefore(P), 0, L ? L->Lay() : 0, d_XY, 0, Pg, L));
         if (L && L->Lay() != D->FOrgLay)
             L->SetLay(D->FOrgLay);
-        MovePointWithJoins(P, D->FOrgPos);
+        MovePointBack(P, D->FOrgPos);
         if (L && Pg && Org && Pg != Org && Pg->Lines() && Pg->Lines()->IndexOf(L) >= 0) {
             Pg->Lines()->DeleteLine(L);
             Org->InsertLine(L);
@@ -856,13 +900,51 @@ void TUndoActions::DoChange()
     if (!Copy || typeid(*Copy) != typeid(*Cur))
         WrongClass("change record", I.FChangeObject, qPrintable(Cur->ClassName()));
     Inverse(uf_Change, Cur->Copy());
+    TSymbols* Symbols = Page() ? Page()->Symbols() : nullptr;
     if (auto* S = dynamic_cast<TGdrSymbol*>(Cur)) {
         auto* C = static_cast<TGdrSymbol*>(Copy);
         UpdateRef(S, false);
         if (C->Scale() != S->Scale())
             S->SetScaleDraw(nullptr, C->Scale(), S->StrechX(), Page() ? Page()->Lines() : nullptr);
         S->CopyParms(C);
+        // A signal's reference text is its own object: it takes the stored one's parameters.
+        if (S->SymbolType1() == st_Signal && C->SymbolType1() == st_Signal && S->Reference() &&
+            C->Reference())
+            if (TRefText* T = S->Reference()->RefTextObject())
+                if (const TRefText* CT = C->Reference()->RefTextObject())
+                    T->CopyParms(CT);
         UpdateRef(S, true);
+    } else if (auto* Cn = dynamic_cast<TConnection*>(Cur)) {
+        // A pin's reference comes and goes with the stored state; its symbol's references
+        // are entered again when the pin's reference or its name changed.
+        auto* CC = static_cast<TConnection*>(Copy);
+        auto PinName = [](const TConnection* X) {
+            return X->PinTexts() ? X->PinTexts()->GetPinStringText(tt_PinName) : String();
+        };
+        Integer Index = -1;
+        TGdrSymbol* Owner = Symbols ? Symbols->ConnectionFindSymbol(Cn, Index) : nullptr;
+        const bool OneHasReference = bool(Cn->Reference()) != bool(CC->Reference());
+        const bool Again = Owner && (OneHasReference || (Cn->Reference() && CC->Reference() &&
+                                                         PinName(Cn) != PinName(CC)));
+        if (Again)
+            UpdateRef(Owner, false);
+        if (Cn->Reference() && !CC->Reference())
+            Cn->SetReference(nullptr);
+        else if (!Cn->Reference() && CC->Reference())
+            Cn->SetReference(CC->Reference()->Copy());
+        Cn->CopyParms(CC);
+        if (Again)
+            UpdateRef(Owner, true);
+    } else if (auto* T = dynamic_cast<TGdrText*>(Cur);
+               T && !dynamic_cast<TRefText*>(T) && T->TextType() == tt_SymbolName && Symbols) {
+        // A symbol's name: its references are entered again under the name put back.
+        TConnection* Unused = nullptr;
+        TGdrSymbol* Owner = Symbols->TextPointerFindSymbol(tt_SymbolName, T, Unused);
+        if (Owner)
+            UpdateRef(Owner, false);
+        T->CopyParms(Copy);
+        if (Owner)
+            UpdateRef(Owner, true);
     } else {
         Cur->CopyParms(Copy);
     }
@@ -926,8 +1008,8 @@ void TUndoActions::DoScale()
         Inverse(uf_Scale, new TScaleData(C->Position(), 1, Org));
         C->SetPosition(D->FOrgPos);
     } else if (auto* P = dynamic_cast<TJoinPoint*>(O)) {
-        Inverse(uf_Scale, new TScaleData(P->Position(), 1, Org));
-        MovePointWithJoins(P, D->FOrgPos);
+        Inverse(uf_Scale, new TScaleData(PlaceBefore(P), 1, Org));
+        MovePointBack(P, D->FOrgPos);
     } else {
         return;
     }
@@ -980,14 +1062,48 @@ void TUndoActions::DoRefIDChange()
 {
     TObject* O = I.FUndoObject;
     auto* Stored = Record<TObjectRefID>("TObjectRefID");
+    // A name text gets a designation of its own when it has none and takes the stored one;
+    // without one its designation goes.
+    auto Restore = [Stored](TNameText* N) {
+        if (!Stored) {
+            N->SetReferenceID(nullptr);
+            return;
+        }
+        if (!N->ReferenceID())
+            N->InitReferenceID();
+        N->ReferenceID()->Assign(Stored);
+    };
+    if (auto* P = dynamic_cast<TDocPage*>(O)) {
+        Inverse(uf_ChangeRefID, P->ReferenceID() ? P->ReferenceID()->Copy() : nullptr);
+        if (Stored) {
+            P->InitReferenceID();
+            P->ReferenceID()->Assign(Stored);
+        } else if (P->ReferenceID()) {
+            P->ReferenceID()->Assign(TRefIDRec::Empty());
+        }
+        return;
+    }
+    if (IRefFrameLine* F =
+            dynamic_cast<TGdrLine*>(O) ? AsRefFrame(static_cast<TGdrLine*>(O)) : nullptr) {
+        // The name and every aspect description text come back from the one stored id.
+        const std::vector<TGdrText*> Texts = F->RefFrameTexts();
+        auto* Name = Texts.empty() ? nullptr : dynamic_cast<TNameText*>(Texts.front());
+        if (!Name)
+            return;
+        Inverse(uf_ChangeRefID, Name->ReferenceID() ? Name->ReferenceID()->Copy() : nullptr);
+        for (TGdrText* T : Texts)
+            if (auto* N = dynamic_cast<TNameText*>(T))
+                Restore(N);
+        return;
+    }
     TNameText* N = nullptr;
     if (auto* S = dynamic_cast<TGdrSymbol*>(O))
         N = S->SymbolTexts() ? dynamic_cast<TNameText*>(S->SymbolTexts()->NameText()) : nullptr;
     if (!N)
-        return; // frames and pages keep their designations through their own records
+        return;
     Inverse(uf_ChangeRefID, N->ReferenceID() ? N->ReferenceID()->Copy() : nullptr);
     UpdateRef(O, false);
-    N->SetReferenceID(Stored ? Stored->Copy() : nullptr);
+    Restore(N);
     UpdateRef(O, true);
 }
 

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class TDocPage;
@@ -253,6 +255,8 @@ private:
 // What an undo or redo works with: the window's drawing context, the page to show and the
 // drawing (both may change), and the list that collects the inverses. One per run: recording
 // never goes through process-wide state.
+class TUndoItem;
+
 struct TUndoRun {
     TDrawControl* DCt = nullptr;
     TDocPage* CurPage = nullptr;
@@ -261,6 +265,15 @@ struct TUndoRun {
     // When set, the symbols whose references are to be entered again are gathered here and
     // updated once after the step (the same result, one pass over the project).
     std::vector<TGdrSymbol*>* PendingRefs = nullptr;
+    // The inverses of this run that hold parked groups: a point put back later in the run may
+    // belong to a group another item parked (a split piece took its last partner away first).
+    std::vector<TUndoItem*> Parking{};
+    // The line points this run has put back by their own items: a symbol put back after them
+    // does not drag them again (a point may lie at a pin's former place by chance).
+    std::unordered_set<const TJoinPoint*> PutBack{};
+    // Where the points a symbol dragged lay before: a point's own item later in the run
+    // records that place as the one to go back to.
+    std::unordered_map<const TJoinPoint*, T3DLongPoint> Dragged{};
 };
 
 // Enters the references of the gathered symbols again in one update and empties the list.

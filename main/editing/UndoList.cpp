@@ -328,3 +328,21 @@ void TUndoList::ExchangeLines(TDocPage* APage, TGdrLine* ALine, TGdrLine*& NewLi
     if (Index >= 0 && NewLine && Index < NewLine->Count())
         APoint = NewLine->Point(Index);
 }
+
+void TUndoList::AddReplacedLine(TDocPage* APage, TGdrLine* ALine, int AIndex)
+{
+    AddUndoItem(uf_Place, APage, ALine, AIndex >= 0 ? new TDrawOrderData(AIndex) : nullptr);
+    if (AIndex < 0)
+        return;
+    // The leading order items run last first: kept highest place first, so the lowest runs
+    // first.
+    CheckRecording();
+    auto At = FItems.begin();
+    auto Higher = [AIndex](const TUndoItem* AItem) {
+        const auto* D = dynamic_cast<const TDrawOrderData*>(AItem->ChangeObject());
+        return AItem->UndoFunction() == uf_DrawOrder && D && D->FOldIndex > AIndex;
+    };
+    while (At != FItems.end() && Higher(*At))
+        ++At;
+    FItems.insert(At, MakeItem(uf_DrawOrder, APage, ALine, new TDrawOrderData(AIndex)));
+}

@@ -110,6 +110,11 @@ public:
     // Replaces ALine on the page by a copy at its index (its ends take ALine's places in their
     // groups) and maps APoint into it; records nothing.
     void ExchangeLines(TDocPage* APage, TGdrLine* ALine, TGdrLine*& NewLine, TJoinPoint*& APoint);
+    // Records that ALine, replaced at AIndex, comes back there, in a step of its own whose
+    // indexes all hold for the page as the step began. Lines put back after their copies went
+    // land at places their neighbours do not hold yet, so the step also sets their order once
+    // more at its very end, lowest place first.
+    void AddReplacedLine(TDocPage* APage, TGdrLine* ALine, int AIndex);
 
     // ---- lines (LineRecorders.cpp)
     // Takes ALine off the page, dissolving or keeping the groups at its ends, and records it

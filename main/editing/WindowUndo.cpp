@@ -20,9 +20,12 @@ template <class F> void InWindow(TDocWindow& AWindow, F&& ARun)
     // A step of another page shows that page; the window keeps its own drawing.
     if (Page && Page != AWindow.CurPage() && Drawing == AWindow.Drawing()) {
         const int Index = Drawing->Pages()->IndexOf(Page);
-        if (Index >= 0)
+        if (Index >= 0) {
             AWindow.ChangePage(Index + 1, true, false);
+            return;
+        }
     }
+    AWindow.Redraw();
 }
 
 } // namespace

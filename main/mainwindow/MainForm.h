@@ -257,6 +257,7 @@ public:
     void ShowSaveStatus(const String& AText, bool AAutomatic) override;
     void ProgressStart(const String& AText) override;
     void ProgressEnd() override;
+    void SetUndoControls(bool AUndoEnable, bool ARedoEnable, const String& ATitle) override;
 
 signals:
     // An action's update handler is to run now (the action states connect to it).

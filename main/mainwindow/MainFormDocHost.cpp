@@ -91,6 +91,16 @@ bool TMainForm::ActionEnabled(int ACmdId) const
     return A && A->isEnabled();
 }
 
+void TMainForm::SetUndoControls(bool AUndoEnable, bool ARedoEnable, const String& ATitle)
+{
+    if (QAction* Undo = Action("ActEditUndo")) {
+        Undo->setEnabled(AUndoEnable);
+        Undo->setText(ATitle);
+    }
+    if (QAction* Redo = Action("ActEditRedo"))
+        Redo->setEnabled(ARedoEnable);
+}
+
 void TMainForm::SetActionEnabled(int ACmdId, bool AEnabled)
 {
     if (QAction* A = ActionById(ACmdId))

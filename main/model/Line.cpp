@@ -863,7 +863,7 @@ bool TGdrLine::CanUnite(const TGdrLine* ALine) const
     return true;
 }
 
-bool TGdrLine::UniteLine(bool FromFirstPoint, bool InsertLine, TGdrLine* ALine)
+bool TGdrLine::UniteLine(bool FromFirstPoint, bool InsertLine, TGdrLine* ALine, TJoins* AJoins)
 {
     if (!ALine || ALine == this)
         return false;
@@ -879,7 +879,7 @@ bool TGdrLine::UniteLine(bool FromFirstPoint, bool InsertLine, TGdrLine* ALine)
         return false;
     ALine->FPoints->Clear();
     if (Skip) {
-        DetachPoint(Taken.front(), nullptr);
+        DetachPoint(Taken.front(), AJoins);
         delete Taken.front();
         Taken.erase(Taken.begin());
     }
@@ -929,7 +929,7 @@ void TGdrLine::UniteJointEqualLines(TLines* ALines, TJoins* AJoins, const TLineO
                 break;
             Group->LinkPoints(false);
             AJoins->Dispose(Group);
-            UniteLine(Q == Other->FirstPoint(), AtFirst, Other);
+            UniteLine(Q == Other->FirstPoint(), AtFirst, Other, AJoins);
             if (AOnUnite)
                 AOnUnite(Other);
             else

@@ -222,8 +222,9 @@ public:
     // them before the first point, else after the last; FromFirstPoint takes them from ALine's
     // first point on, else from its last point back. A first taken point at the spot of the end
     // it meets is freed instead. ALine is left without points. False when the result would be
-    // too long (nothing changes then).
-    bool UniteLine(bool FromFirstPoint, bool InsertLine, TGdrLine* ALine);
+    // too long (nothing changes then). The freed point leaves its group through AJoins, so a
+    // group it leaves with one member is no longer listed.
+    bool UniteLine(bool FromFirstPoint, bool InsertLine, TGdrLine* ALine, TJoins* AJoins);
     // Unites this line with the lines joined to its ends (see main/model/README.md).
     void UniteJointEqualLines(TLines* ALines, TJoins* AJoins);
     // The same with a quicker way to find the line of a point; AOnUnite takes every line united

@@ -172,7 +172,52 @@ private:
     std::unordered_set<const TGdrLine*> FExcluded;
     std::vector<TGdrLine*> FCandidates;
     TConnections* FAdded = nullptr; // pins joined into existing groups or to other pins
+    // The members of the page's groups at the lines this placement replaced, as they were:
+    // a group that a removed piece dissolves is reported with them.
+    std::vector<std::pair<TJoin*, std::vector<TJoinPoint*>>> FGroupsBefore;
+    const TJoin* FStandIn = nullptr; // the copy standing in for the group at the hit point
+    void RememberGroups(const TGdrLine* L);
+    void ReportDissolvedGroups(const TGdrLine* L);
 };
+
+void TPlacer::RememberGroups(const TGdrLine* L)
+{
+    for (int K = 0; FJoins && K < L->Count(); ++K) {
+        TJoin* G = L->Point(K)->JointTo();
+        if (!G || G == FStandIn || FJoins->IndexOf(G) < 0 ||
+            std::any_of(FGroupsBefore.begin(), FGroupsBefore.end(),
+                        [G](const auto& B) { return B.first == G; }))
+            continue;
+        std::vector<TJoinPoint*> Members;
+        for (int M = 0; M < G->Count(); ++M)
+            Members.push_back(G->Items(M));
+        FGroupsBefore.emplace_back(G, std::move(Members));
+    }
+}
+
+void TPlacer::ReportDissolvedGroups(const TGdrLine* L)
+{
+    for (int K = 0; FJoins && K < L->Count(); ++K) {
+        TJoin* G = L->Point(K)->JointTo();
+        const auto B = std::find_if(FGroupsBefore.begin(), FGroupsBefore.end(),
+                                    [G](const auto& X) { return X.first == G; });
+        if (!G || B == FGroupsBefore.end() || FJoins->IndexOf(G) < 0)
+            continue;
+        int Staying = 0;
+        for (int M = 0; M < G->Count(); ++M)
+            Staying += L->Points()->IndexOf(G->Items(M)) < 0;
+        if (Staying >= 2 || (FHitData && FHitData->OldJoins()->IndexOf(G) >= 0))
+            continue;
+        // A stand-in dissolves in its place; the group, off the page with its former members,
+        // is what an undo puts back.
+        TJoin* Stand = nullptr;
+        FJoins->ExchangeJoins(G, Stand);
+        G->Clear();
+        for (TJoinPoint* P : B->second)
+            G->InsertPoint(P);
+        Hit().OldJoins()->Add(G);
+    }
+}
 
 TLineHit TPlacer::FindLineAt(const T3DLongPoint& APos) const
 {
@@ -345,6 +390,7 @@ void TPlacer::ExchangeLineAt(const T3DLongPoint& APos, TJoin* G, TJoin* G2, bool
         D.OldJoins()->Add(G);
         GRecorded = true;
     }
+    RememberGroups(H.Line);
     TGdrLine* Copy = nullptr;
     if (!FLines->ExchangeLines(H.Line, Copy, false))
         return;
@@ -362,6 +408,7 @@ void TPlacer::ExchangeCrossingLines()
         FJoins->IndexOf(FHit.Point->JointTo()) >= 0) {
         G = FHit.Point->JointTo();
         FJoins->ExchangeJoins(G, G2);
+        FStandIn = G2;
     }
     bool GRecorded = false;
     if (IsBranch()) {
@@ -431,6 +478,7 @@ void TPlacer::RemoveCoveredNewLines()
             continue;
         FHitData->NewLines()->Remove(L);
         FCandidates.erase(FCandidates.begin() + I);
+        ReportDissolvedGroups(L);
         L->SelectAllPoints();
         FLines->RemoveLine(FDCt, FDoDraw, L, FJoins);
     }

@@ -56,6 +56,15 @@ public:
     void SetStatusLayer(int, const String&) override {}
     void SetStatusPage(const String&) override {}
     void ReleaseHintWindow() override {}
+    void SetUndoControls(bool AUndo, bool ARedo, const String& ATitle) override
+    {
+        UndoEnabled = AUndo;
+        RedoEnabled = ARedo;
+        UndoTitle = ATitle;
+    }
+    bool UndoEnabled = false;
+    bool RedoEnabled = false;
+    String UndoTitle;
     int NextWindowNumber() override { return ++WindowCounter; }
     TColor BackgroundColor() const override { return 0xFFFFFF; }
     void SetDragMouseDown(bool) override {}

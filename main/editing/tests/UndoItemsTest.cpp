@@ -2,7 +2,10 @@
 
 #include "editing/UndoStepError.h"
 #include "model/GdrText.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPages.h"
+#include "project/document/RefFrame.h"
+#include "symbols/NameText.h"
 
 #include <gtest/gtest.h>
 
@@ -260,4 +263,62 @@ TEST_F(UndoItemsTest, ListFromRedoUndoesNothing)
     Item->DoUndo(Run);
     EXPECT_EQ(Print(), Before);
     EXPECT_EQ(Collector.Count(), 0);
+}
+
+TEST_F(UndoItemsTest, DesignationsOfPagesAndReferenceFramesComeBackAndGoAgain)
+{
+    TReferenceIDs* Ids = Drawing->ReferenceIDs();
+    TReferenceID* Plant = Ids->AddID(asFunction, QStringLiteral("=A1"), QStringLiteral("Plant"));
+    TReferenceID* Room = Ids->AddID(asLocation, QStringLiteral("+R1"), QString());
+    TRefFrame* Frame = NewRefFrameRectangle({18000, 1000, 1000, 20000}, 3);
+    auto* Name =
+        new TNameText(ot_RefFrame, QStringLiteral("=A1"), 0, 350, 0, to_LB, 0, {1000, 19000, 0});
+    Name->InitReferenceID();
+    Name->ReferenceID()->Aspects()->AddOrSetValue(asFunction, Plant);
+    Frame->SetName(Name);
+    auto* Descr = new TAspectDescrText(asFunction, ot_RefFrame, QStringLiteral("Pumps"), 0, 250, 0,
+                                       to_LB, 0, {5000, 19000, 0});
+    Frame->DescrTexts().AddOrSetValue(asFunction, Descr);
+    P1->InsertLine(Frame);
+    P1->InitReferenceID();
+    P1->ReferenceID()->Aspects()->AddOrSetValue(asLocation, Room);
+    auto Aspect = [](const TObjectRefID* R, TAspectKind A) -> TReferenceID* {
+        return R ? R->GetRefIDRec().GetAspect(A) : nullptr;
+    };
+
+    // As a rename records them: the ids before, then the change.
+    TUndoList* L = Step("rename");
+    L->AddUndoItem(uf_ChangeRefID, P1, P1, P1->ReferenceID()->Copy());
+    L->AddUndoItem(uf_ChangeRefID, P1, Frame, Name->ReferenceID()->Copy());
+    P1->ReferenceID()->Assign(TRefIDRec::Empty());
+    Name->SetReferenceID(nullptr);
+    THistoryDriver D = Driver();
+    D.Undo();
+    EXPECT_EQ(Aspect(P1->ReferenceID(), asLocation), Room);
+    EXPECT_EQ(Aspect(Name->ReferenceID(), asFunction), Plant);
+    EXPECT_EQ(Aspect(Descr->ReferenceID(), asFunction), Plant)
+        << "the description texts follow the frame's name";
+    D.Redo();
+    EXPECT_EQ(Aspect(P1->ReferenceID(), asLocation), nullptr);
+    EXPECT_EQ(Name->ReferenceID(), nullptr);
+    EXPECT_EQ(Descr->ReferenceID(), nullptr);
+    D.Undo();
+    EXPECT_EQ(Aspect(P1->ReferenceID(), asLocation), Room);
+    EXPECT_EQ(Aspect(Descr->ReferenceID(), asFunction), Plant);
+}
+
+TEST_F(UndoItemsTest, APinsReferenceGoesAndComesBackWithItsChange)
+{
+    TGdrSymbol* S = AddTwoPin(*P1, {10000, 10000, 0});
+    TConnection* C = S->Connections()->GetItem(0);
+    Step("reference")->AddUndoItem(uf_Change, P1, C, C->Copy());
+    C->SetReference(new TReference(C));
+    THistoryDriver D = Driver();
+    D.Undo();
+    EXPECT_EQ(C->Reference(), nullptr) << "a reference the stored pin lacks is freed";
+    D.Redo();
+    ASSERT_NE(C->Reference(), nullptr) << "one only the stored pin has is copied on";
+    EXPECT_EQ(C->Reference()->Owner(), C);
+    D.Undo();
+    EXPECT_EQ(C->Reference(), nullptr);
 }

@@ -120,7 +120,7 @@ bool TEditRun::Edit()
 {
     TSnap Snap;
     Snap.Snap = 100;
-    LastKind = Pick(15);
+    LastKind = Pick(17);
     switch (LastKind) {
     case 0: { // a wire removed, healing the corner it leaves unless part of an area
         TGdrLine* L = AnyLine();
@@ -295,6 +295,41 @@ bool TEditRun::Edit()
         TGdrLine* L = symtest::ElectricalWire({From, To});
         Titled("draw line");
         FHistory.PlaceLine(nullptr, L, FDrawing.get(), FPage, Hit, Snap, true);
+        return true;
+    }
+    case 12: { // a line end moved onto what lies at a point and joined to it
+        TGdrLine* L = AnyLine();
+        if (!L || L->Count() < 2)
+            return false;
+        TJoinPoint* MP = Chance(50) ? L->FirstPoint() : L->LastPoint();
+        T3DLongPoint To = GridPoint();
+        To.X += 1000 * Pick(2);
+        TSnap Search;
+        Search.Snap = 100;
+        TJoinPoint* HitPoint = nullptr;
+        bool StartOfSeg = false, PointHit = false;
+        Integer Lay = 0;
+        TGdrLine* Hit = FPage->Lines()->PosFindLineAndPoint(
+            To, false, 0, Search, Search, 1, fm_Electrical, HitPoint, StartOfSeg, PointHit, Lay, 0);
+        if (Hit == L)
+            return false;
+        Titled("join line point");
+        const int Before = FHistory.Count();
+        FHistory.JoinLinePoint(nullptr, L, MP, Hit, HitPoint, FDrawing.get(), FPage, To, StartOfSeg,
+                               PointHit, false, Chance(70));
+        return FHistory.Count() > Before;
+    }
+    case 15: { // a wire drawn between two pins
+        TGdrSymbol* S1 = AnySymbol();
+        TGdrSymbol* S2 = AnySymbol();
+        if (!S1 || !S1->Connections() || !S2->Connections())
+            return false;
+        TConnection* P1 = S1->Connections()->GetItem(Pick(S1->Connections()->Count()));
+        TConnection* P2 = S2->Connections()->GetItem(Pick(S2->Connections()->Count()));
+        if (P1 == P2 || P1->Position() == P2->Position())
+            return false;
+        Titled("wire between pins");
+        FHistory.LineBetweenPoints(nullptr, FDrawing.get(), FPage, P1, P2, S1, S2, nullptr);
         return true;
     }
     default: { // an arc moved and turned

@@ -1,9 +1,16 @@
 #include "UndoTestPages.h"
 
 #include "docwindow/DocWindow.h"
+#include "docwindow/tests/DocWindowTestHost.h"
 #include "editing/Commands.h"
 #include "editing/WindowUndo.h"
+#include "mainwindow/control/DocumentWindow.h"
 #include "project/document/DocPages.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -47,4 +54,56 @@ TEST(WindowHistory, AMoveIsUndoneAndRedoneInTheWindowThatShowsItsPage)
     // A command session of the window's manager is a step of the same history.
     RunInSession(*W.CommandManager(), 4709, 4720, "G", [] {});
     EXPECT_EQ(History->Count(), 2);
+}
+
+TEST(WindowHistory, TheMainWindowsUndoAndRedoFollowTheHistoryAndActOnTheWindow)
+{
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    doctest::TSpyHost Host;
+    Host.UndoEnabled = Host.RedoEnabled = true;
+    SetDocWindowHost(&Host);
+    struct TUninstall {
+        ~TUninstall() { SetDocWindowHost(nullptr); }
+    } Uninstall;
+    TDocWindow W;
+    EXPECT_FALSE(Host.UndoEnabled) << "a new window sets the commands once";
+    EXPECT_FALSE(Host.RedoEnabled);
+    TMainUndoList* History = W.MainUndoList();
+    TDocPage* First = W.CurPage();
+    ASSERT_NE(First, nullptr);
+    TGdrSymbol* S = AddTwoPin(*First, {10000, 10000, 0});
+    History->SetNextTitle(352, 137, S->Position(), "S");
+    History->AddUndoItem(uf_Move, First, S,
+                         new TMoveData(S->Position(), S->Direction(), S->Lay(), S->Orientation(), 0,
+                                       First, nullptr));
+    S->SetPosition({10000, 14000, 0});
+    EXPECT_TRUE(Host.UndoEnabled);
+    EXPECT_FALSE(Host.RedoEnabled);
+    EXPECT_TRUE(Host.UndoTitle.endsWith(History->StepTitle(0))) << Host.UndoTitle.toStdString();
+
+    // The Edit menu's commands reach the window through its handlers.
+    CallDocHandler(&W, QStringLiteral("EditUndoClick"), nullptr);
+    EXPECT_EQ(S->Position(), (T3DLongPoint{10000, 10000, 0}));
+    EXPECT_FALSE(Host.UndoEnabled);
+    EXPECT_TRUE(Host.RedoEnabled);
+    CallDocHandler(&W, QStringLiteral("EditRedoClick"), nullptr);
+    EXPECT_EQ(S->Position(), (T3DLongPoint{10000, 14000, 0}));
+    EXPECT_TRUE(Host.UndoEnabled);
+    EXPECT_FALSE(Host.RedoEnabled);
+
+    // The drop-down: a click on the newest row undoes that step.
+    QMenu Menu;
+    ASSERT_TRUE(W.SetUndoMenu(&Menu));
+    auto* Row = dynamic_cast<QWidgetAction*>(Menu.actions().value(0));
+    ASSERT_NE(Row, nullptr);
+    QWidget* RowWidget = Row->defaultWidget();
+    ASSERT_NE(RowWidget, nullptr);
+    QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(2, 2),
+                        RowWidget->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(RowWidget, &Release);
+    EXPECT_EQ(S->Position(), (T3DLongPoint{10000, 10000, 0}));
+    EXPECT_FALSE(W.SetUndoMenu(&Menu)) << "nothing left to undo";
+    EXPECT_TRUE(Menu.actions().isEmpty());
 }

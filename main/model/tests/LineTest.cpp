@@ -1,6 +1,7 @@
 #include "LineTestSupport.h"
 
 #include "model/DefTexts.h"
+#include "model/Joins.h"
 #include "model/SymbolTexts.h"
 
 #include "platform/rtl/Exceptions.h"
@@ -222,7 +223,7 @@ TEST(LineTest, UniteLineTakesThePointsInTheOrderTheFlagsChoose)
         std::unique_ptr<TGdrLine> L(MakeLine({{0, 0}, {10, 0}}));
         std::unique_ptr<TGdrLine> Other(MakeLine({{20, 0}, {25, 0}}));
         TJoinPoint* Taken = Other->FirstPoint();
-        ASSERT_TRUE(L->UniteLine(C.FromFirst, C.Insert, Other.get()));
+        ASSERT_TRUE(L->UniteLine(C.FromFirst, C.Insert, Other.get(), nullptr));
         EXPECT_EQ(Positions(L.get()), C.Result) << C.FromFirst << C.Insert;
         EXPECT_EQ(Other->Count(), 0);
         EXPECT_GE(L->Points()->IndexOf(Taken), 0); // the point objects move
@@ -230,9 +231,39 @@ TEST(LineTest, UniteLineTakesThePointsInTheOrderTheFlagsChoose)
     // The end met at the same spot is not doubled.
     std::unique_ptr<TGdrLine> L(MakeLine({{0, 0}, {10, 0}}));
     std::unique_ptr<TGdrLine> Other(MakeLine({{10, 0}, {10, 10}}));
-    ASSERT_TRUE(L->UniteLine(true, false, Other.get()));
+    ASSERT_TRUE(L->UniteLine(true, false, Other.get(), nullptr));
     EXPECT_EQ(Positions(L.get()), XY({{0, 0}, {10, 0}, {10, 10}}));
-    EXPECT_FALSE(L->UniteLine(true, false, L.get()));
+    EXPECT_FALSE(L->UniteLine(true, false, L.get(), nullptr));
+}
+
+TEST(LineTest, UniteLineTakesTheFreedMeetingPointOutOfThePageGroups)
+{
+    // The ends met in a group of two: the group goes off the list; in a group of three the
+    // others stay joined.
+    for (const bool ThreeWay : {false, true}) {
+        SCOPED_TRACE(ThreeWay ? "three members" : "two members");
+        std::unique_ptr<TGdrLine> L(MakeLine({{0, 0}, {10, 0}}));
+        std::unique_ptr<TGdrLine> Other(MakeLine({{10, 0}, {10, 10}}));
+        std::unique_ptr<TGdrLine> Third(MakeLine({{10, 0}, {20, 0}}));
+        TJoins Joins;
+        auto* G = new TJoin;
+        G->ConnectPoint(L->LastPoint());
+        G->ConnectPoint(Other->FirstPoint());
+        if (ThreeWay)
+            G->ConnectPoint(Third->FirstPoint());
+        Joins.InsertJoin(G);
+        ASSERT_TRUE(L->UniteLine(true, false, Other.get(), &Joins));
+        EXPECT_EQ(Positions(L.get()), XY({{0, 0}, {10, 0}, {10, 10}}));
+        if (ThreeWay) {
+            ASSERT_EQ(Joins.Count(), 1);
+            EXPECT_EQ(G->Count(), 2);
+            EXPECT_EQ(L->Point(1)->JointTo(), G);
+            EXPECT_EQ(Third->FirstPoint()->JointTo(), G);
+        } else {
+            EXPECT_EQ(Joins.Count(), 0) << "a group of one stays listed";
+            EXPECT_EQ(L->Point(1)->JointTo(), nullptr);
+        }
+    }
 }
 
 TEST(LineTest, CanUniteComparesKindAndLook)

@@ -178,6 +178,34 @@ TEST_F(SymbolPlaceTest, DisposeReplacedFreesWhatNoUndoStepTakes)
     delete D; // the leak check sees the replaced wire freed
 }
 
+TEST_F(SymbolPlaceTest, AGroupThePieceUnderTheBodyTookAlongIsReportedWithItsFormerMembers)
+{
+    // Two wires meet at 0,0; the symbol's pins split both, and the two pieces under the body
+    // go with the group where they met.
+    TGdrLine* W1 = ElectricalWire({{-10000, 0, 0}, {0, 0, 0}});
+    TGdrLine* W2 = ElectricalWire({{0, 0, 0}, {10000, 0, 0}});
+    Lines.InsertLine(W1);
+    Lines.InsertLine(W2);
+    Joins.CreateAndConnectPoint(W1->LastPoint());
+    TJoin* G = W1->LastPoint()->JointTo();
+    G->ConnectPoint(W2->FirstPoint());
+    TGdrSymbol* S = NewSymbol(st_Normal, {{{-4000, 0, 0}, "1"}, {{4000, 0, 0}, "2"}});
+    T3DLongPoint P{1000, 0, 0};
+    TSymbolHitData* D = nullptr;
+    ASSERT_TRUE(Drop(S, P, D));
+    ASSERT_NE(D, nullptr);
+    EXPECT_EQ(Joins.IndexOf(G), -1);
+    ASSERT_NE(D->OldJoins()->IndexOf(G), -1) << "a group the placement dissolved is unreported";
+    // Off the page the group holds the members it had, ready to be put back.
+    ASSERT_EQ(G->Count(), 2);
+    EXPECT_GE(G->IndexOf(W1->LastPoint()), 0);
+    EXPECT_GE(G->IndexOf(W2->FirstPoint()), 0);
+    for (int I = 0; I < Joins.Count(); ++I)
+        EXPECT_GE(Joins.Items(I)->Count(), 2) << "a group of one stays listed";
+    D->DisposeReplaced(&Lines, &Joins);
+    delete D;
+}
+
 TEST_F(SymbolPlaceTest, OnlySymbolsWithFewPinsSnapToTheLineUnderThePoint)
 {
     struct TRow {
