@@ -295,13 +295,13 @@ void PlaceTitlePageObjects(TDocPage& APage)
     logo->SetWidth(48000);
     logo->SetHeight(24000);
     APage.InsertPicture(logo);
-    // The overview sketch in the lower right corner, at its own extent.
-    auto* sketch = new TOleObj({287000, 95000, 0});
+    // The overview sketch in the lower right corner, 72 x 45 mm (its own aspect).
+    auto* sketch = new TOleObj({299000, 96000, 0});
     sketch->SetFilename(QStringLiteral("ConveyorOverview"));
     sketch->SetStorage(SketchStorage());
     sketch->SetValidPicture(true);
-    sketch->SetWidth(Integer(SketchWidth) * 10);
-    sketch->SetHeight(Integer(SketchHeight) * 10);
+    sketch->SetWidth(72000);
+    sketch->SetHeight(45000);
     APage.InsertPicture(sketch);
 }
 
