@@ -137,14 +137,14 @@ bool StartUntilFirstPage(const String& AProgram, const QString& AProject, const 
 {
     QProcess Run;
     Run.setProgram(AProgram);
-    Run.setArguments({AProject});
+    // Settings and recent files of their own (the home folder is the program folder unless /N
+    // names one), kept across the starts (warm starts): the recent files would otherwise reopen
+    // this start's project in a later start without a file.
+    Run.setArguments({QStringLiteral("/N") + AHome, AProject});
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     Environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     QTemporaryDir Runtime;
     Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
-    // Settings of their own, kept across the starts (warm starts), and no user's recovery copies
-    // or recent files asking questions.
-    Environment.insert(QStringLiteral("HOME"), AHome);
     Environment.insert(QStringLiteral("QT_LOGGING_RULES"),
                        QStringLiteral("mrl.docwindow.firstpage.info=true"));
     Run.setProcessEnvironment(Environment);
