@@ -1,5 +1,6 @@
 // The main window: switching the interface language, and the real program's start until its main
-// window is shown (under an X server only: run ./bench.sh inside xvfb-run).
+// window is shown and until it has painted the sample project's first page (under an X server
+// only: run ./bench.sh inside xvfb-run).
 
 #include "BenchSupport.h"
 
@@ -12,11 +13,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <filesystem>
+
+#include <unistd.h>
 
 namespace {
 
@@ -106,6 +110,95 @@ void BM_StartToMainWindow(benchmark::State& State)
     }
 }
 BENCHMARK(BM_StartToMainWindow)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The program started on the sample project until its document window has painted the first
+// page: the window reports that paint on a logging category that is off unless asked for.
+// The CPU time the process has used so far (user and system), in milliseconds.
+double ProcessCpuMs(qint64 APid)
+{
+    QFile Stat(QStringLiteral("/proc/%1/stat").arg(APid));
+    if (!Stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command's closing bracket; utime and stime are the 12th and 13th.
+    const QByteArray Text = Stat.readAll();
+    const QList<QByteArray> Fields = Text.mid(Text.lastIndexOf(')') + 2).split(' ');
+    if (Fields.size() < 13)
+        return 0;
+    return (Fields[11].toDouble() + Fields[12].toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+bool StartUntilFirstPage(const String& AProgram, const QString& AProject, const QString& AHome,
+                         double* ACpuMs = nullptr)
+{
+    QProcess Run;
+    Run.setProgram(AProgram);
+    // Settings and recent files of their own (the home folder is the program folder unless /N
+    // names one), kept across the starts (warm starts): the recent files would otherwise reopen
+    // this start's project in a later start without a file.
+    Run.setArguments({QStringLiteral("/N") + AHome, AProject});
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QTemporaryDir Runtime;
+    Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
+    Environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                       QStringLiteral("mrl.docwindow.firstpage.info=true"));
+    Run.setProcessEnvironment(Environment);
+    Run.setReadChannel(QProcess::StandardError);
+    Run.start();
+    Run.waitForStarted(-1);
+    QByteArray Output;
+    bool Painted = false;
+    while (!Painted && Run.waitForReadyRead(-1)) {
+        Output += Run.readAllStandardError();
+        Painted = Output.contains("first page painted");
+    }
+    if (ACpuMs)
+        *ACpuMs = ProcessCpuMs(Run.processId());
+    Run.terminate();
+    Run.waitForFinished(-1);
+    return Painted;
+}
+
+void BM_StartToFirstPage(benchmark::State& State)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        State.SkipWithError("needs an X server (xvfb-run)");
+        return;
+    }
+    const String Program = ProgramDir() + QStringLiteral("mrlcad");
+    // The shipped sample, copied where its lock file may come and go.
+    static QTemporaryDir Folder;
+    static QTemporaryDir Home;
+    static bool WarmedUp = false;
+    const QString Project = Folder.filePath(QStringLiteral("MotorStarter.PRO"));
+    if (!WarmedUp) {
+        QFile::copy(ProgramDir() + QStringLiteral("Samples/MotorStarter.PRO"), Project);
+        // The first start makes the settings and fills the file caches; it is not counted.
+        if (!StartUntilFirstPage(Program, Project, Home.path())) {
+            State.SkipWithError("the program ended before it painted the sample's first page");
+            return;
+        }
+        WarmedUp = true;
+    }
+    for (auto _ : State) {
+        QElapsedTimer Clock;
+        Clock.start();
+        double CpuMs = 0;
+        const bool Painted = StartUntilFirstPage(Program, Project, Home.path(), &CpuMs);
+        State.SetIterationTime(Clock.nsecsElapsed() / 1e9);
+        State.counters["cpu_ms"] = CpuMs;
+        if (!Painted) {
+            State.SkipWithError("the program ended before it painted the sample's first page");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_StartToFirstPage)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(10)

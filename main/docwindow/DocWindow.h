@@ -695,6 +695,7 @@ private:
     bool FBufferStale = true;
     bool FHasDataTags = false;
     int FPaintCount = 0;
+    bool FFirstPageShown = false;
     QScrollBar* FHScrollBar = nullptr;
     QScrollBar* FVScrollBar = nullptr;
     // the pinch gesture

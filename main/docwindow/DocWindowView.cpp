@@ -39,6 +39,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -46,6 +47,10 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+
+// Off unless asked for (QT_LOGGING_RULES="mrl.docwindow.firstpage.info=true"): the start
+// benchmark reads it.
+Q_LOGGING_CATEGORY(lcFirstPage, "mrl.docwindow.firstpage", QtWarningMsg)
 
 namespace {
 
@@ -281,6 +286,11 @@ void TDocWindow::paintEvent(QPaintEvent*)
         FormPaint();
     QPainter Painter(this);
     Painter.drawImage(0, 0, FBackBuffer->Image());
+    // The start figure ends here: the first paint that shows a drawn page of a loaded project.
+    if (!FFirstPageShown && FDrawingLoaded && FCurPage && !FBufferStale && FPaintCount > 0) {
+        FFirstPageShown = true;
+        qCInfo(lcFirstPage).noquote() << "first page painted:" << FCurPage->PageNumber();
+    }
 }
 
 void TDocWindow::FormResize()

@@ -198,33 +198,33 @@ void WriteExtObjBlock(TkvnCustomFile& AFile, const String& AName, const QStringL
     AFile.CheckIOError(AFile.WriteLn(QStringLiteral(".end")));
 }
 
-bool ReadCountedLine(TkvnCustomFile& AFile, String& ALine, Int64& AProgress)
+bool ReadCountedLine(const TExtObjLineSource& ANextLine, QStringView& ALine, Int64& AProgress)
 {
-    if (AFile.Eof())
+    if (!ANextLine(ALine))
         return false;
-    AFile.CheckIOError(AFile.ReadLN(ALine));
     AProgress += ALine.size() + 2;
     return true;
 }
 
-void ReadExtObjBlock(TkvnCustomFile& AFile, IExtObjContent& AExtObj, bool& AError, Int64& AProgress)
+void ReadExtObjBlock(const TExtObjLineSource& ANextLine, IExtObjContent& AExtObj, bool& AError,
+                     Int64& AProgress)
 {
-    String line;
+    QStringView line;
     bool header = false;
-    while (!header && ReadCountedLine(AFile, line, AProgress))
-        header = Trim(line).toUpper().startsWith(QLatin1String(".EXTOBJ"));
+    while (!header && ReadCountedLine(ANextLine, line, AProgress))
+        header = line.trimmed().startsWith(QLatin1String(".EXTOBJ"), Qt::CaseInsensitive);
     try {
         // No block left for the object: the file was cut short.
         if (!header)
             throw EExtObjAsciiFiler(1, FormatErrorText);
         QStringList payload;
         bool ended = false;
-        while (ReadCountedLine(AFile, line, AProgress)) {
+        while (ReadCountedLine(ANextLine, line, AProgress)) {
             if (line.startsWith(u'.')) {
                 ended = line.startsWith(QLatin1String(".END"), Qt::CaseInsensitive);
                 break;
             }
-            payload.append(line);
+            payload.append(line.toString());
         }
         // Every form writes at least its checksum line.
         if (!ended || payload.isEmpty())
@@ -357,8 +357,8 @@ void SaveExtObjsToAsciiFile(TkvnCustomFile& AFile, std::span<IExtObjContent* con
     }
 }
 
-Int64 LoadExtObjsFromAsciiFile(TkvnCustomFile& AFile, std::span<IExtObjContent* const> AExtObjs,
-                               bool& AError)
+Int64 LoadExtObjsFromLines(const TExtObjLineSource& ANextLine,
+                           std::span<IExtObjContent* const> AExtObjs, bool& AError)
 {
     AError = false;
     Int64 progress = 0;
@@ -368,7 +368,21 @@ Int64 LoadExtObjsFromAsciiFile(TkvnCustomFile& AFile, std::span<IExtObjContent* 
             continue;
         extObj->SetObjectID(static_cast<int>(i));
         if (HasBlock(extObj))
-            ReadExtObjBlock(AFile, *extObj, AError, progress);
+            ReadExtObjBlock(ANextLine, *extObj, AError, progress);
     }
     return progress;
+}
+
+Int64 LoadExtObjsFromAsciiFile(TkvnCustomFile& AFile, std::span<IExtObjContent* const> AExtObjs,
+                               bool& AError)
+{
+    String held;
+    const TExtObjLineSource lines = [&AFile, &held](QStringView& ALine) {
+        if (AFile.Eof())
+            return false;
+        AFile.CheckIOError(AFile.ReadLN(held));
+        ALine = held;
+        return true;
+    };
+    return LoadExtObjsFromLines(lines, AExtObjs, AError);
 }

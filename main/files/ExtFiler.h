@@ -18,6 +18,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -70,6 +71,12 @@ void SaveExtObjsToAsciiFile(TkvnCustomFile& AFile, std::span<IExtObjContent* con
 // the progress made: each line read counts its length plus 2.
 Int64 LoadExtObjsFromAsciiFile(TkvnCustomFile& AFile, std::span<IExtObjContent* const> AExtObjs,
                                bool& AError);
+// The next line of the file being read, valid until the next call; false at its end. A reader
+// that takes the container's lines as views (NextLine) hands them on through this, since a file
+// is read either that way or through ReadLN.
+using TExtObjLineSource = std::function<bool(QStringView&)>;
+Int64 LoadExtObjsFromLines(const TExtObjLineSource& ANextLine,
+                           std::span<IExtObjContent* const> AExtObjs, bool& AError);
 
 // The payload lines of the object in the current form; raises "Error converting ExtObj to ASCII".
 QStringList ExtObjToAsciiLines(IExtObjContent& AExtObj);

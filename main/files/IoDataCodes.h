@@ -313,7 +313,9 @@ enum TErrorWarnings {
     // A page record's index lay beyond the page after the last.
     PageIndexBeyondLast,
     // A polyline had more points than a line holds; the rest was left out.
-    LinePointsDropped
+    LinePointsDropped,
+    // Pictures or embedded objects kept in the file could not be read.
+    ExtObjsMissing
 };
 
 using TIo_DataTypeSet = TSet<TIo_DataType, IoDataTypeCount>;

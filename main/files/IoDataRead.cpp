@@ -938,6 +938,8 @@ void TIoDataTypes::AddWarning(TErrorWarnings WarningMsg, const String& MessageSt
         line = Format(GetLanguageText(1333), {MessageStr});
     else if (WarningMsg == LinePointsDropped)
         line = Format(GetLanguageText(1334), {MessageStr});
+    else if (WarningMsg == ExtObjsMissing)
+        line = GetLanguageText(4532);
     else
         return;
     FErrorWarnings = WarningMsg;

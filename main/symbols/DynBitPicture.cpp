@@ -249,17 +249,13 @@ void TDynBitPicture::LoadFromStream(TStream* AStream)
     if (!Picture())
         throw Exception(QStringLiteral("Object is not a picture"));
     const Int64 left = AStream->Size() - AStream->Position();
-    if (left <= 0) {
+    const int kind = left > 0 ? static_cast<unsigned char>(ReadStreamBytes(AStream, 1)[0]) : 0;
+    if (kind < int(TPictureKind::Bitmap) || kind > int(TPictureKind::Png))
         SetGraphic({});
-        return;
-    }
-    const QByteArray kindByte = ReadStreamBytes(AStream, 1);
-    const int kind = static_cast<unsigned char>(kindByte[0]);
-    if (kind < int(TPictureKind::Bitmap) || kind > int(TPictureKind::Png)) {
-        SetGraphic({});
-        return;
-    }
-    SetGraphic(TGraphic::FromBytes(ReadStreamBytes(AStream, left - 1), TPictureKind(kind)));
+    else
+        SetGraphic(TGraphic::FromBytes(ReadStreamBytes(AStream, left - 1), TPictureKind(kind)));
+    // Loaded from a project's block, the picture is valid exactly when it got an image.
+    SetValidPicture(!Graphic().Empty());
 }
 
 void TDynBitPicture::CopyToClipboard()

@@ -375,6 +375,11 @@ Int64 TExtObjs::LoadObjectsFromAsciiFile(TkvnCustomFile& AFile, bool& AErrors)
     return LoadExtObjsFromAsciiFile(AFile, Contents(), AErrors);
 }
 
+Int64 TExtObjs::LoadObjectsFromLines(const TExtObjLineSource& ANextLine, bool& AErrors)
+{
+    return LoadExtObjsFromLines(ANextLine, Contents(), AErrors);
+}
+
 bool TExtObjs::SaveObjectsToFile(const String& AFilename)
 {
     // The filer writes the new file beside the old one and renames it over: the old file stays

@@ -146,6 +146,8 @@ public:
     void SaveObjectsToAsciiFile(TkvnCustomFile& AFile);
     // The amount of text read; AErrors when an object could not be read.
     Int64 LoadObjectsFromAsciiFile(TkvnCustomFile& AFile, bool& AErrors);
+    // The same from the lines of a file read as views.
+    Int64 LoadObjectsFromLines(const TExtObjLineSource& ANextLine, bool& AErrors);
     // The contents in a compound file beside the project: written anew and renamed over the old
     // one; false with LastIOError set when an object or the file failed.
     bool SaveObjectsToFile(const String& AFilename);

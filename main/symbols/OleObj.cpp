@@ -163,6 +163,12 @@ void TOleObj::SaveToStream(TStream* AStream)
 void TOleObj::LoadFromStream(TStream* AStream)
 {
     const Int64 left = AStream->Size() - AStream->Position();
+    // An empty container writes nothing and reads back empty.
+    if (left == 0) {
+        FObj = std::make_unique<TOleContainer>();
+        SetValidPicture(false);
+        return;
+    }
     if (left < BdocHeaderSize)
         throw EReadError(QStringLiteral("The OLE object's content is too short"));
     const QByteArray header = ReadStreamBytes(AStream, BdocHeaderSize);
@@ -176,6 +182,7 @@ void TOleObj::LoadFromStream(TStream* AStream)
     if (!IsCompoundBytes(storage))
         throw EReadError(QStringLiteral("The OLE object's storage is no compound file"));
     SetStorage(std::move(storage), aspect);
+    SetValidPicture(true);
 }
 
 void TOleObj::CopyToClipboard()

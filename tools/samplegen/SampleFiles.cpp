@@ -1,5 +1,6 @@
 #include "tools/samplegen/SampleFiles.h"
 
+#include "files/ExtFiler.h"
 #include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/IoCadFile.h"
 #include "foundation/DefsObject.h"
@@ -42,15 +43,24 @@ private:
     std::vector<std::pair<TLibraryTypes, bool>> FWere;
 };
 
+// The save clock fixed, and the embedded objects' blocks in one form whatever the settings say.
 class TFixedClock {
 public:
-    TFixedClock()
+    TFixedClock() : FCompressed(IsCompressObjects())
     {
         SetSaveClock([] { return SampleMoment(); });
+        SetExtObjAsciiFormat(true);
     }
-    ~TFixedClock() { SetSaveClock(nullptr); }
+    ~TFixedClock()
+    {
+        SetSaveClock(nullptr);
+        SetExtObjAsciiFormat(FCompressed);
+    }
     TFixedClock(const TFixedClock&) = delete;
     TFixedClock& operator=(const TFixedClock&) = delete;
+
+private:
+    bool FCompressed;
 };
 
 // The files are saved under names relative to the data folder: a project records the name it is

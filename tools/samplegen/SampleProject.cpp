@@ -22,6 +22,7 @@
 #include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 #include "tools/samplegen/SampleDrawing.h"
+#include "tools/samplegen/SampleObjects.h"
 #include "tools/samplegen/SampleSymbols.h"
 
 #include <initializer_list>
@@ -248,6 +249,7 @@ void DrawTitlePage(TDrawing& ADrawing, TDocPage& APage)
         d.Text(QString::fromUtf8(row[1]), {180000, y}, 30);
         y -= 10000;
     }
+    PlaceTitlePageObjects(APage);
 }
 
 // Page 2: the supply rails and the motor branch, the 24 V supply beside it.

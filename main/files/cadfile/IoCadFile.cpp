@@ -31,6 +31,7 @@ TIoCadFile::TIoCadFile(const String& AFileName, bool AProjectFile, bool ASymbolF
     RegisterFieldRecords();
     RegisterSetupRecords();
     RegisterListRecords();
+    RegisterExtObjRecords();
     SetRecordRoutines({io_PadShape, io_TrackShape},
                       {nullptr, &TIoCadFile::StoreIplShapes, nullptr});
     InitObjectData();

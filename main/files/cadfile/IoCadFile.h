@@ -66,6 +66,7 @@ public:
 protected:
     ~IProjectDatabaseData() = default;
 };
+class TExtObjs;
 class TkvnCustomFile;
 
 // The definition options the reader takes from [SingleCommands] (the engine reads its own).
@@ -522,6 +523,13 @@ protected:
     void SaveSDataFieldCollection(TIODataType* ARecord);
     void SaveObjGrpCollection(TIODataType* ARecord);
 
+    // The external-object record and its picture blocks (ExtObjRecords.cpp).
+    void RegisterExtObjRecords();
+    void StoreExtObjData(TIODataType* ARecord);
+    void SaveExtObjData(TIODataType* ARecord);
+    // The picture lists whose contents go into the file, in the order of their blocks.
+    std::vector<TExtObjs*> ExtObjLists() const;
+
     // Puts the routines of the kinds of one record family into the dispatch table.
     void SetRecordRoutines(std::initializer_list<TIo_DataType> AKinds, TRecordRoutines ARoutines);
     void InitData(TIODataType* ARecord);
@@ -571,6 +579,8 @@ protected:
     int FXYZTempCode = 0;
     int FErrorLine = 0;
     bool FStoreFailed = false;
+    // The container a load reads its lines from, for records that read lines of their own.
+    TkvnCustomFile* FReadFile = nullptr;
     bool FProjectFile = false;
     String FRecordError;
 

@@ -31,6 +31,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -325,6 +326,8 @@ int TIoCadFile::ReadAndDecodeFileData(const String& AFileName, bool AUseCache,
     });
     const int opened = file.OpenFile(AFileName);
     const bool zipped = file.InZip();
+    FReadFile = &file;
+    const auto forget = qScopeGuard([this] { FReadFile = nullptr; });
     if (opened != kfOK) {
         LastFileError = file.ErrorMsg();
         SetIoErrorNo(Word(opened));

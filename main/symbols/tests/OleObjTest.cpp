@@ -86,10 +86,19 @@ TEST(OleObj, BdocFormRoundTripsByteForByte)
         stream.SetPosition(0);
         back.LoadFromStream(&stream);
         EXPECT_EQ(StreamBytes(back), bytes);
+        EXPECT_TRUE(back.ValidPicture());
     }
-    // Damaged forms are refused by name; an empty object writes nothing.
+    // Damaged forms are refused by name; an empty object writes nothing and reads nothing back
+    // as an empty object, also in place of one that held a storage.
     TOleObj empty({});
     EXPECT_TRUE(StreamBytes(empty).isEmpty());
+    TOleObj emptied({});
+    emptied.SetStorage(PackageStorage());
+    emptied.SetValidPicture(true);
+    TMemoryStream nothing;
+    emptied.LoadFromStream(&nothing);
+    EXPECT_TRUE(emptied.OleContainer()->Empty());
+    EXPECT_FALSE(emptied.ValidPicture());
     for (const QByteArray& damaged : {QByteArray("BDO"), QByteArray("XDOC\1\0\0\0\0\0\0\0", 12),
                                       QByteArray("BDOC\1\0\0\0\xFF\0\0\0", 12)}) {
         TMemoryStream stream;

@@ -9,11 +9,14 @@
 #include "project/document/Drawing.h"
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"
+#include "symbols/DynBitPicture.h"
 #include "symbols/LibType.h"
+#include "symbols/OleObj.h"
 #include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "tools/samplegen/SampleFiles.h"
+#include "tools/samplegen/SampleObjects.h"
 #include "tools/samplegen/SampleProject.h"
 
 #include <QDir>
@@ -144,6 +147,22 @@ TEST_F(SampleFilesTest, ShippedSampleLoadsCleanlyAndSavesBackByteForByte)
     ASSERT_FALSE(figure->RefList().empty());
     EXPECT_EQ(figure->RefList()[0]->Page(), pages->Page(1));
     EXPECT_EQ(figure->RefList()[0]->RefText(), QStringLiteral("2.3"));
+
+    // The title page's logo and overview sketch come back with their contents: an image that
+    // decodes and an OLE object with its cached presentation.
+    const TExtObjs* objects = pages->Page(0)->Pictures();
+    ASSERT_NE(objects, nullptr);
+    ASSERT_EQ(objects->Count(), 2);
+    const auto* logo = dynamic_cast<const TDynBitPicture*>(objects->Items(0));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(logo->ValidPicture() && logo->EmbeddedPicture());
+    EXPECT_EQ(logo->Graphic().Image().size(), samplegen::LogoImage().size());
+    const auto* sketch = dynamic_cast<const TOleObj*>(objects->Items(1));
+    ASSERT_NE(sketch, nullptr);
+    EXPECT_TRUE(sketch->ValidPicture());
+    EXPECT_EQ(sketch->OleContainer()->Presentation().Image().convertToFormat(QImage::Format_RGB32),
+              samplegen::ConveyorSketch());
+    EXPECT_EQ(sketch->OleContainer()->OLEClassType(), QStringLiteral("MRL CAD Sketch"));
 
     ASSERT_TRUE(samplegen::SaveSampleProject(*FIo, *project, FDir.Path()));
     EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();

@@ -86,7 +86,6 @@ protected:
             {io_ReferenceText, "written as a signal, single or multi-reference text (counted)"},
             {io_CircleData, "full circles are arcs unless SaveCircleAsArc is off"},
             {io_IEC750Data, "the page designation record has no writer yet"},
-            {io_ExtObjData, "the external-object block has no writer yet"},
             // List-page masters have their own cases in DrawingRecordCasesTest.
             {io_MasterData, "list masters: no family yet"},
             {io_MasterConnData, "list masters: no family yet"},

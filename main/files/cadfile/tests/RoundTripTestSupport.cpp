@@ -496,7 +496,8 @@ const std::vector<TProjectFamily>& ProjectFamilies()
         {"titles", {io_Titles}, GenerateTitles, CompareTitles},
         {"layer table", {io_LayerTabel}, GenerateLayers, CompareLayers},
     };
-    static const std::vector<TProjectFamily> all = Joined(families, DrawnProjectFamilies());
+    static const std::vector<TProjectFamily> all =
+        Joined(Joined(families, DrawnProjectFamilies()), ExtObjProjectFamilies());
     return all;
 }
 

@@ -42,6 +42,8 @@ const std::vector<TProjectFamily>& ProjectFamilies();
 const std::vector<TLibTypeFamily>& LibTypeFamilies();
 const std::vector<TProjectFamily>& DrawnProjectFamilies();
 const std::vector<TLibTypeFamily>& DrawnLibTypeFamilies();
+// Embedded pictures and OLE objects with their contents (RoundTripExtObjFamilies.cpp): last.
+const std::vector<TProjectFamily>& ExtObjProjectFamilies();
 
 // A whole number from ALow to AHigh; true with APercent per cent.
 int Pick(TRandom& ARandom, int ALow, int AHigh);
