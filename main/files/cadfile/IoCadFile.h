@@ -393,6 +393,9 @@ protected:
     void StorePageData(TIODataType* ARecord);
     void SavePageCollection(TIODataType* ARecord);
     void SaveAPage(TIODataType* ARecord, TDocPage* APage, int APageNumber);
+    // The page's designation as higher-level and location texts.
+    void StoreIEC750Data(TIODataType* ARecord);
+    void SaveIEC750Data(TIODataType* ARecord);
 
     // A value out of range ends the load: ERangeError naming the record, field and value.
     // Errors of a record's routine end the load through FailRecord.
