@@ -876,6 +876,10 @@ bool TIoCadFile::SaveDataFile(String& AFileName, bool AProjectFile, bool ASaveAs
         return false;
     }
     Active = true;
+    CheckFileExtention(AFileName, ASaveAsSymbol, AProjectFile);
+    if (!StandardFileFormat(AFileName, ASaveAsSymbol, AProjectFile))
+        return FIoOtherFormats->SaveADataFile(AFileName, ADrawing, AProjectFile, ASaveAsSymbol,
+                                              ALibType, ACurPage);
     if (!ASaveAsSymbol && ADrawing && !ADrawing->SavePassWord().isEmpty()) {
         // The asking side knows whether the password was given since the project was opened;
         // nobody to ask counts as not given.
@@ -883,9 +887,6 @@ bool TIoCadFile::SaveDataFile(String& AFileName, bool AProjectFile, bool ASaveAs
         if (!check || !check(ADrawing, 1617))
             return false;
     }
-    if (!StandardFileFormat(AFileName, ASaveAsSymbol, AProjectFile))
-        return FIoOtherFormats->SaveADataFile(AFileName, ADrawing, AProjectFile, ASaveAsSymbol,
-                                              ALibType, ACurPage);
     return SaveADataFile(AFileName, ADrawing, AProjectFile, ASaveAsSymbol, ALibType, ACurPage);
 }
 
