@@ -121,10 +121,16 @@ TEST_F(DocWindowFilesTest, SavedProjectOpensAgainAndAnotherFormatBecomesANewProj
                                                              QStringLiteral("Key"), {}),
               QStringLiteral("Value"));
 
-    // The same records under another extension: read, but a new project to be named.
+    // The same records under another extension, read by a definition of that name: a new
+    // project to be named.
     ASSERT_TRUE(QFile::copy(Path("Plant.PRO"), Path("Plant.ABC")));
+    const QString Folder = ProgramFolder();
+    ASSERT_TRUE(QFile::copy(Folder + QStringLiteral("SYM.DEF"), Path("ABC.DEF")));
+    SetProgramFolder(Dir.Path() + u'/');
     TDocWindow Other;
-    ASSERT_TRUE(Other.OpenFile(Path("Plant.ABC"), ls_Project));
+    const bool Opened = Other.OpenFile(Path("Plant.ABC"), ls_Project);
+    SetProgramFolder(Folder);
+    ASSERT_TRUE(Opened);
     EXPECT_TRUE(Other.Drawing()->NewFile());
     EXPECT_FALSE(Other.Drawing()->Saved());
     EXPECT_EQ(Other.Drawing()->FileName, Path("Plant.PRO"));

@@ -232,6 +232,14 @@ public:
     // Writes a whole file from the root record kind; false when anything failed, the previous
     // file and its backup then as they were.
     bool EncodeAndSaveData(const String& AFileName, TIo_DataType ARoot);
+    // True when this reader's own definition serves the file: without an alternative
+    // definition, projects, standards and the reader's own default format. Otherwise the
+    // other-format reader is made ready for it (on the alternative definition, else the one
+    // named after the file's extension) and the answer is false.
+    bool StandardFileFormat(const String& AFileName, bool ALoadAsSymbol, bool AProjectFile);
+    // The reader of other formats, made by StandardFileFormat; none before, and none after a
+    // plain text file was read.
+    TIoCadFile* IoOtherFormats() const { return FIoOtherFormats.get(); }
     // Completes the name (extension, library folder, alias) and tells whether it exists.
     bool FilenameExists(String& AFileName, bool ADiskOnly, bool AWithErrorMessage,
                         bool AProjectFile, bool ASymbol);
@@ -394,6 +402,9 @@ protected:
     void StorePageData(TIODataType* ARecord);
     void SavePageCollection(TIODataType* ARecord);
     void SaveAPage(TIODataType* ARecord, TDocPage* APage, int APageNumber);
+    // The page's designation as higher-level and location texts.
+    void StoreIEC750Data(TIODataType* ARecord);
+    void SaveIEC750Data(TIODataType* ARecord);
 
     // A value out of range ends the load: ERangeError naming the record, field and value.
     // Errors of a record's routine end the load through FailRecord.
@@ -549,8 +560,18 @@ protected:
     void ReportSaveErrors(const String& AFileName);
     void AfterProjectLoad();
 
+    // A project of a foreign format asks for a definition when its own is missing; false when
+    // the user declined.
+    bool ForeignProjectDefinition(const String& AFileName);
+
     TIoCadOptions FOptions;
     TObjectCounts FCountsBeforeLoad;
+    std::unique_ptr<TIoCadFile> FIoOtherFormats;
+    // The definition the other-format reader was made on.
+    String FOtherDefinition;
+    // The format a definition named after an extension stands for ("IPL.DEF": ".IPL" files),
+    // whatever the file's own extension.
+    std::optional<Byte> FDefinitionFormat;
     // The layer names a project load ends with: the settings' names as the file's layer
     // records overwrite them, made at the first need; handed to the project when its record
     // closes (unless the load is not of a whole project); the next automatic layer number.

@@ -4,6 +4,7 @@
 #include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/IoCadFile.h"
 
+#include "files/DefFileChooser.h"
 #include "files/FileUtils.h"
 #include "files/IoDataFields.h"
 #include "files/IoUserInterface.h"
@@ -339,8 +340,12 @@ int TIoCadFile::ReadAndDecodeFileData(const String& AFileName, bool AUseCache,
         FGaugeNext = FGaugeStep;
         StartGauge(int(size), false, zipped);
     }
+    // A plain text file has no header line: each line becomes a free text.
+    const bool text = ReadAsTextFile();
+    if (text)
+        InitReadTextFileData();
     const bool checkHeader =
-        FileFormat() <= ff_Typ || FileFormat() == ff_Dxf || FileFormat() == ff_Other;
+        !text && (FileFormat() <= ff_Typ || FileFormat() == ff_Dxf || FileFormat() == ff_Other);
     static const String blankLine = QStringLiteral("\r\n");
     QStringView view;
     bool first = true;
@@ -351,9 +356,14 @@ int TIoCadFile::ReadAndDecodeFileData(const String& AFileName, bool AUseCache,
             SetAbortLoading(true);
             break;
         }
-        // An end code "BlankLine" matches the empty line.
-        SetCurrentLine(blank ? QStringView(blankLine) : view);
-        DecodeFileData();
+        if (text) {
+            ReadTextFile(view.toString());
+            SetBytesRead(BytesRead() + Integer(view.size()) + 2);
+        } else {
+            // An end code "BlankLine" matches the empty line.
+            SetCurrentLine(blank ? QStringView(blankLine) : view);
+            DecodeFileData();
+        }
         first = false;
         if (!symbol && BytesRead() >= FGaugeNext && FGaugeStep > 0) {
             UpdateGauge(int(FGaugeStep), false);
@@ -375,7 +385,7 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
                                TFigurObject*& ANewLibType, TDocPage*& ACurPage)
 {
     IoLoadSymbolMode = ALoadAsSymbol;
-    SetFileFormat(GetFileFormat(AFileName));
+    SetFileFormat(FDefinitionFormat ? *FDefinitionFormat : GetFileFormat(AFileName));
     if (!LoadFormatFound() && FileFormat() != ff_Dxf) {
         ReportError(NoLoadFormatFound);
         return false;
@@ -499,6 +509,10 @@ bool TIoCadFile::LoadDataFile(const String& AFileName, TDrawing* ADrawing, bool 
     FDrawing = ADrawing;
     InitFileLoad();
     String name = AFileName;
+    if (!ALoadAsSymbol && !ForeignProjectDefinition(name)) {
+        APaintInfo = true;
+        return false;
+    }
     SetAName(GetFileNamePart(2, name));
     SetShowErrorMessage(!ASuppressErrors);
     bool held = false;
@@ -507,7 +521,22 @@ bool TIoCadFile::LoadDataFile(const String& AFileName, TDrawing* ADrawing, bool 
     const bool found =
         held || FilenameExists(name, true, !ASuppressErrors, AProjectFile, ALoadAsSymbol);
     bool result = false;
-    if (found) {
+    if (found && !held && !StandardFileFormat(name, ALoadAsSymbol, AProjectFile)) {
+        TIoCadFile& other = *FIoOtherFormats;
+        other.Snap = Snap;
+        other.SilentMode = SilentMode;
+        other.UseSymbolCache = UseSymbolCache;
+        other.SetShowErrorMessage(!ASuppressErrors);
+        other.InitFileLoad();
+        result = other.LoadADataFile(name, ADrawing, ALoadMode, AProjectFile, ALoadAsSymbol,
+                                     ADataLink, ANewLibType, ACurPage);
+        LibTypeShared = other.LibTypeShared;
+        // A plain text import keeps nothing for the next file.
+        if (other.ReadAsTextFile())
+            FIoOtherFormats.reset();
+        if (result && !ALoadAsSymbol)
+            AfterProjectLoad();
+    } else if (found) {
         if (ALoadAsSymbol) {
             result = LoadADataFile(name, ADrawing, ALoadMode, AProjectFile, true, ADataLink,
                                    ANewLibType, ACurPage);
@@ -531,8 +560,49 @@ bool TIoCadFile::LoadDataFile(const String& AFileName, TDrawing* ADrawing, bool 
         }
     }
     ShowLoadWarnings();
+    // The definition chosen for a project holds for that load only.
+    if (!ALoadAsSymbol)
+        AltDefFileName.clear();
     APaintInfo = true;
     return result;
+}
+
+bool TIoCadFile::ForeignProjectDefinition(const String& AFileName)
+{
+    const Byte format = GetFileFormat(AFileName);
+    if (format <= ff_Standard || format == ff_Dxf || !IsBlank(AltDefFileName))
+        return true;
+    if (!GetFileNamePart(1, AFileName).isEmpty() && QFileInfo::exists(GetDefFileName(AFileName)))
+        return true;
+    String chosen = GetFileNamePart(2, AFileName);
+    if (!SelectDefinitionFile(217, chosen, true))
+        return false;
+    AltDefFileName = chosen;
+    return true;
+}
+
+bool TIoCadFile::StandardFileFormat(const String& AFileName, bool ALoadAsSymbol, bool AProjectFile)
+{
+    const Byte format = GetFileFormat(AFileName);
+    if (IsBlank(AltDefFileName) &&
+        (format <= ff_Standard || format == DefaultFormat() || format == ff_Dxf))
+        return true;
+    const String definition =
+        IsBlank(AltDefFileName) ? GetDefFileName(AFileName) : DefinitionCandidate(AltDefFileName);
+    if (!FIoOtherFormats || FOtherDefinition != definition) {
+        // Reading a definition sets the process-wide definition version, which stays the
+        // program's own.
+        const int version = IoDefFileVersion;
+        FIoOtherFormats = std::make_unique<TIoCadFile>(AFileName, AProjectFile, ALoadAsSymbol,
+                                                       HomeDirectory, AltDefFileName);
+        IoDefFileVersion = version;
+        FOtherDefinition = definition;
+    }
+    FIoOtherFormats->FDefinitionFormat.reset();
+    const String base = GetFileNamePart(2, AltDefFileName).section(u'.', 0, 0);
+    if (AltDefFileName.indexOf(u'.') > 0 && !base.isEmpty())
+        FIoOtherFormats->FDefinitionFormat = GetFileFormat(u'.' + base);
+    return false;
 }
 
 bool TIoCadFile::LoadRecoverFile(const String& AFileName, TDrawing* ADrawing, Integer ASnap,
@@ -809,6 +879,10 @@ bool TIoCadFile::SaveDataFile(String& AFileName, bool AProjectFile, bool ASaveAs
         return false;
     }
     Active = true;
+    CheckFileExtention(AFileName, ASaveAsSymbol, AProjectFile);
+    if (!StandardFileFormat(AFileName, ASaveAsSymbol, AProjectFile))
+        return FIoOtherFormats->SaveADataFile(AFileName, ADrawing, AProjectFile, ASaveAsSymbol,
+                                              ALibType, ACurPage);
     if (!ASaveAsSymbol && ADrawing && !ADrawing->SavePassWord().isEmpty()) {
         // The asking side knows whether the password was given since the project was opened;
         // nobody to ask counts as not given.

@@ -10,6 +10,7 @@
 #include "foundation/TextUtils.h"
 #include "model/DefTexts.h"
 #include "model/GdrText.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -40,6 +41,7 @@ void TIoCadFile::RegisterRootRecords()
                       {&T::OpenProjectRecord, &T::StoreDrawingData, &T::SaveDrawingData});
     SetRecordRoutines({io_LibTypeData}, {&T::InitALibtype, &T::StoreLibtypeData, &T::SaveLibTypes});
     SetRecordRoutines({io_PageData}, {&T::InitAPage, &T::StorePageData, &T::SavePageCollection});
+    SetRecordRoutines({io_IEC750Data}, {nullptr, &T::StoreIEC750Data, &T::SaveIEC750Data});
 }
 
 // --- The project record -----------------------------------------------------------------------
@@ -393,5 +395,49 @@ void TIoCadFile::SaveAPage(TIODataType* ARecord, TDocPage* APage, int APageNumbe
     // The page's designation goes with the designation-index record inside it.
     FSaveRefId = APage->ReferenceID();
     // Written in any case: the page's records follow inside it.
+    SaveEncodedData(ARecord);
+}
+
+// --- The page designation ---------------------------------------------------------------------
+
+void TIoCadFile::StoreIEC750Data(TIODataType* ARecord)
+{
+    TReferenceIDs* ids = FDrawing ? FDrawing->ReferenceIDs() : nullptr;
+    if (IoMainState() != io_PageData || !FCurPage || !ids)
+        return;
+    TIoDataFields* fields = ARecord->IoDataFields();
+    TAspectArray<String> texts;
+    texts[asFunction] = GetString(fields, df_HigherLevel);
+    texts[asLocation] = GetString(fields, df_Location);
+    // Designations the lists lack (a foreign file brings no lists) join them.
+    FCurPage->ReplaceReferenceID(
+        std::unique_ptr<TObjectRefID>(ids->MergeStringReferenceID(texts, FCurPage)));
+}
+
+void TIoCadFile::SaveIEC750Data(TIODataType* ARecord)
+{
+    const TReferenceIDs* ids = FDrawing ? FDrawing->ReferenceIDs() : nullptr;
+    const TObjectRefID* refId = FSavePage ? FSavePage->ReferenceID() : nullptr;
+    if (IoMainState() != io_PageData || !ids || !refId || !refId->Aspects())
+        return;
+    // The record carries texts, which name a designation only when its list finds it again by
+    // its text, and no product: otherwise the page's designation indexes alone carry it (the
+    // indexes are not read over a designation this record gave).
+    String texts[2];
+    for (TAspectKind aspect : {asFunction, asLocation, asProduct}) {
+        TReferenceID* id = nullptr;
+        refId->Aspects()->TryGetValue(aspect, id);
+        if (!id)
+            continue;
+        const TReferenceIDList* list = ids->List(aspect);
+        if (aspect == asProduct || !list || list->TextFindReferenceID(id->ID()) != id)
+            return;
+        texts[aspect == asFunction ? 0 : 1] = id->ID();
+    }
+    if (IsBlank(texts[0]) && IsBlank(texts[1]))
+        return;
+    TIoDataFields* fields = ARecord->IoDataFields();
+    SetString(fields, texts[0], df_HigherLevel);
+    SetString(fields, texts[1], df_Location);
     SaveEncodedData(ARecord);
 }

@@ -146,6 +146,8 @@ public:
     void SetChangedInSeccion(bool Value) { FChangedInSeccion = Value; }
     void InitReferenceID();
     TObjectRefID* ReferenceID() const { return FReferenceID.get(); }
+    // ANew (or none) becomes the page's designation; the symbols that used the old one follow.
+    void ReplaceReferenceID(std::unique_ptr<TObjectRefID> ANew);
 
     // ---- kind
     TDocPageType PageType() const override { return FPageType; }
@@ -538,9 +540,6 @@ private:
     std::vector<Integer> RecordedSections() const;
     // The template keys of the area's group.
     void RecordTemplate(const TSelectArea& AArea);
-    // ANew becomes the page's designation; the symbols that used the old one follow.
-    void ReplaceReferenceID(std::unique_ptr<TObjectRefID> ANew);
-
     TDrawing* FDrawing = nullptr;
     String FInitProgramVersion;
     Integer FInitTime = 0;

@@ -841,6 +841,43 @@ TEST_F(DrawingRecordCasesTest, ListEntriesNeedTheirKindOfMaster)
     EXPECT_EQ(Page(*normal)->MasterData(), nullptr);
 }
 
+// The page designation as texts: merged into the project's lists (made when a foreign file
+// brings none), blank texts give none. Written only where the texts say it all: a product
+// designation goes by the indexes alone, which the texts would otherwise keep from being read.
+TEST_F(DrawingRecordCasesTest, PageDesignationTravelsAsTexts)
+{
+    const auto functions = [](const TDrawing& ADrawing) {
+        const TReferenceIDList* list = ADrawing.ReferenceIDs()->List(asFunction);
+        return list ? list->Count() : 0;
+    };
+    auto drawing = PageProject();
+    ASSERT_EQ(functions(*drawing), 0);
+    Feed(*drawing, OnePage({QStringLiteral(".Designation =A1 +B2")}));
+    const TObjectRefID* id = Page(*drawing)->ReferenceID();
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(id->Aspects()->GetString(asFunction), QStringLiteral("=A1"));
+    EXPECT_EQ(id->Aspects()->GetString(asLocation), QStringLiteral("+B2"));
+    EXPECT_EQ(id->Aspects()->GetString(asProduct), QString());
+    EXPECT_EQ(functions(*drawing), 1);
+
+    auto blank = PageProject();
+    Feed(*blank, OnePage({QStringLiteral(".Designation \"\" \"\"")}));
+    EXPECT_EQ(Page(*blank)->ReferenceID(), nullptr);
+    EXPECT_EQ(functions(*blank), 0);
+
+    EXPECT_EQ(CountLines(Save(*drawing, QStringLiteral("ids.pro")), ".Designation =A1 +B2\r"), 1);
+    TReferenceIDs* ids = drawing->ReferenceIDs();
+    Page(*drawing)->ReferenceID()->Aspects()->AddOrSetValue(
+        asProduct, ids->AddID(asProduct, QStringLiteral("-K1"), String()));
+    EXPECT_EQ(CountLines(Save(*drawing, QStringLiteral("ids.pro")), ".Designation "), 0);
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("ids.pro"));
+    ASSERT_NE(Page(*loaded)->ReferenceID(), nullptr);
+    EXPECT_EQ(Page(*loaded)->ReferenceID()->Aspects()->GetString(asProduct), QStringLiteral("-K1"));
+    EXPECT_EQ(Page(*loaded)->ReferenceID()->Aspects()->GetString(asFunction),
+              QStringLiteral("=A1"));
+}
+
 TEST_F(DrawingRecordCasesTest, BlankPartLineTextsKeepTheirPlace)
 {
     // A symbol on the first page, a part line on the second whose blank type text stands where

@@ -8,8 +8,10 @@
 #include "foundation/DefsObject.h"
 #include "foundation/Language.h"
 #include "foundation/TextUtils.h"
+#include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "model/Texts.h"
 #include "model/WireNoData.h"
 #include "platform/rtl/Streams.h"
 #include "project/document/ProjectGenerator.h"
@@ -638,4 +640,83 @@ TEST_F(LoadTest, AProjectLoadCompletesWhatItsDataAsks)
               "Article");
     EXPECT_NE(FLoaded->ApplicationData()->ReadString("[BasicSection]", "DefaultLineColor", {}),
               "12");
+}
+
+// Files of other formats are read by a definition of their own: the one named after the
+// extension, or, for a project without one, one the user chooses (nobody to ask, or a cancel,
+// loads nothing). A plain text file becomes free texts and its reader is not kept; a definition
+// named after an extension reads that format whatever the file is called.
+TEST_F(LoadTest, OtherFormatsAreReadByADefinitionOfTheirOwn)
+{
+    QFile shipped(qEnvironmentVariable("MRL_PROGRAM_DIR") + QStringLiteral("/SYM.DEF"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QString definition = QString::fromLatin1(shipped.readAll());
+    FDir.Write("IPL.DEF", definition.toLatin1());
+    FDir.Write("BRD.DEF", definition.toLatin1());
+    definition.replace(QStringLiteral("DefFileVersion=1\n"),
+                       QStringLiteral("DefFileVersion=7\nReadAsTextFile=Yes\n"));
+    FDir.Write("LST.DEF", definition.toLatin1());
+    SetProgramFolder(FDir.Path() + u'/');
+    WriteLines("notes.lst", {"first", "second line", "third"});
+    WriteLines("notes.abc", {"only"});
+    WriteLines("board.dat", {".Page 1 1", ".EndPage"});
+    const auto texts = [this] {
+        QStringList found;
+        for (int p = 0; p < FLoaded->Pages()->Count(); ++p) {
+            const TTexts* list = FLoaded->Pages()->Page(p)->Texts();
+            for (int i = 0; list && i < list->Count(); ++i)
+                found << list->Items(i)->TheText();
+        }
+        return found;
+    };
+
+    for (const char* own : {"a.PRO", "a.STD", "a.SYM", "a.DXF"})
+        EXPECT_TRUE(FIo->StandardFileFormat(QLatin1String(own), false, true)) << own;
+    EXPECT_EQ(FIo->IoOtherFormats(), nullptr);
+    ASSERT_TRUE(Load("notes.lst")) << FMessages.join(u'\n').toStdString();
+    EXPECT_EQ(texts(), QStringList({"first", "second line", "third"}));
+    EXPECT_EQ(FIo->IoOtherFormats(), nullptr);
+
+    EXPECT_FALSE(Load("notes.abc"));
+    EXPECT_EQ(FLoaded->Pages()->Count(), 0);
+    TDefinitionChoice asked;
+    bool confirm = false;
+    TIoUserInterface callbacks = IoUserInterface();
+    callbacks.SelectDefinitionFile = [&](TDefinitionChoice& AChoice) {
+        asked = AChoice;
+        for (int i = 0; i < AChoice.Entries.size(); ++i)
+            if (AChoice.Entries.at(i).startsWith(QLatin1String("LST.DEF")))
+                AChoice.ItemIndex = i;
+        return confirm;
+    };
+    SetIoUserInterface(callbacks);
+    EXPECT_FALSE(Load("notes.abc"));
+    EXPECT_EQ(FLoaded->Pages()->Count(), 0);
+    EXPECT_TRUE(asked.Caption.contains(GetLanguageTextNoHotkey(217).section(u'.', 0, 0)))
+        << asked.Caption.toStdString();
+    EXPECT_EQ(asked.Entries.size(), 3);
+    confirm = true;
+    ASSERT_TRUE(Load("notes.abc"));
+    EXPECT_EQ(texts(), QStringList({"only"}));
+    EXPECT_TRUE(FIo->AltDefFileName.isEmpty());
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+
+    // Reading another definition leaves the program's definition version alone.
+    EXPECT_EQ(IoDefFileVersion, 1);
+    FIo->AltDefFileName = QStringLiteral("IPL.DEF");
+    ASSERT_TRUE(Load("board.dat"));
+    EXPECT_EQ(FLoaded->Pages()->Count(), 1);
+    FIo->AltDefFileName = QStringLiteral("BRD.DEF");
+    EXPECT_FALSE(FIo->StandardFileFormat(FDir.File("board.dat"), false, true));
+    TIoCadFile* other = FIo->IoOtherFormats();
+    EXPECT_FALSE(FIo->StandardFileFormat(FDir.File("more.dat"), false, true));
+    EXPECT_EQ(FIo->IoOtherFormats(), other);
+    // The definition's name gives no format of its own: the file needs its header.
+    EXPECT_FALSE(Load("board.dat"));
+    EXPECT_EQ(FMessages.size(), 1);
+
+    // Saving goes through the reader of the file's definition.
+    String copy = FDir.File("copy.lst");
+    EXPECT_TRUE(FIo->SaveDataFile(copy, true, false, nullptr, nullptr, FLoaded.get()));
+    EXPECT_TRUE(FDir.Read("copy.lst").contains(".KvnCADProject"));
 }

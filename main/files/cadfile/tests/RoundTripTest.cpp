@@ -85,14 +85,6 @@ protected:
         static const std::map<TIo_DataType, const char*> notYet = {
             {io_ReferenceText, "written as a signal, single or multi-reference text (counted)"},
             {io_CircleData, "full circles are arcs unless SaveCircleAsArc is off"},
-            {io_IEC750Data, "the page designation record has no writer yet"},
-            // List-page masters have their own cases in DrawingRecordCasesTest.
-            {io_MasterData, "list masters: no family yet"},
-            {io_MasterConnData, "list masters: no family yet"},
-            {io_MasterIndexData, "list masters: no family yet"},
-            {io_Criteria, "list masters: no family yet"},
-            {io_ReplaceText, "list masters: no family yet"},
-            {io_RepeatText, "list masters: no family yet"},
         };
         static const std::map<TIo_DataType, const char*> notYetInSymbolFiles = {
             {io_ConnectPointData, "pins of symbol files are read with the symbol unpacking"},

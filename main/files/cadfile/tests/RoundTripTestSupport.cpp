@@ -72,15 +72,6 @@ void ExpectLines(const TStrings* AWanted, const TStrings* ALoaded, const char* A
         EXPECT_EQ(ALoaded->Strings(i), AWanted->Strings(i)) << "line " << i;
 }
 
-template <class F> void ForPages(const TDrawing& AWanted, const TDrawing& ALoaded, F ACompare)
-{
-    ASSERT_EQ(ALoaded.Pages()->Count(), AWanted.Pages()->Count());
-    for (int i = 0; i < AWanted.Pages()->Count(); ++i) {
-        SCOPED_TRACE(testing::Message() << "page " << i + 1);
-        ACompare(*AWanted.Pages()->Page(i), *ALoaded.Pages()->Page(i));
-    }
-}
-
 template <class F> void EachPage(TDrawing& ADrawing, F AFill)
 {
     for (int i = 0; i < ADrawing.Pages()->Count(); ++i)
@@ -460,6 +451,16 @@ String RandomText(TRandom& R, int AMaxPieces)
     return text;
 }
 
+void ForPages(const TDrawing& AWanted, const TDrawing& ALoaded,
+              const std::function<void(const TDocPage&, const TDocPage&)>& ACompare)
+{
+    ASSERT_EQ(ALoaded.Pages()->Count(), AWanted.Pages()->Count());
+    for (int i = 0; i < AWanted.Pages()->Count(); ++i) {
+        SCOPED_TRACE(testing::Message() << "page " << i + 1);
+        ACompare(*AWanted.Pages()->Page(i), *ALoaded.Pages()->Page(i));
+    }
+}
+
 TDateTime At(Word AHour, Word AMinute)
 {
     return EncodeDate(2026, 3, 4) + EncodeTime(AHour, AMinute, 6, 0);
@@ -497,7 +498,8 @@ const std::vector<TProjectFamily>& ProjectFamilies()
         {"layer table", {io_LayerTabel}, GenerateLayers, CompareLayers},
     };
     static const std::vector<TProjectFamily> all =
-        Joined(Joined(families, DrawnProjectFamilies()), ExtObjProjectFamilies());
+        Joined(Joined(Joined(families, DrawnProjectFamilies()), ExtObjProjectFamilies()),
+               PageSetupProjectFamilies());
     return all;
 }
 

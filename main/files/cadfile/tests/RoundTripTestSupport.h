@@ -8,10 +8,12 @@
 #include "files/IoDataCodes.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
 
+class TDocPage;
 class TDrawing;
 class TGdrLibType;
 
@@ -36,11 +38,13 @@ struct TLibTypeFamily {
 };
 
 // In order: the pages come first, the families after them fill pages too; the drawn families
-// (RoundTripDrawnFamilies.cpp) come last. A family without a comparison is compared through
-// DescribeDrawing, which the test applies to every project.
+// (RoundTripDrawnFamilies.cpp) come next and the page setups (RoundTripPageSetupFamilies.cpp)
+// last. A family without a comparison is compared through DescribeDrawing, which the test
+// applies to every project.
 const std::vector<TProjectFamily>& ProjectFamilies();
 const std::vector<TLibTypeFamily>& LibTypeFamilies();
 const std::vector<TProjectFamily>& DrawnProjectFamilies();
+const std::vector<TProjectFamily>& PageSetupProjectFamilies();
 const std::vector<TLibTypeFamily>& DrawnLibTypeFamilies();
 // Embedded pictures and OLE objects with their contents (RoundTripExtObjFamilies.cpp): last.
 const std::vector<TProjectFamily>& ExtObjProjectFamilies();
@@ -60,5 +64,9 @@ std::unique_ptr<TGdrLibType> RandomLibType(TRandom& ARandom);
 String RandomText(TRandom& ARandom, int AMaxPieces);
 
 TDateTime At(Word AHour, Word AMinute);
+
+// The pages of both projects side by side (the counts must agree), each pair traced.
+void ForPages(const TDrawing& AWanted, const TDrawing& ALoaded,
+              const std::function<void(const TDocPage&, const TDocPage&)>& ACompare);
 
 } // namespace cadtest
