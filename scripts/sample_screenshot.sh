@@ -17,7 +17,9 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 lock="$PWD/data/Samples/~\$MotorStarter.PRO"
-"$bin/mrlcad" "$PWD/data/Samples/MotorStarter.PRO" >"$home/run.out" 2>&1 &
+# The program's settings and recent files live in its home folder, the program folder unless /N
+# names another.
+"$bin/mrlcad" "/N$home" "$PWD/data/Samples/MotorStarter.PRO" >"$home/run.out" 2>&1 &
 pid=$!
 # The window first, then the project's lock: the load has begun.
 w=""

@@ -189,6 +189,7 @@ TEST_F(ExtObjBlocksInProjects, DamagedBlockLeavesTheOthersLoaded)
     TDocPage* page = nullptr;
     EXPECT_TRUE(FIo->LoadDataFile(FDir.File(QStringLiteral("objects.PRO")), &loaded, false, 2500,
                                   paint, 0, true, false, nullptr, type, page));
+    EXPECT_FALSE(FWarnings.isEmpty());
     EXPECT_EQ(FWarnings, GetLanguageText(4532));
     TExtObj* first = loaded.Pages()->Page(0)->Pictures()->Items(0);
     TExtObj* second = loaded.Pages()->Page(1)->Pictures()->Items(0);
