@@ -924,8 +924,9 @@ void TUndoActions::DoChange()
         Integer Index = -1;
         TGdrSymbol* Owner = Symbols ? Symbols->ConnectionFindSymbol(Cn, Index) : nullptr;
         const bool OneHasReference = bool(Cn->Reference()) != bool(CC->Reference());
-        const bool Again = Owner && (OneHasReference || (Cn->Reference() && CC->Reference() &&
-                                                         PinName(Cn) != PinName(CC)));
+        const bool Again =
+            Owner &&
+            (OneHasReference || (Cn->Reference() && CC->Reference() && PinName(Cn) != PinName(CC)));
         if (Again)
             UpdateRef(Owner, false);
         if (Cn->Reference() && !CC->Reference())
