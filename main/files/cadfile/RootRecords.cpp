@@ -151,7 +151,9 @@ void TIoCadFile::SaveDrawingData(TIODataType* ARecord)
 {
     if (!FDrawing)
         return;
-    // The writer chooses the library types to write itself: those the pages use.
+    // The writer chooses the library types to write itself: those the pages use, whatever was
+    // marked before (making a symbol marks its type, also one the load then dropped).
+    FDrawing->LibTypes()->ResetUsed();
     FDrawing->SetLibTypesUsed();
     TIoDataFields* fields = ARecord->IoDataFields();
     SetString(fields, SaveFileName(), df_TheText);

@@ -277,12 +277,15 @@ TEST_F(DrawingRecordCasesTest, ALibraryTypeOnlyAReferenceNamesIsWritten)
 }
 
 // A contact-list entry names its library type by its number among the types written: a type
-// no page uses is not written and must not shift the number.
+// no page uses is not written, even when marked before the save (a symbol made of it and
+// dropped marks it), and must not shift the number.
 TEST_F(DrawingRecordCasesTest, AContactEntryNamesItsTypeAmongTheTypesWritten)
 {
     auto drawing = PageProject();
-    drawing->LibTypes()->InsertLibType(
-        MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("UNUSED.SYM"), 2), false);
+    drawing->LibTypes()
+        ->InsertLibType(MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("UNUSED.SYM"), 2),
+                        false)
+        ->SetUsed(true);
     TGdrLibType* coil = AddType(*drawing);
     TGdrLibType* figure = drawing->LibTypes()->InsertLibType(
         MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("FIG.SYM"), 2), false);
