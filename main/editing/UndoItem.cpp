@@ -212,13 +212,12 @@ private:
             R.push_back(S->Connections()->GetItem(K)->Position());
         return R;
     }
-    // Line points still at a pin's former place follow it; points an area's own items put
-    // back elsewhere already stay where they are.
-    // P goes back with the members of its group that lie where it lies and that no item of
-    // this run has put back yet: a member a pin held back elsewhere has an item of its own.
-    void MovePointBack(TJoinPoint* P, const T3DLongPoint& APos)
+    // P goes back with the members of its group that lie where it lay when the run began
+    // (AFrom) and that no item of this run has put back yet: a member a pin held back
+    // elsewhere has an item of its own, and one dragged onto P's way meanwhile is not P's.
+    void MovePointBack(TJoinPoint* P, const T3DLongPoint& APos, const T3DLongPoint& AFrom)
     {
-        const T3DLongPoint From = P->Position();
+        const T3DLongPoint From = AFrom;
         if (TJoin* G = P->JointTo())
             for (int M = 0; M < G->Count(); ++M)
                 if (TJoinPoint* Q = G->Items(M);
@@ -241,6 +240,8 @@ private:
         return Before;
     }
     bool WasPutBack(const TJoinPoint* P) const { return R.PutBack.count(P) > 0; }
+    // Line points still at a pin's former place follow it; points an area's own items put
+    // back elsewhere already stay where they are.
     void DragJoined(const TGdrSymbol* S, const std::vector<T3DLongPoint>& ABefore)
     {
         for (int K = 0; S->Connections() && K < S->Connections()->Count(); ++K) {
@@ -766,11 +767,11 @@ void TUndoActions::DoMove()
     // Line points first: an area's move holds far more of them than of anything else.
     if (auto* P = dynamic_cast<TJoinPoint*>(O); P && !P->IsConnection()) {
         auto* L = dynamic_cast<TGdrLine*>(D->FParentObj);
-        Inverse(uf_Move, Org, P,
-                new TMoveData(PlaceBefore(P), 0, L ? L->Lay() : 0, d_XY, 0, Pg, L));
+        const T3DLongPoint Before = PlaceBefore(P);
+        Inverse(uf_Move, Org, P, new TMoveData(Before, 0, L ? L->Lay() : 0, d_XY, 0, Pg, L));
         if (L && L->Lay() != D->FOrgLay)
             L->SetLay(D->FOrgLay);
-        MovePointBack(P, D->FOrgPos);
+        MovePointBack(P, D->FOrgPos, Before);
         if (L && Pg && Org && Pg != Org && Pg->Lines() && Pg->Lines()->IndexOf(L) >= 0) {
             Pg->Lines()->DeleteLine(L);
             Org->InsertLine(L);
@@ -1009,8 +1010,9 @@ void TUndoActions::DoScale()
         Inverse(uf_Scale, new TScaleData(C->Position(), 1, Org));
         C->SetPosition(D->FOrgPos);
     } else if (auto* P = dynamic_cast<TJoinPoint*>(O)) {
-        Inverse(uf_Scale, new TScaleData(PlaceBefore(P), 1, Org));
-        MovePointBack(P, D->FOrgPos);
+        const T3DLongPoint Before = PlaceBefore(P);
+        Inverse(uf_Scale, new TScaleData(Before, 1, Org));
+        MovePointBack(P, D->FOrgPos, Before);
     } else {
         return;
     }

@@ -322,3 +322,27 @@ TEST_F(UndoItemsTest, APinsReferenceGoesAndComesBackWithItsChange)
     D.Undo();
     EXPECT_EQ(C->Reference(), nullptr);
 }
+
+TEST_F(UndoItemsTest, APointPutBackTakesAlongOnlyTheMembersThatLayWithIt)
+{
+    // A and B were pulled onto Z together; C, where B lay, stayed (as a replaced line's point
+    // that comes back into the group does). Putting B back drags A (still at Z) along, and A,
+    // put back after it, must not take C away from B.
+    TGdrLine* L1 = AddWire(*P1, {{-10000, 0, 0}, {0, 0, 0}});
+    TGdrLine* L2 = AddWire(*P1, {{0, 10000, 0}, {5000, 5000, 0}});
+    TGdrLine* L3 = AddWire(*P1, {{5000, 5000, 0}, {5000, 20000, 0}});
+    TJoinPoint* A = L1->LastPoint();
+    TJoinPoint* B = L2->LastPoint();
+    TJoinPoint* C = L3->FirstPoint();
+    JoinAll(*P1, {A, B, C});
+    const std::string Start = Print();
+    TUndoList* L = Step("pull");
+    for (auto [P, Line] : {std::pair{A, L1}, std::pair{B, L2}}) {
+        L->AddUndoItem(uf_Move, P1, P,
+                       new TMoveData(P->Position(), 0, Line->Lay(), d_XY, 0, P1, Line));
+        P->SetPosition({20000, 0, 0});
+    }
+    THistoryDriver D = Driver();
+    D.Undo();
+    EXPECT_EQ(Print(), Start);
+}
