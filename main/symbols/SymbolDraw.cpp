@@ -203,10 +203,16 @@ bool TGdrSymbol::OutsideWindow(TDrawControl* ADCt) const
         FOrientation != d_XY || Z != 0 || HasJoinSignalRef() || FDataFields ||
         (FSymbolType1 == st_Head && FLay == 0))
         return false;
+    const TRect& W = ADCt->WinRect();
+    // The extent holds the insertion point, so a symbol whose point the window shows reaches it:
+    // no need to check the texts' digest for the symbols in view.
+    const TPoint P = ADCt->ScrXY(X, Y, 0);
+    if (P.X >= W.Left - CullPixels && P.X <= W.Right + CullPixels && P.Y >= W.Top - CullPixels &&
+        P.Y <= W.Bottom + CullPixels)
+        return false;
     const TLongRect& R = DrawExtent();
     const TPoint A = ADCt->ScrXY(R.Left, R.Top, 0);
     const TPoint B = ADCt->ScrXY(R.Right, R.Bottom, 0);
-    const TRect& W = ADCt->WinRect();
     return std::max(A.X, B.X) < W.Left - CullPixels || std::min(A.X, B.X) > W.Right + CullPixels ||
            std::max(A.Y, B.Y) < W.Top - CullPixels || std::min(A.Y, B.Y) > W.Bottom + CullPixels;
 }
