@@ -3,6 +3,7 @@
 #include "foundation/Language.h"
 #include "foundation/TextUtils.h"
 #include "model/Arcs.h"
+#include "model/DefTexts.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
@@ -260,6 +261,97 @@ bool FitPageToPaperSize(TDocPage* APage, Integer AExtentRight, Integer AExtentTo
             return take(table->Count() - 1, scale);
     }
     return false;
+}
+
+Integer RoundToSnap(Integer AValue, Integer ASnap)
+{
+    return ASnap > 0 ? Integer(std::lround(double(AValue) / ASnap) * ASnap) : AValue;
+}
+
+namespace {
+
+TLongRect ContentRect(const TDocPage* APage)
+{
+    TLongRect rect = EmptyLongRect();
+    APage->ObjectsLongRect(rect, true, true, false, false);
+    return rect;
+}
+
+// The page's name, type, article and function texts at the project's default places, about the
+// page's origin.
+void PlaceSymbolTextsAtDefaults(const TDrawing* ADrawing, TDocPage* APage)
+{
+    TSymbolTexts* texts = APage->SymbolTexts();
+    const T3DLongPoint& origin = APage->Origo();
+    for (int t = tt_SymbolName; texts && t <= tt_SymbolFunction; ++t) {
+        TGdrText* text = texts->GetSymbText(t);
+        const TGdrText* standard = ADrawing->DefTexts()->GetText(t);
+        if (text && standard)
+            text->SetPosition({standard->Position().X + origin.X, standard->Position().Y + origin.Y,
+                               standard->Position().Z});
+    }
+}
+
+void OffsetPageIntoSheet(const TDrawing* ADrawing, TDocPage* APage, bool AForeignSymbol,
+                         bool ASymbolMode)
+{
+    if (APage->Empty())
+        return;
+    const Integer snap = ADrawing->DIANormalSnap();
+    const TLongRect rect = ContentRect(APage);
+    T3DLongPoint offset{rect.Left < 0 ? std::abs(rect.Left) + snap : 0,
+                        rect.Bottom < 0 ? std::abs(rect.Bottom) + snap : 0, 0};
+    const bool foreignInSymbolMode = AForeignSymbol && ASymbolMode;
+    if (foreignInSymbolMode) {
+        offset.X += APage->Origo().X;
+        offset.Y += APage->Origo().Y;
+    }
+    if (offset.X > 0 || offset.Y > 0) {
+        APage->OffsetMove({RoundToSnap(offset.X, snap), RoundToSnap(offset.Y, snap), 0});
+        if (foreignInSymbolMode)
+            PlaceSymbolTextsAtDefaults(ADrawing, APage);
+    }
+    if (!AForeignSymbol)
+        return;
+    // Too large for the sheet: the content goes back towards the margins' lower left.
+    const TLongRect moved = ContentRect(APage);
+    const double scale = APage->Scale() > 0 ? APage->Scale() : 1.0;
+    if ((moved.Right - moved.Left) * scale <= APage->DisplayWidth() &&
+        (moved.Top - moved.Bottom) * scale <= APage->DisplayHeight())
+        return;
+    const TLongRect margins = APage->GetMarginRect();
+    const T3DLongPoint back{
+        moved.Left > margins.Right / 10 ? RoundToSnap(margins.Right / 10 - moved.Left, snap) : 0,
+        moved.Bottom > margins.Top / 10 ? RoundToSnap(margins.Top / 10 - moved.Bottom, snap) : 0,
+        0};
+    if (back.X < 0 || back.Y < 0)
+        APage->OffsetMove({std::min<Integer>(back.X, 0), std::min<Integer>(back.Y, 0), 0});
+}
+
+} // namespace
+
+bool FitPageToPaper(TDrawing* ADrawing, TDocPage* APage, int ALibTypesBefore, bool AForeignSymbol,
+                    bool APaperChecked, bool ASymbolMode)
+{
+    if (!ADrawing || !APage || !(AForeignSymbol || ASymbolMode))
+        return false;
+    OffsetPageIntoSheet(ADrawing, APage, AForeignSymbol, ASymbolMode);
+    if (APaperChecked || (APage->Empty() && !ASymbolMode))
+        return false;
+    const TLibTypes* types = ADrawing->LibTypes();
+    Integer right = 0;
+    Integer top = 0;
+    if (ASymbolMode && types->Count() - ALibTypesBefore == 1) {
+        const TLongRect& box = types->LibType(types->Count() - 1)->SymbolBox;
+        right = box.Right + std::abs(box.Left);
+        top = box.Top + std::abs(box.Bottom);
+    } else {
+        // An empty page in symbol mode fits the smallest paper.
+        const TLongRect rect = ContentRect(APage);
+        right = rect.Right >= rect.Left ? rect.Right : 0;
+        top = rect.Top >= rect.Bottom ? rect.Top : 0;
+    }
+    return FitPageToPaperSize(APage, right, top);
 }
 
 // --- Text codes of old page files -------------------------------------------------------------

@@ -32,3 +32,12 @@ void AddCompDatasToLibTypes(TDrawing* ADrawing);
 // The smallest paper of the page's norm, at the largest scale of 1, 0.5, 0.2 ... 0.001, that
 // holds the extent (right and top of the content); false when none does.
 bool FitPageToPaperSize(TDocPage* APage, Integer AExtentRight, Integer AExtentTop);
+// AValue to the nearest multiple of ASnap (as it is for a snap of 0 or less).
+Integer RoundToSnap(Integer AValue, Integer ASnap);
+// A foreign symbol (AForeignSymbol) or a file loaded in symbol mode: the page's objects moved
+// into the sheet (off negative coordinates, and for a foreign symbol too large for the sheet
+// back towards its lower left), then, unless APaperChecked, the page fitted to a paper that
+// holds them (one library type the load added in symbol mode: that type's box). ALibTypesBefore
+// is the number of library types before the load.
+bool FitPageToPaper(TDrawing* ADrawing, TDocPage* APage, int ALibTypesBefore, bool AForeignSymbol,
+                    bool APaperChecked, bool ASymbolMode);

@@ -181,6 +181,10 @@ public:
     // paper, its origin in the middle of the sheet, placed symbols laid out as their types'
     // objects, else the library types the load added laid out at the origin.
     void UnPackSymbolOntoPage();
+    // The definition's fitting of loaded objects ("SymbolScale", "LowYToSnap",
+    // "SymbTextRelLeft"/"SymbTextRelRight"): on the page APage when given, else on the library
+    // type AFigure, whose box is computed again.
+    void FitLoadedObjects(TFigurObject& AFigure, TDocPage* APage);
     // A library type from what the load added to the page, named AName.
     TGdrLibType* CopyPageDataToALibType(const TDocPage* APage, const String& AName);
     // Single-byte files of this keyboard convert their texts through the program's font map

@@ -110,6 +110,50 @@ TEST_F(FileConversionsTest, PagesFitTheSmallestPaperAtTheLargestScale)
     EXPECT_FALSE(FitPageToPaperSize(page, 2000000000, 2000000000));
 }
 
+// Symbols loaded onto a page move off negative coordinates by a snap more than they lie below
+// 0; a foreign symbol too large for the sheet goes back towards the margins' lower left. Other
+// loads leave the page alone.
+TEST_F(FileConversionsTest, LoadedSymbolsMoveIntoTheSheetBeforeThePaperIsFitted)
+{
+    auto drawing = NewDrawing();
+    drawing->SetDIANormalSnap(2500);
+    auto newPage = [&drawing] {
+        auto* page = new TDocPage(QStringLiteral("1"), QStringLiteral("A4|ISOA"), pt_Schematic, 1.0,
+                                  0, 2500, 0, 0, nullptr);
+        drawing->AddPage(page);
+        return page;
+    };
+    auto line = [](TDocPage* APage, T3DLongPoint AFrom, T3DLongPoint ATo) {
+        auto* l = new TGdrLine(2, ls_Solid, 0, 0, 0);
+        l->AddLinePoint(AFrom);
+        l->AddLinePoint(ATo);
+        APage->InsertLine(l);
+        return l;
+    };
+    TDocPage* page = newPage();
+    const TGdrLine* small = line(page, {-3000, -1000, 0}, {4000, 2000, 0});
+    EXPECT_FALSE(FitPageToPaper(drawing.get(), page, 0, false, false, false));
+    EXPECT_EQ(small->Point(0)->Position().X, -3000);
+    EXPECT_TRUE(FitPageToPaper(drawing.get(), page, 0, false, false, true));
+    // Moved by 3000 + 2500 and 1000 + 2500, each on the snap grid: 5000 and 2500.
+    EXPECT_EQ(small->Point(0)->Position().X, 2000);
+    EXPECT_EQ(small->Point(0)->Position().Y, 1500);
+    EXPECT_EQ(page->SizeName(), QStringLiteral("A4|ISOA"));
+
+    // Far larger than the sheet: back to a tenth of the margins' right and top edges; with the
+    // paper checked the page keeps its paper.
+    TDocPage* sheet = newPage();
+    const TGdrLine* wide = line(sheet, {500000, 100000, 0}, {1500000, 200000, 0});
+    EXPECT_FALSE(FitPageToPaper(drawing.get(), sheet, 0, true, true, false));
+    EXPECT_EQ(sheet->SizeName(), QStringLiteral("A4|ISOA"));
+    const TLongRect margins = sheet->GetMarginRect();
+    EXPECT_LE(std::abs(wide->Point(0)->Position().X - margins.Right / 10), 1250);
+    EXPECT_LE(std::abs(wide->Point(0)->Position().Y - margins.Top / 10), 1250);
+    EXPECT_EQ(wide->Point(0)->Position().X % 2500, 0);
+    EXPECT_TRUE(FitPageToPaper(drawing.get(), sheet, 0, true, false, false));
+    EXPECT_EQ(sheet->SizeName(), QStringLiteral("A0|ISOA"));
+}
+
 TEST_F(FileConversionsTest, OldTextCodesNameTheirDataFields)
 {
     auto drawing = NewDrawing();

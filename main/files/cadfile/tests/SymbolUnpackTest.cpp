@@ -1,8 +1,10 @@
 #include "DrawingTestSupport.h"
 
+#include "model/DefTexts.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -131,4 +133,65 @@ TEST_F(SymbolUnpackTest, ASymbolFileLaidOutOnItsPage)
     ASSERT_EQ(FPage->Connections()->Count(), 1);
     // The type the load added leaves the project again.
     EXPECT_EQ(FDrawing->LibTypes()->Count(), 0);
+}
+
+// The definition's fitting of a symbol read as a library type: scaled about 0,0, the lowest
+// point (the leftmost of equals) onto the snap, the whole moved back by half its size, the
+// symbol texts beside the box.
+TEST_F(SymbolUnpackTest, DefinitionsFitTheObjectsOfALoadedSymbol)
+{
+    UseDefinition({QStringLiteral("SymbolScale=2"), QStringLiteral("LowYToSnap=Yes"),
+                   QStringLiteral("SymbTextRelLeft=Yes")});
+    FIo->SetDrawing(FDrawing.get());
+    FIo->SetCurPage(FPage);
+    FIo->NoteCountsBeforeLoad();
+    // At 0,0 after the copy: (1000, 0), (4000, 0), (0, 6000).
+    auto* line = new TGdrLine(3, ls_Solid, 0, 0, 0);
+    for (const T3DLongPoint& p : {T3DLongPoint{51000, 30000, 0}, T3DLongPoint{54000, 30000, 0},
+                                  T3DLongPoint{50000, 36000, 0}})
+        line->AddLinePoint(p);
+    FPage->InsertLine(line);
+    std::unique_ptr<TGdrLibType> type(FIo->UnPackSymbolAsLibType(QStringLiteral("FIT.SYM")));
+    ASSERT_NE(type, nullptr);
+    const TGdrLine* fitted = type->Lines()->Line(0);
+    // Scaled: (2000, 0), (8000, 0), (0, 12000); (2000, 0) onto the snap adds 500; minus half of
+    // 8000 x 12000 on the snap is (-5000, -5000).
+    const T3DLongPoint want[] = {{-2500, -5000, 0}, {3500, -5000, 0}, {-4500, 7000, 0}};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(fitted->Point(k)->Position().X, want[k].X);
+        EXPECT_EQ(fitted->Point(k)->Position().Y, want[k].Y);
+    }
+    const TGdrText* name = type->SymbolTexts()->GetSymbText(tt_SymbolName);
+    const TGdrText* standard = FDrawing->DefTexts()->GetText(tt_SymbolName);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->Position().X, standard->Position().X + 3500);
+    EXPECT_EQ(name->Position().Y, standard->Position().Y + 1000);
+    EXPECT_EQ(type->SymbolBox.Left, -4500);
+}
+
+// Without the options a symbol laid out on its page stays as the page put it; with a scale it is
+// centred on the page's origin.
+TEST_F(SymbolUnpackTest, ScaledSymbolsAreCentredOnTheirPagesOrigin)
+{
+    UseDefinition({QStringLiteral("SymbolScale=0.5")});
+    FIo->SetDrawing(FDrawing.get());
+    FIo->SetCurPage(FPage);
+    FIo->NoteCountsBeforeLoad();
+    auto* type = new TGdrLibType(QStringLiteral("LOADED.SYM"));
+    auto* line = new TGdrLine(2, ls_Solid, 0, 0, 0);
+    line->AddLinePoint({-20000, 0, 0});
+    line->AddLinePoint({20000, 10000, 0});
+    type->InsertLine(line);
+    type->CalculateSymbolRect();
+    FDrawing->LibTypes()->InsertLibType(type, false);
+    FIo->UnPackSymbolOntoPage();
+    const T3DLongPoint origin = FPage->Origo();
+    TLongRect rect = EmptyLongRect();
+    FPage->ObjectsLongRect(rect, true, true, false, false);
+    EXPECT_LE(std::abs((rect.Left + rect.Right) / 2 - origin.X), 1250);
+    EXPECT_LE(std::abs((rect.Bottom + rect.Top) / 2 - origin.Y), 1250);
+    // The page's own line was scaled with the rest: 1000 wide becomes 500.
+    const TGdrLine* own = FPage->Lines()->Line(0);
+    EXPECT_EQ(own->Point(1)->Position().X - own->Point(0)->Position().X, 500);
 }
