@@ -1,5 +1,6 @@
 #include "files/cadfile/FileConversions.h"
 
+#include "files/cadfile/IoCadFile.h"
 #include "foundation/Language.h"
 #include "foundation/TextUtils.h"
 #include "model/Arcs.h"
@@ -111,6 +112,61 @@ void ConvertOldDataSymbolPins(TDrawing* ADrawing)
         }
     }
 }
+
+} // namespace
+
+void ConvertOldDataLibType(TGdrLibType* ALibType, const String& AVersion, TDrawing* ADrawing,
+                           ICadDataLink* ADataLink)
+{
+    TConnections* pins = ALibType ? ALibType->Connections() : nullptr;
+    if (!pins || ALibType->SymbolType1() != st_Data || !AtMost(AVersion, "1.03"))
+        return;
+    QStringList names;
+    std::vector<int> converted;
+    for (int k = 0; k < pins->Count(); ++k) {
+        const TPinTexts* texts = pins->GetItem(k)->PinTexts();
+        const TGdrText* name = texts ? texts->GetPinText(tt_PinName) : nullptr;
+        if (!name || !IsOldDataPinName(name->TheText()))
+            continue;
+        String fieldName = name->TheText().mid(4);
+        const TGdrText* function = texts->GetPinText(tt_PinFunction);
+        const TGdrText* look = function ? function : name;
+        auto* field =
+            new TDataField(String(), look->StoredWidth(), look->Height(), look->Direction(),
+                           look->Origin(), look->PenIndex(), look->Position());
+        field->SetTextType(tt_DataField);
+        TGdrText* label = name->Copy();
+        label->SetTextType(tt_FreeText);
+        label->SetTheText(fieldName);
+        ALibType->InsertText(label);
+        // "Motor :  " asks for "Motor".
+        auto trimRight = [](String AText) {
+            while (AText.endsWith(u' '))
+                AText.chop(1);
+            return AText;
+        };
+        fieldName = trimRight(fieldName);
+        if (fieldName.endsWith(u':'))
+            fieldName = trimRight(fieldName.chopped(1));
+        field->SetTheText(fieldName);
+        field->SetDataNo(300);
+        if (ADataLink)
+            ADataLink->LinkDataField(field, 300);
+        if (!ALibType->DataFields())
+            ALibType->SetDataFields(new TDataFields());
+        ALibType->InsertText(field);
+        names << fieldName;
+        converted.push_back(k);
+    }
+    for (auto k = converted.rbegin(); k != converted.rend(); ++k)
+        pins->AtDispose(*k);
+    TStringList* questions = ADrawing ? ADrawing->SymbolAskData() : nullptr;
+    for (const String& name : names)
+        if (questions && questions->IndexOf(name) < 0)
+            questions->Add(name);
+}
+
+namespace {
 
 // The old cable figure was drawn upside down and mirrored the other way.
 void ConvertOldCableSymbols(TDrawing* ADrawing)

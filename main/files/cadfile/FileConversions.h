@@ -6,11 +6,18 @@
 
 #include "platform/rtl/Types.h"
 
+class ICadDataLink;
 class TDocPage;
 class TDrawing;
+class TGdrLibType;
 
 // The conversions of the program's own projects by the file's version (nothing for symbols).
 void ConvertOldFileVersions(TDrawing* ADrawing, const String& AVersion, bool ASymbolMode);
+// Old data symbols (up to "1.03") named their fields in pins "#Dn#name": each becomes a data
+// field 300 at the pin's function text and a free text of the name, the pins go and the names
+// join the project's symbol questions.
+void ConvertOldDataLibType(TGdrLibType* ALibType, const String& AVersion, TDrawing* ADrawing,
+                           ICadDataLink* ADataLink);
 // Data-field texts end at their first "|".
 void CutDataFieldTextsAtBar(TDrawing* ADrawing);
 // Library-type names keep what follows the last path character.

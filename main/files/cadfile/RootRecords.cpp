@@ -4,6 +4,7 @@
 
 #include "files/IoDataFields.h"
 #include "files/ProjectData.h"
+#include "files/cadfile/FileConversions.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/ProgramState.h"
@@ -210,6 +211,8 @@ void TIoCadFile::StoreLibtypeData(TIODataType* ARecord)
     libType->SetSymbolType1(type1);
     libType->SetSymbolType2(type2);
     libType->SetFileTime(GetSaveTime(fields, df_SaveTime));
+    if (!SymbolMode())
+        ConvertOldDataLibType(libType, LoadedDrawingVersion, FDrawing, DataLink);
     // The box follows from the content; the record's four values are what the writer computed.
     libType->CalculateSymbolRect();
     FDrawing->LibTypes()->DoAdd(libType);

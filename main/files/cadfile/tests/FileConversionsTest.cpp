@@ -1,6 +1,7 @@
 #include "DrawingTestSupport.h"
 
 #include "files/cadfile/FileConversions.h"
+#include "files/cadfile/IoCadFile.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
@@ -255,4 +256,111 @@ TEST_F(FileConversionsTest, OldDataPinsAndCablesAndPinOrder)
     ConvertOldFileVersions(sorted.get(), QStringLiteral("1.22"), false);
     EXPECT_EQ(type->Connections()->GetItem(0)->PinTexts()->GetPinText(tt_PinName)->TheText(),
               QStringLiteral("A"));
+}
+
+namespace {
+
+struct TLinkLog : ICadDataLink {
+    void LinkDataField(TDataField* AField, Integer ADataNo) override
+    {
+        Linked << QStringLiteral("%1=%2").arg(AField->TheText()).arg(ADataNo);
+    }
+    void LinkDataFields(TDataFields*) override {}
+    QStringList Linked;
+};
+
+} // namespace
+
+// Old data symbols named their fields in pins: each such pin becomes a data field 300 at its
+// function text and a free text of its name, and the name a symbol question.
+TEST_F(FileConversionsTest, OldDataLibraryTypesTurnTheirPinsIntoFields)
+{
+    struct TCase {
+        const char* Version;
+        TSymbolType Type;
+        bool Converted;
+    };
+    const TCase cases[] = {
+        {"1.03", st_Data, true},
+        {"", st_Data, true},
+        {"1.04", st_Data, false},
+        {"1.00", st_Normal, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "version '" << c.Version << "' type " << int(c.Type));
+        auto drawing = NewDrawing();
+        drawing->SymbolAskData()->Clear();
+        drawing->SymbolAskData()->Add(QStringLiteral("Power"));
+        std::unique_ptr<TGdrLibType> type(
+            MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("DATA.SYM"), 4));
+        type->SetSymbolType1(c.Type);
+        const char* pinNames[] = {"#Da#Motor :  ", "1", "#Db#Power", "#Dc"};
+        for (int k = 0; k < 4; ++k)
+            type->Connections()
+                ->GetItem(k)
+                ->PinTexts()
+                ->GetPinText(tt_PinName)
+                ->SetTheText(QString::fromUtf8(pinNames[k]));
+        TGdrText* function =
+            type->Connections()->GetItem(0)->PinTexts()->GetPinText(tt_PinFunction);
+        function->SetPosition({-1000, 700, 0});
+        function->SetHeight(350);
+        TLinkLog link;
+        ConvertOldDataLibType(type.get(), QString::fromUtf8(c.Version), drawing.get(), &link);
+        if (!c.Converted) {
+            EXPECT_EQ(type->Connections()->Count(), 4);
+            EXPECT_TRUE(link.Linked.isEmpty());
+            continue;
+        }
+        // "#Dc" is too short to name a field.
+        ASSERT_EQ(type->Connections()->Count(), 2);
+        EXPECT_EQ(type->Connections()->GetItem(1)->PinTexts()->GetPinText(tt_PinName)->TheText(),
+                  QStringLiteral("#Dc"));
+        EXPECT_EQ(link.Linked,
+                  (QStringList{QStringLiteral("Motor=300"), QStringLiteral("Power=300")}));
+        ASSERT_NE(type->DataFields(), nullptr);
+        ASSERT_EQ(type->DataFields()->Count(), 2);
+        const TDataField* motor = type->DataFields()->GetItem(0);
+        EXPECT_EQ(motor->TheText(), QStringLiteral("Motor"));
+        EXPECT_EQ(motor->DataNo(), 300);
+        EXPECT_EQ(motor->Position().X, -1000);
+        EXPECT_EQ(motor->Position().Y, 700);
+        EXPECT_EQ(motor->Height(), 350);
+        EXPECT_TRUE(motor->PreStr().isEmpty());
+        // The name stays visible as a free text, as the pin showed it.
+        ASSERT_NE(type->Texts(), nullptr);
+        ASSERT_EQ(type->Texts()->Count(), 2);
+        EXPECT_EQ(type->Texts()->Items(0)->TheText(), QStringLiteral("Motor :  "));
+        EXPECT_EQ(type->Texts()->Items(0)->TextType(), tt_FreeText);
+        // "Power" was asked already.
+        EXPECT_EQ(drawing->SymbolAskData()->Count(), 2);
+        EXPECT_EQ(drawing->SymbolAskData()->Strings(1), QStringLiteral("Motor"));
+    }
+}
+
+// The reader hands every library type of an old project over as it closes.
+TEST_F(FileConversionsTest, OldProjectsConvertTheirDataLibraryTypesAsTheyLoad)
+{
+    auto drawing = OldProject();
+    TGdrLibType* data = drawing->LibTypes()->InsertLibType(
+        MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("DATA.SYM"), 1), false);
+    data->SetSymbolType1(st_Data);
+    data->Connections()
+        ->GetItem(0)
+        ->PinTexts()
+        ->GetPinText(tt_PinName)
+        ->SetTheText(QStringLiteral("#Da#Motor"));
+    drawing->Pages()->Page(0)->InsertSymbol(new TGdrSymbol(data, true, true));
+    Save(*drawing, QStringLiteral("old.PRO"));
+    for (const char* version : {"1.03", "1.04"}) {
+        SCOPED_TRACE(version);
+        auto loaded = NewDrawing();
+        Load(*loaded, QStringLiteral("old.PRO"), QString::fromUtf8(version));
+        const TGdrLibType* type =
+            loaded->LibTypes()->FindType(QStringLiteral("DATA.SYM"), 0, true, false);
+        ASSERT_NE(type, nullptr);
+        const bool old = version[3] == '3';
+        EXPECT_EQ(type->DataFields() ? type->DataFields()->Count() : 0, old ? 1 : 0);
+        EXPECT_EQ(type->Connections() ? type->Connections()->Count() : 0, old ? 0 : 1);
+    }
 }
