@@ -251,6 +251,8 @@ void ConvertOldFileVersions(TDrawing* ADrawing, const String& AVersion, bool ASy
     }
     if (AtMost(AVersion, "6.00"))
         ConvertOldPaperSizes(ADrawing);
+    if (AtMost(AVersion, "V11.0"))
+        ADrawing->RemoveUnUsedSubDrawingSections();
 }
 
 void StripLibTypeNamePaths(TDrawing* ADrawing, QChar APathChar)

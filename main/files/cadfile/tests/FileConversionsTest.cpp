@@ -2,6 +2,7 @@
 
 #include "files/cadfile/FileConversions.h"
 #include "files/cadfile/IoCadFile.h"
+#include "model/ApplicationData.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
@@ -36,6 +37,11 @@ protected:
         page->InsertText(field);
         page->SetPageSize(3);
         page->SetScale(0.5);
+        // A sub-drawing section no object of the page uses.
+        if (!page->ApplicationData())
+            page->SetApplicationData(new TApplicationData());
+        page->ApplicationData()->WriteString(QStringLiteral("[DataTemplates]"),
+                                             QStringLiteral("Sec1"), QStringLiteral("s"));
         drawing->SetNameFormat(QStringLiteral("FLN"));
         return drawing;
     }
@@ -53,14 +59,17 @@ TEST_F(FileConversionsTest, OldVersionsConvertRowByRow)
         double Scale;
         const char* Size;
         const char* NameFormat;
+        bool SectionKept;
     };
     const Case cases[] = {
-        {"1.20", false, "Motor", 2, "A3|ISOA", "FLN"},
-        {"1.21", false, "Motor|M1", 2, "A3|ISOA", "FLN"},
-        {"1.02", false, "Motor", 2, "A3|ISOA", ""},
-        {"4.00", false, "Motor|M1", 0.5, "A3|ISOA", "FLN"},
-        {"6.01", false, "Motor|M1", 0.5, "A4|ISOA", "FLN"},
-        {"1.20", true, "Motor|M1", 0.5, "A4|ISOA", "FLN"},
+        {"1.20", false, "Motor", 2, "A3|ISOA", "FLN", false},
+        {"1.21", false, "Motor|M1", 2, "A3|ISOA", "FLN", false},
+        {"1.02", false, "Motor", 2, "A3|ISOA", "", false},
+        {"4.00", false, "Motor|M1", 0.5, "A3|ISOA", "FLN", false},
+        {"6.01", false, "Motor|M1", 0.5, "A4|ISOA", "FLN", false},
+        {"V11.0", false, "Motor|M1", 0.5, "A4|ISOA", "FLN", false},
+        {"V11.1", false, "Motor|M1", 0.5, "A4|ISOA", "FLN", true},
+        {"1.20", true, "Motor|M1", 0.5, "A4|ISOA", "FLN", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Version);
@@ -70,6 +79,9 @@ TEST_F(FileConversionsTest, OldVersionsConvertRowByRow)
         EXPECT_DOUBLE_EQ(Page(*drawing)->Scale(), c.Scale);
         EXPECT_EQ(Page(*drawing)->SizeName(), QLatin1String(c.Size));
         EXPECT_EQ(drawing->NameFormat(), QLatin1String(c.NameFormat));
+        EXPECT_EQ(Page(*drawing)->ApplicationData()->KeyExists(QStringLiteral("[DataTemplates]"),
+                                                               QStringLiteral("Sec1")),
+                  c.SectionKept);
     }
     auto drawing = OldProject();
     ConvertOldFileVersions(drawing.get(), QStringLiteral("5.00"), false);
