@@ -18,6 +18,7 @@
 #include <vector>
 
 class TArc;
+class TBasePageRef;
 class TConnection;
 class TDataField;
 class TDataFields;
@@ -445,6 +446,8 @@ protected:
     void StoreLineNameId(TIODataType* ARecord);
     void StoreCompText(TIODataType* ARecord);
     void SaveAText(TIODataType* ARecord, TGdrText* AText);
+    // A page reference frame's labels of one axis as texts of AType (simple text formats).
+    void SaveReferenceFrameTexts(const TBasePageRef* ARuler, TMainTextType AType);
     void SaveATextType(TGdrText* AText);
     void SaveATextString(TIODataType* ARecord, const String& AText);
     void SaveTextCollection(TIODataType* ARecord);
