@@ -14,6 +14,8 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
 #include "symbols/LibType.h"
 
 #include <QFileInfo>
@@ -194,6 +196,28 @@ void TIoCadFile::InitALibtype(TIODataType* ARecord)
         DefaultTextCopy(FDrawing, tt_SymbolArticle), DefaultTextCopy(FDrawing, tt_SymbolFunction));
 }
 
+namespace {
+
+// Terminals before 8.00 had one name for all their pins: the last one shown.
+void UniteTerminalPinNames(TGdrLibType* AType)
+{
+    const TConnections* pins = AType->Connections();
+    String name = QStringLiteral("0");
+    for (int k = 0; pins && k < pins->Count(); ++k) {
+        const TPinTexts* texts = pins->GetItem(k)->PinTexts();
+        const TGdrText* text = texts ? texts->GetPinText(tt_PinName) : nullptr;
+        if (text && !text->Invisible())
+            name = text->TheText();
+    }
+    for (int k = 0; pins && k < pins->Count(); ++k) {
+        const TPinTexts* texts = pins->GetItem(k)->PinTexts();
+        if (TGdrText* text = texts ? texts->GetPinText(tt_PinName) : nullptr)
+            text->SetTheText(name);
+    }
+}
+
+} // namespace
+
 void TIoCadFile::StoreLibtypeData(TIODataType* ARecord)
 {
     auto* libType = static_cast<TGdrLibType*>(FLibType);
@@ -213,6 +237,10 @@ void TIoCadFile::StoreLibtypeData(TIODataType* ARecord)
     libType->SetFileTime(GetSaveTime(fields, df_SaveTime));
     if (!SymbolMode())
         ConvertOldDataLibType(libType, LoadedDrawingVersion, FDrawing, DataLink);
+    // A blank version is not taken for an old one here: uniting the names would lose them.
+    if (type1 == st_Terminal && !LoadedDrawingVersion.isEmpty() &&
+        CompareDecimalText(LoadedDrawingVersion, QStringLiteral("8.00")) < 0)
+        UniteTerminalPinNames(libType);
     // The box follows from the content; the record's four values are what the writer computed.
     libType->CalculateSymbolRect();
     FDrawing->LibTypes()->DoAdd(libType);

@@ -376,3 +376,52 @@ TEST_F(FileConversionsTest, OldProjectsConvertTheirDataLibraryTypesAsTheyLoad)
         EXPECT_EQ(type->Connections() ? type->Connections()->Count() : 0, old ? 0 : 1);
     }
 }
+
+// Terminals before 8.00 had one name for all their pins: the last one shown, "0" when none is.
+TEST_F(FileConversionsTest, OldTerminalTypesShareTheirLastShownPinName)
+{
+    struct TCase {
+        const char* Version;
+        bool FirstHidden;
+        bool SecondHidden;
+        const char* First;
+        const char* Second;
+    };
+    const TCase cases[] = {
+        {"7.50", false, false, "2", "2"},
+        {"7.50", false, true, "1", "1"},
+        {"7.50", true, true, "0", "0"},
+        {"8.00", false, false, "1", "2"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.Version << " hidden " << c.FirstHidden << "," << c.SecondHidden);
+        auto drawing = OldProject();
+        TGdrLibType* terminal = drawing->LibTypes()->InsertLibType(
+            MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("X.SYM"), 2), false);
+        terminal->SetSymbolType1(st_Terminal);
+        for (int k : {0, 1})
+            terminal->Connections()
+                ->GetItem(k)
+                ->PinTexts()
+                ->GetPinText(tt_PinName)
+                ->SetInvisible(k == 0 ? c.FirstHidden : c.SecondHidden);
+        drawing->Pages()->Page(0)->InsertSymbol(new TGdrSymbol(terminal, true, true));
+        Save(*drawing, QStringLiteral("terminal.PRO"));
+        auto loaded = NewDrawing();
+        Load(*loaded, QStringLiteral("terminal.PRO"), QString::fromUtf8(c.Version));
+        const TGdrLibType* type =
+            loaded->LibTypes()->FindType(QStringLiteral("X.SYM"), 0, true, false);
+        ASSERT_NE(type, nullptr);
+        ASSERT_EQ(type->Connections()->Count(), 2);
+        auto pinName = [type](int AIndex) {
+            return type->Connections()
+                ->GetItem(AIndex)
+                ->PinTexts()
+                ->GetPinText(tt_PinName)
+                ->TheText();
+        };
+        EXPECT_EQ(pinName(0), QString::fromUtf8(c.First));
+        EXPECT_EQ(pinName(1), QString::fromUtf8(c.Second));
+    }
+}
