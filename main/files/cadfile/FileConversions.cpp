@@ -166,6 +166,19 @@ void ConvertOldDataLibType(TGdrLibType* ALibType, const String& AVersion, TDrawi
             questions->Add(name);
 }
 
+void TakeTypPinNames(TGdrLibType* ALibType)
+{
+    const TConnections* pins = ALibType ? ALibType->Connections() : nullptr;
+    for (int k = 0; pins && k < pins->Count(); ++k) {
+        const TPinTexts* texts = pins->GetItem(k)->PinTexts();
+        TGdrText* name = texts ? texts->GetPinText(tt_PinName) : nullptr;
+        if (name && name->TheText().startsWith(u'@'))
+            name->SetTheText(name->TheText().mid(1));
+        else if (name && name->TheText().contains(u','))
+            ALibType->SetMultiSymbol(true);
+    }
+}
+
 namespace {
 
 // The old cable figure was drawn upside down and mirrored the other way.

@@ -18,6 +18,9 @@ void ConvertOldFileVersions(TDrawing* ADrawing, const String& AVersion, bool ASy
 // join the project's symbol questions.
 void ConvertOldDataLibType(TGdrLibType* ALibType, const String& AVersion, TDrawing* ADrawing,
                            ICadDataLink* ADataLink);
+// Pin names of the symbol-type format: a leading "@" is dropped; a "," in any other makes the
+// type a multi-symbol.
+void TakeTypPinNames(TGdrLibType* ALibType);
 // Data-field texts end at their first "|".
 void CutDataFieldTextsAtBar(TDrawing* ADrawing);
 // Library-type names keep what follows the last path character.

@@ -235,6 +235,13 @@ void TIoCadFile::StoreLibtypeData(TIODataType* ARecord)
     libType->SetSymbolType1(type1);
     libType->SetSymbolType2(type2);
     libType->SetFileTime(GetSaveTime(fields, df_SaveTime));
+    if (SymbolMode() && FileFormat() == ff_Typ)
+        TakeTypPinNames(libType);
+    // A symbol file's titles may stand on its page.
+    const TStringList* pageTitles = FCurPage ? FCurPage->Titles() : nullptr;
+    if (SymbolMode() && (!libType->Titles() || libType->Titles()->Count() == 0) && pageTitles)
+        for (int i = 0; i < pageTitles->Count(); ++i)
+            libType->AddTitle(pageTitles->Strings(i), TFigurObject::TitleLanguage(pageTitles, i));
     if (!SymbolMode())
         ConvertOldDataLibType(libType, LoadedDrawingVersion, FDrawing, DataLink);
     // A blank version is not taken for an old one here: uniting the names would lose them.

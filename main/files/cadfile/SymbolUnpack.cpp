@@ -102,16 +102,10 @@ TGdrLibType* TIoCadFile::CopyPageDataToALibType(const TDocPage* APage, const Str
             type->InsertText(fields->GetItem(i)->Copy());
     }
     const TConnections* pins = APage->Connections();
-    for (int i = c.Connections; pins && i < pins->Count(); ++i) {
-        TConnection* pin = pins->GetItem(i)->Copy();
-        TGdrText* name =
-            typFile && pin->PinTexts() ? pin->PinTexts()->GetPinText(tt_PinName) : nullptr;
-        if (name && name->TheText().startsWith(u'@'))
-            name->SetTheText(name->TheText().mid(1));
-        else if (name && name->TheText().contains(u','))
-            type->SetMultiSymbol(true);
-        type->InsertConnection(pin);
-    }
+    for (int i = c.Connections; pins && i < pins->Count(); ++i)
+        type->InsertConnection(pins->GetItem(i)->Copy());
+    if (typFile)
+        TakeTypPinNames(type.get());
     const TSymbolTexts* texts = APage->SymbolTexts();
     for (int t = tt_SymbolName; texts && t <= tt_SymbolFunction; ++t)
         if (const TGdrText* text = texts->GetSymbText(t))

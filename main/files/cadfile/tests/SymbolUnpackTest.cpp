@@ -13,6 +13,7 @@
 #include "symbols/Connections.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
+#include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
 
 using cadtest::DrawingFileTest;
@@ -194,4 +195,44 @@ TEST_F(SymbolUnpackTest, ScaledSymbolsAreCentredOnTheirPagesOrigin)
     // The page's own line was scaled with the rest: 1000 wide becomes 500.
     const TGdrLine* own = FPage->Lines()->Line(0);
     EXPECT_EQ(own->Point(1)->Position().X - own->Point(0)->Position().X, 500);
+}
+
+// A library type of the symbol-type format read in symbol mode: "@" pins lose the mark, a ","
+// makes a multi-symbol, and a type without titles takes its page's.
+TEST_F(SymbolUnpackTest, TypeFileLibraryTypesTakeTheirPinMarksAndPageTitles)
+{
+    std::unique_ptr<TGdrLibType> type(
+        MakeGeneratedLibType(*FDrawing->DefTexts(), QStringLiteral("T.SYM"), 2));
+    type->Connections()
+        ->GetItem(0)
+        ->PinTexts()
+        ->GetPinText(tt_PinName)
+        ->SetTheText(QStringLiteral("@1,2"));
+    type->Connections()
+        ->GetItem(1)
+        ->PinTexts()
+        ->GetPinText(tt_PinName)
+        ->SetTheText(QStringLiteral("3,4"));
+    String path = FDir.File(QStringLiteral("T.SYM"));
+    ASSERT_TRUE(FIo->SaveADataFile(path, FDrawing.get(), false, true, type.get(), FPage));
+    FPage->AddTitle(QStringLiteral("Relay"), 1033);
+    FIo->SetSymbolMode(true);
+    FIo->SetFileFormat(ff_Typ);
+    Load(*FDrawing, QStringLiteral("T.SYM"));
+    FIo->SetSymbolMode(false);
+    ASSERT_EQ(FDrawing->LibTypes()->Count(), 1);
+    const TGdrLibType* loaded = FDrawing->LibTypes()->LibType(0);
+    auto pinName = [loaded](int AIndex) {
+        return loaded->Connections()
+            ->GetItem(AIndex)
+            ->PinTexts()
+            ->GetPinText(tt_PinName)
+            ->TheText();
+    };
+    EXPECT_EQ(pinName(0), QStringLiteral("1,2"));
+    EXPECT_EQ(pinName(1), QStringLiteral("3,4"));
+    EXPECT_TRUE(loaded->MultiSymbol());
+    ASSERT_NE(loaded->Titles(), nullptr);
+    EXPECT_EQ(loaded->Titles()->Count(), 1);
+    EXPECT_EQ(loaded->Title(), QStringLiteral("Relay"));
 }
