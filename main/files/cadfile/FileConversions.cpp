@@ -1,8 +1,10 @@
 #include "files/cadfile/FileConversions.h"
 
+#include "files/cadfile/IoCadFile.h"
 #include "foundation/Language.h"
 #include "foundation/TextUtils.h"
 #include "model/Arcs.h"
+#include "model/DefTexts.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
@@ -111,6 +113,74 @@ void ConvertOldDataSymbolPins(TDrawing* ADrawing)
     }
 }
 
+} // namespace
+
+void ConvertOldDataLibType(TGdrLibType* ALibType, const String& AVersion, TDrawing* ADrawing,
+                           ICadDataLink* ADataLink)
+{
+    TConnections* pins = ALibType ? ALibType->Connections() : nullptr;
+    if (!pins || ALibType->SymbolType1() != st_Data || !AtMost(AVersion, "1.03"))
+        return;
+    QStringList names;
+    std::vector<int> converted;
+    for (int k = 0; k < pins->Count(); ++k) {
+        const TPinTexts* texts = pins->GetItem(k)->PinTexts();
+        const TGdrText* name = texts ? texts->GetPinText(tt_PinName) : nullptr;
+        if (!name || !IsOldDataPinName(name->TheText()))
+            continue;
+        String fieldName = name->TheText().mid(4);
+        const TGdrText* function = texts->GetPinText(tt_PinFunction);
+        const TGdrText* look = function ? function : name;
+        auto* field =
+            new TDataField(String(), look->StoredWidth(), look->Height(), look->Direction(),
+                           look->Origin(), look->PenIndex(), look->Position());
+        field->SetTextType(tt_DataField);
+        TGdrText* label = name->Copy();
+        label->SetTextType(tt_FreeText);
+        label->SetTheText(fieldName);
+        ALibType->InsertText(label);
+        // "Motor :  " asks for "Motor".
+        auto trimRight = [](String AText) {
+            while (AText.endsWith(u' '))
+                AText.chop(1);
+            return AText;
+        };
+        fieldName = trimRight(fieldName);
+        if (fieldName.endsWith(u':'))
+            fieldName = trimRight(fieldName.chopped(1));
+        field->SetTheText(fieldName);
+        field->SetDataNo(300);
+        if (ADataLink)
+            ADataLink->LinkDataField(field, 300);
+        if (!ALibType->DataFields())
+            ALibType->SetDataFields(new TDataFields());
+        ALibType->InsertText(field);
+        names << fieldName;
+        converted.push_back(k);
+    }
+    for (auto k = converted.rbegin(); k != converted.rend(); ++k)
+        pins->AtDispose(*k);
+    TStringList* questions = ADrawing ? ADrawing->SymbolAskData() : nullptr;
+    for (const String& name : names)
+        if (questions && questions->IndexOf(name) < 0)
+            questions->Add(name);
+}
+
+void TakeTypPinNames(TGdrLibType* ALibType)
+{
+    const TConnections* pins = ALibType ? ALibType->Connections() : nullptr;
+    for (int k = 0; pins && k < pins->Count(); ++k) {
+        const TPinTexts* texts = pins->GetItem(k)->PinTexts();
+        TGdrText* name = texts ? texts->GetPinText(tt_PinName) : nullptr;
+        if (name && name->TheText().startsWith(u'@'))
+            name->SetTheText(name->TheText().mid(1));
+        else if (name && name->TheText().contains(u','))
+            ALibType->SetMultiSymbol(true);
+    }
+}
+
+namespace {
+
 // The old cable figure was drawn upside down and mirrored the other way.
 void ConvertOldCableSymbols(TDrawing* ADrawing)
 {
@@ -194,6 +264,8 @@ void ConvertOldFileVersions(TDrawing* ADrawing, const String& AVersion, bool ASy
     }
     if (AtMost(AVersion, "6.00"))
         ConvertOldPaperSizes(ADrawing);
+    if (AtMost(AVersion, "V11.0"))
+        ADrawing->RemoveUnUsedSubDrawingSections();
 }
 
 void StripLibTypeNamePaths(TDrawing* ADrawing, QChar APathChar)
@@ -260,6 +332,97 @@ bool FitPageToPaperSize(TDocPage* APage, Integer AExtentRight, Integer AExtentTo
             return take(table->Count() - 1, scale);
     }
     return false;
+}
+
+Integer RoundToSnap(Integer AValue, Integer ASnap)
+{
+    return ASnap > 0 ? Integer(std::lround(double(AValue) / ASnap) * ASnap) : AValue;
+}
+
+namespace {
+
+TLongRect ContentRect(const TDocPage* APage)
+{
+    TLongRect rect = EmptyLongRect();
+    APage->ObjectsLongRect(rect, true, true, false, false);
+    return rect;
+}
+
+// The page's name, type, article and function texts at the project's default places, about the
+// page's origin.
+void PlaceSymbolTextsAtDefaults(const TDrawing* ADrawing, TDocPage* APage)
+{
+    TSymbolTexts* texts = APage->SymbolTexts();
+    const T3DLongPoint& origin = APage->Origo();
+    for (int t = tt_SymbolName; texts && t <= tt_SymbolFunction; ++t) {
+        TGdrText* text = texts->GetSymbText(t);
+        const TGdrText* standard = ADrawing->DefTexts()->GetText(t);
+        if (text && standard)
+            text->SetPosition({standard->Position().X + origin.X, standard->Position().Y + origin.Y,
+                               standard->Position().Z});
+    }
+}
+
+void OffsetPageIntoSheet(const TDrawing* ADrawing, TDocPage* APage, bool AForeignSymbol,
+                         bool ASymbolMode)
+{
+    if (APage->Empty())
+        return;
+    const Integer snap = ADrawing->DIANormalSnap();
+    const TLongRect rect = ContentRect(APage);
+    T3DLongPoint offset{rect.Left < 0 ? std::abs(rect.Left) + snap : 0,
+                        rect.Bottom < 0 ? std::abs(rect.Bottom) + snap : 0, 0};
+    const bool foreignInSymbolMode = AForeignSymbol && ASymbolMode;
+    if (foreignInSymbolMode) {
+        offset.X += APage->Origo().X;
+        offset.Y += APage->Origo().Y;
+    }
+    if (offset.X > 0 || offset.Y > 0) {
+        APage->OffsetMove({RoundToSnap(offset.X, snap), RoundToSnap(offset.Y, snap), 0});
+        if (foreignInSymbolMode)
+            PlaceSymbolTextsAtDefaults(ADrawing, APage);
+    }
+    if (!AForeignSymbol)
+        return;
+    // Too large for the sheet: the content goes back towards the margins' lower left.
+    const TLongRect moved = ContentRect(APage);
+    const double scale = APage->Scale() > 0 ? APage->Scale() : 1.0;
+    if ((moved.Right - moved.Left) * scale <= APage->DisplayWidth() &&
+        (moved.Top - moved.Bottom) * scale <= APage->DisplayHeight())
+        return;
+    const TLongRect margins = APage->GetMarginRect();
+    const T3DLongPoint back{
+        moved.Left > margins.Right / 10 ? RoundToSnap(margins.Right / 10 - moved.Left, snap) : 0,
+        moved.Bottom > margins.Top / 10 ? RoundToSnap(margins.Top / 10 - moved.Bottom, snap) : 0,
+        0};
+    if (back.X < 0 || back.Y < 0)
+        APage->OffsetMove({std::min<Integer>(back.X, 0), std::min<Integer>(back.Y, 0), 0});
+}
+
+} // namespace
+
+bool FitPageToPaper(TDrawing* ADrawing, TDocPage* APage, int ALibTypesBefore, bool AForeignSymbol,
+                    bool APaperChecked, bool ASymbolMode)
+{
+    if (!ADrawing || !APage || !(AForeignSymbol || ASymbolMode))
+        return false;
+    OffsetPageIntoSheet(ADrawing, APage, AForeignSymbol, ASymbolMode);
+    if (APaperChecked || (APage->Empty() && !ASymbolMode))
+        return false;
+    const TLibTypes* types = ADrawing->LibTypes();
+    Integer right = 0;
+    Integer top = 0;
+    if (ASymbolMode && types->Count() - ALibTypesBefore == 1) {
+        const TLongRect& box = types->LibType(types->Count() - 1)->SymbolBox;
+        right = box.Right + std::abs(box.Left);
+        top = box.Top + std::abs(box.Bottom);
+    } else {
+        // An empty page in symbol mode fits the smallest paper.
+        const TLongRect rect = ContentRect(APage);
+        right = rect.Right >= rect.Left ? rect.Right : 0;
+        top = rect.Top >= rect.Bottom ? rect.Top : 0;
+    }
+    return FitPageToPaperSize(APage, right, top);
 }
 
 // --- Text codes of old page files -------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <vector>
 
 class TArc;
+class TBasePageRef;
 class TConnection;
 class TDataField;
 class TDataFields;
@@ -182,6 +183,10 @@ public:
     // paper, its origin in the middle of the sheet, placed symbols laid out as their types'
     // objects, else the library types the load added laid out at the origin.
     void UnPackSymbolOntoPage();
+    // The definition's fitting of loaded objects ("SymbolScale", "LowYToSnap",
+    // "SymbTextRelLeft"/"SymbTextRelRight"): on the page APage when given, else on the library
+    // type AFigure, whose box is computed again.
+    void FitLoadedObjects(TFigurObject& AFigure, TDocPage* APage);
     // A library type from what the load added to the page, named AName.
     TGdrLibType* CopyPageDataToALibType(const TDocPage* APage, const String& AName);
     // Single-byte files of this keyboard convert their texts through the program's font map
@@ -453,6 +458,8 @@ protected:
     void StoreLineNameId(TIODataType* ARecord);
     void StoreCompText(TIODataType* ARecord);
     void SaveAText(TIODataType* ARecord, TGdrText* AText);
+    // A page reference frame's labels of one axis as texts of AType (simple text formats).
+    void SaveReferenceFrameTexts(const TBasePageRef* ARuler, TMainTextType AType);
     void SaveATextType(TGdrText* AText);
     void SaveATextString(TIODataType* ARecord, const String& AText);
     void SaveTextCollection(TIODataType* ARecord);

@@ -4,6 +4,7 @@
 
 #include "files/IoDataFields.h"
 #include "files/ProjectData.h"
+#include "files/cadfile/FileConversions.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/ProgramState.h"
@@ -14,6 +15,8 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
 #include "symbols/LibType.h"
 
 #include <QFileInfo>
@@ -197,6 +200,28 @@ void TIoCadFile::InitALibtype(TIODataType* ARecord)
         DefaultTextCopy(FDrawing, tt_SymbolArticle), DefaultTextCopy(FDrawing, tt_SymbolFunction));
 }
 
+namespace {
+
+// Terminals before 8.00 had one name for all their pins: the last one shown.
+void UniteTerminalPinNames(TGdrLibType* AType)
+{
+    const TConnections* pins = AType->Connections();
+    String name = QStringLiteral("0");
+    for (int k = 0; pins && k < pins->Count(); ++k) {
+        const TPinTexts* texts = pins->GetItem(k)->PinTexts();
+        const TGdrText* text = texts ? texts->GetPinText(tt_PinName) : nullptr;
+        if (text && !text->Invisible())
+            name = text->TheText();
+    }
+    for (int k = 0; pins && k < pins->Count(); ++k) {
+        const TPinTexts* texts = pins->GetItem(k)->PinTexts();
+        if (TGdrText* text = texts ? texts->GetPinText(tt_PinName) : nullptr)
+            text->SetTheText(name);
+    }
+}
+
+} // namespace
+
 void TIoCadFile::StoreLibtypeData(TIODataType* ARecord)
 {
     auto* libType = static_cast<TGdrLibType*>(FLibType);
@@ -214,6 +239,19 @@ void TIoCadFile::StoreLibtypeData(TIODataType* ARecord)
     libType->SetSymbolType1(type1);
     libType->SetSymbolType2(type2);
     libType->SetFileTime(GetSaveTime(fields, df_SaveTime));
+    if (SymbolMode() && FileFormat() == ff_Typ)
+        TakeTypPinNames(libType);
+    // A symbol file's titles may stand on its page.
+    const TStringList* pageTitles = FCurPage ? FCurPage->Titles() : nullptr;
+    if (SymbolMode() && (!libType->Titles() || libType->Titles()->Count() == 0) && pageTitles)
+        for (int i = 0; i < pageTitles->Count(); ++i)
+            libType->AddTitle(pageTitles->Strings(i), TFigurObject::TitleLanguage(pageTitles, i));
+    if (!SymbolMode())
+        ConvertOldDataLibType(libType, LoadedDrawingVersion, FDrawing, DataLink);
+    // A blank version is not taken for an old one here: uniting the names would lose them.
+    if (type1 == st_Terminal && !LoadedDrawingVersion.isEmpty() &&
+        CompareDecimalText(LoadedDrawingVersion, QStringLiteral("8.00")) < 0)
+        UniteTerminalPinNames(libType);
     // The box follows from the content; the record's four values are what the writer computed.
     libType->CalculateSymbolRect();
     FDrawing->LibTypes()->DoAdd(libType);

@@ -8,7 +8,9 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
 #include "foundation/TextUtils.h"
+#include "model/DefTexts.h"
 #include "model/DrawControl.h"
+#include "model/GdrText.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
@@ -93,10 +95,15 @@ void TIoCadFile::SaveReferenceData(TIODataType* ARecord)
     const TPageReference* frame = FSavePage ? FSavePage->PageReference() : nullptr;
     if (!frame || IoMainState() != io_PageData)
         return;
+    const TBasePageRef* rulers[] = {frame->XRef(), frame->YRef()};
+    if (FOptions.SimpleTextFormat) {
+        SaveReferenceFrameTexts(rulers[0], tt_XPageRef);
+        SaveReferenceFrameTexts(rulers[1], tt_YPageRef);
+        return;
+    }
     TIoDataFields* fields = ARecord->IoDataFields();
     SetIntegerType(fields, frame->Status(), df_Status);
     SetIntegerType(fields, int(frame->MainRef()), df_Direction);
-    const TBasePageRef* rulers[] = {frame->XRef(), frame->YRef()};
     const TDataFieldDefs xs[] = {df_X1Pos, df_X2Pos};
     const TDataFieldDefs ys[] = {df_Y1Pos, df_Y2Pos};
     const TDataFieldDefs statuses[] = {df_XStatus, df_YStatus};
@@ -118,6 +125,26 @@ void TIoCadFile::SaveReferenceData(TIODataType* ARecord)
         SetIntegerType(fields, ruler->RefPosition(), positions[k]);
     }
     SaveEncodedData(ARecord);
+}
+
+void TIoCadFile::SaveReferenceFrameTexts(const TBasePageRef* ARuler, TMainTextType AType)
+{
+    if (!ARuler || !ARuler->Active())
+        return;
+    // Formats without a frame record get its labels as texts in the project's default look.
+    const TGdrText* look =
+        FDrawing && FDrawing->DefTexts() ? FDrawing->DefTexts()->GetText(AType) : nullptr;
+    std::unique_ptr<TGdrText> text(
+        look ? look->Copy() : new TGdrText(String(), 0, 250, 0, to_LB, 0, T3DLongPoint{}));
+    text->SetTextType(AType);
+    for (Integer i = 0; i < ARuler->Number() && IoErrorNo() == 0; ++i) {
+        T3DLongPoint at;
+        String label;
+        ARuler->GetRefTextAndPos(i, at, label);
+        text->SetTheText(label);
+        text->SetPosition(at);
+        SaveATextType(text.get());
+    }
 }
 
 // --- Database data ----------------------------------------------------------------------------

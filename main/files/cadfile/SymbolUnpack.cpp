@@ -5,6 +5,8 @@
 
 #include "files/cadfile/FileConversions.h"
 #include "files/cadfile/SymbolPages.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/TextUtils.h"
 #include "model/Arcs.h"
 #include "model/DefTexts.h"
@@ -34,6 +36,14 @@ void FreeFrom(TKvnObjectList* AList, int AFrom)
 {
     for (int i = AList ? AList->Count() - 1 : -1; i >= AFrom && i >= 0; --i)
         AList->AtDispose(i);
+}
+
+Integer FloorToGrid(Integer AValue, Integer AGrid)
+{
+    if (AGrid <= 0)
+        return AValue;
+    const Integer rest = AValue % AGrid;
+    return AValue - (rest < 0 ? rest + AGrid : rest);
 }
 
 } // namespace
@@ -92,16 +102,10 @@ TGdrLibType* TIoCadFile::CopyPageDataToALibType(const TDocPage* APage, const Str
             type->InsertText(fields->GetItem(i)->Copy());
     }
     const TConnections* pins = APage->Connections();
-    for (int i = c.Connections; pins && i < pins->Count(); ++i) {
-        TConnection* pin = pins->GetItem(i)->Copy();
-        TGdrText* name =
-            typFile && pin->PinTexts() ? pin->PinTexts()->GetPinText(tt_PinName) : nullptr;
-        if (name && name->TheText().startsWith(u'@'))
-            name->SetTheText(name->TheText().mid(1));
-        else if (name && name->TheText().contains(u','))
-            type->SetMultiSymbol(true);
-        type->InsertConnection(pin);
-    }
+    for (int i = c.Connections; pins && i < pins->Count(); ++i)
+        type->InsertConnection(pins->GetItem(i)->Copy());
+    if (typFile)
+        TakeTypPinNames(type.get());
     const TSymbolTexts* texts = APage->SymbolTexts();
     for (int t = tt_SymbolName; texts && t <= tt_SymbolFunction; ++t)
         if (const TGdrText* text = texts->GetSymbText(t))
@@ -138,25 +142,78 @@ TGdrLibType* TIoCadFile::UnPackSymbolAsLibType(const String& AFileName)
         types->Extract(result.get());
     }
     RemoveWhatTheLoadAdded();
+    if (result && FileFormat() != ff_Dxf)
+        FitLoadedObjects(*result, nullptr);
     return result.release();
 }
 
-namespace {
-
-Integer FloorToGrid(Integer AValue, Integer AGrid)
+void TIoCadFile::FitLoadedObjects(TFigurObject& AFigure, TDocPage* APage)
 {
-    if (AGrid <= 0)
-        return AValue;
-    const Integer rest = AValue % AGrid;
-    return AValue - (rest < 0 ? rest + AGrid : rest);
+    TDefsObject* defs = Defs();
+    const Integer snap = defs ? defs->DIANormalSnap() : Snap;
+    auto rectOf = [&] {
+        TLongRect rect = EmptyLongRect();
+        if (APage)
+            APage->ObjectsLongRect(rect, true, true, false, false);
+        else
+            AFigure.ObjectsLongRect(rect, true, true);
+        return rect;
+    };
+    auto move = [&](const T3DLongPoint& AOffset) {
+        if (APage)
+            APage->OffsetMove(AOffset);
+        else
+            AFigure.OffsetMove(AOffset, true);
+    };
+    const double scale = SymbolScale();
+    if (scale != 1) {
+        const T3DLongPoint zero{};
+        if (AFigure.Lines())
+            AFigure.Lines()->ScaleLines(scale, zero, true);
+        if (AFigure.Arcs())
+            AFigure.Arcs()->ScaleArcs(scale, zero);
+        if (AFigure.Texts())
+            AFigure.Texts()->ScaleTexts(scale, zero, true);
+    }
+    const TLongRect rect = rectOf();
+    const bool any = rect.Right >= rect.Left && rect.Top >= rect.Bottom;
+    if (LowYToSnap() && any) {
+        // The lowest point, the leftmost of equals, lands on the snap.
+        T3DLongPoint low{rect.Right, rect.Top, 0};
+        for (int i = 0; AFigure.Lines() && i < AFigure.Lines()->Count(); ++i) {
+            const TGdrLine* line = AFigure.Lines()->Line(i);
+            for (int k = 0; k < line->Count(); ++k) {
+                const T3DLongPoint& p = line->Point(k)->Position();
+                if (p.Y < low.Y || (p.Y == low.Y && p.X < low.X))
+                    low = p;
+            }
+        }
+        move({RoundToSnap(low.X, snap) - low.X, RoundToSnap(low.Y, snap) - low.Y, 0});
+    }
+    if ((scale != 1 || LowYToSnap()) && any) {
+        const TLongRect now = rectOf();
+        const T3DLongPoint target = APage ? APage->Origo() : T3DLongPoint{};
+        const T3DLongPoint offset =
+            APage ? T3DLongPoint{target.X - (now.Left + now.Right) / 2,
+                                 target.Y - (now.Bottom + now.Top) / 2, 0}
+                  : T3DLongPoint{-(now.Right - now.Left) / 2, -(now.Top - now.Bottom) / 2, 0};
+        move({RoundToSnap(offset.X, snap), RoundToSnap(offset.Y, snap), 0});
+    }
+    if ((SymbTextRelLeft() || SymbTextRelRight()) && AFigure.SymbolTexts() && FDrawing) {
+        const TLongRect now = rectOf();
+        const Integer edge = SymbTextRelLeft() ? now.Right : now.Left;
+        for (int t = tt_SymbolName; t <= tt_SymbolFunction; ++t) {
+            TGdrText* text = AFigure.SymbolTexts()->GetSymbText(t);
+            const TGdrText* standard = FDrawing->DefTexts()->GetText(t);
+            if (text && standard)
+                text->SetPosition({standard->Position().X + edge,
+                                   standard->Position().Y + (now.Top + now.Bottom) / 2,
+                                   text->Position().Z});
+        }
+    }
+    if (!APage)
+        static_cast<TGdrLibType&>(AFigure).CalculateSymbolRect();
 }
-
-Integer SnapTo(Integer AValue, Integer AStep)
-{
-    return AStep > 0 ? Integer(std::lround(double(AValue) / AStep) * AStep) : AValue;
-}
-
-} // namespace
 
 void TIoCadFile::UnPackSymbolOntoPage()
 {
@@ -166,16 +223,8 @@ void TIoCadFile::UnPackSymbolOntoPage()
     TLibTypes* types = FDrawing->LibTypes();
     const int addedTypes = types->Count() - FCountsBeforeLoad.LibTypes;
     // The paper that holds what the load brought, the origin in the middle of the sheet.
-    TLongRect content = EmptyLongRect();
-    if (addedTypes == 1 && SymbolMode()) {
-        const TLongRect& box = types->LibType(types->Count() - 1)->SymbolBox;
-        content = {box.Top + std::abs(box.Bottom), box.Left, box.Bottom,
-                   box.Right + std::abs(box.Left)};
-    } else {
-        page->ObjectsLongRect(content, true, true, false, false);
-    }
-    if (content.Right > content.Left || content.Top > content.Bottom)
-        FitPageToPaperSize(page, content.Right, content.Top);
+    FitPageToPaper(FDrawing, page, FCountsBeforeLoad.LibTypes, FileFormat() == ff_Other, false,
+                   SymbolMode());
     page->SetStatus(0);
     const double scale = page->Scale() > 0 ? page->Scale() : 1.0;
     const TLongRect margins = page->GetMarginRect();
@@ -185,7 +234,7 @@ void TIoCadFile::UnPackSymbolOntoPage()
         FloorToGrid((Integer(std::lround(page->DisplayHeight() / scale)) + margins.Bottom) / 2,
                     page->Grid()),
         0};
-    origin = {SnapTo(origin.X, Snap), SnapTo(origin.Y, Snap), 0};
+    origin = {RoundToSnap(origin.X, Snap), RoundToSnap(origin.Y, Snap), 0};
     const TSymbols* symbols = page->Symbols();
     if (symbols && symbols->Count() > FCountsBeforeLoad.Symbols) {
         // Placed symbols are laid out as their types' objects, turned as they stand.
@@ -202,8 +251,8 @@ void TIoCadFile::UnPackSymbolOntoPage()
     } else {
         if (addedTypes > 0 && SymbolMode()) {
             TLongRect box = types->LibType(types->Count() - 1)->SymbolBox;
-            origin.X = SnapTo(origin.X - (box.Left + box.Right) / 2, Snap);
-            origin.Y = SnapTo(origin.Y - (box.Bottom + box.Top) / 2, Snap);
+            origin.X = RoundToSnap(origin.X - (box.Left + box.Right) / 2, Snap);
+            origin.Y = RoundToSnap(origin.Y - (box.Bottom + box.Top) / 2, Snap);
         } else if (addedTypes == 0 && !page->Empty()) {
             TLongRect box = EmptyLongRect();
             page->ObjectsLongRect(box, true, true, false, false);
@@ -215,6 +264,9 @@ void TIoCadFile::UnPackSymbolOntoPage()
             CenterFigureOnPage(page, types->LibType(i), -1, Snap, at.X == 0 && at.Y == 0, false,
                                true, 1.0, at);
         }
+        page->SetOrigo(origin);
+        if (FileFormat() != ff_Dxf)
+            FitLoadedObjects(*page, page);
     }
     page->SetOrigo(origin);
     RemoveWhatTheLoadAdded();

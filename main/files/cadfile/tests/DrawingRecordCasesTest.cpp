@@ -159,6 +159,42 @@ TEST_F(DrawingRecordCasesTest, SimpleTextFormatWritesALineARecord)
     EXPECT_EQ(text->TheText(), QStringLiteral("one^two^three"));
 }
 
+// Formats without a frame record get the page reference frame as one text a label, X first;
+// an inactive axis writes nothing.
+TEST_F(DrawingRecordCasesTest, SimpleTextFormatWritesTheReferenceFrameAsTexts)
+{
+    UseDefinition({QStringLiteral("SimpleTextFormat=Yes")}, [](QString& AText) {
+        // Text records for the labels of both axes, laid out as free texts.
+        const qsizetype from = AText.indexOf(QStringLiteral(".FreeTextCommand "));
+        const qsizetype to = AText.indexOf(QStringLiteral(".FieldTextCommand "));
+        const QString layout = AText.mid(from, to - from);
+        QString x = layout;
+        x.replace(QStringLiteral(".FreeTextCommand          .Text  "),
+                  QStringLiteral(".XPageRefCommand          .XLab  "));
+        QString y = layout;
+        y.replace(QStringLiteral(".FreeTextCommand          .Text  "),
+                  QStringLiteral(".YPageRefCommand          .YLab  "));
+        AText.insert(from, x + y);
+    });
+    auto drawing = PageProject();
+    TPageReference* frame = Page(*drawing)->PageReference();
+    ASSERT_NE(frame, nullptr);
+    TBasePageRef* x = frame->XRef();
+    x->SetActive(true);
+    x->SetUpCount(true);
+    x->SetFirstRef(QStringLiteral("1"));
+    x->SetNumber(3);
+    x->SetSpacing(10000);
+    x->SetPosition({20000, 5000});
+    frame->YRef()->SetActive(false);
+    const QByteArray file = Save(*drawing, QStringLiteral("frame.pro"));
+    EXPECT_EQ(CountLines(file, ".XLab "), 3) << file.toStdString();
+    EXPECT_TRUE(file.contains("\r\n.XLab 1 20000 5000 "));
+    EXPECT_TRUE(file.contains("\r\n.XLab 3 40000 5000 "));
+    EXPECT_EQ(CountLines(file, ".YLab "), 0);
+    EXPECT_EQ(CountLines(file, ".RefFrame"), 0);
+}
+
 TEST_F(DrawingRecordCasesTest, NegativeScalesMirror)
 {
     UseDefinition({QStringLiteral("NegScaleIsMirror=Yes")}, [](QString& AText) {

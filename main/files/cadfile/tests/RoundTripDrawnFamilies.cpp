@@ -633,6 +633,49 @@ void CompareTypeFigure(const TGdrLibType& W, const TGdrLibType& L)
     EXPECT_EQ(loaded.join(u'\n').toStdString(), wanted.join(u'\n').toStdString());
 }
 
+// Pins with their texts and now and then a signal reference, and the type's own reference: a
+// single reference with its pre-text or the three columns of a multi-reference.
+void GenerateTypePins(TGdrLibType& T, TRandom& R)
+{
+    TStringList none;
+    const TDrawing defaults(&none, &none, nullptr, nullptr, false, nullptr);
+    // Pins of signal-like types carry no texts; the reader leaves them without.
+    const TSymbolType kind = T.SymbolType1();
+    const bool texts = kind != st_Signal && kind != st_WireNumber && kind != st_TestPoint &&
+                       kind != st_MultiSignal;
+    for (int i = Pick(R, 0, 4); i > 0; --i) {
+        auto* pin = new TConnection(Spot(R), Byte(Pick(R, 0, 20)));
+        pin->SetStatus(Cardinal(Pick(R, 0, 3)));
+        pin->SetInternalID(Pick(R, 0, 50));
+        if (texts) {
+            pin->InitPinTexts(defaults.DefTexts());
+            pin->PinTexts()->SetPinName(ObjectText(R));
+        }
+        if (Chance(R, 30)) {
+            auto* signal = new TReference(pin);
+            signal->SetIORefType(rt_SignalRef);
+            signal->SetIORefObject(NewRefText(R, tt_SignalRef));
+            pin->SetReference(signal);
+        }
+        T.InsertConnection(pin);
+    }
+    if (Chance(R, 70)) {
+        auto* ref = new TReference(nullptr);
+        if (Chance(R, 50)) {
+            ref->SetIORefType(rt_SingleRef);
+            ref->SetIORefObject(NewRefText(R, tt_SingleRef));
+            if (Chance(R, 50))
+                ref->SetPreText(ObjectText(R));
+        } else {
+            ref->SetIORefType(rt_Multiref);
+            for (Integer slot = 1; slot <= 3; ++slot)
+                ref->RefTextListObject()->SetAIORefText(slot, NewRefText(R, tt_MultiRef));
+        }
+        T.SetReference(ref);
+    }
+    T.CalculateSymbolRect();
+}
+
 } // namespace
 
 const std::vector<TProjectFamily>& DrawnProjectFamilies()
@@ -696,6 +739,11 @@ const std::vector<TLibTypeFamily>& DrawnLibTypeFamilies()
           io_FieldData},
          GenerateTypeFigure,
          CompareTypeFigure},
+        // Compared with the figure, which describes pins and references too.
+        {"pins and reference",
+         {io_ConnectPointData, io_PinName, io_SymbReference, io_SingleRef, io_MultiRef},
+         GenerateTypePins,
+         nullptr},
     };
     return families;
 }

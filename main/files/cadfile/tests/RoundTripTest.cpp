@@ -86,13 +86,9 @@ protected:
             {io_ReferenceText, "written as a signal, single or multi-reference text (counted)"},
             {io_CircleData, "full circles are arcs unless SaveCircleAsArc is off"},
         };
-        static const std::map<TIo_DataType, const char*> notYetInSymbolFiles = {
-            {io_ConnectPointData, "pins of symbol files are read with the symbol unpacking"},
-            {io_SymbReference, "the reference of a symbol file comes with the symbol unpacking"},
-        };
         const bool symbolFile = ARoot == io_LibTypeData;
         for (TIo_DataType kind : SavedKinds(ARoot, !symbolFile)) {
-            if (notYet.count(kind) || (symbolFile && notYetInSymbolFiles.count(kind)))
+            if (notYet.count(kind))
                 continue;
             const TIoDecodeData* codes = FIo->GetIoDataType(kind)->IoDecodeData();
             EXPECT_GT(FKinds[kind], 0) << (codes ? codes->CommandStartCode().toStdString() : "")
@@ -216,7 +212,8 @@ TEST_F(RoundTripTest, RandomSymbolFilesRoundTripByteForByte)
         EXPECT_EQ(loaded.LibName(), name);
         for (const TLibTypeFamily& family : LibTypeFamilies()) {
             SCOPED_TRACE(family.Name);
-            family.Compare(*type, loaded);
+            if (family.Compare)
+                family.Compare(*type, loaded);
         }
         ASSERT_TRUE(FIo->SaveADataFile(path, owner.get(), false, true, loadedType, page));
         ASSERT_EQ(FDir.Read(name), first) << QString::fromUtf8(first).toStdString();

@@ -1,8 +1,10 @@
 #include "DrawingTestSupport.h"
 
+#include "model/DefTexts.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -11,6 +13,7 @@
 #include "symbols/Connections.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
+#include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
 
 using cadtest::DrawingFileTest;
@@ -131,4 +134,105 @@ TEST_F(SymbolUnpackTest, ASymbolFileLaidOutOnItsPage)
     ASSERT_EQ(FPage->Connections()->Count(), 1);
     // The type the load added leaves the project again.
     EXPECT_EQ(FDrawing->LibTypes()->Count(), 0);
+}
+
+// The definition's fitting of a symbol read as a library type: scaled about 0,0, the lowest
+// point (the leftmost of equals) onto the snap, the whole moved back by half its size, the
+// symbol texts beside the box.
+TEST_F(SymbolUnpackTest, DefinitionsFitTheObjectsOfALoadedSymbol)
+{
+    UseDefinition({QStringLiteral("SymbolScale=2"), QStringLiteral("LowYToSnap=Yes"),
+                   QStringLiteral("SymbTextRelLeft=Yes")});
+    FIo->SetDrawing(FDrawing.get());
+    FIo->SetCurPage(FPage);
+    FIo->NoteCountsBeforeLoad();
+    // At 0,0 after the copy: (1000, 0), (4000, 0), (0, 6000).
+    auto* line = new TGdrLine(3, ls_Solid, 0, 0, 0);
+    for (const T3DLongPoint& p : {T3DLongPoint{51000, 30000, 0}, T3DLongPoint{54000, 30000, 0},
+                                  T3DLongPoint{50000, 36000, 0}})
+        line->AddLinePoint(p);
+    FPage->InsertLine(line);
+    std::unique_ptr<TGdrLibType> type(FIo->UnPackSymbolAsLibType(QStringLiteral("FIT.SYM")));
+    ASSERT_NE(type, nullptr);
+    const TGdrLine* fitted = type->Lines()->Line(0);
+    // Scaled: (2000, 0), (8000, 0), (0, 12000); (2000, 0) onto the snap adds 500; minus half of
+    // 8000 x 12000 on the snap is (-5000, -5000).
+    const T3DLongPoint want[] = {{-2500, -5000, 0}, {3500, -5000, 0}, {-4500, 7000, 0}};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(fitted->Point(k)->Position().X, want[k].X);
+        EXPECT_EQ(fitted->Point(k)->Position().Y, want[k].Y);
+    }
+    const TGdrText* name = type->SymbolTexts()->GetSymbText(tt_SymbolName);
+    const TGdrText* standard = FDrawing->DefTexts()->GetText(tt_SymbolName);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->Position().X, standard->Position().X + 3500);
+    EXPECT_EQ(name->Position().Y, standard->Position().Y + 1000);
+    EXPECT_EQ(type->SymbolBox.Left, -4500);
+}
+
+// Without the options a symbol laid out on its page stays as the page put it; with a scale it is
+// centred on the page's origin.
+TEST_F(SymbolUnpackTest, ScaledSymbolsAreCentredOnTheirPagesOrigin)
+{
+    UseDefinition({QStringLiteral("SymbolScale=0.5")});
+    FIo->SetDrawing(FDrawing.get());
+    FIo->SetCurPage(FPage);
+    FIo->NoteCountsBeforeLoad();
+    auto* type = new TGdrLibType(QStringLiteral("LOADED.SYM"));
+    auto* line = new TGdrLine(2, ls_Solid, 0, 0, 0);
+    line->AddLinePoint({-20000, 0, 0});
+    line->AddLinePoint({20000, 10000, 0});
+    type->InsertLine(line);
+    type->CalculateSymbolRect();
+    FDrawing->LibTypes()->InsertLibType(type, false);
+    FIo->UnPackSymbolOntoPage();
+    const T3DLongPoint origin = FPage->Origo();
+    TLongRect rect = EmptyLongRect();
+    FPage->ObjectsLongRect(rect, true, true, false, false);
+    EXPECT_LE(std::abs((rect.Left + rect.Right) / 2 - origin.X), 1250);
+    EXPECT_LE(std::abs((rect.Bottom + rect.Top) / 2 - origin.Y), 1250);
+    // The page's own line was scaled with the rest: 1000 wide becomes 500.
+    const TGdrLine* own = FPage->Lines()->Line(0);
+    EXPECT_EQ(own->Point(1)->Position().X - own->Point(0)->Position().X, 500);
+}
+
+// A library type of the symbol-type format read in symbol mode: "@" pins lose the mark, a ","
+// makes a multi-symbol, and a type without titles takes its page's.
+TEST_F(SymbolUnpackTest, TypeFileLibraryTypesTakeTheirPinMarksAndPageTitles)
+{
+    std::unique_ptr<TGdrLibType> type(
+        MakeGeneratedLibType(*FDrawing->DefTexts(), QStringLiteral("T.SYM"), 2));
+    type->Connections()
+        ->GetItem(0)
+        ->PinTexts()
+        ->GetPinText(tt_PinName)
+        ->SetTheText(QStringLiteral("@1,2"));
+    type->Connections()
+        ->GetItem(1)
+        ->PinTexts()
+        ->GetPinText(tt_PinName)
+        ->SetTheText(QStringLiteral("3,4"));
+    String path = FDir.File(QStringLiteral("T.SYM"));
+    ASSERT_TRUE(FIo->SaveADataFile(path, FDrawing.get(), false, true, type.get(), FPage));
+    FPage->AddTitle(QStringLiteral("Relay"), 1033);
+    FIo->SetSymbolMode(true);
+    FIo->SetFileFormat(ff_Typ);
+    Load(*FDrawing, QStringLiteral("T.SYM"));
+    FIo->SetSymbolMode(false);
+    ASSERT_EQ(FDrawing->LibTypes()->Count(), 1);
+    const TGdrLibType* loaded = FDrawing->LibTypes()->LibType(0);
+    auto pinName = [loaded](int AIndex) {
+        return loaded->Connections()
+            ->GetItem(AIndex)
+            ->PinTexts()
+            ->GetPinText(tt_PinName)
+            ->TheText();
+    };
+    EXPECT_EQ(pinName(0), QStringLiteral("1,2"));
+    EXPECT_EQ(pinName(1), QStringLiteral("3,4"));
+    EXPECT_TRUE(loaded->MultiSymbol());
+    ASSERT_NE(loaded->Titles(), nullptr);
+    EXPECT_EQ(loaded->Titles()->Count(), 1);
+    EXPECT_EQ(loaded->Title(), QStringLiteral("Relay"));
 }
