@@ -206,6 +206,20 @@ bool ReadCountedLine(const TExtObjLineSource& ANextLine, QStringView& ALine, Int
     return true;
 }
 
+// A failed block leaves its object as an empty block would, without content and not valid, also
+// when an earlier block of the same load (a repeated record) had given it content: what is saved
+// for it then reads back the same.
+void DropContent(IExtObjContent& AExtObj)
+{
+    try {
+        TBytesReadStream empty{QByteArray()};
+        AExtObj.LoadFromStream(&empty);
+    } catch (const std::exception&) {
+        // An object that cannot take even that keeps what it has, marked invalid.
+    }
+    AExtObj.SetValidPicture(false);
+}
+
 void ReadExtObjBlock(const TExtObjLineSource& ANextLine, IExtObjContent& AExtObj, bool& AError,
                      Int64& AProgress)
 {
@@ -232,7 +246,7 @@ void ReadExtObjBlock(const TExtObjLineSource& ANextLine, IExtObjContent& AExtObj
         ExtObjFromAsciiLines(payload, AExtObj);
         AExtObj.SetObjectID(0);
     } catch (const std::exception&) {
-        AExtObj.SetValidPicture(false);
+        DropContent(AExtObj);
         AError = true;
     }
 }

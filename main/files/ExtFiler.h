@@ -38,7 +38,8 @@ public:
     virtual bool EmbeddedPicture() const = 0;
     virtual bool OleObject() const = 0;
     virtual bool ValidPicture() const = 0;
-    // Cleared when a load fails; the object then drops its content.
+    // Cleared when a load fails, after the object was loaded from an empty stream (it drops its
+    // content).
     virtual void SetValidPicture(bool AValue) = 0;
 
     // "OLE" or "IMG" and the ObjectID; empty for ObjectID -1.
@@ -67,7 +68,8 @@ TSettingsHook ExtObjSettingsHook();
 // order, each object's ObjectID set to its index. Write failures raise EKvnFileError.
 void SaveExtObjsToAsciiFile(TkvnCustomFile& AFile, std::span<IExtObjContent* const> AExtObjs);
 // Reads the blocks back in the same order. An object whose block is missing, malformed or fails
-// its checksum is left without a valid picture and AError is set; the others still load. Returns
+// its checksum is left as an empty block leaves it (no content, no valid picture) and AError is
+// set; the others still load. Returns
 // the progress made: each line read counts its length plus 2.
 Int64 LoadExtObjsFromAsciiFile(TkvnCustomFile& AFile, std::span<IExtObjContent* const> AExtObjs,
                                bool& AError);

@@ -141,6 +141,19 @@ protected:
         drawing->SetPageIndex(1);
         return drawing;
     }
+
+    // Loads a file that may warn, without the checks of LoadProject.
+    std::unique_ptr<TDrawing> LoadDamaged(const QString& AName)
+    {
+        TStringList none;
+        auto drawing = std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
+        bool paint = false;
+        TFigurObject* type = nullptr;
+        TDocPage* page = nullptr;
+        EXPECT_TRUE(FIo->LoadDataFile(FDir.File(AName), drawing.get(), false, 2500, paint, 0, true,
+                                      false, nullptr, type, page));
+        return drawing;
+    }
 };
 
 } // namespace
@@ -196,6 +209,77 @@ TEST_F(ExtObjBlocksInProjects, DamagedBlockLeavesTheOthersLoaded)
     EXPECT_FALSE(first->ValidPicture());
     EXPECT_TRUE(second->ValidPicture());
     EXPECT_EQ(Content(*second), Content(*drawing->Pages()->Page(1)->Pictures()->Items(0)));
+}
+
+// Whatever a damaged file gives an object, saving it and loading that save gives it again: an
+// object whose block failed keeps no content its status word would call invalid.
+TEST_F(ExtObjBlocksInProjects, DamagedBlocksReadBackAsTheyWereSaved)
+{
+    auto drawing = TwoPagesWithObjects();
+    auto* picture =
+        new TDynBitPicture({50000, 60000, 0}, QStringLiteral("photo1.bmp"), {}, false, false);
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(0x336699);
+    picture->SetGraphic(TGraphic::FromImage(image, TPictureKind::Bitmap));
+    picture->SetValidPicture(true);
+    drawing->Pages()->Page(1)->InsertPicture(picture);
+    const QList<QByteArray> lines =
+        SaveProject(*drawing, QStringLiteral("objects.PRO")).split('\n');
+    qsizetype record = -1, end = -1;
+    QList<qsizetype> blocks;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(".ExtObjects"))
+            record = i;
+        if (lines[i].startsWith(".ExtObjData "))
+            blocks << i;
+        if (lines[i].startsWith(".EndProject"))
+            end = i;
+    }
+    ASSERT_EQ(blocks.size(), 3);
+    ASSERT_GT(end, blocks[2]);
+    // The record and its blocks as saved, each block's payload with one character changed.
+    QList<QByteArray> damagedCopy = lines.mid(record, end - record);
+    for (const qsizetype block : blocks) {
+        QByteArray& payload = damagedCopy[block - record + 2];
+        payload[1] = payload[1] == 'A' ? 'B' : 'A';
+    }
+    const auto withBlock = [&](qsizetype AAt, const QList<QByteArray>& ABlock) {
+        QList<QByteArray> file = lines;
+        for (qsizetype i = 0; i < ABlock.size(); ++i)
+            file.insert(AAt + i, ABlock[i]);
+        return file;
+    };
+    QList<QByteArray> damagedFirst = lines;
+    damagedFirst[blocks[0] + 2] = damagedCopy[blocks[0] - record + 2];
+    // The OLE object of page 2 meets the picture's block and the picture the OLE object's.
+    const QList<QByteArray> swapped =
+        lines.first(blocks[1]) + lines.mid(blocks[2], end - blocks[2]) +
+        lines.mid(blocks[1], blocks[2] - blocks[1]) + lines.sliced(end);
+    const struct {
+        const char* name;
+        QList<QByteArray> file;
+    } cases[] = {
+        {"first block damaged", damagedFirst},
+        {"blocks of page 2 swapped", swapped},
+        {"record read again with damaged blocks", withBlock(end, damagedCopy)},
+        {"record read again with sound blocks", withBlock(end, lines.mid(record, end - record))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FDir.Write(QStringLiteral("objects.PRO"), c.file.join('\n'));
+        auto loaded = LoadDamaged(QStringLiteral("objects.PRO"));
+        const QByteArray first = SaveProject(*loaded, QStringLiteral("first.PRO"));
+        auto again = LoadDamaged(QStringLiteral("first.PRO"));
+        CompareEmbedded(*loaded, *again);
+        EXPECT_EQ(SaveProject(*again, QStringLiteral("first.PRO")), first);
+        for (int p = 0; p < 2; ++p) {
+            const TExtObjs* list = loaded->Pages()->Page(p)->Pictures();
+            for (int i = 0; i < list->Count(); ++i)
+                if (!list->Items(i)->ValidPicture()) {
+                    EXPECT_EQ(Content(*list->Items(i)), QByteArray()) << "page " << p + 1;
+                }
+        }
+    }
 }
 
 } // namespace cadtest
