@@ -9,6 +9,7 @@
 
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DisplayList.h"
+#include "foundation/DataBaseFieldTypes.h"
 #include "platform/rtl/Classes.h"
 
 #include <QHash>
@@ -19,51 +20,6 @@
 
 class TmrlDataset;
 
-// The mapped roles; the ordinals cross the library boundary.
-enum TDataBaseSetupFieldTypes {
-    dfArt,
-    dfAltArt,
-    dfType,
-    dfFunction,
-    dfSymbol,
-    dfSymbolRef,
-    dfPinName,
-    dfMecSymbol,
-    dfAdditionals,
-    dfPrice1,
-    dfPrice2,
-    dfDiscount1,
-    dfDiscount2,
-    dfSearch,
-    dfSearch2,
-    dfReadonly,
-    dfMark,
-    dfPowerSymbol,
-    dfPowerPins,
-    dfFabrikat,
-    dfApproved,
-    dfObsolete,
-    dfDescription,
-    dfPackUnit,
-    dfSLDSymbol,
-    dfSubDrawing,
-    dfTsrCurrent,
-    dfTsrPhases,
-    dfTsrModules,
-    dfTsrCompFunc,
-    dfTsrCalcData,
-    dfTsrMechSymbol,
-    dfLineType,
-    dfLineFunction,
-    dfPreview,
-    dfDefLink,
-    dfPinLabel,
-    dfSymbolFields,
-    dfOptionalAccessory,
-    dfCWCode,
-    dfCWFields,
-    dfAddOn
-};
 constexpr int dfLast = dfAddOn;
 
 // The property that holds a kind's column name ("ArticleField"); empty outside 0..41.

@@ -3,57 +3,13 @@
 // The project database (the project's copy of the component-database rows of the articles it
 // uses) and the component database as the project-wide services reach it.
 
+#include "foundation/DataBaseFieldTypes.h"
 #include "platform/rtl/Types.h"
 
 #include <QStringList>
 
 #include <functional>
 
-// The field kinds a database maps its columns to, numbered as the database library numbers them.
-enum TDataBaseSetupFieldTypes : int {
-    dfArt,
-    dfAltArt,
-    dfType,
-    dfFunction,
-    dfSymbol,
-    dfSymbolRef,
-    dfPinName,
-    dfMecSymbol,
-    dfAdditionals,
-    dfPrice1,
-    dfPrice2,
-    dfDiscount1,
-    dfDiscount2,
-    dfSearch,
-    dfSearch2,
-    dfReadonly,
-    dfMark,
-    dfPowerSymbol,
-    dfPowerPins,
-    dfFabrikat,
-    dfApproved,
-    dfObsolete,
-    dfDescription,
-    dfPackUnit,
-    dfSLDSymbol,
-    dfSubDrawing,
-    dfTsrCurrent,
-    dfTsrPhases,
-    dfTsrModules,
-    dfTsrCompFunc,
-    dfTsrCalcData,
-    dfTsrMechSymbol,
-    dfLineType,
-    dfLineFunction,
-    dfPreview,
-    dfDefaultLink,
-    dfPinLabel,
-    dfSymbolFields,
-    dfOptionalAccessory,
-    dfCWcode,
-    dfCWFields,
-    dfAddOn
-};
 constexpr int DBFieldKindCount = dfAddOn + 1;
 // The identifier of a kind ("dfArt" ... "dfAddOn").
 String GetDBFieldKindName(int AKind);
