@@ -35,14 +35,15 @@ std::vector<TExtObjs*> TIoCadFile::ExtObjLists() const
 void TIoCadFile::StoreExtObjData(TIODataType* ARecord)
 {
     Q_UNUSED(ARecord);
-    if (!FReadFile)
+    TKvnFile* file = kvnFile();
+    if (!file)
         return;
     bool missing = false;
     try {
         // The blocks' lines come from the same line views as the records'; each counts as a line
         // of the file, so later messages name the right line.
-        const TExtObjLineSource lines = [this](QStringView& ALine) {
-            if (!FReadFile->NextLine(ALine))
+        const TExtObjLineSource lines = [this, file](QStringView& ALine) {
+            if (!file->NextLine(ALine))
                 return false;
             SetLineNo(LineNo() + 1);
             return true;

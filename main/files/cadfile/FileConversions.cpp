@@ -10,6 +10,8 @@
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
+#include "project/RefIDStrings.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -58,6 +60,41 @@ void ClearNonComponentRefIds(TDrawing* ADrawing)
                              : nullptr;
             if (name && type != ot_Symbol && type != ot_Cable)
                 name->SetReferenceID(nullptr);
+        }
+    }
+}
+
+// Names of old files carried the designation in front of the component ("=A1+B2-K1"): it goes
+// into the project's designations. A plain name takes its page's designation.
+void ConvertSymbolNamesToRefIds(TDrawing* ADrawing)
+{
+    TReferenceIDs* store = ADrawing->ReferenceIDs();
+    const TDocPages* pages = ADrawing->Pages();
+    for (int p = 0; p < pages->Count(); ++p) {
+        const TDocPage* page = pages->Page(p);
+        const TSymbols* symbols = page->Symbols();
+        for (int i = 0; symbols && i < symbols->Count(); ++i) {
+            TGdrSymbol* symbol = symbols->Symbol(i);
+            const TObjectType type = symbol->SymbolObjectType();
+            TSymbolTexts* texts = symbol->SymbolTexts();
+            auto* name = texts ? dynamic_cast<TNameText*>(texts->NameText()) : nullptr;
+            if (!name || (type != ot_Symbol && type != ot_Cable))
+                continue;
+            TAspectArray<String> aspects;
+            String component;
+            TRefIDUtils::UnpackString(name->TheText(), false, aspects, component, false);
+            TIdDescrStrDictionary* pairs = nullptr;
+            const bool ids = TRefIDUtils::GetIDAndDescrDictionary(aspects, pairs);
+            const std::unique_ptr<TIdDescrStrDictionary> keep(pairs);
+            if (ids && store) {
+                texts->SetName(component);
+                name->SetReferenceID(store->MergeStringReferenceID(*pairs, name));
+            } else if (page->ReferenceID() && !page->ReferenceID()->Empty() &&
+                       (!name->ReferenceID() || name->ReferenceID()->Empty())) {
+                TRefIDRec designation;
+                page->ReferenceID()->AssignTo(designation);
+                name->SetReferenceID(designation, false);
+            }
         }
     }
 }
@@ -248,8 +285,10 @@ void ConvertOldFileVersions(TDrawing* ADrawing, const String& AVersion, bool ASy
         ConvertOldDataSymbolPins(ADrawing);
         ConvertOldCableSymbols(ADrawing);
     }
-    if (AtMost(AVersion, "1.20"))
+    if (AtMost(AVersion, "1.20")) {
+        ConvertSymbolNamesToRefIds(ADrawing);
         CutDataFieldTextsAtBar(ADrawing);
+    }
     if (AVersion.isEmpty() || CompareDecimalText(AVersion, QStringLiteral("1.21")) == 0)
         ClearNonComponentRefIds(ADrawing);
     if (AtMost(AVersion, "1.22")) {

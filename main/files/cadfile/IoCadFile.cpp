@@ -133,6 +133,7 @@ void TIoCadFile::ClearWorkData()
     delete std::exchange(FLine, nullptr);
     DropOpenSymbol();
     FContactMirrorList.clear();
+    FRenamedVariants.clear();
     for (TArc* dot : FDodList)
         delete dot;
     FDodList.clear();

@@ -192,6 +192,9 @@ public:
     // Single-byte files of this keyboard convert their texts through the program's font map
     // ("KVNFONTMAP.DAT", section "<keyboard>.CHR") for the rest of the load.
     void LoadFontMap(const String& AKeyboard);
+    // The map of a single-byte file's keyboard (its header's, the settings' for symbols) as its
+    // load starts; false, with the load's error naming the map, when the map is damaged.
+    bool StartFontMap(const String& AHeaderLine);
     // The pad and track shapes the printed-circuit import read.
     const TIplShapes& IplShapes() const { return FIplShapes; }
 
@@ -401,6 +404,8 @@ protected:
     Integer WrittenProjectStatus() const;
     void InitALibtype(TIODataType* ARecord);
     void StoreLibtypeData(TIODataType* ARecord);
+    // The symbol-type format names a library type's symbol type by a keyword.
+    void StoreLibSymbolType(TIODataType* ARecord);
     void SaveLibTypes(TIODataType* ARecord);
     void SaveALibType(TIODataType* ARecord, TFigurObject* ALibType);
     void InitAPage(TIODataType* ARecord);
@@ -454,6 +459,9 @@ protected:
     std::unique_ptr<TGdrText> InitStoreTextData(TIODataType* ARecord, TIo_DataType AKind);
     void StoreTextData(TIODataType* ARecord);
     void StorePinTextData(TIODataType* ARecord);
+    // A signal name of an old file with the variant character inside: "_" in its place, and a
+    // line for the warning window the end of the load shows.
+    void RenameOldVariant(TGdrText* AText);
     void StoreLinePartData(TIODataType* ARecord);
     void StoreLineNameId(TIODataType* ARecord);
     void StoreCompText(TIODataType* ARecord);
@@ -483,6 +491,10 @@ protected:
     // Frees the open symbol and the contact entries kept for it.
     void DropOpenSymbol();
     void StoreConnectPointData(TIODataType* ARecord);
+    // The printed-circuit import: the line after a pad names its shape, which becomes the pin's
+    // description (turned by ARotation and the record's own), and the record names the pin.
+    void ReadPcbPad(TIoDataFields* AFields, TConnection* APin, Integer ARotation);
+    bool PcbImport() const { return FileFormat() == ff_Ipl || FileFormat() == ff_Ips; }
     void StoreReferenceObject(TIODataType* ARecord);
     TReference* GetActiveReference(bool ASymbolReference) const;
     void StoreReferenceObjectText(TIODataType* ARecord);
@@ -564,6 +576,7 @@ protected:
     void UpdateGauge(int AValue, bool AWindowGauge);
     void EndGauge(bool AWindowGauge, bool AZipped);
     void ShowLoadWarnings();
+    void ShowRenamedVariants();
     void ReportSaveErrors(const String& AFileName);
     void AfterProjectLoad();
 
@@ -607,8 +620,6 @@ protected:
     int FXYZTempCode = 0;
     int FErrorLine = 0;
     bool FStoreFailed = false;
-    // The container a load reads its lines from, for records that read lines of their own.
-    TkvnCustomFile* FReadFile = nullptr;
     bool FProjectFile = false;
     String FRecordError;
 
@@ -631,6 +642,7 @@ protected:
     };
     std::vector<TKeptContactEntry> FContactMirrorList;
     std::vector<TArc*> FDodList;
+    QStringList FRenamedVariants;
 
     // Writing: what the nested records of the record being written take.
     TGdrSymbol* FSaveSymbol = nullptr;

@@ -2,6 +2,7 @@
 // recovery copy, the object counts before a load.
 
 #include "files/cadfile/CadFileServices.h"
+#include "files/cadfile/FontConvert.h"
 #include "files/cadfile/IoCadFile.h"
 
 #include "files/DefFileChooser.h"
@@ -327,8 +328,14 @@ int TIoCadFile::ReadAndDecodeFileData(const String& AFileName, bool AUseCache,
     });
     const int opened = file.OpenFile(AFileName);
     const bool zipped = file.InZip();
-    FReadFile = &file;
-    const auto forget = qScopeGuard([this] { FReadFile = nullptr; });
+    // Records that read lines of their own (shapes, pads, picture blocks) and the font map of
+    // single-byte files reach the container while this load runs, and only then.
+    TKvnFile* const before = kvnFile();
+    SetkvnFile(&file);
+    const auto forget = qScopeGuard([this, before] {
+        SetkvnFile(before);
+        FFontConvert.reset();
+    });
     if (opened != kfOK) {
         LastFileError = file.ErrorMsg();
         SetIoErrorNo(Word(opened));
@@ -356,6 +363,10 @@ int TIoCadFile::ReadAndDecodeFileData(const String& AFileName, bool AUseCache,
             SetAbortLoading(true);
             break;
         }
+        if (first && checkHeader && file.IsReadingASCII() && !StartFontMap(view.toString())) {
+            SetAbortLoading(true);
+            break;
+        }
         if (text) {
             ReadTextFile(view.toString());
             SetBytesRead(BytesRead() + Integer(view.size()) + 2);
@@ -371,7 +382,7 @@ int TIoCadFile::ReadAndDecodeFileData(const String& AFileName, bool AUseCache,
         }
     }
     if (!Finished() && !AVersionRejected && !AUnknownFormat && ErrorMessage() == NoError &&
-        !FStoreFailed)
+        IoDataError() == NoIoDataError && !FStoreFailed)
         SetErrorMessage(SyntaxError);
     if (!symbol)
         EndGauge(false, zipped);
@@ -481,6 +492,7 @@ void TIoCadFile::ShowLoadWarnings()
 {
     // Each warning went to the warning callback when it was added; the list starts anew.
     FWarningLines.Clear();
+    ShowRenamedVariants();
 }
 
 // --- The public load --------------------------------------------------------------------------

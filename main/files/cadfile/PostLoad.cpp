@@ -11,8 +11,10 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/TextUtils.h"
+#include "model/Arcs.h"
 #include "model/DefTexts.h"
 #include "model/GdrText.h"
+#include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -123,6 +125,12 @@ void TIoCadFile::AutoCreateJoints()
             page->CreateJoins();
             page->JoinParkedLines(true, false, nullptr);
             page->JoinConnectionsToCrossingLines();
+            // A dot's radius field holds the number of the page it was read on, so the lines
+            // must pass through its point itself.
+            for (const TArc* dot : FDodList)
+                if (dot->Radius() == p + 1 && page->Lines())
+                    page->Lines()->JoinCrossingLinesAt(dot->Position(), 0, dot->Lay(),
+                                                       page->JoinsRef());
         }
     }
     for (TArc* dot : FDodList)
@@ -202,13 +210,15 @@ void TIoCadFile::ReadTextFile(const String& ALine)
 bool TIoCadFile::ReadNextLine(String& ALine)
 {
     TKvnFile* file = kvnFile();
-    // The shape's lines end with the file as well.
-    if (!file || file->Eof() || file->ReadLN(ALine) != kfOK)
+    QStringView view;
+    // Through the load's own line views (the container is read one way only); the shape's lines
+    // end with the file as well.
+    if (!file || !file->NextLine(view))
         return false;
     SetLineNo(LineNo() + 1);
-    SetLineLength(Cardinal(ALine.size()));
-    SetBytesRead(BytesRead() + Integer(ALine.size()) + 2);
-    ALine = ALine.trimmed();
+    SetLineLength(Cardinal(view.size()));
+    SetBytesRead(BytesRead() + Integer(view.size()) + 2);
+    ALine = view.trimmed().toString();
     return true;
 }
 

@@ -43,6 +43,7 @@ void TIoCadFile::RegisterRootRecords()
     SetRecordRoutines({io_SchematicData},
                       {&T::OpenProjectRecord, &T::StoreDrawingData, &T::SaveDrawingData});
     SetRecordRoutines({io_LibTypeData}, {&T::InitALibtype, &T::StoreLibtypeData, &T::SaveLibTypes});
+    SetRecordRoutines({io_SymbolTypeCommand}, {nullptr, &T::StoreLibSymbolType, nullptr});
     SetRecordRoutines({io_PageData}, {&T::InitAPage, &T::StorePageData, &T::SavePageCollection});
     SetRecordRoutines({io_IEC750Data}, {nullptr, &T::StoreIEC750Data, &T::SaveIEC750Data});
 }
@@ -198,6 +199,14 @@ void TIoCadFile::InitALibtype(TIODataType* ARecord)
     FLibType = new TGdrLibType(
         name, DefaultTextCopy(FDrawing, tt_SymbolName), DefaultTextCopy(FDrawing, tt_SymbolType),
         DefaultTextCopy(FDrawing, tt_SymbolArticle), DefaultTextCopy(FDrawing, tt_SymbolFunction));
+    SetIplSymbolOffset({});
+    // The printed-circuit import places a type's objects about its first point; texts and pads
+    // read after the block are moved back by it as well.
+    if (PcbImport()) {
+        const TIoDataFields* fields = ARecord->IoDataFields();
+        PointOffset = {GetIntegerData(fields, df_X1Pos), GetIntegerData(fields, df_Y1Pos), 0};
+        SetIplSymbolOffset(PointOffset);
+    }
 }
 
 namespace {
@@ -231,15 +240,22 @@ void TIoCadFile::StoreLibtypeData(TIODataType* ARecord)
     String name = GetString(fields, df_TheText);
     if (IsBlank(name))
         name = QStringLiteral("Kvn_%1").arg(FDrawing->LibTypes()->Count());
+    if (PcbImport())
+        PointOffset = {};
     libType->SetLibTypeName(name);
     libType->SetStatus(CheckedStatus(ARecord));
-    TSymbolType type1 = st_Normal;
-    TSymbolType type2 = st_None;
-    SymbolTypesFromText(GetString(fields, df_SymbolType), type1, type2);
-    libType->SetSymbolType1(type1);
-    libType->SetSymbolType2(type2);
+    const bool typSymbol = SymbolMode() && FileFormat() == ff_Typ;
+    // There the keyword record gave the type.
+    if (!typSymbol) {
+        TSymbolType first = st_Normal;
+        TSymbolType second = st_None;
+        SymbolTypesFromText(GetString(fields, df_SymbolType), first, second);
+        libType->SetSymbolType1(first);
+        libType->SetSymbolType2(second);
+    }
+    const TSymbolType type1 = libType->SymbolType1();
     libType->SetFileTime(GetSaveTime(fields, df_SaveTime));
-    if (SymbolMode() && FileFormat() == ff_Typ)
+    if (typSymbol)
         TakeTypPinNames(libType);
     // A symbol file's titles may stand on its page.
     const TStringList* pageTitles = FCurPage ? FCurPage->Titles() : nullptr;
@@ -257,6 +273,22 @@ void TIoCadFile::StoreLibtypeData(TIODataType* ARecord)
     FDrawing->LibTypes()->DoAdd(libType);
     FNewLibType = libType;
     FLibType = nullptr;
+}
+
+void TIoCadFile::StoreLibSymbolType(TIODataType* ARecord)
+{
+    if (!FLibType || !SymbolMode() || FileFormat() != ff_Typ)
+        return;
+    static const std::pair<const char*, TSymbolType> keywords[] = {
+        {"RELAY", st_Relay},         {"OPEN", st_Open},           {"CLOSED", st_Close},
+        {"SWITCH", st_Switch},       {"TERMINAL", st_Terminal},   {"HEAD", st_Head},
+        {"IGNORE", st_Ignore},       {"REFERENCE", st_Reference}, {"PLC", st_Plc},
+        {"MASTERREF", st_MasterRef}, {"WITHREF", st_WithRef},     {"DATA", st_Data},
+    };
+    const String word = GetString(ARecord->IoDataFields(), df_TheText).trimmed().toUpper();
+    for (const auto& [name, type] : keywords)
+        if (word == QLatin1String(name))
+            FLibType->SetSymbolType1(type);
 }
 
 void TIoCadFile::SaveLibTypes(TIODataType* ARecord)

@@ -5,6 +5,7 @@
 
 #include "files/IoDataFields.h"
 #include "foundation/DefsObject.h"
+#include "foundation/Geometry.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/TextUtils.h"
 #include "model/Joins.h"
@@ -256,12 +257,55 @@ void TIoCadFile::StoreConnectPointData(TIODataType* ARecord)
         break;
     case io_PageData:
     case io_SchematicData:
-        if (FCurPage && (!FOptions.AddConToCompName || FSymbol))
-            FCurPage->InsertConnection(pin.release());
+        if (!FOptions.AddConToCompName || FSymbol) {
+            if (FCurPage)
+                FCurPage->InsertConnection(pin.release());
+        } else if (FDrawing) {
+            // The printed-circuit import names the component a pad belongs to; an unknown one
+            // drops the pad.
+            const String component = GetString(fields, df_RefType);
+            if (TGdrSymbol* owner = FDrawing->TextFindSymbol(true, tt_SymbolName, component)) {
+                ReadPcbPad(fields, pin.get(), owner->Direction() / 900);
+                owner->InsertConnection(pin.release());
+                FLastCompName = component;
+            }
+        }
+        break;
+    case io_None:
+        // Pads after a symbol file's last library type belong to it, in its own coordinates.
+        if (SymbolMode() && FOptions.AddConToCompName && FDrawing &&
+            FDrawing->LibTypes()->Count() > 0) {
+            TFigurObject* last = FDrawing->LibTypes()->LibType(FDrawing->LibTypes()->Count() - 1);
+            pin->SetPosition(Offset3DPointCopy(pin->Position(), false, IplSymbolOffset()));
+            if (TGdrText* name =
+                    pin->PinTexts() ? pin->PinTexts()->GetPinText(tt_PinName) : nullptr)
+                name->SetTheText(GetString(fields, df_TheText));
+            ReadPcbPad(fields, pin.get(), 0);
+            last->InsertConnection(pin.release());
+        }
         break;
     default:
         break;
     }
+}
+
+void TIoCadFile::ReadPcbPad(TIoDataFields* AFields, TConnection* APin, Integer ARotation)
+{
+    if (!PcbImport())
+        return;
+    const Integer rotation = ARotation + GetIntegerData(AFields, df_Direction);
+    String line;
+    if (ReadNextLine(line)) {
+        const qsizetype blank = line.indexOf(u' ');
+        bool number = false;
+        const int shape = (blank < 0 ? line : line.mid(blank + 1)).trimmed().toInt(&number);
+        TPinTexts* texts = APin->PinTexts();
+        if (number && texts)
+            if (TGdrText* description = texts->GetPinText(tt_PinDescription))
+                description->SetTheText(FIplShapes.FindPadShapeString(shape, rotation));
+    }
+    if (TGdrText* name = APin->PinTexts() ? APin->PinTexts()->GetPinText(tt_PinName) : nullptr)
+        name->SetTheText(GetString(AFields, df_TheText));
 }
 
 // --- References -------------------------------------------------------------------------------

@@ -6,6 +6,10 @@
 #include "files/IoDataFields.h"
 #include "files/KvnFiles.h"
 #include "files/cadfile/FontConvert.h"
+#include "foundation/DefsObject.h"
+#include "foundation/Geometry.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
 #include "model/CompTexts.h"
@@ -14,6 +18,9 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+#include "project/ProjectCallbacks.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "project/document/RefFrame.h"
@@ -187,8 +194,22 @@ void TIoCadFile::StoreTextData(TIODataType* ARecord)
     case io_PageHeader1Data:
     case io_PageHeader2Data:
         // A placed symbol's free texts and data fields are the copies of its library type.
-        if (!symbolText || !FSymbol)
+        if (!symbolText)
             return;
+        if (!FSymbol) {
+            // The printed-circuit import gives a symbol file's texts to its last library type.
+            const int types = FDrawing ? FDrawing->LibTypes()->Count() : 0;
+            if (SymbolMode() && FOptions.AddConToCompName && types > 0) {
+                TFigurObject* last = FDrawing->LibTypes()->LibType(types - 1);
+                text->SetPosition(Offset3DPointCopy(text->Position(), false, IplSymbolOffset()));
+                if (!last->SymbolTexts())
+                    last->SetSymbolTexts(new TSymbolTexts(4));
+                last->SymbolTexts()->SetSymbText(type, text.release());
+            }
+            return;
+        }
+        if (kind == io_SymbolName && FSymbol->SymbolType1() == st_Signal)
+            RenameOldVariant(text.get());
         if (auto* name = dynamic_cast<TNameText*>(text.get()))
             name->SetOwnerType(FSymbol->SymbolObjectType());
         if (!FSymbol->SymbolTexts())
@@ -226,6 +247,39 @@ void TIoCadFile::StoreTextData(TIODataType* ARecord)
     }
 }
 
+void TIoCadFile::RenameOldVariant(TGdrText* AText)
+{
+    // Before 8.00 a signal's name could hold the character that now starts its variant. A blank
+    // version is not taken for an old one (foreign files have none).
+    TDefsObject* defs = Defs();
+    if (!defs || LoadedDrawingVersion.isEmpty() ||
+        CompareDecimalText(LoadedDrawingVersion, QStringLiteral("8.00")) >= 0)
+        return;
+    String name = AText->TheText();
+    const qsizetype at = name.indexOf(defs->VariantPreText());
+    if (at <= 0)
+        return;
+    const String old = name;
+    name[at] = u'_';
+    AText->SetTheText(name);
+    const String line = Format(GetLanguageText(2395), {old, name});
+    if (!FRenamedVariants.contains(line))
+        FRenamedVariants << line;
+}
+
+void TIoCadFile::ShowRenamedVariants()
+{
+    if (FRenamedVariants.isEmpty())
+        return;
+    TMemoWindowRequest request;
+    request.Caption = GetLanguageText(1326);
+    request.Width = 450;
+    request.Height = 200;
+    request.Lines = FRenamedVariants;
+    FRenamedVariants.clear();
+    ShowMemoWindow(request);
+}
+
 void TIoCadFile::StorePinTextData(TIODataType* ARecord)
 {
     const TIo_DataType kind = ARecord->io_DataType();
@@ -242,7 +296,9 @@ void TIoCadFile::StorePinTextData(TIODataType* ARecord)
         type = FLibType->SymbolType1();
         if (FLibType->HasConnections())
             pin = FLibType->Connections()->Last();
-    } else if (FOptions.AddConToCompName && FDrawing && !FSymbol) {
+    } else if (FOptions.AddConToCompName && FDrawing && !FSymbol &&
+               (IoMainState() == io_None || IoMainState() == io_PageData ||
+                IoMainState() == io_SchematicData)) {
         if (TGdrSymbol* owner = FDrawing->TextFindSymbol(true, tt_SymbolName, FLastCompName);
             owner && owner->HasConnections()) {
             type = owner->SymbolType1();
@@ -590,6 +646,22 @@ void TIoCadFile::LoadFontMap(const String& AKeyboard)
 {
     FFontConvert = std::make_unique<TFontConvert>(
         ProgramFolder() + QStringLiteral("KVNFONTMAP.DAT"), AKeyboard + QStringLiteral(".CHR"));
+}
+
+bool TIoCadFile::StartFontMap(const String& AHeaderLine)
+{
+    TDefsObject* defs = Defs();
+    const String keyboard =
+        IoLoadSymbolMode ? (defs ? defs->KeyBoard() : String()) : HeaderLineKeyboard(AHeaderLine);
+    try {
+        LoadFontMap(keyboard);
+    } catch (const EConvertError& E) {
+        // A damaged map ends the load naming it: no text is read through half a map.
+        LastFileError = ProgramFolder() + QStringLiteral("KVNFONTMAP.DAT: ") + E.Message();
+        SetIoDataError(IoExceptionError);
+        return false;
+    }
+    return true;
 }
 
 // --- Default text settings --------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
 #include "foundation/LogMessages.h"
 #include "model/Arcs.h"
 #include "model/DefTexts.h"
@@ -16,6 +17,10 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
+#include "model/Texts.h"
+#include "model/tests/ModelTestSettings.h"
+#include "platform/rtl/SysUtils.h"
+#include "project/ProjectCallbacks.h"
 #include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -802,6 +807,125 @@ TEST_F(DrawingRecordCasesTest, FontMapsConvertTextsOfSingleByteFiles)
     EXPECT_EQ(Page(*drawing)->Texts()->Items(0)->TheText(), QStringLiteral("Bx"));
     // Texts of another font keep their characters.
     EXPECT_EQ(Page(*drawing)->Texts()->Items(1)->TheText(), QStringLiteral("\u00C8y"));
+}
+
+// The load itself finds the map: a single-byte project converts its texts through the map of
+// the keyboard its header names; the same project written as Unicode keeps its characters.
+TEST_F(DrawingRecordCasesTest, SingleByteProjectsConvertTheirTextsAsTheyLoad)
+{
+    FDir.Write(QStringLiteral("KVNFONTMAP.DAT"), "[STANDARD.CHR]\r\n200=66\r\n");
+    auto drawing = PageProject();
+    drawing->SetStringCharSet(QStringLiteral("STANDARD"));
+    for (const auto& [value, font] : {std::pair{"\u00C8x", 0}, std::pair{"\u00C8y", 2}}) {
+        auto* text = new TGdrText(QString::fromUtf8(value), 0, 250, 0, to_LB, 0, {});
+        text->SetTextType(tt_FreeText);
+        text->SetFontNo(font);
+        Page(*drawing)->InsertText(text);
+    }
+    // Written as the old program wrote: version 4.00, one byte a character.
+    const QString path = FDir.File(QStringLiteral("old.pro"));
+    {
+        TKvnFile file;
+        ASSERT_EQ(file.CreateFile(path, 1252), kfOK);
+        FIo->SetSaveVersion(QStringLiteral("4.00"));
+        FIo->SetkvnFile(&file);
+        FIo->SetDrawing(drawing.get());
+        FIo->SetCurPage(Page(*drawing));
+        FIo->DecodeAndSaveData(FIo->GetIoDataType(io_SchematicData));
+        FIo->SetkvnFile(nullptr);
+        FIo->SetSaveVersion(QStringLiteral("V17.0"));
+        ASSERT_EQ(file.CloseFile(), kfOK);
+    }
+    Save(*drawing, QStringLiteral("new.pro"));
+    const QString folder = ProgramFolder();
+    SetProgramFolder(FDir.Path() + u'/');
+    const auto texts = [this](const QString& AName) {
+        auto loaded = NewDrawing();
+        TFigurObject* type = nullptr;
+        TDocPage* page = nullptr;
+        FIo->InitFileLoad();
+        EXPECT_TRUE(FIo->LoadADataFile(FDir.File(AName), loaded.get(), 0, true, false, nullptr,
+                                       type, page));
+        QStringList found;
+        const TTexts* list = Page(*loaded)->Texts();
+        for (int i = 0; list && i < list->Count(); ++i)
+            found << list->Items(i)->TheText();
+        return found;
+    };
+    EXPECT_EQ(texts(QStringLiteral("old.pro")), QStringList({"Bx", "\u00C8y"}));
+    EXPECT_EQ(texts(QStringLiteral("new.pro")), QStringList({"\u00C8x", "\u00C8y"}));
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+
+    // A damaged map ends the load naming it; the reader reads the next file as ever.
+    FDir.Write(QStringLiteral("KVNFONTMAP.DAT"), "[STANDARD.CHR]\r\nx=66\r\n");
+    auto damaged = NewDrawing();
+    TFigurObject* type = nullptr;
+    TDocPage* page = nullptr;
+    FIo->InitFileLoad();
+    EXPECT_FALSE(FIo->LoadADataFile(FDir.File(QStringLiteral("old.pro")), damaged.get(), 0, true,
+                                    false, nullptr, type, page));
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_TRUE(FMessages.first().contains(QLatin1String("KVNFONTMAP.DAT")))
+        << FMessages.first().toStdString();
+    EXPECT_EQ(texts(QStringLiteral("new.pro")), QStringList({"\u00C8x", "\u00C8y"}));
+    SetProgramFolder(folder);
+}
+
+// Signal names of files before 8.00 lose the variant character inside them; each renaming is
+// named once in the warning window the load shows at its end.
+TEST_F(DrawingRecordCasesTest, OldSignalNamesLoseTheVariantCharacter)
+{
+    // The character is the settings' (":").
+    modeltest::TTestSettings settings;
+    TMemoWindowRequest shown;
+    int windows = 0;
+    SetMemoWindowProc([&](TMemoWindowRequest& ARequest) {
+        shown = ARequest;
+        ++windows;
+        return true;
+    });
+    struct Case {
+        const char* Version;
+        QStringList Names;
+    };
+    const Case cases[] = {
+        {"7.50", {"L1_A", "L1_A", ":B", "K1:2"}},
+        {"8.00", {"L1:A", "L1:A", ":B", "K1:2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Version);
+        windows = 0;
+        auto drawing = PageProject();
+        TGdrLibType* signal = AddType(*drawing);
+        signal->SetSymbolType1(st_Signal);
+        TGdrLibType* other = drawing->LibTypes()->InsertLibType(
+            MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("R.SYM"), 1), false);
+        const std::pair<TGdrLibType*, const char*> placed[] = {
+            {signal, "L1:A"}, {signal, "L1:A"}, {signal, ":B"}, {other, "K1:2"}};
+        for (const auto& [type, name] : placed) {
+            auto* symbol = new TGdrSymbol(type, true, true);
+            symbol->SymbolTexts()->SetName(QLatin1String(name));
+            Page(*drawing)->InsertSymbol(symbol);
+        }
+        FIo->SetSaveVersion(QLatin1String(c.Version));
+        Save(*drawing, QStringLiteral("signals.pro"));
+        FIo->SetSaveVersion(QStringLiteral("V17.0"));
+        auto loaded = NewDrawing();
+        TFigurObject* type = nullptr;
+        TDocPage* page = nullptr;
+        FIo->InitFileLoad();
+        ASSERT_TRUE(FIo->LoadADataFile(FDir.File(QStringLiteral("signals.pro")), loaded.get(), 0,
+                                       true, false, nullptr, type, page));
+        QStringList names;
+        const TSymbols* symbols = Page(*loaded)->Symbols();
+        for (int i = 0; i < symbols->Count(); ++i)
+            names << symbols->Symbol(i)->SymbolTexts()->Name();
+        EXPECT_EQ(names, c.Names);
+        EXPECT_EQ(windows, c.Names.first() == QLatin1String("L1_A") ? 1 : 0);
+    }
+    EXPECT_EQ(shown.Caption, GetLanguageText(1326));
+    EXPECT_EQ(shown.Lines, QStringList({Format(GetLanguageText(2395), {"L1:A", "L1_A"})}));
+    SetMemoWindowProc(nullptr);
 }
 
 TEST_F(DrawingRecordCasesTest, ListPageSetupRoundTrip)

@@ -328,6 +328,14 @@ QByteArray DrawingFileTest::Save(TDrawing& ADrawing, const QString& AName)
     return FDir.Read(AName);
 }
 
+void AddTextRecord(QString& ADefinition, const QString& AKind, const QString& AStart)
+{
+    ADefinition.replace(QStringLiteral("[SaveFormat]"),
+                        QStringLiteral("%1 %2 \"\" \"\" \" \" \"\" \" \" NewLine\n"
+                                       ".TheText \"\" 1 1 N \"\"\n[SaveFormat]")
+                            .arg(AKind, AStart));
+}
+
 void DrawingFileTest::UseDefinition(const QStringList& ASingleCommands,
                                     const std::function<void(QString&)>& AEdit)
 {

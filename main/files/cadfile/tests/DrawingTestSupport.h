@@ -52,6 +52,10 @@ public:
     bool Collectable = true;
 };
 
+// A one-line record of kind AKind (".PadShape") with start code AStart and only a text field,
+// added to a definition's load format.
+void AddTextRecord(QString& ADefinition, const QString& AKind, const QString& AStart);
+
 class DrawingFileTest : public CadFileTest {
 protected:
     DrawingFileTest();

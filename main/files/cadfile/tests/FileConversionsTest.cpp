@@ -7,6 +7,7 @@
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -16,7 +17,9 @@
 #include "symbols/DataFields.h"
 #include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
+#include "symbols/NameText.h"
 #include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 
 using cadtest::DrawingFileTest;
 using cadtest::NewDrawing;
@@ -423,5 +426,52 @@ TEST_F(FileConversionsTest, OldTerminalTypesShareTheirLastShownPinName)
         };
         EXPECT_EQ(pinName(0), QString::fromUtf8(c.First));
         EXPECT_EQ(pinName(1), QString::fromUtf8(c.Second));
+    }
+}
+
+// Up to 1.20 a component's name carried its designation: the designation joins the project's
+// and the name keeps the component; a plain name takes its page's designation. Signals and
+// later files keep their names.
+TEST_F(FileConversionsTest, OldNamesGiveTheirDesignationsToTheProject)
+{
+    for (const char* version : {"1.20", "1.21"}) {
+        SCOPED_TRACE(version);
+        auto drawing = OldProject();
+        TDocPage* page = drawing->Pages()->Page(0);
+        page->ReplaceReferenceID(
+            std::unique_ptr<TObjectRefID>(drawing->ReferenceIDs()->MergeStringReferenceID(
+                TAspectArray<String>{String(), QStringLiteral("+P1"), String()}, page)));
+        TGdrLibType* type = drawing->LibTypes()->InsertLibType(
+            MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("K.SYM"), 1), false);
+        TGdrLibType* signal = drawing->LibTypes()->InsertLibType(
+            MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("S.SYM"), 1), false);
+        signal->SetSymbolType1(st_Signal);
+        const std::pair<TGdrLibType*, const char*> placed[] = {
+            {type, "=A1+B2-K1"}, {type, "K2"}, {signal, "=A1-L1"}};
+        for (const auto& [libType, name] : placed) {
+            auto* symbol = new TGdrSymbol(libType, true, true);
+            symbol->SymbolTexts()->SetName(QLatin1String(name));
+            page->InsertSymbol(symbol);
+        }
+        ConvertOldFileVersions(drawing.get(), QLatin1String(version), false);
+        const bool old = QLatin1String(version) == QLatin1String("1.20");
+        auto designation = [page](int AIndex) {
+            const auto* name = dynamic_cast<const TNameText*>(
+                page->Symbols()->Symbol(AIndex)->SymbolTexts()->NameText());
+            return name && name->ReferenceID() ? name->ReferenceID()->ToStringArray()
+                                               : TAspectArray<String>{};
+        };
+        const auto texts = page->Symbols()->Symbol(0)->SymbolTexts();
+        EXPECT_EQ(texts->Name(), old ? QStringLiteral("-K1") : QStringLiteral("=A1+B2-K1"));
+        EXPECT_EQ(designation(0),
+                  old ? (TAspectArray<String>{"=A1", "+B2", ""}) : TAspectArray<String>{});
+        EXPECT_EQ(designation(1),
+                  old ? (TAspectArray<String>{"", "+P1", ""}) : TAspectArray<String>{});
+        EXPECT_EQ(page->Symbols()->Symbol(2)->SymbolTexts()->Name(), QStringLiteral("=A1-L1"));
+        // The store holds the designations the names gave.
+        EXPECT_EQ(
+            drawing->ReferenceIDs()->List(asFunction)->TextFindReferenceID(QStringLiteral("=A1")) !=
+                nullptr,
+            old);
     }
 }

@@ -16,6 +16,7 @@
 #include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
 
+using cadtest::AddTextRecord;
 using cadtest::DrawingFileTest;
 using cadtest::NewDrawing;
 
@@ -235,4 +236,43 @@ TEST_F(SymbolUnpackTest, TypeFileLibraryTypesTakeTheirPinMarksAndPageTitles)
     ASSERT_NE(loaded->Titles(), nullptr);
     EXPECT_EQ(loaded->Titles()->Count(), 1);
     EXPECT_EQ(loaded->Title(), QStringLiteral("Relay"));
+}
+
+// A symbol-type file read in symbol mode takes its type from the keyword record, not from the
+// type field; other formats keep the field and ignore the keyword.
+TEST_F(SymbolUnpackTest, TypeFileKeywordsGiveTheSymbolType)
+{
+    UseDefinition({}, [](QString& AText) {
+        AddTextRecord(AText, QStringLiteral(".SymbolTypeCommand"), QStringLiteral(".Kind"));
+    });
+    std::unique_ptr<TGdrLibType> type(
+        MakeGeneratedLibType(*FDrawing->DefTexts(), QStringLiteral("T.SYM"), 1));
+    type->SetSymbolType1(st_Terminal);
+    String path = FDir.File(QStringLiteral("T.SYM"));
+    ASSERT_TRUE(FIo->SaveADataFile(path, FDrawing.get(), false, true, type.get(), FPage));
+    const QByteArray saved = FDir.Read(QStringLiteral("T.SYM"));
+    struct Case {
+        const char* Keyword;
+        Byte Format;
+        TSymbolType Expected;
+    };
+    const Case cases[] = {
+        {"relay", ff_Typ, st_Relay},
+        {" MasterRef", ff_Typ, st_MasterRef},
+        {"BOGUS", ff_Typ, st_Normal},
+        {"RELAY", ff_Symbol, st_Terminal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Keyword);
+        QByteArray file = saved;
+        file.insert(file.indexOf("\r\n") + 2, QByteArray(".Kind ") + c.Keyword + "\r\n");
+        FDir.Write(QStringLiteral("K.SYM"), file);
+        auto drawing = NewDrawing();
+        FIo->SetSymbolMode(true);
+        FIo->SetFileFormat(c.Format);
+        Load(*drawing, QStringLiteral("K.SYM"));
+        FIo->SetSymbolMode(false);
+        ASSERT_EQ(drawing->LibTypes()->Count(), 1);
+        EXPECT_EQ(drawing->LibTypes()->LibType(0)->SymbolType1(), c.Expected);
+    }
 }
