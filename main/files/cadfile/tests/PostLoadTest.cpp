@@ -277,7 +277,8 @@ TEST_F(PostLoadTest, JunctionDotsJoinTheLinesCrossingThem)
             drawing->Pages()->Page(p)->InsertLine(line);
         }
     QByteArray file = Save(*drawing, QStringLiteral("dots.pro"));
-    file.insert(file.indexOf(".EndPage"), ".Dot 10000 10000 0 0\r\n.Dot 15000 10000 0 7\r\n");
+    // The dots are read on the second page.
+    file.insert(file.lastIndexOf(".EndPage"), ".Dot 10000 10000 0 0\r\n.Dot 15000 10000 0 7\r\n");
     FDir.Write(QStringLiteral("dots.pro"), file);
     auto loaded = NewDrawing();
     TFigurObject* type = nullptr;
@@ -286,6 +287,6 @@ TEST_F(PostLoadTest, JunctionDotsJoinTheLinesCrossingThem)
                                    false, nullptr, type, page));
     ASSERT_EQ(loaded->Pages()->Count(), 2);
     // Both lines are cut at the dot; the dot on another layer joins nothing.
-    EXPECT_EQ(loaded->Pages()->Page(0)->Lines()->Count(), 4);
-    EXPECT_EQ(loaded->Pages()->Page(1)->Lines()->Count(), 2);
+    EXPECT_EQ(loaded->Pages()->Page(0)->Lines()->Count(), 2);
+    EXPECT_EQ(loaded->Pages()->Page(1)->Lines()->Count(), 4);
 }
