@@ -385,13 +385,24 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
                                TFigurObject*& ANewLibType, TDocPage*& ACurPage)
 {
     IoLoadSymbolMode = ALoadAsSymbol;
+    FNewLibType = nullptr;
     SetFileFormat(FDefinitionFormat ? *FDefinitionFormat : GetFileFormat(AFileName));
     if (!LoadFormatFound() && FileFormat() != ff_Dxf) {
         ReportError(NoLoadFormatFound);
         return false;
     }
     FDrawing = ADrawing;
-    FCurPage = ACurPage;
+    // A symbol read as a library type is read onto a page of its own: the caller's page stays
+    // as it is and comes back as it went in.
+    std::unique_ptr<TDocPage> tempPage;
+    if (ALoadAsSymbol && ALoadMode == 1 && ADrawing)
+        tempPage = NewTemporaryPage();
+    TDocPage* const callerPage = ACurPage;
+    const auto dropTempPage = qScopeGuard([&] {
+        if (tempPage && FCurPage == tempPage.get())
+            FCurPage = callerPage;
+    });
+    FCurPage = tempPage ? tempPage.get() : ACurPage;
     InitObjectData();
     IoLoadSymbolMode = ALoadAsSymbol;
     SetSymbolMode(ALoadAsSymbol);
@@ -427,8 +438,11 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
         } catch (const Exception& E) {
             ShowMessage(E.Message());
         }
+        if (ALoadAsSymbol)
+            result = FinishSymbolLoad(result, nullptr, AFileName, fileTime);
+        ANewLibType = ALoadAsSymbol ? FNewLibType : nullptr;
         ClearWorkData();
-        ACurPage = FCurPage;
+        ACurPage = tempPage ? callerPage : FCurPage;
         return result;
     }
     if (!shared) {
@@ -449,31 +463,21 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
     // the load still holds them.
     if (result && !shared)
         ProcessAfterLoad();
-    if (result) {
-        if (!ALoadAsSymbol && FDrawing)
-            FDrawing->SetFileTime(fileTime);
-        if (ALoadAsSymbol) {
-            TGdrLibType* type = shared ? shared : static_cast<TGdrLibType*>(FNewLibType);
-            if (type && !shared) {
-                type->SetFileTime(fileTime);
-                type->SetLibTypeName(GetFileNamePart(2, AFileName));
-            }
-            FNewLibType = type;
-        }
-    }
+    if (result && !ALoadAsSymbol && FDrawing)
+        FDrawing->SetFileTime(fileTime);
+    if (ALoadAsSymbol)
+        result = FinishSymbolLoad(result, shared, AFileName, fileTime);
     ReportError(ErrorMessage());
     ReportIoDataError(IoDataError(), AFileName, LastFileError);
     SetLayNames(nullptr);
     SetDocLayNames(nullptr);
     FLoadLayNames.reset();
     ANewLibType = FNewLibType;
-    ACurPage = FCurPage;
+    ACurPage = tempPage ? callerPage : FCurPage;
     ShowLoadWarnings();
     ClearWorkData();
     SetXYZCodes(0, true);
     SetAbortLoading(false);
-    if (ALoadAsSymbol && !ANewLibType)
-        return false;
     return result;
 }
 
