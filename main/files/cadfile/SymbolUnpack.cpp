@@ -29,7 +29,9 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -337,13 +339,21 @@ bool TIoCadFile::UnPackSymbolOntoPage()
 
 void TIoCadFile::RemoveWhatTheLoadAdded()
 {
+    TLibTypes* types = FDrawing ? FDrawing->LibTypes() : nullptr;
+    // A type frees itself with its last placed symbol: the types the project held before keep
+    // a hold while the symbols the load added go, so none of them goes along.
+    std::vector<TGdrLibType*> held;
+    for (int i = 0; types && i < std::min(FCountsBeforeLoad.LibTypes, types->Count()); ++i) {
+        held.push_back(types->LibType(i));
+        held.back()->AddRefCount();
+    }
+    DropOpenSymbol();
     // The placed symbols and library types the load added go again, the last first.
     if (FCurPage)
         FreeFrom(FCurPage->Symbols(), FCountsBeforeLoad.Symbols);
-    if (!FDrawing)
-        return;
-    TLibTypes* types = FDrawing->LibTypes();
-    while (types->Count() > FCountsBeforeLoad.LibTypes) {
+    for (TGdrLibType* type : held)
+        type->ReleaseRefCount(false);
+    while (types && types->Count() > FCountsBeforeLoad.LibTypes) {
         TGdrLibType* added = types->LibType(types->Count() - 1);
         types->Extract(added);
         if (added->RefCount() == 0)
