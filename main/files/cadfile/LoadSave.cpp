@@ -386,6 +386,7 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
 {
     IoLoadSymbolMode = ALoadAsSymbol;
     FNewLibType = nullptr;
+    LibTypeShared = false;
     SetFileFormat(FDefinitionFormat ? *FDefinitionFormat : GetFileFormat(AFileName));
     if (!LoadFormatFound() && FileFormat() != ff_Dxf) {
         ReportError(NoLoadFormatFound);
@@ -398,7 +399,14 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
     if (ALoadAsSymbol && ALoadMode == 1 && ADrawing)
         tempPage = NewTemporaryPage();
     TDocPage* const callerPage = ACurPage;
-    const auto dropTempPage = qScopeGuard([&] {
+    // Set once the counts before the load are noted, until the symbol load is finished: a load
+    // that raises meanwhile leaves nothing it added either.
+    bool symbolOpen = false;
+    const auto leave = qScopeGuard([&] {
+        if (symbolOpen) {
+            CleanCurPage(FCurPage);
+            RemoveWhatTheLoadAdded();
+        }
         if (tempPage && FCurPage == tempPage.get())
             FCurPage = callerPage;
     });
@@ -419,6 +427,7 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
     SetLoadFileName(AFileName);
     LoadedFileName = AFileName;
     NoteCountsBeforeLoad();
+    symbolOpen = ALoadAsSymbol;
 
     const bool cache = ALoadAsSymbol && UseSymbolCache && Services().SymbolCache;
     Integer fileTime = FileAge(AFileName);
@@ -440,6 +449,7 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
         }
         if (ALoadAsSymbol)
             result = FinishSymbolLoad(result, nullptr, AFileName, fileTime);
+        symbolOpen = false;
         ANewLibType = ALoadAsSymbol ? FNewLibType : nullptr;
         ClearWorkData();
         ACurPage = tempPage ? callerPage : FCurPage;
@@ -467,6 +477,7 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
         FDrawing->SetFileTime(fileTime);
     if (ALoadAsSymbol)
         result = FinishSymbolLoad(result, shared, AFileName, fileTime);
+    symbolOpen = false;
     ReportError(ErrorMessage());
     ReportIoDataError(IoDataError(), AFileName, LastFileError);
     SetLayNames(nullptr);

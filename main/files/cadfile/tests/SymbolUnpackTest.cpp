@@ -3,16 +3,14 @@
 #include "files/cadfile/CadFileServices.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
-#include "model/tests/ModelTestSettings.h"
-#include "platform/rtl/Streams.h"
-#include "symbols/SymbolList.h"
-
 #include "model/DefTexts.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
+#include "model/tests/ModelTestSettings.h"
+#include "platform/rtl/Streams.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -22,6 +20,9 @@
 #include "symbols/DataFields.h"
 #include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
+#include "symbols/SymbolList.h"
+
+#include <stdexcept>
 
 using cadtest::DrawingFileTest;
 using cadtest::NewDrawing;
@@ -464,7 +465,7 @@ TEST_F(SymbolLoadTest, AFailedSymbolLoadLeavesTheProjectAsItWas)
 
 // Loads that do not unpack records of their own: a type the project holds comes back shared in
 // the local-load mode, the file not read; a drawing import hands its objects over on a page of
-// the load's own, and they become the library type.
+// the load's own, and they become the library type; one that raises leaves nothing.
 TEST_F(SymbolLoadTest, SharedTypesAndImportedDrawings)
 {
     auto* held = new TGdrLibType(QStringLiteral("Gone.SYM"));
@@ -497,6 +498,19 @@ TEST_F(SymbolLoadTest, SharedTypesAndImportedDrawings)
     ASSERT_EQ(PageCount(type->Lines()), 1);
     EXPECT_EQ(type->Lines()->Line(0)->Point(0)->Position().X, 0);
     EXPECT_EQ(type->Lines()->Line(0)->Point(1)->Position().X, 5000);
+    EXPECT_EQ(PageCount(FPage->Lines()), 1);
+    EXPECT_EQ(FDrawing->LibTypes()->Count(), 2);
+
+    // An import that raises after it placed objects and added a type onto the page it was given
+    // leaves neither.
+    services.ImportDwgDxf = [&](const String&, TDrawing* ADrawing, TDocPage* APage, bool,
+                                TObject*) -> bool {
+        APage->InsertLine(Line({40000, 20000}, {45000, 20000}));
+        ADrawing->LibTypes()->InsertLibType(new TGdrLibType(QStringLiteral("Block.SYM")), false);
+        throw std::runtime_error("import failed");
+    };
+    SetCadFileServices(services);
+    EXPECT_THROW(LoadSymbol(FDir.File("Plan.DXF"), 0, type), std::runtime_error);
     EXPECT_EQ(PageCount(FPage->Lines()), 1);
     EXPECT_EQ(FDrawing->LibTypes()->Count(), 2);
 }
