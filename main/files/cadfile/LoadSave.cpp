@@ -437,6 +437,10 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
     if (ALoadAsSymbol && FDrawing && (ALoadMode == 1 || LoadLocal)) {
         SetAName(GetFileNamePart(2, AFileName));
         shared = FDrawing->LibTypes()->FindType(AName(), LoadLocal ? 0 : fileTime, false, false);
+        // Through the cache the file has no time of its own: a type found is shared only when
+        // it is of the file's time in the folder.
+        if (shared && cache && !LoadLocal)
+            shared = FDrawing->LibTypes()->FindType(AName(), FileAge(AFileName), false, false);
         LibTypeShared = shared != nullptr;
     }
     bool result = false;

@@ -482,6 +482,29 @@ TEST_F(SymbolLoadTest, SharedTypesAndImportedDrawings)
     EXPECT_EQ(FDrawing->LibTypes()->Count(), 2);
     FIo->LoadLocal = false;
 
+    // Through the cache a held type of another time than the file's is not shared: the file is
+    // read.
+    auto* stale = new TGdrLibType(QStringLiteral("Cached.SYM"));
+    stale->SetFileTime(12345);
+    FDrawing->LibTypes()->InsertLibType(stale, false);
+    FDir.Write("Cached.SYM", Lines(RelayFile()));
+    TCadFileServices cache;
+    cache.SymbolCache = [](TStream* AStream, const String&) {
+        const QByteArray bytes = Lines(RelayFile());
+        AStream->Write(bytes.constData(), int(bytes.size()));
+        return true;
+    };
+    SetCadFileServices(cache);
+    FIo->UseSymbolCache = true;
+    ASSERT_TRUE(LoadSymbol(FDir.File("Cached.SYM"), 1, type));
+    FIo->UseSymbolCache = false;
+    EXPECT_FALSE(FIo->LibTypeShared);
+    ASSERT_NE(type, nullptr);
+    EXPECT_NE(type.get(), stale);
+    EXPECT_EQ(FDrawing->LibTypes()->Count(), 3);
+    FDrawing->LibTypes()->Extract(stale);
+    delete stale;
+
     FDir.Write("Plan.DXF", "0\r\nEOF\r\n");
     TDocPage* importedOnto = nullptr;
     TCadFileServices services;
