@@ -20,6 +20,7 @@
 class TArc;
 class TBasePageRef;
 class TConnection;
+class TConnections;
 class TDataField;
 class TDataFields;
 class TDocPage;
@@ -30,6 +31,7 @@ class TGdrLibType;
 class TGdrLine;
 class TGdrSymbol;
 class TGdrText;
+class TJoinPoint;
 class TLineTexts;
 class TObjectRefID;
 class TPinTexts;
@@ -522,6 +524,12 @@ protected:
     void StoreIplShapes(TIODataType* ARecord);
     void NewTextPage();
     void RemoveWhatTheLoadAdded();
+    // The join groups hold their members without owning them: what the load frees leaves its
+    // group first. The group keeps its place, since the file's join indexes name groups by
+    // their position.
+    static void LeaveJoin(TJoinPoint* APoint);
+    static void LeaveJoins(const TGdrLine* ALine);
+    static void LeaveJoins(const TConnections* APins);
 
     // Contact-reference setup, page reference frame, database data (SetupRecords.cpp).
     void RegisterSetupRecords();

@@ -210,6 +210,12 @@ void TIoCadFile::CleanCurPage(TDocPage* APage)
     if (!APage)
         return;
     const TObjectCounts& before = FCountsBeforeLoad;
+    const TLines* lines = APage->Lines();
+    for (int i = before.Lines; lines && i < lines->Count(); ++i)
+        LeaveJoins(lines->Line(i));
+    const TConnections* pins = APage->Connections();
+    for (int i = before.Connections; pins && i < pins->Count(); ++i)
+        LeaveJoin(pins->GetItem(i));
     CutBackTo(APage->Texts(), before.Texts);
     CutBackTo(APage->DataFields(), before.DataFields);
     CutBackTo(APage->Lines(), before.Lines);

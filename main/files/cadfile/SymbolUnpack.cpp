@@ -349,8 +349,11 @@ void TIoCadFile::RemoveWhatTheLoadAdded()
     }
     DropOpenSymbol();
     // The placed symbols and library types the load added go again, the last first.
-    if (FCurPage)
+    if (const TSymbols* symbols = FCurPage ? FCurPage->Symbols() : nullptr) {
+        for (int i = FCountsBeforeLoad.Symbols; i < symbols->Count(); ++i)
+            LeaveJoins(symbols->Symbol(i)->Connections());
         FreeFrom(FCurPage->Symbols(), FCountsBeforeLoad.Symbols);
+    }
     for (TGdrLibType* type : held)
         type->ReleaseRefCount(false);
     while (types && types->Count() > FCountsBeforeLoad.LibTypes) {
