@@ -1,7 +1,8 @@
 // Fuzzing of the loader of the program's own files on data/SYM.DEF: the bytes of an input are
-// a project file (plain, or a zip archive) or, with bit 0 of the first byte, a symbol file;
-// bit 1 loads pages 2 and 5 alone. A project that loads is saved, loaded and saved again: the
-// two saves must be the same bytes (a project is stable after one load).
+// a project file (plain, or a zip archive) or, with bit 0 of the first byte, a symbol file,
+// loaded as a library type or, with bit 2, laid out on a page; bit 1 loads pages 2 and 5 alone.
+// A project that loads is saved, loaded and saved again: the two saves must be the same bytes
+// (a project is stable after one load). A symbol load leaves no library type in the project.
 
 #include "files/IoUserInterface.h"
 #include "files/KvnFiles.h"
@@ -49,13 +50,39 @@ QByteArray ReadFile(const QString& AName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool Load(const QString& AName, TDrawing& ADrawing, bool ASymbol, TFigurObject*& AType)
+bool Load(const QString& AName, TDrawing& ADrawing, bool ASymbol, TFigurObject*& AType,
+          int AMode = 0, TDocPage* APage = nullptr)
 {
     bool paint = false;
-    TDocPage* page = nullptr;
     AType = nullptr;
-    return Reader->LoadDataFile(AName, &ADrawing, true, 2500, paint, 0, !ASymbol, ASymbol, nullptr,
-                                AType, page);
+    return Reader->LoadDataFile(AName, &ADrawing, true, 2500, paint, AMode, !ASymbol, ASymbol,
+                                nullptr, AType, APage);
+}
+
+// A symbol as a library type (the result is the caller's) or laid out on a page of the project.
+void LoadSymbol(const QString& AName, bool AOnPage)
+{
+    auto drawing = NewDrawing();
+    TDocPage* page = nullptr;
+    if (AOnPage) {
+        page = new TDocPage(QStringLiteral("1"), QStringLiteral("A3"), pt_Schematic, 1.0, 0, 2500,
+                            0, 0, nullptr);
+        drawing->AddPage(page);
+        drawing->SetPageIndex(1);
+    }
+    TFigurObject* type = nullptr;
+    const bool loaded = Load(AName, *drawing, true, type, AOnPage ? 0 : 1, page);
+    const std::unique_ptr<TFigurObject> owned(Reader->LibTypeShared ? nullptr : type);
+    if (drawing->LibTypes()->Count() != 0) {
+        fprintf(stderr, "the symbol load left %d library types in the project\n",
+                drawing->LibTypes()->Count());
+        std::abort();
+    }
+    if (AOnPage ? type != nullptr : loaded != (type != nullptr)) {
+        fprintf(stderr, "symbol load %s with%s a library type\n", loaded ? "true" : "false",
+                type ? "" : "out");
+        std::abort();
+    }
 }
 
 QByteArray Save(TDrawing& ADrawing, const QString& AName)
@@ -112,11 +139,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
     Reader->SetLoadPageNumbers(AData[0] & 2 ? QStringLiteral("[2][5]") : QStringLiteral("#0#"));
     const QString input = Folder->filePath(symbol ? "input.SYM" : "input.PRO");
     WriteFile(input, AData + 1, ASize - 1);
+    if (symbol) {
+        LoadSymbol(input, AData[0] & 4);
+        Reader->SetLoadPageNumbers(QStringLiteral("#0#"));
+        return 0;
+    }
     auto drawing = NewDrawing();
     TFigurObject* type = nullptr;
-    const bool loaded = Load(input, *drawing, symbol, type);
+    const bool loaded = Load(input, *drawing, false, type);
     Reader->SetLoadPageNumbers(QStringLiteral("#0#"));
-    if (symbol || !loaded || drawing->Pages()->Count() == 0)
+    if (!loaded || drawing->Pages()->Count() == 0)
         return 0;
     const QString first = Folder->filePath("first.PRO");
     const QByteArray saved = Save(*drawing, first);

@@ -7,7 +7,9 @@
 #include "foundation/TextUtils.h"
 #include "model/Arcs.h"
 #include "model/FigurObject.h"
+#include "model/Joins.h"
 #include "model/Line.h"
+#include "symbols/Connections.h"
 #include "symbols/Symbol.h"
 
 #include <cstdint>
@@ -130,6 +132,7 @@ void TIoCadFile::ClearWorkData()
     FXYZCode = 0;
     FXYZTempCode = 0;
     IoLoadSymbolMode = false;
+    LeaveJoins(FLine);
     delete std::exchange(FLine, nullptr);
     DropOpenSymbol();
     FContactMirrorList.clear();
@@ -150,6 +153,26 @@ void TIoCadFile::ClearWorkData()
     FLibType = nullptr;
     FSavePage = nullptr;
     FSaveLibType = nullptr;
+}
+
+void TIoCadFile::LeaveJoin(TJoinPoint* APoint)
+{
+    if (TJoin* join = APoint ? APoint->JointTo() : nullptr) {
+        join->Remove(APoint);
+        APoint->SetJointTo(nullptr);
+    }
+}
+
+void TIoCadFile::LeaveJoins(const TGdrLine* ALine)
+{
+    for (int i = 0; ALine && i < ALine->Count(); ++i)
+        LeaveJoin(ALine->Point(i));
+}
+
+void TIoCadFile::LeaveJoins(const TConnections* APins)
+{
+    for (int i = 0; APins && i < APins->Count(); ++i)
+        LeaveJoin(APins->GetItem(i));
 }
 
 void TIoCadFile::MainStateChanged()

@@ -20,6 +20,7 @@
 class TArc;
 class TBasePageRef;
 class TConnection;
+class TConnections;
 class TDataField;
 class TDataFields;
 class TDocPage;
@@ -30,6 +31,7 @@ class TGdrLibType;
 class TGdrLine;
 class TGdrSymbol;
 class TGdrText;
+class TJoinPoint;
 class TLineTexts;
 class TObjectRefID;
 class TPinTexts;
@@ -174,6 +176,18 @@ public:
     // fill.
     void InitReadTextFileData();
     void ReadTextFile(const String& ALine);
+    // A symbol file read to its end: in load mode 1 AResult is the library type it gives (the
+    // caller owns it), else its objects are laid out on the current page; true when that came
+    // about. The placed symbols and library types the load added never stay; when the
+    // unpacking fails the objects it added to the page go as well.
+    bool UnPackData(const String& AFileName, TGdrLibType*& AResult);
+    // The end of a symbol load that read the file (ARead) or found the type shared: the result
+    // type (FNewLibType) and whether the load gives one (or, in other modes, laid it out).
+    // Nothing a failed load added stays.
+    bool FinishSymbolLoad(bool ARead, TGdrLibType* AShared, const String& AFileName,
+                          Integer AFileTime);
+    // The page a symbol loaded as a library type is read onto (load mode 1).
+    std::unique_ptr<TDocPage> NewTemporaryPage() const;
     // A symbol file read as a library type (load mode 1): the objects the load put on the page
     // become a library type (their lower left corner at 0, 0) and leave the page, or else the
     // library type the load added is taken out of the project; the caller owns the result.
@@ -181,8 +195,11 @@ public:
     TGdrLibType* UnPackSymbolAsLibType(const String& AFileName);
     // A symbol file laid out on the current page (any other load mode): the page fitted to a
     // paper, its origin in the middle of the sheet, placed symbols laid out as their types'
-    // objects, else the library types the load added laid out at the origin.
-    void UnPackSymbolOntoPage();
+    // objects, else the library types the load added laid out at the origin. False without a
+    // page to lay out on.
+    bool UnPackSymbolOntoPage();
+    // The placed symbols the load added, laid out on APage as their types' objects.
+    void ExplodeLoadedSymbols(TDocPage* APage);
     // The definition's fitting of loaded objects ("SymbolScale", "LowYToSnap",
     // "SymbTextRelLeft"/"SymbTextRelRight"): on the page APage when given, else on the library
     // type AFigure, whose box is computed again.
@@ -519,6 +536,12 @@ protected:
     void StoreIplShapes(TIODataType* ARecord);
     void NewTextPage();
     void RemoveWhatTheLoadAdded();
+    // The join groups hold their members without owning them: what the load frees leaves its
+    // group first. The group keeps its place, since the file's join indexes name groups by
+    // their position.
+    static void LeaveJoin(TJoinPoint* APoint);
+    static void LeaveJoins(const TGdrLine* ALine);
+    static void LeaveJoins(const TConnections* APins);
 
     // Contact-reference setup, page reference frame, database data (SetupRecords.cpp).
     void RegisterSetupRecords();

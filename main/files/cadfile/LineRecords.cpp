@@ -15,6 +15,8 @@
 #include "project/document/Drawing.h"
 #include "project/document/RefFrame.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // The box and fill styles keep their distance and bits 16 and 32 in files before 4.10.
@@ -87,6 +89,7 @@ void TIoCadFile::InitLineData(TIODataType* ARecord)
         line->LStatus &= ~(gl_Extended | gl_Open);
         line->SetDistance(0);
     }
+    LeaveJoins(FLine);
     delete FLine;
     FLine = line.release();
 }
@@ -94,6 +97,8 @@ void TIoCadFile::InitLineData(TIODataType* ARecord)
 void TIoCadFile::InsertWorkLine(bool ARemoveZeroVectors)
 {
     std::unique_ptr<TGdrLine> line(std::exchange(FLine, nullptr));
+    // A line that goes no further is freed: its points leave their groups.
+    auto dropped = qScopeGuard([&] { LeaveJoins(line.get()); });
     if (ARemoveZeroVectors)
         line->RemoveZeroVectors();
     if (line->Count() < 2)
@@ -117,6 +122,7 @@ void TIoCadFile::StoreLineData(TIODataType* ARecord)
 {
     InitLineData(ARecord);
     if (SkipData()) {
+        LeaveJoins(FLine);
         delete std::exchange(FLine, nullptr);
         return;
     }
@@ -150,6 +156,7 @@ void TIoCadFile::StorePolyLineData(TIODataType* ARecord)
     if (!FLine)
         return;
     if (SkipData()) {
+        LeaveJoins(FLine);
         delete std::exchange(FLine, nullptr);
         return;
     }

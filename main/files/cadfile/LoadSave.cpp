@@ -211,6 +211,12 @@ void TIoCadFile::CleanCurPage(TDocPage* APage)
     if (!APage)
         return;
     const TObjectCounts& before = FCountsBeforeLoad;
+    const TLines* lines = APage->Lines();
+    for (int i = before.Lines; lines && i < lines->Count(); ++i)
+        LeaveJoins(lines->Line(i));
+    const TConnections* pins = APage->Connections();
+    for (int i = before.Connections; pins && i < pins->Count(); ++i)
+        LeaveJoin(pins->GetItem(i));
     CutBackTo(APage->Texts(), before.Texts);
     CutBackTo(APage->DataFields(), before.DataFields);
     CutBackTo(APage->Lines(), before.Lines);
@@ -396,13 +402,32 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
                                TFigurObject*& ANewLibType, TDocPage*& ACurPage)
 {
     IoLoadSymbolMode = ALoadAsSymbol;
+    FNewLibType = nullptr;
+    LibTypeShared = false;
     SetFileFormat(FDefinitionFormat ? *FDefinitionFormat : GetFileFormat(AFileName));
     if (!LoadFormatFound() && FileFormat() != ff_Dxf) {
         ReportError(NoLoadFormatFound);
         return false;
     }
     FDrawing = ADrawing;
-    FCurPage = ACurPage;
+    // A symbol read as a library type is read onto a page of its own: the caller's page stays
+    // as it is and comes back as it went in.
+    std::unique_ptr<TDocPage> tempPage;
+    if (ALoadAsSymbol && ALoadMode == 1 && ADrawing)
+        tempPage = NewTemporaryPage();
+    TDocPage* const callerPage = ACurPage;
+    // Set once the counts before the load are noted, until the symbol load is finished: a load
+    // that raises meanwhile leaves nothing it added either.
+    bool symbolOpen = false;
+    const auto leave = qScopeGuard([&] {
+        if (symbolOpen) {
+            CleanCurPage(FCurPage);
+            RemoveWhatTheLoadAdded();
+        }
+        if (tempPage && FCurPage == tempPage.get())
+            FCurPage = callerPage;
+    });
+    FCurPage = tempPage ? tempPage.get() : ACurPage;
     InitObjectData();
     IoLoadSymbolMode = ALoadAsSymbol;
     SetSymbolMode(ALoadAsSymbol);
@@ -419,6 +444,7 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
     SetLoadFileName(AFileName);
     LoadedFileName = AFileName;
     NoteCountsBeforeLoad();
+    symbolOpen = ALoadAsSymbol;
 
     const bool cache = ALoadAsSymbol && UseSymbolCache && Services().SymbolCache;
     Integer fileTime = FileAge(AFileName);
@@ -428,6 +454,10 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
     if (ALoadAsSymbol && FDrawing && (ALoadMode == 1 || LoadLocal)) {
         SetAName(GetFileNamePart(2, AFileName));
         shared = FDrawing->LibTypes()->FindType(AName(), LoadLocal ? 0 : fileTime, false, false);
+        // Through the cache the file has no time of its own: a type found is shared only when
+        // it is of the file's time in the folder.
+        if (shared && cache && !LoadLocal)
+            shared = FDrawing->LibTypes()->FindType(AName(), FileAge(AFileName), false, false);
         LibTypeShared = shared != nullptr;
     }
     bool result = false;
@@ -438,8 +468,12 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
         } catch (const Exception& E) {
             ShowMessage(E.Message());
         }
+        if (ALoadAsSymbol)
+            result = FinishSymbolLoad(result, nullptr, AFileName, fileTime);
+        symbolOpen = false;
+        ANewLibType = ALoadAsSymbol ? FNewLibType : nullptr;
         ClearWorkData();
-        ACurPage = FCurPage;
+        ACurPage = tempPage ? callerPage : FCurPage;
         return result;
     }
     if (!shared) {
@@ -460,31 +494,22 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
     // the load still holds them.
     if (result && !shared)
         ProcessAfterLoad();
-    if (result) {
-        if (!ALoadAsSymbol && FDrawing)
-            FDrawing->SetFileTime(fileTime);
-        if (ALoadAsSymbol) {
-            TGdrLibType* type = shared ? shared : static_cast<TGdrLibType*>(FNewLibType);
-            if (type && !shared) {
-                type->SetFileTime(fileTime);
-                type->SetLibTypeName(GetFileNamePart(2, AFileName));
-            }
-            FNewLibType = type;
-        }
-    }
+    if (result && !ALoadAsSymbol && FDrawing)
+        FDrawing->SetFileTime(fileTime);
+    if (ALoadAsSymbol)
+        result = FinishSymbolLoad(result, shared, AFileName, fileTime);
+    symbolOpen = false;
     ReportError(ErrorMessage());
     ReportIoDataError(IoDataError(), AFileName, LastFileError);
     SetLayNames(nullptr);
     SetDocLayNames(nullptr);
     FLoadLayNames.reset();
     ANewLibType = FNewLibType;
-    ACurPage = FCurPage;
+    ACurPage = tempPage ? callerPage : FCurPage;
     ShowLoadWarnings();
     ClearWorkData();
     SetXYZCodes(0, true);
     SetAbortLoading(false);
-    if (ALoadAsSymbol && !ANewLibType)
-        return false;
     return result;
 }
 

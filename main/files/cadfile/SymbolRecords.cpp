@@ -136,6 +136,7 @@ void TIoCadFile::DropOpenSymbol()
     TGdrLibType* type = FSymbol->LibType();
     if (type)
         type->AddRefCount();
+    LeaveJoins(FSymbol->Connections());
     delete std::exchange(FSymbol, nullptr);
     if (type)
         type->ReleaseRefCount(false);
@@ -213,6 +214,8 @@ void TIoCadFile::StoreSymbolData(TIODataType* ARecord)
                       defs ? (header == 1 ? defs->PageHeaders1() : defs->PageHeaders2()) : nullptr);
     // The header held before (the page's default) goes.
     std::unique_ptr<TGdrSymbol> replaced = FCurPage->SetPageHeaders(header, symbol);
+    if (replaced)
+        LeaveJoins(replaced->Connections());
 }
 
 void TIoCadFile::StoreConnectPointData(TIODataType* ARecord)

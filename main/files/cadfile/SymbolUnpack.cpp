@@ -6,6 +6,7 @@
 #include "files/cadfile/FileConversions.h"
 #include "files/cadfile/SymbolPages.h"
 #include "foundation/DefsObject.h"
+#include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/TextUtils.h"
 #include "model/Arcs.h"
@@ -26,8 +27,11 @@
 #include "symbols/SymbolList.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -128,6 +132,75 @@ TGdrLibType* TIoCadFile::CopyPageDataToALibType(const TDocPage* APage, const Str
     return type.release();
 }
 
+bool TIoCadFile::UnPackData(const String& AFileName, TGdrLibType*& AResult)
+{
+    AResult = nullptr;
+    // However the unpacking ends, the placed symbols and library types the load added do not
+    // stay; one that fails takes the objects it added to the page along.
+    bool done = false;
+    const auto cleanUp = qScopeGuard([&] {
+        if (!done)
+            CleanCurPage(FCurPage);
+        RemoveWhatTheLoadAdded();
+    });
+    if (LoadMode == 1) {
+        AResult = UnPackSymbolAsLibType(AFileName);
+        done = AResult != nullptr;
+    } else {
+        done = UnPackSymbolOntoPage();
+    }
+    return done;
+}
+
+bool TIoCadFile::FinishSymbolLoad(bool ARead, TGdrLibType* AShared, const String& AFileName,
+                                  Integer AFileTime)
+{
+    FNewLibType = AShared;
+    if (AShared)
+        return ARead;
+    if (!ARead) {
+        // A symbol that failed leaves nothing behind: not its types, not its objects.
+        CleanCurPage(FCurPage);
+        RemoveWhatTheLoadAdded();
+        return false;
+    }
+    TGdrLibType* type = nullptr;
+    const bool unpacked = UnPackData(AFileName, type);
+    if (type) {
+        type->SetFileTime(AFileTime);
+        type->SetLibTypeName(GetFileNamePart(2, AFileName));
+    }
+    FNewLibType = type;
+    return unpacked;
+}
+
+std::unique_ptr<TDocPage> TIoCadFile::NewTemporaryPage() const
+{
+    TDefsObject* defs = Defs();
+    const int questions =
+        FDrawing && FDrawing->LocalAskData() ? FDrawing->LocalAskData()->Count() : 0;
+    return std::make_unique<TDocPage>(
+        QStringLiteral("Temp"), defs ? defs->PageSizeName() : QStringLiteral("A3"),
+        defs ? defs->PageType() : TDocPageType(0), 1.0, defs ? defs->TextCorner() : 0,
+        defs ? defs->Grid() : 5000, defs ? defs->ISOAngle() : 300, questions, nullptr);
+}
+
+void TIoCadFile::ExplodeLoadedSymbols(TDocPage* APage)
+{
+    const TSymbols* symbols = APage->Symbols();
+    // Placed symbols are laid out as their types' objects, turned as they stand.
+    for (int i = FCountsBeforeLoad.Symbols; symbols && i < symbols->Count(); ++i) {
+        const TGdrSymbol* symbol = symbols->Symbol(i);
+        if (!symbol->LibType())
+            continue;
+        std::unique_ptr<TGdrLibType> turned(symbol->LibType()->Copy());
+        turned->Rotate(symbol->Direction(), {0, 0, 0}, false);
+        T3DLongPoint at = symbol->Position();
+        CenterFigureOnPage(APage, turned.get(), SymbolMode() ? -1 : symbol->Lay(), Snap, false,
+                           false, false, 1.0, at);
+    }
+}
+
 TGdrLibType* TIoCadFile::UnPackSymbolAsLibType(const String& AFileName)
 {
     if (!FDrawing || !FCurPage)
@@ -135,6 +208,7 @@ TGdrLibType* TIoCadFile::UnPackSymbolAsLibType(const String& AFileName)
     std::unique_ptr<TGdrLibType> result;
     TLibTypes* types = FDrawing->LibTypes();
     if (PageObjectsLoaded(FCurPage)) {
+        ExplodeLoadedSymbols(FCurPage);
         result.reset(CopyPageDataToALibType(FCurPage, QFileInfo(AFileName).fileName()));
         CleanCurPage(FCurPage);
     } else if (types->Count() > FCountsBeforeLoad.LibTypes) {
@@ -215,10 +289,10 @@ void TIoCadFile::FitLoadedObjects(TFigurObject& AFigure, TDocPage* APage)
         static_cast<TGdrLibType&>(AFigure).CalculateSymbolRect();
 }
 
-void TIoCadFile::UnPackSymbolOntoPage()
+bool TIoCadFile::UnPackSymbolOntoPage()
 {
     if (!FDrawing || !FCurPage)
-        return;
+        return false;
     TDocPage* page = FCurPage;
     TLibTypes* types = FDrawing->LibTypes();
     const int addedTypes = types->Count() - FCountsBeforeLoad.LibTypes;
@@ -237,17 +311,7 @@ void TIoCadFile::UnPackSymbolOntoPage()
     origin = {RoundToSnap(origin.X, Snap), RoundToSnap(origin.Y, Snap), 0};
     const TSymbols* symbols = page->Symbols();
     if (symbols && symbols->Count() > FCountsBeforeLoad.Symbols) {
-        // Placed symbols are laid out as their types' objects, turned as they stand.
-        for (int i = FCountsBeforeLoad.Symbols; i < symbols->Count(); ++i) {
-            const TGdrSymbol* symbol = symbols->Symbol(i);
-            if (!symbol->LibType())
-                continue;
-            std::unique_ptr<TGdrLibType> turned(symbol->LibType()->Copy());
-            turned->Rotate(symbol->Direction(), {0, 0, 0}, false);
-            T3DLongPoint at = symbol->Position();
-            CenterFigureOnPage(page, turned.get(), SymbolMode() ? -1 : symbol->Lay(), Snap, false,
-                               false, false, 1.0, at);
-        }
+        ExplodeLoadedSymbols(page);
     } else {
         if (addedTypes > 0 && SymbolMode()) {
             TLongRect box = types->LibType(types->Count() - 1)->SymbolBox;
@@ -270,14 +334,29 @@ void TIoCadFile::UnPackSymbolOntoPage()
     }
     page->SetOrigo(origin);
     RemoveWhatTheLoadAdded();
+    return true;
 }
 
 void TIoCadFile::RemoveWhatTheLoadAdded()
 {
+    TLibTypes* types = FDrawing ? FDrawing->LibTypes() : nullptr;
+    // A type frees itself with its last placed symbol: the types the project held before keep
+    // a hold while the symbols the load added go, so none of them goes along.
+    std::vector<TGdrLibType*> held;
+    for (int i = 0; types && i < std::min(FCountsBeforeLoad.LibTypes, types->Count()); ++i) {
+        held.push_back(types->LibType(i));
+        held.back()->AddRefCount();
+    }
+    DropOpenSymbol();
     // The placed symbols and library types the load added go again, the last first.
-    FreeFrom(FCurPage->Symbols(), FCountsBeforeLoad.Symbols);
-    TLibTypes* types = FDrawing->LibTypes();
-    while (types->Count() > FCountsBeforeLoad.LibTypes) {
+    if (const TSymbols* symbols = FCurPage ? FCurPage->Symbols() : nullptr) {
+        for (int i = FCountsBeforeLoad.Symbols; i < symbols->Count(); ++i)
+            LeaveJoins(symbols->Symbol(i)->Connections());
+        FreeFrom(FCurPage->Symbols(), FCountsBeforeLoad.Symbols);
+    }
+    for (TGdrLibType* type : held)
+        type->ReleaseRefCount(false);
+    while (types && types->Count() > FCountsBeforeLoad.LibTypes) {
         TGdrLibType* added = types->LibType(types->Count() - 1);
         types->Extract(added);
         if (added->RefCount() == 0)

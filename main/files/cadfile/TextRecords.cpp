@@ -296,6 +296,10 @@ void TIoCadFile::StorePinTextData(TIODataType* ARecord)
         type = FLibType->SymbolType1();
         if (FLibType->HasConnections())
             pin = FLibType->Connections()->Last();
+    } else if ((IoMainState() == io_PageData || IoMainState() == io_SchematicData) &&
+               !FOptions.AddConToCompName && FCurPage && FCurPage->HasConnections()) {
+        // A page's own pins (a symbol page) carry their texts as a library type's do.
+        pin = FCurPage->Connections()->Last();
     } else if (FOptions.AddConToCompName && FDrawing && !FSymbol &&
                (IoMainState() == io_None || IoMainState() == io_PageData ||
                 IoMainState() == io_SchematicData)) {

@@ -195,12 +195,14 @@ TEST_F(SampleFilesTest, ShippedSymbolsLoadAsLibraryTypes)
         bool paint = false;
         TFigurObject* loaded = nullptr;
         TDocPage* page = nullptr;
-        ASSERT_TRUE(FIo->LoadDataFile(folder + u'/' + file, owner.get(), false, 2500, paint, 0,
+        ASSERT_TRUE(FIo->LoadDataFile(folder + u'/' + file, owner.get(), false, 2500, paint, 1,
                                       false, true, nullptr, loaded, page));
         EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
         EXPECT_TRUE(FWarnings.isEmpty()) << FWarnings.toStdString();
-        const auto* type = dynamic_cast<TGdrLibType*>(loaded);
+        // The type is the caller's: the unpacking left nothing in the project.
+        const std::unique_ptr<TGdrLibType> type(dynamic_cast<TGdrLibType*>(loaded));
         ASSERT_NE(type, nullptr);
+        EXPECT_EQ(owner->LibTypes()->Count(), 0);
         EXPECT_EQ(type->LibName(), file);
         EXPECT_FALSE(type->Title().isEmpty());
         EXPECT_TRUE(type->HasLines());

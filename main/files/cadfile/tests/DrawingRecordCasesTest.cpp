@@ -14,6 +14,7 @@
 #include "model/Arcs.h"
 #include "model/DefTexts.h"
 #include "model/GdrText.h"
+#include "model/Joins.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
@@ -1074,4 +1075,42 @@ TEST_F(DrawingRecordCasesTest, BlankPartLineTextsKeepTheirPlace)
     const TGdrLine* read = loaded->Pages()->Page(1)->Lines()->Line(0);
     ASSERT_TRUE(read->PartLine());
     EXPECT_EQ(read->LineTexts()->GetSymbText(tt_SymbolType)->Position().X, 20000);
+}
+
+// Objects the load frees leave the join groups they were put into, so no member of a group is
+// a freed one: a polyline of one point is dropped and a later pin joins its group; a symbol
+// whose layer is out of range is dropped with its joined pin and ends the load.
+TEST_F(DrawingRecordCasesTest, ObjectsTheLoadDropsLeaveTheirJoinGroups)
+{
+    const QString symbol = QStringLiteral(".Sym K.SYM %1 2000 0 0 0 %2 0 0 0 1 0 1 0 0 0 0 0 0 0");
+    const QString pin = QStringLiteral(".con %1 2000 0 0 1 1 0 \"\" 0 0 0");
+    struct TCase {
+        QStringList Records;
+        bool Fails;
+        int Members;
+    };
+    const TCase cases[] = {
+        {{PolyRecord(0, 0, 0), QStringLiteral(".pt 0 1000 2000 0 1"), QStringLiteral(".EndPoly")},
+         false,
+         1},
+        {{symbol.arg(1000).arg(300), pin.arg(1000), QStringLiteral(".EndSym")}, true, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Records.first().toStdString());
+        auto drawing = PageProject();
+        AddType(*drawing);
+        Feed(*drawing, OnePage(c.Records + QStringList{symbol.arg(9000).arg(1), pin.arg(9000),
+                                                       QStringLiteral(".EndSym")}));
+        EXPECT_EQ(FIo->RecordError().isEmpty(), !c.Fails) << FIo->RecordError().toStdString();
+        const TJoins* joins = Page(*drawing)->Joins();
+        ASSERT_NE(joins, nullptr);
+        ASSERT_GE(joins->Count(), 1);
+        const TJoin* group = joins->Items(0);
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->Count(), c.Members);
+        for (int i = 0; i < group->Count(); ++i) {
+            EXPECT_EQ(group->Items(i)->JointTo(), group);
+            EXPECT_EQ(group->Items(i)->Position().X, 9000);
+        }
+    }
 }

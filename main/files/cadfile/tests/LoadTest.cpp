@@ -106,19 +106,20 @@ TEST_F(LoadTest, TheFirstLineMustBeTheHeaderOfTheKind)
     TFigurObject* type = nullptr;
     TDocPage* page = nullptr;
     auto owner = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
-    EXPECT_TRUE(FIo->LoadDataFile(FDir.File("old.SYM"), owner.get(), false, 2500, paint, 0, false,
+    EXPECT_TRUE(FIo->LoadDataFile(FDir.File("old.SYM"), owner.get(), false, 2500, paint, 1, false,
                                   true, nullptr, type, page));
     EXPECT_EQ(FIo->LoadedDrawingVersion, QStringLiteral("1.00"));
+    const std::unique_ptr<TFigurObject> old(type);
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(static_cast<TGdrLibType*>(type)->FindLanguageTitle(1031), QStringLiteral("Motor"));
 
     // A symbol file that ends inside its library type gives none (the half-read one is freed).
     WriteLines("cut.SYM", {".KvnCADSymbol cut 0 0 0 0 0 \"\" 0 V17.0", ".Title Motor 1031"});
     FMessages.clear();
-    EXPECT_FALSE(FIo->LoadDataFile(FDir.File("cut.SYM"), owner.get(), false, 2500, paint, 0, false,
+    EXPECT_FALSE(FIo->LoadDataFile(FDir.File("cut.SYM"), owner.get(), false, 2500, paint, 1, false,
                                    true, nullptr, type, page));
     EXPECT_EQ(type, nullptr);
-    EXPECT_EQ(owner->LibTypes()->Count(), 1);
+    EXPECT_EQ(owner->LibTypes()->Count(), 0);
     EXPECT_EQ(FMessages.size(), 1);
 }
 
@@ -375,8 +376,9 @@ TEST_F(LoadTest, ASymbolIsWrittenFromItsPagesOriginAndLeavesItThere)
     bool paint = false;
     TFigurObject* read = nullptr;
     TDocPage* current = nullptr;
-    ASSERT_TRUE(FIo->LoadDataFile(name, loader.get(), false, 2500, paint, 0, false, true, nullptr,
+    ASSERT_TRUE(FIo->LoadDataFile(name, loader.get(), false, 2500, paint, 1, false, true, nullptr,
                                   read, current));
+    const std::unique_ptr<TFigurObject> owned(read);
     ASSERT_NE(read, nullptr);
     const TGdrLine* line = read->Lines()->Line(0);
     EXPECT_EQ(line->Point(0)->Position().X, -100000);
@@ -445,8 +447,9 @@ TEST_F(LoadTest, SymbolsComeThroughTheCacheAndTheAliases)
         bool paint = false;
         TFigurObject* type = nullptr;
         TDocPage* page = nullptr;
-        EXPECT_TRUE(FIo->LoadDataFile(AName, owner.get(), false, 2500, paint, 0, false, true,
+        EXPECT_TRUE(FIo->LoadDataFile(AName, owner.get(), false, 2500, paint, 1, false, true,
                                       nullptr, type, page));
+        const std::unique_ptr<TFigurObject> owned(type);
         return type ? static_cast<TGdrLibType*>(type)->FindLanguageTitle(1033) : String();
     };
     EXPECT_EQ(load("$LIB/Valve.SYM"), "from the disk");

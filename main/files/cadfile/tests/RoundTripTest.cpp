@@ -205,10 +205,12 @@ TEST_F(RoundTripTest, RandomSymbolFilesRoundTripByteForByte)
         bool paint = false;
         TFigurObject* loadedType = nullptr;
         TDocPage* current = nullptr;
-        ASSERT_TRUE(FIo->LoadDataFile(path, loader.get(), false, 2500, paint, 0, false, true,
+        ASSERT_TRUE(FIo->LoadDataFile(path, loader.get(), false, 2500, paint, 1, false, true,
                                       nullptr, loadedType, current));
         ASSERT_NE(loadedType, nullptr);
-        const auto& loaded = *static_cast<TGdrLibType*>(loadedType);
+        const std::unique_ptr<TGdrLibType> owned(static_cast<TGdrLibType*>(loadedType));
+        EXPECT_EQ(loader->LibTypes()->Count(), 0);
+        const auto& loaded = *owned;
         EXPECT_EQ(loaded.LibName(), name);
         for (const TLibTypeFamily& family : LibTypeFamilies()) {
             SCOPED_TRACE(family.Name);

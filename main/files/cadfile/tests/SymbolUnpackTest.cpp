@@ -1,11 +1,16 @@
 #include "DrawingTestSupport.h"
 
+#include "files/cadfile/CadFileServices.h"
+#include "foundation/DefsObject.h"
+#include "foundation/FileNames.h"
 #include "model/DefTexts.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
+#include "model/tests/ModelTestSettings.h"
+#include "platform/rtl/Streams.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -15,6 +20,9 @@
 #include "symbols/DataFields.h"
 #include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
+#include "symbols/SymbolList.h"
+
+#include <stdexcept>
 
 using cadtest::AddTextRecord;
 using cadtest::DrawingFileTest;
@@ -22,17 +30,28 @@ using cadtest::NewDrawing;
 
 namespace {
 
+TGdrLine* Line(TLongPoint AFrom, TLongPoint ATo)
+{
+    auto* line = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    line->AddLinePoint({AFrom.X, AFrom.Y, 0});
+    line->AddLinePoint({ATo.X, ATo.Y, 0});
+    return line;
+}
+
+// The project's first page, with a line of its own.
+TDocPage* AddPageWithALine(TDrawing& ADrawing)
+{
+    auto* page = new TDocPage(QStringLiteral("1"), QStringLiteral("A3"), pt_Schematic, 1.0, 0, 2500,
+                              0, 0, nullptr);
+    ADrawing.AddPage(page);
+    page->InsertLine(Line({1000, 1000}, {2000, 1000}));
+    return page;
+}
+
 class SymbolUnpackTest : public DrawingFileTest {
 protected:
-    SymbolUnpackTest() : FDrawing(NewDrawing())
+    SymbolUnpackTest() : FDrawing(NewDrawing()), FPage(AddPageWithALine(*FDrawing))
     {
-        FPage = new TDocPage(QStringLiteral("1"), QStringLiteral("A3"), pt_Schematic, 1.0, 0, 2500,
-                             0, 0, nullptr);
-        FDrawing->AddPage(FPage);
-        auto* own = new TGdrLine(2, ls_Solid, 250, 0, 0);
-        own->AddLinePoint({1000, 1000, 0});
-        own->AddLinePoint({2000, 1000, 0});
-        FPage->InsertLine(own);
         FIo->SetDrawing(FDrawing.get());
         FIo->SetCurPage(FPage);
         FIo->NoteCountsBeforeLoad();
@@ -275,4 +294,286 @@ TEST_F(SymbolUnpackTest, TypeFileKeywordsGiveTheSymbolType)
         ASSERT_EQ(drawing->LibTypes()->Count(), 1);
         EXPECT_EQ(drawing->LibTypes()->LibType(0)->SymbolType1(), c.Expected);
     }
+}
+
+namespace {
+
+// Symbol files loaded through the public load onto a project that holds a page with a line of
+// its own and the library type K.SYM, which a placed symbol of a file may use.
+class SymbolLoadTest : public DrawingFileTest {
+protected:
+    SymbolLoadTest() : FDrawing(NewDrawing()), FPage(AddPageWithALine(*FDrawing))
+    {
+        FDrawing->SetPageIndex(1);
+        auto* held = new TGdrLibType(QStringLiteral("K.SYM"));
+        held->InsertLine(Line({-1000, 0}, {1000, 0}));
+        held->CalculateSymbolRect();
+        FDrawing->LibTypes()->InsertLibType(held, false);
+        FDir.Write("Relay.SYM", Lines(RelayFile()));
+        FDir.Write("Panel.SYM", Lines(PanelFile()));
+    }
+    ~SymbolLoadTest() override
+    {
+        FIo->LoadLocal = false;
+        SetCadFileServices({});
+    }
+    static QByteArray Lines(const QStringList& ALines)
+    {
+        return ALines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+    }
+    // A symbol of library-type records: a line, a free text, a data field, the symbol texts, a
+    // pin with its texts and a single reference.
+    static QStringList RelayFile()
+    {
+        const QString none = QStringLiteral(" 0 0 0 0 0 0 0 0 0 0");
+        return {".KvnCADSymbol Relay.SYM -2500 -5000 2500 5000 0 '04-03-2026 09:30:00' 6 V17.0",
+                ".Title Relay 1033",
+                ".Poly 0 0 0 0 0 0 0 0 0 0 250 0 0 0 0 0 0 0 0",
+                ".pt 0 0 -5000 0 0",
+                ".pt 0 0 5000 0 0",
+                ".EndPoly",
+                ".Text NOTE 3000 0 0 25 0 0 3 0 0" + none,
+                ".DField 'Drawn by' 3000 -3000 0 25 0 0 3 0 0" + none,
+                ".FData \"\" ' ' 0 \"\" 10 \"\" 0",
+                ".Name -K 4500 0 0 30 0 0 3 0 0" + none,
+                ".Type \"\" 0 0 0 50 0 0 0 0 0" + none,
+                ".Article \"\" 0 0 0 50 0 0 0 0 0" + none,
+                ".Func \"\" 0 0 0 50 0 0 0 0 0" + none,
+                ".con 0 -5000 0 0 1 0 0 \"\" 0 0 0",
+                ".PinName A1 -600 -4000 0 20 0 0 5 0 0" + none,
+                ".PinFunc \"\" 0 -5000 0 25 0 0 0 0 0" + none,
+                ".PinLabel \"\" 0 -5000 0 25 0 0 0 0 0" + none,
+                ".PinDescr \"\" 0 -5000 0 25 0 0 0 0 0" + none,
+                ".SRef 128 1 \"\" 0 0 0",
+                ".RefText \"\" 4500 -3000 0 20 0 0 3 0 0" + none,
+                ".EndType"};
+    }
+    // A symbol whose records are page objects: a line, a free text, a pin and a placed K.SYM.
+    static QStringList PanelFile()
+    {
+        const QString none = QStringLiteral(" 0 0 0 0 0 0 0 0 0 0");
+        return {".KvnCADSymbol Panel.SYM 0 0 0 0 0 '04-03-2026 09:30:00' 0 V17.0",
+                ".Page 1 1 '04-03-2026 09:30:00' 0 2500 1 0 0 0 0 0 0 0 0 210000 148500 0 A3|ISOA "
+                "420000 297000 -25000 -10000 -10000 -10000 \"\"",
+                ".Poly 0 0 0 0 0 0 0 0 0 0 250 0 0 0 0 0 0 0 0",
+                ".pt 0 50000 30000 0 0",
+                ".pt 0 54000 36000 0 0",
+                ".EndPoly",
+                ".Text NOTE 51000 37000 0 25 0 0 3 0 0" + none,
+                ".con 50000 30000 0 0 1 0 0 \"\" 0 0 0",
+                ".PinName X1 49400 31000 0 20 0 0 5 0 0" + none,
+                ".Sym K.SYM 60000 30000 0 0 0 2 0 0 0 1 0 1 0 0 0 0 0 0 0",
+                ".EndSym",
+                ".EndPage",
+                ".EndType"};
+    }
+    // The public load as a symbol; the result is the test's unless shared.
+    bool LoadSymbol(const String& AName, int AMode, std::unique_ptr<TGdrLibType>& AType)
+    {
+        bool paint = false;
+        TFigurObject* type = nullptr;
+        TDocPage* page = FPage;
+        const bool loaded = FIo->LoadDataFile(AName, FDrawing.get(), false, 2500, paint, AMode,
+                                              false, true, nullptr, type, page);
+        EXPECT_EQ(page, FPage) << "the caller's page comes back";
+        EXPECT_TRUE(paint);
+        AType.reset(FIo->LibTypeShared ? nullptr : static_cast<TGdrLibType*>(type));
+        return loaded;
+    }
+    int PageCount(const TKvnObjectList* AList) const { return AList ? AList->Count() : 0; }
+    static String PinName(const TFigurObject& AFigure, int AIndex)
+    {
+        return AFigure.Connections()
+            ->GetItem(AIndex)
+            ->PinTexts()
+            ->GetPinText(tt_PinName)
+            ->TheText();
+    }
+
+    // Settings first: the symbol folder and the page defaults come from them.
+    modeltest::TTestSettings FSettings;
+    std::unique_ptr<TDrawing> FDrawing;
+    TDocPage* FPage = nullptr;
+};
+
+} // namespace
+
+// Every load mode and kind of symbol file: what the caller gets, what the page gets, and that
+// the placed symbols and library types the load added never stay in the project.
+TEST_F(SymbolLoadTest, EveryLoadModeUnpacksWhatTheFileHolds)
+{
+    FSettings->SetLibraries(lt_Symbol, FDir.Path() + u'/');
+    // The cache serves the relay for a file whose own bytes are another symbol's.
+    FDir.Write("Cached.SYM", Lines({".KvnCADSymbol Other 0 0 0 0 0 \"\" 0 V17.0", ".EndType"}));
+    TCadFileServices services;
+    services.SymbolCache = [](TStream* AStream, const String& AName) {
+        if (!AName.endsWith(QLatin1String("Cached.SYM")))
+            return false;
+        const QByteArray bytes = Lines(RelayFile());
+        AStream->Write(bytes.constData(), int(bytes.size()));
+        return true;
+    };
+    SetCadFileServices(services);
+    struct TCase {
+        const char* Name;
+        QString File;
+        int Mode;
+        bool Cache;
+        // The type's lines, pins, texts and data fields (the page's added ones in other modes);
+        // the first pin's name.
+        int Lines, Pins, Texts, Fields;
+        QString Pin;
+        bool Reference;
+    };
+    const TCase cases[] = {
+        {"library-type records as a library type", FDir.File("Relay.SYM"), 1, false, 1, 1, 1, 1,
+         "A1", true},
+        {"found in the symbol folder by its bare name", "Relay", 1, false, 1, 1, 1, 1, "A1", true},
+        {"through the symbol cache", FDir.File("Cached.SYM"), 1, true, 1, 1, 1, 1, "A1", true},
+        // The placed K.SYM is laid out as its type's line.
+        {"page-object records as a library type", FDir.File("Panel.SYM"), 1, false, 2, 1, 1, 0,
+         "X1", false},
+        {"library-type records laid out on the page", FDir.File("Relay.SYM"), 0, false, 1, 1, 1, 1,
+         "A1", false},
+        {"page-object records laid out on the page", FDir.File("Panel.SYM"), 0, false, 2, 1, 1, 0,
+         "X1", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FIo->UseSymbolCache = c.Cache;
+        const int lines = PageCount(FPage->Lines());
+        const int pins = PageCount(FPage->Connections());
+        const int texts = PageCount(FPage->Texts());
+        const int fields = PageCount(FPage->DataFields());
+        std::unique_ptr<TGdrLibType> type;
+        ASSERT_TRUE(LoadSymbol(c.File, c.Mode, type));
+        FIo->UseSymbolCache = false;
+        EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+        // What the load added went again: K.SYM is the project's only type, no symbol is placed.
+        ASSERT_EQ(FDrawing->LibTypes()->Count(), 1);
+        EXPECT_EQ(FDrawing->LibTypes()->LibType(0)->LibName(), QStringLiteral("K.SYM"));
+        EXPECT_EQ(PageCount(FPage->Symbols()), 0);
+        if (c.Mode == 1) {
+            ASSERT_NE(type, nullptr);
+            EXPECT_EQ(type->LibName(),
+                      GetFileNamePart(2, c.File) + (c.File.contains(u'.') ? QString() : ".SYM"));
+            EXPECT_EQ(PageCount(type->Lines()), c.Lines);
+            ASSERT_EQ(PageCount(type->Connections()), c.Pins);
+            EXPECT_EQ(PinName(*type, 0), c.Pin);
+            EXPECT_EQ(PageCount(type->Texts()), c.Texts);
+            EXPECT_EQ(PageCount(type->DataFields()), c.Fields);
+            EXPECT_EQ(type->Reference() != nullptr, c.Reference);
+            // The caller's page is as it was.
+            EXPECT_EQ(PageCount(FPage->Lines()), lines);
+            EXPECT_EQ(PageCount(FPage->Connections()), pins);
+            EXPECT_EQ(PageCount(FPage->Texts()), texts);
+            EXPECT_EQ(PageCount(FPage->DataFields()), fields);
+            continue;
+        }
+        EXPECT_EQ(type, nullptr);
+        EXPECT_EQ(PageCount(FPage->Lines()), lines + c.Lines);
+        ASSERT_EQ(PageCount(FPage->Connections()), pins + c.Pins);
+        EXPECT_EQ(PinName(*FPage, pins), c.Pin);
+        EXPECT_EQ(PageCount(FPage->Texts()), texts + c.Texts);
+        EXPECT_EQ(PageCount(FPage->DataFields()), fields + c.Fields);
+    }
+}
+
+// A symbol file that fails, here inside its page after a placed symbol, leaves page and project
+// as they were in every mode: nothing the load added stays, and the type the project held,
+// which only that symbol used, is kept.
+TEST_F(SymbolLoadTest, AFailedSymbolLoadLeavesTheProjectAsItWas)
+{
+    QStringList cut = PanelFile();
+    cut.erase(cut.end() - 2, cut.end());
+    FDir.Write("Cut.SYM", Lines(cut));
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        FMessages.clear();
+        std::unique_ptr<TGdrLibType> type;
+        EXPECT_FALSE(LoadSymbol(FDir.File("Cut.SYM"), mode, type));
+        EXPECT_EQ(type, nullptr);
+        EXPECT_EQ(FMessages.size(), 1);
+        ASSERT_EQ(FDrawing->LibTypes()->Count(), 1);
+        EXPECT_EQ(FDrawing->LibTypes()->LibType(0)->LibName(), QStringLiteral("K.SYM"));
+        EXPECT_EQ(PageCount(FPage->Lines()), 1);
+        EXPECT_EQ(PageCount(FPage->Connections()), 0);
+        EXPECT_EQ(PageCount(FPage->Texts()), 0);
+        EXPECT_EQ(PageCount(FPage->Symbols()), 0);
+    }
+}
+
+// Loads that do not unpack records of their own: a type the project holds comes back shared in
+// the local-load mode, the file not read; a drawing import hands its objects over on a page of
+// the load's own, and they become the library type; one that raises leaves nothing.
+TEST_F(SymbolLoadTest, SharedTypesAndImportedDrawings)
+{
+    auto* held = new TGdrLibType(QStringLiteral("Gone.SYM"));
+    FDrawing->LibTypes()->InsertLibType(held, false);
+    FIo->LoadLocal = true;
+    std::unique_ptr<TGdrLibType> type;
+    bool paint = false;
+    TFigurObject* shared = nullptr;
+    TDocPage* page = FPage;
+    ASSERT_TRUE(FIo->LoadDataFile(FDir.File("Gone.SYM"), FDrawing.get(), false, 2500, paint, 1,
+                                  false, true, nullptr, shared, page));
+    EXPECT_EQ(shared, held);
+    EXPECT_TRUE(FIo->LibTypeShared);
+    EXPECT_EQ(FDrawing->LibTypes()->Count(), 2);
+    FIo->LoadLocal = false;
+
+    // Through the cache a held type of another time than the file's is not shared: the file is
+    // read.
+    auto* stale = new TGdrLibType(QStringLiteral("Cached.SYM"));
+    stale->SetFileTime(12345);
+    FDrawing->LibTypes()->InsertLibType(stale, false);
+    FDir.Write("Cached.SYM", Lines(RelayFile()));
+    TCadFileServices cache;
+    cache.SymbolCache = [](TStream* AStream, const String&) {
+        const QByteArray bytes = Lines(RelayFile());
+        AStream->Write(bytes.constData(), int(bytes.size()));
+        return true;
+    };
+    SetCadFileServices(cache);
+    FIo->UseSymbolCache = true;
+    ASSERT_TRUE(LoadSymbol(FDir.File("Cached.SYM"), 1, type));
+    FIo->UseSymbolCache = false;
+    EXPECT_FALSE(FIo->LibTypeShared);
+    ASSERT_NE(type, nullptr);
+    EXPECT_NE(type.get(), stale);
+    EXPECT_EQ(FDrawing->LibTypes()->Count(), 3);
+    FDrawing->LibTypes()->Extract(stale);
+    delete stale;
+
+    FDir.Write("Plan.DXF", "0\r\nEOF\r\n");
+    TDocPage* importedOnto = nullptr;
+    TCadFileServices services;
+    services.ImportDwgDxf = [&](const String&, TDrawing*, TDocPage* APage, bool ASymbol, TObject*) {
+        EXPECT_TRUE(ASymbol);
+        importedOnto = APage;
+        APage->InsertLine(Line({40000, 20000}, {45000, 20000}));
+        return true;
+    };
+    SetCadFileServices(services);
+    ASSERT_TRUE(LoadSymbol(FDir.File("Plan.DXF"), 1, type));
+    ASSERT_NE(type, nullptr);
+    EXPECT_NE(importedOnto, FPage);
+    ASSERT_EQ(PageCount(type->Lines()), 1);
+    EXPECT_EQ(type->Lines()->Line(0)->Point(0)->Position().X, 0);
+    EXPECT_EQ(type->Lines()->Line(0)->Point(1)->Position().X, 5000);
+    EXPECT_EQ(PageCount(FPage->Lines()), 1);
+    EXPECT_EQ(FDrawing->LibTypes()->Count(), 2);
+
+    // An import that raises after it placed objects and added a type onto the page it was given
+    // leaves neither.
+    services.ImportDwgDxf = [&](const String&, TDrawing* ADrawing, TDocPage* APage, bool,
+                                TObject*) -> bool {
+        APage->InsertLine(Line({40000, 20000}, {45000, 20000}));
+        ADrawing->LibTypes()->InsertLibType(new TGdrLibType(QStringLiteral("Block.SYM")), false);
+        throw std::runtime_error("import failed");
+    };
+    SetCadFileServices(services);
+    EXPECT_THROW(LoadSymbol(FDir.File("Plan.DXF"), 0, type), std::runtime_error);
+    EXPECT_EQ(PageCount(FPage->Lines()), 1);
+    EXPECT_EQ(FDrawing->LibTypes()->Count(), 2);
 }
