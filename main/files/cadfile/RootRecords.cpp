@@ -4,6 +4,7 @@
 
 #include "files/IoDataFields.h"
 #include "files/ProjectData.h"
+#include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/FileConversions.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -254,7 +255,9 @@ void TIoCadFile::StoreLibtypeData(TIODataType* ARecord)
         libType->SetSymbolType2(second);
     }
     const TSymbolType type1 = libType->SymbolType1();
-    libType->SetFileTime(GetSaveTime(fields, df_SaveTime));
+    // An imported board shape has no file time of ours: it is made now.
+    libType->SetFileTime(PcbImport() ? DateTimeToFileDate(SaveClockNow())
+                                     : GetSaveTime(fields, df_SaveTime));
     if (typSymbol)
         TakeTypPinNames(libType);
     // A symbol file's titles may stand on its page.

@@ -211,6 +211,11 @@ TEST_F(PcbImportTest, PadsJoinTheComponentTheyName)
                 ".con 3000 2000 0 0 0 0 0 0 0 0 0 P9 K404 0\r\nPAD 7\r\n");
     FDir.Write(QStringLiteral("board.IPL"), file);
 
+    const TDateTime importedAt = EncodeDate(2026, 5, 6) + EncodeTime(7, 8, 10, 0);
+    SetSaveClock([importedAt] { return importedAt; });
+    struct TClockReset {
+        ~TClockReset() { SetSaveClock(nullptr); }
+    } clockReset;
     auto loaded = NewDrawing();
     TFigurObject* type = nullptr;
     TDocPage* page = nullptr;
@@ -224,6 +229,9 @@ TEST_F(PcbImportTest, PadsJoinTheComponentTheyName)
     EXPECT_EQ(PinText(pad, tt_PinName), QStringLiteral("P1"));
     EXPECT_EQ(PinText(pad, tt_PinDescription), QStringLiteral("#508|0"));
     EXPECT_EQ(PinText(pad, tt_PinFunction), QStringLiteral("F1"));
+    // An imported component's type is made at the import, whatever time its record gives.
+    ASSERT_NE(k1->LibType(), nullptr);
+    EXPECT_EQ(k1->LibType()->FileTime(), DateTimeToFileDate(importedAt));
     // The unknown component's pad is dropped; no shape line was taken for a record.
     const TDocPage* first = loaded->Pages()->Page(0);
     EXPECT_TRUE(!first->Connections() || first->Connections()->Count() == 0);
