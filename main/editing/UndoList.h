@@ -148,6 +148,15 @@ public:
     // The connection leaves its group (the group goes when All or below three members).
     static void DisconnectConnection(TDocPage* APage, TConnection* C, bool All,
                                      TUndoList*& AUndoList);
+    // A part line's type text becomes the pin description of the pins at its ends, its function
+    // text the function of their symbols (ordinary, master, reference, flow and reduction
+    // symbols with pin texts); each symbol changed is recorded first on AList when given.
+    static void CopyPartLineTextsToEndSymbols(TGdrLine* ALine, TDocPage* APage, TUndoList* AList);
+    // The same texts cleared at the ends' pins that are in no group.
+    static void ClearPartLineEndSymbolTexts(TGdrLine* ALine, TDocPage* APage, TUndoList* AList);
+    static void CopyPartLineTextsToConnection(TGdrLine* ALine, TConnection* AConn, TDocPage* APage,
+                                              TUndoList* AList);
+    static void ClearConnectionPartLineTexts(TConnection* AConn, TDocPage* APage, TUndoList* AList);
 
     // ---- symbols (SymbolRecorders.cpp)
     // Places ASymbol (into wires when its placement says so) and records it as one step.

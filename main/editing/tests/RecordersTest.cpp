@@ -506,3 +506,203 @@ TEST_F(RecordersTest, JoiningALineEndMergesSplitsOrStops)
         ExpectUndoRedoCycles(H, P, D.get(), Start, After);
     }
 }
+
+namespace {
+
+// A drawing in mounting mode with a branch symbol: legs along x, the common leg 1 mm down.
+std::unique_ptr<TDrawing> MountingDrawing()
+{
+    auto D = doctest::NewDrawing();
+    doctest::AddPages(*D, {"1"});
+    auto Branch = std::make_unique<TGdrSymbol>(
+        symtest::MakeLibType("BR", st_Branch,
+                             {{{-1000, 0, 0}, "1"}, {{0, -1000, 0}, "2"}, {{1000, 0, 0}, "3"}},
+                             false),
+        true, true);
+    Branch->SetIOSymbolType(st_Branch);
+    D->SetBranchSymbol(std::move(Branch));
+    D->SetMountingMode(true);
+    return D;
+}
+
+} // namespace
+
+TEST_F(RecordersTest, InMountingModeAWireEndMeetingAWireGetsABranch)
+{
+    enum TWay {
+        StartOnWire,
+        EndOnWire,
+        JoinedEnd,
+        JoinedTooNearTheEnd
+    };
+    struct TRow {
+        const char* Name;
+        TWay Way;
+        Integer HitX;  // where the new end meets the wire along y = 0 (0 .. 20000)
+        Integer FromY; // the new line's other end lies at (HitX, FromY)
+        bool Branch;   // a branch was placed and the end joined to its common leg
+    };
+    for (const TRow& R :
+         {TRow{"a line started inside a wire, upwards", StartOnWire, 10000, 8000, true},
+          TRow{"a line started inside a wire, downwards", StartOnWire, 10000, -8000, true},
+          TRow{"a line ending inside a wire from above", EndOnWire, 10000, 8000, true},
+          TRow{"a line ending inside a wire from below", EndOnWire, 6000, -8000, true},
+          TRow{"a line end joined inside a wire", JoinedEnd, 10000, 8000, true},
+          TRow{"a line end joined where one leg is off the wire", JoinedTooNearTheEnd, 19500, 8000,
+               false}}) {
+        SCOPED_TRACE(R.Name);
+        auto D = MountingDrawing();
+        TDocPage* P = D->Pages()->Page(0);
+        TGdrLine* W = AddWire(*P, {{0, 0, 0}, {20000, 0, 0}});
+        TMainUndoList H(50);
+        const T3DLongPoint OnWire{R.HitX, 0, 0}, Away{R.HitX, R.FromY, 0};
+        TGdrLine* L = nullptr;
+        TJoinPoint* End = nullptr;
+        std::string Start;
+        if (R.Way == StartOnWire || R.Way == EndOnWire) {
+            Start = DrawingFingerprint(*D);
+            const bool AtStart = R.Way == StartOnWire;
+            L = symtest::ElectricalWire({AtStart ? OnWire : Away, AtStart ? Away : OnWire});
+            THitLines Hit;
+            (AtStart ? Hit.StartFound : Hit.EndFound) = true;
+            (AtStart ? Hit.StartLine : Hit.EndLine) = W;
+            (AtStart ? Hit.StartPoint : Hit.EndPoint) = W->FirstPoint();
+            (AtStart ? Hit.StartPointStartOfSeg : Hit.EndPointStartOfSeg) = true;
+            TSnap Snap;
+            H.PlaceLine(nullptr, L, D.get(), P, Hit, Snap, true);
+            End = AtStart ? L->FirstPoint() : L->LastPoint();
+        } else {
+            L = AddWire(*P, {Away, {R.HitX, R.FromY / 2, 0}});
+            Start = DrawingFingerprint(*D);
+            End = L->LastPoint();
+            const bool Joined = H.JoinLinePoint(nullptr, L, End, W, W->FirstPoint(), D.get(), P,
+                                                OnWire, true, false, false, false);
+            EXPECT_EQ(Joined, R.Branch);
+        }
+        ASSERT_EQ(H.Count(), 1);
+        const int Branches = P->Symbols() ? P->Symbols()->Count() : 0;
+        ASSERT_EQ(Branches, R.Branch ? 1 : 0) << DrawingFingerprint(*D);
+        if (R.Branch) {
+            TGdrSymbol* B = P->Symbols()->Symbol(0);
+            EXPECT_EQ(B->Position(), OnWire);
+            TConnection* Leg = B->Connections()->GetItem(1);
+            // The common leg lies on the new line's side of the wire, and the end is joined to it.
+            EXPECT_EQ(Leg->Position(), (T3DLongPoint{R.HitX, R.FromY > 0 ? 1000 : -1000, 0}));
+            EXPECT_EQ(End->Position(), Leg->Position());
+            ASSERT_NE(End->JointTo(), nullptr);
+            EXPECT_EQ(End->JointTo(), Leg->JointTo());
+            // The wire runs on through the branch's other legs, in pieces.
+            for (int K : {0, 2})
+                EXPECT_NE(B->Connections()->GetItem(K)->JointTo(), nullptr) << "leg " << K;
+        } else {
+            EXPECT_EQ(End->Position(), OnWire);
+            EXPECT_EQ(End->JointTo(), nullptr);
+            EXPECT_EQ(P->Lines()->Count(), 2);
+        }
+        ExpectUndoRedoCycles(H, P, D.get(), Start, DrawingFingerprint(*D));
+    }
+}
+
+namespace {
+
+// A symbol with a function text on APage.
+TGdrSymbol* WithFunctionText(TGdrSymbol* S)
+{
+    auto* T = new TSymbolTexts(4);
+    T->SetFunctionText(new TGdrText("", 250, 0, 0, to_LB, 0, S->Position()));
+    delete S->SymbolTexts();
+    S->SetSymbolTexts(T);
+    return S;
+}
+
+String PinDescription(const TGdrSymbol* S, int APin)
+{
+    const TPinTexts* T = S->Connections()->GetItem(APin)->PinTexts();
+    return T ? T->GetPinStringText(tt_PinDescription) : String();
+}
+
+} // namespace
+
+TEST_F(RecordersTest, PartLineTextsGoToTheSymbolsAtItsEndsAndAreClearedWhereNothingJoins)
+{
+    // A part line from an ordinary symbol's right pin to a signal's pin.
+    TGdrSymbol* A = WithFunctionText(AddTwoPin(*P1, {0, 0, 0}));
+    TGdrSymbol* Sig = WithFunctionText(AddTwoPin(*P1, {20000, 0, 0}, st_Signal));
+    TGdrLine* L = AddWire(*P1, {{2000, 0, 0}, {18000, 0, 0}});
+    TDefTexts Defaults;
+    ASSERT_TRUE(L->CanSetLineTexts(&Defaults, "-W1", "Feed", "", "H07V-K", 1));
+    const std::string Start = Print();
+
+    // Copied onto the ordinary symbol only, as one undoable step.
+    auto* Step = new TUndoList(0);
+    TUndoList::CopyPartLineTextsToEndSymbols(L, P1, Step);
+    EXPECT_EQ(Step->Count(), 1);
+    EXPECT_EQ(PinDescription(A, 1), "H07V-K");
+    EXPECT_EQ(A->SymbolTexts()->SymbFunction(), "Feed");
+    EXPECT_EQ(PinDescription(A, 0), "");
+    EXPECT_EQ(PinDescription(Sig, 0), "");
+    EXPECT_EQ(Sig->SymbolTexts()->SymbFunction(), "");
+    History.AddUndoItem(uf_List, P1, Step, nullptr);
+    const std::string Copied = Print();
+    ExpectUndoRedo(Start, Copied);
+
+    // A pin still joined keeps its texts; one that is free loses them, recorded.
+    TJoin* G = JoinAll(*P1, {L->FirstPoint(), A->Connections()->GetItem(1)});
+    TUndoList Kept(0);
+    TUndoList::ClearPartLineEndSymbolTexts(L, P1, &Kept);
+    TUndoList::ClearConnectionPartLineTexts(A->Connections()->GetItem(1), P1, &Kept);
+    EXPECT_EQ(Kept.Count(), 0);
+    EXPECT_EQ(PinDescription(A, 1), "H07V-K");
+    G->LinkPoints(false);
+    P1->Joins()->DeleteJoin(G);
+    delete G;
+    for (bool ThroughTheLine : {true, false}) {
+        SCOPED_TRACE(ThroughTheLine ? "the line's ends" : "the pin");
+        const std::string Before = Print();
+        auto* Clear = new TUndoList(0);
+        if (ThroughTheLine)
+            TUndoList::ClearPartLineEndSymbolTexts(L, P1, Clear);
+        else
+            TUndoList::ClearConnectionPartLineTexts(A->Connections()->GetItem(1), P1, Clear);
+        EXPECT_EQ(Clear->Count(), 1);
+        EXPECT_EQ(PinDescription(A, 1), "");
+        EXPECT_EQ(A->SymbolTexts()->SymbFunction(), "");
+        History.AddUndoItem(uf_List, P1, Clear, nullptr);
+        ExpectUndoRedo(Before, Print());
+        Driver().Undo();
+        // The copy onto one pin takes the line's texts again.
+        auto* Copy = new TUndoList(0);
+        TUndoList::ClearConnectionPartLineTexts(A->Connections()->GetItem(1), P1, nullptr);
+        TUndoList::CopyPartLineTextsToConnection(L, A->Connections()->GetItem(1), P1, Copy);
+        EXPECT_EQ(PinDescription(A, 1), "H07V-K");
+        delete Copy;
+    }
+}
+
+TEST_F(RecordersTest, AlignedMovesTakeAPartLinesSegmentTextsAlong)
+{
+    // An L-shaped part line: its article beside the upright, its name beside the foot.
+    TGdrLine* L = AddWire(*P1, {{0, 0, 0}, {10000, 0, 0}, {10000, 10000, 0}});
+    TDefTexts Defaults;
+    ASSERT_TRUE(L->CanSetLineTexts(&Defaults, "-W1", "", "A", "", 1));
+    L->LineTexts()->ArticleText()->SetPosition({9500, 8000, 0});
+    L->LineTexts()->NameText()->SetPosition({5000, -1000, 0});
+    const std::string Start = Print();
+    // The top end moves right: the corner follows, so does the upright's text.
+    TUndoList* Step = nullptr;
+    ASSERT_TRUE(
+        MoveLinePointAligned(nullptr, L, L->LastPoint(), {12000, 10000, 0}, P1, true, Step));
+    ASSERT_NE(Step, nullptr);
+    EXPECT_EQ(L->Point(1)->Position(), (T3DLongPoint{12000, 0, 0}));
+    EXPECT_EQ(L->LineTexts()->ArticleText()->Position(), (T3DLongPoint{11500, 8000, 0}));
+    EXPECT_EQ(L->LineTexts()->NameText()->Position(), (T3DLongPoint{5000, -1000, 0}));
+    EXPECT_FALSE(L->LineTexts()->ArticleText()->Processed());
+    History.AddUndoItem(uf_List, P1, Step, nullptr);
+    ExpectUndoRedo(Start, Print());
+    // Unrecorded, the texts still follow and no list is made.
+    TUndoList* None = nullptr;
+    ASSERT_TRUE(
+        MoveLinePointAligned(nullptr, L, L->LastPoint(), {14000, 10000, 0}, P1, false, None));
+    EXPECT_EQ(None, nullptr);
+    EXPECT_EQ(L->LineTexts()->ArticleText()->Position(), (T3DLongPoint{13500, 8000, 0}));
+}

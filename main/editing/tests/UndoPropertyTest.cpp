@@ -22,6 +22,17 @@ public:
         FPage = FDrawing->Pages()->Page(0);
         FSpare = doctest::NewPage("3");
         FDrawing->AddPage(FSpare);
+        // Every fourth seed draws in mounting mode: wire ends inside wires get branches.
+        if (ASeed % 4 == 3) {
+            auto Branch = std::make_unique<TGdrSymbol>(
+                symtest::MakeLibType(
+                    "BR", st_Branch,
+                    {{{-1000, 0, 0}, "1"}, {{0, -1000, 0}, "2"}, {{1000, 0, 0}, "3"}}, false),
+                true, true);
+            Branch->SetIOSymbolType(st_Branch);
+            FDrawing->SetBranchSymbol(std::move(Branch));
+            FDrawing->SetMountingMode(true);
+        }
         Generate();
         FStates.push_back(Print());
     }
