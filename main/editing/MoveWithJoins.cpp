@@ -148,6 +148,10 @@ bool TAlignedMove::MoveOne(TGdrLine* L, TJoinPoint* P, const T3DLongPoint& APos)
     if (!(P->Position() == APos)) {
         Set(L, P, APos);
         Moved = true;
+    } else if (FRecord && P->JointTo()) {
+        // A joined point that lay there already keeps its own item: without it, undoing the
+        // move of its group would take it along to where the others lay.
+        RecordPoint(FList, FPage, L, P);
     }
     if (Moved)
         MoveSegmentTexts(L, P, Old, Prev, PrevOld, Next, NextOld);

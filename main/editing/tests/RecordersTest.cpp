@@ -706,3 +706,21 @@ TEST_F(RecordersTest, AlignedMovesTakeAPartLinesSegmentTextsAlong)
     EXPECT_EQ(None, nullptr);
     EXPECT_EQ(L->LineTexts()->ArticleText()->Position(), (T3DLongPoint{13500, 8000, 0}));
 }
+
+TEST_F(RecordersTest, AnAlignedGroupMoveLeavesAMemberThatLayAtTheTargetWhereItWas)
+{
+    // Three wire ends in one group, one of them already where the group goes.
+    TGdrLine* L1 = AddWire(*P1, {{0, 0, 0}, {10000, 0, 0}});
+    TGdrLine* L2 = AddWire(*P1, {{10000, 0, 0}, {20000, 0, 0}});
+    TGdrLine* L3 = AddWire(*P1, {{10000, 1000, 0}, {10000, 20000, 0}});
+    JoinAll(*P1, {L1->LastPoint(), L2->FirstPoint(), L3->FirstPoint()});
+    const std::string Start = Print();
+    TUndoList* Step = nullptr;
+    MoveLinePointWithJoins(nullptr, {10000, 1000, 0}, L1, L1->LastPoint(), P1, true, false, true,
+                           Step);
+    ASSERT_NE(Step, nullptr);
+    EXPECT_EQ(L1->FirstPoint()->Position(), (T3DLongPoint{0, 1000, 0}));
+    EXPECT_EQ(L2->LastPoint()->Position(), (T3DLongPoint{20000, 1000, 0}));
+    History.AddUndoItem(uf_List, P1, Step, nullptr);
+    ExpectUndoRedo(Start, Print());
+}
