@@ -9,6 +9,7 @@
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
+#include "project/document/RefFrame.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"
@@ -163,17 +164,28 @@ void TAlignedMove::MoveSegmentTexts(TGdrLine* L, TJoinPoint* P, const T3DLongPoi
                                     TJoinPoint* Prev, const T3DLongPoint& APrevOld,
                                     TJoinPoint* Next, const T3DLongPoint& ANextOld)
 {
-    if (!L->PartLine())
+    auto* Frame = dynamic_cast<TRefFrame*>(L);
+    if (!L->PartLine() && !Frame)
         return;
-    if (FRecord && FTextsRecorded.insert(L).second)
-        Need(FList)->SaveLineTextsMove(L, FPage);
+    if (FRecord && FTextsRecorded.insert(L).second) {
+        if (Frame)
+            TUndoList::RecordRefFrameTextPositions(FList, FPage, Frame);
+        else
+            Need(FList)->SaveLineTextsMove(L, FPage);
+    }
     // A text beside the point belongs to both segments: the marks let it move once.
-    L->LineTexts()->ClearProcessed();
+    const auto ClearMarks = [&] {
+        if (Frame)
+            Frame->ClearRefFrameProcessed();
+        else
+            L->LineTexts()->ClearProcessed();
+    };
+    ClearMarks();
     if (Prev)
         L->MoveLineSegmentTexts(tt_None, Prev->Position(), P->Position(), APrevOld, AOld);
     if (Next)
         L->MoveLineSegmentTexts(tt_None, P->Position(), Next->Position(), AOld, ANextOld);
-    L->LineTexts()->ClearProcessed();
+    ClearMarks();
 }
 
 bool TAlignedMove::Side(TGdrLine* L, TJoinPoint* P, TJoinPoint* N, const T3DLongPoint& APos)
@@ -211,8 +223,11 @@ bool TAlignedMove::Side(TGdrLine* L, TJoinPoint* P, TJoinPoint* N, const T3DLong
 bool TAlignedMove::Drag(TJoinPoint* M, const T3DLongPoint& APos)
 {
     if (!M->IsConnection()) {
+        // A line point always follows; one this move reached already has.
         TGdrLine* L = LineOf(FPage, M);
-        return L && Move(L, M, APos);
+        if (L)
+            Move(L, M, APos);
+        return L != nullptr;
     }
     TGdrSymbol* S = OwnerOn(FPage, M);
     if (!S || !IsDraggedType(S->SymbolType1()) || M->Position() == APos)

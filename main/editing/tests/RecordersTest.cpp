@@ -4,6 +4,8 @@
 #include "editing/ObjGrpCommands.h"
 #include "model/GdrText.h"
 #include "project/document/DocPages.h"
+#include "project/document/RefFrame.h"
+#include "symbols/NameText.h"
 
 #include <gtest/gtest.h>
 
@@ -721,6 +723,53 @@ TEST_F(RecordersTest, AnAlignedGroupMoveLeavesAMemberThatLayAtTheTargetWhereItWa
     ASSERT_NE(Step, nullptr);
     EXPECT_EQ(L1->FirstPoint()->Position(), (T3DLongPoint{0, 1000, 0}));
     EXPECT_EQ(L2->LastPoint()->Position(), (T3DLongPoint{20000, 1000, 0}));
+    History.AddUndoItem(uf_List, P1, Step, nullptr);
+    ExpectUndoRedo(Start, Print());
+}
+
+TEST_F(RecordersTest, AlignedMovesTakeAReferenceFramesTextsAlongWithTheirSegment)
+{
+    TRefFrame* Frame = NewRefFrameRectangle({10000, 0, 0, 40000}, 3);
+    auto* Name =
+        new TNameText(ot_RefFrame, QStringLiteral("=A1"), 0, 350, 0, to_LB, 0, {20000, 10500, 0});
+    Frame->SetName(Name);
+    P1->InsertLine(Frame);
+    // The top right corner goes up: the top follows, and so does the name above it.
+    TUndoList* Step = nullptr;
+    ASSERT_TRUE(
+        MoveLinePointAligned(nullptr, Frame, Frame->Point(2), {40000, 12000, 0}, P1, true, Step));
+    EXPECT_EQ(Frame->Point(3)->Position(), (T3DLongPoint{0, 12000, 0}));
+    EXPECT_EQ(Name->Position(), (T3DLongPoint{20000, 12500, 0}));
+    EXPECT_FALSE(Name->Processed());
+    History.AddUndoItem(uf_List, P1, Step, nullptr);
+    THistoryDriver D = Driver();
+    for (int K = 0; K < 2; ++K) {
+        D.Undo();
+        EXPECT_EQ(Name->Position(), (T3DLongPoint{20000, 10500, 0}));
+        EXPECT_EQ(Frame->Point(3)->Position(), (T3DLongPoint{0, 10000, 0}));
+        D.Redo();
+        EXPECT_EQ(Name->Position(), (T3DLongPoint{20000, 12500, 0}));
+    }
+}
+
+TEST_F(RecordersTest, AnAlignedMoveDragsEveryMemberOfAGroupPastOnesItReachedAlready)
+{
+    // Two wires run side by side between two groups: dragging along one of them reaches the
+    // other and comes back to the first group, whose members it met already.
+    TGdrLine* M = AddWire(*P1, {{5000, 19000, 0}, {8000, 19000, 0}});
+    TGdrLine* A = AddWire(*P1, {{1000, 19000, 0}, {5000, 19000, 0}});
+    TGdrLine* B = AddWire(*P1, {{1000, 19000, 0}, {5000, 19000, 0}});
+    TGdrLine* V = AddWire(*P1, {{5000, 59000, 0}, {5000, 19000, 0}});
+    JoinAll(*P1, {A->FirstPoint(), B->FirstPoint()});
+    JoinAll(*P1, {V->LastPoint(), B->LastPoint(), A->LastPoint(), M->FirstPoint()});
+    const std::string Start = Print();
+    TUndoList* Step = nullptr;
+    MoveLinePointWithJoins(nullptr, {8000, 18000, 0}, M, M->LastPoint(), P1, true, false, true,
+                           Step);
+    ASSERT_NE(Step, nullptr);
+    for (TGdrLine* L : {M, A, B})
+        EXPECT_EQ(L->FirstPoint()->Position().Y, 18000);
+    EXPECT_EQ(V->LastPoint()->Position(), (T3DLongPoint{5000, 18000, 0}));
     History.AddUndoItem(uf_List, P1, Step, nullptr);
     ExpectUndoRedo(Start, Print());
 }
