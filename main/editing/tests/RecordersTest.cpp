@@ -773,3 +773,50 @@ TEST_F(RecordersTest, AnAlignedMoveDragsEveryMemberOfAGroupPastOnesItReachedAlre
     History.AddUndoItem(uf_List, P1, Step, nullptr);
     ExpectUndoRedo(Start, Print());
 }
+
+TEST_F(RecordersTest, InMountingModeALineFromInsideAWireBackToTheSameWire)
+{
+    struct TRow {
+        const char* Name;
+        Integer EndX;  // the line runs up from x = 5000 and comes down onto the wire at EndX
+        bool EndAtEnd; // the end meets the wire's free end, else its inside
+        int Branches;
+    };
+    for (const TRow& R :
+         {TRow{"ending inside it gets a second branch", 15000, false, 2},
+          TRow{"ending at its free end merges with the piece left there", 20000, true, 1}}) {
+        SCOPED_TRACE(R.Name);
+        auto D = MountingDrawing();
+        TDocPage* P = D->Pages()->Page(0);
+        TGdrLine* W = AddWire(*P, {{0, 0, 0}, {20000, 0, 0}});
+        const std::string Start = DrawingFingerprint(*D);
+        TGdrLine* L = symtest::ElectricalWire(
+            {{5000, 0, 0}, {5000, 5000, 0}, {R.EndX, 5000, 0}, {R.EndX, 0, 0}});
+        THitLines Hit;
+        Hit.StartFound = Hit.EndFound = true;
+        Hit.StartLine = Hit.EndLine = W;
+        Hit.StartPoint = W->FirstPoint();
+        Hit.EndPoint = R.EndAtEnd ? W->LastPoint() : W->FirstPoint();
+        Hit.EndPointHit = R.EndAtEnd;
+        Hit.StartPointStartOfSeg = Hit.EndPointStartOfSeg = true;
+        TMainUndoList H(50);
+        TSnap Snap;
+        H.PlaceLine(nullptr, L, D.get(), P, Hit, Snap, true);
+        // The first branch replaced the wire by pieces: the end met the piece where it lands.
+        EXPECT_EQ(P->Lines()->IndexOf(W), -1);
+        ASSERT_EQ(P->Symbols()->Count(), R.Branches) << DrawingFingerprint(*D);
+        for (int K = 0; K < R.Branches; ++K) {
+            TConnection* Leg = P->Symbols()->Symbol(K)->Connections()->GetItem(1);
+            TJoinPoint* End = K == 0 ? L->FirstPoint() : L->LastPoint();
+            EXPECT_EQ(End->Position(), Leg->Position()) << "branch " << K;
+            ASSERT_NE(End->JointTo(), nullptr);
+            EXPECT_EQ(End->JointTo(), Leg->JointTo());
+        }
+        if (R.EndAtEnd) {
+            // The merged line runs on to the branch's other leg.
+            EXPECT_EQ(L->LastPoint()->Position(),
+                      P->Symbols()->Symbol(0)->Connections()->GetItem(2)->Position());
+        }
+        ExpectUndoRedoCycles(H, P, D.get(), Start, DrawingFingerprint(*D));
+    }
+}
