@@ -2,6 +2,7 @@
 
 #include "editing/MoveWithJoins.h"
 #include "editing/UndoList.h"
+#include "foundation/Angles.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/PenColors.h"
@@ -59,6 +60,52 @@ void DropExtendedSegments(TGdrLine* ALine, TUndoList* AStep)
     for (int I = AStep->Count() - 1; I >= 0 && !Freed.empty(); --I)
         if (std::find(Freed.begin(), Freed.end(), AStep->Items(I)->UndoObject()) != Freed.end())
             AStep->DisposeItem(AStep->Items(I));
+}
+
+// An end whose hit line left the page (a branch placed on it replaced it) looks for the piece
+// that lies at ALine's last point now; nothing there leaves the end open.
+void RefindEnd(TDocPage* APage, TEnd& AEnd, const TGdrLine& ALine)
+{
+    TLines* Lines = APage->Lines();
+    if (!AEnd.Line || !Lines || Lines->IndexOf(AEnd.Line) >= 0 || ALine.Count() == 0)
+        return;
+    T3DLongPoint At = ALine.LastPoint()->Position();
+    TSnap Search;
+    Integer FindLay = 0;
+    AEnd.Point = nullptr;
+    AEnd.Line = Lines->PosFindLineAndPoint(At, false, ALine.Lay(), Search, Search, APage->Scale(),
+                                           fm_Electrical, AEnd.Point, AEnd.StartOfSeg,
+                                           AEnd.PointHit, FindLay, 0);
+    AEnd.Found = AEnd.Line != nullptr;
+}
+
+// The branch symbol a wire end inside a line gets in mounting mode; nil outside it or when the
+// drawing has no branch symbol to copy (the end then splits the line).
+TGdrSymbol* MountingBranch(const TDrawing* ADrawing)
+{
+    return ADrawing && ADrawing->MountingMode() ? ADrawing->BranchSymbol() : nullptr;
+}
+
+// A branch copied from AModel put onto ALine at AAt (as its own step in AStep): the pin it
+// answers, nil when the placing refused it (the copy is freed then). SetUp turns the copy for
+// the line and answers the pin the wire attaches to.
+TConnection* PlaceBranch(TUndoList* AStep, TDrawControl* ADCt, TDrawing* ADrawing, TDocPage* APage,
+                         const TGdrSymbol& AModel, T3DLongPoint AAt, Byte ALay,
+                         const std::function<TConnection*(TGdrSymbol&)>& SetUp)
+{
+    std::unique_ptr<TGdrSymbol> Branch(AModel.Copy());
+    TConnection* Pin = SetUp(*Branch);
+    if (!Pin || !Branch->Connections())
+        return nullptr;
+    const int PinIndex = Branch->Connections()->IndexOf(Pin);
+    TSnap Snap;
+    Snap.XYDirection = ADCt ? ADCt->CurOrientation() : d_XY;
+    TGdrSymbol* B = Branch.get();
+    AStep->PlaceSymbol(ADCt, true, B, ADrawing, APage, AAt, ALay, Snap, true, nullptr, false);
+    if (!APage->Symbols() || APage->Symbols()->IndexOf(B) < 0)
+        return nullptr;
+    Branch.release();
+    return B->Connections()->GetItem(PinIndex);
 }
 
 } // namespace
@@ -132,9 +179,48 @@ void TUndoList::PlaceLine(TDrawControl* ADCt, TGdrLine* ALine, TDrawing* ADrawin
         Lines->DeleteLine(Copy);
         delete Copy;
     };
+    // In mounting mode an end inside a line gets a branch there instead of a split; the end
+    // moves onto the branch's pin and joins it like any hit pin.
+    auto Mount = [&](TEnd& E, bool AtStart) {
+        TGdrSymbol* Model = MountingBranch(ADrawing);
+        if (!Model || ALine->Count() < 2)
+            return false;
+        TJoinPoint* EndPoint = AtStart ? ALine->FirstPoint() : ALine->LastPoint();
+        // The wire's own direction at the end, away from the line for the start and towards it
+        // for the end, decides the side of the branch's common leg.
+        const Integer Dir =
+            AtStart ? DirectionBetweenPoints(EndPoint->Position(), ALine->Point(1)->Position())
+                    : DirectionBetweenPoints(ALine->Point(ALine->Count() - 2)->Position(),
+                                             EndPoint->Position());
+        TConnection* Pin = PlaceBranch(
+            Step, ADCt, ADrawing, APage, *Model, EndPoint->Position(), ALine->Lay(),
+            [&](TGdrSymbol& B) {
+                bool Angled = false;
+                TConnection* C = B.SetBranchData(E.Line, ALine, E.Point, E.StartOfSeg, E.PointHit,
+                                                 AtStart, Angled);
+                if (C && !Angled && (AtStart ? Dir == 900 || Dir == 1800 : Dir == 2700 || Dir == 0))
+                    B.Mirror(nullptr, false, nullptr, true);
+                return C;
+            });
+        if (!Pin)
+            return false;
+        EndPoint->SetPosition(Pin->Position());
+        E.Point = Pin;
+        E.Line = nullptr;
+        E.PointHit = true;
+        E.Found = true;
+        return true;
+    };
     // 2. The start inside a line splits it.
     TGdrLine* SplitPart = nullptr;
-    if (Start.Found && InsideLine(Start.Line, Start.PointHit, Start.Point) && ALine->Count() > 0) {
+    const bool StartInside =
+        Start.Found && InsideLine(Start.Line, Start.PointHit, Start.Point) && ALine->Count() > 0;
+    TGdrLine* StartHit = Start.Line;
+    if (StartInside && Mount(Start, true)) {
+        // A branch on the line the end meets too replaced it: the end finds its piece again.
+        if (End.Line == StartHit)
+            RefindEnd(APage, End, *ALine);
+    } else if (StartInside) {
         auto [Old, Index] = Exchange(Start.Line, Start.Point, &End);
         SplitPart = JoinPointsAndSplit(ALine, Start.Line, Lines, Joins, ALine->FirstPoint(),
                                        Start.Point, Start.StartOfSeg, Start.PointHit);
@@ -175,7 +261,11 @@ void TUndoList::PlaceLine(TDrawControl* ADCt, TGdrLine* ALine, TDrawing* ADrawin
     if (End.Found && End.Line && End.Point && SplitPart &&
         End.Line->Points()->IndexOf(End.Point) < 0 && SplitPart->Points()->IndexOf(End.Point) >= 0)
         End.Line = SplitPart;
-    if (End.Found && InsideLine(End.Line, End.PointHit, End.Point) && ALine->Count() > 0) {
+    const bool EndInside =
+        End.Found && InsideLine(End.Line, End.PointHit, End.Point) && ALine->Count() > 0;
+    if (EndInside && Mount(End, false)) {
+        // The end stays open: step 11 joins it to the branch's pin.
+    } else if (EndInside) {
         auto [Old, Index] = Exchange(End.Line, End.Point, nullptr);
         TGdrLine* Piece = JoinPointsAndSplit(ALine, End.Line, Lines, Joins, ALine->LastPoint(),
                                              End.Point, End.StartOfSeg, End.PointHit);
@@ -353,6 +443,40 @@ bool TUndoList::JoinLinePoint(TDrawControl* ADCt, TGdrLine* MoveLine, TJoinPoint
         if (ADCt)
             C1->Draw(ADCt);
         return Finish(true);
+    }
+    // 4. In mounting mode a line end meeting a line gets a branch there, when one fits.
+    if (TGdrSymbol* Model = MountingBranch(ADrawing); Model && HitLine) {
+        if (!MoveLine->IsEndingPoint(MovePoint) || MoveLine->Count() < 2)
+            return Finish(false);
+        const bool AtStart = MovePoint == MoveLine->FirstPoint();
+        TJoinPoint* Neighbour =
+            AtStart ? MoveLine->NextPoint(MovePoint) : MoveLine->PrevPoint(MovePoint);
+        const Integer Dir = DirectionBetweenPoints(Neighbour->Position(), APoint);
+        T3DLongPoint At = APoint;
+        TConnection* Pin = PlaceBranch(
+            StepList, ADCt, ADrawing, APage, *Model, APoint, MoveLine->Lay(),
+            [&](TGdrSymbol& B) -> TConnection* {
+                bool Angled = false;
+                TConnection* C = B.SetBranchData(HitLine, MoveLine, HitPoint, StartOfSeg, PointHit,
+                                                 AtStart, Angled);
+                if (C && !Angled && (Dir < 450 || Dir >= 2250))
+                    B.Mirror(nullptr, false, nullptr, true);
+                return C && B.CheckBranchConnect(APoint, MoveLine->Lay(), C, Lines) ? C : nullptr;
+            });
+        if (Pin)
+            At = Pin->Position();
+        if (ADCt)
+            MoveLine->UnDraw(ADCt);
+        Step->AddUndoItem(
+            uf_Move, APage, MovePoint,
+            new TMoveData(MovePoint->Position(), 0, MoveLine->Lay(), d_XY, 0, APage, MoveLine));
+        MovePoint->SetPosition(At);
+        if (Pin)
+            JoinPointsAndSplit(MoveLine, nullptr, Lines, Joins, MovePoint, Pin, false, true);
+        if (ADCt)
+            MoveLine->Draw(ADCt);
+        Finish(false);
+        return Pin != nullptr;
     }
     // 5. A plain join, splitting the hit line where it is hit inside.
     const int Expected = Lines->Count();

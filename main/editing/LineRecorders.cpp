@@ -1,7 +1,9 @@
 #include "editing/UndoList.h"
 
+#include "foundation/Snap.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
+#include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "symbols/Connection.h"
@@ -37,7 +39,80 @@ struct TEndGroup {
     TConnection* DependentPin = nullptr;
 };
 
+bool TakesPartLineTexts(const TGdrSymbol* S, const TConnection* C)
+{
+    if (!S || !C || !C->PinTexts())
+        return false;
+    const TSymbolType T = S->SymbolType1();
+    return T == st_Normal || T == st_MasterRef || T == st_WithRef || T == st_Flow ||
+           T == st_Reduction;
+}
+
+TGdrSymbol* OwnerOf(const TConnection* C)
+{
+    return C ? dynamic_cast<TGdrSymbol*>(C->ConnectionOwner().Symbol) : nullptr;
+}
+
+void SetPartLineTexts(TGdrSymbol* S, TConnection* C, const String& AType, const String& AFunction,
+                      TDocPage* APage, TUndoList* AList)
+{
+    if (!TakesPartLineTexts(S, C))
+        return;
+    if (AList)
+        AList->AddUndoItem(uf_Change, APage, S, S->Copy());
+    C->PinTexts()->SetPinDescription(AType);
+    if (S->SymbolTexts())
+        S->SymbolTexts()->SetSymbFunction(AFunction);
+}
+
+// The pins at the ends of ALine on its layer, each with its symbol.
+template <class TVisit> void ForEachEndPin(TGdrLine* ALine, TDocPage* APage, TVisit AVisit)
+{
+    if (!ALine || ALine->Count() == 0 || !APage->Symbols())
+        return;
+    const T3DLongPoint Ends[2] = {ALine->FirstPoint()->Position(), ALine->LastPoint()->Position()};
+    for (int K = 0; K < (ALine->Count() > 1 ? 2 : 1); ++K) {
+        TGdrSymbol* S = nullptr;
+        TSnap Snap;
+        if (TConnection* C =
+                APage->Symbols()->PosFindConnection(Ends[K], false, ALine->Lay(), Snap, S))
+            AVisit(S ? S : OwnerOf(C), C);
+    }
+}
+
 } // namespace
+
+void TUndoList::CopyPartLineTextsToEndSymbols(TGdrLine* ALine, TDocPage* APage, TUndoList* AList)
+{
+    if (!ALine || !ALine->PartLine())
+        return;
+    ForEachEndPin(ALine, APage, [&](TGdrSymbol* S, TConnection* C) {
+        SetPartLineTexts(S, C, ALine->LineTexts()->SymbType(), ALine->LineTexts()->SymbFunction(),
+                         APage, AList);
+    });
+}
+
+void TUndoList::ClearPartLineEndSymbolTexts(TGdrLine* ALine, TDocPage* APage, TUndoList* AList)
+{
+    ForEachEndPin(ALine, APage, [&](TGdrSymbol* S, TConnection* C) {
+        if (!C->JointTo())
+            SetPartLineTexts(S, C, String(), String(), APage, AList);
+    });
+}
+
+void TUndoList::CopyPartLineTextsToConnection(TGdrLine* ALine, TConnection* AConn, TDocPage* APage,
+                                              TUndoList* AList)
+{
+    if (ALine && ALine->PartLine())
+        SetPartLineTexts(OwnerOf(AConn), AConn, ALine->LineTexts()->SymbType(),
+                         ALine->LineTexts()->SymbFunction(), APage, AList);
+}
+
+void TUndoList::ClearConnectionPartLineTexts(TConnection* AConn, TDocPage* APage, TUndoList* AList)
+{
+    if (AConn && !AConn->JointTo())
+        SetPartLineTexts(OwnerOf(AConn), AConn, String(), String(), APage, AList);
+}
 
 void TUndoList::DisconnectConnection(TDocPage* APage, TConnection* C, bool All,
                                      TUndoList*& AUndoList)

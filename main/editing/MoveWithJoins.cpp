@@ -7,7 +7,9 @@
 #include "model/DrawControl.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
+#include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
+#include "project/document/RefFrame.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"
@@ -101,11 +103,18 @@ private:
         P->SetPosition(APos);
     }
 
+    // The texts of the segments at P follow them from where they ran (AOld*) to where they
+    // run now; a part line's texts are recorded once per move.
+    void MoveSegmentTexts(TGdrLine* L, TJoinPoint* P, const T3DLongPoint& AOld, TJoinPoint* Prev,
+                          const T3DLongPoint& APrevOld, TJoinPoint* Next,
+                          const T3DLongPoint& ANextOld);
+
     TDrawControl* FDCt;
     TDocPage* FPage;
     bool FRecord;
     TUndoList*& FList;
     std::set<const TJoinPoint*> FVisited;
+    std::set<const TGdrLine*> FTextsRecorded;
 };
 
 bool TAlignedMove::Move(TGdrLine* L, TJoinPoint* P, const T3DLongPoint& APos)
@@ -127,17 +136,56 @@ bool TAlignedMove::MoveOne(TGdrLine* L, TJoinPoint* P, const T3DLongPoint& APos)
         return false;
     if (FDCt)
         L->UnDraw(FDCt);
+    TJoinPoint* Prev = P != L->FirstPoint() ? L->PrevPoint(P) : nullptr;
+    TJoinPoint* Next = L->NextPoint(P);
+    const T3DLongPoint Old = P->Position();
+    const T3DLongPoint PrevOld = Prev ? Prev->Position() : T3DLongPoint{};
+    const T3DLongPoint NextOld = Next ? Next->Position() : T3DLongPoint{};
     bool Moved = false;
-    if (P != L->FirstPoint())
-        Moved |= Side(L, P, L->PrevPoint(P), APos);
-    if (TJoinPoint* N = L->NextPoint(P))
-        Moved |= Side(L, P, N, APos);
+    if (Prev)
+        Moved |= Side(L, P, Prev, APos);
+    if (Next)
+        Moved |= Side(L, P, Next, APos);
     if (!(P->Position() == APos)) {
         Set(L, P, APos);
         Moved = true;
+    } else if (FRecord && P->JointTo()) {
+        // A joined point that lay there already keeps its own item: without it, undoing the
+        // move of its group would take it along to where the others lay.
+        RecordPoint(FList, FPage, L, P);
     }
+    if (Moved)
+        MoveSegmentTexts(L, P, Old, Prev, PrevOld, Next, NextOld);
     Touched.push_back(L);
     return Moved;
+}
+
+void TAlignedMove::MoveSegmentTexts(TGdrLine* L, TJoinPoint* P, const T3DLongPoint& AOld,
+                                    TJoinPoint* Prev, const T3DLongPoint& APrevOld,
+                                    TJoinPoint* Next, const T3DLongPoint& ANextOld)
+{
+    auto* Frame = dynamic_cast<TRefFrame*>(L);
+    if (!L->PartLine() && !Frame)
+        return;
+    if (FRecord && FTextsRecorded.insert(L).second) {
+        if (Frame)
+            TUndoList::RecordRefFrameTextPositions(FList, FPage, Frame);
+        else
+            Need(FList)->SaveLineTextsMove(L, FPage);
+    }
+    // A text beside the point belongs to both segments: the marks let it move once.
+    const auto ClearMarks = [&] {
+        if (Frame)
+            Frame->ClearRefFrameProcessed();
+        else
+            L->LineTexts()->ClearProcessed();
+    };
+    ClearMarks();
+    if (Prev)
+        L->MoveLineSegmentTexts(tt_None, Prev->Position(), P->Position(), APrevOld, AOld);
+    if (Next)
+        L->MoveLineSegmentTexts(tt_None, P->Position(), Next->Position(), AOld, ANextOld);
+    ClearMarks();
 }
 
 bool TAlignedMove::Side(TGdrLine* L, TJoinPoint* P, TJoinPoint* N, const T3DLongPoint& APos)
@@ -175,8 +223,11 @@ bool TAlignedMove::Side(TGdrLine* L, TJoinPoint* P, TJoinPoint* N, const T3DLong
 bool TAlignedMove::Drag(TJoinPoint* M, const T3DLongPoint& APos)
 {
     if (!M->IsConnection()) {
+        // A line point always follows; one this move reached already has.
         TGdrLine* L = LineOf(FPage, M);
-        return L && Move(L, M, APos);
+        if (L)
+            Move(L, M, APos);
+        return L != nullptr;
     }
     TGdrSymbol* S = OwnerOn(FPage, M);
     if (!S || !IsDraggedType(S->SymbolType1()) || M->Position() == APos)
@@ -231,9 +282,13 @@ bool MoveLinePointAligned(TDrawControl* ADCt, TGdrLine* ALine, TJoinPoint* APoin
         return false;
     TAlignedMove Move(ADCt, APage, RecordUndo, UndoList);
     const bool Moved = Move.Move(ALine, APoint, ANewPos);
-    if (ADCt)
+    if (ADCt) {
+        for (TGdrLine* L : Move.Touched)
+            if (L->PartLine())
+                L->RestoreLineTextData(ADCt, APage->Scale());
         for (TGdrLine* L : Move.Touched)
             L->Draw(ADCt);
+    }
     return Moved;
 }
 

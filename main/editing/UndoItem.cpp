@@ -12,6 +12,7 @@
 #include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/ContactRef.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/ExtObj.h"
@@ -116,6 +117,11 @@ private:
     TMainObject* HandOver() { return std::exchange(I.FChangeObject, nullptr); }
 
     TDocPage* Page() const { return I.FUndoPage; }
+    // The project shows contact figures at its coils.
+    bool ContactRefOn() const
+    {
+        return R.Drawing && R.Drawing->ContactRef() && R.Drawing->ContactRef()->ContactRefOn();
+    }
     void UpdateRef(TObject* AObject, bool AInclude)
     {
         if (!R.Drawing || !AObject)
@@ -925,9 +931,11 @@ void TUndoActions::DoChange()
         Integer Index = -1;
         TGdrSymbol* Owner = Symbols ? Symbols->ConnectionFindSymbol(Cn, Index) : nullptr;
         const bool OneHasReference = bool(Cn->Reference()) != bool(CC->Reference());
+        const bool NameChanged = PinName(Cn) != PinName(CC);
+        // With contact figures on, a coil's figure shows the names of its contacts' pins.
         const bool Again =
-            Owner &&
-            (OneHasReference || (Cn->Reference() && CC->Reference() && PinName(Cn) != PinName(CC)));
+            Owner && ((ContactRefOn() && Symbols->Count() > 0 && NameChanged) || OneHasReference ||
+                      (Cn->Reference() && CC->Reference() && NameChanged));
         if (Again)
             UpdateRef(Owner, false);
         if (Cn->Reference() && !CC->Reference())
@@ -938,10 +946,13 @@ void TUndoActions::DoChange()
         if (Again)
             UpdateRef(Owner, true);
     } else if (auto* T = dynamic_cast<TGdrText*>(Cur);
-               T && !dynamic_cast<TRefText*>(T) && T->TextType() == tt_SymbolName && Symbols) {
-        // A symbol's name: its references are entered again under the name put back.
+               T && !dynamic_cast<TRefText*>(T) && Symbols &&
+               (T->TextType() == tt_SymbolName ||
+                (T->TextType() == tt_PinName && ContactRefOn()))) {
+        // A symbol's name, or with contact figures on a pin's name: the symbol's references
+        // are entered again under the name put back.
         TConnection* Unused = nullptr;
-        TGdrSymbol* Owner = Symbols->TextPointerFindSymbol(tt_SymbolName, T, Unused);
+        TGdrSymbol* Owner = Symbols->TextPointerFindSymbol(T->TextType(), T, Unused);
         if (Owner)
             UpdateRef(Owner, false);
         T->CopyParms(Copy);

@@ -126,15 +126,17 @@ public:
     void UniteLines(TDrawControl* ADCt, TGdrLine* L1, TGdrLine* L2, TJoinPoint* L1P1,
                     TJoinPoint* L2P1, TDocPage* APage, bool MovePoint, bool UnDrawIt,
                     TUndoList* AUndoList);
-    // Puts ALine (built, not yet on the page) onto APage: an end inside a line splits it, an end
-    // at a free end of a unitable line merges with it, an end on a bus bar gets a rail
-    // connection, the other ends join what they hit. With SingleUndo one step; otherwise the
-    // joins join the step that recorded the line's points (one is made when none did).
+    // Puts ALine (built, not yet on the page) onto APage: an end inside a line splits it (in
+    // mounting mode it gets a branch symbol there and joins it), an end at a free end of a
+    // unitable line merges with it, an end on a bus bar gets a rail connection, the other ends
+    // join what they hit. With SingleUndo one step; otherwise the joins join the step that
+    // recorded the line's points (one is made when none did).
     void PlaceLine(TDrawControl* ADCt, TGdrLine* ALine, TDrawing* ADrawing, TDocPage* APage,
                    const THitLines& HitLines, const TSnap& ASnap, bool SingleUndo);
     // Joins the end MovePoint of MoveLine, moved to APoint, to what was hit there (a merge with
-    // a free end, or a join that may split the hit line), as one step; with Disconnect the point
-    // leaves its group first. False when nothing was joined; a disconnection made is recorded.
+    // a free end, or a join that may split the hit line; in mounting mode a branch symbol on the
+    // hit line), as one step; with Disconnect the point leaves its group first. False when
+    // nothing was joined; a disconnection made is recorded.
     bool JoinLinePoint(TDrawControl* ADCt, TGdrLine* MoveLine, TJoinPoint* MovePoint,
                        TGdrLine* HitLine, TJoinPoint* HitPoint, TDrawing* ADrawing, TDocPage* APage,
                        const T3DLongPoint& APoint, bool StartOfSeg, bool PointHit, bool Align,
@@ -148,6 +150,15 @@ public:
     // The connection leaves its group (the group goes when All or below three members).
     static void DisconnectConnection(TDocPage* APage, TConnection* C, bool All,
                                      TUndoList*& AUndoList);
+    // A part line's type text becomes the pin description of the pins at its ends, its function
+    // text the function of their symbols (ordinary, master, reference, flow and reduction
+    // symbols with pin texts); each symbol changed is recorded first on AList when given.
+    static void CopyPartLineTextsToEndSymbols(TGdrLine* ALine, TDocPage* APage, TUndoList* AList);
+    // The same texts cleared at the ends' pins that are in no group.
+    static void ClearPartLineEndSymbolTexts(TGdrLine* ALine, TDocPage* APage, TUndoList* AList);
+    static void CopyPartLineTextsToConnection(TGdrLine* ALine, TConnection* AConn, TDocPage* APage,
+                                              TUndoList* AList);
+    static void ClearConnectionPartLineTexts(TConnection* AConn, TDocPage* APage, TUndoList* AList);
 
     // ---- symbols (SymbolRecorders.cpp)
     // Places ASymbol (into wires when its placement says so) and records it as one step.

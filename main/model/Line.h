@@ -274,9 +274,11 @@ public:
     double Quantity() const;
     void SetQuantity(double Value);
     void MoveLinePointAndTexts(TJoinPoint* APoint, const T3DLongPoint& APos);
-    void MoveLineSegmentTexts(TMainTextType ATextType, const T3DLongPoint& NewP1,
-                              const T3DLongPoint& NewP2, const T3DLongPoint& OldP1,
-                              const T3DLongPoint& OldP2);
+    // A part line's texts of the segment OldP1-OldP2 follow it to NewP1-NewP2 (a reference
+    // frame moves its own texts); texts marked processed stay, moved ones are marked.
+    virtual void MoveLineSegmentTexts(TMainTextType ATextType, const T3DLongPoint& NewP1,
+                                      const T3DLongPoint& NewP2, const T3DLongPoint& OldP1,
+                                      const T3DLongPoint& OldP2);
     void RestoreLineTextData(TDrawControl* ADCt, double AScale);
     // AMismatch when set; else AValue := this line's text (3 name, 4 type, 5 article,
     // 6 function) and true when both lines' texts are not blank and differ ignoring case.

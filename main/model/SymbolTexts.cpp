@@ -344,14 +344,42 @@ void TLineTexts::ClearProcessed()
             T->SetProcessed(false);
 }
 
-void TLineTexts::MoveSegmentTexts(TMainTextType ATextType, const T3DLongPoint& NewP1,
-                                  const T3DLongPoint& NewP2, const T3DLongPoint& OldP1,
-                                  const T3DLongPoint& OldP2)
+bool TextPosAlongSegment(const T3DLongPoint& APos, const T3DLongPoint& NewP1,
+                         const T3DLongPoint& NewP2, const T3DLongPoint& OldP1,
+                         const T3DLongPoint& OldP2, double ABand, T3DLongPoint& ANewPos)
 {
     const double Dx = double(OldP2.X) - OldP1.X, Dy = double(OldP2.Y) - OldP1.Y;
     const double OldLength = std::hypot(Dx, Dy);
     const double Nx = double(NewP2.X) - NewP1.X, Ny = double(NewP2.Y) - NewP1.Y;
     const double NewLength = std::hypot(Nx, Ny);
+    const double Px = double(APos.X) - OldP1.X, Py = double(APos.Y) - OldP1.Y;
+    // Along the segment (0 at OldP1, 1 at OldP2) and beside it (left positive).
+    double Along = 0, Beside = std::hypot(Px, Py);
+    if (OldLength > 0) {
+        Along = (Px * Dx + Py * Dy) / (OldLength * OldLength);
+        Beside = (Dx * Py - Dy * Px) / OldLength;
+    }
+    if (ABand >= 0 && (Along < 0 || Along > 1 || std::abs(Beside) > ABand))
+        return false;
+    double X, Y;
+    if (OldLength > 0 && NewLength > 0) {
+        X = NewP1.X + Along * Nx - Beside * Ny / NewLength;
+        Y = NewP1.Y + Along * Ny + Beside * Nx / NewLength;
+    } else {
+        X = NewP1.X + Px;
+        Y = NewP1.Y + Py;
+    }
+    const double OldZ = OldP1.Z + Along * (double(OldP2.Z) - OldP1.Z);
+    const double NewZ = NewP1.Z + Along * (double(NewP2.Z) - NewP1.Z);
+    ANewPos = T3DLongPoint{SaturatedCoordinate(X), SaturatedCoordinate(Y),
+                           SaturatedCoordinate(APos.Z + NewZ - OldZ)};
+    return true;
+}
+
+void TLineTexts::MoveSegmentTexts(TMainTextType ATextType, const T3DLongPoint& NewP1,
+                                  const T3DLongPoint& NewP2, const T3DLongPoint& OldP1,
+                                  const T3DLongPoint& OldP2)
+{
     for (int I = 0; I < Count(); ++I) {
         TGdrText* T = Items(I);
         if (!T || T->Processed() || (ATextType != tt_None && T->TextType() != ATextType))
@@ -360,27 +388,10 @@ void TLineTexts::MoveSegmentTexts(TMainTextType ATextType, const T3DLongPoint& N
         if (P == T3DLongPoint{})
             continue;
         const double Band = std::max(2.0 * T->Height() * 100, 1000.0);
-        const double Px = double(P.X) - OldP1.X, Py = double(P.Y) - OldP1.Y;
-        // Along the segment (0 at OldP1, 1 at OldP2) and beside it (left positive).
-        double Along = 0, Beside = std::hypot(Px, Py);
-        if (OldLength > 0) {
-            Along = (Px * Dx + Py * Dy) / (OldLength * OldLength);
-            Beside = (Dx * Py - Dy * Px) / OldLength;
-        }
-        if (Along < 0 || Along > 1 || std::abs(Beside) > Band)
+        T3DLongPoint To;
+        if (!TextPosAlongSegment(P, NewP1, NewP2, OldP1, OldP2, Band, To))
             continue;
-        double X, Y;
-        if (OldLength > 0 && NewLength > 0) {
-            X = NewP1.X + Along * Nx - Beside * Ny / NewLength;
-            Y = NewP1.Y + Along * Ny + Beside * Nx / NewLength;
-        } else {
-            X = NewP1.X + Px;
-            Y = NewP1.Y + Py;
-        }
-        const double OldZ = OldP1.Z + Along * (double(OldP2.Z) - OldP1.Z);
-        const double NewZ = NewP1.Z + Along * (double(NewP2.Z) - NewP1.Z);
-        T->SetPosition(T3DLongPoint{SaturatedCoordinate(X), SaturatedCoordinate(Y),
-                                    SaturatedCoordinate(P.Z + NewZ - OldZ)});
+        T->SetPosition(To);
         T->SetProcessed(true);
     }
 }

@@ -148,6 +148,13 @@ protected:
     void SetSlotForceVisible(Integer TextType, bool Value);
 };
 
+// Where a text at APos beside the segment OldP1-OldP2 goes when the segment runs NewP1-NewP2: the
+// same place along it and distance beside it. False, with ANewPos untouched, when APos lies
+// before or after the segment or more than ABand beside it (a negative band takes any place).
+bool TextPosAlongSegment(const T3DLongPoint& APos, const T3DLongPoint& NewP1,
+                         const T3DLongPoint& NewP2, const T3DLongPoint& OldP1,
+                         const T3DLongPoint& OldP2, double ABand, T3DLongPoint& ANewPos);
+
 // The texts of a part line: the four symbol slots, holding the line texts retyped to the symbol
 // text types and marked as line texts.
 class TLineTexts : public TSymbolTexts {

@@ -4,6 +4,8 @@
 #include "editing/ObjGrpCommands.h"
 #include "model/GdrText.h"
 #include "project/document/DocPages.h"
+#include "project/document/RefFrame.h"
+#include "symbols/NameText.h"
 
 #include <gtest/gtest.h>
 
@@ -504,5 +506,317 @@ TEST_F(RecordersTest, JoiningALineEndMergesSplitsOrStops)
         }
         const std::string After = DrawingFingerprint(*D);
         ExpectUndoRedoCycles(H, P, D.get(), Start, After);
+    }
+}
+
+namespace {
+
+// A drawing in mounting mode with a branch symbol: legs along x, the common leg 1 mm down.
+std::unique_ptr<TDrawing> MountingDrawing()
+{
+    auto D = doctest::NewDrawing();
+    doctest::AddPages(*D, {"1"});
+    auto Branch = std::make_unique<TGdrSymbol>(
+        symtest::MakeLibType("BR", st_Branch,
+                             {{{-1000, 0, 0}, "1"}, {{0, -1000, 0}, "2"}, {{1000, 0, 0}, "3"}},
+                             false),
+        true, true);
+    Branch->SetIOSymbolType(st_Branch);
+    D->SetBranchSymbol(std::move(Branch));
+    D->SetMountingMode(true);
+    return D;
+}
+
+} // namespace
+
+TEST_F(RecordersTest, InMountingModeAWireEndMeetingAWireGetsABranch)
+{
+    enum TWay {
+        StartOnWire,
+        EndOnWire,
+        JoinedEnd,
+        JoinedTooNearTheEnd
+    };
+    struct TRow {
+        const char* Name;
+        TWay Way;
+        Integer HitX;  // where the new end meets the wire along y = 0 (0 .. 20000)
+        Integer FromY; // the new line's other end lies at (HitX, FromY)
+        bool Branch;   // a branch was placed and the end joined to its common leg
+    };
+    for (const TRow& R :
+         {TRow{"a line started inside a wire, upwards", StartOnWire, 10000, 8000, true},
+          TRow{"a line started inside a wire, downwards", StartOnWire, 10000, -8000, true},
+          TRow{"a line ending inside a wire from above", EndOnWire, 10000, 8000, true},
+          TRow{"a line ending inside a wire from below", EndOnWire, 6000, -8000, true},
+          TRow{"a line end joined inside a wire", JoinedEnd, 10000, 8000, true},
+          TRow{"a line end joined where one leg is off the wire", JoinedTooNearTheEnd, 19500, 8000,
+               false}}) {
+        SCOPED_TRACE(R.Name);
+        auto D = MountingDrawing();
+        TDocPage* P = D->Pages()->Page(0);
+        TGdrLine* W = AddWire(*P, {{0, 0, 0}, {20000, 0, 0}});
+        TMainUndoList H(50);
+        const T3DLongPoint OnWire{R.HitX, 0, 0}, Away{R.HitX, R.FromY, 0};
+        TGdrLine* L = nullptr;
+        TJoinPoint* End = nullptr;
+        std::string Start;
+        if (R.Way == StartOnWire || R.Way == EndOnWire) {
+            Start = DrawingFingerprint(*D);
+            const bool AtStart = R.Way == StartOnWire;
+            L = symtest::ElectricalWire({AtStart ? OnWire : Away, AtStart ? Away : OnWire});
+            THitLines Hit;
+            (AtStart ? Hit.StartFound : Hit.EndFound) = true;
+            (AtStart ? Hit.StartLine : Hit.EndLine) = W;
+            (AtStart ? Hit.StartPoint : Hit.EndPoint) = W->FirstPoint();
+            (AtStart ? Hit.StartPointStartOfSeg : Hit.EndPointStartOfSeg) = true;
+            TSnap Snap;
+            H.PlaceLine(nullptr, L, D.get(), P, Hit, Snap, true);
+            End = AtStart ? L->FirstPoint() : L->LastPoint();
+        } else {
+            L = AddWire(*P, {Away, {R.HitX, R.FromY / 2, 0}});
+            Start = DrawingFingerprint(*D);
+            End = L->LastPoint();
+            const bool Joined = H.JoinLinePoint(nullptr, L, End, W, W->FirstPoint(), D.get(), P,
+                                                OnWire, true, false, false, false);
+            EXPECT_EQ(Joined, R.Branch);
+        }
+        ASSERT_EQ(H.Count(), 1);
+        const int Branches = P->Symbols() ? P->Symbols()->Count() : 0;
+        ASSERT_EQ(Branches, R.Branch ? 1 : 0) << DrawingFingerprint(*D);
+        if (R.Branch) {
+            TGdrSymbol* B = P->Symbols()->Symbol(0);
+            EXPECT_EQ(B->Position(), OnWire);
+            TConnection* Leg = B->Connections()->GetItem(1);
+            // The common leg lies on the new line's side of the wire, and the end is joined to it.
+            EXPECT_EQ(Leg->Position(), (T3DLongPoint{R.HitX, R.FromY > 0 ? 1000 : -1000, 0}));
+            EXPECT_EQ(End->Position(), Leg->Position());
+            ASSERT_NE(End->JointTo(), nullptr);
+            EXPECT_EQ(End->JointTo(), Leg->JointTo());
+            // The wire runs on through the branch's other legs, in pieces.
+            for (int K : {0, 2})
+                EXPECT_NE(B->Connections()->GetItem(K)->JointTo(), nullptr) << "leg " << K;
+        } else {
+            EXPECT_EQ(End->Position(), OnWire);
+            EXPECT_EQ(End->JointTo(), nullptr);
+            EXPECT_EQ(P->Lines()->Count(), 2);
+        }
+        ExpectUndoRedoCycles(H, P, D.get(), Start, DrawingFingerprint(*D));
+    }
+}
+
+namespace {
+
+// A symbol with a function text on APage.
+TGdrSymbol* WithFunctionText(TGdrSymbol* S)
+{
+    auto* T = new TSymbolTexts(4);
+    T->SetFunctionText(new TGdrText("", 250, 0, 0, to_LB, 0, S->Position()));
+    delete S->SymbolTexts();
+    S->SetSymbolTexts(T);
+    return S;
+}
+
+String PinDescription(const TGdrSymbol* S, int APin)
+{
+    const TPinTexts* T = S->Connections()->GetItem(APin)->PinTexts();
+    return T ? T->GetPinStringText(tt_PinDescription) : String();
+}
+
+} // namespace
+
+TEST_F(RecordersTest, PartLineTextsGoToTheSymbolsAtItsEndsAndAreClearedWhereNothingJoins)
+{
+    // A part line from an ordinary symbol's right pin to a signal's pin.
+    TGdrSymbol* A = WithFunctionText(AddTwoPin(*P1, {0, 0, 0}));
+    TGdrSymbol* Sig = WithFunctionText(AddTwoPin(*P1, {20000, 0, 0}, st_Signal));
+    TGdrLine* L = AddWire(*P1, {{2000, 0, 0}, {18000, 0, 0}});
+    TDefTexts Defaults;
+    ASSERT_TRUE(L->CanSetLineTexts(&Defaults, "-W1", "Feed", "", "H07V-K", 1));
+    const std::string Start = Print();
+
+    // Copied onto the ordinary symbol only, as one undoable step.
+    auto* Step = new TUndoList(0);
+    TUndoList::CopyPartLineTextsToEndSymbols(L, P1, Step);
+    EXPECT_EQ(Step->Count(), 1);
+    EXPECT_EQ(PinDescription(A, 1), "H07V-K");
+    EXPECT_EQ(A->SymbolTexts()->SymbFunction(), "Feed");
+    EXPECT_EQ(PinDescription(A, 0), "");
+    EXPECT_EQ(PinDescription(Sig, 0), "");
+    EXPECT_EQ(Sig->SymbolTexts()->SymbFunction(), "");
+    History.AddUndoItem(uf_List, P1, Step, nullptr);
+    const std::string Copied = Print();
+    ExpectUndoRedo(Start, Copied);
+
+    // A pin still joined keeps its texts; one that is free loses them, recorded.
+    TJoin* G = JoinAll(*P1, {L->FirstPoint(), A->Connections()->GetItem(1)});
+    TUndoList Kept(0);
+    TUndoList::ClearPartLineEndSymbolTexts(L, P1, &Kept);
+    TUndoList::ClearConnectionPartLineTexts(A->Connections()->GetItem(1), P1, &Kept);
+    EXPECT_EQ(Kept.Count(), 0);
+    EXPECT_EQ(PinDescription(A, 1), "H07V-K");
+    G->LinkPoints(false);
+    P1->Joins()->DeleteJoin(G);
+    delete G;
+    for (bool ThroughTheLine : {true, false}) {
+        SCOPED_TRACE(ThroughTheLine ? "the line's ends" : "the pin");
+        const std::string Before = Print();
+        auto* Clear = new TUndoList(0);
+        if (ThroughTheLine)
+            TUndoList::ClearPartLineEndSymbolTexts(L, P1, Clear);
+        else
+            TUndoList::ClearConnectionPartLineTexts(A->Connections()->GetItem(1), P1, Clear);
+        EXPECT_EQ(Clear->Count(), 1);
+        EXPECT_EQ(PinDescription(A, 1), "");
+        EXPECT_EQ(A->SymbolTexts()->SymbFunction(), "");
+        History.AddUndoItem(uf_List, P1, Clear, nullptr);
+        ExpectUndoRedo(Before, Print());
+        Driver().Undo();
+        // The copy onto one pin takes the line's texts again.
+        auto* Copy = new TUndoList(0);
+        TUndoList::ClearConnectionPartLineTexts(A->Connections()->GetItem(1), P1, nullptr);
+        TUndoList::CopyPartLineTextsToConnection(L, A->Connections()->GetItem(1), P1, Copy);
+        EXPECT_EQ(PinDescription(A, 1), "H07V-K");
+        delete Copy;
+    }
+}
+
+TEST_F(RecordersTest, AlignedMovesTakeAPartLinesSegmentTextsAlong)
+{
+    // An L-shaped part line: its article beside the upright, its name beside the foot.
+    TGdrLine* L = AddWire(*P1, {{0, 0, 0}, {10000, 0, 0}, {10000, 10000, 0}});
+    TDefTexts Defaults;
+    ASSERT_TRUE(L->CanSetLineTexts(&Defaults, "-W1", "", "A", "", 1));
+    L->LineTexts()->ArticleText()->SetPosition({9500, 8000, 0});
+    L->LineTexts()->NameText()->SetPosition({5000, -1000, 0});
+    const std::string Start = Print();
+    // The top end moves right: the corner follows, so does the upright's text.
+    TUndoList* Step = nullptr;
+    ASSERT_TRUE(
+        MoveLinePointAligned(nullptr, L, L->LastPoint(), {12000, 10000, 0}, P1, true, Step));
+    ASSERT_NE(Step, nullptr);
+    EXPECT_EQ(L->Point(1)->Position(), (T3DLongPoint{12000, 0, 0}));
+    EXPECT_EQ(L->LineTexts()->ArticleText()->Position(), (T3DLongPoint{11500, 8000, 0}));
+    EXPECT_EQ(L->LineTexts()->NameText()->Position(), (T3DLongPoint{5000, -1000, 0}));
+    EXPECT_FALSE(L->LineTexts()->ArticleText()->Processed());
+    History.AddUndoItem(uf_List, P1, Step, nullptr);
+    ExpectUndoRedo(Start, Print());
+    // Unrecorded, the texts still follow and no list is made.
+    TUndoList* None = nullptr;
+    ASSERT_TRUE(
+        MoveLinePointAligned(nullptr, L, L->LastPoint(), {14000, 10000, 0}, P1, false, None));
+    EXPECT_EQ(None, nullptr);
+    EXPECT_EQ(L->LineTexts()->ArticleText()->Position(), (T3DLongPoint{13500, 8000, 0}));
+}
+
+TEST_F(RecordersTest, AnAlignedGroupMoveLeavesAMemberThatLayAtTheTargetWhereItWas)
+{
+    // Three wire ends in one group, one of them already where the group goes.
+    TGdrLine* L1 = AddWire(*P1, {{0, 0, 0}, {10000, 0, 0}});
+    TGdrLine* L2 = AddWire(*P1, {{10000, 0, 0}, {20000, 0, 0}});
+    TGdrLine* L3 = AddWire(*P1, {{10000, 1000, 0}, {10000, 20000, 0}});
+    JoinAll(*P1, {L1->LastPoint(), L2->FirstPoint(), L3->FirstPoint()});
+    const std::string Start = Print();
+    TUndoList* Step = nullptr;
+    MoveLinePointWithJoins(nullptr, {10000, 1000, 0}, L1, L1->LastPoint(), P1, true, false, true,
+                           Step);
+    ASSERT_NE(Step, nullptr);
+    EXPECT_EQ(L1->FirstPoint()->Position(), (T3DLongPoint{0, 1000, 0}));
+    EXPECT_EQ(L2->LastPoint()->Position(), (T3DLongPoint{20000, 1000, 0}));
+    History.AddUndoItem(uf_List, P1, Step, nullptr);
+    ExpectUndoRedo(Start, Print());
+}
+
+TEST_F(RecordersTest, AlignedMovesTakeAReferenceFramesTextsAlongWithTheirSegment)
+{
+    TRefFrame* Frame = NewRefFrameRectangle({10000, 0, 0, 40000}, 3);
+    auto* Name =
+        new TNameText(ot_RefFrame, QStringLiteral("=A1"), 0, 350, 0, to_LB, 0, {20000, 10500, 0});
+    Frame->SetName(Name);
+    P1->InsertLine(Frame);
+    // The top right corner goes up: the top follows, and so does the name above it.
+    TUndoList* Step = nullptr;
+    ASSERT_TRUE(
+        MoveLinePointAligned(nullptr, Frame, Frame->Point(2), {40000, 12000, 0}, P1, true, Step));
+    EXPECT_EQ(Frame->Point(3)->Position(), (T3DLongPoint{0, 12000, 0}));
+    EXPECT_EQ(Name->Position(), (T3DLongPoint{20000, 12500, 0}));
+    EXPECT_FALSE(Name->Processed());
+    History.AddUndoItem(uf_List, P1, Step, nullptr);
+    THistoryDriver D = Driver();
+    for (int K = 0; K < 2; ++K) {
+        D.Undo();
+        EXPECT_EQ(Name->Position(), (T3DLongPoint{20000, 10500, 0}));
+        EXPECT_EQ(Frame->Point(3)->Position(), (T3DLongPoint{0, 10000, 0}));
+        D.Redo();
+        EXPECT_EQ(Name->Position(), (T3DLongPoint{20000, 12500, 0}));
+    }
+}
+
+TEST_F(RecordersTest, AnAlignedMoveDragsEveryMemberOfAGroupPastOnesItReachedAlready)
+{
+    // Two wires run side by side between two groups: dragging along one of them reaches the
+    // other and comes back to the first group, whose members it met already.
+    TGdrLine* M = AddWire(*P1, {{5000, 19000, 0}, {8000, 19000, 0}});
+    TGdrLine* A = AddWire(*P1, {{1000, 19000, 0}, {5000, 19000, 0}});
+    TGdrLine* B = AddWire(*P1, {{1000, 19000, 0}, {5000, 19000, 0}});
+    TGdrLine* V = AddWire(*P1, {{5000, 59000, 0}, {5000, 19000, 0}});
+    JoinAll(*P1, {A->FirstPoint(), B->FirstPoint()});
+    JoinAll(*P1, {V->LastPoint(), B->LastPoint(), A->LastPoint(), M->FirstPoint()});
+    const std::string Start = Print();
+    TUndoList* Step = nullptr;
+    MoveLinePointWithJoins(nullptr, {8000, 18000, 0}, M, M->LastPoint(), P1, true, false, true,
+                           Step);
+    ASSERT_NE(Step, nullptr);
+    for (TGdrLine* L : {M, A, B})
+        EXPECT_EQ(L->FirstPoint()->Position().Y, 18000);
+    EXPECT_EQ(V->LastPoint()->Position(), (T3DLongPoint{5000, 18000, 0}));
+    History.AddUndoItem(uf_List, P1, Step, nullptr);
+    ExpectUndoRedo(Start, Print());
+}
+
+TEST_F(RecordersTest, InMountingModeALineFromInsideAWireBackToTheSameWire)
+{
+    struct TRow {
+        const char* Name;
+        Integer EndX;  // the line runs up from x = 5000 and comes down onto the wire at EndX
+        bool EndAtEnd; // the end meets the wire's free end, else its inside
+        int Branches;
+    };
+    for (const TRow& R :
+         {TRow{"ending inside it gets a second branch", 15000, false, 2},
+          TRow{"ending at its free end merges with the piece left there", 20000, true, 1}}) {
+        SCOPED_TRACE(R.Name);
+        auto D = MountingDrawing();
+        TDocPage* P = D->Pages()->Page(0);
+        TGdrLine* W = AddWire(*P, {{0, 0, 0}, {20000, 0, 0}});
+        const std::string Start = DrawingFingerprint(*D);
+        TGdrLine* L = symtest::ElectricalWire(
+            {{5000, 0, 0}, {5000, 5000, 0}, {R.EndX, 5000, 0}, {R.EndX, 0, 0}});
+        THitLines Hit;
+        Hit.StartFound = Hit.EndFound = true;
+        Hit.StartLine = Hit.EndLine = W;
+        Hit.StartPoint = W->FirstPoint();
+        Hit.EndPoint = R.EndAtEnd ? W->LastPoint() : W->FirstPoint();
+        Hit.EndPointHit = R.EndAtEnd;
+        Hit.StartPointStartOfSeg = Hit.EndPointStartOfSeg = true;
+        TMainUndoList H(50);
+        TSnap Snap;
+        H.PlaceLine(nullptr, L, D.get(), P, Hit, Snap, true);
+        // The first branch replaced the wire by pieces: the end met the piece where it lands.
+        EXPECT_EQ(P->Lines()->IndexOf(W), -1);
+        ASSERT_EQ(P->Symbols()->Count(), R.Branches) << DrawingFingerprint(*D);
+        for (int K = 0; K < R.Branches; ++K) {
+            TConnection* Leg = P->Symbols()->Symbol(K)->Connections()->GetItem(1);
+            TJoinPoint* End = K == 0 ? L->FirstPoint() : L->LastPoint();
+            EXPECT_EQ(End->Position(), Leg->Position()) << "branch " << K;
+            ASSERT_NE(End->JointTo(), nullptr);
+            EXPECT_EQ(End->JointTo(), Leg->JointTo());
+        }
+        if (R.EndAtEnd) {
+            // The merged line runs on to the branch's other leg.
+            EXPECT_EQ(L->LastPoint()->Position(),
+                      P->Symbols()->Symbol(0)->Connections()->GetItem(2)->Position());
+        }
+        ExpectUndoRedoCycles(H, P, D.get(), Start, DrawingFingerprint(*D));
     }
 }

@@ -5,6 +5,7 @@
 #include "project/ReferenceIDs.h"
 #include "project/document/DocPages.h"
 #include "project/document/RefFrame.h"
+#include "symbols/ContactRef.h"
 #include "symbols/NameText.h"
 
 #include <gtest/gtest.h>
@@ -345,4 +346,42 @@ TEST_F(UndoItemsTest, APointPutBackTakesAlongOnlyTheMembersThatLayWithIt)
     THistoryDriver D = Driver();
     D.Undo();
     EXPECT_EQ(Print(), Start);
+}
+
+TEST_F(UndoItemsTest, WithContactFiguresOnAPinsNameChangeEntersItsSymbolsReferencesAgain)
+{
+    // Coil and contact of K1: a contact's pin names show in its coil's contact figure.
+    auto Named = [this](const T3DLongPoint& APos, TSymbolType AType, TRefType ARef) {
+        TGdrSymbol* S = AddTwoPin(*P1, APos, AType);
+        S->SetSymbolType(AType, st_None);
+        if (!S->Reference())
+            S->SetReference(new TReference(S));
+        S->Reference()->SetRefType(ARef);
+        auto* T = new TSymbolTexts(4);
+        T->SetNameText(new TNameText(ot_Symbol, "K1", 0, 25, 0, to_LB, 0, APos));
+        delete S->SymbolTexts();
+        S->SetSymbolTexts(T);
+        return S;
+    };
+    Named({0, 0, 0}, st_Relay, rt_MasterRef);
+    TConnection* Pin = Named({20000, 0, 0}, st_Open, rt_SingleRef)->Connections()->GetItem(0);
+    int Updates = 0;
+    Drawing->OnUpdateContactRef = [&](const TRefGroupList&) { ++Updates; };
+    for (const bool On : {false, true})
+        for (const bool ThroughTheText : {false, true}) {
+            SCOPED_TRACE(std::string(On ? "on" : "off") + (ThroughTheText ? ", text" : ", pin"));
+            Drawing->ContactRef()->SetContactRefOn(On);
+            TGdrText* Name = Pin->PinTexts()->PinNameText();
+            if (ThroughTheText)
+                Step("pin name")->AddUndoItem(uf_Change, P1, Name, Name->Copy());
+            else
+                Step("pin name")->AddUndoItem(uf_Change, P1, Pin, Pin->Copy());
+            Name->SetTheText(Name->TheText() + "3");
+            Updates = 0;
+            Driver().Undo();
+            EXPECT_EQ(Updates > 0, On);
+            Updates = 0;
+            Driver().Redo();
+            EXPECT_EQ(Updates > 0, On);
+        }
 }

@@ -22,6 +22,19 @@ public:
         FPage = FDrawing->Pages()->Page(0);
         FSpare = doctest::NewPage("3");
         FDrawing->AddPage(FSpare);
+        // Every fourth seed draws in mounting mode (wire ends inside wires get branches) with
+        // part lines, aligned moves and part-line texts among its edits.
+        FMounting = ASeed % 4 == 3;
+        if (FMounting) {
+            auto Branch = std::make_unique<TGdrSymbol>(
+                symtest::MakeLibType(
+                    "BR", st_Branch,
+                    {{{-1000, 0, 0}, "1"}, {{0, -1000, 0}, "2"}, {{1000, 0, 0}, "3"}}, false),
+                true, true);
+            Branch->SetIOSymbolType(st_Branch);
+            FDrawing->SetBranchSymbol(std::move(Branch));
+            FDrawing->SetMountingMode(true);
+        }
         Generate();
         FStates.push_back(Print());
     }
@@ -66,6 +79,7 @@ private:
     TDocPage* FCur = nullptr;
     T3DLongPoint FPos{};
     TMainUndoList FHistory{0};
+    bool FMounting = false;
 };
 
 void TEditRun::Generate()
@@ -114,13 +128,26 @@ void TEditRun::Generate()
     A->SetEllipsFactor(Chance(50) ? 400 : 0);
     FPage->InsertArc(A);
     FPage->ObjGrps()->AddObjGrp(2, "Two");
+    if (!FMounting)
+        return;
+    // Every third wire is a part line, its texts beside its first segment.
+    TDefTexts Defaults;
+    for (int I = 0; I < FPage->Lines()->Count(); I += 3) {
+        TGdrLine* L = FPage->Lines()->Line(I);
+        if (!L->CanSetLineTexts(&Defaults, QStringLiteral("-W%1").arg(I), "Feed", "", "H07V-K", 1))
+            continue;
+        const T3DLongPoint P0 = L->Point(0)->Position(), P1 = L->Point(1)->Position();
+        const T3DLongPoint Mid{(P0.X + P1.X) / 2, (P0.Y + P1.Y) / 2, 0};
+        L->LineTexts()->NameText()->SetPosition({Mid.X, Mid.Y + 800, 0});
+        L->LineTexts()->TypeText()->SetPosition({Mid.X, Mid.Y - 800, 0});
+    }
 }
 
 bool TEditRun::Edit()
 {
     TSnap Snap;
     Snap.Snap = 100;
-    LastKind = Pick(17);
+    LastKind = Pick(FMounting ? 19 : 17);
     switch (LastKind) {
     case 0: { // a wire removed, healing the corner it leaves unless part of an area
         TGdrLine* L = AnyLine();
@@ -330,6 +357,40 @@ bool TEditRun::Edit()
             return false;
         Titled("wire between pins");
         FHistory.LineBetweenPoints(nullptr, FDrawing.get(), FPage, P1, P2, S1, S2, nullptr);
+        return true;
+    }
+    case 17: { // a line point moved with its joins, keeping its segments straight
+        TGdrLine* L = AnyLine();
+        if (!L || L->Count() < 2)
+            return false;
+        TJoinPoint* P = L->Point(Pick(L->Count()));
+        T3DLongPoint To = P->Position();
+        (Chance(50) ? To.X : To.Y) += 1000 * (Pick(5) - 2);
+        if (To == P->Position())
+            return false;
+        TUndoList* Step = nullptr;
+        MoveLinePointWithJoins(nullptr, To, L, P, FPage, true, Chance(50), true, Step);
+        if (!Step)
+            return false;
+        Titled("aligned move");
+        FHistory.AddUndoItem(uf_List, FPage, Step, nullptr);
+        return true;
+    }
+    case 18: { // a part line's texts copied to the symbols at its ends, or cleared there
+        TGdrLine* L = AnyLine();
+        if (!L || !L->PartLine())
+            return false;
+        auto* Step = new TUndoList(0);
+        if (Chance(50))
+            TUndoList::CopyPartLineTextsToEndSymbols(L, FPage, Step);
+        else
+            TUndoList::ClearPartLineEndSymbolTexts(L, FPage, Step);
+        if (Step->Count() == 0) {
+            delete Step;
+            return false;
+        }
+        Titled("part-line texts");
+        FHistory.AddUndoItem(uf_List, FPage, Step, nullptr);
         return true;
     }
     default: { // an arc moved and turned

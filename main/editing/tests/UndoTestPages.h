@@ -11,6 +11,7 @@
 #include "model/Arcs.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
+#include "model/SymbolTexts.h"
 #include "symbols/Connections.h"
 #include "symbols/DataFields.h"
 #include "symbols/ExtObj.h"
@@ -41,9 +42,14 @@ inline std::string PageFingerprint(const TDocPage& P)
              std::to_string(S->ObjGrpID()) + " gi" + std::to_string(S->TotGroupIndex()) + " ap" +
              std::to_string(S->AltPenWidth()) + "/" + std::to_string(S->AltPenIndex()) + " vis" +
              std::to_string(S->Visible()) + " js" + std::to_string(S->HasJoinSignalRef());
+        if (S->SymbolTexts() && !S->SymbolTexts()->SymbFunction().isEmpty())
+            R += " fn\"" + S->SymbolTexts()->SymbFunction().toStdString() + "\"";
         for (int K = 0; S->Connections() && K < S->Connections()->Count(); ++K) {
             const TConnection* C = S->Connections()->GetItem(K);
             R += " c" + Pt(C->Position()) + "/" + std::to_string(C->Status());
+            if (C->PinTexts() && !C->PinTexts()->GetPinStringText(tt_PinDescription).isEmpty())
+                R += " pd\"" + C->PinTexts()->GetPinStringText(tt_PinDescription).toStdString() +
+                     "\"";
             Owner[C] = "S" + std::to_string(I) + ":" + std::to_string(K);
         }
         R += "\n";
@@ -57,6 +63,11 @@ inline std::string PageFingerprint(const TDocPage& P)
             R += " " + Pt(L->Point(K)->Position()) + "/" + std::to_string(L->Point(K)->Status());
             Owner[L->Point(K)] = "L" + std::to_string(I) + ":" + std::to_string(K);
         }
+        // A part line's texts, where they stand and what they say.
+        for (int K = 0; L->LineTexts() && K < L->LineTexts()->Count(); ++K)
+            if (const TGdrText* T = L->LineTexts()->Items(K))
+                R += " t\"" + T->TheText().toStdString() + "\" " + Pt(T->Position()) + " d" +
+                     std::to_string(T->Direction()) + " o" + std::to_string(int(T->Origin()));
         R += "\n";
     }
     auto Texts = [&R](const char* AKind, const auto* AList) {

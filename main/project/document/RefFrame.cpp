@@ -5,6 +5,7 @@
 #include "foundation/Angles.h"
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
+#include "model/SymbolTexts.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/document/PageRefFrameHandler.h"
 
@@ -309,6 +310,20 @@ void TRefFrame::SetInitTextPos(TGdrText* AText) const
 void TRefFrame::ClearRefFrameProcessed()
 {
     ForEachText([](TGdrText& T) { T.SetProcessed(false); });
+}
+
+void TRefFrame::MoveLineSegmentTexts(TMainTextType, const T3DLongPoint& NewP1,
+                                     const T3DLongPoint& NewP2, const T3DLongPoint& OldP1,
+                                     const T3DLongPoint& OldP2)
+{
+    ForEachText([&](TGdrText& T) {
+        T3DLongPoint To;
+        if (!T.Processed() && IsTextPosAtSegment(T.Position(), OldP1, OldP2) &&
+            TextPosAlongSegment(T.Position(), NewP1, NewP2, OldP1, OldP2, -1, To)) {
+            T.SetPosition(To);
+            T.SetProcessed(true);
+        }
+    });
 }
 
 TNameText* TRefFrame::IsRefFrameNameTextAtSegment(const T3DLongPoint& P1,

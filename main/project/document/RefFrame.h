@@ -83,6 +83,10 @@ public:
     // other text above its top left corner.
     void SetInitTextPos(TGdrText* AText) const;
     void ClearRefFrameProcessed();
+    // The name and description texts at the segment OldP1-OldP2 follow it to NewP1-NewP2.
+    void MoveLineSegmentTexts(TMainTextType ATextType, const T3DLongPoint& NewP1,
+                              const T3DLongPoint& NewP2, const T3DLongPoint& OldP1,
+                              const T3DLongPoint& OldP2) override;
     TNameText* IsRefFrameNameTextAtSegment(const T3DLongPoint& P1, const T3DLongPoint& P2) const;
     TAspectDescrText* IsRefFrameAspectDescrTextAtSegment(TAspectKind Aspect, const T3DLongPoint& P1,
                                                          const T3DLongPoint& P2) const;
