@@ -105,9 +105,24 @@ void TGlyphPixels::Prepare()
         FCos = FSin = 0;
     FInvX = 1 / DivX;
     FInvY = 1 / DivY;
+    FCleanX = FCleanY = TCleanRun();
 }
 
-bool TGlyphPixels::Clean(const TGlyphOffsets& AGlyph, double AShift) const
+bool TGlyphPixels::TCleanRun::Take(const TPixelAxis& AAxis, std::int64_t A, std::int64_t B)
+{
+    if (A >= From && B <= To)
+        return true;
+    // A text goes on along one axis: look ahead by some characters' worth on both sides.
+    const std::int64_t Ahead = 16 * (B - A + 1);
+    if (AAxis.Clean(A - Ahead, B + Ahead)) {
+        From = A - Ahead;
+        To = B + Ahead;
+        return true;
+    }
+    return AAxis.Clean(A, B);
+}
+
+bool TGlyphPixels::Clean(const TGlyphOffsets& AGlyph, double AShift)
 {
     if (!AxisX || !AxisY)
         return false;
@@ -116,16 +131,17 @@ bool TGlyphPixels::Clean(const TGlyphOffsets& AGlyph, double AShift) const
     const std::int64_t V0 = AGlyph.MinY2, V1 = AGlyph.MaxY2;
     // Of a quarter turn one of U and V gives each coordinate, with its sign.
     const auto Span = [](std::int64_t Base2, int Factor, std::int64_t Lo, std::int64_t Hi,
-                         const TPixelAxis& Axis) {
+                         const TPixelAxis& Axis, TCleanRun& Run) {
         std::int64_t A = Base2 + Factor * Lo, B = Base2 + Factor * Hi;
         if (A > B)
             std::swap(A, B);
-        return Axis.Clean(A >> 1, (B + 1) >> 1);
+        return Run.Take(Axis, A >> 1, (B + 1) >> 1);
     };
     const std::int64_t X2 = 2 * std::int64_t(PosX), Y2 = 2 * std::int64_t(PosY);
-    const bool XClean =
-        FCos != 0 ? Span(X2, FCos, U0, U1, *AxisX) : Span(X2, -FSin, V0, V1, *AxisX);
-    return XClean && (FCos != 0 ? Span(Y2, FCos, V0, V1, *AxisY) : Span(Y2, FSin, U0, U1, *AxisY));
+    const bool XClean = FCos != 0 ? Span(X2, FCos, U0, U1, *AxisX, FCleanX)
+                                  : Span(X2, -FSin, V0, V1, *AxisX, FCleanX);
+    return XClean && (FCos != 0 ? Span(Y2, FCos, V0, V1, *AxisY, FCleanY)
+                                : Span(Y2, FSin, U0, U1, *AxisY, FCleanY));
 }
 
 bool TGlyphPixels::TakesOffsets(double AShift) const

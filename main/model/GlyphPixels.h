@@ -82,7 +82,7 @@ struct TGlyphPixels {
     // Whether Convert may use a character's offsets at AShift along the base line.
     bool TakesOffsets(double AShift) const;
     // Whether the axes convert every point of the character at AShift without checks.
-    bool Clean(const TGlyphOffsets& AGlyph, double AShift) const;
+    bool Clean(const TGlyphOffsets& AGlyph, double AShift);
 
     // The pixel of the point (X, Y) of the text's own frame (document units from the start
     // point); ERangeError when it lies outside the integer range.
@@ -95,8 +95,15 @@ struct TGlyphPixels {
                  double AShift, bool AClean, TPoint* AOut) const;
 
 private:
+    // Document units found clean on either axis, wider than one character so that the next
+    // characters of the text need no look at the axis.
+    struct TCleanRun {
+        std::int64_t From = 1, To = 0;
+        bool Take(const TPixelAxis& AAxis, std::int64_t A, std::int64_t B);
+    };
     int FCos = 0, FSin = 0; // the direction in whole numbers, both 0 unless a quarter turn
     double FInvX = 1, FInvY = 1;
+    TCleanRun FCleanX, FCleanY;
 };
 
 // The offsets of ACount font points at that size and slant.

@@ -69,31 +69,35 @@ TEST(GlyphPixels, OffsetsGiveThePixelsOfThePlainConversion)
         G.Points.resize(Points.size());
         GlyphOffsets(Points.data(), Points.size(), M.UX, M.UY, M.Slant, G.Points.data());
         G.FindBounds();
-        const double Shift = 150.0 * W * (Case % 9);
-        ASSERT_TRUE(M.TakesOffsets(Shift));
-        std::vector<TPoint> Expected;
-        try {
-            for (const TShortPoint& P : Points)
-                Expected.push_back(M.Pixel(Shift + P.X * M.UX + P.Y * M.Slant, P.Y * M.UY));
-        } catch (const ERangeError&) {
-            continue; // a view this far out raises on every way; another test checks that
-        }
-        const bool IsClean = M.Clean(G, Shift);
-        Clean += IsClean;
-        for (const TGlyphOffset& O : G.Points)
-            Offsets += !O.Exact;
-        for (const bool UseClean : {false, IsClean}) {
-            std::vector<TPoint> Got(Points.size());
-            M.Convert(Points.data(), G.Points.data(), Points.size(), Shift, UseClean, Got.data());
-            for (size_t I = 0; I < Points.size(); ++I)
-                ASSERT_EQ(Got[I], Expected[I])
-                    << "case " << Case << " point " << I << " size " << W << "x" << H << " turn "
-                    << T << " div " << V.Div << " clean " << UseClean;
+        // The characters of one text in turn, as the drawing asks for them.
+        for (int Char = 0; Char < 3; ++Char) {
+            const double Shift = 150.0 * W * (Case % 9 + Char);
+            ASSERT_TRUE(M.TakesOffsets(Shift));
+            std::vector<TPoint> Expected;
+            try {
+                for (const TShortPoint& P : Points)
+                    Expected.push_back(M.Pixel(Shift + P.X * M.UX + P.Y * M.Slant, P.Y * M.UY));
+            } catch (const ERangeError&) {
+                continue; // a view this far out raises on every way; another test checks that
+            }
+            const bool IsClean = M.Clean(G, Shift);
+            Clean += IsClean;
+            for (const TGlyphOffset& O : G.Points)
+                Offsets += !O.Exact;
+            for (const bool UseClean : {false, IsClean}) {
+                std::vector<TPoint> Got(Points.size());
+                M.Convert(Points.data(), G.Points.data(), Points.size(), Shift, UseClean,
+                          Got.data());
+                for (size_t I = 0; I < Points.size(); ++I)
+                    ASSERT_EQ(Got[I], Expected[I])
+                        << "case " << Case << " point " << I << " size " << W << "x" << H
+                        << " turn " << T << " div " << V.Div << " clean " << UseClean;
+            }
         }
     }
     // The fast ways were taken, not only the exact one.
-    EXPECT_GT(Clean, 300);
-    EXPECT_GT(Offsets, 40000);
+    EXPECT_GT(Clean, 1000);
+    EXPECT_GT(Offsets, 100000);
 }
 
 // 4350 / 300 is 14.5 and rounds to 14, but 4350 times the reciprocal of 300 gives 15 (and so
