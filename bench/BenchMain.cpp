@@ -13,7 +13,9 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 void LoadBenchFont()
 {
@@ -26,15 +28,42 @@ void LoadBenchFont()
     SetTextFont(std::move(F));
 }
 
+namespace {
+
+std::unique_ptr<QApplication> GApplication;
+std::vector<std::function<void()>> GAtEnd;
+
+// Frees the fixtures, then the application: Qt's clean-up after main returns must find no
+// widget or connection that outlived it.
+void EndBenchmarks()
+{
+    while (!GAtEnd.empty()) {
+        const std::function<void()> Free = std::move(GAtEnd.back());
+        GAtEnd.pop_back();
+        Free();
+    }
+    GApplication.reset();
+}
+
+} // namespace
+
 QApplication& BenchApplication(const char* AName)
 {
-    static int Argc = 1;
-    static QByteArray Name(AName);
-    static char* Argv[] = {Name.data(), nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication Application(Argc, Argv);
-    return Application;
+    if (!GApplication) {
+        // Qt keeps the arguments for the application's whole life.
+        static int Argc = 1;
+        static QByteArray Name(AName);
+        static char* Argv[] = {Name.data(), nullptr};
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        GApplication = std::make_unique<QApplication>(Argc, Argv);
+    }
+    return *GApplication;
+}
+
+void AtBenchEnd(std::function<void()> AFree)
+{
+    GAtEnd.push_back(std::move(AFree));
 }
 
 int main(int argc, char** argv)
@@ -45,6 +74,7 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    EndBenchmarks();
     return 0;
 }
 

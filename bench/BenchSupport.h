@@ -5,11 +5,29 @@
 #include "model/DrawControl.h"
 #include "platform/graphics/Canvas.h"
 
+#include <functional>
+
 // Loads the stroke font from beside the program once.
 void LoadBenchFont();
 
-// The application the widget benchmarks need, on the offscreen platform unless one is set.
+// The application the widget benchmarks need, on the offscreen platform unless one is set. It
+// lives until main ends, after every fixture.
 class QApplication& BenchApplication(const char* AName);
+
+// Runs AFree when the benchmarks are done, before the application goes: windows, connections
+// and whatever else needs the application are freed there, latest registered first.
+void AtBenchEnd(std::function<void()> AFree);
+
+// One T for the whole program, made on first use and freed at the end of the benchmarks.
+template <class T> T& BenchFixture()
+{
+    static T* Fixture = [] {
+        auto* F = new T();
+        AtBenchEnd([F] { delete F; });
+        return F;
+    }();
+    return *Fixture;
+}
 
 // A 4 x 6 mm library type with APins pins on its sides (named 1, 2, ...), a name and a type text.
 class TGdrLibType;

@@ -6,6 +6,8 @@
 #include "database/library/core/DBDataset.h"
 #include "database/library/core/DBFilter.h"
 
+#include "BenchSupport.h"
+
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -65,8 +67,7 @@ struct TBenchDatabase {
 
 TBenchDatabase& Database()
 {
-    static TBenchDatabase db;
-    return db;
+    return BenchFixture<TBenchDatabase>();
 }
 
 // Hollin.so switched on for the table of a connection string or file.

@@ -127,8 +127,7 @@ struct TBenchData {
 
 TBenchData& Data()
 {
-    static TBenchData data;
-    return data;
+    return BenchFixture<TBenchData>();
 }
 
 void BM_DBGuiLookupFirstPaint(benchmark::State& state)

@@ -60,8 +60,7 @@ struct TDenseWindow {
 
 TDenseWindow& Dense()
 {
-    static TDenseWindow Window;
-    return Window;
+    return BenchFixture<TDenseWindow>();
 }
 
 void BM_FullRepaint(benchmark::State& State)

@@ -68,8 +68,7 @@ struct TFixture {
 
 TFixture& Fixture()
 {
-    static TFixture F;
-    return F;
+    return BenchFixture<TFixture>();
 }
 
 void BM_OpenUntilTheFirstPageIsShown(benchmark::State& AState)

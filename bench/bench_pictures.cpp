@@ -12,10 +12,11 @@
 #include "platform/graphics/Metafiles.h"
 #include "symbols/DynBitPicture.h"
 
+#include "BenchSupport.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -163,15 +164,8 @@ struct TPicturePage {
 TPicturePage& Page()
 {
     // Background conversions report to the event loop of an application.
-    static int argc = 1;
-    static char name[] = "bench_pictures";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
-    static TPicturePage page;
-    return page;
+    BenchApplication("bench_pictures");
+    return BenchFixture<TPicturePage>();
 }
 
 void BM_FirstDrawPhotosAndLogos(benchmark::State& AState)

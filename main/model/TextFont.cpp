@@ -2,12 +2,14 @@
 
 #include "model/CanvasRoutines.h"
 #include "model/DrawControl.h"
+#include "model/GlyphPixels.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Rounding.h"
 
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 namespace {
 
@@ -80,16 +82,82 @@ void SetTextFont(std::unique_ptr<TTextFont> AFont)
     GTextFont = std::move(AFont);
 }
 
+// The whole-unit offsets of the characters' points at one size and slant, made on first use.
+class TTextFont::TOffsetTable {
+public:
+    TOffsetTable(Integer AWidth, Integer AHeight, bool AItalic)
+        : Width(AWidth), Height(AHeight), Italic(AItalic), FQuick(QuickChars)
+    {}
+
+    const Integer Width, Height;
+    const bool Italic;
+
+    const TGlyphOffsets& Of(char16_t ACode, const TFontChar& AGlyph, double UX, double UY,
+                            double Slant)
+    {
+        TEntry& E = ACode < QuickChars ? FQuick[ACode] : FOthers[ACode];
+        if (!E.Made) {
+            E.Made = true;
+            const TCharCoorsU& Coors = AGlyph.ChrCoors;
+            std::vector<TGlyphOffset>& Points = E.Offsets.Points;
+            Points.resize(Coors.size());
+            ForEachCommand(
+                Coors,
+                [&](const TShortPoint* P, size_t Count, bool) {
+                    GlyphOffsets(P, Count, UX, UY, Slant, Points.data() + (P - Coors.data()));
+                },
+                [](TShortPoint, Integer, bool) {});
+            E.Offsets.FindBounds();
+        }
+        return E.Offsets;
+    }
+
+private:
+    struct TEntry {
+        bool Made = false;
+        TGlyphOffsets Offsets; // at the indexes of the character's points
+    };
+    std::vector<TEntry> FQuick;
+    std::unordered_map<char16_t, TEntry> FOthers;
+};
+
 TTextFont::TTextFont() : FFontData(std::make_unique<TFontDataDefUnicode>()) {}
 
 TTextFont::~TTextFont() = default;
 
 bool TTextFont::Load()
 {
-    FQuickChars.clear();
     const bool Ok = FFontData->Load();
-    FWidthsCalculated = false;
+    FontChanged();
     return Ok;
+}
+
+void TTextFont::FontChanged()
+{
+    FQuickChars.clear();
+    FWidthsCalculated = false;
+    FOffsetTables.clear();
+    FOffsetTable = nullptr;
+}
+
+TTextFont::TOffsetTable& TTextFont::OffsetTable()
+{
+    if (FOffsetTable && FOffsetTable->Width == FWidth && FOffsetTable->Height == FHeight &&
+        FOffsetTable->Italic == FItalic)
+        return *FOffsetTable;
+    FOffsetTable = nullptr;
+    for (const auto& T : FOffsetTables)
+        if (T->Width == FWidth && T->Height == FHeight && T->Italic == FItalic)
+            FOffsetTable = T.get();
+    if (!FOffsetTable) {
+        // Drawings use a handful of sizes; a long run of new ones starts the tables afresh.
+        constexpr size_t MaxTables = 64;
+        if (FOffsetTables.size() >= MaxTables)
+            FOffsetTables.clear();
+        FOffsetTables.push_back(std::make_unique<TOffsetTable>(FWidth, FHeight, FItalic));
+        FOffsetTable = FOffsetTables.back().get();
+    }
+    return *FOffsetTable;
 }
 
 void TTextFont::SetSize(Integer AWidth, Integer AHeight)
@@ -388,25 +456,33 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
     if (!Canvas)
         return;
     const double UX = FWidth / UnitsX, UY = FHeight / UnitsY;
-    const double Slant = FItalic ? ItalicSlant * UY : 0;
     const double Advance = 1.5 * FWidth;
-    const double C = FCos, S = FSin;
     // The context's plain conversion (ScrX, ScrY), taken apart once per text.
     const bool NoScale = ADCt.NoScale();
-    const double LoX = NoScale ? ADCt.ZoomLoXNoScale() : ADCt.ZoomLoX();
-    const double LoY = NoScale ? ADCt.ZoomLoYNoScale() : ADCt.ZoomLoY();
-    const double DivX = NoScale ? ADCt.DivXNoScale() : ADCt.DivX();
-    const double DivY = NoScale ? ADCt.DivYNoScale() : ADCt.DivY();
-    const double Left = ADCt.WinLeft(), Bottom = double(ADCt.WinTop()) + ADCt.WinPixels.Y;
-    auto Pixel = [&](double X, double Y) {
-        const double DocX = RoundHalfEven(APos.X + X * C - Y * S);
-        const double DocY = RoundHalfEven(APos.Y + X * S + Y * C);
-        const double PX = Left + RoundHalfEven((DocX - LoX) / DivX);
-        const double PY = Bottom - RoundHalfEven((DocY - LoY) / DivY);
-        if (!(std::abs(PX) < 2147483647.0 && std::abs(PY) < 2147483647.0))
-            throw ERangeError(QStringLiteral("Range check error"));
-        return TPoint{Integer(PX), Integer(PY)};
-    };
+    TGlyphPixels Map;
+    Map.UX = UX;
+    Map.UY = UY;
+    Map.Slant = FItalic ? ItalicSlant * UY : 0;
+    Map.Cos = FCos;
+    Map.Sin = FSin;
+    Map.PosX = APos.X;
+    Map.PosY = APos.Y;
+    Map.LoX = NoScale ? ADCt.ZoomLoXNoScale() : ADCt.ZoomLoX();
+    Map.LoY = NoScale ? ADCt.ZoomLoYNoScale() : ADCt.ZoomLoY();
+    Map.DivX = NoScale ? ADCt.DivXNoScale() : ADCt.DivX();
+    Map.DivY = NoScale ? ADCt.DivYNoScale() : ADCt.DivY();
+    Map.Left = ADCt.WinLeft();
+    Map.Bottom = double(ADCt.WinTop()) + ADCt.WinPixels.Y;
+    const Integer ScreenW = ADCt.WinPixels.X, ScreenH = ADCt.WinPixels.Y;
+    if (!FAxisX.Matches(Map.LoX, Map.DivX, Map.Left, 1, ScreenW))
+        FAxisX.Set(Map.LoX, Map.DivX, Map.Left, 1, ScreenW);
+    if (!FAxisY.Matches(Map.LoY, Map.DivY, Map.Bottom, -1, ScreenH))
+        FAxisY.Set(Map.LoY, Map.DivY, Map.Bottom, -1, ScreenH);
+    Map.AxisX = &FAxisX;
+    Map.AxisY = &FAxisY;
+    Map.Prepare();
+    const auto Pixel = [&Map](double X, double Y) { return Map.Pixel(X, Y); };
+    TOffsetTable* Offsets = Map.TakesOffsets(0) ? &OffsetTable() : nullptr;
     auto Rule = [&](double From, double To, double V) {
         const TPoint P[2] = {Pixel(From, V * UY), Pixel(To, V * UY)};
         Canvas->Polyline(P, 2);
@@ -434,12 +510,17 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
         TCharWidth Box = FIsPropSpacing && G ? G->ChrWidth : EmptyCharWidth;
         const double Shift = PenX - Box.Min * UX;
         if (G) {
+            const TGlyphOffsets* Whole = Offsets && Map.TakesOffsets(Shift)
+                                             ? &Offsets->Of(Ch.unicode(), *G, UX, UY, Map.Slant)
+                                             : nullptr;
+            const bool Clean = Whole && Map.Clean(*Whole, Shift);
             ForEachCommand(
                 G->ChrCoors,
                 [&](const TShortPoint* P, size_t Count, bool Filled) {
                     FPixels.resize(Count);
-                    for (size_t i = 0; i < Count; ++i)
-                        FPixels[i] = Pixel(Shift + P[i].X * UX + P[i].Y * Slant, P[i].Y * UY);
+                    Map.Convert(P,
+                                Whole ? Whole->Points.data() + (P - G->ChrCoors.data()) : nullptr,
+                                Count, Shift, Clean, FPixels.data());
                     if (!Filled) {
                         Canvas->Polyline(FPixels.data(), Integer(Count));
                         return;
@@ -449,7 +530,8 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
                     Canvas->Brush().SetStyle(bsClear);
                 },
                 [&](TShortPoint Centre, Integer R, bool Filled) {
-                    const TPoint P = Pixel(Shift + Centre.X * UX + Centre.Y * Slant, Centre.Y * UY);
+                    const TPoint P =
+                        Pixel(Shift + Centre.X * UX + Centre.Y * Map.Slant, Centre.Y * UY);
                     const Integer RX = ADCt.ScrXSize(RoundTo(R * UX));
                     if (Filled)
                         SetBrushStyleColor(Canvas->Brush(), bsSolid, Canvas->Pen().Color());

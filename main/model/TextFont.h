@@ -3,10 +3,12 @@
 #include "foundation/Geometry.h"
 #include "foundation/TextUtils.h" // CountTextLines
 #include "model/FontDef.h"
+#include "model/GlyphPixels.h"
 #include "model/TextDecl.h"
 #include "platform/graphics/CanvasTools.h"
 
 #include <memory>
+#include <vector>
 
 class TDrawControl;
 
@@ -83,11 +85,7 @@ public:
     void SetWidthsCalculated(bool V) { FWidthsCalculated = V; }
     // The font's characters; whoever reloads them through it calls FontChanged afterwards.
     TFontDataDefUnicode* FontData() const { return FFontData.get(); }
-    void FontChanged()
-    {
-        FQuickChars.clear();
-        FWidthsCalculated = false;
-    }
+    void FontChanged();
 
 private:
     void CalculateWidths();
@@ -95,6 +93,9 @@ private:
     double LineWidth(const String& ALine) const;
     const TFontChar* Glyph(char16_t C) const;
     void SetSize(Integer AWidth, Integer AHeight);
+    class TOffsetTable;
+    // The characters' whole-unit offsets at the current size and slant.
+    TOffsetTable& OffsetTable();
 
     std::unique_ptr<TFontDataDefUnicode> FFontData;
     Integer FHeight = 0;
@@ -117,6 +118,9 @@ private:
     // The characters most texts use, looked up once.
     static constexpr char16_t QuickChars = 0x180;
     mutable std::vector<const TFontChar*> FQuickChars;
+    std::vector<std::unique_ptr<TOffsetTable>> FOffsetTables;
+    TPixelAxis FAxisX, FAxisY;
+    TOffsetTable* FOffsetTable = nullptr;
 };
 
 // The process-wide renderer, created at start-up; nil before.

@@ -1,0 +1,278 @@
+#include "model/GlyphPixels.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+// Offsets and start points stay below these, so that every sum on the way to a document unit
+// is below 2^32 and rounds by less than 2^-20 in all.
+constexpr double OffsetLimit = 268435456.0; // 2^28
+constexpr double ShiftLimit = 536870912.0;  // 2^29
+constexpr double StartLimit = 1073741824.0; // 2^30
+// A value at least this much away from a half rounds to the same whole number wherever the
+// text lies.
+constexpr double TieMargin = 0.5 - 1.0 / 65536;
+// Pixel quotients are taken as a product with the reciprocal, which lies within 2^-21 of the
+// quotient below this; a product near a half takes the division instead.
+constexpr double QuotientLimit = 1073741824.0;    // 2^30
+constexpr double RoundShift = 6755399441055744.0; // 1.5 x 2^52: adding it leaves no fraction
+
+// Rounds half to even by the processor's rule, for values below 2^51.
+double RoundSmall(double V)
+{
+    return (V + RoundShift) - RoundShift;
+}
+
+int WholeDirection(double V)
+{
+    return V == 1 ? 1 : V == -1 ? -1 : 0;
+}
+
+} // namespace
+
+bool TPixelAxis::Matches(double ALo, double ADiv, double ABase, int ASign, int APixels) const
+{
+    return FPixels >= 0 && ALo == FMap.Lo && ADiv == FDiv && ABase == FBaseAsSet &&
+           ASign == FMap.Sign && APixels == FPixels;
+}
+
+void TPixelAxis::Set(double ALo, double ADiv, double ABase, int ASign, int APixels)
+{
+    FMap.Lo = ALo;
+    FMap.Inverse = 1 / ADiv;
+    FMap.Sign = ASign;
+    FMap.Base = 0;
+    FDiv = ADiv;
+    FPixels = APixels;
+    FBaseAsSet = ABase;
+    FNearBefore.clear();
+    // A base or a scale that the reasoning below does not cover makes nothing clean.
+    if (!(std::abs(ABase) < StartLimit && ABase == std::trunc(ABase) &&
+          std::abs(ALo) < StartLimit && std::isfinite(FMap.Inverse) &&
+          std::abs(ADiv) > 1.0 / 1024 && std::abs(ADiv) < StartLimit) ||
+        APixels < 1 || APixels > 65536)
+        return;
+    FMap.Base = std::int32_t(ABase);
+    // The pixel of a whole D is near the edge K + 1/2 when D lies within a 2^-16 part of Div of
+    // D* = Lo + (K + 1/2) Div. D* is computed within 2^-20 here, so the test is wider by that.
+    FFirstEdge = -std::int64_t(APixels);
+    const std::int64_t Edges = 3 * std::int64_t(APixels);
+    const double Near = std::abs(ADiv) / 32768 + 1.0 / 1048576;
+    FNearBefore.resize(std::size_t(Edges) + 1);
+    std::int32_t Count = 0;
+    for (std::int64_t K = 0; K < Edges; ++K) {
+        FNearBefore[std::size_t(K)] = Count;
+        const double Edge = ALo + (double(FFirstEdge + K) + 0.5) * ADiv;
+        if (std::abs(Edge - std::nearbyint(Edge)) < Near)
+            ++Count;
+    }
+    FNearBefore[std::size_t(Edges)] = Count;
+}
+
+bool TPixelAxis::Clean(std::int64_t A, std::int64_t B) const
+{
+    if (FNearBefore.empty())
+        return false;
+    double QA = (double(A) - FMap.Lo) * FMap.Inverse, QB = (double(B) - FMap.Lo) * FMap.Inverse;
+    if (QA > QB)
+        std::swap(QA, QB);
+    if (!(QA > -QuotientLimit && QB < QuotientLimit))
+        return false;
+    // The edges K + 1/2 within reach of [QA, QB] lie between the pixels of QA and QB widened
+    // by a margin that QA and QB are far closer than.
+    constexpr double Margin = 1.0 / 1024;
+    const std::int64_t First = std::int64_t(RoundSmall(QA - Margin)) - FFirstEdge;
+    const std::int64_t End = std::int64_t(RoundSmall(QB + Margin)) - FFirstEdge;
+    if (First == End)
+        return true;
+    if (First < 0 || End >= std::int64_t(FNearBefore.size()))
+        return false;
+    return FNearBefore[std::size_t(End)] == FNearBefore[std::size_t(First)];
+}
+
+void TGlyphPixels::Prepare()
+{
+    FCos = WholeDirection(Cos);
+    FSin = WholeDirection(Sin);
+    if (!((FCos != 0 && Sin == 0) || (FSin != 0 && Cos == 0)))
+        FCos = FSin = 0;
+    FInvX = 1 / DivX;
+    FInvY = 1 / DivY;
+    FCleanX = FCleanY = TCleanRun();
+}
+
+bool TGlyphPixels::TCleanRun::Take(const TPixelAxis& AAxis, std::int64_t A, std::int64_t B)
+{
+    if (A >= From && B <= To)
+        return true;
+    // A text goes on along one axis: look ahead by some characters' worth on both sides.
+    const std::int64_t Ahead = 16 * (B - A + 1);
+    if (AAxis.Clean(A - Ahead, B + Ahead)) {
+        From = A - Ahead;
+        To = B + Ahead;
+        return true;
+    }
+    return AAxis.Clean(A, B);
+}
+
+bool TGlyphPixels::Clean(const TGlyphOffsets& AGlyph, double AShift)
+{
+    if (!AxisX || !AxisY)
+        return false;
+    const std::int64_t Shift2 = 2 * std::int64_t(AShift);
+    const std::int64_t U0 = Shift2 + AGlyph.MinX2, U1 = Shift2 + AGlyph.MaxX2;
+    const std::int64_t V0 = AGlyph.MinY2, V1 = AGlyph.MaxY2;
+    // Of a quarter turn one of U and V gives each coordinate, with its sign.
+    const auto Span = [](std::int64_t Base2, int Factor, std::int64_t Lo, std::int64_t Hi,
+                         const TPixelAxis& Axis, TCleanRun& Run) {
+        std::int64_t A = Base2 + Factor * Lo, B = Base2 + Factor * Hi;
+        if (A > B)
+            std::swap(A, B);
+        return Run.Take(Axis, A >> 1, (B + 1) >> 1);
+    };
+    const std::int64_t X2 = 2 * std::int64_t(PosX), Y2 = 2 * std::int64_t(PosY);
+    const bool XClean = FCos != 0 ? Span(X2, FCos, U0, U1, *AxisX, FCleanX)
+                                  : Span(X2, -FSin, V0, V1, *AxisX, FCleanX);
+    return XClean && (FCos != 0 ? Span(Y2, FCos, V0, V1, *AxisY, FCleanY)
+                                : Span(Y2, FSin, U0, U1, *AxisY, FCleanY));
+}
+
+bool TGlyphPixels::TakesOffsets(double AShift) const
+{
+    return (FCos != 0 || FSin != 0) && std::abs(PosX) < StartLimit && std::abs(PosY) < StartLimit &&
+           std::abs(AShift) < ShiftLimit && AShift == double(std::int64_t(AShift));
+}
+
+TPoint TGlyphPixels::Pixel(double X, double Y) const
+{
+    const double DocX = RoundHalfEven(PosX + X * Cos - Y * Sin);
+    const double DocY = RoundHalfEven(PosY + X * Sin + Y * Cos);
+    const double PX = Left + RoundHalfEven((DocX - LoX) / DivX);
+    const double PY = Bottom - RoundHalfEven((DocY - LoY) / DivY);
+    if (!(std::abs(PX) < 2147483647.0 && std::abs(PY) < 2147483647.0))
+        throw ERangeError(QStringLiteral("Range check error"));
+    return TPoint{std::int32_t(PX), std::int32_t(PY)};
+}
+
+void TGlyphPixels::Convert(const TShortPoint* APoints, const TGlyphOffset* AOffsets,
+                           std::size_t ACount, double AShift, bool AClean, TPoint* AOut) const
+{
+    const auto Exact = [&](std::size_t I) {
+        return Pixel(AShift + APoints[I].X * UX + APoints[I].Y * Slant, APoints[I].Y * UY);
+    };
+    if (!AOffsets) {
+        for (std::size_t I = 0; I < ACount; ++I)
+            AOut[I] = Exact(I);
+        return;
+    }
+    // Twice the document point, rounded half to even.
+    const auto Round2 = [](std::int64_t T) {
+        const std::int64_t N = T >> 1;
+        return N + (T & N & 1);
+    };
+    const std::int64_t X2 = 2 * std::int64_t(PosX), Y2 = 2 * std::int64_t(PosY);
+    const std::int64_t Shift2 = 2 * std::int64_t(AShift);
+    if (AClean) {
+        // Copies: the stores to AOut could otherwise be taken to change them.
+        const TAxisMap MapX = AxisX->Map(), MapY = AxisY->Map();
+        const std::int64_t C = FCos, S = FSin;
+        const auto Run = [&](auto Upright) {
+            for (std::size_t I = 0; I < ACount; ++I) {
+                const TGlyphOffset& O = AOffsets[I];
+                if (O.Exact) {
+                    AOut[I] = Exact(I);
+                    continue;
+                }
+                const std::int64_t U = Shift2 + O.X2, V = O.Y2;
+                if constexpr (Upright)
+                    AOut[I] = TPoint{MapX.Pixel(Round2(X2 + U)), MapY.Pixel(Round2(Y2 + V))};
+                else
+                    AOut[I] = TPoint{MapX.Pixel(Round2(X2 + U * C - V * S)),
+                                     MapY.Pixel(Round2(Y2 + U * S + V * C))};
+            }
+        };
+        if (C == 1)
+            Run(std::true_type());
+        else
+            Run(std::false_type());
+        return;
+    }
+    for (std::size_t I = 0; I < ACount; ++I) {
+        const TGlyphOffset& O = AOffsets[I];
+        if (!O.Exact) {
+            const std::int64_t U = Shift2 + O.X2, V = O.Y2;
+            const double QX = (double(Round2(X2 + U * FCos - V * FSin)) - LoX) * FInvX;
+            const double QY = (double(Round2(Y2 + U * FSin + V * FCos)) - LoY) * FInvY;
+            if (std::abs(QX) < QuotientLimit && std::abs(QY) < QuotientLimit) {
+                const double RX = RoundSmall(QX), RY = RoundSmall(QY);
+                const double PX = Left + RX, PY = Bottom - RY;
+                if (std::abs(QX - RX) < TieMargin && std::abs(QY - RY) < TieMargin &&
+                    std::abs(PX) < 2147483647.0 && std::abs(PY) < 2147483647.0) {
+                    AOut[I] = TPoint{std::int32_t(PX), std::int32_t(PY)};
+                    continue;
+                }
+            }
+        }
+        AOut[I] = Exact(I);
+    }
+}
+
+void TGlyphOffsets::FindBounds()
+{
+    bool Any = false;
+    for (const TGlyphOffset& O : Points) {
+        if (O.Exact)
+            continue;
+        MinX2 = Any ? std::min(MinX2, O.X2) : O.X2;
+        MaxX2 = Any ? std::max(MaxX2, O.X2) : O.X2;
+        MinY2 = Any ? std::min(MinY2, O.Y2) : O.Y2;
+        MaxY2 = Any ? std::max(MaxY2, O.Y2) : O.Y2;
+        Any = true;
+    }
+}
+
+namespace {
+
+// Twice the whole or half unit V rounds to wherever it is added, if that holds.
+bool Offset2(double V, bool Halves, std::int32_t& AOut)
+{
+    if (Halves) {
+        // A sum of halves below 2^52 is exact: a half stays a half and rounds to even.
+        AOut = std::int32_t(2 * V);
+        return true;
+    }
+    const double R = RoundSmall(V);
+    if (!(std::abs(V - R) < TieMargin))
+        return false;
+    AOut = std::int32_t(2 * R);
+    return true;
+}
+
+bool IsHalves(double V)
+{
+    return 2 * V == std::trunc(2 * V);
+}
+
+} // namespace
+
+void GlyphOffsets(const TShortPoint* APoints, std::size_t ACount, double UX, double UY,
+                  double Slant, TGlyphOffset* AOffsets)
+{
+    for (std::size_t I = 0; I < ACount; ++I) {
+        TGlyphOffset& O = AOffsets[I];
+        O.Exact = true;
+        // The same products as the drawing takes; only their sums are formed anew.
+        const double A = APoints[I].X * UX, B = APoints[I].Y * Slant, Y = APoints[I].Y * UY;
+        if (!(std::abs(A) < OffsetLimit && std::abs(B) < OffsetLimit && std::abs(Y) < OffsetLimit))
+            continue;
+        if (Offset2(A + B, IsHalves(A) && IsHalves(B), O.X2) && Offset2(Y, IsHalves(Y), O.Y2))
+            O.Exact = false;
+    }
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "model/FontDef.h"
+#include "platform/graphics/GraphicsTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Puts the font points of one text onto the screen: each point is scaled to the character size,
+// leant for italics and shifted along the base line, turned about the start point and rounded to
+// document units, then taken through the drawing context's plain conversion (ScrX, ScrY).
+//
+// For a text in a quarter-turn direction most of that work is the same for every text of one
+// size: a character's point lies a whole number of document units from where the character
+// starts, or exactly half-way between two (then the half rounds to the even unit, which depends
+// on where the text lies). GlyphOffsets finds these offsets once; Convert then only adds them
+// and does the screen conversion, with the same pixels as Pixel gives. A point just beside a
+// half, whose rounding depends on the size of the sums, keeps the exact conversion.
+struct TGlyphOffset {
+    // Twice the offset along the base line and up, in document units.
+    std::int32_t X2 = 0, Y2 = 0;
+    // Set for a point that needs the exact conversion.
+    bool Exact = true;
+};
+
+// The offsets of one character's points and their bounds (of the points without Exact).
+struct TGlyphOffsets {
+    std::vector<TGlyphOffset> Points;
+    std::int32_t MinX2 = 0, MaxX2 = 0, MinY2 = 0, MaxY2 = 0;
+    // Sets the bounds once the points are in.
+    void FindBounds();
+};
+
+// Base + Sign x round((D - Lo) x Inverse) for whole document units D.
+struct TAxisMap {
+    double Lo = 0, Inverse = 0;
+    std::int32_t Base = 0, Sign = 0;
+    std::int32_t Pixel(std::int64_t D) const
+    {
+        // Adding 1.5 x 2^52 rounds half to even and leaves the whole number in the low bits.
+        const double Q = (double(D) - Lo) * Inverse + 6755399441055744.0;
+        std::int64_t Bits;
+        __builtin_memcpy(&Bits, &Q, sizeof Bits);
+        return Base + Sign * std::int32_t(Bits);
+    }
+};
+
+// One axis of the plain conversion, Base + Sign x round((D - Lo) / Div) for whole document units
+// D. The quotient is taken as a product with the reciprocal, which rounds the same unless the
+// quotient lies within a hair of a half; the axis knows the pixel edges that some whole D lies
+// that near to, so a run of points that meets none of them needs no check.
+class TPixelAxis {
+public:
+    bool Matches(double ALo, double ADiv, double ABase, int ASign, int APixels) const;
+    // APixels: the window's extent; edges are known for three times that around the window.
+    void Set(double ALo, double ADiv, double ABase, int ASign, int APixels);
+    // Whether Pixel gives the conversion's own result for every D in [A, B].
+    bool Clean(std::int64_t A, std::int64_t B) const;
+    // The conversion, right for the D that Clean passes.
+    const TAxisMap& Map() const { return FMap; }
+
+private:
+    TAxisMap FMap;
+    double FDiv = 0, FBaseAsSet = 0;
+    int FPixels = -1;
+    std::int64_t FFirstEdge = 0;           // the edge after pixel FFirstEdge comes first
+    std::vector<std::int32_t> FNearBefore; // edges too near a whole D, counted up to each edge
+};
+
+struct TGlyphPixels {
+    double UX = 1, UY = 1, Slant = 0; // document units per font unit; lean per font unit up
+    double Cos = 1, Sin = 0;          // the text's direction
+    double PosX = 0, PosY = 0;        // the start point, document units
+    double LoX = 0, LoY = 0, DivX = 1, DivY = 1, Left = 0, Bottom = 0; // the plain conversion
+    // The same conversion's axes (Set with Left, +1 and Bottom, -1), or nil.
+    const TPixelAxis* AxisX = nullptr;
+    const TPixelAxis* AxisY = nullptr;
+
+    // Call after setting the fields: takes the direction apart for Convert.
+    void Prepare();
+    // Whether Convert may use a character's offsets at AShift along the base line.
+    bool TakesOffsets(double AShift) const;
+    // Whether the axes convert every point of the character at AShift without checks.
+    bool Clean(const TGlyphOffsets& AGlyph, double AShift);
+
+    // The pixel of the point (X, Y) of the text's own frame (document units from the start
+    // point); ERangeError when it lies outside the integer range.
+    TPoint Pixel(double X, double Y) const;
+    // The pixels of ACount font points of a character whose frame starts AShift along the base
+    // line, point by point as Pixel gives them (ERangeError at the first outside). AOffsets, when
+    // given (TakesOffsets true), are the points' offsets from GlyphOffsets; AClean as Clean gave
+    // it for their character.
+    void Convert(const TShortPoint* APoints, const TGlyphOffset* AOffsets, std::size_t ACount,
+                 double AShift, bool AClean, TPoint* AOut) const;
+
+private:
+    // Document units found clean on either axis, wider than one character so that the next
+    // characters of the text need no look at the axis.
+    struct TCleanRun {
+        std::int64_t From = 1, To = 0;
+        bool Take(const TPixelAxis& AAxis, std::int64_t A, std::int64_t B);
+    };
+    int FCos = 0, FSin = 0; // the direction in whole numbers, both 0 unless a quarter turn
+    double FInvX = 1, FInvY = 1;
+    TCleanRun FCleanX, FCleanY;
+};
+
+// The offsets of ACount font points at that size and slant.
+void GlyphOffsets(const TShortPoint* APoints, std::size_t ACount, double UX, double UY,
+                  double Slant, TGlyphOffset* AOffsets);

@@ -1,0 +1,149 @@
+#include "model/GlyphPixels.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct TView {
+    double Lo, Div;
+};
+
+// Views whose pixel edges fall on whole document units (exact halves of the quotient), near
+// them, and far from them.
+const TView Views[] = {{0, 1000},
+                       {-3, 100},
+                       {7, 1},
+                       {0, 1046.875},
+                       {1234567, 1000.5},
+                       {-5000, 0.75},
+                       {99, 333.3333333333333},
+                       {0, 300}};
+
+} // namespace
+
+// The offsets and the pixel axes give every point the pixel of the plain conversion: halves that
+// round to even by the text's place, points just beside a half, edges of the view on whole units.
+TEST(GlyphPixels, OffsetsGiveThePixelsOfThePlainConversion)
+{
+    std::mt19937 Rng(7);
+    std::uniform_int_distribution<int> Font(-128, 127), Size(1, 400), Pick(0, 7), Turn(0, 3);
+    std::uniform_int_distribution<int> Place(-2000000, 2000000), Far(-1000000000, 1000000000);
+    const double Turns[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    const int Widths[] = {17, 25, 33, 16}; // sizes whose points fall on exact halves
+    int Clean = 0, Offsets = 0;
+    for (int Case = 0; Case < 4000; ++Case) {
+        const int W = Case % 2 ? Widths[Case % 4] : Size(Rng), H = Case % 3 ? 25 : Size(Rng);
+        const bool Italic = Case % 5 == 0;
+        const TView V = Views[Pick(Rng)];
+        const int T = Turn(Rng);
+        TPixelAxis AxisX, AxisY;
+        TGlyphPixels M;
+        M.UX = W * 100 / 24.0;
+        M.UY = H * 100 / 32.0;
+        M.Slant = Italic ? 0.2 * M.UY : 0;
+        M.Cos = Turns[T][0];
+        M.Sin = Turns[T][1];
+        M.PosX = Case % 7 == 0 ? Far(Rng) : Place(Rng);
+        M.PosY = Place(Rng);
+        M.LoX = V.Lo;
+        M.LoY = -V.Lo;
+        M.DivX = V.Div;
+        M.DivY = V.Div;
+        M.Left = 10;
+        M.Bottom = 1090;
+        AxisX.Set(M.LoX, M.DivX, M.Left, 1, 1920);
+        AxisY.Set(M.LoY, M.DivY, M.Bottom, -1, 1080);
+        M.AxisX = &AxisX;
+        M.AxisY = &AxisY;
+        M.Prepare();
+
+        std::vector<TShortPoint> Points(12);
+        for (TShortPoint& P : Points)
+            P = TShortPoint{std::int8_t(Font(Rng)), std::int8_t(Font(Rng))};
+        TGlyphOffsets G;
+        G.Points.resize(Points.size());
+        GlyphOffsets(Points.data(), Points.size(), M.UX, M.UY, M.Slant, G.Points.data());
+        G.FindBounds();
+        // The characters of one text in turn, as the drawing asks for them.
+        for (int Char = 0; Char < 3; ++Char) {
+            const double Shift = 150.0 * W * (Case % 9 + Char);
+            ASSERT_TRUE(M.TakesOffsets(Shift));
+            std::vector<TPoint> Expected;
+            try {
+                for (const TShortPoint& P : Points)
+                    Expected.push_back(M.Pixel(Shift + P.X * M.UX + P.Y * M.Slant, P.Y * M.UY));
+            } catch (const ERangeError&) {
+                continue; // a view this far out raises on every way; another test checks that
+            }
+            const bool IsClean = M.Clean(G, Shift);
+            Clean += IsClean;
+            for (const TGlyphOffset& O : G.Points)
+                Offsets += !O.Exact;
+            for (const bool UseClean : {false, IsClean}) {
+                std::vector<TPoint> Got(Points.size());
+                M.Convert(Points.data(), G.Points.data(), Points.size(), Shift, UseClean,
+                          Got.data());
+                for (size_t I = 0; I < Points.size(); ++I)
+                    ASSERT_EQ(Got[I], Expected[I])
+                        << "case " << Case << " point " << I << " size " << W << "x" << H
+                        << " turn " << T << " div " << V.Div << " clean " << UseClean;
+            }
+        }
+    }
+    // The fast ways were taken, not only the exact one.
+    EXPECT_GT(Clean, 1000);
+    EXPECT_GT(Offsets, 100000);
+}
+
+// 4350 / 300 is 14.5 and rounds to 14, but 4350 times the reciprocal of 300 gives 15 (and so
+// for 8700 / 600): the axes must send such points to the division.
+TEST(GlyphPixels, ProductsThatRoundOtherwiseTakeTheDivision)
+{
+    struct TCase {
+        double Div, D;
+    };
+    for (const TCase C :
+         {TCase{300, 4350}, TCase{300, 8550}, TCase{600, 8700}, TCase{600, 17100}}) {
+        TPixelAxis AxisX, AxisY;
+        AxisX.Set(0, C.Div, 0, 1, 1920);
+        AxisY.Set(0, C.Div, 1080, -1, 1080);
+        TGlyphPixels M;
+        M.UX = M.UY = 100;
+        M.PosX = C.D;
+        M.PosY = C.D;
+        M.DivX = M.DivY = C.Div;
+        M.Bottom = 1080;
+        M.AxisX = &AxisX;
+        M.AxisY = &AxisY;
+        M.Prepare();
+        const TShortPoint P[1] = {{0, 0}};
+        TGlyphOffsets G;
+        G.Points.resize(1);
+        GlyphOffsets(P, 1, M.UX, M.UY, 0, G.Points.data());
+        TPoint Out[1];
+        M.Convert(P, G.Points.data(), 1, 0, M.Clean(G, 0), Out);
+        EXPECT_EQ(Out[0], M.Pixel(0, 0)) << C.D << " / " << C.Div;
+        EXPECT_EQ(Out[0].X, std::lround(std::nearbyint(C.D / C.Div)));
+    }
+}
+
+TEST(GlyphPixels, PointsOutsideTheIntegerRangeRaise)
+{
+    TGlyphPixels M;
+    M.UX = M.UY = 100;
+    M.PosX = 1000000;
+    M.DivX = M.DivY = 1e-6; // a zoom that puts the text far outside
+    M.Prepare();
+    const TShortPoint P[2] = {{0, 0}, {10, 10}};
+    TGlyphOffsets G;
+    G.Points.resize(2);
+    GlyphOffsets(P, 2, M.UX, M.UY, 0, G.Points.data());
+    TPoint Out[2];
+    EXPECT_THROW(M.Convert(P, nullptr, 2, 0, false, Out), ERangeError);
+    EXPECT_THROW(M.Convert(P, G.Points.data(), 2, 0, false, Out), ERangeError);
+}
