@@ -127,6 +127,78 @@ TEST_F(RecordersTest, RemovingASymbolClosesAStraightWireButNotABentOne)
     }
 }
 
+TEST_F(RecordersTest, RemovingABranchJoinsTheWiresThatMeetAtItsPosition)
+{
+    // The pins lie off the runs: the wire from the left ends at the left pin, the one from the
+    // upper right at the upper right pin, and both point at the branch's position, which pass
+    // over the pins does not see. The lower right pin holds a wire of its own.
+    struct TRow {
+        const char* Name;
+        TSymbolType Type;
+        bool Loop; // one wire runs round from the left pin to the upper right one
+        int LinesAfter;
+        std::vector<T3DLongPoint> Joined; // the first line afterwards, when closed
+    };
+    const T3DLongPoint At{10000, 0, 0};
+    for (const TRow& R :
+         {TRow{"branch", st_Branch, false, 2, {{0, 0, 0}, {10000, 0, 0}, {20000, 10000, 0}}},
+          TRow{"plain symbol", st_Normal, false, 3, {}},
+          TRow{"loop",
+               st_Branch,
+               true,
+               2,
+               {{10000, 0, 0},
+                {0, 0, 0},
+                {0, 20000, 0},
+                {20000, 20000, 0},
+                {20000, 10000, 0},
+                {10000, 0, 0}}}}) {
+        SCOPED_TRACE(R.Name);
+        auto D = doctest::NewDrawing();
+        doctest::AddPages(*D, {"1"});
+        TDocPage* P = D->Pages()->Page(0);
+        auto* B = new TGdrSymbol(
+            symtest::MakeLibType(
+                "B", R.Type,
+                {{{-1000, 0, 0}, "1"}, {{1000, 1000, 0}, "2"}, {{1000, -1000, 0}, "3"}}, false),
+            true, true);
+        B->SetPosition(At);
+        P->InsertSymbol(B);
+        TGdrLine* Left = nullptr;
+        TGdrLine* Up = nullptr;
+        if (R.Loop) {
+            Left = AddWire(*P, {{9000, 0, 0},
+                                {0, 0, 0},
+                                {0, 20000, 0},
+                                {20000, 20000, 0},
+                                {20000, 10000, 0},
+                                {11000, 1000, 0}});
+            Up = Left;
+        } else {
+            Left = AddWire(*P, {{0, 0, 0}, {9000, 0, 0}});
+            Up = AddWire(*P, {{11000, 1000, 0}, {20000, 10000, 0}});
+        }
+        TGdrLine* Down = AddWire(*P, {{11000, -1000, 0}, {11000, -9000, 0}});
+        JoinAll(*P,
+                {B->Connections()->GetItem(0), R.Loop ? Left->FirstPoint() : Left->LastPoint()});
+        JoinAll(*P, {B->Connections()->GetItem(1), R.Loop ? Up->LastPoint() : Up->FirstPoint()});
+        JoinAll(*P, {B->Connections()->GetItem(2), Down->FirstPoint()});
+        const std::string Start = DrawingFingerprint(*D);
+        TMainUndoList H(50);
+        H.RemoveSymbol(nullptr, B, P->Lines(), P, nullptr, nullptr, true, false);
+        EXPECT_EQ(P->Lines()->Count(), R.LinesAfter);
+        EXPECT_EQ(P->Joins() ? P->Joins()->Count() : 0, 0);
+        if (!R.Joined.empty()) {
+            const TGdrLine* L = P->Lines()->Line(0);
+            std::vector<T3DLongPoint> Points;
+            for (int K = 0; K < L->Count(); ++K)
+                Points.push_back(L->Point(K)->Position());
+            EXPECT_EQ(Points, R.Joined);
+        }
+        ExpectUndoRedoCycles(H, P, D.get(), Start, DrawingFingerprint(*D));
+    }
+}
+
 TEST_F(RecordersTest, PlacingASymbolThatSplitsAWireIsOneStep)
 {
     TGdrLine* W = AddWire(*P1, {{0, 0, 0}, {20000, 0, 0}});
@@ -505,4 +577,68 @@ TEST_F(RecordersTest, JoiningALineEndMergesSplitsOrStops)
         const std::string After = DrawingFingerprint(*D);
         ExpectUndoRedoCycles(H, P, D.get(), Start, After);
     }
+}
+
+TEST_F(RecordersTest, ASymbolDroppedOntoOverlappingWiresComesOffWithThemWhole)
+{
+    // Two wires run from the pin at 25000 to the pins at 5000 and 9000 and pass under both
+    // pins of the drop; the insertion point hits the joint of two more wires, whose group is
+    // exchanged for a stand-in while the lines under the pins go.
+    TGdrSymbol* Right = AddTwoPin(*P1, {27000, 19000, 0});
+    TGdrSymbol* Left = AddTwoPin(*P1, {7000, 19000, 0});
+    TGdrLine* Bent = AddWire(*P1, {{22000, 19000, 0}, {12000, 19000, 0}, {12000, 11000, 0}});
+    TGdrLine* Short = AddWire(*P1, {{22000, 19000, 0}, {25000, 19000, 0}});
+    TGdrLine* Long1 = AddWire(*P1, {{25000, 19000, 0}, {5000, 19000, 0}});
+    TGdrLine* Long2 = AddWire(*P1, {{25000, 19000, 0}, {9000, 19000, 0}});
+    JoinAll(*P1, {Long1->LastPoint(), Left->Connections()->GetItem(0)});
+    JoinAll(*P1, {Long2->LastPoint(), Left->Connections()->GetItem(1)});
+    JoinAll(*P1, {Long1->FirstPoint(), Long2->FirstPoint(), Short->LastPoint(),
+                  Right->Connections()->GetItem(0)});
+    JoinAll(*P1, {Bent->FirstPoint(), Short->FirstPoint()});
+    const std::string Start = Print();
+    auto* S = new TGdrSymbol(
+        symtest::MakeLibType("S", st_Normal, {{{-2000, 0, 0}, "1"}, {{2000, 0, 0}, "2"}}), true,
+        true);
+    T3DLongPoint At{21000, 20000, 0};
+    TSnap Snap;
+    Snap.Snap = 100;
+    History.SetNextTitle(0, 0, {}, "place");
+    History.PlaceSymbol(nullptr, false, S, Drawing.get(), P1, At, 0, Snap, true, nullptr, false);
+    ASSERT_EQ(S->Position(), (T3DLongPoint{22000, 19000, 0}));
+    ASSERT_NE(S->Connections()->GetItem(0)->JointTo(), nullptr);
+    ASSERT_NE(S->Connections()->GetItem(1)->JointTo(), nullptr);
+    ExpectUndoRedo(Start, Print());
+}
+
+TEST_F(RecordersTest, WiresReplacedByADropComeBackInTheirOrder)
+{
+    // Three wires run under the pins, two of them next to each other in the list: they come
+    // back behind their copies and must end at their places again.
+    const Integer Y = 20000;
+    TGdrLine* A = AddWire(*P1, {{1000, Y, 0}, {11000, Y, 0}});
+    TGdrLine* B = AddWire(*P1, {{11000, Y, 0}, {14000, Y, 0}});
+    TGdrLine* C = AddWire(*P1, {{21000, Y, 0}, {31000, Y, 0}});
+    TGdrLine* D = AddWire(*P1, {{21000, Y, 0}, {21000, 12000, 0}});
+    TGdrLine* E = AddWire(*P1, {{18000, Y, 0}, {21000, Y, 0}});
+    TGdrLine* F = AddWire(*P1, {{8000, 60000, 0}, {14000, Y, 0}});
+    TGdrLine* G = AddWire(*P1, {{14000, Y, 0}, {37000, Y, 0}});
+    TGdrLine* H = AddWire(*P1, {{14000, Y, 0}, {41000, Y, 0}});
+    TGdrLine* I = AddWire(*P1, {{14000, Y, 0}, {18000, Y, 0}});
+    JoinAll(*P1, {A->LastPoint(), B->FirstPoint()});
+    JoinAll(*P1, {E->LastPoint(), C->FirstPoint(), D->FirstPoint()});
+    JoinAll(*P1,
+            {F->LastPoint(), G->FirstPoint(), H->FirstPoint(), B->LastPoint(), I->FirstPoint()});
+    const std::string Start = Print();
+    auto* S = new TGdrSymbol(
+        symtest::MakeLibType("S", st_Normal, {{{-2000, 0, 0}, "1"}, {{2000, 0, 0}, "2"}}), true,
+        true);
+    T3DLongPoint At{27000, Y, 0};
+    TSnap Snap;
+    Snap.Snap = 100;
+    History.SetNextTitle(0, 0, {}, "place");
+    History.PlaceSymbol(nullptr, false, S, Drawing.get(), P1, At, 0, Snap, true, nullptr, false);
+    ASSERT_EQ(History.Count(), 1);
+    ASSERT_EQ(P1->Lines()->IndexOf(G), -1) << "replaced by its copy";
+    ASSERT_EQ(P1->Lines()->IndexOf(H), -1) << "replaced by its copy";
+    ExpectUndoRedo(Start, Print());
 }
