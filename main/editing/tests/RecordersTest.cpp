@@ -642,3 +642,155 @@ TEST_F(RecordersTest, WiresReplacedByADropComeBackInTheirOrder)
     ASSERT_EQ(P1->Lines()->IndexOf(H), -1) << "replaced by its copy";
     ExpectUndoRedo(Start, Print());
 }
+
+namespace {
+
+// A branch figure open downwards: pin 0 left, 1 down, 2 right of its origin.
+std::unique_ptr<TGdrSymbol> BranchTemplate()
+{
+    return std::make_unique<TGdrSymbol>(
+        symtest::MakeLibType("BRANCH", st_Branch,
+                             {{{-1000, 0, 0}, "1"}, {{0, -1000, 0}, "2"}, {{1000, 0, 0}, "3"}},
+                             false),
+        true, true);
+}
+
+// Puts the objects on APage as a paste would and connects them, as one step of AHistory.
+void PasteAndConnect(TMainUndoList& AHistory, TDrawing* ADrawing, TDocPage* APage,
+                     std::initializer_list<TGdrLine*> ALines,
+                     std::initializer_list<TGdrSymbol*> ASymbols)
+{
+    auto* Step = new TUndoList(0);
+    TDrawingObjects Area;
+    Area.SetLines(new TLines);
+    Area.SetSymbols(new TSymbols);
+    for (TGdrLine* L : ALines) {
+        APage->InsertLine(L);
+        Step->AddUndoItem(uf_Remove, APage, L, nullptr);
+        Area.Lines()->Add(L);
+    }
+    for (TGdrSymbol* S : ASymbols) {
+        APage->InsertSymbol(S);
+        Step->AddUndoItem(uf_Remove, APage, S, nullptr);
+        Area.Symbols()->Add(S);
+    }
+    Step->ConnectArea(nullptr, ADrawing, APage, &Area);
+    Area.Lines()->Clear();
+    Area.Symbols()->Clear();
+    AHistory.SetNextTitle(0, 0, {}, "paste");
+    AHistory.AddUndoItem(uf_List, APage, Step, nullptr);
+}
+
+TGdrSymbol* TwoPinAt(const T3DLongPoint& APos)
+{
+    auto* S = new TGdrSymbol(
+        symtest::MakeLibType("S", st_Normal, {{{-2000, 0, 0}, "1"}, {{2000, 0, 0}, "2"}}), true,
+        true);
+    S->SetPosition(APos);
+    return S;
+}
+
+std::vector<T3DLongPoint> PointsOf(const TGdrLine* L)
+{
+    std::vector<T3DLongPoint> R;
+    for (int K = 0; K < L->Count(); ++K)
+        R.push_back(L->Point(K)->Position());
+    return R;
+}
+
+} // namespace
+
+TEST_F(RecordersTest, APastedSymbolAcrossAWireCutsThePieceBetweenItsPins)
+{
+    AddWire(*P1, {{0, 0, 0}, {20000, 0, 0}});
+    const std::string Start = Print();
+    TGdrSymbol* S = TwoPinAt({10000, 0, 0});
+    PasteAndConnect(History, Drawing.get(), P1, {}, {S});
+    ASSERT_EQ(P1->Lines()->Count(), 2) << "the piece under the body went";
+    EXPECT_EQ(PointsOf(P1->Lines()->Line(0)), (std::vector<T3DLongPoint>{{0, 0, 0}, {8000, 0, 0}}));
+    EXPECT_EQ(PointsOf(P1->Lines()->Line(1)),
+              (std::vector<T3DLongPoint>{{12000, 0, 0}, {20000, 0, 0}}));
+    for (int K = 0; K < 2; ++K) {
+        const TJoin* G = S->Connections()->GetItem(K)->JointTo();
+        ASSERT_NE(G, nullptr);
+        EXPECT_EQ(G->Count(), 2);
+    }
+    ExpectUndoRedo(Start, Print());
+}
+
+TEST_F(RecordersTest, APastedSymbolJoinsThePinsItMeets)
+{
+    struct TRow {
+        const char* Name;
+        TSymbolType OtherType;
+        bool WireAtPin; // the other symbol's pin is in a group already
+        bool Joined;
+    };
+    for (const TRow& R :
+         {TRow{"free pin", st_Normal, false, true}, TRow{"pin with a wire", st_Normal, true, true},
+          TRow{"cable core", st_Cable, false, false}}) {
+        SCOPED_TRACE(R.Name);
+        auto D = doctest::NewDrawing();
+        doctest::AddPages(*D, {"1"});
+        TDocPage* P = D->Pages()->Page(0);
+        TMainUndoList H(50);
+        TGdrSymbol* Other = AddTwoPin(*P, {20000, 0, 0}, R.OtherType);
+        if (R.OtherType == st_Cable)
+            Other->SetSymbolType(st_Cable, st_None);
+        TConnection* OtherPin = Other->Connections()->GetItem(1);
+        if (R.WireAtPin)
+            JoinAll(*P, {OtherPin,
+                         AddWire(*P, {OtherPin->Position(), {30000, 10000, 0}})->FirstPoint()});
+        const std::string Start = DrawingFingerprint(*D);
+        TGdrSymbol* S = TwoPinAt({OtherPin->X + 2000, OtherPin->Y, 0});
+        PasteAndConnect(H, D.get(), P, {}, {S});
+        TConnection* Pin = S->Connections()->GetItem(0);
+        ASSERT_EQ(Pin->JointTo() != nullptr, R.Joined);
+        if (R.Joined) {
+            EXPECT_EQ(Pin->JointTo(), OtherPin->JointTo());
+            EXPECT_EQ(Pin->JointTo()->Count(), R.WireAtPin ? 3 : 2);
+        }
+        ExpectUndoRedoCycles(H, P, D.get(), Start, DrawingFingerprint(*D));
+    }
+}
+
+TEST_F(RecordersTest, InMountingModeAPastedWireEndMeetsAWireThroughABranch)
+{
+    Drawing->SetBranchSymbol(BranchTemplate());
+    Drawing->SetMountingMode(true);
+    AddWire(*P1, {{0, 0, 0}, {20000, 0, 0}});
+    const std::string Start = Print();
+    TGdrLine* Pasted = symtest::ElectricalWire({{10000, -9000, 0}, {10000, 0, 0}});
+    PasteAndConnect(History, Drawing.get(), P1, {Pasted}, {});
+    ASSERT_EQ(P1->Symbols() ? P1->Symbols()->Count() : 0, 1);
+    const TGdrSymbol* B = P1->Symbols()->Symbol(0);
+    EXPECT_EQ(B->SymbolType1(), st_Branch);
+    const TConnection* Stem = B->Connections()->GetItem(1);
+    EXPECT_EQ(Pasted->LastPoint()->Position(), Stem->Position());
+    EXPECT_EQ(Pasted->LastPoint()->JointTo(), Stem->JointTo());
+    ASSERT_NE(Stem->JointTo(), nullptr);
+    for (int K : {0, 2})
+        EXPECT_NE(B->Connections()->GetItem(K)->JointTo(), nullptr) << "pin " << K;
+    ExpectUndoRedo(Start, Print());
+}
+
+TEST_F(RecordersTest, APastedWireEndOnABusBarGetsARailConnection)
+{
+    auto* Bar = new TGdrSymbol(
+        symtest::MakeLibType("BB", st_BusBar, {{{0, 0, 0}, "L1"}, {{8000, 0, 0}, "L1"}}, false),
+        true, true);
+    Bar->SetIOSymbolType(st_BusBar);
+    Bar->SetPosition({10000, 0, 0});
+    P1->InsertSymbol(Bar);
+    const std::string Start = Print();
+    TGdrLine* Pasted = symtest::ElectricalWire({{14000, 9000, 0}, {14000, 0, 0}});
+    PasteAndConnect(History, Drawing.get(), P1, {Pasted}, {});
+    ASSERT_EQ(Bar->Connections()->Count(), 3);
+    const TJoin* G = Pasted->LastPoint()->JointTo();
+    ASSERT_NE(G, nullptr);
+    EXPECT_TRUE(G->AnyConnection(nullptr));
+    EXPECT_EQ(Bar->Connections()->GetItem(1)->Position(), (T3DLongPoint{14000, 0, 0}));
+    ExpectUndoRedo(Start, Print());
+    Driver().Undo();
+    EXPECT_EQ(Bar->Connections()->Count(), 2) << "the rail connection went";
+}
