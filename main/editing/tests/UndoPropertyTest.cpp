@@ -349,7 +349,8 @@ bool TEditRun::Edit()
     case 15: { // a wire drawn between two pins
         TGdrSymbol* S1 = AnySymbol();
         TGdrSymbol* S2 = AnySymbol();
-        if (!S1 || !S1->Connections() || !S2->Connections())
+        // A wire's removal can take a bus bar's last connection along.
+        if (!S1 || !S1->HasConnections() || !S2->HasConnections())
             return false;
         TConnection* P1 = S1->Connections()->GetItem(Pick(S1->Connections()->Count()));
         TConnection* P2 = S2->Connections()->GetItem(Pick(S2->Connections()->Count()));
