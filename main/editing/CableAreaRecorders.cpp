@@ -1,5 +1,6 @@
 #include "editing/UndoList.h"
 
+#include "foundation/Angles.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Segments.h"
@@ -243,44 +244,261 @@ void AdjustScreen(TDrawControl* ADCt, TGdrSymbol* ACable, TDocPage* APage, bool 
 
 namespace {
 
-// The loose ends of an area's wires join the lines and pins under them.
-void ConnectAreaLines(TUndoList& AStep, TDocPage* APage, const TDrawingObjects* AArea,
-                      const TSnap& Snap)
+// A segment's angle from its first point (0, 900, 1800, 2700 for the straight ones).
+Integer SegmentAngleAt(const TGdrLine* L, const TJoinPoint* AStart)
 {
-    TJoins* Joins = JoinsOf(APage);
-    for (int I = 0; AArea->Lines() && I < AArea->Lines()->Count(); ++I) {
-        TGdrLine* L = AArea->Lines()->Line(I);
-        if (!L || !L->Electrical() || L->Count() < 2)
+    TXYDirection Plane = d_XY;
+    Integer Angle = 0;
+    L->GetAngle(AStart, Plane, Angle);
+    return NormalizeAngle(Angle);
+}
+
+// What the page holds at a point.
+struct TPageHit {
+    bool PointHit = false;
+    bool StartOfSeg = false;
+    TJoinPoint* Point = nullptr;
+    TGdrLine* Line = nullptr;
+    TConnection* Conn = nullptr;
+    TGdrSymbol* Symbol = nullptr;
+    // True when something lies exactly at APos.
+    bool Find(TDocPage* APage, const TSnap& ASnap, const T3DLongPoint& APos, bool AElectric,
+              bool AConns, bool ALines, Byte ALay)
+    {
+        T3DLongPoint At = APos;
+        return APage->PosFindLineOrConnection(ASnap, At, PointHit, StartOfSeg, Point, Line, Conn,
+                                              Symbol, AElectric, AConns, ALines, ALay) &&
+               At == APos;
+    }
+};
+
+// Loose ends and free pins of an area join what lies under them, recording into one step.
+class TAreaConnector {
+public:
+    TAreaConnector(TUndoList& AStep, TDrawControl* ADCt, TDrawing* ADrawing, TDocPage* APage)
+        : FStep(AStep), FDCt(ADCt), FDrawing(ADrawing), FPage(APage), FJoins(JoinsOf(APage))
+    {
+        FSnap.Snap = 100;
+    }
+    void ConnectLineEnd(TGdrLine* L, TJoinPoint* End);
+    void ConnectPins(TGdrSymbol* S);
+
+private:
+    void Draw(TGdrLine* L)
+    {
+        if (FDCt && L && FPage->Lines()->IndexOf(L) >= 0)
+            L->Draw(FDCt);
+    }
+    void UnDraw(TGdrLine* L)
+    {
+        if (FDCt && L)
+            L->UnDraw(FDCt);
+    }
+    void MountBranch(TGdrLine* L, TJoinPoint* End, TGdrLine* AHitLine, TJoinPoint* AHitPoint,
+                     bool StartOfSeg);
+    bool JoinToOtherPin(TGdrSymbol* S, TConnection* C);
+    void ConnectPinToWire(TGdrSymbol* S, TConnection* C);
+    // The two pins of the list whose groups hold the ends of L, or false.
+    bool Between(const TGdrLine* L, TConnection*& C1, TConnection*& C2) const;
+
+    TUndoList& FStep;
+    TDrawControl* FDCt;
+    TDrawing* FDrawing;
+    TDocPage* FPage;
+    TJoins* FJoins;
+    TSnap FSnap;
+    std::vector<TConnection*> FJoined; // the pins of one symbol joined so far
+};
+
+void TAreaConnector::ConnectLineEnd(TGdrLine* L, TJoinPoint* End)
+{
+    TPageHit H;
+    if (!H.Find(FPage, FSnap, End->Position(), true, true, L->Electrical(), L->Lay()) ||
+        H.Line == L)
+        return;
+    if (H.Line && H.Line->JumperLink() != L->JumperLink())
+        return;
+    if (L->JumperLink() && H.Symbol && H.Symbol->SymbolType1() != st_Terminal)
+        return;
+    if (H.Line && !(H.PointHit && H.Point && H.Line->IsEndingPoint(H.Point))) {
+        if (L->JumperLink())
+            return;
+        UnDraw(H.Line);
+        if (FDrawing && FDrawing->MountingMode() && FDrawing->BranchSymbol() &&
+            FDrawing->BranchSymbol()->Connections() &&
+            FDrawing->BranchSymbol()->Connections()->Count() > 1) {
+            MountBranch(L, End, H.Line, H.Point, H.StartOfSeg);
+            return;
+        }
+        SplitInto(FStep, FPage, H.Line, H.Point, H.StartOfSeg, H.PointHit, L, End);
+        return;
+    }
+    UnDraw(H.Line);
+    TJoinPoint* Target = H.Conn;
+    if (!Target && H.Symbol && H.Symbol->SymbolType1() == st_BusBar) {
+        // A bus bar takes a rail connection where the end meets it.
+        TConnection* Rail = H.Symbol->PlaceRailConnection(End->Position(), FSnap);
+        FStep.AddUndoItem(uf_Remove, FPage, Rail, new TConnectionSymbolData(H.Symbol));
+        H.Symbol->UpdateSymbolBox();
+        Target = Rail;
+    }
+    if (!Target)
+        Target = H.Point;
+    if (Target)
+        JoinPointsAndSplit(L, H.Line, FPage->Lines(), FJoins, End, Target, H.StartOfSeg,
+                           H.PointHit);
+    Draw(H.Line);
+}
+
+void TAreaConnector::MountBranch(TGdrLine* L, TJoinPoint* End, TGdrLine* AHitLine,
+                                 TJoinPoint* AHitPoint, bool StartOfSeg)
+{
+    auto Branch = std::unique_ptr<TGdrSymbol>(FDrawing->BranchSymbol()->Copy());
+    const TJoinPoint* SegStart = StartOfSeg ? AHitPoint : AHitLine->PrevPoint(AHitPoint);
+    if (SegStart)
+        Branch->SetDirection(SegmentAngleAt(AHitLine, SegStart), true);
+    T3DLongPoint At = End->Position();
+    Branch->SetPosition(At);
+    // The wire's own direction at its end decides on which side the branch's stem lies.
+    bool Flip = false;
+    if (L->Count() >= 2 && End == L->FirstPoint()) {
+        const Integer A = SegmentAngleAt(L, L->FirstPoint());
+        Flip = ((A == 900 || A == 1800) && !Branch->HMirrored()) ||
+               ((A == 2700 || A == 0) && Branch->HMirrored());
+    } else if (L->Count() >= 2 && End == L->LastPoint()) {
+        const Integer A = SegmentAngleAt(L, L->Point(L->Count() - 2));
+        Flip = (A == 2700 || A == 0) && !Branch->HMirrored();
+    }
+    if (Flip)
+        Branch->Mirror(nullptr, false, nullptr, true);
+    TConnection* Target = Branch->Connections()->GetItem(1);
+    FStep.AddUndoItem(uf_Move, FPage, End,
+                      new TMoveData(End->Position(), 0, L->Lay(), d_XY, 0, FPage, L));
+    End->SetPosition(Target->Position());
+    TSnap Snap;
+    Snap.XYDirection = FDCt ? FDCt->CurOrientation() : d_XY;
+    TGdrSymbol* Placed = Branch.get();
+    const int Before = FStep.Count();
+    FStep.PlaceSymbol(FDCt, FDCt != nullptr, Placed, FDrawing, FPage, At, AHitLine->Lay(), Snap,
+                      true, nullptr, false);
+    if (FStep.Count() == Before)
+        return; // refused: the copy goes, the end stays where it was moved (recorded)
+    Branch.release();
+    if (FDCt)
+        Placed->UnDraw(FDCt);
+    End->SetPosition(Target->Position());
+    JoinPointsAndSplit(L, nullptr, FPage->Lines(), FJoins, End, Target, false, true);
+    if (FDCt)
+        Placed->Draw(FDCt);
+}
+
+bool TAreaConnector::JoinToOtherPin(TGdrSymbol* S, TConnection* C)
+{
+    if (!FPage->Symbols() || FPage->Symbols()->Count() == 0 || S->SymbolType1() == st_Cable)
+        return false;
+    T3DLongPoint At = C->Position();
+    TGdrSymbol* Other = nullptr;
+    // The pin hides from the search, which would find it first.
+    const bool WasInvisible = C->Invisible();
+    C->SetInvisible(true);
+    TConnection* Found = nullptr;
+    try {
+        Found = FPage->Symbols()->PosFindConnection(At, false, S->Lay(), FSnap, Other);
+    } catch (...) {
+        C->SetInvisible(WasInvisible);
+        throw;
+    }
+    C->SetInvisible(WasInvisible);
+    if (!Found || Found == C || !Other || Other == S || Other->SymbolType1() == st_Cable ||
+        !(Found->Position() == C->Position()))
+        return false;
+    if (!Found->JointTo())
+        FJoins->CreateAndConnectPoint(Found);
+    Found->JointTo()->ConnectPoint(C);
+    C->SetProcessed(true);
+    FJoined.push_back(C);
+    return true;
+}
+
+bool TAreaConnector::Between(const TGdrLine* L, TConnection*& C1, TConnection*& C2) const
+{
+    C1 = C2 = nullptr;
+    const TJoin* A = L->FirstPoint()->JointTo();
+    const TJoin* B = L->LastPoint()->JointTo();
+    for (TConnection* C : FJoined) {
+        if (!C1 && A && C->JointTo() == A)
+            C1 = C;
+        else if (!C2 && B && C->JointTo() == B)
+            C2 = C;
+    }
+    return C1 && C2;
+}
+
+void TAreaConnector::ConnectPinToWire(TGdrSymbol* S, TConnection* C)
+{
+    TPageHit H;
+    if (!H.Find(FPage, FSnap, C->Position(), S->SymbolType1() != st_NoneElectric, false, true,
+                S->Lay()) ||
+        !H.Line || !H.Point || H.Line->JumperLink())
+        return;
+    TGdrLine* HitLine = H.Line;
+    TJoinPoint* HitPoint = H.Point;
+    const bool PointHit = H.PointHit, StartOfSeg = H.StartOfSeg;
+    UnDraw(HitLine);
+    FJoined.push_back(C);
+    if (PointHit && HitLine->IsEndingPoint(HitPoint)) {
+        JoinPointsAndSplit(nullptr, HitLine, FPage->Lines(), FJoins, C, HitPoint, StartOfSeg,
+                           PointHit);
+        Draw(HitLine);
+        return;
+    }
+    const int Index = FPage->Lines()->IndexOf(HitLine);
+    TGdrLine* Copy = nullptr;
+    FStep.ExchangeLines(FPage, HitLine, Copy, HitPoint);
+    TGdrLine* Piece = JoinPointsAndSplit(nullptr, Copy, FPage->Lines(), FJoins, C, HitPoint,
+                                         StartOfSeg, PointHit);
+    std::vector<TGdrLine*> Dropped;
+    for (TGdrLine* L : {Copy, Piece}) {
+        if (!L)
             continue;
-        for (TJoinPoint* End : {L->FirstPoint(), L->LastPoint()}) {
-            if (End->JointTo())
-                continue;
-            T3DLongPoint At = End->Position();
-            bool PointHit = false, StartOfSeg = false;
-            TJoinPoint* HitPoint = nullptr;
-            TGdrLine* HitLine = nullptr;
-            TConnection* HitConn = nullptr;
-            TGdrSymbol* HitSymbol = nullptr;
-            if (!APage->PosFindLineOrConnection(Snap, At, PointHit, StartOfSeg, HitPoint, HitLine,
-                                                HitConn, HitSymbol, true, true, true, L->Lay()) ||
-                !(At == End->Position()) || HitLine == L)
-                continue;
-            if (HitLine && HitLine->JumperLink() != L->JumperLink())
-                continue;
-            if (L->JumperLink() && HitSymbol && HitSymbol->SymbolType1() != st_Terminal)
-                continue;
-            if (HitLine && !(PointHit && HitPoint && HitLine->IsEndingPoint(HitPoint))) {
-                if (L->JumperLink())
-                    continue;
-                SplitInto(AStep, APage, HitLine, HitPoint, StartOfSeg, PointHit, L, End);
-                continue;
-            }
-            TJoinPoint* Target = HitConn ? static_cast<TJoinPoint*>(HitConn) : HitPoint;
-            if (Target)
-                JoinPointsAndSplit(L, HitLine, APage->Lines(), Joins, End, Target, StartOfSeg,
-                                   PointHit);
+        FStep.AddUndoItem(uf_Remove, FPage, L, nullptr);
+        TConnection* C1 = nullptr;
+        TConnection* C2 = nullptr;
+        // A piece that runs between two pins of the symbol is the symbol's body: it goes.
+        if (FJoined.size() > 1 && Between(L, C1, C2)) {
+            FJoined.erase(std::remove(FJoined.begin(), FJoined.end(), C1), FJoined.end());
+            FJoined.erase(std::remove(FJoined.begin(), FJoined.end(), C2), FJoined.end());
+            Dropped.push_back(L);
         }
     }
+    FStep.AddUndoItem(uf_Place, FPage, HitLine, new TDrawOrderData(Index));
+    // Recorded, so the groups the piece leaves come back with it.
+    for (TGdrLine* L : Dropped)
+        FStep.RemoveLine(nullptr, L, FDrawing, FPage, nullptr, true);
+    Draw(Copy);
+    Draw(Piece);
+}
+
+void TAreaConnector::ConnectPins(TGdrSymbol* S)
+{
+    S->ClearConnectionsProcessed();
+    FJoined.clear();
+    try {
+        TConnections* Pins = S->Connections();
+        for (int K = 0; K < Pins->Count(); ++K)
+            if (TConnection* C = Pins->GetItem(K); C && !C->JointTo() && !C->Invisible())
+                JoinToOtherPin(S, C);
+        for (int K = 0; K < Pins->Count(); ++K)
+            if (TConnection* C = Pins->GetItem(K);
+                C && !C->JointTo() && !C->Invisible() && !C->Processed())
+                ConnectPinToWire(S, C);
+    } catch (...) {
+        S->ClearConnectionsProcessed();
+        FJoined.clear();
+        throw;
+    }
+    S->ClearConnectionsProcessed();
+    FJoined.clear();
 }
 
 } // namespace
@@ -288,9 +506,7 @@ void ConnectAreaLines(TUndoList& AStep, TDocPage* APage, const TDrawingObjects* 
 void TUndoList::ConnectArea(TDrawControl* ADCt, TDrawing* ADrawing, TDocPage* APage,
                             const TDrawingObjects* AArea)
 {
-    TJoins* Joins = JoinsOf(APage);
-    TSnap Snap;
-    Snap.Snap = 100;
+    TAreaConnector Connector(*this, ADCt, ADrawing, APage);
     // 1. Loose ends of the area's wires join what lies under them. The area's own wires are
     // out of the page's list meanwhile, so the search finds only what lay there before.
     std::vector<std::pair<int, TGdrLine*>> Own;
@@ -309,44 +525,24 @@ void TUndoList::ConnectArea(TDrawControl* ADCt, TDrawing* ADrawing, TDocPage* AP
         Own.clear();
     };
     try {
-        ConnectAreaLines(*this, APage, AArea, Snap);
+        for (int I = 0; AArea->Lines() && I < AArea->Lines()->Count(); ++I) {
+            TGdrLine* L = AArea->Lines()->Line(I);
+            if (!L || !L->Electrical() || L->Count() < 2)
+                continue;
+            for (TJoinPoint* End : {L->FirstPoint(), L->LastPoint()})
+                if (!End->JointTo())
+                    Connector.ConnectLineEnd(L, End);
+        }
     } catch (...) {
         PutBack();
         throw;
     }
     PutBack();
-    // 2. Free pins of the area's symbols join pins and wires under them.
-    for (int I = 0; AArea->Symbols() && I < AArea->Symbols()->Count(); ++I) {
-        auto* S = dynamic_cast<TGdrSymbol*>(AArea->Symbols()->GetItemAsPointer(I));
-        if (!S || !S->HasConnections())
-            continue;
-        S->ClearConnectionsProcessed();
-        for (int K = 0; K < S->Connections()->Count(); ++K) {
-            TConnection* C = S->Connections()->GetItem(K);
-            if (C->JointTo() || C->Invisible())
-                continue;
-            T3DLongPoint At = C->Position();
-            bool PointHit = false, StartOfSeg = false;
-            TJoinPoint* HitPoint = nullptr;
-            TGdrLine* HitLine = nullptr;
-            TConnection* HitConn = nullptr;
-            TGdrSymbol* HitSymbol = nullptr;
-            const bool Electric = S->SymbolType1() != st_NoneElectric;
-            if (!APage->PosFindLineOrConnection(Snap, At, PointHit, StartOfSeg, HitPoint, HitLine,
-                                                HitConn, HitSymbol, Electric, false, true,
-                                                S->Lay()) ||
-                !(At == C->Position()) || !HitLine || HitLine->JumperLink())
-                continue;
-            if (PointHit && HitPoint && HitLine->IsEndingPoint(HitPoint)) {
-                JoinPointsAndSplit(nullptr, HitLine, APage->Lines(), Joins, C, HitPoint, StartOfSeg,
-                                   PointHit);
-                continue;
-            }
-            SplitInto(*this, APage, HitLine, HitPoint, StartOfSeg, PointHit, nullptr, C);
-        }
-        S->ClearConnectionsProcessed();
-    }
-    (void)ADrawing;
+    // 2. Free pins of the area's symbols join other symbols' pins and the wires under them.
+    for (int I = 0; AArea->Symbols() && I < AArea->Symbols()->Count(); ++I)
+        if (auto* S = dynamic_cast<TGdrSymbol*>(AArea->Symbols()->GetItemAsPointer(I));
+            S && S->HasConnections())
+            Connector.ConnectPins(S);
 }
 
 void TUndoList::PlaceRoutedLine(TDrawControl* ADCt, TGdrLine* L, THitLines HitLines,

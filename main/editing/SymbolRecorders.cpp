@@ -83,9 +83,11 @@ void TUndoList::PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol
             if (!J)
                 continue;
             Step->AddUndoItem(uf_JPlace, APage, J, nullptr);
-            // The copy that stands in for the old group on the page goes when it comes back.
+            // The copy that stands in for the old group on the page goes when it comes back;
+            // a member whose line was exchanged too left the copy for the line's copy.
             for (int K = 0; K < J->Count(); ++K)
-                if (TJoin* Copy = J->Items(K)->JointTo();
+                if (TJoin* Copy =
+                        J->Items(K)->JointTo() ? J->Items(K)->JointTo() : J->Items(K)->OldJointTo();
                     Copy && Copy != J && APage->Joins()->IndexOf(Copy) >= 0) {
                     Step->AddUndoItem(uf_JRemove, APage, Copy, nullptr);
                     break;
@@ -112,12 +114,12 @@ void TUndoList::PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol
                   [](const auto& A, const auto& B) { return A.first > B.first; });
         for (const auto& [Index, L] : Old)
             Step->AddUndoItem(uf_Place, APage, L, Index >= 0 ? new TDrawOrderData(Index) : nullptr);
-        // The replaced lines' copies held their places while they came back, so their order
-        // is set once more at the very end of the undo, lowest place first.
-        for (auto It = Old.rbegin(); It != Old.rend(); ++It)
-            if (It->first >= 0)
-                Step->AddFirstUndoItem(uf_DrawOrder, APage, It->second,
-                                       new TDrawOrderData(It->first));
+        // The replaced lines' copies held their places while they came back, so each came
+        // back early by the number of copies below it; their order is set once more at the
+        // very end of the undo, highest place first, so no move shifts a line already set.
+        for (const auto& [Index, L] : Old)
+            if (Index >= 0)
+                Step->AddFirstUndoItem(uf_DrawOrder, APage, L, new TDrawOrderData(Index));
         // The lists borrow; what they name belongs to the step now.
         if (Report->OldJoins())
             Report->OldJoins()->Clear();
@@ -162,79 +164,108 @@ void TUndoList::DisconnectSymbol(TDrawControl* ADCt, TGdrSymbol* ASymbol, TLines
     };
     const bool Close =
         (CloseLines || ASymbol->SymbolType1() == st_Branch) && ALines && ALines->Count() > 0;
-    for (int I = 0; Close && I < Pins->Count(); ++I) {
-        TConnection* Ci = Pins->GetItem(I);
-        TJoin* Gi = Ci->JointTo();
-        if (!Gi || Ci->Processed())
-            continue;
-        if (Gi->Count() == 3) {
-            std::vector<TJoinPoint*> Others;
-            for (int K = 0; K < 3; ++K)
-                if (Gi->Items(K) != Ci)
-                    Others.push_back(Gi->Items(K));
-            DisconnectConnection(APage, Ci, true, AUndoList);
-            TGdrLine* L = LineOf(Others[0]);
-            TGdrLine* M = LineOf(Others[1]);
-            if (Others[0]->IsConnection() || Others[1]->IsConnection() || !Usable(L) ||
-                !Usable(M) || L == M || !L->CanUnite(M) || !L->IsEndingPoint(Others[0]) ||
-                !M->IsEndingPoint(Others[1]))
+    // One pass over the pins; the second, for a branch, tests straightness against the
+    // symbol's position, where a branch's wires meet, instead of the pins'. Answers the number
+    // of wires closed.
+    auto ClosePass = [&](bool Second) {
+        int Closed = 0;
+        const T3DLongPoint Centre = ASymbol->Position();
+        for (int I = 0; I < Pins->Count(); ++I) {
+            TConnection* Ci = Pins->GetItem(I);
+            TJoin* Gi = Ci->JointTo();
+            if (!Gi || Ci->Processed())
                 continue;
-            AUndoList->UniteLines(ADCt, L, M, Others[0], Others[1], APage, false, UnDrawIt,
-                                  AUndoList);
-            continue;
-        }
-        if (Gi->Count() != 2)
-            continue;
-        TJoinPoint* P = OtherMember(Gi, Ci);
-        TGdrLine* L = LineOf(P);
-        if (P->IsConnection() || !Usable(L) || L->Count() < 2 || !L->IsEndingPoint(P))
-            continue;
-        TJoinPoint* Q = Neighbour(L, P);
-        for (int J = I + 1; J < Pins->Count(); ++J) {
-            TConnection* Cj = Pins->GetItem(J);
-            TJoin* Gj = Cj->JointTo();
-            if (!Gj || Gj->Count() != 2 || Cj->Processed() ||
-                !IsStraightContinuation(Q->Position(), P->Position(), Cj->Position()))
-                continue;
-            TJoinPoint* R = OtherMember(Gj, Cj);
-            if (R->IsConnection()) {
-                auto* Owner = dynamic_cast<TGdrSymbol*>(R->ConnectionOwner().Symbol);
-                if (Owner && Listed(RemovedSymbols, Owner))
-                    continue;
+            if (Gi->Count() == 3) {
+                std::vector<TJoinPoint*> Others;
+                for (int K = 0; K < 3; ++K)
+                    if (Gi->Items(K) != Ci)
+                        Others.push_back(Gi->Items(K));
                 DisconnectConnection(APage, Ci, true, AUndoList);
-                RecordPointMove(Need(), APage, L, P);
-                if (UnDrawIt && ADCt)
-                    L->UnDraw(ADCt);
-                P->SetPosition(R->Position());
-                if (UnDrawIt && ADCt)
-                    L->Draw(ADCt);
-                Need()->AddUndoItem(uf_JRefRemove, APage, P, nullptr);
-                Gj->ConnectPoint(P);
-                DisconnectConnection(APage, Cj, false, AUndoList);
-                break;
+                TGdrLine* L = LineOf(Others[0]);
+                TGdrLine* M = LineOf(Others[1]);
+                if (Others[0]->IsConnection() || Others[1]->IsConnection() || !Usable(L) ||
+                    !Usable(M) || L == M || !L->CanUnite(M) || !L->IsEndingPoint(Others[0]) ||
+                    !M->IsEndingPoint(Others[1]))
+                    continue;
+                AUndoList->UniteLines(ADCt, L, M, Others[0], Others[1], APage, false, UnDrawIt,
+                                      AUndoList);
+                continue;
             }
-            TGdrLine* M = LineOf(R);
-            if (!Usable(M) || M->Count() < 2 || !M->IsEndingPoint(R))
+            if (Gi->Count() != 2)
                 continue;
-            TJoinPoint* S = Neighbour(M, R);
-            if (!IsStraightContinuation(S->Position(), R->Position(), Ci->Position()))
+            TJoinPoint* P = OtherMember(Gi, Ci);
+            TGdrLine* L = LineOf(P);
+            if (P->IsConnection() || !Usable(L) || L->Count() < 2 || !L->IsEndingPoint(P))
                 continue;
-            if (M == L) {
+            TJoinPoint* Q = Neighbour(L, P);
+            if (Second && !IsStraightContinuation(Q->Position(), P->Position(), Centre))
+                continue;
+            const T3DLongPoint Through = Second ? Centre : Ci->Position();
+            for (int J = I + 1; J < Pins->Count(); ++J) {
+                TConnection* Cj = Pins->GetItem(J);
+                TJoin* Gj = Cj->JointTo();
+                if (!Gj || Gj->Count() != 2 || Cj->Processed() ||
+                    (!Second &&
+                     !IsStraightContinuation(Q->Position(), P->Position(), Cj->Position())))
+                    continue;
+                TJoinPoint* R = OtherMember(Gj, Cj);
+                if (R->IsConnection()) {
+                    auto* Owner = dynamic_cast<TGdrSymbol*>(R->ConnectionOwner().Symbol);
+                    if (Owner && Listed(RemovedSymbols, Owner))
+                        continue;
+                    DisconnectConnection(APage, Ci, true, AUndoList);
+                    RecordPointMove(Need(), APage, L, P);
+                    if (UnDrawIt && ADCt)
+                        L->UnDraw(ADCt);
+                    P->SetPosition(R->Position());
+                    if (UnDrawIt && ADCt)
+                        L->Draw(ADCt);
+                    Need()->AddUndoItem(uf_JRefRemove, APage, P, nullptr);
+                    Gj->ConnectPoint(P);
+                    DisconnectConnection(APage, Cj, false, AUndoList);
+                    break;
+                }
+                TGdrLine* M = LineOf(R);
+                if (!Usable(M) || M->Count() < 2 || !M->IsEndingPoint(R))
+                    continue;
+                TJoinPoint* S = Neighbour(M, R);
+                if (!IsStraightContinuation(S->Position(), R->Position(), Through))
+                    continue;
+                ++Closed;
+                if (M == L) {
+                    DisconnectConnection(APage, Ci, true, AUndoList);
+                    DisconnectConnection(APage, Cj, true, AUndoList);
+                    if (UnDrawIt && ADCt)
+                        L->UnDraw(ADCt);
+                    // The loop closes where its wires meet; each move is undone on its own.
+                    if (Second) {
+                        RecordPointMove(Need(), APage, L, R);
+                        R->SetPosition(Centre);
+                    }
+                    RecordPointMove(Need(), APage, L, P);
+                    P->SetPosition(R->Position());
+                    if (UnDrawIt && ADCt)
+                        L->Draw(ADCt);
+                    break;
+                }
+                if (!L->CanUnite(M))
+                    continue;
                 DisconnectConnection(APage, Ci, true, AUndoList);
                 DisconnectConnection(APage, Cj, true, AUndoList);
                 RecordPointMove(Need(), APage, L, P);
-                P->SetPosition(R->Position());
+                if (Second) {
+                    RecordPointMove(Need(), APage, M, R);
+                    P->SetPosition(Centre);
+                    R->SetPosition(Centre);
+                }
+                Need()->UniteLines(ADCt, L, M, P, R, APage, true, UnDrawIt, AUndoList);
                 break;
             }
-            if (!L->CanUnite(M))
-                continue;
-            DisconnectConnection(APage, Ci, true, AUndoList);
-            DisconnectConnection(APage, Cj, true, AUndoList);
-            RecordPointMove(Need(), APage, L, P);
-            Need()->UniteLines(ADCt, L, M, P, R, APage, true, UnDrawIt, AUndoList);
-            break;
         }
-    }
+        return Closed;
+    };
+    if (Close && ClosePass(false) == 0 && ASymbol->SymbolType1() == st_Branch)
+        ClosePass(true);
     for (int I = 0; I < Pins->Count(); ++I)
         DisconnectConnection(APage, Pins->GetItem(I), false, AUndoList);
 }

@@ -145,6 +145,8 @@ private:
     void ConnectFreePin(TConnection* C);
     void ExchangeCrossingLines();
     void ExchangeLineAt(const T3DLongPoint& APos, TJoin* G, TJoin* G2, bool& GRecorded);
+    // L leaves the page for a copy the placement may change; nil when it could not.
+    TGdrLine* ExchangeForCopy(TGdrLine* L);
     void RemoveCoveredNewLines();
     void ConnectPair(TConnection* A, TConnection* B)
     {
@@ -297,7 +299,7 @@ bool TPlacer::ConnectToLine(TConnection* C, bool Connect, bool Collect)
 {
     if (C->Lay() != 0 && C->Lay() != FS.Lay())
         return false;
-    const TLineHit H = FindLineAt(C->Position());
+    TLineHit H = FindLineAt(C->Position());
     if (!H.Line || Excluded(H.Line) || H.Line->SignalsJoint())
         return false;
     if (IsBranch() && ((H.PointHit && H.Point->JointTo()) || !InNewLines(H.Line)))
@@ -308,6 +310,15 @@ bool TPlacer::ConnectToLine(TConnection* C, bool Connect, bool Collect)
         TakeAltPen(H.Line);
     if (FDoDraw)
         H.Line->UnDraw(FDCt);
+    // Lines that overlap at a pin: the search may find another one than was exchanged for it,
+    // and a line is split only as a copy, so the report names every line that changed.
+    if (!(H.PointHit && H.Line->IsEndingPoint(H.Point)) && !InNewLines(H.Line)) {
+        const int Index = H.Line->Points()->IndexOf(H.Point);
+        if (TGdrLine* Copy = ExchangeForCopy(H.Line)) {
+            H.Line = Copy;
+            H.Point = Copy->Point(Index);
+        }
+    }
     const bool WasJoined = H.PointHit && H.Point->JointTo();
     if (Collect) {
         if (WasJoined) {
@@ -390,12 +401,18 @@ void TPlacer::ExchangeLineAt(const T3DLongPoint& APos, TJoin* G, TJoin* G2, bool
         D.OldJoins()->Add(G);
         GRecorded = true;
     }
-    RememberGroups(H.Line);
+    ExchangeForCopy(H.Line);
+}
+
+TGdrLine* TPlacer::ExchangeForCopy(TGdrLine* L)
+{
+    RememberGroups(L);
     TGdrLine* Copy = nullptr;
-    if (!FLines->ExchangeLines(H.Line, Copy, false))
-        return;
-    D.OldLines()->Add(H.Line);
-    D.NewLines()->Add(Copy);
+    if (!FLines->ExchangeLines(L, Copy, false))
+        return nullptr;
+    Hit().OldLines()->Add(L);
+    Hit().NewLines()->Add(Copy);
+    return Copy;
 }
 
 void TPlacer::ExchangeCrossingLines()

@@ -129,6 +129,78 @@ TEST_F(RecordersTest, RemovingASymbolClosesAStraightWireButNotABentOne)
     }
 }
 
+TEST_F(RecordersTest, RemovingABranchJoinsTheWiresThatMeetAtItsPosition)
+{
+    // The pins lie off the runs: the wire from the left ends at the left pin, the one from the
+    // upper right at the upper right pin, and both point at the branch's position, which pass
+    // over the pins does not see. The lower right pin holds a wire of its own.
+    struct TRow {
+        const char* Name;
+        TSymbolType Type;
+        bool Loop; // one wire runs round from the left pin to the upper right one
+        int LinesAfter;
+        std::vector<T3DLongPoint> Joined; // the first line afterwards, when closed
+    };
+    const T3DLongPoint At{10000, 0, 0};
+    for (const TRow& R :
+         {TRow{"branch", st_Branch, false, 2, {{0, 0, 0}, {10000, 0, 0}, {20000, 10000, 0}}},
+          TRow{"plain symbol", st_Normal, false, 3, {}},
+          TRow{"loop",
+               st_Branch,
+               true,
+               2,
+               {{10000, 0, 0},
+                {0, 0, 0},
+                {0, 20000, 0},
+                {20000, 20000, 0},
+                {20000, 10000, 0},
+                {10000, 0, 0}}}}) {
+        SCOPED_TRACE(R.Name);
+        auto D = doctest::NewDrawing();
+        doctest::AddPages(*D, {"1"});
+        TDocPage* P = D->Pages()->Page(0);
+        auto* B = new TGdrSymbol(
+            symtest::MakeLibType(
+                "B", R.Type,
+                {{{-1000, 0, 0}, "1"}, {{1000, 1000, 0}, "2"}, {{1000, -1000, 0}, "3"}}, false),
+            true, true);
+        B->SetPosition(At);
+        P->InsertSymbol(B);
+        TGdrLine* Left = nullptr;
+        TGdrLine* Up = nullptr;
+        if (R.Loop) {
+            Left = AddWire(*P, {{9000, 0, 0},
+                                {0, 0, 0},
+                                {0, 20000, 0},
+                                {20000, 20000, 0},
+                                {20000, 10000, 0},
+                                {11000, 1000, 0}});
+            Up = Left;
+        } else {
+            Left = AddWire(*P, {{0, 0, 0}, {9000, 0, 0}});
+            Up = AddWire(*P, {{11000, 1000, 0}, {20000, 10000, 0}});
+        }
+        TGdrLine* Down = AddWire(*P, {{11000, -1000, 0}, {11000, -9000, 0}});
+        JoinAll(*P,
+                {B->Connections()->GetItem(0), R.Loop ? Left->FirstPoint() : Left->LastPoint()});
+        JoinAll(*P, {B->Connections()->GetItem(1), R.Loop ? Up->LastPoint() : Up->FirstPoint()});
+        JoinAll(*P, {B->Connections()->GetItem(2), Down->FirstPoint()});
+        const std::string Start = DrawingFingerprint(*D);
+        TMainUndoList H(50);
+        H.RemoveSymbol(nullptr, B, P->Lines(), P, nullptr, nullptr, true, false);
+        EXPECT_EQ(P->Lines()->Count(), R.LinesAfter);
+        EXPECT_EQ(P->Joins() ? P->Joins()->Count() : 0, 0);
+        if (!R.Joined.empty()) {
+            const TGdrLine* L = P->Lines()->Line(0);
+            std::vector<T3DLongPoint> Points;
+            for (int K = 0; K < L->Count(); ++K)
+                Points.push_back(L->Point(K)->Position());
+            EXPECT_EQ(Points, R.Joined);
+        }
+        ExpectUndoRedoCycles(H, P, D.get(), Start, DrawingFingerprint(*D));
+    }
+}
+
 TEST_F(RecordersTest, PlacingASymbolThatSplitsAWireIsOneStep)
 {
     TGdrLine* W = AddWire(*P1, {{0, 0, 0}, {20000, 0, 0}});
@@ -819,4 +891,220 @@ TEST_F(RecordersTest, InMountingModeALineFromInsideAWireBackToTheSameWire)
         }
         ExpectUndoRedoCycles(H, P, D.get(), Start, DrawingFingerprint(*D));
     }
+}
+
+TEST_F(RecordersTest, ASymbolDroppedOntoOverlappingWiresComesOffWithThemWhole)
+{
+    // Two wires run from the pin at 25000 to the pins at 5000 and 9000 and pass under both
+    // pins of the drop; the insertion point hits the joint of two more wires, whose group is
+    // exchanged for a stand-in while the lines under the pins go.
+    TGdrSymbol* Right = AddTwoPin(*P1, {27000, 19000, 0});
+    TGdrSymbol* Left = AddTwoPin(*P1, {7000, 19000, 0});
+    TGdrLine* Bent = AddWire(*P1, {{22000, 19000, 0}, {12000, 19000, 0}, {12000, 11000, 0}});
+    TGdrLine* Short = AddWire(*P1, {{22000, 19000, 0}, {25000, 19000, 0}});
+    TGdrLine* Long1 = AddWire(*P1, {{25000, 19000, 0}, {5000, 19000, 0}});
+    TGdrLine* Long2 = AddWire(*P1, {{25000, 19000, 0}, {9000, 19000, 0}});
+    JoinAll(*P1, {Long1->LastPoint(), Left->Connections()->GetItem(0)});
+    JoinAll(*P1, {Long2->LastPoint(), Left->Connections()->GetItem(1)});
+    JoinAll(*P1, {Long1->FirstPoint(), Long2->FirstPoint(), Short->LastPoint(),
+                  Right->Connections()->GetItem(0)});
+    JoinAll(*P1, {Bent->FirstPoint(), Short->FirstPoint()});
+    const std::string Start = Print();
+    auto* S = new TGdrSymbol(
+        symtest::MakeLibType("S", st_Normal, {{{-2000, 0, 0}, "1"}, {{2000, 0, 0}, "2"}}), true,
+        true);
+    T3DLongPoint At{21000, 20000, 0};
+    TSnap Snap;
+    Snap.Snap = 100;
+    History.SetNextTitle(0, 0, {}, "place");
+    History.PlaceSymbol(nullptr, false, S, Drawing.get(), P1, At, 0, Snap, true, nullptr, false);
+    ASSERT_EQ(S->Position(), (T3DLongPoint{22000, 19000, 0}));
+    ASSERT_NE(S->Connections()->GetItem(0)->JointTo(), nullptr);
+    ASSERT_NE(S->Connections()->GetItem(1)->JointTo(), nullptr);
+    ExpectUndoRedo(Start, Print());
+}
+
+TEST_F(RecordersTest, WiresReplacedByADropComeBackInTheirOrder)
+{
+    // Three wires run under the pins, two of them next to each other in the list: they come
+    // back behind their copies and must end at their places again.
+    const Integer Y = 20000;
+    TGdrLine* A = AddWire(*P1, {{1000, Y, 0}, {11000, Y, 0}});
+    TGdrLine* B = AddWire(*P1, {{11000, Y, 0}, {14000, Y, 0}});
+    TGdrLine* C = AddWire(*P1, {{21000, Y, 0}, {31000, Y, 0}});
+    TGdrLine* D = AddWire(*P1, {{21000, Y, 0}, {21000, 12000, 0}});
+    TGdrLine* E = AddWire(*P1, {{18000, Y, 0}, {21000, Y, 0}});
+    TGdrLine* F = AddWire(*P1, {{8000, 60000, 0}, {14000, Y, 0}});
+    TGdrLine* G = AddWire(*P1, {{14000, Y, 0}, {37000, Y, 0}});
+    TGdrLine* H = AddWire(*P1, {{14000, Y, 0}, {41000, Y, 0}});
+    TGdrLine* I = AddWire(*P1, {{14000, Y, 0}, {18000, Y, 0}});
+    JoinAll(*P1, {A->LastPoint(), B->FirstPoint()});
+    JoinAll(*P1, {E->LastPoint(), C->FirstPoint(), D->FirstPoint()});
+    JoinAll(*P1,
+            {F->LastPoint(), G->FirstPoint(), H->FirstPoint(), B->LastPoint(), I->FirstPoint()});
+    const std::string Start = Print();
+    auto* S = new TGdrSymbol(
+        symtest::MakeLibType("S", st_Normal, {{{-2000, 0, 0}, "1"}, {{2000, 0, 0}, "2"}}), true,
+        true);
+    T3DLongPoint At{27000, Y, 0};
+    TSnap Snap;
+    Snap.Snap = 100;
+    History.SetNextTitle(0, 0, {}, "place");
+    History.PlaceSymbol(nullptr, false, S, Drawing.get(), P1, At, 0, Snap, true, nullptr, false);
+    ASSERT_EQ(History.Count(), 1);
+    ASSERT_EQ(P1->Lines()->IndexOf(G), -1) << "replaced by its copy";
+    ASSERT_EQ(P1->Lines()->IndexOf(H), -1) << "replaced by its copy";
+    ExpectUndoRedo(Start, Print());
+}
+
+namespace {
+
+// A branch figure open downwards: pin 0 left, 1 down, 2 right of its origin.
+std::unique_ptr<TGdrSymbol> BranchTemplate()
+{
+    return std::make_unique<TGdrSymbol>(
+        symtest::MakeLibType("BRANCH", st_Branch,
+                             {{{-1000, 0, 0}, "1"}, {{0, -1000, 0}, "2"}, {{1000, 0, 0}, "3"}},
+                             false),
+        true, true);
+}
+
+// Puts the objects on APage as a paste would and connects them, as one step of AHistory.
+void PasteAndConnect(TMainUndoList& AHistory, TDrawing* ADrawing, TDocPage* APage,
+                     std::initializer_list<TGdrLine*> ALines,
+                     std::initializer_list<TGdrSymbol*> ASymbols)
+{
+    auto* Step = new TUndoList(0);
+    TDrawingObjects Area;
+    Area.SetLines(new TLines);
+    Area.SetSymbols(new TSymbols);
+    for (TGdrLine* L : ALines) {
+        APage->InsertLine(L);
+        Step->AddUndoItem(uf_Remove, APage, L, nullptr);
+        Area.Lines()->Add(L);
+    }
+    for (TGdrSymbol* S : ASymbols) {
+        APage->InsertSymbol(S);
+        Step->AddUndoItem(uf_Remove, APage, S, nullptr);
+        Area.Symbols()->Add(S);
+    }
+    Step->ConnectArea(nullptr, ADrawing, APage, &Area);
+    Area.Lines()->Clear();
+    Area.Symbols()->Clear();
+    AHistory.SetNextTitle(0, 0, {}, "paste");
+    AHistory.AddUndoItem(uf_List, APage, Step, nullptr);
+}
+
+TGdrSymbol* TwoPinAt(const T3DLongPoint& APos)
+{
+    auto* S = new TGdrSymbol(
+        symtest::MakeLibType("S", st_Normal, {{{-2000, 0, 0}, "1"}, {{2000, 0, 0}, "2"}}), true,
+        true);
+    S->SetPosition(APos);
+    return S;
+}
+
+std::vector<T3DLongPoint> PointsOf(const TGdrLine* L)
+{
+    std::vector<T3DLongPoint> R;
+    for (int K = 0; K < L->Count(); ++K)
+        R.push_back(L->Point(K)->Position());
+    return R;
+}
+
+} // namespace
+
+TEST_F(RecordersTest, APastedSymbolAcrossAWireCutsThePieceBetweenItsPins)
+{
+    AddWire(*P1, {{0, 0, 0}, {20000, 0, 0}});
+    const std::string Start = Print();
+    TGdrSymbol* S = TwoPinAt({10000, 0, 0});
+    PasteAndConnect(History, Drawing.get(), P1, {}, {S});
+    ASSERT_EQ(P1->Lines()->Count(), 2) << "the piece under the body went";
+    EXPECT_EQ(PointsOf(P1->Lines()->Line(0)), (std::vector<T3DLongPoint>{{0, 0, 0}, {8000, 0, 0}}));
+    EXPECT_EQ(PointsOf(P1->Lines()->Line(1)),
+              (std::vector<T3DLongPoint>{{12000, 0, 0}, {20000, 0, 0}}));
+    for (int K = 0; K < 2; ++K) {
+        const TJoin* G = S->Connections()->GetItem(K)->JointTo();
+        ASSERT_NE(G, nullptr);
+        EXPECT_EQ(G->Count(), 2);
+    }
+    ExpectUndoRedo(Start, Print());
+}
+
+TEST_F(RecordersTest, APastedSymbolJoinsThePinsItMeets)
+{
+    struct TRow {
+        const char* Name;
+        TSymbolType OtherType;
+        bool WireAtPin; // the other symbol's pin is in a group already
+        bool Joined;
+    };
+    for (const TRow& R :
+         {TRow{"free pin", st_Normal, false, true}, TRow{"pin with a wire", st_Normal, true, true},
+          TRow{"cable core", st_Cable, false, false}}) {
+        SCOPED_TRACE(R.Name);
+        auto D = doctest::NewDrawing();
+        doctest::AddPages(*D, {"1"});
+        TDocPage* P = D->Pages()->Page(0);
+        TMainUndoList H(50);
+        TGdrSymbol* Other = AddTwoPin(*P, {20000, 0, 0}, R.OtherType);
+        if (R.OtherType == st_Cable)
+            Other->SetSymbolType(st_Cable, st_None);
+        TConnection* OtherPin = Other->Connections()->GetItem(1);
+        if (R.WireAtPin)
+            JoinAll(*P, {OtherPin,
+                         AddWire(*P, {OtherPin->Position(), {30000, 10000, 0}})->FirstPoint()});
+        const std::string Start = DrawingFingerprint(*D);
+        TGdrSymbol* S = TwoPinAt({OtherPin->X + 2000, OtherPin->Y, 0});
+        PasteAndConnect(H, D.get(), P, {}, {S});
+        TConnection* Pin = S->Connections()->GetItem(0);
+        ASSERT_EQ(Pin->JointTo() != nullptr, R.Joined);
+        if (R.Joined) {
+            EXPECT_EQ(Pin->JointTo(), OtherPin->JointTo());
+            EXPECT_EQ(Pin->JointTo()->Count(), R.WireAtPin ? 3 : 2);
+        }
+        ExpectUndoRedoCycles(H, P, D.get(), Start, DrawingFingerprint(*D));
+    }
+}
+
+TEST_F(RecordersTest, InMountingModeAPastedWireEndMeetsAWireThroughABranch)
+{
+    Drawing->SetBranchSymbol(BranchTemplate());
+    Drawing->SetMountingMode(true);
+    AddWire(*P1, {{0, 0, 0}, {20000, 0, 0}});
+    const std::string Start = Print();
+    TGdrLine* Pasted = symtest::ElectricalWire({{10000, -9000, 0}, {10000, 0, 0}});
+    PasteAndConnect(History, Drawing.get(), P1, {Pasted}, {});
+    ASSERT_EQ(P1->Symbols() ? P1->Symbols()->Count() : 0, 1);
+    const TGdrSymbol* B = P1->Symbols()->Symbol(0);
+    EXPECT_EQ(B->SymbolType1(), st_Branch);
+    const TConnection* Stem = B->Connections()->GetItem(1);
+    EXPECT_EQ(Pasted->LastPoint()->Position(), Stem->Position());
+    EXPECT_EQ(Pasted->LastPoint()->JointTo(), Stem->JointTo());
+    ASSERT_NE(Stem->JointTo(), nullptr);
+    for (int K : {0, 2})
+        EXPECT_NE(B->Connections()->GetItem(K)->JointTo(), nullptr) << "pin " << K;
+    ExpectUndoRedo(Start, Print());
+}
+
+TEST_F(RecordersTest, APastedWireEndOnABusBarGetsARailConnection)
+{
+    auto* Bar = new TGdrSymbol(
+        symtest::MakeLibType("BB", st_BusBar, {{{0, 0, 0}, "L1"}, {{8000, 0, 0}, "L1"}}, false),
+        true, true);
+    Bar->SetIOSymbolType(st_BusBar);
+    Bar->SetPosition({10000, 0, 0});
+    P1->InsertSymbol(Bar);
+    const std::string Start = Print();
+    TGdrLine* Pasted = symtest::ElectricalWire({{14000, 9000, 0}, {14000, 0, 0}});
+    PasteAndConnect(History, Drawing.get(), P1, {Pasted}, {});
+    ASSERT_EQ(Bar->Connections()->Count(), 3);
+    const TJoin* G = Pasted->LastPoint()->JointTo();
+    ASSERT_NE(G, nullptr);
+    EXPECT_TRUE(G->AnyConnection(nullptr));
+    EXPECT_EQ(Bar->Connections()->GetItem(1)->Position(), (T3DLongPoint{14000, 0, 0}));
+    ExpectUndoRedo(Start, Print());
+    Driver().Undo();
+    EXPECT_EQ(Bar->Connections()->Count(), 2) << "the rail connection went";
 }

@@ -128,6 +128,34 @@ void TEditRun::Generate()
     A->SetEllipsFactor(Chance(50) ? 400 : 0);
     FPage->InsertArc(A);
     FPage->ObjGrps()->AddObjGrp(2, "Two");
+    // A branch whose pins lie off its wires' runs, which meet at its position; and the figure
+    // that mounting mode puts where a pasted wire ends inside another.
+    auto* B = new TGdrSymbol(
+        symtest::MakeLibType(
+            "BRANCH", st_Branch,
+            {{{-1000, 0, 0}, "1"}, {{1000, 1000, 0}, "2"}, {{1000, -1000, 0}, "3"}}, false),
+        true, true);
+    B->SetPosition({50000, 70000, 0});
+    FPage->InsertSymbol(B);
+    JoinAll(*FPage, {B->Connections()->GetItem(0),
+                     AddWire(*FPage, {{40000, 70000, 0}, {49000, 70000, 0}})->LastPoint()});
+    JoinAll(*FPage, {B->Connections()->GetItem(1),
+                     AddWire(*FPage, {{51000, 71000, 0}, {60000, 80000, 0}})->FirstPoint()});
+    JoinAll(*FPage, {B->Connections()->GetItem(2),
+                     AddWire(*FPage, {{51000, 69000, 0}, {51000, 60000, 0}})->FirstPoint()});
+    // A bus bar under the lowest grid row, which pasted wire ends meet.
+    auto* Bar = new TGdrSymbol(
+        symtest::MakeLibType("BB", st_BusBar, {{{0, 0, 0}, "L1"}, {{16000, 0, 0}, "L1"}}, false),
+        true, true);
+    Bar->SetIOSymbolType(st_BusBar);
+    Bar->SetPosition({20000, 2000, 0});
+    FPage->InsertSymbol(Bar);
+    if (!FDrawing->BranchSymbol())
+        FDrawing->SetBranchSymbol(std::make_unique<TGdrSymbol>(
+            symtest::MakeLibType("MOUNT", st_Branch,
+                                 {{{-1000, 0, 0}, "1"}, {{0, -1000, 0}, "2"}, {{1000, 0, 0}, "3"}},
+                                 false),
+            true, true));
     if (!FMounting)
         return;
     // Every third wire is a part line, its texts beside its first segment.
@@ -147,7 +175,7 @@ bool TEditRun::Edit()
 {
     TSnap Snap;
     Snap.Snap = 100;
-    LastKind = Pick(FMounting ? 19 : 17);
+    LastKind = Pick(FMounting ? 20 : 18);
     switch (LastKind) {
     case 0: { // a wire removed, healing the corner it leaves unless part of an area
         TGdrLine* L = AnyLine();
@@ -349,7 +377,8 @@ bool TEditRun::Edit()
     case 15: { // a wire drawn between two pins
         TGdrSymbol* S1 = AnySymbol();
         TGdrSymbol* S2 = AnySymbol();
-        if (!S1 || !S1->Connections() || !S2->Connections())
+        // A wire's removal can take a bus bar's last connection along.
+        if (!S1 || !S1->HasConnections() || !S2->HasConnections())
             return false;
         TConnection* P1 = S1->Connections()->GetItem(Pick(S1->Connections()->Count()));
         TConnection* P2 = S2->Connections()->GetItem(Pick(S2->Connections()->Count()));
@@ -359,7 +388,42 @@ bool TEditRun::Edit()
         FHistory.LineBetweenPoints(nullptr, FDrawing.get(), FPage, P1, P2, S1, S2, nullptr);
         return true;
     }
-    case 17: { // a line point moved with its joins, keeping its segments straight
+    case 17: { // a wire or a symbol pasted and connected to what lies under it
+        auto* Step = new TUndoList(0);
+        TDrawingObjects Area;
+        Area.SetLines(new TLines);
+        Area.SetSymbols(new TSymbols);
+        if (Chance(50)) {
+            T3DLongPoint From = GridPoint();
+            From.X += 1000 * Pick(2);
+            const T3DLongPoint To{From.X + 2000 * (Pick(5) - 2), From.Y + 2000 * (1 + Pick(3)), 0};
+            TGdrLine* L = symtest::ElectricalWire({From, To});
+            FPage->InsertLine(L);
+            Step->AddUndoItem(uf_Remove, FPage, L, nullptr);
+            Area.Lines()->Add(L);
+        } else {
+            auto* S = new TGdrSymbol(
+                symtest::MakeLibType("S", st_Normal, {{{-2000, 0, 0}, "1"}, {{2000, 0, 0}, "2"}}),
+                true, true);
+            T3DLongPoint At = GridPoint();
+            At.X += 1000 * Pick(3);
+            if (Chance(50))
+                At.Y = 20000; // on the first row of wires
+            S->SetPosition(At);
+            FPage->InsertSymbol(S);
+            Step->AddUndoItem(uf_Remove, FPage, S, nullptr);
+            Area.Symbols()->Add(S);
+        }
+        FDrawing->SetMountingMode(FMounting || Chance(40));
+        Step->ConnectArea(nullptr, FDrawing.get(), FPage, &Area);
+        FDrawing->SetMountingMode(FMounting);
+        Area.Lines()->Clear();
+        Area.Symbols()->Clear();
+        Titled("paste");
+        FHistory.AddUndoItem(uf_List, FPage, Step, nullptr);
+        return true;
+    }
+    case 18: { // a line point moved with its joins, keeping its segments straight
         TGdrLine* L = AnyLine();
         if (!L || L->Count() < 2)
             return false;
@@ -376,7 +440,7 @@ bool TEditRun::Edit()
         FHistory.AddUndoItem(uf_List, FPage, Step, nullptr);
         return true;
     }
-    case 18: { // a part line's texts copied to the symbols at its ends, or cleared there
+    case 19: { // a part line's texts copied to the symbols at its ends, or cleared there
         TGdrLine* L = AnyLine();
         if (!L || !L->PartLine())
             return false;
