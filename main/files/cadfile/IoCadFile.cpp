@@ -8,6 +8,7 @@
 #include "model/Arcs.h"
 #include "model/FigurObject.h"
 #include "model/Line.h"
+#include "model/SymbolTexts.h"
 #include "symbols/Symbol.h"
 
 #include <cstdint>
@@ -142,6 +143,7 @@ void TIoCadFile::ClearWorkData()
     FSaveLine = nullptr;
     FSaveDataField = nullptr;
     FSaveLineTexts = nullptr;
+    FLineTextDefaults.reset();
     FSaveFrameTexts = {};
     FSaveRefId = nullptr;
     // A library type still open when a load ends was never stored.

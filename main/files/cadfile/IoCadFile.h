@@ -300,6 +300,9 @@ public:
     // The container's text of the last file error.
     String LastFileError;
     int LoadedDefVersion = 0;
+    // The file being read was written by this program: its definition, definition version and
+    // program version.
+    bool LoadingOwnFile() const;
     int LoadMode = 0;
     // Symbols are read through the symbol cache when the setting asks for it.
     bool UseSymbolCache = false;
@@ -465,7 +468,14 @@ protected:
     void SaveTextCollection(TIODataType* ARecord);
     void SaveASymbolText(TIODataType* ARecord);
     void SaveAPinText(TIODataType* ARecord);
-    void SaveACmpText(TIODataType* ARecord, TGdrText* AText, const T3DLongPoint& ARefPos);
+    // ADefault: what the reader gives the object when the text is left out (none: the project's
+    // default text of its type).
+    void SaveACmpText(TIODataType* ARecord, TGdrText* AText, const T3DLongPoint& ARefPos,
+                      const TGdrText* ADefault = nullptr);
+    const TGdrText* LineTextReadDefault(Integer ASlot);
+    // The symbol texts its block did not carry are blank at the default place and look: a text
+    // the library type gave otherwise takes that form.
+    void SetLeftOutSymbolTexts(TGdrSymbol* ASymbol);
     void SaveALineQuantity(TIODataType* ARecord);
     void SaveALineNameId(TIODataType* ARecord);
     void SaveCompText(TIODataType* ARecord);
@@ -520,6 +530,9 @@ protected:
     // List masters and their entries (ListRecords.cpp).
     void RegisterListRecords();
     void StoreMasterData(TIODataType* ARecord);
+    // After the page record: a list master of a class the page's own list type does not make
+    // goes (its record would make another master, or none, when read back).
+    void DropUnfittingListMaster(TDocPage* APage);
     void StoreCriteria(TIODataType* ARecord);
     void StoreReplaceTexts(TIODataType* ARecord);
     void StoreRepeatTexts(TIODataType* ARecord);
@@ -616,6 +629,8 @@ protected:
     // context and the contact-list entries kept for the end of the load.
     TGdrLine* FLine = nullptr;
     TGdrSymbol* FSymbol = nullptr;
+    // The symbol texts (by text type) the open symbol's block carried.
+    unsigned FSymbolTextsRead = 0;
     bool FSymbolReference = true;
     T3DLongPoint FContactListPos{};
     String FLastCompName;
@@ -645,6 +660,7 @@ protected:
     T3DLongPoint FSaveSymbolPosition{};
     T3DLongPoint FSaveConPosition{};
     std::unique_ptr<TGdrText> FInitText;
+    std::unique_ptr<TLineTexts> FLineTextDefaults;
     std::optional<QStringList> FSaveDbColumns;
     TIplShapes FIplShapes;
     std::unique_ptr<TFontConvert> FFontConvert;

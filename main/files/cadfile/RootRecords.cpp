@@ -385,6 +385,7 @@ void TIoCadFile::StorePageData(TIODataType* ARecord)
     page->SetMargins(margins);
     if (Declared(fields, df_PrintTime))
         page->SetPrintedTime(GetSaveTime(fields, df_PrintTime));
+    DropUnfittingListMaster(page);
 }
 
 void TIoCadFile::SavePageCollection(TIODataType* ARecord)

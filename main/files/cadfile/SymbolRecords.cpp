@@ -111,6 +111,7 @@ bool TIoCadFile::CreateASymbol(TIODataType* ARecord, bool AReportMissing)
     }
     // The file carries the pins and the reference; the texts and data fields come from the type.
     FSymbol = new TGdrSymbol(type, false, false);
+    FSymbolTextsRead = 0;
     FSymbol->SetPosition(Get3DLongPoint(fields, df_X1Pos, df_Y1Pos, df_Z1Pos));
     // The plane turns the type's texts; what the file carries comes in that plane already, so
     // it is set before.
@@ -187,6 +188,7 @@ void TIoCadFile::StoreSymbolData(TIODataType* ARecord)
         // The values read by index are evaluated through the data link, when there is one.
         if (DataLink && symbol->DataFields())
             DataLink->LinkDataFields(symbol->DataFields());
+        SetLeftOutSymbolTexts(symbol);
         symbol->UpdateSymbolBox();
     } catch (...) {
         DropOpenSymbol();

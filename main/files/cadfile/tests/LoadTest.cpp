@@ -485,7 +485,7 @@ TEST_F(LoadTest, TheLayerTableNamesAndSetsTheLayers)
     EXPECT_EQ(names->Strings(7), "Pumps");
     EXPECT_EQ(names->Strings(9), FSettings->LayNames()->Strings(9));
     const TLaysModesArray& modes = FLoaded->LayControl.LaysModes;
-    EXPECT_EQ(modes[0], 2) << "layer 0 keeps the mode a new project gives it";
+    EXPECT_EQ(modes[0], 3) << "this program's own file gives layer 0's mode";
     EXPECT_EQ(modes[7], 6);
     // Layer 1 was active, but the project record makes layer 1 the active one.
     EXPECT_EQ(modes[1], 1);
@@ -513,6 +513,35 @@ TEST_F(LoadTest, TheLayerTableNamesAndSetsTheLayers)
     EXPECT_FALSE(saved.contains(QStringLiteral(".Layer 7 ")));
     EXPECT_TRUE(saved.contains(QStringLiteral(".Layer 8 Valves 2\r\n")));
     EXPECT_TRUE(saved.contains(QStringLiteral(".Layer 6 '") + FSettings->LayNames()->Strings(6)));
+}
+
+// Layer 0's mode comes back only from this program's own files (its program and definition
+// versions); from others the first unnumbered layer must not hide layer 0. An old project hides
+// layer 0, and it stays hidden after it was saved and loaded again.
+TEST_F(LoadTest, LayerZeroComesBackFromOwnFilesOnly)
+{
+    SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(10, 0, 0, 0); });
+    const QString own = Header("V17.0");
+    struct Case {
+        QString Header;
+        int Mode;
+    };
+    const Case cases[] = {
+        {own, 0},
+        {Header("V16.0"), 2},
+        {own.section(u' ', 0, -3) + " 0 5", 2},
+        {Header("1.20"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Header.toStdString());
+        WriteLines("zero.PRO", {c.Header, ".Layer 0 A 0", ".Page 1 1", ".EndPage", ".EndProject"});
+        ASSERT_TRUE(Load("zero.PRO"));
+        EXPECT_EQ(FLoaded->LayControl.LaysModes[0], c.Mode);
+        const QByteArray first = SaveProject(*FLoaded, "zero2.PRO");
+        ASSERT_TRUE(Load("zero2.PRO"));
+        EXPECT_EQ(FLoaded->LayControl.LaysModes[0], c.Mode);
+        EXPECT_EQ(SaveProject(*FLoaded, "zero2.PRO").toStdString(), first.toStdString());
+    }
 }
 
 // A value a record cannot take is reported with the file, the record's line, its start code and
