@@ -300,8 +300,9 @@ public:
     // The container's text of the last file error.
     String LastFileError;
     int LoadedDefVersion = 0;
-    // The file being read was written by this program: its definition, definition version and
-    // program version.
+    // The reader is on the program's own definition; the file being read was written by this
+    // program (that definition, its version and the program's whole version).
+    bool OwnDefinition() const;
     bool LoadingOwnFile() const;
     int LoadMode = 0;
     // Symbols are read through the symbol cache when the setting asks for it.

@@ -568,12 +568,16 @@ bool TIoCadFile::LoadDataFile(const String& AFileName, TDrawing* ADrawing, bool 
     return result;
 }
 
+bool TIoCadFile::OwnDefinition() const
+{
+    return GetFileNamePart(2, DefFileName())
+               .compare(QLatin1String("SYM.DEF"), Qt::CaseInsensitive) == 0;
+}
+
 bool TIoCadFile::LoadingOwnFile() const
 {
-    return IoDefFileVersion > 0 && LoadedDefVersion == IoDefFileVersion &&
-           VersionIntegerPart(LoadedDrawingVersion) == VersionIntegerPart(SaveVersion()) &&
-           GetFileNamePart(2, DefFileName())
-                   .compare(QLatin1String("SYM.DEF"), Qt::CaseInsensitive) == 0;
+    return OwnDefinition() && IoDefFileVersion > 0 && LoadedDefVersion == IoDefFileVersion &&
+           VersionIntegerPart(LoadedDrawingVersion) == VersionIntegerPart(SaveVersion());
 }
 
 bool TIoCadFile::ForeignProjectDefinition(const String& AFileName)

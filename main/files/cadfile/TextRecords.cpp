@@ -251,7 +251,7 @@ void TIoCadFile::StorePinTextData(TIODataType* ARecord)
             pin = owner->Connections()->Last();
         }
     } else if ((IoMainState() == io_PageData || IoMainState() == io_SchematicData) && FCurPage &&
-               FCurPage->HasConnections()) {
+               FCurPage->HasConnections() && OwnDefinition()) {
         // A free pin's texts follow it as a symbol pin's do (the writer writes them): dropping
         // them left the pin the defaults of whenever it was read.
         pin = FCurPage->Connections()->Last();
@@ -576,7 +576,8 @@ void TIoCadFile::SetLeftOutSymbolTexts(TGdrSymbol* ASymbol)
 {
     TSymbolTexts* texts = ASymbol->SymbolTexts();
     const TDefTexts* defaults = FDrawing ? FDrawing->DefTexts() : nullptr;
-    if (SymbolMode() || !texts || !defaults)
+    // Other formats need not write a symbol's texts at all: there the type's stand.
+    if (SymbolMode() || !texts || !defaults || !OwnDefinition())
         return;
     const T3DLongPoint at = ASymbol->Position();
     for (Integer type = tt_SymbolName; type <= tt_SymbolFunction; ++type) {
