@@ -490,6 +490,9 @@ protected:
     void RegisterSymbolRecords();
     void InitASymbol(TIODataType* ARecord);
     bool CreateASymbol(TIODataType* ARecord, bool AReportMissing);
+    // A symbol freed during a load takes its pins out of the page's join groups, which would
+    // name freed pins otherwise.
+    void LeaveJoinGroups(TGdrSymbol* ASymbol);
     void StoreSymbolData(TIODataType* ARecord);
     // Frees the open symbol and the contact entries kept for it.
     void DropOpenSymbol();

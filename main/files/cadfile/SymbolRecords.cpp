@@ -136,9 +136,23 @@ void TIoCadFile::DropOpenSymbol()
     TGdrLibType* type = FSymbol->LibType();
     if (type)
         type->AddRefCount();
+    LeaveJoinGroups(FSymbol);
     delete std::exchange(FSymbol, nullptr);
     if (type)
         type->ReleaseRefCount(false);
+}
+
+void TIoCadFile::LeaveJoinGroups(TGdrSymbol* ASymbol)
+{
+    // The page's groups keep their numbers: a later pin of the same number joins the group.
+    const TConnections* pins = ASymbol->Connections();
+    for (int i = 0; pins && i < pins->Count(); ++i) {
+        TConnection* pin = pins->GetItem(i);
+        if (TJoin* join = pin->JointTo()) {
+            join->Remove(pin);
+            pin->SetJointTo(nullptr);
+        }
+    }
 }
 
 void TIoCadFile::StoreSymbolData(TIODataType* ARecord)
@@ -212,8 +226,10 @@ void TIoCadFile::StoreSymbolData(TIODataType* ARecord)
     if (FDrawing)
         AddListedName(header == 1 ? FDrawing->PageHeaders1() : FDrawing->PageHeaders2(), libName,
                       defs ? (header == 1 ? defs->PageHeaders1() : defs->PageHeaders2()) : nullptr);
-    // The header held before (the page's default) goes.
+    // The header held before (the page's default, or one the file gave already) goes.
     std::unique_ptr<TGdrSymbol> replaced = FCurPage->SetPageHeaders(header, symbol);
+    if (replaced)
+        LeaveJoinGroups(replaced.get());
 }
 
 void TIoCadFile::StoreConnectPointData(TIODataType* ARecord)

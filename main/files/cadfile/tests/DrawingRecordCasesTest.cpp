@@ -13,6 +13,7 @@
 #include "model/Arcs.h"
 #include "model/DefTexts.h"
 #include "model/GdrText.h"
+#include "model/Joins.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
@@ -306,6 +307,36 @@ TEST_F(DrawingRecordCasesTest, ALeftOutSymbolTextReadsBackAsTheDefault)
         EXPECT_EQ(read->TheText(), String());
         EXPECT_EQ(read->Height(), look->Height());
         EXPECT_EQ(Save(*loaded, QStringLiteral("left.pro")).toStdString(), file.toStdString());
+    }
+}
+
+// A symbol freed during the load (its block left open by the next symbol's, a page header the
+// next one replaces) takes its pins out of the page's join groups: the next pin of the same
+// group number met the freed pin.
+TEST_F(DrawingRecordCasesTest, AFreedSymbolLeavesTheJoinGroups)
+{
+    const QString pin = QStringLiteral(".con %1 12000 0 0 0 3 0 \"\" 0 0 0");
+    for (const char* code : {".Sym", ".Head1"}) {
+        SCOPED_TRACE(code);
+        auto drawing = PageProject();
+        AddType(*drawing);
+        const QString symbol = QLatin1String(code) +
+                               QStringLiteral(" K.SYM %1 10000 0 0 0 1 0 0 0 1 0 1 0 0 0 0 0 0 0");
+        const QString end = QStringLiteral(".End") + QLatin1String(code + 1);
+        QStringList records = {symbol.arg(10000), pin.arg(12000)};
+        if (end != QStringLiteral(".EndSym"))
+            records << end;
+        records << symbol.arg(20000) << pin.arg(22000) << end;
+        Feed(*drawing, OnePage(records));
+        const TGdrSymbol* kept = end == QStringLiteral(".EndSym")
+                                     ? Page(*drawing)->Symbols()->Symbol(0)
+                                     : Page(*drawing)->GetPageHeaders(1);
+        ASSERT_NE(kept, nullptr);
+        ASSERT_TRUE(kept->HasConnections());
+        EXPECT_EQ(kept->Position().X, 20000);
+        const TJoin* join = kept->Connections()->Last()->JointTo();
+        ASSERT_NE(join, nullptr);
+        EXPECT_EQ(join->Count(), 1);
     }
 }
 
