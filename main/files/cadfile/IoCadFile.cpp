@@ -131,7 +131,7 @@ void TIoCadFile::ClearWorkData()
     FXYZCode = 0;
     FXYZTempCode = 0;
     IoLoadSymbolMode = false;
-    delete std::exchange(FLine, nullptr);
+    DropWorkLine();
     DropOpenSymbol();
     FContactMirrorList.clear();
     for (TArc* dot : FDodList)

@@ -28,6 +28,7 @@ class TFontConvert;
 class TFigurObject;
 class TGdrLibType;
 class TGdrLine;
+class TJoinPoint;
 class TGdrSymbol;
 class TGdrText;
 class TLineTexts;
@@ -490,9 +491,14 @@ protected:
     void RegisterSymbolRecords();
     void InitASymbol(TIODataType* ARecord);
     bool CreateASymbol(TIODataType* ARecord, bool AReportMissing);
-    // A symbol freed during a load takes its pins out of the page's join groups, which would
-    // name freed pins otherwise.
+    // A symbol or line freed during a load takes its points out of the page's join groups,
+    // which would name freed points otherwise.
     void LeaveJoinGroups(TGdrSymbol* ASymbol);
+    void LeaveJoinGroups(TGdrLine* ALine);
+    // The groups keep their numbers: a later point of the same number joins the group.
+    static void LeaveJoinGroup(TJoinPoint* APoint);
+    // Frees the open line, not kept.
+    void DropWorkLine();
     void StoreSymbolData(TIODataType* ARecord);
     // Frees the open symbol and the contact entries kept for it.
     void DropOpenSymbol();

@@ -87,8 +87,29 @@ void TIoCadFile::InitLineData(TIODataType* ARecord)
         line->LStatus &= ~(gl_Extended | gl_Open);
         line->SetDistance(0);
     }
-    delete FLine;
+    DropWorkLine();
     FLine = line.release();
+}
+
+void TIoCadFile::LeaveJoinGroup(TJoinPoint* APoint)
+{
+    if (TJoin* join = APoint ? APoint->JointTo() : nullptr) {
+        join->Remove(APoint);
+        APoint->SetJointTo(nullptr);
+    }
+}
+
+void TIoCadFile::LeaveJoinGroups(TGdrLine* ALine)
+{
+    for (int i = 0; i < ALine->Count(); ++i)
+        LeaveJoinGroup(ALine->Point(i));
+}
+
+void TIoCadFile::DropWorkLine()
+{
+    if (FLine)
+        LeaveJoinGroups(FLine);
+    delete std::exchange(FLine, nullptr);
 }
 
 void TIoCadFile::InsertWorkLine(bool ARemoveZeroVectors)
@@ -96,28 +117,30 @@ void TIoCadFile::InsertWorkLine(bool ARemoveZeroVectors)
     std::unique_ptr<TGdrLine> line(std::exchange(FLine, nullptr));
     if (ARemoveZeroVectors)
         line->RemoveZeroVectors();
-    if (line->Count() < 2)
-        return;
-    switch (IoMainState()) {
-    case io_PageData:
-    case io_SchematicData:
-        if (FCurPage)
-            FCurPage->InsertLine(line.release());
-        break;
-    case io_LibTypeData:
-        if (FLibType)
-            FLibType->InsertLine(line.release());
-        break;
-    default:
-        break;
+    if (line->Count() >= 2) {
+        switch (IoMainState()) {
+        case io_PageData:
+        case io_SchematicData:
+            if (FCurPage)
+                FCurPage->InsertLine(line.release());
+            break;
+        case io_LibTypeData:
+            if (FLibType)
+                FLibType->InsertLine(line.release());
+            break;
+        default:
+            break;
+        }
     }
+    if (line)
+        LeaveJoinGroups(line.get());
 }
 
 void TIoCadFile::StoreLineData(TIODataType* ARecord)
 {
     InitLineData(ARecord);
     if (SkipData()) {
-        delete std::exchange(FLine, nullptr);
+        DropWorkLine();
         return;
     }
     TIoDataFields* fields = ARecord->IoDataFields();
@@ -150,7 +173,7 @@ void TIoCadFile::StorePolyLineData(TIODataType* ARecord)
     if (!FLine)
         return;
     if (SkipData()) {
-        delete std::exchange(FLine, nullptr);
+        DropWorkLine();
         return;
     }
     InsertWorkLine(FOptions.RemoveZeroVectors && IoMainState() == io_LibTypeData);

@@ -144,15 +144,9 @@ void TIoCadFile::DropOpenSymbol()
 
 void TIoCadFile::LeaveJoinGroups(TGdrSymbol* ASymbol)
 {
-    // The page's groups keep their numbers: a later pin of the same number joins the group.
     const TConnections* pins = ASymbol->Connections();
-    for (int i = 0; pins && i < pins->Count(); ++i) {
-        TConnection* pin = pins->GetItem(i);
-        if (TJoin* join = pin->JointTo()) {
-            join->Remove(pin);
-            pin->SetJointTo(nullptr);
-        }
-    }
+    for (int i = 0; pins && i < pins->Count(); ++i)
+        LeaveJoinGroup(pins->GetItem(i));
 }
 
 void TIoCadFile::StoreSymbolData(TIODataType* ARecord)

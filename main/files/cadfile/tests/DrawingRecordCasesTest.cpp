@@ -310,12 +310,26 @@ TEST_F(DrawingRecordCasesTest, ALeftOutSymbolTextReadsBackAsTheDefault)
     }
 }
 
-// A symbol freed during the load (its block left open by the next symbol's, a page header the
-// next one replaces) takes its pins out of the page's join groups: the next pin of the same
-// group number met the freed pin.
-TEST_F(DrawingRecordCasesTest, AFreedSymbolLeavesTheJoinGroups)
+// A symbol or line freed during the load (a symbol block left open by the next symbol's, a page
+// header the next one replaces, a line of one point) takes its points out of the page's join
+// groups: the next pin of the same group number met the freed point.
+TEST_F(DrawingRecordCasesTest, AFreedSymbolOrLineLeavesTheJoinGroups)
 {
     const QString pin = QStringLiteral(".con %1 12000 0 0 0 3 0 \"\" 0 0 0");
+    {
+        auto drawing = PageProject();
+        AddType(*drawing);
+        Feed(*drawing, OnePage({PolyRecord(0, 0, 0), QStringLiteral(".pt 0 1000 1000 0 3"),
+                                QStringLiteral(".EndPoly"),
+                                QStringLiteral(".Sym K.SYM 10000 10000 0 0 0 1 0 0 0 1 0 1 0 0 0 0 "
+                                               "0 0 0"),
+                                pin.arg(12000), QStringLiteral(".EndSym")}));
+        EXPECT_FALSE(Page(*drawing)->HasLines());
+        ASSERT_EQ(Page(*drawing)->Symbols()->Count(), 1);
+        const TJoin* join = Page(*drawing)->Symbols()->Symbol(0)->Connections()->Last()->JointTo();
+        ASSERT_NE(join, nullptr);
+        EXPECT_EQ(join->Count(), 1);
+    }
     for (const char* code : {".Sym", ".Head1"}) {
         SCOPED_TRACE(code);
         auto drawing = PageProject();
