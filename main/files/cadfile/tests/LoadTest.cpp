@@ -457,6 +457,29 @@ TEST_F(LoadTest, SymbolsComeThroughTheCacheAndTheAliases)
     SetCadFileServices({});
 }
 
+// A page's scale is written with three decimals: one that would be written as 0 is not taken
+// (it read back as none after one load, so the next save wrote 1).
+TEST_F(LoadTest, APageScaleIsTakenAsItWouldBeWritten)
+{
+    SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(10, 0, 0, 0); });
+    struct Case {
+        const char* Scale;
+        double PageScale;
+    };
+    const Case cases[] = {{"0.0001", 1.0}, {"0.002", 500.0}, {"4", 0.25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Scale);
+        WriteLines("scale.PRO",
+                   {Header("V17.0"), QStringLiteral(".Page 1 1 \"\" 0 2500 %1").arg(c.Scale),
+                    ".EndPage", ".EndProject"});
+        ASSERT_TRUE(Load("scale.PRO"));
+        EXPECT_DOUBLE_EQ(FLoaded->Pages()->Page(0)->Scale(), c.PageScale);
+        const QByteArray first = SaveProject(*FLoaded, "scale2.PRO");
+        ASSERT_TRUE(Load("scale2.PRO"));
+        EXPECT_EQ(SaveProject(*FLoaded, "scale2.PRO").toStdString(), first.toStdString());
+    }
+}
+
 // The sheet's measures a page record carries are applied after its size name, so a page of a
 // size the paper tables do not know keeps them.
 TEST_F(LoadTest, APageKeepsTheSheetMeasuresOfItsRecord)
