@@ -421,6 +421,8 @@ protected:
     void RunRecordRoutine(TRecordRoutine ARoutine, TIODataType* ARecord);
     void FailRecord(const TIODataType* ARecord, const String& AMessage, bool AShow);
     [[noreturn]] void RangeError(const TIODataType* ARecord, TDataFieldDefs AField, Integer AValue);
+    // "file, line n, record code": where a record's error texts say it stands.
+    String RecordPlace(const TIODataType* ARecord) const;
     [[noreturn]] void RecordValueError(const TIODataType* ARecord, TDataFieldDefs AField,
                                        const String& AValue);
     // The field's value, checked to lie within 0..AMax.

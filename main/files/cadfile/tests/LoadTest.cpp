@@ -567,6 +567,23 @@ TEST_F(LoadTest, LayerZeroComesBackFromOwnFilesOnly)
     }
 }
 
+// Values that each fit but make a library type's box beyond the coordinate range end the load
+// as a value out of range does, naming file, line and record (the overflow left the load).
+TEST_F(LoadTest, AnOverflowingBoxIsTheRecordsError)
+{
+    WriteLines("box.PRO",
+               {Header("V17.0"), ".KvnCADSymbol Wide.SYM 0 0 0 0 0 \"\" 0 V17.0",
+                ".Poly 0 0 0 0 0 0 0 0 0 0 250 0 0 0 0 0 0 0 0",
+                ".pt 0 -1500000000 -1500000000 -1500000000 0",
+                ".pt 0 1000000000 1000000000 1000000000 0", ".EndPoly", ".EndType", ".EndProject"});
+    EXPECT_FALSE(Load("box.PRO"));
+    ASSERT_FALSE(FMessages.isEmpty());
+    EXPECT_TRUE(
+        FMessages.first().contains(FDir.File("box.PRO") + ", line 2, record .KvnCADSymbol: "))
+        << FMessages.first().toStdString();
+    EXPECT_EQ(FIo->RecordError(), FMessages.first());
+}
+
 // A value a record cannot take is reported with the file, the record's line, its start code and
 // the value, and the load fails.
 TEST_F(LoadTest, ABadValueIsReportedWithFileLineRecordAndValue)
