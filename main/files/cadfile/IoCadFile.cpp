@@ -9,6 +9,7 @@
 #include "model/FigurObject.h"
 #include "model/Joins.h"
 #include "model/Line.h"
+#include "model/SymbolTexts.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"
 
@@ -132,8 +133,7 @@ void TIoCadFile::ClearWorkData()
     FXYZCode = 0;
     FXYZTempCode = 0;
     IoLoadSymbolMode = false;
-    LeaveJoins(FLine);
-    delete std::exchange(FLine, nullptr);
+    DropWorkLine();
     DropOpenSymbol();
     FContactMirrorList.clear();
     FRenamedVariants.clear();
@@ -146,6 +146,7 @@ void TIoCadFile::ClearWorkData()
     FSaveLine = nullptr;
     FSaveDataField = nullptr;
     FSaveLineTexts = nullptr;
+    FLineTextDefaults.reset();
     FSaveFrameTexts = {};
     FSaveRefId = nullptr;
     // A library type still open when a load ends was never stored.
@@ -252,6 +253,11 @@ void TIoCadFile::RunRecordRoutine(TRecordRoutine ARoutine, TIODataType* ARecord)
     } catch (const ERangeError& e) {
         FailRecord(ARecord, e.Message(), true);
         return;
+    } catch (const EIntError& e) {
+        // What the record's values make overflows (a box beyond the coordinate range): bad input
+        // of that record as a value out of range is.
+        FailRecord(ARecord, RecordPlace(ARecord) + QStringLiteral(": ") + e.Message(), true);
+        return;
     }
     if (AbortLoading()) {
         // The engine stopped the load inside the record and has said why, naming it.
@@ -283,15 +289,19 @@ void TIoCadFile::RangeError(const TIODataType* ARecord, TDataFieldDefs AField, I
 void TIoCadFile::RecordValueError(const TIODataType* ARecord, TDataFieldDefs AField,
                                   const String& AValue)
 {
-    const TIoDecodeData* codes = ARecord->IoDecodeData();
     FErrorLine = ARecord->IoLineNo();
     // Only the value, cut short: a record's other fields can hold passwords.
-    throw ERangeError(
-        QStringLiteral("%1, line %2, record %3: %4 \"%5\" is out of range")
-            .arg(LoadedFileName.isEmpty() ? LoadFileName() : LoadedFileName)
-            .arg(ARecord->IoLineNo())
-            .arg(codes ? codes->CommandStartCode() : IoDecodeDataCode(ARecord->io_DataType()))
-            .arg(IoFieldDataCode(AField), AValue.left(80)));
+    throw ERangeError(RecordPlace(ARecord) + QStringLiteral(": %1 \"%2\" is out of range")
+                                                 .arg(IoFieldDataCode(AField), AValue.left(80)));
+}
+
+String TIoCadFile::RecordPlace(const TIODataType* ARecord) const
+{
+    const TIoDecodeData* codes = ARecord->IoDecodeData();
+    return QStringLiteral("%1, line %2, record %3")
+        .arg(LoadedFileName.isEmpty() ? LoadFileName() : LoadedFileName)
+        .arg(ARecord->IoLineNo())
+        .arg(codes ? codes->CommandStartCode() : IoDecodeDataCode(ARecord->io_DataType()));
 }
 
 Integer TIoCadFile::CheckedData(TIODataType* ARecord, TDataFieldDefs AField, Integer AMax)

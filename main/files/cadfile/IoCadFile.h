@@ -29,6 +29,7 @@ class TFontConvert;
 class TFigurObject;
 class TGdrLibType;
 class TGdrLine;
+class TJoinPoint;
 class TGdrSymbol;
 class TGdrText;
 class TJoinPoint;
@@ -320,6 +321,10 @@ public:
     // The container's text of the last file error.
     String LastFileError;
     int LoadedDefVersion = 0;
+    // The reader is on the program's own definition; the file being read was written by this
+    // program (that definition, its version and the program's whole version).
+    bool OwnDefinition() const;
+    bool LoadingOwnFile() const;
     int LoadMode = 0;
     // Symbols are read through the symbol cache when the setting asks for it.
     bool UseSymbolCache = false;
@@ -438,6 +443,8 @@ protected:
     void RunRecordRoutine(TRecordRoutine ARoutine, TIODataType* ARecord);
     void FailRecord(const TIODataType* ARecord, const String& AMessage, bool AShow);
     [[noreturn]] void RangeError(const TIODataType* ARecord, TDataFieldDefs AField, Integer AValue);
+    // "file, line n, record code": where a record's error texts say it stands.
+    String RecordPlace(const TIODataType* ARecord) const;
     [[noreturn]] void RecordValueError(const TIODataType* ARecord, TDataFieldDefs AField,
                                        const String& AValue);
     // The field's value, checked to lie within 0..AMax.
@@ -490,7 +497,14 @@ protected:
     void SaveTextCollection(TIODataType* ARecord);
     void SaveASymbolText(TIODataType* ARecord);
     void SaveAPinText(TIODataType* ARecord);
-    void SaveACmpText(TIODataType* ARecord, TGdrText* AText, const T3DLongPoint& ARefPos);
+    // ADefault: what the reader gives the object when the text is left out (none: the project's
+    // default text of its type).
+    void SaveACmpText(TIODataType* ARecord, TGdrText* AText, const T3DLongPoint& ARefPos,
+                      const TGdrText* ADefault = nullptr);
+    const TGdrText* LineTextReadDefault(Integer ASlot);
+    // The symbol texts its block did not carry are blank at the default place and look: a text
+    // the library type gave otherwise takes that form.
+    void SetLeftOutSymbolTexts(TGdrSymbol* ASymbol);
     void SaveALineQuantity(TIODataType* ARecord);
     void SaveALineNameId(TIODataType* ARecord);
     void SaveCompText(TIODataType* ARecord);
@@ -504,6 +518,8 @@ protected:
     void RegisterSymbolRecords();
     void InitASymbol(TIODataType* ARecord);
     bool CreateASymbol(TIODataType* ARecord, bool AReportMissing);
+    // Frees the open line, not kept, out of its join groups.
+    void DropWorkLine();
     void StoreSymbolData(TIODataType* ARecord);
     // Frees the open symbol and the contact entries kept for it.
     void DropOpenSymbol();
@@ -555,6 +571,9 @@ protected:
     // List masters and their entries (ListRecords.cpp).
     void RegisterListRecords();
     void StoreMasterData(TIODataType* ARecord);
+    // After the page record: a list master of a class the page's own list type does not make
+    // goes (its record would make another master, or none, when read back).
+    void DropUnfittingListMaster(TDocPage* APage);
     void StoreCriteria(TIODataType* ARecord);
     void StoreReplaceTexts(TIODataType* ARecord);
     void StoreRepeatTexts(TIODataType* ARecord);
@@ -650,6 +669,8 @@ protected:
     // context and the contact-list entries kept for the end of the load.
     TGdrLine* FLine = nullptr;
     TGdrSymbol* FSymbol = nullptr;
+    // The symbol texts (by text type) the open symbol's block carried.
+    unsigned FSymbolTextsRead = 0;
     bool FSymbolReference = true;
     T3DLongPoint FContactListPos{};
     String FLastCompName;
@@ -680,6 +701,7 @@ protected:
     T3DLongPoint FSaveSymbolPosition{};
     T3DLongPoint FSaveConPosition{};
     std::unique_ptr<TGdrText> FInitText;
+    std::unique_ptr<TLineTexts> FLineTextDefaults;
     std::optional<QStringList> FSaveDbColumns;
     TIplShapes FIplShapes;
     std::unique_ptr<TFontConvert> FFontConvert;

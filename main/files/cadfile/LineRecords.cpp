@@ -89,9 +89,14 @@ void TIoCadFile::InitLineData(TIODataType* ARecord)
         line->LStatus &= ~(gl_Extended | gl_Open);
         line->SetDistance(0);
     }
-    LeaveJoins(FLine);
-    delete FLine;
+    DropWorkLine();
     FLine = line.release();
+}
+
+void TIoCadFile::DropWorkLine()
+{
+    LeaveJoins(FLine);
+    delete std::exchange(FLine, nullptr);
 }
 
 void TIoCadFile::InsertWorkLine(bool ARemoveZeroVectors)
@@ -101,20 +106,20 @@ void TIoCadFile::InsertWorkLine(bool ARemoveZeroVectors)
     auto dropped = qScopeGuard([&] { LeaveJoins(line.get()); });
     if (ARemoveZeroVectors)
         line->RemoveZeroVectors();
-    if (line->Count() < 2)
-        return;
-    switch (IoMainState()) {
-    case io_PageData:
-    case io_SchematicData:
-        if (FCurPage)
-            FCurPage->InsertLine(line.release());
-        break;
-    case io_LibTypeData:
-        if (FLibType)
-            FLibType->InsertLine(line.release());
-        break;
-    default:
-        break;
+    if (line->Count() >= 2) {
+        switch (IoMainState()) {
+        case io_PageData:
+        case io_SchematicData:
+            if (FCurPage)
+                FCurPage->InsertLine(line.release());
+            break;
+        case io_LibTypeData:
+            if (FLibType)
+                FLibType->InsertLine(line.release());
+            break;
+        default:
+            break;
+        }
     }
 }
 
@@ -122,8 +127,7 @@ void TIoCadFile::StoreLineData(TIODataType* ARecord)
 {
     InitLineData(ARecord);
     if (SkipData()) {
-        LeaveJoins(FLine);
-        delete std::exchange(FLine, nullptr);
+        DropWorkLine();
         return;
     }
     TIoDataFields* fields = ARecord->IoDataFields();
@@ -156,8 +160,7 @@ void TIoCadFile::StorePolyLineData(TIODataType* ARecord)
     if (!FLine)
         return;
     if (SkipData()) {
-        LeaveJoins(FLine);
-        delete std::exchange(FLine, nullptr);
+        DropWorkLine();
         return;
     }
     InsertWorkLine(FOptions.RemoveZeroVectors && IoMainState() == io_LibTypeData);

@@ -7,6 +7,8 @@
 #include "project/document/ListCriteria.h"
 #include "project/document/ListMaster.h"
 
+#include <typeinfo>
+
 void TIoCadFile::RegisterListRecords()
 {
     using T = TIoCadFile;
@@ -86,6 +88,22 @@ void TIoCadFile::StoreMasterData(TIODataType* ARecord)
     } else {
         master->SetStatus(CheckedStatus(ARecord));
     }
+}
+
+void TIoCadFile::DropUnfittingListMaster(TDocPage* APage)
+{
+    if (!APage || !APage->MasterData())
+        return;
+    // The master read was made for the master record's page function; the page record, read
+    // when the page closes, may name another. Ask the page which master it makes now.
+    // Making one marks the page a master page: the page record's status word stays.
+    const bool marked = (APage->Status() & dp_MasterPage) != 0;
+    std::unique_ptr<TListMaster> read = APage->SetMasterData(nullptr);
+    APage->CreateMasterData();
+    const TListMaster* made = APage->MasterData();
+    const bool fits = made && typeid(*made) == typeid(*read);
+    std::unique_ptr<TListMaster> fresh = APage->SetMasterData(fits ? std::move(read) : nullptr);
+    APage->SetMasterPage(marked);
 }
 
 void TIoCadFile::StoreCriteria(TIODataType* ARecord)

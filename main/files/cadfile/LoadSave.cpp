@@ -301,6 +301,7 @@ bool TIoCadFile::CheckHeaderLine(const String& ALine, bool& AVersionRejected, bo
         if (LoadedDrawingVersion.isEmpty()) {
             const QStringList tokens = SplitHeaderTokens(ALine);
             LoadedDrawingVersion = tokens.size() > 2 ? tokens.at(2) : String();
+            LoadedDefVersion = tokens.size() > 17 ? std::max(tokens.at(17).toInt(), 0) : 0;
         }
         version = LoadedDrawingVersion;
     }
@@ -602,6 +603,18 @@ bool TIoCadFile::LoadDataFile(const String& AFileName, TDrawing* ADrawing, bool 
         AltDefFileName.clear();
     APaintInfo = true;
     return result;
+}
+
+bool TIoCadFile::OwnDefinition() const
+{
+    return GetFileNamePart(2, DefFileName())
+               .compare(QLatin1String("SYM.DEF"), Qt::CaseInsensitive) == 0;
+}
+
+bool TIoCadFile::LoadingOwnFile() const
+{
+    return OwnDefinition() && IoDefFileVersion > 0 && LoadedDefVersion == IoDefFileVersion &&
+           VersionIntegerPart(LoadedDrawingVersion) == VersionIntegerPart(SaveVersion());
 }
 
 bool TIoCadFile::ForeignProjectDefinition(const String& AFileName)

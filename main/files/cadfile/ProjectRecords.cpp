@@ -526,7 +526,10 @@ void TIoCadFile::StoreLayerTabel(TIODataType* ARecord)
     if (number < 0 || number > 255 || IsBlank(name))
         return;
     LoadLayNames()->SetStrings(int(number), name);
-    if (FDrawing && number != 0 && FileFormat() != ff_Ipl && FileFormat() != ff_Ips)
+    // Layer 0's mode comes back only from this program's own files, which write it as the user
+    // left it; in a foreign or old file the first unnumbered layer must not hide it.
+    if (FDrawing && (number != 0 || LoadingOwnFile()) && FileFormat() != ff_Ipl &&
+        FileFormat() != ff_Ips)
         FDrawing->LayControl.LaysModes[size_t(number)] = Byte(GetIntegerData(fields, df_LayMode));
 }
 

@@ -22,6 +22,8 @@
 
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace {
 
 bool Declared(const TIoDataFields* AFields, TDataFieldDefs AKind)
@@ -380,8 +382,9 @@ void TIoCadFile::StorePageData(TIODataType* ARecord)
     if (Declared(fields, df_Grid))
         page->SetGrid(GetIntegerData(fields, df_Grid));
     if (Declared(fields, df_Scale)) {
+        // Scales are written with three decimals: one written as 0 would not read back.
         const double scale = GetRealData(fields, df_Scale);
-        if (scale > 0)
+        if (std::round(scale * 1000) > 0)
             page->SetScale(1.0 / scale);
     }
     if (Declared(fields, df_PageType))
@@ -420,6 +423,7 @@ void TIoCadFile::StorePageData(TIODataType* ARecord)
     page->SetMargins(margins);
     if (Declared(fields, df_PrintTime))
         page->SetPrintedTime(GetSaveTime(fields, df_PrintTime));
+    DropUnfittingListMaster(page);
 }
 
 void TIoCadFile::SavePageCollection(TIODataType* ARecord)

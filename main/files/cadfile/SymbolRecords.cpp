@@ -112,6 +112,7 @@ bool TIoCadFile::CreateASymbol(TIODataType* ARecord, bool AReportMissing)
     }
     // The file carries the pins and the reference; the texts and data fields come from the type.
     FSymbol = new TGdrSymbol(type, false, false);
+    FSymbolTextsRead = 0;
     FSymbol->SetPosition(Get3DLongPoint(fields, df_X1Pos, df_Y1Pos, df_Z1Pos));
     // The plane turns the type's texts; what the file carries comes in that plane already, so
     // it is set before.
@@ -189,6 +190,7 @@ void TIoCadFile::StoreSymbolData(TIODataType* ARecord)
         // The values read by index are evaluated through the data link, when there is one.
         if (DataLink && symbol->DataFields())
             DataLink->LinkDataFields(symbol->DataFields());
+        SetLeftOutSymbolTexts(symbol);
         symbol->UpdateSymbolBox();
     } catch (...) {
         DropOpenSymbol();
@@ -212,7 +214,7 @@ void TIoCadFile::StoreSymbolData(TIODataType* ARecord)
     if (FDrawing)
         AddListedName(header == 1 ? FDrawing->PageHeaders1() : FDrawing->PageHeaders2(), libName,
                       defs ? (header == 1 ? defs->PageHeaders1() : defs->PageHeaders2()) : nullptr);
-    // The header held before (the page's default) goes.
+    // The header held before (the page's default, or one the file gave already) goes.
     std::unique_ptr<TGdrSymbol> replaced = FCurPage->SetPageHeaders(header, symbol);
     if (replaced)
         LeaveJoins(replaced->Connections());

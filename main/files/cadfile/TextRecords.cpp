@@ -215,6 +215,8 @@ void TIoCadFile::StoreTextData(TIODataType* ARecord)
         if (!FSymbol->SymbolTexts())
             FSymbol->SetSymbolTexts(new TSymbolTexts(4));
         text->SetOwner(FSymbol);
+        if (type >= 0 && type < 32)
+            FSymbolTextsRead |= 1u << type;
         FSymbol->SymbolTexts()->SetSymbText(type, text.release());
         return;
     case io_LibTypeData:
@@ -308,6 +310,11 @@ void TIoCadFile::StorePinTextData(TIODataType* ARecord)
             type = owner->SymbolType1();
             pin = owner->Connections()->Last();
         }
+    } else if ((IoMainState() == io_PageData || IoMainState() == io_SchematicData) && FCurPage &&
+               FCurPage->HasConnections() && OwnDefinition()) {
+        // A free pin's texts follow it as a symbol pin's do (the writer writes them): dropping
+        // them left the pin the defaults of whenever it was read.
+        pin = FCurPage->Connections()->Last();
     }
     if (!pin || !CarriesPinTexts(type))
         return;
@@ -571,7 +578,18 @@ void TIoCadFile::SaveASymbolText(TIODataType* ARecord)
     // bearing on a line).
     const T3DLongPoint at =
         lineText || IoMainState() == io_LibTypeData ? T3DLongPoint{} : FSaveSymbolPosition;
-    SaveACmpText(ARecord, texts->GetSymbText(Integer(GetTTextType(kind))), at);
+    const Integer slot = Integer(GetTTextType(kind));
+    SaveACmpText(ARecord, texts->GetSymbText(slot), at,
+                 lineText ? LineTextReadDefault(slot) : nullptr);
+}
+
+const TGdrText* TIoCadFile::LineTextReadDefault(Integer ASlot)
+{
+    // A part line made by the reader gets its texts in the line-text form of the project's
+    // defaults (centred, at 0, 0, 0), not the defaults as they stand.
+    if (!FLineTextDefaults && FDrawing && FDrawing->DefTexts())
+        FLineTextDefaults = std::make_unique<TLineTexts>(FDrawing->DefTexts(), 1.0);
+    return FLineTextDefaults ? FLineTextDefaults->GetSymbText(ASlot) : nullptr;
 }
 
 void TIoCadFile::SaveAPinText(TIODataType* ARecord)
@@ -582,28 +600,64 @@ void TIoCadFile::SaveAPinText(TIODataType* ARecord)
                      FSaveConPosition);
 }
 
-void TIoCadFile::SaveACmpText(TIODataType* ARecord, TGdrText* AText, const T3DLongPoint& ARefPos)
+namespace {
+
+// A blank text where and as ADefault puts it about ARefPos: projects leave it out.
+bool LeftOutAsDefault(const TGdrText* AText, const TGdrText* ADefault, const T3DLongPoint& ARefPos)
+{
+    if (!IsBlank(AText->TheText()))
+        return false;
+    const T3DLongPoint at = AText->Position();
+    const T3DLongPoint def = ADefault->Position();
+    if (at.X - ARefPos.X != def.X || at.Y - ARefPos.Y != def.Y || at.Z - ARefPos.Z != def.Z)
+        return false;
+    const auto* name = dynamic_cast<const TNameText*>(AText);
+    return AText->Compare(ADefault, tc_PenIndex | tc_Origin | tc_Height | tc_Width | tc_OutLine |
+                                        tc_FontNo) &&
+           !(name && name->ReferenceID());
+}
+
+} // namespace
+
+void TIoCadFile::SaveACmpText(TIODataType* ARecord, TGdrText* AText, const T3DLongPoint& ARefPos,
+                              const TGdrText* ADefault)
 {
     if (!AText)
         return;
-    const TGdrText* defaults = FDrawing && FDrawing->DefTexts()
-                                   ? FDrawing->DefTexts()->GetText(Integer(AText->TextType()))
-                                   : nullptr;
-    if (SymbolMode() || !defaults || !IsBlank(AText->TheText())) {
+    const TGdrText* defaults = ADefault;
+    if (!defaults && FDrawing && FDrawing->DefTexts())
+        defaults = FDrawing->DefTexts()->GetText(Integer(AText->TextType()));
+    // A blank text where and as the default puts it is left out: the reader gives the default.
+    if (SymbolMode() || !defaults || !LeftOutAsDefault(AText, defaults, ARefPos))
         SaveAText(ARecord, AText);
+}
+
+void TIoCadFile::SetLeftOutSymbolTexts(TGdrSymbol* ASymbol)
+{
+    TSymbolTexts* texts = ASymbol->SymbolTexts();
+    const TDefTexts* defaults = FDrawing ? FDrawing->DefTexts() : nullptr;
+    // Other formats need not write a symbol's texts at all: there the type's stand.
+    if (SymbolMode() || !texts || !defaults || !OwnDefinition())
         return;
+    const T3DLongPoint at = ASymbol->Position();
+    for (Integer type = tt_SymbolName; type <= tt_SymbolFunction; ++type) {
+        TGdrText* text = texts->GetSymbText(type);
+        if (!text || (FSymbolTextsRead & (1u << type)))
+            continue;
+        const TGdrText* look = defaults->GetText(Integer(text->TextType()));
+        if (!look || LeftOutAsDefault(text, look, at))
+            continue;
+        // The library type's own text: a project wrote the symbol's only when it was not this.
+        const T3DLongPoint offset = look->Position();
+        text->SetTheText(String());
+        text->SetPosition({at.X + offset.X, at.Y + offset.Y, at.Z + offset.Z});
+        text->SetPenIndex(look->PenIndex());
+        text->SetOrigin(look->Origin());
+        text->SetHeight(look->Height());
+        text->SetWidth(look->StoredWidth());
+        text->SetTextOutLine(look->TextOutLine());
+        text->SetFontNo(look->FontNo());
     }
-    // A blank text where and as the default puts it is left out: the reader keeps the default.
-    const T3DLongPoint at = AText->Position();
-    const T3DLongPoint def = defaults->Position();
-    const bool moved =
-        at.X - ARefPos.X != def.X || at.Y - ARefPos.Y != def.Y || at.Z - ARefPos.Z != def.Z;
-    const auto* name = dynamic_cast<const TNameText*>(AText);
-    if (moved ||
-        !AText->Compare(defaults,
-                        tc_PenIndex | tc_Origin | tc_Height | tc_Width | tc_OutLine | tc_FontNo) ||
-        (name && name->ReferenceID()))
-        SaveAText(ARecord, AText);
 }
 
 void TIoCadFile::SaveALineQuantity(TIODataType* ARecord)

@@ -271,6 +271,124 @@ TEST_F(DrawingRecordCasesTest, DefaultPinTextsAreLeftOutOfProjects)
     EXPECT_EQ(pins->GetItem(1)->PinTexts()->GetPinText(tt_PinLabel)->PenIndex(), 4u);
 }
 
+// A symbol text a project leaves out is blank at the default place and look, and reads back so,
+// not as its library type's text: that came back after one load (a text the user had emptied,
+// or the type's own look, which the next save then wrote).
+TEST_F(DrawingRecordCasesTest, ALeftOutSymbolTextReadsBackAsTheDefault)
+{
+    struct Case {
+        const char* TypeText;
+        Integer TypeHeight;
+    };
+    const Case cases[] = {{"Motor", 0}, {"", 500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.TypeText);
+        auto drawing = PageProject();
+        TGdrLibType* type = AddType(*drawing);
+        TGdrText* own = type->SymbolTexts()->GetSymbText(tt_SymbolFunction);
+        own->SetTheText(QString::fromLatin1(c.TypeText));
+        if (c.TypeHeight > 0)
+            own->SetHeight(c.TypeHeight);
+        auto* symbol = new TGdrSymbol(type, true, true);
+        const T3DLongPoint at{20000, 20000, 0};
+        symbol->SetPosition(at);
+        Page(*drawing)->InsertSymbol(symbol);
+        TGdrText* text = symbol->SymbolTexts()->GetSymbText(tt_SymbolFunction);
+        const TGdrText* look = drawing->DefTexts()->GetText(Integer(text->TextType()));
+        text->SetTheText(String());
+        text->SetPosition({at.X + look->Position().X, at.Y + look->Position().Y, 0});
+        text->SetOrigin(look->Origin());
+        text->SetHeight(look->Height());
+        text->SetWidth(look->StoredWidth());
+        text->SetPenIndex(look->PenIndex());
+        text->SetTextOutLine(look->TextOutLine());
+        text->SetFontNo(look->FontNo());
+        const QByteArray file = Save(*drawing, QStringLiteral("left.pro"));
+        auto loaded = PageProject();
+        Load(*loaded, QStringLiteral("left.pro"));
+        const TGdrText* read =
+            Page(*loaded)->Symbols()->Symbol(0)->SymbolTexts()->GetSymbText(tt_SymbolFunction);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->TheText(), String());
+        EXPECT_EQ(read->Height(), look->Height());
+        EXPECT_EQ(Save(*loaded, QStringLiteral("left.pro")).toStdString(), file.toStdString());
+    }
+}
+
+// A symbol or line freed during the load (a symbol block left open by the next symbol's, a page
+// header the next one replaces, a line of one point) takes its points out of the page's join
+// groups: the next pin of the same group number met the freed point.
+TEST_F(DrawingRecordCasesTest, AFreedSymbolOrLineLeavesTheJoinGroups)
+{
+    const QString pin = QStringLiteral(".con %1 12000 0 0 0 3 0 \"\" 0 0 0");
+    {
+        auto drawing = PageProject();
+        AddType(*drawing);
+        Feed(*drawing, OnePage({PolyRecord(0, 0, 0), QStringLiteral(".pt 0 1000 1000 0 3"),
+                                QStringLiteral(".EndPoly"),
+                                QStringLiteral(".Sym K.SYM 10000 10000 0 0 0 1 0 0 0 1 0 1 0 0 0 0 "
+                                               "0 0 0"),
+                                pin.arg(12000), QStringLiteral(".EndSym")}));
+        EXPECT_FALSE(Page(*drawing)->HasLines());
+        ASSERT_EQ(Page(*drawing)->Symbols()->Count(), 1);
+        const TJoin* join = Page(*drawing)->Symbols()->Symbol(0)->Connections()->Last()->JointTo();
+        ASSERT_NE(join, nullptr);
+        EXPECT_EQ(join->Count(), 1);
+    }
+    for (const char* code : {".Sym", ".Head1"}) {
+        SCOPED_TRACE(code);
+        auto drawing = PageProject();
+        AddType(*drawing);
+        const QString symbol = QLatin1String(code) +
+                               QStringLiteral(" K.SYM %1 10000 0 0 0 1 0 0 0 1 0 1 0 0 0 0 0 0 0");
+        const QString end = QStringLiteral(".End") + QLatin1String(code + 1);
+        QStringList records = {symbol.arg(10000), pin.arg(12000)};
+        if (end != QStringLiteral(".EndSym"))
+            records << end;
+        records << symbol.arg(20000) << pin.arg(22000) << end;
+        Feed(*drawing, OnePage(records));
+        const TGdrSymbol* kept = end == QStringLiteral(".EndSym")
+                                     ? Page(*drawing)->Symbols()->Symbol(0)
+                                     : Page(*drawing)->GetPageHeaders(1);
+        ASSERT_NE(kept, nullptr);
+        ASSERT_TRUE(kept->HasConnections());
+        EXPECT_EQ(kept->Position().X, 20000);
+        const TJoin* join = kept->Connections()->Last()->JointTo();
+        ASSERT_NE(join, nullptr);
+        EXPECT_EQ(join->Count(), 1);
+    }
+}
+
+// A free pin's texts follow it as a symbol pin's do and are read back onto it: they were
+// dropped, so the pin took the defaults of whenever it was read, and a project whose default
+// texts came after the pin was changed by one load.
+TEST_F(DrawingRecordCasesTest, AFreePinKeepsItsTexts)
+{
+    auto drawing = PageProject();
+    auto* pin = new TConnection({30000, 10000, 0}, 1);
+    pin->InitPinTexts(drawing->DefTexts());
+    pin->PinTexts()->GetPinText(tt_PinLabel)->SetTheText(QStringLiteral("X1"));
+    pin->PinTexts()->GetPinText(tt_PinFunction)->SetPenIndex(4);
+    Page(*drawing)->InsertConnection(pin);
+    Save(*drawing, QStringLiteral("pin.pro"));
+    auto loaded = PageProject();
+    Load(*loaded, QStringLiteral("pin.pro"));
+    ASSERT_TRUE(Page(*loaded)->HasConnections());
+    const TPinTexts* texts = Page(*loaded)->Connections()->Last()->PinTexts();
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(texts->GetPinText(tt_PinLabel)->TheText(), QStringLiteral("X1"));
+    EXPECT_EQ(texts->GetPinText(tt_PinFunction)->PenIndex(), 4u);
+
+    auto late = PageProject();
+    Feed(*late, OnePage({QStringLiteral(".con 30000 10000 0 20 1 0 0 \"\" 0 0 0"),
+                         QString::fromUtf8(".DefText .PinLabel-¤¤ 0 0 0 450 0 0 6 5 0 0 0 0 0 0 "
+                                           "0 0 0")}));
+    const QByteArray first = Save(*late, QStringLiteral("late.pro"));
+    auto again = PageProject();
+    Load(*again, QStringLiteral("late.pro"));
+    EXPECT_EQ(Save(*again, QStringLiteral("late.pro")).toStdString(), first.toStdString());
+}
+
 // A designation index that names no designation reads as none, so it is not written: a project
 // is the same after one load. A sub name alone is written.
 TEST_F(DrawingRecordCasesTest, ADesignationIndexNamingNothingIsNotWritten)
@@ -985,17 +1103,23 @@ TEST_F(DrawingRecordCasesTest, ListPageSetupRoundTrip)
 TEST_F(DrawingRecordCasesTest, ListEntriesNeedTheirKindOfMaster)
 {
     // "true" is no "1"; an index page takes no criteria; a normal page makes no master.
+    const auto listPage = [](TPageFunction AFunction, const QStringList& ARecords) {
+        QStringList lines = OnePage(ARecords);
+        lines[1] = QStringLiteral(".Page 1 1 \"\" 0 2500 1 0 0 0 %1").arg(int(AFunction));
+        return lines;
+    };
     auto parts = PageProject();
     Feed(*parts,
-         OnePage({QStringLiteral(".ListPart %1 0 5 0 1 2 \"\" \"\" \"\" 0 0 0").arg(int(pf_Part)),
-                  QStringLiteral(".Criteria 0 4 A 0 x true")}));
+         listPage(pf_Part,
+                  {QStringLiteral(".ListPart %1 0 5 0 1 2 \"\" \"\" \"\" 0 0 0").arg(int(pf_Part)),
+                   QStringLiteral(".Criteria 0 4 A 0 x true")}));
     const auto* master = dynamic_cast<const TPartMaster*>(Page(*parts)->MasterData());
     ASSERT_NE(master, nullptr);
     ASSERT_TRUE(master->HasCriterias());
     EXPECT_FALSE(master->Criterias->Criteria(0)->CritOnAccessories());
     auto index = PageProject();
-    Feed(*index, OnePage({QStringLiteral(".ListIndex %1 0").arg(int(pf_Index)),
-                          QStringLiteral(".Criteria 0 4 A 0 x 1")}));
+    Feed(*index, listPage(pf_Index, {QStringLiteral(".ListIndex %1 0").arg(int(pf_Index)),
+                                     QStringLiteral(".Criteria 0 4 A 0 x 1")}));
     ASSERT_NE(dynamic_cast<const TIndexMaster*>(Page(*index)->MasterData()), nullptr);
     EXPECT_FALSE(Page(*index)->MasterData()->HasCriterias());
     auto normal = PageProject();
@@ -1003,6 +1127,44 @@ TEST_F(DrawingRecordCasesTest, ListEntriesNeedTheirKindOfMaster)
          OnePage(
              {QStringLiteral(".ListPart %1 0 5 0 1 2 \"\" \"\" \"\" 0 0 0").arg(int(pf_Normal))}));
     EXPECT_EQ(Page(*normal)->MasterData(), nullptr);
+}
+
+// The page record, read when the page closes, may name another page function than the master
+// record before it: a master the page's function would not make cannot be read back from its
+// record, so it goes; one of the right class stays. Either way one load changes nothing more.
+TEST_F(DrawingRecordCasesTest, AListMasterOfAnotherPageFunctionGoes)
+{
+    const QString parts = QStringLiteral(".ListPart %1 0 5 0 1 2 \"\" \"\" \"\" 0 0 0");
+    const QString conns = QStringLiteral(".ListConn %1 0 5 1 2 \"\" 0 0");
+    struct Case {
+        QString Master;
+        TPageFunction Record;
+        TPageFunction Page;
+        bool Kept;
+    };
+    const Case cases[] = {
+        {parts, pf_Part, pf_Normal, false},
+        {parts, pf_Part, pf_Index, false},
+        {parts, pf_Part, pf_Comp, true},
+        {conns, pf_Term, pf_Cable, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Master.arg(int(c.Record)).toStdString() + " on " +
+                     std::to_string(int(c.Page)));
+        auto drawing = PageProject();
+        Feed(*drawing, {QStringLiteral(".KvnCADProject x V17.0 1"),
+                        QStringLiteral(".Page 1 1 \"\" 0 2500 1 0 0 0 %1").arg(int(c.Page)),
+                        c.Master.arg(int(c.Record)), QStringLiteral(".Criteria 0 4 A 0 x 1"),
+                        QStringLiteral(".EndPage"), QStringLiteral(".EndProject")});
+        const TListMaster* master = Page(*drawing)->MasterData();
+        EXPECT_EQ(master != nullptr, c.Kept);
+        EXPECT_EQ(Page(*drawing)->PageFunction(), c.Page);
+        const QByteArray file = Save(*drawing, QStringLiteral("master.pro"));
+        auto loaded = PageProject();
+        Load(*loaded, QStringLiteral("master.pro"));
+        EXPECT_EQ(Page(*loaded)->MasterData() != nullptr, c.Kept);
+        EXPECT_EQ(Save(*loaded, QStringLiteral("master.pro")).toStdString(), file.toStdString());
+    }
 }
 
 // The page designation as texts: merged into the project's lists (made when a foreign file
@@ -1113,4 +1275,33 @@ TEST_F(DrawingRecordCasesTest, ObjectsTheLoadDropsLeaveTheirJoinGroups)
             EXPECT_EQ(group->Items(i)->Position().X, 9000);
         }
     }
+}
+
+// A part line's texts left out are read back in the line-text form of the defaults (centred at
+// 0, 0, 0): a blank text is left out exactly when it is that. A blank text in the defaults' own
+// look was left out and came back centred after one load.
+TEST_F(DrawingRecordCasesTest, BlankPartLineTextsAreLeftOutAsTheReaderMakesThem)
+{
+    auto drawing = PageProject();
+    auto* line = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    line->AddLinePoint({0, 0, 0});
+    line->AddLinePoint({5000, 0, 0});
+    line->PartLineSwitch(drawing->DefTexts(), 1.0);
+    line->LineTexts()->SetLineString(tt_SymbolName, QStringLiteral("-W1"));
+    Page(*drawing)->InsertLine(line);
+    QByteArray file = Save(*drawing, QStringLiteral("line.pro"));
+    EXPECT_EQ(CountLines(file, ".LName "), 1);
+    for (const char* code : {".LType ", ".LArticle ", ".LFunc "})
+        EXPECT_EQ(CountLines(file, code), 0) << code;
+
+    drawing->DefTexts()->GetText(tt_LineFunction)->SetOrigin(to_LB);
+    line->LineTexts()->GetSymbText(tt_SymbolFunction)->SetOrigin(to_LB);
+    file = Save(*drawing, QStringLiteral("line.pro"));
+    EXPECT_EQ(CountLines(file, ".LFunc "), 1);
+    auto loaded = PageProject();
+    Load(*loaded, QStringLiteral("line.pro"));
+    const TGdrLine* read = Page(*loaded)->Lines()->Line(0);
+    ASSERT_TRUE(read->PartLine());
+    EXPECT_EQ(read->LineTexts()->GetSymbText(tt_SymbolFunction)->Origin(), to_LB);
+    EXPECT_EQ(Save(*loaded, QStringLiteral("line.pro")).toStdString(), file.toStdString());
 }

@@ -460,6 +460,29 @@ TEST_F(LoadTest, SymbolsComeThroughTheCacheAndTheAliases)
     SetCadFileServices({});
 }
 
+// A page's scale is written with three decimals: one that would be written as 0 is not taken
+// (it read back as none after one load, so the next save wrote 1).
+TEST_F(LoadTest, APageScaleIsTakenAsItWouldBeWritten)
+{
+    SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(10, 0, 0, 0); });
+    struct Case {
+        const char* Scale;
+        double PageScale;
+    };
+    const Case cases[] = {{"0.0001", 1.0}, {"0.002", 500.0}, {"4", 0.25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Scale);
+        WriteLines("scale.PRO",
+                   {Header("V17.0"), QStringLiteral(".Page 1 1 \"\" 0 2500 %1").arg(c.Scale),
+                    ".EndPage", ".EndProject"});
+        ASSERT_TRUE(Load("scale.PRO"));
+        EXPECT_DOUBLE_EQ(FLoaded->Pages()->Page(0)->Scale(), c.PageScale);
+        const QByteArray first = SaveProject(*FLoaded, "scale2.PRO");
+        ASSERT_TRUE(Load("scale2.PRO"));
+        EXPECT_EQ(SaveProject(*FLoaded, "scale2.PRO").toStdString(), first.toStdString());
+    }
+}
+
 // The sheet's measures a page record carries are applied after its size name, so a page of a
 // size the paper tables do not know keeps them.
 TEST_F(LoadTest, APageKeepsTheSheetMeasuresOfItsRecord)
@@ -488,7 +511,7 @@ TEST_F(LoadTest, TheLayerTableNamesAndSetsTheLayers)
     EXPECT_EQ(names->Strings(7), "Pumps");
     EXPECT_EQ(names->Strings(9), FSettings->LayNames()->Strings(9));
     const TLaysModesArray& modes = FLoaded->LayControl.LaysModes;
-    EXPECT_EQ(modes[0], 2) << "layer 0 keeps the mode a new project gives it";
+    EXPECT_EQ(modes[0], 3) << "this program's own file gives layer 0's mode";
     EXPECT_EQ(modes[7], 6);
     // Layer 1 was active, but the project record makes layer 1 the active one.
     EXPECT_EQ(modes[1], 1);
@@ -516,6 +539,52 @@ TEST_F(LoadTest, TheLayerTableNamesAndSetsTheLayers)
     EXPECT_FALSE(saved.contains(QStringLiteral(".Layer 7 ")));
     EXPECT_TRUE(saved.contains(QStringLiteral(".Layer 8 Valves 2\r\n")));
     EXPECT_TRUE(saved.contains(QStringLiteral(".Layer 6 '") + FSettings->LayNames()->Strings(6)));
+}
+
+// Layer 0's mode comes back only from this program's own files (its program and definition
+// versions); from others the first unnumbered layer must not hide layer 0. An old project hides
+// layer 0, and it stays hidden after it was saved and loaded again.
+TEST_F(LoadTest, LayerZeroComesBackFromOwnFilesOnly)
+{
+    SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(10, 0, 0, 0); });
+    const QString own = Header("V17.0");
+    struct Case {
+        QString Header;
+        int Mode;
+    };
+    const Case cases[] = {
+        {own, 0},
+        {Header("V16.0"), 2},
+        {own.section(u' ', 0, -3) + " 0 5", 2},
+        {Header("1.20"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Header.toStdString());
+        WriteLines("zero.PRO", {c.Header, ".Layer 0 A 0", ".Page 1 1", ".EndPage", ".EndProject"});
+        ASSERT_TRUE(Load("zero.PRO"));
+        EXPECT_EQ(FLoaded->LayControl.LaysModes[0], c.Mode);
+        const QByteArray first = SaveProject(*FLoaded, "zero2.PRO");
+        ASSERT_TRUE(Load("zero2.PRO"));
+        EXPECT_EQ(FLoaded->LayControl.LaysModes[0], c.Mode);
+        EXPECT_EQ(SaveProject(*FLoaded, "zero2.PRO").toStdString(), first.toStdString());
+    }
+}
+
+// Values that each fit but make a library type's box beyond the coordinate range end the load
+// as a value out of range does, naming file, line and record (the overflow left the load).
+TEST_F(LoadTest, AnOverflowingBoxIsTheRecordsError)
+{
+    WriteLines("box.PRO",
+               {Header("V17.0"), ".KvnCADSymbol Wide.SYM 0 0 0 0 0 \"\" 0 V17.0",
+                ".Poly 0 0 0 0 0 0 0 0 0 0 250 0 0 0 0 0 0 0 0",
+                ".pt 0 -1500000000 -1500000000 -1500000000 0",
+                ".pt 0 1000000000 1000000000 1000000000 0", ".EndPoly", ".EndType", ".EndProject"});
+    EXPECT_FALSE(Load("box.PRO"));
+    ASSERT_FALSE(FMessages.isEmpty());
+    EXPECT_TRUE(
+        FMessages.first().contains(FDir.File("box.PRO") + ", line 2, record .KvnCADSymbol: "))
+        << FMessages.first().toStdString();
+    EXPECT_EQ(FIo->RecordError(), FMessages.first());
 }
 
 // A value a record cannot take is reported with the file, the record's line, its start code and

@@ -200,9 +200,13 @@ void GenerateSymbols(TDrawing& D, TRandom& R)
         for (int i = Pick(R, 0, 4); i > 0; --i)
             PlaceSymbol(P, SomeType(D, R), R);
         if (Chance(R, 40)) {
-            // A free pin gets the default pin texts when it is read.
+            // A free pin's texts travel with it as a symbol pin's do.
             auto* pin = new TConnection(Spot(R), Byte(Pick(R, 1, 20)));
             pin->InitPinTexts(D.DefTexts());
+            if (Chance(R, 50))
+                pin->PinTexts()->SetPinLabel(ObjectText(R));
+            if (Chance(R, 30))
+                pin->PinTexts()->GetPinText(tt_PinFunction)->SetPenIndex(Pick(R, 1, 15));
             P.InsertConnection(pin);
         }
     });
@@ -266,6 +270,13 @@ void GeneratePartLines(TDrawing& D, TRandom& R)
             part->LineTexts()->SetLineString(tt_SymbolType, ObjectText(R));
         if (Chance(R, 60))
             part->LineTexts()->SetLineString(tt_SymbolFunction, ObjectText(R));
+        else if (Chance(R, 50)) {
+            // Blank, in the defaults' own origin rather than the line-text form's.
+            const TTextOrigin own = D.DefTexts()->GetText(tt_LineFunction)->Origin();
+            part->LineTexts()
+                ->GetSymbText(tt_SymbolFunction)
+                ->SetOrigin(own == to_CB ? to_LB : own);
+        }
         part->SetQuantity(Pick(R, 1, 40) * 0.5);
         if (Chance(R, 50)) {
             part->SetDataFields(new TDataFields());
