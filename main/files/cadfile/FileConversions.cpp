@@ -265,6 +265,11 @@ void ConvertOldPaperSizes(TDrawing* ADrawing)
 
 } // namespace
 
+bool PageScaleWritable(double APageScale)
+{
+    return APageScale > 0 && std::round(1000.0 / APageScale) > 0;
+}
+
 void CutDataFieldTextsAtBar(TDrawing* ADrawing)
 {
     const TDocPages* pages = ADrawing->Pages();
@@ -294,8 +299,10 @@ void ConvertOldFileVersions(TDrawing* ADrawing, const String& AVersion, bool ASy
     if (AtMost(AVersion, "1.22")) {
         const TDocPages* pages = ADrawing->Pages();
         for (int p = 0; p < pages->Count(); ++p)
-            if (pages->Page(p)->Scale() > 0)
-                pages->Page(p)->SetScale(1.0 / pages->Page(p)->Scale());
+            if (const double scale = pages->Page(p)->Scale(); scale > 0)
+                // The file must carry what the page holds; else the page keeps scale 1, as
+                // the reader leaves a page whose scale field rounds to 0.
+                pages->Page(p)->SetScale(PageScaleWritable(1.0 / scale) ? 1.0 / scale : 1.0);
         const TLibTypes* types = ADrawing->LibTypes();
         for (int i = 0; i < types->Count(); ++i)
             if (TConnections* pins = types->LibType(i)->Connections(); pins && pins->Count() > 1)

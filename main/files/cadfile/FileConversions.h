@@ -21,6 +21,8 @@ void ConvertOldDataLibType(TGdrLibType* ALibType, const String& AVersion, TDrawi
 // Pin names of the symbol-type format: a leading "@" is dropped; a "," in any other makes the
 // type a multi-symbol.
 void TakeTypPinNames(TGdrLibType* ALibType);
+// A page's scale is written as its reciprocal with three decimals: whether that is above 0.
+bool PageScaleWritable(double APageScale);
 // Data-field texts end at their first "|".
 void CutDataFieldTextsAtBar(TDrawing* ADrawing);
 // Library-type names keep what follows the last path character.

@@ -384,7 +384,7 @@ void TIoCadFile::StorePageData(TIODataType* ARecord)
     if (Declared(fields, df_Scale)) {
         // Scales are written with three decimals: one written as 0 would not read back.
         const double scale = GetRealData(fields, df_Scale);
-        if (std::round(scale * 1000) > 0)
+        if (scale > 0 && PageScaleWritable(1.0 / scale))
             page->SetScale(1.0 / scale);
     }
     if (Declared(fields, df_PageType))

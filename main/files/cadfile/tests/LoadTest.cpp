@@ -483,6 +483,27 @@ TEST_F(LoadTest, APageScaleIsTakenAsItWouldBeWritten)
     }
 }
 
+// Files up to 1.22 carry the page scale itself: it is inverted on load, and one the writer could
+// not write back (5000 is written as 0.000) leaves the page at 1, as the reader does.
+TEST_F(LoadTest, AnOldPageScaleIsKeptOnlyWhenItCanBeWrittenBack)
+{
+    const struct {
+        const char* Scale;
+        double PageScale;
+    } cases[] = {{"4", 4.0}, {"5000", 1.0}, {"0.002", 0.002}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Scale);
+        WriteLines("old.PRO",
+                   {Header("1.22"), QStringLiteral(".Page 1 1 \"\" 0 2500 %1").arg(c.Scale),
+                    ".EndPage", ".EndProject"});
+        ASSERT_TRUE(Load("old.PRO"));
+        EXPECT_DOUBLE_EQ(FLoaded->Pages()->Page(0)->Scale(), c.PageScale);
+        const QByteArray first = SaveProject(*FLoaded, "new.PRO");
+        ASSERT_TRUE(Load("new.PRO"));
+        EXPECT_EQ(SaveProject(*FLoaded, "new.PRO").toStdString(), first.toStdString());
+    }
+}
+
 // The sheet's measures a page record carries are applied after its size name, so a page of a
 // size the paper tables do not know keeps them.
 TEST_F(LoadTest, APageKeepsTheSheetMeasuresOfItsRecord)
