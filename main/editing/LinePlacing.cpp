@@ -484,12 +484,18 @@ bool TUndoList::JoinLinePoint(TDrawControl* ADCt, TGdrLine* MoveLine, TJoinPoint
     TJoinPoint* MP = MovePoint;
     TGdrLine* Moving = MoveLine;
     const auto [OldMoving, MovingIndex] = Prepare(Moving, MP, Kept);
-    if (!HitLine || (PointHit && HitPoint && HitLine->IsEndingPoint(HitPoint))) {
-        JoinPointsAndSplit(Moving, HitLine, Lines, Joins, MP, HitPoint, StartOfSeg, PointHit);
-        MoveLinePointWithJoins(ADCt, APoint, Moving, MP, APage, Align, false, true, StepList);
+    // Recorded before the moves, so a redo takes them off the page first: a move drags the
+    // members lying where the moved one lay, and a replaced line's end may lie there although
+    // it has no move of its own (a group's members need not lie together).
+    auto KeepReplaced = [&, OldMoving = OldMoving, MovingIndex = MovingIndex] {
         for (TJoin* G : Kept)
             Step->AddUndoItem(uf_JPlace, APage, G, nullptr);
         Step->AddReplacedLine(APage, OldMoving, MovingIndex);
+    };
+    if (!HitLine || (PointHit && HitPoint && HitLine->IsEndingPoint(HitPoint))) {
+        JoinPointsAndSplit(Moving, HitLine, Lines, Joins, MP, HitPoint, StartOfSeg, PointHit);
+        KeepReplaced();
+        MoveLinePointWithJoins(ADCt, APoint, Moving, MP, APage, Align, false, true, StepList);
     } else {
         TGdrLine* Hit = HitLine;
         TJoinPoint* HP = HitPoint;
@@ -498,14 +504,12 @@ bool TUndoList::JoinLinePoint(TDrawControl* ADCt, TGdrLine* MoveLine, TJoinPoint
             OldHit = Prepare(Hit, HP, Kept);
         TGdrLine* Piece =
             JoinPointsAndSplit(Moving, Hit, Lines, Joins, MP, HP, StartOfSeg, PointHit);
-        MoveLinePointWithJoins(ADCt, APoint, Moving, MP, APage, Align, false, true, StepList);
-        for (TJoin* G : Kept)
-            Step->AddUndoItem(uf_JPlace, APage, G, nullptr);
-        Step->AddReplacedLine(APage, OldMoving, MovingIndex);
-        if (OldHit.first) {
+        KeepReplaced();
+        if (OldHit.first)
             Step->AddReplacedLine(APage, OldHit.first, OldHit.second);
+        MoveLinePointWithJoins(ADCt, APoint, Moving, MP, APage, Align, false, true, StepList);
+        if (OldHit.first)
             Step->AddUndoItem(uf_Remove, APage, Hit, nullptr);
-        }
         if (Piece)
             Step->AddUndoItem(uf_Remove, APage, Piece, nullptr);
     }

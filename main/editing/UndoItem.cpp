@@ -155,6 +155,14 @@ private:
                 R.Parking.push_back(&AOwner);
         }
     }
+    // The parked groups of another item of this run that hold G, if any.
+    TParkedJoins* ParkedInRun(const TJoin* G) const
+    {
+        for (TUndoItem* X : R.Parking)
+            if (X->Parked() && X->Parked()->Holds(G))
+                return X->Parked();
+        return nullptr;
+    }
     // P enters the group it left again, listing a parked group with all its members; a group
     // parked by another item of this run is taken back from it.
     void Rejoin(TJoinPoint* P, TJoins* AJoins, TParkedJoins* AParked)
@@ -168,12 +176,10 @@ private:
         } else if (!AJoins) {
             return;
         } else if (AJoins->IndexOf(G) < 0) {
-            auto Holder = std::find_if(R.Parking.begin(), R.Parking.end(), [G](TUndoItem* X) {
-                return X->Parked() && X->Parked()->Holds(G);
-            });
-            if (Holder == R.Parking.end())
+            TParkedJoins* Holder = ParkedInRun(G);
+            if (!Holder)
                 return;
-            (*Holder)->Parked()->Unpark(G, AJoins);
+            Holder->Unpark(G, AJoins);
         }
         if (G->IndexOf(P) < 0)
             G->InsertPoint(P);
@@ -321,6 +327,10 @@ void TUndoActions::Run()
     }
     case uf_JRemove: {
         auto* J = Object<TJoin>("TJoin");
+        // The inverse owns the group from here: one that a member's removal parked earlier in
+        // this run leaves that item, or both would free it.
+        if (TParkedJoins* Holder = ParkedInRun(J))
+            Holder->Release(J);
         Inverse(uf_JPlace);
         J->LinkPoints(false);
         if (Page() && Page()->Joins())

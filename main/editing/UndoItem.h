@@ -244,6 +244,8 @@ public:
     bool Holds(const TJoin* AJoin) const;
     // Lists AJoin in AJoins again with every member linked; it is no longer held here.
     void Unpark(TJoin* AJoin, TJoins* AJoins);
+    // AJoin is no longer held here and stays off the page: another item owns it now.
+    void Release(const TJoin* AJoin);
     bool Empty() const { return FJoins.empty(); }
 
 private:

@@ -106,6 +106,11 @@ bool TParkedJoins::Holds(const TJoin* AJoin) const
     return std::find(FJoins.begin(), FJoins.end(), AJoin) != FJoins.end();
 }
 
+void TParkedJoins::Release(const TJoin* AJoin)
+{
+    FJoins.erase(std::remove(FJoins.begin(), FJoins.end(), AJoin), FJoins.end());
+}
+
 void TParkedJoins::Unpark(TJoin* AJoin, TJoins* AJoins)
 {
     auto It = std::find(FJoins.begin(), FJoins.end(), AJoin);

@@ -581,6 +581,54 @@ TEST_F(RecordersTest, JoiningALineEndMergesSplitsOrStops)
     }
 }
 
+TEST_F(RecordersTest, MovingAJoinedEndAwayUndoesAndRedoesWithTheGroupsOfTheReplacedLine)
+{
+    using TPoints = std::vector<T3DLongPoint>;
+    struct TRow {
+        const char* Name;
+        std::vector<TPoints> Wires; // the last one's last point moves
+        bool OtherEndJoined;        // its first point is joined to the first wire's last
+    };
+    for (const TRow& R : {// One group with a member 17 mm away from the other two (a join made
+                          // without moving them together): a redo must not drag the replaced line's
+                          // end, which lies with the moved ones.
+                          TRow{"a group whose members lie apart",
+                               {{{39000, 14000, 0}, {22000, 22000, 0}, {22000, 14000, 0}},
+                                {{19000, 22000, 0}, {53000, 73000, 0}},
+                                {{15000, 42000, 0}, {19000, 22000, 0}}},
+                               false},
+                          // The other end's two-member group goes with the replaced line and has an
+                          // item of its own: one owner only.
+                          TRow{"the other end in a group of two",
+                               {{{0, 20000, 0}, {10000, 20000, 0}},
+                                {{20000, 30000, 0}, {20000, 20000, 0}},
+                                {{10000, 20000, 0}, {20000, 20000, 0}}},
+                               true}}) {
+        SCOPED_TRACE(R.Name);
+        auto D = doctest::NewDrawing();
+        doctest::AddPages(*D, {"1"});
+        TDocPage* P = D->Pages()->Page(0);
+        std::vector<TGdrLine*> L;
+        for (const TPoints& W : R.Wires) {
+            L.push_back(AddWire(*P, {W[0], W[1]}));
+            for (std::size_t K = 2; K < W.size(); ++K)
+                L.back()->AddLinePoint(W[K]);
+        }
+        TGdrLine* Moving = L.back();
+        JoinAll(*P, {L[0]->FirstPoint(), L[1]->FirstPoint(), Moving->LastPoint()});
+        if (R.OtherEndJoined)
+            JoinAll(*P, {L[0]->LastPoint(), Moving->FirstPoint()});
+        const std::string Start = DrawingFingerprint(*D);
+        TMainUndoList H(50);
+        EXPECT_TRUE(H.JoinLinePoint(nullptr, Moving, Moving->LastPoint(), nullptr, nullptr, D.get(),
+                                    P, {28000, 4000, 0}, false, false, false, false));
+        const std::string After = DrawingFingerprint(*D);
+        ASSERT_NE(After, Start);
+        // Ends on a redo: the history then holds the items that own the groups off the page.
+        ExpectUndoRedoCycles(H, P, D.get(), Start, After);
+    }
+}
+
 namespace {
 
 // A drawing in mounting mode with a branch symbol: legs along x, the common leg 1 mm down.
