@@ -461,46 +461,30 @@ TEST_F(LoadTest, SymbolsComeThroughTheCacheAndTheAliases)
 }
 
 // A page's scale is written with three decimals: one that would be written as 0 is not taken
-// (it read back as none after one load, so the next save wrote 1).
+// (it read back as none after one load, so the next save wrote 1). Files up to 1.22 carry the
+// page scale itself, inverted on load; one the writer could not write back (5000 is written as
+// 0.000) leaves the page at 1 as well.
 TEST_F(LoadTest, APageScaleIsTakenAsItWouldBeWritten)
 {
     SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(10, 0, 0, 0); });
     struct Case {
+        const char* Version;
         const char* Scale;
         double PageScale;
     };
-    const Case cases[] = {{"0.0001", 1.0}, {"0.002", 500.0}, {"4", 0.25}};
+    const Case cases[] = {{"V17.0", "0.0001", 1.0}, {"V17.0", "0.002", 500.0},
+                          {"V17.0", "4", 0.25},     {"1.22", "4", 4.0},
+                          {"1.22", "5000", 1.0},    {"1.22", "0.002", 0.002}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Scale);
+        SCOPED_TRACE(std::string(c.Version) + " " + c.Scale);
         WriteLines("scale.PRO",
-                   {Header("V17.0"), QStringLiteral(".Page 1 1 \"\" 0 2500 %1").arg(c.Scale),
+                   {Header(c.Version), QStringLiteral(".Page 1 1 \"\" 0 2500 %1").arg(c.Scale),
                     ".EndPage", ".EndProject"});
         ASSERT_TRUE(Load("scale.PRO"));
         EXPECT_DOUBLE_EQ(FLoaded->Pages()->Page(0)->Scale(), c.PageScale);
         const QByteArray first = SaveProject(*FLoaded, "scale2.PRO");
         ASSERT_TRUE(Load("scale2.PRO"));
         EXPECT_EQ(SaveProject(*FLoaded, "scale2.PRO").toStdString(), first.toStdString());
-    }
-}
-
-// Files up to 1.22 carry the page scale itself: it is inverted on load, and one the writer could
-// not write back (5000 is written as 0.000) leaves the page at 1, as the reader does.
-TEST_F(LoadTest, AnOldPageScaleIsKeptOnlyWhenItCanBeWrittenBack)
-{
-    const struct {
-        const char* Scale;
-        double PageScale;
-    } cases[] = {{"4", 4.0}, {"5000", 1.0}, {"0.002", 0.002}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Scale);
-        WriteLines("old.PRO",
-                   {Header("1.22"), QStringLiteral(".Page 1 1 \"\" 0 2500 %1").arg(c.Scale),
-                    ".EndPage", ".EndProject"});
-        ASSERT_TRUE(Load("old.PRO"));
-        EXPECT_DOUBLE_EQ(FLoaded->Pages()->Page(0)->Scale(), c.PageScale);
-        const QByteArray first = SaveProject(*FLoaded, "new.PRO");
-        ASSERT_TRUE(Load("new.PRO"));
-        EXPECT_EQ(SaveProject(*FLoaded, "new.PRO").toStdString(), first.toStdString());
     }
 }
 
