@@ -298,10 +298,6 @@ void TIoCadFile::StorePinTextData(TIODataType* ARecord)
         type = FLibType->SymbolType1();
         if (FLibType->HasConnections())
             pin = FLibType->Connections()->Last();
-    } else if ((IoMainState() == io_PageData || IoMainState() == io_SchematicData) &&
-               !FOptions.AddConToCompName && FCurPage && FCurPage->HasConnections()) {
-        // A page's own pins (a symbol page) carry their texts as a library type's do.
-        pin = FCurPage->Connections()->Last();
     } else if (FOptions.AddConToCompName && FDrawing && !FSymbol &&
                (IoMainState() == io_None || IoMainState() == io_PageData ||
                 IoMainState() == io_SchematicData)) {
@@ -312,8 +308,9 @@ void TIoCadFile::StorePinTextData(TIODataType* ARecord)
         }
     } else if ((IoMainState() == io_PageData || IoMainState() == io_SchematicData) && FCurPage &&
                FCurPage->HasConnections() && OwnDefinition()) {
-        // A free pin's texts follow it as a symbol pin's do (the writer writes them): dropping
-        // them left the pin the defaults of whenever it was read.
+        // A page's own pin (a free pin, or one of a symbol page) keeps the texts that follow it,
+        // as a symbol pin does (the writer writes them): dropping them left the pin the defaults
+        // of whenever it was read.
         pin = FCurPage->Connections()->Last();
     }
     if (!pin || !CarriesPinTexts(type))
