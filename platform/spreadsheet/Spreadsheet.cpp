@@ -1,21 +1,20 @@
 #include "platform/spreadsheet/Spreadsheet.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/spreadsheet/Package.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
 
 #include <freexl.h>
-#include <zip.h>
 
 #include <cmath>
 #include <memory>
 
-namespace {
+using namespace spreadsheet_detail;
 
-[[noreturn]] void Fail(const String& FileName, const String& Why)
-{
-    throw EExcelError(QStringLiteral("Cannot read the workbook \"%1\": %2").arg(FileName, Why));
-}
+namespace {
 
 // Rows and columns after the last value go.
 void Trim(TGrid& Grid)
@@ -46,54 +45,92 @@ String NumberText(double Value)
     return String::number(Value, 'g', 15);
 }
 
+// A moment in the user's locale: a time of day alone when there is no date.
+String MomentText(TDateTime Moment)
+{
+    if (!std::isfinite(Moment) || Moment < -693593 || Moment > 2958465)
+        return FloatToStr(Moment);
+    if (Moment >= 0 && Moment < 1)
+        return TimeToStr(Moment);
+    return DateTimeToStr(Moment);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The binary form
 
-std::vector<TWorkbookSheet> ReadBinary(const String& FileName)
+// FreeXL spells dates "2024-01-05", moments "2024-01-05 10:30:00" and times "10:30:00".
+String BinaryMomentText(const char* Text)
+{
+    const String text = String::fromUtf8(Text);
+    const QDateTime moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+    TDateTime day = 0, clock = 0;
+    if (moment.isValid()) {
+        day = EncodeDate(Word(moment.date().year()), Word(moment.date().month()),
+                         Word(moment.date().day()));
+        clock = EncodeTime(Word(moment.time().hour()), Word(moment.time().minute()),
+                           Word(moment.time().second()), 0);
+    } else if (date.isValid())
+        day = EncodeDate(Word(date.year()), Word(date.month()), Word(date.day()));
+    else if (time.isValid())
+        clock = EncodeTime(Word(time.hour()), Word(time.minute()), Word(time.second()), 0);
+    else
+        return text;
+    return MomentText(day + clock);
+}
+
+std::vector<TWorkbookSheet> ReadBinary(const String& FileName, TCellTexts Texts)
 {
     const void* handle = nullptr;
     const QByteArray path = QFile::encodeName(FileName);
     if (freexl_open(path.constData(), &handle) != FREEXL_OK) {
         if (handle)
             freexl_close(handle);
-        Fail(FileName, QStringLiteral("not a workbook of the binary form"));
+        FailRead(FileName, QStringLiteral("not a workbook of the binary form"));
     }
     const std::unique_ptr<const void, int (*)(const void*)> closer(handle, freexl_close);
     unsigned int count = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-        Fail(FileName, QStringLiteral("its sheets cannot be listed"));
+        FailRead(FileName, QStringLiteral("its sheets cannot be listed"));
+    const bool locale = Texts == TCellTexts::Locale;
     std::vector<TWorkbookSheet> sheets;
     for (unsigned short s = 0; s < count; ++s) {
         TWorkbookSheet sheet;
         const char* name = nullptr;
         if (freexl_get_worksheet_name(handle, s, &name) != FREEXL_OK ||
             freexl_select_active_worksheet(handle, s) != FREEXL_OK)
-            Fail(FileName, QStringLiteral("sheet %1 cannot be read").arg(s + 1));
+            FailRead(FileName, QStringLiteral("sheet %1 cannot be read").arg(s + 1));
         sheet.Name = String::fromUtf8(name);
         unsigned int rows = 0;
         unsigned short columns = 0;
         if (freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
-            Fail(FileName, QStringLiteral("sheet \"%1\" has no dimensions").arg(sheet.Name));
+            FailRead(FileName, QStringLiteral("sheet \"%1\" has no dimensions").arg(sheet.Name));
         for (unsigned int r = 0; r < rows; ++r)
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue value;
                 if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
-                    Fail(FileName,
-                         QStringLiteral("a cell of sheet \"%1\" cannot be read").arg(sheet.Name));
+                    FailRead(
+                        FileName,
+                        QStringLiteral("a cell of sheet \"%1\" cannot be read").arg(sheet.Name));
                 String text;
                 switch (value.type) {
                 case FREEXL_CELL_INT:
                     text = String::number(value.value.int_value);
                     break;
                 case FREEXL_CELL_DOUBLE:
-                    text = NumberText(value.value.double_value);
+                    text = locale ? FloatToStr(value.value.double_value)
+                                  : NumberText(value.value.double_value);
                     break;
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:
+                    text = String::fromUtf8(value.value.text_value);
+                    break;
                 case FREEXL_CELL_DATE:
                 case FREEXL_CELL_DATETIME:
                 case FREEXL_CELL_TIME:
-                    text = String::fromUtf8(value.value.text_value);
+                    text = locale ? BinaryMomentText(value.value.text_value)
+                                  : String::fromUtf8(value.value.text_value);
                     break;
                 default:
                     break;
@@ -108,56 +145,6 @@ std::vector<TWorkbookSheet> ReadBinary(const String& FileName)
 
 // ---------------------------------------------------------------------------------------------
 // The Open XML package
-
-class TPackage {
-public:
-    explicit TPackage(const String& FileName) : fFileName(FileName)
-    {
-        int error = 0;
-        fZip = zip_open(QFile::encodeName(FileName).constData(), ZIP_RDONLY, &error);
-        if (!fZip)
-            Fail(FileName, QStringLiteral("not a workbook package"));
-    }
-    ~TPackage() { zip_discard(fZip); }
-    TPackage(const TPackage&) = delete;
-    TPackage& operator=(const TPackage&) = delete;
-
-    bool Has(const String& Name) const
-    {
-        return zip_name_locate(fZip, Name.toUtf8().constData(), 0) >= 0;
-    }
-    QByteArray Read(const String& Name) const
-    {
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        const QByteArray name = Name.toUtf8();
-        if (zip_stat(fZip, name.constData(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-            Fail(fFileName, QStringLiteral("the part \"%1\" is missing").arg(Name));
-        // A part claiming more than this is damaged, not a list.
-        if (stat.size > 512u * 1024u * 1024u)
-            Fail(fFileName, QStringLiteral("the part \"%1\" is too large").arg(Name));
-        zip_file_t* file = zip_fopen(fZip, name.constData(), 0);
-        if (!file)
-            Fail(fFileName, QStringLiteral("the part \"%1\" cannot be opened").arg(Name));
-        QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
-        const zip_int64_t read = zip_fread(file, data.data(), stat.size);
-        zip_fclose(file);
-        if (read != zip_int64_t(stat.size))
-            Fail(fFileName, QStringLiteral("the part \"%1\" is damaged").arg(Name));
-        return data;
-    }
-
-private:
-    String fFileName;
-    zip_t* fZip = nullptr;
-};
-
-void CheckXml(const QXmlStreamReader& Xml, const String& FileName, const String& Part)
-{
-    if (Xml.hasError())
-        Fail(FileName,
-             QStringLiteral("the part \"%1\" is damaged: %2").arg(Part, Xml.errorString()));
-}
 
 // The text of an element holding runs (<t>, <r><t>), read up to its end.
 String RunText(QXmlStreamReader& Xml)
@@ -174,54 +161,110 @@ String RunText(QXmlStreamReader& Xml)
         else if (Xml.isStartElement() && Xml.name() == u"t")
             text += Xml.readElementText(QXmlStreamReader::IncludeChildElements);
     }
-    return text;
+    return UnescapeXString(text);
 }
 
-// "BC12" gives column 54 and row 11 (from 0); false without letters or digits.
-bool CellPosition(QStringView Reference, size_t& Row, size_t& Column)
+void CheckXml(const QXmlStreamReader& Xml, const String& FileName, const String& Part)
 {
-    qsizetype i = 0;
-    size_t column = 0;
-    while (i < Reference.size() && Reference[i].isLetter()) {
-        column = column * 26 + size_t(Reference[i].toUpper().unicode() - u'A' + 1);
-        ++i;
+    if (Xml.hasError())
+        FailRead(FileName,
+                 QStringLiteral("the part \"%1\" is damaged: %2").arg(Part, Xml.errorString()));
+}
+
+// A number format code that shows a date or a time: one of d, m, y, h, s outside quoted
+// texts, escaped characters and bracketed colours or conditions.
+bool IsDateFormatCode(const String& Code)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < Code.size(); ++i) {
+        const QChar c = Code[i];
+        if (c == u'"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == u'\\' || c == u'_' || c == u'*')
+            ++i;
+        else if (c == u'[') {
+            const qsizetype close = Code.indexOf(u']', i);
+            const String inside = Code.mid(i + 1, close < 0 ? -1 : close - i - 1).toLower();
+            // Elapsed hours, minutes and seconds: [h], [mm], [ss].
+            if (!inside.isEmpty() && (inside.count(inside[0]) == inside.size()) &&
+                (inside[0] == u'h' || inside[0] == u'm' || inside[0] == u's'))
+                return true;
+            if (close < 0)
+                return false;
+            i = close;
+        } else if (QStringLiteral("dmyhsDMYHS").contains(c))
+            return true;
     }
-    bool ok = false;
-    const qulonglong row = Reference.mid(i).toULongLong(&ok);
-    if (i == 0 || !ok || row == 0 || column > 16384 || row > 1048576)
-        return false;
-    Row = size_t(row - 1);
-    Column = column - 1;
-    return true;
+    return false;
 }
 
-// A relationship target relative to the workbook's folder, or absolute in the package.
-String PartName(const String& Target)
+// Which cell formats (the "s" attribute of a cell) show numbers as dates or times.
+std::vector<bool> DateStyles(const TPackage& Package)
 {
-    if (Target.startsWith(u'/'))
-        return Target.mid(1);
-    return QStringLiteral("xl/") + Target;
+    const String part = QStringLiteral("xl/styles.xml");
+    std::vector<bool> dates;
+    if (!Package.Has(part))
+        return dates;
+    QHash<int, String> codes;
+    bool inCellFormats = false;
+    QXmlStreamReader xml(Package.Read(part));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"cellXfs")
+            inCellFormats = false;
+        if (!xml.isStartElement())
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == u"numFmt")
+            codes.insert(a.value(QStringLiteral("numFmtId")).toInt(),
+                         a.value(QStringLiteral("formatCode")).toString());
+        else if (xml.name() == u"cellXfs")
+            inCellFormats = true;
+        else if (inCellFormats && xml.name() == u"xf") {
+            const int id = a.value(QStringLiteral("numFmtId")).toInt();
+            // The built-in date and time formats.
+            const bool builtIn = (id >= 14 && id <= 22) || (id >= 27 && id <= 36) ||
+                                 (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+            dates.push_back(codes.contains(id) ? IsDateFormatCode(codes.value(id)) : builtIn);
+        }
+    }
+    CheckXml(xml, Package.FileName(), part);
+    return dates;
 }
 
-std::vector<TWorkbookSheet> ReadPackage(const String& FileName)
+// A serial date of the workbook as the program's date: the 1900 system counts the day
+// 1900-02-29 that never was, so its first two months are one day off.
+TDateTime SerialMoment(double Serial, bool Date1904)
+{
+    if (Date1904)
+        return Serial + 1462;
+    return Serial < 60 && Serial >= 1 ? Serial + 1 : Serial;
+}
+
+// An ISO 8601 moment of a "d" cell.
+String IsoMomentText(const String& Value)
+{
+    QDateTime moment = QDateTime::fromString(Value, Qt::ISODateWithMs);
+    if (!moment.isValid())
+        moment = QDateTime(QDate::fromString(Value, Qt::ISODate), QTime(0, 0));
+    if (!moment.isValid())
+        return Value;
+    const QDate d = moment.date();
+    const QTime t = moment.time();
+    TDateTime day = 0, clock = 0;
+    if (!TryEncodeDate(Word(d.year()), Word(d.month()), Word(d.day()), day) ||
+        !TryEncodeTime(Word(t.hour()), Word(t.minute()), Word(t.second()), Word(t.msec()), clock))
+        return Value;
+    return MomentText(day + clock);
+}
+
+std::vector<TWorkbookSheet> ReadPackage(const String& FileName, TCellTexts Texts)
 {
     const TPackage package(FileName);
-    const String workbookPart = QStringLiteral("xl/workbook.xml");
-    if (!package.Has(workbookPart))
-        Fail(FileName, QStringLiteral("the package holds no workbook"));
-
-    QHash<String, String> targets;
-    const String relsPart = QStringLiteral("xl/_rels/workbook.xml.rels");
-    {
-        QXmlStreamReader xml(package.Read(relsPart));
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == u"Relationship")
-                targets.insert(xml.attributes().value(QStringLiteral("Id")).toString(),
-                               xml.attributes().value(QStringLiteral("Target")).toString());
-        }
-        CheckXml(xml, FileName, relsPart);
-    }
+    const TWorkbookPart workbook = ReadWorkbookPart(package);
+    const bool locale = Texts == TCellTexts::Locale;
 
     std::vector<String> shared;
     const String sharedPart = QStringLiteral("xl/sharedStrings.xml");
@@ -234,31 +277,10 @@ std::vector<TWorkbookSheet> ReadPackage(const String& FileName)
         }
         CheckXml(xml, FileName, sharedPart);
     }
-
-    std::vector<std::pair<String, String>> sheetParts;
-    {
-        QXmlStreamReader xml(package.Read(workbookPart));
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == u"sheet") {
-                const QXmlStreamAttributes a = xml.attributes();
-                // The id attribute is in the relationships namespace, whatever its prefix.
-                String id;
-                for (const QXmlStreamAttribute& attribute : a)
-                    if (attribute.name() == u"id")
-                        id = attribute.value().toString();
-                if (!targets.contains(id))
-                    Fail(FileName, QStringLiteral("sheet \"%1\" has no part")
-                                       .arg(a.value(QStringLiteral("name")).toString()));
-                sheetParts.emplace_back(a.value(QStringLiteral("name")).toString(),
-                                        PartName(targets.value(id)));
-            }
-        }
-        CheckXml(xml, FileName, workbookPart);
-    }
+    const std::vector<bool> dateStyles = locale ? DateStyles(package) : std::vector<bool>();
 
     std::vector<TWorkbookSheet> sheets;
-    for (const auto& [name, part] : sheetParts) {
+    for (const auto& [name, part] : workbook.Sheets) {
         TWorkbookSheet sheet;
         sheet.Name = name;
         QXmlStreamReader xml(package.Read(part));
@@ -274,7 +296,8 @@ std::vector<TWorkbookSheet> ReadPackage(const String& FileName)
                 const qulonglong r = xml.attributes().value(QStringLiteral("r")).toULongLong(&ok);
                 row = ok && r > 0 ? size_t(r - 1) : (rowSeen ? row + 1 : 0);
                 if (row >= 1048576)
-                    Fail(FileName, QStringLiteral("sheet \"%1\" has a row out of range").arg(name));
+                    FailRead(FileName,
+                             QStringLiteral("sheet \"%1\" has a row out of range").arg(name));
                 rowSeen = true;
                 nextColumn = 0;
             } else if (xml.name() == u"c") {
@@ -282,10 +305,12 @@ std::vector<TWorkbookSheet> ReadPackage(const String& FileName)
                 size_t r = row, column = nextColumn;
                 const QStringView reference = a.value(QStringLiteral("r"));
                 if (!reference.isEmpty() && !CellPosition(reference, r, column))
-                    Fail(FileName, QStringLiteral("sheet \"%1\" has the bad cell reference \"%2\"")
-                                       .arg(name, reference.toString()));
+                    FailRead(FileName,
+                             QStringLiteral("sheet \"%1\" has the bad cell reference \"%2\"")
+                                 .arg(name, reference.toString()));
                 nextColumn = column + 1;
                 const String type = a.value(QStringLiteral("t")).toString();
+                const qsizetype style = a.value(QStringLiteral("s")).toLongLong();
                 String value;
                 bool hasValue = false;
                 while (!xml.atEnd()) {
@@ -310,16 +335,28 @@ std::vector<TWorkbookSheet> ReadPackage(const String& FileName)
                     bool ok = false;
                     const qulonglong index = value.toULongLong(&ok);
                     if (!ok || index >= shared.size())
-                        Fail(FileName,
-                             QStringLiteral("sheet \"%1\" names a missing shared text").arg(name));
+                        FailRead(
+                            FileName,
+                            QStringLiteral("sheet \"%1\" names a missing shared text").arg(name));
                     text = shared[size_t(index)];
-                } else if (type == u"b")
+                } else if (type == u"str")
+                    text = UnescapeXString(value);
+                else if (type == u"b")
                     text = value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+                else if (type == u"e")
+                    text = locale ? String() : value;
+                else if (type == u"d")
+                    text = locale ? IsoMomentText(value) : value;
                 else if (type.isEmpty() || type == u"n") {
                     bool ok = false;
                     const double number = value.toDouble(&ok);
-                    if (ok)
+                    const bool date = style >= 0 && size_t(style) < dateStyles.size() &&
+                                      dateStyles[size_t(style)];
+                    if (ok && !locale)
                         text = NumberText(number);
+                    else if (ok)
+                        text = date ? MomentText(SerialMoment(number, workbook.Date1904))
+                                    : FloatToStr(number);
                 }
                 SetCell(sheet.Cells, r, column, text);
             }
@@ -331,19 +368,36 @@ std::vector<TWorkbookSheet> ReadPackage(const String& FileName)
     return sheets;
 }
 
-} // namespace
+// The form by the first bytes: a zip package or a compound document; the extension may lie.
+enum class TForm {
+    Package,
+    Binary
+};
 
-std::vector<TWorkbookSheet> ReadWorkbookSheets(const String& FileName)
+TForm FormOf(const String& FileName)
 {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
-        Fail(FileName, file.errorString());
+        FailRead(FileName, file.errorString());
     const QByteArray head = file.read(8);
-    file.close();
-    // A zip package or a compound document; the name's extension may lie.
-    if (head.startsWith("PK\x03\x04"))
-        return ReadPackage(FileName);
+    if (IsPackage(head))
+        return TForm::Package;
     if (head.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")))
-        return ReadBinary(FileName);
-    Fail(FileName, QStringLiteral("not a workbook"));
+        return TForm::Binary;
+    FailRead(FileName, QStringLiteral("not a workbook"));
+}
+
+} // namespace
+
+std::vector<TWorkbookSheet> ReadWorkbookSheets(const String& FileName, TCellTexts Texts)
+{
+    return FormOf(FileName) == TForm::Package ? ReadPackage(FileName, Texts)
+                                              : ReadBinary(FileName, Texts);
+}
+
+int ReadWorkbookActiveSheet(const String& FileName)
+{
+    if (FormOf(FileName) == TForm::Binary)
+        return 0;
+    return ReadWorkbookPart(TPackage(FileName)).ActiveSheet;
 }
