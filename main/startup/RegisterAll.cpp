@@ -7,6 +7,7 @@
 #include "files/RegisterFiles.h"
 #include "files/cadfile/RegisterCadFile.h"
 #include "foundation/RegisterFoundation.h"
+#include "lists/RegisterLists.h"
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "model/RegisterModel.h"
@@ -24,6 +25,7 @@ void RegisterAll()
     RegisterFiles();
     RegisterSymbols();
     RegisterDocument();
+    RegisterLists();
     RegisterCadFile();
     RegisterUikitCore();
     RegisterDocWindow();

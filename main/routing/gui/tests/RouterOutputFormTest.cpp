@@ -216,8 +216,8 @@ TEST_F(RouterOutputFormTest, GridsShowTheListsWithColoursAndComments)
     EXPECT_FALSE(Length->toolTip().isEmpty());
     EXPECT_EQ(F->Grid(rl_Components)->rowCount(), 4);
     EXPECT_EQ(F->Grid(rl_Cables)->rowCount(), 2);
-    // Without the spreadsheet writer nothing can be saved; the cable update can run.
-    EXPECT_FALSE(F->findChild<QAction*>(QStringLiteral("SaveWireListToExcelsheet"))->isEnabled());
+    // The spreadsheet writer of the list files saves the wire list; the cable update can run.
+    EXPECT_TRUE(F->findChild<QAction*>(QStringLiteral("SaveWireListToExcelsheet"))->isEnabled());
     EXPECT_TRUE(F->findChild<QWidget*>(QStringLiteral("UpdateCableLengthInDiagrams"))->isEnabled());
     // Columns fill the grid's width.
     QTableWidget* G = F->Grid(rl_Wires);
@@ -366,6 +366,7 @@ TEST_F(RouterOutputFormTest, SavingTheTotalsSheetUsesTheQuantityNames)
         bool Visible = false;
     };
     std::vector<TSaved> Saved;
+    const TGridWriter Registered = GridWriter();
     SetGridWriter([&Saved](const String& AFile, const QList<QStringList>& ARows, bool AVisible,
                            const String& ASheet) {
         Saved.push_back({AFile, ASheet, ARows, AVisible});
@@ -378,7 +379,7 @@ TEST_F(RouterOutputFormTest, SavingTheTotalsSheetUsesTheQuantityNames)
     Save->trigger();
     F->findChild<QTabWidget*>(QStringLiteral("CableWiresSection"))->setCurrentIndex(2);
     F->findChild<QAction*>(QStringLiteral("SaveCableListToExcelSheet"))->trigger();
-    SetGridWriter({});
+    SetGridWriter(Registered);
     ASSERT_EQ(Saved.size(), 3u);
     EXPECT_TRUE(Saved[0].File.endsWith(QStringLiteral("/Wires.xlsx")))
         << Saved[0].File.toStdString();

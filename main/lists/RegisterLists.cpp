@@ -1,0 +1,45 @@
+#include "lists/RegisterLists.h"
+
+#include "lists/ExcelIO.h"
+#include "project/ProjectCallbacks.h"
+#include "routing/RouterServices.h"
+
+namespace {
+
+TGrid ToGrid(const QList<QStringList>& ARows)
+{
+    TGrid grid;
+    grid.reserve(size_t(ARows.size()));
+    for (const QStringList& row : ARows)
+        grid.emplace_back(row.begin(), row.end());
+    return grid;
+}
+
+TListRows ToRows(const TGrid& AGrid)
+{
+    TListRows rows;
+    rows.reserve(qsizetype(AGrid.size()));
+    for (const TRow& row : AGrid)
+        rows.append(QStringList(row.begin(), row.end()));
+    return rows;
+}
+
+} // namespace
+
+void RegisterLists()
+{
+    SetListFileProcs(
+        [](const String& AFileName, TListRows& ARows, QChar ASeparator) {
+            TGrid grid;
+            const bool read = ReadListFile(AFileName, grid, ASeparator);
+            ARows = ToRows(grid);
+            return read;
+        },
+        [](const String& AFileName, const TListRows& ARows, QChar ASeparator, bool AOpen) {
+            WriteListFile(AFileName, ToGrid(ARows), ASeparator, AOpen);
+        });
+    SetGridWriter([](const String& AFileName, const QList<QStringList>& ARows, bool AVisible,
+                     const String& ASheetName) {
+        WriteGridToExcel(AFileName, ToGrid(ARows), AVisible, ASheetName);
+    });
+}

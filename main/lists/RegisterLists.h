@@ -1,0 +1,5 @@
+#pragma once
+
+// Points the list-file seams of the lower libraries at the list files: the list files of the
+// project services and the router output's spreadsheet writer.
+void RegisterLists();
