@@ -8,6 +8,8 @@
 
 #include <zip.h>
 
+#include <cctype>
+
 namespace spreadsheet_detail {
 
 void FailRead(const String& FileName, const String& Why)
@@ -161,21 +163,295 @@ TWorkbookPart ReadWorkbookPart(const TPackage& Package)
     return result;
 }
 
-bool CellPosition(QStringView Reference, size_t& Row, size_t& Column)
+bool CellPosition(QByteArrayView Reference, size_t& Row, size_t& Column)
 {
     qsizetype i = 0;
     size_t column = 0;
-    while (i < Reference.size() && i < 4 && Reference[i].isLetter()) {
-        column = column * 26 + size_t(Reference[i].toUpper().unicode() - u'A' + 1);
+    while (i < Reference.size() && i < 4 && std::isalpha(uchar(Reference[i]))) {
+        column = column * 26 + size_t(std::toupper(uchar(Reference[i])) - 'A' + 1);
         ++i;
     }
     bool ok = false;
-    const qulonglong row = Reference.mid(i).toULongLong(&ok);
+    const qulonglong row = Reference.sliced(i).toULongLong(&ok);
     if (i == 0 || !ok || row == 0 || column > 16384 || row > 1048576)
         return false;
     Row = size_t(row - 1);
     Column = column - 1;
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TXmlScanner
+
+namespace {
+
+bool IsSpace(char C)
+{
+    return C == ' ' || C == '\t' || C == '\n' || C == '\r';
+}
+
+void AppendUtf8(QByteArray& Out, char32_t Code)
+{
+    if (Code < 0x80)
+        Out += char(Code);
+    else if (Code < 0x800) {
+        Out += char(0xC0 | (Code >> 6));
+        Out += char(0x80 | (Code & 0x3F));
+    } else if (Code < 0x10000) {
+        Out += char(0xE0 | (Code >> 12));
+        Out += char(0x80 | ((Code >> 6) & 0x3F));
+        Out += char(0x80 | (Code & 0x3F));
+    } else {
+        Out += char(0xF0 | (Code >> 18));
+        Out += char(0x80 | ((Code >> 12) & 0x3F));
+        Out += char(0x80 | ((Code >> 6) & 0x3F));
+        Out += char(0x80 | (Code & 0x3F));
+    }
+}
+
+QByteArrayView LocalName(QByteArrayView Name)
+{
+    const qsizetype colon = Name.lastIndexOf(':');
+    return colon < 0 ? Name : Name.sliced(colon + 1);
+}
+
+} // namespace
+
+TXmlScanner::TXmlScanner(const QByteArray& Xml)
+    : fXml(Xml), fData(fXml.constData()), fSize(fXml.size())
+{}
+
+void TXmlScanner::Fail(const String& Why)
+{
+    if (fError.isEmpty())
+        fError = QStringLiteral("%1 at byte %2").arg(Why).arg(fPos);
+    fPos = fSize;
+    fOpen.clear();
+}
+
+// Entities and character references; XML's line ends (CR LF and CR read as LF).
+bool TXmlScanner::Decode(QByteArrayView Raw, QByteArray& Out)
+{
+    Out.clear();
+    Out.reserve(Raw.size());
+    for (qsizetype i = 0; i < Raw.size(); ++i) {
+        const char c = Raw[i];
+        if (c == '\r') {
+            Out += '\n';
+            if (i + 1 < Raw.size() && Raw[i + 1] == '\n')
+                ++i;
+            continue;
+        }
+        if (c != '&') {
+            Out += c;
+            continue;
+        }
+        const qsizetype end = Raw.indexOf(';', i);
+        if (end < 0) {
+            Fail(QStringLiteral("an entity does not end"));
+            return false;
+        }
+        const QByteArrayView entity = Raw.sliced(i + 1, end - i - 1);
+        if (entity == "lt")
+            Out += '<';
+        else if (entity == "gt")
+            Out += '>';
+        else if (entity == "amp")
+            Out += '&';
+        else if (entity == "quot")
+            Out += '"';
+        else if (entity == "apos")
+            Out += '\'';
+        else if (entity.startsWith('#')) {
+            bool ok = false;
+            const uint code = entity.startsWith("#x") ? entity.sliced(2).toUInt(&ok, 16)
+                                                      : entity.sliced(1).toUInt(&ok, 10);
+            if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) {
+                Fail(QStringLiteral("a bad character reference"));
+                return false;
+            }
+            AppendUtf8(Out, char32_t(code));
+        } else {
+            Fail(QStringLiteral("the unknown entity \"%1\"").arg(QString::fromUtf8(entity)));
+            return false;
+        }
+        i = end;
+    }
+    return true;
+}
+
+TXmlScanner::TToken TXmlScanner::Next()
+{
+    if (fPendingEnd) {
+        fPendingEnd = false;
+        fName = LocalName(fOpen.back());
+        fOpen.pop_back();
+        return End;
+    }
+    while (fPos < fSize) {
+        const char* at = fData + fPos;
+        const qsizetype left = fSize - fPos;
+        if (*at != '<') {
+            const qsizetype next = QByteArrayView(at, left).indexOf('<');
+            const qsizetype length = next < 0 ? left : next;
+            fRaw = QByteArrayView(at, length);
+            fCData = false;
+            fPos += length;
+            return Text;
+        }
+        const QByteArrayView rest(at, left);
+        if (rest.startsWith("<?") || rest.startsWith("<!--")) {
+            const bool instruction = rest.startsWith("<?");
+            const qsizetype end = rest.indexOf(instruction ? "?>" : "-->");
+            if (end < 0) {
+                Fail(QStringLiteral("a comment or instruction does not end"));
+                break;
+            }
+            fPos += end + (instruction ? 2 : 3);
+        } else if (rest.startsWith("<![CDATA[")) {
+            const qsizetype end = rest.indexOf("]]>");
+            if (end < 0) {
+                Fail(QStringLiteral("a character section does not end"));
+                break;
+            }
+            fRaw = rest.sliced(9, end - 9);
+            fCData = true;
+            fPos += end + 3;
+            return Text;
+        } else if (rest.startsWith("<!")) {
+            Fail(QStringLiteral("a document type is not allowed"));
+            break;
+        } else if (rest.startsWith("</")) {
+            const qsizetype end = rest.indexOf('>');
+            if (end < 0) {
+                Fail(QStringLiteral("a tag does not end"));
+                break;
+            }
+            QByteArrayView name = rest.sliced(2, end - 2).trimmed();
+            if (fOpen.empty() || fOpen.back() != name) {
+                Fail(QStringLiteral("the end tag \"%1\" closes no open element")
+                         .arg(QString::fromUtf8(name)));
+                break;
+            }
+            fOpen.pop_back();
+            fName = LocalName(name);
+            fPos += end + 1;
+            return End;
+        } else
+            return StartTag();
+    }
+    if (!fOpen.empty())
+        Fail(QStringLiteral("the part ends inside an element"));
+    return Done;
+}
+
+TXmlScanner::TToken TXmlScanner::StartTag()
+{
+    qsizetype i = fPos + 1;
+    const qsizetype nameStart = i;
+    while (i < fSize && !IsSpace(fData[i]) && fData[i] != '>' && fData[i] != '/')
+        ++i;
+    const QByteArrayView name(fData + nameStart, i - nameStart);
+    if (name.isEmpty()) {
+        Fail(QStringLiteral("a tag has no name"));
+        return Done;
+    }
+    fAttributes.clear();
+    for (;;) {
+        while (i < fSize && IsSpace(fData[i]))
+            ++i;
+        if (i >= fSize) {
+            Fail(QStringLiteral("a tag does not end"));
+            return Done;
+        }
+        if (fData[i] == '>') {
+            ++i;
+            break;
+        }
+        if (fData[i] == '/') {
+            if (i + 1 >= fSize || fData[i + 1] != '>') {
+                Fail(QStringLiteral("a tag does not end"));
+                return Done;
+            }
+            i += 2;
+            fPendingEnd = true;
+            break;
+        }
+        const qsizetype attributeStart = i;
+        while (i < fSize && fData[i] != '=' && !IsSpace(fData[i]) && fData[i] != '>')
+            ++i;
+        const QByteArrayView attribute(fData + attributeStart, i - attributeStart);
+        while (i < fSize && IsSpace(fData[i]))
+            ++i;
+        if (i + 1 >= fSize || fData[i] != '=') {
+            Fail(QStringLiteral("an attribute has no value"));
+            return Done;
+        }
+        ++i;
+        while (i < fSize && IsSpace(fData[i]))
+            ++i;
+        const char quote = i < fSize ? fData[i] : 0;
+        if (quote != '"' && quote != '\'') {
+            Fail(QStringLiteral("an attribute value is not quoted"));
+            return Done;
+        }
+        const qsizetype valueStart = ++i;
+        while (i < fSize && fData[i] != quote)
+            ++i;
+        if (i >= fSize) {
+            Fail(QStringLiteral("an attribute value does not end"));
+            return Done;
+        }
+        fAttributes.emplace_back(LocalName(attribute),
+                                 QByteArrayView(fData + valueStart, i - valueStart));
+        ++i;
+    }
+    fPos = i;
+    fOpen.push_back(name);
+    fName = LocalName(name);
+    return Start;
+}
+
+QByteArrayView TXmlScanner::Attribute(QByteArrayView LocalName)
+{
+    for (const auto& [name, value] : fAttributes)
+        if (name == LocalName) {
+            if (!value.contains('&'))
+                return value;
+            return Decode(value, fDecoded) ? QByteArrayView(fDecoded) : QByteArrayView();
+        }
+    return {};
+}
+
+String TXmlScanner::TextValue()
+{
+    if (fCData || (!fRaw.contains('&') && !fRaw.contains('\r')))
+        return String::fromUtf8(fRaw);
+    return Decode(fRaw, fDecoded) ? String::fromUtf8(fDecoded) : String();
+}
+
+void TXmlScanner::SkipElement()
+{
+    for (int depth = 1; depth > 0;) {
+        const TToken token = Next();
+        if (token == Done)
+            return;
+        depth += token == Start ? 1 : token == End ? -1 : 0;
+    }
+}
+
+String TXmlScanner::ElementText()
+{
+    String text;
+    for (int depth = 1; depth > 0;) {
+        const TToken token = Next();
+        if (token == Done)
+            break;
+        if (token == Text)
+            text += TextValue();
+        depth += token == Start ? 1 : token == End ? -1 : 0;
+    }
+    return text;
 }
 
 bool IsPackage(const QByteArray& Head)

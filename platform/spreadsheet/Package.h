@@ -6,7 +6,7 @@
 #include "platform/rtl/Types.h"
 
 #include <QByteArray>
-#include <QStringView>
+#include <QByteArrayView>
 
 #include <utility>
 #include <vector>
@@ -53,7 +53,57 @@ TWorkbookPart ReadWorkbookPart(const TPackage& Package);
 
 // "BC12" gives column 54 and row 11 (from 0); false without letters or digits or beyond the
 // sheet's limits.
-bool CellPosition(QStringView Reference, size_t& Row, size_t& Column);
+bool CellPosition(QByteArrayView Reference, size_t& Row, size_t& Column);
+
+// A pull reader of the XML of a sheet or of the shared texts, several times faster than
+// QXmlStreamReader on the large parts a list makes. It checks what it reads: tags nest and
+// close, entities are known; a document type is refused. Names are local (a prefix is dropped).
+class TXmlScanner {
+public:
+    enum TToken {
+        Start,
+        End,
+        Text,
+        Done
+    };
+    explicit TXmlScanner(const QByteArray& Xml);
+
+    // Done at the end and after an error.
+    TToken Next();
+    bool HasError() const { return !fError.isEmpty(); }
+    const String& ErrorString() const { return fError; }
+
+    // Of a Start or End token.
+    QByteArrayView Name() const { return fName; }
+    // Of a Start token: the value of an attribute by local name, entities decoded (valid until
+    // the next call); empty when it is missing.
+    QByteArrayView Attribute(QByteArrayView LocalName);
+    // Of a Text token.
+    String TextValue();
+
+    // From a Start token: to the end of its element, and the text of everything inside it.
+    void SkipElement();
+    String ElementText();
+
+private:
+    void Fail(const String& Why);
+    bool Decode(QByteArrayView Raw, QByteArray& Out);
+    TToken StartTag();
+
+    // Held here, so a scanner may be made from a temporary.
+    const QByteArray fXml;
+    const char* fData;
+    qsizetype fSize;
+    qsizetype fPos = 0;
+    String fError;
+    QByteArrayView fName;
+    QByteArrayView fRaw;
+    bool fCData = false;
+    bool fPendingEnd = false;
+    std::vector<QByteArrayView> fOpen;
+    std::vector<std::pair<QByteArrayView, QByteArrayView>> fAttributes;
+    QByteArray fDecoded;
+};
 
 // True for the first bytes of a zip package.
 bool IsPackage(const QByteArray& Head);

@@ -207,7 +207,8 @@ String MergedSheetData(const String& Table, const String& Prefix, const TGrid& C
             const QXmlStreamAttributes a = xml.attributes();
             size_t r = row, column = nextColumn;
             const QStringView reference = a.value(QStringLiteral("r"));
-            if (!reference.isEmpty() && (!CellPosition(reference, r, column) || r != row))
+            if (!reference.isEmpty() &&
+                (!CellPosition(reference.toLatin1(), r, column) || r != row))
                 Damaged(FileName, Sheet,
                         QStringLiteral("the bad cell reference \"%1\"").arg(reference.toString()));
             nextColumn = column + 1;
@@ -238,7 +239,7 @@ String WidenedRange(const String& Range, size_t Rows, size_t Columns)
     if (Rows == 0 || Columns == 0)
         return Range;
     size_t lastRow = 0, lastColumn = 0;
-    if (!CellPosition(Range.section(u':', -1), lastRow, lastColumn))
+    if (!CellPosition(Range.section(u':', -1).toLatin1(), lastRow, lastColumn))
         lastRow = lastColumn = 0;
     lastRow = std::max(lastRow, Rows - 1);
     lastColumn = std::max(lastColumn, Columns - 1);

@@ -147,21 +147,33 @@ std::vector<TWorkbookSheet> ReadBinary(const String& FileName, TCellTexts Texts)
 // The Open XML package
 
 // The text of an element holding runs (<t>, <r><t>), read up to its end.
-String RunText(QXmlStreamReader& Xml)
+String RunText(TXmlScanner& Xml)
 {
     String text;
-    const String endName = Xml.name().toString();
-    while (!Xml.atEnd()) {
-        Xml.readNext();
-        if (Xml.isEndElement() && Xml.name() == endName)
+    for (int depth = 1; depth > 0;) {
+        const TXmlScanner::TToken token = Xml.Next();
+        if (token == TXmlScanner::Done)
             break;
+        if (token == TXmlScanner::End)
+            --depth;
+        else if (token != TXmlScanner::Start)
+            continue;
         // Phonetic hints are not part of the value.
-        if (Xml.isStartElement() && Xml.name() == u"rPh")
-            Xml.skipCurrentElement();
-        else if (Xml.isStartElement() && Xml.name() == u"t")
-            text += Xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        else if (Xml.Name() == "rPh")
+            Xml.SkipElement();
+        else if (Xml.Name() == "t")
+            text += Xml.ElementText();
+        else
+            ++depth;
     }
     return UnescapeXString(text);
+}
+
+void CheckScan(const TXmlScanner& Xml, const String& FileName, const String& Part)
+{
+    if (Xml.HasError())
+        FailRead(FileName,
+                 QStringLiteral("the part \"%1\" is damaged: %2").arg(Part, Xml.ErrorString()));
 }
 
 void CheckXml(const QXmlStreamReader& Xml, const String& FileName, const String& Part)
@@ -260,6 +272,30 @@ String IsoMomentText(const String& Value)
     return MomentText(day + clock);
 }
 
+// The text of a cell's value as the texts are read.
+String CellText(QByteArrayView Type, const String& Value, qsizetype Style, bool Locale,
+                const std::vector<bool>& DateStyles, bool Date1904)
+{
+    if (Type == "str")
+        return UnescapeXString(Value);
+    if (Type == "b")
+        return Value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    if (Type == "e")
+        return Locale ? String() : Value;
+    if (Type == "d")
+        return Locale ? IsoMomentText(Value) : Value;
+    if (!Type.isEmpty() && Type != "n")
+        return Value;
+    bool ok = false;
+    const double number = Value.toDouble(&ok);
+    if (!ok)
+        return Value;
+    if (!Locale)
+        return NumberText(number);
+    const bool date = Style >= 0 && size_t(Style) < DateStyles.size() && DateStyles[size_t(Style)];
+    return date ? MomentText(SerialMoment(number, Date1904)) : FloatToStr(number);
+}
+
 std::vector<TWorkbookSheet> ReadPackage(const String& FileName, TCellTexts Texts)
 {
     const TPackage package(FileName);
@@ -269,13 +305,11 @@ std::vector<TWorkbookSheet> ReadPackage(const String& FileName, TCellTexts Texts
     std::vector<String> shared;
     const String sharedPart = QStringLiteral("xl/sharedStrings.xml");
     if (package.Has(sharedPart)) {
-        QXmlStreamReader xml(package.Read(sharedPart));
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == u"si")
+        TXmlScanner xml(package.Read(sharedPart));
+        for (TXmlScanner::TToken token; (token = xml.Next()) != TXmlScanner::Done;)
+            if (token == TXmlScanner::Start && xml.Name() == "si")
                 shared.push_back(RunText(xml));
-        }
-        CheckXml(xml, FileName, sharedPart);
+        CheckScan(xml, FileName, sharedPart);
     }
     const std::vector<bool> dateStyles = locale ? DateStyles(package) : std::vector<bool>();
 
@@ -283,55 +317,53 @@ std::vector<TWorkbookSheet> ReadPackage(const String& FileName, TCellTexts Texts
     for (const auto& [name, part] : workbook.Sheets) {
         TWorkbookSheet sheet;
         sheet.Name = name;
-        QXmlStreamReader xml(package.Read(part));
+        TXmlScanner xml(package.Read(part));
         size_t row = 0;
         size_t nextColumn = 0;
         bool rowSeen = false;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement())
+        for (TXmlScanner::TToken token; (token = xml.Next()) != TXmlScanner::Done;) {
+            if (token != TXmlScanner::Start)
                 continue;
-            if (xml.name() == u"row") {
+            if (xml.Name() == "row") {
                 bool ok = false;
-                const qulonglong r = xml.attributes().value(QStringLiteral("r")).toULongLong(&ok);
+                const qulonglong r = xml.Attribute("r").toULongLong(&ok);
                 row = ok && r > 0 ? size_t(r - 1) : (rowSeen ? row + 1 : 0);
                 if (row >= 1048576)
                     FailRead(FileName,
                              QStringLiteral("sheet \"%1\" has a row out of range").arg(name));
                 rowSeen = true;
                 nextColumn = 0;
-            } else if (xml.name() == u"c") {
-                const QXmlStreamAttributes a = xml.attributes();
+            } else if (xml.Name() == "c") {
                 size_t r = row, column = nextColumn;
-                const QStringView reference = a.value(QStringLiteral("r"));
+                const QByteArrayView reference = xml.Attribute("r");
                 if (!reference.isEmpty() && !CellPosition(reference, r, column))
                     FailRead(FileName,
                              QStringLiteral("sheet \"%1\" has the bad cell reference \"%2\"")
-                                 .arg(name, reference.toString()));
+                                 .arg(name, QString::fromUtf8(reference)));
                 nextColumn = column + 1;
-                const String type = a.value(QStringLiteral("t")).toString();
-                const qsizetype style = a.value(QStringLiteral("s")).toLongLong();
+                const QByteArray type = xml.Attribute("t").toByteArray();
+                const qsizetype style = xml.Attribute("s").toLongLong();
                 String value;
                 bool hasValue = false;
-                while (!xml.atEnd()) {
-                    xml.readNext();
-                    if (xml.isEndElement() && xml.name() == u"c")
+                for (;;) {
+                    const TXmlScanner::TToken child = xml.Next();
+                    if (child == TXmlScanner::End || child == TXmlScanner::Done)
                         break;
-                    if (!xml.isStartElement())
+                    if (child != TXmlScanner::Start)
                         continue;
-                    if (xml.name() == u"v") {
-                        value = xml.readElementText();
+                    if (xml.Name() == "v") {
+                        value = xml.ElementText();
                         hasValue = true;
-                    } else if (xml.name() == u"is") {
+                    } else if (xml.Name() == "is") {
                         value = RunText(xml);
                         hasValue = true;
                     } else
-                        xml.skipCurrentElement();
+                        xml.SkipElement();
                 }
                 if (!hasValue)
                     continue;
-                String text = value;
-                if (type == u"s") {
+                String text;
+                if (type == "s") {
                     bool ok = false;
                     const qulonglong index = value.toULongLong(&ok);
                     if (!ok || index >= shared.size())
@@ -339,29 +371,14 @@ std::vector<TWorkbookSheet> ReadPackage(const String& FileName, TCellTexts Texts
                             FileName,
                             QStringLiteral("sheet \"%1\" names a missing shared text").arg(name));
                     text = shared[size_t(index)];
-                } else if (type == u"str")
-                    text = UnescapeXString(value);
-                else if (type == u"b")
-                    text = value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-                else if (type == u"e")
-                    text = locale ? String() : value;
-                else if (type == u"d")
-                    text = locale ? IsoMomentText(value) : value;
-                else if (type.isEmpty() || type == u"n") {
-                    bool ok = false;
-                    const double number = value.toDouble(&ok);
-                    const bool date = style >= 0 && size_t(style) < dateStyles.size() &&
-                                      dateStyles[size_t(style)];
-                    if (ok && !locale)
-                        text = NumberText(number);
-                    else if (ok)
-                        text = date ? MomentText(SerialMoment(number, workbook.Date1904))
-                                    : FloatToStr(number);
-                }
+                } else if (type == "inlineStr")
+                    text = value;
+                else
+                    text = CellText(type, value, style, locale, dateStyles, workbook.Date1904);
                 SetCell(sheet.Cells, r, column, text);
             }
         }
-        CheckXml(xml, FileName, part);
+        CheckScan(xml, FileName, part);
         Trim(sheet.Cells);
         sheets.push_back(std::move(sheet));
     }

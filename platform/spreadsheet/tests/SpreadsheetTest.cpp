@@ -2,6 +2,8 @@
 // Python's xlwt (Debian's python3-xlwt, run by the system's Python).
 
 #include "platform/spreadsheet/Spreadsheet.h"
+#include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
+#include "tests/testmain/TestSupport.h"
 
 #include <QFile>
 #include <QProcess>
@@ -132,6 +134,84 @@ TEST(Spreadsheet, DamagedFilesNameThemselves)
         }
     }
     EXPECT_THROW(ReadWorkbookSheets(dir.filePath("missing.xlsx")), EExcelError);
+}
+
+} // namespace
+
+namespace {
+
+// A package of one sheet whose part is given as written, as other programs write them: with a
+// namespace prefix, unnumbered rows and cells, entities, a character section and rich text.
+void WritePackage(const QString& File, const QByteArray& SheetXml)
+{
+    mrltest::RunPython(QStringLiteral(R"(
+import sys, zipfile
+main = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'
+rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('[Content_Types].xml', '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>')
+    z.writestr('_rels/.rels', '<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+    z.writestr('xl/workbook.xml', '<?xml version="1.0"?><workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="Prefixed" sheetId="1" r:id="rId1"/></sheets></workbook>' % (main, rel))
+    z.writestr('xl/_rels/workbook.xml.rels', '<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>')
+    z.writestr('xl/worksheets/sheet1.xml', sys.argv[2])
+)"),
+                       {File, QString::fromUtf8(SheetXml)});
+}
+
+const QByteArray PrefixedSheet =
+    R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- written by another program -->
+<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
+<x:dimension ref="A1:B3"/><x:sheetData>
+<x:row><x:c t="inlineStr"><x:is><x:t>a &amp; &lt;b&gt; &#x41;&#66;</x:t></x:is></x:c><x:c t='str'><x:f>1</x:f><x:v><![CDATA[<cdata>]]></x:v></x:c></x:row>
+<x:row r="3"><x:c r="B3" t="inlineStr"><x:is><x:r><x:t>rich </x:t></x:r><x:r><x:t>text</x:t></x:r><x:rPh sb="0" eb="1"><x:t>hint</x:t></x:rPh></x:is></x:c><x:c/></x:row>
+</x:sheetData></x:worksheet>)";
+
+TEST(Spreadsheet, SheetsOfOtherWritersReadAndUpdate)
+{
+    mrltest::TempDir dir;
+    const QString file = dir.File("prefixed.xlsx");
+    WritePackage(file, PrefixedSheet);
+    const TGrid read = {{"a & <b> AB", "<cdata>"}, {}, {"", "rich text"}};
+    EXPECT_EQ(ReadWorkbookSheets(file).at(0).Cells, read);
+
+    // The first row gets its number, the new second row goes between the first and the third.
+    ReplaceWorkbookSheet(file, 0, {{"N1"}, {"N2"}});
+    const TGrid updated = {{"N1", "<cdata>"}, {"N2"}, {"", "rich text"}};
+    EXPECT_EQ(ReadWorkbookSheets(file).at(0).Cells, updated);
+    // openpyxl shows the formula, not its value, and counts the empty cell after B3.
+    EXPECT_EQ(mrltest::OpenpyxlValues(mrltest::ReadWithOpenpyxl(file).Sheets.at(0)),
+              (std::vector<std::vector<QString>>{
+                  {"N1", "=1", ""}, {"N2", "", ""}, {"", "rich text", ""}}));
+}
+
+TEST(Spreadsheet, DamagedSheetsNameTheFile)
+{
+    const struct {
+        const char* Name;
+        QByteArray Xml;
+    } cases[] = {
+        {"crossed tags", "<worksheet><sheetData><row></sheetData></row></worksheet>"},
+        {"open at the end", "<worksheet><sheetData><row>"},
+        {"unknown entity", "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>&nbsp;</t></is>"
+                           "</c></row></sheetData></worksheet>"},
+        {"document type", "<!DOCTYPE x [<!ENTITY a 'b'>]><worksheet/>"},
+        {"unquoted value", "<worksheet><sheetData><row r=1/></sheetData></worksheet>"},
+        {"bad reference", "<worksheet><sheetData><row><c r=\"1A\"><v>1</v></c></row>"
+                          "</sheetData></worksheet>"},
+    };
+    mrltest::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = dir.File("damaged.xlsx");
+        WritePackage(file, c.Xml);
+        try {
+            ReadWorkbookSheets(file);
+            ADD_FAILURE() << "read";
+        } catch (const EExcelError& e) {
+            EXPECT_TRUE(e.Message().contains(file)) << e.Message().toStdString();
+        }
+    }
 }
 
 } // namespace
