@@ -1,0 +1,8 @@
+#include "connectivity/RegisterConnectivity.h"
+
+void RegisterConnectivity() {}
+
+THookList ConnectivityHooks()
+{
+    return {};
+}
