@@ -1,5 +1,6 @@
 #include "startup/RegisterAll.h"
 
+#include "connectivity/RegisterConnectivity.h"
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
 #include "docwindow/RegisterDocWindow.h"
@@ -25,6 +26,7 @@ void RegisterAll()
     RegisterSymbols();
     RegisterDocument();
     RegisterCadFile();
+    RegisterConnectivity();
     RegisterUikitCore();
     RegisterDocWindow();
     RegisterEditing();
@@ -41,6 +43,8 @@ THookList AllHooks()
                                 &MainWindowHooks, &DocumentHooks, &CadFileHooks, &DocWindowHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
+    for (const THookInfo& Hook : ConnectivityHooks())
+        All.push_back(Hook);
     return All;
 }
 
