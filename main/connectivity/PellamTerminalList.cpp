@@ -15,6 +15,8 @@
 #include "symbols/SymbolList.h"
 #include "symbols/SymbolListComponents.h"
 
+#include <QHash>
+
 #include <map>
 #include <optional>
 #include <set>
@@ -77,6 +79,14 @@ String LinkSignalName(const TNetLink& ALink)
         if (const String name = SignalNameOf(*p); !name.isEmpty())
             return name;
     return String();
+}
+
+// The name two terminals of one terminal share (compared without regard to case).
+String NameKey(const TGdrSymbol* ASymbol)
+{
+    return ASymbol && ASymbol->HasSymbolTexts()
+               ? ASymbol->SymbolTexts()->StringFullNameSubNameBasicFormat().toUpper()
+               : String();
 }
 
 int CompareSymbols(const TGdrSymbol* A, const TGdrSymbol* B)
@@ -315,13 +325,23 @@ public:
         CollectLinks();
         if (AOnlyOncePerSignal)
             KeepOneLinkPerSignal();
+        // Terminals of one terminal carry one name, so a group is looked for among those of the
+        // terminal's name only: the same groups as a search of all of them, without its square.
         TCompLinkList groups;
+        QHash<String, std::vector<TCompLink*>> groupsOfName;
         for (int i = 0; i < FTerminals.Count(); ++i) {
             TSymLink* terminal = FTerminals.Items(i);
-            TCompLink* group = groups.FindEqualTermBySymbol(terminal->SymbolRef);
+            std::vector<TCompLink*>& named = groupsOfName[NameKey(terminal->SymbolRef)];
+            TCompLink* group = nullptr;
+            for (TCompLink* candidate : named)
+                if (candidate->SymbolLinks.Items(0)->SymbolRef->IsSameTerm(terminal->SymbolRef)) {
+                    group = candidate;
+                    break;
+                }
             if (!group) {
                 groups.Add(std::make_unique<TCompLink>());
                 group = groups.Items(groups.Count() - 1);
+                named.push_back(group);
             }
             group->SymbolLinks.Add(terminal);
         }

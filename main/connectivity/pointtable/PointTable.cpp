@@ -1,6 +1,7 @@
 #include "connectivity/pointtable/PointTable.h"
 
 #include "connectivity/pointtable/Checked.h"
+#include "connectivity/pointtable/Tracer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,8 +139,7 @@ TPoly* TPolylineMap::Insert(THandle AHandle, void* AKvnLine)
     for (Integer probes = 0; probes < HashTableSize(); ++probes) {
         TSlot& slot = FSlots[size_t(at)];
         if (!slot.Poly) {
-            FPolys.push_back(std::make_unique<TPoly>());
-            TPoly* poly = FPolys.back().get();
+            TPoly* poly = &FPolys.emplace_back();
             poly->Handle = AHandle;
             poly->KvnEntity = AKvnLine;
             slot.Poly = poly;
@@ -225,7 +225,7 @@ TLinklistIndices TPolylineMap::GetLinkIndices(THandle AHandle) const
 
 TPointTable::TPointTable(const TSymbols& AllSymbols, const TPolylines& AllPolylines,
                          Integer MaxPoints, TLinklistOptions Options)
-    : FOptions(Options), FSlots(size_t(TableSizeFor(MaxPoints))),
+    : FOptions(Options), FHash(size_t(TableSizeFor(MaxPoints)), -1),
       FStep(ProbeStepFor(HashTableSize())), FMaxPoints(std::max<Integer>(0, MaxPoints)),
       FPolylineMap(std::make_unique<TPolylineMap>(Integer(AllPolylines.size()))),
       FSignals(std::make_unique<TSignals>())
@@ -237,6 +237,7 @@ TPointTable::TPointTable(const TSymbols& AllSymbols, const TPolylines& AllPolyli
         pins += symbol.SmType == SignalType ? std::min<size_t>(1, symbol.PinCoords.size())
                                             : symbol.PinCoords.size();
     FPins.reserve(pins);
+    FSlots.reserve(size_t(std::min<Integer>(FMaxPoints, HashTableSize())));
     for (const TSymbol& symbol : AllSymbols)
         AddSymbolPoints(symbol);
     for (const TPolyline& polyline : AllPolylines)
@@ -249,8 +250,6 @@ TPointTable::TPointTable(const TSymbols& AllSymbols, const TPolylines& AllPolyli
     ClassifyJunctions();
 }
 
-TPointTable::~TPointTable() = default;
-
 String TPointTable::GetVersion()
 {
     return QStringLiteral("4.6.0");
@@ -258,23 +257,25 @@ String TPointTable::GetVersion()
 
 Integer TPointTable::InsertPoint(const TPoint5D& APoint)
 {
-    const auto size = std::uint32_t(FSlots.size());
+    const auto size = std::uint32_t(FHash.size());
     auto at = Integer(HashOf(APoint, size));
     for (std::uint32_t probes = 0; probes < size; ++probes) {
-        TSlot& slot = FSlots[size_t(at)];
-        if (!(slot.Flags & sf_Occupied)) {
+        Integer& cell = FHash[size_t(at)];
+        if (cell < 0) {
             // The table was sized for MaxPoints points; more would overrun what callers promised.
             if (FCount >= FMaxPoints)
                 break;
+            cell = FCount;
+            TSlot& slot = FSlots.emplace_back();
             slot.Coords = APoint;
             slot.Flags = sf_Occupied;
             slot.Next = FFirstItem;
-            FFirstItem = at;
+            FFirstItem = cell;
             ++FCount;
-            return at;
+            return cell;
         }
-        if (slot.Coords == APoint)
-            return at;
+        if (FSlots[size_t(cell)].Coords == APoint)
+            return cell;
         at = Integer((std::uint64_t(at) + std::uint64_t(FStep)) % size);
         ++FCollisions;
     }

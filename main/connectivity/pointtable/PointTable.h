@@ -13,6 +13,7 @@
 #include "platform/rtl/Types.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -154,6 +155,11 @@ public:
     Cardinal Flags = 0;
     TLinklistIndices Links;
     void* KvnLine() const { return KvnEntity; }
+
+private:
+    friend class TPointTable;
+    // The net traversal that listed the polyline last.
+    Integer FListedIn = 0;
 };
 
 using TLinkElements = std::vector<TLinkElement*>;
@@ -256,7 +262,8 @@ private:
         Integer Next = -1;
     };
     std::vector<TSlot> FSlots;
-    std::vector<std::unique_ptr<TPoly>> FPolys;
+    // A deque keeps the polylines where they are as it grows.
+    std::deque<TPoly> FPolys;
     Integer FStep = 1;
     Integer FCount = 0;
     Int64 FCollisions = 0;
@@ -337,7 +344,7 @@ public:
 
     Integer FirstItem() const { return FFirstItem; }
     Integer Count() const { return FCount; }
-    Integer HashTableSize() const { return Integer(FSlots.size()); }
+    Integer HashTableSize() const { return Integer(FHash.size()); }
     Int64 Collisions() const { return FCollisions; }
     Integer SignalCount() const { return FSignalCount; }
     Integer BranchCount() const { return FBranchCount; }
@@ -396,7 +403,11 @@ private:
     bool HasLinkEndPin(const TSlot& S) const { return FirstLinkEndPin(S) != nullptr; }
 
     // The diagram number of a slot in the net being linked, 0 when none.
-    Integer DiagramOf(Integer ASlot) const;
+    Integer DiagramOf(Integer ASlot) const
+    {
+        const TSlot& slot = FSlots[size_t(ASlot)];
+        return slot.DiagStamp == FDiagStamp ? slot.DiagNo : 0;
+    }
     void NumberDiagrams(TNaiveNet& ANet);
     void SelectLinks(TNaiveNet& ANet);
     void AddSamePointLinks(TNaiveNet& ANet);
@@ -404,6 +415,9 @@ private:
     void FillLinkDetails(TNaiveNet& ANet);
 
     TLinklistOptions FOptions;
+    // The open-addressed table holds the number of each point's slot; the slots themselves lie
+    // in insertion order, so a slot index is a point's number and the chain runs downwards.
+    std::vector<Integer> FHash;
     std::vector<TSlot> FSlots;
     Integer FStep = 1;
     Integer FMaxPoints = 0;
@@ -425,6 +439,20 @@ private:
     std::vector<TPin*> FSlotPins;
     std::vector<THashTableEdge> FEdges;
     std::vector<TPendingEdge> FPendingEdges;
+    // Work space of the link computation, kept from net to net.
+    std::unique_ptr<TTracer> FTracer;
+    std::vector<Integer> FDiagramStack;
+    // Link selection: the slots of one label as a list through FGroupNext.
+    struct TLabelGroup {
+        Integer Label;
+        Integer Head;
+        Integer Tail;
+        Integer Size;
+    };
+    std::vector<TLabelGroup> FGroups;
+    std::vector<Integer> FGroupOfSlot;
+    std::vector<Integer> FGroupNext;
+    std::vector<Integer> FGroupOfLabel;
 };
 
 // Walks the insertion chain, most recently inserted point first.

@@ -1,12 +1,12 @@
 #include "connectivity/pointtable/Checked.h"
 #include "connectivity/pointtable/PointTable.h"
+#include "connectivity/pointtable/Tracer.h"
 
 #include <QHash>
 #include <algorithm>
 #include <iterator>
 
 #include <unordered_map>
-#include <unordered_set>
 
 namespace VirIdov {
 
@@ -15,7 +15,6 @@ namespace {
 // Points on another page than every pin: nets without pins sort last.
 constexpr TPoint5D NoPinPoint{0, 0, 0, 0, 2147483647};
 
-constexpr Int64 LineJunctionDetour = 10000000;
 constexpr Int64 MetaedgeLength = 100000000;
 
 void Increment(Integer& ACounter, const char* AWhat)
@@ -137,13 +136,13 @@ void TPointTable::ComputeNetlist(TNaiveNetlist& ANetlist)
         Integer Pending;
     };
     std::vector<TFrame> stack;
-    std::unordered_set<THandle> listed;
+    Integer traversal = 0;
     for (Integer start = FFirstItem; start >= 0; start = FSlots[size_t(start)].Next) {
         if (FSlots[size_t(start)].Flags & sf_Visited)
             continue;
         TNaiveNet& net = ANetlist.emplace_back();
         net.Coords0 = FSlots[size_t(start)].Coords;
-        listed.clear();
+        traversal = CheckedAdd(traversal, 1, "net count");
         const auto visit = [&](Integer S) {
             TSlot& slot = FSlots[size_t(S)];
             slot.Flags |= sf_Visited;
@@ -157,10 +156,15 @@ void TPointTable::ComputeNetlist(TNaiveNetlist& ANetlist)
             }
             stack.push_back({S, slot.EdgeBegin, -1});
         };
+        // Polyline edges carry their TPoly; a handle is listed once per net.
         const auto listPolyline = [&](const THashTableEdge& E) {
-            if (listPolylines && E.Element && !(E.Flags & (ef_Branch | ef_Signal | ef_Metaedge)) &&
-                listed.insert(E.Element->Handle).second)
-                net.Handles.push_back(E.Element->Handle);
+            if (!listPolylines || !E.Element || (E.Flags & (ef_Branch | ef_Signal | ef_Metaedge)))
+                return;
+            auto* poly = static_cast<TPoly*>(E.Element);
+            if (poly->FListedIn != traversal) {
+                poly->FListedIn = traversal;
+                net.Handles.push_back(poly->Handle);
+            }
         };
         visit(start);
         while (!stack.empty()) {
@@ -190,12 +194,20 @@ void TPointTable::ComputeNetlist(TNaiveNetlist& ANetlist)
         std::stable_sort(net.NetPins.begin(), net.NetPins.end(), [&](const TPin* A, const TPin* B) {
             return PointGreater(pointOf(B), pointOf(A));
         });
-    const auto firstPoint = [&](const TNaiveNet& N) {
-        return N.NetPins.empty() ? NoPinPoint : pointOf(N.NetPins.front());
-    };
-    std::stable_sort(ANetlist.begin(), ANetlist.end(), [&](const TNaiveNet& A, const TNaiveNet& B) {
-        return PointGreater(firstPoint(B), firstPoint(A));
-    });
+    // The nets are sorted through their first points and moved once.
+    std::vector<TPoint5D> first(ANetlist.size());
+    for (size_t i = 0; i < ANetlist.size(); ++i)
+        first[i] = ANetlist[i].NetPins.empty() ? NoPinPoint : pointOf(ANetlist[i].NetPins.front());
+    std::vector<size_t> order(ANetlist.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t A, size_t B) { return PointGreater(first[B], first[A]); });
+    TNaiveNetlist sorted;
+    sorted.reserve(ANetlist.size());
+    for (const size_t i : order)
+        sorted.push_back(std::move(ANetlist[i]));
+    ANetlist.swap(sorted);
 }
 
 void TPointTable::ComputeLinklist(TNaiveNetlist& ANetlist)
@@ -213,176 +225,14 @@ void TPointTable::ComputeLinklist(TNaiveNetlist& ANetlist)
 // ---------------------------------------------------------------------------------------------
 // Links
 
-// The link traces of one net, depth first with an explicit stack that keeps the recursion's
-// order: the path is one array cut back to a frame's length when the trace returns to it.
-class TPointTable::TTracer {
-public:
-    TTracer(TPointTable& ATable, TNaiveNet& ANet) : T(ATable), Net(ANet) {}
-
-    void Trace(TPin* AStart)
-    {
-        Mark = T.NextMark();
-        Start = AStart;
-        StartSlot = AStart->HashIndex;
-        Path.clear();
-        Stack.clear();
-        Enter(StartSlot, 0, 0, String(), 0);
-        const bool parallel = T.FOptions.Contains(loListParallelLinks);
-        const bool halfLinks = T.FOptions.Contains(loListHalfLinks);
-        while (!Stack.empty()) {
-            TFrame& frame = Stack.back();
-            Path.resize(frame.PathLength);
-            const TSlot& here = T.FSlots[size_t(frame.S)];
-            if (frame.Edge == here.EdgeEnd) {
-                if (halfLinks && T.IsOpenEnd(frame.S))
-                    AddHalfLink(frame.Length, frame.G, frame.W);
-                Stack.pop_back();
-                continue;
-            }
-            const THashTableEdge& edge = T.FEdges[size_t(frame.Edge++)];
-            const TSlot& target = T.FSlots[size_t(edge.Target)];
-            const Cardinal E = edge.Flags;
-            if (target.Mark == Mark) {
-                if (!parallel || (frame.G & lf_LineJunction) || (E & (ef_Branch | ef_Signal)) ||
-                    edge.Target == StartSlot)
-                    continue;
-                if (TPin* end = T.FirstLinkEndPin(target)) {
-                    Append(edge.Element);
-                    AddLink(end, CheckedAdd(frame.Length, Int64(edge.WLength), "link length"),
-                            frame.G | lf_Parallel, frame.W);
-                }
-                continue;
-            }
-            if ((frame.F & E & ef_Branch) && (frame.F >> 16) == (E >> 16))
-                continue;
-            const Integer fromDiagram = T.DiagramOf(frame.S);
-            if ((E & ef_Signal) && T.DiagramOf(edge.Target) == fromDiagram)
-                continue;
-            if ((frame.G & E & ef_Signal) && T.FDiagramFlags[size_t(fromDiagram)] == 0x1 &&
-                !(frame.G & ef_Branch))
-                continue;
-            Int64 length = CheckedAdd(frame.Length, Int64(edge.WLength), "link length");
-            if (here.Flags & sf_LineJunction)
-                length = CheckedAdd(length, LineJunctionDetour, "link length");
-            const Cardinal G = frame.G | E | (here.Flags & sf_LineJunction);
-            const String W = frame.W;
-            Append(edge.Element);
-            Enter(edge.Target, E, length, W, G); // frame is not used past here: Enter may move it
-        }
-    }
-
-private:
-    struct TFrame {
-        Integer S;
-        size_t PathLength;
-        Cardinal F;
-        Int64 Length;
-        String W;
-        Cardinal G;
-        Integer Edge;
-    };
-
-    // Arrives at S; pushes a frame unless the trace ends there.
-    void Enter(Integer S, Cardinal F, Int64 ALength, const String& W, Cardinal G)
-    {
-        TSlot& slot = T.FSlots[size_t(S)];
-        slot.Mark = Mark;
-        if (S != StartSlot)
-            if (TPin* end = T.FirstLinkEndPin(slot)) {
-                AddLink(end, ALength, G, W);
-                return;
-            }
-        String wireNumber = W;
-        const size_t before = Path.size();
-        const bool ignoreWireNumbers = T.FOptions.Contains(loIgnoreWireNumbers);
-        for (auto* p = T.PinsBegin(slot); p != T.PinsEnd(slot); ++p) {
-            TPin* pin = *p;
-            Path.push_back(pin);
-            if (pin->SymbolType == WireNumberType) {
-                wireNumber = pin->PinOrSymbolName;
-                // Two differently named wire numbers on one way: no link along it.
-                if (!W.isEmpty() && !ignoreWireNumbers &&
-                    W.compare(pin->PinOrSymbolName, Qt::CaseInsensitive) != 0) {
-                    Path.resize(before);
-                    return;
-                }
-            } else if (pin->SymbolType == CableType) {
-                G |= lf_Cable;
-            }
-        }
-        Stack.push_back({S, Path.size(), F, ALength, wireNumber, G, slot.EdgeBegin});
-    }
-
-    void Append(TLinkElement* X)
-    {
-        if (X && (Path.empty() || Path.back() != X))
-            Path.push_back(X);
-    }
-
-    Int64 LinkLength(const TPin* AEnd, Int64 ALength) const
-    {
-        return T.FOptions.Contains(loPinToPinDistance)
-                   ? PointDistance(T.GetPinCoords(Start), T.GetPinCoords(AEnd))
-                   : ALength;
-    }
-
-    void AddLink(TPin* AEnd, Int64 ALength, Cardinal AFlags, const String& W)
-    {
-        // Each link between two points is stored once, from the lower point.
-        if (PointGreater(T.GetPinCoords(Start), T.GetPinCoords(AEnd)))
-            return;
-        Increment(T.FPrimaryLinkCount, "primary link count");
-        TLink& link = Net.Links.emplace_back();
-        link.RawLink = Path;
-        const TSlot& end = T.FSlots[size_t(AEnd->HashIndex)];
-        link.RawLink.insert(link.RawLink.end(), T.PinsBegin(end), T.PinsEnd(end));
-        link.WireNumber = W;
-        link.Flags = AFlags;
-        link.Pin0 = Start;
-        link.Pin1 = AEnd;
-        link.Length = LinkLength(AEnd, ALength);
-    }
-
-    // An open end behind a cable pin: a link from the start to the last cable pin passed.
-    void AddHalfLink(Int64 ALength, Cardinal G, const String& W)
-    {
-        const auto cable = std::find_if(Path.rbegin(), Path.rend(), [](const TLinkElement* E) {
-            return E->IsPin() && static_cast<const TPin*>(E)->SymbolType == CableType;
-        });
-        if (cable == Path.rend())
-            return;
-        auto* end = static_cast<TPin*>(*cable);
-        TLink& link = Net.Links.emplace_back();
-        link.RawLink = Path;
-        link.WireNumber = W;
-        link.Flags = G | lf_HalfLink;
-        link.Pin0 = Start;
-        link.Pin1 = end;
-        link.Length = LinkLength(end, ALength);
-        Increment(T.FPrimaryLinkCount, "primary link count");
-    }
-
-    TPointTable& T;
-    TNaiveNet& Net;
-    Integer Mark = 0;
-    TPin* Start = nullptr;
-    Integer StartSlot = -1;
-    TLinkElements Path;
-    std::vector<TFrame> Stack;
-};
-
-Integer TPointTable::DiagramOf(Integer ASlot) const
-{
-    const TSlot& slot = FSlots[size_t(ASlot)];
-    return slot.DiagStamp == FDiagStamp ? slot.DiagNo : 0;
-}
+TPointTable::~TPointTable() = default;
 
 void TPointTable::NumberDiagrams(TNaiveNet& ANet)
 {
     Increment(FDiagStamp, "diagram numbering");
     const size_t n = ANet.NetPins.size();
     FDiagramFlags.assign(n + 1, 0);
-    std::vector<Integer> stack;
+    std::vector<Integer>& stack = FDiagramStack;
     for (size_t k = 0; k < n; ++k) {
         const Integer first = ANet.NetPins[k]->HashIndex;
         if (DiagramOf(first) != 0)
@@ -424,10 +274,11 @@ void TPointTable::ComputeNetLinks(TNaiveNet& ANet, Integer ANetIndex)
         pin->WireCount = 0;
     }
     NumberDiagrams(ANet);
-    TTracer tracer(*this, ANet);
+    if (!FTracer)
+        FTracer = std::make_unique<TTracer>(*this);
     for (TPin* pin : ANet.NetPins)
         if (pin->Flags & pf_Represents)
-            tracer.Trace(pin);
+            FTracer->Trace(ANet, pin);
     const auto pointOf = [this](const TPin* P) -> const TPoint5D& {
         return FSlots[size_t(P->HashIndex)].Coords;
     };
@@ -463,29 +314,52 @@ void TPointTable::ComputeNetLinks(TNaiveNet& ANet, Integer ANetIndex)
 
 void TPointTable::SelectLinks(TNaiveNet& ANet)
 {
-    // Labels of the slots of link-end pins as groups that keep their label value, so a merge
-    // moves the smaller group; a slot in no group keeps its trace mark as its label.
-    struct TGroup {
-        Integer Label;
-        std::vector<Integer> Slots;
-    };
-    std::vector<TGroup> groups;
-    std::unordered_map<Integer, int> groupOfLabel;
-    std::unordered_map<Integer, int> groupOfSlot;
+    // Each pin that stands for its point labels its slot; a group holds the slots of one label.
+    // A merge moves the smaller group into the larger one and gives it the surviving label, so
+    // the labels compare as if every slot had been relabelled. This net's labels are consecutive
+    // marks, found through FGroupOfLabel; a label taken over from a slot in no group (the trace
+    // mark of a cable pin that a half link ends at) is kept in a map.
+    if (FGroupOfSlot.size() != FSlots.size()) {
+        FGroupOfSlot.assign(FSlots.size(), -1);
+        FGroupNext.assign(FSlots.size(), -1);
+    }
+    FGroups.clear();
+    const Integer firstLabel = CheckedAdd(FMarkCounter, 1, "trace mark counter");
     for (const TPin* pin : ANet.NetPins) {
         if (!(pin->Flags & pf_Represents))
             continue;
-        const Integer label = NextMark();
-        FSlots[size_t(pin->HashIndex)].Mark = label;
-        groupOfLabel[label] = int(groups.size());
-        groupOfSlot[pin->HashIndex] = int(groups.size());
-        groups.push_back({label, {pin->HashIndex}});
+        const Integer slot = pin->HashIndex;
+        FSlots[size_t(slot)].Mark = NextMark();
+        FGroupOfSlot[size_t(slot)] = Integer(FGroups.size());
+        FGroupNext[size_t(slot)] = -1;
+        FGroups.push_back({FMarkCounter, slot, slot, 1});
         Increment(ANet.TermPins, "terminal pin count");
     }
+    const Integer labels = Integer(FGroups.size());
+    FGroupOfLabel.resize(size_t(labels));
+    for (Integer g = 0; g < labels; ++g)
+        FGroupOfLabel[size_t(g)] = g;
+    std::unordered_map<Integer, Integer> otherLabels;
+    const auto ownLabel = [&](Integer ALabel) {
+        return ALabel >= firstLabel && ALabel - firstLabel < labels;
+    };
+    const auto groupOfLabel = [&](Integer ALabel) -> Integer {
+        if (ownLabel(ALabel))
+            return FGroupOfLabel[size_t(ALabel - firstLabel)];
+        const auto at = otherLabels.find(ALabel);
+        return at == otherLabels.end() ? -1 : at->second;
+    };
+    const auto setGroupOfLabel = [&](Integer ALabel, Integer AGroup) {
+        if (ownLabel(ALabel))
+            FGroupOfLabel[size_t(ALabel - firstLabel)] = AGroup;
+        else if (AGroup < 0)
+            otherLabels.erase(ALabel);
+        else
+            otherLabels[ALabel] = AGroup;
+    };
     const auto labelOf = [&](Integer ASlot) {
-        const auto at = groupOfSlot.find(ASlot);
-        return at != groupOfSlot.end() ? groups[size_t(at->second)].Label
-                                       : FSlots[size_t(ASlot)].Mark;
+        const Integer group = FGroupOfSlot[size_t(ASlot)];
+        return group >= 0 ? FGroups[size_t(group)].Label : FSlots[size_t(ASlot)].Mark;
     };
     ANet.Comps = ANet.TermPins;
     Integer kept = 0;
@@ -501,31 +375,39 @@ void TPointTable::SelectLinks(TNaiveNet& ANet)
         if (label0 == label1)
             continue;
         // Every slot labelled like Pin0 takes Pin1's label.
-        const int from = groupOfLabel.at(label0);
-        const auto into = groupOfLabel.find(label1);
-        groupOfLabel.erase(label0);
-        if (into == groupOfLabel.end()) {
-            groups[size_t(from)].Label = label1;
-            groupOfLabel[label1] = from;
+        const Integer from = groupOfLabel(label0);
+        const Integer into = groupOfLabel(label1);
+        setGroupOfLabel(label0, -1);
+        if (into < 0) {
+            FGroups[size_t(from)].Label = label1;
+            setGroupOfLabel(label1, from);
         } else {
-            int small = from;
-            int large = into->second;
-            if (groups[size_t(small)].Slots.size() > groups[size_t(large)].Slots.size())
+            Integer small = from;
+            Integer large = into;
+            if (FGroups[size_t(small)].Size > FGroups[size_t(large)].Size)
                 std::swap(small, large);
-            for (const Integer slot : groups[size_t(small)].Slots)
-                groupOfSlot[slot] = large;
-            auto& target = groups[size_t(large)].Slots;
-            target.insert(target.end(), groups[size_t(small)].Slots.begin(),
-                          groups[size_t(small)].Slots.end());
-            groups[size_t(small)].Slots.clear();
-            groups[size_t(large)].Label = label1;
-            groupOfLabel[label1] = large;
+            TLabelGroup& a = FGroups[size_t(small)];
+            TLabelGroup& b = FGroups[size_t(large)];
+            for (Integer slot = a.Head; slot >= 0; slot = FGroupNext[size_t(slot)])
+                FGroupOfSlot[size_t(slot)] = large;
+            FGroupNext[size_t(b.Tail)] = a.Head;
+            b.Tail = a.Tail;
+            b.Size += a.Size;
+            a.Size = 0;
+            a.Head = a.Tail = -1;
+            b.Label = label1;
+            setGroupOfLabel(label1, large);
         }
         ANet.Comps -= 1;
     }
-    for (const TGroup& group : groups)
-        for (const Integer slot : group.Slots)
+    for (const TLabelGroup& group : FGroups)
+        for (Integer slot = group.Head; slot >= 0;) {
+            const Integer next = FGroupNext[size_t(slot)];
             FSlots[size_t(slot)].Mark = group.Label;
+            FGroupOfSlot[size_t(slot)] = -1;
+            FGroupNext[size_t(slot)] = -1;
+            slot = next;
+        }
     ANet.Links.swap(selected);
     ANet.Cycles = CheckedAdd(ANet.Comps, kept, "cycle count") - ANet.TermPins;
 }
