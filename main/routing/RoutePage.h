@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class TDrawing;
+
 // A text of the page as the router sees it: its string and its rectangle (Top >= Bottom; the
 // all-zero rectangle when the page cannot compute it).
 struct TRouteText {
@@ -126,6 +128,8 @@ public:
     virtual void SetCableQuantity(const TRouterCableSymbol& ASymbol, double AQuantity) = 0;
     // The project changed: closing it asks to save.
     virtual void MarkProjectChanged() = 0;
+    // The project of the page, for its net list (nothing where there is none).
+    virtual const TDrawing* ProjectDrawing() const { return nullptr; }
 };
 
 // The document window that shows the page, as the router output window drives it.

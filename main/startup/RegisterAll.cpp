@@ -1,5 +1,6 @@
 #include "startup/RegisterAll.h"
 
+#include "connectivity/RegisterConnectivity.h"
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
 #include "docwindow/RegisterDocWindow.h"
@@ -27,6 +28,7 @@ void RegisterAll()
     RegisterDocument();
     RegisterLists();
     RegisterCadFile();
+    RegisterConnectivity();
     RegisterUikitCore();
     RegisterDocWindow();
     RegisterEditing();
@@ -43,6 +45,8 @@ THookList AllHooks()
                                 &MainWindowHooks, &DocumentHooks, &CadFileHooks, &DocWindowHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
+    for (const THookInfo& Hook : ConnectivityHooks())
+        All.push_back(Hook);
     return All;
 }
 

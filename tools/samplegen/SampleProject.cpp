@@ -31,9 +31,9 @@ namespace samplegen {
 
 namespace {
 
-// Layers of the sample: what lies on each is named in the project's layer table.
+// Layers of the sample: what lies on each is named in the project's layer table. Pins meet wires
+// only on their own layer, so the circuit's symbols lie with its wires.
 constexpr Byte LayWires = 1;
-constexpr Byte LaySymbols = 2;
 constexpr Byte LayTexts = 3;
 constexpr Byte LayLayout = 4;
 constexpr Byte LayFrames = 5;
@@ -101,7 +101,20 @@ public:
         cable->SetQuantity(12.0);
         return cable;
     }
-    TGdrSymbol* Place(const char* AFile, const QString& AName, TPt APos, Byte ALay = LaySymbols)
+    // A wire along X or Y from AFrom to ATo, in pieces that end at each tap between them: a wire
+    // that meets another one in a T ends there, as drawing a wire onto one splits it.
+    void TappedWire(TPt AFrom, TPt ATo, std::initializer_list<Integer> ATaps)
+    {
+        const bool alongX = AFrom.Y == ATo.Y;
+        TPt from = AFrom;
+        for (const Integer tap : ATaps) {
+            const TPt to = alongX ? TPt{tap, AFrom.Y} : TPt{AFrom.X, tap};
+            Wire({from, to});
+            from = to;
+        }
+        Wire({from, ATo});
+    }
+    TGdrSymbol* Place(const char* AFile, const QString& AName, TPt APos, Byte ALay = LayWires)
     {
         TGdrLibType* type =
             FDrawing.LibTypes()->FindType(QString::fromLatin1(AFile), 0, true, false);
@@ -267,16 +280,32 @@ TMainCircuit DrawMainCircuit(TDrawing& ADrawing, TDocPage& APage)
     const char* const rails[] = {"L1", "L2", "L3", "N", "PE"};
     constexpr Integer railTop = 265000;
     constexpr Integer railStep = 7500;
+    // Motor branch: breaker, contactor, overload relay, terminals, cable, motor; the 24 V DC
+    // supply at g. The rails end at each wire that leaves them.
+    constexpr Integer x = 110000;
+    const Integer poles[] = {x, x + PoleSpacing, x + 2 * PoleSpacing};
+    constexpr Integer g = 260000;
     for (int i = 0; i < 5; ++i) {
         const Integer y = railTop - i * railStep;
-        d.Wire({{40000, y}, {395000, y}});
+        const TPt from{40000, y};
+        const TPt to{395000, y};
+        switch (i) {
+        case 0:
+            d.TappedWire(from, to, {poles[0], g});
+            break;
+        case 3:
+            d.TappedWire(from, to, {g + 5000});
+            break;
+        case 4:
+            d.TappedWire(from, to, {x + 35000});
+            break;
+        default:
+            d.TappedWire(from, to, {poles[i]});
+            break;
+        }
         d.Place("IEC_POT.SYM", QString::fromLatin1(rails[i]), {40000, y});
     }
     auto rail = [&](int AIndex) { return railTop - AIndex * railStep; };
-
-    // Motor branch: breaker, contactor, overload relay, terminals, cable, motor.
-    constexpr Integer x = 110000;
-    const Integer poles[] = {x, x + PoleSpacing, x + 2 * PoleSpacing};
     d.Place("IEC_QM3.SYM", QStringLiteral("-Q1"), {x, 220000});
     result.Contactor = d.Place("IEC_K3.SYM", QStringLiteral("-K1"), {x, 195000});
     result.Overload = d.Place("IEC_F3.SYM", QStringLiteral("-F2"), {x, 170000});
@@ -302,7 +331,6 @@ TMainCircuit DrawMainCircuit(TDrawing& ADrawing, TDocPage& APage)
     d.Cable({x - 5000, 128000}, {x + 40000, 128000});
 
     // The 24 V DC supply of the control circuit.
-    constexpr Integer g = 260000;
     d.Place("IEC_QF1.SYM", QStringLiteral("-F3"), {g, 220000});
     d.Wire({{g, rail(0)}, {g, 220000 + PinReach}});
     d.Place("IEC_G1.SYM", QStringLiteral("-G1"), {g + 2500, 180000});
@@ -324,13 +352,16 @@ void DrawControlCircuit(TDrawing& ADrawing, TDocPage& APage, TDocPage& AMainPage
     TPageDrawer d(ADrawing, APage);
     constexpr Integer top = 255000;
     constexpr Integer bottom = 65000;
-    d.Wire({{40000, top}, {395000, top}});
+    // The current paths at p1, 100000, 140000, p4 and p5 leave the rails.
+    constexpr Integer p1 = 60000;
+    constexpr Integer p4 = 180000;
+    constexpr Integer p5 = 220000;
+    d.TappedWire({40000, top}, {395000, top}, {p1, 100000, 140000, p4});
     d.Place("IEC_POT.SYM", QStringLiteral("+24V"), {40000, top});
-    d.Wire({{40000, bottom}, {395000, bottom}});
+    d.TappedWire({40000, bottom}, {395000, bottom}, {p1, 100000, 140000, p5});
     d.Place("IEC_POT.SYM", QStringLiteral("0V"), {40000, bottom});
 
     // Current path 1: emergency stop, stop, start with the holding contact, overload, coil.
-    constexpr Integer p1 = 60000;
     TGdrSymbol* estop = d.Place("IEC_ESTOP.SYM", QStringLiteral("-S0"), {p1, 235000});
     TGdrSymbol* stop = d.Place("IEC_PB_NC.SYM", QStringLiteral("-S1"), {p1, 212500});
     TGdrSymbol* start = d.Place("IEC_PB_NO.SYM", QStringLiteral("-S2"), {p1, 182500});
@@ -342,9 +373,9 @@ void DrawControlCircuit(TDrawing& ADrawing, TDocPage& APage, TDocPage& AMainPage
     (void)start;
     d.Wire({{p1, top}, {p1, 240000}});
     d.Wire({{p1, 230000}, {p1, 217500}});
-    d.Wire({{p1, 207500}, {p1, 187500}});
+    d.TappedWire({p1, 207500}, {p1, 187500}, {195000});
     d.Wire({{p1, 195000}, {p1 + 20000, 195000}, {p1 + 20000, 187500}});
-    d.Wire({{p1, 177500}, {p1, 162500}});
+    d.TappedWire({p1, 177500}, {p1, 162500}, {170000});
     d.Wire({{p1 + 20000, 177500}, {p1 + 20000, 170000}, {p1, 170000}});
     d.Wire({{p1, 152500}, {p1, 85000}});
     d.Wire({{p1, 75000}, {p1, bottom}});
@@ -372,7 +403,6 @@ void DrawControlCircuit(TDrawing& ADrawing, TDocPage& APage, TDocPage& AMainPage
         d.Wire({{path.X, 75000}, {path.X, bottom}});
         d.Text(QString::fromLatin1(path.Text), {path.X + 4000, 72000}, 20);
     }
-    constexpr Integer p4 = 180000;
     TGdrSymbol* feedback = d.Place("IEC_NO.SYM", QStringLiteral("-K1"), {p4, 182500});
     TPageDrawer::NamePins(feedback, {"43", "44"});
     // The figure lists the make contacts before the break contact.
@@ -381,7 +411,6 @@ void DrawControlCircuit(TDrawing& ADrawing, TDocPage& APage, TDocPage& AMainPage
     d.Place("IEC_PLC_I.SYM", QStringLiteral("-A1"), {p4, 140000});
     d.Wire({{p4, 177500}, {p4, 145000}});
     d.Text(QStringLiteral("Contactor -K1 on"), {p4 + 4000, 132000}, 20);
-    constexpr Integer p5 = 220000;
     TGdrSymbol* output = d.Place("IEC_PLC_Q.SYM", QStringLiteral("-A1"), {p5, 200000});
     TPageDrawer::NamePins(output, {"Q0.0"});
     d.Place("IEC_LAMP.SYM", QStringLiteral("-P3"), {p5, 80000});
@@ -552,7 +581,7 @@ void DrawSampleProject(TDrawing& ADrawing,
     ids.Field =
         d.ReferenceIDs()->AddID(asLocation, QStringLiteral("+FIELD"), QStringLiteral("Field"));
     auto layers = std::make_unique<TStringList>();
-    for (const char* name : {"Layer 0", "Wires", "Symbols", "Texts", "Layout", "Frames"})
+    for (const char* name : {"Layer 0", "Circuit", "Spare", "Texts", "Layout", "Frames"})
         layers->Add(QString::fromLatin1(name));
     (void)d.SetLayNames(std::move(layers));
     // The layers drawn on are active, so none of them shows dimmed; layer 1 takes new objects.

@@ -149,8 +149,9 @@ void CollectPageNetPoints(const TDocPage* APage, const TDrawing& ADrawing, int A
     if (!(AOptions & np_AnyPage) && !NetPage(APage))
         return;
     const bool invisibleToo = AOptions & np_Invisible;
+    // The active layer is shown as well as the visible ones (page drawing's two passes).
     auto shown = [&ADrawing](Byte ALayer) {
-        return LayerIsVisible(ADrawing.LayControl.LaysModes[ALayer]);
+        return LayerModeActive(ADrawing.LayControl.LaysModes[ALayer]);
     };
     const TSymbols* symbols = APage->Symbols();
     for (int i = 0; symbols && i < symbols->Count(); ++i) {

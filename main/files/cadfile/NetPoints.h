@@ -4,6 +4,7 @@
 // their pins and polylines with their points, each point with its layer and page, collected
 // from the drawing model.
 
+#include "connectivity/pointtable/Point5D.h"
 #include "platform/rtl/Types.h"
 
 #include <vector>
@@ -14,14 +15,6 @@ class TGdrLine;
 class TGdrSymbol;
 class TLines;
 class TObject;
-
-struct TPoint5D {
-    Integer X = 0;
-    Integer Y = 0;
-    Integer Z = 0;
-    Integer Layer = 0;
-    Integer Page = 0;
-};
 
 struct TNetSymbolRecord {
     TGdrSymbol* SmHandle = nullptr;

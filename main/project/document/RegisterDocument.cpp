@@ -28,7 +28,7 @@ THookList DocumentHooks()
          [] { return HasSettingsHook(String::fromUtf16(PageReferenceSettingsHookName)); }},
         {"the project database of a project", "projectdb", &HasDatabaseDataFactory},
         {"the report of a failed freeing of a project", "crashreport", &HasDrawingFreeFailureHook},
-        {"the junctions of a page's point table", "nets", &HasPageJunctionsFactory},
+        {"the junctions of a page's point table", "connectivity", &HasPageJunctionsFactory},
         {"the component database's pick list", "dbaccess", &HasDBPickMenuProc},
         {"the component database of the pages' mechanical symbols", "componentdb",
          &HasPageComponentDatabase},

@@ -111,7 +111,10 @@ TEST_F(NetPointsTest, OnePageFollowsItsOptions)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[0].Jumper);
     EXPECT_TRUE(lines[1].Hidden);
-    // Layers the layer control hides give nothing.
+    // The active layer (mode 1) is shown like a visible one; a hidden layer gives nothing.
+    FDrawing->LayControl.LaysModes[1] = 1;
+    CollectPageNetPoints(Page(0), *FDrawing, np_Invisible, points, lines, symbols);
+    EXPECT_EQ(lines.size(), 2u);
     FDrawing->LayControl.LaysModes[1] = 0;
     CollectPageNetPoints(Page(0), *FDrawing, np_Invisible, points, lines, symbols);
     EXPECT_TRUE(lines.empty());

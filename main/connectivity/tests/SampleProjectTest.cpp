@@ -1,0 +1,105 @@
+#include "connectivity/NetPoint.h"
+#include "connectivity/PellamLinkList.h"
+#include "files/cadfile/tests/CadFileTestSupport.h"
+#include "model/tests/ModelTestSupport.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+class SampleProjectTest : public cadtest::ProjectFileTest {
+protected:
+    std::unique_ptr<TDrawing> Sample()
+    {
+        modeltest::StrokeFont();
+        QFile shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
+                      QStringLiteral("/data/Samples/MotorStarter.PRO"));
+        EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
+        FDir.Write(QStringLiteral("MotorStarter.PRO"), shipped.readAll());
+        return LoadProject(QStringLiteral("MotorStarter.PRO"), String());
+    }
+};
+
+QString Point(const TPageNetPoint* APoint)
+{
+    if (!APoint || !APoint->Symbol())
+        return QStringLiteral("?");
+    return APoint->Page()->PageNumber() + u'/' + APoint->StringSymbolFullNameSubName() + u':' +
+           APoint->PinName();
+}
+
+} // namespace
+
+// The sample's wires, link by link as its drawing joins them (page/component:pin, the lower
+// point first) with the name of their net's signal. The rails L2, L3, N and PE, the terminal
+// diagram's wires and the cable part lines join no two components.
+TEST_F(SampleProjectTest, TheLinksOfTheMotorStarter)
+{
+    const QStringList expected = {
+        // Page 2, the main circuit: breaker, contactor, overload relay, terminals, motor.
+        "2/-Q1:1 2/-F3:1 L1",
+        "2/+FIELD-M1:U1 2/-X1.1:2",
+        "2/-X1.1:1 2/-F2:2",
+        "2/-F2:1 2/-K1:2",
+        "2/-K1:1 2/-Q1:2",
+        "2/+FIELD-M1:V1 2/-X1.2:2",
+        "2/-X1.2:1 2/-F2:4",
+        "2/-F2:3 2/-K1:4",
+        "2/-K1:3 2/-Q1:4",
+        "2/+FIELD-M1:PE 2/-X1.PE:2",
+        "2/+FIELD-M1:W1 2/-X1.3:2",
+        "2/-X1.3:1 2/-F2:6",
+        "2/-F2:5 2/-K1:6",
+        "2/-K1:5 2/-Q1:6",
+        // +24 V from the supply on page 2 along the top rail of page 3.
+        "2/-G1:+ 3/-S0:11 +24V",
+        "3/-S0:11 3/-K1:23 +24V",
+        "3/-K1:23 3/-K1:21 +24V",
+        "3/-K1:21 3/-K1:43 +24V",
+        "2/-G1:L 2/-F3:2",
+        // 0 V along the bottom rail.
+        "2/-G1:- 3/-K1:A2 0V",
+        "3/-K1:A2 3/-P1:X2 0V",
+        "3/-P1:X2 3/-P2:X2 0V",
+        "3/-P2:X2 3/-P3:X2 0V",
+        // Current path 1 with the holding contact beside the start button.
+        "3/-K1:A1 3/-F2:96",
+        "3/-F2:95 3/-S2:14",
+        "3/-F2:95 3/-K1:14",
+        "3/-S2:13 3/-S1:12",
+        "3/-S2:13 3/-K1:13",
+        "3/-S1:11 3/-S0:12",
+        // The lamps and the PLC.
+        "3/-P1:X1 3/-K1:24",
+        "3/-P2:X1 3/-K1:22",
+        "3/-A1:I0.0 3/-K1:44",
+        "3/-P3:X1 3/-A1:Q0.0",
+    };
+    auto sample = Sample();
+    TPellamLinkList list(sample.get());
+    list.Update(nullptr);
+    QStringList links;
+    for (int i = 0; i < list.Count(); ++i)
+        links << (Point(list.GetNetData(nd_FromComp, i)) + u' ' +
+                  Point(list.GetNetData(nd_ToComp, i)) + u' ' + list.GetNetName(i))
+                     .trimmed();
+    EXPECT_EQ(links, expected);
+}
+
+// The control circuit drawn whole, its connection dots at the taps of the rails and of current
+// path 1.
+TEST_F(SampleProjectTest, TheControlCircuitWithItsDots)
+{
+    auto sample = Sample();
+    TDocPage* page = sample->Pages()->Page(2);
+    TBitmap picture(1260, 891);
+    TDrawControl dc(&picture.Canvas(), &picture.Canvas());
+    page->ImageDraw(&dc, 1260, 891, true, false, true);
+    modeltest::ExpectGolden(picture.Image(), "sample_control_circuit_dots",
+                            "main/connectivity/tests/golden");
+}
