@@ -1,6 +1,7 @@
 #include "connectivity/DrawingPointTable.h"
 #include "connectivity/NetBuilder.h"
 #include "connectivity/NetPoint.h"
+#include "connectivity/PointTableNetList.h"
 #include "connectivity/PellamLinkList.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
 #include "model/tests/ModelTestSupport.h"
@@ -182,4 +183,51 @@ TEST_F(SampleProjectTest, TheBuilderFindsTheNetsOfThePointTable)
     const std::set<QStringList> fromBuilder = NetSets(built);
     EXPECT_GE(fromBuilder.size(), 20u);
     EXPECT_EQ(fromBuilder, NetSets(computed));
+}
+
+// The net around one symbol, collected from it alone, is the net the whole project gives.
+TEST_F(SampleProjectTest, TheNetAroundEachSymbolIsTheProjectsNet)
+{
+    const std::unique_ptr<TDrawing> drawing = Sample();
+    ASSERT_TRUE(drawing);
+    for (int p = 0; p < drawing->Pages()->Count(); ++p)
+        drawing->Pages()->Page(p)->CreateJoins();
+    auto netsOf = [](const Nets::TNetList& AList, const TGdrSymbol* ASymbol) {
+        std::set<QStringList> nets;
+        for (const VirIdov::TNaiveNet& net : AList.NaiveNetList()) {
+            QStringList pins;
+            bool holds = false;
+            for (const VirIdov::TPin* pin : net.NetPins) {
+                holds = holds || SymbolOfHandle(pin->Handle) == ASymbol;
+                pins << PinKey(SymbolOfHandle(pin->Handle), pin->PinIndex);
+            }
+            pins.sort();
+            if (holds)
+                nets.insert(pins);
+        }
+        return nets;
+    };
+    Nets::TNetList whole(drawing.get());
+    whole.Generate(false, false);
+    int compared = 0;
+    for (int p = 0; p < drawing->Pages()->Count(); ++p) {
+        TDocPage* page = drawing->Pages()->Page(p);
+        if (!page->NormalOrPowerSchematic())
+            continue;
+        for (int s = 0; s < page->SymbolCount(); ++s) {
+            TGdrSymbol* symbol = page->Symbols()->Symbol(s);
+            if (!symbol->HasConnections() || symbol->SymbolType1() == st_Signal)
+                continue;
+            SCOPED_TRACE(symbol->GetDebugString().toStdString());
+            TNetPoints points;
+            points.AddSymbol(symbol, page);
+            points.FindCompleteNet(drawing.get());
+            Nets::TNetList around(drawing.get());
+            around.Generate(points, false, false);
+            const std::set<QStringList> expected = netsOf(whole, symbol);
+            EXPECT_EQ(netsOf(around, symbol), expected);
+            compared += int(expected.size());
+        }
+    }
+    EXPECT_GT(compared, 30);
 }
