@@ -184,6 +184,15 @@ bool IsPlcSymbol(const TGdrSymbol* S)
 
 } // namespace
 
+bool IOAddressesDiffer(const TGdrSymbol* S, const TConnection* C, const TPageNetPoint* APoint)
+{
+    if (!IsPlcSymbol(S) || !IsPlcSymbol(APoint->Symbol()) || !IsIOAddressStatus(C) ||
+        !IsIOAddressStatus(APoint->Connection()))
+        return false;
+    const TPinTexts* texts = C->PinTexts();
+    return APoint->PinFunction() != (texts ? texts->PinFunction() : String());
+}
+
 TPageNetPoint* TNet::FindConnection(const TGdrSymbol* S, const TConnection* C, bool CmpGrpIndex,
                                     bool WithSubName, bool WithIOAddr) const
 {
@@ -200,11 +209,7 @@ TPageNetPoint* TNet::FindConnection(const TGdrSymbol* S, const TConnection* C, b
         if (CmpGrpIndex && other && other->MainGroupIndex() != S->MainGroupIndex() &&
             other->MainGroupIndex() != 0 && S->MainGroupIndex() != 0)
             continue;
-        if (WithIOAddr && IsPlcSymbol(S) && IsPlcSymbol(other) && IsIOAddressStatus(C) &&
-            IsIOAddressStatus(p->Connection()) && p->PinFunction() != [&] {
-                const TPinTexts* texts = C->PinTexts();
-                return texts ? texts->PinFunction() : String();
-            }())
+        if (WithIOAddr && IOAddressesDiffer(S, C, p.get()))
             continue;
         return p.get();
     }

@@ -332,6 +332,10 @@ TJoinPoint* OtherLineEnd(const TGdrLine* L, const TJoinPoint* P);
 // The point after P on its line, or before it when P is the last.
 TJoinPoint* NeighbourOnLine(const TGdrLine* L, const TJoinPoint* P);
 
+// Both are PLC pins of an input, output or supply kind whose pin functions differ: the double-pin
+// search does not take such a pin for S's pin C.
+bool IOAddressesDiffer(const TGdrSymbol* S, const TConnection* C, const TPageNetPoint* APoint);
+
 // The symbol that owns a pin on a page, nil for a pin of no placed symbol.
 TGdrSymbol* SymbolOfConnection(const TConnection* C);
 // The text type of the first symbol type of S is one of the component types.

@@ -26,6 +26,7 @@
 #include <QHash>
 
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -377,12 +378,22 @@ void TNets::CheckDoublePins()
         TPageNetPoint* Point;
     };
     QHash<QString, std::vector<TEntry>> byName;
+    // A symbol's full name is composed from its texts: once per symbol.
+    std::unordered_map<const TGdrSymbol*, String> names;
+    auto nameOf = [&](const TGdrSymbol* S) -> const String& {
+        auto [it, added] = names.try_emplace(S);
+        if (added && S && S->SymbolTexts())
+            it->second = S->SymbolTexts()->StringFullNameSubName();
+        return it->second;
+    };
     auto key = [](const String& APin, const String& AName) { return APin + QChar(0) + AName; };
     for (int j = 0; j < Count(); ++j)
         for (const auto& point : Net(j)->Points())
             if (!point->SkipDoubleCheck())
-                byName[key(point->PinName(), point->StringSymbolFullNameSubName())].push_back(
-                    {j, point.get()});
+                byName[key(point->PinName(), point->SymbolNameOverride()
+                                                 ? point->StringSymbolFullNameSubName()
+                                                 : nameOf(point->Symbol()))]
+                    .push_back({j, point.get()});
     for (int i = 0; i < Count(); ++i) {
         TNet* net = Net(i);
         for (int k = 0; k < net->Count(); ++k) {
@@ -390,22 +401,19 @@ void TNets::CheckDoublePins()
             if (P->SkipDoubleCheck() || !P->Symbol() || !P->Connection())
                 continue;
             const TConnection* c = P->Connection();
-            const TSymbolTexts* texts = P->Symbol()->SymbolTexts();
-            const auto it =
-                byName.constFind(key(c->PinName(), texts ? texts->StringFullNameSubName() : ""));
+            const auto it = byName.constFind(key(c->PinName(), nameOf(P->Symbol())));
             if (it == byName.constEnd())
                 continue;
             bool first = true;
             int lastNet = -1;
+            // A net's entries come in its point order: the first that qualifies is the point
+            // the search of that net finds.
             for (const TEntry& entry : *it) {
-                if (entry.Net <= i || entry.Net == lastNet || entry.Point->SkipDoubleCheck())
+                if (entry.Net <= i || entry.Net == lastNet || entry.Point->SkipDoubleCheck() ||
+                    IOAddressesDiffer(P->Symbol(), c, entry.Point))
                     continue;
-                // The first point of that net the pairwise search would find.
-                TPageNetPoint* found =
-                    Net(entry.Net)->FindConnection(P->Symbol(), c, false, true, true);
+                TPageNetPoint* found = entry.Point;
                 lastNet = entry.Net;
-                if (!found)
-                    continue;
                 found->SetSkipDoubleCheck(true);
                 if (first) {
                     ErrorMessage(em_DoublePinUse1, {}, net, nullptr, nullptr, nullptr, nullptr, P);

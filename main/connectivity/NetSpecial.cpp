@@ -648,15 +648,20 @@ std::unique_ptr<TNet> TNets::QueryNet(TDocPage* Pg, TJoinPoint* P, TCheckFinishe
 {
     const TDesignCheckKinds savedOptions = CheckOptions;
     const TCheckFinishedProc savedRule = OnCheckFinished;
+    std::vector<TStatusObject*>* const savedList = ProcessedList;
+    std::vector<TStatusObject*> marked;
+    if (!ProcessedList)
+        ProcessedList = &marked;
     CheckOptions = {};
     OnCheckFinished = AStopRule;
     TScopeExit restore([&] {
+        ClearProcessed(FDrawing, false);
         CheckOptions = savedOptions;
         OnCheckFinished = savedRule;
+        ProcessedList = savedList;
     });
     std::unique_ptr<TNet> net;
     BuildNet(true, false, false, {}, net, Pg, P);
-    ClearProcessed(FDrawing, false);
     return net;
 }
 

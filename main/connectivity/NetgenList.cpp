@@ -181,9 +181,16 @@ TNetHintProc& NetHintHook()
 // TNetList
 
 TNetList::TNetList(TDrawing* ADrawing)
-    : FDrawing(ADrawing), FNets(std::make_unique<TNets>(ADrawing, this)),
-      FComps(std::make_unique<TNetComps>(ADrawing))
+    : FDrawing(ADrawing), FNets(std::make_unique<TNets>(ADrawing, this))
 {}
+
+TNetComps& TNetList::Comps()
+{
+    // Made on first use: most net lists never list components.
+    if (!FComps)
+        FComps = std::make_unique<TNetComps>(FDrawing);
+    return *FComps;
+}
 
 TNetList::~TNetList() = default;
 
@@ -191,13 +198,13 @@ void TNetList::BuildNetList(bool WithComps)
 {
     FNets->BuildNets();
     if (WithComps)
-        FComps->BuildNetComps();
+        Comps().BuildNetComps();
 }
 
 void TNetList::GetNetList()
 {
     FNets->GetNets();
-    FComps->BuildNetComps();
+    Comps().BuildNetComps();
 }
 
 int TNetList::NetListToDrawing()
@@ -216,6 +223,8 @@ void TNetList::CheckArticles(bool UpdateArticles, bool UpdateTypes)
 {
     TDocPages* pages = FDrawing ? FDrawing->Pages() : nullptr;
     const TRefIDSyntax syntax = DefaultRefIDSyntax();
+    if (!FComps)
+        return;
     for (int i = 0; i < FComps->Count(); ++i) {
         const TCompData* comp = FComps->Items(i);
         if (!comp)
@@ -671,7 +680,10 @@ std::unique_ptr<TNet> LinesNet(bool APageOnly, TDrawing* ADrawing, TDocPage* APa
     TNets& nets = list.Nets();
     nets.CollectLines = true;
     TNets::ClearPageProcessed(APage);
-    TScopeExit clear([&] { TNets::ClearDrawingProcessed(ADrawing); });
+    // Only what this walk marked is cleared again: a query stays as cheap as its net.
+    std::vector<TStatusObject*> marked;
+    nets.ProcessedList = &marked;
+    TScopeExit clear([&] { nets.ClearProcessed(ADrawing, false); });
     std::unique_ptr<TNet> net;
     nets.BuildNet(true, APageOnly, false, {}, net, APage, P);
     return net;

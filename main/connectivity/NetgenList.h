@@ -40,7 +40,7 @@ public:
     const TNets& Nets() const { return *FNets; }
     // Takes the builder out; the net list has none afterwards.
     std::unique_ptr<TNets> ExtractNets() { return std::move(FNets); }
-    TNetComps& Comps() { return *FComps; }
+    TNetComps& Comps();
 
     void BuildNetList(bool WithComps);
     void GetNetList();
