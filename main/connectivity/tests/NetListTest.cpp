@@ -458,3 +458,64 @@ TEST(NetListTest, NetQueriesAtAPoint)
     EXPECT_TRUE(halfFree->Electrical());
     EXPECT_TRUE(wire->Electrical());
 }
+
+TEST(NetListTest, ALayoutPinTakesItsNetFromTheSchematic)
+{
+    modeltest::TEnglishTexts texts;
+    TTwoNets d;
+    auto* layout = new TDocPage(QStringLiteral("L"), QStringLiteral("A3"), pt_GroundPlane, 1.0, 0,
+                                2500, 0, 0, nullptr);
+    d.Drawing->AddPage(layout);
+    const int page = d.Drawing->Pages()->IndexOf(layout);
+    TGdrSymbol* k1 = d.At(page, st_Normal, 2, 0, At(50000, 50000), "K1");
+    d.At(page, st_Normal, 2, 0, At(90000, 50000), "K2");
+    std::unique_ptr<TNet> net =
+        Netgen::GetSchematicNetOfPin(d.Drawing.get(), layout, k1, TNetFixture::Conn(k1, 0));
+    ASSERT_TRUE(net);
+    EXPECT_EQ(TNetFixture::Names(net.get()), "K1:1 K2:1");
+    EXPECT_EQ(net->First()->Connection(), TNetFixture::Conn(k1, 0));
+    EXPECT_EQ(net->First()->Page(), layout);
+    // K1's second pin has no wire on the schematic.
+    EXPECT_FALSE(
+        Netgen::GetSchematicNetOfPin(d.Drawing.get(), layout, k1, TNetFixture::Conn(k1, 1)));
+    const auto all = Netgen::GetSchematicNetsOfSymbol(d.Drawing.get(), layout, k1);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->Count(), 1);
+}
+
+TEST(NetListTest, TheFirstPinAndWireNumberOfANetAndItsLabelledPins)
+{
+    modeltest::TEnglishTexts texts;
+    TNetFixture d;
+    TGdrSymbol* k1 = d.At(0, st_Normal, 2, 0, At(0, 0), "K1");
+    TGdrSymbol* number = d.At(0, st_WireNumber, 1, 0, At(10000, 0), "100");
+    TGdrSymbol* k2 = d.At(0, st_Normal, 2, 0, At(20000, 0), "K2");
+    TGdrLine* wire = d.Wire(0, {At(0, 0), At(10000, 0)});
+    d.Wire(0, {At(10000, 0), At(20000, 0)});
+    d.Join();
+    TDrawing* drawing = d.Drawing.get();
+    TGdrSymbol* symbol = nullptr;
+    TDocPage* page = nullptr;
+    // From a pin the pin itself; from a wire end the first component pin of the net.
+    EXPECT_EQ(Netgen::FindFirstConnectionAt(drawing, d.Page(0), TNetFixture::Conn(k2, 0), symbol,
+                                            page),
+              TNetFixture::Conn(k2, 0));
+    TConnection* first =
+        Netgen::FindFirstConnectionAt(drawing, d.Page(0), wire->LastPoint(), symbol, page);
+    EXPECT_TRUE(first == TNetFixture::Conn(k1, 0) || first == TNetFixture::Conn(k2, 0));
+    EXPECT_EQ(page, d.Page(0));
+    EXPECT_EQ(Netgen::FindFirstWireNumberAt(drawing, d.Page(0), TNetFixture::Conn(k1, 0), false,
+                                            false),
+              number);
+    EXPECT_EQ(Netgen::FindPotentialWireNumbers(drawing, d.Page(0), TNetFixture::Conn(k2, 0), true),
+              (std::vector<TObject*>{d.Page(0), number}));
+
+    TNetFixture::Conn(k1, 1)->PinTexts()->SetPinLabel(QStringLiteral("P"));
+    TNetFixture::Conn(k2, 1)->PinTexts()->SetPinLabel(QStringLiteral("P"));
+    const auto net = Netgen::GetNetAt(drawing, d.Page(0), k1, TNetFixture::Conn(k1, 1));
+    EXPECT_EQ(TNetFixture::Names(net.get()), "K1:2 K2:2");
+    const auto nets = Netgen::BuildSymbolNets(drawing, d.Page(0), k2, false);
+    ASSERT_TRUE(nets);
+    EXPECT_EQ(TNetFixture::Names(*nets), "K2:2 K1:2");
+    EXPECT_FALSE(Netgen::BuildSymbolNets(drawing, d.Page(0), number, false));
+}

@@ -257,3 +257,39 @@ TEST(SpecialNetsTest, AWholeDocumentBuildClearsItsMarksAlsoWhenItFails)
     kept.BuildNets();
     EXPECT_FALSE(AllMarksClear(*d.Drawing));
 }
+
+TEST(SpecialNetsTest, AMultiNetSplitsItemByItemIntoTheNetsOfItsNames)
+{
+    TNetFixture d;
+    TGdrSymbol* k[5];
+    for (int i = 1; i <= 4; ++i)
+        k[i] = d.At(0, st_Normal, 2, 0, At(i * 10000, 0), QStringLiteral("K%1").arg(i));
+    auto point = [&](int AK, const char* APin) {
+        auto p = std::make_unique<TPageNetPoint>(d.Page(0), TNetFixture::Conn(k[AK], 0), k[AK]);
+        p->SetPinName(QString::fromLatin1(APin));
+        return p;
+    };
+    auto net = [&](const char* AName, bool AMulti) {
+        auto n = std::make_unique<TNet>();
+        n->NetName = QString::fromLatin1(AName);
+        n->MultiNet = AMulti;
+        return n;
+    };
+    TNets nets(d.Drawing.get(), nullptr);
+    nets.Add(net("A", false));
+    nets.Net(0)->Add(point(3, "1"));
+    nets.Add(net("A,B", true));
+    nets.Net(1)->Add(point(1, "1,2"));
+    nets.Net(1)->Add(point(2, "3,4"));
+    nets.Add(net("B", false));
+    nets.Net(2)->Add(point(4, "1"));
+
+    const auto second = nets.Net(1)->UnpackAMultiNet(2);
+    EXPECT_EQ(TNetFixture::Names(second.get()), "K1:2 K2:4");
+    EXPECT_FALSE(nets.Net(0)->UnpackAMultiNet(1));
+
+    nets.UnpackMultiNets();
+    EXPECT_EQ(TNetFixture::Names(nets), "K3:1 K1:1 K2:3 | K1:2 K2:4 K4:1");
+    EXPECT_EQ(nets.Net(0)->NetName, "A");
+    EXPECT_EQ(nets.Net(1)->NetName, "B");
+}
