@@ -106,7 +106,13 @@ TDCSymbolTypes DCSymbolTypesFromInt64(Int64 AValue);
 // Whether a symbol of the type belongs to a class in the set.
 bool DCSymbolTypesApply(TDCSymbolTypes ATypes, TSymbolType ASymbolType);
 
-enum TDCSymbolTextType { dcttName, dcttArticle, dcttType, dcttFunction, dcttRefID };
+enum TDCSymbolTextType {
+    dcttName,
+    dcttArticle,
+    dcttType,
+    dcttFunction,
+    dcttRefID
+};
 using TDCSymbolTypesArray = std::array<TDCSymbolTypes, 5>;
 
 struct TDesignCheckOptions {

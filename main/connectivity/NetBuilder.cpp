@@ -327,9 +327,9 @@ TNets::~TNets() = default;
 
 TDesignCheckKinds TNets::NetListCheckOptions()
 {
-    return {dcMissingSymbolName, dcMissingPinName, dcDoublePins,   dcMultibleSignalsInNet,
-            dcOnePointNet,       dcParkedLine,     dcParkedSignal, dcMountingMode,
-            dcSignalOnSignal,    dcZeroPointNet,   co_CheckNetList, co_OptimizeDesign,
+    return {dcMissingSymbolName, dcMissingPinName,    dcDoublePins,    dcMultibleSignalsInNet,
+            dcOnePointNet,       dcParkedLine,        dcParkedSignal,  dcMountingMode,
+            dcSignalOnSignal,    dcZeroPointNet,      co_CheckNetList, co_OptimizeDesign,
             co_JoinError,        dcMissingSymbolRefID};
 }
 
@@ -495,7 +495,12 @@ enum TWalkPhase {
     wp_End
 };
 
-enum TWalkAwait { wa_None, wa_Line, wa_TerminalPin, wa_Continuation };
+enum TWalkAwait {
+    wa_None,
+    wa_Line,
+    wa_TerminalPin,
+    wa_Continuation
+};
 
 } // namespace
 
@@ -552,13 +557,10 @@ struct TNets::TWalkFrame {
     TJoinPoint* AwaitEnd = nullptr;
     // Set by a finished child.
     bool ChildResult = true;
-    std::unique_ptr<TWalkFrame> Child;
 };
 
-void TNets::StartContinuation(TWalkFrame& F, TGdrSymbol* Sym, TConnection* C, TDocPage* Pg,
-                              int AfterPhase)
+void TNets::StartContinuation(TWalkFrame& F, TGdrSymbol* Sym, TConnection* C, int AfterPhase)
 {
-    (void)Pg;
     auto cont = std::make_unique<TContinuation>();
     cont->Terminal = Sym->SymbolType1() == st_Terminal;
     cont->Cable = Sym->SymbolType1() == st_Cable;
@@ -667,8 +669,9 @@ bool TNets::FollowNextPoint(bool StartPoint, int PointCount, TPageNetPoint* AFro
             TGdrLine* line = F.AwaitLine;
             TJoinPoint* at = line && line->Count() ? line->FirstPoint() : F.P;
             const auto* rtlError = dynamic_cast<const Exception*>(&e);
-            ErrorMessage(em_WalkFailed, rtlError ? rtlError->Message() : QString::fromUtf8(e.what()),
-                         N.get(), nullptr, F.Pg, nullptr, at, nullptr);
+            ErrorMessage(em_WalkFailed,
+                         rtlError ? rtlError->Message() : QString::fromUtf8(e.what()), N.get(),
+                         nullptr, F.Pg, nullptr, at, nullptr);
         }
         if (stack.back()->Phase == wp_End && stack.back()->Await == wa_None) {
             const bool r = stack.back()->Result;
@@ -688,8 +691,7 @@ void TNets::StepFrame(std::vector<std::unique_ptr<TWalkFrame>>& AStack)
     std::unique_ptr<TNet>& N = *FWalkNet;
     auto push = [&](TDocPage* APg, TJoinPoint* AP, int AAwait) {
         F.Await = AAwait;
-        AStack.push_back(
-            std::make_unique<TWalkFrame>(false, F.PointCount, F.FromPoint, APg, AP));
+        AStack.push_back(std::make_unique<TWalkFrame>(false, F.PointCount, F.FromPoint, APg, AP));
     };
 
     // A child has finished: take its result.
@@ -723,7 +725,7 @@ void TNets::StepFrame(std::vector<std::unique_ptr<TWalkFrame>>& AStack)
                 auto* c = static_cast<TConnection*>(F.P);
                 TGdrSymbol* s = SymbolOfConnection(c);
                 if (s && s->SymbolType1() == st_Cable && c->HasActiveReference()) {
-                    StartContinuation(F, s, c, F.Pg, wp_End);
+                    StartContinuation(F, s, c, wp_End);
                     return;
                 }
             } else if (CheckOptions.Contains(dcParkedLine)) {
@@ -737,8 +739,7 @@ void TNets::StepFrame(std::vector<std::unique_ptr<TWalkFrame>>& AStack)
                     toCable = s && s->SymbolType1() == st_Cable && c->HasActiveReference();
                 }
                 if (!toCable)
-                    ErrorMessage(em_ParkedLine, {}, N.get(), nullptr, F.Pg, nullptr, F.P,
-                                 nullptr);
+                    ErrorMessage(em_ParkedLine, {}, N.get(), nullptr, F.Pg, nullptr, F.P, nullptr);
             }
             F.Phase = wp_End;
             return;
@@ -830,7 +831,7 @@ void TNets::StepFrame(std::vector<std::unique_ptr<TWalkFrame>>& AStack)
                 return;
             }
             if (!tc->Processed() && tc->HasActiveReference()) {
-                StartContinuation(F, F.Terminal, tc, F.Pg, wp_EndFalse);
+                StartContinuation(F, F.Terminal, tc, wp_EndFalse);
                 return;
             }
         }
@@ -851,7 +852,7 @@ void TNets::StepFrame(std::vector<std::unique_ptr<TWalkFrame>>& AStack)
         if (F.CablePin) {
             TConnection* c = F.CablePin;
             F.CablePin = nullptr;
-            StartContinuation(F, F.CableSymbol, c, F.Pg, wp_Branch);
+            StartContinuation(F, F.CableSymbol, c, wp_Branch);
             return;
         }
         F.Phase = wp_Branch;
@@ -883,8 +884,7 @@ void TNets::StepFrame(std::vector<std::unique_ptr<TWalkFrame>>& AStack)
     case wp_Lines: {
         while (F.I < F.Joint->Count()) {
             TJoinPoint* member = F.Joint->Items(F.I++);
-            if (member->IsConnection() || member->Processed() ||
-                (member == F.P && !F.StartPoint))
+            if (member->IsConnection() || member->Processed() || (member == F.P && !F.StartPoint))
                 continue;
             SetProcessed(member);
             TGdrLine* line = LineOfJoinPoint(member, F.Pg);
@@ -1016,8 +1016,7 @@ std::vector<TNets::TFoundSignal> TNets::FindSignals(bool PageOnly, bool WithVari
             TGdrSymbol* symbol = page->Symbols()->Symbol(s);
             if (!symbol || symbol->SymbolObjectType() != ot_Signal)
                 continue;
-            if (SameText(WithVariant ? FullNameSubNameOf(symbol) : FullNameOf(symbol),
-                         SignalName))
+            if (SameText(WithVariant ? FullNameSubNameOf(symbol) : FullNameOf(symbol), SignalName))
                 hits.push_back(symbol);
         }
         if (hits.empty())

@@ -65,7 +65,14 @@ enum TErrorMsg {
     em_WalkFailed
 };
 
-enum TNetSearchDir { sd_None, sd_Unknown, sd_Up, sd_Right, sd_Down, sd_Left };
+enum TNetSearchDir {
+    sd_None,
+    sd_Unknown,
+    sd_Up,
+    sd_Right,
+    sd_Down,
+    sd_Left
+};
 
 // One net: an owning list of page net points with its name, wire numbers and flags.
 class TNet {
@@ -228,10 +235,10 @@ public:
         TDocPage* Page;
         TGdrSymbol* Signal; // nil for a page entry
     };
-    std::vector<TFoundSignal> FindSignals(bool PageOnly, bool WithVariant,
-                                          const String& SignalName, TDocPage* Pg) const;
-    bool NextFoundSignal(const std::vector<TFoundSignal>& FoundSignals, int& AIndex,
-                         TDocPage*& Pg, TConnection*& C) const;
+    std::vector<TFoundSignal> FindSignals(bool PageOnly, bool WithVariant, const String& SignalName,
+                                          TDocPage* Pg) const;
+    bool NextFoundSignal(const std::vector<TFoundSignal>& FoundSignals, int& AIndex, TDocPage*& Pg,
+                         TConnection*& C) const;
 
     // ---- special nets (each appends what it builds; the caller clears the marks)
     void BuildTerminalNet(TDocPage* Pg, TGdrSymbol* S, TConnection* C, bool& JumperLinks);
@@ -260,8 +267,7 @@ public:
     bool FindFirstConnection(TDocPage*& Pg, TJoinPoint* P, TGdrSymbol*& S, TConnection*& C);
     bool FindFirstWireNumber(TDocPage*& Pg, TJoinPoint* P, TGdrSymbol*& S);
     // The wire-number symbols of the net, each after its page with IncludePages.
-    std::vector<TObject*> FindPotentialWireNumbers(TDocPage* Pg, TJoinPoint* P,
-                                                   bool IncludePages);
+    std::vector<TObject*> FindPotentialWireNumbers(TDocPage* Pg, TJoinPoint* P, bool IncludePages);
     bool FindFirstInputOutput(Byte AIOStatus, TDocPage*& Pg, TJoinPoint*& P, TGdrSymbol*& S);
     bool FindFirstSymbolType(TSymbolType AType, TDocPage*& Pg, TJoinPoint*& P, TGdrSymbol*& S);
 
@@ -306,8 +312,8 @@ private:
     struct TContinuation;
     // One step of the frame on top of the stack; may push a child.
     void StepFrame(std::vector<std::unique_ptr<TWalkFrame>>& AStack);
-    void StartContinuation(TWalkFrame& F, TGdrSymbol* Sym, TConnection* C, TDocPage* Pg,
-                           int AfterPhase);
+    // The same-named cables or terminals of Sym that C continues at, walked pin by pin.
+    void StartContinuation(TWalkFrame& F, TGdrSymbol* Sym, TConnection* C, int AfterPhase);
     bool NextContinuationTarget(TWalkFrame& F, TDocPage*& Pg, TJoinPoint*& P);
     // Appends N when it has points, else frees it; N is nil afterwards.
     void CloseNet(std::unique_ptr<TNet>& N);

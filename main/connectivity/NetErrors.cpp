@@ -8,6 +8,7 @@
 #include "foundation/Units.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
+#include "platform/rtl/Classes.h"
 #include "project/RefIDStrings.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -15,7 +16,6 @@
 #include "symbols/Connection.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
-#include "platform/rtl/Classes.h"
 
 #include "connectivity/ScopeExit.h"
 #include "model/Lines.h"
@@ -59,7 +59,8 @@ constexpr Word txSignalOnSignalOem = 3009;
 constexpr Word txBusMissMatch = 1821;
 constexpr Word txZeroPointNet = 2292;
 // Text numbers are 16-bit: this one waits for a number of the table and reads English until then.
-const char16_t* const WalkFailedFormat = u"Page %s, %s: the net could not be followed along this wire (%s).";
+const char16_t* const WalkFailedFormat =
+    u"Page %s, %s: the net could not be followed along this wire (%s).";
 
 String FullName(const TGdrSymbol* S)
 {
@@ -175,8 +176,8 @@ String TNets::ErrorMessage(TErrorMsg ErrorMsg, const String& AStr, const TNet* N
         object = npConn;
         break;
     case em_SignalMissMatch:
-        text = NetText(txSignalMissMatch, {NameOf(N1), SymPin(NP),
-                                           PageText(NP ? NP->Page() : nullptr), NameOf(N2)});
+        text = NetText(txSignalMissMatch,
+                       {NameOf(N1), SymPin(NP), PageText(NP ? NP->Page() : nullptr), NameOf(N2)});
         object = npConn;
         break;
     case em_BusMissMatch:
@@ -188,9 +189,9 @@ String TNets::ErrorMessage(TErrorMsg ErrorMsg, const String& AStr, const TNet* N
     case em_ProtMoved:
         if (S) {
             const T3DLongPoint origin = Pg ? Pg->Origo() : T3DLongPoint{};
-            text = NetText(txProtMoved,
-                           {FullName(S),
-                            FormatPoint2DText(S->X - origin.X, S->Y - origin.Y, -1), AStr});
+            text = NetText(
+                txProtMoved,
+                {FullName(S), FormatPoint2DText(S->X - origin.X, S->Y - origin.Y, -1), AStr});
         }
         object = S;
         break;
@@ -199,11 +200,11 @@ String TNets::ErrorMessage(TErrorMsg ErrorMsg, const String& AStr, const TNet* N
         object = S;
         break;
     case em_MecTypeChanged:
-        text = NetText(txMecTypeChanged,
-                       {FullName(S),
-                        S && S->LibType() ? QFileInfo(S->LibType()->LibName()).completeBaseName()
-                                          : String(),
-                        AStr});
+        text = NetText(
+            txMecTypeChanged,
+            {FullName(S),
+             S && S->LibType() ? QFileInfo(S->LibType()->LibName()).completeBaseName() : String(),
+             AStr});
         object = S;
         break;
     case em_ProtRot:
@@ -234,9 +235,9 @@ String TNets::ErrorMessage(TErrorMsg ErrorMsg, const String& AStr, const TNet* N
                                             PageText(Pg), Position(S)});
         else {
             counted = false;
-            const String old = texts ? (ErrorMsg == em_ArtUpdated ? texts->Article()
-                                                                  : texts->SymbType())
-                                     : String();
+            const String old =
+                texts ? (ErrorMsg == em_ArtUpdated ? texts->Article() : texts->SymbType())
+                      : String();
             text = NetText(ErrorMsg == em_ArtUpdated ? txArtUpdated : txTypeUpdated,
                            {FullName(S), OrQuotes(old), AStr, PageText(Pg), Position(S)});
         }
@@ -281,8 +282,7 @@ String TNets::ErrorMessage(TErrorMsg ErrorMsg, const String& AStr, const TNet* N
 // ---------------------------------------------------------------------------------------------
 // Net checks
 
-std::unique_ptr<TNet> TNets::NetCheck(bool ReturnNet, TConnection* C, TGdrSymbol* S,
-                                      TDocPage* Pg)
+std::unique_ptr<TNet> TNets::NetCheck(bool ReturnNet, TConnection* C, TGdrSymbol* S, TDocPage* Pg)
 {
     std::unique_ptr<TNet> labelled;
     GetNet(labelled, Pg, S, C);
@@ -323,11 +323,9 @@ std::unique_ptr<TNet> TNets::NetCheck(bool ReturnNet, TConnection* C, TGdrSymbol
     auto report = [&](const TNet* ANet) {
         for (const auto& point : ANet->Points()) {
             if (point->Shorted())
-                ErrorMessage(em_Shorted, {}, ANet, nullptr, nullptr, nullptr, nullptr,
-                             point.get());
+                ErrorMessage(em_Shorted, {}, ANet, nullptr, nullptr, nullptr, nullptr, point.get());
             if (point->Missed())
-                ErrorMessage(em_Missed, {}, ANet, nullptr, nullptr, nullptr, nullptr,
-                             point.get());
+                ErrorMessage(em_Missed, {}, ANet, nullptr, nullptr, nullptr, nullptr, point.get());
         }
     };
     if (misses > 0 && labelled)
@@ -446,8 +444,7 @@ void TNets::CheckBusMissMatch()
             if (added)
                 continue;
             if (it->second != 0 && it->second != style) {
-                ErrorMessage(em_BusMissMatch, {}, nullptr, nullptr, page, symbol, nullptr,
-                             nullptr);
+                ErrorMessage(em_BusMissMatch, {}, nullptr, nullptr, page, symbol, nullptr, nullptr);
                 it->second = 0;
             }
         }

@@ -130,8 +130,8 @@ void TNets::BuildTerminalNet(TDocPage* Pg, TGdrSymbol* S, TConnection* C, bool& 
     }
 }
 
-void TNets::BuildCableNet(TDocPage* Pg, TGdrSymbol* S, TConnection* C, int MultiNetNo,
-                          int& Angle1, int& Angle2)
+void TNets::BuildCableNet(TDocPage* Pg, TGdrSymbol* S, TConnection* C, int MultiNetNo, int& Angle1,
+                          int& Angle2)
 {
     if (!S || S->SymbolType1() != st_Cable)
         return;
@@ -366,8 +366,7 @@ void TNets::BuildWireNoNet(TDocPage* Pg, TGdrSymbol* S, TConnection* C)
 // ---------------------------------------------------------------------------------------------
 // Pin-label nets
 
-void TNets::GetInsertInNet(std::unique_ptr<TNet>& N, TDocPage* Pg, TGdrSymbol* S,
-                           TConnection* C)
+void TNets::GetInsertInNet(std::unique_ptr<TNet>& N, TDocPage* Pg, TGdrSymbol* S, TConnection* C)
 {
     C->SetProcessed(true);
     if (!N) {
@@ -392,8 +391,8 @@ bool TNets::GetFindSignal(const String& SignalName, TDocPage*& Pg, int& Pgi, int
 {
     if (!FDrawing || !FDrawing->Pages())
         return false;
-    while (TGdrSymbol* found = FDrawing->PinTextFindNextSymbol(Pgi, Si, Ci, tt_PinLabel,
-                                                                SignalName)) {
+    while (TGdrSymbol* found =
+               FDrawing->PinTextFindNextSymbol(Pgi, Si, Ci, tt_PinLabel, SignalName)) {
         if (!found->HasConnections())
             return false;
         TDocPage* page = FDrawing->Pages()->Page(Pgi);
@@ -457,8 +456,7 @@ void TNets::BuildNets()
     });
     TDocPages* pages = FDrawing ? FDrawing->Pages() : nullptr;
     auto takesPart = [&](const TGdrSymbol* symbol, bool signalPass) {
-        return symbol && symbol->SymbolType1() != st_Branch &&
-               (Lay <= 0 || symbol->Lay() == Lay) &&
+        return symbol && symbol->SymbolType1() != st_Branch && (Lay <= 0 || symbol->Lay() == Lay) &&
                (symbol->SymbolType1() == st_Signal) == signalPass &&
                symbol->SymbolType1() != st_NoneElectric && !symbol->NotElectric() &&
                (symbol->Visible() || IncludeInVisible) && symbol->HasConnections();
@@ -489,8 +487,7 @@ void TNets::BuildNets()
                         continue;
                     for (int c = 0; c < symbol->Connections()->Count(); ++c) {
                         TConnection* conn = symbol->Connections()->GetItem(c);
-                        if (!conn->Invisible() && conn->JointTo() &&
-                            conn->JointTo()->Count() == 2)
+                        if (!conn->Invisible() && conn->JointTo() && conn->JointTo()->Count() == 2)
                             ends.push_back(conn);
                     }
                 }
@@ -511,8 +508,8 @@ void TNets::BuildNets()
                         continue;
                     if (!conn->JointTo()) {
                         if (signalPass)
-                            ErrorMessage(em_ParkedSignal, {}, nullptr, nullptr, page, symbol,
-                                         conn, nullptr);
+                            ErrorMessage(em_ParkedSignal, {}, nullptr, nullptr, page, symbol, conn,
+                                         nullptr);
                         continue;
                     }
                     buildFrom(page, symbol, conn, signalPass);
@@ -580,7 +577,8 @@ void TNets::UnpackMultiNets()
     auto mergeInto = [&](TNet* ANet, int ABefore) {
         for (int j = 0; j < ABefore; ++j) {
             TNet* earlier = Net(j);
-            if (earlier != ANet && QString::localeAwareCompare(earlier->NetName, ANet->NetName) == 0) {
+            if (earlier != ANet &&
+                QString::localeAwareCompare(earlier->NetName, ANet->NetName) == 0) {
                 for (auto& point : ANet->Points())
                     earlier->Add(std::move(point));
                 ANet->Points().clear();
@@ -760,8 +758,7 @@ bool TNets::FindFirstSymbolType(TSymbolType AType, TDocPage*& Pg, TJoinPoint*& P
     ThrueTerminals = false;
     IncludeWireNumbers = false;
     std::unique_ptr<TNet> net = QueryNet(Pg, P, &TNets::BuildToFirstSymbolType);
-    return TakeLastPoint(net.get(), net && net->Last() && TypeOf(net->Last()) == AType, Pg, P,
-                         S);
+    return TakeLastPoint(net.get(), net && net->Last() && TypeOf(net->Last()) == AType, Pg, P, S);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -770,8 +767,8 @@ bool TNets::FindFirstSymbolType(TSymbolType AType, TDocPage*& Pg, TJoinPoint*& P
 void TNet::SetPageIndex(const TDrawing* ADrawing)
 {
     for (auto& point : FPoints)
-        point->SetPageIndex(ADrawing && ADrawing->Pages() ? ADrawing->Pages()->IndexOf(point->Page())
-                                                          : -1);
+        point->SetPageIndex(
+            ADrawing && ADrawing->Pages() ? ADrawing->Pages()->IndexOf(point->Page()) : -1);
 }
 
 namespace {
@@ -829,8 +826,9 @@ int TNet::NamePinNameSort(const TPageNetPoint* A, const TPageNetPoint* B)
 
 void TNet::PosSort()
 {
-    std::stable_sort(FPoints.begin(), FPoints.end(),
-                     [](const auto& a, const auto& b) { return PosSortPins(a.get(), b.get()) < 0; });
+    std::stable_sort(FPoints.begin(), FPoints.end(), [](const auto& a, const auto& b) {
+        return PosSortPins(a.get(), b.get()) < 0;
+    });
 }
 
 void TNet::SetFirstPosIndex(const TDrawing* ADrawing)
@@ -840,8 +838,7 @@ void TNet::SetFirstPosIndex(const TDrawing* ADrawing)
         return;
     SortIndex = 0;
     for (int i = 1; i < Count(); ++i)
-        if (TypeOf(Point(i)) != st_WireNumber &&
-            PagePosSortPins(Point(i), Point(SortIndex)) < 0)
+        if (TypeOf(Point(i)) != st_WireNumber && PagePosSortPins(Point(i), Point(SortIndex)) < 0)
             SortIndex = i;
 }
 

@@ -65,8 +65,8 @@ void LogOnce(const String& AFormat, const String& AWhy)
     if (logged.contains(AFormat))
         return;
     logged.insert(AFormat);
-    LogMessage(QStringLiteral("Net message text does not fit its values (%1): %2")
-                   .arg(AWhy, AFormat));
+    LogMessage(
+        QStringLiteral("Net message text does not fit its values (%1): %2").arg(AWhy, AFormat));
 }
 
 } // namespace

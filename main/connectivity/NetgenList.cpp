@@ -18,12 +18,12 @@
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/Lines.h"
-#include "project/RefIDStrings.h"
-#include "project/document/ProjectSearch.h"
 #include "model/SymbolTexts.h"
+#include "project/RefIDStrings.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/ProjectSearch.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"
@@ -276,8 +276,8 @@ void TNetList::UpdateSignals()
         return A.compare(B, Qt::CaseInsensitive) < 0;
     };
     // (old name, new name) -> how many signals were renamed so.
-    std::map<std::pair<String, String>, int, bool (*)(const std::pair<String, String>&,
-                                                      const std::pair<String, String>&)>
+    std::map<std::pair<String, String>, int,
+             bool (*)(const std::pair<String, String>&, const std::pair<String, String>&)>
         changes([](const std::pair<String, String>& A, const std::pair<String, String>& B) {
             const int first = A.first.compare(B.first, Qt::CaseInsensitive);
             if (first != 0)
@@ -331,8 +331,8 @@ void TNetList::UpdateSignals()
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-bool WriteNetList(TDrawing* ADrawing, const String& AFileName, const String& AFormat,
-                  int& ACount, bool AOnBoard, TStringList* AList)
+bool WriteNetList(TDrawing* ADrawing, const String& AFileName, const String& AFormat, int& ACount,
+                  bool AOnBoard, TStringList* AList)
 {
     TNetList list(ADrawing);
     TNets& nets = list.Nets();
@@ -373,10 +373,11 @@ bool ReadNetList(TDrawing* ADrawing, const String& AFileName, const String& AFor
     if (!io || !io->ReadNets(AFileName, AFormat, rows, options, error)) {
         // The document stays as it is.
         if (AList)
-            AList->AddObject(error.isEmpty() ? (io ? AFileName
-                                                   : QStringLiteral("No net-file format is available."))
-                                             : error,
-                             nullptr);
+            AList->AddObject(
+                error.isEmpty()
+                    ? (io ? AFileName : QStringLiteral("No net-file format is available."))
+                    : error,
+                nullptr);
         ACount = 1;
         return true;
     }
@@ -426,8 +427,7 @@ void ResetDrawingNetList(TDrawing* ADrawing)
     Notice(NetText(txLabelsRemoved, {cleared}));
 }
 
-bool GenerateNetListIntoDrawing(TDrawing* ADrawing, TStringList* AList, bool AAskFirst,
-                                int& ACount)
+bool GenerateNetListIntoDrawing(TDrawing* ADrawing, TStringList* AList, bool AAskFirst, int& ACount)
 {
     ACount = 0;
     if (ADrawing->HasNetList()) {
@@ -512,8 +512,7 @@ std::vector<TObject*> FindPotentialWireNumbers(TDrawing* ADrawing, TObject* APag
     else
         TNets::ClearDrawingProcessed(ADrawing);
     if (!page && C && C->IsConnection())
-        page = ADrawing->PointerFindSymbol(
-            SymbolOfConnection(static_cast<TConnection*>(C)));
+        page = ADrawing->PointerFindSymbol(SymbolOfConnection(static_cast<TConnection*>(C)));
     TNetList list(ADrawing);
     return list.Nets().FindPotentialWireNumbers(page, C, AWithPages);
 }
@@ -530,11 +529,9 @@ void ShowNetHint(int AKind)
         NetHintHook()(GetLanguageText(text), Defs() ? int(Defs()->MessageDisplayTime()) : 300);
 }
 
-std::unique_ptr<TNet> GetNetAt(TDrawing* ADrawing, TDocPage* APage, TGdrSymbol* S,
-                               TJoinPoint* P)
+std::unique_ptr<TNet> GetNetAt(TDrawing* ADrawing, TDocPage* APage, TGdrSymbol* S, TJoinPoint* P)
 {
-    if (P && P->IsConnection() && S &&
-        (S->SymbolType1() == st_NoneElectric || S->NotElectric()))
+    if (P && P->IsConnection() && S && (S->SymbolType1() == st_NoneElectric || S->NotElectric()))
         return nullptr;
     TNetList list(ADrawing);
     TNets& nets = list.Nets();
@@ -646,8 +643,8 @@ std::unique_ptr<TNetList> SchematicNets(TDrawing* ADrawing, TDocPage* ALayoutPag
 
 } // namespace
 
-std::unique_ptr<TNet> GetSchematicNetOfPin(TDrawing* ADrawing, TDocPage* ALayoutPage,
-                                           TGdrSymbol* S, TConnection* APin)
+std::unique_ptr<TNet> GetSchematicNetOfPin(TDrawing* ADrawing, TDocPage* ALayoutPage, TGdrSymbol* S,
+                                           TConnection* APin)
 {
     if (!APin)
         return nullptr;
@@ -673,8 +670,7 @@ bool HasSymbolsAndLines(const TDocPage* APage)
     return APage && APage->HasSymbols() && APage->Lines() && APage->Lines()->Count() > 0;
 }
 
-std::unique_ptr<TNet> LinesNet(bool APageOnly, TDrawing* ADrawing, TDocPage* APage,
-                               TJoinPoint* P)
+std::unique_ptr<TNet> LinesNet(bool APageOnly, TDrawing* ADrawing, TDocPage* APage, TJoinPoint* P)
 {
     TNetList list(ADrawing);
     TNets& nets = list.Nets();
@@ -705,8 +701,7 @@ std::unique_ptr<TNetLines> CollectNetLines(bool APageOnly, TDrawing* ADrawing, T
     return lines;
 }
 
-void GetNetNameAt(bool APageOnly, TDrawing* ADrawing, TDocPage* APage, String& AName,
-                  TJoinPoint* P)
+void GetNetNameAt(bool APageOnly, TDrawing* ADrawing, TDocPage* APage, String& AName, TJoinPoint* P)
 {
     AName.clear();
     if (!HasSymbolsAndLines(APage))

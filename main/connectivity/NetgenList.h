@@ -58,8 +58,8 @@ private:
 };
 
 // ---- commands of the document window; errors go to AList and make the result true
-bool WriteNetList(TDrawing* ADrawing, const String& AFileName, const String& AFormat,
-                  int& ACount, bool AOnBoard, TStringList* AList);
+bool WriteNetList(TDrawing* ADrawing, const String& AFileName, const String& AFormat, int& ACount,
+                  bool AOnBoard, TStringList* AList);
 bool ReadNetList(TDrawing* ADrawing, const String& AFileName, const String& AFormat, int& ACount,
                  TStringList* AList, bool AOnBoard, bool AUpdateSignals, bool AUpdateTypes,
                  bool AUpdateArticles);
@@ -82,12 +82,11 @@ std::vector<TObject*> FindPotentialWireNumbers(TDrawing* ADrawing, TObject* APag
 using TNetHintProc = std::function<void(const String& AText, int ADisplayTime)>;
 void SetNetHintProc(TNetHintProc AProc);
 void ShowNetHint(int AKind);
-std::unique_ptr<TNet> GetNetAt(TDrawing* ADrawing, TDocPage* APage, TGdrSymbol* S,
-                               TJoinPoint* P);
+std::unique_ptr<TNet> GetNetAt(TDrawing* ADrawing, TDocPage* APage, TGdrSymbol* S, TJoinPoint* P);
 std::unique_ptr<TNets> BuildSymbolNets(TDrawing* ADrawing, TDocPage* APage, TGdrSymbol* S,
                                        bool AOnBoard);
-std::unique_ptr<TNet> GetSchematicNetOfPin(TDrawing* ADrawing, TDocPage* ALayoutPage,
-                                           TGdrSymbol* S, TConnection* APin);
+std::unique_ptr<TNet> GetSchematicNetOfPin(TDrawing* ADrawing, TDocPage* ALayoutPage, TGdrSymbol* S,
+                                           TConnection* APin);
 std::unique_ptr<TNets> GetSchematicNetsOfSymbol(TDrawing* ADrawing, TDocPage* ALayoutPage,
                                                 TGdrSymbol* S);
 // The lines of the net at P (the drawing keeps them) and, with APages, each line's page; nil

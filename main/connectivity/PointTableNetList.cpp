@@ -209,12 +209,14 @@ bool SamePotential(const TPin* APin0, const TPin* APin1)
         return false;
     if (s0 == s1)
         return true;
-    const String n0 = s0->SymbolTexts() ? s0->SymbolTexts()->StringFullNameSubNameBasicFormat() : String();
-    const String n1 = s1->SymbolTexts() ? s1->SymbolTexts()->StringFullNameSubNameBasicFormat() : String();
+    const String n0 =
+        s0->SymbolTexts() ? s0->SymbolTexts()->StringFullNameSubNameBasicFormat() : String();
+    const String n1 =
+        s1->SymbolTexts() ? s1->SymbolTexts()->StringFullNameSubNameBasicFormat() : String();
     return n0.compare(n1, Qt::CaseInsensitive) == 0 &&
            s0->IsSameComponent(s1, scAssumeSameSymbolName) &&
-           PinNameAt(s0, APin0->PinIndex).compare(PinNameAt(s1, APin1->PinIndex),
-                                                  Qt::CaseInsensitive) == 0 &&
+           PinNameAt(s0, APin0->PinIndex)
+                   .compare(PinNameAt(s1, APin1->PinIndex), Qt::CaseInsensitive) == 0 &&
            s0->SubGroupIndex() == s1->SubGroupIndex();
 }
 
@@ -252,8 +254,7 @@ void TNetList::Generate(const TNetPoints& ANetPoints, bool AIgnoreExistingWirenu
         const TIsMetapin isMetapin = [busbars](const TPin* APin) {
             return APin->SymbolType == TerminalType || (busbars && APin->SymbolType == BusBarType);
         };
-        const TIsMetaconnected isMetaconnected = [busbars](const TPin* APin0,
-                                                           const TPin* APin1) {
+        const TIsMetaconnected isMetaconnected = [busbars](const TPin* APin0, const TPin* APin1) {
             if (APin0->SymbolType == TerminalType && APin1->SymbolType == TerminalType) {
                 const TGdrSymbol* s0 = SymbolOfHandle(APin0->Handle);
                 const TGdrSymbol* s1 = SymbolOfHandle(APin1->Handle);

@@ -78,9 +78,9 @@ TEST(DesignCheckOptionsTest, TheOptionsSurviveASettingsFile)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const String file = dir.filePath(QStringLiteral("KvnCad.INI"));
-    TDesignCheckOptions options = FromText(QStringLiteral("SymTypes_MissingSymTexts=(5;6)"),
-                                           (Int64(1) << dcDoublePins) | (Int64(1) << 40) |
-                                               (Int64(1) << 50));
+    TDesignCheckOptions options =
+        FromText(QStringLiteral("SymTypes_MissingSymTexts=(5;6)"),
+                 (Int64(1) << dcDoublePins) | (Int64(1) << 40) | (Int64(1) << 50));
     {
         TDefsObject defs(file, String());
         options.Save(defs);

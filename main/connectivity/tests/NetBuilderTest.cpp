@@ -56,7 +56,8 @@ TEST(NetBuilderTest, AWalkTakesThePinsOfAJointThenFollowsEachWire)
             joint << c->CompAndPinName();
     ASSERT_EQ(joint.size(), 2);
     auto net = Build(nets, d.Page(0), start);
-    EXPECT_EQ(TNetFixture::Names(net.get()), (joint.join(u' ') + QStringLiteral(" K3:1")).toStdString());
+    EXPECT_EQ(TNetFixture::Names(net.get()),
+              (joint.join(u' ') + QStringLiteral(" K3:1")).toStdString());
 
     // From the end of the wire in that joint: its own wire is walked too.
     net = Build(nets, d.Page(0), d.W1->FirstPoint());
@@ -167,8 +168,7 @@ TEST(NetBuilderTest, NoCrossingAtAJunctionEndsTheWholeWalk)
     TNets nets(d.Drawing.get(), nullptr);
     EXPECT_EQ(Build(nets, d.Page(0), TNetFixture::Conn(k1, 0))->Count(), 3);
     nets.DontCrossIntersections = true;
-    EXPECT_EQ(TNetFixture::Names(Build(nets, d.Page(0), TNetFixture::Conn(k1, 0)).get()),
-              "K1:1");
+    EXPECT_EQ(TNetFixture::Names(Build(nets, d.Page(0), TNetFixture::Conn(k1, 0)).get()), "K1:1");
 }
 
 TEST(NetBuilderTest, AWireNumberOfTheCurrentNumberIsCrossedAnyOtherStopsTheWalk)

@@ -6,10 +6,10 @@
 #include "files/IoUserInterface.h"
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
+#include "foundation/Units.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/tests/ModelTestSupport.h"
-#include "foundation/Units.h"
 #include "project/RefIDStrings.h"
 #include "project/document/ProjectSearch.h"
 
@@ -34,9 +34,8 @@ constexpr T3DLongPoint At(int X, int Y)
 // A net file of our own: "#" and a net option per line, then "net<TAB>symbol<TAB>pin" rows.
 class TTabNetFile : public INetFileIO {
 public:
-    bool WriteNets(const Netgen::TNetList& ANetList, const String& AFileName,
-                   const String& AFormat, const QStringList& ANetOptions,
-                   String& AError) override
+    bool WriteNets(const Netgen::TNetList& ANetList, const String& AFileName, const String& AFormat,
+                   const QStringList& ANetOptions, String& AError) override
     {
         if (AFormat != "TAB") {
             AError = QStringLiteral("unknown format ") + AFormat;
@@ -146,8 +145,8 @@ TEST(NetListTest, ANetListWrittenAndReadIntoACopyMatchesItsWiring)
 
     TTwoNets copy;
     TTwoNets::Conn(copy.K4, 1)->PinTexts()->SetPinLabel(QStringLiteral("OLD"));
-    EXPECT_FALSE(Netgen::ReadNetList(copy.Drawing.get(), file, "TAB", count, &errors, false,
-                                     false, false, false));
+    EXPECT_FALSE(Netgen::ReadNetList(copy.Drawing.get(), file, "TAB", count, &errors, false, false,
+                                     false, false));
     EXPECT_EQ(count, 0);
     EXPECT_EQ(TTwoNets::Label(copy.K1, 0), "L1");
     EXPECT_EQ(TTwoNets::Label(copy.K2, 0), "L1");
@@ -350,8 +349,8 @@ TEST(NetListTest, TheTableOfDoublePinsFindsWhatThePairwiseSearchFinds)
                                         nullptr, nullptr, point.get());
                     first = false;
                 }
-                oracle.ErrorMessage(em_DoublePinUse2, {}, oracle.Net(j), nullptr, nullptr,
-                                    nullptr, nullptr, found);
+                oracle.ErrorMessage(em_DoublePinUse2, {}, oracle.Net(j), nullptr, nullptr, nullptr,
+                                    nullptr, found);
             }
         }
     EXPECT_GT(slow.Count(), 10);
@@ -372,9 +371,9 @@ TEST(NetListTest, TheNetCheckReportsShortedAndMissedPins)
     nets.NetCheck(false, TNetFixture::Conn(d.K1, 0), d.K1, d.Page(0));
     const String page = d.Page(0)->GetPageNumberRefBet(DefaultRefIDSyntax());
     EXPECT_EQ(TNetFixture::Lines(errors),
-              (QStringList{NetText(1485, {QStringLiteral("K1:1"), page, FormatPoint2DText(0, 0, -1)}),
-                           NetText(1485, {QStringLiteral("K2:1"), page,
-                                          FormatPoint2DText(10000, 0, -1)})}));
+              (QStringList{
+                  NetText(1485, {QStringLiteral("K1:1"), page, FormatPoint2DText(0, 0, -1)}),
+                  NetText(1485, {QStringLiteral("K2:1"), page, FormatPoint2DText(10000, 0, -1)})}));
 
     // Labelled pins that are not wired: the first one is missed.
     TNetFixture::Conn(d.K1, 1)->PinTexts()->SetPinLabel(QStringLiteral("N"));
@@ -382,9 +381,9 @@ TEST(NetListTest, TheNetCheckReportsShortedAndMissedPins)
     errors.Clear();
     TNets::ClearDrawingProcessed(d.Drawing.get());
     auto net = nets.NetCheck(true, TNetFixture::Conn(d.K1, 1), d.K1, d.Page(0));
-    EXPECT_EQ(TNetFixture::Lines(errors),
-              QStringList{NetText(1486, {QStringLiteral("K1:2"), page,
-                                         FormatPoint2DText(4000, 0, -1)})});
+    EXPECT_EQ(
+        TNetFixture::Lines(errors),
+        QStringList{NetText(1486, {QStringLiteral("K1:2"), page, FormatPoint2DText(4000, 0, -1)})});
     ASSERT_TRUE(net);
     EXPECT_EQ(net->Count(), 2);
 }
@@ -405,9 +404,8 @@ TEST(NetListTest, MessageTextsThatDoNotFitTheirValuesStillGiveAText)
     TTwoNets d;
     TNets nets(d.Drawing.get(), nullptr);
     nets.CheckOptions = {co_CheckNetList};
-    const String text =
-        nets.ErrorMessage(em_ArtUpdated, QStringLiteral("A-100"), nullptr, nullptr, d.Page(0), d.K1,
-                          nullptr, nullptr);
+    const String text = nets.ErrorMessage(em_ArtUpdated, QStringLiteral("A-100"), nullptr, nullptr,
+                                          d.Page(0), d.K1, nullptr, nullptr);
     EXPECT_TRUE(text.contains(QStringLiteral("''"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("A-100")));
     EXPECT_EQ(nets.ErrorCount(), 0);
@@ -497,16 +495,16 @@ TEST(NetListTest, TheFirstPinAndWireNumberOfANetAndItsLabelledPins)
     TGdrSymbol* symbol = nullptr;
     TDocPage* page = nullptr;
     // From a pin the pin itself; from a wire end the first component pin of the net.
-    EXPECT_EQ(Netgen::FindFirstConnectionAt(drawing, d.Page(0), TNetFixture::Conn(k2, 0), symbol,
-                                            page),
-              TNetFixture::Conn(k2, 0));
+    EXPECT_EQ(
+        Netgen::FindFirstConnectionAt(drawing, d.Page(0), TNetFixture::Conn(k2, 0), symbol, page),
+        TNetFixture::Conn(k2, 0));
     TConnection* first =
         Netgen::FindFirstConnectionAt(drawing, d.Page(0), wire->LastPoint(), symbol, page);
     EXPECT_TRUE(first == TNetFixture::Conn(k1, 0) || first == TNetFixture::Conn(k2, 0));
     EXPECT_EQ(page, d.Page(0));
-    EXPECT_EQ(Netgen::FindFirstWireNumberAt(drawing, d.Page(0), TNetFixture::Conn(k1, 0), false,
-                                            false),
-              number);
+    EXPECT_EQ(
+        Netgen::FindFirstWireNumberAt(drawing, d.Page(0), TNetFixture::Conn(k1, 0), false, false),
+        number);
     EXPECT_EQ(Netgen::FindPotentialWireNumbers(drawing, d.Page(0), TNetFixture::Conn(k2, 0), true),
               (std::vector<TObject*>{d.Page(0), number}));
 

@@ -1,5 +1,5 @@
-#include "connectivity/DrawingPointTable.h"
 #include "connectivity/PointTableNetList.h"
+#include "connectivity/DrawingPointTable.h"
 #include "connectivity/tests/NetFixture.h"
 
 #include "model/tests/ModelTestSupport.h"

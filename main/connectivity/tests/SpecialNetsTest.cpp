@@ -24,8 +24,8 @@ constexpr T3DLongPoint At(int X, int Y)
 void Refer(TConnection* C)
 {
     auto* reference = new TReference(C);
-    reference->SetIORefObject(new TRefText(QStringLiteral("2.1"), 250, 250, 0, to_LB, 0,
-                                           C->Position()));
+    reference->SetIORefObject(
+        new TRefText(QStringLiteral("2.1"), 250, 250, 0, to_LB, 0, C->Position()));
     C->SetReference(reference);
 }
 
@@ -120,6 +120,31 @@ TEST(SpecialNetsTest, ACableCoreGivesTheNetsOfItsTwoSidesWithTheirDirections)
         EXPECT_EQ(angle1, 900);
         EXPECT_EQ(angle2, 2700);
     }
+    {
+        // Drawn on one side only, into the air: the one net goes on at the other cable.
+        TNetFixture d(2);
+        TGdrSymbol* here = d.At(0, st_Cable, 2, 0, At(0, 0), "W1");
+        TGdrSymbol* there = d.At(1, st_Cable, 2, 0, At(0, 0), "W1");
+        Refer(TNetFixture::Conn(here, 0));
+        Refer(TNetFixture::Conn(there, 0));
+        TGdrLine* open = d.Wire(0, {At(0, 0), At(0, 10000)});
+        d.At(1, st_Normal, 2, 0, At(10000, 0), "K2");
+        d.Wire(1, {At(0, 0), At(10000, 0)});
+        d.Join();
+        TStringList errors;
+        TNets nets(d.Drawing.get(), nullptr);
+        nets.CheckOptions = {dcParkedLine};
+        nets.ErrorList = &errors;
+        int angle1 = -1;
+        int angle2 = -1;
+        nets.BuildCableNet(d.Page(0), here, TNetFixture::Conn(here, 0), 0, angle1, angle2);
+        EXPECT_EQ(TNetFixture::Names(nets), "W1:1 W1:1 K2:1");
+        // Its free end leads to a cable continuation: no parked line.
+        TNets::ClearDrawingProcessed(d.Drawing.get());
+        std::unique_ptr<TNet> net;
+        nets.BuildNet(true, false, false, {}, net, d.Page(0), open->LastPoint());
+        EXPECT_EQ(errors.Count(), 0);
+    }
 }
 
 TEST(SpecialNetsTest, APlcPinThroughTwoTerminalsGivesThreeNetsToItsCoil)
@@ -200,7 +225,8 @@ TEST(SpecialNetsTest, NetsAreSortedByNameOrPlaceAndAnUnknownOrderChangesNothing)
     for (const char* name : {"K2", "K3", "K1"}) {
         const int x = (name[1] - '0') * 20000;
         d.At(0, st_Normal, 2, 0, At(60000 - x, 0), name);
-        d.At(0, st_Normal, 2, 0, At(60000 - x, 10000), QStringLiteral("M") + QString::fromLatin1(name));
+        d.At(0, st_Normal, 2, 0, At(60000 - x, 10000),
+             QStringLiteral("M") + QString::fromLatin1(name));
         d.Wire(0, {At(60000 - x, 0), At(60000 - x, 10000)});
     }
     d.Join();
