@@ -531,8 +531,11 @@ void ShowNetHint(int AKind)
 
 std::unique_ptr<TNet> GetNetAt(TDrawing* ADrawing, TDocPage* APage, TGdrSymbol* S, TJoinPoint* P)
 {
-    if (P && P->IsConnection() && S && (S->SymbolType1() == st_NoneElectric || S->NotElectric()))
-        return nullptr;
+    if (P && P->IsConnection()) {
+        const TGdrSymbol* owner = S ? S : SymbolOfConnection(static_cast<TConnection*>(P));
+        if (owner && (owner->SymbolType1() == st_NoneElectric || owner->NotElectric()))
+            return nullptr;
+    }
     TNetList list(ADrawing);
     TNets& nets = list.Nets();
     nets.IncludeInVisible = true;

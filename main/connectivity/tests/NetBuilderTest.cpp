@@ -281,3 +281,32 @@ TEST(NetBuilderTest, AChainOfManyWiresIsWalkedWithoutDeepRecursion)
     EXPECT_EQ(TNetFixture::Names(Build(nets, d.Page(0), TNetFixture::Conn(first, 0)).get()),
               "A:1 Z:2");
 }
+
+TEST(NetBuilderTest, TheTurnPreferenceBringsTheLeftOrRightTurnToTheFrontOfAJoint)
+{
+    TNetFixture d;
+    TGdrLine* in = d.Wire(0, {At(-10000, 0), At(0, 0)});
+    TGdrLine* down = d.Wire(0, {At(0, 0), At(0, -10000)});
+    TGdrLine* up = d.Wire(0, {At(0, 0), At(0, 10000)});
+    d.Join();
+    TJoinPoint* arrival = in->LastPoint();
+    ASSERT_TRUE(arrival->JointTo());
+    TNets nets(d.Drawing.get(), nullptr);
+    EXPECT_EQ(nets.FindSearchDir(in->FirstPoint(), in->LastPoint()), sd_Right);
+    EXPECT_EQ(nets.FindSearchDir(up->LastPoint(), up->FirstPoint()), sd_Left);
+    EXPECT_EQ(nets.FindSearchDir(arrival, arrival), sd_Unknown);
+    // Arriving heading right: the left turn is up, the right turn down.
+    nets.SearchDir = sd_Left;
+    nets.OrganizeDirection(arrival, d.Page(0));
+    EXPECT_EQ(arrival->JointTo()->Items(0), up->FirstPoint());
+    nets.SearchDir = sd_Right;
+    nets.OrganizeDirection(arrival, d.Page(0));
+    EXPECT_EQ(arrival->JointTo()->Items(0), down->FirstPoint());
+    // A pin at the spot keeps the order.
+    d.At(0, st_Normal, 2, 0, At(0, 0), "K1");
+    d.Join();
+    const TJoinPoint* before = arrival->JointTo()->Items(0);
+    nets.SearchDir = sd_Left;
+    nets.OrganizeDirection(arrival, d.Page(0));
+    EXPECT_EQ(arrival->JointTo()->Items(0), before);
+}
