@@ -234,6 +234,13 @@ VirIdov::TPointTable* TNetList::PointTable() const
 void TNetList::Generate(const TNetPoints& ANetPoints, bool AIgnoreExistingWirenumbers,
                         bool AHalflinks)
 {
+    // A copy first: the caller may pass this list's own collection.
+    GenerateFrom(TNetPoints(ANetPoints), AIgnoreExistingWirenumbers, AHalflinks);
+}
+
+void TNetList::GenerateFrom(TNetPoints&& ANetPoints, bool AIgnoreExistingWirenumbers,
+                            bool AHalflinks)
+{
     FNaiveNetList.clear();
     FMetanets.clear();
     FPointTable.reset();
@@ -277,8 +284,7 @@ void TNetList::Generate(const TNetPoints& ANetPoints, bool AIgnoreExistingWirenu
     } else
         for (const TNaiveNet& net : FNaiveNetList)
             FMetanets.push_back({{net}, hasLinks(net)});
-    if (&FNetPoints != &ANetPoints)
-        FNetPoints = ANetPoints;
+    FNetPoints = std::move(ANetPoints);
 }
 
 void TNetList::Generate(bool AIgnoreExistingWirenumbers, bool AHalflinks)
@@ -287,7 +293,7 @@ void TNetList::Generate(bool AIgnoreExistingWirenumbers, bool AHalflinks)
     TNetPointsUtils::FindAndAddNetPoints(
         FOwnerDrawing, AIgnoreExistingWirenumbers ? 1u << goIncludeInvisibleWirenumbers : 0u,
         points);
-    Generate(points, AIgnoreExistingWirenumbers, AHalflinks);
+    GenerateFrom(std::move(points), AIgnoreExistingWirenumbers, AHalflinks);
 }
 
 void TNetList::Generate(TConnection* AConnection, TDocPage* APage, bool AIgnoreExistingWirenumbers,
@@ -295,7 +301,7 @@ void TNetList::Generate(TConnection* AConnection, TDocPage* APage, bool AIgnoreE
 {
     TNetPoints points;
     TNetPointsUtils::FindAndAddNetPoints(FOwnerDrawing, AConnection, APage, points);
-    Generate(points, AIgnoreExistingWirenumbers, AHalflinks);
+    GenerateFrom(std::move(points), AIgnoreExistingWirenumbers, AHalflinks);
 }
 
 void TNetList::Generate(TGdrLine* ALine, TDocPage* APage, bool AIgnoreExistingWirenumbers,
@@ -303,7 +309,7 @@ void TNetList::Generate(TGdrLine* ALine, TDocPage* APage, bool AIgnoreExistingWi
 {
     TNetPoints points;
     TNetPointsUtils::FindAndAddNetPoints(FOwnerDrawing, ALine, APage, points, false);
-    Generate(points, AIgnoreExistingWirenumbers, AHalflinks);
+    GenerateFrom(std::move(points), AIgnoreExistingWirenumbers, AHalflinks);
 }
 
 void TNetList::GetErrorCounts(int& ABrokenNets, int& AUnreachableNets, int& ANetsWithCycles,

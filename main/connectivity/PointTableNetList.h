@@ -118,6 +118,9 @@ public:
     std::unique_ptr<VirIdov::TPointTableIterator> CreatePointTableIterator() const;
 
 private:
+    // The table is built from a copy of the records; the collection is kept.
+    void GenerateFrom(TNetPoints&& ANetPoints, bool AIgnoreExistingWirenumbers, bool AHalflinks);
+
     TDrawing* FOwnerDrawing;
     std::unique_ptr<TDrawingPointTable> FPointTable;
     VirIdov::TNaiveNetlist FNaiveNetList;
