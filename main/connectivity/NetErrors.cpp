@@ -58,9 +58,7 @@ constexpr Word txSignalOnSignal = 1593;
 constexpr Word txSignalOnSignalOem = 3009;
 constexpr Word txBusMissMatch = 1821;
 constexpr Word txZeroPointNet = 2292;
-// Text numbers are 16-bit: this one waits for a number of the table and reads English until then.
-const char16_t* const WalkFailedFormat =
-    u"Page %s, %s: the net could not be followed along this wire (%s).";
+constexpr Word txWalkFailed = 62800;
 
 String FullName(const TGdrSymbol* S)
 {
@@ -262,7 +260,7 @@ String TNets::ErrorMessage(TErrorMsg ErrorMsg, const String& AStr, const TNet* N
         }
         break;
     case em_WalkFailed:
-        text = NetFormat(String::fromUtf16(WalkFailedFormat), {PageText(Pg), Position(C), AStr});
+        text = NetText(txWalkFailed, {PageText(Pg), Position(C), AStr});
         object = C ? const_cast<TObject*>(C->LineOfPoint()) : nullptr;
         if (!object)
             object = C;
