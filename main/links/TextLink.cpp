@@ -340,28 +340,22 @@ void TTextLink::TransferData(bool AToDlg, bool ALastValid, double APageScale)
         SetStringHeight(DHeight);
         SetStringWidth(DWidth);
         SetStringDirection(DDirection);
-        struct TFlag {
-            bool Enabled;
-            bool Value;
-            void (TTextLink::*Set)(bool);
+        // Assigning: each setter sets its own flag, which then follows the check box.
+        auto Take = [this](bool AEnabled, bool AValue, int ABit, auto ASet) {
+            if (AEnabled)
+                ASet(AValue);
+            SetBit(ABit, AEnabled);
         };
-        const TFlag Flags[] = {
-            {DProportionalEnabled, DProportional, &TTextLink::SetProportional},
-            {DBoldEnabled, DBold, &TTextLink::SetBold},
-            {DTranslateLockEnabled, DTranslateLock, &TTextLink::SetTranslateLock},
-            {DItalicEnabled, DItalic, &TTextLink::SetItalic},
-            {DUnderlineEnabled, DUnderline, &TTextLink::SetUnderline},
-            {DVisibleEnabled, DVisible, &TTextLink::SetVisible},
-            {DFixedEnabled, DFixed, &TTextLink::SetFixed},
-            {DWrapTextEnabled, DWrapText, &TTextLink::SetWrapText},
-            {DSuppressLineBreakEnabled, DSuppressLineBreak, &TTextLink::SetSuppressLineBreak}};
-        // Assigning: each setter sets its own flag, which is then cleared where undetermined.
-        const int Bits[] = {15, 5, 13, 6, 20, 8, 7, 12, 14};
-        for (std::size_t I = 0; I < std::size(Flags); ++I) {
-            if (Flags[I].Enabled)
-                (this->*Flags[I].Set)(Flags[I].Value);
-            SetBit(Bits[I], Flags[I].Enabled);
-        }
+        Take(DProportionalEnabled, DProportional, 15, [this](bool V) { SetProportional(V); });
+        Take(DBoldEnabled, DBold, 5, [this](bool V) { SetBold(V); });
+        Take(DTranslateLockEnabled, DTranslateLock, 13, [this](bool V) { SetTranslateLock(V); });
+        Take(DItalicEnabled, DItalic, 6, [this](bool V) { SetItalic(V); });
+        Take(DUnderlineEnabled, DUnderline, 20, [this](bool V) { SetUnderline(V); });
+        Take(DVisibleEnabled, DVisible, 8, [this](bool V) { SetVisible(V); });
+        Take(DFixedEnabled, DFixed, 7, [this](bool V) { SetFixed(V); });
+        Take(DWrapTextEnabled, DWrapText, 12, [this](bool V) { SetWrapText(V); });
+        Take(DSuppressLineBreakEnabled, DSuppressLineBreak, 14,
+             [this](bool V) { SetSuppressLineBreak(V); });
         SetFieldWidthValid(DFieldWidthEnabled);
         if (DFieldWidthEnabled)
             SetStringFieldWidth(DFieldWidth);
