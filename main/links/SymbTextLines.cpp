@@ -40,7 +40,7 @@ void TSymbTextLink::MergeLineDataFields(const TGdrLine* ALine)
     if (CompareData()) {
         for (int I = 0; I < N; ++I) {
             const auto* D = dynamic_cast<const TDataField*>(Own->Items(I));
-            if (!D || FLineDataFields->NameFindDataField(D->PreStr()))
+            if (!D || FLineDataFields->NameFindDataField(D->TheText()))
                 continue;
             TDataField* Copy = D->Copy();
             Copy->SetDataText(String());
@@ -50,7 +50,7 @@ void TSymbTextLink::MergeLineDataFields(const TGdrLine* ALine)
         for (int I = 0; I < FLineDataFields->Count(); ++I) {
             const auto* Mine = static_cast<const TDataField*>(FLineDataFields->Items(I));
             SetLineDatafieldsValid(I, LineDatafieldsValid(I) &&
-                                          DataTextOf(Own, Mine->PreStr()) == Mine->DataStr());
+                                          DataTextOf(Own, Mine->TheText()) == Mine->DataStr());
         }
         return;
     }
@@ -58,7 +58,7 @@ void TSymbTextLink::MergeLineDataFields(const TGdrLine* ALine)
         const auto* D = dynamic_cast<const TDataField*>(Own->Items(I));
         if (!D)
             continue;
-        if (TDataField* Mine = FLineDataFields->NameFindDataField(D->PreStr())) {
+        if (TDataField* Mine = FLineDataFields->NameFindDataField(D->TheText())) {
             Mine->CopyParms(D);
             SetLineDatafieldsValid(FLineDataFields->IndexOf(Mine), true);
         } else {
@@ -181,7 +181,7 @@ void TSymbTextLink::SetLine(TDrawControl* ADCt, TDrawing* ADrawing, TGdrLine* AL
                 continue;
             const auto* Mine = static_cast<const TDataField*>(FLineDataFields->Items(I));
             TDataFields* Fields = ALine->DataFields();
-            TDataField* Target = Fields ? Fields->NameFindDataField(Mine->PreStr()) : nullptr;
+            TDataField* Target = Fields ? Fields->NameFindDataField(Mine->TheText()) : nullptr;
             if (!Target) {
                 if (!Fields) {
                     auto* New = new TDataFields();

@@ -433,13 +433,25 @@ void TSymbTextLink::SetConnection(TConnection* AConnection)
         {ArticleValid(), FArticle, P->PinLabelText(), ArticleVisibleValid(), ArticleVisible()},
         {FunctionTextValid(), FFunctionText, P->PinDescriptionText(), FunctionTextVisibleValid(),
          FunctionTextVisible()}};
-    void (TPinTexts::*const Setters[])(const String&) = {
-        &TPinTexts::SetPinName, &TPinTexts::SetPinFunction, &TPinTexts::SetPinLabel,
-        &TPinTexts::SetPinDescription};
+    auto Write = [P](int I, const String& V) {
+        switch (I) {
+        case 0:
+            P->SetPinName(V);
+            break;
+        case 1:
+            P->SetPinFunction(V);
+            break;
+        case 2:
+            P->SetPinLabel(V);
+            break;
+        default:
+            P->SetPinDescription(V);
+        }
+    };
     for (int I = 0; I < 4; ++I) {
         const TSlot& S = Slots[I];
         if (S.Valid && P->GetPinStringText(tt_PinName + I) != S.Value) {
-            (P->*Setters[I])(S.Value);
+            Write(I, S.Value);
             AddLinked(P->GetPinText(tt_PinName + I));
         }
         if (S.VisibleValid)
