@@ -213,6 +213,33 @@ TEST_F(SymbTextLinkTest, PageTexts)
     EXPECT_EQ(Page->CompTexts(), nullptr) << "four blank valid texts remove them";
 }
 
+TEST_F(SymbTextLinkTest, PageRoundTrip)
+{
+    TDocPage* Other = doctest::AddNamedPage(*Drawing, {"X"});
+    TReferenceID F1("=F1", "");
+    Page->InitPageCompTexts();
+    TCompTexts* T = Page->CompTexts();
+    T->SetName("=A1");
+    T->SetSymbType("TYPE");
+    T->SetArticle("ART");
+    T->SetSymbFunction("FUNC");
+    Page->InitReferenceID();
+    Page->ReferenceID()->SetItems(asFunction, &F1);
+    TSymbTextLink Link;
+    Link.GetPage(Page);
+    Link.SetRefIDChanged(true);
+    Link.SetPage(Other);
+    ASSERT_NE(Other->CompTexts(), nullptr);
+    EXPECT_EQ(Other->CompTexts()->Name(), "=A1");
+    EXPECT_EQ(Other->CompTexts()->SymbType(), "TYPE");
+    EXPECT_EQ(Other->CompTexts()->Article(), "ART");
+    EXPECT_EQ(Other->CompTexts()->SymbFunction(), "FUNC");
+    ASSERT_NE(Other->ReferenceID(), nullptr);
+    EXPECT_EQ(Other->ReferenceID()->Items(asFunction), &F1);
+    Page->ReplaceReferenceID(nullptr);
+    Other->ReplaceReferenceID(nullptr);
+}
+
 // ---- designations per aspect
 
 class RefIDLinkTest : public SymbTextLinkTest {
