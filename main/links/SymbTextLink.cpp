@@ -410,8 +410,9 @@ void TSymbTextLink::GetConnections(const TConnections* AConnections, TDocPage* A
     SetCompareData(false);
     if (!AConnections)
         return;
-    for (const TConnection* C : CheckedElements<TConnection>(*AConnections, "TConnection"))
-        GetConnection(C, APage);
+    for (int I = 0; I < AConnections->Count(); ++I)
+        if (const auto* C = dynamic_cast<const TConnection*>(AConnections->Items(I)))
+            GetConnection(C, APage);
 }
 
 void TSymbTextLink::SetConnection(TConnection* AConnection)

@@ -476,8 +476,9 @@ void TConnectionLink::GetConnections(const TConnections* AConnections)
     SetCompareData(false);
     if (!AConnections)
         return;
-    for (const TConnection* C : CheckedElements<TConnection>(*AConnections, "TConnection"))
-        GetConnection(C, nullptr);
+    for (int I = 0; I < AConnections->Count(); ++I)
+        if (const auto* C = dynamic_cast<const TConnection*>(AConnections->Items(I)))
+            GetConnection(C, nullptr);
 }
 
 void TConnectionLink::SetConnection(TConnection* AConnection, TGdrSymbol*, bool DesignSymbol) const
