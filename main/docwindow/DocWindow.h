@@ -19,6 +19,13 @@
 #include <vector>
 
 class TArc;
+class TArcLink;
+class TConnectionLink;
+class TDataFieldLink;
+class TLineLink;
+class TSymbTextLink;
+class TSymbolLink;
+class TTextLink;
 class TBitmap;
 class TConnection;
 class TDocPage;
@@ -183,6 +190,17 @@ public:
     // The line being drawn (not owned); dropped when the project removes it or its page.
     TGdrLine* LastLine() const { return FLastLine; }
     void SetLastLine(TGdrLine* ALine) { FLastLine = ALine; }
+
+    // ---- property links: one of each, owned for the window's life (two line links: the
+    // current one and the one taken before a copy)
+    TSymbolLink* SymbolLink() const { return FSymbolLink.get(); }
+    TConnectionLink* ConnectionLink() const { return FConnectionLink.get(); }
+    TSymbTextLink* SymbTextLink() const { return FSymbTextLink.get(); }
+    TLineLink* LineLink() const { return FLineLink.get(); }
+    TLineLink* LineLinkBeforeCopy() const { return FLineLinkBeforeCopy.get(); }
+    TTextLink* TextLink() const { return FTextLink.get(); }
+    TArcLink* ArcLink() const { return FArcLink.get(); }
+    TDataFieldLink* DataFieldLink() const { return FDataFieldLink.get(); }
 
     // ---- selection, undo, routing
     TSelectStatus* SelectStatus() const { return FSelectStatus.get(); }
@@ -441,6 +459,8 @@ public:
 
     // ---- new drawing and pages
     void NewDrawing(bool FirstTime);
+    // The property links, made with the window's first drawing.
+    void CreateLinks();
     void NewPage(int APageNo, TPageFunction APageFunction);
     // Shows page APageNo (counted from 1; one past the last makes a new page).
     void ChangePage(int APageNo, bool KeepSelection, bool AddToHistory);
@@ -739,6 +759,14 @@ private:
     std::unique_ptr<TSelectArea> FCurrentOleArea;
     std::unique_ptr<TGdrLine> FMultiPlaceLine;
     std::unique_ptr<TGdrLine> FLastLineData;
+    std::unique_ptr<TSymbolLink> FSymbolLink;
+    std::unique_ptr<TConnectionLink> FConnectionLink;
+    std::unique_ptr<TSymbTextLink> FSymbTextLink;
+    std::unique_ptr<TLineLink> FLineLink;
+    std::unique_ptr<TLineLink> FLineLinkBeforeCopy;
+    std::unique_ptr<TTextLink> FTextLink;
+    std::unique_ptr<TArcLink> FArcLink;
+    std::unique_ptr<TDataFieldLink> FDataFieldLink;
     TGdrLine* FLastLine = nullptr;
 
     // selection, undo, routing (objects of later subsystems)
