@@ -371,6 +371,12 @@ TEST_F(MainFormFilesTest, TheDialogsOfEachKindPickTheirFolderFilterAndExtension)
     Form->SetOpenDir(ls_Symbol, Open, QString());
     EXPECT_EQ(Open.InitialDir, QStringLiteral("/lib/sym/"));
     EXPECT_EQ(Open.DefaultExt, QStringLiteral("SYM"));
+
+    // The project dialog says what it opens, and each filter shows its masks once.
+    Form->SetOpenDir(ls_Project, Open, QString());
+    EXPECT_EQ(Open.Title, GetLanguageText(1672));
+    EXPECT_EQ(QtNameFilters(Open.Filter).at(0), QStringLiteral("Projects (*.PRO *.STD)"));
+    EXPECT_EQ(QtNameFilters(QStringLiteral("All|*.*")), QStringList{QStringLiteral("All (*.*)")});
 }
 
 TEST_F(MainFormFilesTest, FileNewFollowsTheDialogsChoice)
