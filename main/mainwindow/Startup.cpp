@@ -24,6 +24,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -217,7 +218,8 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
         String Home, System;
         ResolveSystemFolder(Home, System);
         ReadProgramIdentity(System);
-        QApplication::setApplicationDisplayName(ProgramTitle());
+        // No display name: Qt would append it to every title, which names the program already.
+        QApplication::setWindowIcon(QIcon(ProgramFolder() + QStringLiteral("Images/mrlcad.svg")));
         // 1: a later start hands its files to the running instance and ends.
         if (CheckSingleInstance())
             return 0;
