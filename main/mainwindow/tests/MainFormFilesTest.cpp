@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -124,6 +125,21 @@ TEST_F(MainFormFilesTest, OpeningLocksTheProjectAndClosingFreesIt)
     EXPECT_TRUE(Questions.isEmpty()) << Questions.join(u'|').toStdString();
     CloseAll();
     EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Plant)));
+}
+
+TEST_F(MainFormFilesTest, TheStatusBarFollowsThePageOfTheOpenedProject)
+{
+    TDocWindow* Win = Form->OpenFile(MakeProject("Pages.PRO"), ls_Project, false, true, true);
+    ASSERT_NE(Win, nullptr);
+    EXPECT_EQ(LastActivatedDocWindow(), Win) << "activated once its drawing was loaded";
+    QLabel* Page = Form->StatusPanel("StatusPage");
+    const auto Shown = [&] { return Format(GetLanguageText(2), {Win->CurPage()->PageNumber()}); };
+    Win->RepaintFormAndCursor();
+    EXPECT_EQ(Page->text(), Shown());
+    Win->ChangePage(2, false, false);
+    ASSERT_EQ(Win->CurPage(), Win->Drawing()->Pages()->Page(1));
+    EXPECT_EQ(Page->text(), Shown());
+    CloseAll();
 }
 
 TEST_F(MainFormFilesTest, TheLockStateDecidesWhatOpeningAsksAndWrites)
