@@ -120,6 +120,21 @@ template <class TList> void CutBackTo(TList* AList, int ACount)
 
 } // namespace
 
+namespace {
+
+// The export when it is registered; else EInvalidOpException saying, in words, which export is
+// missing and that the file was not written.
+template <class F> const F& ExportService(const F& AExport, const char* AWhat, const String& AFile)
+{
+    if (!AExport)
+        throw EInvalidOpException(
+            QStringLiteral("The %1 is not available in this version: \"%2\" was not written.")
+                .arg(QLatin1String(AWhat), AFile));
+    return AExport;
+}
+
+} // namespace
+
 void SetCadFileServices(const TCadFileServices& AServices)
 {
     Services() = AServices;
@@ -926,11 +941,11 @@ bool TIoCadFile::SaveDataFile(String& AFileName, bool AProjectFile, bool ASaveAs
     try {
         switch (ExportKindOfName(AFileName)) {
         case 1:
-            return RegisteredService(Services().ExportPdf, "PDF export",
-                                     "SaveDataFile")(AFileName, ADrawing, SilentMode);
+            return ExportService(Services().ExportPdf, "PDF export", AFileName)(AFileName, ADrawing,
+                                                                                SilentMode);
         case 2:
-            return RegisteredService(Services().ExportDwgDxf, "DWG/DXF export", "SaveDataFile")(
-                AFileName, ADrawing, ASaveAsSymbol, SilentMode);
+            return ExportService(Services().ExportDwgDxf, "DWG/DXF export",
+                                 AFileName)(AFileName, ADrawing, ASaveAsSymbol, SilentMode);
         default:
             break;
         }

@@ -279,8 +279,10 @@ TEST_F(LoadTest, HandOversFailNamingAMissingServiceAndReachARegisteredOne)
     FDir.Write("in.DXF", "0\nEOF\n");
     EXPECT_FALSE(Load("in.DXF"));
     ASSERT_EQ(FMessages.size(), 3);
-    EXPECT_TRUE(FMessages.at(0).contains("PDF export"));
+    EXPECT_EQ(FMessages.at(0),
+              "The PDF export is not available in this version: \"" + pdf + "\" was not written.");
     EXPECT_TRUE(FMessages.at(1).contains("DWG/DXF export"));
+    EXPECT_FALSE(FMessages.at(1).contains("SaveDataFile")) << "no routine names for the user";
     EXPECT_TRUE(FMessages.at(2).contains("DWG/DXF import"));
 
     QStringList handed;
