@@ -646,6 +646,29 @@ TEST_F(MainFormFilesTest, AKnownUpdateShowsItsNoticeWithoutANewCheck)
     EXPECT_EQ(Starts, 1) << "known already: no second check";
 }
 
+TEST_F(MainFormFilesTest, ACutProjectIsNotOpenedAndTheMessageSaysSo)
+{
+    MakeProject("Whole.PRO");
+    const QByteArray Whole = Dir.Read(QStringLiteral("Whole.PRO"));
+    ASSERT_TRUE(Whole.left(64).toUpper().contains(".KVNCADPROJECT")) << Whole.left(64).toStdString();
+    // Somewhere in the body: one cut inside a record line, one right after a line end.
+    const qsizetype LineEnd = Whole.indexOf("\r\n", Whole.size() * 2 / 3) + 2;
+    ASSERT_GT(LineEnd, 2);
+    const std::pair<const char*, qsizetype> Cuts[] = {{"mid-record.PRO", LineEnd + 5},
+                                                      {"line-end.PRO", LineEnd}};
+    for (const auto& [Name, Size] : Cuts) {
+        SCOPED_TRACE(Name);
+        Dir.Write(QString::fromLatin1(Name), Whole.left(Size));
+        Questions.clear();
+        EXPECT_EQ(Form->OpenFile(Path(Name), ls_Project, false, true, true), nullptr);
+        EXPECT_TRUE(Captions().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Path(Name))));
+        ASSERT_EQ(Questions.size(), 1) << Questions.join(u'|').toStdString();
+        EXPECT_TRUE(Questions[0].contains(GetLanguageText(1024)));
+        EXPECT_TRUE(Questions[0].endsWith(QStringLiteral("Nothing of it was opened.")));
+    }
+}
+
 TEST_F(MainFormFilesTest, EachFileThatFailsToOpenIsToldAndTheOthersStillOpen)
 {
     const QString Plant = MakeProject("Plant.PRO");
