@@ -324,8 +324,9 @@ TMainCircuit DrawMainCircuit(TDrawing& ADrawing, TDocPage& APage)
     d.Wire({{x + 35000, rail(4)}, {x + 35000, 147500}});
     d.Wire({{x + 35000, 142500}, {x + 35000, 95000}, {x + 18000, 95000}});
     result.Motor = d.Place("IEC_M3.SYM", QStringLiteral("-M1"), {x, 105000});
-    d.Text(QStringLiteral("4 kW, 8.1 A"), {x + 50000, 103000}, 25);
-    d.Text(QStringLiteral("Conveyor"), {x + 50000, 98000}, 25);
+    // Clear of the name text, which carries the location ("+FIELD-M1").
+    d.Text(QStringLiteral("4 kW, 8.1 A"), {x + 62000, 103000}, 25);
+    d.Text(QStringLiteral("Conveyor"), {x + 62000, 98000}, 25);
 
     // The motor cable, a part line across its wires.
     d.Cable({x - 5000, 128000}, {x + 40000, 128000});
