@@ -504,6 +504,9 @@ void DrawCabinetLayout(TDrawing& ADrawing, TDocPage& APage, const TDesignations&
     constexpr Integer right = 390000;
     constexpr Integer top = 270000;
     d.Rectangle({left, bottom}, {right, top}, LayLayout);
+    // Positions on the plate count from its lower left corner, where the origin icon then stands
+    // (at the sheet's corner it hung half outside the frame).
+    APage.SetOrigo({left, bottom, 0});
     d.Text(QStringLiteral("Mounting plate 340 x 210 mm, drawn at 1:1"), {left, top + 3000}, 25);
     // Two DIN rails with a wiring duct above, between and below them.
     // The devices' row is wider than the terminals', so that 90 mm devices clear both ducts.

@@ -650,7 +650,8 @@ TEST_F(MainFormFilesTest, ACutProjectIsNotOpenedAndTheMessageSaysSo)
 {
     MakeProject("Whole.PRO");
     const QByteArray Whole = Dir.Read(QStringLiteral("Whole.PRO"));
-    ASSERT_TRUE(Whole.left(64).toUpper().contains(".KVNCADPROJECT")) << Whole.left(64).toStdString();
+    ASSERT_TRUE(Whole.left(64).toUpper().contains(".KVNCADPROJECT"))
+        << Whole.left(64).toStdString();
     // Somewhere in the body: one cut inside a record line, one right after a line end.
     const qsizetype LineEnd = Whole.indexOf("\r\n", Whole.size() * 2 / 3) + 2;
     ASSERT_GT(LineEnd, 2);
