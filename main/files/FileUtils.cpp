@@ -251,14 +251,15 @@ String GetRecoveryFileName(const String& AProjectFile)
         base.truncate(dot);
     if (const qsizetype dot = base.indexOf(QLatin1Char('.')); dot > 0)
         base.truncate(dot);
-    return HomeFolder() + base + QLatin1Char('~') + String::fromLatin1(hash) +
+    return RecoveryFolder() + base + QLatin1Char('~') + String::fromLatin1(hash) +
            (IsStandardFile(AProjectFile) ? QStringLiteral(".$ST") : QStringLiteral(".$PR"));
 }
 
 String FindRecoveryFile()
 {
-    const String found = FirstMatch(HomeFolder(), QStringLiteral("*.$PR"));
-    return found.isEmpty() ? FirstMatch(HomeFolder(), QStringLiteral("*.$ST")) : found;
+    const String folder = RecoveryFolder();
+    const String found = FirstMatch(folder, QStringLiteral("*.$PR"));
+    return found.isEmpty() ? FirstMatch(folder, QStringLiteral("*.$ST")) : found;
 }
 
 bool MoveFileToRecycleBin(const String& AFileName)

@@ -170,6 +170,21 @@ String DefaultHomeFolder()
     return WithTrailingSlash(QDir::cleanPath(config + QStringLiteral("/mrlcad")));
 }
 
+String RecoveryFolder()
+{
+    const String home = HomeFolder();
+    if (QDir::cleanPath(home) != QDir::cleanPath(DefaultHomeFolder()))
+        return home;
+    String state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!state.startsWith(u'/'))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    const String folder = WithTrailingSlash(QDir::cleanPath(state + QStringLiteral("/mrlcad")));
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+    return folder;
+}
+
 bool ResolveSystemFolder(String& home, String& system, const QStringList& arguments,
                          const String& programFile)
 {

@@ -37,6 +37,10 @@ String FileInFolder(const String& folder, const String& name);
 // "$XDG_CONFIG_HOME/mrlcad/" ("~/.config/mrlcad/" when that is not an absolute path): the home
 // folder when no other is named.
 String DefaultHomeFolder();
+// Where recovery copies go: "$XDG_STATE_HOME/mrlcad/" ("~/.local/state/mrlcad/"), made 0700 when
+// missing, while the home folder is the default one; a home folder named otherwise (/N) keeps
+// them itself.
+String RecoveryFolder();
 // At start-up: the program (system) folder is the folder of the program file; the home
 // (settings) folder the value of the first argument beginning with "/N" (after it, a leading
 // ":" dropped; kept as given, not upper-cased; relative to the current folder, the current

@@ -123,6 +123,13 @@ TEST(Paths, ResolveSystemFolderFollowsTheNSwitch)
         mrltest::ScopedEnv relative("XDG_CONFIG_HOME", QStringLiteral("config"));
         EXPECT_EQ(DefaultHomeFolder(), QDir::homePath() + "/.config/mrlcad/");
     }
+    // Recovery copies: the state folder beside the default home, the named home otherwise.
+    mrltest::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
+    SetHomeFolder(own);
+    EXPECT_EQ(RecoveryFolder(), dir.File("state/mrlcad/"));
+    EXPECT_TRUE(QFileInfo(dir.File("state/mrlcad")).isDir());
+    SetHomeFolder(bin);
+    EXPECT_EQ(RecoveryFolder(), bin);
 
     String home, system;
     ResolveSystemFolder(home, system);
