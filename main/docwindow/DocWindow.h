@@ -407,6 +407,9 @@ public:
     // True when the call hid a visible bar.
     bool ShowVScrollBar(bool Value);
     bool ShowHScrollBar(bool Value);
+    // With auto-hidden bars: shows each enabled bar while APos (client pixels) lies in its strip
+    // and hides it otherwise; true when a bar was hidden (the window repaints).
+    bool FollowAutoHiddenScrollBars(const QPoint& APos);
     QScrollBar* HScrollBar() const { return FHScrollBar; }
     QScrollBar* VScrollBar() const { return FVScrollBar; }
     // The wheel: AHandled tells whether the window took the event.
