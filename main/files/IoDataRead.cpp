@@ -831,7 +831,7 @@ String TIoDataTypes::ErrorText(TErrorMessage AErrorMessage)
                 QLatin1String("&&(") + FLoadFileName + QLatin1String(")&&") +
                 GetLanguageText(1024) +
                 // The load fails, so what was read is not opened: the message must not suggest it.
-                QLatin1String("&&") + QStringLiteral("Nothing of it was opened.");
+                QLatin1String("&&") + GetLanguageText(62700);
         break;
     case OutOfMemory:
         text = GetLanguageText(91);
