@@ -17,7 +17,9 @@ class TDocWindow;
 class TDrawControl;
 class TDrawing;
 class TMainUndoList;
+class TSearchGraphics;
 class TSelectStatus;
+struct TSearchResult;
 class QMenu;
 
 // An object the window owns whose class lives in a higher library: it is freed by the deleter
@@ -58,10 +60,25 @@ struct TSelectionServices {
     std::function<void(TDrawing&)> ClearPendingComponents;
     // Draws the selection over the painted page.
     std::function<void(TSelectStatus&, TDrawControl* ADCt)> Draw;
+    // The project removed APage (it may be freed already): a selection on it is dropped
+    // without reading its objects.
+    std::function<void(TSelectStatus&, TDocPage* APage)> PageRemoved;
 };
 void SetSelectionServices(TSelectionServices AServices);
 bool HasSelectionServices();
 const TSelectionServices& SelectionServices();
+
+// What turns a search result into the window's search graphics, and the main window's automatic
+// command change that widens the kinds searched to all. Empty: a result draws nothing and the
+// current command's kind and data fields are searched.
+struct TSearchGraphicsServices {
+    std::function<void(TDocWindow& AWindow, const TSearchResult& AResult, TSearchGraphics& AInto)>
+        Build;
+    std::function<bool()> AutoChangeCommand;
+};
+void SetSearchGraphicsServices(TSearchGraphicsServices AServices);
+bool HasSearchGraphicsServices();
+const TSearchGraphicsServices& SearchGraphicsServices();
 
 // The command handlers of the editing tools. APoint is empty for the entry without a point.
 enum TDocHandlerKind {

@@ -1,0 +1,66 @@
+#include "selection/RegisterSelection.h"
+
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
+#include "project/document/Drawing.h"
+#include "selection/SelectStatus.h"
+#include "symbols/MecComps.h"
+
+#include <utility>
+
+namespace {
+
+TKvnCommand ObjectCommand(const TSelectStatus& S)
+{
+    if (S.SelectObjectCmd != c_None)
+        return S.SelectObjectCmd;
+    if (S.SymbolHighLighted() || S.ConnectionHighLighted())
+        return c_Symbol;
+    if (S.LineHighLighted())
+        return c_Line;
+    if (S.TextHighLighted())
+        return c_Text;
+    if (S.ArcHighLighted())
+        return c_Arc;
+    if (S.PictureHighLighted())
+        return c_Area;
+    return c_None;
+}
+
+} // namespace
+
+void RegisterSelection()
+{
+    TSelectionServices Sel;
+    Sel.Create = [](TDocWindow& AWindow, TDrawing* ADrawing) {
+        return TServicePtr<TSelectStatus>(new TSelectStatus(&AWindow, ADrawing),
+                                          [](TSelectStatus* S) { delete S; });
+    };
+    Sel.SetDrawing = [](TSelectStatus& S, TDrawing* ADrawing) {
+        // The pointers into the old drawing go with it.
+        S.Clear(false);
+        S.FreeSelectFigur();
+        S.CurrentPage = S.SelectPage = nullptr;
+        S.Drawing = ADrawing;
+    };
+    Sel.ObjectCmd = &ObjectCommand;
+    Sel.Highlighted = [](const TSelectStatus& S) { return S.AnyThingHighLighted(); };
+    Sel.Unhighlight = [](TSelectStatus& S, TDocWindow& AWindow) {
+        const bool WasOn = S.HighLightOn;
+        S.UnHighLight(AWindow.DrawControl());
+        S.FreeSelectFigur();
+        // The exclusive-or drawing went into the back buffer.
+        if (WasOn)
+            AWindow.update();
+    };
+    Sel.Clear = [](TSelectStatus& S) { S.Clear(false); };
+    Sel.SetPage = [](TSelectStatus& S, TDocPage* APage, bool ASelect) {
+        S.SetPage(ASelect, APage);
+    };
+    Sel.ClearPendingComponents = [](TDrawing& ADrawing) {
+        delete std::exchange(ADrawing.MecComps, nullptr);
+    };
+    Sel.Draw = [](TSelectStatus& S, TDrawControl* ADCt) { S.Draw(ADCt); };
+    Sel.PageRemoved = [](TSelectStatus& S, TDocPage* APage) { S.PageRemoved(APage); };
+    SetSelectionServices(std::move(Sel));
+}
