@@ -42,6 +42,24 @@ void SetUndoServices(TUndoServices AServices);
 bool HasUndoServices();
 const TUndoServices& UndoServices();
 
+// What ties a selection being moved to its page or layer.
+struct TSelectionTies {
+    // The current symbol has joined lines or a join-signal link, or the highlighted area has
+    // outside connections; never while a rubber-band copy follows the cursor.
+    bool SymbolTied = false;
+    // A current pin or a multi-selection.
+    bool ConnectionSelected = false;
+    // The current line is not moved whole, or the highlighted area has outside connections.
+    bool LineTied = false;
+    // The current text belongs to a symbol; TextOnLayer0 when it lies on layer 0.
+    bool SymbolTextSelected = false;
+    bool TextOnLayer0 = false;
+    // A highlighted area, not a clip area, with outside connections.
+    bool AreaConnectedOutside = false;
+    // ... of which some are joined, or none of its lines can be cut at the border.
+    bool AreaCannotClip = false;
+};
+
 // The selection state of a window's drawing.
 struct TSelectionServices {
     std::function<TServicePtr<TSelectStatus>(TDocWindow& AWindow, TDrawing* ADrawing)> Create;
@@ -63,6 +81,7 @@ struct TSelectionServices {
     // The project removed APage (it may be freed already): a selection on it is dropped
     // without reading its objects.
     std::function<void(TSelectStatus&, TDocPage* APage)> PageRemoved;
+    std::function<TSelectionTies(const TSelectStatus&)> Ties;
 };
 void SetSelectionServices(TSelectionServices AServices);
 bool HasSelectionServices();

@@ -2,9 +2,14 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "model/GdrText.h"
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
 #include "symbols/MecComps.h"
+#include "symbols/SelectArea.h"
+#include "symbols/Symbol.h"
 
 #include <utility>
 
@@ -25,6 +30,28 @@ TKvnCommand ObjectCommand(const TSelectStatus& S)
     if (S.PictureHighLighted())
         return c_Area;
     return c_None;
+}
+
+TSelectionTies TiesOf(const TSelectStatus& S)
+{
+    TSelectionTies T;
+    const bool AreaOut = S.AreaHighLighted() && S.ExtConnected;
+    if (TGdrSymbol* C = S.CurSymbol) {
+        bool Joined = dynamic_cast<const TJoinSignalRef*>(C->ObjectRef()) != nullptr;
+        for (int I = 0; C->Connections() && I < C->Connections()->Count() && !Joined; ++I)
+            if (TConnection* P = C->Connections()->GetItem(I); P && P->JointTo())
+                Joined = true;
+        T.SymbolTied = Joined;
+    }
+    T.SymbolTied = !S.RubbSymbol && (T.SymbolTied || (S.MultiSelect && AreaOut));
+    T.ConnectionSelected = S.CurConnection || S.MultiSelect;
+    T.LineTied = (S.CurLine && !S.CompleteLine) || (S.MultiSelect && AreaOut);
+    T.SymbolTextSelected = S.CurText && S.IsSymbolText;
+    T.TextOnLayer0 = S.CurText && S.CurText->Lay() == 0;
+    T.AreaConnectedOutside = AreaOut && !S.CurArea->ClipArea();
+    T.AreaCannotClip = S.ExtConnectedConns > 0 || !S.CurArea->SplitableLines() ||
+                       S.CurArea->SplitableLines()->Count() == 0;
+    return T;
 }
 
 } // namespace
@@ -62,5 +89,6 @@ void RegisterSelection()
     };
     Sel.Draw = [](TSelectStatus& S, TDrawControl* ADCt) { S.Draw(ADCt); };
     Sel.PageRemoved = [](TSelectStatus& S, TDocPage* APage) { S.PageRemoved(APage); };
+    Sel.Ties = &TiesOf;
     SetSelectionServices(std::move(Sel));
 }
