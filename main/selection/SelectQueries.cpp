@@ -5,6 +5,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "foundation/Language.h"
+#include "foundation/PenColors.h"
 #include "model/Arcs.h"
 #include "model/GdrText.h"
 #include "model/Joins.h"
@@ -271,7 +272,7 @@ void TSelectStatus::SelectOppersiteCableOrWireNoLine(TDrawControl* ADCt, TSymbol
     AddLine(*CurArea, Other);
     Other->SelectAllPoints();
     if (ADCt)
-        Other->HighLight(ADCt, true, co_HighLight);
+        Other->HighLight(ADCt, true, PenColor(co_HighLight));
     UnHighLight(ADCt);
     CurLinePoint = CurLinePointEndOfSegment = nullptr;
     StartOfSeg = true;

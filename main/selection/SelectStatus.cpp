@@ -1,6 +1,7 @@
 #include "selection/SelectStatus.h"
 
 #include "docwindow/DocWindow.h"
+#include "foundation/PenColors.h"
 #include "model/Arcs.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
@@ -132,7 +133,7 @@ void HighLightOnPage(TDrawControl* ADCt, TSelectArea& A, TDocPage* APage)
     if (TLines* Ls = A.Lines())
         for (int I = 0; I < Ls->Count(); ++I)
             if (TGdrLine* L = Ls->Line(I); L && L->LineOnPageNo() == APage)
-                L->HighLight(ADCt, false, co_HighLight);
+                L->HighLight(ADCt, false, PenColor(co_HighLight));
 }
 
 } // namespace
@@ -154,7 +155,7 @@ void TSelectStatus::Draw(TDrawControl* ADCt)
     if (SymbolHighLighted())
         CurSymbol->HighLight(ADCt);
     if (LineHighLighted())
-        CurLine->HighLight(ADCt, CurLine->LineObjectType() != ot_RefFrame, co_HighLight);
+        CurLine->HighLight(ADCt, CurLine->LineObjectType() != ot_RefFrame, PenColor(co_HighLight));
     if (PointHighLighted())
         CurLinePoint->HighLight(ADCt);
     if (TextHighLighted())

@@ -1,5 +1,6 @@
 #include "SelectionTestPages.h"
 
+#include "foundation/PenColors.h"
 #include "symbols/SymbolList.h"
 
 #include <limits>
@@ -174,6 +175,29 @@ TEST_F(SelectStatusTest, SettingTheAreaRecordsTheDrawingCornerBeforeSortingTheBo
         EXPECT_EQ(Sel->CurArea->Lay(), 3);
         EXPECT_EQ(Sel->AnkerPoint.X, 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelectStatusTest, TheAreasLinesAreHighlightedInTheHighlightColour)
+{
+    undotest::AddWire(*P1, {{100000, 100000, 0}, {200000, 100000, 0}});
+    Drag({200000, 150000, 0}, {50000, 50000, 0});
+    Sel->AreaFindLines(P1, true);
+    Sel->AreaBox = false;
+    Sel->HighLight(DC());
+    const QImage Img = Snapshot(View);
+    const QRgb Expected = 0xFFFFFF ^ QRgb(PenColor(co_HighLight) & 0xFFFFFF);
+    // TColor is BGR, the picture RGB: compare the three channels either way round.
+    const QRgb Swapped = qRgb(qBlue(Expected), qGreen(Expected), qRed(Expected));
+    int Hits = 0;
+    for (int X = 0; X < Img.width(); ++X) {
+        const QRgb P = Img.pixel(X, Img.height() - 100) & 0xFFFFFF;
+        Hits += P == (Expected & 0xFFFFFF) || P == (Swapped & 0xFFFFFF) ? 1 : 0;
+    }
+    EXPECT_GT(Hits, 50);
 }
 
 } // namespace
