@@ -394,6 +394,8 @@ public:
 
 private:
     bool SymbolDefinitionHit(TGdrSymbol* S, bool AllLaysSecondPass);
+    // The linked data field of S at the position; nil when none.
+    TGdrText* DataFieldHit(TGdrSymbol* S, bool IsHeader);
     bool FindDataFieldOf(TGdrSymbol* S, bool IsHeader);
     bool StillOnSymbol();
 
@@ -621,8 +623,10 @@ bool TSearchCycle::FindSymbolTextAt(TGdrSymbol* ASymbol)
     return true;
 }
 
-bool TSearchCycle::FindDataFieldOf(TGdrSymbol* S, bool IsHeader)
+TGdrText* TSearchCycle::DataFieldHit(TGdrSymbol* S, bool IsHeader)
 {
+    // A page header stands in paper coordinates: the position, and unless the page follows the
+    // paper scale the catch distance too, are scaled for the test.
     const double Scale = T.FPage->Scale();
     T3DLongPoint P = T.FInPos;
     const Integer OldSnap = T.FSnap;
@@ -637,18 +641,25 @@ bool TSearchCycle::FindDataFieldOf(TGdrSymbol* S, bool IsHeader)
     TGdrText* Field = S->PosFindDataField(P, true, 0, Snap(), RefObject, Owner);
     T.FSnap = OldSnap;
     auto* DF = dynamic_cast<TDataField*>(Field);
-    if (!DF || !DF->HasLink())
+    return DF && DF->HasLink() ? Field : nullptr;
+}
+
+bool TSearchCycle::FindDataFieldOf(TGdrSymbol* S, bool IsHeader)
+{
+    TGdrText* Field = DataFieldHit(S, IsHeader);
+    if (!Field)
         return false;
     TSearchResult& R = Fresh();
-    T3DLongPoint At = Field->Position();
+    const double Scale = T.FPage->Scale();
+    T3DLongPoint At = S->LibTypeToSymbol(Field->Position());
     if (IsHeader)
         At = {SaturatedCoordinate(double(At.X) / Scale), SaturatedCoordinate(double(At.Y) / Scale),
               SaturatedCoordinate(double(At.Z) / Scale)};
     R.Command = c_DataField;
     R.Text = Field;
     R.RefParent = S;
-    R.RefObject = RefObject;
-    R.Owner = Owner;
+    R.RefObject = S;
+    R.Owner = S->DataFields();
     R.IsSymbolText = true;
     R.AdjustedPoint = R.ObjectPos = At;
     SetEntry(*T.FTexts, Field);
@@ -811,11 +822,8 @@ bool TSearchCycle::StillOn()
         auto* S = dynamic_cast<TGdrSymbol*>(Old.RefParent);
         if (!Old.Text || !S)
             return false;
-        TMainObject* RefObject = nullptr;
-        TTexts* Owner = nullptr;
-        const T3DLongPoint Inner = S->SymbolToLibType(T.FInPos);
-        return S->PosFindDataField(Inner, true, Old.Text->Lay(), Snap(), RefObject, Owner) ==
-               Old.Text;
+        const bool IsHeader = S == T.FPage->GetPageHeaders(1) || S == T.FPage->GetPageHeaders(2);
+        return DataFieldHit(S, IsHeader) == Old.Text;
     }
     default:
         return false;

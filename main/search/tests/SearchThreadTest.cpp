@@ -3,6 +3,8 @@
 #include "main/symbols/tests/SymbolTestHelpers.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/document/DocPages.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QCoreApplication>
@@ -167,6 +169,45 @@ TEST_F(SearchThreadTest, APageOfMoreThan2000SymbolsIsNotSearchedWithoutObjectSna
     Move({10000, 10000, 0});
     ASSERT_EQ(Calls.size(), 1u);
     EXPECT_EQ(Calls[0].Command, c_Symbol);
+}
+
+TEST_F(SearchThreadTest, AHeaderFieldOnAPageOfScaleTwoIsHitInPaperCoordinates)
+{
+    // The header stands at the paper origin; its linked field at (100, 20) mm on paper is at
+    // (50, 10) mm on a page of scale 2.
+    auto* Page = new TDocPage(QStringLiteral("3"), QStringLiteral("A3|ISOA"), pt_Schematic, 2.0, 0,
+                              2500, 0, 0, nullptr);
+    Drawing->AddPage(Page);
+    auto* Header = new TGdrSymbol(symtest::MakeLibType("HEAD", st_Head, {}, false), false, false);
+    Header->SetIOSymbolType(st_Head);
+    auto* Fields = new TDataFields;
+    Header->SetDataFields(Fields);
+    auto* F = new TDataField(QStringLiteral("X"), 0, 2500, 0, to_LB, 0, {100000, 20000, 0});
+    F->SetTextType(tt_DataField);
+    F->SetLinkPage(P1);
+    Fields->Add(F);
+    ASSERT_EQ(Page->SetPageHeaders(1, Header), nullptr);
+    Search = StartSearchThread(
+        c_DataField, sm_Normal, tt_None, [this] { Calls.push_back(Search->SearchResult()); },
+        TSearchSet{c_DataField}, false, false, false, false, Page, {}, 0, 1000, nullptr, false);
+    auto MoveTo = [&](const T3DLongPoint& At) {
+        Search->SetSearchParms(c_DataField, sm_Normal, tt_None, TSearchSet{c_DataField}, false,
+                               false, false, Page, At, 0, 1000);
+        Search->RunScheduled();
+    };
+    // 0.4 mm below and left on the page is 0.8 mm on paper: only the doubled catch reaches it.
+    MoveTo({49600, 9600, 0});
+    ASSERT_EQ(Calls.size(), 1u);
+    EXPECT_EQ(Calls[0].Command, c_DataField);
+    EXPECT_EQ(Calls[0].Text, F);
+    EXPECT_EQ(Calls[0].AdjustedPoint.X, 50000);
+    EXPECT_EQ(Calls[0].AdjustedPoint.Y, 10000);
+    MoveTo({49700, 9700, 0});
+    EXPECT_EQ(Calls.size(), 1u) << "still on the field";
+    Page->SetFollowPaperScale(true);
+    MoveTo({49600, 9600, 0});
+    EXPECT_EQ(Calls.size(), 2u) << "the plain catch misses: the drawn field is taken off";
+    EXPECT_EQ(Calls.back().DrawState, ds_Undraw);
 }
 
 TEST_F(SearchThreadTest, AFailedCycleIsReportedAndTheNextMoveSearchesAgain)
