@@ -4,9 +4,11 @@
 #include "SelectionTestPages.h"
 
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
 #include "editing/WindowUndo.h"
 #include "foundation/Language.h"
 #include "foundation/Snap.h"
+#include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
 #include "uikit/core/Dialogs.h"
 
@@ -160,6 +162,46 @@ TEST(WindowSelection, AMoveTiedToItsPageEndsOnAPageChangeAFreeOneGoesOn)
         W.SetCommandMode(M_Normal);
         Sel.Clear(false);
     }
+}
+
+TEST(WindowSelection, AFailingSearchIsShownOncePerWindowAndSearchesOn)
+{
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    QStringList Messages;
+    SetDialogAnswerer([&](TDialogRequest& R) {
+        Messages << R.Text;
+        R.Result = 1;
+    });
+    int Built = 0;
+    TSearchGraphicsServices Graphics;
+    Graphics.Build = [&](TDocWindow&, const TSearchResult&, TSearchGraphics&) {
+        if (++Built <= 2)
+            throw std::runtime_error("no graphics");
+    };
+    SetSearchGraphicsServices(Graphics);
+    struct TUninstall {
+        ~TUninstall()
+        {
+            SetDialogAnswerer({});
+            SetSearchGraphicsServices({});
+        }
+    } Uninstall;
+    TDocWindow W;
+    TDocPage* Page = W.CurPage();
+    undotest::AddTwoPin(*Page, {50000, 50000, 0});
+    undotest::AddTwoPin(*Page, {100000, 50000, 0});
+    undotest::AddTwoPin(*Page, {150000, 50000, 0});
+    W.StartWindowSearch(true, {});
+    for (Integer X : {50000, 100000, 150000}) {
+        W.SearchThread()->SetSearchParms(c_Symbol, sm_Normal, tt_None, TSearchSet{c_Symbol}, false,
+                                         false, false, Page, {X, 50000, 0}, 0, 2000);
+        W.SearchThread()->RunScheduled();
+    }
+    EXPECT_EQ(Built, 3) << "every move searched again";
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], "(TSearchThread) no graphics");
+    EXPECT_EQ(W.LastSearchResult().Symbol, Page->Symbols()->Symbol(2));
 }
 
 } // namespace
