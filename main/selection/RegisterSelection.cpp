@@ -64,10 +64,9 @@ void RegisterSelection()
                                           [](TSelectStatus* S) { delete S; });
     };
     Sel.SetDrawing = [](TSelectStatus& S, TDrawing* ADrawing) {
-        // The pointers into the old drawing go with it.
-        S.Clear(false);
-        S.FreeSelectFigur();
+        // The old drawing and its objects are gone already.
         S.CurrentPage = S.SelectPage = nullptr;
+        S.Forget();
         S.Drawing = ADrawing;
     };
     Sel.ObjectCmd = &ObjectCommand;

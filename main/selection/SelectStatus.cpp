@@ -337,12 +337,16 @@ void TSelectStatus::PageRemoved(TDocPage* APage)
 {
     if (!APage)
         return;
-    const bool Ours = SelectPage == APage || CurrentPage == APage;
+    const bool Ours = SelectPage == APage || CurrentPage == APage || MultiPageSelect;
     if (CurrentPage == APage)
         CurrentPage = nullptr;
-    if (!Ours)
-        return;
-    // The page is reported after it was freed with its objects: nothing of them is read.
+    if (Ours)
+        Forget();
+}
+
+void TSelectStatus::Forget()
+{
+    // The objects may be freed already: nothing of them is read and nothing is drawn off.
     FreeSelectFigur();
     ForgetEntries(*CurArea, {ConnSymbols, RelSymbols});
     Clear(false);

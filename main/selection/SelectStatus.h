@@ -166,6 +166,8 @@ public:
     static void ClearUnboundedBox(TLongBox& ABox);
     // The page is going: the selection and its highlight are forgotten, nothing is drawn.
     void PageRemoved(TDocPage* APage);
+    // Nothing selected, without reading or drawing any selected object (they may be freed).
+    void Forget();
 
     // ---- area finding
     void AreaFindSymbols(TDocPage* APage, bool AllTypes, TSymbolSelectType ASelectType);
