@@ -96,6 +96,27 @@ TEST(WindowSelection, ASelectionOnAPageThatIsDeletedIsDroppedAndNothingIsDrawn)
     W.RepaintFormAndCursor();
 }
 
+TEST(WindowSelection, ANewDrawingForgetsASelectionInTheOldOne)
+{
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    TDocWindow W;
+    TDocPage* Page = W.CurPage();
+    TSelectStatus& Sel = SelectionOf(W);
+    undotest::AddTwoPin(*Page, {50000, 50000, 0});
+    undotest::AddWire(*Page, {{0, 50000, 0}, {48000, 50000, 0}});
+    Sel.SetCurArea({0, 0, 0}, {100000, 100000, 0}, -1);
+    Sel.AreaFind(Page, false);
+    Sel.MultiSelect = true;
+    Sel.HighLight(W.DrawControl());
+    ASSERT_NE(Sel.CurArea->Lines(), nullptr);
+    W.NewDrawing(false);
+    EXPECT_EQ(Sel.CurArea->Lines(), nullptr);
+    EXPECT_EQ(Sel.Drawing, W.Drawing());
+    EXPECT_EQ(Sel.CurrentPage, W.CurPage());
+    W.RepaintFormAndCursor();
+}
+
 TEST(WindowSelection, ARemovedPageIsForgottenByTheWindowsSearch)
 {
     modeltest::TTestSettings Settings;
