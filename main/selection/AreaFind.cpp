@@ -521,27 +521,39 @@ bool OnBorder(const TLongBox& B, const T3DLongPoint& P)
     return P.X == B.Xlo || P.X == B.Xhi || P.Y == B.Ylo || P.Y == B.Yhi;
 }
 
+// The count slot of the splittable lines holds a plain number: it is read and written in place.
+int CountAt(TObjectList& AList, int AIndex)
+{
+    return int(reinterpret_cast<std::intptr_t>(AList.List()[AIndex]));
+}
+
+void SetCountAt(TObjectList& AList, int AIndex, int ACount)
+{
+    AList.List()[AIndex] = reinterpret_cast<void*>(std::intptr_t(ACount));
+}
+
 // The pair (APrev, APoint) goes into the splittable lines under ALine.
 void AddCut(TSelectArea& A, TGdrLine* ALine, TJoinPoint* APrev, TJoinPoint* APoint)
 {
     if (!A.SplitableLines())
         A.SetSplitableLines(new TObjectList(10));
-    TObjectList* S = A.SplitableLines();
-    for (int I = 0; I < S->Count();) {
-        const auto N = int(reinterpret_cast<std::intptr_t>(S->GetItemAsPointer(I + 1)));
-        if (S->GetItemAsPointer(I) == ALine) {
+    TObjectList& S = *A.SplitableLines();
+    for (int I = 0; I + 1 < S.Count();) {
+        const int N = CountAt(S, I + 1);
+        if (S.GetItemAsPointer(I) == ALine) {
             const int After = I + 2 + 2 * N;
-            S->Insert(After, APrev);
-            S->Insert(After + 1, APoint);
-            S->SetItemAsPointer(I + 1, reinterpret_cast<TObject*>(std::intptr_t(N + 1)));
+            S.Insert(After, APrev);
+            S.Insert(After + 1, APoint);
+            SetCountAt(S, I + 1, N + 1);
             return;
         }
         I += 2 + 2 * N;
     }
-    S->Add(ALine);
-    static_cast<TKvnObjectList*>(S)->Add(reinterpret_cast<TObject*>(std::intptr_t(1)));
-    S->Add(APrev);
-    S->Add(APoint);
+    S.Add(ALine);
+    static_cast<TKvnObjectList&>(S).Add(nullptr);
+    SetCountAt(S, S.Count() - 1, 1);
+    S.Add(APrev);
+    S.Add(APoint);
 }
 
 } // namespace

@@ -209,3 +209,66 @@ TEST_F(AreaFindTest, AnEmptyAreaRemovesNothingAndStillRecordsAStep)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AreaFindTest, ALineCutByTheBorderListsEachCutSegmentOnce)
+{
+    TGdrLine* L = undotest::AddWire(
+        *P1, {{0, 50000, 0}, {50000, 50000, 0}, {100000, 50000, 0}, {150000, 50000, 0}});
+    Drag({40000, 0, 0}, {110000, 100000, 0});
+    Sel->AreaFindLines(P1, true);
+    Sel->SetMoveableLinesPoints();
+    EXPECT_TRUE(Sel->ExtConnected) << "points outside the area";
+    EXPECT_TRUE(L->Point(1)->MoveLegal());
+    EXPECT_FALSE(L->Point(0)->MoveLegal());
+    TObjectList* Cuts = Sel->CurArea->SplitableLines();
+    ASSERT_NE(Cuts, nullptr);
+    ASSERT_EQ(Cuts->Count(), 6);
+    EXPECT_EQ(Cuts->GetItemAsPointer(0), L);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(Cuts->GetItemAsPointer(1)), 2);
+    EXPECT_EQ(Cuts->GetItemAsPointer(2), L->Point(0));
+    EXPECT_EQ(Cuts->GetItemAsPointer(3), L->Point(1));
+    EXPECT_EQ(Cuts->GetItemAsPointer(4), L->Point(2));
+    EXPECT_EQ(Cuts->GetItemAsPointer(5), L->Point(3));
+}
+
+TEST_F(AreaFindTest, ASymbolJoinedToASymbolOutsideTheAreaStaysBehind)
+{
+    TGdrSymbol* In = undotest::AddTwoPin(*P1, {50000, 50000, 0});
+    TGdrSymbol* Out = undotest::AddTwoPin(*P1, {54000, 50000, 0});
+    TGdrSymbol* Alone = undotest::AddTwoPin(*P1, {50000, 80000, 0});
+    undotest::JoinAll(*P1, {In->Connections()->GetItem(1), Out->Connections()->GetItem(0)});
+    Drag({40000, 40000, 0}, {53000, 90000, 0});
+    Sel->AreaFindSymbols(P1, true, ct_Auto);
+    ASSERT_EQ(Count(Sel->CurArea->Symbols()), 2);
+    Sel->UnSelectUnMovableSymbols(DC());
+    ASSERT_EQ(Count(Sel->CurArea->Symbols()), 1);
+    EXPECT_EQ(Sel->CurArea->Symbols()->Symbol(0), Alone);
+}
+
+TEST_F(AreaFindTest, TextsAreFoundByTheirOriginOrByTheirBoxWhenCrossing)
+{
+    TGdrText* T = AddText(*P1, "Motor", {100000, 100000, 0});
+    TGdrSymbol* S = undotest::AddTwoPin(*P1, {200000, 100000, 0});
+    S->SymbolTexts()->SetName("K1");
+    // The area reaches into the text but not to its origin.
+    Drag({101000, 99000, 0}, {150000, 110000, 0});
+    Sel->AreaFindTexts(P1, true);
+    EXPECT_EQ(Count(Sel->CurArea->Texts()), 0);
+    Drag({150000, 110000, 0}, {101000, 99000, 0});
+    Sel->AreaFindTexts(P1, false);
+    ASSERT_EQ(Count(Sel->CurArea->Texts()), 1);
+    EXPECT_EQ(Sel->CurArea->Texts()->Items(0), T);
+    EXPECT_EQ(T->Owner(), P1) << "the page's text keeps its page";
+
+    // A symbol's own text goes with its symbol, not by itself.
+    Drag({0, 0, 0}, {300000, 200000, 0});
+    Sel->AreaFind(P1, false);
+    ASSERT_EQ(Count(Sel->CurArea->Symbols()), 1);
+    const TTexts* Found = Sel->CurArea->Texts();
+    for (int I = 0; Found && I < Found->Count(); ++I)
+        EXPECT_NE(Found->Items(I), S->SymbolTexts()->NameText());
+}
+
+} // namespace
