@@ -168,6 +168,18 @@ void TSearchThread::SetSearchParms(TKvnCommand ACommand, TSymbolMode ASymbolMode
                                    bool AAllLays, bool ADesignSymbol, TDocPage* APage,
                                    const T3DLongPoint& APos, Byte ALay, Integer ASnap)
 {
+    WriteParams(ACommand, ASymbolMode, ATextType, ASearchset, AInSymbols, AAllLays, ADesignSymbol,
+                APage, APos, ALay, ASnap);
+    SearchParmsBuf.fHasNewData = true;
+    FRestart = true;
+    WakeUp();
+}
+
+void TSearchThread::WriteParams(TKvnCommand ACommand, TSymbolMode ASymbolMode,
+                                TMainTextType ATextType, TSearchSet ASearchset, bool AInSymbols,
+                                bool AAllLays, bool ADesignSymbol, TDocPage* APage,
+                                const T3DLongPoint& APos, Byte ALay, Integer ASnap)
+{
     TSearchParams& B = SearchParmsBuf;
     B.FCommand = ACommand;
     B.FSymbolMode = ASymbolMode;
@@ -180,9 +192,6 @@ void TSearchThread::SetSearchParms(TKvnCommand ACommand, TSymbolMode ASymbolMode
     B.FPos = APos;
     B.FLay = ALay;
     B.FSnap = ASnap;
-    B.fHasNewData = true;
-    FRestart = true;
-    WakeUp();
 }
 
 void TSearchThread::WakeUp()
@@ -938,18 +947,8 @@ StartSearchThread(TKvnCommand ACommand, TSymbolMode ASymbolMode, TMainTextType A
                   Byte ALay, Integer ASnap, TDrawControl* ADCt, bool AStartSwitchedOff)
 {
     auto T = std::make_unique<TSearchThread>();
-    TSearchParams& B = T->SearchParmsBuf;
-    B.FCommand = ACommand;
-    B.FSymbolMode = ASymbolMode;
-    B.FTextType = ATextType;
-    B.FSearchset = ASearchset;
-    B.FInSymbols = AInSymbols;
-    B.FAllLays = AAllLays;
-    B.FDesignSymbol = ADesignSymbol;
-    B.FPage = APage;
-    B.FPos = APos;
-    B.FLay = ALay;
-    B.FSnap = ASnap;
+    T->WriteParams(ACommand, ASymbolMode, ATextType, ASearchset, AInSymbols, AAllLays,
+                   ADesignSymbol, APage, APos, ALay, ASnap);
     T->SetOnAction(std::move(AAction));
     T->SetOSnapOn(AOSnap);
     T->FIsOn = T->FWasOn = !AStartSwitchedOff;

@@ -114,6 +114,10 @@ private:
                                                             const T3DLongPoint&, Byte, Integer,
                                                             TDrawControl*, bool);
 
+    // The parameters into the buffer, nothing else.
+    void WriteParams(TKvnCommand ACommand, TSymbolMode ASymbolMode, TMainTextType ATextType,
+                     TSearchSet ASearchset, bool AInSymbols, bool AAllLays, bool ADesignSymbol,
+                     TDocPage* APage, const T3DLongPoint& APos, Byte ALay, Integer ASnap);
     void UseSearchParams();
     void SyncOnOffState();
     void SearchCycle();
