@@ -1,4 +1,6 @@
 #include "docwindow/DocWindow.h"
+#include "search/SearchGraphics.h"
+#include "search/SearchThread.h"
 
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/XYico.h"
@@ -170,6 +172,8 @@ void TDocWindow::FormCreate()
     FMouseSnap.ObjectPos = {};
     FTempSnapChange = false;
     FOSnapSearch = Host && Host->ActionChecked(ci_FunctionsSnapInObjects);
+    if (D && D->ShowObjects())
+        StartWindowSearch(false, FLastPointed);
 }
 
 void TDocWindow::DestroyStep(int AStep, const std::function<void()>& AAction)
@@ -207,6 +211,10 @@ void TDocWindow::FormDestroy()
 
     // Each step is guarded alone: one that fails is recorded and the others still free what
     // they hold, so a failing selection state leaves no drawing or links behind.
+    DestroyStep(99, [this] {
+        ::StopSearchThread(FSearchThread, false);
+        FSearchData.reset();
+    });
     DestroyStep(100, [this] {
         // Only the copy this window wrote (another window's project has a name of its own).
         if (FAutoSaved && !FRecoveryFile.isEmpty())
@@ -287,6 +295,11 @@ void TDocWindow::PageRemoved(TObject*, TEventInfo* AInfo)
     if (!Info)
         return;
     TDocPage* Page = Info->Page;
+    if (FSelectStatus && SelectionServices().PageRemoved)
+        SelectionServices().PageRemoved(*FSelectStatus, Page);
+    if (FSearchThread)
+        FSearchThread->PageRemoved(Page);
+    ForgetSearchResults();
     if (FPageHistory)
         FPageHistory->PageRemoved(Page);
     if (FPrevSelectedPage == Page)
@@ -515,6 +528,10 @@ void TDocWindow::SetDrawActive(bool AValue)
 void TDocWindow::SetOSnapSearch(bool AValue)
 {
     FOSnapSearch = AValue;
+    if (FSearchThread)
+        FSearchThread->SetOSnapOn(AValue);
+    if (FSearchData)
+        FSearchData->SetOSnapOn(AValue);
 }
 
 void TDocWindow::SetCursorIndex(int AIndex)
@@ -635,8 +652,10 @@ bool TDocWindow::event(QEvent* AEvent)
         RepaintFormAndCursor();
         return true;
     }
-    if (Type == DocWindowEventType(wm_SearchResult))
+    if (Type == DocWindowEventType(wm_SearchResult)) {
+        RedrawSearchResult();
         return true;
+    }
     if (Type == QEvent::FocusOut) {
         if (IDocWindowHost* Host = DocWindowHost())
             Host->ReleaseHintWindow();
@@ -690,14 +709,6 @@ void TDocWindow::MDIActivate(const std::vector<TDocWindow*>& AAllWindows)
 
 // ---------------------------------------------------------------- IDocumentWindow
 
-// The search thread comes with the snap search; until then a window has none to stop or
-// restore, and auto-save and the idle hint come with their own commands.
-void TDocWindow::StopSearchThread() {}
-void TDocWindow::RestoreSearchThread(bool) {}
-bool TDocWindow::DoIdleSearch(bool)
-{
-    return false;
-}
 bool TDocWindow::RouterCrossHairActive() const
 {
     return false;

@@ -11,6 +11,7 @@
 #include "mainwindow/control/DocumentWindow.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
+#include "search/SearchTypes.h"
 
 #include <QWidget>
 
@@ -36,6 +37,8 @@ class TGdrLine;
 class TGdrSymbol;
 class TGdrText;
 class TPageHistory;
+class TSearchData;
+class TSearchThread;
 class TSelectArea;
 class TStringList;
 class TSymbols;
@@ -572,11 +575,27 @@ public:
     void PrintSetupClick();
 
     // ---- IDocumentWindow
+    // Switches the search off; it keeps its parameters.
     void StopSearchThread() override;
     void RestoreSearchThread(bool AShowObjects) override;
     void CheckAutoSave() override;
     void CheckNotSavedWarning(bool AForce) override;
     bool DoIdleSearch(bool AFlag) override;
+
+    // ---- the search for the object under the cursor
+    TSearchThread* SearchThread() const { return FSearchThread.get(); }
+    TSearchData* SearchData() const { return FSearchData.get(); }
+    const TSearchResult& LastSearchResult() const { return FLastSearchResult; }
+    // The kinds searched: all with the main window's automatic command change, else the
+    // current command and data fields.
+    TSearchSet WindowSearchSet() const;
+    // A search with the window's parameters at APos (one is started when none runs).
+    void StartWindowSearch(bool ASwitchedOn, const T3DLongPoint& APos);
+    // The search's result callback: copies the result and posts the redraw of the search data.
+    void SearchThreadHighLight();
+    // The objects found may be gone (an undo, a page removed): the last result and the search
+    // graphics are forgotten without drawing.
+    void ForgetSearchResults();
     bool RouterCrossHairActive() const override;
     void RedrawRouterCrossHair() override;
     int CursorIndex() const override { return FCursorIndex; }
@@ -618,6 +637,8 @@ private:
     bool LineWithPointsBeingDrawn() const;
     void RestoreSnap();
     void PostMessage(TDocWindowMessage AMessage);
+    // Message 0x80C9: the drawn search result is erased and the new one drawn.
+    void RedrawSearchResult();
     void PageRemoved(TObject* ASender, TEventInfo* AInfo);
     void LineRemoved(TObject* ASender, TEventInfo* AInfo);
     void BindDrawingEvents(bool ABind);
@@ -774,6 +795,11 @@ private:
 
     // selection, undo, routing (objects of later subsystems)
     TServicePtr<TSelectStatus> FSelectStatus;
+    std::unique_ptr<TSearchThread> FSearchThread;
+    std::unique_ptr<TSearchData> FSearchData;
+    TSearchResult FLastSearchResult;
+    // A failed search is shown once per window (and logged every time).
+    bool FSearchErrorShown = false;
     TServicePtr<TMainUndoList> FMainUndoList;
     TServicePtr<TCommandManager> FCommandManager;
     bool FRubberBand = false;

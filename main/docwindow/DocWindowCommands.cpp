@@ -138,6 +138,8 @@ void TDocWindow::ClearCommandStatus(TDrawMode DrawMode)
     IDocWindowHost* Host = DocWindowHost();
     SetHint(String());
     ClearRefOrigo();
+    if (FSearchThread)
+        RestoreSearchThread(false);
     FQueryDirection = false;
     FInvertedAngleLine = false;
     FAreaBoxValid = false;

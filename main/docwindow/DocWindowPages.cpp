@@ -6,6 +6,8 @@
 #include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "foundation/ProgramState.h"
 #include "links/LineLink.h"
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
@@ -15,6 +17,7 @@
 #include "project/document/Drawing.h"
 #include "project/document/PageHistory.h"
 #include "project/document/PageReference.h"
+#include "uikit/core/Dialogs.h"
 
 #include <QScrollBar>
 
@@ -121,18 +124,71 @@ void TDocWindow::NewPage(int APageNo, TPageFunction APageFunction)
     UpdateMenus();
 }
 
-void TDocWindow::HandlePageAndLayShift(bool)
+void TDocWindow::HandlePageAndLayShift(bool APageShift)
 {
-    // A copy or picture travels to the other page; a move keeps its selection until the
-    // selection state can tell whether it is tied to the page.
-    if (FCommandMode == M_Copy || FCommandMode == M_Picture || FCommandMode == M_Move)
+    // A copy or a picture travels to the other page.
+    if (FCommandMode == M_Copy || FCommandMode == M_Picture)
         return;
-    ClearSelectStatus(true);
     if (FCommandMode == M_Normal) {
+        ClearSelectStatus(true);
         if (FCurCommand == c_Line)
             ClearCommandStatus(dm_Keep);
-    } else {
+        return;
+    }
+    if (FCommandMode != M_Move) {
+        ClearSelectStatus(true);
         ClearCommandStatus(dm_Off);
+        return;
+    }
+    // A move goes on to the other page unless the selection is tied to this one.
+    const TSelectionServices& Sel = SelectionServices();
+    if (!FSelectStatus || !Sel.Ties)
+        return;
+    const TSelectionTies Ties = Sel.Ties(*FSelectStatus);
+    auto End = [&](int APageText, int ALayerText) {
+        ClearSelectStatus(true);
+        ClearCommandStatus(dm_Off);
+        MessageDlgOk(ProgramTitle(), GetLanguageText(Word(APageShift ? APageText : ALayerText)),
+                     mtWarning);
+    };
+    switch (FCurCommand) {
+    case c_Symbol:
+        if (FSymbolMode != sm_Connection) {
+            if (Ties.SymbolTied)
+                End(23, 28);
+        } else if (!FInDesignSymbol && Ties.ConnectionSelected) {
+            End(821, 822);
+        }
+        break;
+    case c_Line:
+        if (Ties.LineTied)
+            End(20, 21);
+        break;
+    case c_Text:
+        if (!Ties.SymbolTextSelected)
+            break;
+        if (APageShift)
+            End(27, 27);
+        else if (!FInDesignSymbol && Ties.TextOnLayer0)
+            End(30, 30);
+        break;
+    case c_Area:
+        if (!Ties.AreaConnectedOutside)
+            break;
+        if (Ties.AreaCannotClip) {
+            End(24, 29);
+        } else if (AskYesNo(ProgramTitle(),
+                            GetLanguageText(Word(APageShift ? 24 : 29)) + QStringLiteral("\n") +
+                                GetLanguageText(2134),
+                            mtConfirmation, true) == 1) {
+            HandleCommand(cf_ClipMove, mbLeft);
+        } else {
+            ClearSelectStatus(true);
+            ClearCommandStatus(dm_Off);
+        }
+        break;
+    default:
+        break;
     }
 }
 

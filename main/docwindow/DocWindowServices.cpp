@@ -35,6 +35,27 @@ const TUndoServices& UndoServices()
     return GUndo();
 }
 
+TSearchGraphicsServices& GSearchGraphics()
+{
+    static TSearchGraphicsServices S;
+    return S;
+}
+
+void SetSearchGraphicsServices(TSearchGraphicsServices AServices)
+{
+    GSearchGraphics() = std::move(AServices);
+}
+
+bool HasSearchGraphicsServices()
+{
+    return bool(GSearchGraphics().Build);
+}
+
+const TSearchGraphicsServices& SearchGraphicsServices()
+{
+    return GSearchGraphics();
+}
+
 void SetSelectionServices(TSelectionServices AServices)
 {
     GSelection() = std::move(AServices);

@@ -17,7 +17,9 @@ class TDocWindow;
 class TDrawControl;
 class TDrawing;
 class TMainUndoList;
+class TSearchGraphics;
 class TSelectStatus;
+struct TSearchResult;
 class QMenu;
 
 // An object the window owns whose class lives in a higher library: it is freed by the deleter
@@ -40,6 +42,24 @@ void SetUndoServices(TUndoServices AServices);
 bool HasUndoServices();
 const TUndoServices& UndoServices();
 
+// What ties a selection being moved to its page or layer.
+struct TSelectionTies {
+    // The current symbol has joined lines or a join-signal link, or the highlighted area has
+    // outside connections; never while a rubber-band copy follows the cursor.
+    bool SymbolTied = false;
+    // A current pin or a multi-selection.
+    bool ConnectionSelected = false;
+    // The current line is not moved whole, or the highlighted area has outside connections.
+    bool LineTied = false;
+    // The current text belongs to a symbol; TextOnLayer0 when it lies on layer 0.
+    bool SymbolTextSelected = false;
+    bool TextOnLayer0 = false;
+    // A highlighted area, not a clip area, with outside connections.
+    bool AreaConnectedOutside = false;
+    // ... of which some are joined, or none of its lines can be cut at the border.
+    bool AreaCannotClip = false;
+};
+
 // The selection state of a window's drawing.
 struct TSelectionServices {
     std::function<TServicePtr<TSelectStatus>(TDocWindow& AWindow, TDrawing* ADrawing)> Create;
@@ -58,10 +78,26 @@ struct TSelectionServices {
     std::function<void(TDrawing&)> ClearPendingComponents;
     // Draws the selection over the painted page.
     std::function<void(TSelectStatus&, TDrawControl* ADCt)> Draw;
+    // The project removed APage (it may be freed already): a selection on it is dropped
+    // without reading its objects.
+    std::function<void(TSelectStatus&, TDocPage* APage)> PageRemoved;
+    std::function<TSelectionTies(const TSelectStatus&)> Ties;
 };
 void SetSelectionServices(TSelectionServices AServices);
 bool HasSelectionServices();
 const TSelectionServices& SelectionServices();
+
+// What turns a search result into the window's search graphics, and the main window's automatic
+// command change that widens the kinds searched to all. Empty: a result draws nothing and the
+// current command's kind and data fields are searched.
+struct TSearchGraphicsServices {
+    std::function<void(TDocWindow& AWindow, const TSearchResult& AResult, TSearchGraphics& AInto)>
+        Build;
+    std::function<bool()> AutoChangeCommand;
+};
+void SetSearchGraphicsServices(TSearchGraphicsServices AServices);
+bool HasSearchGraphicsServices();
+const TSearchGraphicsServices& SearchGraphicsServices();
 
 // The command handlers of the editing tools. APoint is empty for the entry without a point.
 enum TDocHandlerKind {

@@ -176,6 +176,8 @@ THookList DocWindowHooks()
          &HasProjectFileServices},
         {"the undo list and command manager of a document window", "editing", &HasUndoServices},
         {"the selection state of a document window", "selection", &HasSelectionServices},
+        {"the graphics of a document window's search result", "docwindow_commands",
+         &HasSearchGraphicsServices},
         {"the symbol command handler", "handlers", [] { return HasCommandHandler(hk_Symbol); }},
         {"the line command handler", "handlers", [] { return HasCommandHandler(hk_Line); }},
         {"the text command handler", "handlers", [] { return HasCommandHandler(hk_Text); }},

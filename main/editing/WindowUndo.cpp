@@ -13,6 +13,9 @@ template <class F> void InWindow(TDocWindow& AWindow, F&& ARun)
     TMainUndoList* History = AWindow.MainUndoList();
     if (!History || !AWindow.Drawing())
         return;
+    // The selection points into the pages the step changes: it goes first, highlight and all.
+    AWindow.ClearSelectStatus(true);
+    AWindow.ForgetSearchResults();
     TDocPage* Page = AWindow.CurPage();
     TDrawing* Drawing = AWindow.Drawing();
     T3DLongPoint LastPos{};

@@ -16,6 +16,7 @@
 #include "project/RegisterProject.h"
 #include "project/document/RegisterDocument.h"
 #include "routing/RegisterRouting.h"
+#include "selection/RegisterSelection.h"
 #include "symbols/RegisterSymbols.h"
 #include "uikit/core/RegisterUikitCore.h"
 
@@ -32,6 +33,7 @@ void RegisterAll()
     RegisterUikitCore();
     RegisterDocWindow();
     RegisterEditing();
+    RegisterSelection();
     RegisterMainWindow();
     RegisterDBLibGui();
 }

@@ -2,6 +2,7 @@
 #include "symbols/SpotKey.h"
 
 #include "files/OleLinks.h"
+#include "foundation/PenColors.h"
 #include "model/DrawControl.h"
 #include "model/Joins.h"
 #include "model/Line.h"
@@ -454,7 +455,7 @@ void TDrawingObjects::HighLight(TDrawControl* ADCt, const TMainObject* P)
             if (TGdrSymbol* S = FSymbols->Symbol(I); S && S != P)
                 S->HighLight(ADCt);
     if (FLines)
-        FLines->HighLight(ADCt, false, co_HighLight, P);
+        FLines->HighLight(ADCt, false, PenColor(co_HighLight), P);
     if (FTexts)
         FTexts->HighLight(ADCt);
     if (TTexts* F = DataFieldTexts())

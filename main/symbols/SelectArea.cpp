@@ -141,10 +141,20 @@ TSelectArea::~TSelectArea()
         FLooseCableConnections->Clear();
         delete std::exchange(FLooseCableConnections, nullptr);
     }
-    if (FSplitableLines) {
-        FSplitableLines->Clear();
-        delete std::exchange(FSplitableLines, nullptr);
-    }
+    ReleaseSplitableLines();
+}
+
+void TSelectArea::ReleaseSplitableLines()
+{
+    if (!FSplitableLines)
+        return;
+    // The counts among the entries are plain numbers: the entries are emptied in place, so the
+    // list's notifications never take one for an object.
+    void** Entries = FSplitableLines->List();
+    for (int I = 0; I < FSplitableLines->Count(); ++I)
+        Entries[I] = nullptr;
+    FSplitableLines->Clear();
+    delete std::exchange(FSplitableLines, nullptr);
 }
 
 void TSelectArea::ReleaseReferenceIDs()
@@ -184,10 +194,8 @@ void TSelectArea::Clear(bool InitOnly)
     ReleaseReferenceIDs();
     DropList(FPages);
     FHasTempRefIDs = false;
-    if (FSplitableLines && !InitOnly) {
-        FSplitableLines->Clear();
-        delete FSplitableLines;
-    }
+    if (!InitOnly)
+        ReleaseSplitableLines();
     FSplitableLines = nullptr;
     FClipArea = false;
     FTitle.clear();

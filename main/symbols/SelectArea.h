@@ -149,6 +149,9 @@ public:
     void SetSubSecNo(Integer Value) { FSubSecNo = Value; }
     const String& SubModelTagVal() const { return FSubModelTagVal; }
     void SetSubModelTagVal(const String& Value) { FSubModelTagVal = Value; }
+    // Per cut line: the line, the number of cut pairs n as a plain number in the slot (written and
+    // read in place through List(), never through the list's item access), then n pairs of the
+    // points before and after the cut. The area owns the list, not its entries.
     TObjectList* SplitableLines() const { return FSplitableLines; }
     void SetSplitableLines(TObjectList* Value) { FSplitableLines = Value; }
     bool ClipArea() const { return FClipArea; }
@@ -168,6 +171,8 @@ private:
     // Raises EIntOverflow when AMap takes a corner of the objects' extent out of range.
     void CheckExtentMaps(const TPointMap& AMap) const;
     void ReleaseReferenceIDs();
+    // Releases the splittable lines (which hold plain numbers) without reading an entry.
+    void ReleaseSplitableLines();
     // Empties ASet first when it does not own its designations, frees its temporary ones when
     // ATemp, then frees it.
     static void ReleaseSet(TReferenceIDs* ASet, bool AOwned, bool ATemp);

@@ -1,0 +1,93 @@
+#include "selection/RegisterSelection.h"
+
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
+#include "model/GdrText.h"
+#include "project/document/Drawing.h"
+#include "selection/SelectStatus.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/MecComps.h"
+#include "symbols/SelectArea.h"
+#include "symbols/Symbol.h"
+
+#include <utility>
+
+namespace {
+
+TKvnCommand ObjectCommand(const TSelectStatus& S)
+{
+    if (S.SelectObjectCmd != c_None)
+        return S.SelectObjectCmd;
+    if (S.SymbolHighLighted() || S.ConnectionHighLighted())
+        return c_Symbol;
+    if (S.LineHighLighted())
+        return c_Line;
+    if (S.TextHighLighted())
+        return c_Text;
+    if (S.ArcHighLighted())
+        return c_Arc;
+    if (S.PictureHighLighted())
+        return c_Area;
+    return c_None;
+}
+
+TSelectionTies TiesOf(const TSelectStatus& S)
+{
+    TSelectionTies T;
+    const bool AreaOut = S.AreaHighLighted() && S.ExtConnected;
+    if (TGdrSymbol* C = S.CurSymbol) {
+        bool Joined = dynamic_cast<const TJoinSignalRef*>(C->ObjectRef()) != nullptr;
+        for (int I = 0; C->Connections() && I < C->Connections()->Count() && !Joined; ++I)
+            if (TConnection* P = C->Connections()->GetItem(I); P && P->JointTo())
+                Joined = true;
+        T.SymbolTied = Joined;
+    }
+    T.SymbolTied = !S.RubbSymbol && (T.SymbolTied || (S.MultiSelect && AreaOut));
+    T.ConnectionSelected = S.CurConnection || S.MultiSelect;
+    T.LineTied = (S.CurLine && !S.CompleteLine) || (S.MultiSelect && AreaOut);
+    T.SymbolTextSelected = S.CurText && S.IsSymbolText;
+    T.TextOnLayer0 = S.CurText && S.CurText->Lay() == 0;
+    T.AreaConnectedOutside = AreaOut && !S.CurArea->ClipArea();
+    T.AreaCannotClip = S.ExtConnectedConns > 0 || !S.CurArea->SplitableLines() ||
+                       S.CurArea->SplitableLines()->Count() == 0;
+    return T;
+}
+
+} // namespace
+
+void RegisterSelection()
+{
+    TSelectionServices Sel;
+    Sel.Create = [](TDocWindow& AWindow, TDrawing* ADrawing) {
+        return TServicePtr<TSelectStatus>(new TSelectStatus(&AWindow, ADrawing),
+                                          [](TSelectStatus* S) { delete S; });
+    };
+    Sel.SetDrawing = [](TSelectStatus& S, TDrawing* ADrawing) {
+        // The old drawing and its objects are gone already.
+        S.CurrentPage = S.SelectPage = nullptr;
+        S.Forget();
+        S.Drawing = ADrawing;
+    };
+    Sel.ObjectCmd = &ObjectCommand;
+    Sel.Highlighted = [](const TSelectStatus& S) { return S.AnyThingHighLighted(); };
+    Sel.Unhighlight = [](TSelectStatus& S, TDocWindow& AWindow) {
+        const bool WasOn = S.HighLightOn;
+        S.UnHighLight(AWindow.DrawControl());
+        S.FreeSelectFigur();
+        // The exclusive-or drawing went into the back buffer.
+        if (WasOn)
+            AWindow.update();
+    };
+    Sel.Clear = [](TSelectStatus& S) { S.Clear(false); };
+    Sel.SetPage = [](TSelectStatus& S, TDocPage* APage, bool ASelect) {
+        S.SetPage(ASelect, APage);
+    };
+    Sel.ClearPendingComponents = [](TDrawing& ADrawing) {
+        delete std::exchange(ADrawing.MecComps, nullptr);
+    };
+    Sel.Draw = [](TSelectStatus& S, TDrawControl* ADCt) { S.Draw(ADCt); };
+    Sel.PageRemoved = [](TSelectStatus& S, TDocPage* APage) { S.PageRemoved(APage); };
+    Sel.Ties = &TiesOf;
+    SetSelectionServices(std::move(Sel));
+}

@@ -1,0 +1,260 @@
+#pragma once
+
+// The selection state of one document window: the current object of each kind, the
+// multi-selection container with its area box, the page the selection was made on and the page
+// shown, and whether the highlight is on screen. Handlers, dialogs, object lists and automation
+// read and write the fields directly, so they are public data in their given order. The
+// highlight is drawn in exclusive or: one routine shows and removes it, and HighLightOn tracks
+// which.
+
+#include "foundation/Geometry.h"
+#include "foundation/SharedTypes.h"
+#include "platform/rtl/Classes.h"
+#include "symbols/Symbol.h"
+
+#include <memory>
+
+class TArc;
+class TConnection;
+class TDocPage;
+class TDocWindow;
+class TDrawControl;
+class TDrawing;
+class TExtObj;
+class TGdrLine;
+class TGdrSymbol;
+class TGdrText;
+class TJoinPoint;
+class TMainObject;
+class TObjectList;
+class TSelectArea;
+class TSelectFigur;
+class TSymbols;
+class TTexts;
+class TUndoList;
+struct TFindObjectData;
+
+enum TSelectAllMode {
+    sa_Page,
+    sa_Lay,
+    sa_Height,
+    sa_AllTexts
+};
+
+enum TSelectObject {
+    so_All,
+    so_Lines,
+    so_Symbols,
+    so_Texts,
+    so_Arcs,
+    so_Connections
+};
+
+// Signal, wire-number, test-point and multi-signal symbols.
+bool IsSignalLikeType(TSymbolType AType);
+
+class TSelectStatus : public TObject {
+public:
+    // Form is the window that owns the selection (the parent of the selection figure).
+    TSelectStatus(TDocWindow* AForm, TDrawing* ADrawing);
+    // Clears without drawing, frees the area and the selection figure.
+    ~TSelectStatus() override;
+    TSelectStatus(const TSelectStatus&) = delete;
+    TSelectStatus& operator=(const TSelectStatus&) = delete;
+
+    TDocWindow* Form = nullptr;
+    TDrawing* Drawing = nullptr;
+    TKvnCommand SelectObjectCmd = c_None;
+    bool HighLightOn = false;
+    bool AreaBox = false;
+    bool AreaBoxOn = false;
+    bool HiLiArea = false;
+    bool HiLiSymbol = false;
+    TGdrSymbol* CurSymbol = nullptr;
+    TGdrSymbol* ConnSymbol = nullptr;
+    // Owners of the area's pins, index by index; borrows its symbols.
+    TSymbols* ConnSymbols = nullptr;
+    // Symbols moved with the active one; borrows its symbols.
+    TSymbols* RelSymbols = nullptr;
+    // The copy that follows the cursor during a symbol move; owned.
+    TGdrSymbol* RubbSymbol = nullptr;
+    bool DBTransferEnabled = false;
+    bool SymbolMultiSelect = false;
+    bool ConnMultiSelect = false;
+    bool HiLiLine = false;
+    bool AllSegments = true;
+    bool CompleteLine = false;
+    TGdrLine* CurLine = nullptr;
+    TJoinPoint* CurLinePoint = nullptr;
+    TJoinPoint* CurLinePointEndOfSegment = nullptr;
+    bool DisconnectPoint = false;
+    T3DLongPoint DisconnectPosition{};
+    bool StartOfSeg = true;
+    bool PointIsHit = false;
+    bool HiLiText = false;
+    TGdrText* CurText = nullptr;
+    bool HiLiArc = false;
+    TArc* CurArc = nullptr;
+    TExtObj* CurPicture = nullptr;
+    bool HiLiPicture = false;
+    TMainObject* CurObject = nullptr;
+    // Owned, made by the constructor and never replaced.
+    TSelectArea* CurArea = nullptr;
+    bool ExtConnected = false;
+    Integer ExtConnectedConns = 0;
+    TDocPage* SelectPage = nullptr;
+    TDocPage* CurrentPage = nullptr;
+    TMainObject* RefParent = nullptr;
+    TMainObject* RefObject = nullptr;
+    TObjectList* ObjectOwner = nullptr;
+    bool IsSymbolText = false;
+    T3DLongPoint Origo{};
+    bool ReferenceSelected = false;
+    bool HiLiRef = false;
+    TConnection* CurConnection = nullptr;
+    bool HiLiConnection = false;
+    bool MultiSelect = false;
+    bool MultiPageSelect = false;
+    // Owned; nil when none.
+    TSelectFigur* SelectFigur = nullptr;
+    T3DLongPoint AnkerPoint{};
+    bool AlignOnSpace = false;
+    bool AlfaSortOnSpace = false;
+    T3DLongPoint OffsetOnSpace{};
+    bool MoveAllowed = true;
+    Integer JoinAngle = 0;
+    // Not 0: the next AreaFind takes this object group instead of the area, then resets it.
+    Integer ObjGrpID = 0;
+    TNotifyEvent FOnSelectionChanged;
+
+    // ---- highlight queries (a kind counts when its current field and its flag are set)
+    bool SymbolHighLighted() const;
+    bool LineHighLighted() const;
+    bool PointHighLighted() const;
+    bool TextHighLighted() const;
+    bool ArcHighLighted() const;
+    bool PictureHighLighted() const;
+    bool ConnectionHighLighted() const;
+    bool ReferenceHighLighted() const;
+    bool AreaHighLighted() const { return HiLiArea; }
+    // HiLiArea with a valid area box.
+    bool AreaSelected() const;
+    // Symbol, line, text, arc, pin, picture or area; not the line point or reference point.
+    bool AnyThingHighLighted() const;
+
+    // ---- drawing (exclusive or)
+    // Every highlighted kind, then the area's objects on CurrentPage, then the area box; nothing
+    // while another page is shown (unless the selection spans pages).
+    void Draw(TDrawControl* ADCt);
+    // Nothing when already on or another page is shown; builds the figure of a measurement text.
+    void HighLight(TDrawControl* ADCt);
+    // Nothing unless on and the selection's page is shown.
+    void UnHighLight(TDrawControl* ADCt);
+    // With DrawBox the box toggles and is recorded on; without, a box known on is erased.
+    void DrawAreaBox(TDrawControl* ADCt, bool DrawBox);
+
+    // Resets to nothing selected; draws nothing. InitOnly keeps RubbSymbol and the owner lists
+    // (only the constructor passes it, when they hold nothing).
+    void Clear(bool InitOnly);
+    void SetAreaLo(const T3DLongPoint& APoint);
+    void SetAreaHi(const T3DLongPoint& APoint);
+    // The two corners as drawn, the layer (-1 all); the drawing corner is recorded, the box sorted.
+    void SetCurArea(const T3DLongPoint& AreaLo, const T3DLongPoint& AreaHi, Integer ALay);
+    // CurrentPage := APage; SelectPage too when asked and nothing is highlighted.
+    void SetPage(bool SetSelectPage, TDocPage* APage);
+    // The all-zero box when any limit is the integer's extreme.
+    static void ClearUnboundedBox(TLongBox& ABox);
+    // The page is going: the selection and its highlight are forgotten, nothing is drawn.
+    void PageRemoved(TDocPage* APage);
+    // Nothing selected, without reading or drawing any selected object (they may be freed).
+    void Forget();
+
+    // ---- area finding
+    void AreaFindSymbols(TDocPage* APage, bool AllTypes, TSymbolSelectType ASelectType);
+    void AreaFindLines(TDocPage* APage, bool AllTypes);
+    void AreaFindTexts(TDocPage* APage, bool AllTexts);
+    void AreaFindTextsType(TMainTextType ATextType, TDocPage* APage, bool InvisibleToo,
+                           bool RefFramesTo);
+    void AreaFindArcs(TDocPage* APage);
+    void AreaFindPictures(TDocPage* APage);
+    void AreaFindConnections(TDocPage* APage);
+    void AreaFindConnsAndSymbs(TDocPage* APage, bool SignalsTo);
+    void AreaFindLooseCableConnections(TDocPage* APage);
+    void AreaFind(TDocPage* APage, bool DesignSymbol);
+    void SelectAll(TDocPage* APage, Integer ALay, Integer Height, bool SelectedArea,
+                   TSelectAllMode SelectAllMode, TSelectObject ASelectObject,
+                   TSymbolSelectType ASelectSymType, TMainTextType ATextType, bool DesignSymbol,
+                   bool RefFramesTo);
+    void SelectToIntersect();
+    void GetMostSelectedSymbols(TSymbolSelectType ASelectType);
+    void GetMostSelectedLines();
+    void CheckSignalsJoint(TDocPage* APage);
+    void SetSymbConnsSelected(TGdrSymbol* S, bool SetMoveLegal);
+    void SetSymbsConnsSelected();
+    void SetMoveableLinePoints(TGdrLine* L);
+    void SetMoveableLinesPoints();
+    void GetSymbolConnOnConnJoins(TGdrSymbol* S);
+    void GetSymbolsConnOnConnJoins();
+    void ClearMoveLegalFlag();
+    // Removes the texts that belong to a symbol, keeping the order of the rest.
+    static void CheckForSymbolTexts(TTexts* ATexts);
+    // Takes the selection off the page as one undo step of AUndoList (which must be given).
+    void AreaRemove(TDrawControl* ADCt, TDocPage* APage, bool CloseLines, TUndoList* AUndoList);
+
+    // ---- queries, multi-selection and stepping
+    void SelectObject(TMainObject* AObject, const TFindObjectData& ObjectData);
+    void InsertCurSymbol(bool DoNotDelete);
+    void InsertCurText(bool DoNotDelete);
+    void InsertCurArc(bool DoNotDelete);
+    void InsertCurLine(bool DoNotDelete);
+    void InsertCurConnection(bool DoNotDelete);
+    void InsertCurObject(bool DoNotDelete);
+    void FirstSymbolMultiSelect();
+    void FirstConnectionMultiSelect();
+    void FirstTextMultiSelect();
+    void FirstArcMultiSelect();
+    void FirstLineMultiSelect(TDrawControl* ADCt);
+    void SelectOppersiteCableOrWireNoLine(TDrawControl* ADCt, TSymbolType sType);
+    bool ConnectionInSelection(const TConnection* AConnection) const;
+    bool SymbolInSelection(const TGdrSymbol* ASymbol) const;
+    bool TextInSelection(const TGdrText* AText) const;
+    bool ArcInSelection(const TArc* AArc) const;
+    void NextPrevSymbol(TDrawControl* ADCt, bool GetNext);
+    void NextPrevLine(TDrawControl* ADCt, bool GetNext);
+    void NextPrevText(TDrawControl* ADCt, bool GetNext);
+    void NextPrevArc(TDrawControl* ADCt, bool GetNext);
+    void NextPrevConnection(TDrawControl* ADCt, bool GetNext);
+    void SelectDoubleConnections(TDocPage* APage);
+    // The rubber-band copy while there is one, else the current symbol.
+    TGdrSymbol* ActiveSymbol() const;
+    void SortConnsAndSymbs(TCountMode CountMode);
+    // Records the drawing corner in the area point mode and sorts the box.
+    void NormaLizeArea();
+    void UnSelectSymbolTexts();
+    void UnSelectUnMovableSymbols(TDrawControl* ADCt);
+    bool IsMeasureText() const;
+    bool AllConnSymbolsAreSignals() const;
+    bool IsTerminalsSelectedOnly() const;
+    bool OnlyCablesSelected() const;
+    int NoOfSelectedSymbols() const;
+    TMainObject* GetSelectedObject(TKvnCommand aCommand) const;
+    Integer OneObjectSelected(TKvnCommand aCommand) const;
+    String GetSelectedObjectName(TMainObject* aObject) const;
+    bool ObjGrpIDInAreaFound() const;
+    bool SameGroupSelected(Integer& aGrpID) const;
+    void FindSymbolsInObjGrp(TDocPage* aPage, Integer aObjGrpID);
+    void FindLinesInObjGrp(TDocPage* aPage, Integer aObjGrpID);
+    void FindArcsInObjGrp(TDocPage* aPage, Integer aObjGrpID);
+    void FindTextsInObjGrp(TDocPage* aPage, Integer aObjGrpID);
+    void FindDataFieldsInObjGrp(TDocPage* aPage, Integer aObjGrpID);
+    void FindPicturesInObjGrp(TDocPage* aPage, Integer aObjGrpID);
+    void SetHiLiArc(bool SetIt) { HiLiArc = SetIt; }
+    void SetHiLiText(bool SetIt) { HiLiText = SetIt; }
+    void FreeSelectFigur();
+
+private:
+    // The reference point handed to a text's highlight.
+    T3DLongPoint TextRefPoint() const;
+    // NextPrev: highlight off, step, highlight on.
+    template <class F> void Stepped(TDrawControl* ADCt, F&& AStep);
+};
