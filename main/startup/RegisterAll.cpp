@@ -4,6 +4,7 @@
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
 #include "docwindow/RegisterDocWindow.h"
+#include "dwg/RegisterDwg.h"
 #include "dwg/dxf/RegisterDwgDxf.h"
 #include "editing/RegisterEditing.h"
 #include "files/RegisterFiles.h"
@@ -35,6 +36,7 @@ void RegisterAll()
     RegisterEditing();
     RegisterMainWindow();
     RegisterDBLibGui();
+    RegisterDwg();
 }
 
 THookList AllHooks()
@@ -44,7 +46,7 @@ THookList AllHooks()
          {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks, &SymbolsHooks,
           &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks, &DBLibCoreHooks,
           &MainwindowControlHooks, &MainWindowHooks, &DocumentHooks, &CadFileHooks, &DocWindowHooks,
-          &DwgDxfHooks})
+          &DwgDxfHooks, &DwgHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     for (const THookInfo& Hook : ConnectivityHooks())
