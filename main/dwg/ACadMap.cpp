@@ -1,12 +1,24 @@
 #include "dwg/ACadMap.h"
 
+#include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
+#include "foundation/Snap.h"
+#include "model/DefTexts.h"
+#include "model/GdrText.h"
+#include "model/Texts.h"
 #include "platform/rtl/IniFiles.h"
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
+#include "project/document/PageReference.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -394,4 +406,106 @@ Integer TACadMap::GetKvnSymbolType(const String& LibName)
     bool Ok = false;
     const Integer N = After.trimmed().toInt(&Ok);
     return Ok && N >= 1 ? N : 0;
+}
+
+namespace {
+
+bool WholeNumber(const String& Text, Integer& N)
+{
+    bool Ok = false;
+    N = Text.trimmed().toInt(&Ok);
+    return Ok && !Text.trimmed().isEmpty();
+}
+
+Integer NormalSnap()
+{
+    return Defs() ? Defs()->DIANormalSnap() : 2500;
+}
+
+} // namespace
+
+bool TACadMap::FindRefPosData(TDrawing& Drawing, TTexts& Texts, std::vector<TGdrText*>& Removed)
+{
+    RefPosFound = false;
+    FirstRefNo = std::numeric_limits<Integer>::max();
+    LastRefNo = 0;
+    FirstRefPos = LastRefPos = {};
+    const TStringList* LayNames = Drawing.LayNames();
+    auto Counted = [&](TGdrText* T, Integer& N) {
+        if (!T || !WholeNumber(T->TheText(), N))
+            return false;
+        if (CurrentPathLayer.trimmed().isEmpty())
+            return true;
+        const String Layer =
+            LayNames && T->Lay() < LayNames->Count() ? LayNames->Strings(T->Lay()) : String();
+        return CurrentPathLayer.contains(Layer + ';');
+    };
+    TGdrText* Leftmost = nullptr;
+    Integer N = 0;
+    for (int I = Texts.Count() - 1; I >= 0; --I) {
+        TGdrText* T = Texts.Items(I);
+        if (Counted(T, N) && (!Leftmost || T->X < Leftmost->X))
+            Leftmost = T;
+    }
+    if (!Leftmost)
+        return false;
+    const Integer Row = Leftmost->Y;
+    TGdrText* First = nullptr;
+    std::vector<TGdrText*> OnRow;
+    for (int I = 0; I < Texts.Count(); ++I) {
+        TGdrText* T = Texts.Items(I);
+        if (!Counted(T, N) || T->Y != Row)
+            continue;
+        OnRow.push_back(T);
+        if (N < FirstRefNo) {
+            FirstRefNo = N;
+            FirstRefPos = T->Position();
+            First = T;
+        }
+        if (N > LastRefNo) {
+            LastRefNo = N;
+            LastRefPos = T->Position();
+        }
+    }
+    const Integer Snap = NormalSnap();
+    for (T3DLongPoint* P : {&FirstRefPos, &LastRefPos}) {
+        SnapValueToGrid(P->X, Snap);
+        SnapValueToGrid(P->Y, Snap);
+    }
+    if (!(FirstRefPos.Y > 0 && FirstRefPos.Y == LastRefPos.Y && Int64(LastRefNo) - FirstRefNo > 8))
+        return false;
+    RefPosFound = true;
+    if (First && Drawing.DefTexts()) {
+        std::unique_ptr<TGdrText> Copy(First->Copy());
+        Copy->SetTextType(tt_XPageRef);
+        Drawing.DefTexts()->SetText(Copy.get());
+    }
+    for (TGdrText* T : OnRow) {
+        Texts.DeleteText(T);
+        Removed.push_back(T);
+    }
+    return true;
+}
+
+void TACadMap::SetPageReference(TDrawing& Drawing, TDocPage& Page, const T3DLongPoint& Offset)
+{
+    if (!RefPosFound || FirstRefNo >= LastRefNo || !Page.PageReference())
+        return;
+    TBasePageRef* X = Page.PageReference()->XRef();
+    if (!X)
+        return;
+    const Integer Snap = NormalSnap();
+    Integer Px = FirstRefPos.X + Offset.X, Py = FirstRefPos.Y + Offset.Y;
+    SnapValueToGrid(Px, Snap);
+    SnapValueToGrid(Py, Snap);
+    X->SetPosition({Px, Py});
+    X->SetFirstRef(QString::number(FirstRefNo));
+    const Integer Span = LastRefNo - FirstRefNo;
+    Integer Spacing = (LastRefPos.X - FirstRefPos.X) / Span;
+    if (Spacing == 0)
+        Spacing = 2000;
+    X->SetSpacing(Spacing);
+    X->SetNumber(std::min<Integer>(Span + 1, 99));
+    X->SetActive(true);
+    X->SetRefPosition(X->RefPosition() + Offset.Y);
 }

@@ -4,10 +4,19 @@
 // DXF import and export ask: which block names are which symbol kinds, which attribute tags are
 // which texts, which layers hold what, and the switches and distances of the import.
 
+#include "foundation/Geometry.h"
 #include "foundation/SharedTypes.h"
 #include "model/MainObject.h"
 
 #include <QStringList>
+
+#include <vector>
+
+class TGdrText;
+
+class TDocPage;
+class TDrawing;
+class TTexts;
 
 class TACadMap : public TMainObject {
 public:
@@ -32,6 +41,15 @@ public:
     static bool ListHolds(const String& List, const String& Name);
     // A whole entry: the list begins with the name and ";" or holds ";" + name + ";".
     static bool ListHoldsEntry(const String& List, const String& Name);
+
+    // The column reference of a page among its texts: the whole-number texts (on a layer of
+    // CurrentPathLayer when that list is set) on the row of the leftmost one; found when the
+    // row lies above Y 0 and spans more than 8 numbers. Then the first number text becomes the
+    // drawing's default column-reference text and the row's number texts leave the list (the
+    // caller frees them: they are appended to Removed).
+    bool FindRefPosData(TDrawing& Drawing, TTexts& Texts, std::vector<TGdrText*>& Removed);
+    // Gives the page's horizontal reference the row found, moved by Offset.
+    void SetPageReference(TDrawing& Drawing, TDocPage& Page, const T3DLongPoint& Offset);
 
     bool IniFileFound = false;
 
@@ -87,6 +105,7 @@ public:
     // Run-time state of the column reference search.
     bool RefPosFound = false;
     Integer FirstRefNo = 0, LastRefNo = 0, SBRefPos = 0;
+    T3DLongPoint FirstRefPos, LastRefPos;
 
 private:
     QStringList FWarnings;

@@ -76,6 +76,11 @@ bool HasTextMeasureHook()
     return bool(MeasureHook());
 }
 
+const TTextMeasureHook& TextMeasureHook()
+{
+    return MeasureHook();
+}
+
 void CheckOdError(int ErrorCode)
 {
     TOpenDWGToolkit* T = DwgToolkit();

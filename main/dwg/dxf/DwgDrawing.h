@@ -27,6 +27,7 @@ using TTextMeasureHook = std::function<std::optional<double>(
     const String& Text, const String& FontFile, double Height, double WidthFactor)>;
 void SetTextMeasureHook(TTextMeasureHook Hook);
 bool HasTextMeasureHook();
+const TTextMeasureHook& TextMeasureHook();
 
 // The Windows code page of a drawing-code-page name: the CodePageNames rows; 0 when none has it.
 int CodePageOfDwgCodePageName(const String& Name);

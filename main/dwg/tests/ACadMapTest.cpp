@@ -1,5 +1,13 @@
 #include "dwg/ACadMap.h"
 
+#include "model/DefTexts.h"
+#include "model/GdrText.h"
+#include "model/Texts.h"
+#include "model/tests/ModelTestSettings.h"
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
+#include "project/document/PageReference.h"
+
 #include "tests/testmain/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -77,4 +85,46 @@ TEST(ACadMap, DefaultsNumbersAndTheDistanceWithoutNumber)
     EXPECT_FALSE(Missing.IniFileFound);
     EXPECT_EQ(Missing.SearchLimit, 0);
     EXPECT_EQ(Missing.GetMapSymbolType(QStringLiteral("K1")), st_Normal);
+}
+
+namespace {
+
+// Number texts 0 to Last on one row at Y 280 mm, 37.5 mm apart, and one more further down.
+void NumberRow(TTexts& Texts, int Last)
+{
+    for (int N = Last; N >= 0; --N)
+        Texts.InsertText(
+            new TGdrText(QString::number(N), 0, 25, 0, to_LB, 0, {20000 + N * 37500, 280000, 0}));
+    Texts.InsertText(new TGdrText(QStringLiteral("7"), 0, 25, 0, to_LB, 0, {100000, 50000, 0}));
+    Texts.InsertText(new TGdrText(QStringLiteral("-K1"), 0, 25, 0, to_LB, 0, {1000, 280000, 0}));
+}
+
+} // namespace
+
+TEST(ACadMap, ColumnReferenceRow)
+{
+    modeltest::TTestSettings Settings;
+    mrltest::TempDir Dir;
+    auto M = MapOf(Dir, "[System]\nSearchSnap=800\n");
+    for (auto [Last, Found] : {std::pair{9, true}, std::pair{8, false}}) {
+        TDrawing Drawing(nullptr, nullptr, nullptr, nullptr, false, nullptr);
+        TTexts Texts;
+        NumberRow(Texts, Last);
+        std::vector<TGdrText*> Removed;
+        EXPECT_EQ(M->FindRefPosData(Drawing, Texts, Removed), Found) << Last;
+        std::vector<std::unique_ptr<TGdrText>> Free(Removed.begin(), Removed.end());
+        if (!Found) {
+            EXPECT_EQ(Texts.Count(), Last + 3);
+            continue;
+        }
+        EXPECT_EQ(Texts.Count(), 2) << "the row's numbers left the list";
+        EXPECT_EQ(Drawing.DefTexts()->GetText(tt_XPageRef)->TheText(), QStringLiteral("0"));
+        TDocPage Page("1", "A3|ISOT", pt_Schematic, 1.0, 0, 10000, 0, 0, nullptr);
+        M->SetPageReference(Drawing, Page, {0, 0, 0});
+        const TBasePageRef* X = Page.PageReference()->XRef();
+        EXPECT_TRUE(X->Active());
+        EXPECT_EQ(X->Number(), 10);
+        EXPECT_EQ(X->Spacing(), 37500) << "the snapped positions 9 columns apart";
+        EXPECT_EQ(X->FirstRef(), QStringLiteral("0"));
+    }
 }

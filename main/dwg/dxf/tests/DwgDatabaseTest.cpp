@@ -18,6 +18,9 @@ class DwgDatabase : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // These tests give their own font answers; the program's come back afterwards.
+        FOldHook = TextMeasureHook();
+        SetTextMeasureHook({});
         CreateDwgToolkit();
         D = DwgToolkit()->NewDrawing();
     }
@@ -25,7 +28,7 @@ protected:
     {
         D.reset();
         FreeDwgToolkit();
-        SetTextMeasureHook({});
+        SetTextMeasureHook(FOldHook);
     }
     // Walks model space to the entity of the handle.
     TDWGEntityList* At(const THandleStr& H, int Block = -1)
@@ -46,6 +49,7 @@ protected:
         return L;
     }
     std::unique_ptr<TACADDrawing> D;
+    TTextMeasureHook FOldHook;
 };
 
 template <class F> String MessageOf(F&& Call)
