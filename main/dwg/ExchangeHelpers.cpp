@@ -1,14 +1,20 @@
 #include "dwg/ExchangeHelpers.h"
 
+#include "dwg/dxf/DwgDrawing.h"
 #include "files/IoDataMaps.h"
 #include "files/cadfile/IoCadFile.h"
 #include "files/cadfile/RegisterCadFile.h"
+#include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/ProgramState.h"
 #include "platform/rtl/IniFiles.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 
 #include <QFileInfo>
 
@@ -93,6 +99,59 @@ TExchangeScale& ExchangeScale()
 {
     static TExchangeScale Scale;
     return Scale;
+}
+
+TExportState& ExportState()
+{
+    static TExportState State;
+    return State;
+}
+
+String ExportLayerHandle(Integer Layer, bool Force)
+{
+    const TExportState& S = ExportState();
+    if (!Force && !S.CurrentLayerHandle.trimmed().isEmpty())
+        return S.CurrentLayerHandle;
+    if (!S.Source || !S.Target || !S.Source->LayNames())
+        return {};
+    const TStringList* Names = S.Source->LayNames();
+    if (Layer < 0 || Layer >= Names->Count())
+        return {};
+    return S.Target->LayerList()->FindByName(Names->Strings(Layer));
+}
+
+namespace {
+
+void RegisterName(const TStringList* Known, TStringList* Own, const String& Name)
+{
+    if ((Known && Known->IndexOf(Name.toUpper()) >= 0) || !Own || Own->IndexOf(Name) >= 0)
+        return;
+    Own->Add(Name);
+}
+
+} // namespace
+
+void RegisterHeadersAndSignals(TDrawing& Drawing)
+{
+    TDefsObject* D = Defs();
+    const TDocPages* Pages = Drawing.Pages();
+    for (int P = 0; Pages && P < Pages->Count(); ++P) {
+        const TDocPage* Page = Pages->Page(P);
+        for (int H : {1, 2}) {
+            const TGdrSymbol* Header = Page->GetPageHeaders(H);
+            if (!Header || !Header->LibType())
+                continue;
+            RegisterName(D ? (H == 1 ? D->PageHeaders1() : D->PageHeaders2()) : nullptr,
+                         H == 1 ? Drawing.PageHeaders1() : Drawing.PageHeaders2(),
+                         Header->LibType()->LibName());
+        }
+        for (int I = 0; I < Page->SymbolCount(); ++I) {
+            const TGdrSymbol* Symbol = Page->Symbols()->Symbol(I);
+            if (Symbol && Symbol->SymbolType1() == st_Signal && Symbol->LibType())
+                RegisterName(D ? D->SigTypes() : nullptr, Drawing.SignalSymbols(),
+                             Symbol->LibType()->LibName());
+        }
+    }
 }
 
 void SetExchangeScale()

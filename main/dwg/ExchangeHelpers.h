@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class TACADDrawing;
 class TDrawing;
 class TGdrLibType;
 class TGdrSymbol;
@@ -52,6 +53,21 @@ struct TExchangeScale {
     bool SpreadPages = false; // the offset is added instead of subtracted
 };
 TExchangeScale& ExchangeScale();
+
+// The drawings of the running export (one at a time) and the layer every object goes to when
+// set (the single-layer save modes).
+struct TExportState {
+    const TDrawing* Source = nullptr;
+    TACADDrawing* Target = nullptr;
+    String CurrentLayerHandle;
+};
+TExportState& ExportState();
+// The target layer of a project layer number: the current layer when one is set and Force is
+// off, else the target's layer of the project's layer name (empty when it has none).
+String ExportLayerHandle(Integer Layer, bool Force);
+// Adds the names of page headers 1 and 2 and of signal symbols that neither the settings' lists
+// nor the drawing's own hold to the drawing's lists.
+void RegisterHeadersAndSignals(TDrawing& Drawing);
 void SetExchangeScale();
 TPoint3DDouble ToDrawingPoint3D(Integer X, Integer Y, Integer Z);
 TPointDouble ToDrawingPoint2D(Integer X, Integer Y);

@@ -6,8 +6,10 @@
 #include "foundation/ProgramState.h"
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
+#include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "symbols/LibType.h"
+#include "symbols/Symbol.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QDir>
@@ -143,4 +145,44 @@ TEST(ExchangeFonts, TheStrokeFontAndTrueTypeFontsAreMeasured)
     EXPECT_NEAR(P.X, 0.66 * 2 * 2.5, 1e-9);
     D.reset();
     FreeDwgToolkit();
+}
+
+TEST(ExchangeLayers, ForcedAndProjectLayers)
+{
+    CreateDwgToolkit();
+    auto Target = DwgToolkit()->NewDrawing();
+    const String Wires = Target->LayerList()->AddLayer(QStringLiteral("Wires"), true, false);
+    const String Forced = Target->LayerList()->AddLayer(QStringLiteral("All"), true, false);
+    TDrawing Source(nullptr, nullptr, nullptr, nullptr, false, nullptr);
+    auto Names = std::make_unique<TStringList>();
+    for (const char* N : {"0", "Wires", "Texts"})
+        Names->Add(QString::fromLatin1(N));
+    (void)Source.SetLayNames(std::move(Names));
+    TExportState& S = ExportState();
+    S.Source = &Source;
+    S.Target = Target.get();
+    S.CurrentLayerHandle = Forced;
+    EXPECT_EQ(ExportLayerHandle(1, false), Forced);
+    EXPECT_EQ(ExportLayerHandle(1, true), Wires) << "the force flag ignores the page layer";
+    EXPECT_TRUE(ExportLayerHandle(2, true).isEmpty()) << "no such layer in the target";
+    S = TExportState{};
+    Target.reset();
+    FreeDwgToolkit();
+}
+
+TEST(ExchangeNames, UnknownHeadersAndSignalsAreRegistered)
+{
+    modeltest::TTestSettings Settings;
+    TDrawing Drawing(nullptr, nullptr, nullptr, nullptr, false, nullptr);
+    auto* Signal = new TGdrLibType(QStringLiteral("SigArrow"));
+    Signal->SetSymbolType1(st_Signal);
+    Drawing.LibTypes()->InsertLibType(Signal, false);
+    auto* Page = new TDocPage("1", "A3|ISOT", pt_Schematic, 1.0, 0, 10000, 0, 0, nullptr);
+    Drawing.AddPage(Page);
+    Page->InsertSymbol(new TGdrSymbol(Signal, false, false));
+    Page->InsertSymbol(new TGdrSymbol(Signal, false, false));
+    RegisterHeadersAndSignals(Drawing);
+    ASSERT_NE(Drawing.SignalSymbols(), nullptr);
+    EXPECT_EQ(Drawing.SignalSymbols()->Count(), 1);
+    EXPECT_EQ(Drawing.SignalSymbols()->Strings(0), QStringLiteral("SigArrow"));
 }
