@@ -66,6 +66,9 @@ TEST_P(SavedSample, OutsideReaderAndOursAgree)
     ASSERT_FALSE(Outside.isEmpty());
     EXPECT_EQ(Outside["errors"].toInt(), 0)
         << QJsonDocument(Outside["error_texts"].toArray()).toJson().toStdString();
+    EXPECT_TRUE(Outside["fixes"].toArray().isEmpty())
+        << "the outside reader had to mend: "
+        << QJsonDocument(Outside["fixes"].toArray()).toJson().toStdString();
     EXPECT_EQ(Outside["version"].toString(), GetParam() <= AcadVerR12 ? "AC1009" : "AC1015");
 
     const QJsonObject Counts = Outside["counts"].toObject();
@@ -182,6 +185,8 @@ TEST_P(ForeignFile, LoadsWithWhatWasWritten)
         const QJsonObject Again = OutsideSummary(Dir.File(QStringLiteral("again.dxf")));
         EXPECT_EQ(Again["errors"].toInt(), 0)
             << QJsonDocument(Again["error_texts"].toArray()).toJson().toStdString();
+        EXPECT_TRUE(Again["fixes"].toArray().isEmpty())
+            << QJsonDocument(Again["fixes"].toArray()).toJson().toStdString();
         EXPECT_EQ(Again["attribs"], Own["attribs"]);
         EXPECT_EQ(Again["texts"], Own["texts"]);
     }

@@ -20,6 +20,7 @@ def summary(path):
         "version": doc.dxfversion,
         "errors": len(auditor.errors),
         "error_texts": [str(e.message) for e in auditor.errors][:10],
+        "fixes": [str(f.message) for f in auditor.fixes][:10],
         "counts": {},
         "layers": {},
         "linetypes": {},
