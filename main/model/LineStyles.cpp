@@ -2,6 +2,7 @@
 
 #include "model/CanvasRoutines.h"
 #include "model/DrawControl.h"
+#include "model/LineFont.h"
 #include "platform/graphics/Canvas.h"
 
 #include <algorithm>
@@ -380,6 +381,10 @@ void TLinePainter::StrokePath(const TDocPath& APath, TDashKind ADash)
 {
     if (APath.size() < 2)
         return;
+    if (ADash >= TDashKind::Dash && ADash <= TDashKind::DualColor) {
+        FontStroke(APath, Integer(ADash));
+        return;
+    }
     TCanvas* C = FDC.Canvas();
     const TDashPattern& Pattern = DashPattern(ADash);
     // A dot is long enough to show: a fifth of a millimetre, two pixels at least.
@@ -427,6 +432,72 @@ void TLinePainter::StrokePath(const TDocPath& APath, TDashKind ADash)
     }
     Flush();
     SetColor(TPiece::On);
+}
+
+void TLinePainter::FontStroke(const TDocPath& APath, Integer AStyle)
+{
+    TLineFont& Font = ProgramLineFont();
+    const TLineFontRow& Row = LineFontRow(AStyle);
+    const double Cell = FDC.UseSymbParms() ? Font.CellLength() : Font.CellLength() / FDC.Scale();
+    if (Row.Period * Cell * FPixelsPerDoc < MinPatternPixels) {
+        Polyline(APath);
+        return;
+    }
+    TCanvas* C = FDC.Canvas();
+    // The two-colour style draws its gaps in the partner colour.
+    const bool TwoColours = AStyle == ls_DualColor;
+    Integer FirstCp = 0;
+    for (std::size_t I = 1; I < APath.size(); ++I) {
+        const TDocPoint& A = APath[I - 1];
+        const TDocPoint& B = APath[I];
+        const Integer X1 = Coord(A.X), Y1 = Coord(A.Y), Z1 = Coord(A.Z);
+        const Integer X2 = Coord(B.X), Y2 = Coord(B.Y), Z2 = Coord(B.Z);
+        const double Dx = double(X2) - X1, Dy = double(Y2) - Y1, Dz = double(Z2) - Z1;
+        const double L2 = Dx * Dx + Dy * Dy + Dz * Dz;
+        if (L2 == 0)
+            continue;
+        Integer Repeats = 0, LastCp = 0;
+        bool Shift = false;
+        Font.ScaleFont(FDC, X1, Y1, Z1, X2, Y2, Z2, AStyle, FirstCp, Repeats, LastCp, Shift);
+        const TLineCell& Cells = Font.LineCell();
+        const double Ox = X1 + (FirstCp > 0 ? Font.ContLDX() : 0);
+        const double Oy = Y1 + (FirstCp > 0 ? Font.ContLDY() : 0);
+        const double Oz = Z1 + (FirstCp > 0 ? Font.ContLDZ() : 0);
+        // Where a point of the pattern lies along the piece, 0 at its start and 1 at its end.
+        auto Along = [&](double X, double Y, double Z) {
+            return ((X - X1) * Dx + (Y - Y1) * Dy + (Z - Z1) * Dz) / L2;
+        };
+        auto Piece = [&](double Px, double Py, double Pz, int From, int To, TColor Color) {
+            const T3DLongPoint& S = Cells[std::size_t(From)];
+            const T3DLongPoint& E = Cells[std::size_t(To)];
+            const double T0 = std::max(0.0, Along(Px + S.X, Py + S.Y, Pz + S.Z));
+            const double T1 = std::min(1.0, Along(Px + E.X, Py + E.Y, Pz + E.Z));
+            if (T1 <= T0)
+                return;
+            if (C)
+                C->Pen().SetColor(Color);
+            Segment(Lerp(A, B, T0), Lerp(A, B, T1));
+        };
+        for (Integer K = 0; K <= Repeats + 2; ++K) {
+            const double Px = Ox + double(K) * Font.LDeltX();
+            const double Py = Oy + double(K) * Font.LDeltY();
+            const double Pz = Oz + double(K) * Font.LDeltZ();
+            if (Along(Px, Py, Pz) >= 1)
+                break;
+            for (int J = 0; J + 1 < Row.Count; J += 2) {
+                Piece(Px, Py, Pz, Row.Bounds[std::size_t(J)], Row.Bounds[std::size_t(J + 1)],
+                      FLook.Color);
+                if (TwoColours) {
+                    const int Next =
+                        J + 2 < Row.Count ? Row.Bounds[std::size_t(J + 2)] : Row.Period;
+                    Piece(Px, Py, Pz, Row.Bounds[std::size_t(J + 1)], Next, FLook.PartnerColor);
+                }
+            }
+        }
+        FirstCp = LastCp;
+    }
+    if (C)
+        C->Pen().SetColor(FLook.Color);
 }
 
 void TLinePainter::HatchQuad(const std::array<TDocPoint, 4>& Q, double Nx, double Ny,

@@ -163,6 +163,8 @@ public:
 
 private:
     void StrokePath(const TDocPath& APath, TDashKind ADash);
+    // Styles 1 to 10 through the line font, the pattern running on across corners.
+    void FontStroke(const TDocPath& APath, Integer AStyle);
     void DrawBand(const TDocPath& APath, const TLineStyleDef& Def);
     void DrawPipe(const TDocPath& APath, const TLineStyleDef& Def);
     void DrawMarks(const TDocPath& APath, TMarkKind AKind, double ASpacing, double ASize);

@@ -7,6 +7,7 @@
 #include "model/DrawServices.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
+#include "model/LineFont.h"
 #include "model/SymbolParts.h"
 #include "model/Texts.h"
 #include "model/WireNoData.h"
@@ -15,6 +16,7 @@ void RegisterModel()
 {
     RegisterSettingsHook(String::fromUtf16(WireNoSettingsHookName), WireNoSettingsHook());
     RegisterSettingsHook(String::fromUtf16(DefTextsSettingsHookName), DefTextsSettingsHook());
+    CreateProgramLineFont();
 }
 
 THookList ModelHooks()

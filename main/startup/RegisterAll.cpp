@@ -4,6 +4,8 @@
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
 #include "docwindow/RegisterDocWindow.h"
+#include "dwg/RegisterDwg.h"
+#include "dwg/dxf/RegisterDwgDxf.h"
 #include "editing/RegisterEditing.h"
 #include "files/RegisterFiles.h"
 #include "files/cadfile/RegisterCadFile.h"
@@ -36,15 +38,17 @@ void RegisterAll()
     RegisterSelection();
     RegisterMainWindow();
     RegisterDBLibGui();
+    RegisterDwg();
 }
 
 THookList AllHooks()
 {
     THookList All;
-    for (THookList (*List)() : {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks,
-                                &SymbolsHooks, &FilesHooks, &RoutingHooks, &UikitCoreHooks,
-                                &PlatformGraphicsHooks, &DBLibCoreHooks, &MainwindowControlHooks,
-                                &MainWindowHooks, &DocumentHooks, &CadFileHooks, &DocWindowHooks})
+    for (THookList (*List)() :
+         {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks, &SymbolsHooks,
+          &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks, &DBLibCoreHooks,
+          &MainwindowControlHooks, &MainWindowHooks, &DocumentHooks, &CadFileHooks, &DocWindowHooks,
+          &DwgDxfHooks, &DwgHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     for (const THookInfo& Hook : ConnectivityHooks())

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/rtl/Hooks.h"
+
+// Gives the drawing database its text measuring: the program's stroke font for its own font
+// files (".shx" names, "txt", the stroke font file), QtGui's metrics for TrueType and OpenType
+// fonts that fontconfig knows.
+void RegisterDwg();
+THookList DwgHooks();
