@@ -3,6 +3,8 @@
 #include "dwg/dxf/DxfIO.h"
 #include "dwg/dxf/RegisterDwgDxf.h"
 #include "foundation/CodePage.h"
+#include "foundation/Language.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -268,9 +270,7 @@ int TACADDrawing::CodePageNumber() const
 void TACADDrawing::Save(const String& AFilename)
 {
     if (QFileInfo(AFilename).suffix().toUpper() != QLatin1String("DXF")) {
-        throw EOpenDWG(od_NotSupported,
-                       QStringLiteral("%1: DWG files are not supported; save the drawing as DXF")
-                           .arg(AFilename));
+        throw EOpenDWG(od_NotSupported, Format(GetLanguageText(62600), {AFilename}));
     }
     FSaveMessages.clear();
     const int Version = DrawingACADVersion();

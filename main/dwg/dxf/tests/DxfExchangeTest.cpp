@@ -4,6 +4,7 @@
 #include "dwg/dxf/tests/DxfTestSupport.h"
 
 #include "dwg/dxf/DxfIO.h"
+#include "foundation/ProgramState.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -266,6 +268,10 @@ TEST(ForeignFile, MalformedFilesNameFileAndLine)
 
 TEST(SavedSample, RefusedSavesLeaveNoFileAndKeepTheOldOne)
 {
+    // The refusal is a text of the program's language files.
+    const String OldProgram = ProgramFolder();
+    SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+    const auto Restore = qScopeGuard([&] { SetProgramFolder(OldProgram); });
     TToolkitScope Toolkit;
     mrltest::TempDir Dir;
     auto D = (*Toolkit).NewDrawing();
