@@ -5,6 +5,7 @@
 #include "foundation/LogMessages.h"
 #include "foundation/SingleInstance.h"
 #include "foundation/gui/UiHelpers.h"
+#include "mainwindow/AutomationStartup.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ToolWindows.h"
@@ -85,5 +86,6 @@ THookList MainWindowHooks()
         {"file commands: the automatic links of an opened project", "mainwindow",
          [] { return bool(FileCommandServices().UpdateAutomaticLinks); }},
         {"overview window: made for the main window", "overview", &HasViewWindowFactory},
+        {"automation: the server's start and end steps", "automation", &HasAutomationStartup},
     };
 }

@@ -1,5 +1,6 @@
 #include "startup/RegisterAll.h"
 
+#include "automation/RegisterAutomation.h"
 #include "connectivity/RegisterConnectivity.h"
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
@@ -33,16 +34,18 @@ void RegisterAll()
     RegisterDocWindow();
     RegisterEditing();
     RegisterMainWindow();
+    RegisterAutomation();
     RegisterDBLibGui();
 }
 
 THookList AllHooks()
 {
     THookList All;
-    for (THookList (*List)() : {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks,
-                                &SymbolsHooks, &FilesHooks, &RoutingHooks, &UikitCoreHooks,
-                                &PlatformGraphicsHooks, &DBLibCoreHooks, &MainwindowControlHooks,
-                                &MainWindowHooks, &DocumentHooks, &CadFileHooks, &DocWindowHooks})
+    for (THookList (*List)() :
+         {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks, &SymbolsHooks,
+          &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks, &DBLibCoreHooks,
+          &MainwindowControlHooks, &MainWindowHooks, &DocumentHooks, &CadFileHooks, &DocWindowHooks,
+          &AutomationHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     for (const THookInfo& Hook : ConnectivityHooks())

@@ -80,4 +80,27 @@ template <class I> QVariant KvnPtrToVariant(const KvnPtr<I>& p)
     return QVariant::fromValue(KvnObjectValue{p.template Query<IUnknownK>(), true});
 }
 
+// Records (every field a 32-bit integer) travel as lists of their fields.
+template <class T> T KvnRecordFromVariant(const QVariant& v)
+{
+    static_assert(sizeof(T) % sizeof(std::int32_t) == 0);
+    const QVariantList Fields = v.toList();
+    if (std::size_t(Fields.size()) * sizeof(std::int32_t) != sizeof(T))
+        RaiseInvalidArgument(QStringLiteral("Record of %1 fields expected").arg(sizeof(T) / 4));
+    T Result{};
+    auto* Out = reinterpret_cast<std::int32_t*>(&Result);
+    for (qsizetype K = 0; K < Fields.size(); ++K)
+        Out[K] = KvnVariantToNumber<std::int32_t>(Fields[K]);
+    return Result;
+}
+
+template <class T> QVariant KvnRecordToVariant(const T& r)
+{
+    QVariantList Fields;
+    const auto* In = reinterpret_cast<const std::int32_t*>(&r);
+    for (std::size_t K = 0; K < sizeof(T) / sizeof(std::int32_t); ++K)
+        Fields.append(In[K]);
+    return Fields;
+}
+
 } // namespace kvn
