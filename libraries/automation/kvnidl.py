@@ -894,6 +894,11 @@ def emit_late_binding(lib, w, members):
 
 def emit_names(lib, w, i, n):
     w.append("    static constexpr const char* InterfaceName = \"%s\";" % n)
+    w.append("    // This interface and its parents, root first.")
+    w.append("    static QStringList ChainNames()")
+    w.append("    {")
+    w.append("        return {%s};" % ", ".join("QStringLiteral(\"%s\")" % c.name for c in chain(lib, i)))
+    w.append("    }")
     w.append("    // Whether name is this interface or one of its parents (bus interface names).")
     w.append("    static bool SupportsName(const QString& name)")
     w.append("    {")
@@ -1002,6 +1007,7 @@ def emit_proxies(lib, unit, out):
         w.append("class %sProxy : public %s {" % (n, parent))
         w.append("public:")
         w.append("    using %s::%s;" % (parent, parent))
+        w.append("    %sProxy(const TKvnBusObject& AObject) : %s(AObject) {}" % (n, parent))
         for m in i.members:
             rv = m.retval()
             ret = "void"

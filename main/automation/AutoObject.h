@@ -10,6 +10,7 @@
 #include "platform/rtl/Types.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 
 #include <exception>
@@ -87,6 +88,10 @@ public:
                           const QVariantList& AIn, QVariantList& AOut) = 0;
     // The interface the object is handed out as.
     virtual IUnknownK* DefaultInterface() = 0;
+    // Whether the class answers the interface of that name (its own or a parent).
+    virtual bool SupportsInterface(const QString& AName) const = 0;
+    // The names of the interfaces the class answers, each chain root first.
+    virtual QStringList InterfaceNames() const = 0;
 
     [[noreturn]] void NotImplemented() const;
     [[noreturn]] void NotAllowedOnThisClass() const;
@@ -166,6 +171,20 @@ public:
         } else {
             return static_cast<kvn::IKvnBase*>(static_cast<srv::IKvnBase*>(this));
         }
+    }
+
+    bool SupportsInterface(const QString& AName) const override
+    {
+        return srv::IKvnBase::SupportsName(AName) || (Interfaces::SupportsName(AName) || ...);
+    }
+    QStringList InterfaceNames() const override
+    {
+        QStringList Names = srv::IKvnBase::ChainNames();
+        for (const QStringList& Chain : {Interfaces::ChainNames()...})
+            for (const QString& Name : Chain)
+                if (!Names.contains(Name))
+                    Names.append(Name);
+        return Names;
     }
 
     bool LateCall(const QString& AInterface, const QString& AMember, const QVariantList& AIn,

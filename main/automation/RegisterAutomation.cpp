@@ -2,6 +2,8 @@
 
 #include "automation/Application.h"
 #include "automation/AutomationServices.h"
+#include "automation/BusServer.h"
+#include "automation/ComServer.h"
 #include "automation/Receivers.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -9,7 +11,11 @@
 #include "mainwindow/AutomationStartup.h"
 #include "platform/automation/OleErrors.h"
 #include "platform/rtl/Classes.h"
+#include "platform/system/InstanceTable.h"
 #include "uikit/core/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace kvn {
 
@@ -77,8 +83,21 @@ TToolsListService SettingsToolsList()
     return S;
 }
 
+TKvnSharedData& InstanceTable()
+{
+    static TKvnSharedData Table;
+    return Table;
+}
+
+// After the main window: the instance record, the Application object, the bus.
 void StartServer(TMainForm*)
 {
+    try {
+        InstanceTable().RegisterInstance(QCoreApplication::applicationFilePath(), TypeLibMajor,
+                                         TypeLibMinor);
+    } catch (const std::exception& E) {
+        LogMessage(QString::fromUtf8(E.what()));
+    }
     try {
         AutomationApplication();
     } catch (const std::exception& E) {
@@ -86,6 +105,34 @@ void StartServer(TMainForm*)
         MessageDlgOk(QStringLiteral("Initialization"),
                      QStringLiteral("Cannot create COM Application object"), 1);
     }
+    // OLESERVERINFO: the report once the window runs.
+    for (const QString& Arg : QCoreApplication::arguments())
+        if (Arg.compare(QLatin1String("OLESERVERINFO"), Qt::CaseInsensitive) == 0 ||
+            Arg.mid(1).compare(QLatin1String("OLESERVERINFO"), Qt::CaseInsensitive) == 0)
+            QTimer::singleShot(0, [] {
+                if (const TTypeLibInfo* Lib = ProgramTypeLibrary())
+                    ShowServerInfo(*Lib, QCoreApplication::applicationFilePath());
+            });
+    auto* Server = new TBusServer;
+    QString Error;
+    if (Server->Start(Error)) {
+        SetBusServer(Server);
+    } else {
+        LogMessage(QStringLiteral("Automation over the bus is not available: ") + Error);
+        delete Server;
+    }
+}
+
+// Before the main window goes: the quit event (sent out), the bus, the instance record.
+void StopServer()
+{
+    ReleaseAutomationApplication();
+    if (TBusServer* Server = BusServer()) {
+        SetBusServer(nullptr);
+        Server->Stop();
+        delete Server;
+    }
+    InstanceTable().UnregisterInstance();
 }
 
 } // namespace
@@ -96,11 +143,16 @@ void RegisterAutomation()
 {
     kvn::InstallErrorInfoReader();
     SetCmdMsgTransport(kvn::ReceiverTransport());
+    kvn::SetQuitEventListener([](kvn::TApplication* AApplication) {
+        if (kvn::TBusServer* Server = kvn::BusServer())
+            Server->EmitQuitEvent(AApplication->DefaultInterface());
+    });
     if (!kvn::AutomationServices().Tools)
         kvn::AutomationServices().Tools = kvn::SettingsToolsList();
     TAutomationStartup Startup;
+    Startup.Switches = &kvn::HandleServerSwitches;
     Startup.Start = &kvn::StartServer;
-    Startup.Stop = [] { kvn::ReleaseAutomationApplication(); };
+    Startup.Stop = &kvn::StopServer;
     SetAutomationStartup(std::move(Startup));
 }
 

@@ -26,9 +26,9 @@ def copy_fixture():
 class Generate(unittest.TestCase):
     def test_output_matches_golden(self):
         out = tempfile.mkdtemp()
-        kvnidl.generate(FIXTURE, out, ["abi", "server"])
-        names = ["Things.h", "ThingsSafe.h", "ThingsServer.h", "Forward.h", "Introspection.xml",
-                 "mrlcad.TLB"]
+        kvnidl.generate(FIXTURE, out, ["abi", "server", "bus"])
+        names = ["Things.h", "ThingsSafe.h", "ThingsServer.h", "ThingsProxy.h", "BusTables.cpp",
+                 "Forward.h", "Introspection.xml", "mrlcad.TLB"]
         for name in names:
             text = open(os.path.join(out, name), encoding="utf-8").read()
             golden = os.path.join(GOLDEN, name + ".golden")
