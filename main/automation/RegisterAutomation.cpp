@@ -4,6 +4,7 @@
 #include "automation/AutomationServices.h"
 #include "automation/BusServer.h"
 #include "automation/ComServer.h"
+#include "automation/PluginModule.h"
 #include "automation/Receivers.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -143,6 +144,9 @@ void RegisterAutomation()
 {
     kvn::InstallErrorInfoReader();
     SetCmdMsgTransport(kvn::ReceiverTransport());
+    kvn::SetPluginRunner([](const String& AModule, const String& AMif, const String& AParams) {
+        return kvn::RunPluginModule(AModule, AMif, AParams, kvn::AutomationApplication());
+    });
     kvn::SetQuitEventListener([](kvn::TApplication* AApplication) {
         if (kvn::TBusServer* Server = kvn::BusServer())
             Server->EmitQuitEvent(AApplication->DefaultInterface());
@@ -153,6 +157,9 @@ void RegisterAutomation()
     Startup.Switches = &kvn::HandleServerSwitches;
     Startup.Start = &kvn::StartServer;
     Startup.Stop = &kvn::StopServer;
+    Startup.RunPlugin = [](const String& AModule, const String& AParams) {
+        return kvn::RunPluginModule(AModule, String(), AParams, kvn::AutomationApplication());
+    };
     SetAutomationStartup(std::move(Startup));
 }
 

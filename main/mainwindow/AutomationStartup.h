@@ -17,6 +17,9 @@ struct TAutomationStartup {
     std::function<void(TMainForm* AForm)> Start;
     // After the event loop, while the main window still exists.
     std::function<void()> Stop;
+    // Runs a plug-in library (the Tools and plug-in menus): true when it finished its work;
+    // a refusal or failure raises with its message.
+    std::function<bool(const QString& AModule, const QString& AParams)> RunPlugin;
 };
 void SetAutomationStartup(TAutomationStartup AStartup);
 bool HasAutomationStartup();
