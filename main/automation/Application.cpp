@@ -36,10 +36,11 @@ namespace kvn {
 
 namespace {
 
+// Never destroyed: an Application object held by a static elsewhere may go after it.
 std::vector<TApplication*>& Live()
 {
-    static std::vector<TApplication*> List;
-    return List;
+    static auto* List = new std::vector<TApplication*>;
+    return *List;
 }
 
 std::function<void(TApplication*)>& QuitListener()
