@@ -49,16 +49,16 @@ String TypeLibKey(const TTypeLibInfo& ALib)
         .arg(ALib.Minor);
 }
 
-bool HasSwitch(const QStringList& AArguments, const char* AName)
+} // namespace
+
+bool HasServerSwitch(const QStringList& AArguments, const char* AName)
 {
-    for (const QString& Arg : AArguments)
-        if (Arg.compare(QLatin1String(AName), Qt::CaseInsensitive) == 0 ||
+    for (const QString& Arg : AArguments.mid(1))
+        if ((Arg.startsWith(u'/') || Arg.startsWith(u'-')) &&
             Arg.mid(1).compare(QLatin1String(AName), Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
-
-} // namespace
 
 String TypeLibFileName()
 {
@@ -274,8 +274,8 @@ void ShowServerInfo(const TTypeLibInfo& ALib, const String& AProgram)
 
 std::optional<int> HandleServerSwitches(const QStringList& AArguments)
 {
-    const bool Register = HasSwitch(AArguments, "regserver");
-    const bool Unregister = HasSwitch(AArguments, "unregserver");
+    const bool Register = HasServerSwitch(AArguments, "regserver");
+    const bool Unregister = HasServerSwitch(AArguments, "unregserver");
     const TTypeLibInfo* Lib = ProgramTypeLibrary();
     if (!Lib)
         return 1;

@@ -54,6 +54,8 @@ String ServerInfoReport(const TTypeLibInfo& ALib, const String& AProgram);
 // Shows it in a Yes/No box; Yes puts it on the clipboard.
 void ShowServerInfo(const TTypeLibInfo& ALib, const String& AProgram);
 
+// A switch of the command line ("/name" or "-name", any letter case; the program name skipped).
+bool HasServerSwitch(const QStringList& AArguments, const char* AName);
 // The switches of the start: /regserver and /unregserver end with 0 or 4040, a type library that
 // cannot be loaded with 1; nothing to go on with the start.
 std::optional<int> HandleServerSwitches(const QStringList& AArguments);

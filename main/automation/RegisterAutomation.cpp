@@ -107,13 +107,11 @@ void StartServer(TMainForm*)
                      QStringLiteral("Cannot create COM Application object"), 1);
     }
     // OLESERVERINFO: the report once the window runs.
-    for (const QString& Arg : QCoreApplication::arguments())
-        if (Arg.compare(QLatin1String("OLESERVERINFO"), Qt::CaseInsensitive) == 0 ||
-            Arg.mid(1).compare(QLatin1String("OLESERVERINFO"), Qt::CaseInsensitive) == 0)
-            QTimer::singleShot(0, [] {
-                if (const TTypeLibInfo* Lib = ProgramTypeLibrary())
-                    ShowServerInfo(*Lib, QCoreApplication::applicationFilePath());
-            });
+    if (HasServerSwitch(QCoreApplication::arguments(), "OLESERVERINFO"))
+        QTimer::singleShot(0, [] {
+            if (const TTypeLibInfo* Lib = ProgramTypeLibrary())
+                ShowServerInfo(*Lib, QCoreApplication::applicationFilePath());
+        });
     auto* Server = new TBusServer;
     QString Error;
     if (Server->Start(Error)) {

@@ -237,7 +237,8 @@ QDBusMessage BusErrorReply(const QDBusMessage& ACall, HResult ACode, const QStri
                            const QString& ASource)
 {
     QDBusMessage Reply = ACall.createErrorReply(BusErrorName(ACode), ADescription);
-    Reply.setArguments({ADescription, uint(ACode), ASource});
+    // On the wire the message comes first by itself: the body is (s description, u code, s source).
+    Reply.setArguments({uint(ACode), ASource});
     return Reply;
 }
 
