@@ -1,5 +1,6 @@
 #include "connectivity/RegisterConnectivity.h"
 
+#include "connectivity/NetgenList.h"
 #include "connectivity/PageJunctions.h"
 #include "connectivity/ProjectWireNumbers.h"
 #include "routing/RoutePage.h"
@@ -7,6 +8,7 @@
 void RegisterConnectivity()
 {
     SetPageJunctionsFactory(&MakePageJunctions);
+    RegisterNetBuilder();
     SetWireNumberLookupFactory(
         [](IRouterOutputPage& APage) { return MakeProjectWireNumbers(APage.ProjectDrawing()); });
 }

@@ -8,6 +8,10 @@
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
+#include "links/LineLink.h"
+#include "links/SymbTextLink.h"
+#include "links/SymbolLink.h"
+#include "links/TextLink.h"
 #include "mainwindow/control/Cursors.h"
 #include "model/Arcs.h"
 #include "model/DrawControl.h"
@@ -223,6 +227,16 @@ void TDocWindow::FormDestroy()
     DestroyStep(113, [this] { FCurrentArc.reset(); });
     DestroyStep(114, [this] { FCurrentPicture.reset(); });
     DestroyStep(118, [this] { FLastLineData.reset(); });
+    DestroyStep(119, [this] {
+        FSymbolLink.reset();
+        FConnectionLink.reset();
+        FSymbTextLink.reset();
+        FLineLink.reset();
+        FLineLinkBeforeCopy.reset();
+        FTextLink.reset();
+        FArcLink.reset();
+        FDataFieldLink.reset();
+    });
     DestroyStep(122, [this] {
         FCurrentArea.reset();
         FCurrentOleArea.reset();
@@ -306,6 +320,8 @@ void TDocWindow::SetDrawing(std::unique_ptr<TDrawing> ADrawing)
     FPrevSelectedPage = nullptr;
     FLastLine = nullptr;
     FDrawing = std::move(ADrawing);
+    if (FSymbolLink)
+        FSymbolLink->Drawing = FDrawing.get();
     if (FDrawing) {
         FDrawing->SetCommandManager(FCommandManager.get());
         BindDrawingEvents(true);

@@ -20,6 +20,13 @@
 #include <vector>
 
 class TArc;
+class TArcLink;
+class TConnectionLink;
+class TDataFieldLink;
+class TLineLink;
+class TSymbTextLink;
+class TSymbolLink;
+class TTextLink;
 class TBitmap;
 class TConnection;
 class TDocPage;
@@ -188,6 +195,17 @@ public:
     // The line being drawn (not owned); dropped when the project removes it or its page.
     TGdrLine* LastLine() const { return FLastLine; }
     void SetLastLine(TGdrLine* ALine) { FLastLine = ALine; }
+
+    // ---- property links: one of each, owned for the window's life (two line links: the
+    // current one and the one taken before a copy)
+    TSymbolLink* SymbolLink() const { return FSymbolLink.get(); }
+    TConnectionLink* ConnectionLink() const { return FConnectionLink.get(); }
+    TSymbTextLink* SymbTextLink() const { return FSymbTextLink.get(); }
+    TLineLink* LineLink() const { return FLineLink.get(); }
+    TLineLink* LineLinkBeforeCopy() const { return FLineLinkBeforeCopy.get(); }
+    TTextLink* TextLink() const { return FTextLink.get(); }
+    TArcLink* ArcLink() const { return FArcLink.get(); }
+    TDataFieldLink* DataFieldLink() const { return FDataFieldLink.get(); }
 
     // ---- selection, undo, routing
     TSelectStatus* SelectStatus() const { return FSelectStatus.get(); }
@@ -394,6 +412,9 @@ public:
     // True when the call hid a visible bar.
     bool ShowVScrollBar(bool Value);
     bool ShowHScrollBar(bool Value);
+    // With auto-hidden bars: shows each enabled bar while APos (client pixels) lies in its strip
+    // and hides it otherwise; true when a bar was hidden (the window repaints).
+    bool FollowAutoHiddenScrollBars(const QPoint& APos);
     QScrollBar* HScrollBar() const { return FHScrollBar; }
     QScrollBar* VScrollBar() const { return FVScrollBar; }
     // The wheel: AHandled tells whether the window took the event.
@@ -446,6 +467,8 @@ public:
 
     // ---- new drawing and pages
     void NewDrawing(bool FirstTime);
+    // The property links, made with the window's first drawing.
+    void CreateLinks();
     void NewPage(int APageNo, TPageFunction APageFunction);
     // Shows page APageNo (counted from 1; one past the last makes a new page).
     void ChangePage(int APageNo, bool KeepSelection, bool AddToHistory);
@@ -744,6 +767,14 @@ private:
     std::unique_ptr<TSelectArea> FCurrentOleArea;
     std::unique_ptr<TGdrLine> FMultiPlaceLine;
     std::unique_ptr<TGdrLine> FLastLineData;
+    std::unique_ptr<TSymbolLink> FSymbolLink;
+    std::unique_ptr<TConnectionLink> FConnectionLink;
+    std::unique_ptr<TSymbTextLink> FSymbTextLink;
+    std::unique_ptr<TLineLink> FLineLink;
+    std::unique_ptr<TLineLink> FLineLinkBeforeCopy;
+    std::unique_ptr<TTextLink> FTextLink;
+    std::unique_ptr<TArcLink> FArcLink;
+    std::unique_ptr<TDataFieldLink> FDataFieldLink;
     TGdrLine* FLastLine = nullptr;
 
     // selection, undo, routing (objects of later subsystems)

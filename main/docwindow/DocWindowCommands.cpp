@@ -1,10 +1,13 @@
 // Command state and tool dispatch of the document window.
 
 #include "docwindow/DocWindow.h"
+
 #include "docwindow/DocWindowHost.h"
 #include "files/OleLinks.h"
 #include "foundation/Language.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
+#include "links/LineLink.h"
+#include "links/SymbTextLink.h"
 #include "model/Arcs.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
@@ -208,6 +211,8 @@ void TDocWindow::ClearCommandStatus(TDrawMode DrawMode)
     }
     FSweepEnabled = !FDrawActive;
     FDragEnabled = !FDrawActive;
+    if (FSymbTextLink)
+        FSymbTextLink->GetNameMode = gs_Same;
 }
 
 bool TDocWindow::ClearSelectStatus(bool ClearMode)
@@ -283,11 +288,17 @@ void TDocWindow::GetLastLineData(Integer AWidth, Integer AColor, Integer AStyle)
     IDocWindowHost* Host = DocWindowHost();
     if (AWidth <= 0 || !Host || !FLastLineData)
         return;
+    // The speed bar's pen goes through the line link into the template; the link then holds
+    // the special pen the speed bar shows.
     Integer Width = 0, Color = 0, Style = 0;
     Host->GetLineSpeedBar(Width, Color, Style);
-    FLastLineData->SetPenWidth(Width);
-    FLastLineData->SetPenIndex(TColor(Color));
-    FLastLineData->SetLineStyle(TLineStyle(Style));
+    FLineLink->ChangePenWidth(Width);
+    FLineLink->ChangePenIndex(Color);
+    FLineLink->ChangeLineStyle(TLineStyle(Style));
+    FLineLink->SetLine(FLastLineData.get());
+    FLineLink->ChangePenWidth(AWidth);
+    FLineLink->ChangePenIndex(AColor);
+    FLineLink->ChangeLineStyle(TLineStyle(AStyle));
     Host->SetLineSpeedBar(AWidth, AColor, AStyle);
 }
 

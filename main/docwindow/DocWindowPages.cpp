@@ -1,10 +1,15 @@
 // New drawing, new page and the page change of the document window.
 
 #include "docwindow/DocWindow.h"
+
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "links/LineLink.h"
+#include "links/SymbTextLink.h"
+#include "links/SymbolLink.h"
+#include "links/TextLink.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -28,6 +33,20 @@ bool IsListFunction(TPageFunction F)
 
 } // namespace
 
+void TDocWindow::CreateLinks()
+{
+    FSymbolLink = std::make_unique<TSymbolLink>(FDrawing.get());
+    FConnectionLink = std::make_unique<TConnectionLink>();
+    FSymbTextLink = std::make_unique<TSymbTextLink>();
+    FLineLink = std::make_unique<TLineLink>();
+    FLineLinkBeforeCopy = std::make_unique<TLineLink>();
+    FTextLink = std::make_unique<TTextLink>();
+    FArcLink = std::make_unique<TArcLink>();
+    // The data-field evaluator comes with the lists subsystem; until then data numbers are
+    // stored unevaluated.
+    FDataFieldLink = std::make_unique<TDataFieldLink>(nullptr);
+}
+
 void TDocWindow::NewDrawing(bool FirstTime)
 {
     TDefsObject* D = Defs();
@@ -38,6 +57,7 @@ void TDocWindow::NewDrawing(bool FirstTime)
     SetDrawing(std::move(Drawing));
     const TSelectionServices& Sel = SelectionServices();
     if (FirstTime) {
+        CreateLinks();
         if (Sel.Create)
             FSelectStatus = Sel.Create(*this, FDrawing.get());
     } else if (FSelectStatus && Sel.SetDrawing) {

@@ -822,7 +822,27 @@ void TDocWindow::mouseMoveEvent(QMouseEvent* AEvent)
     // The keyboard steps and jumps start from where the pointer is now.
     FLastArrowPos = FLast3DMousePos;
     FArrowKeys = false;
+    if (FollowAutoHiddenScrollBars(P))
+        update();
     QWidget::mouseMoveEvent(AEvent);
+}
+
+bool TDocWindow::FollowAutoHiddenScrollBars(const QPoint& APos)
+{
+    TDefsObject* D = Defs();
+    if (!D || !D->AutoHideScrollBars() || !FDrawingLoaded)
+        return false;
+    // Each enabled bar shows while the pointer is in the strip along its edge of the drawing area.
+    TRect Area;
+    GetWindowRect(Area);
+    bool Hidden = false;
+    if (FVScrollBar->isEnabled())
+        Hidden |= ShowVScrollBar(APos.x() > Area.Right - FVScrollBar->sizeHint().width() &&
+                                 APos.x() <= Area.Right && APos.y() <= Area.Bottom);
+    if (FHScrollBar->isEnabled())
+        Hidden |= ShowHScrollBar(APos.y() > Area.Bottom - FHScrollBar->sizeHint().height() &&
+                                 APos.y() <= Area.Bottom && APos.x() <= Area.Right);
+    return Hidden;
 }
 
 void TDocWindow::ZoomGesture(bool ABegin, const QPoint& ALocation, int ADistance)

@@ -3,12 +3,17 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowServices.h"
+#include "files/ProjectData.h"
+#include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/ProjectFileIo.h"
+#include "foundation/Language.h"
+#include "foundation/ProgramState.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "platform/graphics/Metafiles.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "symbols/Reference.h"
+#include "uikit/core/Dialogs.h"
 
 #include <QApplication>
 
@@ -110,6 +115,7 @@ void RegisterDocWindow()
     Files.SaveRecover = &SaveRecoveryCopy;
     Files.Busy = &ProjectFileBusy;
     SetProjectFileServices(std::move(Files));
+    RegisterPasswordQuestions();
     SetActiveDefTextsProvider([]() -> TDefTexts* {
         TDocWindow* Window = LastActivatedDocWindow();
         return Window && Window->Drawing() ? Window->Drawing()->DefTexts() : nullptr;
@@ -132,6 +138,35 @@ void RegisterDocWindow()
                     (Window->*Click)(ASender);
             });
     }
+}
+
+// The open password is asked once per call (the file code compares and asks again); the save
+// password is asked until it matches or the user cancels, then known while the project is open.
+void RegisterPasswordQuestions()
+{
+    SetFilePasswordQuery([](const String& APrompt, int, String& ATyped) {
+        return InputPassword(ProgramTitle(), APrompt, ATyped);
+    });
+    const auto CheckSave = [](TDrawing& ADrawing, int ATextId) {
+        if (ADrawing.PassWordKnown || ADrawing.SavePassWord().isEmpty())
+            return true;
+        if (!CheckPasswordInput(ProgramTitle(), GetLanguageText(Word(ATextId)),
+                                ADrawing.SavePassWord()))
+            return false;
+        ADrawing.PassWordKnown = true;
+        return true;
+    };
+    TCadFileServices Cad = CadFileServices();
+    Cad.CheckProjectPassword = [CheckSave](TDrawing* ADrawing, int ATextId) {
+        return ADrawing && CheckSave(*ADrawing, ATextId);
+    };
+    SetCadFileServices(Cad);
+    // The window decides itself whether a given password counts as known.
+    TDocFileDialogs Dialogs = DocFileDialogs();
+    Dialogs.CheckPassword = [](TDocWindow&, const String& APassword) {
+        return CheckPasswordInput(ProgramTitle(), GetLanguageText(1617), APassword);
+    };
+    SetDocFileDialogs(std::move(Dialogs));
 }
 
 THookList DocWindowHooks()

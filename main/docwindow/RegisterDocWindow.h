@@ -5,6 +5,8 @@
 // Registers the document window's command handlers by their given names with the main window's
 // handler registry. Idempotent; called by RegisterAll() only.
 void RegisterDocWindow();
+// The password questions of protected projects (open and save), part of RegisterDocWindow.
+void RegisterPasswordQuestions();
 
 // The hooks the document window declares for the libraries above it.
 THookList DocWindowHooks();

@@ -6,6 +6,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/PenColors.h"
+#include "links/LineLink.h"
 #include "model/DrawControl.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
@@ -321,6 +322,11 @@ void TUndoList::PlaceLine(TDrawControl* ADCt, TGdrLine* ALine, TDrawing* ADrawin
                             Placed->PenIndex());
         }
     }
+}
+
+TLineLinkApplier LineLinkApplier(const TLineLink& ALink)
+{
+    return [&ALink](TGdrLine& ALine) { ALink.SetLine(&ALine); };
 }
 
 TGdrLine* TUndoList::LineBetweenPoints(TDrawControl* ADCt, TDrawing* ADrawing, TDocPage* APage,

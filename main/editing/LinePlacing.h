@@ -45,6 +45,9 @@ public:
     virtual TGdrLine* GetRoutedLine(int AIndex, THitLines& AHitLines) const = 0;
 };
 
-// Gives a new line the look the line link holds (the property links come later); nil keeps the
-// defaults.
+// Gives a new line the look the line link holds; nil keeps the defaults.
 using TLineLinkApplier = std::function<void(TGdrLine& ALine)>;
+class TLineLink;
+// The applier of ALink (the window's LineLink): its valid properties go on the new line. The
+// link must outlive the applier.
+TLineLinkApplier LineLinkApplier(const TLineLink& ALink);

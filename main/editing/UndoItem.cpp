@@ -546,13 +546,14 @@ void TUndoActions::Run()
     }
     case uf_Command: {
         auto* C = Object<TUndoableCommand>("TUndoableCommand");
-        // The command moves to its inverse, which replays the other way.
-        Inverse(uf_Command, nullptr, C, nullptr);
-        I.FUndoObject = nullptr;
+        // The command moves to its inverse, which replays the other way; only once it ran, so a
+        // command that raises stays in its step and leaves nothing to redo.
         if (I.FIsRedo)
             C->Redo();
         else
             C->Undo();
+        Inverse(uf_Command, nullptr, C, nullptr);
+        I.FUndoObject = nullptr;
         return;
     }
     }

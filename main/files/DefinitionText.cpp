@@ -14,7 +14,14 @@ int ContainsTextIgnoreCase(const String& AText, const String& AIn)
 {
     if (AText.isEmpty())
         return 0;
-    return static_cast<int>(AIn.indexOf(AText, 0, Qt::CaseInsensitive)) + 1;
+    // Only a to z fold: the record lines compare letters of other alphabets as they stand.
+    const auto asciiUpper = [](String S) {
+        for (QChar& C : S)
+            if (C >= u'a' && C <= u'z')
+                C = QChar(C.unicode() - u'a' + u'A');
+        return S;
+    };
+    return static_cast<int>(asciiUpper(AIn).indexOf(asciiUpper(AText))) + 1;
 }
 
 namespace {
@@ -154,8 +161,8 @@ String OemToAnsiText(const String& AText, bool AConvert)
     if (!AConvert || IsBlank(AText))
         return AText;
     const String converted =
-        CodePageToString(StringToCodePage(AText, ProgramCodePage()), ProgramOemCodePage());
-    return IsBlank(converted) ? AText : converted;
+        Trim(CodePageToString(StringToCodePage(AText, ProgramCodePage()), ProgramOemCodePage()));
+    return converted.isEmpty() ? AText : converted;
 }
 
 namespace {

@@ -5,7 +5,9 @@
 #include "files/IoUserInterface.h"
 #include "files/KvnFiles.h"
 #include "files/OleResults.h"
+#include "foundation/FileNames.h"
 #include "foundation/Language.h"
+#include "foundation/Paths.h"
 #include "foundation/ProgramState.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -157,10 +159,9 @@ TLockIdentity OwnLockIdentity(const String& AFolder)
 
 String GetProjectLockFileName(const String& AProjectFile)
 {
-    const QFileInfo info(AProjectFile);
-    const String folder =
-        AProjectFile.contains(QLatin1Char('/')) ? info.path() + QLatin1Char('/') : String();
-    return folder + QStringLiteral("~$") + info.fileName();
+    // Stored names ("C:\\Jobs\\Plant.PRO") split on either separator.
+    return GetFileNamePart(4, AProjectFile) + QStringLiteral("~$") +
+           GetFileNamePart(2, AProjectFile);
 }
 
 bool CreateProjectLockFile(const String& AProjectFile)
@@ -240,24 +241,25 @@ String GetProjectLockInfo(const String& AProjectFile)
 
 String GetRecoveryFileName(const String& AProjectFile)
 {
-    const QFileInfo info(AProjectFile);
+    const QFileInfo info(StoredToNativePath(AProjectFile));
     const QByteArray hash =
         QCryptographicHash::hash(info.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1)
             .toHex()
             .left(8);
-    String base = info.fileName();
+    String base = GetFileNamePart(2, AProjectFile);
     if (const qsizetype dot = base.lastIndexOf(QLatin1Char('.')); dot > 0)
         base.truncate(dot);
     if (const qsizetype dot = base.indexOf(QLatin1Char('.')); dot > 0)
         base.truncate(dot);
-    return HomeFolder() + base + QLatin1Char('~') + String::fromLatin1(hash) +
+    return RecoveryFolder() + base + QLatin1Char('~') + String::fromLatin1(hash) +
            (IsStandardFile(AProjectFile) ? QStringLiteral(".$ST") : QStringLiteral(".$PR"));
 }
 
 String FindRecoveryFile()
 {
-    const String found = FirstMatch(HomeFolder(), QStringLiteral("*.$PR"));
-    return found.isEmpty() ? FirstMatch(HomeFolder(), QStringLiteral("*.$ST")) : found;
+    const String folder = RecoveryFolder();
+    const String found = FirstMatch(folder, QStringLiteral("*.$PR"));
+    return found.isEmpty() ? FirstMatch(folder, QStringLiteral("*.$ST")) : found;
 }
 
 bool MoveFileToRecycleBin(const String& AFileName)
@@ -383,7 +385,7 @@ void ShowIoError(int ACode, const String& AFileName, const String& AExtra)
     String text = GetIoErrorText(ACode, AFileName);
     if (!AExtra.isEmpty())
         text += QStringLiteral("&&") + AExtra;
-    if (const auto& show = IoUserInterface().MessageBox)
+    if (const auto& show = IoUserInterface().ErrorBox)
         show(text);
     else
         qWarning("%s", qUtf8Printable(text));
@@ -483,10 +485,7 @@ String AddDefaultFolder(String& AFileName, const String& AFolder)
 {
     if (!AFileName.isEmpty() && !AFileName.contains(QLatin1Char('/')) &&
         !AFileName.startsWith(QLatin1Char('\\')) && !AFileName.contains(QLatin1Char('\\'))) {
-        String folder = AFolder;
-        if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-            folder += QLatin1Char('/');
-        AFileName = folder + AFileName;
+        AFileName = JoinPath(AFolder, AFileName);
     }
     return AFileName;
 }

@@ -48,9 +48,9 @@ String GetProjectLockInfo(const String& AProjectFile);
 // The three lines joined; empty on any read error.
 String ReadLockFileContent(const String& AProjectFile);
 
-// The recovery copy of a project in the settings folder: its name without extensions, a short
-// hash of the full path (projects of one name in two folders, or a project and a standard of one
-// name, keep apart), ".$ST" for standards and ".$PR" otherwise.
+// The recovery copy of a project in the recovery folder (RecoveryFolder): its name without
+// extensions, a short hash of the full path (projects of one name in two folders, or a project and
+// a standard of one name, keep apart), ".$ST" for standards and ".$PR" otherwise.
 String GetRecoveryFileName(const String& AProjectFile);
 // The first "*.$PR" of the settings folder, else the first "*.$ST", else empty.
 String FindRecoveryFile();

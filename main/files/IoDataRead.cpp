@@ -828,7 +828,10 @@ String TIoDataTypes::ErrorText(TErrorMessage AErrorMessage)
             text =
                 Format(GetLanguageText(90), {FIoReadingState ? FIoReadingState->IoLineNo() : 0}) +
                 GetLanguageText(556) + String::number(FIoReadingStates.Count()) +
-                QLatin1String("&&(") + FLoadFileName + QLatin1String(")&&") + GetLanguageText(1024);
+                QLatin1String("&&(") + FLoadFileName + QLatin1String(")&&") +
+                GetLanguageText(1024) +
+                // The load fails, so what was read is not opened: the message must not suggest it.
+                QLatin1String("&&") + QStringLiteral("Nothing of it was opened.");
         break;
     case OutOfMemory:
         text = GetLanguageText(91);

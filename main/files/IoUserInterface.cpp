@@ -23,8 +23,8 @@ void SetIoUserInterface(const TIoUserInterface& AInterface)
 bool HasIoUserInterface()
 {
     const TIoUserInterface& C = Callbacks();
-    return C.MessageBox && C.InputText && C.ShowWarnings && C.SelectDefinitionFile && C.Question &&
-           C.Notice;
+    return C.MessageBox && C.ErrorBox && C.InputText && C.ShowWarnings && C.SelectDefinitionFile &&
+           C.Question && C.Notice;
 }
 
 namespace {

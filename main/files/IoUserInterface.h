@@ -24,6 +24,8 @@ struct TDefinitionChoice {
 struct TIoUserInterface {
     // The program's message box with one OK button; "&&" in the text breaks the line.
     std::function<void(const String& AText)> MessageBox;
+    // The same box of the error type (I/O errors).
+    std::function<void(const String& AText)> ErrorBox;
     // Asks for one line of text; true on OK with the edited value.
     std::function<bool(const String& ACaption, const String& APrompt, String& AValue)> InputText;
     // Shows the warning list of a read (the caption and all its lines) after a line was added.

@@ -443,10 +443,14 @@ bool CheckProjectFileHeader(const String& AFileName, String& AVersion, int& APro
     ClearOldPasswordFlag(status, password, AVersion);
     if ((status & ProjectPasswordMask) == 0)
         return true;
+    // Asked until it matches or the user cancels; nobody to ask: the file stays closed.
     String typed;
-    // Nobody to ask: the file stays closed.
-    return PasswordQuery() && PasswordQuery()(GetLanguageText(1617), 217, typed) &&
-           typed == password;
+    while (PasswordQuery() && PasswordQuery()(GetLanguageText(1617), 217, typed)) {
+        if (typed == password)
+            return true;
+        typed.clear();
+    }
+    return false;
 }
 
 bool ConfirmFileProgramType(bool AAsSymbol, const String& AVersion, int AFileProgramType,

@@ -22,7 +22,7 @@ THookList FilesHooks()
         // Windows: the program's start-up calls InstallOleDialogs() (symbols_oleui).
         {"dialogs of OLE objects and links", "mrlcad", &HasOleDialogCallbacks},
         {"embedded objects read from a compound file", "symbols", &HasExtObjFactory},
-        {"password question of protected projects", "dialogs", &HasFilePasswordQuery},
+        {"password question of protected projects", "docwindow", &HasFilePasswordQuery},
         {"code-page questions of single-byte projects", "dialogs", &HasCodePageQuestions},
     };
 }

@@ -160,11 +160,37 @@ String FileInFolder(const String& folder, const String& name)
     return FindFileNoCase(path, found) ? found : path;
 }
 
+String DefaultHomeFolder()
+{
+    // The program folder may be a system folder: what the program writes for the user goes to
+    // the user's configuration folder.
+    String config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!config.startsWith(u'/'))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return WithTrailingSlash(QDir::cleanPath(config + QStringLiteral("/mrlcad")));
+}
+
+String RecoveryFolder()
+{
+    const String home = HomeFolder();
+    if (QDir::cleanPath(home) != QDir::cleanPath(DefaultHomeFolder()))
+        return home;
+    String state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!state.startsWith(u'/'))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    const String folder = WithTrailingSlash(QDir::cleanPath(state + QStringLiteral("/mrlcad")));
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+    return folder;
+}
+
 bool ResolveSystemFolder(String& home, String& system, const QStringList& arguments,
                          const String& programFile)
 {
     system = WithTrailingSlash(QFileInfo(programFile).absolutePath());
-    home = system;
+    home = DefaultHomeFolder();
+    bool named = false;
     for (const String& argument : arguments) {
         if (!argument.startsWith(QStringLiteral("/N"), Qt::CaseInsensitive))
             continue;
@@ -174,8 +200,13 @@ bool ResolveSystemFolder(String& home, String& system, const QStringList& argume
         home = WithTrailingSlash(QDir::cleanPath(
             folder.isEmpty() ? QDir::currentPath()
                              : QDir::current().absoluteFilePath(StoredToNativePath(folder))));
+        named = true;
         break;
     }
+    // Made once, closed to others; a folder named by /N is the caller's.
+    if (!named && !QFileInfo::exists(home) && QDir().mkpath(home))
+        QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner);
     const bool differs = QDir::cleanPath(home) != QDir::cleanPath(system);
     SetProgramFolder(system);
     SetHomeFolder(home);

@@ -34,12 +34,19 @@ String ResolveFileName(const String& name);
 // An existing file is found without regard to case.
 String FileInFolder(const String& folder, const String& name);
 
+// "$XDG_CONFIG_HOME/mrlcad/" ("~/.config/mrlcad/" when that is not an absolute path): the home
+// folder when no other is named.
+String DefaultHomeFolder();
+// Where recovery copies go: "$XDG_STATE_HOME/mrlcad/" ("~/.local/state/mrlcad/"), made 0700 when
+// missing, while the home folder is the default one; a home folder named otherwise (/N) keeps
+// them itself.
+String RecoveryFolder();
 // At start-up: the program (system) folder is the folder of the program file; the home
 // (settings) folder the value of the first argument beginning with "/N" (after it, a leading
 // ":" dropped; kept as given, not upper-cased; relative to the current folder, the current
-// folder itself when empty), else the program folder. Both get a trailing separator and are
-// stored process-wide (ProgramState.h) with the home-differs flag; the workstation flag is
-// cleared. True when the folders differ.
+// folder itself when empty), else DefaultHomeFolder, made with mode 0700 when missing. Both get a
+// trailing separator and are stored process-wide (ProgramState.h) with the home-differs flag; the
+// workstation flag is cleared. True when the folders differ.
 bool ResolveSystemFolder(String& home, String& system);
 // The same for given arguments (without the program name) and program file.
 bool ResolveSystemFolder(String& home, String& system, const QStringList& arguments,

@@ -278,6 +278,17 @@ String InstanceName()
     return QFileInfo(ProgramFileName()).fileName().toUpper();
 }
 
+String InstanceDisplay()
+{
+    const String wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    const String x11 = qEnvironmentVariable("DISPLAY");
+    const bool waylandPlatform = qgetenv("QT_QPA_PLATFORM").startsWith("wayland");
+    String display = waylandPlatform && !wayland.isEmpty() ? wayland
+                     : !x11.isEmpty()                      ? x11
+                                                           : wayland;
+    return display.replace(QLatin1Char('/'), QLatin1Char('_'));
+}
+
 String InstanceRuntimeFolder()
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
@@ -368,7 +379,9 @@ bool CheckSingleInstance()
     QStringList params = QCoreApplication::arguments();
     if (!params.isEmpty())
         params.removeFirst();
-    return CheckSingleInstance(InstanceName(), params);
+    const String display = InstanceDisplay();
+    return CheckSingleInstance(
+        display.isEmpty() ? InstanceName() : InstanceName() + QLatin1Char('@') + display, params);
 }
 
 bool CheckSingleInstance(const String& name, const QStringList& params)

@@ -1,10 +1,12 @@
 #pragma once
 
-// One running instance per user and program. The first start holds a lock on the file
+// One running instance per user, program and display. The first start holds a lock on the file
 // "<NAME>.lock" and listens on the local socket "<NAME>.socket", both in the user's runtime
-// folder, NAME being the upper-cased program file name. A later start hands its parameters over
-// that socket and ends. The kernel drops the lock when its holder ends in any way, so a crashed
-// first instance never blocks the next start.
+// folder, NAME being the upper-cased program file name followed by "@" and the display
+// (InstanceDisplay) when there is one. A later start on the same display hands its parameters
+// over that socket and ends; a start on another display runs an instance of its own. The kernel
+// drops the lock when its holder ends in any way, so a crashed first instance never blocks the next
+// start.
 //
 // The hand-over is one frame: "MRLI", version 1, the payload length, the number of parameters
 // and each parameter as UTF-8 with its length (all numbers 32-bit big-endian). The first instance
@@ -41,6 +43,9 @@ bool HasInstanceParamsHandler();
 
 // The upper-cased file name of the running program.
 String InstanceName();
+// The display the program's windows go to: WAYLAND_DISPLAY under a Wayland platform, else DISPLAY,
+// else WAYLAND_DISPLAY; "/" becomes "_". Empty without either.
+String InstanceDisplay();
 // The user's private runtime folder: XDG_RUNTIME_DIR when it is a folder of this user that no
 // one else may enter, else "mrlcad-<uid>" in the temporary folder, created so; raises
 // EInOutError naming the folder when neither can be used safely.

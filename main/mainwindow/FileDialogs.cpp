@@ -27,7 +27,13 @@ QStringList QtNameFilters(const String& AFilter)
     for (int I = 0; I + 1 < Parts.size(); I += 2) {
         QString Masks = Parts.at(I + 1);
         Masks.replace(u';', u' ');
-        Result << QStringLiteral("%1 (%2)").arg(Parts.at(I).trimmed(), Masks.simplified());
+        // A description that names its masks already ("Projects (*.PRO;*.STD)") loses that
+        // part: Qt shows the masks it is given after the description.
+        QString Description = Parts.at(I).trimmed();
+        if (Description.endsWith(u')'))
+            if (const qsizetype Open = Description.lastIndexOf(u'('); Open > 0)
+                Description = Description.left(Open).trimmed();
+        Result << QStringLiteral("%1 (%2)").arg(Description, Masks.simplified());
     }
     return Result;
 }

@@ -35,5 +35,6 @@ void SetFileDialogRunner(TFileDialogRunner ARunner);
 // Runs the dialog modally; the chosen name gets the default extension when it has none.
 bool RunFileDialog(TFileDialogSetup& ASetup, QWidget* AParent);
 
-// "a|b|c|d" pairs as Qt's name filters: "a (b)", masks separated by ";" become blanks.
+// "a|b|c|d" pairs as Qt's name filters: "a (b)", masks separated by ";" become blanks; a mask
+// list in parentheses at the end of a description is dropped, so each shows once.
 QStringList QtNameFilters(const String& AFilter);

@@ -208,7 +208,8 @@ TDocWindow* TMainForm::NewFile(bool ActOpTions, bool ANoDialogs)
         Data->WriteString(Section, QStringLiteral("SymbolRefPreText"), D->SymbolRefPreText());
         Data->WriteString(Section, QStringLiteral("CrossRefPreText"), D->CrossRefPreText());
     }
-    if (!Win->IsActive()) {
+    // A window made active before its drawing was loaded has not done its activation yet.
+    if (!Win->IsActive() || LastActivatedDocWindow() != Win) {
         Win->FormActivate();
         Win->update();
         Win->FocusWindow();
@@ -393,7 +394,8 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
     Win->SetDrawingLoaded(true);
     if (TreeOn() && FileCommandServices().TreeAddProject)
         FileCommandServices().TreeAddProject(*Win);
-    if (!Win->IsActive()) {
+    // A window made active before its drawing was loaded has not done its activation yet.
+    if (!Win->IsActive() || LastActivatedDocWindow() != Win) {
         Win->FormActivate();
         Win->update();
         Win->FocusWindow();

@@ -2,8 +2,11 @@
 
 #include "docwindow/DocWindow.h"
 #include "files/cadfile/ProjectFileIo.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
 #include "foundation/SingleInstance.h"
+#include "foundation/Units.h"
 #include "foundation/gui/UiHelpers.h"
 #include "mainwindow/AutomationStartup.h"
 #include "mainwindow/FileCommandHooks.h"
@@ -59,6 +62,16 @@ void RegisterMainWindow()
     Link.HeightToolBarOn = [] { return false; };
     Link.HeightCoor = [] { return Integer(0); };
     Link.AwakeBool = [] { return false; };
+    // The measuring unit of the settings; the other values the property links read keep their
+    // defaults until the speed bars come.
+    Link.MeasureUnitIndex = [] {
+        TDefsObject* D = Defs();
+        const String Suffix = D ? D->MeasureUnit() : String();
+        for (int U = 1; U <= UnitCount; ++U)
+            if (UnitSuffix(U) == Suffix)
+                return U;
+        return 2;
+    };
     SetMainFormLink(std::move(Link));
     SetInstanceParamsHandler(&ReceiveInstanceParams);
     SetProjectFileBusyQuery(&ProjectFileBusy);

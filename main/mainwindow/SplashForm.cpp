@@ -36,8 +36,10 @@ void SetSplashPictureName(const String& AName)
 
 void ReadSplashPictureName()
 {
+    // The program folder's file names the picture until the user's own is written.
     String Line;
-    if (ReadFirstLineOfFile(HomeFolder() + QStringLiteral("SPLASH.LGN"), Line))
+    if (ReadFirstLineOfFile(HomeFolder() + QStringLiteral("SPLASH.LGN"), Line) ||
+        ReadFirstLineOfFile(ProgramFolder() + QStringLiteral("SPLASH.LGN"), Line))
         PictureName() = Line.trimmed();
 }
 

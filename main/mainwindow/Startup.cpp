@@ -8,6 +8,7 @@
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
 #include "foundation/SingleInstance.h"
+#include "foundation/Version.h"
 #include "foundation/gui/UiHelpers.h"
 #include "mainwindow/AutomationStartup.h"
 #include "mainwindow/MainForm.h"
@@ -24,6 +25,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -108,6 +110,48 @@ void ChoosePlatform()
 
 } // namespace
 
+String CommandLineUsage()
+{
+    return QStringLiteral(
+        "Usage: mrlcad [switches] [files]\n"
+        "Opens the project files given (a file ending in .cmd is run as a command file).\n"
+        "\n"
+        "  /N:<folder>         the settings folder to use instead of the user's own\n"
+        "  /Print              shows the print dialog for each project given, then closes it\n"
+        "  /XP                 prints the projects given at once and ends\n"
+        "  /FileNew            starts with a new project\n"
+        "  /SymbolEdit <file>  opens the symbol file for editing\n"
+        "  /SymbolNew          starts the design of a new symbol\n"
+        "  /GetSymbol <file>   takes the symbol file to place it on the current page\n"
+        "  /P<page>            goes to the page after opening\n"
+        "  /S<symbol>          goes to the page of the symbol after opening\n"
+        "  /L<pages>           loads only the pages listed (1,3 or [1][3])\n"
+        "  /XL                 opens the projects without file locks\n"
+        "  /IP <file>          loads the parts list file into the project\n"
+        "  /dde                waits for the commands of another program\n"
+        "  --help              prints this text and ends\n"
+        "  --version           prints the program's version and ends\n");
+}
+
+String InformationSwitchAnswer(const QStringList& AArguments)
+{
+    if (AArguments.contains(QStringLiteral("--help")))
+        return CommandLineUsage();
+    if (AArguments.contains(QStringLiteral("--version")))
+        return QStringLiteral("mrlcad %1\n").arg(ProgramVersionText());
+    return String();
+}
+
+bool DisplayReachable()
+{
+    // A platform chosen by name (offscreen, vnc, ...) needs no display of the session.
+    const QByteArray Platform = qgetenv("QT_QPA_PLATFORM");
+    if (!Platform.isEmpty() && !Platform.startsWith("xcb") && !Platform.startsWith("wayland"))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 String InstallationErrorText(const String& AHome, const String& ASystem)
 {
     const auto WithSeparator = [](String APath) {
@@ -155,6 +199,18 @@ bool RunStartupChecks()
 
 int RunProgram(int argc, char** argv, void (*ARegisterAll)())
 {
+    // Answered before anything starts: no window, no hand-over to a running instance.
+    QStringList Arguments;
+    for (int I = 1; I < argc; ++I)
+        Arguments << QString::fromLocal8Bit(argv[I]);
+    if (const String Answer = InformationSwitchAnswer(Arguments); !Answer.isEmpty()) {
+        std::fputs(Answer.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (!DisplayReachable()) {
+        std::fputs("no display: set DISPLAY or WAYLAND_DISPLAY\n", stderr);
+        return 1;
+    }
     ChoosePlatform();
     TMrlApplication App(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("mrlcad"));
@@ -166,7 +222,8 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
         String Home, System;
         ResolveSystemFolder(Home, System);
         ReadProgramIdentity(System);
-        QApplication::setApplicationDisplayName(ProgramTitle());
+        // No display name: Qt would append it to every title, which names the program already.
+        QApplication::setWindowIcon(QIcon(ProgramFolder() + QStringLiteral("Images/mrlcad.svg")));
         // 1: a later start hands its files to the running instance and ends.
         if (CheckSingleInstance())
             return 0;

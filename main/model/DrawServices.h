@@ -4,6 +4,8 @@
 #include "platform/rtl/Types.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QImage;
 
@@ -40,6 +42,16 @@ struct TMainFormLink {
     std::function<bool()> HeightToolBarOn; // the height tool bar is shown
     std::function<Integer()> HeightCoor;   // the height entered there, 1/1000 mm
     std::function<bool()> AwakeBool;       // the window is just coming back from minimised
+    // What the property links read; an unset one keeps its default (main/links/LinkSettings.h).
+    std::function<double()> PageScaleRefLimit;          // reciprocal of the configured limit
+    std::function<Integer()> SymbolRefScale;            // reference scale of keep-scale symbols
+    std::function<int()> MeasureUnitIndex;              // 1..6, inch mode above 5
+    std::function<int()> SystemUnitIndex;               // unit of lengths typed without a suffix
+    std::function<TColor()> DefaultPenIndex;            // the program-wide default pen index
+    std::function<std::vector<String>()> LineTypeItems; // texts of the line-style selector
+    // The style of the selector's selected item; nothing until the main window is created.
+    std::function<std::optional<Integer>()> SelectedLineStyle;
+    std::function<std::vector<Integer>()> LineStyleFills; // fill style per line-style entry
 };
 void SetMainFormLink(TMainFormLink Link);
 const TMainFormLink& MainFormLink();

@@ -226,6 +226,11 @@ void TFigurObject::InsertText(TGdrText* AText)
         if (!FDataFields)
             throw EInvalidOpException(QStringLiteral("Data-field lists are not available"));
         FDataFields->FieldTexts().InsertText(AText);
+    } else {
+        // The caller still owns the text; dropping it here would lose it without a word.
+        throw EInvalidOpException(
+            QStringLiteral("A text of type %1 has no place among the texts of a figure")
+                .arg(int(AText->TextType())));
     }
 }
 

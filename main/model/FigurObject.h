@@ -106,8 +106,8 @@ public:
     bool HasConnections() const;
     bool HasDataFields() const;
 
-    // A free text goes to the free texts (capacity 10), a data field to the data fields; other
-    // types are ignored.
+    // A free text goes to the free texts (capacity 10), a data field to the data fields; any
+    // other type raises EInvalidOpException and the text stays the caller's.
     void InsertText(TGdrText* AText);
     // Out of the free texts or data fields, not freed.
     void DeleteText(TGdrText* AText);

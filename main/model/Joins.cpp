@@ -84,6 +84,13 @@ void TJoin::Delete(int AIndex)
     FPoints.erase(std::size_t(AIndex));
 }
 
+void TJoin::Exchange(int I, int J)
+{
+    CheckIndex(I);
+    CheckIndex(J);
+    FPoints.swap(std::size_t(I), std::size_t(J));
+}
+
 void TJoin::InsertPoint(TJoinPoint* Apoint)
 {
     CheckPoint(Apoint);

@@ -6,6 +6,7 @@
 #include "model/MainObject.h"
 #include "platform/graphics/GraphicsTypes.h"
 
+#include <utility>
 #include <vector>
 
 // Status bits of a connection (pin) that join groups read. The connection class owns their
@@ -30,6 +31,7 @@ public:
     // Before member I; the members before it move one place to the front.
     void insert(std::size_t I, TJoinPoint* P);
     void erase(std::size_t I) { FSlots.erase(begin() + std::ptrdiff_t(I)); }
+    void swap(std::size_t I, std::size_t J) { std::swap(FSlots[FFirst + I], FSlots[FFirst + J]); }
     void clear()
     {
         FSlots.clear();
@@ -55,6 +57,8 @@ public:
     int Remove(const TJoinPoint* APoint);
     void Delete(int AIndex);
     void Clear() { FPoints.clear(); }
+    // The two members change places (the net builder's turn preference).
+    void Exchange(int I, int J);
 
     // The group survives falling below two members.
     bool NeverDispose() const { return FNeverDispose; }

@@ -161,8 +161,11 @@ public:
     TDfOptions* OptionsEx();
     // Takes ownership; frees the options it replaces.
     void SetOptionsEx(TDfOptions* Value);
+    // Kept for older callers: a field has no distance and one data value, whatever is written.
     Integer Distance() const { return 0; }
+    void SetDistance(Integer) {}
     Integer DataCount() const { return 1; }
+    void SetDataCount(Integer) {}
     bool StdFigurField() const;
     bool SymField() const;
     // A picture field (36, 15, 19).

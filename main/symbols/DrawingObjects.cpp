@@ -198,6 +198,19 @@ void TDrawingObjects::CopyObjectListsTo(TDrawingObjects& R) const
         R.FSymbolTexts = FSymbolTexts->Copy();
 }
 
+void TDrawingObjects::DisposeObjectLists()
+{
+    delete std::exchange(FSymbols, nullptr);
+    delete std::exchange(FTexts, nullptr);
+    delete std::exchange(FLines, nullptr);
+    delete std::exchange(FArcs, nullptr);
+    delete std::exchange(FPictures, nullptr);
+    delete std::exchange(FSymbolTexts, nullptr);
+    delete std::exchange(FDataFields, nullptr);
+    delete std::exchange(FConnections, nullptr);
+    delete std::exchange(FJoins, nullptr);
+}
+
 bool TDrawingObjects::Empty() const
 {
     const auto None = [](const auto* L) { return !L || L->Count() == 0; };

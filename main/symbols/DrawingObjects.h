@@ -237,6 +237,9 @@ protected:
     void CarryInsertPair(TDrawingObjects& ACopy) const;
     // Puts copies of the object lists into R's empty lists through its list writers.
     void CopyObjectListsTo(TDrawingObjects& R) const;
+    // Frees the object lists CopyObjectListsTo fills, and the joins; the application data,
+    // titles and everything else that is not an object list stay.
+    void DisposeObjectLists();
 
 private:
     // The symbols' tag services; EInvalidOpException while symbols exist and none are there.

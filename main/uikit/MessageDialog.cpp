@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
@@ -225,16 +226,17 @@ void TMessageDialog::CloseFromOutside()
 
 namespace {
 
-// Posts the close to the box on the user-interface thread; harmless once the box is gone.
-void PublishCloser(TDialogRequest& ARequest, TMessageDialog& ADialog)
+// Posts AClose of the box to the user-interface thread; harmless once the box is gone.
+template <class TBox, class TClose>
+void PublishCloser(TDialogRequest& ARequest, TBox& ADialog, TClose AClose)
 {
-    QPointer<TMessageDialog> Box(&ADialog);
-    SetOpenDialogCloser(ARequest, [Box] {
+    QPointer<TBox> Box(&ADialog);
+    SetOpenDialogCloser(ARequest, [Box, AClose] {
         QMetaObject::invokeMethod(
             qApp,
-            [Box] {
+            [Box, AClose] {
                 if (Box)
-                    Box->CloseFromOutside();
+                    AClose(*Box);
             },
             Qt::QueuedConnection);
     });
@@ -249,11 +251,22 @@ void PresentMessageBox(TDialogRequest& ARequest)
         Dialog.BuildPopup(ARequest);
     else
         Dialog.Build(ARequest);
-    PublishCloser(ARequest, Dialog);
+    PublishCloser(ARequest, Dialog, [](TMessageDialog& ABox) { ABox.CloseFromOutside(); });
     Dialog.exec();
     ARequest.Result = Dialog.Result();
     if (ARequest.ShowCheckBox)
         ARequest.Checked = Dialog.CheckBox1->isChecked();
+}
+
+void PresentPasswordInput(TDialogRequest& ARequest)
+{
+    QInputDialog Dialog(QApplication::activeWindow());
+    Dialog.setWindowTitle(ARequest.Caption);
+    Dialog.setLabelText(ARequest.Text);
+    Dialog.setTextEchoMode(QLineEdit::Password);
+    PublishCloser(ARequest, Dialog, [](QInputDialog& ABox) { ABox.reject(); });
+    ARequest.Result = Dialog.exec() == QDialog::Accepted ? 1 : 0;
+    ARequest.Value = ARequest.Result == 1 ? Dialog.textValue() : String();
 }
 
 void InstallDialogPresenter()
@@ -277,7 +290,10 @@ void InstallDialogPresenter()
             PresentListWindow(ARequest);
             break;
         case TDialogKind::TextInput:
-            ARequest.Result = 0; // the editor dialogs' form answers these
+            if (ARequest.Password)
+                PresentPasswordInput(ARequest);
+            else
+                ARequest.Result = 0; // the editor dialogs' form answers these
             break;
         }
     });

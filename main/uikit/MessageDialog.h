@@ -65,6 +65,8 @@ private:
 
 // Shows a message request modally and fills its result and check box.
 void PresentMessageBox(TDialogRequest& ARequest);
+// Shows a one-line request with hidden echo modally; Result 1 with the value on OK.
+void PresentPasswordInput(TDialogRequest& ARequest);
 
 // Makes the kit's forms the presenter of the message-box family and the small dialogs. The
 // program calls it at start-up; tests answer through an answerer instead.

@@ -324,8 +324,9 @@ TMainCircuit DrawMainCircuit(TDrawing& ADrawing, TDocPage& APage)
     d.Wire({{x + 35000, rail(4)}, {x + 35000, 147500}});
     d.Wire({{x + 35000, 142500}, {x + 35000, 95000}, {x + 18000, 95000}});
     result.Motor = d.Place("IEC_M3.SYM", QStringLiteral("-M1"), {x, 105000});
-    d.Text(QStringLiteral("4 kW, 8.1 A"), {x + 50000, 103000}, 25);
-    d.Text(QStringLiteral("Conveyor"), {x + 50000, 98000}, 25);
+    // Clear of the name text, which carries the location ("+FIELD-M1").
+    d.Text(QStringLiteral("4 kW, 8.1 A"), {x + 62000, 103000}, 25);
+    d.Text(QStringLiteral("Conveyor"), {x + 62000, 98000}, 25);
 
     // The motor cable, a part line across its wires.
     d.Cable({x - 5000, 128000}, {x + 40000, 128000});
@@ -503,6 +504,9 @@ void DrawCabinetLayout(TDrawing& ADrawing, TDocPage& APage, const TDesignations&
     constexpr Integer right = 390000;
     constexpr Integer top = 270000;
     d.Rectangle({left, bottom}, {right, top}, LayLayout);
+    // Positions on the plate count from its lower left corner, where the origin icon then stands
+    // (at the sheet's corner it hung half outside the frame).
+    APage.SetOrigo({left, bottom, 0});
     d.Text(QStringLiteral("Mounting plate 340 x 210 mm, drawn at 1:1"), {left, top + 3000}, 25);
     // Two DIN rails with a wiring duct above, between and below them.
     // The devices' row is wider than the terminals', so that 90 mm devices clear both ducts.

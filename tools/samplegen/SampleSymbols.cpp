@@ -84,6 +84,17 @@ public:
         name->SetHeight(PinNameHeight);
         name->SetOrigin(ANameOrigin);
         name->SetPosition({APos.X + ANameOffset.X, APos.Y + ANameOffset.Y, 0});
+        // The pin's other texts, one line each beyond the pin, away from the symbol (up from an
+        // upper pin, down from the others), so that shown they do not pile on the name.
+        const Integer step = ANameOffset.Y < 0 ? 2500 : -2500; // 2 mm texts, 0.5 mm apart
+        Integer at = APos.Y + (step > 0 ? 1000 : -1000);
+        for (const Integer type : {tt_PinFunction, tt_PinLabel, tt_PinDescription})
+            if (TGdrText* text = pin->PinTexts()->GetPinText(type)) {
+                text->SetHeight(PinNameHeight);
+                text->SetOrigin(ANameOrigin);
+                text->SetPosition({APos.X + ANameOffset.X, at, 0});
+                at += step;
+            }
         FType->InsertConnection(pin);
         return *this;
     }

@@ -1,5 +1,8 @@
+#include "connectivity/DrawingPointTable.h"
+#include "connectivity/NetBuilder.h"
 #include "connectivity/NetPoint.h"
 #include "connectivity/PellamLinkList.h"
+#include "connectivity/PointTableNetList.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
 #include "model/tests/ModelTestSupport.h"
 #include "project/document/DocPage.h"
@@ -9,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+
+#include <set>
 
 namespace {
 
@@ -102,4 +107,127 @@ TEST_F(SampleProjectTest, TheControlCircuitWithItsDots)
     page->ImageDraw(&dc, 1260, 891, true, false, true);
     modeltest::ExpectGolden(picture.Image(), "sample_control_circuit_dots",
                             "main/connectivity/tests/golden");
+}
+
+namespace {
+
+// A pin as both computations name it: the symbol and the pin's place in its list.
+QString PinKey(const TGdrSymbol* ASymbol, int APin)
+{
+    return QStringLiteral("%1/%2").arg(quintptr(ASymbol), 0, 16).arg(APin);
+}
+
+bool ComponentPin(const TGdrSymbol* ASymbol)
+{
+    switch (ASymbol->SymbolType1()) {
+    case st_Signal:
+    case st_WireNumber:
+    case st_Branch:
+    case st_MultiSignal:
+    case st_TestPoint:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Each net as the sorted keys of its component pins; nets of fewer than two are left out.
+std::set<QStringList> NetSets(const std::vector<QStringList>& ANets)
+{
+    std::set<QStringList> sets;
+    for (QStringList net : ANets) {
+        net.sort();
+        net.removeDuplicates();
+        if (net.size() >= 2)
+            sets.insert(net);
+    }
+    return sets;
+}
+
+} // namespace
+
+// The builder walks the drawing, the point table computes from coordinates: on the sample both
+// give the same nets.
+TEST_F(SampleProjectTest, TheBuilderFindsTheNetsOfThePointTable)
+{
+    const std::unique_ptr<TDrawing> drawing = Sample();
+    ASSERT_TRUE(drawing);
+    // The sample's file holds no join groups: they are made from the coordinates, as the
+    // editor makes them.
+    for (int p = 0; p < drawing->Pages()->Count(); ++p)
+        drawing->Pages()->Page(p)->CreateJoins();
+
+    TNets nets(drawing.get(), nullptr);
+    nets.BuildNets();
+    std::vector<QStringList> built;
+    for (int i = 0; i < nets.Count(); ++i) {
+        QStringList pins;
+        for (const auto& point : nets.Net(i)->Points())
+            if (point->Symbol() && ComponentPin(point->Symbol()))
+                pins << PinKey(point->Symbol(),
+                               point->Symbol()->Connections()->IndexOf(point->Connection()));
+        built.push_back(pins);
+    }
+
+    auto table = TDrawingPointTable::ForProject(*drawing, 0, VirIdov::LinklistOptions(0x772));
+    VirIdov::TNaiveNetlist naive;
+    table->Table().ComputeNetlist(naive);
+    std::vector<QStringList> computed;
+    for (const VirIdov::TNaiveNet& net : naive) {
+        QStringList pins;
+        for (const VirIdov::TPin* pin : net.NetPins)
+            if (const TGdrSymbol* symbol = SymbolOfHandle(pin->Handle); ComponentPin(symbol))
+                pins << PinKey(symbol, pin->PinIndex);
+        computed.push_back(pins);
+    }
+    const std::set<QStringList> fromBuilder = NetSets(built);
+    EXPECT_GE(fromBuilder.size(), 20u);
+    EXPECT_EQ(fromBuilder, NetSets(computed));
+}
+
+// The net around one symbol, collected from it alone, is the net the whole project gives.
+TEST_F(SampleProjectTest, TheNetAroundEachSymbolIsTheProjectsNet)
+{
+    const std::unique_ptr<TDrawing> drawing = Sample();
+    ASSERT_TRUE(drawing);
+    for (int p = 0; p < drawing->Pages()->Count(); ++p)
+        drawing->Pages()->Page(p)->CreateJoins();
+    auto netsOf = [](const Nets::TNetList& AList, const TGdrSymbol* ASymbol) {
+        std::set<QStringList> nets;
+        for (const VirIdov::TNaiveNet& net : AList.NaiveNetList()) {
+            QStringList pins;
+            bool holds = false;
+            for (const VirIdov::TPin* pin : net.NetPins) {
+                holds = holds || SymbolOfHandle(pin->Handle) == ASymbol;
+                pins << PinKey(SymbolOfHandle(pin->Handle), pin->PinIndex);
+            }
+            pins.sort();
+            if (holds)
+                nets.insert(pins);
+        }
+        return nets;
+    };
+    Nets::TNetList whole(drawing.get());
+    whole.Generate(false, false);
+    int compared = 0;
+    for (int p = 0; p < drawing->Pages()->Count(); ++p) {
+        TDocPage* page = drawing->Pages()->Page(p);
+        if (!page->NormalOrPowerSchematic())
+            continue;
+        for (int s = 0; s < page->SymbolCount(); ++s) {
+            TGdrSymbol* symbol = page->Symbols()->Symbol(s);
+            if (!symbol->HasConnections() || symbol->SymbolType1() == st_Signal)
+                continue;
+            SCOPED_TRACE(symbol->GetDebugString().toStdString());
+            TNetPoints points;
+            points.AddSymbol(symbol, page);
+            points.FindCompleteNet(drawing.get());
+            Nets::TNetList around(drawing.get());
+            around.Generate(points, false, false);
+            const std::set<QStringList> expected = netsOf(whole, symbol);
+            EXPECT_EQ(netsOf(around, symbol), expected);
+            compared += int(expected.size());
+        }
+    }
+    EXPECT_GT(compared, 30);
 }

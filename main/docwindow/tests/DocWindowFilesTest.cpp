@@ -2,6 +2,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/RegisterDocWindow.h"
 #include "files/FileUtils.h"
 #include "files/KvnFiles.h"
 #include "files/cadfile/CadFileServices.h"
@@ -23,6 +24,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <deque>
+#include <tuple>
 
 #include <stdexcept>
 
@@ -299,6 +303,50 @@ TEST_F(DocWindowFilesTest, ThePasswordWarningComesAtTheFirstChangeOnlyAndWaitsWh
     Host.Idle = false;
     Window->FileHasChanged();
     EXPECT_EQ(Messages.count(GetLanguageText(1607)), 1) << "the postponed warning";
+}
+
+TEST_F(DocWindowFilesTest, PasswordsAreAskedUntilRightOrCancelled)
+{
+    RegisterPasswordQuestions();
+    // Each password box takes the next answer: OK with a text, or cancelled.
+    std::deque<std::pair<int, QString>> Typed;
+    int Asked = 0;
+    SetDialogAnswerer([&](TDialogRequest& ARequest) {
+        if (!ARequest.Password) {
+            Messages << ARequest.Text;
+            ARequest.Result = Answer;
+            return;
+        }
+        ++Asked;
+        ARequest.Result = 0;
+        if (!Typed.empty()) {
+            std::tie(ARequest.Result, ARequest.Value) = Typed.front();
+            Typed.pop_front();
+        }
+    });
+    Drawing().SetWithSavePassWord(true);
+    Drawing().SetSavePassWord(QStringLiteral("secret"));
+    Drawing().SetWithOpenPassWord(true);
+    Drawing().SetOpenPassWord(QStringLiteral("open"));
+
+    Typed = {{1, "wrong"}, {0, ""}};
+    SaveAs("Locked.PRO");
+    EXPECT_FALSE(QFileInfo::exists(Path("Locked.PRO"))) << "cancelled";
+    Typed = {{1, "wrong"}, {1, "secret"}};
+    Asked = 0;
+    SaveAs("Locked.PRO");
+    EXPECT_TRUE(QFileInfo::exists(Path("Locked.PRO")));
+    EXPECT_EQ(Asked, 2) << "asked once more after the wrong one, then known";
+    EXPECT_TRUE(Drawing().PassWordKnown);
+
+    Typed = {{1, "wrong"}, {1, "open"}};
+    TDocWindow Opened;
+    EXPECT_TRUE(Opened.OpenFile(Path("Locked.PRO"), ls_Project));
+    EXPECT_TRUE(Typed.empty());
+    Typed = {{1, "wrong"}, {0, ""}};
+    TDocWindow Refused;
+    EXPECT_FALSE(Refused.OpenFile(Path("Locked.PRO"), ls_Project));
+    EXPECT_TRUE(Typed.empty());
 }
 
 TEST_F(DocWindowFilesTest, TheRecoveryCopyComesAtTheThirdCheckAtOnceOnlyWhenTheUserIsAway)

@@ -6,6 +6,9 @@
 #include "docwindow/XYico.h"
 #include "foundation/Language.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
+#include "links/LineLink.h"
+#include "links/SymbTextLink.h"
+#include "links/SymbolLink.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "model/DrawControl.h"
 #include "model/Line.h"
@@ -141,6 +144,28 @@ TEST_F(DocWindowTest, WritingDrawingGivesItTheWindowsCommandManager)
     EXPECT_EQ(Raw->CommandManager(), Window->CommandManager());
 }
 
+TEST_F(DocWindowTest, TheWindowOwnsItsPropertyLinks)
+{
+    ASSERT_NE(Window->SymbolLink(), nullptr);
+    for (const void* L :
+         {static_cast<const void*>(Window->ConnectionLink()),
+          static_cast<const void*>(Window->SymbTextLink()),
+          static_cast<const void*>(Window->LineLink()),
+          static_cast<const void*>(Window->TextLink()), static_cast<const void*>(Window->ArcLink()),
+          static_cast<const void*>(Window->DataFieldLink())})
+        EXPECT_NE(L, nullptr);
+    EXPECT_NE(Window->LineLinkBeforeCopy(), Window->LineLink());
+    EXPECT_EQ(Window->SymbolLink()->Drawing, Window->Drawing());
+    auto Other = std::make_unique<TDrawing>(nullptr, nullptr, nullptr, nullptr, false, nullptr);
+    Window->SetDrawing(std::move(Other));
+    EXPECT_EQ(Window->SymbolLink()->Drawing, Window->Drawing()) << "the link follows the drawing";
+
+    // Ending a command forgets a name mode chosen for it.
+    Window->SymbTextLink()->GetNameMode = gs_CountUp;
+    Window->ClearCommandStatus(dm_NoAct);
+    EXPECT_EQ(Window->SymbTextLink()->GetNameMode, gs_Same);
+}
+
 TEST_F(DocWindowTest, EmptyHintKeepsTheLastOne)
 {
     Window->SetHint(QStringLiteral("first"));
@@ -237,6 +262,8 @@ TEST_F(DocWindowTest, LastLineDataRestoresTheSpeedBarOnce)
     Window->ChangeCommand(c_Line, true);
     Window->GetLastLineData(500, 3, 2);
     EXPECT_EQ(Host.PenWidth, 500);
+    EXPECT_EQ(Window->LineLink()->PenWidth(), 500) << "the link holds the special pen";
+    EXPECT_EQ(Window->LastLineData()->PenWidth(), 250) << "the template the user's";
     Window->SetLastLineData();
     EXPECT_EQ(Host.PenWidth, 250);
     EXPECT_EQ(Host.PenColor, 1);

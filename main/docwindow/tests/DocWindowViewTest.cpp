@@ -346,6 +346,37 @@ TEST_F(DocWindowViewTest, ScrollBarsFollowTheViewAndAFailedScrollChangesNothing)
     EXPECT_FALSE(H->isEnabled()) << "the whole page needs no bars";
 }
 
+TEST_F(DocWindowViewTest, AutoHiddenScrollBarsShowWhileThePointerIsInTheirStrip)
+{
+    const auto MoveTo = [this](int AX, int AY) {
+        QMouseEvent Move(QEvent::MouseMove, QPointF(AX, AY), Window->mapToGlobal(QPointF(AX, AY)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Window.get(), &Move);
+    };
+    QScrollBar* H = Window->HScrollBar();
+    QScrollBar* V = Window->VScrollBar();
+    MoveTo(797, 497);
+    EXPECT_TRUE(H->isHidden() && V->isHidden()) << "the whole page needs no bars";
+    Window->ZoomIn();
+    Window->ZoomIn();
+    struct TCase {
+        const char* Where;
+        int X, Y;
+        bool Horizontal, Vertical;
+    };
+    const TCase Cases[] = {
+        {"right edge", 797, 250, false, true},
+        {"bottom edge", 400, 497, true, false},
+        {"corner", 797, 497, true, true},
+        {"middle", 400, 250, false, false},
+    };
+    for (const TCase& Case : Cases) {
+        MoveTo(Case.X, Case.Y);
+        EXPECT_EQ(!H->isHidden(), Case.Horizontal) << Case.Where;
+        EXPECT_EQ(!V->isHidden(), Case.Vertical) << Case.Where;
+    }
+}
+
 // A title block: a 180 x 50 mm box reaching left and up from its insertion point.
 TGdrSymbol* TitleBlock()
 {

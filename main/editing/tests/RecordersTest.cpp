@@ -2,6 +2,7 @@
 
 #include "editing/MoveWithJoins.h"
 #include "editing/ObjGrpCommands.h"
+#include "links/LineLink.h"
 #include "model/GdrText.h"
 #include "project/document/DocPages.h"
 #include "project/document/RefFrame.h"
@@ -469,6 +470,23 @@ TEST_F(RecordersTest, LineBetweenTwoPinsIsOneStep)
     EXPECT_EQ(L->FirstPoint()->JointTo(), A->Connections()->GetItem(1)->JointTo());
     EXPECT_NE(L->LastPoint()->JointTo(), nullptr);
     ExpectUndoRedo(Start, Print());
+}
+
+TEST_F(RecordersTest, LineBetweenTwoPinsTakesTheLineLinksLook)
+{
+    TGdrSymbol* A = AddTwoPin(*P1, {0, 0, 0});
+    TGdrSymbol* B = AddTwoPin(*P1, {20000, 0, 0});
+    TLineLink Link;
+    Link.ChangePenWidth(700);
+    Link.ChangePenIndex(3);
+    History.SetNextTitle(2317, 2324, {}, "");
+    TGdrLine* L =
+        History.LineBetweenPoints(nullptr, Drawing.get(), P1, A->Connections()->GetItem(1),
+                                  B->Connections()->GetItem(0), A, B, LineLinkApplier(Link));
+    ASSERT_NE(L, nullptr);
+    EXPECT_EQ(L->PenWidth(), 700);
+    EXPECT_EQ(L->PenIndex(), 3);
+    EXPECT_EQ(L->LineStyle(), ls_Solid) << "what the link does not hold stays";
 }
 
 TEST_F(RecordersTest, APastedWireEndInsideAWireSplitsItAndUndoRestoresIt)

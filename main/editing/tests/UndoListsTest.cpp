@@ -248,9 +248,36 @@ TEST(MainUndoList, FailingItemNamesTheStepAndRedoRestores)
     ASSERT_EQ(H.List.RedoCount(), 1) << "the undone part is on the redo list";
     EXPECT_EQ(H.List.Count(), 1);
     H.Redo();
-    EXPECT_EQ(Log.Calls.back(), "redo c");
+    EXPECT_EQ(Log.Calls, (std::vector<std::string>{"undo c", "redo c"}))
+        << "the failed command is not redone as if it had been undone";
     EXPECT_EQ(H.List.Count(), 2);
+    // The failed command stayed in its step, alive: once it can, it undoes with the rest.
     Bad->FFails = false;
+    H.Undo(2);
+    EXPECT_EQ(Log.Calls,
+              (std::vector<std::string>{"undo c", "redo c", "undo c", "undo bad", "undo a"}));
+    EXPECT_EQ(H.List.Count(), 0);
+    H.List.ClearList();
+    EXPECT_EQ(Log.Alive, 0);
+}
+
+TEST(MainUndoList, ACommandThatFailsToUndoStaysInTheHistory)
+{
+    TLog Log;
+    THistory H;
+    CommandStep(H.List, Log, "only");
+    auto* Cmd = dynamic_cast<TLogCommand*>(H.List.Last()->UndoObject());
+    ASSERT_NE(Cmd, nullptr);
+    Cmd->FFails = true;
+    EXPECT_THROW(H.Undo(), EUndoError);
+    EXPECT_EQ(H.List.Count(), 1);
+    EXPECT_EQ(H.List.RedoCount(), 0) << "nothing was undone, so nothing can be redone";
+    EXPECT_EQ(H.List.Last()->UndoObject(), Cmd);
+    Cmd->FFails = false;
+    H.Undo();
+    H.Redo();
+    EXPECT_EQ(Log.Calls, (std::vector<std::string>{"undo only", "redo only"}));
+    EXPECT_EQ(H.List.Count(), 1);
     H.List.ClearList();
     EXPECT_EQ(Log.Alive, 0);
 }

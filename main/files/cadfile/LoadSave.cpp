@@ -4,6 +4,7 @@
 #include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/FontConvert.h"
 #include "files/cadfile/IoCadFile.h"
+#include "files/cadfile/SymbolPages.h"
 
 #include "files/DefFileChooser.h"
 #include "files/FileUtils.h"
@@ -115,6 +116,21 @@ template <class TList> void CutBackTo(TList* AList, int ACount)
         AList->Delete(i);
         delete item;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The export when it is registered; else EInvalidOpException saying, in words, which export is
+// missing and that the file was not written.
+template <class F> const F& ExportService(const F& AExport, const char* AWhat, const String& AFile)
+{
+    if (!AExport)
+        throw EInvalidOpException(
+            QStringLiteral("The %1 is not available in this version: \"%2\" was not written.")
+                .arg(QLatin1String(AWhat), AFile));
+    return AExport;
 }
 
 } // namespace
@@ -870,18 +886,27 @@ bool TIoCadFile::SaveADataFile(String& AFileName, TDrawing* ADrawing, bool AProj
     SetFileTime(SaveDateTime);
     bool result = false;
     if (ASaveAsSymbol) {
-        if (!ALibType) {
-            // A symbol is written from its library type; the page's objects are made into one
-            // by the symbol pages.
+        // Without a library type the page's objects become one for this file; it is already
+        // relative to the page's origin.
+        std::unique_ptr<TGdrLibType> made;
+        if (!ALibType && ACurPage) {
+            made.reset(PageToLibType(ACurPage, GetFileNamePart(2, AFileName)));
+            made->CalculateSymbolRect();
+            if (TLibTypes* types = ADrawing ? ADrawing->LibTypes() : nullptr)
+                if (types->FindType(made->LibName(), 0, false, false))
+                    types->MakeGenerationName(made.get());
+        }
+        TFigurObject* type = ALibType ? ALibType : made.get();
+        if (!type) {
             SetIoDataError(IoExceptionError);
             LastFileError = Format(GetLanguageText(94), {GetFileNamePart(2, AFileName)});
         } else {
             // The page's origin for this file only: the library types of later projects are
             // written and read without it.
             const T3DLongPoint offset = PointOffset;
-            PointOffset = ACurPage ? ACurPage->Origo() : T3DLongPoint();
+            PointOffset = ACurPage && !made ? ACurPage->Origo() : T3DLongPoint();
             SetAbsolutCoors(true);
-            FSaveLibType = ALibType;
+            FSaveLibType = type;
             result = EncodeAndSaveData(AFileName, io_LibTypeData);
             FSaveLibType = nullptr;
             PointOffset = offset;
@@ -916,11 +941,11 @@ bool TIoCadFile::SaveDataFile(String& AFileName, bool AProjectFile, bool ASaveAs
     try {
         switch (ExportKindOfName(AFileName)) {
         case 1:
-            return RegisteredService(Services().ExportPdf, "PDF export",
-                                     "SaveDataFile")(AFileName, ADrawing, SilentMode);
+            return ExportService(Services().ExportPdf, "PDF export", AFileName)(AFileName, ADrawing,
+                                                                                SilentMode);
         case 2:
-            return RegisteredService(Services().ExportDwgDxf, "DWG/DXF export", "SaveDataFile")(
-                AFileName, ADrawing, ASaveAsSymbol, SilentMode);
+            return ExportService(Services().ExportDwgDxf, "DWG/DXF export",
+                                 AFileName)(AFileName, ADrawing, ASaveAsSymbol, SilentMode);
         default:
             break;
         }

@@ -31,7 +31,9 @@ bool TakesPart(const TGdrSymbol* ASymbol)
     }
 }
 
-TNetSymbolRecord SymbolRecord(TGdrSymbol* ASymbol, int APage)
+} // namespace
+
+TNetSymbolRecord MakeNetSymbolRecord(TGdrSymbol* ASymbol, int APage)
 {
     TNetSymbolRecord record;
     record.SmHandle = ASymbol;
@@ -70,7 +72,7 @@ TNetSymbolRecord SymbolRecord(TGdrSymbol* ASymbol, int APage)
     return record;
 }
 
-TNetPolylineRecord PolylineRecord(TGdrLine* ALine, int APage)
+TNetPolylineRecord MakeNetPolylineRecord(TGdrLine* ALine, int APage)
 {
     TNetPolylineRecord record;
     record.Handle = ALine;
@@ -82,6 +84,8 @@ TNetPolylineRecord PolylineRecord(TGdrLine* ALine, int APage)
     }
     return record;
 }
+
+namespace {
 
 bool NetPage(const TDocPage* APage)
 {
@@ -117,7 +121,7 @@ void CollectNetPoints(const TDrawing& ADrawing, int AOptions,
                                                      (AOptions & np_HiddenWireNo));
             if (!TakesPart(symbol) || !shown)
                 continue;
-            ASymbols.push_back(SymbolRecord(symbol, p));
+            ASymbols.push_back(MakeNetSymbolRecord(symbol, p));
             APointCount += int(ASymbols.back().PinCoords.size());
         }
         const TLines* lines = page->Lines();
@@ -125,7 +129,7 @@ void CollectNetPoints(const TDrawing& ADrawing, int AOptions,
             TGdrLine* line = lines->Line(i);
             if (!line || !NetLine(line) || !line->Visible())
                 continue;
-            APolylines.push_back(PolylineRecord(line, p));
+            APolylines.push_back(MakeNetPolylineRecord(line, p));
             APageIndexes.push_back(p);
             APointCount += line->Count();
         }
@@ -158,7 +162,7 @@ void CollectPageNetPoints(const TDocPage* APage, const TDrawing& ADrawing, int A
         TGdrSymbol* symbol = symbols->Symbol(i);
         if (!TakesPart(symbol) || !shown(symbol->Lay()) || (!symbol->Visible() && !invisibleToo))
             continue;
-        ASymbols.push_back(SymbolRecord(symbol, index));
+        ASymbols.push_back(MakeNetSymbolRecord(symbol, index));
         APointCount += int(ASymbols.back().PinCoords.size());
     }
     const TLines* lines = APage->Lines();
@@ -167,7 +171,7 @@ void CollectPageNetPoints(const TDocPage* APage, const TDrawing& ADrawing, int A
         if (!line || !NetLine(line) || !shown(line->Lay()) || (!line->Visible() && !invisibleToo) ||
             ((AOptions & np_NoJumpers) && line->JumperLink()))
             continue;
-        APolylines.push_back(PolylineRecord(line, index));
+        APolylines.push_back(MakeNetPolylineRecord(line, index));
         APointCount += line->Count();
     }
 }

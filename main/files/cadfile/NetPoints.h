@@ -50,6 +50,11 @@ constexpr int np_AnyPage = 2;      // one page: whatever its function and type
 constexpr int np_NoJumpers = 4;    // one page: no jumper links
 constexpr int np_HiddenWireNo = 8; // all pages: hidden wire-number symbols too
 
+// The record of one placed symbol or line as the collectors make them, on the page of index
+// APage: signal names, the branch states and the layers of the points as the table needs them.
+TNetSymbolRecord MakeNetSymbolRecord(TGdrSymbol* ASymbol, int APage);
+TNetPolylineRecord MakeNetPolylineRecord(TGdrLine* ALine, int APage);
+
 // Every schematic page of normal or power function, in page order.
 void CollectNetPoints(const TDrawing& ADrawing, int AOptions,
                       std::vector<TNetSymbolRecord>& ASymbols,

@@ -74,7 +74,7 @@ THookList CadFileHooks()
          [] {
              return CadFileServices().ResolveLibraryAlias && CadFileServices().FindInAliasFolders;
          }},
-        {"save password question of protected projects", "dialogs",
+        {"save password question of protected projects", "docwindow",
          [] { return bool(CadFileServices().CheckProjectPassword); }},
     };
 }

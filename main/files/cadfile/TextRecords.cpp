@@ -228,7 +228,8 @@ void TIoCadFile::StoreTextData(TIODataType* ARecord)
             FLibType->SymbolTexts()->SetSymbText(type, text.release());
         } else {
             EnsureDataFields(FLibType, text.get());
-            FLibType->InsertText(text.release());
+            FLibType->InsertText(text.get());
+            text.release();
         }
         return;
     case io_PageData:
@@ -241,7 +242,8 @@ void TIoCadFile::StoreTextData(TIODataType* ARecord)
             }
         } else if (!symbolText && FCurPage) {
             EnsureDataFields(FCurPage, text.get());
-            FCurPage->InsertText(text.release());
+            FCurPage->InsertText(text.get());
+            text.release();
         }
         return;
     default:

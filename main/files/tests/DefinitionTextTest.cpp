@@ -42,6 +42,16 @@ TEST(ContainsTextIgnoreCase, PositionFromOne)
     EXPECT_EQ(ContainsTextIgnoreCase(QStringLiteral("def"), QStringLiteral("abcDEF")), 4);
     EXPECT_EQ(ContainsTextIgnoreCase(QStringLiteral("x"), QStringLiteral("abc")), 0);
     EXPECT_EQ(ContainsTextIgnoreCase(QString(), QStringLiteral("abc")), 0);
+    // Only a to z fold.
+    EXPECT_EQ(ContainsTextIgnoreCase(QStringLiteral("äb"), QStringLiteral("xÄB")), 0);
+    EXPECT_EQ(ContainsTextIgnoreCase(QStringLiteral("äb"), QStringLiteral("xäB")), 2);
+}
+
+TEST(OemToAnsiText, ConvertedAndTrimmedUnlessLeftEmpty)
+{
+    EXPECT_EQ(OemToAnsiText(QStringLiteral("  abc  "), true), QStringLiteral("abc"));
+    EXPECT_EQ(OemToAnsiText(QStringLiteral("  abc  "), false), QStringLiteral("  abc  "));
+    EXPECT_EQ(OemToAnsiText(QStringLiteral("   "), true), QStringLiteral("   "));
 }
 
 TEST(SplitDefinitionLine, AtMostTwentyFiveTokensAndOtherSeparators)

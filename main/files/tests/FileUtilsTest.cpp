@@ -68,6 +68,8 @@ TEST_F(FileUtilsTest, LockFileStatesFollowWhoWroteIt)
     const QString lock = GetProjectLockFileName(project);
     EXPECT_EQ(lock, FDir.Path() + QStringLiteral("/~$Plant.PRO"));
     EXPECT_EQ(GetProjectLockFileName(QStringLiteral("Plant.PRO")), QStringLiteral("~$Plant.PRO"));
+    EXPECT_EQ(GetProjectLockFileName(QStringLiteral("C:\\Jobs\\Plant.PRO")),
+              QStringLiteral("C:\\Jobs\\~$Plant.PRO"));
 
     EXPECT_EQ(GetProjectLockState(project), fl_NotLocked);
     ASSERT_TRUE(CreateProjectLockFile(project));
@@ -168,6 +170,9 @@ TEST_F(FileUtilsTest, RecoveryNamesKeepProjectsApart)
     EXPECT_TRUE(QFileInfo(GetRecoveryFileName(FDir.Path() + QStringLiteral("/A.B.PRO")))
                     .fileName()
                     .startsWith(QStringLiteral("A~")));
+    EXPECT_TRUE(QFileInfo(GetRecoveryFileName(QStringLiteral("C:\\Jobs\\Plant.PRO")))
+                    .fileName()
+                    .startsWith(QStringLiteral("Plant~")));
 
     EXPECT_TRUE(FindRecoveryFile().isEmpty());
     WriteAll(GetRecoveryFileName(std), "s");
@@ -285,6 +290,13 @@ TEST_F(FileUtilsTest, SmallHelpers)
     EXPECT_EQ(name, QStringLiteral("/jobs/a.PRO"));
     name = QStringLiteral("/x/a.PRO");
     EXPECT_EQ(AddDefaultFolder(name, QStringLiteral("/jobs")), QStringLiteral("/x/a.PRO"));
+    // One separator, the one the folder uses.
+    for (const char* Folder : {"C:\\Dir", "C:\\Dir\\"}) {
+        name = QStringLiteral("a.pro");
+        EXPECT_EQ(AddDefaultFolder(name, QString::fromLatin1(Folder)),
+                  QStringLiteral("C:\\Dir\\a.pro"))
+            << Folder;
+    }
 
     EXPECT_TRUE(CheckDriveReady(QStringLiteral("/home/x.PRO")));
     EXPECT_TRUE(GetIoErrorText(152, QStringLiteral("C:\\x")).endsWith(QStringLiteral("&&C:\\x")));

@@ -320,7 +320,8 @@ TEST_F(EngineTest, ErrorsAndWarnings)
     engine->ReportError(SyntaxError);
     ASSERT_EQ(FMessages.size(), 1);
     EXPECT_EQ(FMessages[0], Format(GetLanguageText(90), {1}) + GetLanguageText(556) +
-                                QStringLiteral("1&&(a.pro)&&") + GetLanguageText(1024));
+                                QStringLiteral("1&&(a.pro)&&") + GetLanguageText(1024) +
+                                QStringLiteral("&&Nothing of it was opened."));
     engine->SetAbortLoading(true);
     engine->SetShowErrorMessage(false);
     engine->ReportError(SyntaxError);

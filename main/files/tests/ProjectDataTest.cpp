@@ -259,18 +259,26 @@ TEST_F(ProjectDataTest, PasswordCheck)
     EXPECT_EQ(programType, 2);
     EXPECT_EQ(defVersion, 4);
 
-    QString typed;
+    // Each question takes the next answer; none left is a cancel.
+    QStringList answers;
+    int asked = 0;
     SetFilePasswordQuery([&](const String&, int, String& ATyped) {
-        ATyped = typed;
+        ++asked;
+        if (answers.isEmpty())
+            return false;
+        ATyped = answers.takeFirst();
         return true;
     });
-    typed = QStringLiteral("wrong");
+    answers = {QStringLiteral("wrong")};
     EXPECT_FALSE(
         CheckProjectFileHeader(project("V17.0", 16, scrambled), version, programType, defVersion));
-    typed = password;
+    EXPECT_EQ(asked, 2) << "asked again after the wrong one, then cancelled";
+    answers = {QStringLiteral("wrong"), password};
+    asked = 0;
     EXPECT_TRUE(
         CheckProjectFileHeader(project("V17.0", 16, scrambled), version, programType, defVersion));
-    typed = QStringLiteral("wrong");
+    EXPECT_EQ(asked, 2);
+    answers = {QStringLiteral("wrong")};
     EXPECT_TRUE(
         CheckProjectFileHeader(project("V17.0", 0, scrambled), version, programType, defVersion));
     SetFilePasswordQuery({});

@@ -85,12 +85,14 @@ TEST(Paths, ResolveSystemFolderFollowsTheNSwitch)
     const QString bin = dir.File("bin/");
     const QString saved = QDir::currentPath();
     QDir::setCurrent(dir.Path());
+    mrltest::ScopedEnv config("XDG_CONFIG_HOME", dir.File("config"));
+    const QString own = dir.File("config/mrlcad/");
     struct Case {
         QStringList Arguments;
         QString Home;
     } cases[] = {
-        {{}, bin},
-        {{"a.pro", "/x"}, bin},
+        {{}, own},
+        {{"a.pro", "/x"}, own},
         {{"/N"}, dir.Path() + "/"},
         {{"/N:"}, dir.Path() + "/"},
         {{"/N:/srv/Settings"}, "/srv/Settings/"}, // not upper-cased
@@ -111,6 +113,23 @@ TEST(Paths, ResolveSystemFolderFollowsTheNSwitch)
         EXPECT_FALSE(IsWorkstation());
     }
     QDir::setCurrent(saved);
+    const QFileDevice::Permissions made = QFileInfo(own).permissions();
+    EXPECT_TRUE(
+        made.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    EXPECT_FALSE(made & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther))
+        << "made for the user alone";
+    {
+        mrltest::ScopedEnv relative("XDG_CONFIG_HOME", QStringLiteral("config"));
+        EXPECT_EQ(DefaultHomeFolder(), QDir::homePath() + "/.config/mrlcad/");
+    }
+    // Recovery copies: the state folder beside the default home, the named home otherwise.
+    mrltest::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
+    SetHomeFolder(own);
+    EXPECT_EQ(RecoveryFolder(), dir.File("state/mrlcad/"));
+    EXPECT_TRUE(QFileInfo(dir.File("state/mrlcad")).isDir());
+    SetHomeFolder(bin);
+    EXPECT_EQ(RecoveryFolder(), bin);
 
     String home, system;
     ResolveSystemFolder(home, system);

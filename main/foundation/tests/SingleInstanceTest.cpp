@@ -67,14 +67,21 @@ private:
 // Each test gets its own runtime folder, so tests running side by side never meet.
 class SingleInstanceTest : public ::testing::Test {
 protected:
-    SingleInstanceTest() : FRuntime("XDG_RUNTIME_DIR", FDir.Path())
+    SingleInstanceTest()
+        : FRuntime("XDG_RUNTIME_DIR", FDir.Path()), FDisplay("DISPLAY", QStringLiteral(":71")),
+          FWayland("WAYLAND_DISPLAY", QString())
     {
         ::chmod(QFile::encodeName(FDir.Path()).constData(), 0700);
     }
-    QString SocketFile() const { return FDir.File(QStringLiteral("MRL_INSTANCE_HELPER.socket")); }
+    QString SocketFile() const
+    {
+        return FDir.File(QStringLiteral("MRL_INSTANCE_HELPER@:71.socket"));
+    }
 
     TempDir FDir;
     ScopedEnv FRuntime;
+    ScopedEnv FDisplay;
+    ScopedEnv FWayland;
 };
 
 QByteArray Number(quint32 n)
@@ -108,6 +115,50 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsParametersOverAfterTheIdleRelease)
                                                  QStringLiteral("param:/data/c,d.pro")}));
 }
 
+TEST_F(SingleInstanceTest, EachDisplayHasAnInstanceOfItsOwn)
+{
+    ScopedEnv autoRelease("MRL_AUTO_RELEASE", QStringLiteral("1"));
+    THelper first;
+    ASSERT_TRUE(first.WaitFor(QStringLiteral("first")));
+    {
+        ScopedEnv other("DISPLAY", QStringLiteral(":72"));
+        THelper elsewhere;
+        EXPECT_TRUE(elsewhere.WaitFor(QStringLiteral("first")));
+    }
+    {
+        ScopedEnv none("DISPLAY", QString());
+        THelper headless;
+        EXPECT_TRUE(headless.WaitFor(QStringLiteral("first")));
+    }
+    THelper same;
+    ASSERT_TRUE(same.Finished());
+    EXPECT_EQ(same.Lines(), QStringList{QStringLiteral("handed")});
+}
+
+TEST(InstanceDisplay, TheDisplayTheWindowsGoTo)
+{
+    struct TCase {
+        const char* Name;
+        const char* Platform;
+        const char* X11;
+        const char* Wayland;
+        const char* Expected;
+    };
+    const TCase Cases[] = {
+        {"X11", "", ":1", "", ":1"},
+        {"both, X11 chosen", "", ":1", "wayland-0", ":1"},
+        {"both under Wayland", "wayland", ":1", "wayland-0", "wayland-0"},
+        {"Wayland only", "", "", "/run/w-1", "_run_w-1"},
+        {"none", "", "", "", ""},
+    };
+    for (const TCase& Case : Cases) {
+        ScopedEnv platform("QT_QPA_PLATFORM", QString::fromLatin1(Case.Platform));
+        ScopedEnv x11("DISPLAY", QString::fromLatin1(Case.X11));
+        ScopedEnv wayland("WAYLAND_DISPLAY", QString::fromLatin1(Case.Wayland));
+        EXPECT_EQ(InstanceDisplay(), QString::fromLatin1(Case.Expected)) << Case.Name;
+    }
+}
+
 TEST_F(SingleInstanceTest, RelativeNamesOfExistingFilesArriveAbsolute)
 {
     ScopedEnv autoRelease("MRL_AUTO_RELEASE", QStringLiteral("1"));
@@ -133,7 +184,7 @@ TEST_F(SingleInstanceTest, KilledFirstInstanceDoesNotBlockTheNextStart)
         ASSERT_TRUE(crashed.Finished());
     }
     // Its lock file and socket file are left behind.
-    EXPECT_TRUE(QFileInfo::exists(FDir.File(QStringLiteral("MRL_INSTANCE_HELPER.lock"))));
+    EXPECT_TRUE(QFileInfo::exists(FDir.File(QStringLiteral("MRL_INSTANCE_HELPER@:71.lock"))));
     ScopedEnv autoRelease("MRL_AUTO_RELEASE", QStringLiteral("1"));
     THelper next({QStringLiteral("/data/a.pro")});
     ASSERT_TRUE(next.WaitFor(QStringLiteral("first")));

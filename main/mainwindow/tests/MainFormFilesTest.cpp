@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -124,6 +125,21 @@ TEST_F(MainFormFilesTest, OpeningLocksTheProjectAndClosingFreesIt)
     EXPECT_TRUE(Questions.isEmpty()) << Questions.join(u'|').toStdString();
     CloseAll();
     EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Plant)));
+}
+
+TEST_F(MainFormFilesTest, TheStatusBarFollowsThePageOfTheOpenedProject)
+{
+    TDocWindow* Win = Form->OpenFile(MakeProject("Pages.PRO"), ls_Project, false, true, true);
+    ASSERT_NE(Win, nullptr);
+    EXPECT_EQ(LastActivatedDocWindow(), Win) << "activated once its drawing was loaded";
+    QLabel* Page = Form->StatusPanel("StatusPage");
+    const auto Shown = [&] { return Format(GetLanguageText(2), {Win->CurPage()->PageNumber()}); };
+    Win->RepaintFormAndCursor();
+    EXPECT_EQ(Page->text(), Shown());
+    Win->ChangePage(2, false, false);
+    ASSERT_EQ(Win->CurPage(), Win->Drawing()->Pages()->Page(1));
+    EXPECT_EQ(Page->text(), Shown());
+    CloseAll();
 }
 
 TEST_F(MainFormFilesTest, TheLockStateDecidesWhatOpeningAsksAndWrites)
@@ -371,6 +387,12 @@ TEST_F(MainFormFilesTest, TheDialogsOfEachKindPickTheirFolderFilterAndExtension)
     Form->SetOpenDir(ls_Symbol, Open, QString());
     EXPECT_EQ(Open.InitialDir, QStringLiteral("/lib/sym/"));
     EXPECT_EQ(Open.DefaultExt, QStringLiteral("SYM"));
+
+    // The project dialog says what it opens, and each filter shows its masks once.
+    Form->SetOpenDir(ls_Project, Open, QString());
+    EXPECT_EQ(Open.Title, GetLanguageText(1672));
+    EXPECT_EQ(QtNameFilters(Open.Filter).at(0), QStringLiteral("Projects (*.PRO *.STD)"));
+    EXPECT_EQ(QtNameFilters(QStringLiteral("All|*.*")), QStringList{QStringLiteral("All (*.*)")});
 }
 
 TEST_F(MainFormFilesTest, FileNewFollowsTheDialogsChoice)
@@ -622,6 +644,30 @@ TEST_F(MainFormFilesTest, AKnownUpdateShowsItsNoticeWithoutANewCheck)
     Form->CheckForUpdatesNow();
     EXPECT_EQ(Notices, 2);
     EXPECT_EQ(Starts, 1) << "known already: no second check";
+}
+
+TEST_F(MainFormFilesTest, ACutProjectIsNotOpenedAndTheMessageSaysSo)
+{
+    MakeProject("Whole.PRO");
+    const QByteArray Whole = Dir.Read(QStringLiteral("Whole.PRO"));
+    ASSERT_TRUE(Whole.left(64).toUpper().contains(".KVNCADPROJECT"))
+        << Whole.left(64).toStdString();
+    // Somewhere in the body: one cut inside a record line, one right after a line end.
+    const qsizetype LineEnd = Whole.indexOf("\r\n", Whole.size() * 2 / 3) + 2;
+    ASSERT_GT(LineEnd, 2);
+    const std::pair<const char*, qsizetype> Cuts[] = {{"mid-record.PRO", LineEnd + 5},
+                                                      {"line-end.PRO", LineEnd}};
+    for (const auto& [Name, Size] : Cuts) {
+        SCOPED_TRACE(Name);
+        Dir.Write(QString::fromLatin1(Name), Whole.left(Size));
+        Questions.clear();
+        EXPECT_EQ(Form->OpenFile(Path(Name), ls_Project, false, true, true), nullptr);
+        EXPECT_TRUE(Captions().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Path(Name))));
+        ASSERT_EQ(Questions.size(), 1) << Questions.join(u'|').toStdString();
+        EXPECT_TRUE(Questions[0].contains(GetLanguageText(1024)));
+        EXPECT_TRUE(Questions[0].endsWith(QStringLiteral("Nothing of it was opened.")));
+    }
 }
 
 TEST_F(MainFormFilesTest, EachFileThatFailsToOpenIsToldAndTheOthersStillOpen)

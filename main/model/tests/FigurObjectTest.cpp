@@ -83,8 +83,11 @@ TEST(FigurObject, StartsEmptyAndTakesObjects)
     TGdrText* Free = NewText("free", tt_FreeText);
     F.InsertText(Free);
     EXPECT_EQ(F.Texts()->Owner(), &F);
-    std::unique_ptr<TGdrText> Other(NewText("name", tt_SymbolName));
-    F.InsertText(Other.get()); // not a free text or data field: ignored
+    // Neither a free text nor a data field: refused, and the caller keeps it.
+    for (TMainTextType Type : {tt_None, tt_SymbolName}) {
+        std::unique_ptr<TGdrText> Other(NewText("other", Type));
+        EXPECT_THROW(F.InsertText(Other.get()), EInvalidOpException) << int(Type);
+    }
     EXPECT_EQ(F.Texts()->Count(), 1);
     F.InsertArc(new TArc({0, 0, 0}, 500, 0, 3600, 0, 100));
     EXPECT_TRUE(F.HasLines() && F.HasTexts() && F.HasArcs());

@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -50,10 +51,16 @@ void ExpectGolden(const QImage& Image, const QString& Name, const QString& AFold
         << "missing " << qPrintable(Path) << " (MRL_UPDATE_GOLDEN=1 writes it)";
     Expected = Expected.convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(Expected.size(), Actual.size());
+    // Qt's blending and scaling round differently on other CPUs' vector paths (one grey
+    // level seen); a drawing fault moves whole colours, so a channel may differ by two.
+    const auto Near = [](QRgb A, QRgb B) {
+        return std::abs(qRed(A) - qRed(B)) <= 2 && std::abs(qGreen(A) - qGreen(B)) <= 2 &&
+               std::abs(qBlue(A) - qBlue(B)) <= 2;
+    };
     int Differ = 0;
     for (int Y = 0; Y < Actual.height(); ++Y)
         for (int X = 0; X < Actual.width(); ++X)
-            if ((Actual.pixel(X, Y) & 0xFFFFFF) != (Expected.pixel(X, Y) & 0xFFFFFF))
+            if (!Near(Actual.pixel(X, Y), Expected.pixel(X, Y)))
                 ++Differ;
     EXPECT_EQ(Differ, 0) << "pixels differ from " << qPrintable(Path);
 }

@@ -24,8 +24,9 @@ struct TDrawFixture {
     TCanvas& Canvas() { return Bitmap.Canvas(); }
 };
 
-// Compares the picture pixel for pixel with the PNG file Name in AFolder (relative to the
-// repository); MRL_UPDATE_GOLDEN=1 writes it anew and says so; a missing file fails.
+// Compares the picture pixel for pixel (a channel may differ by two) with the PNG file Name in
+// AFolder (relative to the repository); MRL_UPDATE_GOLDEN=1 writes it anew and says so; a missing
+// file fails.
 void ExpectGolden(const QImage& Image, const QString& Name,
                   const QString& AFolder = QStringLiteral("main/model/tests/golden"));
 

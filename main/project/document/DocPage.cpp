@@ -171,7 +171,7 @@ TDocPage* TDocPage::CreateCompatibleCopy() const
 TDocPage* TDocPage::Copy() const
 {
     std::unique_ptr<TDocPage> C(CreateCompatibleCopy());
-    C->DisposeObjs();
+    C->DisposeObjectLists();
     CopyObjectListsTo(*C);
     if (TSymbols* S = C->Symbols())
         for (int I = 0; I < S->Count(); ++I)
@@ -184,8 +184,12 @@ TDocPage* TDocPage::Copy() const
     C->CreateJoins();
     if (TLines* L = C->Lines())
         for (int I = 0; I < L->Count(); ++I)
-            if (TGdrLine* Line = L->Line(I))
+            if (TGdrLine* Line = L->Line(I)) {
                 Line->SetSignalsJoint(false);
+                // The list was filled before it had an owner, so its lines did not learn their
+                // page.
+                Line->SetOwnerLines(L);
+            }
     RejoinSignalSymbols(*C);
     C->SetMarkedAsLastUsedPage(false);
     return C.release();

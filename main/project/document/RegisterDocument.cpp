@@ -34,6 +34,6 @@ THookList DocumentHooks()
          &HasPageComponentDatabase},
         {"the missing data-field names question", "dialogs", &HasMissingFieldsDialog},
         {"undo items of project-wide changes", "editing", &HasProjectUndoHooks},
-        {"the lines of a signal's net", "nets", &HasCollectNetLines},
+        {"the lines of a signal's net", "connectivity", &HasCollectNetLines},
     };
 }

@@ -71,6 +71,8 @@ TEST(DataField, CreatedEmpty)
     EXPECT_EQ(F.FillCh(), QChar(u' '));
     EXPECT_FALSE(F.HasLink());
     EXPECT_EQ(F.DataPtr(), nullptr);
+    F.SetDistance(500);
+    F.SetDataCount(4);
     EXPECT_EQ(F.Distance(), 0);
     EXPECT_EQ(F.DataCount(), 1);
 }

@@ -297,6 +297,30 @@ bool InputText(const String& ACaption, const String& APrompt, bool ASelectAll, S
     return true;
 }
 
+bool InputPassword(const String& ACaption, const String& APrompt, String& AValue)
+{
+    TDialogRequest Request;
+    Request.Kind = TDialogKind::TextInput;
+    Request.Caption = ACaption;
+    Request.Text = APrompt;
+    Request.Password = true;
+    if (RunDialog(Request) != 1)
+        return false;
+    AValue = Request.Value;
+    return true;
+}
+
+bool CheckPasswordInput(const String& ACaption, const String& APrompt, const String& AExpected)
+{
+    String Typed;
+    while (InputPassword(ACaption, APrompt, Typed)) {
+        if (Typed == AExpected)
+            return true;
+        Typed.clear();
+    }
+    return false;
+}
+
 void SetShowTextInputDialog(TShowTextInputDialog ADialog)
 {
     GTextInputDialog = std::move(ADialog);

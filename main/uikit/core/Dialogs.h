@@ -70,6 +70,7 @@ struct TDialogRequest {
     String Value; // in and out
     bool SelectAll = false;
     bool AutoCompletion = false;
+    bool Password = false; // typed with hidden echo
 
     // The character picker's choice (0: cancelled).
     QChar Character;
@@ -141,6 +142,10 @@ void ShowPopupMessageAt(int AX, int AY, int AMilliseconds, const String& AText);
 // answerer is set; line breaks of the answer become "^". True on OK.
 bool InputText(const String& ACaption, const String& APrompt, bool ASelectAll, String& AValue,
                bool AAutoCompletion);
+// One line typed with hidden echo (a password); true on OK with AValue.
+bool InputPassword(const String& ACaption, const String& APrompt, String& AValue);
+// Asks with InputPassword until the typed text equals AExpected (true) or the user cancels.
+bool CheckPasswordInput(const String& ACaption, const String& APrompt, const String& AExpected);
 // A choice from the list. True on OK: AIndex is the current item (-1 for none); with
 // multi-select every chosen item's object becomes the marker 1 and AChosen (when given) gets
 // their indexes. A multi-select list that owns its objects is refused (EInvalidOperation) before

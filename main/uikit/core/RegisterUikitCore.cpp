@@ -84,6 +84,7 @@ void RegisterUikitCore()
 
     TIoUserInterface Io;
     Io.MessageBox = [](const String& AText) { ShowMessage(AText, mtWarning); };
+    Io.ErrorBox = [](const String& AText) { ShowMessage(AText, mtError); };
     Io.InputText = [](const String& ACaption, const String& APrompt, String& AValue) {
         return InputText(ACaption, APrompt, true, AValue, false);
     };

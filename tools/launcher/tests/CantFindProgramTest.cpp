@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,6 +23,24 @@ namespace {
 const QStringList Texts{
     "not shown", "Cannot find CALC",      "Manually",   "Automatically", "Find CALC",
     "*.EXE",     "Double-click for CALC", "Search for", "Searching...",  "Limit reached"};
+
+// Runs AOnShow each time AWatched is shown.
+class TShowWatch : public QObject {
+public:
+    TShowWatch(QObject* AWatched, std::function<void()> AOnShow) : FOnShow(std::move(AOnShow))
+    {
+        AWatched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Show)
+            FOnShow();
+        return false;
+    }
+
+private:
+    std::function<void()> FOnShow;
+};
 
 // Lets events run until the condition holds; the bound only stops a hang.
 template <typename TCondition> bool WaitFor(TCondition condition)
@@ -71,22 +92,29 @@ TEST(FormCantfindProgram, EnterRunsManuallyAndTheChosenFileIsTheResult)
     dir.Write("calc.exe", "x");
     TFormCantfindProgram form(nullptr, Texts);
     form.OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
+    // Chosen before the dialog opens: once it is up with the focus in its name field, selectFile
+    // leaves the field alone, and accepting an empty field only opens the folder.
+    form.OpenDialog->selectFile(dir.File("calc.exe"));
     form.show();
+    // The file dialog runs modally: it is answered from inside its loop when it is shown. Should
+    // the answer not close it, it is cancelled, so the test fails instead of waiting for ever.
     bool chosen = false;
-    // The file dialog runs modally: answer it from inside its loop once it is shown.
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (!form.OpenDialog->isVisible())
-            return;
-        form.OpenDialog->selectFile(dir.File("calc.exe"));
-        QMetaObject::invokeMethod(form.OpenDialog, "accept");
-        chosen = true;
-        answer.stop();
+    TShowWatch shown(form.OpenDialog, [&] {
+        QTimer::singleShot(0, form.OpenDialog, [&] {
+            // A warning the dialog raises while accepting is closed again inside its own loop.
+            QTimer::singleShot(0, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->reject();
+            });
+            QMetaObject::invokeMethod(form.OpenDialog, "accept");
+            chosen = !form.OpenDialog->isVisible();
+            if (!chosen)
+                form.OpenDialog->reject();
+        });
     });
-    answer.start(10);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&form, &enter);
-    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(chosen) << "the dialog did not take the chosen file";
     EXPECT_EQ(form.TheNewPath(), dir.File("calc.exe"));
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_FALSE(form.isVisible());

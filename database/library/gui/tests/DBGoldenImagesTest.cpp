@@ -1,5 +1,5 @@
-// Pixel-exact pictures of the library's message box and of the lookup grid's cells (check
-// boxes, links, a cut-off text, the current row); MRL_UPDATE_GOLDEN=1 writes them anew. The
+// Pictures, to a grey level or two, of the library's message box and of the lookup grid's cells
+// (check boxes, links, a cut-off text, the current row); MRL_UPDATE_GOLDEN=1 writes them anew. The
 // cut-off text alone has a tool tip.
 
 #include "database/library/core/DBLookup.h"

@@ -54,8 +54,24 @@ protected:
                                  false, nullptr, type, page);
     }
 
+    // The library type a symbol file loads as (load mode 1) into FSymbolLoader, which must
+    // outlive it; nil when the load fails.
+    std::unique_ptr<TFigurObject> LoadSymbol(const QString& AFileName)
+    {
+        FSymbolLoader =
+            std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+        bool paint = false;
+        TFigurObject* read = nullptr;
+        TDocPage* current = nullptr;
+        const bool loaded = FIo->LoadDataFile(AFileName, FSymbolLoader.get(), false, 2500, paint, 1,
+                                              false, true, nullptr, read, current);
+        std::unique_ptr<TFigurObject> owned(read);
+        return loaded ? std::move(owned) : nullptr;
+    }
+
     TStringList FNone;
     std::unique_ptr<TDrawing> FLoaded;
+    std::unique_ptr<TDrawing> FSymbolLoader;
 };
 
 } // namespace
@@ -263,8 +279,10 @@ TEST_F(LoadTest, HandOversFailNamingAMissingServiceAndReachARegisteredOne)
     FDir.Write("in.DXF", "0\nEOF\n");
     EXPECT_FALSE(Load("in.DXF"));
     ASSERT_EQ(FMessages.size(), 3);
-    EXPECT_TRUE(FMessages.at(0).contains("PDF export"));
+    EXPECT_EQ(FMessages.at(0),
+              "The PDF export is not available in this version: \"" + pdf + "\" was not written.");
     EXPECT_TRUE(FMessages.at(1).contains("DWG/DXF export"));
+    EXPECT_FALSE(FMessages.at(1).contains("SaveDataFile")) << "no routine names for the user";
     EXPECT_TRUE(FMessages.at(2).contains("DWG/DXF import"));
 
     QStringList handed;
@@ -321,6 +339,30 @@ TEST_F(LoadTest, SavingMovesTheGaugeAndAsksTheSavePassword)
     SetCadFileServices({});
 }
 
+// A page without a library type is saved as a symbol of its own objects, relative to its origin.
+TEST_F(LoadTest, ASymbolIsSavedFromThePageItself)
+{
+    auto owner = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    auto* page = new TDocPage("1", "A3", pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr);
+    page->SetOrigo({100000, 50000, 0});
+    auto* line = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    line->AddLinePoint({100000, 50000, 0});
+    line->AddLinePoint({105000, 50000, 0});
+    page->InsertLine(line);
+    owner->AddPage(page);
+    owner->SetPageIndex(1);
+    String name = FDir.File("Own.SYM");
+    ASSERT_TRUE(FIo->SaveADataFile(name, owner.get(), false, true, nullptr, page))
+        << FIo->LastFileError.toStdString();
+
+    const std::unique_ptr<TFigurObject> read = LoadSymbol(name);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->Lines()->Count(), 1);
+    EXPECT_EQ(read->Lines()->Line(0)->Point(0)->Position(), (T3DLongPoint{0, 0, 0}));
+    EXPECT_EQ(read->Lines()->Line(0)->Point(1)->Position(), (T3DLongPoint{5000, 0, 0}));
+    EXPECT_EQ(page->Lines()->Count(), 1) << "the page keeps its objects";
+}
+
 // The recovery copy is a normal project under the recovery name; the project record names the
 // project itself.
 TEST_F(LoadTest, TheRecoveryCopyLoadsLikeTheProject)
@@ -372,13 +414,7 @@ TEST_F(LoadTest, ASymbolIsWrittenFromItsPagesOriginAndLeavesItThere)
     EXPECT_TRUE(FDir.Read("Motor.SYM").contains("\r\n.pt 0 -100000 -50000 0 0\r\n"))
         << FDir.Read("Motor.SYM").toStdString();
 
-    auto loader = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
-    bool paint = false;
-    TFigurObject* read = nullptr;
-    TDocPage* current = nullptr;
-    ASSERT_TRUE(FIo->LoadDataFile(name, loader.get(), false, 2500, paint, 1, false, true, nullptr,
-                                  read, current));
-    const std::unique_ptr<TFigurObject> owned(read);
+    const std::unique_ptr<TFigurObject> read = LoadSymbol(name);
     ASSERT_NE(read, nullptr);
     const TGdrLine* line = read->Lines()->Line(0);
     EXPECT_EQ(line->Point(0)->Position().X, -100000);

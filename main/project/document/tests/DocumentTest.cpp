@@ -298,9 +298,19 @@ TEST(DocPage, CopyKeepsFlagsAndRejoinsSignalSymbols)
     P->SetMarkedAsLastUsedPage(true);
     P->SetPageTime(12345);
     P->LastZoom.Left = 10;
+    P->ApplicationData()->WriteString("[Plant]", "Area", "North");
+    if (!P->Titles())
+        P->SetTitles(new TStringList());
+    P->Titles()->Add("Title line");
 
     std::unique_ptr<TDocPage> C(P->Copy());
     EXPECT_EQ(C->LStatus, P->LStatus & ~dp_MarkedAsLastUsedPage);
+    ASSERT_NE(C->ApplicationData(), nullptr);
+    EXPECT_EQ(C->ApplicationData()->ReadString("[Plant]", "Area", ""), "North");
+    ASSERT_NE(C->Titles(), nullptr);
+    EXPECT_EQ(C->Titles()->Text(), P->Titles()->Text());
+    for (int I = 0; I < C->Lines()->Count(); ++I)
+        EXPECT_EQ(C->Lines()->Line(I)->LineOnPageNo(), C.get()) << "line " << I;
     EXPECT_EQ(C->PageTime(), 12345);
     EXPECT_EQ(C->Drawing(), nullptr);
     EXPECT_EQ(C->PageIndex(), 0);

@@ -1,6 +1,7 @@
 #include "UikitCoreTestSupport.h"
 #include "tests/testmain/TestSupport.h"
 
+#include "files/FileUtils.h"
 #include "files/IoUserInterface.h"
 #include "files/OleLinks.h"
 #include "foundation/GlobalSettings.h"
@@ -249,6 +250,7 @@ TEST_F(MessageFamily, LowerLayersAskThroughTheFamily)
         {"designations", [] { ErrorMessage("x"); }, mtError},
         {"plain", [] { ShowPlainMessage("x"); }, mtPlain},
         {"files", [] { IoUserInterface().MessageBox("x"); }, mtWarning},
+        {"file errors", [] { IoUserInterface().ErrorBox("x"); }, mtError},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -259,6 +261,14 @@ TEST_F(MessageFamily, LowerLayersAskThroughTheFamily)
         EXPECT_EQ(Answers.Asked()[0].Text, QStringLiteral("x"));
         EXPECT_EQ(Answers.Asked()[0].Caption, QStringLiteral("Title"));
         EXPECT_EQ(Answers.Asked()[0].DialogType, Case.Type);
+    }
+    {
+        SCOPED_TRACE("I/O error");
+        TScriptedAnswerer Answers;
+        Answers.ThenMessage(1);
+        EXPECT_FALSE(CheckDriveReady(QStringLiteral("1:\\x.PRO")));
+        ASSERT_EQ(Answers.Asked().size(), 1u);
+        EXPECT_EQ(Answers.Asked()[0].DialogType, mtError);
     }
     {
         SCOPED_TRACE("embedded objects");
