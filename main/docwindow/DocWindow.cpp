@@ -266,8 +266,16 @@ void TDocWindow::FormDestroy()
     DestroyStep(133, [this] { FDrawControl.reset(); });
 }
 
+std::uint32_t TDocWindow::AutomationHandle()
+{
+    FHandedOut = true;
+    return Handles().HandOut(this, THandleKind::DocWindow);
+}
+
 TDocWindow::~TDocWindow()
 {
+    if (FHandedOut)
+        Handles().Drop(this);
     FormDestroy();
     // The command manager goes last: the drawing and the undo list used it.
     FCommandManager.reset();

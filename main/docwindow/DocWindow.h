@@ -7,6 +7,7 @@
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/DocWindowTypes.h"
 #include "foundation/Geometry.h"
+#include "foundation/HandleTable.h"
 #include "foundation/Multicast.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "platform/rtl/Classes.h"
@@ -81,6 +82,10 @@ public:
     explicit TDocWindow(QWidget* AParent = nullptr);
     // FormDestroy, then the freeing of what the constructor made.
     ~TDocWindow() override;
+
+    // The id automation clients know this window by (handed out on first request, dropped when
+    // the window is destroyed).
+    std::uint32_t AutomationHandle();
 
     // ---- project and page
     TDrawing* Drawing() const { return FDrawing.get(); }
@@ -869,6 +874,7 @@ private:
     std::unique_ptr<TNotifyEventMulticast> FOnProgramStateChangedMC;
 
     // state and memories
+    bool FHandedOut = false;
     bool FIsActive = false;
     bool FClosing = false;
     bool FDestroying = false;

@@ -8,6 +8,7 @@
 #include "foundation/SingleInstance.h"
 #include "foundation/Units.h"
 #include "foundation/gui/UiHelpers.h"
+#include "mainwindow/AutomationStartup.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ToolWindows.h"
@@ -98,5 +99,6 @@ THookList MainWindowHooks()
         {"file commands: the automatic links of an opened project", "mainwindow",
          [] { return bool(FileCommandServices().UpdateAutomaticLinks); }},
         {"overview window: made for the main window", "overview", &HasViewWindowFactory},
+        {"automation: the server's start and end steps", "automation", &HasAutomationStartup},
     };
 }

@@ -10,6 +10,7 @@
 #include "foundation/SingleInstance.h"
 #include "foundation/Version.h"
 #include "foundation/gui/UiHelpers.h"
+#include "mainwindow/AutomationStartup.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/SplashForm.h"
 #include "mainwindow/control/CmdCtrl.h"
@@ -214,6 +215,9 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
     TMrlApplication App(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("mrlcad"));
     ARegisterAll();
+    if (AutomationStartup().Switches)
+        if (const std::optional<int> Code = AutomationStartup().Switches(App.arguments()))
+            return *Code;
     try {
         String Home, System;
         ResolveSystemFolder(Home, System);
@@ -251,12 +255,17 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
                              &QAbstractEventDispatcher::aboutToBlock, Form.get(),
                              [Form = Form.get()] { Form->IdleFromLoop(); });
             RestoreScreenCursor();
+            // The instance registry and the Application object.
+            if (AutomationStartup().Start)
+                AutomationStartup().Start(Form.get());
             // 12, 13
             Splash->raise();
             Form->TakeSplash(Splash);
             Splash = nullptr;
             Form->show();
             App.exec();
+            if (AutomationStartup().Stop)
+                AutomationStartup().Stop();
             ExitCode = Form->AppWillTerminate() ? 1 : 0;
             Form->FormDestroy();
         } else {

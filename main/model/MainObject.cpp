@@ -83,6 +83,18 @@ void TMainObject::AbstractError(const char* AOperation) const
     RaiseAbstractError(*this, AOperation);
 }
 
+TMainObject::~TMainObject()
+{
+    if (FHandedOut)
+        Handles().Drop(this);
+}
+
+std::uint32_t TMainObject::AutomationHandle(THandleKind AKind)
+{
+    FHandedOut = true;
+    return Handles().HandOut(this, AKind);
+}
+
 TMainObject* TMainObject::Copy() const
 {
     AbstractError("Copy");

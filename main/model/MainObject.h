@@ -8,6 +8,7 @@
 
 #include "foundation/BitFlags.h"
 #include "foundation/Geometry.h"
+#include "foundation/HandleTable.h"
 #include "foundation/Records.h"
 #include "foundation/SharedTypes.h"
 #include "platform/rtl/Classes.h"
@@ -48,6 +49,14 @@ class TKvnBaseObject : public TObject {};
 
 class TMainObject : public TKvnBaseObject {
 public:
+    TMainObject() = default;
+    TMainObject(const TMainObject& AOther) : TKvnBaseObject(AOther) {}
+    TMainObject& operator=(const TMainObject&) { return *this; }
+    ~TMainObject() override;
+
+    // The id automation clients know this object by: handed out (tagged AKind) on the first
+    // request, dropped when the object is destroyed.
+    std::uint32_t AutomationHandle(THandleKind AKind = THandleKind::MainObject);
     // A new object of the same class that belongs to no list and no join group.
     virtual TMainObject* Copy() const;
     // Does nothing here; status objects copy their parameters (CopyParms).
@@ -69,6 +78,9 @@ public:
 
 protected:
     [[noreturn]] void AbstractError(const char* AOperation) const;
+
+private:
+    bool FHandedOut = false; // not copied: a copy is another object
 };
 
 // Bits 0 to 23 of the status word are the stored Status; 24 to 31 are run-time marks.

@@ -1,5 +1,6 @@
 #include "startup/RegisterAll.h"
 
+#include "automation/RegisterAutomation.h"
 #include "connectivity/RegisterConnectivity.h"
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
@@ -37,6 +38,7 @@ void RegisterAll()
     RegisterEditing();
     RegisterSelection();
     RegisterMainWindow();
+    RegisterAutomation();
     RegisterDBLibGui();
     RegisterDwg();
 }
@@ -48,7 +50,7 @@ THookList AllHooks()
          {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks, &SymbolsHooks,
           &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks, &DBLibCoreHooks,
           &MainwindowControlHooks, &MainWindowHooks, &DocumentHooks, &CadFileHooks, &DocWindowHooks,
-          &DwgDxfHooks, &DwgHooks})
+          &DwgDxfHooks, &DwgHooks, &AutomationHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     for (const THookInfo& Hook : ConnectivityHooks())

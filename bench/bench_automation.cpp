@@ -1,0 +1,102 @@
+// Automation calls: a trivial member (SystemCodePage) in process, through the session bus and
+// over the program's private socket (the real program started under the bus the benchmark runs
+// in, e.g. dbus-run-session), 100,000 wrapper hand-outs and releases, one registration in the
+// instance table.
+
+#include "BenchSupport.h"
+
+#include "automation/AutomationServices.h"
+#include "automation/Services.h"
+#include "libraries/automation/abi/AllSafe.h"
+#include "libraries/automation/abi/OleApplicationProxy.h"
+#include "libraries/automation/client/KvnClient.h"
+#include "platform/system/InstanceTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <filesystem>
+
+using namespace kvn;
+
+namespace {
+
+// The real program, started once for the bus benchmarks.
+struct TServer {
+    QTemporaryDir Settings;
+    QProcess Process;
+    QString Program;
+    TServer()
+    {
+        const auto Folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+        Program = QString::fromStdString((Folder / "mrlcad").string());
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        Process.setProcessEnvironment(Env);
+        Process.start(Program, {QStringLiteral("/N:") + Settings.path()});
+    }
+    ~TServer()
+    {
+        Process.kill();
+        Process.waitForFinished();
+    }
+};
+
+void BM_InProcessSystemCodePage(benchmark::State& AState)
+{
+    safe::IKvnApplication3 App(AutomationApplication().Query<kvn::IKvnApplication3>());
+    for (auto _ : AState)
+        benchmark::DoNotOptimize(App.Get_SystemCodePage());
+}
+BENCHMARK(BM_InProcessSystemCodePage);
+
+void Remote(benchmark::State& AState, client::TConnection AKind)
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        AState.SkipWithError("no session bus: run under dbus-run-session");
+        return;
+    }
+    TServer& Server = BenchFixture<TServer>();
+    bus::IKvnApplication3Proxy App(client::ConnectToRunningServer(Server.Program, AKind, 1500));
+    for (auto _ : AState)
+        benchmark::DoNotOptimize(App.Get_SystemCodePage());
+}
+
+void BM_BusSystemCodePage(benchmark::State& AState)
+{
+    Remote(AState, client::TConnection::Bus);
+}
+BENCHMARK(BM_BusSystemCodePage)->UseRealTime();
+
+void BM_PeerSystemCodePage(benchmark::State& AState)
+{
+    Remote(AState, client::TConnection::Peer);
+}
+BENCHMARK(BM_PeerSystemCodePage)->UseRealTime();
+
+// 100,000 service objects made and released.
+void BM_WrapperHandOuts(benchmark::State& AState)
+{
+    for (auto _ : AState)
+        for (int I = 0; I < 100000; ++I)
+            benchmark::DoNotOptimize(MakeAutomationObject<kvn::IKvnGlobal2, TKvnGlobal>());
+}
+BENCHMARK(BM_WrapperHandOuts)->Unit(benchmark::kMillisecond);
+
+// One registration (replacing the record of the same path) in a private table.
+void BM_TableRegistration(benchmark::State& AState)
+{
+    const QString Name =
+        QStringLiteral("/mrlbench.%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    TKvnSharedData Table(Name, QDir::tempPath());
+    for (auto _ : AState)
+        Table.RegisterInstance(QStringLiteral("/opt/mrlcad/mrlcad"), 2, 6);
+    Table.Unlink();
+}
+BENCHMARK(BM_TableRegistration);
+
+} // namespace

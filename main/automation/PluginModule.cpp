@@ -1,0 +1,285 @@
+#include "automation/PluginModule.h"
+
+#include "automation/AutoObject.h"
+#include "automation/Receivers.h"
+#include "foundation/CodePage.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Paths.h"
+#include "foundation/ProgramIdentity.h"
+#include "foundation/ProgramState.h"
+#include "mainwindow/MainForm.h"
+#include "platform/automation/OleErrors.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/IniFiles.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStatusBar>
+
+namespace kvn {
+
+namespace {
+
+using TEntry = void (*)(kvn::IPlugIn**);
+using TInit = std::int32_t (*)(const TKvnHostServices*);
+
+QByteArray ToAnsi(const String& AText)
+{
+    return StringToCodePage(AText, SystemAnsiCodePage());
+}
+
+String FromAnsi(const QByteArray& ABytes)
+{
+    return CodePageToString(ABytes, SystemAnsiCodePage());
+}
+
+String FileNameOnly(const String& AFile)
+{
+    return QFileInfo(AFile).fileName();
+}
+
+} // namespace
+
+const TKvnHostServices* PluginHostServices()
+{
+    static const TKvnHostServices Services = {sizeof(TKvnHostServices), KvnAbiTag, &ReadErrorInfo};
+    return &Services;
+}
+
+TPluginModule::TPluginModule(KvnPtr<kvn::IPlugIn> APlugIn, std::unique_ptr<TSharedLibrary> ALibrary)
+    : FPlugIn(std::move(APlugIn)), FPlugInU(FPlugIn.Query<kvn::IPlugInU>()),
+      FLibrary(std::move(ALibrary))
+{}
+
+TPluginModule::~TPluginModule()
+{
+    // The plug-in's code lives in the library: every reference goes before it is unloaded.
+    FPlugInU.Reset();
+    FPlugIn.Reset();
+    FLibrary.reset();
+}
+
+safe::IPlugInU TPluginModule::PluginInterface() const
+{
+    if (!FPlugInU)
+        throw EOleException(E_NOINTERFACE, QStringLiteral("Interface not supported"));
+    return safe::IPlugInU(FPlugInU);
+}
+
+bool TPluginModule::Execute()
+{
+    try {
+        return PluginAnsiInterface().Execute();
+    } catch (const EOleException& E) {
+        // The plug-in's own message, when it kept one.
+        String Message = GetLastError();
+        if (Message.isEmpty())
+            Message = E.Description();
+        throw EOleException(E.Code(), Message, E.Source());
+    }
+}
+
+String TPluginModule::GetLastError()
+{
+    if (FPlugInU)
+        return PluginInterface().GetLastError();
+    return FromAnsi(PluginAnsiInterface().GetLastError());
+}
+
+String TPluginModule::ParamString()
+{
+    if (FPlugInU)
+        return PluginInterface().Get_ParamString();
+    return FromAnsi(PluginAnsiInterface().Get_ParamString());
+}
+
+void TPluginModule::SetParamString(const String& AValue)
+{
+    if (FPlugInU)
+        PluginInterface().Set_ParamString(AValue);
+    else
+        PluginAnsiInterface().Set_ParamString(ToAnsi(AValue.left(255)));
+}
+
+KvnPluginProgressU TPluginModule::OnProgress()
+{
+    return FPlugInU ? PluginInterface().Get_OnProgress() : KvnPluginProgressU{};
+}
+
+void TPluginModule::SetOnProgress(const KvnPluginProgressU& AValue)
+{
+    if (FPlugInU)
+        PluginInterface().Set_OnProgress(AValue);
+}
+
+bool TPluginModule::UIInteractive()
+{
+    return PluginAnsiInterface().Get_UIInteractive();
+}
+
+void TPluginModule::SetUIInteractive(bool AValue)
+{
+    PluginAnsiInterface().Set_UIInteractive(AValue);
+}
+
+void TPluginModule::SetMainWindowHandle(std::uint32_t AValue)
+{
+    PluginAnsiInterface().Set_MainWindowHandle(AValue);
+}
+
+void TPluginModule::SetKvnApplication(const KvnPtr<IKvnApplication>& AValue)
+{
+    PluginAnsiInterface().Set_KvnApplication(AValue);
+}
+
+void TPluginModule::SetDirectories(const String& ASysDir, const String& AHomeDir)
+{
+    if (FPlugInU)
+        PluginInterface().SetDirectories(ASysDir, AHomeDir);
+    else
+        PluginAnsiInterface().SetDirectories(ToAnsi(ASysDir.left(255)), ToAnsi(AHomeDir.left(255)));
+}
+
+bool PluginAllowed(const String& AFileName)
+{
+    const QFileInfo File(AFileName);
+    if (!File.isAbsolute())
+        return false;
+    const String Path = QDir::cleanPath(File.absoluteFilePath());
+    const String Program = QDir::cleanPath(ProgramFolder());
+    if (!Program.isEmpty() && Path.startsWith(Program + u'/'))
+        return true;
+    if (TDefsObject* D = Defs()) {
+        TStringList List;
+        D->ReadPluginsSection(&List);
+        for (int I = 0; I < List.Count(); ++I) {
+            String Entry = List.ValueFromIndex(I).trimmed();
+            if (Entry.isEmpty())
+                Entry = List.Strings(I).trimmed();
+            Entry = ExpandFolderMacro(String(Entry).replace(u'\\', u'/'));
+            if (!Entry.isEmpty() && QDir::cleanPath(Entry) == Path)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<TPluginModule> LoadPluginModule(const String& AFileName)
+{
+    if (!PluginAllowed(AFileName))
+        throw Exception(
+            QStringLiteral("The plug-in %1 is not in the program folder or the plug-in list")
+                .arg(AFileName));
+    auto Library = std::make_unique<TSharedLibrary>();
+    if (!Library->Load(QFileInfo(AFileName).absoluteFilePath()))
+        throw EOSError(Library->ErrorText(), 2);
+    // The optional first call: the host's services, and the interfaces' tag it was built with.
+    bool TagMatches = false;
+    if (auto Init = reinterpret_cast<TInit>(Library->Procedure("KvnPluginInit")))
+        TagMatches = Init(PluginHostServices()) == std::int32_t(KvnAbiTag);
+    auto Entry = reinterpret_cast<TEntry>(Library->Procedure("LoadKorvanePlugin2"));
+    if (!Entry) {
+        Entry = reinterpret_cast<TEntry>(Library->Procedure("LoadKorvanePluginU"));
+        if (!Entry)
+            Entry = reinterpret_cast<TEntry>(Library->Procedure("LoadKorvanePlugin"));
+        if (Entry) {
+            const String Name = FileNameOnly(AFileName);
+            const bool Yes =
+                AskYesNo(ProgramTitle(),
+                         QStringLiteral("This module ") + Name +
+                             QStringLiteral(" is not compatible with version 15. It may crash or "
+                                            "have unexpected behaviour. Do you want to run it "
+                                            "anyway? "),
+                         0, true) == 1;
+            // Mended: an old entry runs only when its interfaces are the host's.
+            if (!Yes || !TagMatches)
+                throw EPluginObsoleteV14(
+                    QStringLiteral("Incompatible module ") + AFileName +
+                    QStringLiteral(". Module is made for KORVANE CAD version 14 or lower"));
+        }
+    }
+    if (!Entry)
+        return nullptr;
+    kvn::IPlugIn* Raw = nullptr;
+    Entry(&Raw);
+    if (!Raw)
+        return nullptr;
+    return std::make_unique<TPluginModule>(KvnPtr<kvn::IPlugIn>::Adopt(Raw), std::move(Library));
+}
+
+namespace {
+
+// The main window's token: the plug-in's windows belong to it.
+std::uint32_t MainWindowToken()
+{
+    static TWindowHandle Token = 0;
+    TMainForm* Form = TheMainForm();
+    if (!Form)
+        return 0;
+    if (!Token)
+        Token = RegisterLocalReceiver(Form, QStringLiteral("TMainForm"), ProgramTitle());
+    return Token;
+}
+
+// The plug-in's progress: its message in the main window's first status panel.
+void ShowProgress(void*, std::int32_t, bool*, const char16_t* AMessage)
+{
+    const String Text = KvnToQString(AMessage);
+    TMainForm* Form = TheMainForm();
+    if (Text.isEmpty() || !Form)
+        return;
+    const QList<QLabel*> Panels =
+        Form->statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    if (!Panels.isEmpty())
+        Panels.first()->setText(Text);
+}
+
+} // namespace
+
+bool RunPluginModule(const String& AModule, const String& AMifFile, const String& AParams,
+                     const KvnPtr<IKvnApplication>& AApplication)
+{
+    std::unique_ptr<TPluginModule> Module = LoadPluginModule(AModule);
+    if (!Module)
+        throw Exception(QStringLiteral("The file %1 is not a KORVANE module").arg(AModule));
+    TStringList Items;
+    for (const QString& Item : AParams.split(u';', Qt::SkipEmptyParts))
+        Items.Add(Item.trimmed());
+    Module->SetParamString(AParams);
+    Module->SetMainWindowHandle(MainWindowToken());
+    Module->SetKvnApplication(AApplication);
+    Module->SetOnProgress(KvnPluginProgressU{&ShowProgress, nullptr});
+    const int UI = Items.IndexOfName(QStringLiteral("UIInteractive"));
+    if (UI >= 0) {
+        Module->SetUIInteractive(
+            Items.ValueFromIndex(UI).compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0);
+        Items.Delete(UI);
+    }
+    if (!AMifFile.isEmpty()) {
+        TIniFile Mif(AMifFile);
+        const QStringList Declared =
+            Mif.ReadString(QStringLiteral("MODUL"), QStringLiteral("PARAMETERS"), String())
+                .split(u';', Qt::SkipEmptyParts);
+        String Undeclared;
+        for (int I = 0; I < Items.Count(); ++I) {
+            const String Item = Items.Strings(I);
+            const String Name = Item.contains(u'=') ? Item.left(Item.indexOf(u'=')) : Item;
+            const bool Known = std::any_of(Declared.begin(), Declared.end(), [&](const QString& D) {
+                return D.trimmed().compare(Name.trimmed(), Qt::CaseInsensitive) == 0;
+            });
+            if (!Known)
+                Undeclared +=
+                    QStringLiteral("Parameter %1 is not declared in MIF file").arg(Name.toUpper()) +
+                    QStringLiteral("\r\n");
+        }
+        if (!Undeclared.isEmpty())
+            throw Exception(Undeclared);
+    }
+    Module->Execute();
+    return true;
+}
+
+} // namespace kvn

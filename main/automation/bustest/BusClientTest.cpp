@@ -1,0 +1,186 @@
+// The real program driven over a private session bus (the test runs under dbus-run-session): a
+// client from the generated proxies finds it through the instance table, over the bus and over
+// its socket, calls members and by-name calls, sees wrong calls refused with the server still
+// answering, hears QuitEvent, and gets an error, not a hang, from a killed server.
+// Arguments: the program to start.
+
+#include "libraries/automation/abi/OleApplicationPreferencesProxy.h"
+#include "libraries/automation/abi/OleApplicationProxy.h"
+#include "libraries/automation/client/KvnClient.h"
+#include "libraries/automation/dbus/BusValues.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <functional>
+
+using namespace kvn;
+
+namespace {
+
+QString ProgramPath;
+constexpr int HangLimitMs = 5 * 60 * 1000; // only bounds a hang
+
+bool WaitFor(const std::function<bool()>& ACondition)
+{
+    QDeadlineTimer Limit(HangLimitMs);
+    while (!ACondition()) {
+        if (Limit.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// Counts a signal.
+class TSignalCounter : public QObject {
+    Q_OBJECT
+public:
+    int Count = 0;
+public Q_SLOTS:
+    void Hit() { ++Count; }
+};
+
+struct TProgram {
+    QTemporaryDir Settings;
+    QProcess Process;
+    TProgram()
+    {
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        Process.setProcessEnvironment(Env);
+        Process.setProcessChannelMode(QProcess::ForwardedChannels);
+        Process.start(ProgramPath, {QStringLiteral("/N:") + Settings.path()});
+    }
+    ~TProgram()
+    {
+        if (Process.state() != QProcess::NotRunning) {
+            Process.kill();
+            Process.waitForFinished();
+        }
+    }
+    bus::TKvnBusObject Connect(client::TConnection AKind)
+    {
+        return client::ConnectToRunningServer(ProgramPath, AKind, HangLimitMs / 200);
+    }
+};
+
+uint WrapperCount(const bus::TKvnBusObject& AApp)
+{
+    QDBusMessage Call = QDBusMessage::createMethodCall(AApp.Service(), AApp.Path(),
+                                                       bus::InterfaceName(QStringLiteral("Host")),
+                                                       QStringLiteral("WrapperCount"));
+    return AApp.Connection().call(Call).arguments().value(0).toUInt();
+}
+
+} // namespace
+
+TEST(ProgramOverTheBus, MembersByNameCallsAndQuitEvent)
+{
+    TProgram Program;
+    for (client::TConnection Kind : {client::TConnection::Bus, client::TConnection::Peer}) {
+        bus::IKvnApplication3Proxy App(Program.Connect(Kind));
+        ASSERT_FALSE(App.IsNil());
+        EXPECT_EQ(App.LoadString(63), QStringLiteral("Name"));
+        EXPECT_TRUE(App.Get_Visible());
+        const auto [Handled, Count] =
+            App.ExecuteByName(QStringLiteral("Tools.Get_Count"), QVariant());
+        EXPECT_TRUE(Handled);
+        EXPECT_EQ(Count.toInt(), 0);
+        const auto [Unknown, Empty] = App.ExecuteByName(QStringLiteral("No.Such.Name"), 1);
+        EXPECT_FALSE(Unknown);
+        EXPECT_FALSE(Empty.isValid());
+        try {
+            App.Get_Dialogs(1);
+            ADD_FAILURE() << "Get_Dialogs(1) answered";
+        } catch (const EOleException& E) {
+            EXPECT_EQ(E.Code(), E_INVALIDARG);
+        }
+        // A wrapper of the caller's own, gone again with Release.
+        const uint Before = WrapperCount(App);
+        bus::IKvnApplicationPreferences2Proxy Prefs(App.Get_Preferences());
+        EXPECT_EQ(WrapperCount(App), Before + 1);
+        EXPECT_FALSE(Prefs.Get_LibraryFolder(-2).isEmpty());
+        try {
+            Prefs.Set_LibraryFolder(-2, QStringLiteral("/x"));
+            ADD_FAILURE() << "a read-only folder was written";
+        } catch (const EOleException& E) {
+            EXPECT_EQ(E.Description(), QStringLiteral("Property is readonly"));
+            EXPECT_EQ(E.Source(), QStringLiteral("Mrlcad.KvnApplicationPreferences"));
+        }
+        Prefs.Release();
+        EXPECT_EQ(WrapperCount(App), Before);
+        // A wrong signature is refused; stale and made-up objects answer errors; the server lives.
+        QDBusMessage Wrong = QDBusMessage::createMethodCall(
+            App.Service(), App.Path(), bus::InterfaceName(QStringLiteral("IKvnApplication")),
+            QStringLiteral("LoadString"));
+        Wrong << QStringLiteral("sixty-three");
+        const QDBusMessage Refused = App.Connection().call(Wrong);
+        EXPECT_EQ(Refused.errorName(), bus::BusErrorName(E_INVALIDARG));
+        for (const char* Path : {"/w/999999", "/o/123456", "/w/x", "/Nowhere"}) {
+            bus::IKvnApplicationProxy Stale(
+                bus::TKvnBusObject(App.ConnectionName(), App.Service(), QString::fromLatin1(Path)));
+            EXPECT_THROW(Stale.LoadString(1), EOleException) << Path;
+        }
+        EXPECT_EQ(App.LoadString(64), QStringLiteral("Article"));
+    }
+    // QuitEvent reaches a client that listens, then the program ends normally.
+    bus::IKvnApplication3Proxy App(Program.Connect(client::TConnection::Bus));
+    TSignalCounter Quits;
+    ASSERT_TRUE(
+        App.Connection().connect(App.Service(), QStringLiteral("/Application"),
+                                 bus::InterfaceName(QStringLiteral("IKvnApplicationEvents")),
+                                 QStringLiteral("QuitEvent"), &Quits, SLOT(Hit())));
+    App.Quit();
+    EXPECT_TRUE(WaitFor([&] { return Quits.Count > 0; }));
+    EXPECT_TRUE(WaitFor([&] { return Program.Process.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(Program.Process.exitCode(), 0);
+}
+
+TEST(ProgramOverTheBus, APeerThatGoesTakesItsWrappersWithIt)
+{
+    TProgram Program;
+    bus::IKvnApplication3Proxy OnBus(Program.Connect(client::TConnection::Bus));
+    const uint Baseline = WrapperCount(OnBus);
+    bus::IKvnApplication3Proxy OnPeer(Program.Connect(client::TConnection::Peer));
+    OnPeer.Get_Preferences();
+    OnPeer.Get_SymbolLibraryMenu();
+    EXPECT_EQ(WrapperCount(OnBus), Baseline + 2);
+    QDBusConnection::disconnectFromPeer(OnPeer.ConnectionName());
+    EXPECT_TRUE(WaitFor([&] { return WrapperCount(OnBus) == Baseline; }));
+}
+
+TEST(ProgramOverTheBus, AKilledServerGivesAnErrorNotAHang)
+{
+    TProgram Program;
+    bus::IKvnApplication3Proxy OnBus(Program.Connect(client::TConnection::Bus));
+    bus::IKvnApplication3Proxy OnPeer(Program.Connect(client::TConnection::Peer));
+    ASSERT_EQ(OnPeer.LoadString(63), QStringLiteral("Name"));
+    Program.Process.kill();
+    Program.Process.waitForFinished();
+    EXPECT_THROW(OnBus.LoadString(63), EOleException);
+    EXPECT_THROW(OnPeer.LoadString(63), EOleException);
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication App(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: automation_bus_test <program>\n");
+        return 2;
+    }
+    ProgramPath = QFileInfo(QString::fromLocal8Bit(argv[1])).canonicalFilePath();
+    return RUN_ALL_TESTS();
+}
+
+#include "BusClientTest.moc"

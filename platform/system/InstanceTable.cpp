@@ -1,0 +1,248 @@
+#include "platform/system/InstanceTable.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool DefaultProcessAlive(std::uint32_t AProcessID)
+{
+    if (AProcessID == 0)
+        return false;
+    return ::kill(pid_t(AProcessID), 0) == 0 || errno == EPERM;
+}
+
+} // namespace
+
+bool (*TKvnSharedData::ProcessAlive)(std::uint32_t) = &DefaultProcessAlive;
+
+QByteArray ShortenedInstancePath(const String& APath)
+{
+    QByteArray Bytes = APath.toUtf8();
+    if (Bytes.size() <= 255)
+        return Bytes;
+    qsizetype Start = Bytes.size() - 255;
+    // Never begin inside a character: skip continuation bytes.
+    while (Start < Bytes.size() && (std::uint8_t(Bytes[Start]) & 0xC0) == 0x80)
+        ++Start;
+    return Bytes.mid(Start);
+}
+
+String TProgramInstance::FileName() const
+{
+    return QString::fromUtf8(Filename, FilenameLength);
+}
+
+void TProgramInstance::SetFileName(const String& APath)
+{
+    const QByteArray Bytes = ShortenedInstancePath(APath);
+    std::memset(Filename, 0, sizeof(Filename));
+    FilenameLength = std::uint8_t(Bytes.size());
+    std::memcpy(Filename, Bytes.constData(), std::size_t(Bytes.size()));
+}
+
+// The file lock around one read-modify-write.
+class TKvnSharedData::TLock {
+public:
+    explicit TLock(int AFd) : FFd(AFd)
+    {
+        while (::flock(FFd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~TLock() { ::flock(FFd, LOCK_UN); }
+
+private:
+    int FFd;
+};
+
+TKvnSharedData::TKvnSharedData(const String& ABlockName, const String& ALockFolder)
+    : FBlockName(ABlockName), FLockFolder(ALockFolder)
+{
+    if (FBlockName.isEmpty())
+        FBlockName = QStringLiteral("/KorvaneOLESharedDataBlock.%1").arg(::getuid());
+    if (FLockFolder.isEmpty()) {
+        String Runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (Runtime.isEmpty())
+            Runtime = QDir::tempPath();
+        FLockFolder = Runtime + QStringLiteral("/mrlcad");
+    }
+}
+
+TKvnSharedData::~TKvnSharedData()
+{
+    if (FBlock)
+        ::munmap(FBlock, sizeof(TSharedDataBlock));
+    if (FLockFd >= 0)
+        ::close(FLockFd);
+}
+
+bool TKvnSharedData::Open()
+{
+    if (FBlock)
+        return true;
+    QDir().mkpath(FLockFolder);
+    ::chmod(QFile::encodeName(FLockFolder).constData(), 0700);
+    const QByteArray LockName = QFile::encodeName(FLockFolder + QStringLiteral("/instances.lock"));
+    FLockFd = ::open(LockName.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (FLockFd < 0) {
+        FErrorText = QStringLiteral("Cannot open %1: %2")
+                         .arg(QString::fromLocal8Bit(LockName),
+                              QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    TLock Lock(FLockFd);
+    const QByteArray Name = FBlockName.toUtf8();
+    const int Fd = ::shm_open(Name.constData(), O_RDWR | O_CREAT, 0600);
+    if (Fd < 0) {
+        FErrorText = QStringLiteral("Cannot open the shared block %1: %2")
+                         .arg(FBlockName, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat Info {};
+    // A new object is empty: growing it fills it with zeros.
+    if (::fstat(Fd, &Info) != 0 || (Info.st_size < off_t(sizeof(TSharedDataBlock)) &&
+                                    ::ftruncate(Fd, sizeof(TSharedDataBlock)) != 0)) {
+        FErrorText = QStringLiteral("Cannot size the shared block %1").arg(FBlockName);
+        ::close(Fd);
+        return false;
+    }
+    void* Map =
+        ::mmap(nullptr, sizeof(TSharedDataBlock), PROT_READ | PROT_WRITE, MAP_SHARED, Fd, 0);
+    ::close(Fd);
+    if (Map == MAP_FAILED) {
+        FErrorText = QStringLiteral("Cannot map the shared block %1").arg(FBlockName);
+        return false;
+    }
+    FBlock = static_cast<TSharedDataBlock*>(Map);
+    return true;
+}
+
+void TKvnSharedData::Unlink()
+{
+    ::shm_unlink(FBlockName.toUtf8().constData());
+}
+
+void TKvnSharedData::DeleteRecord(int AIndex)
+{
+    for (int I = AIndex; I < 14; ++I)
+        FBlock->Items[I] = FBlock->Items[I + 1];
+    FBlock->Items[14] = TProgramInstance();
+    FBlock->Count = std::max(0, FBlock->Count - 1);
+}
+
+bool TKvnSharedData::RemoveWhere(const std::function<bool(const TProgramInstance&)>& AMatch)
+{
+    bool Removed = false;
+    if (FBlock->Count < 0 || FBlock->Count > 15)
+        FBlock->Count = 0;
+    for (int I = 0; I < FBlock->Count;) {
+        if (AMatch(FBlock->Items[I])) {
+            DeleteRecord(I);
+            Removed = true;
+        } else {
+            ++I;
+        }
+    }
+    return Removed;
+}
+
+void TKvnSharedData::DropDead()
+{
+    RemoveWhere([](const TProgramInstance& R) { return !ProcessAlive(R.ProcessID); });
+}
+
+TProgramInstance TKvnSharedData::FindProgram(const String& AFilepath)
+{
+    if (!Open())
+        return {};
+    TLock Lock(FLockFd);
+    DropDead();
+    const String Wanted = QString::fromUtf8(ShortenedInstancePath(AFilepath)).toUpper();
+    for (int I = 0; I < FBlock->Count; ++I)
+        if (FBlock->Items[I].FileName().toUpper() == Wanted)
+            return FBlock->Items[I];
+    return {};
+}
+
+int TKvnSharedData::Count()
+{
+    if (!Open())
+        return 0;
+    TLock Lock(FLockFd);
+    DropDead();
+    return FBlock->Count;
+}
+
+TProgramInstance TKvnSharedData::GetItem(int AIndex)
+{
+    if (!Open())
+        throw EListError(QStringLiteral("Index out of range"));
+    TLock Lock(FLockFd);
+    DropDead();
+    if (AIndex < 0 || AIndex >= FBlock->Count)
+        throw EListError(QStringLiteral("Index out of range"));
+    return FBlock->Items[AIndex];
+}
+
+void TKvnSharedData::Add(const TProgramInstance& ARecord)
+{
+    if (!Open())
+        throw Exception(FErrorText);
+    TLock Lock(FLockFd);
+    DropDead();
+    const QByteArray Name(ARecord.Filename, ARecord.FilenameLength);
+    RemoveWhere([&](const TProgramInstance& R) {
+        return QByteArray(R.Filename, R.FilenameLength) == Name;
+    });
+    if (FBlock->Count >= 15)
+        DeleteRecord(0);
+    FBlock->Items[FBlock->Count] = ARecord;
+    ++FBlock->Count;
+}
+
+void TKvnSharedData::RemoveByFilename(const String& AFilename)
+{
+    if (!Open())
+        return;
+    TLock Lock(FLockFd);
+    const QByteArray Name = ShortenedInstancePath(AFilename);
+    RemoveWhere([&](const TProgramInstance& R) {
+        return QByteArray(R.Filename, R.FilenameLength) == Name;
+    });
+}
+
+void TKvnSharedData::RemoveByProcessID(std::uint32_t AProcessID)
+{
+    if (!Open())
+        return;
+    TLock Lock(FLockFd);
+    RemoveWhere([&](const TProgramInstance& R) { return R.ProcessID == AProcessID; });
+}
+
+void TKvnSharedData::RegisterInstance(const String& APath, int AMajor, int AMinor)
+{
+    TProgramInstance Record;
+    Record.ProcessID = std::uint32_t(::getpid());
+    Record.MainWindowHandle = Record.ProcessID;
+    Record.SetFileName(APath);
+    Record.TlbMajorVersion = std::uint8_t(AMajor);
+    Record.TlbMinorVersion = std::uint8_t(AMinor);
+    Add(Record);
+}
+
+void TKvnSharedData::UnregisterInstance()
+{
+    RemoveByProcessID(std::uint32_t(::getpid()));
+}
