@@ -13,6 +13,7 @@
 #include "mainwindow/control/CmdCtrl.h"
 #include "model/RegisterModel.h"
 #include "platform/graphics/Metafiles.h"
+#include "printing/RegisterPrinting.h"
 #include "project/RegisterProject.h"
 #include "project/document/RegisterDocument.h"
 #include "routing/RegisterRouting.h"
@@ -32,6 +33,7 @@ void RegisterAll()
     RegisterUikitCore();
     RegisterDocWindow();
     RegisterEditing();
+    RegisterPrinting();
     RegisterMainWindow();
     RegisterDBLibGui();
 }
@@ -39,10 +41,11 @@ void RegisterAll()
 THookList AllHooks()
 {
     THookList All;
-    for (THookList (*List)() : {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks,
-                                &SymbolsHooks, &FilesHooks, &RoutingHooks, &UikitCoreHooks,
-                                &PlatformGraphicsHooks, &DBLibCoreHooks, &MainwindowControlHooks,
-                                &MainWindowHooks, &DocumentHooks, &CadFileHooks, &DocWindowHooks})
+    for (THookList (*List)() :
+         {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks, &SymbolsHooks,
+          &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks, &DBLibCoreHooks,
+          &MainwindowControlHooks, &MainWindowHooks, &DocumentHooks, &CadFileHooks, &DocWindowHooks,
+          &PrintingHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     for (const THookInfo& Hook : ConnectivityHooks())

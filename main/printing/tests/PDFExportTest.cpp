@@ -1,0 +1,243 @@
+#include "printing/PDFExport.h"
+
+#include "printing/PrintingServices.h"
+#include "printing/tests/PdfTestSupport.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+using printtest::PdfObjects;
+using printtest::RunTool;
+
+namespace {
+
+// Sets the printing services for a test and puts them back.
+struct TServicesScope {
+    explicit TServicesScope(TPrintingServices S) : Old(PrintingServices())
+    {
+        SetPrintingServices(std::move(S));
+    }
+    ~TServicesScope() { SetPrintingServices(Old); }
+    TPrintingServices Old;
+};
+
+TLayControl AllLayers()
+{
+    TLayControl L;
+    L.LaysModes.fill(3);
+    return L;
+}
+
+class PDFExportTest : public printtest::SampleTest {
+protected:
+    // Exports with the settings of the test's own file; the PDF's path.
+    QString Export(TDrawing& ADrawing, TPDFExport& AExport, const QString& AName = "out.pdf")
+    {
+        AExport.OpenPDFFile = false;
+        const QString Path = FDir.File(AName);
+        EXPECT_TRUE(AExport.ExecuteDrawing(Path, ADrawing, AllLayers()))
+            << Boxes.join(u'\n').toStdString();
+        return Path;
+    }
+    QByteArray Info(const QString& APath, const QStringList& AMore = {})
+    {
+        return RunTool(QStringLiteral("pdfinfo"), AMore + QStringList{APath});
+    }
+};
+
+} // namespace
+
+TEST(PDFExportSettings, PaperNamesAndResolutions)
+{
+    modeltest::TTestSettings Settings;
+    TPDFExport E;
+    EXPECT_TRUE(E.AutoPaperSize()); // stored default "Automatic"
+    EXPECT_EQ(E.PaperSize(), PdfPaperCustom);
+    E.SetPaperSizeName(QStringLiteral("a4"));
+    EXPECT_FALSE(E.AutoPaperSize());
+    EXPECT_EQ(E.PaperSize(), 8);
+    EXPECT_EQ(E.PaperSizeName(), QStringLiteral("A4"));
+    E.SetPaperSizeName(QStringLiteral("XYZ"));
+    EXPECT_EQ(E.PaperSize(), 8);
+    E.SetPaperSizeName(QStringLiteral("Automatic"));
+    EXPECT_TRUE(E.AutoPaperSize());
+    EXPECT_EQ(E.PaperSize(), 40);
+    const std::pair<Integer, Integer> Res[] = {{50, 96}, {3000, 2400}, {300, 300}, {96, 96}};
+    for (const auto& [In, Out] : Res) {
+        E.SetInputRes(In);
+        EXPECT_EQ(E.InputRes(), Out) << In;
+    }
+    EXPECT_EQ(PdfPaperName(0), QStringLiteral("Letter"));
+    EXPECT_EQ(PdfPaperName(39), QStringLiteral("ISOB4"));
+    EXPECT_EQ(PdfPaperIndex(QStringLiteral("custom")), 40);
+}
+
+TEST(PDFExportSettings, StoredUnderTheExportsKeys)
+{
+    modeltest::TTestSettings Settings(QStringLiteral("[PDFExport]\r\nResolution=600\r\n"
+                                                     "PaperSize=Custom\r\nBlackAndWhite=Yes\r\n"));
+    TPDFExport E;
+    EXPECT_EQ(E.InputRes(), 600);
+    EXPECT_EQ(E.PaperSize(), 40);
+    EXPECT_FALSE(E.AutoPaperSize());
+    EXPECT_TRUE(E.UseBlackColors);
+    E.SetInputRes(150);
+    E.InsertUrls = true; // read only: never written
+    E.SaveSetup();
+    const QByteArray File = Settings.Folder.Read(QFileInfo(Settings->UserFileName()).fileName());
+    EXPECT_TRUE(File.contains("Resolution=150")) << File.toStdString();
+    EXPECT_FALSE(File.contains("InsertComponentUrls")) << File.toStdString();
+}
+
+TEST(PDFExportScript, PopUpItemsAreEscaped)
+{
+    const std::pair<QStringList, const char*> Cases[] = {
+        {{"-K1", "Contactor"},
+         R"(var strResult = app.popUpMenuEx({cName: "-K1"},{cName: "Contactor"});)"},
+        {{"Say \"hi\" & go"},
+         R"(var strResult = app.popUpMenuEx({cName: "Say \u0022hi\u0022 && go"});)"},
+        {{"a\\b\tc\r\nd"}, R"(var strResult = app.popUpMenuEx({cName: "a\u005cb\u0009cd"});)"},
+        {{"it's"}, R"(var strResult = app.popUpMenuEx({cName: "it\u0027s"});)"},
+    };
+    for (const auto& [Lines, Script] : Cases)
+        EXPECT_EQ(PdfPopUpScript(Lines), QString::fromUtf8(Script));
+}
+
+TEST_F(PDFExportTest, TheSampleWithOutlineAndReferenceLinks)
+{
+    auto D = Sample();
+    TPDFExport E;
+    E.SetPaperSizeName(QStringLiteral("Automatic"));
+    E.InsertLinks = true;
+    const QString Path = Export(*D, E);
+    int Code = -1;
+    const QByteArray Check =
+        RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), Path}, &Code);
+    EXPECT_EQ(Code, 0) << Check.toStdString();
+    const QByteArray I = Info(Path);
+    EXPECT_TRUE(I.contains("Pages:           5")) << I.toStdString();
+    EXPECT_TRUE(I.contains("Creator:")) << I.toStdString();
+    // The project keeps its name.
+    EXPECT_EQ(D->FileName, FDir.File(QStringLiteral("MotorStarter.PRO")));
+
+    QStringList Titles, Actions;
+    int FitR = 0;
+    for (const QJsonObject& O : PdfObjects(Path)) {
+        if (O.contains(QStringLiteral("/Parent")) && O.contains(QStringLiteral("/Title")))
+            Titles << O.value(QStringLiteral("/Title")).toString().mid(2);
+        if (O.value(QStringLiteral("/Subtype")).toString() == QLatin1String("/Link")) {
+            const QJsonObject A = O.value(QStringLiteral("/A")).toObject();
+            Actions << A.value(QStringLiteral("/S")).toString();
+            FitR +=
+                A.value(QStringLiteral("/D")).toArray().at(1).toString() == QLatin1String("/FitR");
+        }
+    }
+    Titles.sort();
+    ASSERT_EQ(Titles.size(), 5) << Titles.join(u',').toStdString();
+    for (const QString& T : Titles)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+: \\S")).match(T).hasMatch())
+            << T.toStdString();
+    // The contact figure of the coil and the single references lead to their pages.
+    EXPECT_GT(FitR, 0) << Actions.join(u',').toStdString();
+    EXPECT_EQ(FitR, Actions.count(QStringLiteral("/GoTo")));
+}
+
+TEST_F(PDFExportTest, PaperSizesAndTheLastUsedPageMark)
+{
+    auto D = Sample();
+    D->Pages()->Page(0)->SetVertical(true);
+    D->Pages()->Page(2)->SetMarkedAsLastUsedPage(true);
+    TPDFExport E;
+    E.SetPaperSizeName(QStringLiteral("Automatic"));
+    const QString Path = Export(*D, E);
+    const QByteArray I = Info(Path, {QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("3")});
+    EXPECT_TRUE(I.contains("Pages:           3")) << I.toStdString();
+    EXPECT_TRUE(I.contains("Page    1 size:  842 x 1191 pts (A3)")) << I.toStdString();
+    EXPECT_TRUE(I.contains("Page    2 size:  1191 x 842 pts (A3)")) << I.toStdString();
+
+    E.SetPaperSizeName(QStringLiteral("A4"));
+    const QString A4 = Export(*D, E, QStringLiteral("a4.pdf"));
+    const QByteArray I4 = Info(
+        A4, {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2")});
+    EXPECT_TRUE(I4.contains("Page    1 size:  595 x 842 pts (A4)")) << I4.toStdString();
+    EXPECT_TRUE(I4.contains("Page    2 size:  842 x 595 pts (A4)")) << I4.toStdString();
+}
+
+TEST_F(PDFExportTest, PopUpsFromTheHintsAndWebLinks)
+{
+    auto D = Sample();
+    TPrintingServices S;
+    S.SymbolHint = [](TDocWindow*, TGdrSymbol* ASymbol) {
+        const String Name = ASymbol->SymbolNameSubName();
+        if (Name == QLatin1String("-K1"))
+            return QStringLiteral("Contactor \"main\"\rCoil 24 V");
+        return QStringLiteral("Name:"); // the empty information: no pop-up
+    };
+    TServicesScope Scope(S);
+    TPDFExport E;
+    E.InsertInfo = true;
+    E.InsertLinks = false;
+    const QString Path = Export(*D, E);
+    QStringList Scripts;
+    for (const QJsonObject& O : PdfObjects(Path)) {
+        const QJsonObject A = O.value(QStringLiteral("/A")).toObject();
+        if (A.value(QStringLiteral("/S")).toString() == QLatin1String("/JavaScript"))
+            Scripts << A.value(QStringLiteral("/JS")).toString();
+    }
+    ASSERT_FALSE(Scripts.isEmpty());
+    Scripts.removeDuplicates();
+    EXPECT_EQ(
+        Scripts,
+        QStringList{QStringLiteral(
+            R"(u:var strResult = app.popUpMenuEx({cName: "Contactor \u0022main\u0022"},{cName: "Coil 24 V"});)")});
+}
+
+TEST_F(PDFExportTest, AFailedExportLeavesTheOldFile)
+{
+    auto D = Sample();
+    FDir.Write(QStringLiteral("out.pdf"), "the old file");
+    TPrintingServices S;
+    S.SymbolHint = [](TDocWindow*, TGdrSymbol*) -> String {
+        throw Exception(QStringLiteral("hint failed"));
+    };
+    TServicesScope Scope(S);
+    TPDFExport E;
+    E.OpenPDFFile = false;
+    E.InsertInfo = true;
+    EXPECT_FALSE(E.ExecuteDrawing(FDir.File(QStringLiteral("out.pdf")), *D, AllLayers()));
+    EXPECT_EQ(FDir.Read(QStringLiteral("out.pdf")), QByteArray("the old file"));
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("hint failed"))) << Boxes[0].toStdString();
+    EXPECT_EQ(QDir(FDir.Path()).entryList(QDir::Files | QDir::Hidden).size(),
+              2); // no temporary left
+    EXPECT_EQ(D->FileName, FDir.File(QStringLiteral("MotorStarter.PRO")));
+
+    // A folder that does not exist: the file-create error.
+    Boxes.clear();
+    EXPECT_FALSE(E.ExecuteDrawing(FDir.File(QStringLiteral("no/such/out.pdf")), *D, AllLayers()));
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("no/such/out.pdf"))) << Boxes[0].toStdString();
+}
+
+TEST_F(PDFExportTest, TargetPaths)
+{
+    auto D = Sample();
+    TPDFExport E;
+    E.PDFOutputFolder = FDir.File(QStringLiteral("pdf"));
+    EXPECT_EQ(E.TargetPath(String(), *D), FDir.File(QStringLiteral("MotorStarter.pdf")));
+    EXPECT_EQ(E.TargetPath(QStringLiteral("/x/y.pdf"), *D), QStringLiteral("/x/y.pdf"));
+    E.UsePDFOutputFolder = true;
+    EXPECT_EQ(E.TargetPath(QStringLiteral("/x/y.pdf"), *D), FDir.File(QStringLiteral("pdf/y.pdf")));
+    EXPECT_EQ(E.TargetPath(QStringLiteral("y.pdf"), *D), FDir.File(QStringLiteral("pdf/y.pdf")));
+    EXPECT_EQ(E.TargetPath(FDir.File(QStringLiteral("pdf/z.pdf")), *D),
+              FDir.File(QStringLiteral("pdf/z.pdf")));
+    // An export without a target lands beside the project.
+    E.UsePDFOutputFolder = false;
+    E.OpenPDFFile = false;
+    EXPECT_TRUE(E.ExecuteDrawing(String(), *D, AllLayers()));
+    EXPECT_TRUE(QFile::exists(FDir.File(QStringLiteral("MotorStarter.pdf"))));
+}
