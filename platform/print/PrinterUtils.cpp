@@ -134,6 +134,13 @@ void CapPrinterBins(TPrinterBins& ABins)
         ABins.Keywords.resize(MaxPrinterBins);
 }
 
+void ResetPrintServer()
+{
+    cupsSetServer(nullptr);
+    State().Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    State().Bin = -1;
+}
+
 QPrinter& CurrentPrinter()
 {
     return *State().Printer;

@@ -54,6 +54,8 @@ struct TPrinterBins {
 void CapPrinterBins(TPrinterBins& ABins);
 
 // ---- the current printer (main thread)
+// The print server is looked up again (CUPS_SERVER changed) and the current printer forgotten.
+void ResetPrintServer();
 QPrinter& CurrentPrinter();
 // The system's printers in its order.
 QStringList PrinterNames();
