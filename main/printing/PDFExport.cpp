@@ -642,7 +642,7 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
                 Page->SetDrawControl(&DC, d_XY);
                 DC.SetParms(TRect{0, 0, Full.width(), Full.height()},
                             TLongPoint{Page->DisplayWidth(), Page->DisplayHeight()}, true, false);
-                Page->SetPrintedTime(DateTimeToFileDate(Now()));
+                Page->SetPrintedTimeIfUsed(DateTimeToFileDate(Now()));
                 Page->Draw(&DC);
 
                 if (!Page->ExcludeIndexList() && !Page->Title().trimmed().isEmpty()) {

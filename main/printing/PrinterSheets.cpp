@@ -139,6 +139,7 @@ void TPrinterSheets::PrintSheet(int APageIndex, int AX, int AY, bool AEndJob)
         DC.SetColorsBlack();
     const int OldPage = FDrawing.PageIndex();
     FDrawing.SetPageIndex(APageIndex + 1);
+    Page->SetPrintedTimeIfUsed(DateTimeToFileDate(Now()));
     Page->Draw(&DC);
     FDrawing.SetPageIndex(OldPage);
     DC.ArcResLow();
