@@ -47,7 +47,8 @@ public:
                    QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\n"
                                   "StateDir %1/state\nTempDir %1/tmp\nServerBin /usr/lib/cups\n"
                                   "DataDir /usr/share/cups\nAccessLog %1/log/access_log\n"
-                                  "ErrorLog %1/log/error_log\nPageLog %1/log/page_log\n")
+                                  "ErrorLog %1/log/error_log\nPageLog %1/log/page_log\n"
+                                  "FileDevice Yes\n")
                        .arg(D)
                        .toUtf8());
         FEnv =
@@ -104,6 +105,16 @@ public:
             FCupsd.terminate();
             FCupsd.waitForFinished(mrltest::WaitLimitMs);
         }
+    }
+    // A second queue from APpd, writing into nothing; its name.
+    QString AddQueue(const QString& AName, const QString& APpd)
+    {
+        EXPECT_EQ(Run(QStringLiteral("lpadmin"),
+                      {QStringLiteral("-p"), AName, QStringLiteral("-E"), QStringLiteral("-v"),
+                       QStringLiteral("file:///dev/null"), QStringLiteral("-P"), APpd}),
+                  0)
+            << FLastOutput.toStdString();
+        return AName;
     }
     const QString& SkipReason() const { return FSkip; }
     const QString& Queue() const { return FQueue; }

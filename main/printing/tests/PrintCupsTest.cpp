@@ -86,3 +86,32 @@ TEST_F(PrintCupsTest, TheTestPageShowsTheMargins)
             QStringLiteral("%1: %2um").arg(QString::fromLatin1(Name)).arg(qRound(Pixels * Mm))))
             << Name << " in " << Text.toStdString();
 }
+
+// The bins of a queue are its PPD's paper trays in their order, as the scheduler names them
+// for IPP (Upper, Lower and Manual become top, bottom and manual); a bin beyond the list leaves
+// the printer's bin as it was.
+TEST_F(PrintCupsTest, TheBinsOfAQueueAreItsTrays)
+{
+    printtest::TPrivateCups Cups;
+    if (!Cups.SkipReason().isEmpty())
+        GTEST_SKIP() << Cups.SkipReason().toStdString();
+    const QString Trays = Cups.AddQueue(
+        QStringLiteral("trays"), qEnvironmentVariable("MRL_SOURCE_DIR") +
+                                     QStringLiteral("/main/printing/tests/data/ThreeTrays.ppd"));
+    SelectPrinterByIndex(int(PrinterNames().indexOf(Trays)));
+    ASSERT_EQ(GetCurrentPrinterName(), Trays);
+    EXPECT_EQ(GetPrinterBinNames(), QStringList({QStringLiteral("top"), QStringLiteral("bottom"),
+                                                 QStringLiteral("manual")}));
+    EXPECT_EQ(GetPrinterBinIds(), (std::vector<std::uint16_t>{1, 2, 3}));
+    EXPECT_TRUE(PrinterCanDuplex());
+    SelectPrinterBinByIndex(1);
+    EXPECT_EQ(GetPrinterBin(), 2);
+    EXPECT_EQ(GetSelectedBinIndex(), 1);
+    SelectPrinterBinByIndex(7);
+    EXPECT_EQ(GetPrinterBin(), 2);
+    SetPrinterDuplex(1);
+    EXPECT_EQ(GetPrinterDuplex(), 1);
+    // The cups-pdf queue has no trays to choose.
+    SelectPrinterByIndex(int(PrinterNames().indexOf(Cups.Queue())));
+    EXPECT_EQ(GetSelectedBinIndex(), -1);
+}
