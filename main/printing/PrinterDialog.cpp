@@ -148,6 +148,7 @@ void TPrinterDialog::Build()
     PageList = new QListWidget;
     PageList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     PageList->setObjectName(QStringLiteral("PageList"));
+    PageList->setMinimumWidth(260);
     ListLayout->addWidget(PageList);
     PagesLayout->addWidget(PageListLabel, 3);
     auto* Rules = new QVBoxLayout;
@@ -482,8 +483,9 @@ void TPrinterDialog::DoPrinterSettings()
     const TPrinterPixelGeometry G = ReadPrinterPixelGeometry(CurrentPrinter());
     FPlacement.Printer = PrinterAreaOf(G, poPortrait);
     if (G.PpiX > 0 && G.PpiY > 0) {
-        const Integer W = Integer(std::nearbyint(G.PhysWidth * 25400.0 / G.PpiX));
-        const Integer H = Integer(std::nearbyint(G.PhysHeight * 25400.0 / G.PpiY));
+        // To a tenth of a millimetre: a device pixel is not an exact part of the paper.
+        const Integer W = Integer(std::nearbyint(G.PhysWidth * 254.0 / G.PpiX)) * 100;
+        const Integer H = Integer(std::nearbyint(G.PhysHeight * 254.0 / G.PpiY)) * 100;
         FSection.PaperWidth = std::min(W, H);
         FSection.PaperHeight = std::max(W, H);
     }
