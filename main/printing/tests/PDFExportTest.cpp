@@ -1,7 +1,9 @@
 #include "printing/PDFExport.h"
 
+#include "platform/graphics/Canvas.h"
 #include "printing/PrintingServices.h"
 #include "printing/tests/PdfTestSupport.h"
+#include "project/document/DocPage.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -240,4 +242,60 @@ TEST_F(PDFExportTest, TargetPaths)
     E.OpenPDFFile = false;
     EXPECT_TRUE(E.ExecuteDrawing(String(), *D, AllLayers()));
     EXPECT_TRUE(QFile::exists(FDir.File(QStringLiteral("MotorStarter.pdf"))));
+}
+
+// A page of the PDF rendered at 150 pixels per inch is the screen drawing of that page at the
+// same scale. Both unsmoothed; an ink pixel (grey below 128) of either image matches when the
+// other has ink within two pixels of it (the two round to device pixels apart), and at
+// most 1 % of the ink pixels of each image may be without such a match.
+TEST_F(PDFExportTest, APageMatchesItsScreenDrawing)
+{
+    auto D = Sample();
+    TPDFExport E;
+    E.SetPaperSizeName(QStringLiteral("Automatic"));
+    E.SetInputRes(150);
+    E.InsertLinks = false;
+    E.EmbedLogos = false;
+    const QString Path = Export(*D, E);
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), QStringLiteral("3"),
+             QStringLiteral("-l"), QStringLiteral("3"), QStringLiteral("-aa"), QStringLiteral("no"),
+             QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-png"), Path,
+             FDir.File(QStringLiteral("page"))});
+    const QImage Pdf =
+        QImage(FDir.File(QStringLiteral("page-3.png"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(Pdf.isNull());
+    TDocPage* Page = D->Pages()->Page(2);
+    TBitmap Screen(Pdf.width(), Pdf.height());
+    TDrawControl DC(&Screen.Canvas(), &Screen.Canvas());
+    DC.LayControl.LaysModes.fill(3);
+    DC.SetUseOriginalColors(true);
+    Page->ImageDraw(&DC, Pdf.width(), Pdf.height(), true, false, false);
+    const QImage S = Screen.Image().convertToFormat(QImage::Format_RGB32);
+    auto InkAt = [](const QImage& I, int X, int Y) {
+        return X >= 0 && Y >= 0 && X < I.width() && Y < I.height() && qGray(I.pixel(X, Y)) < 128;
+    };
+    // The ink pixels of A without ink of B near them, and the ink of A.
+    auto Unmatched = [&](const QImage& A, const QImage& B, int& AInk) {
+        int Missing = 0;
+        AInk = 0;
+        for (int y = 0; y < A.height(); ++y)
+            for (int x = 0; x < A.width(); ++x) {
+                if (!InkAt(A, x, y))
+                    continue;
+                ++AInk;
+                bool Near = false;
+                for (int dy = -2; dy <= 2 && !Near; ++dy)
+                    for (int dx = -2; dx <= 2 && !Near; ++dx)
+                        Near = InkAt(B, x + dx, y + dy);
+                Missing += Near ? 0 : 1;
+            }
+        return Missing;
+    };
+    int ScreenInk = 0, PdfInk = 0;
+    const int NotInPdf = Unmatched(S, Pdf, ScreenInk);
+    const int NotOnScreen = Unmatched(Pdf, S, PdfInk);
+    ASSERT_GT(ScreenInk, 10000);
+    EXPECT_LE(NotInPdf, ScreenInk / 100) << NotInPdf << " of " << ScreenInk;
+    EXPECT_LE(NotOnScreen, PdfInk / 100) << NotOnScreen << " of " << PdfInk;
 }
