@@ -3,6 +3,8 @@
 // preview of a dense A0 page; the page-choice rules and the count over 1,000 pages; 500 pages
 // spooled to a PDF print job.
 #include "platform/print/PrinterUtils.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/ProgramState.h"
 #include "printing/PDFExport.h"
 #include "printing/PageChoice.h"
 #include "printing/PrintPreview.h"
@@ -12,6 +14,7 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/ProjectGenerator.h"
+#include "uikit/core/Dialogs.h"
 
 #include "BenchSupport.h"
 
@@ -20,9 +23,28 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace {
+
+// The program folder is the benchmark's own (paper sizes and language texts lie beside it); the
+// settings live in a folder of their own.
+void BesideTheProgram()
+{
+    static QTemporaryDir Home;
+    static bool Done = false;
+    if (Done)
+        return;
+    Done = true;
+    const QString Folder =
+        QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path());
+    SetProgramFolder(Folder + u'/');
+    SetHomeFolder(Home.path() + u'/');
+    bool Failed = false;
+    CreateGlobalSettings(Failed);
+}
 
 TGeneratedProjectShape LargeProject()
 {
@@ -44,6 +66,7 @@ struct TLargeProject {
     {
         BenchApplication("bench_printing");
         LoadBenchFont();
+        BesideTheProgram();
         D = MakeGeneratedProject(LargeProject());
         D->FileName = Dir.filePath(QStringLiteral("Large.PRO"));
         Layers.LaysModes.fill(3);
@@ -52,6 +75,11 @@ struct TLargeProject {
             return QStringLiteral("Contactor\rCoil 24 V DC\rArticle 3RT2015");
         };
         SetPrintingServices(S);
+        // An export's error message goes to the output instead of a window.
+        SetDialogAnswerer([](TDialogRequest& R) {
+            std::fprintf(stderr, "%s\n", qPrintable(R.Text));
+            R.Result = 1;
+        });
     }
 };
 
@@ -78,6 +106,7 @@ struct TDenseA0 {
     {
         BenchApplication("bench_printing");
         LoadBenchFont();
+        BesideTheProgram();
         TGeneratedProjectShape S;
         S.Pages = 1;
         S.SymbolsPerPage = 1500;

@@ -525,6 +525,11 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
     const String EmptyInfo = GetLanguageText(63) + u':';
     const String Target = TargetPath(AFileName, ADrawing);
     const String Caption = GetLanguageText(2748);
+    // Without the language texts the messages still name the file and the error.
+    const String CreateError =
+        GetLanguageText(2745).isEmpty() ? QStringLiteral("%s") : GetLanguageText(2745);
+    const String ExportError =
+        GetLanguageText(2746).isEmpty() ? QStringLiteral("%s (%s)") : GetLanguageText(2746);
 
     // The project keeps its own name; auto-save waits until the export is done.
     TRestore<String> KeepName(ADrawing.FileName);
@@ -559,7 +564,7 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
                        QStringLiteral(".XXXXXX"));
     QTemporaryFile Final(Raw.fileTemplate());
     if (!Raw.open() || !Final.open()) {
-        MessageDlgOk(Caption, Format(GetLanguageText(2745), {Target}), mtError);
+        MessageDlgOk(Caption, Format(CreateError, {Target}), mtError);
         return false;
     }
     Raw.close();
@@ -740,7 +745,7 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
     }
     if (std::rename(QFile::encodeName(Final.fileName()).constData(),
                     QFile::encodeName(Target).constData()) != 0) {
-        MessageDlgOk(Caption, Format(GetLanguageText(2745), {Target}), mtError);
+        MessageDlgOk(Caption, Format(CreateError, {Target}), mtError);
         return false;
     }
     Final.setAutoRemove(false);
