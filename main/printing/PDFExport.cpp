@@ -110,6 +110,18 @@ bool IsListFunction(TPageFunction F)
     }
 }
 
+// The series of list pages that AIndex belongs to has a master page with the list's set-up.
+// (The project's own master lookup makes a master where none is; an export changes nothing.)
+bool HasListMaster(const TDrawing& ADrawing, int AIndex)
+{
+    const TDocPages& Pages = *ADrawing.Pages();
+    const TPageFunction Type = Pages.Page(AIndex)->ListPageType();
+    for (int I = AIndex; I >= 0 && Pages.Page(I)->ListPageType() == Type; --I)
+        if (Pages.Page(I)->MasterPage())
+            return Pages.Page(I)->MasterData() != nullptr;
+    return false;
+}
+
 Integer TruncI(double V)
 {
     return Integer(V);
@@ -594,7 +606,7 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
         std::vector<TPageAnnotations> AnnotList;
         std::unordered_map<const TObject*, TRect> DestRects;
         std::vector<QSize> PagePixels;
-        TPdfOutlineItem* Chapter = nullptr;
+        int Chapter = -1; // the outline entry of the current chapter page
         {
             QPdfWriter Writer(Raw.fileName());
             Writer.setResolution(FInputRes);
@@ -655,11 +667,12 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
                         Page->PageNumber() + QStringLiteral(": ") + Page->Title(), i, {}};
                     if (Page->PageFunction() == pf_Divider) {
                         Extras.Outline.push_back(Item);
-                        Chapter = &Extras.Outline.back();
-                    } else if (!IsListFunction(Page->PageFunction()) || ADrawing.GetMasterPage(i)) {
-                        (Chapter ? Chapter->Children : Extras.Outline).push_back(Item);
-                        if (!Chapter)
-                            Chapter = nullptr;
+                        Chapter = int(Extras.Outline.size()) - 1;
+                    } else if (!IsListFunction(Page->PageFunction()) ||
+                               HasListMaster(ADrawing, i)) {
+                        (Chapter >= 0 ? Extras.Outline[std::size_t(Chapter)].Children
+                                      : Extras.Outline)
+                            .push_back(Item);
                     }
                 }
 

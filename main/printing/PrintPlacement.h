@@ -37,7 +37,8 @@ public:
     bool AutoOrientation = true, AutoScaling = true, ScaleToPaperSize = false;
     bool CenterDrawing = true, MirrorOdd = false, MirrorEven = false, ZoomPrint = false;
     double PaperScale = 1.0;
-    int SheetCounter = 0; // sheets output in the run, blank ones included
+    int SheetCounter = 0;              // sheets output in the run, blank ones included
+    bool CoorErrorMessageSend = false; // the coordinate-range message was shown
 
     // The working fields of the current placement (turned for landscape, mirrored).
     Integer PaperWidth = 0, PaperHeight = 0;

@@ -48,9 +48,8 @@ void TPrintPreview::DrawNow()
     FBuffer.fill(QColor(0x7F, 0x7F, 0x7F));
     if (FPlacement && FDrawing && FPage >= 0 && FPage < FDrawing->Pages()->Count()) {
         TDocPage* Page = FDrawing->Pages()->Page(FPage);
-        bool Out = false;
-        const TLongRect R = GetPageRect(*Page, Out);
         TPrintPlacement& P = *FPlacement;
+        const TLongRect R = PlacedPageRect(*Page, P);
         const TLongPoint Offset = P.PlaceSheet(R, 0, 0);
         // The paper fits the buffer with its proportions.
         const double Fit =

@@ -7,6 +7,7 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "symbols/Symbol.h"
+#include "uikit/core/Dialogs.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -75,6 +76,21 @@ TLongRect GetPageRect(const TDocPage& APage, bool& AOutOfRange)
     return R;
 }
 
+TLongRect PlacedPageRect(const TDocPage& APage, TPrintPlacement& APlacement)
+{
+    bool OutOfRange = false;
+    const TLongRect R = GetPageRect(APage, OutOfRange);
+    if (OutOfRange && !APlacement.CoorErrorMessageSend) {
+        APlacement.CoorErrorMessageSend = true;
+        String Text = GetLanguageText(1320);
+        const int Break = int(Text.indexOf(QStringLiteral("&&")));
+        if (Break > 0)
+            Text.truncate(Break);
+        MessageDlgOk(GetLanguageText(522), Text, mtError);
+    }
+    return R;
+}
+
 TPrinterSheets::TPrinterSheets(QPrinter& APrinter, TDrawing& ADrawing, TPrintPlacement& APlacement,
                                const TLayControl& ALayControl, bool AColored)
     : FPrinter(APrinter), FDrawing(ADrawing), FPlacement(APlacement), FLayControl(ALayControl),
@@ -104,8 +120,7 @@ void TPrinterSheets::BeginSheet()
 void TPrinterSheets::PrintSheet(int APageIndex, int AX, int AY, bool AEndJob)
 {
     TDocPage* Page = FDrawing.Pages()->Page(APageIndex);
-    bool OutOfRange = false;
-    const TLongRect R = GetPageRect(*Page, OutOfRange);
+    const TLongRect R = PlacedPageRect(*Page, FPlacement);
     // The paper's working fields as the preview leaves them for this sheet.
     const TLongPoint Offset = FPlacement.PlaceSheet(R, AX, AY);
     BeginSheet();
@@ -184,9 +199,7 @@ bool PrintPages(TDrawing& ADrawing, const std::vector<int>& APages, const TPrint
         TDocPage* Page = ADrawing.Pages()->Page(i);
         R.Selected = true;
         R.Blank = Page->Empty();
-        bool Out = false;
-        TPrintPlacement Probe = P;
-        R.Sheets = Probe.SheetsFor(GetPageRect(*Page, Out));
+        R.Sheets = TPrintPlacement(P).SheetsFor(PlacedPageRect(*Page, P));
     }
     TPrinterSheets Sheets(Printer, ADrawing, P, ALayControl, ASection.ColoredDrawing);
     TRunOptions O;

@@ -18,6 +18,10 @@ class TDrawing;
 // size when it lies beyond +-2,100,000,000 (AOutOfRange set).
 TLongRect GetPageRect(const TDocPage& APage, bool& AOutOfRange);
 
+// GetPageRect for a placement: the coordinate-range message (text 1320 up to its first line
+// break) is shown once per placement.
+TLongRect PlacedPageRect(const TDocPage& APage, TPrintPlacement& APlacement);
+
 class TPrinterSheets : public IPrintSheets {
 public:
     TPrinterSheets(QPrinter& APrinter, TDrawing& ADrawing, TPrintPlacement& APlacement,

@@ -299,3 +299,46 @@ TEST_F(PDFExportTest, APageMatchesItsScreenDrawing)
     EXPECT_LE(NotInPdf, ScreenInk / 100) << NotInPdf << " of " << ScreenInk;
     EXPECT_LE(NotOnScreen, PdfInk / 100) << NotOnScreen << " of " << PdfInk;
 }
+
+// A list page without a list master gets no outline entry; with the other layers dimmed only
+// the symbols of the active layer get pop-ups.
+TEST_F(PDFExportTest, OutlineOfListPagesAndPopUpsOfTheActiveLayer)
+{
+    auto D = Sample();
+    D->Pages()->Page(3)->SetPageFunction(pf_Term);
+    TPrintingServices S;
+    S.SymbolHint = [](TDocWindow*, TGdrSymbol*) { return QStringLiteral("Info"); };
+    TServicesScope Scope(S);
+    auto Count = [&](const QString& APath, auto APredicate) {
+        int N = 0;
+        for (const QJsonObject& O : PdfObjects(APath))
+            N += APredicate(O) ? 1 : 0;
+        return N;
+    };
+    auto IsOutline = [](const QJsonObject& O) {
+        return O.contains(QStringLiteral("/Parent")) && O.contains(QStringLiteral("/Title"));
+    };
+    auto IsPopUp = [](const QJsonObject& O) {
+        return O.value(QStringLiteral("/A")).toObject().value(QStringLiteral("/S")).toString() ==
+               QLatin1String("/JavaScript");
+    };
+    struct TCase {
+        Byte ActiveLay;
+        bool Dimmed;
+        bool PopUps;
+    };
+    for (const TCase& C : {TCase{1, false, true}, TCase{1, true, true}, TCase{2, true, false}}) {
+        TPDFExport E;
+        E.OpenPDFFile = false;
+        E.InsertInfo = true;
+        E.NonActiveLayerDimmed = C.Dimmed;
+        TLayControl L = AllLayers();
+        L.ActiveLay = C.ActiveLay;
+        const QString Path =
+            FDir.File(QStringLiteral("layers%1%2.pdf").arg(C.ActiveLay).arg(C.Dimmed));
+        ASSERT_TRUE(E.ExecuteDrawing(Path, *D, L));
+        EXPECT_FALSE(D->Pages()->Page(3)->MasterPage()) << "the export made no master";
+        EXPECT_EQ(Count(Path, IsOutline), 4);
+        EXPECT_EQ(Count(Path, IsPopUp) > 0, C.PopUps) << int(C.ActiveLay) << C.Dimmed;
+    }
+}

@@ -1,7 +1,10 @@
 #include "printing/PrinterDialog.h"
 
+#include "foundation/Language.h"
+#include "model/Line.h"
 #include "platform/print/PrinterUtils.h"
 #include "printing/PrintPreview.h"
+#include "printing/PrinterSheets.h"
 #include "printing/tests/CupsTestSupport.h"
 #include "printing/tests/PdfTestSupport.h"
 
@@ -101,4 +104,25 @@ TEST_F(PrinterDialogTest, AllPagesWithoutTheDialog)
     EXPECT_TRUE(Text.contains("[DefaultSection]\r\nAskWhenChangingPrinter=1"))
         << Text.toStdString();
     EXPECT_FALSE(Text.contains("[" + Cups.Queue().toUtf8() + "]")) << Text.toStdString();
+}
+
+// A drawing beyond the coordinate range is placed at the page's own size, and the message
+// comes once per placement, cut before its line break.
+TEST_F(PrinterDialogTest, APageBeyondTheCoordinateRangeTakesThePageSize)
+{
+    auto D = Sample();
+    TDocPage* Page = D->Pages()->Page(1);
+    auto* Far = new TGdrLine(2, ls_Solid, 0, 0, TColor(0));
+    Far->AddLinePoint(T3DLongPoint{0, 0, 0});
+    Far->AddLinePoint(T3DLongPoint{2140000000, 0, 0});
+    Page->InsertLine(Far);
+    TPrintPlacement P;
+    const TLongRect R = PlacedPageRect(*Page, P);
+    PlacedPageRect(*Page, P);
+    EXPECT_EQ(R.Left, 0);
+    EXPECT_EQ(R.Right, Page->DisplayWidth());
+    EXPECT_EQ(R.Top, Page->DisplayHeight());
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_FALSE(Boxes[0].contains(QStringLiteral("&&"))) << Boxes[0].toStdString();
+    EXPECT_TRUE(Boxes[0].contains(GetLanguageText(1320).left(10))) << Boxes[0].toStdString();
 }
