@@ -2,9 +2,9 @@
 // giving about 20,000 cross references) exported to PDF with links and pop-ups; the print
 // preview of a dense A0 page; the page-choice rules and the count over 1,000 pages; 500 pages
 // spooled to a PDF print job.
-#include "platform/print/PrinterUtils.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/ProgramState.h"
+#include "platform/print/PrinterUtils.h"
 #include "printing/PDFExport.h"
 #include "printing/PageChoice.h"
 #include "printing/PrintPreview.h"
