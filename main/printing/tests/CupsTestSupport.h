@@ -119,7 +119,8 @@ public:
     const QString& SkipReason() const { return FSkip; }
     const QString& Queue() const { return FQueue; }
     QString Out() const { return FDir.File(QStringLiteral("out")); }
-    // The first PDF cups-pdf wrote, once the queue is idle again; empty when none came.
+    // The first PDF cups-pdf wrote, once the queue is idle again; empty when none came (a job
+    // the filters failed stays pending: that ends the wait too, with the log's reason kept).
     QString WaitForPdf()
     {
         for (;;) {
@@ -131,9 +132,20 @@ public:
             // The backend has written its file before the queue is idle again.
             if (Idle)
                 return Pdfs.isEmpty() ? QString() : QDir(Out()).filePath(Pdfs.first());
+            Run(QStringLiteral("lpstat"), {QStringLiteral("-p"), FQueue});
+            if (FLastOutput.contains("failed")) {
+                QFile Log(FDir.File(QStringLiteral("log/error_log")));
+                if (Log.open(QIODevice::ReadOnly))
+                    for (const QByteArray& Line : Log.readAll().split('\n'))
+                        if (Line.contains("Unable") || Line.contains("rror"))
+                            FailReason += QString::fromLocal8Bit(Line) + u'\n';
+                return {};
+            }
             QThread::msleep(50);
         }
     }
+    // What the scheduler logged about a failed job.
+    QString FailReason;
 
     int Run(const QString& AProgram, const QStringList& AArgs)
     {

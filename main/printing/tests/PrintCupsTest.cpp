@@ -36,7 +36,7 @@ TEST_F(PrintCupsTest, TwoPagesOneOfThemLandscape)
     ASSERT_TRUE(PrintPages(*D, {0, 1}, S, L));
 
     const QString Pdf = Cups.WaitForPdf();
-    ASSERT_FALSE(Pdf.isEmpty());
+    ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
     const QByteArray Info = printtest::RunTool(QStringLiteral("pdfinfo"),
                                                {QStringLiteral("-f"), QStringLiteral("1"),
                                                 QStringLiteral("-l"), QStringLiteral("2"), Pdf});
@@ -74,7 +74,7 @@ TEST_F(PrintCupsTest, TheTestPageShowsTheMargins)
     GetPrinterPixelMargins(M);
     ASSERT_TRUE(PrintTestPage());
     const QString Pdf = Cups.WaitForPdf();
-    ASSERT_FALSE(Pdf.isEmpty());
+    ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
     const QString Text = QString::fromUtf8(
         printtest::RunTool(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")}));
     const double Mm = 25.4 / M.PpiX * 1000;

@@ -94,7 +94,7 @@ TEST_F(PrinterDialogTest, AllPagesWithoutTheDialog)
     auto D = Sample();
     ShowPrintDialog(nullptr, false, *D, 1);
     const QString Pdf = Cups.WaitForPdf();
-    ASSERT_FALSE(Pdf.isEmpty());
+    ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
     const QByteArray Info = printtest::RunTool(QStringLiteral("pdfinfo"), {Pdf});
     EXPECT_TRUE(Info.contains("Pages:           5")) << Info.toStdString();
     const QString Ini = TPrinterDialog::SettingsFile();
