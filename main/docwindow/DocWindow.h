@@ -567,6 +567,8 @@ public:
     int AutoSaveCount() const { return FAutoSaveCount; }
     bool RequestAutoSavePending() const { return FRequestAutoSave; }
     bool CanAutoSave() const { return FCanAutoSave; }
+    // Off while an export works under another file name.
+    void SetCanAutoSave(bool AValue) { FCanAutoSave = AValue; }
     TDateTime LastSaveTime() const { return FLastSaveTime; }
     void SetLastSaveTime(TDateTime AValue) { FLastSaveTime = AValue; }
     // Whether the window may close (asks about unsaved changes).

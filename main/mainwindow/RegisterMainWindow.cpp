@@ -13,6 +13,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ToolWindows.h"
 #include "model/DrawServices.h"
+#include "platform/print/PrinterUtils.h"
 #include "platform/rtl/Classes.h"
 #include "project/ProjectCallbacks.h"
 #include "project/document/DocPage.h"
@@ -82,6 +83,7 @@ void RegisterMainWindow()
         UpdateAutomaticLinks(&Document, Updated);
         return Updated;
     };
+    Services.CurrentPrinterName = [] { return GetCurrentPrinterName(); };
     SetFileCommandServices(std::move(Services));
     SetBusyCursorProc([](bool ABusy) {
         if (ABusy)

@@ -16,6 +16,7 @@
 #include "mainwindow/control/CmdCtrl.h"
 #include "model/RegisterModel.h"
 #include "platform/graphics/Metafiles.h"
+#include "printing/RegisterPrinting.h"
 #include "project/RegisterProject.h"
 #include "project/document/RegisterDocument.h"
 #include "routing/RegisterRouting.h"
@@ -37,6 +38,7 @@ void RegisterAll()
     RegisterDocWindow();
     RegisterEditing();
     RegisterSelection();
+    RegisterPrinting();
     RegisterMainWindow();
     RegisterAutomation();
     RegisterDBLibGui();
@@ -50,7 +52,7 @@ THookList AllHooks()
          {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks, &SymbolsHooks,
           &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks, &DBLibCoreHooks,
           &MainwindowControlHooks, &MainWindowHooks, &DocumentHooks, &CadFileHooks, &DocWindowHooks,
-          &DwgDxfHooks, &DwgHooks, &AutomationHooks})
+          &DwgDxfHooks, &DwgHooks, &AutomationHooks, &PrintingHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     for (const THookInfo& Hook : ConnectivityHooks())

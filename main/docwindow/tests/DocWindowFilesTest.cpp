@@ -521,6 +521,9 @@ TEST_F(DocWindowFilesTest, TheMailCopyLiesInAPrivateFolderAndNothingIsMailedWith
 
 TEST_F(DocWindowFilesTest, PrintingNeedsItsDialogAndAStampedPrintTimeUnsavesTheDrawing)
 {
+    // Without the print dialog registered.
+    const TDocFileDialogs Registered = DocFileDialogs();
+    SetDocFileDialogs({});
     Drawing().SetSaved(true);
     Window->PrintAllClick();
     EXPECT_TRUE(Messages.last().contains(QStringLiteral("print dialog")));
@@ -534,6 +537,7 @@ TEST_F(DocWindowFilesTest, PrintingNeedsItsDialogAndAStampedPrintTimeUnsavesTheD
     Window->PrintSetupClick();
     EXPECT_EQ(Functions, (QList<int>{255, 0, 2}));
     EXPECT_FALSE(Drawing().Saved());
+    SetDocFileDialogs(Registered);
 }
 
 } // namespace

@@ -164,7 +164,7 @@ TEST_F(DefsObjectTest, StoredValuesAreClampedOrReplacedByTheDefault)
         {"[SystemData]\r\nAutoSaveOn=Maybe", kk_AutoSave, 1},
         {"[ColorSetup]\r\nCrossColor=-5", kk_CrossColor, 0xFFFFFF},
         {"[DisplaySetup]\r\nDefaultLineColor=4", kk_DefaultLineColor, 0xFF0000}, // pen number
-        {"[PDFExport]\r\npdfTTFontEmbeding=7", kk_pdfTTFontEmbeding, 2},
+        {"[PDFExport]\r\nTTFontEmbeding=7", kk_pdfTTFontEmbeding, 2},
         {"[CheckOptions]\r\nCheckOption1=$7FFFFFFFFFFFFFFF", kk_CheckOption1, 0x7FFFFFFFFFFFFFFFLL},
     };
     for (const TCase& c : cases) {

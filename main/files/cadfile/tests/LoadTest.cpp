@@ -271,6 +271,9 @@ TEST_F(LoadTest, CleanCurPageRemovesOnlyWhatTheLoadAdded)
 // says what is missing.
 TEST_F(LoadTest, HandOversFailNamingAMissingServiceAndReachARegisteredOne)
 {
+    // Without the services the program registers.
+    const TCadFileServices Registered = CadFileServices();
+    SetCadFileServices({});
     auto project = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
     String pdf = FDir.File("out.PDF");
     String dxf = FDir.File("out.DXF");
@@ -302,7 +305,7 @@ TEST_F(LoadTest, HandOversFailNamingAMissingServiceAndReachARegisteredOne)
     EXPECT_TRUE(FIo->SaveDataFile(dxf, true, false, nullptr, nullptr, project.get()));
     EXPECT_FALSE(FIo->SaveDataFile(pdf, true, false, nullptr, nullptr, nullptr));
     EXPECT_EQ(project->Saved(), saved);
-    SetCadFileServices({});
+    SetCadFileServices(Registered);
     EXPECT_EQ(handed, QStringList({pdf, dxf, pdf}));
 }
 

@@ -1,0 +1,733 @@
+#include "printing/PrinterDialog.h"
+
+#include "docwindow/DocWindow.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "model/ApplicationData.h"
+#include "platform/print/PrinterUtils.h"
+#include "platform/rtl/Classes.h"
+#include "printing/PrintPreview.h"
+#include "printing/PrinterSheets.h"
+#include "printing/PrintingServices.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+int& LastNotebookPage()
+{
+    static int Page = 0;
+    return Page;
+}
+
+bool& JobOpen()
+{
+    static bool Open = false;
+    return Open;
+}
+
+String T(int ANumber)
+{
+    return GetLanguageText(Word(ANumber));
+}
+
+String Marker(const TDocPage& P, const TDrawing& D)
+{
+    String M;
+    if (D.RevisionTime() != 0 && P.PageTime() > D.RevisionTime())
+        M += u'R';
+    switch (P.ChangeStatus()) {
+    case pc_Save:
+        M += u'+';
+        break;
+    case pc_Seccion:
+        M += u'!';
+        break;
+    case pc_SeccionAndSave:
+        M += QStringLiteral("+!");
+        break;
+    default:
+        break;
+    }
+    return M;
+}
+
+// Lengths in the edits are whole tenths of a millimetre.
+int Tenths(Integer AValue)
+{
+    return AValue / 100;
+}
+
+} // namespace
+
+bool PrintJobOpen()
+{
+    return JobOpen();
+}
+
+String TPrinterDialog::SettingsFile()
+{
+    TDefsObject* D = Defs();
+    return PrinterSetupFileName(D ? QFileInfo(D->UserFileName()).absolutePath() : String());
+}
+
+TPrinterDialog::TPrinterDialog(TDocWindow* AOwner, TDrawing& ADrawing, bool ADesignSymbol)
+    : QDialog(AOwner), FOwner(AOwner), FDrawing(ADrawing), FDesignSymbol(ADesignSymbol)
+{
+    setObjectName(QStringLiteral("TPrinterDialog"));
+    Build();
+    LoadResources();
+    setWindowTitle(T(522) + QStringLiteral(": ") + ADrawing.Title());
+    FChoice = TPageChoice::FromDrawing(ADrawing, false);
+    MarkedAsLastUsedPageInuse->setEnabled(FChoice.Mark >= 0);
+    MarkedAsLastUsedPageInuse->setChecked(FChoice.Mark >= 0);
+    FChoice.MarkInUse = FChoice.Mark >= 0;
+    FChoice.Selected.assign(std::size_t(FChoice.ListCount()), false);
+    InitPageList();
+    const bool Several = ADrawing.Pages()->Count() > 1;
+    for (QRadioButton* B : {SelectAllPages, SelectOddPages, SelectEvenPages})
+        B->setEnabled(Several);
+    {
+        const QStringList States = FChoice.StateTitles();
+        StateSelect->setEnabled(!States.isEmpty());
+        NoStateSelect->setEnabled(!States.isEmpty());
+        if (!States.isEmpty())
+            StateSelect->setText(T(2145) + u' ' + States.first());
+    }
+    SelectChangedPages->setEnabled(std::any_of(FChoice.Pages.begin(), FChoice.Pages.end(),
+                                               [](const TPageChoiceInfo& P) { return P.Changed; }));
+    SelectAllListPages->setEnabled(std::any_of(FChoice.Pages.begin(), FChoice.Pages.end(),
+                                               [](const TPageChoiceInfo& P) { return P.List; }));
+    ShowLayers->setEnabled(bool(PrintingServices().ShowLayers));
+    UpdateLists->setEnabled(bool(PrintingServices().UpdateAllLists));
+    AskWhenChangingPrinter->setChecked(ReadAskWhenChangingPrinter(SettingsFile()));
+    SetPrinterList();
+    SelectActualPage->setChecked(true);
+    ApplyRule(TPageRule::CurrentPage);
+}
+
+TPrinterDialog::~TPrinterDialog()
+{
+    SaveAskWhenChangingPrinter(SettingsFile(), AskWhenChangingPrinter->isChecked());
+}
+
+void TPrinterDialog::Build()
+{
+    auto* Main = new QVBoxLayout(this);
+    PrinterDialogSetup = new QTabWidget(this);
+    Main->addWidget(PrinterDialogSetup);
+
+    // Page 0: pages.
+    auto* Pages = new QWidget;
+    auto* PagesLayout = new QHBoxLayout(Pages);
+    PageListLabel = new QGroupBox;
+    auto* ListLayout = new QVBoxLayout(PageListLabel);
+    PageList = new QListWidget;
+    PageList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    PageList->setObjectName(QStringLiteral("PageList"));
+    PageList->setMinimumWidth(260);
+    ListLayout->addWidget(PageList);
+    PagesLayout->addWidget(PageListLabel, 3);
+    auto* Rules = new QVBoxLayout;
+    auto Radio = [&](QRadioButton*& AButton, TPageRule ARule) {
+        AButton = new QRadioButton;
+        Rules->addWidget(AButton);
+        connect(AButton, &QRadioButton::clicked, this, [this, ARule] { ApplyRule(ARule); });
+    };
+    Radio(SelectActualPage, TPageRule::CurrentPage);
+    Radio(SelectAllPages, TPageRule::All);
+    Radio(SelectEvenPages, TPageRule::Even);
+    Radio(SelectOddPages, TPageRule::Odd);
+    Radio(SelectActualChapter, TPageRule::CurrentChapter);
+    Radio(SelectDividers, TPageRule::ChapterPages);
+    Radio(SelectChangedPages, TPageRule::Changed);
+    Radio(StateSelect, TPageRule::WithState);
+    Radio(NoStateSelect, TPageRule::WithoutState);
+    Radio(SelectAllListPages, TPageRule::AllButLists);
+    ExcludeDividers = new QCheckBox;
+    ChapterNotDuplex = new QCheckBox;
+    MarkedAsLastUsedPageInuse = new QCheckBox;
+    DatePlot = new QCheckBox;
+    DatePicker = new QDateEdit;
+    DatePicker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    DatePicker->setVisible(false);
+    for (QWidget* W : std::initializer_list<QWidget*>{
+             ExcludeDividers, ChapterNotDuplex, MarkedAsLastUsedPageInuse, DatePlot, DatePicker})
+        Rules->addWidget(W);
+    ShowLayers = new QPushButton;
+    PrintLayersDimmed = new QCheckBox;
+    UpdateLists = new QPushButton;
+    Rules->addWidget(ShowLayers);
+    Rules->addWidget(PrintLayersDimmed);
+    Rules->addWidget(UpdateLists);
+    Rules->addStretch();
+    PagesLayout->addLayout(Rules, 2);
+    PagePreview = new TPrintPreview;
+    PagePreview->setMinimumSize(320, 320);
+    PagesLayout->addWidget(PagePreview, 4);
+    PrinterDialogSetup->addTab(Pages, QString());
+
+    // Page 1: settings.
+    auto* Settings = new QWidget;
+    auto* Form = new QFormLayout(Settings);
+    Portrait = new QRadioButton;
+    Landscape = new QRadioButton;
+    AutoOrientation = new QRadioButton;
+    auto* Orientation = new QHBoxLayout;
+    for (QRadioButton* B : {Portrait, Landscape, AutoOrientation}) {
+        Orientation->addWidget(B);
+        connect(B, &QRadioButton::clicked, this, [this] {
+            ControlsToPlacement();
+            PagePreviewRefresh();
+        });
+    }
+    auto* OrientationBox = new QWidget;
+    OrientationBox->setLayout(Orientation);
+    Form->addRow(T(534), OrientationBox);
+    ScaleToPaperSize = new QRadioButton;
+    Autoscaling = new QRadioButton;
+    ScaleEdit = new QDoubleSpinBox;
+    ScaleEdit->setDecimals(3);
+    ScaleEdit->setRange(0, 1000);
+    ScaleEdit->setSingleStep(0.05);
+    auto* Scaling = new QHBoxLayout;
+    Scaling->addWidget(Autoscaling);
+    Scaling->addWidget(ScaleToPaperSize);
+    Scaling->addWidget(ScaleEdit);
+    auto* ScalingBox = new QWidget;
+    ScalingBox->setLayout(Scaling);
+    Form->addRow(T(540), ScalingBox);
+    for (QRadioButton* B : {ScaleToPaperSize, Autoscaling})
+        connect(B, &QRadioButton::clicked, this, [this] {
+            ControlsToPlacement();
+            PagePreviewRefresh();
+        });
+    connect(ScaleEdit, &QDoubleSpinBox::valueChanged, this, [this] {
+        ControlsToPlacement();
+        PagePreviewRefresh();
+    });
+    auto Margin = [&](QSpinBox*& AEdit, int ANumber) {
+        AEdit = new QSpinBox;
+        AEdit->setRange(0, 100000);
+        AEdit->setSuffix(QStringLiteral(" x 0.1 mm"));
+        Form->addRow(T(ANumber), AEdit);
+        connect(AEdit, &QSpinBox::valueChanged, this, [this] {
+            ControlsToPlacement();
+            PagePreviewRefresh();
+        });
+    };
+    Margin(TopMarginEdit, 549);
+    Margin(BottomMarginEdit, 550);
+    Margin(LeftMarginEdit, 551);
+    Margin(RightMarginEdit, 552);
+    PaperSizeDisplay = new QLabel;
+    Form->addRow(T(546), PaperSizeDisplay);
+    CenterDrawing = new QCheckBox;
+    MarginMirrorOddPages = new QCheckBox;
+    MarginMirrorEvenPages = new QCheckBox;
+    for (QCheckBox* B : {CenterDrawing, MarginMirrorOddPages, MarginMirrorEvenPages}) {
+        Form->addRow(QString(), B);
+        connect(B, &QCheckBox::clicked, this, [this] {
+            ControlsToPlacement();
+            PagePreviewRefresh();
+        });
+    }
+    BWorColorBW = new QRadioButton;
+    BWorColorColour = new QRadioButton;
+    auto* Colours = new QHBoxLayout;
+    Colours->addWidget(BWorColorBW);
+    Colours->addWidget(BWorColorColour);
+    auto* ColoursBox = new QWidget;
+    ColoursBox->setLayout(Colours);
+    Form->addRow(QString(), ColoursBox);
+    TestPrint = new QPushButton;
+    Form->addRow(QString(), TestPrint);
+    connect(TestPrint, &QPushButton::clicked, this, [this] { TestPrintClick(); });
+    PrinterDialogSetup->addTab(Settings, QString());
+
+    // Page 2: printer.
+    auto* PrinterPage = new QWidget;
+    auto* PForm = new QFormLayout(PrinterPage);
+    PrinterSelect = new QComboBox;
+    PrinterProperties = new QPushButton;
+    AskWhenChangingPrinter = new QCheckBox;
+    Printerbinselect = new QComboBox;
+    SelectDuplex = new QComboBox;
+    Copies = new QSpinBox;
+    Copies->setRange(1, 999);
+    Collate = new QCheckBox;
+    Collate->setVisible(false);
+    ReversedPrintOut = new QCheckBox;
+    chkAlternativeKvnFont = new QCheckBox;
+    cbAlternativeKvnFont = new QComboBox;
+    PForm->addRow(T(524), PrinterSelect);
+    PForm->addRow(QString(), PrinterProperties);
+    PForm->addRow(QString(), AskWhenChangingPrinter);
+    PForm->addRow(T(529), Printerbinselect);
+    PForm->addRow(T(2129), SelectDuplex);
+    PForm->addRow(T(78), Copies);
+    PForm->addRow(QString(), Collate);
+    PForm->addRow(QString(), ReversedPrintOut);
+    PForm->addRow(chkAlternativeKvnFont, cbAlternativeKvnFont);
+    PrinterDialogSetup->addTab(PrinterPage, QString());
+    connect(PrinterSelect, &QComboBox::activated, this, [this] {
+        SelectPrinterByIndex(int(PrinterNames().indexOf(PrinterSelect->currentText())));
+        DoPrinterSettings();
+        if (AskWhenChangingPrinter->isChecked())
+            FSaveNewPrinterSetting = AskYesNo(T(522), T(2895), mtConfirmation, false) == 1;
+    });
+    connect(PrinterProperties, &QPushButton::clicked, this, [this] {
+        QPrintDialog D(&CurrentPrinter(), this);
+        if (D.exec() == QDialog::Accepted) {
+            FSection.DuplexSelected = PrinterCanDuplex() ? GetPrinterDuplex() : 0;
+            FSection.PaperSize = GetPrinterPaperSize();
+            DoPrinterSettings();
+        }
+    });
+    connect(Printerbinselect, &QComboBox::activated, this, [this](int AIndex) {
+        SelectPrinterBinByIndex(AIndex);
+        FSection.SelectedBin = AIndex;
+    });
+    connect(SelectDuplex, &QComboBox::activated, this, [this](int AIndex) {
+        if (PrinterCanDuplex())
+            SetPrinterDuplex(AIndex);
+        FSection.DuplexSelected = AIndex;
+        ChapterNotDuplex->setEnabled(AIndex > 0 && !ReversedPrintOut->isChecked());
+    });
+
+    connect(PageList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (FLoading)
+            return;
+        for (int i = 0; i < PageList->count() && std::size_t(i) < FChoice.Selected.size(); ++i)
+            FChoice.Selected[std::size_t(i)] = PageList->item(i)->isSelected();
+        DisplayNoOfSeletedPages();
+        PagePreviewRefresh();
+    });
+    connect(PageList, &QListWidget::currentRowChanged, this, [this] { PagePreviewRefresh(); });
+    connect(ExcludeDividers, &QCheckBox::clicked, this, [this](bool AOn) {
+        FChoice.ExcludeDividers = AOn;
+        ChapterNotDuplex->setEnabled(!AOn);
+        if (AOn)
+            ChapterNotDuplex->setChecked(false);
+        DisplayNoOfSeletedPages();
+    });
+    connect(MarkedAsLastUsedPageInuse, &QCheckBox::clicked, this, [this](bool AOn) {
+        FChoice.MarkInUse = AOn;
+        FChoice.Selected.assign(std::size_t(FChoice.ListCount()), false);
+        InitPageList();
+        SelectPages();
+    });
+    connect(DatePlot, &QCheckBox::clicked, this, [this](bool AOn) {
+        DatePicker->setVisible(AOn);
+        FChoice.SelectedDateTime = 0;
+        if (AOn) {
+            const QDate Day = DatePicker->date();
+            if (Day > QDate::currentDate()) {
+                MessageDlgOk(T(522), T(80), mtWarning);
+                DatePicker->setDate(QDate::currentDate());
+            }
+            FChoice.SelectedDateTime =
+                EncodeDate(Word(DatePicker->date().year()), Word(DatePicker->date().month()),
+                           Word(DatePicker->date().day()));
+        }
+        SelectPages();
+    });
+    connect(ShowLayers, &QPushButton::clicked, this, [this] {
+        if (FOwner && FOwner->DrawControl() && PrintingServices().ShowLayers &&
+            PrintingServices().ShowLayers(FOwner->DrawControl()->LayControl, FDrawing,
+                                          FDesignSymbol))
+            PagePreviewRefresh();
+    });
+    connect(UpdateLists, &QPushButton::clicked, this, [this] {
+        if (FOwner && PrintingServices().UpdateAllLists)
+            PrintingServices().UpdateAllLists(*FOwner);
+    });
+
+    auto* Buttons = new QHBoxLayout;
+    StartPrinting = new QPushButton;
+    StartPrinting->setDefault(true);
+    ClosePrinterDialog = new QPushButton;
+    Buttons->addStretch();
+    Buttons->addWidget(StartPrinting);
+    Buttons->addWidget(ClosePrinterDialog);
+    Main->addLayout(Buttons);
+    connect(StartPrinting, &QPushButton::clicked, this, [this] { StartPrintingClick(); });
+    connect(ClosePrinterDialog, &QPushButton::clicked, this, &QDialog::reject);
+    connect(PrinterDialogSetup, &QTabWidget::currentChanged, this,
+            [](int APage) { LastNotebookPage() = APage; });
+    PagePreview->SetSource(
+        &FDrawing, &FPlacement,
+        FOwner && FOwner->DrawControl() ? &FOwner->DrawControl()->LayControl : nullptr, false);
+}
+
+void TPrinterDialog::LoadResources()
+{
+    PrinterDialogSetup->setTabText(0, T(634));
+    PrinterDialogSetup->setTabText(1, T(523));
+    PrinterDialogSetup->setTabText(2, T(524));
+    const std::pair<QAbstractButton*, int> Captions[] = {
+        {SelectActualPage, 527},
+        {SelectAllPages, 528},
+        {SelectEvenPages, 542},
+        {SelectOddPages, 543},
+        {SelectActualChapter, 1989},
+        {SelectDividers, 1990},
+        {SelectChangedPages, 4372},
+        {StateSelect, 2145},
+        {NoStateSelect, 4636},
+        {SelectAllListPages, 4635},
+        {ExcludeDividers, 1991},
+        {ChapterNotDuplex, 1992},
+        {MarkedAsLastUsedPageInuse, 4410},
+        {DatePlot, 868},
+        {ShowLayers, 525},
+        {PrintLayersDimmed, 2489},
+        {UpdateLists, 412},
+        {Portrait, 536},
+        {Landscape, 537},
+        {AutoOrientation, 535},
+        {ScaleToPaperSize, 539},
+        {Autoscaling, 535},
+        {CenterDrawing, 533},
+        {MarginMirrorOddPages, 543},
+        {MarginMirrorEvenPages, 542},
+        {BWorColorBW, 544},
+        {BWorColorColour, 545},
+        {TestPrint, 1110},
+        {PrinterProperties, 1776},
+        {AskWhenChangingPrinter, 2901},
+        {Collate, 1401},
+        {ReversedPrintOut, 82},
+        {StartPrinting, 81},
+        {ClosePrinterDialog, 75},
+    };
+    for (const auto& [Control, Number] : Captions)
+        Control->setText(T(Number));
+    chkAlternativeKvnFont->setText(Format(T(2396), {String()}));
+    SelectDuplex->addItems({T(2130), T(2131), T(2132)});
+    if (TDefsObject* D = Defs())
+        if (TStringList* Fonts = D->TextFonts())
+            for (int i = 1; i < Fonts->Count(); ++i)
+                cbAlternativeKvnFont->addItem(Fonts->Strings(i));
+}
+
+void TPrinterDialog::InitPageList()
+{
+    FLoading = true;
+    PageList->clear();
+    for (int i = 0; i < FChoice.ListCount(); ++i) {
+        const TDocPage* P = FDrawing.Pages()->Page(i);
+        String Text = QStringLiteral("%1: %2").arg(P->PageNumber(), 4).arg(P->Title());
+        const QStringList& States = FChoice.Pages[std::size_t(i)].States;
+        if (!States.isEmpty())
+            Text += QStringLiteral(" (") + States.join(u'+') + u')';
+        auto* Item = new QListWidgetItem(Marker(*P, FDrawing).leftJustified(3) + Text);
+        if (P->PageFunction() == pf_Divider)
+            Item->setIcon(QIcon::fromTheme(QStringLiteral("folder")));
+        PageList->addItem(Item);
+    }
+    FLoading = false;
+}
+
+void TPrinterDialog::SetPrinterList()
+{
+    const QStringList Names = PrinterNames();
+    PrinterSelect->clear();
+    PrinterSelect->addItems(Names);
+    String Wanted;
+    if (FDrawing.ApplicationData())
+        Wanted = FDrawing.ApplicationData()->ReadString(
+            QStringLiteral("[Printer]"), QStringLiteral("LastUsedPrinter"), String());
+    if (!Names.contains(Wanted))
+        Wanted = ReadPrinterSection(SettingsFile(), String()).LastUsedPrinter;
+    if (Names.contains(Wanted) && GetCurrentPrinterName() != Wanted)
+        SelectPrinterByIndex(int(Names.indexOf(Wanted)));
+    PrinterSelect->setCurrentIndex(int(Names.indexOf(GetCurrentPrinterName())));
+    DoPrinterSettings();
+}
+
+void TPrinterDialog::DoPrinterSettings()
+{
+    const String Name = GetCurrentPrinterName();
+    setWindowTitle(T(522) + QStringLiteral(" [") + T(530) + Name + u']');
+    FSection = ReadPrinterSection(SettingsFile(), Name);
+    const int AbsFont = std::abs(FSection.AltKvnFontNo);
+    if (AbsFont >= 1 && AbsFont <= cbAlternativeKvnFont->count())
+        cbAlternativeKvnFont->setCurrentIndex(AbsFont - 1);
+    chkAlternativeKvnFont->setChecked(FSection.AltKvnFontNo > 0);
+    SetPrinterPaperSize(FSection.PaperSize);
+    // The printer's physical paper replaces the stored one.
+    const TPrinterPixelGeometry G = ReadPrinterPixelGeometry(CurrentPrinter());
+    FPlacement.Printer = PrinterAreaOf(G, poPortrait);
+    if (G.PpiX > 0 && G.PpiY > 0) {
+        // To a tenth of a millimetre: a device pixel is not an exact part of the paper.
+        const Integer W = Integer(std::nearbyint(G.PhysWidth * 254.0 / G.PpiX)) * 100;
+        const Integer H = Integer(std::nearbyint(G.PhysHeight * 254.0 / G.PpiY)) * 100;
+        FSection.PaperWidth = std::min(W, H);
+        FSection.PaperHeight = std::max(W, H);
+    }
+    Printerbinselect->clear();
+    Printerbinselect->addItems(GetPrinterBinNames());
+    if (Printerbinselect->count() > 0) {
+        if (FSection.SelectedBin < 0)
+            FSection.SelectedBin = 0;
+        if (FSection.SelectedBin < Printerbinselect->count()) {
+            Printerbinselect->setCurrentIndex(FSection.SelectedBin);
+            SelectPrinterBinByIndex(FSection.SelectedBin);
+        }
+    }
+    SelectDuplex->setEnabled(PrinterCanDuplex());
+    SelectDuplex->setCurrentIndex(std::clamp(FSection.DuplexSelected, 0, 2));
+    if (PrinterCanDuplex())
+        SetPrinterDuplex(FSection.DuplexSelected);
+    ChapterNotDuplex->setEnabled(FSection.DuplexSelected > 0 && !ReversedPrintOut->isChecked());
+    PlacementToControls();
+    PagePreviewRefresh();
+}
+
+void TPrinterDialog::PlacementToControls()
+{
+    FLoading = true;
+    const TPrinterSection& S = FSection;
+    AutoOrientation->setChecked(S.AutoOrientation);
+    if (!S.AutoOrientation)
+        (S.PaperIsPortrait ? Portrait : Landscape)->setChecked(true);
+    Autoscaling->setChecked(S.AutoScale);
+    ScaleToPaperSize->setChecked(!S.AutoScale);
+    ScaleEdit->setValue(S.PaperScale);
+    CenterDrawing->setChecked(S.CenterDrawing);
+    MarginMirrorOddPages->setChecked(S.MirrorOddPage);
+    MarginMirrorEvenPages->setChecked(S.MirrorEvenPage);
+    (S.ColoredDrawing ? BWorColorColour : BWorColorBW)->setChecked(true);
+    ReversedPrintOut->setChecked(S.ReversedPrintOut);
+    TopMarginEdit->setValue(Tenths(S.PaperTopMargin));
+    BottomMarginEdit->setValue(Tenths(S.PaperBottomMargin));
+    LeftMarginEdit->setValue(Tenths(S.PaperLeftMargin));
+    RightMarginEdit->setValue(Tenths(S.PaperRightMargin));
+    PaperSizeDisplay->setText(
+        QStringLiteral("%1 x %2 mm").arg(S.PaperWidth / 1000).arg(S.PaperHeight / 1000));
+    FLoading = false;
+    ControlsToPlacement();
+}
+
+void TPrinterDialog::ControlsToPlacement()
+{
+    if (FLoading)
+        return;
+    TPrinterSection& S = FSection;
+    S.AutoOrientation = AutoOrientation->isChecked();
+    S.PaperIsPortrait = !Landscape->isChecked();
+    S.AutoScale = Autoscaling->isChecked();
+    // A scale at or below 0 becomes 1, one above 100 becomes 100.
+    S.PaperScale = ScaleEdit->value() <= 0 ? 1.0 : std::min(ScaleEdit->value(), 100.0);
+    if (S.PaperScale != ScaleEdit->value()) {
+        const QSignalBlocker Quiet(ScaleEdit);
+        ScaleEdit->setValue(S.PaperScale);
+    }
+    S.CenterDrawing = CenterDrawing->isChecked();
+    S.MirrorOddPage = MarginMirrorOddPages->isChecked();
+    S.MirrorEvenPage = MarginMirrorEvenPages->isChecked();
+    S.ColoredDrawing = BWorColorColour->isChecked();
+    S.ReversedPrintOut = ReversedPrintOut->isChecked();
+    // A margin larger than the paper keeps its previous value.
+    auto Take = [](QSpinBox* AEdit, Integer& AValue, Integer ALimit) {
+        const Integer V = AEdit->value() * 100;
+        if (V <= ALimit)
+            AValue = V;
+        else
+            AEdit->setValue(Tenths(AValue));
+    };
+    Take(TopMarginEdit, S.PaperTopMargin, S.PaperHeight);
+    Take(BottomMarginEdit, S.PaperBottomMargin, S.PaperHeight);
+    Take(LeftMarginEdit, S.PaperLeftMargin, S.PaperWidth);
+    Take(RightMarginEdit, S.PaperRightMargin, S.PaperWidth);
+    ScaleEdit->setEnabled(!S.AutoScale);
+    TPrintPlacement& P = FPlacement;
+    P.Paper = S;
+    P.AutoOrientation = S.AutoOrientation;
+    P.Orientation = S.PaperIsPortrait ? poPortrait : poLandscape;
+    P.AutoScaling = S.AutoScale;
+    P.ScaleToPaperSize = !S.AutoScale;
+    P.CenterDrawing = S.CenterDrawing;
+    P.MirrorEven = S.MirrorEvenPage;
+    P.MirrorOdd = S.MirrorOddPage;
+    P.PaperScale = S.PaperScale;
+    PagePreview->SetSource(&FDrawing, &FPlacement,
+                           FOwner && FOwner->DrawControl() ? &FOwner->DrawControl()->LayControl
+                                                           : nullptr,
+                           S.ColoredDrawing);
+}
+
+void TPrinterDialog::ApplyRule(TPageRule ARule)
+{
+    const String State = StateSelect->text().mid(T(2145).size() + 1);
+    FChoice.Apply(ARule, std::max(0, FDrawing.PageIndex() - 1), State);
+    FLoading = true;
+    for (int i = 0; i < PageList->count() && std::size_t(i) < FChoice.Selected.size(); ++i)
+        PageList->item(i)->setSelected(FChoice.Selected[std::size_t(i)]);
+    if (ARule == TPageRule::CurrentPage && FDrawing.PageIndex() >= 1)
+        PageList->setCurrentRow(FDrawing.PageIndex() - 1, QItemSelectionModel::NoUpdate);
+    FLoading = false;
+    DisplayNoOfSeletedPages();
+    PagePreviewRefresh();
+}
+
+void TPrinterDialog::SelectPages()
+{
+    const std::pair<QRadioButton*, TPageRule> Rules[] = {
+        {SelectActualPage, TPageRule::CurrentPage},
+        {SelectActualChapter, TPageRule::CurrentChapter},
+        {SelectDividers, TPageRule::ChapterPages},
+        {SelectAllPages, TPageRule::All},
+        {SelectEvenPages, TPageRule::Even},
+        {SelectOddPages, TPageRule::Odd},
+        {SelectChangedPages, TPageRule::Changed},
+        {StateSelect, TPageRule::WithState},
+        {NoStateSelect, TPageRule::WithoutState},
+        {SelectAllListPages, TPageRule::AllButLists}};
+    for (const auto& [Button, Rule] : Rules)
+        if (Button->isChecked()) {
+            ApplyRule(Rule);
+            return;
+        }
+    DisplayNoOfSeletedPages();
+}
+
+void TPrinterDialog::DisplayNoOfSeletedPages()
+{
+    const int Count = FChoice.CountToPrint();
+    FLoading = true;
+    for (int i = 0; i < PageList->count() && std::size_t(i) < FChoice.Selected.size(); ++i)
+        PageList->item(i)->setSelected(FChoice.Selected[std::size_t(i)]);
+    FLoading = false;
+    PageListLabel->setTitle(Format(T(526), {QString::number(Count)}));
+}
+
+void TPrinterDialog::PagePreviewRefresh()
+{
+    int Row = PageList->currentRow();
+    if (Row < 0)
+        for (int i = 0; i < PageList->count(); ++i)
+            if (PageList->item(i)->isSelected()) {
+                Row = i;
+                break;
+            }
+    PagePreview->SetPage(Row);
+}
+
+bool TPrinterDialog::PrintChosen(const std::vector<int>& APages)
+{
+    TLayControl Layers;
+    if (FOwner && FOwner->DrawControl())
+        Layers = FOwner->DrawControl()->LayControl;
+    else
+        Layers.LaysModes.fill(3);
+    JobOpen() = true;
+    const bool Done = PrintPages(FDrawing, APages, FSection, Layers);
+    JobOpen() = false;
+    return Done;
+}
+
+void TPrinterDialog::StartPrintingClick()
+{
+    std::vector<int> Pages;
+    for (std::size_t i = 0; i < FChoice.Selected.size(); ++i)
+        if (FChoice.Selected[i] && !FChoice.Pages[i].Empty)
+            Pages.push_back(int(i));
+    if (Pages.empty()) {
+        MessageDlgOk(T(522), T(77), mtWarning);
+        return;
+    }
+    StartPrinting->setEnabled(false);
+    TestPrint->setEnabled(false);
+    try {
+        PrintChosen(Pages);
+    } catch (const Exception& E) {
+        MessageDlgOk(T(522), E.Message() + QStringLiteral(" (") + GetCurrentPrinterName() + u')',
+                     mtWarning);
+    }
+    StartPrinting->setEnabled(true);
+    TestPrint->setEnabled(true);
+    accept();
+}
+
+void TPrinterDialog::TestPrintClick()
+{
+    StartPrinting->setEnabled(false);
+    TestPrint->setEnabled(false);
+    PrintTestPage();
+    StartPrinting->setEnabled(true);
+    TestPrint->setEnabled(true);
+}
+
+void TPrinterDialog::SavePrinterSection()
+{
+    if (FSaveNewPrinterSetting)
+        ::SavePrinterSection(SettingsFile(), GetCurrentPrinterName(), FSection);
+}
+
+int TPrinterDialog::ShowOn(int APage)
+{
+    PrinterDialogSetup->setCurrentIndex(APage < 0 ? LastNotebookPage() : APage);
+    const int Result = exec();
+    SavePrinterSection();
+    LastNotebookPage() = PrinterDialogSetup->currentIndex();
+    return Result;
+}
+
+bool TPrinterDialog::PrintWithoutDialog(bool AAll)
+{
+    std::vector<int> Pages;
+    if (AAll) {
+        for (int i = 0; i < FChoice.ListCount(); ++i)
+            if (!FChoice.Pages[std::size_t(i)].Empty)
+                Pages.push_back(i);
+    } else if (FDrawing.PageIndex() >= 1) {
+        Pages.push_back(FDrawing.PageIndex() - 1);
+    }
+    return !Pages.empty() && PrintChosen(Pages);
+}
+
+void ShowPrintDialog(TDocWindow* AOwner, bool ADesignSymbolMode, TDrawing& ADrawing, int AMode)
+{
+    if (PrintJobOpen()) {
+        MessageDlgOk(GetLanguageText(522), GetLanguageText(1023), mtWarning);
+        return;
+    }
+    TLayControl Saved;
+    if (AOwner && AOwner->DrawControl())
+        Saved = AOwner->DrawControl()->LayControl;
+    {
+        TPrinterDialog Dialog(AOwner, ADrawing, ADesignSymbolMode);
+        if (AMode == 0 || AMode == 1)
+            Dialog.PrintWithoutDialog(AMode == 1);
+        else
+            Dialog.ShowOn(AMode == 255 ? -1 : AMode);
+    }
+    if (AOwner && AOwner->DrawControl())
+        AOwner->DrawControl()->LayControl = Saved;
+    ADrawing.PrintScale = 1.0;
+}

@@ -1,0 +1,238 @@
+#include "printing/PrinterSheets.h"
+
+#include "foundation/Language.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/print/PrinterUtils.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/Symbol.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+Integer RoundI(double V)
+{
+    return Integer(std::nearbyint(V));
+}
+
+constexpr Int64 CoordinateLimit = 2100000000;
+
+} // namespace
+
+TLongRect GetPageRect(const TDocPage& APage, bool& AOutOfRange)
+{
+    AOutOfRange = false;
+    TLongRect R;
+    bool NoDrawing = false;
+    if (!APage.PageLongRect(R, false, true, false, false)) {
+        R = APage.GetMarginRect();
+        NoDrawing = APage.NoDrawing(false, false);
+    }
+    Int64 L = R.Left, B = R.Bottom, Rt = R.Right, T = R.Top;
+    if (!NoDrawing) {
+        L = Int64(std::nearbyint(L * APage.Scale()));
+        B = Int64(std::nearbyint(B * APage.Scale()));
+        Rt = Int64(std::nearbyint(Rt * APage.Scale()));
+        T = Int64(std::nearbyint(T * APage.Scale()));
+    }
+    bool First = NoDrawing;
+    for (int h = 1; h <= 2; ++h) {
+        TGdrSymbol* Header = APage.GetPageHeaders(h);
+        if (!Header)
+            continue;
+        TLongRect H;
+        Header->SymbolLongRect(H);
+        if (First) {
+            L = H.Left, B = H.Bottom, Rt = H.Right, T = H.Top;
+            First = false;
+        } else {
+            L = std::min<Int64>(L, H.Left);
+            B = std::min<Int64>(B, H.Bottom);
+            Rt = std::max<Int64>(Rt, H.Right);
+            T = std::max<Int64>(T, H.Top);
+        }
+    }
+    for (const Int64 V : {L, B, Rt, T})
+        if (V > CoordinateLimit || V < -CoordinateLimit)
+            AOutOfRange = true;
+    if (AOutOfRange) {
+        TLongRect Page;
+        Page.Right = APage.DisplayWidth();
+        Page.Top = APage.DisplayHeight();
+        return Page;
+    }
+    R.Left = Integer(L);
+    R.Bottom = Integer(B);
+    R.Right = Integer(Rt);
+    R.Top = Integer(T);
+    return R;
+}
+
+TLongRect PlacedPageRect(const TDocPage& APage, TPrintPlacement& APlacement)
+{
+    bool OutOfRange = false;
+    const TLongRect R = GetPageRect(APage, OutOfRange);
+    if (OutOfRange && !APlacement.CoorErrorMessageSend) {
+        APlacement.CoorErrorMessageSend = true;
+        String Text = GetLanguageText(1320);
+        const int Break = int(Text.indexOf(QStringLiteral("&&")));
+        if (Break > 0)
+            Text.truncate(Break);
+        MessageDlgOk(GetLanguageText(522), Text, mtError);
+    }
+    return R;
+}
+
+TPrinterSheets::TPrinterSheets(QPrinter& APrinter, TDrawing& ADrawing, TPrintPlacement& APlacement,
+                               const TLayControl& ALayControl, bool AColored)
+    : FPrinter(APrinter), FDrawing(ADrawing), FPlacement(APlacement), FLayControl(ALayControl),
+      FColored(AColored)
+{}
+
+TPrinterSheets::~TPrinterSheets()
+{
+    EndJob();
+}
+
+void TPrinterSheets::BeginSheet()
+{
+    FPrinter.setPageOrientation(FPlacement.Orientation == poLandscape ? QPageLayout::Landscape
+                                                                      : QPageLayout::Portrait);
+    if (!FCanvas) {
+        FCanvas = std::make_unique<TCanvas>(&FPrinter);
+        if (!FCanvas->Painter().isActive()) {
+            FCanvas.reset();
+            FAborted = true;
+        }
+    } else {
+        FPrinter.newPage();
+    }
+}
+
+void TPrinterSheets::PrintSheet(int APageIndex, int AX, int AY, bool AEndJob)
+{
+    TDocPage* Page = FDrawing.Pages()->Page(APageIndex);
+    const TLongRect R = PlacedPageRect(*Page, FPlacement);
+    // The paper's working fields as the preview leaves them for this sheet.
+    const TLongPoint Offset = FPlacement.PlaceSheet(R, AX, AY);
+    BeginSheet();
+    if (!FCanvas)
+        return;
+    const TPrinterPixelGeometry G = ReadPrinterPixelGeometry(FPrinter);
+    const double Px = 25.4 / std::max(1, G.PpiX), Py = 25.4 / std::max(1, G.PpiY);
+    const TPixelMargins M = PixelMarginsOf(G);
+
+    TDrawControl DC(FCanvas.get(), FCanvas.get());
+    DC.SetBackColor(TColor(0xFFFFFF));
+    DC.ArcResHigh();
+    DC.SetMinPenWidths(FPlacement.Paper.MinLinePenWidth, FPlacement.Paper.MinTextPenWidth);
+    DC.InitDrawingTools();
+    DC.SetPrinting(true);
+    DC.SetFullExclConcat(FDrawing.FullExclConcat());
+    if (FPlacement.Paper.AltKvnFontNo > 0)
+        DC.SetAltKvnFontNo(FPlacement.Paper.AltKvnFontNo);
+    Page->SetDrawControl(&DC, d_XY);
+    const Integer SizeX = FPlacement.PaperWidth, SizeY = FPlacement.PaperHeight;
+    DC.SetScale(Page->Scale());
+    DC.SetDocScale(FPlacement.PrintScale);
+    DC.SetParms(TRect{0, 0, RoundI(SizeX / (Px * 1000)) - 1, RoundI(SizeY / (Py * 1000)) - 1},
+                TLongPoint{SizeX, SizeY}, true, false);
+    // The paper's corner is the origin, not the printable area's.
+    DC.SetDocOffset(
+        TLongPoint{Offset.X - RoundI(M.Left * Px * 1000), Offset.Y + RoundI(M.Top * Py * 1000)});
+    DC.LayControl = FLayControl;
+    DC.SetUseOriginalColors(true);
+    if (!FColored)
+        DC.SetColorsBlack();
+    const int OldPage = FDrawing.PageIndex();
+    FDrawing.SetPageIndex(APageIndex + 1);
+    Page->SetPrintedTimeIfUsed(DateTimeToFileDate(Now()));
+    Page->Draw(&DC);
+    FDrawing.SetPageIndex(OldPage);
+    DC.ArcResLow();
+    ++FSheets;
+    ++FPlacement.SheetCounter;
+    if (AEndJob)
+        EndJob();
+}
+
+void TPrinterSheets::PrintBlankSheet()
+{
+    BeginSheet();
+    ++FSheets;
+    ++FPlacement.SheetCounter;
+}
+
+void TPrinterSheets::EndJob()
+{
+    FCanvas.reset();
+}
+
+bool PrintPages(TDrawing& ADrawing, const std::vector<int>& APages, const TPrinterSection& ASection,
+                const TLayControl& ALayControl)
+{
+    QPrinter& Printer = CurrentPrinter();
+    TPrintPlacement P;
+    P.Paper = ASection;
+    P.Printer = PrinterAreaOf(ReadPrinterPixelGeometry(Printer), poPortrait);
+    P.Orientation = ASection.PaperIsPortrait ? poPortrait : poLandscape;
+    P.AutoOrientation = ASection.AutoOrientation;
+    P.AutoScaling = ASection.AutoScale;
+    P.ScaleToPaperSize = !ASection.AutoScale;
+    P.CenterDrawing = ASection.CenterDrawing;
+    P.MirrorEven = ASection.MirrorEvenPage;
+    P.MirrorOdd = ASection.MirrorOddPage;
+    P.PaperScale = ASection.PaperScale;
+    std::vector<TRunPage> Run(std::size_t(ADrawing.Pages()->Count()));
+    for (const int i : APages) {
+        if (i < 0 || std::size_t(i) >= Run.size())
+            continue;
+        TRunPage& R = Run[std::size_t(i)];
+        TDocPage* Page = ADrawing.Pages()->Page(i);
+        R.Selected = true;
+        R.Blank = Page->Empty();
+        R.Sheets = TPrintPlacement(P).SheetsFor(PlacedPageRect(*Page, P));
+    }
+    TPrinterSheets Sheets(Printer, ADrawing, P, ALayControl, ASection.ColoredDrawing);
+    TRunOptions O;
+    O.Reversed = ASection.ReversedPrintOut;
+    int Counter = 0;
+    RunPrintPasses(Run, O, Sheets, Counter);
+    return Sheets.SheetsPrinted() > 0 && !Sheets.Aborted();
+}
+
+bool PrintTestPage()
+{
+    QPrinter& Printer = CurrentPrinter();
+    Printer.setPageOrientation(QPageLayout::Portrait);
+    const TPrinterPixelGeometry G = ReadPrinterPixelGeometry(Printer);
+    const TPixelMargins M = PixelMarginsOf(G);
+    QPainter P;
+    if (!P.begin(&Printer))
+        return false;
+    P.setPen(QPen(Qt::black, 0));
+    const int Pw = G.HorzRes - 1, Q = G.VertRes - 1;
+    const QPoint Path[] = {{0, 0}, {Pw, 0}, {Pw, Q}, {0, Q}, {0, 0}, {500, 500}};
+    P.drawPolyline(Path, int(std::size(Path)));
+    const double Px = 25.4 / std::max(1, G.PpiX), Py = 25.4 / std::max(1, G.PpiY);
+    auto Margin = [](int ATextNo, Integer APixels, double AScale) {
+        return GetLanguageText(Word(ATextNo)) + QStringLiteral(": ") +
+               QString::number(RoundI(APixels * AScale * 1000)) + QStringLiteral("um");
+    };
+    QFont F = P.font();
+    F.setPointSize(12);
+    P.setFont(F);
+    P.drawText(Pw / 2 - 100, 250, Margin(549, M.Top, Py));
+    P.drawText(250, Q / 2, Margin(551, M.Left, Px));
+    P.drawText(Pw / 2 - 100, (Q / 3) * 2, Margin(552, M.Right, Px));
+    P.drawText(Pw / 2 - 100, (Q / 4) * 3, Margin(550, M.Bottom, Py));
+    return P.end();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// The print run on the real printer: each sheet placed as the preview places it and drawn by the
+// page itself on the printer's canvas; the job is the painter's life on the QPrinter.
+
+#include "model/DrawControl.h"
+#include "printing/PrintRun.h"
+
+#include <memory>
+#include <vector>
+
+class QPrinter;
+class TCanvas;
+class TDocPage;
+class TDrawing;
+
+// The rectangle of a page's drawing at the page's scale, widened by its headers; the page's own
+// size when it lies beyond +-2,100,000,000 (AOutOfRange set).
+TLongRect GetPageRect(const TDocPage& APage, bool& AOutOfRange);
+
+// GetPageRect for a placement: the coordinate-range message (text 1320 up to its first line
+// break) is shown once per placement.
+TLongRect PlacedPageRect(const TDocPage& APage, TPrintPlacement& APlacement);
+
+class TPrinterSheets : public IPrintSheets {
+public:
+    TPrinterSheets(QPrinter& APrinter, TDrawing& ADrawing, TPrintPlacement& APlacement,
+                   const TLayControl& ALayControl, bool AColored);
+    ~TPrinterSheets() override;
+
+    void PrintSheet(int APageIndex, int AX, int AY, bool AEndJob) override;
+    void PrintBlankSheet() override;
+    void EndJob() override;
+    bool Aborted() const override { return FAborted; }
+    void Abort() { FAborted = true; }
+    int SheetsPrinted() const { return FSheets; }
+
+private:
+    void BeginSheet();
+    QPrinter& FPrinter;
+    TDrawing& FDrawing;
+    TPrintPlacement& FPlacement;
+    TLayControl FLayControl;
+    bool FColored;
+    bool FAborted = false;
+    int FSheets = 0;
+    std::unique_ptr<TCanvas> FCanvas; // open while the job runs
+};
+
+// The test page on the current printer: the printable area's outline, a diagonal from its
+// corner and the four unprintable margins in 1/1000 mm. False when no job could be begun.
+bool PrintTestPage();
+
+// Prints the pages of APages (indexes) on the current printer with the placement and settings
+// of the printer's section; true when a job was sent.
+bool PrintPages(TDrawing& ADrawing, const std::vector<int>& APages, const TPrinterSection& ASection,
+                const TLayControl& ALayControl);

@@ -1,0 +1,37 @@
+#include "printing/PrintingServices.h"
+#include "printing/RegisterPrinting.h"
+
+namespace {
+
+TPrintingServices& Hooks()
+{
+    static TPrintingServices H;
+    return H;
+}
+
+} // namespace
+
+void SetPrintingServices(TPrintingServices AHooks)
+{
+    Hooks() = std::move(AHooks);
+}
+
+const TPrintingServices& PrintingServices()
+{
+    return Hooks();
+}
+
+THookList PrintingHooks()
+{
+    return {
+        {"printing: symbol hint texts", "docwindow_commands",
+         [] { return bool(PrintingServices().SymbolHint); }},
+        {"printing: line hint texts", "docwindow_commands",
+         [] { return bool(PrintingServices().LineHint); }},
+        {"printing: contact references", "docwindow_commands",
+         [] { return bool(PrintingServices().InsertContactRefs); }},
+        {"printing: layer dialog", "dialogs", [] { return bool(PrintingServices().ShowLayers); }},
+        {"printing: update all lists", "lists_gui",
+         [] { return bool(PrintingServices().UpdateAllLists); }},
+    };
+}

@@ -1,0 +1,344 @@
+#include "printing/PDFExport.h"
+
+#include "platform/graphics/Canvas.h"
+#include "printing/PrintingServices.h"
+#include "printing/tests/PdfTestSupport.h"
+#include "project/document/DocPage.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+using printtest::PdfObjects;
+using printtest::RunTool;
+
+namespace {
+
+// Sets the printing services for a test and puts them back.
+struct TServicesScope {
+    explicit TServicesScope(TPrintingServices S) : Old(PrintingServices())
+    {
+        SetPrintingServices(std::move(S));
+    }
+    ~TServicesScope() { SetPrintingServices(Old); }
+    TPrintingServices Old;
+};
+
+TLayControl AllLayers()
+{
+    TLayControl L;
+    L.LaysModes.fill(3);
+    return L;
+}
+
+class PDFExportTest : public printtest::SampleTest {
+protected:
+    // Exports with the settings of the test's own file; the PDF's path.
+    QString Export(TDrawing& ADrawing, TPDFExport& AExport, const QString& AName = "out.pdf")
+    {
+        AExport.OpenPDFFile = false;
+        const QString Path = FDir.File(AName);
+        EXPECT_TRUE(AExport.ExecuteDrawing(Path, ADrawing, AllLayers()))
+            << Boxes.join(u'\n').toStdString();
+        return Path;
+    }
+    QByteArray Info(const QString& APath, const QStringList& AMore = {})
+    {
+        return RunTool(QStringLiteral("pdfinfo"), AMore + QStringList{APath});
+    }
+};
+
+} // namespace
+
+TEST(PDFExportSettings, PaperNamesAndResolutions)
+{
+    modeltest::TTestSettings Settings;
+    TPDFExport E;
+    EXPECT_TRUE(E.AutoPaperSize()); // stored default "Automatic"
+    EXPECT_EQ(E.PaperSize(), PdfPaperCustom);
+    E.SetPaperSizeName(QStringLiteral("a4"));
+    EXPECT_FALSE(E.AutoPaperSize());
+    EXPECT_EQ(E.PaperSize(), 8);
+    EXPECT_EQ(E.PaperSizeName(), QStringLiteral("A4"));
+    E.SetPaperSizeName(QStringLiteral("XYZ"));
+    EXPECT_EQ(E.PaperSize(), 8);
+    E.SetPaperSizeName(QStringLiteral("Automatic"));
+    EXPECT_TRUE(E.AutoPaperSize());
+    EXPECT_EQ(E.PaperSize(), 40);
+    const std::pair<Integer, Integer> Res[] = {{50, 96}, {3000, 2400}, {300, 300}, {96, 96}};
+    for (const auto& [In, Out] : Res) {
+        E.SetInputRes(In);
+        EXPECT_EQ(E.InputRes(), Out) << In;
+    }
+    EXPECT_EQ(PdfPaperName(0), QStringLiteral("Letter"));
+    EXPECT_EQ(PdfPaperName(39), QStringLiteral("ISOB4"));
+    EXPECT_EQ(PdfPaperIndex(QStringLiteral("custom")), 40);
+}
+
+TEST(PDFExportSettings, StoredUnderTheExportsKeys)
+{
+    modeltest::TTestSettings Settings(QStringLiteral("[PDFExport]\r\nResolution=600\r\n"
+                                                     "PaperSize=Custom\r\nBlackAndWhite=Yes\r\n"));
+    TPDFExport E;
+    EXPECT_EQ(E.InputRes(), 600);
+    EXPECT_EQ(E.PaperSize(), 40);
+    EXPECT_FALSE(E.AutoPaperSize());
+    EXPECT_TRUE(E.UseBlackColors);
+    E.SetInputRes(150);
+    E.InsertUrls = true; // read only: never written
+    E.SaveSetup();
+    const QByteArray File = Settings.Folder.Read(QFileInfo(Settings->UserFileName()).fileName());
+    EXPECT_TRUE(File.contains("Resolution=150")) << File.toStdString();
+    EXPECT_FALSE(File.contains("InsertComponentUrls")) << File.toStdString();
+}
+
+TEST(PDFExportScript, PopUpItemsAreEscaped)
+{
+    const std::pair<QStringList, const char*> Cases[] = {
+        {{"-K1", "Contactor"},
+         R"(var strResult = app.popUpMenuEx({cName: "-K1"},{cName: "Contactor"});)"},
+        {{"Say \"hi\" & go"},
+         R"(var strResult = app.popUpMenuEx({cName: "Say \u0022hi\u0022 && go"});)"},
+        {{"a\\b\tc\r\nd"}, R"(var strResult = app.popUpMenuEx({cName: "a\u005cb\u0009cd"});)"},
+        {{"it's"}, R"(var strResult = app.popUpMenuEx({cName: "it\u0027s"});)"},
+    };
+    for (const auto& [Lines, Script] : Cases)
+        EXPECT_EQ(PdfPopUpScript(Lines), QString::fromUtf8(Script));
+}
+
+TEST_F(PDFExportTest, TheSampleWithOutlineAndReferenceLinks)
+{
+    auto D = Sample();
+    TPDFExport E;
+    E.SetPaperSizeName(QStringLiteral("Automatic"));
+    E.InsertLinks = true;
+    const QString Path = Export(*D, E);
+    int Code = -1;
+    const QByteArray Check =
+        RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), Path}, &Code);
+    EXPECT_EQ(Code, 0) << Check.toStdString();
+    const QByteArray I = Info(Path);
+    EXPECT_TRUE(I.contains("Pages:           5")) << I.toStdString();
+    EXPECT_TRUE(I.contains("Creator:")) << I.toStdString();
+    // The project keeps its name.
+    EXPECT_EQ(D->FileName, FDir.File(QStringLiteral("MotorStarter.PRO")));
+
+    QStringList Titles, Actions;
+    int FitR = 0;
+    for (const QJsonObject& O : PdfObjects(Path)) {
+        if (O.contains(QStringLiteral("/Parent")) && O.contains(QStringLiteral("/Title")))
+            Titles << O.value(QStringLiteral("/Title")).toString().mid(2);
+        if (O.value(QStringLiteral("/Subtype")).toString() == QLatin1String("/Link")) {
+            const QJsonObject A = O.value(QStringLiteral("/A")).toObject();
+            Actions << A.value(QStringLiteral("/S")).toString();
+            FitR +=
+                A.value(QStringLiteral("/D")).toArray().at(1).toString() == QLatin1String("/FitR");
+        }
+    }
+    Titles.sort();
+    ASSERT_EQ(Titles.size(), 5) << Titles.join(u',').toStdString();
+    for (const QString& T : Titles)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+: \\S")).match(T).hasMatch())
+            << T.toStdString();
+    // The contact figure of the coil and the single references lead to their pages.
+    EXPECT_GT(FitR, 0) << Actions.join(u',').toStdString();
+    EXPECT_EQ(FitR, Actions.count(QStringLiteral("/GoTo")));
+}
+
+TEST_F(PDFExportTest, PaperSizesAndTheLastUsedPageMark)
+{
+    auto D = Sample();
+    D->Pages()->Page(0)->SetVertical(true);
+    D->Pages()->Page(2)->SetMarkedAsLastUsedPage(true);
+    TPDFExport E;
+    E.SetPaperSizeName(QStringLiteral("Automatic"));
+    const QString Path = Export(*D, E);
+    const QByteArray I = Info(Path, {QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("3")});
+    EXPECT_TRUE(I.contains("Pages:           3")) << I.toStdString();
+    EXPECT_TRUE(I.contains("Page    1 size:  842 x 1191 pts (A3)")) << I.toStdString();
+    EXPECT_TRUE(I.contains("Page    2 size:  1191 x 842 pts (A3)")) << I.toStdString();
+
+    E.SetPaperSizeName(QStringLiteral("A4"));
+    const QString A4 = Export(*D, E, QStringLiteral("a4.pdf"));
+    const QByteArray I4 = Info(
+        A4, {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2")});
+    EXPECT_TRUE(I4.contains("Page    1 size:  595 x 842 pts (A4)")) << I4.toStdString();
+    EXPECT_TRUE(I4.contains("Page    2 size:  842 x 595 pts (A4)")) << I4.toStdString();
+}
+
+TEST_F(PDFExportTest, PopUpsFromTheHintsAndWebLinks)
+{
+    auto D = Sample();
+    TPrintingServices S;
+    S.SymbolHint = [](TDocWindow*, TGdrSymbol* ASymbol) {
+        const String Name = ASymbol->SymbolNameSubName();
+        if (Name == QLatin1String("-K1"))
+            return QStringLiteral("Contactor \"main\"\rCoil 24 V");
+        return QStringLiteral("Name:"); // the empty information: no pop-up
+    };
+    TServicesScope Scope(S);
+    TPDFExport E;
+    E.InsertInfo = true;
+    E.InsertLinks = false;
+    const QString Path = Export(*D, E);
+    QStringList Scripts;
+    for (const QJsonObject& O : PdfObjects(Path)) {
+        const QJsonObject A = O.value(QStringLiteral("/A")).toObject();
+        if (A.value(QStringLiteral("/S")).toString() == QLatin1String("/JavaScript"))
+            Scripts << A.value(QStringLiteral("/JS")).toString();
+    }
+    ASSERT_FALSE(Scripts.isEmpty());
+    Scripts.removeDuplicates();
+    EXPECT_EQ(
+        Scripts,
+        QStringList{QStringLiteral(
+            R"(u:var strResult = app.popUpMenuEx({cName: "Contactor \u0022main\u0022"},{cName: "Coil 24 V"});)")});
+}
+
+TEST_F(PDFExportTest, AFailedExportLeavesTheOldFile)
+{
+    auto D = Sample();
+    FDir.Write(QStringLiteral("out.pdf"), "the old file");
+    TPrintingServices S;
+    S.SymbolHint = [](TDocWindow*, TGdrSymbol*) -> String {
+        throw Exception(QStringLiteral("hint failed"));
+    };
+    TServicesScope Scope(S);
+    TPDFExport E;
+    E.OpenPDFFile = false;
+    E.InsertInfo = true;
+    EXPECT_FALSE(E.ExecuteDrawing(FDir.File(QStringLiteral("out.pdf")), *D, AllLayers()));
+    EXPECT_EQ(FDir.Read(QStringLiteral("out.pdf")), QByteArray("the old file"));
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("hint failed"))) << Boxes[0].toStdString();
+    EXPECT_EQ(QDir(FDir.Path()).entryList(QDir::Files | QDir::Hidden).size(),
+              2); // no temporary left
+    EXPECT_EQ(D->FileName, FDir.File(QStringLiteral("MotorStarter.PRO")));
+
+    // A folder that does not exist: the file-create error.
+    Boxes.clear();
+    EXPECT_FALSE(E.ExecuteDrawing(FDir.File(QStringLiteral("no/such/out.pdf")), *D, AllLayers()));
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("no/such/out.pdf"))) << Boxes[0].toStdString();
+}
+
+TEST_F(PDFExportTest, TargetPaths)
+{
+    auto D = Sample();
+    TPDFExport E;
+    E.PDFOutputFolder = FDir.File(QStringLiteral("pdf"));
+    EXPECT_EQ(E.TargetPath(String(), *D), FDir.File(QStringLiteral("MotorStarter.pdf")));
+    EXPECT_EQ(E.TargetPath(QStringLiteral("/x/y.pdf"), *D), QStringLiteral("/x/y.pdf"));
+    E.UsePDFOutputFolder = true;
+    EXPECT_EQ(E.TargetPath(QStringLiteral("/x/y.pdf"), *D), FDir.File(QStringLiteral("pdf/y.pdf")));
+    EXPECT_EQ(E.TargetPath(QStringLiteral("y.pdf"), *D), FDir.File(QStringLiteral("pdf/y.pdf")));
+    EXPECT_EQ(E.TargetPath(FDir.File(QStringLiteral("pdf/z.pdf")), *D),
+              FDir.File(QStringLiteral("pdf/z.pdf")));
+    // An export without a target lands beside the project.
+    E.UsePDFOutputFolder = false;
+    E.OpenPDFFile = false;
+    EXPECT_TRUE(E.ExecuteDrawing(String(), *D, AllLayers()));
+    EXPECT_TRUE(QFile::exists(FDir.File(QStringLiteral("MotorStarter.pdf"))));
+}
+
+// A page of the PDF rendered at 150 pixels per inch is the screen drawing of that page at the
+// same scale. Both unsmoothed; an ink pixel (grey below 128) of either image matches when the
+// other has ink within two pixels of it (the two round to device pixels apart), and at
+// most 1 % of the ink pixels of each image may be without such a match.
+TEST_F(PDFExportTest, APageMatchesItsScreenDrawing)
+{
+    auto D = Sample();
+    TPDFExport E;
+    E.SetPaperSizeName(QStringLiteral("Automatic"));
+    E.SetInputRes(150);
+    E.InsertLinks = false;
+    E.EmbedLogos = false;
+    const QString Path = Export(*D, E);
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), QStringLiteral("3"),
+             QStringLiteral("-l"), QStringLiteral("3"), QStringLiteral("-aa"), QStringLiteral("no"),
+             QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-png"), Path,
+             FDir.File(QStringLiteral("page"))});
+    const QImage Pdf =
+        QImage(FDir.File(QStringLiteral("page-3.png"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(Pdf.isNull());
+    TDocPage* Page = D->Pages()->Page(2);
+    TBitmap Screen(Pdf.width(), Pdf.height());
+    TDrawControl DC(&Screen.Canvas(), &Screen.Canvas());
+    DC.LayControl.LaysModes.fill(3);
+    DC.SetUseOriginalColors(true);
+    Page->ImageDraw(&DC, Pdf.width(), Pdf.height(), true, false, false);
+    const QImage S = Screen.Image().convertToFormat(QImage::Format_RGB32);
+    auto InkAt = [](const QImage& I, int X, int Y) {
+        return X >= 0 && Y >= 0 && X < I.width() && Y < I.height() && qGray(I.pixel(X, Y)) < 128;
+    };
+    // The ink pixels of A without ink of B near them, and the ink of A.
+    auto Unmatched = [&](const QImage& A, const QImage& B, int& AInk) {
+        int Missing = 0;
+        AInk = 0;
+        for (int y = 0; y < A.height(); ++y)
+            for (int x = 0; x < A.width(); ++x) {
+                if (!InkAt(A, x, y))
+                    continue;
+                ++AInk;
+                bool Near = false;
+                for (int dy = -2; dy <= 2 && !Near; ++dy)
+                    for (int dx = -2; dx <= 2 && !Near; ++dx)
+                        Near = InkAt(B, x + dx, y + dy);
+                Missing += Near ? 0 : 1;
+            }
+        return Missing;
+    };
+    int ScreenInk = 0, PdfInk = 0;
+    const int NotInPdf = Unmatched(S, Pdf, ScreenInk);
+    const int NotOnScreen = Unmatched(Pdf, S, PdfInk);
+    ASSERT_GT(ScreenInk, 10000);
+    EXPECT_LE(NotInPdf, ScreenInk / 100) << NotInPdf << " of " << ScreenInk;
+    EXPECT_LE(NotOnScreen, PdfInk / 100) << NotOnScreen << " of " << PdfInk;
+}
+
+// A list page without a list master gets no outline entry; with the other layers dimmed only
+// the symbols of the active layer get pop-ups.
+TEST_F(PDFExportTest, OutlineOfListPagesAndPopUpsOfTheActiveLayer)
+{
+    auto D = Sample();
+    D->Pages()->Page(3)->SetPageFunction(pf_Term);
+    TPrintingServices S;
+    S.SymbolHint = [](TDocWindow*, TGdrSymbol*) { return QStringLiteral("Info"); };
+    TServicesScope Scope(S);
+    auto Count = [&](const QString& APath, auto APredicate) {
+        int N = 0;
+        for (const QJsonObject& O : PdfObjects(APath))
+            N += APredicate(O) ? 1 : 0;
+        return N;
+    };
+    auto IsOutline = [](const QJsonObject& O) {
+        return O.contains(QStringLiteral("/Parent")) && O.contains(QStringLiteral("/Title"));
+    };
+    auto IsPopUp = [](const QJsonObject& O) {
+        return O.value(QStringLiteral("/A")).toObject().value(QStringLiteral("/S")).toString() ==
+               QLatin1String("/JavaScript");
+    };
+    struct TCase {
+        Byte ActiveLay;
+        bool Dimmed;
+        bool PopUps;
+    };
+    for (const TCase& C : {TCase{1, false, true}, TCase{1, true, true}, TCase{2, true, false}}) {
+        TPDFExport E;
+        E.OpenPDFFile = false;
+        E.InsertInfo = true;
+        E.NonActiveLayerDimmed = C.Dimmed;
+        TLayControl L = AllLayers();
+        L.ActiveLay = C.ActiveLay;
+        const QString Path =
+            FDir.File(QStringLiteral("layers%1%2.pdf").arg(C.ActiveLay).arg(C.Dimmed));
+        ASSERT_TRUE(E.ExecuteDrawing(Path, *D, L));
+        EXPECT_FALSE(D->Pages()->Page(3)->MasterPage()) << "the export made no master";
+        EXPECT_EQ(Count(Path, IsOutline), 4);
+        EXPECT_EQ(Count(Path, IsPopUp) > 0, C.PopUps) << int(C.ActiveLay) << C.Dimmed;
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The sample project loaded for printing tests, outside tools run on what they write, and the
+// message boxes collected.
+
+#include "files/cadfile/tests/CadFileTestSupport.h"
+#include "model/tests/ModelTestSupport.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+namespace printtest {
+
+inline QByteArray RunTool(const QString& AProgram, const QStringList& AArgs, int* ACode = nullptr)
+{
+    QProcess P;
+    P.start(AProgram, AArgs);
+    EXPECT_TRUE(P.waitForFinished(mrltest::WaitLimitMs)) << AProgram.toStdString();
+    if (ACode)
+        *ACode = P.exitCode();
+    return P.readAllStandardOutput() + P.readAllStandardError();
+}
+
+// The objects of a PDF as qpdf's JSON shows them: their dictionaries by object key.
+inline std::vector<QJsonObject> PdfObjects(const QString& AFile)
+{
+    const QJsonDocument Doc = QJsonDocument::fromJson(
+        RunTool(QStringLiteral("qpdf"),
+                {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"), AFile}));
+    const QJsonObject All = Doc.object().value(QStringLiteral("qpdf")).toArray().at(1).toObject();
+    std::vector<QJsonObject> Objects;
+    for (auto It = All.begin(); It != All.end(); ++It) {
+        const QJsonObject O = It.value().toObject();
+        Objects.push_back(O.contains(QStringLiteral("value"))
+                              ? O.value(QStringLiteral("value")).toObject()
+                              : O.value(QStringLiteral("stream"))
+                                    .toObject()
+                                    .value(QStringLiteral("dict"))
+                                    .toObject());
+    }
+    return Objects;
+}
+
+class SampleTest : public cadtest::ProjectFileTest {
+protected:
+    SampleTest()
+    {
+        SetDialogAnswerer([this](TDialogRequest& R) {
+            Boxes << R.Caption + u'|' + R.Text;
+            R.Result = 1;
+        });
+    }
+    ~SampleTest() override { SetDialogAnswerer(nullptr); }
+
+    std::unique_ptr<TDrawing> Sample()
+    {
+        modeltest::StrokeFont();
+        QFile Shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
+                      QStringLiteral("/data/Samples/MotorStarter.PRO"));
+        EXPECT_TRUE(Shipped.open(QIODevice::ReadOnly));
+        FDir.Write(QStringLiteral("MotorStarter.PRO"), Shipped.readAll());
+        auto D = LoadProject(QStringLiteral("MotorStarter.PRO"), String());
+        D->FileName = FDir.File(QStringLiteral("MotorStarter.PRO"));
+        return D;
+    }
+    QStringList Boxes;
+};
+
+} // namespace printtest

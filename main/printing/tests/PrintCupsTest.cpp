@@ -1,0 +1,117 @@
+#include "printing/PrinterSheets.h"
+
+#include "platform/print/PrinterUtils.h"
+#include "printing/tests/CupsTestSupport.h"
+#include "printing/tests/PdfTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPrinter>
+
+namespace {
+
+class PrintCupsTest : public printtest::SampleTest {};
+
+} // namespace
+
+// Two pages of the sample, the first upright, printed on a cups-pdf queue of a private
+// scheduler: the printed file has both, the second turned to landscape.
+TEST_F(PrintCupsTest, TwoPagesOneOfThemLandscape)
+{
+    printtest::TPrivateCups Cups;
+    if (!Cups.SkipReason().isEmpty())
+        GTEST_SKIP() << Cups.SkipReason().toStdString();
+    const int Index = int(PrinterNames().indexOf(Cups.Queue()));
+    ASSERT_GE(Index, 0) << PrinterNames().join(u',').toStdString();
+    SelectPrinterByIndex(Index);
+    ASSERT_EQ(GetCurrentPrinterName(), Cups.Queue());
+    CurrentPrinter().setDocName(QStringLiteral("MotorStarter"));
+
+    auto D = Sample();
+    D->Pages()->Page(0)->SetVertical(true);
+    TLayControl L;
+    L.LaysModes.fill(3);
+    TPrinterSection S; // a new printer's defaults: A4, fitted, automatic orientation
+    ASSERT_TRUE(PrintPages(*D, {0, 1}, S, L));
+
+    const QString Pdf = Cups.WaitForPdf();
+    ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
+    const QByteArray Info = printtest::RunTool(QStringLiteral("pdfinfo"),
+                                               {QStringLiteral("-f"), QStringLiteral("1"),
+                                                QStringLiteral("-l"), QStringLiteral("2"), Pdf});
+    EXPECT_TRUE(Info.contains("Pages:           2")) << Info.toStdString();
+    // cups-pdf turns a landscape sheet onto its portrait A4 media, so the orientation shows in
+    // the drawing: the wide A3 frame of page 2 fills the turned sheet (taller than wide), where
+    // an upright sheet would have shrunk it to a wide band.
+    EXPECT_TRUE(Info.contains("Page    1 size:  595 x 842 pts (A4)")) << Info.toStdString();
+    EXPECT_TRUE(Info.contains("Page    2 size:  595 x 842 pts (A4)")) << Info.toStdString();
+    printtest::RunTool(QStringLiteral("pdftoppm"),
+                       {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), Pdf,
+                        FDir.File(QStringLiteral("sheet"))});
+    for (const auto& [File, Tall] : {std::pair{"sheet-1.png", true}, {"sheet-2.png", true}}) {
+        const QImage Sheet(FDir.File(QString::fromLatin1(File)));
+        ASSERT_FALSE(Sheet.isNull()) << File;
+        QRect Ink;
+        for (int y = 0; y < Sheet.height(); ++y)
+            for (int x = 0; x < Sheet.width(); ++x)
+                if (qGray(Sheet.pixel(x, y)) < 128)
+                    Ink |= QRect(x, y, 1, 1);
+        EXPECT_EQ(Ink.height() > Ink.width(), Tall)
+            << File << " ink " << Ink.width() << " x " << Ink.height();
+    }
+}
+
+// The test page names the four unprintable margins of the queue's A4 paper.
+TEST_F(PrintCupsTest, TheTestPageShowsTheMargins)
+{
+    printtest::TPrivateCups Cups;
+    if (!Cups.SkipReason().isEmpty())
+        GTEST_SKIP() << Cups.SkipReason().toStdString();
+    SelectPrinterByIndex(int(PrinterNames().indexOf(Cups.Queue())));
+    ASSERT_EQ(GetCurrentPrinterName(), Cups.Queue()) << PrinterNames().join(u',').toStdString();
+    TPixelMargins M;
+    GetPrinterPixelMargins(M);
+    ASSERT_TRUE(PrintTestPage());
+    const QString Pdf = Cups.WaitForPdf();
+    ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
+    const QString Text = QString::fromUtf8(
+        printtest::RunTool(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")}));
+    const double Mm = 25.4 / M.PpiX * 1000;
+    for (const auto& [Name, Pixels] : {std::pair{"Top margin", M.Top},
+                                       {"Left margin", M.Left},
+                                       {"Right margin", M.Right},
+                                       {"Bottom margin", M.Bottom}})
+        EXPECT_TRUE(Text.contains(
+            QStringLiteral("%1: %2um").arg(QString::fromLatin1(Name)).arg(qRound(Pixels * Mm))))
+            << Name << " in " << Text.toStdString();
+}
+
+// The bins of a queue are its PPD's paper trays in their order, as the scheduler names them
+// for IPP (Upper, Lower and Manual become top, bottom and manual); a bin beyond the list leaves
+// the printer's bin as it was.
+TEST_F(PrintCupsTest, TheBinsOfAQueueAreItsTrays)
+{
+    printtest::TPrivateCups Cups;
+    if (!Cups.SkipReason().isEmpty())
+        GTEST_SKIP() << Cups.SkipReason().toStdString();
+    const QString Trays = Cups.AddQueue(
+        QStringLiteral("trays"), qEnvironmentVariable("MRL_SOURCE_DIR") +
+                                     QStringLiteral("/main/printing/tests/data/ThreeTrays.ppd"));
+    SelectPrinterByIndex(int(PrinterNames().indexOf(Trays)));
+    ASSERT_EQ(GetCurrentPrinterName(), Trays);
+    EXPECT_EQ(GetPrinterBinNames(), QStringList({QStringLiteral("top"), QStringLiteral("bottom"),
+                                                 QStringLiteral("manual")}));
+    EXPECT_EQ(GetPrinterBinIds(), (std::vector<std::uint16_t>{1, 2, 3}));
+    EXPECT_TRUE(PrinterCanDuplex());
+    SelectPrinterBinByIndex(1);
+    EXPECT_EQ(GetPrinterBin(), 2);
+    EXPECT_EQ(GetSelectedBinIndex(), 1);
+    SelectPrinterBinByIndex(7);
+    EXPECT_EQ(GetPrinterBin(), 2);
+    SetPrinterDuplex(1);
+    EXPECT_EQ(GetPrinterDuplex(), 1);
+    // The cups-pdf queue has no trays to choose.
+    SelectPrinterByIndex(int(PrinterNames().indexOf(Cups.Queue())));
+    EXPECT_EQ(GetSelectedBinIndex(), -1);
+}

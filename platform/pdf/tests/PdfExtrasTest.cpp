@@ -1,0 +1,157 @@
+#include "platform/pdf/PdfExtras.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+
+namespace {
+
+QByteArray RunTool(const QString& AProgram, const QStringList& AArgs, int* ACode = nullptr)
+{
+    QProcess P;
+    P.start(AProgram, AArgs);
+    EXPECT_TRUE(P.waitForFinished(mrltest::WaitLimitMs)) << AProgram.toStdString();
+    if (ACode)
+        *ACode = P.exitCode();
+    return P.readAllStandardOutput() + P.readAllStandardError();
+}
+
+// Two A4 pages drawn at 100 pixels per inch.
+void WriteTwoPages(const QString& AFile)
+{
+    QPdfWriter W(AFile);
+    W.setResolution(100);
+    W.setPageSize(QPageSize(QPageSize::A4));
+    W.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter P(&W);
+    P.drawText(100, 100, QStringLiteral("first"));
+    W.newPage();
+    P.drawText(100, 100, QStringLiteral("second"));
+}
+
+QJsonObject Objects(const QString& AFile)
+{
+    const QJsonDocument Doc = QJsonDocument::fromJson(
+        RunTool(QStringLiteral("qpdf"),
+                {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"), AFile}));
+    const QJsonArray Qpdf = Doc.object().value(QStringLiteral("qpdf")).toArray();
+    return Qpdf.at(1).toObject();
+}
+
+// The dictionary of every object whose key /Subtype or /Type reads AType.
+std::vector<QJsonObject> ObjectsOf(const QJsonObject& AAll, const QString& AKey,
+                                   const QString& AType)
+{
+    std::vector<QJsonObject> Found;
+    for (auto It = AAll.begin(); It != AAll.end(); ++It) {
+        const QJsonObject V = It.value().toObject().value(QStringLiteral("value")).toObject();
+        if (V.value(AKey).toString() == AType)
+            Found.push_back(V);
+    }
+    return Found;
+}
+
+} // namespace
+
+TEST(PdfExtras, OutlineLinksAndAuthorReadBack)
+{
+    mrltest::TempDir Dir;
+    const QString In = Dir.File(QStringLiteral("in.pdf")),
+                  Out = Dir.File(QStringLiteral("out.pdf"));
+    WriteTwoPages(In);
+
+    TPdfExtras E;
+    E.Author = QStringLiteral("Jürgen");
+    E.Outline = {{QStringLiteral("1: Chapter"), 0, {{QStringLiteral("2: Wiring"), 1, {}}}}};
+    TPdfPageExtras P;
+    P.PixelsPerInch = 100;
+    TPdfLink Script;
+    Script.Rect = {100, 100, 200, 200};
+    Script.Action = TPdfAction::JavaScript;
+    Script.Text = QStringLiteral("var strResult = app.popUpMenuEx({cName: \"A\\u0022\"});");
+    TPdfLink Web;
+    Web.Rect = {0, 0, 50, 50};
+    Web.Action = TPdfAction::Uri;
+    Web.Text = QStringLiteral("https://example.org/a");
+    TPdfLink Jump;
+    Jump.Rect = {300, 400, 350, 450};
+    Jump.Highlight = TPdfHighlight::InvertBorder;
+    Jump.DestPage = 1;
+    Jump.DestRect = {0, 0, 100, 100};
+    TPdfLink Nowhere = Jump;
+    Nowhere.DestPage = 7; // not in the file: left out
+    P.Links = {Script, Web, Jump, Nowhere};
+    TPdfPageExtras Second;
+    Second.PixelsPerInch = 100;
+    E.Pages = {P, Second};
+    WritePdfExtras(In, Out, E);
+
+    int Code = -1;
+    const QByteArray Check =
+        RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), Out}, &Code);
+    EXPECT_EQ(Code, 0) << Check.toStdString();
+    EXPECT_TRUE(Check.contains("No syntax or stream encoding errors")) << Check.toStdString();
+
+    const QJsonObject All = Objects(Out);
+    const auto Links = ObjectsOf(All, QStringLiteral("/Subtype"), QStringLiteral("/Link"));
+    ASSERT_EQ(Links.size(), 3u);
+    QStringList Seen;
+    for (const QJsonObject& L : Links) {
+        const QJsonObject A = L.value(QStringLiteral("/A")).toObject();
+        const QString S = A.value(QStringLiteral("/S")).toString();
+        Seen << S;
+        if (S == QLatin1String("/JavaScript")) {
+            EXPECT_EQ(A.value(QStringLiteral("/JS")).toString(),
+                      QStringLiteral("u:") + Script.Text);
+            EXPECT_EQ(L.value(QStringLiteral("/H")).toString(), QStringLiteral("/I"));
+            // 100 px at 100 ppi is one inch: 72 points; Y up from the lower edge.
+            const QJsonArray R = L.value(QStringLiteral("/Rect")).toArray();
+            EXPECT_NEAR(R.at(0).toDouble(), 72, 0.01);
+            EXPECT_NEAR(R.at(2).toDouble(), 144, 0.01);
+            EXPECT_NEAR(R.at(3).toDouble(), 842 - 72, 0.5);
+        } else if (S == QLatin1String("/GoTo")) {
+            const QJsonArray D = A.value(QStringLiteral("/D")).toArray();
+            EXPECT_EQ(D.at(1).toString(), QStringLiteral("/FitR"));
+            EXPECT_NEAR(D.at(4).toDouble(), 72, 0.01);
+            EXPECT_EQ(L.value(QStringLiteral("/H")).toString(), QStringLiteral("/O"));
+        } else {
+            EXPECT_EQ(A.value(QStringLiteral("/URI")).toString(), QStringLiteral("u:") + Web.Text);
+        }
+    }
+    Seen.sort();
+    EXPECT_EQ(Seen, QStringList({"/GoTo", "/JavaScript", "/URI"}));
+
+    QStringList Titles;
+    for (auto It = All.begin(); It != All.end(); ++It) {
+        const QJsonObject V = It.value().toObject().value(QStringLiteral("value")).toObject();
+        if (V.contains(QStringLiteral("/Title")) && V.contains(QStringLiteral("/Parent")))
+            Titles << V.value(QStringLiteral("/Title")).toString();
+    }
+    Titles.sort();
+    EXPECT_EQ(Titles, QStringList({"u:1: Chapter", "u:2: Wiring"}));
+
+    const QByteArray Info = RunTool(QStringLiteral("pdfinfo"), {Out});
+    EXPECT_TRUE(Info.contains("Author:          Jürgen")) << Info.toStdString();
+    EXPECT_TRUE(Info.contains("Pages:           2")) << Info.toStdString();
+}
+
+TEST(PdfExtras, AFileThatIsNoPdfRaisesWithItsName)
+{
+    mrltest::TempDir Dir;
+    Dir.Write(QStringLiteral("bad.pdf"), "not a pdf");
+    try {
+        WritePdfExtras(Dir.File(QStringLiteral("bad.pdf")), Dir.File(QStringLiteral("o.pdf")), {});
+        FAIL() << "no error";
+    } catch (const Exception& E) {
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("bad.pdf"))) << E.Message().toStdString();
+    }
+}
