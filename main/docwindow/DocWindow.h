@@ -149,6 +149,15 @@ public:
     TProgramState ProgramState() const { return FInDesignSymbol ? psDesignSymbol : psNormal; }
     Cardinal EditMenuStatus() const { return FEditMenuStatus; }
     bool ElectricLines() const { return FElectricLines; }
+    // The electric-lines state that a box line style took away, and whether the command was
+    // enabled when the menus last looked.
+    bool ElineWasChecked() const { return FElineWasChecked; }
+    void SetElineWasChecked(bool AValue) { FElineWasChecked = AValue; }
+    bool ELineWasEnabled() const { return FELineWasEnabled; }
+    // New electric lines are drawn without disconnection (no connection dots).
+    bool EleclineNoDisconnect() const { return FEleclineNoDisconnect; }
+    void SetEleclineNoDisconnect(bool AValue) { FEleclineNoDisconnect = AValue; }
+    void SetELineWasEnabled(bool AValue) { FELineWasEnabled = AValue; }
     void SetElectricLines(bool AValue) { FElectricLines = AValue; }
     bool InsertCloud() const { return FInsertCloud; }
     const String& LastHint() const { return FLastHint; }
@@ -722,6 +731,7 @@ private:
     bool FElectricLines = false;
     bool FElineWasChecked = false;
     bool FELineWasEnabled = false;
+    bool FEleclineNoDisconnect = false;
     String FHint;
     String FLastHint;
     bool FInsertCloud = false;

@@ -148,6 +148,13 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
     FMdiArea->setObjectName(QStringLiteral("MDIClient"));
     setCentralWidget(FMdiArea);
     CreateMainActionsAndMenus(this);
+    FActionsById.assign(CmdIdCount, nullptr);
+    for (const TMainActionDef& Def : MainActionDefs()) {
+        QAction* A = FindMainAction(this, QString::fromLatin1(Def.Name));
+        FActionsByName.insert(QByteArray(Def.Name), A);
+        if (Def.CmdId >= 0 && Def.CmdId < CmdIdCount && !FActionsById[Def.CmdId])
+            FActionsById[Def.CmdId] = A;
+    }
     CreateStatusBar();
     FTimer1 = new QTimer(this);
     FTimer1->setObjectName(QStringLiteral("Timer1"));
@@ -162,6 +169,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
     });
     BindActions();
     CreateFileCommands();
+    CreateUpdateHandlers();
     qApp->installEventFilter(this);
     GMainForm = this;
     SetMainForm(this);
@@ -243,6 +251,8 @@ void TMainForm::CreateStatusBar()
 
 QAction* TMainForm::Action(const char* AName) const
 {
+    if (QAction* A = FActionsByName.value(QByteArray::fromRawData(AName, int(qstrlen(AName)))))
+        return A;
     return FindMainAction(this, QString::fromLatin1(AName));
 }
 
@@ -405,6 +415,7 @@ void TMainForm::FormCreate()
                     FilePickFileClick(Item);
             });
     UpdateFileActions();
+    Updatemenus(false);
     // 58
     LoadMainFormPlacement(this);
     FTimer1->start();
@@ -737,6 +748,8 @@ void TMainForm::DoOnIdle()
 void TMainForm::IdleFromLoop()
 {
     ReleaseInstanceSemaphore();
+    // The action list's update pass, once per idle moment.
+    UpdateActions();
     if (FRequestAutoSave) {
         for (IDocumentWindow* Doc : DocWindows())
             Doc->CheckAutoSave();

@@ -7,6 +7,8 @@
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -17,6 +19,10 @@
 #include <utility>
 
 class IDocumentWindow;
+class IObjectSpeedBars;
+struct TSelectionFacts;
+class QToolBar;
+class QMenu;
 class IViewWindow;
 class QDockWidget;
 class TTreeViewWindow;
@@ -259,6 +265,43 @@ public:
     void ProgressEnd() override;
     void SetUndoControls(bool AUndoEnable, bool ARedoEnable, const String& ATitle) override;
 
+    // ---- menu and action state (ActionState.cpp, UpdateHandlers.cpp)
+    // Menus and actions after the number of open documents may have changed; AChildUpd when a
+    // closing window still counts among them.
+    void Updatemenus(bool AChildUpd);
+    void ToolbarsOn(QToolBar* AToolBar);
+    void ToolBarsSeparatorUpdate();
+    // The update pass of every action with an update rule; nothing while the idle lock is set.
+    void UpdateActions();
+    bool HasActiveDocWindow() const;
+    bool ActiveInDesignSymbol() const;
+    bool NetCommandPossible() const;
+    TDocWindow* ActiveTDocWindow() const;
+    // The speed bars when their library installed them (owned by the caller).
+    void SetObjectSpeedBars(IObjectSpeedBars* ABars) { FSpeedBars = ABars; }
+    // The straight (0 horizontal, 1 vertical) and angle (0 up-left .. 3 up-right) directions
+    // of the router.
+    int StraightDirection() const { return FStraightDirection; }
+    void SetStraightDirection(int AValue) { FStraightDirection = AValue; }
+    int AngleDirection() const { return FAngleDirection; }
+    void SetAngleDirection(int AValue) { FAngleDirection = AValue; }
+    // The internal clipboard between document windows.
+    struct TPasteData {
+        bool AnyData = false;
+        bool IsPages = false;
+        bool CutData = false;
+    };
+    const TPasteData& PasteData() const { return FPasteData; }
+    void SetPasteData(const TPasteData& AData) { FPasteData = AData; }
+    void SetInDesignSymbolMode(bool AValue) { FInDesignSymbolMode = AValue; }
+    // Whether the component database is open for the program (its binding sets it).
+    bool ComponentDBInUse() const { return FComponentDBInUse; }
+    void SetComponentDBInUse(bool AValue) { FComponentDBInUse = AValue; }
+    bool InFullView() const { return FInFullView; }
+    const String& LastText() const { return FLastText; }
+    int LastTextType() const { return FLastTextType; }
+    void SetCurTextType(int AValue) { FCurTextType = AValue; }
+
 signals:
     // An action's update handler is to run now (the action states connect to it).
     void ActionUpdateRequested(QAction* AAction);
@@ -273,6 +316,49 @@ protected:
     void closeEvent(QCloseEvent* AEvent) override;
 
 private:
+    struct TUpdateRow {
+        QAction* Action;
+        int Def; // the row of the rule table
+    };
+    void Offer(int ACmdId, const char* AName, bool ACondition) const;
+    void Enable(int ACmdId, const char* AName, bool ACondition) const;
+    void CheckAction(const char* AName, bool AValue) const;
+    bool CmdAvailable(int ACmdId) const;
+    void ClearVisibleChange() const;
+    bool PipeEdition() const;
+    bool ObjectGroupsAvailable() const;
+    void UpdateRouterChecks();
+    int FindCountOf(const TDocWindow& AWindow) const;
+    bool WindowAreaHasPictures(const TDocWindow& AWindow) const;
+    void OfferObjectGroups(TDocWindow& AWindow, const TSelectionFacts& F, bool APopup);
+    void UpdateLineCommands(TDocWindow& AWindow);
+    static bool ShowTextsInDesign();
+    static bool MarkersSwitch();
+    static bool ReferenceDesignationsInUse(const TDocWindow& AWindow);
+    static bool MecLoadFieldSet(const TDocWindow& AWindow);
+    static bool ProjectHoldsDatabaseData(const TDocWindow& AWindow);
+    static bool PageHasRouterLines(const TDocWindow& AWindow);
+    static bool CurrentPathNaming(const TDocWindow& AWindow);
+    void CreateUpdateHandlers();
+    void RunUpdateHandler(const TUpdateRow& ARow);
+    static void MirrorMenuPicture(QAction* AAction);
+    static bool ClipboardHoldsPicture();
+    std::vector<TUpdateRow> FUpdateRows;
+    // The actions by name and by command id, made once: the hooks and the update pass look
+    // them up many times a second.
+    QHash<QByteArray, QAction*> FActionsByName;
+    std::vector<QAction*> FActionsById;
+    IObjectSpeedBars* FSpeedBars = nullptr;
+    int FStraightDirection = 0;
+    int FAngleDirection = 0;
+    TPasteData FPasteData;
+    bool FClipboardHasPicture = false;
+    bool FComponentDBInUse = false;
+    bool FPipeClassInstalled = false;
+    bool FInFullView = false;
+    String FLastText;
+    int FLastTextType = 0;
+    int FCurTextType = 0;
     void CreateStatusBar();
     void BindActions();
     bool RunForwarder(QAction* AAction);
@@ -383,6 +469,11 @@ QChar CommandLetter2();
 bool IsSwitchArgument(const String& AArg);
 // Whether a command line names a file: an argument other than "/A" that is no "/N" switch.
 bool HasFileArgument(const QStringList& AArgs);
+
+// The screen position a selection remembered for after a modal dialog; X is -9999999 when none.
+QPoint RememberedCursorPos();
+// Puts the mouse cursor back there when a position is remembered (the modal-end notice).
+void RestoreRememberedCursor();
 
 // The inactivity counter: minutes without input, reset by the message filter.
 int InactivityMinutes();

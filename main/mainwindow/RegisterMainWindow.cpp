@@ -1,4 +1,5 @@
 #include "mainwindow/RegisterMainWindow.h"
+#include "mainwindow/DrawingExtObjs.h"
 
 #include "docwindow/DocWindow.h"
 #include "files/cadfile/ProjectFileIo.h"
@@ -33,21 +34,6 @@ void ReceiveInstanceParams(std::unique_ptr<TStringList> AParams)
     if (AParams && AParams->Count() > 0)
         Form->QueueCmdLine(std::move(AParams));
 }
-
-// A project's pictures and embedded objects as the links routines read them.
-class TDrawingExtObjs final : public IExtObjDocument {
-public:
-    explicit TDrawingExtObjs(const TDrawing& ADrawing) : FDrawing(ADrawing) {}
-    TExtObjs* DocumentExtObjs() const override { return FDrawing.Pictures(); }
-    int PageCount() const override { return FDrawing.Pages()->Count(); }
-    TExtObjs* PageExtObjs(int APage) const override
-    {
-        return FDrawing.Pages()->Page(APage)->Pictures();
-    }
-
-private:
-    const TDrawing& FDrawing;
-};
 
 } // namespace
 

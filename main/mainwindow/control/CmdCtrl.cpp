@@ -303,7 +303,10 @@ void TCmdCtrl::ActivateAction(int ACmdId, QAction* AAction, bool ActivateIt) con
     if (!AAction)
         return;
     const bool Av = ActivateIt && GetAVailable(ACmdId);
-    AAction->setVisible(Av && GetVisible(ACmdId));
+    const bool Visible = Av && GetVisible(ACmdId);
+    if (AAction->isVisible() != Visible)
+        FVisibleChange = true;
+    AAction->setVisible(Visible);
     AAction->setEnabled(Av && GetEnabled(ACmdId));
 }
 

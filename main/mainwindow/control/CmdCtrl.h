@@ -141,6 +141,8 @@ public:
 
     // Binding of controls; a missing control is ignored.
     bool RegisterAction(QWidget* AParentWnd, int ACmdId, QAction* AAction);
+    // Shows and enables the action by the condition and the command's status; a change of its
+    // visibility sets VisibleChange.
     void ActivateAction(int ACmdId, QAction* AAction, bool ActivateIt) const;
     void EnableAction(int ACmdId, QAction* AAction, bool EnableIt) const;
     void ActivatePanel(int ACmdId, QWidget* APanel, bool ActivateIt) const;
@@ -148,6 +150,8 @@ public:
     void ActivateCmdItem(int ACmdId, QObject* ACmdItem, bool ActivateIt) const;
     bool ActivateSpeedBar(int ACmdId, QWidget* ASpeedBar, bool ActivateIt) const;
     bool ActivateToolBar(int ACmdId, QToolBar* AToolBar, bool ActivateIt) const;
+    bool VisibleChange() const { return FVisibleChange; }
+    void SetVisibleChange(bool AValue) { FVisibleChange = AValue; }
     bool CmdActivate(int ACmdId, bool Activate);
     bool CmdVisible(int ACmdId, bool AVisible);
     bool CmdEnable(int ACmdId, bool AEnable);
@@ -242,6 +246,7 @@ private:
     bool FMcsAttached = false;
     bool FMcsStarted = false;
     bool FPrinting = false;
+    mutable bool FVisibleChange = false;
     TWindowHandle FMcsWindow = 0;
     uint32_t FMcsMsg = McsCommandMsg;
     int FLastCmdId = 0;
