@@ -569,6 +569,7 @@ public:
     void SetCursorIndex(int AIndex) override;
     int DocumentKind() const override { return int(FProjectType); }
     bool MagneticOn() const override { return FMagneticFunctionIsEnabled; }
+    void SetMagneticFunctionIsEnabled(bool AValue) { FMagneticFunctionIsEnabled = AValue; }
     void SetKeepEditFromProjectSymbol(bool AKeep) override { FKeepEditFromProjectSymbol = AKeep; }
     void SetBackColor(TColor AColor) override;
 

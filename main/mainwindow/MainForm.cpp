@@ -21,6 +21,7 @@
 #include "foundation/SingleInstance.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
+#include "mainwindow/CrashReport.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/Forwarders.h"
 #include "mainwindow/PickFiles.h"
@@ -206,35 +207,6 @@ bool HasFileArgument(const QStringList& AArgs)
     return false;
 }
 
-bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent)
-{
-    const QEvent::Type Type = AEvent->type();
-    if (Type == QEvent::ShortcutOverride || Type == QEvent::KeyPress) {
-        const auto* Key = static_cast<QKeyEvent*>(AEvent);
-        GInactivity = 0;
-        if (!Key->isAutoRepeat() || Type == QEvent::ShortcutOverride) {
-            switch (Key->key()) {
-            case Qt::Key_Shift:
-                RecordKeyDown(0x10);
-                break;
-            case Qt::Key_Control:
-                RecordKeyDown(0x11);
-                break;
-            case Qt::Key_Alt:
-                RecordKeyDown(0x12);
-                break;
-            default:
-                if (const Word Vk = QtKeyToVirtualKey(Key->key(), Key->modifiers()))
-                    RecordKeyDown(Vk);
-            }
-        }
-    } else if (Type == QEvent::MouseMove || Type == QEvent::Wheel ||
-               Type == QEvent::MouseButtonPress) {
-        GInactivity = 0;
-    }
-    return QMainWindow::eventFilter(AWatched, AEvent);
-}
-
 void TMainForm::CreateStatusBar()
 {
     QStatusBar* Bar = statusBar();
@@ -271,10 +243,6 @@ void TMainForm::BindActions()
         connect(Item, &QAction::triggered, this, [this, Item] { ExecuteAction(Item); });
     // The program's own commands that exist already.
     connect(Action("ActFileExit"), &QAction::triggered, this, &QWidget::close);
-    connect(Action("ActWindowCascade"), &QAction::triggered, FMdiArea,
-            &QMdiArea::cascadeSubWindows);
-    connect(Action("ActWindowTileVertical"), &QAction::triggered, FMdiArea,
-            &QMdiArea::tileSubWindows);
 }
 
 // Creation
@@ -400,6 +368,13 @@ void TMainForm::FormCreate()
                      1);
         AskTerminate();
     }
+    // The crash reporter's texts and freeze detection.
+    SetCrashDialogTexts();
+    const TFreezeSettings Freeze = SetupFreezeDetection(HomeFolder());
+    if (Freeze.On)
+        FFreezeWatchdog = std::make_unique<TFreezeWatchdog>(
+            HomeFolder() + QStringLiteral("Frozen.elf"), Freeze.FreezeTimeOut * 1000);
+    UpdateCrashStateBlock(this);
     // 51
     FTimerSeconds = 0;
     FTimerCount = 0;
@@ -823,6 +798,7 @@ void TMainForm::SecondCycle()
         --FTimerCount;
     ShowStatusTime();
     PageTypeBlink();
+    UpdateCrashStateBlock(this);
     if (ProgramErrorState()) {
         QPalette Palette = statusBar()->palette();
         Palette.setColor(QPalette::Window, FPageBlink ? QColor(Qt::red) : QColor());
@@ -911,7 +887,7 @@ void TMainForm::ExecuteAction(QAction* AAction)
 
 bool TMainForm::RunForwarder(QAction* AAction)
 {
-    if (RunFileCommand(AAction))
+    if (RunFileCommand(AAction) || RunWindowCommand(AAction))
         return true;
     const TForwarderDef* Def = FindForwarder(AAction->objectName());
     if (!Def) {

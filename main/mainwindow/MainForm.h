@@ -4,6 +4,7 @@
 
 #include "docwindow/DocWindowHost.h"
 #include "files/FileUtils.h"
+#include "mainwindow/control/CmdCtrl.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
 
@@ -30,12 +31,14 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QKeyEvent;
 class QTimer;
 class TSplashForm;
 class TKvnPopUp;
 class TStringList;
 class TPickFiles;
 class TmrlWebUpdate;
+class TFreezeWatchdog;
 struct TFileDialogSetup;
 
 // The start state (only ws_Ok exists until the start-state checks are built).
@@ -302,6 +305,32 @@ public:
     int LastTextType() const { return FLastTextType; }
     void SetCurTextType(int AValue) { FCurTextType = AValue; }
 
+    // ---- window, view and toggle commands (WindowCommands.cpp)
+    // The main window's own handler of a window, view or switch command; false when it has none.
+    bool RunWindowCommand(QAction* AAction);
+    // Closes every document window; false when one refused in a pass in which none closed.
+    bool CloseAllWindows();
+    void TileWindows(Qt::Orientation AOrientation);
+    Qt::Orientation TileMode() const { return FTileMode; }
+    void ArrangeIcons();
+    void ActViewPanningExecute();
+    void ActViewShowObjectsExecute();
+    void ActViewTreeWindowExecute(QObject* ASender);
+    void ActViewFullViewExecute(QObject* ASender);
+    void ActViewDisplayMarkersOnOffExecute();
+    void ActFunctionsMagneticExecute();
+    void ActEditInsertCharExecute(QObject* ASender);
+    // ---- message filter and window state (MessageFilter.cpp)
+    bool AnyMaximized() const;
+    // Set while the window comes back from a minimised state (the drawing keeps its zoom).
+    bool AwakeBool() const { return FAwakeBool; }
+    // How a click point reaches an outside command program (its transport registers it).
+    void SetClickPointPoster(std::function<void(TWindowHandle, const QPoint&)> APost)
+    {
+        FPostClick = std::move(APost);
+    }
+    bool IsInInchMode() const { return MeasureUnitIndex() > 5; }
+
 signals:
     // An action's update handler is to run now (the action states connect to it).
     void ActionUpdateRequested(QAction* AAction);
@@ -310,6 +339,7 @@ protected:
     // The application's message filter: key presses reach the key record of the command control
     // (before a shortcut fires its action) and end the user's inactivity.
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void changeEvent(QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
     void dragEnterEvent(QDragEnterEvent* AEvent) override;
     void dropEvent(QDropEvent* AEvent) override;
@@ -356,6 +386,15 @@ private:
     bool FComponentDBInUse = false;
     bool FPipeClassInstalled = false;
     bool FInFullView = false;
+    bool IdleLockInput(QEvent* AEvent);
+    bool FilterKeyPress(QObject* AWatched, QKeyEvent* AKey, bool AOverride);
+    bool EscapePressed();
+    void ReportClickPoint(const QPoint& AGlobal);
+    std::function<void(TWindowHandle, const QPoint&)> FPostClick;
+    int FAwakeFromMinimize = 0;
+    bool FAwakeBool = false;
+    Qt::Orientation FTileMode = Qt::Horizontal;
+    void ToggleChecked(int ACmdId, const char* AName, QObject* ASender);
     String FLastText;
     int FLastTextType = 0;
     int FCurTextType = 0;
@@ -377,6 +416,7 @@ private:
     void RemoveLockWritten();
     std::unique_ptr<TPickFiles> FPickFiles;
     std::unique_ptr<TmrlWebUpdate> FWebUpdate;
+    std::unique_ptr<TFreezeWatchdog> FFreezeWatchdog;
     std::unique_ptr<TFileDialogSetup> FSaveDialog;
     std::unique_ptr<TFileDialogSetup> FOpenPictureDialog;
     TFileDialogSetup* FOpenFileDialog = nullptr; // only while GetOpenFileName runs
@@ -474,6 +514,22 @@ bool HasFileArgument(const QStringList& AArgs);
 QPoint RememberedCursorPos();
 // Puts the mouse cursor back there when a position is remembered (the modal-end notice).
 void RestoreRememberedCursor();
+
+// An outside tool application the program waits for (InIdle): whether one is known, the
+// question whether to stop waiting, the end of the wait and bringing it to the front. Its
+// library registers it; without it a click ends the wait at once.
+struct TToolApplicationWait {
+    std::function<bool()> Running;
+    std::function<bool()> ConfirmRelease;
+    std::function<void()> EndWait;
+    std::function<void()> BringToFront;
+};
+void SetToolApplicationWait(TToolApplicationWait AWait);
+const TToolApplicationWait& ToolApplicationWait();
+
+// The panning switch: a drag with the left button moves the view (not stored).
+bool PanningSwitch();
+void SetPanningSwitch(bool AValue);
 
 // The inactivity counter: minutes without input, reset by the message filter.
 int InactivityMinutes();

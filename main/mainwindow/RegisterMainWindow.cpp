@@ -17,6 +17,8 @@
 #include "project/document/Drawing.h"
 #include "symbols/ExtObj.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // A later start's files: queued on the main window, which comes to the front.
@@ -31,8 +33,19 @@ void ReceiveInstanceParams(std::unique_ptr<TStringList> AParams)
         Form->showNormal();
     Form->raise();
     Form->activateWindow();
-    if (AParams && AParams->Count() > 0)
-        Form->QueueCmdLine(std::move(AParams));
+    if (!AParams)
+        return;
+    // Only switches and existing absolute files are taken; anything else is named and dropped.
+    auto Checked = std::make_unique<TStringList>();
+    for (int I = 0; I < AParams->Count(); ++I) {
+        const String Arg = AParams->Strings(I);
+        if (IsSwitchArgument(Arg) || (QFileInfo(Arg).isAbsolute() && QFileInfo(Arg).isFile()))
+            Checked->Add(Arg);
+        else
+            LogMessage(QStringLiteral("Handed-over file dropped, it is no file: %1").arg(Arg));
+    }
+    if (Checked->Count() > 0)
+        Form->QueueCmdLine(std::move(Checked));
 }
 
 } // namespace
@@ -43,7 +56,7 @@ void RegisterMainWindow()
     TMainFormLink Link;
     Link.HeightToolBarOn = [] { return false; };
     Link.HeightCoor = [] { return Integer(0); };
-    Link.AwakeBool = [] { return false; };
+    Link.AwakeBool = [] { return TheMainForm() && TheMainForm()->AwakeBool(); };
     SetMainFormLink(std::move(Link));
     SetInstanceParamsHandler(&ReceiveInstanceParams);
     SetProjectFileBusyQuery(&ProjectFileBusy);
