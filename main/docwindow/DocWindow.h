@@ -268,6 +268,10 @@ public:
     void SetPageGlobals();
     // An empty hint keeps the last non-empty one shown.
     void SetHint(const String& AHint);
+    // The standard pop-up menu for a right click at AGlobalPos (screen) with AModifiers held.
+    void StandardPopup(const QPoint& AGlobalPos, Qt::KeyboardModifiers AModifiers);
+    const QPoint& PopupMenuPos() const { return FPopupMenuPos; }
+    Qt::KeyboardModifiers PopupModifiers() const { return FPopupModifiers; }
     void SetEditMenu(Cardinal AStatus);
     void UpDateEditMenu();
     // True when every bit of AStatus is set.
@@ -578,6 +582,7 @@ protected:
     // FormCloseQuery and FormClose.
     void closeEvent(QCloseEvent* AEvent) override;
     void paintEvent(QPaintEvent* AEvent) override;
+    void contextMenuEvent(QContextMenuEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     void wheelEvent(QWheelEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
@@ -733,6 +738,8 @@ private:
     bool FElineWasChecked = false;
     bool FELineWasEnabled = false;
     bool FEleclineNoDisconnect = false;
+    QPoint FPopupMenuPos;
+    Qt::KeyboardModifiers FPopupModifiers;
     String FHint;
     String FLastHint;
     bool FInsertCloud = false;

@@ -171,6 +171,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
     BindActions();
     CreateFileCommands();
     CreateUpdateHandlers();
+    CreateStdPopupMenu();
     qApp->installEventFilter(this);
     GMainForm = this;
     SetMainForm(this);
@@ -980,6 +981,7 @@ void TMainForm::LoadResourceStrings()
     Action("ActHelpAbout")->setText(Action("ActHelpAbout")->text() + u' ' + ProgramTitle());
     LoadPageNames();
     LoadEditMenuTexts();
+    LoadPopupCaptions();
 }
 
 void TMainForm::LoadPageNames()

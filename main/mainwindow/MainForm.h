@@ -320,6 +320,16 @@ public:
     void ActViewDisplayMarkersOnOffExecute();
     void ActFunctionsMagneticExecute();
     void ActEditInsertCharExecute(QObject* ASender);
+    // ---- the drawing's pop-up menu (StdPopup.cpp)
+    QMenu* StdPopupMenu() const { return FStdPopupMenu; }
+    QAction* PopupItem(const char* AName) const;
+    void StandardPopupHook(TDocWindow& AWindow) override;
+    // Sets every item of the menu for the window's selection, tool and page.
+    void PrepareStdPopup(TDocWindow& AWindow);
+    void PopupFavoritesClick();
+    // The plug-in list changed: the five items are bound again at the next opening.
+    void InvalidatePopupPlugins() { FPopupPluginsValid = false; }
+
     // ---- message filter and window state (MessageFilter.cpp)
     bool AnyMaximized() const;
     // Set while the window comes back from a minimised state (the drawing keeps its zoom).
@@ -386,6 +396,14 @@ private:
     bool FComponentDBInUse = false;
     bool FPipeClassInstalled = false;
     bool FInFullView = false;
+    void CreateStdPopupMenu();
+    void LoadPopupCaptions();
+    int ActionCmdIdOf(const char* AAction) const;
+    void SetPopupDataCaption(TDocWindow& AWindow, const TSelectionFacts& F);
+    static void Show(QAction* AItem, bool AVisible);
+    QMenu* FStdPopupMenu = nullptr;
+    std::vector<struct TPopupPlugin> FPopupPlugins;
+    bool FPopupPluginsValid = false;
     bool IdleLockInput(QEvent* AEvent);
     bool FilterKeyPress(QObject* AWatched, QKeyEvent* AKey, bool AOverride);
     bool EscapePressed();
@@ -526,6 +544,23 @@ struct TToolApplicationWait {
 };
 void SetToolApplicationWait(TToolApplicationWait AWait);
 const TToolApplicationWait& ToolApplicationWait();
+
+// A plug-in entry of the plug-in list as the pop-up menu binds it.
+struct TPopupPlugin {
+    String Caption;
+    bool IsPopup = false;      // its menu is "Popup"
+    bool ModuleExists = false; // its module file exists
+    // Whether it is offered for the command, a selected symbol, a selected area and whether the
+    // page-data item shows; none: always.
+    std::function<bool(TKvnCommand, bool, bool, bool)> MenuItemVisible;
+    std::function<void()> Run;
+};
+// The plug-in list in its order (the plug-in library registers it).
+using TPopupPluginProvider = std::function<std::vector<TPopupPlugin>()>;
+void SetPopupPluginProvider(TPopupPluginProvider AProvider);
+// How the prepared menu is shown (tests register one); none: the menu's own modal loop.
+using TPopupMenuRunner = std::function<void(QMenu* AMenu, const QPoint& AGlobalPos)>;
+void SetPopupMenuRunner(TPopupMenuRunner ARunner);
 
 // The panning switch: a drag with the left button moves the view (not stored).
 bool PanningSwitch();
