@@ -9,6 +9,8 @@
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ToolWindows.h"
+#include "mainwindow/control/CmdCtrl.h"
+#include "mainwindow/dialogs/ShortCutDialogs.h"
 #include "model/DrawServices.h"
 #include "platform/rtl/Classes.h"
 #include "project/ProjectCallbacks.h"
@@ -59,6 +61,7 @@ void RegisterMainWindow()
     Link.AwakeBool = [] { return TheMainForm() && TheMainForm()->AwakeBool(); };
     SetMainFormLink(std::move(Link));
     SetInstanceParamsHandler(&ReceiveInstanceParams);
+    SetPressShortCutDialog(&ExecutePressShortCutDialog);
     SetProjectFileBusyQuery(&ProjectFileBusy);
     TFileCommandServices Services = FileCommandServices();
     Services.UpdateAutomaticLinks = [](TDocWindow& AWindow) {

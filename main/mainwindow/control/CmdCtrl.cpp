@@ -25,9 +25,9 @@ TCmdMsgTransport& Transport()
     return Value;
 }
 
-TPressShortCutDialog& ShortCutDialog()
+TPressShortCutProc& ShortCutDialog()
 {
-    static TPressShortCutDialog Value;
+    static TPressShortCutProc Value;
     return Value;
 }
 
@@ -118,7 +118,7 @@ bool HasCmdMsgTransport()
     return bool(Transport().Post);
 }
 
-void SetPressShortCutDialog(TPressShortCutDialog dialog)
+void SetPressShortCutDialog(TPressShortCutProc dialog)
 {
     ShortCutDialog() = std::move(dialog);
 }

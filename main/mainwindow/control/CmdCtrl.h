@@ -47,8 +47,8 @@ bool HasCmdMsgTransport();
 
 // The press-the-shortcut dialog: shows the command's shortcut and caption and answers true only
 // when the user pressed that shortcut. Without it such a command does not run (logged).
-using TPressShortCutDialog = std::function<bool(TShortCut shortCut, const String& caption)>;
-void SetPressShortCutDialog(TPressShortCutDialog dialog);
+using TPressShortCutProc = std::function<bool(TShortCut shortCut, const String& caption)>;
+void SetPressShortCutDialog(TPressShortCutProc dialog);
 bool HasPressShortCutDialog();
 
 // The key record of the application's message filter: the modifier state (1 Shift, 4 Ctrl,
