@@ -312,6 +312,7 @@ public:
     bool CloseAllWindows();
     void TileWindows(Qt::Orientation AOrientation);
     Qt::Orientation TileMode() const { return FTileMode; }
+    void CascadeWindows();
     void ArrangeIcons();
     void ActViewPanningExecute();
     void ActViewShowObjectsExecute();

@@ -21,11 +21,22 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStyle>
 #include <QToolBar>
 
 namespace {
 
 bool GPanning = false;
+
+// The windows that tile and cascade: shown and not minimised.
+QList<QMdiSubWindow*> ArrangedWindows(QMdiArea* AArea)
+{
+    QList<QMdiSubWindow*> Subs;
+    for (QMdiSubWindow* Sub : AArea->subWindowList())
+        if (Sub->isVisible() && !Sub->isMinimized())
+            Subs << Sub;
+    return Subs;
+}
 
 } // namespace
 
@@ -42,10 +53,7 @@ void SetPanningSwitch(bool AValue)
 void TMainForm::TileWindows(Qt::Orientation AOrientation)
 {
     FTileMode = AOrientation;
-    QList<QMdiSubWindow*> Subs;
-    for (QMdiSubWindow* Sub : FMdiArea->subWindowList())
-        if (Sub->isVisible() && !Sub->isMinimized())
-            Subs << Sub;
+    const QList<QMdiSubWindow*> Subs = ArrangedWindows(FMdiArea);
     if (Subs.isEmpty())
         return;
     // Horizontal tiling stacks the windows one above the other, each the area's full width;
@@ -61,6 +69,26 @@ void TMainForm::TileWindows(Qt::Orientation AOrientation)
             const int W = Area.width() / N;
             Subs[I]->setGeometry(I * W, 0, I == N - 1 ? Area.width() - I * W : W, Area.height());
         }
+    }
+}
+
+void TMainForm::CascadeWindows()
+{
+    // Qt's own cascade sizes the windows by their size hint, which a drawing does not have: each
+    // window keeps the area less the steps of the others.
+    const QList<QMdiSubWindow*> Subs = ArrangedWindows(FMdiArea);
+    if (Subs.isEmpty())
+        return;
+    const QRect Area = FMdiArea->viewport()->rect();
+    const int Step = std::max(20, Subs.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const int N = int(Subs.size());
+    const int W = std::max(Area.width() * 2 / 3, Area.width() - (N - 1) * Step);
+    const int H = std::max(Area.height() * 2 / 3, Area.height() - (N - 1) * Step);
+    for (int I = 0; I < N; ++I) {
+        Subs[I]->showNormal();
+        Subs[I]->setGeometry((I * Step) % std::max(1, Area.width() - W + 1),
+                             (I * Step) % std::max(1, Area.height() - H + 1), W, H);
+        Subs[I]->raise();
     }
 }
 
@@ -225,7 +253,7 @@ bool TMainForm::RunWindowCommand(QAction* AAction)
 {
     const QString Name = AAction->objectName();
     if (Name == u"ActWindowCascade")
-        FMdiArea->cascadeSubWindows();
+        CascadeWindows();
     else if (Name == u"ActWindowTileVertical")
         TileWindows(Qt::Vertical);
     else if (Name == u"ActWindowTileHorizontal")

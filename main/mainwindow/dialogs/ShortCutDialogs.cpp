@@ -147,6 +147,11 @@ TShortCutDialog::TShortCutDialog(QMenu* AToolsMenu, TStringList* ATools, QWidget
         Buttons->addWidget(B);
     Buttons->addStretch();
     Grid->addLayout(Buttons, 0, 3, 8, 1);
+    CatLbl->setBuddy(CatBox);
+    ComLbl->setBuddy(ComBox);
+    NewSCLbl->setBuddy(NewSCBox);
+    CurSCLbl->setBuddy(CurSCBox);
+    LanguageLbl->setBuddy(LanguageBox);
     SetTexts();
     // The language choice belongs to the service editions.
     LanguageBox->setVisible(IsServiceOemType());

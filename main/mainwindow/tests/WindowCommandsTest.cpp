@@ -94,10 +94,12 @@ TEST_F(WindowCommandsTest, TileAndCascadeArrangeTheWindows)
     EXPECT_EQ(Form->TileMode(), Qt::Vertical);
     EXPECT_EQ(Subs[0]->y(), Subs[1]->y());
     EXPECT_NE(Subs[0]->x(), Subs[1]->x());
+    // Cascaded windows are offset by a step and keep most of the area.
     Run("ActWindowCascade");
-    EXPECT_NE(Subs[0]->pos(), Subs[1]->pos());
-    EXPECT_FALSE(Subs[0]->geometry().contains(Subs[1]->geometry()) &&
-                 Subs[0]->pos() == Subs[1]->pos());
+    EXPECT_LT(Subs[0]->x(), Subs[1]->x());
+    EXPECT_LT(Subs[0]->y(), Subs[1]->y());
+    EXPECT_GE(Subs[1]->width(), Form->MdiArea()->viewport()->width() * 2 / 3);
+    EXPECT_GE(Subs[1]->height(), Form->MdiArea()->viewport()->height() * 2 / 3);
 }
 
 TEST_F(WindowCommandsTest, PanningEndsTheZoomAndFullViewRepaintsOnceAtTheEnd)
