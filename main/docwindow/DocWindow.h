@@ -164,6 +164,15 @@ public:
     TProgramState ProgramState() const { return FInDesignSymbol ? psDesignSymbol : psNormal; }
     Cardinal EditMenuStatus() const { return FEditMenuStatus; }
     bool ElectricLines() const { return FElectricLines; }
+    // The electric-lines state that a box line style took away, and whether the command was
+    // enabled when the menus last looked.
+    bool ElineWasChecked() const { return FElineWasChecked; }
+    void SetElineWasChecked(bool AValue) { FElineWasChecked = AValue; }
+    bool ELineWasEnabled() const { return FELineWasEnabled; }
+    // New electric lines are drawn without disconnection (no connection dots).
+    bool EleclineNoDisconnect() const { return FEleclineNoDisconnect; }
+    void SetEleclineNoDisconnect(bool AValue) { FEleclineNoDisconnect = AValue; }
+    void SetELineWasEnabled(bool AValue) { FELineWasEnabled = AValue; }
     void SetElectricLines(bool AValue) { FElectricLines = AValue; }
     bool InsertCloud() const { return FInsertCloud; }
     const String& LastHint() const { return FLastHint; }
@@ -285,6 +294,10 @@ public:
     void SetPageGlobals();
     // An empty hint keeps the last non-empty one shown.
     void SetHint(const String& AHint);
+    // The standard pop-up menu for a right click at AGlobalPos (screen) with AModifiers held.
+    void StandardPopup(const QPoint& AGlobalPos, Qt::KeyboardModifiers AModifiers);
+    const QPoint& PopupMenuPos() const { return FPopupMenuPos; }
+    Qt::KeyboardModifiers PopupModifiers() const { return FPopupModifiers; }
     void SetEditMenu(Cardinal AStatus);
     void UpDateEditMenu();
     // True when every bit of AStatus is set.
@@ -609,6 +622,7 @@ public:
     void SetCursorIndex(int AIndex) override;
     int DocumentKind() const override { return int(FProjectType); }
     bool MagneticOn() const override { return FMagneticFunctionIsEnabled; }
+    void SetMagneticFunctionIsEnabled(bool AValue) { FMagneticFunctionIsEnabled = AValue; }
     void SetKeepEditFromProjectSymbol(bool AKeep) override { FKeepEditFromProjectSymbol = AKeep; }
     void SetBackColor(TColor AColor) override;
 
@@ -617,6 +631,7 @@ protected:
     // FormCloseQuery and FormClose.
     void closeEvent(QCloseEvent* AEvent) override;
     void paintEvent(QPaintEvent* AEvent) override;
+    void contextMenuEvent(QContextMenuEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     void wheelEvent(QWheelEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
@@ -773,6 +788,9 @@ private:
     bool FElectricLines = false;
     bool FElineWasChecked = false;
     bool FELineWasEnabled = false;
+    bool FEleclineNoDisconnect = false;
+    QPoint FPopupMenuPos;
+    Qt::KeyboardModifiers FPopupModifiers;
     String FHint;
     String FLastHint;
     bool FInsertCloud = false;

@@ -42,6 +42,8 @@ public:
     virtual void LastTextBoxHook(TDocWindow& AWindow, const String& AText, int ATextType) = 0;
     virtual void RememberCursorHook(TDocWindow& AWindow) = 0;
     virtual void ForgetCursorHook(TDocWindow& AWindow) = 0;
+    // The drawing's pop-up menu at the window's pop-up position (right click, context-menu key).
+    virtual void StandardPopupHook(TDocWindow& AWindow) {}
     // The speed buttons come back after a selection ended.
     virtual void ReactivateSpeedButtons() = 0;
     // The router commands follow the command and the line mode.

@@ -36,6 +36,7 @@
 #include "uikit/TabSet.h"
 #include "uikit/core/Dialogs.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -1243,4 +1244,18 @@ void TDocWindow::UpdateViewMenu(QObject*)
 {
     if (IDocWindowHost* Host = DocWindowHost())
         Host->ViewMenuHook(*this);
+}
+
+void TDocWindow::StandardPopup(const QPoint& AGlobalPos, Qt::KeyboardModifiers AModifiers)
+{
+    FPopupMenuPos = AGlobalPos;
+    FPopupModifiers = AModifiers;
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->StandardPopupHook(*this);
+}
+
+void TDocWindow::contextMenuEvent(QContextMenuEvent* AEvent)
+{
+    StandardPopup(AEvent->globalPos(), AEvent->modifiers());
+    AEvent->accept();
 }

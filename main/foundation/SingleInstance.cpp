@@ -52,13 +52,22 @@ bool IsPrivateFolder(const QByteArray& path)
            (st.st_mode & 077) == 0;
 }
 
+TPeerUidReader& PeerUidReader()
+{
+    static TPeerUidReader reader;
+    return reader;
+}
+
 bool PeerIsSameUser(QLocalSocket& socket)
 {
+    const int fd = int(socket.socketDescriptor());
+    if (PeerUidReader()) {
+        const std::optional<uid_t> uid = PeerUidReader()(fd);
+        return uid && *uid == ::geteuid();
+    }
     struct ucred cred {};
     socklen_t size = sizeof cred;
-    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &size) ==
-               0 &&
-           cred.uid == ::geteuid();
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.uid == ::geteuid();
 }
 
 quint32 ReadNumber(const QByteArray& data, qsizetype at)
@@ -458,6 +467,11 @@ void ReleaseInstanceSemaphore()
 void CloseInstanceSemaphore()
 {
     Instance.reset();
+}
+
+void SetPeerUidReader(TPeerUidReader reader)
+{
+    PeerUidReader() = std::move(reader);
 }
 
 void SetInstanceParamsHandler(TInstanceParamsHandler handler)

@@ -20,7 +20,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+
 #include <memory>
+#include <sys/types.h>
 
 class TStringList;
 
@@ -40,6 +43,11 @@ void CloseInstanceSemaphore();
 using TInstanceParamsHandler = std::function<void(std::unique_ptr<TStringList> params)>;
 void SetInstanceParamsHandler(TInstanceParamsHandler handler);
 bool HasInstanceParamsHandler();
+
+// The user id of a connected peer (the socket's descriptor); none when it cannot be read. The
+// kernel's peer credential unless a test fakes another user.
+using TPeerUidReader = std::function<std::optional<uid_t>(int socketDescriptor)>;
+void SetPeerUidReader(TPeerUidReader reader);
 
 // The upper-cased file name of the running program.
 String InstanceName();

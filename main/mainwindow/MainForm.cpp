@@ -21,6 +21,7 @@
 #include "foundation/SingleInstance.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
+#include "mainwindow/CrashReport.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/Forwarders.h"
 #include "mainwindow/PickFiles.h"
@@ -148,6 +149,13 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
     FMdiArea->setObjectName(QStringLiteral("MDIClient"));
     setCentralWidget(FMdiArea);
     CreateMainActionsAndMenus(this);
+    FActionsById.assign(CmdIdCount, nullptr);
+    for (const TMainActionDef& Def : MainActionDefs()) {
+        QAction* A = FindMainAction(this, QString::fromLatin1(Def.Name));
+        FActionsByName.insert(QByteArray(Def.Name), A);
+        if (Def.CmdId >= 0 && Def.CmdId < CmdIdCount && !FActionsById[Def.CmdId])
+            FActionsById[Def.CmdId] = A;
+    }
     CreateStatusBar();
     FTimer1 = new QTimer(this);
     FTimer1->setObjectName(QStringLiteral("Timer1"));
@@ -162,6 +170,8 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
     });
     BindActions();
     CreateFileCommands();
+    CreateUpdateHandlers();
+    CreateStdPopupMenu();
     qApp->installEventFilter(this);
     GMainForm = this;
     SetMainForm(this);
@@ -198,35 +208,6 @@ bool HasFileArgument(const QStringList& AArgs)
     return false;
 }
 
-bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent)
-{
-    const QEvent::Type Type = AEvent->type();
-    if (Type == QEvent::ShortcutOverride || Type == QEvent::KeyPress) {
-        const auto* Key = static_cast<QKeyEvent*>(AEvent);
-        GInactivity = 0;
-        if (!Key->isAutoRepeat() || Type == QEvent::ShortcutOverride) {
-            switch (Key->key()) {
-            case Qt::Key_Shift:
-                RecordKeyDown(0x10);
-                break;
-            case Qt::Key_Control:
-                RecordKeyDown(0x11);
-                break;
-            case Qt::Key_Alt:
-                RecordKeyDown(0x12);
-                break;
-            default:
-                if (const Word Vk = QtKeyToVirtualKey(Key->key(), Key->modifiers()))
-                    RecordKeyDown(Vk);
-            }
-        }
-    } else if (Type == QEvent::MouseMove || Type == QEvent::Wheel ||
-               Type == QEvent::MouseButtonPress) {
-        GInactivity = 0;
-    }
-    return QMainWindow::eventFilter(AWatched, AEvent);
-}
-
 void TMainForm::CreateStatusBar()
 {
     QStatusBar* Bar = statusBar();
@@ -243,6 +224,8 @@ void TMainForm::CreateStatusBar()
 
 QAction* TMainForm::Action(const char* AName) const
 {
+    if (QAction* A = FActionsByName.value(QByteArray::fromRawData(AName, int(qstrlen(AName)))))
+        return A;
     return FindMainAction(this, QString::fromLatin1(AName));
 }
 
@@ -261,10 +244,6 @@ void TMainForm::BindActions()
         connect(Item, &QAction::triggered, this, [this, Item] { ExecuteAction(Item); });
     // The program's own commands that exist already.
     connect(Action("ActFileExit"), &QAction::triggered, this, &QWidget::close);
-    connect(Action("ActWindowCascade"), &QAction::triggered, FMdiArea,
-            &QMdiArea::cascadeSubWindows);
-    connect(Action("ActWindowTileVertical"), &QAction::triggered, FMdiArea,
-            &QMdiArea::tileSubWindows);
 }
 
 // Creation
@@ -390,6 +369,13 @@ void TMainForm::FormCreate()
                      1);
         AskTerminate();
     }
+    // The crash reporter's texts and freeze detection.
+    SetCrashDialogTexts();
+    const TFreezeSettings Freeze = SetupFreezeDetection(HomeFolder());
+    if (Freeze.On)
+        FFreezeWatchdog = std::make_unique<TFreezeWatchdog>(
+            HomeFolder() + QStringLiteral("Frozen.elf"), Freeze.FreezeTimeOut * 1000);
+    UpdateCrashStateBlock(this);
     // 51
     FTimerSeconds = 0;
     FTimerCount = 0;
@@ -405,6 +391,7 @@ void TMainForm::FormCreate()
                     FilePickFileClick(Item);
             });
     UpdateFileActions();
+    Updatemenus(false);
     // 58
     LoadMainFormPlacement(this);
     FTimer1->start();
@@ -737,6 +724,8 @@ void TMainForm::DoOnIdle()
 void TMainForm::IdleFromLoop()
 {
     ReleaseInstanceSemaphore();
+    // The action list's update pass, once per idle moment.
+    UpdateActions();
     if (FRequestAutoSave) {
         for (IDocumentWindow* Doc : DocWindows())
             Doc->CheckAutoSave();
@@ -810,6 +799,7 @@ void TMainForm::SecondCycle()
         --FTimerCount;
     ShowStatusTime();
     PageTypeBlink();
+    UpdateCrashStateBlock(this);
     if (ProgramErrorState()) {
         QPalette Palette = statusBar()->palette();
         Palette.setColor(QPalette::Window, FPageBlink ? QColor(Qt::red) : QColor());
@@ -898,7 +888,7 @@ void TMainForm::ExecuteAction(QAction* AAction)
 
 bool TMainForm::RunForwarder(QAction* AAction)
 {
-    if (RunFileCommand(AAction))
+    if (RunFileCommand(AAction) || RunWindowCommand(AAction))
         return true;
     const TForwarderDef* Def = FindForwarder(AAction->objectName());
     if (!Def) {
@@ -991,6 +981,7 @@ void TMainForm::LoadResourceStrings()
     Action("ActHelpAbout")->setText(Action("ActHelpAbout")->text() + u' ' + ProgramTitle());
     LoadPageNames();
     LoadEditMenuTexts();
+    LoadPopupCaptions();
 }
 
 void TMainForm::LoadPageNames()

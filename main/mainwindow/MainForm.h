@@ -4,9 +4,12 @@
 
 #include "docwindow/DocWindowHost.h"
 #include "files/FileUtils.h"
+#include "mainwindow/control/CmdCtrl.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -17,6 +20,10 @@
 #include <utility>
 
 class IDocumentWindow;
+class IObjectSpeedBars;
+struct TSelectionFacts;
+class QToolBar;
+class QMenu;
 class IViewWindow;
 class QDockWidget;
 class TTreeViewWindow;
@@ -24,12 +31,14 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QKeyEvent;
 class QTimer;
 class TSplashForm;
 class TKvnPopUp;
 class TStringList;
 class TPickFiles;
 class TmrlWebUpdate;
+class TFreezeWatchdog;
 struct TFileDialogSetup;
 
 // The start state (only ws_Ok exists until the start-state checks are built).
@@ -259,6 +268,80 @@ public:
     void ProgressEnd() override;
     void SetUndoControls(bool AUndoEnable, bool ARedoEnable, const String& ATitle) override;
 
+    // ---- menu and action state (ActionState.cpp, UpdateHandlers.cpp)
+    // Menus and actions after the number of open documents may have changed; AChildUpd when a
+    // closing window still counts among them.
+    void Updatemenus(bool AChildUpd);
+    void ToolbarsOn(QToolBar* AToolBar);
+    void ToolBarsSeparatorUpdate();
+    // The update pass of every action with an update rule; nothing while the idle lock is set.
+    void UpdateActions();
+    bool HasActiveDocWindow() const;
+    bool ActiveInDesignSymbol() const;
+    bool NetCommandPossible() const;
+    TDocWindow* ActiveTDocWindow() const;
+    // The speed bars when their library installed them (owned by the caller).
+    void SetObjectSpeedBars(IObjectSpeedBars* ABars) { FSpeedBars = ABars; }
+    // The straight (0 horizontal, 1 vertical) and angle (0 up-left .. 3 up-right) directions
+    // of the router.
+    int StraightDirection() const { return FStraightDirection; }
+    void SetStraightDirection(int AValue) { FStraightDirection = AValue; }
+    int AngleDirection() const { return FAngleDirection; }
+    void SetAngleDirection(int AValue) { FAngleDirection = AValue; }
+    // The internal clipboard between document windows.
+    struct TPasteData {
+        bool AnyData = false;
+        bool IsPages = false;
+        bool CutData = false;
+    };
+    const TPasteData& PasteData() const { return FPasteData; }
+    void SetPasteData(const TPasteData& AData) { FPasteData = AData; }
+    void SetInDesignSymbolMode(bool AValue) { FInDesignSymbolMode = AValue; }
+    // Whether the component database is open for the program (its binding sets it).
+    bool ComponentDBInUse() const { return FComponentDBInUse; }
+    void SetComponentDBInUse(bool AValue) { FComponentDBInUse = AValue; }
+    bool InFullView() const { return FInFullView; }
+    const String& LastText() const { return FLastText; }
+    int LastTextType() const { return FLastTextType; }
+    void SetCurTextType(int AValue) { FCurTextType = AValue; }
+
+    // ---- window, view and toggle commands (WindowCommands.cpp)
+    // The main window's own handler of a window, view or switch command; false when it has none.
+    bool RunWindowCommand(QAction* AAction);
+    // Closes every document window; false when one refused in a pass in which none closed.
+    bool CloseAllWindows();
+    void TileWindows(Qt::Orientation AOrientation);
+    Qt::Orientation TileMode() const { return FTileMode; }
+    void CascadeWindows();
+    void ArrangeIcons();
+    void ActViewPanningExecute();
+    void ActViewShowObjectsExecute();
+    void ActViewTreeWindowExecute(QObject* ASender);
+    void ActViewFullViewExecute(QObject* ASender);
+    void ActViewDisplayMarkersOnOffExecute();
+    void ActFunctionsMagneticExecute();
+    void ActEditInsertCharExecute(QObject* ASender);
+    // ---- the drawing's pop-up menu (StdPopup.cpp)
+    QMenu* StdPopupMenu() const { return FStdPopupMenu; }
+    QAction* PopupItem(const char* AName) const;
+    void StandardPopupHook(TDocWindow& AWindow) override;
+    // Sets every item of the menu for the window's selection, tool and page.
+    void PrepareStdPopup(TDocWindow& AWindow);
+    void PopupFavoritesClick();
+    // The plug-in list changed: the five items are bound again at the next opening.
+    void InvalidatePopupPlugins() { FPopupPluginsValid = false; }
+
+    // ---- message filter and window state (MessageFilter.cpp)
+    bool AnyMaximized() const;
+    // Set while the window comes back from a minimised state (the drawing keeps its zoom).
+    bool AwakeBool() const { return FAwakeBool; }
+    // How a click point reaches an outside command program (its transport registers it).
+    void SetClickPointPoster(std::function<void(TWindowHandle, const QPoint&)> APost)
+    {
+        FPostClick = std::move(APost);
+    }
+    bool IsInInchMode() const { return MeasureUnitIndex() > 5; }
+
 signals:
     // An action's update handler is to run now (the action states connect to it).
     void ActionUpdateRequested(QAction* AAction);
@@ -267,12 +350,73 @@ protected:
     // The application's message filter: key presses reach the key record of the command control
     // (before a shortcut fires its action) and end the user's inactivity.
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void changeEvent(QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
     void dragEnterEvent(QDragEnterEvent* AEvent) override;
     void dropEvent(QDropEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
 
 private:
+    struct TUpdateRow {
+        QAction* Action;
+        int Def; // the row of the rule table
+    };
+    void Offer(int ACmdId, const char* AName, bool ACondition) const;
+    void Enable(int ACmdId, const char* AName, bool ACondition) const;
+    void CheckAction(const char* AName, bool AValue) const;
+    bool CmdAvailable(int ACmdId) const;
+    void ClearVisibleChange() const;
+    bool PipeEdition() const;
+    bool ObjectGroupsAvailable() const;
+    void UpdateRouterChecks();
+    int FindCountOf(const TDocWindow& AWindow) const;
+    bool WindowAreaHasPictures(const TDocWindow& AWindow) const;
+    void OfferObjectGroups(TDocWindow& AWindow, const TSelectionFacts& F, bool APopup);
+    void UpdateLineCommands(TDocWindow& AWindow);
+    static bool ShowTextsInDesign();
+    static bool MarkersSwitch();
+    static bool ReferenceDesignationsInUse(const TDocWindow& AWindow);
+    static bool MecLoadFieldSet(const TDocWindow& AWindow);
+    static bool ProjectHoldsDatabaseData(const TDocWindow& AWindow);
+    static bool PageHasRouterLines(const TDocWindow& AWindow);
+    static bool CurrentPathNaming(const TDocWindow& AWindow);
+    void CreateUpdateHandlers();
+    void RunUpdateHandler(const TUpdateRow& ARow);
+    static void MirrorMenuPicture(QAction* AAction);
+    static bool ClipboardHoldsPicture();
+    std::vector<TUpdateRow> FUpdateRows;
+    // The actions by name and by command id, made once: the hooks and the update pass look
+    // them up many times a second.
+    QHash<QByteArray, QAction*> FActionsByName;
+    std::vector<QAction*> FActionsById;
+    IObjectSpeedBars* FSpeedBars = nullptr;
+    int FStraightDirection = 0;
+    int FAngleDirection = 0;
+    TPasteData FPasteData;
+    bool FClipboardHasPicture = false;
+    bool FComponentDBInUse = false;
+    bool FPipeClassInstalled = false;
+    bool FInFullView = false;
+    void CreateStdPopupMenu();
+    void LoadPopupCaptions();
+    int ActionCmdIdOf(const char* AAction) const;
+    void SetPopupDataCaption(TDocWindow& AWindow, const TSelectionFacts& F);
+    static void Show(QAction* AItem, bool AVisible);
+    QMenu* FStdPopupMenu = nullptr;
+    std::vector<struct TPopupPlugin> FPopupPlugins;
+    bool FPopupPluginsValid = false;
+    bool IdleLockInput(QEvent* AEvent);
+    bool FilterKeyPress(QObject* AWatched, QKeyEvent* AKey, bool AOverride);
+    bool EscapePressed();
+    void ReportClickPoint(const QPoint& AGlobal);
+    std::function<void(TWindowHandle, const QPoint&)> FPostClick;
+    int FAwakeFromMinimize = 0;
+    bool FAwakeBool = false;
+    Qt::Orientation FTileMode = Qt::Horizontal;
+    void ToggleChecked(int ACmdId, const char* AName, QObject* ASender);
+    String FLastText;
+    int FLastTextType = 0;
+    int FCurTextType = 0;
     void CreateStatusBar();
     void BindActions();
     bool RunForwarder(QAction* AAction);
@@ -291,6 +435,7 @@ private:
     void RemoveLockWritten();
     std::unique_ptr<TPickFiles> FPickFiles;
     std::unique_ptr<TmrlWebUpdate> FWebUpdate;
+    std::unique_ptr<TFreezeWatchdog> FFreezeWatchdog;
     std::unique_ptr<TFileDialogSetup> FSaveDialog;
     std::unique_ptr<TFileDialogSetup> FOpenPictureDialog;
     TFileDialogSetup* FOpenFileDialog = nullptr; // only while GetOpenFileName runs
@@ -383,6 +528,44 @@ QChar CommandLetter2();
 bool IsSwitchArgument(const String& AArg);
 // Whether a command line names a file: an argument other than "/A" that is no "/N" switch.
 bool HasFileArgument(const QStringList& AArgs);
+
+// The screen position a selection remembered for after a modal dialog; X is -9999999 when none.
+QPoint RememberedCursorPos();
+// Puts the mouse cursor back there when a position is remembered (the modal-end notice).
+void RestoreRememberedCursor();
+
+// An outside tool application the program waits for (InIdle): whether one is known, the
+// question whether to stop waiting, the end of the wait and bringing it to the front. Its
+// library registers it; without it a click ends the wait at once.
+struct TToolApplicationWait {
+    std::function<bool()> Running;
+    std::function<bool()> ConfirmRelease;
+    std::function<void()> EndWait;
+    std::function<void()> BringToFront;
+};
+void SetToolApplicationWait(TToolApplicationWait AWait);
+const TToolApplicationWait& ToolApplicationWait();
+
+// A plug-in entry of the plug-in list as the pop-up menu binds it.
+struct TPopupPlugin {
+    String Caption;
+    bool IsPopup = false;      // its menu is "Popup"
+    bool ModuleExists = false; // its module file exists
+    // Whether it is offered for the command, a selected symbol, a selected area and whether the
+    // page-data item shows; none: always.
+    std::function<bool(TKvnCommand, bool, bool, bool)> MenuItemVisible;
+    std::function<void()> Run;
+};
+// The plug-in list in its order (the plug-in library registers it).
+using TPopupPluginProvider = std::function<std::vector<TPopupPlugin>()>;
+void SetPopupPluginProvider(TPopupPluginProvider AProvider);
+// How the prepared menu is shown (tests register one); none: the menu's own modal loop.
+using TPopupMenuRunner = std::function<void(QMenu* AMenu, const QPoint& AGlobalPos)>;
+void SetPopupMenuRunner(TPopupMenuRunner ARunner);
+
+// The panning switch: a drag with the left button moves the view (not stored).
+bool PanningSwitch();
+void SetPanningSwitch(bool AValue);
 
 // The inactivity counter: minutes without input, reset by the message filter.
 int InactivityMinutes();

@@ -36,6 +36,7 @@ void TMainForm::SubWindowActivated(QMdiSubWindow* ASub)
         FActiveDoc->FormDeactivate();
     FActiveDoc = Doc;
     UpdateFileActions();
+    Updatemenus(false);
     if (!Doc)
         return;
     std::vector<TDocWindow*> All;
@@ -48,12 +49,9 @@ void TMainForm::SubWindowActivated(QMdiSubWindow* ASub)
 
 QAction* TMainForm::ActionById(int ACmdId) const
 {
-    if (ACmdId < 0)
+    if (ACmdId < 0 || ACmdId >= int(FActionsById.size()))
         return nullptr;
-    for (const TMainActionDef& Def : MainActionDefs())
-        if (Def.CmdId == ACmdId)
-            return FindMainAction(this, String::fromLatin1(Def.Name));
-    return nullptr;
+    return FActionsById[ACmdId];
 }
 
 bool TMainForm::DoStandardOnClick(int ACmdId, QObject* ASender)
@@ -107,50 +105,8 @@ void TMainForm::SetActionEnabled(int ACmdId, bool AEnabled)
         A->setEnabled(AEnabled);
 }
 
-void TMainForm::EditMenuHook(TDocWindow&, Cardinal AStatus)
-{
-    static const std::pair<Cardinal, int> Bits[] = {
-        {em_CutDelete, ci_EditCut},   {em_CutDelete, ci_EditDelete},
-        {em_Copy, ci_EditCopy},       {em_Move, ci_EditMove},
-        {em_PinSwap, ci_EditPinSwop}, {em_Align, ci_EditAlign},
-        {em_Space, ci_EditSpace},     {em_JoinSignal, ci_EditJoinSignal},
-        {em_Data, ci_EditData},       {em_TrimLine, ci_EditTrimLine},
-        {em_Scale, ci_EditScale},     {em_RotateArea, ci_EditRotate},
-        {em_Visible, ci_EditVisible}, {em_Invisible, ci_EditInvisible},
-        {em_IOData, ci_EditIOData},   {em_CopyIdentical, ci_EditCopyIdentical},
-        {em_GetData, ci_EditGetData}, {em_SetData, ci_EditSetData},
-    };
-    for (const auto& [Bit, Id] : Bits)
-        SetActionEnabled(Id, (AStatus & Bit) != 0);
-}
-
-// The speed bars, the pick and tree windows and the last-text box come with their own
-// controls; until then the menus are all the window updates.
-void TMainForm::MenusHook(TDocWindow&) {}
-void TMainForm::ViewMenuHook(TDocWindow&) {}
-void TMainForm::SpeedBarsHook(TDocWindow&) {}
-void TMainForm::SymbolSpeedBarHook(TDocWindow&) {}
-void TMainForm::ArcSpeedBarHook(TDocWindow&) {}
-void TMainForm::TextSpeedBarHook(TDocWindow&) {}
-void TMainForm::DesignSpeedBarHook(TDocWindow&) {}
-void TMainForm::LineSpeedBarHook(TDocWindow&, TLineMode, bool, bool) {}
-void TMainForm::LastTextBoxHook(TDocWindow&, const String&, int) {}
-void TMainForm::RememberCursorHook(TDocWindow&) {}
-void TMainForm::ForgetCursorHook(TDocWindow&) {}
 void TMainForm::ReactivateSpeedButtons() {}
 void TMainForm::ResetAngleBox(TKvnCommand) {}
-
-void TMainForm::ScrollKeysHook(TDocWindow&, bool AOn)
-{
-    for (int Id : {ci_ViewScrollLeft, ci_ViewScrollRight, ci_ViewScrollUp, ci_ViewScrollDown})
-        SetActionEnabled(Id, AOn);
-}
-
-void TMainForm::EnableRouterCommands(TKvnCommand ACommand, TLineMode AMode)
-{
-    const bool Lines = ACommand == c_Line && (AMode == lm_Straight || AMode == lm_Angled);
-    SetActionEnabled(ci_RouterActive, Lines);
-}
 
 void TMainForm::GetLineSpeedBar(Integer& AWidth, Integer& AColor, Integer& AStyle) const
 {

@@ -1,4 +1,5 @@
 #include "mainwindow/RegisterMainWindow.h"
+#include "mainwindow/DrawingExtObjs.h"
 
 #include "docwindow/DocWindow.h"
 #include "files/cadfile/ProjectFileIo.h"
@@ -12,6 +13,8 @@
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ToolWindows.h"
+#include "mainwindow/control/CmdCtrl.h"
+#include "mainwindow/dialogs/ShortCutDialogs.h"
 #include "model/DrawServices.h"
 #include "platform/print/PrinterUtils.h"
 #include "platform/rtl/Classes.h"
@@ -20,6 +23,8 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "symbols/ExtObj.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -35,24 +40,20 @@ void ReceiveInstanceParams(std::unique_ptr<TStringList> AParams)
         Form->showNormal();
     Form->raise();
     Form->activateWindow();
-    if (AParams && AParams->Count() > 0)
-        Form->QueueCmdLine(std::move(AParams));
-}
-
-// A project's pictures and embedded objects as the links routines read them.
-class TDrawingExtObjs final : public IExtObjDocument {
-public:
-    explicit TDrawingExtObjs(const TDrawing& ADrawing) : FDrawing(ADrawing) {}
-    TExtObjs* DocumentExtObjs() const override { return FDrawing.Pictures(); }
-    int PageCount() const override { return FDrawing.Pages()->Count(); }
-    TExtObjs* PageExtObjs(int APage) const override
-    {
-        return FDrawing.Pages()->Page(APage)->Pictures();
+    if (!AParams)
+        return;
+    // Only switches and existing absolute files are taken; anything else is named and dropped.
+    auto Checked = std::make_unique<TStringList>();
+    for (int I = 0; I < AParams->Count(); ++I) {
+        const String Arg = AParams->Strings(I);
+        if (IsSwitchArgument(Arg) || (QFileInfo(Arg).isAbsolute() && QFileInfo(Arg).isFile()))
+            Checked->Add(Arg);
+        else
+            LogMessage(QStringLiteral("Handed-over file dropped, it is no file: %1").arg(Arg));
     }
-
-private:
-    const TDrawing& FDrawing;
-};
+    if (Checked->Count() > 0)
+        Form->QueueCmdLine(std::move(Checked));
+}
 
 } // namespace
 
@@ -62,7 +63,7 @@ void RegisterMainWindow()
     TMainFormLink Link;
     Link.HeightToolBarOn = [] { return false; };
     Link.HeightCoor = [] { return Integer(0); };
-    Link.AwakeBool = [] { return false; };
+    Link.AwakeBool = [] { return TheMainForm() && TheMainForm()->AwakeBool(); };
     // The measuring unit of the settings; the other values the property links read keep their
     // defaults until the speed bars come.
     Link.MeasureUnitIndex = [] {
@@ -75,6 +76,7 @@ void RegisterMainWindow()
     };
     SetMainFormLink(std::move(Link));
     SetInstanceParamsHandler(&ReceiveInstanceParams);
+    SetPressShortCutDialog(&ExecutePressShortCutDialog);
     SetProjectFileBusyQuery(&ProjectFileBusy);
     TFileCommandServices Services = FileCommandServices();
     Services.UpdateAutomaticLinks = [](TDocWindow& AWindow) {

@@ -1,4 +1,6 @@
 #include "mainwindow/Startup.h"
+#include "docwindow/DocWindow.h"
+#include "mainwindow/CrashReport.h"
 
 #include "docwindow/DocWindowFileServices.h"
 #include "files/KvnFiles.h"
@@ -25,6 +27,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QSocketNotifier>
 
@@ -56,7 +59,9 @@ private:
     {
         SetProgramErrorState(true);
         LogMessage(AText);
-        ErrorMessageBox(AText);
+        // The first unhandled exception leaves a report and its dialog; later ones the box.
+        if (!ReportUnhandledException(AText))
+            ErrorMessageBox(AText);
     }
 };
 
@@ -249,6 +254,10 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
         int ExitCode = 0;
         // 8, 9
         if (RunStartupChecks()) {
+            InstallFatalSignalHandlers(
+                HomeFolder() +
+                QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                QStringLiteral(".elf"));
             auto Form = std::make_unique<TMainForm>();
             Form->FormCreate();
             QObject::connect(QAbstractEventDispatcher::instance(),
@@ -268,6 +277,11 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
                 AutomationStartup().Stop();
             ExitCode = Form->AppWillTerminate() ? 1 : 0;
             Form->FormDestroy();
+            // The exit report names the first shut-down step that failed.
+            const int Step =
+                Form->ShutdownFailureStep() ? Form->ShutdownFailureStep() : DocWindowShutdownStep();
+            if (Step != 0)
+                ErrorMessageBox(ShutdownFailureText(Step));
         } else {
             RestoreScreenCursor();
             delete Splash;

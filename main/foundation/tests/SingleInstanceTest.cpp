@@ -1,7 +1,9 @@
 #include "foundation/SingleInstance.h"
 
+#include "platform/rtl/Classes.h"
 #include "tests/testmain/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using mrltest::ScopedEnv;
 using mrltest::TempDir;
@@ -291,4 +294,42 @@ TEST(InstanceRuntimeFolder, OnlyAFolderOfThisUserThatNoOneElseMayEnter)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// Only a peer of the same user may hand over files: one whose credential names another user is
+// closed before a byte is read, and its files never reach the program.
+TEST_F(SingleInstanceTest, APeerOfAnotherUserCannotHandOverFiles)
+{
+    std::vector<QStringList> Received;
+    SetInstanceParamsHandler([&Received](std::unique_ptr<TStringList> AParams) {
+        QStringList Lines;
+        for (int I = 0; I < AParams->Count(); ++I)
+            Lines << AParams->Strings(I);
+        Received.push_back(Lines);
+    });
+    ASSERT_FALSE(CheckSingleInstance(QStringLiteral("MRL_PEER_TEST"), {}));
+    const QString Socket = FDir.File(QStringLiteral("MRL_PEER_TEST.socket"));
+    auto HandOver = [&](const QString& AFile) {
+        QLocalSocket Client;
+        Client.connectToServer(Socket);
+        EXPECT_TRUE(Client.waitForConnected(-1));
+        Client.write(EncodeInstanceFrame({AFile}));
+        Client.flush();
+        // Until the instance answered or closed the connection.
+        while (Client.state() == QLocalSocket::ConnectedState && Client.bytesAvailable() == 0) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            ReleaseInstanceSemaphore();
+        }
+        return Client.readAll();
+    };
+    SetPeerUidReader([](int) { return std::optional<uid_t>(::geteuid() + 1); });
+    EXPECT_TRUE(HandOver(QStringLiteral("/data/other.pro")).isEmpty());
+    ReleaseInstanceSemaphore();
+    EXPECT_TRUE(Received.empty());
+    SetPeerUidReader({});
+    EXPECT_EQ(HandOver(QStringLiteral("/data/mine.pro")), QByteArray("MRLA"));
+    ASSERT_EQ(Received.size(), 1u);
+    EXPECT_EQ(Received[0], QStringList{QStringLiteral("/data/mine.pro")});
+    CloseInstanceSemaphore();
+    SetInstanceParamsHandler({});
 }

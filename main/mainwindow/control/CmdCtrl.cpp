@@ -25,9 +25,9 @@ TCmdMsgTransport& Transport()
     return Value;
 }
 
-TPressShortCutDialog& ShortCutDialog()
+TPressShortCutProc& ShortCutDialog()
 {
-    static TPressShortCutDialog Value;
+    static TPressShortCutProc Value;
     return Value;
 }
 
@@ -118,7 +118,7 @@ bool HasCmdMsgTransport()
     return bool(Transport().Post);
 }
 
-void SetPressShortCutDialog(TPressShortCutDialog dialog)
+void SetPressShortCutDialog(TPressShortCutProc dialog)
 {
     ShortCutDialog() = std::move(dialog);
 }
@@ -303,7 +303,10 @@ void TCmdCtrl::ActivateAction(int ACmdId, QAction* AAction, bool ActivateIt) con
     if (!AAction)
         return;
     const bool Av = ActivateIt && GetAVailable(ACmdId);
-    AAction->setVisible(Av && GetVisible(ACmdId));
+    const bool Visible = Av && GetVisible(ACmdId);
+    if (AAction->isVisible() != Visible)
+        FVisibleChange = true;
+    AAction->setVisible(Visible);
     AAction->setEnabled(Av && GetEnabled(ACmdId));
 }
 

@@ -47,8 +47,8 @@ bool HasCmdMsgTransport();
 
 // The press-the-shortcut dialog: shows the command's shortcut and caption and answers true only
 // when the user pressed that shortcut. Without it such a command does not run (logged).
-using TPressShortCutDialog = std::function<bool(TShortCut shortCut, const String& caption)>;
-void SetPressShortCutDialog(TPressShortCutDialog dialog);
+using TPressShortCutProc = std::function<bool(TShortCut shortCut, const String& caption)>;
+void SetPressShortCutDialog(TPressShortCutProc dialog);
 bool HasPressShortCutDialog();
 
 // The key record of the application's message filter: the modifier state (1 Shift, 4 Ctrl,
@@ -141,6 +141,8 @@ public:
 
     // Binding of controls; a missing control is ignored.
     bool RegisterAction(QWidget* AParentWnd, int ACmdId, QAction* AAction);
+    // Shows and enables the action by the condition and the command's status; a change of its
+    // visibility sets VisibleChange.
     void ActivateAction(int ACmdId, QAction* AAction, bool ActivateIt) const;
     void EnableAction(int ACmdId, QAction* AAction, bool EnableIt) const;
     void ActivatePanel(int ACmdId, QWidget* APanel, bool ActivateIt) const;
@@ -148,6 +150,8 @@ public:
     void ActivateCmdItem(int ACmdId, QObject* ACmdItem, bool ActivateIt) const;
     bool ActivateSpeedBar(int ACmdId, QWidget* ASpeedBar, bool ActivateIt) const;
     bool ActivateToolBar(int ACmdId, QToolBar* AToolBar, bool ActivateIt) const;
+    bool VisibleChange() const { return FVisibleChange; }
+    void SetVisibleChange(bool AValue) { FVisibleChange = AValue; }
     bool CmdActivate(int ACmdId, bool Activate);
     bool CmdVisible(int ACmdId, bool AVisible);
     bool CmdEnable(int ACmdId, bool AEnable);
@@ -242,6 +246,7 @@ private:
     bool FMcsAttached = false;
     bool FMcsStarted = false;
     bool FPrinting = false;
+    mutable bool FVisibleChange = false;
     TWindowHandle FMcsWindow = 0;
     uint32_t FMcsMsg = McsCommandMsg;
     int FLastCmdId = 0;

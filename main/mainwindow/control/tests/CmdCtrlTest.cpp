@@ -189,6 +189,8 @@ TEST_F(ControlCmdCtrl, MessageControlledCommandsGoToTheirTargetOnly)
 
 TEST_F(ControlCmdCtrl, AShortcutOnlyCommandAsksForItsKey)
 {
+    // The program's own dialog is registered at start; this test answers for it.
+    SetPressShortCutDialog({});
     QAction* Move = AddAction(ci_EditMove, "M");
     Ctrl.SetGetUseShortCut(ci_EditMove, true);
     KeyRecord() = {0, 'M'};

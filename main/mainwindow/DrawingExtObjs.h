@@ -1,0 +1,21 @@
+#pragma once
+// A project's pictures and embedded objects as the links routines read them.
+
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/ExtObj.h"
+
+class TDrawingExtObjs final : public IExtObjDocument {
+public:
+    explicit TDrawingExtObjs(const TDrawing& ADrawing) : FDrawing(ADrawing) {}
+    TExtObjs* DocumentExtObjs() const override { return FDrawing.Pictures(); }
+    int PageCount() const override { return FDrawing.Pages()->Count(); }
+    TExtObjs* PageExtObjs(int APage) const override
+    {
+        return FDrawing.Pages()->Page(APage)->Pictures();
+    }
+
+private:
+    const TDrawing& FDrawing;
+};

@@ -1,0 +1,217 @@
+// The application's message filter: every event passes here before it reaches its widget. It
+// ends a middle-button pan, holds input back while an outside tool runs, keeps the key record
+// and the inactivity count, gives the edit boxes their clipboard keys before any shortcut,
+// cancels with Esc and raises the test crash. The main window's state changes are tracked too.
+
+#include "docwindow/DocWindow.h"
+#include "mainwindow/CrashReport.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/control/CmdCtrl.h"
+#include "mainwindow/control/DocumentWindow.h"
+#include "mainwindow/control/ShortCuts.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QWindowStateChangeEvent>
+
+namespace {
+
+TToolApplicationWait& ToolWait()
+{
+    static TToolApplicationWait Value;
+    return Value;
+}
+
+bool IsUserInput(QEvent::Type AType)
+{
+    return AType == QEvent::ContextMenu || AType == QEvent::KeyPress ||
+           AType == QEvent::MouseButtonPress || AType == QEvent::MouseButtonDblClick;
+}
+
+} // namespace
+
+void SetToolApplicationWait(TToolApplicationWait AWait)
+{
+    ToolWait() = std::move(AWait);
+}
+
+const TToolApplicationWait& ToolApplicationWait()
+{
+    return ToolWait();
+}
+
+bool TMainForm::IdleLockInput(QEvent* AEvent)
+{
+    // The click never reaches the document: it asks whether to stop waiting (with Ctrl and
+    // Shift held), else it brings the tool to the front.
+    if (!IsUserInput(AEvent->type()) || !QApplication::activeWindow() ||
+        QApplication::activeModalWidget())
+        return true;
+    FInIdle = false;
+    const TToolApplicationWait& Wait = ToolWait();
+    const bool Known = Wait.Running && Wait.Running();
+    const auto Mods = QGuiApplication::queryKeyboardModifiers();
+    const bool Ask = (Mods & Qt::ControlModifier) && (Mods & Qt::ShiftModifier);
+    if (!Known || (Ask && Wait.ConfirmRelease && Wait.ConfirmRelease())) {
+        if (Wait.EndWait)
+            Wait.EndWait();
+        ApplicationIdleOff();
+        return true;
+    }
+    FInIdle = true;
+    if (Wait.BringToFront)
+        Wait.BringToFront();
+    return true;
+}
+
+bool TMainForm::FilterKeyPress(QObject* AWatched, QKeyEvent* AKey, bool AOverride)
+{
+    const Qt::KeyboardModifiers Mods =
+        AKey->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (!AOverride) {
+        QToolTip::hideText();
+        if (AKey->key() == Qt::Key_F12 &&
+            Mods == (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
+            // The test crash goes to the crash reporter as an unhandled exception would.
+            ReportUnhandledException(QStringLiteral("User activated error"));
+            return true;
+        }
+        if (AKey->key() == Qt::Key_Escape && EscapePressed())
+            return true;
+    }
+    ResetInactivity();
+    if (!AKey->isAutoRepeat() || AOverride) {
+        switch (AKey->key()) {
+        case Qt::Key_Shift:
+            RecordKeyDown(0x10);
+            break;
+        case Qt::Key_Control:
+            RecordKeyDown(0x11);
+            break;
+        case Qt::Key_Alt:
+            RecordKeyDown(0x12);
+            break;
+        default:
+            if (const Word Vk = QtKeyToVirtualKey(AKey->key(), AKey->modifiers()))
+                RecordKeyDown(Vk);
+        }
+    }
+    // The edit box takes its clipboard keys before any command's shortcut.
+    if (AOverride && Mods == Qt::ControlModifier && qobject_cast<QLineEdit*>(AWatched)) {
+        switch (AKey->key()) {
+        case Qt::Key_C:
+        case Qt::Key_X:
+        case Qt::Key_V:
+        case Qt::Key_A:
+            ClearKeyRecord();
+            AKey->accept();
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+bool TMainForm::EscapePressed()
+{
+    ClearKeyRecord();
+    if (FMdiArea->subWindowList().isEmpty())
+        return false;
+    SetPanningSwitch(false);
+    Action("ActViewPanning")->setChecked(false);
+    // A page tab being dragged lets go.
+    if (FDragMouseDown) {
+        FDragMouseDown = false;
+        return true;
+    }
+    if (QApplication::activeModalWidget())
+        return false;
+    TDocWindow* Doc = ActiveTDocWindow();
+    if (!Doc)
+        return false;
+    if (HasDocHandler(QStringLiteral("ESCPressed")))
+        CallDocHandler(Doc, QStringLiteral("ESCPressed"), this);
+    else
+        Doc->CancelZoom();
+    return true;
+}
+
+bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    const QEvent::Type Type = AEvent->type();
+    if (Type == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(AEvent)->button() == Qt::MiddleButton && ActiveTDocWindow()) {
+        // The middle-button pan ends: panning goes back to the command's state.
+        SetPanningSwitch(Action("ActViewPanning")->isChecked());
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+    if (FInIdle)
+        return IsUserInput(Type) ? IdleLockInput(AEvent)
+                                 : QMainWindow::eventFilter(AWatched, AEvent);
+    switch (Type) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+        if (FilterKeyPress(AWatched, static_cast<QKeyEvent*>(AEvent),
+                           Type == QEvent::ShortcutOverride))
+            return true;
+        break;
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        ResetInactivity();
+        break;
+    case QEvent::MouseButtonPress:
+        QToolTip::hideText();
+        ResetInactivity();
+        ReportClickPoint(static_cast<QMouseEvent*>(AEvent)->globalPosition().toPoint());
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(AWatched, AEvent);
+}
+
+void TMainForm::ReportClickPoint(const QPoint& AGlobal)
+{
+    // An attached outside command program learns where the user clicked; a failure is ignored.
+    TCmdCtrl* Ctrl = CmdCtrl();
+    if (!Ctrl || !Ctrl->McsAttached() || !Ctrl->McsWindow() || !FPostClick)
+        return;
+    FPostClick(Ctrl->McsWindow(), AGlobal);
+}
+
+void TMainForm::changeEvent(QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::WindowStateChange) {
+        const Qt::WindowStates Old = static_cast<QWindowStateChangeEvent*>(AEvent)->oldState();
+        const Qt::WindowStates New = windowState();
+        // Coming back from a minimised state keeps the previous zoom area of the drawing.
+        if (New & Qt::WindowMinimized) {
+            FAwakeFromMinimize = 1;
+            FAwakeBool = false;
+        } else if (FAwakeFromMinimize == 1 && (Old & Qt::WindowMinimized)) {
+            FAwakeFromMinimize = 2;
+            FAwakeBool = true;
+        } else {
+            FAwakeFromMinimize = 0;
+            FAwakeBool = false;
+        }
+    }
+    QMainWindow::changeEvent(AEvent);
+}
+
+bool TMainForm::AnyMaximized() const
+{
+    for (QMdiSubWindow* Sub : FMdiArea->subWindowList())
+        if (Sub->isMaximized())
+            return true;
+    return false;
+}

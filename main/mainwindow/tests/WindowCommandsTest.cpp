@@ -1,0 +1,189 @@
+#include "mainwindow/control/tests/ControlTestSupport.h"
+
+#include "docwindow/DocWindow.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/control/CmdCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+
+using namespace controltest;
+
+namespace {
+
+// A window whose user keeps answering Cancel to the save question.
+class TRefusingWindow : public QWidget {
+public:
+    int Asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent* AEvent) override
+    {
+        ++Asked;
+        AEvent->ignore();
+    }
+};
+
+struct WindowCommandsTest : ::testing::Test {
+    TProgramFolder Folder;
+    std::unique_ptr<TMainForm> Form;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateCmdCtrl());
+        Form = std::make_unique<TMainForm>();
+        Form->FormCreate();
+        Form->resize(1000, 800);
+        Form->show();
+    }
+    void TearDown() override
+    {
+        SetToolApplicationWait({});
+        Form.reset();
+        FreeCmdCtrl();
+    }
+    QAction* A(const char* AName) { return Form->Action(AName); }
+    void Run(const char* AName) { Form->ExecuteAction(A(AName)); }
+    void Key(QWidget* ATarget, int AKey, Qt::KeyboardModifiers AMods)
+    {
+        QKeyEvent Press(QEvent::KeyPress, AKey, AMods);
+        QApplication::sendEvent(ATarget, &Press);
+    }
+};
+
+} // namespace
+
+TEST_F(WindowCommandsTest, CloseAllEndsAfterAPassInWhichNoWindowClosed)
+{
+    auto* Refusing = new TRefusingWindow;
+    QMdiSubWindow* Kept = Form->MdiArea()->addSubWindow(Refusing);
+    Kept->show();
+    Form->NewDocWindow();
+    Form->NewDocWindow();
+    EXPECT_FALSE(Form->CloseAllWindows());
+    // The first pass closed two windows and asked the refusing one, the second asked it again
+    // and closed none: the command ends there.
+    EXPECT_EQ(Refusing->Asked, 2);
+    EXPECT_TRUE(Kept->isVisible());
+    int Open = 0;
+    for (QMdiSubWindow* Sub : Form->MdiArea()->subWindowList())
+        Open += Sub->isVisible();
+    EXPECT_EQ(Open, 1);
+}
+
+TEST_F(WindowCommandsTest, TileAndCascadeArrangeTheWindows)
+{
+    Form->NewDocWindow();
+    Form->NewDocWindow();
+    const QList<QMdiSubWindow*> Subs = Form->MdiArea()->subWindowList();
+    Run("ActWindowTileHorizontal");
+    EXPECT_EQ(Form->TileMode(), Qt::Horizontal);
+    EXPECT_EQ(Subs[0]->width(), Subs[1]->width());
+    EXPECT_EQ(Subs[0]->x(), Subs[1]->x());
+    EXPECT_NE(Subs[0]->y(), Subs[1]->y());
+    Run("ActWindowTileVertical");
+    EXPECT_EQ(Form->TileMode(), Qt::Vertical);
+    EXPECT_EQ(Subs[0]->y(), Subs[1]->y());
+    EXPECT_NE(Subs[0]->x(), Subs[1]->x());
+    // Cascaded windows are offset by a step and keep most of the area.
+    Run("ActWindowCascade");
+    EXPECT_LT(Subs[0]->x(), Subs[1]->x());
+    EXPECT_LT(Subs[0]->y(), Subs[1]->y());
+    EXPECT_GE(Subs[1]->width(), Form->MdiArea()->viewport()->width() * 2 / 3);
+    EXPECT_GE(Subs[1]->height(), Form->MdiArea()->viewport()->height() * 2 / 3);
+}
+
+TEST_F(WindowCommandsTest, PanningEndsTheZoomAndFullViewRepaintsOnceAtTheEnd)
+{
+    TDocWindow* Doc = Form->NewDocWindow();
+    Doc->ViewZoomClick(nullptr);
+    ASSERT_TRUE(A("ActViewZoom")->isChecked());
+    Run("ActViewPanning");
+    EXPECT_TRUE(A("ActViewPanning")->isChecked());
+    EXPECT_TRUE(PanningSwitch());
+    EXPECT_FALSE(A("ActViewZoom")->isChecked());
+    Run("ActViewPanning");
+    EXPECT_FALSE(PanningSwitch());
+
+    Form->MdiArea()->currentSubWindow()->showMaximized();
+    Run("ActViewFullView");
+    EXPECT_TRUE(Form->InFullView());
+    EXPECT_TRUE(A("ActViewFullView")->isChecked());
+    EXPECT_TRUE(Doc->PaintEnabled());
+    Run("ActViewFullView");
+    EXPECT_FALSE(Form->InFullView());
+}
+
+TEST_F(WindowCommandsTest, TheSwitchesInvertTheirActions)
+{
+    for (const char* Name : {"ActFunctionsAutoName", "ActFunctionsAutoChangeCmd"}) {
+        const bool Before = A(Name)->isChecked();
+        Run(Name);
+        EXPECT_NE(A(Name)->isChecked(), Before) << Name;
+    }
+    TDocWindow* Doc = Form->NewDocWindow();
+    Run("ActFunctionsMagnetic");
+    EXPECT_TRUE(Doc->MagneticOn());
+    Run("ActFunctionsMagnetic");
+    EXPECT_FALSE(Doc->MagneticOn());
+}
+
+TEST_F(WindowCommandsTest, AnEditBoxTakesItsClipboardKeysBeforeTheShortcuts)
+{
+    auto* Edit = new QLineEdit(Form.get());
+    for (int Key : {Qt::Key_C, Qt::Key_X, Qt::Key_V, Qt::Key_A}) {
+        QKeyEvent Override(QEvent::ShortcutOverride, Key, Qt::ControlModifier);
+        Override.ignore();
+        QApplication::sendEvent(Edit, &Override);
+        EXPECT_TRUE(Override.isAccepted()) << Key;
+    }
+    // Elsewhere the key stays a shortcut.
+    QKeyEvent Override(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+    Override.ignore();
+    QApplication::sendEvent(Form.get(), &Override);
+    EXPECT_FALSE(Override.isAccepted());
+}
+
+TEST_F(WindowCommandsTest, WhileAToolRunsAClickIsSwallowedAndEndsTheWaitOnlyWhenAsked)
+{
+    TDocWindow* Doc = Form->NewDocWindow();
+    Form->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QApplication::activeWindow());
+    int Fronts = 0;
+    bool Agree = false;
+    SetToolApplicationWait({[] { return true; }, [&] { return Agree; }, {}, [&] { ++Fronts; }});
+    Form->ApplicationIdle();
+    QMouseEvent Press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    // A plain click only brings the tool to the front.
+    EXPECT_TRUE(QApplication::sendEvent(Doc, &Press));
+    EXPECT_TRUE(Form->InIdle());
+    EXPECT_EQ(Fronts, 1);
+    // Without a known tool the wait ends.
+    SetToolApplicationWait({});
+    EXPECT_TRUE(QApplication::sendEvent(Doc, &Press));
+    EXPECT_FALSE(Form->InIdle());
+}
+
+TEST_F(WindowCommandsTest, EscEndsTheZoomAndPanning)
+{
+    TDocWindow* Doc = Form->NewDocWindow();
+    Run("ActViewPanning");
+    Doc->ViewZoomClick(nullptr);
+    ASSERT_TRUE(A("ActViewZoom")->isChecked());
+    QKeyEvent Esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(QApplication::sendEvent(Doc, &Esc));
+    EXPECT_FALSE(A("ActViewZoom")->isChecked());
+    EXPECT_FALSE(A("ActViewPanning")->isChecked());
+    EXPECT_FALSE(PanningSwitch());
+}
