@@ -92,7 +92,8 @@ void BM_TableRegistration(benchmark::State& AState)
 {
     const QString Name =
         QStringLiteral("/mrlbench.%1").arg(QUuid::createUuid().toString(QUuid::Id128));
-    TKvnSharedData Table(Name, QDir::tempPath());
+    QTemporaryDir LockFolder;
+    TKvnSharedData Table(Name, LockFolder.path());
     for (auto _ : AState)
         Table.RegisterInstance(QStringLiteral("/opt/mrlcad/mrlcad"), 2, 6);
     Table.Unlink();

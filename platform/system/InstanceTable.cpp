@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -92,8 +93,10 @@ bool TKvnSharedData::Open()
 {
     if (FBlock)
         return true;
-    QDir().mkpath(FLockFolder);
-    ::chmod(QFile::encodeName(FLockFolder).constData(), 0700);
+    // Closed to others only when made here: a caller's folder (a shared temporary one, say)
+    // keeps its mode.
+    if (!QFileInfo::exists(FLockFolder) && QDir().mkpath(FLockFolder))
+        ::chmod(QFile::encodeName(FLockFolder).constData(), 0700);
     const QByteArray LockName = QFile::encodeName(FLockFolder + QStringLiteral("/instances.lock"));
     FLockFd = ::open(LockName.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (FLockFd < 0) {

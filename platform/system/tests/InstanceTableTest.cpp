@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QUuid>
 
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -134,4 +136,24 @@ TEST_F(InstanceTable, ThisProcessRegistersItselfWithItsIdAsMainWindow)
     EXPECT_EQ(Me.TlbMinorVersion, 6);
     Table.UnregisterInstance();
     EXPECT_EQ(Table.Count(), 0);
+}
+
+// A lock folder the caller names keeps its mode; one the table makes is closed to others.
+TEST(InstanceTableFolder, OnlyAFolderItMakesIsClosedToOthers)
+{
+    mrltest::TempDir Dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(Dir.Path()).constData(), 0755), 0);
+    const auto Mode = [](const QString& APath) {
+        struct stat St {};
+        return ::stat(QFile::encodeName(APath).constData(), &St) == 0 ? St.st_mode & 0777 : 0u;
+    };
+    for (const QString& Folder : {Dir.Path(), Dir.File(QStringLiteral("made"))}) {
+        const String Name =
+            QStringLiteral("/mrltest.%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+        TKvnSharedData Table(Name, Folder);
+        ASSERT_TRUE(Table.Open()) << Table.ErrorText().toStdString();
+        Table.Unlink();
+    }
+    EXPECT_EQ(Mode(Dir.Path()), 0755u);
+    EXPECT_EQ(Mode(Dir.File(QStringLiteral("made"))), 0700u);
 }
