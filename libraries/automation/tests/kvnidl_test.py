@@ -28,7 +28,7 @@ class Generate(unittest.TestCase):
         out = tempfile.mkdtemp()
         kvnidl.generate(FIXTURE, out, ["abi", "server", "bus"])
         names = ["Things.h", "ThingsSafe.h", "ThingsServer.h", "ThingsProxy.h", "BusTables.cpp",
-                 "Forward.h", "Introspection.xml", "mrlcad.TLB"]
+                 "Forward.h", "BusInterfaces.xml", "mrlcad.TLB"]
         for name in names:
             text = open(os.path.join(out, name), encoding="utf-8").read()
             golden = os.path.join(GOLDEN, name + ".golden")

@@ -2,7 +2,7 @@
 """The running program seen by an outside client (python3-dbus) on a private session bus: the
 introspection of /Application equals the generated bus view, members and by-name calls answer,
 a client killed while it holds wrappers leaves the server's wrapper count at its baseline, and
-QuitEvent arrives. Arguments: the program, the generated Introspection.xml."""
+QuitEvent arrives. Arguments: the program, the generated BusInterfaces.xml."""
 
 import os
 import signal

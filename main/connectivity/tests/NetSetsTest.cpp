@@ -49,7 +49,7 @@ bool AllMarksClear(const TDrawing& ADrawing)
 
 } // namespace
 
-TEST(SpecialNetsTest, ATerminalPinGivesOneNetPerWireNamedByItsSignal)
+TEST(NetSetsTest, ATerminalPinGivesOneNetPerWireNamedByItsSignal)
 {
     TNetFixture d;
     TGdrSymbol* x1 = d.At(0, st_Terminal, 2, 0, At(0, 0), "X1");
@@ -80,7 +80,7 @@ TEST(SpecialNetsTest, ATerminalPinGivesOneNetPerWireNamedByItsSignal)
     EXPECT_EQ(options.Net(0)->NetName, "T");
 }
 
-TEST(SpecialNetsTest, ACableCoreGivesTheNetsOfItsTwoSidesWithTheirDirections)
+TEST(NetSetsTest, ACableCoreGivesTheNetsOfItsTwoSidesWithTheirDirections)
 {
     {
         TNetFixture d;
@@ -147,7 +147,7 @@ TEST(SpecialNetsTest, ACableCoreGivesTheNetsOfItsTwoSidesWithTheirDirections)
     }
 }
 
-TEST(SpecialNetsTest, APlcPinThroughTwoTerminalsGivesThreeNetsToItsCoil)
+TEST(NetSetsTest, APlcPinThroughTwoTerminalsGivesThreeNetsToItsCoil)
 {
     TNetFixture d;
     TGdrSymbol* plc = d.At(0, st_Plc, 2, 0, At(0, 0), "A1");
@@ -165,7 +165,7 @@ TEST(SpecialNetsTest, APlcPinThroughTwoTerminalsGivesThreeNetsToItsCoil)
     nets.OnCheckFinished = &TNets::BuildCompleteNet;
 }
 
-TEST(SpecialNetsTest, AWireNumberNumbersOnlyAWireBetweenTwoPins)
+TEST(NetSetsTest, AWireNumberNumbersOnlyAWireBetweenTwoPins)
 {
     TNetFixture d;
     d.At(0, st_Normal, 2, 0, At(0, 0), "K1");
@@ -195,7 +195,7 @@ TEST(SpecialNetsTest, AWireNumberNumbersOnlyAWireBetweenTwoPins)
     EXPECT_EQ(nets.Count(), 1);
 }
 
-TEST(SpecialNetsTest, APinLabelCollectsEveryPinOfThatLabelWiredOrNot)
+TEST(NetSetsTest, APinLabelCollectsEveryPinOfThatLabelWiredOrNot)
 {
     TNetFixture d(2);
     TGdrSymbol* k1 = d.At(0, st_Normal, 2, 0, At(0, 0), "K1");
@@ -219,7 +219,7 @@ TEST(SpecialNetsTest, APinLabelCollectsEveryPinOfThatLabelWiredOrNot)
     EXPECT_TRUE(AllMarksClear(*d.Drawing));
 }
 
-TEST(SpecialNetsTest, NetsAreSortedByNameOrPlaceAndAnUnknownOrderChangesNothing)
+TEST(NetSetsTest, NetsAreSortedByNameOrPlaceAndAnUnknownOrderChangesNothing)
 {
     TNetFixture d;
     for (const char* name : {"K2", "K3", "K1"}) {
@@ -262,7 +262,7 @@ private:
 
 } // namespace
 
-TEST(SpecialNetsTest, AWholeDocumentBuildClearsItsMarksAlsoWhenItFails)
+TEST(NetSetsTest, AWholeDocumentBuildClearsItsMarksAlsoWhenItFails)
 {
     TNetFixture d;
     TGdrSymbol* k1 = d.At(0, st_Normal, 2, 0, At(0, 0), "K1");
@@ -284,7 +284,7 @@ TEST(SpecialNetsTest, AWholeDocumentBuildClearsItsMarksAlsoWhenItFails)
     EXPECT_FALSE(AllMarksClear(*d.Drawing));
 }
 
-TEST(SpecialNetsTest, AMultiNetSplitsItemByItemIntoTheNetsOfItsNames)
+TEST(NetSetsTest, AMultiNetSplitsItemByItemIntoTheNetsOfItsNames)
 {
     TNetFixture d;
     TGdrSymbol* k[5];
