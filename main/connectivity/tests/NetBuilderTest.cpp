@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+using conntest::TFailingNets;
 using conntest::TNetFixture;
 
 namespace {
@@ -222,28 +223,6 @@ TEST(NetBuilderTest, DrawModeGivesFromToPairsAndMountingModeStartsAtTheSingleWir
     EXPECT_EQ(TNetFixture::Names(Build(nets, d.Page(0), TNetFixture::Conn(a, 0)).get()),
               "C:1 B:1 A:1");
 }
-
-namespace {
-
-// A builder whose stop rule fails at one symbol, as a damaged drawing might.
-class TFailingNets : public TNets {
-public:
-    TFailingNets(TDrawing* ADrawing, const TGdrSymbol* AAt) : TNets(ADrawing, nullptr), FAt(AAt)
-    {
-        OnCheckFinished = static_cast<TCheckFinishedProc>(&TFailingNets::FailAt);
-    }
-    bool FailAt(TPageNetPoint* ANetPoint)
-    {
-        if (ANetPoint && ANetPoint->Symbol() == FAt)
-            throw EConvertError(QStringLiteral("damaged pin"));
-        return false;
-    }
-
-private:
-    const TGdrSymbol* FAt;
-};
-
-} // namespace
 
 TEST(NetBuilderTest, AWireThatCannotBeWalkedIsReportedAndTheRestIsWalked)
 {

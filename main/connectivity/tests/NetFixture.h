@@ -8,6 +8,7 @@
 
 #include "model/Joins.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QStringList>
 
@@ -60,6 +61,24 @@ public:
             lines << AList.Strings(i);
         return lines;
     }
+};
+
+// A builder whose stop rule fails at one symbol, as a damaged drawing might.
+class TFailingNets : public TNets {
+public:
+    TFailingNets(TDrawing* ADrawing, const TGdrSymbol* AAt) : TNets(ADrawing, nullptr), FAt(AAt)
+    {
+        OnCheckFinished = static_cast<TCheckFinishedProc>(&TFailingNets::FailAt);
+    }
+    bool FailAt(TPageNetPoint* ANetPoint)
+    {
+        if (ANetPoint && ANetPoint->Symbol() == FAt)
+            throw EConvertError(QStringLiteral("damaged pin"));
+        return false;
+    }
+
+private:
+    const TGdrSymbol* FAt;
 };
 
 } // namespace conntest

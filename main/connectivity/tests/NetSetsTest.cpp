@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <set>
 
+using conntest::TFailingNets;
 using conntest::TNetFixture;
 
 namespace {
@@ -240,27 +241,6 @@ TEST(NetSetsTest, NetsAreSortedByNameOrPlaceAndAnUnknownOrderChangesNothing)
     nets.SortNets(2);
     EXPECT_EQ(TNetFixture::Names(nets), "K3:1 MK3:1 | K2:1 MK2:1 | K1:1 MK1:1");
 }
-
-namespace {
-
-class TFailingNets : public TNets {
-public:
-    TFailingNets(TDrawing* ADrawing, const TGdrSymbol* AAt) : TNets(ADrawing, nullptr), FAt(AAt)
-    {
-        OnCheckFinished = static_cast<TCheckFinishedProc>(&TFailingNets::FailAt);
-    }
-    bool FailAt(TPageNetPoint* ANetPoint)
-    {
-        if (ANetPoint && ANetPoint->Symbol() == FAt)
-            throw EConvertError(QStringLiteral("damaged pin"));
-        return false;
-    }
-
-private:
-    const TGdrSymbol* FAt;
-};
-
-} // namespace
 
 TEST(NetSetsTest, AWholeDocumentBuildClearsItsMarksAlsoWhenItFails)
 {
