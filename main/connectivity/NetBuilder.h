@@ -320,6 +320,9 @@ private:
     // A one-net query: silent, with its own stop rule, marks cleared afterwards.
     std::unique_ptr<TNet> QueryNet(TDocPage* Pg, TJoinPoint* P, TCheckFinishedProc AStopRule);
     bool PageTakesPart(const TDocPage* Pg) const;
+    // AMember's line, or nil; an electrical, visible one is walked on from its far end into N,
+    // the search direction taken from it first.
+    TGdrLine* WalkOnAlongLine(TJoinPoint* AMember, TDocPage* Pg, std::unique_ptr<TNet>& N);
     void ApplyMountingOrientation(const String& NetName, TNet* N) const;
     String PageText(const TDocPage* Pg) const;
     TDocPage* PageOfSymbol(const TGdrSymbol* S) const;

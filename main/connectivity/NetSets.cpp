@@ -105,14 +105,7 @@ void TNets::BuildTerminalNet(TDocPage* Pg, TGdrSymbol* S, TConnection* C, bool& 
             InsertInNet(net, Pg, SymbolOfConnection(conn), conn);
         } else {
             SetProcessed(member);
-            TGdrLine* line = LineOfJoinPoint(member, Pg);
-            if (line && line->Electrical() && line->Visible()) {
-                if (AutoSearchDir && !line->JumperLink())
-                    if (const TJoinPoint* next = NeighbourOnLine(line, member))
-                        SearchDir = FindSearchDir(member, next);
-                if (TJoinPoint* far = OtherLineEnd(line, member))
-                    BuildNet(false, false, false, {}, net, Pg, far);
-            }
+            TGdrLine* line = WalkOnAlongLine(member, Pg, net);
             if (line && line->JumperLink()) {
                 if (!net)
                     net = std::make_unique<TNet>();
@@ -257,14 +250,7 @@ void TNets::BuildPLCNet(TDocPage* Pg, TGdrSymbol* S, TConnection* C)
                 if (!onePoint)
                     InsertInNet(net, Pg, S, C);
                 SetProcessed(member);
-                TGdrLine* line = LineOfJoinPoint(member, Pg);
-                if (line && line->Electrical() && line->Visible()) {
-                    if (AutoSearchDir && !line->JumperLink())
-                        if (const TJoinPoint* next = NeighbourOnLine(line, member))
-                            SearchDir = FindSearchDir(member, next);
-                    if (TJoinPoint* far = OtherLineEnd(line, member))
-                        BuildNet(false, false, false, {}, net, Pg, far);
-                }
+                WalkOnAlongLine(member, Pg, net);
                 if (net)
                     break;
             }
@@ -930,4 +916,17 @@ void TNets::SetPinsMissed(bool SetIt)
 {
     for (auto& net : FNets)
         net->SetPinsMissed(SetIt);
+}
+
+TGdrLine* TNets::WalkOnAlongLine(TJoinPoint* AMember, TDocPage* Pg, std::unique_ptr<TNet>& N)
+{
+    TGdrLine* line = LineOfJoinPoint(AMember, Pg);
+    if (line && line->Electrical() && line->Visible()) {
+        if (AutoSearchDir && !line->JumperLink())
+            if (const TJoinPoint* next = NeighbourOnLine(line, AMember))
+                SearchDir = FindSearchDir(AMember, next);
+        if (TJoinPoint* far = OtherLineEnd(line, AMember))
+            BuildNet(false, false, false, {}, N, Pg, far);
+    }
+    return line;
 }
