@@ -150,6 +150,13 @@ void TPrintPlacement::SetMirrorMargin()
         std::swap(TopMargin, BottomMargin);
 }
 
+void TPrintPlacement::FitToPaper()
+{
+    AutoScaling = true;
+    ScaleToPaperSize = false;
+    CenterDrawing = true;
+}
+
 TLongPoint TPrintPlacement::PlaceSheet(const TLongRect& R, int AX, int AY)
 {
     ChooseOrientation(R);
@@ -177,4 +184,57 @@ TLongPoint TPrintPlacement::PlaceSheet(const TLongRect& R, int AX, int AY)
     Offset.X -= PrW * AX;
     Offset.Y -= PrH * AY;
     return Offset;
+}
+
+TPrintPlacement PlacementOf(const TPrinterSection& S)
+{
+    TPrintPlacement P;
+    P.Paper = S;
+    P.Orientation = S.PaperIsPortrait ? poPortrait : poLandscape;
+    P.AutoOrientation = S.AutoOrientation;
+    P.AutoScaling = S.AutoScale;
+    P.ScaleToPaperSize = !S.AutoScale;
+    P.CenterDrawing = S.CenterDrawing;
+    P.MirrorEven = S.MirrorEvenPage;
+    P.MirrorOdd = S.MirrorOddPage;
+    P.PaperScale = S.PaperScale;
+    return P;
+}
+
+void PaperOfPrinter(const TPrinterArea& A, Integer& AWidth, Integer& AHeight)
+{
+    if (A.Width < A.Height) {
+        AHeight = A.Height + A.TopMargin + A.BottomMargin;
+        AWidth = A.Width + A.LeftMargin + A.RightMargin;
+    } else {
+        AWidth = A.Height + A.LeftMargin + A.RightMargin;
+        AHeight = A.Width + A.TopMargin + A.BottomMargin;
+    }
+}
+
+String PaperSizeText(Integer AWidth, Integer AHeight, bool AInch)
+{
+    if (AInch)
+        return QStringLiteral("%1 x %2 in")
+            .arg(AWidth / 25400.0, 0, 'f', 6)
+            .arg(AHeight / 25400.0, 0, 'f', 6);
+    return QStringLiteral("%1 x %2 mm").arg(AWidth / 1000).arg(AHeight / 1000);
+}
+
+bool ZoomPlacement(const TLongRect& Z, const TLongRect& R, Integer APageHeight,
+                   Integer APaperWidth, double& AScale, Integer& AOffsetX, Integer& AOffsetY)
+{
+    if (Z.Left <= 0 || Int64(Z.Right) - Z.Left <= 0)
+        return false;
+    auto Span = [](Int64 D) { return D == 0 ? 1.0 : double(D); };
+    double Scale = std::min(double(Int64(R.Right) - R.Left) / Span(Int64(Z.Right) - Z.Left),
+                            double(Int64(R.Top) - R.Bottom) / Span(Int64(Z.Top) - Z.Bottom));
+    if (APageHeight != 0 && APaperWidth != 0)
+        Scale /= double(APageHeight) / APaperWidth;
+    if (Scale == 0)
+        Scale = 1;
+    AScale = Scale;
+    AOffsetX = -RoundI(Z.Left * Scale);
+    AOffsetY = -RoundI(Z.Bottom * Scale);
+    return true;
 }

@@ -36,6 +36,7 @@ public:
     TPaperOrientation Orientation = poPortrait;
     bool AutoOrientation = true, AutoScaling = true, ScaleToPaperSize = false;
     bool CenterDrawing = true, MirrorOdd = false, MirrorEven = false, ZoomPrint = false;
+    bool PaperSetup = false; // paper set-up mode: the page shown as its rectangle
     double PaperScale = 1.0;
     int SheetCounter = 0;              // sheets output in the run, blank ones included
     bool CoorErrorMessageSend = false; // the coordinate-range message was shown
@@ -61,7 +62,23 @@ public:
     bool MirrorMargins() const;
     // Swaps the working margins for a mirrored sheet.
     void SetMirrorMargin();
+    // Fits the page to one sheet, centred (the answer to fit a page of several sheets).
+    void FitToPaper();
     // The whole placement of one sheet (column AX, row AY from 0): orientation, scale, mirror
     // and the document offset the sheet is drawn with.
     TLongPoint PlaceSheet(const TLongRect& APageRect, int AX, int AY);
 };
+
+// The placement switches and paper of a printer's section.
+TPrintPlacement PlacementOf(const TPrinterSection& ASection);
+
+// The upright paper that the printable area and the unprintable margins make up.
+void PaperOfPrinter(const TPrinterArea& APrinter, Integer& AWidth, Integer& AHeight);
+// "%f x %f in" in inch mode, else "%d x %d mm" (whole millimetres).
+String PaperSizeText(Integer AWidth, Integer AHeight, bool AInch);
+
+// Zoom print: the fixed scale and offset that put the zoom rectangle AZoom (times the page's
+// scale) of a page whose drawing is APageRect on the paper. False, and nothing changed, when the
+// zoom rectangle starts at or left of 0 or has no width.
+bool ZoomPlacement(const TLongRect& AZoom, const TLongRect& APageRect, Integer APageHeight,
+                   Integer APaperWidth, double& AScale, Integer& AOffsetX, Integer& AOffsetY);

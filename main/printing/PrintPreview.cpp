@@ -1,5 +1,6 @@
 #include "printing/PrintPreview.h"
 
+#include "foundation/PenColors.h"
 #include "model/DrawControl.h"
 #include "platform/graphics/Canvas.h"
 #include "printing/PrinterSheets.h"
@@ -75,10 +76,24 @@ void TPrintPreview::DrawNow()
             DC.SetParms(TRect{0, 0, W - 1, H - 1}, TLongPoint{P.PaperWidth, P.PaperHeight}, true,
                         false);
             DC.SetDocOffset(Offset);
-            const int OldPage = FDrawing->PageIndex();
-            FDrawing->SetPageIndex(FPage + 1);
-            Page->Draw(&DC);
-            FDrawing->SetPageIndex(OldPage);
+            if (P.PaperSetup) {
+                // Paper set-up shows only where the drawing goes.
+                if (!Page->Empty()) {
+                    const double Sc = Page->Scale() == 0 ? 1.0 : Page->Scale();
+                    auto At = [&](Integer X, Integer Y) {
+                        return DC.ScrXY(Integer(X / Sc), Integer(Y / Sc), 0);
+                    };
+                    const TPoint A = At(R.Left, R.Bottom), B = At(R.Right, R.Top);
+                    QPainter Pen(&Sheet);
+                    Pen.setPen(QPen(ToQColor(PenColor(TPenColorHardcodedColors(0))), 1));
+                    Pen.drawRect(QRect(QPoint(A.X, A.Y), QPoint(B.X, B.Y)).normalized());
+                }
+            } else {
+                const int OldPage = FDrawing->PageIndex();
+                FDrawing->SetPageIndex(FPage + 1);
+                Page->Draw(&DC);
+                FDrawing->SetPageIndex(OldPage);
+            }
         }
         QPainter Pt(&FBuffer);
         Pt.drawImage(Paper.topLeft(), Sheet);
@@ -90,9 +105,11 @@ void TPrintPreview::DrawNow()
                                   : std::max(P.Printer.Width, P.Printer.Height);
         const int Left = Landscape ? P.Printer.BottomMargin : P.Printer.LeftMargin;
         const int Top = Landscape ? P.Printer.LeftMargin : P.Printer.TopMargin;
-        Pt.setPen(QPen(Qt::red, 1, Qt::DotLine));
-        Pt.drawRect(
-            QRectF(Paper.left() + Left * Fit, Paper.top() + Top * Fit, PrW * Fit, PrH * Fit));
+        if (!P.ZoomPrint) {
+            Pt.setPen(QPen(Qt::red, 1, Qt::DotLine));
+            Pt.drawRect(
+                QRectF(Paper.left() + Left * Fit, Paper.top() + Top * Fit, PrW * Fit, PrH * Fit));
+        }
     }
     update();
 }

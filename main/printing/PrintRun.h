@@ -6,7 +6,16 @@
 
 #include "printing/PrintPlacement.h"
 
+#include <functional>
 #include <vector>
+
+// The answer to whether a page that needs several sheets is printed.
+enum TMultiSheetAnswer {
+    pr_AskUser,
+    pr_Continue,
+    pr_ContinueScaled,
+    pr_Stop
+};
 
 // What the run drives: the printer (or a recorder in tests).
 class IPrintSheets {
@@ -18,6 +27,14 @@ public:
     // Ends a job that is still open.
     virtual void EndJob() = 0;
     virtual bool Aborted() const = 0;
+    // The page is fitted to one sheet (the answer pr_ContinueScaled); its sheets now.
+    virtual TSheets FitToPaper(int APageIndex, const TSheets& ASheets)
+    {
+        (void)APageIndex;
+        return ASheets;
+    }
+    // A page of several sheets is done: the placement switches it changed go back.
+    virtual void MultiSheetPageDone() {}
 };
 
 struct TRunPage {
@@ -31,6 +48,9 @@ struct TRunOptions {
     bool Reversed = false;
     int Copies = 1;
     bool PrinterCopies = false; // the printer makes the copies itself: one pass
+    // Asked before the first page of several sheets; closing it (pr_AskUser) prints the page.
+    // Absent: such pages are printed.
+    std::function<TMultiSheetAnswer(int APageIndex, int ASheetCount)> AskMultiSheet;
 };
 
 // Runs the passes; ASheetCounter counts every sheet (blank ones too) and is 0 again at the end.

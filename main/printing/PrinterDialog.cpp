@@ -4,6 +4,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "links/LinkSettings.h"
 #include "model/ApplicationData.h"
 #include "platform/print/PrinterUtils.h"
 #include "platform/rtl/Classes.h"
@@ -26,6 +27,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -110,13 +113,7 @@ TPrinterDialog::TPrinterDialog(TDocWindow* AOwner, TDrawing& ADrawing, bool ADes
     const bool Several = ADrawing.Pages()->Count() > 1;
     for (QRadioButton* B : {SelectAllPages, SelectOddPages, SelectEvenPages})
         B->setEnabled(Several);
-    {
-        const QStringList States = FChoice.StateTitles();
-        StateSelect->setEnabled(!States.isEmpty());
-        NoStateSelect->setEnabled(!States.isEmpty());
-        if (!States.isEmpty())
-            StateSelect->setText(T(2145) + u' ' + States.first());
-    }
+    SelectStates();
     SelectChangedPages->setEnabled(std::any_of(FChoice.Pages.begin(), FChoice.Pages.end(),
                                                [](const TPageChoiceInfo& P) { return P.Changed; }));
     SelectAllListPages->setEnabled(std::any_of(FChoice.Pages.begin(), FChoice.Pages.end(),
@@ -124,6 +121,7 @@ TPrinterDialog::TPrinterDialog(TDocWindow* AOwner, TDrawing& ADrawing, bool ADes
     ShowLayers->setEnabled(bool(PrintingServices().ShowLayers));
     UpdateLists->setEnabled(bool(PrintingServices().UpdateAllLists));
     AskWhenChangingPrinter->setChecked(ReadAskWhenChangingPrinter(SettingsFile()));
+    SetPaperSizeEnabling(false);
     SetPrinterList();
     SelectActualPage->setChecked(true);
     ApplyRule(TPageRule::CurrentPage);
@@ -174,9 +172,16 @@ void TPrinterDialog::Build()
     DatePicker = new QDateEdit;
     DatePicker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     DatePicker->setVisible(false);
-    for (QWidget* W : std::initializer_list<QWidget*>{
-             ExcludeDividers, ChapterNotDuplex, MarkedAsLastUsedPageInuse, DatePlot, DatePicker})
+    PrintWindow = new QCheckBox;
+    PrintWindow->setEnabled(false);
+    connect(PrintWindow, &QCheckBox::clicked, this, [this](bool AOn) { PrintWindowClick(AOn); });
+    for (QWidget* W :
+         std::initializer_list<QWidget*>{ExcludeDividers, ChapterNotDuplex,
+                                         MarkedAsLastUsedPageInuse, DatePlot, DatePicker,
+                                         PrintWindow})
         Rules->addWidget(W);
+    StatePopupMenu = new QMenu(this);
+    StateSelect->installEventFilter(this);
     ShowLayers = new QPushButton;
     PrintLayersDimmed = new QCheckBox;
     UpdateLists = new QPushButton;
@@ -243,8 +248,15 @@ void TPrinterDialog::Build()
     Margin(BottomMarginEdit, 550);
     Margin(LeftMarginEdit, 551);
     Margin(RightMarginEdit, 552);
+    Margin(PaperWidthEdit, 548);
+    Margin(PaperHeightEdit, 547);
     PaperSizeDisplay = new QLabel;
     Form->addRow(T(546), PaperSizeDisplay);
+    PaperSetup = new QCheckBox;
+    SetToPrinter = new QPushButton;
+    Form->addRow(PaperSetup, SetToPrinter);
+    connect(PaperSetup, &QCheckBox::clicked, this, [this](bool AOn) { PaperSetupClick(AOn); });
+    connect(SetToPrinter, &QPushButton::clicked, this, [this] { SetToPrinterData(); });
     CenterDrawing = new QCheckBox;
     MarginMirrorOddPages = new QCheckBox;
     MarginMirrorEvenPages = new QCheckBox;
@@ -293,6 +305,8 @@ void TPrinterDialog::Build()
     PForm->addRow(QString(), ReversedPrintOut);
     PForm->addRow(chkAlternativeKvnFont, cbAlternativeKvnFont);
     PrinterDialogSetup->addTab(PrinterPage, QString());
+    connect(Copies, &QSpinBox::valueChanged, this, [this](int ACopies) { CheckCollateOn(ACopies); });
+    connect(Collate, &QCheckBox::clicked, this, [this] { SetCollateCaption(); });
     connect(PrinterSelect, &QComboBox::activated, this, [this] {
         SelectPrinterByIndex(int(PrinterNames().indexOf(PrinterSelect->currentText())));
         DoPrinterSettings();
@@ -376,8 +390,14 @@ void TPrinterDialog::Build()
     Main->addLayout(Buttons);
     connect(StartPrinting, &QPushButton::clicked, this, [this] { StartPrintingClick(); });
     connect(ClosePrinterDialog, &QPushButton::clicked, this, &QDialog::reject);
-    connect(PrinterDialogSetup, &QTabWidget::currentChanged, this,
-            [](int APage) { LastNotebookPage() = APage; });
+    connect(PrinterDialogSetup, &QTabWidget::currentChanged, this, [this](int APage) {
+        LastNotebookPage() = APage;
+        // Paper set-up mode lasts while its notebook page is shown.
+        if (APage != 1 && PaperSetup->isChecked()) {
+            PaperSetup->setChecked(false);
+            PaperSetupClick(false);
+        }
+    });
     PagePreview->SetSource(
         &FDrawing, &FPlacement,
         FOwner && FOwner->DrawControl() ? &FOwner->DrawControl()->LayControl : nullptr, false);
@@ -417,6 +437,9 @@ void TPrinterDialog::LoadResources()
         {BWorColorBW, 544},
         {BWorColorColour, 545},
         {TestPrint, 1110},
+        {PaperSetup, 1340},
+        {SetToPrinter, 553},
+        {PrintWindow, 1993},
         {PrinterProperties, 1776},
         {AskWhenChangingPrinter, 2901},
         {Collate, 1401},
@@ -444,8 +467,14 @@ void TPrinterDialog::InitPageList()
         const QStringList& States = FChoice.Pages[std::size_t(i)].States;
         if (!States.isEmpty())
             Text += QStringLiteral(" (") + States.join(u'+') + u')';
-        auto* Item = new QListWidgetItem(Marker(*P, FDrawing).leftJustified(3) + Text);
-        if (P->PageFunction() == pf_Divider)
+        // Change marker, then the folder of a chapter page or the page's kind, then the text.
+        const bool Chapter = P->PageFunction() == pf_Divider;
+        const String Kind =
+            Chapter ? String() : PageTypeFunctionCode(P->MasterPage(), P->PageType(),
+                                                      P->PageFunction());
+        auto* Item = new QListWidgetItem(Marker(*P, FDrawing).leftJustified(3) +
+                                         Kind.leftJustified(4) + Text);
+        if (Chapter)
             Item->setIcon(QIcon::fromTheme(QStringLiteral("folder")));
         PageList->addItem(Item);
     }
@@ -527,8 +556,9 @@ void TPrinterDialog::PlacementToControls()
     BottomMarginEdit->setValue(Tenths(S.PaperBottomMargin));
     LeftMarginEdit->setValue(Tenths(S.PaperLeftMargin));
     RightMarginEdit->setValue(Tenths(S.PaperRightMargin));
-    PaperSizeDisplay->setText(
-        QStringLiteral("%1 x %2 mm").arg(S.PaperWidth / 1000).arg(S.PaperHeight / 1000));
+    PaperWidthEdit->setValue(Tenths(S.PaperWidth));
+    PaperHeightEdit->setValue(Tenths(S.PaperHeight));
+    ShowPrinterPaperSize();
     FLoading = false;
     ControlsToPlacement();
 }
@@ -560,21 +590,22 @@ void TPrinterDialog::ControlsToPlacement()
         else
             AEdit->setValue(Tenths(AValue));
     };
+    Take(PaperWidthEdit, S.PaperWidth, 10000000);
+    Take(PaperHeightEdit, S.PaperHeight, 10000000);
     Take(TopMarginEdit, S.PaperTopMargin, S.PaperHeight);
     Take(BottomMarginEdit, S.PaperBottomMargin, S.PaperHeight);
     Take(LeftMarginEdit, S.PaperLeftMargin, S.PaperWidth);
     Take(RightMarginEdit, S.PaperRightMargin, S.PaperWidth);
     ScaleEdit->setEnabled(!S.AutoScale);
+    ShowPrinterPaperSize();
     TPrintPlacement& P = FPlacement;
-    P.Paper = S;
-    P.AutoOrientation = S.AutoOrientation;
-    P.Orientation = S.PaperIsPortrait ? poPortrait : poLandscape;
-    P.AutoScaling = S.AutoScale;
-    P.ScaleToPaperSize = !S.AutoScale;
-    P.CenterDrawing = S.CenterDrawing;
-    P.MirrorEven = S.MirrorEvenPage;
-    P.MirrorOdd = S.MirrorOddPage;
-    P.PaperScale = S.PaperScale;
+    const TPrinterArea Printer = P.Printer;
+    const bool Zoom = P.ZoomPrint, Setup = P.PaperSetup, Sent = P.CoorErrorMessageSend;
+    P = PlacementOf(S);
+    P.Printer = Printer;
+    P.ZoomPrint = Zoom;
+    P.PaperSetup = Setup;
+    P.CoorErrorMessageSend = Sent;
     PagePreview->SetSource(&FDrawing, &FPlacement,
                            FOwner && FOwner->DrawControl() ? &FOwner->DrawControl()->LayControl
                                                            : nullptr,
@@ -583,8 +614,7 @@ void TPrinterDialog::ControlsToPlacement()
 
 void TPrinterDialog::ApplyRule(TPageRule ARule)
 {
-    const String State = StateSelect->text().mid(T(2145).size() + 1);
-    FChoice.Apply(ARule, std::max(0, FDrawing.PageIndex() - 1), State);
+    FChoice.Apply(ARule, std::max(0, FDrawing.PageIndex() - 1), FSelectedState);
     FLoading = true;
     for (int i = 0; i < PageList->count() && std::size_t(i) < FChoice.Selected.size(); ++i)
         PageList->item(i)->setSelected(FChoice.Selected[std::size_t(i)]);
@@ -624,6 +654,13 @@ void TPrinterDialog::DisplayNoOfSeletedPages()
         PageList->item(i)->setSelected(FChoice.Selected[std::size_t(i)]);
     FLoading = false;
     PageListLabel->setTitle(Format(T(526), {QString::number(Count)}));
+    PrintWindow->setEnabled(SelectedCount() == 1);
+    CheckCollateOn(Copies->value());
+}
+
+int TPrinterDialog::SelectedCount() const
+{
+    return int(std::count(FChoice.Selected.begin(), FChoice.Selected.end(), true));
 }
 
 void TPrinterDialog::PagePreviewRefresh()
@@ -645,10 +682,237 @@ bool TPrinterDialog::PrintChosen(const std::vector<int>& APages)
         Layers = FOwner->DrawControl()->LayControl;
     else
         Layers.LaysModes.fill(3);
+    TPrintJobOptions O;
+    O.Copies = Copies->value();
+    O.Collate = !Collate->isHidden() && Collate->isChecked();
+    O.AskMultiSheet = [this](int, int ASheets) { return AskMultiSheet(ASheets); };
+    TPrintPlacement P = FPlacement;
+    P.PaperSetup = false;
     JobOpen() = true;
-    const bool Done = PrintPages(FDrawing, APages, FSection, Layers);
+    const bool Done = PrintPages(FDrawing, APages, P, Layers, O);
     JobOpen() = false;
     return Done;
+}
+
+TMultiSheetAnswer TPrinterDialog::AskMultiSheet(int ASheetCount)
+{
+    bool Checked = false;
+    const Word Button = MessageDialogEx(
+        T(522), Format(T(630), {ASheetCount, ScaleEdit->text()}), mtWarning, 3, 1, T(635),
+        T(632), T(56), String(), SelectedCount() > 1, false, String(), Checked);
+    switch (Button) {
+    case 1:
+        return pr_Continue;
+    case 2:
+        return pr_ContinueScaled;
+    case 3:
+        return pr_Stop;
+    default:
+        return pr_AskUser;
+    }
+}
+
+bool TPrinterDialog::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    // The state menu pops up where the button was released, when there is a choice.
+    if (AObject == StateSelect && AEvent->type() == QEvent::MouseButtonRelease &&
+        StatePopupMenu->actions().size() >= 2 && StateSelect->isEnabled()) {
+        auto* M = static_cast<QMouseEvent*>(AEvent);
+        StatePopupMenu->popup(StateSelect->mapToGlobal(M->position().toPoint()));
+    }
+    return QDialog::eventFilter(AObject, AEvent);
+}
+
+void TPrinterDialog::SelectStates()
+{
+    const QStringList States = FChoice.StateTitles();
+    StatePopupMenu->clear();
+    StateSelect->setEnabled(!States.isEmpty());
+    NoStateSelect->setEnabled(!States.isEmpty());
+    if (States.isEmpty())
+        return;
+    for (int i = 0; i < States.size(); ++i) {
+        QAction* A = StatePopupMenu->addAction(States[i]);
+        A->setData(i);
+        connect(A, &QAction::triggered, this, [this, A] {
+            String Title = A->text();
+            if (Title.startsWith(u'&'))
+                Title.remove(0, 1);
+            ChooseState(Title);
+            StateSelect->setChecked(true);
+            ApplyRule(TPageRule::WithState);
+        });
+    }
+    ChooseState(States.first());
+}
+
+void TPrinterDialog::ChooseState(const String& ATitle)
+{
+    FSelectedState = ATitle;
+    StateSelect->setText(T(2145) + u' ' + ATitle);
+}
+
+void TPrinterDialog::SetCollateCaption()
+{
+    Collate->setText(T(1401) + (Collate->isChecked() ? QStringLiteral(" 1,2,3 1,2,3")
+                                                     : QStringLiteral(" 1,1 2,2 3,3")));
+}
+
+void TPrinterDialog::CheckCollateOn(int ACopies)
+{
+    if (!PrinterCanCollate())
+        return;
+    if (ACopies > 1 && SelectedCount() > 1) {
+        if (Collate->isHidden()) {
+            Collate->setChecked(true);
+            SetCollateCaption();
+            Collate->setVisible(true);
+        }
+    } else {
+        Collate->setChecked(false);
+        Collate->setVisible(false);
+    }
+}
+
+void TPrinterDialog::SavePrinterOutputSetup()
+{
+    FOutputSetup = {AutoOrientation->isChecked(), Portrait->isChecked(),
+                    Landscape->isChecked(),       CenterDrawing->isChecked(),
+                    Autoscaling->isChecked(),     ScaleToPaperSize->isChecked()};
+}
+
+void TPrinterDialog::ReturnPrinterOutputSetup()
+{
+    const TOutputSetup& O = FOutputSetup;
+    FLoading = true;
+    // Radio buttons of one group: checking the one that was checked unchecks the others.
+    (O.AutoOrientation ? AutoOrientation : O.Landscape ? Landscape : Portrait)->setChecked(true);
+    CenterDrawing->setChecked(O.CenterDrawing);
+    (O.ScaleToPaperSize && !O.AutoScaling ? ScaleToPaperSize : Autoscaling)->setChecked(true);
+    FLoading = false;
+    ControlsToPlacement();
+    PagePreviewRefresh();
+}
+
+void TPrinterDialog::SaveZoomOutputSetup()
+{
+    const TPrinterSection& S = FSection;
+    FZoom = {CenterDrawing->isChecked(), Autoscaling->isChecked(), ScaleToPaperSize->isChecked(),
+             S.PaperScale, S.PaperOffsetX, S.PaperOffsetY, S.PaperLeftMargin, S.PaperTopMargin,
+             S.PaperRightMargin, S.PaperBottomMargin};
+}
+
+void TPrinterDialog::ReturnZoomOutputSetup()
+{
+    TPrinterSection& S = FSection;
+    S.PaperOffsetX = FZoom.OffsetX;
+    S.PaperOffsetY = FZoom.OffsetY;
+    S.PaperLeftMargin = FZoom.Left;
+    S.PaperTopMargin = FZoom.Top;
+    S.PaperRightMargin = FZoom.Right;
+    S.PaperBottomMargin = FZoom.Bottom;
+    S.PaperScale = FZoom.PaperScale;
+    S.CenterDrawing = FZoom.CenterDrawing;
+    S.AutoScale = FZoom.AutoScaling && !FZoom.ScaleToPaperSize;
+    PlacementToControls();
+    PagePreviewRefresh();
+}
+
+void TPrinterDialog::PrintWindowClick(bool AOn)
+{
+    if (AOn) {
+        SaveZoomOutputSetup();
+        FLoading = true;
+        CenterDrawing->setChecked(false);
+        Autoscaling->setChecked(false);
+        ScaleToPaperSize->setChecked(true);
+        FLoading = false;
+        ControlsToPlacement();
+        const int Row = PageList->selectedItems().isEmpty()
+                            ? -1
+                            : PageList->row(PageList->selectedItems().first());
+        if (Row >= 0 && Row < FDrawing.Pages()->Count()) {
+            const TDocPage& Page = *FDrawing.Pages()->Page(Row);
+            TLongRect Z = Page.LastZoom;
+            auto Scaled = [&Page](Integer V) {
+                return Integer(std::nearbyint(V * Page.Scale()));
+            };
+            Z = TLongRect{Scaled(Z.Left), Scaled(Z.Top), Scaled(Z.Right), Scaled(Z.Bottom)};
+            const TLongRect R = PlacedPageRect(Page, FPlacement);
+            double Scale = FSection.PaperScale;
+            Integer X = FSection.PaperOffsetX, Y = FSection.PaperOffsetY;
+            if (ZoomPlacement(Z, R, Page.DisplayHeight(), FSection.PaperWidth, Scale, X, Y)) {
+                FSection.PaperOffsetX = X;
+                FSection.PaperOffsetY = Y;
+                FLoading = true;
+                ScaleEdit->setValue(Scale);
+                FLoading = false;
+            }
+        }
+        ControlsToPlacement();
+    } else {
+        ReturnZoomOutputSetup();
+    }
+    FPlacement.ZoomPrint = AOn;
+    CenterDrawing->setEnabled(!AOn);
+    PagePreviewRefresh();
+}
+
+void TPrinterDialog::PaperSetupClick(bool AOn)
+{
+    if (AOn) {
+        SavePrinterOutputSetup();
+        FLoading = true;
+        Portrait->setChecked(true);
+        CenterDrawing->setChecked(true);
+        Autoscaling->setChecked(true);
+        FLoading = false;
+        ControlsToPlacement();
+        StartPrinting->setEnabled(false);
+    } else {
+        ReturnPrinterOutputSetup();
+        StartPrinting->setEnabled(true);
+    }
+    FPlacement.PaperSetup = AOn;
+    SetPaperSizeEnabling(AOn);
+    PagePreviewRefresh();
+}
+
+void TPrinterDialog::SetPaperSizeEnabling(bool AEnable)
+{
+    for (QWidget* W : std::initializer_list<QWidget*>{
+             PaperWidthEdit, PaperHeightEdit, TopMarginEdit, BottomMarginEdit, LeftMarginEdit,
+             RightMarginEdit, SetToPrinter})
+        W->setEnabled(AEnable);
+}
+
+void TPrinterDialog::SetPaperHeightAndWidthToPrinter()
+{
+    PaperOfPrinter(FPlacement.Printer, FSection.PaperWidth, FSection.PaperHeight);
+    FLoading = true;
+    PaperWidthEdit->setValue(Tenths(FSection.PaperWidth));
+    PaperHeightEdit->setValue(Tenths(FSection.PaperHeight));
+    FLoading = false;
+    ShowPrinterPaperSize();
+}
+
+void TPrinterDialog::SetToPrinterData()
+{
+    FPlacement.Printer = PrinterAreaOf(ReadPrinterPixelGeometry(CurrentPrinter()), poPortrait);
+    SetPaperHeightAndWidthToPrinter();
+    const TPrinterArea& A = FPlacement.Printer;
+    FSection.PaperTopMargin = A.TopMargin;
+    FSection.PaperBottomMargin = A.BottomMargin;
+    FSection.PaperLeftMargin = A.LeftMargin;
+    FSection.PaperRightMargin = A.RightMargin;
+    PlacementToControls();
+    PagePreviewRefresh();
+}
+
+void TPrinterDialog::ShowPrinterPaperSize()
+{
+    PaperSizeDisplay->setText(
+        PaperSizeText(FSection.PaperWidth, FSection.PaperHeight, links::IsInInchMode()));
 }
 
 void TPrinterDialog::StartPrintingClick()

@@ -7,6 +7,7 @@
 #include "platform/print/PrinterSection.h"
 #include "printing/PageChoice.h"
 #include "printing/PrintPlacement.h"
+#include "printing/PrintRun.h"
 
 #include <QDialog>
 
@@ -17,6 +18,7 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -61,6 +63,10 @@ public:
     QDoubleSpinBox* ScaleEdit = nullptr;
     QSpinBox *TopMarginEdit = nullptr, *BottomMarginEdit = nullptr, *LeftMarginEdit = nullptr,
              *RightMarginEdit = nullptr, *Copies = nullptr;
+    QSpinBox *PaperWidthEdit = nullptr, *PaperHeightEdit = nullptr;
+    QCheckBox *PaperSetup = nullptr, *PrintWindow = nullptr;
+    QPushButton* SetToPrinter = nullptr;
+    QMenu* StatePopupMenu = nullptr;
     QLabel* PaperSizeDisplay = nullptr;
     QComboBox *PrinterSelect = nullptr, *Printerbinselect = nullptr,
               *cbAlternativeKvnFont = nullptr, *SelectDuplex = nullptr;
@@ -68,6 +74,14 @@ public:
 
     TPageChoice& Choice() { return FChoice; }
     const TPrinterSection& PSetup() const { return FSection; }
+    const TPrintPlacement& Placement() const { return FPlacement; }
+    const String& SelectedState() const { return FSelectedState; }
+    // The question whether a page of ASheetCount sheets is printed; the fitted answer switches
+    // the placement to a fitted, centred page.
+    TMultiSheetAnswer AskMultiSheet(int ASheetCount);
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
     void Build();
@@ -85,6 +99,21 @@ private:
     void TestPrintClick();
     void SavePrinterSection();
     bool PrintChosen(const std::vector<int>& APages);
+    void SelectStates();
+    void ChooseState(const String& ATitle);
+    void SetCollateCaption();
+    void CheckCollateOn(int ACopies);
+    void SavePrinterOutputSetup();
+    void ReturnPrinterOutputSetup();
+    void SaveZoomOutputSetup();
+    void ReturnZoomOutputSetup();
+    void PaperSetupClick(bool AOn);
+    void SetPaperSizeEnabling(bool AEnable);
+    void SetToPrinterData();
+    void SetPaperHeightAndWidthToPrinter();
+    void ShowPrinterPaperSize();
+    void PrintWindowClick(bool AOn);
+    int SelectedCount() const;
 
     TDocWindow* FOwner;
     TDrawing& FDrawing;
@@ -94,6 +123,19 @@ private:
     TPageChoice FChoice;
     bool FSaveNewPrinterSetting = true;
     bool FLoading = false;
+    String FSelectedState;
+    // Control states kept by paper set-up mode and a print run.
+    struct TOutputSetup {
+        bool AutoOrientation = false, Portrait = false, Landscape = false;
+        bool CenterDrawing = false, AutoScaling = false, ScaleToPaperSize = false;
+    } FOutputSetup;
+    // The placement kept while zoom print is on.
+    struct TZoomSetup {
+        bool CenterDrawing = false, AutoScaling = false, ScaleToPaperSize = false;
+        double PaperScale = 1;
+        Integer OffsetX = 0, OffsetY = 0;
+        Integer Left = 0, Top = 0, Right = 0, Bottom = 0;
+    } FZoom;
 };
 
 // The entry of the document window's print commands and of the automation's print: mode 0 the

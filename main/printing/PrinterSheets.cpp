@@ -27,7 +27,7 @@ constexpr Int64 CoordinateLimit = 2100000000;
 
 } // namespace
 
-TLongRect GetPageRect(const TDocPage& APage, bool& AOutOfRange)
+TLongRect GetPageRect(const TDocPage& APage, bool& AOutOfRange, bool APaperSetup)
 {
     AOutOfRange = false;
     TLongRect R;
@@ -60,6 +60,11 @@ TLongRect GetPageRect(const TDocPage& APage, bool& AOutOfRange)
             T = std::max<Int64>(T, H.Top);
         }
     }
+    // Paper set-up shows a wide drawing upright, as the upright paper is edited.
+    if (APaperSetup && T < Rt && Rt != 0 && double(T) / double(Rt) > 0.6) {
+        std::swap(L, B);
+        std::swap(Rt, T);
+    }
     for (const Int64 V : {L, B, Rt, T})
         if (V > CoordinateLimit || V < -CoordinateLimit)
             AOutOfRange = true;
@@ -79,7 +84,7 @@ TLongRect GetPageRect(const TDocPage& APage, bool& AOutOfRange)
 TLongRect PlacedPageRect(const TDocPage& APage, TPrintPlacement& APlacement)
 {
     bool OutOfRange = false;
-    const TLongRect R = GetPageRect(APage, OutOfRange);
+    const TLongRect R = GetPageRect(APage, OutOfRange, APlacement.PaperSetup);
     if (OutOfRange && !APlacement.CoorErrorMessageSend) {
         APlacement.CoorErrorMessageSend = true;
         String Text = GetLanguageText(1320);
@@ -164,6 +169,24 @@ void TPrinterSheets::PrintSheet(int APageIndex, int AX, int AY, bool AEndJob)
         EndJob();
 }
 
+TSheets TPrinterSheets::FitToPaper(int APageIndex, const TSheets&)
+{
+    if (!FBeforeFit)
+        FBeforeFit = std::make_unique<TPrintPlacement>(FPlacement);
+    FPlacement.FitToPaper();
+    return FPlacement.SheetsFor(PlacedPageRect(*FDrawing.Pages()->Page(APageIndex), FPlacement));
+}
+
+void TPrinterSheets::MultiSheetPageDone()
+{
+    if (!FBeforeFit)
+        return;
+    FPlacement.AutoScaling = FBeforeFit->AutoScaling;
+    FPlacement.ScaleToPaperSize = FBeforeFit->ScaleToPaperSize;
+    FPlacement.CenterDrawing = FBeforeFit->CenterDrawing;
+    FBeforeFit.reset();
+}
+
 void TPrinterSheets::PrintBlankSheet()
 {
     BeginSheet();
@@ -176,21 +199,12 @@ void TPrinterSheets::EndJob()
     FCanvas.reset();
 }
 
-bool PrintPages(TDrawing& ADrawing, const std::vector<int>& APages, const TPrinterSection& ASection,
-                const TLayControl& ALayControl)
+bool PrintPages(TDrawing& ADrawing, const std::vector<int>& APages, TPrintPlacement P,
+                const TLayControl& ALayControl, const TPrintJobOptions& AOptions)
 {
     QPrinter& Printer = CurrentPrinter();
-    TPrintPlacement P;
-    P.Paper = ASection;
     P.Printer = PrinterAreaOf(ReadPrinterPixelGeometry(Printer), poPortrait);
-    P.Orientation = ASection.PaperIsPortrait ? poPortrait : poLandscape;
-    P.AutoOrientation = ASection.AutoOrientation;
-    P.AutoScaling = ASection.AutoScale;
-    P.ScaleToPaperSize = !ASection.AutoScale;
-    P.CenterDrawing = ASection.CenterDrawing;
-    P.MirrorEven = ASection.MirrorEvenPage;
-    P.MirrorOdd = ASection.MirrorOddPage;
-    P.PaperScale = ASection.PaperScale;
+    P.SheetCounter = 0;
     std::vector<TRunPage> Run(std::size_t(ADrawing.Pages()->Count()));
     for (const int i : APages) {
         if (i < 0 || std::size_t(i) >= Run.size())
@@ -201,12 +215,29 @@ bool PrintPages(TDrawing& ADrawing, const std::vector<int>& APages, const TPrint
         R.Blank = Page->Empty();
         R.Sheets = TPrintPlacement(P).SheetsFor(PlacedPageRect(*Page, P));
     }
-    TPrinterSheets Sheets(Printer, ADrawing, P, ALayControl, ASection.ColoredDrawing);
     TRunOptions O;
-    O.Reversed = ASection.ReversedPrintOut;
+    O.Reversed = P.Paper.ReversedPrintOut;
+    O.Copies = std::max(1, AOptions.Copies);
+    O.PrinterCopies = PrinterCanCopy() && PrinterCanCollate();
+    O.AskMultiSheet = AOptions.AskMultiSheet;
+    if (O.PrinterCopies) {
+        Printer.setCopyCount(O.Copies);
+        SetPrinterCollate(AOptions.Collate);
+    } else {
+        Printer.setCopyCount(1);
+    }
+    TPrinterSheets Sheets(Printer, ADrawing, P, ALayControl, P.Paper.ColoredDrawing);
     int Counter = 0;
     RunPrintPasses(Run, O, Sheets, Counter);
+    Sheets.EndJob();
+    Printer.setCopyCount(1);
     return Sheets.SheetsPrinted() > 0 && !Sheets.Aborted();
+}
+
+bool PrintPages(TDrawing& ADrawing, const std::vector<int>& APages, const TPrinterSection& ASection,
+                const TLayControl& ALayControl, const TPrintJobOptions& AOptions)
+{
+    return PrintPages(ADrawing, APages, PlacementOf(ASection), ALayControl, AOptions);
 }
 
 bool PrintTestPage()

@@ -6,6 +6,7 @@
 #include "model/DrawControl.h"
 #include "printing/PrintRun.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,8 +16,9 @@ class TDocPage;
 class TDrawing;
 
 // The rectangle of a page's drawing at the page's scale, widened by its headers; the page's own
-// size when it lies beyond +-2,100,000,000 (AOutOfRange set).
-TLongRect GetPageRect(const TDocPage& APage, bool& AOutOfRange);
+// size when it lies beyond +-2,100,000,000 (AOutOfRange set). In paper set-up mode a drawing
+// wider than high (but higher than 0.6 of its width) is turned.
+TLongRect GetPageRect(const TDocPage& APage, bool& AOutOfRange, bool APaperSetup = false);
 
 // GetPageRect for a placement: the coordinate-range message (text 1320 up to its first line
 // break) is shown once per placement.
@@ -32,6 +34,8 @@ public:
     void PrintBlankSheet() override;
     void EndJob() override;
     bool Aborted() const override { return FAborted; }
+    TSheets FitToPaper(int APageIndex, const TSheets& ASheets) override;
+    void MultiSheetPageDone() override;
     void Abort() { FAborted = true; }
     int SheetsPrinted() const { return FSheets; }
 
@@ -45,13 +49,24 @@ private:
     bool FAborted = false;
     int FSheets = 0;
     std::unique_ptr<TCanvas> FCanvas; // open while the job runs
+    std::unique_ptr<TPrintPlacement> FBeforeFit; // the switches a fitted page changed
 };
 
 // The test page on the current printer: the printable area's outline, a diagonal from its
 // corner and the four unprintable margins in 1/1000 mm. False when no job could be begun.
 bool PrintTestPage();
 
-// Prints the pages of APages (indexes) on the current printer with the placement and settings
-// of the printer's section; true when a job was sent.
+struct TPrintJobOptions {
+    int Copies = 1;
+    bool Collate = false;
+    // The multi-sheet question (see TRunOptions).
+    std::function<TMultiSheetAnswer(int APageIndex, int ASheetCount)> AskMultiSheet;
+};
+
+// Prints the pages of APages (indexes) on the current printer with the placement (its printer
+// area read again) and the paper settings it holds; true when a job was sent. Copies are the
+// printer's when it can copy and collate, else repeated passes.
+bool PrintPages(TDrawing& ADrawing, const std::vector<int>& APages, TPrintPlacement APlacement,
+                const TLayControl& ALayControl, const TPrintJobOptions& AOptions = {});
 bool PrintPages(TDrawing& ADrawing, const std::vector<int>& APages, const TPrinterSection& ASection,
-                const TLayControl& ALayControl);
+                const TLayControl& ALayControl, const TPrintJobOptions& AOptions = {});

@@ -118,6 +118,13 @@ public:
     }
     const QString& SkipReason() const { return FSkip; }
     const QString& Queue() const { return FQueue; }
+    // Makes AQueue (the cups-pdf queue when empty) the current printer; false when it is not.
+    bool MakeCurrent(const QString& AQueue = QString()) const
+    {
+        const QString Name = AQueue.isEmpty() ? FQueue : AQueue;
+        SelectPrinterByIndex(int(PrinterNames().indexOf(Name)));
+        return GetCurrentPrinterName() == Name;
+    }
     QString Out() const { return FDir.File(QStringLiteral("out")); }
     // The first PDF cups-pdf wrote, once the queue is idle again; empty when none came (a job
     // the filters failed stays pending: that ends the wait too, with the log's reason kept).

@@ -37,10 +37,25 @@ public:
     void PrintBlankSheet() override { Log << QStringLiteral("blank"); }
     void EndJob() override { Log << QStringLiteral("end"); }
     bool Aborted() const override { return Abort; }
+    TSheets FitToPaper(int APage, const TSheets&) override
+    {
+        Log << QStringLiteral("fit p%1").arg(APage);
+        return {};
+    }
+    void MultiSheetPageDone() override { Log << QStringLiteral("done"); }
     QStringList Log;
     int AbortAfter = 0;
     bool Abort = false;
 };
+
+TRunOptions Options(bool AReversed, int ACopies, bool APrinterCopies)
+{
+    TRunOptions O;
+    O.Reversed = AReversed;
+    O.Copies = ACopies;
+    O.PrinterCopies = APrinterCopies;
+    return O;
+}
 
 std::vector<TRunPage> Pages(std::initializer_list<TRunPage> P)
 {
@@ -166,24 +181,24 @@ TEST(PrintRun, OrderJobEndsAndChapterSheets)
     const TCase Cases[] = {
         {"reverse order ends with the first page",
          Pages({Page(), Page(), Page()}),
-         {true, 1, false},
+         Options(true, 1, false),
          {"p2:0,0", "p1:0,0", "p0:0,0+"}},
         {"a two-sheet last page in one job",
          Pages({Page(), Page(false), Page(true, false, false, Two)}),
-         {},
-         {"p0:0,0", "p2:0,0", "p2:1,0+"}},
+         TRunOptions(),
+         {"p0:0,0", "p2:0,0", "p2:1,0+", "done"}},
         {"a duplex chapter page after an odd count between blank sheets",
          Pages({Page(), Page(true, false, true), Page()}),
-         {},
+         TRunOptions(),
          {"p0:0,0", "blank", "p1:0,0", "blank", "p2:0,0+"}},
         {"copies by passes",
          Pages({Page(), Page()}),
-         {false, 2, false},
+         Options(false, 2, false),
          {"p0:0,0", "p1:0,0", "p0:0,0", "p1:0,0+"}},
-        {"copies by the printer", Pages({Page(), Page()}), {false, 3, true}, {"p0:0,0", "p1:0,0+"}},
+        {"copies by the printer", Pages({Page(), Page()}), Options(false, 3, true), {"p0:0,0", "p1:0,0+"}},
         {"a blank last page: the job still ends",
          Pages({Page(), Page(true, true)}),
-         {},
+         TRunOptions(),
          {"p0:0,0", "end"}},
     };
     for (const TCase& C : Cases) {
@@ -200,6 +215,91 @@ TEST(PrintRun, AnAbortStopsTheRunAndEndsTheJob)
     TRecorder R;
     R.AbortAfter = 1;
     int Counter = 0;
-    RunPrintPasses(Pages({Page(), Page(), Page()}), {false, 2, false}, R, Counter);
+    RunPrintPasses(Pages({Page(), Page(), Page()}), Options(false, 2, false), R, Counter);
     EXPECT_EQ(R.Log, QStringList({"p0:0,0", "end"}));
+}
+
+// The question before a page of several sheets: asked again on the next such page unless the
+// answer was to stop, which ends the run (and its job) before that page.
+TEST(PrintRun, TheMultiSheetQuestion)
+{
+    const TSheets Two{2, 1};
+    struct TCase {
+        TMultiSheetAnswer Answer;
+        QStringList Expected;
+        int Asked;
+    };
+    const TCase Cases[] = {
+        {pr_Continue, {"p0:0,0", "p0:1,0", "done", "p1:0,0", "p2:0,0", "p2:1,0+", "done"}, 2},
+        {pr_AskUser, {"p0:0,0", "p0:1,0", "done", "p1:0,0", "p2:0,0", "p2:1,0+", "done"}, 2},
+        {pr_ContinueScaled,
+         {"fit p0", "p0:0,0", "done", "p1:0,0", "fit p2", "p2:0,0+", "done"},
+         2},
+        {pr_Stop, {"end"}, 1},
+    };
+    for (const TCase& C : Cases) {
+        TRecorder R;
+        int Asked = 0;
+        TRunOptions O;
+        O.AskMultiSheet = [&](int, int ACount) {
+            EXPECT_EQ(ACount, 2);
+            ++Asked;
+            return C.Answer;
+        };
+        int Counter = 0;
+        RunPrintPasses(Pages({Page(true, false, false, Two), Page(), Page(true, false, false, Two)}),
+                       O, R, Counter);
+        EXPECT_EQ(R.Log, C.Expected) << C.Answer;
+        EXPECT_EQ(Asked, C.Asked) << C.Answer;
+    }
+}
+
+TEST(PrintPlacement, PaperOfThePrinterAndItsLabel)
+{
+    TPrinterArea A;
+    A.Width = 198000;
+    A.Height = 285000;
+    A.LeftMargin = A.RightMargin = 6000;
+    A.TopMargin = 5500;
+    A.BottomMargin = 6500;
+    Integer W = 0, H = 0;
+    PaperOfPrinter(A, W, H);
+    EXPECT_EQ(W, 210000);
+    EXPECT_EQ(H, 297000);
+    // An area read wider than high still gives the upright paper.
+    std::swap(A.Width, A.Height);
+    W = H = 0;
+    PaperOfPrinter(A, W, H);
+    EXPECT_EQ(W, 210000);
+    EXPECT_EQ(H, 297000);
+    EXPECT_EQ(PaperSizeText(210000, 297000, true), QStringLiteral("8.267717 x 11.692913 in"));
+    EXPECT_EQ(PaperSizeText(210999, 297000, false), QStringLiteral("210 x 297 mm"));
+}
+
+TEST(PrintPlacement, ZoomPrintScaleAndOffset)
+{
+    struct TCase {
+        TLongRect Zoom;
+        bool Placed;
+        double Scale;
+        Integer X, Y;
+    };
+    // A 400 x 280 mm drawing, a page 280 mm high on paper 210 mm wide.
+    const TLongRect Drawing = PageRect(0, 0, 400000, 280000);
+    const TCase Cases[] = {
+        // A quarter of the drawing: 4 x, then by 280 / 210.
+        {PageRect(100000, 70000, 200000, 140000), true, 3.0, -300000, -210000},
+        {PageRect(0, 70000, 200000, 140000), false, 0.5, 7, 8},
+        {PageRect(-5, 70000, 200000, 140000), false, 0.5, 7, 8},
+        {PageRect(100000, 70000, 100000, 140000), false, 0.5, 7, 8},
+    };
+    for (const TCase& C : Cases) {
+        double Scale = 0.5;
+        Integer X = 7, Y = 8;
+        EXPECT_EQ(ZoomPlacement(C.Zoom, Drawing, 280000, 210000, Scale, X, Y), C.Placed)
+            << C.Zoom.Left;
+        EXPECT_DOUBLE_EQ(Scale, C.Scale) << C.Zoom.Left;
+        EXPECT_EQ(X, C.X) << C.Zoom.Left;
+        EXPECT_EQ(Y, C.Y) << C.Zoom.Left;
+    }
 }

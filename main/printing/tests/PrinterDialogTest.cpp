@@ -7,6 +7,10 @@
 #include "printing/PrinterSheets.h"
 #include "printing/tests/CupsTestSupport.h"
 #include "printing/tests/PdfTestSupport.h"
+#include "links/tests/LinkTestSupport.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "symbols/Symbol.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +19,28 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QRadioButton>
 #include <QSpinBox>
 
 namespace {
 
 class PrinterDialogTest : public printtest::SampleTest {};
+
+// Dark pixels of the preview's paper (the drawing or, in paper set-up, its rectangle).
+int Ink(const QImage& B)
+{
+    int N = 0;
+    for (int y = 0; y < B.height(); ++y)
+        for (int x = 0; x < B.width(); ++x)
+            if (qGray(B.pixel(x, y)) < 100)
+                ++N;
+    return N;
+}
 
 } // namespace
 
@@ -89,8 +108,7 @@ TEST_F(PrinterDialogTest, AllPagesWithoutTheDialog)
     printtest::TPrivateCups Cups;
     if (!Cups.SkipReason().isEmpty())
         GTEST_SKIP() << Cups.SkipReason().toStdString();
-    SelectPrinterByIndex(int(PrinterNames().indexOf(Cups.Queue())));
-    ASSERT_EQ(GetCurrentPrinterName(), Cups.Queue());
+    ASSERT_TRUE(Cups.MakeCurrent()) << PrinterNames().join(u',').toStdString();
     auto D = Sample();
     ShowPrintDialog(nullptr, false, *D, 1);
     const QString Pdf = Cups.WaitForPdf();
@@ -125,4 +143,165 @@ TEST_F(PrinterDialogTest, APageBeyondTheCoordinateRangeTakesThePageSize)
     ASSERT_EQ(Boxes.size(), 1);
     EXPECT_FALSE(Boxes[0].contains(QStringLiteral("&&"))) << Boxes[0].toStdString();
     EXPECT_TRUE(Boxes[0].contains(GetLanguageText(1320).left(10))) << Boxes[0].toStdString();
+}
+
+// Paper set-up mode: upright, fitted, centred and nothing to print while it lasts; the page shows
+// only as its rectangle; leaving the settings page ends it and brings the placement back.
+// The printer's button takes paper and margins from the printable area; inch mode labels the
+// paper in inches.
+TEST_F(PrinterDialogTest, PaperSetUpModeAndThePrintersPaper)
+{
+    linktest::TUnits Inch(6, 6);
+    auto D = Sample();
+    TPrinterDialog Dialog(nullptr, *D, false);
+    Dialog.PagePreview->resize(300, 300);
+    Dialog.PrinterDialogSetup->setCurrentIndex(1);
+    Dialog.Landscape->click();
+    Dialog.ScaleToPaperSize->click();
+    Dialog.CenterDrawing->setChecked(true);
+    Dialog.CenterDrawing->click(); // off
+    Dialog.PagePreview->DrawNow();
+    const int PageInk = Ink(Dialog.PagePreview->Buffer());
+    EXPECT_FALSE(Dialog.LeftMarginEdit->isEnabled());
+    EXPECT_FALSE(Dialog.SetToPrinter->isEnabled());
+
+    Dialog.PaperSetup->click();
+    EXPECT_TRUE(Dialog.Portrait->isChecked());
+    EXPECT_TRUE(Dialog.Autoscaling->isChecked());
+    EXPECT_TRUE(Dialog.CenterDrawing->isChecked());
+    EXPECT_FALSE(Dialog.StartPrinting->isEnabled());
+    for (QWidget* W : std::initializer_list<QWidget*>{Dialog.PaperWidthEdit, Dialog.PaperHeightEdit,
+                                                      Dialog.LeftMarginEdit, Dialog.SetToPrinter})
+        EXPECT_TRUE(W->isEnabled());
+    Dialog.PagePreview->DrawNow();
+    const int FrameInk = Ink(Dialog.PagePreview->Buffer());
+    EXPECT_GT(FrameInk, 0);
+    EXPECT_LT(FrameInk, PageInk);
+
+    Dialog.SetToPrinter->click();
+    const TPrinterArea& A = Dialog.Placement().Printer;
+    Integer W = 0, H = 0;
+    PaperOfPrinter(A, W, H);
+    EXPECT_EQ(Dialog.PSetup().PaperWidth, W);
+    EXPECT_EQ(Dialog.PSetup().PaperHeight, H);
+    EXPECT_EQ(Dialog.PSetup().PaperLeftMargin, A.LeftMargin);
+    EXPECT_EQ(Dialog.PSetup().PaperBottomMargin, A.BottomMargin);
+    EXPECT_EQ(Dialog.PaperSizeDisplay->text(), PaperSizeText(W, H, true));
+    EXPECT_TRUE(Dialog.PaperSizeDisplay->text().endsWith(QStringLiteral(" in")));
+
+    Dialog.PrinterDialogSetup->setCurrentIndex(0);
+    EXPECT_FALSE(Dialog.PaperSetup->isChecked());
+    EXPECT_TRUE(Dialog.Landscape->isChecked());
+    EXPECT_TRUE(Dialog.ScaleToPaperSize->isChecked());
+    EXPECT_FALSE(Dialog.CenterDrawing->isChecked());
+    EXPECT_TRUE(Dialog.StartPrinting->isEnabled());
+    EXPECT_FALSE(Dialog.LeftMarginEdit->isEnabled());
+}
+
+// Zoom print takes the page's last zoom window at a fixed scale; unchecked, the placement comes
+// back. A page never zoomed (left at -1) keeps scale and offset.
+TEST_F(PrinterDialogTest, ZoomPrintOfTheLastZoomWindow)
+{
+    auto D = Sample();
+    D->SetPageIndex(2);
+    TDocPage* Page = D->Pages()->Page(1);
+    TPrinterDialog Dialog(nullptr, *D, false);
+    ASSERT_EQ(Dialog.PageList->selectedItems().size(), 1);
+    ASSERT_TRUE(Dialog.PrintWindow->isEnabled());
+    const TPrinterSection Before = Dialog.PSetup();
+
+    Page->LastZoom = TLongRect{-1, 0, 0, 0};
+    Dialog.PrintWindow->click();
+    EXPECT_TRUE(Dialog.ScaleToPaperSize->isChecked());
+    EXPECT_FALSE(Dialog.CenterDrawing->isChecked());
+    EXPECT_FALSE(Dialog.CenterDrawing->isEnabled());
+    EXPECT_DOUBLE_EQ(Dialog.PSetup().PaperScale, Before.PaperScale);
+    EXPECT_EQ(Dialog.PSetup().PaperOffsetX, Before.PaperOffsetX);
+    EXPECT_TRUE(Dialog.Placement().ZoomPrint);
+    Dialog.PrintWindow->click();
+
+    const Integer W = Page->DisplayWidth(), H = Page->DisplayHeight();
+    Page->LastZoom = TLongRect{W / 4, H / 2, W / 2, H / 4};
+    Dialog.PrintWindow->click();
+    EXPECT_GT(Dialog.PSetup().PaperScale, Before.PaperScale);
+    EXPECT_LT(Dialog.PSetup().PaperOffsetX, 0);
+    EXPECT_LT(Dialog.PSetup().PaperOffsetY, 0);
+    Dialog.PrintWindow->click();
+    EXPECT_FALSE(Dialog.Placement().ZoomPrint);
+    EXPECT_TRUE(Dialog.CenterDrawing->isEnabled());
+    EXPECT_EQ(Dialog.CenterDrawing->isChecked(), Before.CenterDrawing);
+    EXPECT_EQ(Dialog.Autoscaling->isChecked(), Before.AutoScale);
+    EXPECT_DOUBLE_EQ(Dialog.PSetup().PaperScale, Before.PaperScale);
+    EXPECT_EQ(Dialog.PSetup().PaperOffsetX, Before.PaperOffsetX);
+    EXPECT_EQ(Dialog.PSetup().PaperOffsetY, Before.PaperOffsetY);
+}
+
+// The state rule's menu has every state title of the headers; the first is chosen at the start,
+// a menu item chooses another and selects its pages. The list shows each page's kind.
+TEST_F(PrinterDialogTest, TheStateMenuAndThePageKinds)
+{
+    auto D = Sample();
+    std::vector<TGdrSymbol*> Headers;
+    for (int i = 0; i < D->Pages()->Count(); ++i)
+        if (TGdrSymbol* H = D->Pages()->Page(i)->GetPageHeaders(1); H && H->LibType())
+            Headers.push_back(H);
+    ASSERT_GE(Headers.size(), 3u);
+    for (TGdrSymbol* H : Headers) {
+        H->LibType()->SetStateTitle(1, QStringLiteral("Draft"));
+        H->LibType()->SetStateTitle(2, QStringLiteral("Issued"));
+    }
+    Headers[0]->SetState(2);
+    Headers[1]->SetState(1);
+    Headers[2]->SetState(2);
+    TPrinterDialog Dialog(nullptr, *D, false);
+    ASSERT_EQ(Dialog.StatePopupMenu->actions().size(), 2);
+    EXPECT_EQ(Dialog.StatePopupMenu->actions()[0]->text(), QStringLiteral("Issued"));
+    EXPECT_EQ(Dialog.SelectedState(), QStringLiteral("Issued"));
+    EXPECT_EQ(Dialog.StateSelect->text(), GetLanguageText(2145) + QStringLiteral(" Issued"));
+    Dialog.StatePopupMenu->actions()[1]->trigger();
+    EXPECT_EQ(Dialog.SelectedState(), QStringLiteral("Draft"));
+    EXPECT_TRUE(Dialog.StateSelect->isChecked());
+    EXPECT_EQ(Dialog.StateSelect->text(), GetLanguageText(2145) + QStringLiteral(" Draft"));
+    EXPECT_EQ(Dialog.PageList->selectedItems().size(), 1);
+    EXPECT_TRUE(Dialog.PageList->item(1)->text().contains(QStringLiteral("DIA")))
+        << Dialog.PageList->item(1)->text().toStdString();
+}
+
+// On a real queue: two copies of several pages offer collation with its caption; a page that
+// needs several sheets at the fixed scale asks text 630 per page, and the fitted answer prints
+// each page on one sheet.
+TEST_F(PrinterDialogTest, CollationAndTheMultiSheetQuestion)
+{
+    printtest::TPrivateCups Cups;
+    if (!Cups.SkipReason().isEmpty())
+        GTEST_SKIP() << Cups.SkipReason().toStdString();
+    ASSERT_TRUE(Cups.MakeCurrent()) << PrinterNames().join(u',').toStdString();
+    auto D = Sample();
+    TPrinterDialog Dialog(nullptr, *D, false);
+    Dialog.SelectAllPages->click();
+    ASSERT_TRUE(PrinterCanCollate());
+    EXPECT_TRUE(Dialog.Collate->isHidden());
+    Dialog.Copies->setValue(2);
+    ASSERT_FALSE(Dialog.Collate->isHidden());
+    EXPECT_EQ(Dialog.Collate->text(), GetLanguageText(1401) + QStringLiteral(" 1,2,3 1,2,3"));
+    Dialog.Collate->click();
+    EXPECT_EQ(Dialog.Collate->text(), GetLanguageText(1401) + QStringLiteral(" 1,1 2,2 3,3"));
+    Dialog.Copies->setValue(1);
+    EXPECT_TRUE(Dialog.Collate->isHidden());
+
+    Dialog.ScaleToPaperSize->click();
+    Dialog.ScaleEdit->setValue(3);
+    QStringList Asked;
+    SetDialogAnswerer([&](TDialogRequest& R) {
+        Asked << R.Text;
+        R.Result = 2; // fit to the paper
+        EXPECT_EQ(R.Buttons[1], GetLanguageText(632));
+    });
+    Dialog.StartPrinting->click();
+    const QString Pdf = Cups.WaitForPdf();
+    ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
+    const QByteArray Info = printtest::RunTool(QStringLiteral("pdfinfo"), {Pdf});
+    EXPECT_TRUE(Info.contains("Pages:           5")) << Info.toStdString();
+    ASSERT_EQ(Asked.size(), 5) << Asked.join(u'|').toStdString();
+    EXPECT_TRUE(Asked[0].contains(QStringLiteral("3.000"))) << Asked[0].toStdString();
 }
