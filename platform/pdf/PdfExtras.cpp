@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -9,7 +10,13 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
 #include <exception>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -173,6 +180,95 @@ void Apply(QPDF& Pdf, const TPdfExtras& E)
     }
 }
 
+constexpr int CompressionLevel = 9;
+
+bool IsFlateOnly(QH ADict)
+{
+    QH F = ADict.getKey("/Filter");
+    if (F.isArray() && F.getArrayNItems() == 1)
+        F = F.getArrayItem(0);
+    if (!F.isName() || F.getName() != "/FlateDecode")
+        return false;
+    QH P = ADict.getKey("/DecodeParms");
+    return P.isNull() || (P.isArray() && P.getArrayNItems() == 1 && P.getArrayItem(0).isNull());
+}
+
+// What the writer does when it recompresses: the plain data through deflate at the same level
+// with zlib's defaults, hence the same bytes.
+bool Deflate(const unsigned char* AData, std::size_t ASize, std::string& AOut)
+{
+    z_stream Z{};
+    if (deflateInit(&Z, CompressionLevel) != Z_OK)
+        return false;
+    AOut.resize(deflateBound(&Z, uLong(ASize)));
+    Z.next_in = const_cast<unsigned char*>(AData);
+    Z.avail_in = uInt(ASize);
+    Z.next_out = reinterpret_cast<unsigned char*>(AOut.data());
+    Z.avail_out = uInt(AOut.size());
+    const int R = deflate(&Z, Z_FINISH);
+    AOut.resize(Z.total_out);
+    deflateEnd(&Z);
+    return R == Z_STREAM_END;
+}
+
+struct TDeflateJob {
+    QH Stream;
+    std::shared_ptr<Buffer> Plain;
+    std::string Packed;
+    bool Done = false;
+};
+
+void DeflateAll(std::vector<TDeflateJob>& AJobs)
+{
+    std::atomic<std::size_t> Next{0};
+    auto Work = [&] {
+        for (std::size_t i = Next++; i < AJobs.size(); i = Next++) {
+            TDeflateJob& J = AJobs[i];
+            J.Done = Deflate(J.Plain->getBuffer(), J.Plain->getSize(), J.Packed);
+        }
+    };
+    const std::size_t Threads = std::min<std::size_t>(
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8), AJobs.size());
+    std::vector<std::thread> Pool;
+    for (std::size_t t = 1; t < Threads; ++t)
+        Pool.emplace_back(Work);
+    Work();
+    for (std::thread& T : Pool)
+        T.join();
+    for (TDeflateJob& J : AJobs)
+        if (J.Done)
+            J.Stream.replaceStreamData(J.Packed, QH::newName("/FlateDecode"), QH::newNull());
+    AJobs.clear();
+}
+
+// The flate streams compressed anew at the maximum level several at a time, where the writer
+// would recompress them one after the other. Only the deflating runs in other threads; libqpdf's
+// objects are touched by this one. The plain data is held a batch at a time.
+void CompressFlateStreams(QPDF& Pdf)
+{
+    constexpr std::size_t BatchBytes = 64 << 20;
+    std::vector<TDeflateJob> Jobs;
+    std::size_t Held = 0;
+    for (QH& O : Pdf.getAllObjects()) {
+        if (!O.isStream() || !IsFlateOnly(O.getDict()))
+            continue;
+        TDeflateJob J;
+        J.Stream = O;
+        try {
+            J.Plain = O.getStreamData(qpdf_dl_generalized);
+        } catch (const std::exception&) {
+            continue; // left as it is
+        }
+        Held += J.Plain->getSize();
+        Jobs.push_back(std::move(J));
+        if (Held >= BatchBytes) {
+            DeflateAll(Jobs);
+            Held = 0;
+        }
+    }
+    DeflateAll(Jobs);
+}
+
 } // namespace
 
 void WritePdfExtras(const String& AInput, const String& AOutput, const TPdfExtras& AExtras)
@@ -183,10 +279,12 @@ void WritePdfExtras(const String& AInput, const String& AOutput, const TPdfExtra
         QPDF Pdf;
         Pdf.processFile(In.constData());
         Apply(Pdf, AExtras);
-        Pl_Flate::setCompressionLevel(9);
+        CompressFlateStreams(Pdf);
+        Pl_Flate::setCompressionLevel(CompressionLevel);
         QPDFWriter W(Pdf, Out.constData());
+        // The flate streams are compressed already; the writer compresses the rest.
         W.setCompressStreams(true);
-        W.setRecompressFlate(true);
+        W.setRecompressFlate(false);
         W.setObjectStreamMode(qpdf_o_generate);
         W.write();
     } catch (const std::exception& Ex) {

@@ -13,6 +13,8 @@
 #include <QPdfWriter>
 #include <QProcess>
 
+#include <map>
+
 namespace {
 
 QByteArray RunTool(const QString& AProgram, const QStringList& AArgs, int* ACode = nullptr)
@@ -153,5 +155,58 @@ TEST(PdfExtras, AFileThatIsNoPdfRaisesWithItsName)
         FAIL() << "no error";
     } catch (const Exception& E) {
         EXPECT_TRUE(E.Message().contains(QStringLiteral("bad.pdf"))) << E.Message().toStdString();
+    }
+}
+
+// The streams come out as qpdf's own recompression at level 9 writes them, byte for byte: the
+// raw data of every stream but the ones that carry the time (information, cross references).
+TEST(PdfExtras, StreamsAsTheToolRecompressesThem)
+{
+    mrltest::TempDir Dir;
+    const QString In = Dir.File(QStringLiteral("in.pdf")), Out = Dir.File(QStringLiteral("out.pdf"));
+    const QString Ref = Dir.File(QStringLiteral("ref.pdf"));
+    {
+        QPdfWriter W(In);
+        W.setResolution(300);
+        QPainter P(&W);
+        for (int Page = 0; Page < 12; ++Page) {
+            if (Page > 0)
+                W.newPage();
+            for (int i = 0; i < 400; ++i)
+                P.drawLine(i * 5, Page * 7, 2400 - i * 3, 3000 - i);
+            P.drawText(100, 100, QStringLiteral("page %1").arg(Page));
+        }
+    }
+    WritePdfExtras(In, Out, TPdfExtras());
+    int Code = -1;
+    RunTool(QStringLiteral("qpdf"),
+            {QStringLiteral("--recompress-flate"), QStringLiteral("--compression-level=9"),
+             QStringLiteral("--object-streams=generate"), In, Ref},
+            &Code);
+    ASSERT_EQ(Code, 0);
+    auto Streams = [](const QString& AFile) {
+        const QJsonDocument Doc = QJsonDocument::fromJson(
+            RunTool(QStringLiteral("qpdf"),
+                    {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"),
+                     QStringLiteral("--json-stream-data=inline"),
+                     QStringLiteral("--decode-level=none"), AFile}));
+        std::map<QString, QJsonObject> S;
+        const QJsonObject All =
+            Doc.object().value(QStringLiteral("qpdf")).toArray().at(1).toObject();
+        for (auto It = All.begin(); It != All.end(); ++It) {
+            const QJsonObject O = It.value().toObject().value(QStringLiteral("stream")).toObject();
+            const QJsonObject D = O.value(QStringLiteral("dict")).toObject();
+            if (!O.isEmpty() && D.value(QStringLiteral("/Type")).toString() != QStringLiteral("/XRef") &&
+                D.value(QStringLiteral("/Type")).toString() != QStringLiteral("/ObjStm"))
+                S[It.key()] = O;
+        }
+        return S;
+    };
+    const auto Ours = Streams(Out), Theirs = Streams(Ref);
+    ASSERT_GE(Ours.size(), 12u);
+    EXPECT_EQ(Ours.size(), Theirs.size());
+    for (const auto& [Key, Stream] : Theirs) {
+        ASSERT_TRUE(Ours.count(Key)) << Key.toStdString();
+        EXPECT_EQ(Ours.at(Key), Stream) << Key.toStdString();
     }
 }
