@@ -84,9 +84,12 @@ void TPrintPreview::DrawNow()
                         return DC.ScrXY(Integer(X / Sc), Integer(Y / Sc), 0);
                     };
                     const TPoint A = At(R.Left, R.Bottom), B = At(R.Right, R.Top);
-                    QPainter Pen(&Sheet);
+                    QPainter& Pen = C.Painter();
+                    Pen.save();
                     Pen.setPen(QPen(ToQColor(PenColor(TPenColorHardcodedColors(0))), 1));
+                    Pen.setBrush(Qt::NoBrush);
                     Pen.drawRect(QRect(QPoint(A.X, A.Y), QPoint(B.X, B.Y)).normalized());
+                    Pen.restore();
                 }
             } else {
                 const int OldPage = FDrawing->PageIndex();

@@ -136,7 +136,10 @@ void TPrinterDialog::Build()
 {
     auto* Main = new QVBoxLayout(this);
     PrinterDialogSetup = new QTabWidget(this);
-    Main->addWidget(PrinterDialogSetup);
+    // The preview beside every notebook page: paper set-up is edited on the settings page.
+    auto* Top = new QHBoxLayout;
+    Top->addWidget(PrinterDialogSetup, 5);
+    Main->addLayout(Top);
 
     // Page 0: pages.
     auto* Pages = new QWidget;
@@ -192,7 +195,7 @@ void TPrinterDialog::Build()
     PagesLayout->addLayout(Rules, 2);
     PagePreview = new TPrintPreview;
     PagePreview->setMinimumSize(320, 320);
-    PagesLayout->addWidget(PagePreview, 4);
+    Top->addWidget(PagePreview, 3);
     PrinterDialogSetup->addTab(Pages, QString());
 
     // Page 1: settings.

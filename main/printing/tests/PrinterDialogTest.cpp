@@ -31,14 +31,17 @@ namespace {
 
 class PrinterDialogTest : public printtest::SampleTest {};
 
-// Dark pixels of the preview's paper (the drawing or, in paper set-up, its rectangle).
+// Black pixels of the preview (the drawing or, in paper set-up, its rectangle; not the red
+// frame of the printable area).
 int Ink(const QImage& B)
 {
     int N = 0;
     for (int y = 0; y < B.height(); ++y)
-        for (int x = 0; x < B.width(); ++x)
-            if (qGray(B.pixel(x, y)) < 100)
+        for (int x = 0; x < B.width(); ++x) {
+            const QRgb P = B.pixel(x, y);
+            if (qRed(P) < 100 && qGreen(P) < 100 && qBlue(P) < 100)
                 ++N;
+        }
     return N;
 }
 
