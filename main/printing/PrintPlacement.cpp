@@ -1,5 +1,7 @@
 #include "printing/PrintPlacement.h"
 
+#include "foundation/Language.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -237,4 +239,17 @@ bool ZoomPlacement(const TLongRect& Z, const TLongRect& R, Integer APageHeight,
     AOffsetX = -RoundI(Z.Left * Scale);
     AOffsetY = -RoundI(Z.Bottom * Scale);
     return true;
+}
+
+String PaperMarginWarning(const TPrinterSection& P, const TPrinterArea& A)
+{
+    String W;
+    const std::pair<bool, int> Sides[] = {{P.PaperTopMargin < A.TopMargin, 549},
+                                          {P.PaperBottomMargin < A.BottomMargin, 550},
+                                          {P.PaperLeftMargin < A.LeftMargin, 551},
+                                          {P.PaperRightMargin < A.RightMargin, 552}};
+    for (const auto& [Smaller, Text] : Sides)
+        if (Smaller)
+            W += u' ' + GetLanguageText(Word(Text));
+    return W;
 }

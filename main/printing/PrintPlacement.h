@@ -74,6 +74,10 @@ TPrintPlacement PlacementOf(const TPrinterSection& ASection);
 
 // The upright paper that the printable area and the unprintable margins make up.
 void PaperOfPrinter(const TPrinterArea& APrinter, Integer& AWidth, Integer& AHeight);
+// The names of the paper margins (texts 549 top, 550 bottom, 551 left, 552 right, each after a
+// blank) that are smaller than the printer's unprintable margin on the same side; empty when
+// none is.
+String PaperMarginWarning(const TPrinterSection& APaper, const TPrinterArea& APrinter);
 // "%f x %f in" in inch mode, else "%d x %d mm" (whole millimetres).
 String PaperSizeText(Integer AWidth, Integer AHeight, bool AInch);
 

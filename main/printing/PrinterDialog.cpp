@@ -920,6 +920,14 @@ void TPrinterDialog::ShowPrinterPaperSize()
 
 void TPrinterDialog::StartPrintingClick()
 {
+    FPlacement.Printer = PrinterAreaOf(ReadPrinterPixelGeometry(CurrentPrinter()), poPortrait);
+    const String Small = PaperMarginWarning(FSection, FPlacement.Printer);
+    if (!Small.isEmpty()) {
+        bool Checked = false;
+        if (MessageDialogEx(T(522), T(631) + Small, mtWarning, 2, 1, T(635), T(56), String(),
+                            String(), true, false, String(), Checked) != 1)
+            return;
+    }
     std::vector<int> Pages;
     for (std::size_t i = 0; i < FChoice.Selected.size(); ++i)
         if (FChoice.Selected[i] && !FChoice.Pages[i].Empty)

@@ -296,9 +296,11 @@ TEST_F(PrinterDialogTest, CollationAndTheMultiSheetQuestion)
     Dialog.ScaleEdit->setValue(3);
     QStringList Asked;
     SetDialogAnswerer([&](TDialogRequest& R) {
+        R.Result = 1; // go on (a margin warning of another queue)
+        if (R.Buttons[1] != GetLanguageText(632))
+            return;
         Asked << R.Text;
         R.Result = 2; // fit to the paper
-        EXPECT_EQ(R.Buttons[1], GetLanguageText(632));
     });
     Dialog.StartPrinting->click();
     const QString Pdf = Cups.WaitForPdf();
@@ -307,4 +309,38 @@ TEST_F(PrinterDialogTest, CollationAndTheMultiSheetQuestion)
     EXPECT_TRUE(Info.contains("Pages:           5")) << Info.toStdString();
     ASSERT_EQ(Asked.size(), 5) << Asked.join(u'|').toStdString();
     EXPECT_TRUE(Asked[0].contains(QStringLiteral("3.000"))) << Asked[0].toStdString();
+}
+
+// Margins smaller than the printer can print are named before printing; anything but going on
+// keeps the dialog open without printing.
+TEST_F(PrinterDialogTest, MarginsSmallerThanThePrinterCanPrint)
+{
+    TPrinterSection S;
+    TPrinterArea A;
+    A.TopMargin = A.BottomMargin = A.LeftMargin = A.RightMargin = 6000;
+    S.PaperTopMargin = 5999;
+    S.PaperBottomMargin = 6000;
+    S.PaperLeftMargin = 20000;
+    S.PaperRightMargin = 500;
+    EXPECT_EQ(PaperMarginWarning(S, A),
+              u' ' + GetLanguageText(549) + u' ' + GetLanguageText(552));
+    S.PaperTopMargin = S.PaperRightMargin = 6000;
+    EXPECT_TRUE(PaperMarginWarning(S, A).isEmpty());
+
+    auto D = Sample();
+    TPrinterDialog Dialog(nullptr, *D, false);
+    Dialog.PaperSetup->click();
+    Dialog.TopMarginEdit->setValue(0);
+    Dialog.PaperSetup->click();
+    ASSERT_EQ(Dialog.PSetup().PaperTopMargin, 0);
+    QStringList Asked;
+    SetDialogAnswerer([&](TDialogRequest& R) {
+        Asked << R.Text;
+        R.Result = 2; // cancel
+    });
+    Dialog.StartPrinting->click();
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_TRUE(Asked[0].startsWith(GetLanguageText(631) + u' ' + GetLanguageText(549)))
+        << Asked[0].toStdString();
+    EXPECT_EQ(Dialog.result(), 0); // still open
 }
