@@ -4,6 +4,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/Units.h"
 #include "links/LinkSettings.h"
 #include "model/ApplicationData.h"
 #include "platform/print/PrinterUtils.h"
@@ -23,6 +24,7 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +38,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -270,6 +273,27 @@ void TPrinterDialog::Build()
             PagePreviewRefresh();
         });
     }
+    connect(CenterDrawing, &QCheckBox::clicked, this, [this](bool AOn) { SetOffsets(AOn); });
+    // The drawing moved by hand while it is not centred.
+    auto* Moves = new QHBoxLayout;
+    const std::pair<QToolButton**, std::pair<Qt::ArrowType, int>> Arrows[] = {
+        {&MoveLeft, {Qt::LeftArrow, 4}},
+        {&MoveRight, {Qt::RightArrow, 2}},
+        {&MoveUp, {Qt::UpArrow, 1}},
+        {&MoveDown, {Qt::DownArrow, 3}}};
+    for (const auto& [Button, Kind] : Arrows) {
+        *Button = new QToolButton;
+        (*Button)->setArrowType(Kind.first);
+        Moves->addWidget(*Button);
+        connect(*Button, &QToolButton::clicked, this,
+                [this, Action = Kind.second] { SpinButtonClick(Action); });
+    }
+    ShowOffset = new QLabel;
+    Moves->addWidget(ShowOffset);
+    Moves->addStretch();
+    auto* MovesBox = new QWidget;
+    MovesBox->setLayout(Moves);
+    Form->addRow(T(532), MovesBox);
     BWorColorBW = new QRadioButton;
     BWorColorColour = new QRadioButton;
     auto* Colours = new QHBoxLayout;
@@ -601,6 +625,7 @@ void TPrinterDialog::ControlsToPlacement()
     Take(RightMarginEdit, S.PaperRightMargin, S.PaperWidth);
     ScaleEdit->setEnabled(!S.AutoScale);
     ShowPrinterPaperSize();
+    SetOffsets(S.CenterDrawing);
     TPrintPlacement& P = FPlacement;
     const TPrinterArea Printer = P.Printer;
     const bool Zoom = P.ZoomPrint, Setup = P.PaperSetup, Sent = P.CoorErrorMessageSend;
@@ -909,6 +934,48 @@ void TPrinterDialog::SetToPrinterData()
     FSection.PaperLeftMargin = A.LeftMargin;
     FSection.PaperRightMargin = A.RightMargin;
     PlacementToControls();
+    PagePreviewRefresh();
+}
+
+void TPrinterDialog::SetOffsets(bool ACentred)
+{
+    for (QToolButton* B : {MoveLeft, MoveRight, MoveUp, MoveDown})
+        B->setEnabled(!ACentred);
+    ShowOffset->setVisible(!ACentred);
+    UpdateOffsetLabel();
+}
+
+void TPrinterDialog::UpdateOffsetLabel()
+{
+    const int Unit = links::MeasureUnitIndex();
+    auto Text = [Unit](Integer V) { return FormatLengthInUnit(V, u'2', Unit) + UnitSuffix(Unit); };
+    ShowOffset->setText(Text(FSection.PaperOffsetX) + u',' + Text(FSection.PaperOffsetY));
+}
+
+void TPrinterDialog::SpinButtonClick(int AAction)
+{
+    const Integer Step =
+        QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier) ? 6000 : 1000;
+    TPrinterSection& S = FSection;
+    switch (AAction) {
+    case 1:
+        S.PaperOffsetY += Step;
+        break;
+    case 2:
+        S.PaperOffsetX += Step;
+        break;
+    case 3:
+        S.PaperOffsetY -= Step;
+        break;
+    case 4:
+        S.PaperOffsetX -= Step;
+        break;
+    default:
+        return;
+    }
+    FPlacement.Paper.PaperOffsetX = S.PaperOffsetX;
+    FPlacement.Paper.PaperOffsetY = S.PaperOffsetY;
+    UpdateOffsetLabel();
     PagePreviewRefresh();
 }
 

@@ -23,6 +23,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class QToolButton;
 class TDocWindow;
 class TDrawing;
 class TPrintPreview;
@@ -66,6 +67,8 @@ public:
     QSpinBox *PaperWidthEdit = nullptr, *PaperHeightEdit = nullptr;
     QCheckBox *PaperSetup = nullptr, *PrintWindow = nullptr;
     QPushButton* SetToPrinter = nullptr;
+    QToolButton *MoveLeft = nullptr, *MoveRight = nullptr, *MoveUp = nullptr, *MoveDown = nullptr;
+    QLabel* ShowOffset = nullptr;
     QMenu* StatePopupMenu = nullptr;
     QLabel* PaperSizeDisplay = nullptr;
     QComboBox *PrinterSelect = nullptr, *Printerbinselect = nullptr,
@@ -113,6 +116,10 @@ private:
     void SetPaperHeightAndWidthToPrinter();
     void ShowPrinterPaperSize();
     void PrintWindowClick(bool AOn);
+    void SetOffsets(bool ACentred);
+    void UpdateOffsetLabel();
+    // 1 up, 2 right, 3 down, 4 left: 1 mm, 6 mm with Shift.
+    void SpinButtonClick(int AAction);
     int SelectedCount() const;
 
     TDocWindow* FOwner;

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -343,4 +344,30 @@ TEST_F(PrinterDialogTest, MarginsSmallerThanThePrinterCanPrint)
     EXPECT_TRUE(Asked[0].startsWith(GetLanguageText(631) + u' ' + GetLanguageText(549)))
         << Asked[0].toStdString();
     EXPECT_EQ(Dialog.result(), 0); // still open
+}
+
+// Not centred, the drawing is moved by hand a millimetre a click, shown in the display unit.
+TEST_F(PrinterDialogTest, TheDrawingMovedByHand)
+{
+    linktest::TUnits Millimetre(2, 2);
+    auto D = Sample();
+    TPrinterDialog Dialog(nullptr, *D, false);
+    if (!Dialog.CenterDrawing->isChecked())
+        Dialog.CenterDrawing->click();
+    EXPECT_FALSE(Dialog.MoveRight->isEnabled());
+    EXPECT_TRUE(Dialog.ShowOffset->isHidden());
+    Dialog.CenterDrawing->click();
+    ASSERT_TRUE(Dialog.MoveRight->isEnabled());
+    EXPECT_FALSE(Dialog.ShowOffset->isHidden());
+    const Integer X = Dialog.PSetup().PaperOffsetX, Y = Dialog.PSetup().PaperOffsetY;
+    Dialog.MoveRight->click();
+    Dialog.MoveUp->click();
+    Dialog.MoveLeft->click();
+    Dialog.MoveLeft->click();
+    EXPECT_EQ(Dialog.PSetup().PaperOffsetX, X - 1000);
+    EXPECT_EQ(Dialog.PSetup().PaperOffsetY, Y + 1000);
+    EXPECT_EQ(Dialog.Placement().Paper.PaperOffsetX, X - 1000);
+    EXPECT_EQ(Dialog.ShowOffset->text(), QStringLiteral("%1mm,%2mm")
+                                             .arg((X - 1000) / 1000.0, 0, 'f', 2)
+                                             .arg((Y + 1000) / 1000.0, 0, 'f', 2));
 }
