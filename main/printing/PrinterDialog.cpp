@@ -198,7 +198,16 @@ void TPrinterDialog::Build()
     PagesLayout->addLayout(Rules, 2);
     PagePreview = new TPrintPreview;
     PagePreview->setMinimumSize(320, 320);
-    Top->addWidget(PagePreview, 3);
+    auto* PreviewColumn = new QVBoxLayout;
+    PreviewColumn->addWidget(PagePreview, 1);
+    auto* PreviewLabels = new QHBoxLayout;
+    PageNoLabel = new QLabel;
+    PageDateLabel = new QLabel;
+    PreviewLabels->addWidget(PageNoLabel);
+    PreviewLabels->addStretch();
+    PreviewLabels->addWidget(PageDateLabel);
+    PreviewColumn->addLayout(PreviewLabels);
+    Top->addLayout(PreviewColumn, 3);
     PrinterDialogSetup->addTab(Pages, QString());
 
     // Page 1: settings.
@@ -320,6 +329,7 @@ void TPrinterDialog::Build()
     Collate = new QCheckBox;
     Collate->setVisible(false);
     ReversedPrintOut = new QCheckBox;
+    PrintWithPreview = new QCheckBox;
     chkAlternativeKvnFont = new QCheckBox;
     cbAlternativeKvnFont = new QComboBox;
     PForm->addRow(T(524), PrinterSelect);
@@ -330,6 +340,8 @@ void TPrinterDialog::Build()
     PForm->addRow(T(78), Copies);
     PForm->addRow(QString(), Collate);
     PForm->addRow(QString(), ReversedPrintOut);
+    PForm->addRow(QString(), PrintWithPreview);
+    connect(PrintWithPreview, &QCheckBox::clicked, this, [this] { ControlsToPlacement(); });
     PForm->addRow(chkAlternativeKvnFont, cbAlternativeKvnFont);
     PrinterDialogSetup->addTab(PrinterPage, QString());
     connect(Copies, &QSpinBox::valueChanged, this, [this](int ACopies) { CheckCollateOn(ACopies); });
@@ -471,6 +483,7 @@ void TPrinterDialog::LoadResources()
         {AskWhenChangingPrinter, 2901},
         {Collate, 1401},
         {ReversedPrintOut, 82},
+        {PrintWithPreview, 531},
         {StartPrinting, 81},
         {ClosePrinterDialog, 75},
     };
@@ -579,6 +592,7 @@ void TPrinterDialog::PlacementToControls()
     MarginMirrorEvenPages->setChecked(S.MirrorEvenPage);
     (S.ColoredDrawing ? BWorColorColour : BWorColorBW)->setChecked(true);
     ReversedPrintOut->setChecked(S.ReversedPrintOut);
+    PrintWithPreview->setChecked(S.PrintWithPreview);
     TopMarginEdit->setValue(Tenths(S.PaperTopMargin));
     BottomMarginEdit->setValue(Tenths(S.PaperBottomMargin));
     LeftMarginEdit->setValue(Tenths(S.PaperLeftMargin));
@@ -609,6 +623,7 @@ void TPrinterDialog::ControlsToPlacement()
     S.MirrorEvenPage = MarginMirrorEvenPages->isChecked();
     S.ColoredDrawing = BWorColorColour->isChecked();
     S.ReversedPrintOut = ReversedPrintOut->isChecked();
+    S.PrintWithPreview = PrintWithPreview->isChecked();
     // A margin larger than the paper keeps its previous value.
     auto Take = [](QSpinBox* AEdit, Integer& AValue, Integer ALimit) {
         const Integer V = AEdit->value() * 100;
@@ -701,6 +716,14 @@ void TPrinterDialog::PagePreviewRefresh()
                 break;
             }
     PagePreview->SetPage(Row);
+    PageNoLabel->clear();
+    PageDateLabel->clear();
+    if (Row < 0 || Row >= FDrawing.Pages()->Count())
+        return;
+    const TDocPage& P = *FDrawing.Pages()->Page(Row);
+    PageNoLabel->setText(Format(T(67) + QStringLiteral(" %s"), {P.PageNumber()}));
+    PageDateLabel->setText(
+        FormatDateTime(QStringLiteral("dd-mm-yyyy"), DosDateTimeToDateTime(P.PageTime())));
 }
 
 bool TPrinterDialog::PrintChosen(const std::vector<int>& APages)
@@ -714,6 +737,13 @@ bool TPrinterDialog::PrintChosen(const std::vector<int>& APages)
     O.Copies = Copies->value();
     O.Collate = !Collate->isHidden() && Collate->isChecked();
     O.AskMultiSheet = [this](int, int ASheets) { return AskMultiSheet(ASheets); };
+    if (PrintWithPreview->isChecked())
+        O.OnSheet = [this](int APageIndex) {
+            // The page being printed, drawn at once: the run does not return to the event loop.
+            PageList->setCurrentRow(APageIndex, QItemSelectionModel::NoUpdate);
+            PagePreview->DrawNow();
+            PagePreview->repaint();
+        };
     TPrintPlacement P = FPlacement;
     P.PaperSetup = false;
     JobOpen() = true;

@@ -68,7 +68,8 @@ public:
     QCheckBox *PaperSetup = nullptr, *PrintWindow = nullptr;
     QPushButton* SetToPrinter = nullptr;
     QToolButton *MoveLeft = nullptr, *MoveRight = nullptr, *MoveUp = nullptr, *MoveDown = nullptr;
-    QLabel* ShowOffset = nullptr;
+    QLabel *ShowOffset = nullptr, *PageNoLabel = nullptr, *PageDateLabel = nullptr;
+    QCheckBox* PrintWithPreview = nullptr;
     QMenu* StatePopupMenu = nullptr;
     QLabel* PaperSizeDisplay = nullptr;
     QComboBox *PrinterSelect = nullptr, *Printerbinselect = nullptr,

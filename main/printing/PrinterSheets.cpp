@@ -124,6 +124,8 @@ void TPrinterSheets::BeginSheet()
 
 void TPrinterSheets::PrintSheet(int APageIndex, int AX, int AY, bool AEndJob)
 {
+    if (OnSheet)
+        OnSheet(APageIndex);
     TDocPage* Page = FDrawing.Pages()->Page(APageIndex);
     const TLongRect R = PlacedPageRect(*Page, FPlacement);
     // The paper's working fields as the preview leaves them for this sheet.
@@ -227,6 +229,7 @@ bool PrintPages(TDrawing& ADrawing, const std::vector<int>& APages, TPrintPlacem
         Printer.setCopyCount(1);
     }
     TPrinterSheets Sheets(Printer, ADrawing, P, ALayControl, P.Paper.ColoredDrawing);
+    Sheets.OnSheet = AOptions.OnSheet;
     int Counter = 0;
     RunPrintPasses(Run, O, Sheets, Counter);
     Sheets.EndJob();

@@ -28,6 +28,7 @@ class TPrinterSheets : public IPrintSheets {
 public:
     TPrinterSheets(QPrinter& APrinter, TDrawing& ADrawing, TPrintPlacement& APlacement,
                    const TLayControl& ALayControl, bool AColored);
+    std::function<void(int APageIndex)> OnSheet;
     ~TPrinterSheets() override;
 
     void PrintSheet(int APageIndex, int AX, int AY, bool AEndJob) override;
@@ -61,6 +62,8 @@ struct TPrintJobOptions {
     bool Collate = false;
     // The multi-sheet question (see TRunOptions).
     std::function<TMultiSheetAnswer(int APageIndex, int ASheetCount)> AskMultiSheet;
+    // Before each sheet is drawn (the dialog's preview while printing).
+    std::function<void(int APageIndex)> OnSheet;
 };
 
 // Prints the pages of APages (indexes) on the current printer with the placement (its printer

@@ -60,6 +60,7 @@ TEST_F(PrinterDialogTest, PageListRulesAndCount)
     EXPECT_TRUE(Dialog.PageList->item(2)->isSelected());
     EXPECT_TRUE(Dialog.PageListLabel->title().contains(u'1'))
         << Dialog.PageListLabel->title().toStdString();
+    EXPECT_EQ(Dialog.PageNoLabel->text(), GetLanguageText(67) + QStringLiteral(" 3"));
     Dialog.SelectOddPages->click();
     EXPECT_EQ(Dialog.PageList->selectedItems().size(), 3);
     EXPECT_TRUE(Dialog.PageListLabel->title().contains(u'3'));
@@ -303,7 +304,10 @@ TEST_F(PrinterDialogTest, CollationAndTheMultiSheetQuestion)
         Asked << R.Text;
         R.Result = 2; // fit to the paper
     });
+    ASSERT_TRUE(Dialog.PrintWithPreview->isChecked());
+    const int Redraws = Dialog.PagePreview->Redraws();
     Dialog.StartPrinting->click();
+    EXPECT_GE(Dialog.PagePreview->Redraws() - Redraws, 5); // each page shown as it prints
     const QString Pdf = Cups.WaitForPdf();
     ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
     const QByteArray Info = printtest::RunTool(QStringLiteral("pdfinfo"), {Pdf});
