@@ -117,6 +117,8 @@ TPrinterDialog::TPrinterDialog(TDocWindow* AOwner, TDrawing& ADrawing, bool ADes
     for (QRadioButton* B : {SelectAllPages, SelectOddPages, SelectEvenPages})
         B->setEnabled(Several);
     SelectStates();
+    SetRevDateActivity();
+    SetPlotFromDate();
     SelectChangedPages->setEnabled(std::any_of(FChoice.Pages.begin(), FChoice.Pages.end(),
                                                [](const TPageChoiceInfo& P) { return P.Changed; }));
     SelectAllListPages->setEnabled(std::any_of(FChoice.Pages.begin(), FChoice.Pages.end(),
@@ -175,6 +177,7 @@ void TPrinterDialog::Build()
     ChapterNotDuplex = new QCheckBox;
     MarkedAsLastUsedPageInuse = new QCheckBox;
     DatePlot = new QCheckBox;
+    RevDate = new QCheckBox;
     DatePicker = new QDateEdit;
     DatePicker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     DatePicker->setVisible(false);
@@ -183,7 +186,7 @@ void TPrinterDialog::Build()
     connect(PrintWindow, &QCheckBox::clicked, this, [this](bool AOn) { PrintWindowClick(AOn); });
     for (QWidget* W :
          std::initializer_list<QWidget*>{ExcludeDividers, ChapterNotDuplex,
-                                         MarkedAsLastUsedPageInuse, DatePlot, DatePicker,
+                                         MarkedAsLastUsedPageInuse, DatePlot, RevDate, DatePicker,
                                          PrintWindow})
         Rules->addWidget(W);
     StatePopupMenu = new QMenu(this);
@@ -393,19 +396,12 @@ void TPrinterDialog::Build()
         InitPageList();
         SelectPages();
     });
-    connect(DatePlot, &QCheckBox::clicked, this, [this](bool AOn) {
-        DatePicker->setVisible(AOn);
-        FChoice.SelectedDateTime = 0;
-        if (AOn) {
-            const QDate Day = DatePicker->date();
-            if (Day > QDate::currentDate()) {
-                MessageDlgOk(T(522), T(80), mtWarning);
-                DatePicker->setDate(QDate::currentDate());
-            }
-            FChoice.SelectedDateTime =
-                EncodeDate(Word(DatePicker->date().year()), Word(DatePicker->date().month()),
-                           Word(DatePicker->date().day()));
-        }
+    connect(DatePlot, &QCheckBox::clicked, this, [this] { UpdateDatePlotSelection(); });
+    connect(DatePicker, &QDateEdit::editingFinished, this,
+            [this] { UpdateDatePlotSelection(); });
+    connect(RevDate, &QCheckBox::clicked, this, [this] {
+        SetPlotFromDate();
+        SelectPlotFromDate();
         SelectPages();
     });
     connect(ShowLayers, &QPushButton::clicked, this, [this] {
@@ -462,6 +458,7 @@ void TPrinterDialog::LoadResources()
         {ChapterNotDuplex, 1992},
         {MarkedAsLastUsedPageInuse, 4410},
         {DatePlot, 868},
+        {RevDate, 2128},
         {ShowLayers, 525},
         {PrintLayersDimmed, 2489},
         {UpdateLists, 412},
@@ -965,6 +962,46 @@ void TPrinterDialog::SetToPrinterData()
     FSection.PaperRightMargin = A.RightMargin;
     PlacementToControls();
     PagePreviewRefresh();
+}
+
+void TPrinterDialog::SetRevDateActivity()
+{
+    RevDate->setVisible(FDrawing.RevisionTime() != 0);
+    RevDate->setEnabled(DatePlot->isChecked());
+}
+
+void TPrinterDialog::SetPlotFromDate()
+{
+    const Integer Time = FDrawing.RevisionTime() != 0 && RevDate->isChecked()
+                             ? FDrawing.RevisionTime()
+                             : FDrawing.FileTime();
+    // An undecodable time is now.
+    Word Y = 0, M = 0, D = 0;
+    DecodeDate(DosDateTimeToDateTime(Time), Y, M, D);
+    DatePicker->setDate(QDate(Y, M, D));
+}
+
+void TPrinterDialog::SelectPlotFromDate()
+{
+    const QDate Day = DatePicker->date();
+    if (!Day.isValid() || Day > QDate::currentDate()) {
+        if (Day.isValid())
+            MessageDlgOk(T(522), T(80), mtWarning);
+        SetPlotFromDate();
+        return;
+    }
+    FChoice.SelectedDateTime = EncodeDate(Word(Day.year()), Word(Day.month()), Word(Day.day()));
+}
+
+void TPrinterDialog::UpdateDatePlotSelection()
+{
+    DatePicker->setVisible(DatePlot->isChecked());
+    SetRevDateActivity();
+    if (DatePlot->isChecked())
+        SelectPlotFromDate();
+    else
+        FChoice.SelectedDateTime = 0;
+    SelectPages();
 }
 
 void TPrinterDialog::SetOffsets(bool ACentred)

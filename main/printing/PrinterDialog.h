@@ -49,7 +49,7 @@ public:
                  *SelectDividers = nullptr, *SelectChangedPages = nullptr, *StateSelect = nullptr,
                  *NoStateSelect = nullptr, *SelectAllListPages = nullptr;
     QCheckBox *ExcludeDividers = nullptr, *ChapterNotDuplex = nullptr,
-              *MarkedAsLastUsedPageInuse = nullptr, *DatePlot = nullptr;
+              *MarkedAsLastUsedPageInuse = nullptr, *DatePlot = nullptr, *RevDate = nullptr;
     QDateEdit* DatePicker = nullptr;
     QPushButton *ShowLayers = nullptr, *UpdateLists = nullptr, *TestPrint = nullptr,
                 *StartPrinting = nullptr, *ClosePrinterDialog = nullptr,
@@ -118,6 +118,12 @@ private:
     void ShowPrinterPaperSize();
     void PrintWindowClick(bool AOn);
     void SetOffsets(bool ACentred);
+    void SetRevDateActivity();
+    // The date picker := the revision time (when chosen and there is one) or the file time.
+    void SetPlotFromDate();
+    // The date filter := the picker's day; a day in the future is refused (text 80).
+    void SelectPlotFromDate();
+    void UpdateDatePlotSelection();
     void UpdateOffsetLabel();
     // 1 up, 2 right, 3 down, 4 left: 1 mm, 6 mm with Shift.
     void SpinButtonClick(int AAction);

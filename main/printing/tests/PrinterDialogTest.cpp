@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -374,4 +375,35 @@ TEST_F(PrinterDialogTest, TheDrawingMovedByHand)
     EXPECT_EQ(Dialog.ShowOffset->text(), QStringLiteral("%1mm,%2mm")
                                              .arg((X - 1000) / 1000.0, 0, 'f', 2)
                                              .arg((Y + 1000) / 1000.0, 0, 'f', 2));
+}
+
+// The date filter starts at the project's file time, or at its revision time when asked; a day
+// in the future is refused and the picker goes back.
+TEST_F(PrinterDialogTest, TheDateFilterFromTheFileOrTheRevision)
+{
+    auto D = Sample();
+    D->SetFileTime(DateTimeToFileDate(EncodeDate(2024, 3, 5)));
+    {
+        TPrinterDialog Dialog(nullptr, *D, false);
+        EXPECT_TRUE(Dialog.RevDate->isHidden()); // no revision
+        EXPECT_EQ(Dialog.DatePicker->date(), QDate(2024, 3, 5));
+    }
+    D->SetRevisionStart(DateTimeToFileDate(EncodeDate(2024, 6, 1)));
+    TPrinterDialog Dialog(nullptr, *D, false);
+    EXPECT_FALSE(Dialog.RevDate->isHidden());
+    EXPECT_FALSE(Dialog.RevDate->isEnabled());
+    Dialog.SelectAllPages->click();
+    Dialog.DatePlot->click();
+    EXPECT_TRUE(Dialog.RevDate->isEnabled());
+    EXPECT_DOUBLE_EQ(Dialog.Choice().SelectedDateTime, EncodeDate(2024, 3, 5));
+    Dialog.RevDate->click();
+    EXPECT_EQ(Dialog.DatePicker->date(), QDate(2024, 6, 1));
+    EXPECT_DOUBLE_EQ(Dialog.Choice().SelectedDateTime, EncodeDate(2024, 6, 1));
+    Dialog.DatePicker->setDate(QDate::currentDate().addDays(3));
+    emit Dialog.DatePicker->editingFinished();
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].endsWith(GetLanguageText(80)));
+    EXPECT_EQ(Dialog.DatePicker->date(), QDate(2024, 6, 1));
+    Dialog.DatePlot->click();
+    EXPECT_DOUBLE_EQ(Dialog.Choice().SelectedDateTime, 0);
 }
