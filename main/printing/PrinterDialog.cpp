@@ -124,7 +124,6 @@ TPrinterDialog::TPrinterDialog(TDocWindow* AOwner, TDrawing& ADrawing, bool ADes
     SelectAllListPages->setEnabled(std::any_of(FChoice.Pages.begin(), FChoice.Pages.end(),
                                                [](const TPageChoiceInfo& P) { return P.List; }));
     ShowLayers->setEnabled(bool(PrintingServices().ShowLayers));
-    UpdateLists->setEnabled(bool(PrintingServices().UpdateAllLists));
     AskWhenChangingPrinter->setChecked(ReadAskWhenChangingPrinter(SettingsFile()));
     SetPaperSizeEnabling(false);
     SetPrinterList();
@@ -410,10 +409,7 @@ void TPrinterDialog::Build()
                                           FDesignSymbol))
             PagePreviewRefresh();
     });
-    connect(UpdateLists, &QPushButton::clicked, this, [this] {
-        if (FOwner && PrintingServices().UpdateAllLists)
-            PrintingServices().UpdateAllLists(*FOwner);
-    });
+    connect(UpdateLists, &QPushButton::clicked, this, [this] { UpdateListsClick(); });
 
     auto* Buttons = new QHBoxLayout;
     StartPrinting = new QPushButton;
@@ -696,6 +692,33 @@ void TPrinterDialog::DisplayNoOfSeletedPages()
     PageListLabel->setTitle(Format(T(526), {QString::number(Count)}));
     PrintWindow->setEnabled(SelectedCount() == 1);
     CheckCollateOn(Copies->value());
+    SetUpdateListButton();
+}
+
+void TPrinterDialog::SetUpdateListButton()
+{
+    bool List = false;
+    for (int i = 0; i < FChoice.ListCount() && !List; ++i)
+        List = FChoice.Selected[std::size_t(i)] && FChoice.Pages[std::size_t(i)].List;
+    UpdateLists->setEnabled(List && FOwner && PrintingServices().UpdateAllLists);
+}
+
+bool TPrinterDialog::UpdateListsClick()
+{
+    if (!FOwner || !PrintingServices().UpdateAllLists)
+        return false;
+    const int Before = FDrawing.Pages()->Count();
+    PrintingServices().UpdateAllLists(*FOwner);
+    FListsAreUpdated = true;
+    if (FDrawing.Pages()->Count() == Before)
+        return false;
+    // Pages came or went: the list anew, on the current page.
+    FChoice = TPageChoice::FromDrawing(FDrawing, MarkedAsLastUsedPageInuse->isChecked());
+    FChoice.ExcludeDividers = ExcludeDividers->isChecked();
+    InitPageList();
+    SelectActualPage->setChecked(true);
+    ApplyRule(TPageRule::CurrentPage);
+    return true;
 }
 
 int TPrinterDialog::SelectedCount() const
@@ -1054,6 +1077,18 @@ void TPrinterDialog::ShowPrinterPaperSize()
 
 void TPrinterDialog::StartPrintingClick()
 {
+    if (UpdateLists->isEnabled() && !FListsAreUpdated && FDrawing.GetUpdateListsReminder()) {
+        switch (AskYesNoCancel(T(522), T(4634), mtConfirmation, 1)) {
+        case 1:
+            if (UpdateListsClick())
+                return;
+            break;
+        case 2:
+            break;
+        default:
+            return;
+        }
+    }
     FPlacement.Printer = PrinterAreaOf(ReadPrinterPixelGeometry(CurrentPrinter()), poPortrait);
     const String Small = PaperMarginWarning(FSection, FPlacement.Printer);
     if (!Small.isEmpty()) {

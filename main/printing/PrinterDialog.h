@@ -119,6 +119,10 @@ private:
     void PrintWindowClick(bool AOn);
     void SetOffsets(bool ACentred);
     void SetRevDateActivity();
+    // Enabled when a selected page is a list page and the lists can be updated.
+    void SetUpdateListButton();
+    // True when the update changed the page count (the list is built anew).
+    bool UpdateListsClick();
     // The date picker := the revision time (when chosen and there is one) or the file time.
     void SetPlotFromDate();
     // The date filter := the picker's day; a day in the future is refused (text 80).
@@ -138,6 +142,7 @@ private:
     bool FSaveNewPrinterSetting = true;
     bool FLoading = false;
     String FSelectedState;
+    bool FListsAreUpdated = false;
     // Control states kept by paper set-up mode and a print run.
     struct TOutputSetup {
         bool AutoOrientation = false, Portrait = false, Landscape = false;

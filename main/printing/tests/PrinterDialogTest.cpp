@@ -11,6 +11,10 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "symbols/Symbol.h"
+#include "docwindow/DocWindow.h"
+#include "model/ApplicationData.h"
+#include "printing/PrintingServices.h"
+#include "project/document/Drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -406,4 +410,51 @@ TEST_F(PrinterDialogTest, TheDateFilterFromTheFileOrTheRevision)
     EXPECT_EQ(Dialog.DatePicker->date(), QDate(2024, 6, 1));
     Dialog.DatePlot->click();
     EXPECT_DOUBLE_EQ(Dialog.Choice().SelectedDateTime, 0);
+}
+
+// The list button is there for a selected list page when the lists can be updated; with the
+// project's reminder on, printing first asks to update them: cancelling keeps the dialog open,
+// an update that adds a page builds the list anew and prints nothing yet.
+TEST_F(PrinterDialogTest, ListsUpdatedBeforePrinting)
+{
+    struct TKeep {
+        TPrintingServices Old = PrintingServices();
+        ~TKeep() { SetPrintingServices(Old); }
+    } Keep;
+    int Updates = 0;
+    TPrintingServices S = Keep.Old;
+    S.UpdateAllLists = [&Updates](TDocWindow& W) {
+        ++Updates;
+        const TDocPage* Last = W.Drawing()->Pages()->Page(W.Drawing()->Pages()->Count() - 1);
+        W.Drawing()->InsertNewPage(Last->SizeName(), pt_Schematic, 1.0, 0, 0, 0, nullptr, false);
+    };
+    SetPrintingServices(S);
+    TDocWindow W;
+    W.SetDrawing(Sample());
+    TDrawing& D = *W.Drawing();
+    D.Pages()->Page(2)->SetPageFunction(pf_Part);
+    D.ApplicationData()->WriteInteger(QStringLiteral("[SpecialSection]"),
+                                      QStringLiteral("ProjectUpdateListsReminder"), 1);
+    {
+        TPrinterDialog Dialog(&W, D, false);
+        Dialog.SelectEvenPages->click();
+        EXPECT_FALSE(Dialog.UpdateLists->isEnabled());
+        Dialog.SelectAllPages->click();
+        ASSERT_TRUE(Dialog.UpdateLists->isEnabled());
+        QStringList Asked;
+        int Answer = 3;
+        SetDialogAnswerer([&](TDialogRequest& R) {
+            Asked << R.Text;
+            R.Result = Answer;
+        });
+        Dialog.StartPrinting->click();
+        EXPECT_EQ(Asked, QStringList{GetLanguageText(4634)});
+        EXPECT_EQ(Updates, 0);
+        Answer = 1;
+        Dialog.StartPrinting->click();
+        EXPECT_EQ(Updates, 1);
+        EXPECT_EQ(Dialog.PageList->count(), 6);
+        EXPECT_TRUE(Dialog.SelectActualPage->isChecked());
+        EXPECT_EQ(Dialog.result(), 0);
+    }
 }
