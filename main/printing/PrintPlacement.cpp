@@ -223,8 +223,8 @@ String PaperSizeText(Integer AWidth, Integer AHeight, bool AInch)
     return QStringLiteral("%1 x %2 mm").arg(AWidth / 1000).arg(AHeight / 1000);
 }
 
-bool ZoomPlacement(const TLongRect& Z, const TLongRect& R, Integer APageHeight,
-                   Integer APaperWidth, double& AScale, Integer& AOffsetX, Integer& AOffsetY)
+bool ZoomPlacement(const TLongRect& Z, const TLongRect& R, Integer APageHeight, Integer APaperWidth,
+                   double& AScale, Integer& AOffsetX, Integer& AOffsetY)
 {
     if (Z.Left <= 0 || Int64(Z.Right) - Z.Left <= 0)
         return false;

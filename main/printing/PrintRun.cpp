@@ -65,7 +65,8 @@ void RunPrintPasses(const std::vector<TRunPage>& APages, const TRunOptions& AOpt
                     continue;
                 const bool End = LastPass && !AnySelected(APages, 0, i);
                 Run.PageSheets(APages[std::size_t(i)], i, End);
-                EndedByPage = EndedByPage || (End && !APages[std::size_t(i)].Blank && !Run.Stopped());
+                EndedByPage =
+                    EndedByPage || (End && !APages[std::size_t(i)].Blank && !Run.Stopped());
             }
             continue;
         }

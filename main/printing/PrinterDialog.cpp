@@ -24,8 +24,8 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -183,10 +183,9 @@ void TPrinterDialog::Build()
     PrintWindow = new QCheckBox;
     PrintWindow->setEnabled(false);
     connect(PrintWindow, &QCheckBox::clicked, this, [this](bool AOn) { PrintWindowClick(AOn); });
-    for (QWidget* W :
-         std::initializer_list<QWidget*>{ExcludeDividers, ChapterNotDuplex,
-                                         MarkedAsLastUsedPageInuse, DatePlot, RevDate, DatePicker,
-                                         PrintWindow})
+    for (QWidget* W : std::initializer_list<QWidget*>{ExcludeDividers, ChapterNotDuplex,
+                                                      MarkedAsLastUsedPageInuse, DatePlot, RevDate,
+                                                      DatePicker, PrintWindow})
         Rules->addWidget(W);
     StatePopupMenu = new QMenu(this);
     StateSelect->installEventFilter(this);
@@ -346,7 +345,8 @@ void TPrinterDialog::Build()
     connect(PrintWithPreview, &QCheckBox::clicked, this, [this] { ControlsToPlacement(); });
     PForm->addRow(chkAlternativeKvnFont, cbAlternativeKvnFont);
     PrinterDialogSetup->addTab(PrinterPage, QString());
-    connect(Copies, &QSpinBox::valueChanged, this, [this](int ACopies) { CheckCollateOn(ACopies); });
+    connect(Copies, &QSpinBox::valueChanged, this,
+            [this](int ACopies) { CheckCollateOn(ACopies); });
     connect(Collate, &QCheckBox::clicked, this, [this] { SetCollateCaption(); });
     connect(PrinterSelect, &QComboBox::activated, this, [this] {
         SelectPrinterByIndex(int(PrinterNames().indexOf(PrinterSelect->currentText())));
@@ -396,8 +396,7 @@ void TPrinterDialog::Build()
         SelectPages();
     });
     connect(DatePlot, &QCheckBox::clicked, this, [this] { UpdateDatePlotSelection(); });
-    connect(DatePicker, &QDateEdit::editingFinished, this,
-            [this] { UpdateDatePlotSelection(); });
+    connect(DatePicker, &QDateEdit::editingFinished, this, [this] { UpdateDatePlotSelection(); });
     connect(RevDate, &QCheckBox::clicked, this, [this] {
         SetPlotFromDate();
         SelectPlotFromDate();
@@ -503,8 +502,8 @@ void TPrinterDialog::InitPageList()
         // Change marker, then the folder of a chapter page or the page's kind, then the text.
         const bool Chapter = P->PageFunction() == pf_Divider;
         const String Kind =
-            Chapter ? String() : PageTypeFunctionCode(P->MasterPage(), P->PageType(),
-                                                      P->PageFunction());
+            Chapter ? String()
+                    : PageTypeFunctionCode(P->MasterPage(), P->PageType(), P->PageFunction());
         auto* Item = new QListWidgetItem(Marker(*P, FDrawing).leftJustified(3) +
                                          Kind.leftJustified(4) + Text);
         if (Chapter)
@@ -775,9 +774,9 @@ bool TPrinterDialog::PrintChosen(const std::vector<int>& APages)
 TMultiSheetAnswer TPrinterDialog::AskMultiSheet(int ASheetCount)
 {
     bool Checked = false;
-    const Word Button = MessageDialogEx(
-        T(522), Format(T(630), {ASheetCount, ScaleEdit->text()}), mtWarning, 3, 1, T(635),
-        T(632), T(56), String(), SelectedCount() > 1, false, String(), Checked);
+    const Word Button = MessageDialogEx(T(522), Format(T(630), {ASheetCount, ScaleEdit->text()}),
+                                        mtWarning, 3, 1, T(635), T(632), T(56), String(),
+                                        SelectedCount() > 1, false, String(), Checked);
     switch (Button) {
     case 1:
         return pr_Continue;
@@ -875,9 +874,16 @@ void TPrinterDialog::ReturnPrinterOutputSetup()
 void TPrinterDialog::SaveZoomOutputSetup()
 {
     const TPrinterSection& S = FSection;
-    FZoom = {CenterDrawing->isChecked(), Autoscaling->isChecked(), ScaleToPaperSize->isChecked(),
-             S.PaperScale, S.PaperOffsetX, S.PaperOffsetY, S.PaperLeftMargin, S.PaperTopMargin,
-             S.PaperRightMargin, S.PaperBottomMargin};
+    FZoom = {CenterDrawing->isChecked(),
+             Autoscaling->isChecked(),
+             ScaleToPaperSize->isChecked(),
+             S.PaperScale,
+             S.PaperOffsetX,
+             S.PaperOffsetY,
+             S.PaperLeftMargin,
+             S.PaperTopMargin,
+             S.PaperRightMargin,
+             S.PaperBottomMargin};
 }
 
 void TPrinterDialog::ReturnZoomOutputSetup()
@@ -912,9 +918,7 @@ void TPrinterDialog::PrintWindowClick(bool AOn)
         if (Row >= 0 && Row < FDrawing.Pages()->Count()) {
             const TDocPage& Page = *FDrawing.Pages()->Page(Row);
             TLongRect Z = Page.LastZoom;
-            auto Scaled = [&Page](Integer V) {
-                return Integer(std::nearbyint(V * Page.Scale()));
-            };
+            auto Scaled = [&Page](Integer V) { return Integer(std::nearbyint(V * Page.Scale())); };
             Z = TLongRect{Scaled(Z.Left), Scaled(Z.Top), Scaled(Z.Right), Scaled(Z.Bottom)};
             const TLongRect R = PlacedPageRect(Page, FPlacement);
             double Scale = FSection.PaperScale;

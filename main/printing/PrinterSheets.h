@@ -49,7 +49,7 @@ private:
     bool FColored;
     bool FAborted = false;
     int FSheets = 0;
-    std::unique_ptr<TCanvas> FCanvas; // open while the job runs
+    std::unique_ptr<TCanvas> FCanvas;            // open while the job runs
     std::unique_ptr<TPrintPlacement> FBeforeFit; // the switches a fitted page changed
 };
 

@@ -195,7 +195,10 @@ TEST(PrintRun, OrderJobEndsAndChapterSheets)
          Pages({Page(), Page()}),
          Options(false, 2, false),
          {"p0:0,0", "p1:0,0", "p0:0,0", "p1:0,0+"}},
-        {"copies by the printer", Pages({Page(), Page()}), Options(false, 3, true), {"p0:0,0", "p1:0,0+"}},
+        {"copies by the printer",
+         Pages({Page(), Page()}),
+         Options(false, 3, true),
+         {"p0:0,0", "p1:0,0+"}},
         {"a blank last page: the job still ends",
          Pages({Page(), Page(true, true)}),
          TRunOptions(),
@@ -232,9 +235,7 @@ TEST(PrintRun, TheMultiSheetQuestion)
     const TCase Cases[] = {
         {pr_Continue, {"p0:0,0", "p0:1,0", "done", "p1:0,0", "p2:0,0", "p2:1,0+", "done"}, 2},
         {pr_AskUser, {"p0:0,0", "p0:1,0", "done", "p1:0,0", "p2:0,0", "p2:1,0+", "done"}, 2},
-        {pr_ContinueScaled,
-         {"fit p0", "p0:0,0", "done", "p1:0,0", "fit p2", "p2:0,0+", "done"},
-         2},
+        {pr_ContinueScaled, {"fit p0", "p0:0,0", "done", "p1:0,0", "fit p2", "p2:0,0+", "done"}, 2},
         {pr_Stop, {"end"}, 1},
     };
     for (const TCase& C : Cases) {
@@ -247,8 +248,9 @@ TEST(PrintRun, TheMultiSheetQuestion)
             return C.Answer;
         };
         int Counter = 0;
-        RunPrintPasses(Pages({Page(true, false, false, Two), Page(), Page(true, false, false, Two)}),
-                       O, R, Counter);
+        RunPrintPasses(
+            Pages({Page(true, false, false, Two), Page(), Page(true, false, false, Two)}), O, R,
+            Counter);
         EXPECT_EQ(R.Log, C.Expected) << C.Answer;
         EXPECT_EQ(Asked, C.Asked) << C.Answer;
     }

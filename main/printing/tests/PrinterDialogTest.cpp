@@ -1,20 +1,20 @@
 #include "printing/PrinterDialog.h"
 
+#include "docwindow/DocWindow.h"
 #include "foundation/Language.h"
+#include "links/tests/LinkTestSupport.h"
+#include "model/ApplicationData.h"
 #include "model/Line.h"
 #include "platform/print/PrinterUtils.h"
 #include "printing/PrintPreview.h"
 #include "printing/PrinterSheets.h"
+#include "printing/PrintingServices.h"
 #include "printing/tests/CupsTestSupport.h"
 #include "printing/tests/PdfTestSupport.h"
-#include "links/tests/LinkTestSupport.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
-#include "symbols/Symbol.h"
-#include "docwindow/DocWindow.h"
-#include "model/ApplicationData.h"
-#include "printing/PrintingServices.h"
 #include "project/document/Drawing.h"
+#include "symbols/Symbol.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +28,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QToolButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -332,8 +332,7 @@ TEST_F(PrinterDialogTest, MarginsSmallerThanThePrinterCanPrint)
     S.PaperBottomMargin = 6000;
     S.PaperLeftMargin = 20000;
     S.PaperRightMargin = 500;
-    EXPECT_EQ(PaperMarginWarning(S, A),
-              u' ' + GetLanguageText(549) + u' ' + GetLanguageText(552));
+    EXPECT_EQ(PaperMarginWarning(S, A), u' ' + GetLanguageText(549) + u' ' + GetLanguageText(552));
     S.PaperTopMargin = S.PaperRightMargin = 6000;
     EXPECT_TRUE(PaperMarginWarning(S, A).isEmpty());
 

@@ -163,7 +163,8 @@ TEST(PdfExtras, AFileThatIsNoPdfRaisesWithItsName)
 TEST(PdfExtras, StreamsAsTheToolRecompressesThem)
 {
     mrltest::TempDir Dir;
-    const QString In = Dir.File(QStringLiteral("in.pdf")), Out = Dir.File(QStringLiteral("out.pdf"));
+    const QString In = Dir.File(QStringLiteral("in.pdf")),
+                  Out = Dir.File(QStringLiteral("out.pdf"));
     const QString Ref = Dir.File(QStringLiteral("ref.pdf"));
     {
         QPdfWriter W(In);
@@ -185,18 +186,18 @@ TEST(PdfExtras, StreamsAsTheToolRecompressesThem)
             &Code);
     ASSERT_EQ(Code, 0);
     auto Streams = [](const QString& AFile) {
-        const QJsonDocument Doc = QJsonDocument::fromJson(
-            RunTool(QStringLiteral("qpdf"),
-                    {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"),
-                     QStringLiteral("--json-stream-data=inline"),
-                     QStringLiteral("--decode-level=none"), AFile}));
+        const QJsonDocument Doc = QJsonDocument::fromJson(RunTool(
+            QStringLiteral("qpdf"), {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"),
+                                     QStringLiteral("--json-stream-data=inline"),
+                                     QStringLiteral("--decode-level=none"), AFile}));
         std::map<QString, QJsonObject> S;
         const QJsonObject All =
             Doc.object().value(QStringLiteral("qpdf")).toArray().at(1).toObject();
         for (auto It = All.begin(); It != All.end(); ++It) {
             const QJsonObject O = It.value().toObject().value(QStringLiteral("stream")).toObject();
             const QJsonObject D = O.value(QStringLiteral("dict")).toObject();
-            if (!O.isEmpty() && D.value(QStringLiteral("/Type")).toString() != QStringLiteral("/XRef") &&
+            if (!O.isEmpty() &&
+                D.value(QStringLiteral("/Type")).toString() != QStringLiteral("/XRef") &&
                 D.value(QStringLiteral("/Type")).toString() != QStringLiteral("/ObjStm"))
                 S[It.key()] = O;
         }
