@@ -60,6 +60,11 @@ const TJoinPoint* NeighbourPoint(const TGdrLine& ALine, int AIndex)
     return ALine.Point(AIndex == 0 ? 1 : AIndex - 1);
 }
 
+bool BothEndsAlike(const TRubbBndLine& L)
+{
+    return (L.LnStatus & lb_Marker) || (L.LnStatus & (lb_Rubber | lb_Travel)) == lb_Travel;
+}
+
 // Whether an element of that state is drawn for a symbol in ASymbolState.
 bool StateFits(Integer AElement, Integer ASymbolState)
 {
@@ -106,7 +111,10 @@ bool TRubbFigur::FindEqualItem(const TRubbBndLine& AItem) const
         if (L.LnStatus == AItem.LnStatus && Equal3DPoints(L.StartPnt, AItem.StartPnt) &&
             Equal3DPoints(L.EndPnt, AItem.EndPnt))
             return true;
-        if (Equal3DPoints(L.StartPnt, AItem.EndPnt) && Equal3DPoints(L.EndPnt, AItem.StartPnt))
+        // Reversed only where both points mean the same: a rubber line's start is a page point
+        // and its end a cursor offset, so one must not swallow a travelling segment.
+        if (BothEndsAlike(L) && BothEndsAlike(AItem) && Equal3DPoints(L.StartPnt, AItem.EndPnt) &&
+            Equal3DPoints(L.EndPnt, AItem.StartPnt))
             return true;
     }
     return false;

@@ -54,13 +54,16 @@ TEST_F(RubbFigurTest, EqualAndReversedItemsAreKeptOnceUpToAThousand)
     TRubbFigur F(RubbFigurColor);
     F.InsertItem(lb_Travel, P(0, 0), P(10, 0));
     F.InsertItem(lb_Travel, P(0, 0), P(10, 0));
-    F.InsertItem(lb_Rubber, P(10, 0), P(0, 0));
+    F.InsertItem(Word(lb_Travel | lb_Dotted), P(10, 0), P(0, 0));
     F.InsertItem(lb_Rubber, P(0, 0), P(10, 0));
-    EXPECT_EQ(F.Lines().size(), 2u);
+    F.InsertItem(lb_Rubber, P(0, 0), P(10, 0));
+    // A rubber line's ends are a page point and a cursor offset: reversed it is another item.
+    F.InsertItem(lb_Rubber, P(10, 0), P(0, 0));
+    EXPECT_EQ(F.Lines().size(), 3u);
     for (Integer I = 0; I < 1000; ++I)
         F.InsertItem(lb_Travel, P(I, 100), P(I, 200));
     F.InsertItem(lb_Travel, P(0, 100), P(0, 200));
-    EXPECT_EQ(F.Lines().size(), 1003u);
+    EXPECT_EQ(F.Lines().size(), 1004u);
 }
 
 TEST_F(RubbFigurTest, ArcsBelowFiveDegreesAreLeftOut)
