@@ -86,9 +86,9 @@ TKvnRect TDocRoutePage::SymbolBox(int ASymbol) const
     const TGdrSymbol* S = FPage.Symbols()->Symbol(ASymbol);
     const TLongRect B = S->SymbolBox();
     const T3DLongPoint P = S->Position();
-    return TKvnRect{SaturatedCoordinate(Int64(B.Left) + P.X), SaturatedCoordinate(Int64(B.Top) + P.Y),
-                    SaturatedCoordinate(Int64(B.Right) + P.X),
-                    SaturatedCoordinate(Int64(B.Bottom) + P.Y)};
+    return TKvnRect{
+        SaturatedCoordinate(Int64(B.Left) + P.X), SaturatedCoordinate(Int64(B.Top) + P.Y),
+        SaturatedCoordinate(Int64(B.Right) + P.X), SaturatedCoordinate(Int64(B.Bottom) + P.Y)};
 }
 
 TSymbolType TDocRoutePage::SymbolType(int ASymbol) const

@@ -48,10 +48,9 @@ TCalcPointToPointRoutedLine::TCalcPointToPointRoutedLine(const DimensionArray* A
                                                          const T3DLongPoint& P1,
                                                          const T3DLongPoint& P2,
                                                          TOnCalcPointToPointRoutedLine AOnCalc)
-    : OnCalcFinished(std::move(AOnCalc)), Search(FindPointToPointPath), FP1(P1), FP2(P2), FPageObsticleData(AObstacles),
-      FPageScale(APageScale), FIsMecPage(AIsMecPage)
-{
-}
+    : OnCalcFinished(std::move(AOnCalc)), Search(FindPointToPointPath), FP1(P1), FP2(P2),
+      FPageObsticleData(AObstacles), FPageScale(APageScale), FIsMecPage(AIsMecPage)
+{}
 
 void TCalcPointToPointRoutedLine::Execute()
 {
@@ -64,7 +63,8 @@ void TCalcPointToPointRoutedLine::Execute()
             if (FSolutionArray.empty() || !(FSolutionArray.back() == P))
                 FSolutionArray.push_back(P);
     } catch (...) {
-        LogMessage(QStringLiteral("Point-to-point routing failed: %1").arg(What(std::current_exception())));
+        LogMessage(QStringLiteral("Point-to-point routing failed: %1")
+                       .arg(What(std::current_exception())));
         FSolutionArray = {{FP1.X, FP1.Y, FP1.Z}, {FP2.X, FP2.Y, FP2.Z}};
     }
     if (OnCalcFinished)

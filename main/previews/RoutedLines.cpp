@@ -110,8 +110,7 @@ TRoutedLine::TRoutedLine(TMainObject* AStartObj, TRouterLine* ATarget, const T3D
 
 TRoutedLine::TRoutedLine(TMainObject* AStartObj, TConnection* ATarget, const T3DLongPoint& AStart)
     : FStartObj(AStartObj), FTargetConn(ATarget), FPStart(AStart), FPEnd(ATarget->Position())
-{
-}
+{}
 
 TGdrLine* TRoutedLine::CreateRouterLine(const TRouterLineData& AData, TDefTexts* ADefTexts) const
 {
@@ -181,8 +180,8 @@ void PutEnd(const THitEnd& H, bool& AFound, bool& APointHit, bool& AStartOfSeg, 
 
 void PutEnd(const THitEnd& H, THitLines& AHit)
 {
-    PutEnd(H, AHit.EndFound, AHit.EndPointHit, AHit.EndPointStartOfSeg, AHit.EndLine,
-           AHit.EndPoint, AHit.EndRailSymbol);
+    PutEnd(H, AHit.EndFound, AHit.EndPointHit, AHit.EndPointStartOfSeg, AHit.EndLine, AHit.EndPoint,
+           AHit.EndRailSymbol);
 }
 
 } // namespace
@@ -205,8 +204,7 @@ TGdrLine* TRoutedLine::GetRoutedLine(THitLines& AHitLines, const TRouterLineData
 
 TRoutedLineList::TRoutedLineList(TPenStyle AStyle, TColor AColor)
     : FPenStyle(AStyle), FPenColor(AColor), FLineData(DefaultRouterLineData())
-{
-}
+{}
 
 TRoutedLineList::~TRoutedLineList() = default;
 
@@ -301,8 +299,8 @@ Integer TRoutedLineList::MinLength(bool AVertical) const
 {
     Int64 M = std::numeric_limits<Integer>::max();
     for (const auto& L : FItems) {
-        const Int64 D = AVertical ? Int64(L->PEnd().Y) - L->PStart().Y
-                                  : Int64(L->PEnd().X) - L->PStart().X;
+        const Int64 D =
+            AVertical ? Int64(L->PEnd().Y) - L->PStart().Y : Int64(L->PEnd().X) - L->PStart().X;
         M = std::min<Int64>(M, D < 0 ? -D : D);
     }
     return Integer(std::min<Int64>(M, std::numeric_limits<Integer>::max()));

@@ -231,8 +231,7 @@ bool TRouter::SetConnections(TSymbols* ASymbols, const T3DLongPoint& AAnkerPoint
     return TakeConnections(Conns, AAnkerPoint, false);
 }
 
-bool TRouter::SetConnections(const std::vector<TRouteConn>& AConns,
-                             const T3DLongPoint& AAnkerPoint)
+bool TRouter::SetConnections(const std::vector<TRouteConn>& AConns, const T3DLongPoint& AAnkerPoint)
 {
     return TakeConnections(AConns, AAnkerPoint, false);
 }
@@ -414,7 +413,7 @@ void TRouter::SetLimit(TRouterDirection D, const T3DLongPoint& P)
             continue;
         const TLongRect& R = A.Area;
         const Integer M = HorizontalTravel(D) ? Integer(R.Left / 2 + R.Right / 2)
-                                        : Integer(R.Bottom / 2 + R.Top / 2);
+                                              : Integer(R.Bottom / 2 + R.Top / 2);
         bool Lowers = false;
         switch (D) {
         case rs_FromLeft:

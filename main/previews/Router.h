@@ -78,8 +78,8 @@ public:
     bool ReRoute();
     // The lines of the last routing with the line data that placing them takes; still the
     // router's. APartLineData (the line being drawn) carries its part-line texts on.
-    TRoutedLineList* GetRoutedLines(const TRouterLineData& ALineData,
-                                    const TGdrLine* APartLineData, TDocPage* APage);
+    TRoutedLineList* GetRoutedLines(const TRouterLineData& ALineData, const TGdrLine* APartLineData,
+                                    TDocPage* APage);
     TRoutedLineList* RoutedLines() const { return FRoutedLines.get(); }
     void ClearRoutedLines();
     void ClearConns();

@@ -127,8 +127,8 @@ void InsertClippedLine(TRubbFigur& F, TSelectArea& AArea, const TGdrLine& ALine,
         } else {
             continue;
         }
-        F.InsertLinePoints(Piece, ALine.ArcLine(), 0, AOffset, Zero, 1, 1, false, false,
-                           ARubbMode, 0);
+        F.InsertLinePoints(Piece, ALine.ArcLine(), 0, AOffset, Zero, 1, 1, false, false, ARubbMode,
+                           0);
     }
 }
 
@@ -153,8 +153,7 @@ TRubbFigurPtr CreateSimpleLineRubbFigur(TDrawControl* ADCt, const T3DLongPoint& 
 }
 
 TRubbFigurPtr CreateTwoLineRubbFigur(TDrawControl* ADCt, const T3DLongPoint& APoint1,
-                                     const T3DLongPoint& APoint2, bool Snapped,
-                                     const TSnap& ASnap)
+                                     const T3DLongPoint& APoint2, bool Snapped, const TSnap& ASnap)
 {
     auto F = NewFigur(ADCt);
     F->InsertItem(lb_Rubber, APoint1, Zero);
@@ -162,8 +161,8 @@ TRubbFigurPtr CreateTwoLineRubbFigur(TDrawControl* ADCt, const T3DLongPoint& APo
     return Snapping(std::move(F), Snapped, ASnap);
 }
 
-TRubbFigurPtr CreateBendLineRubbFigur(TDrawControl* ADCt, const T3DLongPoint& APoint,
-                                      Integer ABend, bool Snapped, const TSnap& ASnap)
+TRubbFigurPtr CreateBendLineRubbFigur(TDrawControl* ADCt, const T3DLongPoint& APoint, Integer ABend,
+                                      bool Snapped, const TSnap& ASnap)
 {
     auto F = NewFigur(ADCt);
     F->SetOrientation(d_XY);
@@ -178,10 +177,9 @@ TRubbFigurPtr CreateAngledLineRubbFigur(TDrawControl* ADCt, const T3DLongPoint& 
     return CreateBendLineRubbFigur(ADCt, APoint, 0, Snapped, ASnap);
 }
 
-TRubbFigurPtr CreateLineRubbFigur(TDrawControl* ADCt, const T3DLongPoint& APoint,
-                                  TDocPage* APage, bool Ortho, bool AOrtho45, bool Snapped,
-                                  bool ArcLine, const TSnap& ASnap, bool ARoute,
-                                  const TGdrLine* ALastLine)
+TRubbFigurPtr CreateLineRubbFigur(TDrawControl* ADCt, const T3DLongPoint& APoint, TDocPage* APage,
+                                  bool Ortho, bool AOrtho45, bool Snapped, bool ArcLine,
+                                  const TSnap& ASnap, bool ARoute, const TGdrLine* ALastLine)
 {
     auto F = NewFigur(ADCt);
     F->SetOrtho(Ortho);
@@ -299,8 +297,7 @@ TRubbFigurPtr CreateAreaRubbFigur(TDrawControl* ADCt, TSelectArea& AArea, TLines
     const T3DLongPoint Offset = Offset3DPointCopy(APoint, false, T3DLongPoint{B.Xlo, B.Ylo, B.Zlo});
     const double MScale = MarkerScale(ADCt);
     for (int I = 0; AArea.Symbols() && I < AArea.Symbols()->Count(); ++I)
-        F->InsertSymbol(*AArea.Symbols()->Symbol(I), 0, TheLines, APage, Offset, RubbMode,
-                        nullptr);
+        F->InsertSymbol(*AArea.Symbols()->Symbol(I), 0, TheLines, APage, Offset, RubbMode, nullptr);
     for (int I = 0; AArea.Lines() && I < AArea.Lines()->Count(); ++I) {
         const TGdrLine* L = AArea.Lines()->Line(I);
         const int At = AArea.ClipArea() ? SplitIndex(AArea, L) : -1;
@@ -366,17 +363,17 @@ TRubbFigurPtr CreateXYicoRubbFigur(TDrawControl* ADCt, const TXYico& AXYico, dou
     auto F = NewFigur(ADCt);
     const double Scale = std::nearbyint(1 / AScale);
     for (int I = 0; AXYico.Lines() && I < AXYico.Lines()->Count(); ++I)
-        F->InsertLine(*AXYico.Lines()->Line(I), 0, Zero, Zero, Scale, 1, false, false,
-                      rb_SingleObj, 0);
+        F->InsertLine(*AXYico.Lines()->Line(I), 0, Zero, Zero, Scale, 1, false, false, rb_SingleObj,
+                      0);
     return F;
 }
 
 TRubbFigurPtr CreatePencilRubbFigur(TDrawControl* ADCt, bool Snapped, const TSnap& ASnap)
 {
     auto F = NewFigur(ADCt);
-    static constexpr Integer Segs[9][4] = {{0, 0, 4, -8},     {4, -8, 16, -20}, {16, -20, 20, -16},
-                                           {20, -16, 8, -4},  {8, -4, 0, 0},    {4, -8, 8, -4},
-                                           {1, -3, 3, -1},    {5, -7, 17, -18}, {7, -5, 18, -17}};
+    static constexpr Integer Segs[9][4] = {{0, 0, 4, -8},    {4, -8, 16, -20}, {16, -20, 20, -16},
+                                           {20, -16, 8, -4}, {8, -4, 0, 0},    {4, -8, 8, -4},
+                                           {1, -3, 3, -1},   {5, -7, 17, -18}, {7, -5, 18, -17}};
     for (const auto& S : Segs)
         F->InsertItem(Word(lb_Travel | lb_Pixels), T3DLongPoint{S[0], S[1], 0},
                       T3DLongPoint{S[2], S[3], 0});
@@ -392,8 +389,8 @@ TRubbFigurPtr CreateNetRubbFigur(TDocPage* APage, TNet* ANet, TColor AColor)
     return F;
 }
 
-TRubbFigurPtr CreateNetsRubbFigur(TDocPage* APage, const std::vector<TNet*>* ANets,
-                                  int AMinCount, int AMaxCount, TColor AColor)
+TRubbFigurPtr CreateNetsRubbFigur(TDocPage* APage, const std::vector<TNet*>* ANets, int AMinCount,
+                                  int AMaxCount, TColor AColor)
 {
     auto F = NewFigur(nullptr, AColor);
     for (size_t I = 0; ANets && I < ANets->size(); ++I) {

@@ -18,17 +18,16 @@ constexpr TColor RubbFigurColor = 0xFFFFFF;
 TRubbFigurPtr CreateSimpleLineRubbFigur(TDrawControl* ADCt, const T3DLongPoint& APoint,
                                         bool Snapped, const TSnap& ASnap);
 TRubbFigurPtr CreateTwoLineRubbFigur(TDrawControl* ADCt, const T3DLongPoint& APoint1,
-                                     const T3DLongPoint& APoint2, bool Snapped,
-                                     const TSnap& ASnap);
-TRubbFigurPtr CreateBendLineRubbFigur(TDrawControl* ADCt, const T3DLongPoint& APoint,
-                                      Integer ABend, bool Snapped, const TSnap& ASnap);
+                                     const T3DLongPoint& APoint2, bool Snapped, const TSnap& ASnap);
+TRubbFigurPtr CreateBendLineRubbFigur(TDrawControl* ADCt, const T3DLongPoint& APoint, Integer ABend,
+                                      bool Snapped, const TSnap& ASnap);
 TRubbFigurPtr CreateAngledLineRubbFigur(TDrawControl* ADCt, const T3DLongPoint& APoint,
                                         bool Snapped, const TSnap& ASnap);
 // With ARoute the figure's point-to-point router is prepared on APage (ALastLine: the line in
 // progress).
-TRubbFigurPtr CreateLineRubbFigur(TDrawControl* ADCt, const T3DLongPoint& APoint,
-                                  TDocPage* APage, bool Ortho, bool AOrtho45, bool Snapped,
-                                  bool ArcLine, const TSnap& ASnap, bool ARoute,
+TRubbFigurPtr CreateLineRubbFigur(TDrawControl* ADCt, const T3DLongPoint& APoint, TDocPage* APage,
+                                  bool Ortho, bool AOrtho45, bool Snapped, bool ArcLine,
+                                  const TSnap& ASnap, bool ARoute,
                                   const TGdrLine* ALastLine = nullptr);
 TRubbFigurPtr CreateSymbolRubbFigur(TGdrSymbol& ASymbol, TSymbols* RelSymbols, TLines* TheLines,
                                     TDocPage* APage, bool Snapped, const TSnap& ASnap,
@@ -52,8 +51,8 @@ TRubbFigurPtr CreateConnectionRubbFigur(TDrawControl* ADCt, const TConnection& A
 TRubbFigurPtr CreateXYicoRubbFigur(TDrawControl* ADCt, const TXYico& AXYico, double AScale);
 TRubbFigurPtr CreatePencilRubbFigur(TDrawControl* ADCt, bool Snapped, const TSnap& ASnap);
 TRubbFigurPtr CreateNetRubbFigur(TDocPage* APage, TNet* ANet, TColor AColor);
-TRubbFigurPtr CreateNetsRubbFigur(TDocPage* APage, const std::vector<TNet*>* ANets,
-                                  int AMinCount, int AMaxCount, TColor AColor);
+TRubbFigurPtr CreateNetsRubbFigur(TDocPage* APage, const std::vector<TNet*>* ANets, int AMinCount,
+                                  int AMaxCount, TColor AColor);
 TRubbFigurPtr CreateMeasureRubbFigur(TDrawControl* ADCt, TMeasureDir AMeasureDir,
                                      const T3DLongPoint& AStart, const T3DLongPoint& AEnd,
                                      bool Snapped, const TSnap& ASnap);

@@ -229,9 +229,8 @@ bool TRubbFigur::InsertLine(const TGdrLine& ALine, Word ADir, const T3DLongPoint
 
 bool TRubbFigur::InsertLinePoints(const std::vector<const TJoinPoint*>& APoints, bool AArcLine,
                                   Word ADir, const T3DLongPoint& AOffset,
-                                  const T3DLongPoint& AStrechOffs, double AScale,
-                                  double AStrechX, bool AVMirror, bool AHMirror,
-                                  TRubbMode ARubbMode, Word AStatus)
+                                  const T3DLongPoint& AStrechOffs, double AScale, double AStrechX,
+                                  bool AVMirror, bool AHMirror, TRubbMode ARubbMode, Word AStatus)
 {
     const Word Base = Word(AStatus | (AArcLine ? lb_ArcLine : 0));
     T3DLongPoint Prev{};
@@ -361,9 +360,8 @@ bool TRubbFigur::InsertSymbol(TGdrSymbol& ASymbol, Word, TLines* ATheLines, TDoc
             const TGdrLine* L = T->Lines()->Line(K);
             if (!StateFits(L->State(), ASymbol.State()))
                 continue;
-            InsertLine(*L, Dir, A, Strech, ASymbol.Scale(), ASymbol.StrechX(),
-                       ASymbol.VMirrored(), ASymbol.HMirrored(), rb_SingleObj,
-                       Word(Base | lb_PlainSize));
+            InsertLine(*L, Dir, A, Strech, ASymbol.Scale(), ASymbol.StrechX(), ASymbol.VMirrored(),
+                       ASymbol.HMirrored(), rb_SingleObj, Word(Base | lb_PlainSize));
             Any = true;
         }
     if (!Any && !(T && ((T->Arcs() && T->Arcs()->Count()) || (T->Lines() && T->Lines()->Count()))))
@@ -598,9 +596,12 @@ void TRubbFigur::DrawItem(TDrawControl& ADCt, const TRubbBndLine& L, const TRubb
             ADCt.Draw3DArc(L.StartPnt.Z, L.EndPnt.Z, R, Centre, d_XY, APairFirst->EndPnt.X,
                            APairFirst->EndPnt.Y, S, true, false);
         } else {
-            const TPoint Lo = ScreenOfOffset(ADCt, St, T3DLongPoint{Centre.X - R, Centre.Y + R, 0}, S);
-            const TPoint Hi = ScreenOfOffset(ADCt, St, T3DLongPoint{Centre.X + R, Centre.Y - R, 0}, S);
-            const TPoint A = ScreenOfOffset(ADCt, St, T3DLongPoint{L.StartPnt.X, L.StartPnt.Y, 0}, S);
+            const TPoint Lo =
+                ScreenOfOffset(ADCt, St, T3DLongPoint{Centre.X - R, Centre.Y + R, 0}, S);
+            const TPoint Hi =
+                ScreenOfOffset(ADCt, St, T3DLongPoint{Centre.X + R, Centre.Y - R, 0}, S);
+            const TPoint A =
+                ScreenOfOffset(ADCt, St, T3DLongPoint{L.StartPnt.X, L.StartPnt.Y, 0}, S);
             const TPoint B = ScreenOfOffset(ADCt, St, T3DLongPoint{L.EndPnt.X, L.EndPnt.Y, 0}, S);
             C.Arc(Lo.X, Lo.Y, Hi.X, Hi.Y, A.X, A.Y, B.X, B.Y);
         }
@@ -622,8 +623,10 @@ void TRubbFigur::DrawItem(TDrawControl& ADCt, const TRubbBndLine& L, const TRubb
         }
     };
     if ((St & lb_Rubber) && (St & lb_Travel)) {
-        const T3DLongPoint C1 = O == d_XY ? T3DLongPoint{A.X, P.Y, A.Z} : T3DLongPoint{A.X, A.Y, P.Z};
-        const T3DLongPoint C3 = O == d_YZ ? T3DLongPoint{A.X, P.Y, P.Z} : T3DLongPoint{P.X, A.Y, P.Z};
+        const T3DLongPoint C1 =
+            O == d_XY ? T3DLongPoint{A.X, P.Y, A.Z} : T3DLongPoint{A.X, A.Y, P.Z};
+        const T3DLongPoint C3 =
+            O == d_YZ ? T3DLongPoint{A.X, P.Y, P.Z} : T3DLongPoint{P.X, A.Y, P.Z};
         Poly({A, C1, P, C3, A});
     } else if (St & lb_Bend) {
         const Integer B = FMountModeBend;
@@ -700,8 +703,7 @@ T3DLongPoint TRubbFigur::Draw(TDrawControl* ADCt, TPoint AOffset, T3DLongPoint A
         SnapPoint(P, FSnap);
         S = ADCt->ScrXY(P);
     }
-    if (FMeasureDir == md_Horizontal || FMeasureDir == md_Vertical ||
-        FMeasureDir == md_Sloping) {
+    if (FMeasureDir == md_Horizontal || FMeasureDir == md_Vertical || FMeasureDir == md_Sloping) {
         P = MeasureProjectionPoint(MStart, MEnd, P, FMeasureDir);
         if (FMeasureDir == md_Horizontal)
             S.Y = ADCt->ScrXY(MEnd).Y;

@@ -38,18 +38,18 @@ enum TRubbMode {
 };
 
 // The flags of an item's status.
-constexpr Word lb_Rubber = 1;      // StartPnt fixed, EndPnt from the cursor (with 2: a rectangle)
-constexpr Word lb_Travel = 2;      // StartPnt from the cursor too
-constexpr Word lb_Arc = 4;         // one of an arc pair
-constexpr Word lb_Ellipse = 8;     // the arc is elliptic
-constexpr Word lb_IsoOff = 16;     // drawn without the isometric projection
-constexpr Word lb_Pixels = 32;     // offsets in screen pixels
-constexpr Word lb_PlainSize = 64;  // offsets by the plain size conversion
+constexpr Word lb_Rubber = 1;     // StartPnt fixed, EndPnt from the cursor (with 2: a rectangle)
+constexpr Word lb_Travel = 2;     // StartPnt from the cursor too
+constexpr Word lb_Arc = 4;        // one of an arc pair
+constexpr Word lb_Ellipse = 8;    // the arc is elliptic
+constexpr Word lb_IsoOff = 16;    // drawn without the isometric projection
+constexpr Word lb_Pixels = 32;    // offsets in screen pixels
+constexpr Word lb_PlainSize = 64; // offsets by the plain size conversion
 constexpr Word lb_Dotted = 128;
-constexpr Word lb_ArcLine = 256;   // drawn as an arc between its points
-constexpr Word lb_Exchange = 512;  // arc line reversed; bend line horizontal leg first
-constexpr Word lb_Bend = 1024;     // angled line from StartPnt to the cursor
-constexpr Word lb_Marker = 2048;   // both points fixed, marks at the ends
+constexpr Word lb_ArcLine = 256;  // drawn as an arc between its points
+constexpr Word lb_Exchange = 512; // arc line reversed; bend line horizontal leg first
+constexpr Word lb_Bend = 1024;    // angled line from StartPnt to the cursor
+constexpr Word lb_Marker = 2048;  // both points fixed, marks at the ends
 
 // RbStatus bits.
 constexpr Byte rbs_Snapped = 1;
@@ -96,8 +96,8 @@ public:
     void InsertCurvedLine(std::unique_ptr<TCurRBndLine> ALine);
 
     bool InsertLine(const TGdrLine& ALine, Word ADir, const T3DLongPoint& AOffset,
-                    const T3DLongPoint& AStrechOffs, double AScale, double AStrechX,
-                    bool AVMirror, bool AHMirror, TRubbMode ARubbMode, Word AStatus);
+                    const T3DLongPoint& AStrechOffs, double AScale, double AStrechX, bool AVMirror,
+                    bool AHMirror, TRubbMode ARubbMode, Word AStatus);
     // The same for a piece of a line given by its points in order.
     bool InsertLinePoints(const std::vector<const TJoinPoint*>& APoints, bool AArcLine, Word ADir,
                           const T3DLongPoint& AOffset, const T3DLongPoint& AStrechOffs,

@@ -56,11 +56,11 @@ TEST_F(PointToPointTest, AnyOneCoordinateChangedCountsAsANewPair)
 {
     TPointToPointRouter R;
     int Searches = 0;
-    R.SetSearch([&Searches](const DimensionArray&, const T3DLongPoint& A, const T3DLongPoint& B,
-                            float) {
-        ++Searches;
-        return TReturnArray{{A.X, A.Y, A.Z}, {A.X, B.Y, A.Z}, {B.X, B.Y, B.Z}};
-    });
+    R.SetSearch(
+        [&Searches](const DimensionArray&, const T3DLongPoint& A, const T3DLongPoint& B, float) {
+            ++Searches;
+            return TReturnArray{{A.X, A.Y, A.Z}, {A.X, B.Y, A.Z}, {B.X, B.Y, B.Z}};
+        });
     const T3DLongPoint A = P(1, 2, 3), B = P(4, 5, 6);
     R.SetPointsToRoute(A, B);
     R.UpdateResult();
@@ -80,8 +80,8 @@ TEST_F(PointToPointTest, AnyOneCoordinateChangedCountsAsANewPair)
 TEST_F(PointToPointTest, FailuresGiveTheStraightPathAndRepeatsAreDropped)
 {
     TPointToPointRouter R;
-    R.SetSearch([](const DimensionArray&, const T3DLongPoint&, const T3DLongPoint&, float)
-                    -> TReturnArray { throw std::runtime_error("no grid"); });
+    R.SetSearch([](const DimensionArray&, const T3DLongPoint&, const T3DLongPoint&,
+                   float) -> TReturnArray { throw std::runtime_error("no grid"); });
     R.SetPointsToRoute(P(0, 0), P(9000, 9000));
     R.UpdateResult();
     EXPECT_EQ(Path(R), (TArrayOf3DLongPoint{P(0, 0), P(9000, 9000)}));
@@ -101,8 +101,8 @@ TEST_F(PointToPointTest, TheFigureAlternatesShowingAndErasingThePathAndSkipsItOf
     View.Canvas().Brush().SetColor(0x336699);
     View.Canvas().FillRect(DC()->WinRect());
     const QImage Before = View.Bitmap.Image().copy();
-    auto F = CreateLineRubbFigur(DC(), P(30000, 50000), Page, false, false, false, false, TSnap{},
-                                 true);
+    auto F =
+        CreateLineRubbFigur(DC(), P(30000, 50000), Page, false, false, false, false, TSnap{}, true);
     const auto Draw = [&](const T3DLongPoint& C) { F->Draw(DC(), DC()->ScrXY(C), C, false); };
     Draw(P(70000, 50000));
     F->PointToPointRouter().UpdateResult();

@@ -91,8 +91,8 @@ TEST_F(RouterTest, OnlyIfAllDropsASideWithOneMissingTarget)
     Wire({P(95000, 110000), P(100500, 110000)});
     Wire({P(95000, 120000), P(100500, 120000)});
     Wire({P(80000, 90000), P(80000, 110000)});
-    TGdrSymbol* S = Symbol(P(100000, 100000), {P(-1000, 2000), P(0, 2000), P(1000, 2000),
-                                               P(-2000, 0)});
+    TGdrSymbol* S =
+        Symbol(P(100000, 100000), {P(-1000, 2000), P(0, 2000), P(1000, 2000), P(-2000, 0)});
     auto R = Router(AllDirs | rt_OnlyIfAll);
     EXPECT_EQ(RouteInPlace(*R, S), (std::vector<T3DLongPoint>{P(80000, 100000)}));
     R->SetStatus(AllDirs);
@@ -239,8 +239,8 @@ TEST_F(RouterTest, NetsModeRunsStraightToTheNearestMemberEarlierWinningTies)
     TGdrSymbol* B = Symbol(P(40000, -3000), {P(0, 0)});
     TGdrSymbol* C = Symbol(P(90000, 0), {P(0, 0)});
     auto R = Router(AllDirs);
-    ASSERT_TRUE(R->SetNets({{Pin(M, 0), Pin(C, 0), Pin(A, 0), Pin(B, 0)}}, T3DLongPoint{},
-                           {Pin(M, 0)}));
+    ASSERT_TRUE(
+        R->SetNets({{Pin(M, 0), Pin(C, 0), Pin(A, 0), Pin(B, 0)}}, T3DLongPoint{}, {Pin(M, 0)}));
     ASSERT_TRUE(R->Route(P(10000, 0), TSnap{}));
     ASSERT_EQ(R->RoutedLines()->Count(), 1);
     EXPECT_EQ(R->RoutedLines()->Item(0)->PStart(), P(10000, 0));
@@ -273,8 +273,8 @@ TEST_F(RouterTest, RoutedLinesToASegmentNameItsPointAndTakeTheLinesLook)
         auto R = Router(AllDirs);
         ASSERT_EQ(RouteInPlace(*R, S).size(), 1u);
         THitLines H;
-        std::unique_ptr<TGdrLine> New(R->GetRoutedLines(DefaultRouterLineData(), nullptr, Page)
-                                          ->GetRoutedLine(0, H));
+        std::unique_ptr<TGdrLine> New(
+            R->GetRoutedLines(DefaultRouterLineData(), nullptr, Page)->GetRoutedLine(0, H));
         EXPECT_TRUE(H.EndFound);
         EXPECT_EQ(H.EndPointHit, C.PointHit);
         EXPECT_EQ(H.EndPointStartOfSeg, C.StartOfSeg);

@@ -50,9 +50,9 @@ TEST_F(RubbCreatorsTest, ALinePointStretchesFromItsNeighbours)
     EXPECT_EQ(Starts(*CreateLinePointRubbFigur(DC(), *L, L->Point(0), nullptr, 0, false, {})),
               (std::vector<T3DLongPoint>{P(1000, 0)}));
     TGdrLine* Closed = Wire({P(0, 0), P(1000, 0), P(1000, 1000), P(0, 0)});
-    EXPECT_EQ(Starts(*CreateLinePointRubbFigur(DC(), *Closed, Closed->Point(0), nullptr, 0, false,
-                                                {})),
-              (std::vector<T3DLongPoint>{P(1000, 0), P(1000, 1000)}));
+    EXPECT_EQ(
+        Starts(*CreateLinePointRubbFigur(DC(), *Closed, Closed->Point(0), nullptr, 0, false, {})),
+        (std::vector<T3DLongPoint>{P(1000, 0), P(1000, 1000)}));
     // A corner with one neighbour has nothing to fold.
     auto Fold = CreateLinePointRubbFigur(DC(), *L, L->Point(0), nullptr, 2, false, {});
     EXPECT_EQ(Fold->Lines().size(), 1u);

@@ -82,8 +82,8 @@ TEST_F(RubbFigurTest, ArcsBelowFiveDegreesAreLeftOut)
 TEST_F(RubbFigurTest, OrthoConstrainsARubberLineUnlessTheRouterIsActive)
 {
     TFineView V;
-    auto F = CreateLineRubbFigur(V.DC(), P(1000, 1000), Page, true, false, false, false, TSnap{},
-                                 false);
+    auto F =
+        CreateLineRubbFigur(V.DC(), P(1000, 1000), Page, true, false, false, false, TSnap{}, false);
     EXPECT_EQ(V.Draw(*F, P(1100, 1030)), P(1100, 1000));
     V.Draw(*F, P(1100, 1030));
     F->PointToPointRouter().SetActive(true);

@@ -1,0 +1,14 @@
+#pragma once
+
+// Fills the document window's preview services (docwindow/DocWindowServices.h) with the figure
+// and router of this library.
+
+#include "docwindow/DocWindowServices.h"
+#include "previews/Router.h"
+#include "previews/RubbCreators.h"
+
+void RegisterPreviews();
+
+// A figure or router in the form the window keeps it.
+TServicePtr<TRubbFigur> WindowFigur(TRubbFigurPtr AFigur);
+TServicePtr<TRouter> WindowRouter(std::unique_ptr<TRouter> ARouter);
