@@ -10,15 +10,19 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
+#include "model/Texts.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -367,4 +371,162 @@ TGdrSymbol* CreateDynamicCableSymbol(TDrawing& ADrawing, Integer ADir,
     TGdrLibType* Listed = ADrawing.LibTypes()->InsertLibType(Type.release(), false);
     AInsertPoint = O;
     return new TGdrSymbol(Listed, true, true);
+}
+
+namespace {
+
+// Pens above white are the light pens of the repeated part; they are drawn with the pen 8 below.
+constexpr Integer LastPlainPen = Integer(Co_White);
+
+void ShiftDown(TGdrText& T, Integer AExtra)
+{
+    T3DLongPoint P = T.Position();
+    if (P.Y < 0)
+        P.Y = CheckedCoordinate(Int64(P.Y) - AExtra);
+    else if (P.Y == 0)
+        P.Y = -(AExtra / 2);
+    T.SetPosition(P);
+}
+
+} // namespace
+
+TGdrSymbol* CreateDynamicSymbolFromLibType(const String& ALibTypeName, TDrawing& ADrawing,
+                                           const TLibTypeLoader& ALoad,
+                                           const std::vector<Integer>& ARows)
+{
+    if (ARows.empty() || !ALoad || !ADrawing.LibTypes())
+        return nullptr;
+    TGdrLibType* T = ALoad(ALibTypeName);
+    if (!T)
+        return nullptr;
+    ADrawing.LibTypes()->MakeGenerationName(T);
+    ADrawing.LibTypes()->DoAdd(T);
+
+    std::vector<std::unique_ptr<TGdrLine>> LineRows;
+    std::vector<std::unique_ptr<TArc>> ArcRows;
+    std::vector<std::unique_ptr<TConnection>> ConnRows;
+    const TLongRect& SB = T->SymbolBox;
+    TLongRect Row{SB.Bottom, SB.Right, SB.Top, SB.Left}; // inside out: grows from nothing
+    bool AnyLine = false;
+    for (int I = T->Lines() ? T->Lines()->Count() - 1 : -1; I >= 0; --I) {
+        TGdrLine* L = T->Lines()->Line(I);
+        if (Integer(L->PenIndex()) <= LastPlainPen)
+            continue;
+        T->Lines()->DeleteLine(L);
+        std::unique_ptr<TGdrLine> Owned(L);
+        L->SetPenIndex(TColor(Integer(L->PenIndex()) - 8));
+        for (int K = 0; K < L->Count(); ++K) {
+            const T3DLongPoint Q = L->Point(K)->Position();
+            Row.Left = std::min(Row.Left, Q.X);
+            Row.Right = std::max(Row.Right, Q.X);
+            Row.Bottom = std::min(Row.Bottom, Q.Y);
+            Row.Top = std::max(Row.Top, Q.Y);
+            if (K > 0) {
+                std::unique_ptr<TGdrLine> Seg(L->CreateCopy(2));
+                Seg->AddLinePoint(L->Point(K - 1)->Position());
+                Seg->AddLinePoint(Q);
+                LineRows.push_back(std::move(Seg));
+            }
+        }
+        AnyLine = true;
+    }
+    for (int I = T->Arcs() ? T->Arcs()->Count() - 1 : -1; I >= 0; --I) {
+        TArc* A = T->Arcs()->Arc(I);
+        if (Integer(A->PenIndex()) <= LastPlainPen)
+            continue;
+        T->Arcs()->DeleteArc(A);
+        A->SetPenIndex(TColor(Integer(A->PenIndex()) - 8));
+        ArcRows.emplace_back(A);
+    }
+    for (int I = T->Connections() ? T->Connections()->Count() - 1 : -1; I >= 0; --I) {
+        TConnection* C = T->Connections()->GetItem(I);
+        if (C->X < Row.Left || C->X > Row.Right || C->Y < Row.Bottom || C->Y > Row.Top)
+            continue;
+        T->Connections()->DeleteConnection(C);
+        ConnRows.emplace_back(C);
+    }
+
+    const Integer H =
+        AnyLine ? CheckedCoordinate(Int64(std::llabs(Int64(Row.Top) - Row.Bottom))) : 0;
+    const Integer N = Integer(ARows.size());
+    const Integer Extra = CheckedCoordinate(Int64(N - 1) * H);
+
+    for (int I = 0; T->Lines() && I < T->Lines()->Count(); ++I) {
+        TGdrLine* L = T->Lines()->Line(I);
+        for (int K = 0; K < L->Count(); ++K) {
+            T3DLongPoint Q = L->Point(K)->Position();
+            if (Q.Y < 0) {
+                Q.Y = CheckedCoordinate(Int64(Q.Y) - Extra);
+                L->Point(K)->SetPosition(Q);
+            }
+        }
+    }
+    for (int I = 0; T->Arcs() && I < T->Arcs()->Count(); ++I) {
+        TArc* A = T->Arcs()->Arc(I);
+        T3DLongPoint Q = A->Position();
+        if (Q.Y < 0) {
+            Q.Y = CheckedCoordinate(Int64(Q.Y) - Extra);
+            A->SetPosition(Q);
+        }
+    }
+    for (int I = 0; T->Texts() && I < T->Texts()->Count(); ++I)
+        ShiftDown(*T->Texts()->Items(I), Extra);
+    for (int I = 0; T->DataFields() && I < T->DataFields()->Count(); ++I)
+        ShiftDown(*T->DataFields()->Items(I), Extra);
+    if (TSymbolTexts* ST = T->SymbolTexts())
+        for (Integer K : {tt_SymbolName, tt_SymbolType, tt_SymbolArticle, tt_SymbolFunction})
+            if (TGdrText* X = ST->GetSymbText(K))
+                ShiftDown(*X, Extra);
+
+    for (Integer I = 0; I < N; ++I) {
+        if (ARows[size_t(I)] <= 0)
+            continue;
+        const Integer DY = CheckedCoordinate(-Int64(I) * H);
+        for (const auto& L : LineRows) {
+            TGdrLine* Copy = L->Copy();
+            Copy->OffsetMove(T3DLongPoint{0, DY, 0});
+            T->InsertLine(Copy);
+        }
+        for (const auto& A : ArcRows) {
+            TArc* Copy = A->Copy();
+            T3DLongPoint Q = Copy->Position();
+            Q.Y = CheckedCoordinate(Int64(Q.Y) + DY);
+            Copy->SetPosition(Q);
+            T->InsertArc(Copy);
+        }
+        for (const auto& C : ConnRows) {
+            TConnection* Copy = C->Copy();
+            T3DLongPoint Q = Copy->Position();
+            Q.Y = CheckedCoordinate(Int64(Q.Y) + DY);
+            Copy->SetPosition(Q);
+            if (Copy->PinTexts())
+                Copy->PinTexts()->SetPinName(QString::number(I + 1));
+            T->InsertConnection(Copy);
+        }
+    }
+
+    // Rows that share an edge draw it once.
+    const auto Same = [](const TGdrLine* A, const TGdrLine* B) {
+        const T3DLongPoint A0 = A->Point(0)->Position(), A1 = A->Point(1)->Position();
+        const T3DLongPoint B0 = B->Point(0)->Position(), B1 = B->Point(1)->Position();
+        return (Equal3DPoints(A0, B0) && Equal3DPoints(A1, B1)) ||
+               (Equal3DPoints(A0, B1) && Equal3DPoints(A1, B0));
+    };
+    for (int I = T->Lines() ? T->Lines()->Count() - 1 : -1; I > 0; --I) {
+        TGdrLine* L = T->Lines()->Line(I);
+        if (L->Count() != 2)
+            continue;
+        for (int K = 0; K < I; ++K) {
+            const TGdrLine* E = T->Lines()->Line(K);
+            if (E->Count() == 2 && Same(L, E)) {
+                T->Lines()->DeleteLine(L);
+                delete L;
+                break;
+            }
+        }
+    }
+
+    T->CalculateSymbolRect();
+    T->SetFileTime(DateTimeToFileDate(Now()));
+    return new TGdrSymbol(T, true, true);
 }

@@ -1,5 +1,7 @@
 #include "UndoTestPages.h"
 
+#include "main/model/tests/ModelTestSupport.h"
+
 #include "editing/DynamicSymbols.h"
 #include "model/Arcs.h"
 #include "model/GdrText.h"
@@ -30,7 +32,7 @@ struct TWire {
 
 class DynamicCable : public ::testing::Test {
 protected:
-    DynamicCable() : Drawing(doctest::NewDrawing()) {}
+    DynamicCable() : Drawing(doctest::NewDrawing()) { modeltest::StrokeFont(); }
     TGdrSymbol* Build(Integer ADir, std::initializer_list<TWire> AWires)
     {
         Conns.clear();
@@ -124,6 +126,104 @@ TEST_F(DynamicCable, NamesAreUniqueAgainstTheDrawingsTypesAndEmptyInputGivesNoth
     EXPECT_EQ(Names.size(), 3u);
     std::vector<TDynCableConn*> None;
     EXPECT_EQ(CreateDynamicCableSymbol(*Drawing, 0, None, InsertPoint), nullptr);
+}
+
+// A definition with a repeated row (a 4 x 2 mm box in light pen 9 below the origin, with a pin
+// on its right edge), a plain line further down and a text on the origin's line.
+TGdrLibType* RowType(bool ALines = true)
+{
+    auto* T = new TGdrLibType(QStringLiteral("ROWS"));
+    if (ALines) {
+        auto* Box = new TGdrLine(5, ls_Solid, 250, 0, 9);
+        for (const T3DLongPoint& Q :
+             {P(-2000, 0), P(2000, 0), P(2000, -2000), P(-2000, -2000), P(-2000, 0)})
+            Box->AddLinePoint(Q);
+        T->InsertLine(Box);
+    } else {
+        T->InsertArc(new TArc(P(0, -1000), 500, 0, 3600, 9, 250));
+    }
+    auto* Plain = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    Plain->AddLinePoint(P(-3000, -5000));
+    Plain->AddLinePoint(P(3000, -5000));
+    T->InsertLine(Plain);
+    auto* C = new TConnection(P(2000, -1000), 0);
+    C->InitPinTexts(&symtest::Defaults());
+    T->InsertConnection(C);
+    auto* Note = new TGdrText("NOTE", 0, 2500, 0, to_LB, 0, P(3000, 0));
+    Note->SetTextType(tt_FreeText);
+    T->InsertText(Note);
+    T->CalculateSymbolRect();
+    return T;
+}
+
+class DynamicSymbol : public DynamicCable {
+protected:
+    TGdrSymbol* Rows(std::vector<Integer> ARows, bool ALines = true)
+    {
+        Symbol.reset(CreateDynamicSymbolFromLibType(
+            "ROWS", *Drawing, [ALines](const String&) { return RowType(ALines); }, ARows));
+        return Symbol.get();
+    }
+    int LinesAtY(Integer AY)
+    {
+        int N = 0;
+        for (int I = 0; I < Type().Lines()->Count(); ++I) {
+            const TGdrLine* L = Type().Lines()->Line(I);
+            if (L->Point(0)->Y == AY && L->Point(1)->Y == AY)
+                ++N;
+        }
+        return N;
+    }
+};
+
+TEST_F(DynamicSymbol, RowsOneZeroOneSpanThreeRowsWithTheMiddleEmpty)
+{
+    ASSERT_TRUE(Rows({1, 0, 1}));
+    // Row height 2000: rows at 0, -2000 (empty) and -4000.
+    EXPECT_EQ(LinesAtY(0), 1);
+    EXPECT_EQ(LinesAtY(-2000), 1);
+    EXPECT_EQ(LinesAtY(-4000), 1);
+    EXPECT_EQ(LinesAtY(-6000), 1);
+    const TConnections& C = *Type().Connections();
+    ASSERT_EQ(C.Count(), 2);
+    std::set<std::string> Pins;
+    for (int K = 0; K < C.Count(); ++K)
+        Pins.insert(undotest::Pt(C.GetItem(K)->Position()) + " " +
+                    C.GetItem(K)->PinTexts()->GetPinStringText(tt_PinName).toStdString());
+    EXPECT_EQ(Pins, (std::set<std::string>{"2000,-1000,0 1", "2000,-5000,0 3"}));
+    // The plain line moves down by the two extra rows, the text on the origin's line by half.
+    EXPECT_EQ(LinesAtY(-9000), 1);
+    EXPECT_EQ(Type().Texts()->Items(0)->Position(), P(3000, -2000));
+    const TGdrLine* Row = Type().Lines()->Line(Type().Lines()->Count() - 1);
+    EXPECT_EQ(Row->PenIndex(), TColor(1));
+    EXPECT_NE(Type().LibName(), "ROWS");
+}
+
+TEST_F(DynamicSymbol, AdjacentRowsKeepTheirSharedEdgeOnce)
+{
+    ASSERT_TRUE(Rows({1, 1}));
+    EXPECT_EQ(LinesAtY(-2000), 1);
+    // 4 + 4 segments less the shared one, and the plain line.
+    EXPECT_EQ(Type().Lines()->Count(), 8);
+}
+
+TEST_F(DynamicSymbol, ARepeatedPartWithoutLinesHasNoHeight)
+{
+    ASSERT_TRUE(Rows({1, 1, 1}, false));
+    ASSERT_EQ(Type().Arcs()->Count(), 3);
+    for (int K = 0; K < 3; ++K)
+        EXPECT_EQ(Type().Arcs()->Arc(K)->Position(), P(0, -1000));
+    // No row box, so the pin stays where it was, once.
+    ASSERT_EQ(Type().Connections()->Count(), 1);
+    EXPECT_EQ(LinesAtY(-5000), 1);
+}
+
+TEST_F(DynamicSymbol, NoRowsOrNoDefinitionGiveNothing)
+{
+    EXPECT_EQ(Rows({}), nullptr);
+    EXPECT_EQ(CreateDynamicSymbolFromLibType("NONE", *Drawing,
+                                             [](const String&) { return nullptr; }, {1}),
+              nullptr);
 }
 
 } // namespace
