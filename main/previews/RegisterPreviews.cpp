@@ -1,5 +1,7 @@
 #include "previews/RegisterPreviews.h"
 
+#include "docwindow/DocWindowHost.h"
+#include "foundation/Snap.h"
 #include "model/DrawControl.h"
 
 TServicePtr<TRubbFigur> WindowFigur(TRubbFigurPtr AFigur)
@@ -12,11 +14,26 @@ TServicePtr<TRouter> WindowRouter(std::unique_ptr<TRouter> ARouter)
     return TServicePtr<TRouter>(ARouter.release(), [](TRouter* R) { delete R; });
 }
 
+TRouterLineData RouterLineData()
+{
+    TRouterLineData D = DefaultRouterLineData();
+    if (const IDocWindowHost* Host = DocWindowHost()) {
+        Integer Width = 0, Color = 0, Style = 0;
+        Host->GetLineSpeedBar(Width, Color, Style);
+        D.LineStyle = RouterLineStyle(TLineStyle(Style));
+        D.LineWidth = Width > 0 ? Width : 250;
+        D.PenIndex = Color;
+    }
+    return D;
+}
+
 void RegisterPreviews()
 {
     TPreviewServices S;
     S.DrawFigur = [](TRubbFigur& F, TDrawControl* ADCt, const T3DLongPoint& ACursor,
                      bool UseSymbolObjectSnap) {
+        // A corner being folded follows the snapped cursor inside its box.
+        F.AdjustCorner(SnapPointCopy(ACursor, F.Snap()));
         return F.Draw(ADCt, ADCt->ScrXY(ACursor), ACursor, UseSymbolObjectSnap);
     };
     S.RotateFigur = [](TRubbFigur& F, Integer ADir) { F.Rotate(ADir); };

@@ -12,3 +12,6 @@ void RegisterPreviews();
 // A figure or router in the form the window keeps it.
 TServicePtr<TRubbFigur> WindowFigur(TRubbFigurPtr AFigur);
 TServicePtr<TRouter> WindowRouter(std::unique_ptr<TRouter> ARouter);
+// The look of new routed lines from the main window's line speed bar (style, width, pen); the
+// defaults without a main window.
+TRouterLineData RouterLineData();

@@ -57,9 +57,16 @@ TEST_F(RubbCreatorsTest, ALinePointStretchesFromItsNeighbours)
     auto Fold = CreateLinePointRubbFigur(DC(), *L, L->Point(0), nullptr, 2, false, {});
     EXPECT_EQ(Fold->Lines().size(), 1u);
     EXPECT_EQ(Fold->CornerPosition, T3DLongPoint{});
-    Fold = CreateLinePointRubbFigur(DC(), *L, L->Point(1), nullptr, 2, false, {});
+    TGdrLine* Corner = Wire({P(0, 0), P(1000, 0), P(1000, 1000)});
+    Fold = CreateLinePointRubbFigur(DC(), *Corner, Corner->Point(1), nullptr, 2, false, {});
     EXPECT_EQ(Fold->CornerPosition, P(1000, 0));
-    EXPECT_EQ(Fold->CornerLine2, P(2000, 0));
+    EXPECT_EQ(Fold->CornerLine2, P(1000, 1000));
+    // Inside the box of the two fixed starts the starts slide with the cursor; outside they
+    // return.
+    Fold->AdjustCorner(P(400, 700));
+    EXPECT_EQ(Starts(*Fold), (std::vector<T3DLongPoint>{P(400, 0), P(1000, 700)}));
+    Fold->AdjustCorner(P(1400, 700));
+    EXPECT_EQ(Starts(*Fold), (std::vector<T3DLongPoint>{P(0, 0), P(1000, 1000)}));
 }
 
 TEST_F(RubbCreatorsTest, AJoinedPointDragsEveryJoinedLineButNoPin)
