@@ -50,11 +50,11 @@ protected:
     TGdrSymbol* Symbol(const T3DLongPoint& APos, std::vector<T3DLongPoint> APins,
                        TSymbolType AType = st_Normal)
     {
-        std::vector<symtest::TPinSpec> Specs;
+        std::vector<symtest::TPinSpec> PinList;
         int N = 0;
         for (const T3DLongPoint& P : APins)
-            Specs.push_back({P, QString::number(++N)});
-        auto* S = new TGdrSymbol(symtest::MakeLibType("S", AType, Specs), true, true);
+            PinList.push_back({P, QString::number(++N)});
+        auto* S = new TGdrSymbol(symtest::MakeLibType("S", AType, PinList), true, true);
         S->SetIOSymbolType(AType);
         S->SetPosition(APos);
         Page->InsertSymbol(S);
