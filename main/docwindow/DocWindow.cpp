@@ -220,7 +220,14 @@ void TDocWindow::FormDestroy()
         if (FAutoSaved && !FRecoveryFile.isEmpty())
             QFile::remove(FRecoveryFile);
     });
-    DestroyStep(104, [this] { FreeRubberband(); });
+    DestroyStep(104, [this] {
+        // Nothing is drawn on a closing window.
+        FRubbFigurShown = false;
+        FreeRubberband();
+        if (FRouter && HasPreviewServices())
+            PreviewServices().SetRouterVisible(*FRouter, false);
+        FRouter.reset();
+    });
     DestroyStep(106, [this] { FSelectStatus.reset(); });
     DestroyStep(107, [this] { FMainUndoList.reset(); });
     DestroyStep(108, [this] {
@@ -719,9 +726,16 @@ void TDocWindow::MDIActivate(const std::vector<TDocWindow*>& AAllWindows)
 
 bool TDocWindow::RouterCrossHairActive() const
 {
-    return false;
+    return FRubbFigur && HasPreviewServices() && PreviewServices().FigurRoutes(*FRubbFigur);
 }
-void TDocWindow::RedrawRouterCrossHair() {}
+
+void TDocWindow::RedrawRouterCrossHair()
+{
+    // Erasing takes the path shown off; drawing again shows the one the idle time computed.
+    if (!RouterCrossHairActive() || !FRubbFigurShown)
+        return;
+    MoveRubbFigur(FRubbFigurAt, FRubbFigurObjectSnap);
+}
 
 void TDocWindow::SetUndoControls()
 {

@@ -186,6 +186,17 @@ public:
     void SetRubbSymbol(std::unique_ptr<TGdrSymbol> AValue);
     TConnection* CurrentConn() const { return FCurrentConn.get(); }
     void SetCurrentConn(std::unique_ptr<TConnection> AValue);
+    // ---- previews (at most one figure and one router; a new one erases and frees the old)
+    TRubbFigur* RubbFigur() const { return FRubbFigur.get(); }
+    void SetRubbFigur(TServicePtr<TRubbFigur> AValue);
+    // Erases the figure where it is shown and shows it at ACursor; the adjusted cursor point.
+    T3DLongPoint MoveRubbFigur(const T3DLongPoint& ACursor, bool UseSymbolObjectSnap);
+    void HideRubbFigur();
+    bool RubbFigurShown() const { return FRubbFigurShown; }
+    TRouter* Router() const { return FRouter.get(); }
+    void SetRouter(TServicePtr<TRouter> AValue);
+    // Erases the router's preview, routes for ACursor with the mouse snap and shows the result.
+    bool RouteTo(const T3DLongPoint& ACursor);
     TStringList* CurrentCableWires() const { return FCurrentCableWires.get(); }
     void SetCurrentCableWires(std::unique_ptr<TStringList> AValue);
     TGdrLine* CurrentLine() const { return FCurrentLine.get(); }
@@ -800,6 +811,11 @@ private:
     std::unique_ptr<TGdrSymbol> FRubbSymbol;
     std::unique_ptr<TConnection> FCurrentConn;
     std::unique_ptr<TStringList> FCurrentCableWires;
+    TServicePtr<TRubbFigur> FRubbFigur;
+    bool FRubbFigurShown = false;
+    T3DLongPoint FRubbFigurAt{};
+    bool FRubbFigurObjectSnap = false;
+    TServicePtr<TRouter> FRouter;
     std::unique_ptr<TGdrLine> FCurrentLine;
     std::unique_ptr<TGdrText> FCurrentText;
     std::unique_ptr<TArc> FCurrentArc;

@@ -270,10 +270,70 @@ void TDocWindow::RestoreSnap()
 
 void TDocWindow::FreeRubberband()
 {
+    HideRubbFigur();
+    FRubbFigur.reset();
     FRubberBand = false;
 }
 
-void TDocWindow::FreeRouter() {}
+void TDocWindow::FreeRouter()
+{
+    if (FRouter && HasPreviewServices()) {
+        PreviewServices().UnDrawRouter(*FRouter);
+        update();
+    }
+    FRouter.reset();
+}
+
+void TDocWindow::SetRubbFigur(TServicePtr<TRubbFigur> AValue)
+{
+    FreeRubberband();
+    FRubbFigur = std::move(AValue);
+    FRubberBand = bool(FRubbFigur);
+}
+
+void TDocWindow::HideRubbFigur()
+{
+    if (!FRubbFigur || !FRubbFigurShown || !HasPreviewServices())
+        return;
+    // Drawing again at the same place erases it.
+    PreviewServices().DrawFigur(*FRubbFigur, FDrawControl.get(), FRubbFigurAt,
+                                FRubbFigurObjectSnap);
+    FRubbFigurShown = false;
+    update();
+}
+
+T3DLongPoint TDocWindow::MoveRubbFigur(const T3DLongPoint& ACursor, bool UseSymbolObjectSnap)
+{
+    if (!FRubbFigur || !HasPreviewServices())
+        return ACursor;
+    HideRubbFigur();
+    FRubbFigurAt = ACursor;
+    FRubbFigurObjectSnap = UseSymbolObjectSnap;
+    const T3DLongPoint P =
+        PreviewServices().DrawFigur(*FRubbFigur, FDrawControl.get(), ACursor, UseSymbolObjectSnap);
+    FRubbFigurShown = true;
+    update();
+    return P;
+}
+
+void TDocWindow::SetRouter(TServicePtr<TRouter> AValue)
+{
+    FreeRouter();
+    FRouter = std::move(AValue);
+}
+
+bool TDocWindow::RouteTo(const T3DLongPoint& ACursor)
+{
+    if (!FRouter || !HasPreviewServices())
+        return false;
+    const TPreviewServices& S = PreviewServices();
+    S.UnDrawRouter(*FRouter);
+    const bool Routed = S.Route(*FRouter, ACursor, FMouseSnap);
+    if (Routed)
+        S.DrawRouter(*FRouter);
+    update();
+    return Routed;
+}
 
 void TDocWindow::SetLastLineData()
 {

@@ -12,6 +12,8 @@
 #include "search/SearchThread.h"
 #include "uikit/core/Dialogs.h"
 
+#include <QApplication>
+
 TSearchSet TDocWindow::WindowSearchSet() const
 {
     if (SearchGraphicsServices().AutoChangeCommand && SearchGraphicsServices().AutoChangeCommand())
@@ -65,6 +67,12 @@ void TDocWindow::RestoreSearchThread(bool AShowObjects)
 
 bool TDocWindow::DoIdleSearch(bool)
 {
+    // The point-to-point path of the rubber line is searched while the mouse rests.
+    if (RouterCrossHairActive()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        PreviewServices().UpdateFigurRoute(*FRubbFigur);
+        QApplication::restoreOverrideCursor();
+    }
     // The idle hint shows what the search graphics name; until they are built there is none.
     return false;
 }

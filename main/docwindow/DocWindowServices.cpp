@@ -133,3 +133,26 @@ const TPageServices& PageServices()
 {
     return GPages();
 }
+
+namespace {
+TPreviewServices& GPreviews()
+{
+    static TPreviewServices Services;
+    return Services;
+}
+} // namespace
+
+void SetPreviewServices(TPreviewServices AServices)
+{
+    GPreviews() = std::move(AServices);
+}
+
+bool HasPreviewServices()
+{
+    return bool(GPreviews().DrawFigur);
+}
+
+const TPreviewServices& PreviewServices()
+{
+    return GPreviews();
+}

@@ -140,3 +140,30 @@ struct TPageServices {
 };
 void SetPageServices(TPageServices AServices);
 const TPageServices& PageServices();
+
+// The window's rubber-band figure and connection-line router, whose classes belong to a higher
+// library. Absent: the window holds none.
+class TRouter;
+class TRubbFigur;
+struct TPreviewServices {
+    // Draws the figure once in exclusive or at the cursor; the adjusted cursor point.
+    std::function<T3DLongPoint(TRubbFigur&, TDrawControl* ADCt, const T3DLongPoint& ACursor,
+                               bool UseSymbolObjectSnap)>
+        DrawFigur;
+    std::function<void(TRubbFigur&, Integer ADir)> RotateFigur;
+    std::function<void(TRubbFigur&, bool AVertical)> MirrorFigur;
+    // The figure routes its rubber line around obstacles; UpdateFigurRoute computes the path
+    // wanted now (idle time).
+    std::function<bool(TRubbFigur&)> FigurRoutes;
+    std::function<void(TRubbFigur&)> UpdateFigurRoute;
+    std::function<bool(TRouter&, const T3DLongPoint& ACursor, const TSnap& ASnap)> Route;
+    std::function<void(TRouter&)> DrawRouter;
+    std::function<void(TRouter&)> UnDrawRouter;
+    // The preview's visible flag without drawing (the window is going away).
+    std::function<void(TRouter&, bool)> SetRouterVisible;
+    // The directions the cross-hair shows as arrows: 1 up, 2 down, 4 left, 8 right.
+    std::function<Byte(const TRouter&)> RouterArrows;
+};
+void SetPreviewServices(TPreviewServices AServices);
+bool HasPreviewServices();
+const TPreviewServices& PreviewServices();

@@ -16,6 +16,7 @@
 #include "mainwindow/control/CmdCtrl.h"
 #include "model/RegisterModel.h"
 #include "platform/graphics/Metafiles.h"
+#include "previews/RegisterPreviews.h"
 #include "printing/RegisterPrinting.h"
 #include "project/RegisterProject.h"
 #include "project/document/RegisterDocument.h"
@@ -38,6 +39,7 @@ void RegisterAll()
     RegisterDocWindow();
     RegisterEditing();
     RegisterSelection();
+    RegisterPreviews();
     RegisterPrinting();
     RegisterMainWindow();
     RegisterAutomation();
