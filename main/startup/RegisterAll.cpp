@@ -4,6 +4,7 @@
 #include "connectivity/RegisterConnectivity.h"
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
+#include "datadialogs/RegisterDataDialogs.h"
 #include "docwindow/RegisterDocWindow.h"
 #include "dwg/RegisterDwg.h"
 #include "dwg/dxf/RegisterDwgDxf.h"
@@ -38,6 +39,7 @@ void RegisterAll()
     RegisterDocWindow();
     RegisterEditing();
     RegisterSelection();
+    RegisterDataDialogs();
     RegisterPrinting();
     RegisterMainWindow();
     RegisterAutomation();
@@ -48,11 +50,26 @@ void RegisterAll()
 THookList AllHooks()
 {
     THookList All;
-    for (THookList (*List)() :
-         {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks, &SymbolsHooks,
-          &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks, &DBLibCoreHooks,
-          &MainwindowControlHooks, &MainWindowHooks, &DocumentHooks, &CadFileHooks, &DocWindowHooks,
-          &DwgDxfHooks, &DwgHooks, &AutomationHooks, &PrintingHooks})
+    for (THookList (*List)() : {&PlatformRtlHooks,
+                                &FoundationCoreHooks,
+                                &ModelHooks,
+                                &ProjectHooks,
+                                &SymbolsHooks,
+                                &FilesHooks,
+                                &RoutingHooks,
+                                &UikitCoreHooks,
+                                &PlatformGraphicsHooks,
+                                &DBLibCoreHooks,
+                                &MainwindowControlHooks,
+                                &MainWindowHooks,
+                                &DocumentHooks,
+                                &CadFileHooks,
+                                &DocWindowHooks,
+                                &DwgDxfHooks,
+                                &DwgHooks,
+                                &AutomationHooks,
+                                &PrintingHooks,
+                                &DataDialogsHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     for (const THookInfo& Hook : ConnectivityHooks())
