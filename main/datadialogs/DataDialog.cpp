@@ -227,6 +227,26 @@ QToolButton* TDataDialog::SpeedButton(QWidget* AParent, int AImage, int AX)
     auto* B = Make<QToolButton>(AParent, AX, 0, 22, 22);
     if (Gui())
         B->setIcon(Gui()->Icon(AImage, false));
+    if (B->icon().isNull()) {
+        // Without the image module (headless runs) the buttons still say what they do.
+        switch (AImage) {
+        case 56:
+            B->setText(QStringLiteral("+"));
+            break;
+        case 57:
+            B->setText(QStringLiteral("-"));
+            break;
+        case 83:
+            B->setText(QStringLiteral("?"));
+            break;
+        case 84:
+            B->setText(QStringLiteral("="));
+            break;
+        default:
+            B->setText(QStringLiteral("\u2248"));
+            break;
+        }
+    }
     B->setAutoRaise(Defs() ? Defs()->FlatButtons() : true);
     B->setFocusPolicy(Qt::NoFocus);
     return B;
@@ -245,6 +265,10 @@ void TDataDialog::CreateControls()
     Row(48, TypeLabel, TypeBox);
     Row(76, ArticleLabel, ArticleBox);
     Row(104, FunctionLabel, FunctionBox);
+    NameLabel->setBuddy(NameBox);
+    TypeLabel->setBuddy(TypeBox);
+    ArticleLabel->setBuddy(ArticleBox);
+    FunctionLabel->setBuddy(FunctionBox);
     NameBtn = Make<QPushButton>(Panel1, LX, 20, 76, 23);
     NameBtn->setStyleSheet(QStringLiteral("text-align: left; padding-left: 3px;"));
     PinRowBox = Make<QLineEdit>(Panel1, BX + BW - 24, 20, 22, 23);
@@ -260,7 +284,8 @@ void TDataDialog::CreateControls()
     LabelOriginalCompNameStatic = Make<QLabel>(Panel1, 0, 0, 0, 0);
     LabelOriginalCompNameStatic->hide();
     auto Panel = [&](int AY, int ACount) {
-        auto* P = Make<QFrame>(Panel1, BX + BW, AY, ACount * 22, 23);
+        // Inside the box's full width: a shown panel narrows its box.
+        auto* P = Make<QFrame>(Panel1, BX + BW - ACount * 22, AY, ACount * 22, 23);
         return P;
     };
     NameBtnsPanel = Panel(20, 5);
@@ -462,6 +487,8 @@ void TDataDialog::CreateButtonColumn()
     SizeGripPanel->SetSizeGrip(true);
     SizeGripPanel->setGeometry(84, height() - 16, 16, 16);
     // The database and unit buttons come with the database access; until then they stay hidden.
+    // The PLC address button shows only where a kind's set-up asks for it.
+    PLCIOAddrBtn->hide();
     Unitbtn->hide();
     DBbtn->hide();
     DBNameLbl->hide();

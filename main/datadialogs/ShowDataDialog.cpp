@@ -255,7 +255,7 @@ void TDataDialogFill::TB(bool AFunctionButtons)
     EnableBox(F.ArticleLabel, L.ArticleValid());
     EnableBox(F.FunctionLabel, L.FunctionTextValid());
     if (AFunctionButtons)
-        F.FunctionBox->resize(F.TypeBox->width() - F.FuncBtnsPanel->width() - 1,
+        F.FunctionBox->resize(F.FunctionBox->width() - F.FuncBtnsPanel->width() - 1,
                               F.FunctionBox->height());
     else
         F.FuncBtnsPanel->hide();
@@ -769,7 +769,7 @@ void TDataDialogFill::SetupLine()
     F.PLCIOAddrBtn->hide();
     F.SetActivePage(F.General);
     HideAll({F.SymbolKind1Box, F.SymbolKind1Lbl, F.SymbolKind2Box, F.SymbolKind2Lbl});
-    F.VisibleCheck->move(F.VisibleCheck->x(), F.QuantityBox->y() + 2);
+    F.VisibleCheck->move(F.MechLoadCheck->x(), F.QuantityBox->y() + 2);
     F.ReplaceLineTexts->move(F.ReplaceLineTexts->x(),
                              F.VisibleCheck->y() + F.VisibleCheck->height() + 8);
     if (F.LineLink)
@@ -1010,11 +1010,11 @@ void TDataDialogFill::PinRowAndNameButtons()
         F.NameBox->resize(F.TypeBox->width() - F.NameBtnsPanel->width(), F.NameBox->height());
         F.NameBtnsPanel->move(F.NameBox->x() + F.NameBox->width(), F.NameBox->y());
     }
+    const int FullWidth = F.TypeBox->width();
     for (auto [Panel, Box] :
          {std::pair{F.TypeBtnsPanel, F.TypeBox}, std::pair{F.ArticleBtnsPanel, F.ArticleBox}})
         if (!Panel->isHidden())
-            Box->resize(F.TypeBox->width() - Panel->width() - 1 + (Box == F.TypeBox ? 0 : 0),
-                        Box->height());
+            Box->resize(FullWidth - Panel->width() - 1, Box->height());
 }
 
 void TDataDialogFill::Final(bool ATopPanelOnly)
