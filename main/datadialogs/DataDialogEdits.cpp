@@ -687,8 +687,13 @@ void TDataDialog::SetDataFieldsGrid(QTableWidget* AGrid, TStringList* AList)
 {
     AGrid->setRowCount(1);
     for (int I = 0; I < AList->Count(); ++I) {
-        const auto* Name = dynamic_cast<const TDataField*>(AList->Objects(I));
-        SetCell(AGrid, 0, I, Name ? Name->TheText() : String());
+        // A symbol field is named by its pre-text (its own text stays empty).
+        String Name;
+        if (const auto* F = dynamic_cast<const TDataField*>(AList->Objects(I)))
+            Name = F->PreStr().isEmpty() ? F->TheText() : F->PreStr();
+        else if (const auto* T = dynamic_cast<const TGdrText*>(AList->Objects(I)))
+            Name = T->TheText();
+        SetCell(AGrid, 0, I, Name);
         SetCell(AGrid, 1, I, AList->Strings(I));
     }
     const int Want = AGrid->width() - AGrid->columnWidth(0) - 4;

@@ -12,6 +12,8 @@
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -137,6 +139,15 @@ String ValueListFileName(const String& AFieldName, const String& AExtension)
 bool LoadValueList(const String& AFile, QStringList& ALines, String& AError)
 {
     ALines.clear();
+    // A folder of that name opens but reads nothing: refuse it like any unreadable file.
+    QFile Probe(AFile);
+    if (!QFileInfo(AFile).isFile() || !Probe.open(QIODevice::ReadOnly)) {
+        AError = AFile + QStringLiteral(": ") +
+                 (Probe.errorString().isEmpty() ? QStringLiteral("not a readable file")
+                                                : Probe.errorString());
+        return false;
+    }
+    Probe.close();
     try {
         TStringList List;
         List.LoadFromFile(AFile);

@@ -1,8 +1,10 @@
 #include "datadialogs/DataDialog.h"
+#include "datadialogs/DataDlgSupport.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/ProgramState.h"
 #include "foundation/gui/UiHelpers.h"
 #include "links/LineLink.h"
 #include "links/SymbTextLink.h"
@@ -14,6 +16,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/document/Drawing.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -23,12 +27,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -435,4 +442,122 @@ TEST_F(DataDialogTest, WithoutAFormAnswerTheDialogIsCancelled)
     EXPECT_FALSE(ShowDataDialog(false, false, false, true, false, dm_Place, ns10, 1, Drawing.get(),
                                 Page, &TextLink, SymbolLink.get(), nullptr, nullptr, nullptr,
                                 ot_Symbol, FromDatabase));
+}
+
+TEST_F(DataDialogTest, WithoutDesignationsTheReferenceOptionsAreLeftAlone)
+{
+    ASSERT_FALSE(Drawing->ReferenceIDs() && Drawing->ReferenceIDs()->InUse());
+    Gather({0});
+    EXPECT_TRUE(Run(ot_Symbol, dm_Change, true, [](TDataDialog& F) {
+        EXPECT_FALSE(F.TabShown(F.RefID));
+        Type(F.NameBox, "0");
+    }));
+    EXPECT_FALSE(TextLink.DispAllRefValid());
+    EXPECT_FALSE(TextLink.OwnBreakRefValid());
+    EXPECT_FALSE(TextLink.BreakRefTextValid());
+    EXPECT_FALSE(TextLink.RefIDAnyValid());
+}
+
+namespace {
+
+// A data field named ANamed with the value AValue, as a line carries it.
+TDataField* Field(const String& AName, const String& AValue)
+{
+    auto* F = new TDataField(AName, 0, 2500, 0, TTextOrigin(0), 0, T3DLongPoint{});
+    F->SetPreText(AName);
+    F->SetDataText(AValue);
+    return F;
+}
+
+String Cell(QTableWidget* G, int ACol, int ARow)
+{
+    return G->item(ARow, ACol) ? G->item(ARow, ACol)->text() : String();
+}
+
+} // namespace
+
+TEST_F(DataDialogTest, LineDataFieldsMergeWithTheProjectsNames)
+{
+    TDataDialog F;
+    F.Drawing = Drawing.get();
+    QTableWidget* G = F.StringGridLineDataFields;
+    TDataFields Fields;
+    Fields.Add(Field(QStringLiteral("colour"), QStringLiteral("RD")));
+    Fields.Add(Field(QStringLiteral("Length"), QStringLiteral("3 m")));
+    TSymbTextLink Link;
+    Link.SetLineDatafieldsValid(0, true);
+    Link.SetLineDatafieldsValid(1, false); // the lines differ in their length
+
+    // Without project names the fields fill rows 1 onward; row 0 stays empty.
+    F.SetLineDataFieldsGrid(G, &Fields, Link);
+    EXPECT_EQ(Cell(G, 0, 0), String());
+    EXPECT_EQ(Cell(G, 0, 1), QStringLiteral("colour"));
+
+    Drawing->LineAskData()->Add(QStringLiteral("Colour"));
+    Drawing->LineAskData()->Add(QStringLiteral("Cross section"));
+    F.SetLineDataFieldsGrid(G, &Fields, Link);
+    ASSERT_EQ(G->rowCount(), 3) << "a field among the project's names shows once";
+    EXPECT_EQ(Cell(G, 1, 0), QStringLiteral("RD"));
+    EXPECT_EQ(Cell(G, 0, 2), QStringLiteral("Length"));
+    EXPECT_EQ(Cell(G, 1, 2), String()) << "a differing value is not shown";
+    EXPECT_EQ(G->item(2, 0)->foreground().color(), QColor(QRgb(GreyBoxColor)));
+
+    // Only common or edited rows go back.
+    F.SettingData = false;
+    G->item(1, 1)->setText(QStringLiteral("2.5"));
+    TDataFields Back;
+    F.GetLineDataFieldsGrid(G, &Back, Link);
+    ASSERT_EQ(Back.Count(), 2);
+    EXPECT_EQ(Back.GetItem(0)->PreStr(), QStringLiteral("colour")) << "the line's own spelling";
+    EXPECT_EQ(Back.GetItem(1)->DataStr(), QStringLiteral("2.5"));
+    EXPECT_EQ(Back.GetItem(1)->DataNo(), 400);
+    EXPECT_TRUE(Link.LineDatafieldsValid(1));
+    EXPECT_TRUE(F.FLineDataFieldsChanged);
+}
+
+TEST_F(DataDialogTest, SymbolFieldValueListsAndTheirFaults)
+{
+    TDataDialog F;
+    F.Drawing = Drawing.get();
+    F.show();
+    TStringList Values;
+    TDataField Colour(QStringLiteral("Colour"), 0, 2500, 0, TTextOrigin(0), 0, T3DLongPoint{});
+    TDataField Size(QStringLiteral("Size"), 0, 2500, 0, TTextOrigin(0), 0, T3DLongPoint{});
+    TDataField Plain(QStringLiteral("Plain"), 0, 2500, 0, TTextOrigin(0), 0, T3DLongPoint{});
+    for (TDataField* D : {&Colour, &Size, &Plain})
+        D->SetPreText(D->TheText());
+    Values.AddObject(QStringLiteral("RD"), &Colour);
+    Values.AddObject(QStringLiteral("1"), &Size);
+    Values.AddObject(QStringLiteral("x"), &Plain);
+    F.SetDataFieldsGrid(F.SymbolFieldsGrid, &Values);
+    F.SettingData = false;
+    const QString Folder = HomeFolder();
+    auto Write = [&Folder](const char* AName, const QByteArray& ABytes) {
+        QFile File(Folder + QString::fromLatin1(AName));
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write(ABytes);
+    };
+    Write("Colour.SDD", "RD\nBU\n");
+    Write("Plain.SDD", "");
+    QDir(Folder).mkdir(QStringLiteral("Size.SDD")); // found but unreadable
+
+    F.SymbolFieldsGridDataList(1, 0);
+    F.OptionsPgCtrl->setCurrentWidget(F.TabSymbolDataFields);
+    EXPECT_TRUE(F.SymbolFieldBox->isVisible());
+    EXPECT_EQ(F.SymbolFieldBox->count(), 2);
+    F.SymbolFieldBox->setCurrentText(QStringLiteral("RD"));
+    F.SymbolFieldBoxExit();
+    EXPECT_FALSE(F.SymbolFieldsChanged) << "left unchanged";
+
+    F.SymbolFieldsGridDataList(1, 2);
+    EXPECT_FALSE(F.SymbolFieldBox->isVisible()) << "an empty list offers no combo";
+    EXPECT_NE(F.SymbolFieldsGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    Answerer.ThenMessage(1, [&Folder](TDialogRequest& R) {
+        EXPECT_TRUE(R.Text.contains(QStringLiteral("Size.SDD"))) << R.Text.toStdString();
+    });
+    ASSERT_FALSE(FindDataDlgFile(QStringLiteral("Size.SDD")).isEmpty()) << Folder.toStdString();
+    F.SymbolFieldsGridDataList(1, 1);
+    EXPECT_FALSE(F.SymbolFieldBox->isVisible());
+    EXPECT_NE(F.SymbolFieldsGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
