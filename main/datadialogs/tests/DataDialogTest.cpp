@@ -561,3 +561,30 @@ TEST_F(DataDialogTest, SymbolFieldValueListsAndTheirFaults)
     EXPECT_FALSE(F.SymbolFieldBox->isVisible());
     EXPECT_NE(F.SymbolFieldsGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
+
+TEST_F(DataDialogTest, TheLastUsedDesignationsAndTheNoDesignationItem)
+{
+    TReferenceID* G1 = Drawing->ReferenceIDs()->AddID(asFunction, QStringLiteral("G1"), "");
+    TRefIDRec Last;
+    Last.SetAspect(asFunction, G1);
+    Drawing->ReferenceIDs()->UpdateLastUsed(Last);
+    ASSERT_TRUE(Drawing->ReferenceIDs()->InUse());
+    Gather({0});
+    EXPECT_TRUE(Run(ot_Symbol, dm_Change, true, [G1](TDataDialog& F) {
+        EXPECT_TRUE(F.TabShown(F.RefID));
+        F.LastRefsPopupChoose(asFunction, 0); // the first of the last used
+        EXPECT_EQ(F.IDRef.GetAspect(asFunction), G1);
+        EXPECT_EQ(F.FuncIDLbl->text(), G1->StringID());
+        EXPECT_TRUE(F.ChangeAllType.Contains(stt_FunctionRef));
+        F.LastRefsPopupChoose(asFunction, -2); // no designation
+        EXPECT_EQ(F.IDRef.GetAspect(asFunction), nullptr);
+        EXPECT_TRUE(F.FuncIDLbl->text().isEmpty());
+        F.AnyChanges = false;
+        F.LastRefsPopupChoose(asFunction, -2);
+        EXPECT_FALSE(F.AnyChanges) << "the same choice again changes nothing";
+        F.LastRefsPopupChoose(asFunction, 0);
+    }));
+    EXPECT_TRUE(TextLink.GetIDRefChanged(asFunction));
+    EXPECT_EQ(TextLink.GetIDRef(asFunction), G1);
+    EXPECT_TRUE(TextLink.NameChanged()) << "a new designation renames";
+}
