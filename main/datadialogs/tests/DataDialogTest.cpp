@@ -5,6 +5,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
+#include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
 #include "links/LineLink.h"
 #include "links/SymbTextLink.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -587,4 +589,24 @@ TEST_F(DataDialogTest, TheLastUsedDesignationsAndTheNoDesignationItem)
     EXPECT_TRUE(TextLink.GetIDRefChanged(asFunction));
     EXPECT_EQ(TextLink.GetIDRef(asFunction), G1);
     EXPECT_TRUE(TextLink.NameChanged()) << "a new designation renames";
+}
+
+TEST_F(DataDialogTest, EachKindKeepsItsOwnSize)
+{
+    TextLink.SetCompareData(false);
+    LineLink.SetCompareData(false);
+    Run(ot_Line, dm_Change, true, [](TDataDialog& F) { F.resize(720, 520); });
+    Gather({0});
+    Run(ot_Symbol, dm_Change, true, [](TDataDialog& F) {
+        EXPECT_LT(F.width(), 720) << "the line's size is not the symbol's";
+        F.resize(640, 480);
+    });
+    TextLink.SetCompareData(false);
+    Run(ot_Line, dm_Change, true, [](TDataDialog& F) {
+        EXPECT_EQ(F.width(), 720);
+        EXPECT_EQ(F.height(), 520);
+    });
+    QSettings Ini(FormsIniFileName(), QSettings::IniFormat);
+    EXPECT_EQ(Ini.value(QStringLiteral("DataDialogot_Line/Width")).toInt(), 720);
+    EXPECT_EQ(Ini.value(QStringLiteral("DataDialogot_Symbol/Width")).toInt(), 640);
 }
