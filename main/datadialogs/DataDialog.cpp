@@ -212,6 +212,7 @@ TDataDialog::TDataDialog(QWidget* AOwner) : TMrlDialog(AOwner)
                                              [](const String& S) { return !IsBlank(S); }));
     StdNameBox->addItems(ConductorColorCodes());
     SpeedButtonOpenFileAndPickALine->setVisible(
+        DataDialogExtensions().PickLineFromFile &&
         !FindDataDlgFile(QStringLiteral("NameList.SDD")).isEmpty());
 }
 
@@ -592,6 +593,13 @@ void TDataDialog::ConnectHandlers()
     connect(NameBtn, &QPushButton::clicked, this, [this] {
         if (DataDialogExtensions().ShowNameDialog && DataDialogExtensions().ShowNameDialog(*this))
             UpdateCaption();
+    });
+    connect(SpeedButtonOpenFileAndPickALine, &QToolButton::clicked, this, [this] {
+        String Name = NameBox->Text();
+        const String File = FindDataDlgFile(QStringLiteral("NameList.SDD"));
+        if (!File.isEmpty() && DataDialogExtensions().PickLineFromFile &&
+            DataDialogExtensions().PickLineFromFile(*this, File, Name))
+            NameBox->SetText(Name);
     });
     connect(EditCopyToolBtn, &QAction::triggered, this, [this] { EditCopyClick(); });
     connect(EditCutToolBtn, &QAction::triggered, this, [this] { EditCutClick(); });

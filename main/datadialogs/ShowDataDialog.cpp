@@ -99,6 +99,9 @@ private:
             W->hide();
     }
     void SymbolKind();
+    // The boxes complete from the typed history for the text kinds of the setting AutoComTexts
+    // (name, type, article, function in turn; ANameOnly: the other three are left as they are).
+    void Completion(bool ANameOnly, bool APins = false);
     void HideAllTabs();
     void SetupSymbol();
     void SetupSignal();
@@ -482,6 +485,20 @@ void TDataDialogFill::SymbolKind()
     F.SymbolKind2Box->setVisible(Terminal);
 }
 
+void TDataDialogFill::Completion(bool ANameOnly, bool APins)
+{
+    if (!Defs())
+        return;
+    const TMainTextTypeSet On = Defs()->AutoComTexts();
+    static constexpr TMainTextType Symbol[] = {tt_SymbolName, tt_SymbolType, tt_SymbolArticle,
+                                               tt_SymbolFunction};
+    static constexpr TMainTextType Pin[] = {tt_PinName, tt_PinFunction, tt_PinLabel,
+                                            tt_PinDescription};
+    TMrlEdit* Boxes[] = {F.NameBox, F.TypeBox, F.ArticleBox, F.FunctionBox};
+    for (int I = 0; I < (ANameOnly ? 1 : 4); ++I)
+        Boxes[I]->SetAutoCom(On.Contains(APins ? Pin[I] : Symbol[I]));
+}
+
 void TDataDialogFill::OfferAll()
 {
     if (!OfferChangeAll)
@@ -497,6 +514,7 @@ void TDataDialogFill::OfferAll()
 
 void TDataDialogFill::SetupSymbol()
 {
+    Completion(false);
     TSymbTextLink& L = *F.SymbTextLink;
     TSymbolLink* S = F.SymbolLink;
     const int PType = ProgramType();
@@ -560,6 +578,7 @@ void TDataDialogFill::SetupSymbol()
 
 void TDataDialogFill::SetupSignal()
 {
+    Completion(true);
     TSymbTextLink& L = *F.SymbTextLink;
     F.NameBtn->hide();
     HideAllTabs();
@@ -597,6 +616,7 @@ void TDataDialogFill::SetupSignal()
 
 void TDataDialogFill::SetupMultiSignal()
 {
+    Completion(true);
     F.NameBtn->hide();
     HideAllTabs();
     F.SetActivePage(F.General);
@@ -617,6 +637,7 @@ void TDataDialogFill::SetupMultiSignal()
 
 void TDataDialogFill::SetupWireNumberOrTestPoint(bool AWireNumber)
 {
+    Completion(true);
     TSymbTextLink& L = *F.SymbTextLink;
     TSymbolLink* S = F.SymbolLink;
     F.NameBtn->hide();
@@ -676,6 +697,7 @@ void TDataDialogFill::SetupWireNumberOrTestPoint(bool AWireNumber)
 
 void TDataDialogFill::SetupCable()
 {
+    Completion(false);
     TSymbTextLink& L = *F.SymbTextLink;
     TSymbolLink* S = F.SymbolLink;
     const int PType = ProgramType();
@@ -728,6 +750,7 @@ void TDataDialogFill::SetupCable()
 
 void TDataDialogFill::SetupConnection()
 {
+    Completion(false, true);
     TSymbTextLink& L = *F.SymbTextLink;
     F.NameBtn->hide();
     HideAllTabs();
@@ -757,6 +780,7 @@ void TDataDialogFill::SetupConnection()
 
 void TDataDialogFill::SetupLine()
 {
+    Completion(false);
     TSymbTextLink& L = *F.SymbTextLink;
     F.NameBtn->hide();
     F.TypeBtnUsed->setEnabled(true);
@@ -816,6 +840,7 @@ void TDataDialogFill::SetupLine()
 
 void TDataDialogFill::SetupPage()
 {
+    Completion(false);
     F.NameBtn->hide();
     HideAllTabs();
     F.SetActivePage(F.RefID);
@@ -836,6 +861,8 @@ void TDataDialogFill::SetupPage()
 
 void TDataDialogFill::SetupDrawSymb()
 {
+    Completion(false);
+    F.NameBox->SetAutoCom(false);
     F.NameBtn->hide();
     HideAllTabs();
     F.SetActivePage(F.RefID);
@@ -896,6 +923,7 @@ void TDataDialogFill::SetupRefFrame()
 
 void TDataDialogFill::SetupLineConnect()
 {
+    F.NameBox->SetAutoCom(false);
     HideAll({F.VisibleLbl, F.NameBtn});
     HideAllTabs();
     F.SetActivePage(F.Conns);

@@ -50,6 +50,9 @@ struct TDataDialogExtensions {
     std::function<void(TDataDialog& AForm)> PLCIOAddress;
     // The reference-designation dialog of the RefID button: true when the user chose.
     std::function<bool(TDataDialog& AForm, TRefIDRec& ARef)> SelectRefID;
+    // The file-line pick of the name: a line of the name list file (caption text 2136, the
+    // current name preselected); true with the picked first field.
+    std::function<bool(TDataDialog& AForm, const String& AFile, String& AName)> PickLineFromFile;
     // The text-link window: forgets its text after the dialog.
     std::function<void()> ForgetTextLink;
 };
