@@ -206,8 +206,8 @@ TDataDialog::TDataDialog(QWidget* AOwner) : TMrlDialog(AOwner)
     SettingData = true;
     TerminalIndex = -1;
     LineTextVisCount = 0;
-    if (DataDlgPosition().Left == 0)
-        LoadFormPos(this, DataDlgPosition(), QStringLiteral("DataDialog"));
+    // Read from the file once per run; later dialogs open where the last one was closed.
+    LoadFormPos(this, DataDlgPosition(), QStringLiteral("DataDialog"));
     EditPasteToolBtn->setEnabled(std::any_of(DataDlgClipboard().begin(), DataDlgClipboard().end(),
                                              [](const String& S) { return !IsBlank(S); }));
     StdNameBox->addItems(ConductorColorCodes());
