@@ -408,8 +408,8 @@ void TDataDialogFill::SB(bool APlainWithText6)
     F.StateBox->show();
     EnableBox(F.StateLbl, S->StateValid());
     F.StateBox->clear();
-    const bool Figure = !APlainWithText6 && !IsBlank(S->LibName()) &&
-                        Extensions().CreateStateFigure &&
+    const bool OneSymbol = S->LibNameValid() && !IsBlank(S->LibName());
+    const bool Figure = !APlainWithText6 && OneSymbol && Extensions().CreateStateFigure &&
                         Extensions().CreateStateFigure(F, S->LibName());
     if (!Figure) {
         F.StateBox->addItem(u'(' + Txt(APlainWithText6 ? 6 : 255) + u')');

@@ -13,12 +13,15 @@
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/project/document/tests/DocumentTestHelpers.h"
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "model/Line.h"
+#include "model/Lines.h"
 #include "model/WireNoData.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/document/Drawing.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
+#include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -609,4 +612,32 @@ TEST_F(DataDialogTest, EachKindKeepsItsOwnSize)
     QSettings Ini(FormsIniFileName(), QSettings::IniFormat);
     EXPECT_EQ(Ini.value(QStringLiteral("DataDialogot_Line/Width")).toInt(), 720);
     EXPECT_EQ(Ini.value(QStringLiteral("DataDialogot_Symbol/Width")).toInt(), 640);
+}
+
+TEST_F(DataDialogTest, DifferentLibrarySymbolsListTheirCommonStatesPlainly)
+{
+    // A state is numbered on a library symbol's line.
+    for (int I : {0, 1}) {
+        TLines* Lines = Sym(I)->LibType()->Lines();
+        ASSERT_TRUE(Lines && Lines->Count() >= 1);
+        Lines->Line(0)->SetState(1);
+    }
+    ASSERT_NE(Sym(0)->LibType(), Sym(1)->LibType());
+    Gather({0, 1});
+    ASSERT_FALSE(SymbolLink->LibNameValid());
+    Run(ot_Symbol, dm_Change, false, [](TDataDialog& F) {
+        EXPECT_FALSE(F.StateBox->isHidden());
+        ASSERT_EQ(F.StateBox->count(), 2);
+        EXPECT_EQ(F.StateBox->itemText(0), u'(' + GetLanguageText(255) + u')');
+        EXPECT_EQ(F.StateBox->itemText(1), QStringLiteral("1"));
+        EXPECT_FALSE(F.StateLbl->isHidden());
+    });
+    // A figure of one library symbol is asked for when its drawer is there.
+    int Asked = 0;
+    TDataDialogExtensions E;
+    E.CreateStateFigure = [&Asked](TDataDialog&, const String&) { return ++Asked > 0; };
+    SetDataDialogExtensions(E);
+    Gather({0});
+    Run(ot_Symbol, dm_Change, true, {});
+    EXPECT_EQ(Asked, 1);
 }
