@@ -385,9 +385,13 @@ void TDataDialog::GetNewName(TGetNameMode AMode)
                                                RefIDText, Base, LibSub, NoSys, CountInc, SymbType);
     if (NewName == NameBox->Text() || NewName.isEmpty())
         return;
-    if (AMode == gs_Used && ObjectType == ot_Cable && IsBlank(TypeBox->Text()) &&
-        IsBlank(ArticleBox->Text()) &&
-        !Drawing->PASTextFindSymbolObject(TObjectTypeSet{ObjectType}, tt_SymbolName, NewName)) {
+    const bool UsedMode = AMode == gs_Used || AMode == gs_Related;
+    const TGdrSymbol* Found =
+        UsedMode
+            ? Drawing->PASTextFindSymbolObject(TObjectTypeSet{ObjectType}, tt_SymbolName, NewName)
+            : nullptr;
+    if (AMode == gs_Used && ObjectType == ot_Cable && !Found && IsBlank(TypeBox->Text()) &&
+        IsBlank(ArticleBox->Text())) {
         if (const TGdrSymbol* Cable =
                 Drawing->PASTextFindSymbolType(st_Cable, tt_SymbolName, NewName)) {
             if (const TSymbolTexts* T = Cable->SymbolTexts()) {
@@ -396,9 +400,44 @@ void TDataDialog::GetNewName(TGetNameMode AMode)
             }
         }
     }
-    NameBox->SetText(NewName);
+    // A used name may carry designations: they go to the aspects, the rest is the name.
+    TAspectKindSet Flags;
+    String Working = NewName;
+    if (InUse && UsedMode) {
+        TAspectArray<String> Aspects;
+        String Name;
+        TRefIDUtils::UnpackString(NewName, ObjectType == ot_Signal, Aspects, Name, true);
+        const bool AnyAspect = std::any_of(Aspects.begin(), Aspects.end(),
+                                           [](const String& A) { return !A.isEmpty(); });
+        if (Found || AnyAspect) {
+            if (ObjectType == ot_Signal && Name.startsWith(u';'))
+                Name.remove(0, 1);
+            for (TAspectKind A : {asFunction, asLocation, asProduct}) {
+                TReferenceID* Ref = nullptr;
+                if (!Aspects[A].isEmpty()) {
+                    const TReferenceIDList* List = Drawing->ReferenceIDs()->List(A);
+                    Ref = List ? List->TextFindReferenceID(Aspects[A]) : nullptr;
+                    if (!Ref) {
+                        Name = Aspects[A] + Name;
+                        continue;
+                    }
+                }
+                if (Ref != IDRef.GetAspect(A)) {
+                    IDRef.SetAspect(A, Ref);
+                    GetIDLbl(A)->setText(Ref ? Ref->StringID() : String());
+                    Flags.Include(A);
+                }
+            }
+            Working = Name;
+        }
+    }
+    const bool NameChanged = NameBox->Text() != Working;
+    if (NameChanged)
+        NameBox->SetText(Working);
+    if (!NameChanged && Flags.Empty())
+        return;
     if (DataMode == dm_Change)
-        SetChangeAll(true, TAspectKindSet());
+        SetChangeAll(NameChanged, Flags);
     AnyChanges = true;
     UpdateCaption();
     if (StdNameBox->isVisible())

@@ -641,3 +641,18 @@ TEST_F(DataDialogTest, DifferentLibrarySymbolsListTheirCommonStatesPlainly)
     Run(ot_Symbol, dm_Change, true, {});
     EXPECT_EQ(Asked, 1);
 }
+
+TEST_F(DataDialogTest, TheUsedButtonPicksANameOfTheProject)
+{
+    Gather({0});
+    Run(ot_Symbol, dm_Change, true, [this](TDataDialog& F) {
+        Answerer.Then(TDialogKind::SelectFromList, 1, [](TDialogRequest& R) {
+            R.Index = int(R.Items.indexOf(QStringLiteral("K2")));
+            EXPECT_GE(R.Index, 0) << R.Items.join(u',').toStdString();
+        });
+        F.NameBtnUsed->click();
+        EXPECT_EQ(F.NameBox->Text(), QStringLiteral("K2"));
+        EXPECT_TRUE(F.ChangeAllType.Contains(stt_SymbolName));
+        EXPECT_EQ(F.GlobalNameMode, gs_Same);
+    });
+}
