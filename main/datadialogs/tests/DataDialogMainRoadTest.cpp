@@ -1,4 +1,5 @@
 #include "datadialogs/ShowDataDialog.h"
+#include "datadialogs/tests/DataDialogTestProject.h"
 #include "editing/MainUndoList.h"
 #include "foundation/Language.h"
 #include "links/SymbTextLink.h"
@@ -19,22 +20,11 @@ namespace {
 
 // What a symbol data command does around the dialog: gather, ask, and on OK apply the links as
 // one titled undo step and mark the project changed.
-class DataDialogMainRoadTest : public testing::Test {
+class DataDialogMainRoadTest : public TDataDialogProject {
 protected:
-    DataDialogMainRoadTest()
-    {
-        Drawing = doctest::NewDrawing();
-        Page = doctest::AddNamedPage(*Drawing, {"K1", "K2", "K3"});
-        Drawing->SetPageIndex(1);
-        SymbolLink = std::make_unique<TSymbolLink>(Drawing.get());
-    }
-
     bool EditSymbol(TGdrSymbol* S)
     {
-        TextLink.SetCompareData(false);
-        SymbolLink->SetCompareData(false);
-        TextLink.GetSymbol(S, Page);
-        SymbolLink->GetSymbol(S);
+        GatherSymbols({S});
         bool FromDatabase = false;
         if (!ShowDataDialog(false, false, false, true, false, dm_Change, ns10, 1, Drawing.get(),
                             Page, &TextLink, SymbolLink.get(), nullptr, nullptr, nullptr, ot_Symbol,
@@ -50,13 +40,6 @@ protected:
 
     String Name(int I) const { return Page->Symbols()->Symbol(I)->SymbolTexts()->StringName(); }
 
-    modeltest::TTestSettings Settings;
-    modeltest::TEnglishTexts Texts;
-    TScriptedAnswerer Answerer;
-    std::unique_ptr<TDrawing> Drawing;
-    TDocPage* Page = nullptr;
-    TSymbTextLink TextLink;
-    std::unique_ptr<TSymbolLink> SymbolLink;
     TMainUndoList History{50};
 };
 

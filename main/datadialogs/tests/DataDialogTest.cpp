@@ -1,6 +1,7 @@
 #include "datadialogs/DataDialog.h"
 #include "datadialogs/DataDlgSupport.h"
 #include "datadialogs/ShowDataDialog.h"
+#include "datadialogs/tests/DataDialogTestProject.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -72,36 +73,13 @@ void Press(QWidget* W)
     QApplication::sendEvent(W, &E);
 }
 
-class DataDialogTest : public testing::Test {
+class DataDialogTest : public TDataDialogProject {
 protected:
-    DataDialogTest()
-    {
-        Drawing = doctest::NewDrawing();
-        Page = doctest::AddNamedPage(*Drawing, {"K1", "K2", "K3"});
-        Drawing->SetPageIndex(1);
-        SymbolLink = std::make_unique<TSymbolLink>(Drawing.get());
-    }
     ~DataDialogTest() override
     {
         SetDataDialogExtensions({});
         SetVisibleTextsSource({});
         SetKeyModifierSource({});
-    }
-
-    TGdrSymbol* Sym(int I) const { return Page->Symbols()->Symbol(I); }
-
-    // Gathers the symbols as the document window does (the PLC lists only when a test asks).
-    void Gather(std::initializer_list<int> AIndexes)
-    {
-        TextLink.SetCompareData(false);
-        TextLink.SetExtBit(6, false);
-        TextLink.SetExtBit(7, false);
-        TextLink.GetNameMode = gs_Same;
-        SymbolLink->SetCompareData(false);
-        for (int I : AIndexes) {
-            TextLink.GetSymbol(Sym(I), Page);
-            SymbolLink->GetSymbol(Sym(I));
-        }
     }
 
     // Opens the dialog; AAction plays the user on the prepared form, AAccept closes it with OK.
@@ -127,13 +105,6 @@ protected:
         return Result;
     }
 
-    modeltest::TTestSettings Settings;
-    modeltest::TEnglishTexts Texts;
-    TScriptedAnswerer Answerer;
-    std::unique_ptr<TDrawing> Drawing;
-    TDocPage* Page = nullptr;
-    TSymbTextLink TextLink;
-    std::unique_ptr<TSymbolLink> SymbolLink;
     TLineLink LineLink;
 };
 
