@@ -185,5 +185,7 @@ THookList DocWindowHooks()
         {"the area command handler", "handlers", [] { return HasCommandHandler(hk_Area); }},
         {"the picture command handler", "handlers", [] { return HasCommandHandler(hk_Picture); }},
         {"the auto-available symbols handler", "handlers", &HasAutoShowAvailHandler},
+        {"the page data dialog before a unit is saved", "datadialogs",
+         [] { return bool(DocFileDialogs().UnitData); }},
     };
 }

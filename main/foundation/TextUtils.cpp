@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -667,4 +668,17 @@ void ScaleNumberText(String& S, double AFactor)
     if (n.Separator >= 0)
         number.replace(u'.', S[n.Separator]);
     S = S.left(n.Start) + number + S.mid(n.End);
+}
+
+String ReplaceLegacySpecialChars(const String& S)
+{
+    static constexpr std::pair<char16_t, char16_t> Table[] = {{u'\u201E', u'\u23DA'},
+                                                              {u'\u2026', u'\u23CA'},
+                                                              {u'\u00B6', u'\u339F'},
+                                                              {u'\u00B7', u'\u00B2'},
+                                                              {u'\u00B8', u'\u00B3'}};
+    String Result = S;
+    for (const auto& [Old, New] : Table)
+        Result.replace(QChar(Old), QChar(New));
+    return Result;
 }

@@ -136,3 +136,8 @@ void SplitLeadingNumber(const String& S, double& ANumber, String& ARest);
 // The leading number of S multiplied by AFactor, written with as many decimals (and the same
 // decimal separator) as before; the rest of S stays.
 void ScaleNumberText(String& S, double AFactor);
+
+// Five characters of the older stroke-font set turned into the signs used now (earth ground,
+// U+23CA, square millimetre, superscript two and three); texts read from files in a code-page
+// encoding carry the old ones.
+String ReplaceLegacySpecialChars(const String& S);

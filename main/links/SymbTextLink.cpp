@@ -91,6 +91,8 @@ TSymbTextLink::~TSymbTextLink()
 void TSymbTextLink::SetAllValidFlags(bool ASetIt)
 {
     SetBits(0, 19, ASetIt);
+    if (!ASetIt)
+        ManualFormatValid = false;
     FRefID.SetAllValid(ASetIt);
     FLineDatafieldsValid.assign(ASetIt ? 1001 : 0, true);
 }

@@ -293,6 +293,10 @@ public:
 
     TSymbParmTypeSet ChangeAllType;
     TGetNameMode GetNameMode = gs_Same;
+    // The project's wire-number manual format as a wire number's editor left it; the caller
+    // applies it with the other properties, so a cancelled editor changes nothing.
+    bool ManualFormatValid = false;
+    bool ManualFormat = false;
     TPLCAddrMode PLCAddrMode = pa_SameOrder;
     TNoSys PLCNoSys = ns10;
     Integer PLCIncBy = 1;

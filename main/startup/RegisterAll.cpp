@@ -4,6 +4,7 @@
 #include "connectivity/RegisterConnectivity.h"
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
+#include "datadialogs/RegisterDataDialogs.h"
 #include "docwindow/RegisterDocWindow.h"
 #include "dwg/RegisterDwg.h"
 #include "dwg/dxf/RegisterDwgDxf.h"
@@ -40,6 +41,7 @@ void RegisterAll()
     RegisterEditing();
     RegisterSelection();
     RegisterPreviews();
+    RegisterDataDialogs();
     RegisterPrinting();
     RegisterMainWindow();
     RegisterAutomation();
@@ -50,11 +52,26 @@ void RegisterAll()
 THookList AllHooks()
 {
     THookList All;
-    for (THookList (*List)() :
-         {&PlatformRtlHooks, &FoundationCoreHooks, &ModelHooks, &ProjectHooks, &SymbolsHooks,
-          &FilesHooks, &RoutingHooks, &UikitCoreHooks, &PlatformGraphicsHooks, &DBLibCoreHooks,
-          &MainwindowControlHooks, &MainWindowHooks, &DocumentHooks, &CadFileHooks, &DocWindowHooks,
-          &DwgDxfHooks, &DwgHooks, &AutomationHooks, &PrintingHooks})
+    for (THookList (*List)() : {&PlatformRtlHooks,
+                                &FoundationCoreHooks,
+                                &ModelHooks,
+                                &ProjectHooks,
+                                &SymbolsHooks,
+                                &FilesHooks,
+                                &RoutingHooks,
+                                &UikitCoreHooks,
+                                &PlatformGraphicsHooks,
+                                &DBLibCoreHooks,
+                                &MainwindowControlHooks,
+                                &MainWindowHooks,
+                                &DocumentHooks,
+                                &CadFileHooks,
+                                &DocWindowHooks,
+                                &DwgDxfHooks,
+                                &DwgHooks,
+                                &AutomationHooks,
+                                &PrintingHooks,
+                                &DataDialogsHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     for (const THookInfo& Hook : ConnectivityHooks())

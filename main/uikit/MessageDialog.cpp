@@ -258,6 +258,18 @@ void PresentMessageBox(TDialogRequest& ARequest)
         ARequest.Checked = Dialog.CheckBox1->isChecked();
 }
 
+// A prepared form: run modally; anything but a dialog answers Cancel.
+void PresentForm(TDialogRequest& ARequest)
+{
+    auto* Dialog = qobject_cast<QDialog*>(ARequest.Form);
+    if (!Dialog) {
+        ARequest.Result = 0;
+        return;
+    }
+    PublishCloser(ARequest, *Dialog, [](QDialog& ABox) { ABox.reject(); });
+    ARequest.Result = Dialog->exec() == QDialog::Accepted ? 1 : 0;
+}
+
 void PresentPasswordInput(TDialogRequest& ARequest)
 {
     QInputDialog Dialog(QApplication::activeWindow());
@@ -288,6 +300,9 @@ void InstallDialogPresenter()
             break;
         case TDialogKind::ListWindow:
             PresentListWindow(ARequest);
+            break;
+        case TDialogKind::Form:
+            PresentForm(ARequest);
             break;
         case TDialogKind::TextInput:
             if (ARequest.Password)

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -27,8 +28,16 @@ bool HasScreen()
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
+TKeyModifierSource& KeySource()
+{
+    static TKeyModifierSource Source;
+    return Source;
+}
+
 Qt::KeyboardModifiers Modifiers()
 {
+    if (KeySource())
+        return Qt::KeyboardModifiers(KeySource()());
     return HasScreen() ? QGuiApplication::queryKeyboardModifiers() : Qt::NoModifier;
 }
 
@@ -84,6 +93,11 @@ void RestoreScreenCursor()
         return;
     --HourglassDepth;
     QGuiApplication::restoreOverrideCursor();
+}
+
+void SetKeyModifierSource(TKeyModifierSource ASource)
+{
+    KeySource() = std::move(ASource);
 }
 
 bool IsCtrlDown()

@@ -28,7 +28,10 @@ public:
     THourglass& operator=(const THourglass&) = delete;
 };
 
-// Whether the key is held now.
+// Whether the key is held now: the registered source, else the window system's state (none
+// without a screen; offscreen reports none either, so tests register a source).
+using TKeyModifierSource = std::function<int()>; // Qt::KeyboardModifiers as int
+void SetKeyModifierSource(TKeyModifierSource ASource);
 bool IsCtrlDown();
 bool IsShiftDown();
 bool IsShiftKeyDown();

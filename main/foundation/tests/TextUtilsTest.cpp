@@ -360,3 +360,14 @@ TEST(TextEdits, PricesKeepTheirDecimalsAndSuffix)
         EXPECT_EQ(s, S(c[2])) << c[0] << " x " << c[1];
     }
 }
+
+TEST(TextEdits, LegacySpecialCharsBecomeTheirSigns)
+{
+    // In order, every occurrence, nothing else touched.
+    EXPECT_EQ(ReplaceLegacySpecialChars(QStringLiteral("\u201E\u2026 1\u00B6 2\u00B7 3\u00B8 "
+                                                       "\u201Ex\u201E")),
+              QStringLiteral("\u23DA\u23CA 1\u339F 2\u00B2 3\u00B3 \u23DAx\u23DA"));
+    EXPECT_EQ(ReplaceLegacySpecialChars(QStringLiteral("plain \u00B2")),
+              QStringLiteral("plain \u00B2"));
+    EXPECT_EQ(ReplaceLegacySpecialChars(String()), String());
+}

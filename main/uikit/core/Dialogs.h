@@ -8,6 +8,7 @@
 #include "platform/rtl/Types.h"
 
 #include <QList>
+#include <QObject>
 #include <QStringList>
 
 #include <array>
@@ -35,6 +36,7 @@ enum class TDialogKind {
     TextInput,      // one line of text (when no text input dialog is registered)
     InsertChar,     // the special-character picker
     ListWindow,     // a non-modal read-only text window
+    Form,           // a prepared form of a later subsystem (FormClass, Form)
 };
 
 struct TDialogRequest {
@@ -74,6 +76,11 @@ struct TDialogRequest {
 
     // The character picker's choice (0: cancelled).
     QChar Character;
+
+    // Form: the class name of the prepared, filled form (a QDialog) and the form itself. The
+    // answerer drives it and sets Result; the presenter runs it modally.
+    String FormClass;
+    QObject* Form = nullptr;
 
     // Message: 0 (no button), 1..4, or 100 (closed from outside); others: 1 OK, 0 cancelled.
     int Result = 0;

@@ -21,6 +21,8 @@ const char* KindName(TDialogKind AKind)
         return "character picker";
     case TDialogKind::ListWindow:
         return "list window";
+    case TDialogKind::Form:
+        return "form";
     }
     return "?";
 }

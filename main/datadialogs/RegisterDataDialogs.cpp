@@ -1,0 +1,41 @@
+#include "datadialogs/RegisterDataDialogs.h"
+
+#include "datadialogs/DataDlgSupport.h"
+#include "datadialogs/ShowDataDialog.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowFileServices.h"
+#include "links/SymbTextLink.h"
+#include "project/document/DocPage.h"
+
+void RegisterDataDialogs()
+{
+    TDocFileDialogs Dialogs = DocFileDialogs();
+    Dialogs.UnitData = [](TDocWindow& AWindow) {
+        TSymbTextLink* Link = AWindow.SymbTextLink();
+        TDocPage* Page = AWindow.CurPage();
+        if (!Link || !Page)
+            return true;
+        Link->SetCompareData(false);
+        Link->GetPage(Page);
+        bool FromDatabase = false;
+        if (!ShowDataDialog(AWindow.InDesignSymbol(), false, false, true, false, dm_Change, ns10, 1,
+                            AWindow.Drawing(), Page, Link, nullptr, nullptr, nullptr, nullptr,
+                            ot_Page, FromDatabase))
+            return false;
+        Link->SetPage(Page);
+        return true;
+    };
+    SetDocFileDialogs(std::move(Dialogs));
+}
+
+THookList DataDialogsHooks()
+{
+    return {
+        {"the component name dialog of the data dialog", "dialogs",
+         [] { return bool(DataDialogExtensions().ShowNameDialog); }},
+        {"the text-link window of the data dialog", "dialogs",
+         [] { return bool(DataDialogExtensions().ForgetTextLink); }},
+        {"the component database look-up of the data dialog", "library_gui",
+         [] { return bool(DataDlgDatabase().GetdataBasedata); }},
+    };
+}

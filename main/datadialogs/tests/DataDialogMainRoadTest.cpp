@@ -1,0 +1,77 @@
+#include "datadialogs/ShowDataDialog.h"
+#include "datadialogs/tests/DataDialogTestProject.h"
+#include "editing/MainUndoList.h"
+#include "foundation/Language.h"
+#include "links/SymbTextLink.h"
+#include "links/SymbolLink.h"
+#include "main/model/tests/ModelTestSettings.h"
+#include "main/project/document/tests/DocumentTestHelpers.h"
+#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "project/document/Drawing.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+#include "uikit/MrlEdit.h"
+
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What a symbol data command does around the dialog: gather, ask, and on OK apply the links as
+// one titled undo step and mark the project changed.
+class DataDialogMainRoadTest : public TDataDialogProject {
+protected:
+    bool EditSymbol(TGdrSymbol* S)
+    {
+        GatherSymbols({S});
+        bool FromDatabase = false;
+        if (!ShowDataDialog(false, false, false, true, false, dm_Change, ns10, 1, Drawing.get(),
+                            Page, &TextLink, SymbolLink.get(), nullptr, nullptr, nullptr, ot_Symbol,
+                            FromDatabase))
+            return false;
+        History.SetNextTitle(511, 0, {}, S->UndoName());
+        History.AddUndoItem(uf_Change, Page, S, S->Copy());
+        SymbolLink->SetSymbol(S);
+        TextLink.SetSymbol(ns10, Drawing.get(), S);
+        Drawing->SetSaved(false);
+        return true;
+    }
+
+    String Name(int I) const { return Page->Symbols()->Symbol(I)->SymbolTexts()->StringName(); }
+
+    TMainUndoList History{50};
+};
+
+} // namespace
+
+TEST_F(DataDialogMainRoadTest, ANewNameIsOneUndoStep)
+{
+    Drawing->SetSaved(true);
+    TGdrSymbol* S = Page->Symbols()->Symbol(2);
+    Answerer.Then(TDialogKind::Form, 1, [](TDialogRequest& R) {
+        auto* F = qobject_cast<TDataDialog*>(R.Form);
+        F->NameBtnCountUp->pressed(); // the project's next name
+        EXPECT_EQ(F->NameBox->Text(), QStringLiteral("K4"));
+    });
+    ASSERT_TRUE(EditSymbol(S));
+    EXPECT_EQ(Name(2), QStringLiteral("K4"));
+    EXPECT_FALSE(Drawing->Saved());
+    ASSERT_EQ(History.Count(), 1);
+    EXPECT_TRUE(History.StepTitle(0).startsWith(GetLanguageTextNoHotkey(511)))
+        << History.StepTitle(0).toStdString();
+
+    TDocPage* Cur = Page;
+    TDrawing* D = Drawing.get();
+    T3DLongPoint Pos{};
+    History.Undo(nullptr, 1, Cur, D, Pos);
+    EXPECT_EQ(Name(2), QStringLiteral("K3"));
+
+    // Typed, then cancelled: nothing changes, no step.
+    Answerer.Then(TDialogKind::Form, 0, [](TDialogRequest& R) {
+        qobject_cast<TDataDialog*>(R.Form)->NameBox->SetText(QStringLiteral("M9"));
+    });
+    EXPECT_FALSE(EditSymbol(Page->Symbols()->Symbol(0)));
+    EXPECT_EQ(Name(0), QStringLiteral("K1"));
+    EXPECT_EQ(History.Count(), 0);
+}

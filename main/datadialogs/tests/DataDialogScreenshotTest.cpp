@@ -1,0 +1,127 @@
+#include "datadialogs/ShowDataDialog.h"
+#include "files/cadfile/tests/CadFileTestSupport.h"
+#include "links/LineLink.h"
+#include "links/SymbTextLink.h"
+#include "links/SymbolLink.h"
+#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "model/Line.h"
+#include "model/Lines.h"
+#include "model/tests/ModelTestSupport.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+#include "uikit/DialogBase.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataDialogScreenshotTest : public cadtest::ProjectFileTest {
+protected:
+    DataDialogScreenshotTest()
+    {
+        modeltest::StrokeFont();
+        QFile Shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
+                      QStringLiteral("/data/Samples/MotorStarter.PRO"));
+        EXPECT_TRUE(Shipped.open(QIODevice::ReadOnly));
+        FDir.Write(QStringLiteral("MotorStarter.PRO"), Shipped.readAll());
+        Drawing = LoadProject(QStringLiteral("MotorStarter.PRO"), String());
+        Page = Drawing->Pages()->Page(1);
+        SymbolLink = std::make_unique<TSymbolLink>(Drawing.get());
+    }
+
+    // Opens the dialog on the sheet and saves what it shows as datadialogs_<AName>.png when
+    // MRL_SCREENSHOT_DIR is set (under the real X platform).
+    void Shoot(TObjectType AKind, bool ASingle, QWidget* TDataDialog::*ASheet, const char* AName)
+    {
+        Answerer.Then(TDialogKind::Form, 0, [ASheet, AName](TDialogRequest& R) {
+            auto* F = qobject_cast<TDataDialog*>(R.Form);
+            F->show();
+            if (ASheet && F->TabShown(F->*ASheet))
+                F->OptionsPgCtrl->setCurrentWidget(F->*ASheet);
+            const QPixmap Shot = F->grab();
+            EXPECT_FALSE(Shot.isNull());
+            const QString Folder = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
+            if (!Folder.isEmpty()) {
+                EXPECT_TRUE(Shot.save(Folder + QStringLiteral("/datadialogs_") +
+                                      QString::fromLatin1(AName) + QStringLiteral(".png")));
+            }
+            F->hide();
+        });
+        bool FromDatabase = false;
+        ShowDataDialog(false, false, false, ASingle, false, dm_Change, ns10, 1, Drawing.get(), Page,
+                       &TextLink, AKind == ot_Line ? nullptr : SymbolLink.get(), nullptr,
+                       AKind == ot_Line ? &LineLink : nullptr, nullptr, AKind, FromDatabase);
+    }
+
+    // The symbol of that name on any page; its page becomes the current one.
+    TGdrSymbol* Named(const String& AName)
+    {
+        for (int P = 0; P < Drawing->Pages()->Count(); ++P) {
+            TDocPage* Each = Drawing->Pages()->Page(P);
+            for (int I = 0; Each->Symbols() && I < Each->Symbols()->Count(); ++I)
+                if (Each->Symbols()->Symbol(I)->SymbolTexts()->StringName() == AName) {
+                    Page = Each;
+                    return Each->Symbols()->Symbol(I);
+                }
+        }
+        ADD_FAILURE() << AName.toStdString();
+        return Page->Symbols()->Symbol(0);
+    }
+
+    void GatherSymbols(std::initializer_list<TGdrSymbol*> ASymbols)
+    {
+        TextLink.SetCompareData(false);
+        TextLink.SetExtBit(6, false);
+        SymbolLink->SetCompareData(false);
+        for (TGdrSymbol* S : ASymbols) {
+            TextLink.GetSymbol(S, Page);
+            SymbolLink->GetSymbol(S);
+            TextLink.GetSymbolDataFields(S);
+        }
+    }
+
+    TScriptedAnswerer Answerer;
+    std::unique_ptr<TDrawing> Drawing;
+    TDocPage* Page = nullptr;
+    TSymbTextLink TextLink;
+    std::unique_ptr<TSymbolLink> SymbolLink;
+    TLineLink LineLink;
+};
+
+} // namespace
+
+// The dialog of the sample project's symbols, a line and a page, each on its sheets; the grey
+// label shows for two symbols of different names.
+TEST_F(DataDialogScreenshotTest, SymbolLineAndPage)
+{
+    GatherSymbols({Named(QStringLiteral("-K1"))});
+    Shoot(ot_Symbol, true, &TDataDialog::General, "symbol_general");
+    GatherSymbols({Named(QStringLiteral("-K1"))});
+    Shoot(ot_Symbol, true, &TDataDialog::RefID, "symbol_refid");
+    GatherSymbols({Named(QStringLiteral("-K1"))});
+    TextLink.SetExtBit(6, true);
+    Shoot(ot_Symbol, true, &TDataDialog::PLCData, "symbol_plc");
+    GatherSymbols({Named(QStringLiteral("-K1"))});
+    Shoot(ot_Symbol, true, &TDataDialog::TabSymbolDataFields, "symbol_datafields");
+    GatherSymbols({Named(QStringLiteral("-K1")), Named(QStringLiteral("-Q1"))});
+    Shoot(ot_Symbol, false, &TDataDialog::General, "symbols_grey");
+
+    ASSERT_TRUE(Page->Lines() && Page->Lines()->Count() > 0);
+    TextLink.SetCompareData(false);
+    LineLink.SetCompareData(false);
+    TextLink.GetLine(Page->Lines()->Line(0));
+    LineLink.GetLine(Page->Lines()->Line(0));
+    Shoot(ot_Line, true, &TDataDialog::General, "line");
+
+    TextLink.SetCompareData(false);
+    TextLink.GetPage(Page);
+    Shoot(ot_Page, true, nullptr, "page");
+}
