@@ -699,13 +699,58 @@ void TReader::Entities()
     }
 }
 
+// The dictionaries the writer makes take the file's handles, so what the file's other objects
+// say of them stays true; their other entries and every other object are kept as read.
 void TReader::Objects()
 {
+    TDxfDatabase& Db = *FDb;
+    bool First = true;
     while (!AtEnd() && !Is(0, "ENDSEC")) {
         const bool Layout = Is(0, "LAYOUT");
         const std::vector<const TRawTag*> Tags = Object();
-        if (!Layout)
+        const THandleStr Handle = HandleOf(Tags);
+        const String& Kind = Tags[0]->Value;
+        const bool Root = First && Kind == QLatin1String("DICTIONARY");
+        First = false;
+        if (Root)
+            Db.RootDictionary = Handle;
+        const bool Own = Root || Handle == Db.GroupDictionary || Handle == Db.LayoutDictionary ||
+                         Handle == Db.MLineStyleDictionary;
+        if (Own && Kind == QLatin1String("DICTIONARY")) {
+            TDbDictionaryEntries Extra{Handle, {}};
+            for (std::size_t I = 1; I + 1 < Tags.size(); ++I) {
+                if (Tags[I]->Code != 3 || (Tags[I + 1]->Code != 350 && Tags[I + 1]->Code != 360))
+                    continue;
+                const String& Key = Tags[I]->Value;
+                const THandleStr Value = HandleToStr(Tags[I + 1]->Value.toULongLong(nullptr, 16));
+                if (Root && Key == QLatin1String("ACAD_GROUP"))
+                    Db.GroupDictionary = Value;
+                else if (Root && Key == QLatin1String("ACAD_LAYOUT"))
+                    Db.LayoutDictionary = Value;
+                else if (Root && Key == QLatin1String("ACAD_MLINESTYLE"))
+                    Db.MLineStyleDictionary = Value;
+                else if (Handle == Db.MLineStyleDictionary &&
+                         Key.compare(QLatin1String("Standard"), Qt::CaseInsensitive) == 0)
+                    Db.StandardMLineStyle = Value;
+                else if (Handle != Db.LayoutDictionary)
+                    Extra.Entries.push_back({Key, Value});
+            }
+            if (!Extra.Entries.empty())
+                Db.DictionaryEntries.push_back(std::move(Extra));
             continue;
+        }
+        if (Handle == Db.StandardMLineStyle)
+            continue;
+        if (!Layout) {
+            TDbObject O{Kind, Handle, {}, {}};
+            if (const TRawTag* Owner = TTags{Tags}.Find(330))
+                O.Owner = HandleToStr(Owner->Value.toULongLong(nullptr, 16));
+            O.Tags.reserve(Tags.size());
+            for (const TRawTag* R : Tags)
+                O.Tags.push_back({R->Code, R->Value});
+            Db.Objects.push_back(std::move(O));
+            continue;
+        }
         TDbLayout L;
         L.ObjHandle = HandleOf(Tags);
         std::size_t Split = Tags.size();
@@ -1300,6 +1345,9 @@ std::unique_ptr<TDxfDatabase> TReader::Read()
             Entities();
         } else if (Name == QLatin1String("OBJECTS"))
             Objects();
+        else if (Name == QLatin1String("CLASSES"))
+            for (; !AtEnd() && !Is(0, "ENDSEC"); ++FPos)
+                FDb->Classes.push_back({Cur().Code, Cur().Value});
         else
             SkipSection();
         if (AtEnd())

@@ -203,6 +203,47 @@ INSTANTIATE_TEST_SUITE_P(Versions, ForeignFile,
                              return N.left(N.indexOf('.')).toStdString();
                          });
 
+// Kinds and objects the database keeps only as they were read go out again: in R2000 all of
+// them, in R12 the kinds it has and the paper-space viewport.
+TEST(ForeignFile, KeptKindsAndObjectsGoOutAgain)
+{
+    if (!HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    TToolkitScope Toolkit;
+    auto D = (*Toolkit).LoadDrawing(Fixture("foreign_extras_R2000.dxf"));
+    const QJsonObject Before = OutsideSummary(Fixture("foreign_extras_R2000.dxf"));
+    mrltest::TempDir Dir;
+    for (const bool R12 : {false, true}) {
+        const String File = Dir.File(R12 ? QStringLiteral("r12.dxf") : QStringLiteral("r2000.dxf"));
+        QStringList Messages;
+        Dir.Write(QFileInfo(File).fileName(), WriteDxf(D->Database(), R12, Messages));
+        const QJsonObject After = OutsideSummary(File);
+        EXPECT_EQ(After["errors"].toInt(), 0)
+            << R12 << QJsonDocument(After["error_texts"].toArray()).toJson().toStdString();
+        EXPECT_TRUE(After["fixes"].toArray().isEmpty())
+            << R12 << QJsonDocument(After["fixes"].toArray()).toJson().toStdString();
+        const QJsonObject Counts = After["counts"].toObject();
+        for (const char* K : {"POINT", "DIMENSION", "VIEWPORT", "LINE"})
+            EXPECT_EQ(Counts[K].toInt(), 1) << R12 << " " << K;
+        EXPECT_TRUE(After["blocks"].toObject().contains("*D1")) << R12;
+        if (R12) {
+            EXPECT_EQ(Counts["MLINE"].toInt(), 0);
+            EXPECT_TRUE(Messages.join('\n').contains(QStringLiteral("MLINE"))) << "left out, said";
+            continue;
+        }
+        EXPECT_EQ(Counts, Before["counts"].toObject());
+        EXPECT_EQ(After["root_keys"], Before["root_keys"]);
+        EXPECT_EQ(After["groups"], (QJsonArray{"WIRES"}));
+        const QJsonObject Objects = After["objects"].toObject();
+        for (const char* K : {"IMAGEDEF", "IMAGEDEF_REACTOR", "XRECORD", "GROUP", "MLINESTYLE"})
+            EXPECT_EQ(Objects[K].toInt(), 1) << K;
+        EXPECT_EQ(Objects, Before["objects"].toObject());
+        // And once more through our reader: nothing doubles.
+        auto Again = (*Toolkit).LoadDrawing(File);
+        EXPECT_EQ(Again->Database().Objects.size(), D->Database().Objects.size());
+    }
+}
+
 namespace {
 
 struct TBadFile {
