@@ -31,10 +31,17 @@ Integer Difference(Integer A, Integer B)
     return Integer(D);
 }
 
-// The nearest integer, a half to the even one.
+// The nearest integer, a half to the even one, as nearbyint gives it in the default rounding
+// mode but without the library call: adding and taking away 1.5 * 2^52 leaves it for |V| < 2^51.
+double RoundEven(double V)
+{
+    constexpr double Magic = 6755399441055744.0;
+    return std::abs(V) < 2251799813685248.0 ? (V + Magic) - Magic : std::nearbyint(V);
+}
+
 Integer Rounded(double V)
 {
-    const double R = std::nearbyint(V);
+    const double R = RoundEven(V);
     if (!(R >= std::numeric_limits<Integer>::min() && R <= std::numeric_limits<Integer>::max()))
         throw ERangeError(QStringLiteral("Range check error"));
     return Integer(R);
@@ -90,9 +97,13 @@ void TLineFont::ScaleFont(const TDrawControl& ADCt, Integer X1, Integer Y1, Inte
     fContLDX = Cx != 0 ? Rounded(-(FirstCp * Cx)) : 0;
     fContLDY = Cy != 0 ? Rounded(-(FirstCp * Cy)) : 0;
     fContLDZ = Cz != 0 ? Rounded(-(FirstCp * Cz)) : 0;
-    for (Integer K = 0; K <= P; ++K)
-        FLineCell[std::size_t(K)] = {Cx != 0 ? Rounded(K * Cx) : 0, Cy != 0 ? Rounded(K * Cy) : 0,
-                                     Cz != 0 ? Rounded(K * Cz) : 0};
+    // |K * C| <= |P * C| for every cell, and that passed the range check above.
+    for (Integer K = 0; K <= P; ++K) {
+        T3DLongPoint& Cell = FLineCell[std::size_t(K)];
+        Cell.X = Cx != 0 ? Integer(RoundEven(K * Cx)) : 0;
+        Cell.Y = Cy != 0 ? Integer(RoundEven(K * Cy)) : 0;
+        Cell.Z = Cz != 0 ? Integer(RoundEven(K * Cz)) : 0;
+    }
     const double Cells = E / Pw;
     if (!(Cells < double(std::numeric_limits<Integer>::max())))
         throw ERangeError(QStringLiteral("Range check error"));

@@ -4,23 +4,18 @@
 
 #include <QHash>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace {
 
 constexpr double DegToRad = std::numbers::pi / 180.0;
 
-struct TRawTag {
-    int Code = 0;
-    QByteArray Raw;
-    String Value;
-    qint64 Where = 0; // line of the value (ASCII) or byte offset (binary)
-};
-
-enum class TValueKind {
+enum class TValueKind : quint8 {
     Text,
     Real,
     Int16,
@@ -29,6 +24,43 @@ enum class TValueKind {
     Bool,
     Binary
 };
+
+struct TRawTag {
+    int Code = 0;
+    QByteArray Raw; // ASCII: a view into the file's bytes
+    String Value;
+    qint64 Where = 0; // line of the value (ASCII) or byte offset (binary)
+    // A number's value, parsed once when the tags are checked.
+    TValueKind Kind = TValueKind::Text;
+    double Num = 0;
+    qint64 INum = 0;
+};
+
+bool IsNumberKind(TValueKind K)
+{
+    return K != TValueKind::Text && K != TValueKind::Binary;
+}
+
+bool IsIntegerKind(TValueKind K)
+{
+    return IsNumberKind(K) && K != TValueKind::Real;
+}
+
+// A tag's value as a real number: the parsed one of a number, else the text's.
+double RealOf(const TRawTag* R)
+{
+    return IsNumberKind(R->Kind) ? R->Num : R->Value.toDouble();
+}
+
+// The standard parsers take exactly the numbers Qt's do, but a leading "+"; whatever they
+// refuse goes to Qt's for the final word.
+template <class T> bool ParseNumber(const QByteArray& B, T& Out)
+{
+    const char* First = B.constData();
+    const char* Last = First + B.size();
+    const auto R = std::from_chars(First, Last, Out);
+    return R.ec == std::errc() && R.ptr == Last && First != Last;
+}
 
 TValueKind KindOf(int C)
 {
@@ -108,6 +140,7 @@ private:
     std::vector<std::pair<std::size_t, String>> FPendingLayerLineTypes;
     QHash<String, THandleStr> FBlockRecordHandles; // upper-cased name
     QHash<String, THandleStr> FBlockRecordLayouts;
+    std::optional<std::pair<String, THandleStr>> FLastLayer;
 };
 
 // ---- tags --------------------------------------------------------------------------------
@@ -117,16 +150,17 @@ void TReader::TokenizeAscii()
     qint64 Line = 0;
     qint64 Start = 0;
     const qint64 N = FBytes.size();
+    const char* Data = FBytes.constData();
+    // Lines are views into the file's bytes, which outlive the tags.
     auto NextLine = [&](QByteArray& Out) {
         if (Start >= N)
             return false;
-        qint64 End = FBytes.indexOf('\n', Start);
-        if (End < 0)
-            End = N;
+        const void* Nl = std::memchr(Data + Start, '\n', std::size_t(N - Start));
+        const qint64 End = Nl ? static_cast<const char*>(Nl) - Data : N;
         qint64 Stop = End;
-        if (Stop > Start && FBytes[Stop - 1] == '\r')
+        if (Stop > Start && Data[Stop - 1] == '\r')
             --Stop;
-        Out = FBytes.mid(Start, Stop - Start);
+        Out = QByteArray::fromRawData(Data + Start, Stop - Start);
         Start = End + 1;
         ++Line;
         return true;
@@ -137,14 +171,16 @@ void TReader::TokenizeAscii()
         const QByteArray Trimmed = CodeLine.trimmed();
         if (Trimmed.isEmpty() && Start >= N)
             break;
-        bool Ok = false;
-        const int Code = Trimmed.toInt(&Ok);
+        int Code = 0;
+        bool Ok = ParseNumber(Trimmed, Code);
+        if (!Ok)
+            Code = Trimmed.toInt(&Ok);
         if (!Ok)
             Fail(Line, QStringLiteral("the group code \"%1\" is no number")
                            .arg(QString::fromLatin1(Trimmed.left(40))));
         if (!NextLine(ValueLine))
             Fail(Line, QStringLiteral("the file ends after a group code"));
-        FTags.push_back({Code, ValueLine, {}, Line});
+        FTags.push_back({Code, ValueLine, {}, Line, {}, 0, 0});
     }
 }
 
@@ -214,7 +250,7 @@ void TReader::TokenizeBinary()
             break;
         }
         }
-        FTags.push_back({Code, Raw, {}, At});
+        FTags.push_back({Code, Raw, {}, At, {}, 0, 0});
     }
 }
 
@@ -251,17 +287,27 @@ void TReader::DecodeAndCheck()
                 T.Value = DecodeDxfUnicode(T.Value);
             continue;
         }
-        T.Value = QString::fromLatin1(T.Raw.trimmed());
+        const QByteArray Trimmed = T.Raw.trimmed();
+        T.Value = QString::fromLatin1(Trimmed);
+        T.Kind = K;
         bool Ok = true;
+        if (K == TValueKind::Real) {
+            if (!ParseNumber(Trimmed, T.Num))
+                T.Num = T.Value.toDouble(&Ok);
+        } else if (K != TValueKind::Binary) {
+            if (!ParseNumber(Trimmed, T.INum))
+                T.INum = T.Value.toLongLong(&Ok);
+            T.Num = double(T.INum);
+        }
         switch (K) {
         case TValueKind::Real: {
-            const double D = T.Value.toDouble(&Ok);
+            const double D = T.Num;
             if (Ok && !std::isfinite(D))
                 Ok = false;
             break;
         }
         case TValueKind::Int16: {
-            const long long V = T.Value.toLongLong(&Ok);
+            const long long V = T.INum;
             if (Ok && (V < -32768 || V > 32767))
                 Fail(T.Where, QStringLiteral("the value %1 of group code %2 is out of range")
                                   .arg(T.Value)
@@ -269,7 +315,7 @@ void TReader::DecodeAndCheck()
             break;
         }
         case TValueKind::Int32: {
-            const long long V = T.Value.toLongLong(&Ok);
+            const long long V = T.INum;
             if (Ok &&
                 (V < std::numeric_limits<qint32>::min() || V > std::numeric_limits<qint32>::max()))
                 Fail(T.Where, QStringLiteral("the value %1 of group code %2 is out of range")
@@ -279,7 +325,6 @@ void TReader::DecodeAndCheck()
         }
         case TValueKind::Int64:
         case TValueKind::Bool:
-            T.Value.toLongLong(&Ok);
             break;
         default:
             break;
@@ -362,12 +407,14 @@ struct TTags {
     double Real(int Code, double Def = 0) const
     {
         const TRawTag* R = Find(Code);
-        return R ? R->Value.toDouble() : Def;
+        return R ? RealOf(R) : Def;
     }
     int Int(int Code, int Def = 0) const
     {
         const TRawTag* R = Find(Code);
-        return R ? int(R->Value.toLongLong()) : Def;
+        if (!R)
+            return Def;
+        return IsIntegerKind(R->Kind) ? int(R->INum) : int(R->Value.toLongLong());
     }
     TPoint3DDouble Pt(int Code, const TPoint3DDouble& Def = {}) const
     {
@@ -387,10 +434,15 @@ THandleStr TReader::HandleOf(const std::vector<const TRawTag*>& T, int Code)
 
 THandleStr TReader::LayerHandle(const String& Name)
 {
+    // Entities in a row mostly share their layer; a name once found keeps its layer.
+    if (FLastLayer.has_value() && FLastLayer->first == Name)
+        return FLastLayer->second;
     const String N = Name.isEmpty() ? QStringLiteral("0") : Name;
     const int I = FDb->FindLayerByName(N);
-    if (I >= 0)
-        return FDb->Layers[std::size_t(I)].ObjHandle;
+    if (I >= 0) {
+        FLastLayer.emplace(Name, FDb->Layers[std::size_t(I)].ObjHandle);
+        return FLastLayer->second;
+    }
     TLayerData L;
     L.Name = N;
     L.ObjHandle = FDb->NewHandle();
@@ -503,7 +555,7 @@ void TReader::Tables()
                 int Seg = 0;
                 for (const TRawTag* R : Tags)
                     if (R->Code == 49 && Seg < 16)
-                        L.segdata_val[std::size_t(Seg++)] = R->Value.toDouble();
+                        L.segdata_val[std::size_t(Seg++)] = RealOf(R);
                 L.ObjHandle = HandleOf(Tags);
                 L.ownerobjhandle = FDb->TableHandles[DB::tbLType];
                 if (FDb->FindLineTypeByName(Name) < 0)
@@ -991,17 +1043,17 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
         D.elevation = T.Real(38);
         for (const TRawTag* R : Tags) {
             if (R->Code == 10)
-                D.Points.push_back({R->Value.toDouble(), 0, 0, 0, 0});
+                D.Points.push_back({RealOf(R), 0, 0, 0, 0});
             else if (D.Points.empty())
                 continue;
             else if (R->Code == 20)
-                D.Points.back().Y = R->Value.toDouble();
+                D.Points.back().Y = RealOf(R);
             else if (R->Code == 40 || R->Code == 41) {
                 (R->Code == 40 ? D.Points.back().StartWidth : D.Points.back().EndWidth) =
-                    R->Value.toDouble();
+                    RealOf(R);
                 D.Flag |= 0x20;
             } else if (R->Code == 42) {
-                D.Points.back().Bulge = R->Value.toDouble();
+                D.Points.back().Bulge = RealOf(R);
                 if (D.Points.back().Bulge != 0)
                     D.Flag |= 0x10;
             }
@@ -1021,7 +1073,7 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
         std::size_t Weight = 0;
         for (std::size_t I = 1; I < Tags.size(); ++I) {
             const TRawTag* R = Tags[I];
-            const double V = R->Value.toDouble();
+            const double V = RealOf(R);
             if (R->Code == 40)
                 D.Knots.push_back(V);
             else if (R->Code == 10)
@@ -1042,7 +1094,7 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
         std::size_t W = 0;
         for (const TRawTag* R : Tags)
             if (R->Code == 41 && W < D.ControlPoints.size())
-                D.ControlPoints[W++].Weight = R->Value.toDouble();
+                D.ControlPoints[W++].Weight = RealOf(R);
         if (Weight)
             D.Flag |= 4;
         Ent.Data = D;
@@ -1085,7 +1137,7 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
             const TRawTag* R = Next(Code);
             if (!R)
                 Fail(Tags[0]->Where, QStringLiteral("a hatch lacks group code %1").arg(Code));
-            return R->Value.toDouble();
+            return RealOf(R);
         };
         auto Peek = [&] { return I < Tags.size() ? Tags[I]->Code : -1; };
         const int NumPaths = int(Val(91));
@@ -1170,7 +1222,7 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
             while (J < Tail.size() && Tail[J] != S)
                 ++J;
             for (++J; J + 1 < Tail.size() && Tail[J]->Code == 10; J += 2)
-                D.SeedPoints.push_back({Tail[J]->Value.toDouble(), Tail[J + 1]->Value.toDouble()});
+                D.SeedPoints.push_back({RealOf(Tail[J]), RealOf(Tail[J + 1])});
         }
         Ent.Data = D;
     } else if (K == QLatin1String("VIEWPORT")) {

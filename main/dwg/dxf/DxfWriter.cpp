@@ -5,8 +5,11 @@
 #include <QHash>
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -18,26 +21,64 @@ String Hex(const THandleStr& H)
     return QString::number(HandleFromStr(H), 16).toUpper();
 }
 
+// Writes tags straight into the output bytes: a file of many entities makes millions of them.
 class TEmitter {
 public:
     explicit TEmitter(QByteArray& Out) : FOut(Out) {}
-    void Tag(int Code, const String& Value)
+    void Tag(int Code, QStringView Value)
     {
-        FOut += QByteArray::number(Code).rightJustified(3, ' ');
-        FOut += '\n';
-        FOut += EncodeDxfUnicode(Value).toLatin1();
-        FOut += '\n';
+        CodeLine(Code);
+        for (QChar C : Value) {
+            const ushort U = C.unicode();
+            if (U >= 32 && U < 128) {
+                FOut.append(char(U));
+            } else if (U >= 128) {
+                char B[8] = {'\\', 'U', '+'};
+                for (int I = 0; I < 4; ++I)
+                    B[3 + I] = "0123456789ABCDEF"[(U >> (12 - 4 * I)) & 0xF];
+                FOut.append(B, 7);
+            } else {
+                FOut.append('^');
+                FOut.append(char(U + 64));
+            }
+        }
+        FOut.append('\n');
     }
-    void Tag(int Code, const char* Value) { Tag(Code, QString::fromLatin1(Value)); }
-    void Int(int Code, long long Value) { Tag(Code, QString::number(Value)); }
+    // Our own literals: plain ASCII.
+    void Tag(int Code, const char* Value)
+    {
+        CodeLine(Code);
+        FOut.append(Value);
+        FOut.append('\n');
+    }
+    void Int(int Code, long long Value)
+    {
+        CodeLine(Code);
+        char B[24];
+        FOut.append(B, std::to_chars(B, B + sizeof B, Value).ptr - B);
+        FOut.append('\n');
+    }
+    // The shortest text that reads back as the same number, always with a point or an exponent.
     void Real(int Code, double Value)
     {
-        if (!std::isfinite(Value))
+        if (!std::isfinite(Value) || Value == 0)
             Value = 0;
-        String S = QString::number(Value, 'g', QLocale::FloatingPointShortest);
-        if (!S.contains('.') && !S.contains('e'))
-            S += QStringLiteral(".0");
-        Tag(Code, S);
+        CodeLine(Code);
+        char B[40];
+        std::size_t N = 0;
+        // Up to 2^53 the standard shortest form is Qt's; beyond, Qt pads its digits with zeros.
+        if (std::abs(Value) < 9007199254740992.0) {
+            N = std::size_t(std::to_chars(B, B + sizeof B, Value).ptr - B);
+        } else {
+            const QByteArray Q =
+                QByteArray::number(Value, 'g', QLocale::FloatingPointShortest);
+            N = std::size_t(std::min<qsizetype>(Q.size(), qsizetype(sizeof B)));
+            std::memcpy(B, Q.constData(), N);
+        }
+        FOut.append(B, qsizetype(N));
+        if (!std::memchr(B, '.', N) && !std::memchr(B, 'e', N))
+            FOut.append(".0", 2);
+        FOut.append('\n');
     }
     void Point(int Code, const TPoint3DDouble& P)
     {
@@ -52,10 +93,27 @@ public:
     }
     void Handle(int Code, const THandleStr& H)
     {
-        Tag(Code, IsNullHandle(H) ? String("0") : Hex(H));
+        CodeLine(Code);
+        char B[24];
+        char* End = std::to_chars(B, B + sizeof B, HandleFromStr(H), 16).ptr;
+        for (char* C = B; C != End; ++C)
+            if (*C >= 'a')
+                *C = char(*C - 'a' + 'A');
+        FOut.append(B, End - B);
+        FOut.append('\n');
     }
 
 private:
+    void CodeLine(int Code)
+    {
+        char B[16];
+        char* End = std::to_chars(B, B + sizeof B, Code).ptr;
+        for (auto Pad = 3 - (End - B); Pad > 0; --Pad)
+            FOut.append(' ');
+        FOut.append(B, End - B);
+        FOut.append('\n');
+    }
+
     QByteArray& FOut;
 };
 
@@ -113,10 +171,15 @@ private:
             return N.toUpper();
         return FNames.Map(QString::fromLatin1(Table), N, FMessages);
     }
+    // Most entities in a row share their layer.
     String LayerName(const THandleStr& H)
     {
+        if (FLastLayer.has_value() && H == FLastLayer->first)
+            return FLastLayer->second;
         const int I = FDb.FindLayerByHandle(H);
-        return Name("Layer", I >= 0 ? FDb.Layers[std::size_t(I)].Name : QStringLiteral("0"));
+        FLastLayer.emplace(
+            H, Name("Layer", I >= 0 ? FDb.Layers[std::size_t(I)].Name : QStringLiteral("0")));
+        return FLastLayer->second;
     }
     String LineTypeName(const THandleStr& H)
     {
@@ -152,7 +215,11 @@ private:
     void Proxy(const TDbEntity& Ent, const THandleStr& Owner);
     void ViewportR12(const TViewportEntData& D, const TDbEntity& Ent);
     bool CarriesProxy(const TDbEntity& Ent) const;
-    void Written(const THandleStr& H) { FWritten.insert(HandleFromStr(H)); }
+    void Written(const THandleStr& H)
+    {
+        if (!FDb.Objects.empty())
+            FWritten.insert(HandleFromStr(H));
+    }
 
     const TDxfDatabase& FDb;
     bool FR12;
@@ -162,6 +229,7 @@ private:
     THandleStr FSequenceOwner; // the polyline or insert whose sequence runs
     int FLeftOut = 0;
     std::unordered_set<THandleValue> FWritten; // entities, for the owners of kept objects
+    std::optional<std::pair<THandleStr, String>> FLastLayer;
 };
 
 // Kinds kept as read that each version carries; a kind the database does not know at all goes
