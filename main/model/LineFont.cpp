@@ -33,9 +33,10 @@ Integer Difference(Integer A, Integer B)
 
 // The nearest integer, a half to the even one, as nearbyint gives it in the default rounding
 // mode but without the library call: adding and taking away 1.5 * 2^52 leaves it for |V| < 2^51.
+constexpr double Magic = 6755399441055744.0;
+
 double RoundEven(double V)
 {
-    constexpr double Magic = 6755399441055744.0;
     return std::abs(V) < 2251799813685248.0 ? (V + Magic) - Magic : std::nearbyint(V);
 }
 
@@ -97,13 +98,17 @@ void TLineFont::ScaleFont(const TDrawControl& ADCt, Integer X1, Integer Y1, Inte
     fContLDX = Cx != 0 ? Rounded(-(FirstCp * Cx)) : 0;
     fContLDY = Cy != 0 ? Rounded(-(FirstCp * Cy)) : 0;
     fContLDZ = Cz != 0 ? Rounded(-(FirstCp * Cz)) : 0;
-    // |K * C| <= |P * C| for every cell, and that passed the range check above.
-    for (Integer K = 0; K <= P; ++K) {
-        T3DLongPoint& Cell = FLineCell[std::size_t(K)];
-        Cell.X = Cx != 0 ? Integer(RoundEven(K * Cx)) : 0;
-        Cell.Y = Cy != 0 ? Integer(RoundEven(K * Cy)) : 0;
-        Cell.Z = Cz != 0 ? Integer(RoundEven(K * Cz)) : 0;
-    }
+    // |K * C| <= |P * C| for every cell, and that passed the range check above, so the cells
+    // need neither the check nor the large-value case of RoundEven.
+    auto Fill = [&](double C, Integer T3DLongPoint::*Axis) {
+        for (Integer K = 0; K <= P; ++K) {
+            const double V = K * C;
+            FLineCell[std::size_t(K)].*Axis = C != 0 ? Integer((V + Magic) - Magic) : 0;
+        }
+    };
+    Fill(Cx, &T3DLongPoint::X);
+    Fill(Cy, &T3DLongPoint::Y);
+    Fill(Cz, &T3DLongPoint::Z);
     const double Cells = E / Pw;
     if (!(Cells < double(std::numeric_limits<Integer>::max())))
         throw ERangeError(QStringLiteral("Range check error"));
