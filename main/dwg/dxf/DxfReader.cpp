@@ -54,12 +54,24 @@ double RealOf(const TRawTag* R)
 
 // The standard parsers take exactly the numbers Qt's do, but a leading "+"; whatever they
 // refuse goes to Qt's for the final word.
-template <class T> bool ParseNumber(const QByteArray& B, T& Out)
+template <class T> bool ParseNumber(QByteArrayView B, T& Out)
 {
-    const char* First = B.constData();
+    const char* First = B.data();
     const char* Last = First + B.size();
     const auto R = std::from_chars(First, Last, Out);
     return R.ec == std::errc() && R.ptr == Last && First != Last;
+}
+
+// QByteArray::trimmed without the copy it makes of a line that has spaces to lose.
+QByteArrayView Trimmed(QByteArrayView B)
+{
+    auto Space = [](char C) { return C == ' ' || (C >= '\t' && C <= '\r'); };
+    qsizetype First = 0, Last = B.size();
+    while (First < Last && Space(B[First]))
+        ++First;
+    while (Last > First && Space(B[Last - 1]))
+        --Last;
+    return B.sliced(First, Last - First);
 }
 
 TValueKind KindOf(int C)
@@ -168,16 +180,16 @@ void TReader::TokenizeAscii()
     QByteArray CodeLine, ValueLine;
     FTags.reserve(std::size_t(N / 12));
     while (NextLine(CodeLine)) {
-        const QByteArray Trimmed = CodeLine.trimmed();
-        if (Trimmed.isEmpty() && Start >= N)
+        const QByteArrayView CodeText = Trimmed(CodeLine);
+        if (CodeText.isEmpty() && Start >= N)
             break;
         int Code = 0;
-        bool Ok = ParseNumber(Trimmed, Code);
+        bool Ok = ParseNumber(CodeText, Code);
         if (!Ok)
-            Code = Trimmed.toInt(&Ok);
+            Code = CodeText.toByteArray().toInt(&Ok);
         if (!Ok)
             Fail(Line, QStringLiteral("the group code \"%1\" is no number")
-                           .arg(QString::fromLatin1(Trimmed.left(40))));
+                           .arg(QString::fromLatin1(CodeText.first(std::min<qsizetype>(40, CodeText.size())))));
         if (!NextLine(ValueLine))
             Fail(Line, QStringLiteral("the file ends after a group code"));
         FTags.push_back({Code, ValueLine, {}, Line, {}, 0, 0});
@@ -287,15 +299,15 @@ void TReader::DecodeAndCheck()
                 T.Value = DecodeDxfUnicode(T.Value);
             continue;
         }
-        const QByteArray Trimmed = T.Raw.trimmed();
-        T.Value = QString::fromLatin1(Trimmed);
+        const QByteArrayView Number = Trimmed(T.Raw);
+        T.Value = QString::fromLatin1(Number);
         T.Kind = K;
         bool Ok = true;
         if (K == TValueKind::Real) {
-            if (!ParseNumber(Trimmed, T.Num))
+            if (!ParseNumber(Number, T.Num))
                 T.Num = T.Value.toDouble(&Ok);
         } else if (K != TValueKind::Binary) {
-            if (!ParseNumber(Trimmed, T.INum))
+            if (!ParseNumber(Number, T.INum))
                 T.INum = T.Value.toLongLong(&Ok);
             T.Num = double(T.INum);
         }
