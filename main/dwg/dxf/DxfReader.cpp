@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -769,6 +770,23 @@ void TReader::Objects()
 {
     TDxfDatabase& Db = *FDb;
     bool First = true;
+    // A handle the root names for one of these counts only when an object of the right kind
+    // has it; else the writer would make a second object with a handle already taken.
+    struct TTaken {
+        THandleStr* Handle;
+        const char* Kind;
+        bool Named = false, Met = false;
+    };
+    std::array<TTaken, 4> Taken{{{&Db.GroupDictionary, "DICTIONARY"},
+                                  {&Db.LayoutDictionary, "DICTIONARY"},
+                                  {&Db.MLineStyleDictionary, "DICTIONARY"},
+                                  {&Db.StandardMLineStyle, "MLINESTYLE"}}};
+    auto Name = [&](THandleStr& H, const THandleStr& Value) {
+        H = Value;
+        for (TTaken& T : Taken)
+            if (T.Handle == &H)
+                T.Named = true;
+    };
     while (!AtEnd() && !Is(0, "ENDSEC")) {
         const bool Layout = Is(0, "LAYOUT");
         const std::vector<const TRawTag*> Tags = Object();
@@ -778,6 +796,9 @@ void TReader::Objects()
         First = false;
         if (Root)
             Db.RootDictionary = Handle;
+        for (TTaken& T : Taken)
+            if (Handle == *T.Handle && Kind == QLatin1String(T.Kind))
+                T.Met = true;
         const bool Own = Root || Handle == Db.GroupDictionary || Handle == Db.LayoutDictionary ||
                          Handle == Db.MLineStyleDictionary;
         if (Own && Kind == QLatin1String("DICTIONARY")) {
@@ -788,14 +809,14 @@ void TReader::Objects()
                 const String& Key = Tags[I]->Value;
                 const THandleStr Value = HandleToStr(Tags[I + 1]->Value.toULongLong(nullptr, 16));
                 if (Root && Key == QLatin1String("ACAD_GROUP"))
-                    Db.GroupDictionary = Value;
+                    Name(Db.GroupDictionary, Value);
                 else if (Root && Key == QLatin1String("ACAD_LAYOUT"))
-                    Db.LayoutDictionary = Value;
+                    Name(Db.LayoutDictionary, Value);
                 else if (Root && Key == QLatin1String("ACAD_MLINESTYLE"))
-                    Db.MLineStyleDictionary = Value;
+                    Name(Db.MLineStyleDictionary, Value);
                 else if (Handle == Db.MLineStyleDictionary &&
                          Key.compare(QLatin1String("Standard"), Qt::CaseInsensitive) == 0)
-                    Db.StandardMLineStyle = Value;
+                    Name(Db.StandardMLineStyle, Value);
                 else if (Handle != Db.LayoutDictionary)
                     Extra.Entries.push_back({Key, Value});
             }
@@ -803,7 +824,7 @@ void TReader::Objects()
                 Db.DictionaryEntries.push_back(std::move(Extra));
             continue;
         }
-        if (Handle == Db.StandardMLineStyle)
+        if (Handle == Db.StandardMLineStyle && Kind == QLatin1String("MLINESTYLE"))
             continue;
         if (!Layout) {
             TDbObject O{Kind, Handle, {}, {}};
@@ -867,6 +888,9 @@ void TReader::Objects()
             L.Layout.lastactivevport = HandleToStr(V->Value.toULongLong(nullptr, 16));
         FDb->Layouts.push_back(L);
     }
+    for (const TTaken& T : Taken)
+        if (T.Named && !T.Met)
+            *T.Handle = Db.NewHandle();
 }
 
 void TReader::SkipSection()

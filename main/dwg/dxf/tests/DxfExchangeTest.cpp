@@ -244,6 +244,26 @@ TEST(ForeignFile, KeptKindsAndObjectsGoOutAgain)
     }
 }
 
+// A root dictionary that names an object of another kind as its group dictionary: the
+// dictionary the writer makes gets a handle of its own, so the copy reads again.
+TEST(ForeignFile, RootNamingAnotherKindGivesNoSecondHandle)
+{
+    QFile F(Fixture("foreign_extras_R2000.dxf"));
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    QByteArray B = F.readAll();
+    const qsizetype Entry = B.indexOf("\nACAD_GROUP\n350\n");
+    ASSERT_GT(Entry, 0);
+    const qsizetype At = Entry + qsizetype(sizeof "\nACAD_GROUP\n350\n") - 1;
+    const QByteArray Handle = B.mid(At, B.indexOf('\n', At) - At);
+    const QByteArray Dict = "\n  0\nDICTIONARY\n  5\n" + Handle + "\n";
+    ASSERT_GT(B.indexOf(Dict), 0);
+    B.replace(B.indexOf(Dict), Dict.size(), "\n  0\nDICTNONARY\n  5\n" + Handle + "\n");
+    auto Db = ReadDxf(B, QStringLiteral("spoilt.dxf"));
+    EXPECT_NE(Db->GroupDictionary, HandleToStr(Handle.toULongLong(nullptr, 16)));
+    QStringList Messages;
+    EXPECT_NO_THROW(ReadDxf(WriteDxf(*Db, false, Messages), QStringLiteral("again.dxf")));
+}
+
 namespace {
 
 struct TBadFile {
