@@ -358,8 +358,12 @@ void TReader::ClaimHandles()
         if (T.Code == 2 && I > 0 && FTags[I - 1].Code == 0 &&
             FTags[I - 1].Value == QLatin1String("SECTION"))
             InHeader = T.Value == QLatin1String("HEADER");
-        if (T.Code == 0)
+        if (T.Code == 0) {
             InDimStyle = T.Value == QLatin1String("DIMSTYLE");
+            // The header's values end where its reader stops.
+            if (T.Value == QLatin1String("ENDSEC"))
+                InHeader = false;
+        }
         // A dimension style carries its handle in 105; its 5 is a block name.
         const bool HandleTag = InDimStyle ? T.Code == 105 : T.Code == 5;
         if (InHeader || !HandleTag)
@@ -1037,8 +1041,11 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
         D.coldist = T.Real(44);
         D.rowdist = T.Real(45);
         Ent.Data = D;
-        FPendingInserts.push_back({BlockIndex, FDb->Blocks[std::size_t(BlockIndex)].Entities.size(),
-                                   CanonicalBlockName(T.Str(2))});
+        const String Block = CanonicalBlockName(T.Str(2));
+        if (Block.isEmpty())
+            Fail(Tags[0]->Where, QStringLiteral("an insert without a block name"));
+        FPendingInserts.push_back(
+            {BlockIndex, FDb->Blocks[std::size_t(BlockIndex)].Entities.size(), Block});
     } else if (K == QLatin1String("POLYLINE")) {
         H.enttype = AD_ENT_POLYLINE;
         TPLineData D;
@@ -1393,6 +1400,20 @@ std::unique_ptr<TDxfDatabase> TReader::Read()
     else
         TokenizeAscii();
     DecodeAndCheck();
+    // Every section ends before the next begins, so the handle claims and the readers of the
+    // sections see the same sections.
+    bool InSection = false;
+    for (const TRawTag& T : FTags) {
+        if (T.Code != 0)
+            continue;
+        if (T.Value == QLatin1String("SECTION")) {
+            if (InSection)
+                Fail(T.Where, QStringLiteral("a section begins inside another"));
+            InSection = true;
+        } else if (T.Value == QLatin1String("ENDSEC")) {
+            InSection = false;
+        }
+    }
     ClaimHandles();
     FDb->MakeStructuralHandles();
     bool Eof = false;

@@ -308,6 +308,13 @@ TEST(ForeignFile, MalformedFilesNameFileAndLine)
              return B.replace(Circle.first, Circle.second.size(), Line.second);
          },
          "used twice"},
+        {"section inside another",
+         [](QByteArray B) { return ReplaceOnce(B, "\n  0\nENDSEC\n", "\n"); }, "inside another"},
+        {"insert without a block",
+         [](QByteArray B) {
+             return ReplaceOnce(B, "\n 66\n1\n  2\nRELAY\n", "\n 66\n1\n  2\n\n");
+         },
+         "without a block name"},
     };
     TToolkitScope Toolkit;
     mrltest::TempDir Dir;
