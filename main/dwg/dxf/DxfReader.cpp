@@ -190,7 +190,8 @@ void TReader::TokenizeAscii()
             Code = CodeText.toByteArray().toInt(&Ok);
         if (!Ok)
             Fail(Line, QStringLiteral("the group code \"%1\" is no number")
-                           .arg(QString::fromLatin1(CodeText.first(std::min<qsizetype>(40, CodeText.size())))));
+                           .arg(QString::fromLatin1(
+                               CodeText.first(std::min<qsizetype>(40, CodeText.size())))));
         if (!NextLine(ValueLine))
             Fail(Line, QStringLiteral("the file ends after a group code"));
         FTags.push_back({Code, ValueLine, {}, Line, {}, 0, 0});
@@ -782,9 +783,9 @@ void TReader::Objects()
         bool Named = false, Met = false;
     };
     std::array<TTaken, 4> Taken{{{&Db.GroupDictionary, "DICTIONARY"},
-                                  {&Db.LayoutDictionary, "DICTIONARY"},
-                                  {&Db.MLineStyleDictionary, "DICTIONARY"},
-                                  {&Db.StandardMLineStyle, "MLINESTYLE"}}};
+                                 {&Db.LayoutDictionary, "DICTIONARY"},
+                                 {&Db.MLineStyleDictionary, "DICTIONARY"},
+                                 {&Db.StandardMLineStyle, "MLINESTYLE"}}};
     auto Name = [&](THandleStr& H, const THandleStr& Value) {
         H = Value;
         for (TTaken& T : Taken)
@@ -1092,8 +1093,7 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
             else if (R->Code == 20)
                 D.Points.back().Y = RealOf(R);
             else if (R->Code == 40 || R->Code == 41) {
-                (R->Code == 40 ? D.Points.back().StartWidth : D.Points.back().EndWidth) =
-                    RealOf(R);
+                (R->Code == 40 ? D.Points.back().StartWidth : D.Points.back().EndWidth) = RealOf(R);
                 D.Flag |= 0x20;
             } else if (R->Code == 42) {
                 D.Points.back().Bulge = RealOf(R);

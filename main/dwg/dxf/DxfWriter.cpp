@@ -70,8 +70,7 @@ public:
         if (std::abs(Value) < 9007199254740992.0) {
             N = std::size_t(std::to_chars(B, B + sizeof B, Value).ptr - B);
         } else {
-            const QByteArray Q =
-                QByteArray::number(Value, 'g', QLocale::FloatingPointShortest);
+            const QByteArray Q = QByteArray::number(Value, 'g', QLocale::FloatingPointShortest);
             N = std::size_t(std::min<qsizetype>(Q.size(), qsizetype(sizeof B)));
             std::memcpy(B, Q.constData(), N);
         }
@@ -236,10 +235,11 @@ private:
 // into R2000 only when it came from a file no newer.
 constexpr const char* R12ProxyKinds[] = {"POINT", "3DFACE", "DIMENSION", "SHAPE"};
 constexpr const char* R2000ProxyKinds[] = {
-    "POINT",     "3DFACE", "DIMENSION", "SHAPE",     "MLINE",   "LEADER",
-    "IMAGE",     "OLE2FRAME", "REGION", "3DSOLID",   "BODY",    "RAY",
-    "XLINE",     "TOLERANCE", "WIPEOUT", "ACAD_PROXY_ENTITY", "OLEFRAME", "RTEXT",
-    "ARCALIGNEDTEXT"};
+    "POINT",    "3DFACE",    "DIMENSION",     "SHAPE",
+    "MLINE",    "LEADER",    "IMAGE",         "OLE2FRAME",
+    "REGION",   "3DSOLID",   "BODY",          "RAY",
+    "XLINE",    "TOLERANCE", "WIPEOUT",       "ACAD_PROXY_ENTITY",
+    "OLEFRAME", "RTEXT",     "ARCALIGNEDTEXT"};
 
 template <std::size_t N> bool KindIn(const String& Kind, const char* const (&Kinds)[N])
 {
@@ -943,11 +943,11 @@ void TWriter::Proxy(const TDbEntity& Ent, const THandleStr& Owner)
             OwnerSeen |= C == 330;
             continue;
         }
-        if (FR12 && (C == 48 || C == 60 || (C >= 90 && C <= 99) ||
-                     (C >= 100 && !(C >= 210 && C <= 239))))
+        if (FR12 &&
+            (C == 48 || C == 60 || (C >= 90 && C <= 99) || (C >= 100 && !(C >= 210 && C <= 239))))
             continue;
-        const bool Common = C == 8 || C == 6 || C == 62 || C == 67 || C == 370 || C == 48 ||
-                            C == 60;
+        const bool Common =
+            C == 8 || C == 6 || C == 62 || C == 67 || C == 370 || C == 48 || C == 60;
         if (SubclassDue && !Common) {
             SubclassDue = false;
             E.Tag(100, K == QLatin1String("POINT")    ? "AcDbPoint"

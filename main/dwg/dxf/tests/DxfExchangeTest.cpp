@@ -311,9 +311,7 @@ TEST(ForeignFile, MalformedFilesNameFileAndLine)
         {"section inside another",
          [](QByteArray B) { return ReplaceOnce(B, "\n  0\nENDSEC\n", "\n"); }, "inside another"},
         {"insert without a block",
-         [](QByteArray B) {
-             return ReplaceOnce(B, "\n 66\n1\n  2\nRELAY\n", "\n 66\n1\n  2\n\n");
-         },
+         [](QByteArray B) { return ReplaceOnce(B, "\n 66\n1\n  2\nRELAY\n", "\n 66\n1\n  2\n\n"); },
          "without a block name"},
     };
     TToolkitScope Toolkit;
