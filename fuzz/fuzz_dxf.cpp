@@ -3,16 +3,9 @@
 // the structural check.
 
 #include "dwg/dxf/DxfIO.h"
-#include "startup/RegisterAll.h"
 
 #include <cstdint>
 #include <cstdlib>
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    RegisterAll();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
 {

@@ -35,6 +35,10 @@ SCALARS = {
     "Byte": ("uint8_t", "uint8_t", "y"),
     "WordBool": ("int16_t", "bool", "b"),
     "Double": ("double", "double", "d"),
+    # A 4-byte real; the bus has none, so it travels as a double.
+    "Single": ("float", "float", "d"),
+    # A point in time as a day count (COM's DATE).
+    "Date": ("double", "double", "d"),
 }
 BASE_INTERFACES = {"IUnknown": "IUnknownK", "IDispatch": "IDispatchK"}
 SPECIAL = {"BSTR", "OleVariant", "Pointer", "ShortString", "ProgressEvent", "ProgressEventU"}

@@ -508,4 +508,8 @@ void TACadMap::SetPageReference(TDrawing& Drawing, TDocPage& Page, const T3DLong
     X->SetNumber(std::min<Integer>(Span + 1, 99));
     X->SetActive(true);
     X->SetRefPosition(X->RefPosition() + Offset.Y);
+    // A continued import numbers on from the project's first page.
+    TPageReference* R = Page.PageReference();
+    if (Continued && R->MasterRef() && Drawing.Pages() && Drawing.Pages()->Count() > 0)
+        R->SetMainFirstref(Drawing.GetMasterFirstRef(mr_Horizontal, Drawing.Pages()->Page(0)));
 }

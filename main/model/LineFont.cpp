@@ -31,10 +31,18 @@ Integer Difference(Integer A, Integer B)
     return Integer(D);
 }
 
-// The nearest integer, a half to the even one.
+// The nearest integer, a half to the even one, as nearbyint gives it in the default rounding
+// mode but without the library call: adding and taking away 1.5 * 2^52 leaves it for |V| < 2^51.
+constexpr double Magic = 6755399441055744.0;
+
+double RoundEven(double V)
+{
+    return std::abs(V) < 2251799813685248.0 ? (V + Magic) - Magic : std::nearbyint(V);
+}
+
 Integer Rounded(double V)
 {
-    const double R = std::nearbyint(V);
+    const double R = RoundEven(V);
     if (!(R >= std::numeric_limits<Integer>::min() && R <= std::numeric_limits<Integer>::max()))
         throw ERangeError(QStringLiteral("Range check error"));
     return Integer(R);
@@ -90,9 +98,17 @@ void TLineFont::ScaleFont(const TDrawControl& ADCt, Integer X1, Integer Y1, Inte
     fContLDX = Cx != 0 ? Rounded(-(FirstCp * Cx)) : 0;
     fContLDY = Cy != 0 ? Rounded(-(FirstCp * Cy)) : 0;
     fContLDZ = Cz != 0 ? Rounded(-(FirstCp * Cz)) : 0;
-    for (Integer K = 0; K <= P; ++K)
-        FLineCell[std::size_t(K)] = {Cx != 0 ? Rounded(K * Cx) : 0, Cy != 0 ? Rounded(K * Cy) : 0,
-                                     Cz != 0 ? Rounded(K * Cz) : 0};
+    // |K * C| <= |P * C| for every cell, and that passed the range check above, so the cells
+    // need neither the check nor the large-value case of RoundEven.
+    auto Fill = [&](double C, Integer T3DLongPoint::*Axis) {
+        for (Integer K = 0; K <= P; ++K) {
+            const double V = K * C;
+            FLineCell[std::size_t(K)].*Axis = C != 0 ? Integer((V + Magic) - Magic) : 0;
+        }
+    };
+    Fill(Cx, &T3DLongPoint::X);
+    Fill(Cy, &T3DLongPoint::Y);
+    Fill(Cz, &T3DLongPoint::Z);
     const double Cells = E / Pw;
     if (!(Cells < double(std::numeric_limits<Integer>::max())))
         throw ERangeError(QStringLiteral("Range check error"));

@@ -22,6 +22,8 @@ const QHash<QString, QString>& ScalarSignatures()
         {QStringLiteral("Byte"), QStringLiteral("y")},
         {QStringLiteral("WordBool"), QStringLiteral("b")},
         {QStringLiteral("Double"), QStringLiteral("d")},
+        {QStringLiteral("Single"), QStringLiteral("d")},
+        {QStringLiteral("Date"), QStringLiteral("d")},
         {QStringLiteral("BSTR"), QStringLiteral("s")},
         {QStringLiteral("OleVariant"), QStringLiteral("v")},
     };

@@ -46,6 +46,13 @@ class Generate(unittest.TestCase):
         self.assertEqual(kvnidl.base_slot(lib, lib.interfaces["IPlain"]), 3)
         self.assertEqual(kvnidl.dispid(lib, thing2, 0), 5)
 
+    def test_single_is_a_four_byte_real_and_both_reals_travel_as_doubles(self):
+        lib = kvnidl.load(FIXTURE)
+        # A Single parameter taken as a double would shift every later argument in the ABI.
+        self.assertEqual(kvnidl.cpp_type(lib, "Single", False, False), "float")
+        self.assertEqual(kvnidl.cpp_type(lib, "Date", True, True), "double&")
+        self.assertEqual([kvnidl.bus_sig(lib, t) for t in ("Single", "Date")], ["d", "d"])
+
     def test_draft_types_fall_back_and_stay_off_the_lock(self):
         lib = kvnidl.load(FIXTURE)
         self.assertEqual(lib.interfaces["IUnsure"].members[0].params[0].type, "OleVariant")

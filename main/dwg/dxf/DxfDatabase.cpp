@@ -218,6 +218,15 @@ int TDxfDatabase::FindLayoutByHandle(const THandleStr& Handle) const
     return FindHandle(Layouts, Handle);
 }
 
+const std::vector<std::pair<String, THandleStr>>*
+TDxfDatabase::ExtraEntries(const THandleStr& Dict) const
+{
+    for (const TDbDictionaryEntries& D : DictionaryEntries)
+        if (D.Dictionary == Dict)
+            return &D.Entries;
+    return nullptr;
+}
+
 TDbBlock& TDxfDatabase::AddBlockRecord(const String& Name, const TPoint3DDouble& Base, int16 Flags)
 {
     TDbBlock B;
@@ -320,6 +329,8 @@ QStringList TDxfDatabase::Audit() const
         if (FindBlockByHandle(L.Layout.pspaceblockrec) < 0)
             Messages << QStringLiteral("Layout \"%1\" has no block").arg(L.Layout.Name);
     }
+    for (const TDbObject& O : Objects)
+        Handle(O.Handle, O.KindName);
     for (const TDbBlock& B : Blocks) {
         const String Block = QStringLiteral("Block \"%1\"").arg(B.Name);
         Handle(B.ObjHandle, Block);

@@ -45,6 +45,20 @@ struct TDbBlock {
     std::vector<TDbEntity> Entities;
 };
 
+// An object of a read file the database does not model, kept as read (without reactor groups and
+// extended data) and written again in R2000 while its owner is written.
+struct TDbObject {
+    String KindName;
+    THandleStr Handle, Owner;
+    std::vector<TDxfTag> Tags; // from the 0 tag on
+};
+
+// Entries a read file's dictionary held beyond those the writer makes itself.
+struct TDbDictionaryEntries {
+    THandleStr Dictionary;
+    std::vector<std::pair<String, THandleStr>> Entries;
+};
+
 struct TDbLayout {
     THandleStr ObjHandle;
     TLayoutData Layout;
@@ -96,6 +110,12 @@ public:
     std::vector<TNamedRecordData> DimStyles;
     std::vector<TDbBlock> Blocks;
     std::vector<TDbLayout> Layouts;
+    // What a read file held that only goes back out as it came: its class definitions, its other
+    // objects and the other entries of the root, group and multiline-style dictionaries.
+    std::vector<TDxfTag> Classes;
+    std::vector<TDbObject> Objects;
+    std::vector<TDbDictionaryEntries> DictionaryEntries;
+    const std::vector<std::pair<String, THandleStr>>* ExtraEntries(const THandleStr& Dict) const;
 
     // Handles of the tables and dictionaries, made with the database.
     enum TTableId {

@@ -4,23 +4,19 @@
 
 #include <QHash>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace {
 
 constexpr double DegToRad = std::numbers::pi / 180.0;
 
-struct TRawTag {
-    int Code = 0;
-    QByteArray Raw;
-    String Value;
-    qint64 Where = 0; // line of the value (ASCII) or byte offset (binary)
-};
-
-enum class TValueKind {
+enum class TValueKind : quint8 {
     Text,
     Real,
     Int16,
@@ -29,6 +25,55 @@ enum class TValueKind {
     Bool,
     Binary
 };
+
+struct TRawTag {
+    int Code = 0;
+    QByteArray Raw; // ASCII: a view into the file's bytes
+    String Value;
+    qint64 Where = 0; // line of the value (ASCII) or byte offset (binary)
+    // A number's value, parsed once when the tags are checked.
+    TValueKind Kind = TValueKind::Text;
+    double Num = 0;
+    qint64 INum = 0;
+};
+
+bool IsNumberKind(TValueKind K)
+{
+    return K != TValueKind::Text && K != TValueKind::Binary;
+}
+
+bool IsIntegerKind(TValueKind K)
+{
+    return IsNumberKind(K) && K != TValueKind::Real;
+}
+
+// A tag's value as a real number: the parsed one of a number, else the text's.
+double RealOf(const TRawTag* R)
+{
+    return IsNumberKind(R->Kind) ? R->Num : R->Value.toDouble();
+}
+
+// The standard parsers take exactly the numbers Qt's do, but a leading "+"; whatever they
+// refuse goes to Qt's for the final word.
+template <class T> bool ParseNumber(QByteArrayView B, T& Out)
+{
+    const char* First = B.data();
+    const char* Last = First + B.size();
+    const auto R = std::from_chars(First, Last, Out);
+    return R.ec == std::errc() && R.ptr == Last && First != Last;
+}
+
+// QByteArray::trimmed without the copy it makes of a line that has spaces to lose.
+QByteArrayView Trimmed(QByteArrayView B)
+{
+    auto Space = [](char C) { return C == ' ' || (C >= '\t' && C <= '\r'); };
+    qsizetype First = 0, Last = B.size();
+    while (First < Last && Space(B[First]))
+        ++First;
+    while (Last > First && Space(B[Last - 1]))
+        --Last;
+    return B.sliced(First, Last - First);
+}
 
 TValueKind KindOf(int C)
 {
@@ -108,6 +153,7 @@ private:
     std::vector<std::pair<std::size_t, String>> FPendingLayerLineTypes;
     QHash<String, THandleStr> FBlockRecordHandles; // upper-cased name
     QHash<String, THandleStr> FBlockRecordLayouts;
+    std::optional<std::pair<String, THandleStr>> FLastLayer;
 };
 
 // ---- tags --------------------------------------------------------------------------------
@@ -117,16 +163,17 @@ void TReader::TokenizeAscii()
     qint64 Line = 0;
     qint64 Start = 0;
     const qint64 N = FBytes.size();
+    const char* Data = FBytes.constData();
+    // Lines are views into the file's bytes, which outlive the tags.
     auto NextLine = [&](QByteArray& Out) {
         if (Start >= N)
             return false;
-        qint64 End = FBytes.indexOf('\n', Start);
-        if (End < 0)
-            End = N;
+        const void* Nl = std::memchr(Data + Start, '\n', std::size_t(N - Start));
+        const qint64 End = Nl ? static_cast<const char*>(Nl) - Data : N;
         qint64 Stop = End;
-        if (Stop > Start && FBytes[Stop - 1] == '\r')
+        if (Stop > Start && Data[Stop - 1] == '\r')
             --Stop;
-        Out = FBytes.mid(Start, Stop - Start);
+        Out = QByteArray::fromRawData(Data + Start, Stop - Start);
         Start = End + 1;
         ++Line;
         return true;
@@ -134,17 +181,20 @@ void TReader::TokenizeAscii()
     QByteArray CodeLine, ValueLine;
     FTags.reserve(std::size_t(N / 12));
     while (NextLine(CodeLine)) {
-        const QByteArray Trimmed = CodeLine.trimmed();
-        if (Trimmed.isEmpty() && Start >= N)
+        const QByteArrayView CodeText = Trimmed(CodeLine);
+        if (CodeText.isEmpty() && Start >= N)
             break;
-        bool Ok = false;
-        const int Code = Trimmed.toInt(&Ok);
+        int Code = 0;
+        bool Ok = ParseNumber(CodeText, Code);
+        if (!Ok)
+            Code = CodeText.toByteArray().toInt(&Ok);
         if (!Ok)
             Fail(Line, QStringLiteral("the group code \"%1\" is no number")
-                           .arg(QString::fromLatin1(Trimmed.left(40))));
+                           .arg(QString::fromLatin1(
+                               CodeText.first(std::min<qsizetype>(40, CodeText.size())))));
         if (!NextLine(ValueLine))
             Fail(Line, QStringLiteral("the file ends after a group code"));
-        FTags.push_back({Code, ValueLine, {}, Line});
+        FTags.push_back({Code, ValueLine, {}, Line, {}, 0, 0});
     }
 }
 
@@ -214,7 +264,7 @@ void TReader::TokenizeBinary()
             break;
         }
         }
-        FTags.push_back({Code, Raw, {}, At});
+        FTags.push_back({Code, Raw, {}, At, {}, 0, 0});
     }
 }
 
@@ -251,17 +301,27 @@ void TReader::DecodeAndCheck()
                 T.Value = DecodeDxfUnicode(T.Value);
             continue;
         }
-        T.Value = QString::fromLatin1(T.Raw.trimmed());
+        const QByteArrayView Number = Trimmed(T.Raw);
+        T.Value = QString::fromLatin1(Number);
+        T.Kind = K;
         bool Ok = true;
+        if (K == TValueKind::Real) {
+            if (!ParseNumber(Number, T.Num))
+                T.Num = T.Value.toDouble(&Ok);
+        } else if (K != TValueKind::Binary) {
+            if (!ParseNumber(Number, T.INum))
+                T.INum = T.Value.toLongLong(&Ok);
+            T.Num = double(T.INum);
+        }
         switch (K) {
         case TValueKind::Real: {
-            const double D = T.Value.toDouble(&Ok);
+            const double D = T.Num;
             if (Ok && !std::isfinite(D))
                 Ok = false;
             break;
         }
         case TValueKind::Int16: {
-            const long long V = T.Value.toLongLong(&Ok);
+            const long long V = T.INum;
             if (Ok && (V < -32768 || V > 32767))
                 Fail(T.Where, QStringLiteral("the value %1 of group code %2 is out of range")
                                   .arg(T.Value)
@@ -269,7 +329,7 @@ void TReader::DecodeAndCheck()
             break;
         }
         case TValueKind::Int32: {
-            const long long V = T.Value.toLongLong(&Ok);
+            const long long V = T.INum;
             if (Ok &&
                 (V < std::numeric_limits<qint32>::min() || V > std::numeric_limits<qint32>::max()))
                 Fail(T.Where, QStringLiteral("the value %1 of group code %2 is out of range")
@@ -279,7 +339,6 @@ void TReader::DecodeAndCheck()
         }
         case TValueKind::Int64:
         case TValueKind::Bool:
-            T.Value.toLongLong(&Ok);
             break;
         default:
             break;
@@ -300,8 +359,12 @@ void TReader::ClaimHandles()
         if (T.Code == 2 && I > 0 && FTags[I - 1].Code == 0 &&
             FTags[I - 1].Value == QLatin1String("SECTION"))
             InHeader = T.Value == QLatin1String("HEADER");
-        if (T.Code == 0)
+        if (T.Code == 0) {
             InDimStyle = T.Value == QLatin1String("DIMSTYLE");
+            // The header's values end where its reader stops.
+            if (T.Value == QLatin1String("ENDSEC"))
+                InHeader = false;
+        }
         // A dimension style carries its handle in 105; its 5 is a block name.
         const bool HandleTag = InDimStyle ? T.Code == 105 : T.Code == 5;
         if (InHeader || !HandleTag)
@@ -362,12 +425,14 @@ struct TTags {
     double Real(int Code, double Def = 0) const
     {
         const TRawTag* R = Find(Code);
-        return R ? R->Value.toDouble() : Def;
+        return R ? RealOf(R) : Def;
     }
     int Int(int Code, int Def = 0) const
     {
         const TRawTag* R = Find(Code);
-        return R ? int(R->Value.toLongLong()) : Def;
+        if (!R)
+            return Def;
+        return IsIntegerKind(R->Kind) ? int(R->INum) : int(R->Value.toLongLong());
     }
     TPoint3DDouble Pt(int Code, const TPoint3DDouble& Def = {}) const
     {
@@ -387,10 +452,15 @@ THandleStr TReader::HandleOf(const std::vector<const TRawTag*>& T, int Code)
 
 THandleStr TReader::LayerHandle(const String& Name)
 {
+    // Entities in a row mostly share their layer; a name once found keeps its layer.
+    if (FLastLayer.has_value() && FLastLayer->first == Name)
+        return FLastLayer->second;
     const String N = Name.isEmpty() ? QStringLiteral("0") : Name;
     const int I = FDb->FindLayerByName(N);
-    if (I >= 0)
-        return FDb->Layers[std::size_t(I)].ObjHandle;
+    if (I >= 0) {
+        FLastLayer.emplace(Name, FDb->Layers[std::size_t(I)].ObjHandle);
+        return FLastLayer->second;
+    }
     TLayerData L;
     L.Name = N;
     L.ObjHandle = FDb->NewHandle();
@@ -503,7 +573,7 @@ void TReader::Tables()
                 int Seg = 0;
                 for (const TRawTag* R : Tags)
                     if (R->Code == 49 && Seg < 16)
-                        L.segdata_val[std::size_t(Seg++)] = R->Value.toDouble();
+                        L.segdata_val[std::size_t(Seg++)] = RealOf(R);
                 L.ObjHandle = HandleOf(Tags);
                 L.ownerobjhandle = FDb->TableHandles[DB::tbLType];
                 if (FDb->FindLineTypeByName(Name) < 0)
@@ -699,13 +769,78 @@ void TReader::Entities()
     }
 }
 
+// The dictionaries the writer makes take the file's handles, so what the file's other objects
+// say of them stays true; their other entries and every other object are kept as read.
 void TReader::Objects()
 {
+    TDxfDatabase& Db = *FDb;
+    bool First = true;
+    // A handle the root names for one of these counts only when an object of the right kind
+    // has it; else the writer would make a second object with a handle already taken.
+    struct TTaken {
+        THandleStr* Handle;
+        const char* Kind;
+        bool Named = false, Met = false;
+    };
+    std::array<TTaken, 4> Taken{{{&Db.GroupDictionary, "DICTIONARY"},
+                                 {&Db.LayoutDictionary, "DICTIONARY"},
+                                 {&Db.MLineStyleDictionary, "DICTIONARY"},
+                                 {&Db.StandardMLineStyle, "MLINESTYLE"}}};
+    auto Name = [&](THandleStr& H, const THandleStr& Value) {
+        H = Value;
+        for (TTaken& T : Taken)
+            if (T.Handle == &H)
+                T.Named = true;
+    };
     while (!AtEnd() && !Is(0, "ENDSEC")) {
         const bool Layout = Is(0, "LAYOUT");
         const std::vector<const TRawTag*> Tags = Object();
-        if (!Layout)
+        const THandleStr Handle = HandleOf(Tags);
+        const String& Kind = Tags[0]->Value;
+        const bool Root = First && Kind == QLatin1String("DICTIONARY");
+        First = false;
+        if (Root)
+            Db.RootDictionary = Handle;
+        for (TTaken& T : Taken)
+            if (Handle == *T.Handle && Kind == QLatin1String(T.Kind))
+                T.Met = true;
+        const bool Own = Root || Handle == Db.GroupDictionary || Handle == Db.LayoutDictionary ||
+                         Handle == Db.MLineStyleDictionary;
+        if (Own && Kind == QLatin1String("DICTIONARY")) {
+            TDbDictionaryEntries Extra{Handle, {}};
+            for (std::size_t I = 1; I + 1 < Tags.size(); ++I) {
+                if (Tags[I]->Code != 3 || (Tags[I + 1]->Code != 350 && Tags[I + 1]->Code != 360))
+                    continue;
+                const String& Key = Tags[I]->Value;
+                const THandleStr Value = HandleToStr(Tags[I + 1]->Value.toULongLong(nullptr, 16));
+                if (Root && Key == QLatin1String("ACAD_GROUP"))
+                    Name(Db.GroupDictionary, Value);
+                else if (Root && Key == QLatin1String("ACAD_LAYOUT"))
+                    Name(Db.LayoutDictionary, Value);
+                else if (Root && Key == QLatin1String("ACAD_MLINESTYLE"))
+                    Name(Db.MLineStyleDictionary, Value);
+                else if (Handle == Db.MLineStyleDictionary &&
+                         Key.compare(QLatin1String("Standard"), Qt::CaseInsensitive) == 0)
+                    Name(Db.StandardMLineStyle, Value);
+                else if (Handle != Db.LayoutDictionary)
+                    Extra.Entries.push_back({Key, Value});
+            }
+            if (!Extra.Entries.empty())
+                Db.DictionaryEntries.push_back(std::move(Extra));
             continue;
+        }
+        if (Handle == Db.StandardMLineStyle && Kind == QLatin1String("MLINESTYLE"))
+            continue;
+        if (!Layout) {
+            TDbObject O{Kind, Handle, {}, {}};
+            if (const TRawTag* Owner = TTags{Tags}.Find(330))
+                O.Owner = HandleToStr(Owner->Value.toULongLong(nullptr, 16));
+            O.Tags.reserve(Tags.size());
+            for (const TRawTag* R : Tags)
+                O.Tags.push_back({R->Code, R->Value});
+            Db.Objects.push_back(std::move(O));
+            continue;
+        }
         TDbLayout L;
         L.ObjHandle = HandleOf(Tags);
         std::size_t Split = Tags.size();
@@ -758,6 +893,9 @@ void TReader::Objects()
             L.Layout.lastactivevport = HandleToStr(V->Value.toULongLong(nullptr, 16));
         FDb->Layouts.push_back(L);
     }
+    for (const TTaken& T : Taken)
+        if (T.Named && !T.Met)
+            *T.Handle = Db.NewHandle();
 }
 
 void TReader::SkipSection()
@@ -904,8 +1042,11 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
         D.coldist = T.Real(44);
         D.rowdist = T.Real(45);
         Ent.Data = D;
-        FPendingInserts.push_back({BlockIndex, FDb->Blocks[std::size_t(BlockIndex)].Entities.size(),
-                                   CanonicalBlockName(T.Str(2))});
+        const String Block = CanonicalBlockName(T.Str(2));
+        if (Block.isEmpty())
+            Fail(Tags[0]->Where, QStringLiteral("an insert without a block name"));
+        FPendingInserts.push_back(
+            {BlockIndex, FDb->Blocks[std::size_t(BlockIndex)].Entities.size(), Block});
     } else if (K == QLatin1String("POLYLINE")) {
         H.enttype = AD_ENT_POLYLINE;
         TPLineData D;
@@ -946,17 +1087,16 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
         D.elevation = T.Real(38);
         for (const TRawTag* R : Tags) {
             if (R->Code == 10)
-                D.Points.push_back({R->Value.toDouble(), 0, 0, 0, 0});
+                D.Points.push_back({RealOf(R), 0, 0, 0, 0});
             else if (D.Points.empty())
                 continue;
             else if (R->Code == 20)
-                D.Points.back().Y = R->Value.toDouble();
+                D.Points.back().Y = RealOf(R);
             else if (R->Code == 40 || R->Code == 41) {
-                (R->Code == 40 ? D.Points.back().StartWidth : D.Points.back().EndWidth) =
-                    R->Value.toDouble();
+                (R->Code == 40 ? D.Points.back().StartWidth : D.Points.back().EndWidth) = RealOf(R);
                 D.Flag |= 0x20;
             } else if (R->Code == 42) {
-                D.Points.back().Bulge = R->Value.toDouble();
+                D.Points.back().Bulge = RealOf(R);
                 if (D.Points.back().Bulge != 0)
                     D.Flag |= 0x10;
             }
@@ -976,7 +1116,7 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
         std::size_t Weight = 0;
         for (std::size_t I = 1; I < Tags.size(); ++I) {
             const TRawTag* R = Tags[I];
-            const double V = R->Value.toDouble();
+            const double V = RealOf(R);
             if (R->Code == 40)
                 D.Knots.push_back(V);
             else if (R->Code == 10)
@@ -997,7 +1137,7 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
         std::size_t W = 0;
         for (const TRawTag* R : Tags)
             if (R->Code == 41 && W < D.ControlPoints.size())
-                D.ControlPoints[W++].Weight = R->Value.toDouble();
+                D.ControlPoints[W++].Weight = RealOf(R);
         if (Weight)
             D.Flag |= 4;
         Ent.Data = D;
@@ -1040,7 +1180,7 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
             const TRawTag* R = Next(Code);
             if (!R)
                 Fail(Tags[0]->Where, QStringLiteral("a hatch lacks group code %1").arg(Code));
-            return R->Value.toDouble();
+            return RealOf(R);
         };
         auto Peek = [&] { return I < Tags.size() ? Tags[I]->Code : -1; };
         const int NumPaths = int(Val(91));
@@ -1125,7 +1265,7 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
             while (J < Tail.size() && Tail[J] != S)
                 ++J;
             for (++J; J + 1 < Tail.size() && Tail[J]->Code == 10; J += 2)
-                D.SeedPoints.push_back({Tail[J]->Value.toDouble(), Tail[J + 1]->Value.toDouble()});
+                D.SeedPoints.push_back({RealOf(Tail[J]), RealOf(Tail[J + 1])});
         }
         Ent.Data = D;
     } else if (K == QLatin1String("VIEWPORT")) {
@@ -1260,6 +1400,20 @@ std::unique_ptr<TDxfDatabase> TReader::Read()
     else
         TokenizeAscii();
     DecodeAndCheck();
+    // Every section ends before the next begins, so the handle claims and the readers of the
+    // sections see the same sections.
+    bool InSection = false;
+    for (const TRawTag& T : FTags) {
+        if (T.Code != 0)
+            continue;
+        if (T.Value == QLatin1String("SECTION")) {
+            if (InSection)
+                Fail(T.Where, QStringLiteral("a section begins inside another"));
+            InSection = true;
+        } else if (T.Value == QLatin1String("ENDSEC")) {
+            InSection = false;
+        }
+    }
     ClaimHandles();
     FDb->MakeStructuralHandles();
     bool Eof = false;
@@ -1300,6 +1454,9 @@ std::unique_ptr<TDxfDatabase> TReader::Read()
             Entities();
         } else if (Name == QLatin1String("OBJECTS"))
             Objects();
+        else if (Name == QLatin1String("CLASSES"))
+            for (; !AtEnd() && !Is(0, "ENDSEC"); ++FPos)
+                FDb->Classes.push_back({Cur().Code, Cur().Value});
         else
             SkipSection();
         if (AtEnd())

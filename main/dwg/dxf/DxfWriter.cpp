@@ -5,8 +5,12 @@
 #include <QHash>
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <optional>
+#include <unordered_set>
 
 namespace {
 
@@ -17,26 +21,63 @@ String Hex(const THandleStr& H)
     return QString::number(HandleFromStr(H), 16).toUpper();
 }
 
+// Writes tags straight into the output bytes: a file of many entities makes millions of them.
 class TEmitter {
 public:
     explicit TEmitter(QByteArray& Out) : FOut(Out) {}
-    void Tag(int Code, const String& Value)
+    void Tag(int Code, QStringView Value)
     {
-        FOut += QByteArray::number(Code).rightJustified(3, ' ');
-        FOut += '\n';
-        FOut += EncodeDxfUnicode(Value).toLatin1();
-        FOut += '\n';
+        CodeLine(Code);
+        for (QChar C : Value) {
+            const ushort U = C.unicode();
+            if (U >= 32 && U < 128) {
+                FOut.append(char(U));
+            } else if (U >= 128) {
+                char B[8] = {'\\', 'U', '+'};
+                for (int I = 0; I < 4; ++I)
+                    B[3 + I] = "0123456789ABCDEF"[(U >> (12 - 4 * I)) & 0xF];
+                FOut.append(B, 7);
+            } else {
+                FOut.append('^');
+                FOut.append(char(U + 64));
+            }
+        }
+        FOut.append('\n');
     }
-    void Tag(int Code, const char* Value) { Tag(Code, QString::fromLatin1(Value)); }
-    void Int(int Code, long long Value) { Tag(Code, QString::number(Value)); }
+    // Our own literals: plain ASCII.
+    void Tag(int Code, const char* Value)
+    {
+        CodeLine(Code);
+        FOut.append(Value);
+        FOut.append('\n');
+    }
+    void Int(int Code, long long Value)
+    {
+        CodeLine(Code);
+        char B[24];
+        FOut.append(B, std::to_chars(B, B + sizeof B, Value).ptr - B);
+        FOut.append('\n');
+    }
+    // The shortest text that reads back as the same number, always with a point or an exponent.
     void Real(int Code, double Value)
     {
-        if (!std::isfinite(Value))
+        if (!std::isfinite(Value) || Value == 0)
             Value = 0;
-        String S = QString::number(Value, 'g', QLocale::FloatingPointShortest);
-        if (!S.contains('.') && !S.contains('e'))
-            S += QStringLiteral(".0");
-        Tag(Code, S);
+        CodeLine(Code);
+        char B[40];
+        std::size_t N = 0;
+        // Up to 2^53 the standard shortest form is Qt's; beyond, Qt pads its digits with zeros.
+        if (std::abs(Value) < 9007199254740992.0) {
+            N = std::size_t(std::to_chars(B, B + sizeof B, Value).ptr - B);
+        } else {
+            const QByteArray Q = QByteArray::number(Value, 'g', QLocale::FloatingPointShortest);
+            N = std::size_t(std::min<qsizetype>(Q.size(), qsizetype(sizeof B)));
+            std::memcpy(B, Q.constData(), N);
+        }
+        FOut.append(B, qsizetype(N));
+        if (!std::memchr(B, '.', N) && !std::memchr(B, 'e', N))
+            FOut.append(".0", 2);
+        FOut.append('\n');
     }
     void Point(int Code, const TPoint3DDouble& P)
     {
@@ -51,10 +92,27 @@ public:
     }
     void Handle(int Code, const THandleStr& H)
     {
-        Tag(Code, IsNullHandle(H) ? String("0") : Hex(H));
+        CodeLine(Code);
+        char B[24];
+        char* End = std::to_chars(B, B + sizeof B, HandleFromStr(H), 16).ptr;
+        for (char* C = B; C != End; ++C)
+            if (*C >= 'a')
+                *C = char(*C - 'a' + 'A');
+        FOut.append(B, End - B);
+        FOut.append('\n');
     }
 
 private:
+    void CodeLine(int Code)
+    {
+        char B[16];
+        char* End = std::to_chars(B, B + sizeof B, Code).ptr;
+        for (auto Pad = 3 - (End - B); Pad > 0; --Pad)
+            FOut.append(' ');
+        FOut.append(B, End - B);
+        FOut.append('\n');
+    }
+
     QByteArray& FOut;
 };
 
@@ -112,10 +170,15 @@ private:
             return N.toUpper();
         return FNames.Map(QString::fromLatin1(Table), N, FMessages);
     }
+    // Most entities in a row share their layer.
     String LayerName(const THandleStr& H)
     {
+        if (FLastLayer.has_value() && H == FLastLayer->first)
+            return FLastLayer->second;
         const int I = FDb.FindLayerByHandle(H);
-        return Name("Layer", I >= 0 ? FDb.Layers[std::size_t(I)].Name : QStringLiteral("0"));
+        FLastLayer.emplace(
+            H, Name("Layer", I >= 0 ? FDb.Layers[std::size_t(I)].Name : QStringLiteral("0")));
+        return FLastLayer->second;
     }
     String LineTypeName(const THandleStr& H)
     {
@@ -148,6 +211,14 @@ private:
     void TextBody(const TPoint3DDouble& P, const TTextData& T, const String& Value);
     void Extrusion(const TEntityHeaderData& H);
     void Hatch(const THatchDbData& D);
+    void Proxy(const TDbEntity& Ent, const THandleStr& Owner);
+    void ViewportR12(const TViewportEntData& D, const TDbEntity& Ent);
+    bool CarriesProxy(const TDbEntity& Ent) const;
+    void Written(const THandleStr& H)
+    {
+        if (!FDb.Objects.empty())
+            FWritten.insert(HandleFromStr(H));
+    }
 
     const TDxfDatabase& FDb;
     bool FR12;
@@ -156,7 +227,27 @@ private:
     TR12Names FNames;
     THandleStr FSequenceOwner; // the polyline or insert whose sequence runs
     int FLeftOut = 0;
+    std::unordered_set<THandleValue> FWritten; // entities, for the owners of kept objects
+    std::optional<std::pair<THandleStr, String>> FLastLayer;
 };
+
+// Kinds kept as read that each version carries; a kind the database does not know at all goes
+// into R2000 only when it came from a file no newer.
+constexpr const char* R12ProxyKinds[] = {"POINT", "3DFACE", "DIMENSION", "SHAPE"};
+constexpr const char* R2000ProxyKinds[] = {
+    "POINT",    "3DFACE",    "DIMENSION",     "SHAPE",
+    "MLINE",    "LEADER",    "IMAGE",         "OLE2FRAME",
+    "REGION",   "3DSOLID",   "BODY",          "RAY",
+    "XLINE",    "TOLERANCE", "WIPEOUT",       "ACAD_PROXY_ENTITY",
+    "OLEFRAME", "RTEXT",     "ARCALIGNEDTEXT"};
+
+template <std::size_t N> bool KindIn(const String& Kind, const char* const (&Kinds)[N])
+{
+    for (const char* K : Kinds)
+        if (Kind == QLatin1String(K))
+            return true;
+    return false;
+}
 
 void TWriter::Header()
 {
@@ -425,6 +516,7 @@ void TWriter::EntityHead(const char* Kind, const TDbEntity& Ent, const THandleSt
         E.Handle(5, H.enthandle);
         E.Handle(330, Owner);
         E.Tag(100, "AcDbEntity");
+        Written(H.enthandle);
     }
     if (Ent.PaperSpace)
         E.Int(67, 1);
@@ -748,8 +840,12 @@ void TWriter::Entity(const TDbEntity& Ent, const THandleStr& Owner)
                 EntityHead("HATCH", Ent, Owner, "AcDbHatch");
                 Hatch(D);
             } else if constexpr (std::is_same_v<T, TViewportEntData>) {
-                if (FR12)
-                    return LeaveOut();
+                if (FR12) {
+                    // R12 viewports live in paper space only.
+                    if (!Ent.PaperSpace)
+                        return LeaveOut();
+                    return ViewportR12(D, Ent);
+                }
                 EntityHead("VIEWPORT", Ent, Owner, "AcDbViewport");
                 E.Point(10, D.cen);
                 E.Real(40, D.width);
@@ -793,6 +889,8 @@ void TWriter::Entity(const TDbEntity& Ent, const THandleStr& Owner)
                         E.Int(67, 1);
                     E.Tag(8, LayerName(H.entlayerobjhandle));
                     FSequenceOwner.clear();
+                } else if (IsProxyEntityType(H.enttype) && CarriesProxy(Ent)) {
+                    Proxy(Ent, Owner);
                 } else {
                     LeaveOut();
                 }
@@ -801,10 +899,150 @@ void TWriter::Entity(const TDbEntity& Ent, const THandleStr& Owner)
         Ent.Data);
 }
 
+bool TWriter::CarriesProxy(const TDbEntity& Ent) const
+{
+    if (Ent.ProxyTags.empty())
+        return false;
+    const String& K = Ent.KindName;
+    bool Subclassed = false;
+    for (const TDxfTag& T : Ent.ProxyTags)
+        Subclassed |= T.Code == 100;
+    if (FR12)
+        return KindIn(K, R12ProxyKinds);
+    // A dimension of R12 lacks the subclasses R2000 needs to tell its kind.
+    if (!Subclassed && K == QLatin1String("DIMENSION"))
+        return false;
+    if (IsGenericProxyEntityType(Ent.Header.enttype))
+        return FDb.AcadVersion <= AcadVerR2000;
+    return KindIn(K, R2000ProxyKinds);
+}
+
+// A kept entity as it was read, with its handle, owner, layer and names as this file has them.
+// R12 takes only its own group codes; an R12 entity going to R2000 gets the subclass markers.
+void TWriter::Proxy(const TDbEntity& Ent, const THandleStr& Owner)
+{
+    const TEntityHeaderData& H = Ent.Header;
+    const String& K = Ent.KindName;
+    E.Tag(0, K);
+    bool Subclassed = false;
+    for (const TDxfTag& T : Ent.ProxyTags)
+        Subclassed |= T.Code == 100;
+    if (!FR12) {
+        E.Handle(5, H.enthandle);
+        E.Handle(330, Owner);
+        Written(H.enthandle);
+        if (!Subclassed)
+            E.Tag(100, "AcDbEntity");
+    }
+    const bool Dimension = K == QLatin1String("DIMENSION");
+    bool OwnerSeen = false, SubclassDue = !FR12 && !Subclassed;
+    for (std::size_t I = 1; I < Ent.ProxyTags.size(); ++I) {
+        const TDxfTag& T = Ent.ProxyTags[I];
+        const int C = T.Code;
+        if (C == 5 || (C == 330 && !OwnerSeen)) {
+            OwnerSeen |= C == 330;
+            continue;
+        }
+        if (FR12 &&
+            (C == 48 || C == 60 || (C >= 90 && C <= 99) || (C >= 100 && !(C >= 210 && C <= 239))))
+            continue;
+        const bool Common =
+            C == 8 || C == 6 || C == 62 || C == 67 || C == 370 || C == 48 || C == 60;
+        if (SubclassDue && !Common) {
+            SubclassDue = false;
+            E.Tag(100, K == QLatin1String("POINT")    ? "AcDbPoint"
+                       : K == QLatin1String("3DFACE") ? "AcDbFace"
+                                                      : "AcDbShape");
+        }
+        if (C == 8)
+            E.Tag(8, LayerName(H.entlayerobjhandle));
+        else if (C == 6 && !LineTypeName(Ent.LineType).isEmpty())
+            E.Tag(6, LineTypeName(Ent.LineType));
+        else if (Dimension && C == 2)
+            E.Tag(2, Name("Block", T.Value));
+        else if (Dimension && C == 3)
+            E.Tag(3, FR12 ? Name("Dimension style", T.Value) : T.Value);
+        else
+            E.Tag(C, T.Value);
+    }
+}
+
+// R12 keeps a viewport's view in the extended data of the application ACAD.
+void TWriter::ViewportR12(const TViewportEntData& D, const TDbEntity& Ent)
+{
+    E.Tag(0, "VIEWPORT");
+    E.Tag(8, LayerName(Ent.Header.entlayerobjhandle));
+    E.Int(67, 1);
+    E.Point(10, D.cen);
+    E.Real(40, D.width);
+    E.Real(41, D.height);
+    E.Int(68, D.stackval);
+    E.Int(69, D.Id);
+    E.Tag(1001, "ACAD");
+    E.Tag(1000, "MVIEW");
+    E.Tag(1002, "{");
+    E.Int(1070, 16);
+    E.Point(1010, D.viewtarget);
+    E.Point(1010, D.viewdir);
+    E.Real(1040, D.viewtwist);
+    E.Real(1040, D.viewheight);
+    E.Real(1040, D.viewcenter.X);
+    E.Real(1040, D.viewcenter.Y);
+    E.Real(1040, D.viewlenslength);
+    E.Real(1040, D.viewfrontclip);
+    E.Real(1040, D.viewbackclip);
+    E.Int(1070, 0);
+    E.Int(1070, D.viewcirclezoom);
+    E.Int(1070, 1);
+    E.Int(1070, 3);
+    E.Int(1070, 0);
+    E.Int(1070, 0);
+    E.Int(1070, 0);
+    E.Int(1070, 0);
+    E.Real(1040, D.viewsnapangle);
+    E.Real(1040, D.viewsnapbase.X);
+    E.Real(1040, D.viewsnapbase.Y);
+    E.Real(1040, D.viewsnapdist.X);
+    E.Real(1040, D.viewsnapdist.Y);
+    E.Real(1040, D.viewgriddist.X);
+    E.Real(1040, D.viewgriddist.Y);
+    E.Int(1070, 0);
+    E.Tag(1002, "{");
+    E.Tag(1002, "}");
+    E.Tag(1002, "}");
+}
+
 void TWriter::Objects()
 {
     E.Tag(0, "SECTION");
     E.Tag(2, "OBJECTS");
+    // Kept objects go out while their owner does; an object owned by one left out goes too.
+    std::unordered_set<THandleValue> Known = FWritten;
+    for (const THandleStr& H : FDb.TableHandles)
+        Known.insert(HandleFromStr(H));
+    for (const THandleStr& H : {FDb.RootDictionary, FDb.GroupDictionary, FDb.LayoutDictionary,
+                                FDb.MLineStyleDictionary, FDb.StandardMLineStyle})
+        Known.insert(HandleFromStr(H));
+    auto Rows = [&](const auto& Table) {
+        for (const auto& R : Table)
+            Known.insert(HandleFromStr(R.ObjHandle));
+    };
+    Rows(FDb.LineTypes), Rows(FDb.Layers), Rows(FDb.Styles), Rows(FDb.Views), Rows(FDb.UCSs);
+    Rows(FDb.VPorts), Rows(FDb.AppIds), Rows(FDb.DimStyles), Rows(FDb.Layouts), Rows(FDb.Blocks);
+    for (const TDbBlock& B : FDb.Blocks)
+        Known.insert({HandleFromStr(B.BeginHandle), HandleFromStr(B.EndHandle)});
+    std::vector<bool> Keep(FDb.Objects.size(), false);
+    for (bool Grew = true; Grew;) {
+        Grew = false;
+        for (std::size_t I = 0; I < FDb.Objects.size(); ++I) {
+            const TDbObject& O = FDb.Objects[I];
+            if (Keep[I] || (!IsNullHandle(O.Owner) && !O.Owner.isEmpty() &&
+                            !Known.contains(HandleFromStr(O.Owner))))
+                continue;
+            Keep[I] = Grew = true;
+            Known.insert(HandleFromStr(O.Handle));
+        }
+    }
     auto Dict = [&](const THandleStr& H, const THandleStr& Owner,
                     const std::vector<std::pair<String, THandleStr>>& Entries) {
         E.Tag(0, "DICTIONARY");
@@ -816,6 +1054,12 @@ void TWriter::Objects()
             E.Tag(3, Key);
             E.Handle(350, Value);
         }
+        if (const auto* Extra = FDb.ExtraEntries(H))
+            for (const auto& [Key, Value] : *Extra)
+                if (Known.contains(HandleFromStr(Value))) {
+                    E.Tag(3, Key);
+                    E.Handle(350, Value);
+                }
     };
     Dict(FDb.RootDictionary, NullHandle(),
          {{QStringLiteral("ACAD_GROUP"), FDb.GroupDictionary},
@@ -896,6 +1140,10 @@ void TWriter::Objects()
         if (!D.lastactivevport.isEmpty() && !IsNullHandle(D.lastactivevport))
             E.Handle(331, D.lastactivevport);
     }
+    for (std::size_t I = 0; I < FDb.Objects.size(); ++I)
+        if (Keep[I])
+            for (const TDxfTag& T : FDb.Objects[I].Tags)
+                E.Tag(T.Code, T.Value);
     E.Tag(0, "ENDSEC");
 }
 
@@ -905,6 +1153,8 @@ void TWriter::Write()
     if (!FR12) {
         E.Tag(0, "SECTION");
         E.Tag(2, "CLASSES");
+        for (const TDxfTag& T : FDb.Classes)
+            E.Tag(T.Code, T.Value);
         E.Tag(0, "ENDSEC");
     }
     Tables();

@@ -128,3 +128,28 @@ TEST(ACadMap, ColumnReferenceRow)
         EXPECT_EQ(X->FirstRef(), QStringLiteral("0"));
     }
 }
+
+TEST(ACadMap, ContinuedImportNumbersOnFromTheFirstPage)
+{
+    modeltest::TTestSettings Settings;
+    for (auto [Continued, Expected] : {std::pair{false, "0"}, std::pair{true, "21"}}) {
+        mrltest::TempDir Dir;
+        auto M = MapOf(Dir, Continued ? "[TextTypes]\nContinued=1\n" : "[TextTypes]\n");
+        TDrawing Drawing(nullptr, nullptr, nullptr, nullptr, false, nullptr);
+        TTexts Texts;
+        NumberRow(Texts, 9);
+        std::vector<TGdrText*> Removed;
+        ASSERT_TRUE(M->FindRefPosData(Drawing, Texts, Removed));
+        std::vector<std::unique_ptr<TGdrText>> Free(Removed.begin(), Removed.end());
+        auto* First = new TDocPage("1", "A3|ISOT", pt_Schematic, 1.0, 0, 10000, 0, 0, nullptr);
+        First->PageReference()->XRef()->SetFirstRef(QStringLiteral("21"));
+        auto* Imported = new TDocPage("2", "A3|ISOT", pt_Schematic, 1.0, 0, 10000, 0, 0, nullptr);
+        Imported->PageReference()->SetMainRef(mr_Horizontal);
+        Drawing.AddPage(First);
+        Drawing.AddPage(Imported);
+        ASSERT_TRUE(Imported->PageReference()->MasterRef());
+        M->SetPageReference(Drawing, *Imported, {0, 0, 0});
+        EXPECT_EQ(Imported->PageReference()->MainFirstref(), QString::fromLatin1(Expected))
+            << Continued;
+    }
+}

@@ -203,6 +203,67 @@ INSTANTIATE_TEST_SUITE_P(Versions, ForeignFile,
                              return N.left(N.indexOf('.')).toStdString();
                          });
 
+// Kinds and objects the database keeps only as they were read go out again: in R2000 all of
+// them, in R12 the kinds it has and the paper-space viewport.
+TEST(ForeignFile, KeptKindsAndObjectsGoOutAgain)
+{
+    if (!HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    TToolkitScope Toolkit;
+    auto D = (*Toolkit).LoadDrawing(Fixture("foreign_extras_R2000.dxf"));
+    const QJsonObject Before = OutsideSummary(Fixture("foreign_extras_R2000.dxf"));
+    mrltest::TempDir Dir;
+    for (const bool R12 : {false, true}) {
+        const String File = Dir.File(R12 ? QStringLiteral("r12.dxf") : QStringLiteral("r2000.dxf"));
+        QStringList Messages;
+        Dir.Write(QFileInfo(File).fileName(), WriteDxf(D->Database(), R12, Messages));
+        const QJsonObject After = OutsideSummary(File);
+        EXPECT_EQ(After["errors"].toInt(), 0)
+            << R12 << QJsonDocument(After["error_texts"].toArray()).toJson().toStdString();
+        EXPECT_TRUE(After["fixes"].toArray().isEmpty())
+            << R12 << QJsonDocument(After["fixes"].toArray()).toJson().toStdString();
+        const QJsonObject Counts = After["counts"].toObject();
+        for (const char* K : {"POINT", "DIMENSION", "VIEWPORT", "LINE"})
+            EXPECT_EQ(Counts[K].toInt(), 1) << R12 << " " << K;
+        EXPECT_TRUE(After["blocks"].toObject().contains("*D1")) << R12;
+        if (R12) {
+            EXPECT_EQ(Counts["MLINE"].toInt(), 0);
+            EXPECT_TRUE(Messages.join('\n').contains(QStringLiteral("MLINE"))) << "left out, said";
+            continue;
+        }
+        EXPECT_EQ(Counts, Before["counts"].toObject());
+        EXPECT_EQ(After["root_keys"], Before["root_keys"]);
+        EXPECT_EQ(After["groups"], (QJsonArray{"WIRES"}));
+        const QJsonObject Objects = After["objects"].toObject();
+        for (const char* K : {"IMAGEDEF", "IMAGEDEF_REACTOR", "XRECORD", "GROUP", "MLINESTYLE"})
+            EXPECT_EQ(Objects[K].toInt(), 1) << K;
+        EXPECT_EQ(Objects, Before["objects"].toObject());
+        // And once more through our reader: nothing doubles.
+        auto Again = (*Toolkit).LoadDrawing(File);
+        EXPECT_EQ(Again->Database().Objects.size(), D->Database().Objects.size());
+    }
+}
+
+// A root dictionary that names an object of another kind as its group dictionary: the
+// dictionary the writer makes gets a handle of its own, so the copy reads again.
+TEST(ForeignFile, RootNamingAnotherKindGivesNoSecondHandle)
+{
+    QFile F(Fixture("foreign_extras_R2000.dxf"));
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    QByteArray B = F.readAll();
+    const qsizetype Entry = B.indexOf("\nACAD_GROUP\n350\n");
+    ASSERT_GT(Entry, 0);
+    const qsizetype At = Entry + qsizetype(sizeof "\nACAD_GROUP\n350\n") - 1;
+    const QByteArray Handle = B.mid(At, B.indexOf('\n', At) - At);
+    const QByteArray Dict = "\n  0\nDICTIONARY\n  5\n" + Handle + "\n";
+    ASSERT_GT(B.indexOf(Dict), 0);
+    B.replace(B.indexOf(Dict), Dict.size(), "\n  0\nDICTNONARY\n  5\n" + Handle + "\n");
+    auto Db = ReadDxf(B, QStringLiteral("spoilt.dxf"));
+    EXPECT_NE(Db->GroupDictionary, HandleToStr(Handle.toULongLong(nullptr, 16)));
+    QStringList Messages;
+    EXPECT_NO_THROW(ReadDxf(WriteDxf(*Db, false, Messages), QStringLiteral("again.dxf")));
+}
+
 namespace {
 
 struct TBadFile {
@@ -247,6 +308,11 @@ TEST(ForeignFile, MalformedFilesNameFileAndLine)
              return B.replace(Circle.first, Circle.second.size(), Line.second);
          },
          "used twice"},
+        {"section inside another",
+         [](QByteArray B) { return ReplaceOnce(B, "\n  0\nENDSEC\n", "\n"); }, "inside another"},
+        {"insert without a block",
+         [](QByteArray B) { return ReplaceOnce(B, "\n 66\n1\n  2\nRELAY\n", "\n 66\n1\n  2\n\n"); },
+         "without a block name"},
     };
     TToolkitScope Toolkit;
     mrltest::TempDir Dir;

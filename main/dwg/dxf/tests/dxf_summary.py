@@ -29,7 +29,12 @@ def summary(path):
         "texts": [],
         "layouts": sorted(doc.layout_names()),
         "points": {},
+        "objects": {},
+        "root_keys": sorted(doc.rootdict.keys()),
+        "groups": sorted(name for name, _ in doc.groups) if doc.dxfversion > "AC1009" else [],
     }
+    for o in doc.objects:
+        out["objects"][o.dxftype()] = out["objects"].get(o.dxftype(), 0) + 1
     def count(kind):
         out["counts"][kind] = out["counts"].get(kind, 0) + 1
     for space in [doc.modelspace()] + [doc.layout(n) for n in doc.layout_names() if n != "Model"]:

@@ -1,5 +1,8 @@
 """Writes the foreign DXF fixtures of the reader tests with ezdxf (run by hand; the files are
-committed): the same small drawing in R12, R2000, R2010 and R2018, and R2000 as binary DXF."""
+committed): the same small drawing in R12, R2000, R2010 and R2018, and R2000 as binary DXF;
+kinds the database keeps only as they were read (points, dimensions, multilines, images, a
+paper-space viewport) and objects of its own (a group, an image definition, a record) in
+R2000."""
 import os
 import sys
 
@@ -32,8 +35,25 @@ def drawing(version):
     return doc
 
 
+def extras():
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_point((3, 4))
+    msp.add_linear_dim(base=(0, 10), p1=(0, 0), p2=(30, 0)).render()
+    msp.add_mline([(0, 20), (40, 20), (40, 40)])
+    image_def = doc.add_image_def("plan.png", size_in_pixel=(640, 480))
+    msp.add_image(image_def, insert=(50, 0), size_in_units=(6.4, 4.8))
+    line = msp.add_line((0, 50), (10, 50))
+    doc.groups.new("WIRES").extend([line])
+    xrecord = doc.rootdict.add_xrecord("MRL_TEST")
+    xrecord.reset([(1, "kept"), (90, 7)])
+    doc.layout("Layout1").add_viewport(center=(100, 100), size=(80, 60), view_center_point=(20, 20), view_height=50)
+    return doc
+
+
 if __name__ == "__main__":
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "fixtures")
     for version in ("R12", "R2000", "R2010", "R2018"):
         drawing(version).saveas(os.path.join(folder, f"foreign_{version}.dxf"))
     drawing("R2000").saveas(os.path.join(folder, "foreign_R2000_binary.dxf"), fmt="bin")
+    extras().saveas(os.path.join(folder, "foreign_extras_R2000.dxf"))
