@@ -15,6 +15,7 @@
 #include "links/SymbolLink.h"
 #include "links/TextLink.h"
 #include "mainwindow/control/Cursors.h"
+#include "model/CrossHair.h"
 #include "model/Arcs.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
@@ -123,6 +124,7 @@ void TDocWindow::FormCreate()
     FBackBuffer = std::make_unique<TBitmap>(std::max(1, width()), std::max(1, height()));
     FDrawControl = std::make_unique<TDrawControl>(nullptr, &FBackBuffer->Canvas());
     FXYico = std::make_unique<TXYico>();
+    FCrossHair = std::make_unique<TCrossHair>();
     FDrawControl->SetBackColor(Host ? Host->BackgroundColor() : SettingsProcessState().BackColor);
     if (Host)
         FWindowNo = Host->NextWindowNumber();
@@ -174,6 +176,8 @@ void TDocWindow::FormCreate()
     FOSnapSearch = Host && Host->ActionChecked(ci_FunctionsSnapInObjects);
     if (D && D->ShowObjects())
         StartWindowSearch(false, FLastPointed);
+    // The cursor layer is on from the start; it shows once the pointer is over the page.
+    SetCrossHair(false);
 }
 
 void TDocWindow::DestroyStep(int AStep, const std::function<void()>& AAction)

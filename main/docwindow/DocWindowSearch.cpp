@@ -91,10 +91,21 @@ void TDocWindow::SearchThreadHighLight()
 
 void TDocWindow::RedrawSearchResult()
 {
-    if (!FSearchData || FCHOff)
+    if (!FSearchData || FCHOff || !FSearchData->NewData())
         return;
-    FSearchData->Undraw(FDrawControl.get(), ch_Normal, nullptr);
-    FSearchData->Draw(FDrawControl.get(), ch_Normal, nullptr);
+    const TSearchHintControl Hints = SearchHintControl();
+    // The cross-hair gives way to an object cursor and comes back without one.
+    const bool CrossWas = CrossHairDrawn();
+    if (CrossWas)
+        HandleCrossHair(ch_Off);
+    if (FSearchShown)
+        FSearchData->Undraw(FDrawControl.get(), ch_Normal, &Hints);
+    FSearchData->Draw(FDrawControl.get(), ch_Normal, &Hints);
+    FSearchShown = FSearchData->CurGraphics().FValid;
+    if (CrossWas || CrossHairSt == ch_Off) {
+        FSearchShown = false;
+        HandleCrossHair(ch_On);
+    }
     update();
 }
 

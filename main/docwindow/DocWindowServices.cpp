@@ -133,3 +133,21 @@ const TPageServices& PageServices()
 {
     return GPages();
 }
+
+namespace {
+TPlacementServices& GPlacement()
+{
+    static TPlacementServices Services;
+    return Services;
+}
+} // namespace
+
+void SetPlacementServices(TPlacementServices AServices)
+{
+    GPlacement() = std::move(AServices);
+}
+
+const TPlacementServices& PlacementServices()
+{
+    return GPlacement();
+}

@@ -88,6 +88,8 @@ const TNamedClick NamedClicks[] = {
     {"ViewObjUpClick", &TDocWindow::ViewObjUpClick},
     {"ViewObjDownClick", &TDocWindow::ViewObjDownClick},
     {"MarkersOnOff", &TDocWindow::MarkersOnOff},
+    {"FunctionsNormalSnapClick", &TDocWindow::FunctionsNormalSnapClick},
+    {"FunctionsSnapInObjectsClick", &TDocWindow::FunctionsSnapInObjectsClick},
     {"UpdateViewMenu", &TDocWindow::UpdateViewMenu},
 };
 
@@ -138,6 +140,11 @@ void RegisterDocWindow()
                     (Window->*Click)(ASender);
             });
     }
+    RegisterDocHandler(QStringLiteral("ESCPressed"),
+                       [](IDocumentWindow& AWindow, QObject*, const QVariantList&) {
+                           if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow))
+                               Window->ESCPressed();
+                       });
 }
 
 // The open password is asked once per call (the file code compares and asks again); the save

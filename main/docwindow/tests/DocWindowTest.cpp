@@ -129,7 +129,8 @@ TEST_F(DocWindowTest, NewWindowHoldsOneUnloadedPageNamedAfterTheNewProject)
     EXPECT_EQ(Window->LastMousePos(), (TPoint{-10000, -10000}));
     EXPECT_EQ(Window->WindowNo(), 1);
     EXPECT_EQ(Window->LastCommFunc(), cf_Undef);
-    EXPECT_TRUE(Window->CHOff());
+    // The cursor layer is on from the start; it shows once the pointer is over the page.
+    EXPECT_FALSE(Window->CHOff());
     // The drawing works with the window's command manager.
     EXPECT_NE(Window->CommandManager(), nullptr);
     EXPECT_EQ(Window->Drawing()->CommandManager(), Window->CommandManager());
