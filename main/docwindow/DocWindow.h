@@ -48,6 +48,7 @@ class TKvnTabSet;
 class TXYico;
 class TCrossHair;
 struct TSearchHintControl;
+class TSearchGraphics;
 struct TPageTabStrip;
 class IDocWindowHost;
 class QMenu;
@@ -657,6 +658,10 @@ public:
     bool InMagneticArea() const { return FInMagneticArea; }
     const T3DLongPoint& RemPoint() const { return FRemPoint; }
     const T3DLongPoint& CorrectingPosition() const { return FCorrectingPosition; }
+    // The hint texts of a symbol (and its pin) and of a line; empty when there is nothing to say.
+    String GetSymbolHint(const TGdrSymbol* ASymbol, const TConnection* AConnection,
+                         bool APdfOutput) const;
+    String GetLineHint(const TGdrLine* ALine) const;
     // The full name of the first symbol of the page whose box holds ARect; empty when none.
     String FindSymbolNameAtRect(const TLongRect& ARect) const;
 
@@ -921,6 +926,9 @@ private:
     bool FRubberBandOn = false;
     bool FSearchShown = false;
     bool FClickPending = false;
+    // The view the search highlight was placed in.
+    TLongRect FHighlightZoom{};
+    TPoint FHighlightWindow{};
     std::unique_ptr<TCrossHair> FCrossHair;
     T3DLongPoint FLastClickPos;
     TPoint FDragStartPos{};
@@ -1026,3 +1034,6 @@ TDocWindow* LastActivatedDocWindow();
 // The angle (tenths of a degree) of a main-window angle box's text: a comma or a point as the
 // decimal separator, unreadable as 0; Step adds 90; above 360 one turn less (360 stays).
 Integer RotationAngleFromBox(const String& AText, bool Step);
+// What a search result shows: boxes, cross, segment line, outline, hint and object cursor.
+void BuildSearchGraphics(TDocWindow& AWindow, const TSearchResult& AResult,
+                         TSearchGraphics& AInto);

@@ -327,7 +327,7 @@ void TDocWindow::FormMouseMove(Qt::KeyboardModifiers AShift, Qt::MouseButtons AB
             bool Found = false;
             ReturnXYCordinatesToMagneticPlacement(Pt, Shift, Name, Found);
             if (Host) {
-                String Text = GetLanguageText(1652).arg(GetLanguageText(137)) +
+                String Text = Format(GetLanguageText(1652), {GetLanguageTextNoHotkey(137)}) +
                               GetLanguageText(Shift ? 2774 : 2775);
                 if (Found)
                     Text += u' ' + GetLanguageText(137) + u'=' +
@@ -340,7 +340,7 @@ void TDocWindow::FormMouseMove(Qt::KeyboardModifiers AShift, Qt::MouseButtons AB
             FInMagneticArea = false;
             FUseSymbolObjectSnap = false;
             if (Host && FCurCommand == c_Symbol)
-                Host->SetStatusPanel(3, GetLanguageText(1652).arg(GetLanguageText(137)));
+                Host->SetStatusPanel(3, Format(GetLanguageText(1652), {GetLanguageTextNoHotkey(137)}));
         }
         FSymbolSnapOveridePoint = Pt;
         HandleCrossHair(P, Pt, FCorrectingPosition, ch_Normal);

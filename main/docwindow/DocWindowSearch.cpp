@@ -63,12 +63,6 @@ void TDocWindow::RestoreSearchThread(bool AShowObjects)
     StartWindowSearch(AShowObjects, FLast3DMousePos);
 }
 
-bool TDocWindow::DoIdleSearch(bool)
-{
-    // The idle hint shows what the search graphics name; until they are built there is none.
-    return false;
-}
-
 void TDocWindow::SearchThreadHighLight()
 {
     if (!FSearchThread)
@@ -80,8 +74,12 @@ void TDocWindow::SearchThreadHighLight()
     TSearchGraphics& G = FSearchData->NewGraphics();
     if (R.DrawState == ds_Draw || R.DrawState == ds_Undraw) {
         G = TSearchGraphics{};
-        if (R.DrawState == ds_Draw && SearchGraphicsServices().Build)
-            SearchGraphicsServices().Build(*this, R, G);
+        if (R.DrawState == ds_Draw) {
+            if (SearchGraphicsServices().Build)
+                SearchGraphicsServices().Build(*this, R, G);
+            else
+                BuildSearchGraphics(*this, R, G);
+        }
         G.FValid = G.FValid || G.FBoxOn || G.FCrossOn || G.FLineOn || G.FPolyOn || G.FLongBoxOn ||
                    G.FHintOn;
     }

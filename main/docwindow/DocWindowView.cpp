@@ -27,6 +27,8 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
+#include "search/SearchGraphics.h"
+#include "search/SearchThread.h"
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"
 #include "symbols/DataFields.h"
@@ -226,6 +228,21 @@ void TDocWindow::Draw(bool)
         FCurPage = nullptr;
     InitDraw();
     TDrawControl* DC = FDrawControl.get();
+    // A highlight placed in another view's pixels goes; the object is searched again.
+    const bool ViewChanged = !(DC->CurZoom == FHighlightZoom) ||
+                             FWindowRect.Right != FHighlightWindow.X ||
+                             FWindowRect.Bottom != FHighlightWindow.Y;
+    if (ViewChanged) {
+        FHighlightZoom = DC->CurZoom;
+        FHighlightWindow = TPoint{FWindowRect.Right, FWindowRect.Bottom};
+        if (FSearchData) {
+            FSearchData->CurGraphics() = TSearchGraphics{};
+            FSearchData->NewGraphics() = TSearchGraphics{};
+            FSearchData->SetNewData(false);
+        }
+        if (FSearchThread)
+            FSearchThread->ForgetResults();
+    }
     if (FCurPage) {
         if (SettingsProcessState().FrameIsOn || FCurPage->ShowFontFrame())
             FCurPage->DrawFrame(DC, FCurPage->GetMarginRect(), psDot, Co_HelpColor, false);
@@ -251,6 +268,8 @@ void TDocWindow::Draw(bool)
         ShowPageAndLayerStatus(*Host, true);
     if (LayerOn && !DocPanningMode())
         HandleCrossHair(ch_On);
+    if (ViewChanged && FSearchThread && FSearchThread->IsOn() && FDrawingLoaded)
+        FeedSearch(QGuiApplication::queryKeyboardModifiers());
 }
 
 void TDocWindow::SetDrawingLoaded(bool AValue)
@@ -318,6 +337,8 @@ void TDocWindow::resizeEvent(QResizeEvent* AEvent)
         FDrawControl->SetCanvas(&FBackBuffer->Canvas());
     }
     LayoutChildren();
+    // The arms of the cross-hair reach across the new drawing area.
+    SetCrossHair(FCHOff);
     FormResize();
 }
 

@@ -8,7 +8,10 @@
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/DrawControl.h"
+#include "model/GdrText.h"
 #include "model/Line.h"
+#include "search/SearchGraphics.h"
+#include "search/SearchThread.h"
 #include "platform/graphics/Canvas.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
@@ -64,6 +67,11 @@ protected:
                                   Calls.push_back({TDocHandlerKind(K), AFunc, bool(APoint)});
                               });
         Settings->SetMouseCursor(false);
+        MakeWindow();
+    }
+    void MakeWindow()
+    {
+        Window.reset();
         Window = std::make_unique<TDocWindow>();
         Window->CurPage()->SetSize(QStringLiteral("A3|420000,297000,-20000,-10000,-10000,-10000"));
         Window->SetDrawingLoaded(true);
@@ -341,6 +349,37 @@ TEST_F(DocWindowInputTest, ARightClickPointsThenOpensTheMenu)
     Release(QPoint(150, 150), Qt::RightButton);
     EXPECT_EQ(Funcs(), (std::vector<TCommFunc>{cf_Point, cf_Click}));
     EXPECT_EQ(Host.Popups, 1);
+}
+
+TEST_F(DocWindowInputTest, TheTextUnderThePointerIsOutlinedAndHintedAndAClickTakesItsResult)
+{
+    modeltest::StrokeFont();
+    Settings->SetShowObjects(true);
+    MakeWindow();
+    Window->SetCurCommand(c_Text);
+    auto* T = new TGdrText("Motor^on", 0, 5000, 0, to_LB, 0, {100000, 100000, 0});
+    T->SetTextType(tt_FreeText);
+    T->SetLay(Window->DrawControl()->LayControl.ActiveLay);
+    Window->CurPage()->InsertText(T);
+    Window->RepaintFormAndCursor();
+    const TPoint At = Window->DrawControl()->ScrXY(T3DLongPoint{101000, 101500, 0});
+    Move(QPoint(At.X - 3, At.Y));
+    // The press comes before the search of the move ran: it runs first, for this position.
+    ASSERT_NE(Window->SearchThread(), nullptr);
+    Move(QPoint(At.X, At.Y));
+    Press(QPoint(At.X, At.Y));
+    EXPECT_EQ(Window->LastSearchResult().Command, c_Text);
+    EXPECT_EQ(Window->LastSearchResult().Text, T);
+    Release(QPoint(At.X, At.Y));
+    QCoreApplication::sendPostedEvents(Window.get(), DocWindowEventType(wm_SearchResult));
+    ASSERT_NE(Window->SearchData(), nullptr);
+    const TSearchGraphics& G = Window->SearchData()->CurGraphics();
+    EXPECT_TRUE(G.FValid);
+    EXPECT_TRUE(G.FPolyOn);
+    // A "^" breaks the hint into two lines.
+    EXPECT_TRUE(G.FHintOn);
+    EXPECT_TRUE(G.FHintText.endsWith(QStringLiteral("Motor\ron")));
+    EXPECT_EQ(Window->Hint(), G.FHintText);
 }
 
 // ---- the rules of magnetic placement on rectangles (mm as 1000 units)
