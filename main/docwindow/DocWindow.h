@@ -696,6 +696,8 @@ public:
     void SetMagneticFunctionIsEnabled(bool AValue) { FMagneticFunctionIsEnabled = AValue; }
     void SetKeepEditFromProjectSymbol(bool AKeep) override { FKeepEditFromProjectSymbol = AKeep; }
     void SetBackColor(TColor AColor) override;
+    bool GotoObject(TObject* AObject, int APageNo, bool Safe, bool Select,
+                    bool KeepSelection) override;
 
 protected:
     bool event(QEvent* AEvent) override;

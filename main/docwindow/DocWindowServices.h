@@ -17,6 +17,7 @@ class TDocWindow;
 class TDrawControl;
 class TDrawing;
 class TGdrSymbol;
+class TObject;
 class TMainUndoList;
 class TSearchGraphics;
 class TSelectStatus;
@@ -90,6 +91,9 @@ struct TSelectionServices {
     std::function<bool(TSelectStatus&, TDocWindow& AWindow, TKvnCommand ACommand, bool Step,
                        Integer& AAngle)>
         RotateSelected;
+    // Makes AObject the selection's current object of its kind (a symbol, text, pin of AOwner,
+    // or line point of the line AOwner).
+    std::function<void(TSelectStatus&, TObject* AObject, TObject* AOwner)> SelectObject;
     // The measuring figure's handles: bit 1 one is active, bit 2 one is highlighted.
     std::function<int(const TSelectStatus&)> MeasureHandles;
 };
