@@ -5,6 +5,7 @@
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
 #include "docwindow/RegisterDocWindow.h"
+#include "docwindow/commands/RegisterDocWindowCommands.h"
 #include "dwg/RegisterDwg.h"
 #include "dwg/dxf/RegisterDwgDxf.h"
 #include "editing/RegisterEditing.h"
@@ -38,6 +39,7 @@ void RegisterAll()
     RegisterDocWindow();
     RegisterEditing();
     RegisterSelection();
+    RegisterDocWindowCommands();
     RegisterPrinting();
     RegisterMainWindow();
     RegisterAutomation();
