@@ -1,8 +1,10 @@
 #include "docwindow/commands/RegisterDocWindowCommands.h"
 
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/ObjGrpCommands.h"
 #include "mainwindow/control/DocumentWindow.h"
+#include "printing/PrintingServices.h"
 
 namespace {
 
@@ -23,4 +25,17 @@ void RegisterDocWindowCommands()
 {
     Register("FunctionsRemoveFromObjGrpsClick", &FunctionsRemoveFromObjGrpsClick);
     Register("FunctionsAddToObjGrpsClick", &FunctionsAddToObjGrpsClick);
+    // What a search result draws; the main window adds its automatic command change.
+    TSearchGraphicsServices Search = SearchGraphicsServices();
+    Search.Build = &BuildSearchGraphics;
+    SetSearchGraphicsServices(std::move(Search));
+    // The PDF annotations carry the window's hints.
+    TPrintingServices Printing = PrintingServices();
+    Printing.SymbolHint = [](TDocWindow* AWindow, TGdrSymbol* ASymbol) {
+        return AWindow ? AWindow->GetSymbolHint(ASymbol, nullptr, true) : String();
+    };
+    Printing.LineHint = [](TDocWindow* AWindow, TGdrLine* ALine) {
+        return AWindow ? AWindow->GetLineHint(ALine) : String();
+    };
+    SetPrintingServices(std::move(Printing));
 }
