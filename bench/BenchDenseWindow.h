@@ -55,4 +55,3 @@ struct TDenseWindow {
     }
     TDrawControl& DC() const { return *W->DrawControl(); }
 };
-

@@ -1037,5 +1037,4 @@ TDocWindow* LastActivatedDocWindow();
 // decimal separator, unreadable as 0; Step adds 90; above 360 one turn less (360 stays).
 Integer RotationAngleFromBox(const String& AText, bool Step);
 // What a search result shows: boxes, cross, segment line, outline, hint and object cursor.
-void BuildSearchGraphics(TDocWindow& AWindow, const TSearchResult& AResult,
-                         TSearchGraphics& AInto);
+void BuildSearchGraphics(TDocWindow& AWindow, const TSearchResult& AResult, TSearchGraphics& AInto);

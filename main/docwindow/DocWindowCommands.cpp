@@ -259,7 +259,6 @@ bool TDocWindow::ClearSelectStatus(bool ClearMode)
     return WasHighlighted;
 }
 
-
 void TDocWindow::FreeRubberband()
 {
     FRubberBand = false;

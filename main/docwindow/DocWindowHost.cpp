@@ -8,7 +8,7 @@
 namespace {
 IDocWindowHost* GHost = nullptr;
 bool GPanningMode = false;
-}
+} // namespace
 
 IDocWindowHost* DocWindowHost()
 {

@@ -153,8 +153,8 @@ void TDocWindow::SetCrossHair(bool LeaveOff)
     const bool ZoomBox = FCommandMode == M_ZoomLL;
     TRect Area;
     GetWindowRect(Area);
-    FCrossHair->SetPoints(FCurPage ? FCurPage->PageType() : pt_Schematic, Area.Right, Area.Bottom, D && D->SmallCrossHairs(),
-                          ZoomBox ? 0.0 : FDrawControl->ISOangle(),
+    FCrossHair->SetPoints(FCurPage ? FCurPage->PageType() : pt_Schematic, Area.Right, Area.Bottom,
+                          D && D->SmallCrossHairs(), ZoomBox ? 0.0 : FDrawControl->ISOangle(),
                           ZoomBox ? 0 : FDrawControl->ISOQuadrant(),
                           FXYico ? FXYico->Direction() : d_XY);
     if (!LeaveOff && !DocPanningMode())
@@ -340,7 +340,8 @@ void TDocWindow::FormMouseMove(Qt::KeyboardModifiers AShift, Qt::MouseButtons AB
             FInMagneticArea = false;
             FUseSymbolObjectSnap = false;
             if (Host && FCurCommand == c_Symbol)
-                Host->SetStatusPanel(3, Format(GetLanguageText(1652), {GetLanguageTextNoHotkey(137)}));
+                Host->SetStatusPanel(3,
+                                     Format(GetLanguageText(1652), {GetLanguageTextNoHotkey(137)}));
         }
         FSymbolSnapOveridePoint = Pt;
         HandleCrossHair(P, Pt, FCorrectingPosition, ch_Normal);
@@ -569,8 +570,7 @@ void TDocWindow::mouseReleaseEvent(QMouseEvent* AEvent)
 {
     const QPoint P = AEvent->position().toPoint();
     // The click of a left press comes before its release, as the window's handlers expect.
-    if (AEvent->button() == Qt::LeftButton && std::exchange(FClickPending, false) &&
-        !FDblClkActive)
+    if (AEvent->button() == Qt::LeftButton && std::exchange(FClickPending, false) && !FDblClkActive)
         FormClick();
     FormMouseUp(ButtonOf(AEvent->button()), AEvent->modifiers(), P.x(), P.y());
     AEvent->accept();
@@ -716,8 +716,8 @@ void TDocWindow::ESCPressed()
     else
         SetDrawActive(false);
     if (FCurCommand == c_Line && !FDrawActive &&
-        !(Host && (Host->ActionChecked(ci_FunctionsJumperLink) ||
-                   Host->ActionChecked(ci_EditWithWireNo))))
+        !(Host &&
+          (Host->ActionChecked(ci_FunctionsJumperLink) || Host->ActionChecked(ci_EditWithWireNo))))
         SetLastLineData();
     if (FCurCommand >= c_Symbol && FCurCommand <= c_Arc)
         SetHint(String());

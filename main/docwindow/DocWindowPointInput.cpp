@@ -179,8 +179,8 @@ void TDocWindow::DispatchMode(const T3DLongPoint& P, const TLongPoint& P2, TMous
     case M_PlaceAvailPoint: {
         const TPlacementServices& Place = PlacementServices();
         const TCommandMode Mode = FCommandMode;
-        const auto& Placer = Mode == M_PlaceAvailPoint ? Place.PlaceAvailComponents
-                                                       : Place.PlaceMecLoadComponents;
+        const auto& Placer =
+            Mode == M_PlaceAvailPoint ? Place.PlaceAvailComponents : Place.PlaceMecLoadComponents;
         bool Spacing = false;
         if (Placer)
             Spacing = Placer(*this, P, Mode == M_PowerLoadPoint);
@@ -511,8 +511,8 @@ void TDocWindow::ReturnXYCordinatesToMagneticPlacement(T3DLongPoint& APlace, boo
             D->SetMagniticeArea(Distance);
     }
     const TSelectionServices& Sel = SelectionServices();
-    TGdrSymbol* Active = FSelectStatus && Sel.ActiveSymbol ? Sel.ActiveSymbol(*FSelectStatus)
-                                                           : nullptr;
+    TGdrSymbol* Active =
+        FSelectStatus && Sel.ActiveSymbol ? Sel.ActiveSymbol(*FSelectStatus) : nullptr;
     TLongRect B;
     T3DLongPoint R;
     if (FCurrentSymbol) {
@@ -602,7 +602,7 @@ void TDocWindow::ReturnXYCordinatesToMagneticPlacement(T3DLongPoint& APlace, boo
         H = TLongRect{(T.Top - T.Bottom) / 2, (T.Right - T.Left) / -2, (T.Top - T.Bottom) / -2,
                       (T.Right - T.Left) / 2};
     }
-        const TMagneticSide Side = MagneticSideOf(M, T, Distance, IsShiftPressed);
+    const TMagneticSide Side = MagneticSideOf(M, T, Distance, IsShiftPressed);
     const TLongPoint C =
         MagneticPoint(Side, TLongPoint{APlace.X, APlace.Y}, P, H, B, IsShiftPressed);
     APlace.X = SaturatedCoordinate(Int64(C.X) + OX);

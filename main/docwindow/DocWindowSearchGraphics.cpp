@@ -55,8 +55,8 @@ void SegmentLine(TSearchGraphics& G, const TDrawControl& DC, const T3DLongPoint&
 {
     G.FLineOn = true;
     G.FLineColor = clWhite;
-    G.FLineWidth = std::max<Integer>(
-        1, DC.ScrXSize(Integer((APenWidth + ADistance) * DC.Scale())) + 3);
+    G.FLineWidth =
+        std::max<Integer>(1, DC.ScrXSize(Integer((APenWidth + ADistance) * DC.Scale())) + 3);
     G.FLineP1 = DC.ScrXY(A);
     G.FLineP2 = DC.ScrXY(B);
 }
@@ -99,8 +99,7 @@ void BuildSearchGraphics(TDocWindow& AWindow, const TSearchResult& R, TSearchGra
         } else if (Measure || AWindow.OSnapSearch()) {
             if (R.SLine) {
                 Box(R.ObjectPos);
-                SegmentLine(G, DC, R.SPoint1, R.SPoint2, R.SLine->PenWidth(),
-                            R.SLine->Distance());
+                SegmentLine(G, DC, R.SPoint1, R.SPoint2, R.SLine->PenWidth(), R.SLine->Distance());
             } else if (R.SArc) {
                 Box(R.ObjectPos);
             } else {
@@ -121,8 +120,9 @@ void BuildSearchGraphics(TDocWindow& AWindow, const TSearchResult& R, TSearchGra
         Box(R.ObjectPos);
         const bool Drawing = AWindow.LastLine() && AWindow.LastLine()->Count() > 0;
         const TSearchData* Data = AWindow.SearchData();
-        if (!Measure && !Drawing && !(Data && Data->NewData() == false &&
-                                      const_cast<TSearchData*>(Data)->CurGraphics().FCrossOn)) {
+        if (!Measure && !Drawing &&
+            !(Data && Data->NewData() == false &&
+              const_cast<TSearchData*>(Data)->CurGraphics().FCrossOn)) {
             G.FCrossOn = true;
             G.FCrossPos = R.AdjustedPoint;
         }
@@ -185,8 +185,8 @@ void BuildSearchGraphics(TDocWindow& AWindow, const TSearchResult& R, TSearchGra
         auto* F = dynamic_cast<TDataField*>(R.Text);
         if (!F || !F->HasLink())
             break;
-        TLongRectPoints Pts = F->GetTextRectPoints(F->GetPASDisplayText(), &DC, false,
-                                                   F->Position());
+        TLongRectPoints Pts =
+            F->GetTextRectPoints(F->GetPASDisplayText(), &DC, false, F->Position());
         TRectPoints Scr{};
         DC.RectToScrRect(Pts, Scr);
         G.FLineOn = true;
@@ -223,10 +223,11 @@ String TDocWindow::GetSymbolHint(const TGdrSymbol* ASymbol, const TConnection* A
     String Hint = Labelled(63, ASymbol->SymbolNameSubName());
     if (!APdfOutput && Kind != st_Signal && Kind != st_WireNumber && Kind != st_TestPoint &&
         Kind != st_MultiSignal && Kind != st_Branch)
-        AddLine(Hint, Labelled(724, Kind == st_Terminal
-                                        ? QStringLiteral("%1,%2").arg(ASymbol->MainGroupIndex())
-                                              .arg(ASymbol->SubGroupIndex())
-                                        : QString::number(ASymbol->MainGroupIndex())));
+        AddLine(Hint,
+                Labelled(724, Kind == st_Terminal ? QStringLiteral("%1,%2")
+                                                        .arg(ASymbol->MainGroupIndex())
+                                                        .arg(ASymbol->SubGroupIndex())
+                                                  : QString::number(ASymbol->MainGroupIndex())));
     auto AddLabelled = [&](Word AText, const String& AValue) {
         if (!AValue.trimmed().isEmpty())
             AddLine(Hint, Labelled(AText, AValue));
@@ -240,9 +241,9 @@ String TDocWindow::GetSymbolHint(const TGdrSymbol* ASymbol, const TConnection* A
         AddLine(Hint, Labelled(138, ASymbol->StringSymbolType()));
     if (ASymbol->Position().Z != 0)
         AddLine(Hint, Format(GetLanguageText(209),
-                             {FormatLengthInUnit(ASymbol->Position().Z, u'4',
-                                                 DocWindowHost() ? DocWindowHost()->MeasureUnitIndex()
-                                                                 : 2)}));
+                             {FormatLengthInUnit(
+                                 ASymbol->Position().Z, u'4',
+                                 DocWindowHost() ? DocWindowHost()->MeasureUnitIndex() : 2)}));
     (void)AConnection;
     return Hint;
 }

@@ -163,8 +163,7 @@ const TPageServices& PageServices();
 struct TPlacementServices {
     std::function<bool(TDocWindow& AWindow, const T3DLongPoint& APoint, bool APowerLoad)>
         PlaceMecLoadComponents;
-    std::function<bool(TDocWindow& AWindow, const T3DLongPoint& APoint, bool)>
-        PlaceAvailComponents;
+    std::function<bool(TDocWindow& AWindow, const T3DLongPoint& APoint, bool)> PlaceAvailComponents;
 };
 void SetPlacementServices(TPlacementServices AServices);
 const TPlacementServices& PlacementServices();

@@ -436,8 +436,8 @@ bool TDocWindow::GetCursorInWindow(TPoint& APos) const
 
 bool TDocWindow::InDrawingArea(const TPoint& APos) const
 {
-    return APos.X >= FWindowRect.Left && APos.X <= FWindowRect.Right &&
-           APos.Y >= FWindowRect.Top && APos.Y <= FWindowRect.Bottom;
+    return APos.X >= FWindowRect.Left && APos.X <= FWindowRect.Right && APos.Y >= FWindowRect.Top &&
+           APos.Y <= FWindowRect.Bottom;
 }
 
 void TDocWindow::MoveCursor(const T3DLongPoint& APoint)
@@ -848,7 +848,6 @@ void TDocWindow::wheelEvent(QWheelEvent* AEvent)
     FormMouseWheel(AEvent->angleDelta().y(), AEvent->modifiers(), Handled);
     AEvent->setAccepted(Handled);
 }
-
 
 bool TDocWindow::FollowAutoHiddenScrollBars(const QPoint& APos)
 {

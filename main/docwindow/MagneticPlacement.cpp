@@ -104,8 +104,7 @@ int FindMagneticArea(const TLongRect& M, const std::vector<TLongRect>& AAreas, I
     return Index;
 }
 
-TMagneticSide MagneticSideOf(const TLongRect& M, const TLongRect& T, Integer ADistance,
-                             bool AShift)
+TMagneticSide MagneticSideOf(const TLongRect& M, const TLongRect& T, Integer ADistance, bool AShift)
 {
     TMagneticSide Side = ms_None;
     if (AShift) {
@@ -163,7 +162,7 @@ TLongPoint MagneticPoint(TMagneticSide ASide, const TLongPoint& AProposed, const
 
 TLongRect MovedRect(const TLongRect& R, Integer DX, Integer DY)
 {
-    return TLongRect{SaturatedCoordinate(Int64(R.Top) + DY), SaturatedCoordinate(Int64(R.Left) + DX),
-                     SaturatedCoordinate(Int64(R.Bottom) + DY),
-                     SaturatedCoordinate(Int64(R.Right) + DX)};
+    return TLongRect{
+        SaturatedCoordinate(Int64(R.Top) + DY), SaturatedCoordinate(Int64(R.Left) + DX),
+        SaturatedCoordinate(Int64(R.Bottom) + DY), SaturatedCoordinate(Int64(R.Right) + DX)};
 }

@@ -27,7 +27,6 @@
 
 namespace {
 
-
 // The windows that tile and cascade: shown and not minimised.
 QList<QMdiSubWindow*> ArrangedWindows(QMdiArea* AArea)
 {

@@ -98,9 +98,8 @@ void FunctionsAddToObjGrpsClick(TDocWindow& AWindow, QObject* ASender)
     if (!Sel->CurArea)
         return;
     RunInSession(*Manager, 4709, 4742, GetLanguageTextNoHotkey(4736), [&] {
-        ForEachMember(*Sel->CurArea, [&](TMainObject* O) {
-            TChangeObjGrpIDCommand::Execute(*Manager, O, Group);
-        });
+        ForEachMember(*Sel->CurArea,
+                      [&](TMainObject* O) { TChangeObjGrpIDCommand::Execute(*Manager, O, Group); });
     });
     AWindow.FileHasChanged();
 }

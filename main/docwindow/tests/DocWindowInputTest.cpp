@@ -10,12 +10,12 @@
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
-#include "search/SearchGraphics.h"
-#include "search/SearchThread.h"
 #include "platform/graphics/Canvas.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageMetrics.h"
+#include "search/SearchGraphics.h"
+#include "search/SearchThread.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -162,16 +162,26 @@ TEST_F(DocWindowInputTest, PointerModesSendTheirFunctionAndMarkTheChange)
         bool Changed;
     };
     const TRow Rows[] = {
-        {M_Normal, cf_Point, false},        {M_Move, cf_Move, true},
-        {M_Copy, cf_Point, false},          {M_Align, cf_Align, true},
-        {M_SpaceStart, cf_Space, true},     {M_SpaceEnd, cf_Space, true},
-        {M_SpaceNewPos, cf_Space, true},    {M_JoinCon, cf_JoinSignal, true},
-        {M_JoinPos, cf_JoinSignal, true},   {M_Trim, cf_Trim, true},
-        {M_Core, cf_Point, false},          {M_Rail, cf_Point, false},
-        {M_PinSwop, cf_PinSwop, true},      {M_Swop, cf_Swop, true},
-        {M_InsertPoint, cf_InsertPoint, false}, {M_FoldCorner, cf_FoldCorner, false},
-        {M_MoveRef, cf_Moveref, true},      {M_MultiPlaceStart, cf_Point, false},
-        {M_MultiPlacePoint, cf_Point, false}, {M_MultiplaceEnd, cf_Undef, false},
+        {M_Normal, cf_Point, false},
+        {M_Move, cf_Move, true},
+        {M_Copy, cf_Point, false},
+        {M_Align, cf_Align, true},
+        {M_SpaceStart, cf_Space, true},
+        {M_SpaceEnd, cf_Space, true},
+        {M_SpaceNewPos, cf_Space, true},
+        {M_JoinCon, cf_JoinSignal, true},
+        {M_JoinPos, cf_JoinSignal, true},
+        {M_Trim, cf_Trim, true},
+        {M_Core, cf_Point, false},
+        {M_Rail, cf_Point, false},
+        {M_PinSwop, cf_PinSwop, true},
+        {M_Swop, cf_Swop, true},
+        {M_InsertPoint, cf_InsertPoint, false},
+        {M_FoldCorner, cf_FoldCorner, false},
+        {M_MoveRef, cf_Moveref, true},
+        {M_MultiPlaceStart, cf_Point, false},
+        {M_MultiPlacePoint, cf_Point, false},
+        {M_MultiplaceEnd, cf_Undef, false},
     };
     for (const TRow& Row : Rows) {
         SCOPED_TRACE(int(Row.Mode));
@@ -329,9 +339,9 @@ TEST_F(DocWindowInputTest, TheAngleBoxTurnsAndWrapsAtAFullTurn)
         bool Step;
         Integer Angle;
     };
-    for (const TRow& Row : {TRow{"315", true, 450}, TRow{"360", false, 3600},
-                            TRow{"270", true, 3600}, TRow{"12,5", false, 125},
-                            TRow{"x", true, 900}}) {
+    for (const TRow& Row :
+         {TRow{"315", true, 450}, TRow{"360", false, 3600}, TRow{"270", true, 3600},
+          TRow{"12,5", false, 125}, TRow{"x", true, 900}}) {
         SCOPED_TRACE(Row.Text);
         EXPECT_EQ(RotationAngleFromBox(QString::fromLatin1(Row.Text), Row.Step), Row.Angle);
     }

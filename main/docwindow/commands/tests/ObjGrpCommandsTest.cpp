@@ -1,5 +1,5 @@
-#include "docwindow/DocWindow.h"
 #include "docwindow/commands/ObjGrpCommands.h"
+#include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "editing/ObjGrpCommands.h"
 #include "editing/WindowUndo.h"
