@@ -35,6 +35,7 @@ class TDrawControl;
 class TDrawing;
 class TExtObj;
 class TGdrLine;
+class TGdrLibType;
 class TGdrSymbol;
 class TGdrText;
 class TPageHistory;
@@ -662,6 +663,9 @@ public:
     String GetSymbolHint(const TGdrSymbol* ASymbol, const TConnection* AConnection,
                          bool APdfOutput) const;
     String GetLineHint(const TGdrLine* ALine) const;
+    // The library type of a symbol file (a "#" name: the project's type of that name); the
+    // symbol cache is bypassed while the file is read. Nil for a blank name or a failed load.
+    TGdrLibType* LoadLibType(const String& ASymbolFile);
     // The full name of the first symbol of the page whose box holds ARect; empty when none.
     String FindSymbolNameAtRect(const TLongRect& ARect) const;
 

@@ -1,8 +1,11 @@
 // Going to an object: the page it is on, the view around it, the cursor on it and, when asked,
-// the selection.
+// the selection; and loading a symbol file as a library type of the project.
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
+#include "files/cadfile/ProjectFileIo.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
@@ -12,6 +15,7 @@
 #include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -156,4 +160,34 @@ bool TDocWindow::GotoObject(TObject* AObject, int APageNo, bool Safe, bool Selec
     SetCursorIndex(0);
     SetNormalCursor();
     return Result;
+}
+
+TGdrLibType* TDocWindow::LoadLibType(const String& ASymbolFile)
+{
+    if (ASymbolFile.trimmed().isEmpty() || !FDrawing)
+        return nullptr;
+    if (ASymbolFile.startsWith(u'#')) {
+        // The built-in figures are made by the drawing-object library's figure makers, not here.
+        return FDrawing->LibTypes() ? FDrawing->LibTypes()->FindType(ASymbolFile, 0, false, false)
+                                    : nullptr;
+    }
+    TDefsObject* D = Defs();
+    const bool UseCache = D && D->UseCacheForSymbols();
+    const bool NoCacheSave = D && D->DiasableSaveForCacheForSymbols();
+    struct TRestore {
+        TDefsObject* D;
+        bool UseCache, NoCacheSave;
+        ~TRestore()
+        {
+            if (!D)
+                return;
+            D->SetUseCacheForSymbols(UseCache);
+            D->SetDiasableSaveForCacheForSymbols(NoCacheSave);
+        }
+    } Restore{D, UseCache, NoCacheSave};
+    if (D) {
+        D->SetUseCacheForSymbols(false);
+        D->SetDiasableSaveForCacheForSymbols(true);
+    }
+    return LoadSymbolAsLibType(ASymbolFile, *FDrawing, FNormalSnap);
 }

@@ -16,6 +16,8 @@
 #include "project/document/PageMetrics.h"
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
+#include "symbols/LibType.h"
+#include "tests/testmain/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -390,6 +392,24 @@ TEST_F(DocWindowInputTest, TheTextUnderThePointerIsOutlinedAndHintedAndAClickTak
     EXPECT_TRUE(G.FHintOn);
     EXPECT_TRUE(G.FHintText.endsWith(QStringLiteral("Motor\ron")));
     EXPECT_EQ(Window->Hint(), G.FHintText);
+}
+
+TEST_F(DocWindowInputTest, ASymbolFileBecomesALibraryTypeThatTheProjectSharesAfterward)
+{
+    modeltest::StrokeFont();
+    EXPECT_EQ(Window->LoadLibType(QStringLiteral("  ")), nullptr);
+    EXPECT_EQ(Window->LoadLibType(QStringLiteral("#NOFIGURE")), nullptr);
+    Settings->SetUseCacheForSymbols(true);
+    const String File = mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_CO.SYM");
+    TGdrLibType* First = Window->LoadLibType(File);
+    ASSERT_NE(First, nullptr);
+    // The cache setting is back as it was.
+    EXPECT_TRUE(Settings->UseCacheForSymbols());
+    TLibTypes* Types = Window->Drawing()->LibTypes();
+    ASSERT_EQ(Types->IndexOf(First), -1);
+    TGdrLibType* Held = Types->InsertLibType(First, false);
+    // Read again, the project's type of that name and file time is shared.
+    EXPECT_EQ(Window->LoadLibType(File), Held);
 }
 
 // ---- the rules of magnetic placement on rectangles (mm as 1000 units)
