@@ -12,6 +12,7 @@
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
+#include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/document/DocPage.h"
@@ -302,6 +303,29 @@ bool TDocWindow::DoIdleSearch(bool DoPopupHelp)
                 const String Hint = GetSymbolHint(S, Conn, false);
                 if (!Hint.isEmpty())
                     Show(Hint);
+                return true;
+            }
+        }
+    }
+    // A line: its texts and, off the drawing plane, its height.
+    if (TLines* Lines = FCurPage->Lines()) {
+        T3DLongPoint At = P;
+        TJoinPoint* Point = nullptr;
+        bool StartOfSeg = false, PointHit = false;
+        Integer FindLay = 0;
+        if (TGdrLine* L = Lines->PosFindLineAndPoint(At, false, Lay, FMouseSnap, FMouseSnap,
+                                                     FCurPage->Scale(), fm_All, Point, StartOfSeg,
+                                                     PointHit, FindLay, 0)) {
+            String Hint = GetLineHint(L);
+            if (P.Z != 0) {
+                const String Height =
+                    Format(GetLanguageText(209),
+                           {FormatLengthInUnit(P.Z, u'4', Host ? Host->MeasureUnitIndex() : 2)});
+                Hint =
+                    (Hint.isEmpty() ? GetLanguageTextNoHotkey(213) + u':' : Hint) + u'\r' + Height;
+            }
+            if (!Hint.isEmpty()) {
+                Show(Hint);
                 return true;
             }
         }
