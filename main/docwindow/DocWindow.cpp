@@ -125,6 +125,8 @@ void TDocWindow::FormCreate()
     FDrawControl = std::make_unique<TDrawControl>(nullptr, &FBackBuffer->Canvas());
     FXYico = std::make_unique<TXYico>();
     FCrossHair = std::make_unique<TCrossHair>();
+    // Files of the program's browser trees are dropped here.
+    setAcceptDrops(true);
     FDrawControl->SetBackColor(Host ? Host->BackgroundColor() : SettingsProcessState().BackColor);
     if (Host)
         FWindowNo = Host->NextWindowNumber();

@@ -628,6 +628,8 @@ public:
     void FormKeyPress(int AChar, Qt::KeyboardModifiers AShift);
     // Ends the current operation (Escape).
     void ESCPressed();
+    // A file dropped from the program's browser: a project (AProject) or a sub-drawing.
+    void DropPlace(const String& AFileName, bool AProject);
     bool LButtonDown() const { return FLButtonDown; }
     bool DragActive() const { return FDragActive; }
     bool SweepActive() const { return FSweepActive; }
@@ -719,6 +721,8 @@ protected:
     void leaveEvent(QEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
     void keyReleaseEvent(QKeyEvent* AEvent) override;
+    void dragEnterEvent(QDragEnterEvent* AEvent) override;
+    void dropEvent(QDropEvent* AEvent) override;
     // Right clicks, hints and dragging of the page tabs.
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 

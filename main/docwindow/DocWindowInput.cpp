@@ -8,6 +8,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/ProgramState.h"
 #include "foundation/gui/UiHelpers.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "mainwindow/control/Cursors.h"
@@ -19,10 +20,15 @@
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
 #include "symbols/Symbol.h"
+#include "uikit/core/Dialogs.h"
 
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include <cstdlib>
@@ -726,4 +732,57 @@ void TDocWindow::ESCPressed()
     SetNormalCursor();
     if (FSearchThread)
         FSearchThread->SetMeasureOn(false);
+}
+
+// ---------------------------------------------------------------- files dropped
+
+namespace {
+
+const QString BrowserProjectMime = QStringLiteral("application/x-mrlcad-is-project");
+
+} // namespace
+
+void TDocWindow::dragEnterEvent(QDragEnterEvent* AEvent)
+{
+    // Only the program's own browser trees: they mark whether the file is a project.
+    if (AEvent->mimeData()->hasFormat(BrowserProjectMime) && AEvent->mimeData()->hasUrls())
+        AEvent->acceptProposedAction();
+}
+
+void TDocWindow::dropEvent(QDropEvent* AEvent)
+{
+    const QMimeData* Mime = AEvent->mimeData();
+    if (!Mime->hasFormat(BrowserProjectMime) || Mime->urls().isEmpty())
+        return;
+    DropPlace(Mime->urls().first().toLocalFile(), Mime->data(BrowserProjectMime) == "1");
+    AEvent->acceptProposedAction();
+}
+
+void TDocWindow::DropPlace(const String& AFileName, bool AProject)
+{
+    if (AFileName.isEmpty() || QFileInfo(AFileName).isDir())
+        return;
+    TDefsObject* D = Defs();
+    const Cardinal Old = FSymbRenameStatus;
+    struct TRestore {
+        Cardinal& Status;
+        Cardinal Old;
+        ~TRestore() { Status = Old; }
+    } Restore{FSymbRenameStatus, Old};
+    FSymbRenameStatus = Cardinal(D ? D->DadRenameStatus() : 403);
+    const TPlacementServices& Place = PlacementServices();
+    if (AProject) {
+        if (!Place.InsertFile) {
+            MessageDlgOk(ProgramTitle(), Format(GetLanguageText(62200), {AFileName}), mtWarning);
+            return;
+        }
+        Place.InsertFile(*this, AFileName, FSymbRenameStatus & 32, FSymbRenameStatus & 1);
+        return;
+    }
+    if (!Place.BeginPlaceSubDrawing) {
+        MessageDlgOk(ProgramTitle(), Format(GetLanguageText(62201), {AFileName}), mtWarning);
+        return;
+    }
+    Place.BeginPlaceSubDrawing(*this, AFileName);
+    FocusWindow();
 }

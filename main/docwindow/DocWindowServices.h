@@ -164,6 +164,13 @@ struct TPlacementServices {
     std::function<bool(TDocWindow& AWindow, const T3DLongPoint& APoint, bool APowerLoad)>
         PlaceMecLoadComponents;
     std::function<bool(TDocWindow& AWindow, const T3DLongPoint& APoint, bool)> PlaceAvailComponents;
+    // A project file dropped on the window is inserted after the current page (keep the page
+    // numbers, rename automatically).
+    std::function<void(TDocWindow& AWindow, const String& AFileName, bool AKeepPageNumbers,
+                       bool ARenameAutomatically)>
+        InsertFile;
+    // A sub-drawing dropped on the window goes on the cursor to be placed.
+    std::function<void(TDocWindow& AWindow, const String& AFileName)> BeginPlaceSubDrawing;
 };
 void SetPlacementServices(TPlacementServices AServices);
 const TPlacementServices& PlacementServices();

@@ -18,15 +18,18 @@
 #include "search/SearchThread.h"
 #include "symbols/LibType.h"
 #include "tests/testmain/TestSupport.h"
+#include "uikit/core/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -410,6 +413,43 @@ TEST_F(DocWindowInputTest, ASymbolFileBecomesALibraryTypeThatTheProjectSharesAft
     TGdrLibType* Held = Types->InsertLibType(First, false);
     // Read again, the project's type of that name and file time is shared.
     EXPECT_EQ(Window->LoadLibType(File), Held);
+}
+
+TEST_F(DocWindowInputTest, DroppedFilesGoToTheirPlacingOrAreRefusedWithTheirName)
+{
+    QStringList Shown;
+    SetDialogAnswerer([&Shown](TDialogRequest& R) { Shown << R.Text; });
+    std::vector<std::tuple<String, bool, bool, Cardinal>> Inserted;
+    std::vector<String> Placed;
+    const Cardinal Before = Window->SymbRenameStatus();
+    Window->DropPlace(QStringLiteral("/tmp/Plant.PRO"), true);
+    Window->DropPlace(QStringLiteral("/tmp/Motor.SUB"), false);
+    ASSERT_EQ(Shown.size(), 2);
+    EXPECT_TRUE(Shown[0].contains(QStringLiteral("/tmp/Plant.PRO")));
+    EXPECT_TRUE(Shown[1].contains(QStringLiteral("/tmp/Motor.SUB")));
+
+    TPlacementServices Place;
+    Place.InsertFile = [&](TDocWindow& W, const String& AFile, bool AKeep, bool ARename) {
+        Inserted.emplace_back(AFile, AKeep, ARename, W.SymbRenameStatus());
+    };
+    Place.BeginPlaceSubDrawing = [&](TDocWindow&, const String& AFile) { Placed.push_back(AFile); };
+    SetPlacementServices(Place);
+    Settings->SetDadRenameStatus(33);
+    Window->DropPlace(QStringLiteral("/tmp/Plant.PRO"), true);
+    Window->DropPlace(QStringLiteral("/tmp/Motor.SUB"), false);
+    // A folder is not dropped.
+    Window->DropPlace(QDir::tempPath(), false);
+    SetPlacementServices({});
+    SetDialogAnswerer({});
+    ASSERT_EQ(Inserted.size(), 1u);
+    EXPECT_EQ(std::get<0>(Inserted[0]), QStringLiteral("/tmp/Plant.PRO"));
+    // The drop's rename status holds while it runs: bit 32 keeps page numbers, bit 1 renames.
+    EXPECT_TRUE(std::get<1>(Inserted[0]));
+    EXPECT_TRUE(std::get<2>(Inserted[0]));
+    EXPECT_EQ(std::get<3>(Inserted[0]), 33u);
+    EXPECT_EQ(Placed, (std::vector<String>{QStringLiteral("/tmp/Motor.SUB")}));
+    EXPECT_EQ(Window->SymbRenameStatus(), Before);
+    EXPECT_EQ(Shown.size(), 2);
 }
 
 // ---- the rules of magnetic placement on rectangles (mm as 1000 units)
