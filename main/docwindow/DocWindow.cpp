@@ -16,6 +16,7 @@
 #include "links/TextLink.h"
 #include "mainwindow/control/Cursors.h"
 #include "model/Arcs.h"
+#include "model/CrossHair.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
@@ -123,6 +124,9 @@ void TDocWindow::FormCreate()
     FBackBuffer = std::make_unique<TBitmap>(std::max(1, width()), std::max(1, height()));
     FDrawControl = std::make_unique<TDrawControl>(nullptr, &FBackBuffer->Canvas());
     FXYico = std::make_unique<TXYico>();
+    FCrossHair = std::make_unique<TCrossHair>();
+    // Files of the program's browser trees are dropped here.
+    setAcceptDrops(true);
     FDrawControl->SetBackColor(Host ? Host->BackgroundColor() : SettingsProcessState().BackColor);
     if (Host)
         FWindowNo = Host->NextWindowNumber();
@@ -174,6 +178,8 @@ void TDocWindow::FormCreate()
     FOSnapSearch = Host && Host->ActionChecked(ci_FunctionsSnapInObjects);
     if (D && D->ShowObjects())
         StartWindowSearch(false, FLastPointed);
+    // The cursor layer is on from the start; it shows once the pointer is over the page.
+    SetCrossHair(false);
 }
 
 void TDocWindow::DestroyStep(int AStep, const std::function<void()>& AAction)

@@ -35,6 +35,7 @@ class TDrawControl;
 class TDrawing;
 class TExtObj;
 class TGdrLine;
+class TGdrLibType;
 class TGdrSymbol;
 class TGdrText;
 class TPageHistory;
@@ -46,6 +47,9 @@ class TSymbols;
 class TEventInfo;
 class TKvnTabSet;
 class TXYico;
+class TCrossHair;
+struct TSearchHintControl;
+class TSearchGraphics;
 struct TPageTabStrip;
 class IDocWindowHost;
 class QMenu;
@@ -605,6 +609,79 @@ public:
     void PrintPageClick();
     void PrintSetupClick();
 
+    // ---- mouse and keyboard input, the cursor layer (cross-hair, area box, search highlight)
+    // Draws (ch_On), erases (ch_Off) or moves (ch_Normal) the cursor layer; AResult is the point
+    // the rubber band snapped to (A3DPoint without one).
+    void HandleCrossHair(const TPoint& APoint, const T3DLongPoint& A3DPoint, T3DLongPoint& AResult,
+                         TCrshrFunction CHFunc);
+    void HandleCrossHair(TCrshrFunction CHFunc);
+    void SetCrossHair(bool LeaveOff);
+    void SetCrossColor();
+    TCrshrFunction CrossHairState() const { return CrossHairSt; }
+    // The cross-hair itself is on the screen now.
+    bool CrossHairDrawn() const;
+    bool AreaBoxOn() const { return FAreaBoxOn; }
+    bool AreaBoxValid() const { return FAreaBoxValid; }
+    void MoveCrossHair(const T3DLongPoint& APos);
+    void SetNormalCursor();
+    void SetPanningCursor(bool AOn);
+    void FormMouseDown(TMouseButton AButton, Qt::KeyboardModifiers AShift, int X, int Y);
+    // AButtons: the buttons held during the move.
+    void FormMouseMove(Qt::KeyboardModifiers AShift, Qt::MouseButtons AButtons, int X, int Y);
+    void FormMouseUp(TMouseButton AButton, Qt::KeyboardModifiers AShift, int X, int Y);
+    void FormClick();
+    void FormDblClick(Qt::KeyboardModifiers AShift);
+    void FormMouseEnter();
+    void FormMouseLeave();
+    void FormKeyDown(int AKey, Qt::KeyboardModifiers AShift);
+    void FormKeyUp(int AKey, Qt::KeyboardModifiers AShift);
+    // Enter (13), Ctrl+Enter (10) and Space (32).
+    void FormKeyPress(int AChar, Qt::KeyboardModifiers AShift);
+    // Ends the current operation (Escape).
+    void ESCPressed();
+    // A file dropped from the program's browser: a project (AProject) or a sub-drawing.
+    void DropPlace(const String& AFileName, bool AProject);
+    bool LButtonDown() const { return FLButtonDown; }
+    bool DragActive() const { return FDragActive; }
+    bool SweepActive() const { return FSweepActive; }
+    bool DblClkActive() const { return FDblClkActive; }
+    bool UseSymbolObjectSnap() const { return FUseSymbolObjectSnap; }
+
+    // ---- point input
+    // A click or a typed point: converted, object-snapped, recorded and handed on by the
+    // pointer mode.
+    void HandlePointInput(int X, int Y, TMouseButton AButton, bool InternalUnits,
+                          bool DocumentPoint, Integer Z = 0);
+    // Step adds 90 degrees; otherwise the angle of the main window's angle box is taken.
+    void RotateCurrentObject(bool Step);
+    // On the first move with the left button held (ButtonHeld) and at its release.
+    void HandleDragAndSweep(bool ButtonHeld, const T3DLongPoint& APoint, const TPoint& AScreen);
+    void ExecuteOsnap(T3DLongPoint& APoint) const;
+    const T3DLongPoint& LastClickPos() const { return FLastClickPos; }
+    const TLongPoint& AreaBoxLL() const { return FAreaBoxLL; }
+
+    // ---- magnetic placement and snapping
+    // Whether magnetic placement applies now.
+    bool DoMagneticSnap() const;
+    // Pulls APlace against the neighbour (or, with Shift, into the grey area) it is near.
+    void ReturnXYCordinatesToMagneticPlacement(T3DLongPoint& APlace, bool IsShiftPressed,
+                                               String& ASymbolName, bool& AFoundSymbol);
+    void SetSnap(bool SetSnapToOne);
+    void FunctionsNormalSnapClick(QObject* Sender);
+    void FunctionsSnapInObjectsClick(QObject* Sender);
+    bool InMagneticArea() const { return FInMagneticArea; }
+    const T3DLongPoint& RemPoint() const { return FRemPoint; }
+    const T3DLongPoint& CorrectingPosition() const { return FCorrectingPosition; }
+    // The hint texts of a symbol (and its pin) and of a line; empty when there is nothing to say.
+    String GetSymbolHint(const TGdrSymbol* ASymbol, const TConnection* AConnection,
+                         bool APdfOutput) const;
+    String GetLineHint(const TGdrLine* ALine) const;
+    // The library type of a symbol file (a "#" name: the project's type of that name); the
+    // symbol cache is bypassed while the file is read. Nil for a blank name or a failed load.
+    TGdrLibType* LoadLibType(const String& ASymbolFile);
+    // The full name of the first symbol of the page whose box holds ARect; empty when none.
+    String FindSymbolNameAtRect(const TLongRect& ARect) const;
+
     // ---- IDocumentWindow
     // Switches the search off; it keeps its parameters.
     void StopSearchThread() override;
@@ -636,6 +713,8 @@ public:
     void SetMagneticFunctionIsEnabled(bool AValue) { FMagneticFunctionIsEnabled = AValue; }
     void SetKeepEditFromProjectSymbol(bool AKeep) override { FKeepEditFromProjectSymbol = AKeep; }
     void SetBackColor(TColor AColor) override;
+    bool GotoObject(TObject* AObject, int APageNo, bool Safe, bool Select,
+                    bool KeepSelection) override;
 
 protected:
     bool event(QEvent* AEvent) override;
@@ -646,6 +725,15 @@ protected:
     void resizeEvent(QResizeEvent* AEvent) override;
     void wheelEvent(QWheelEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
+    void mousePressEvent(QMouseEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+    void enterEvent(QEnterEvent* AEvent) override;
+    void leaveEvent(QEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void keyReleaseEvent(QKeyEvent* AEvent) override;
+    void dragEnterEvent(QDragEnterEvent* AEvent) override;
+    void dropEvent(QDropEvent* AEvent) override;
     // Right clicks, hints and dragging of the page tabs.
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
@@ -669,6 +757,14 @@ private:
     void RefFrameOrCloud(TCommFunc AFunc);
     bool LineWithPointsBeingDrawn() const;
     void RestoreSnap();
+    // The cursor layer is gone with a fresh paint of the back buffer: its parts count as off.
+    void ForgetCursorLayer();
+    void DrawAreaBox(const TPoint& AEnd);
+    TSearchHintControl SearchHintControl();
+    void FeedSearch(Qt::KeyboardModifiers AShift);
+    void TakeObjectSnap();
+    void DispatchMode(const T3DLongPoint& APoint, const TLongPoint& A2DPoint, TMouseButton AButton);
+    void HandleMeasureCommand(const T3DLongPoint& APoint, TCommFunc AFunc, TMouseButton AButton);
     void PostMessage(TDocWindowMessage AMessage);
     // Message 0x80C9: the drawn search result is erased and the new one drawn.
     void RedrawSearchResult();
@@ -702,6 +798,8 @@ private:
     // The zoom window as the user last set it, in 64 bits; the view is written back checked.
     void SetCurZoomChecked(Int64 ATop, Int64 ALeft, Int64 ABottom, Int64 ARight);
     bool GetCursorInWindow(TPoint& APos) const;
+    // APos (client pixels) lies in the drawing area.
+    bool InDrawingArea(const TPoint& APos) const;
     void MoveCursor(const T3DLongPoint& APoint);
     // A keyboard step or jump ends here: the cursor goes to APoint when it lies in the drawing
     // area.
@@ -849,6 +947,24 @@ private:
     bool FAreaBoxValid = false;
     TLongBox FAreaBox{};
     bool FAreaBoxOn = false;
+    TLongPoint FAreaBoxLL{};
+    bool FAreaBoxWanted = false;
+    bool FRubberBandOn = false;
+    bool FSearchShown = false;
+    bool FClickPending = false;
+    // The view the search highlight was placed in.
+    TLongRect FHighlightZoom{};
+    TPoint FHighlightWindow{};
+    std::unique_ptr<TCrossHair> FCrossHair;
+    T3DLongPoint FLastClickPos;
+    TPoint FDragStartPos{};
+    T3DLongPoint FSweepStartPos;
+    bool FmbMiddleMouseButton = false;
+    bool FUseSymbolObjectSnap = false;
+    bool FInMagneticArea = false;
+    T3DLongPoint FRemPoint{-1, -1, 0};
+    T3DLongPoint FCorrectingPosition;
+    T3DLongPoint FSymbolSnapOveridePoint;
     bool FNewGroupIndex = false;
 
     // pointer positions and flags
@@ -941,3 +1057,8 @@ private:
 TDocWindow* AsDocWindow(QWidget* AWidget);
 // The document window whose tool windows are shown; null when none.
 TDocWindow* LastActivatedDocWindow();
+// The angle (tenths of a degree) of a main-window angle box's text: a comma or a point as the
+// decimal separator, unreadable as 0; Step adds 90; above 360 one turn less (360 stays).
+Integer RotationAngleFromBox(const String& AText, bool Step);
+// What a search result shows: boxes, cross, segment line, outline, hint and object cursor.
+void BuildSearchGraphics(TDocWindow& AWindow, const TSearchResult& AResult, TSearchGraphics& AInto);

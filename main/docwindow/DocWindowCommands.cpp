@@ -259,15 +259,6 @@ bool TDocWindow::ClearSelectStatus(bool ClearMode)
     return WasHighlighted;
 }
 
-void TDocWindow::RestoreSnap()
-{
-    if (!FTempSnapChange)
-        return;
-    FTempSnapChange = false;
-    FCurrentSnap = FNormalSnap;
-    FMouseSnap.Snap = FNormalSnap;
-}
-
 void TDocWindow::FreeRubberband()
 {
     HideRubbFigur();

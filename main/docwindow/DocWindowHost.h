@@ -4,6 +4,7 @@
 // the window and every command is allowed (tests, windows made before the main window).
 
 #include "docwindow/DocWindowTypes.h"
+#include "foundation/Geometry.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
 
@@ -75,6 +76,25 @@ public:
     virtual void SetOriginBoxes(const String& AX, const String& AY, const String& AZ) {}
     virtual int MeasureUnitIndex() const { return 2; }
 
+    // ---- mouse and keyboard input
+    // Pixels a pressed mouse may move before a drag or sweep starts.
+    virtual int DragStartLimit() const;
+    // The magnetic speed button is enabled and down.
+    virtual bool MagneticButtonDown() const { return false; }
+    // A status bar panel: 0 coordinates, 1 distance to the reference origin, 3 magnetic placement.
+    virtual void SetStatusPanel(int APanel, const String& AText) {}
+    // The mouse's drawing point for the coordinate panels (3-D on isometric views).
+    virtual void ShowMousePosition(TDocWindow& AWindow, const T3DLongPoint& APos, bool A3D) {}
+    // The chosen snap and the normal one, for the status line.
+    virtual void StatusLineSnap(Integer ASnap, Integer ANormalSnap) {}
+    // The main window's idle handler runs (mouse moves are not handled then).
+    virtual bool InIdleHandler() const { return false; }
+    // The angle box of a tool's speed bar (symbol, text, area) and what it shows, in degrees.
+    virtual String AngleBoxText(TKvnCommand ACommand) const { return String(); }
+    virtual void SetAngleBox(TKvnCommand ACommand, Integer ATenths) {}
+    // Shows AText in the hint window at the screen cursor.
+    virtual void ShowHintWindow(const String& AText) {}
+
     // ---- file commands (without a main window: no locks, no dialogs, nobody asked)
     virtual bool FileLockOn() const { return false; }
     // The program waits for an outside tool: no dialogs now.
@@ -115,3 +135,10 @@ public:
 // The host of every document window; null while none is installed.
 IDocWindowHost* DocWindowHost();
 void SetDocWindowHost(IDocWindowHost* AHost);
+
+// The program-wide panning mode (View > Panning, or the middle button held with the panning
+// setting) and whether a button is held in it.
+bool DocPanningMode();
+// The screen width in pixels divided by 200, rounded.
+int DefaultDragStartLimit();
+void SetDocPanningMode(bool AOn);

@@ -65,18 +65,6 @@ void TDocWindow::RestoreSearchThread(bool AShowObjects)
     StartWindowSearch(AShowObjects, FLast3DMousePos);
 }
 
-bool TDocWindow::DoIdleSearch(bool)
-{
-    // The point-to-point path of the rubber line is searched while the mouse rests.
-    if (RouterCrossHairActive()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        PreviewServices().UpdateFigurRoute(*FRubbFigur);
-        QApplication::restoreOverrideCursor();
-    }
-    // The idle hint shows what the search graphics name; until they are built there is none.
-    return false;
-}
-
 void TDocWindow::SearchThreadHighLight()
 {
     if (!FSearchThread)
@@ -88,8 +76,12 @@ void TDocWindow::SearchThreadHighLight()
     TSearchGraphics& G = FSearchData->NewGraphics();
     if (R.DrawState == ds_Draw || R.DrawState == ds_Undraw) {
         G = TSearchGraphics{};
-        if (R.DrawState == ds_Draw && SearchGraphicsServices().Build)
-            SearchGraphicsServices().Build(*this, R, G);
+        if (R.DrawState == ds_Draw) {
+            if (SearchGraphicsServices().Build)
+                SearchGraphicsServices().Build(*this, R, G);
+            else
+                BuildSearchGraphics(*this, R, G);
+        }
         G.FValid = G.FValid || G.FBoxOn || G.FCrossOn || G.FLineOn || G.FPolyOn || G.FLongBoxOn ||
                    G.FHintOn;
     }
@@ -99,10 +91,21 @@ void TDocWindow::SearchThreadHighLight()
 
 void TDocWindow::RedrawSearchResult()
 {
-    if (!FSearchData || FCHOff)
+    if (!FSearchData || FCHOff || !FSearchData->NewData())
         return;
-    FSearchData->Undraw(FDrawControl.get(), ch_Normal, nullptr);
-    FSearchData->Draw(FDrawControl.get(), ch_Normal, nullptr);
+    const TSearchHintControl Hints = SearchHintControl();
+    // The cross-hair gives way to an object cursor and comes back without one.
+    const bool CrossWas = CrossHairDrawn();
+    if (CrossWas)
+        HandleCrossHair(ch_Off);
+    if (FSearchShown)
+        FSearchData->Undraw(FDrawControl.get(), ch_Normal, &Hints);
+    FSearchData->Draw(FDrawControl.get(), ch_Normal, &Hints);
+    FSearchShown = FSearchData->CurGraphics().FValid;
+    if (CrossWas || CrossHairSt == ch_Off) {
+        FSearchShown = false;
+        HandleCrossHair(ch_On);
+    }
     update();
 }
 

@@ -140,6 +140,12 @@ TPreviewServices& GPreviews()
     static TPreviewServices Services;
     return Services;
 }
+
+TPlacementServices& GPlacement()
+{
+    static TPlacementServices Services;
+    return Services;
+}
 } // namespace
 
 void SetPreviewServices(TPreviewServices AServices)
@@ -155,4 +161,14 @@ bool HasPreviewServices()
 const TPreviewServices& PreviewServices()
 {
     return GPreviews();
+}
+
+void SetPlacementServices(TPlacementServices AServices)
+{
+    GPlacement() = std::move(AServices);
+}
+
+const TPlacementServices& PlacementServices()
+{
+    return GPlacement();
 }

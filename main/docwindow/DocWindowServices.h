@@ -16,6 +16,8 @@ class TDocPage;
 class TDocWindow;
 class TDrawControl;
 class TDrawing;
+class TGdrSymbol;
+class TObject;
 class TMainUndoList;
 class TSearchGraphics;
 class TSelectStatus;
@@ -82,6 +84,18 @@ struct TSelectionServices {
     // without reading its objects.
     std::function<void(TSelectStatus&, TDocPage* APage)> PageRemoved;
     std::function<TSelectionTies(const TSelectStatus&)> Ties;
+    // The symbol the selection moves or drags; nil when none.
+    std::function<TGdrSymbol*(const TSelectStatus&)> ActiveSymbol;
+    // Turns the selected object of kind ACommand (Step: by 90 degrees, else to AAngle) on the
+    // undo list; false when nothing of that kind is selected. AAngle is the angle afterwards.
+    std::function<bool(TSelectStatus&, TDocWindow& AWindow, TKvnCommand ACommand, bool Step,
+                       Integer& AAngle)>
+        RotateSelected;
+    // Makes AObject the selection's current object of its kind (a symbol, text, pin of AOwner,
+    // or line point of the line AOwner).
+    std::function<void(TSelectStatus&, TObject* AObject, TObject* AOwner)> SelectObject;
+    // The measuring figure's handles: bit 1 one is active, bit 2 one is highlighted.
+    std::function<int(const TSelectStatus&)> MeasureHandles;
 };
 void SetSelectionServices(TSelectionServices AServices);
 bool HasSelectionServices();
@@ -106,9 +120,11 @@ enum TDocHandlerKind {
     hk_Text,
     hk_Arc,
     hk_Area,
-    hk_Picture
+    hk_Picture,
+    // The measuring tool's handler.
+    hk_Measure
 };
-constexpr int DocHandlerKindCount = hk_Picture + 1;
+constexpr int DocHandlerKindCount = hk_Measure + 1;
 using TCommandHandler =
     std::function<void(TDocWindow& AWindow, const std::optional<T3DLongPoint>& APoint,
                        TCommFunc AFunc, TMouseButton AButton)>;
@@ -167,3 +183,20 @@ struct TPreviewServices {
 void SetPreviewServices(TPreviewServices AServices);
 bool HasPreviewServices();
 const TPreviewServices& PreviewServices();
+// Placing the prepared component lists at a clicked point (mechanical or power loads, the
+// available components). The answer tells whether the placed symbols go on to be spaced (the
+// command then stays); absent, the click only ends the command.
+struct TPlacementServices {
+    std::function<bool(TDocWindow& AWindow, const T3DLongPoint& APoint, bool APowerLoad)>
+        PlaceMecLoadComponents;
+    std::function<bool(TDocWindow& AWindow, const T3DLongPoint& APoint, bool)> PlaceAvailComponents;
+    // A project file dropped on the window is inserted after the current page (keep the page
+    // numbers, rename automatically).
+    std::function<void(TDocWindow& AWindow, const String& AFileName, bool AKeepPageNumbers,
+                       bool ARenameAutomatically)>
+        InsertFile;
+    // A sub-drawing dropped on the window goes on the cursor to be placed.
+    std::function<void(TDocWindow& AWindow, const String& AFileName)> BeginPlaceSubDrawing;
+};
+void SetPlacementServices(TPlacementServices AServices);
+const TPlacementServices& PlacementServices();

@@ -27,6 +27,8 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
+#include "search/SearchGraphics.h"
+#include "search/SearchThread.h"
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"
 #include "symbols/DataFields.h"
@@ -210,6 +212,9 @@ void TDocWindow::Draw(bool)
     if (FClosing)
         return;
     ++FPaintCount;
+    // The fresh paint takes the cursor layer with it; it is put back on top afterwards.
+    const bool LayerOn = CrossHairSt == ch_On;
+    ForgetCursorLayer();
     IDocWindowHost* Host = DocWindowHost();
     if (Host)
         Host->ReleaseHintWindow();
@@ -223,6 +228,21 @@ void TDocWindow::Draw(bool)
         FCurPage = nullptr;
     InitDraw();
     TDrawControl* DC = FDrawControl.get();
+    // A highlight placed in another view's pixels goes; the object is searched again.
+    const bool ViewChanged = !(DC->CurZoom == FHighlightZoom) ||
+                             FWindowRect.Right != FHighlightWindow.X ||
+                             FWindowRect.Bottom != FHighlightWindow.Y;
+    if (ViewChanged) {
+        FHighlightZoom = DC->CurZoom;
+        FHighlightWindow = TPoint{FWindowRect.Right, FWindowRect.Bottom};
+        if (FSearchData) {
+            FSearchData->CurGraphics() = TSearchGraphics{};
+            FSearchData->NewGraphics() = TSearchGraphics{};
+            FSearchData->SetNewData(false);
+        }
+        if (FSearchThread)
+            FSearchThread->ForgetResults();
+    }
     if (FCurPage) {
         if (SettingsProcessState().FrameIsOn || FCurPage->ShowFontFrame())
             FCurPage->DrawFrame(DC, FCurPage->GetMarginRect(), psDot, Co_HelpColor, false);
@@ -246,6 +266,10 @@ void TDocWindow::Draw(bool)
         Sel.Draw(*FSelectStatus, DC);
     if (Host && LastActivatedDocWindow() == this)
         ShowPageAndLayerStatus(*Host, true);
+    if (LayerOn && !DocPanningMode())
+        HandleCrossHair(ch_On);
+    if (ViewChanged && FSearchThread && FSearchThread->IsOn() && FDrawingLoaded)
+        FeedSearch(QGuiApplication::queryKeyboardModifiers());
 }
 
 void TDocWindow::SetDrawingLoaded(bool AValue)
@@ -313,6 +337,8 @@ void TDocWindow::resizeEvent(QResizeEvent* AEvent)
         FDrawControl->SetCanvas(&FBackBuffer->Canvas());
     }
     LayoutChildren();
+    // The arms of the cross-hair reach across the new drawing area.
+    SetCrossHair(FCHOff);
     FormResize();
 }
 
@@ -405,8 +431,13 @@ bool TDocWindow::GetCursorInWindow(TPoint& APos) const
 {
     const QPoint P = mapFromGlobal(QCursor::pos());
     APos = TPoint{P.x(), P.y()};
-    return P.x() >= FWindowRect.Left && P.x() <= FWindowRect.Right && P.y() >= FWindowRect.Top &&
-           P.y() <= FWindowRect.Bottom;
+    return InDrawingArea(APos);
+}
+
+bool TDocWindow::InDrawingArea(const TPoint& APos) const
+{
+    return APos.X >= FWindowRect.Left && APos.X <= FWindowRect.Right && APos.Y >= FWindowRect.Top &&
+           APos.Y <= FWindowRect.Bottom;
 }
 
 void TDocWindow::MoveCursor(const T3DLongPoint& APoint)
@@ -567,10 +598,12 @@ void TDocWindow::ViewDoZoom()
     FCommandMode = M_ZoomLL;
     if (Host)
         Host->SetActionChecked(ci_ViewZoom, true);
-    setCursor(Qt::SizeBDiagCursor);
+    SetCursorIndex(-6);
     FAreaBox = {};
+    HandleCrossHair(ch_Off);
     FAreaBoxValid = false;
-    FAreaBoxOn = true;
+    FAreaBoxWanted = true;
+    HandleCrossHair(ch_On);
     SetHint(GetLanguageText(12));
 }
 
@@ -581,9 +614,11 @@ void TDocWindow::CancelZoom()
     FCommandMode = FOldCommandMode;
     if (IDocWindowHost* Host = DocWindowHost())
         Host->SetActionChecked(ci_ViewZoom, false);
-    unsetCursor();
-    FAreaBoxOn = false;
+    HandleCrossHair(ch_Off);
+    FAreaBoxWanted = false;
     FAreaBoxValid = false;
+    SetNormalCursor();
+    HandleCrossHair(ch_On);
 }
 
 void TDocWindow::DoViewZoom(const TLongPoint& P1, const TLongPoint& P2)
@@ -814,20 +849,6 @@ void TDocWindow::wheelEvent(QWheelEvent* AEvent)
     AEvent->setAccepted(Handled);
 }
 
-void TDocWindow::mouseMoveEvent(QMouseEvent* AEvent)
-{
-    // The zoom and scroll steps follow the pointer's drawing point.
-    const QPoint P = AEvent->position().toPoint();
-    FLastMousePos = TPoint{P.x(), P.y()};
-    FLast3DMousePos = FDrawControl->PosXYZ(FLastMousePos, PlaneNormalCoordinate());
-    // The keyboard steps and jumps start from where the pointer is now.
-    FLastArrowPos = FLast3DMousePos;
-    FArrowKeys = false;
-    if (FollowAutoHiddenScrollBars(P))
-        update();
-    QWidget::mouseMoveEvent(AEvent);
-}
-
 bool TDocWindow::FollowAutoHiddenScrollBars(const QPoint& APos)
 {
     TDefsObject* D = Defs();
@@ -902,8 +923,7 @@ void TDocWindow::MoveCursorBySnap(int Direction, int Count)
 void TDocWindow::PlaceArrowCursor(const T3DLongPoint& APoint)
 {
     const TPoint Screen = FDrawControl->ScrXY(APoint);
-    if (Screen.X < FWindowRect.Left || Screen.X > FWindowRect.Right || Screen.Y < FWindowRect.Top ||
-        Screen.Y > FWindowRect.Bottom)
+    if (!InDrawingArea(Screen))
         return;
     FArrowKeys = true;
     FLastArrowPos = APoint;
@@ -1256,6 +1276,8 @@ void TDocWindow::StandardPopup(const QPoint& AGlobalPos, Qt::KeyboardModifiers A
 
 void TDocWindow::contextMenuEvent(QContextMenuEvent* AEvent)
 {
-    StandardPopup(AEvent->globalPos(), AEvent->modifiers());
+    // A right click opens the menu from the mouse handler; here only the keyboard's menu key.
+    if (AEvent->reason() == QContextMenuEvent::Keyboard)
+        StandardPopup(mapToGlobal(QPoint(FLastMousePos.X, FLastMousePos.Y)), AEvent->modifiers());
     AEvent->accept();
 }

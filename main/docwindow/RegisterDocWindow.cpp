@@ -12,6 +12,7 @@
 #include "platform/graphics/Metafiles.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+#include "symbols/LibType.h"
 #include "symbols/Reference.h"
 #include "uikit/core/Dialogs.h"
 
@@ -88,6 +89,8 @@ const TNamedClick NamedClicks[] = {
     {"ViewObjUpClick", &TDocWindow::ViewObjUpClick},
     {"ViewObjDownClick", &TDocWindow::ViewObjDownClick},
     {"MarkersOnOff", &TDocWindow::MarkersOnOff},
+    {"FunctionsNormalSnapClick", &TDocWindow::FunctionsNormalSnapClick},
+    {"FunctionsSnapInObjectsClick", &TDocWindow::FunctionsSnapInObjectsClick},
     {"UpdateViewMenu", &TDocWindow::UpdateViewMenu},
 };
 
@@ -99,9 +102,18 @@ public:
         TDocWindow* Window = LastActivatedDocWindow();
         return Window ? static_cast<TObject*>(Window->CurPage()) : nullptr;
     }
-    // Symbol files are read by the project file library, which registers the loading when it
-    // lands; until then no symbol file can be loaded.
-    TGdrLibType* LoadSymbolFileAsLibType(const String&) override { return nullptr; }
+    // Read once per name and file time: the project's list shares a type it holds.
+    TGdrLibType* LoadSymbolFileAsLibType(const String& AFileName) override
+    {
+        TDocWindow* Window = LastActivatedDocWindow();
+        TDrawing* Drawing = Window ? Window->Drawing() : nullptr;
+        TGdrLibType* Type = Window ? Window->LoadLibType(AFileName) : nullptr;
+        if (!Type || !Drawing || !Drawing->LibTypes())
+            return Type;
+        if (Drawing->LibTypes()->IndexOf(Type) >= 0)
+            return Type;
+        return Drawing->LibTypes()->InsertLibType(Type, false);
+    }
 };
 
 } // namespace
@@ -138,6 +150,11 @@ void RegisterDocWindow()
                     (Window->*Click)(ASender);
             });
     }
+    RegisterDocHandler(QStringLiteral("ESCPressed"),
+                       [](IDocumentWindow& AWindow, QObject*, const QVariantList&) {
+                           if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow))
+                               Window->ESCPressed();
+                       });
 }
 
 // The open password is asked once per call (the file code compares and asks again); the save

@@ -4,6 +4,7 @@
 #include "mainwindow/FileDialogs.h"
 
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
 #include "files/KvnFiles.h"
 #include "files/cadfile/IoCadFile.h"
 #include "files/cadfile/RegisterCadFile.h"
@@ -176,6 +177,10 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
     GMainForm = this;
     SetMainForm(this);
     SetDocWindowHost(this);
+    // The windows search every kind under the cursor while the command changes by itself.
+    TSearchGraphicsServices Search = SearchGraphicsServices();
+    Search.AutoChangeCommand = [] { return GMainForm && GMainForm->AutoChangeCommand; };
+    SetSearchGraphicsServices(std::move(Search));
     connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::SubWindowActivated);
 }
 

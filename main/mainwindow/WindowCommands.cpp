@@ -3,6 +3,7 @@
 // in actions.
 
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/gui/UiHelpers.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-bool GPanning = false;
-
 // The windows that tile and cascade: shown and not minimised.
 QList<QMdiSubWindow*> ArrangedWindows(QMdiArea* AArea)
 {
@@ -40,14 +39,15 @@ QList<QMdiSubWindow*> ArrangedWindows(QMdiArea* AArea)
 
 } // namespace
 
+// The document windows' panning mode is the program's one switch.
 bool PanningSwitch()
 {
-    return GPanning;
+    return DocPanningMode();
 }
 
 void SetPanningSwitch(bool AValue)
 {
-    GPanning = AValue;
+    SetDocPanningMode(AValue);
 }
 
 void TMainForm::TileWindows(Qt::Orientation AOrientation)
@@ -136,13 +136,9 @@ void TMainForm::ActViewPanningExecute()
     QAction* Panning = Action("ActViewPanning");
     Panning->setCheckable(true);
     Panning->setChecked(!Panning->isChecked());
-    GPanning = !GPanning;
-    if (Doc) {
-        if (GPanning)
-            Doc->setCursor(Qt::OpenHandCursor);
-        else
-            Doc->unsetCursor();
-    }
+    SetDocPanningMode(!DocPanningMode());
+    if (Doc)
+        Doc->SetPanningCursor(DocPanningMode());
 }
 
 void TMainForm::ActViewShowObjectsExecute()

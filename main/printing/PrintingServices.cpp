@@ -28,7 +28,8 @@ THookList PrintingHooks()
          [] { return bool(PrintingServices().SymbolHint); }},
         {"printing: line hint texts", "docwindow_commands",
          [] { return bool(PrintingServices().LineHint); }},
-        {"printing: contact references", "docwindow_commands",
+        // The contact references come from the component database.
+        {"printing: contact references", "library",
          [] { return bool(PrintingServices().InsertContactRefs); }},
         {"printing: layer dialog", "dialogs", [] { return bool(PrintingServices().ShowLayers); }},
         {"printing: update all lists", "lists_gui",

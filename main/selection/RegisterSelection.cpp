@@ -3,7 +3,9 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "model/GdrText.h"
+#include "model/Line.h"
 #include "project/document/Drawing.h"
+#include "selection/SelectFigur.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
@@ -89,5 +91,29 @@ void RegisterSelection()
     Sel.Draw = [](TSelectStatus& S, TDrawControl* ADCt) { S.Draw(ADCt); };
     Sel.PageRemoved = [](TSelectStatus& S, TDocPage* APage) { S.PageRemoved(APage); };
     Sel.Ties = &TiesOf;
+    Sel.ActiveSymbol = [](const TSelectStatus& S) { return S.ActiveSymbol(); };
+    Sel.SelectObject = [](TSelectStatus& S, TObject* AObject, TObject* AOwner) {
+        if (auto* Conn = dynamic_cast<TConnection*>(AObject)) {
+            auto* Owner = dynamic_cast<TGdrSymbol*>(AOwner);
+            S.CurConnection = Conn;
+            S.ConnSymbol = Owner;
+            S.ObjectOwner = Owner ? Owner->Connections() : nullptr;
+        } else if (auto* Symbol = dynamic_cast<TGdrSymbol*>(AObject)) {
+            S.CurSymbol = Symbol;
+            S.HiLiSymbol = true;
+        } else if (auto* Text = dynamic_cast<TGdrText*>(AObject)) {
+            S.CurText = Text;
+        } else if (auto* Line = dynamic_cast<TGdrLine*>(AOwner)) {
+            S.CurLine = Line;
+            S.CurLinePoint = dynamic_cast<TJoinPoint*>(AObject);
+        }
+    };
+    // A dimension's handles: one active (1), one highlighted (2).
+    Sel.MeasureHandles = [](const TSelectStatus& S) {
+        const TSelectFigur* F = S.SelectFigur;
+        if (!F || F->ObjectType() != sf_Measure)
+            return 0;
+        return (F->ActHotSpot() > 0 ? 1 : 0) | (F->GetHighLightSpot() ? 2 : 0);
+    };
     SetSelectionServices(std::move(Sel));
 }

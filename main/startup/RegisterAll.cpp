@@ -6,6 +6,7 @@
 #include "database/library/gui/RegisterDBLibGui.h"
 #include "datadialogs/RegisterDataDialogs.h"
 #include "docwindow/RegisterDocWindow.h"
+#include "docwindow/commands/RegisterDocWindowCommands.h"
 #include "dwg/RegisterDwg.h"
 #include "dwg/dxf/RegisterDwgDxf.h"
 #include "editing/RegisterEditing.h"
@@ -42,6 +43,7 @@ void RegisterAll()
     RegisterSelection();
     RegisterPreviews();
     RegisterDataDialogs();
+    RegisterDocWindowCommands();
     RegisterPrinting();
     RegisterMainWindow();
     RegisterAutomation();

@@ -5,6 +5,7 @@
 #include "docwindow/PageTabFit.h"
 #include "docwindow/XYico.h"
 #include "foundation/Language.h"
+#include "foundation/LogMessages.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "links/LineLink.h"
 #include "links/SymbTextLink.h"
@@ -129,7 +130,8 @@ TEST_F(DocWindowTest, NewWindowHoldsOneUnloadedPageNamedAfterTheNewProject)
     EXPECT_EQ(Window->LastMousePos(), (TPoint{-10000, -10000}));
     EXPECT_EQ(Window->WindowNo(), 1);
     EXPECT_EQ(Window->LastCommFunc(), cf_Undef);
-    EXPECT_TRUE(Window->CHOff());
+    // The cursor layer is on from the start; it shows once the pointer is over the page.
+    EXPECT_FALSE(Window->CHOff());
     // The drawing works with the window's command manager.
     EXPECT_NE(Window->CommandManager(), nullptr);
     EXPECT_EQ(Window->Drawing()->CommandManager(), Window->CommandManager());
@@ -714,3 +716,53 @@ TEST_F(DocWindowTest, TheFirstPaintedPageIsReportedOnce)
     EXPECT_GT(Window->PaintCount(), 0);
     EXPECT_EQ(Reports, QStringList{QStringLiteral("first page painted: 1")});
 }
+
+namespace {
+
+struct TSelected {
+    TObject* Object = nullptr;
+    TObject* Owner = nullptr;
+};
+
+TEST_F(DocWindowTest, GoingToALineFindsItsPageSelectsItsFirstPointAndAFailureAnswersFalse)
+{
+    MakePages(3);
+    auto* Line = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    TJoinPoint A({50000, 60000, 0}, 0), B({90000, 60000, 0}, 0);
+    Line->InsertLinePoint(&A);
+    Line->InsertLinePoint(&B);
+    Page(2)->InsertLine(Line);
+    TSelected Selected;
+    TSelectionServices Sel = SelectionServices();
+    Sel.SelectObject = [&Selected](TSelectStatus&, TObject* AObject, TObject* AOwner) {
+        Selected = {AObject, AOwner};
+    };
+    SetSelectionServices(Sel);
+
+    EXPECT_TRUE(Window->GotoObject(Line, 0, true, true, false));
+    EXPECT_EQ(Window->CurPage(), Page(2));
+    EXPECT_EQ(Window->CurCommand(), c_Line);
+    EXPECT_EQ(Selected.Object, Line->Point(0));
+    EXPECT_EQ(Selected.Owner, Line);
+    // Not on any page: nothing changes.
+    TGdrLine Loose(2, ls_Solid, 250, 0, 0);
+    Loose.InsertLinePoint(&A);
+    EXPECT_FALSE(Window->GotoObject(&Loose, 0, true, true, false));
+    EXPECT_EQ(Window->CurPage(), Page(2));
+
+    // A page change that raises is logged with the window and answered false.
+    struct TThrower : TObject {
+        void Changed(TObject*) { throw Exception(QStringLiteral("page change broke")); }
+    } Thrower;
+    Window->OnPageChangedMC()->Include(TNotifyEvent(&Thrower, &TThrower::Changed));
+    QStringList Logged;
+    SetLogSink([&Logged](const String& AText) { Logged << AText; });
+    EXPECT_FALSE(Window->GotoObject(Line, 1, true, true, false));
+    SetLogSink({});
+    Window->OnPageChangedMC()->Exclude(TNotifyEvent(&Thrower, &TThrower::Changed));
+    ASSERT_EQ(Logged.size(), 1);
+    EXPECT_TRUE(Logged[0].contains(Window->windowTitle()));
+    EXPECT_TRUE(Logged[0].contains(QStringLiteral("page change broke")));
+}
+
+} // namespace

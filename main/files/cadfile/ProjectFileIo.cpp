@@ -4,6 +4,7 @@
 #include "files/cadfile/RegisterCadFile.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/document/Drawing.h"
+#include "symbols/LibType.h"
 
 namespace {
 
@@ -33,6 +34,23 @@ bool LoadProjectFile(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACu
     TFigurObject* libType = nullptr;
     return io.LoadDataFile(AFileName, &ADrawing, false, ADrawing.DIANormalSnap(), paint, 0, true,
                            false, nullptr, libType, ACurPage);
+}
+
+TGdrLibType* LoadSymbolAsLibType(const String& AFileName, TDrawing& ADrawing, Integer ASnap)
+{
+    TIoCadFile& io = FreeReader();
+    bool paint = false;
+    TFigurObject* libType = nullptr;
+    TDocPage* page = nullptr;
+    if (!io.LoadDataFile(AFileName, &ADrawing, false, ASnap, paint, 1, false, true, nullptr,
+                         libType, page)) {
+        // A library type the project does not hold goes with the failed load.
+        auto* type = dynamic_cast<TGdrLibType*>(libType);
+        if (type && (!ADrawing.LibTypes() || ADrawing.LibTypes()->IndexOf(type) < 0))
+            delete type;
+        return nullptr;
+    }
+    return dynamic_cast<TGdrLibType*>(libType);
 }
 
 bool LastLoadedFileWasEmpty()

@@ -10,6 +10,7 @@
 
 class TDocPage;
 class TDrawing;
+class TGdrLibType;
 
 // True while the program's reader-writer reads or writes a file.
 bool ProjectFileBusy();
@@ -18,6 +19,9 @@ bool ProjectFileBusy();
 // the page the load left current. False (after the user was told) when the file is not found,
 // refused by its header, of another kind or version, or broken.
 bool LoadProjectFile(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACurPage);
+// Reads a symbol file as a library type (load mode 1): the type ADrawing already holds under
+// that name and file time, or a new one it does not own yet; nil when the file cannot be read.
+TGdrLibType* LoadSymbolAsLibType(const String& AFileName, TDrawing& ADrawing, Integer ASnap);
 // True after the last LoadProjectFile found an empty file (loaded, nothing read).
 bool LastLoadedFileWasEmpty();
 

@@ -46,6 +46,10 @@ void InitScreenCursors()
     Table.insert(2, QCursor(Qt::ClosedHandCursor));
     Table.insert(10, QCursor(Qt::ClosedHandCursor));
     Table.insert(99, QCursor(Qt::BlankCursor));
+    // The zoom box's diagonal arrow, the hour-glass and the pointing hand of links.
+    Table.insert(-6, QCursor(Qt::SizeBDiagCursor));
+    Table.insert(-11, QCursor(Qt::WaitCursor));
+    Table.insert(-21, QCursor(Qt::PointingHandCursor));
     Table.insert(-23, PickCursor(false));
     Table.insert(-24, PickCursor(true));
 }

@@ -12,6 +12,7 @@
 
 class QObject;
 class QWidget;
+class TObject;
 
 class IDocumentWindow {
 public:
@@ -39,6 +40,14 @@ public:
     virtual void SetKeepEditFromProjectSymbol(bool AKeep) = 0;
     // The drawing background colour; the window repaints.
     virtual void SetBackColor(TColor AColor) = 0;
+    // Shows AObject (a symbol, pin, text or line point; a line stands for its first point) on
+    // page APageNo (1-based; 0 searches the project), zoomed to it and, with Select, selected.
+    // False when it is not found or showing it failed.
+    virtual bool GotoObject(TObject* AObject, int APageNo, bool Safe, bool Select,
+                            bool KeepSelection)
+    {
+        return false;
+    }
 };
 
 // The document window of an MDI child's widget; null when it is none.

@@ -1,0 +1,193 @@
+// Going to an object: the page it is on, the view around it, the cursor on it and, when asked,
+// the selection; and loading a symbol file as a library type of the project.
+
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
+#include "files/cadfile/ProjectFileIo.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/LogMessages.h"
+#include "model/GdrText.h"
+#include "model/Line.h"
+#include "model/Lines.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include <exception>
+
+namespace {
+
+// The page (0-based) holding the pin, and its symbol; -1 when none does.
+int FindConnectionPage(const TDrawing& ADrawing, const TConnection* AConnection,
+                       TGdrSymbol*& ASymbol)
+{
+    const TDocPages* Pages = ADrawing.Pages();
+    for (int P = 0; Pages && P < Pages->Count(); ++P) {
+        const TSymbols* Symbols = Pages->Page(P)->Symbols();
+        for (int I = 0; Symbols && I < Symbols->Count(); ++I) {
+            TGdrSymbol* S = Symbols->Symbol(I);
+            const TConnections* Conns = S ? S->Connections() : nullptr;
+            for (int C = 0; Conns && C < Conns->Count(); ++C)
+                if (Conns->GetItem(C) == AConnection) {
+                    ASymbol = S;
+                    return P;
+                }
+        }
+    }
+    return -1;
+}
+
+// The page (0-based) holding the line point, and its line; -1 when none does.
+int FindLinePointPage(const TDrawing& ADrawing, const TObject* APoint, TGdrLine*& ALine)
+{
+    const TDocPages* Pages = ADrawing.Pages();
+    for (int P = 0; Pages && P < Pages->Count(); ++P) {
+        const TLines* Lines = Pages->Page(P)->Lines();
+        for (int I = 0; Lines && I < Lines->Count(); ++I) {
+            TGdrLine* L = Lines->Line(I);
+            for (int J = 0; L && J < L->Count(); ++J)
+                if (L->Point(J) == APoint) {
+                    ALine = L;
+                    return P;
+                }
+        }
+    }
+    return -1;
+}
+
+TLongRect PointRect(const T3DLongPoint& P)
+{
+    return TLongRect{P.Y, P.X, P.Y, P.X};
+}
+
+} // namespace
+
+bool TDocWindow::GotoObject(TObject* AObject, int APageNo, bool Safe, bool Select,
+                            bool KeepSelection)
+{
+    if (!AObject || !FDrawing)
+        return false;
+    if (auto* Line = dynamic_cast<TGdrLine*>(AObject); Line && Line->Count() > 0)
+        AObject = Line->Point(0);
+    TGdrSymbol* Owner = nullptr;
+    TGdrLine* OwnerLine = nullptr;
+    auto* Symbol = dynamic_cast<TGdrSymbol*>(AObject);
+    auto* Connection = dynamic_cast<TConnection*>(AObject);
+    auto* Text = dynamic_cast<TGdrText*>(AObject);
+    if (APageNo == 0) {
+        int Index = -1;
+        if (Symbol)
+            Index = PageIndexOf(FDrawing->PointerFindSymbol(Symbol));
+        if (Index < 0 && (Connection || !Safe))
+            Index = FindConnectionPage(*FDrawing, Connection ? Connection : nullptr, Owner);
+        if (Index < 0 && !Symbol && !Connection && !Text)
+            Index = FindLinePointPage(*FDrawing, AObject, OwnerLine);
+        if (Index < 0)
+            return false;
+        APageNo = Index + 1;
+    }
+    if (!KeepSelection)
+        ClearSelectStatus(true);
+    IDocWindowHost* Host = DocWindowHost();
+    const bool Viewer = Host && Host->ViewerMode();
+    const TSelectionServices& Sel = SelectionServices();
+    auto SelectIt = [&](TKvnCommand ACommand, TObject* AOwner) {
+        if (KeepSelection || Viewer)
+            return;
+        if (FCurCommand != ACommand)
+            ChangeCommand(ACommand, false);
+        if (FSelectStatus && Sel.SelectObject)
+            Sel.SelectObject(*FSelectStatus, AObject, AOwner);
+        FormClick();
+    };
+    bool Result = false;
+    try {
+        if (PageIndexOf(FCurPage) + 1 != APageNo)
+            ChangePage(APageNo, KeepSelection, true);
+        if (Symbol) {
+            Result = true;
+            const T3DLongPoint P = Symbol->Position();
+            const TLongRect& B = Symbol->SymbolBox();
+            AdjustZoomToRect(TLongRect{B.Top + P.Y, B.Left + P.X, B.Bottom + P.Y, B.Right + P.X});
+            MoveCursor(P);
+            if (Select)
+                SelectIt(c_Symbol, nullptr);
+        } else if (Text) {
+            Result = true;
+            TLongRect R = PointRect(Text->Position());
+            Text->TextRect(FDrawControl.get(), true, true, R);
+            AdjustZoomToRect(R);
+            MoveCursor(Text->Position());
+            SelectIt(c_Text, nullptr);
+        } else if (Connection) {
+            Result = true;
+            TLongRect R = PointRect(Connection->Position());
+            Connection->ConnectionLongRect(R, false);
+            AdjustZoomToRect(R);
+            MoveCursor(Connection->Position());
+            if (!Owner)
+                FindConnectionPage(*FDrawing, Connection, Owner);
+            if (Owner && Owner->SymbolType1() != st_BusBar) {
+                FSymbolMode = sm_Connection;
+                SelectIt(c_Symbol, Owner);
+            }
+        } else if (auto* Point = dynamic_cast<TStatusPoint*>(AObject)) {
+            if (!OwnerLine)
+                FindLinePointPage(*FDrawing, AObject, OwnerLine);
+            if (OwnerLine) {
+                Result = true;
+                TLongRect R = PointRect(Point->Position());
+                OwnerLine->LineLongRect(R);
+                AdjustZoomToRect(R);
+                MoveCursor(Point->Position());
+                SelectIt(c_Line, OwnerLine);
+            }
+        }
+    } catch (const std::exception& E) {
+        // The callers tell a failed show from a shown object.
+        LogMessage(QStringLiteral("Document window \"%1\": going to %2 on page %3 failed: %4")
+                       .arg(windowTitle(), QString::fromLatin1(typeid(*AObject).name()))
+                       .arg(APageNo)
+                       .arg(QString::fromUtf8(E.what())));
+        Result = false;
+    }
+    SetCursorIndex(0);
+    SetNormalCursor();
+    return Result;
+}
+
+TGdrLibType* TDocWindow::LoadLibType(const String& ASymbolFile)
+{
+    if (ASymbolFile.trimmed().isEmpty() || !FDrawing)
+        return nullptr;
+    if (ASymbolFile.startsWith(u'#')) {
+        // The built-in figures are made by the drawing-object library's figure makers, not here.
+        return FDrawing->LibTypes() ? FDrawing->LibTypes()->FindType(ASymbolFile, 0, false, false)
+                                    : nullptr;
+    }
+    TDefsObject* D = Defs();
+    const bool UseCache = D && D->UseCacheForSymbols();
+    const bool NoCacheSave = D && D->DiasableSaveForCacheForSymbols();
+    struct TRestore {
+        TDefsObject* D;
+        bool UseCache, NoCacheSave;
+        ~TRestore()
+        {
+            if (!D)
+                return;
+            D->SetUseCacheForSymbols(UseCache);
+            D->SetDiasableSaveForCacheForSymbols(NoCacheSave);
+        }
+    } Restore{D, UseCache, NoCacheSave};
+    if (D) {
+        D->SetUseCacheForSymbols(false);
+        D->SetDiasableSaveForCacheForSymbols(true);
+    }
+    return LoadSymbolAsLibType(ASymbolFile, *FDrawing, FNormalSnap);
+}

@@ -1,0 +1,788 @@
+// Mouse and keyboard input of the document window and its cursor layer: the cross-hair, the
+// zoom or sweep box and the search highlight, drawn in exclusive or into the back buffer.
+
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
+#include "docwindow/SelectionFacts.h"
+#include "docwindow/XYico.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "foundation/ProgramState.h"
+#include "foundation/gui/UiHelpers.h"
+#include "libraries/commands/cmddecl/CmdDecl.h"
+#include "mainwindow/control/Cursors.h"
+#include "model/CrossHair.h"
+#include "model/DrawControl.h"
+#include "model/Line.h"
+#include "platform/graphics/Canvas.h"
+#include "project/document/DocPage.h"
+#include "search/SearchGraphics.h"
+#include "search/SearchThread.h"
+#include "symbols/Symbol.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include <cstdlib>
+
+namespace {
+
+// Set while the middle button pans (the panning setting): its release restores the mode.
+bool GMiddlePanning = false;
+// A button is held in panning mode.
+bool GPanningDrag = false;
+
+TMouseButton ButtonOf(Qt::MouseButton AButton)
+{
+    switch (AButton) {
+    case Qt::RightButton:
+        return mbRight;
+    case Qt::MiddleButton:
+        return mbMiddle;
+    default:
+        return mbLeft;
+    }
+}
+
+bool Measuring(TCommandMode AMode)
+{
+    return AMode >= M_MeasureStart && AMode <= M_MeasureResize;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the cursor layer
+
+bool TDocWindow::CrossHairDrawn() const
+{
+    return FCrossHair && FCrossHair->CrossHairON();
+}
+
+void TDocWindow::DrawAreaBox(const TPoint& AEnd)
+{
+    TCanvas* C = FDrawControl->Canvas();
+    const TPoint LL = FDrawControl->ScrXY(FAreaBoxLL.X, FAreaBoxLL.Y, 0);
+    const TPoint Pts[5] = {LL, {AEnd.X, LL.Y}, AEnd, {LL.X, AEnd.Y}, LL};
+    C->Polyline(Pts, 5);
+}
+
+void TDocWindow::HandleCrossHair(TCrshrFunction CHFunc)
+{
+    T3DLongPoint Ignored;
+    HandleCrossHair(FLastMousePos, FLast3DMousePos, Ignored, CHFunc);
+}
+
+void TDocWindow::HandleCrossHair(const TPoint& APoint, const T3DLongPoint& A3DPoint,
+                                 T3DLongPoint& AResult, TCrshrFunction CHFunc)
+{
+    AResult = A3DPoint;
+    if (!FDrawControl || FDestroying)
+        return;
+    if (CHFunc == ch_Off || CHFunc == ch_On) {
+        if (CHFunc == CrossHairSt)
+            return;
+        FCHOff = CHFunc == ch_Off;
+    } else if (FCHOff && !FAreaBoxValid) {
+        return;
+    }
+    TCanvas* C = FDrawControl->Canvas();
+    if (!C || !FCrossHair)
+        return;
+    TDefsObject* D = Defs();
+    const TPen Old = C->Pen();
+    C->Pen().SetWidth(1);
+    C->Pen().SetColor(D ? D->CrossColor() : clWhite);
+    C->Pen().SetStyle(psSolid);
+    C->Pen().SetMode(pmXor);
+    const TPoint Max{FWindowRect.Right, FWindowRect.Bottom};
+    if (CHFunc != ch_On) {
+        CrossHairSt = ch_Off;
+        if (FSearchShown && FSearchData) {
+            FSearchData->DrawItems(FDrawControl.get());
+            FSearchShown = false;
+        }
+        if (CHFunc == ch_Off && FSearchThread)
+            FSearchThread->SetClearResults(true);
+        if (FCrossHair->CrossHairON()) {
+            FCrossHair->Draw(*C, FLastMousePos, Max);
+            FCrossHair->SetCrossHairON(false);
+        }
+        if (FAreaBoxOn) {
+            DrawAreaBox(FLastMousePos);
+            FAreaBoxOn = false;
+        }
+        FRubberBandOn = false;
+    }
+    if (CHFunc != ch_Off) {
+        CrossHairSt = ch_On;
+        if ((!D || D->CrossHair()) && !FAreaBoxValid &&
+            !(FSearchData && FSearchData->CursorIsOn())) {
+            FCrossHair->Draw(*C, APoint, Max);
+            FCrossHair->SetCrossHairON(true);
+        }
+        if (FAreaBoxWanted && FAreaBoxValid) {
+            DrawAreaBox(APoint);
+            FAreaBoxOn = true;
+        }
+        if (FSearchData && FSearchData->CurGraphics().FValid) {
+            FSearchData->DrawItems(FDrawControl.get());
+            FSearchShown = true;
+        }
+    }
+    C->Pen() = Old;
+    update();
+}
+
+void TDocWindow::ForgetCursorLayer()
+{
+    // A fresh paint of the buffer took everything of the layer with it.
+    if (FCrossHair)
+        FCrossHair->SetCrossHairON(false);
+    FAreaBoxOn = false;
+    FRubberBandOn = false;
+    FSearchShown = false;
+    CrossHairSt = ch_Off;
+}
+
+void TDocWindow::SetCrossHair(bool LeaveOff)
+{
+    HandleCrossHair(ch_Off);
+    TDefsObject* D = Defs();
+    const bool ZoomBox = FCommandMode == M_ZoomLL;
+    TRect Area;
+    GetWindowRect(Area);
+    FCrossHair->SetPoints(FCurPage ? FCurPage->PageType() : pt_Schematic, Area.Right, Area.Bottom,
+                          D && D->SmallCrossHairs(), ZoomBox ? 0.0 : FDrawControl->ISOangle(),
+                          ZoomBox ? 0 : FDrawControl->ISOQuadrant(),
+                          FXYico ? FXYico->Direction() : d_XY);
+    if (!LeaveOff && !DocPanningMode())
+        HandleCrossHair(ch_On);
+}
+
+void TDocWindow::SetCrossColor()
+{
+    // The pen is taken from the setting each time the layer is drawn.
+    HandleCrossHair(ch_Off);
+    HandleCrossHair(ch_On);
+}
+
+void TDocWindow::MoveCrossHair(const T3DLongPoint& APos)
+{
+    const TPoint P = FDrawControl->ScrXY(APos);
+    if (!InDrawingArea(P))
+        return;
+    HandleCrossHair(ch_Off);
+    FLastMousePos = P;
+    FLast3DMousePos = APos;
+    if (!DocPanningMode())
+        HandleCrossHair(ch_On);
+    FocusWindow();
+}
+
+void TDocWindow::SetNormalCursor()
+{
+    TDefsObject* D = Defs();
+    IDocWindowHost* Host = DocWindowHost();
+    int Cursor = 99;
+    if (FCommandMode == M_ZoomLL || FCommandMode == M_ZoomRH)
+        Cursor = -6;
+    else if ((D && D->MouseCursor()) || (Host && Host->InIdleHandler()))
+        Cursor = 0;
+    else if (DocPanningMode())
+        Cursor = FDragginCursorOff;
+    SetCursorIndex(Cursor);
+}
+
+void TDocWindow::SetPanningCursor(bool AOn)
+{
+    if (AOn) {
+        HandleCrossHair(ch_Off);
+        SetCursorIndex(FDragginCursorOff);
+        return;
+    }
+    SetNormalCursor();
+    HandleCrossHair(ch_On);
+}
+
+TSearchHintControl TDocWindow::SearchHintControl()
+{
+    TSearchHintControl H;
+    H.SetHint = [this](const String& AHint) {
+        FHint = AHint;
+        setToolTip(FHint);
+    };
+    H.Cursor = [this] { return FCursorIndex; };
+    H.SetCursor = [this](int ACursor) { SetCursorIndex(ACursor); };
+    return H;
+}
+
+// ---------------------------------------------------------------- mouse
+
+void TDocWindow::TakeObjectSnap()
+{
+    FMouseSnap.OSnapSearch = FOSnapSearch && FLastSearchResult.DrawState == ds_Draw;
+    if (FMouseSnap.OSnapSearch)
+        FMouseSnap.ObjectPos = FLastSearchResult.ObjectPos;
+}
+
+void TDocWindow::FeedSearch(Qt::KeyboardModifiers AShift)
+{
+    IDocWindowHost* Host = DocWindowHost();
+    if (Host && Host->InErrorState())
+        return;
+    const bool Measure = Measuring(FCommandMode);
+    const TSearchSet Kinds = Measure ? TSearchSet{c_Symbol, c_Line, c_Arc} : WindowSearchSet();
+    const bool Alt = Measure && AShift.testFlag(Qt::AltModifier);
+    const Byte Lay = FDrawControl->LayControl.ActiveLay;
+    if (!FSearchThread) {
+        if (!Measure)
+            return;
+        FSearchThread = ::StartSearchThread(
+            FCurCommand, FSymbolMode, tt_None, [this] { SearchThreadHighLight(); }, Kinds, true,
+            true, Alt, FInDesignSymbol, FCurPage, FLast3DMousePos, Lay, FMouseSnap.Snap,
+            FDrawControl.get(), false);
+        FSearchThread->SetMeasureOn(true);
+        return;
+    }
+    SetSearchThreadParams(FSearchThread.get(), FCurCommand, FSymbolMode, tt_None, Kinds,
+                          FOSnapSearch || Measure, Alt, FInDesignSymbol, FCurPage, FLast3DMousePos,
+                          Lay, FMouseSnap.Snap);
+    FSearchThread->SetMeasureOn(Measure);
+    FSearchThread->SetOSnapOn(FOSnapSearch || Measure);
+    TDefsObject* D = Defs();
+    if ((D && D->ShowObjects()) || Measure || FOSnapSearch)
+        FSearchThread->SetIsOn(true);
+}
+
+void TDocWindow::FormMouseMove(Qt::KeyboardModifiers AShift, Qt::MouseButtons AButtons, int X,
+                               int Y)
+{
+    IDocWindowHost* Host = DocWindowHost();
+    if (!FDrawingLoaded || ProcessMessagesBusy() || (Host && Host->InIdleHandler()))
+        return;
+    // A drag keeps the pointer's points inside the drawing area (X11 cannot clip the pointer).
+    if (FDragActive) {
+        X = std::clamp(X, FWindowRect.Left, FWindowRect.Right);
+        Y = std::clamp(Y, FWindowRect.Top, FWindowRect.Bottom);
+    }
+    bool Repaint = FDrawingNeedToBeRePainted;
+    if (FDrawingNeedToBeRePainted) {
+        RepaintFormAndCursor();
+        FDrawingNeedToBeRePainted = false;
+        Repaint = false;
+    }
+    Repaint |= FollowAutoHiddenScrollBars(QPoint(X, Y));
+    const TPoint P{X, Y};
+    if (DocPanningMode() && FCursorIndex != -6) {
+        if (Repaint)
+            RepaintFormAndCursor();
+        Repaint = false;
+        SetHint(String());
+        HandleCrossHair(ch_Off);
+        if (GPanningDrag && P != FLastMousePos) {
+            const Int64 DX = Int64(FDrawControl->PosX(X)) - FDrawControl->PosX(FLastMousePos.X);
+            const Int64 DY = Int64(FDrawControl->PosY(Y)) - FDrawControl->PosY(FLastMousePos.Y);
+            const TLongRect& Z = FDrawControl->CurZoom;
+            SetCurZoomChecked(Z.Top - DY, Z.Left - DX, Z.Bottom - DY, Z.Right - DX);
+        }
+        const T3DLongPoint Pt =
+            FArrowKeys ? FLastArrowPos : FDrawControl->Get3DPoint(X, Y, T3DLongPoint{}, false);
+        if (Host)
+            Host->ShowMousePosition(*this, Pt, FDrawControl->ISOmetric());
+        FLastMousePos = P;
+        FLast3DMousePos = Pt;
+        if (!FArrowKeys)
+            FLastArrowPos = Pt;
+        FFullScreen = false;
+        FLastRedrawFullScreen = false;
+        if (GPanningDrag) {
+            RepaintNow();
+            if (FCursorIndex != FDragginCursorOn)
+                SetCursorIndex(FDragginCursorOn);
+        } else {
+            SetCursorIndex(FDragginCursorOff);
+        }
+        return;
+    }
+    if (P != FLastMousePos) {
+        const T3DLongPoint Pt0 =
+            FArrowKeys ? FLastArrowPos : FDrawControl->Get3DPoint(X, Y, T3DLongPoint{}, false);
+        T3DLongPoint Pt = Pt0;
+        const TSelectionFacts Facts = SelectionFactsOf(*this);
+        if (FQueryDirection && Facts.ObjectCmd == c_None && FCurCommand == c_Line &&
+            std::abs(X - FLastMousePos.X) >= std::abs(Y - FLastMousePos.Y))
+            CallCommandHandler(hk_Line, *this, Pt, cf_InvLineAngle, mbLeft);
+        FQueryDirection = false;
+        if (AButtons.testAnyFlags(Qt::LeftButton | Qt::MiddleButton) && FLButtonDown &&
+            !FDragActive && !FSweepActive)
+            HandleDragAndSweep(true, Pt, P);
+        FRemPoint = T3DLongPoint{-1, -1, 0};
+        if (!Facts.MultiSelect && DoMagneticSnap()) {
+            SetSnap(true);
+            const bool Shift =
+                QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+            String Name;
+            bool Found = false;
+            ReturnXYCordinatesToMagneticPlacement(Pt, Shift, Name, Found);
+            if (Host) {
+                String Text = Format(GetLanguageText(1652), {GetLanguageTextNoHotkey(137)}) +
+                              GetLanguageText(Shift ? 2774 : 2775);
+                if (Found)
+                    Text += u' ' + GetLanguageText(137) + u'=' +
+                            (Name.trimmed().isEmpty() ? QStringLiteral("''") : Name);
+                Host->SetStatusPanel(3, Text);
+            }
+        } else {
+            if (FCurrentSnap == 1)
+                SetSnap(false);
+            FInMagneticArea = false;
+            FUseSymbolObjectSnap = false;
+            if (Host && FCurCommand == c_Symbol)
+                Host->SetStatusPanel(3,
+                                     Format(GetLanguageText(1652), {GetLanguageTextNoHotkey(137)}));
+        }
+        FSymbolSnapOveridePoint = Pt;
+        HandleCrossHair(P, Pt, FCorrectingPosition, ch_Normal);
+        if (Host)
+            Host->ShowMousePosition(*this, FCorrectingPosition, FDrawControl->ISOmetric());
+        FLastMousePos = P;
+        FLast3DMousePos = Pt;
+        FLastArrowPos = Pt;
+        FArrowKeys = false;
+        FeedSearch(AShift);
+    }
+    if (Repaint)
+        RepaintFormAndCursor();
+    FDrawingNeedToBeRePainted = false;
+}
+
+void TDocWindow::FormMouseDown(TMouseButton AButton, Qt::KeyboardModifiers AShift, int X, int Y)
+{
+    if (FDblClkActive || ProcessMessagesBusy() || FCurCommand == c_ApplIdle)
+        return;
+    IDocWindowHost* Host = DocWindowHost();
+    if (Host)
+        Host->ReleaseHintWindow();
+    FocusWindow();
+    TDefsObject* D = Defs();
+    TMouseButton Button = AButton;
+    if (AButton == mbMiddle) {
+        if (D && D->MouseMiddleButtonFunction() == 1) {
+            GMiddlePanning = true;
+            SetDocPanningMode(true);
+        } else {
+            if (FCommandMode == M_Normal)
+                ViewDoZoom();
+            if (FCommandMode == M_ZoomLL || FCommandMode == M_ZoomRH)
+                Button = mbLeft;
+        }
+    }
+    FLastButton = Button;
+    const bool Alt = AShift.testFlag(Qt::AltModifier), Ctrl = AShift.testFlag(Qt::ControlModifier),
+               Shift = AShift.testFlag(Qt::ShiftModifier);
+    FmbLAltPressed = Button == mbLeft && Alt;
+    FmbLCtrlPressed = Button == mbLeft && Ctrl;
+    FmbLShiftPressed = Button == mbLeft && Shift;
+    FmbRAltPressed = Button == mbRight && Alt;
+    FmbRCtrlPressed = Button == mbRight && Ctrl;
+    FmbRShiftPressed = Button == mbRight && Shift;
+    FmbMiddleMouseButton = AButton == mbMiddle;
+    GPanningDrag = false;
+    if (DocPanningMode() && FCursorIndex != -6) {
+        GPanningDrag = true;
+        if (Button == mbRight)
+            return;
+        if (Button == mbLeft)
+            FLButtonDown = true;
+        if (AButton == mbMiddle)
+            HandleCrossHair(ch_Off);
+        SetCursorIndex(FDragginCursorOn);
+        return;
+    }
+    if (Button == mbLeft) {
+        FLButtonDown = true;
+        // A click takes the search result of its own position: a search still waiting runs now.
+        if (FSearchThread && FSearchThread->Pending())
+            FSearchThread->RunScheduled();
+        TakeObjectSnap();
+        FFirstDragMove = true;
+        FDragEnabled = !FDrawActive;
+        FSweepEnabled = !FDrawActive && !(FmbLAltPressed || FmbLCtrlPressed || FmbLShiftPressed ||
+                                          FmbRAltPressed || FmbRCtrlPressed || FmbRShiftPressed);
+        if (!FInMagneticArea)
+            HandlePointInput(X, Y, mbLeft, false, false, 0);
+        else if (!(FLastCommFunc == cf_Move && FCurCommand == c_Symbol))
+            HandleCommand(FCorrectingPosition, cf_Point, mbLeft);
+        else
+            CallCommandHandler(hk_Symbol, *this, FCorrectingPosition, cf_Move, mbLeft);
+        return;
+    }
+    if (Button == mbRight) {
+        HandlePointInput(X, Y, mbRight, false, false, 0);
+        FormClick();
+        if (SelectionFactsOf(*this).HasPicture)
+            return;
+        StandardPopup(mapToGlobal(QPoint(X, Y)), AShift);
+    }
+}
+
+void TDocWindow::FormMouseUp(TMouseButton AButton, Qt::KeyboardModifiers, int X, int Y)
+{
+    if (AButton == mbLeft)
+        TakeObjectSnap();
+    if (AButton == mbMiddle && GMiddlePanning) {
+        // The middle button panned while held: the mode returns to the action's state.
+        GMiddlePanning = false;
+        IDocWindowHost* Host = DocWindowHost();
+        SetDocPanningMode(Host && Host->ActionChecked(ci_ViewPanning));
+        GPanningDrag = false;
+        SetNormalCursor();
+        HandleCrossHair(ch_On);
+        RepaintFormAndCursor();
+        return;
+    }
+    if (DocPanningMode() && GPanningDrag && FCursorIndex != -6) {
+        GPanningDrag = false;
+        SetCursorIndex(0);
+        RepaintFormAndCursor();
+        return;
+    }
+    GPanningDrag = false;
+    if (FDblClkActive) {
+        FDblClkActive = false;
+        TKvnCommand Kind = FCurCommand;
+        const TSelectionFacts Facts = SelectionFactsOf(*this);
+        if (Facts.ObjectCmd != c_None)
+            Kind = Facts.ObjectCmd;
+        TDocHandlerKind Handler = hk_Symbol;
+        bool Call = true;
+        switch (Kind) {
+        case c_Symbol:
+            Call = Allowed(ci_EditData, this);
+            break;
+        case c_Line:
+            Handler = hk_Line;
+            break;
+        case c_Text:
+            Handler = hk_Text;
+            break;
+        case c_Arc:
+            Handler = hk_Arc;
+            break;
+        case c_Area:
+            Handler = hk_Area;
+            break;
+        default:
+            Call = false;
+            break;
+        }
+        if (Call)
+            CallCommandHandler(Handler, *this, std::nullopt, cf_DblClk, mbLeft);
+        FLButtonDown = false;
+        return;
+    }
+    if (ProcessMessagesBusy()) {
+        FLButtonDown = false;
+        return;
+    }
+    if (FLButtonDown && (FDragActive || FSweepActive)) {
+        T3DLongPoint P = FDrawControl->Get3DPoint(X, Y, T3DLongPoint{}, false);
+        if (FRemPoint.X != -1 || FRemPoint.Y != -1) {
+            P.X = FRemPoint.X;
+            P.Y = FRemPoint.Y;
+        }
+        HandleDragAndSweep(false, P, TPoint{X, Y});
+        RepaintFormAndCursor();
+    }
+    FLButtonDown = false;
+    FmbLAltPressed = FmbLCtrlPressed = FmbLShiftPressed = false;
+    FmbRAltPressed = FmbRCtrlPressed = FmbRShiftPressed = false;
+}
+
+void TDocWindow::FormClick()
+{
+    if (ProcessMessagesBusy())
+        return;
+    CheckPicturePanel();
+    if (FCommandMode == M_Normal && !DocPanningMode())
+        HandleCommand(cf_Click, FLastButton);
+    RepaintFormAndCursor();
+}
+
+void TDocWindow::FormDblClick(Qt::KeyboardModifiers AShift)
+{
+    if (ProcessMessagesBusy() || AShift.testFlag(Qt::ControlModifier))
+        return;
+    FormClick();
+    FDblClkActive = true;
+}
+
+void TDocWindow::FormMouseEnter()
+{
+    if (!FDrawControl || FDestroying)
+        return;
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive &&
+        !qEnvironmentVariableIsSet("MRL_ASSUME_ACTIVE")) {
+        FDrawingNeedToBeRePainted = true;
+        return;
+    }
+    if (DocPanningMode()) {
+        HandleCrossHair(ch_Off);
+        SetCursorIndex(FDragginCursorOff);
+        return;
+    }
+    IDocWindowHost* Host = DocWindowHost();
+    if (!(Host && Host->ActionChecked(ci_ViewZoom)))
+        SetNormalCursor();
+    HandleCrossHair(ch_Off);
+    HandleCrossHair(ch_On);
+}
+
+void TDocWindow::FormMouseLeave()
+{
+    if (!FDrawControl || FDestroying)
+        return;
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        FDrawingNeedToBeRePainted = true;
+    // The cross-hair is not left behind where the pointer went out.
+    HandleCrossHair(ch_Off);
+    FCHOff = false;
+}
+
+void TDocWindow::mouseMoveEvent(QMouseEvent* AEvent)
+{
+    const QPoint P = AEvent->position().toPoint();
+    FormMouseMove(AEvent->modifiers(), AEvent->buttons(), P.x(), P.y());
+    QWidget::mouseMoveEvent(AEvent);
+}
+
+void TDocWindow::mousePressEvent(QMouseEvent* AEvent)
+{
+    const QPoint P = AEvent->position().toPoint();
+    FClickPending = AEvent->button() == Qt::LeftButton;
+    FormMouseDown(ButtonOf(AEvent->button()), AEvent->modifiers(), P.x(), P.y());
+    AEvent->accept();
+}
+
+void TDocWindow::mouseReleaseEvent(QMouseEvent* AEvent)
+{
+    const QPoint P = AEvent->position().toPoint();
+    // The click of a left press comes before its release, as the window's handlers expect.
+    if (AEvent->button() == Qt::LeftButton && std::exchange(FClickPending, false) && !FDblClkActive)
+        FormClick();
+    FormMouseUp(ButtonOf(AEvent->button()), AEvent->modifiers(), P.x(), P.y());
+    AEvent->accept();
+}
+
+void TDocWindow::mouseDoubleClickEvent(QMouseEvent* AEvent)
+{
+    if (AEvent->button() == Qt::LeftButton)
+        FormDblClick(AEvent->modifiers());
+    AEvent->accept();
+}
+
+void TDocWindow::enterEvent(QEnterEvent* AEvent)
+{
+    FormMouseEnter();
+    QWidget::enterEvent(AEvent);
+}
+
+void TDocWindow::leaveEvent(QEvent* AEvent)
+{
+    FormMouseLeave();
+    QWidget::leaveEvent(AEvent);
+}
+
+// ---------------------------------------------------------------- keys
+
+void TDocWindow::FormKeyDown(int AKey, Qt::KeyboardModifiers)
+{
+    IDocWindowHost* Host = DocWindowHost();
+    if (AKey == Qt::Key_Shift && FDrawActive && Host &&
+        Host->ActionChecked(ci_FunctionsNormalSnap)) {
+        Host->SetActionChecked(ci_FunctionsNormalSnap, false);
+        SetSnap(false);
+        FTempSnapChange = true;
+    }
+    FUseSymbolObjectSnap = AKey == Qt::Key_Control && FInMagneticArea;
+}
+
+void TDocWindow::FormKeyUp(int AKey, Qt::KeyboardModifiers)
+{
+    if (AKey == Qt::Key_Shift && FTempSnapChange)
+        RestoreSnap();
+    FUseSymbolObjectSnap = false;
+}
+
+void TDocWindow::FormKeyPress(int AChar, Qt::KeyboardModifiers AShift)
+{
+    if (AChar == 13 || AChar == 10) {
+        TPoint Cursor;
+        if (!GetCursorInWindow(Cursor))
+            return;
+        // What is selected before the click; the same still selected afterwards opens its data.
+        const TSelectionFacts Before = SelectionFactsOf(*this);
+        auto Noted = [this](const TSelectionFacts& F) {
+            if (FCurCommand == c_Symbol && FSymbolMode == sm_Connection)
+                return F.HasConnection ? 1 : 0;
+            if (FCurCommand == c_Symbol)
+                return F.AreaHighlighted ? F.SymbolCount : (F.HasSymbol ? 1 : 0);
+            if (FCurCommand == c_Text)
+                return F.HasText ? 1 : 0;
+            return 0;
+        };
+        const int Count = Noted(Before);
+        const Qt::KeyboardModifiers Mods = AChar == 10 ? Qt::ControlModifier : Qt::NoModifier;
+        FormMouseDown(mbLeft, Mods, Cursor.X, Cursor.Y);
+        FormClick();
+        FormMouseUp(mbLeft, Mods, Cursor.X, Cursor.Y);
+        const TSelectionFacts After = SelectionFactsOf(*this);
+        if (Count == 0 || Noted(After) != Count)
+            return;
+        if (FCurCommand == c_Symbol) {
+            HandleCommand(cf_Data, mbLeft);
+        } else if (FCurCommand == c_Text && Allowed(ci_EditData, this)) {
+            HandleCommand(After.TextType == 2 ? cf_Data : cf_KeyBoard, mbLeft);
+        }
+        return;
+    }
+    if (AChar != 32)
+        return;
+    if (Allowed(ci_EditRotate, this)) {
+        const bool CtrlOrShift = AShift.testAnyFlags(Qt::ControlModifier | Qt::ShiftModifier);
+        if (FCommandMode == M_MeasurePos) {
+            HandleMeasureCommand(FLast3DMousePos, cf_Rotate, mbLeft);
+        } else if (FCurCommand == c_Line) {
+            const bool LineSelected = SelectionFactsOf(*this).HasLine;
+            HandleCommand(!LineSelected || LineWithPointsBeingDrawn() || !CtrlOrShift
+                              ? cf_InvLineAngle
+                              : cf_RotateLineStyle,
+                          mbLeft);
+        } else if (FCurCommand == c_Symbol && FCurrentSymbol &&
+                   FCurrentSymbol->SymbolType1() == st_Branch) {
+            HandleCommand(cf_InvLineAngle, mbLeft);
+        } else {
+            IDocWindowHost* Host = DocWindowHost();
+            if (!Host || Host->ActionEnabled(ci_EditRotate))
+                RotateCurrentObject(true);
+        }
+        RepaintFormAndCursor();
+    }
+    if (AShift.testFlag(Qt::ControlModifier))
+        DoIdleSearch(true);
+}
+
+void TDocWindow::keyPressEvent(QKeyEvent* AEvent)
+{
+    const int Key = AEvent->key();
+    FormKeyDown(Key, AEvent->modifiers());
+    if (Key == Qt::Key_Escape) {
+        ESCPressed();
+    } else if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+        FormKeyPress(AEvent->modifiers().testFlag(Qt::ControlModifier) ? 10 : 13,
+                     AEvent->modifiers());
+    } else if (Key == Qt::Key_Space) {
+        FormKeyPress(32, AEvent->modifiers());
+    } else {
+        QWidget::keyPressEvent(AEvent);
+        return;
+    }
+    AEvent->accept();
+}
+
+void TDocWindow::keyReleaseEvent(QKeyEvent* AEvent)
+{
+    FormKeyUp(AEvent->key(), AEvent->modifiers());
+    QWidget::keyReleaseEvent(AEvent);
+}
+
+void TDocWindow::ESCPressed()
+{
+    IDocWindowHost* Host = DocWindowHost();
+    if (DocPanningMode()) {
+        SetDocPanningMode(false);
+        if (Host)
+            Host->SetActionChecked(ci_ViewPanning, false);
+    }
+    const bool LineInProgress = FCurCommand == c_Line && FLastLine && FLastLine->Count() >= 1;
+    ClearSelectStatus(true);
+    ClearCommandStatus(dm_NoAct);
+    HandleCrossHair(ch_Off);
+    HandleCrossHair(ch_On);
+    if (LineInProgress)
+        CallCommandHandler(hk_Line, *this, std::nullopt, cf_Draw, mbLeft);
+    else
+        SetDrawActive(false);
+    if (FCurCommand == c_Line && !FDrawActive &&
+        !(Host &&
+          (Host->ActionChecked(ci_FunctionsJumperLink) || Host->ActionChecked(ci_EditWithWireNo))))
+        SetLastLineData();
+    if (FCurCommand >= c_Symbol && FCurCommand <= c_Arc)
+        SetHint(String());
+    else if (FCurCommand == c_Area)
+        SetHint(GetLanguageText(10));
+    SetNormalCursor();
+    if (FSearchThread)
+        FSearchThread->SetMeasureOn(false);
+}
+
+// ---------------------------------------------------------------- files dropped
+
+namespace {
+
+const QString BrowserProjectMime = QStringLiteral("application/x-mrlcad-is-project");
+
+} // namespace
+
+void TDocWindow::dragEnterEvent(QDragEnterEvent* AEvent)
+{
+    // Only the program's own browser trees: they mark whether the file is a project.
+    if (AEvent->mimeData()->hasFormat(BrowserProjectMime) && AEvent->mimeData()->hasUrls())
+        AEvent->acceptProposedAction();
+}
+
+void TDocWindow::dropEvent(QDropEvent* AEvent)
+{
+    const QMimeData* Mime = AEvent->mimeData();
+    if (!Mime->hasFormat(BrowserProjectMime) || Mime->urls().isEmpty())
+        return;
+    DropPlace(Mime->urls().first().toLocalFile(), Mime->data(BrowserProjectMime) == "1");
+    AEvent->acceptProposedAction();
+}
+
+void TDocWindow::DropPlace(const String& AFileName, bool AProject)
+{
+    if (AFileName.isEmpty() || QFileInfo(AFileName).isDir())
+        return;
+    TDefsObject* D = Defs();
+    const Cardinal Old = FSymbRenameStatus;
+    struct TRestore {
+        Cardinal& Status;
+        Cardinal Old;
+        ~TRestore() { Status = Old; }
+    } Restore{FSymbRenameStatus, Old};
+    FSymbRenameStatus = Cardinal(D ? D->DadRenameStatus() : 403);
+    const TPlacementServices& Place = PlacementServices();
+    if (AProject) {
+        if (!Place.InsertFile) {
+            MessageDlgOk(ProgramTitle(), Format(GetLanguageText(62200), {AFileName}), mtWarning);
+            return;
+        }
+        Place.InsertFile(*this, AFileName, FSymbRenameStatus & 32, FSymbRenameStatus & 1);
+        return;
+    }
+    if (!Place.BeginPlaceSubDrawing) {
+        MessageDlgOk(ProgramTitle(), Format(GetLanguageText(62201), {AFileName}), mtWarning);
+        return;
+    }
+    Place.BeginPlaceSubDrawing(*this, AFileName);
+    FocusWindow();
+}

@@ -1,0 +1,512 @@
+#include "DocWindowTestHost.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowServices.h"
+#include "docwindow/MagneticPlacement.h"
+#include "foundation/DefsObject.h"
+#include "libraries/commands/cmddecl/CmdDecl.h"
+#include "main/model/tests/ModelTestSettings.h"
+#include "main/model/tests/ModelTestSupport.h"
+#include "model/DrawControl.h"
+#include "model/GdrText.h"
+#include "model/Line.h"
+#include "platform/graphics/Canvas.h"
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
+#include "project/document/PageMetrics.h"
+#include "search/SearchGraphics.h"
+#include "search/SearchThread.h"
+#include "symbols/LibType.h"
+#include "tests/testmain/TestSupport.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// A main window with the input's answers a test sets.
+class TInputHost : public doctest::TSpyHost {
+public:
+    int DragStartLimit() const override { return Limit; }
+    bool MagneticButtonDown() const override { return Magnetic; }
+    String AngleBoxText(TKvnCommand ACommand) const override { return AngleText; }
+    void SetAngleBox(TKvnCommand, Integer ATenths) override { AngleShown = ATenths; }
+    void StatusLineSnap(Integer ASnap, Integer) override { Snaps.push_back(ASnap); }
+    void ShowMousePosition(TDocWindow&, const T3DLongPoint&, bool) override { ++Positions; }
+    void StandardPopupHook(TDocWindow&) override { ++Popups; }
+    int Limit = 5;
+    bool Magnetic = false;
+    String AngleText;
+    Integer AngleShown = -1;
+    std::vector<Integer> Snaps;
+    int Positions = 0;
+    int Popups = 0;
+};
+
+struct TCall {
+    TDocHandlerKind Kind;
+    TCommFunc Func;
+    bool WithPoint;
+};
+
+class DocWindowInputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PageDimensionsTables().Clear();
+        SetDocWindowHost(&Host);
+        for (int K = 0; K < DocHandlerKindCount; ++K)
+            SetCommandHandler(TDocHandlerKind(K),
+                              [this, K](TDocWindow&, const std::optional<T3DLongPoint>& APoint,
+                                        TCommFunc AFunc, TMouseButton) {
+                                  Calls.push_back({TDocHandlerKind(K), AFunc, bool(APoint)});
+                              });
+        Settings->SetMouseCursor(false);
+        MakeWindow();
+    }
+    void MakeWindow()
+    {
+        Window.reset();
+        Window = std::make_unique<TDocWindow>();
+        Window->CurPage()->SetSize(QStringLiteral("A3|420000,297000,-20000,-10000,-10000,-10000"));
+        Window->SetDrawingLoaded(true);
+        const QSize Old = Window->size();
+        Window->resize(800, 500);
+        QResizeEvent E(QSize(800, 500), Old);
+        QCoreApplication::sendEvent(Window.get(), &E);
+        Window->RepaintFormAndCursor();
+        QCoreApplication::sendPostedEvents(Window.get(), DocWindowEventType(wm_RepaintAfterResize));
+        Calls.clear();
+    }
+    void TearDown() override
+    {
+        Window.reset();
+        SetDocWindowHost(nullptr);
+        for (int K = 0; K < DocHandlerKindCount; ++K)
+            SetCommandHandler(TDocHandlerKind(K), {});
+        PageDimensionsTables().Clear();
+    }
+    void Send(QEvent::Type AType, QPoint APos, Qt::MouseButton AButton, Qt::MouseButtons AHeld,
+              Qt::KeyboardModifiers AMods = Qt::NoModifier)
+    {
+        QMouseEvent E(AType, QPointF(APos), Window->mapToGlobal(QPointF(APos)), AButton, AHeld,
+                      AMods);
+        QCoreApplication::sendEvent(Window.get(), &E);
+    }
+    void Move(QPoint APos, Qt::MouseButtons AHeld = Qt::NoButton)
+    {
+        Send(QEvent::MouseMove, APos, Qt::NoButton, AHeld);
+    }
+    void Press(QPoint APos, Qt::MouseButton AButton = Qt::LeftButton,
+               Qt::KeyboardModifiers AMods = Qt::NoModifier)
+    {
+        Send(QEvent::MouseButtonPress, APos, AButton, AButton, AMods);
+    }
+    void Release(QPoint APos, Qt::MouseButton AButton = Qt::LeftButton)
+    {
+        Send(QEvent::MouseButtonRelease, APos, AButton, Qt::NoButton);
+    }
+    void Key(QEvent::Type AType, int AKey, Qt::KeyboardModifiers AMods = Qt::NoModifier)
+    {
+        QKeyEvent E(AType, AKey, AMods);
+        QCoreApplication::sendEvent(Window.get(), &E);
+    }
+    TColor Pixel(int X, int Y) const { return Window->BackBuffer().Canvas().Pixel(X, Y); }
+    std::vector<TCommFunc> Funcs() const
+    {
+        std::vector<TCommFunc> R;
+        for (const TCall& C : Calls)
+            R.push_back(C.Func);
+        return R;
+    }
+
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    TInputHost Host;
+    std::vector<TCall> Calls;
+    std::unique_ptr<TDocWindow> Window;
+};
+
+TEST_F(DocWindowInputTest, TheCrossHairFollowsThePointerAndLeavesNothingBehind)
+{
+    // The empty page is white: the exclusive-or cross-hair in the white cross colour is black.
+    ASSERT_EQ(Pixel(300, 100), clWhite);
+    Move(QPoint(300, 200));
+    EXPECT_TRUE(Window->CrossHairDrawn());
+    EXPECT_NE(Pixel(300, 100), clWhite);
+    EXPECT_NE(Pixel(100, 200), clWhite);
+    Move(QPoint(400, 250));
+    EXPECT_EQ(Pixel(300, 100), clWhite);
+    EXPECT_NE(Pixel(400, 100), clWhite);
+    // A repaint draws the page afresh and puts the cross-hair back once.
+    Window->RepaintFormAndCursor();
+    EXPECT_NE(Pixel(400, 100), clWhite);
+    Move(QPoint(410, 250));
+    EXPECT_EQ(Pixel(400, 100), clWhite);
+    // A move to the same pixel changes nothing.
+    const int Before = Host.Positions;
+    Move(QPoint(410, 250));
+    EXPECT_EQ(Host.Positions, Before);
+}
+
+TEST_F(DocWindowInputTest, PointerModesSendTheirFunctionAndMarkTheChange)
+{
+    struct TRow {
+        TCommandMode Mode;
+        TCommFunc Func; // cf_Undef: nothing is sent
+        bool Changed;
+    };
+    const TRow Rows[] = {
+        {M_Normal, cf_Point, false},
+        {M_Move, cf_Move, true},
+        {M_Copy, cf_Point, false},
+        {M_Align, cf_Align, true},
+        {M_SpaceStart, cf_Space, true},
+        {M_SpaceEnd, cf_Space, true},
+        {M_SpaceNewPos, cf_Space, true},
+        {M_JoinCon, cf_JoinSignal, true},
+        {M_JoinPos, cf_JoinSignal, true},
+        {M_Trim, cf_Trim, true},
+        {M_Core, cf_Point, false},
+        {M_Rail, cf_Point, false},
+        {M_PinSwop, cf_PinSwop, true},
+        {M_Swop, cf_Swop, true},
+        {M_InsertPoint, cf_InsertPoint, false},
+        {M_FoldCorner, cf_FoldCorner, false},
+        {M_MoveRef, cf_Moveref, true},
+        {M_MultiPlaceStart, cf_Point, false},
+        {M_MultiPlacePoint, cf_Point, false},
+        {M_MultiplaceEnd, cf_Undef, false},
+    };
+    for (const TRow& Row : Rows) {
+        SCOPED_TRACE(int(Row.Mode));
+        Window->SetCurCommand(c_Symbol);
+        Window->SetCommandMode(Row.Mode);
+        Window->Drawing()->SetSaved(true);
+        Calls.clear();
+        Window->HandlePointInput(12000, 34000, mbLeft, true, true, 0);
+        if (Row.Func == cf_Undef) {
+            EXPECT_TRUE(Calls.empty());
+        } else {
+            ASSERT_EQ(Calls.size(), 1u);
+            EXPECT_EQ(Calls[0].Kind, hk_Symbol);
+            EXPECT_EQ(Calls[0].Func, Row.Func);
+        }
+        EXPECT_EQ(!Window->Drawing()->Saved(), Row.Changed);
+        EXPECT_EQ(Window->LastClickPos(), (T3DLongPoint{12000, 34000, 0}));
+        EXPECT_EQ(Window->LastPointed(), (T3DLongPoint{12000, 34000, 0}));
+    }
+    // The measuring modes go to the measuring tool.
+    Window->SetCommandMode(M_MeasureStart);
+    Calls.clear();
+    Window->HandlePointInput(1, 2, mbLeft, true, true, 0);
+    ASSERT_EQ(Calls.size(), 1u);
+    EXPECT_EQ(Calls[0].Kind, hk_Measure);
+}
+
+TEST_F(DocWindowInputTest, AClickInsideTheDrawingReachesTheToolAsAPointThenAClick)
+{
+    Window->SetCurCommand(c_Line);
+    Move(QPoint(200, 200));
+    Press(QPoint(200, 200));
+    Release(QPoint(200, 200));
+    EXPECT_EQ(Funcs(), (std::vector<TCommFunc>{cf_Point, cf_Click}));
+    EXPECT_EQ(Window->LastClickPos(), Window->DrawControl()->Get3DPoint(200, 200, {}, false));
+}
+
+TEST_F(DocWindowInputTest, ADoubleClickRunsOnceAtTheFollowingReleaseAndNotWithCtrl)
+{
+    Window->SetCurCommand(c_Text);
+    Press(QPoint(100, 100));
+    Release(QPoint(100, 100));
+    Send(QEvent::MouseButtonDblClick, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(Window->DblClkActive());
+    Calls.clear();
+    Release(QPoint(100, 100));
+    ASSERT_EQ(Calls.size(), 1u);
+    EXPECT_EQ(Calls[0].Func, cf_DblClk);
+    EXPECT_FALSE(Calls[0].WithPoint);
+    Calls.clear();
+    Send(QEvent::MouseButtonDblClick, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton,
+         Qt::ControlModifier);
+    EXPECT_FALSE(Window->DblClkActive());
+    Release(QPoint(100, 100));
+    for (const TCall& C : Calls)
+        EXPECT_NE(C.Func, cf_DblClk);
+}
+
+TEST_F(DocWindowInputTest, ADragStartsOnlyBeyondTheDragStartLimit)
+{
+    Window->SetCurCommand(c_Area);
+    for (const auto& [Dx, Dy, Starts] :
+         std::vector<std::tuple<int, int, bool>>{{5, 5, false}, {6, 5, true}, {5, 6, true}}) {
+        SCOPED_TRACE(testing::Message() << Dx << "," << Dy);
+        Window->ClearCommandStatus(dm_NoAct);
+        Move(QPoint(100, 100));
+        Press(QPoint(100, 100));
+        Move(QPoint(101, 100), Qt::LeftButton);
+        Move(QPoint(100 + Dx, 100 + Dy), Qt::LeftButton);
+        EXPECT_EQ(Window->SweepActive(), Starts);
+        // The sweep draws its box from where the button went down.
+        EXPECT_EQ(Window->AreaBoxOn(), Starts);
+        Release(QPoint(100 + Dx, 100 + Dy));
+        EXPECT_FALSE(Window->AreaBoxOn());
+    }
+}
+
+TEST_F(DocWindowInputTest, TheMiddleButtonPansOrStartsAZoomBox)
+{
+    Settings->SetMouseMiddleButtonFunction(1);
+    Move(QPoint(300, 200));
+    const TLongRect Before = Window->DrawControl()->CurZoom;
+    Window->ZoomIn();
+    const TLongRect Zoomed = Window->DrawControl()->CurZoom;
+    Press(QPoint(300, 200), Qt::MiddleButton);
+    EXPECT_TRUE(DocPanningMode());
+    Move(QPoint(340, 200), Qt::MiddleButton);
+    // The page follows the hand: the view went left.
+    EXPECT_LT(Window->DrawControl()->CurZoom.Left, Zoomed.Left);
+    Release(QPoint(340, 200), Qt::MiddleButton);
+    EXPECT_FALSE(DocPanningMode());
+    (void)Before;
+
+    Settings->SetMouseMiddleButtonFunction(0);
+    Press(QPoint(100, 100), Qt::MiddleButton);
+    // The press opened the zoom box and took its first corner.
+    EXPECT_EQ(Window->CommandMode(), M_ZoomRH);
+    Move(QPoint(104, 100), Qt::MiddleButton);
+    Move(QPoint(300, 250), Qt::MiddleButton);
+    EXPECT_TRUE(Window->AreaBoxOn());
+    Release(QPoint(300, 250), Qt::MiddleButton);
+    EXPECT_EQ(Window->CommandMode(), M_Normal);
+    EXPECT_FALSE(Window->AreaBoxOn());
+    EXPECT_LT(Window->DrawControl()->CurZoom.Right - Window->DrawControl()->CurZoom.Left,
+              Zoomed.Right - Zoomed.Left);
+}
+
+TEST_F(DocWindowInputTest, ShiftInDrawModeTakesTheFineSnapUntilReleased)
+{
+    Window->SetDrawActive(true);
+    Host.Checked[ci_FunctionsNormalSnap] = true;
+    Key(QEvent::KeyPress, Qt::Key_Shift);
+    EXPECT_TRUE(Window->TempSnapChange());
+    EXPECT_FALSE(Host.Checked[ci_FunctionsNormalSnap]);
+    EXPECT_EQ(Window->CurrentSnap(), Window->FineSnap());
+    Key(QEvent::KeyRelease, Qt::Key_Shift);
+    EXPECT_FALSE(Window->TempSnapChange());
+    EXPECT_TRUE(Host.Checked[ci_FunctionsNormalSnap]);
+    EXPECT_EQ(Window->CurrentSnap(), Window->NormalSnap());
+    // Shift with the fine snap already chosen changes nothing.
+    Host.Checked[ci_FunctionsNormalSnap] = false;
+    Key(QEvent::KeyPress, Qt::Key_Shift);
+    EXPECT_FALSE(Window->TempSnapChange());
+}
+
+TEST_F(DocWindowInputTest, EscapeEndsTheLineButKeepsTheLineCommand)
+{
+    Window->SetCurCommand(c_Line);
+    auto Line = std::make_unique<TGdrLine>(2, ls_Solid, 250, 0, 0);
+    TJoinPoint First({1000, 1000, 0}, 0);
+    Line->InsertLinePoint(&First);
+    Window->SetLastLine(Line.get());
+    Calls.clear();
+    Key(QEvent::KeyPress, Qt::Key_Escape);
+    EXPECT_EQ(Window->CurCommand(), c_Line);
+    ASSERT_FALSE(Calls.empty());
+    EXPECT_EQ(Calls.back().Kind, hk_Line);
+    EXPECT_EQ(Calls.back().Func, cf_Draw);
+    EXPECT_FALSE(Calls.back().WithPoint);
+    Window->SetLastLine(nullptr);
+}
+
+TEST_F(DocWindowInputTest, EnterOverEmptySpaceOnlyClicks)
+{
+    Window->SetCurCommand(c_Symbol);
+    QCursor::setPos(Window->mapToGlobal(QPoint(200, 200)));
+    Key(QEvent::KeyPress, Qt::Key_Return);
+    EXPECT_EQ(Funcs(), (std::vector<TCommFunc>{cf_Point, cf_Click}));
+}
+
+TEST_F(DocWindowInputTest, TheAngleBoxTurnsAndWrapsAtAFullTurn)
+{
+    struct TRow {
+        const char* Text;
+        bool Step;
+        Integer Angle;
+    };
+    for (const TRow& Row :
+         {TRow{"315", true, 450}, TRow{"360", false, 3600}, TRow{"270", true, 3600},
+          TRow{"12,5", false, 125}, TRow{"x", true, 900}}) {
+        SCOPED_TRACE(Row.Text);
+        EXPECT_EQ(RotationAngleFromBox(QString::fromLatin1(Row.Text), Row.Step), Row.Angle);
+    }
+    // Nothing selected and nothing placed: the box shows the new angle (in tenths here).
+    Window->SetCurCommand(c_Symbol);
+    Host.AngleText = QStringLiteral("315");
+    Window->RotateCurrentObject(true);
+    EXPECT_EQ(Host.AngleShown, 450);
+}
+
+TEST_F(DocWindowInputTest, ARightClickPointsThenOpensTheMenu)
+{
+    Window->SetCurCommand(c_Symbol);
+    Press(QPoint(150, 150), Qt::RightButton);
+    Release(QPoint(150, 150), Qt::RightButton);
+    EXPECT_EQ(Funcs(), (std::vector<TCommFunc>{cf_Point, cf_Click}));
+    EXPECT_EQ(Host.Popups, 1);
+}
+
+TEST_F(DocWindowInputTest, TheTextUnderThePointerIsOutlinedAndHintedAndAClickTakesItsResult)
+{
+    modeltest::StrokeFont();
+    Settings->SetShowObjects(true);
+    MakeWindow();
+    Window->SetCurCommand(c_Text);
+    auto* T = new TGdrText("Motor^on", 0, 5000, 0, to_LB, 0, {100000, 100000, 0});
+    T->SetTextType(tt_FreeText);
+    T->SetLay(Window->DrawControl()->LayControl.ActiveLay);
+    Window->CurPage()->InsertText(T);
+    Window->RepaintFormAndCursor();
+    const TPoint At = Window->DrawControl()->ScrXY(T3DLongPoint{101000, 101500, 0});
+    Move(QPoint(At.X - 3, At.Y));
+    // The press comes before the search of the move ran: it runs first, for this position.
+    ASSERT_NE(Window->SearchThread(), nullptr);
+    Move(QPoint(At.X, At.Y));
+    Press(QPoint(At.X, At.Y));
+    EXPECT_EQ(Window->LastSearchResult().Command, c_Text);
+    EXPECT_EQ(Window->LastSearchResult().Text, T);
+    Release(QPoint(At.X, At.Y));
+    QCoreApplication::sendPostedEvents(Window.get(), DocWindowEventType(wm_SearchResult));
+    ASSERT_NE(Window->SearchData(), nullptr);
+    const TSearchGraphics& G = Window->SearchData()->CurGraphics();
+    EXPECT_TRUE(G.FValid);
+    EXPECT_TRUE(G.FPolyOn);
+    // A "^" breaks the hint into two lines.
+    EXPECT_TRUE(G.FHintOn);
+    EXPECT_TRUE(G.FHintText.endsWith(QStringLiteral("Motor\ron")));
+    EXPECT_EQ(Window->Hint(), G.FHintText);
+}
+
+TEST_F(DocWindowInputTest, ASymbolFileBecomesALibraryTypeThatTheProjectSharesAfterward)
+{
+    modeltest::StrokeFont();
+    EXPECT_EQ(Window->LoadLibType(QStringLiteral("  ")), nullptr);
+    EXPECT_EQ(Window->LoadLibType(QStringLiteral("#NOFIGURE")), nullptr);
+    Settings->SetUseCacheForSymbols(true);
+    const String File = mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_CO.SYM");
+    TGdrLibType* First = Window->LoadLibType(File);
+    ASSERT_NE(First, nullptr);
+    // The cache setting is back as it was.
+    EXPECT_TRUE(Settings->UseCacheForSymbols());
+    TLibTypes* Types = Window->Drawing()->LibTypes();
+    ASSERT_EQ(Types->IndexOf(First), -1);
+    TGdrLibType* Held = Types->InsertLibType(First, false);
+    // Read again, the project's type of that name and file time is shared.
+    EXPECT_EQ(Window->LoadLibType(File), Held);
+}
+
+TEST_F(DocWindowInputTest, DroppedFilesGoToTheirPlacingOrAreRefusedWithTheirName)
+{
+    QStringList Shown;
+    SetDialogAnswerer([&Shown](TDialogRequest& R) { Shown << R.Text; });
+    std::vector<std::tuple<String, bool, bool, Cardinal>> Inserted;
+    std::vector<String> Placed;
+    const Cardinal Before = Window->SymbRenameStatus();
+    Window->DropPlace(QStringLiteral("/tmp/Plant.PRO"), true);
+    Window->DropPlace(QStringLiteral("/tmp/Motor.SUB"), false);
+    ASSERT_EQ(Shown.size(), 2);
+    EXPECT_TRUE(Shown[0].contains(QStringLiteral("/tmp/Plant.PRO")));
+    EXPECT_TRUE(Shown[1].contains(QStringLiteral("/tmp/Motor.SUB")));
+
+    TPlacementServices Place;
+    Place.InsertFile = [&](TDocWindow& W, const String& AFile, bool AKeep, bool ARename) {
+        Inserted.emplace_back(AFile, AKeep, ARename, W.SymbRenameStatus());
+    };
+    Place.BeginPlaceSubDrawing = [&](TDocWindow&, const String& AFile) { Placed.push_back(AFile); };
+    SetPlacementServices(Place);
+    Settings->SetDadRenameStatus(33);
+    Window->DropPlace(QStringLiteral("/tmp/Plant.PRO"), true);
+    Window->DropPlace(QStringLiteral("/tmp/Motor.SUB"), false);
+    // A folder is not dropped.
+    Window->DropPlace(QDir::tempPath(), false);
+    SetPlacementServices({});
+    SetDialogAnswerer({});
+    ASSERT_EQ(Inserted.size(), 1u);
+    EXPECT_EQ(std::get<0>(Inserted[0]), QStringLiteral("/tmp/Plant.PRO"));
+    // The drop's rename status holds while it runs: bit 32 keeps page numbers, bit 1 renames.
+    EXPECT_TRUE(std::get<1>(Inserted[0]));
+    EXPECT_TRUE(std::get<2>(Inserted[0]));
+    EXPECT_EQ(std::get<3>(Inserted[0]), 33u);
+    EXPECT_EQ(Placed, (std::vector<String>{QStringLiteral("/tmp/Motor.SUB")}));
+    EXPECT_EQ(Window->SymbRenameStatus(), Before);
+    EXPECT_EQ(Shown.size(), 2);
+}
+
+// ---- the rules of magnetic placement on rectangles (mm as 1000 units)
+
+TLongRect Box(Integer Left, Integer Bottom, Integer Right, Integer Top)
+{
+    return TLongRect{Top, Left, Bottom, Right};
+}
+
+TEST(MagneticPlacementTest, NeighbourSearchAndSide)
+{
+    const Integer D = 25000;
+    // A target at x 100..140, y 100..120; the mover 20 wide, 10 high.
+    const TLongRect T = Box(100000, 100000, 140000, 120000);
+    struct TRow {
+        const char* Name;
+        TLongRect M;
+        int Index;
+        TMagneticSide Side;
+    };
+    const TRow Rows[] = {
+        {"10 mm below", Box(105000, 80000, 125000, 90000), 0, ms_Below},
+        {"10 mm above", Box(105000, 130000, 125000, 140000), 0, ms_Above},
+        {"left", Box(70000, 105000, 90000, 115000), 0, ms_Left},
+        {"right", Box(150000, 105000, 170000, 115000), 0, ms_Right},
+        {"exactly the distance", Box(105000, 65000, 125000, 75000), 0, ms_None},
+        {"beyond", Box(105000, 60000, 125000, 70000), -1, ms_None},
+        {"no overlap across", Box(200000, 80000, 220000, 90000), -1, ms_None},
+    };
+    for (const TRow& Row : Rows) {
+        SCOPED_TRACE(Row.Name);
+        EXPECT_EQ(FindMagneticNeighbour(Row.M, {T}, D), Row.Index);
+        if (Row.Index >= 0) {
+            EXPECT_EQ(MagneticSideOf(Row.M, T, D, false), Row.Side);
+        }
+    }
+    // Below: the top edge meets the target's bottom edge, X the target's position.
+    const TLongRect B = Box(-10000, -5000, 10000, 5000); // relative to the mover's point
+    const TLongRect H = Box(-20000, -10000, 20000, 10000);
+    const TLongPoint C =
+        MagneticPoint(ms_Below, TLongPoint{115000, 85000}, TLongPoint{120000, 110000}, H, B, false);
+    EXPECT_EQ(C.X, 120000);
+    EXPECT_EQ(C.Y + B.Top, 110000 + H.Bottom);
+    // Two targets at the same gap: the first in page order wins.
+    const TLongRect M = Box(105000, 80000, 125000, 90000);
+    EXPECT_EQ(FindMagneticNeighbour(M, {Box(0, 0, 1, 1), T, T}, D), 1);
+}
+
+TEST(MagneticPlacementTest, AreasNeedAPositiveGapAndANegativeSettingIs25mm)
+{
+    const TLongRect M = Box(105000, 101000, 115000, 111000);
+    EXPECT_EQ(FindMagneticArea(M, {}, 25000), -1);
+    const TLongRect Area = Box(100000, 100000, 200000, 150000);
+    EXPECT_EQ(FindMagneticArea(M, {Area}, 25000), 0);
+    EXPECT_EQ(MagneticSideOf(M, Area, 25000, true), ms_Left);
+    EXPECT_EQ(MagneticDistanceOf(-100), 25000);
+    EXPECT_EQ(MagneticDistanceOf(12000), 12000);
+}
+
+} // namespace
