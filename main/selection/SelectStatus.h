@@ -24,8 +24,10 @@ class TExtObj;
 class TGdrLine;
 class TGdrSymbol;
 class TGdrText;
+class TJoin;
 class TJoinPoint;
 class TMainObject;
+class TRoutedLines;
 class TObjectList;
 class TSelectArea;
 class TSelectFigur;
@@ -33,6 +35,7 @@ class TSymbols;
 class TTexts;
 class TUndoList;
 struct TFindObjectData;
+struct TSnap;
 
 enum TSelectAllMode {
     sa_Page,
@@ -251,6 +254,57 @@ public:
     void SetHiLiArc(bool SetIt) { HiLiArc = SetIt; }
     void SetHiLiText(bool SetIt) { HiLiText = SetIt; }
     void FreeSelectFigur();
+
+    // ---- moving, mirroring and turning the current object (SelectMoves.cpp). SelectPage is
+    // where the object was selected, CurrentPage where it goes; a nil undo list records nothing.
+    // MoveLinePoint, ArcToLine and MoveReference raise EUndoError without one.
+    void MoveSymbol(TDrawControl* ADCt, TSymbols* ARelSymbols, TSymbols* MovedSymbols,
+                    const T3DLongPoint& APoint, Integer ALay, const TSnap& ASnap, bool LinesToo,
+                    bool UnClick, bool UndrawIt, bool CurrentPathNaming, bool AlignLines,
+                    TSymbols* ProcessedSymbols, const TRoutedLines* RoutedLines,
+                    TUndoList* HitUndoList, TUndoList* AUndoList, bool UseSymbolObjectSnap);
+    void MirrorSymbol(TDrawControl* ADCt, bool Vertical, TUndoList* AUndoList);
+    void OrientateSymbol(TDrawControl* ADCt, TXYDirection AOrientation, TUndoList* AUndoList);
+    void MoveLinePoint(TDrawControl* ADCt, const T3DLongPoint& APoint, const TSnap& ASnap,
+                       TUndoList* AUndoList, bool ALign, bool Disconnect);
+    void MoveLine(TDrawControl* ADCt, const T3DLongPoint& APoint, Integer ALay, const TSnap& ASnap,
+                  bool UndrawIt, TUndoList* AUndoList);
+    void MoveJoin(TJoin* AJoin);
+    void MoveText(TDrawControl* ADCt, const T3DLongPoint& APoint, Integer ALay, const TSnap& ASnap,
+                  bool UndrawIt, bool DesignSymbol, TUndoList* AUndoList);
+    void MoveArc(TDrawControl* ADCt, const T3DLongPoint& APoint, Integer ALay, const TSnap& ASnap,
+                 bool UndrawIt, TUndoList* AUndoList);
+    void OrientateArc(TDrawControl* ADCt, TXYDirection AOrientation, TUndoList* AUndoList);
+    void ArcToLine(TDrawControl* ADCt, bool UndrawIt, TUndoList* AUndoList);
+    void MovePicture(TDrawControl* ADCt, const T3DLongPoint& APoint, Integer ALay,
+                     const TSnap& ASnap, bool UndrawIt, TUndoList* AUndoList);
+    void MoveReference(TDrawControl* ADCt, const TLongPoint& APoint, const TSnap& ASnap,
+                       TUndoList* AUndoList);
+    void MoveConnection(TDrawControl* ADCt, const T3DLongPoint& APoint, bool WithLines,
+                        const TSnap& ASnap, TUndoList* AUndoList);
+
+    // ---- text changes and swaps (TextChanges.cpp); a text change is recorded as uf_Change with
+    // a copy of the text. DoChangeText of a terminal's or bus bar's pin name raises EUndoError
+    // without an undo list.
+    void DoChangeText(TDrawControl* ADCt, bool DoDraw, const String& AText, TNoSys ANoSys,
+                      TGdrText* TheText, TTexts* ProcessedTexts, TUndoList* AUndoList);
+    void ChangeLinkText(TDrawControl* ADCt, const String& AText, TNoSys ANoSys, TGdrText* TheText,
+                        TTexts* ProcessedTexts, bool SubUndo, bool Exclude, TUndoList* AUndoList);
+    // AText comes back as the last value used.
+    void ChangeText(TDrawControl* ADCt, String& AText, TGetNameMode ACountMode, TNoSys ANoSys,
+                    Integer ATextInc, TUndoList* AUndoList);
+    void NegateUnderLinetext(TDrawControl* ADCt, QChar AChar, TUndoList* AUndoList);
+    void DataFieldsToTexts();
+    void TextSwop(TDrawControl* ADCt, TGdrText* T1, TGdrText* T2, TUndoList* AUndoList);
+    void PinSwop(TDrawControl* ADCt, TConnection* C1, TConnection* C2, TGdrSymbol* S1,
+                 TGdrSymbol* S2, TUndoList* AUndoList);
+    bool PinSwopSymbols(TDrawControl* ADCt, TUndoList* AUndoList);
+    void GateSwop(TDrawControl* ADCt, TGdrSymbol* S1, TGdrSymbol* S2, TUndoList* AUndoList);
+    // With UseUndo AUndoList is made when nil.
+    void CurrentPathRename(TDrawControl* ADCt, TGdrSymbol* ASymbol, TDocPage* FromPage,
+                           TDocPage* ToPage, const T3DLongPoint& FromPos,
+                           TSymbols* ProcessedSymbols, bool DoAsk, bool UseUndo,
+                           TUndoList*& AUndoList);
 
 private:
     // The reference point handed to a text's highlight.

@@ -1,0 +1,66 @@
+#include "selection/SelectEditHelpers.h"
+
+#include "editing/UndoList.h"
+#include "model/Joins.h"
+#include "project/document/DocPage.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/Symbol.h"
+
+#include <algorithm>
+
+namespace selection_detail {
+
+TPinJoins::TPinJoins(TGdrSymbol* ASymbol, TDocPage* APage) : FSymbol(ASymbol), FPage(APage)
+{
+    for (int I = 0; ASymbol && ASymbol->Connections() && I < ASymbol->Connections()->Count(); ++I) {
+        TConnection* C = ASymbol->Connections()->GetItem(I);
+        TPin P{C, C->JointTo(), {}};
+        for (int K = 0; P.Group && K < P.Group->Count(); ++K)
+            P.Members.push_back(P.Group->Items(K));
+        FPins.push_back(std::move(P));
+    }
+    for (int I = 0; APage && APage->Joins() && I < APage->Joins()->Count(); ++I)
+        FListed.push_back(APage->Joins()->Items(I));
+    std::sort(FListed.begin(), FListed.end());
+}
+
+bool TPinJoins::AnyJoined() const
+{
+    return std::any_of(FPins.begin(), FPins.end(), [](const TPin& P) { return P.Group; });
+}
+
+void TPinJoins::RecordOldGroups(TUndoList& AStep) const
+{
+    std::vector<TJoin*> Done;
+    for (const TPin& P : FPins) {
+        TJoin* G = P.Group;
+        if (!G || std::find(Done.begin(), Done.end(), G) != Done.end())
+            continue;
+        const bool Listed = FPage->Joins() && FPage->Joins()->IndexOf(G) >= 0;
+        if (!Listed) {
+            Done.push_back(G);
+            AStep.AddUndoItem(uf_JPlace, FPage, G, new TJoinMembersData(P.Members));
+        } else if (G->IndexOf(P.Pin) < 0) {
+            AStep.AddUndoItem(uf_JRefPlace, FPage, G, P.Pin);
+        }
+    }
+}
+
+void TPinJoins::RecordNewGroups(TUndoList& AStep) const
+{
+    std::vector<TJoin*> Done;
+    for (const TPin& P : FPins) {
+        TJoin* G = P.Pin->JointTo();
+        if (!G || G == P.Group || std::find(Done.begin(), Done.end(), G) != Done.end())
+            continue;
+        if (std::binary_search(FListed.begin(), FListed.end(), G)) {
+            AStep.AddUndoItem(uf_JRefRemove, FPage, P.Pin, nullptr);
+        } else {
+            Done.push_back(G);
+            AStep.AddUndoItem(uf_JRemove, FPage, G, nullptr);
+        }
+    }
+}
+
+} // namespace selection_detail
