@@ -44,6 +44,12 @@ enum TSelectAllMode {
     sa_AllTexts
 };
 
+enum TAreaSpaceResult {
+    as_OK,
+    as_Cancel,
+    as_NewPos
+};
+
 enum TSelectObject {
     so_All,
     so_Lines,
@@ -283,6 +289,24 @@ public:
     void MoveConnection(TDrawControl* ADCt, const T3DLongPoint& APoint, bool WithLines,
                         const TSnap& ASnap, TUndoList* AUndoList);
 
+    // ---- operations on the whole multi-selection (AreaOps.cpp), each one undo step; the
+    // current-object fields are cleared afterwards. Clip mode, SetAreaVisible and AreaToLines
+    // with arcs raise EUndoError without an undo list.
+    void AreaMove(TDrawControl* ADCt, const T3DLongPoint& APoint, Byte ALay, const TSnap& ASnap,
+                  bool DesignSymbol, bool CurrentPathNaming, bool FromSymbolCommand,
+                  TUndoList* AUndoList);
+    void AreaALign(TDrawControl* ADCt, const T3DLongPoint& APoint, TSelectObject AObject,
+                   bool CurrentPathNaming, TUndoList* AUndoList);
+    // Stopped by the user (as_Cancel, as_NewPos) the objects placed so far stay in the step;
+    // with as_NewPos they leave the selection and the rest stays selected.
+    TAreaSpaceResult AreaSpace(TDrawControl* ADCt, const T3DLongPoint& AStart,
+                               const T3DLongPoint& AEnd, bool IsEndPoint, TSelectObject AObject,
+                               const TSnap& ASnap, bool ALign, bool AlfaSort,
+                               bool CurrentPathNaming, TUndoList* AUndoList, const TRect& ARect);
+    void AreaScale(TDrawControl* ADCt, double AScale, bool ScaleTexts, TUndoList* AUndoList);
+    void AreaToLines(TDrawControl* ADCt, TUndoList* AUndoList);
+    void SetAreaVisible(TDrawControl* ADCt, bool AVisible, TUndoList* AUndoList);
+
     // ---- text changes and swaps (TextChanges.cpp); a text change is recorded as uf_Change with
     // a copy of the text. DoChangeText of a terminal's or bus bar's pin name raises EUndoError
     // without an undo list.
@@ -311,4 +335,11 @@ private:
     T3DLongPoint TextRefPoint() const;
     // NextPrev: highlight off, step, highlight on.
     template <class F> void Stepped(TDrawControl* ADCt, F&& AStep);
+    // Area moves: the lines crossing the border are cut there (recorded into AStep); a line end
+    // that sits on a bus bar slides along it.
+    void ClipAreaLines(TUndoList& AStep);
+    void SlideOnBusBar(TDrawControl* ADCt, TGdrLine* ALine, TJoinPoint* AEnd,
+                       const T3DLongPoint& ATo, TUndoList* AStep);
+    // The area's move record without its symbols, which record their own moves.
+    void RecordAreaWithoutSymbols(TUndoList* AStep);
 };
