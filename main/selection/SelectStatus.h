@@ -15,6 +15,12 @@
 #include <memory>
 
 class TArc;
+class TArcLink;
+class TDataFieldLink;
+class TLineLink;
+class TSymbTextLink;
+class TSymbolLink;
+class TTextLink;
 class TConnection;
 class TDocPage;
 class TDocWindow;
@@ -306,6 +312,30 @@ public:
     void AreaScale(TDrawControl* ADCt, double AScale, bool ScaleTexts, TUndoList* AUndoList);
     void AreaToLines(TDrawControl* ADCt, TUndoList* AUndoList);
     void SetAreaVisible(TDrawControl* ADCt, bool AVisible, TUndoList* AUndoList);
+
+    // ---- data a dialog edited, and rotation (SelectData.cpp); each one undo step. Angles are
+    // tenths of a degree. SetSymbolData raises ERangeError for a scale that is no positive
+    // number; SetSymbolTextData and SetLineData raise EUndoError without an undo list. A change
+    // that raises part-way keeps what it changed as one step, then raises.
+    void SetSymbolData(TDrawControl* ADCt, const TSymbolLink& ASymbolLink, double SymbStrechX,
+                       TUndoList* AUndoList);
+    void SetSymbolTextData(TDrawControl* ADCt, TDocWindow* ADocWin, TSymbTextLink& ASymbTextLink,
+                           TSymbolLink& ASymbolLink, TNoSys ANoSys, Integer ACountInc,
+                           Word DBCheckOptions, TUndoList* AUndoList);
+    void SetLineData(TDrawControl* ADCt, const TLineLink& ALineLink, TSymbols* ASymbols,
+                     TUndoList* AUndoList);
+    void SetLineTextsAndData(TDrawControl* ADCt, TSymbTextLink& ASymbTextLink,
+                             const TLineLink& ALineLink, TUndoList* AUndoList);
+    void SetTextData(TDrawControl* ADCt, const TTextLink& ATextLink, TUndoList* AUndoList);
+    void SetDataFieldData(TDrawControl* ADCt, const TDataFieldLink& ADataFieldLink,
+                          TUndoList* AUndoList);
+    void SetArcData(TDrawControl* ADCt, const TArcLink& AArcLink, TUndoList* AUndoList);
+    void RotateSymbol(TDrawControl* ADCt, Integer AAngle, bool SwitchDir, TUndoList* AUndoList);
+    // AAngle is the text's new direction, not a turn.
+    void RotateText(TDrawControl* ADCt, Integer AAngle, TUndoList* AUndoList);
+    void ChangeTextOrigin(TDrawControl* ADCt, TTextOrigin AOrigin, TUndoList* AUndoList);
+    // A quarter turn of the start and end angles.
+    void RotateArc(TDrawControl* ADCt, Integer AAngle, TUndoList* AUndoList);
 
     // ---- text changes and swaps (TextChanges.cpp); a text change is recorded as uf_Change with
     // a copy of the text. DoChangeText of a terminal's or bus bar's pin name raises EUndoError
