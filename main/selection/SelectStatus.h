@@ -16,6 +16,7 @@
 
 class TArc;
 class TArcLink;
+class TConnectionLink;
 class TDataFieldLink;
 class TLineLink;
 class TSymbTextLink;
@@ -336,6 +337,12 @@ public:
     void ChangeTextOrigin(TDrawControl* ADCt, TTextOrigin AOrigin, TUndoList* AUndoList);
     // A quarter turn of the start and end angles.
     void RotateArc(TDrawControl* ADCt, Integer AAngle, TUndoList* AUndoList);
+
+    // The pin dialog's links written into the selected pin or pins as one undo step; terminal
+    // and PLC pins kept consistent, linked texts following (ConnectionData.cpp).
+    void SetConnectionData(TDrawControl* ADCt, TSymbTextLink& ASymbTextLink,
+                           const TConnectionLink& AConnectionLink, TNoSys ANoSys, Integer ACountInc,
+                           bool InDesignSymbol, TUndoList* AUndoList);
 
     // ---- text changes and swaps (TextChanges.cpp); a text change is recorded as uf_Change with
     // a copy of the text. DoChangeText of a terminal's or bus bar's pin name raises EUndoError

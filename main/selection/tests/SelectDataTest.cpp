@@ -180,3 +180,64 @@ TEST_F(SelectDataTest, AnArticleChangeWithDatabaseCheckingUpdatesEachSymbolOnceA
 }
 
 } // namespace
+
+namespace {
+
+class ConnectionDataTest : public SelectDataTest {
+protected:
+    // A link that names pins AName (counting up from it in a multi-selection).
+    void NamePins(const String& AName, TGetNameMode AMode)
+    {
+        TSymbTextLink Link;
+        TConnectionLink Pins;
+        Link.SetAllValidFlags(false);
+        Pins.SetAllValidFlags(false);
+        Link.SetNameValid(true);
+        Link.SetName(AName);
+        Link.SetNameChanged(true);
+        Link.GetNameMode = AMode;
+        Sel->SetConnectionData(nullptr, Link, Pins, ns10, 1, false, &History);
+    }
+    static String Pin(const TGdrSymbol* S, int I)
+    {
+        return S->Connections()->GetItem(I)->PinTexts()->PinName();
+    }
+};
+
+TEST_F(ConnectionDataTest, ATerminalThatKeepsItsPinNamesEqualTakesTheNameOnEveryPin)
+{
+    auto X = comptest::MakeSymbol("X1", st_Terminal, 0, "", {"1", "1"});
+    TGdrSymbol* T = X.get();
+    P1->InsertSymbol(X.release());
+    Sel->CurConnection = T->Connections()->GetItem(0);
+    Sel->ConnSymbol = T;
+    Sel->ObjectOwner = T->Connections();
+    NamePins("4", gs_Same);
+    EXPECT_EQ(Pin(T, 0) + Pin(T, 1), "44");
+    ASSERT_EQ(History.Count(), 1);
+    THistoryDriver{History, P1, Drawing.get()}.Undo();
+    EXPECT_EQ(Pin(T, 0) + Pin(T, 1), "11");
+}
+
+TEST_F(ConnectionDataTest, CountedNamesFollowTheCornerTheAreaWasDrawnFrom)
+{
+    auto Made = comptest::MakeSymbol("A1", st_Normal, 0, "", {"a", "b", "c"});
+    TGdrSymbol* S = Made.get();
+    P1->InsertSymbol(Made.release());
+    Sel->CurArea->SetConnections(new TConnections);
+    Sel->ConnSymbols = new TSymbols;
+    for (int I = 0; I < 3; ++I) {
+        Sel->CurArea->Connections()->Add(S->Connections()->GetItem(I));
+        Sel->ConnSymbols->Add(S);
+    }
+    Sel->MultiSelect = true;
+    // Drawn from the right: the rightmost pin is counted first.
+    Sel->CurArea->SetAreaPointMode(ap_RightLo);
+    NamePins("1", gs_CountUp);
+    EXPECT_EQ(Pin(S, 0) + Pin(S, 1) + Pin(S, 2), "321");
+    ASSERT_EQ(History.Count(), 1);
+    THistoryDriver{History, P1, Drawing.get()}.Undo();
+    EXPECT_EQ(Pin(S, 0) + Pin(S, 1) + Pin(S, 2), "abc");
+}
+
+} // namespace
