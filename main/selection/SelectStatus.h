@@ -39,8 +39,10 @@ class TObjectList;
 class TSelectArea;
 class TSelectFigur;
 class TSymbols;
+class TStringList;
 class TTexts;
 class TUndoList;
+struct TAreaPicture;
 struct TFindObjectData;
 struct TSnap;
 
@@ -343,6 +345,21 @@ public:
     void SetConnectionData(TDrawControl* ADCt, TSymbTextLink& ASymbTextLink,
                            const TConnectionLink& AConnectionLink, TNoSys ANoSys, Integer ACountInc,
                            bool InDesignSymbol, TUndoList* AUndoList);
+
+    // ---- the clipboard and selecting by name (SelectByName.cpp); none records undo.
+    // The selected area as an SVG drawing and a 300 dpi bitmap on the clipboard; nothing, and
+    // the clipboard left alone, without a selected area.
+    void AssignToClipBoard(TDocPage* APage, TDrawControl* ADCt);
+    // Empty without a selected area.
+    TAreaPicture AreaPicture(TDocPage* APage, const TDrawControl* ADCt) const;
+    void MakeDBData(String& AArticle, String& AType, String& AFunction, String& ASymbolStr,
+                    String& APinStr, TStringList*& AMechTypes, TStringList*& AMechFields);
+    void SelectAllNameOrComp(TDrawControl* ADCt, bool NameSelect, String AName,
+                             bool ForceMultiPage);
+    void SelectAllLineName(TDrawControl* ADCt, String AName, bool ForceMultiPage);
+    void SelectUnknownMechSymbols(TDrawControl* ADCt, TDocPage* APage);
+    // The type all selected texts share, tt_None when they differ or there are none.
+    TMainTextType SelectedTextType() const;
 
     // ---- text changes and swaps (TextChanges.cpp); a text change is recorded as uf_Change with
     // a copy of the text. DoChangeText of a terminal's or bus bar's pin name raises EUndoError
