@@ -321,6 +321,11 @@ void TSelectStatus::AreaMove(TDrawControl* ADCt, const T3DLongPoint& APoint, Byt
                                             CurArea->Symbols(), false, Rename, Step.get(), false);
         }
     }
+    if (Step) {
+        SplitApartGroups(*Step, CurrentPage);
+        if (SelectPage != CurrentPage)
+            SplitApartGroups(*Step, SelectPage);
+    }
     if (Step && Step->Count() > 0)
         AUndoList->AddUndoItem(uf_List, CurrentPage, Step.release(), nullptr);
 }
@@ -421,6 +426,8 @@ void TSelectStatus::AreaALign(TDrawControl* ADCt, const T3DLongPoint& APoint, TS
     }
     if (ADCt)
         CurArea->Draw(ADCt);
+    if (Step)
+        SplitApartGroups(*Step, SelectPage);
     if (Step && Step->Count() > 0)
         AUndoList->AddUndoItem(uf_List, SelectPage, Step.release(), nullptr);
 }
@@ -602,6 +609,8 @@ TAreaSpaceResult TSelectStatus::AreaSpace(TDrawControl* ADCt, const T3DLongPoint
         UpdateRefs(*this, ADCt, true, CurArea->Symbols());
     if (ADCt)
         CurArea->Draw(ADCt);
+    if (Step)
+        SplitApartGroups(*Step, SelectPage);
     if (Step && Step->Count() > 0)
         AUndoList->AddUndoItem(uf_List, SelectPage, Step.release(), nullptr);
     return Result;
@@ -613,9 +622,9 @@ void TSelectStatus::AreaScale(TDrawControl* ADCt, double AScale, bool ScaleTexts
     if (!SelectPage)
         return;
     UnHighLight(ADCt);
-    if (AUndoList)
-        AUndoList->AddUndoArea(uf_Scale, SelectPage, SelectPage, CurArea, false, true, false,
-                               nullptr);
+    TUndoList* Step = AUndoList ? AUndoList->AddUndoArea(uf_Scale, SelectPage, SelectPage, CurArea,
+                                                         false, true, false, nullptr)
+                                : nullptr;
     if (ADCt)
         CurArea->UnDraw(ADCt);
     TLongBox Box = CurArea->Area();
@@ -643,6 +652,8 @@ void TSelectStatus::AreaScale(TDrawControl* ADCt, double AScale, bool ScaleTexts
         S->ScaleSymbol(AScale, Ref);
     if (CurArea->Connections())
         CurArea->Connections()->ScaleConnections(AScale, Ref);
+    if (Step)
+        SplitApartGroups(*Step, SelectPage);
     UpdateRefs(*this, ADCt, true, CurArea->Symbols());
     if (ADCt)
         CurArea->Draw(ADCt);

@@ -75,10 +75,13 @@ void TSelectStatus::RotateSymbol(TDrawControl* ADCt, Integer AAngle, bool Switch
         const TPinJoins Before(S, CurrentPage);
         std::unique_ptr<TGdrSymbol> Copy(AUndoList ? S->Copy() : nullptr);
         TJoins* OldJoins = nullptr;
+        const Integer Was = S->Direction();
         S->SwitchDir(ADCt, false, false, CurrentPage->Lines(), CurrentPage->Joins(), OldJoins);
-        RecordRejoined(AUndoList, Before, OldJoins, CurrentPage, [&](TUndoList& AStep) {
-            AStep.AddUndoItem(uf_SRotate, CurrentPage, S, Copy.release());
-        });
+        // Joined pins that no turn brings onto line ends again: nothing happened.
+        RecordRejoined(S->Direction() != Was ? AUndoList : nullptr, Before, OldJoins, CurrentPage,
+                       [&](TUndoList& AStep) {
+                           AStep.AddUndoItem(uf_SRotate, CurrentPage, S, Copy.release());
+                       });
     } else {
         if (AUndoList)
             AUndoList->AddUndoItem(uf_SRotate, CurrentPage, S, S->Copy());

@@ -63,4 +63,63 @@ void TPinJoins::RecordNewGroups(TUndoList& AStep) const
     }
 }
 
+void SplitApartGroups(TUndoList& AStep, TDocPage* APage)
+{
+    TJoins* Joins = APage ? APage->Joins() : nullptr;
+    if (!Joins)
+        return;
+    std::vector<TJoin*> Groups;
+    for (int I = 0; I < Joins->Count(); ++I)
+        Groups.push_back(Joins->Items(I));
+    for (TJoin* G : Groups) {
+        if (G->Count() < 2)
+            continue;
+        const T3DLongPoint At = G->Items(0)->Position();
+        std::vector<TJoinPoint*> All, Apart;
+        for (int K = 0; K < G->Count(); ++K) {
+            All.push_back(G->Items(K));
+            if (!(G->Items(K)->Position() == At))
+                Apart.push_back(G->Items(K));
+        }
+        if (Apart.empty())
+            continue;
+        if (All.size() - Apart.size() >= 2) {
+            for (TJoinPoint* P : Apart) {
+                G->Remove(P);
+                P->SetJointTo(nullptr);
+                AStep.AddFirstUndoItem(uf_JRefPlace, APage, G, P);
+            }
+        } else {
+            for (TJoinPoint* P : Apart)
+                G->Remove(P);
+            G->LinkPoints(false);
+            for (TJoinPoint* P : Apart)
+                P->SetJointTo(nullptr);
+            Joins->Remove(G);
+            AStep.AddFirstUndoItem(uf_JPlace, APage, G, new TJoinMembersData(All));
+        }
+        // Members that went to one place together stay joined there.
+        while (!Apart.empty()) {
+            const T3DLongPoint Place = Apart.front()->Position();
+            auto* N = new TJoin;
+            for (auto It = Apart.begin(); It != Apart.end();)
+                if ((*It)->Position() == Place) {
+                    N->ConnectPoint(*It);
+                    It = Apart.erase(It);
+                } else {
+                    ++It;
+                }
+            if (N->Count() < 2) {
+                N->LinkPoints(false);
+                for (int K = 0; K < N->Count(); ++K)
+                    N->Items(K)->SetJointTo(nullptr);
+                delete N;
+                continue;
+            }
+            Joins->InsertJoin(N);
+            AStep.AddUndoItem(uf_JRemove, APage, N, nullptr);
+        }
+    }
+}
+
 } // namespace selection_detail

@@ -104,3 +104,20 @@ void RecordRejoined(TUndoList* AUndoList, const TPinJoins& ABefore, TJoins*& AOl
                     TDocPage* APage, const std::function<void(TUndoList&)>& ARecordOperation);
 
 } // namespace selection_detail
+
+namespace selection_detail {
+
+// APoint leaves its group (a group of two goes off the page), recorded into AStep.
+void LeaveGroup(TUndoList& AStep, TDocPage* APage, TJoinPoint* APoint);
+
+} // namespace selection_detail
+
+namespace selection_detail {
+
+// After an edit that moved some members of a join group and not others, the group keeps the
+// members at its first member's place; those that went elsewhere leave it (several at one
+// place form a group of their own). Recorded into AStep so that undo joins them again after
+// everything moved back, and redo parts them before anything moves.
+void SplitApartGroups(TUndoList& AStep, TDocPage* APage);
+
+} // namespace selection_detail

@@ -121,6 +121,23 @@ void RecordRejoined(TUndoList* AUndoList, const TPinJoins& ABefore, TJoins*& AOl
     AUndoList->AddUndoItem(uf_List, APage, Step, nullptr);
 }
 
+void LeaveGroup(TUndoList& AStep, TDocPage* APage, TJoinPoint* APoint)
+{
+    TJoin* G = APoint ? APoint->JointTo() : nullptr;
+    if (!G)
+        return;
+    if (G->Count() > 2) {
+        G->Remove(APoint);
+        APoint->SetJointTo(nullptr);
+        AStep.AddUndoItem(uf_JRefPlace, APage, G, APoint);
+    } else {
+        G->LinkPoints(false);
+        if (APage->Joins())
+            APage->Joins()->Remove(G);
+        AStep.AddUndoItem(uf_JPlace, APage, G, nullptr);
+    }
+}
+
 } // namespace selection_detail
 
 using namespace selection_detail;
@@ -234,7 +251,7 @@ struct TSymbolMove {
         }
     }
 
-    void Move(TGdrSymbol* S, T3DLongPoint Target)
+    void Move(TGdrSymbol* S, T3DLongPoint ATo)
     {
         if (PathNaming && !S->CurrentPathSymbol())
             PathNaming = false;
@@ -273,11 +290,20 @@ struct TSymbolMove {
             }
         }
         const T3DLongPoint From = S->Position();
+        const Integer PenWidth = S->AltPenWidth();
+        const TColor PenIndex = S->AltPenIndex();
+        TDocPage* Target = SamePage ? Sel.SelectPage : Sel.CurrentPage;
+        // The order of the lines before, so replaced lines come back at their places.
+        std::vector<TObject*> Order;
+        for (int I = 0; Target->Lines() && I < Target->Lines()->Count(); ++I) {
+            Order.push_back(Target->Lines()->GetItemAsPointer(I));
+            ClearStaleOldJoins(Target->Lines()->Line(I));
+        }
         TSymbolHitData* Hit = nullptr;
         TUndoList* Moves = Records;
         const bool SnapLines = RoutedLines == nullptr;
         if (SamePage) {
-            MoveSymbolWithLines(DCt, S, Target, Lay, Sel.SelectPage, Sel.CurArea->Symbols(),
+            MoveSymbolWithLines(DCt, S, ATo, Lay, Sel.SelectPage, Sel.CurArea->Symbols(),
                                 Sel.CurArea->Lines(), Snap, LinesToo, UndrawIt, AlignLines,
                                 SnapLines, Hit, UndoList != nullptr, Moves, UseSymbolObjectSnap);
         } else {
@@ -285,12 +311,19 @@ struct TSymbolMove {
                 Sel.SelectPage->Symbols()->DeleteSymbol(S);
             Sel.CurrentPage->InsertSymbol(S);
             TUndoList* None = nullptr;
-            MoveSymbolWithLines(DCt, S, Target, Lay, Sel.CurrentPage, nullptr, Sel.CurArea->Lines(),
+            MoveSymbolWithLines(DCt, S, ATo, Lay, Sel.CurrentPage, nullptr, Sel.CurArea->Lines(),
                                 Snap, false, false, false, SnapLines, Hit, false, None,
                                 UseSymbolObjectSnap);
             delete None;
         }
         Records = Moves;
+        // Joining a wire gives the pin the wire's pen; the pen comes back with the undo.
+        if (UndoList && (S->AltPenWidth() != PenWidth || S->AltPenIndex() != PenIndex)) {
+            if (!Records)
+                Records = new TUndoList(0);
+            Records->AddUndoItem(uf_AltPenChange, Target, S,
+                                 new TAltPenData(PenWidth, Integer(PenIndex), 1));
+        }
         if (PathNaming && UndoList)
             Sel.CurrentPathRename(DCt, S, Sel.SelectPage, Sel.CurrentPage, From, ProcessedSymbols,
                                   ProcessedSymbols == nullptr, true, Records);
@@ -299,22 +332,6 @@ struct TSymbolMove {
             Sel.CurrentPathRename(DCt, S, Sel.SelectPage, Sel.CurrentPage, From, ProcessedSymbols,
                                   ProcessedSymbols == nullptr, false, None);
         }
-        auto HitItems = [&](TUndoList& AList) {
-            TDocPage* P = Sel.CurrentPage;
-            for (int I = 0; Hit->OldJoins() && I < Hit->OldJoins()->Count(); ++I)
-                if (TJoin* J = Hit->OldJoins()->Items(I))
-                    AList.AddUndoItem(uf_JPlace, P, J, nullptr);
-            for (int I = 0; Hit->AddJoinCons() && I < Hit->AddJoinCons()->Count(); ++I)
-                AList.AddUndoItem(uf_JRefRemove, P, Hit->AddJoinCons()->GetItem(I), nullptr);
-            for (int I = 0; Hit->NewLines() && I < Hit->NewLines()->Count(); ++I)
-                AList.AddUndoItem(uf_Remove, P, Hit->NewLines()->Line(I), nullptr);
-            for (int I = 0; Hit->OldLines() && I < Hit->OldLines()->Count(); ++I)
-                AList.AddUndoItem(uf_Place, P, Hit->OldLines()->Line(I), nullptr);
-            // What the lists named belongs to the records now.
-            Hit->OldJoins()->Clear();
-            Hit->OldLines()->Clear();
-            Hit->NewLines()->Clear();
-        };
         // The move record keeps the mirroring the rubber band changed, so no mirror records
         // go beside it: undone after the move they would mirror the symbol a second time.
         (void)VMirrored;
@@ -322,11 +339,12 @@ struct TSymbolMove {
         if (Hit && UndoList) {
             if (!Records)
                 Records = new TUndoList(0);
-            Records->AddUndoItemObject(MoveItem.release());
-            HitItems(*Records);
+            Records->RecordSymbolHit(Target, *Hit, Order, [&](TUndoList& AList) {
+                AList.AddUndoItemObject(MoveItem.release());
+            });
         } else if (Hit && HitUndoList) {
             auto* Fresh = new TUndoList(0);
-            HitItems(*Fresh);
+            Fresh->RecordSymbolHit(Target, *Hit, Order, [](TUndoList&) {});
             HitUndoList->AddUndoItem(uf_List, Sel.CurrentPage, Fresh, nullptr);
         } else if (Hit) {
             Hit->DisposeReplaced(Sel.CurrentPage->Lines(), Sel.CurrentPage->Joins());
@@ -414,11 +432,15 @@ void TSelectStatus::MirrorSymbol(TDrawControl* ADCt, bool Vertical, TUndoList* A
     UnHighLight(ADCt);
     const TPinJoins Before(S, CurrentPage);
     TJoins* OldJoins = nullptr;
+    const bool WasMirrored = Vertical ? S->VMirrored() : S->HMirrored();
     S->SwitchDir(ADCt, true, Vertical, CurrentPage->Lines(), CurrentPage->Joins(), OldJoins);
     S->UpdatePinDescriptionsFromLines(CurrentPage->Lines());
-    RecordRejoined(AUndoList, Before, OldJoins, CurrentPage, [&](TUndoList& AStep) {
-        AStep.AddUndoItem(Vertical ? uf_SVMirror : uf_SHMirror, CurrentPage, S, nullptr);
-    });
+    // Joined pins that no mirroring brings onto line ends again: nothing happened.
+    const bool Mirrored = (Vertical ? S->VMirrored() : S->HMirrored()) != WasMirrored;
+    RecordRejoined(
+        Mirrored ? AUndoList : nullptr, Before, OldJoins, CurrentPage, [&](TUndoList& AStep) {
+            AStep.AddUndoItem(Vertical ? uf_SVMirror : uf_SHMirror, CurrentPage, S, nullptr);
+        });
     if (WasOn)
         HighLight(ADCt);
 }
@@ -506,6 +528,10 @@ void TSelectStatus::MoveLine(TDrawControl* ADCt, const T3DLongPoint& APoint, Int
     }
     if (AUndoList) {
         auto* Step = new TUndoList(0);
+        // Joined lines are not dragged: the ends leave their groups first, so no group holds
+        // points at two places (an undo or redo would pull the others along).
+        for (TJoinPoint* P : {L->FirstPoint(), L->LastPoint()})
+            LeaveGroup(*Step, SelectPage, P);
         for (int K = 0; K < L->Count(); ++K) {
             TJoinPoint* P = L->Point(K);
             Step->AddUndoItem(uf_Move, K == L->Count() - 1 ? CurrentPage : SelectPage, P,
