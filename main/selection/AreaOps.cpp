@@ -66,22 +66,6 @@ template <class T, class L> std::vector<T*> ItemsOf(const L* AList)
     return R;
 }
 
-// The groups APage lists now that it did not list in ABefore, as steps that take them off again.
-void RecordNewGroups(TUndoList* AStep, TDocPage* APage, const std::set<const TJoin*>& ABefore)
-{
-    for (int I = 0; AStep && APage->Joins() && I < APage->Joins()->Count(); ++I)
-        if (TJoin* G = APage->Joins()->Items(I); !ABefore.count(G))
-            AStep->AddUndoItem(uf_JRemove, APage, G, nullptr);
-}
-
-std::set<const TJoin*> GroupsOf(const TDocPage* APage)
-{
-    std::set<const TJoin*> R;
-    for (int I = 0; APage->Joins() && I < APage->Joins()->Count(); ++I)
-        R.insert(APage->Joins()->Items(I));
-    return R;
-}
-
 // The current-object fields serve the area operations as scratch: cleared when one ends.
 auto ClearedAfter(TSelectStatus& S, bool APicture)
 {
@@ -197,9 +181,11 @@ void TSelectStatus::AreaMove(TDrawControl* ADCt, const T3DLongPoint& APoint, Byt
     const bool Shown = SelectPage == CurrentPage && ADCt;
     if (Shown)
         CurArea->UnDraw(ADCt);
-    std::unique_ptr<TUndoList> Step(AUndoList ? new TUndoList(0) : nullptr);
+    // The cut lines come back last: the parts are joined again before they go.
+    std::unique_ptr<TUndoList> Cuts(AUndoList ? new TUndoList(0) : nullptr);
     if (CurArea->ClipArea())
-        ClipAreaLines(*Step);
+        ClipAreaLines(*Cuts);
+    std::unique_ptr<TUndoList> Step(AUndoList ? new TUndoList(0) : nullptr);
     if (Step)
         Step->AddUndoArea(uf_Move, CurrentPage, SelectPage, CurArea, ReferenceSelected, true,
                           FromSymbolCommand, nullptr);
@@ -220,6 +206,7 @@ void TSelectStatus::AreaMove(TDrawControl* ADCt, const T3DLongPoint& APoint, Byt
     const Integer Lay = CurArea->Lay() < 0 ? -1 : Integer(ALay);
     const TSnap NoSnap{};
     const std::set<const TJoin*> GroupsBefore = GroupsOf(CurrentPage);
+    const TPinGroups PinsBefore = PinGroupsOf(Symbols);
 
     for (TGdrLine* L : ItemsOf<TGdrLine>(CurArea->Lines())) {
         std::pair<TJoinPoint*, T3DLongPoint> Ends[2] = {{L->FirstPoint(), {}},
@@ -307,7 +294,8 @@ void TSelectStatus::AreaMove(TDrawControl* ADCt, const T3DLongPoint& APoint, Byt
             CurArea->Symbols()->CheckAndPosJoinConnections(S, Joins);
         CurrentPage->SetJoins(Joins);
         // Pins the move brought together: undo parts them again.
-        RecordNewGroups(Step.get(), CurrentPage, GroupsBefore);
+        TUndoList* Rec = Step.get();
+        RecordNewPinJoins(Rec, CurrentPage, PinsBefore, GroupsBefore);
     }
     if (CurrentPage == SelectPage && ADCt)
         CurArea->Draw(ADCt);
@@ -325,6 +313,10 @@ void TSelectStatus::AreaMove(TDrawControl* ADCt, const T3DLongPoint& APoint, Byt
         SplitApartGroups(*Step, CurrentPage);
         if (SelectPage != CurrentPage)
             SplitApartGroups(*Step, SelectPage);
+        if (Cuts->Count() > 0) {
+            Cuts->AddUndoItem(uf_List, CurrentPage, Step.release(), nullptr);
+            Step = std::move(Cuts);
+        }
     }
     if (Step && Step->Count() > 0)
         AUndoList->AddUndoItem(uf_List, CurrentPage, Step.release(), nullptr);

@@ -63,6 +63,47 @@ void TPinJoins::RecordNewGroups(TUndoList& AStep) const
     }
 }
 
+TPinGroups PinGroupsOf(const std::vector<TGdrSymbol*>& ASymbols)
+{
+    TPinGroups R;
+    for (TGdrSymbol* S : ASymbols)
+        for (int I = 0; S->Connections() && I < S->Connections()->Count(); ++I)
+            R.emplace_back(S->Connections()->GetItem(I), S->Connections()->GetItem(I)->JointTo());
+    return R;
+}
+
+std::set<const TJoin*> GroupsOf(const TDocPage* APage)
+{
+    std::set<const TJoin*> R;
+    for (int I = 0; APage && APage->Joins() && I < APage->Joins()->Count(); ++I)
+        R.insert(APage->Joins()->Items(I));
+    return R;
+}
+
+void RecordNewPinJoins(TUndoList*& Records, TDocPage* APage, const TPinGroups& APinsBefore,
+                       const std::set<const TJoin*>& AGroupsBefore)
+{
+    auto Recorded = [&Records](const TObject* AObject) {
+        for (int I = 0; Records && I < Records->Count(); ++I)
+            if (Records->Items(I)->UndoObject() == AObject)
+                return true;
+        return false;
+    };
+    for (const auto& [Pin, Before] : APinsBefore) {
+        TJoin* G = Pin->JointTo();
+        if (!G || G == Before)
+            continue;
+        if (!Records)
+            Records = new TUndoList(0);
+        if (!AGroupsBefore.count(G)) {
+            if (!Recorded(G))
+                Records->AddUndoItem(uf_JRemove, APage, G, nullptr);
+        } else if (!Recorded(Pin)) {
+            Records->AddUndoItem(uf_JRefRemove, APage, Pin, nullptr);
+        }
+    }
+}
+
 void SplitApartGroups(TUndoList& AStep, TDocPage* APage)
 {
     TJoins* Joins = APage ? APage->Joins() : nullptr;

@@ -121,3 +121,19 @@ namespace selection_detail {
 void SplitApartGroups(TUndoList& AStep, TDocPage* APage);
 
 } // namespace selection_detail
+
+#include <set>
+
+namespace selection_detail {
+
+using TPinGroups = std::vector<std::pair<TConnection*, TJoin*>>;
+// The pins of the symbols with the groups they are in now.
+TPinGroups PinGroupsOf(const std::vector<TGdrSymbol*>& ASymbols);
+std::set<const TJoin*> GroupsOf(const TDocPage* APage);
+// The groups pins joined since APinsBefore, recorded so that undo parts them before the symbols
+// go back: a group new since AGroupsBefore goes, a pin that entered an older group leaves it.
+// What Records already names is not recorded twice; Records is made on first need.
+void RecordNewPinJoins(TUndoList*& Records, TDocPage* APage, const TPinGroups& APinsBefore,
+                       const std::set<const TJoin*>& AGroupsBefore);
+
+} // namespace selection_detail

@@ -21,6 +21,7 @@
 #include "symbols/SymbolList.h"
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -299,6 +300,10 @@ struct TSymbolMove {
             Order.push_back(Target->Lines()->GetItemAsPointer(I));
             ClearStaleOldJoins(Target->Lines()->Line(I));
         }
+        // The pins' groups before the symbol lands, so the joins it makes there part again.
+        const std::set<const TJoin*> GroupsBefore =
+            UndoList ? GroupsOf(Target) : std::set<const TJoin*>();
+        const TPinGroups PinsBefore = UndoList ? PinGroupsOf({S}) : TPinGroups();
         TSymbolHitData* Hit = nullptr;
         TUndoList* Moves = Records;
         const bool SnapLines = RoutedLines == nullptr;
@@ -318,11 +323,13 @@ struct TSymbolMove {
         }
         Records = Moves;
         // Joining a wire gives the pin the wire's pen; the pen comes back with the undo.
-        if (UndoList && (S->AltPenWidth() != PenWidth || S->AltPenIndex() != PenIndex)) {
-            if (!Records)
+        if ((UndoList || HitUndoList) &&
+            (S->AltPenWidth() != PenWidth || S->AltPenIndex() != PenIndex)) {
+            if (UndoList && !Records)
                 Records = new TUndoList(0);
-            Records->AddUndoItem(uf_AltPenChange, Target, S,
-                                 new TAltPenData(PenWidth, Integer(PenIndex), 1));
+            (UndoList ? Records : HitUndoList)
+                ->AddUndoItem(uf_AltPenChange, Target, S,
+                              new TAltPenData(PenWidth, Integer(PenIndex), 1));
         }
         if (PathNaming && UndoList)
             Sel.CurrentPathRename(DCt, S, Sel.SelectPage, Sel.CurrentPage, From, ProcessedSymbols,
@@ -352,6 +359,8 @@ struct TSymbolMove {
             Records->AddUndoItemObject(MoveItem.release());
         }
         delete Hit;
+        if (UndoList)
+            RecordNewPinJoins(Records, Target, PinsBefore, GroupsBefore);
         if (UndoList && RoutedLines) {
             if (!Records)
                 Records = new TUndoList(0);
