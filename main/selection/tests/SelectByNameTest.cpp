@@ -8,9 +8,12 @@
 #include "symbols/SymbolList.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProcess>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 
 using namespace seltest;
 using namespace undotest;
@@ -122,6 +125,37 @@ TEST_F(SelectByNameTest, TheClipboardGetsTheAreaAsADrawingAndABitmap)
     // The wire runs across at half the height.
     const QImage Line = Png.copy(0, 150, Png.width(), 200);
     EXPECT_GT(modeltest::InkCount(Line), 500);
+
+    // Outside programs read both: rsvg-convert draws the SVG, PIL opens the PNG; the wire is
+    // ink at half the height and nothing is a quarter above it.
+    QTemporaryDir Dir;
+    const QString SvgFile = Dir.filePath("area.svg"), Drawn = Dir.filePath("drawn.png"),
+                  Bitmap = Dir.filePath("area.png");
+    QFile F(SvgFile);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Data->data("image/svg+xml"));
+    F.close();
+    ASSERT_TRUE(Png.save(Bitmap));
+    QProcess Convert;
+    Convert.start(QStringLiteral("rsvg-convert"),
+                  {"-w", "1000", "-h", "400", "-b", "white", "-o", Drawn, SvgFile});
+    ASSERT_TRUE(Convert.waitForFinished(-1)) << "rsvg-convert (librsvg2-bin)";
+    ASSERT_EQ(Convert.exitCode(), 0) << Convert.readAllStandardError().toStdString();
+    const char* Check =
+        "import sys\n"
+        "from PIL import Image\n"
+        "for path in sys.argv[1:]:\n"
+        "    im = Image.open(path).convert('L')\n"
+        "    w, h = im.size\n"
+        "    mid = min(im.getpixel((x, h // 2)) for x in range(w // 5, 4 * w // 5))\n"
+        "    top = min(im.getpixel((x, h // 4)) for x in range(w))\n"
+        "    print(path, w, h, mid, top)\n"
+        "    assert mid < 128 and top > 200, path\n";
+    QProcess Read;
+    Read.start(QStringLiteral("/usr/bin/python3"),
+               {"-c", QString::fromLatin1(Check), Drawn, Bitmap});
+    ASSERT_TRUE(Read.waitForFinished(-1));
+    EXPECT_EQ(Read.exitCode(), 0) << Read.readAllStandardError().toStdString();
 }
 
 } // namespace
