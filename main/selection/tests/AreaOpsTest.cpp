@@ -1,5 +1,6 @@
 #include "SelectionTestPages.h"
 
+#include "foundation/Language.h"
 #include "model/Arcs.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
@@ -24,11 +25,11 @@ protected:
         Sel->AreaFind(P1, false);
         Sel->MultiSelect = true;
     }
-    // Answers every question with AButton and counts them.
+    // Answers every question with AButton and keeps its text.
     void Answer(int AButton)
     {
         SetDialogAnswerer([this, AButton](TDialogRequest& R) {
-            ++Questions;
+            Asked << R.Text;
             R.Result = AButton;
         });
     }
@@ -37,7 +38,7 @@ protected:
         ASSERT_EQ(History.Count(), 1);
         ExpectUndoRedoCycles(History, P1, Drawing.get(), ABefore, Print());
     }
-    int Questions = 0;
+    QStringList Asked;
     TSnap NoSnap{};
 };
 
@@ -199,12 +200,14 @@ TEST_F(AreaOpsTest, SpacingOffThePageAsksAndKeepsWhatWasPlacedInOneStep)
         AddText(*P1, QString::number(I), {10000 * I + 5000, 5000, 0});
     Select({0, 0, 0}, {50000, 10000, 0});
     const std::string Before = Print();
+    // The text table is looked for before the answerer counts (a run of this test alone).
+    const String Question = GetLanguageText(1176);
     Answer(1);
     // A step of 200 mm: the third text would land beyond the 400 mm the view shows.
     EXPECT_EQ(Sel->AreaSpace(DC(), {10000, 50000, 0}, {200000, 0, 0}, false, so_Texts, NoSnap,
                              false, false, false, &History, TRect{0, 0, 400, 300}),
               as_NewPos);
-    EXPECT_EQ(Questions, 1);
+    EXPECT_EQ(Asked, QStringList{Question});
     ASSERT_EQ(Sel->CurArea->Texts()->Count(), 2);
     EXPECT_EQ(Sel->CurArea->Texts()->Items(0)->TheText(), "2");
     EXPECT_EQ(P1->Texts()->Items(0)->Position().X, 10000);
