@@ -78,55 +78,9 @@ void TUndoList::PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol
     std::unique_ptr<TUndoList> Step;
     if (Report) {
         Step = std::make_unique<TUndoList>(0);
-        for (int I = 0; Report->OldJoins() && I < Report->OldJoins()->Count(); ++I) {
-            TJoin* J = Report->OldJoins()->Items(I);
-            if (!J)
-                continue;
-            Step->AddUndoItem(uf_JPlace, APage, J, nullptr);
-            // The copy that stands in for the old group on the page goes when it comes back;
-            // a member whose line was exchanged too left the copy for the line's copy.
-            for (int K = 0; K < J->Count(); ++K)
-                if (TJoin* Copy =
-                        J->Items(K)->JointTo() ? J->Items(K)->JointTo() : J->Items(K)->OldJointTo();
-                    Copy && Copy != J && APage->Joins()->IndexOf(Copy) >= 0) {
-                    Step->AddUndoItem(uf_JRemove, APage, Copy, nullptr);
-                    break;
-                }
-        }
-        const std::vector<TObject*> Before = Order;
-        // Every line on the page now that was not there before goes: the report's new lines,
-        // and any the placement made that its report does not name.
-        std::sort(Order.begin(), Order.end());
-        for (int I = 0; I < APage->Lines()->Count(); ++I) {
-            TObject* L = APage->Lines()->GetItemAsPointer(I);
-            if (!std::binary_search(Order.begin(), Order.end(), L))
-                Step->AddUndoItem(uf_Remove, APage, L, nullptr);
-        }
-        Step->AddUndoItem(uf_Remove, APage, ASymbol, nullptr);
-        // Highest place first, so the undo puts them back lowest first.
-        std::vector<std::pair<int, TGdrLine*>> Old;
-        for (int I = 0; Report->OldLines() && I < Report->OldLines()->Count(); ++I) {
-            TGdrLine* L = Report->OldLines()->Line(I);
-            const auto It = std::find(Before.begin(), Before.end(), L);
-            Old.emplace_back(It == Before.end() ? -1 : int(It - Before.begin()), L);
-        }
-        std::sort(Old.begin(), Old.end(),
-                  [](const auto& A, const auto& B) { return A.first > B.first; });
-        for (const auto& [Index, L] : Old)
-            Step->AddUndoItem(uf_Place, APage, L, Index >= 0 ? new TDrawOrderData(Index) : nullptr);
-        // The replaced lines' copies held their places while they came back, so each came
-        // back early by the number of copies below it; their order is set once more at the
-        // very end of the undo, highest place first, so no move shifts a line already set.
-        for (const auto& [Index, L] : Old)
-            if (Index >= 0)
-                Step->AddFirstUndoItem(uf_DrawOrder, APage, L, new TDrawOrderData(Index));
-        // The lists borrow; what they name belongs to the step now.
-        if (Report->OldJoins())
-            Report->OldJoins()->Clear();
-        if (Report->OldLines())
-            Report->OldLines()->Clear();
-        if (Report->NewLines())
-            Report->NewLines()->Clear();
+        Step->RecordSymbolHit(APage, *Report, Order, [&](TUndoList& AStep) {
+            AStep.AddUndoItem(uf_Remove, APage, ASymbol, nullptr);
+        });
     }
     if (RoutedLines && RoutedLines->Count() > 0) {
         if (!Step) {
@@ -139,6 +93,61 @@ void TUndoList::PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol
         AddUndoItem(uf_List, APage, Step.release(), nullptr);
     else
         AddUndoItem(uf_Remove, APage, ASymbol, nullptr);
+}
+
+void TUndoList::RecordSymbolHit(TDocPage* APage, TSymbolHitData& AHit,
+                                std::vector<TObject*> AOrderBefore,
+                                const std::function<void(TUndoList&)>& ARecordSymbol)
+{
+    for (int I = 0; AHit.OldJoins() && I < AHit.OldJoins()->Count(); ++I) {
+        TJoin* J = AHit.OldJoins()->Items(I);
+        if (!J)
+            continue;
+        AddUndoItem(uf_JPlace, APage, J, nullptr);
+        // The copy that stands in for the old group on the page goes when it comes back;
+        // a member whose line was exchanged too left the copy for the line's copy.
+        for (int K = 0; K < J->Count(); ++K)
+            if (TJoin* Copy =
+                    J->Items(K)->JointTo() ? J->Items(K)->JointTo() : J->Items(K)->OldJointTo();
+                Copy && Copy != J && APage->Joins()->IndexOf(Copy) >= 0) {
+                AddUndoItem(uf_JRemove, APage, Copy, nullptr);
+                break;
+            }
+    }
+    const std::vector<TObject*> Before = AOrderBefore;
+    // Every line on the page now that was not there before goes: the report's new lines,
+    // and any the placement made that its report does not name.
+    std::sort(AOrderBefore.begin(), AOrderBefore.end());
+    for (int I = 0; I < APage->Lines()->Count(); ++I) {
+        TObject* L = APage->Lines()->GetItemAsPointer(I);
+        if (!std::binary_search(AOrderBefore.begin(), AOrderBefore.end(), L))
+            AddUndoItem(uf_Remove, APage, L, nullptr);
+    }
+    ARecordSymbol(*this);
+    // Highest place first, so the undo puts them back lowest first.
+    std::vector<std::pair<int, TGdrLine*>> Old;
+    for (int I = 0; AHit.OldLines() && I < AHit.OldLines()->Count(); ++I) {
+        TGdrLine* L = AHit.OldLines()->Line(I);
+        const auto It = std::find(Before.begin(), Before.end(), L);
+        Old.emplace_back(It == Before.end() ? -1 : int(It - Before.begin()), L);
+    }
+    std::sort(Old.begin(), Old.end(),
+              [](const auto& A, const auto& B) { return A.first > B.first; });
+    for (const auto& [Index, L] : Old)
+        AddUndoItem(uf_Place, APage, L, Index >= 0 ? new TDrawOrderData(Index) : nullptr);
+    // The replaced lines' copies held their places while they came back, so each came
+    // back early by the number of copies below it; their order is set once more at the
+    // very end of the undo, highest place first, so no move shifts a line already set.
+    for (const auto& [Index, L] : Old)
+        if (Index >= 0)
+            AddFirstUndoItem(uf_DrawOrder, APage, L, new TDrawOrderData(Index));
+    // The lists borrow; what they name belongs to the step now.
+    if (AHit.OldJoins())
+        AHit.OldJoins()->Clear();
+    if (AHit.OldLines())
+        AHit.OldLines()->Clear();
+    if (AHit.NewLines())
+        AHit.NewLines()->Clear();
 }
 
 void TUndoList::DisconnectSymbol(TDrawControl* ADCt, TGdrSymbol* ASymbol, TLines* ALines,

@@ -8,6 +8,7 @@
 #include "editing/LinePlacing.h"
 #include "editing/UndoItem.h"
 
+#include <functional>
 #include <vector>
 
 class TConnection;
@@ -16,6 +17,7 @@ class TDrawingObjects;
 class TGdrText;
 class TLines;
 class TObjectList;
+class TSymbolHitData;
 class TSymbols;
 struct TIndexRecord;
 struct TSnap;
@@ -165,6 +167,10 @@ public:
     void PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol, TDrawing* ADrawing,
                      TDocPage* APage, T3DLongPoint& APoint, Byte ALay, const TSnap& ASnap,
                      bool SnapToLine, const TRoutedLines* RoutedLines, bool UseSymbolObjectSnap);
+    // What placing a symbol changed on APage (AHit, with the page's line order before it), the
+    // symbol's own record (ARecordSymbol) among it; AHit's lists are the step's afterwards.
+    void RecordSymbolHit(TDocPage* APage, TSymbolHitData& AHit, std::vector<TObject*> AOrderBefore,
+                         const std::function<void(TUndoList&)>& ARecordSymbol);
     void RemoveSymbol(TDrawControl* ADCt, TGdrSymbol* ASymbol, TLines* ALines, TDocPage* APage,
                       TSymbols* RemovedSymbols, TLines* RemovedLines, bool CloseLines,
                       bool UnDrawIt);

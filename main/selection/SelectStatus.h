@@ -15,6 +15,13 @@
 #include <memory>
 
 class TArc;
+class TArcLink;
+class TConnectionLink;
+class TDataFieldLink;
+class TLineLink;
+class TSymbTextLink;
+class TSymbolLink;
+class TTextLink;
 class TConnection;
 class TDocPage;
 class TDocWindow;
@@ -24,21 +31,32 @@ class TExtObj;
 class TGdrLine;
 class TGdrSymbol;
 class TGdrText;
+class TJoin;
 class TJoinPoint;
 class TMainObject;
+class TRoutedLines;
 class TObjectList;
 class TSelectArea;
 class TSelectFigur;
 class TSymbols;
+class TStringList;
 class TTexts;
 class TUndoList;
+struct TAreaPicture;
 struct TFindObjectData;
+struct TSnap;
 
 enum TSelectAllMode {
     sa_Page,
     sa_Lay,
     sa_Height,
     sa_AllTexts
+};
+
+enum TAreaSpaceResult {
+    as_OK,
+    as_Cancel,
+    as_NewPos
 };
 
 enum TSelectObject {
@@ -252,9 +270,130 @@ public:
     void SetHiLiText(bool SetIt) { HiLiText = SetIt; }
     void FreeSelectFigur();
 
+    // ---- moving, mirroring and turning the current object (SelectMoves.cpp). SelectPage is
+    // where the object was selected, CurrentPage where it goes; a nil undo list records nothing.
+    // MoveLinePoint, ArcToLine and MoveReference raise EUndoError without one.
+    void MoveSymbol(TDrawControl* ADCt, TSymbols* ARelSymbols, TSymbols* MovedSymbols,
+                    const T3DLongPoint& APoint, Integer ALay, const TSnap& ASnap, bool LinesToo,
+                    bool UnClick, bool UndrawIt, bool CurrentPathNaming, bool AlignLines,
+                    TSymbols* ProcessedSymbols, const TRoutedLines* RoutedLines,
+                    TUndoList* HitUndoList, TUndoList* AUndoList, bool UseSymbolObjectSnap);
+    void MirrorSymbol(TDrawControl* ADCt, bool Vertical, TUndoList* AUndoList);
+    void OrientateSymbol(TDrawControl* ADCt, TXYDirection AOrientation, TUndoList* AUndoList);
+    void MoveLinePoint(TDrawControl* ADCt, const T3DLongPoint& APoint, const TSnap& ASnap,
+                       TUndoList* AUndoList, bool ALign, bool Disconnect);
+    void MoveLine(TDrawControl* ADCt, const T3DLongPoint& APoint, Integer ALay, const TSnap& ASnap,
+                  bool UndrawIt, TUndoList* AUndoList);
+    void MoveJoin(TJoin* AJoin);
+    void MoveText(TDrawControl* ADCt, const T3DLongPoint& APoint, Integer ALay, const TSnap& ASnap,
+                  bool UndrawIt, bool DesignSymbol, TUndoList* AUndoList);
+    void MoveArc(TDrawControl* ADCt, const T3DLongPoint& APoint, Integer ALay, const TSnap& ASnap,
+                 bool UndrawIt, TUndoList* AUndoList);
+    void OrientateArc(TDrawControl* ADCt, TXYDirection AOrientation, TUndoList* AUndoList);
+    void ArcToLine(TDrawControl* ADCt, bool UndrawIt, TUndoList* AUndoList);
+    void MovePicture(TDrawControl* ADCt, const T3DLongPoint& APoint, Integer ALay,
+                     const TSnap& ASnap, bool UndrawIt, TUndoList* AUndoList);
+    void MoveReference(TDrawControl* ADCt, const TLongPoint& APoint, const TSnap& ASnap,
+                       TUndoList* AUndoList);
+    void MoveConnection(TDrawControl* ADCt, const T3DLongPoint& APoint, bool WithLines,
+                        const TSnap& ASnap, TUndoList* AUndoList);
+
+    // ---- operations on the whole multi-selection (AreaOps.cpp), each one undo step; the
+    // current-object fields are cleared afterwards. Clip mode, SetAreaVisible and AreaToLines
+    // with arcs raise EUndoError without an undo list.
+    void AreaMove(TDrawControl* ADCt, const T3DLongPoint& APoint, Byte ALay, const TSnap& ASnap,
+                  bool DesignSymbol, bool CurrentPathNaming, bool FromSymbolCommand,
+                  TUndoList* AUndoList);
+    void AreaALign(TDrawControl* ADCt, const T3DLongPoint& APoint, TSelectObject AObject,
+                   bool CurrentPathNaming, TUndoList* AUndoList);
+    // Stopped by the user (as_Cancel, as_NewPos) the objects placed so far stay in the step;
+    // with as_NewPos they leave the selection and the rest stays selected.
+    TAreaSpaceResult AreaSpace(TDrawControl* ADCt, const T3DLongPoint& AStart,
+                               const T3DLongPoint& AEnd, bool IsEndPoint, TSelectObject AObject,
+                               const TSnap& ASnap, bool ALign, bool AlfaSort,
+                               bool CurrentPathNaming, TUndoList* AUndoList, const TRect& ARect);
+    void AreaScale(TDrawControl* ADCt, double AScale, bool ScaleTexts, TUndoList* AUndoList);
+    void AreaToLines(TDrawControl* ADCt, TUndoList* AUndoList);
+    void SetAreaVisible(TDrawControl* ADCt, bool AVisible, TUndoList* AUndoList);
+
+    // ---- data a dialog edited, and rotation (SelectData.cpp); each one undo step. Angles are
+    // tenths of a degree. SetSymbolData raises ERangeError for a scale that is no positive
+    // number; SetSymbolTextData and SetLineData raise EUndoError without an undo list. A change
+    // that raises part-way keeps what it changed as one step, then raises.
+    void SetSymbolData(TDrawControl* ADCt, const TSymbolLink& ASymbolLink, double SymbStrechX,
+                       TUndoList* AUndoList);
+    void SetSymbolTextData(TDrawControl* ADCt, TDocWindow* ADocWin, TSymbTextLink& ASymbTextLink,
+                           TSymbolLink& ASymbolLink, TNoSys ANoSys, Integer ACountInc,
+                           Word DBCheckOptions, TUndoList* AUndoList);
+    void SetLineData(TDrawControl* ADCt, const TLineLink& ALineLink, TSymbols* ASymbols,
+                     TUndoList* AUndoList);
+    void SetLineTextsAndData(TDrawControl* ADCt, TSymbTextLink& ASymbTextLink,
+                             const TLineLink& ALineLink, TUndoList* AUndoList);
+    void SetTextData(TDrawControl* ADCt, const TTextLink& ATextLink, TUndoList* AUndoList);
+    void SetDataFieldData(TDrawControl* ADCt, const TDataFieldLink& ADataFieldLink,
+                          TUndoList* AUndoList);
+    void SetArcData(TDrawControl* ADCt, const TArcLink& AArcLink, TUndoList* AUndoList);
+    void RotateSymbol(TDrawControl* ADCt, Integer AAngle, bool SwitchDir, TUndoList* AUndoList);
+    // AAngle is the text's new direction, not a turn.
+    void RotateText(TDrawControl* ADCt, Integer AAngle, TUndoList* AUndoList);
+    void ChangeTextOrigin(TDrawControl* ADCt, TTextOrigin AOrigin, TUndoList* AUndoList);
+    // A quarter turn of the start and end angles.
+    void RotateArc(TDrawControl* ADCt, Integer AAngle, TUndoList* AUndoList);
+
+    // The pin dialog's links written into the selected pin or pins as one undo step; terminal
+    // and PLC pins kept consistent, linked texts following (ConnectionData.cpp).
+    void SetConnectionData(TDrawControl* ADCt, TSymbTextLink& ASymbTextLink,
+                           const TConnectionLink& AConnectionLink, TNoSys ANoSys, Integer ACountInc,
+                           bool InDesignSymbol, TUndoList* AUndoList);
+
+    // ---- the clipboard and selecting by name (SelectByName.cpp); none records undo.
+    // The selected area as an SVG drawing and a 300 dpi bitmap on the clipboard; nothing, and
+    // the clipboard left alone, without a selected area.
+    void AssignToClipBoard(TDocPage* APage, TDrawControl* ADCt);
+    // Empty without a selected area.
+    TAreaPicture AreaPicture(TDocPage* APage, const TDrawControl* ADCt) const;
+    void MakeDBData(String& AArticle, String& AType, String& AFunction, String& ASymbolStr,
+                    String& APinStr, TStringList*& AMechTypes, TStringList*& AMechFields);
+    void SelectAllNameOrComp(TDrawControl* ADCt, bool NameSelect, String AName,
+                             bool ForceMultiPage);
+    void SelectAllLineName(TDrawControl* ADCt, String AName, bool ForceMultiPage);
+    void SelectUnknownMechSymbols(TDrawControl* ADCt, TDocPage* APage);
+    // The type all selected texts share, tt_None when they differ or there are none.
+    TMainTextType SelectedTextType() const;
+
+    // ---- text changes and swaps (TextChanges.cpp); a text change is recorded as uf_Change with
+    // a copy of the text. DoChangeText of a terminal's or bus bar's pin name raises EUndoError
+    // without an undo list.
+    void DoChangeText(TDrawControl* ADCt, bool DoDraw, const String& AText, TNoSys ANoSys,
+                      TGdrText* TheText, TTexts* ProcessedTexts, TUndoList* AUndoList);
+    void ChangeLinkText(TDrawControl* ADCt, const String& AText, TNoSys ANoSys, TGdrText* TheText,
+                        TTexts* ProcessedTexts, bool SubUndo, bool Exclude, TUndoList* AUndoList);
+    // AText comes back as the last value used.
+    void ChangeText(TDrawControl* ADCt, String& AText, TGetNameMode ACountMode, TNoSys ANoSys,
+                    Integer ATextInc, TUndoList* AUndoList);
+    void NegateUnderLinetext(TDrawControl* ADCt, QChar AChar, TUndoList* AUndoList);
+    void DataFieldsToTexts();
+    void TextSwop(TDrawControl* ADCt, TGdrText* T1, TGdrText* T2, TUndoList* AUndoList);
+    void PinSwop(TDrawControl* ADCt, TConnection* C1, TConnection* C2, TGdrSymbol* S1,
+                 TGdrSymbol* S2, TUndoList* AUndoList);
+    bool PinSwopSymbols(TDrawControl* ADCt, TUndoList* AUndoList);
+    void GateSwop(TDrawControl* ADCt, TGdrSymbol* S1, TGdrSymbol* S2, TUndoList* AUndoList);
+    // With UseUndo AUndoList is made when nil.
+    void CurrentPathRename(TDrawControl* ADCt, TGdrSymbol* ASymbol, TDocPage* FromPage,
+                           TDocPage* ToPage, const T3DLongPoint& FromPos,
+                           TSymbols* ProcessedSymbols, bool DoAsk, bool UseUndo,
+                           TUndoList*& AUndoList);
+
 private:
     // The reference point handed to a text's highlight.
     T3DLongPoint TextRefPoint() const;
     // NextPrev: highlight off, step, highlight on.
     template <class F> void Stepped(TDrawControl* ADCt, F&& AStep);
+    // Area moves: the lines crossing the border are cut there (recorded into AStep); a line end
+    // that sits on a bus bar slides along it.
+    void ClipAreaLines(TUndoList& AStep);
+    void SlideOnBusBar(TDrawControl* ADCt, TGdrLine* ALine, TJoinPoint* AEnd,
+                       const T3DLongPoint& ATo, TUndoList* AStep);
+    // The area's move record without its symbols, which record their own moves.
+    void RecordAreaWithoutSymbols(TUndoList* AStep);
 };

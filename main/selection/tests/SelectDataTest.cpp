@@ -1,0 +1,243 @@
+#include "SelectionTestPages.h"
+
+#include "links/SymbTextLink.h"
+#include "links/SymbolLink.h"
+#include "main/symbols/tests/ComponentTestSupport.h"
+#include "model/Arcs.h"
+#include "model/Joins.h"
+#include "model/Lines.h"
+#include "model/SymbolTexts.h"
+#include "selection/SelectData.h"
+#include "symbols/Connections.h"
+#include "symbols/SymbolList.h"
+
+using namespace seltest;
+using namespace undotest;
+
+namespace {
+
+class SelectDataTest : public SelectionTest {
+protected:
+    ~SelectDataTest() override { SetSymbolDatabaseUpdate({}); }
+    std::string Print() const { return DrawingFingerprint(*Drawing); }
+    TGdrSymbol* Put(TDocPage* APage, const QString& AName, const QString& AArticle,
+                    const T3DLongPoint& APos)
+    {
+        auto S = comptest::MakeSymbol(AName, st_Normal, 0, AArticle, {"1", "2"});
+        S->SetPosition(APos);
+        TGdrSymbol* R = S.get();
+        APage->InsertSymbol(S.release());
+        return R;
+    }
+    static String NameOf(const TGdrSymbol* S) { return S->SymbolTexts()->StringName(); }
+    static String ArticleOf(const TGdrSymbol* S) { return S->SymbolTexts()->Article(); }
+    // A link that renames (change all with bits ABits) or sets the article.
+    void ApplyText(TGdrSymbol* S, std::initializer_list<TSymbParmType> ABits, const String& AName,
+                   const String& AArticle, Word AOptions = 0)
+    {
+        TSymbTextLink Link;
+        TSymbolLink SymbolLink(Drawing.get());
+        Link.SetAllValidFlags(false);
+        SymbolLink.SetAllValidFlags(false);
+        if (!AName.isEmpty()) {
+            Link.SetNameValid(true);
+            Link.SetName(AName);
+            Link.SetNameChanged(true);
+        }
+        if (!AArticle.isEmpty()) {
+            Link.SetArticleValid(true);
+            Link.SetArticle(AArticle);
+            Link.SetArticleChanged(true);
+        }
+        for (TSymbParmType B : ABits)
+            Link.ChangeAllType.Include(B);
+        Sel->CurSymbol = S;
+        Sel->SetSymbolTextData(nullptr, nullptr, Link, SymbolLink, ns10, 1, AOptions, &History);
+    }
+};
+
+TEST_F(SelectDataTest, ATextTakesAnAbsoluteDirectionAndAnArcAQuarterTurn)
+{
+    TGdrText* T = AddText(*P1, "T", {1000, 1000, 0});
+    Sel->CurText = T;
+    Sel->RotateText(nullptr, 900, &History);
+    Sel->RotateText(nullptr, 900, &History);
+    EXPECT_EQ(T->Direction(), 900);
+    EXPECT_EQ(History.Count(), 2);
+
+    auto* A = new TArc({50000, 50000, 0}, 5000, 3000, 600, 0, 25);
+    P1->InsertArc(A);
+    const std::string Before = Print();
+    History.ClearList();
+    Sel->CurArc = A;
+    Sel->RotateArc(nullptr, 900, &History);
+    EXPECT_EQ(A->StartAng(), 300);
+    EXPECT_EQ(A->EndAng(), 1500);
+    ExpectUndoRedoCycles(History, P1, Drawing.get(), Before, Print());
+}
+
+TEST_F(SelectDataTest, TurningAJoinedSymbolByItsJoinsUndoesToTheOldJoins)
+{
+    TGdrSymbol* S = AddTwoPin(*P1, {100000, 100000, 0});
+    TGdrLine* L1 = AddWire(*P1, {{90000, 100000, 0}, {98000, 100000, 0}});
+    TGdrLine* L2 = AddWire(*P1, {{102000, 100000, 0}, {110000, 100000, 0}});
+    JoinAll(*P1, {S->Connections()->GetItem(0), L1->LastPoint()});
+    JoinAll(*P1, {S->Connections()->GetItem(1), L2->FirstPoint()});
+    const std::string Before = Print();
+    Sel->CurSymbol = S;
+    Sel->RotateSymbol(nullptr, 900, true, &History);
+    EXPECT_EQ(S->Direction(), 1800);
+    ASSERT_EQ(History.Count(), 1);
+    ExpectUndoRedoCycles(History, P1, Drawing.get(), Before, Print());
+}
+
+TEST_F(SelectDataTest, AScaleThatIsNoPositiveNumberIsRefusedBeforeAnythingChanges)
+{
+    TGdrSymbol* S = AddTwoPin(*P1, {100000, 100000, 0});
+    Sel->CurSymbol = S;
+    TSymbolLink Link(Drawing.get());
+    for (double Bad : {0.0, -2.0, std::nan("")}) {
+        Link.SetScale(Bad);
+        EXPECT_THROW(Sel->SetSymbolData(nullptr, Link, 1.0, &History), ERangeError) << Bad;
+    }
+    EXPECT_EQ(History.Count(), 0);
+    const std::string Before = Print();
+    Link.SetScale(2.0);
+    Sel->SetSymbolData(nullptr, Link, 1.0, &History);
+    EXPECT_EQ(S->Scale(), 2.0);
+    ExpectUndoRedoCycles(History, P1, Drawing.get(), Before, Print());
+}
+
+TEST_F(SelectDataTest, ChangeAllRenamesEverySymbolOfTheNameInOneStep)
+{
+    TGdrSymbol* A = Put(P1, "K1", "", {10000, 10000, 0});
+    TGdrSymbol* B = Put(P1, "K1", "", {30000, 10000, 0});
+    TGdrSymbol* C = Put(P2, "K1", "", {10000, 10000, 0});
+    TGdrSymbol* Other = Put(P1, "K2", "", {50000, 10000, 0});
+    ApplyText(A, {stt_SymbolName}, "K7", "");
+    EXPECT_EQ(NameOf(A) + NameOf(B) + NameOf(C) + NameOf(Other), "K7K7K7K2");
+    ASSERT_EQ(History.Count(), 1);
+    THistoryDriver{History, P1, Drawing.get()}.Undo();
+    EXPECT_EQ(NameOf(A) + NameOf(B) + NameOf(C), "K1K1K1");
+
+    // A name nobody else has: the single path, one plain change of the symbol.
+    History.ClearList();
+    ApplyText(Other, {stt_SymbolName}, "K9", "");
+    EXPECT_EQ(NameOf(Other), "K9");
+    ASSERT_EQ(History.Count(), 1);
+    THistoryDriver{History, P1, Drawing.get()}.Undo();
+    EXPECT_EQ(NameOf(Other), "K2");
+}
+
+// Records each update and the showing of the results.
+struct TRecordingUpdate : ISymbolDatabaseUpdate {
+    std::vector<TGdrSymbol*>* Updated;
+    int* Shown;
+    TGdrSymbol* FailOn;
+    void Begin(Word) override {}
+    bool Update(TDrawing*, TDocPage*, TGdrSymbol* S, Word AOptions, TUndoList&) override
+    {
+        EXPECT_TRUE(AOptions & 512);
+        if (S == FailOn)
+            throw Exception("database gone");
+        Updated->push_back(S);
+        return false;
+    }
+    void ShowResults(TDocWindow*, TDrawing*) override { ++*Shown; }
+};
+
+TEST_F(SelectDataTest, AnArticleChangeWithDatabaseCheckingUpdatesEachSymbolOnceAndReportsOnce)
+{
+    TGdrSymbol* A = Put(P1, "K1", "A1", {10000, 10000, 0});
+    TGdrSymbol* B = Put(P1, "K1", "A1", {30000, 10000, 0});
+    TGdrSymbol* C = Put(P2, "K1", "A1", {10000, 10000, 0});
+    std::vector<TGdrSymbol*> Updated;
+    int Shown = 0;
+    TGdrSymbol* FailOn = nullptr;
+    SetSymbolDatabaseUpdate([&] {
+        auto U = std::make_unique<TRecordingUpdate>();
+        U->Updated = &Updated;
+        U->Shown = &Shown;
+        U->FailOn = FailOn;
+        return U;
+    });
+    ApplyText(A, {stt_SymbolArticle}, "", "A2", 0x8000);
+    EXPECT_EQ(ArticleOf(A) + ArticleOf(B) + ArticleOf(C), "A2A2A2");
+    ASSERT_EQ(Updated.size(), 3u);
+    EXPECT_EQ(std::set<TGdrSymbol*>(Updated.begin(), Updated.end()),
+              (std::set<TGdrSymbol*>{A, B, C}));
+    EXPECT_EQ(Shown, 1);
+    EXPECT_EQ(History.Count(), 1);
+
+    // Failing part-way: what changed is one step that undoes, and the error comes through.
+    THistoryDriver{History, P1, Drawing.get()}.Undo();
+    History.ClearList();
+    FailOn = B;
+    EXPECT_THROW(ApplyText(A, {stt_SymbolArticle}, "", "A3", 0x8000), Exception);
+    ASSERT_EQ(History.Count(), 1);
+    THistoryDriver{History, P1, Drawing.get()}.Undo();
+    EXPECT_EQ(ArticleOf(A) + ArticleOf(B) + ArticleOf(C), "A1A1A1");
+}
+
+} // namespace
+
+namespace {
+
+class ConnectionDataTest : public SelectDataTest {
+protected:
+    // A link that names pins AName (counting up from it in a multi-selection).
+    void NamePins(const String& AName, TGetNameMode AMode)
+    {
+        TSymbTextLink Link;
+        TConnectionLink Pins;
+        Link.SetAllValidFlags(false);
+        Pins.SetAllValidFlags(false);
+        Link.SetNameValid(true);
+        Link.SetName(AName);
+        Link.SetNameChanged(true);
+        Link.GetNameMode = AMode;
+        Sel->SetConnectionData(nullptr, Link, Pins, ns10, 1, false, &History);
+    }
+    static String Pin(const TGdrSymbol* S, int I)
+    {
+        return S->Connections()->GetItem(I)->PinTexts()->PinName();
+    }
+};
+
+TEST_F(ConnectionDataTest, ATerminalThatKeepsItsPinNamesEqualTakesTheNameOnEveryPin)
+{
+    auto X = comptest::MakeSymbol("X1", st_Terminal, 0, "", {"1", "1"});
+    TGdrSymbol* T = X.get();
+    P1->InsertSymbol(X.release());
+    Sel->CurConnection = T->Connections()->GetItem(0);
+    Sel->ConnSymbol = T;
+    Sel->ObjectOwner = T->Connections();
+    NamePins("4", gs_Same);
+    EXPECT_EQ(Pin(T, 0) + Pin(T, 1), "44");
+    ASSERT_EQ(History.Count(), 1);
+    THistoryDriver{History, P1, Drawing.get()}.Undo();
+    EXPECT_EQ(Pin(T, 0) + Pin(T, 1), "11");
+}
+
+TEST_F(ConnectionDataTest, CountedNamesFollowTheCornerTheAreaWasDrawnFrom)
+{
+    auto Made = comptest::MakeSymbol("A1", st_Normal, 0, "", {"a", "b", "c"});
+    TGdrSymbol* S = Made.get();
+    P1->InsertSymbol(Made.release());
+    Sel->CurArea->SetConnections(new TConnections);
+    Sel->ConnSymbols = new TSymbols;
+    for (int I = 0; I < 3; ++I) {
+        Sel->CurArea->Connections()->Add(S->Connections()->GetItem(I));
+        Sel->ConnSymbols->Add(S);
+    }
+    Sel->MultiSelect = true;
+    // Drawn from the right: the rightmost pin is counted first.
+    Sel->CurArea->SetAreaPointMode(ap_RightLo);
+    NamePins("1", gs_CountUp);
+    EXPECT_EQ(Pin(S, 0) + Pin(S, 1) + Pin(S, 2), "321");
+    ASSERT_EQ(History.Count(), 1);
+    THistoryDriver{History, P1, Drawing.get()}.Undo();
+    EXPECT_EQ(Pin(S, 0) + Pin(S, 1) + Pin(S, 2), "abc");
+}
+
+} // namespace
