@@ -2,9 +2,11 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/SelectionFacts.h"
 #include "model/GdrText.h"
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
+#include "selection/SelectionFactsFill.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/MecComps.h"
@@ -90,4 +92,8 @@ void RegisterSelection()
     Sel.PageRemoved = [](TSelectStatus& S, TDocPage* APage) { S.PageRemoved(APage); };
     Sel.Ties = &TiesOf;
     SetSelectionServices(std::move(Sel));
+    SetSelectionFactsProvider([](const TDocWindow& AWindow, TSelectionFacts& AFacts) {
+        if (const TSelectStatus* S = AWindow.SelectStatus())
+            FillSelectionFacts(*S, AWindow.CurCommand(), AFacts);
+    });
 }
