@@ -2,6 +2,7 @@
 
 #include "editing/Commands.h"
 #include "editing/UndoList.h"
+#include "model/MainObject.h"
 #include "foundation/DefsObject.h"
 #include "model/Arcs.h"
 #include "model/Joins.h"
@@ -416,6 +417,8 @@ void TUndoActions::Run()
         auto* D = Record<TStatusData>("TStatusData", true);
         Inverse(uf_SChange, new TStatusData(O->LStatus));
         O->LStatus = D->FLOrgStatus;
+        // A text's layout flags are in the status word.
+        NoteNonLineGeometryChanged();
         break;
     }
     case uf_ChangeLibType: {
