@@ -2,11 +2,11 @@
 
 #include "editing/Commands.h"
 #include "editing/UndoList.h"
-#include "model/MainObject.h"
 #include "foundation/DefsObject.h"
 #include "model/Arcs.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
+#include "model/MainObject.h"
 #include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"

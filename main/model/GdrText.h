@@ -141,9 +141,8 @@ void SetTextVisibilityChangedFlag(bool Value);
 // text keeper puts back after drawing tell nothing (TTextLayoutNotesMuted).
 void NoteTextLayoutChanged();
 // The flags that change a text's rectangle.
-constexpr Cardinal tx_LayoutFlags =
-    tx_Bold | tx_Italic | tx_WrapText | tx_InColumns | tx_SuppressLineBreak | tx_Proportional |
-    tx_Underline;
+constexpr Cardinal tx_LayoutFlags = tx_Bold | tx_Italic | tx_WrapText | tx_InColumns |
+                                    tx_SuppressLineBreak | tx_Proportional | tx_Underline;
 class TTextLayoutNotesMuted {
 public:
     TTextLayoutNotesMuted();

@@ -372,7 +372,8 @@ public:
     {
         std::vector<TGridBox> E(std::size_t(AList.Count()));
         for (int I = 0; I < AList.Count(); ++I)
-            if (const TGdrSymbol* S = AList.Symbol(I); S && !PinTextExtentOf(*S, E[std::size_t(I)])) {
+            if (const TGdrSymbol* S = AList.Symbol(I);
+                S && !PinTextExtentOf(*S, E[std::size_t(I)])) {
                 E[std::size_t(I)] = TGridBox{};
                 FAlways.push_back(I);
             }
@@ -786,8 +787,7 @@ TGdrText* TSymbols::PosFindPinTextType(TMainTextType ATextType, const T3DLongPoi
             for (int K = 0; K < Pins->Count() && FindLay == 0 && PinTexts; ++K)
                 if (const TConnection* C = Pins->GetItem(K); C && !C->Invisible() && C->PinTexts())
                     FindLay = C->Lay();
-            for (int K = 0; K < Pins->Count() && FindLay == 0 && RefTexts && S->ConnsWithRef();
-                 ++K)
+            for (int K = 0; K < Pins->Count() && FindLay == 0 && RefTexts && S->ConnsWithRef(); ++K)
                 if (const TConnection* C = Pins->GetItem(K); C && !C->Invisible() && C->Reference())
                     FindLay = C->Lay();
             if (FindLay == 0)

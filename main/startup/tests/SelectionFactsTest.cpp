@@ -95,8 +95,8 @@ TEST_F(SelectionFactsTest, TheEditMenuFollowsTheSelectedLine)
         TGdrLine* Line;
         bool Fold, WithWireNo;
     };
-    for (const TRow& Row : {TRow{nullptr, false, false}, TRow{Box, true, false},
-                            TRow{Open, false, true}}) {
+    for (const TRow& Row :
+         {TRow{nullptr, false, false}, TRow{Box, true, false}, TRow{Open, false, true}}) {
         Sel->CurLine = Row.Line;
         Sel->HiLiLine = Row.Line != nullptr;
         Form->EditMenuHook(*Doc, 0);

@@ -637,10 +637,10 @@ TEST_F(SymbolListTest, PinTextSearchesThatWalkedEverySymbolMatchTheWalk)
     for (int I = 0; I < 120; ++I) {
         std::vector<TPinSpec> P;
         for (int K = 0; K < 1 + I % 3; ++K)
-            P.push_back({{(K % 2 ? -2000 : 2000), (K - 1) * 1000, 0},
-                         Names[(I + K) % Names.size()]});
-        TGdrSymbol* S = Sym({Coord(Rng) * 1500, Coord(Rng) * 1500, 0}, "K", P, st_Normal,
-                            Byte(Lay(Rng)));
+            P.push_back(
+                {{(K % 2 ? -2000 : 2000), (K - 1) * 1000, 0}, Names[(I + K) % Names.size()]});
+        TGdrSymbol* S =
+            Sym({Coord(Rng) * 1500, Coord(Rng) * 1500, 0}, "K", P, st_Normal, Byte(Lay(Rng)));
         if (I % 29 == 0)
             S->SetIOSymbolType(st_Branch);
         if (TConnection* C = S->Connections()->GetItem(0); C->PinTexts() && I % 4 == 0) {
@@ -678,9 +678,8 @@ TEST_F(SymbolListTest, PinTextSearchesThatWalkedEverySymbolMatchTheWalk)
         NoteGeometryChanged();
         const TAnswer Walked = Ask();
         const TAnswer Indexed = Ask();
-        ASSERT_TRUE(Walked == Indexed)
-            << "walked " << Walked.Text << " lay " << Walked.FindLay << ", grid " << Indexed.Text
-            << " lay " << Indexed.FindLay;
+        ASSERT_TRUE(Walked == Indexed) << "walked " << Walked.Text << " lay " << Walked.FindLay
+                                       << ", grid " << Indexed.Text << " lay " << Indexed.FindLay;
         Found += Walked.Text != nullptr;
     }
     EXPECT_GT(Found, 30) << "the points should hit texts";

@@ -369,8 +369,8 @@ TEST(Canvas, XorPolygonsOfWidePensGiveThePaintersPixelsAndTwiceErase)
     std::uniform_int_distribution<int> Noise(0, 0xFFFFFF);
     std::uniform_int_distribution<Integer> Where(-10, 110);
     const std::vector<std::vector<TPoint>> Shapes = {
-        {{0, 0}, {30, 0}, {30, 20}, {0, 20}},   // a symbol's box
-        {{0, 0}, {0, 20}, {30, 20}, {30, 0}},   // the other way round
+        {{0, 0}, {30, 0}, {30, 20}, {0, 20}},    // a symbol's box
+        {{0, 0}, {0, 20}, {30, 20}, {30, 0}},    // the other way round
         {{0, 0}, {25, 10}, {15, 35}, {-10, 25}}, // turned
         {{0, 0}, {40, 0}, {20, 1}},              // thin triangle
         {{0, 0}, {20, 0}, {20, 0}, {0, 0}},      // no height
