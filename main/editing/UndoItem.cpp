@@ -6,6 +6,7 @@
 #include "model/Arcs.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
+#include "model/MainObject.h"
 #include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -416,6 +417,8 @@ void TUndoActions::Run()
         auto* D = Record<TStatusData>("TStatusData", true);
         Inverse(uf_SChange, new TStatusData(O->LStatus));
         O->LStatus = D->FLOrgStatus;
+        // A text's layout flags are in the status word.
+        NoteNonLineGeometryChanged();
         break;
     }
     case uf_ChangeLibType: {

@@ -17,6 +17,7 @@ namespace {
 TTextCommandHooks GTextCommandHooks;
 bool GTextChanged = false;
 bool GTextVisibilityChanged = false;
+int GTextLayoutMuted = 0;
 
 // The marks that frame a tag text in a stored string.
 const String TagTextMark = QStringLiteral("\u00A4\u00A4");
@@ -85,6 +86,22 @@ bool TextVisibilityChangedFlag()
 void SetTextVisibilityChangedFlag(bool Value)
 {
     GTextVisibilityChanged = Value;
+}
+
+void NoteTextLayoutChanged()
+{
+    if (GTextLayoutMuted == 0)
+        NoteNonLineGeometryChanged();
+}
+
+TTextLayoutNotesMuted::TTextLayoutNotesMuted()
+{
+    ++GTextLayoutMuted;
+}
+
+TTextLayoutNotesMuted::~TTextLayoutNotesMuted()
+{
+    --GTextLayoutMuted;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -217,6 +234,7 @@ TGdrText::TGdrText(const String& AText, Integer AWidth, Integer AHeight, Integer
 
 void TGdrText::CopyFields(const TGdrText& AText)
 {
+    NoteTextLayoutChanged();
     LStatus = AText.LStatus;
     FTag = AText.FTag;
     FTheText = AText.FTheText;
@@ -282,6 +300,7 @@ void TGdrText::SetTheText(const String& Value)
         return;
     FTheText = Value;
     SetTextChangedFlag(true);
+    NoteTextLayoutChanged();
 }
 
 void TGdrText::SetUndoable_TheText(const String& Value)
@@ -356,8 +375,12 @@ bool TGdrText::IsBlank()
 
 void TGdrText::SetHeight(Integer Value)
 {
-    if (Value != 0)
-        FHeight = CheckedWord(Value, "height");
+    if (Value == 0)
+        return;
+    const Integer Old = FHeight;
+    FHeight = CheckedWord(Value, "height");
+    if (FHeight != Old)
+        NoteTextLayoutChanged();
 }
 
 Integer TGdrText::Width() const
@@ -367,24 +390,35 @@ Integer TGdrText::Width() const
 
 void TGdrText::SetWidth(Integer Value)
 {
+    const Integer Old = FWidth;
     FWidth = CheckedWord(Value, "width");
+    if (FWidth != Old)
+        NoteTextLayoutChanged();
 }
 
 void TGdrText::SetDirection(Integer Value)
 {
+    const Integer Old = FDirection;
     FDirection = NormalizeAngle(Value);
+    if (FDirection != Old)
+        NoteTextLayoutChanged();
 }
 
 void TGdrText::SetFieldWidth(Integer Value)
 {
     if (Value < 0 || Value > 255)
         throw ERangeError(QStringLiteral("Range check error: field width %1").arg(Value));
+    if (FFieldWidth != Value)
+        NoteTextLayoutChanged();
     FFieldWidth = Byte(Value);
 }
 
 void TGdrText::SetFontNo(Integer Value)
 {
+    const Integer Old = FFontNo;
     FFontNo = CheckedWord(Value, "font number");
+    if (FFontNo != Old)
+        NoteTextLayoutChanged();
 }
 
 void TGdrText::SetTagNo(Integer Value)
@@ -575,12 +609,14 @@ bool TGdrText::HandleTextCorner(signed char TextCorner)
         return false;
     FDirection = D >= 1800 ? D - 1800 : D + 1800;
     FOrigin = TTextOrigin(8 - FOrigin);
+    NoteTextLayoutChanged();
     return true;
 }
 
 void TGdrText::MirrorOrigin(bool Vertical)
 {
     const Integer Col = FOrigin % 3, Row = FOrigin / 3;
+    NoteTextLayoutChanged();
     if (Vertical)
         FOrigin = TTextOrigin(Row * 3 + (2 - Col));
     else
@@ -591,6 +627,7 @@ void TGdrText::Mirror(bool Vertical)
 {
     MirrorOrigin(Vertical);
     FDirection = (3600 - FDirection) % 3600;
+    NoteTextLayoutChanged();
 }
 
 void TGdrText::Rotate(Integer ADeltaDir)
@@ -685,6 +722,7 @@ TGdrText* TGdrText::FindText(bool AllText, bool CaseCmp, const String& AText)
 
 void TGdrText::CopyTextParms(const TGdrText* AText, bool WithText)
 {
+    NoteTextLayoutChanged();
     TStatusPoint::CopyParms(AText);
     if (WithText)
         SetTheText(AText->TheText());
@@ -705,6 +743,7 @@ void TGdrText::CopyTextParms(const TGdrText* AText, bool WithText)
 
 void TGdrText::CopyTextShape(const TGdrText* AText, bool WithOrigin)
 {
+    NoteTextLayoutChanged();
     FFontNo = AText->FFontNo;
     FPenIndex = AText->FPenIndex;
     if (WithOrigin)

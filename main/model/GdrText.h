@@ -136,6 +136,21 @@ void SetTextChangedFlag(bool Value);
 bool TextVisibilityChangedFlag();
 void SetTextVisibilityChangedFlag(bool Value);
 
+// A text's laid-out rectangle may have changed (its string, size, turn, font or layout flags):
+// the search grids that file texts by their rectangles go stale with GeometryRevision. Changes a
+// text keeper puts back after drawing tell nothing (TTextLayoutNotesMuted).
+void NoteTextLayoutChanged();
+// The flags that change a text's rectangle.
+constexpr Cardinal tx_LayoutFlags = tx_Bold | tx_Italic | tx_WrapText | tx_InColumns |
+                                    tx_SuppressLineBreak | tx_Proportional | tx_Underline;
+class TTextLayoutNotesMuted {
+public:
+    TTextLayoutNotesMuted();
+    ~TTextLayoutNotesMuted();
+    TTextLayoutNotesMuted(const TTextLayoutNotesMuted&) = delete;
+    TTextLayoutNotesMuted& operator=(const TTextLayoutNotesMuted&) = delete;
+};
+
 class TGdrText : public TStatusPoint {
 public:
     TGdrText(const String& AText, Integer AWidth, Integer AHeight, Integer ADirection,
@@ -198,7 +213,12 @@ public:
     Integer LinkID() const { return FLinkID; }
     void SetLinkID(Integer Value) { FLinkID = Value; }
     TTextOrigin Origin() const { return FOrigin; }
-    void SetOrigin(TTextOrigin Value) { FOrigin = Value; }
+    void SetOrigin(TTextOrigin Value)
+    {
+        if (Value != FOrigin)
+            NoteTextLayoutChanged();
+        FOrigin = Value;
+    }
     TColor PenIndex() const { return FPenIndex; }
     void SetPenIndex(TColor Value) { FPenIndex = Value; }
     Integer State() const { return FState; }
@@ -343,7 +363,12 @@ public:
 
 protected:
     bool Flag(Cardinal ABit) const { return LongHasBits(LStatus, ABit); }
-    void SetFlag(Cardinal ABit, bool V) { SetLongBits(LStatus, ABit, V); }
+    void SetFlag(Cardinal ABit, bool V)
+    {
+        if ((ABit & tx_LayoutFlags) != 0 && LongHasBits(LStatus, ABit) != V)
+            NoteTextLayoutChanged();
+        SetLongBits(LStatus, ABit, V);
+    }
     // The string the drawing shows for ADrawKind, before field width and line-break rules.
     String DrawString(TDrawControl* ADCt, TDrawKind ADrawKind);
     // Copies every field of AText except the owner.

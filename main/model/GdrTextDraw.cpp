@@ -53,6 +53,8 @@ public:
     TTextKeeper& operator=(const TTextKeeper&) = delete;
 
 private:
+    // What drawing changes here is put back, so the search grids are not told.
+    TTextLayoutNotesMuted FMuted;
     TGdrText& FText;
     TColor FColor;
     Integer FDirection, FHeight, FWidth;

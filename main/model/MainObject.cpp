@@ -212,7 +212,11 @@ TObject* TStatusObject::OwnerDrawing() const
 
 void TStatusObject::CopyParms(const TMainObject* AObject)
 {
+    const Cardinal Old = LStatus;
     LStatus = ParmsSource<TStatusObject>(AObject).LStatus;
+    // A text's layout flags are in the status word.
+    if (LStatus != Old)
+        NoteNonLineGeometryChanged();
 }
 
 void TStatusObject::GetVirtualsAsSymbols(TObjectList* ASymbols) {}

@@ -3,6 +3,7 @@
 #include "model/CanvasRoutines.h"
 #include "model/DrawControl.h"
 #include "model/GlyphPixels.h"
+#include "model/MainObject.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Rounding.h"
@@ -129,6 +130,8 @@ bool TTextFont::Load()
 {
     const bool Ok = FFontData->Load();
     FontChanged();
+    // Every text's rectangle follows the font.
+    NoteGeometryChanged();
     return Ok;
 }
 

@@ -2,11 +2,13 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/SelectionFacts.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "project/document/Drawing.h"
 #include "selection/SelectFigur.h"
 #include "selection/SelectStatus.h"
+#include "selection/SelectionFactsFill.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/MecComps.h"
@@ -116,4 +118,8 @@ void RegisterSelection()
         return (F->ActHotSpot() > 0 ? 1 : 0) | (F->GetHighLightSpot() ? 2 : 0);
     };
     SetSelectionServices(std::move(Sel));
+    SetSelectionFactsProvider([](const TDocWindow& AWindow, TSelectionFacts& AFacts) {
+        if (const TSelectStatus* S = AWindow.SelectStatus())
+            FillSelectionFacts(*S, AWindow.CurCommand(), AFacts);
+    });
 }

@@ -78,6 +78,8 @@ public:
     TFieldShapeKeeper& operator=(const TFieldShapeKeeper&) = delete;
 
 private:
+    // What drawing changes here is put back, so the search grids are not told.
+    TTextLayoutNotesMuted FMuted;
     TDataField& FField;
     Integer FWidth;
     T3DLongPoint FPos;

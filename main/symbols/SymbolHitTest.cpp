@@ -292,7 +292,9 @@ void FileTextPoints(TPointGrid& AGrid, int APosition, const TGdrSymbol& S)
 
 class TSymbolIndex : public TBucketGrid {
 public:
-    explicit TSymbolIndex(const TSymbols& AList) : TBucketGrid(Extents(AList), MaxCellsPerSymbol)
+    explicit TSymbolIndex(const TSymbols& AList) : TSymbolIndex(AList, Extents(AList)) {}
+    TSymbolIndex(const TSymbols& AList, std::vector<TGridBox> AExtents)
+        : TBucketGrid(std::move(AExtents), MaxCellsPerSymbol)
     {
         FFiled.reserve(std::size_t(AList.Count()));
         for (int I = 0; I < AList.Count(); ++I)
@@ -319,6 +321,83 @@ private:
                 E[std::size_t(I)] = ExtentOf(*S);
         return E;
     }
+};
+
+namespace {
+
+// Everything of S a text search hits in 3-D or while it may be stopped: its pins, and each pin
+// text and reference text at its insertion point and anywhere in its rectangle, taken as if the
+// text were shown. False when S is to be tried always (a pin's text list holds an entry that
+// is no text, or a rectangle cannot be laid out).
+bool PinTextExtentOf(const TGdrSymbol& S, TGridBox& E)
+{
+    auto AddText = [&E](TGdrText& T) {
+        E.Add(T.Position().X, T.Position().Y);
+        const TLongRectPoints R = T.GetTextRectPoints(T.TheText(), nullptr, false, T.Position());
+        for (int K = 0; K < 4; ++K)
+            E.Add(R[std::size_t(K)].X, R[std::size_t(K)].Y);
+    };
+    try {
+        if (const TConnections* Pins = S.Connections())
+            for (int K = 0; K < Pins->Count(); ++K) {
+                TConnection* C = Pins->GetItem(K);
+                if (!C)
+                    continue;
+                E.Add(C->Position().X, C->Position().Y);
+                if (const TPinTexts* T = C->PinTexts())
+                    for (int I = 0; I < T->Count(); ++I) {
+                        TObject* O = T->GetItemAsPointer(I);
+                        auto* Text = dynamic_cast<TGdrText*>(O);
+                        if (O && !Text)
+                            return false;
+                        if (Text)
+                            AddText(*Text);
+                    }
+                if (const TReference* R = C->Reference())
+                    if (TRefText* T = R->RefTextObject())
+                        AddText(*T);
+            }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The pin-text grid of a symbol list with the symbols tried at every search.
+class TPinTextIndex {
+public:
+    explicit TPinTextIndex(const TSymbols& AList)
+    {
+        std::vector<TGridBox> E(std::size_t(AList.Count()));
+        for (int I = 0; I < AList.Count(); ++I)
+            if (const TGdrSymbol* S = AList.Symbol(I);
+                S && !PinTextExtentOf(*S, E[std::size_t(I)])) {
+                E[std::size_t(I)] = TGridBox{};
+                FAlways.push_back(I);
+            }
+        FGrid = std::make_unique<TSymbolIndex>(AList, std::move(E));
+    }
+    // Ascending; false when the grid does not help.
+    bool Candidates(const TSymbols& AList, const T3DLongPoint& APoint, Integer AReach,
+                    std::vector<int>& AOut) const
+    {
+        TGridBox At;
+        At.Add(APoint.X, APoint.Y);
+        std::vector<int> Near;
+        if (!FGrid->Candidates(At, std::max<double>(0, AReach), Near) ||
+            !FGrid->InPlace(AList, Near))
+            return false;
+        AOut.clear();
+        std::merge(Near.begin(), Near.end(), FAlways.begin(), FAlways.end(),
+                   std::back_inserter(AOut));
+        return true;
+    }
+
+private:
+    std::unique_ptr<TSymbolIndex> FGrid;
+    std::vector<int> FAlways;
 };
 
 // The list lives here, beside its grid.
@@ -364,6 +443,26 @@ bool TSymbols::TextCandidates(const T3DLongPoint& APoint, bool UseZ, const TSnap
         return G;
     });
     return NearPositions(FTextGrid, Grid, *this, APoint, ASnap.Snap, AOut);
+}
+
+bool TSymbols::PinTextCandidates(const T3DLongPoint& APoint, const TSnap& ASnap,
+                                 std::vector<int>& AOut) const
+{
+    if (Count() < IndexThreshold)
+        return false;
+    // Outside the coordinate range the hit tests raise: the walk does that as it always did.
+    const Int64 Half = std::abs(Int64(ASnap.Snap) / 2);
+    for (const Int64 V : {Int64(APoint.X), Int64(APoint.Y), Int64(APoint.Z)})
+        if (V - Half < -MaxCoordinate || V + Half > MaxCoordinate)
+            return false;
+    const TPinTextIndex* Grid =
+        FPinTextIndex.Get(FListRevision, [&] { return std::make_unique<TPinTextIndex>(*this); });
+    if (!Grid)
+        return false;
+    if (Grid->Candidates(*this, APoint, ASnap.Snap, AOut))
+        return true;
+    FPinTextIndex.Drop();
+    return false;
 }
 
 namespace {
@@ -669,19 +768,44 @@ TGdrText* TSymbols::PosFindPinTextType(TMainTextType ATextType, const T3DLongPoi
     const bool PinType = ATextType >= tt_PinName && ATextType <= tt_PinDescription;
     if (!PinTextsInUse() || !(ATextType == tt_None || PinType || ATextType == tt_SingleRef))
         return nullptr;
+    const bool PinTexts = ATextType == tt_None || PinType;
+    const bool RefTexts = ATextType == tt_None || ATextType == tt_SingleRef;
     std::vector<int> Cand;
     TSearchOrder Order;
-    Order.UseAll = !TextCandidates(APoint, UseZ, ASnap, OnCheckAbort, FindLay, Cand);
+    Order.UseAll = !TextCandidates(APoint, UseZ, ASnap, OnCheckAbort, FindLay, Cand) &&
+                   !PinTextCandidates(APoint, ASnap, Cand);
     Order.Cand = &Cand;
+    // A walk over all symbols gives FindLay 0 the layer of the first pin or symbol it passes
+    // that has one; the symbols left out are passed without a hit, which sets nothing else.
+    int Passed = 0;
+    auto PassUpTo = [&](int AIndex) {
+        for (; Passed < AIndex && FindLay == 0 && !Order.UseAll; ++Passed) {
+            const TGdrSymbol* S = Symbol(Passed);
+            if (!S || !S->HasConnections() || S->SymbolType1() == st_Branch)
+                continue;
+            const TConnections* Pins = S->Connections();
+            for (int K = 0; K < Pins->Count() && FindLay == 0 && PinTexts; ++K)
+                if (const TConnection* C = Pins->GetItem(K); C && !C->Invisible() && C->PinTexts())
+                    FindLay = C->Lay();
+            for (int K = 0; K < Pins->Count() && FindLay == 0 && RefTexts && S->ConnsWithRef(); ++K)
+                if (const TConnection* C = Pins->GetItem(K); C && !C->Invisible() && C->Reference())
+                    FindLay = C->Lay();
+            if (FindLay == 0)
+                FindLay = S->Lay();
+        }
+        Passed = std::max(Passed, AIndex);
+    };
     TGdrText* Found = nullptr;
     bool Aborted = false;
     Order.Each(0, Count() - 1, [&](int I) {
+        PassUpTo(I);
+        Passed = I + 1;
         TGdrSymbol* S = Symbol(I);
         if (!S || !S->HasConnections() || S->SymbolType1() == st_Branch)
             return false;
         TGdrText* T = nullptr;
         const bool UseLay0 = S->Lay() == ALay;
-        if (ATextType == tt_None || PinType)
+        if (PinTexts)
             T = S->Connections()->PosFindPinTextType(ATextType, false, APoint, UseZ, UseLay0, ALay,
                                                      ASnap, FindLay, AConnection, AOwner,
                                                      OnCheckAbort);
@@ -689,7 +813,7 @@ TGdrText* TSymbols::PosFindPinTextType(TMainTextType ATextType, const T3DLongPoi
             Aborted = true;
             return true;
         }
-        if (!T && S->ConnsWithRef() && (ATextType == tt_None || ATextType == tt_SingleRef)) {
+        if (!T && S->ConnsWithRef() && RefTexts) {
             T = S->Connections()->PosFindRefText(APoint, false, UseZ, UseLay0, ALay, ASnap, FindLay,
                                                  AConnection, OnCheckAbort);
             if (auto* C = dynamic_cast<TConnection*>(AConnection))
@@ -705,6 +829,7 @@ TGdrText* TSymbols::PosFindPinTextType(TMainTextType ATextType, const T3DLongPoi
     });
     if (Found || Aborted)
         return Found;
+    PassUpTo(Count());
     AConnection = nullptr;
     AOwner = nullptr;
     return nullptr;

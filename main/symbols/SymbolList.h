@@ -42,6 +42,7 @@ struct TSymbolListTagServices;
 TSymbolListTagServices SymbolListTagServices();
 
 class TSymbolIndex;
+class TPinTextIndex;
 
 class TSymbols : public TObjectList {
 public:
@@ -304,6 +305,11 @@ private:
     bool TextCandidates(const T3DLongPoint& APoint, bool UseZ, const TSnap& ASnap,
                         const TAbortFunction& OnCheckAbort, Integer FindLay,
                         std::vector<int>& AOut) const;
+    // The indices of the symbols whose pins, pin texts (also anywhere in their rectangles) or
+    // references a search may hit at APoint, ascending, for the searches TextCandidates leaves
+    // to the walk; false when every symbol must be tried.
+    bool PinTextCandidates(const T3DLongPoint& APoint, const TSnap& ASnap,
+                           std::vector<int>& AOut) const;
     // The cycling search over the given indices (all when AAll).
     TGdrSymbol* CyclicSearch(const T3DLongPoint& APoint, bool UseZ, Byte ALay, const TSnap& ASnap,
                              bool DoConnectionHit, bool AllSymbol, bool SaveCount,
@@ -318,4 +324,5 @@ private:
     int FNonSymbols = 0;
     mutable TSearchGridCache<TSymbolIndex> FIndex;
     mutable TSearchGridCache<TPointGrid> FTextGrid;
+    mutable TSearchGridCache<TPinTextIndex> FPinTextIndex;
 };

@@ -579,20 +579,27 @@ private:
     std::unordered_map<std::string, std::vector<TStrokeRun>, THash, std::equal_to<>> FRuns;
 };
 
+// The least box holding the points (at least one); Right and Bottom are points' own.
+TRect BoxOfPoints(const TPoint* Points, Integer Count)
+{
+    TRect B{Points[0].X, Points[0].Y, Points[0].X, Points[0].Y};
+    for (Integer i = 1; i < Count; ++i) {
+        B.Left = std::min(B.Left, Points[i].X);
+        B.Right = std::max(B.Right, Points[i].X);
+        B.Top = std::min(B.Top, Points[i].Y);
+        B.Bottom = std::max(B.Bottom, Points[i].Y);
+    }
+    return B;
+}
+
 // Whether a polyline is short enough for the stroke cache.
 bool CachedStroke(const TPoint* Points, Integer Count)
 {
     if (Count < 2 || Count > TStrokeCache::MaxPoints)
         return false;
-    Integer MinX = Points[0].X, MaxX = MinX, MinY = Points[0].Y, MaxY = MinY;
-    for (Integer i = 1; i < Count; ++i) {
-        MinX = std::min(MinX, Points[i].X);
-        MaxX = std::max(MaxX, Points[i].X);
-        MinY = std::min(MinY, Points[i].Y);
-        MaxY = std::max(MaxY, Points[i].Y);
-    }
-    return Int64(MaxX) - MinX <= TStrokeCache::MaxExtent &&
-           Int64(MaxY) - MinY <= TStrokeCache::MaxExtent;
+    const TRect B = BoxOfPoints(Points, Count);
+    return Int64(B.Right) - B.Left <= TStrokeCache::MaxExtent &&
+           Int64(B.Bottom) - B.Top <= TStrokeCache::MaxExtent;
 }
 
 template <TPenMode Mode>
@@ -750,12 +757,73 @@ void TCanvas::PolylineTo(const TPoint* Points, Integer Count)
 
 void TCanvas::Polygon(const TPoint* Points, Integer Count)
 {
-    if (Count < 2 || !PrepareDraw(true))
+    if (Count < 2 || !PrepareDraw(true) || XorPolygonFromPattern(Points, Count))
         return;
     FPoints.resize(size_t(Count));
     for (Integer i = 0; i < Count; ++i)
         FPoints[size_t(i)] = QPoint(Points[i].X, Points[i].Y);
     FPainter.drawPolygon(FPoints.data(), Count, Qt::OddEvenFill);
+}
+
+bool TCanvas::XorPolygonFromPattern(const TPoint* Points, Integer Count)
+{
+    constexpr Integer MaxPoints = 8, MaxSide = 256, MaxPatterns = 32;
+    if (FRasterStride == 0 || FPen.Mode() != pmXor || FPen.Width() <= 1 ||
+        FPen.Style() != psSolid || (FBrush.Style() != bsSolid && FBrush.Style() != bsClear) ||
+        Count > MaxPoints || !FPainter.worldTransform().isIdentity() ||
+        FPainter.testRenderHint(QPainter::Antialiasing))
+        return false;
+    const TRect Box = BoxOfPoints(Points, Count);
+    const Int64 Left = Box.Left, Right = Box.Right, Top = Box.Top, Bottom = Box.Bottom;
+    // Room for the pen's round ends; the painter's own clipping at the image's edges stays out.
+    const Int64 Margin = Int64(FPen.Width()) + 2;
+    if (Left - Margin < 0 || Top - Margin < 0 || Right + Margin >= FRasterWidth ||
+        Bottom + Margin >= FRasterHeight || Right - Left > MaxSide || Bottom - Top > MaxSide)
+        return false;
+
+    const QPoint First(Points[0].X, Points[0].Y);
+    const TColor BrushColor = FBrush.Style() == bsClear ? TColor(0) : FBrush.Color();
+    auto Same = [&](const TXorPattern& P) {
+        if (P.PenColor != FPen.Color() || P.PenWidth != FPen.Width() ||
+            P.BrushStyle != FBrush.Style() || P.BrushColor != BrushColor ||
+            P.Shape.size() != size_t(Count))
+            return false;
+        for (Integer I = 0; I < Count; ++I)
+            if (P.Shape[size_t(I)] != QPoint(Points[I].X, Points[I].Y) - First)
+                return false;
+        return true;
+    };
+    auto It = std::find_if(FXorPatterns.begin(), FXorPatterns.end(), Same);
+    if (It == FXorPatterns.end()) {
+        if (FXorPatterns.size() >= size_t(MaxPatterns))
+            FXorPatterns.clear();
+        TXorPattern P;
+        P.PenColor = FPen.Color();
+        P.PenWidth = FPen.Width();
+        P.BrushStyle = FBrush.Style();
+        P.BrushColor = BrushColor;
+        P.Offset = QPoint(int(Left - Margin), int(Top - Margin)) - First;
+        for (Integer I = 0; I < Count; ++I)
+            P.Shape.push_back(QPoint(Points[I].X, Points[I].Y) - First);
+        // Exclusive or onto black leaves exactly what the polygon changes.
+        P.Pattern = QImage(int(Right - Left + 2 * Margin + 1), int(Bottom - Top + 2 * Margin + 1),
+                           QImage::Format_RGB32);
+        P.Pattern.fill(0);
+        std::vector<QPoint> Local;
+        for (const QPoint& Q : P.Shape)
+            Local.push_back(Q - P.Offset);
+        QPainter Draw(&P.Pattern);
+        Draw.setRenderHint(QPainter::Antialiasing, false);
+        Draw.setPen(FPainter.pen());
+        Draw.setBrush(FPainter.brush());
+        Draw.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        Draw.drawPolygon(Local.data(), int(Local.size()), Qt::OddEvenFill);
+        Draw.end();
+        FXorPatterns.push_back(std::move(P));
+        It = FXorPatterns.end() - 1;
+    }
+    FPainter.drawImage(First + It->Offset, It->Pattern);
+    return true;
 }
 
 // The box of a rectangle or ellipse outline: Right and Bottom lie outside.

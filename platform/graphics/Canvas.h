@@ -92,6 +92,21 @@ private:
     bool FastPolyline(const TPoint* From, const TPoint* Points, Integer Count);
     void ApplyMode(TPenMode Mode);
     bool DrawsWithPen() const;
+    // An exclusive-or polygon with a wide solid pen, wholly inside an RGB32 image: its pixels
+    // depend only on its shape, pen and brush, so the painter draws each shape once into a
+    // pattern that is then laid on with exclusive or (stroking the round joins is slow). False
+    // when the polygon is drawn by the painter.
+    bool XorPolygonFromPattern(const TPoint* Points, Integer Count);
+
+    struct TXorPattern {
+        std::vector<QPoint> Shape; // relative to the first point
+        TColor PenColor;
+        Integer PenWidth;
+        TBrushStyle BrushStyle;
+        TColor BrushColor;
+        QPoint Offset; // of the pattern's corner from the first point
+        QImage Pattern;
+    };
 
     QPaintDevice* FDevice;
     QImage* FImage;
@@ -107,6 +122,7 @@ private:
     unsigned FTextAlign = TA_LEFT | TA_TOP;
     TBkMode FBkMode = bkOpaque;
     std::vector<QPoint> FPoints;
+    std::vector<TXorPattern> FXorPatterns;
     // An RGB32 image's row length in pixels and size, for the lines drawn without the painter;
     // a stride of 0 when the device is something else.
     qsizetype FRasterStride = 0;

@@ -1174,3 +1174,49 @@ TEST_F(RecordersTest, APastedWireEndOnABusBarGetsARailConnection)
     Driver().Undo();
     EXPECT_EQ(Bar->Connections()->Count(), 2) << "the rail connection went";
 }
+
+TEST_F(RecordersTest, ThePinTextSearchFollowsUndoneTextEditsAndMoves)
+{
+    // The search of a page's pin texts keeps a grid once a page has many symbols; undoing and
+    // redoing a text change or a move must not leave it answering from before.
+    modeltest::StrokeFont();
+    for (int I = 0; I < 80; ++I)
+        AddTwoPin(*P1, {I * 20000, 0, 0});
+    TGdrSymbol* S = P1->Symbols()->Symbol(40);
+    TGdrText* Text = S->Connections()->GetItem(1)->PinTexts()->Items(0);
+    const T3DLongPoint Right{Text->Position().X + 6000, Text->Position().Y + 200, 0};
+    auto HitAt = [&](const T3DLongPoint& AAt) {
+        int Hits = 0;
+        for (int K = 0; K < 2; ++K) { // walked, then from the grid
+            Integer FindLay = -1;
+            TGdrSymbol* Owner = nullptr;
+            TMainObject* Pin = nullptr;
+            TTexts* Texts = nullptr;
+            TSnap Snap;
+            Snap.Snap = 100;
+            Hits += P1->Symbols()->PosFindPinTextType(tt_None, AAt, true, 0, Snap, FindLay, Owner,
+                                                      Pin, Texts, [] { return false; }) == Text;
+        }
+        EXPECT_NE(Hits, 1) << "the grid and the walk disagree";
+        return Hits == 2;
+    };
+    ASSERT_FALSE(HitAt(Right));
+    History.AddUndoItem(uf_TxtChange, P1, Text, Text->Copy());
+    Text->SetTheText(QStringLiteral("1234567890"));
+    EXPECT_TRUE(HitAt(Right));
+    THistoryDriver D = Driver();
+    D.Undo();
+    EXPECT_EQ(Text->TheText(), QStringLiteral("2"));
+    EXPECT_FALSE(HitAt(Right));
+    D.Redo();
+    EXPECT_TRUE(HitAt(Right));
+
+    // Moved away and back by undo.
+    const T3DLongPoint Old = S->Position(), Far{Old.X, Old.Y + 500000, 0};
+    History.AddUndoItem(uf_Move, P1, S, new TMoveData(Old, 0, 0, d_XY, 0, P1, nullptr));
+    S->SetPosition(Far);
+    EXPECT_FALSE(HitAt(Right));
+    D.Undo();
+    EXPECT_EQ(S->Position(), Old);
+    EXPECT_TRUE(HitAt(Right));
+}

@@ -625,3 +625,98 @@ TEST_F(SymbolListTest, IndexedSearchesMatchTheListWalk)
         ASSERT_EQ(Got, Expected);
     }
 }
+
+TEST_F(SymbolListTest, PinTextSearchesThatWalkedEverySymbolMatchTheWalk)
+{
+    // The pin-text search in 3-D, one that may be stopped and one starting from FindLay 0 tried
+    // every symbol; a grid of the pins, their texts' rectangles and references now picks them.
+    // Each query runs once walking (just after a change) and once on the grid.
+    std::mt19937 Rng(23);
+    std::uniform_int_distribution<int> Coord(0, 60), Lay(0, 2), Off(-4000, 4000);
+    const QStringList Names = {"1", "13", "A1-X123456", "", "L+"};
+    for (int I = 0; I < 120; ++I) {
+        std::vector<TPinSpec> P;
+        for (int K = 0; K < 1 + I % 3; ++K)
+            P.push_back(
+                {{(K % 2 ? -2000 : 2000), (K - 1) * 1000, 0}, Names[(I + K) % Names.size()]});
+        TGdrSymbol* S =
+            Sym({Coord(Rng) * 1500, Coord(Rng) * 1500, 0}, "K", P, st_Normal, Byte(Lay(Rng)));
+        if (I % 29 == 0)
+            S->SetIOSymbolType(st_Branch);
+        if (TConnection* C = S->Connections()->GetItem(0); C->PinTexts() && I % 4 == 0) {
+            C->PinTexts()->Items(0)->SetHeight(500 + 100 * (I % 7));
+            C->PinTexts()->Items(0)->SetDirection(I % 8 == 0 ? 900 : 0);
+        }
+        if (I % 11 == 0)
+            S->Connections()->GetItem(0)->SetLay(Byte(1 + I % 2));
+        List.InsertSymbol(S);
+    }
+    const TAbortFunction Never = [] { return false; };
+    int Found = 0;
+    for (int Q = 0; Q < 300; ++Q) {
+        SCOPED_TRACE(Q);
+        const TGdrSymbol* Near = List.Symbol(Q % List.Count());
+        const T3DLongPoint P{Near->Position().X + Off(Rng), Near->Position().Y + Off(Rng) / 4, 0};
+        const bool UseZ = Q % 3 != 0;
+        const Byte L = Byte(Lay(Rng));
+        const TMainTextType Type = Q % 5 == 0 ? tt_PinName : Q % 7 == 0 ? tt_SingleRef : tt_None;
+        const Integer StartLay = Q % 4 == 0 ? 0 : Q % 4 == 1 ? -1 : Q % 4 == 2 ? -2 : 1;
+        struct TAnswer {
+            TGdrText* Text;
+            TGdrSymbol* Symbol;
+            TMainObject* Pin;
+            TTexts* Owner;
+            Integer FindLay;
+            bool operator==(const TAnswer&) const = default;
+        };
+        auto Ask = [&] {
+            TAnswer A{nullptr, nullptr, nullptr, nullptr, StartLay};
+            A.Text = List.PosFindPinTextType(Type, P, UseZ, L, Snap(1000), A.FindLay, A.Symbol,
+                                             A.Pin, A.Owner, Q % 2 ? Never : TAbortFunction{});
+            return A;
+        };
+        NoteGeometryChanged();
+        const TAnswer Walked = Ask();
+        const TAnswer Indexed = Ask();
+        ASSERT_TRUE(Walked == Indexed) << "walked " << Walked.Text << " lay " << Walked.FindLay
+                                       << ", grid " << Indexed.Text << " lay " << Indexed.FindLay;
+        Found += Walked.Text != nullptr;
+    }
+    EXPECT_GT(Found, 30) << "the points should hit texts";
+}
+
+TEST_F(SymbolListTest, ThePinTextGridFollowsTextEdits)
+{
+    // A point right of a short pin text: hit once the text is long enough to reach it, or tall
+    // enough, and missed again when it is short; each asked twice, so the grid answers too.
+    for (int I = 0; I < 80; ++I)
+        List.InsertSymbol(Sym({I * 20000, 0, 0}, "K", {{{2000, 0, 0}, "1"}}));
+    TGdrText* Text = List.Symbol(40)->Connections()->GetItem(0)->PinTexts()->Items(0);
+    const T3DLongPoint At{Text->Position().X + 6000, Text->Position().Y + 200, 0};
+    auto Hit = [&] {
+        bool Both = true, Any = false;
+        for (int K = 0; K < 2; ++K) {
+            Integer FindLay = -2;
+            TGdrSymbol* S = nullptr;
+            TMainObject* Pin = nullptr;
+            TTexts* Owner = nullptr;
+            const bool H = List.PosFindPinTextType(tt_None, At, true, 0, Snap(100), FindLay, S, Pin,
+                                                   Owner) == Text;
+            Both = Both && H;
+            Any = Any || H;
+        }
+        EXPECT_EQ(Both, Any) << "the grid and the walk disagree";
+        return Any;
+    };
+    EXPECT_FALSE(Hit());
+    Text->SetTheText(QStringLiteral("1234567890"));
+    EXPECT_TRUE(Hit());
+    Text->SetTheText(QStringLiteral("1"));
+    EXPECT_FALSE(Hit());
+    Text->SetHeight(Text->Height() * 8);
+    EXPECT_TRUE(Hit());
+    Text->SetHeight(Text->Height() / 8);
+    EXPECT_FALSE(Hit());
+    Text->SetDirection(1800);
+    EXPECT_FALSE(Hit());
+}

@@ -358,3 +358,67 @@ TEST(Canvas, RepeatedStrokesGiveTheSamePixelsAsWalkedOnes)
         }
     }
 }
+
+TEST(Canvas, XorPolygonsOfWidePensGiveThePaintersPixelsAndTwiceErase)
+{
+    // Wide exclusive-or polygons are laid on from a pattern kept per shape; on a noisy image
+    // they must change exactly the pixels the painter's own polygon changes, at a new place
+    // too, next to the edges and after the pattern was kept, and drawing twice restores.
+    constexpr int W = 120, H = 90;
+    std::mt19937 Random(3);
+    std::uniform_int_distribution<int> Noise(0, 0xFFFFFF);
+    std::uniform_int_distribution<Integer> Where(-10, 110);
+    const std::vector<std::vector<TPoint>> Shapes = {
+        {{0, 0}, {30, 0}, {30, 20}, {0, 20}},    // a symbol's box
+        {{0, 0}, {0, 20}, {30, 20}, {30, 0}},    // the other way round
+        {{0, 0}, {25, 10}, {15, 35}, {-10, 25}}, // turned
+        {{0, 0}, {40, 0}, {20, 1}},              // thin triangle
+        {{0, 0}, {20, 0}, {20, 0}, {0, 0}},      // no height
+    };
+    for (size_t S = 0; S < Shapes.size(); ++S)
+        for (const Integer PenWidth : {2, 3, 5})
+            for (const TBrushStyle Brush : {bsSolid, bsClear}) {
+                TBitmap Kept(W, H);
+                QImage Noisy(W, H, QImage::Format_RGB32);
+                for (int Y = 0; Y < H; ++Y)
+                    for (int X = 0; X < W; ++X)
+                        Noisy.setPixel(X, Y, 0xFF000000u | unsigned(Noise(Random)));
+                Kept.Canvas().Painter().drawImage(0, 0, Noisy);
+                QImage Expected = Kept.Image().copy();
+                TCanvas& C = Kept.Canvas();
+                C.Pen().SetWidth(PenWidth);
+                C.Pen().SetColor(RGB(0x20, 0x40, 0x80));
+                C.Pen().SetMode(pmXor);
+                C.Brush().SetStyle(Brush);
+                C.Brush().SetColor(RGB(0xF0, 0x10, 0x30));
+                for (int Try = 0; Try < 4; ++Try) {
+                    SCOPED_TRACE(testing::Message() << "shape " << S << " pen " << PenWidth
+                                                    << " brush " << Brush << " place " << Try);
+                    const TPoint At{Try == 0 ? 40 : Where(Random), Try == 0 ? 30 : Where(Random)};
+                    std::vector<TPoint> Points;
+                    std::vector<QPoint> Painted;
+                    for (const TPoint& P : Shapes[S]) {
+                        Points.push_back({At.X + P.X, At.Y + P.Y});
+                        Painted.push_back(QPoint(At.X + P.X, At.Y + P.Y));
+                    }
+                    const QImage Before = Kept.Image().copy();
+                    {
+                        QPainter Ref(&Expected);
+                        QPen Pen(ToQColor(RGB(0x20, 0x40, 0x80)));
+                        Pen.setWidth(int(PenWidth));
+                        Pen.setCapStyle(Qt::RoundCap);
+                        Pen.setJoinStyle(Qt::RoundJoin);
+                        Ref.setPen(Pen);
+                        Ref.setBrush(Brush == bsClear ? QBrush(Qt::NoBrush)
+                                                      : QBrush(ToQColor(RGB(0xF0, 0x10, 0x30))));
+                        Ref.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+                        Ref.drawPolygon(Painted.data(), int(Painted.size()), Qt::OddEvenFill);
+                    }
+                    C.Polygon(Points.data(), Integer(Points.size()));
+                    EXPECT_EQ(Kept.Image(), Expected);
+                    C.Polygon(Points.data(), Integer(Points.size()));
+                    EXPECT_EQ(Kept.Image(), Before);
+                    C.Polygon(Points.data(), Integer(Points.size()));
+                }
+            }
+}
