@@ -1,5 +1,8 @@
 #include "BenchSupport.h"
 
+#include "foundation/GlobalSettings.h"
+#include "foundation/ProgramState.h"
+
 #include "model/DefTexts.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
@@ -11,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <filesystem>
 #include <functional>
@@ -26,6 +30,26 @@ void LoadBenchFont()
     F->FontData()->LoadFromFile(QString::fromStdString((Folder / "KVNFONT.DAT").string()));
     F->FontChanged();
     SetTextFont(std::move(F));
+}
+
+QString BenchProgramDir()
+{
+    return QString::fromStdString(
+               std::filesystem::read_symlink("/proc/self/exe").parent_path().string()) +
+           u'/';
+}
+
+void BenchBesideTheProgram()
+{
+    static QTemporaryDir Home;
+    static bool Done = false;
+    if (Done)
+        return;
+    Done = true;
+    SetProgramFolder(BenchProgramDir());
+    SetHomeFolder(Home.path() + u'/');
+    bool Failed = false;
+    CreateGlobalSettings(Failed);
 }
 
 namespace {

@@ -5,10 +5,19 @@
 #include "model/DrawControl.h"
 #include "platform/graphics/Canvas.h"
 
+#include <QString>
+
 #include <functional>
 
 // Loads the stroke font from beside the program once.
 void LoadBenchFont();
+
+// The benchmark program's own folder, with a trailing slash: the data files lie beside it.
+QString BenchProgramDir();
+
+// Once per program: the program folder is the benchmark's own (language texts, paper sizes) and
+// the settings live in a private home folder, so a run neither reads nor changes the user's.
+void BenchBesideTheProgram();
 
 // The application the widget benchmarks need, on the offscreen platform unless one is set. It
 // lives until main ends, after every fixture.
@@ -31,7 +40,6 @@ template <class T> T& BenchFixture()
 
 // A 4 x 6 mm library type with APins pins on its sides (named 1, 2, ...), a name and a type text.
 class TGdrLibType;
-class QString;
 TGdrLibType* MakeBenchLibType(const QString& AName, int APins);
 
 // A white 1920 x 1080 buffer showing a whole A3 page.

@@ -23,13 +23,6 @@
 
 namespace {
 
-String ProgramDir()
-{
-    return QString::fromStdString(
-               std::filesystem::read_symlink("/proc/self/exe").parent_path().string()) +
-           u'/';
-}
-
 // A project of 500 pages whose current page holds 10,000 objects, shown in a main window, with a
 // selection of 1,000 symbols.
 struct TActionStateFixture {
@@ -40,7 +33,7 @@ struct TActionStateFixture {
     {
         BenchApplication("bench_actionstate");
         LoadBenchFont();
-        SetProgramFolder(ProgramDir());
+        SetProgramFolder(BenchProgramDir());
         SetHomeFolder(Home.path() + u'/');
         CreateCmdCtrl();
         Form = std::make_unique<TMainForm>();

@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QToolButton>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -29,6 +31,7 @@ struct TDialogProject {
     TDialogProject()
     {
         BenchApplication("bench_datadialog");
+        BenchBesideTheProgram();
         Drawing = std::make_unique<TDrawing>(nullptr, nullptr, nullptr, nullptr, false, nullptr);
         TGeneratedProjectShape Shape;
         Shape.SymbolsPerPage = 100;
@@ -59,7 +62,13 @@ struct TDialogProject {
     bool Show(int ACount, const std::function<void(TDataDialog&)>& AOnForm)
     {
         SetDialogAnswerer([&AOnForm](TDialogRequest& R) {
-            auto* F = qobject_cast<TDataDialog*>(R.Form);
+            auto* F = R.Kind == TDialogKind::Form ? qobject_cast<TDataDialog*>(R.Form) : nullptr;
+            if (!F) {
+                // A message in the middle of the measured path is a fault, not a figure.
+                std::fprintf(stderr, "bench_datadialog: unexpected dialog: %s\n",
+                             qPrintable(R.Text));
+                std::exit(1);
+            }
             F->show();
             if (AOnForm)
                 AOnForm(*F);

@@ -24,18 +24,11 @@
 
 namespace {
 
-String ProgramDir()
-{
-    return QString::fromStdString(
-               std::filesystem::read_symlink("/proc/self/exe").parent_path().string()) +
-           u'/';
-}
-
 void BM_ChangeLanguage(benchmark::State& State)
 {
     BenchApplication("bench_mainwindow");
     QTemporaryDir Home;
-    SetProgramFolder(ProgramDir());
+    SetProgramFolder(BenchProgramDir());
     SetHomeFolder(Home.path() + u'/');
     CreateCmdCtrl();
     {
@@ -81,7 +74,7 @@ void BM_StartToMainWindow(benchmark::State& State)
         State.SkipWithError("needs an X server (xvfb-run)");
         return;
     }
-    const String Program = ProgramDir() + QStringLiteral("mrlcad");
+    const String Program = BenchProgramDir() + QStringLiteral("mrlcad");
     for (auto _ : State) {
         QProcess Run;
         Run.setProgram(Program);
@@ -170,14 +163,14 @@ void BM_StartToFirstPage(benchmark::State& State)
         State.SkipWithError("needs an X server (xvfb-run)");
         return;
     }
-    const String Program = ProgramDir() + QStringLiteral("mrlcad");
+    const String Program = BenchProgramDir() + QStringLiteral("mrlcad");
     // The shipped sample, copied where its lock file may come and go.
     static QTemporaryDir Folder;
     static QTemporaryDir Home;
     static bool WarmedUp = false;
     const QString Project = Folder.filePath(QStringLiteral("MotorStarter.PRO"));
     if (!WarmedUp) {
-        QFile::copy(ProgramDir() + QStringLiteral("Samples/MotorStarter.PRO"), Project);
+        QFile::copy(BenchProgramDir() + QStringLiteral("Samples/MotorStarter.PRO"), Project);
         // The first start makes the settings and fills the file caches; it is not counted.
         if (!StartUntilFirstPage(Program, Project, Home.path())) {
             State.SkipWithError("the program ended before it painted the sample's first page");

@@ -29,23 +29,6 @@
 
 namespace {
 
-// The program folder is the benchmark's own (paper sizes and language texts lie beside it); the
-// settings live in a folder of their own.
-void BesideTheProgram()
-{
-    static QTemporaryDir Home;
-    static bool Done = false;
-    if (Done)
-        return;
-    Done = true;
-    const QString Folder =
-        QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path());
-    SetProgramFolder(Folder + u'/');
-    SetHomeFolder(Home.path() + u'/');
-    bool Failed = false;
-    CreateGlobalSettings(Failed);
-}
-
 TGeneratedProjectShape LargeProject()
 {
     TGeneratedProjectShape S;
@@ -66,7 +49,7 @@ struct TLargeProject {
     {
         BenchApplication("bench_printing");
         LoadBenchFont();
-        BesideTheProgram();
+        BenchBesideTheProgram();
         D = MakeGeneratedProject(LargeProject());
         D->FileName = Dir.filePath(QStringLiteral("Large.PRO"));
         Layers.LaysModes.fill(3);
@@ -106,7 +89,7 @@ struct TDenseA0 {
     {
         BenchApplication("bench_printing");
         LoadBenchFont();
-        BesideTheProgram();
+        BenchBesideTheProgram();
         TGeneratedProjectShape S;
         S.Pages = 1;
         S.SymbolsPerPage = 1500;
