@@ -1,8 +1,10 @@
 #include "previews/RegisterPreviews.h"
 
+#include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "foundation/Snap.h"
 #include "model/DrawControl.h"
+#include "model/Line.h"
 
 TServicePtr<TRubbFigur> WindowFigur(TRubbFigurPtr AFigur)
 {
@@ -51,4 +53,13 @@ void RegisterPreviews()
                     (R.RoutingLeft() ? 4 : 0) | (R.RoutingRight() ? 8 : 0));
     };
     SetPreviewServices(std::move(S));
+    // The selection's moves route through the window's router and style their new wires alike.
+    SetConnectionRouterSlot(
+        [](TDocWindow* W) -> IConnectionRouter* { return W ? W->Router() : nullptr; });
+    SetRouterLineStyler([](TGdrLine& L) {
+        const TRouterLineData D = RouterLineData();
+        L.SetLineStyle(D.LineStyle);
+        L.SetPenWidth(D.LineWidth);
+        L.SetPenIndex(TColor(D.PenIndex));
+    });
 }

@@ -1,12 +1,15 @@
 #include "previews/Router.h"
 
+#include "docwindow/DocWindow.h"
 #include "foundation/Snap.h"
 #include "model/DrawControl.h"
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "previews/RegisterPreviews.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+#include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/Symbol.h"
@@ -729,6 +732,19 @@ TRoutedLineList* TRouter::GetRoutedLines(const TRouterLineData& ALineData,
     }
     FRoutedLines->SetDefTexts(APage && APage->Drawing() ? APage->Drawing()->DefTexts() : nullptr);
     return FRoutedLines.get();
+}
+
+const TRoutedLines* TRouter::RouteMoved(TDrawControl*, TSelectStatus& ASelection)
+{
+    if (!FRoutingDone || FRoutedLines->Count() == 0 || (FSymbol && FSymbol != ASelection.CurSymbol))
+        return nullptr;
+    const TGdrLine* PartLine = ASelection.Form ? ASelection.Form->LastLineData() : nullptr;
+    return GetRoutedLines(RouterLineData(), PartLine, ASelection.CurrentPage);
+}
+
+void TRouter::ErasePreview(TDrawControl*)
+{
+    UnDraw();
 }
 
 void TRouter::ClearRoutedLines()

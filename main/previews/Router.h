@@ -8,6 +8,7 @@
 
 #include "foundation/Geometry.h"
 #include "previews/RoutedLines.h"
+#include "selection/ConnectionRouter.h"
 
 #include <memory>
 #include <vector>
@@ -51,10 +52,10 @@ struct TRouteConn {
     TConnection* Conn = nullptr;
 };
 
-class TRouter {
+class TRouter : public IConnectionRouter {
 public:
     TRouter(TDrawControl* ADCt, Byte AStatus, TPenStyle AStyle, TColor AColor);
-    ~TRouter();
+    ~TRouter() override;
     TRouter(const TRouter&) = delete;
     TRouter& operator=(const TRouter&) = delete;
 
@@ -81,6 +82,11 @@ public:
     TRoutedLineList* GetRoutedLines(const TRouterLineData& ALineData, const TGdrLine* APartLineData,
                                     TDocPage* APage);
     TRoutedLineList* RoutedLines() const { return FRoutedLines.get(); }
+    // What a move of the selection places: the lines of the last routing (the window routes at
+    // every cursor move, so the last one is at the click) with the line speed bar's look and the
+    // window's part line; nil when nothing was routed or the router follows another symbol.
+    const TRoutedLines* RouteMoved(TDrawControl* ADCt, TSelectStatus& ASelection) override;
+    void ErasePreview(TDrawControl* ADCt) override;
     void ClearRoutedLines();
     void ClearConns();
     void SortConns();

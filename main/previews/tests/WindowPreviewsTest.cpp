@@ -5,11 +5,14 @@
 
 #include "docwindow/DocWindow.h"
 #include "editing/WindowUndo.h"
+#include "main/docwindow/tests/DocWindowTestHost.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "platform/graphics/Canvas.h"
 #include "previews/RegisterPreviews.h"
+#include "selection/ConnectionRouter.h"
+#include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 
@@ -109,6 +112,89 @@ TEST_F(WindowPreviews, TheFigureFollowsTheCursorAndTheIdleTimeRoutesItsWire)
     EXPECT_EQ(Buffer(), Before);
     EXPECT_FALSE(W.RouterCrossHairActive());
     EXPECT_TRUE(LastDrawnRoutedPath().empty());
+}
+
+// The selection's move asks the window's router through the slot, as the symbol handler will.
+TEST_F(WindowPreviews, AMovedSymbolTakesTheRoutersWiresInOneStepAndANewLinkTheSpeedBarsLook)
+{
+    doctest::TSpyHost Host;
+    // A box style cannot draw a wire: new wires get solid.
+    Host.PenWidth = 500;
+    Host.PenColor = 3;
+    Host.PenStyle = ls_SolidBox;
+    SetDocWindowHost(&Host);
+    struct TUninstall {
+        ~TUninstall() { SetDocWindowHost(nullptr); }
+    } Uninstall;
+    // A free pin as the target: a wire as target would give the routed wire its own look.
+    TGdrSymbol* C = undotest::AddTwoPin(*Page, P(132000, 20000));
+    TGdrSymbol* T = undotest::AddTwoPin(*Page, P(90000, 50000));
+    TSelectStatus& Sel = *W.SelectStatus();
+    Sel.SetPage(true, Page);
+    Sel.CurSymbol = T;
+    TMainUndoList* History = W.MainUndoList();
+    const T3DLongPoint To = P(90000, 20000);
+    auto StartRouter = [&] {
+        auto R = std::make_unique<TRouter>(W.DrawControl(), 191, psDot, 0);
+        EXPECT_TRUE(R->SetPage(Page));
+        const bool Any = R->SetConnections(T, nullptr, T3DLongPoint{}, true);
+        W.SetRouter(WindowRouter(std::move(R)));
+        EXPECT_EQ(WindowConnectionRouter(&W), W.Router());
+        return Any;
+    };
+    auto Move = [&](const TRoutedLines* ALines) {
+        Sel.MoveSymbol(W.DrawControl(), nullptr, nullptr, To, -1, TSnap{}, true, false, true, false,
+                       false, nullptr, ALines, nullptr, History, false);
+        W.FreeRouter();
+    };
+    auto LineAt = [&](const T3DLongPoint& AEnd) -> TGdrLine* {
+        for (int I = 0; Page->Lines() && I < Page->Lines()->Count(); ++I) {
+            TGdrLine* L = Page->Lines()->Line(I);
+            if (L->FirstPoint()->Position() == AEnd || L->LastPoint()->Position() == AEnd)
+                return L;
+        }
+        return nullptr;
+    };
+    auto ExpectLook = [](const TGdrLine* L, const char* AWhat) {
+        ASSERT_NE(L, nullptr) << AWhat;
+        EXPECT_EQ(L->PenWidth(), 500) << AWhat;
+        EXPECT_EQ(L->PenIndex(), TColor(3)) << AWhat;
+        EXPECT_EQ(L->LineStyle(), ls_Solid) << AWhat;
+    };
+
+    // A free pin: the router's proposal at the cursor becomes a wire of the move's one step.
+    const std::string Before = undotest::PageFingerprint(*Page);
+    const int Steps = History->Count();
+    ASSERT_TRUE(StartRouter());
+    ASSERT_TRUE(W.RouteTo(To));
+    IConnectionRouter* Router = WindowConnectionRouter(&W);
+    const TRoutedLines* Lines = Router->RouteMoved(W.DrawControl(), Sel);
+    ASSERT_NE(Lines, nullptr);
+    Router->ErasePreview(W.DrawControl());
+    EXPECT_FALSE(W.Router()->Visible());
+    Move(Lines);
+    EXPECT_EQ(T->Position(), To);
+    EXPECT_EQ(History->Count(), Steps + 1);
+    TConnection* Right = T->Connections()->GetItem(1);
+    ExpectLook(LineAt(Right->Position()), "routed wire");
+    EXPECT_EQ(LineAt(Right->Position()), LineAt(C->Connections()->GetItem(0)->Position()));
+    EXPECT_TRUE(Right->JointTo());
+    WindowUndo(W, 1);
+    EXPECT_EQ(undotest::PageFingerprint(*Page), Before);
+    // Undo clears the selection.
+    Sel.CurSymbol = T;
+
+    // A pin joined to a symbol that stays: a moved symbol with joins is not routed, and the
+    // wire that keeps the link has the speed bar's look.
+    TGdrSymbol* B = undotest::AddTwoPin(*Page, P(86000, 50000));
+    TConnection* Left = T->Connections()->GetItem(0);
+    undotest::JoinAll(*Page, {B->Connections()->GetItem(1), Left});
+    EXPECT_FALSE(StartRouter());
+    EXPECT_FALSE(W.RouteTo(To));
+    EXPECT_EQ(WindowConnectionRouter(&W)->RouteMoved(W.DrawControl(), Sel), nullptr);
+    Move(nullptr);
+    ExpectLook(LineAt(Left->Position()), "link wire");
+    EXPECT_EQ(LineAt(Left->Position()), LineAt(B->Connections()->GetItem(1)->Position()));
 }
 
 } // namespace
