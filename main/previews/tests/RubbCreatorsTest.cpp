@@ -2,6 +2,7 @@
 
 #include "connectivity/NetBuilder.h"
 #include "connectivity/NetPoint.h"
+#include "docwindow/XYico.h"
 #include "model/GdrText.h"
 #include "model/Joins.h"
 #include "model/Line.h"
@@ -9,6 +10,7 @@
 #include "previews/RubbCreators.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/ExtObj.h"
 #include "symbols/SelectArea.h"
 
 using namespace previewtest;
@@ -165,6 +167,46 @@ TEST_F(RubbCreatorsTest, ATextFigureWithoutAPointIsItsRectangle)
     F = CreateTextRubbFigur(DC(), T, P(50, 50), false, {});
     ASSERT_EQ(F->Lines().size(), 5u);
     EXPECT_EQ(F->Lines()[4].StartPnt, P(50, 50));
+}
+
+TEST_F(RubbCreatorsTest, APictureIsItsFrameAboutTheCursorLaidOutWithoutTheProjection)
+{
+    TPlainExtObj Picture(P(50000, 40000));
+    Picture.SetWidth(20000);
+    Picture.SetHeight(10000);
+    DC()->SetPageType(pt_ISOmetric);
+    TSnap Grid;
+    Grid.Snap = 500;
+    auto F = CreatePictureRubbFigur(DC(), Picture, true, Grid);
+    EXPECT_TRUE(DC()->ISOmetric()) << "the projection comes back";
+    EXPECT_EQ(F->Orientation(), d_XY);
+    EXPECT_EQ(Starts(*F),
+              (std::vector<T3DLongPoint>{P(0, 0), P(20000, 0), P(20000, 10000), P(0, 10000)}));
+    ASSERT_EQ(F->Lines().size(), 4u);
+    EXPECT_EQ(F->Lines()[0].LnStatus, lb_IsoOff | lb_Travel | lb_Dotted);
+    EXPECT_EQ(F->Lines()[3].LnStatus, lb_IsoOff | lb_Travel);
+    EXPECT_EQ(F->Lines()[3].EndPnt, P(0, 0));
+    EXPECT_EQ(F->RbStatus & rbs_Snapped, rbs_Snapped);
+    EXPECT_EQ(F->Snap().Snap, 500);
+}
+
+TEST_F(RubbCreatorsTest, TheCoordinateIconIsScaledByTheRoundedInverseAndNeverSnaps)
+{
+    TXYico Icon;
+    const struct {
+        double Scale;
+        Integer Factor;
+    } Cases[] = {{1.0, 1}, {0.5, 2}, {0.3, 3}};
+    for (const auto& C : Cases) {
+        auto F = CreateXYicoRubbFigur(DC(), Icon, C.Scale);
+        // The frame's eight segments and the two strokes of its cross.
+        ASSERT_EQ(F->Lines().size(), 10u) << C.Scale;
+        EXPECT_EQ(F->Lines()[0].StartPnt, P(-5000 * C.Factor, -5000 * C.Factor)) << C.Scale;
+        EXPECT_EQ(F->Lines()[0].EndPnt, P(30000 * C.Factor, -5000 * C.Factor)) << C.Scale;
+        EXPECT_EQ(F->Lines()[9].EndPnt, P(0, 2500 * C.Factor)) << C.Scale;
+        EXPECT_EQ(F->Lines()[0].LnStatus, lb_Travel) << C.Scale;
+        EXPECT_EQ(F->RbStatus & rbs_Snapped, 0) << C.Scale;
+    }
 }
 
 } // namespace
