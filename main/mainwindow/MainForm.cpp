@@ -1,4 +1,7 @@
 #include "mainwindow/MainForm.h"
+#include "mainwindow/bars/Hints.h"
+#include "mainwindow/bars/SpeedBars.h"
+#include "mainwindow/bars/StatusLine.h"
 #include "files/cadfile/IoCadFile.h"
 #include "foundation/WebUpdate.h"
 #include "mainwindow/FileDialogs.h"
@@ -55,6 +58,8 @@
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -157,6 +162,14 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
             FActionsById[Def.CmdId] = A;
     }
     CreateStatusBar();
+    FBars = new TSpeedBars(*this);
+    SetObjectSpeedBars(FBars);
+    FStatusLine = new TStatusLine(*this);
+    FHints = new THints(this);
+    FHints->OnReleased = [this] {
+        if (TDocWindow* Doc = ActiveTDocWindow())
+            Doc->SetDrawingNeedToBeRePainted(true);
+    };
     FTimer1 = new QTimer(this);
     FTimer1->setObjectName(QStringLiteral("Timer1"));
     FTimer1->setInterval(250);
@@ -328,6 +341,15 @@ void TMainForm::FormCreate()
             ->setVisible(CmdCtrl()->GetAVailable(ci_Lists));
     // 24
     LoadResourceStrings();
+    // The bars: the left bar's layout, the marks, the line-style table and the pen of the
+    // settings.
+    FBars->LoadSpeedBars();
+    FBars->ActivateSpeedButtons();
+    FBars->InitLineStyleSelect();
+    if (TDefsObject* Settings = Defs())
+        FBars->SetLinePen(Integer(Settings->GetInt(kk_LineWidth)),
+                          Integer(Settings->GetColor(kk_LineColor)),
+                          Integer(Settings->GetInt(kk_LineStyle)));
     // 27: the splash of the next start.
     if (CmdCtrl() && !CmdCtrl()->KeepSplash() && ProgramType() == 0)
         SetSplashPictureName(QStringLiteral("MRLCAD.SPL"));
@@ -427,6 +449,8 @@ void TMainForm::FormShow()
                 Action(Def.Name)->setIcon(Images->Icon(Def.ImageIndex, false));
     // 2
     LoadMainFormPlacement(this);
+    FBars->UpdateToolBarLook();
+    FBars->RestoreBarPlaces();
     // 3
     FirstActivate = false;
     if (FSplashForm)
@@ -872,7 +896,8 @@ String TMainForm::LastActionsString() const
     QStringList Names;
     for (const String& Name : FLastActionNames)
         Names << Name;
-    return Names.join(QStringLiteral(", "));
+    std::reverse(Names.begin(), Names.end());
+    return Names.join(QStringLiteral("; "));
 }
 
 void TMainForm::ExecuteAction(QAction* AAction)

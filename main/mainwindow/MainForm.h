@@ -21,6 +21,9 @@
 
 class IDocumentWindow;
 class IObjectSpeedBars;
+class TSpeedBars;
+class TStatusLine;
+class THints;
 struct TSelectionFacts;
 class QToolBar;
 class QMenu;
@@ -125,6 +128,10 @@ public:
 
     QAction* Action(const char* AName) const;
     QLabel* StatusPanel(const char* AName) const;
+    // The bars, the status line and the hint windows (bars/).
+    TSpeedBars* Bars() const { return FBars; }
+    TStatusLine* StatusLine() const { return FStatusLine; }
+    THints* Hints() const { return FHints; }
     // The context menu of the program's edit boxes.
     TKvnPopUp* KvnEditPopUp() const { return FKvnEditPopUp; }
 
@@ -247,6 +254,9 @@ public:
     void GetLineSpeedBar(Integer& AWidth, Integer& AColor, Integer& AStyle) const override;
     void SetLineSpeedBar(Integer AWidth, Integer AColor, Integer AStyle) override;
     void ResetAngleBox(TKvnCommand ACommand) override;
+    bool GetOriginBoxes(String& AX, String& AY, String& AZ) const override;
+    void SetOriginBoxes(const String& AX, const String& AY, const String& AZ) override;
+    int MeasureUnitIndex() const override;
     void SetStatusLayer(int ALayer, const String& AName) override;
     void SetStatusPage(const String& APageText) override;
     void ReleaseHintWindow() override;
@@ -489,14 +499,16 @@ private:
     int FWindowCounter = 0;
     bool FDragMouseDown = false;
     int FSrcDragIndex = -1;
-    // The pen the line speed bar shows (width, colour index, style) until the bar exists.
-    Integer FLinePenWidth = 250;
-    Integer FLinePenColor = 0;
-    Integer FLinePenStyle = 0;
+    TSpeedBars* FBars = nullptr;       // children of the window
+    TStatusLine* FStatusLine = nullptr;
+    THints* FHints = nullptr;
     void TreeViewWindowPlaced(TTreeViewWindow* AWindow);
     QPointer<QDockWidget> FViewDock;
     IViewWindow* FViewWindow = nullptr; // lives as long as FViewDock
 };
+
+// The display unit (1..6) of the settings' measure unit; millimetres when it names none.
+int SettingsMeasureUnitIndex();
 
 // The program's main window; null before it is created and after it is gone (MainForm() of the
 // form positions gives it as a plain widget).

@@ -5,6 +5,11 @@
 #include "foundation/Language.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/bars/Hints.h"
+#include "mainwindow/bars/SpeedBars.h"
+#include "mainwindow/bars/StatusLine.h"
+#include "foundation/DefsObject.h"
+#include "foundation/Units.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/MainActions.h"
 #include "platform/rtl/SysUtils.h"
@@ -91,12 +96,7 @@ bool TMainForm::ActionEnabled(int ACmdId) const
 
 void TMainForm::SetUndoControls(bool AUndoEnable, bool ARedoEnable, const String& ATitle)
 {
-    if (QAction* Undo = Action("ActEditUndo")) {
-        Undo->setEnabled(AUndoEnable);
-        Undo->setText(ATitle);
-    }
-    if (QAction* Redo = Action("ActEditRedo"))
-        Redo->setEnabled(ARedoEnable);
+    FBars->SetUndoControls(AUndoEnable, ARedoEnable, ATitle);
 }
 
 void TMainForm::SetActionEnabled(int ACmdId, bool AEnabled)
@@ -105,36 +105,70 @@ void TMainForm::SetActionEnabled(int ACmdId, bool AEnabled)
         A->setEnabled(AEnabled);
 }
 
-void TMainForm::ReactivateSpeedButtons() {}
-void TMainForm::ResetAngleBox(TKvnCommand) {}
+void TMainForm::ReactivateSpeedButtons()
+{
+    FBars->ActivateSpeedButtons();
+}
+
+void TMainForm::ResetAngleBox(TKvnCommand ACommand)
+{
+    if (ACommand == c_Symbol)
+        FBars->SetSymbolAngleBox(0);
+    else if (ACommand == c_Text)
+        FBars->SetTextAngleBox(0);
+    else if (ACommand == c_Area)
+        FBars->SetAreaAngleBox(0);
+}
 
 void TMainForm::GetLineSpeedBar(Integer& AWidth, Integer& AColor, Integer& AStyle) const
 {
-    AWidth = FLinePenWidth;
-    AColor = FLinePenColor;
-    AStyle = FLinePenStyle;
+    FBars->GetLinePen(AWidth, AColor, AStyle);
 }
 
 void TMainForm::SetLineSpeedBar(Integer AWidth, Integer AColor, Integer AStyle)
 {
-    FLinePenWidth = AWidth;
-    FLinePenColor = AColor;
-    FLinePenStyle = AStyle;
+    FBars->SetLinePen(AWidth, AColor, AStyle);
+}
+
+bool TMainForm::GetOriginBoxes(String& AX, String& AY, String& AZ) const
+{
+    return FBars->GetOriginBoxes(AX, AY, AZ);
+}
+
+void TMainForm::SetOriginBoxes(const String& AX, const String& AY, const String& AZ)
+{
+    FBars->SetOriginBoxes(AX, AY, AZ);
+}
+
+int TMainForm::MeasureUnitIndex() const
+{
+    return SettingsMeasureUnitIndex();
+}
+
+int SettingsMeasureUnitIndex()
+{
+    TDefsObject* Settings = Defs();
+    const String Suffix = Settings ? Settings->MeasureUnit() : String();
+    for (int U = 1; U <= UnitCount; ++U)
+        if (UnitSuffix(U) == Suffix)
+            return U;
+    return 2;
 }
 
 void TMainForm::SetStatusLayer(int ALayer, const String& AName)
 {
-    statusBar()->showMessage(Format(GetLanguageText(3), {ALayer, AName}));
+    FStatusLine->StatusLineLay(ALayer, AName);
 }
 
-void TMainForm::SetStatusPage(const String& APageText)
+void TMainForm::SetStatusPage(const String&)
 {
-    if (QLabel* Page = StatusPanel("StatusPage"))
-        Page->setText(Format(GetLanguageText(2), {APageText}));
+    if (TDocWindow* Doc = ActiveTDocWindow())
+        FStatusLine->StatusLinePage(Doc->Drawing(), Doc->CurPage(), Doc->InDesignSymbol());
 }
 
 void TMainForm::ReleaseHintWindow()
 {
+    FHints->ReleaseHintWnd();
     QToolTip::hideText();
 }
 

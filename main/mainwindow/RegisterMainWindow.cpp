@@ -66,14 +66,7 @@ void RegisterMainWindow()
     Link.AwakeBool = [] { return TheMainForm() && TheMainForm()->AwakeBool(); };
     // The measuring unit of the settings; the other values the property links read keep their
     // defaults until the speed bars come.
-    Link.MeasureUnitIndex = [] {
-        TDefsObject* D = Defs();
-        const String Suffix = D ? D->MeasureUnit() : String();
-        for (int U = 1; U <= UnitCount; ++U)
-            if (UnitSuffix(U) == Suffix)
-                return U;
-        return 2;
-    };
+    Link.MeasureUnitIndex = &SettingsMeasureUnitIndex;
     SetMainFormLink(std::move(Link));
     SetInstanceParamsHandler(&ReceiveInstanceParams);
     SetPressShortCutDialog(&ExecutePressShortCutDialog);
