@@ -913,7 +913,8 @@ void TMainForm::ExecuteAction(QAction* AAction)
 
 bool TMainForm::RunForwarder(QAction* AAction)
 {
-    if (RunFileCommand(AAction) || RunWindowCommand(AAction))
+    if (RunFileCommand(AAction) || RunWindowCommand(AAction) || RunRouterCommand(AAction) ||
+        RunOptionsCommand(AAction))
         return true;
     const TForwarderDef* Def = FindForwarder(AAction->objectName());
     if (!Def) {

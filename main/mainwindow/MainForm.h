@@ -315,6 +315,16 @@ public:
     int LastTextType() const { return FLastTextType; }
     void SetCurTextType(int AValue) { FCurTextType = AValue; }
 
+    // ---- router option commands (RouterCommands.cpp); false for another action
+    bool RunRouterCommand(QAction* AAction);
+    // ---- options commands (OptionsCommands.cpp); false for another action
+    bool RunOptionsCommand(QAction* AAction);
+    // Runs the options dialog on a page with the pages offered and applies what changed.
+    void OptionsSetup(TDocWindow* AWindow, int APage, const QList<int>& APages);
+    // The dialog on a page for the active document window (status panels, pop-up items).
+    void OptionsPageCommand(int APage, const QList<int>& APages);
+    std::vector<TDocWindow*> AllDocWindows() const;
+
     // ---- window, view and toggle commands (WindowCommands.cpp)
     // The main window's own handler of a window, view or switch command; false when it has none.
     bool RunWindowCommand(QAction* AAction);
@@ -400,7 +410,7 @@ private:
     QHash<QByteArray, QAction*> FActionsByName;
     std::vector<QAction*> FActionsById;
     IObjectSpeedBars* FSpeedBars = nullptr;
-    int FStraightDirection = 0;
+    int FStraightDirection = 1; // vertical
     int FAngleDirection = 0;
     TPasteData FPasteData;
     bool FClipboardHasPicture = false;

@@ -8,6 +8,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/ProgramIdentity.h"
 #include "foundation/TextUtils.h"
 #include "foundation/Units.h"
 #include "foundation/gui/UiHelpers.h"
@@ -448,6 +449,16 @@ bool TSpeedBars::eventFilter(QObject* AWatched, QEvent* AEvent)
             AWatched->setProperty("Tag", 1);
             if (Name == u"ZoomBtn")
                 FForm.setProperty("ZoomBtnMouse", true);
+        } else if (Name == u"StatusPage") {
+            if (TDocWindow* Doc = FForm.ActiveTDocWindow(); Doc && !Doc->InDesignSymbol())
+                CallDocHandler(Doc,
+                               IsCtrlDown() ? QStringLiteral("ViewGotoPageClick")
+                                            : QStringLiteral("ViewSelectPageClick"),
+                               AWatched);
+        } else if (Name == u"StatusSnap" || Name == u"StatusScale" || Name == u"StatusPageSize" ||
+                   Name == u"StatusPageType" || Name == u"StatusGrid") {
+            if (!IsServiceOemType())
+                FForm.OptionsPageCommand(4, {4});
         } else if (Name == u"SymbolNameBox" || Name == u"SymbolTypeBox") {
             QAction* Data = FForm.Action("ActEditData");
             if (Data && Data->isEnabled())

@@ -340,6 +340,9 @@ void TSpeedBars::LoadSpeedBars()
             Top += 20;
         }
     FLeftPanel->setMinimumSize(Width, Top);
+    for (const char* Name : LeftStatusPanels)
+        if (QLabel* Panel = FForm.StatusPanel(Name))
+            Panel->installEventFilter(this);
     if (QLabel* Snap = FForm.StatusPanel("StatusSnap"))
         Snap->setVisible(!(CmdCtrl() && CmdCtrl()->Viewer()));
     FLeftPanel->show();
