@@ -58,19 +58,16 @@ struct RouterOptionsTest : ::testing::Test {
     int Status() { return Defs()->RouterStatus(); }
 };
 
-// An overview window that only counts what it is asked.
-class TCountingView : public IViewWindow {
+// An overview window that does nothing; it goes with its dock.
+class TCountingView : public QDockWidget, public IViewWindow {
 public:
-    explicit TCountingView(QMainWindow* AOwner) : FDock(new QDockWidget(AOwner))
+    explicit TCountingView(QMainWindow* AOwner) : QDockWidget(AOwner)
     {
-        FDock->setObjectName(QStringLiteral("ViewWindow"));
+        setObjectName(QStringLiteral("ViewWindow"));
     }
-    QDockWidget* Window() override { return FDock; }
+    QDockWidget* Window() override { return this; }
     void SetBackColor(TColor) override {}
     void Redraw() override {}
-
-private:
-    QDockWidget* FDock;
 };
 
 } // namespace
