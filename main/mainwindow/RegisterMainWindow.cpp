@@ -13,6 +13,7 @@
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ToolWindows.h"
+#include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/dialogs/ShortCutDialogs.h"
 #include "model/DrawServices.h"
@@ -59,10 +60,30 @@ void ReceiveInstanceParams(std::unique_ptr<TStringList> AParams)
 
 void RegisterMainWindow()
 {
-    // The height tool bar comes with the speed bars: until then it is never shown.
+    // The height box and the line-type box of the bars.
     TMainFormLink Link;
-    Link.HeightToolBarOn = [] { return false; };
-    Link.HeightCoor = [] { return Integer(0); };
+    const auto Bars = []() -> TSpeedBars* { return TheMainForm() ? TheMainForm()->Bars() : nullptr; };
+    Link.HeightToolBarOn = [Bars] { return Bars() && Bars()->HeightToolBarOn(); };
+    Link.HeightCoor = [Bars] { return Bars() ? Bars()->HeightCoor() : Integer(0); };
+    Link.LineTypeItems = [Bars] {
+        std::vector<String> Items;
+        if (TSpeedBars* B = Bars())
+            for (int I = 0; I < B->LineStyleSelect().Index; ++I)
+                Items.push_back(String(LineStyleItemChar(B->LineStyleSelect().Styles[I])));
+        return Items;
+    };
+    Link.SelectedLineStyle = [Bars]() -> std::optional<Integer> {
+        if (TSpeedBars* B = Bars())
+            return Integer(B->GetLineStyle());
+        return std::nullopt;
+    };
+    Link.LineStyleFills = [Bars] {
+        std::vector<Integer> Fills;
+        if (TSpeedBars* B = Bars())
+            for (int I = 0; I < B->LineStyleSelect().Index; ++I)
+                Fills.push_back(Integer(B->LineStyleSelect().Fills[I]));
+        return Fills;
+    };
     Link.AwakeBool = [] { return TheMainForm() && TheMainForm()->AwakeBool(); };
     // The measuring unit of the settings; the other values the property links read keep their
     // defaults until the speed bars come.

@@ -542,13 +542,14 @@ QImage TSpeedBars::LineTypeItemImage(int AIndex, int AWidth, int AHeight) const
     TBitmap Sample(W, H);
     TDrawControl DC(&Sample.Canvas(), &Sample.Canvas());
     DC.SetBackColor(clWhite);
-    // 0.1 mm per pixel.
-    DC.SetParms(TRect{0, 0, W - 1, H - 1}, TLongPoint{W * 100, H * 100}, true, false);
+    // Half a millimetre per pixel: the dash patterns show a few periods.
+    constexpr Integer Unit = 500;
+    DC.SetParms(TRect{0, 0, W - 1, H - 1}, TLongPoint{W * Unit, H * Unit}, true, false);
     const TLineStyle Style = FLineStyleSelect.Styles[AIndex];
-    TGdrLine Line(2, Style, 250, 400, 0);
-    Line.AddLinePoint({100, H * 50, 0});
-    Line.AddLinePoint({(W - 1) * 100, H * 50, 0});
-    Line.SetDistance(IsBoxLineStyle(Style) ? 600 : 0);
+    TGdrLine Line(2, Style, 250, 0, 0);
+    Line.AddLinePoint({Unit, H * Unit / 2, 0});
+    Line.AddLinePoint({(W - 1) * Unit, H * Unit / 2, 0});
+    Line.SetDistance(IsBoxLineStyle(Style) ? 6 * Unit : 0);
     Line.SetPenIndex(clBlack);
     Line.Draw(&DC);
     QPainter Out(&Image);
