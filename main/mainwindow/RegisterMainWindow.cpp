@@ -2,6 +2,7 @@
 #include "mainwindow/DrawingExtObjs.h"
 
 #include "docwindow/DocWindow.h"
+#include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/ProjectFileIo.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -13,7 +14,9 @@
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ToolWindows.h"
+#include "mainwindow/bars/Hints.h"
 #include "mainwindow/bars/SpeedBars.h"
+#include "mainwindow/bars/StatusLine.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/dialogs/ShortCutDialogs.h"
 #include "model/DrawServices.h"
@@ -100,7 +103,46 @@ void RegisterMainWindow()
         return Updated;
     };
     Services.CurrentPrinterName = [] { return GetCurrentPrinterName(); };
+    // The balloon of the file commands' notices.
+    Services.ShowMessageHint = [](const QPoint& AAt, const String& AText) {
+        if (TMainForm* Form = TheMainForm())
+            Form->Hints()->ShowMsgHintWnd(false, AAt, {}, AText);
+    };
+    Services.ReleaseMessageHint = [] {
+        if (TMainForm* Form = TheMainForm())
+            Form->Hints()->ReleaseMsgHintWnd(true);
+    };
     SetFileCommandServices(std::move(Services));
+    // The reader-writer's gauge: the active window's own or the status bar's.
+    TCadFileServices Cad = CadFileServices();
+    Cad.StartGauge = [](int AMax, bool AWindowGauge, bool) {
+        TMainForm* Form = TheMainForm();
+        if (!Form)
+            return;
+        if (TDocWindow* Doc = Form->ActiveTDocWindow(); AWindowGauge && Doc)
+            Doc->StartGauge(AMax);
+        else
+            Form->StatusLine()->StartGauge(AMax);
+    };
+    Cad.UpdateGauge = [](int AStep, bool AWindowGauge) {
+        TMainForm* Form = TheMainForm();
+        if (!Form)
+            return;
+        if (TDocWindow* Doc = Form->ActiveTDocWindow(); AWindowGauge && Doc)
+            Doc->UpdateGauge(AStep);
+        else
+            Form->StatusLine()->UpdateGauge(AStep);
+    };
+    Cad.EndGauge = [](bool AWindowGauge, bool) {
+        TMainForm* Form = TheMainForm();
+        if (!Form)
+            return;
+        if (TDocWindow* Doc = Form->ActiveTDocWindow(); AWindowGauge && Doc)
+            Doc->EndGauge();
+        else
+            Form->StatusLine()->EndGauge();
+    };
+    SetCadFileServices(Cad);
     SetBusyCursorProc([](bool ABusy) {
         if (ABusy)
             ShowHourglassCursor();
