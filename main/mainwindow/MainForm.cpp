@@ -523,6 +523,8 @@ void TMainForm::FormDestroy()
         return;
     FDestroyed = true;
     FTimer1->stop();
+    // The internal clipboard is emptied at the end of the program.
+    FPasteData = {};
     try {
         SaveMainFormPlacement(this);
     } catch (...) {

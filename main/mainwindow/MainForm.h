@@ -62,6 +62,8 @@ enum TSearchState {
 };
 
 class TDocWindow;
+class TDocPage;
+class TMainObject;
 
 class TMainForm : public QMainWindow, public IDocWindowHost {
     Q_OBJECT
@@ -298,14 +300,32 @@ public:
     void SetStraightDirection(int AValue) { FStraightDirection = AValue; }
     int AngleDirection() const { return FAngleDirection; }
     void SetAngleDirection(int AValue) { FAngleDirection = AValue; }
-    // The internal clipboard between document windows.
+    // The internal clipboard between document windows. It owns copies taken at the copy or the
+    // cut, so a cut page freed by the history or a closed source window leaves it whole; the
+    // source's save password is never copied (whether it has one and whether it was known is).
     struct TPasteData {
         bool AnyData = false;
         bool IsPages = false;
         bool CutData = false;
+        QPointer<TDocWindow> SrcWindow;
+        bool SrcClosed = false;
+        bool PdWithSavePassWord = false;
+        bool PdPassWordKnown = false;
+        String PdNameFormat;
+        Byte Command = 0;
+        bool ContactRefOn = false;
+        // Held only here (shared pointers keep the types out of this header).
+        std::vector<std::shared_ptr<TDocPage>> Pages;
+        std::shared_ptr<TMainObject> Data;
+        std::shared_ptr<TDocPage> SelectPage;
     };
     const TPasteData& PasteData() const { return FPasteData; }
-    void SetPasteData(const TPasteData& AData) { FPasteData = AData; }
+    void SetPasteData(TPasteData AData) { FPasteData = std::move(AData); }
+    // A copy or cut: the object or the pages are copied; neither empties the paste data (and
+    // disables paste).
+    void SetPasteDataFrom(TDocWindow* ASource, const TMainObject* AObject,
+                          const std::vector<const TDocPage*>* APages, bool AContactRefOn, bool ACut,
+                          const TDocPage* ASourcePage, Byte ACommand);
     void SetInDesignSymbolMode(bool AValue) { FInDesignSymbolMode = AValue; }
     // Whether the component database is open for the program (its binding sets it).
     bool ComponentDBInUse() const { return FComponentDBInUse; }
@@ -415,6 +435,7 @@ private:
     int FStraightDirection = 1; // vertical
     int FAngleDirection = 0;
     TPasteData FPasteData;
+    int FPasteGeneration = 0;
     bool FClipboardHasPicture = false;
     bool FComponentDBInUse = false;
     bool FPipeClassInstalled = false;

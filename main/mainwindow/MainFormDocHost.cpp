@@ -13,8 +13,14 @@
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/MainActions.h"
 #include "platform/rtl/SysUtils.h"
+#include "foundation/ProgramState.h"
+#include "model/GdrText.h"
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -175,4 +181,49 @@ void TMainForm::ReleaseHintWindow()
 TColor TMainForm::BackgroundColor() const
 {
     return SettingsProcessState().BackColor;
+}
+
+void TMainForm::SetPasteDataFrom(TDocWindow* ASource, const TMainObject* AObject,
+                                 const std::vector<const TDocPage*>* APages, bool AContactRefOn,
+                                 bool ACut, const TDocPage* ASourcePage, Byte ACommand)
+{
+    // The old contents go first.
+    FPasteData = {};
+    ++FPasteGeneration;
+    FPasteData.AnyData = AObject || APages;
+    if (FPasteData.AnyData) {
+        FPasteData.SrcWindow = ASource;
+        if (ASource) {
+            // Only the paste data of this copy learn that their source went.
+            connect(ASource, &QObject::destroyed, this, [this, Gen = ++FPasteGeneration] {
+                if (Gen == FPasteGeneration && FPasteData.AnyData)
+                    FPasteData.SrcClosed = true;
+            });
+            if (const TDrawing* Drawing = ASource->Drawing()) {
+                FPasteData.PdWithSavePassWord = Drawing->WithSavePassWord();
+                FPasteData.PdPassWordKnown = Drawing->PassWordKnown;
+                FPasteData.PdNameFormat = Drawing->NameFormat();
+            }
+        }
+        FPasteData.CutData = ACut;
+        FPasteData.IsPages = APages != nullptr;
+        if (APages)
+            for (const TDocPage* Page : *APages)
+                FPasteData.Pages.emplace_back(Page->Copy());
+        else
+            FPasteData.Data.reset(AObject->Copy());
+        FPasteData.Command = ACommand;
+        if (ASourcePage)
+            FPasteData.SelectPage.reset(ASourcePage->CreateBasePageCopy());
+        FPasteData.ContactRefOn = AContactRefOn;
+        const auto* Text = dynamic_cast<const TGdrText*>(AObject);
+        QGuiApplication::clipboard()->setText(Text ? Text->TheText()
+                                                   : ProgramTitle() + QStringLiteral(" Copy"));
+    }
+    if (QAction* Paste = Action("ActEditPaste")) {
+        if (CmdCtrl())
+            CmdCtrl()->EnableAction(ci_EditPaste, Paste, FPasteData.AnyData);
+        else
+            Paste->setEnabled(FPasteData.AnyData);
+    }
 }

@@ -13,11 +13,16 @@
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "model/tests/ModelTestSupport.h"
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QPainter>
 #include <QToolBar>
@@ -261,4 +266,44 @@ TEST_F(ObjectBarsTest, TheLineTypeItemsLookAsDesigned)
     P.end();
     modeltest::ExpectGolden(Sheet, QStringLiteral("linetypebox"),
                             QStringLiteral("main/mainwindow/tests/golden"));
+}
+
+TEST_F(ObjectBarsTest, ThePasteDataOwnsItsCopiesAfterTheSourceWindowClosed)
+{
+    TDocWindow* Source = Form->NewDocWindow();
+    TDocWindow* Target = Form->NewDocWindow();
+    Source->Drawing()->SetSavePassWord(QStringLiteral("secret"));
+    Source->Drawing()->SetWithSavePassWord(true);
+    Source->Drawing()->PassWordKnown = true;
+    const String Number = Source->CurPage()->PageNumber();
+    const std::vector<const TDocPage*> Pages = {Source->CurPage()};
+    Form->SetPasteDataFrom(Source, nullptr, &Pages, false, true, Source->CurPage(), 1);
+    const TMainForm::TPasteData& Data = Form->PasteData();
+    ASSERT_TRUE(Data.AnyData);
+    EXPECT_TRUE(Data.IsPages);
+    EXPECT_TRUE(Data.CutData);
+    EXPECT_TRUE(Data.PdWithSavePassWord);
+    EXPECT_TRUE(Data.PdPassWordKnown);
+    EXPECT_TRUE(Form->Action("ActEditPaste")->isEnabled());
+    ASSERT_EQ(Data.Pages.size(), 1u);
+    EXPECT_NE(Data.Pages[0].get(), Source->CurPage()) << "a copy, not the source's page";
+    // The source window goes: the copies stay whole and the source is known to be gone.
+    for (QMdiSubWindow* Sub : Form->MdiArea()->subWindowList())
+        if (Sub->widget() == Source)
+            delete Sub;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Data.SrcWindow.isNull());
+    EXPECT_TRUE(Data.SrcClosed);
+    EXPECT_EQ(Data.Pages[0]->PageNumber(), Number);
+    EXPECT_EQ(Data.SelectPage->PageNumber(), Number);
+    // A paste into another project takes a copy of the copy.
+    std::unique_ptr<TDocPage> Pasted(Data.Pages[0]->Copy());
+    EXPECT_EQ(Pasted->PageNumber(), Number);
+    EXPECT_NE(Target->Drawing(), nullptr);
+    // Emptying frees the copies and disables paste.
+    Form->SetPasteDataFrom(Target, nullptr, nullptr, false, false, nullptr, 0);
+    EXPECT_FALSE(Form->PasteData().AnyData);
+    EXPECT_TRUE(Form->PasteData().Pages.empty());
+    EXPECT_FALSE(Form->PasteData().IsPages);
+    EXPECT_FALSE(Form->Action("ActEditPaste")->isEnabled());
 }
