@@ -989,6 +989,7 @@ bool TMainForm::RunForwarder(QAction* AAction)
 void TMainForm::LoadResourceStrings()
 {
     LoadMainCaptions(this);
+    FBars->LoadHints();
     QAction* Save = Action("ActFileSave");
     OldFileSaveImage = Save->property("ImageIndex").toInt();
     OldFileSaveShortCut = Save->shortcut().isEmpty() ? 0 : Save->shortcut()[0].toCombined();

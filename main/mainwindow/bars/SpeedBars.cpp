@@ -763,3 +763,82 @@ void TSpeedBars::SetBackColor(TColor AColor)
         if (auto* Box = Control<TColorDropDown>(Name))
             Box->SetSwapBlackWhite(AColor == clBlack);
 }
+
+// ---- hints
+
+namespace {
+
+// A hint "short|long" as the tool tip and the status tip.
+void SetHint(QWidget* AControl, const String& AHint)
+{
+    if (!AControl)
+        return;
+    AControl->setToolTip(AHint.section(u'|', 0, 0));
+    AControl->setStatusTip(AHint.contains(u'|') ? AHint.section(u'|', 1) : AHint);
+}
+
+} // namespace
+
+String MeasureBoxHint(const String& AHint, int AUnit)
+{
+    static const char* const Names[] = {"um", "mm", "cm", "dm", "m"};
+    const bool Long = AHint.contains(u'|');
+    const String Unit = AUnit >= 1 && AUnit <= 5 ? QString::fromLatin1(Names[AUnit - 1])
+                        : Long                   ? GetLanguageText(4485)
+                                                 : QStringLiteral("\"");
+    if (!Long)
+        return AHint + QStringLiteral(" (") + Unit + u')';
+    const int Bar = AHint.indexOf(u'|');
+    return AHint.left(Bar) + QStringLiteral(" (") + Unit + QStringLiteral(")|") + AHint.mid(Bar + 1);
+}
+
+String CountButtonHint(const String& AText, const QKeySequence& AShortCut)
+{
+    String Text = AText;
+    if (const int Paren = Text.indexOf(u'('); Paren > 0)
+        Text = Text.left(Paren - 1);
+    if (AShortCut.isEmpty())
+        return Text;
+    return Text + QStringLiteral(" (") + AShortCut.toString(QKeySequence::NativeText) + u')';
+}
+
+void TSpeedBars::LoadHints()
+{
+    static const std::pair<const char*, Word> Buttons[] = {
+        {"FileNewToolBtn", 431},       {"FileOpenToolBtn", 40},      {"FileSaveToolBtn", 42},
+        {"FilePrintToolBtn", 433},     {"AutoChangeCmdToolBtn", 2238}, {"LineToolBtn", 434},
+        {"SymbolToolBtn", 38},         {"TextToolBtn", 435},         {"ArcToolBtn", 436},
+        {"AreaToolBtn", 437},          {"DrawToolBtn", 438},         {"CutToolBtn", 439},
+        {"CopyToolBtn", 440},          {"PastetoolBtn", 818},        {"DeleteToolBtn", 819},
+        {"MoveToolBtn", 441},          {"GetDataToolBtn", 442},      {"SetDataToolBtn", 443},
+        {"DataToolBtn", 444},          {"UndoToolBtn", 445},         {"PageDataToolBtn", 447},
+        {"ProjectDataToolBtn", 448},   {"ProjectReferncesToolBtn", 4228},
+        {"CompWizardToolBtn", 4129},   {"ZoomBtn", 453},             {"SymbolMenuToolBtn", 474},
+        {"TextCountInclbl", 815},      {"TextCountIncBtn", 815},     {"TextTypeLabel", 488},
+        {"TextTypeBox", 488},          {"UseAltArcPenToolBtn", 485}, {"UseAltLinePenToolBtn", 485},
+        {"HeightCotePanel", 1671},     {"LineDistanceBox", 499}};
+    for (const auto& [Name, Text] : Buttons)
+        SetHint(Control<QWidget>(Name), GetLanguageText(Text));
+    SetHint(Control<QWidget>("FilePrintPageToolBtn"),
+            Format(GetLanguageText(432), {Defs() ? Defs()->GetLastUsedPrinterName() : String()}));
+    SetHint(Control<QWidget>("LastTextBox"), Format(GetLanguageText(487), {String()}));
+    SetHint(Control<QWidget>("SymbolTypeBox"), Format(GetLanguageText(503), {String()}));
+    const int Unit = FForm.MeasureUnitIndex();
+    for (const auto& [Name, Text] :
+         {std::pair{"ArcRadiusBox", 479}, {"ArcLineWidthBox", 482}, {"LineWidthBox", 498}})
+        SetHint(Control<QWidget>(Name), MeasureBoxHint(GetLanguageText(Word(Text)), Unit));
+    for (const auto& [Name, Text, Action] :
+         {std::tuple{"IncTextBtn", 858, "ActFunctionsCountUp"},
+          {"DecTextBtn", 859, "ActFunctionsCountDown"}}) {
+        QAction* A = FForm.Action(Action);
+        SetHint(Control<QWidget>(Name),
+                CountButtonHint(GetLanguageText(Word(Text)), A ? A->shortcut() : QKeySequence()));
+    }
+    for (const char* Name : {"AdvDropDownColorLineColor", "AdvDropDownColorArcColor"})
+        if (auto* Box = Control<TColorDropDown>(Name)) {
+            Box->Captions.clear();
+            for (Word Text : {4642, 4643, 4644, 4646, 4647})
+                Box->Captions << GetLanguageText(Text);
+            Box->setToolTip(Box->Captions.value(0));
+        }
+}

@@ -12,6 +12,7 @@
 #include "platform/rtl/Types.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -126,6 +127,9 @@ public:
     void LayBtnMouseEnter();
     QMenu* UndoMenu() const { return FUndoMenu; }
     QToolButton* MainButton(const char* AName) const;
+
+    // The hints of the bars' controls in the interface language.
+    void LoadHints();
 
     // ---- which object bar shows: at most one besides the main tool bar
     void ToolbarsOn(QToolBar* AToolBar);
@@ -275,6 +279,11 @@ private:
     bool FHeightAsked = false;
     bool FInSet = false;
 };
+
+// A measurement box's hint with its unit: "(mm)" before the long part, or at the end.
+String MeasureBoxHint(const String& AHint, int AUnit);
+// A count button's hint: the text without its part in parentheses, and the shortcut.
+String CountButtonHint(const String& AText, const QKeySequence& AShortCut);
 
 // Whether the platform's visual themes draw the bars (the gradient of the control bar needs
 // them); on by default, tests switch it.

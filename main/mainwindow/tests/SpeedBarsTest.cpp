@@ -327,3 +327,30 @@ TEST_F(SpeedBarsTest, TheRedErrorBarLeavesPanelThreeAlone)
         EXPECT_EQ(Line->Panel(I)->width(), 0);
     EXPECT_EQ(Line->Panel(3)->maximumWidth(), 900);
 }
+
+TEST_F(SpeedBarsTest, MeasurementAndCountHintsNameTheirUnitAndShortcut)
+{
+    struct TRow {
+        const char* Hint;
+        int Unit;
+        const char* Shown;
+    };
+    const TRow Rows[] = {{"Radius|The radius", 2, "Radius (mm)|The radius"},
+                         {"Radius", 2, "Radius (mm)"},
+                         {"Radius", 6, "Radius (\")"},
+                         {"Radius|The radius", 1, "Radius (um)|The radius"}};
+    for (const TRow& Row : Rows)
+        EXPECT_EQ(MeasureBoxHint(QString::fromLatin1(Row.Hint), Row.Unit),
+                  QString::fromLatin1(Row.Shown))
+            << Row.Hint << " " << Row.Unit;
+    EXPECT_EQ(MeasureBoxHint(QStringLiteral("Radius|The radius"), 6),
+              QStringLiteral("Radius (") + GetLanguageText(4485) + QStringLiteral(")|The radius"));
+    EXPECT_EQ(CountButtonHint(QStringLiteral("Count up (Ctrl: all)"), QKeySequence()),
+              QStringLiteral("Count up"));
+    EXPECT_EQ(CountButtonHint(QStringLiteral("Count up (Ctrl: all)"), QKeySequence(Qt::Key_F7)),
+              QStringLiteral("Count up (F7)"));
+    // The bars' controls have their hints.
+    EXPECT_EQ(Button("CutToolBtn")->toolTip(), GetLanguageText(439));
+    EXPECT_EQ(Bars->Control<QWidget>("LineWidthBox")->toolTip(),
+              MeasureBoxHint(GetLanguageText(498), 2).section(u'|', 0, 0));
+}
