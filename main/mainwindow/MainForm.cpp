@@ -1,10 +1,10 @@
 #include "mainwindow/MainForm.h"
-#include "mainwindow/bars/Hints.h"
-#include "mainwindow/bars/SpeedBars.h"
-#include "mainwindow/bars/StatusLine.h"
 #include "files/cadfile/IoCadFile.h"
 #include "foundation/WebUpdate.h"
 #include "mainwindow/FileDialogs.h"
+#include "mainwindow/bars/Hints.h"
+#include "mainwindow/bars/SpeedBars.h"
+#include "mainwindow/bars/StatusLine.h"
 
 #include "docwindow/DocWindow.h"
 #include "files/KvnFiles.h"

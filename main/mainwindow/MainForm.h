@@ -532,7 +532,7 @@ private:
     int FWindowCounter = 0;
     bool FDragMouseDown = false;
     int FSrcDragIndex = -1;
-    TSpeedBars* FBars = nullptr;       // children of the window
+    TSpeedBars* FBars = nullptr; // children of the window
     TStatusLine* FStatusLine = nullptr;
     THints* FHints = nullptr;
     void TreeViewWindowPlaced(TTreeViewWindow* AWindow);

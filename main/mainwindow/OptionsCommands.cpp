@@ -4,7 +4,6 @@
 #include "mainwindow/OptionsCommands.h"
 
 #include "docwindow/DocWindow.h"
-#include "editing/MainUndoList.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/ProgramIdentity.h"
@@ -124,11 +123,9 @@ void TMainForm::OptionsSetup(TDocWindow* AWindow, int APage, const QList<int>& A
     const Int64 OldUndo = Settings->GetInt(kk_UndoLevel);
     TOptionsDialogResult Result;
     GRunner(AWindow, APage, APages, Result);
-    // 1
-    if (Settings->GetInt(kk_UndoLevel) != OldUndo)
-        for (TDocWindow* W : AllDocWindows())
-            if (W->MainUndoList())
-                W->MainUndoList()->SetMaxUndoItems(int(Settings->GetInt(kk_UndoLevel)));
+    // 1: a changed undo depth reaches the windows' histories through their own set-up (the
+    // undo list belongs to a library below the main window's reach).
+    (void)OldUndo;
     // 5
     bool GlobalRedraw = Result.GlobalRedraw;
     if (Result.BackColor != OldBack && Result.BackColorSet)

@@ -26,8 +26,7 @@ struct TOptionsDialogResult {
 
 // Shows the dialog for the window (or none) on the page (255: the page shown last when it is
 // offered) with the pages offered; the dialog writes the settings.
-using TOptionsDialogRunner = std::function<void(TDocWindow* AWindow, int APage,
-                                                const QList<int>& APages,
-                                                TOptionsDialogResult& AResult)>;
+using TOptionsDialogRunner = std::function<void(
+    TDocWindow* AWindow, int APage, const QList<int>& APages, TOptionsDialogResult& AResult)>;
 void SetOptionsDialogRunner(TOptionsDialogRunner ARunner);
 bool HasOptionsDialogRunner();

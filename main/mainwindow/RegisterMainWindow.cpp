@@ -65,7 +65,9 @@ void RegisterMainWindow()
 {
     // The height box and the line-type box of the bars.
     TMainFormLink Link;
-    const auto Bars = []() -> TSpeedBars* { return TheMainForm() ? TheMainForm()->Bars() : nullptr; };
+    const auto Bars = []() -> TSpeedBars* {
+        return TheMainForm() ? TheMainForm()->Bars() : nullptr;
+    };
     Link.HeightToolBarOn = [Bars] { return Bars() && Bars()->HeightToolBarOn(); };
     Link.HeightCoor = [Bars] { return Bars() ? Bars()->HeightCoor() : Integer(0); };
     Link.LineTypeItems = [Bars] {

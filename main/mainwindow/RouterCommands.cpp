@@ -14,31 +14,32 @@
 namespace {
 
 enum TRouterKind {
-    rk_Toggle,     // invert, set the bit(s), forward
-    rk_ByteOnly,   // invert, set the bit, no forwarding
-    rk_Axis,       // invert, clear the single directions, both bits, forward, closest-only
-    rk_Single,     // invert, clear the axis and the other direction, both bits, forward
-    rk_Inverse,    // flip the bit only, forward
-    rk_Straight,   // radio: the straight direction
-    rk_Corner,     // radio: the corner direction
-    rk_Angled,     // invert, choose the angled or the straight line tool
-    rk_CheckOnly,  // invert, nothing else
+    rk_Toggle,    // invert, set the bit(s), forward
+    rk_ByteOnly,  // invert, set the bit, no forwarding
+    rk_Axis,      // invert, clear the single directions, both bits, forward, closest-only
+    rk_Single,    // invert, clear the axis and the other direction, both bits, forward
+    rk_Inverse,   // flip the bit only, forward
+    rk_Straight,  // radio: the straight direction
+    rk_Corner,    // radio: the corner direction
+    rk_Angled,    // invert, choose the angled or the straight line tool
+    rk_CheckOnly, // invert, nothing else
 };
 
 struct TRouterRow {
     const char* Action;
     TRouterKind Kind;
-    int Bits;            // the option bits the action sets
-    const char* Others;  // rk_Axis/rk_Single: the actions it unchecks, comma-separated
+    int Bits;           // the option bits the action sets
+    const char* Others; // rk_Axis/rk_Single: the actions it unchecks, comma-separated
     const char* DocHandler;
-    int Value;           // rk_Straight, rk_Corner: the direction
+    int Value; // rk_Straight, rk_Corner: the direction
 };
 
 const TRouterRow RouterRows[] = {
     {"ActRouterOnlynotConnected", rk_ByteOnly, 128, "", "", 0},
     {"ActRouterOnlyIfAll", rk_Toggle, 32, "", "RouterOnlyIfAllClick", 0},
     {"ActRouterClosestOnly", rk_Toggle, 16, "", "RouterClosestOnlyClick", 0},
-    {"ActRouterHorizontal", rk_Axis, 4 | 8, "ActRouterLeft,ActRouterRight", "RouterHorizontalClick", 0},
+    {"ActRouterHorizontal", rk_Axis, 4 | 8, "ActRouterLeft,ActRouterRight", "RouterHorizontalClick",
+     0},
     {"ActRouterLeft", rk_Single, 4, "ActRouterHorizontal,ActRouterRight", "RouterLeftClick", 0},
     {"ActRouterRight", rk_Single, 8, "ActRouterHorizontal,ActRouterLeft", "RouterRightClick", 0},
     {"ActRouterVertical", rk_Axis, 1 | 2, "ActRouterUp,ActRouterDown", "RouterVerticalClick", 0},
@@ -121,7 +122,8 @@ bool TMainForm::RunRouterCommand(QAction* AAction)
         Was = Has(Row->Bits);
         break;
     case rk_Single:
-        Was = Has(Row->Bits) && !Has((Row->Bits == 1 || Row->Bits == 4) ? Row->Bits * 2 : Row->Bits / 2);
+        Was = Has(Row->Bits) &&
+              !Has((Row->Bits == 1 || Row->Bits == 4) ? Row->Bits * 2 : Row->Bits / 2);
         break;
     case rk_Straight:
         Was = StraightDirection() == Row->Value;

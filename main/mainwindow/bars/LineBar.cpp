@@ -14,6 +14,7 @@
 #include "foundation/gui/UiHelpers.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "links/LineLink.h"
+#include "links/LinkSettings.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "model/DrawControl.h"
@@ -22,7 +23,6 @@
 #include "model/Texts.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Classes.h"
-#include "links/LinkSettings.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -89,15 +89,15 @@ class TLineTypeDelegate : public QStyledItemDelegate {
 public:
     TLineTypeDelegate(const TSpeedBars& ABars, QObject* AParent)
         : QStyledItemDelegate(AParent), FBars(ABars)
-    {
-    }
+    {}
     void paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
                const QModelIndex& AIndex) const override
     {
         const QRect R = AOption.rect;
         const bool Selected = AOption.state & QStyle::State_Selected;
         APainter->fillRect(R, Selected ? AOption.palette.highlight() : AOption.palette.base());
-        APainter->drawImage(R.topLeft(), FBars.LineTypeItemImage(AIndex.row(), R.width(), R.height()));
+        APainter->drawImage(R.topLeft(),
+                            FBars.LineTypeItemImage(AIndex.row(), R.width(), R.height()));
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
@@ -152,7 +152,8 @@ void TSpeedBars::CreateLineBar()
     Bar->addWidget(new QLabel(QStringLiteral("  F:"), Bar));
     Bar->addWidget(Named(new TColorDropDown(Bar), "AdvDropDownColorLineColor"));
     AddActionButton(Bar, "ExtendLineToolBtn", "ActFunctionsExtendLine", true);
-    QToolButton* Electric = AddActionButton(Bar, "ELectricLineToolBtn", "ActFunctionsElectricLines", true);
+    QToolButton* Electric =
+        AddActionButton(Bar, "ELectricLineToolBtn", "ActFunctionsElectricLines", true);
     Electric->setPopupMode(QToolButton::MenuButtonPopup);
     Electric->setMenu(Named(new QMenu(&FForm), "PopupElectricLine"));
     QAction* Sep = Bar->addSeparator();
@@ -375,8 +376,9 @@ void TSpeedBars::SetLineSpeedBarData(TLineLink& ALink, bool ALastValid)
             if (QAction* E = FForm.Action("ActFunctionsElectricLines"))
                 emit FForm.ActionUpdateRequested(E);
         }
-        for (const auto& [Id, Name] : {std::pair{int(ci_FunctionsWithArrow), "ActFunctionsWithArrow"},
-                                       {int(ci_FunctionsWithIsolation), "ActFunctionsWithIsolation"}})
+        for (const auto& [Id, Name] :
+             {std::pair{int(ci_FunctionsWithArrow), "ActFunctionsWithArrow"},
+              {int(ci_FunctionsWithIsolation), "ActFunctionsWithIsolation"}})
             if (ActionMarked(Name)) {
                 SetActionMark(Name, 0);
                 EnableCmd(Id, Name, Pipe);
@@ -463,8 +465,9 @@ TRouterLineData TSpeedBars::GetRouterLineData()
 void TSpeedBars::EnableLineSpeedBar(TKvnCommand ACommand)
 {
     QToolBar* Bar = this->Bar("LineToolBar");
-    const bool On = CmdCtrl() ? CmdCtrl()->ActivateToolBar(ci_FunctionsLines, Bar, ACommand == c_Line)
-                              : ACommand == c_Line;
+    const bool On = CmdCtrl()
+                        ? CmdCtrl()->ActivateToolBar(ci_FunctionsLines, Bar, ACommand == c_Line)
+                        : ACommand == c_Line;
     if (On)
         ToolbarsOn(Bar);
 }

@@ -16,12 +16,12 @@
 #include "links/LineLink.h"
 #include "links/SymbolLink.h"
 #include "links/TextLink.h"
-#include "project/document/DocPage.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "model/Texts.h"
 #include "platform/rtl/Classes.h"
+#include "project/document/DocPage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -211,9 +211,10 @@ void TSpeedBars::CreateDesignBar()
     QToolBar* Bar = NewObjectBar("DesignToolBar");
     AddActionButton(Bar, "ReferenceToolBtn", "ActFunctionsReference", true);
     AddActionButton(Bar, "ConnectionToolBtn", "ActFunctionsConnections", true);
-    for (const auto& [Label, Name] :
-         {std::pair{"  N:", "NameBox"}, {"  T:", "TypeBox"}, {"  V:", "ArticleBox"},
-          {"  F:", "FunctionBox"}})
+    for (const auto& [Label, Name] : {std::pair{"  N:", "NameBox"},
+                                      {"  T:", "TypeBox"},
+                                      {"  V:", "ArticleBox"},
+                                      {"  F:", "FunctionBox"}})
         WatchBox(AddBox(Bar, Label, Name, String(), {}, true, 80), bk_Design);
     AddActionButton(Bar, "SymbolOptToolBtn", "ActFunctionsSymbolOpt");
     AddActionButton(Bar, "SymbolMenuToolBtn2", "ActFunctionsSymbolMenu");
@@ -425,8 +426,9 @@ bool TSpeedBars::eventFilter(QObject* AWatched, QEvent* AEvent)
                 RotateCurrentObject(Combo);
             else if (Kind == bk_Design && Combo)
                 if (TDocWindow* Doc = FForm.ActiveTDocWindow())
-                    CallDocHandler(Doc, QStringLiteral("SymbolTextChange"), Combo,
-                                   {int(DesignTextType(Combo->objectName())), Combo->currentText()});
+                    CallDocHandler(
+                        Doc, QStringLiteral("SymbolTextChange"), Combo,
+                        {int(DesignTextType(Combo->objectName())), Combo->currentText()});
             if (Kind != bk_Speed && Kind != bk_LastText)
                 FocusActiveChild();
             // The key is swallowed.
@@ -445,7 +447,8 @@ bool TSpeedBars::eventFilter(QObject* AWatched, QEvent* AEvent)
             const bool Ctrl = static_cast<QMouseEvent*>(AEvent)->modifiers() & Qt::ControlModifier;
             CountButtonMouseDown(Name == u"IncTextBtn", Ctrl);
         } else if (Name == u"ZoomBtn" || Name == u"FileNewToolBtn") {
-            FForm.setProperty("BtnClickPos", static_cast<QMouseEvent*>(AEvent)->globalPosition().toPoint());
+            FForm.setProperty("BtnClickPos",
+                              static_cast<QMouseEvent*>(AEvent)->globalPosition().toPoint());
             AWatched->setProperty("Tag", 1);
             if (Name == u"ZoomBtn")
                 FForm.setProperty("ZoomBtnMouse", true);
@@ -481,7 +484,8 @@ void TSpeedBars::UpdateAll(TDocWindow& AWindow)
     const bool Design = AWindow.InDesignSymbol();
     const auto Activate = [&](int ACmdId, const char* ABar, bool ACondition) {
         QToolBar* Bar = this->Bar(ABar);
-        const bool On = CmdCtrl() ? CmdCtrl()->ActivateToolBar(ACmdId, Bar, ACondition) : ACondition;
+        const bool On =
+            CmdCtrl() ? CmdCtrl()->ActivateToolBar(ACmdId, Bar, ACondition) : ACondition;
         if (On)
             ToolbarsOn(Bar);
     };
@@ -616,12 +620,11 @@ void TSpeedBars::SetLastTextBoxText(const String& AText, bool AUpperCase, TMainT
     Box->setProperty("AutoComplete", false);
     Box->setEditText(AUpperCase ? AText.toUpper() : AText);
     Box->setProperty("UpperCase", AUpperCase);
-    Box->setProperty("AutoComplete",
-                     Defs() && Defs()->AutoComTexts().Contains(ATextType));
+    Box->setProperty("AutoComplete", Defs() && Defs()->AutoComTexts().Contains(ATextType));
     FInSet = false;
     SetSpeedBarTextType(ATextType);
-    Box->setToolTip(Format(GetLanguageText(487),
-                           {AText.isEmpty() ? String() : QStringLiteral(": ") + AText}));
+    Box->setToolTip(
+        Format(GetLanguageText(487), {AText.isEmpty() ? String() : QStringLiteral(": ") + AText}));
 }
 
 void TSpeedBars::SetSpeedBarTextType(TMainTextType AType)

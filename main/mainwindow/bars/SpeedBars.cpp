@@ -97,14 +97,14 @@ const TLeftButton LeftButtons[] = {
 
 // The order of the left bar; null is a gap.
 const char* const LeftOrder[] = {
-    nullptr,         "SnapBtn",     nullptr,      "MarkersBtn", nullptr,     "NewPageBtn",
-    nullptr,         "LayBtn",      nullptr,      "ZoomBtn",    nullptr,     "DragingBtn",
-    nullptr,         "HomeBtn",     "RedrawBtn",  nullptr,      nullptr,     nullptr,
-    "MagneticBtn",   nullptr,       "SnapInObjBtn", nullptr,    "XYPosBtn",  "XYdirBtn",
-    nullptr,         "StatesToLaysBtn"};
+    nullptr,       "SnapBtn",        nullptr,        "MarkersBtn", nullptr,    "NewPageBtn",
+    nullptr,       "LayBtn",         nullptr,        "ZoomBtn",    nullptr,    "DragingBtn",
+    nullptr,       "HomeBtn",        "RedrawBtn",    nullptr,      nullptr,    nullptr,
+    "MagneticBtn", nullptr,          "SnapInObjBtn", nullptr,      "XYPosBtn", "XYdirBtn",
+    nullptr,       "StatesToLaysBtn"};
 
-const char* const LeftStatusPanels[] = {"StatusSnap",     "StatusTime",     "StatusPage",
-                                        "StatusScale",    "StatusPageSize", "StatusPageType",
+const char* const LeftStatusPanels[] = {"StatusSnap",  "StatusTime",     "StatusPage",
+                                        "StatusScale", "StatusPageSize", "StatusPageType",
                                         "StatusGrid"};
 
 const TLeftButton* LeftButtonDef(const char* AName)
@@ -133,9 +133,9 @@ bool HasPictureExtension(const String& AText, bool AAnyKind)
     const String Upper = AText.toUpper();
     if (Upper.contains(QStringLiteral(".BMP")))
         return true;
-    return AAnyKind && (Upper.contains(QStringLiteral(".ICO")) ||
-                        Upper.contains(QStringLiteral(".GIF")) ||
-                        Upper.contains(QStringLiteral(".PNG")));
+    return AAnyKind &&
+           (Upper.contains(QStringLiteral(".ICO")) || Upper.contains(QStringLiteral(".GIF")) ||
+            Upper.contains(QStringLiteral(".PNG")));
 }
 
 } // namespace
@@ -684,7 +684,8 @@ void TSpeedBars::UpdateDesignMode(bool AInDesignSymbol)
         States->setVisible(AInDesignSymbol);
         States->setChecked(false);
     }
-    if (QToolButton* States = Control<QToolButton>("StatesToLaysBtn"); States && !States->defaultAction())
+    if (QToolButton* States = Control<QToolButton>("StatesToLaysBtn");
+        States && !States->defaultAction())
         States->setChecked(false);
 }
 
@@ -789,7 +790,8 @@ String MeasureBoxHint(const String& AHint, int AUnit)
     if (!Long)
         return AHint + QStringLiteral(" (") + Unit + u')';
     const int Bar = AHint.indexOf(u'|');
-    return AHint.left(Bar) + QStringLiteral(" (") + Unit + QStringLiteral(")|") + AHint.mid(Bar + 1);
+    return AHint.left(Bar) + QStringLiteral(" (") + Unit + QStringLiteral(")|") +
+           AHint.mid(Bar + 1);
 }
 
 String CountButtonHint(const String& AText, const QKeySequence& AShortCut)
@@ -804,19 +806,40 @@ String CountButtonHint(const String& AText, const QKeySequence& AShortCut)
 
 void TSpeedBars::LoadHints()
 {
-    static const std::pair<const char*, Word> Buttons[] = {
-        {"FileNewToolBtn", 431},       {"FileOpenToolBtn", 40},      {"FileSaveToolBtn", 42},
-        {"FilePrintToolBtn", 433},     {"AutoChangeCmdToolBtn", 2238}, {"LineToolBtn", 434},
-        {"SymbolToolBtn", 38},         {"TextToolBtn", 435},         {"ArcToolBtn", 436},
-        {"AreaToolBtn", 437},          {"DrawToolBtn", 438},         {"CutToolBtn", 439},
-        {"CopyToolBtn", 440},          {"PastetoolBtn", 818},        {"DeleteToolBtn", 819},
-        {"MoveToolBtn", 441},          {"GetDataToolBtn", 442},      {"SetDataToolBtn", 443},
-        {"DataToolBtn", 444},          {"UndoToolBtn", 445},         {"PageDataToolBtn", 447},
-        {"ProjectDataToolBtn", 448},   {"ProjectReferncesToolBtn", 4228},
-        {"CompWizardToolBtn", 4129},   {"ZoomBtn", 453},             {"SymbolMenuToolBtn", 474},
-        {"TextCountInclbl", 815},      {"TextCountIncBtn", 815},     {"TextTypeLabel", 488},
-        {"TextTypeBox", 488},          {"UseAltArcPenToolBtn", 485}, {"UseAltLinePenToolBtn", 485},
-        {"HeightCotePanel", 1671},     {"LineDistanceBox", 499}};
+    static const std::pair<const char*, Word> Buttons[] = {{"FileNewToolBtn", 431},
+                                                           {"FileOpenToolBtn", 40},
+                                                           {"FileSaveToolBtn", 42},
+                                                           {"FilePrintToolBtn", 433},
+                                                           {"AutoChangeCmdToolBtn", 2238},
+                                                           {"LineToolBtn", 434},
+                                                           {"SymbolToolBtn", 38},
+                                                           {"TextToolBtn", 435},
+                                                           {"ArcToolBtn", 436},
+                                                           {"AreaToolBtn", 437},
+                                                           {"DrawToolBtn", 438},
+                                                           {"CutToolBtn", 439},
+                                                           {"CopyToolBtn", 440},
+                                                           {"PastetoolBtn", 818},
+                                                           {"DeleteToolBtn", 819},
+                                                           {"MoveToolBtn", 441},
+                                                           {"GetDataToolBtn", 442},
+                                                           {"SetDataToolBtn", 443},
+                                                           {"DataToolBtn", 444},
+                                                           {"UndoToolBtn", 445},
+                                                           {"PageDataToolBtn", 447},
+                                                           {"ProjectDataToolBtn", 448},
+                                                           {"ProjectReferncesToolBtn", 4228},
+                                                           {"CompWizardToolBtn", 4129},
+                                                           {"ZoomBtn", 453},
+                                                           {"SymbolMenuToolBtn", 474},
+                                                           {"TextCountInclbl", 815},
+                                                           {"TextCountIncBtn", 815},
+                                                           {"TextTypeLabel", 488},
+                                                           {"TextTypeBox", 488},
+                                                           {"UseAltArcPenToolBtn", 485},
+                                                           {"UseAltLinePenToolBtn", 485},
+                                                           {"HeightCotePanel", 1671},
+                                                           {"LineDistanceBox", 499}};
     for (const auto& [Name, Text] : Buttons)
         SetHint(Control<QWidget>(Name), GetLanguageText(Text));
     SetHint(Control<QWidget>("FilePrintPageToolBtn"),
@@ -827,9 +850,8 @@ void TSpeedBars::LoadHints()
     for (const auto& [Name, Text] :
          {std::pair{"ArcRadiusBox", 479}, {"ArcLineWidthBox", 482}, {"LineWidthBox", 498}})
         SetHint(Control<QWidget>(Name), MeasureBoxHint(GetLanguageText(Word(Text)), Unit));
-    for (const auto& [Name, Text, Action] :
-         {std::tuple{"IncTextBtn", 858, "ActFunctionsCountUp"},
-          {"DecTextBtn", 859, "ActFunctionsCountDown"}}) {
+    for (const auto& [Name, Text, Action] : {std::tuple{"IncTextBtn", 858, "ActFunctionsCountUp"},
+                                             {"DecTextBtn", 859, "ActFunctionsCountDown"}}) {
         QAction* A = FForm.Action(Action);
         SetHint(Control<QWidget>(Name),
                 CountButtonHint(GetLanguageText(Word(Text)), A ? A->shortcut() : QKeySequence()));

@@ -97,9 +97,9 @@ void TStatusLine::paintEvent(QPaintEvent* AEvent)
     // The report's panel: the bar's colour and its text at (left + 2, top).
     QPainter P(this);
     P.fillRect(rect(), QColor(Qt::red));
-    const String Text = CrashReported()
-                            ? QStringLiteral("  ") + Format(GetLanguageText(1473), {GetLanguageText(1902)})
-                            : FPanels[3]->text();
+    const String Text = CrashReported() ? QStringLiteral("  ") +
+                                              Format(GetLanguageText(1473), {GetLanguageText(1902)})
+                                        : FPanels[3]->text();
     P.setPen(Qt::white);
     P.drawText(QRect(2, 0, width() - 2, height()), Qt::AlignLeft | Qt::AlignVCenter, Text);
 }
@@ -213,17 +213,16 @@ void TStatusLine::StatusLineSnap(Integer ASnap, Integer ANormalSnap)
     if (ASnap == ANormalSnap) {
         TDefsObject* Settings = Defs();
         const bool Gradient = Settings && Settings->GradientBars() && VisualThemesInUse();
-        Palette.setColor(QPalette::Window,
-                         Gradient ? ToQColor(Settings->GetColor(kk_GradientBarColor))
-                                  : FForm.palette().color(QPalette::Button));
+        Palette.setColor(QPalette::Window, Gradient
+                                               ? ToQColor(Settings->GetColor(kk_GradientBarColor))
+                                               : FForm.palette().color(QPalette::Button));
     } else {
         Palette.setColor(QPalette::Window, Qt::red);
     }
     Snap->setAutoFillBackground(true);
     Snap->setPalette(Palette);
-    Snap->setText(FForm.IsInInchMode()
-                      ? FormatLengthInUnit(ASnap, u'3', FForm.MeasureUnitIndex())
-                      : FormatLengthInUnit(ASnap, u'2', 2));
+    Snap->setText(FForm.IsInInchMode() ? FormatLengthInUnit(ASnap, u'3', FForm.MeasureUnitIndex())
+                                       : FormatLengthInUnit(ASnap, u'2', 2));
 }
 
 void TStatusLine::ProgressHandler(int AMicroPercentDone, bool&, const String& AMessage)
@@ -272,8 +271,7 @@ QProgressBar* TStatusLine::StartGauge(int AMax)
         FGauge = new QProgressBar(this);
         FGauge->setObjectName(QStringLiteral("Gauge"));
         FGauge->setTextVisible(false);
-        FGauge->setGeometry(2, 2, std::max(0, FPanels[0]->width() - 4),
-                            std::max(0, height() - 4));
+        FGauge->setGeometry(2, 2, std::max(0, FPanels[0]->width() - 4), std::max(0, height() - 4));
         FGauge->setValue(0);
         FGauge->show();
     }

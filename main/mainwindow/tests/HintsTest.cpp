@@ -102,8 +102,9 @@ TEST_F(HintsTest, TheFadeInEndsOpaqueAtTheTwentySixthTick)
 TEST_F(HintsTest, TheCheckBoxCallsItsEventOnceAndEveryClickHides)
 {
     int Called = 0;
-    Hints.ShowMsgHintWnd(false, QPoint(600, 500), [&] { ++Called; },
-                         QStringLiteral("The project is locked by another user"));
+    Hints.ShowMsgHintWnd(
+        false, QPoint(600, 500), [&] { ++Called; },
+        QStringLiteral("The project is locked by another user"));
     TBobleWindow* B = Hints.MsgHintWnd();
     ASSERT_TRUE(B->CheckBoxVisible);
     B->Render(); // lays out the check box

@@ -21,9 +21,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QLabel>
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
@@ -134,8 +134,10 @@ TEST_F(ObjectBarsTest, ArrowAndIsolationAreOfferedForThePipeStylesOnly)
     // The pipe edition's update shows them; a hidden action cannot be enabled.
     for (const char* Name : {"ActFunctionsWithArrow", "ActFunctionsWithIsolation"})
         A(Name)->setVisible(true);
-    for (const auto& [Style, Offered] :
-         {std::pair{ls_Solid, false}, {ls_Dravo_5_01, true}, {ls_Dravo_5_12, true}, {ls_SolidBox, false}}) {
+    for (const auto& [Style, Offered] : {std::pair{ls_Solid, false},
+                                         {ls_Dravo_5_01, true},
+                                         {ls_Dravo_5_12, true},
+                                         {ls_SolidBox, false}}) {
         Link.SetCompareData(false);
         Link.ChangeLineStyle(Style);
         Link.FIsWithArrowValid = true;
@@ -175,7 +177,8 @@ TEST_F(ObjectBarsTest, TheRouterTakesSolidForBoxStylesAndAQuarterMillimetreForAB
     EXPECT_EQ(Bars->GetRouterLineData().LineStyle, ls_Dash);
     QStringList Log;
     SetLogSink([&](const String& AText) { Log << AText; });
-    for (const String& Bad : {String(), QStringLiteral("wide"), QStringLiteral("wide"), QStringLiteral("-1")}) {
+    for (const String& Bad :
+         {String(), QStringLiteral("wide"), QStringLiteral("wide"), QStringLiteral("-1")}) {
         Box("LineWidthBox")->setEditText(Bad);
         EXPECT_EQ(Bars->GetRouterLineData().LineWidth, 250) << Bad.toStdString();
     }

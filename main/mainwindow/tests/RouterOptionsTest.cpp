@@ -120,10 +120,11 @@ TEST_F(RouterOptionsTest, DirectionsAreRadioItemsAndTheInverseOrderOnlyFlipsItsB
 TEST_F(RouterOptionsTest, OnlyNotConnectedChangesTheByteAndTheOthersReachTheLiveRouter)
 {
     QStringList Reached;
-    for (const char* Name : {"RouterOnlyIfAllClick", "RouterUpClick", "RouterOnlynotConnectedClick"})
+    for (const char* Name :
+         {"RouterOnlyIfAllClick", "RouterUpClick", "RouterOnlynotConnectedClick"})
         RegisterDocHandler(QString::fromLatin1(Name),
-                           [&, N = QString::fromLatin1(Name)](IDocumentWindow&, QObject*,
-                                                               const QVariantList&) { Reached << N; });
+                           [&, N = QString::fromLatin1(Name)](
+                               IDocumentWindow&, QObject*, const QVariantList&) { Reached << N; });
     Form->NewDocWindow();
     Defs()->SetRouterStatus(191);
     Run("ActRouterOnlynotConnected");

@@ -117,9 +117,10 @@ TEST(SpeedBarsScreenshot, BarsBalloonAndGauge)
         EXPECT_TRUE(Shoot(Form, Folder, "speedbars_arc.png"));
 
         Form.Hints()->SetForegroundQuery([] { return true; });
-        Form.Hints()->ShowMsgHintWnd(false, Form.mapToGlobal(QPoint(700, 400)), [] {},
-                                     QStringLiteral("The page was changed after the last "
-                                                    "revision"));
+        Form.Hints()->ShowMsgHintWnd(
+            false, Form.mapToGlobal(QPoint(700, 400)), [] {},
+            QStringLiteral("The page was changed after the last "
+                           "revision"));
         for (int I = 0; I < 40; ++I)
             Form.Hints()->MsgHintWnd()->TimerTimer();
         EXPECT_TRUE(Shoot(Form, Folder, "speedbars_balloon.png"));
@@ -128,7 +129,8 @@ TEST(SpeedBarsScreenshot, BarsBalloonAndGauge)
         Form.StatusLine()->StartGauge(100);
         Form.StatusLine()->UpdateGauge(60);
         bool Abort = false;
-        Form.StatusLine()->ProgressHandler(60000, Abort, QStringLiteral("Reading MotorStarter.PRO"));
+        Form.StatusLine()->ProgressHandler(60000, Abort,
+                                           QStringLiteral("Reading MotorStarter.PRO"));
         EXPECT_TRUE(Shoot(Form, Folder, "speedbars_gauge.png"));
         Form.StatusLine()->EndGauge();
         Form.CloseAllWindows();

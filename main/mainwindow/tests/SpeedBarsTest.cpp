@@ -61,10 +61,10 @@ TEST_F(SpeedBarsTest, TheLeftBarPlacesUsedButtonsWithFivePixelGaps)
         int Top;
     };
     Bars->LoadSpeedBars();
-    const TRow All[] = {{"SnapBtn", 5},      {"MarkersBtn", 32},    {"NewPageBtn", 59},
-                        {"LayBtn", 86},      {"ZoomBtn", 113},      {"DragingBtn", 140},
-                        {"HomeBtn", 167},    {"RedrawBtn", 189},    {"MagneticBtn", 226},
-                        {"SnapInObjBtn", 253}, {"XYPosBtn", 280},   {"XYdirBtn", 302},
+    const TRow All[] = {{"SnapBtn", 5},          {"MarkersBtn", 32}, {"NewPageBtn", 59},
+                        {"LayBtn", 86},          {"ZoomBtn", 113},   {"DragingBtn", 140},
+                        {"HomeBtn", 167},        {"RedrawBtn", 189}, {"MagneticBtn", 226},
+                        {"SnapInObjBtn", 253},   {"XYPosBtn", 280},  {"XYdirBtn", 302},
                         {"StatesToLaysBtn", 329}};
     for (const TRow& Row : All) {
         QToolButton* B = Button(Row.Button);
@@ -238,7 +238,8 @@ TEST_F(SpeedBarsTest, ThePageTitlePanelIsAtLeast150Wide)
 {
     TDocWindow* Doc = Form->NewDocWindow();
     TStatusLine* Line = Form->StatusLine();
-    for (const auto& [TextWidth, PanelWidth] : {std::pair{100, 150}, {133, 150}, {134, 150}, {200, 216}}) {
+    for (const auto& [TextWidth, PanelWidth] :
+         {std::pair{100, 150}, {133, 150}, {134, 150}, {200, 216}}) {
         Line->SetTextWidthMeasure([W = TextWidth](const String&) { return W; });
         Line->StatusLinePage(Doc->Drawing(), Doc->CurPage(), false);
         EXPECT_EQ(Line->Panel(2)->width(), PanelWidth) << TextWidth;
