@@ -31,6 +31,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSet>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTextStream>
 #include <QToolBar>
@@ -108,6 +110,30 @@ private:
     const TSpeedBars& FBars;
 };
 
+// The closed line-type box shows the picture of its item, as the list does.
+class TLineTypeBox : public QComboBox {
+public:
+    TLineTypeBox(const TSpeedBars& ABars, QWidget* AParent) : QComboBox(AParent), FBars(ABars) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter P(this);
+        QStyleOptionComboBox Option;
+        initStyleOption(&Option);
+        Option.currentText.clear();
+        P.drawComplexControl(QStyle::CC_ComboBox, Option);
+        const QRect Field = style()->subControlRect(QStyle::CC_ComboBox, &Option,
+                                                    QStyle::SC_ComboBoxEditField, this);
+        if (currentIndex() >= 0)
+            P.drawImage(Field.topLeft(),
+                        FBars.LineTypeItemImage(currentIndex(), Field.width(), Field.height()));
+    }
+
+private:
+    const TSpeedBars& FBars;
+};
+
 bool PipeEdition()
 {
     return OemType() == oem_Dravo;
@@ -135,7 +161,10 @@ void TSpeedBars::CreateLineBar()
     for (const auto& [Name, Action] : Modes)
         AddActionButton(Bar, Name, Action, true);
     AddActionButton(Bar, "FillAreaToolBtn", "ActFunctionsFillArea", true);
-    QComboBox* Type = AddBox(Bar, "  T:", "LineTypeBox", String(), {}, false, 72);
+    Bar->addWidget(new QLabel(QStringLiteral("  T:"), Bar));
+    QComboBox* Type = Named(new TLineTypeBox(*this, Bar), "LineTypeBox");
+    Type->setMinimumWidth(72);
+    Bar->addWidget(Type);
     Type->setItemDelegate(new TLineTypeDelegate(*this, Type));
     connect(Type, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, Type](int) {
         if (FInSet)
