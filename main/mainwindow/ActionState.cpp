@@ -12,6 +12,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ObjectSpeedBars.h"
 #include "mainwindow/ToolWindows.h"
+#include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/MainActions.h"
 #include "model/DrawControl.h"
@@ -227,9 +228,10 @@ void TMainForm::UpdateRouterChecks()
            Action("ActRouterHorizontal")->isChecked() || Action("ActRouterVertical")->isChecked());
 }
 
-void TMainForm::ToolbarsOn(QToolBar*)
+void TMainForm::ToolbarsOn(QToolBar* AToolBar)
 {
-    // The object tool bars come with the speed bars; the main tool bar is the only one now.
+    if (FBars)
+        FBars->ToolbarsOn(AToolBar);
 }
 
 void TMainForm::EnableRouterCommands(TKvnCommand ACommand, TLineMode AMode)
@@ -636,7 +638,7 @@ void TMainForm::UpdateLineCommands(TDocWindow& AWindow)
     const bool Design = AWindow.InDesignSymbol();
     const TKvnCommand Cmd = AWindow.CurCommand();
     const TLineMode Mode = AWindow.LineMode();
-    const int Style = FLinePenStyle;
+    const int Style = int(FBars->GetLineStyle());
     const bool Box = IsBoxStyle(Style);
     static const std::tuple<int, const char*, TLineMode> Modes[] = {
         {ci_FunctionsStraightLines, "ActFunctionsStraightLines", lm_Straight},

@@ -9,6 +9,7 @@
 #include "foundation/ProgramState.h"
 #include "foundation/Version.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/bars/StatusLine.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
@@ -398,6 +399,9 @@ bool ReportUnhandledException(const String& AMessage)
     if (Form && !AMessage.isEmpty())
         WriteExceptionLogEntry(QStringLiteral("(EL)") + AMessage, Form);
     SetProgramErrorState(true);
+    // The status bar turns red through the main thread's queue.
+    if (Form && Form->StatusLine())
+        Form->StatusLine()->ActivateRedErrorBar();
     QStringList Report;
     Report << QStringLiteral("Message=") + AMessage;
     Report << CrashCustomData(Form, false);

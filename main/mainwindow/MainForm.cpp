@@ -2,6 +2,9 @@
 #include "files/cadfile/IoCadFile.h"
 #include "foundation/WebUpdate.h"
 #include "mainwindow/FileDialogs.h"
+#include "mainwindow/bars/Hints.h"
+#include "mainwindow/bars/SpeedBars.h"
+#include "mainwindow/bars/StatusLine.h"
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
@@ -56,6 +59,8 @@
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -158,6 +163,14 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
             FActionsById[Def.CmdId] = A;
     }
     CreateStatusBar();
+    FBars = new TSpeedBars(*this);
+    SetObjectSpeedBars(FBars);
+    FStatusLine = new TStatusLine(*this);
+    FHints = new THints(this);
+    FHints->OnReleased = [this] {
+        if (TDocWindow* Doc = ActiveTDocWindow())
+            Doc->SetDrawingNeedToBeRePainted(true);
+    };
     FTimer1 = new QTimer(this);
     FTimer1->setObjectName(QStringLiteral("Timer1"));
     FTimer1->setInterval(250);
@@ -333,6 +346,15 @@ void TMainForm::FormCreate()
             ->setVisible(CmdCtrl()->GetAVailable(ci_Lists));
     // 24
     LoadResourceStrings();
+    // The bars: the left bar's layout, the marks, the line-style table and the pen of the
+    // settings.
+    FBars->LoadSpeedBars();
+    FBars->ActivateSpeedButtons();
+    FBars->InitLineStyleSelect();
+    if (TDefsObject* Settings = Defs())
+        FBars->SetLinePen(Integer(Settings->GetInt(kk_LineWidth)),
+                          Integer(Settings->GetColor(kk_LineColor)),
+                          Integer(Settings->GetInt(kk_LineStyle)));
     // 27: the splash of the next start.
     if (CmdCtrl() && !CmdCtrl()->KeepSplash() && ProgramType() == 0)
         SetSplashPictureName(QStringLiteral("MRLCAD.SPL"));
@@ -432,6 +454,8 @@ void TMainForm::FormShow()
                 Action(Def.Name)->setIcon(Images->Icon(Def.ImageIndex, false));
     // 2
     LoadMainFormPlacement(this);
+    FBars->UpdateToolBarLook();
+    FBars->RestoreBarPlaces();
     // 3
     FirstActivate = false;
     if (FSplashForm)
@@ -504,6 +528,8 @@ void TMainForm::FormDestroy()
         return;
     FDestroyed = true;
     FTimer1->stop();
+    // The internal clipboard is emptied at the end of the program.
+    FPasteData = {};
     try {
         SaveMainFormPlacement(this);
     } catch (...) {
@@ -877,7 +903,8 @@ String TMainForm::LastActionsString() const
     QStringList Names;
     for (const String& Name : FLastActionNames)
         Names << Name;
-    return Names.join(QStringLiteral(", "));
+    std::reverse(Names.begin(), Names.end());
+    return Names.join(QStringLiteral("; "));
 }
 
 void TMainForm::ExecuteAction(QAction* AAction)
@@ -893,7 +920,8 @@ void TMainForm::ExecuteAction(QAction* AAction)
 
 bool TMainForm::RunForwarder(QAction* AAction)
 {
-    if (RunFileCommand(AAction) || RunWindowCommand(AAction))
+    if (RunFileCommand(AAction) || RunWindowCommand(AAction) || RunRouterCommand(AAction) ||
+        RunOptionsCommand(AAction))
         return true;
     const TForwarderDef* Def = FindForwarder(AAction->objectName());
     if (!Def) {
@@ -966,6 +994,7 @@ bool TMainForm::RunForwarder(QAction* AAction)
 void TMainForm::LoadResourceStrings()
 {
     LoadMainCaptions(this);
+    FBars->LoadHints();
     QAction* Save = Action("ActFileSave");
     OldFileSaveImage = Save->property("ImageIndex").toInt();
     OldFileSaveShortCut = Save->shortcut().isEmpty() ? 0 : Save->shortcut()[0].toCombined();

@@ -21,6 +21,9 @@
 
 class IDocumentWindow;
 class IObjectSpeedBars;
+class TSpeedBars;
+class TStatusLine;
+class THints;
 struct TSelectionFacts;
 class QToolBar;
 class QMenu;
@@ -59,6 +62,8 @@ enum TSearchState {
 };
 
 class TDocWindow;
+class TDocPage;
+class TMainObject;
 
 class TMainForm : public QMainWindow, public IDocWindowHost {
     Q_OBJECT
@@ -125,6 +130,10 @@ public:
 
     QAction* Action(const char* AName) const;
     QLabel* StatusPanel(const char* AName) const;
+    // The bars, the status line and the hint windows (bars/).
+    TSpeedBars* Bars() const { return FBars; }
+    TStatusLine* StatusLine() const { return FStatusLine; }
+    THints* Hints() const { return FHints; }
     // The context menu of the program's edit boxes.
     TKvnPopUp* KvnEditPopUp() const { return FKvnEditPopUp; }
 
@@ -247,6 +256,9 @@ public:
     void GetLineSpeedBar(Integer& AWidth, Integer& AColor, Integer& AStyle) const override;
     void SetLineSpeedBar(Integer AWidth, Integer AColor, Integer AStyle) override;
     void ResetAngleBox(TKvnCommand ACommand) override;
+    bool GetOriginBoxes(String& AX, String& AY, String& AZ) const override;
+    void SetOriginBoxes(const String& AX, const String& AY, const String& AZ) override;
+    int MeasureUnitIndex() const override;
     void SetStatusLayer(int ALayer, const String& AName) override;
     void SetStatusPage(const String& APageText) override;
     void ReleaseHintWindow() override;
@@ -288,14 +300,32 @@ public:
     void SetStraightDirection(int AValue) { FStraightDirection = AValue; }
     int AngleDirection() const { return FAngleDirection; }
     void SetAngleDirection(int AValue) { FAngleDirection = AValue; }
-    // The internal clipboard between document windows.
+    // The internal clipboard between document windows. It owns copies taken at the copy or the
+    // cut, so a cut page freed by the history or a closed source window leaves it whole; the
+    // source's save password is never copied (whether it has one and whether it was known is).
     struct TPasteData {
         bool AnyData = false;
         bool IsPages = false;
         bool CutData = false;
+        QPointer<TDocWindow> SrcWindow;
+        bool SrcClosed = false;
+        bool PdWithSavePassWord = false;
+        bool PdPassWordKnown = false;
+        String PdNameFormat;
+        Byte Command = 0;
+        bool ContactRefOn = false;
+        // Held only here (shared pointers keep the types out of this header).
+        std::vector<std::shared_ptr<TDocPage>> Pages;
+        std::shared_ptr<TMainObject> Data;
+        std::shared_ptr<TDocPage> SelectPage;
     };
     const TPasteData& PasteData() const { return FPasteData; }
-    void SetPasteData(const TPasteData& AData) { FPasteData = AData; }
+    void SetPasteData(TPasteData AData) { FPasteData = std::move(AData); }
+    // A copy or cut: the object or the pages are copied; neither empties the paste data (and
+    // disables paste).
+    void SetPasteDataFrom(TDocWindow* ASource, const TMainObject* AObject,
+                          const std::vector<const TDocPage*>* APages, bool AContactRefOn, bool ACut,
+                          const TDocPage* ASourcePage, Byte ACommand);
     void SetInDesignSymbolMode(bool AValue) { FInDesignSymbolMode = AValue; }
     // Whether the component database is open for the program (its binding sets it).
     bool ComponentDBInUse() const { return FComponentDBInUse; }
@@ -304,6 +334,16 @@ public:
     const String& LastText() const { return FLastText; }
     int LastTextType() const { return FLastTextType; }
     void SetCurTextType(int AValue) { FCurTextType = AValue; }
+
+    // ---- router option commands (RouterCommands.cpp); false for another action
+    bool RunRouterCommand(QAction* AAction);
+    // ---- options commands (OptionsCommands.cpp); false for another action
+    bool RunOptionsCommand(QAction* AAction);
+    // Runs the options dialog on a page with the pages offered and applies what changed.
+    void OptionsSetup(TDocWindow* AWindow, int APage, const QList<int>& APages);
+    // The dialog on a page for the active document window (status panels, pop-up items).
+    void OptionsPageCommand(int APage, const QList<int>& APages);
+    std::vector<TDocWindow*> AllDocWindows() const;
 
     // ---- window, view and toggle commands (WindowCommands.cpp)
     // The main window's own handler of a window, view or switch command; false when it has none.
@@ -351,6 +391,8 @@ protected:
     // (before a shortcut fires its action) and end the user's inactivity.
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+    void moveEvent(QMoveEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
     void dragEnterEvent(QDragEnterEvent* AEvent) override;
     void dropEvent(QDropEvent* AEvent) override;
@@ -390,9 +432,10 @@ private:
     QHash<QByteArray, QAction*> FActionsByName;
     std::vector<QAction*> FActionsById;
     IObjectSpeedBars* FSpeedBars = nullptr;
-    int FStraightDirection = 0;
+    int FStraightDirection = 1; // vertical
     int FAngleDirection = 0;
     TPasteData FPasteData;
+    int FPasteGeneration = 0;
     bool FClipboardHasPicture = false;
     bool FComponentDBInUse = false;
     bool FPipeClassInstalled = false;
@@ -489,14 +532,16 @@ private:
     int FWindowCounter = 0;
     bool FDragMouseDown = false;
     int FSrcDragIndex = -1;
-    // The pen the line speed bar shows (width, colour index, style) until the bar exists.
-    Integer FLinePenWidth = 250;
-    Integer FLinePenColor = 0;
-    Integer FLinePenStyle = 0;
+    TSpeedBars* FBars = nullptr; // children of the window
+    TStatusLine* FStatusLine = nullptr;
+    THints* FHints = nullptr;
     void TreeViewWindowPlaced(TTreeViewWindow* AWindow);
     QPointer<QDockWidget> FViewDock;
     IViewWindow* FViewWindow = nullptr; // lives as long as FViewDock
 };
+
+// The display unit (1..6) of the settings' measure unit; millimetres when it names none.
+int SettingsMeasureUnitIndex();
 
 // The program's main window; null before it is created and after it is gone (MainForm() of the
 // form positions gives it as a plain widget).

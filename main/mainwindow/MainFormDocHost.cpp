@@ -1,15 +1,26 @@
 // The main window as the host of its document windows.
 
 #include "docwindow/DocWindow.h"
+#include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/ProgramState.h"
+#include "foundation/Units.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/bars/Hints.h"
+#include "mainwindow/bars/SpeedBars.h"
+#include "mainwindow/bars/StatusLine.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/MainActions.h"
+#include "model/GdrText.h"
 #include "platform/rtl/SysUtils.h"
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -91,12 +102,7 @@ bool TMainForm::ActionEnabled(int ACmdId) const
 
 void TMainForm::SetUndoControls(bool AUndoEnable, bool ARedoEnable, const String& ATitle)
 {
-    if (QAction* Undo = Action("ActEditUndo")) {
-        Undo->setEnabled(AUndoEnable);
-        Undo->setText(ATitle);
-    }
-    if (QAction* Redo = Action("ActEditRedo"))
-        Redo->setEnabled(ARedoEnable);
+    FBars->SetUndoControls(AUndoEnable, ARedoEnable, ATitle);
 }
 
 void TMainForm::SetActionEnabled(int ACmdId, bool AEnabled)
@@ -105,40 +111,119 @@ void TMainForm::SetActionEnabled(int ACmdId, bool AEnabled)
         A->setEnabled(AEnabled);
 }
 
-void TMainForm::ReactivateSpeedButtons() {}
-void TMainForm::ResetAngleBox(TKvnCommand) {}
+void TMainForm::ReactivateSpeedButtons()
+{
+    FBars->ActivateSpeedButtons();
+}
+
+void TMainForm::ResetAngleBox(TKvnCommand ACommand)
+{
+    if (ACommand == c_Symbol)
+        FBars->SetSymbolAngleBox(0);
+    else if (ACommand == c_Text)
+        FBars->SetTextAngleBox(0);
+    else if (ACommand == c_Area)
+        FBars->SetAreaAngleBox(0);
+}
 
 void TMainForm::GetLineSpeedBar(Integer& AWidth, Integer& AColor, Integer& AStyle) const
 {
-    AWidth = FLinePenWidth;
-    AColor = FLinePenColor;
-    AStyle = FLinePenStyle;
+    FBars->GetLinePen(AWidth, AColor, AStyle);
 }
 
 void TMainForm::SetLineSpeedBar(Integer AWidth, Integer AColor, Integer AStyle)
 {
-    FLinePenWidth = AWidth;
-    FLinePenColor = AColor;
-    FLinePenStyle = AStyle;
+    FBars->SetLinePen(AWidth, AColor, AStyle);
+}
+
+bool TMainForm::GetOriginBoxes(String& AX, String& AY, String& AZ) const
+{
+    return FBars->GetOriginBoxes(AX, AY, AZ);
+}
+
+void TMainForm::SetOriginBoxes(const String& AX, const String& AY, const String& AZ)
+{
+    FBars->SetOriginBoxes(AX, AY, AZ);
+}
+
+int TMainForm::MeasureUnitIndex() const
+{
+    return SettingsMeasureUnitIndex();
+}
+
+int SettingsMeasureUnitIndex()
+{
+    TDefsObject* Settings = Defs();
+    const String Suffix = Settings ? Settings->MeasureUnit() : String();
+    for (int U = 1; U <= UnitCount; ++U)
+        if (UnitSuffix(U) == Suffix)
+            return U;
+    return 2;
 }
 
 void TMainForm::SetStatusLayer(int ALayer, const String& AName)
 {
-    statusBar()->showMessage(Format(GetLanguageText(3), {ALayer, AName}));
+    FStatusLine->StatusLineLay(ALayer, AName);
 }
 
-void TMainForm::SetStatusPage(const String& APageText)
+void TMainForm::SetStatusPage(const String&)
 {
-    if (QLabel* Page = StatusPanel("StatusPage"))
-        Page->setText(Format(GetLanguageText(2), {APageText}));
+    if (TDocWindow* Doc = ActiveTDocWindow())
+        FStatusLine->StatusLinePage(Doc->Drawing(), Doc->CurPage(), Doc->InDesignSymbol());
 }
 
 void TMainForm::ReleaseHintWindow()
 {
+    FHints->ReleaseHintWnd();
     QToolTip::hideText();
 }
 
 TColor TMainForm::BackgroundColor() const
 {
     return SettingsProcessState().BackColor;
+}
+
+void TMainForm::SetPasteDataFrom(TDocWindow* ASource, const TMainObject* AObject,
+                                 const std::vector<const TDocPage*>* APages, bool AContactRefOn,
+                                 bool ACut, const TDocPage* ASourcePage, Byte ACommand)
+{
+    // The old contents go first.
+    FPasteData = {};
+    ++FPasteGeneration;
+    FPasteData.AnyData = AObject || APages;
+    if (FPasteData.AnyData) {
+        FPasteData.SrcWindow = ASource;
+        if (ASource) {
+            // Only the paste data of this copy learn that their source went.
+            connect(ASource, &QObject::destroyed, this, [this, Gen = ++FPasteGeneration] {
+                if (Gen == FPasteGeneration && FPasteData.AnyData)
+                    FPasteData.SrcClosed = true;
+            });
+            if (const TDrawing* Drawing = ASource->Drawing()) {
+                FPasteData.PdWithSavePassWord = Drawing->WithSavePassWord();
+                FPasteData.PdPassWordKnown = Drawing->PassWordKnown;
+                FPasteData.PdNameFormat = Drawing->NameFormat();
+            }
+        }
+        FPasteData.CutData = ACut;
+        FPasteData.IsPages = APages != nullptr;
+        if (APages)
+            for (const TDocPage* Page : *APages)
+                FPasteData.Pages.emplace_back(Page->Copy());
+        else
+            FPasteData.Data.reset(AObject->Copy());
+        FPasteData.Command = ACommand;
+        if (ASourcePage)
+            FPasteData.SelectPage.reset(ASourcePage->CreateBasePageCopy());
+        FPasteData.ContactRefOn = AContactRefOn;
+        const auto* Text = dynamic_cast<const TGdrText*>(AObject);
+        QGuiApplication::clipboard()->setText(Text ? Text->TheText()
+                                                   : ProgramTitle() + QStringLiteral(" Copy"));
+    }
+    if (QAction* Paste = Action("ActEditPaste")) {
+        if (CmdCtrl())
+            CmdCtrl()->EnableAction(ci_EditPaste, Paste, FPasteData.AnyData);
+        else
+            Paste->setEnabled(FPasteData.AnyData);
+    }
 }

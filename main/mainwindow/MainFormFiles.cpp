@@ -23,6 +23,7 @@
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/PickFiles.h"
+#include "mainwindow/bars/StatusLine.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "model/ApplicationData.h"
 #include "platform/rtl/Classes.h"
@@ -153,17 +154,17 @@ void TMainForm::ShowSaveStatus(const String& AText, bool AAutomatic)
         Panel->setToolTip(AText);
     }
     if (!AAutomatic)
-        statusBar()->showMessage(String(AText).replace(u'\r', u' '), 10000);
+        FStatusLine->DisplayHint(String(AText).replace(u'\r', u' '));
 }
 
 void TMainForm::ProgressStart(const String& AText)
 {
-    statusBar()->showMessage(AText);
+    FStatusLine->DisplayHint(AText);
 }
 
 void TMainForm::ProgressEnd()
 {
-    statusBar()->clearMessage();
+    FStatusLine->DisplayHint(String());
 }
 
 // ------------------------------------------------------------------------------------- new

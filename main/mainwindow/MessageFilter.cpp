@@ -6,6 +6,8 @@
 #include "docwindow/DocWindow.h"
 #include "mainwindow/CrashReport.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/bars/Hints.h"
+#include "mainwindow/bars/StatusLine.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "mainwindow/control/ShortCuts.h"
@@ -18,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QStatusTipEvent>
 #include <QToolTip>
 #include <QWindowStateChangeEvent>
 
@@ -157,6 +160,18 @@ bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent)
     if (FInIdle)
         return IsUserInput(Type) ? IdleLockInput(AEvent)
                                  : QMainWindow::eventFilter(AWatched, AEvent);
+    // Hints go to the message panel: the status bar's own message would hide the panels.
+    if (Type == QEvent::StatusTip && FStatusLine) {
+        auto* Widget = qobject_cast<QWidget*>(AWatched);
+        if (Widget && (Widget == this || isAncestorOf(Widget))) {
+            FStatusLine->DisplayHint(static_cast<QStatusTipEvent*>(AEvent)->tip());
+            return true;
+        }
+    }
+    // A key or a click anywhere ends the balloon.
+    if ((Type == QEvent::KeyPress || Type == QEvent::MouseButtonPress) && FHints &&
+        FHints->MsgHintWnd() && AWatched != FHints->MsgHintWnd())
+        FHints->ReleaseMsgHintWnd(false);
     switch (Type) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
@@ -188,8 +203,28 @@ void TMainForm::ReportClickPoint(const QPoint& AGlobal)
     FPostClick(Ctrl->McsWindow(), AGlobal);
 }
 
+void TMainForm::resizeEvent(QResizeEvent* AEvent)
+{
+    QMainWindow::resizeEvent(AEvent);
+    if (FHints)
+        FHints->ReleaseMsgHintWnd(true);
+}
+
+void TMainForm::moveEvent(QMoveEvent* AEvent)
+{
+    QMainWindow::moveEvent(AEvent);
+    if (FHints)
+        FHints->ReleaseMsgHintWnd(true);
+}
+
 void TMainForm::changeEvent(QEvent* AEvent)
 {
+    if (AEvent->type() == QEvent::ActivationChange && !isActiveWindow() && FHints) {
+        // The application lost the focus: the balloon (unless it must stay) and the hint go.
+        FHints->ReleaseMsgHintWnd(false);
+        FHints->ReleaseHintWnd();
+        FSearchState = ss_EndSearch;
+    }
     if (AEvent->type() == QEvent::WindowStateChange) {
         const Qt::WindowStates Old = static_cast<QWindowStateChangeEvent*>(AEvent)->oldState();
         const Qt::WindowStates New = windowState();

@@ -2,6 +2,7 @@
 #include "mainwindow/DrawingExtObjs.h"
 
 #include "docwindow/DocWindow.h"
+#include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/ProjectFileIo.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -13,6 +14,9 @@
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ToolWindows.h"
+#include "mainwindow/bars/Hints.h"
+#include "mainwindow/bars/SpeedBars.h"
+#include "mainwindow/bars/StatusLine.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/dialogs/ShortCutDialogs.h"
 #include "model/DrawServices.h"
@@ -59,21 +63,36 @@ void ReceiveInstanceParams(std::unique_ptr<TStringList> AParams)
 
 void RegisterMainWindow()
 {
-    // The height tool bar comes with the speed bars: until then it is never shown.
+    // The height box and the line-type box of the bars.
     TMainFormLink Link;
-    Link.HeightToolBarOn = [] { return false; };
-    Link.HeightCoor = [] { return Integer(0); };
+    const auto Bars = []() -> TSpeedBars* {
+        return TheMainForm() ? TheMainForm()->Bars() : nullptr;
+    };
+    Link.HeightToolBarOn = [Bars] { return Bars() && Bars()->HeightToolBarOn(); };
+    Link.HeightCoor = [Bars] { return Bars() ? Bars()->HeightCoor() : Integer(0); };
+    Link.LineTypeItems = [Bars] {
+        std::vector<String> Items;
+        if (TSpeedBars* B = Bars())
+            for (int I = 0; I < B->LineStyleSelect().Index; ++I)
+                Items.push_back(String(LineStyleItemChar(B->LineStyleSelect().Styles[I])));
+        return Items;
+    };
+    Link.SelectedLineStyle = [Bars]() -> std::optional<Integer> {
+        if (TSpeedBars* B = Bars())
+            return Integer(B->GetLineStyle());
+        return std::nullopt;
+    };
+    Link.LineStyleFills = [Bars] {
+        std::vector<Integer> Fills;
+        if (TSpeedBars* B = Bars())
+            for (int I = 0; I < B->LineStyleSelect().Index; ++I)
+                Fills.push_back(Integer(B->LineStyleSelect().Fills[I]));
+        return Fills;
+    };
     Link.AwakeBool = [] { return TheMainForm() && TheMainForm()->AwakeBool(); };
     // The measuring unit of the settings; the other values the property links read keep their
     // defaults until the speed bars come.
-    Link.MeasureUnitIndex = [] {
-        TDefsObject* D = Defs();
-        const String Suffix = D ? D->MeasureUnit() : String();
-        for (int U = 1; U <= UnitCount; ++U)
-            if (UnitSuffix(U) == Suffix)
-                return U;
-        return 2;
-    };
+    Link.MeasureUnitIndex = &SettingsMeasureUnitIndex;
     SetMainFormLink(std::move(Link));
     SetInstanceParamsHandler(&ReceiveInstanceParams);
     SetPressShortCutDialog(&ExecutePressShortCutDialog);
@@ -86,7 +105,46 @@ void RegisterMainWindow()
         return Updated;
     };
     Services.CurrentPrinterName = [] { return GetCurrentPrinterName(); };
+    // The balloon of the file commands' notices.
+    Services.ShowMessageHint = [](const QPoint& AAt, const String& AText) {
+        if (TMainForm* Form = TheMainForm())
+            Form->Hints()->ShowMsgHintWnd(false, AAt, {}, AText);
+    };
+    Services.ReleaseMessageHint = [] {
+        if (TMainForm* Form = TheMainForm())
+            Form->Hints()->ReleaseMsgHintWnd(true);
+    };
     SetFileCommandServices(std::move(Services));
+    // The reader-writer's gauge: the active window's own or the status bar's.
+    TCadFileServices Cad = CadFileServices();
+    Cad.StartGauge = [](int AMax, bool AWindowGauge, bool) {
+        TMainForm* Form = TheMainForm();
+        if (!Form)
+            return;
+        if (TDocWindow* Doc = Form->ActiveTDocWindow(); AWindowGauge && Doc)
+            Doc->StartGauge(AMax);
+        else
+            Form->StatusLine()->StartGauge(AMax);
+    };
+    Cad.UpdateGauge = [](int AStep, bool AWindowGauge) {
+        TMainForm* Form = TheMainForm();
+        if (!Form)
+            return;
+        if (TDocWindow* Doc = Form->ActiveTDocWindow(); AWindowGauge && Doc)
+            Doc->UpdateGauge(AStep);
+        else
+            Form->StatusLine()->UpdateGauge(AStep);
+    };
+    Cad.EndGauge = [](bool AWindowGauge, bool) {
+        TMainForm* Form = TheMainForm();
+        if (!Form)
+            return;
+        if (TDocWindow* Doc = Form->ActiveTDocWindow(); AWindowGauge && Doc)
+            Doc->EndGauge();
+        else
+            Form->StatusLine()->EndGauge();
+    };
+    SetCadFileServices(Cad);
     SetBusyCursorProc([](bool ABusy) {
         if (ABusy)
             ShowHourglassCursor();

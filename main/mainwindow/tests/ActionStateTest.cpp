@@ -293,11 +293,14 @@ TEST_F(ActionStateTest, PasteFollowsThePasteDataAndTheTerminalRowOnlyTerminals)
     Form->NewDocWindow();
     Form->UpdateActions();
     EXPECT_FALSE(Enabled("ActEditPaste"));
-    Form->SetPasteData({true, false, false});
+    TMainForm::TPasteData Data;
+    Data.AnyData = true;
+    Form->SetPasteData(Data);
     Form->UpdateActions();
     EXPECT_TRUE(Enabled("ActEditPaste"));
     // In design mode copied pages cannot be pasted.
-    Form->SetPasteData({true, true, false});
+    Data.IsPages = true;
+    Form->SetPasteData(Data);
     Form->SetInDesignSymbolMode(true);
     Form->UpdateActions();
     EXPECT_FALSE(Enabled("ActEditPaste"));

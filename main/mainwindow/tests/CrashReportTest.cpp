@@ -140,6 +140,10 @@ TEST_F(CrashReportTest, CtrlShiftAltF12RaisesTheTestCrash)
                         Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
         QApplication::sendEvent(Edit, &Three);
         EXPECT_EQ(Shown, QStringList{QStringLiteral("User activated error")});
+        // A plain key: the application keeps the modifiers of the last key press, which the
+        // later tests would read as held.
+        QKeyEvent Plain(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(Edit, &Plain);
     }
     FreeCmdCtrl();
 }

@@ -18,6 +18,7 @@
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/PickFiles.h"
+#include "mainwindow/bars/StatusLine.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
@@ -132,13 +133,15 @@ TEST_F(MainFormFilesTest, TheStatusBarFollowsThePageOfTheOpenedProject)
     TDocWindow* Win = Form->OpenFile(MakeProject("Pages.PRO"), ls_Project, false, true, true);
     ASSERT_NE(Win, nullptr);
     EXPECT_EQ(LastActivatedDocWindow(), Win) << "activated once its drawing was loaded";
+    // The page's marks (none for an unchanged page) and its title.
     QLabel* Page = Form->StatusPanel("StatusPage");
-    const auto Shown = [&] { return Format(GetLanguageText(2), {Win->CurPage()->PageNumber()}); };
+    QLabel* Title = Form->StatusLine()->Panel(2);
     Win->RepaintFormAndCursor();
-    EXPECT_EQ(Page->text(), Shown());
+    EXPECT_EQ(Page->text(), Format(GetLanguageText(2), {String()}));
+    EXPECT_EQ(Title->text(), Win->CurPage()->FullTitle());
     Win->ChangePage(2, false, false);
     ASSERT_EQ(Win->CurPage(), Win->Drawing()->Pages()->Page(1));
-    EXPECT_EQ(Page->text(), Shown());
+    EXPECT_EQ(Title->text(), Win->CurPage()->FullTitle());
     CloseAll();
 }
 

@@ -292,8 +292,10 @@ TEST_F(MainWindowTest, TheLastFiveActionNamesAreKept)
     for (const char* Name :
          {"ActEditMove", "ActEditCopy", "ActEditCut", "ActEditPaste", "ActEditUndo", "ActEditRedo"})
         Form->ExecuteAction(Action(Name));
+    // Newest first; the move fell out.
     EXPECT_EQ(Form->LastActionsString(),
-              QStringLiteral("ActEditCopy, ActEditCut, ActEditPaste, ActEditUndo, ActEditRedo"));
+              QStringLiteral("ActEditRedo; ActEditUndo; ActEditPaste; ActEditCut; ActEditCopy"));
+    EXPECT_EQ(Form->LastActionNames().size(), 5u);
 }
 
 TEST_F(MainWindowTest, TimerTicksRunTheSecondAndMinuteCycles)

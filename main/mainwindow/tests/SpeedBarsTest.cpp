@@ -1,0 +1,357 @@
+#include "mainwindow/control/tests/ControlTestSupport.h"
+
+#include "docwindow/DocWindow.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "foundation/ProgramState.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/bars/SpeedBars.h"
+#include "mainwindow/bars/StatusLine.h"
+#include "mainwindow/control/CmdCtrl.h"
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
+#include "uikit/Gui.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace controltest;
+
+namespace {
+
+struct SpeedBarsTest : ::testing::Test {
+    TProgramFolder Folder;
+    std::unique_ptr<TMainForm> Form;
+    TSpeedBars* Bars = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateCmdCtrl());
+        if (!Gui())
+            SetGui(new TGui);
+        Form = std::make_unique<TMainForm>();
+        Form->FormCreate();
+        Bars = Form->Bars();
+        Defs()->SetBool(kk_UseLargeIcons, false);
+    }
+    void TearDown() override
+    {
+        SetVisualThemesInUse(true);
+        Form.reset();
+        FreeCmdCtrl();
+    }
+    QToolButton* Button(const char* AName) { return Bars->Control<QToolButton>(AName); }
+};
+
+} // namespace
+
+TEST_F(SpeedBarsTest, TheLeftBarPlacesUsedButtonsWithFivePixelGaps)
+{
+    struct TRow {
+        const char* Button;
+        int Top;
+    };
+    Bars->LoadSpeedBars();
+    const TRow All[] = {{"SnapBtn", 5},          {"MarkersBtn", 32}, {"NewPageBtn", 59},
+                        {"LayBtn", 86},          {"ZoomBtn", 113},   {"DragingBtn", 140},
+                        {"HomeBtn", 167},        {"RedrawBtn", 189}, {"MagneticBtn", 226},
+                        {"SnapInObjBtn", 253},   {"XYPosBtn", 280},  {"XYdirBtn", 302},
+                        {"StatesToLaysBtn", 329}};
+    for (const TRow& Row : All) {
+        QToolButton* B = Button(Row.Button);
+        ASSERT_NE(B, nullptr) << Row.Button;
+        EXPECT_EQ(B->y(), Row.Top) << Row.Button;
+        EXPECT_EQ(B->size(), QSize(23, 22)) << Row.Button;
+    }
+    // An unused snap button leaves no gap of its own; an unused button further down leaves the
+    // gaps around it.
+    CmdCtrl()->SetBtnUsed(ci_FunctionsNormalSnap, false);
+    CmdCtrl()->SetBtnUsed(ci_ViewZoom, false);
+    Button("SnapBtn")->setVisible(false);
+    Button("ZoomBtn")->setVisible(false);
+    Bars->LoadSpeedBars();
+    EXPECT_TRUE(Button("SnapBtn")->isHidden());
+    EXPECT_EQ(Button("MarkersBtn")->y(), 5);
+    EXPECT_EQ(Button("LayBtn")->y(), 59);
+    EXPECT_EQ(Button("DragingBtn")->y(), 91);
+}
+
+TEST_F(SpeedBarsTest, SmallIconsGiveTheLeftAndTheToolBarButtonsTheirSizes)
+{
+    Defs()->SetBool(kk_UseLargeIcons, true);
+    Bars->UpdateToolBarLook();
+    EXPECT_EQ(Button("ZoomBtn")->size(), QSize(30, 31));
+    Defs()->SetBool(kk_UseLargeIcons, false);
+    Bars->UpdateToolBarLook();
+    for (const char* Name : {"ZoomBtn", "HomeBtn", "SnapBtn", "MarkersBtn"})
+        EXPECT_EQ(Button(Name)->size(), QSize(22, 23)) << Name;
+    for (const char* Name : {"FileNewToolBtn", "UndoToolBtn", "CutToolBtn"})
+        EXPECT_EQ(Button(Name)->size(), QSize(23, 22)) << Name;
+}
+
+TEST_F(SpeedBarsTest, GradientWithoutThemesKeepsThePlainBarButTakesTheColours)
+{
+    SetVisualThemesInUse(false);
+    Bars->SetBarsGradient(true);
+    Bars->SetBarsGradientColor(0x00FF00, 0x0000FF);
+    EXPECT_FALSE(Bars->MainToolBar()->property("GradientStyle").toBool());
+    EXPECT_TRUE(Bars->MainToolBar()->styleSheet().isEmpty());
+    EXPECT_EQ(Bars->MainToolBar()->property("GradientEndColor").toUInt(), 0x00FF00u);
+    EXPECT_EQ(Bars->MainToolBar()->property("HotTrackColor").toUInt(), 0x0000FFu);
+    SetVisualThemesInUse(true);
+    Bars->SetBarsGradient(true);
+    EXPECT_TRUE(Bars->MainToolBar()->property("GradientStyle").toBool());
+    Bars->RemoveBarsGradientBitMaps();
+    EXPECT_FALSE(Bars->MainToolBar()->property("GradientStyle").toBool());
+}
+
+TEST_F(SpeedBarsTest, AMovedMainToolBarStoresItsPlaceAndNeverANegativeOne)
+{
+    Form->resize(1200, 800);
+    Bars->MainToolBar()->move(-12, -3);
+    Bars->SpeedBarsEndBandMove(Bars->MainToolBar());
+    EXPECT_EQ(Defs()->GetInt(kk_MainToolBarLeft), 0);
+    EXPECT_EQ(Defs()->GetInt(kk_MainToolBarTop), 0);
+    Bars->MainToolBar()->move(40, 7);
+    Bars->SpeedBarsEndBandMove(Bars->MainToolBar());
+    EXPECT_EQ(Defs()->GetInt(kk_MainToolBarLeft), 40);
+    EXPECT_EQ(Defs()->GetInt(kk_MainToolBarTop), 7);
+}
+
+TEST_F(SpeedBarsTest, AToolsTextIsAnImageNumberAPictureFileOrACaption)
+{
+    const int Count = Gui()->SmallImagelist()->Count();
+    ASSERT_GT(Count, 3);
+    QToolButton* Three = Bars->AddToolButton(QStringLiteral("3"), true);
+    EXPECT_EQ(Three->objectName(), QStringLiteral("ToolBtn0"));
+    EXPECT_EQ(Three->property("ImageIndex").toInt(), 3);
+    EXPECT_TRUE(Three->text().isEmpty());
+    // A number beyond the list is a caption drawn as a picture.
+    QToolButton* Beyond = Bars->AddToolButton(QString::number(Count + 5), true);
+    EXPECT_EQ(Beyond->objectName(), QStringLiteral("ToolBtn1"));
+    EXPECT_EQ(Beyond->text(), QString::number(Count + 5));
+    EXPECT_GE(Beyond->property("ImageIndex").toInt(), Count);
+    // The run-time buttons follow the project-references button.
+    const QList<QAction*> Actions = Bars->MainToolBar()->actions();
+    int Refs = -1, First = -1;
+    for (int I = 0; I < Actions.size(); ++I) {
+        QWidget* W = Bars->MainToolBar()->widgetForAction(Actions[I]);
+        if (W == Button("ProjectReferncesToolBtn"))
+            Refs = I;
+        if (W == Three)
+            First = I;
+    }
+    EXPECT_EQ(First, Refs + 1);
+}
+
+TEST_F(SpeedBarsTest, TwoPictureFilesWithoutFolderComeFromTheProgramOrTheHomeFolder)
+{
+    QImage Picture(16, 16, QImage::Format_RGB32);
+    Picture.fill(Qt::red);
+    for (const String& Dir : {ProgramFolder(), HomeFolder()}) {
+        ASSERT_TRUE(Picture.save(Dir + QStringLiteral("small.bmp"), "BMP"));
+        ASSERT_TRUE(Picture.save(Dir + QStringLiteral("large.bmp"), "BMP"));
+    }
+    struct TRow {
+        bool FromSysDir;
+        String Folder;
+    };
+    for (const TRow& Row : {TRow{true, ProgramFolder()}, TRow{false, HomeFolder()}}) {
+        auto* Btn = new QToolButton(Bars->MainToolBar());
+        Bars->SetToolBtnCaption(Btn, QStringLiteral("small.bmp;large.BMP"), Row.FromSysDir);
+        EXPECT_EQ(Btn->property("SmallPicture").toString(), Row.Folder + "small.bmp");
+        EXPECT_EQ(Btn->property("LargePicture").toString(), Row.Folder + "large.BMP");
+        EXPECT_GE(Btn->property("ImageIndex").toInt(), DesignedImageCount);
+        EXPECT_TRUE(Btn->text().isEmpty());
+    }
+    for (const String& Dir : {ProgramFolder(), HomeFolder()}) {
+        QFile::remove(Dir + QStringLiteral("small.bmp"));
+        QFile::remove(Dir + QStringLiteral("large.bmp"));
+    }
+    // A picture that is not there: the text is the caption.
+    auto* Missing = new QToolButton(Bars->MainToolBar());
+    Bars->SetToolBtnCaption(Missing, QStringLiteral("gone.png"), true);
+    EXPECT_EQ(Missing->text(), QStringLiteral("gone.png"));
+}
+
+TEST_F(SpeedBarsTest, SymbolDesignSwitchesTheInsertCommandsAndTheHints)
+{
+    Bars->UpdateDesignMode(true);
+    EXPECT_EQ(Button("SymbolToolBtn")->toolTip(), GetLanguageText(39));
+    EXPECT_EQ(Button("FileSaveToolBtn")->toolTip(), GetLanguageText(43));
+    EXPECT_FALSE(Form->Action("ActInsertPage")->isVisible());
+    Bars->UpdateDesignMode(false);
+    EXPECT_EQ(Button("SymbolToolBtn")->toolTip(), GetLanguageText(38));
+    EXPECT_EQ(Button("FileOpenToolBtn")->toolTip(), GetLanguageText(40));
+}
+
+TEST_F(SpeedBarsTest, AtMostOneObjectBarShows)
+{
+    TDocWindow* Doc = Form->NewDocWindow();
+    Doc->SetCurCommand(c_Text);
+    Bars->UpdateAll(*Doc);
+    EXPECT_EQ(Bars->VisibleObjectBar(), Bars->Bar("TextToolBar"));
+    Doc->SetCurCommand(c_Arc);
+    Bars->UpdateAll(*Doc);
+    EXPECT_EQ(Bars->VisibleObjectBar(), Bars->Bar("ArcToolBar"));
+    EXPECT_TRUE(Bars->Bar("TextToolBar")->isHidden());
+    Doc->SetCurCommand(c_Symbol);
+    Bars->UpdateAll(*Doc);
+    EXPECT_EQ(Bars->VisibleObjectBar(), Bars->Bar("SymbolToolBar"));
+    // A command with no bar of its own leaves the last one showing.
+    Doc->SetCurCommand(c_DataField);
+    Bars->UpdateAll(*Doc);
+    EXPECT_EQ(Bars->VisibleObjectBar(), Bars->Bar("SymbolToolBar"));
+}
+
+// ---- the status line
+
+TEST_F(SpeedBarsTest, ThePageMarksShowRevisionSaveAndSessionChanges)
+{
+    TDocWindow* Doc = Form->NewDocWindow();
+    TDrawing* Drawing = Doc->Drawing();
+    TDocPage* Page = Doc->CurPage();
+    ASSERT_TRUE(Drawing && Page);
+    Drawing->SetFileTime(1000);
+    Drawing->SetRevisionStart(1500);
+    Page->SetPageTime(2000);
+    Page->SetChangedInSeccion(true);
+    Form->StatusLine()->StatusLinePage(Drawing, Page, false);
+    QLabel* Marks = Form->StatusPanel("StatusPage");
+    EXPECT_EQ(Marks->text(), Format(GetLanguageText(2), {QStringLiteral("R+!")}));
+    EXPECT_EQ(Marks->toolTip(), GetLanguageText(464));
+    Form->StatusLine()->StatusLinePage(Drawing, Page, true);
+    EXPECT_EQ(Marks->text(), QStringLiteral("SYMB"));
+    EXPECT_TRUE(Marks->toolTip().isEmpty());
+}
+
+TEST_F(SpeedBarsTest, ThePageTitlePanelIsAtLeast150Wide)
+{
+    TDocWindow* Doc = Form->NewDocWindow();
+    TStatusLine* Line = Form->StatusLine();
+    for (const auto& [TextWidth, PanelWidth] :
+         {std::pair{100, 150}, {133, 150}, {134, 150}, {200, 216}}) {
+        Line->SetTextWidthMeasure([W = TextWidth](const String&) { return W; });
+        Line->StatusLinePage(Doc->Drawing(), Doc->CurPage(), false);
+        EXPECT_EQ(Line->Panel(2)->width(), PanelWidth) << TextWidth;
+    }
+}
+
+TEST_F(SpeedBarsTest, ThePaperSizeHintIsInWholeMillimetresOrInches)
+{
+    TDocWindow* Doc = Form->NewDocWindow();
+    TDocPage* Page = Doc->CurPage();
+    Page->SetSize(QStringLiteral("A3|ISOA.PDT"));
+    ASSERT_EQ(Page->DisplayWidth(), 420000);
+    ASSERT_EQ(Page->DisplayHeight(), 297000);
+    QLabel* Size = Form->StatusPanel("StatusPageSize");
+    Form->StatusLine()->StatusLinePage(Doc->Drawing(), Page, false);
+    EXPECT_EQ(Size->text(), QStringLiteral("A3"));
+    EXPECT_EQ(Size->toolTip(), GetLanguageText(463) + QStringLiteral(": A3 420mm,297mm"));
+    Defs()->SaveMeasureUnitIndex(6);
+    Form->StatusLine()->StatusLinePage(Doc->Drawing(), Page, false);
+    EXPECT_EQ(Size->toolTip(), GetLanguageText(463) + QStringLiteral(": A3 16.54\",11.69\""));
+    Defs()->SaveMeasureUnitIndex(2);
+}
+
+TEST_F(SpeedBarsTest, SimpleProgressDotsAtMostEvery200MsAndTheLastCallClears)
+{
+    TStatusLine* Line = Form->StatusLine();
+    qint64 Now = 0;
+    Line->SetTickSource([&] { return Now; });
+    bool Abort = false;
+    QStringList Shown;
+    for (int Call = 0; Call < 21; ++Call, Now += 50) {
+        Line->ProgressHandlerSimple(Call * 1000, Abort, QStringLiteral("Reading"));
+        if (Shown.isEmpty() || Shown.last() != Line->Panel(3)->text())
+            Shown << Line->Panel(3)->text();
+    }
+    EXPECT_EQ(Shown, (QStringList{"Reading", "Reading.", "Reading..", "Reading...", "Reading"}));
+    Line->ProgressHandlerSimple(100000, Abort, QStringLiteral("Reading"));
+    EXPECT_TRUE(Line->Panel(3)->text().isEmpty()) << "the final call clears at once";
+    Line->ProgressHandler(5000, Abort, QStringLiteral("Saving"));
+    EXPECT_EQ(Line->Panel(3)->text(), QStringLiteral("Saving"));
+    Line->ProgressHandler(100000, Abort, QStringLiteral("Saving"));
+    EXPECT_TRUE(Line->Panel(3)->text().isEmpty());
+}
+
+TEST_F(SpeedBarsTest, APanelClickRunsItsCommand)
+{
+    TStatusLine* Line = Form->StatusLine();
+    QStringList Ran;
+    QObject::connect(Form->Action("ActViewLay"), &QAction::triggered, [&] { Ran << "lay"; });
+    EXPECT_EQ(Line->StatusPanelAt(10, 2), 0);
+    EXPECT_EQ(Line->StatusPanelAt(190, 2), 1);
+    EXPECT_EQ(Line->StatusPanelAt(180 * 3 + 499, 2), 3);
+    EXPECT_EQ(Line->StatusPanelAt(180 * 3 + 500, 2), -1) << "right of panel 3";
+    QStringList Executed;
+    const auto Before = Form->LastActionNames().size();
+    Line->PanelClick(Line->StatusPanelAt(190, 2));
+    ASSERT_EQ(Form->LastActionNames().size(), Before + 1);
+    EXPECT_EQ(Form->LastActionNames().back(), QStringLiteral("ActViewLay"));
+    Line->PanelClick(Line->StatusPanelAt(180 * 3 + 600, 2));
+    EXPECT_EQ(Form->LastActionNames().size(), Before + 1);
+}
+
+TEST_F(SpeedBarsTest, TheStatusBarGaugeIsMadeOnceAndEndsQuietly)
+{
+    TStatusLine* Line = Form->StatusLine();
+    Line->EndGauge();
+    EXPECT_EQ(Line->Gauge(), nullptr);
+    QProgressBar* Gauge = Line->StartGauge(10);
+    EXPECT_EQ(Line->StartGauge(40), Gauge);
+    EXPECT_EQ(Gauge->maximum(), 40);
+    Line->UpdateGauge(5);
+    EXPECT_EQ(Gauge->value(), 5);
+    Line->EndGauge();
+    EXPECT_EQ(Line->Gauge(), nullptr);
+}
+
+TEST_F(SpeedBarsTest, TheRedErrorBarLeavesPanelThreeAlone)
+{
+    TStatusLine* Line = Form->StatusLine();
+    Line->resize(900, 20);
+    Line->ActivateRedErrorBar();
+    EXPECT_FALSE(Line->RedBar()) << "queued into the main thread";
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Line->RedBar());
+    for (int I = 0; I < 3; ++I)
+        EXPECT_EQ(Line->Panel(I)->width(), 0);
+    EXPECT_EQ(Line->Panel(3)->maximumWidth(), 900);
+}
+
+TEST_F(SpeedBarsTest, MeasurementAndCountHintsNameTheirUnitAndShortcut)
+{
+    struct TRow {
+        const char* Hint;
+        int Unit;
+        const char* Shown;
+    };
+    const TRow Rows[] = {{"Radius|The radius", 2, "Radius (mm)|The radius"},
+                         {"Radius", 2, "Radius (mm)"},
+                         {"Radius", 6, "Radius (\")"},
+                         {"Radius|The radius", 1, "Radius (um)|The radius"}};
+    for (const TRow& Row : Rows)
+        EXPECT_EQ(MeasureBoxHint(QString::fromLatin1(Row.Hint), Row.Unit),
+                  QString::fromLatin1(Row.Shown))
+            << Row.Hint << " " << Row.Unit;
+    EXPECT_EQ(MeasureBoxHint(QStringLiteral("Radius|The radius"), 6),
+              QStringLiteral("Radius (") + GetLanguageText(4485) + QStringLiteral(")|The radius"));
+    EXPECT_EQ(CountButtonHint(QStringLiteral("Count up (Ctrl: all)"), QKeySequence()),
+              QStringLiteral("Count up"));
+    EXPECT_EQ(CountButtonHint(QStringLiteral("Count up (Ctrl: all)"), QKeySequence(Qt::Key_F7)),
+              QStringLiteral("Count up (F7)"));
+    // The bars' controls have their hints.
+    EXPECT_EQ(Button("CutToolBtn")->toolTip(), GetLanguageText(439));
+    EXPECT_EQ(Bars->Control<QWidget>("LineWidthBox")->toolTip(),
+              MeasureBoxHint(GetLanguageText(498), 2).section(u'|', 0, 0));
+}
