@@ -53,6 +53,8 @@ public:
     // The pen of the line speed bar (width in 1/1000 mm, colour index, line style).
     virtual void GetLineSpeedBar(Integer& AWidth, Integer& AColor, Integer& AStyle) const = 0;
     virtual void SetLineSpeedBar(Integer AWidth, Integer AColor, Integer AStyle) = 0;
+    // The line speed bar's without-wire-number switch, which new routed lines take.
+    virtual bool LineWithoutWireNumber() const { return false; }
     // Resets the angle box of a tool's speed bar to "0" (symbol, text, area).
     virtual void ResetAngleBox(TKvnCommand ACommand) = 0;
 

@@ -254,6 +254,7 @@ public:
     void ReactivateSpeedButtons() override;
     void EnableRouterCommands(TKvnCommand ACommand, TLineMode AMode) override;
     void GetLineSpeedBar(Integer& AWidth, Integer& AColor, Integer& AStyle) const override;
+    bool LineWithoutWireNumber() const override;
     void SetLineSpeedBar(Integer AWidth, Integer AColor, Integer AStyle) override;
     void ResetAngleBox(TKvnCommand ACommand) override;
     bool GetOriginBoxes(String& AX, String& AY, String& AZ) const override;

@@ -131,6 +131,11 @@ void TMainForm::GetLineSpeedBar(Integer& AWidth, Integer& AColor, Integer& AStyl
     FBars->GetLinePen(AWidth, AColor, AStyle);
 }
 
+bool TMainForm::LineWithoutWireNumber() const
+{
+    return FBars->GetRouterLineData().WithoutWireNumber;
+}
+
 void TMainForm::SetLineSpeedBar(Integer AWidth, Integer AColor, Integer AStyle)
 {
     FBars->SetLinePen(AWidth, AColor, AStyle);

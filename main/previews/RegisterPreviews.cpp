@@ -25,6 +25,7 @@ TRouterLineData RouterLineData()
         D.LineStyle = RouterLineStyle(TLineStyle(Style));
         D.LineWidth = Width > 0 ? Width : 250;
         D.PenIndex = Color;
+        D.WithoutWireNumber = Host->LineWithoutWireNumber();
     }
     return D;
 }

@@ -197,6 +197,9 @@ TGdrLine* TRoutedLine::GetRoutedLine(THitLines& AHitLines, const TRouterLineData
     TGdrLine* L = H.Line ? H.Line->CreateCopy(2) : CreateRouterLine(AData, ADefTexts);
     L->AddLinePoint(FPStart);
     L->AddLinePoint(FPEnd);
+    // The switch lives on the points, so the new line takes it once they are there.
+    if (!H.Line)
+        L->SetWithOutWireNo(AData.WithoutWireNumber);
     return L;
 }
 

@@ -90,7 +90,9 @@ public:
     Cardinal LastEditStatus = 0;
     int ScrollKeyCalls = 0;
     int WindowCounter = 0;
+    bool LineWithoutWireNumber() const override { return WithoutWireNo; }
     Integer PenWidth = 250, PenColor = 1, PenStyle = 0;
+    bool WithoutWireNo = false;
     int LineSpeedBarSets = 0;
 
     // file commands

@@ -122,6 +122,7 @@ TEST_F(WindowPreviews, AMovedSymbolTakesTheRoutersWiresInOneStepAndANewLinkTheSp
     Host.PenWidth = 500;
     Host.PenColor = 3;
     Host.PenStyle = ls_SolidBox;
+    Host.WithoutWireNo = true;
     SetDocWindowHost(&Host);
     struct TUninstall {
         ~TUninstall() { SetDocWindowHost(nullptr); }
@@ -177,6 +178,7 @@ TEST_F(WindowPreviews, AMovedSymbolTakesTheRoutersWiresInOneStepAndANewLinkTheSp
     EXPECT_EQ(History->Count(), Steps + 1);
     TConnection* Right = T->Connections()->GetItem(1);
     ExpectLook(LineAt(Right->Position()), "routed wire");
+    EXPECT_TRUE(LineAt(Right->Position())->WithOutWireNo());
     EXPECT_EQ(LineAt(Right->Position()), LineAt(C->Connections()->GetItem(0)->Position()));
     EXPECT_TRUE(Right->JointTo());
     WindowUndo(W, 1);
