@@ -206,3 +206,16 @@ enum TEditMenuBits : Cardinal {
     em_IOData = 262144,
     em_CopyIdentical = 524288
 };
+
+// What new routed lines look like (the main window's line speed bar) and the part-line texts
+// they carry on; the main window and the router share the one record.
+struct TRouterLineData {
+    TLineStyle LineStyle = ls_Solid;
+    Integer LineWidth = 250;
+    Integer PenIndex = 0;
+    bool WithoutWireNumber = false;
+    String StringType;
+    String StringArticle;
+    String StringFunction;
+    double PageScale = 1.0;
+};

@@ -4,6 +4,7 @@
 // point of the line router, or a net's first pin) to a target (a router line or a pin), is shown
 // as an exclusive-or preview and becomes a real line with its hit record when placed.
 
+#include "docwindow/DocWindowTypes.h"
 #include "editing/LinePlacing.h"
 #include "foundation/Geometry.h"
 #include "foundation/SharedTypes.h"
@@ -20,18 +21,6 @@ class TGdrLine;
 class TGdrSymbol;
 class TMainObject;
 class TStatusPoint;
-
-// What new routed lines look like, from the main window's line speed bar.
-struct TRouterLineData {
-    TLineStyle LineStyle = ls_Solid;
-    Integer LineWidth = 250;
-    Integer PenIndex = 0;
-    bool WithoutWireNumber = false;
-    String StringType;
-    String StringArticle;
-    String StringFunction;
-    double PageScale = 1.0;
-};
 
 // Default line data: solid, 250 wide, the black pen.
 TRouterLineData DefaultRouterLineData();

@@ -487,7 +487,7 @@ TRouterLineData TSpeedBars::GetRouterLineData()
     QAction* Without = FForm.Action("ActFunctionsWithoutWireNo");
     R.WithoutWireNumber = Without && Without->isChecked();
     if (auto* Color = Control<TColorDropDown>("AdvDropDownColorLineColor"))
-        R.PenIndex = Color->Color();
+        R.PenIndex = Integer(Color->Color());
     return R;
 }
 

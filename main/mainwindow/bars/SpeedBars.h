@@ -68,14 +68,6 @@ inline QChar LineStyleItemChar(int AStyle)
     return QChar(char16_t(AStyle + 65));
 }
 
-// What the router takes for the lines it lays.
-struct TRouterLineData {
-    TLineStyle LineStyle = ls_Solid;
-    Integer LineWidth = 250;
-    bool WithoutWireNumber = false;
-    TColor PenIndex = 0;
-};
-
 class TSpeedBars : public QObject, public IObjectSpeedBars {
     Q_OBJECT
 public:
