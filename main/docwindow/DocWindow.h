@@ -265,6 +265,7 @@ public:
     Cardinal SymbRenameStatus() const { return FSymbRenameStatus; }
     void SetSymbRenameStatus(Cardinal AValue) { FSymbRenameStatus = AValue; }
     Cardinal ReplaceSymbolFlags() const { return FReplaceSymbolFlags; }
+    void SetReplaceSymbolFlags(Cardinal AValue) { FReplaceSymbolFlags = AValue; }
     TCountMode CountMode() const { return FCountMode; }
 
     // ---- snap

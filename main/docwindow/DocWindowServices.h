@@ -200,3 +200,22 @@ struct TPlacementServices {
 };
 void SetPlacementServices(TPlacementServices AServices);
 const TPlacementServices& PlacementServices();
+
+// The edit-symbol dialog when it replaces symbols. In: the symbol (nil for none), how many area
+// symbols it stands for, the new file name. Out: the old and new names, which of the old
+// symbol's properties the new one takes, and whether every symbol of its type on the page or in
+// the project is replaced. False: cancelled. Absent: nothing can be replaced.
+struct TReplaceSymbolRequest {
+    TGdrSymbol* Symbol = nullptr;
+    int AreaCount = 0;
+    String NewName;
+    String OldName;
+    Cardinal Flags = 0;
+    bool AllOnPage = false;
+    bool ReplaceAll = false;
+};
+struct TSymbolDialogServices {
+    std::function<bool(TDocWindow& AWindow, TReplaceSymbolRequest& ARequest)> EditSymbol;
+};
+void SetSymbolDialogServices(TSymbolDialogServices AServices);
+const TSymbolDialogServices& SymbolDialogServices();

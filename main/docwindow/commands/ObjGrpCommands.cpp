@@ -1,4 +1,5 @@
 #include "docwindow/commands/ObjGrpCommands.h"
+#include "docwindow/commands/CommandSupport.h"
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
@@ -19,12 +20,6 @@
 #include <QVariant>
 
 namespace {
-
-bool StandardClick(int ACmdId, QObject* ASender)
-{
-    IDocWindowHost* Host = DocWindowHost();
-    return !Host || Host->DoStandardOnClick(ACmdId, ASender);
-}
 
 // The group a menu item stands for; -1 when the sender is none.
 int GroupOf(QObject* ASender)

@@ -3,6 +3,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/ObjGrpCommands.h"
+#include "docwindow/commands/ReplaceSymbols.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "printing/PrintingServices.h"
 
@@ -25,6 +26,7 @@ void RegisterDocWindowCommands()
 {
     Register("FunctionsRemoveFromObjGrpsClick", &FunctionsRemoveFromObjGrpsClick);
     Register("FunctionsAddToObjGrpsClick", &FunctionsAddToObjGrpsClick);
+    Register("FunctionsReplaceSymbolClick", &FunctionsReplaceSymbolClick);
     // What a search result draws; the main window adds its automatic command change.
     TSearchGraphicsServices Search = SearchGraphicsServices();
     Search.Build = &BuildSearchGraphics;
