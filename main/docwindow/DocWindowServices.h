@@ -214,8 +214,13 @@ struct TReplaceSymbolRequest {
     bool AllOnPage = false;
     bool ReplaceAll = false;
 };
+// The editor dialogs the window's commands open; each absent one leaves its command doing nothing.
 struct TSymbolDialogServices {
     std::function<bool(TDocWindow& AWindow, TReplaceSymbolRequest& ARequest)> EditSymbol;
+    // The object-group manager for the window's selection and current page.
+    std::function<void(TDocWindow& AWindow)> ShowObjGrpManager;
+    // The component-group dialog for ASymbol (may be nil); true on OK.
+    std::function<bool(TDocWindow& AWindow, TGdrSymbol* ASymbol)> ShowGroupDialog;
 };
 void SetSymbolDialogServices(TSymbolDialogServices AServices);
 const TSymbolDialogServices& SymbolDialogServices();

@@ -26,6 +26,13 @@ void RegisterDocWindowCommands()
 {
     Register("FunctionsRemoveFromObjGrpsClick", &FunctionsRemoveFromObjGrpsClick);
     Register("FunctionsAddToObjGrpsClick", &FunctionsAddToObjGrpsClick);
+    Register("FunctionsSelectSymbolsInObjGrpClick", &FunctionsSelectSymbolsInObjGrpClick);
+    Register("FunctionsSelectLinesInObjGrpClick", &FunctionsSelectLinesInObjGrpClick);
+    Register("FunctionsSelectArcsInObjGrpClick", &FunctionsSelectArcsInObjGrpClick);
+    Register("FunctionsSelectTextsInObjGrpClick", &FunctionsSelectTextsInObjGrpClick);
+    Register("FunctionsSelectObjGrpClick", &FunctionsSelectObjGrpClick);
+    Register("FunctionsAddEditObjGrpsClick", &FunctionsAddEditObjGrpsClick);
+    Register("FunctionsCompGroupClick", &FunctionsCompGroupClick);
     Register("FunctionsReplaceSymbolClick", &FunctionsReplaceSymbolClick);
     // What a search result draws; the main window adds its automatic command change.
     TSearchGraphicsServices Search = SearchGraphicsServices();
