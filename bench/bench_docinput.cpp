@@ -22,12 +22,17 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 struct TInputWindow : TDenseWindow {
     TInputWindow() : TDenseWindow(Prepare()) {}
     static const char* Prepare()
     {
+        // The settings (the search under the cursor among them) exist before the window.
+        BenchBesideTheProgram();
         BenchApplication("bench_docinput");
         if (TDefsObject* D = Defs())
             D->SetShowObjects(true);
@@ -69,6 +74,8 @@ void BM_MouseMoveWithHighlight(benchmark::State& State)
     const TPoint A = Middle(SymbolOf(*D.W, 0, 10));
     const TPoint B = Middle(SymbolOf(*D.W, 0, 20));
     bool Flip = false;
+    int Changes = 0;
+    const TGdrSymbol* Last = nullptr;
     for (auto _ : State) {
         Move(*D.W, Flip ? A : B);
         if (TSearchThread* S = D.W->SearchThread())
@@ -77,8 +84,12 @@ void BM_MouseMoveWithHighlight(benchmark::State& State)
         // The screen gets the changed back buffer.
         D.W->repaint();
         Flip = !Flip;
+        Changes +=
+            D.W->LastSearchResult().Symbol != std::exchange(Last, D.W->LastSearchResult().Symbol);
     }
     State.counters["found"] = D.W->LastSearchResult().Command == c_Symbol;
+    // Moves whose highlight went to the other symbol, of all moves.
+    State.counters["changed"] = double(Changes) / double(std::max<int64_t>(1, State.iterations()));
     D.W->FunctionsSnapInObjectsClick(nullptr);
 }
 BENCHMARK(BM_MouseMoveWithHighlight)->Unit(benchmark::kMillisecond)->Repetitions(5);
@@ -178,6 +189,9 @@ void BM_ReplaceAll1500In500Pages(benchmark::State& State)
     SetSymbolDialogServices({});
     W.reset();
 }
-BENCHMARK(BM_ReplaceAll1500In500Pages)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_ReplaceAll1500In500Pages)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3);
 
 } // namespace
