@@ -164,10 +164,9 @@ void TDocWindow::HideRubberBandLayer()
 void TDocWindow::SetCrossHairArrows()
 {
     // The router shows which ways its lines can leave.
-    const Byte Arrows =
-        FRouter && HasPreviewServices() && PreviewServices().RouterArrows
-            ? PreviewServices().RouterArrows(*FRouter)
-            : Byte(0);
+    const Byte Arrows = FRouter && HasPreviewServices() && PreviewServices().RouterArrows
+                            ? PreviewServices().RouterArrows(*FRouter)
+                            : Byte(0);
     FCrossHair->SetUpArrow(Arrows & 1);
     FCrossHair->SetDownArrow(Arrows & 2);
     FCrossHair->SetLeftArrow(Arrows & 4);

@@ -15,10 +15,10 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
-#include "symbols/NameText.h"
-#include "symbols/SelectArea.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/NameText.h"
+#include "symbols/SelectArea.h"
 #include "symbols/SymbolList.h"
 #include "uikit/core/Dialogs.h"
 
@@ -110,8 +110,8 @@ void ReplaceOne(TDocWindow& AWindow, TUndoList& AStep, TDocPage* APage, TGdrSymb
         NewName->SetBreakRefText(BreakText);
     }
     APage->SetPageTime(ATime);
-    AStep.PlaceSymbol(DCt, Current, ANew, AWindow.Drawing(), APage, Position, Lay, TSnap{},
-                      false, nullptr, false);
+    AStep.PlaceSymbol(DCt, Current, ANew, AWindow.Drawing(), APage, Position, Lay, TSnap{}, false,
+                      nullptr, false);
     if (APage->Symbols() && APage->Symbols()->IndexOf(ANew) >= 0)
         APlaced.push_back(ANew);
     else
@@ -240,15 +240,14 @@ bool ReplaceSymbols(TDocWindow& AWindow, const String& AOldName, const String& A
                 Page->Joins()->RemoveFromJoin(Pin, true);
         Page->Symbols()->DeleteSymbol(Old);
         std::unique_ptr<TGdrSymbol> New(I + 1 < Targets.size() ? Template->Copy()
-                                                                 : Template.release());
+                                                               : Template.release());
         New->SetReplaceSymbolParms(Old, AFlags);
         T3DLongPoint Position = Old->Position();
         if (!Page->Joins())
             Page->SetJoins(new TJoins);
         TSymbolHitData* Hit = nullptr;
-        if (New->XPlace(DCt, false, Page->Symbols(), Page->Lines(), Page->Joins(), nullptr,
-                        nullptr, Position, Old->Orientation(), Old->Lay(), TSnap{}, false, true,
-                        Hit, false))
+        if (New->XPlace(DCt, false, Page->Symbols(), Page->Lines(), Page->Joins(), nullptr, nullptr,
+                        Position, Old->Orientation(), Old->Lay(), TSnap{}, false, true, Hit, false))
             Page->InsertSymbol(New.release());
         delete Hit;
     }

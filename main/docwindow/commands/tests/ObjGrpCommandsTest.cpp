@@ -10,8 +10,8 @@
 #include "model/Line.h"
 #include "project/document/DocPage.h"
 #include "selection/SelectStatus.h"
-#include "symbols/Symbol.h"
 #include "symbols/ObjectGroups.h"
+#include "symbols/Symbol.h"
 
 #include <QObject>
 #include <QVariant>

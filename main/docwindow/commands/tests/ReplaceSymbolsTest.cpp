@@ -162,7 +162,8 @@ TEST_F(ReplaceSymbolsTest, AnAreaReplacesItsOwnSymbolsOnly)
     EXPECT_EQ(Page->Symbols()->IndexOf(A), -1);
     EXPECT_EQ(Page->Symbols()->IndexOf(B), -1);
     EXPECT_EQ(Outside->LibType()->LibName(), OldName);
-    EXPECT_FALSE(Window->SelectStatus()->CurArea->HasSymbols()) << "no selection of removed symbols";
+    EXPECT_FALSE(Window->SelectStatus()->CurArea->HasSymbols())
+        << "no selection of removed symbols";
 }
 
 TEST_F(ReplaceSymbolsTest, RefusedBeforeAnyChange)
