@@ -3,6 +3,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/ObjGrpCommands.h"
+#include "docwindow/commands/ReferenceCommands.h"
 #include "docwindow/commands/ReplaceSymbols.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "printing/PrintingServices.h"
@@ -34,6 +35,10 @@ void RegisterDocWindowCommands()
     Register("FunctionsAddEditObjGrpsClick", &FunctionsAddEditObjGrpsClick);
     Register("FunctionsCompGroupClick", &FunctionsCompGroupClick);
     Register("FunctionsReplaceSymbolClick", &FunctionsReplaceSymbolClick);
+    Register("FunctionsUpdateRefClick", &FunctionsUpdateRefClick);
+    Register("FunctionsUnrefCablesInvClick", &FunctionsUnrefCablesInvClick);
+    Register("FunctionsUnrefSignalsInvClick", &FunctionsUnrefSignalsInvClick);
+    Register("FunctionsReCreateReferenceClick", &FunctionsReCreateReferenceClick);
     // What a search result draws; the main window adds its automatic command change.
     TSearchGraphicsServices Search = SearchGraphicsServices();
     Search.Build = &BuildSearchGraphics;
