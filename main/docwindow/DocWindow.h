@@ -196,6 +196,10 @@ public:
     // Erases the figure where it is shown and shows it at ACursor; the adjusted cursor point.
     T3DLongPoint MoveRubbFigur(const T3DLongPoint& ACursor, bool UseSymbolObjectSnap);
     void HideRubbFigur();
+    // The cursor layer's rubber band: the figure and the router's lines off, and the cross-hair's
+    // arrows from the router's directions.
+    void HideRubberBandLayer();
+    void SetCrossHairArrows();
     bool RubbFigurShown() const { return FRubbFigurShown; }
     TRouter* Router() const { return FRouter.get(); }
     void SetRouter(TServicePtr<TRouter> AValue);
@@ -265,6 +269,7 @@ public:
     Cardinal SymbRenameStatus() const { return FSymbRenameStatus; }
     void SetSymbRenameStatus(Cardinal AValue) { FSymbRenameStatus = AValue; }
     Cardinal ReplaceSymbolFlags() const { return FReplaceSymbolFlags; }
+    void SetReplaceSymbolFlags(Cardinal AValue) { FReplaceSymbolFlags = AValue; }
     TCountMode CountMode() const { return FCountMode; }
 
     // ---- snap

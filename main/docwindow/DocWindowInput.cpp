@@ -119,18 +119,26 @@ void TDocWindow::HandleCrossHair(const TPoint& APoint, const T3DLongPoint& A3DPo
             DrawAreaBox(FLastMousePos);
             FAreaBoxOn = false;
         }
-        FRubberBandOn = false;
+        HideRubberBandLayer();
     }
     if (CHFunc != ch_Off) {
         CrossHairSt = ch_On;
         if ((!D || D->CrossHair()) && !FAreaBoxValid &&
             !(FSearchData && FSearchData->CursorIsOn())) {
+            SetCrossHairArrows();
             FCrossHair->Draw(*C, APoint, Max);
             FCrossHair->SetCrossHairON(true);
         }
         if (FAreaBoxWanted && FAreaBoxValid) {
             DrawAreaBox(APoint);
             FAreaBoxOn = true;
+        }
+        if (FRubberBand && FRubbFigur && !FAreaBoxWanted && HasPreviewServices()) {
+            C->Pen() = Old; // the figure sets its own pen
+            AResult = MoveRubbFigur(A3DPoint, FUseSymbolObjectSnap);
+            FRubberBandOn = true;
+            if (FRouter && PreviewServices().Route(*FRouter, A3DPoint, FMouseSnap))
+                PreviewServices().DrawRouter(*FRouter);
         }
         if (FSearchData && FSearchData->CurGraphics().FValid) {
             FSearchData->DrawItems(FDrawControl.get());
@@ -141,6 +149,30 @@ void TDocWindow::HandleCrossHair(const TPoint& APoint, const T3DLongPoint& A3DPo
     update();
 }
 
+void TDocWindow::HideRubberBandLayer()
+{
+    if (FRubbFigurShown)
+        HideRubbFigur();
+    FRubberBandOn = false;
+    if (FRouter && HasPreviewServices())
+        PreviewServices().UnDrawRouter(*FRouter);
+    // A figure left over from a rubber band switched off goes.
+    if (!FRubberBand && FRubbFigur)
+        FRubbFigur.reset();
+}
+
+void TDocWindow::SetCrossHairArrows()
+{
+    // The router shows which ways its lines can leave.
+    const Byte Arrows = FRouter && HasPreviewServices() && PreviewServices().RouterArrows
+                            ? PreviewServices().RouterArrows(*FRouter)
+                            : Byte(0);
+    FCrossHair->SetUpArrow(Arrows & 1);
+    FCrossHair->SetDownArrow(Arrows & 2);
+    FCrossHair->SetLeftArrow(Arrows & 4);
+    FCrossHair->SetRightArrow(Arrows & 8);
+}
+
 void TDocWindow::ForgetCursorLayer()
 {
     // A fresh paint of the buffer took everything of the layer with it.
@@ -148,6 +180,9 @@ void TDocWindow::ForgetCursorLayer()
         FCrossHair->SetCrossHairON(false);
     FAreaBoxOn = false;
     FRubberBandOn = false;
+    FRubbFigurShown = false;
+    if (FRouter && HasPreviewServices() && PreviewServices().SetRouterVisible)
+        PreviewServices().SetRouterVisible(*FRouter, false);
     FSearchShown = false;
     CrossHairSt = ch_Off;
 }

@@ -172,3 +172,21 @@ const TPlacementServices& PlacementServices()
 {
     return GPlacement();
 }
+
+namespace {
+TSymbolDialogServices& GSymbolDialogs()
+{
+    static TSymbolDialogServices Services;
+    return Services;
+}
+} // namespace
+
+void SetSymbolDialogServices(TSymbolDialogServices AServices)
+{
+    GSymbolDialogs() = std::move(AServices);
+}
+
+const TSymbolDialogServices& SymbolDialogServices()
+{
+    return GSymbolDialogs();
+}

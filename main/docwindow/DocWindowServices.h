@@ -200,3 +200,27 @@ struct TPlacementServices {
 };
 void SetPlacementServices(TPlacementServices AServices);
 const TPlacementServices& PlacementServices();
+
+// The edit-symbol dialog when it replaces symbols. In: the symbol (nil for none), how many area
+// symbols it stands for, the new file name. Out: the old and new names, which of the old
+// symbol's properties the new one takes, and whether every symbol of its type on the page or in
+// the project is replaced. False: cancelled. Absent: nothing can be replaced.
+struct TReplaceSymbolRequest {
+    TGdrSymbol* Symbol = nullptr;
+    int AreaCount = 0;
+    String NewName;
+    String OldName;
+    Cardinal Flags = 0;
+    bool AllOnPage = false;
+    bool ReplaceAll = false;
+};
+// The editor dialogs the window's commands open; each absent one leaves its command doing nothing.
+struct TSymbolDialogServices {
+    std::function<bool(TDocWindow& AWindow, TReplaceSymbolRequest& ARequest)> EditSymbol;
+    // The object-group manager for the window's selection and current page.
+    std::function<void(TDocWindow& AWindow)> ShowObjGrpManager;
+    // The component-group dialog for ASymbol (may be nil); true on OK.
+    std::function<bool(TDocWindow& AWindow, TGdrSymbol* ASymbol)> ShowGroupDialog;
+};
+void SetSymbolDialogServices(TSymbolDialogServices AServices);
+const TSymbolDialogServices& SymbolDialogServices();

@@ -1,30 +1,29 @@
 #include "docwindow/commands/ObjGrpCommands.h"
+#include "docwindow/commands/CommandSupport.h"
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowServices.h"
 #include "editing/Commands.h"
 #include "editing/ObjGrpCommands.h"
 #include "foundation/Language.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "model/Arcs.h"
+#include "model/GdrText.h"
+#include "model/Line.h"
 #include "model/Lines.h"
 #include "model/Texts.h"
 #include "selection/SelectStatus.h"
 #include "symbols/DataFields.h"
 #include "symbols/ExtObj.h"
 #include "symbols/SelectArea.h"
+#include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
 #include <QAction>
 #include <QVariant>
 
 namespace {
-
-bool StandardClick(int ACmdId, QObject* ASender)
-{
-    IDocWindowHost* Host = DocWindowHost();
-    return !Host || Host->DoStandardOnClick(ACmdId, ASender);
-}
 
 // The group a menu item stands for; -1 when the sender is none.
 int GroupOf(QObject* ASender)
@@ -73,6 +72,15 @@ void ChangeSelected(TDocWindow& AWindow, int ATitle2, Integer AGroup)
     AWindow.FileHasChanged();
 }
 
+// The handler of AKind gets a right sweep at APoint: it selects that object's group members.
+void SweepAt(TDocWindow& AWindow, int ACmdId, QObject* ASender, TDocHandlerKind AKind,
+             const TMainObject* AObject, const T3DLongPoint& APoint)
+{
+    if (!StandardClick(ACmdId, ASender) || !AObject)
+        return;
+    CallCommandHandler(AKind, AWindow, APoint, cf_Sweep, mbRight);
+}
+
 } // namespace
 
 void FunctionsRemoveFromObjGrpsClick(TDocWindow& AWindow, QObject* ASender)
@@ -102,4 +110,90 @@ void FunctionsAddToObjGrpsClick(TDocWindow& AWindow, QObject* ASender)
                       [&](TMainObject* O) { TChangeObjGrpIDCommand::Execute(*Manager, O, Group); });
     });
     AWindow.FileHasChanged();
+}
+
+void FunctionsSelectSymbolsInObjGrpClick(TDocWindow& AWindow, QObject* ASender)
+{
+    TSelectStatus* Sel = AWindow.SelectStatus();
+    TGdrSymbol* S = Sel ? Sel->CurSymbol : nullptr;
+    SweepAt(AWindow, ci_FunctionsSymbolsInObjGrp, ASender, hk_Symbol, S,
+            S ? S->Position() : T3DLongPoint{});
+}
+
+void FunctionsSelectLinesInObjGrpClick(TDocWindow& AWindow, QObject* ASender)
+{
+    TSelectStatus* Sel = AWindow.SelectStatus();
+    TGdrLine* L = Sel ? Sel->CurLine : nullptr;
+    TJoinPoint* First = L ? L->FirstPoint() : nullptr;
+    SweepAt(AWindow, ci_FunctionsLinesInObjGrp, ASender, hk_Line, First ? L : nullptr,
+            First ? First->Position() : T3DLongPoint{});
+}
+
+void FunctionsSelectArcsInObjGrpClick(TDocWindow& AWindow, QObject* ASender)
+{
+    TSelectStatus* Sel = AWindow.SelectStatus();
+    TArc* A = Sel ? Sel->CurArc : nullptr;
+    SweepAt(AWindow, ci_FunctionsArcsInObjGrp, ASender, hk_Arc, A,
+            A ? A->Position() : T3DLongPoint{});
+}
+
+void FunctionsSelectTextsInObjGrpClick(TDocWindow& AWindow, QObject* ASender)
+{
+    TSelectStatus* Sel = AWindow.SelectStatus();
+    TGdrText* T = Sel ? Sel->CurText : nullptr;
+    SweepAt(AWindow, ci_FunctionsTextsInObjGrp, ASender, hk_Text, T,
+            T ? T->Position() : T3DLongPoint{});
+}
+
+void FunctionsSelectObjGrpClick(TDocWindow& AWindow, QObject*)
+{
+    TSelectStatus* Sel = AWindow.SelectStatus();
+    if (!Sel)
+        return;
+    Integer Group = 0;
+    T3DLongPoint Point{};
+    if (Sel->CurSymbol) {
+        Group = Sel->CurSymbol->ObjGrpID();
+        Point = Sel->CurSymbol->Position();
+    } else if (Sel->CurLine && Sel->CurLine->FirstPoint()) {
+        Group = Sel->CurLine->ObjGrpID();
+        Point = Sel->CurLine->FirstPoint()->Position();
+    } else if (Sel->CurArc) {
+        Group = Sel->CurArc->ObjGrpID();
+        Point = Sel->CurArc->Position();
+    } else if (Sel->CurText) {
+        Group = Sel->CurText->ObjGrpID();
+        Point = Sel->CurText->Position();
+    }
+    if (Group > 0)
+        SelectThisObjGrp(AWindow, Group, Point);
+}
+
+void SelectThisObjGrp(TDocWindow& AWindow, Integer AGroup, const T3DLongPoint& APoint)
+{
+    AWindow.ChangeCommand(c_Area, false);
+    TSelectStatus* Sel = AWindow.SelectStatus();
+    if (!Sel)
+        return;
+    Sel->ObjGrpID = AGroup;
+    Sel->AnkerPoint = APoint;
+    CallCommandHandler(hk_Area, AWindow, APoint, cf_Sweep, mbRight);
+}
+
+void FunctionsAddEditObjGrpsClick(TDocWindow& AWindow, QObject* ASender)
+{
+    const TSymbolDialogServices& Dialogs = SymbolDialogServices();
+    if (!Dialogs.ShowObjGrpManager || !StandardClick(ci_FunctionsShowObjGrps, ASender))
+        return;
+    Dialogs.ShowObjGrpManager(AWindow);
+}
+
+void FunctionsCompGroupClick(TDocWindow& AWindow, QObject* ASender)
+{
+    const TSymbolDialogServices& Dialogs = SymbolDialogServices();
+    if (!Dialogs.ShowGroupDialog || !StandardClick(ci_FunctionsCompGroup, ASender))
+        return;
+    TSelectStatus* Sel = AWindow.SelectStatus();
+    if (Dialogs.ShowGroupDialog(AWindow, Sel ? Sel->CurSymbol : nullptr))
+        AWindow.FileHasChanged();
 }

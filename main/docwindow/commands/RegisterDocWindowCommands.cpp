@@ -3,6 +3,8 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/ObjGrpCommands.h"
+#include "docwindow/commands/ReferenceCommands.h"
+#include "docwindow/commands/ReplaceSymbols.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "printing/PrintingServices.h"
 
@@ -25,6 +27,18 @@ void RegisterDocWindowCommands()
 {
     Register("FunctionsRemoveFromObjGrpsClick", &FunctionsRemoveFromObjGrpsClick);
     Register("FunctionsAddToObjGrpsClick", &FunctionsAddToObjGrpsClick);
+    Register("FunctionsSelectSymbolsInObjGrpClick", &FunctionsSelectSymbolsInObjGrpClick);
+    Register("FunctionsSelectLinesInObjGrpClick", &FunctionsSelectLinesInObjGrpClick);
+    Register("FunctionsSelectArcsInObjGrpClick", &FunctionsSelectArcsInObjGrpClick);
+    Register("FunctionsSelectTextsInObjGrpClick", &FunctionsSelectTextsInObjGrpClick);
+    Register("FunctionsSelectObjGrpClick", &FunctionsSelectObjGrpClick);
+    Register("FunctionsAddEditObjGrpsClick", &FunctionsAddEditObjGrpsClick);
+    Register("FunctionsCompGroupClick", &FunctionsCompGroupClick);
+    Register("FunctionsReplaceSymbolClick", &FunctionsReplaceSymbolClick);
+    Register("FunctionsUpdateRefClick", &FunctionsUpdateRefClick);
+    Register("FunctionsUnrefCablesInvClick", &FunctionsUnrefCablesInvClick);
+    Register("FunctionsUnrefSignalsInvClick", &FunctionsUnrefSignalsInvClick);
+    Register("FunctionsReCreateReferenceClick", &FunctionsReCreateReferenceClick);
     // What a search result draws; the main window adds its automatic command change.
     TSearchGraphicsServices Search = SearchGraphicsServices();
     Search.Build = &BuildSearchGraphics;

@@ -17,6 +17,7 @@
 #include "symbols/Connections.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QResizeEvent>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,15 @@ protected:
     QImage Buffer() { return W.BackBuffer().Image().copy(); }
     // The page painted into the back buffer, which the previews then draw over.
     void Paint() { W.FullScreenRedraw(); }
+    // The pointer moved onto a page point, the cursor layer drawn there.
+    void PointerAt(const T3DLongPoint& APoint)
+    {
+        const TPoint S = W.DrawControl()->ScrXY(APoint.X, APoint.Y, 0);
+        QMouseEvent E(QEvent::MouseMove, QPointF(S.X, S.Y), W.mapToGlobal(QPointF(S.X, S.Y)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&W, &E);
+        W.HandleCrossHair(ch_On);
+    }
 
     modeltest::TTestSettings Settings;
     modeltest::TEnglishTexts Texts;
@@ -197,6 +207,36 @@ TEST_F(WindowPreviews, AMovedSymbolTakesTheRoutersWiresInOneStepAndANewLinkTheSp
     Move(nullptr);
     ExpectLook(LineAt(Left->Position()), "link wire");
     EXPECT_EQ(LineAt(Left->Position()), LineAt(B->Connections()->GetItem(1)->Position()));
+}
+
+TEST_F(WindowPreviews, TheFigureComesAndGoesWithTheCursorLayerAndSurvivesARepaint)
+{
+    undotest::AddTwoPin(*Page, P(100000, 100000));
+    W.HandleCrossHair(ch_Off);
+    Paint();
+    W.HandleCrossHair(ch_Off);
+    const QImage Bare = Buffer();
+    W.SetRubbFigur(WindowFigur(CreateLineRubbFigur(W.DrawControl(), P(80000, 100000), Page, false,
+                                                   false, false, false, TSnap{}, false)));
+    PointerAt(P(120000, 110000));
+    EXPECT_TRUE(W.RubbFigurShown());
+    const QImage Shown = Buffer();
+    EXPECT_NE(Shown, Bare);
+
+    W.HandleCrossHair(ch_Off);
+    EXPECT_FALSE(W.RubbFigurShown());
+    EXPECT_EQ(Buffer(), Bare);
+
+    // A repaint takes the layer off the buffer and puts it back: the figure once, not erased.
+    PointerAt(P(120000, 110000));
+    Paint();
+    EXPECT_EQ(Buffer(), Shown);
+
+    // A figure whose rubber band was switched off goes with the layer.
+    W.SetRubberBand(false);
+    W.HandleCrossHair(ch_Off);
+    EXPECT_EQ(W.RubbFigur(), nullptr);
+    EXPECT_EQ(Buffer(), Bare);
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// Exchanging placed symbols for symbols of another library type, keeping their place, layer,
+// names and data: the replace command (one undo step per run) and the project-wide replacement
+// without undo.
+
+#include "platform/rtl/Types.h"
+
+class QObject;
+class TDocWindow;
+class TGdrSymbol;
+
+// A symbol of the library type of AFileName; nil when the file does not load. The caller owns it.
+TGdrSymbol* LoadReplaceTemplate(TDocWindow& AWindow, const String& AFileName);
+// The selected symbol, or the area's symbols (all of one type), through the edit-symbol dialog:
+// that symbol, all of its type on the page or in the project are replaced as one undo step.
+void FunctionsReplaceSymbolClick(TDocWindow& AWindow, QObject* ASender);
+// Every symbol of library AOldName in the project becomes one of ANewName, taking the old one's
+// properties that AFlags name; no undo. False when none is found or the new file does not load.
+bool ReplaceSymbols(TDocWindow& AWindow, const String& AOldName, const String& ANewName,
+                    Cardinal AFlags);
