@@ -15,9 +15,10 @@ The format, a line per declaration:
   library Name {LIBID} version 2.6 bus org.prefix;
   record Name { Type Field; ... }
   [draft] [local] interface Name : Parent {IID} { member; ... }
-  [draft] dispinterface Name {IID} { event <DISPID> Name(); ... }
+  [draft] dispinterface Name {IID} { event <DISPID> Name(Type Arg, ...); ... }
   coclass Name {CLSID} default IFace [source IEvents] instancing multiple|single|internal;
 Members: method|propget|propput Name(param, ...); a param is [out|retval] Type Name.
+Event arguments are values only: a sink cannot change them.
 A draft interface is generated but not locked; local ones stay off the bus.
 """
 
@@ -178,10 +179,13 @@ def parse_file(lib, path):
                 eline = eline.strip()
                 if not eline:
                     continue
-                em = re.match(r"event\s+(\d+)\s+(\w+)\s*\(\s*\)$", eline)
+                em = re.match(r"event\s+(\d+)\s+(\w+)\s*\((.*)\)$", eline, re.S)
                 if not em:
                     raise IdlError("%s: bad event '%s'" % (where, eline))
-                iface.events.append((int(em.group(1)), em.group(2)))
+                params = parse_params(em.group(3), where)
+                if any(p.is_out() for p in params):
+                    raise IdlError("%s: event %s: arguments are values, not out" % (where, em.group(2)))
+                iface.events.append((int(em.group(1)), em.group(2), params))
         elif g[20]:
             lib.coclasses.append({"name": g[21], "clsid": g[22].upper(), "default": g[23], "source": g[24],
                                   "instancing": g[25]})
@@ -222,6 +226,10 @@ def check(lib):
         names = set()
         for p in chain(lib, i)[:-1]:
             names |= {pm.cpp_name() for pm in p.members}
+        for d, e, params in i.events:
+            for p in params:
+                if not known_type(lib, p.type):
+                    raise IdlError("%s: event %s has the unknown type %s" % (name, e, p.type))
         for m in i.members:
             for p in m.params:
                 if not known_type(lib, p.type):
@@ -538,10 +546,12 @@ def introspection_xml(lib, annotate):
                 w.append('      <arg name=%s type=%s direction="%s"/>' % (
                     q(p.name), q(bus_sig(lib, p.type)), "out" if p.is_out() else "in"))
             w.append('    </method>')
-        for d, e in i.events:
+        for d, e, params in i.events:
             w.append('    <signal name=%s>' % q(e))
             if annotate:
                 w.append('      <annotation name="%s.DispId" value="%d"/>' % (lib.bus, d))
+            for p in params:
+                w.append('      <arg name=%s type=%s/>' % (q(p.name), q(bus_sig(lib, p.type))))
             w.append('    </signal>')
         w.append('  </interface>')
     w.append('</node>')
@@ -574,8 +584,9 @@ def lock_lines(lib):
         out.append("%s {%s} : %s" % (n, i.iid, i.parent))
         for k, m in enumerate(i.members):
             out.append("  %d %s" % (base_slot(lib, i) + k, m.signature_text()))
-        for d, e in i.events:
-            out.append("  event %d %s" % (d, e))
+        for d, e, params in i.events:
+            args = "(%s)" % ", ".join(p.type for p in params) if params else ""
+            out.append("  event %d %s%s" % (d, e, args))
     return out
 
 
@@ -945,7 +956,7 @@ def emit_bus(lib, out):
     w.append("const TBusInterface Interfaces[] = {")
     for i in bus_interfaces(lib):
         members = "%s_Members" % i.name if i.members else "nullptr"
-        events = ",".join("%d:%s" % (d, e) for d, e in i.events)
+        events = ",".join("%d:%s" % (d, e) for d, e, _ in i.events)
         w.append("    {%s, %s, %s, %d, %s, %s}," % (
             c_string(i.name), c_string(i.parent), members, len(i.members), c_string(events),
             c_string(xml_parts[i.name])))
@@ -1005,8 +1016,10 @@ def emit_proxies(lib, unit, out):
         i = lib.interfaces[n]
         if i.local or i.dispinterface:
             continue
-        parent = "%sProxy" % i.parent if i.parent in lib.interfaces else "TKvnBusObject"
-        if i.parent in lib.interfaces and lib.interfaces[i.parent].unit != unit:
+        # A local parent stays in process: the proxy starts at the first bus interface.
+        bus_parent = i.parent in lib.interfaces and not lib.interfaces[i.parent].local
+        parent = "%sProxy" % i.parent if bus_parent else "TKvnBusObject"
+        if bus_parent and lib.interfaces[i.parent].unit != unit:
             w.insert(3, '#include "libraries/automation/abi/%sProxy.h"' % lib.interfaces[i.parent].unit)
         w.append("class %sProxy : public %s {" % (n, parent))
         w.append("public:")

@@ -84,6 +84,7 @@ class Lock(unittest.TestCase):
              "method Count(retval Cardinal Value);\n    method Extra();"),
             ("new iid", "0A000000-0000-0000-0000-000000000002", "0A000000-0000-0000-0000-000000000009"),
             ("made a draft", "interface IThing2", "draft interface IThing2"),
+            ("event argument", "Asked(WordBool Can)", "Asked(Integer Can)"),
         ]
         for label, old, new in cases:
             with self.subTest(label):
@@ -110,6 +111,7 @@ class Errors(unittest.TestCase):
              "method Move(retval WordBool Value, TPoint To);", "one retval, last"),
             ("unreadable", "propget Name(retval BSTR Value);", "propget Name(retval BSTR Value;",
              "bad member"),
+            ("event out", "Asked(WordBool Can)", "Asked(out WordBool Can)", "values, not out"),
         ]
         for label, old, new, message in cases:
             with self.subTest(label):
