@@ -2,6 +2,7 @@
 
 #include "editing/UndoList.h"
 #include "model/Joins.h"
+#include "model/Lines.h"
 #include "project/document/DocPage.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
@@ -70,6 +71,22 @@ TPinGroups PinGroupsOf(const std::vector<TGdrSymbol*>& ASymbols)
         for (int I = 0; S->Connections() && I < S->Connections()->Count(); ++I)
             R.emplace_back(S->Connections()->GetItem(I), S->Connections()->GetItem(I)->JointTo());
     return R;
+}
+
+const std::vector<TObject*>& TLineOrder::Take(TDocPage* APage)
+{
+    TLines* Lines = APage->Lines();
+    const int Count = Lines ? Lines->Count() : 0;
+    if (FPage == APage && FCount == Count)
+        return FOrder;
+    FOrder.clear();
+    for (int I = 0; I < Count; ++I) {
+        FOrder.push_back(Lines->GetItemAsPointer(I));
+        ClearStaleOldJoins(Lines->Line(I));
+    }
+    FPage = APage;
+    FCount = Count;
+    return FOrder;
 }
 
 std::set<const TJoin*> GroupsOf(const TDocPage* APage)

@@ -137,3 +137,26 @@ void RecordNewPinJoins(TUndoList*& Records, TDocPage* APage, const TPinGroups& A
                        const std::set<const TJoin*>& AGroupsBefore);
 
 } // namespace selection_detail
+
+#include <vector>
+
+class TObject;
+
+namespace selection_detail {
+
+// The order of a page's lines before a symbol moves, which the move's hit records need. An
+// operation moving many symbols keeps one and takes it again only after a move changed the
+// lines, so it costs lines once, not once per symbol.
+class TLineOrder {
+public:
+    // The order now; stale old joins of the lines are cleared as it is taken.
+    const std::vector<TObject*>& Take(TDocPage* APage);
+    void Changed() { FPage = nullptr; }
+
+private:
+    const TDocPage* FPage = nullptr;
+    int FCount = -1;
+    std::vector<TObject*> FOrder;
+};
+
+} // namespace selection_detail
