@@ -314,9 +314,9 @@ void TSelectStatus::AreaMove(TDrawControl* ADCt, const T3DLongPoint& APoint, Byt
         }
     }
     if (Step) {
-        SplitApartGroups(*Step, CurrentPage);
+        SplitApartGroups(*Step, CurrentPage, &PinsBefore);
         if (SelectPage != CurrentPage)
-            SplitApartGroups(*Step, SelectPage);
+            SplitApartGroups(*Step, SelectPage, &PinsBefore);
         if (Cuts->Count() > 0) {
             Cuts->AddUndoItem(uf_List, CurrentPage, Step.release(), nullptr);
             Step = std::move(Cuts);

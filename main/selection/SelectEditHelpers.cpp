@@ -121,8 +121,16 @@ void RecordNewPinJoins(TUndoList*& Records, TDocPage* APage, const TPinGroups& A
     }
 }
 
-void SplitApartGroups(TUndoList& AStep, TDocPage* APage)
+void SplitApartGroups(TUndoList& AStep, TDocPage* APage, const TPinGroups* APinsBefore)
 {
+    const auto JoinedDuring = [APinsBefore](const TJoinPoint* P, const TJoin* G) {
+        if (!APinsBefore)
+            return false;
+        for (const auto& [Pin, Before] : *APinsBefore)
+            if (Pin == P)
+                return Before != G;
+        return false;
+    };
     TJoins* Joins = APage ? APage->Joins() : nullptr;
     if (!Joins)
         return;
@@ -135,17 +143,20 @@ void SplitApartGroups(TUndoList& AStep, TDocPage* APage)
         const T3DLongPoint At = G->Items(0)->Position();
         std::vector<TJoinPoint*> All, Apart;
         for (int K = 0; K < G->Count(); ++K) {
-            All.push_back(G->Items(K));
+            if (!JoinedDuring(G->Items(K), G))
+                All.push_back(G->Items(K));
             if (!(G->Items(K)->Position() == At))
                 Apart.push_back(G->Items(K));
         }
         if (Apart.empty())
             continue;
-        if (All.size() - Apart.size() >= 2) {
+        if (G->Count() - int(Apart.size()) >= 2) {
             for (TJoinPoint* P : Apart) {
+                const bool Newcomer = JoinedDuring(P, G);
                 G->Remove(P);
                 P->SetJointTo(nullptr);
-                AStep.AddFirstUndoItem(uf_JRefPlace, APage, G, P);
+                if (!Newcomer)
+                    AStep.AddFirstUndoItem(uf_JRefPlace, APage, G, P);
             }
         } else {
             for (TJoinPoint* P : Apart)

@@ -117,8 +117,10 @@ namespace selection_detail {
 // After an edit that moved some members of a join group and not others, the group keeps the
 // members at its first member's place; those that went elsewhere leave it (several at one
 // place form a group of their own). Recorded into AStep so that undo joins them again after
-// everything moved back, and redo parts them before anything moves.
-void SplitApartGroups(TUndoList& AStep, TDocPage* APage);
+// everything moved back, and redo parts them before anything moves. A pin of APinsBefore that
+// was in another group before the edit joined this one during it: undo does not join it again.
+using TPinGroups = std::vector<std::pair<TConnection*, TJoin*>>;
+void SplitApartGroups(TUndoList& AStep, TDocPage* APage, const TPinGroups* APinsBefore = nullptr);
 
 } // namespace selection_detail
 
@@ -126,7 +128,6 @@ void SplitApartGroups(TUndoList& AStep, TDocPage* APage);
 
 namespace selection_detail {
 
-using TPinGroups = std::vector<std::pair<TConnection*, TJoin*>>;
 // The pins of the symbols with the groups they are in now.
 TPinGroups PinGroupsOf(const std::vector<TGdrSymbol*>& ASymbols);
 std::set<const TJoin*> GroupsOf(const TDocPage* APage);
