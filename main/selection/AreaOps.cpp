@@ -24,6 +24,7 @@
 #include "symbols/Connections.h"
 #include "symbols/DataFields.h"
 #include "symbols/ExtObj.h"
+#include "symbols/PinJoins.h"
 #include "symbols/SelectArea.h"
 #include "symbols/SymbolList.h"
 #include "symbols/SymbolListComponents.h"
@@ -221,6 +222,10 @@ void TSelectStatus::AreaMove(TDrawControl* ADCt, const T3DLongPoint& APoint, Byt
 
     bool Marked = false;
     const TMainRefDirection RefDir = SelectPage->MainRefDirection();
+    // The symbols share one line order; it is the selection's only while they move.
+    TLineOrder SharedOrder;
+    FMoveLineOrder = &SharedOrder;
+    const auto Unshare = qScopeGuard([this] { FMoveLineOrder = nullptr; });
     for (TGdrSymbol* S : Symbols) {
         const T3DLongPoint Old = S->Position();
         CurSymbol = S;
@@ -290,8 +295,7 @@ void TSelectStatus::AreaMove(TDrawControl* ADCt, const T3DLongPoint& APoint, Byt
     if (!Symbols.empty()) {
         UpdateRefs(*this, ADCt, true, CurArea->Symbols());
         TJoins* Joins = CurrentPage->Joins();
-        for (TGdrSymbol* S : Symbols)
-            CurArea->Symbols()->CheckAndPosJoinConnections(S, Joins);
+        JoinPinsOfSymbols(*CurArea->Symbols(), Symbols, Joins);
         CurrentPage->SetJoins(Joins);
         // Pins the move brought together: undo parts them again.
         TUndoList* Rec = Step.get();
@@ -310,9 +314,9 @@ void TSelectStatus::AreaMove(TDrawControl* ADCt, const T3DLongPoint& APoint, Byt
         }
     }
     if (Step) {
-        SplitApartGroups(*Step, CurrentPage);
+        SplitApartGroups(*Step, CurrentPage, &PinsBefore);
         if (SelectPage != CurrentPage)
-            SplitApartGroups(*Step, SelectPage);
+            SplitApartGroups(*Step, SelectPage, &PinsBefore);
         if (Cuts->Count() > 0) {
             Cuts->AddUndoItem(uf_List, CurrentPage, Step.release(), nullptr);
             Step = std::move(Cuts);

@@ -2,6 +2,7 @@
 
 #include "editing/UndoList.h"
 #include "model/Joins.h"
+#include "model/Lines.h"
 #include "project/document/DocPage.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
@@ -72,6 +73,22 @@ TPinGroups PinGroupsOf(const std::vector<TGdrSymbol*>& ASymbols)
     return R;
 }
 
+const std::vector<TObject*>& TLineOrder::Take(TDocPage* APage)
+{
+    TLines* Lines = APage->Lines();
+    const int Count = Lines ? Lines->Count() : 0;
+    if (FPage == APage && FCount == Count)
+        return FOrder;
+    FOrder.clear();
+    for (int I = 0; I < Count; ++I) {
+        FOrder.push_back(Lines->GetItemAsPointer(I));
+        ClearStaleOldJoins(Lines->Line(I));
+    }
+    FPage = APage;
+    FCount = Count;
+    return FOrder;
+}
+
 std::set<const TJoin*> GroupsOf(const TDocPage* APage)
 {
     std::set<const TJoin*> R;
@@ -104,8 +121,16 @@ void RecordNewPinJoins(TUndoList*& Records, TDocPage* APage, const TPinGroups& A
     }
 }
 
-void SplitApartGroups(TUndoList& AStep, TDocPage* APage)
+void SplitApartGroups(TUndoList& AStep, TDocPage* APage, const TPinGroups* APinsBefore)
 {
+    const auto JoinedDuring = [APinsBefore](const TJoinPoint* P, const TJoin* G) {
+        if (!APinsBefore)
+            return false;
+        for (const auto& [Pin, Before] : *APinsBefore)
+            if (Pin == P)
+                return Before != G;
+        return false;
+    };
     TJoins* Joins = APage ? APage->Joins() : nullptr;
     if (!Joins)
         return;
@@ -118,17 +143,20 @@ void SplitApartGroups(TUndoList& AStep, TDocPage* APage)
         const T3DLongPoint At = G->Items(0)->Position();
         std::vector<TJoinPoint*> All, Apart;
         for (int K = 0; K < G->Count(); ++K) {
-            All.push_back(G->Items(K));
+            if (!JoinedDuring(G->Items(K), G))
+                All.push_back(G->Items(K));
             if (!(G->Items(K)->Position() == At))
                 Apart.push_back(G->Items(K));
         }
         if (Apart.empty())
             continue;
-        if (All.size() - Apart.size() >= 2) {
+        if (G->Count() - int(Apart.size()) >= 2) {
             for (TJoinPoint* P : Apart) {
+                const bool Newcomer = JoinedDuring(P, G);
                 G->Remove(P);
                 P->SetJointTo(nullptr);
-                AStep.AddFirstUndoItem(uf_JRefPlace, APage, G, P);
+                if (!Newcomer)
+                    AStep.AddFirstUndoItem(uf_JRefPlace, APage, G, P);
             }
         } else {
             for (TJoinPoint* P : Apart)

@@ -117,8 +117,10 @@ namespace selection_detail {
 // After an edit that moved some members of a join group and not others, the group keeps the
 // members at its first member's place; those that went elsewhere leave it (several at one
 // place form a group of their own). Recorded into AStep so that undo joins them again after
-// everything moved back, and redo parts them before anything moves.
-void SplitApartGroups(TUndoList& AStep, TDocPage* APage);
+// everything moved back, and redo parts them before anything moves. A pin of APinsBefore that
+// was in another group before the edit joined this one during it: undo does not join it again.
+using TPinGroups = std::vector<std::pair<TConnection*, TJoin*>>;
+void SplitApartGroups(TUndoList& AStep, TDocPage* APage, const TPinGroups* APinsBefore = nullptr);
 
 } // namespace selection_detail
 
@@ -126,7 +128,6 @@ void SplitApartGroups(TUndoList& AStep, TDocPage* APage);
 
 namespace selection_detail {
 
-using TPinGroups = std::vector<std::pair<TConnection*, TJoin*>>;
 // The pins of the symbols with the groups they are in now.
 TPinGroups PinGroupsOf(const std::vector<TGdrSymbol*>& ASymbols);
 std::set<const TJoin*> GroupsOf(const TDocPage* APage);
@@ -135,5 +136,28 @@ std::set<const TJoin*> GroupsOf(const TDocPage* APage);
 // What Records already names is not recorded twice; Records is made on first need.
 void RecordNewPinJoins(TUndoList*& Records, TDocPage* APage, const TPinGroups& APinsBefore,
                        const std::set<const TJoin*>& AGroupsBefore);
+
+} // namespace selection_detail
+
+#include <vector>
+
+class TObject;
+
+namespace selection_detail {
+
+// The order of a page's lines before a symbol moves, which the move's hit records need. An
+// operation moving many symbols keeps one and takes it again only after a move changed the
+// lines, so it costs lines once, not once per symbol.
+class TLineOrder {
+public:
+    // The order now; stale old joins of the lines are cleared as it is taken.
+    const std::vector<TObject*>& Take(TDocPage* APage);
+    void Changed() { FPage = nullptr; }
+
+private:
+    const TDocPage* FPage = nullptr;
+    int FCount = -1;
+    std::vector<TObject*> FOrder;
+};
 
 } // namespace selection_detail

@@ -159,6 +159,7 @@ struct TSymbolMove {
     TUndoList* HitUndoList;
     TUndoList* UndoList;
     bool& PathNaming;
+    TLineOrder& LineOrder;
 
     bool MovesAlong(const TJoinPoint* M, const TConnection* C) const
     {
@@ -295,11 +296,9 @@ struct TSymbolMove {
         const TColor PenIndex = S->AltPenIndex();
         TDocPage* Target = SamePage ? Sel.SelectPage : Sel.CurrentPage;
         // The order of the lines before, so replaced lines come back at their places.
-        std::vector<TObject*> Order;
-        for (int I = 0; Target->Lines() && I < Target->Lines()->Count(); ++I) {
-            Order.push_back(Target->Lines()->GetItemAsPointer(I));
-            ClearStaleOldJoins(Target->Lines()->Line(I));
-        }
+        if (Records || !Copies.empty())
+            LineOrder.Changed();
+        const std::vector<TObject*>& Order = LineOrder.Take(Target);
         // The pins' groups before the symbol lands, so the joins it makes there part again.
         const std::set<const TJoin*> GroupsBefore =
             UndoList ? GroupsOf(Target) : std::set<const TJoin*>();
@@ -322,6 +321,8 @@ struct TSymbolMove {
             delete None;
         }
         Records = Moves;
+        if (Hit || Records || RoutedLines || UnClick || !SamePage)
+            LineOrder.Changed();
         // Joining a wire gives the pin the wire's pen; the pen comes back with the undo.
         if ((UndoList || HitUndoList) &&
             (S->AltPenWidth() != PenWidth || S->AltPenIndex() != PenIndex)) {
@@ -395,6 +396,7 @@ void TSelectStatus::MoveSymbol(TDrawControl* ADCt, TSymbols* ARelSymbols, TSymbo
     const bool Related = ARelSymbols && ARelSymbols->Count() > 0;
     std::unique_ptr<TUndoList> Group(Related && AUndoList ? new TUndoList(0) : nullptr);
     bool PathNaming = CurrentPathNaming;
+    TLineOrder OwnOrder;
     TSymbolMove M{*this,
                   ADCt,
                   ARelSymbols,
@@ -410,7 +412,8 @@ void TSelectStatus::MoveSymbol(TDrawControl* ADCt, TSymbols* ARelSymbols, TSymbo
                   RoutedLines,
                   HitUndoList,
                   Group ? Group.get() : AUndoList,
-                  PathNaming};
+                  PathNaming,
+                  FMoveLineOrder ? *FMoveLineOrder : OwnOrder};
     const T3DLongPoint Old = S->Position();
     M.Move(S, APoint);
     if (Related) {

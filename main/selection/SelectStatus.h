@@ -45,6 +45,9 @@ class TUndoList;
 struct TAreaPicture;
 struct TFindObjectData;
 struct TSnap;
+namespace selection_detail {
+class TLineOrder;
+}
 
 enum TSelectAllMode {
     sa_Page,
@@ -396,4 +399,6 @@ private:
                        const T3DLongPoint& ATo, TUndoList* AStep);
     // The area's move record without its symbols, which record their own moves.
     void RecordAreaWithoutSymbols(TUndoList* AStep);
+    // While an area moves, the line order its symbol moves share.
+    selection_detail::TLineOrder* FMoveLineOrder = nullptr;
 };

@@ -2,6 +2,7 @@
 // searches are in SymbolHitTest.cpp.
 
 #include "symbols/SymbolList.h"
+#include "symbols/PinJoins.h"
 #include "symbols/SpotKey.h"
 
 #include "foundation/TextUtils.h"
@@ -1066,22 +1067,29 @@ void TSymbols::VisibleStatus(bool& AnyVisible, bool& AnyInVisible) const
 
 // ---- joins of pins
 
-void TSymbols::CheckAndPosJoinConnections(TGdrSymbol* ASymbol, TJoins*& Joins)
+namespace {
+
+// Pins meet only at one spot on one layer: pins are grouped by (X, Y, Z, layer), and only the
+// pairs inside a group are handed to the join routine, in the order the pairwise walk of the
+// list would hand them.
+struct TSpotPin {
+    TConnection* C;
+    Integer Lay;
+    int Sym;
+};
+
+Integer PinLay(const TConnection& C, const TGdrSymbol& S)
 {
-    // Pins meet only at one spot on one layer: pins are grouped by (X, Y, Z, layer), and only
-    // the pairs inside a group are handed to the join routine, in the order the pairwise walk
-    // of the list would hand them.
-    struct TPin {
-        TConnection* C;
-        Integer Lay;
-        int Sym;
-    };
-    const auto PinLay = [](const TConnection& C, const TGdrSymbol& S) {
-        return Integer(C.Lay() != 0 ? C.Lay() : S.Lay());
-    };
-    std::unordered_map<TSpotKey, std::vector<TPin>, TSpotHash> Spots;
-    for (int I = 0; I < Count(); ++I) {
-        TGdrSymbol* S = Symbol(I);
+    return Integer(C.Lay() != 0 ? C.Lay() : S.Lay());
+}
+
+using TPinSpots = std::unordered_map<TSpotKey, std::vector<TSpotPin>, TSpotHash>;
+
+TPinSpots PinSpotsOf(const TSymbols& AList)
+{
+    TPinSpots Spots;
+    for (int I = 0; I < AList.Count(); ++I) {
+        TGdrSymbol* S = AList.Symbol(I);
         if (!S || !S->Connections())
             continue;
         for (int K = 0; K < S->Connections()->Count(); ++K)
@@ -1090,31 +1098,49 @@ void TSymbols::CheckAndPosJoinConnections(TGdrSymbol* ASymbol, TJoins*& Joins)
                 Spots[TSpotKey{P.X, P.Y, P.Z, PinLay(*C, *S)}].push_back({C, PinLay(*C, *S), I});
             }
     }
-    const auto Join = [&](const TPin& A, const TPin& B) {
-        if (A.C == B.C || A.C->JointTo() || B.C->JointTo())
-            return;
-        CompareAndJoinPoints(A.C, B.C, A.Lay, B.Lay, nullptr, nullptr, nullptr, Joins);
-    };
-    if (ASymbol) {
-        if (!ASymbol->Connections())
-            return;
-        for (int K = 0; K < ASymbol->Connections()->Count(); ++K) {
-            TConnection* C = ASymbol->Connections()->GetItem(K);
+    return Spots;
+}
+
+void JoinSpotPins(const TSpotPin& A, const TSpotPin& B, TJoins*& Joins)
+{
+    if (A.C == B.C || A.C->JointTo() || B.C->JointTo())
+        return;
+    CompareAndJoinPoints(A.C, B.C, A.Lay, B.Lay, nullptr, nullptr, nullptr, Joins);
+}
+
+} // namespace
+
+void JoinPinsOfSymbols(const TSymbols& AList, const std::vector<TGdrSymbol*>& ASymbols,
+                       TJoins*& Joins)
+{
+    // Joining leaves the pins where they are, so one filing serves every symbol.
+    const TPinSpots Spots = PinSpotsOf(AList);
+    for (TGdrSymbol* S : ASymbols) {
+        for (int K = 0; S && S->Connections() && K < S->Connections()->Count(); ++K) {
+            TConnection* C = S->Connections()->GetItem(K);
             if (!C)
                 continue;
             const T3DLongPoint P = C->Position();
-            const TPin Mine{C, PinLay(*C, *ASymbol), -1};
+            const TSpotPin Mine{C, PinLay(*C, *S), -1};
             auto It = Spots.find(TSpotKey{P.X, P.Y, P.Z, Mine.Lay});
             if (It == Spots.end())
                 continue;
-            for (const TPin& Other : It->second)
-                Join(Mine, Other);
+            for (const TSpotPin& Other : It->second)
+                JoinSpotPins(Mine, Other, Joins);
         }
+    }
+}
+
+void TSymbols::CheckAndPosJoinConnections(TGdrSymbol* ASymbol, TJoins*& Joins)
+{
+    if (ASymbol) {
+        JoinPinsOfSymbols(*this, {ASymbol}, Joins);
         return;
     }
+    const TPinSpots Spots = PinSpotsOf(*this);
     // Pairs (i, j) with i's symbol before j's in the list; within a spot the pins stand in list
     // order, so the outer walk over symbols becomes a walk over the spots' members.
-    std::vector<const std::vector<TPin>*> Groups;
+    std::vector<const std::vector<TSpotPin>*> Groups;
     for (const auto& [Key, Pins] : Spots)
         if (Pins.size() > 1)
             Groups.push_back(&Pins);
@@ -1124,7 +1150,7 @@ void TSymbols::CheckAndPosJoinConnections(TGdrSymbol* ASymbol, TJoins*& Joins)
         for (std::size_t A = 0; A < Pins->size(); ++A)
             for (std::size_t B = A + 1; B < Pins->size(); ++B)
                 if ((*Pins)[A].Sym != (*Pins)[B].Sym)
-                    Join((*Pins)[A], (*Pins)[B]);
+                    JoinSpotPins((*Pins)[A], (*Pins)[B], Joins);
 }
 
 bool TSymbols::LastJoinedSignal(const TGdrSymbol* ASymbol, bool& Segment, bool& Line) const

@@ -64,6 +64,26 @@ TEST_F(AreaOpsTest, AnAreaMovesAsAWholeByTheOffsetOfItsLowCorner)
     ExpectOneStepUndoesAndRedoes(Before);
 }
 
+// The wires' ends leave the group of a pin that stays; a moved pin lands on that pin and joins
+// the group for a moment before the group parts: undo must not join it there again.
+TEST_F(AreaOpsTest, APinLandingInAGroupAMovedWireLeftLeavesItOnUndo)
+{
+    TGdrSymbol* Stays = AddTwoPin(*P1, {10000, 45000, 0});
+    TGdrLine* Left = AddWire(*P1, {{5000, 45000, 0}, {12000, 45000, 0}});
+    TGdrLine* Moved = AddWire(*P1, {{12000, 45000, 0}, {15000, 45000, 0}});
+    JoinAll(*P1, {Moved->FirstPoint(), Left->LastPoint(), Stays->Connections()->GetItem(1)});
+    TGdrSymbol* S = AddTwoPin(*P1, {14000, 47500, 0});
+    const std::string Before = Print();
+    Select({12000, 44000, 0}, {17000, 49000, 0});
+    const TLongBox Box = Sel->CurArea->Area();
+    Sel->AreaMove(nullptr, {Box.Xlo, Box.Ylo - 2500, 0}, 0, NoSnap, false, false, false, &History);
+    ASSERT_EQ(S->Connections()->GetItem(0)->Position(), (T3DLongPoint{12000, 45000, 0}));
+    ASSERT_NE(S->Connections()->GetItem(0)->JointTo(), nullptr);
+    EXPECT_EQ(S->Connections()->GetItem(0)->JointTo(), Stays->Connections()->GetItem(1)->JointTo());
+    EXPECT_EQ(Left->LastPoint()->JointTo(), Moved->FirstPoint()->JointTo());
+    ExpectOneStepUndoesAndRedoes(Before);
+}
+
 TEST_F(AreaOpsTest, WithTheOriginSelectedTheTargetKeepsTheOriginOnTheGrid)
 {
     TGdrText* T = AddText(*P1, "T", {20000, 20000, 0});

@@ -311,13 +311,8 @@ protected:
     void TearDown() override { SetDialogAnswerer({}); }
 };
 
-// Runs when MRL_SELECTION_UNDO=1: some seeds still end in states that undo or redo does not
-// restore exactly (a partly selected area moved or scaled among other edits; see the issue's
-// note), so the suite leaves it out until they are mended.
 TEST_P(SelectionUndoProperty, RandomSelectionEditsUndoAndRedoExactly)
 {
-    if (qEnvironmentVariableIntValue("MRL_SELECTION_UNDO") != 1)
-        GTEST_SKIP() << "set MRL_SELECTION_UNDO=1 to run";
     for (unsigned Seed = GetParam(); Seed < GetParam() + 50; ++Seed) {
         SCOPED_TRACE("seed " + std::to_string(Seed));
         try {
