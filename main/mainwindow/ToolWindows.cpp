@@ -1,11 +1,11 @@
 #include "mainwindow/ToolWindows.h"
 
+#include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
 #include "foundation/SharedTypes.h"
 #include "mainwindow/MainForm.h"
-#include "docwindow/DocWindow.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "uikit/tree/TreeViewWindow.h"
 

@@ -82,8 +82,8 @@ struct ViewWindowTest : ::testing::Test {
     static void Mouse(QWidget* AArea, QEvent::Type AType, QPoint AAt)
     {
         const Qt::MouseButton Button = AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons Held = AType == QEvent::MouseButtonRelease ? Qt::NoButton
-                                                                           : Qt::LeftButton;
+        const Qt::MouseButtons Held =
+            AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent E(AType, QPointF(AAt), AArea->mapToGlobal(QPointF(AAt)), Button, Held,
                       Qt::NoModifier);
         QCoreApplication::sendEvent(AArea, &E);
@@ -226,8 +226,8 @@ TEST_F(ViewWindowTest, PlaceAtFirstStartAndClosing)
     ASSERT_TRUE(View);
     const QRect S = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(View->size(), QSize(S.width() / 4, S.height() / 4));
-    EXPECT_EQ(View->pos(), QPoint(S.right() + 1 - S.width() / 4 - 5,
-                                  S.bottom() + 1 - S.height() / 4 - 5));
+    EXPECT_EQ(View->pos(),
+              QPoint(S.right() + 1 - S.width() / 4 - 5, S.bottom() + 1 - S.height() / 4 - 5));
 
     // Docked, closing is refused.
     Form->addDockWidget(Qt::RightDockWidgetArea, View);

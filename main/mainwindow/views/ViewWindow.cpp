@@ -73,8 +73,7 @@ QRect ToQRect(const TRect& R)
 
 } // namespace
 
-TViewWindow::TViewWindow(TMainForm* AOwner)
-    : QDockWidget(AOwner), FOwner(AOwner), FBuffer(1, 1)
+TViewWindow::TViewWindow(TMainForm* AOwner) : QDockWidget(AOwner), FOwner(AOwner), FBuffer(1, 1)
 {
     setObjectName(QStringLiteral("ViewWindow"));
     setWindowTitle(GetLanguageText(646));
@@ -167,8 +166,8 @@ void TViewWindow::SetZoom(const TLongRect& AZoom)
         return;
     }
     const TDrawControl& DC = *FDrawControl;
-    FDragBox = TRect{DC.ScrX(AZoom.Left), DC.ScrY(AZoom.Top), DC.ScrX(AZoom.Right),
-                     DC.ScrY(AZoom.Bottom)};
+    FDragBox =
+        TRect{DC.ScrX(AZoom.Left), DC.ScrY(AZoom.Top), DC.ScrX(AZoom.Right), DC.ScrY(AZoom.Bottom)};
 }
 
 void TViewWindow::ChangeZoom(const TLongRect& AZoom)
@@ -208,8 +207,8 @@ void TViewWindow::Draw()
         C.FillRect(TRect{0, 0, FBuffer.Width(), FBuffer.Height()});
         if (FCurPage && FFitted) {
             FCurPage->DrawSheet(FDrawControl.get());
-            FCurPage->DrawFrame(FDrawControl.get(), FCurPage->GetMarginRect(), psDot,
-                                Co_HelpColor, false);
+            FCurPage->DrawFrame(FDrawControl.get(), FCurPage->GetMarginRect(), psDot, Co_HelpColor,
+                                false);
             CheckPage();
             if (FCurPage) {
                 FCurPage->Draw(FDrawControl.get());
@@ -362,11 +361,20 @@ void TViewWindow::AreaMouseMove(QMouseEvent* AEvent)
                 B.Top += DY;
                 B.Bottom += DY;
                 break;
-            case zf_Left: Grow(-DX, int(std::lround(-DX / R))); break;
-            case zf_Right: Grow(DX, int(std::lround(DX / R))); break;
-            case zf_Top: Grow(int(std::lround(-DY * R)), -DY); break;
-            case zf_Bottom: Grow(int(std::lround(DY * R)), DY); break;
-            case zf_None: break;
+            case zf_Left:
+                Grow(-DX, int(std::lround(-DX / R)));
+                break;
+            case zf_Right:
+                Grow(DX, int(std::lround(DX / R)));
+                break;
+            case zf_Top:
+                Grow(int(std::lround(-DY * R)), -DY);
+                break;
+            case zf_Bottom:
+                Grow(int(std::lround(DY * R)), DY);
+                break;
+            case zf_None:
+                break;
             }
             // An edge dragged past its opposite becomes that edge.
             if (B.Left > B.Right) {

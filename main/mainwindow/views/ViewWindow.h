@@ -17,7 +17,14 @@ class TDocWindow;
 class TDrawControl;
 class TMainForm;
 
-enum TZoomFunc { zf_None, zf_Move, zf_Left, zf_Right, zf_Top, zf_Bottom };
+enum TZoomFunc {
+    zf_None,
+    zf_Move,
+    zf_Left,
+    zf_Right,
+    zf_Top,
+    zf_Bottom
+};
 
 class TViewWindow : public QDockWidget, public IViewWindow {
 public:
