@@ -338,6 +338,12 @@ void TDocWindow::LineRemoved(TObject*, TEventInfo* AInfo)
         FLastLine = nullptr;
 }
 
+void TDocWindow::SetUndoDepth(int ADepth)
+{
+    if (FMainUndoList && UndoServices().SetDepth)
+        UndoServices().SetDepth(*FMainUndoList, ADepth);
+}
+
 void TDocWindow::SetDrawing(std::unique_ptr<TDrawing> ADrawing)
 {
     ReleaseContactRef();

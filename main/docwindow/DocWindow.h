@@ -241,6 +241,8 @@ public:
     // ---- selection, undo, routing
     TSelectStatus* SelectStatus() const { return FSelectStatus.get(); }
     TMainUndoList* MainUndoList() const { return FMainUndoList.get(); }
+    // The most steps the window's history keeps (the options' undo level).
+    void SetUndoDepth(int ADepth);
     // The main window's undo and redo commands follow this window's history.
     void SetUndoControls();
     bool SetUndoMenu(QMenu* AMenu);

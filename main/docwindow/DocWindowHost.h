@@ -39,6 +39,8 @@ public:
     // The line speed bar for a line mode, electric lines and symbol design.
     virtual void LineSpeedBarHook(TDocWindow& AWindow, TLineMode AMode, bool AElectric,
                                   bool ADesign) = 0;
+    // The overview window follows the window's page and view after each redraw.
+    virtual void ViewWindowHook(TDocWindow& AWindow) {}
     virtual void ScrollKeysHook(TDocWindow& AWindow, bool AOn) = 0;
     virtual void LastTextBoxHook(TDocWindow& AWindow, const String& AText, int ATextType) = 0;
     virtual void RememberCursorHook(TDocWindow& AWindow) = 0;

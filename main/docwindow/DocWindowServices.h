@@ -36,6 +36,8 @@ struct TUndoServices {
     std::function<void(TMainUndoList&)> Clear;
     // The history hands its state to the undo and redo commands.
     std::function<void(TMainUndoList&)> SetControls;
+    // The most steps the history keeps; older ones go at once when it holds more.
+    std::function<void(TMainUndoList&, int ADepth)> SetDepth;
     // Fills AMenu with the window's steps, newest first; a click undoes up to the step. False
     // and an empty menu when there is nothing to undo.
     std::function<bool(TDocWindow& AWindow, QMenu* AMenu)> SetUndoMenu;

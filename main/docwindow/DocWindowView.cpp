@@ -362,6 +362,8 @@ void TDocWindow::RepaintFormAndCursor(bool)
         throw;
     }
     FRepaintInProcess = false;
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->ViewWindowHook(*this);
 }
 
 void TDocWindow::Redraw()
@@ -413,7 +415,6 @@ void TDocWindow::FullScreenRedraw()
 
 void TDocWindow::ZoomRedraw()
 {
-    // The overview window follows with its own library.
     Redraw();
 }
 

@@ -46,6 +46,7 @@ void RegisterEditing()
     };
     Undo.Clear = [](TMainUndoList& AList) { AList.ClearList(); };
     Undo.SetControls = [](TMainUndoList& AList) { AList.SetControls(); };
+    Undo.SetDepth = [](TMainUndoList& AList, int ADepth) { AList.SetMaxUndoItems(ADepth); };
     Undo.SetUndoMenu = [](TDocWindow& AWindow, QMenu* AMenu) {
         TDocWindow* Window = &AWindow;
         return AWindow.MainUndoList()->SetUndoMenu(

@@ -240,6 +240,7 @@ public:
     void EditMenuHook(TDocWindow& AWindow, Cardinal AStatus) override;
     void MenusHook(TDocWindow& AWindow) override;
     void ViewMenuHook(TDocWindow& AWindow) override;
+    void ViewWindowHook(TDocWindow& AWindow) override;
     void SpeedBarsHook(TDocWindow& AWindow) override;
     void SymbolSpeedBarHook(TDocWindow& AWindow) override;
     void ArcSpeedBarHook(TDocWindow& AWindow) override;

@@ -56,6 +56,9 @@ void TMainForm::SubWindowActivated(QMdiSubWindow* ASub)
             All.push_back(W);
     Doc->MDIActivate(All);
     Doc->FormActivate();
+    // The overview window comes with the first document window when it is wanted.
+    InsertViewWindow();
+    ViewWindowHook(*Doc);
 }
 
 QAction* TMainForm::ActionById(int ACmdId) const

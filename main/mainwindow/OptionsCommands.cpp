@@ -123,9 +123,10 @@ void TMainForm::OptionsSetup(TDocWindow* AWindow, int APage, const QList<int>& A
     const Int64 OldUndo = Settings->GetInt(kk_UndoLevel);
     TOptionsDialogResult Result;
     GRunner(AWindow, APage, APages, Result);
-    // 1: a changed undo depth reaches the windows' histories through their own set-up (the
-    // undo list belongs to a library below the main window's reach).
-    (void)OldUndo;
+    // 1
+    if (Settings->GetInt(kk_UndoLevel) != OldUndo)
+        for (TDocWindow* Doc : AllDocWindows())
+            Doc->SetUndoDepth(int(Settings->GetInt(kk_UndoLevel)));
     // 5
     bool GlobalRedraw = Result.GlobalRedraw;
     if (Result.BackColor != OldBack && Result.BackColorSet)

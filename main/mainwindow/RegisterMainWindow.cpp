@@ -19,6 +19,7 @@
 #include "mainwindow/bars/StatusLine.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/dialogs/ShortCutDialogs.h"
+#include "mainwindow/views/ViewWindow.h"
 #include "model/DrawServices.h"
 #include "platform/print/PrinterUtils.h"
 #include "platform/rtl/Classes.h"
@@ -95,6 +96,7 @@ void RegisterMainWindow()
     Link.MeasureUnitIndex = &SettingsMeasureUnitIndex;
     SetMainFormLink(std::move(Link));
     SetInstanceParamsHandler(&ReceiveInstanceParams);
+    RegisterViewWindowFactory();
     SetPressShortCutDialog(&ExecutePressShortCutDialog);
     SetProjectFileBusyQuery(&ProjectFileBusy);
     TFileCommandServices Services = FileCommandServices();

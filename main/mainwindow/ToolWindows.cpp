@@ -1,5 +1,6 @@
 #include "mainwindow/ToolWindows.h"
 
+#include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
@@ -76,9 +77,11 @@ void TMainForm::InsertViewWindow()
     const TPoint Pos = Settings->ViewWinPosition();
     const TPoint Size = Settings->ViewWinSize();
     FViewDock->setFloating(true);
-    FViewDock->move(Pos.X, Pos.Y);
-    if (Size.X > 0 && Size.Y > 0)
+    // Without a stored size the window keeps the place it chose itself.
+    if (Size.X > 0 && Size.Y > 0) {
+        FViewDock->move(Pos.X, Pos.Y);
         FViewDock->resize(Size.X, Size.Y);
+    }
     FViewDock->show();
     TTreeViewWindow* Tree = TreeViewWindow();
     TViewWindowAlignment Align = Settings->ViewWindowAlign();
@@ -93,7 +96,15 @@ void TMainForm::InsertViewWindow()
                            FViewDock);
     }
     View->SetBackColor(BackColor());
+    if (FActiveDoc)
+        View->FollowDocument(*FActiveDoc);
     View->Redraw();
+}
+
+void TMainForm::ViewWindowHook(TDocWindow& AWindow)
+{
+    if (IViewWindow* View = ViewWindow(); View && &AWindow == FActiveDoc)
+        View->FollowDocument(AWindow);
 }
 
 void TMainForm::RemoveViewWindow()

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDockWidget;
+class TDocWindow;
 class QMainWindow;
 
 class IViewWindow {
@@ -17,6 +18,8 @@ public:
     virtual QDockWidget* Window() = 0;
     virtual void SetBackColor(TColor AColor) = 0;
     virtual void Redraw() = 0;
+    // The active document window changed its page or view, or was redrawn.
+    virtual void FollowDocument(TDocWindow& AWindow) {}
 };
 
 // Makes the overview window with the main window as owner; null when that failed.

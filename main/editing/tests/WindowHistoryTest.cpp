@@ -107,3 +107,21 @@ TEST(WindowHistory, TheMainWindowsUndoAndRedoFollowTheHistoryAndActOnTheWindow)
     EXPECT_FALSE(W.SetUndoMenu(&Menu)) << "nothing left to undo";
     EXPECT_TRUE(Menu.actions().isEmpty());
 }
+
+TEST(WindowHistory, ALowerUndoDepthDropsTheOldestStepsAtOnce)
+{
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    TDocWindow W;
+    TMainUndoList* History = W.MainUndoList();
+    ASSERT_NE(History, nullptr);
+    for (int I = 0; I < 4; ++I)
+        RunInSession(*W.CommandManager(), 4709, 4720, String(QChar(u'A' + I)), [] {});
+    ASSERT_EQ(History->Count(), 4);
+    W.SetUndoDepth(2);
+    EXPECT_EQ(History->MaxUndoItems(), 2);
+    EXPECT_EQ(History->Count(), 2);
+    W.SetUndoDepth(5);
+    RunInSession(*W.CommandManager(), 4709, 4720, "E", [] {});
+    EXPECT_EQ(History->Count(), 3) << "a higher depth keeps what is there and takes more";
+}

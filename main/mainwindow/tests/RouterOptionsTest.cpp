@@ -208,9 +208,10 @@ TEST_F(RouterOptionsTest, InViewerModePageDataOffersPageDataAndRemarksAndARefusa
 TEST_F(RouterOptionsTest, OptionsSetupSwitchesTheOverviewAndRepaintsEveryWindow)
 {
     SetViewWindowFactory([](QMainWindow* AOwner) { return new TCountingView(AOwner); });
+    // Off before the windows come, or the first of them brings the overview.
+    Defs()->SetBool(kk_ViewWindowOn, false);
     TDocWindow* First = Form->NewDocWindow();
     TDocWindow* Second = Form->NewDocWindow();
-    Defs()->SetBool(kk_ViewWindowOn, false);
     // Switched on: made with its stored size reset.
     Defs()->SetViewWinSize(TPoint{300, 200});
     Dialog = [](TOptionsDialogResult&) { Defs()->SetBool(kk_ViewWindowOn, true); };

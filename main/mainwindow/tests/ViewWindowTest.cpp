@@ -1,0 +1,244 @@
+#include "mainwindow/control/tests/ControlTestSupport.h"
+
+#include "docwindow/DocWindow.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "main/model/tests/ModelTestSupport.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/control/CmdCtrl.h"
+#include "mainwindow/views/ViewWindow.h"
+#include "model/DrawControl.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "project/document/ProjectGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace {
+
+// A real main window with one document window of three A3 pages with objects, and the overview
+// window the program makes.
+struct ViewWindowTest : ::testing::Test {
+    controltest::TProgramFolder Folder;
+    std::unique_ptr<TMainForm> Form;
+    TDocWindow* Doc = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateCmdCtrl());
+        modeltest::StrokeFont();
+        Form = std::make_unique<TMainForm>();
+        Form->FormCreate();
+        Form->resize(1200, 800);
+        Form->show();
+        Doc = NewDoc();
+        RegisterViewWindowFactory();
+        Defs()->SetViewWindowOn(true);
+        Defs()->SetViewWinSize(TPoint{320, 240});
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        SetViewWindowFactory({});
+        FreeCmdCtrl();
+    }
+    TDocWindow* NewDoc()
+    {
+        TDocWindow* D = Form->NewDocWindow();
+        for (int I = 2; I <= 3; ++I)
+            D->ChangePage(I, false, false);
+        TGeneratedProjectShape Shape;
+        Shape.SymbolsPerPage = 20;
+        Shape.WiresPerPage = 20;
+        Shape.Columns = 5;
+        Shape.Pitch = 40000;
+        TDocPages* Pages = D->Drawing()->Pages();
+        for (int I = 0; I < Pages->Count(); ++I) {
+            Pages->Page(I)->SetSize(QStringLiteral("A3|420000,297000,-20000,-10000,-10000,-10000"));
+            FillGeneratedPage(*D->Drawing(), *Pages->Page(I), Shape);
+        }
+        D->ChangePage(1, false, false);
+        D->SetDrawingLoaded(true);
+        D->parentWidget()->resize(700, 500);
+        return D;
+    }
+    TViewWindow* Show()
+    {
+        Form->InsertViewWindow();
+        auto* View = dynamic_cast<TViewWindow*>(Form->ViewWindow());
+        if (View)
+            View->widget()->resize(300, 212);
+        return View;
+    }
+    static void Mouse(QWidget* AArea, QEvent::Type AType, QPoint AAt)
+    {
+        const Qt::MouseButton Button = AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons Held =
+            AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent E(AType, QPointF(AAt), AArea->mapToGlobal(QPointF(AAt)), Button, Held,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(AArea, &E);
+    }
+    // Presses at AFrom, moves in steps to ATo and releases there.
+    static void Drag(QWidget* AArea, QPoint AFrom, QPoint ATo)
+    {
+        Mouse(AArea, QEvent::MouseMove, AFrom);
+        Mouse(AArea, QEvent::MouseButtonPress, AFrom);
+        Mouse(AArea, QEvent::MouseMove, AFrom + QPoint(1, 0));
+        for (int I = 1; I <= 4; ++I)
+            Mouse(AArea, QEvent::MouseMove, AFrom + (ATo - AFrom) * I / 4);
+        Mouse(AArea, QEvent::MouseButtonRelease, ATo);
+    }
+    static QPoint Center(const TRect& R)
+    {
+        return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+    }
+};
+
+} // namespace
+
+TEST_F(ViewWindowTest, ShowsTheActivePageAndFollowsPageAndViewChanges)
+{
+    Doc->SetZoom(TLongRect{200000, 100000, 100000, 240000});
+    TViewWindow* View = Show();
+    ASSERT_TRUE(View);
+    EXPECT_EQ(View->windowTitle(), QStringLiteral("Overview"));
+    EXPECT_EQ(View->CurPage(), Doc->CurPage());
+    EXPECT_EQ(View->CurrentZoom(), Doc->DrawControl()->CurZoom);
+    // The page is drawn and the mark sits inside the sheet, as wide as the view is.
+    QApplication::processEvents();
+    const QImage Picture = View->Picture();
+    int Drawn = 0;
+    for (int Y = 0; Y < Picture.height(); ++Y)
+        for (int X = 0; X < Picture.width(); ++X)
+            Drawn += Picture.pixel(X, Y) != Picture.pixel(0, 0);
+    EXPECT_GT(Drawn, 500) << "sheet frame and objects";
+    const TRect Box = View->DragBox();
+    EXPECT_GT(Box.Right, Box.Left);
+    EXPECT_GT(Box.Bottom, Box.Top);
+    EXPECT_NEAR(double(Box.Right - Box.Left) / View->widget()->width(), 140000.0 / 420000, 0.05);
+
+    // No change of page or page time: no new picture.
+    Drawn = View->DrawCount();
+    View->Redraw();
+    Doc->Redraw();
+    EXPECT_EQ(View->DrawCount(), Drawn);
+    // A zoom alone moves the mark without drawing the page again.
+    Doc->SetZoom(TLongRect{150000, 50000, 50000, 190000});
+    EXPECT_EQ(View->CurrentZoom(), Doc->DrawControl()->CurZoom);
+    EXPECT_EQ(View->DrawCount(), Drawn);
+    // A changed page is drawn again.
+    Doc->CurPage()->SetPageTime(Doc->CurPage()->PageTime() + 1);
+    Doc->Redraw();
+    EXPECT_EQ(View->DrawCount(), Drawn + 1);
+    Doc->ChangePage(3, false, false);
+    EXPECT_EQ(View->CurPage(), Doc->CurPage());
+    EXPECT_EQ(View->CurPage(), Doc->Drawing()->Pages()->Page(2));
+    EXPECT_EQ(View->DrawCount(), Drawn + 2);
+}
+
+TEST_F(ViewWindowTest, DraggingTheMarkMovesAndSizesTheDocumentViewWithinTheSheet)
+{
+    Doc->SetZoom(TLongRect{200000, 100000, 100000, 240000});
+    TViewWindow* View = Show();
+    ASSERT_TRUE(View);
+    QWidget* Area = View->widget();
+    const TRect Box = View->DragBox();
+    const int Width = Box.Right - Box.Left;
+
+    // Moving by 20 pixels to the right moves the document's view right by as many units.
+    Drag(Area, Center(Box), Center(Box) + QPoint(20, 0));
+    TLongRect Z = Doc->DrawControl()->CurZoom;
+    EXPECT_GT(Z.Left, 100000);
+    EXPECT_NEAR(double(Z.Right - Z.Left), 140000, 3000) << "the size stays";
+    EXPECT_EQ(View->CurrentZoom(), Z);
+
+    // Far beyond the sheet: the view stops at the sheet's left and top edge.
+    Drag(Area, Center(View->DragBox()), QPoint(-400, -400));
+    Z = Doc->DrawControl()->CurZoom;
+    const TLongRect Before = View->CurrentZoom();
+    EXPECT_EQ(Z, Before);
+    EXPECT_NEAR(double(Z.Right - Z.Left), 140000, 3000);
+    View->ChangeZoom(Z);
+    EXPECT_LE(View->DragBox().Left, 1);
+    EXPECT_LE(View->DragBox().Top, 1);
+
+    // The left edge dragged left widens the mark on both sides and keeps the aspect ratio.
+    Doc->SetZoom(TLongRect{200000, 140000, 100000, 280000});
+    const TRect B = View->DragBox();
+    const QPoint LeftEdge(B.Left + 1, (B.Top + B.Bottom) / 2);
+    Mouse(Area, QEvent::MouseMove, LeftEdge);
+    EXPECT_EQ(View->ZoomFunc(), zf_Left);
+    Drag(Area, LeftEdge, LeftEdge - QPoint(10, 0));
+    const TRect Wide = View->DragBox();
+    EXPECT_NEAR(Wide.Right - B.Right, B.Left - Wide.Left, 2);
+    EXPECT_GT(Wide.Right - Wide.Left, Width + 15);
+    EXPECT_GT(Wide.Bottom - Wide.Top, B.Bottom - B.Top);
+
+    // Dragged past the right edge, the left-edge drag becomes a right-edge drag.
+    const TRect C = View->DragBox();
+    const QPoint Grip(C.Left + 1, (C.Top + C.Bottom) / 2);
+    Mouse(Area, QEvent::MouseMove, Grip);
+    ASSERT_EQ(View->ZoomFunc(), zf_Left);
+    Mouse(Area, QEvent::MouseButtonPress, Grip);
+    Mouse(Area, QEvent::MouseMove, Grip + QPoint(1, 0));
+    Mouse(Area, QEvent::MouseMove, Grip + QPoint(C.Right - C.Left + 20, 0));
+    Mouse(Area, QEvent::MouseMove, Grip + QPoint(C.Right - C.Left + 24, 0));
+    EXPECT_EQ(View->ZoomFunc(), zf_Right);
+    EXPECT_LT(View->DragBox().Left, View->DragBox().Right);
+    Mouse(Area, QEvent::MouseButtonRelease, Grip + QPoint(C.Right - C.Left + 24, 0));
+}
+
+TEST_F(ViewWindowTest, AClosedProjectsPageIsNeverDrawn)
+{
+    TViewWindow* View = Show();
+    ASSERT_TRUE(View);
+    TDocWindow* Second = NewDoc();
+    Second->ChangePage(2, false, false);
+    ASSERT_EQ(View->CurPage(), Second->CurPage());
+    // The window whose page is shown closes: the overview lets go of that page.
+    QMdiSubWindow* Sub = Form->MdiArea()->subWindowList().last();
+    TDocPage* Gone = Second->CurPage();
+    Sub->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(View->CurPage(), Gone);
+    // The remaining window is the active one again: its page is shown.
+    EXPECT_EQ(View->CurPage(), Doc->CurPage());
+    View->Redraw();
+    View->Draw();
+}
+
+TEST_F(ViewWindowTest, PlaceAtFirstStartAndClosing)
+{
+    // No stored size: a quarter of the screen at its lower right corner.
+    Defs()->SetViewWinSize(TPoint{0, 0});
+    TViewWindow* View = Show();
+    ASSERT_TRUE(View);
+    const QRect S = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(View->size(), QSize(S.width() / 4, S.height() / 4));
+    EXPECT_EQ(View->pos(),
+              QPoint(S.right() + 1 - S.width() / 4 - 5, S.bottom() + 1 - S.height() / 4 - 5));
+
+    // Docked, closing is refused.
+    Form->addDockWidget(Qt::RightDockWidgetArea, View);
+    View->setFloating(false);
+    EXPECT_FALSE(View->close());
+    EXPECT_TRUE(Form->ViewWindow());
+    EXPECT_TRUE(Defs()->ViewWindowOn());
+    // Floating, it closes, is freed and is not wanted any more.
+    View->setFloating(true);
+    EXPECT_TRUE(View->close());
+    EXPECT_FALSE(Defs()->ViewWindowOn());
+    while (Form->ViewWindow())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
