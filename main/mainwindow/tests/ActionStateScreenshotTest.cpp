@@ -1,4 +1,5 @@
 #include "mainwindow/control/tests/ControlTestSupport.h"
+#include "mainwindow/tests/ScreenshotSupport.h"
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/SelectionFacts.h"
@@ -24,19 +25,6 @@
 #include <QWindow>
 
 namespace {
-
-void Settle()
-{
-    for (int I = 0; I < 30; ++I)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool Shoot(const QWidget& AForm, const String& AFolder, const char* AName)
-{
-    Settle();
-    const QPixmap Shot = AForm.screen()->grabWindow(0, 0, 0, 1400, 900);
-    return Shot.save(AFolder + u'/' + QString::fromLatin1(AName));
-}
 
 // The real main window on the shipped sample under Xvfb: the Edit menu with a selected symbol,
 // the drawing's pop-up menu, the two dialogs, and two windows tiled and cascaded. Run with
@@ -75,7 +63,7 @@ TEST(ActionStateScreenshot, MenusDialogsAndArrangedWindows)
         TDocWindow* Doc = Form.OpenFile(Dir.File(QStringLiteral("MotorStarter.PRO")), ls_Project,
                                         false, true, true);
         ASSERT_NE(Doc, nullptr);
-        Settle();
+        screenshottest::Settle();
 
         // A symbol selected with the symbol tool.
         Doc->SetCurCommand(c_Symbol);
@@ -90,7 +78,7 @@ TEST(ActionStateScreenshot, MenusDialogsAndArrangedWindows)
         QMenu* Edit = FindMainMenu(&Form, QStringLiteral("EditMenu"));
         const QRect Heading = Form.menuBar()->actionGeometry(Edit->menuAction());
         Edit->popup(Form.menuBar()->mapToGlobal(Heading.bottomLeft()));
-        EXPECT_TRUE(Shoot(Form, Folder, "mainwindow_edit_menu.png"));
+        EXPECT_TRUE(screenshottest::Shoot(Form, Folder, "mainwindow_edit_menu.png", 1400, 900));
         Edit->hide();
 
         // The pop-up menu on the page, nothing selected.
@@ -98,7 +86,7 @@ TEST(ActionStateScreenshot, MenusDialogsAndArrangedWindows)
         Form.EditMenuHook(*Doc, 0);
         SetPopupMenuRunner([](QMenu* AMenu, const QPoint& APos) { AMenu->popup(APos); });
         Doc->StandardPopup(Doc->mapToGlobal(QPoint(300, 150)), Qt::NoModifier);
-        EXPECT_TRUE(Shoot(Form, Folder, "mainwindow_popup_menu.png"));
+        EXPECT_TRUE(screenshottest::Shoot(Form, Folder, "mainwindow_popup_menu.png", 1400, 900));
         Form.StdPopupMenu()->hide();
         SetPopupMenuRunner({});
 
@@ -109,7 +97,8 @@ TEST(ActionStateScreenshot, MenusDialogsAndArrangedWindows)
             Dialog.show();
             Dialog.CatBox->setCurrentRow(1);
             Dialog.ComBox->setCurrentRow(3);
-            EXPECT_TRUE(Shoot(Form, Folder, "mainwindow_shortcut_dialog.png"));
+            EXPECT_TRUE(
+                screenshottest::Shoot(Form, Folder, "mainwindow_shortcut_dialog.png", 1400, 900));
         }
         {
             const int Info =
@@ -117,16 +106,17 @@ TEST(ActionStateScreenshot, MenusDialogsAndArrangedWindows)
             TPopupFavoritesDialog Dialog(Form.StdPopupMenu(), -1, Info, 9999, &Form);
             Dialog.move(500, 300);
             Dialog.show();
-            EXPECT_TRUE(Shoot(Form, Folder, "mainwindow_favourites_dialog.png"));
+            EXPECT_TRUE(
+                screenshottest::Shoot(Form, Folder, "mainwindow_favourites_dialog.png", 1400, 900));
         }
 
         ASSERT_NE(
             Form.OpenFile(Dir.File(QStringLiteral("Second.PRO")), ls_Project, false, false, true),
             nullptr);
         Form.TileWindows(Qt::Vertical);
-        EXPECT_TRUE(Shoot(Form, Folder, "mainwindow_tiled.png"));
+        EXPECT_TRUE(screenshottest::Shoot(Form, Folder, "mainwindow_tiled.png", 1400, 900));
         Form.CascadeWindows();
-        EXPECT_TRUE(Shoot(Form, Folder, "mainwindow_cascaded.png"));
+        EXPECT_TRUE(screenshottest::Shoot(Form, Folder, "mainwindow_cascaded.png", 1400, 900));
         Form.CloseAllWindows();
     }
     SetSelectionFactsProvider({});

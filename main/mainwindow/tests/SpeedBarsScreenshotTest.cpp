@@ -1,4 +1,5 @@
 #include "mainwindow/control/tests/ControlTestSupport.h"
+#include "mainwindow/tests/ScreenshotSupport.h"
 
 #include "docwindow/DocWindow.h"
 #include "links/LineLink.h"
@@ -30,19 +31,6 @@
 #include <QWindow>
 
 namespace {
-
-void Settle()
-{
-    for (int I = 0; I < 30; ++I)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool Shoot(const QWidget& AForm, const String& AFolder, const char* AName)
-{
-    Settle();
-    const QPixmap Shot = AForm.screen()->grabWindow(0, 0, 0, 1600, 1000);
-    return Shot.save(AFolder + u'/' + QString::fromLatin1(AName));
-}
 
 // The real main window on the shipped sample under Xvfb: the bars and the status line, each
 // object bar showing the values of an object of the page, a balloon and the status-bar gauge.
@@ -81,10 +69,10 @@ TEST(SpeedBarsScreenshot, BarsBalloonAndGauge)
                                         false, true, true);
         ASSERT_NE(Doc, nullptr);
         Doc->ChangePage(2, false, false);
-        Settle();
+        screenshottest::Settle();
         TSpeedBars* Bars = Form.Bars();
         TDocPage* Page = Doc->CurPage();
-        EXPECT_TRUE(Shoot(Form, Folder, "speedbars_main.png"));
+        EXPECT_TRUE(screenshottest::Shoot(Form, Folder, "speedbars_main.png", 1600, 1000));
 
         // Each bar with the values of one object of the page.
         if (Page->Symbols() && Page->Symbols()->Count() > 0) {
@@ -92,21 +80,21 @@ TEST(SpeedBarsScreenshot, BarsBalloonAndGauge)
             Doc->SetCurCommand(c_Symbol);
             Bars->UpdateAll(*Doc);
             Bars->SetSymbolSpeedBarData(*Doc->SymbolLink(), true, 1.0, false);
-            EXPECT_TRUE(Shoot(Form, Folder, "speedbars_symbol.png"));
+            EXPECT_TRUE(screenshottest::Shoot(Form, Folder, "speedbars_symbol.png", 1600, 1000));
         }
         if (Page->Lines() && Page->Lines()->Count() > 0) {
             Doc->LineLink()->GetLine(Page->Lines()->Line(0));
             Doc->SetCurCommand(c_Line);
             Bars->UpdateAll(*Doc);
             Bars->SetLineSpeedBarData(*Doc->LineLink(), false);
-            EXPECT_TRUE(Shoot(Form, Folder, "speedbars_line.png"));
+            EXPECT_TRUE(screenshottest::Shoot(Form, Folder, "speedbars_line.png", 1600, 1000));
         }
         if (Page->Texts() && Page->Texts()->Count() > 0) {
             Doc->TextLink()->GetTexts(Page->Texts());
             Doc->SetCurCommand(c_Text);
             Bars->UpdateAll(*Doc);
             Bars->SetTextSpeedBarData(*Doc->TextLink(), false, 1.0);
-            EXPECT_TRUE(Shoot(Form, Folder, "speedbars_text.png"));
+            EXPECT_TRUE(screenshottest::Shoot(Form, Folder, "speedbars_text.png", 1600, 1000));
         }
         Doc->SetCurCommand(c_Arc);
         Bars->UpdateAll(*Doc);
@@ -114,7 +102,7 @@ TEST(SpeedBarsScreenshot, BarsBalloonAndGauge)
             Doc->ArcLink()->GetArc(Page->Arcs()->Arc(0));
             Bars->SetArcSpeedBarData(*Doc->ArcLink(), false);
         }
-        EXPECT_TRUE(Shoot(Form, Folder, "speedbars_arc.png"));
+        EXPECT_TRUE(screenshottest::Shoot(Form, Folder, "speedbars_arc.png", 1600, 1000));
 
         Form.Hints()->SetForegroundQuery([] { return true; });
         Form.Hints()->ShowMsgHintWnd(
@@ -123,7 +111,7 @@ TEST(SpeedBarsScreenshot, BarsBalloonAndGauge)
                            "revision"));
         for (int I = 0; I < 40; ++I)
             Form.Hints()->MsgHintWnd()->TimerTimer();
-        EXPECT_TRUE(Shoot(Form, Folder, "speedbars_balloon.png"));
+        EXPECT_TRUE(screenshottest::Shoot(Form, Folder, "speedbars_balloon.png", 1600, 1000));
         Form.Hints()->ReleaseMsgHintWnd(true);
 
         Form.StatusLine()->StartGauge(100);
@@ -131,7 +119,7 @@ TEST(SpeedBarsScreenshot, BarsBalloonAndGauge)
         bool Abort = false;
         Form.StatusLine()->ProgressHandler(60000, Abort,
                                            QStringLiteral("Reading MotorStarter.PRO"));
-        EXPECT_TRUE(Shoot(Form, Folder, "speedbars_gauge.png"));
+        EXPECT_TRUE(screenshottest::Shoot(Form, Folder, "speedbars_gauge.png", 1600, 1000));
         Form.StatusLine()->EndGauge();
         Form.CloseAllWindows();
     }
