@@ -43,6 +43,7 @@
 #include "uikit/Gui.h"
 #include "uikit/core/Dialogs.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -772,6 +773,12 @@ void TMainForm::IdleFromLoop()
             },
             Qt::QueuedConnection);
     }
+}
+
+void TMainForm::InstallIdleHook()
+{
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &TMainForm::IdleFromLoop);
 }
 
 void TMainForm::ApplicationIdle()

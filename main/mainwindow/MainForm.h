@@ -98,6 +98,8 @@ public:
     // From the event loop each time it runs out of events: the cheap idle steps at once, the
     // next command line through a posted call, so no load runs inside the loop's notification.
     void IdleFromLoop();
+    // Runs IdleFromLoop each time the thread's event loop is about to wait.
+    void InstallIdleHook();
     void ApplicationIdle();
     bool ApplicationIdleOff();
     bool InIdle() const override { return FInIdle; }

@@ -24,7 +24,6 @@
 #include "uikit/MessageDialog.h"
 #include "uikit/core/Dialogs.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -260,9 +259,7 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
                 QStringLiteral(".elf"));
             auto Form = std::make_unique<TMainForm>();
             Form->FormCreate();
-            QObject::connect(QAbstractEventDispatcher::instance(),
-                             &QAbstractEventDispatcher::aboutToBlock, Form.get(),
-                             [Form = Form.get()] { Form->IdleFromLoop(); });
+            Form->InstallIdleHook();
             RestoreScreenCursor();
             // The instance registry and the Application object.
             if (AutomationStartup().Start)

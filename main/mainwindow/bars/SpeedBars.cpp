@@ -734,13 +734,20 @@ QToolBar* TSpeedBars::VisibleObjectBar() const
     return nullptr;
 }
 
+void TSpeedBars::SetMirrorAction(QToolButton* AButton, QAction* AAction)
+{
+    FMirrors.push_back({AButton, AAction});
+}
+
 void TSpeedBars::MirrorButton(QAction* AAction)
 {
     // Buttons bound to the action follow it by themselves; a button of its own is checked too.
+    // The idle pass calls this for about 30 actions each time the loop goes idle: a walk over
+    // the form's children here cost a millisecond per pass.
     if (!AAction)
         return;
-    for (QToolButton* Btn : FForm.findChildren<QToolButton*>())
-        if (Btn->property("MirrorAction").value<QAction*>() == AAction)
+    for (const auto& [Btn, Action] : FMirrors)
+        if (Btn && Action == AAction)
             Btn->setChecked(AAction->isChecked());
 }
 

@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -201,6 +202,8 @@ public:
     void LineBar(TDocWindow& AWindow, TLineMode AMode, bool AElectric, bool ADesign) override;
     void SetLastTextBox(const String& AText, int ATextType) override;
     void MirrorButton(QAction* AAction) override;
+    // A button of its own (not bound to the action) that shows the action's checked state.
+    void SetMirrorAction(QToolButton* AButton, QAction* AAction);
     void SeparatorUpdate() override;
 
 protected:
@@ -253,6 +256,7 @@ private:
     QWidget* FLeftPanel = nullptr;
     std::vector<QToolBar*> FObjectBars;
     std::vector<QPointer<QToolButton>> FToolsBtns;
+    std::vector<std::pair<QPointer<QToolButton>, QPointer<QAction>>> FMirrors;
     QMenu* FUndoMenu = nullptr;
     int FLeftBarBottomPos = 0;
     bool FGradient = false;

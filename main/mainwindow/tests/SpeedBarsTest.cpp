@@ -194,6 +194,24 @@ TEST_F(SpeedBarsTest, SymbolDesignSwitchesTheInsertCommandsAndTheHints)
     EXPECT_EQ(Button("FileOpenToolBtn")->toolTip(), GetLanguageText(40));
 }
 
+TEST_F(SpeedBarsTest, AButtonOfItsOwnFollowsItsActionInTheUpdatePassUntilItGoes)
+{
+    QAction* Panning = Form->Action("ActViewPanning");
+    Panning->setCheckable(true);
+    auto* Own = new QToolButton(Bars->MainToolBar());
+    Own->setCheckable(true);
+    Bars->SetMirrorAction(Own, Panning);
+    for (const bool Checked : {true, false}) {
+        Panning->setChecked(Checked);
+        Form->UpdateActions();
+        EXPECT_EQ(Own->isChecked(), Checked);
+    }
+    // A button gone before its action leaves no dangling entry behind.
+    delete Own;
+    Panning->setChecked(true);
+    Form->UpdateActions();
+}
+
 TEST_F(SpeedBarsTest, AtMostOneObjectBarShows)
 {
     TDocWindow* Doc = Form->NewDocWindow();
