@@ -10,6 +10,9 @@
 #include "uikit/tree/TreeViewWindow.h"
 
 #include <QDockWidget>
+#include <QRect>
+
+#include <algorithm>
 
 namespace {
 
@@ -59,6 +62,38 @@ IViewWindow* TMainForm::ViewWindow() const
     return FViewDock ? FViewWindow : nullptr;
 }
 
+QRect FitFloatingPlace(const QRect& AStored, const TMonitorRects& AScreens)
+{
+    if (AScreens.empty())
+        return AStored;
+    const auto ToQ = [](const TRect& R) {
+        return QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1));
+    };
+    const TRect Stored{AStored.left(), AStored.top(), AStored.left() + AStored.width(),
+                       AStored.top() + AStored.height()};
+    if (IsRectOnAnyMonitor(Stored, 0, AScreens))
+        return AStored;
+    const TRect* Best = nullptr;
+    qint64 BestArea = 0;
+    for (const TRect& S : AScreens) {
+        const QRect Common = ToQ(S).intersected(AStored);
+        const qint64 Area = Common.isEmpty() ? 0 : qint64(Common.width()) * Common.height();
+        if (Area > BestArea) {
+            Best = &S;
+            BestArea = Area;
+        }
+    }
+    const QRect Screen = ToQ(Best ? *Best : AScreens.front());
+    QRect R(AStored.topLeft(), AStored.size().boundedTo(Screen.size()));
+    if (!Best) {
+        R.moveBottomRight(Screen.bottomRight() - QPoint(5, 5));
+        return R.intersected(Screen);
+    }
+    R.moveLeft(std::clamp(R.left(), Screen.left(), Screen.right() + 1 - R.width()));
+    R.moveTop(std::clamp(R.top(), Screen.top(), Screen.bottom() + 1 - R.height()));
+    return R;
+}
+
 void TMainForm::InsertViewWindow()
 {
     TDefsObject* Settings = Defs();
@@ -79,8 +114,10 @@ void TMainForm::InsertViewWindow()
     FViewDock->setFloating(true);
     // Without a stored size the window keeps the place it chose itself.
     if (Size.X > 0 && Size.Y > 0) {
-        FViewDock->move(Pos.X, Pos.Y);
-        FViewDock->resize(Size.X, Size.Y);
+        const QRect Place =
+            FitFloatingPlace(QRect(Pos.X, Pos.Y, Size.X, Size.Y), AvailableMonitorRects());
+        FViewDock->move(Place.topLeft());
+        FViewDock->resize(Place.size());
     }
     FViewDock->show();
     TTreeViewWindow* Tree = TreeViewWindow();
