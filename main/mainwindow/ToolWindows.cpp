@@ -13,6 +13,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -37,7 +38,8 @@ bool HasViewWindowFactory()
 void TMainForm::AttachTreeViewWindow(TTreeViewWindow* AWindow)
 {
     // The top dock area never takes the tree window.
-    AWindow->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    FTreeDock = AWindow;
+    UpdateDockAreas();
     connect(AWindow, &QDockWidget::dockLocationChanged, this,
             [this, AWindow] { TreeViewWindowPlaced(AWindow); });
     connect(AWindow, &QDockWidget::topLevelChanged, this,
@@ -55,6 +57,92 @@ void TMainForm::TreeViewWindowPlaced(TTreeViewWindow* AWindow)
     AWindow->SetDocked(Align != ta_Undocked);
     if (Defs() && !FDestroyed)
         Defs()->SetTreeViewWindowAlign(Align);
+    UpdateDockAreas();
+}
+
+namespace {
+
+Qt::DockWidgetArea DockedArea(const QMainWindow& AMain, QDockWidget* AWindow)
+{
+    return !AWindow || AWindow->isFloating() || AWindow->parentWidget() != &AMain
+               ? Qt::NoDockWidgetArea
+               : AMain.dockWidgetArea(AWindow);
+}
+
+} // namespace
+
+void TMainForm::UpdateDockAreas()
+{
+    const Qt::DockWidgetArea Tree = DockedArea(*this, FTreeDock);
+    const Qt::DockWidgetArea Pick = DockedArea(*this, FPickDock);
+    if (FTreeDock)
+        FTreeDock->setAllowedAreas((Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea) & ~Pick);
+    if (FPickDock)
+        FPickDock->setAllowedAreas(
+            (Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::TopDockWidgetArea) & ~Tree);
+}
+
+void TMainForm::AttachPickMenu(IPickMenuWindow* AMenu)
+{
+    if (!AMenu || !AMenu->Window())
+        return;
+    FPickMenu = AMenu;
+    FPickDock = AMenu->Window();
+    FPickMenuPlace = -1;
+    QDockWidget* Dock = FPickDock;
+    const TPickMenuAlignment Align = Defs() ? Defs()->PickMenuAlign() : pa_Horizontal;
+    const Qt::DockWidgetArea Area = Align == pa_DockLeft    ? Qt::LeftDockWidgetArea
+                                    : Align == pa_DockRight ? Qt::RightDockWidgetArea
+                                    : Align == pa_DockTop || Align == pa_DockBottom
+                                        ? Qt::TopDockWidgetArea
+                                        : Qt::NoDockWidgetArea;
+    const Qt::DockWidgetArea Tree = DockedArea(*this, FTreeDock);
+    if (Area != Qt::NoDockWidgetArea && Area != Tree) {
+        addDockWidget(Area, Dock);
+        PickMenuPlaced();
+    } else {
+        addDockWidget(Qt::TopDockWidgetArea, Dock);
+        Dock->setFloating(true);
+        // A stored vertical floating menu stays a column.
+        AMenu->SetMenuLayout(Align != pa_Vertical,
+                             Align != pa_Vertical ? Dock->width() : Dock->height());
+        UpdateDockAreas();
+    }
+    connect(Dock, &QDockWidget::dockLocationChanged, this, [this] { PickMenuPlaced(); });
+    connect(Dock, &QDockWidget::topLevelChanged, this, [this] { PickMenuPlaced(); });
+}
+
+IPickMenuWindow* TMainForm::PickMenu() const
+{
+    return FPickDock ? FPickMenu : nullptr;
+}
+
+void TMainForm::PickMenuPlaced()
+{
+    IPickMenuWindow* Menu = PickMenu();
+    if (!Menu || FDestroyed)
+        return;
+    QDockWidget* Dock = FPickDock;
+    const Qt::DockWidgetArea Area = DockedArea(*this, Dock);
+    if (std::exchange(FPickMenuPlace, int(Area)) == int(Area))
+        return;
+    const int Thickness = SettingsProcessState().PickMenuSize + 2;
+    TPickMenuAlignment Align = pa_Horizontal;
+    if (Area == Qt::TopDockWidgetArea || Area == Qt::BottomDockWidgetArea) {
+        resizeDocks({Dock}, {Thickness}, Qt::Vertical);
+        Menu->SetMenuLayout(true, Dock->width());
+        Align = Area == Qt::TopDockWidgetArea ? pa_DockTop : pa_DockBottom;
+    } else if (Area == Qt::LeftDockWidgetArea || Area == Qt::RightDockWidgetArea) {
+        resizeDocks({Dock}, {Thickness}, Qt::Horizontal);
+        Menu->SetMenuLayout(false, Dock->height());
+        Align = Area == Qt::LeftDockWidgetArea ? pa_DockLeft : pa_DockRight;
+    } else {
+        Menu->SetMenuLayout(true, Dock->width());
+    }
+    Menu->Reload(Align == pa_Horizontal);
+    if (Defs())
+        Defs()->SetPickMenuAlign(Align);
+    UpdateDockAreas();
 }
 
 IViewWindow* TMainForm::ViewWindow() const

@@ -24,6 +24,19 @@ public:
     virtual void FollowDocument(TDocWindow& AWindow) {}
 };
 
+// The symbol pick menu as the main window docks it; the pick-menu library makes it and hands it
+// to TMainForm::AttachPickMenu.
+class IPickMenuWindow {
+public:
+    virtual ~IPickMenuWindow() = default;
+    // A dock widget owned by the main window; the interface lives as long as it does.
+    virtual QDockWidget* Window() = 0;
+    // Lays the buttons out in a row (AHorizontal) or a column AWidth pixels long.
+    virtual void SetMenuLayout(bool AHorizontal, int AWidth) = 0;
+    // Loads the menu's contents again; AUndocking while it leaves its dock.
+    virtual void Reload(bool AUndocking) = 0;
+};
+
 // Makes the overview window with the main window as owner; null when that failed.
 using TViewWindowFactory = std::function<IViewWindow*(QMainWindow* AOwner)>;
 void SetViewWindowFactory(TViewWindowFactory AFactory);
