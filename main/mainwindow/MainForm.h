@@ -350,6 +350,8 @@ public:
     void OptionsSetup(TDocWindow* AWindow, int APage, const QList<int>& APages);
     // The dialog on a page for the active document window (status panels, pop-up items).
     void OptionsPageCommand(int APage, const QList<int>& APages);
+    // Without a registered dialog runner every options command is disabled.
+    void EnableOptionsCommands();
     std::vector<TDocWindow*> AllDocWindows() const;
 
     // ---- window, view and toggle commands (WindowCommands.cpp)
