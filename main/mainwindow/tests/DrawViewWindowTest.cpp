@@ -1,21 +1,29 @@
 #include "mainwindow/control/tests/ControlTestSupport.h"
 
+#include "ScreenshotSupport.h"
+
 #include "files/IoUserInterface.h"
 #include "files/cadfile/RegisterCadFile.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/ProgramState.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "mainwindow/views/DrawViewWindow.h"
 #include "model/tests/ModelTestSettings.h"
+#include "platform/ui/ShellTree.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "symbols/SelectArea.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
+#include "uikit/tree/SubDrawBrowser.h"
+#include "uikit/tree/TestProjectModel.h"
 #include "uikit/tree/tests/TreeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -176,4 +184,29 @@ TEST_F(DrawViewWindowTest, ASinglePageGoesToTheAreaMaker)
     EXPECT_FALSE(Preview.IsProject());
     EXPECT_FALSE(Preview.IsShowing()) << "loaded, not asked to show";
     EXPECT_TRUE(Told.isEmpty()) << Told.join(u'|').toStdString();
+}
+
+// Run with MRL_SCREENSHOT_DIR set (scripts/preview_screenshot.sh): the tree's file browser on
+// a folder with the sample, its preview beside it.
+TEST_F(DrawViewWindowTest, Screenshot)
+{
+    const String Shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
+    if (Shots.isEmpty())
+        GTEST_SKIP() << "MRL_SCREENSHOT_DIR is not set";
+    TTestTreeHost Host;
+    Host.Preview = [&Host] { return Host.IProjectTreeHost::CreatePreview(); };
+    TTestProjectModel Model;
+    auto* Browser = new TSubDrawBrowser(Model, Host, &Host.Main);
+    Host.Main.setCentralWidget(Browser);
+    Host.Main.setGeometry(40, 40, 320, 500);
+    Host.Main.show();
+    const QString Root = QDir(Dir.Path()).absolutePath();
+    Defs()->SetSubRootFolder(Root);
+    Defs()->SetSubDrawingPath(Root);
+    Browser->Prepare();
+    ASSERT_TRUE(Browser->ShellTree->SetSelectedFolder(Root + QStringLiteral("/MotorStarter.PRO")));
+    Browser->ShowViewWindow(true);
+    screenshottest::Settle();
+    EXPECT_TRUE(Told.isEmpty()) << Told.join(u'|').toStdString();
+    EXPECT_TRUE(screenshottest::Shoot(Host.Main, Shots, "tree_preview.png", 760, 600));
 }
