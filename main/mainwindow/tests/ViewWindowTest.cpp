@@ -4,6 +4,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
+#include "mainwindow/CrashReport.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/views/ViewWindow.h"
@@ -277,4 +278,28 @@ TEST_F(ViewWindowTest, AStoredPlaceOffTheScreensOpensOnOne)
     const QRect S = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(S.contains(View->frameGeometry()))
         << View->x() << "," << View->y() << " " << View->width() << "x" << View->height();
+}
+
+// While the crash report is shown the overview does not draw: the page may be what failed.
+TEST_F(ViewWindowTest, NoDrawWhileTheCrashReportIsShown)
+{
+    TViewWindow* View = Show();
+    ASSERT_TRUE(View);
+    int DrawsDuring = -1;
+    int Before = -1;
+    SetCrashDialogPresenter([&](const String&, const String&) {
+        Before = View->DrawCount();
+        View->Draw();
+        DrawsDuring = View->DrawCount();
+        return cc_Continue;
+    });
+    ResetCrashReportedForTests();
+    EXPECT_TRUE(ReportUnhandledException(QStringLiteral("broken")));
+    SetCrashDialogPresenter({});
+    ResetCrashReportedForTests();
+    SetProgramErrorState(false);
+    EXPECT_EQ(DrawsDuring, Before);
+    const int After = View->DrawCount();
+    View->Draw();
+    EXPECT_EQ(View->DrawCount(), After + 1);
 }
