@@ -164,6 +164,10 @@ public:
     TSymbolMode SymbolMode() const { return FSymbolMode; }
     void SetSymbolMode(TSymbolMode AValue) { FSymbolMode = AValue; }
     bool InDesignSymbol() const { return FInDesignSymbol; }
+    // The height level last chosen from the main window's height box (its item index; -1 none),
+    // shown there again when the window is activated.
+    int LastHeightCoteValue() const { return FLastHeightCoteValue; }
+    void SetLastHeightCoteValue(int AIndex) { FLastHeightCoteValue = AIndex; }
     bool InDesignFont() const { return FInDesignFont; }
     TProgramState ProgramState() const { return FInDesignSymbol ? psDesignSymbol : psNormal; }
     Cardinal EditMenuStatus() const { return FEditMenuStatus; }
@@ -899,6 +903,7 @@ private:
     TCommFunc FLastCommFunc = cf_Undef;
     TSymbolMode FSymbolMode = sm_Normal;
     bool FInDesignSymbol = false;
+    int FLastHeightCoteValue = -1;
     bool FInDesignFont = false;
     Cardinal FEditMenuStatus = 0;
     bool FElectricLines = false;

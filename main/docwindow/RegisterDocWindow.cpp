@@ -150,6 +150,7 @@ void RegisterDocWindow()
                     (Window->*Click)(ASender);
             });
     }
+    RegisterBarHandlers();
     RegisterDocHandler(QStringLiteral("ESCPressed"),
                        [](IDocumentWindow& AWindow, QObject*, const QVariantList&) {
                            if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow))

@@ -403,6 +403,11 @@ bool HasFilePasswordQuery()
     return static_cast<bool>(PasswordQuery());
 }
 
+TFilePasswordQuery FilePasswordQuery()
+{
+    return PasswordQuery();
+}
+
 String ScrambleHeaderPassword(const String& APassword)
 {
     String result = APassword;

@@ -122,6 +122,8 @@ using TFilePasswordQuery =
     std::function<bool(const String& APrompt, int ACaptionId, String& ATyped)>;
 void SetFilePasswordQuery(TFilePasswordQuery AQuery);
 bool HasFilePasswordQuery();
+// The query in force (empty when none), for a caller that sets it aside for a while.
+TFilePasswordQuery FilePasswordQuery();
 
 // Before a project is loaded: false only when it is password-protected and the right password
 // is not given (nobody to ask counts as not given). An unreadable header or one of fewer than 8

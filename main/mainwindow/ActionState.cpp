@@ -158,6 +158,7 @@ void TMainForm::Updatemenus(bool ChildUpd)
         {ci_OptionsShortCuts, "ActOptionsShortCuts"}};
     for (const auto& [Id, Name] : Options)
         Offer(Id, Name, Open);
+    EnableOptionsCommands();
     if (!Open) {
         for (const char* Name : {"StatusTime", "StatusPage", "StatusScale", "StatusPageSize"})
             if (QLabel* Panel = StatusPanel(Name))

@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSysInfo>
 #include <QThread>
@@ -56,6 +57,7 @@ const QString Section = QStringLiteral("FreezeDetection");
 constexpr int MinFreezeTimeOut = 10;
 
 bool GReported = false;
+bool GReportShowing = false;
 TCrashDialogPresenter GPresenter;
 std::map<int, String> GDialogTexts;
 
@@ -412,6 +414,8 @@ bool ReportUnhandledException(const String& AMessage)
     else
         std::fprintf(stderr, "The crash report could not be written: %s\n",
                      qPrintable(File.fileName()));
+    GReportShowing = true;
+    const auto Shown = qScopeGuard([] { GReportShowing = false; });
     const TCrashChoice Choice = GPresenter
                                     ? GPresenter(AMessage, Text)
                                     : (qobject_cast<QApplication*>(QCoreApplication::instance())
@@ -428,6 +432,11 @@ bool ReportUnhandledException(const String& AMessage)
 bool CrashReported()
 {
     return GReported;
+}
+
+bool CrashReportShowing()
+{
+    return GReportShowing;
 }
 
 void ResetCrashReportedForTests()

@@ -56,6 +56,8 @@ TCrashChoice ShowCrashDialog(const String& AMessage, const String& AReport);
 // are left to the ordinary handling (false).
 bool ReportUnhandledException(const String& AMessage);
 bool CrashReported();
+// The report's dialog is up: windows that draw on their own wait.
+bool CrashReportShowing();
 void ResetCrashReportedForTests();
 
 // Fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGABRT): a file opened now and a state block kept up

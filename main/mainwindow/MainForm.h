@@ -27,6 +27,7 @@ class THints;
 struct TSelectionFacts;
 class QToolBar;
 class QMenu;
+class IPickMenuWindow;
 class IViewWindow;
 class QDockWidget;
 class TTreeViewWindow;
@@ -142,6 +143,10 @@ public:
     // Tool windows (ToolWindows.cpp). The project tree window docks at the left or right and
     // its place is stored; the overview window goes where ViewWindowAlign says.
     void AttachTreeViewWindow(TTreeViewWindow* AWindow);
+    // The pick menu docks at the left, right or top as PickMenuAlign says, PickMenuSize + 2
+    // thick; each change of its place is stored. A dock area holds one of the two windows.
+    void AttachPickMenu(IPickMenuWindow* AMenu);
+    IPickMenuWindow* PickMenu() const;
     void InsertViewWindow();
     void RemoveViewWindow();
     IViewWindow* ViewWindow() const;
@@ -347,6 +352,8 @@ public:
     void OptionsSetup(TDocWindow* AWindow, int APage, const QList<int>& APages);
     // The dialog on a page for the active document window (status panels, pop-up items).
     void OptionsPageCommand(int APage, const QList<int>& APages);
+    // Without a registered dialog runner every options command is disabled.
+    void EnableOptionsCommands();
     std::vector<TDocWindow*> AllDocWindows() const;
 
     // ---- window, view and toggle commands (WindowCommands.cpp)
@@ -540,6 +547,13 @@ private:
     TStatusLine* FStatusLine = nullptr;
     THints* FHints = nullptr;
     void TreeViewWindowPlaced(TTreeViewWindow* AWindow);
+    void PickMenuPlaced();
+    // Neither the tree window nor the pick menu may join the other's dock area.
+    void UpdateDockAreas();
+    QPointer<QDockWidget> FPickDock;
+    IPickMenuWindow* FPickMenu = nullptr; // lives as long as FPickDock
+    int FPickMenuPlace = -1;              // the place last laid out; Qt reports a move twice
+    QPointer<TTreeViewWindow> FTreeDock;
     QPointer<QDockWidget> FViewDock;
     IViewWindow* FViewWindow = nullptr; // lives as long as FViewDock
 };

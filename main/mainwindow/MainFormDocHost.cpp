@@ -56,6 +56,8 @@ void TMainForm::SubWindowActivated(QMdiSubWindow* ASub)
             All.push_back(W);
     Doc->MDIActivate(All);
     Doc->FormActivate();
+    if (FBars)
+        FBars->ShowHeightCoteIndex(Doc->LastHeightCoteValue());
     // The overview window comes with the first document window when it is wanted.
     InsertViewWindow();
     ViewWindowHook(*Doc);

@@ -103,6 +103,15 @@ bool TMainForm::RunOptionsCommand(QAction* AAction)
     return true;
 }
 
+void TMainForm::EnableOptionsCommands()
+{
+    if (GRunner)
+        return;
+    for (const TOptionsRow& Row : OptionsRows)
+        if (QAction* A = Action(Row.Action))
+            A->setEnabled(false);
+}
+
 void TMainForm::OptionsPageCommand(int APage, const QList<int>& APages)
 {
     if (TDocWindow* Doc = ActiveTDocWindow())

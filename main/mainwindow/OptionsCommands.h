@@ -1,6 +1,6 @@
 #pragma once
 // The options dialog as the main window runs it: its library registers the runner; without one
-// the options commands do nothing.
+// the options commands are disabled and do nothing.
 
 #include "platform/graphics/GraphicsTypes.h"
 

@@ -19,6 +19,7 @@
 #include "mainwindow/bars/StatusLine.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/dialogs/ShortCutDialogs.h"
+#include "mainwindow/views/DrawViewWindow.h"
 #include "mainwindow/views/ViewWindow.h"
 #include "model/DrawServices.h"
 #include "platform/print/PrinterUtils.h"
@@ -97,6 +98,7 @@ void RegisterMainWindow()
     SetMainFormLink(std::move(Link));
     SetInstanceParamsHandler(&ReceiveInstanceParams);
     RegisterViewWindowFactory();
+    RegisterTreePreviewFactory();
     SetPressShortCutDialog(&ExecutePressShortCutDialog);
     SetProjectFileBusyQuery(&ProjectFileBusy);
     TFileCommandServices Services = FileCommandServices();
@@ -162,7 +164,10 @@ THookList MainWindowHooks()
          [] { return IsProjectFileBusyQuerySet(); }},
         {"file commands: the automatic links of an opened project", "mainwindow",
          [] { return bool(FileCommandServices().UpdateAutomaticLinks); }},
-        {"overview window: made for the main window", "overview", &HasViewWindowFactory},
+        {"overview window: made for the main window", "mainwindow", &HasViewWindowFactory},
+        {"tree preview: made for the project tree's hosts", "mainwindow",
+         &HasSubDrawPreviewFactory},
+        {"tree preview: single pages read as selection areas", "dialogs", &HasPreviewAreaMaker},
         {"automation: the server's start and end steps", "automation", &HasAutomationStartup},
     };
 }

@@ -10,6 +10,10 @@
 #include "uikit/tree/TreeViewWindow.h"
 
 #include <QDockWidget>
+#include <QRect>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -34,7 +38,8 @@ bool HasViewWindowFactory()
 void TMainForm::AttachTreeViewWindow(TTreeViewWindow* AWindow)
 {
     // The top dock area never takes the tree window.
-    AWindow->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    FTreeDock = AWindow;
+    UpdateDockAreas();
     connect(AWindow, &QDockWidget::dockLocationChanged, this,
             [this, AWindow] { TreeViewWindowPlaced(AWindow); });
     connect(AWindow, &QDockWidget::topLevelChanged, this,
@@ -52,11 +57,129 @@ void TMainForm::TreeViewWindowPlaced(TTreeViewWindow* AWindow)
     AWindow->SetDocked(Align != ta_Undocked);
     if (Defs() && !FDestroyed)
         Defs()->SetTreeViewWindowAlign(Align);
+    UpdateDockAreas();
+}
+
+namespace {
+
+Qt::DockWidgetArea DockedArea(const QMainWindow& AMain, QDockWidget* AWindow)
+{
+    return !AWindow || AWindow->isFloating() || AWindow->parentWidget() != &AMain
+               ? Qt::NoDockWidgetArea
+               : AMain.dockWidgetArea(AWindow);
+}
+
+} // namespace
+
+void TMainForm::UpdateDockAreas()
+{
+    const Qt::DockWidgetArea Tree = DockedArea(*this, FTreeDock);
+    const Qt::DockWidgetArea Pick = DockedArea(*this, FPickDock);
+    if (FTreeDock)
+        FTreeDock->setAllowedAreas((Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea) & ~Pick);
+    if (FPickDock)
+        FPickDock->setAllowedAreas(
+            (Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::TopDockWidgetArea) & ~Tree);
+}
+
+void TMainForm::AttachPickMenu(IPickMenuWindow* AMenu)
+{
+    if (!AMenu || !AMenu->Window())
+        return;
+    FPickMenu = AMenu;
+    FPickDock = AMenu->Window();
+    FPickMenuPlace = -1;
+    QDockWidget* Dock = FPickDock;
+    const TPickMenuAlignment Align = Defs() ? Defs()->PickMenuAlign() : pa_Horizontal;
+    const Qt::DockWidgetArea Area = Align == pa_DockLeft    ? Qt::LeftDockWidgetArea
+                                    : Align == pa_DockRight ? Qt::RightDockWidgetArea
+                                    : Align == pa_DockTop || Align == pa_DockBottom
+                                        ? Qt::TopDockWidgetArea
+                                        : Qt::NoDockWidgetArea;
+    const Qt::DockWidgetArea Tree = DockedArea(*this, FTreeDock);
+    if (Area != Qt::NoDockWidgetArea && Area != Tree) {
+        addDockWidget(Area, Dock);
+        PickMenuPlaced();
+    } else {
+        addDockWidget(Qt::TopDockWidgetArea, Dock);
+        Dock->setFloating(true);
+        // A stored vertical floating menu stays a column.
+        AMenu->SetMenuLayout(Align != pa_Vertical,
+                             Align != pa_Vertical ? Dock->width() : Dock->height());
+        UpdateDockAreas();
+    }
+    connect(Dock, &QDockWidget::dockLocationChanged, this, [this] { PickMenuPlaced(); });
+    connect(Dock, &QDockWidget::topLevelChanged, this, [this] { PickMenuPlaced(); });
+}
+
+IPickMenuWindow* TMainForm::PickMenu() const
+{
+    return FPickDock ? FPickMenu : nullptr;
+}
+
+void TMainForm::PickMenuPlaced()
+{
+    IPickMenuWindow* Menu = PickMenu();
+    if (!Menu || FDestroyed)
+        return;
+    QDockWidget* Dock = FPickDock;
+    const Qt::DockWidgetArea Area = DockedArea(*this, Dock);
+    if (std::exchange(FPickMenuPlace, int(Area)) == int(Area))
+        return;
+    const int Thickness = SettingsProcessState().PickMenuSize + 2;
+    TPickMenuAlignment Align = pa_Horizontal;
+    if (Area == Qt::TopDockWidgetArea || Area == Qt::BottomDockWidgetArea) {
+        resizeDocks({Dock}, {Thickness}, Qt::Vertical);
+        Menu->SetMenuLayout(true, Dock->width());
+        Align = Area == Qt::TopDockWidgetArea ? pa_DockTop : pa_DockBottom;
+    } else if (Area == Qt::LeftDockWidgetArea || Area == Qt::RightDockWidgetArea) {
+        resizeDocks({Dock}, {Thickness}, Qt::Horizontal);
+        Menu->SetMenuLayout(false, Dock->height());
+        Align = Area == Qt::LeftDockWidgetArea ? pa_DockLeft : pa_DockRight;
+    } else {
+        Menu->SetMenuLayout(true, Dock->width());
+    }
+    Menu->Reload(Align == pa_Horizontal);
+    if (Defs())
+        Defs()->SetPickMenuAlign(Align);
+    UpdateDockAreas();
 }
 
 IViewWindow* TMainForm::ViewWindow() const
 {
     return FViewDock ? FViewWindow : nullptr;
+}
+
+QRect FitFloatingPlace(const QRect& AStored, const TMonitorRects& AScreens)
+{
+    if (AScreens.empty())
+        return AStored;
+    const auto ToQ = [](const TRect& R) {
+        return QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1));
+    };
+    const TRect Stored{AStored.left(), AStored.top(), AStored.left() + AStored.width(),
+                       AStored.top() + AStored.height()};
+    if (IsRectOnAnyMonitor(Stored, 0, AScreens))
+        return AStored;
+    const TRect* Best = nullptr;
+    qint64 BestArea = 0;
+    for (const TRect& S : AScreens) {
+        const QRect Common = ToQ(S).intersected(AStored);
+        const qint64 Area = Common.isEmpty() ? 0 : qint64(Common.width()) * Common.height();
+        if (Area > BestArea) {
+            Best = &S;
+            BestArea = Area;
+        }
+    }
+    const QRect Screen = ToQ(Best ? *Best : AScreens.front());
+    QRect R(AStored.topLeft(), AStored.size().boundedTo(Screen.size()));
+    if (!Best) {
+        R.moveBottomRight(Screen.bottomRight() - QPoint(5, 5));
+        return R.intersected(Screen);
+    }
+    R.moveLeft(std::clamp(R.left(), Screen.left(), Screen.right() + 1 - R.width()));
+    R.moveTop(std::clamp(R.top(), Screen.top(), Screen.bottom() + 1 - R.height()));
+    return R;
 }
 
 void TMainForm::InsertViewWindow()
@@ -79,8 +202,10 @@ void TMainForm::InsertViewWindow()
     FViewDock->setFloating(true);
     // Without a stored size the window keeps the place it chose itself.
     if (Size.X > 0 && Size.Y > 0) {
-        FViewDock->move(Pos.X, Pos.Y);
-        FViewDock->resize(Size.X, Size.Y);
+        const QRect Place =
+            FitFloatingPlace(QRect(Pos.X, Pos.Y, Size.X, Size.Y), AvailableMonitorRects());
+        FViewDock->move(Place.topLeft());
+        FViewDock->resize(Place.size());
     }
     FViewDock->show();
     TTreeViewWindow* Tree = TreeViewWindow();

@@ -2,11 +2,13 @@
 // What the main window needs of the overview window, whose library makes it when it exists.
 // Without it the overview window is not shown (a log line says so).
 
+#include "foundation/gui/MonitorFit.h"
 #include "platform/graphics/GraphicsTypes.h"
 
 #include <functional>
 
 class QDockWidget;
+class QRect;
 class TDocWindow;
 class QMainWindow;
 
@@ -22,7 +24,26 @@ public:
     virtual void FollowDocument(TDocWindow& AWindow) {}
 };
 
+// The symbol pick menu as the main window docks it; the pick-menu library makes it and hands it
+// to TMainForm::AttachPickMenu.
+class IPickMenuWindow {
+public:
+    virtual ~IPickMenuWindow() = default;
+    // A dock widget owned by the main window; the interface lives as long as it does.
+    virtual QDockWidget* Window() = 0;
+    // Lays the buttons out in a row (AHorizontal) or a column AWidth pixels long.
+    virtual void SetMenuLayout(bool AHorizontal, int AWidth) = 0;
+    // Loads the menu's contents again; AUndocking while it leaves its dock.
+    virtual void Reload(bool AUndocking) = 0;
+};
+
 // Makes the overview window with the main window as owner; null when that failed.
 using TViewWindowFactory = std::function<IViewWindow*(QMainWindow* AOwner)>;
 void SetViewWindowFactory(TViewWindowFactory AFactory);
 bool HasViewWindowFactory();
+
+// Where a floating tool window stored at AStored opens on the screens (the parts windows may
+// cover, primary first): where it was when it lies wholly on one; moved wholly onto the one it
+// overlaps most, no larger than that screen; a place on no screen (an old home folder, a screen
+// gone) becomes the lower right corner of the first screen, 5 pixels in. No screens: as stored.
+QRect FitFloatingPlace(const QRect& AStored, const TMonitorRects& AScreens);

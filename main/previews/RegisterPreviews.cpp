@@ -54,6 +54,7 @@ void RegisterPreviews()
                     (R.RoutingLeft() ? 4 : 0) | (R.RoutingRight() ? 8 : 0));
     };
     SetPreviewServices(std::move(S));
+    RegisterRouterHandlers();
     // The selection's moves route through the window's router and style their new wires alike.
     SetConnectionRouterSlot(
         [](TDocWindow* W) -> IConnectionRouter* { return W ? W->Router() : nullptr; });

@@ -8,6 +8,8 @@
 #include "previews/RubbCreators.h"
 
 void RegisterPreviews();
+// The main window's router switches on a window's live router (part of RegisterPreviews).
+void RegisterRouterHandlers();
 
 // A figure or router in the form the window keeps it.
 TServicePtr<TRubbFigur> WindowFigur(TRubbFigurPtr AFigur);

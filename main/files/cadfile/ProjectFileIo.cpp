@@ -1,10 +1,19 @@
 #include "files/cadfile/ProjectFileIo.h"
 
+#include "files/IoUserInterface.h"
+#include "files/ProjectData.h"
+#include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/IoCadFile.h"
 #include "files/cadfile/RegisterCadFile.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/LogMessages.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/document/Drawing.h"
 #include "symbols/LibType.h"
+
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -18,6 +27,52 @@ TIoCadFile& FreeReader()
         throw EInvalidOperation(QStringLiteral("The project file reader is busy"));
     return *io;
 }
+
+// Everything the reader could show or ask is set aside, and the settings a load changes are
+// put back, until the scope ends (also by an exception).
+class TQuietReading {
+public:
+    explicit TQuietReading(TIoCadFile& AIo)
+        : FIo(AIo), FSilent(AIo.SilentMode), FUi(IoUserInterface()), FCodePage(CodePageQuestions()),
+          FPassword(FilePasswordQuery()), FServices(CadFileServices())
+    {
+        if (TDefsObject* D = Defs())
+            FPreTexts = {D->SignalRefPreText(), D->SymbolRefPreText(), D->CrossRefPreText()};
+        FIo.SilentMode = true;
+        SetIoUserInterface(TIoUserInterface());
+        SetCodePageQuestions(TCodePageQuestions());
+        SetFilePasswordQuery(nullptr);
+        TCadFileServices Quiet = FServices;
+        Quiet.StartGauge = nullptr;
+        Quiet.UpdateGauge = nullptr;
+        Quiet.EndGauge = nullptr;
+        SetCadFileServices(Quiet);
+    }
+    ~TQuietReading()
+    {
+        SetCadFileServices(FServices);
+        SetFilePasswordQuery(FPassword);
+        SetCodePageQuestions(FCodePage);
+        SetIoUserInterface(FUi);
+        FIo.SilentMode = FSilent;
+        if (TDefsObject* D = Defs(); D && FPreTexts) {
+            D->SetSignalRefPreText((*FPreTexts)[0]);
+            D->SetSymbolRefPreText((*FPreTexts)[1]);
+            D->SetCrossRefPreText((*FPreTexts)[2]);
+        }
+    }
+    TQuietReading(const TQuietReading&) = delete;
+    TQuietReading& operator=(const TQuietReading&) = delete;
+
+private:
+    TIoCadFile& FIo;
+    bool FSilent;
+    TIoUserInterface FUi;
+    TCodePageQuestions FCodePage;
+    TFilePasswordQuery FPassword;
+    TCadFileServices FServices;
+    std::optional<std::array<QChar, 3>> FPreTexts;
+};
 
 } // namespace
 
@@ -34,6 +89,24 @@ bool LoadProjectFile(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACu
     TFigurObject* libType = nullptr;
     return io.LoadDataFile(AFileName, &ADrawing, false, ADrawing.DIANormalSnap(), paint, 0, true,
                            false, nullptr, libType, ACurPage);
+}
+
+bool LoadProjectFileQuietly(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACurPage)
+{
+    TIoCadFile* io = ProgramCadFile();
+    if (!io || io->Active)
+        return false;
+    const TQuietReading quiet(*io);
+    bool paint = false;
+    TFigurObject* libType = nullptr;
+    try {
+        return io->LoadDataFile(AFileName, &ADrawing, true, ADrawing.DIANormalSnap(), paint, 0,
+                                true, false, nullptr, libType, ACurPage);
+    } catch (const std::exception& E) {
+        LogMessage(
+            QStringLiteral("%1 could not be read: %2").arg(AFileName, String::fromUtf8(E.what())));
+        return false;
+    }
 }
 
 TGdrLibType* LoadSymbolAsLibType(const String& AFileName, TDrawing& ADrawing, Integer ASnap)

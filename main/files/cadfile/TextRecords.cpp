@@ -275,6 +275,11 @@ void TIoCadFile::ShowRenamedVariants()
 {
     if (FRenamedVariants.isEmpty())
         return;
+    // A silent read tells nobody.
+    if (SilentMode) {
+        FRenamedVariants.clear();
+        return;
+    }
     TMemoWindowRequest request;
     request.Caption = GetLanguageText(1326);
     request.Width = 450;

@@ -29,9 +29,7 @@ TRect Offset(const TRect& r, std::int64_t dx, std::int64_t dy)
                  std::int32_t(r.Bottom + y)};
 }
 
-} // namespace
-
-TMonitorRects MonitorRects()
+TMonitorRects ScreenRects(bool AAvailable)
 {
     TMonitorRects monitors;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -43,10 +41,22 @@ TMonitorRects MonitorRects()
         screens.prepend(primary);
     }
     for (const QScreen* screen : screens) {
-        const QRect g = screen->geometry();
+        const QRect g = AAvailable ? screen->availableGeometry() : screen->geometry();
         monitors.push_back(TRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
     }
     return monitors;
+}
+
+} // namespace
+
+TMonitorRects MonitorRects()
+{
+    return ScreenRects(false);
+}
+
+TMonitorRects AvailableMonitorRects()
+{
+    return ScreenRects(true);
 }
 
 bool RectsOverlap(const TRect& A, const TRect& B)

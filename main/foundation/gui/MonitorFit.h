@@ -12,6 +12,8 @@ using TMonitorRects = std::vector<TRect>;
 
 // The monitors of the running desktop; empty without a screen.
 TMonitorRects MonitorRects();
+// The same without the desktop's panels and docks (what windows may cover).
+TMonitorRects AvailableMonitorRects();
 
 // True when the two rectangles share an area (touching edges do not count).
 bool RectsOverlap(const TRect& A, const TRect& B);

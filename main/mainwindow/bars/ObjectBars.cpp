@@ -849,6 +849,17 @@ void TSpeedBars::SetHeightCoor(Integer AValue)
     FHeightCoteChanged = false;
 }
 
+void TSpeedBars::ShowHeightCoteIndex(int AIndex)
+{
+    auto* Box = Control<QComboBox>("HeightCoteBox");
+    if (!Box || AIndex < 0 || AIndex >= Box->count() || AIndex == Box->currentIndex())
+        return;
+    const QSignalBlocker Block(Box);
+    Box->setCurrentIndex(AIndex);
+    // Read again at the next placing.
+    FHeightCoteChanged = true;
+}
+
 Integer TSpeedBars::HeightCoor()
 {
     if (!FHeightCoteChanged)

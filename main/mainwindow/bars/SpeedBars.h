@@ -181,6 +181,8 @@ public:
     // ---- height box (1/1000 mm)
     Integer HeightCoor();
     void SetHeightCoor(Integer AValue);
+    // The height level a document window chose last (item index; out of range: unchanged).
+    void ShowHeightCoteIndex(int AIndex);
     bool HeightToolBarOn() const;
     void SetHeightToolBarOn(bool AOn);
     bool HeightCoteChanged() const { return FHeightCoteChanged; }

@@ -502,6 +502,25 @@ public:
     int Redraws = 0;
 };
 
+// A pick menu that records what the main window asked of it.
+struct TTestPickMenu : QDockWidget, IPickMenuWindow {
+    explicit TTestPickMenu(QWidget* AOwner) : QDockWidget(AOwner)
+    {
+        setObjectName(QStringLiteral("PickWindow"));
+        setWidget(new QWidget);
+    }
+    QDockWidget* Window() override { return this; }
+    void SetMenuLayout(bool AHorizontal, int AWidth) override
+    {
+        Horizontal = AHorizontal;
+        Width = AWidth;
+    }
+    void Reload(bool AUndocking) override { Reloads << AUndocking; }
+    bool Horizontal = false;
+    int Width = -1;
+    QList<bool> Reloads;
+};
+
 // The main window with a project tree window and an overview window factory that counts.
 struct ToolWindowsTest : MainWindowTest {
     struct TFormHost : TTestTreeHost {
@@ -630,4 +649,68 @@ TEST_F(ToolWindowsTest, TheBackgroundColourReachesEveryDocumentAndToolWindow)
     }
     // The colour is the program's setting: the next tests start from the one before.
     Form->SetBackColor(Before);
+}
+
+// The pick menu docks at the left, right or top, PickMenuSize + 2 thick, and stores its place;
+// leaving the dock lays it out in a row and reloads it as undocking. A dock area takes only one
+// of pick menu and tree window.
+TEST_F(ToolWindowsTest, ThePickMenuDocksAsStoredAndSharesNoAreaWithTheTreeWindow)
+{
+    Form->resize(1000, 700);
+    Form->show();
+    Defs()->SetPickMenuAlign(pa_DockLeft);
+    auto* Menu = new TTestPickMenu(Form.get());
+    Form->AttachPickMenu(Menu);
+    EXPECT_EQ(Form->PickMenu(), Menu);
+    EXPECT_EQ(Form->dockWidgetArea(Menu), Qt::LeftDockWidgetArea);
+    EXPECT_FALSE(Menu->isFloating());
+    QCoreApplication::processEvents();
+    const int Thick = SettingsProcessState().PickMenuSize + 2;
+    EXPECT_EQ(Menu->width(), Thick);
+    EXPECT_FALSE(Menu->Horizontal);
+    EXPECT_EQ(Menu->Reloads, QList<bool>{false});
+
+    Menu->Reloads.clear();
+    Menu->setFloating(true);
+    EXPECT_EQ(Defs()->PickMenuAlign(), pa_Horizontal);
+    EXPECT_TRUE(Menu->Horizontal);
+    EXPECT_EQ(Menu->Reloads, QList<bool>{true});
+
+    const std::pair<Qt::DockWidgetArea, TPickMenuAlignment> Places[] = {
+        {Qt::TopDockWidgetArea, pa_DockTop},
+        {Qt::RightDockWidgetArea, pa_DockRight},
+        {Qt::LeftDockWidgetArea, pa_DockLeft}};
+    for (const auto& [Area, Align] : Places) {
+        SCOPED_TRACE(int(Align));
+        Form->addDockWidget(Area, Menu);
+        Menu->setFloating(false);
+        EXPECT_EQ(Defs()->PickMenuAlign(), Align);
+        EXPECT_EQ(Menu->Horizontal, Area == Qt::TopDockWidgetArea);
+    }
+
+    // The tree window may not join the pick menu at the left, nor the menu the tree's side.
+    Defs()->SetTreeViewWindowAlign(ta_Undocked);
+    TTreeViewWindow* Tree = ShowTree();
+    EXPECT_FALSE(Tree->isAreaAllowed(Qt::LeftDockWidgetArea));
+    EXPECT_TRUE(Tree->isAreaAllowed(Qt::RightDockWidgetArea));
+    Form->addDockWidget(Qt::RightDockWidgetArea, Tree);
+    Tree->setFloating(false);
+    EXPECT_FALSE(Menu->isAreaAllowed(Qt::RightDockWidgetArea));
+    EXPECT_TRUE(Menu->isAreaAllowed(Qt::TopDockWidgetArea));
+    Menu->setFloating(true);
+    EXPECT_TRUE(Tree->isAreaAllowed(Qt::LeftDockWidgetArea));
+}
+
+// A stored dock place the tree window holds leaves the menu floating.
+TEST_F(ToolWindowsTest, APickMenuStoredWhereTheTreeWindowDocksFloats)
+{
+    Defs()->SetTreeViewWindowAlign(ta_Undocked);
+    TTreeViewWindow* Tree = ShowTree();
+    Form->addDockWidget(Qt::LeftDockWidgetArea, Tree);
+    Tree->setFloating(false);
+    Defs()->SetPickMenuAlign(pa_DockLeft);
+    auto* Menu = new TTestPickMenu(Form.get());
+    Form->AttachPickMenu(Menu);
+    EXPECT_TRUE(Menu->isFloating());
+    EXPECT_TRUE(Menu->Horizontal);
 }

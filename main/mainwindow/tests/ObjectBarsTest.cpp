@@ -21,7 +21,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -309,4 +311,37 @@ TEST_F(ObjectBarsTest, ThePasteDataOwnsItsCopiesAfterTheSourceWindowClosed)
     EXPECT_TRUE(Form->PasteData().Pages.empty());
     EXPECT_FALSE(Form->PasteData().IsPages);
     EXPECT_FALSE(Form->Action("ActEditPaste")->isEnabled());
+}
+
+// The bars call the active window's handlers: Enter in a speed box applies (a pipe style then
+// carries arrows), and the height level chosen in a window comes back with that window.
+TEST_F(ObjectBarsTest, TheBarsReachTheActiveWindowsHandlers)
+{
+    SetOemType(oem_Dravo);
+    Make();
+    Form->show();
+    TDocWindow* First = Form->NewDocWindow();
+    ASSERT_EQ(Form->ActiveTDocWindow(), First);
+    LineType->setCurrentIndex(ItemOf(ls_Dravo_5_08));
+    A("ActFunctionsWithArrow")->setCheckable(true);
+    A("ActFunctionsWithArrow")->setChecked(false);
+    QComboBox* Width = Box("LineWidthBox");
+    QKeyEvent Enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(
+        Width->lineEdit() ? static_cast<QObject*>(Width->lineEdit()) : Width, &Enter);
+    EXPECT_TRUE(A("ActFunctionsWithArrow")->isChecked());
+
+    QComboBox* Height = Box("HeightCoteBox");
+    Height->clear();
+    Height->addItems({"0", "1000", "2000"});
+    Height->setCurrentIndex(2);
+    emit Height->activated(2);
+    EXPECT_EQ(First->LastHeightCoteValue(), 2);
+    TDocWindow* Second = Form->NewDocWindow();
+    ASSERT_EQ(Form->ActiveTDocWindow(), Second);
+    EXPECT_EQ(Second->LastHeightCoteValue(), -1);
+    Height->setCurrentIndex(0);
+    Form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(First->parentWidget()));
+    ASSERT_EQ(Form->ActiveTDocWindow(), First);
+    EXPECT_EQ(Height->currentIndex(), 2);
 }

@@ -187,6 +187,22 @@ TEST_F(RouterOptionsTest, EachOptionsCommandOpensItsPagesWithAndWithoutAProject)
     }
 }
 
+// Without the options dialog in the program its commands are disabled and open nothing.
+TEST_F(RouterOptionsTest, WithoutADialogRunnerTheOptionsCommandsAreDisabled)
+{
+    Form->NewDocWindow();
+    Form->Updatemenus(false);
+    EXPECT_TRUE(A("ActOptionsPageData")->isEnabled());
+    SetOptionsDialogRunner({});
+    Form->Updatemenus(false);
+    for (const char* Name : {"ActOptionsOptions", "ActOptionsPageData", "ActOptionsDisplay",
+                             "ActOptionsTexts", "ActOptionsSpecialSettings"}) {
+        EXPECT_FALSE(A(Name)->isEnabled()) << Name;
+        Form->RunOptionsCommand(A(Name));
+    }
+    EXPECT_TRUE(Calls.empty());
+}
+
 TEST_F(RouterOptionsTest, InViewerModePageDataOffersPageDataAndRemarksAndARefusalOpensNothing)
 {
     Form->NewDocWindow();

@@ -4,6 +4,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
+#include "mainwindow/CrashReport.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/views/ViewWindow.h"
@@ -241,4 +242,64 @@ TEST_F(ViewWindowTest, PlaceAtFirstStartAndClosing)
     EXPECT_FALSE(Defs()->ViewWindowOn());
     while (Form->ViewWindow())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// A stored place opens wholly on a screen: kept, moved in, shrunk, or (on no screen at all, as
+// an old home folder may have it) put at the first screen's lower right corner.
+TEST(FitFloatingPlace, KeepsTheWindowWhollyOnAScreen)
+{
+    // Two screens side by side, the first with a 30-pixel panel at its top.
+    const TMonitorRects Screens = {TRect{0, 30, 1600, 1000}, TRect{1600, 0, 2880, 1024}};
+    const struct {
+        QRect Stored;
+        QRect Expected;
+    } Cases[] = {
+        {{100, 100, 300, 200}, {100, 100, 300, 200}},        // on the first
+        {{2000, 500, 300, 200}, {2000, 500, 300, 200}},      // on the second
+        {{0, 0, 300, 200}, {0, 30, 300, 200}},               // under the panel
+        {{-50, 900, 300, 200}, {0, 800, 300, 200}},          // out at the left and bottom
+        {{1400, 100, 300, 200}, {1300, 100, 300, 200}},      // mostly on the first
+        {{1550, 100, 300, 200}, {1600, 100, 300, 200}},      // mostly on the second
+        {{100, 100, 2000, 2000}, {0, 30, 1600, 970}},        // larger than the screen
+        {{-32000, -32000, 300, 200}, {1295, 795, 300, 200}}, // on no screen
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(FitFloatingPlace(C.Stored, Screens), C.Expected)
+            << C.Stored.x() << "," << C.Stored.y();
+    EXPECT_EQ(FitFloatingPlace(QRect(-5, -5, 10, 10), {}), QRect(-5, -5, 10, 10));
+}
+
+TEST_F(ViewWindowTest, AStoredPlaceOffTheScreensOpensOnOne)
+{
+    Defs()->SetViewWinPosition(TPoint{-32000, -32000});
+    Defs()->SetViewWinSize(TPoint{320, 240});
+    TViewWindow* View = Show();
+    ASSERT_TRUE(View);
+    const QRect S = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(S.contains(View->frameGeometry()))
+        << View->x() << "," << View->y() << " " << View->width() << "x" << View->height();
+}
+
+// While the crash report is shown the overview does not draw: the page may be what failed.
+TEST_F(ViewWindowTest, NoDrawWhileTheCrashReportIsShown)
+{
+    TViewWindow* View = Show();
+    ASSERT_TRUE(View);
+    int DrawsDuring = -1;
+    int Before = -1;
+    SetCrashDialogPresenter([&](const String&, const String&) {
+        Before = View->DrawCount();
+        View->Draw();
+        DrawsDuring = View->DrawCount();
+        return cc_Continue;
+    });
+    ResetCrashReportedForTests();
+    EXPECT_TRUE(ReportUnhandledException(QStringLiteral("broken")));
+    SetCrashDialogPresenter({});
+    ResetCrashReportedForTests();
+    SetProgramErrorState(false);
+    EXPECT_EQ(DrawsDuring, Before);
+    const int After = View->DrawCount();
+    View->Draw();
+    EXPECT_EQ(View->DrawCount(), After + 1);
 }

@@ -4,6 +4,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "mainwindow/CrashReport.h"
 #include "mainwindow/MainForm.h"
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
@@ -178,7 +179,7 @@ void TViewWindow::ChangeZoom(const TLongRect& AZoom)
 
 void TViewWindow::Draw()
 {
-    if (FInProcedure || (FOwner && FOwner->InIdle()))
+    if (FInProcedure || (FOwner && FOwner->InIdle()) || CrashReportShowing())
         return;
     FInProcedure = true;
     const bool OldTexts = ShowTexts;

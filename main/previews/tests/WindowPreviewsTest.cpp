@@ -7,6 +7,7 @@
 #include "editing/WindowUndo.h"
 #include "main/docwindow/tests/DocWindowTestHost.h"
 #include "main/model/tests/ModelTestSettings.h"
+#include "mainwindow/control/DocumentWindow.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "platform/graphics/Canvas.h"
@@ -16,6 +17,7 @@
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -240,3 +242,41 @@ TEST_F(WindowPreviews, TheFigureComesAndGoesWithTheCursorLayerAndSurvivesARepain
 }
 
 } // namespace
+
+// The main window's router switches reach the window's live router by their handler names; the
+// toggles follow the action's state, so a repeated call changes nothing.
+TEST_F(WindowPreviews, TheRouterSwitchesActOnTheLiveRouter)
+{
+    QAction Action;
+    Action.setCheckable(true);
+    const auto Switch = [&](const char* AName, bool AChecked) {
+        Action.setChecked(AChecked);
+        CallDocHandler(&W, QString::fromLatin1(AName), &Action);
+    };
+    Switch("RouterUpClick", false);
+    EXPECT_EQ(W.Router(), nullptr) << "no router: nothing";
+    undotest::AddTwoPin(*Page, P(100000, 100000));
+    TGdrSymbol* T = undotest::AddTwoPin(*Page, P(60000, 60000));
+    auto R = std::make_unique<TRouter>(W.DrawControl(), 191, psDot, 0);
+    ASSERT_TRUE(R->SetPage(Page));
+    ASSERT_TRUE(R->SetConnections(T, nullptr, T3DLongPoint{}, false));
+    TRouter* Router = R.get();
+    W.SetRouter(WindowRouter(std::move(R)));
+
+    Switch("RouterUpClick", false);
+    EXPECT_FALSE(Router->Flag(rt_RouteUp));
+    EXPECT_TRUE(Router->Flag(rt_RouteDown));
+    for (int I = 0; I < 2; ++I) {
+        Switch("RouterOnlyIfAllClick", false);
+        EXPECT_FALSE(Router->Flag(rt_OnlyIfAll)) << I;
+        Switch("RouterClosestOnlyClick", true);
+        EXPECT_TRUE(Router->Flag(rt_ClosLineDirOnly)) << I;
+    }
+    Switch("RouterStraightVerticalClick", true);
+    EXPECT_EQ(Router->StraightDir(), sd_Vertical);
+    Switch("RouterDownRightClick", true);
+    EXPECT_EQ(Router->AngleDir(), ad_DownRight);
+    const bool Inverted = Router->Flag(rt_InvertOrder);
+    Switch("RouterInversOrderClick", true);
+    EXPECT_NE(Router->Flag(rt_InvertOrder), Inverted);
+}

@@ -4,6 +4,8 @@
 #include "foundation/ProgramState.h"
 #include "uikit/core/Dialogs.h"
 
+#include <QMainWindow>
+
 namespace {
 
 void Absent(const char* AWhat, const String& AFile)
@@ -12,7 +14,28 @@ void Absent(const char* AWhat, const String& AFile)
                    .arg(QString::fromLatin1(AWhat), AFile));
 }
 
+TSubDrawPreviewFactory& PreviewFactory()
+{
+    static TSubDrawPreviewFactory Factory;
+    return Factory;
+}
+
 } // namespace
+
+void SetSubDrawPreviewFactory(TSubDrawPreviewFactory AFactory)
+{
+    PreviewFactory() = std::move(AFactory);
+}
+
+bool HasSubDrawPreviewFactory()
+{
+    return static_cast<bool>(PreviewFactory());
+}
+
+std::unique_ptr<ISubDrawPreview> IProjectTreeHost::CreatePreview()
+{
+    return PreviewFactory() ? PreviewFactory()(MainWindow()) : nullptr;
+}
 
 void IProjectTreeHost::BeginPlaceSubDrawing(const String& AFile)
 {

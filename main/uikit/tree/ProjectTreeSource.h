@@ -9,14 +9,16 @@
 #include "platform/rtl/Types.h"
 
 #include <QPoint>
-#include <cstdint>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QAction;
 class QMainWindow;
+class QWidget;
 
 // 0 stands for no object.
 using TTreeHandle = std::uint64_t;
@@ -71,6 +73,11 @@ public:
     virtual void HidePreview() = 0;
     virtual int PreviewWidth() const = 0;
 };
+
+// Makes the previews the tree's hosts hand out; registered by the library that draws them.
+using TSubDrawPreviewFactory = std::function<std::unique_ptr<ISubDrawPreview>(QWidget* AOwner)>;
+void SetSubDrawPreviewFactory(TSubDrawPreviewFactory AFactory);
+bool HasSubDrawPreviewFactory();
 
 class IProjectTreeSource {
 public:
@@ -165,7 +172,8 @@ public:
     virtual void EditDataClick() = 0;
     // Sub-drawings. What the program has not got yet answers as absent: no preview, nothing
     // placed, opened or saved; the list window becomes an information box.
-    virtual std::unique_ptr<ISubDrawPreview> CreatePreview() { return nullptr; }
+    // The registered preview kind (SetSubDrawPreviewFactory) on the main window; none without.
+    virtual std::unique_ptr<ISubDrawPreview> CreatePreview();
     // The active document window holds an area carrying a sub-drawing, or a selection area.
     virtual bool CarriesSubDrawing() { return false; }
     virtual bool HoldsSelectionArea() { return false; }

@@ -836,3 +836,57 @@ TEST_F(LoadTest, OtherFormatsAreReadByADefinitionOfTheirOwn)
     EXPECT_TRUE(FIo->SaveDataFile(copy, true, false, nullptr, nullptr, FLoaded.get()));
     EXPECT_TRUE(FDir.Read("copy.lst").contains(".KvnCADProject"));
 }
+
+// A quiet load (a preview's) asks and tells nobody, moves no gauge, and leaves the settings'
+// pre-texts and every callback as they were.
+TEST_F(LoadTest, AQuietLoadTellsNobodyAndKeepsTheSettings)
+{
+    QStringList asked;
+    SetFilePasswordQuery([&](const String&, int, String& ATyped) {
+        asked << "password";
+        ATyped = "abc";
+        return true;
+    });
+    TCadFileServices services;
+    services.StartGauge = [&](int, bool, bool) { asked << "gauge"; };
+    SetCadFileServices(services);
+    auto locked = std::make_unique<TDrawing>(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    locked->AddPage(new TDocPage("1", "A3", pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr));
+    locked->SetPageIndex(1);
+    locked->SetOpenPassWord("abc");
+    locked->SetStatus(dr_Saved | dr_WithOpenPassWord);
+    ASSERT_TRUE(TrySave(*locked, "locked.PRO"));
+    WriteLines("data.PRO",
+               {Header("V16.0"), ".AppData [IEC/EN_61175_PreTexts]", ".AppData SignalRefPreText=#x",
+                ".Page 1 1 \"\" 0 2500 1 1", ".EndPage", ".EndProject"});
+    WriteLines("open.PRO", {Header("V17.0"), ".Comment a", ".Page 1 1"});
+    const QChar signalPre = FSettings->SignalRefPreText();
+    ASSERT_NE(signalPre, u'#');
+    asked.clear();
+    FMessages.clear();
+
+    const struct {
+        const char* File;
+        bool Read;
+    } cases[] = {
+        {"data.PRO", true}, {"open.PRO", false}, {"locked.PRO", false}, {"missing.PRO", false}};
+    for (const auto& c : cases) {
+        TDrawing drawing(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+        TDocPage* page = nullptr;
+        EXPECT_EQ(LoadProjectFileQuietly(FDir.File(c.File), drawing, page), c.Read) << c.File;
+    }
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u',').toStdString();
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+    EXPECT_EQ(FSettings->SignalRefPreText(), signalPre);
+
+    // The ordinary load still tells and asks.
+    TDrawing drawing(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    TDocPage* page = nullptr;
+    EXPECT_FALSE(LoadProjectFile(FDir.File("open.PRO"), drawing, page));
+    EXPECT_EQ(FMessages.size(), 1);
+    TDrawing opened(&FNone, &FNone, nullptr, nullptr, false, nullptr);
+    EXPECT_TRUE(LoadProjectFile(FDir.File("locked.PRO"), opened, page));
+    EXPECT_TRUE(asked.contains("password"));
+    SetCadFileServices({});
+    FreeProgramCadFile();
+}
