@@ -561,7 +561,9 @@ TFreezeWatchdog::TFreezeWatchdog(const String& AReportFile, int ATimeOutMs)
                     const int Block = GLiveBlock.load();
                     Out.write(GStateBlocks[Block], GLiveLength.load());
                     Out.write("\n");
+                    Out.close();
                 }
+                // Counted once the report is on disk: readers wait on the count.
                 ++I->Reports;
             }
         }

@@ -155,7 +155,7 @@ TEST_F(CrashReportTest, AFrozenMainThreadLeavesAFreezeReport)
     UpdateCrashStateBlock(nullptr);
     TFreezeWatchdog Watchdog(File, 200);
     // The main thread answers no ping until the report is there.
-    while (!QFile::exists(File))
+    while (Watchdog.Reports() == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(ReadAll(File).contains(QStringLiteral("Frozen for")));
 }
