@@ -6,7 +6,7 @@
 // numbered; one terminal row (TTermData) per pair of a terminal's external and internal pin.
 
 #include "connectivity/PellamLinkList.h"
-#include "connectivity/TermData.h"
+#include "connectivity/ConnRows.h"
 #include "connectivity/pointtable/PointTable.h"
 #include "symbols/ComponentSort.h"
 
