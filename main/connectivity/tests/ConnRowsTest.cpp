@@ -51,7 +51,8 @@ TEST_F(ConnRowsTest, AnInnerOnlyTerminalRowAnswersFromItsInnerPoint)
     both.UpdateTermData(td_OutConn, D.Page(0), {}, false, false, TNetDrawing::Conn(u, 0), u);
     both.UpdateTermData(td_InConn, D.Page(0), {}, false, false, TNetDrawing::Conn(u, 1), u);
     EXPECT_EQ(both.StringPinName(), "1");
-    EXPECT_EQ(both.StringPinFunction(), Pins(u, 1)->PinFunction());
+    ASSERT_EQ(Pins(u, 1)->PinFunction(), "L1");
+    EXPECT_EQ(both.StringPinFunction(), "L1");
     EXPECT_EQ(TConnData().StringPinFunction(), "");
 }
 

@@ -351,3 +351,21 @@ TEST_F(ConnectionSortTest, TheReferencedTerminalLookupMatchesAScan)
             sort.SortTerminals(tt_PinName); // reorders: the lookup starts again
     }
 }
+
+TEST_F(ConnectionSortTest, TheTerminalLinkListHandsOverItsRows)
+{
+    TGdrSymbol* t = Terminal({100000, 100000, 0});
+    TGdrSymbol* motor = D.Place(0, st_Normal, 2, {40000, 100000, 0}, "-M1");
+    D.Wire(0, {D.Pin(t, 0), D.Pin(motor, 1)});
+    TConnectionSort sort;
+    sort.DisposeConns();
+    sort.GetTermComponentsPellam(D.Drawing.get(), nullptr, ie_Both, {}, &FAll, -1, -1, false,
+                                 false);
+    ASSERT_EQ(sort.Count(), 1);
+    auto* row = static_cast<TTermData*>(sort.Row(0));
+    EXPECT_EQ(row->ExtComp()->Symbol(), motor);
+    EXPECT_EQ(sort.GetTermData(td_OutConn, 0, false), row->OutConn());
+    sort.PellamTermListResolveJumperLinkPos();
+    sort.CreatePellamLinkList(D.Drawing.get());
+    EXPECT_NE(sort.PellamLinkList(), nullptr);
+}
