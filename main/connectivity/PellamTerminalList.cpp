@@ -545,8 +545,8 @@ private:
     void FillSide(TTermData& ARow, const TSymbolPin& ATerminal, const TInOutLink* ALink,
                   bool AExternal)
     {
-        ARow.UpdateTermData(AExternal ? td_OutConn : td_InConn, PageOf(ATerminal.Symbol),
-                            ATerminal.Symbol, ConnectionOf(ATerminal), false, false, String());
+        ARow.UpdateTermData(AExternal ? td_OutConn : td_InConn, PageOf(ATerminal.Symbol), String(),
+                            false, false, ConnectionOf(ATerminal), ATerminal.Symbol);
         if (!ALink)
             return;
         const TNetLink& link = ALink->NetLink;
@@ -556,23 +556,22 @@ private:
                                  ? nullptr
                                  : SymbolOfHandle(link.SignalSymbolRef.front()->Handle);
         if (link.IsStopSignal && FShowSignal && signal)
-            ARow.UpdateTermData(AExternal ? td_ExtComp : td_InComp, PageOf(signal), signal,
-                                ConnectionOf({signal, 0}), false, true, String());
+            ARow.UpdateTermData(AExternal ? td_ExtComp : td_InComp, PageOf(signal), String(), true,
+                                false, ConnectionOf({signal, 0}), signal);
         else
-            ARow.UpdateTermData(AExternal ? td_ExtComp : td_InComp, farPage, far.Symbol,
-                                ConnectionOf(far), false, true, String());
+            ARow.UpdateTermData(AExternal ? td_ExtComp : td_InComp, farPage, String(), true, false,
+                                ConnectionOf(far), far.Symbol);
         if (!link.Link.CablePins.empty()) {
             const TSymbolPin cable = PinOf(link.Link.CablePins.front());
-            ARow.UpdateTermData(AExternal ? td_ExtCable : td_InCable, farPage, cable.Symbol,
-                                ConnectionOf(cable), false, true, String());
+            ARow.UpdateTermData(AExternal ? td_ExtCable : td_InCable, farPage, String(), true,
+                                false, ConnectionOf(cable), cable.Symbol);
         }
         if (!link.Link.WNHandles.empty())
-            ARow.UpdateTermData(AExternal ? td_ExtWireNo : td_InWireNo, farPage,
-                                SymbolOfHandle(link.Link.WNHandles.front()), nullptr, false, true,
-                                String());
+            ARow.UpdateTermData(AExternal ? td_ExtWireNo : td_InWireNo, farPage, String(), true,
+                                false, nullptr, SymbolOfHandle(link.Link.WNHandles.front()));
         if (signal)
-            ARow.UpdateTermData(AExternal ? td_ExtSignal : td_InSignal, farPage, signal, nullptr,
-                                false, true, String());
+            ARow.UpdateTermData(AExternal ? td_ExtSignal : td_InSignal, farPage, String(), true,
+                                false, nullptr, signal);
         (AExternal ? ARow.ExtPellamNetIndex : ARow.InPellamNetIndex) = link.NetIndex;
         (AExternal ? ARow.ExtIsStopSignal : ARow.InIsStopSignal) = link.IsStopSignal;
     }

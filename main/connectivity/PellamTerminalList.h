@@ -5,8 +5,8 @@
 // signal, net), shortened to one link per signal when asked, with the terminals' jumper links
 // numbered; one terminal row (TTermData) per pair of a terminal's external and internal pin.
 
+#include "connectivity/ConnRows.h"
 #include "connectivity/PellamLinkList.h"
-#include "connectivity/TermData.h"
 #include "connectivity/pointtable/PointTable.h"
 #include "symbols/ComponentSort.h"
 

@@ -32,7 +32,7 @@ THookList PrintingHooks()
         {"printing: contact references", "library",
          [] { return bool(PrintingServices().InsertContactRefs); }},
         {"printing: layer dialog", "dialogs", [] { return bool(PrintingServices().ShowLayers); }},
-        {"printing: update all lists", "lists_gui",
+        {"printing: update all lists", "list updates",
          [] { return bool(PrintingServices().UpdateAllLists); }},
     };
 }

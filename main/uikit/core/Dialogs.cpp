@@ -321,6 +321,41 @@ bool CheckPasswordInput(const String& ACaption, const String& APrompt, const Str
     return false;
 }
 
+namespace {
+TShowLayerDialog GLayerDialog;
+TShowPageChooserDialog GPageChooserDialog;
+} // namespace
+
+void SetShowLayerDialog(TShowLayerDialog ADialog)
+{
+    GLayerDialog = std::move(ADialog);
+}
+
+bool HasShowLayerDialog()
+{
+    return bool(GLayerDialog);
+}
+
+bool ShowLayerDialog(TObject* AProject, int AMode, TObject* APage, TLayControl& ALayers)
+{
+    return GLayerDialog && GLayerDialog(AProject, AMode, APage, ALayers);
+}
+
+void SetShowPageChooserDialog(TShowPageChooserDialog ADialog)
+{
+    GPageChooserDialog = std::move(ADialog);
+}
+
+bool HasShowPageChooserDialog()
+{
+    return bool(GPageChooserDialog);
+}
+
+bool ShowPageChooserDialog(TObject* AProject, TObject*& APage)
+{
+    return GPageChooserDialog && GPageChooserDialog(AProject, APage);
+}
+
 void SetShowTextInputDialog(TShowTextInputDialog ADialog)
 {
     GTextInputDialog = std::move(ADialog);

@@ -187,6 +187,22 @@ bool HasShowTextInputDialog();
 // The registered dialog, else the answerer (as a TextInput request), else logs and answers false.
 bool ShowTextInputDialog(TTextInputDialogArgs& AArgs);
 
+// The layer chooser and the page chooser of the editor dialogs, registered by them; until then
+// callers disable what would open them. The layer chooser edits ALayers (ActiveLay and
+// LayerGroupSelected in and out) for AProject in AMode, on APage or none; the page chooser
+// gives the chosen page of AProject. Both answer true on OK.
+class TObject;
+struct TLayControl;
+using TShowLayerDialog =
+    std::function<bool(TObject* AProject, int AMode, TObject* APage, TLayControl& ALayers)>;
+void SetShowLayerDialog(TShowLayerDialog ADialog);
+bool HasShowLayerDialog();
+bool ShowLayerDialog(TObject* AProject, int AMode, TObject* APage, TLayControl& ALayers);
+using TShowPageChooserDialog = std::function<bool(TObject* AProject, TObject*& APage)>;
+void SetShowPageChooserDialog(TShowPageChooserDialog ADialog);
+bool HasShowPageChooserDialog();
+bool ShowPageChooserDialog(TObject* AProject, TObject*& APage);
+
 // The program-wide insert-symbol handler (the main window's special-characters dialog): returns
 // the character, ACancelled true when the user cancelled.
 using TInsertSymbolHandler = std::function<QChar(bool& ACancelled)>;

@@ -1,0 +1,135 @@
+#include "connectivity/NetPoint.h"
+#include "files/cadfile/tests/CadFileTestSupport.h"
+#include "lists/ConnectionSort.h"
+#include "model/tests/ModelTestSupport.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/SymbolList.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+class ConnectionSampleTest : public cadtest::ProjectFileTest {
+protected:
+    std::unique_ptr<TDrawing> Sample()
+    {
+        modeltest::StrokeFont();
+        QFile shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
+                      QStringLiteral("/data/Samples/MotorStarter.PRO"));
+        EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
+        FDir.Write(QStringLiteral("MotorStarter.PRO"), shipped.readAll());
+        return LoadProject(QStringLiteral("MotorStarter.PRO"), String());
+    }
+    static void CollectAll(TConnectionSort& ASort, TDrawing& ADrawing)
+    {
+        for (int p = 0; p < ADrawing.Pages()->Count(); ++p) {
+            TDocPage* page = ADrawing.Pages()->Page(p);
+            ASort.GetComponents(page, page->Symbols(), nullptr);
+        }
+    }
+};
+
+QString Point(const TPageNetPoint* APoint)
+{
+    if (!APoint || !APoint->Symbol())
+        return QStringLiteral("-");
+    return APoint->Page()->PageNumber() + u'/' + APoint->StringSymbolFullNameSubName() + u':' +
+           APoint->PinName();
+}
+
+} // namespace
+
+// The sample's terminal, cable and connection lists as the sorter collects them.
+TEST_F(ConnectionSampleTest, TheTerminalAndCableRowsOfTheMotorStarter)
+{
+    std::unique_ptr<TDrawing> drawing = Sample();
+    ASSERT_TRUE(drawing);
+    // The reader takes the joins from the coordinates, as the program's option does.
+    for (int p = 0; p < drawing->Pages()->Count(); ++p)
+        drawing->Pages()->Page(p)->CreateJoins();
+    TConnectionSort terminals;
+    CollectAll(terminals, *drawing);
+    terminals.SortTerminals(tt_PinName);
+    QStringList rows;
+    for (int i = 0; i < terminals.Count(); ++i) {
+        auto* row = static_cast<TTermData*>(terminals.Row(i));
+        rows << Point(row->OutConn()) + u' ' + Point(row->InConn());
+    }
+    // The sample's terminal pins carry no terminal-side status, so they give no terminal row.
+    const QStringList expectedTerminals = {};
+    EXPECT_EQ(rows, expectedTerminals) << rows.join(u'\n').toStdString();
+
+    // With their first pin external and their second internal, as a library giving the sides
+    // would place them.
+    for (int p = 0; p < drawing->Pages()->Count(); ++p) {
+        TSymbols* symbols = drawing->Pages()->Page(p)->Symbols();
+        for (int s = 0; symbols && s < symbols->Count(); ++s)
+            if (auto* t = dynamic_cast<TGdrSymbol*>(symbols->GetItem(s));
+                t && t->SymbolType1() == st_Terminal && t->Connections()->Count() == 2) {
+                t->Connections()->GetItem(0)->SetIOStatusIndex(0x12);
+                t->Connections()->GetItem(1)->SetIOStatusIndex(0x22);
+            }
+    }
+    TConnectionSort sided;
+    CollectAll(sided, *drawing);
+    sided.SortTerminals(tt_PinName);
+    rows.clear();
+    for (int i = 0; i < sided.Count(); ++i) {
+        auto* row = static_cast<TTermData*>(sided.Row(i));
+        rows << Point(row->OutConn()) + u' ' + Point(row->InConn());
+    }
+    // Page 4's terminal diagram draws each terminal further left than page 2 does.
+    const QStringList expectedSided = {
+        "4/-X1.1:1 4/-X1.1:2",   "2/-X1.1:1 2/-X1.1:2",   "4/-X1.2:1 4/-X1.2:2",
+        "2/-X1.2:1 2/-X1.2:2",   "4/-X1.3:1 4/-X1.3:2",   "2/-X1.3:1 2/-X1.3:2",
+        "4/-X1.PE:1 4/-X1.PE:2", "2/-X1.PE:1 2/-X1.PE:2",
+    };
+    EXPECT_EQ(rows, expectedSided) << rows.join(u'\n').toStdString();
+
+    TConnectionSort cables;
+    cables.SetSymbolTypes(TSymbolTypeSet{st_Cable});
+    CollectAll(cables, *drawing);
+    cables.SortCables(cd_Cable);
+    cables.GetWireCounts();
+    QStringList cores;
+    for (int i = 0; i < cables.Count(); ++i) {
+        auto* row = static_cast<TCableData*>(cables.Row(i));
+        cores << Point(row->Cable()) +
+                     QStringLiteral(" %1/%2").arg(row->WireCount).arg(row->UsedWires);
+    }
+    // Nor does it hold a cable.
+    const QStringList expectedCables = {};
+    EXPECT_EQ(cores, expectedCables) << cores.join(u'\n').toStdString();
+
+    TConnectionSort conns;
+    conns.SetSymbolTypes({});
+    CollectAll(conns, *drawing);
+    QStringList pins;
+    for (int i = 0; i < conns.Count(); ++i)
+        pins << Point(conns.GetConnsData(cd_Conn, i)) + u' ' + conns.Row(i)->StringConnected();
+    const QStringList expectedPins = {
+        "2/-Q1:1 Yes",        "2/-Q1:2 Yes",        "2/-Q1:3 Yes",        "2/-Q1:4 Yes",
+        "2/-Q1:5 Yes",        "2/-Q1:6 Yes",        "2/-K1:1 Yes",        "2/-K1:2 Yes",
+        "2/-K1:3 Yes",        "2/-K1:4 Yes",        "2/-K1:5 Yes",        "2/-K1:6 Yes",
+        "2/-F2:1 Yes",        "2/-F2:2 Yes",        "2/-F2:3 Yes",        "2/-F2:4 Yes",
+        "2/-F2:5 Yes",        "2/-F2:6 Yes",        "2/-X1.1:1 Yes",      "2/-X1.1:2 Yes",
+        "2/-X1.2:1 Yes",      "2/-X1.2:2 Yes",      "2/-X1.3:1 Yes",      "2/-X1.3:2 Yes",
+        "2/-X1.PE:1 Yes",     "2/-X1.PE:2 Yes",     "2/+FIELD-M1:U1 Yes", "2/+FIELD-M1:V1 Yes",
+        "2/+FIELD-M1:W1 Yes", "2/+FIELD-M1:PE Yes", "2/-F3:1 Yes",        "2/-F3:2 Yes",
+        "2/-G1:L Yes",        "2/-G1:+ Yes",        "2/-G1:N Yes",        "2/-G1:- Yes",
+        "3/-S0:11 Yes",       "3/-S0:12 Yes",       "3/-S1:11 Yes",       "3/-S1:12 Yes",
+        "3/-S2:13 Yes",       "3/-S2:14 Yes",       "3/-K1:13 Yes",       "3/-K1:14 Yes",
+        "3/-F2:95 Yes",       "3/-F2:96 Yes",       "3/-K1:A1 Yes",       "3/-K1:A2 Yes",
+        "3/-K1:23 Yes",       "3/-K1:24 Yes",       "3/-P1:X1 Yes",       "3/-P1:X2 Yes",
+        "3/-K1:21 Yes",       "3/-K1:22 Yes",       "3/-P2:X1 Yes",       "3/-P2:X2 Yes",
+        "3/-K1:43 Yes",       "3/-K1:44 Yes",       "3/-A1:I0.0 Yes",     "3/-A1:Q0.0 Yes",
+        "3/-P3:X1 Yes",       "3/-P3:X2 Yes",       "4/-X1.1:1 Yes",      "4/-X1.1:2 Yes",
+        "4/-X1.2:1 Yes",      "4/-X1.2:2 Yes",      "4/-X1.3:1 Yes",      "4/-X1.3:2 Yes",
+        "4/-X1.PE:1 Yes",     "4/-X1.PE:2 Yes",
+    };
+    EXPECT_EQ(pins, expectedPins) << pins.join(u'\n').toStdString();
+}
