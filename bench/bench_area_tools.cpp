@@ -58,13 +58,14 @@ void BM_LoadSubDrawing(benchmark::State& State)
 }
 BENCHMARK(BM_LoadSubDrawing)->Unit(benchmark::kMillisecond);
 
-// One placement of the 5,000-object sub-drawing recorded for undo, then its undo.
+// One placement of the 5,000-object sub-drawing recorded for undo, then its undo: on an empty
+// page (0) and on the second dense page of 10,000 objects (1).
 void BM_PlaceSubDrawingWithUndo(benchmark::State& State)
 {
     TSubDrawingFile& File = BenchFixture<TSubDrawingFile>();
     TAreaWindow& Window = BenchFixture<TAreaWindow>();
     TDocWindow& W = *Window.W;
-    W.ChangePage(2, false, false);
+    W.ChangePage(State.range(0) ? 2 : 3, false, false);
     if (!BeginPlaceSubDrawing(W, File.Name, true, false))
         throw std::runtime_error("the sub-drawing was not loaded");
     for (auto _ : State) {
@@ -74,7 +75,7 @@ void BM_PlaceSubDrawingWithUndo(benchmark::State& State)
     W.ClearCommandStatus(dm_NoAct);
     W.ChangePage(1, false, false);
 }
-BENCHMARK(BM_PlaceSubDrawingWithUndo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaceSubDrawingWithUndo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The whole first page (10,000 objects) deleted through the area command; the undo is not
 // timed.

@@ -375,7 +375,10 @@ void PlaceCurrentArea(TDocWindow& AWindow, const T3DLongPoint& APoint)
                                                     W.CurCommand() == c_Symbol, nullptr);
     if (Step && !Designing(W))
         Step->ConnectArea(W.DrawControl(), Drawing, P, Copy.get());
-    P->InsertArea(Copy.get(), W.DrawControl());
+    // The step above joined the copy to the page; inserting without a draw control joins
+    // nothing more, so undo takes back exactly what was recorded.
+    Copy->Draw(W.DrawControl());
+    P->InsertArea(Copy.get(), nullptr);
     Copy->Clear(false);
     W.FileHasChanged();
     AdvanceRail(W, *Current, Step);
@@ -389,7 +392,7 @@ void PlaceCurrentArea(TDocWindow& AWindow, const T3DLongPoint& APoint)
         W.ChangeCommand(c_Symbol, false);
         W.ToggleDraw();
     }
-    W.RepaintFormAndCursor();
+    W.update();
 }
 
 std::unique_ptr<TSelectArea> LoadFileAsSelectArea(const String& AFileName, TDrawing& ATarget)

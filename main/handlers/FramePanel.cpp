@@ -426,8 +426,15 @@ void ScalePictureToPanel(TDocWindow& W, TSMPanel& Panel, const QRect& ARect)
 
 void PaintPicture(TSMPanel& Panel, QPainter& ACanvas, int AWidth, int AHeight)
 {
-    if (auto* Picture = dynamic_cast<TDynBitPicture*>(Panel.AdoptedPicture()))
-        Picture->Graphic().Draw(ACanvas, QRectF(0, 0, AWidth, AHeight), false);
+    auto* Picture = dynamic_cast<TDynBitPicture*>(Panel.AdoptedPicture());
+    if (!Picture)
+        return;
+    const TGraphic& Graphic = Picture->Graphic();
+    // A metafile waits for its conversion: the panel is painted once per move.
+    if (Graphic.IsMetafile())
+        Graphic.Draw(ACanvas, QRectF(0, 0, AWidth, AHeight), true);
+    else
+        ACanvas.drawImage(QRect(0, 0, AWidth, AHeight), Graphic.Image());
 }
 
 } // namespace

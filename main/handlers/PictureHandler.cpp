@@ -11,6 +11,9 @@
 #include "handlers/FramePanel.h"
 #include "handlers/HandlerFrame.h"
 #include "model/DrawControl.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 #include "previews/RegisterPreviews.h"
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
@@ -19,8 +22,10 @@
 #include "symbols/OleObj.h"
 #include "uikit/core/Dialogs.h"
 
+#include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeData>
 
 namespace {
 
@@ -167,6 +172,27 @@ void Paste(TDocWindow& W)
     Follow(W, std::move(Copied));
 }
 
+// An object the program put on the clipboard; nil when it holds none.
+std::unique_ptr<TExtObj> PasteOleObject(TDrawControl* ADCt, Integer AMaxWidth, Integer AMaxHeight)
+{
+    const QMimeData* Mime = QGuiApplication::clipboard()->mimeData();
+    if (!Mime || !Mime->hasFormat(QLatin1String(OleObjectMimeType)))
+        return nullptr;
+    auto Ole = std::make_unique<TOleObj>(T3DLongPoint{});
+    TMemoryStream Stream;
+    const QByteArray Bytes = Mime->data(QLatin1String(OleObjectMimeType));
+    WriteStreamBytes(&Stream, Bytes.constData(), Bytes.size());
+    Stream.SetPosition(0);
+    try {
+        Ole->LoadFromStream(&Stream);
+    } catch (const Exception&) {
+        return nullptr;
+    }
+    Ole->SetValidPicture(true);
+    Ole->SetInitSize(ADCt, AMaxWidth, AMaxHeight);
+    return Ole;
+}
+
 // The largest size of a new object: the page's margin rectangle, else the page.
 std::pair<Integer, Integer> MaxSize(const TDocPage& APage)
 {
@@ -191,17 +217,12 @@ void Inserted(TDocWindow& W, TCommFunc AFunc)
         Object.reset(PasteSpecial(W.DrawControl(), {}, MaxW, MaxH));
     else if (ClipboardHasPicture())
         Object.reset(PastePicture(W.DrawControl(), {}, MaxW, MaxH));
+    else
+        Object = PasteOleObject(W.DrawControl(), MaxW, MaxH);
     if (!Object)
         return;
     Object->SetPosition({});
-    if (auto* Ole = dynamic_cast<TOleObj*>(Object.get())) {
-        if (Ole->Filename().trimmed().isEmpty()) {
-            const String Type = Ole->OleContainer() ? Ole->OleFullUserType() : String();
-            Ole->SetFilename(Type.trimmed().isEmpty() ? QStringLiteral("OLEobject") : Type);
-        }
-    } else if (auto* Picture = dynamic_cast<TDynBitPicture*>(Object.get())) {
-        Picture->SetFilename(Picture->GetTypeString());
-    }
+    NameInsertedObject(*Object);
     Follow(W, std::move(Object));
 }
 
@@ -290,6 +311,19 @@ void Dispatch(TDocWindow& W, T3DLongPoint& APoint, TCommFunc AFunc, TMouseButton
 }
 
 } // namespace
+
+void NameInsertedObject(TExtObj& AObject)
+{
+    if (auto* Ole = dynamic_cast<TOleObj*>(&AObject)) {
+        if (Ole->Filename().trimmed().isEmpty()) {
+            const bool Holds = Ole->OleContainer() && !Ole->OleStorage().isEmpty();
+            const String Type = Holds ? Ole->OleFullUserType() : String();
+            Ole->SetFilename(Type.trimmed().isEmpty() ? QStringLiteral("OLEobject") : Type);
+        }
+    } else if (auto* Picture = dynamic_cast<TDynBitPicture*>(&AObject)) {
+        Picture->SetFilename(Picture->GetTypeString());
+    }
+}
 
 String PictureObjectName(const TExtObj& AObject)
 {

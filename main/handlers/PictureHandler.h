@@ -17,6 +17,9 @@ void HandlePictureCommand(TDocWindow& AWindow, T3DLongPoint& APoint, TCommFunc A
 void HandlePictureCommandAt(TDocWindow& AWindow, const std::optional<T3DLongPoint>& APoint,
                             TCommFunc AFunc, TMouseButton AButton);
 
+// A new object from the clipboard or a dialog is named: a picture by its type, an embedded
+// object without a name by its class, or "OLEobject" when it holds nothing.
+void NameInsertedObject(TExtObj& AObject);
 // The file name without folder and extension in double quotes.
 String PictureObjectName(const TExtObj& AObject);
 // The rubber band of an object that follows the mouse.

@@ -80,6 +80,16 @@ void RegisterHandlers()
         if (TDocWindow* Window = LastActivatedDocWindow())
             Window->SetHint(AText);
     });
+    if (!HasDocHandler(QStringLiteral("FunctionsSubDrawingClick")))
+        RegisterDocHandler(QStringLiteral("FunctionsSubDrawingClick"),
+                           [](IDocumentWindow& AWindow, QObject*, const QVariantList&) {
+                               auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
+                               if (!Window || !Window->SelectStatus())
+                                   return;
+                               Window->ChangeCommand(c_Area, false);
+                               CallCommandHandler(hk_Area, *Window, std::nullopt, cf_SubDrawing,
+                                                  mbLeft);
+                           });
     for (const TEditCommand& Command : EditCommands) {
         const String Name = String::fromLatin1(Command.Name);
         if (HasDocHandler(Name))

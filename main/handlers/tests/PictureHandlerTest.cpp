@@ -197,15 +197,25 @@ TEST_F(PictureTest, MovingCopyingAndTheDoubleClick)
     EXPECT_EQ(Steps(), 3);
 }
 
-TEST_F(PictureTest, APastedObjectWithoutNameIsCalledOleObject)
+TEST_F(PictureTest, ANewObjectIsNamedByItsKindAndAnEmptyOneOleObject)
 {
-    auto Ole = std::make_unique<TOleObj>(T3DLongPoint{});
-    Host.Paste.reset(Ole.release());
+    TOleObj Empty(T3DLongPoint{});
+    NameInsertedObject(Empty);
+    EXPECT_EQ(Empty.Filename(), "OLEobject");
+    TOleObj Named(T3DLongPoint{});
+    Named.SetFilename("plan.pdf");
+    NameInsertedObject(Named);
+    EXPECT_EQ(Named.Filename(), "plan.pdf");
+    TDynBitPicture Bitmap({}, String(), String(), false, false);
+    NameInsertedObject(Bitmap);
+    EXPECT_EQ(Bitmap.Filename(), Bitmap.GetTypeString());
+    // A pasted object is placed as one step under the object word.
+    Host.Paste.reset(new TOleObj(T3DLongPoint{}));
     Picture(cf_Paste);
     ASSERT_NE(W->CurrentPicture(), nullptr);
     Picture(cf_Point, {50000, 50000, 0});
     ASSERT_EQ(Page().Pictures()->Count(), 1);
-    EXPECT_EQ(W->MainUndoList()->StepTitle(0).contains(GetLanguageTextNoHotkey(1718)), true);
+    EXPECT_TRUE(W->MainUndoList()->StepTitle(0).startsWith(GetLanguageTextNoHotkey(1718)));
 }
 
 } // namespace
