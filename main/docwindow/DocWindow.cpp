@@ -607,6 +607,11 @@ void TDocWindow::SetCurrentPicture(std::unique_ptr<TExtObj> AValue)
 {
     FCurrentPicture = std::move(AValue);
 }
+std::unique_ptr<TExtObj> TDocWindow::TakeCurrentPicture()
+{
+    return std::move(FCurrentPicture);
+}
+
 void TDocWindow::SetCurrentArea(std::unique_ptr<TSelectArea> AValue)
 {
     FCurrentArea = std::move(AValue);

@@ -219,6 +219,8 @@ public:
     void SetCurrentArc(std::unique_ptr<TArc> AValue);
     TExtObj* CurrentPicture() const { return FCurrentPicture.get(); }
     void SetCurrentPicture(std::unique_ptr<TExtObj> AValue);
+    // The object leaves the window (the page takes it).
+    std::unique_ptr<TExtObj> TakeCurrentPicture();
     TSelectArea* CurrentArea() const { return FCurrentArea.get(); }
     void SetCurrentArea(std::unique_ptr<TSelectArea> AValue);
     TSelectArea* CurrentOleArea() const { return FCurrentOleArea.get(); }
@@ -407,6 +409,8 @@ public:
     void FunctionsCountUpClick(QObject* Sender);
     void FunctionsCountDownClick(QObject* Sender);
     void FunctionsKeyboardClick(QObject* Sender);
+    // The current ground-plane page becomes a new isometric page (the registered routines).
+    void FunctionsIsometricClick(QObject* Sender);
 
     // ---- view: painting, zoom and scrolling
     // The drawing area in client pixels (Right and Bottom inclusive): the client rectangle less
@@ -472,8 +476,11 @@ public:
     void StartGauge(int AMaxValue);
     void UpdateGauge(int AProgress);
     void EndGauge();
-    // The picture panel is not built yet: there is never a panel to release.
-    void CheckPicturePanel() {}
+    // Releases the frame panel over a picture (the registered handler); nothing without one.
+    void CheckPicturePanel();
+    // The frame panel over pictures: a child widget the picture handler made; nil before.
+    QWidget* PicturePanel() const { return FPicturePanel; }
+    void SetPicturePanel(QWidget* APanel) { FPicturePanel = APanel; }
     // Paints drawn since the window was made (tests count them).
     int PaintCount() const { return FPaintCount; }
     bool HasDataTags() const { return FHasDataTags; }
@@ -657,6 +664,23 @@ public:
     bool SweepActive() const { return FSweepActive; }
     bool DblClkActive() const { return FDblClkActive; }
     bool UseSymbolObjectSnap() const { return FUseSymbolObjectSnap; }
+    void SetLButtonDown(bool AValue) { FLButtonDown = AValue; }
+    void SetSweepEnabled(bool AValue) { FSweepEnabled = AValue; }
+    // The keys held at the last mouse-down (left or right button).
+    bool LAltPressed() const { return FmbLAltPressed; }
+    bool LCtrlPressed() const { return FmbLCtrlPressed; }
+    bool LShiftPressed() const { return FmbLShiftPressed; }
+    bool RCtrlPressed() const { return FmbRCtrlPressed; }
+    // The pop-up's new anchor point: the next click inside the highlighted area gives it, then
+    // the area moves or is copied from there.
+    bool SelectAnkerPointAndMove() const { return FSelectAnkerPointAndMove; }
+    void SetSelectAnkerPointAndMove(bool AValue) { FSelectAnkerPointAndMove = AValue; }
+    bool SelectAnkerPointAndCopy() const { return FSelectAnkerPointAndCopy; }
+    void SetSelectAnkerPointAndCopy(bool AValue) { FSelectAnkerPointAndCopy = AValue; }
+    // The two reference points of a scale by reference distance.
+    T3DLongPoint RefScaleP1, RefScaleP2;
+    // Puts the mouse cursor on a drawing point.
+    void MoveCursorTo(const T3DLongPoint& APoint) { MoveCursor(APoint); }
 
     // ---- point input
     // A click or a typed point: converted, object-snapped, recorded and handed on by the
@@ -1010,6 +1034,9 @@ private:
     bool FJoinSymbolKnown = false;
     bool FKeepCableDirection = false;
     bool FFromLineCommandWithCopiedSignal = false;
+    bool FSelectAnkerPointAndMove = false;
+    bool FSelectAnkerPointAndCopy = false;
+    QWidget* FPicturePanel = nullptr;
     Cardinal FSymbRenameStatus = 3;
     Cardinal FReplaceSymbolFlags = 88941;
     TCountMode FCountMode = cm_None;

@@ -11,6 +11,8 @@
 #include "model/Arcs.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/ExtObj.h"
@@ -689,6 +691,38 @@ void TDocWindow::FunctionsObjectClick(QObject* Sender)
         return;
     ChangeCommand(c_Area, false);
     CallCommandHandler(hk_Picture, *this, std::nullopt, cf_DrawObject, mbLeft);
+}
+
+void TDocWindow::CheckPicturePanel()
+{
+    if (FPicturePanel)
+        CallPicturePanelHandler(*this);
+}
+
+void TDocWindow::FunctionsIsometricClick(QObject* Sender)
+{
+    if (!Allowed(ci_FunctionsIsometric, Sender) || !FDrawing || !FCurPage ||
+        !HasIsometricServices())
+        return;
+    const TIsometricServices& Iso = IsometricServices();
+    TDocPage* Ground = FCurPage;
+    if (!Iso.Confirm(*Ground))
+        return;
+    ChangePage(FDrawing->Pages()->Count() + 1, false, true);
+    TDocPage* Page = FCurPage;
+    if (!Page || Page == Ground)
+        return;
+    Page->SetSize(Ground->SizeName());
+    Page->SetPageType(pt_ISOmetric);
+    Page->SetScale(Ground->Scale());
+    Page->SetISOangle(300);
+    Page->SetISOorigo(Iso.Origin ? Iso.Origin(*Ground) : TLongPoint{});
+    SetPageGlobals();
+    UpdateMenusAndSpeedBars();
+    FullScreenRedraw();
+    Iso.Fill(FDrawControl.get(), *Ground, *Page);
+    FileHasChanged();
+    FullScreenRedraw();
 }
 
 void TDocWindow::FunctionsCountUpClick(QObject* Sender)

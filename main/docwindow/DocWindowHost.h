@@ -9,7 +9,18 @@
 #include "platform/rtl/Types.h"
 
 class QObject;
+class TDocPage;
 class TDocWindow;
+class TMainObject;
+
+// What the main window holds to paste between windows (a view: the main window owns it).
+struct TPasteView {
+    const TMainObject* Object = nullptr;
+    TDocWindow* Source = nullptr; // nil once the source window closed
+    const TDocPage* SelectPage = nullptr;
+    String NameFormat;
+    bool ContactRefOn = false;
+};
 
 class IDocWindowHost {
 public:
@@ -134,6 +145,22 @@ public:
     // The undo and redo commands follow the active window's history; ATitle names the step
     // an undo would take back.
     virtual void SetUndoControls(bool AUndoEnable, bool ARedoEnable, const String& ATitle) {}
+
+    // ---- pictures, sub-drawings and the paste data between windows
+    // The open-picture dialog with the embed or link choice (ALinked in and out); false when
+    // cancelled.
+    virtual bool GetPictureFileName(String& AFileName, bool ALinkable, bool& ALinked)
+    {
+        return false;
+    }
+    // The open dialog for a sub-drawing in AFolder; false when cancelled.
+    virtual bool GetSubDrawingFileName(String& AFileName, const String& AFolder) { return false; }
+    // A copy (or cut) of AObject becomes the paste data.
+    virtual void SetPasteObject(TDocWindow& ASource, const TMainObject& AObject, bool AContactRefOn,
+                                bool ACut, const TDocPage* ASourcePage, Byte ACommand)
+    {}
+    // The object to paste; Object nil when there is none (or pages are held).
+    virtual TPasteView PasteObject() const { return {}; }
 };
 
 // The host of every document window; null while none is installed.

@@ -190,3 +190,48 @@ const TSymbolDialogServices& SymbolDialogServices()
 {
     return GSymbolDialogs();
 }
+
+namespace {
+std::function<void(TDocWindow&)>& GPicturePanelHandler()
+{
+    static std::function<void(TDocWindow&)> Handler;
+    return Handler;
+}
+TIsometricServices& GIsometric()
+{
+    static TIsometricServices Services;
+    return Services;
+}
+} // namespace
+
+void SetPicturePanelHandler(std::function<void(TDocWindow& AWindow)> AHandler)
+{
+    GPicturePanelHandler() = std::move(AHandler);
+}
+
+bool HasPicturePanelHandler()
+{
+    return bool(GPicturePanelHandler());
+}
+
+void SetIsometricServices(TIsometricServices AServices)
+{
+    GIsometric() = std::move(AServices);
+}
+
+bool HasIsometricServices()
+{
+    return bool(GIsometric().Confirm) && bool(GIsometric().Fill);
+}
+
+const TIsometricServices& IsometricServices()
+{
+    return GIsometric();
+}
+
+void CallPicturePanelHandler(TDocWindow& AWindow)
+{
+    const std::function<void(TDocWindow&)> Handler = GPicturePanelHandler();
+    if (Handler)
+        Handler(AWindow);
+}

@@ -143,6 +143,22 @@ void SetAutoShowAvailHandler(TAutoShowAvailHandler AHandler);
 bool HasAutoShowAvailHandler();
 void CallAutoShowAvail(TDocWindow& AWindow);
 
+// The frame panel over a picture is released (CheckPicturePanel).
+void SetPicturePanelHandler(std::function<void(TDocWindow& AWindow)> AHandler);
+bool HasPicturePanelHandler();
+void CallPicturePanelHandler(TDocWindow& AWindow);
+
+// The three routines of the isometric command. Confirm asks (false: nothing happens); Origin is
+// the new page's first origin; Fill copies the ground page's objects into the isometric one.
+struct TIsometricServices {
+    std::function<bool(TDocPage& AGroundPage)> Confirm;
+    std::function<TLongPoint(const TDocPage& AGroundPage)> Origin;
+    std::function<void(TDrawControl* ADCt, TDocPage& AGroundPage, TDocPage& AIsoPage)> Fill;
+};
+void SetIsometricServices(TIsometricServices AServices);
+bool HasIsometricServices();
+const TIsometricServices& IsometricServices();
+
 // The page dialogs and page operations of later subsystems. Absent: the command does nothing and
 // a page-tab drop is not accepted. Page indexes are zero-based.
 struct TPageServices {

@@ -1,9 +1,11 @@
 #include "mainwindow/FileDialogs.h"
 
-#include <QCheckBox>
+#include <QButtonGroup>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QRadioButton>
 
 namespace {
 
@@ -13,7 +15,23 @@ TFileDialogRunner& Runner()
     return Value;
 }
 
+struct TLinkCaptions {
+    String Link = QStringLiteral("Link to file");
+    String Embed = QStringLiteral("Insert");
+};
+
+TLinkCaptions& LinkCaptions()
+{
+    static TLinkCaptions Value;
+    return Value;
+}
+
 } // namespace
+
+void SetPictureDialogCaptions(const String& ALink, const String& AEmbed)
+{
+    LinkCaptions() = {ALink, AEmbed};
+}
 
 void SetFileDialogRunner(TFileDialogRunner ARunner)
 {
@@ -57,14 +75,24 @@ bool RunFileDialog(TFileDialogSetup& ASetup, QWidget* AParent)
         Dialog.setDefaultSuffix(ASetup.DefaultExt);
         if (!ASetup.FileName.isEmpty() && !ASetup.FileName.contains(u'*'))
             Dialog.selectFile(ASetup.FileName);
-        QCheckBox* LinkBox = nullptr;
+        QRadioButton* LinkBox = nullptr;
         if (ASetup.ShowLinkOption) {
-            // The option sits below the platform dialog's own rows (Qt's own dialog only).
+            // The choice sits below the platform dialog's own rows (Qt's own dialog only).
             Dialog.setOption(QFileDialog::DontUseNativeDialog);
-            LinkBox = new QCheckBox(QObject::tr("Link to file"), &Dialog);
-            LinkBox->setChecked(ASetup.Link);
+            auto* Row = new QWidget(&Dialog);
+            auto* Layout = new QHBoxLayout(Row);
+            Layout->setContentsMargins(0, 0, 0, 0);
+            auto* EmbedBox = new QRadioButton(LinkCaptions().Embed, Row);
+            LinkBox = new QRadioButton(LinkCaptions().Link, Row);
+            Layout->addWidget(EmbedBox);
+            Layout->addWidget(LinkBox);
+            Layout->addStretch();
+            auto* Group = new QButtonGroup(Row);
+            Group->addButton(EmbedBox);
+            Group->addButton(LinkBox);
+            (ASetup.Link ? LinkBox : EmbedBox)->setChecked(true);
             if (auto* Grid = qobject_cast<QGridLayout*>(Dialog.layout()))
-                Grid->addWidget(LinkBox, Grid->rowCount(), 0, 1, -1);
+                Grid->addWidget(Row, Grid->rowCount(), 0, 1, -1);
         }
         Ok = Dialog.exec() == QDialog::Accepted;
         if (Ok) {

@@ -29,6 +29,9 @@ struct TFileDialogSetup {
     int ChosenFilterIndex = 1;
 };
 
+// The two captions of the picture dialog's choice (the main window sets them at start-up).
+void SetPictureDialogCaptions(const String& ALink, const String& AEmbed);
+
 // Answers instead of the platform's dialog (tests, automation): fills Files, true for OK.
 using TFileDialogRunner = std::function<bool(TFileDialogSetup& ASetup)>;
 void SetFileDialogRunner(TFileDialogRunner ARunner);

@@ -190,6 +190,11 @@ public:
     bool RunSaveDialog(String& AFileName) override;
     void GetSaveDir(TLoadSaveFile AFileType) override;
     bool GetPictureFileName(String& AFileName, bool Linkable);
+    bool GetPictureFileName(String& AFileName, bool ALinkable, bool& ALinked) override;
+    bool GetSubDrawingFileName(String& AFileName, const String& AFolder) override;
+    void SetPasteObject(TDocWindow& ASource, const TMainObject& AObject, bool AContactRefOn,
+                        bool ACut, const TDocPage* ASourcePage, Byte ACommand) override;
+    TPasteView PasteObject() const override;
     bool DrawingsEmpty() const;
     void CloseDesignSymbol(bool ForceClose) override;
     // Files dropped on the main window.

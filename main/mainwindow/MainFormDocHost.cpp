@@ -193,6 +193,25 @@ TColor TMainForm::BackgroundColor() const
     return SettingsProcessState().BackColor;
 }
 
+void TMainForm::SetPasteObject(TDocWindow& ASource, const TMainObject& AObject, bool AContactRefOn,
+                               bool ACut, const TDocPage* ASourcePage, Byte ACommand)
+{
+    SetPasteDataFrom(&ASource, &AObject, nullptr, AContactRefOn, ACut, ASourcePage, ACommand);
+}
+
+TPasteView TMainForm::PasteObject() const
+{
+    TPasteView View;
+    if (!FPasteData.AnyData || FPasteData.IsPages || !FPasteData.Data)
+        return View;
+    View.Object = FPasteData.Data.get();
+    View.Source = FPasteData.SrcClosed ? nullptr : FPasteData.SrcWindow.data();
+    View.SelectPage = FPasteData.SelectPage.get();
+    View.NameFormat = FPasteData.PdNameFormat;
+    View.ContactRefOn = FPasteData.ContactRefOn;
+    return View;
+}
+
 void TMainForm::SetPasteDataFrom(TDocWindow* ASource, const TMainObject* AObject,
                                  const std::vector<const TDocPage*>* APages, bool AContactRefOn,
                                  bool ACut, const TDocPage* ASourcePage, Byte ACommand)

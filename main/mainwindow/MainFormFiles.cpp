@@ -104,6 +104,7 @@ void TMainForm::CreateFileCommands()
     FSaveDialog->Save = true;
     FOpenPictureDialog = std::make_unique<TFileDialogSetup>();
     FOpenPictureDialog->ShowLinkOption = true;
+    SetPictureDialogCaptions(Text(1808), Text(1809));
     FWebUpdate = std::make_unique<TmrlWebUpdate>(DefaultWebUpdateBackend());
     setAcceptDrops(true);
 }
@@ -784,6 +785,20 @@ bool TMainForm::GetPictureFileName(String& AFileName, bool Linkable)
         return false;
     AFileName = Dialog.Files.value(0);
     return true;
+}
+
+bool TMainForm::GetPictureFileName(String& AFileName, bool ALinkable, bool& ALinked)
+{
+    FOpenPictureDialog->Link = ALinked;
+    if (!GetPictureFileName(AFileName, ALinkable))
+        return false;
+    ALinked = ALinkable && FOpenPictureDialog->Link;
+    return true;
+}
+
+bool TMainForm::GetSubDrawingFileName(String& AFileName, const String& AFolder)
+{
+    return GetOpenFileName(ls_Standard, true, AFileName, nullptr, AFolder, true);
 }
 
 bool TMainForm::DrawingsEmpty() const

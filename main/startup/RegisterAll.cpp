@@ -13,6 +13,7 @@
 #include "files/RegisterFiles.h"
 #include "files/cadfile/RegisterCadFile.h"
 #include "foundation/RegisterFoundation.h"
+#include "handlers/RegisterHandlers.h"
 #include "lists/RegisterLists.h"
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/control/CmdCtrl.h"
@@ -42,6 +43,7 @@ void RegisterAll()
     RegisterEditing();
     RegisterSelection();
     RegisterPreviews();
+    RegisterHandlers();
     RegisterDataDialogs();
     RegisterDocWindowCommands();
     RegisterPrinting();

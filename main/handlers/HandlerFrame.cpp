@@ -1,0 +1,69 @@
+#include "handlers/HandlerFrame.h"
+
+#include "docwindow/DocWindow.h"
+#include "editing/MainUndoList.h"
+#include "foundation/Language.h"
+#include "foundation/Snap.h"
+#include "model/DrawControl.h"
+#include "project/document/Drawing.h"
+#include "selection/SelectStatus.h"
+
+void RunHandlerFrame(TDocWindow& AWindow, const std::optional<T3DLongPoint>& APoint,
+                     TCommFunc AFunc, TMouseButton AButton,
+                     const std::function<bool(THandlerCall&)>& APrepare,
+                     const std::function<void(THandlerCall&)>& ADispatch)
+{
+    THandlerCall Call{
+        AWindow, APoint.value_or(T3DLongPoint{}), AFunc, AButton, nullptr, {}, false, false, {},
+        false};
+    if (AFunc != cf_Draw)
+        AWindow.ExecuteOsnap(Call.Point);
+    if (APrepare && !APrepare(Call))
+        return;
+    AWindow.HandleCrossHair(ch_Off);
+    AWindow.SetLastCommFunc(AFunc);
+    ADispatch(Call);
+    AWindow.HandleCrossHair(ch_On);
+    TSelectStatus* Sel = AWindow.SelectStatus();
+    if (Call.Found && Sel) {
+        const bool Down = AWindow.LButtonDown();
+        if (!Call.SwitchOnlyWithoutObjectCmd || Sel->SelectObjectCmd == c_None)
+            AWindow.ObjectChangeCommand(Call.Found);
+        Sel->SelectObject(Call.Found, Call.FoundData);
+        AWindow.SetLButtonDown(Down);
+        if (Call.ClickFound)
+            AWindow.HandleCommand(Call.Point, cf_Click, AButton);
+    }
+    if (Call.HasNetPoints && AWindow.OnNetChanged() && AWindow.OnNetChanged()->Count() > 0) {
+        Call.NetPoints.FindCompleteNet(AWindow.Drawing());
+        AWindow.EventLaunchers().FireNetChanged(&AWindow, &Call.NetPoints);
+    }
+}
+
+void TitleNextStep(TDocWindow& AWindow, int Id1, int Id2, const String& AText)
+{
+    if (TMainUndoList* History = AWindow.MainUndoList())
+        History->SetNextTitle(Id1, Id2, AWindow.LastPointed(), AText);
+}
+
+String PageText(const TDocWindow& AWindow)
+{
+    const TDocPage* Page = AWindow.CurPage();
+    return QStringLiteral("%1 %2").arg(GetLanguageTextNoHotkey(1660),
+                                       Page ? Page->PageNumber() : String());
+}
+
+bool Designing(const TDocWindow& AWindow)
+{
+    return AWindow.InDesignSymbol();
+}
+
+Integer ActiveLayer(const TDocWindow& AWindow)
+{
+    return AWindow.DrawControl() ? AWindow.DrawControl()->LayControl.ActiveLay : 1;
+}
+
+T3DLongPoint Snapped(const TDocWindow& AWindow, const T3DLongPoint& APoint)
+{
+    return SnapPointCopy(APoint, AWindow.MouseSnap());
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// The frame every command handler runs around its routine: the object snap (not for cf_Draw),
+// the cross-hair off and on, the last command function, the found object that switches the
+// command and is selected, and the net-changed event for the net points a routine collected.
+
+#include "connectivity/PointTableNetList.h"
+#include "docwindow/DocWindowServices.h"
+#include "project/document/DocPage.h"
+
+#include <functional>
+#include <optional>
+
+class TDocWindow;
+class TMainObject;
+
+struct THandlerCall {
+    TDocWindow& Window;
+    T3DLongPoint Point;
+    TCommFunc Func;
+    TMouseButton Button;
+    // Set by a routine: the frame switches the window to the object's kind and selects it.
+    TMainObject* Found = nullptr;
+    TFindObjectData FoundData;
+    // Only when nothing else is selected (the line handler's rule); else always.
+    bool SwitchOnlyWithoutObjectCmd = false;
+    // The found object's own handler completes the selection with cf_Click (the area's rule).
+    bool ClickFound = false;
+    // Lines and symbols whose net changed; the frame completes the net and fires the event.
+    TNetPoints NetPoints;
+    bool HasNetPoints = false;
+};
+
+// Runs APrepare (after the snap; false ends the call there, with nothing else done), then the
+// cross-hair and last-function steps around ADispatch, then the found object and the nets.
+void RunHandlerFrame(TDocWindow& AWindow, const std::optional<T3DLongPoint>& APoint,
+                     TCommFunc AFunc, TMouseButton AButton,
+                     const std::function<bool(THandlerCall&)>& APrepare,
+                     const std::function<void(THandlerCall&)>& ADispatch);
+
+// Text Id1, a blank, text Id2, a blank and AText titles the next undo step (at LastPointed).
+void TitleNextStep(TDocWindow& AWindow, int Id1, int Id2, const String& AText);
+// The current page's text (text 1660 and the page number), which titles an area's steps.
+String PageText(const TDocWindow& AWindow);
+// The symbol design flag, the active layer and the window's mouse snap, short.
+bool Designing(const TDocWindow& AWindow);
+Integer ActiveLayer(const TDocWindow& AWindow);
+T3DLongPoint Snapped(const TDocWindow& AWindow, const T3DLongPoint& APoint);

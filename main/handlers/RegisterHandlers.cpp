@@ -1,0 +1,109 @@
+#include "handlers/RegisterHandlers.h"
+
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
+#include "handlers/AreaHandler.h"
+#include "handlers/AutoAvailSymHandler.h"
+#include "handlers/FramePanel.h"
+#include "handlers/HandlerServices.h"
+#include "handlers/Isometric.h"
+#include "handlers/PictureHandler.h"
+#include "handlers/ScaleDialog.h"
+#include "mainwindow/control/DocumentWindow.h"
+#include "project/document/Drawing.h"
+#include "routing/RouteGrid.h"
+#include "selection/SelectStatus.h"
+
+namespace {
+
+struct TEditCommand {
+    const char* Name;
+    TCommFunc Func;
+};
+
+// The edit commands as the window hands them to the handler of the selection's kind.
+const TEditCommand EditCommands[] = {
+    {"EditCutClick", cf_Cut},
+    {"EditCopyClick", cf_Copy},
+    {"EditCopyToClipBoardClick", cf_CopyClipBrd},
+    {"EditPasteClick", cf_Paste},
+    {"EditMoveClick", cf_Move},
+    {"EditVMirrorClick", cf_VMirror},
+    {"EditHMirrorClick", cf_HMirror},
+    {"EditScaleClick", cf_Scale},
+    {"EditSelectAllPageClick", cf_SelectAllPage},
+    {"EditSelectAllLayClick", cf_SelectAllLay},
+    {"EditSelectAllHeightClick", cf_SelectAllHeight},
+};
+
+void Dispatch(TDocWindow& AWindow, TCommFunc AFunc)
+{
+    // Paste and select-all work without a selection: the area command takes them.
+    if ((AFunc == cf_Paste || AFunc == cf_SelectAllPage || AFunc == cf_SelectAllLay ||
+         AFunc == cf_SelectAllHeight) &&
+        AWindow.CurCommand() != c_Area && !AWindow.SelectStatus()->MultiSelect &&
+        !AWindow.SelectStatus()->AreaHighLighted()) {
+        CallCommandHandler(hk_Area, AWindow, AWindow.LastPointed(), AFunc, mbLeft);
+        return;
+    }
+    AWindow.HandleCommand(AWindow.LastPointed(), AFunc, mbLeft);
+}
+
+} // namespace
+
+void RegisterHandlers()
+{
+    SetCommandHandler(hk_Area, &HandleAreaCommand);
+    SetCommandHandler(hk_Picture, &HandlePictureCommandAt);
+    SetAutoShowAvailHandler(
+        [](TDocWindow& AWindow) { AutoAvailSymHandlerOf(AWindow).DoShowAutoAvailSym(); });
+    SetPicturePanelHandler([](TDocWindow& AWindow) {
+        if (TSMPanel* Panel = FramePanelOf(AWindow); Panel && Panel->Activated()) {
+            Panel->SetActivated(false);
+            Panel->DisconnectAdoptedObject();
+        }
+    });
+    TIsometricServices Iso;
+    Iso.Confirm = &ConfirmIsometricView;
+    Iso.Origin = &GetIsometricOrigin;
+    Iso.Fill = &SetPageIsometricOrigin;
+    SetIsometricServices(std::move(Iso));
+    TPlacementServices Place = PlacementServices();
+    Place.BeginPlaceSubDrawing = [](TDocWindow& AWindow, const String& AFileName) {
+        AWindow.ChangeCommand(c_Area, false);
+        BeginPlaceSubDrawing(AWindow, AFileName, !AWindow.Drawing()->MountingMode(), true);
+    };
+    SetPlacementServices(std::move(Place));
+    SetScaleDialog([](TScaleDialogArgs& AArgs) { return ShowScaleDialog(AArgs); });
+    // The tray routing runs on every mouse move: its messages become the window's hint.
+    SetRouteDiagnosticsProc([](const QString& AText) {
+        if (TDocWindow* Window = LastActivatedDocWindow())
+            Window->SetHint(AText);
+    });
+    if (!HasDocHandler(QStringLiteral("FunctionsSubDrawingClick")))
+        RegisterDocHandler(QStringLiteral("FunctionsSubDrawingClick"),
+                           [](IDocumentWindow& AWindow, QObject*, const QVariantList&) {
+                               auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
+                               if (!Window || !Window->SelectStatus())
+                                   return;
+                               Window->ChangeCommand(c_Area, false);
+                               CallCommandHandler(hk_Area, *Window, std::nullopt, cf_SubDrawing,
+                                                  mbLeft);
+                           });
+    for (const TEditCommand& Command : EditCommands) {
+        const String Name = String::fromLatin1(Command.Name);
+        if (HasDocHandler(Name))
+            continue;
+        const TCommFunc Func = Command.Func;
+        RegisterDocHandler(Name, [Func](IDocumentWindow& AWindow, QObject*, const QVariantList&) {
+            if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
+                Window && Window->SelectStatus())
+                Dispatch(*Window, Func);
+        });
+    }
+}
+
+THookList HandlersHooks()
+{
+    return {};
+}
