@@ -128,11 +128,9 @@ private:
                 D->LibTypes()->CanDispose(Type);
             return;
         }
-        if (Type->RefCount() == 0) {
-            if (D->LibTypes()->IndexOf(Type) < 0)
-                Type = D->LibTypes()->InsertLibType(Type, false);
-            Type->AddRefCount();
-        }
+        // The project lists the type; the contact entry holds it.
+        if (Type->RefCount() == 0 && D->LibTypes()->IndexOf(Type) < 0)
+            Type = D->LibTypes()->InsertLibType(Type, false);
         FCoil.Reference()->AddContactRef(Type, APins, AAttribute, S.TotGroupIndex());
     }
 
