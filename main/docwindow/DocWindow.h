@@ -712,8 +712,8 @@ public:
     void DoDBPickMenuPickAvail(int AIndex);
     bool AccessDataBase(bool FindOpen);
     bool GetAddOn(TGdrSymbol* ASymbol);
-    bool GetLoadListWinSymbol(const String& AName, const String& AArticle,
-                              const String& AFunction, const String& AType);
+    bool GetLoadListWinSymbol(const String& AName, const String& AArticle, const String& AFunction,
+                              const String& AType);
     bool GetLoadListWinMechSymbol(std::unique_ptr<TGdrSymbol> ASymbol);
     void CheckNamePreChar(TGdrSymbol* S) const;
     int DoShowAvailable(TGdrSymbol* ASymbol, const String& AName, bool DoSetFocus, int AIndex);
@@ -744,6 +744,7 @@ public:
     // Switches the search off; it keeps its parameters.
     void StopSearchThread() override;
     void RestoreSearchThread(bool AShowObjects) override;
+    void SetShowObjects() override;
     void CheckAutoSave() override;
     void CheckNotSavedWarning(bool AForce) override;
     bool DoIdleSearch(bool AFlag) override;

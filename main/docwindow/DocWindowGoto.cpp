@@ -161,4 +161,3 @@ bool TDocWindow::GotoObject(TObject* AObject, int APageNo, bool Safe, bool Selec
     SetNormalCursor();
     return Result;
 }
-

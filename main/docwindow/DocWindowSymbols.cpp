@@ -199,7 +199,8 @@ void TDocWindow::SelectCurSymbol(int X, int Y, bool FreeAPointer, bool SetpinNam
         const TDBSymbolString Parsed = ParseDBSymbolString(AName);
         if (Parsed.Simple) {
             String FileName = Parsed.FileName;
-            if (Sources.SetPathInFileName && !Parsed.BuiltIn && !Sources.SetPathInFileName(FileName))
+            if (Sources.SetPathInFileName && !Parsed.BuiltIn &&
+                !Sources.SetPathInFileName(FileName))
                 return; // the resolver named the unknown alias
             const Integer State = AState != 0 ? AState : Parsed.State;
             TGdrLibType* Type = LoadLibType(FileName);
@@ -224,8 +225,8 @@ void TDocWindow::SelectCurSymbol(int X, int Y, bool FreeAPointer, bool SetpinNam
             }
         } else if (Sources.ShowDBPickMenu) {
             const String PinNames = DBExpanded(dfPinName);
-            const int Row = Sources.ShowDBPickMenu(*this, X, Y, AName, DBValue(dfArt),
-                                                   RefSymbolName, PinNames);
+            const int Row =
+                Sources.ShowDBPickMenu(*this, X, Y, AName, DBValue(dfArt), RefSymbolName, PinNames);
             if (SetpinNames && FCurrentSymbol && Row >= 0)
                 FCurrentSymbol->GetDBPinLabelSection(DBValue(dfPinLabel), Row + 1, false);
         }
@@ -264,7 +265,8 @@ bool TDocWindow::FileNameGetSymbol(const String& AFileName)
     if (D && !D->SymFilter().trimmed().isEmpty()) {
         const String Ext = D->SymExt();
         const String FileExt = AFileName.mid(AFileName.lastIndexOf(u'.') + 1);
-        const bool Match = AFileName.contains(u'.') && FileExt.compare(Ext, Qt::CaseInsensitive) == 0;
+        const bool Match =
+            AFileName.contains(u'.') && FileExt.compare(Ext, Qt::CaseInsensitive) == 0;
         // A blank extension names every file, but an ordinary symbol file stays ordinary.
         if (Ext.trimmed().isEmpty() ? !SymbolFileExists(AFileName) : Match)
             AltDef = D->SymFilter();
@@ -276,8 +278,8 @@ bool TDocWindow::FileNameGetSymbol(const String& AFileName)
     return true;
 }
 
-void TDocWindow::GetPickMenuSymbol(int X, int Y, bool DataBaseLoaded, bool DB_Multi,
-                                   Integer AState, TGdrLibType* SelectedLibType)
+void TDocWindow::GetPickMenuSymbol(int X, int Y, bool DataBaseLoaded, bool DB_Multi, Integer AState,
+                                   TGdrLibType* SelectedLibType)
 {
     if (!SelectedLibType)
         return;
@@ -295,8 +297,7 @@ void TDocWindow::GetPickMenuSymbol(int X, int Y, bool DataBaseLoaded, bool DB_Mu
         SelectCurSymbol(X, Y, false, true, true, AState, SelectedLibType, Name);
         return;
     }
-    SelectCurSymbol(X, Y, false, false, false, AState, SelectedLibType,
-                    SelectedLibType->LibName());
+    SelectCurSymbol(X, Y, false, false, false, AState, SelectedLibType, SelectedLibType->LibName());
     if (FInDesignSymbol)
         FFromPickMenu = true;
 }
@@ -387,7 +388,8 @@ bool TDocWindow::GetAddOn(TGdrSymbol* ASymbol)
     const TSymbolSourceServices& Sources = SymbolSourceServices();
     if (!ASymbol || !Sources.SelectAddOns || !FDrawing)
         return false;
-    const String OwnerArticle = ASymbol->SymbolTexts() ? ASymbol->SymbolTexts()->Article() : String();
+    const String OwnerArticle =
+        ASymbol->SymbolTexts() ? ASymbol->SymbolTexts()->Article() : String();
     if (!Sources.SelectAddOns(*this, OwnerArticle))
         return false;
     if (FCurPage && FCurPage->PageType() == pt_GroundPlane) {
@@ -419,8 +421,7 @@ bool TDocWindow::GetLoadListWinSymbol(const String& AName, const String& AArticl
         const bool Schematic = FCurPage && FCurPage->PageType() == pt_Schematic;
         const String Name = RecordSymbolFor(FCurPage, Schematic);
         if (Name.isEmpty()) {
-            MessageDlgOk(ProgramTitle(), Format(GetLanguageText(1603), {AArticle}),
-                         mtInformation);
+            MessageDlgOk(ProgramTitle(), Format(GetLanguageText(1603), {AArticle}), mtInformation);
         } else {
             const bool Ground = FCurPage && FCurPage->PageType() == pt_GroundPlane;
             SelectCurSymbol(-1, 0, false, !Ground, true, 0, nullptr, Name);
@@ -484,7 +485,8 @@ int TDocWindow::DoShowAvailable(TGdrSymbol* ASymbol, const String& AName, bool D
         if (ASymbol->SymbolType1() == st_Cable) {
             // The cable-wire choice belongs to the cable-wire dialog (not here yet).
         } else {
-            const bool Plc = ASymbol->SymbolType1() == st_Plc || ASymbol->SymbolType1() == st_PlcRef;
+            const bool Plc =
+                ASymbol->SymbolType1() == st_Plc || ASymbol->SymbolType1() == st_PlcRef;
             Pick(Plc ? ASymbol : nullptr, FullName, true);
         }
     } else if (!ASymbol && AName.trimmed().isEmpty()) {

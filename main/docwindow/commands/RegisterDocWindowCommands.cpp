@@ -10,8 +10,8 @@
 #include "mainwindow/control/DocumentWindow.h"
 #include "printing/PrintingServices.h"
 #include "project/document/Drawing.h"
-#include "symbols/ContactRef.h"
 #include "selection/SelectEditHelpers.h"
+#include "symbols/ContactRef.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 #include "foundation/DataBaseFieldTypes.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
-#include "project/document/DocDatabase.h"
-#include "symbols/LibType.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
@@ -17,12 +15,14 @@
 #include "model/Joins.h"
 #include "model/Lines.h"
 #include "platform/rtl/SysUtils.h"
+#include "project/document/DocDatabase.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/SelectArea.h"
 #include "symbols/SymbolList.h"
@@ -102,8 +102,8 @@ void UpdateReferences(TDocWindow& AWindow, const std::vector<TGdrSymbol*>& ASymb
 // One replace step: the old symbol leaves through AStep, the new one takes its properties, its
 // name text's break flags, its place and layer (no snapping).
 void ReplaceOne(TDocWindow& AWindow, TUndoList& AStep, TDocPage* APage, TGdrSymbol* AOld,
-                TGdrSymbol* ANew, Integer ATime, std::vector<TGdrSymbol*>& APlaced,
-                Cardinal AFlags, const std::function<void(TGdrSymbol&)>& AAfterParms = {})
+                TGdrSymbol* ANew, Integer ATime, std::vector<TGdrSymbol*>& APlaced, Cardinal AFlags,
+                const std::function<void(TGdrSymbol&)>& AAfterParms = {})
 {
     const TNameText* OldName = NameTextOf(AOld);
     const bool OwnBreak = OldName && OldName->OwnBreakRef();
@@ -287,7 +287,8 @@ void RotateSymbolLibtype(TDocWindow& AWindow, const String& NewFileName)
     const Integer Time = DateTimeToFileDate(DocWindowNow());
     auto Step = std::make_unique<TUndoList>(0);
     Integer LineIndex = -1, PointIndex = -1;
-    if (Old->HasJoinSignalRef() && Old->JoinSignalRefToIndexes(Page->Lines(), LineIndex, PointIndex))
+    if (Old->HasJoinSignalRef() &&
+        Old->JoinSignalRefToIndexes(Page->Lines(), LineIndex, PointIndex))
         New->IndexesToJoinSignalRef(Page->Lines(), LineIndex, PointIndex);
     Old->UnJoinSignal();
     std::vector<TGdrSymbol*> Placed;
@@ -404,8 +405,9 @@ void ReplaceAllMechanicalSymbols(TDocWindow& AWindow, TDocPage* AMecPage, bool U
     AMecPage->SetPageTime(Time);
     if (Step->Count() == 0)
         return;
-    History->SetNextTitle(1556, 0, AWindow.LastPointed(),
-                          Format(QStringLiteral("%s > %s"), {BareName(LastOld), BareName(LastNew)}));
+    History->SetNextTitle(
+        1556, 0, AWindow.LastPointed(),
+        Format(QStringLiteral("%s > %s"), {BareName(LastOld), BareName(LastNew)}));
     History->AddUndoItem(uf_List, AMecPage, Step.release(), nullptr);
     ObjectListWindowNotify(AWindow, 0, 254, nullptr);
 }

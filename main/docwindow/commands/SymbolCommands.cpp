@@ -110,12 +110,18 @@ struct TRailSide {
 TRailSide ReadSide(TDefsObject& D, const String& ASize, bool AUpper)
 {
     if (AUpper)
-        return {D.GetXUpperLeft(ASize),  D.GetXUpperRight(ASize), D.GetYUpper(ASize),
-                -D.GetYUpperDist(ASize), D.GetSGUpperLeft(ASize), D.GetSGUpperRight(ASize),
-                D.GetSGUpperLeftDir(ASize) != 0, D.GetSGUpperRightDir(ASize) != 0};
-    return {D.GetXLowerLeft(ASize),  D.GetXLowerRight(ASize), D.GetYLower(ASize),
-            D.GetYLowerDist(ASize),  D.GetSGLowerLeft(ASize), D.GetSGLowerRight(ASize),
-            D.GetSGLowerLeftDir(ASize) != 0, D.GetSGLowerRightDir(ASize) != 0};
+        return {D.GetXUpperLeft(ASize),
+                D.GetXUpperRight(ASize),
+                D.GetYUpper(ASize),
+                -D.GetYUpperDist(ASize),
+                D.GetSGUpperLeft(ASize),
+                D.GetSGUpperRight(ASize),
+                D.GetSGUpperLeftDir(ASize) != 0,
+                D.GetSGUpperRightDir(ASize) != 0};
+    return {
+        D.GetXLowerLeft(ASize),          D.GetXLowerRight(ASize),         D.GetYLower(ASize),
+        D.GetYLowerDist(ASize),          D.GetSGLowerLeft(ASize),         D.GetSGLowerRight(ASize),
+        D.GetSGLowerLeftDir(ASize) != 0, D.GetSGLowerRightDir(ASize) != 0};
 }
 
 // Name and variant, split at the variant pre-text character.
@@ -164,8 +170,8 @@ void BranchConversion(TDocWindow& AWindow, QObject* ASender, int ACmdId, int ATe
     TDrawing* D = AWindow.Drawing();
     if (!D || !StandardClick(ACmdId, ASender))
         return;
-    const String Text = Format(QStringLiteral("%s&&%s"),
-                               {GetLanguageText(AText), GetLanguageText(1289)});
+    const String Text =
+        Format(QStringLiteral("%s&&%s"), {GetLanguageText(AText), GetLanguageText(1289)});
     if (AskOkCancel(ProgramTitle(), Text, mtConfirmation) != 1)
         return;
     TMainUndoList* History = AWindow.MainUndoList();

@@ -1,10 +1,10 @@
 #include "docwindow/commands/ReferenceCommands.h"
 #include "docwindow/DocWindow.h"
-#include "editing/MainUndoList.h"
-#include "main/model/tests/ModelTestSettings.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/RegisterDocWindow.h"
+#include "editing/MainUndoList.h"
 #include "foundation/DataBaseFieldTypes.h"
+#include "main/model/tests/ModelTestSettings.h"
 #include "model/SymbolTexts.h"
 #include "project/document/DocDatabase.h"
 #include "project/document/DocPage.h"
@@ -112,7 +112,8 @@ protected:
         auto* L = new TGdrLibType(QStringLiteral("C:\\S\\") + AArticle + QString::number(AGroup));
         L->InsertConnection(new TConnection({0, 0, 0}, 0));
         L->SetSymbolType1(AType);
-        auto* S = new TGdrSymbol(Window->Drawing()->LibTypes()->InsertLibType(L, false), true, true);
+        auto* S =
+            new TGdrSymbol(Window->Drawing()->LibTypes()->InsertLibType(L, false), true, true);
         S->SetSymbolType(AType, st_None);
         S->SymbolTexts()->SetArticle(AArticle);
         S->SetMainGroupIndex(AGroup);

@@ -1,14 +1,14 @@
 #include "docwindow/commands/ReplaceSymbols.h"
-#include "docwindow/commands/GotoCommands.h"
-#include "foundation/DataBaseFieldTypes.h"
-#include "model/SymbolTexts.h"
-#include "project/document/DocDatabase.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/commands/GotoCommands.h"
 #include "editing/MainUndoList.h"
 #include "editing/WindowUndo.h"
+#include "foundation/DataBaseFieldTypes.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
+#include "model/SymbolTexts.h"
+#include "project/document/DocDatabase.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
@@ -263,7 +263,8 @@ TEST_F(ReplaceSymbolsTest, LayoutSymbolsComeFromTheDatabaseAsBoxesInOneStep)
     TGdrSymbol* K1 = Place(Page, Old, 20000);
     K1->SymbolTexts()->SetArticle(QStringLiteral("RLY"));
     Place(Page, Old, 60000); // no article: stays
-    TGdrSymbol* Sig = Place(Page, MakeType(*Window->Drawing(), QStringLiteral("C:\\S\\SIG.SYM"), st_Signal), 90000);
+    TGdrSymbol* Sig = Place(
+        Page, MakeType(*Window->Drawing(), QStringLiteral("C:\\S\\SIG.SYM"), st_Signal), 90000);
     Sig->SymbolTexts()->SetArticle(QStringLiteral("RLY"));
     TComponentDatabaseBinding DB;
     DB.IsDatabaseOn = [] { return true; };

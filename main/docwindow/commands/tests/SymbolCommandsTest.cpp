@@ -6,10 +6,10 @@
 #include "foundation/DataBaseFieldTypes.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
-#include "platform/rtl/SysUtils.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/SymbolTexts.h"
+#include "platform/rtl/SysUtils.h"
 #include "project/document/DocDatabase.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
@@ -55,14 +55,15 @@ protected:
             Made.push_back({AName, AUnit, AMech, ASnap});
             if (AName == QLatin1String("#NONE"))
                 return nullptr;
-            TGdrLibType* L = MakeFigureType(AName, AName.startsWith(QLatin1String("#SIG"))
-                                                       ? st_Signal
-                                                       : st_Normal);
+            TGdrLibType* L = MakeFigureType(
+                AName, AName.startsWith(QLatin1String("#SIG")) ? st_Signal : st_Normal);
             L->SetMultiSymbol(AName == QLatin1String("#MULTI"));
             return L;
         };
         Sources.ShowMultiSymbolPick = [this](TDocWindow&, int, int, TGdrLibType* T, const String&,
-                                             int AGroup) { MultiPicks.push_back({T, AGroup}); };
+                                             int AGroup) {
+            MultiPicks.push_back({T, AGroup});
+        };
         Sources.ShowDBPickMenu = [this](TDocWindow&, int, int, const String& S, const String&,
                                         const String&, const String&) {
             DBPicks << S;
