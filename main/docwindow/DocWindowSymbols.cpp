@@ -14,6 +14,8 @@
 #include "model/ObjectLists.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
+#include "project/RefIDStrings.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocDatabase.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
@@ -430,8 +432,18 @@ bool TDocWindow::GetLoadListWinSymbol(const String& AName, const String& AArticl
     if (!FCurrentSymbol)
         return false;
     TSymbolTexts* Texts = FCurrentSymbol->SymbolTexts();
-    if (Texts && !AName.trimmed().isEmpty())
-        Texts->SetStringName(AName);
+    if (Texts && !AName.trimmed().isEmpty()) {
+        // A designation display string: its aspects go into the name's designation.
+        TAspectArray<String> Aspects;
+        String Name;
+        TRefIDUtils::UnpackString(AName, false, Aspects, Name, false);
+        auto* Forms = dynamic_cast<INameTextForms*>(Texts->NameText());
+        if (Forms && FDrawing->ReferenceIDs())
+            if (TObjectRefID* Id =
+                    FDrawing->ReferenceIDs()->MergeStringReferenceID(Aspects, Texts->NameText()))
+                Forms->SetReferenceID(Id);
+        Texts->SetStringName(Name);
+    }
     if (Texts) {
         if (Texts->Article().isEmpty())
             Texts->SetArticle(AArticle);

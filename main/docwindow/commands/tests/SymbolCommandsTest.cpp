@@ -172,6 +172,30 @@ TEST_F(SymbolCommandsTest, WhereADatabaseStringLeads)
     EXPECT_NE(Window->CurrentSymbol(), nullptr);
 }
 
+TEST_F(SymbolCommandsTest, AListRowLoadsItsArticlesSymbolNamedByTheRow)
+{
+    TComponentDatabaseBinding DB = ComponentDatabaseBinding();
+    DB.FindArticle = [](const String& A) { return A == QLatin1String("ART-7") ? 1 : 0; };
+    SetComponentDatabaseBinding(DB);
+    Record[dfSymbol] = QStringLiteral("#BOX");
+    Record[dfFunction] = QStringLiteral("Pump");
+    ASSERT_TRUE(Window->GetLoadListWinSymbol(QStringLiteral("=P1+C2-K5"), QStringLiteral("ART-7"),
+                                             QStringLiteral("Drive"), QStringLiteral("T-1")));
+    TGdrSymbol* S = Window->CurrentSymbol();
+    ASSERT_NE(S, nullptr);
+    // The designation string gives the component name (its last product level); blank texts
+    // take the row's values.
+    EXPECT_EQ(S->SymbolTexts()->StringName(), QStringLiteral("-K5"));
+    EXPECT_EQ(S->SymbolTexts()->Article(), QStringLiteral("ART-7"));
+    EXPECT_EQ(S->SymbolTexts()->SymbType(), QStringLiteral("T-1"));
+    EXPECT_EQ(S->SymbolTexts()->SymbFunction(), QStringLiteral("Pump")) << "the record's stays";
+    EXPECT_TRUE(Window->FromPickMenu());
+    // An article the database does not know loads nothing.
+    Window->SetCurrentSymbol(nullptr);
+    EXPECT_FALSE(
+        Window->GetLoadListWinSymbol(QString(), QStringLiteral("NONE"), QString(), QString()));
+}
+
 TEST_F(SymbolCommandsTest, AnUnknownAliasEndsTheLoadWithoutChangingTheProject)
 {
     TSymbolSourceServices Sources = SymbolSourceServices();
