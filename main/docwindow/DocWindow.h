@@ -717,10 +717,62 @@ public:
     // The full name of the first symbol of the page whose box holds ARect; empty when none.
     String FindSymbolNameAtRect(const TLongRect& ARect) const;
 
+    // ---- the current symbol (DocWindowSymbols.cpp). X, Y: screen position of a pick window,
+    // X -1 for none.
+    // A new symbol of the file's type (a project type first while a project symbol is edited).
+    TGdrSymbol* LoadSymbol(const String& ASymbolFile, bool DataBaseLoad);
+    // A new symbol of APointer, whose type the project then holds (a copy FromAMenu).
+    TGdrSymbol* GetSymbol(const String& AName, TGdrLibType* APointer, bool DataBaseLoad,
+                          bool FromAMenu);
+    void GetCurSymbol(const String& AName, TGdrLibType* APointer, const String& ASubName,
+                      bool DataBaseLoad, bool FromAMenu, TRefType ARefType,
+                      TSymbolType ASymbolType2, TSymbolType ASymbolType1, Integer AState);
+    void SelectCurSymbol(int X, int Y, bool FreeAPointer, bool SetpinNames, bool DataBaseLoad,
+                         Integer AState, TGdrLibType* APointer, const String& AName);
+    bool FileNameGetSymbol(const String& AFileName);
+    void GetPickMenuSymbol(int X, int Y, bool DataBaseLoaded, bool DB_Multi, Integer AState,
+                           TGdrLibType* SelectedLibType);
+    void GetPickMenuLine();
+    void GetPickMenuText();
+    void GetPickMenuArc();
+    void DoDBPickMenuPick(int AIndex);
+    void DoDBPickMenuPick2(int AIndex);
+    void DoDBPickMenuPickAvail(int AIndex);
+    bool AccessDataBase(bool FindOpen);
+    bool GetAddOn(TGdrSymbol* ASymbol);
+    bool GetLoadListWinSymbol(const String& AName, const String& AArticle, const String& AFunction,
+                              const String& AType);
+    bool GetLoadListWinMechSymbol(std::unique_ptr<TGdrSymbol> ASymbol);
+    void CheckNamePreChar(TGdrSymbol* S) const;
+    int DoShowAvailable(TGdrSymbol* ASymbol, const String& AName, bool DoSetFocus, int AIndex);
+    void ShowPickMenu(bool ShowIt);
+    T3DLongPoint GetOrigo() const;
+    // The drawing's branch symbol; false (mounting mode off, message 192) when it cannot load.
+    bool LoadBranchSymbol();
+    // The router follows the current symbol from the last mouse position (RouterOn).
+    void ArmRouter();
+    Integer NewGroupIndex() const { return FNewGroupIndex; }
+    void SetNewGroupIndex(Integer AValue) { FNewGroupIndex = AValue; }
+    bool FromPlaceAccessory() const { return FFromPlaceAccessory; }
+    void SetFromPlaceAccessory(bool AValue) { FFromPlaceAccessory = AValue; }
+    const String& LastKeyBordSymbol() const { return FLastKeyBordSymbol; }
+    void SetLastKeyBordSymbol(const String& AValue) { FLastKeyBordSymbol = AValue.left(254); }
+    Byte LastPotUpperLower() const { return FLastPotUpperLower; }
+    void SetLastPotUpperLower(Byte AValue) { FLastPotUpperLower = AValue; }
+    TWindowSignalData& SignalData();
+    // A project symbol being edited in design mode: symbol loads take the project's types.
+    bool EditingFromProject() const { return FEditingFromProject; }
+    const String& EditFromProjectName() const { return FEditFromProjectName; }
+    TGdrSymbol* EditFromProjectSymbol() const { return FEditFromProjectSymbol; }
+    void SetEditFromProject(bool AEditing, const String& AName, TGdrSymbol* ASymbol);
+    void SetEditFromProjectSymbol(TGdrSymbol* ASymbol) { FEditFromProjectSymbol = ASymbol; }
+    void SetInDesignSymbol(bool AValue) { FInDesignSymbol = AValue; }
+
     // ---- IDocumentWindow
     // Switches the search off; it keeps its parameters.
     void StopSearchThread() override;
     void RestoreSearchThread(bool AShowObjects) override;
+    void SetShowObjects() override;
     void CheckAutoSave() override;
     void CheckNotSavedWarning(bool AForce) override;
     bool DoIdleSearch(bool AFlag) override;
@@ -774,6 +826,8 @@ protected:
 
 private:
     bool FileSaveBlocked();
+    // LoadLibType with the reader's messages off (ASilent) or another definition file.
+    TGdrLibType* LoadLibTypeWith(const String& ASymbolFile, bool ASilent, const String& AAltDef);
     // The database and list updates the project asks for before a save; false on Cancel.
     bool UpdateBeforeSave();
     void AfterSavedAs(TLoadSaveFile AFileType, const String& AOldName);
@@ -1001,7 +1055,7 @@ private:
     T3DLongPoint FRemPoint{-1, -1, 0};
     T3DLongPoint FCorrectingPosition;
     T3DLongPoint FSymbolSnapOveridePoint;
-    bool FNewGroupIndex = false;
+    Integer FNewGroupIndex = 0;
 
     // pointer positions and flags
     TPoint FLastMousePos{-10000, -10000};
@@ -1088,6 +1142,13 @@ private:
     QProcess* FMailProcess = nullptr;
     String FLastShowAvail;
     int FLastShowAvailIndex = 0;
+    // the current symbol's origin and the symbol commands' memories
+    String FLastKeyBordSymbol;
+    Byte FLastPotUpperLower = 0;
+    std::unique_ptr<TWindowSignalData> FSignalData;
+    bool FEditingFromProject = false;
+    String FEditFromProjectName;
+    TGdrSymbol* FEditFromProjectSymbol = nullptr;
     std::vector<std::function<void()>> FCallAsyncList;
     bool FAutoShowAvailPending = false;
 };

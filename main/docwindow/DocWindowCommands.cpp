@@ -147,7 +147,7 @@ void TDocWindow::ClearCommandStatus(TDrawMode DrawMode)
     FAreaBoxValid = false;
     FAreaBox = {};
     FRubberBand = false;
-    FNewGroupIndex = false;
+    FNewGroupIndex = 0;
     if (Host)
         Host->SetDragMouseDown(false);
 

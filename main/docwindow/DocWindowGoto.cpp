@@ -161,33 +161,3 @@ bool TDocWindow::GotoObject(TObject* AObject, int APageNo, bool Safe, bool Selec
     SetNormalCursor();
     return Result;
 }
-
-TGdrLibType* TDocWindow::LoadLibType(const String& ASymbolFile)
-{
-    if (ASymbolFile.trimmed().isEmpty() || !FDrawing)
-        return nullptr;
-    if (ASymbolFile.startsWith(u'#')) {
-        // The built-in figures are made by the drawing-object library's figure makers, not here.
-        return FDrawing->LibTypes() ? FDrawing->LibTypes()->FindType(ASymbolFile, 0, false, false)
-                                    : nullptr;
-    }
-    TDefsObject* D = Defs();
-    const bool UseCache = D && D->UseCacheForSymbols();
-    const bool NoCacheSave = D && D->DiasableSaveForCacheForSymbols();
-    struct TRestore {
-        TDefsObject* D;
-        bool UseCache, NoCacheSave;
-        ~TRestore()
-        {
-            if (!D)
-                return;
-            D->SetUseCacheForSymbols(UseCache);
-            D->SetDiasableSaveForCacheForSymbols(NoCacheSave);
-        }
-    } Restore{D, UseCache, NoCacheSave};
-    if (D) {
-        D->SetUseCacheForSymbols(false);
-        D->SetDiasableSaveForCacheForSymbols(true);
-    }
-    return LoadSymbolAsLibType(ASymbolFile, *FDrawing, FNormalSnap);
-}

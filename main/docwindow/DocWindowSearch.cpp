@@ -65,6 +65,18 @@ void TDocWindow::RestoreSearchThread(bool AShowObjects)
     StartWindowSearch(AShowObjects, FLast3DMousePos);
 }
 
+void TDocWindow::SetShowObjects()
+{
+    TDefsObject* D = Defs();
+    if (!D || !D->ShowObjects()) {
+        if (FSearchThread)
+            ::StopSearchThread(FSearchThread, true);
+        return;
+    }
+    // A window opened while the setting was off has no search yet.
+    StartWindowSearch(true, FLast3DMousePos);
+}
+
 void TDocWindow::SearchThreadHighLight()
 {
     if (!FSearchThread)

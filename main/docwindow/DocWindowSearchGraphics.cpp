@@ -8,6 +8,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/SymbolTypeNames.h"
 #include "foundation/Units.h"
 #include "model/Arcs.h"
 #include "model/DrawControl.h"
@@ -20,9 +21,11 @@
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
 #include "symbols/Connection.h"
+#include "symbols/Connections.h"
 #include "symbols/DataField.h"
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
+#include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -212,25 +215,34 @@ String TDocWindow::GetSymbolHint(const TGdrSymbol* ASymbol, const TConnection* A
     if (!ASymbol || !ASymbol->HasSymbolTexts() || ASymbol->SymbolType1() == st_Branch)
         return String();
     const TSymbolType Kind = ASymbol->SymbolType1();
+    if (IsSignalPinType(Kind))
+        AConnection = nullptr;
+    else if (Kind == st_BusBar && ASymbol->HasConnections())
+        AConnection = ASymbol->Connections()->GetItem(0);
+    const TPinTexts* Pin = AConnection ? AConnection->PinTexts() : nullptr;
+    const TSymbolTexts* Texts = ASymbol->SymbolTexts();
+    String Hint =
+        Pin ? Format(QStringLiteral("%s: %s:%s"),
+                     {GetLanguageTextNoHotkey(63), ASymbol->SymbolNameSubName(), Pin->PinName()})
+            : Labelled(63, ASymbol->SymbolNameSubName());
     switch (Kind) {
     case st_Signal:
     case st_WireNumber:
     case st_TestPoint:
     case st_MultiSignal:
-        AConnection = nullptr;
+    case st_Insertion:
+    case st_Measure:
+    case st_LineConnect:
+    case st_Branch:
         break;
     default:
-        break;
+        if (!APdfOutput)
+            AddLine(Hint, Labelled(724, Kind == st_Terminal
+                                            ? QStringLiteral("%1,%2")
+                                                  .arg(ASymbol->MainGroupIndex())
+                                                  .arg(ASymbol->SubGroupIndex())
+                                            : QString::number(ASymbol->MainGroupIndex())));
     }
-    const TSymbolTexts* Texts = ASymbol->SymbolTexts();
-    String Hint = Labelled(63, ASymbol->SymbolNameSubName());
-    if (!APdfOutput && Kind != st_Signal && Kind != st_WireNumber && Kind != st_TestPoint &&
-        Kind != st_MultiSignal && Kind != st_Branch)
-        AddLine(Hint,
-                Labelled(724, Kind == st_Terminal ? QStringLiteral("%1,%2")
-                                                        .arg(ASymbol->MainGroupIndex())
-                                                        .arg(ASymbol->SubGroupIndex())
-                                                  : QString::number(ASymbol->MainGroupIndex())));
     auto AddLabelled = [&](Word AText, const String& AValue) {
         if (!AValue.trimmed().isEmpty())
             AddLine(Hint, Labelled(AText, AValue));
@@ -240,14 +252,42 @@ String TDocWindow::GetSymbolHint(const TGdrSymbol* ASymbol, const TConnection* A
     if (ASymbol->Quantity() != 1)
         AddLine(Hint, QuantityText(ASymbol->Quantity()));
     AddLabelled(66, Texts->SymbFunction());
-    if (Kind != st_Normal)
-        AddLine(Hint, Labelled(138, ASymbol->StringSymbolType()));
+    // A signal's reference text, after its pre-text.
+    if (Kind == st_Signal && ASymbol->Reference())
+        if (const TRefText* Ref = ASymbol->Reference()->RefTextObject())
+            if (!Ref->TheText().trimmed().isEmpty())
+                AddLine(Hint, ASymbol->Reference()->PreText().trimmed().isEmpty()
+                                  ? Ref->TheText()
+                                  : ASymbol->Reference()->PreText() + u' ' + Ref->TheText());
+    if (Kind != st_Normal) {
+        const String Kinds =
+            ASymbol->SymbolType2() == st_None
+                ? GetSymbolTypeName(Kind)
+                : GetSymbolTypeName(Kind) + u',' + GetSymbolTypeName(ASymbol->SymbolType2());
+        AddLine(Hint, Labelled(138, Kinds));
+    }
     if (ASymbol->Position().Z != 0)
         AddLine(Hint, Format(GetLanguageText(209),
                              {FormatLengthInUnit(
                                  ASymbol->Position().Z, u'4',
                                  DocWindowHost() ? DocWindowHost()->MeasureUnitIndex() : 2)}));
-    (void)AConnection;
+    if (Pin && Kind != st_BusBar) {
+        AddLine(Hint, Labelled(790, Pin->PinName()));
+        AddLabelled(66, Pin->PinFunction());
+        AddLabelled(239, Pin->PinLabel());
+        AddLabelled(240, Pin->PinDescription());
+        if (AConnection->IOStatusIndex() != 0) {
+            AddLine(Hint, Labelled(806, AConnection->IOStatusString()));
+            AddLabelled(3037, AConnection->IOStatusType());
+        }
+    }
+    // The warning of the pin, else of the symbol, as its own block.
+    const TStatusObject* Warned = AConnection && AConnection->WarningsAndErrors().FKind != wkNone
+                                      ? static_cast<const TStatusObject*>(AConnection)
+                                      : ASymbol;
+    if (Warned->WarningsAndErrors().FKind != wkNone)
+        Hint += QStringLiteral("\r\n") + GetLanguageTextNoHotkey(4096) + QStringLiteral(": ") +
+                Warned->WarningsAndErrors().FHint;
     return Hint;
 }
 

@@ -235,3 +235,57 @@ void CallPicturePanelHandler(TDocWindow& AWindow)
     if (Handler)
         Handler(AWindow);
 }
+
+namespace {
+TSymbolCommandDialogs& GCommandDialogs()
+{
+    static TSymbolCommandDialogs Dialogs;
+    return Dialogs;
+}
+TSymbolSourceServices& GSymbolSources()
+{
+    static TSymbolSourceServices Services;
+    return Services;
+}
+TObjectListNotify& GObjectListNotify()
+{
+    static TObjectListNotify Notify;
+    return Notify;
+}
+} // namespace
+
+void SetSymbolCommandDialogs(TSymbolCommandDialogs ADialogs)
+{
+    GCommandDialogs() = std::move(ADialogs);
+}
+
+const TSymbolCommandDialogs& SymbolCommandDialogs()
+{
+    return GCommandDialogs();
+}
+
+void SetSymbolSourceServices(TSymbolSourceServices AServices)
+{
+    GSymbolSources() = std::move(AServices);
+}
+
+const TSymbolSourceServices& SymbolSourceServices()
+{
+    return GSymbolSources();
+}
+
+void SetObjectListWindowNotify(TObjectListNotify ANotify)
+{
+    GObjectListNotify() = std::move(ANotify);
+}
+
+bool HasObjectListWindowNotify()
+{
+    return bool(GObjectListNotify());
+}
+
+void ObjectListWindowNotify(TDocWindow& AWindow, int AKind, int AListMask, TObject* AObject)
+{
+    if (GObjectListNotify())
+        GObjectListNotify()(AWindow, AKind, AListMask, AObject);
+}

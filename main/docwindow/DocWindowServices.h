@@ -6,7 +6,9 @@
 
 #include "docwindow/DocWindowTypes.h"
 #include "foundation/Geometry.h"
+#include "project/ReferenceIDs.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +18,7 @@ class TDocPage;
 class TDocWindow;
 class TDrawControl;
 class TDrawing;
+class TGdrLibType;
 class TGdrSymbol;
 class TObject;
 class TMainUndoList;
@@ -242,3 +245,104 @@ struct TSymbolDialogServices {
 };
 void SetSymbolDialogServices(TSymbolDialogServices AServices);
 const TSymbolDialogServices& SymbolDialogServices();
+
+// The signal and potential settings of a window that the potential command reads and the
+// place-potential dialog edits.
+struct TWindowSignalData {
+    String SignalSymbol;
+    bool WithRef = true;
+    String RefText;
+    TRefIDRec RefID;
+    bool DispAllRef = false;
+    bool RefOnSignals = false;
+};
+
+// The place-potential dialog. Row tables: entry 0 the chosen start entry (1-based), entries 1
+// to 10 row numbers. Out: which rails (0 upper, 1 lower, 2 both), per side the first name, its
+// index in the side's list (-1 typed) and the count (negative: count the names up).
+struct TPlacePotentialRequest {
+    TWindowSignalData* SignalData = nullptr;
+    std::array<int, 11> UpperRows{};
+    std::array<int, 11> LowerRows{};
+    String UpperName, LowerName;
+    int UpperIndex = -1, LowerIndex = -1;
+    int UpperCount = 1, LowerCount = 1;
+    Byte UpperLower = 0;
+    bool InchMode = false;
+    bool SetupChanged = false;
+};
+
+// The load dialog of the mechanical load (kind 0), the power load (1) and the available
+// symbols (2). Out: boxes for the layout symbols, replace all of the page, the list file.
+struct TLoadDialogRequest {
+    int Kind = 0;
+    bool UseBoxes = false;
+    bool ReplaceAll = false;
+    String ListFile;
+};
+
+// Further dialogs of the symbol commands; each absent one leaves its command doing nothing.
+struct TSymbolCommandDialogs {
+    std::function<bool(TDocWindow& AWindow, TPlacePotentialRequest& ARequest)>
+        ShowPlacePotentialDialog;
+    std::function<bool(TDocWindow& AWindow, TLoadDialogRequest& ARequest)> ShowLoadDialog;
+    // The list-import window reads a component list (kind, all mechanical pages, file, mode).
+    std::function<void(TDocWindow& AWindow, int AListKind, bool AAllMechPages,
+                       const String& AFileName, int AMode)>
+        ImportListFile;
+};
+void SetSymbolCommandDialogs(TSymbolCommandDialogs ADialogs);
+const TSymbolCommandDialogs& SymbolCommandDialogs();
+
+// Where a current symbol comes from besides a symbol file: the built-in figures, the library
+// aliases, the library browser, the pick windows and the database's dialogs. Absent: the "#"
+// figure is not made, names keep their alias, and each window or dialog does nothing.
+struct TSymbolSourceServices {
+    // The built-in figure of a "#" name (default texts, measuring unit index, mechanical page,
+    // snap); nil when there is none of that name.
+    std::function<TGdrLibType*(const String& AName, TDrawing& ADrawing, int AUnitIndex,
+                               bool AMechanical, Integer ASnap)>
+        MakeFigure;
+    // A library alias in AFileName becomes its folder; false for an unknown alias, which the
+    // resolver reports itself.
+    std::function<bool(String& AFileName)> SetPathInFileName;
+    // The library browser, with database access when asked.
+    std::function<void(TDocWindow& AWindow, bool AWithDatabase)> OpenSymbolMenu;
+    // The multi-symbol pick window at (X, Y) (X -1: no position); a pick calls the window's
+    // GetPickMenuSymbol with DB_Multi.
+    std::function<void(TDocWindow& AWindow, int X, int Y, TGdrLibType* AType,
+                       const String& AArticle, int AGroupIndex)>
+        ShowMultiSymbolPick;
+    // The database pick window for a symbol string naming several symbols; a pick loads its
+    // symbol through the window and calls DoDBPickMenuPick. The row chosen, -1 for none.
+    std::function<int(TDocWindow& AWindow, int X, int Y, const String& ASymbols,
+                      const String& AArticle, const String& ARefSymbol, const String& APinNames)>
+        ShowDBPickMenu;
+    // The available symbols of the component AName (ASymbol: the PLC symbol to pick for, or
+    // nil) at (X, Y), X -1 for no position; a pick calls DoDBPickMenuPickAvail. The index used.
+    std::function<int(TDocWindow& AWindow, int X, int Y, TGdrSymbol* ASymbol, const String& AName,
+                      int AIndex, bool AFocus)>
+        ShowAvailablePick;
+    // The main window's floating pick window shown or hidden; its visibility afterwards.
+    std::function<bool(TDocWindow& AWindow, bool AShowIt)> ShowPickWindow;
+    std::function<bool()> PickWindowVisible;
+    // The symbol wizard: the name of the symbol made, empty when cancelled.
+    std::function<String(TDocWindow& AWindow)> SymbolWizard;
+    // The database lookup dialog; true when a record was chosen (it is then the current one).
+    std::function<bool(TDocWindow& AWindow, bool AFindOpen)> LookupDatabase;
+    // The add-on lookup for an article; true when one was chosen (the current record).
+    std::function<bool(TDocWindow& AWindow, const String& AArticle)> SelectAddOns;
+    // The name input (caption, default); empty when cancelled.
+    std::function<String(TDocWindow& AWindow, const String& ACaption, const String& ADefault)>
+        AskName;
+};
+void SetSymbolSourceServices(TSymbolSourceServices AServices);
+const TSymbolSourceServices& SymbolSourceServices();
+
+// The window's object list window is told that objects changed (kind, list mask, the object or
+// nil). Absent: nobody listens.
+using TObjectListNotify =
+    std::function<void(TDocWindow& AWindow, int AKind, int AListMask, TObject* AObject)>;
+void SetObjectListWindowNotify(TObjectListNotify ANotify);
+bool HasObjectListWindowNotify();
+void ObjectListWindowNotify(TDocWindow& AWindow, int AKind, int AListMask, TObject* AObject);

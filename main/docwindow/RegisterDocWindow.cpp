@@ -209,5 +209,16 @@ THookList DocWindowHooks()
         {"the auto-available symbols handler", "handlers", &HasAutoShowAvailHandler},
         {"the page data dialog before a unit is saved", "datadialogs",
          [] { return bool(DocFileDialogs().UnitData); }},
+        {"the built-in \"#\" symbol figures", "model_figures",
+         [] { return bool(SymbolSourceServices().MakeFigure); }},
+        {"the library aliases of symbol file names", "library",
+         [] { return bool(SymbolSourceServices().SetPathInFileName); }},
+        {"the symbol library browser of a document window", "library_gui",
+         [] { return bool(SymbolSourceServices().OpenSymbolMenu); }},
+        {"the pick windows of a document window's symbols", "library_gui",
+         [] { return bool(SymbolSourceServices().ShowDBPickMenu); }},
+        {"the symbol wizard of a document window", "dialogs",
+         [] { return bool(SymbolSourceServices().SymbolWizard); }},
+        {"the object list window's notification", "objectlists", &HasObjectListWindowNotify},
     };
 }

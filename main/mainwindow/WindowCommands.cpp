@@ -146,9 +146,8 @@ void TMainForm::ActViewShowObjectsExecute()
     if (TDefsObject* Settings = Defs())
         Settings->SetBool(kk_ShowObjects, !Settings->ShowObjects());
     // Every window searches (or stops searching) the objects under the cursor.
-    const bool Show = Defs() && Defs()->ShowObjects();
     for (IDocumentWindow* Doc : DocWindows())
-        Doc->RestoreSearchThread(Show);
+        Doc->SetShowObjects();
 }
 
 void TMainForm::ActViewTreeWindowExecute(QObject* ASender)

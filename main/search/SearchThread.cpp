@@ -54,25 +54,6 @@ template <class L> void ReleaseOneEntry(std::unique_ptr<L>& AList)
     AList.reset();
 }
 
-bool IsSignalPinType(TSymbolType T)
-{
-    switch (T) {
-    case st_Signal:
-    case st_WireNumber:
-    case st_TestPoint:
-    case st_MultiSignal:
-    case st_PowerSource:
-    case st_PowerDistrb:
-    case st_PowerLoad:
-    case st_PowerCable:
-    case st_CableDuct:
-    case st_PowerFuse:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsFigureStyle(TLineStyle S)
 {
     return (S >= ls_SolidBox && S <= ls_RoundBox) || S == ls_SolidFDiag50 || S == ls_SolidCross50 ||
@@ -100,6 +81,25 @@ int SymbolCount(const TDocPage& P)
 }
 
 } // namespace
+
+bool IsSignalPinType(TSymbolType T)
+{
+    switch (T) {
+    case st_Signal:
+    case st_WireNumber:
+    case st_TestPoint:
+    case st_MultiSignal:
+    case st_PowerSource:
+    case st_PowerDistrb:
+    case st_PowerLoad:
+    case st_PowerCable:
+    case st_CableDuct:
+    case st_PowerFuse:
+        return true;
+    default:
+        return false;
+    }
+}
 
 Integer PlanarDistance(const T3DLongPoint& A, const T3DLongPoint& B)
 {

@@ -179,6 +179,8 @@ void SetSearchThreadParams(TSearchThread* AThread, TKvnCommand ACommand, TSymbol
 // With AUndraw a drawn result is delivered as ds_Undraw first; then the search is freed and the
 // variable emptied. Nothing for an empty variable.
 void StopSearchThread(std::unique_ptr<TSearchThread>& AThread, bool AUndraw);
+// Kinds whose single pin stands for the symbol: searches and hints do not tell it apart.
+bool IsSignalPinType(TSymbolType T);
 
 // The distance used by the snap rules: exact on the axes, else rounded Euclidean.
 Integer PlanarDistance(const T3DLongPoint& A, const T3DLongPoint& B);

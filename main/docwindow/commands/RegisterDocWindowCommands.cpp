@@ -2,11 +2,16 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/commands/GotoCommands.h"
 #include "docwindow/commands/ObjGrpCommands.h"
 #include "docwindow/commands/ReferenceCommands.h"
 #include "docwindow/commands/ReplaceSymbols.h"
+#include "docwindow/commands/SymbolCommands.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "printing/PrintingServices.h"
+#include "project/document/Drawing.h"
+#include "selection/SelectEditHelpers.h"
+#include "symbols/ContactRef.h"
 
 namespace {
 
@@ -39,6 +44,44 @@ void RegisterDocWindowCommands()
     Register("FunctionsUnrefCablesInvClick", &FunctionsUnrefCablesInvClick);
     Register("FunctionsUnrefSignalsInvClick", &FunctionsUnrefSignalsInvClick);
     Register("FunctionsReCreateReferenceClick", &FunctionsReCreateReferenceClick);
+    Register("FunctionsSymbolMenuClick", &FunctionsSymbolMenuClick);
+    Register("FunctionsSymbolGeneratorClick", &FunctionsSymbolGeneratorClick);
+    Register("ViewPickMenuClick", &ViewPickMenuClick);
+    Register("ViewAvailWindowClick", &ViewAvailWindowClick);
+    Register("FunctionsPlaceMultiAvailsymbols", &FunctionsPlaceMultiAvailsymbols);
+    Register("FunctionsShowAvailClick", &FunctionsShowAvailClick);
+    Register("FunctionsShowAvailAgainClick", &FunctionsShowAvailAgainClick);
+    Register("FunctionsPotentialClick", &FunctionsPotentialClick);
+    Register("FunctionsSelectCompClick", &FunctionsSelectCompClick);
+    Register("FunctionsSelectNameClick", &FunctionsSelectNameClick);
+    Register("FunctionsPlaceMecAccessoryClick", &FunctionsPlaceMecAccessoryClick);
+    Register("FunctionsPlaceElAccessoryClick", &FunctionsPlaceElAccessoryClick);
+    Register("FunctionsConvertToBranchClick", &FunctionsConvertToBranchClick);
+    Register("FunctionsDotToBranchClick", &FunctionsDotToBranchClick);
+    Register("FunctionsBranchToDotClick", &FunctionsBranchToDotClick);
+    Register("ActFunctionsMountingCorrectExecute", &ActFunctionsMountingCorrectExecute);
+    Register("SpeedBoxChange", &SpeedBoxChange);
+    Register("FunctionsMecLoadClick", &FunctionsMecLoadClick);
+    Register("FunctionsPowerLoadClick", &FunctionsPowerLoadClick);
+    Register("FunctionsPlaceAvailClick", &FunctionsPlaceAvailClick);
+    Register("ViewGotoMechSymbolClick", &ViewGotoMechSymbolClick);
+    Register("ViewGotoSchemaSymbolClick", &ViewGotoSchemaSymbolClick);
+    Register("ViewGotoNextSymbolClick", &ViewGotoNextSymbolClick);
+    Register("ViewGotoPrevSymbolClick", &ViewGotoPrevSymbolClick);
+    Register("ViewGotoSelectSymbolClick", &ViewGotoSelectSymbolClick);
+    RegisterDocHandler(QStringLiteral("RotateSymbolLibtype"),
+                       [](IDocumentWindow& AWindow, QObject*, const QVariantList& AArgs) {
+                           auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
+                           if (Window && !AArgs.isEmpty())
+                               RotateSymbolLibtype(*Window, AArgs.front().toString());
+                       });
+    // Text and data changes of the selection update references with the contact lists.
+    SetWindowContactRefRoutine([](TDocWindow* AWindow) -> TUpdateContactRefProc {
+        TDrawing* D = AWindow ? AWindow->Drawing() : nullptr;
+        if (!D || !D->ContactRef() || !D->ContactRef()->ContactRefOn())
+            return nullptr;
+        return [AWindow](const TRefGroupList& AList) { InsertContactRefs(*AWindow, AList); };
+    });
     // What a search result draws; the main window adds its automatic command change.
     TSearchGraphicsServices Search = SearchGraphicsServices();
     Search.Build = &BuildSearchGraphics;

@@ -3,7 +3,11 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/CommandSupport.h"
+#include "docwindow/commands/ReferenceCommands.h"
 #include "editing/MainUndoList.h"
+#include "foundation/DataBaseFieldTypes.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
@@ -11,18 +15,21 @@
 #include "model/Joins.h"
 #include "model/Lines.h"
 #include "platform/rtl/SysUtils.h"
+#include "project/document/DocDatabase.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/SelectArea.h"
 #include "symbols/SymbolList.h"
 #include "uikit/core/Dialogs.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -74,6 +81,7 @@ void UpdateReferences(TDocWindow& AWindow, const std::vector<TGdrSymbol*>& ASymb
     TDrawing* D = AWindow.Drawing();
     if (!D || ASymbols.empty())
         return;
+    TContactRefHookScope Hook(AWindow);
     if (ASymbols.size() == 1) {
         D->UpdateReference(AWindow.DrawControl(), true, ASymbols.front(), 0, AWindow.CurPage());
         return;
@@ -94,7 +102,8 @@ void UpdateReferences(TDocWindow& AWindow, const std::vector<TGdrSymbol*>& ASymb
 // One replace step: the old symbol leaves through AStep, the new one takes its properties, its
 // name text's break flags, its place and layer (no snapping).
 void ReplaceOne(TDocWindow& AWindow, TUndoList& AStep, TDocPage* APage, TGdrSymbol* AOld,
-                TGdrSymbol* ANew, Integer ATime, std::vector<TGdrSymbol*>& APlaced)
+                TGdrSymbol* ANew, Integer ATime, std::vector<TGdrSymbol*>& APlaced, Cardinal AFlags,
+                const std::function<void(TGdrSymbol&)>& AAfterParms = {})
 {
     const TNameText* OldName = NameTextOf(AOld);
     const bool OwnBreak = OldName && OldName->OwnBreakRef();
@@ -104,7 +113,9 @@ void ReplaceOne(TDocWindow& AWindow, TUndoList& AStep, TDocPage* APage, TGdrSymb
     const bool Current = APage == AWindow.CurPage();
     TDrawControl* DCt = AWindow.DrawControl();
     AStep.RemoveSymbol(DCt, AOld, APage->Lines(), APage, nullptr, nullptr, false, Current);
-    ANew->SetReplaceSymbolParms(AOld, AWindow.ReplaceSymbolFlags());
+    ANew->SetReplaceSymbolParms(AOld, AFlags);
+    if (AAfterParms)
+        AAfterParms(*ANew);
     if (TNameText* NewName = NameTextOf(ANew)) {
         NewName->SetOwnBreakRef(OwnBreak);
         NewName->SetBreakRefText(BreakText);
@@ -206,7 +217,8 @@ void FunctionsReplaceSymbolClick(TDocWindow& AWindow, QObject* ASender)
     Placed.reserve(Targets.size());
     for (std::size_t I = 0; I < Targets.size(); ++I) {
         TGdrSymbol* New = I + 1 < Targets.size() ? Template->Copy() : Template.release();
-        ReplaceOne(AWindow, *Step, Targets[I].second, Targets[I].first, New, Time, Placed);
+        ReplaceOne(AWindow, *Step, Targets[I].second, Targets[I].first, New, Time, Placed,
+                   AWindow.ReplaceSymbolFlags());
     }
     History->SetNextTitle(1556, 0, AWindow.LastPointed(),
                           Format(QStringLiteral("%s > %s"),
@@ -214,6 +226,7 @@ void FunctionsReplaceSymbolClick(TDocWindow& AWindow, QObject* ASender)
                                   BareName(Request.NewName)}));
     History->AddUndoItem(uf_List, AWindow.CurPage(), Step.release(), nullptr);
     UpdateReferences(AWindow, Placed);
+    ObjectListWindowNotify(AWindow, 0, 254, nullptr);
 }
 
 bool ReplaceSymbols(TDocWindow& AWindow, const String& AOldName, const String& ANewName,
@@ -252,4 +265,149 @@ bool ReplaceSymbols(TDocWindow& AWindow, const String& AOldName, const String& A
         delete Hit;
     }
     return true;
+}
+
+void RotateSymbolLibtype(TDocWindow& AWindow, const String& NewFileName)
+{
+    TSelectStatus* Sel = AWindow.SelectStatus();
+    TGdrSymbol* Old = Sel ? Sel->CurSymbol : nullptr;
+    TMainUndoList* History = AWindow.MainUndoList();
+    TDocPage* Page = AWindow.CurPage();
+    if (!Old || !History || !Page)
+        return;
+    const String OldName = LibNameOf(Old);
+    // The rotated variant takes nearly every property of the old symbol.
+    AWindow.SetReplaceSymbolFlags(220015);
+    std::unique_ptr<TGdrSymbol> New(AWindow.LoadSymbol(NewFileName, false));
+    if (!New) {
+        ReportUnloadable(NewFileName);
+        return;
+    }
+    AWindow.FileHasChanged();
+    const Integer Time = DateTimeToFileDate(DocWindowNow());
+    auto Step = std::make_unique<TUndoList>(0);
+    Integer LineIndex = -1, PointIndex = -1;
+    if (Old->HasJoinSignalRef() &&
+        Old->JoinSignalRefToIndexes(Page->Lines(), LineIndex, PointIndex))
+        New->IndexesToJoinSignalRef(Page->Lines(), LineIndex, PointIndex);
+    Old->UnJoinSignal();
+    std::vector<TGdrSymbol*> Placed;
+    TGdrSymbol* Made = New.release();
+    ReplaceOne(AWindow, *Step, Page, Old, Made, Time, Placed, AWindow.ReplaceSymbolFlags());
+    History->SetNextTitle(
+        1556, 0, AWindow.LastPointed(),
+        Format(QStringLiteral("%s > %s"), {BareName(OldName), BareName(NewFileName)}));
+    History->AddUndoItem(uf_List, Page, Step.release(), nullptr);
+    UpdateReferences(AWindow, Placed);
+    Sel->CurSymbol = Placed.empty() ? nullptr : Placed.front();
+}
+
+namespace {
+
+// The layout symbol of an article from the component database; empty when there is none.
+String MechanicalSymbolOf(const TGdrSymbol& S)
+{
+    const TComponentDatabaseBinding& DB = ComponentDatabaseBinding();
+    const String Article = S.SymbolTexts() ? S.SymbolTexts()->Article() : String();
+    if (!DB.IsDatabaseOn() || Article.trimmed().isEmpty() || DB.FindArticle(Article) <= 0)
+        return String();
+    DB.GatherValues();
+    const String Column = DB.AssignedFieldName(dfMecSymbol);
+    String Name = Column.isEmpty() ? String() : DB.FieldValue(Column);
+    if (const qsizetype At = Name.indexOf(u'\u00a7'); At >= 0) {
+        qsizetype End = At + 1;
+        while (End < Name.size() && Name[End].isDigit())
+            ++End;
+        Name.remove(At, End - At);
+    }
+    if (const qsizetype At = Name.indexOf(u';', 1); At > 0)
+        Name = Name.left(At);
+    return Name.trimmed();
+}
+
+bool SkippedByMechanicalLoad(const TGdrSymbol& S)
+{
+    switch (S.SymbolType1()) {
+    case st_Signal:
+    case st_WireNumber:
+    case st_Measure:
+    case st_Branch:
+    case st_BusBar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void ReplaceAllMechanicalSymbols(TDocWindow& AWindow, TDocPage* AMecPage, bool UseBoxes)
+{
+    TDrawing* Drawing = AWindow.Drawing();
+    TMainUndoList* History = AWindow.MainUndoList();
+    if (!Drawing || !History || !AMecPage || !AMecPage->Symbols() ||
+        AMecPage->Symbols()->Count() == 0)
+        return;
+    // The page's list changes while its symbols are replaced.
+    std::vector<TGdrSymbol*> Listed;
+    for (int I = 0; I < AMecPage->Symbols()->Count(); ++I)
+        Listed.push_back(AMecPage->Symbols()->Symbol(I));
+    AWindow.FileHasChanged();
+    const Integer Time = DateTimeToFileDate(DocWindowNow());
+    auto Step = std::make_unique<TUndoList>(0);
+    std::vector<TGdrSymbol*> Placed;
+    String LastOld, LastNew;
+    for (TGdrSymbol* Old : Listed) {
+        if (SkippedByMechanicalLoad(*Old))
+            continue;
+        AWindow.SetEditFromProjectSymbol(nullptr);
+        String Name = MechanicalSymbolOf(*Old);
+        if (Name.isEmpty())
+            continue;
+        const String Upper = Name.toUpper();
+        if (UseBoxes && !Upper.startsWith(QLatin1String("#X")) &&
+            !Upper.startsWith(QLatin1String("#R")) && Old->LibType()) {
+            // A name that is a figure already keeps its one "#".
+            const String BoxName = Name.startsWith(u'#') ? Name : u'#' + Name;
+            TGdrLibType* Box = LibNameOf(Old) == BoxName
+                                   ? Old->LibType()
+                                   : Drawing->LibTypes()->FindType(BoxName, 0, false, false);
+            if (!Box) {
+                Box = Old->LibType()->CopyAsBox(Drawing->DefTexts(), Old->SymbolType1());
+                if (!Box)
+                    continue;
+                Box->SetLibName(BoxName);
+                Box = Drawing->LibTypes()->InsertLibType(Box, false);
+            }
+            Name = Box->LibName();
+        }
+        std::unique_ptr<TGdrSymbol> New(AWindow.LoadSymbol(Name, false));
+        if (!New)
+            continue;
+        if (Old->SymbolType1() == st_Terminal)
+            New->SetSymbolType(st_Terminal, Old->SymbolType2());
+        TDocPage* Page = Drawing->SymbolFindPage(Old);
+        if (!Page)
+            continue;
+        // The name keeps the library's place relative to the symbol, centred.
+        const TNameText* LibName = NameTextOf(New.get());
+        const T3DLongPoint NamePos = LibName ? LibName->Position() : T3DLongPoint{};
+        LastOld = LibNameOf(Old);
+        LastNew = Name;
+        ReplaceOne(AWindow, *Step, Page, Old, New.release(), Time, Placed, 0x7FFFF,
+                   [NamePos](TGdrSymbol& ANew) {
+                       if (TNameText* Text = NameTextOf(&ANew)) {
+                           Text->SetPosition(NamePos);
+                           Text->SetOrigin(to_CC);
+                       }
+                   });
+    }
+    AMecPage->SetPageTime(Time);
+    if (Step->Count() == 0)
+        return;
+    History->SetNextTitle(
+        1556, 0, AWindow.LastPointed(),
+        Format(QStringLiteral("%s > %s"), {BareName(LastOld), BareName(LastNew)}));
+    History->AddUndoItem(uf_List, AMecPage, Step.release(), nullptr);
+    ObjectListWindowNotify(AWindow, 0, 254, nullptr);
 }

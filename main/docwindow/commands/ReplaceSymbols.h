@@ -6,6 +6,7 @@
 #include "platform/rtl/Types.h"
 
 class QObject;
+class TDocPage;
 class TDocWindow;
 class TGdrSymbol;
 
@@ -18,3 +19,8 @@ void FunctionsReplaceSymbolClick(TDocWindow& AWindow, QObject* ASender);
 // properties that AFlags name; no undo. False when none is found or the new file does not load.
 bool ReplaceSymbols(TDocWindow& AWindow, const String& AOldName, const String& ANewName,
                     Cardinal AFlags);
+// The selected symbol becomes one of NewFileName (a rotated variant), one undo step.
+void RotateSymbolLibtype(TDocWindow& AWindow, const String& NewFileName);
+// Every symbol of AMecPage with a layout symbol in the component database becomes that symbol
+// (UseBoxes: a box of the old symbol's outline named "#" + the layout name), one undo step.
+void ReplaceAllMechanicalSymbols(TDocWindow& AWindow, TDocPage* AMecPage, bool UseBoxes);

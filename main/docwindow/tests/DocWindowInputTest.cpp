@@ -4,19 +4,24 @@
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/MagneticPlacement.h"
 #include "foundation/DefsObject.h"
+#include "foundation/Records.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
+#include "model/SymbolTexts.h"
 #include "platform/graphics/Canvas.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageMetrics.h"
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
 #include "symbols/LibType.h"
+#include "symbols/Symbol.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
 
@@ -395,6 +400,73 @@ TEST_F(DocWindowInputTest, TheTextUnderThePointerIsOutlinedAndHintedAndAClickTak
     EXPECT_TRUE(G.FHintOn);
     EXPECT_TRUE(G.FHintText.endsWith(QStringLiteral("Motor\ron")));
     EXPECT_EQ(Window->Hint(), G.FHintText);
+}
+
+TEST_F(DocWindowInputTest, AWindowOpenedWithoutShowObjectsSearchesOnceItIsSwitchedOn)
+{
+    modeltest::StrokeFont();
+    Settings->SetShowObjects(false);
+    MakeWindow();
+    EXPECT_EQ(Window->SearchThread(), nullptr);
+    Window->SetCurCommand(c_Text);
+    auto* T = new TGdrText("Pump", 0, 5000, 0, to_LB, 0, {100000, 100000, 0});
+    T->SetTextType(tt_FreeText);
+    T->SetLay(Window->DrawControl()->LayControl.ActiveLay);
+    Window->CurPage()->InsertText(T);
+    Window->RepaintFormAndCursor();
+
+    Settings->SetShowObjects(true);
+    Window->SetShowObjects();
+    ASSERT_NE(Window->SearchThread(), nullptr);
+    EXPECT_TRUE(Window->SearchThread()->IsOn());
+    const TPoint At = Window->DrawControl()->ScrXY(T3DLongPoint{101000, 101500, 0});
+    Move(QPoint(At.X, At.Y));
+    Press(QPoint(At.X, At.Y));
+    EXPECT_EQ(Window->LastSearchResult().Text, T);
+    Release(QPoint(At.X, At.Y));
+
+    // Off again: the search ends.
+    Settings->SetShowObjects(false);
+    Window->SetShowObjects();
+    EXPECT_EQ(Window->SearchThread(), nullptr);
+}
+
+TEST_F(DocWindowInputTest, ASymbolHintNamesThePinItsTextsAndTheWarning)
+{
+    const auto MakeText = [](const char* AText) {
+        return new TGdrText(QString::fromLatin1(AText), 0, 2500, 0, to_LB, 0, {0, 0, 0});
+    };
+    const auto MakeSymbol = [this](const char* AName, TSymbolType AType) {
+        auto* L = new TGdrLibType(QString::fromLatin1(AName));
+        L->InsertConnection(new TConnection({0, 0, 0}, 0));
+        L->SetSymbolType1(AType);
+        auto S = std::make_unique<TGdrSymbol>(
+            Window->Drawing()->LibTypes()->InsertLibType(L, false), true, true);
+        S->SymbolTexts()->SetStringName(QStringLiteral("K1"));
+        auto* Pin = new TPinTexts;
+        Pin->SetPinNameText(new TGdrText(QStringLiteral("A1"), 0, 2500, 0, to_LB, 0, {0, 0, 0}));
+        S->Connections()->GetItem(0)->SetPinTexts(Pin);
+        return S;
+    };
+    std::unique_ptr<TGdrSymbol> Coil = MakeSymbol("K.SYM", st_Normal);
+    TConnection* C = Coil->Connections()->GetItem(0);
+    C->PinTexts()->SetPinLabelText(MakeText("coil"));
+    TWarningsAndErrors Warning;
+    Warning.SetKind(wkWarning);
+    Warning.SetHint(QStringLiteral("open pin"));
+    C->SetWarningsAndErrors(Warning);
+    const String Hint = Window->GetSymbolHint(Coil.get(), C, false);
+    EXPECT_TRUE(Hint.startsWith(QStringLiteral("Name: K1:A1\r"))) << Hint.toStdString();
+    EXPECT_TRUE(Hint.contains(QStringLiteral("\rConnection: A1\rLabel: coil")));
+    EXPECT_TRUE(Hint.endsWith(QStringLiteral("\r\nWarning: open pin")));
+    // A power load hints no pin; a bus bar names its first pin without the pin block.
+    std::unique_ptr<TGdrSymbol> Load = MakeSymbol("L.SYM", st_PowerLoad);
+    EXPECT_TRUE(Window->GetSymbolHint(Load.get(), Load->Connections()->GetItem(0), false)
+                    .startsWith(QStringLiteral("Name: K1\r")));
+    std::unique_ptr<TGdrSymbol> Bar = MakeSymbol("B.SYM", st_BusBar);
+    const String BarHint = Window->GetSymbolHint(Bar.get(), nullptr, false);
+    EXPECT_TRUE(BarHint.startsWith(QStringLiteral("Name: K1:A1"))) << BarHint.toStdString();
+    EXPECT_FALSE(BarHint.contains(QStringLiteral("Connection: ")));
 }
 
 TEST_F(DocWindowInputTest, ASymbolFileBecomesALibraryTypeThatTheProjectSharesAfterward)

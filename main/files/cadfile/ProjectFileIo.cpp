@@ -111,11 +111,31 @@ bool LoadProjectFileQuietly(const String& AFileName, TDrawing& ADrawing, TDocPag
 
 TGdrLibType* LoadSymbolAsLibType(const String& AFileName, TDrawing& ADrawing, Integer ASnap)
 {
+    return LoadSymbolAsLibType(AFileName, ADrawing, ASnap, false, String());
+}
+
+bool SymbolFileExists(const String& AFileName)
+{
+    TIoCadFile* io = ProgramCadFile();
+    String Name = AFileName;
+    return io && !io->Active && io->FilenameExists(Name, true, false, false, true);
+}
+
+TGdrLibType* LoadSymbolAsLibType(const String& AFileName, TDrawing& ADrawing, Integer ASnap,
+                                 bool ASilent, const String& AAltDefFileName)
+{
     TIoCadFile& io = FreeReader();
+    struct TRestore {
+        TIoCadFile& Io;
+        String AltDef = Io.AltDefFileName;
+        ~TRestore() { Io.AltDefFileName = AltDef; }
+    } Restore{io};
+    if (!AAltDefFileName.trimmed().isEmpty())
+        io.AltDefFileName = AAltDefFileName;
     bool paint = false;
     TFigurObject* libType = nullptr;
     TDocPage* page = nullptr;
-    if (!io.LoadDataFile(AFileName, &ADrawing, false, ASnap, paint, 1, false, true, nullptr,
+    if (!io.LoadDataFile(AFileName, &ADrawing, ASilent, ASnap, paint, 1, false, true, nullptr,
                          libType, page)) {
         // A library type the project does not hold goes with the failed load.
         auto* type = dynamic_cast<TGdrLibType*>(libType);

@@ -27,6 +27,12 @@ bool LoadProjectFileQuietly(const String& AFileName, TDrawing& ADrawing, TDocPag
 // Reads a symbol file as a library type (load mode 1): the type ADrawing already holds under
 // that name and file time, or a new one it does not own yet; nil when the file cannot be read.
 TGdrLibType* LoadSymbolAsLibType(const String& AFileName, TDrawing& ADrawing, Integer ASnap);
+// The same with the reader's error messages off (ASilent) and, when AAltDefFileName is not
+// blank, that definition file in place of the reader's own (both restored afterwards).
+TGdrLibType* LoadSymbolAsLibType(const String& AFileName, TDrawing& ADrawing, Integer ASnap,
+                                 bool ASilent, const String& AAltDefFileName);
+// The file exists as an ordinary symbol file (name completed as the reader completes it).
+bool SymbolFileExists(const String& AFileName);
 // True after the last LoadProjectFile found an empty file (loaded, nothing read).
 bool LastLoadedFileWasEmpty();
 

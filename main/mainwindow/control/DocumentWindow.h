@@ -20,6 +20,9 @@ public:
     // The background search of snap points.
     virtual void StopSearchThread() = 0;
     virtual void RestoreSearchThread(bool AShowObjects) = 0;
+    // Applies the "show objects" setting: a window without a search starts one when it is on;
+    // when it is off the search ends.
+    virtual void SetShowObjects() {}
     // Saves a recovery copy when the document changed and the user has been idle long enough.
     virtual void CheckAutoSave() = 0;
     // The unsaved-changes warning of the minute cycle.

@@ -1,9 +1,14 @@
 #include "docwindow/commands/ReplaceSymbols.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/commands/GotoCommands.h"
 #include "editing/MainUndoList.h"
 #include "editing/WindowUndo.h"
+#include "foundation/DataBaseFieldTypes.h"
 #include "main/model/tests/ModelTestSettings.h"
+#include "main/model/tests/ModelTestSupport.h"
+#include "model/SymbolTexts.h"
+#include "project/document/DocDatabase.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
@@ -223,6 +228,89 @@ TEST_F(ReplaceSymbolsTest, ProjectWideReplacementWithoutUndoJoinsTheNewPins)
     EXPECT_EQ(LibOf(Second, 0), NewName);
     EXPECT_EQ(Second->Symbols()->Symbol(0)->Position(), T3DLongPoint(20000, 50000, 0));
     EXPECT_EQ(Steps(), Before);
+}
+
+TEST_F(ReplaceSymbolsTest, ARotatedVariantReplacesTheSelectedSymbolInOneStep)
+{
+    TDocPage* Page = Window->CurPage();
+    TGdrSymbol* S = Place(Page, Old, 40000, 2);
+    Window->SelectStatus()->CurSymbol = S;
+    const int Before = Steps();
+    RotateSymbolLibtype(*Window, NewName);
+    ASSERT_EQ(Page->Symbols()->Count(), 1);
+    TGdrSymbol* New = Page->Symbols()->Symbol(0);
+    EXPECT_EQ(LibOf(Page, 0), NewName);
+    EXPECT_EQ(New->Position(), T3DLongPoint(40000, 50000, 0));
+    EXPECT_EQ(New->Lay(), 2);
+    EXPECT_EQ(Window->ReplaceSymbolFlags(), 220015u);
+    EXPECT_EQ(Window->SelectStatus()->CurSymbol, New);
+    ASSERT_EQ(Steps(), Before + 1);
+    EXPECT_TRUE(Window->MainUndoList()->StepTitle(Before).contains("OLD > #NEW"));
+    WindowUndo(*Window, 1);
+    EXPECT_EQ(Page->Symbols()->Symbol(0), S);
+    // A file that does not load changes nothing.
+    Window->SelectStatus()->CurSymbol = S;
+    RotateSymbolLibtype(*Window, QStringLiteral("#MISSING"));
+    EXPECT_EQ(Page->Symbols()->Symbol(0), S);
+    EXPECT_EQ(Steps(), Before);
+    EXPECT_FALSE(Messages.isEmpty());
+}
+
+TEST_F(ReplaceSymbolsTest, LayoutSymbolsComeFromTheDatabaseAsBoxesInOneStep)
+{
+    modeltest::StrokeFont();
+    TDocPage* Page = Window->CurPage();
+    TGdrSymbol* K1 = Place(Page, Old, 20000);
+    K1->SymbolTexts()->SetArticle(QStringLiteral("RLY"));
+    Place(Page, Old, 60000); // no article: stays
+    TGdrSymbol* Sig = Place(
+        Page, MakeType(*Window->Drawing(), QStringLiteral("C:\\S\\SIG.SYM"), st_Signal), 90000);
+    Sig->SymbolTexts()->SetArticle(QStringLiteral("RLY"));
+    TComponentDatabaseBinding DB;
+    DB.IsDatabaseOn = [] { return true; };
+    DB.AssignedFieldName = [](int AKind) { return String::number(AKind); };
+    DB.FindArticle = [](const String& A) { return A == QLatin1String("RLY") ? 1 : 0; };
+    DB.FieldValue = [](const String& C) {
+        return C.toInt() == dfMecSymbol ? QStringLiteral("LAY\u00a72;X") : String();
+    };
+    SetComponentDatabaseBinding(DB);
+    int Notified = 0;
+    SetObjectListWindowNotify([&Notified](TDocWindow&, int AKind, int AMask, TObject*) {
+        Notified += AKind == 0 && AMask == 254;
+    });
+    const int Before = Steps();
+    ReplaceAllMechanicalSymbols(*Window, Page, true);
+    SetComponentDatabaseBinding({});
+    SetObjectListWindowNotify({});
+    ASSERT_EQ(Page->Symbols()->Count(), 3);
+    int Boxes = 0;
+    for (int I = 0; I < 3; ++I)
+        Boxes += LibOf(Page, I) == QLatin1String("#LAY");
+    EXPECT_EQ(Boxes, 1) << "the signal and the symbol without article stay";
+    EXPECT_NE(Window->Drawing()->LibTypes()->FindType("#LAY", 0, false, false), nullptr);
+    EXPECT_EQ(Steps(), Before + 1);
+    EXPECT_EQ(Notified, 1);
+    WindowUndo(*Window, 1);
+    EXPECT_EQ(Page->Symbols()->IndexOf(K1) >= 0, true);
+}
+
+TEST_F(ReplaceSymbolsTest, GoToTheNextAndPreviousSymbolOfTheName)
+{
+    TGdrSymbol* A = Place(Window->CurPage(), Old, 20000);
+    TGdrSymbol* B = Place(Second, Old, 20000);
+    for (TGdrSymbol* S : {A, B})
+        S->SymbolTexts()->SetStringName(QStringLiteral("K7"));
+    Place(Second, Other, 60000)->SymbolTexts()->SetStringName(QStringLiteral("K8"));
+    Window->SelectStatus()->CurSymbol = A;
+    ViewGotoNextSymbolClick(*Window, nullptr);
+    EXPECT_EQ(Window->CurPage(), Second);
+    EXPECT_EQ(Window->SelectStatus()->CurSymbol, B);
+    // The last of the name: nothing happens.
+    ViewGotoNextSymbolClick(*Window, nullptr);
+    EXPECT_EQ(Window->CurPage(), Second);
+    ViewGotoPrevSymbolClick(*Window, nullptr);
+    EXPECT_EQ(Window->SelectStatus()->CurSymbol, A);
+    EXPECT_NE(Window->CurPage(), Second);
 }
 
 } // namespace
