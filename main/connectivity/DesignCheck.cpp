@@ -1055,23 +1055,92 @@ TOnWarning TAddWarningString::Sink()
 // ---- the design check on demand
 
 namespace {
-TOptimizeDesignProc& OptimizeProc()
-{
-    static TOptimizeDesignProc proc;
-    return proc;
-}
-} // namespace
 
-void SetOptimizeDesignProc(TOptimizeDesignProc AProc)
+bool IsBusLineStyle(TLineStyle AStyle)
 {
-    OptimizeProc() = std::move(AProc);
+    switch (AStyle) {
+    case ls_SolidFDiag50:
+    case ls_SolidCross50:
+    case ls_DashDotChannel:
+    case ls_DashDotChannel25:
+    case ls_DashDotChannel50:
+    case ls_ZFigur:
+    case ls_BDiagonal05:
+    case ls_BDiagonal10:
+    case ls_VertHoriBox:
+    case ls_DashedBox:
+        return true;
+    default:
+        return AStyle >= ls_SolidBox && AStyle <= ls_RoundBox;
+    }
 }
+
+// The signal's reference at (ALine, APoint) when its join offset is the same there and at the
+// neighbouring point; the reference goes back where it was otherwise.
+bool TryJoinSignal(TGdrSymbol* ASignal, TJoinSignalRef* ARef, TGdrLine* ALine, TStatusPoint* APoint)
+{
+    TGdrLine* oldLine = ARef->Line();
+    TStatusPoint* oldPoint = ARef->Point();
+    ARef->SetLine(ALine);
+    ARef->SetPoint(APoint);
+    TStatusPoint* neighbour = ALine->NextPoint(APoint);
+    const bool after = neighbour != nullptr;
+    if (!neighbour)
+        neighbour = ALine->PrevPoint(APoint);
+    if (neighbour) {
+        const T3DLongPoint here = ASignal->GetJoinSignalOffset();
+        ARef->SetPoint(neighbour);
+        const T3DLongPoint there = ASignal->GetJoinSignalOffset();
+        if (here == there) {
+            ARef->SetPoint(after ? APoint : neighbour);
+            ARef->SetJoined(true, true);
+            return true;
+        }
+    }
+    ARef->SetLine(oldLine);
+    ARef->SetPoint(oldPoint);
+    return false;
+}
+
+void ReattachBusSignals(TDocPage& APage)
+{
+    TLines* lines = APage.Lines();
+    for (int l = 0; l < lines->Count(); ++l)
+        lines->Line(l)->SetSignalsJoint(false);
+    for (int s = 0; s < APage.SymbolCount(); ++s) {
+        TGdrSymbol* signal = APage.Symbols()->Symbol(s);
+        auto* ref = dynamic_cast<TJoinSignalRef*>(signal->ObjectRef());
+        if (!ref || !ref->Line() || !ref->Point())
+            continue;
+        TGdrLine* recorded = ref->Line();
+        const T3DLongPoint at = ref->Point()->Position();
+        bool joined = TryJoinSignal(signal, ref, recorded, ref->Point());
+        for (int l = 0; !joined && l < lines->Count(); ++l) {
+            TGdrLine* line = lines->Line(l);
+            if (line->LineObjectType() == ot_RefFrame || !IsBusLineStyle(line->LineStyle()) ||
+                line->Lay() != recorded->Lay())
+                continue;
+            for (int p = 0; !joined && line->Points() && p < line->Points()->Count(); ++p)
+                if (line->Points()->Point(p)->Position() == at)
+                    joined = TryJoinSignal(signal, ref, line, line->Points()->Point(p));
+        }
+        if (!joined)
+            signal->UnJoinSignal();
+    }
+}
+
+} // namespace
 
 void OptimizeDesign(TDrawing& ADrawing)
 {
     ADrawing.CheckJoins(true);
     ADrawing.UniteJointEqualLines();
     ADrawing.RemoveZeroVectors();
+    for (int p = 0; p < ADrawing.Pages()->Count(); ++p) {
+        TDocPage* page = ADrawing.Pages()->Page(p);
+        if (page->HasSymbols() && page->HasLines())
+            ReattachBusSignals(*page);
+    }
 }
 
 bool DoDesignCheck(TDrawing* ADrawing, TDesignCheckOptions Options, TStringList* AList, int& ACount,
@@ -1105,12 +1174,8 @@ bool DoDesignCheck(TDrawing* ADrawing, TDesignCheckOptions Options, TStringList*
     if (kinds.Contains(dcParkedLine))
         kinds.Include(dcParkedSignal);
     nets.CheckOptions = kinds;
-    if (kinds.Contains(co_OptimizeDesign)) {
-        if (OptimizeProc())
-            OptimizeProc()(*ADrawing);
-        else
-            OptimizeDesign(*ADrawing);
-    }
+    if (kinds.Contains(co_OptimizeDesign))
+        OptimizeDesign(*ADrawing);
     if (kinds.Contains(dcBusMissMatch))
         nets.CheckBusMissMatch();
     netList.BuildNetList(false);

@@ -102,10 +102,6 @@ private:
 bool DoDesignCheck(TDrawing* ADrawing, TDesignCheckOptions Options, TStringList* AList, int& ACount,
                    const TOnProgress& AOnProgress = {}, bool* AAborted = nullptr);
 
-// What co_OptimizeDesign does to the drawing before the net build, recorded as one undo step by
-// the library that owns the undo lists; unregistered, the drawing is tidied without undo.
-using TOptimizeDesignProc = std::function<void(TDrawing& ADrawing)>;
-void SetOptimizeDesignProc(TOptimizeDesignProc AProc);
 // The tidy-up itself: joins repaired, joined equal lines united, zero-length pieces removed,
 // bus signals re-attached.
 void OptimizeDesign(TDrawing& ADrawing);

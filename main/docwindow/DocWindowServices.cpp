@@ -190,3 +190,26 @@ const TSymbolDialogServices& SymbolDialogServices()
 {
     return GSymbolDialogs();
 }
+
+namespace {
+TDesignCheckServices& GDesignCheck()
+{
+    static TDesignCheckServices Services;
+    return Services;
+}
+} // namespace
+
+void SetDesignCheckServices(TDesignCheckServices AServices)
+{
+    GDesignCheck() = std::move(AServices);
+}
+
+bool HasDesignCheckServices()
+{
+    return bool(GDesignCheck().ShowWindow);
+}
+
+const TDesignCheckServices& DesignCheckServices()
+{
+    return GDesignCheck();
+}

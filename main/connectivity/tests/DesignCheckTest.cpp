@@ -29,12 +29,7 @@ struct TFinding {
 
 TDesignCheckOptions Only(std::initializer_list<TDesignCheckKind> AKinds)
 {
-    TDesignCheckOptions options;
-    options.CheckKinds = TDesignCheckKinds(AKinds);
-    options.MaxConns = 2;
-    options.MaxJumpers = 2;
-    options.MissingSymbolTextSymbolTypes.fill(dcstAll);
-    return options;
+    return conntest::CheckOnly(AKinds);
 }
 
 std::vector<TFinding> Check(TDrawing* ADrawing, const TDesignCheckOptions& AOptions)
