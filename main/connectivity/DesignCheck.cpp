@@ -414,10 +414,19 @@ void TDesignCheck::TRun::CheckPlcPins(TGdrSymbol* S, TDocPage* Pg)
 
 void TDesignCheck::TRun::CheckMultipleIOAddress(TGdrSymbol* S, TDocPage* Pg)
 {
+    if (!S->HasConnections())
+        return;
+    // Only a symbol with PLC inputs or outputs can be reported: the others skip the search of
+    // their component over the project.
+    bool plcPins = false;
+    for (int i = 0; i < S->Connections()->Count() && !plcPins; ++i)
+        plcPins = IsPlcInOut(S->Connections()->GetItem(i));
+    if (!plcPins)
+        return;
     TBorrowedList<::TSymbols> found;
     Integer group = 0;
     FDrawing->FindAllComponent(true, false, S, found, group);
-    if (!found || !S->HasConnections())
+    if (!found)
         return;
     for (int k = 0; k < found->Count(); ++k) {
         const TGdrSymbol* S2 = found->Symbol(k);
@@ -912,20 +921,26 @@ void TDesignCheck::TRun::CheckWireNoDublets()
                     items.push_back({S, n});
         }
     }
-    QHash<String, std::vector<std::size_t>> byName;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        byName[SameNameKey(items[i].Symbol)].push_back(i);
+    // Matches of an item: the items of its name less those of its own group.
+    std::vector<String> keys;
+    keys.reserve(items.size());
+    QHash<String, int> ofName;
+    QHash<std::pair<String, std::size_t>, int> ofNameInGroup;
     for (const TItem& item : items) {
-        int matches = 0;
-        for (std::size_t other : byName.value(SameNameKey(item.Symbol)))
-            if (items[other].Group != item.Group)
-                ++matches;
-        if (!matches)
+        keys.push_back(SameNameKey(item.Symbol));
+        ++ofName[keys.back()];
+        ++ofNameInGroup[{keys.back(), item.Group}];
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int matches = ofName.value(keys[i]) - ofNameInGroup.value({keys[i], items[i].Group});
+        if (matches <= 0)
             continue;
-        TDocPage* page = PageOf(item.Symbol);
-        const String text = NetFormat(message, {FullName(item.Symbol)});
+        TGdrSymbol* symbol = items[i].Symbol;
+        TDocPage* page = PageOf(symbol);
+        // The two messages are our own, with one placeholder each.
+        const String text = String(message).replace(QStringLiteral("%s"), FullName(symbol));
         for (int k = 0; k < matches; ++k)
-            Warn(dcWireNoDublets, item.Symbol, page, text);
+            Warn(dcWireNoDublets, symbol, page, text);
     }
 }
 
