@@ -31,7 +31,9 @@ void TDocWindow::SetOnlineDesignChecks(const TDesignCheckOptions* AOptions, bool
     const TDesignCheckServices& services = DesignCheckServices();
     if (!FOnlineDesignCheck)
         FOnlineDesignCheck = services.CreateOnlineCheck(*this);
-    if (!services.SetOptions(*FOnlineDesignCheck, AOptions) && AForceUpdate)
+    if (services.SetOptions(*FOnlineDesignCheck, AOptions))
+        RepaintFormAndCursor();
+    else if (AForceUpdate)
         OnlineDesignCheckUpdateAll(nullptr);
 }
 

@@ -47,6 +47,9 @@ TEST_F(OnlineDesignCheckTest, TheSwitchAndEqualOptionsDecideWhetherItChecks)
     EXPECT_EQ(K1->WarningsAndErrors().FDesignCheckOption, dcMissingSymbolName);
     // The free pins are never marked: not-connected pins are not checked online.
     EXPECT_FALSE(Marked(TNetFixture::Conn(K1, 0)));
+    // The window's hint of the symbol carries the message; a PDF's never does.
+    EXPECT_TRUE(Window->GetSymbolHint(K1, nullptr, false).contains(GetLanguageText(1161)));
+    EXPECT_FALSE(Window->GetSymbolHint(K1, nullptr, true).contains(GetLanguageText(1161)));
 
     // Off again: nothing rechecks, the marks stay until a reset.
     Defs()->SetOnlineDesignCheckOn(false);
