@@ -217,6 +217,12 @@ void TDocWindow::FormDestroy()
 
     // Each step is guarded alone: one that fails is recorded and the others still free what
     // they hold, so a failing selection state leaves no drawing or links behind.
+    // After its event lists, before the drawing; the result window leaves with its owner.
+    DestroyStep(98, [this] {
+        if (HasDesignCheckServices() && DesignCheckServices().WindowClosing)
+            DesignCheckServices().WindowClosing(*this);
+        FOnlineDesignCheck.reset();
+    });
     DestroyStep(99, [this] {
         ::StopSearchThread(FSearchThread, false);
         FSearchData.reset();

@@ -44,6 +44,7 @@ class TSearchThread;
 class TSelectArea;
 class TStringList;
 class TSymbols;
+class TStatusObject;
 class TEventInfo;
 class TKvnTabSet;
 class TXYico;
@@ -411,6 +412,18 @@ public:
     void FunctionsKeyboardClick(QObject* Sender);
     // The current ground-plane page becomes a new isometric page (the registered routines).
     void FunctionsIsometricClick(QObject* Sender);
+    // ---- design check (through DesignCheckServices)
+    void FunctionsDesignCheckClick(QObject* Sender);
+    void ActivateDesignCheckWindow(bool ADoUpdate);
+    // Makes the online check when missing and gives it the settings' online options.
+    void ActivateOnlineDesignCheck();
+    // AOptions nil: the settings' online options. Equal options check again only when forced.
+    void SetOnlineDesignChecks(const TDesignCheckOptions* AOptions, bool AForceUpdate);
+    // Checks everything again while online checking is on, else takes every mark off; repaints.
+    void OnlineDesignCheckUpdateAll(QObject* ASender);
+    // The pop-up command on a marked object: its kind is no longer checked online.
+    void PopupDontShowWarningTypesClick(const TStatusObject* AMarked);
+    TOnlineDesignCheck* OnlineDesignCheck() const { return FOnlineDesignCheck.get(); }
 
     // ---- view: painting, zoom and scrolling
     // The drawing area in client pixels (Right and Bottom inclusive): the client rectangle less
@@ -1004,6 +1017,7 @@ private:
     T3DLongPoint FRubbFigurAt{};
     bool FRubbFigurObjectSnap = false;
     TServicePtr<TRouter> FRouter;
+    TServicePtr<TOnlineDesignCheck> FOnlineDesignCheck;
     std::unique_ptr<TGdrLine> FCurrentLine;
     std::unique_ptr<TGdrText> FCurrentText;
     std::unique_ptr<TArc> FCurrentArc;

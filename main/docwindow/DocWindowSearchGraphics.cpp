@@ -50,6 +50,14 @@ void AddLine(String& AHint, const String& ALine)
     AHint += ALine;
 }
 
+// The message of an object's design-check mark as a line of its hint.
+void AddWarningLine(String& AHint, const TStatusObject* AObject)
+{
+    if (AObject && AObject->WarningsAndErrors().FKind != wkNone &&
+        !AObject->WarningsAndErrors().FHint.isEmpty())
+        AddLine(AHint, AObject->WarningsAndErrors().FHint);
+}
+
 String QuantityText(double AQuantity)
 {
     return GetLanguageTextNoHotkey(211) + QStringLiteral(": ") + QString::number(AQuantity, 'f', 3);
@@ -295,8 +303,10 @@ String TDocWindow::GetLineHint(const TGdrLine* ALine) const
 {
     String Hint;
     const TLineTexts* Texts = ALine ? ALine->LineTexts() : nullptr;
-    if (!Texts || Texts->Count() == 0)
+    if (!Texts || Texts->Count() == 0) {
+        AddWarningLine(Hint, ALine);
         return Hint;
+    }
     Hint = GetLanguageTextNoHotkey(213) + u':';
     auto AddLabelled = [&](Word AText, const String& AValue) {
         if (!AValue.trimmed().isEmpty())
@@ -306,6 +316,7 @@ String TDocWindow::GetLineHint(const TGdrLine* ALine) const
     AddLabelled(65, Texts->SymbType());
     AddLabelled(64, Texts->Article());
     AddLabelled(66, Texts->SymbFunction());
+    AddWarningLine(Hint, ALine);
     return Hint;
 }
 

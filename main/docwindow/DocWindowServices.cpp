@@ -202,6 +202,11 @@ TIsometricServices& GIsometric()
     static TIsometricServices Services;
     return Services;
 }
+TDesignCheckServices& GDesignCheck()
+{
+    static TDesignCheckServices Services;
+    return Services;
+}
 } // namespace
 
 void SetPicturePanelHandler(std::function<void(TDocWindow& AWindow)> AHandler)
@@ -288,4 +293,19 @@ void ObjectListWindowNotify(TDocWindow& AWindow, int AKind, int AListMask, TObje
 {
     if (GObjectListNotify())
         GObjectListNotify()(AWindow, AKind, AListMask, AObject);
+}
+
+void SetDesignCheckServices(TDesignCheckServices AServices)
+{
+    GDesignCheck() = std::move(AServices);
+}
+
+bool HasDesignCheckServices()
+{
+    return bool(GDesignCheck().ShowWindow);
+}
+
+const TDesignCheckServices& DesignCheckServices()
+{
+    return GDesignCheck();
 }

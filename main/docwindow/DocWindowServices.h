@@ -7,6 +7,7 @@
 #include "docwindow/DocWindowTypes.h"
 #include "foundation/Geometry.h"
 #include "project/ReferenceIDs.h"
+#include "foundation/SharedTypes.h"
 
 #include <array>
 #include <functional>
@@ -346,3 +347,26 @@ using TObjectListNotify =
 void SetObjectListWindowNotify(TObjectListNotify ANotify);
 bool HasObjectListWindowNotify();
 void ObjectListWindowNotify(TDocWindow& AWindow, int AKind, int AListMask, TObject* AObject);
+
+// The design check of a window's drawing, registered by its library. Absent: the design-check
+// commands do nothing and are disabled.
+class TOnlineDesignCheck;
+struct TDesignCheckOptions;
+struct TDesignCheckServices {
+    // The check on demand with the settings' options, shown in the result window; ADoUpdate
+    // runs it (false opens the window without checking).
+    std::function<void(TDocWindow& AWindow, bool ADoUpdate)> ShowWindow;
+    std::function<TServicePtr<TOnlineDesignCheck>(TDocWindow& AWindow)> CreateOnlineCheck;
+    // Hands over the options (the settings' online options for nil); true when they differed,
+    // and the check then ran.
+    std::function<bool(TOnlineDesignCheck&, const TDesignCheckOptions* AOptions)> SetOptions;
+    std::function<void(TOnlineDesignCheck&)> UpdateAll;
+    std::function<void(TOnlineDesignCheck&)> ResetAll;
+    // Takes the kind out of the settings' online kinds.
+    std::function<void(TDesignCheckKind AKind)> ExcludeOnlineKind;
+    // The window is going: what of the design check it owns goes first.
+    std::function<void(TDocWindow& AWindow)> WindowClosing;
+};
+void SetDesignCheckServices(TDesignCheckServices AServices);
+bool HasDesignCheckServices();
+const TDesignCheckServices& DesignCheckServices();

@@ -53,6 +53,7 @@ const TNamedClick NamedClicks[] = {
     {"FunctionsDataFieldClick", &TDocWindow::FunctionsDataFieldClick},
     {"FunctionsPictureClick", &TDocWindow::FunctionsPictureClick},
     {"FunctionsObjectClick", &TDocWindow::FunctionsObjectClick},
+    {"FunctionsDesignCheckClick", &TDocWindow::FunctionsDesignCheckClick},
     {"FunctionsCountUpClick", &TDocWindow::FunctionsCountUpClick},
     {"FunctionsCountDownClick", &TDocWindow::FunctionsCountDownClick},
     {"FunctionsKeyboardClick", &TDocWindow::FunctionsKeyboardClick},

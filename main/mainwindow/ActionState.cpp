@@ -543,6 +543,8 @@ void TMainForm::MenusHook(TDocWindow& AWindow)
     Offer(ci_FunctionsInternalDB, "ActFunctionsInternalDB", !Design);
     Offer(ci_FunctionComponentWizard, "ActFunctionsComponentWizard", !Design);
     Offer(ci_FunctionsDesignCheck, "ActFunctionsDesignCheck", !Design && FActiveDoc != nullptr);
+    if (Action("ActFunctionsDesignCheck")->isVisible())
+        Enable(ci_FunctionsDesignCheck, "ActFunctionsDesignCheck", HasDesignCheckServices());
     Offer(ci_FunctionsAutoName, "ActFunctionsAutoName", Cmd == c_Symbol && !Design);
     Offer(ci_FunctionsCountUp, "ActFunctionsCountUp", Cmd == c_Symbol || Cmd == c_Text);
     Offer(ci_FunctionsCountDown, "ActFunctionsCountDown", Cmd == c_Symbol || Cmd == c_Text);

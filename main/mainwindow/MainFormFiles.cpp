@@ -396,6 +396,8 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
     Win->SetDrawingLoaded(true);
     if (TreeOn() && FileCommandServices().TreeAddProject)
         FileCommandServices().TreeAddProject(*Win);
+    if (Defs() && Defs()->OnlineDesignCheckOn() && FileCommandServices().StartOnlineDesignCheck)
+        FileCommandServices().StartOnlineDesignCheck(*Win);
     // A window made active before its drawing was loaded has not done its activation yet.
     if (!Win->IsActive() || LastActivatedDocWindow() != Win) {
         Win->FormActivate();

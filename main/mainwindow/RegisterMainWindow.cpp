@@ -1,6 +1,7 @@
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/DrawingExtObjs.h"
 
+#include "connectivity/gui/DesignCheckWindow.h"
 #include "docwindow/DocWindow.h"
 #include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/ProjectFileIo.h"
@@ -118,7 +119,25 @@ void RegisterMainWindow()
         if (TMainForm* Form = TheMainForm())
             Form->Hints()->ReleaseMsgHintWnd(true);
     };
+    Services.StartOnlineDesignCheck = [](TDocWindow& AWindow) {
+        AWindow.ActivateOnlineDesignCheck();
+    };
     SetFileCommandServices(std::move(Services));
+    TDesignCheckHost DesignCheck;
+    DesignCheck.Progress = [](Integer APosition, bool& AAbort, const String& AText) {
+        if (TMainForm* Form = TheMainForm(); Form && Form->StatusLine())
+            Form->StatusLine()->ProgressHandlerSimple(APosition, AAbort, AText);
+    };
+    DesignCheck.ListDirectory = [] {
+        TMainForm* Form = TheMainForm();
+        return Form ? Form->ListDirectory : String();
+    };
+    DesignCheck.DrawingNeedsRepaint = [] {
+        if (TMainForm* Form = TheMainForm())
+            if (auto* Window = dynamic_cast<TDocWindow*>(Form->ActiveDocWindow()))
+                Window->SetDrawingNeedToBeRePainted(true);
+    };
+    SetDesignCheckHost(std::move(DesignCheck));
     // The reader-writer's gauge: the active window's own or the status bar's.
     TCadFileServices Cad = CadFileServices();
     Cad.StartGauge = [](int AMax, bool AWindowGauge, bool) {

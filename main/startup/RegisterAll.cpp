@@ -2,6 +2,7 @@
 
 #include "automation/RegisterAutomation.h"
 #include "connectivity/RegisterConnectivity.h"
+#include "connectivity/gui/RegisterConnectivityGui.h"
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
 #include "datadialogs/RegisterDataDialogs.h"
@@ -47,6 +48,7 @@ void RegisterAll()
     RegisterDataDialogs();
     RegisterDocWindowCommands();
     RegisterPrinting();
+    RegisterConnectivityGui();
     RegisterMainWindow();
     RegisterAutomation();
     RegisterDBLibGui();

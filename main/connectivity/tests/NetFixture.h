@@ -63,6 +63,17 @@ public:
     }
 };
 
+// Options with only these kinds, both limits 2 and every symbol class.
+inline TDesignCheckOptions CheckOnly(std::initializer_list<TDesignCheckKind> AKinds)
+{
+    TDesignCheckOptions options;
+    options.CheckKinds = TDesignCheckKinds(AKinds);
+    options.MaxConns = 2;
+    options.MaxJumpers = 2;
+    options.MissingSymbolTextSymbolTypes.fill(dcstAll);
+    return options;
+}
+
 // A builder whose stop rule fails at one symbol, as a damaged drawing might.
 class TFailingNets : public TNets {
 public:

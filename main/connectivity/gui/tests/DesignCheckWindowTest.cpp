@@ -1,0 +1,195 @@
+#include "connectivity/gui/DesignCheckWindow.h"
+#include "connectivity/gui/DesignCheckOptionsDialog.h"
+#include "connectivity/gui/tests/DesignCheckGuiFixture.h"
+
+#include "connectivity/NetBuilder.h"
+#include "foundation/Language.h"
+#include "platform/rtl/Classes.h"
+#include "project/document/DocPage.h"
+#include "symbols/SymbolList.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QProcess>
+#include <QTimer>
+#include <QTreeWidget>
+
+using conntest::TDesignCheckGuiTest;
+using conntest::TNetFixture;
+
+namespace {
+
+class DesignCheckWindowTest : public TDesignCheckGuiTest {
+protected:
+    void TearDown() override
+    {
+        delete DesignCheckWindow();
+        TDesignCheckGuiTest::TearDown();
+    }
+    // The check on demand for the window with these options.
+    TDesignCheckWindow* Show(const TDesignCheckOptions& AOptions, TDocWindow* AOwner = nullptr)
+    {
+        TDocWindow* owner = AOwner ? AOwner : Window.get();
+        ShowDesignCheckWindow(owner, owner->Drawing(), AOptions, nullptr, 0, dc_DesignCheck, true,
+                              1157, [this] { ++Refreshes; });
+        return DesignCheckWindow();
+    }
+    static QStringList Texts(TDesignCheckWindow* AWindow)
+    {
+        QStringList texts;
+        for (int i = 0; i < AWindow->Lines().Count(); ++i)
+            texts << AWindow->Lines().Line(i).Text;
+        return texts;
+    }
+    int Refreshes = 0;
+};
+
+// Runs AAction on the options dialog once its modal loop runs.
+void OnOptionsDialog(std::function<void(TFormDesignCheckOptions&)> AAction)
+{
+    QTimer::singleShot(0, [AAction] {
+        if (auto* form = qobject_cast<TFormDesignCheckOptions*>(QApplication::activeModalWidget()))
+            AAction(*form);
+        else
+            OnOptionsDialog(AAction);
+    });
+}
+
+} // namespace
+
+TEST_F(DesignCheckWindowTest, NothingFoundShowsTheMessageAndAnEmptyWindow)
+{
+    TDesignCheckWindow* window = Show(Only({dcDoublePins}));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Messages, QStringList{GetLanguageText(1222)});
+    EXPECT_EQ(window->Lines().Count(), 0);
+    EXPECT_EQ(window->StatusText(), GetLanguageText(904).replace(QStringLiteral("%d"), "0"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window->OptionsBtn->isVisible());
+    EXPECT_FALSE(window->PrintBtn->isVisible()) << "no list printer yet";
+}
+
+TEST_F(DesignCheckWindowTest, TheSameDocumentRefreshesAnotherReplaces)
+{
+    TDesignCheckWindow* first = Show(Only({dcMissingSymbolName}));
+    ASSERT_EQ(first->Lines().Count(), 1);
+    EXPECT_EQ(first->Lines().Line(0).Object, K1);
+    K2->SymbolTexts()->SetName({});
+    EXPECT_EQ(Show(Only({dcMissingSymbolName})), first);
+    EXPECT_EQ(first->Lines().Count(), 2);
+    EXPECT_EQ(Refreshes, 1) << "a refresh calls the refresh event first";
+
+    QPointer<TDesignCheckWindow> old = first;
+    auto other = std::make_unique<TDocWindow>();
+    TDesignCheckWindow* second = Show(Only({dcMissingSymbolName}), other.get());
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(second->Owner(), other.get());
+    EXPECT_TRUE(IsDesignCheckWindowShownFor(other.get(), dc_DesignCheck));
+    EXPECT_FALSE(IsDesignCheckWindowShownFor(Window.get(), dc_DesignCheck));
+    // The window goes with its owner.
+    other.reset();
+    EXPECT_EQ(DesignCheckWindow(), nullptr);
+}
+
+TEST_F(DesignCheckWindowTest, ALineWhoseObjectWentTurnsGreyGoesNowhereAndIsSavedMarked)
+{
+    TDesignCheckWindow* window = Show(Only({dcMissingSymbolName, dcMissingPinName}));
+    ASSERT_EQ(window->Lines().Count(), 1);
+    const String text = window->Lines().Line(0).Text;
+    // The symbol leaves its page and a new one is placed, perhaps where it lay in memory.
+    Page()->Symbols()->Dispose(K1);
+    TGdrSymbol* placed = D.At(0, st_Normal, 2, 0, {60000, 0, 0}, "");
+    (void)placed;
+    EXPECT_EQ(window->Lines().Line(0).Object, nullptr);
+    const QModelIndex first = window->Lines().index(0);
+    EXPECT_EQ(window->Lines().data(first, Qt::DisplayRole).toString(), text);
+    EXPECT_TRUE(window->Lines().data(first, Qt::ForegroundRole).isValid()) << "grey";
+    window->SelectLine(0);
+    window->GotoSelected(true);
+    EXPECT_EQ(window->Lines().Line(0).Object, nullptr);
+
+    mrltest::TempDir dir;
+    const String file = dir.File(QStringLiteral("lines.txt"));
+    ASSERT_TRUE(window->SaveToFile(file));
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys\n"
+                                 "raw = open(sys.argv[1], 'rb').read()\n"
+                                 "assert raw[:2] == b'\\xff\\xfe', raw[:2]\n"
+                                 "for line in open(sys.argv[1], encoding='utf-16').read()"
+                                 ".splitlines():\n"
+                                 "    print(line)\n"),
+                  file});
+    ASSERT_TRUE(python.waitForFinished(mrltest::WaitLimitMs));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+              QStringLiteral("***") + text);
+}
+
+TEST_F(DesignCheckWindowTest, ARefreshKeepsTheSelectionOrTakesTheLastLine)
+{
+    K2->SymbolTexts()->SetName({});
+    TGdrSymbol* k3 = D.At(0, st_Normal, 1, 0, {90000, 0, 0}, "");
+    TDesignCheckWindow* window = Show(Only({dcMissingSymbolName}));
+    ASSERT_EQ(window->Lines().Count(), 3);
+    window->SelectLine(1);
+    window->RefreshBtnClick();
+    EXPECT_EQ(window->SelectedLine(), 1);
+    window->SelectLine(2);
+    k3->SymbolTexts()->SetName(QStringLiteral("K3"));
+    K2->SymbolTexts()->SetName(QStringLiteral("K2"));
+    window->RefreshBtnClick();
+    EXPECT_EQ(window->Lines().Count(), 1);
+    EXPECT_EQ(window->SelectedLine(), 0);
+}
+
+TEST_F(DesignCheckWindowTest, CancelledOptionsAreNotRunOkOnesAreSavedAndRun)
+{
+    TDesignCheckWindow* window = Show(Only({dcMissingSymbolName}));
+    ASSERT_EQ(window->Lines().Count(), 1);
+    const auto untick = [](TFormDesignCheckOptions& AForm) {
+        AForm.ItemOf(dcMissingSymbolName)->setCheckState(0, Qt::Unchecked);
+    };
+    OnOptionsDialog([untick](TFormDesignCheckOptions& AForm) {
+        untick(AForm);
+        AForm.reject();
+    });
+    window->OptionsBtnClick();
+    EXPECT_TRUE(window->Options().CheckKinds.Contains(dcMissingSymbolName));
+    window->RefreshBtnClick();
+    EXPECT_EQ(window->Lines().Count(), 1) << "the cancelled options are not run";
+
+    OnOptionsDialog([untick](TFormDesignCheckOptions& AForm) {
+        untick(AForm);
+        AForm.accept();
+    });
+    window->OptionsBtnClick();
+    EXPECT_FALSE(window->Options().CheckKinds.Contains(dcMissingSymbolName));
+    EXPECT_EQ(window->Lines().Count(), 1) << "nothing found: the one line says so";
+    EXPECT_EQ(window->Lines().Line(0).Object, nullptr);
+    TDesignCheckOptions saved;
+    saved.Load(*Defs());
+    EXPECT_FALSE(saved.CheckKinds.Contains(dcMissingSymbolName));
+}
+
+TEST_F(DesignCheckWindowTest, CheckingTheNetAtAPointEmptiesTheOpenList)
+{
+    // K1:1 is a net of its own: nothing to report.
+    TStringList errors;
+    errors.AddObject(QStringLiteral("an error"), K2);
+    ShowDesignCheckWindow(Window.get(), Drawing(), TDesignCheckOptions::Empty(), &errors, 1,
+                          dc_ErrorList, true, 1482, {});
+    TDesignCheckWindow* window = DesignCheckWindow();
+    ASSERT_EQ(window->Lines().Count(), 1);
+    EXPECT_FALSE(window->RefreshBtn->isVisible());
+    int result = -1;
+    auto net =
+        CheckNetAtPoint(Window.get(), Drawing(), Page(), K1, TNetFixture::Conn(K1, 0), result);
+    EXPECT_EQ(result, net ? 0 : 2) << "no errors";
+    EXPECT_EQ(DesignCheckWindow(), window);
+    EXPECT_EQ(window->Lines().Count(), 0);
+    EXPECT_EQ(window->StatusText(), GetLanguageText(904).replace(QStringLiteral("%d"), "0"));
+}
