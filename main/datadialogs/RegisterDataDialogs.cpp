@@ -1,5 +1,6 @@
 #include "datadialogs/RegisterDataDialogs.h"
 
+#include "datadialogs/CodePageDialogs.h"
 #include "datadialogs/DataDlgSupport.h"
 #include "datadialogs/PasswordDialog.h"
 #include "datadialogs/ShowDataDialog.h"
@@ -56,6 +57,7 @@ void RegisterDataDialogs()
     };
     RegisterPasswordChecks(Dialogs);
     SetDocFileDialogs(std::move(Dialogs));
+    RegisterCodePageQuestions();
 }
 
 THookList DataDialogsHooks()

@@ -1,10 +1,7 @@
 #include "datadialogs/PasswordDialog.h"
-#include "datadialogs/RegisterDataDialogs.h"
-#include "docwindow/DocWindowFileServices.h"
-#include "files/cadfile/CadFileServices.h"
+#include "datadialogs/tests/RegisteredDialogsTest.h"
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
-#include "main/files/cadfile/tests/CadFileTestSupport.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/project/document/tests/DocumentTestHelpers.h"
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
@@ -127,24 +124,15 @@ void CollectLog(QtMsgType, const QMessageLogContext&, const QString& AText)
 }
 
 // The program's writer refuses the save until the registered dialog gets the save password.
-class SavePasswordTest : public cadtest::ProjectFileTest {
-protected:
-    TScriptedAnswerer Answerer;
-};
+using SavePasswordTest = TRegisteredDialogsTest;
 
 TEST_F(SavePasswordTest, TheWriterSavesOnlyAfterTheRightPasswordAndLogsNoneOfIt)
 {
-    const TCadFileServices Before = CadFileServices();
-    const TDocFileDialogs DialogsBefore = DocFileDialogs();
-    RegisterDataDialogs();
     QStringList Log;
     Logged = &Log;
     const QtMessageHandler Previous = qInstallMessageHandler(CollectLog);
     SetLogSink([&Log](const String& AText) { Log.append(AText); });
 
-    auto Drawing = doctest::NewDrawing();
-    doctest::AddNamedPage(*Drawing, {"K1"});
-    Drawing->SetPageIndex(1);
     Drawing->SetSavePassWord("Tr0ub4dor");
     const String Name = FDir.File("p.PRO");
     TDocPage* Page = Drawing->Pages()->Page(0);
@@ -170,8 +158,6 @@ TEST_F(SavePasswordTest, TheWriterSavesOnlyAfterTheRightPasswordAndLogsNoneOfIt)
     Logged = nullptr;
     for (const QString& Line : Log)
         EXPECT_FALSE(Line.contains("r0ub4dor", Qt::CaseInsensitive)) << Line.toStdString();
-    SetCadFileServices(Before);
-    SetDocFileDialogs(DialogsBefore);
 }
 
 } // namespace
