@@ -95,9 +95,14 @@ TMeasureDialog::TMeasureDialog(QWidget* AParent) : TMrlDialog(AParent)
     auto* Options = new QGridLayout;
     Options->addWidget(StartLineChk, 0, 0);
     Options->addLayout(EndLine, 0, 1);
-    Options->addWidget(Label(2227), 1, 0);
+    QLabel* UnitLbl = Label(2227);
+    UnitLbl->setBuddy(UnitBox);
+    QLabel* DecNoLbl = Label(2229);
+    DecNoLbl->setBuddy(DecNoBox);
+    EndLineLbl->setBuddy(EndLineChk);
+    Options->addWidget(UnitLbl, 1, 0);
     Options->addWidget(UnitBox, 1, 1);
-    Options->addWidget(Label(2229), 2, 0);
+    Options->addWidget(DecNoLbl, 2, 0);
     Options->addWidget(DecNoBox, 2, 1);
     Options->addWidget(WithUnitChk, 3, 0);
     auto* Text = new QHBoxLayout;
@@ -184,12 +189,14 @@ void TMeasureDialog::UpdateTextSample()
     Font.setStrikeOut(!Known);
     Font.setBold(TextStatus & 1);
     Font.setItalic(TextStatus & 2);
-    const String Caption = MainUnit >= UnitInch
-                               ? Format(QStringLiteral("%s: %s %f\""),
-                                        {GetLanguageText(1711), Name, TextHeight / 254.0})
-                               : Format(QStringLiteral("%s: %s %f mm"),
-                                        {GetLanguageText(1711), Name, TextHeight / 10.0});
-    TextDataLabel->setText(StripHotkey(Caption));
+    String FontText = StripHotkey(GetLanguageText(1711));
+    if (FontText.endsWith(u':'))
+        FontText.chop(1);
+    const String Caption =
+        MainUnit >= UnitInch
+            ? Format(QStringLiteral("%s: %s %f\""), {FontText, Name, TextHeight / 254.0})
+            : Format(QStringLiteral("%s: %s %f mm"), {FontText, Name, TextHeight / 10.0});
+    TextDataLabel->setText(Caption);
     for (QLabel* L : {TextDataLabel, SizeOverLbl, SizeUnderLbl}) {
         L->setFont(Font);
         QPalette P = L->palette();
