@@ -1,6 +1,7 @@
 #!/bin/sh
 # Screenshots of the object dialogs (text dialog with the colour drop-down open, code page of a
-# file, ANSI conversion settings, screen colours, password change, measure dialog) on a virtual X
+# file, ANSI conversion settings, screen colours, password change, measure dialog,
+# placing potentials) on a virtual X
 # display with the real X platform, into docs/screenshots. Run after ./test.sh has built the tests.
 set -e
 cd "$(dirname "$0")/.."

@@ -1,11 +1,13 @@
 #include "datadialogs/CodePageDialogs.h"
 #include "datadialogs/MeasureDialog.h"
 #include "datadialogs/PasswordDialog.h"
+#include "datadialogs/PlacePotentialDialog.h"
 #include "datadialogs/ScreenColorsDialog.h"
 #include "datadialogs/TextDialog.h"
 #include "foundation/ColorLists.h"
 #include "links/TextLink.h"
 #include "main/model/tests/ModelTestSettings.h"
+#include "main/project/document/tests/DocumentTestHelpers.h"
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
 #include "platform/rtl/Classes.h"
 #include "uikit/ColorPicker.h"
@@ -101,6 +103,27 @@ TEST_F(ObjectDialogScreenshotTest, EachObjectDialog)
     Shoot("measure");
     TMeasureData Data;
     ShowMeasureDialog(false, 52500, Data);
+
+    Shoot("potentials", [](QDialog& F) {
+        auto& P = static_cast<TPlacePotentialDialog&>(F);
+        P.Upper.CountBox->setCurrentIndex(2);
+    });
+    auto Drawing = doctest::NewDrawing();
+    doctest::AddNamedPage(*Drawing, {"K1"});
+    Drawing->SetPageIndex(1);
+    TStringList Upper, Lower;
+    for (const char* N : {"L1", "L2", "L3"})
+        Upper.Add(QString::fromLatin1(N));
+    Lower.Add(QStringLiteral("N"));
+    Lower.Add(QStringLiteral("PE"));
+    TPotentialPositions UpperPos{1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, LowerPos = UpperPos;
+    TPotUpperLower Group = po_Upper;
+    String UpperName = QStringLiteral("L1"), LowerName;
+    int Ui = 0, Li = 0, Uc = 0, Lc = 0;
+    TSignalRefData Signal;
+    bool Changed = false;
+    ShowPlacePotentialDialog(Drawing.get(), Group, UpperPos, LowerPos, UpperName, LowerName, Ui, Li,
+                             Uc, Lc, &Upper, &Lower, Signal, Changed, false);
     EXPECT_EQ(Answerer.Pending(), 0);
 }
 
