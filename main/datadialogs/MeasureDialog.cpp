@@ -314,3 +314,8 @@ bool ShowMeasureDialog(bool AExisting, Integer ASizeValue, TMeasureData& AData, 
     ProcessMessagesGuarded();
     return Ok;
 }
+
+bool HasFigureStatesSource()
+{
+    return bool(FigureStates());
+}

@@ -21,6 +21,7 @@ class QRadioButton;
 using TFigureStatesSource =
     std::function<bool(const String& AFileName, std::vector<Integer>& AStates)>;
 void SetFigureStatesSource(TFigureStatesSource ASource);
+bool HasFigureStatesSource();
 
 class TMeasureDialog : public TMrlDialog {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "datadialogs/CodePageDialogs.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "datadialogs/MeasureDialog.h"
 #include "datadialogs/PasswordDialog.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "docwindow/DocWindow.h"
@@ -69,5 +70,7 @@ THookList DataDialogsHooks()
          [] { return bool(DataDialogExtensions().ForgetTextLink); }},
         {"the component database look-up of the data dialog", "library_gui",
          [] { return bool(DataDlgDatabase().GetdataBasedata); }},
+        {"the states of the measure dialog's figure symbols", "library_gui",
+         &HasFigureStatesSource},
     };
 }
