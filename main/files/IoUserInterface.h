@@ -42,12 +42,13 @@ struct TIoUserInterface {
 // Without them nothing is asked and the code page the settings or the file's keyboard give
 // stands, as in silent mode.
 struct TCodePageQuestions {
-    // The conversion warning: false declines (the load is cancelled); AChoose set asks for the
-    // choice of a code page; ADontShowAgain set switches the warning and the question off.
-    std::function<bool(bool& AChoose, bool& ADontShowAgain)> Warning;
-    // The choice of a code page (with its remember box when AWithRemember); false cancels the
-    // load, else ACodePage holds the one chosen.
-    std::function<bool(int& ACodePage, bool AWithRemember)> Choose;
+    // The conversion warning naming the code page to be used: false declines (the load is
+    // cancelled); AChoose set asks for the choice of a code page; ADontShowAgain set switches the
+    // warning and the question off.
+    std::function<bool(int ACodePage, bool& AChoose, bool& ADontShowAgain)> Warning;
+    // The choice of a code page for a file of the character-set word ACharSet (with its remember
+    // box when AWithRemember); false cancels the load, else ACodePage holds the one chosen.
+    std::function<bool(const String& ACharSet, int& ACodePage, bool AWithRemember)> Choose;
 };
 const TCodePageQuestions& CodePageQuestions();
 void SetCodePageQuestions(const TCodePageQuestions& AQuestions);

@@ -23,6 +23,6 @@ THookList FilesHooks()
         {"dialogs of OLE objects and links", "mrlcad", &HasOleDialogCallbacks},
         {"embedded objects read from a compound file", "symbols", &HasExtObjFactory},
         {"password question of protected projects", "docwindow", &HasFilePasswordQuery},
-        {"code-page questions of single-byte projects", "dialogs", &HasCodePageQuestions},
+        {"code-page questions of single-byte projects", "datadialogs", &HasCodePageQuestions},
     };
 }

@@ -265,3 +265,14 @@ int CodePageOfLanguageCode(const String& code)
     const Word id = LanguageIdFromCode(code);
     return id ? GetLanguageAnsiCodePage(id) : ProgramCodePage();
 }
+
+String CodePageSystemName(int codePage)
+{
+    UErrorCode error = U_ZERO_ERROR;
+    TConverter converter(ucnv_open(IcuName(codePage).constData(), &error));
+    if (U_FAILURE(error) || !converter)
+        return String();
+    error = U_ZERO_ERROR;
+    const char* name = ucnv_getName(converter.get(), &error);
+    return U_FAILURE(error) || !name ? String() : String::fromLatin1(name);
+}

@@ -25,6 +25,8 @@ int ProgramOemCodePage();
 int SystemAnsiCodePage();
 
 bool IsCodePageSupported(int codePage);
+// The name the system's converters give a code page ("ibm-437_P100-1995"); empty without one.
+String CodePageSystemName(int codePage);
 // Raise EConvertError naming the code page when there is no conversion for it. Bytes or
 // characters the code page lacks become a substitute ("?" when encoding), as on Windows.
 String CodePageToString(const QByteArray& bytes, int codePage);

@@ -683,7 +683,8 @@ void TDefsObject::ReadColorList(const String& ASection, TColorList& AList, bool 
     for (const String& key : keys) {
         TColor c = NoColorSlot;
         if (ParseColor(ReadValue(ASection, key, String()), c) || ABuiltIns)
-            AList.push_back(c);
+            // The colour dialog's unused slot is stored as all bits set.
+            AList.push_back(c == 0xFFFFFFFFu ? NoColorSlot : c);
     }
     if (ABuiltIns)
         AList.resize(16, NoColorSlot);

@@ -4,6 +4,7 @@
 #include "files/IoDataFields.h"
 #include "files/ProjectData.h"
 #include "files/cadfile/FontConvert.h"
+#include "foundation/CodePageNames.h"
 #include "foundation/TextUtils.h"
 #include "model/Arcs.h"
 #include "model/FigurObject.h"
@@ -415,16 +416,7 @@ void TIoCadFile::DecodeSaveFormat(TIODataType* ARecord)
 
 unsigned TIoCadFile::KeyboardCodePage(const String& AKeyboard)
 {
-    const String keyboard = AKeyboard.toUpper();
-    if (keyboard == QLatin1String("POLISH") || keyboard == QLatin1String("LATIN2"))
-        return 1250;
-    if (keyboard == QLatin1String("RUSSIAN"))
-        return 1251;
-    if (keyboard == QLatin1String("STANDARD"))
-        return 1252;
-    if (keyboard == QLatin1String("BALTIC"))
-        return 1257;
-    return 0;
+    return unsigned(CharSetCodePage(AKeyboard));
 }
 
 String TIoCadFile::HeaderLineKeyboard(const String& ALine)

@@ -264,17 +264,20 @@ void TIoCadFile::GetFileCodePage(TkvnCustomFile* ASender, int& ACodePage, bool& 
     while (end < stream->Size() && end - from < 65536 && bytes[end] != '\r' && bytes[end] != '\n')
         ++end;
     const String line = QString::fromLatin1(bytes + from, qsizetype(end - from));
-    const int keyboard = int(KeyboardCodePage(HeaderLineKeyboard(line)));
+    const String charSet = HeaderLineKeyboard(line);
+    const int keyboard = int(KeyboardCodePage(charSet));
     if (defs->UseCodepageFromProject() && keyboard != 0)
         ACodePage = keyboard;
     const bool project = !IoLoadSymbolMode && FileFormat() <= ff_Standard;
     const TCodePageQuestions& ask = CodePageQuestions();
-    if (SilentMode || !project)
+    // A file that is no project at all is refused by its header; nothing to ask about it.
+    if (SilentMode || !project ||
+        !line.trimmed().startsWith(QStringLiteral(".KVNCADPROJECT"), Qt::CaseInsensitive))
         return;
     if (defs->CodePageConversionWarning() && ask.Warning) {
         bool choose = false;
         bool dontShowAgain = false;
-        if (!ask.Warning(choose, dontShowAgain)) {
+        if (!ask.Warning(ACodePage, choose, dontShowAgain)) {
             ACancel = true;
             return;
         }
@@ -282,14 +285,14 @@ void TIoCadFile::GetFileCodePage(TkvnCustomFile* ASender, int& ACodePage, bool& 
             defs->SetCodePageConversionWarning(false);
             defs->SetAskForCodePage(false);
         }
-        if (choose && (!ask.Choose || !ask.Choose(ACodePage, false)))
+        if (choose && (!ask.Choose || !ask.Choose(charSet, ACodePage, false)))
             ACancel = true;
         return;
     }
     if (defs->AskForCodePage() && ask.Choose) {
         if (!defs->AskForCodePageKvnChar() && keyboard != ACodePage)
             return;
-        if (!ask.Choose(ACodePage, true))
+        if (!ask.Choose(charSet, ACodePage, true))
             ACancel = true;
     }
 }

@@ -651,6 +651,10 @@ TEST_F(DefsObjectTest, CustomColorsFallBackToTheBuiltInColours)
     EXPECT_TRUE(lines.contains(QStringLiteral("Color2=$ABCDEF")));
     EXPECT_EQ(Make()->CustomColors()[2], 0xABCDEFu);
     EXPECT_TRUE(Make()->OtherColors().empty());
+    // The colour dialog's own mark of an unused slot reads as the unused slot.
+    WriteUser(QStringLiteral("[CustomColors]\r\nColor0=$FFFFFFFF\r\nColor1=$123456\r\n"));
+    EXPECT_EQ(Make()->CustomColors()[0], NoColorSlot);
+    EXPECT_EQ(Make()->CustomColors()[1], 0x123456u);
 }
 
 TEST_F(DefsObjectTest, GlobalLifeCycleRunsHooksAndReportsFailures)

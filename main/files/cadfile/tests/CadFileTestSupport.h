@@ -32,6 +32,9 @@ protected:
             FWarnings = ALines->Count() > 0 ? ALines->Strings(ALines->Count() - 1) : QString();
         };
         SetIoUserInterface(callbacks);
+        // Single-byte files are read as the settings say, unless a test asks the questions.
+        FOldQuestions = CodePageQuestions();
+        SetCodePageQuestions({});
         FIo = std::make_unique<TIoCadFile>(QStringLiteral("DEF.SYM"), true, false, ProgramFolder(),
                                            QString());
     }
@@ -39,10 +42,12 @@ protected:
     {
         FIo.reset();
         SetIoUserInterface(TIoUserInterface());
+        SetCodePageQuestions(FOldQuestions);
         SetProgramFolder(FOldFolder);
     }
 
     std::unique_ptr<TIoCadFile> FIo;
+    TCodePageQuestions FOldQuestions;
     QStringList FMessages;
     QString FWarnings;
     QString FOldFolder;

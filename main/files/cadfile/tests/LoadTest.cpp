@@ -702,14 +702,14 @@ TEST_F(LoadTest, TheCodePageQuestionsDecideHowAnAnsiProjectIsRead)
     bool choose = false;
     bool dontShow = false;
     TCodePageQuestions questions;
-    questions.Warning = [&](bool& AChoose, bool& ADontShowAgain) {
-        asked << "warning";
+    questions.Warning = [&](int ACodePage, bool& AChoose, bool& ADontShowAgain) {
+        asked << QStringLiteral("warning %1").arg(ACodePage);
         AChoose = choose;
         ADontShowAgain = dontShow;
         return accept;
     };
-    questions.Choose = [&](int& ACodePage, bool AWithRemember) {
-        asked << QStringLiteral("choose %1 %2").arg(ACodePage).arg(AWithRemember);
+    questions.Choose = [&](const String& ACharSet, int& ACodePage, bool AWithRemember) {
+        asked << QStringLiteral("choose %1 %2 %3").arg(ACharSet).arg(ACodePage).arg(AWithRemember);
         ACodePage = 1250;
         return true;
     };
@@ -732,7 +732,8 @@ TEST_F(LoadTest, TheCodePageQuestionsDecideHowAnAnsiProjectIsRead)
     FIo->SilentMode = true;
     EXPECT_TRUE(Load("pl.PRO"));
     FIo->SilentMode = false;
-    EXPECT_EQ(asked, QStringList({"warning", "warning", "choose 1252 0", "choose 1252 1"}));
+    EXPECT_EQ(asked, QStringList({"warning 1252", "warning 1252", "choose STANDARD 1252 0",
+                                  "choose STANDARD 1252 1"}));
     SetCodePageQuestions({});
 }
 
