@@ -4,14 +4,20 @@
 #include "datadialogs/DataDlgSupport.h"
 #include "datadialogs/MeasureDialog.h"
 #include "datadialogs/PasswordDialog.h"
+#include "datadialogs/PlacePotentialDialog.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
+#include "docwindow/DocWindowServices.h"
 #include "files/cadfile/CadFileServices.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "links/SymbTextLink.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +40,42 @@ void RegisterPasswordChecks(TDocFileDialogs& ADialogs)
     ADialogs.CheckPassword = [](TDocWindow&, const String& APassword) {
         return CheckProjectPassword(GetLanguageText(1617), APassword, 219);
     };
+}
+
+// The window's potentials command asks through the place-potential dialog.
+void RegisterPlacePotential()
+{
+    TSymbolCommandDialogs Commands = SymbolCommandDialogs();
+    Commands.ShowPlacePotentialDialog = [](TDocWindow& AWindow, TPlacePotentialRequest& ARequest) {
+        TDefsObject* D = Defs();
+        if (!D || !ARequest.SignalData)
+            return false;
+        TWindowSignalData& Window = *ARequest.SignalData;
+        TSignalRefData Signal{Window.WithRef, Window.RefText, Window.RefID, Window.DispAllRef,
+                              Window.RefOnSignals};
+        TPotUpperLower Group = ARequest.UpperLower == 1   ? po_Lower
+                               : ARequest.UpperLower == 2 ? po_Both
+                                                          : po_Upper;
+        TPotentialPositions Upper, Lower;
+        std::copy(ARequest.UpperRows.begin(), ARequest.UpperRows.end(), Upper.begin());
+        std::copy(ARequest.LowerRows.begin(), ARequest.LowerRows.end(), Lower.begin());
+        if (!ShowPlacePotentialDialog(AWindow.Drawing(), Group, Upper, Lower, ARequest.UpperName,
+                                      ARequest.LowerName, ARequest.UpperIndex,
+                                      ARequest.LowerIndex, ARequest.UpperCount,
+                                      ARequest.LowerCount, D->UpperPotentials(),
+                                      D->LowerPotentials(), Signal, ARequest.SetupChanged,
+                                      ARequest.InchMode))
+            return false;
+        std::copy(Upper.begin(), Upper.end(), ARequest.UpperRows.begin());
+        std::copy(Lower.begin(), Lower.end(), ARequest.LowerRows.begin());
+        ARequest.UpperLower = Byte(Group == po_Lower ? 1 : Group == po_Both ? 2 : 0);
+        Window.WithRef = Signal.WithRef;
+        Window.RefText = Signal.RefText;
+        Window.RefID = Signal.RefID;
+        Window.DispAllRef = Signal.DispAllRef;
+        return true;
+    };
+    SetSymbolCommandDialogs(std::move(Commands));
 }
 
 } // namespace
@@ -59,6 +101,7 @@ void RegisterDataDialogs()
     RegisterPasswordChecks(Dialogs);
     SetDocFileDialogs(std::move(Dialogs));
     RegisterCodePageQuestions();
+    RegisterPlacePotential();
 }
 
 THookList DataDialogsHooks()

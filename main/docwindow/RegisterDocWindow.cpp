@@ -212,6 +212,8 @@ THookList DocWindowHooks()
          [] { return bool(DocFileDialogs().UnitData); }},
         {"the built-in \"#\" symbol figures", "model_figures",
          [] { return bool(SymbolSourceServices().MakeFigure); }},
+        {"the place-potential dialog", "datadialogs",
+         [] { return bool(SymbolCommandDialogs().ShowPlacePotentialDialog); }},
         {"the library aliases of symbol file names", "library",
          [] { return bool(SymbolSourceServices().SetPathInFileName); }},
         {"the symbol library browser of a document window", "library_gui",
