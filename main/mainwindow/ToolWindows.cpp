@@ -200,13 +200,14 @@ void TMainForm::InsertViewWindow()
     const TPoint Pos = Settings->ViewWinPosition();
     const TPoint Size = Settings->ViewWinSize();
     FViewDock->setFloating(true);
-    // Without a stored size the window keeps the place it chose itself.
-    if (Size.X > 0 && Size.Y > 0) {
-        const QRect Place =
-            FitFloatingPlace(QRect(Pos.X, Pos.Y, Size.X, Size.Y), AvailableMonitorRects());
-        FViewDock->move(Place.topLeft());
-        FViewDock->resize(Place.size());
-    }
+    // Without a stored size the window keeps the place it chose itself; that place is set again
+    // here, as a place set while it was being made did not reach an X11 screen.
+    const QRect Place =
+        Size.X > 0 && Size.Y > 0
+            ? FitFloatingPlace(QRect(Pos.X, Pos.Y, Size.X, Size.Y), AvailableMonitorRects())
+            : FViewDock->geometry();
+    FViewDock->move(Place.topLeft());
+    FViewDock->resize(Place.size());
     FViewDock->show();
     TTreeViewWindow* Tree = TreeViewWindow();
     TViewWindowAlignment Align = Settings->ViewWindowAlign();
