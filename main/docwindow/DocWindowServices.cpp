@@ -190,3 +190,21 @@ const TSymbolDialogServices& SymbolDialogServices()
 {
     return GSymbolDialogs();
 }
+
+namespace {
+TSpaceDialog& GSpaceDialog()
+{
+    static TSpaceDialog Dialog;
+    return Dialog;
+}
+} // namespace
+
+void SetSpaceDialog(TSpaceDialog ADialog)
+{
+    GSpaceDialog() = std::move(ADialog);
+}
+
+const TSpaceDialog& SpaceDialog()
+{
+    return GSpaceDialog();
+}
