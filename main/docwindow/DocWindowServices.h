@@ -102,8 +102,7 @@ struct TSelectionServices {
     std::function<int(const TSelectStatus&)> MeasureHandles;
     // Puts the picture of the selected area within ABox on the clipboard (the window's
     // CopyToClipBoard).
-    std::function<void(TSelectStatus&, TDocWindow& AWindow, const TLongBox& ABox)>
-        CopyToClipBoard;
+    std::function<void(TSelectStatus&, TDocWindow& AWindow, const TLongBox& ABox)> CopyToClipBoard;
     // The spacing command's work on the selection (the window's ObjectSpace). SetSpaceAnchor
     // takes the anchor and the options the spacing dialog returned. Space spaces the kind
     // AKind from the anchor to AEnd, or by AEnd as a distance (ADistance), as one step of the
@@ -253,9 +252,8 @@ struct TSymbolDialogServices {
 // The spacing dialog: in the 3-D flag, whether symbols are spaced (the sort option shows then)
 // and the display unit; the align and sort options in and out and the distance out. False:
 // cancelled. Absent: no distance is asked, the end point is picked.
-using TSpaceDialog =
-    std::function<bool(bool With3D, bool ShowAlfaSort, bool& AAlign, T3DLongPoint& ADistance,
-                       int AUnitIndex, bool& AAlfaSort)>;
+using TSpaceDialog = std::function<bool(bool With3D, bool ShowAlfaSort, bool& AAlign,
+                                        T3DLongPoint& ADistance, int AUnitIndex, bool& AAlfaSort)>;
 void SetSpaceDialog(TSpaceDialog ADialog);
 const TSpaceDialog& SpaceDialog();
 

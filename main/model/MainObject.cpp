@@ -115,8 +115,7 @@ const TObject* ObjectJournalEntry(std::uint64_t APosition)
 
 TGeometryOwnerScope::TGeometryOwnerScope(const TObject* AOwner)
     : FOuter(std::exchange(GeometryOwner, AOwner))
-{
-}
+{}
 
 TGeometryOwnerScope::~TGeometryOwnerScope()
 {

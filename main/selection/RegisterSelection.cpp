@@ -141,11 +141,10 @@ void RegisterSelection()
         TMainUndoList* History = W.MainUndoList();
         if (History)
             History->SetNextTitle(793, AKindText, W.LastPointed(), String());
-        const TAreaSpaceResult Answer =
-            S.AreaSpace(W.DrawControl(), S.AnkerPoint, AEnd, !ADistance, AKind, W.MouseSnap(),
-                        S.AlignOnSpace, S.AlfaSortOnSpace,
-                        W.Drawing() && W.Drawing()->CurrentPathNaming, History,
-                        TRect{0, 0, W.width(), W.height()});
+        const TAreaSpaceResult Answer = S.AreaSpace(
+            W.DrawControl(), S.AnkerPoint, AEnd, !ADistance, AKind, W.MouseSnap(), S.AlignOnSpace,
+            S.AlfaSortOnSpace, W.Drawing() && W.Drawing()->CurrentPathNaming, History,
+            TRect{0, 0, W.width(), W.height()});
         if (Answer != as_NewPos)
             return false;
         S.OffsetOnSpace = Offset3DPointCopy(AEnd, false, S.AnkerPoint);

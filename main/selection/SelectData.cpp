@@ -454,8 +454,7 @@ void SyncIOPins(TSelectStatus& Sel, TDrawControl* ADCt, TGdrSymbol* S, bool Upda
     for (int I = 0; S->Connections() && I < S->Connections()->Count(); ++I)
         if (TConnection* C = S->Connections()->GetItem(I);
             C && IOStatusInFilter(iof_PLCOutput | iof_PLCInput, C->IOStatusIndex()))
-            Sel.Drawing->SyncronizePLCpin(ADCt, Sel.SelectPage, S, C,
-                                          FunctionOf(C),
+            Sel.Drawing->SyncronizePLCpin(ADCt, Sel.SelectPage, S, C, FunctionOf(C),
                                           UpdateRefSymbol, false, &AStep);
 }
 
@@ -472,9 +471,8 @@ void SyncRenumberedPins(TSelectStatus& Sel, TSymbTextLink& ALink,
         if (!S || std::find(AArea.begin(), AArea.end(), S) == AArea.end())
             continue;
         if (HasSymbolType(S, st_Plc))
-            Sel.Drawing->SyncronizePLCpin(nullptr, Sel.SelectPage, S, C,
-                                          FunctionOf(C),
-                                          false, false, &AStep);
+            Sel.Drawing->SyncronizePLCpin(nullptr, Sel.SelectPage, S, C, FunctionOf(C), false,
+                                          false, &AStep);
         else if (HasSymbolType(S, st_PlcRef))
             Sel.Drawing->SyncronizePLCpin(nullptr, Sel.SelectPage, S, C, Old.Strings(I), false,
                                           false, &AStep);
@@ -532,10 +530,9 @@ std::vector<TGdrSymbol*> SameCables(TDrawing* ADrawing, TGdrSymbol* S)
                                     false, false, false, false, Found);
     TBorrowedList<TSymbols> Keep(Found);
     for (int I = 0; Found && I < Found->Count(); ++I)
-        if (TGdrSymbol* X = Found->Symbol(I); X && X != S && X->SymbolType1() == st_Cable &&
-                                              X->LibType() &&
-                                              SameText(X->LibType()->LibName(),
-                                                       S->LibType()->LibName()))
+        if (TGdrSymbol* X = Found->Symbol(I);
+            X && X != S && X->SymbolType1() == st_Cable && X->LibType() &&
+            SameText(X->LibType()->LibName(), S->LibType()->LibName()))
             R.push_back(X);
     return R;
 }

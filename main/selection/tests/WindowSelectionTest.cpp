@@ -13,10 +13,10 @@
 #include "uikit/core/Dialogs.h"
 
 #include <QClipboard>
-#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -140,8 +140,8 @@ TEST(WindowSelection, ObjectSpaceStepsFromAnchorToEndPointOrByTheDialogsDistance
     TDocPage* Page = W.CurPage();
     TMainUndoList* History = W.MainUndoList();
     // Where the texts land is the spacing's own test; here the steps of the pointer mode.
-    const T3DLongPoint Starts[4] = {{21000, 5000, 0}, {3000, 6000, 0}, {14000, 7000, 0},
-                                    {9000, 8000, 0}};
+    const T3DLongPoint Starts[4] = {
+        {21000, 5000, 0}, {3000, 6000, 0}, {14000, 7000, 0}, {9000, 8000, 0}};
     T3DLongPoint Distance{};
     bool Accept = true;
     int Asked = 0;
@@ -157,8 +157,8 @@ TEST(WindowSelection, ObjectSpaceStepsFromAnchorToEndPointOrByTheDialogsDistance
         T3DLongPoint Distance;
         bool Accept;
     };
-    const TCase Cases[] = {{"end point", {}, true}, {"distance", {5000, 0, 0}, true},
-                           {"cancelled", {}, false}};
+    const TCase Cases[] = {
+        {"end point", {}, true}, {"distance", {5000, 0, 0}, true}, {"cancelled", {}, false}};
     // Each case 20 mm above the one before.
     Integer Y0 = 0;
     for (const TCase& C : Cases) {

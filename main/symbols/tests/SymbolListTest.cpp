@@ -658,8 +658,7 @@ TEST_F(SymbolListTest, TheSymbolGridFollowsEveryKindOfEdit)
             S->SetDirection(S->Direction() + 900, true);
             break;
         case 4:
-            S->Connections()->GetItem(0)->SetPosition(
-                {Coord(Rng) * 3000, Coord(Rng) * 3000, 0});
+            S->Connections()->GetItem(0)->SetPosition({Coord(Rng) * 3000, Coord(Rng) * 3000, 0});
             break;
         case 5:
             S->SetScale(Step % 2 ? 2.0 : 0.5);
