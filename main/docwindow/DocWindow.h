@@ -38,6 +38,7 @@ class TGdrLine;
 class TGdrLibType;
 class TGdrSymbol;
 class TGdrText;
+class TMainObject;
 class TPageHistory;
 class TSearchData;
 class TSearchThread;
@@ -372,6 +373,13 @@ public:
     void ClearCommandStatus(TDrawMode DrawMode);
     // True when anything was highlighted before.
     bool ClearSelectStatus(bool ClearMode);
+    // The selection's picture of ABox on the clipboard; nothing without a selection.
+    void CopyToClipBoard(const TLongBox& ABox);
+    // The spacing command of the object handlers (cf_Space), stepping AMode from M_Normal
+    // through M_SpaceStart, M_SpaceEnd and M_SpaceNewPos back to M_Normal. AObjects are the
+    // objects spaced (the rubber line starts at the first), AKind their kind, APoint the click.
+    void ObjectSpace(TCommandMode& AMode, const std::vector<TMainObject*>& AObjects,
+                     TSelectObject AKind, const T3DLongPoint& APoint);
     void FreeRubberband();
     void FreeRouter();
     void SetLastLineData();

@@ -5,10 +5,12 @@
 #include "docwindow/DocWindowHost.h"
 #include "files/OleLinks.h"
 #include "foundation/Language.h"
+#include "foundation/Snap.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "links/LineLink.h"
 #include "links/SymbTextLink.h"
 #include "model/Arcs.h"
+#include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "project/document/DocPage.h"
@@ -217,6 +219,112 @@ void TDocWindow::ClearCommandStatus(TDrawMode DrawMode)
     FDragEnabled = !FDrawActive;
     if (FSymbTextLink)
         FSymbTextLink->GetNameMode = gs_Same;
+}
+
+namespace {
+
+// The kind of the spaced objects as the spacing step's title names it.
+int SpaceKindText(const TDocWindow& W)
+{
+    switch (W.CurCommand()) {
+    case c_Symbol:
+        return W.SymbolMode() == sm_Connection ? 2326 : 171;
+    case c_Line:
+        return 172;
+    case c_Text:
+    case c_Arc:
+        return 174;
+    default:
+        return 137;
+    }
+}
+
+} // namespace
+
+void TDocWindow::ObjectSpace(TCommandMode& AMode, const std::vector<TMainObject*>& AObjects,
+                             TSelectObject AKind, const T3DLongPoint& APoint)
+{
+    const TSelectionServices& Sel = SelectionServices();
+    if (!FSelectStatus || !Sel.Space || !Sel.SetSpaceAnchor || !Sel.SpaceOptions ||
+        !Sel.SpaceEndFromAnchor) {
+        AMode = M_Normal;
+        return;
+    }
+    TSelectStatus& S = *FSelectStatus;
+    const auto StartLine = [&](const T3DLongPoint& AFrom, int AHint) {
+        if (HasPreviewServices() && PreviewServices().LineFigur)
+            SetRubbFigur(PreviewServices().LineFigur(DrawControl(), AFrom, FMouseSnap));
+        FRubberBand = true;
+        SetHint(GetLanguageText(Word(AHint)));
+    };
+    const auto FromFirstObject = [&] {
+        for (TMainObject* O : AObjects)
+            if (const TStatusPoint* P = O ? O->AsStatusPoint() : nullptr) {
+                StartLine(SnapPointCopy(P->Position(), FMouseSnap), 791);
+                return;
+            }
+    };
+    // Spaces to AEnd; a new position the selection asks for leads to M_SpaceNewPos.
+    const auto Run = [&](const T3DLongPoint& AEnd, bool ADistance) {
+        AMode = M_Normal;
+        FRubberBand = false;
+        if (Sel.Space(S, *this, AEnd, ADistance, AKind, SpaceKindText(*this)) && !ADistance) {
+            FreeRubberband();
+            AMode = M_SpaceNewPos;
+            FromFirstObject();
+            return;
+        }
+        ClearSelectStatus(false);
+        SetHint(String());
+    };
+    switch (AMode) {
+    case M_Normal:
+        FreeRubberband();
+        AMode = AObjects.empty() ? M_Normal : M_SpaceStart;
+        FromFirstObject();
+        break;
+    case M_SpaceStart: {
+        FreeRubberband();
+        AMode = M_SpaceEnd;
+        const T3DLongPoint Anchor = SnapPointCopy(APoint, FMouseSnap);
+        TSelectionServices::TSpaceOptions Options = Sel.SpaceOptions(S);
+        Sel.SetSpaceAnchor(S, Anchor, Options);
+        T3DLongPoint Distance{};
+        if (const TSpaceDialog& Dialog = SpaceDialog()) {
+            const bool Symbols = CurCommand() == c_Symbol && SymbolMode() != sm_Connection;
+            const IDocWindowHost* Host = DocWindowHost();
+            if (!Dialog(FDrawControl && FDrawControl->Mode3D(), Symbols, Options.Align, Distance,
+                        Host ? Host->MeasureUnitIndex() : 2, Options.AlfaSort)) {
+                AMode = M_Normal;
+                ClearSelectStatus(true);
+                SetHint(String());
+                break;
+            }
+            Sel.SetSpaceAnchor(S, Anchor, Options);
+        }
+        if (!(Distance == T3DLongPoint{})) {
+            Run(Distance, true);
+            break;
+        }
+        StartLine(Anchor, 792);
+        break;
+    }
+    case M_SpaceEnd:
+        Run(SnapPointCopy(APoint, FMouseSnap), false);
+        break;
+    case M_SpaceNewPos:
+        Sel.SetSpaceAnchor(S, SnapPointCopy(APoint, FMouseSnap), Sel.SpaceOptions(S));
+        Run(Sel.SpaceEndFromAnchor(S), false);
+        break;
+    default:
+        break;
+    }
+}
+
+void TDocWindow::CopyToClipBoard(const TLongBox& ABox)
+{
+    if (FSelectStatus && SelectionServices().CopyToClipBoard)
+        SelectionServices().CopyToClipBoard(*FSelectStatus, *this, ABox);
 }
 
 bool TDocWindow::ClearSelectStatus(bool ClearMode)

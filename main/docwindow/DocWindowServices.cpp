@@ -309,3 +309,21 @@ const TDesignCheckServices& DesignCheckServices()
 {
     return GDesignCheck();
 }
+
+namespace {
+TSpaceDialog& GSpaceDialog()
+{
+    static TSpaceDialog Dialog;
+    return Dialog;
+}
+} // namespace
+
+void SetSpaceDialog(TSpaceDialog ADialog)
+{
+    GSpaceDialog() = std::move(ADialog);
+}
+
+const TSpaceDialog& SpaceDialog()
+{
+    return GSpaceDialog();
+}

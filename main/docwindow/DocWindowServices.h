@@ -27,6 +27,8 @@ class TSearchGraphics;
 class TSelectStatus;
 struct TSearchResult;
 class QMenu;
+// The kind of objects a selection operation takes (so_Symbols, so_Texts, ...; selection).
+enum TSelectObject : int;
 
 // An object the window owns whose class lives in a higher library: it is freed by the deleter
 // its factory gave.
@@ -102,6 +104,25 @@ struct TSelectionServices {
     std::function<void(TSelectStatus&, TObject* AObject, TObject* AOwner)> SelectObject;
     // The measuring figure's handles: bit 1 one is active, bit 2 one is highlighted.
     std::function<int(const TSelectStatus&)> MeasureHandles;
+    // Puts the picture of the selected area within ABox on the clipboard (the window's
+    // CopyToClipBoard).
+    std::function<void(TSelectStatus&, TDocWindow& AWindow, const TLongBox& ABox)> CopyToClipBoard;
+    // The spacing command's work on the selection (the window's ObjectSpace). SetSpaceAnchor
+    // takes the anchor and the options the spacing dialog returned. Space spaces the kind
+    // AKind from the anchor to AEnd, or by AEnd as a distance (ADistance), as one step of the
+    // window's undo list titled with text 793 and AKindText; true when the selection asks for
+    // a new position, its offset from the anchor kept for SpaceOffset.
+    struct TSpaceOptions {
+        bool Align = false;
+        bool AlfaSort = false;
+    };
+    std::function<TSpaceOptions(const TSelectStatus&)> SpaceOptions;
+    std::function<void(TSelectStatus&, const T3DLongPoint& AAnchor, const TSpaceOptions&)>
+        SetSpaceAnchor;
+    std::function<bool(TSelectStatus&, TDocWindow& AWindow, const T3DLongPoint& AEnd,
+                       bool ADistance, TSelectObject AKind, int AKindText)>
+        Space;
+    std::function<T3DLongPoint(const TSelectStatus&)> SpaceEndFromAnchor;
 };
 void SetSelectionServices(TSelectionServices AServices);
 bool HasSelectionServices();
@@ -201,6 +222,10 @@ struct TPreviewServices {
     std::function<void(TRouter&, bool)> SetRouterVisible;
     // The directions the cross-hair shows as arrows: 1 up, 2 down, 4 left, 8 right.
     std::function<Byte(const TRouter&)> RouterArrows;
+    // A rubber line from APoint to the cursor.
+    std::function<TServicePtr<TRubbFigur>(TDrawControl* ADCt, const T3DLongPoint& APoint,
+                                          const TSnap& ASnap)>
+        LineFigur;
 };
 void SetPreviewServices(TPreviewServices AServices);
 bool HasPreviewServices();
@@ -244,6 +269,14 @@ struct TSymbolDialogServices {
     // The component-group dialog for ASymbol (may be nil); true on OK.
     std::function<bool(TDocWindow& AWindow, TGdrSymbol* ASymbol)> ShowGroupDialog;
 };
+// The spacing dialog: in the 3-D flag, whether symbols are spaced (the sort option shows then)
+// and the display unit; the align and sort options in and out and the distance out. False:
+// cancelled. Absent: no distance is asked, the end point is picked.
+using TSpaceDialog = std::function<bool(bool With3D, bool ShowAlfaSort, bool& AAlign,
+                                        T3DLongPoint& ADistance, int AUnitIndex, bool& AAlfaSort)>;
+void SetSpaceDialog(TSpaceDialog ADialog);
+const TSpaceDialog& SpaceDialog();
+
 void SetSymbolDialogServices(TSymbolDialogServices AServices);
 const TSymbolDialogServices& SymbolDialogServices();
 

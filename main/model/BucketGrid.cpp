@@ -23,6 +23,21 @@ bool TGridBox::Meets(const TGridBox& AOther, double AReach) const
            AOther.Xlo <= Xhi + AReach && Ylo - AReach <= AOther.Yhi && AOther.Ylo <= Yhi + AReach;
 }
 
+TCellLayout LayOutCells(const TGridBox& All, int APlaced)
+{
+    TCellLayout L;
+    if (APlaced <= 0)
+        return L;
+    const double W = std::max(1.0, All.Xhi - All.Xlo), H = std::max(1.0, All.Yhi - All.Ylo);
+    L.Cell = std::max(1.0, std::sqrt(W * H / APlaced));
+    L.Nx = std::min(4096, int(W / L.Cell) + 1);
+    L.Ny = std::min(4096, int(H / L.Cell) + 1);
+    L.Cell = std::max(W / L.Nx, H / L.Ny) * 1.0000001;
+    L.X0 = All.Xlo;
+    L.Y0 = All.Ylo;
+    return L;
+}
+
 TBucketGrid::TBucketGrid(std::vector<TGridBox> AExtents, int AMaxCellsPerItem)
     : FExtents(std::move(AExtents))
 {
@@ -39,14 +54,12 @@ TBucketGrid::TBucketGrid(std::vector<TGridBox> AExtents, int AMaxCellsPerItem)
     }
     if (Placed == 0)
         return;
-    // About one item per cell.
-    const double W = std::max(1.0, All.Xhi - All.Xlo), H = std::max(1.0, All.Yhi - All.Ylo);
-    FCell = std::max(1.0, std::sqrt(W * H / Placed));
-    FNx = std::min(4096, int(W / FCell) + 1);
-    FNy = std::min(4096, int(H / FCell) + 1);
-    FCell = std::max(W / FNx, H / FNy) * 1.0000001;
-    FX0 = All.Xlo;
-    FY0 = All.Ylo;
+    const TCellLayout L = LayOutCells(All, Placed);
+    FX0 = L.X0;
+    FY0 = L.Y0;
+    FCell = L.Cell;
+    FNx = L.Nx;
+    FNy = L.Ny;
     // Counted first, then filled: one array for all cells.
     std::vector<int> Counts(std::size_t(FNx) * std::size_t(FNy) + 1, 0);
     for (int Pass = 0; Pass < 2; ++Pass) {
@@ -111,6 +124,121 @@ bool TBucketGrid::Candidates(const TGridBox& ARect, double AReach, std::vector<i
     }
     for (int I : FLarge)
         if (FExtents[std::size_t(I)].Meets(ARect, AReach))
+            AOut.push_back(I);
+    std::sort(AOut.begin(), AOut.end());
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TRefileGrid
+
+TRefileGrid::TRefileGrid(std::vector<TGridBox> AExtents, int AMaxCellsPerItem)
+    : FMaxCells(AMaxCellsPerItem)
+{
+    FItems.resize(AExtents.size());
+    TGridBox All;
+    int Placed = 0;
+    for (std::size_t I = 0; I < AExtents.size(); ++I) {
+        FItems[I].Box = AExtents[I];
+        if (AExtents[I].Empty())
+            continue;
+        All.Add(AExtents[I].Xlo, AExtents[I].Ylo);
+        All.Add(AExtents[I].Xhi, AExtents[I].Yhi);
+        ++Placed;
+    }
+    const TCellLayout L = LayOutCells(All, Placed);
+    FX0 = L.X0;
+    FY0 = L.Y0;
+    FCell = L.Cell;
+    FNx = L.Nx;
+    FNy = L.Ny;
+    FCells.resize(std::size_t(FNx) * std::size_t(FNy));
+    FStamp.assign(FItems.size(), 0);
+    for (int I = 0; I < int(FItems.size()); ++I)
+        File(I);
+}
+
+int TRefileGrid::CellOf(double V, double AOrigin, int N) const
+{
+    return int(std::clamp(std::floor((V - AOrigin) / FCell), 0.0, double(N - 1)));
+}
+
+void TRefileGrid::File(int AIndex)
+{
+    TItem& S = FItems[std::size_t(AIndex)];
+    S.X1 = -1;
+    S.Large = false;
+    if (S.Box.Empty())
+        return;
+    const int X0 = CellOf(S.Box.Xlo, FX0, FNx), X1 = CellOf(S.Box.Xhi, FX0, FNx);
+    const int Y0 = CellOf(S.Box.Ylo, FY0, FNy), Y1 = CellOf(S.Box.Yhi, FY0, FNy);
+    if ((X1 - X0 + 1) * (Y1 - Y0 + 1) > FMaxCells) {
+        S.Large = true;
+        FLarge.push_back(AIndex);
+        return;
+    }
+    S.X0 = X0;
+    S.X1 = X1;
+    S.Y0 = Y0;
+    S.Y1 = Y1;
+    for (int Y = Y0; Y <= Y1; ++Y)
+        for (int X = X0; X <= X1; ++X) {
+            FCells[std::size_t(Y) * std::size_t(FNx) + std::size_t(X)].push_back(AIndex);
+            ++FFiled;
+        }
+}
+
+void TRefileGrid::Unfile(int AIndex)
+{
+    TItem& S = FItems[std::size_t(AIndex)];
+    const auto Drop = [AIndex](std::vector<int>& V) {
+        const auto It = std::find(V.begin(), V.end(), AIndex);
+        if (It == V.end())
+            return false;
+        *It = V.back();
+        V.pop_back();
+        return true;
+    };
+    if (S.Large)
+        Drop(FLarge);
+    for (int Y = S.Y0; Y <= S.Y1; ++Y)
+        for (int X = S.X0; X <= S.X1; ++X)
+            FFiled -= Drop(FCells[std::size_t(Y) * std::size_t(FNx) + std::size_t(X)]) ? 1 : 0;
+    S.X1 = -1;
+    S.Large = false;
+}
+
+void TRefileGrid::Refile(int AIndex, const TGridBox& AExtent)
+{
+    Unfile(AIndex);
+    FItems[std::size_t(AIndex)].Box = AExtent;
+    File(AIndex);
+    ++FChanges;
+}
+
+bool TRefileGrid::Candidates(const TGridBox& ARect, double AReach, std::vector<int>& AOut) const
+{
+    AOut.clear();
+    // Clamped both ways: items moved outside the built box sit in the border cells.
+    const int X0 = CellOf(ARect.Xlo - AReach, FX0, FNx), X1 = CellOf(ARect.Xhi + AReach, FX0, FNx);
+    const int Y0 = CellOf(ARect.Ylo - AReach, FY0, FNy), Y1 = CellOf(ARect.Yhi + AReach, FY0, FNy);
+    if (double(X1 - X0 + 1) * (Y1 - Y0 + 1) > double(std::max(FFiled, 1)))
+        return false;
+    if (++FQuery == 0) {
+        std::fill(FStamp.begin(), FStamp.end(), 0);
+        FQuery = 1;
+    }
+    for (int Y = Y0; Y <= Y1; ++Y)
+        for (int X = X0; X <= X1; ++X)
+            for (const int I : FCells[std::size_t(Y) * std::size_t(FNx) + std::size_t(X)]) {
+                if (FStamp[std::size_t(I)] == FQuery)
+                    continue;
+                FStamp[std::size_t(I)] = FQuery;
+                if (FItems[std::size_t(I)].Box.Meets(ARect, AReach))
+                    AOut.push_back(I);
+            }
+    for (const int I : FLarge)
+        if (FItems[std::size_t(I)].Box.Meets(ARect, AReach))
             AOut.push_back(I);
     std::sort(AOut.begin(), AOut.end());
     return true;

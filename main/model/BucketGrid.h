@@ -16,6 +16,14 @@ struct TGridBox {
     bool Meets(const TGridBox& AOther, double AReach) const;
 };
 
+// The cells of a grid over All holding APlaced items: about one item per cell, at most 4096
+// along each side; one cell of size 1 when nothing is placed.
+struct TCellLayout {
+    double X0 = 0, Y0 = 0, Cell = 1;
+    int Nx = 1, Ny = 1;
+};
+TCellLayout LayOutCells(const TGridBox& All, int APlaced);
+
 class TBucketGrid {
 public:
     // AExtents by item index; empty extents are never candidates.
@@ -34,6 +42,41 @@ private:
     std::vector<int> FItems;
     std::vector<int> FLarge;
     // Marks the items seen by the current search, so one filed in several cells comes once.
+    mutable std::vector<unsigned> FStamp;
+    mutable unsigned FQuery = 0;
+};
+
+// A bucket grid whose items can be filed anew one by one (an item moved), each in a list of its
+// own per cell. Items moved outside the built box land in the border cells; Changes() tells
+// when a fresh build, which balances the cells again, would pay.
+class TRefileGrid {
+public:
+    TRefileGrid(std::vector<TGridBox> AExtents, int AMaxCellsPerItem);
+
+    void Refile(int AIndex, const TGridBox& AExtent);
+    int Changes() const { return FChanges; }
+    // As TBucketGrid::Candidates.
+    bool Candidates(const TGridBox& ARect, double AReach, std::vector<int>& AOut) const;
+    const TGridBox& Extent(int AIndex) const { return FItems[std::size_t(AIndex)].Box; }
+
+private:
+    struct TItem {
+        TGridBox Box;
+        int X0 = 0, X1 = -1, Y0 = 0, Y1 = -1; // the cells it is filed in
+        bool Large = false;
+    };
+    int CellOf(double V, double AOrigin, int N) const;
+    void File(int AIndex);
+    void Unfile(int AIndex);
+
+    std::vector<TItem> FItems;
+    int FMaxCells;
+    int FChanges = 0;
+    int FFiled = 0; // cell entries
+    double FX0 = 0, FY0 = 0, FCell = 1;
+    int FNx = 1, FNy = 1;
+    std::vector<std::vector<int>> FCells;
+    std::vector<int> FLarge;
     mutable std::vector<unsigned> FStamp;
     mutable unsigned FQuery = 0;
 };

@@ -79,17 +79,12 @@ TLineIndex::TLineIndex(const TLines& ALines)
     FCount = N;
     RebuildTree();
     // About one line per cell; lines added later outside the box land in the border cells.
-    if (Placed > 0) {
-        const double W = std::max(1.0, All.Xhi - All.Xlo), H = std::max(1.0, All.Yhi - All.Ylo);
-        FCell = std::max(1.0, std::sqrt(W * H / Placed));
-        FNx = std::min(4096, int(W / FCell) + 1);
-        FNy = std::min(4096, int(H / FCell) + 1);
-        FCell = std::max(W / FNx, H / FNy) * 1.0000001;
-        FX0 = All.Xlo;
-        FY0 = All.Ylo;
-    } else {
-        FNx = FNy = 1;
-    }
+    const TCellLayout L = LayOutCells(All, Placed);
+    FX0 = L.X0;
+    FY0 = L.Y0;
+    FCell = L.Cell;
+    FNx = L.Nx;
+    FNy = L.Ny;
     FCells.resize(std::size_t(FNx) * std::size_t(FNy));
     FStamp.assign(FSlots.capacity(), 0);
     for (int I = 0; I < N; ++I)

@@ -128,7 +128,7 @@ void TLines::ObjectNotify(TObject* Item, TListNotification Action)
 {
     if (FIndex && !(Action == lnAdded ? FIndex->Added(*this, Item) : FIndex->Removed(*this, Item)))
         DropIndex();
-    NoteNonLineGeometryChanged();
+    NoteLineListChanged();
     auto* L = EntryAs<TGdrLine>(Item);
     if (!L) {
         FForeign += Action == lnAdded ? 1 : -1;

@@ -8,6 +8,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,6 +29,22 @@ std::uint64_t GeometryCounter = 0;
 constexpr std::size_t LineJournalLimit = 1 << 16;
 std::vector<const TObject*> LineJournal;
 std::uint64_t LineJournalBase = 0;
+std::vector<const TObject*> ObjectJournal;
+std::uint64_t ObjectJournalBase = 0;
+const TObject* GeometryOwner = nullptr;
+
+// A gap of one position, so that a grid synchronised at the end is stale as well.
+void StaleLineJournal()
+{
+    LineJournalBase += LineJournal.size() + 1;
+    LineJournal.clear();
+}
+
+void StaleObjectJournal()
+{
+    ObjectJournalBase += ObjectJournal.size() + 1;
+    ObjectJournal.clear();
+}
 
 } // namespace
 
@@ -39,23 +56,29 @@ std::uint64_t GeometryRevision()
 void NoteGeometryChanged()
 {
     ++GeometryCounter;
-    // A gap of one position, so that a grid synchronised at the end is stale as well.
-    LineJournalBase += LineJournal.size() + 1;
-    LineJournal.clear();
+    StaleLineJournal();
+    StaleObjectJournal();
 }
 
 void NoteLineGeometryChanged(const TObject* ALine)
 {
-    if (LineJournal.size() >= LineJournalLimit) {
-        NoteGeometryChanged();
-        return;
-    }
     ++GeometryCounter;
-    if (LineJournal.empty() || LineJournal.back() != ALine)
+    if (LineJournal.size() >= LineJournalLimit)
+        StaleLineJournal();
+    else if (LineJournal.empty() || LineJournal.back() != ALine)
         LineJournal.push_back(ALine);
 }
 
 void NoteNonLineGeometryChanged()
+{
+    ++GeometryCounter;
+    if (!GeometryOwner || ObjectJournal.size() >= LineJournalLimit)
+        StaleObjectJournal();
+    else if (ObjectJournal.empty() || ObjectJournal.back() != GeometryOwner)
+        ObjectJournal.push_back(GeometryOwner);
+}
+
+void NoteLineListChanged()
 {
     ++GeometryCounter;
 }
@@ -73,6 +96,30 @@ std::uint64_t LineJournalEnd()
 const TObject* LineJournalEntry(std::uint64_t APosition)
 {
     return LineJournal[std::size_t(APosition - LineJournalBase)];
+}
+
+std::uint64_t ObjectJournalStart()
+{
+    return ObjectJournalBase;
+}
+
+std::uint64_t ObjectJournalEnd()
+{
+    return ObjectJournalBase + ObjectJournal.size();
+}
+
+const TObject* ObjectJournalEntry(std::uint64_t APosition)
+{
+    return ObjectJournal[std::size_t(APosition - ObjectJournalBase)];
+}
+
+TGeometryOwnerScope::TGeometryOwnerScope(const TObject* AOwner)
+    : FOuter(std::exchange(GeometryOwner, AOwner))
+{}
+
+TGeometryOwnerScope::~TGeometryOwnerScope()
+{
+    GeometryOwner = FOuter;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -38,12 +38,33 @@ void NoteGeometryChanged();
 // a line's point. Both move GeometryRevision on as well.
 void NoteLineGeometryChanged(const TObject* ALine);
 void NoteNonLineGeometryChanged();
+// A line joined or left a list: the grids over texts go stale, those over extents of lines
+// (which follow their lists) and of other objects do not.
+void NoteLineListChanged();
 // The lines named since the last change that made the line grids stale as a whole, at the
 // positions LineJournalStart() up to LineJournalEnd(). A grid synchronised at a position below
 // LineJournalStart() is stale.
 std::uint64_t LineJournalStart();
 std::uint64_t LineJournalEnd();
 const TObject* LineJournalEntry(std::uint64_t APosition);
+
+// The same for objects that are no lines (the symbols' grids): a change reported while a
+// TGeometryOwnerScope lives is journalled as its owner's; any other change, and every
+// NoteGeometryChanged, makes those grids stale as a whole. Line changes leave them alone.
+std::uint64_t ObjectJournalStart();
+std::uint64_t ObjectJournalEnd();
+const TObject* ObjectJournalEntry(std::uint64_t APosition);
+
+class TGeometryOwnerScope {
+public:
+    explicit TGeometryOwnerScope(const TObject* AOwner);
+    ~TGeometryOwnerScope();
+    TGeometryOwnerScope(const TGeometryOwnerScope&) = delete;
+    TGeometryOwnerScope& operator=(const TGeometryOwnerScope&) = delete;
+
+private:
+    const TObject* FOuter;
+};
 
 class TKvnBaseObject : public TObject {};
 

@@ -53,6 +53,9 @@ void RegisterPreviews()
         return Byte((R.RoutingUp() ? 1 : 0) | (R.RoutingDown() ? 2 : 0) |
                     (R.RoutingLeft() ? 4 : 0) | (R.RoutingRight() ? 8 : 0));
     };
+    S.LineFigur = [](TDrawControl* ADCt, const T3DLongPoint& APoint, const TSnap& ASnap) {
+        return WindowFigur(CreateSimpleLineRubbFigur(ADCt, APoint, true, ASnap));
+    };
     SetPreviewServices(std::move(S));
     RegisterRouterHandlers();
     // The selection's moves route through the window's router and style their new wires alike.

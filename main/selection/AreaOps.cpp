@@ -209,6 +209,12 @@ void TSelectStatus::AreaMove(TDrawControl* ADCt, const T3DLongPoint& APoint, Byt
     const std::set<const TJoin*> GroupsBefore = GroupsOf(CurrentPage);
     const TPinGroups PinsBefore = PinGroupsOf(Symbols);
 
+    // Moving lines changes no symbol's references: they are looked up once.
+    const std::vector<const TGdrLine*> SignalLines =
+        CurrentPage->Symbols() ? CurrentPage->Symbols()->JoinSignalRefLines()
+                               : std::vector<const TGdrLine*>{};
+    FMoveSignalLines = &SignalLines;
+    const auto Unsignal = qScopeGuard([this] { FMoveSignalLines = nullptr; });
     for (TGdrLine* L : ItemsOf<TGdrLine>(CurArea->Lines())) {
         std::pair<TJoinPoint*, T3DLongPoint> Ends[2] = {{L->FirstPoint(), {}},
                                                         {L->LastPoint(), {}}};

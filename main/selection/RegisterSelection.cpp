@@ -3,6 +3,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/SelectionFacts.h"
+#include "editing/MainUndoList.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "project/document/Drawing.h"
@@ -14,6 +15,8 @@
 #include "symbols/MecComps.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
+
+#include <QScopeGuard>
 
 #include <utility>
 
@@ -116,6 +119,39 @@ void RegisterSelection()
         if (!F || F->ObjectType() != sf_Measure)
             return 0;
         return (F->ActHotSpot() > 0 ? 1 : 0) | (F->GetHighLightSpot() ? 2 : 0);
+    };
+    Sel.CopyToClipBoard = [](TSelectStatus& S, TDocWindow& AWindow, const TLongBox& ABox) {
+        // The picture shows ABox; the area keeps its own box.
+        const TLongBox Kept = S.CurArea->Area();
+        S.CurArea->SetArea(ABox);
+        const auto Restore = qScopeGuard([&] { S.CurArea->SetArea(Kept); });
+        S.AssignToClipBoard(AWindow.CurPage(), AWindow.DrawControl());
+    };
+    Sel.SpaceOptions = [](const TSelectStatus& S) {
+        return TSelectionServices::TSpaceOptions{S.AlignOnSpace, S.AlfaSortOnSpace};
+    };
+    Sel.SetSpaceAnchor = [](TSelectStatus& S, const T3DLongPoint& AAnchor,
+                            const TSelectionServices::TSpaceOptions& AOptions) {
+        S.AnkerPoint = AAnchor;
+        S.AlignOnSpace = AOptions.Align;
+        S.AlfaSortOnSpace = AOptions.AlfaSort;
+    };
+    Sel.Space = [](TSelectStatus& S, TDocWindow& W, const T3DLongPoint& AEnd, bool ADistance,
+                   TSelectObject AKind, int AKindText) {
+        TMainUndoList* History = W.MainUndoList();
+        if (History)
+            History->SetNextTitle(793, AKindText, W.LastPointed(), String());
+        const TAreaSpaceResult Answer = S.AreaSpace(
+            W.DrawControl(), S.AnkerPoint, AEnd, !ADistance, AKind, W.MouseSnap(), S.AlignOnSpace,
+            S.AlfaSortOnSpace, W.Drawing() && W.Drawing()->CurrentPathNaming, History,
+            TRect{0, 0, W.width(), W.height()});
+        if (Answer != as_NewPos)
+            return false;
+        S.OffsetOnSpace = Offset3DPointCopy(AEnd, false, S.AnkerPoint);
+        return true;
+    };
+    Sel.SpaceEndFromAnchor = [](const TSelectStatus& S) {
+        return Offset3DPointCopy(S.AnkerPoint, true, S.OffsetOnSpace);
     };
     SetSelectionServices(std::move(Sel));
     SetSelectionFactsProvider([](const TDocWindow& AWindow, TSelectionFacts& AFacts) {

@@ -24,10 +24,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QPainter>
 #include <QScopeGuard>
 #include <QSvgGenerator>
-#include <QSvgRenderer>
 
 #include <cmath>
 #include <memory>
@@ -70,16 +68,9 @@ TAreaPicture TSelectStatus::AreaPicture(TDocPage* APage, const TDrawControl* ADC
     const int H = int(std::lround((double(Box.Yhi) - Box.Ylo) / 100 * Scale));
     if (W <= 0 || H <= 0)
         return R;
-    QBuffer Svg(&R.Svg);
-    Svg.open(QIODevice::WriteOnly);
-    QSvgGenerator Generator;
-    Generator.setOutputDevice(&Svg);
-    Generator.setSize(QSize(W, H));
-    Generator.setViewBox(QRect(0, 0, W, H));
-    // Tenths of a millimetre per unit: the picture keeps the drawing's size.
-    Generator.setResolution(254);
-    {
-        TCanvas Canvas(&Generator);
+    // The area drawn onto ADevice, its box filling AWidth x AHeight pixels.
+    const auto DrawOn = [&](QPaintDevice* ADevice, int AWidth, int AHeight) {
+        TCanvas Canvas(ADevice);
         TDrawControl DC(&Canvas, &Canvas);
         DC.SetBackColor(clWhite);
         DC.InitDrawingTools();
@@ -93,7 +84,7 @@ TAreaPicture TSelectStatus::AreaPicture(TDocPage* APage, const TDrawControl* ADC
         auto Unscaled = [Scale](Integer V) { return Integer(std::lround(V / Scale)); };
         DC.CurZoom =
             TLongRect{Unscaled(Box.Yhi), Unscaled(Box.Xlo), Unscaled(Box.Ylo), Unscaled(Box.Xhi)};
-        DC.SetParms(TRect{0, 0, W - 1, H - 1}, APage->DisplaySize(), false, false);
+        DC.SetParms(TRect{0, 0, AWidth - 1, AHeight - 1}, APage->DisplaySize(), false, false);
         if (Defs()) {
             DC.SetMinLinePenWidth(std::max<Integer>(1, Defs()->MinLinePenWidth()));
             DC.SetMinTextPenWidth(std::max<Integer>(1, Defs()->MinTextPenWidth()));
@@ -107,19 +98,27 @@ TAreaPicture TSelectStatus::AreaPicture(TDocPage* APage, const TDrawControl* ADC
         APage->DrawHeaderAndReference(&DC);
         APage->DrawDots(&DC, true, TLongRect{Box.Yhi, Box.Xlo, Box.Ylo, Box.Xhi});
         CurArea->Draw(&DC);
-    }
+    };
+    QBuffer Svg(&R.Svg);
+    Svg.open(QIODevice::WriteOnly);
+    QSvgGenerator Generator;
+    Generator.setOutputDevice(&Svg);
+    Generator.setSize(QSize(W, H));
+    Generator.setViewBox(QRect(0, 0, W, H));
+    // Tenths of a millimetre per unit: the picture keeps the drawing's size.
+    Generator.setResolution(254);
+    DrawOn(&Generator, W, H);
     Svg.close();
-    // The same drawing at 300 dpi for programs that take only bitmaps.
+    // The same drawing at 300 dpi for programs that take only bitmaps, drawn straight into the
+    // image: reading the SVG back took most of the time of a large page.
     const double Dots = 300.0 / 25400.0;
-    R.Png = QImage(std::max(1, int(std::lround((double(Box.Xhi) - Box.Xlo) * Dots))),
-                   std::max(1, int(std::lround((double(Box.Yhi) - Box.Ylo) * Dots))),
-                   QImage::Format_ARGB32);
+    const int PW = std::max(1, int(std::lround((double(Box.Xhi) - Box.Xlo) * Dots)));
+    const int PH = std::max(1, int(std::lround((double(Box.Yhi) - Box.Ylo) * Dots)));
+    R.Png = QImage(PW, PH, QImage::Format_RGB32);
     R.Png.fill(Qt::white);
     R.Png.setDotsPerMeterX(11811);
     R.Png.setDotsPerMeterY(11811);
-    QSvgRenderer Renderer(R.Svg);
-    QPainter P(&R.Png);
-    Renderer.render(&P);
+    DrawOn(&R.Png, PW, PH);
     return R;
 }
 

@@ -23,10 +23,13 @@
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DataFields.h"
+#include "symbols/IOStatus.h"
+#include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/SelectArea.h"
 #include "symbols/SymbolList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -52,6 +55,15 @@ std::vector<TGdrSymbol*> AreaSymbols(const TSelectArea& A)
 bool Has(const TSymbParmTypeSet& ASet, TSymbParmType AType)
 {
     return ASet.Contains(AType);
+}
+
+// The page holding S; AFallback when none does.
+TDocPage* PageOfSymbol(TDrawing* ADrawing, TGdrSymbol* S, TDocPage* AFallback)
+{
+    for (int I = 0; ADrawing && I < ADrawing->Pages()->Count(); ++I)
+        if (TDocPage* P = ADrawing->Pages()->Page(I); P->Symbols() && P->Symbols()->IndexOf(S) >= 0)
+            return P;
+    return AFallback;
 }
 
 } // namespace
@@ -320,14 +332,7 @@ struct TChangeAll {
     String SubNameFilter;
     String PreTextFilter;
 
-    TDocPage* PageOf(TGdrSymbol* S) const
-    {
-        for (int I = 0; Sel.Drawing && I < Sel.Drawing->Pages()->Count(); ++I)
-            if (TDocPage* P = Sel.Drawing->Pages()->Page(I);
-                P->Symbols() && P->Symbols()->IndexOf(S) >= 0)
-                return P;
-        return Sel.SelectPage;
-    }
+    TDocPage* PageOf(TGdrSymbol* S) const { return PageOfSymbol(Sel.Drawing, S, Sel.SelectPage); }
 
     void ChangeText(TGdrSymbol* S, TDocPage* P, TGdrText* T, const std::function<void()>& AChange)
     {
@@ -430,6 +435,107 @@ TSymbols* FindCompanions(TDrawing* Drawing, TGdrSymbol* S, const TSymbParmTypeSe
 void ChangeAllCompanions(TSelectStatus& Sel, TDrawControl* ADCt, TGdrSymbol* S,
                          TSymbols& ACompanions, TSymbTextLink& ALink,
                          const TSymbolLink& ASymbolLink, TNoSys ANoSys, bool R, TUndoList& AStep);
+
+bool HasSymbolType(const TGdrSymbol* S, TSymbolType AType)
+{
+    return S->SymbolType1() == AType || S->SymbolType2() == AType;
+}
+
+// A pin's function text, the address its PLC synchronisation goes by.
+String FunctionOf(const TConnection* C)
+{
+    return C->PinTexts() ? C->PinTexts()->PinFunction().trimmed() : String();
+}
+
+// The pins of S that carry PLC inputs or outputs, each synchronised with its function text.
+void SyncIOPins(TSelectStatus& Sel, TDrawControl* ADCt, TGdrSymbol* S, bool UpdateRefSymbol,
+                TUndoList& AStep)
+{
+    for (int I = 0; S->Connections() && I < S->Connections()->Count(); ++I)
+        if (TConnection* C = S->Connections()->GetItem(I);
+            C && IOStatusInFilter(iof_PLCOutput | iof_PLCInput, C->IOStatusIndex()))
+            Sel.Drawing->SyncronizePLCpin(ADCt, Sel.SelectPage, S, C, FunctionOf(C),
+                                          UpdateRefSymbol, false, &AStep);
+}
+
+// A multi-selection's renumbered PLC pins: the PLC's own pins take their new address across,
+// a reference symbol's pins are synchronised by the address they had.
+void SyncRenumberedPins(TSelectStatus& Sel, TSymbTextLink& ALink,
+                        const std::vector<TGdrSymbol*>& AArea, TUndoList& AStep)
+{
+    TStringList Old;
+    ALink.SetPLCAddresses(&Old);
+    for (int I = 0; I < Old.Count(); ++I) {
+        auto* C = dynamic_cast<TConnection*>(Old.Objects(I));
+        auto* S = C ? dynamic_cast<TGdrSymbol*>(C->Symbol()) : nullptr;
+        if (!S || std::find(AArea.begin(), AArea.end(), S) == AArea.end())
+            continue;
+        if (HasSymbolType(S, st_Plc))
+            Sel.Drawing->SyncronizePLCpin(nullptr, Sel.SelectPage, S, C, FunctionOf(C), false,
+                                          false, &AStep);
+        else if (HasSymbolType(S, st_PlcRef))
+            Sel.Drawing->SyncronizePLCpin(nullptr, Sel.SelectPage, S, C, Old.Strings(I), false,
+                                          false, &AStep);
+    }
+}
+
+// The PLC pins of one symbol after its data were written.
+void SyncPlcPins(TSelectStatus& Sel, TDrawControl* ADCt, TSymbTextLink& ALink, TGdrSymbol* S,
+                 TUndoList& AStep)
+{
+    if (HasSymbolType(S, st_Plc)) {
+        const bool Renumber = ALink.PLCRenumber();
+        const bool TextsChanged = ALink.ConnTextsChanged();
+        ALink.SetPLCAddresses(nullptr);
+        if (TextsChanged || Renumber) {
+            ALink.SetConnTexts(S);
+            SyncIOPins(Sel, ADCt, S, !Renumber, AStep);
+        }
+        return;
+    }
+    if (!HasSymbolType(S, st_PlcRef))
+        return;
+    TStringList Old;
+    ALink.SetPLCAddresses(&Old);
+    if (Old.Count() > 0) {
+        for (int I = 0; I < Old.Count(); ++I)
+            if (auto* C = dynamic_cast<TConnection*>(Old.Objects(I)))
+                Sel.Drawing->SyncronizePLCpin(ADCt, Sel.SelectPage, S, C, Old.Strings(I), false,
+                                              false, &AStep);
+        TNameStringList *Outputs = nullptr, *Inputs = nullptr;
+        S->GetPLCAddresses(Outputs, Inputs);
+        const bool NoIOTexts = !Outputs && !Inputs;
+        delete Outputs;
+        delete Inputs;
+        if (NoIOTexts)
+            SyncIOPins(Sel, nullptr, S, true, AStep);
+        ALink.SetConnTexts(S);
+    } else if (ALink.ConnTextsChanged()) {
+        ALink.SetConnTexts(S);
+        SyncIOPins(Sel, ADCt, S, false, AStep);
+    }
+}
+
+// The cables on every page with S's full name and library type, S left out.
+std::vector<TGdrSymbol*> SameCables(TDrawing* ADrawing, TGdrSymbol* S)
+{
+    auto* N = S->SymbolTexts() ? dynamic_cast<TNameText*>(S->SymbolTexts()->NameText()) : nullptr;
+    std::vector<TGdrSymbol*> R;
+    if (!N || !S->LibType())
+        return R;
+    TObjectTypeSet Types;
+    Types.Include(ot_Cable);
+    TSymbols* Found = nullptr;
+    ADrawing->TextFindSymbolsObject(Types, tt_SymbolName, N->GetStringFullName(), fs_AllPages,
+                                    false, false, false, false, Found);
+    TBorrowedList<TSymbols> Keep(Found);
+    for (int I = 0; Found && I < Found->Count(); ++I)
+        if (TGdrSymbol* X = Found->Symbol(I);
+            X && X != S && X->SymbolType1() == st_Cable && X->LibType() &&
+            SameText(X->LibType()->LibName(), S->LibType()->LibName()))
+            R.push_back(X);
+    return R;
+}
 } // namespace
 
 void TSelectStatus::SetSymbolTextData(TDrawControl* ADCt, TDocWindow* ADocWin,
@@ -441,9 +547,14 @@ void TSelectStatus::SetSymbolTextData(TDrawControl* ADCt, TDocWindow* ADocWin,
     if (!Drawing || !SelectPage)
         return;
     const bool ContactRefs = Drawing->ContactRef() != nullptr;
+    const auto IsPlcType = [](TSymbolType T) { return T == st_Plc || T == st_PlcRef; };
     const bool R =
-        ASymbTextLink.NameChanged() || ASymbTextLink.PLCRenumber() ||
+        ASymbTextLink.NameChanged() || ASymbolLink.SymbolType1Changed() ||
+        ASymbolLink.SymbolType2Changed() || ASymbolLink.RefColumnLinesChanged() ||
+        ASymbolLink.VisibleChanged() || ASymbTextLink.PLCRenumber() ||
         (ContactRefs && (ASymbTextLink.ConnTextsChanged() || ASymbTextLink.ArticleChanged())) ||
+        (ASymbTextLink.ConnTextsChanged() && ASymbolLink.SymbolType1Valid() &&
+         (IsPlcType(ASymbolLink.SymbolType1()) || IsPlcType(ASymbolLink.SymbolType2()))) ||
         (ASymbTextLink.ConnTextsChanged() && CurSymbol && CurSymbol->ConnsWithRef());
     TGdrSymbol* S = CurSymbol;
     bool Multi = MultiSelect;
@@ -509,6 +620,8 @@ void TSelectStatus::SetSymbolTextData(TDrawControl* ADCt, TDocWindow* ADocWin,
                 for (TGdrSymbol* X : Area)
                     X->CheckArticleSetGroupIndex(ASymbTextLink.Article());
             ASymbTextLink.SetSymbols(ANoSys, ACountInc, Drawing, CurArea->Symbols());
+            if (ASymbTextLink.PLCRenumber())
+                SyncRenumberedPins(*this, ASymbTextLink, Area, *Step);
             for (TGdrSymbol* X : Area)
                 UpdateFromDatabase(X);
             if (ADCt)
@@ -537,9 +650,23 @@ void TSelectStatus::SetSymbolTextData(TDrawControl* ADCt, TDocWindow* ADocWin,
             if (S->SymbolType1() == st_Cable)
                 Drawing->CheckUsedCableWireCountOk(S);
             ASymbTextLink.SetSymbol(ANoSys, Drawing, S);
+            SyncPlcPins(*this, ADCt, ASymbTextLink, S, *Step);
             ASymbTextLink.SetConnTexts(S);
-            if (S->SymbolType1() == st_Cable)
+            if (S->SymbolType1() == st_Cable) {
+                // The other cables of that name and type share the data fields.
+                for (TGdrSymbol* X : SameCables(Drawing, S)) {
+                    Step->AddUndoItem(uf_Change, PageOfSymbol(Drawing, X, SelectPage), X,
+                                      X->Copy());
+                    ASymbTextLink.SetSymbolDataFields(X, false);
+                }
                 ASymbTextLink.SetSymbolDataFields(S, true);
+            }
+            if (R && S->Reference())
+                if (auto* T = dynamic_cast<TGdrText*>(S->Reference()->RefObject())) {
+                    bool Number = false;
+                    const int Lines = ASymbolLink.StringRefColumnLines().trimmed().toInt(&Number);
+                    T->SetSuppressLineBreak(Number && Lines == 1);
+                }
             if (ADCt)
                 S->Draw(ADCt);
             if (R)

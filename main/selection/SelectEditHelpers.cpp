@@ -9,6 +9,7 @@
 #include "symbols/Symbol.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace selection_detail {
 
@@ -123,13 +124,14 @@ void RecordNewPinJoins(TUndoList*& Records, TDocPage* APage, const TPinGroups& A
 
 void SplitApartGroups(TUndoList& AStep, TDocPage* APage, const TPinGroups* APinsBefore)
 {
-    const auto JoinedDuring = [APinsBefore](const TJoinPoint* P, const TJoin* G) {
-        if (!APinsBefore)
-            return false;
-        for (const auto& [Pin, Before] : *APinsBefore)
-            if (Pin == P)
-                return Before != G;
-        return false;
+    // The first entry of a pin counts, as in a walk of the list.
+    std::unordered_map<const TJoinPoint*, const TJoin*> Before;
+    if (APinsBefore)
+        for (const auto& [Pin, Group] : *APinsBefore)
+            Before.emplace(Pin, Group);
+    const auto JoinedDuring = [&Before](const TJoinPoint* P, const TJoin* G) {
+        const auto It = Before.find(P);
+        return It != Before.end() && It->second != G;
     };
     TJoins* Joins = APage ? APage->Joins() : nullptr;
     if (!Joins)
@@ -137,19 +139,25 @@ void SplitApartGroups(TUndoList& AStep, TDocPage* APage, const TPinGroups* APins
     std::vector<TJoin*> Groups;
     for (int I = 0; I < Joins->Count(); ++I)
         Groups.push_back(Joins->Items(I));
+    std::vector<TJoinPoint*> All, Apart;
     for (TJoin* G : Groups) {
         if (G->Count() < 2)
             continue;
         const T3DLongPoint At = G->Items(0)->Position();
-        std::vector<TJoinPoint*> All, Apart;
+        // Most groups stay together: they are passed over without collecting anything.
+        bool AnyApart = false;
+        for (int K = 1; K < G->Count() && !AnyApart; ++K)
+            AnyApart = !(G->Items(K)->Position() == At);
+        if (!AnyApart)
+            continue;
+        All.clear();
+        Apart.clear();
         for (int K = 0; K < G->Count(); ++K) {
             if (!JoinedDuring(G->Items(K), G))
                 All.push_back(G->Items(K));
             if (!(G->Items(K)->Position() == At))
                 Apart.push_back(G->Items(K));
         }
-        if (Apart.empty())
-            continue;
         if (G->Count() - int(Apart.size()) >= 2) {
             for (TJoinPoint* P : Apart) {
                 const bool Newcomer = JoinedDuring(P, G);

@@ -20,6 +20,7 @@
 #include "symbols/SelectArea.h"
 #include "symbols/SymbolList.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -529,7 +530,11 @@ void TSelectStatus::MoveLine(TDrawControl* ADCt, const T3DLongPoint& APoint, Int
     const T3DLongPoint Target = SnapPointCopy(APoint, ASnap);
     UnHighLight(ADCt);
     std::unique_ptr<TSymbols> Signals;
-    if (CurrentPage->Symbols() && CurrentPage->Symbols()->JoinSignalRefCountSymbols(L) > 0) {
+    const bool Signalled =
+        FMoveSignalLines
+            ? std::binary_search(FMoveSignalLines->begin(), FMoveSignalLines->end(), L)
+            : CurrentPage->Symbols() && CurrentPage->Symbols()->JoinSignalRefCountSymbols(L) > 0;
+    if (Signalled && CurrentPage->Symbols()) {
         Signals.reset(CurrentPage->Symbols()->JoinSignalRefFindSymbols(L));
         for (int I = 0; Signals && I < Signals->Count(); ++I)
             Signals->Symbol(I)->UnDraw(ADCt);

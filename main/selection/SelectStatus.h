@@ -13,6 +13,7 @@
 #include "symbols/Symbol.h"
 
 #include <memory>
+#include <vector>
 
 class TArc;
 class TArcLink;
@@ -62,7 +63,8 @@ enum TAreaSpaceResult {
     as_NewPos
 };
 
-enum TSelectObject {
+// Of a fixed type: the document window passes it on without knowing the values.
+enum TSelectObject : int {
     so_All,
     so_Lines,
     so_Symbols,
@@ -401,4 +403,6 @@ private:
     void RecordAreaWithoutSymbols(TUndoList* AStep);
     // While an area moves, the line order its symbol moves share.
     selection_detail::TLineOrder* FMoveLineOrder = nullptr;
+    // While an area's lines move, the lines join-signal references point at (sorted).
+    const std::vector<const TGdrLine*>* FMoveSignalLines = nullptr;
 };

@@ -266,6 +266,7 @@ TGdrSymbol* TGdrSymbol::Copy() const
 
 void TGdrSymbol::CopyParms(const TMainObject* ASymbol)
 {
+    const TGeometryOwnerScope Own(this);
     TStatusPoint::CopyParms(ASymbol);
     const auto* S = dynamic_cast<const TGdrSymbol*>(ASymbol);
     if (!S)
@@ -531,6 +532,7 @@ void TGdrSymbol::SetStringSymbolType(const String& Value)
 
 void TGdrSymbol::SetReference(TReference* Value)
 {
+    const TGeometryOwnerScope Own(this);
     FReference = Value;
     // The search grids file the reference's text.
     NoteNonLineGeometryChanged();

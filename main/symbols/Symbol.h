@@ -314,6 +314,7 @@ public:
     const TLongRect& SymbolBox() const { return FSymbolBox; }
     void SetSymbolBox(const TLongRect& Value)
     {
+        const TGeometryOwnerScope Own(this);
         FSymbolBox = Value;
         NoteNonLineGeometryChanged();
     }

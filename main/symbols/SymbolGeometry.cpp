@@ -63,6 +63,7 @@ T3DLongPoint TGdrSymbol::SetMainPosition(const T3DLongPoint& APos)
 
 void TGdrSymbol::SetPosition(const T3DLongPoint& APos)
 {
+    const TGeometryOwnerScope Own(this);
     const T3DLongPoint Offset = SetMainPosition(APos);
     if (FConnections)
         FConnections->OffsetConnections(Offset);
@@ -70,6 +71,7 @@ void TGdrSymbol::SetPosition(const T3DLongPoint& APos)
 
 void TGdrSymbol::SetCablePosition(const T3DLongPoint& APos)
 {
+    const TGeometryOwnerScope Own(this);
     T3DLongPoint Offset = SetMainPosition(APos);
     if (!FConnections)
         return;
@@ -83,6 +85,7 @@ void TGdrSymbol::SetCablePosition(const T3DLongPoint& APos)
 
 void TGdrSymbol::SetRailPosition(const T3DLongPoint& APos)
 {
+    const TGeometryOwnerScope Own(this);
     TConnection* Active = FSymbolType1 == st_BusBar ? FActiveConn : nullptr;
     T3DLongPoint NewPos = APos;
     if (Active && FConnections) {
@@ -120,6 +123,7 @@ void TGdrSymbol::SetRailPosition(const T3DLongPoint& APos)
 
 void TGdrSymbol::SetOrientation(TXYDirection AOrientation)
 {
+    const TGeometryOwnerScope Own(this);
     if (AOrientation == FOrientation)
         return;
     const T3DLongPoint Pos = Position();
@@ -142,6 +146,7 @@ void TGdrSymbol::SetOrientation(TXYDirection AOrientation)
 
 void TGdrSymbol::SetDirection(Integer ADir, bool WithTexts)
 {
+    const TGeometryOwnerScope Own(this);
     const Integer NewDir = NormalizeAngle(ADir);
     Integer Turn = NewDir - FDirection;
     if (Turn < 0)
@@ -250,6 +255,7 @@ void TGdrSymbol::Place(TDrawControl* ADCt, const T3DLongPoint& APoint, TXYDirect
 
 void TGdrSymbol::Mirror(TDrawControl* ADCt, bool Vertical, TLines* Lines, bool WithTexts)
 {
+    const TGeometryOwnerScope Own(this);
     if (ADCt)
         UnDraw(ADCt);
     if (Vertical)
@@ -337,6 +343,7 @@ void TGdrSymbol::SetIOScale(double Value)
 
 void TGdrSymbol::SetScale(double Value)
 {
+    const TGeometryOwnerScope Own(this);
     if (!std::isfinite(Value) || Value <= 0)
         throw ERangeError(QStringLiteral("%1 is no symbol scale").arg(Value));
     const double Old = Scale();
@@ -377,6 +384,7 @@ void TGdrSymbol::SetScale(double Value)
 
 void TGdrSymbol::SetStrechX(double Value)
 {
+    const TGeometryOwnerScope Own(this);
     if (!std::isfinite(Value) || Value <= 0)
         throw ERangeError(QStringLiteral("%1 is no symbol stretch").arg(Value));
     const double Old = StrechX();
@@ -433,6 +441,7 @@ void TGdrSymbol::SetScaleDraw(TDrawControl* ADCt, double AScale, double AStrechX
 
 void TGdrSymbol::ScaleSymbol(double AScale, const T3DLongPoint& ARef)
 {
+    const TGeometryOwnerScope Own(this);
     const double NewScale = Scale() * AScale;
     if (!std::isfinite(NewScale) || NewScale <= 0)
         throw ERangeError(QStringLiteral("%1 is no symbol scale").arg(AScale));
@@ -479,6 +488,7 @@ void TGdrSymbol::ExtendByTurnedCorners(const TLongRect& R, TLongRect& ARect) con
 
 void TGdrSymbol::UpdateSymbolBox()
 {
+    const TGeometryOwnerScope Own(this);
     if (!FLibType)
         return;
     TLongRect Box{0, 0, 0, 0};

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -290,11 +291,14 @@ void FileTextPoints(TPointGrid& AGrid, int APosition, const TGdrSymbol& S)
 
 } // namespace
 
-class TSymbolIndex : public TBucketGrid {
+class TSymbolIndex : public TRefileGrid {
 public:
-    explicit TSymbolIndex(const TSymbols& AList) : TSymbolIndex(AList, Extents(AList)) {}
+    explicit TSymbolIndex(const TSymbols& AList) : TSymbolIndex(AList, Extents(AList))
+    {
+        FJournalPos = ObjectJournalEnd();
+    }
     TSymbolIndex(const TSymbols& AList, std::vector<TGridBox> AExtents)
-        : TBucketGrid(std::move(AExtents), MaxCellsPerSymbol)
+        : TRefileGrid(std::move(AExtents), MaxCellsPerSymbol)
     {
         FFiled.reserve(std::size_t(AList.Count()));
         for (int I = 0; I < AList.Count(); ++I)
@@ -309,9 +313,37 @@ public:
                 return false;
         return true;
     }
+    // Refiles the symbols the object journal named since the last call. False when the grid
+    // went stale as a whole or drifted so far that a fresh build pays.
+    bool CatchUp(const TSymbols& AList)
+    {
+        if (FJournalPos < ObjectJournalStart())
+            return false;
+        const std::uint64_t End = ObjectJournalEnd();
+        if (FJournalPos == End)
+            return true;
+        if (FSlotOf.empty())
+            for (int I = 0; I < int(FFiled.size()); ++I)
+                if (FFiled[std::size_t(I)] && !FSlotOf.emplace(FFiled[std::size_t(I)], I).second)
+                    FExact = false;
+        for (; FJournalPos < End; ++FJournalPos) {
+            const auto It = FSlotOf.find(ObjectJournalEntry(FJournalPos));
+            if (It == FSlotOf.end())
+                continue;
+            // A symbol standing twice in the list is filed once per place.
+            const TGdrSymbol* S = FExact ? AList.Symbol(It->second) : nullptr;
+            if (!S || AList.GetItemAsPointer(It->second) != FFiled[std::size_t(It->second)])
+                return false;
+            Refile(It->second, ExtentOf(*S));
+        }
+        return Changes() <= std::max(1024, int(FFiled.size()));
+    }
 
 private:
     std::vector<const TObject*> FFiled;
+    std::unordered_map<const TObject*, int> FSlotOf;
+    bool FExact = true;
+    std::uint64_t FJournalPos = 0;
 
     static std::vector<TGridBox> Extents(const TSymbols& AList)
     {
@@ -412,7 +444,22 @@ const TSymbolIndex* TSymbols::Index() const
 {
     if (Count() < IndexThreshold)
         return nullptr;
-    return FIndex.Get(FListRevision, [&] { return std::make_unique<TSymbolIndex>(*this); });
+    // Moved symbols are refiled one by one; anything else builds the grid anew.
+    if (FIndex && (FIndexRevision != FListRevision || !FIndex->CatchUp(*this)))
+        FIndex.reset();
+    if (FIndex)
+        return FIndex.get();
+    if (FIndexStaleAt != ObjectJournalStart() || FIndexRevision != FListRevision) {
+        FIndexStaleAt = ObjectJournalStart();
+        FIndexRevision = FListRevision;
+        FIndexQueries = 0;
+    }
+    // The first search after the grid went stale walks the list: a grid pays only when
+    // searched again.
+    if (++FIndexQueries < 2)
+        return nullptr;
+    FIndex = std::make_unique<TSymbolIndex>(*this);
+    return FIndex.get();
 }
 
 bool TSymbols::Candidates(const T3DLongPoint& APoint, Integer AReach, std::vector<int>& AOut) const
@@ -424,7 +471,7 @@ bool TSymbols::Candidates(const T3DLongPoint& APoint, Integer AReach, std::vecto
         return false;
     if (I->InPlace(*this, AOut))
         return true;
-    FIndex.Drop();
+    FIndex.reset();
     return false;
 }
 

@@ -593,6 +593,18 @@ Integer TSymbols::JoinSignalRefCountSymbols(const TGdrLine* ALine) const
     return N;
 }
 
+std::vector<const TGdrLine*> TSymbols::JoinSignalRefLines() const
+{
+    std::vector<const TGdrLine*> R;
+    ForEachSymbol([&](TGdrSymbol& S) {
+        if (const TJoinSignalRef* J = JoinRef(S))
+            R.push_back(J->Line());
+    });
+    std::sort(R.begin(), R.end());
+    R.erase(std::unique(R.begin(), R.end()), R.end());
+    return R;
+}
+
 bool TSymbols::AnyJoinSignalRefs() const
 {
     return FindOne(true, [](TGdrSymbol& S) { return JoinRef(S) != nullptr; }) != nullptr;

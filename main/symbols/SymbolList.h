@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TDrawOrderList;
 class TGdrLine;
@@ -164,6 +165,8 @@ public:
     TGdrSymbol* ConnectionFindSymbol(const TConnection* AConn, Integer& AIndex) const;
     TSymbols* JoinSignalRefFindSymbols(const TGdrLine* ALine) const;
     Integer JoinSignalRefCountSymbols(const TGdrLine* ALine) const;
+    // The lines the join-signal references point at, sorted, each once.
+    std::vector<const TGdrLine*> JoinSignalRefLines() const;
     bool AnyJoinSignalRefs() const;
     Integer GetInsertionPoints(Integer ADist, TGdrSymbol*& P1, TGdrSymbol*& P2,
                                bool& Horizontal) const;
@@ -322,7 +325,10 @@ private:
     std::uint64_t FListRevision = NextListRevision();
     // Entries that are no symbols; while there are none, Symbol needs no class test.
     int FNonSymbols = 0;
-    mutable TSearchGridCache<TSymbolIndex> FIndex;
+    mutable std::unique_ptr<TSymbolIndex> FIndex;
+    mutable std::uint64_t FIndexRevision = 0;
+    mutable std::uint64_t FIndexStaleAt = ~std::uint64_t(0);
+    mutable int FIndexQueries = 0;
     mutable TSearchGridCache<TPointGrid> FTextGrid;
     mutable TSearchGridCache<TPinTextIndex> FPinTextIndex;
 };

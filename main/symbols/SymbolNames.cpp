@@ -218,6 +218,7 @@ void TGdrSymbol::GetVirtualsAsSymbols(TObjectList* ASymbols)
 
 void TGdrSymbol::AdjustNamePosition(bool DoAutoRotate, signed char /*APageTextCorner*/)
 {
+    const TGeometryOwnerScope Own(this);
     if (FSymbolType1 != st_Normal || !FLibType)
         return;
     const Integer Dir = FDirection;

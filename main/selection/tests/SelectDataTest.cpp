@@ -9,6 +9,7 @@
 #include "model/SymbolTexts.h"
 #include "selection/SelectData.h"
 #include "symbols/Connections.h"
+#include "symbols/Reference.h"
 #include "symbols/SymbolList.h"
 
 using namespace seltest;
@@ -145,6 +146,40 @@ struct TRecordingUpdate : ISymbolDatabaseUpdate {
     }
     void ShowResults(TDocWindow*, TDrawing*) override { ++*Shown; }
 };
+
+TEST_F(SelectDataTest, ARenamedSymbolsReferenceTextKeepsOneLineOnlyForOneColumnLine)
+{
+    const struct {
+        const char* Lines;
+        bool Suppress;
+    } Cases[] = {{"1", true}, {"2", false}, {"x", false}};
+    int X = 0;
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Lines);
+        TGdrSymbol* S = Put(P1, "K1", "", {10000 + 20000 * X++, 10000, 0});
+        S->SetReference(new TReference(S));
+        S->Reference()->SetRefType(rt_SingleRef);
+        auto* T = dynamic_cast<TGdrText*>(S->Reference()->RefObject());
+        ASSERT_TRUE(T);
+        T->SetSuppressLineBreak(!C.Suppress);
+        const std::string Before = Print();
+        TSymbTextLink Link;
+        TSymbolLink SymbolLink(Drawing.get());
+        Link.SetAllValidFlags(false);
+        SymbolLink.SetAllValidFlags(false);
+        Link.SetNameValid(true);
+        Link.SetName("K9");
+        Link.SetNameChanged(true);
+        SymbolLink.SetStringRefColumnLines(C.Lines);
+        Sel->CurSymbol = S;
+        History.ClearList();
+        Sel->SetSymbolTextData(nullptr, nullptr, Link, SymbolLink, ns10, 1, 0, &History);
+        T = dynamic_cast<TGdrText*>(S->Reference()->RefObject());
+        ASSERT_TRUE(T);
+        EXPECT_EQ(T->SuppressLineBreak(), C.Suppress);
+        ExpectUndoRedoCycles(History, P1, Drawing.get(), Before, Print());
+    }
+}
 
 TEST_F(SelectDataTest, AnArticleChangeWithDatabaseCheckingUpdatesEachSymbolOnceAndReportsOnce)
 {

@@ -12,6 +12,12 @@
 #include "search/SearchThread.h"
 #include "uikit/core/Dialogs.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +100,112 @@ TEST(WindowSelection, ASelectionOnAPageThatIsDeletedIsDroppedAndNothingIsDrawn)
     EXPECT_EQ(Sel.CurArea->Lines(), nullptr);
     EXPECT_FALSE(Sel.AnyThingHighLighted());
     W.RepaintFormAndCursor();
+}
+
+TEST(WindowSelection, CopyToClipBoardPicturesTheBoxItIsGiven)
+{
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    modeltest::StrokeFont();
+    TDocWindow W;
+    W.resize(400, 300);
+    TSelectStatus& Sel = SelectionOf(W);
+    QClipboard* Board = QGuiApplication::clipboard();
+    ASSERT_TRUE(Board);
+    Board->setText("kept");
+    W.CopyToClipBoard({0, 100000, 0, 40000, 0, 0});
+    EXPECT_EQ(Board->text(), "kept") << "nothing selected";
+
+    undotest::AddWire(*W.CurPage(), {{10000, 20000, 0}, {90000, 20000, 0}});
+    Sel.SetCurArea({0, 0, 0}, {100000, 40000, 0}, -1);
+    Sel.AreaFind(W.CurPage(), false);
+    Sel.HiLiArea = true;
+    const TLongBox Before = Sel.CurArea->Area();
+    // A box twice as wide as the area: the picture is as wide as the box.
+    W.CopyToClipBoard({0, 200000, 0, 40000, 0, 0});
+    const QMimeData* Data = Board->mimeData();
+    ASSERT_TRUE(Data && Data->hasFormat("image/svg+xml"));
+    EXPECT_EQ(qvariant_cast<QImage>(Data->imageData()).width(), 2362);
+    EXPECT_TRUE(Sel.CurArea->Area() == Before) << "the area keeps its box";
+}
+
+TEST(WindowSelection, ObjectSpaceStepsFromAnchorToEndPointOrByTheDialogsDistance)
+{
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    modeltest::StrokeFont();
+    TDocWindow W;
+    W.resize(400, 300);
+    TSelectStatus& Sel = SelectionOf(W);
+    TDocPage* Page = W.CurPage();
+    TMainUndoList* History = W.MainUndoList();
+    // Where the texts land is the spacing's own test; here the steps of the pointer mode.
+    const T3DLongPoint Starts[4] = {
+        {21000, 5000, 0}, {3000, 6000, 0}, {14000, 7000, 0}, {9000, 8000, 0}};
+    T3DLongPoint Distance{};
+    bool Accept = true;
+    int Asked = 0;
+    SetSpaceDialog([&](bool, bool, bool&, T3DLongPoint& ADistance, int, bool&) {
+        ++Asked;
+        ADistance = Distance;
+        return Accept;
+    });
+    const auto Cleanup = qScopeGuard([] { SetSpaceDialog({}); });
+    const TSnap& Snap = W.MouseSnap();
+    struct TCase {
+        const char* Name;
+        T3DLongPoint Distance;
+        bool Accept;
+    };
+    const TCase Cases[] = {
+        {"end point", {}, true}, {"distance", {5000, 0, 0}, true}, {"cancelled", {}, false}};
+    // Each case 20 mm above the one before.
+    Integer Y0 = 0;
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Distance = C.Distance;
+        Accept = C.Accept;
+        std::vector<TMainObject*> Objects;
+        std::vector<TGdrText*> T;
+        for (const T3DLongPoint& P : Starts) {
+            auto* X = new TGdrText("t", 0, 2500, 0, to_LB, 0, {P.X, P.Y + Y0, 0});
+            X->SetTextType(tt_FreeText);
+            Page->InsertText(X);
+            T.push_back(X);
+            Objects.push_back(X);
+        }
+        Sel.Clear(false);
+        Sel.SetPage(true, Page);
+        Sel.SetCurArea({0, Y0, 0}, {30000, Y0 + 10000, 0}, -1);
+        Sel.AreaFindTexts(Page, true);
+        Sel.MultiSelect = true;
+        const int Steps = History->Count();
+        TCommandMode Mode = M_Normal;
+        W.ObjectSpace(Mode, Objects, so_Texts, {});
+        EXPECT_EQ(Mode, M_SpaceStart);
+        const T3DLongPoint Anchor = SnapPointCopy({0, Y0, 0}, Snap);
+        W.ObjectSpace(Mode, Objects, so_Texts, {0, Y0, 0});
+        if (!C.Accept) {
+            EXPECT_EQ(Mode, M_Normal);
+            EXPECT_FALSE(Sel.MultiSelect) << "the selection is cleared";
+            EXPECT_EQ(History->Count(), Steps);
+        } else if (C.Distance == T3DLongPoint{}) {
+            EXPECT_EQ(Mode, M_SpaceEnd);
+            W.ObjectSpace(Mode, Objects, so_Texts, {30000, Y0 + 2000, 0});
+            EXPECT_EQ(Mode, M_Normal);
+        } else {
+            EXPECT_EQ(Mode, M_Normal);
+        }
+        if (C.Accept) {
+            // The leftmost text goes to the snapped anchor.
+            EXPECT_EQ(T[1]->Position().X, Anchor.X);
+            ASSERT_EQ(History->Count(), Steps + 1);
+            EXPECT_TRUE(History->StepTitle(History->Count() - 1).startsWith("Space"));
+        }
+        Sel.Clear(false);
+        Y0 += 20000;
+    }
+    EXPECT_EQ(Asked, 3);
 }
 
 TEST(WindowSelection, ANewDrawingForgetsASelectionInTheOldOne)

@@ -626,6 +626,66 @@ TEST_F(SymbolListTest, IndexedSearchesMatchTheListWalk)
     }
 }
 
+TEST_F(SymbolListTest, TheSymbolGridFollowsEveryKindOfEdit)
+{
+    // The grid refiles the symbols that moved, turned or were mirrored, and is built anew after a
+    // pin moved on its own, a raw write or a change of the list. After each edit, pin searches
+    // at the old and the new pin places (and around them) answer as the plain walk does.
+    std::mt19937 Rng(7);
+    std::uniform_int_distribution<int> Coord(0, 40), Pick(0, 149), Kind(0, 7), Off(-1500, 1500);
+    for (int I = 0; I < 150; ++I)
+        List.InsertSymbol(Sym({Coord(Rng) * 3000, Coord(Rng) * 3000, 0}, "K",
+                              {{{-2000, 0, 0}, "1"}, {{2000, 1000, 0}, "2"}}));
+    std::vector<T3DLongPoint> Places;
+    auto Remember = [&](const TGdrSymbol* S) {
+        for (int K = 0; K < S->Connections()->Count(); ++K)
+            Places.push_back(S->Connections()->GetItem(K)->Position());
+    };
+    for (int Step = 0; Step < 300; ++Step) {
+        SCOPED_TRACE(Step);
+        TGdrSymbol* S = List.Symbol(Pick(Rng) % List.Count());
+        Places.clear();
+        Remember(S);
+        switch (Kind(Rng)) {
+        case 0:
+        case 1:
+            S->SetPosition({Coord(Rng) * 3000, Coord(Rng) * 3000, 0});
+            break;
+        case 2:
+            S->Mirror(nullptr, Step % 2 == 0, nullptr, true);
+            break;
+        case 3:
+            S->SetDirection(S->Direction() + 900, true);
+            break;
+        case 4:
+            S->Connections()->GetItem(0)->SetPosition({Coord(Rng) * 3000, Coord(Rng) * 3000, 0});
+            break;
+        case 5:
+            S->SetScale(Step % 2 ? 2.0 : 0.5);
+            break;
+        case 6:
+            List.DeleteSymbol(S);
+            delete S;
+            S = Sym({Coord(Rng) * 3000, Coord(Rng) * 3000, 0}, "K", {{{1000, 0, 0}, "3"}});
+            List.InsertSymbol(S);
+            break;
+        default:
+            S->Connections()->GetItem(S->Connections()->Count() - 1)->X += 3000;
+            NoteGeometryChanged();
+            break;
+        }
+        Remember(S);
+        for (const T3DLongPoint& At : Places)
+            for (int K = 0; K < 3; ++K) {
+                const T3DLongPoint P{At.X + (K ? Off(Rng) : 0), At.Y + (K ? Off(Rng) : 0), 0};
+                TGdrSymbol *A = nullptr, *B = nullptr;
+                TConnection* Plain = PlainPosFindConnection(List, P, 0, Snap(1000), B);
+                ASSERT_EQ(List.PosFindConnection(P, false, 0, Snap(1000), A), Plain);
+                ASSERT_EQ(A, B);
+            }
+    }
+}
+
 TEST_F(SymbolListTest, PinTextSearchesThatWalkedEverySymbolMatchTheWalk)
 {
     // The pin-text search in 3-D, one that may be stopped and one starting from FindLay 0 tried
