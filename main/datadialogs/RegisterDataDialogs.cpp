@@ -60,11 +60,10 @@ void RegisterPlacePotential()
         std::copy(ARequest.UpperRows.begin(), ARequest.UpperRows.end(), Upper.begin());
         std::copy(ARequest.LowerRows.begin(), ARequest.LowerRows.end(), Lower.begin());
         if (!ShowPlacePotentialDialog(AWindow.Drawing(), Group, Upper, Lower, ARequest.UpperName,
-                                      ARequest.LowerName, ARequest.UpperIndex,
-                                      ARequest.LowerIndex, ARequest.UpperCount,
-                                      ARequest.LowerCount, D->UpperPotentials(),
-                                      D->LowerPotentials(), Signal, ARequest.SetupChanged,
-                                      ARequest.InchMode))
+                                      ARequest.LowerName, ARequest.UpperIndex, ARequest.LowerIndex,
+                                      ARequest.UpperCount, ARequest.LowerCount,
+                                      D->UpperPotentials(), D->LowerPotentials(), Signal,
+                                      ARequest.SetupChanged, ARequest.InchMode))
             return false;
         std::copy(Upper.begin(), Upper.end(), ARequest.UpperRows.begin());
         std::copy(Lower.begin(), Lower.end(), ARequest.LowerRows.begin());
