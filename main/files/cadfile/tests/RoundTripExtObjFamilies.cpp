@@ -8,6 +8,7 @@
 #include "files/tests/OleTestSupport.h"
 #include "foundation/Language.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -215,6 +216,8 @@ TEST_F(ExtObjBlocksInProjects, DamagedBlockLeavesTheOthersLoaded)
 // object whose block failed keeps no content its status word would call invalid.
 TEST_F(ExtObjBlocksInProjects, DamagedBlocksReadBackAsTheyWereSaved)
 {
+    // The saves are compared byte for byte: their saving time must not tick between them.
+    SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(10, 0, 0, 0); });
     auto drawing = TwoPagesWithObjects();
     auto* picture =
         new TDynBitPicture({50000, 60000, 0}, QStringLiteral("photo1.bmp"), {}, false, false);
