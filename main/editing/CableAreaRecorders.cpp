@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -510,9 +511,17 @@ void TUndoList::ConnectArea(TDrawControl* ADCt, TDrawing* ADrawing, TDocPage* AP
     // 1. Loose ends of the area's wires join what lies under them. The area's own wires are
     // out of the page's list meanwhile, so the search finds only what lay there before.
     std::vector<std::pair<int, TGdrLine*>> Own;
+    // One walk of the page's list finds where the area's wires stand (first entry each).
+    std::unordered_map<const TGdrLine*, int> OnPage;
     for (int I = 0; AArea->Lines() && I < AArea->Lines()->Count(); ++I)
-        if (TGdrLine* L = AArea->Lines()->Line(I); L && APage->Lines()->IndexOf(L) >= 0)
-            Own.emplace_back(APage->Lines()->IndexOf(L), L);
+        if (const TGdrLine* L = AArea->Lines()->Line(I))
+            OnPage.emplace(L, -1);
+    for (int I = 0; !OnPage.empty() && I < APage->Lines()->Count(); ++I)
+        if (auto It = OnPage.find(APage->Lines()->Line(I)); It != OnPage.end() && It->second < 0)
+            It->second = I;
+    for (int I = 0; AArea->Lines() && I < AArea->Lines()->Count(); ++I)
+        if (TGdrLine* L = AArea->Lines()->Line(I); L && OnPage[L] >= 0)
+            Own.emplace_back(OnPage[L], L);
     std::sort(Own.begin(), Own.end());
     for (auto It = Own.rbegin(); It != Own.rend(); ++It)
         APage->Lines()->DeleteLine(It->second);

@@ -707,12 +707,16 @@ void TUndoActions::DoRemove()
             Pg->Symbols()->DeleteSymbol(S);
         UpdateRef(S, true);
     } else if (auto* L = dynamic_cast<TGdrLine*>(O)) {
-        TUndoItem* Inv =
-            Inverse(uf_Place, new TDrawOrderData(Pg->Lines() ? Pg->Lines()->IndexOf(L) : -1));
+        const int Index = Pg->Lines() ? Pg->Lines()->IndexOf(L) : -1;
+        TUndoItem* Inv = Inverse(uf_Place, new TDrawOrderData(Index));
         // Every point leaves, the last first: a joined point may lie inside after a merge.
         for (int K = L->Count() - 1; K >= 0; --K)
             LeaveJoin(L->Point(K), Js, *Inv);
-        if (Pg->Lines())
+        // The position is known: a second search of a long list is saved.
+        if (Pg->Lines() && Index >= 0 && Index < Pg->Lines()->Count() &&
+            Pg->Lines()->Items(Index) == L)
+            Pg->Lines()->Delete(Index);
+        else if (Pg->Lines())
             Pg->Lines()->DeleteLine(L);
     } else if (auto* T = dynamic_cast<TGdrText*>(O)) {
         TObjectList* List = ListOf(Pg, T);

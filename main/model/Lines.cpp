@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -824,11 +825,20 @@ TGdrLine* TLines::PosFindLineAndPoint(T3DLongPoint& APoint, bool UseZ, Byte ALay
 
 std::vector<int> TLines::LinesAt(const TStatusPoint* APoint) const
 {
+    if (APoint)
+        return LinesAt(T3DLongPoint{APoint->X, APoint->Y, 0});
+    std::vector<int> R(static_cast<std::size_t>(Count()));
+    std::iota(R.begin(), R.end(), 0);
+    return R;
+}
+
+std::vector<int> TLines::LinesAt(const T3DLongPoint& APos) const
+{
     std::vector<int> R;
-    if (const TLineIndex* Ix = APoint ? Index() : nullptr) {
-        // A line's points lie inside its extent.
+    if (const TLineIndex* Ix = Index()) {
+        // A line's points, and its straight segments between them, lie inside its extent.
         TGridBox At;
-        At.Add(APoint->X, APoint->Y);
+        At.Add(APos.X, APos.Y);
         bool Stale = false;
         if (Ix->Candidates(*this, At, 0, 1, R, Stale))
             return R;
@@ -836,8 +846,7 @@ std::vector<int> TLines::LinesAt(const TStatusPoint* APoint) const
             DropIndex();
     }
     R.resize(std::size_t(Count()));
-    for (int I = 0; I < Count(); ++I)
-        R[std::size_t(I)] = I;
+    std::iota(R.begin(), R.end(), 0);
     return R;
 }
 
@@ -892,7 +901,7 @@ TGdrLine* TLines::PosFindSegment(const T3DLongPoint& StartPoint, const T3DLongPo
 
 TGdrLine* TLines::LineAtPos(const T3DLongPoint& APos, Integer ALay) const
 {
-    for (int I = 0; I < Count(); ++I)
+    for (int I : LinesAt(APos))
         if (TGdrLine* L = Line(I);
             L && (ALay < 0 || L->Lay() == ALay) && L->PosInLineSegment(APos) >= 0)
             return L;

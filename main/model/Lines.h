@@ -231,6 +231,7 @@ private:
     void DropIndex() const;
     // The indices, ascending, of the lines that may hold APoint.
     std::vector<int> LinesAt(const TStatusPoint* APoint) const;
+    std::vector<int> LinesAt(const T3DLongPoint& APos) const;
     // The indices, ascending, of the lines with a text that a flat search can hit at APoint,
     // and of every reference frame; false when the search walks the list (a 3-D search, one
     // asking whether to stop after each line).

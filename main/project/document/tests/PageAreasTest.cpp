@@ -6,6 +6,7 @@
 #include "model/GdrText.h"
 #include "model/Joins.h"
 #include "model/Line.h"
+#include "model/LineIndex.h"
 #include "model/Lines.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
@@ -180,6 +181,39 @@ TEST_F(PageAreasTest, RemoveRedundantLinesCutsInsideALine)
     EXPECT_THAT(Shapes(A.Lines()),
                 ::testing::UnorderedElementsAre(TShape{{2000, 3000, 0}, {2000, 0, 0}},
                                                 TShape{{5000, 0, 0}, {5000, 3000, 0}}));
+}
+
+// With few lines the page's list is walked, with many its search grid answers: both must find
+// the first line in list order where wires meet, and nothing from wires far away.
+TEST_F(PageAreasTest, RemoveRedundantLinesAlikeWithAndWithoutTheSearchGrid)
+{
+    using TShape = std::vector<T3DLongPoint>;
+    for (const int Far : {0, 400}) {
+        SCOPED_TRACE(Far);
+        std::unique_ptr<TDrawing> Dr = NewDrawing();
+        AddPages(*Dr, {"1"});
+        TDocPage* Pg = Dr->Pages()->Page(0);
+        for (int I = 0; I < Far; ++I)
+            Pg->InsertLine(Wire({{200000, 100000 + I * 1000, 0}, {210000, 100000 + I * 1000, 0}}));
+        // Two wires meeting at (5000, 0), and an oblique one.
+        Pg->InsertLine(Wire({{0, 0, 0}, {5000, 0, 0}}));
+        Pg->InsertLine(Wire({{5000, 0, 0}, {5000, 8000, 0}}));
+        Pg->InsertLine(Wire({{20000, 0, 0}, {26000, 3000, 0}}));
+        TSelectArea A;
+        // Starts at the meeting point, where the horizontal wire comes first: stays.
+        A.InsertLine(Wire({{5000, 0, 0}, {5000, 2000, 0}}));
+        // On the vertical wire: goes.
+        A.InsertLine(Wire({{5000, 3000, 0}, {5000, 5000, 0}}));
+        // Along the oblique wire: goes; beside the far wires but off them: stays.
+        A.InsertLine(Wire({{22000, 1000, 0}, {24000, 2000, 0}}));
+        A.InsertLine(Wire({{200000, 100500, 0}, {210000, 100500, 0}}));
+        const std::uint64_t Builds = TLineIndex::Builds();
+        EXPECT_TRUE(Pg->RemoveRedundantLines(&A));
+        EXPECT_EQ(TLineIndex::Builds() > Builds, Far > 0);
+        EXPECT_THAT(Shapes(A.Lines()), ::testing::UnorderedElementsAre(
+                                           TShape{{5000, 0, 0}, {5000, 2000, 0}},
+                                           TShape{{200000, 100500, 0}, {210000, 100500, 0}}));
+    }
 }
 
 TEST_F(PageAreasTest, UnusedTemplatesAreRemovedAndLinksFound)
