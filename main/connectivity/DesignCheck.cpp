@@ -28,9 +28,11 @@
 
 #include <QHash>
 
+#include <cstdint>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 using namespace VirIdov;
 
@@ -1144,10 +1146,60 @@ void ReattachBusSignals(TDocPage& APage)
     }
 }
 
+// What the tidy-up can touch, by identity and place (no status marks: the checks set those).
+std::vector<std::intptr_t> TidyUpState(const TDrawing& ADrawing)
+{
+    std::vector<std::intptr_t> state;
+    auto add = [&state](auto AValue) { state.push_back(std::intptr_t(AValue)); };
+    auto addPoint = [&](const TStatusPoint* APoint) {
+        const auto* joint = dynamic_cast<const TJoinPoint*>(APoint);
+        add(APoint);
+        add(APoint->Position().X);
+        add(APoint->Position().Y);
+        add(APoint->Position().Z);
+        add(joint ? joint->JointTo() : nullptr);
+    };
+    for (int p = 0; p < ADrawing.Pages()->Count(); ++p) {
+        const TDocPage* page = ADrawing.Pages()->Page(p);
+        add(page);
+        const TLines* lines = page->Lines();
+        for (int l = 0; lines && l < lines->Count(); ++l) {
+            const TGdrLine* line = lines->Line(l);
+            add(line);
+            add(line->SignalsJoint());
+            for (int k = 0; line->Points() && k < line->Points()->Count(); ++k)
+                addPoint(line->Points()->Point(k));
+        }
+        add(-1);
+        const TJoins* joins = page->Joins();
+        for (int j = 0; joins && j < joins->Count(); ++j) {
+            const TJoin* join = joins->Items(j);
+            add(join);
+            for (int k = 0; join && k < join->Count(); ++k)
+                add(join->Items(k));
+        }
+        add(-2);
+        for (int s = 0; s < page->SymbolCount(); ++s) {
+            const TGdrSymbol* symbol = page->Symbols()->Symbol(s);
+            add(symbol);
+            add(symbol->HasJoinSignalRef());
+            for (int k = 0; symbol->Connections() && k < symbol->Connections()->Count(); ++k)
+                add(symbol->Connections()->GetItem(k)->JointTo());
+            if (const auto* ref = dynamic_cast<const TJoinSignalRef*>(symbol->ObjectRef())) {
+                add(ref->Line());
+                add(ref->Point());
+            }
+        }
+        add(-3);
+    }
+    return state;
+}
+
 } // namespace
 
-void OptimizeDesign(TDrawing& ADrawing)
+bool OptimizeDesign(TDrawing& ADrawing)
 {
+    const std::vector<std::intptr_t> before = TidyUpState(ADrawing);
     ADrawing.CheckJoins(true);
     ADrawing.UniteJointEqualLines();
     ADrawing.RemoveZeroVectors();
@@ -1156,14 +1208,17 @@ void OptimizeDesign(TDrawing& ADrawing)
         if (page->HasSymbols() && page->HasLines())
             ReattachBusSignals(*page);
     }
+    return TidyUpState(ADrawing) != before;
 }
 
 bool DoDesignCheck(TDrawing* ADrawing, TDesignCheckOptions Options, TStringList* AList, int& ACount,
-                   const TOnProgress& AOnProgress, bool* AAborted)
+                   const TOnProgress& AOnProgress, bool* AAborted, bool* ATidied)
 {
     ACount = 0;
     if (AAborted)
         *AAborted = false;
+    if (ATidied)
+        *ATidied = false;
     TDesignCheckOptions options = Options;
     options.MaxConns = 2;
     options.MaxJumpers = 2;
@@ -1189,8 +1244,11 @@ bool DoDesignCheck(TDrawing* ADrawing, TDesignCheckOptions Options, TStringList*
     if (kinds.Contains(dcParkedLine))
         kinds.Include(dcParkedSignal);
     nets.CheckOptions = kinds;
-    if (kinds.Contains(co_OptimizeDesign))
-        OptimizeDesign(*ADrawing);
+    if (kinds.Contains(co_OptimizeDesign)) {
+        const bool tidied = OptimizeDesign(*ADrawing);
+        if (ATidied)
+            *ATidied = tidied;
+    }
     if (kinds.Contains(dcBusMissMatch))
         nets.CheckBusMissMatch();
     netList.BuildNetList(false);

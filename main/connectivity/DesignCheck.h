@@ -98,10 +98,11 @@ private:
 // The whole design check on demand: the checker (limits forced to 2) into AList, then the net
 // build with its checks (AList as its error list). ACount is the number of lines found; true
 // when there is any. AOnProgress may stop the checker; Aborted then tells so and the net build
-// is skipped, the drawing left as it was.
+// is skipped, the drawing left as it was. ATidied tells whether the tidy-up changed the drawing.
 bool DoDesignCheck(TDrawing* ADrawing, TDesignCheckOptions Options, TStringList* AList, int& ACount,
-                   const TOnProgress& AOnProgress = {}, bool* AAborted = nullptr);
+                   const TOnProgress& AOnProgress = {}, bool* AAborted = nullptr,
+                   bool* ATidied = nullptr);
 
 // The tidy-up itself: joins repaired, joined equal lines united, zero-length pieces removed,
-// bus signals re-attached.
-void OptimizeDesign(TDrawing& ADrawing);
+// bus signals re-attached. True when it changed the drawing.
+bool OptimizeDesign(TDrawing& ADrawing);

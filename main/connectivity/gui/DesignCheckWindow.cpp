@@ -4,6 +4,7 @@
 #include "connectivity/NetgenList.h"
 #include "connectivity/gui/DesignCheckOptionsDialog.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -88,6 +89,17 @@ bool HasReadyList(TDcCheckType AType)
 void Information(const String& ACaption, const String& AText)
 {
     MessageDlgOk(ACaption, AText, 2);
+}
+
+// The tidy-up is not recorded: steps of the history would act on the lines, points and groups it
+// freed or rebuilt, so the history goes, as after a save.
+void DrawingTidied(TDocWindow* AOwner)
+{
+    if (!AOwner)
+        return;
+    AOwner->FileHasChanged();
+    if (AOwner->MainUndoList() && UndoServices().Clear)
+        UndoServices().Clear(*AOwner->MainUndoList());
 }
 
 } // namespace
@@ -331,8 +343,14 @@ bool TDesignCheckWindow::RunCheck(TStringList& AList, int& ACount, bool& AAborte
     ACount = 0;
     AAborted = false;
     switch (FCheckType) {
-    case dc_DesignCheck:
-        return DoDesignCheck(FDrawing, FOptions, &AList, ACount, Host().Progress, &AAborted);
+    case dc_DesignCheck: {
+        bool tidied = false;
+        const bool found =
+            DoDesignCheck(FDrawing, FOptions, &AList, ACount, Host().Progress, &AAborted, &tidied);
+        if (tidied)
+            DrawingTidied(FOwner);
+        return found;
+    }
     case dc_NetListCheck:
         return Netgen::CheckNetList(FDrawing, &AList, ACount);
     case dc_NetListCreate:
@@ -531,10 +549,16 @@ void ShowDesignCheckWindow(TDocWindow* AOwner, TDrawing* ADrawing, TDesignCheckO
     bool aborted = false;
     if (ADoCheck) {
         switch (ACheckType) {
-        case dc_DesignCheck:
-            if (!DoDesignCheck(ADrawing, AOptions, list, count, Host().Progress, &aborted))
+        case dc_DesignCheck: {
+            bool tidied = false;
+            const bool found =
+                DoDesignCheck(ADrawing, AOptions, list, count, Host().Progress, &aborted, &tidied);
+            if (tidied)
+                DrawingTidied(AOwner);
+            if (!found)
                 Information(GetLanguageText(txNothingCaption), GetLanguageText(txNothingFound));
             break;
+        }
         case dc_NetListCheck:
             if (!Netgen::CheckNetList(ADrawing, list, count))
                 Information(ProgramTitle(), GetLanguageText(txNetListOk));

@@ -40,9 +40,6 @@ void ShowWindow(TDocWindow& AWindow, bool ADoUpdate)
     TDocWindow* window = &AWindow;
     ShowDesignCheckWindow(window, AWindow.Drawing(), options, nullptr, 0, dc_DesignCheck, ADoUpdate,
                           txDesignCheck, [window] { window->OnlineDesignCheckUpdateAll(nullptr); });
-    // The tidy-up changed the drawing.
-    if (ADoUpdate && options.CheckKinds.Contains(co_OptimizeDesign))
-        AWindow.FileHasChanged();
     // The switch, not the saved kinds, decides the next time.
     options.CheckKinds.Exclude(co_OptimizeDesign);
     options.Save(*Defs());
