@@ -729,6 +729,9 @@ public:
     static void SetObjectGroupHints(bool AOn);
     static bool DataFieldHints();
     static void SetDataFieldHints(bool AOn);
+    // A click on a linked data field of a head symbol or a page header follows the link; true
+    // when there was one.
+    bool CheckDataFieldLinkHit(const T3DLongPoint& APos);
     // The library type of a symbol file (a "#" name: the project's type of that name); the
     // symbol cache is bypassed while the file is read. Nil for a blank name or a failed load.
     TGdrLibType* LoadLibType(const String& ASymbolFile);

@@ -53,6 +53,8 @@ public:
     void StatusLineSnap(Integer ASnap, Integer) override { Snaps.push_back(ASnap); }
     void ShowMousePosition(TDocWindow&, const T3DLongPoint&, bool) override { ++Positions; }
     void StandardPopupHook(TDocWindow&) override { ++Popups; }
+    void ShowOptionsSetup(int APage) override { SetupPages.push_back(APage); }
+    std::vector<int> SetupPages;
     int Limit = 5;
     bool Magnetic = false;
     String AngleText;
@@ -629,6 +631,54 @@ TEST_F(DocWindowInputTest, TheHintSwitchesAddTheObjectGroupAndALinesDataFields)
     }
     TDocWindow::SetObjectGroupHints(false);
     TDocWindow::SetDataFieldHints(false);
+}
+
+TEST_F(DocWindowInputTest, AClickOnALinkedFieldOfAHeadSymbolOrPageHeaderFollowsItsLink)
+{
+    modeltest::StrokeFont();
+    Window->ChangePage(2, false, false);
+    TDocPage* Second = Window->CurPage();
+    Window->ChangePage(1, false, false);
+    TDocPage* First = Window->CurPage();
+    ASSERT_NE(First, Second);
+    const Byte Active = Window->DrawControl()->LayControl.ActiveLay;
+    // A field "X" at (100, 100) mm linked to APage, or to a special target without one.
+    const auto LinkedSymbol = [&](TSymbolType AKind, TDocPage* APage, Integer ATarget) {
+        auto* L = new TGdrLibType(QStringLiteral("HEAD%1.SYM").arg(int(AKind)));
+        L->SetSymbolType1(AKind);
+        auto* S = new TGdrSymbol(Window->Drawing()->LibTypes()->InsertLibType(L, false), false,
+                                 false);
+        S->SetLay(Active);
+        auto* Fields = new TDataFields;
+        auto* F = new TDataField(QStringLiteral("X"), 0, 2500, 0, to_LB, 0, {100000, 100000, 0});
+        F->SetTextType(tt_DataField);
+        F->SetLinkPage(APage ? static_cast<TObject*>(APage) : First);
+        F->FieldLink()->SetPageTarget(ATarget);
+        if (!APage)
+            F->FieldLink()->SetPage(nullptr);
+        Fields->Add(F);
+        S->SetDataFields(Fields);
+        return S;
+    };
+    const T3DLongPoint OnField{100500, 101000, 0};
+    EXPECT_FALSE(Window->CheckDataFieldLinkHit({300000, 200000, 0}));
+
+    TGdrSymbol* Head = LinkedSymbol(st_Head, Second, 0);
+    First->InsertSymbol(Head);
+    EXPECT_TRUE(Window->CheckDataFieldLinkHit(OnField));
+    EXPECT_EQ(Window->CurPage(), Second);
+    Window->ChangePage(1, false, false);
+
+    // A page header's link counts only when no head symbol on the active layer has one.
+    ASSERT_EQ(First->SetPageHeaders(1, LinkedSymbol(st_Normal, nullptr, 2)), nullptr);
+    EXPECT_TRUE(Window->CheckDataFieldLinkHit(OnField));
+    EXPECT_EQ(Window->CurPage(), Second);
+    EXPECT_TRUE(Host.SetupPages.empty());
+    Window->ChangePage(1, false, false);
+    Head->SetLay(Byte(Active + 1));
+    EXPECT_TRUE(Window->CheckDataFieldLinkHit(OnField));
+    EXPECT_EQ(Window->CurPage(), First);
+    EXPECT_EQ(Host.SetupPages, std::vector<int>{0});
 }
 
 TEST_F(DocWindowInputTest, ASymbolFileBecomesALibraryTypeThatTheProjectSharesAfterward)
