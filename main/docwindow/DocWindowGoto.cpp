@@ -175,9 +175,8 @@ bool TDocWindow::CheckDataFieldLinkHit(const T3DLongPoint& APos)
         TTexts* Owner = nullptr;
         auto* F = dynamic_cast<TDataField*>(
             S->PosFindDataField(P, false, 0, FMouseSnap, RefObject, Owner));
-        return F && F->HasLink() && (F->LinkPage() || F->FieldLink()->PageTarget() != 0)
-                   ? F
-                   : nullptr;
+        return F && F->HasLink() && (F->LinkPage() || F->FieldLink()->PageTarget() != 0) ? F
+                                                                                         : nullptr;
     };
     TDataField* Hit = nullptr;
     const Byte Lay = FDrawControl->LayControl.ActiveLay;

@@ -100,7 +100,8 @@ bool HintsDataFields(TSymbolType AKind)
 QStringList AdditionalArticleLines(IComponentDatabase* ADb, const String& AArticle)
 {
     QStringList Lines;
-    if (!ADb || !ADb->DatabaseOn() || AArticle.trimmed().isEmpty() || ADb->FindArticle(AArticle) <= 0)
+    if (!ADb || !ADb->DatabaseOn() || AArticle.trimmed().isEmpty() ||
+        ADb->FindArticle(AArticle) <= 0)
         return Lines;
     bool Detail = false;
     const String Additionals = ADb->GetAdditionals(Detail);
@@ -120,8 +121,8 @@ QStringList AdditionalArticleLines(IComponentDatabase* ADb, const String& AArtic
         if (Article.isEmpty())
             continue;
         const String Type = ADb->FindArticle(Article) > 0 ? ADb->GetTypeVal() : String();
-        Lines << QString::number(Quantity) + QStringLiteral(", ") + Article +
-                     QStringLiteral(", ") + Type;
+        Lines << QString::number(Quantity) + QStringLiteral(", ") + Article + QStringLiteral(", ") +
+                     Type;
     }
     return Lines;
 }

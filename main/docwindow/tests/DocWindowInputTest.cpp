@@ -483,7 +483,8 @@ TEST_F(DocWindowInputTest, ASymbolHintNamesThePinItsTextsAndTheWarning)
 
 namespace {
 
-TDataFields* HintFields(std::initializer_list<std::tuple<Integer, const char*, const char*>> AFields)
+TDataFields*
+HintFields(std::initializer_list<std::tuple<Integer, const char*, const char*>> AFields)
 {
     auto* Fields = new TDataFields;
     for (const auto& [No, Name, Value] : AFields) {
@@ -537,8 +538,8 @@ TEST_F(DocWindowInputTest, ASymbolHintListsTheDataFieldsOfTheKindsThatShowThem)
                  {st_Head, false},     {st_PowerLoad, false}, {st_BusBar, false}};
     for (const auto& C : Cases) {
         std::unique_ptr<TGdrSymbol> S = HintSymbol("F.SYM", C.Kind);
-        S->SetDataFields(HintFields({{300, "Colour", "red"}, {301, "Rating", " "},
-                                     {60, "ARTNR", "X1"}}));
+        S->SetDataFields(
+            HintFields({{300, "Colour", "red"}, {301, "Rating", " "}, {60, "ARTNR", "X1"}}));
         const String Hint = Window->GetSymbolHint(S.get(), nullptr, false);
         SCOPED_TRACE(Hint.toStdString());
         EXPECT_EQ(Hint.contains(QStringLiteral("\rColour: red")), C.Shown) << int(C.Kind);
@@ -627,7 +628,8 @@ TEST_F(DocWindowInputTest, TheHintSwitchesAddTheObjectGroupAndALinesDataFields)
         EXPECT_EQ(Window->GetLineHint(Grouped.get()), QString::fromLatin1(C.GroupedLineHint));
         TSearchGraphics G;
         BuildSearchGraphics(*Window, R, G);
-        EXPECT_TRUE(G.FHintText.endsWith(QString::fromLatin1(C.TextEnd))) << G.FHintText.toStdString();
+        EXPECT_TRUE(G.FHintText.endsWith(QString::fromLatin1(C.TextEnd)))
+            << G.FHintText.toStdString();
     }
     TDocWindow::SetObjectGroupHints(false);
     TDocWindow::SetDataFieldHints(false);
@@ -646,8 +648,8 @@ TEST_F(DocWindowInputTest, AClickOnALinkedFieldOfAHeadSymbolOrPageHeaderFollowsI
     const auto LinkedSymbol = [&](TSymbolType AKind, TDocPage* APage, Integer ATarget) {
         auto* L = new TGdrLibType(QStringLiteral("HEAD%1.SYM").arg(int(AKind)));
         L->SetSymbolType1(AKind);
-        auto* S = new TGdrSymbol(Window->Drawing()->LibTypes()->InsertLibType(L, false), false,
-                                 false);
+        auto* S =
+            new TGdrSymbol(Window->Drawing()->LibTypes()->InsertLibType(L, false), false, false);
         S->SetLay(Active);
         auto* Fields = new TDataFields;
         auto* F = new TDataField(QStringLiteral("X"), 0, 2500, 0, to_LB, 0, {100000, 100000, 0});
