@@ -6,8 +6,8 @@
 
 #include "docwindow/DocWindowTypes.h"
 #include "foundation/Geometry.h"
-#include "project/ReferenceIDs.h"
 #include "foundation/SharedTypes.h"
+#include "project/ReferenceIDs.h"
 
 #include <array>
 #include <functional>
