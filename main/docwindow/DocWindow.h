@@ -732,6 +732,14 @@ public:
     String GetSymbolHint(const TGdrSymbol* ASymbol, const TConnection* AConnection,
                          bool APdfOutput) const;
     String GetLineHint(const TGdrLine* ALine) const;
+    // Process-wide, off at start: the object group of a hinted object, a line's data fields.
+    static bool ObjectGroupHints();
+    static void SetObjectGroupHints(bool AOn);
+    static bool DataFieldHints();
+    static void SetDataFieldHints(bool AOn);
+    // A click on a linked data field of a head symbol or a page header follows the link; true
+    // when there was one.
+    bool CheckDataFieldLinkHit(const T3DLongPoint& APos);
     // The library type of a symbol file (a "#" name: the project's type of that name); the
     // symbol cache is bypassed while the file is read. Nil for a blank name or a failed load.
     TGdrLibType* LoadLibType(const String& ASymbolFile);

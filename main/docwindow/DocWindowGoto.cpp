@@ -15,6 +15,7 @@
 #include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/DataField.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -160,4 +161,50 @@ bool TDocWindow::GotoObject(TObject* AObject, int APageNo, bool Safe, bool Selec
     SetCursorIndex(0);
     SetNormalCursor();
     return Result;
+}
+
+bool TDocWindow::CheckDataFieldLinkHit(const T3DLongPoint& APos)
+{
+    if (!FCurPage || !FDrawControl || !FDrawing)
+        return false;
+    auto LinkAt = [&](TGdrSymbol* S, T3DLongPoint P) -> TDataField* {
+        if (!S)
+            return nullptr;
+        P.Z = 0;
+        TMainObject* RefObject = nullptr;
+        TTexts* Owner = nullptr;
+        auto* F = dynamic_cast<TDataField*>(
+            S->PosFindDataField(P, false, 0, FMouseSnap, RefObject, Owner));
+        return F && F->HasLink() && (F->LinkPage() || F->FieldLink()->PageTarget() != 0) ? F
+                                                                                         : nullptr;
+    };
+    TDataField* Hit = nullptr;
+    const Byte Lay = FDrawControl->LayControl.ActiveLay;
+    if (TSymbols* Ss = FCurPage->Symbols())
+        for (int I = 0; !Hit && I < Ss->Count(); ++I)
+            if (TGdrSymbol* S = Ss->Symbol(I); S && S->SymbolType1() == st_Head && S->Lay() == Lay)
+                Hit = LinkAt(S, APos);
+    // Page headers stand in paper coordinates.
+    const double Scale = FCurPage->Scale();
+    const T3DLongPoint Paper{SaturatedCoordinate(double(APos.X) * Scale),
+                             SaturatedCoordinate(double(APos.Y) * Scale), 0};
+    for (int H = 1; !Hit && H <= 2; ++H)
+        Hit = LinkAt(FCurPage->GetPageHeaders(H), Paper);
+    if (!Hit)
+        return false;
+    // The special targets: pages of the options set-up.
+    static constexpr int SetupPage[] = {7, 0, 1, 4};
+    if (const Integer Target = Hit->FieldLink()->PageTarget(); Target >= 1 && Target <= 4) {
+        if (IDocWindowHost* Host = DocWindowHost())
+            Host->ShowOptionsSetup(SetupPage[Target - 1]);
+        return true;
+    }
+    const int PageIndex = PageIndexOf(dynamic_cast<const TDocPage*>(Hit->LinkPage()));
+    if (PageIndex < 0)
+        return true;
+    if (TObject* To = Hit->LinkConnection() ? Hit->LinkConnection() : Hit->LinkSymbol())
+        GotoObject(To, PageIndex + 1, true, false, false);
+    else
+        ChangePage(PageIndex + 1, false, true);
+    return true;
 }

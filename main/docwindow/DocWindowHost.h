@@ -109,6 +109,9 @@ public:
     virtual void SetAngleBox(TKvnCommand ACommand, Integer ATenths) {}
     // Shows AText in the hint window at the screen cursor.
     virtual void ShowHintWindow(const String& AText) {}
+    // The options set-up on APage with only that page's options offered (a data-field link's
+    // special target).
+    virtual void ShowOptionsSetup(int APage) {}
 
     // ---- file commands (without a main window: no locks, no dialogs, nobody asked)
     virtual bool FileLockOn() const { return false; }

@@ -18,13 +18,18 @@
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
+#include "symbols/ComponentDatabase.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DataField.h"
+#include "symbols/DataFieldNumbers.h"
+#include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
+#include "symbols/ObjectGroups.h"
 #include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -33,6 +38,9 @@
 #include <QCursor>
 
 namespace {
+
+bool GObjectGroupHints = false;
+bool GDataFieldHints = false;
 
 // The pointing hand over links and contact references.
 constexpr int HandCursor = -21;
@@ -56,6 +64,67 @@ void AddWarningLine(String& AHint, const TStatusObject* AObject)
     if (AObject && AObject->WarningsAndErrors().FKind != wkNone &&
         !AObject->WarningsAndErrors().FHint.isEmpty())
         AddLine(AHint, AObject->WarningsAndErrors().FHint);
+}
+
+// "Object group: name" for an object in a group of APage; empty otherwise.
+String ObjectGroupLine(const TDocPage* APage, Integer AGroupID)
+{
+    const TObjGrp* G = GObjectGroupHints && APage && AGroupID > 0 && APage->ObjGrps()
+                           ? APage->ObjGrps()->FindObjGrp(AGroupID)
+                           : nullptr;
+    return G ? Labelled(4699, G->ObjGrpName()) : String();
+}
+
+// Each filled data field of the wanted numbers as "label: value".
+void AddDataFieldLines(String& AHint, const TDataFields* AFields, bool (*AWanted)(Integer))
+{
+    for (int I = 0; AFields && I < AFields->Count(); ++I) {
+        TDataField* F = AFields->GetItem(I);
+        if (!F || !AWanted(F->DataNo()))
+            continue;
+        const String Value = F->GetPASDataText();
+        if (!Value.trimmed().isEmpty())
+            AddLine(AHint, F->TheText() + QStringLiteral(": ") + Value);
+    }
+}
+
+bool HintsDataFields(TSymbolType AKind)
+{
+    return AKind == st_Normal || (AKind >= st_Ignore && AKind <= st_WithRef) ||
+           (AKind >= st_Terminal && AKind <= st_TestPoint) || AKind == st_PlcRef ||
+           AKind == st_Flow || AKind == st_Reduction;
+}
+
+// The lines of the additional articles the database gives for AArticle: quantity, article and
+// the article's type, one article per ";"-entry ("article#quantity").
+QStringList AdditionalArticleLines(IComponentDatabase* ADb, const String& AArticle)
+{
+    QStringList Lines;
+    if (!ADb || !ADb->DatabaseOn() || AArticle.trimmed().isEmpty() ||
+        ADb->FindArticle(AArticle) <= 0)
+        return Lines;
+    bool Detail = false;
+    const String Additionals = ADb->GetAdditionals(Detail);
+    if (Additionals.trimmed().isEmpty())
+        return Lines;
+    for (const String& Entry : Additionals.split(u';', Qt::SkipEmptyParts)) {
+        String Article = Entry;
+        double Quantity = 1;
+        if (const qsizetype Hash = Entry.indexOf(u'#'); Hash >= 0) {
+            Article = Entry.left(Hash);
+            bool Ok = false;
+            const double Q = Entry.mid(Hash + 1).trimmed().toDouble(&Ok);
+            if (Ok)
+                Quantity = Q;
+        }
+        Article = Article.trimmed();
+        if (Article.isEmpty())
+            continue;
+        const String Type = ADb->FindArticle(Article) > 0 ? ADb->GetTypeVal() : String();
+        Lines << QString::number(Quantity) + QStringLiteral(", ") + Article + QStringLiteral(", ") +
+                     Type;
+    }
+    return Lines;
 }
 
 String QuantityText(double AQuantity)
@@ -169,6 +238,9 @@ void BuildSearchGraphics(TDocWindow& AWindow, const TSearchResult& R, TSearchGra
         G.FHintText = Shown.contains(u'^')
                           ? Kind + QStringLiteral(":\r") + String(Shown).replace(u'^', u'\r')
                           : Labelled(6, Shown);
+        if (const String Group = ObjectGroupLine(AWindow.CurPage(), T->ObjGrpID());
+            !Group.isEmpty())
+            G.FHintText += u'\r' + Group;
         G.FHintOn = true;
         break;
     }
@@ -190,6 +262,11 @@ void BuildSearchGraphics(TDocWindow& AWindow, const TSearchResult& R, TSearchGra
             G.FLineOn = true;
             G.FLineP1 = DC.ScrXY(P);
             G.FLineP2 = DC.ScrXY(Rect.Left, Rect.Top, 0);
+        }
+        if (const String Group = ObjectGroupLine(AWindow.CurPage(), A->ObjGrpID());
+            !Group.isEmpty()) {
+            G.FHintText = GetLanguageTextNoHotkey(509) + u'\r' + Group;
+            G.FHintOn = true;
         }
         break;
     }
@@ -251,6 +328,8 @@ String TDocWindow::GetSymbolHint(const TGdrSymbol* ASymbol, const TConnection* A
                                                   .arg(ASymbol->SubGroupIndex())
                                             : QString::number(ASymbol->MainGroupIndex())));
     }
+    if (const String Group = ObjectGroupLine(FCurPage, ASymbol->ObjGrpID()); !Group.isEmpty())
+        AddLine(Hint, Group);
     auto AddLabelled = [&](Word AText, const String& AValue) {
         if (!AValue.trimmed().isEmpty())
             AddLine(Hint, Labelled(AText, AValue));
@@ -260,6 +339,8 @@ String TDocWindow::GetSymbolHint(const TGdrSymbol* ASymbol, const TConnection* A
     if (ASymbol->Quantity() != 1)
         AddLine(Hint, QuantityText(ASymbol->Quantity()));
     AddLabelled(66, Texts->SymbFunction());
+    if (HintsDataFields(Kind))
+        AddDataFieldLines(Hint, ASymbol->DataFields(), IsSymbolDataFieldNo);
     // A signal's reference text, after its pre-text.
     if (Kind == st_Signal && ASymbol->Reference())
         if (const TRefText* Ref = ASymbol->Reference()->RefTextObject())
@@ -289,6 +370,13 @@ String TDocWindow::GetSymbolHint(const TGdrSymbol* ASymbol, const TConnection* A
             AddLabelled(3037, AConnection->IOStatusType());
         }
     }
+    const QStringList Additionals = AdditionalArticleLines(
+        FDrawing ? FDrawing->ComponentDatabase() : nullptr, Texts->Article());
+    if (!Additionals.isEmpty())
+        Hint += QStringLiteral("\r\n") + GetLanguageTextNoHotkey(4405) + QStringLiteral(": (") +
+                GetLanguageTextNoHotkey(1637) + QStringLiteral(", ") + GetLanguageTextNoHotkey(64) +
+                QStringLiteral(", ") + GetLanguageTextNoHotkey(65) + u')' + u'\r' +
+                Additionals.join(u'\r');
     // The warning of the pin, else of the symbol, as its own block.
     const TStatusObject* Warned = AConnection && AConnection->WarningsAndErrors().FKind != wkNone
                                       ? static_cast<const TStatusObject*>(AConnection)
@@ -302,22 +390,54 @@ String TDocWindow::GetSymbolHint(const TGdrSymbol* ASymbol, const TConnection* A
 String TDocWindow::GetLineHint(const TGdrLine* ALine) const
 {
     String Hint;
-    const TLineTexts* Texts = ALine ? ALine->LineTexts() : nullptr;
-    if (!Texts || Texts->Count() == 0) {
-        AddWarningLine(Hint, ALine);
+    if (!ALine)
         return Hint;
+    const String Heading = GetLanguageTextNoHotkey(213) + u':';
+    if (const String Group = ObjectGroupLine(FCurPage, ALine->ObjGrpID()); !Group.isEmpty())
+        Hint = Heading + u'\r' + Group;
+    const TLineTexts* Texts = ALine->LineTexts();
+    if (Texts && Texts->Count() > 0) {
+        if (Hint.isEmpty())
+            Hint = Heading;
+        auto AddLabelled = [&](Word AText, const String& AValue) {
+            if (!AValue.trimmed().isEmpty())
+                AddLine(Hint, Labelled(AText, AValue));
+        };
+        AddLabelled(63, Texts->Name());
+        AddLabelled(65, Texts->SymbType());
+        AddLabelled(64, Texts->Article());
+        if (ALine->Quantity() != 1)
+            AddLine(Hint, QuantityText(ALine->Quantity()));
+        AddLabelled(66, Texts->SymbFunction());
     }
-    Hint = GetLanguageTextNoHotkey(213) + u':';
-    auto AddLabelled = [&](Word AText, const String& AValue) {
-        if (!AValue.trimmed().isEmpty())
-            AddLine(Hint, Labelled(AText, AValue));
-    };
-    AddLabelled(63, Texts->Name());
-    AddLabelled(65, Texts->SymbType());
-    AddLabelled(64, Texts->Article());
-    AddLabelled(66, Texts->SymbFunction());
+    if (GDataFieldHints) {
+        String Fields;
+        AddDataFieldLines(Fields, ALine->DataFields(), IsLineDataFieldNo);
+        if (!Fields.isEmpty())
+            AddLine(Hint.isEmpty() ? (Hint = Heading) : Hint, Fields);
+    }
     AddWarningLine(Hint, ALine);
     return Hint;
+}
+
+bool TDocWindow::ObjectGroupHints()
+{
+    return GObjectGroupHints;
+}
+
+void TDocWindow::SetObjectGroupHints(bool AOn)
+{
+    GObjectGroupHints = AOn;
+}
+
+bool TDocWindow::DataFieldHints()
+{
+    return GDataFieldHints;
+}
+
+void TDocWindow::SetDataFieldHints(bool AOn)
+{
+    GDataFieldHints = AOn;
 }
 
 bool TDocWindow::DoIdleSearch(bool DoPopupHelp)

@@ -18,9 +18,13 @@
 #include "project/document/PageMetrics.h"
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
+#include "symbols/ComponentDatabase.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 #include "symbols/LibType.h"
+#include "symbols/ObjectGroups.h"
 #include "symbols/Symbol.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
@@ -49,6 +53,8 @@ public:
     void StatusLineSnap(Integer ASnap, Integer) override { Snaps.push_back(ASnap); }
     void ShowMousePosition(TDocWindow&, const T3DLongPoint&, bool) override { ++Positions; }
     void StandardPopupHook(TDocWindow&) override { ++Popups; }
+    void ShowOptionsSetup(int APage) override { SetupPages.push_back(APage); }
+    std::vector<int> SetupPages;
     int Limit = 5;
     bool Magnetic = false;
     String AngleText;
@@ -79,6 +85,21 @@ protected:
         Settings->SetMouseCursor(false);
         MakeWindow();
     }
+    // K1 of kind AType with one pin A1.
+    std::unique_ptr<TGdrSymbol> HintSymbol(const char* AName, TSymbolType AType)
+    {
+        auto* L = new TGdrLibType(QString::fromLatin1(AName));
+        L->InsertConnection(new TConnection({0, 0, 0}, 0));
+        L->SetSymbolType1(AType);
+        auto S = std::make_unique<TGdrSymbol>(
+            Window->Drawing()->LibTypes()->InsertLibType(L, false), true, true);
+        S->SymbolTexts()->SetStringName(QStringLiteral("K1"));
+        auto* Pin = new TPinTexts;
+        Pin->SetPinNameText(new TGdrText(QStringLiteral("A1"), 0, 2500, 0, to_LB, 0, {0, 0, 0}));
+        S->Connections()->GetItem(0)->SetPinTexts(Pin);
+        return S;
+    }
+
     void MakeWindow()
     {
         Window.reset();
@@ -437,16 +458,7 @@ TEST_F(DocWindowInputTest, ASymbolHintNamesThePinItsTextsAndTheWarning)
         return new TGdrText(QString::fromLatin1(AText), 0, 2500, 0, to_LB, 0, {0, 0, 0});
     };
     const auto MakeSymbol = [this](const char* AName, TSymbolType AType) {
-        auto* L = new TGdrLibType(QString::fromLatin1(AName));
-        L->InsertConnection(new TConnection({0, 0, 0}, 0));
-        L->SetSymbolType1(AType);
-        auto S = std::make_unique<TGdrSymbol>(
-            Window->Drawing()->LibTypes()->InsertLibType(L, false), true, true);
-        S->SymbolTexts()->SetStringName(QStringLiteral("K1"));
-        auto* Pin = new TPinTexts;
-        Pin->SetPinNameText(new TGdrText(QStringLiteral("A1"), 0, 2500, 0, to_LB, 0, {0, 0, 0}));
-        S->Connections()->GetItem(0)->SetPinTexts(Pin);
-        return S;
+        return HintSymbol(AName, AType);
     };
     std::unique_ptr<TGdrSymbol> Coil = MakeSymbol("K.SYM", st_Normal);
     TConnection* C = Coil->Connections()->GetItem(0);
@@ -467,6 +479,208 @@ TEST_F(DocWindowInputTest, ASymbolHintNamesThePinItsTextsAndTheWarning)
     const String BarHint = Window->GetSymbolHint(Bar.get(), nullptr, false);
     EXPECT_TRUE(BarHint.startsWith(QStringLiteral("Name: K1:A1"))) << BarHint.toStdString();
     EXPECT_FALSE(BarHint.contains(QStringLiteral("Connection: ")));
+}
+
+namespace {
+
+TDataFields*
+HintFields(std::initializer_list<std::tuple<Integer, const char*, const char*>> AFields)
+{
+    auto* Fields = new TDataFields;
+    for (const auto& [No, Name, Value] : AFields) {
+        auto* F = new TDataField(QString::fromLatin1(Name), 0, 25, 0, to_LB, 0, {0, 0, 0});
+        F->SetDataNo(No);
+        F->SetDataStatus(ds_ShowData);
+        F->SetDataText(QString::fromLatin1(Value));
+        Fields->InsertText(F);
+    }
+    return Fields;
+}
+
+// The project's database data as the hint reads it: articles with a type and additionals.
+class THintDatabase : public TObject, public IComponentDatabase {
+public:
+    bool DatabaseOn() const override { return true; }
+    String AssignedFieldName(int) const override { return String(); }
+    QStringList DatabaseFieldNames() const override { return {}; }
+    Integer FindArticle(const String& AArticle) override
+    {
+        const auto It = Rows.find(AArticle);
+        Current = It == Rows.end() ? nullptr : &It->second;
+        return Current ? 1 : 0;
+    }
+    String GetFieldValue(const String&) override { return String(); }
+    String GetTypeVal() override { return Current ? Current->first : String(); }
+    String GetFunctionVal() override { return String(); }
+    String GetAdditionals(bool& Detail) override
+    {
+        Detail = false;
+        return Current ? Current->second : String();
+    }
+    String GetIndexedFieldValue(const String&, const String&) override { return String(); }
+    void BeginMultipleDBLookups(bool) override {}
+    void EndMultipleDBLookups() override {}
+    // Article -> (type, additional articles).
+    static inline std::map<String, std::pair<String, String>> Rows;
+    const std::pair<String, String>* Current = nullptr;
+};
+
+} // namespace
+
+TEST_F(DocWindowInputTest, ASymbolHintListsTheDataFieldsOfTheKindsThatShowThem)
+{
+    const struct {
+        TSymbolType Kind;
+        bool Shown;
+    } Cases[] = {{st_Normal, true},    {st_Relay, true},      {st_WithRef, true},
+                 {st_Terminal, true},  {st_TestPoint, true},  {st_PlcRef, true},
+                 {st_Reduction, true}, {st_Signal, false},    {st_Reference, false},
+                 {st_Head, false},     {st_PowerLoad, false}, {st_BusBar, false}};
+    for (const auto& C : Cases) {
+        std::unique_ptr<TGdrSymbol> S = HintSymbol("F.SYM", C.Kind);
+        S->SetDataFields(
+            HintFields({{300, "Colour", "red"}, {301, "Rating", " "}, {60, "ARTNR", "X1"}}));
+        const String Hint = Window->GetSymbolHint(S.get(), nullptr, false);
+        SCOPED_TRACE(Hint.toStdString());
+        EXPECT_EQ(Hint.contains(QStringLiteral("\rColour: red")), C.Shown) << int(C.Kind);
+        // Blank fields and fields of other numbers never show.
+        EXPECT_FALSE(Hint.contains(QStringLiteral("Rating")));
+        EXPECT_FALSE(Hint.contains(QStringLiteral("ARTNR")));
+    }
+}
+
+TEST_F(DocWindowInputTest, ASymbolHintEndsWithTheAdditionalArticlesOfItsDatabaseArticle)
+{
+    THintDatabase::Rows = {
+        {QStringLiteral("A100"), {QStringLiteral("Relay"), QStringLiteral("B1#2; C2 ;D3#x;;")}},
+        {QStringLiteral("B1"), {QStringLiteral("Base"), String()}},
+        {QStringLiteral("C2"), {QStringLiteral("Clip"), String()}},
+        {QStringLiteral("A200"), {QStringLiteral("Timer"), String()}}};
+    SetDatabaseDataFactory([](TObject*) { return std::make_unique<THintDatabase>(); });
+    MakeWindow();
+    SetDatabaseDataFactory({});
+    ASSERT_NE(Window->Drawing()->ComponentDatabase(), nullptr);
+    const String Block = QStringLiteral("\r\nAdditional articles: (Quantity, Article, Type)");
+    const struct {
+        const char* Article;
+        String Tail;
+    } Cases[] = {
+        // A quantity after "#"; 1 without one or when it is no number; no type when not found.
+        {"A100", Block + QStringLiteral("\r2, B1, Base\r1, C2, Clip\r1, D3, ")},
+        {"A200", String()},
+        {"NOPE", String()},
+    };
+    for (const auto& C : Cases) {
+        std::unique_ptr<TGdrSymbol> S = HintSymbol("D.SYM", st_Normal);
+        S->SymbolTexts()->SetArticle(QString::fromLatin1(C.Article));
+        TWarningsAndErrors Warning;
+        Warning.SetKind(wkWarning);
+        Warning.SetHint(QStringLiteral("open pin"));
+        S->SetWarningsAndErrors(Warning);
+        const String Hint = Window->GetSymbolHint(S.get(), nullptr, false);
+        SCOPED_TRACE(Hint.toStdString());
+        // The articles come before the warning block.
+        const String Ending = C.Tail + QStringLiteral("\r\nWarning: open pin");
+        EXPECT_TRUE(Hint.endsWith(Ending)) << C.Article;
+        EXPECT_EQ(Hint.contains(QStringLiteral("Additional articles")), !C.Tail.isEmpty());
+    }
+}
+
+TEST_F(DocWindowInputTest, TheHintSwitchesAddTheObjectGroupAndALinesDataFields)
+{
+    modeltest::StrokeFont();
+    Window->CurPage()->ObjGrps()->AddObjGrp(7, QStringLiteral("Pumps"));
+    std::unique_ptr<TGdrSymbol> S = HintSymbol("G.SYM", st_Normal);
+    S->SetObjGrpID(7);
+    auto Line = std::make_unique<TGdrLine>(2, ls_Solid, 250, 0, 0);
+    Line->AddLinePoint({0, 0, 0});
+    Line->AddLinePoint({1000, 0, 0});
+    Line->SetDataFields(HintFields({{400, "Colour", "blue"}, {401, "Size", ""}}));
+    auto Grouped = std::make_unique<TGdrLine>(2, ls_Solid, 250, 0, 0);
+    Grouped->SetObjGrpID(7);
+    auto Text = std::make_unique<TGdrText>(QStringLiteral("Pump"), 0, 5000, 0, to_LB, 0,
+                                           T3DLongPoint{100000, 100000, 0});
+    Text->SetTextType(tt_FreeText);
+    Text->SetObjGrpID(7);
+    TSearchResult R;
+    R.Command = c_Text;
+    R.Text = Text.get();
+    const struct {
+        bool Groups, Fields;
+        const char* SymbolLine; // after the name and group index lines
+        const char* LineHint;
+        const char* GroupedLineHint;
+        const char* TextEnd;
+    } Cases[] = {
+        {false, false, "", "", "", "Pump"},
+        {true, false, "\rObject group: Pumps", "", "Line:\rObject group: Pumps",
+         "Pump\rObject group: Pumps"},
+        {false, true, "", "Line:\rColour: blue", "", "Pump"},
+    };
+    for (const auto& C : Cases) {
+        TDocWindow::SetObjectGroupHints(C.Groups);
+        TDocWindow::SetDataFieldHints(C.Fields);
+        SCOPED_TRACE(std::to_string(C.Groups) + std::to_string(C.Fields));
+        const String Hint = Window->GetSymbolHint(S.get(), nullptr, false);
+        EXPECT_EQ(Hint.contains(QStringLiteral("Object group")), C.Groups) << Hint.toStdString();
+        EXPECT_TRUE(Hint.endsWith(QString::fromLatin1(C.SymbolLine)));
+        EXPECT_EQ(Window->GetLineHint(Line.get()), QString::fromLatin1(C.LineHint));
+        EXPECT_EQ(Window->GetLineHint(Grouped.get()), QString::fromLatin1(C.GroupedLineHint));
+        TSearchGraphics G;
+        BuildSearchGraphics(*Window, R, G);
+        EXPECT_TRUE(G.FHintText.endsWith(QString::fromLatin1(C.TextEnd)))
+            << G.FHintText.toStdString();
+    }
+    TDocWindow::SetObjectGroupHints(false);
+    TDocWindow::SetDataFieldHints(false);
+}
+
+TEST_F(DocWindowInputTest, AClickOnALinkedFieldOfAHeadSymbolOrPageHeaderFollowsItsLink)
+{
+    modeltest::StrokeFont();
+    Window->ChangePage(2, false, false);
+    TDocPage* Second = Window->CurPage();
+    Window->ChangePage(1, false, false);
+    TDocPage* First = Window->CurPage();
+    ASSERT_NE(First, Second);
+    const Byte Active = Window->DrawControl()->LayControl.ActiveLay;
+    // A field "X" at (100, 100) mm linked to APage, or to a special target without one.
+    const auto LinkedSymbol = [&](TSymbolType AKind, TDocPage* APage, Integer ATarget) {
+        auto* L = new TGdrLibType(QStringLiteral("HEAD%1.SYM").arg(int(AKind)));
+        L->SetSymbolType1(AKind);
+        auto* S =
+            new TGdrSymbol(Window->Drawing()->LibTypes()->InsertLibType(L, false), false, false);
+        S->SetLay(Active);
+        auto* Fields = new TDataFields;
+        auto* F = new TDataField(QStringLiteral("X"), 0, 2500, 0, to_LB, 0, {100000, 100000, 0});
+        F->SetTextType(tt_DataField);
+        F->SetLinkPage(APage ? static_cast<TObject*>(APage) : First);
+        F->FieldLink()->SetPageTarget(ATarget);
+        if (!APage)
+            F->FieldLink()->SetPage(nullptr);
+        Fields->Add(F);
+        S->SetDataFields(Fields);
+        return S;
+    };
+    const T3DLongPoint OnField{100500, 101000, 0};
+    EXPECT_FALSE(Window->CheckDataFieldLinkHit({300000, 200000, 0}));
+
+    TGdrSymbol* Head = LinkedSymbol(st_Head, Second, 0);
+    First->InsertSymbol(Head);
+    EXPECT_TRUE(Window->CheckDataFieldLinkHit(OnField));
+    EXPECT_EQ(Window->CurPage(), Second);
+    Window->ChangePage(1, false, false);
+
+    // A page header's link counts only when no head symbol on the active layer has one.
+    ASSERT_EQ(First->SetPageHeaders(1, LinkedSymbol(st_Normal, nullptr, 2)), nullptr);
+    EXPECT_TRUE(Window->CheckDataFieldLinkHit(OnField));
+    EXPECT_EQ(Window->CurPage(), Second);
+    EXPECT_TRUE(Host.SetupPages.empty());
+    Window->ChangePage(1, false, false);
+    Head->SetLay(Byte(Active + 1));
+    EXPECT_TRUE(Window->CheckDataFieldLinkHit(OnField));
+    EXPECT_EQ(Window->CurPage(), First);
+    EXPECT_EQ(Host.SetupPages, std::vector<int>{0});
 }
 
 TEST_F(DocWindowInputTest, ASymbolFileBecomesALibraryTypeThatTheProjectSharesAfterward)
