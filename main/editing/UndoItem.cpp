@@ -932,6 +932,14 @@ void TUndoActions::DoChange()
         if (C->Scale() != S->Scale())
             S->SetScaleDraw(nullptr, C->Scale(), S->StrechX(), Page() ? Page()->Lines() : nullptr);
         S->CopyParms(C);
+        // CopyParms takes over only values that hold a data pointer; a typed-in value written
+        // by a data edit must come back too.
+        if (TDataFields* Mine = S->DataFields(), *Theirs = C->DataFields();
+            Mine && Theirs && Mine->Count() == Theirs->Count())
+            for (int K = 0; K < Mine->Count(); ++K)
+                if (TDataField* D = Mine->GetItem(K), *F = Theirs->GetItem(K);
+                    D && F && !D->ObjectData() && !F->ObjectData())
+                    D->SetDataText(F->DataStr());
         // A signal's reference text is its own object: it takes the stored one's parameters.
         if (S->SymbolType1() == st_Signal && C->SymbolType1() == st_Signal && S->Reference() &&
             C->Reference())

@@ -177,17 +177,28 @@ struct THistoryDriver {
 
 // Undoes and redoes the last step of AHistory ACycles times: every undo must give ABefore and
 // every redo AAfter (fingerprints of ADrawing).
-inline void ExpectUndoRedoCycles(TMainUndoList& AHistory, TDocPage* APage, TDrawing* ADrawing,
-                                 const std::string& ABefore, const std::string& AAfter,
-                                 int ACycles = 2)
+// APrint shows what the step must restore exactly.
+template <class TPrint>
+void ExpectUndoRedoCyclesOf(TMainUndoList& AHistory, TDocPage* APage, TDrawing* ADrawing,
+                            TPrint APrint, const std::string& ABefore, const std::string& AAfter,
+                            int ACycles = 2)
 {
     THistoryDriver D{AHistory, APage, ADrawing};
     for (int K = 0; K < ACycles; ++K) {
         D.Undo();
-        ASSERT_EQ(DrawingFingerprint(*ADrawing), ABefore) << "undo " << K;
+        ASSERT_EQ(APrint(), ABefore) << "undo " << K;
         D.Redo();
-        ASSERT_EQ(DrawingFingerprint(*ADrawing), AAfter) << "redo " << K;
+        ASSERT_EQ(APrint(), AAfter) << "redo " << K;
     }
+}
+
+inline void ExpectUndoRedoCycles(TMainUndoList& AHistory, TDocPage* APage, TDrawing* ADrawing,
+                                 const std::string& ABefore, const std::string& AAfter,
+                                 int ACycles = 2)
+{
+    ExpectUndoRedoCyclesOf(
+        AHistory, APage, ADrawing, [ADrawing] { return DrawingFingerprint(*ADrawing); }, ABefore,
+        AAfter, ACycles);
 }
 
 } // namespace undotest

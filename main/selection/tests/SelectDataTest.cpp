@@ -9,7 +9,9 @@
 #include "model/SymbolTexts.h"
 #include "selection/SelectData.h"
 #include "symbols/Connections.h"
+#include "symbols/DataFields.h"
 #include "symbols/Reference.h"
+#include "symbols/RegisterSymbols.h"
 #include "symbols/SymbolList.h"
 
 using namespace seltest;
@@ -212,6 +214,210 @@ TEST_F(SelectDataTest, AnArticleChangeWithDatabaseCheckingUpdatesEachSymbolOnceA
     ASSERT_EQ(History.Count(), 1);
     THistoryDriver{History, P1, Drawing.get()}.Undo();
     EXPECT_EQ(ArticleOf(A) + ArticleOf(B) + ArticleOf(C), "A1A1A1");
+}
+
+// A PLC module and its reference symbol, both named A1, with inputs I0.0 and I0.1.
+class PlcDataTest : public SelectDataTest {
+protected:
+    PlcDataTest()
+    {
+        Module = doctest::AddPlcSymbol(*Drawing, *P1, st_Plc, "A1", {{"1", "I0.0"}, {"2", "I0.1"}});
+        Ref = doctest::AddPlcSymbol(*Drawing, *P1, st_PlcRef, "A1", {{"1", "I0.0"}, {"2", "I0.1"}});
+        Module->SetPosition({50000, 50000, 0});
+        Ref->SetPosition({150000, 50000, 0});
+    }
+    static std::string Pins(const TGdrSymbol* S)
+    {
+        std::string R;
+        for (int I = 0; I < S->Connections()->Count(); ++I) {
+            const TPinTexts* T = S->Connections()->GetItem(I)->PinTexts();
+            R += (T->PinName() + "/" + T->PinFunction() + "/" + T->PinLabel() + "/" +
+                  T->PinDescription() + ";")
+                     .toStdString();
+        }
+        return R;
+    }
+    std::string Print() const { return DrawingFingerprint(*Drawing) + Pins(Module) + Pins(Ref); }
+    // Writes pin texts (four per pin: name, function, label, description) to S alone.
+    void EditPinText(TGdrSymbol* S, int AIndex, const String& AText)
+    {
+        TSymbTextLink Link;
+        TSymbolLink SymbolLink(Drawing.get());
+        Link.SetAllValidFlags(false);
+        SymbolLink.SetAllValidFlags(false);
+        Link.GetConnTexts(S);
+        ASSERT_TRUE(Link.ConnTexts());
+        Link.ConnTexts()->SetStrings(AIndex, AText);
+        Link.SetConnTextsChanged(true);
+        Sel->CurSymbol = S;
+        Sel->SetSymbolTextData(nullptr, nullptr, Link, SymbolLink, ns10, 1, 0, &History);
+    }
+    TGdrSymbol* Module = nullptr;
+    TGdrSymbol* Ref = nullptr;
+};
+
+TEST_F(PlcDataTest, EditedPinTextsReachTheOtherSideOfThePlcPoint)
+{
+    // The module hands labels and descriptions to its reference but keeps the reference's names;
+    // the reference hands names, addresses and labels to the module.
+    const struct {
+        bool OnModule;
+        int Index;
+        const char* Text;
+        const char* ModulePins;
+        const char* RefPins;
+    } Cases[] = {
+        {true, 2, "M0", "1/I0.0/M0/;2/I0.1//;", "1/I0.0/M0/;2/I0.1//;"},
+        {true, 7, "Motor", "1/I0.0//;2/I0.1//Motor;", "1/I0.0//;2/I0.1//Motor;"},
+        {true, 4, "X2", "1/I0.0//;X2/I0.1//;", "1/I0.0//;2/I0.1//;"},
+        {false, 4, "X2", "1/I0.0//;X2/I0.1//;", "1/I0.0//;X2/I0.1//;"},
+        {false, 2, "R0", "1/I0.0/R0/;2/I0.1//;", "1/I0.0/R0/;2/I0.1//;"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Text + std::string(C.OnModule ? " on the module" : " on the reference"));
+        History.ClearList();
+        const std::string Before = Print();
+        EditPinText(C.OnModule ? Module : Ref, C.Index, C.Text);
+        EXPECT_EQ(Pins(Module), C.ModulePins);
+        EXPECT_EQ(Pins(Ref), C.RefPins);
+        ASSERT_EQ(History.Count(), 1);
+        const std::string After = Print();
+        ExpectUndoRedoCyclesOf(
+            History, P1, Drawing.get(), [this] { return Print(); }, Before, After);
+        THistoryDriver{History, P1, Drawing.get()}.Undo();
+        ASSERT_EQ(Print(), Before);
+    }
+}
+
+TEST_F(PlcDataTest, RenumberingMovesTheModuleOrFollowsTheReferenceAlone)
+{
+    // A second reference of A1 already names the pins at I1.0 and I1.1.
+    TGdrSymbol* Ref2 =
+        doctest::AddPlcSymbol(*Drawing, *P1, st_PlcRef, "A1", {{"K5", "I1.0"}, {"K6", "I1.1"}});
+    Ref2->SetPosition({250000, 50000, 0});
+    const struct {
+        bool OnModule;
+        bool Multi;
+        const char* ModulePins;
+        const char* RefPins;
+    } Cases[] = {
+        // The renumbered module takes the names its new addresses have on the references.
+        {true, false, "K5/I1.0//;K6/I1.1//;", "1/I0.0//;2/I0.1//;"},
+        {true, true, "K5/I1.0//;K6/I1.1//;", "1/I0.0//;2/I0.1//;"},
+        // A renumbered reference takes its module along to the new addresses.
+        {false, false, "1/I1.0//;2/I1.1//;", "1/I1.0//;2/I1.1//;"},
+        {false, true, "1/I1.0//;2/I1.1//;", "1/I1.0//;2/I1.1//;"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string(C.OnModule ? "module" : "reference") +
+                     (C.Multi ? " in an area" : " alone"));
+        History.ClearList();
+        const std::string Before = Print() + Pins(Ref2);
+        TGdrSymbol* S = C.OnModule ? Module : Ref;
+        TSymbTextLink Link;
+        TSymbolLink SymbolLink(Drawing.get());
+        Link.SetAllValidFlags(false);
+        SymbolLink.SetAllValidFlags(false);
+        Link.SetNameValid(true);
+        Link.SetName("A1");
+        SymbolLink.SetSymbolType1(S->SymbolType1());
+        Link.GetPLCAddresses(&SymbolLink, S);
+        ASSERT_TRUE(Link.PLCInPuts());
+        Link.PLCInPuts()->SetStrings(0, "I1.0");
+        Link.SetPLCRenumber(true);
+        Sel->CurSymbol = S;
+        Sel->MultiSelect = C.Multi;
+        if (C.Multi) {
+            Sel->CurArea->SetSymbols(new TSymbols);
+            Sel->CurArea->Symbols()->Add(S);
+        }
+        Sel->SetSymbolTextData(nullptr, nullptr, Link, SymbolLink, ns10, 1, 0, &History);
+        Sel->Clear(false);
+        Sel->MultiSelect = false;
+        EXPECT_EQ(Pins(Module), C.ModulePins);
+        EXPECT_EQ(Pins(Ref), C.RefPins);
+        EXPECT_EQ(Pins(Ref2), "K5/I1.0//;K6/I1.1//;");
+        ASSERT_EQ(History.Count(), 1);
+        const auto All = [&] { return Print() + Pins(Ref2); };
+        const std::string After = All();
+        ExpectUndoRedoCyclesOf(History, P1, Drawing.get(), All, Before, After);
+        THistoryDriver{History, P1, Drawing.get()}.Undo();
+        ASSERT_EQ(All(), Before);
+    }
+}
+
+// Two cables W1 of one library type on both pages, a W1 of another type and a plain W1.
+class CableFieldsTest : public SelectDataTest {
+protected:
+    CableFieldsTest()
+    {
+        RegisterSymbols();
+        const auto Type = [this](const QString& AName) {
+            TGdrLibType* L = symtest::MakeLibType(AName, st_Cable, {{{0, 0, 0}, "1"}});
+            auto* F = new TDataFields;
+            for (const char* N : {"Type", "Length"}) {
+                auto* D = new TDataField(N, 0, 25, 0, to_LB, 0, {0, 0, 0});
+                D->SetDataNo(301);
+                F->InsertText(D);
+            }
+            L->SetDataFields(F);
+            return Drawing->LibTypes()->InsertLibType(L, false);
+        };
+        TGdrLibType* W = Type("W");
+        TGdrLibType* Other = Type("W-OTHER");
+        A = Place(P1, W, {20000, 20000, 0});
+        B = Place(P2, W, {20000, 20000, 0});
+        C = Place(P1, Other, {60000, 20000, 0});
+        Plain = Place(P1, W, {100000, 20000, 0});
+        Plain->SetSymbolType(st_Normal, st_None);
+    }
+    TGdrSymbol* Place(TDocPage* APage, TGdrLibType* AType, const T3DLongPoint& APos)
+    {
+        auto* S = new TGdrSymbol(AType, true, true);
+        S->SetSymbolType(st_Cable, st_None);
+        S->SymbolTexts()->SetName("W1");
+        S->SetPosition(APos);
+        APage->InsertSymbol(S);
+        return S;
+    }
+    static std::string Fields(const TGdrSymbol* S)
+    {
+        std::string R;
+        for (int I = 0; S->DataFields() && I < S->DataFields()->Count(); ++I)
+            R += S->DataFields()->GetItem(I)->DataStr().toStdString() + ";";
+        return R;
+    }
+    std::string Print() const
+    {
+        return DrawingFingerprint(*Drawing) + Fields(A) + "|" + Fields(B) + "|" + Fields(C) + "|" +
+               Fields(Plain);
+    }
+    TGdrSymbol *A = nullptr, *B = nullptr, *C = nullptr, *Plain = nullptr;
+};
+
+TEST_F(CableFieldsTest, ACablesDataFieldsGoToEveryCableOfItsNameAndTypeInOneStep)
+{
+    TSymbTextLink Link;
+    TSymbolLink SymbolLink(Drawing.get());
+    Link.SetAllValidFlags(false);
+    SymbolLink.SetAllValidFlags(false);
+    Link.GetSymbolDataFields(A);
+    ASSERT_TRUE(Link.SymbolDataFields());
+    ASSERT_EQ(Link.SymbolDataFields()->Count(), 2);
+    Link.SymbolDataFields()->SetStrings(0, "NYM");
+    Link.SymbolDataFields()->SetStrings(1, "25 m");
+    Link.SetSymbolDataFieldsChanged(true);
+    const std::string Before = Print();
+    Sel->CurSymbol = A;
+    Sel->SetSymbolTextData(nullptr, nullptr, Link, SymbolLink, ns10, 1, 0, &History);
+    EXPECT_EQ(Fields(A), "NYM;25 m;");
+    EXPECT_EQ(Fields(B), "NYM;25 m;");
+    EXPECT_EQ(Fields(C), ";;");
+    EXPECT_EQ(Fields(Plain), ";;");
+    EXPECT_FALSE(Link.SymbolDataFieldsChanged()) << "the edited cable clears the link";
+    ASSERT_EQ(History.Count(), 1);
+    ExpectUndoRedoCyclesOf(
+        History, P1, Drawing.get(), [this] { return Print(); }, Before, Print());
 }
 
 } // namespace

@@ -25,42 +25,6 @@ using namespace doctest;
 
 namespace {
 
-struct TPin {
-    QString Name;
-    QString Function;
-    QString Status = QStringLiteral("EI");
-};
-
-// A library type whose pins carry these addresses and statuses, and a placed symbol of it with
-// the same pin texts.
-TGdrSymbol* AddPlcSymbol(TDrawing& D, TDocPage& P, TSymbolType AType, const QString& AName,
-                         const std::vector<TPin>& APins)
-{
-    static int Serial = 0;
-    TGdrLibType* Type = D.LibTypes()->InsertLibType(
-        MakeGeneratedLibType(*D.DefTexts(), QStringLiteral("C:\\GEN\\PLC%1.SYM").arg(++Serial),
-                             int(APins.size())),
-        false);
-    for (int I = 0; I < int(APins.size()); ++I) {
-        TConnection* L = Type->Connections()->GetItem(I);
-        L->PinTexts()->SetPinFunction(APins[size_t(I)].Function);
-        L->SetIOStatusIndex(IOStatusFromString(APins[size_t(I)].Status));
-    }
-    auto* S = new TGdrSymbol(Type, true, true);
-    S->SetSymbolType(AType, st_None);
-    S->SymbolTexts()->SetName(AName);
-    P.InsertSymbol(S);
-    for (int I = 0; I < int(APins.size()); ++I) {
-        TConnection* C = S->Connections()->GetItem(I);
-        if (!C->PinTexts())
-            C->InitPinTexts(D.DefTexts());
-        C->PinTexts()->SetPinName(APins[size_t(I)].Name);
-        C->PinTexts()->SetPinFunction(APins[size_t(I)].Function);
-        C->SetIOStatusIndex(IOStatusFromString(APins[size_t(I)].Status));
-    }
-    return S;
-}
-
 String Label(const TGdrSymbol* S, int I)
 {
     return S->Connections()->GetItem(I)->PinTexts()->PinLabel();
@@ -194,7 +158,7 @@ TEST(PlcSync, PinCountsMustAgreeUnlessTransferring)
     modeltest::TEnglishTexts Texts;
     auto D = NewDrawing();
     TDocPage* P = AddNamedPage(*D, {});
-    std::vector<TPin> Sixteen, Eight;
+    std::vector<TPlcPin> Sixteen, Eight;
     for (int I = 0; I < 16; ++I)
         Sixteen.push_back({QString::number(I), "X0"});
     for (int I = 0; I < 8; ++I)

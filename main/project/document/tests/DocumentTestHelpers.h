@@ -9,6 +9,9 @@
 #include "project/document/ProjectGenerator.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/GeneratedLibType.h"
+#include "symbols/IOStatus.h"
+#include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -107,5 +110,41 @@ struct TEventRecorder {
     void Handle(TObject* ASender, TEventInfo* AInfo);
     TNotifyEventObj Handler() { return TNotifyEventObj(this, &TEventRecorder::Handle); }
 };
+
+struct TPlcPin {
+    QString Name;
+    QString Function;
+    QString Status = QStringLiteral("EI");
+};
+
+// A library type whose pins carry these addresses and statuses, and a placed symbol of it with
+// the same pin texts.
+inline TGdrSymbol* AddPlcSymbol(TDrawing& D, TDocPage& P, TSymbolType AType, const QString& AName,
+                                const std::vector<TPlcPin>& APins)
+{
+    static int Serial = 0;
+    TGdrLibType* Type = D.LibTypes()->InsertLibType(
+        MakeGeneratedLibType(*D.DefTexts(), QStringLiteral("C:\\GEN\\PLC%1.SYM").arg(++Serial),
+                             int(APins.size())),
+        false);
+    for (int I = 0; I < int(APins.size()); ++I) {
+        TConnection* L = Type->Connections()->GetItem(I);
+        L->PinTexts()->SetPinFunction(APins[size_t(I)].Function);
+        L->SetIOStatusIndex(IOStatusFromString(APins[size_t(I)].Status));
+    }
+    auto* S = new TGdrSymbol(Type, true, true);
+    S->SetSymbolType(AType, st_None);
+    S->SymbolTexts()->SetName(AName);
+    P.InsertSymbol(S);
+    for (int I = 0; I < int(APins.size()); ++I) {
+        TConnection* C = S->Connections()->GetItem(I);
+        if (!C->PinTexts())
+            C->InitPinTexts(D.DefTexts());
+        C->PinTexts()->SetPinName(APins[size_t(I)].Name);
+        C->PinTexts()->SetPinFunction(APins[size_t(I)].Function);
+        C->SetIOStatusIndex(IOStatusFromString(APins[size_t(I)].Status));
+    }
+    return S;
+}
 
 } // namespace doctest
