@@ -24,6 +24,7 @@
 #include "symbols/Connections.h"
 #include "symbols/IOStatus.h"
 #include "symbols/Symbol.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolList.h"
 
 #include <QHash>
@@ -84,23 +85,6 @@ constexpr Cardinal lkJumper = 2;
 constexpr Cardinal lkCable = 4;
 constexpr Cardinal lkBadBranch = 1024;
 constexpr Integer ProgressDone = 100000;
-
-bool IsNonComponentType(TSymbolType AType)
-{
-    switch (AType) {
-    case st_Signal:
-    case st_WireNumber:
-    case st_TestPoint:
-    case st_MultiSignal:
-    case st_Insertion:
-    case st_Measure:
-    case st_LineConnect:
-    case st_Branch:
-        return true;
-    default:
-        return false;
-    }
-}
 
 String FullName(const TGdrSymbol* S)
 {

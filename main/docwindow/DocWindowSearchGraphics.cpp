@@ -32,6 +32,7 @@
 #include "symbols/ObjectGroups.h"
 #include "symbols/Reference.h"
 #include "symbols/Symbol.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolList.h"
 
 #include <QApplication>
@@ -310,24 +311,12 @@ String TDocWindow::GetSymbolHint(const TGdrSymbol* ASymbol, const TConnection* A
         Pin ? Format(QStringLiteral("%s: %s:%s"),
                      {GetLanguageTextNoHotkey(63), ASymbol->SymbolNameSubName(), Pin->PinName()})
             : Labelled(63, ASymbol->SymbolNameSubName());
-    switch (Kind) {
-    case st_Signal:
-    case st_WireNumber:
-    case st_TestPoint:
-    case st_MultiSignal:
-    case st_Insertion:
-    case st_Measure:
-    case st_LineConnect:
-    case st_Branch:
-        break;
-    default:
-        if (!APdfOutput)
-            AddLine(Hint, Labelled(724, Kind == st_Terminal
-                                            ? QStringLiteral("%1,%2")
-                                                  .arg(ASymbol->MainGroupIndex())
-                                                  .arg(ASymbol->SubGroupIndex())
-                                            : QString::number(ASymbol->MainGroupIndex())));
-    }
+    if (!IsNonComponentType(Kind) && !APdfOutput)
+        AddLine(Hint,
+                Labelled(724, Kind == st_Terminal ? QStringLiteral("%1,%2")
+                                                        .arg(ASymbol->MainGroupIndex())
+                                                        .arg(ASymbol->SubGroupIndex())
+                                                  : QString::number(ASymbol->MainGroupIndex())));
     if (const String Group = ObjectGroupLine(FCurPage, ASymbol->ObjGrpID()); !Group.isEmpty())
         AddLine(Hint, Group);
     auto AddLabelled = [&](Word AText, const String& AValue) {

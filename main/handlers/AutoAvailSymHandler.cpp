@@ -11,6 +11,7 @@
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Symbol.h"
+#include "symbols/SymbolKinds.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -22,23 +23,6 @@ namespace {
 
 // The window of the last refresh, across windows (the pick window is one for the program).
 QPointer<TDocWindow> GLastRefreshWindow;
-
-bool NotAComponent(TSymbolType AType)
-{
-    switch (AType) {
-    case st_Signal:
-    case st_WireNumber:
-    case st_TestPoint:
-    case st_MultiSignal:
-    case st_Insertion:
-    case st_Measure:
-    case st_LineConnect:
-    case st_Branch:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool PickExists()
 {
@@ -112,7 +96,7 @@ void TAutoAvailSymHandler::SelectionChanged(TObject*)
     if (GLastRefreshWindow == FOwnerDoc && FLastSelectedSymbol && Current == FLastSelectedSymbol &&
         PickVisible())
         return;
-    if (NotAComponent(Current->SymbolType1()))
+    if (IsNonComponentType(Current->SymbolType1()))
         return;
     FLastSelectedSymbol = Current;
     if (PickVisible())

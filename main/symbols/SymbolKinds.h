@@ -1,0 +1,23 @@
+#pragma once
+
+// Symbol kinds that only help the drawing along: signals, wire numbers, test points and the
+// like are no components, so they have no group number and no component of their own.
+
+#include "foundation/SharedTypes.h"
+
+inline bool IsNonComponentType(TSymbolType AType)
+{
+    switch (AType) {
+    case st_Signal:
+    case st_WireNumber:
+    case st_TestPoint:
+    case st_MultiSignal:
+    case st_Insertion:
+    case st_Measure:
+    case st_LineConnect:
+    case st_Branch:
+        return true;
+    default:
+        return false;
+    }
+}
