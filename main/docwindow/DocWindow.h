@@ -740,6 +740,12 @@ public:
     // A click on a linked data field of a head symbol or a page header follows the link; true
     // when there was one.
     bool CheckDataFieldLinkHit(const T3DLongPoint& APos);
+    // A click on a cross reference goes to the referenced object; true when one was hit. Without
+    // ASymbol the reference is searched at APos on the current page; the other arguments are a
+    // reference the caller found already.
+    bool CheckReferenceHit(const T3DLongPoint& APos, TGdrSymbol* ASymbol = nullptr,
+                           bool OrInUsed = false, TObject* RefObj = nullptr,
+                           TObject* RefPage = nullptr);
     // The library type of a symbol file (a "#" name: the project's type of that name); the
     // symbol cache is bypassed while the file is read. Nil for a blank name or a failed load.
     TGdrLibType* LoadLibType(const String& ASymbolFile);

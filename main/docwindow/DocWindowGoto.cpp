@@ -3,6 +3,7 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowServices.h"
 #include "files/cadfile/ProjectFileIo.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -206,5 +207,53 @@ bool TDocWindow::CheckDataFieldLinkHit(const T3DLongPoint& APos)
         GotoObject(To, PageIndex + 1, true, false, false);
     else
         ChangePage(PageIndex + 1, false, true);
+    return true;
+}
+
+bool TDocWindow::CheckReferenceHit(const T3DLongPoint& APos, TGdrSymbol* ASymbol, bool OrInUsed,
+                                   TObject* RefObj, TObject* RefPage)
+{
+    if (!FCurPage || !FDrawControl || !FDrawing)
+        return false;
+    TSymbols* Ss = FCurPage->Symbols();
+    const Byte Lay = FDrawControl->LayControl.ActiveLay;
+    auto FindAt = [&](const T3DLongPoint& P) {
+        RefObj = RefPage = nullptr;
+        OrInUsed = false;
+        return Ss ? Ss->PosFindReference(FDrawControl.get(), P, Lay, FDrawControl->TextCorner(),
+                                         RefPage, RefObj, OrInUsed)
+                  : nullptr;
+    };
+    if (!ASymbol)
+        ASymbol = FindAt(APos);
+    if (ASymbol && !RefObj) {
+        // The references of a symbol not updated yet are made now; the hook must not outlive
+        // the update, also when it throws.
+        const TSymbolType Kind = ASymbol->SymbolType1();
+        const bool Contacts =
+            Kind == st_Relay || Kind == st_Open || Kind == st_Close || Kind == st_Switch;
+        struct THookGuard {
+            TDrawing* D;
+            bool Set;
+            ~THookGuard()
+            {
+                if (Set)
+                    D->OnUpdateContactRef = nullptr;
+            }
+        } Guard{FDrawing.get(), false};
+        if (Contacts)
+            if (TUpdateContactRefProc Proc = DocContactRefHandler(this)) {
+                FDrawing->OnUpdateContactRef = std::move(Proc);
+                Guard.Set = true;
+            }
+        FDrawing->UpdateReference(FDrawControl.get(), true, ASymbol, 0, FCurPage);
+        ASymbol = FindAt(FLastPointed);
+    }
+    if (!ASymbol || !RefObj)
+        return false;
+    ClearSelectStatus(false);
+    const int PageIndex = PageIndexOf(dynamic_cast<const TDocPage*>(RefPage));
+    if (PageIndex >= 0 && (dynamic_cast<TGdrSymbol*>(RefObj) || dynamic_cast<TConnection*>(RefObj)))
+        GotoObject(RefObj, PageIndex + 1, true, false, false);
     return true;
 }

@@ -257,6 +257,11 @@ TObjectListNotify& GObjectListNotify()
     static TObjectListNotify Notify;
     return Notify;
 }
+TDocContactRefRoutine& GDocContactRefRoutine()
+{
+    static TDocContactRefRoutine Routine;
+    return Routine;
+}
 } // namespace
 
 void SetSymbolCommandDialogs(TSymbolCommandDialogs ADialogs)
@@ -293,6 +298,16 @@ void ObjectListWindowNotify(TDocWindow& AWindow, int AKind, int AListMask, TObje
 {
     if (GObjectListNotify())
         GObjectListNotify()(AWindow, AKind, AListMask, AObject);
+}
+
+void SetDocContactRefRoutine(TDocContactRefRoutine ARoutine)
+{
+    GDocContactRefRoutine() = std::move(ARoutine);
+}
+
+TUpdateContactRefProc DocContactRefHandler(TDocWindow* AWindow)
+{
+    return GDocContactRefRoutine() ? GDocContactRefRoutine()(AWindow) : TUpdateContactRefProc();
 }
 
 void SetDesignCheckServices(TDesignCheckServices AServices)

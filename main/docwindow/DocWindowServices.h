@@ -8,6 +8,7 @@
 #include "foundation/Geometry.h"
 #include "foundation/SharedTypes.h"
 #include "project/ReferenceIDs.h"
+#include "project/document/DocCrossRefs.h"
 
 #include <array>
 #include <functional>
@@ -380,6 +381,12 @@ using TObjectListNotify =
 void SetObjectListWindowNotify(TObjectListNotify ANotify);
 bool HasObjectListWindowNotify();
 void ObjectListWindowNotify(TDocWindow& AWindow, int AKind, int AListMask, TObject* AObject);
+
+// The window's handler of contact-reference updates (its InsertContactRefs), registered by the
+// window's commands; empty when contact references are off or nothing is registered.
+using TDocContactRefRoutine = std::function<TUpdateContactRefProc(TDocWindow* AWindow)>;
+void SetDocContactRefRoutine(TDocContactRefRoutine ARoutine);
+TUpdateContactRefProc DocContactRefHandler(TDocWindow* AWindow);
 
 // The design check of a window's drawing, registered by its library. Absent: the design-check
 // commands do nothing and are disabled.

@@ -76,12 +76,15 @@ void RegisterDocWindowCommands()
                                RotateSymbolLibtype(*Window, AArgs.front().toString());
                        });
     // Text and data changes of the selection update references with the contact lists.
-    SetWindowContactRefRoutine([](TDocWindow* AWindow) -> TUpdateContactRefProc {
+    // The window's own reference hits use the same routine.
+    auto ContactRefRoutine = [](TDocWindow* AWindow) -> TUpdateContactRefProc {
         TDrawing* D = AWindow ? AWindow->Drawing() : nullptr;
         if (!D || !D->ContactRef() || !D->ContactRef()->ContactRefOn())
             return nullptr;
         return [AWindow](const TRefGroupList& AList) { InsertContactRefs(*AWindow, AList); };
-    });
+    };
+    SetWindowContactRefRoutine(ContactRefRoutine);
+    SetDocContactRefRoutine(ContactRefRoutine);
     // What a search result draws; the main window adds its automatic command change.
     TSearchGraphicsServices Search = SearchGraphicsServices();
     Search.Build = &BuildSearchGraphics;

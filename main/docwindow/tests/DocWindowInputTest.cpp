@@ -16,6 +16,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageMetrics.h"
+#include "project/document/ProjectGenerator.h"
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
 #include "symbols/ComponentDatabase.h"
@@ -25,6 +26,7 @@
 #include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/ObjectGroups.h"
+#include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
@@ -681,6 +683,65 @@ TEST_F(DocWindowInputTest, AClickOnALinkedFieldOfAHeadSymbolOrPageHeaderFollowsI
     EXPECT_TRUE(Window->CheckDataFieldLinkHit(OnField));
     EXPECT_EQ(Window->CurPage(), First);
     EXPECT_EQ(Host.SetupPages, std::vector<int>{0});
+}
+
+// Coil K1 on page 1, its contact on page 2: a click on the contact's reference goes to the coil;
+// a contact whose references are stale is updated first, with the window's contact-reference
+// handler set only during the update.
+TEST_F(DocWindowInputTest, AClickOnACrossReferenceGoesToTheReferencedSymbol)
+{
+    modeltest::StrokeFont();
+    TDrawing& D = *Window->Drawing();
+    Window->ChangePage(2, false, false);
+    TDocPage* Second = Window->CurPage();
+    Window->ChangePage(1, false, false);
+    TDocPage* First = Window->CurPage();
+    const Byte Active = Window->DrawControl()->LayControl.ActiveLay;
+    const auto Placed = [&](TDocPage* APage, TSymbolType AKind, TRefType ARef) {
+        TGeneratedProjectShape Shape;
+        Shape.SymbolsPerPage = 1;
+        Shape.WiresPerPage = Shape.TextsPerPage = 0;
+        FillGeneratedPage(D, *APage, Shape);
+        TGdrSymbol* S = APage->Symbols()->Symbol(APage->SymbolCount() - 1);
+        S->SymbolTexts()->SetName(QStringLiteral("K1"));
+        S->SetLay(Active);
+        S->SetSymbolType(AKind, st_None);
+        if (!S->Reference())
+            S->SetReference(new TReference(S));
+        S->Reference()->SetRefType(ARef);
+        return S;
+    };
+    TGdrSymbol* Coil = Placed(First, st_Relay, rt_MasterRef);
+    TGdrSymbol* Contact = Placed(Second, st_Open, rt_SingleRef);
+    ASSERT_TRUE(D.UpdateReference(Window->DrawControl(), true, &D, 0, nullptr));
+    Window->ChangePage(2, false, false);
+    TLongRect R = EmptyLongRect();
+    ASSERT_NE(Contact->Reference()->RefTextObject(), nullptr);
+    ASSERT_TRUE(
+        Contact->Reference()->RefTextObject()->TextRect(Window->DrawControl(), false, true, R));
+    const T3DLongPoint OnRef{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2, 0};
+    const T3DLongPoint Off{R.Right + 200000, R.Bottom + 200000, 0};
+
+    EXPECT_FALSE(Window->CheckReferenceHit(Off));
+    EXPECT_EQ(Window->CurPage(), Second);
+    EXPECT_TRUE(Window->CheckReferenceHit(OnRef));
+    EXPECT_EQ(Window->CurPage(), First);
+
+    // The coil's references taken out: the contact points nowhere until it is updated again.
+    ASSERT_TRUE(D.UpdateReference(Window->DrawControl(), false, Coil, 0, nullptr));
+    Window->ChangePage(2, false, false);
+    ASSERT_FALSE(Window->CheckReferenceHit(OnRef));
+    std::vector<TDocWindow*> Asked;
+    SetDocContactRefRoutine([&](TDocWindow* AWindow) -> TUpdateContactRefProc {
+        Asked.push_back(AWindow);
+        return [](const TRefGroupList&) {};
+    });
+    Window->SetLastPointed(OnRef);
+    EXPECT_TRUE(Window->CheckReferenceHit(Off, Contact));
+    SetDocContactRefRoutine({});
+    EXPECT_EQ(Window->CurPage(), First);
+    EXPECT_EQ(Asked, std::vector<TDocWindow*>{Window.get()});
+    EXPECT_FALSE(D.OnUpdateContactRef);
 }
 
 TEST_F(DocWindowInputTest, ASymbolFileBecomesALibraryTypeThatTheProjectSharesAfterward)
