@@ -10,7 +10,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
-#include "uikit/AspectFrame.h"
+#include "uikit/DesignationFrame.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

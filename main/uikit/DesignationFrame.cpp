@@ -1,4 +1,4 @@
-#include "uikit/AspectFrame.h"
+#include "uikit/DesignationFrame.h"
 
 #include "foundation/Language.h"
 

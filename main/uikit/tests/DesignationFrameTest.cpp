@@ -1,4 +1,4 @@
-#include "uikit/AspectFrame.h"
+#include "uikit/DesignationFrame.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -10,7 +10,7 @@ namespace {
 
 using TAspects = TFrameSelectAspect::TAspects;
 
-TEST(AspectFrame, RowsShowOnlyWhenTheDialogAsks)
+TEST(DesignationFrame, RowsShowOnlyWhenTheDialogAsks)
 {
     TFrameSelectAspect F;
     EXPECT_TRUE(F.VisibleAspects().Empty()) << "a new frame shows no row";
@@ -32,7 +32,7 @@ TEST(AspectFrame, RowsShowOnlyWhenTheDialogAsks)
     EXPECT_EQ(F.VisibleAspects(), TAspects({asFunction, asProduct}));
 }
 
-TEST(AspectFrame, MenusAndButtonsRaiseTheirAspect)
+TEST(DesignationFrame, MenusAndButtonsRaiseTheirAspect)
 {
     TFrameSelectAspect F;
     F.SetVisibleAspects(TAspects({asFunction, asLocation, asProduct}));
