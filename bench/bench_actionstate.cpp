@@ -19,8 +19,6 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
-#include <filesystem>
-
 namespace {
 
 // A project of 500 pages whose current page holds 10,000 objects, shown in a main window, with a

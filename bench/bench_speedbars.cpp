@@ -23,16 +23,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include <filesystem>
-
 namespace {
-
-String ProgramDir()
-{
-    return QString::fromStdString(
-               std::filesystem::read_symlink("/proc/self/exe").parent_path().string()) +
-           u'/';
-}
 
 struct TSpeedBarsFixture {
     QTemporaryDir Home;
@@ -42,7 +33,7 @@ struct TSpeedBarsFixture {
     {
         BenchApplication("bench_speedbars");
         LoadBenchFont();
-        SetProgramFolder(ProgramDir());
+        SetProgramFolder(BenchProgramDir());
         SetHomeFolder(Home.path() + u'/');
         CreateCmdCtrl();
         Form = std::make_unique<TMainForm>();
