@@ -945,6 +945,9 @@ bool TMainForm::RunForwarder(QAction* AAction)
         if (IsCtrlDown() && IsShiftDown()) {
             TDocWindow::SetDataFieldHints(!TDocWindow::DataFieldHints());
             TDocWindow::SetObjectGroupHints(!TDocWindow::ObjectGroupHints());
+            // A press of the tool button toggled the action; it shows the window's command.
+            if (auto* Window = dynamic_cast<TDocWindow*>(Doc))
+                AAction->setChecked(Window->CurCommand() == c_Line);
             return true;
         }
         break;

@@ -316,6 +316,18 @@ TEST_F(MainWindowTest, LinesWithCtrlAndShiftFlipsTheHintSwitches)
     Form->ExecuteAction(Action("ActFunctionsLines"));
     EXPECT_FALSE(TDocWindow::ObjectGroupHints());
     EXPECT_FALSE(TDocWindow::DataFieldHints());
+
+    // The tool button's press toggles the action; its check shows the window's command again.
+    TDocWindow* Doc = Form->NewDocWindow();
+    for (const TKvnCommand Command : {c_Line, c_Symbol}) {
+        Doc->ChangeCommand(Command, false);
+        QAction* Lines = Action("ActFunctionsLines");
+        Lines->setChecked(Command != c_Line);
+        Form->ExecuteAction(Lines);
+        EXPECT_EQ(Lines->isChecked(), Command == c_Line);
+    }
+    TDocWindow::SetObjectGroupHints(false);
+    TDocWindow::SetDataFieldHints(false);
     SetKeyModifierSource({});
 }
 
