@@ -55,7 +55,9 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
-            return AWatched != &FStop;
+            // The window system's event reaches the top-level window first, which hands it on
+            // to the widget under the pointer: only there is it taken or dropped.
+            return !AWatched->isWindowType() && AWatched != &FStop;
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
         case QEvent::Shortcut:

@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace controltest;
 
@@ -314,14 +315,19 @@ TEST_F(SpeedBarsTest, TheDesignChecksProgressHasAStopThatSetsTheAbortFlag)
     RegisterMainWindow();
     const TOnProgress& Progress = DesignCheckHost().Progress;
     ASSERT_TRUE(Progress);
-    const auto Click = [](QWidget* AWidget) {
-        const QPointF At(AWidget->width() / 2.0, AWidget->height() / 2.0);
+    // Clicks come as the window system's do: to the top-level window, at the widget's middle.
+    Form->resize(1200, 800);
+    Form->show();
+    QWindow* Top = Form->windowHandle();
+    ASSERT_NE(Top, nullptr);
+    const auto Click = [&](QWidget* AWidget) {
+        const QPoint Middle(AWidget->width() / 2, AWidget->height() / 2);
+        const QPointF At = AWidget->mapTo(Form.get(), Middle);
         for (const QEvent::Type T : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
             QCoreApplication::postEvent(
-                AWidget,
-                new QMouseEvent(T, At, AWidget->mapToGlobal(At), Qt::LeftButton,
-                                T == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                Qt::NoModifier));
+                Top, new QMouseEvent(T, At, AWidget->mapToGlobal(QPointF(Middle)), Qt::LeftButton,
+                                     T == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                     Qt::NoModifier));
     };
     const String Text = GetLanguageText(4046);
     bool Abort = false;
