@@ -421,7 +421,7 @@ protected:
     int Rebuilt = 0;
 };
 
-// Move, delete and scale update the references with the window's routine, which the
+// Move, delete, scale and hide update the references with the window's routine, which the
 // drawing no longer holds afterwards.
 TEST_F(ContactRefAreaTest, AreaOperationsUpdateReferencesThroughTheWindowsRoutine)
 {
@@ -449,10 +449,12 @@ TEST_F(ContactRefAreaTest, AreaOperationsUpdateReferencesThroughTheWindowsRoutin
              Area(cf_Scale);
              SetScaleDialog([](TScaleDialogArgs&) { return false; });
          }},
+        {"hide", [&] { Area(cf_Invisible); }},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         W->ClearSelectStatus(true);
+        W->ClearCommandStatus(dm_NoAct);
         SelectContact();
         ASSERT_TRUE(Sel().AreaHighLighted());
         const int Before = Updates;
