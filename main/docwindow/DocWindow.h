@@ -40,6 +40,7 @@ class TGdrSymbol;
 class TGdrText;
 class TMainObject;
 class TPageHistory;
+class TRefContactObj;
 class TSearchData;
 class TSearchThread;
 class TSelectArea;
@@ -863,6 +864,10 @@ private:
     bool FileSaveBlocked();
     // LoadLibType with the reader's messages off (ASilent) or another definition file.
     TGdrLibType* LoadLibTypeWith(const String& ASymbolFile, bool ASilent, const String& AAltDef);
+    // A contact of ACoil's contact list that is not placed yet becomes the symbol to place, or
+    // its or alternatives are offered.
+    void PlaceContactReference(TGdrSymbol* ACoil, TRefContactObj* AContact, bool OrInUsed);
+    void HighlightSignalNet(TGdrSymbol* ASignal);
     // The database and list updates the project asks for before a save; false on Cancel.
     bool UpdateBeforeSave();
     void AfterSavedAs(TLoadSaveFile AFileType, const String& AOldName);

@@ -8,18 +8,26 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
+#include "foundation/PenColors.h"
+#include "links/SymbTextLink.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/ProjectSearch.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/ContactRef.h"
 #include "symbols/DataField.h"
 #include "symbols/LibType.h"
+#include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
+
+#include <QCursor>
 
 #include <exception>
 
@@ -253,7 +261,84 @@ bool TDocWindow::CheckReferenceHit(const T3DLongPoint& APos, TGdrSymbol* ASymbol
         return false;
     ClearSelectStatus(false);
     const int PageIndex = PageIndexOf(dynamic_cast<const TDocPage*>(RefPage));
-    if (PageIndex >= 0 && (dynamic_cast<TGdrSymbol*>(RefObj) || dynamic_cast<TConnection*>(RefObj)))
-        GotoObject(RefObj, PageIndex + 1, true, false, false);
+    auto* RefSymbol = dynamic_cast<TGdrSymbol*>(RefObj);
+    if (PageIndex >= 0 && (RefSymbol || dynamic_cast<TConnection*>(RefObj))) {
+        if (GotoObject(RefObj, PageIndex + 1, true, false, false) && RefSymbol &&
+            RefSymbol->SymbolType1() == st_Signal)
+            HighlightSignalNet(RefSymbol);
+    } else if (auto* Contact = dynamic_cast<TRefContactObj*>(RefObj); Contact && !RefPage) {
+        PlaceContactReference(ASymbol, Contact, OrInUsed);
+    }
     return true;
+}
+
+void TDocWindow::HighlightSignalNet(TGdrSymbol* ASignal)
+{
+    const TConnections* Pins = ASignal->Connections();
+    if (!Pins || Pins->Count() == 0 || !FCurPage || !FCurPage->Lines())
+        return;
+    const TBorrowedList<TLines> Net = CollectNetLines(FDrawing.get(), FCurPage, Pins->GetItem(0));
+    if (!Net)
+        return;
+    // Exclusive-or over the picture shown: the next paint takes it away. The net may go on
+    // over other pages; only this page's lines are drawn here.
+    for (int I = 0; I < Net->Count(); ++I)
+        if (TGdrLine* L = Net->Line(I); L && L->OwnerLines() == FCurPage->Lines())
+            L->HighLight(FDrawControl.get(), false, PenColor(co_HighLight));
+    update();
+}
+
+void TDocWindow::PlaceContactReference(TGdrSymbol* ACoil, TRefContactObj* AContact, bool OrInUsed)
+{
+    const TReference* Ref = ACoil->Reference();
+    TGdrSymbol* DataRef = nullptr;
+    if (Ref)
+        Ref->GetDataRefSymbol(AContact->MainGroupIndex(), DataRef);
+    if (!DataRef)
+        DataRef = ACoil;
+    if (AContact->OrSection() == 0 || OrInUsed) {
+        TGdrLibType* Type = AContact->LibType();
+        if (!Type)
+            return;
+        if (FCurCommand != c_Symbol)
+            ChangeCommand(c_Symbol, false);
+        GetCurSymbol(Type->LibName(), Type, String(), false, true, rt_Unchanged, st_None, st_None,
+                     0);
+        if (!FCurrentSymbol)
+            return;
+        FCurrentSymbol->SetTotGroupIndex(AContact->GroupIndex());
+        // The contact takes the component's texts and designation from the placed symbol.
+        if (TSymbTextLink* Link = FSymbTextLink.get()) {
+            Link->SetCompareData(false);
+            Link->GetSymbol(DataRef, FCurPage);
+            for (const TAspectKind A : {asFunction, asLocation, asProduct})
+                Link->SetIDRefChanged(A, Link->GetIDRefValid(A));
+            Link->SetSymbol(ns10, FDrawing.get(), FCurrentSymbol.get());
+        }
+        if (AContact->Pins())
+            FCurrentSymbol->SetPinNames(AContact->Pins(), false, false, false, false);
+        FFromPickMenu = true;
+        return;
+    }
+    const TSymbolSourceServices& Sources = SymbolSourceServices();
+    if (!Ref || !Sources.ShowOrContactPick)
+        return;
+    TOrContactPick Pick;
+    const QPoint At = QCursor::pos();
+    Pick.X = At.x();
+    Pick.Y = At.y();
+    TGdrSymbol* Unused = nullptr;
+    Ref->GetOrContactList(AContact->MainGroupIndex(), AContact->OrSection(), Pick.Symbols,
+                          Pick.PinNames, Unused);
+    Pick.GroupIndex = DataRef->MainGroupIndex();
+    Pick.SubGroupIndex = DataRef->SubGroupIndex();
+    if (const TSymbolTexts* Texts = DataRef->SymbolTexts()) {
+        Pick.Name = Texts->StringName();
+        Pick.Article = Texts->Article();
+        Pick.Type = Texts->SymbType();
+        Pick.Function = Texts->SymbFunction();
+        if (const auto* Forms = dynamic_cast<const INameTextForms*>(Texts->NameText()))
+            Pick.RefID = Forms->ReferenceID();
+    }
+    Sources.ShowOrContactPick(*this, Pick);
 }

@@ -329,6 +329,16 @@ struct TSymbolCommandDialogs {
 void SetSymbolCommandDialogs(TSymbolCommandDialogs ADialogs);
 const TSymbolCommandDialogs& SymbolCommandDialogs();
 
+// The alternatives of one or section of a coil's contact list, offered at the screen point (X, Y):
+// their symbols and pins (";" between alternatives) and the component they belong to.
+struct TOrContactPick {
+    int X = -1, Y = 0;
+    String Symbols, PinNames;
+    Integer GroupIndex = 0, SubGroupIndex = 0;
+    const TObjectRefID* RefID = nullptr;
+    String Name, Article, Type, Function;
+};
+
 // Where a current symbol comes from besides a symbol file: the built-in figures, the library
 // aliases, the library browser, the pick windows and the database's dialogs. Absent: the "#"
 // figure is not made, names keep their alias, and each window or dialog does nothing.
@@ -353,6 +363,9 @@ struct TSymbolSourceServices {
     std::function<int(TDocWindow& AWindow, int X, int Y, const String& ASymbols,
                       const String& AArticle, const String& ARefSymbol, const String& APinNames)>
         ShowDBPickMenu;
+    // The same pick window for the or alternatives of a contact; a pick loads its symbol through
+    // the window and calls DoDBPickMenuPick.
+    std::function<void(TDocWindow& AWindow, const TOrContactPick& APick)> ShowOrContactPick;
     // The available symbols of the component AName (ASymbol: the PLC symbol to pick for, or
     // nil) at (X, Y), X -1 for no position; a pick calls DoDBPickMenuPickAvail. The index used.
     std::function<int(TDocWindow& AWindow, int X, int Y, TGdrSymbol* ASymbol, const String& AName,

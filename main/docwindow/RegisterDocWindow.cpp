@@ -220,6 +220,8 @@ THookList DocWindowHooks()
          [] { return bool(SymbolSourceServices().OpenSymbolMenu); }},
         {"the pick windows of a document window's symbols", "library_gui",
          [] { return bool(SymbolSourceServices().ShowDBPickMenu); }},
+        {"the pick window of a contact's or alternatives", "library_gui",
+         [] { return bool(SymbolSourceServices().ShowOrContactPick); }},
         {"the symbol wizard of a document window", "dialogs",
          [] { return bool(SymbolSourceServices().SymbolWizard); }},
         {"the object list window's notification", "objectlists", &HasObjectListWindowNotify},

@@ -15,6 +15,7 @@
 #include "previews/RegisterPreviews.h"
 #include "previews/Router.h"
 #include "project/document/Drawing.h"
+#include "selection/SelectEditHelpers.h"
 #include "selection/SelectStatus.h"
 #include "symbols/DataFields.h"
 #include "symbols/SelectArea.h"
@@ -25,6 +26,8 @@
 
 #include <cmath>
 #include <limits>
+
+using selection_detail::TRefHookScope;
 
 namespace {
 
@@ -278,8 +281,11 @@ void FinishMove(THandlerCall& C)
     TitleNextStep(W, 352, 1654, PageText(W));
     const T3DLongPoint To{C.Point.X + S.AnkerPoint.X, C.Point.Y + S.AnkerPoint.Y,
                           C.Point.Z + S.AnkerPoint.Z};
-    S.AreaMove(W.DrawControl(), To, Byte(ActiveLayer(W)), W.MouseSnap(), Designing(W), false,
-               W.CurCommand() == c_Symbol, W.MainUndoList());
+    {
+        const TRefHookScope Hook(W.Drawing(), &W);
+        S.AreaMove(W.DrawControl(), To, Byte(ActiveLayer(W)), W.MouseSnap(), Designing(W), false,
+                   W.CurCommand() == c_Symbol, W.MainUndoList());
+    }
     W.ClearSelectStatus(false);
     W.SetAreaMode(am_LeftLow);
     W.SetDrawActive(false);
@@ -338,12 +344,15 @@ void DeleteOrCut(THandlerCall& C)
         if (C.Func == cf_Cut) {
             A.SetSelectedOnly(true);
             if (IDocWindowHost* Host = DocWindowHost())
-                Host->SetPasteObject(W, A, Drawing->ContactRef() != nullptr, true, Page, c_Area);
+                Host->SetPasteObject(W, A, ContactRefsOn(Drawing), true, Page, c_Area);
             TitleNextStep(W, 348, 1654, PageText(W));
         } else {
             TitleNextStep(W, 817, 1654, PageText(W));
         }
-        S.AreaRemove(W.DrawControl(), Page, false, W.MainUndoList());
+        {
+            const TRefHookScope Hook(Drawing, &W);
+            S.AreaRemove(W.DrawControl(), Page, false, W.MainUndoList());
+        }
         W.SetAreaMode(am_LeftLow);
         W.SetHint(GetLanguageText(10));
         W.SetEditMenu(0);
@@ -382,7 +391,10 @@ void ShowOrHide(THandlerCall& C)
         return;
     const bool Visible = C.Func == cf_Visible;
     TitleNextStep(W, 1654, Visible ? 2284 : 2285, PageText(W));
-    S.SetAreaVisible(W.DrawControl(), Visible, W.MainUndoList());
+    {
+        const TRefHookScope Hook(W.Drawing(), &W);
+        S.SetAreaVisible(W.DrawControl(), Visible, W.MainUndoList());
+    }
     W.FileHasChanged();
     W.RepaintFormAndCursor();
 }
@@ -413,7 +425,10 @@ void ScaleBy(TDocWindow& W, double AFactor)
 {
     TSelectStatus& S = *Selection(W);
     TitleNextStep(W, 356, 1654, PageText(W));
-    S.AreaScale(W.DrawControl(), AFactor, GScaleTexts, W.MainUndoList());
+    {
+        const TRefHookScope Hook(W.Drawing(), &W);
+        S.AreaScale(W.DrawControl(), AFactor, GScaleTexts, W.MainUndoList());
+    }
     W.FileHasChanged();
     W.RepaintFormAndCursor();
 }

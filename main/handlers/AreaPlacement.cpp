@@ -15,12 +15,14 @@
 #include "handlers/HandlerFrame.h"
 #include "handlers/HandlerServices.h"
 #include "handlers/PictureHandler.h"
+#include "mainwindow/control/DocumentWindow.h"
 #include "model/DrawControl.h"
 #include "model/Lines.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
+#include "selection/SelectEditHelpers.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ExtObj.h"
 #include "symbols/SelectArea.h"
@@ -32,6 +34,8 @@
 #include <QGuiApplication>
 
 #include <cmath>
+
+using selection_detail::TRefHookScope;
 
 namespace {
 
@@ -262,7 +266,7 @@ void BeginAreaCopy(TDocWindow& AWindow, TCommFunc AFunc, const T3DLongPoint& APo
     Following(W, Anchor);
     NormaliseLines(*Current, Designing(W));
     if (IDocWindowHost* Host = DocWindowHost())
-        Host->SetPasteObject(W, *Current, W.Drawing()->ContactRef() != nullptr, false,
+        Host->SetPasteObject(W, *Current, ContactRefsOn(W.Drawing()), false,
                              S.SelectPage ? S.SelectPage : W.CurPage(), c_Area);
     W.SetEditMenu(0x3000);
     W.update();
@@ -295,13 +299,14 @@ void BeginAreaPaste(TDocWindow& AWindow, const T3DLongPoint& APoint, TCommFunc A
         return;
     TDrawing* Drawing = W.Drawing();
     const bool OtherWindow = Data.Source != &W;
-    const bool TargetRefs = Drawing->ContactRef() != nullptr;
+    const bool TargetRefs = ContactRefsOn(Drawing);
     if (A->HasSymbols() && !Designing(W) && (OtherWindow || Data.ContactRefOn != TargetRefs)) {
-        // Relay references are rebuilt from the target's own mode.
+        // Copied contact lists are the source's; the window's own relay references are rebuilt
+        // when the two modes differ.
         if (Data.ContactRefOn && TargetRefs)
             A->Symbols()->ClearContactRefs();
         else if (Data.ContactRefOn != TargetRefs)
-            A->Symbols()->ClearContactRefs();
+            CallDocHandler(&W, QStringLiteral("RecreateRelayReference"), nullptr);
     }
     if (A->HasSymbols()) {
         A->Symbols()->CheckAndInsertReferenceIDs(Drawing->ReferenceIDs());
@@ -378,7 +383,18 @@ void PlaceCurrentArea(TDocWindow& AWindow, const T3DLongPoint& APoint)
     // The step above joined the copy to the page; inserting without a draw control joins
     // nothing more, so undo takes back exactly what was recorded.
     Copy->Draw(W.DrawControl());
+    // The page takes the copy's symbols out of its lists: their references are updated after.
+    TBorrowedList<TSymbols> Placed;
+    if (Copy->HasSymbols() && !Designing(W)) {
+        Placed.reset(new TSymbols(Copy->Symbols()->Count()));
+        for (int I = 0; I < Copy->Symbols()->Count(); ++I)
+            Placed->Add(Copy->Symbols()->Symbol(I));
+    }
     P->InsertArea(Copy.get(), nullptr);
+    if (Placed) {
+        const TRefHookScope Hook(Drawing, &W);
+        Drawing->UpdateReference(W.DrawControl(), true, Placed.get(), 0, P);
+    }
     Copy->Clear(false);
     W.FileHasChanged();
     AdvanceRail(W, *Current, Step);

@@ -7,6 +7,7 @@
 #include "model/DrawControl.h"
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
+#include "symbols/ContactRef.h"
 
 void RunHandlerFrame(TDocWindow& AWindow, const std::optional<T3DLongPoint>& APoint,
                      TCommFunc AFunc, TMouseButton AButton,
@@ -51,6 +52,11 @@ String PageText(const TDocWindow& AWindow)
     const TDocPage* Page = AWindow.CurPage();
     return QStringLiteral("%1 %2").arg(GetLanguageTextNoHotkey(1660),
                                        Page ? Page->PageNumber() : String());
+}
+
+bool ContactRefsOn(const TDrawing* ADrawing)
+{
+    return ADrawing && ADrawing->ContactRef() && ADrawing->ContactRef()->ContactRefOn();
 }
 
 bool Designing(const TDocWindow& AWindow)

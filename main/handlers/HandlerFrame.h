@@ -12,6 +12,7 @@
 #include <optional>
 
 class TDocWindow;
+class TDrawing;
 class TMainObject;
 
 struct THandlerCall {
@@ -42,6 +43,9 @@ void RunHandlerFrame(TDocWindow& AWindow, const std::optional<T3DLongPoint>& APo
 void TitleNextStep(TDocWindow& AWindow, int Id1, int Id2, const String& AText);
 // The current page's text (text 1660 and the page number), which titles an area's steps.
 String PageText(const TDocWindow& AWindow);
+// The drawing's contact references are switched on (paste data carries this state).
+bool ContactRefsOn(const TDrawing* ADrawing);
+
 // The symbol design flag, the active layer and the window's mouse snap, short.
 bool Designing(const TDocWindow& AWindow);
 Integer ActiveLayer(const TDocWindow& AWindow);

@@ -114,8 +114,8 @@ void DeleteOrCut(TDocWindow& W, bool ACut)
     TDocPage* Page = W.CurPage();
     if (ACut) {
         if (IDocWindowHost* Host = DocWindowHost())
-            Host->SetPasteObject(W, *Picture, W.Drawing()->ContactRef() != nullptr, true,
-                                 S.SelectPage, c_Area);
+            Host->SetPasteObject(W, *Picture, ContactRefsOn(W.Drawing()), true, S.SelectPage,
+                                 c_Area);
     }
     TitleNextStep(W, ACut ? 348 : 817, 1653, PictureObjectName(*Picture));
     W.MainUndoList()->AddUndoItem(uf_Place, Page, Picture, nullptr);
@@ -153,8 +153,7 @@ void Copy(TDocWindow& W)
     std::unique_ptr<TExtObj> Copied{Picture->Copy()};
     Copied->SetObjGrpID(0);
     if (IDocWindowHost* Host = DocWindowHost())
-        Host->SetPasteObject(W, *Copied, W.Drawing()->ContactRef() != nullptr, false, W.CurPage(),
-                             c_Area);
+        Host->SetPasteObject(W, *Copied, ContactRefsOn(W.Drawing()), false, W.CurPage(), c_Area);
     Follow(W, std::move(Copied));
     W.SetEditMenu(0);
 }

@@ -20,7 +20,7 @@ enum TForwardAfter {
     awWithoutWireNo,       // afterwards, also without a window: the wire-number actions' checks
     awRepaint,             // afterwards: the drawing needs to be repainted
     awZoom,                // ends panning first; Ctrl after a mouse press on the zoom button
-    awLines,               // Ctrl+Shift flips the pipe-edition switches instead
+    awLines,               // Ctrl+Shift flips the pipe-edition (hint) switches instead
     awSnapInObjects,       // turns the magnetic function off first
     awEditFromProject      // the save action changes before the handler runs
 };

@@ -71,8 +71,6 @@ QChar GLetter1 = u'E';
 QChar GLetter2 = u'L';
 int GInactivity = 0;
 bool GErrorState = false;
-bool GPipeEdition = false;
-bool GPipeObjectGroups = false;
 
 constexpr const char* StatusPanels[] = {"StatusTime",     "StatusPage",     "StatusScale",
                                         "StatusPageSize", "StatusPageType", "StatusGrid",
@@ -139,14 +137,16 @@ void SetProgramErrorState(bool AValue)
     GErrorState = AValue;
 }
 
+// The two switches are the document windows' hint switches: the line data fields and the object
+// groups of that edition are what the hints then show.
 bool TMainForm::PipeEditionSwitch()
 {
-    return GPipeEdition;
+    return TDocWindow::DataFieldHints();
 }
 
 bool TMainForm::PipeObjectGroupSwitch()
 {
-    return GPipeObjectGroups;
+    return TDocWindow::ObjectGroupHints();
 }
 
 TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
@@ -858,7 +858,7 @@ void TMainForm::ShowStatusTime()
     if (!Time->isVisibleTo(this))
         return;
     QPalette Palette = Time->palette();
-    if (GPipeEdition) {
+    if (PipeEditionSwitch()) {
         Time->setText(QStringLiteral("DRAVO!"));
         Palette.setColor(QPalette::Window, Qt::green);
     } else {
@@ -943,8 +943,11 @@ bool TMainForm::RunForwarder(QAction* AAction)
     switch (Def->After) {
     case awLines:
         if (IsCtrlDown() && IsShiftDown()) {
-            GPipeEdition = !GPipeEdition;
-            GPipeObjectGroups = !GPipeObjectGroups;
+            TDocWindow::SetDataFieldHints(!TDocWindow::DataFieldHints());
+            TDocWindow::SetObjectGroupHints(!TDocWindow::ObjectGroupHints());
+            // A press of the tool button toggled the action; it shows the window's command.
+            if (auto* Window = dynamic_cast<TDocWindow*>(Doc))
+                AAction->setChecked(Window->CurCommand() == c_Line);
             return true;
         }
         break;

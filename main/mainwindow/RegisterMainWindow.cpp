@@ -126,7 +126,7 @@ void RegisterMainWindow()
     TDesignCheckHost DesignCheck;
     DesignCheck.Progress = [](Integer APosition, bool& AAbort, const String& AText) {
         if (TMainForm* Form = TheMainForm(); Form && Form->StatusLine())
-            Form->StatusLine()->ProgressHandlerSimple(APosition, AAbort, AText);
+            Form->StatusLine()->ProgressHandlerWithStop(APosition, AAbort, AText);
     };
     DesignCheck.ListDirectory = [] {
         TMainForm* Form = TheMainForm();

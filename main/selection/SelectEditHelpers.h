@@ -38,8 +38,8 @@ void SetWindowContactRefRoutine(TWindowContactRefRoutine ARoutine);
 
 namespace selection_detail {
 
-// Points the drawing's contact-reference hook at the window's routine while it lives and
-// clears it afterwards, also when the update raises.
+// Points the drawing's contact-reference hook at the window's routine while it lives and puts
+// back the hook it found afterwards (none outside another scope), also when the update raises.
 class TRefHookScope {
 public:
     TRefHookScope(TDrawing* ADrawing, TDocWindow* AWindow);
@@ -49,6 +49,7 @@ public:
 
 private:
     TDrawing* FDrawing;
+    TUpdateContactRefProc FOuter;
     bool FSet = false;
 };
 

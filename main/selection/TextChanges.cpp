@@ -70,6 +70,7 @@ namespace selection_detail {
 TRefHookScope::TRefHookScope(TDrawing* ADrawing, TDocWindow* AWindow) : FDrawing(ADrawing)
 {
     if (FDrawing && ContactRefRoutine()) {
+        FOuter = FDrawing->OnUpdateContactRef;
         FDrawing->OnUpdateContactRef = ContactRefRoutine()(AWindow);
         FSet = true;
     }
@@ -77,8 +78,9 @@ TRefHookScope::TRefHookScope(TDrawing* ADrawing, TDocWindow* AWindow) : FDrawing
 
 TRefHookScope::~TRefHookScope()
 {
+    // An operation that set the hook around these steps keeps it for its own later updates.
     if (FSet)
-        FDrawing->OnUpdateContactRef = nullptr;
+        FDrawing->OnUpdateContactRef = std::move(FOuter);
 }
 
 void UpdateRefs(TSelectStatus& ASel, TDrawControl* ADCt, bool Include, TObject* AObject)

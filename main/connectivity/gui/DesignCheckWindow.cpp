@@ -51,11 +51,25 @@ constexpr Word txNothingFound = 1222;
 constexpr Word txNetListOk = 1511;
 constexpr Word txNetAtPoint = 1482;
 constexpr Word txSaveFilter = 1945;
+constexpr Word txProgress = 4046;
 constexpr Word txEntries = 2912;
 constexpr Word txNotChecked = 4023;
 constexpr Word txPressRefresh = 4024;
 constexpr Word txStopped = 63500;
 const String GoneMark = QStringLiteral("***");
+
+// The check with the main window's progress display, which a stopped run ends too.
+bool CheckOnDemand(TDrawing* ADrawing, const TDesignCheckOptions& AOptions, TStringList* AList,
+                   int& ACount, bool& AAborted, bool& ATidied)
+{
+    const bool Found = DoDesignCheck(ADrawing, AOptions, AList, ACount, DesignCheckProgress(),
+                                     &AAborted, &ATidied);
+    if (AAborted) {
+        bool Abort = false;
+        DesignCheckProgress()(100000, Abort, String());
+    }
+    return Found;
+}
 
 QPointer<TDesignCheckWindow>& TheWindow()
 {
@@ -345,8 +359,7 @@ bool TDesignCheckWindow::RunCheck(TStringList& AList, int& ACount, bool& AAborte
     switch (FCheckType) {
     case dc_DesignCheck: {
         bool tidied = false;
-        const bool found =
-            DoDesignCheck(FDrawing, FOptions, &AList, ACount, Host().Progress, &AAborted, &tidied);
+        const bool found = CheckOnDemand(FDrawing, FOptions, &AList, ACount, AAborted, tidied);
         if (tidied)
             DrawingTidied(FOwner);
         return found;
@@ -520,6 +533,15 @@ const TDesignCheckHost& DesignCheckHost()
     return Host();
 }
 
+TOnProgress DesignCheckProgress()
+{
+    return [](Integer APosition, bool& AAbort, const String&) {
+        if (Host().Progress)
+            Host().Progress(APosition, AAbort,
+                            APosition >= 100000 ? String() : GetLanguageText(txProgress));
+    };
+}
+
 void SetResultListPrinter(TResultListPrinter APrinter)
 {
     Printer() = std::move(APrinter);
@@ -551,8 +573,7 @@ void ShowDesignCheckWindow(TDocWindow* AOwner, TDrawing* ADrawing, TDesignCheckO
         switch (ACheckType) {
         case dc_DesignCheck: {
             bool tidied = false;
-            const bool found =
-                DoDesignCheck(ADrawing, AOptions, list, count, Host().Progress, &aborted, &tidied);
+            const bool found = CheckOnDemand(ADrawing, AOptions, list, count, aborted, tidied);
             if (tidied)
                 DrawingTidied(AOwner);
             if (!found)

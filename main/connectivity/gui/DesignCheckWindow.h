@@ -152,6 +152,9 @@ struct TDesignCheckHost {
 };
 void SetDesignCheckHost(TDesignCheckHost AHost);
 const TDesignCheckHost& DesignCheckHost();
+// The host's progress display for a check, with text 4046 until the last report (the checker
+// itself reports no text, which the display takes for the end).
+TOnProgress DesignCheckProgress();
 
 // Prints the lines (portrait, left margin 20, top margin 10); unset, the Print button is hidden.
 using TResultListPrinter = std::function<void(QWidget* AParent, const TStringList& ALines)>;

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr Word txDesignCheck = 1157;
-constexpr Word txProgress = 4046;
 
 // The online options of the settings: their kinds, both limits 2 and the symbol classes of the
 // check on demand.
@@ -48,11 +47,7 @@ void ShowWindow(TDocWindow& AWindow, bool ADoUpdate)
 TServicePtr<TOnlineDesignCheck> CreateOnlineCheck(TDocWindow& AWindow)
 {
     auto* check = new TOnlineDesignCheck(&AWindow);
-    check->SetOnCheckProgress([](Integer APosition, bool& AAbort, const String&) {
-        if (DesignCheckHost().Progress)
-            DesignCheckHost().Progress(
-                APosition, AAbort, APosition >= 100000 ? String() : GetLanguageText(txProgress));
-    });
+    check->SetOnCheckProgress(DesignCheckProgress());
     return TServicePtr<TOnlineDesignCheck>(check, [](TOnlineDesignCheck* P) { delete P; });
 }
 

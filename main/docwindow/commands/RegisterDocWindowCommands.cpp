@@ -44,6 +44,9 @@ void RegisterDocWindowCommands()
     Register("FunctionsUnrefCablesInvClick", &FunctionsUnrefCablesInvClick);
     Register("FunctionsUnrefSignalsInvClick", &FunctionsUnrefSignalsInvClick);
     Register("FunctionsReCreateReferenceClick", &FunctionsReCreateReferenceClick);
+    // Pasting between windows of different contact-reference modes asks for it by name.
+    Register("RecreateRelayReference",
+             [](TDocWindow& AWindow, QObject*) { RecreateRelayReference(AWindow); });
     Register("FunctionsSymbolMenuClick", &FunctionsSymbolMenuClick);
     Register("FunctionsSymbolGeneratorClick", &FunctionsSymbolGeneratorClick);
     Register("ViewPickMenuClick", &ViewPickMenuClick);

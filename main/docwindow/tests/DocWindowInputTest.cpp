@@ -17,11 +17,13 @@
 #include "project/document/Drawing.h"
 #include "project/document/PageMetrics.h"
 #include "project/document/ProjectGenerator.h"
+#include "project/document/ProjectSearch.h"
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
 #include "symbols/ComponentDatabase.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
+#include "symbols/ContactRef.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/LibType.h"
@@ -742,6 +744,147 @@ TEST_F(DocWindowInputTest, AClickOnACrossReferenceGoesToTheReferencedSymbol)
     EXPECT_EQ(Window->CurPage(), First);
     EXPECT_EQ(Asked, std::vector<TDocWindow*>{Window.get()});
     EXPECT_FALSE(D.OnUpdateContactRef);
+}
+
+// A jump to a signal lights up its net on the page it lands on until the next paint; the net's
+// lines on other pages are not drawn there.
+TEST_F(DocWindowInputTest, AJumpToASignalLightsUpItsNetOnThePageItLandsOn)
+{
+    modeltest::StrokeFont();
+    Window->ChangePage(2, false, false);
+    TDocPage* Second = Window->CurPage();
+    Window->ChangePage(1, false, false);
+    TDocPage* First = Window->CurPage();
+    const auto Wire = [](TDocPage* APage, Integer AY) {
+        auto* L = new TGdrLine(2, ls_Solid, 250, 0, 0);
+        L->AddLinePoint({100000, AY, 0});
+        L->AddLinePoint({200000, AY, 0});
+        APage->InsertLine(L);
+        return L;
+    };
+    TGdrLine* Here = Wire(Second, 60000);
+    TGdrLine* Elsewhere = Wire(First, 100000);
+    TGdrSymbol* From = HintSymbol("SIG.SYM", st_Signal).release();
+    First->InsertSymbol(From);
+    TGdrSymbol* To = HintSymbol("SIG.SYM", st_Signal).release();
+    Second->InsertSymbol(To);
+    TGdrSymbol* Plain = HintSymbol("K.SYM", st_Normal).release();
+    Second->InsertSymbol(Plain);
+    std::vector<std::pair<TDocPage*, TConnection*>> Asked;
+    SetCollectNetLines([&](TDrawing*, TDocPage* APage, TConnection* AStart) {
+        Asked.emplace_back(APage, AStart);
+        TBorrowedList<TLines> Net(new TLines());
+        Net->Add(Elsewhere);
+        Net->Add(Here);
+        return Net;
+    });
+
+    EXPECT_TRUE(Window->CheckReferenceHit({0, 0, 0}, From, false, To, Second));
+    ASSERT_EQ(Window->CurPage(), Second);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], std::make_pair(Second, To->Connections()->GetItem(0)));
+    const QImage Lit = Window->BackBuffer().Image().copy();
+    Window->RepaintFormAndCursor();
+    const QImage& Painted = Window->BackBuffer().Image();
+    const TPoint OnHere = Window->DrawControl()->ScrXY(T3DLongPoint{150000, 60000, 0});
+    const TPoint OnElsewhere = Window->DrawControl()->ScrXY(T3DLongPoint{150000, 100000, 0});
+    ASSERT_TRUE(Painted.rect().contains(OnHere.X, OnHere.Y));
+    ASSERT_TRUE(Painted.rect().contains(OnElsewhere.X, OnElsewhere.Y));
+    EXPECT_NE(Lit.pixel(OnHere.X, OnHere.Y), Painted.pixel(OnHere.X, OnHere.Y));
+    EXPECT_EQ(Lit.pixel(OnElsewhere.X, OnElsewhere.Y), Painted.pixel(OnElsewhere.X, OnElsewhere.Y));
+
+    // Another kind of symbol has no net to show; without the net builder nothing lights up.
+    Window->ChangePage(1, false, false);
+    EXPECT_TRUE(Window->CheckReferenceHit({0, 0, 0}, From, false, Plain, Second));
+    EXPECT_EQ(Asked.size(), 1u);
+    SetCollectNetLines({});
+    Window->ChangePage(1, false, false);
+    EXPECT_TRUE(Window->CheckReferenceHit({0, 0, 0}, From, false, To, Second));
+    EXPECT_EQ(Window->CurPage(), Second);
+}
+
+// A contact of a coil's list that is not placed yet becomes the symbol to place, with the
+// entry's pins and group and the coil's texts; an or alternative not in use offers its section.
+TEST_F(DocWindowInputTest, AnUnplacedContactBecomesTheSymbolToPlaceOrOffersItsAlternatives)
+{
+    modeltest::StrokeFont();
+    TDrawing& D = *Window->Drawing();
+    const auto Contact = [&](const char* AName, TSymbolType AKind) {
+        auto* L = new TGdrLibType(QString::fromLatin1(AName));
+        for (Integer Y : {0, 5000}) {
+            auto* C = new TConnection({0, Y, 0}, 0);
+            auto* Pin = new TPinTexts;
+            Pin->SetPinNameText(new TGdrText(QStringLiteral("?"), 0, 2500, 0, to_LB, 0, {0, Y, 0}));
+            C->SetPinTexts(Pin);
+            L->InsertConnection(C);
+        }
+        L->SetSymbolType1(AKind);
+        return D.LibTypes()->InsertLibType(L, false);
+    };
+    TGdrLibType* NO = Contact("NO.SYM", st_Open);
+    // A fixed contact list needs a project to live in.
+    struct TProject : IActiveSymbolProject {
+        TObject* CurrentPage() override { return Page; }
+        TGdrLibType* LoadSymbolFileAsLibType(const String&) override { return nullptr; }
+        TObject* Page = nullptr;
+    } Project;
+    Project.Page = Window->CurPage();
+    SetActiveSymbolProjectProvider([&Project]() -> IActiveSymbolProject* { return &Project; });
+    TGdrSymbol* Coil = HintSymbol("COIL.SYM", st_Relay).release();
+    Coil->SymbolTexts()->SetArticle(QStringLiteral("A-1"));
+    Coil->SymbolTexts()->SetSymbType(QStringLiteral("T-1"));
+    Coil->SetMainGroupIndex(1);
+    Window->CurPage()->InsertSymbol(Coil);
+    Coil->SetReference(new TReference(Coil));
+    TReference* R = Coil->Reference();
+    R->SetRefType(rt_FixedContactRef);
+    R->AddContactRef(NO, QStringLiteral("13,14"), 0, 1);
+    // Or section 1: the alternative in use and one that is not.
+    R->AddContactRef(Contact("NC.SYM", st_Close), QStringLiteral("21,22"), 1, 1);
+    R->AddContactRef(Contact("CO.SYM", st_Switch), QStringLiteral("31,32"), 0x20001, 1);
+    const std::vector<TRefContactObj*>& Entries = R->RefContactListObject()->RefList();
+    ASSERT_EQ(Entries.size(), 3u);
+    std::vector<TOrContactPick> Offered;
+    TSymbolSourceServices Sources = SymbolSourceServices();
+    Sources.ShowOrContactPick = [&](TDocWindow&, const TOrContactPick& APick) {
+        Offered.push_back(APick);
+    };
+    SetSymbolSourceServices(Sources);
+
+    Window->ChangeCommand(c_Line, false);
+    EXPECT_TRUE(Window->CheckReferenceHit({0, 0, 0}, Coil, false, Entries[0], nullptr));
+    EXPECT_EQ(Window->CurCommand(), c_Symbol);
+    TGdrSymbol* Current = Window->CurrentSymbol();
+    ASSERT_NE(Current, nullptr);
+    EXPECT_EQ(Current->LibType()->LibName(), QStringLiteral("NO.SYM"));
+    EXPECT_EQ(Current->TotGroupIndex(), Entries[0]->GroupIndex());
+    EXPECT_EQ(Current->SymbolTexts()->StringName(), QStringLiteral("K1"));
+    EXPECT_EQ(Current->SymbolTexts()->Article(), QStringLiteral("A-1"));
+    EXPECT_EQ(Current->Connections()->GetItem(0)->PinTexts()->PinName(), QStringLiteral("13"));
+    EXPECT_EQ(Current->Connections()->GetItem(1)->PinTexts()->PinName(), QStringLiteral("14"));
+    EXPECT_TRUE(Window->FromPickMenu());
+    EXPECT_TRUE(Offered.empty());
+
+    // With an alternative of the section placed, the entry itself is placed.
+    Window->SetFromPickMenu(false);
+    EXPECT_TRUE(Window->CheckReferenceHit({0, 0, 0}, Coil, true, Entries[1], nullptr));
+    EXPECT_EQ(Window->CurrentSymbol()->LibType()->LibName(), QStringLiteral("NC.SYM"));
+    EXPECT_TRUE(Offered.empty());
+    // Without: the section's alternatives are offered, the current symbol stays.
+    Window->SetFromPickMenu(false);
+    Current = Window->CurrentSymbol();
+    EXPECT_TRUE(Window->CheckReferenceHit({0, 0, 0}, Coil, false, Entries[1], nullptr));
+    ASSERT_EQ(Offered.size(), 1u);
+    EXPECT_EQ(Offered[0].Symbols, QStringLiteral("NC.SYM;CO.SYM"));
+    EXPECT_EQ(Offered[0].PinNames, QStringLiteral("21,22;31,32"));
+    EXPECT_EQ(Offered[0].Name, QStringLiteral("K1"));
+    EXPECT_EQ(Offered[0].Type, QStringLiteral("T-1"));
+    EXPECT_EQ(Offered[0].GroupIndex, 1);
+    EXPECT_EQ(Window->CurrentSymbol(), Current);
+    EXPECT_FALSE(Window->FromPickMenu());
+    Sources.ShowOrContactPick = {};
+    SetSymbolSourceServices(Sources);
+    SetActiveSymbolProjectProvider({});
 }
 
 TEST_F(DocWindowInputTest, ASymbolFileBecomesALibraryTypeThatTheProjectSharesAfterward)

@@ -7,9 +7,15 @@
 #include "handlers/AreaHandler.h"
 #include "handlers/HandlerFrame.h"
 #include "handlers/HandlerServices.h"
+#include "mainwindow/control/DocumentWindow.h"
 #include "model/GdrText.h"
+#include "model/SymbolTexts.h"
+#include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
+#include "selection/SelectEditHelpers.h"
+#include "symbols/ContactRef.h"
 #include "symbols/DynBitPicture.h"
+#include "symbols/Reference.h"
 #include "symbols/SymbolList.h"
 
 #include <limits>
@@ -358,6 +364,136 @@ TEST_F(AreaTest, APlcRowOfEightColumnsKeepsEightOfNineSymbols)
     for (int I = 0; I < 8; ++I)
         EXPECT_EQ(Placed->Symbol(I)->Position().X, I * 20000) << I;
     EXPECT_EQ(W->CommandMode(), M_Copy);
+}
+
+} // namespace
+
+namespace {
+
+using namespace handlertest;
+
+// Contact K1 inside the area (10, 10) .. (60, 40) mm, its coil outside, contact references on;
+// the window's contact-reference routine counts the updates that reach it.
+class ContactRefAreaTest : public HandlerTest {
+protected:
+    ContactRefAreaTest()
+    {
+        Contact = Named(undotest::AddTwoPin(Page(), {30000, 20000, 0}, st_Open), rt_SingleRef);
+        Coil = Named(undotest::AddTwoPin(Page(), {380000, 260000, 0}, st_Relay), rt_MasterRef);
+        W->Drawing()->UpdateReference(W->DrawControl(), true, W->Drawing(), 0, nullptr);
+        W->Drawing()->ContactRef()->SetContactRefOn(true);
+        SetWindowContactRefRoutine([this](TDocWindow* AWindow) -> TUpdateContactRefProc {
+            EXPECT_EQ(AWindow, W.get());
+            return [this](const TRefGroupList&) { ++Updates; };
+        });
+        RegisterDocHandler(QStringLiteral("RecreateRelayReference"),
+                           [this](IDocumentWindow&, QObject*, const QVariantList&) { ++Rebuilt; });
+    }
+    ~ContactRefAreaTest() override
+    {
+        SetWindowContactRefRoutine({});
+        UnregisterDocHandlers();
+    }
+    static TGdrSymbol* Named(TGdrSymbol* S, TRefType ARef)
+    {
+        S->SetLay(1);
+        S->SymbolTexts()->SetName(QStringLiteral("K1"));
+        if (!S->Reference())
+            S->SetReference(new TReference(S));
+        S->Reference()->SetRefType(ARef);
+        return S;
+    }
+    void SelectContact()
+    {
+        const T3DLongPoint P = Contact->Position();
+        Select({P.X - 20000, P.Y - 20000, 0}, {P.X + 20000, P.Y + 20000, 0});
+    }
+    // The placed symbol its reference names.
+    static TObject* Destination(const TGdrSymbol* S)
+    {
+        const TRefText* T = S->Reference() ? S->Reference()->RefTextObject() : nullptr;
+        return T && T->RefList().size() >= 2 ? T->RefList()[1] : nullptr;
+    }
+
+    TGdrSymbol* Contact = nullptr;
+    TGdrSymbol* Coil = nullptr;
+    int Updates = 0;
+    int Rebuilt = 0;
+};
+
+// Move, delete, scale and hide update the references with the window's routine, which the
+// drawing no longer holds afterwards.
+TEST_F(ContactRefAreaTest, AreaOperationsUpdateReferencesThroughTheWindowsRoutine)
+{
+    ASSERT_EQ(Destination(Contact), Coil);
+    const struct {
+        const char* Name;
+        std::function<void()> Run;
+    } Cases[] = {
+        {"move",
+         [&] {
+             Area(cf_Move);
+             Area(cf_Point, {20000, 15000, 0});
+         }},
+        {"delete",
+         [&] {
+             Area(cf_Delete);
+             EXPECT_EQ(Page().Symbols()->IndexOf(Contact), -1);
+         }},
+        {"scale",
+         [&] {
+             SetScaleDialog([](TScaleDialogArgs& A) {
+                 A.Value = QStringLiteral("2");
+                 return true;
+             });
+             Area(cf_Scale);
+             SetScaleDialog([](TScaleDialogArgs&) { return false; });
+         }},
+        {"hide", [&] { Area(cf_Invisible); }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        W->ClearSelectStatus(true);
+        W->ClearCommandStatus(dm_NoAct);
+        SelectContact();
+        ASSERT_TRUE(Sel().AreaHighLighted());
+        const int Before = Updates;
+        C.Run();
+        EXPECT_GT(Updates, Before);
+        EXPECT_FALSE(W->Drawing()->OnUpdateContactRef);
+        // Each case starts from the same page.
+        WindowUndo(*W, 1);
+    }
+}
+
+// Paste data carries whether contact references are on; a paste into a window of the other mode
+// rebuilds its relay references, within one mode it does not. A placed copy is referenced.
+TEST_F(ContactRefAreaTest, PastingAcrossContactReferenceModesRebuildsTheRelayReferences)
+{
+    SelectContact();
+    Area(cf_Copy);
+    EXPECT_TRUE(Host.PasteContactRef);
+    W->ClearCommandStatus(dm_NoAct);
+    Area(cf_Paste);
+    EXPECT_EQ(Rebuilt, 0);
+    const int Before = Updates;
+    Area(cf_Point, {100000, 150000, 0});
+    ASSERT_EQ(Page().Symbols()->Count(), 3);
+    TGdrSymbol* Placed = Page().Symbols()->Symbol(2);
+    ASSERT_EQ(Placed->SymbolType1(), st_Open);
+    EXPECT_EQ(Destination(Placed), Coil);
+    EXPECT_GT(Updates, Before);
+    EXPECT_FALSE(W->Drawing()->OnUpdateContactRef);
+
+    W->ClearCommandStatus(dm_NoAct);
+    W->Drawing()->ContactRef()->SetContactRefOn(false);
+    Area(cf_Paste);
+    EXPECT_EQ(Rebuilt, 1);
+    W->ClearCommandStatus(dm_NoAct);
+    W->ClearSelectStatus(true);
+    SelectContact();
+    Area(cf_Copy);
+    EXPECT_FALSE(Host.PasteContactRef);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "foundation/PageNames.h"
 #include "foundation/Quantities.h"
 #include "foundation/Units.h"
+#include "foundation/gui/UiHelpers.h"
 #include "mainwindow/CrashReport.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/bars/SpeedBars.h"
@@ -16,17 +17,65 @@
 #include "project/document/Drawing.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QToolButton>
 
 namespace {
 
 const int PanelWidths[] = {180, 180, 180, 500};
+
+// While a stoppable operation lets the waiting events run, user input reaches only its stop
+// control; Escape anywhere presses it. Other input is dropped, so nothing edits the drawing the
+// operation is working on.
+class TStopOnlyInput : public QObject {
+public:
+    TStopOnlyInput(QAbstractButton& AStop, bool& APressed) : FStop(AStop), FPressed(APressed)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TStopOnlyInput() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        switch (AEvent->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape)
+                FPressed = true;
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            // The window system's event reaches the top-level window first, which hands it on
+            // to the widget under the pointer: only there is it taken or dropped.
+            return !AWatched->isWindowType() && AWatched != &FStop;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QAbstractButton& FStop;
+    bool& FPressed;
+};
 
 } // namespace
 
@@ -249,6 +298,36 @@ void TStatusLine::ProgressHandlerSimple(int AMicroPercentDone, bool&, const Stri
     } catch (...) {
         // A progress text never stops the work it reports.
     }
+}
+
+void TStatusLine::ProgressHandlerWithStop(int AMicroPercentDone, bool& AAbort,
+                                          const String& AMessage)
+{
+    ProgressHandlerSimple(AMicroPercentDone, AAbort, AMessage);
+    if (AMessage.isEmpty() || AMicroPercentDone >= 100000) {
+        if (FStop)
+            FStop->hide();
+        FStopPressed = false;
+        return;
+    }
+    if (!FStop) {
+        auto* Stop = new QToolButton(this);
+        Stop->setObjectName(QStringLiteral("StopButton"));
+        Stop->setText(GetLanguageText(636));
+        connect(Stop, &QAbstractButton::clicked, this, [this] { FStopPressed = true; });
+        FStop = Stop;
+    }
+    if (FStop->isHidden()) {
+        FStop->setGeometry(2, 2, std::max(0, FPanels[0]->width() - 4), std::max(0, height() - 4));
+        FStop->show();
+        FStop->raise();
+    }
+    {
+        const TStopOnlyInput OnlyStop(*FStop, FStopPressed);
+        ProcessMessagesGuarded();
+    }
+    if (FStopPressed)
+        AAbort = true;
 }
 
 void TStatusLine::ActivateRedErrorBar()

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+class QAbstractButton;
 class QLabel;
 class QProgressBar;
 class TMainForm;
@@ -39,6 +40,11 @@ public:
     // Progress of 100000 parts: the texts of long operations in panel 3.
     void ProgressHandler(int AMicroPercentDone, bool& AAbort, const String& AMessage);
     void ProgressHandlerSimple(int AMicroPercentDone, bool& AAbort, const String& AMessage);
+    // The simple handler with a stop control over panel 0 while the work runs: the events
+    // waiting at each report are let through only to that control (Escape counts as a press);
+    // after a press AAbort is set at every report until the last one takes the control away.
+    void ProgressHandlerWithStop(int AMicroPercentDone, bool& AAbort, const String& AMessage);
+    QAbstractButton* StopControl() const { return FStop; }
     // The tick count of the simple handler (tests give their own clock).
     void SetTickSource(std::function<qint64()> ATicks);
 
@@ -62,6 +68,8 @@ private:
     TMainForm& FForm;
     std::array<QLabel*, 4> FPanels{};
     QProgressBar* FGauge = nullptr;
+    QAbstractButton* FStop = nullptr;
+    bool FStopPressed = false;
     bool FRedBar = false;
     std::function<int(const String&)> FMeasure;
     std::function<qint64()> FTicks;

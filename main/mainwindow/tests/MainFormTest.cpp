@@ -8,6 +8,7 @@
 #include "foundation/LogMessages.h"
 #include "foundation/PageNames.h"
 #include "foundation/ProgramState.h"
+#include "foundation/gui/UiHelpers.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/SplashForm.h"
@@ -285,6 +286,49 @@ TEST_F(MainWindowTest, ForwardersReachTheActiveDocumentWindowOnly)
     // A handler the document window lacks: a log line.
     Form->ExecuteAction(Action("ActEditRotate"));
     EXPECT_TRUE(Log.last().contains(QStringLiteral("EditRotateClick")));
+}
+
+// The Lines command with Ctrl and Shift held flips the hint switches of every document window
+// instead of reaching the active one; with one of them or neither it forwards.
+TEST_F(MainWindowTest, LinesWithCtrlAndShiftFlipsTheHintSwitches)
+{
+    int Forwarded = 0;
+    RegisterDocHandler(
+        QStringLiteral("FunctionsLinesClick"),
+        [&Forwarded](IDocumentWindow&, QObject*, const QVariantList&) { ++Forwarded; });
+    AddDocWindow();
+    int Held = Qt::ControlModifier | Qt::ShiftModifier;
+    SetKeyModifierSource([&Held] { return Held; });
+    ASSERT_FALSE(TDocWindow::ObjectGroupHints());
+    ASSERT_FALSE(TDocWindow::DataFieldHints());
+    Form->ExecuteAction(Action("ActFunctionsLines"));
+    EXPECT_TRUE(TDocWindow::ObjectGroupHints());
+    EXPECT_TRUE(TDocWindow::DataFieldHints());
+    EXPECT_TRUE(TMainForm::PipeEditionSwitch());
+    EXPECT_EQ(Forwarded, 0);
+    for (const int Mods : {int(Qt::ControlModifier), int(Qt::ShiftModifier), 0}) {
+        Held = Mods;
+        Form->ExecuteAction(Action("ActFunctionsLines"));
+        EXPECT_TRUE(TDocWindow::DataFieldHints()) << Mods;
+    }
+    EXPECT_EQ(Forwarded, 3);
+    Held = Qt::ControlModifier | Qt::ShiftModifier;
+    Form->ExecuteAction(Action("ActFunctionsLines"));
+    EXPECT_FALSE(TDocWindow::ObjectGroupHints());
+    EXPECT_FALSE(TDocWindow::DataFieldHints());
+
+    // The tool button's press toggles the action; its check shows the window's command again.
+    TDocWindow* Doc = Form->NewDocWindow();
+    for (const TKvnCommand Command : {c_Line, c_Symbol}) {
+        Doc->ChangeCommand(Command, false);
+        QAction* Lines = Action("ActFunctionsLines");
+        Lines->setChecked(Command != c_Line);
+        Form->ExecuteAction(Lines);
+        EXPECT_EQ(Lines->isChecked(), Command == c_Line);
+    }
+    TDocWindow::SetObjectGroupHints(false);
+    TDocWindow::SetDataFieldHints(false);
+    SetKeyModifierSource({});
 }
 
 TEST_F(MainWindowTest, TheLastFiveActionNamesAreKept)

@@ -1,11 +1,13 @@
 #include "mainwindow/control/tests/ControlTestSupport.h"
 
+#include "connectivity/gui/DesignCheckWindow.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/bars/StatusLine.h"
 #include "mainwindow/control/CmdCtrl.h"
@@ -19,10 +21,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace controltest;
 
@@ -300,6 +305,66 @@ TEST_F(SpeedBarsTest, SimpleProgressDotsAtMostEvery200MsAndTheLastCallClears)
     EXPECT_EQ(Line->Panel(3)->text(), QStringLiteral("Saving"));
     Line->ProgressHandler(100000, Abort, QStringLiteral("Saving"));
     EXPECT_TRUE(Line->Panel(3)->text().isEmpty());
+}
+
+// The design check's progress shows a stop control while the check runs. Input elsewhere is
+// dropped meanwhile; a click on the stop (or Escape) sets the abort flag from the next report
+// on, and the last report takes the control away and forgets the press.
+TEST_F(SpeedBarsTest, TheDesignChecksProgressHasAStopThatSetsTheAbortFlag)
+{
+    RegisterMainWindow();
+    const TOnProgress& Progress = DesignCheckHost().Progress;
+    ASSERT_TRUE(Progress);
+    // Clicks come as the window system's do: to the top-level window, at the widget's middle.
+    Form->resize(1200, 800);
+    Form->show();
+    QWindow* Top = Form->windowHandle();
+    ASSERT_NE(Top, nullptr);
+    const auto Click = [&](QWidget* AWidget) {
+        const QPoint Middle(AWidget->width() / 2, AWidget->height() / 2);
+        const QPointF At = AWidget->mapTo(Form.get(), Middle);
+        for (const QEvent::Type T : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                Top, new QMouseEvent(T, At, AWidget->mapToGlobal(QPointF(Middle)), Qt::LeftButton,
+                                     T == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                     Qt::NoModifier));
+    };
+    const String Text = GetLanguageText(4046);
+    bool Abort = false;
+    Progress(0, Abort, Text);
+    QAbstractButton* Stop = Form->StatusLine()->StopControl();
+    ASSERT_NE(Stop, nullptr);
+    EXPECT_FALSE(Stop->isHidden());
+    EXPECT_EQ(Stop->text(), GetLanguageText(636));
+    EXPECT_FALSE(Abort);
+
+    QToolButton* Other = Button("LayBtn");
+    int OtherClicks = 0;
+    QObject::connect(Other, &QAbstractButton::clicked, [&OtherClicks] { ++OtherClicks; });
+    Click(Other);
+    Progress(1000, Abort, Text);
+    EXPECT_FALSE(Abort);
+    Click(Stop);
+    Progress(2000, Abort, Text);
+    EXPECT_TRUE(Abort);
+    EXPECT_EQ(OtherClicks, 0) << "dropped while the check ran";
+    Abort = false;
+    Progress(3000, Abort, Text);
+    EXPECT_TRUE(Abort) << "the press holds until the end";
+
+    Progress(100000, Abort, String());
+    EXPECT_TRUE(Stop->isHidden());
+    Abort = false;
+    Progress(0, Abort, Text);
+    EXPECT_FALSE(Abort) << "a new run starts unpressed";
+    QCoreApplication::postEvent(Form.get(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    Progress(1000, Abort, Text);
+    EXPECT_TRUE(Abort);
+    Progress(100000, Abort, String());
+    Click(Other);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(OtherClicks, 1) << "after the check input is taken again";
 }
 
 TEST_F(SpeedBarsTest, APanelClickRunsItsCommand)

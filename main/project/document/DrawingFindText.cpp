@@ -131,6 +131,12 @@ bool HasCollectNetLines()
     return static_cast<bool>(CollectNetLinesHook());
 }
 
+TBorrowedList<TLines> CollectNetLines(TDrawing* ADrawing, TDocPage* APage, TConnection* AStart)
+{
+    return CollectNetLinesHook() ? CollectNetLinesHook()(ADrawing, APage, AStart)
+                                 : TBorrowedList<TLines>();
+}
+
 TGdrText* TDrawing::FindText(TFindTextRec& FindTextRec, TTexts* SelectedTexts)
 {
     TFindTextRec& R = FindTextRec;

@@ -17,3 +17,5 @@ using TCollectNetLines =
     std::function<TBorrowedList<TLines>(TDrawing* ADrawing, TDocPage* APage, TConnection* AStart)>;
 void SetCollectNetLines(TCollectNetLines AHook);
 bool HasCollectNetLines();
+// The hook's answer; nil while it is not registered.
+TBorrowedList<TLines> CollectNetLines(TDrawing* ADrawing, TDocPage* APage, TConnection* AStart);

@@ -3,6 +3,7 @@
 #include "connectivity/gui/tests/DesignCheckGuiFixture.h"
 
 #include "connectivity/NetBuilder.h"
+#include "connectivity/NetText.h"
 #include "foundation/Language.h"
 #include "platform/rtl/Classes.h"
 #include "project/document/DocPage.h"
@@ -144,6 +145,37 @@ TEST_F(DesignCheckWindowTest, ARefreshKeepsTheSelectionOrTakesTheLastLine)
     window->RefreshBtnClick();
     EXPECT_EQ(window->Lines().Count(), 1);
     EXPECT_EQ(window->SelectedLine(), 0);
+}
+
+// The check on demand reports to the main window's display with text 4046 until its last
+// report; a stop there ends the run with the lines found so far, says so and ends the display.
+TEST_F(DesignCheckWindowTest, TheChecksProgressCarriesItsTextAndAStopEndsTheRun)
+{
+    struct TReport {
+        Integer Position;
+        String Text;
+        bool operator==(const TReport&) const = default;
+    };
+    std::vector<TReport> Reports;
+    bool Stop = false;
+    const TDesignCheckHost Old = DesignCheckHost();
+    TDesignCheckHost Recording = Old;
+    Recording.Progress = [&](Integer APosition, bool& AAbort, const String& AText) {
+        Reports.push_back({APosition, AText});
+        AAbort = AAbort || Stop;
+    };
+    SetDesignCheckHost(Recording);
+    TDesignCheckWindow* window = Show(Only({dcMissingSymbolName}));
+    const String Text = GetLanguageText(4046);
+    EXPECT_EQ(Reports, (std::vector<TReport>{{0, Text}, {100000, String()}}));
+    EXPECT_EQ(window->Lines().Count(), 1);
+
+    Reports.clear();
+    Stop = true;
+    window->RefreshBtnClick();
+    EXPECT_EQ(Reports, (std::vector<TReport>{{0, Text}, {100000, String()}}));
+    EXPECT_EQ(window->StatusText(), NetText(63500, {0})) << "stopped before the symbols";
+    SetDesignCheckHost(Old);
 }
 
 TEST_F(DesignCheckWindowTest, CancelledOptionsAreNotRunOkOnesAreSavedAndRun)
