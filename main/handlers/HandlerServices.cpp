@@ -16,6 +16,16 @@ TAvailPickServices& GAvailPick()
     static TAvailPickServices Services;
     return Services;
 }
+TSymbolToolServices& GSymbolTool()
+{
+    static TSymbolToolServices Services;
+    return Services;
+}
+TSymbolModeHandlers& GSymbolModes()
+{
+    static TSymbolModeHandlers Handlers;
+    return Handlers;
+}
 } // namespace
 
 void SetScaleDialog(TScaleDialog ADialog)
@@ -47,4 +57,24 @@ void SetAvailPickServices(TAvailPickServices AServices)
 const TAvailPickServices& AvailPickServices()
 {
     return GAvailPick();
+}
+
+void SetSymbolToolServices(TSymbolToolServices AServices)
+{
+    GSymbolTool() = std::move(AServices);
+}
+
+const TSymbolToolServices& SymbolToolServices()
+{
+    return GSymbolTool();
+}
+
+void SetSymbolModeHandlers(TSymbolModeHandlers AHandlers)
+{
+    GSymbolModes() = std::move(AHandlers);
+}
+
+const TSymbolModeHandlers& SymbolModeHandlers()
+{
+    return GSymbolModes();
 }

@@ -1,0 +1,9 @@
+// The symbol tool's attaching.
+
+#include "handlers/SymbolRoutines.h"
+
+namespace symtool {
+
+void RegisterAttachRoutines() {}
+
+} // namespace symtool
