@@ -1,5 +1,7 @@
 #include "handlers/HandlerServices.h"
 
+#include "uikit/core/Dialogs.h"
+
 namespace {
 TScaleDialog& GScaleDialog()
 {
@@ -37,6 +39,20 @@ bool RunScaleDialog(TScaleDialogArgs& AArgs)
 {
     const TScaleDialog Dialog = GScaleDialog();
     return Dialog && Dialog(AArgs);
+}
+
+bool AskLineOfText(const String& ACaption, const String& APrompt, String& AValue)
+{
+    if (HasShowTextInputDialog() || HasDialogAnswerer())
+        return InputText(ACaption, APrompt, true, AValue, false);
+    TScaleDialogArgs Args;
+    Args.Caption = ACaption;
+    Args.Prompt = APrompt;
+    Args.Value = AValue;
+    if (!RunScaleDialog(Args))
+        return false;
+    AValue = Args.Value;
+    return true;
 }
 
 void SetAreaToolServices(TAreaToolServices AServices)

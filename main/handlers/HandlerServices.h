@@ -38,6 +38,9 @@ using TScaleDialog = std::function<bool(TScaleDialogArgs& AArgs)>;
 void SetScaleDialog(TScaleDialog ADialog);
 // The registered dialog; false (cancelled) without one.
 bool RunScaleDialog(TScaleDialogArgs& AArgs);
+// One line of text through the kit's text input; until the program has its text input dialog,
+// the scale dialog asks it. False when cancelled.
+bool AskLineOfText(const String& ACaption, const String& APrompt, String& AValue);
 
 struct TAreaToolServices {
     // The sub-drawing file and the article of the component database's current record.
@@ -114,8 +117,6 @@ struct TSymbolToolServices {
         ObjectListNotify;
     // The main window's name-counter step and number system; one in tens without it.
     std::function<TTextCountRec()> TextCountRec;
-    // The main window's automatic naming is checked.
-    std::function<bool()> AutoName;
 };
 void SetSymbolToolServices(TSymbolToolServices AServices);
 const TSymbolToolServices& SymbolToolServices();

@@ -210,7 +210,7 @@ void KeyBoard(THandlerCall& C)
         if (const int Dot = Name.lastIndexOf(u'.'); Dot > 0)
             Name = Name.left(Dot);
     }
-    if (!InputText(GetLanguageTextNoHotkey(1268), GetLanguageTextNoHotkey(1269), true, Name, false))
+    if (!AskLineOfText(GetLanguageTextNoHotkey(1268), GetLanguageTextNoHotkey(1269), Name))
         return;
     W.SetLastKeyBordSymbol(Name);
     if (W.FileNameGetSymbol(Name))
@@ -232,8 +232,7 @@ void ArticleOrType(THandlerCall& C)
     String Value;
     if (TGdrSymbol* S = W.CurrentSymbol(); S && S->SymbolTexts())
         Value = S->SymbolTexts()->GetSymbStringText(Article ? tt_SymbolArticle : tt_SymbolType);
-    if (!InputText(GetLanguageTextNoHotkey(1268), GetLanguageTextNoHotkey(Prompt), true, Value,
-                   false))
+    if (!AskLineOfText(GetLanguageTextNoHotkey(1268), GetLanguageTextNoHotkey(Prompt), Value))
         return;
     const TSymbolToolServices& Db = SymbolToolServices();
     const auto& Find = Article ? Db.FindDBArticle : Db.FindDBType;

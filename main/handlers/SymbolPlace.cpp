@@ -4,6 +4,7 @@
 
 #include "connectivity/NetgenList.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 #include "editing/MainUndoList.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -12,6 +13,7 @@
 #include "foundation/ProgramState.h"
 #include "handlers/HandlerServices.h"
 #include "handlers/SymbolRoutines.h"
+#include "libraries/commands/cmddecl/CmdDecl.h"
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
 #include "model/DrawControl.h"
@@ -285,8 +287,8 @@ bool PrepareSymbolData(TDocWindow& W, bool FromDataCommand, bool DialogFlags, bo
         if (!(Defaults && Defaults->AskForSymbolName()) ||
             (W.IsCopy() && W.LastCopyWasIdenticalCopy()))
             Ask = false;
-        const auto& AutoName = SymbolToolServices().AutoName;
-        if (AutoName && AutoName() &&
+        IDocWindowHost* Host = DocWindowHost();
+        if (Host && Host->ActionChecked(ci_FunctionsAutoName) &&
             (S.SymbolObjectType() == ot_Symbol || S.SymbolObjectType() == ot_Cable) &&
             !(W.FromPickMenu() && W.NewGroupIndex() == 0)) {
             const TTextCountRec Rec = CountRec();

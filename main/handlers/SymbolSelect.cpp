@@ -185,8 +185,7 @@ void SelectCompOrName(THandlerCall& C)
         S.DBTransferEnabled = !ByName;
     } else if (ByName && !S.CurSymbol && !S.MultiSelect) {
         String Name;
-        if (InputText(GetLanguageTextNoHotkey(1659), GetLanguageTextNoHotkey(1659), true, Name,
-                      false) &&
+        if (AskLineOfText(GetLanguageTextNoHotkey(1659), GetLanguageTextNoHotkey(1659), Name) &&
             !Name.trimmed().isEmpty()) {
             S.SelectAllNameOrComp(W.DrawControl(), true, Name, false);
             S.MultiSelect = S.AreaHighLighted();

@@ -2,6 +2,7 @@
 
 #include "SymbolToolTestWindow.h"
 
+#include "libraries/commands/cmddecl/CmdDecl.h"
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
 #include "model/GdrText.h"
@@ -269,6 +270,25 @@ TEST_F(SymbolPlaceTest, RenamedWireNumbersOfThePotentialComeBackWithTheUndo)
     EXPECT_EQ(Print(), Before);
     WindowRedo(*W);
     EXPECT_EQ(NameOf(First), Renamed);
+}
+
+TEST_F(SymbolPlaceTest, WithAutomaticNamingEachPlacementTakesTheNextFreeName)
+{
+    Host.Checked[ci_FunctionsAutoName] = true;
+    SetName(Symbol, QStringLiteral("P1"));
+    TGdrSymbol* Made = undotest::AddTwoPin(Page(), {0, 0, 0});
+    Page().Symbols()->Delete(Page().Symbols()->IndexOf(Made));
+    SetName(Made, QStringLiteral("P"));
+    W->SetCurrentSymbol(std::unique_ptr<TGdrSymbol>(Made));
+    Sym(cf_Get);
+    Sym(cf_Point, {60000, 20000, 0});
+    Sym(cf_Point, {90000, 20000, 0});
+    ASSERT_EQ(Page().Symbols()->Count(), 3);
+    QStringList Names;
+    for (int I = 0; I < 3; ++I)
+        Names << NameOf(Page().Symbols()->Symbol(I));
+    Names.sort();
+    EXPECT_EQ(Names.join(u','), QStringLiteral("P1,P2,P3"));
 }
 
 } // namespace
