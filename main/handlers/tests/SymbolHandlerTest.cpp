@@ -197,9 +197,9 @@ TEST_F(SymbolToolTest, DrawOrderWithoutOverlapAndTheCounterOfANameText)
     Sym(cf_CountUp);
     EXPECT_EQ(Name->TheText(), QStringLiteral("K8"));
     ASSERT_EQ(Steps(), 1);
+    ExpectRoundTrip(Before, "count up");
     WindowUndo(*W, 1);
     EXPECT_EQ(Name->TheText(), QStringLiteral("K7"));
-    EXPECT_EQ(Print(), Before);
 }
 
 } // namespace
