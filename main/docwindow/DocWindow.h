@@ -693,6 +693,8 @@ public:
     bool LCtrlPressed() const { return FmbLCtrlPressed; }
     bool LShiftPressed() const { return FmbLShiftPressed; }
     bool RCtrlPressed() const { return FmbRCtrlPressed; }
+    // Records the keys held with the button, as a mouse-down does.
+    void SetMouseKeys(TMouseButton AButton, Qt::KeyboardModifiers AShift);
     // The pop-up's new anchor point: the next click inside the highlighted area gives it, then
     // the area moves or is copied from there.
     bool SelectAnkerPointAndMove() const { return FSelectAnkerPointAndMove; }
@@ -787,6 +789,27 @@ public:
     bool LoadBranchSymbol();
     // The router follows the current symbol from the last mouse position (RouterOn).
     void ArmRouter();
+    // Where the attached symbol came from and how the last copy was made.
+    bool IsCopy() const { return FIsCopy; }
+    void SetIsCopy(bool AValue) { FIsCopy = AValue; }
+    bool LastCopyWasIdenticalCopy() const { return FLastCopyWasIdenticalCopy; }
+    void SetLastCopyWasIdenticalCopy(bool AValue) { FLastCopyWasIdenticalCopy = AValue; }
+    bool FromCompList() const { return FFromCompList; }
+    void SetFromCompList(bool AValue) { FFromCompList = AValue; }
+    bool KeepCableDirection() const { return FKeepCableDirection; }
+    void SetKeepCableDirection(bool AValue) { FKeepCableDirection = AValue; }
+    // Where symbol object snap puts the attached symbol.
+    const T3DLongPoint& SymbolSnapOveridePoint() const { return FSymbolSnapOveridePoint; }
+    void SetSymbolSnapOveridePoint(const T3DLongPoint& AValue) { FSymbolSnapOveridePoint = AValue; }
+    // A line drawn next starts at the signal placed last.
+    struct THitLinesStart {
+        bool StartAtSignal = false;
+        TGdrSymbol* SignalSymbol = nullptr;
+    };
+    const THitLinesStart& HitLines() const { return FHitLines; }
+    void SetHitLines(const THitLinesStart& AValue) { FHitLines = AValue; }
+    // The snap changed for a moment (Shift) goes back.
+    void RestoreSnap();
     Integer NewGroupIndex() const { return FNewGroupIndex; }
     void SetNewGroupIndex(Integer AValue) { FNewGroupIndex = AValue; }
     bool FromPlaceAccessory() const { return FFromPlaceAccessory; }
@@ -885,7 +908,6 @@ private:
     void LineModeCommand(TLineMode AMode, bool AlwaysClear);
     void RefFrameOrCloud(TCommFunc AFunc);
     bool LineWithPointsBeingDrawn() const;
-    void RestoreSnap();
     // The cursor layer is gone with a fresh paint of the back buffer: its parts count as off.
     void ForgetCursorLayer();
     void DrawAreaBox(const TPoint& AEnd);
@@ -1125,6 +1147,8 @@ private:
     bool FFromCompList = false;
     bool FFromPlaceAccessory = false;
     bool FIsCopy = false;
+    bool FLastCopyWasIdenticalCopy = false;
+    THitLinesStart FHitLines;
     bool FJoinPointKnown = false;
     bool FJoinSymbolKnown = false;
     bool FKeepCableDirection = false;

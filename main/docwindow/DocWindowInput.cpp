@@ -421,14 +421,7 @@ void TDocWindow::FormMouseDown(TMouseButton AButton, Qt::KeyboardModifiers AShif
         }
     }
     FLastButton = Button;
-    const bool Alt = AShift.testFlag(Qt::AltModifier), Ctrl = AShift.testFlag(Qt::ControlModifier),
-               Shift = AShift.testFlag(Qt::ShiftModifier);
-    FmbLAltPressed = Button == mbLeft && Alt;
-    FmbLCtrlPressed = Button == mbLeft && Ctrl;
-    FmbLShiftPressed = Button == mbLeft && Shift;
-    FmbRAltPressed = Button == mbRight && Alt;
-    FmbRCtrlPressed = Button == mbRight && Ctrl;
-    FmbRShiftPressed = Button == mbRight && Shift;
+    SetMouseKeys(Button, AShift);
     FmbMiddleMouseButton = AButton == mbMiddle;
     GPanningDrag = false;
     if (DocPanningMode() && FCursorIndex != -6) {
@@ -540,6 +533,18 @@ void TDocWindow::FormMouseUp(TMouseButton AButton, Qt::KeyboardModifiers, int X,
     FLButtonDown = false;
     FmbLAltPressed = FmbLCtrlPressed = FmbLShiftPressed = false;
     FmbRAltPressed = FmbRCtrlPressed = FmbRShiftPressed = false;
+}
+
+void TDocWindow::SetMouseKeys(TMouseButton AButton, Qt::KeyboardModifiers AShift)
+{
+    const bool Alt = AShift.testFlag(Qt::AltModifier), Ctrl = AShift.testFlag(Qt::ControlModifier),
+               Shift = AShift.testFlag(Qt::ShiftModifier);
+    FmbLAltPressed = AButton == mbLeft && Alt;
+    FmbLCtrlPressed = AButton == mbLeft && Ctrl;
+    FmbLShiftPressed = AButton == mbLeft && Shift;
+    FmbRAltPressed = AButton == mbRight && Alt;
+    FmbRCtrlPressed = AButton == mbRight && Ctrl;
+    FmbRShiftPressed = AButton == mbRight && Shift;
 }
 
 void TDocWindow::FormClick()

@@ -1,5 +1,7 @@
 #include "handlers/HandlerServices.h"
 
+#include "uikit/core/Dialogs.h"
+
 namespace {
 TScaleDialog& GScaleDialog()
 {
@@ -16,6 +18,16 @@ TAvailPickServices& GAvailPick()
     static TAvailPickServices Services;
     return Services;
 }
+TSymbolToolServices& GSymbolTool()
+{
+    static TSymbolToolServices Services;
+    return Services;
+}
+TSymbolModeHandlers& GSymbolModes()
+{
+    static TSymbolModeHandlers Handlers;
+    return Handlers;
+}
 } // namespace
 
 void SetScaleDialog(TScaleDialog ADialog)
@@ -27,6 +39,20 @@ bool RunScaleDialog(TScaleDialogArgs& AArgs)
 {
     const TScaleDialog Dialog = GScaleDialog();
     return Dialog && Dialog(AArgs);
+}
+
+bool AskLineOfText(const String& ACaption, const String& APrompt, String& AValue)
+{
+    if (HasShowTextInputDialog() || HasDialogAnswerer())
+        return InputText(ACaption, APrompt, true, AValue, false);
+    TScaleDialogArgs Args;
+    Args.Caption = ACaption;
+    Args.Prompt = APrompt;
+    Args.Value = AValue;
+    if (!RunScaleDialog(Args))
+        return false;
+    AValue = Args.Value;
+    return true;
 }
 
 void SetAreaToolServices(TAreaToolServices AServices)
@@ -47,4 +73,24 @@ void SetAvailPickServices(TAvailPickServices AServices)
 const TAvailPickServices& AvailPickServices()
 {
     return GAvailPick();
+}
+
+void SetSymbolToolServices(TSymbolToolServices AServices)
+{
+    GSymbolTool() = std::move(AServices);
+}
+
+const TSymbolToolServices& SymbolToolServices()
+{
+    return GSymbolTool();
+}
+
+void SetSymbolModeHandlers(TSymbolModeHandlers AHandlers)
+{
+    GSymbolModes() = std::move(AHandlers);
+}
+
+const TSymbolModeHandlers& SymbolModeHandlers()
+{
+    return GSymbolModes();
 }

@@ -5,6 +5,8 @@
 // windows. Absent: the step that needs one is skipped. The scale question is this library's own
 // dialog, replaceable by tests.
 
+#include "docwindow/DocWindowServices.h"
+#include "foundation/Counters.h"
 #include "platform/rtl/Types.h"
 
 #include <QStringList>
@@ -14,6 +16,8 @@
 class TDocWindow;
 class TGdrSymbol;
 class TSelectArea;
+class TSymbols;
+class TDocPage;
 
 // The scale question: a factor, the scale-texts choice, the button that asks for reference
 // points instead.
@@ -34,6 +38,9 @@ using TScaleDialog = std::function<bool(TScaleDialogArgs& AArgs)>;
 void SetScaleDialog(TScaleDialog ADialog);
 // The registered dialog; false (cancelled) without one.
 bool RunScaleDialog(TScaleDialogArgs& AArgs);
+// One line of text through the kit's text input; until the program has its text input dialog,
+// the scale dialog asks it. False when cancelled.
+bool AskLineOfText(const String& ACaption, const String& APrompt, String& AValue);
 
 struct TAreaToolServices {
     // The sub-drawing file and the article of the component database's current record.
@@ -76,3 +83,49 @@ struct TAvailPickServices {
 };
 void SetAvailPickServices(TAvailPickServices AServices);
 const TAvailPickServices& AvailPickServices();
+
+// What the symbol tool asks of later subsystems. Each absent one is skipped as its line says.
+struct TSymbolDataRequest {
+    TGdrSymbol* Symbol = nullptr;
+    TDocPage* Page = nullptr;
+    bool FromDataCommand = false;
+    bool FoundExistingWireNumber = false;
+    bool Power = false;
+    // Out: the dialog's own flag (articled symbols start a new group, no PLC sync after it).
+    bool OutFlag = false;
+};
+struct TSymbolToolServices {
+    // The symbol data dialog on the window's loaded links; false when cancelled. Absent: the
+    // links' values are applied and nothing is asked.
+    std::function<bool(TDocWindow& AWindow, TSymbolDataRequest& ARequest)> ShowDataDialog;
+    // The component database: an article (found above 0) and a type (found at 1), then the
+    // record's symbol value with its file references expanded. Absent: the pick is reported as
+    // not available and nothing is attached.
+    std::function<int(TDocWindow& AWindow, const String& AArticle)> FindDBArticle;
+    std::function<int(TDocWindow& AWindow, const String& AType)> FindDBType;
+    std::function<String(TDocWindow& AWindow)> RecordSymbolValue;
+    // The library browser (0) or its database view (1).
+    std::function<void(TDocWindow& AWindow, int AView)> OpenSymbolMenu;
+    // The object viewer on the selection's current pin: view 0 the net, 1 its list.
+    std::function<void(TDocWindow& AWindow, int AView)> ObjectViewer;
+    // The selection window: whether it is shown, and showing symbols under a title text.
+    std::function<bool(TDocWindow& AWindow)> SelectWindowVisible;
+    std::function<void(TDocWindow& AWindow, int ATitle, TSymbols* ASymbols, TGdrSymbol* AItem)>
+        SelectWindowShowSymbols;
+    // The object-list window hears of a symbol change (kind, filter, symbol).
+    std::function<void(TDocWindow& AWindow, int AKind, int AFilter, TGdrSymbol* ASymbol)>
+        ObjectListNotify;
+    // The main window's name-counter step and number system; one in tens without it.
+    std::function<TTextCountRec()> TextCountRec;
+};
+void SetSymbolToolServices(TSymbolToolServices AServices);
+const TSymbolToolServices& SymbolToolServices();
+
+// The symbol tool's pin and reference modes belong to other tools; absent, the call does
+// nothing (logged once) and the tool returns to its normal mode.
+struct TSymbolModeHandlers {
+    TCommandHandler Connection;
+    TCommandHandler Reference;
+};
+void SetSymbolModeHandlers(TSymbolModeHandlers AHandlers);
+const TSymbolModeHandlers& SymbolModeHandlers();

@@ -9,6 +9,7 @@
 #include "handlers/Isometric.h"
 #include "handlers/PictureHandler.h"
 #include "handlers/ScaleDialog.h"
+#include "handlers/SymbolHandler.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "project/document/Drawing.h"
 #include "routing/RouteGrid.h"
@@ -54,6 +55,8 @@ void Dispatch(TDocWindow& AWindow, TCommFunc AFunc)
 void RegisterHandlers()
 {
     SetCommandHandler(hk_Area, &HandleAreaCommand);
+    RegisterSymbolRoutines();
+    SetCommandHandler(hk_Symbol, &HandleSymbolCommand);
     SetCommandHandler(hk_Picture, &HandlePictureCommandAt);
     SetAutoShowAvailHandler(
         [](TDocWindow& AWindow) { AutoAvailSymHandlerOf(AWindow).DoShowAutoAvailSym(); });

@@ -1,0 +1,71 @@
+#pragma once
+
+// What the symbol tool's routines share: the small steps every part of the tool uses and the
+// registration of each part's routines into the table.
+
+#include "docwindow/commands/ReferenceCommands.h"
+#include "foundation/Counters.h"
+#include "handlers/SymbolHandler.h"
+#include "symbols/Symbol.h"
+
+#include <memory>
+
+class TConnection;
+class TDocPage;
+class TSelectStatus;
+class TSymbols;
+
+namespace symtool {
+
+TSelectStatus& Sel(const TDocWindow& W);
+// A current symbol and no multi-selection.
+bool SingleSelection(const TDocWindow& W);
+bool CtrlHeld(const TDocWindow& W);
+// The name counter's step and number system (the main window's, one in tens without it).
+TTextCountRec CountRec();
+// The symbol's name text (empty without one).
+String NameOf(const TGdrSymbol& S);
+// The kind text of a symbol in a placement title (137 for plain symbols).
+int PlaceKindText(const TGdrSymbol& S);
+// A multi-selection goes to the area handler with the call's function (nil then); else the
+// current symbol, nil when none.
+TGdrSymbol* SymbolOrArea(THandlerCall& C);
+// Right clicks leave a pending two-step function armed.
+bool Completes(const THandlerCall& C);
+void SelectionChanged(TDocWindow& W);
+void ObjectListNotify(TDocWindow& W, int AKind, int AFilter, TGdrSymbol* S);
+// The drawing's contact references are on.
+bool ContactRefsOn(const TDocWindow& W);
+// The hook is set for relays, contacts and switches only (others need none); cleared when the
+// scope ends, also by an exception.
+std::unique_ptr<TContactRefHookScope> ContactRefHookFor(TDocWindow& W, const TGdrSymbol* S);
+// The symbol's references brought up to date with the hook set around the update.
+void UpdateSymbolReference(TDocWindow& W, TGdrSymbol* S);
+// The symbol rubber band: the symbol figure with its lines and related symbols, or a line from
+// the connection (or the symbol) in line mode.
+void StartSymbolRubberBand(TDocWindow& W, TGdrSymbol& S, TConnection* AConn, bool LineMode,
+                           const T3DLongPoint& AAnchor, TSymbols* ARelSymbols);
+// A line rubber band from APoint.
+void StartLineRubberBand(TDocWindow& W, const T3DLongPoint& APoint);
+// The symbol router (not on ground-plane pages), the net router on them.
+void StartSymbolRouter(TDocWindow& W, TGdrSymbol& S, const T3DLongPoint& AAnchor, bool AMoved,
+                       bool ARouteNow);
+
+// Each part's routines into the table.
+void RegisterEditRoutines();
+void RegisterSelectRoutines();
+void RegisterAttachRoutines();
+void RegisterMoveRoutines();
+
+// The click that selects (no attached symbol) and the one that places (attached symbol).
+void SelectClick(THandlerCall& C);
+void PlaceClick(THandlerCall& C);
+// The data step of a placement (and of the data command on the attached symbol): the links
+// take the symbol, the data dialog may change them, and on OK the symbol takes them. False when
+// the dialog was cancelled.
+bool PrepareSymbolData(TDocWindow& W, bool FromDataCommand, bool DialogFlags, bool Ask,
+                       bool KeepRefID, TDocPage* APage, TGdrSymbol& S);
+// cf_Click on the current symbol.
+void ClickSelection(THandlerCall& C);
+
+} // namespace symtool

@@ -1,0 +1,129 @@
+// Selecting with the symbol tool: symbols, pins, Ctrl, components.
+
+#include "SymbolToolTestWindow.h"
+
+#include "handlers/HandlerFrame.h"
+#include "model/GdrText.h"
+#include "model/SymbolTexts.h"
+#include "symbols/Connections.h"
+#include "symbols/SelectArea.h"
+
+namespace {
+
+using namespace handlertest;
+
+class SymbolSelectTest : public SymbolToolTest {
+protected:
+    SymbolSelectTest()
+    {
+        TSearchGraphicsServices S = SearchGraphicsServices();
+        Saved = S;
+        S.AutoChangeCommand = [this] { return AutoChange; };
+        SetSearchGraphicsServices(S);
+    }
+    ~SymbolSelectTest() override { SetSearchGraphicsServices(Saved); }
+    void SetName(TGdrSymbol* S, const String& AName)
+    {
+        ASSERT_TRUE(S->SymbolTexts() && S->SymbolTexts()->NameText());
+        S->SymbolTexts()->NameText()->SetTheText(AName);
+    }
+    TSearchGraphicsServices Saved;
+    bool AutoChange = true;
+};
+
+TEST_F(SymbolSelectTest, AClickSelectsTheSymbolOrItsPinAsItsTypeSays)
+{
+    struct TCase {
+        const char* Name;
+        TSymbolType Type;
+        T3DLongPoint Click;
+        bool PinSelected;
+        int ActivePin; // of a bus bar, -1 none
+    };
+    const TCase Cases[] = {
+        {"plain symbol body", st_Normal, {30000, 21000, 0}, false, -1},
+        {"plain symbol pin", st_Normal, {28000, 20000, 0}, true, -1},
+        {"signal pin", st_Signal, {28000, 20000, 0}, false, -1},
+        {"bus bar pin", st_BusBar, {32000, 20000, 0}, false, 1},
+        {"bus bar body", st_BusBar, {30500, 20000, 0}, false, 1},
+    };
+    for (const TCase& C : Cases) {
+        while (Page().Symbols()->Count() > 0) {
+            TGdrSymbol* Old = Page().Symbols()->Symbol(0);
+            Page().Symbols()->Delete(0);
+            delete Old;
+        }
+        TGdrSymbol* S = AddOn({30000, 20000, 0}, C.Type);
+        W->ClearSelectStatus(true);
+        W->SetSymbolMode(sm_Normal);
+        Sym(cf_Point, C.Click);
+        if (C.PinSelected) {
+            EXPECT_EQ(W->SymbolMode(), sm_Connection) << C.Name;
+            EXPECT_EQ(Sel().ConnSymbol, S) << C.Name;
+            ASSERT_NE(Sel().CurConnection, nullptr) << C.Name;
+            EXPECT_EQ(Sel().CurConnection->Position().X, 28000) << C.Name;
+            continue;
+        }
+        EXPECT_EQ(W->SymbolMode(), sm_Normal) << C.Name;
+        ASSERT_EQ(Sel().CurSymbol, S) << C.Name;
+        EXPECT_EQ(Sel().CurConnection, nullptr) << C.Name;
+        if (C.ActivePin >= 0) {
+            EXPECT_EQ(S->ActiveConn(), S->Connections()->GetItem(C.ActivePin)) << C.Name;
+            EXPECT_EQ(Sel().AnkerPoint.X, 0) << C.Name << ": a bus bar goes by its insertion";
+        } else {
+            EXPECT_EQ(Sel().AnkerPoint.X, Snapped(*W, {30000 - C.Click.X, 0, 0}).X) << C.Name;
+        }
+    }
+}
+
+TEST_F(SymbolSelectTest, CtrlExtendsTheSelectionAndACtrlClickOnNothingSearchesNothing)
+{
+    TGdrSymbol* Other = AddOn({60000, 20000, 0});
+    undotest::AddWire(Page(), {{0, 50000, 0}, {90000, 50000, 0}})->SetLay(1);
+    // Without the automatic command change a click on the symbol's texts selects the symbol.
+    AutoChange = false;
+    Click({30000, 19000, 0});
+    Sym(cf_Click, {30000, 19000, 0});
+    ASSERT_EQ(Sel().CurSymbol, Symbol);
+    W->SetMouseKeys(mbLeft, Qt::ControlModifier);
+    Click({60000, 19000, 0});
+    Sym(cf_Click, {60000, 19000, 0});
+    EXPECT_TRUE(Sel().MultiSelect);
+    EXPECT_TRUE(Sel().SymbolInSelection(Symbol));
+    EXPECT_TRUE(Sel().SymbolInSelection(Other));
+    // On the wire with Ctrl: no search of other kinds, the tool stays.
+    AutoChange = true;
+    Click({45000, 50000, 0});
+    EXPECT_EQ(Sel().CurLine, nullptr);
+    EXPECT_EQ(W->CurCommand(), c_Symbol);
+    // Without Ctrl the same click finds the wire.
+    W->SetMouseKeys(mbLeft, Qt::NoModifier);
+    W->ClearSelectStatus(true);
+    Click({45000, 50000, 0});
+    EXPECT_NE(Sel().CurLine, nullptr);
+}
+
+TEST_F(SymbolSelectTest, AComponentOnOnePageIsHighlightedWithoutTheSelectionWindow)
+{
+    TGdrSymbol* Second = AddOn({60000, 20000, 0});
+    SetName(Symbol, QStringLiteral("K1"));
+    SetName(Second, QStringLiteral("K1"));
+    int Shown = 0;
+    TSymbolToolServices S;
+    S.SelectWindowShowSymbols = [&](TDocWindow&, int, TSymbols*, TGdrSymbol*) { ++Shown; };
+    SetSymbolToolServices(S);
+    Choose(Symbol);
+    Sym(cf_SelectName);
+    EXPECT_TRUE(Sel().MultiSelect);
+    ASSERT_TRUE(Sel().CurArea->Symbols());
+    EXPECT_TRUE(Sel().SymbolInSelection(Symbol));
+    EXPECT_TRUE(Sel().SymbolInSelection(Second));
+    EXPECT_EQ(Shown, 0);
+    // A third symbol of the name opens the window.
+    SetName(AddOn({90000, 20000, 0}), QStringLiteral("K1"));
+    Choose(Symbol);
+    Sym(cf_SelectName);
+    EXPECT_EQ(Shown, 1);
+}
+
+} // namespace
