@@ -451,6 +451,17 @@ std::unique_ptr<TGdrLibType> PotentialDown(const TDefTexts& D)
     return b.Done();
 }
 
+// The end of a potential's rail, as the potentials command places it by default: a bar across
+// the rail's end with the name above it, the same on both sides (so mirrored it keeps its box).
+std::unique_ptr<TGdrLibType> RailEnd(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "SGSIGNAL.SYM", st_Signal, "Potential rail end", "L1", {0, 1500}, to_CB);
+    b.Line({{0, -1000}, {0, 1000}}, ls_Solid, Wide);
+    b.Pin({0, 0}, "1");
+    b.HidePinNames();
+    return b.Done();
+}
+
 std::unique_ptr<TGdrLibType> PlcPoint(const TDefTexts& D, bool AInput)
 {
     TTypeBuilder b(D, AInput ? "IEC_PLC_I.SYM" : "IEC_PLC_Q.SYM", st_Plc,
@@ -583,6 +594,7 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeSampleSymbols(const TDefTexts& ADe
     add(Lamp(ADefaults));
     add(Potential(ADefaults));
     add(PotentialDown(ADefaults));
+    add(RailEnd(ADefaults));
     add(PlcPoint(ADefaults, true));
     add(PlcPoint(ADefaults, false));
     add(Transformer(ADefaults));
