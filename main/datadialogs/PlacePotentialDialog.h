@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -20,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class TDrawing;
 class TFrameSelectAspect;
+class TSignalIDFrame;
 class TStrings;
 
 enum TPotUpperLower {
@@ -50,6 +52,7 @@ class TPlacePotentialDialog : public TMrlDialog {
     Q_OBJECT
 public:
     explicit TPlacePotentialDialog(QWidget* AParent = nullptr);
+    ~TPlacePotentialDialog() override;
 
     struct TGroup {
         QComboBox* NameBox;
@@ -64,6 +67,7 @@ public:
     QLineEdit* ReferenceBox;
     QGroupBox* RefIDGrp;
     TFrameSelectAspect* FrameSelectAspect;
+    QPushButton* RefIDBtn;
     QCheckBox* DispAllRefChk;
     QPushButton* UpperBtn;
     QPushButton* LowerBtn;
@@ -78,11 +82,12 @@ public:
     bool fIsInInchMode = false;
     // Which placing button closed the form.
     TPotUpperLower Chosen = po_Upper;
+    // The frame's designations against the signal data's (made when the signal data is known).
+    std::unique_ptr<TSignalIDFrame> IDFrame;
 
     // The names the group will place, as its caption shows them.
     String NamePreview(const TGroup& AGroup) const;
     void CountChanged(TGroup& AGroup);
-    void UpdateFrameButtons();
     void SetupBtnClick();
 };
 
