@@ -119,15 +119,7 @@ TPlacePotentialDialog::TPlacePotentialDialog(QWidget* AParent) : TMrlDialog(APar
     Refs->addWidget(ReferenceLbl, 1, 0);
     Refs->addWidget(ReferenceBox, 1, 1);
 
-    RefIDGrp = new QGroupBox(GetLanguageText(1361), this);
-    auto* RefIDs = new QVBoxLayout(RefIDGrp);
-    FrameSelectAspect = new TFrameSelectAspect(RefIDGrp);
-    RefIDBtn = new QPushButton(GetLanguageText(1364), RefIDGrp);
-    RefIDBtn->setEnabled(HasSelectRefIDDialog());
-    DispAllRefChk = new QCheckBox(GetLanguageText(1727), RefIDGrp);
-    RefIDs->addWidget(FrameSelectAspect);
-    RefIDs->addWidget(RefIDBtn);
-    RefIDs->addWidget(DispAllRefChk);
+    RefIDGrp = MakeSignalIDGroup(this, FrameSelectAspect, RefIDBtn, DispAllRefChk);
 
     UpperBtn = new QPushButton(GetLanguageText(2156), this);
     UpperBtn->setDefault(true);

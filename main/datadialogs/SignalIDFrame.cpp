@@ -4,6 +4,11 @@
 #include "project/document/Drawing.h"
 #include "uikit/DesignationFrame.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 namespace {
 
 TSelectRefIDDialog& RefIDDialog()
@@ -24,6 +29,21 @@ void SetSelectRefIDDialog(TSelectRefIDDialog ADialog)
 bool HasSelectRefIDDialog()
 {
     return bool(RefIDDialog());
+}
+
+QGroupBox* MakeSignalIDGroup(QWidget* AParent, TFrameSelectAspect*& AFrame, QPushButton*& AButton,
+                             QCheckBox*& ADisplayAll)
+{
+    auto* Group = new QGroupBox(GetLanguageText(1361), AParent);
+    auto* Column = new QVBoxLayout(Group);
+    AFrame = new TFrameSelectAspect(Group);
+    AButton = new QPushButton(GetLanguageText(1364), Group);
+    AButton->setEnabled(HasSelectRefIDDialog());
+    ADisplayAll = new QCheckBox(GetLanguageText(1727), Group);
+    Column->addWidget(AFrame);
+    Column->addWidget(AButton);
+    Column->addWidget(ADisplayAll);
+    return Group;
 }
 
 TSignalIDFrame::TSignalIDFrame(TFrameSelectAspect* AFrame, TDrawing* ADrawing,

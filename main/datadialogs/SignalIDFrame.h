@@ -7,6 +7,10 @@
 
 #include <functional>
 
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+class QWidget;
 class TDrawing;
 class TFrameSelectAspect;
 
@@ -17,6 +21,11 @@ using TSelectRefIDDialog =
     std::function<bool(TDrawing* ADrawing, TRefIDRec& ARefID, const TAspectKindSet& AEnabled)>;
 void SetSelectRefIDDialog(TSelectRefIDDialog ADialog);
 bool HasSelectRefIDDialog();
+
+// The group of the frame, the designation button (off without the designation dialog) and the
+// show-all check box.
+QGroupBox* MakeSignalIDGroup(QWidget* AParent, TFrameSelectAspect*& AFrame, QPushButton*& AButton,
+                             QCheckBox*& ADisplayAll);
 
 class TSignalIDFrame {
 public:
