@@ -28,9 +28,9 @@
 
 namespace {
 
-TPotentialSetupDialog& SetupDialog()
+TPotentialSetupRoutine& SetupDialog()
 {
-    static TPotentialSetupDialog Dialog;
+    static TPotentialSetupRoutine Dialog;
     return Dialog;
 }
 
@@ -43,7 +43,7 @@ QChar VariantSeparator()
 
 } // namespace
 
-void SetPotentialSetupDialog(TPotentialSetupDialog ADialog)
+void SetPotentialSetupDialog(TPotentialSetupRoutine ADialog)
 {
     SetupDialog() = std::move(ADialog);
 }

@@ -44,9 +44,9 @@ struct TSignalRefData {
 
 // The setup dialog of the rails per paper size (size name, out: the settings of that size were
 // saved; inch mode); registered by it. Without it the setup button is off.
-using TPotentialSetupDialog =
+using TPotentialSetupRoutine =
     std::function<bool(const String& ASizeName, bool& ASetUpChanged, bool AInchMode)>;
-void SetPotentialSetupDialog(TPotentialSetupDialog ADialog);
+void SetPotentialSetupDialog(TPotentialSetupRoutine ADialog);
 
 class TPlacePotentialDialog : public TMrlDialog {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "datadialogs/MeasureDialog.h"
 #include "datadialogs/PasswordDialog.h"
 #include "datadialogs/PlacePotentialDialog.h"
+#include "datadialogs/PotentialSetupDialog.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
@@ -77,6 +78,7 @@ void RegisterPlacePotential()
         return true;
     };
     SetSymbolCommandDialogs(std::move(Commands));
+    SetPotentialSetupDialog(&ShowPotentialSetupDialog);
 }
 
 // The pop-up's page and project information, unless the document window's commands bring their

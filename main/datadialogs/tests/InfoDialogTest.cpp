@@ -54,6 +54,12 @@ protected:
         QMouseEvent Press(QEvent::MouseButtonPress, QPointF(5, 5), AForm.mapToGlobal(QPointF(5, 5)),
                           Qt::LeftButton, Qt::LeftButton, AModifiers);
         QApplication::sendEvent(&AForm, &Press);
+        // The application keeps the modifiers of the last event: released without them, so
+        // that later tests see no Ctrl held.
+        QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(5, 5),
+                            AForm.mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&AForm, &Release);
     }
     static String Label(Word AText)
     {

@@ -1,4 +1,5 @@
 #include "datadialogs/PlacePotentialDialog.h"
+#include "datadialogs/PotentialSetupDialog.h"
 #include "datadialogs/SignalIDFrame.h"
 #include "foundation/Language.h"
 #include "main/model/tests/ModelTestSettings.h"
@@ -31,8 +32,10 @@ protected:
         UpperPos[0] = LowerPos[0] = 1;
         doctest::AddNamedPage(*Drawing, {"K1"});
         Drawing->SetPageIndex(1);
+        // The test main registered the program's setup dialog; each test sets its own.
+        SetPotentialSetupDialog(nullptr);
     }
-    ~PlacePotentialDialogTest() override { SetPotentialSetupDialog(nullptr); }
+    ~PlacePotentialDialogTest() override { SetPotentialSetupDialog(&ShowPotentialSetupDialog); }
 
     bool Show(std::function<void(TPlacePotentialDialog&)> AUse)
     {
