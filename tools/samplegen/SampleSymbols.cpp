@@ -451,9 +451,11 @@ std::unique_ptr<TGdrLibType> PotentialDown(const TDefTexts& D)
     return b.Done();
 }
 
+} // namespace
+
 // The end of a potential's rail, as the potentials command places it by default: a bar across
 // the rail's end with the name above it, the same on both sides (so mirrored it keeps its box).
-std::unique_ptr<TGdrLibType> RailEnd(const TDefTexts& D)
+std::unique_ptr<TGdrLibType> MakeRailEndSymbol(const TDefTexts& D)
 {
     TTypeBuilder b(D, "SGSIGNAL.SYM", st_Signal, "Potential rail end", "L1", {0, 1500}, to_CB);
     b.Line({{0, -1000}, {0, 1000}}, ls_Solid, Wide);
@@ -461,6 +463,8 @@ std::unique_ptr<TGdrLibType> RailEnd(const TDefTexts& D)
     b.HidePinNames();
     return b.Done();
 }
+
+namespace {
 
 std::unique_ptr<TGdrLibType> PlcPoint(const TDefTexts& D, bool AInput)
 {
@@ -594,7 +598,6 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeSampleSymbols(const TDefTexts& ADe
     add(Lamp(ADefaults));
     add(Potential(ADefaults));
     add(PotentialDown(ADefaults));
-    add(RailEnd(ADefaults));
     add(PlcPoint(ADefaults, true));
     add(PlcPoint(ADefaults, false));
     add(Transformer(ADefaults));

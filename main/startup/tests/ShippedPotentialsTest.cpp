@@ -1,10 +1,11 @@
-// The potentials command with the settings of a first start and the shipped symbol library:
-// the default end symbol must be there, or the command places nothing.
+// The potentials command with the settings of a first start and the program folder as built: the
+// default end symbol must be there, or the command places nothing.
 
 #include "datadialogs/PlacePotentialDialog.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/commands/SymbolCommands.h"
 #include "editing/MainUndoList.h"
+#include "foundation/ProgramState.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/Line.h"
@@ -30,8 +31,9 @@ TEST(ShippedPotentials, TheDefaultEndSymbolIsShippedAndPlacesARail)
     // The program folder as built: its definition file, texts and symbol library.
     modeltest::TEnglishTexts Texts;
     modeltest::StrokeFont();
-    Settings->SetLibraries(lt_Symbol,
-                           qEnvironmentVariable("MRL_PROGRAM_DIR") + QStringLiteral("/Symbols"));
+    // The symbol folder of a first start: the program folder.
+    SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + QLatin1Char('/'));
+    Settings->SetLibraries(lt_Symbol, ProgramFolder());
     TDocWindow Window;
     const String Size = Window.CurPage()->SizeName();
     ASSERT_EQ(Settings->GetSGUpperLeft(Size), QStringLiteral("SGSIGNAL"));
