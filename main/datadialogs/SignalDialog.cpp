@@ -430,6 +430,9 @@ void TSignalDialog::Fill()
     SettingData = false;
     SymbolChange();
     adjustSize();
+    // The index of the project's signals is made at the first idle moment of the shown form,
+    // before typing can settle; a settling before that makes it itself.
+    QTimer::singleShot(0, this, [this] { BuildNameIndex(); });
 }
 
 void TSignalDialog::UpdateReferenceControls()
@@ -524,30 +527,48 @@ void TSignalDialog::SignalNameBoxChange()
     NameSettle.start();
 }
 
-const std::vector<std::pair<String, int>>* TSignalDialog::SignalFilesOf(const String& AName)
+void TSignalDialog::BuildNameIndex()
 {
-    if (!FNameIndex) {
-        FNameIndex = std::make_unique<QHash<String, std::vector<std::pair<String, int>>>>();
-        for (int P = 0; Drawing && Drawing->Pages() && P < Drawing->Pages()->Count(); ++P) {
-            const TSymbols* Symbols = Drawing->Pages()->Page(P)->Symbols();
-            for (int I = 0; Symbols && I < Symbols->Count(); ++I) {
-                const TGdrSymbol* S = Symbols->Symbol(I);
-                if (S->SymbolType1() != st_Signal || !S->SymbolTexts() || !S->LibType())
-                    continue;
-                auto& Files = (*FNameIndex)[S->SymbolTexts()->StringName()];
-                const String File = WithoutExtension(S->LibType()->LibName());
-                auto It = std::find_if(Files.begin(), Files.end(), [&File](const auto& E) {
-                    return E.first.compare(File, Qt::CaseInsensitive) == 0;
-                });
-                if (It == Files.end())
-                    Files.emplace_back(File, 1);
-                else
-                    ++It->second;
-            }
+    if (FNameIndex)
+        return;
+    // Per name the library types of its signals with their counts: types, not file names, so
+    // that building it touches no text but the names.
+    FNameIndex = std::make_unique<TNameIndex>();
+    for (int P = 0; Drawing && Drawing->Pages() && P < Drawing->Pages()->Count(); ++P) {
+        const TSymbols* Symbols = Drawing->Pages()->Page(P)->Symbols();
+        for (int I = 0; Symbols && I < Symbols->Count(); ++I) {
+            const TGdrSymbol* S = Symbols->Symbol(I);
+            if (S->SymbolType1() != st_Signal || !S->SymbolTexts() || !S->LibType())
+                continue;
+            auto& Types = (*FNameIndex)[S->SymbolTexts()->StringName()];
+            auto It = std::find_if(Types.begin(), Types.end(),
+                                   [S](const auto& E) { return E.first == S->LibType(); });
+            if (It == Types.end())
+                Types.emplace_back(S->LibType(), 1);
+            else
+                ++It->second;
         }
     }
-    auto It = FNameIndex->constFind(AName);
-    return It == FNameIndex->constEnd() ? nullptr : &*It;
+}
+
+std::vector<std::pair<String, int>> TSignalDialog::SignalFilesOf(const String& AName)
+{
+    BuildNameIndex();
+    std::vector<std::pair<String, int>> Files;
+    const auto It = FNameIndex->constFind(AName);
+    if (It == FNameIndex->constEnd())
+        return Files;
+    for (const auto& [Type, Count] : *It) {
+        const String File = WithoutExtension(Type->LibName());
+        auto Same = std::find_if(Files.begin(), Files.end(), [&File](const auto& E) {
+            return E.first.compare(File, Qt::CaseInsensitive) == 0;
+        });
+        if (Same == Files.end())
+            Files.emplace_back(File, Count);
+        else
+            Same->second += Count;
+    }
+    return Files;
 }
 
 void TSignalDialog::SettleName()
@@ -555,12 +576,12 @@ void TSignalDialog::SettleName()
     NameSettle.stop();
     if (SettingData)
         return;
-    const std::vector<std::pair<String, int>>* Files = SignalFilesOf(SignalNameBox->Text());
-    if (!Files || Files->empty())
+    const std::vector<std::pair<String, int>> Files = SignalFilesOf(SignalNameBox->Text());
+    if (Files.empty())
         return;
     // The most used file; of equal counts the first met.
     const auto Most =
-        std::max_element(Files->begin(), Files->end(),
+        std::max_element(Files.begin(), Files.end(),
                          [](const auto& A, const auto& B) { return A.second < B.second; });
     String File = Most->first;
     int Index = FindSymbolItem(File);

@@ -106,6 +106,8 @@ public:
     // The symbol file most signals of the typed name use is selected.
     void SettleName();
     void SymbolChange();
+    // The index of the project's signals per name (once per dialog).
+    void BuildNameIndex();
     void NewName(TGetNameMode AMode);
     void NameModeClick(TGetNameMode AMode, bool ACtrl);
     void ShowNameMode();
@@ -117,10 +119,11 @@ protected:
 
 private:
     void UnloadPreview();
-    // Per name the symbol files of the project's signals of that name with their counts, in the
-    // order first met; built on first use.
-    const std::vector<std::pair<String, int>>* SignalFilesOf(const String& AName);
-    std::unique_ptr<QHash<String, std::vector<std::pair<String, int>>>> FNameIndex;
+    // The symbol files of the project's signals of that name with their counts, in the order
+    // first met; over an index built on first use.
+    std::vector<std::pair<String, int>> SignalFilesOf(const String& AName);
+    using TNameIndex = QHash<String, std::vector<std::pair<const TGdrLibType*, int>>>;
+    std::unique_ptr<TNameIndex> FNameIndex;
     bool FOwnsLibType = false;
     Integer FInDirection = 0;
 };
