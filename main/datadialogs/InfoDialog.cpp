@@ -50,12 +50,14 @@ constexpr int LineHeight = 16;
 // The form as designed: client 398 x 77, bevel 381 x 29 at (8, 8), button at top 44.
 constexpr int FormWidth = 398, FormHeight = 77, BevelHeight = 29, ButtonTop = 44;
 
-// A property label: the language text without its hot-key marker and a closing colon.
+// A property label: the language text up to a "|", without its hot-key marker and a closing
+// colon or ellipsis (several labels are captions of other dialogs).
 String Label(Word AText)
 {
-    String Text = GetLanguageTextNoHotkey(AText);
-    if (Text.endsWith(u':'))
-        Text.chop(1);
+    String Text = GetLanguageTextNoHotkey(AText).section(u'|', 0, 0);
+    for (const char* End : {"...", ":"})
+        if (Text.endsWith(QLatin1String(End)))
+            Text.chop(qsizetype(qstrlen(End)));
     return Text;
 }
 

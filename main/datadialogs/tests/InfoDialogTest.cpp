@@ -68,6 +68,11 @@ protected:
             Text.chop(1);
         return Text;
     }
+    static bool HasLineStarting(const QStringList& ALines, const String& AStart)
+    {
+        return std::any_of(ALines.begin(), ALines.end(),
+                           [&AStart](const String& L) { return L.startsWith(AStart); });
+    }
     modeltest::TTestSettings Settings;
     modeltest::TEnglishTexts Texts;
 };
@@ -158,12 +163,17 @@ TEST_F(InfoDialogTest, ProjectAndPageLines)
     std::unique_ptr<TDrawing> Drawing = doctest::NewDrawing();
     doctest::AddNamedPage(*Drawing, {"K1"});
     Drawing->SetFileTime(0);
-    EXPECT_TRUE(LinesOf(Drawing.get()).contains(Label(179) + QStringLiteral(": - - - - -")));
+    const QStringList Project = LinesOf(Drawing.get());
+    EXPECT_TRUE(Project.contains(Label(179) + QStringLiteral(": - - - - -")));
+    // A label of the form "label|hint" shows its label alone.
+    EXPECT_TRUE(HasLineStarting(Project, GetLanguageText(2007).section(u'|', 0, 0) + ": "));
     // The page's title line is a language text, not a fixed one.
     const QStringList Page = LinesOf(Drawing->Pages()->Page(0), Drawing.get());
     ASSERT_FALSE(Page.isEmpty());
     EXPECT_TRUE(Page[0].startsWith(GetLanguageText(63100)));
     EXPECT_FALSE(GetLanguageText(63100).isEmpty());
+    EXPECT_TRUE(HasLineStarting(Page, GetLanguageText(2008).section(u'|', 0, 0) + ": "));
+    EXPECT_TRUE(HasLineStarting(Page, "Page number: ")) << Page.join(u'|').toStdString();
 }
 
 TEST_F(InfoDialogTest, CtrlClickAddsTheExtraLinesOnce)
