@@ -1,7 +1,7 @@
 #!/bin/sh
 # Screenshots of the object dialogs (text dialog with the colour drop-down open, code page of a
 # file, ANSI conversion settings, screen colours, password change, measure dialog,
-# placing potentials) on a virtual X
+# placing potentials, the signal dialog) on a virtual X
 # display with the real X platform, into docs/screenshots. Run after ./test.sh has built the tests.
 set -e
 cd "$(dirname "$0")/.."
@@ -9,3 +9,36 @@ MRL_SCREENSHOT_DIR="$PWD/docs/screenshots" QT_QPA_PLATFORM=xcb MRL_SOURCE_DIR="$
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   xvfb-run -a -s "-screen 0 1600x1000x24" \
   build-test/tests/datadialogs_tests --gtest_filter='ObjectDialogScreenshotTest.*'
+
+# The program itself on the sample project's main circuit: Insert > Potential (the placing
+# dialog), its Setup button (the potential setup), Escape, the upper rail placed; then the
+# drawing's pop-up with Page information and with Project information.
+work=$(mktemp -d)
+cp data/Samples/MotorStarter.PRO "$work/"
+mkdir -p "$work/home"
+shots="$PWD/docs/screenshots"
+cat > "$work/drive.sh" <<DRIVE
+#!/bin/sh
+export ASAN_OPTIONS=detect_leaks=0
+"$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
+pid=\$!
+for i in \$(seq 1 120); do xdotool search --name MotorStarter >/dev/null 2>&1 && break; sleep 1; done
+# The program's own start-up work has no event to wait for from outside: give it a moment.
+sleep 4
+shot() { sleep 3; import -window root "$shots/objectdialogs_program_\$1.png"; }
+xdotool mousemove 134 962 click 1; sleep 2
+xdotool mousemove 158 8 click 1; sleep 1
+xdotool mousemove 196 29 click 1; shot potentials
+xdotool mousemove 884 660 click 1; shot potential_setup
+xdotool key Escape; sleep 2
+xdotool mousemove 627 660 click 1; shot rails
+xdotool mousemove 1000 700 click 3; sleep 2
+xdotool mousemove 1084 402 click 1; shot page_info
+xdotool key Escape; sleep 2
+xdotool mousemove 1000 700 click 3; sleep 2
+xdotool mousemove 1090 424 click 1; shot project_info
+kill \$pid
+DRIVE
+chmod +x "$work/drive.sh"
+xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"
+rm -rf "$work"

@@ -1,5 +1,7 @@
 #include "datadialogs/PlacePotentialDialog.h"
 
+#include "datadialogs/SignalIDFrame.h"
+
 #include "foundation/Counters.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -26,9 +28,9 @@
 
 namespace {
 
-TPotentialSetupDialog& SetupDialog()
+TPotentialSetupRoutine& SetupDialog()
 {
-    static TPotentialSetupDialog Dialog;
+    static TPotentialSetupRoutine Dialog;
     return Dialog;
 }
 
@@ -39,11 +41,9 @@ QChar VariantSeparator()
     return Defs() ? Defs()->VariantPreText() : u':';
 }
 
-constexpr TAspectKind FrameAspects[] = {asFunction, asLocation, asProduct};
-
 } // namespace
 
-void SetPotentialSetupDialog(TPotentialSetupDialog ADialog)
+void SetPotentialSetupDialog(TPotentialSetupRoutine ADialog)
 {
     SetupDialog() = std::move(ADialog);
 }
@@ -119,12 +119,7 @@ TPlacePotentialDialog::TPlacePotentialDialog(QWidget* AParent) : TMrlDialog(APar
     Refs->addWidget(ReferenceLbl, 1, 0);
     Refs->addWidget(ReferenceBox, 1, 1);
 
-    RefIDGrp = new QGroupBox(GetLanguageText(1361), this);
-    auto* RefIDs = new QVBoxLayout(RefIDGrp);
-    FrameSelectAspect = new TFrameSelectAspect(RefIDGrp);
-    DispAllRefChk = new QCheckBox(GetLanguageText(1727), RefIDGrp);
-    RefIDs->addWidget(FrameSelectAspect);
-    RefIDs->addWidget(DispAllRefChk);
+    RefIDGrp = MakeSignalIDGroup(this, FrameSelectAspect, RefIDBtn, DispAllRefChk);
 
     UpperBtn = new QPushButton(GetLanguageText(2156), this);
     UpperBtn->setDefault(true);
@@ -157,33 +152,14 @@ TPlacePotentialDialog::TPlacePotentialDialog(QWidget* AParent) : TMrlDialog(APar
     connect(SetupBtn, &QPushButton::clicked, this, &TPlacePotentialDialog::SetupBtnClick);
     SetupBtn->setEnabled(bool(SetupDialog()));
 
-    // The designations come from the signal data; the frame shows and clears them per aspect.
-    FrameSelectAspect->OnPopup = [this](TAspectKind A,
-                                        std::vector<TFrameSelectAspect::TEntry>& AEntries) {
-        if (SignalData && SignalData->RefID.GetAspect(A))
-            AEntries.push_back(
-                {GetLanguageText(1660) + QStringLiteral(": ") + SignalData->RefID.GetStringID(A),
-                 -1});
-    };
-    FrameSelectAspect->OnPopupClick = [this](TAspectKind A, Integer ATag) {
-        if (ATag != -1 || !SignalData)
-            return;
-        IDRef.SetAspect(A, SignalData->RefID.GetAspect(A));
-        FrameSelectAspect->SetStringID(A, IDRef.GetStringID(A));
-        UpdateFrameButtons();
-    };
-    FrameSelectAspect->OnAsPageBtnClick = [this](QToolButton*, TAspectKind A) {
-        IDRef.SetAspect(A, SignalData ? SignalData->RefID.GetAspect(A) : nullptr);
-        FrameSelectAspect->SetStringID(A, IDRef.GetStringID(A));
-        UpdateFrameButtons();
-    };
-    FrameSelectAspect->OnDeleteBtnClick = [this](QToolButton*, TAspectKind A) {
-        IDRef.SetAspect(A, nullptr);
-        FrameSelectAspect->SetStringID(A, String());
-        UpdateFrameButtons();
-    };
+    connect(RefIDBtn, &QPushButton::clicked, this, [this] {
+        if (IDFrame)
+            IDFrame->RefIDBtnClick();
+    });
     RememberFormPos(this, FormPos, QStringLiteral("PlacePotentialDialog"));
 }
+
+TPlacePotentialDialog::~TPlacePotentialDialog() = default;
 
 String TPlacePotentialDialog::NamePreview(const TGroup& AGroup) const
 {
@@ -223,15 +199,6 @@ void TPlacePotentialDialog::CountChanged(TGroup& AGroup)
     AGroup.CountModeGrp->setTitle(NamePreview(AGroup));
 }
 
-void TPlacePotentialDialog::UpdateFrameButtons()
-{
-    for (TAspectKind A : {asFunction, asLocation}) {
-        const TReferenceID* Own = SignalData ? SignalData->RefID.GetAspect(A) : nullptr;
-        FrameSelectAspect->SetAsPageBtnEnabled(A, IDRef.GetAspect(A) != Own);
-        FrameSelectAspect->SetDeleteBtnEnabled(A, IDRef.GetAspect(A) != nullptr);
-    }
-}
-
 void TPlacePotentialDialog::SetupBtnClick()
 {
     if (!SetupDialog() || !Drawing || Drawing->PageIndex() < 1)
@@ -263,6 +230,8 @@ bool ShowPlacePotentialDialog(TDrawing* ADrawing, TPotUpperLower& AGroup,
         Form.fIsInInchMode = AInchMode;
         Form.Drawing = ADrawing;
         Form.SignalData = &ASignalData;
+        Form.IDFrame = std::make_unique<TSignalIDFrame>(Form.FrameSelectAspect, ADrawing,
+                                                        &ASignalData.RefID, &Form.IDRef);
         FillPotentialNameBox(Form.Upper.NameBox, AUpperName, AUpperNames, false);
         FillPotentialNameBox(Form.Lower.NameBox, ALowerName, ALowerNames, false);
         const bool UpperCase = ADrawing && ADrawing->UpperCaseTexts[tt_SymbolName];
@@ -286,15 +255,10 @@ bool ShowPlacePotentialDialog(TDrawing* ADrawing, TPotUpperLower& AGroup,
             ADrawing && ADrawing->ReferenceIDs() && ADrawing->ReferenceIDs()->InUse();
         Form.RefIDGrp->setVisible(InUse);
         if (InUse && ASignalData.RefOnSignals) {
-            Form.IDRef = ASignalData.RefID;
-            for (TAspectKind A : FrameAspects)
-                if (ASignalData.RefID.GetAspect(A)) {
-                    Form.FrameSelectAspect->SetStringID(A, ASignalData.RefID.GetStringID(A));
-                    Form.FrameSelectAspect->SetAspectEnabled(A, true);
-                }
+            Form.IDFrame->Fill(true);
             Form.DispAllRefChk->setChecked(ASignalData.DispAllRef);
         }
-        Form.UpdateFrameButtons();
+        Form.IDFrame->UpdateButtons();
         Ok = RunForm(&Form, QStringLiteral("TPlacePotentialDialog"));
         if (Ok) {
             ASetUpChanged = Form.FSetUpChanged;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -20,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class TDrawing;
 class TFrameSelectAspect;
+class TSignalIDFrame;
 class TStrings;
 
 enum TPotUpperLower {
@@ -42,14 +44,15 @@ struct TSignalRefData {
 
 // The setup dialog of the rails per paper size (size name, out: the settings of that size were
 // saved; inch mode); registered by it. Without it the setup button is off.
-using TPotentialSetupDialog =
+using TPotentialSetupRoutine =
     std::function<bool(const String& ASizeName, bool& ASetUpChanged, bool AInchMode)>;
-void SetPotentialSetupDialog(TPotentialSetupDialog ADialog);
+void SetPotentialSetupDialog(TPotentialSetupRoutine ADialog);
 
 class TPlacePotentialDialog : public TMrlDialog {
     Q_OBJECT
 public:
     explicit TPlacePotentialDialog(QWidget* AParent = nullptr);
+    ~TPlacePotentialDialog() override;
 
     struct TGroup {
         QComboBox* NameBox;
@@ -64,6 +67,7 @@ public:
     QLineEdit* ReferenceBox;
     QGroupBox* RefIDGrp;
     TFrameSelectAspect* FrameSelectAspect;
+    QPushButton* RefIDBtn;
     QCheckBox* DispAllRefChk;
     QPushButton* UpperBtn;
     QPushButton* LowerBtn;
@@ -78,11 +82,12 @@ public:
     bool fIsInInchMode = false;
     // Which placing button closed the form.
     TPotUpperLower Chosen = po_Upper;
+    // The frame's designations against the signal data's (made when the signal data is known).
+    std::unique_ptr<TSignalIDFrame> IDFrame;
 
     // The names the group will place, as its caption shows them.
     String NamePreview(const TGroup& AGroup) const;
     void CountChanged(TGroup& AGroup);
-    void UpdateFrameButtons();
     void SetupBtnClick();
 };
 

@@ -2,9 +2,11 @@
 
 #include "datadialogs/CodePageDialogs.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "datadialogs/InfoDialog.h"
 #include "datadialogs/MeasureDialog.h"
 #include "datadialogs/PasswordDialog.h"
 #include "datadialogs/PlacePotentialDialog.h"
+#include "datadialogs/PotentialSetupDialog.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
@@ -14,6 +16,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "links/SymbTextLink.h"
+#include "mainwindow/control/DocumentWindow.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 
@@ -75,6 +78,29 @@ void RegisterPlacePotential()
         return true;
     };
     SetSymbolCommandDialogs(std::move(Commands));
+    SetPotentialSetupDialog(&ShowPotentialSetupDialog);
+}
+
+// The pop-up's page and project information, unless the document window's commands bring their
+// own. The selected object's information needs the selection, which they see.
+void RegisterInfoCommands()
+{
+    const auto Register = [](const char* AName, TObject* (*AObject)(TDocWindow&)) {
+        const String Name = QString::fromLatin1(AName);
+        if (HasDocHandler(Name))
+            return;
+        RegisterDocHandler(Name,
+                           [AObject](IDocumentWindow& AWindow, QObject*, const QVariantList&) {
+                               auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
+                               if (!Window || !Window->Drawing())
+                                   return;
+                               if (TObject* Object = AObject(*Window))
+                                   ShowInfoDialog(Window->Drawing(), Object,
+                                                  Window->InDesignSymbol(), Window->GetOrigo());
+                           });
+    };
+    Register("PopupPageInfoClick", [](TDocWindow& W) -> TObject* { return W.CurPage(); });
+    Register("PopupProjectInfoClick", [](TDocWindow& W) -> TObject* { return W.Drawing(); });
 }
 
 } // namespace
@@ -101,6 +127,7 @@ void RegisterDataDialogs()
     SetDocFileDialogs(std::move(Dialogs));
     RegisterCodePageQuestions();
     RegisterPlacePotential();
+    RegisterInfoCommands();
 }
 
 THookList DataDialogsHooks()

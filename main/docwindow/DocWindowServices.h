@@ -20,6 +20,7 @@ class TDocPage;
 class TDocWindow;
 class TDrawControl;
 class TDrawing;
+class TStringList;
 class TGdrLibType;
 class TGdrSymbol;
 class TObject;
@@ -281,15 +282,34 @@ const TSpaceDialog& SpaceDialog();
 void SetSymbolDialogServices(TSymbolDialogServices AServices);
 const TSymbolDialogServices& SymbolDialogServices();
 
-// The signal and potential settings of a window that the potential command reads and the
-// place-potential dialog edits.
+// The signal and potential settings of a window, kept between placements: the signal dialog
+// and the place-potential dialog edit them. The three lists are the project's own (none: the
+// dialog takes the project's).
 struct TWindowSignalData {
     String SignalSymbol;
+    String JoinSymbol;
+    Integer Direction = 0; // tenths of a degree
+    bool Mirror = false;
+    bool AlongLine = false;
+    bool OnLine = false;
+    String SignalName, SignalVariant;
+    String ConnFunction; // offered by the caller from the connection being ended
+    TCountMode CountMode = cm_None;
+    TGetNameMode GetNameMode = gs_Same;
+    bool PointPos = false;
+    TStringList* SignalSymbols = nullptr;
+    TStringList* JoinSymbols = nullptr;
+    TStringList* SignalNames = nullptr;
     bool WithRef = true;
+    bool ShowAllRef = false;
+    bool InColumn = false;
+    Integer ColumnLines = 0;
     String RefText;
     TRefIDRec RefID;
     bool DispAllRef = false;
     bool RefOnSignals = false;
+    bool Copied = false;
+    Integer State = 0;
 };
 
 // The place-potential dialog. Row tables: entry 0 the chosen start entry (1-based), entries 1

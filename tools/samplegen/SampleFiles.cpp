@@ -132,16 +132,23 @@ TSampleFiles WriteSampleFiles(TIoCadFile& AIo, const QString& ADataFolder)
     auto owner = NewSampleDrawing();
     owner->AddPage(new TDocPage(QStringLiteral("1"), QStringLiteral("A3|ISOA"), pt_Schematic, 1.0,
                                 0, 2500, 0, 0, nullptr));
-    for (const auto& type : symbols) {
-        const QString name = SampleSymbolFolder() + u'/' + type->LibName();
-        String path = name;
-        if (!AIo.SaveADataFile(path, owner.get(), false, true, type.get(),
-                               owner->Pages()->Page(0))) {
-            result.Error = SaveFailure(AIo, data.filePath(name));
-            return result;
+    const auto save = [&](const TGdrLibType& AType, const QString& AName) {
+        // A name without folder would go to the symbol folder of the settings.
+        String path = AName.contains(u'/') ? AName : QStringLiteral("./") + AName;
+        if (AIo.SaveADataFile(path, owner.get(), false, true, const_cast<TGdrLibType*>(&AType),
+                              owner->Pages()->Page(0))) {
+            result.Files << AName;
+            return true;
         }
-        result.Files << name;
-    }
+        result.Error = SaveFailure(AIo, data.filePath(AName));
+        return false;
+    };
+    for (const auto& type : symbols)
+        if (!save(*type, SampleSymbolFolder() + u'/' + type->LibName()))
+            return result;
+    const auto railEnd = MakeRailEndSymbol(*project->DefTexts());
+    if (!save(*railEnd, railEnd->LibName()))
+        return result;
 
     DrawSampleProject(*project, symbols);
     String path = SampleProjectFile();

@@ -1,8 +1,9 @@
 #pragma once
 
 // Writes the sample symbol library and the sample project through the program's own writer:
-// data/Symbols/<type>.SYM and data/Samples/MotorStarter.PRO below a data folder, with the save
-// clock fixed to the sample's moment and no backups, so the same program writes the same bytes.
+// data/Symbols/<type>.SYM, the rail end data/SGSIGNAL.SYM and data/Samples/MotorStarter.PRO below
+// a data folder, with the save clock fixed to the sample's moment and no backups, so the same
+// program writes the same bytes.
 // The caller provides the settings, texts and stroke font the program runs with.
 
 #include "platform/rtl/Types.h"

@@ -451,6 +451,21 @@ std::unique_ptr<TGdrLibType> PotentialDown(const TDefTexts& D)
     return b.Done();
 }
 
+} // namespace
+
+// The end of a potential's rail, as the potentials command places it by default: a bar across
+// the rail's end with the name above it, the same on both sides (so mirrored it keeps its box).
+std::unique_ptr<TGdrLibType> MakeRailEndSymbol(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "SGSIGNAL.SYM", st_Signal, "Potential rail end", "L1", {0, 1500}, to_CB);
+    b.Line({{0, -1000}, {0, 1000}}, ls_Solid, Wide);
+    b.Pin({0, 0}, "1");
+    b.HidePinNames();
+    return b.Done();
+}
+
+namespace {
+
 std::unique_ptr<TGdrLibType> PlcPoint(const TDefTexts& D, bool AInput)
 {
     TTypeBuilder b(D, AInput ? "IEC_PLC_I.SYM" : "IEC_PLC_Q.SYM", st_Plc,

@@ -18,6 +18,9 @@ namespace samplegen {
 
 // The library's types in file order, each named by its file name (no folder).
 std::vector<std::unique_ptr<TGdrLibType>> MakeSampleSymbols(const TDefTexts& ADefaults);
+// The end symbol of a potential's rail, "SGSIGNAL.SYM": a file of the program folder (the symbol
+// folder of a first start), where the potentials command's default finds it.
+std::unique_ptr<TGdrLibType> MakeRailEndSymbol(const TDefTexts& ADefaults);
 
 // Pole spacing of the multi-pole symbols and the distance of a vertical symbol's pins from its
 // origin (both on the grid), so pages can draw wires to them.

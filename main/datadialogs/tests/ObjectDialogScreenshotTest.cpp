@@ -1,15 +1,21 @@
 #include "datadialogs/CodePageDialogs.h"
+#include "datadialogs/InfoDialog.h"
 #include "datadialogs/MeasureDialog.h"
 #include "datadialogs/PasswordDialog.h"
 #include "datadialogs/PlacePotentialDialog.h"
 #include "datadialogs/ScreenColorsDialog.h"
+#include "datadialogs/SignalDialog.h"
 #include "datadialogs/TextDialog.h"
 #include "foundation/ColorLists.h"
 #include "links/TextLink.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/project/document/tests/DocumentTestHelpers.h"
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "model/SymbolTexts.h"
 #include "platform/rtl/Classes.h"
+#include "symbols/Connection.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
 #include "uikit/ColorPicker.h"
 
 #include <QApplication>
@@ -124,6 +130,34 @@ TEST_F(ObjectDialogScreenshotTest, EachObjectDialog)
     bool Changed = false;
     ShowPlacePotentialDialog(Drawing.get(), Group, UpperPos, LowerPos, UpperName, LowerName, Ui, Li,
                              Uc, Lc, &Upper, &Lower, Signal, Changed, false);
+
+    // The signal dialog has no command in the program yet (the line tool brings it).
+    Shoot("signal");
+    TStringList Names, Files;
+    for (const char* N : {"+24V", "0V", "L1"})
+        Names.Add(QString::fromLatin1(N));
+    Files.Add(QStringLiteral("IEC_POT.SYM"));
+    TWindowSignalData Record;
+    Record.SignalNames = &Names;
+    Record.SignalSymbols = &Files;
+    Record.SignalName = QStringLiteral("+24V");
+    Record.ConnFunction = QStringLiteral("-G1:+");
+    ShowSignalDialog(Drawing.get(), ns10, 1, false, false, Record);
+
+    // The information of a symbol: the symbol tool's object comes with the document window's
+    // commands, which see the selection.
+    Shoot("symbol_info");
+    auto* Type = new TGdrLibType(QStringLiteral("IEC_COIL.SYM"));
+    Type->InsertConnection(new TConnection({0, 5000, 0}, 0));
+    Type->InsertConnection(new TConnection({0, -5000, 0}, 0));
+    Type->SetSymbolType1(st_Relay);
+    Type->AddTitle(QStringLiteral("Relay coil"), 1033);
+    Type->CalculateSymbolRect();
+    TGdrSymbol Coil(Type, true, true);
+    Coil.SymbolTexts()->SetStringName(QStringLiteral("-K1"));
+    Coil.SymbolTexts()->SetArticle(QStringLiteral("RL-24DC"));
+    Coil.SetPosition({120000, 150000, 0});
+    ShowInfoDialog(Drawing.get(), &Coil, false, {0, 0, 0});
     EXPECT_EQ(Answerer.Pending(), 0);
 }
 

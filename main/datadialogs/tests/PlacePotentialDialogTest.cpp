@@ -1,11 +1,18 @@
 #include "datadialogs/PlacePotentialDialog.h"
+#include "datadialogs/PotentialSetupDialog.h"
+#include "datadialogs/SignalIDFrame.h"
+#include "foundation/Language.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/project/document/tests/DocumentTestHelpers.h"
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
 #include "platform/rtl/Classes.h"
+#include "project/document/Drawing.h"
+#include "uikit/DesignationFrame.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -25,8 +32,10 @@ protected:
         UpperPos[0] = LowerPos[0] = 1;
         doctest::AddNamedPage(*Drawing, {"K1"});
         Drawing->SetPageIndex(1);
+        // The test main registered the program's setup dialog; each test sets its own.
+        SetPotentialSetupDialog(nullptr);
     }
-    ~PlacePotentialDialogTest() override { SetPotentialSetupDialog(nullptr); }
+    ~PlacePotentialDialogTest() override { SetPotentialSetupDialog(&ShowPotentialSetupDialog); }
 
     bool Show(std::function<void(TPlacePotentialDialog&)> AUse)
     {
@@ -133,6 +142,52 @@ TEST_F(PlacePotentialDialogTest, TheLastSetupAnswerCountsAndCancelWritesNothing)
     }));
     EXPECT_FALSE(SetUpChanged) << "the second answer replaces the first";
     EXPECT_EQ(Group, po_Lower);
+}
+
+TEST_F(PlacePotentialDialogTest, DesignationsFromTheLastUsedAndTheDesignationDialog)
+{
+    TReferenceIDs& IDs = *Drawing->ReferenceIDs();
+    TReferenceID* Own = IDs.AddID(asFunction, QStringLiteral("G1"), "");
+    TReferenceID* Used = IDs.AddID(asFunction, QStringLiteral("G7"), "");
+    TRefIDRec Last;
+    Last.SetAspect(asFunction, Used);
+    IDs.UpdateLastUsed(Last);
+    ASSERT_TRUE(IDs.InUse());
+    Signal.RefOnSignals = true;
+    Signal.RefID.SetAspect(asFunction, Own);
+    TRefIDRec Answer;
+    bool Cancelled = false;
+    SetSelectRefIDDialog([&](TDrawing*, TRefIDRec& ARef, const TAspectKindSet& AEnabled) {
+        EXPECT_TRUE(AEnabled.Contains(asFunction));
+        EXPECT_EQ(ARef.GetAspect(asFunction), Used) << "the edited designation is offered";
+        ARef = Answer;
+        return !Cancelled;
+    });
+    EXPECT_TRUE(Show([&](TPlacePotentialDialog& F) {
+        TFrameSelectAspect& Frame = *F.FrameSelectAspect;
+        EXPECT_EQ(Frame.StringID(asFunction), Own->StringID());
+        EXPECT_FALSE(Frame.AsPageBtnEnabled(asFunction)) << "it is the signal data's own";
+        Frame.PopupLastUsed(asFunction);
+        const QList<QAction*> Items = Frame.LastRefsPopup()->actions();
+        ASSERT_EQ(Items.size(), 2);
+        EXPECT_TRUE(Items[0]->text().startsWith(GetLanguageText(1660) + ": " + Own->StringID()));
+        EXPECT_TRUE(Items[1]->text().startsWith("1 : " + Used->StringID()));
+        Items[1]->trigger();
+        EXPECT_EQ(F.IDRef.GetAspect(asFunction), Used);
+        EXPECT_TRUE(Frame.AsPageBtnEnabled(asFunction));
+        ASSERT_TRUE(F.RefIDBtn->isEnabled());
+        Cancelled = true;
+        F.RefIDBtn->click();
+        EXPECT_EQ(F.IDRef.GetAspect(asFunction), Used) << "a cancelled dialog changes nothing";
+        Cancelled = false;
+        F.RefIDBtn->click();
+        EXPECT_EQ(F.IDRef.GetAspect(asFunction), nullptr) << "none clears every aspect";
+        EXPECT_TRUE(Frame.StringID(asFunction).isEmpty());
+        EXPECT_FALSE(Frame.DeleteBtnEnabled(asFunction));
+        F.UpperBtn->click();
+    }));
+    SetSelectRefIDDialog(nullptr);
+    EXPECT_EQ(Signal.RefID.GetAspect(asFunction), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,174 @@
+#include "datadialogs/SignalDialog.h"
+#include "main/model/tests/ModelTestSettings.h"
+#include "main/project/document/tests/DocumentTestHelpers.h"
+#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "model/SymbolTexts.h"
+#include "platform/rtl/Classes.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
+#include "uikit/KvnComboBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SignalDialogTest : public testing::Test {
+protected:
+    SignalDialogTest()
+    {
+        doctest::AddNamedPage(*Drawing, {"K1"});
+        Drawing->SetPageIndex(1);
+        Signal.SignalSymbols = &Symbols;
+        Signal.JoinSymbols = &Symbols;
+        Signal.SignalNames = &Names;
+        for (const char* S : {"A.SYM", "B.SYM"})
+            Symbols.Add(QString::fromLatin1(S));
+    }
+    int Show(bool AJoin, bool ASeveral, int AResult, std::function<void(TSignalDialog&)> AUse)
+    {
+        Answerer.Then(TDialogKind::Form, AResult, [AUse](TDialogRequest& R) {
+            auto* F = qobject_cast<TSignalDialog*>(R.Form);
+            ASSERT_NE(F, nullptr);
+            AUse(*F);
+        });
+        return ShowSignalDialog(Drawing.get(), ns10, 1, AJoin, ASeveral, Signal);
+    }
+    // A signal of that name on the page, of the library type AFile.
+    void AddSignal(const char* AName, const char* AFile)
+    {
+        TGdrLibType* L = Drawing->LibTypes()->FindType(QString::fromLatin1(AFile), 0, false, false);
+        if (!L) {
+            L = new TGdrLibType(QString::fromLatin1(AFile));
+            L->SetSymbolType1(st_Signal);
+            L = Drawing->LibTypes()->InsertLibType(L, false);
+        }
+        auto* S = new TGdrSymbol(L, true, true);
+        S->SymbolTexts()->SetStringName(QString::fromLatin1(AName));
+        Drawing->Pages()->Page(0)->InsertSymbol(S);
+    }
+
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    TScriptedAnswerer Answerer;
+    std::unique_ptr<TDrawing> Drawing = doctest::NewDrawing();
+    TStringList Symbols, Names;
+    TWindowSignalData Signal;
+};
+
+TEST_F(SignalDialogTest, JoinCountingFollowsTheDirectionItCameWith)
+{
+    struct TCase {
+        bool Several;
+        Integer Direction;
+        bool SecondBox;
+        TCountMode Want;
+    } const Cases[] = {
+        {true, 900, true, cm_RightLeft}, {true, 900, false, cm_LeftRight},
+        {true, 0, true, cm_DownUp},      {true, 0, false, cm_UpDown},
+        {false, 900, true, cm_Down},     {false, 0, false, cm_Up},
+    };
+    for (const TCase& C : Cases) {
+        Signal.Direction = C.Direction;
+        Signal.CountMode = cm_None;
+        EXPECT_EQ(Show(true, C.Several, 1,
+                       [&C](TSignalDialog& F) {
+                           EXPECT_FALSE(F.ActionGrp->isVisibleTo(&F));
+                           (C.SecondBox ? F.CountDownCheck : F.CountUpCheck)->setChecked(true);
+                       }),
+                  3);
+        EXPECT_EQ(Signal.CountMode, C.Want) << C.Several << " " << C.Direction;
+    }
+    // A count mode that does not fit the join mode is reset on opening, even when cancelled.
+    Signal.CountMode = cm_LeftRight;
+    EXPECT_EQ(Show(true, false, 0, [](TSignalDialog&) {}), 0);
+    EXPECT_EQ(Signal.CountMode, cm_None);
+}
+
+TEST_F(SignalDialogTest, NameAndVariantAreSplitAndTrimmed)
+{
+    const QChar Sep = Settings->VariantPreText();
+    EXPECT_EQ(Show(false, false, 1,
+                   [Sep](TSignalDialog& F) {
+                       F.SignalNameBox->SetText(QStringLiteral(" L1 ") + Sep +
+                                                QStringLiteral("  A "));
+                       F.ParkBtn->setChecked(true);
+                   }),
+              2);
+    EXPECT_EQ(Signal.SignalName, QStringLiteral("L1"));
+    EXPECT_EQ(Signal.SignalVariant, QStringLiteral("A"));
+    // Opened again, the box shows name and variant joined.
+    Show(false, false, 0, [Sep](TSignalDialog& F) {
+        EXPECT_EQ(F.SignalNameBox->Text(), QStringLiteral("L1") + Sep + QStringLiteral("A"));
+    });
+}
+
+TEST_F(SignalDialogTest, AnUnlistedSymbolFileIsInsertedFirst)
+{
+    Signal.SignalSymbol = QStringLiteral("OWN.SYM");
+    EXPECT_EQ(Show(false, false, 1,
+                   [](TSignalDialog& F) {
+                       EXPECT_EQ(F.SymbolNameBox->currentIndex(), 0);
+                       EXPECT_EQ(F.SymbolNameBox->itemData(0).toString(), "OWN.SYM");
+                       EXPECT_EQ(F.SymbolNameBox->itemText(0), "OWN");
+                       EXPECT_EQ(F.SymbolNameBox->findData(QStringLiteral("B.SYM")), 2);
+                   }),
+              1);
+    EXPECT_EQ(Signal.SignalSymbol, QStringLiteral("OWN.SYM"));
+    // A listed one given without extension is found as it is listed.
+    Signal.SignalSymbol = QStringLiteral("B.sym");
+    Show(false, false, 0,
+         [](TSignalDialog& F) { EXPECT_EQ(F.SymbolNameBox->currentData().toString(), "B.SYM"); });
+}
+
+TEST_F(SignalDialogTest, TheFileMostSignalsOfTheTypedNameUseIsChosenOnceTypingSettles)
+{
+    AddSignal("24V", "A.SYM");
+    AddSignal("24V", "B.SYM");
+    AddSignal("24V", "B.SYM");
+    AddSignal("0V", "A.SYM");
+    Show(false, false, 1, [](TSignalDialog& F) {
+        ASSERT_EQ(F.SymbolNameBox->currentData().toString(), "A.SYM");
+        QEventLoop Settled;
+        QObject::connect(&F.NameSettle, &QTimer::timeout, &Settled, &QEventLoop::quit,
+                         Qt::QueuedConnection);
+        for (const char* Typed : {"2", "24", "24V"})
+            F.SignalNameBox->SetText(QString::fromLatin1(Typed));
+        EXPECT_EQ(F.SymbolNameBox->currentData().toString(), "A.SYM") << "not while typing";
+        Settled.exec();
+        EXPECT_EQ(F.SymbolNameBox->currentData().toString(), "B.SYM");
+        F.SignalNameBox->SetText(QStringLiteral("0V"));
+        F.SettleName();
+        EXPECT_EQ(F.SymbolNameBox->currentData().toString(), "A.SYM");
+    });
+    EXPECT_EQ(Signal.SignalName, QStringLiteral("0V"));
+}
+
+TEST_F(SignalDialogTest, CancelKeepsOnlyTheStandingNameMode)
+{
+    Signal.SignalName = QStringLiteral("X1");
+    EXPECT_EQ(Show(false, false, 0,
+                   [](TSignalDialog& F) {
+                       F.NameModeClick(gs_CountUp, true);
+                       EXPECT_EQ(F.GlobalGetNameModeLbl->text(), QStringLiteral("+"));
+                       F.SignalNameBox->SetText(QStringLiteral("Y2"));
+                   }),
+              0);
+    EXPECT_EQ(Signal.GetNameMode, gs_CountUp);
+    EXPECT_EQ(Signal.SignalName, QStringLiteral("X1"));
+    // Ctrl on the same button switches it off again.
+    Show(false, false, 0, [](TSignalDialog& F) { F.NameModeClick(gs_CountUp, true); });
+    EXPECT_EQ(Signal.GetNameMode, gs_Same);
+}
+
+} // namespace
