@@ -451,7 +451,7 @@ void FunctionsPotentialClick(TDocWindow& AWindow, QObject* ASender)
     Request.SignalData = &Signal;
     Request.UpperLower = AWindow.LastPotUpperLower();
     IDocWindowHost* Host = DocWindowHost();
-    Request.InchMode = Host && Host->MeasureUnitIndex() == 3;
+    Request.InchMode = Host && Host->MeasureUnitIndex() > 5; // units 6 and up are inch
     if (!Dialog(AWindow, Request))
         return;
     if (Request.SetupChanged) {

@@ -6,6 +6,7 @@
 #include "foundation/DataBaseFieldTypes.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
+#include "main/docwindow/tests/DocWindowTestHost.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/SymbolTexts.h"
@@ -309,6 +310,24 @@ TEST_F(PotentialTest, CountingUpPlacesOnTheFreeRowsInOneUndoStep)
     EXPECT_TRUE(Window->MainUndoList()->StepTitle(Steps).contains(GetLanguageText(2155)));
     WindowUndo(*Window, 1);
     EXPECT_EQ(Window->CurPage()->Symbols()->Count(), 1);
+}
+
+// The dialog shows inch rows only for the inch units (6 and up); 3 is centimetres.
+TEST_F(PotentialTest, TheDialogIsInInchModeOnlyForInchUnits)
+{
+    doctest::TSpyHost Host;
+    SetDocWindowHost(&Host);
+    struct TUninstall {
+        ~TUninstall() { SetDocWindowHost(nullptr); }
+    } Uninstall;
+    Answer.UpperLower = 3; // places nothing
+    for (const auto& [Unit, Inch] :
+         std::vector<std::pair<int, bool>>{{1, false}, {3, false}, {5, false}, {6, true}}) {
+        Host.Unit = Unit;
+        Offered = {};
+        FunctionsPotentialClick(*Window, nullptr);
+        EXPECT_EQ(Offered.InchMode, Inch) << "unit " << Unit;
+    }
 }
 
 TEST_F(PotentialTest, ListNamesAndRailsBeyondTheTenthEntry)
