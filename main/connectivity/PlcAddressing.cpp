@@ -1,6 +1,10 @@
 #include "connectivity/PlcAddressing.h"
 
 #include "foundation/Counters.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "platform/rtl/Classes.h"
 #include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -384,4 +388,33 @@ std::vector<String> PlcAspectTexts(TDrawing& ADrawing, int AAspect)
             texts.push_back(text);
     });
     return texts;
+}
+
+void CollectIOStatusTypes(TDrawing& ADrawing, TStringList& ATarget, bool AWithNone)
+{
+    TStringList stored;
+    if (Defs())
+        Defs()->ReadIOStatusTypes(&stored);
+    QStringList names;
+    std::unordered_set<String> seen;
+    const auto add = [&](const String& AName) {
+        if (!AName.trimmed().isEmpty() && seen.insert(AName.toCaseFolded()).second)
+            names << AName;
+    };
+    // The section's lines are "StatusTypeN=name".
+    for (int i = 0; i < stored.Count(); ++i)
+        add(stored.ValueFromIndex(i));
+    for (const TSymbolType type : {st_Plc, st_PlcRef})
+        ForPlcSymbols(ADrawing, type, [&](TDocPage&, int, TGdrSymbol& ASymbol) {
+            for (int c = 0; ASymbol.HasConnections() && c < ASymbol.Connections()->Count(); ++c)
+                add(ASymbol.Connections()->GetItem(c)->IOStatusType());
+        });
+    std::stable_sort(names.begin(), names.end(), [](const String& A, const String& B) {
+        return A.compare(B, Qt::CaseInsensitive) < 0;
+    });
+    ATarget.Clear();
+    if (AWithNone)
+        ATarget.Add(GetLanguageText(801));
+    for (const String& name : names)
+        ATarget.Add(name);
 }

@@ -115,3 +115,7 @@ std::vector<TPlcMethodEntry> FindIOsyntaxes(TDrawing& ADrawing, TPlcMethod AMeth
                                             bool& AHasBlank);
 // The designation texts of an aspect of the visible reference symbols, once each, as found.
 std::vector<String> PlcAspectTexts(TDrawing& ADrawing, int AAspect);
+
+// The stored status types of the settings and those the PLC and PLC reference points of pages of
+// type 0 use, once each (case ignored), sorted; AWithNone puts text 801 first.
+void CollectIOStatusTypes(TDrawing& ADrawing, TStringList& ATarget, bool AWithNone);

@@ -1,12 +1,17 @@
 #include "connectivity/gui/RegisterConnectivityGui.h"
 
 #include "connectivity/gui/DesignCheckWindow.h"
+#include "connectivity/WireNumberRun.h"
 #include "connectivity/gui/OnlineDesignCheck.h"
+#include "connectivity/gui/PlcAddressDialog.h"
+#include "connectivity/gui/StatusTypeDialog.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "editing/MainUndoList.h"
 #include "model/DrawServices.h"
+#include "symbols/Symbol.h"
 
 #include <QGuiApplication>
 
@@ -77,6 +82,35 @@ void WindowClosing(TDocWindow& AWindow)
         delete window;
 }
 
+// The window's part of a wire-number run: its symbol loader, undo list, cursor and reports.
+TWireNumberRunHost WindowRunHost(TDocWindow& AWindow)
+{
+    TWireNumberRunHost host;
+    TDocWindow* window = &AWindow;
+    host.LoadSymbol = [window](const String& AName) {
+        return std::unique_ptr<TGdrSymbol>(window->LoadSymbol(AName, false));
+    };
+    host.UndoList = AWindow.MainUndoList();
+    host.ClearUndo = [window] {
+        if (window->MainUndoList() && HasUndoServices() && UndoServices().Clear)
+            UndoServices().Clear(*window->MainUndoList());
+    };
+    host.Busy = [](bool ABusy) {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return;
+        if (ABusy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    };
+    host.Changed = [window] {
+        if (HasObjectListWindowNotify())
+            ObjectListWindowNotify(*window, 0, 8, nullptr);
+        window->FileHasChanged();
+    };
+    return host;
+}
+
 } // namespace
 
 void RegisterConnectivityGui()
@@ -90,6 +124,21 @@ void RegisterConnectivityGui()
     services.ExcludeOnlineKind = ExcludeOnlineKind;
     services.WindowClosing = WindowClosing;
     SetDesignCheckServices(std::move(services));
+    TWireNumberPlcServices wireNumbers;
+    wireNumbers.GenerateWireNumbers = [](TDocWindow& AWindow,
+                                         const std::vector<TDocPage*>* APages) {
+        return AWindow.Drawing() &&
+               GenerateWireNumbers(*AWindow.Drawing(), APages, WindowRunHost(AWindow));
+    };
+    wireNumbers.ShowPlcAddressDialog = [](TDocWindow& AWindow, bool ATransfer) {
+        return AWindow.Drawing() &&
+               ShowPlcAddressDialog(*AWindow.Drawing(), ATransfer, AWindow.MainUndoList());
+    };
+    wireNumbers.ShowStatusTypeDialog = [](TDocWindow& AWindow) {
+        if (AWindow.Drawing())
+            ShowStatusTypeDialog(*AWindow.Drawing());
+    };
+    SetWireNumberPlcServices(std::move(wireNumbers));
     // The picture's text needs the fonts of a GUI application (headless tools run without one).
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         SetWarningPicture(MakeWarningPicture());
