@@ -91,12 +91,27 @@ public:
 
     void Generate()
     {
+        TNetPoints points;
+        CollectPoints(points);
+        MapSymbolPages(points);
         for (const bool second : {false, true}) {
+            if (second) {
+                // The second pass only registers what the first left out: nothing to do when
+                // every wire number it would see is held already.
+                if (std::all_of(points.Symbols().begin(), points.Symbols().end(),
+                                [this](const TNetSymbolRecord& ARecord) {
+                                    return ARecord.SmHandle->SymbolType1() != st_WireNumber ||
+                                           FWireNumbers.Exists(ARecord.SmHandle);
+                                }))
+                    break;
+                if (FPlaced) {
+                    points = TNetPoints();
+                    CollectPoints(points);
+                    MapSymbolPages(points);
+                }
+            }
             Nets::TNetList list(&FDrawing);
             list.Options().ThroughTerminals = FData.ThroughTerms();
-            TNetPoints points;
-            TNetPointsUtils::FindAndAddNetPoints(&FDrawing, 1u << goIncludeInvisibleWirenumbers,
-                                                 points);
             list.Generate(points, second, false);
             FList = &list;
             FSecond = second;
@@ -116,20 +131,52 @@ public:
 private:
     const TPointTable* Table() const { return FList->PointTable(); }
 
+    // A run on chosen pages takes the nets that touch them, followed onto other pages; the
+    // wire numbers elsewhere are swept in as kept ones, so their numbers stay taken.
+    void CollectPoints(TNetPoints& APoints) const
+    {
+        if (!FPages) {
+            TNetPointsUtils::FindAndAddNetPoints(&FDrawing, 1u << goIncludeInvisibleWirenumbers,
+                                                 APoints);
+            return;
+        }
+        std::vector<TNetSymbolRecord> symbols;
+        std::vector<TNetPolylineRecord> polylines;
+        std::vector<int> pages;
+        int points = 0;
+        for (const TDocPage* page : *FPages) {
+            std::vector<TNetSymbolRecord> pageSymbols;
+            std::vector<TNetPolylineRecord> pageLines;
+            int count = 0;
+            CollectPageNetPoints(page, FDrawing, 0, count, pageLines, pageSymbols);
+            symbols.insert(symbols.end(), pageSymbols.begin(), pageSymbols.end());
+            pages.insert(pages.end(), pageLines.size(), FWireNumbers.PageIndexOf(page));
+            polylines.insert(polylines.end(), pageLines.begin(), pageLines.end());
+            points += count;
+        }
+        APoints.Assign(std::move(symbols), std::move(polylines), std::move(pages), points);
+        APoints.FindCompleteNet(&FDrawing);
+    }
+
     TDocPage* PageAt(int AIndex) const
     {
         return AIndex >= 0 && AIndex < FDrawing.Pages()->Count() ? FDrawing.Pages()->Page(AIndex)
                                                                  : nullptr;
     }
 
+    // The wire numbers' pages, taken from the pages once: a search per symbol made the
+    // registration of a project's numbers quadratic.
+    // The collected symbols' pages, from their records.
+    void MapSymbolPages(const TNetPoints& APoints)
+    {
+        for (const TNetSymbolRecord& record : APoints.Symbols())
+            FSymbolPages.emplace(record.SmHandle, record.SmPage);
+    }
+
     int PageOfSymbol(const TGdrSymbol* ASymbol) const
     {
         const auto at = FSymbolPages.find(ASymbol);
-        if (at != FSymbolPages.end())
-            return at->second;
-        const int page = FWireNumbers.PageIndexOf(FDrawing.PointerFindSymbol(ASymbol));
-        FSymbolPages.emplace(ASymbol, page);
-        return page;
+        return at == FSymbolPages.end() ? -1 : at->second;
     }
 
     // The signal name is that of the net's last signal pin; nets without one are included.
@@ -397,6 +444,7 @@ private:
             JoinPointsAndSplit(nullptr, ALine, page->Lines(), page->Joins(),
                                placed->Connections()->GetItem(0), p1, true, false);
         FSymbolPages.emplace(placed, pageIndex);
+        FPlaced = true;
         FWireNumbers.AddWireNumber(placed, pageIndex, ANet, Table());
     }
 
@@ -409,8 +457,13 @@ private:
                 if (!symbol || symbol->SymbolType1() != st_WireNumber ||
                     FWireNumbers.Exists(symbol))
                     continue;
-                FSymbolPages.emplace(symbol, i);
                 SetGroup(symbol, 0);
+                // Outside the run's pages a number on no net is only taken: it need not be
+                // numbered, so a page's run does not sort the whole project's numbers.
+                if (!FWireNumbers.InRun(i)) {
+                    FWireNumbers.KeepedWireNumbers.push_back(symbol);
+                    continue;
+                }
                 TWireNumber& entry = FWireNumbers.AddWireNumber(symbol, i, nullptr, nullptr);
                 if (Keeps(*symbol, i))
                     FWireNumbers.KeepWireNumber(entry);
@@ -425,6 +478,7 @@ private:
     TUndoGroupRecorder& FUndo;
     const Nets::TNetList* FList = nullptr;
     bool FSecond = false;
+    bool FPlaced = false;
     mutable std::unordered_map<const TGdrSymbol*, int> FSymbolPages;
 };
 

@@ -165,7 +165,7 @@ void TWireNumbers::ClearPointsProcessed(bool ClearAll, bool ClearCables)
 int TWireNumbers::CompareRefIDs(const TWireNumber& A, const TWireNumber& B, bool) const
 {
     const TReferenceIDs* ids = FDrawing.ReferenceIDs();
-    if (!ids)
+    if (!ids || FWireNoData->RefIDRestartPart() == rrNone)
         return 0;
     for (const TAspectKind aspect : RestartAspects(FWireNoData->RefIDRestartPart())) {
         const TReferenceIDList* list = ids->List(aspect);
@@ -230,14 +230,18 @@ void TWireNumbers::SortKeepedWireNumbers()
 {
     if (KeepedWireNumbers.size() < 2)
         return;
-    std::stable_sort(KeepedWireNumbers.begin(), KeepedWireNumbers.end(),
-                     [](const TGdrSymbol* A, const TGdrSymbol* B) {
-                         const bool ta = A->SymbolTexts() != nullptr;
-                         const bool tb = B->SymbolTexts() != nullptr;
-                         if (ta != tb)
-                             return !ta;
-                         return NaturalGreater(FullNameOf(B), FullNameOf(A));
-                     });
+    // Keys once per symbol: a symbol without texts first, then the full names in natural order.
+    std::vector<std::pair<QByteArray, TGdrSymbol*>> keyed;
+    keyed.reserve(KeepedWireNumbers.size());
+    for (TGdrSymbol* symbol : KeepedWireNumbers) {
+        QByteArray key(1, symbol->SymbolTexts() ? '\1' : '\0');
+        AppendNaturalSortKey(key, FullNameOf(symbol));
+        keyed.emplace_back(std::move(key), symbol);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& A, const auto& B) { return A.first < B.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        KeepedWireNumbers[i] = keyed[i].second;
 }
 
 void TWireNumbers::GroupWireNumbers()

@@ -451,6 +451,15 @@ std::unique_ptr<TGdrLibType> PotentialDown(const TDefTexts& D)
     return b.Done();
 }
 
+// A wire number: its one pin at the origin, where it sits in the wire; the number is its name.
+std::unique_ptr<TGdrLibType> WireNumber(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "WIRENO.SYM", st_WireNumber, "Wire number", "", {600, 600});
+    b.Pin({0, 0}, "1");
+    b.HidePinNames();
+    return b.Done();
+}
+
 std::unique_ptr<TGdrLibType> PlcPoint(const TDefTexts& D, bool AInput)
 {
     TTypeBuilder b(D, AInput ? "IEC_PLC_I.SYM" : "IEC_PLC_Q.SYM", st_Plc,
@@ -585,6 +594,7 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeSampleSymbols(const TDefTexts& ADe
     add(PotentialDown(ADefaults));
     add(PlcPoint(ADefaults, true));
     add(PlcPoint(ADefaults, false));
+    add(WireNumber(ADefaults));
     add(Transformer(ADefaults));
     add(PowerSupply(ADefaults));
     add(Footprint(ADefaults, "LAY_18.SYM", "Layout footprint, 1 module (18 mm)", 18000, 85000));
