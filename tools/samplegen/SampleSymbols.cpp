@@ -455,6 +455,8 @@ std::unique_ptr<TGdrLibType> PotentialDown(const TDefTexts& D)
 std::unique_ptr<TGdrLibType> WireNumber(const TDefTexts& D)
 {
     TTypeBuilder b(D, "WIRENO.SYM", st_WireNumber, "Wire number", "", {600, 600});
+    // A short stroke along the wire marks where the number belongs.
+    b.Line({{-500, 0}, {500, 0}});
     b.Pin({0, 0}, "1");
     b.HidePinNames();
     return b.Done();
