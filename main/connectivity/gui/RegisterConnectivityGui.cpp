@@ -9,10 +9,12 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/ProgramState.h"
 #include "editing/MainUndoList.h"
 #include "model/DrawServices.h"
 #include "symbols/Symbol.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace {
@@ -82,13 +84,28 @@ void WindowClosing(TDocWindow& AWindow)
         delete window;
 }
 
+// The settings name a library symbol ("WIRENO"): without a folder it is one of the symbol
+// library's, without an extension a symbol file.
+String WireSymbolFile(const String& AName)
+{
+    String file = AName;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".SYM");
+    if (file.contains(u'/'))
+        return file;
+    // The symbol folder of the settings, else the library shipped beside the program.
+    const String inLibrary = Defs() ? Defs()->GetLibraries(lt_Symbol) + file : file;
+    const String shipped = ProgramFolder() + QStringLiteral("Symbols/") + file;
+    return QFileInfo::exists(inLibrary) || !QFileInfo::exists(shipped) ? inLibrary : shipped;
+}
+
 // The window's part of a wire-number run: its symbol loader, undo list, cursor and reports.
 TWireNumberRunHost WindowRunHost(TDocWindow& AWindow)
 {
     TWireNumberRunHost host;
     TDocWindow* window = &AWindow;
     host.LoadSymbol = [window](const String& AName) {
-        return std::unique_ptr<TGdrSymbol>(window->LoadSymbol(AName, false));
+        return std::unique_ptr<TGdrSymbol>(window->LoadSymbol(WireSymbolFile(AName), false));
     };
     host.UndoList = AWindow.MainUndoList();
     host.ClearUndo = [window] {
