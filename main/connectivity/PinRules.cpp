@@ -350,8 +350,8 @@ void PinRuleStatusText(Byte AStatus, String& AText, bool& AFailed)
         AFailed = true;
         return;
     }
-    AText = (main == 0 ? none : rules->MainName(main)) + u'.' +
-            (ext == 0 ? none : rules->ExtName(ext));
+    AText =
+        (main == 0 ? none : rules->MainName(main)) + u'.' + (ext == 0 ? none : rules->ExtName(ext));
 }
 
 void ParseConnectionStatusIndex(const String& AText, Byte& AStatus, bool& AError)

@@ -45,7 +45,12 @@ public:
 };
 
 // Result codes of a load: read fully, file missing, read failure, syntax error at a line.
-enum TPinRulesResult { prOk = 0, prMissing = 1, prUnreadable = 2, prSyntax = 3 };
+enum TPinRulesResult {
+    prOk = 0,
+    prMissing = 1,
+    prUnreadable = 2,
+    prSyntax = 3
+};
 
 struct TPinRulesRead {
     TPinRulesResult Result = prOk;

@@ -4,8 +4,8 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
-#include "platform/rtl/Classes.h"
 #include "model/SymbolTexts.h"
+#include "platform/rtl/Classes.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -152,37 +152,38 @@ TPlcCollection CollectPlcPoints(TDrawing& ADrawing, const TPlcFilter& AFilter, b
 {
     TPlcCollection result;
     const auto collect = [&](bool ARef) {
-        ForPlcSymbols(ADrawing, ARef ? st_PlcRef : st_Plc,
-                      [&](TDocPage& APage, int AIndex, TGdrSymbol& ASymbol) {
-                          if (!MatchesFilter(ASymbol, AFilter, ARef) || !ASymbol.HasConnections())
-                              return;
-                          for (const int cls : {0, 1}) {
-                              if (!AClasses[std::size_t(cls)])
-                                  continue;
-                              TPlcRefSymbol entry{&ASymbol, &APage,
-                                                  SymbolKey(AIndex, ASymbol, AFilter.RowSearch), {}};
-                              for (int c = 0; c < ASymbol.Connections()->Count(); ++c) {
-                                  TConnection* conn = ASymbol.Connections()->GetItem(c);
-                                  if (conn->Invisible() ||
-                                      !IOStatusInFilter(ClassFilter[cls], conn->IOStatusIndex()) ||
-                                      !MatchesEntry(*conn, AFilter))
-                                      continue;
-                                  if (conn->IOAddressProtected()) {
-                                      ++(ARef ? result.RefsProtected : result.IosProtected)[cls];
-                                      continue;
-                                  }
-                                  const bool rowFormula = AFilter.RowSearch && AFilter.Transfer;
-                                  TPlcPoint point{conn, &ASymbol, &APage,
-                                                  ConnectionKey(AIndex, ASymbol, *conn, rowFormula)};
-                                  if (ARef)
-                                      entry.Points.push_back(point);
-                                  else
-                                      result.Ios[std::size_t(cls)].push_back(point);
-                              }
-                              if (ARef && !entry.Points.empty())
-                                  result.Refs[std::size_t(cls)].push_back(std::move(entry));
-                          }
-                      });
+        ForPlcSymbols(
+            ADrawing, ARef ? st_PlcRef : st_Plc,
+            [&](TDocPage& APage, int AIndex, TGdrSymbol& ASymbol) {
+                if (!MatchesFilter(ASymbol, AFilter, ARef) || !ASymbol.HasConnections())
+                    return;
+                for (const int cls : {0, 1}) {
+                    if (!AClasses[std::size_t(cls)])
+                        continue;
+                    TPlcRefSymbol entry{
+                        &ASymbol, &APage, SymbolKey(AIndex, ASymbol, AFilter.RowSearch), {}};
+                    for (int c = 0; c < ASymbol.Connections()->Count(); ++c) {
+                        TConnection* conn = ASymbol.Connections()->GetItem(c);
+                        if (conn->Invisible() ||
+                            !IOStatusInFilter(ClassFilter[cls], conn->IOStatusIndex()) ||
+                            !MatchesEntry(*conn, AFilter))
+                            continue;
+                        if (conn->IOAddressProtected()) {
+                            ++(ARef ? result.RefsProtected : result.IosProtected)[cls];
+                            continue;
+                        }
+                        const bool rowFormula = AFilter.RowSearch && AFilter.Transfer;
+                        TPlcPoint point{conn, &ASymbol, &APage,
+                                        ConnectionKey(AIndex, ASymbol, *conn, rowFormula)};
+                        if (ARef)
+                            entry.Points.push_back(point);
+                        else
+                            result.Ios[std::size_t(cls)].push_back(point);
+                    }
+                    if (ARef && !entry.Points.empty())
+                        result.Refs[std::size_t(cls)].push_back(std::move(entry));
+                }
+            });
     };
     if (ARefs)
         collect(true);
@@ -276,8 +277,9 @@ std::array<int, 2> TransferPlcData(TDrawing& ADrawing, TPlcCollection& ACollecti
                 auto* targetConn = down ? &tc : &fc;
                 undo.Before(down ? AToPage : AFromPage, target);
                 undo.Before(down ? AToPage : AFromPage, targetConn);
-                CopyText(AGet(*source, *sourceConn), [&] { return AGet(*target, *targetConn); },
-                         [&](const String& V) { ASet(*target, *targetConn, V); });
+                CopyText(
+                    AGet(*source, *sourceConn), [&] { return AGet(*target, *targetConn); },
+                    [&](const String& V) { ASet(*target, *targetConn, V); });
             };
             both(
                 ADirections.Function,
@@ -357,8 +359,7 @@ int ReaddressReferencePoints(TDrawing&, TPlcCollection& ACollection, TPlcClass A
     return count;
 }
 
-std::vector<TPlcMethodEntry> FindIOsyntaxes(TDrawing& ADrawing, TPlcMethod AMethod,
-                                            bool& AHasBlank)
+std::vector<TPlcMethodEntry> FindIOsyntaxes(TDrawing& ADrawing, TPlcMethod AMethod, bool& AHasBlank)
 {
     AHasBlank = false;
     std::vector<TPlcMethodEntry> entries;

@@ -18,12 +18,28 @@ class TGdrSymbol;
 class TObject;
 class TStringList;
 
-enum TPlcClass { pcInputs, pcOutputs };
+enum TPlcClass {
+    pcInputs,
+    pcOutputs
+};
 // The connection points are told apart by their I/O status type or by their address's prefix.
-enum TPlcMethod { pmStatusType, pmPrefix };
-enum TTransferDirection { RefToIoTransfer, NoTransfer, IoToRefTransfer };
+enum TPlcMethod {
+    pmStatusType,
+    pmPrefix
+};
+enum TTransferDirection {
+    RefToIoTransfer,
+    NoTransfer,
+    IoToRefTransfer
+};
 // Items of the number-system box.
-enum TPlcNumberSystem { psBin, psOct, psDec, psHex, psOct1 };
+enum TPlcNumberSystem {
+    psBin,
+    psOct,
+    psDec,
+    psHex,
+    psOct1
+};
 
 // A sort key compared as numbers: page, then the two position keys of the search order.
 using TPlcKey = std::array<Int64, 4>;

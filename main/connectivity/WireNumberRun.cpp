@@ -83,9 +83,8 @@ public:
           FPages(APages), FUndo(AUndo)
     {
         FWireNumbers.OnChange = [this](TGdrSymbol& ASymbol, int APageIndex) {
-            FUndo.RecordChange(FDrawing.Pages()->Page(APageIndex), &ASymbol, [&ASymbol] {
-                return std::unique_ptr<TObject>(ASymbol.Copy());
-            });
+            FUndo.RecordChange(FDrawing.Pages()->Page(APageIndex), &ASymbol,
+                               [&ASymbol] { return std::unique_ptr<TObject>(ASymbol.Copy()); });
         };
     }
 
@@ -223,9 +222,8 @@ private:
     void RecordChange(TGdrSymbol* ASymbol)
     {
         if (FUndo.Recording())
-            FUndo.RecordChange(PageAt(PageOfSymbol(ASymbol)), ASymbol, [ASymbol] {
-                return std::unique_ptr<TObject>(ASymbol->Copy());
-            });
+            FUndo.RecordChange(PageAt(PageOfSymbol(ASymbol)), ASymbol,
+                               [ASymbol] { return std::unique_ptr<TObject>(ASymbol->Copy()); });
     }
 
     void PotentialPass()
@@ -398,8 +396,8 @@ private:
         if (ALink.Pin0)
             if (const TGdrSymbol* symbol = SymbolOfHandle(ALink.Pin0->Handle)) {
                 const TReferenceIDs* ids = FDrawing.ReferenceIDs();
-                const TObjectRefID* id = symbol->SymbolTexts() ? symbol->SymbolTexts()->NameRefID()
-                                                               : nullptr;
+                const TObjectRefID* id =
+                    symbol->SymbolTexts() ? symbol->SymbolTexts()->NameRefID() : nullptr;
                 if (ids && ids->InUse() && ids->RefGenerelOption().fRefOnWireNos && id)
                     refID = id->GetRefIDRec();
             }

@@ -55,8 +55,7 @@ std::vector<TAspectKind> RestartAspects(TRefIDPart APart)
 
 bool Skipped(Integer AType)
 {
-    return AType == st_Signal || AType == st_Cable || AType == st_WireNumber ||
-           AType == st_Branch;
+    return AType == st_Signal || AType == st_Cable || AType == st_WireNumber || AType == st_Branch;
 }
 
 // The reference pin of a net for its name: no signal, cable, wire number or branch; the lowest
@@ -71,7 +70,8 @@ String NetNameOf(const TNaiveNet& ANet, const TPointTable* ATable)
             continue;
         const TPoint5D at = ATable ? ATable->GetPinCoords(pin) : TPoint5D{};
         if (!best || at.Page < bestAt.Page ||
-            (at.Page == bestAt.Page && (at.Y > bestAt.Y || (at.Y == bestAt.Y && at.X < bestAt.X)))) {
+            (at.Page == bestAt.Page &&
+             (at.Y > bestAt.Y || (at.Y == bestAt.Y && at.X < bestAt.X)))) {
             best = pin;
             bestAt = at;
         }
@@ -203,14 +203,14 @@ int TWireNumbers::Compare(const TWireNumber& A, const TWireNumber& B) const
         bool YUp;
     };
     static constexpr TKeys keys[] = {
-        {true, true, true},   // wd_LeftUp
-        {false, true, true},  // wd_UpLeft
-        {true, true, false},  // wd_LeftDown
-        {false, true, false}, // wd_DownLeft
-        {true, false, false}, // wd_RightDown
+        {true, true, true},    // wd_LeftUp
+        {false, true, true},   // wd_UpLeft
+        {true, true, false},   // wd_LeftDown
+        {false, true, false},  // wd_DownLeft
+        {true, false, false},  // wd_RightDown
         {false, false, false}, // wd_DownRight
-        {true, false, true},  // wd_RightUp
-        {false, false, true}, // wd_UpRight
+        {true, false, true},   // wd_RightUp
+        {false, false, true},  // wd_UpRight
     };
     const TKeys& k = keys[std::size_t(FWireNoData->WireNoDir())];
     const int x = order(ax, bx, k.XUp);
@@ -375,11 +375,11 @@ void TWireNumbers::FillInNumbers()
             if (FWireNoData->Numbering() == wn_ConsecutiveNumbering) {
                 text = FWireNoData->FormatWireNumber(counter, pageNumber);
                 if (text.isEmpty())
-                    throw EWireNumberError(NetText(
-                        txFormatFailed, {FWireNoData->FormatStr(), pageNumber,
-                                         QStringLiteral("%1, %2")
-                                             .arg(entry.Wireno->X / 1000.0, 0, 'f', 1)
-                                             .arg(entry.Wireno->Y / 1000.0, 0, 'f', 1)}));
+                    throw EWireNumberError(
+                        NetText(txFormatFailed, {FWireNoData->FormatStr(), pageNumber,
+                                                 QStringLiteral("%1, %2")
+                                                     .arg(entry.Wireno->X / 1000.0, 0, 'f', 1)
+                                                     .arg(entry.Wireno->Y / 1000.0, 0, 'f', 1)}));
             } else if (FWireNoData->Numbering() == wn_NetNameConnection)
                 text = FWireNoData->Prefix() + entry.NetName;
             else

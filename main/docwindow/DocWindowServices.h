@@ -432,7 +432,13 @@ void RegisterWireNumberPlcCommands();
 // The wire-number dialog: which button closed it, and the chosen pages for Pages. Absent: the
 // command numbers the whole project with its present settings.
 struct TWireNumberChoice {
-    enum TButton { Cancel, Pages, Page, All, Close } Button = Cancel;
+    enum TButton {
+        Cancel,
+        Pages,
+        Page,
+        All,
+        Close
+    } Button = Cancel;
     std::vector<TDocPage*> ChosenPages;
 };
 using TWireNumberDialog = std::function<TWireNumberChoice(TDocWindow& AWindow)>;

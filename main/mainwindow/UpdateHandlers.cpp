@@ -41,8 +41,8 @@ enum TUpdateRule {
     ur_OfferNoDesign,  // shown outside design mode
     ur_EnableNoDesign, // enabled outside design mode
     ur_DesignCheck,
-    ur_PlcService,     // ur_WindowNoDesign, and the PLC dialogs are registered
-    ur_WireNumbers,    // ur_OfferNoDesign, enabled when the run is registered
+    ur_PlcService,  // ur_WindowNoDesign, and the PLC dialogs are registered
+    ur_WireNumbers, // ur_OfferNoDesign, enabled when the run is registered
     ur_Always,
     ur_Net,
     ur_Magnetic,

@@ -24,8 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QStyledItemDelegate>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -126,7 +126,8 @@ void TPlcAddressDialog::BuildForm()
     cbProductaspect = new QComboBox;
     int row = 0;
     for (auto [label, box] : {std::pair{MethodeLabel, AddressMethodeBox},
-                              {FunctionLabel, FunctionBox}, {LocationLabel, LocationBox},
+                              {FunctionLabel, FunctionBox},
+                              {LocationLabel, LocationBox},
                               {lbProductAspect, cbProductaspect}}) {
         filters->addWidget(label, row, 0);
         filters->addWidget(box, row++, 1);
@@ -228,8 +229,8 @@ void TPlcAddressDialog::BuildForm()
         const QVariant status = AddressMethodeBox->itemData(AIndex);
         FMixedIo = !status.isValid();
         if (status.isValid()) {
-            const int cls = IOStatusInFilter(iof_PLCInput, Byte(status.toInt())) ? pcInputs
-                                                                                   : pcOutputs;
+            const int cls =
+                IOStatusInFilter(iof_PLCInput, Byte(status.toInt())) ? pcInputs : pcOutputs;
             if (cls != Class()) {
                 InOutSelect->button(cls)->click();
                 return;
@@ -261,11 +262,10 @@ void TPlcAddressDialog::BuildForm()
             [this] { ChangeDirection(ConLabelDirection, FDirections.Label); });
     connect(ConDescriptionDirection, &QPushButton::clicked, this,
             [this] { ChangeDirection(ConDescriptionDirection, FDirections.Description); });
-    connect(IOStatusGrid, &QTableWidget::itemChanged, this,
-            [this](QTableWidgetItem* AItem) {
-                if (AItem->column() == 1)
-                    CheckIncrementCell(AItem->row(), true);
-            });
+    connect(IOStatusGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* AItem) {
+        if (AItem->column() == 1)
+            CheckIncrementCell(AItem->row(), true);
+    });
     connect(IOStatusGrid, &QTableWidget::cellClicked, this, [this] { BlankIncrementsToOne(); });
     ShowDirection(FunctionDirection, FDirections.Function);
     ShowDirection(ConLabelDirection, FDirections.Label);
@@ -293,7 +293,7 @@ void TPlcAddressDialog::SetMethod(TPlcMethod AMethod)
 
 void TPlcAddressDialog::ChangeDirection(QPushButton* AButton, TTransferDirection& ADirection)
 {
-    ADirection = ADirection == RefToIoTransfer ? IoToRefTransfer
+    ADirection = ADirection == RefToIoTransfer   ? IoToRefTransfer
                  : ADirection == IoToRefTransfer ? NoTransfer
                                                  : RefToIoTransfer;
     ShowDirection(AButton, ADirection);
@@ -422,7 +422,8 @@ void TPlcAddressDialog::RebuildGrid()
     InOutSelect->button(pcInputs)->setEnabled(FMixedIo);
     InOutSelect->button(pcOutputs)->setEnabled(FMixedIo);
     const String heading = Text(815).section(u'|', 0, 0);
-    IOStatusGrid->setHorizontalHeaderLabels({Text(Method() == pmStatusType ? 3037 : 3047), heading});
+    IOStatusGrid->setHorizontalHeaderLabels(
+        {Text(Method() == pmStatusType ? 3037 : 3047), heading});
     const QSignalBlocker blocker(IOStatusGrid);
     IOStatusGrid->setRowCount(1);
     const String text = AddressMethodeBox->currentIndex() > 0 ? AddressMethodeBox->currentText()
@@ -474,7 +475,8 @@ void TPlcAddressDialog::BlankIncrementsToOne()
 {
     const QSignalBlocker blocker(IOStatusGrid);
     for (int row = 0; row < IOStatusGrid->rowCount(); ++row)
-        if (QTableWidgetItem* cell = IOStatusGrid->item(row, 1); cell && cell->text().trimmed().isEmpty())
+        if (QTableWidgetItem* cell = IOStatusGrid->item(row, 1);
+            cell && cell->text().trimmed().isEmpty())
             cell->setText(QStringLiteral("1"));
 }
 
@@ -490,11 +492,11 @@ Integer TPlcAddressDialog::IncrementOf(const TPlcPoint& APoint) const
     if (IOStatusGrid->rowCount() == 0)
         return 1;
     Integer increment = cellValue(0);
-    const String own = Method() == pmStatusType
-                           ? APoint.Conn->IOStatusType()
-                           : GetAddressPrefix(APoint.Conn->PinTexts()
-                                                  ? APoint.Conn->PinTexts()->PinFunction()
-                                                  : String());
+    const String own =
+        Method() == pmStatusType
+            ? APoint.Conn->IOStatusType()
+            : GetAddressPrefix(APoint.Conn->PinTexts() ? APoint.Conn->PinTexts()->PinFunction()
+                                                       : String());
     for (int row = 1; row < IOStatusGrid->rowCount(); ++row)
         if (IOStatusGrid->item(row, 0)->text() == own)
             increment = cellValue(row);
@@ -507,7 +509,8 @@ void TPlcAddressDialog::IOtoPLCreferenceSymbols()
     String next;
     const TPlcClass cls = Class();
     const int count = ReaddressReferencePoints(
-        FDrawing, FCollection, cls, PLCStartAddress->text(), TPlcNumberSystem(PLCNoSysBox->currentIndex()),
+        FDrawing, FCollection, cls, PLCStartAddress->text(),
+        TPlcNumberSystem(PLCNoSysBox->currentIndex()),
         [this](const TPlcPoint& APoint) { return IncrementOf(APoint); }, FUndoList, next);
     (cls == pcInputs ? FInputAddress : FOutputAddress) = next;
     PLCStartAddress->setText(next);
@@ -522,7 +525,8 @@ void TPlcAddressDialog::IOtoPLCreferenceSymbols()
 void TPlcAddressDialog::ExecuteButtonClick()
 {
     if (FTransfer) {
-        const std::array<int, 2> pairs = TransferPlcData(FDrawing, FCollection, FDirections, FUndoList);
+        const std::array<int, 2> pairs =
+            TransferPlcData(FDrawing, FCollection, FDirections, FUndoList);
         SyncronizePlcData(FDrawing, FCollection, pairs, FUndoList);
         if (pairs[0] || pairs[1])
             MessageDlgOk(Text(3032),
@@ -580,10 +584,10 @@ void TPlcAddressDialog::ReadReferenceSettings()
     SetMethod(TPlcMethod(app->ReadInteger(SecReference, QStringLiteral("AdrMethode"), 0) != 0));
     CollRowSeeking->button(app->ReadInteger(SecReference, QStringLiteral("SeekMethode"), 0) != 0)
         ->setChecked(true);
-    FInputAddress = app->ReadString(SecReference, QStringLiteral("StartAddressInput"),
-                                     QStringLiteral("0.00"));
-    FOutputAddress = app->ReadString(SecReference, QStringLiteral("StartAddressOutput"),
-                                      QStringLiteral("0.00"));
+    FInputAddress =
+        app->ReadString(SecReference, QStringLiteral("StartAddressInput"), QStringLiteral("0.00"));
+    FOutputAddress =
+        app->ReadString(SecReference, QStringLiteral("StartAddressOutput"), QStringLiteral("0.00"));
     const int system = app->ReadInteger(SecReference, QStringLiteral("NumberSystem"), psOct);
     PLCNoSysBox->setCurrentIndex(system >= 0 && system <= psOct1 ? system : psOct);
     InOutSelect->button(app->ReadInteger(SecReference, QStringLiteral("AddressInOutBoth"), 0) != 0)
@@ -604,7 +608,7 @@ void TPlcAddressDialog::SaveReferenceSettings()
     app->WriteInteger(SecReference, QStringLiteral("AddressInOutBoth"), Class());
     for (int row = 0; row < IOStatusGrid->rowCount(); ++row)
         app->WriteString(SecIncrements, IOStatusGrid->item(row, 0)->text(),
-                          IOStatusGrid->item(row, 1)->text());
+                         IOStatusGrid->item(row, 1)->text());
 }
 
 bool ShowPlcAddressDialog(TDrawing& ADrawing, bool ATransfer, TObject* AUndoList)

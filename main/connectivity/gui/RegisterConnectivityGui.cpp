@@ -1,16 +1,16 @@
 #include "connectivity/gui/RegisterConnectivityGui.h"
 
-#include "connectivity/gui/DesignCheckWindow.h"
 #include "connectivity/WireNumberRun.h"
+#include "connectivity/gui/DesignCheckWindow.h"
 #include "connectivity/gui/OnlineDesignCheck.h"
 #include "connectivity/gui/PlcAddressDialog.h"
 #include "connectivity/gui/StatusTypeDialog.h"
 #include "docwindow/DocWindow.h"
+#include "editing/MainUndoList.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
-#include "editing/MainUndoList.h"
 #include "model/DrawServices.h"
 #include "symbols/Symbol.h"
 

@@ -68,7 +68,8 @@ TStatusTypeDialog::~TStatusTypeDialog()
 
 void TStatusTypeDialog::UpdateButtons()
 {
-    const bool selected = IOStatusTypeList->currentItem() && IOStatusTypeList->currentItem()->isSelected();
+    const bool selected =
+        IOStatusTypeList->currentItem() && IOStatusTypeList->currentItem()->isSelected();
     EditStatusType->setEnabled(selected);
     DeleteStatusType->setEnabled(selected);
     SaveStatusTypes->setEnabled(true);

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -184,8 +184,8 @@ TEST(PinRulesLoadTest, TheShippedFileGivesTheFixedCodesAndFailuresAreReported)
         const char* Code;
         const char* Text;
     };
-    const TCode codes[] = {{"OP", "output.PLC"}, {"ET", "output.TERM"}, {"IP", "input.PLC"},
-                           {"IT", "input.TERM"}, {"EO", "extout.BOTH"}, {"EI", "extin.BOTH"},
+    const TCode codes[] = {{"OP", "output.PLC"},  {"ET", "output.TERM"}, {"IP", "input.PLC"},
+                           {"IT", "input.TERM"},  {"EO", "extout.BOTH"}, {"EI", "extin.BOTH"},
                            {"IO", "intout.BOTH"}, {"II", "intin.BOTH"}};
     for (const TCode& c : codes) {
         SCOPED_TRACE(c.Code);

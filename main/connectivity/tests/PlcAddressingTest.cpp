@@ -109,16 +109,15 @@ TEST(PlcAddressingTest, PointsSortByPageAndPositionAsNumbers)
         filter.RowSearch = row;
         TPlcCollection c = CollectPlcPoints(*d.Drawing, filter, true, false, {true, false});
         SortPlcPoints(c);
-        EXPECT_EQ(RefAddresses(c, pcInputs),
-                  QStringList({"first", "far", "above", "b"}));
+        EXPECT_EQ(RefAddresses(c, pcInputs), QStringList({"first", "far", "above", "b"}));
     }
 }
 
 TEST(PlcAddressingTest, TransferPairsTheCommonLengthAndKeepsProtectedAddresses)
 {
     TNetDrawing d(1);
-    TGdrSymbol* ref = PlcSymbol(d, 0, st_PlcRef, {20000, 100000, 0}, "-A1", "IP",
-                                {"I0.0", "I0.1", "I0.2"});
+    TGdrSymbol* ref =
+        PlcSymbol(d, 0, st_PlcRef, {20000, 100000, 0}, "-A1", "IP", {"I0.0", "I0.1", "I0.2"});
     TGdrSymbol* io1 = PlcSymbol(d, 0, st_Plc, {100000, 100000, 0}, "-X", "IP", {"?"});
     TGdrSymbol* io2 = PlcSymbol(d, 0, st_Plc, {150000, 100000, 0}, "-X", "IP", {"?"});
     TGdrSymbol* guarded = PlcSymbol(d, 0, st_Plc, {200000, 100000, 0}, "-X", "IP", {"keep"});
@@ -147,8 +146,7 @@ TEST(PlcAddressingTest, ReaddressingCountsFromTheStartWithAnIncrementPerType)
     String next;
     const int count = ReaddressReferencePoints(
         *d.Drawing, c, pcInputs, QStringLiteral("0.06"), psOct,
-        [](const TPlcPoint& P) { return P.Conn->IOStatusType() == "AI" ? 2 : 1; }, nullptr,
-        next);
+        [](const TPlcPoint& P) { return P.Conn->IOStatusType() == "AI" ? 2 : 1; }, nullptr, next);
     EXPECT_EQ(count, 4);
     // Left pins first: the type "AI" is the third point and steps by two.
     EXPECT_EQ(RefAddresses(c, pcInputs), QStringList({"0.06", "0.07", "0.10", "0.12"}));

@@ -5,15 +5,15 @@
 #include "connectivity/PointTableNetList.h"
 #include "connectivity/WireNumberRun.h"
 #include "files/cadfile/ProjectFileIo.h"
-#include "model/WireNoData.h"
-#include "symbols/LibType.h"
-#include "symbols/Symbol.h"
-#include "symbols/SymbolList.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
+#include "model/WireNoData.h"
 #include "model/tests/ModelTestSupport.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 
 #include <gtest/gtest.h>
 
@@ -247,8 +247,7 @@ TEST_F(SampleProjectTest, TheControlCircuitFilledInWithWireNumbers)
     TDrawing* drawing = sample.get();
     host.LoadSymbol = [drawing](const String& AName) -> std::unique_ptr<TGdrSymbol> {
         TGdrLibType* type = LoadSymbolAsLibType(
-            qEnvironmentVariable("MRL_PROGRAM_DIR") + "/Symbols/" + AName + ".SYM", *drawing,
-            2500);
+            qEnvironmentVariable("MRL_PROGRAM_DIR") + "/Symbols/" + AName + ".SYM", *drawing, 2500);
         if (!type)
             return nullptr;
         if (drawing->LibTypes()->IndexOf(type) < 0)

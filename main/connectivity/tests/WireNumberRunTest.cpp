@@ -69,8 +69,10 @@ protected:
     TGdrLine* TwoPotentials(int APage, Integer AX)
     {
         TGdrSymbol* k1 = F.At(APage, st_Normal, 2, 0, {AX, 100000, 0}, QStringLiteral("-K1"));
-        TGdrSymbol* k2 = F.At(APage, st_Normal, 2, 0, {AX + 60000, 100000, 0}, QStringLiteral("-K2"));
-        TGdrSymbol* k3 = F.At(APage, st_Normal, 2, 0, {AX + 60000, 80000, 0}, QStringLiteral("-K3"));
+        TGdrSymbol* k2 =
+            F.At(APage, st_Normal, 2, 0, {AX + 60000, 100000, 0}, QStringLiteral("-K2"));
+        TGdrSymbol* k3 =
+            F.At(APage, st_Normal, 2, 0, {AX + 60000, 80000, 0}, QStringLiteral("-K3"));
         TGdrLine* longWire = F.Wire(APage, {TNetFixture::Pin(k1, 0), TNetFixture::Pin(k2, 0)});
         F.Wire(APage, {TNetFixture::Pin(k2, 0), TNetFixture::Pin(k3, 0)});
         const T3DLongPoint a = TNetFixture::Pin(k1, 1), b = TNetFixture::Pin(k2, 1);

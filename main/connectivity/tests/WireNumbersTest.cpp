@@ -25,8 +25,7 @@ protected:
     TWireNumber& Add(int APage, Integer AX, Integer AY, Integer AGroup = 0,
                      const String& AName = {}, bool AKeep = false)
     {
-        TGdrSymbol* symbol =
-            FDrawing.Place(APage, st_WireNumber, 1, {AX, AY, 0}, AName);
+        TGdrSymbol* symbol = FDrawing.Place(APage, st_WireNumber, 1, {AX, AY, 0}, AName);
         symbol->SetMainGroupIndex(AGroup);
         TWireNumber& entry = FList.AddWireNumber(symbol, APage, nullptr, nullptr);
         if (AKeep)
@@ -134,8 +133,8 @@ TEST_F(WireNumbersTest, ASingleWireChainOverTwoPagesPairsItsMembers)
     Data().SetSingleWire(true);
     FList.MaxGroupIndex = 3;
     std::vector<TWireNumber*> chain;
-    for (const auto& [page, x] : {std::pair{0, 10000}, {0, 20000}, {1, 10000}, {1, 20000},
-                                  {1, 30000}})
+    for (const auto& [page, x] :
+         {std::pair{0, 10000}, {0, 20000}, {1, 10000}, {1, 20000}, {1, 30000}})
         chain.push_back(&Add(page, x, 0, 3));
     FList.GroupWireNumbers();
     std::vector<Integer> groups;
