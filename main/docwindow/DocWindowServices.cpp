@@ -342,3 +342,26 @@ const TSpaceDialog& SpaceDialog()
 {
     return GSpaceDialog();
 }
+
+namespace {
+TWireNumberPlcServices& GWireNumberPlc()
+{
+    static TWireNumberPlcServices Services;
+    return Services;
+}
+} // namespace
+
+void SetWireNumberPlcServices(TWireNumberPlcServices AServices)
+{
+    GWireNumberPlc() = std::move(AServices);
+}
+
+bool HasWireNumberPlcServices()
+{
+    return bool(GWireNumberPlc().GenerateWireNumbers);
+}
+
+const TWireNumberPlcServices& WireNumberPlcServices()
+{
+    return GWireNumberPlc();
+}

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TCommandManager;
 class TDocPage;
@@ -443,3 +444,35 @@ struct TDesignCheckServices {
 void SetDesignCheckServices(TDesignCheckServices AServices);
 bool HasDesignCheckServices();
 const TDesignCheckServices& DesignCheckServices();
+
+// The wire-number run and the PLC dialogs of a window's drawing, registered by the design
+// check's library. Absent: their commands do nothing and are disabled.
+struct TWireNumberPlcServices {
+    // The run of the project's wire-number settings over APages (nil: every page); false when
+    // it stopped (a message said why).
+    std::function<bool(TDocWindow& AWindow, const std::vector<TDocPage*>* APages)>
+        GenerateWireNumbers;
+    // The PLC address dialog on the transfer page (ATransfer) or the re-addressing page; true
+    // when Execute changed the drawing.
+    std::function<bool(TDocWindow& AWindow, bool ATransfer)> ShowPlcAddressDialog;
+    std::function<void(TDocWindow& AWindow)> ShowStatusTypeDialog;
+};
+void SetWireNumberPlcServices(TWireNumberPlcServices AServices);
+bool HasWireNumberPlcServices();
+const TWireNumberPlcServices& WireNumberPlcServices();
+// The window's wire-number and PLC commands as document handlers (RegisterDocWindow).
+void RegisterWireNumberPlcCommands();
+// The wire-number dialog: which button closed it, and the chosen pages for Pages. Absent: the
+// command numbers the whole project with its present settings.
+struct TWireNumberChoice {
+    enum TButton {
+        Cancel,
+        Pages,
+        Page,
+        All,
+        Close
+    } Button = Cancel;
+    std::vector<TDocPage*> ChosenPages;
+};
+using TWireNumberDialog = std::function<TWireNumberChoice(TDocWindow& AWindow)>;
+void SetWireNumberDialog(TWireNumberDialog ADialog);

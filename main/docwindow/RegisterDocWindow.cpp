@@ -122,6 +122,7 @@ public:
 
 void RegisterDocWindow()
 {
+    RegisterWireNumberPlcCommands();
     TProjectFileServices Files;
     Files.Load = &LoadProjectFile;
     Files.LoadedEmpty = &LastLoadedFileWasEmpty;

@@ -6,6 +6,7 @@
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/bars/StatusLine.h"
 
+#include "connectivity/PinRules.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "files/KvnFiles.h"
@@ -323,6 +324,9 @@ void TMainForm::FormCreate()
     } else {
         StatusPanel("StatusTime")->setVisible(false);
     }
+    // The pin rules of the electrical program types live until the program ends.
+    if (ProgramType() == 2 || ProgramType() == 3)
+        LoadPinRules();
     // 21: the command table decides the actions.
     TRegisterCommandsContext Context;
     Context.HomeFolder = HomeFolder();

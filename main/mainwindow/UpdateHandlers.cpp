@@ -3,6 +3,7 @@
 // table; the idle lock switches the whole pass off.
 
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
 #include "docwindow/SelectionFacts.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -40,6 +41,8 @@ enum TUpdateRule {
     ur_OfferNoDesign,  // shown outside design mode
     ur_EnableNoDesign, // enabled outside design mode
     ur_DesignCheck,
+    ur_PlcService,  // ur_WindowNoDesign, and the PLC dialogs are registered
+    ur_WireNumbers, // ur_OfferNoDesign, enabled when the run is registered
     ur_Always,
     ur_Net,
     ur_Magnetic,
@@ -95,11 +98,11 @@ const TUpdateDef UpdateDefs[] = {
     {"ActFunctionsElectricLines", ci_FunctionsElectricLines, ur_ElectricLines},
     {"ActViewPanning", ci_ViewPanning, ur_MirrorButton},
     {"ActViewDisplayMarkersOnOff", ci_ViewShowMarkers, ur_MirrorButton},
-    {"ActPLCDefinePLCIOStatustypes", ci_PLCDefinePLCIOStatustypes, ur_WindowNoDesign},
+    {"ActPLCDefinePLCIOStatustypes", ci_PLCDefinePLCIOStatustypes, ur_PlcService},
     {"ActPLCListPLCIOSymbols", ci_PLCListPLCIOSymbols, ur_WindowNoDesign},
     {"ActPLCListPLCReferenceSymbols", ci_PLCListPLCReferenceSymbols, ur_WindowNoDesign},
-    {"ActPLCReaddressReferenceSymbols", ci_PLCReaddressReferenceSymbols, ur_WindowNoDesign},
-    {"ActPLCTransferPLCAdresses", ci_PLCTransferPLCAdresses, ur_WindowNoDesign},
+    {"ActPLCReaddressReferenceSymbols", ci_PLCReaddressReferenceSymbols, ur_PlcService},
+    {"ActPLCTransferPLCAdresses", ci_PLCTransferPLCAdresses, ur_PlcService},
     {"ActListsPLCListImport", ci_ListsPLCListImport, ur_WindowNoDesign},
     {"ActListsPLCListToFile", ci_ListsPLCListToFile, ur_WindowNoDesign},
     {"ActViewNextPage", ci_ViewNextPage, ur_MultiPage},
@@ -123,7 +126,7 @@ const TUpdateDef UpdateDefs[] = {
     {"ActFunctionsGetAutoComTexts", ci_FunctionsGetAutoComTexts, ur_OfferNoDesign},
     {"ActFunctionsWriteCmdIdsFile", ci_FunctionsWriteCmdIdsFile, ur_OfferNoDesign},
     {"ActFunctionsObjectViewer", ci_FunctionsObjectViewer, ur_OfferNoDesign},
-    {"ActFunctionsWireNumbers", ci_FunctionsWireNumbers, ur_OfferNoDesign},
+    {"ActFunctionsWireNumbers", ci_FunctionsWireNumbers, ur_WireNumbers},
     {"ActFunctionsComponentWizard", ci_FunctionComponentWizard, ur_EnableNoDesign},
     {"ActOptionsProjectData", ci_OptionsProjectData, ur_EnableNoDesign},
     {"actOptionsProjectReferences", ci_OptionsProjectReferences, ur_EnableNoDesign},
@@ -283,6 +286,13 @@ void TMainForm::RunUpdateHandler(const TUpdateRow& ARow)
         break;
     case ur_DesignCheck:
         Offer(Id, Def.Action, !DesignMode && Doc);
+        break;
+    case ur_PlcService:
+        Enable(Id, Def.Action, Doc && !Doc->InDesignSymbol() && HasWireNumberPlcServices());
+        break;
+    case ur_WireNumbers:
+        Offer(Id, Def.Action, !DesignMode);
+        Enable(Id, Def.Action, HasWireNumberPlcServices());
         break;
     case ur_Always:
         Offer(Id, Def.Action, true);

@@ -31,7 +31,8 @@ enum TWireNoDirection {
     wd_UpRight
 };
 
-enum TWireNoNumbering {
+// Of fixed width: a stored value beyond the two known ones reads back as it is.
+enum TWireNoNumbering : int {
     wn_ConsecutiveNumbering,
     wn_NetNameConnection
 };

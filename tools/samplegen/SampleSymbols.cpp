@@ -451,6 +451,17 @@ std::unique_ptr<TGdrLibType> PotentialDown(const TDefTexts& D)
     return b.Done();
 }
 
+// A wire number: its one pin at the origin, where it sits in the wire; the number is its name.
+std::unique_ptr<TGdrLibType> WireNumber(const TDefTexts& D)
+{
+    TTypeBuilder b(D, "WIRENO.SYM", st_WireNumber, "Wire number", "", {600, 600});
+    // A short stroke along the wire marks where the number belongs.
+    b.Line({{-500, 0}, {500, 0}});
+    b.Pin({0, 0}, "1");
+    b.HidePinNames();
+    return b.Done();
+}
+
 } // namespace
 
 // The end of a potential's rail, as the potentials command places it by default: a bar across
@@ -600,6 +611,7 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeSampleSymbols(const TDefTexts& ADe
     add(PotentialDown(ADefaults));
     add(PlcPoint(ADefaults, true));
     add(PlcPoint(ADefaults, false));
+    add(WireNumber(ADefaults));
     add(Transformer(ADefaults));
     add(PowerSupply(ADefaults));
     add(Footprint(ADefaults, "LAY_18.SYM", "Layout footprint, 1 module (18 mm)", 18000, 85000));

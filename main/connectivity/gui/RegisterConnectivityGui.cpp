@@ -1,13 +1,20 @@
 #include "connectivity/gui/RegisterConnectivityGui.h"
 
+#include "connectivity/WireNumberRun.h"
 #include "connectivity/gui/DesignCheckWindow.h"
 #include "connectivity/gui/OnlineDesignCheck.h"
+#include "connectivity/gui/PlcAddressDialog.h"
+#include "connectivity/gui/StatusTypeDialog.h"
 #include "docwindow/DocWindow.h"
+#include "editing/MainUndoList.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/ProgramState.h"
 #include "model/DrawServices.h"
+#include "symbols/Symbol.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace {
@@ -72,6 +79,50 @@ void WindowClosing(TDocWindow& AWindow)
         delete window;
 }
 
+// The settings name a library symbol ("WIRENO"): without a folder it is one of the symbol
+// library's, without an extension a symbol file.
+String WireSymbolFile(const String& AName)
+{
+    String file = AName;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".SYM");
+    if (file.contains(u'/'))
+        return file;
+    // The symbol folder of the settings, else the library shipped beside the program.
+    const String inLibrary = Defs() ? Defs()->GetLibraries(lt_Symbol) + file : file;
+    const String shipped = ProgramFolder() + QStringLiteral("Symbols/") + file;
+    return QFileInfo::exists(inLibrary) || !QFileInfo::exists(shipped) ? inLibrary : shipped;
+}
+
+// The window's part of a wire-number run: its symbol loader, undo list, cursor and reports.
+TWireNumberRunHost WindowRunHost(TDocWindow& AWindow)
+{
+    TWireNumberRunHost host;
+    TDocWindow* window = &AWindow;
+    host.LoadSymbol = [window](const String& AName) {
+        return std::unique_ptr<TGdrSymbol>(window->LoadSymbol(WireSymbolFile(AName), false));
+    };
+    host.UndoList = AWindow.MainUndoList();
+    host.ClearUndo = [window] {
+        if (window->MainUndoList() && HasUndoServices() && UndoServices().Clear)
+            UndoServices().Clear(*window->MainUndoList());
+    };
+    host.Busy = [](bool ABusy) {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return;
+        if (ABusy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    };
+    host.Changed = [window] {
+        if (HasObjectListWindowNotify())
+            ObjectListWindowNotify(*window, 0, 8, nullptr);
+        window->FileHasChanged();
+    };
+    return host;
+}
+
 } // namespace
 
 void RegisterConnectivityGui()
@@ -85,6 +136,21 @@ void RegisterConnectivityGui()
     services.ExcludeOnlineKind = ExcludeOnlineKind;
     services.WindowClosing = WindowClosing;
     SetDesignCheckServices(std::move(services));
+    TWireNumberPlcServices wireNumbers;
+    wireNumbers.GenerateWireNumbers = [](TDocWindow& AWindow,
+                                         const std::vector<TDocPage*>* APages) {
+        return AWindow.Drawing() &&
+               GenerateWireNumbers(*AWindow.Drawing(), APages, WindowRunHost(AWindow));
+    };
+    wireNumbers.ShowPlcAddressDialog = [](TDocWindow& AWindow, bool ATransfer) {
+        return AWindow.Drawing() &&
+               ShowPlcAddressDialog(*AWindow.Drawing(), ATransfer, AWindow.MainUndoList());
+    };
+    wireNumbers.ShowStatusTypeDialog = [](TDocWindow& AWindow) {
+        if (AWindow.Drawing())
+            ShowStatusTypeDialog(*AWindow.Drawing());
+    };
+    SetWireNumberPlcServices(std::move(wireNumbers));
     // The picture's text needs the fonts of a GUI application (headless tools run without one).
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         SetWarningPicture(MakeWarningPicture());

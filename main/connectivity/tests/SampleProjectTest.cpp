@@ -3,11 +3,17 @@
 #include "connectivity/NetPoint.h"
 #include "connectivity/PellamLinkList.h"
 #include "connectivity/PointTableNetList.h"
+#include "connectivity/WireNumberRun.h"
+#include "files/cadfile/ProjectFileIo.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
+#include "model/WireNoData.h"
 #include "model/tests/ModelTestSupport.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 
 #include <gtest/gtest.h>
 
@@ -230,4 +236,47 @@ TEST_F(SampleProjectTest, TheNetAroundEachSymbolIsTheProjectsNet)
         }
     }
     EXPECT_GT(compared, 30);
+}
+
+// The sample filled in with the shipped wire-number symbol: one number per potential and page,
+// on its longest wire, and a second fill-in changes nothing.
+TEST_F(SampleProjectTest, TheControlCircuitFilledInWithWireNumbers)
+{
+    auto sample = Sample();
+    TWireNumberRunHost host;
+    TDrawing* drawing = sample.get();
+    host.LoadSymbol = [drawing](const String& AName) -> std::unique_ptr<TGdrSymbol> {
+        TGdrLibType* type = LoadSymbolAsLibType(
+            qEnvironmentVariable("MRL_PROGRAM_DIR") + "/Symbols/" + AName + ".SYM", *drawing, 2500);
+        if (!type)
+            return nullptr;
+        if (drawing->LibTypes()->IndexOf(type) < 0)
+            type = drawing->LibTypes()->InsertLibType(type, false);
+        return std::make_unique<TGdrSymbol>(type, true, true);
+    };
+    sample->WireNoData()->SetWireNoMode(wm_FillIn);
+    ASSERT_TRUE(GenerateWireNumbers(*sample, nullptr, host));
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+    TDocPage* page = sample->Pages()->Page(2);
+    const auto numbers = [&] {
+        QStringList names;
+        for (int s = 0; s < page->SymbolCount(); ++s)
+            if (const TGdrSymbol* symbol = page->Symbols()->Symbol(s);
+                symbol->SymbolType1() == st_WireNumber)
+                names << symbol->SymbolTexts()->StringName();
+        names.sort();
+        return names;
+    };
+    const QStringList first = numbers();
+    EXPECT_GE(first.size(), 8);
+    QStringList unique = first;
+    EXPECT_EQ(unique.removeDuplicates(), 0) << first.join(' ').toStdString();
+    ASSERT_TRUE(GenerateWireNumbers(*sample, nullptr, host));
+    EXPECT_EQ(numbers(), first);
+
+    TBitmap picture(1260, 891);
+    TDrawControl dc(&picture.Canvas(), &picture.Canvas());
+    page->ImageDraw(&dc, 1260, 891, true, false, true);
+    modeltest::ExpectGolden(picture.Image(), "sample_control_circuit_wire_numbers",
+                            "main/connectivity/tests/golden");
 }

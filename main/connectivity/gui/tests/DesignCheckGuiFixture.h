@@ -18,6 +18,17 @@
 
 namespace conntest {
 
+// A window that owns ADrawing while ADrawing keeps pointing at it, so a fixture goes on placing
+// into it; the fixture lets go of it (release) before the window goes.
+inline std::unique_ptr<TDocWindow> OpenWindowOn(std::unique_ptr<TDrawing>& ADrawing)
+{
+    auto window = std::make_unique<TDocWindow>();
+    TDrawing* drawing = ADrawing.get();
+    window->SetDrawing(std::move(ADrawing));
+    ADrawing.reset(drawing);
+    return window;
+}
+
 class TDesignCheckGuiTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -32,11 +43,7 @@ protected:
         D.Join();
         K1->SymbolTexts()->SetName({});
         FPage = D.Page(0);
-        Window = std::make_unique<TDocWindow>();
-        // The window owns the drawing; the fixture keeps placing into it.
-        TDrawing* drawing = D.Drawing.get();
-        Window->SetDrawing(std::move(D.Drawing));
-        D.Drawing.reset(drawing);
+        Window = OpenWindowOn(D.Drawing);
     }
     void TearDown() override
     {

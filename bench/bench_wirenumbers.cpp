@@ -1,0 +1,145 @@
+// The wire-number run and the PLC re-addressing on a generated project of 500 pages (20,000
+// symbols, 60,000 wires, their join groups made from the coordinates): filling in the numbers of
+// every potential, renumbering them all, renumbering one page, and re-addressing the PLC
+// reference symbols' points.
+#include "connectivity/PlcAddressing.h"
+#include "connectivity/WireNumberRun.h"
+#include "model/WireNoData.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "project/document/ProjectGenerator.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/GeneratedLibType.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
+
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+std::unique_ptr<TDrawing> MakeProject()
+{
+    TGeneratedProjectShape shape;
+    shape.Pages = 500;
+    shape.SymbolsPerPage = 40;
+    shape.WiresPerPage = 120;
+    shape.TextsPerPage = 0;
+    shape.Signals = 500;
+    auto made = MakeGeneratedProject(shape);
+    for (int p = 0; p < made->Pages()->Count(); ++p)
+        made->Pages()->Page(p)->CreateJoins();
+    return made;
+}
+
+// A one-pin wire-number symbol with its pin at its origin, of a type the project holds.
+TWireNumberRunHost Host(TDrawing& ADrawing)
+{
+    TGdrLibType* type = ADrawing.LibTypes()->InsertLibType(
+        MakeGeneratedLibType(*ADrawing.DefTexts(), QStringLiteral("WIRENO.SYM"), 1), false);
+    type->SetSymbolType1(st_WireNumber);
+    TWireNumberRunHost host;
+    host.LoadSymbol = [type](const String&) {
+        auto symbol = std::make_unique<TGdrSymbol>(type, true, true);
+        symbol->Connections()->GetItem(0)->SetPosition(symbol->Position());
+        return symbol;
+    };
+    return host;
+}
+
+TDrawing& Filled()
+{
+    static std::unique_ptr<TDrawing> drawing = [] {
+        auto made = MakeProject();
+        made->WireNoData()->SetWireNoMode(wm_FillIn);
+        GenerateWireNumbers(*made, nullptr, Host(*made));
+        return made;
+    }();
+    return *drawing;
+}
+
+int WireNumberCount(const TDrawing& ADrawing)
+{
+    int count = 0;
+    for (int p = 0; p < ADrawing.Pages()->Count(); ++p) {
+        const TDocPage* page = ADrawing.Pages()->Page(p);
+        for (int s = 0; s < page->SymbolCount(); ++s)
+            count += page->Symbols()->Symbol(s)->SymbolType1() == st_WireNumber;
+    }
+    return count;
+}
+
+void BM_FillInAllPages(benchmark::State& State)
+{
+    int placed = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        std::unique_ptr<TDrawing> drawing = MakeProject();
+        drawing->WireNoData()->SetWireNoMode(wm_FillIn);
+        const TWireNumberRunHost host = Host(*drawing);
+        State.ResumeTiming();
+        GenerateWireNumbers(*drawing, nullptr, host);
+        State.PauseTiming();
+        placed = WireNumberCount(*drawing);
+        drawing.reset();
+        State.ResumeTiming();
+    }
+    State.counters["wire numbers"] = placed;
+}
+BENCHMARK(BM_FillInAllPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReNumberAllPages(benchmark::State& State)
+{
+    TDrawing& drawing = Filled();
+    drawing.WireNoData()->SetWireNoMode(wm_ReNumber);
+    for (auto _ : State)
+        GenerateWireNumbers(drawing, nullptr, {});
+    State.counters["wire numbers"] = WireNumberCount(drawing);
+}
+BENCHMARK(BM_ReNumberAllPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReNumberOnePage(benchmark::State& State)
+{
+    TDrawing& drawing = Filled();
+    drawing.WireNoData()->SetWireNoMode(wm_ReNumber);
+    const std::vector<TDocPage*> page{drawing.Pages()->Page(250)};
+    for (auto _ : State)
+        GenerateWireNumbers(drawing, &page, {});
+}
+BENCHMARK(BM_ReNumberOnePage)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+TDrawing& PlcProject()
+{
+    static std::unique_ptr<TDrawing> drawing = [] {
+        TGeneratedProjectShape shape;
+        shape.Pages = 500;
+        shape.SymbolsPerPage = 0;
+        shape.WiresPerPage = 0;
+        shape.TextsPerPage = 0;
+        shape.PlcModules = 1000;
+        return MakeGeneratedProject(shape);
+    }();
+    return *drawing;
+}
+
+void BM_ReaddressPlcPoints(benchmark::State& State)
+{
+    TDrawing& drawing = PlcProject();
+    int points = 0;
+    for (auto _ : State) {
+        TPlcCollection collection = CollectPlcPoints(drawing, {}, true, false, {true, true});
+        String next;
+        points = 0;
+        for (const TPlcClass cls : {pcInputs, pcOutputs})
+            points += ReaddressReferencePoints(
+                drawing, collection, cls, QStringLiteral("0.00"), psOct,
+                [](const TPlcPoint&) { return Integer(1); }, nullptr, next);
+    }
+    State.counters["points"] = points;
+}
+BENCHMARK(BM_ReaddressPlcPoints)->Unit(benchmark::kMillisecond);
+
+} // namespace
