@@ -463,11 +463,23 @@ void TDocWindow::PagesPopupMenuPopup()
         Renumber = [this] { PageTabSetTabDblClick(FPageTabSet->TabIndex(), -1); };
     Add(GetLanguageText(169), true, Renumber);
     FPagesPopupMenu->addSeparator();
-    // Cut, copy, paste and delete are page operations still to come.
-    Add(WithoutHotKey(GetLanguageText(348)), Several, {});
-    Add(WithoutHotKey(GetLanguageText(349)), true, {});
-    Add(WithoutHotKey(GetLanguageText(351)), false, {});
-    Add(WithoutHotKey(GetLanguageText(817)), Several, {});
+    auto Op = [this](const std::function<void(TDocWindow&)>& AOperation) {
+        return AOperation ? std::function<void()>([this, AOperation] { AOperation(*this); })
+                          : std::function<void()>();
+    };
+    auto CutOrDelete = [&S, Op](bool ACut) {
+        return S.DeleteCutPage ? Op([Cut = ACut, F = S.DeleteCutPage](TDocWindow& W) { F(W, Cut); })
+                               : std::function<void()>();
+    };
+    const bool CanPaste = S.CanPastePages && S.CanPastePages(*this);
+    Add(WithoutHotKey(GetLanguageText(348)), Several, CutOrDelete(true));
+    Add(WithoutHotKey(GetLanguageText(349)), true, Op(S.CopyPageToPaste));
+    Add(WithoutHotKey(GetLanguageText(351)), CanPaste,
+        S.PagePaste ? Op([F = S.PagePaste](TDocWindow& W) {
+            F(W, W.Drawing()->Pages()->IndexOf(W.CurPage()));
+        })
+                    : std::function<void()>());
+    Add(WithoutHotKey(GetLanguageText(817)), Several, CutOrDelete(false));
     Add(GetLanguageText(Open ? 2903 : 2904), Divider, [this] { OpenCloseChapterClick(nullptr); });
     Add(GetLanguageText(Open ? 2905 : 2906), Divider,
         [this] { OpenCloseAllChaptersClick(nullptr); });

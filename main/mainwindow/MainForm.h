@@ -195,6 +195,9 @@ public:
     void SetPasteObject(TDocWindow& ASource, const TMainObject& AObject, bool AContactRefOn,
                         bool ACut, const TDocPage* ASourcePage, Byte ACommand) override;
     TPasteView PasteObject() const override;
+    void SetPastePages(TDocWindow& ASource, const std::vector<const TDocPage*>& APages,
+                       bool AContactRefOn, bool ACut) override;
+    TPastePagesView PastePages() const override;
     bool DrawingsEmpty() const;
     void CloseDesignSymbol(bool ForceClose) override;
     // Files dropped on the main window.
