@@ -122,7 +122,6 @@ void TOpenProDialog::FileSelectionChange(const String& AFileName)
 {
     FInfoList->clear();
     FProData.Clear();
-    FSubDrawing.reset();
     const QFileInfo Info(AFileName);
     if (!Info.isFile()) {
         FImageCtrl->clear();

@@ -15,8 +15,6 @@
 class QLabel;
 class QListWidget;
 class QToolButton;
-class TDrawing;
-class TSelectArea;
 
 class TOpenProDialog : public QFileDialog {
 public:
@@ -48,7 +46,6 @@ private:
     String FFindDir;
     String FFoundFile;
     bool FShowPictures = false;
-    std::unique_ptr<TSelectArea> FSubDrawing;
 };
 
 // The open dialog for a file kind; false when cancelled.

@@ -63,8 +63,12 @@ private:
 void MoveCopyInto(const TDocPage& APage, TSelectArea& AArea)
 {
     std::unique_ptr<TDocPage> Copy(APage.Copy());
-    for (int I = 0; Copy->Symbols() && I < Copy->Symbols()->Count(); ++I)
-        AArea.InsertSymbol(Copy->Symbols()->Symbol(I));
+    // The symbols' page becomes the area, as in a copy of an area.
+    for (int I = 0; Copy->Symbols() && I < Copy->Symbols()->Count(); ++I) {
+        TGdrSymbol* S = Copy->Symbols()->Symbol(I);
+        S->SetPage(&AArea);
+        AArea.InsertSymbol(S);
+    }
     for (int I = 0; Copy->Lines() && I < Copy->Lines()->Count(); ++I)
         AArea.InsertLine(Copy->Lines()->Line(I));
     for (int I = 0; Copy->Texts() && I < Copy->Texts()->Count(); ++I)
@@ -206,6 +210,7 @@ TLoadedArea LoadFileAsSelectArea(const String& AFileName, const TLoadAreaOptions
         }
     }
     Result.Area = std::move(Area);
+    Result.Drawing = std::move(Loaded);
     return Result;
 }
 
@@ -215,16 +220,14 @@ bool SaveSelectAreaAsFile(const TSelectArea& AArea, const TDocPage& APage, const
     Project->FileName = AFileName;
     TDocPage* Page = Project->Pages()->Page(0);
     std::unique_ptr<TSelectArea> Copy(AArea.Copy());
+    // The designations go into the project's stores first: the copy's own set goes with it.
+    Copy->CheckAndInsertReferenceIDs(Project->ReferenceIDs());
+    if (Copy->Symbols())
+        Copy->Symbols()->CheckAndInsertLibTypes(Project->LibTypes(), nullptr);
     Page->InsertArea(Copy.get(), nullptr);
     Copy->Clear(false);
     Page->ReCreateRelayReference();
     Project->UpdateReference(nullptr, true, Project.get(), 0, Page);
-    if (Page->Symbols()) {
-        Page->Symbols()->CheckAndInsertReferenceIDs(Project->ReferenceIDs());
-        Page->Symbols()->CheckAndInsertLibTypes(Project->LibTypes(), nullptr);
-    }
-    if (Page->Lines())
-        Page->Lines()->CheckAndInsertReferenceIDs(Project->ReferenceIDs());
     Page->ClearObjGrps();
     String Name = AFileName;
     return SaveProjectFile(Name, *Project, Page, true);

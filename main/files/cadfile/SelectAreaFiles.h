@@ -45,11 +45,13 @@ struct TLoadAreaOptions {
     qint64 SizeLimit = 0;
 };
 
-// One of the two is set when the file gave something: the page as an area, or (WholeDrawing)
-// the loaded document itself.
+// What a file gave: the page as an area, or (WholeDrawing) the document itself (Area nil). The
+// area's symbols still refer to the stores of the document they were read from, so Drawing
+// holds it too and goes after the area.
 struct TLoadedArea {
-    std::unique_ptr<TSelectArea> Area;
     std::unique_ptr<TDrawing> Drawing;
+    std::unique_ptr<TSelectArea> Area;
+    bool Whole() const { return Drawing && !Area; }
 };
 
 // Nothing for a missing or too big file, a file that does not load, or several pages without
