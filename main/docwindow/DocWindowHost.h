@@ -166,6 +166,8 @@ public:
     {
         return false;
     }
+    // The main window's open dialog for a kind of file; false when cancelled.
+    virtual bool OpenFileName(TLoadSaveFile AKind, String& AFileName) { return false; }
     // The open dialog for a sub-drawing in AFolder; false when cancelled.
     virtual bool GetSubDrawingFileName(String& AFileName, const String& AFolder) { return false; }
     // A copy (or cut) of AObject becomes the paste data.

@@ -5,7 +5,6 @@
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/commands/CommandSupport.h"
-#include "docwindow/commands/OpenProDialog.h"
 #include "files/cadfile/SelectAreaFiles.h"
 #include "foundation/Counters.h"
 #include "foundation/DefsObject.h"
@@ -269,8 +268,11 @@ bool InsertFile(TDocWindow& AWindow, const TInsertFileRequest& ARequest)
     if (!D)
         return false;
     String FileName = ARequest.FileName;
-    if (IsBlank(FileName) && !ChooseProjectFile(ARequest.FileType, FileName))
-        return false;
+    if (IsBlank(FileName)) {
+        IDocWindowHost* Host = DocWindowHost();
+        if (!Host || !Host->OpenFileName(ARequest.FileType, FileName) || IsBlank(FileName))
+            return false;
+    }
     TRefPreTexts PreTexts;
     if (InIdle() && !QFileInfo::exists(FileName)) {
         LogMessage(QStringLiteral("Insert file: %1 does not exist").arg(FileName));

@@ -58,7 +58,7 @@ TOpenProDialog::TOpenProDialog(QWidget* AOwner) : QFileDialog(AOwner)
     setOption(QFileDialog::DontUseNativeDialog, true);
     setOption(QFileDialog::ReadOnly, true);
     setFileMode(QFileDialog::ExistingFile);
-    setViewMode(QFileDialog::List);
+    SetViewMode(3);
     FInfoPanel = new QWidget(this);
     FInfoPanel->setObjectName(QStringLiteral("FInfoPanel"));
     FInfoPanel->setMinimumWidth(200);
@@ -243,14 +243,41 @@ bool TOpenProDialog::Execute()
     return Chosen && !IsBlank(ChosenFile());
 }
 
-bool ChooseProjectFile(TLoadSaveFile AKind, String& AFileName)
+QStringList TOpenProDialog::ChosenFiles() const
+{
+    return FFindClose ? QStringList{FFoundFile} : selectedFiles();
+}
+
+void TOpenProDialog::SetViewMode(int AMode)
+{
+    FViewMode = AMode;
+    // The file list knows details and list; the other views show as a list.
+    setViewMode(AMode == 1 ? QFileDialog::Detail : QFileDialog::List);
+}
+
+bool RunOpenProDialog(const String& ATitle, const String& AInitialDir, const String& AFilter,
+                      const String& AFileName, bool AMultiSelect, int& AViewMode,
+                      bool AShowPictures, QStringList& AFiles)
 {
     TOpenProDialog Dialog;
-    const String Filter = AKind == ls_Symbol ? QStringLiteral("*.sym *.SYM")
-                                             : QStringLiteral("*.pro *.PRO *.std *.STD");
-    Dialog.setNameFilter(Filter);
-    if (!Dialog.Execute())
-        return false;
-    AFileName = Dialog.ChosenFile();
-    return true;
+    Dialog.setWindowTitle(ATitle);
+    if (!AInitialDir.isEmpty())
+        Dialog.setDirectory(AInitialDir);
+    const QStringList Parts = AFilter.split(u'|');
+    QStringList Filters;
+    for (int I = 0; I + 1 < Parts.size(); I += 2)
+        Filters << Parts[I] + QStringLiteral(" (") + QString(Parts[I + 1]).replace(u';', u' ') +
+                       u')';
+    if (!Filters.isEmpty())
+        Dialog.setNameFilters(Filters);
+    if (!AFileName.contains(u'*') && !AFileName.isEmpty())
+        Dialog.selectFile(AFileName);
+    Dialog.setFileMode(AMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    Dialog.SetViewMode(AViewMode);
+    Dialog.SetShowPictures(AShowPictures);
+    const bool Chosen = Dialog.Execute();
+    AViewMode = Dialog.viewMode() == QFileDialog::Detail ? 1 : AViewMode == 1 ? 3 : AViewMode;
+    if (Chosen)
+        AFiles = Dialog.ChosenFiles();
+    return Chosen;
 }

@@ -5,7 +5,6 @@
 // that library lies in the program folder.
 
 #include "files/ProjectData.h"
-#include "foundation/SharedTypes.h"
 #include "platform/rtl/Types.h"
 
 #include <QFileDialog>
@@ -29,6 +28,9 @@ public:
     const QListWidget* InfoList() const { return FInfoList; }
     const QLabel* Picture() const { return FImageCtrl; }
     String ChosenFile() const;
+    QStringList ChosenFiles() const;
+    int ViewMode() const { return FViewMode; }
+    void SetViewMode(int AMode);
 
 private:
     void ShowInfo(const String& AFileName);
@@ -46,7 +48,12 @@ private:
     String FFindDir;
     String FFoundFile;
     bool FShowPictures = false;
+    int FViewMode = 3;
 };
 
-// The open dialog for a file kind; false when cancelled.
-bool ChooseProjectFile(TLoadSaveFile AKind, String& AFileName);
+// The dialog with the main window's set-up: title, folder, "description|mask|..." filter
+// pairs, the file name shown first, several files, the view mode (0 icons, 1 details, 2 small
+// icons, 3 list, 4 tiles; in and out) and picture mode. True with the chosen files.
+bool RunOpenProDialog(const String& ATitle, const String& AInitialDir, const String& AFilter,
+                      const String& AFileName, bool AMultiSelect, int& AViewMode,
+                      bool AShowPictures, QStringList& AFiles);
