@@ -543,11 +543,17 @@ bool TDocWindow::eventFilter(QObject* AWatched, QEvent* AEvent)
         auto* E = static_cast<QDragMoveEvent*>(AEvent);
         const bool Copy = (E->modifiers() & Qt::ControlModifier) != 0;
         int Target = -1;
-        // Pages of another project come in with the inserting of projects, still to come.
         const bool Ours = GDragSource == this && E->mimeData()->hasFormat(PageDragMime);
-        if (Ours && Host &&
-            PageTabDropTarget(Host->SrcDragIndex(), TabAt(E->position().toPoint(), !Copy), Copy,
-                              Target)) {
+        // Pages of another project are always copies.
+        const bool Foreign = GDragSource && GDragSource != this &&
+                             E->mimeData()->hasFormat(PageDragMime) &&
+                             PageServices().DropFromWindow;
+        if (Foreign && Host && Host->SrcDragIndex() >= 0) {
+            E->setDropAction(Qt::CopyAction);
+            E->accept();
+        } else if (Ours && Host &&
+                   PageTabDropTarget(Host->SrcDragIndex(), TabAt(E->position().toPoint(), !Copy),
+                                     Copy, Target)) {
             E->setDropAction(Copy ? Qt::CopyAction : Qt::MoveAction);
             E->accept();
         } else {
@@ -559,9 +565,17 @@ bool TDocWindow::eventFilter(QObject* AWatched, QEvent* AEvent)
         auto* E = static_cast<QDropEvent*>(AEvent);
         const bool Copy = (E->modifiers() & Qt::ControlModifier) != 0;
         int Target = -1;
-        if (GDragSource == this && Host &&
-            PageTabDropTarget(Host->SrcDragIndex(), TabAt(E->position().toPoint(), !Copy), Copy,
-                              Target)) {
+        if (GDragSource && GDragSource != this && Host && Host->SrcDragIndex() >= 0 &&
+            PageServices().DropFromWindow && FDrawing) {
+            E->acceptProposedAction();
+            const int Tab = TabAt(E->position().toPoint(), false);
+            const int Page = PageOfPageTab(Tab);
+            FocusWindow();
+            PageServices().DropFromWindow(*this, *GDragSource, Host->SrcDragIndex(),
+                                          Page >= 0 ? Page : FDrawing->Pages()->Count());
+        } else if (GDragSource == this && Host &&
+                   PageTabDropTarget(Host->SrcDragIndex(), TabAt(E->position().toPoint(), !Copy),
+                                     Copy, Target)) {
             E->acceptProposedAction();
             PageTabsetDrop(Host->SrcDragIndex(), Target, Copy);
         }

@@ -241,6 +241,10 @@ struct TPageServices {
                        bool AAllPages, int AAction)>
         CheckReplaceHeaders;
     std::function<bool(TDocWindow& AWindow, const TInsertFileRequest& ARequest)> InsertFile;
+    // The page ASource of another window's project dropped on this window's tab of page
+    // ATarget (the page count: past the last tab).
+    std::function<void(TDocWindow& AWindow, TDocWindow& ASourceWindow, int ASource, int ATarget)>
+        DropFromWindow;
     // The page data of one page or of several.
     std::function<void(TDocWindow& AWindow, const std::vector<TDocPage*>& APages)>
         InputPageCompTexts;

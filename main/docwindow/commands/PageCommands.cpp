@@ -616,6 +616,63 @@ bool CopyChapter(TDocWindow& AWindow, int ASource, int ATarget)
     return CopyPages(AWindow, Chapter, ATarget, false, false);
 }
 
+void DropPagesFromWindow(TDocWindow& AWindow, TDocWindow& ASourceWindow, int ASource, int ATarget)
+{
+    TDrawing* D = AWindow.Drawing();
+    TDrawing* Src = ASourceWindow.Drawing();
+    if (!D || !Src || &AWindow == &ASourceWindow || ASource < 0 ||
+        ASource >= Src->Pages()->Count() || !SourcePasswordGiven(AWindow, *Src))
+        return;
+    TDocPages* Pages = D->Pages();
+    ATarget = std::clamp(ATarget, 0, Pages->Count());
+    const TDocPage* P = Src->Pages()->Page(ASource);
+    const String File = BaseFileName(Src->FileName);
+    bool Whole = false;
+    bool Asked = false;
+    if (ChapterFollows(*Src->Pages(), ASource) && P->DividerCollapsed()) {
+        Whole = true;
+        const String Question =
+            ATarget < Pages->Count()
+                ? Format(GetLanguageText(74),
+                         {P->PageNumber(), File, Pages->Page(ATarget)->PageNumber()})
+                : Format(GetLanguageText(2267),
+                         {P->PageNumber(), File, Pages->Page(Pages->Count() - 1)->PageNumber()});
+        if (AskOkCancelWithCheckBox(ProgramTitle(), Question, GetLanguageText(2429), true,
+                                    mtConfirmation, Whole) != 1)
+            return;
+        Asked = true;
+    }
+    if (Whole) {
+        TWaitCursor Wait;
+        std::vector<const TDocPage*> Chapter;
+        for (int K = 0; K < ChapterLength(*Src->Pages(), ASource); ++K)
+            Chapter.push_back(Src->Pages()->Page(ASource + K));
+        std::vector<TDocPage*> Copies = CopiesOf(Chapter);
+        TInsertAlienArgs A;
+        A.FileType = ls_Project;
+        A.Position = ATarget + 1;
+        A.KeepPageNumbers = true;
+        A.AddSuffix = true;
+        A.RenameNew = true;
+        InsertAlienPages(AWindow, A, Copies, *Src);
+        FreePages(Copies);
+        return;
+    }
+    TCopyPageArgs A;
+    A.Source = P;
+    A.LocalAskData = Src->LocalAskData();
+    A.SourceFileName = File;
+    A.SourceNameFormat = Src->NameFormat();
+    A.CheckTextLinks = Src->MaxTextLinkId > 0;
+    A.SourceContactRefsOn = ContactRefsOn(*Src);
+    A.CopySuffix = true;
+    A.Confirm = !Asked;
+    A.FromOtherProject = true;
+    A.TargetIndex = ATarget;
+    if (TDocPage* Copy = CopyPage(AWindow, A); Copy && Copy == AWindow.CurPage())
+        ShowPageAt(AWindow, Pages->IndexOf(Copy));
+}
+
 // ---------------------------------------------------------------- moving and renumbering
 
 bool MovePage(TDocWindow& AWindow, int AOldIndex, int ANewIndex)
@@ -922,6 +979,7 @@ void RegisterPageCommands()
         return CheckReplaceHeaders(W, AIndex, AName, AState, AAll, THeaderCheck(AAction));
     };
     S.InsertFile = &InsertFile;
+    S.DropFromWindow = &DropPagesFromWindow;
     S.InputPageCompTexts = &InputPageCompTexts;
     SetPageServices(std::move(S));
 }

@@ -69,6 +69,10 @@ bool CopyPages(TDocWindow& AWindow, const std::vector<const TDocPage*>& APages, 
 // The divider at ASource with its chapter pages, in front of ATarget.
 bool CopyChapter(TDocWindow& AWindow, int ASource, int ATarget);
 
+// The page ASource of another window dropped in front of ATarget (the page count: after the
+// last page): a collapsed chapter may come whole; a protected source asks its password first.
+void DropPagesFromWindow(TDocWindow& AWindow, TDocWindow& ASourceWindow, int ASource, int ATarget);
+
 // Nothing when ANewIndex is AOldIndex or the place right after it.
 bool MovePage(TDocWindow& AWindow, int AOldIndex, int ANewIndex);
 // The page's number through the text input (from a page tab's double click).

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <deque>
 #include <functional>
 #include <memory>
@@ -337,6 +339,29 @@ TEST_F(PageCommandsTest, HeadersAreReplacedOnlyOnPagesOfTheCurrentHeadersType)
     EXPECT_NE(Other->State(), 3);
     bool Escape = false;
     EXPECT_FALSE(CheckPageHeader(*Window, 0, 1, Escape, -1, false, hc_None, QString()));
+}
+
+TEST_F(PageCommandsTest, PagesDroppedFromAnotherWindowAreCopiedAndAChapterComesWhole)
+{
+    MakePages({"1", "2"});
+    TDocWindow Other;
+    TDocPages& Theirs = *Other.Drawing()->Pages();
+    Theirs.Page(0)->SetPageNumber(QStringLiteral("7"));
+    Theirs.Page(0)->SetTitle(QStringLiteral("theirs"));
+    Other.Drawing()->AddPage(doctest::NewPage(QStringLiteral("C"), pf_Divider));
+    Other.Drawing()->AddPage(doctest::NewPage(QStringLiteral("8")));
+    Other.Drawing()->AddPage(doctest::NewPage(QStringLiteral("9")));
+    ExpectOneStep([&] { DropPagesFromWindow(*Window, Other, 0, 1); });
+    EXPECT_EQ(Asked.back(),
+              Format(GetLanguageText(74),
+                     {"7", QFileInfo(Other.Drawing()->FileName).completeBaseName(), "2"}));
+    ASSERT_EQ(Pages().Count(), 3);
+    EXPECT_EQ(Pages().Page(1)->Title(), QStringLiteral("theirs"));
+    WindowUndo(*Window, 1);
+    Theirs.Page(1)->SetDividerCollapsed(true);
+    ExpectOneStep([&] { DropPagesFromWindow(*Window, Other, 1, 2); });
+    EXPECT_EQ(Numbers(), (QStringList{"1", "2", "C", "8", "9"}));
+    EXPECT_EQ(Theirs.Count(), 4);
 }
 
 TEST(PartLineNamesTest, InsertedPartLinesTakeTheLowestFreeNumberOfTheirBase)
