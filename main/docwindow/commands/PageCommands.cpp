@@ -85,6 +85,25 @@ void FreePages(std::vector<TDocPage*>& APages)
     APages.clear();
 }
 
+// Copies of pages of another project go in front of ATarget as project pages with suffixes
+// where needed and new components renamed; their numbers are kept or asked for.
+bool InsertCopiesFrom(TDocWindow& AWindow, const std::vector<const TDocPage*>& APages,
+                      TDrawing& ASource, int ATarget, bool AKeepPageNumbers)
+{
+    TWaitCursor Wait;
+    std::vector<TDocPage*> Copies = CopiesOf(APages);
+    TInsertAlienArgs A;
+    A.FileType = ls_Project;
+    A.Position = ATarget + 1;
+    A.KeepPageNumbers = AKeepPageNumbers;
+    A.AskKeepPageNumbers = !AKeepPageNumbers;
+    A.AddSuffix = true;
+    A.RenameNew = true;
+    const bool Done = InsertAlienPages(AWindow, A, Copies, ASource);
+    FreePages(Copies);
+    return Done;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- shared helpers
@@ -438,17 +457,7 @@ bool PagePaste(TDocWindow& AWindow, int ATargetIndex)
         return false;
     if (!Other)
         return CopyPages(AWindow, View.Pages, ATargetIndex, View.Cut, false);
-    TWaitCursor Wait;
-    std::vector<TDocPage*> Copies = CopiesOf(View.Pages);
-    TInsertAlienArgs A;
-    A.FileType = ls_Project;
-    A.Position = ATargetIndex + 1;
-    A.AskKeepPageNumbers = true;
-    A.AddSuffix = true;
-    A.RenameNew = true;
-    const bool Done = InsertAlienPages(AWindow, A, Copies, Src);
-    FreePages(Copies);
-    return Done;
+    return InsertCopiesFrom(AWindow, View.Pages, Src, ATargetIndex, false);
 }
 
 TDocPage* CopyPage(TDocWindow& AWindow, TCopyPageArgs& AArgs)
@@ -643,19 +652,10 @@ void DropPagesFromWindow(TDocWindow& AWindow, TDocWindow& ASourceWindow, int ASo
         Asked = true;
     }
     if (Whole) {
-        TWaitCursor Wait;
         std::vector<const TDocPage*> Chapter;
         for (int K = 0; K < ChapterLength(*Src->Pages(), ASource); ++K)
             Chapter.push_back(Src->Pages()->Page(ASource + K));
-        std::vector<TDocPage*> Copies = CopiesOf(Chapter);
-        TInsertAlienArgs A;
-        A.FileType = ls_Project;
-        A.Position = ATarget + 1;
-        A.KeepPageNumbers = true;
-        A.AddSuffix = true;
-        A.RenameNew = true;
-        InsertAlienPages(AWindow, A, Copies, *Src);
-        FreePages(Copies);
+        InsertCopiesFrom(AWindow, Chapter, *Src, ATarget, true);
         return;
     }
     TCopyPageArgs A;
