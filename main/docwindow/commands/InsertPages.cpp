@@ -68,6 +68,11 @@ std::vector<TGdrLine*> PartLinesOf(const std::vector<TDocPage*>& APages)
 
 } // namespace
 
+void SetRenameDialogShown()
+{
+    GRenameDialogShown = true;
+}
+
 // ---------------------------------------------------------------- part lines
 
 void RenumberInsertedPartLines(TDrawing& ADrawing, const std::vector<TGdrLine*>& ALines)

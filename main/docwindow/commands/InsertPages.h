@@ -27,6 +27,10 @@ bool InsertAlienPages(TDocWindow& AWindow, const TInsertAlienArgs& AArgs,
 bool InsertFile(TDocWindow& AWindow, const TInsertFileRequest& ARequest);
 void InsertProjectClick(TDocWindow& AWindow, QObject* ASender);
 
+// The rename dialog tells that it was shown: until the next InsertFile the insertion does not
+// ask again whether to keep page numbers.
+void SetRenameDialogShown();
+
 // Inserted part lines take names no part line of the project has: the name's base (without
 // its trailing digits) and the lowest free number from 1 on, compared without case.
 void RenumberInsertedPartLines(TDrawing& ADrawing, const std::vector<TGdrLine*>& ALines);

@@ -322,15 +322,20 @@ bool DoRemovePages(TDocWindow& AWindow, const std::vector<TDocPage*>& APages, bo
     if (Every) {
         TDocPage* First = Listed.front().second;
         Listed.erase(Listed.begin());
-        auto* Cleared = First->Copy();
-        Cleared->Clear();
-        D->RemovePage(First, !Record);
-        D->InsertPage(0, Cleared);
-        if (Record)
+        if (Record) {
+            // The page goes into the step; a cleared copy takes its place.
+            auto* Cleared = First->Copy();
+            Cleared->Clear();
+            D->RemovePage(First, false);
+            D->InsertPage(0, Cleared);
             Step.List().AddUndoItem(uf_Place, Cleared, First, new TPageIndexData(0));
-        Kept = Cleared;
+            Kept = Cleared;
+        } else {
+            First->Clear();
+            Kept = First;
+        }
         if (Cur == First)
-            Cur = Cleared;
+            Cur = Kept;
     }
     bool CurGone = false;
     std::vector<TDocPage*> Gone;
@@ -344,7 +349,8 @@ bool DoRemovePages(TDocWindow& AWindow, const std::vector<TDocPage*>& APages, bo
         TBorrowedList<TDocPages> Removal(new TDocPages(nullptr));
         for (TDocPage* P : Gone)
             Removal->Add(P);
-        D->RemovePages(Removal.get(), !Record);
+        // Freed only after the window left them: it may still show one of them.
+        D->RemovePages(Removal.get(), false);
         if (Record)
             RecordRemovedPages(Step.List(), Gone, Places);
     }
@@ -354,6 +360,9 @@ bool DoRemovePages(TDocWindow& AWindow, const std::vector<TDocPage*>& APages, bo
     if (!CurGone && Cur)
         Show = std::max(Pages->IndexOf(Cur), 0);
     ShowPageAt(AWindow, Show);
+    if (!Record)
+        for (TDocPage* P : Gone)
+            delete P;
     {
         TWaitCursor Wait;
         if (I0 < Pages->Count())

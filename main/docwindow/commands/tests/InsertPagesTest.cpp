@@ -15,6 +15,7 @@
 #include "main/editing/tests/UndoTestPages.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
+#include "main/project/document/tests/DocumentTestHelpers.h"
 #include "model/ApplicationData.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -141,6 +142,48 @@ TEST_F(InsertPagesTest, WhileAnOutsideToolWaitsAFailedInsertAnswersFalseAndSaysW
     EXPECT_FALSE(InsertFile(*Window, Request(Broken)));
     EXPECT_FALSE(Logged.isEmpty());
     EXPECT_EQ(Window->Drawing()->Pages()->Count(), 1);
+}
+
+TEST_F(InsertPagesTest, ATemplatesDividerIsNamedAndThePageNumberQuestionComesOnce)
+{
+    auto Source = doctest::NewDrawing();
+    auto Pages = [] {
+        std::vector<TDocPage*> P = {doctest::NewPage(QStringLiteral("D"), pf_Divider),
+                                    doctest::NewPage(QStringLiteral("1"))};
+        if (!P[0]->ApplicationData())
+            P[0]->SetApplicationData(new TApplicationData);
+        P[0]->ApplicationData()->WriteString(QStringLiteral("DataTemplates"),
+                                             QStringLiteral("Sec0"), QStringLiteral("own"));
+        return P;
+    };
+    TDrawing& D = *Window->Drawing();
+    undotest::AddWire(*D.Pages()->Page(0), {{0, 0, 0}, {0, 5000, 0}});
+    SetDialogAnswerer([this](TDialogRequest& R) {
+        Asked << R.Text;
+        if (R.Kind == TDialogKind::TextInput)
+            R.Value = QStringLiteral(" ");
+        R.Result = 1;
+    });
+    TInsertAlienArgs A;
+    A.Position = 2;
+    A.Template = true;
+    A.AskKeepPageNumbers = true;
+    std::vector<TDocPage*> First = Pages();
+    ASSERT_TRUE(InsertAlienPages(*Window, A, First, *Source));
+    EXPECT_TRUE(First.empty());
+    EXPECT_EQ(D.Pages()->Page(1)->PageNumber(), GetLanguageText(1700));
+    EXPECT_EQ(D.Pages()->Page(1)->Title(), GetLanguageText(1700));
+    EXPECT_TRUE(Asked.contains(GetLanguageText(2234)));
+    // Its own data-template section stays.
+    EXPECT_EQ(D.Pages()->Page(1)->ApplicationData()->ReadString(QStringLiteral("DataTemplates"),
+                                                                QStringLiteral("Sec0"), String()),
+              QStringLiteral("own"));
+    // Once the rename dialog was shown the page numbers are not asked about.
+    Asked.clear();
+    SetRenameDialogShown();
+    std::vector<TDocPage*> Second = Pages();
+    ASSERT_TRUE(InsertAlienPages(*Window, A, Second, *Source));
+    EXPECT_FALSE(Asked.contains(GetLanguageText(2234)));
 }
 
 // The area's objects, one by one.

@@ -261,6 +261,20 @@ TEST_F(PageCommandsTest, CuttingShowsTheNeighbourAndTheLastPageIsClearedNotRemov
     EXPECT_EQ(Window->MainUndoList()->Count(), Steps);
 }
 
+TEST_F(PageCommandsTest, RemovingWithoutUndoFreesThePagesAfterTheWindowLeftThem)
+{
+    MakePages({"1", "2", "3"});
+    Window->ChangePage(2, false, false);
+    const int Steps = Window->MainUndoList()->Count();
+    ASSERT_TRUE(RemovePages(*Window, {Pages().Page(1), Pages().Page(2)}, false, false, false));
+    EXPECT_EQ(Numbers(), (QStringList{"1"}));
+    EXPECT_EQ(Window->CurPage(), Pages().Page(0));
+    ASSERT_TRUE(RemovePages(*Window, {Pages().Page(0)}, false, false, false));
+    ASSERT_EQ(Pages().Count(), 1);
+    EXPECT_TRUE(Pages().Page(0)->Empty());
+    EXPECT_EQ(Window->MainUndoList()->Count(), Steps);
+}
+
 TEST_F(PageCommandsTest, PasteKeepsCutNumbersAndGivesCopiesSuffixesAfterOneQuestion)
 {
     MakePages({"1", "2", "3"});
