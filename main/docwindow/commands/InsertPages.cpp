@@ -68,6 +68,16 @@ std::vector<TGdrLine*> PartLinesOf(const std::vector<TDocPage*>& APages)
 
 } // namespace
 
+void CheckRelayNamesOf(TDrawing& ADrawing, const std::vector<TDocPage*>& APages)
+{
+    // The check sorts its list: the pages keep their own order.
+    TBorrowedList<TSymbols> Symbols(new TSymbols(25));
+    for (TDocPage* P : APages)
+        for (int I = 0; P->Symbols() && I < P->Symbols()->Count(); ++I)
+            Symbols->Add(P->Symbols()->Symbol(I));
+    ADrawing.CheckRelayNames(Symbols.get(), ns10, false);
+}
+
 void SetRenameDialogShown()
 {
     GRenameDialogShown = true;
@@ -179,6 +189,7 @@ bool InsertAlienPages(TDocWindow& AWindow, const TInsertAlienArgs& AArgs,
             Settled = true;
         }
     }
+    CheckRelayNamesOf(*D, APages);
     const bool SourceRefs = ContactRefsOn(ASource);
     const bool HereRefs = ContactRefsOn(*D);
     for (TDocPage* P : APages) {

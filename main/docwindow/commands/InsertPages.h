@@ -70,5 +70,8 @@ void ShowPageAt(TDocWindow& AWindow, int AIndex);
 void UpdateReferencesFrom(TDocWindow& AWindow, int AFirst);
 // The source's save password is known or given now.
 bool SourcePasswordGiven(TDocWindow& AWindow, TDrawing& ASource);
+// Relays of the pages (not yet in the project) whose names the project's relays use are
+// renamed.
+void CheckRelayNamesOf(TDrawing& ADrawing, const std::vector<TDocPage*>& APages);
 // The wire numbers of the page's wire-number symbols renumbered (when wire numbering exists).
 void RenumberCopiedWireNumbers(TDocWindow& AWindow, TDocPage& APage);

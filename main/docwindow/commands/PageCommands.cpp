@@ -521,6 +521,7 @@ TDocPage* CopyPage(TDocWindow& AWindow, TCopyPageArgs& AArgs)
             return nullptr;
     }
     const bool KeepNumber = (AWindow.SymbRenameStatus() & 32) != 0;
+    CheckRelayNamesOf(*D, {Copy.get()});
     if (AArgs.CheckTextLinks)
         Copy->CreateNewTextLinkIDs(D->MaxTextLinkId);
     TPageStep Step(AWindow);

@@ -378,6 +378,23 @@ TEST_F(PageCommandsTest, PagesDroppedFromAnotherWindowAreCopiedAndAChapterComesW
     EXPECT_EQ(Theirs.Count(), 4);
 }
 
+TEST_F(PageCommandsTest, ACopiedRelayTakesANameTheProjectsRelaysDoNotUse)
+{
+    MakePages({"1", "2"});
+    TGdrSymbol* K = undotest::AddTwoPin(*Pages().Page(0), {10000, 10000, 0});
+    K->SetSymbolType(st_Relay, st_None);
+    K->SymbolTexts()->SetName(QStringLiteral("K1"));
+    TCopyPageArgs A;
+    A.Source = Pages().Page(0);
+    A.CopySuffix = true;
+    A.Confirm = false;
+    A.TargetIndex = 2;
+    TDocPage* Copy = CopyPage(*Window, A);
+    ASSERT_TRUE(Copy && Copy->Symbols() && Copy->Symbols()->Count() == 1);
+    EXPECT_NE(Copy->Symbols()->Symbol(0)->SymbolTexts()->StringName(), QStringLiteral("K1"));
+    EXPECT_EQ(K->SymbolTexts()->StringName(), QStringLiteral("K1"));
+}
+
 TEST(PartLineNamesTest, InsertedPartLinesTakeTheLowestFreeNumberOfTheirBase)
 {
     modeltest::TTestSettings Settings;
