@@ -8,6 +8,8 @@
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
 
+#include <vector>
+
 class QObject;
 class TDocPage;
 class TDocWindow;
@@ -19,6 +21,14 @@ struct TPasteView {
     TDocWindow* Source = nullptr; // nil once the source window closed
     const TDocPage* SelectPage = nullptr;
     String NameFormat;
+    bool ContactRefOn = false;
+};
+
+// The pages the main window holds to paste (copies it owns).
+struct TPastePagesView {
+    std::vector<const TDocPage*> Pages;
+    TDocWindow* Source = nullptr; // nil once the source window closed
+    bool Cut = false;
     bool ContactRefOn = false;
 };
 
@@ -156,6 +166,8 @@ public:
     {
         return false;
     }
+    // The main window's open dialog for a kind of file; false when cancelled.
+    virtual bool OpenFileName(TLoadSaveFile AKind, String& AFileName) { return false; }
     // The open dialog for a sub-drawing in AFolder; false when cancelled.
     virtual bool GetSubDrawingFileName(String& AFileName, const String& AFolder) { return false; }
     // A copy (or cut) of AObject becomes the paste data.
@@ -164,6 +176,11 @@ public:
     {}
     // The object to paste; Object nil when there is none (or pages are held).
     virtual TPasteView PasteObject() const { return {}; }
+    // Copies of APages become the paste data.
+    virtual void SetPastePages(TDocWindow& ASource, const std::vector<const TDocPage*>& APages,
+                               bool AContactRefOn, bool ACut)
+    {}
+    virtual TPastePagesView PastePages() const { return {}; }
 };
 
 // The host of every document window; null while none is installed.

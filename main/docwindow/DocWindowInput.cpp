@@ -8,6 +8,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/LogMessages.h"
 #include "foundation/ProgramState.h"
 #include "foundation/gui/UiHelpers.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
@@ -812,11 +813,11 @@ void TDocWindow::DropPlace(const String& AFileName, bool AProject)
     FSymbRenameStatus = Cardinal(D ? D->DadRenameStatus() : 403);
     const TPlacementServices& Place = PlacementServices();
     if (AProject) {
-        if (!Place.InsertFile) {
-            MessageDlgOk(ProgramTitle(), Format(GetLanguageText(62200), {AFileName}), mtWarning);
-            return;
-        }
-        Place.InsertFile(*this, AFileName, FSymbRenameStatus & 32, FSymbRenameStatus & 1);
+        if (Place.InsertFile)
+            Place.InsertFile(*this, AFileName, FSymbRenameStatus & 32, FSymbRenameStatus & 1);
+        else
+            LogMessage(QStringLiteral("%1 is not inserted: inserting projects is not available")
+                           .arg(AFileName));
         return;
     }
     if (!Place.BeginPlaceSubDrawing) {

@@ -463,11 +463,23 @@ void TDocWindow::PagesPopupMenuPopup()
         Renumber = [this] { PageTabSetTabDblClick(FPageTabSet->TabIndex(), -1); };
     Add(GetLanguageText(169), true, Renumber);
     FPagesPopupMenu->addSeparator();
-    // Cut, copy, paste and delete are page operations still to come.
-    Add(WithoutHotKey(GetLanguageText(348)), Several, {});
-    Add(WithoutHotKey(GetLanguageText(349)), true, {});
-    Add(WithoutHotKey(GetLanguageText(351)), false, {});
-    Add(WithoutHotKey(GetLanguageText(817)), Several, {});
+    auto Op = [this](const std::function<void(TDocWindow&)>& AOperation) {
+        return AOperation ? std::function<void()>([this, AOperation] { AOperation(*this); })
+                          : std::function<void()>();
+    };
+    auto CutOrDelete = [&S, Op](bool ACut) {
+        return S.DeleteCutPage ? Op([Cut = ACut, F = S.DeleteCutPage](TDocWindow& W) { F(W, Cut); })
+                               : std::function<void()>();
+    };
+    const bool CanPaste = S.CanPastePages && S.CanPastePages(*this);
+    Add(WithoutHotKey(GetLanguageText(348)), Several, CutOrDelete(true));
+    Add(WithoutHotKey(GetLanguageText(349)), true, Op(S.CopyPageToPaste));
+    Add(WithoutHotKey(GetLanguageText(351)), CanPaste,
+        S.PagePaste ? Op([F = S.PagePaste](TDocWindow& W) {
+            F(W, W.Drawing()->Pages()->IndexOf(W.CurPage()));
+        })
+                    : std::function<void()>());
+    Add(WithoutHotKey(GetLanguageText(817)), Several, CutOrDelete(false));
     Add(GetLanguageText(Open ? 2903 : 2904), Divider, [this] { OpenCloseChapterClick(nullptr); });
     Add(GetLanguageText(Open ? 2905 : 2906), Divider,
         [this] { OpenCloseAllChaptersClick(nullptr); });
@@ -531,11 +543,17 @@ bool TDocWindow::eventFilter(QObject* AWatched, QEvent* AEvent)
         auto* E = static_cast<QDragMoveEvent*>(AEvent);
         const bool Copy = (E->modifiers() & Qt::ControlModifier) != 0;
         int Target = -1;
-        // Pages of another project come in with the inserting of projects, still to come.
         const bool Ours = GDragSource == this && E->mimeData()->hasFormat(PageDragMime);
-        if (Ours && Host &&
-            PageTabDropTarget(Host->SrcDragIndex(), TabAt(E->position().toPoint(), !Copy), Copy,
-                              Target)) {
+        // Pages of another project are always copies.
+        const bool Foreign = GDragSource && GDragSource != this &&
+                             E->mimeData()->hasFormat(PageDragMime) &&
+                             PageServices().DropFromWindow;
+        if (Foreign && Host && Host->SrcDragIndex() >= 0) {
+            E->setDropAction(Qt::CopyAction);
+            E->accept();
+        } else if (Ours && Host &&
+                   PageTabDropTarget(Host->SrcDragIndex(), TabAt(E->position().toPoint(), !Copy),
+                                     Copy, Target)) {
             E->setDropAction(Copy ? Qt::CopyAction : Qt::MoveAction);
             E->accept();
         } else {
@@ -547,9 +565,17 @@ bool TDocWindow::eventFilter(QObject* AWatched, QEvent* AEvent)
         auto* E = static_cast<QDropEvent*>(AEvent);
         const bool Copy = (E->modifiers() & Qt::ControlModifier) != 0;
         int Target = -1;
-        if (GDragSource == this && Host &&
-            PageTabDropTarget(Host->SrcDragIndex(), TabAt(E->position().toPoint(), !Copy), Copy,
-                              Target)) {
+        if (GDragSource && GDragSource != this && Host && Host->SrcDragIndex() >= 0 &&
+            PageServices().DropFromWindow && FDrawing) {
+            E->acceptProposedAction();
+            const int Tab = TabAt(E->position().toPoint(), false);
+            const int Page = PageOfPageTab(Tab);
+            FocusWindow();
+            PageServices().DropFromWindow(*this, *GDragSource, Host->SrcDragIndex(),
+                                          Page >= 0 ? Page : FDrawing->Pages()->Count());
+        } else if (GDragSource == this && Host &&
+                   PageTabDropTarget(Host->SrcDragIndex(), TabAt(E->position().toPoint(), !Copy),
+                                     Copy, Target)) {
             E->acceptProposedAction();
             PageTabsetDrop(Host->SrcDragIndex(), Target, Copy);
         }

@@ -26,6 +26,7 @@ class TGdrLibType;
 class TGdrSymbol;
 class TObject;
 class TMainUndoList;
+class TPageReference;
 class TSearchGraphics;
 class TSelectStatus;
 struct TSearchResult;
@@ -187,6 +188,23 @@ void SetIsometricServices(TIsometricServices AServices);
 bool HasIsometricServices();
 const TIsometricServices& IsometricServices();
 
+// A project or standard file inserted into a window's project (InsertFile). Position is
+// 1-based; a blank file name lets the user choose.
+struct TInsertFileRequest {
+    TLoadSaveFile FileType = ls_Standard;
+    int Position = 1;
+    bool DragDrawn = false;
+    bool KeepPageNumbers = false;
+    bool AskKeepPageNumbers = false;
+    bool AddLocalAskData = false;
+    bool AddSuffix = false;
+    bool Template = false;
+    String PageNumber;
+    String FileName;
+    bool AutomaticRenaming = false;
+    bool RenameNew = false;
+};
+
 // The page dialogs and page operations of later subsystems. Absent: the command does nothing and
 // a page-tab drop is not accepted. Page indexes are zero-based.
 struct TPageServices {
@@ -199,6 +217,38 @@ struct TPageServices {
     std::function<void(TDocWindow& AWindow, int ASource, int ATarget)> CopyPage;
     // The divider ASource with its chapter pages, in front of ATarget.
     std::function<void(TDocWindow& AWindow, int ASource, int ATarget)> CopyChapter;
+    // A page at the drawing's page index (blank number: the drawing numbers it).
+    std::function<TDocPage*(TDocWindow& AWindow, const String& ASizeName, TDocPageType APageType,
+                            bool ASuffixAdd, const String& APageNumber,
+                            const TPageReference* APageRef, Integer AISOangle, Integer AGrid,
+                            Integer ATextCorner, double AScale, TPageFunction APageFunction)>
+        InsertPage;
+    // Positions 1-based.
+    std::function<void(TDocWindow& AWindow, int APosition, TPageFunction AFunction,
+                       bool ASuffixAdd)>
+        InsertListPage;
+    std::function<void(TDocWindow& AWindow, int APosition)> InsertDividerPage;
+    std::function<bool(TDocWindow& AWindow, const std::vector<TDocPage*>& APages, bool ARecordUndo,
+                       bool AIsCut, bool AConfirm)>
+        RemovePages;
+    // The pop-up's cut or delete of the current page, and its copy.
+    std::function<void(TDocWindow& AWindow, bool ACut)> DeleteCutPage;
+    std::function<void(TDocWindow& AWindow)> CopyPageToPaste;
+    // The main window holds pages to paste; PagePaste puts them in front of ATarget.
+    std::function<bool(const TDocWindow& AWindow)> CanPastePages;
+    std::function<bool(TDocWindow& AWindow, int ATarget)> PagePaste;
+    // AAction: 0 none, 1 check, 2 update.
+    std::function<bool(TDocWindow& AWindow, int AHeaderIndex, const String& AHeaderName, int AState,
+                       bool AAllPages, int AAction)>
+        CheckReplaceHeaders;
+    std::function<bool(TDocWindow& AWindow, const TInsertFileRequest& ARequest)> InsertFile;
+    // The page ASource of another window's project dropped on this window's tab of page
+    // ATarget (the page count: past the last tab).
+    std::function<void(TDocWindow& AWindow, TDocWindow& ASourceWindow, int ASource, int ATarget)>
+        DropFromWindow;
+    // The page data of one page or of several.
+    std::function<void(TDocWindow& AWindow, const std::vector<TDocPage*>& APages)>
+        InputPageCompTexts;
 };
 void SetPageServices(TPageServices AServices);
 const TPageServices& PageServices();

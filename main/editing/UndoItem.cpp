@@ -276,6 +276,7 @@ private:
     void DoPlacePage(TDocPage* APage);
     void DoRemove();
     void DoMove();
+    void DoMovePages(TDocPage* APage);
     void DoChange();
     void DoTxtChange();
     void DoScale();
@@ -770,8 +771,34 @@ void TUndoActions::DoRemove()
     I.FUndoObject = nullptr;
 }
 
+void TUndoActions::DoMovePages(TDocPage* APage)
+{
+    auto* D = Record<TPageMoveData>("TPageMoveData", true);
+    TDrawing* Dr = R.Drawing ? R.Drawing : APage->Drawing();
+    TDocPages* Pages = Dr ? Dr->Pages() : nullptr;
+    const int From = Pages ? Pages->IndexOf(APage) : -1;
+    const int Count = D->FCount;
+    if (From < 0 || Count < 1 || From + Count > Pages->Count())
+        throw EUndoError(QStringLiteral("Undo of a page move: page %1 is not where it was moved")
+                             .arg(APage->PageNumber()));
+    const int To = std::clamp(int(D->FPageIndex), 0, Pages->Count() - Count);
+    Inverse(uf_Move, nullptr, APage, new TPageMoveData(From, Count));
+    void** L = Pages->List();
+    if (To < From)
+        std::rotate(L + To, L + From, L + From + Count);
+    else if (To > From)
+        std::rotate(L + From, L + From + Count, L + To + Count);
+    Dr->SetPageIndexes(std::min(From, To));
+    if (SettingBool(kk_AutoUpdateReferences))
+        Dr->UpdateReference(R.DCt, true, Dr, std::min(From, To), R.CurPage);
+}
+
 void TUndoActions::DoMove()
 {
+    if (auto* P = dynamic_cast<TDocPage*>(I.FUndoObject)) {
+        DoMovePages(P);
+        return;
+    }
     auto* D = Record<TMoveData>("TMoveData");
     if (!D)
         return;
@@ -899,6 +926,16 @@ void TUndoActions::DoMove()
 void TUndoActions::DoChange()
 {
     TObject* O = I.FUndoObject;
+    if (auto* P = dynamic_cast<TDocPage*>(O);
+        P && dynamic_cast<TPageRecordData*>(I.FChangeObject)) {
+        auto* D = static_cast<TPageRecordData*>(I.FChangeObject);
+        Inverse(uf_Change, I.FUndoPage, P,
+                new TPageRecordData(P->PageNumber(), P->Title(), Integer(P->PageFunction())));
+        P->SetPageNumber(D->FPageNumber);
+        P->SetTitle(D->FTitle);
+        P->SetPageFunction(TPageFunction(D->FPageFunction));
+        return;
+    }
     if (auto* P = dynamic_cast<TDocPage*>(O)) {
         auto* D = Record<TApplDataChange>("TApplDataChange", true);
         if (!P->ApplicationData())

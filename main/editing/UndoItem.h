@@ -151,6 +151,26 @@ public:
     Integer FPageIndex;
 };
 
+// What a page's number, title and function were (uf_Change of a page).
+class TPageRecordData : public TMainObject {
+public:
+    TPageRecordData(const String& ANumber, const String& ATitle, Integer AFunction)
+        : FPageNumber(ANumber), FTitle(ATitle), FPageFunction(AFunction)
+    {}
+    String FPageNumber;
+    String FTitle;
+    Integer FPageFunction;
+};
+
+// A run of FCount pages beginning with the item's page goes back to begin at FPageIndex
+// (uf_Move of a page); the pages keep their numbers.
+class TPageMoveData : public TMainObject {
+public:
+    TPageMoveData(Integer AIndex, Integer ACount) : FPageIndex(AIndex), FCount(ACount) {}
+    Integer FPageIndex;
+    Integer FCount;
+};
+
 class TInsertionModeData : public TMainObject {
 public:
     explicit TInsertionModeData(Integer AMode) : FInsMode(AMode) {}

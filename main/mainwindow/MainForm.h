@@ -192,9 +192,16 @@ public:
     bool GetPictureFileName(String& AFileName, bool Linkable);
     bool GetPictureFileName(String& AFileName, bool ALinkable, bool& ALinked) override;
     bool GetSubDrawingFileName(String& AFileName, const String& AFolder) override;
+    bool OpenFileName(TLoadSaveFile AKind, String& AFileName) override
+    {
+        return GetOpenFileName(AKind, false, AFileName, nullptr, String(), false);
+    }
     void SetPasteObject(TDocWindow& ASource, const TMainObject& AObject, bool AContactRefOn,
                         bool ACut, const TDocPage* ASourcePage, Byte ACommand) override;
     TPasteView PasteObject() const override;
+    void SetPastePages(TDocWindow& ASource, const std::vector<const TDocPage*>& APages,
+                       bool AContactRefOn, bool ACut) override;
+    TPastePagesView PastePages() const override;
     bool DrawingsEmpty() const;
     void CloseDesignSymbol(bool ForceClose) override;
     // Files dropped on the main window.

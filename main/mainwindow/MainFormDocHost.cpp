@@ -212,6 +212,25 @@ TPasteView TMainForm::PasteObject() const
     return View;
 }
 
+void TMainForm::SetPastePages(TDocWindow& ASource, const std::vector<const TDocPage*>& APages,
+                              bool AContactRefOn, bool ACut)
+{
+    SetPasteDataFrom(&ASource, nullptr, &APages, AContactRefOn, ACut, nullptr, 0);
+}
+
+TPastePagesView TMainForm::PastePages() const
+{
+    TPastePagesView View;
+    if (!FPasteData.AnyData || !FPasteData.IsPages)
+        return View;
+    for (const auto& P : FPasteData.Pages)
+        View.Pages.push_back(P.get());
+    View.Source = FPasteData.SrcClosed ? nullptr : FPasteData.SrcWindow.data();
+    View.Cut = FPasteData.CutData;
+    View.ContactRefOn = FPasteData.ContactRefOn;
+    return View;
+}
+
 void TMainForm::SetPasteDataFrom(TDocWindow* ASource, const TMainObject* AObject,
                                  const std::vector<const TDocPage*>* APages, bool AContactRefOn,
                                  bool ACut, const TDocPage* ASourcePage, Byte ACommand)

@@ -3,6 +3,8 @@
 
 #include "connectivity/gui/DesignCheckWindow.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/commands/OpenProDialog.h"
+#include "docwindow/commands/ProjectSearchLibrary.h"
 #include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/ProjectFileIo.h"
 #include "foundation/DefsObject.h"
@@ -13,6 +15,7 @@
 #include "foundation/gui/UiHelpers.h"
 #include "mainwindow/AutomationStartup.h"
 #include "mainwindow/FileCommandHooks.h"
+#include "mainwindow/FileDialogs.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/bars/Hints.h"
@@ -121,6 +124,14 @@ void RegisterMainWindow()
     };
     Services.StartOnlineDesignCheck = [](TDocWindow& AWindow) {
         AWindow.ActivateOnlineDesignCheck();
+    };
+    Services.OldStyleOpenDialog = [](TFileDialogSetup& ADialog, int& AViewMode, bool APictures) {
+        return RunOpenProDialog(ADialog.Title, ADialog.InitialDir, ADialog.Filter, ADialog.FileName,
+                                ADialog.MultiSelect, AViewMode, APictures, ADialog.Files);
+    };
+    Services.ProjectSearch = [](const String& AStartFolder, String& AFound) {
+        AFound = FindProjectText(AStartFolder);
+        return !AFound.isEmpty();
     };
     SetFileCommandServices(std::move(Services));
     TDesignCheckHost DesignCheck;

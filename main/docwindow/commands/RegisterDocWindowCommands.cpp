@@ -3,7 +3,9 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/GotoCommands.h"
+#include "docwindow/commands/InsertPages.h"
 #include "docwindow/commands/ObjGrpCommands.h"
+#include "docwindow/commands/PageCommands.h"
 #include "docwindow/commands/ReferenceCommands.h"
 #include "docwindow/commands/ReplaceSymbols.h"
 #include "docwindow/commands/SymbolCommands.h"
@@ -72,6 +74,31 @@ void RegisterDocWindowCommands()
     Register("ViewGotoNextSymbolClick", &ViewGotoNextSymbolClick);
     Register("ViewGotoPrevSymbolClick", &ViewGotoPrevSymbolClick);
     Register("ViewGotoSelectSymbolClick", &ViewGotoSelectSymbolClick);
+    Register("InsertPageClick", &InsertPageClick);
+    Register("InsertProjectClick", &InsertProjectClick);
+    Register("FunctionsSetPagesTimeClick", &FunctionsSetPagesTimeClick);
+    Register("FunctionsSetPageNormalClick", &FunctionsSetPageNormalClick);
+    Register("PagesMenuCopyClick", &PagesMenuCopyClick);
+    Register("PagesMenuCutClick", &PagesMenuCutClick);
+    Register("PagesMenuDeleteClick", &PagesMenuDeleteClick);
+    Register("PagesMenuPasteClick", &PagesMenuPasteClick);
+    RegisterPageCommands();
+    {
+        TPlacementServices Place = PlacementServices();
+        Place.InsertFile = [](TDocWindow& AWindow, const String& AFileName, bool AKeepPageNumbers,
+                              bool ARenameAutomatically) {
+            TInsertFileRequest R;
+            R.FileType = ls_Standard;
+            R.Position = AWindow.Drawing() ? AWindow.Drawing()->PageIndex() + 1 : 1;
+            R.DragDrawn = true;
+            R.KeepPageNumbers = AKeepPageNumbers;
+            R.AutomaticRenaming = ARenameAutomatically;
+            R.RenameNew = true;
+            R.FileName = AFileName;
+            InsertFile(AWindow, R);
+        };
+        SetPlacementServices(std::move(Place));
+    }
     RegisterDocHandler(QStringLiteral("RotateSymbolLibtype"),
                        [](IDocumentWindow& AWindow, QObject*, const QVariantList& AArgs) {
                            auto* Window = dynamic_cast<TDocWindow*>(&AWindow);

@@ -551,6 +551,7 @@ TEST_F(DocWindowTest, PageTabDropsNeedAPageOperationAndRefuseMovingOntoItself)
     Window->resize(800, 500);
     MakePages(3);
     int Target = 0;
+    SetPageServices({});
     EXPECT_FALSE(Window->PageTabDropTarget(0, 2, false, Target)) << "no page operations";
     std::vector<std::pair<int, int>> Moves, Copies;
     TPageServices S;

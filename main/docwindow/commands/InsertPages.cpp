@@ -1,0 +1,371 @@
+#include "docwindow/commands/InsertPages.h"
+
+#include "docwindow/DocCommandServices.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowFileServices.h"
+#include "docwindow/DocWindowHost.h"
+#include "docwindow/commands/CommandSupport.h"
+#include "files/cadfile/SelectAreaFiles.h"
+#include "foundation/Counters.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "foundation/LogMessages.h"
+#include "foundation/ProgramState.h"
+#include "foundation/TextUtils.h"
+#include "libraries/commands/cmddecl/CmdDecl.h"
+#include "model/ApplicationData.h"
+#include "model/Line.h"
+#include "model/Lines.h"
+#include "model/SymbolTexts.h"
+#include "platform/rtl/SysUtils.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/ContactRef.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
+namespace {
+
+bool ContactRefsOn(const TDrawing& ADrawing)
+{
+    return ADrawing.ContactRef() && ADrawing.ContactRef()->ContactRefOn();
+}
+
+bool InIdle()
+{
+    const IDocWindowHost* Host = DocWindowHost();
+    return Host && Host->InIdle();
+}
+
+// The rename dialog was shown during this insertion: the page-number question is not asked.
+bool GRenameDialogShown = false;
+
+// A new project: one page without anything on it.
+bool OneEmptyPage(const TDrawing& ADrawing)
+{
+    return ADrawing.Pages()->Count() == 1 && ADrawing.Pages()->Page(0)->Empty();
+}
+
+std::vector<TGdrLine*> PartLinesOf(const std::vector<TDocPage*>& APages)
+{
+    std::vector<TGdrLine*> Lines;
+    for (TDocPage* P : APages)
+        for (int I = 0; P->Lines() && I < P->Lines()->Count(); ++I)
+            if (TGdrLine* L = P->Lines()->Line(I); L && L->PartLine())
+                Lines.push_back(L);
+    return Lines;
+}
+
+} // namespace
+
+void CheckRelayNamesOf(TDrawing& ADrawing, const std::vector<TDocPage*>& APages)
+{
+    // The check sorts its list: the pages keep their own order.
+    TBorrowedList<TSymbols> Symbols(new TSymbols(25));
+    for (TDocPage* P : APages)
+        for (int I = 0; P->Symbols() && I < P->Symbols()->Count(); ++I)
+            Symbols->Add(P->Symbols()->Symbol(I));
+    ADrawing.CheckRelayNames(Symbols.get(), ns10, false);
+}
+
+void SetRenameDialogShown()
+{
+    GRenameDialogShown = true;
+}
+
+// ---------------------------------------------------------------- part lines
+
+void RenumberInsertedPartLines(TDrawing& ADrawing, const std::vector<TGdrLine*>& ALines)
+{
+    if (ALines.empty())
+        return;
+    const std::set<const TGdrLine*> Inserted(ALines.begin(), ALines.end());
+    // Names in use, folded once: the lookups stay cheap for many lines.
+    std::set<String> Used;
+    for (int I = 0; I < ADrawing.Pages()->Count(); ++I) {
+        const TDocPage* P = ADrawing.Pages()->Page(I);
+        for (int K = 0; P->Lines() && K < P->Lines()->Count(); ++K)
+            if (const TGdrLine* L = P->Lines()->Line(K);
+                L && L->PartLine() && !Inserted.count(L) && !IsBlank(L->ComponentName()))
+                Used.insert(L->ComponentName().toCaseFolded());
+    }
+    std::vector<std::pair<String, TGdrLine*>> Sorted;
+    for (TGdrLine* L : ALines)
+        if (!IsBlank(L->ComponentName()))
+            Sorted.emplace_back(L->ComponentName(), L);
+    std::stable_sort(Sorted.begin(), Sorted.end(), [](const auto& A, const auto& B) {
+        return A.first.compare(B.first, Qt::CaseInsensitive) < 0;
+    });
+    // The next number to try per base, so a run of one base is not searched from 1 each time.
+    std::map<String, int> Next;
+    for (auto& [Name, L] : Sorted) {
+        int Cut = Name.size();
+        while (Cut > 0 && Name.at(Cut - 1).isDigit())
+            --Cut;
+        const String Base = Name.left(Cut);
+        const String Folded = Base.toCaseFolded();
+        int& N = Next.try_emplace(Folded, 1).first->second;
+        String New;
+        for (;; ++N) {
+            New = Base + String::number(N);
+            if (!Used.count(New.toCaseFolded()))
+                break;
+        }
+        Used.insert(New.toCaseFolded());
+        if (L->LineTexts())
+            L->LineTexts()->SetLineString(tt_SymbolName, New);
+    }
+}
+
+// ---------------------------------------------------------------- foreign pages
+
+bool InsertAlienPages(TDocWindow& AWindow, const TInsertAlienArgs& AArgs,
+                      std::vector<TDocPage*>& APages, TDrawing& ASource)
+{
+    TDrawing* D = AWindow.Drawing();
+    if (!D || APages.empty())
+        return false;
+    if (!D->CheckProjectAndPageDataFields(InIdle(), &ASource, AArgs.AddLocalAskData))
+        return false;
+    TWaitCursor Wait;
+    for (TDocPage* P : APages)
+        D->SetInternalPIDIDsOnPageLines(P, P->Lines());
+    const TPageOperationServices& Ops = PageOperationServices();
+    bool KeepNumbers = AArgs.KeepPageNumbers;
+    bool Settled = false;
+    const Cardinal OldStatus = AWindow.SymbRenameStatus();
+    bool HasWireNumbers = false;
+    for (TDocPage* P : APages)
+        for (int I = 0; P->Symbols() && I < P->Symbols()->Count() && !HasWireNumbers; ++I)
+            HasWireNumbers = P->Symbols()->Symbol(I)->SymbolType1() == st_WireNumber;
+    if (AArgs.AutomaticRenaming)
+        AWindow.SetSymbRenameStatus(HasWireNumbers ? 145 : 129);
+    else if (!AArgs.RenameNew)
+        AWindow.SetSymbRenameStatus(128);
+    struct TRestoreStatus {
+        TDocWindow& W;
+        Cardinal Old;
+        ~TRestoreStatus() { W.SetSymbRenameStatus(Old); }
+    } RestoreStatus{AWindow, OldStatus};
+    int Answer = 1;
+    if (D->CurrentPathNaming) {
+        if (AArgs.AutomaticRenaming)
+            ASource.TextFormats[tt_SymbolName] = QStringLiteral("4");
+        if (Ops.CopyCheckCurrentPathRename) {
+            TBorrowedList<TDocPages> Batch(new TDocPages(nullptr));
+            for (TDocPage* P : APages)
+                Batch->Add(P);
+            const int At = AArgs.Position - 1;
+            Answer = Ops.CopyCheckCurrentPathRename(
+                AWindow, Batch.get(), At < D->Pages()->Count() ? D->Pages()->Page(At) : nullptr,
+                !AArgs.Template);
+            if (Answer == 3)
+                return false;
+        }
+        if (!AArgs.AskKeepPageNumbers && !AArgs.Template) {
+            KeepNumbers = KeepNumbers || (AWindow.SymbRenameStatus() & 32) != 0;
+            Settled = true;
+        }
+    } else if (AArgs.FileType != ls_Unit && (AArgs.AutomaticRenaming || AArgs.RenameNew)) {
+        std::vector<TGdrSymbol*> Symbols;
+        for (TDocPage* P : APages)
+            for (int I = 0; P->Symbols() && I < P->Symbols()->Count(); ++I)
+                Symbols.push_back(P->Symbols()->Symbol(I));
+        if (!Symbols.empty() && AArgs.RenameNew && Ops.CheckSymbolsRename &&
+            !Ops.CheckSymbolsRename(AWindow, Symbols))
+            return false;
+        if (!AArgs.AskKeepPageNumbers && !AArgs.Template) {
+            KeepNumbers = KeepNumbers || (AWindow.SymbRenameStatus() & 32) != 0;
+            Settled = true;
+        }
+    }
+    CheckRelayNamesOf(*D, APages);
+    const bool SourceRefs = ContactRefsOn(ASource);
+    const bool HereRefs = ContactRefsOn(*D);
+    for (TDocPage* P : APages) {
+        if (SourceRefs && HereRefs) {
+            if (P->Symbols())
+                P->Symbols()->ClearContactRefs();
+        } else if (SourceRefs != HereRefs) {
+            P->ReCreateRelayReference();
+        }
+    }
+    // A template or a dropped page that opens with a divider names its chapter.
+    TDocPage* First = APages.front();
+    if ((AArgs.Template || (AArgs.DragDrawn && APages.size() == 1)) &&
+        First->PageFunction() == pf_Divider) {
+        String Name = IsBlank(First->Title()) ? GetLanguageText(1700) : First->Title();
+        if (InputText(GetLanguageText(1095), GetLanguageText(1702), true, Name, false)) {
+            if (IsBlank(Name))
+                Name = GetLanguageText(1700);
+            First->SetPageNumber(Name);
+            First->SetTitle(Name);
+        }
+    }
+    if (!KeepNumbers && !Settled && !GRenameDialogShown && AArgs.AskKeepPageNumbers)
+        KeepNumbers = AskYesNo(ProgramTitle(), GetLanguageText(2234), mtConfirmation, false) == 1;
+    if (ASource.MaxTextLinkId > 0)
+        for (TDocPage* P : APages)
+            P->CreateNewTextLinkIDs(D->MaxTextLinkId);
+    TPageStep Step(AWindow);
+    int Position = std::clamp(AArgs.Position, 1, D->Pages()->Count() + 1);
+    String Number = AArgs.PageNumber;
+    // A new project gives up its empty page and takes the source's naming and mounting.
+    if (OneEmptyPage(*D)) {
+        TDocPage* Empty = D->Pages()->Page(0);
+        D->RemovePage(Empty, false);
+        Step.List().AddUndoItem(uf_Place, nullptr, Empty, new TPageIndexData(0));
+        Position = 1;
+        Number = KeepNumbers ? String() : QStringLiteral("1");
+        D->TextFormats[tt_SymbolName] = ASource.TextFormats[tt_SymbolName];
+        D->AssignNameFormat();
+        D->SetMountingMode(ASource.MountingMode());
+        D->MountingModeBend = ASource.MountingModeBend;
+        if (ASource.BranchSymbol())
+            D->SetBranchSymbol(std::unique_ptr<TGdrSymbol>(ASource.BranchSymbol()->Copy()));
+        D->SetProjectInitTime(CurrentPackedTime());
+    }
+    const std::vector<TGdrLine*> PartLines = PartLinesOf(APages);
+    std::vector<TDocPage*> Inserted;
+    D->SetPageIndex(Position);
+    for (std::size_t K = 0; K < APages.size(); ++K) {
+        TDocPage* P = APages[K];
+        if (K > 0 && !IsBlank(Number))
+            Number = IncrementCounterText(Number, true, ns10, 1, false);
+        D->InsertAlienPageAt(P, Position - 1 + int(K), Number,
+                             AArgs.AddLocalAskData ? ASource.LocalAskData() : nullptr,
+                             AArgs.AddSuffix, KeepNumbers, nullptr);
+        Inserted.push_back(P);
+    }
+    APages.clear();
+    TApplicationData* Data = Inserted.front()->ApplicationData();
+    if (!Data || !Data->SectionExists(QStringLiteral("DataTemplates"))) {
+        if (!Data) {
+            Data = new TApplicationData;
+            Inserted.front()->SetApplicationData(Data);
+        }
+        Data->WriteString(QStringLiteral("DataTemplates"), QStringLiteral("Sec0"),
+                          QFileInfo(ASource.FileName).completeBaseName());
+    }
+    RecordInsertedPages(Step.List(), Inserted);
+    Step.Commit(Format(GetLanguageText(2), {Inserted.front()->PageNumber()}));
+    if (D->CurrentPathNaming) {
+        TCPRenameData Rename;
+        TBorrowedList<TDocPages> Batch(new TDocPages(nullptr));
+        for (TDocPage* P : Inserted)
+            Batch->Add(P);
+        D->UpdateCurrentPathNames(AWindow.DrawControl(), true, false, false, true, Position - 1,
+                                  AWindow.CurPage(), Batch.get(), false, Rename, nullptr, false);
+    }
+    UpdateReferencesFrom(AWindow, Position - 1);
+    for (TDocPage* P : Inserted)
+        RenumberCopiedWireNumbers(AWindow, *P);
+    RenumberInsertedPartLines(*D, PartLines);
+    ShowPageAt(AWindow, Position - 1);
+    AWindow.FileHasChanged();
+    return true;
+}
+
+// ---------------------------------------------------------------- files
+
+bool InsertFile(TDocWindow& AWindow, const TInsertFileRequest& ARequest)
+{
+    TDrawing* D = AWindow.Drawing();
+    if (!D)
+        return false;
+    String FileName = ARequest.FileName;
+    if (IsBlank(FileName)) {
+        IDocWindowHost* Host = DocWindowHost();
+        if (!Host || !Host->OpenFileName(ARequest.FileType, FileName) || IsBlank(FileName))
+            return false;
+    }
+    TRefPreTexts PreTexts;
+    if (InIdle() && !QFileInfo::exists(FileName)) {
+        LogMessage(QStringLiteral("Insert file: %1 does not exist").arg(FileName));
+        return false;
+    }
+    if (!HasProjectFileServices()) {
+        LogMessage(
+            QStringLiteral("Insert file: %1 cannot be read, no project reader").arg(FileName));
+        return false;
+    }
+    GRenameDialogShown = false;
+    const int OldIndex = D->PageIndex();
+    TWaitCursor Wait;
+    std::unique_ptr<TDrawing> Source = NewTemporaryProject();
+    TDocPage* Cur = Source->Pages()->Page(0);
+    bool Loaded = false;
+    try {
+        Loaded = ProjectFileServices().Load(FileName, *Source, Cur);
+    } catch (const std::exception& E) {
+        LogMessage(QStringLiteral("Insert file: %1: %2").arg(FileName, String::fromUtf8(E.what())));
+    }
+    if (!Loaded) {
+        D->SetPageIndex(OldIndex);
+        if (InIdle())
+            LogMessage(QStringLiteral("Insert file: %1 could not be read").arg(FileName));
+        return false;
+    }
+    Source->FileName = FileName;
+    if (Source->WithSavePassWord() && !Source->PassWordKnown) {
+        if (InIdle()) {
+            LogMessage(QStringLiteral("Insert file: %1 is protected by a password").arg(FileName));
+            return false;
+        }
+        if (!SourcePasswordGiven(AWindow, *Source))
+            return false;
+    }
+    PreTexts.Restore();
+    if (ARequest.Template)
+        Source->SetProjectInitTime(CurrentPackedTime());
+    if (ARequest.DragDrawn && Source->Pages()->Count() == 1 && Source->MountingMode() &&
+        !D->MountingMode())
+        Source->RemoveBranches(nullptr, nullptr);
+    TInsertAlienArgs A;
+    A.FileType = ARequest.FileType;
+    A.Position = ARequest.Position;
+    A.DragDrawn = ARequest.DragDrawn;
+    A.KeepPageNumbers = ARequest.KeepPageNumbers;
+    A.AskKeepPageNumbers = ARequest.AskKeepPageNumbers;
+    A.AddLocalAskData = ARequest.AddLocalAskData;
+    A.AddSuffix = ARequest.AddSuffix;
+    A.Template = ARequest.Template;
+    A.AutomaticRenaming = ARequest.AutomaticRenaming;
+    A.RenameNew = ARequest.RenameNew;
+    A.PageNumber = ARequest.PageNumber;
+    // The pages leave the temporary project; what is not taken goes with it.
+    std::vector<TDocPage*> Pages;
+    while (Source->Pages()->Count() > 0) {
+        TDocPage* P = Source->Pages()->Page(0);
+        Source->RemovePage(P, false);
+        Pages.push_back(P);
+    }
+    const bool Done = InsertAlienPages(AWindow, A, Pages, *Source);
+    for (TDocPage* P : Pages)
+        delete P;
+    if (!Done && InIdle())
+        LogMessage(QStringLiteral("Insert file: the pages of %1 were not inserted").arg(FileName));
+    return Done;
+}
+
+void InsertProjectClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (!StandardClick(ci_InsertProject, ASender) || !AWindow.Drawing())
+        return;
+    TInsertFileRequest R;
+    R.FileType = ls_Standard;
+    R.Position = AWindow.Drawing()->PageIndex() + 1;
+    R.KeepPageNumbers = true;
+    R.RenameNew = true;
+    InsertFile(AWindow, R);
+}

@@ -1,0 +1,265 @@
+#include "docwindow/commands/InsertPages.h"
+
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowFileServices.h"
+#include "docwindow/DocWindowServices.h"
+#include "editing/MainUndoList.h"
+#include "editing/WindowUndo.h"
+#include "files/cadfile/ProjectFileIo.h"
+#include "files/cadfile/RegisterCadFile.h"
+#include "files/cadfile/SelectAreaFiles.h"
+#include "foundation/Language.h"
+#include "foundation/LogMessages.h"
+#include "foundation/ProgramState.h"
+#include "main/docwindow/tests/DocWindowTestHost.h"
+#include "main/editing/tests/UndoTestPages.h"
+#include "main/model/tests/ModelTestSettings.h"
+#include "main/model/tests/ModelTestSupport.h"
+#include "main/project/document/tests/DocumentTestHelpers.h"
+#include "model/ApplicationData.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/SelectArea.h"
+#include "tests/testmain/TestSupport.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class InsertPagesTest : public ::testing::Test {
+protected:
+    InsertPagesTest()
+    {
+        modeltest::StrokeFont();
+        SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+        FreeProgramCadFile();
+        SetDocWindowHost(&Host);
+        SetDialogAnswerer([this](TDialogRequest& R) {
+            Asked << R.Text;
+            R.Result = 1;
+        });
+        SetLogSink([this](const String& AText) { Logged << AText; });
+        QFile Shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
+                      QStringLiteral("/data/Samples/MotorStarter.PRO"));
+        EXPECT_TRUE(Shipped.open(QIODevice::ReadOnly));
+        Dir.Write(QStringLiteral("MotorStarter.PRO"), Shipped.readAll());
+        Sample = Dir.File(QStringLiteral("MotorStarter.PRO"));
+        Window = std::make_unique<TDocWindow>();
+    }
+    ~InsertPagesTest() override
+    {
+        Window.reset();
+        SetLogSink({});
+        SetDialogAnswerer({});
+        SetDocWindowHost(nullptr);
+        FreeProgramCadFile();
+    }
+    std::unique_ptr<TDrawing> Load(const String& AFileName)
+    {
+        std::unique_ptr<TDrawing> D = NewTemporaryProject();
+        TDocPage* Cur = D->Pages()->Page(0);
+        EXPECT_TRUE(LoadProjectFile(AFileName, *D, Cur)) << AFileName.toStdString();
+        return D;
+    }
+    TInsertFileRequest Request(const String& AFile) const
+    {
+        TInsertFileRequest R;
+        R.Position = Window->Drawing()->PageIndex() + 1;
+        R.KeepPageNumbers = true;
+        R.RenameNew = true;
+        R.FileName = AFile;
+        return R;
+    }
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    doctest::TSpyHost Host;
+    mrltest::TempDir Dir;
+    String Sample;
+    std::unique_ptr<TDocWindow> Window;
+    QStringList Asked;
+    QStringList Logged;
+};
+
+TEST_F(InsertPagesTest, TheSampleInsertedIntoANewProjectStartsAtPageOneWithItsNamingAndMounting)
+{
+    const std::unique_ptr<TDrawing> Source = Load(Sample);
+    const int Count = Source->Pages()->Count();
+    ASSERT_GT(Count, 1);
+    TDrawing& D = *Window->Drawing();
+    ASSERT_TRUE(InsertFile(*Window, Request(Sample)));
+    ASSERT_EQ(D.Pages()->Count(), Count);
+    for (int I = 0; I < Count; ++I)
+        EXPECT_EQ(D.Pages()->Page(I)->PageNumber(), Source->Pages()->Page(I)->PageNumber()) << I;
+    EXPECT_EQ(D.NameFormat(), Source->NameFormat());
+    EXPECT_EQ(D.MountingMode(), Source->MountingMode());
+    EXPECT_EQ(Window->CurPage(), D.Pages()->Page(0));
+    EXPECT_EQ(D.Pages()->Page(0)->ApplicationData()->ReadString(QStringLiteral("DataTemplates"),
+                                                                QStringLiteral("Sec0"), String()),
+              QStringLiteral("MotorStarter"));
+
+    String Saved = Dir.File(QStringLiteral("Inserted.PRO"));
+    ASSERT_TRUE(SaveProjectFile(Saved, D, D.Pages()->Page(0), true));
+    const std::unique_ptr<TDrawing> Back = Load(Saved);
+    ASSERT_EQ(Back->Pages()->Count(), Count);
+    EXPECT_EQ(Back->NameFormat(), Source->NameFormat());
+    EXPECT_EQ(Back->MountingMode(), Source->MountingMode());
+
+    // One step: undone, the new project has its one empty page again.
+    WindowUndo(*Window, 1);
+    ASSERT_EQ(D.Pages()->Count(), 1);
+    EXPECT_TRUE(D.Pages()->Page(0)->Empty());
+    WindowRedo(*Window);
+    EXPECT_EQ(D.Pages()->Count(), Count);
+}
+
+TEST_F(InsertPagesTest, InsertedBehindAPageTheSamplePagesKeepTheProjectsPagesInFront)
+{
+    TDrawing& D = *Window->Drawing();
+    D.Pages()->Page(0)->SetTitle(QStringLiteral("own"));
+    undotest::AddWire(*D.Pages()->Page(0), {{0, 0, 0}, {0, 5000, 0}});
+    D.Pages()->Page(0)->SetPageNumber(QStringLiteral("A"));
+    ASSERT_TRUE(InsertFile(*Window, Request(Sample)));
+    EXPECT_GT(D.Pages()->Count(), 2);
+    EXPECT_EQ(D.Pages()->Page(0)->Title(), QStringLiteral("own"));
+    EXPECT_EQ(Window->CurPage(), D.Pages()->Page(1));
+}
+
+TEST_F(InsertPagesTest, WhileAnOutsideToolWaitsAFailedInsertAnswersFalseAndSaysWhy)
+{
+    Host.Idle = true;
+    const String Missing = Dir.File(QStringLiteral("missing.PRO"));
+    EXPECT_FALSE(InsertFile(*Window, Request(Missing)));
+    ASSERT_FALSE(Logged.isEmpty());
+    EXPECT_TRUE(Logged.back().contains(Missing)) << Logged.back().toStdString();
+    EXPECT_TRUE(Asked.isEmpty()) << Asked.join(u'|').toStdString();
+    Dir.Write(QStringLiteral("broken.PRO"), "not a project\r\n");
+    const String Broken = Dir.File(QStringLiteral("broken.PRO"));
+    Logged.clear();
+    EXPECT_FALSE(InsertFile(*Window, Request(Broken)));
+    EXPECT_FALSE(Logged.isEmpty());
+    EXPECT_EQ(Window->Drawing()->Pages()->Count(), 1);
+}
+
+TEST_F(InsertPagesTest, ATemplatesDividerIsNamedAndThePageNumberQuestionComesOnce)
+{
+    auto Source = doctest::NewDrawing();
+    auto Pages = [] {
+        std::vector<TDocPage*> P = {doctest::NewPage(QStringLiteral("D"), pf_Divider),
+                                    doctest::NewPage(QStringLiteral("1"))};
+        if (!P[0]->ApplicationData())
+            P[0]->SetApplicationData(new TApplicationData);
+        P[0]->ApplicationData()->WriteString(QStringLiteral("DataTemplates"),
+                                             QStringLiteral("Sec0"), QStringLiteral("own"));
+        return P;
+    };
+    TDrawing& D = *Window->Drawing();
+    undotest::AddWire(*D.Pages()->Page(0), {{0, 0, 0}, {0, 5000, 0}});
+    SetDialogAnswerer([this](TDialogRequest& R) {
+        Asked << R.Text;
+        if (R.Kind == TDialogKind::TextInput)
+            R.Value = QStringLiteral(" ");
+        R.Result = 1;
+    });
+    TInsertAlienArgs A;
+    A.Position = 2;
+    A.Template = true;
+    A.AskKeepPageNumbers = true;
+    std::vector<TDocPage*> First = Pages();
+    ASSERT_TRUE(InsertAlienPages(*Window, A, First, *Source));
+    EXPECT_TRUE(First.empty());
+    EXPECT_EQ(D.Pages()->Page(1)->PageNumber(), GetLanguageText(1700));
+    EXPECT_EQ(D.Pages()->Page(1)->Title(), GetLanguageText(1700));
+    EXPECT_TRUE(Asked.contains(GetLanguageText(2234)));
+    // Its own data-template section stays.
+    EXPECT_EQ(D.Pages()->Page(1)->ApplicationData()->ReadString(QStringLiteral("DataTemplates"),
+                                                                QStringLiteral("Sec0"), String()),
+              QStringLiteral("own"));
+    // Once the rename dialog was shown the page numbers are not asked about.
+    Asked.clear();
+    SetRenameDialogShown();
+    std::vector<TDocPage*> Second = Pages();
+    ASSERT_TRUE(InsertAlienPages(*Window, A, Second, *Source));
+    EXPECT_FALSE(Asked.contains(GetLanguageText(2234)));
+}
+
+// The area's objects, one by one.
+std::string AreaPrint(const TSelectArea& P)
+{
+    std::string R;
+    for (int I = 0; P.Symbols() && I < P.Symbols()->Count(); ++I) {
+        const TGdrSymbol* S = P.Symbols()->Symbol(I);
+        R += "S " + S->LibType()->LibName().toStdString() + " " + std::to_string(S->Position().X) +
+             "," + std::to_string(S->Position().Y) + " d" + std::to_string(S->Direction()) + "\n";
+    }
+    for (int I = 0; P.Lines() && I < P.Lines()->Count(); ++I) {
+        const TGdrLine* L = P.Lines()->Line(I);
+        R += "L";
+        for (int K = 0; K < L->Count(); ++K)
+            R += " " + std::to_string(L->Point(K)->Position().X) + "," +
+                 std::to_string(L->Point(K)->Position().Y);
+        R += "\n";
+    }
+    for (int I = 0; P.Texts() && I < P.Texts()->Count(); ++I)
+        R += "T " + static_cast<const TGdrText*>(P.Texts()->GetItem(I))->TheText().toStdString() +
+             "\n";
+    return R + "joins " + std::to_string(P.Joins() ? P.Joins()->Count() : 0) + "\n";
+}
+
+TEST_F(InsertPagesTest, AFileAsAnAreaSavesAsAOnePageProjectThatReadsBackEqual)
+{
+    // Several pages give nothing, told unless silent; whole, the document itself.
+    TLoadAreaOptions Options;
+    EXPECT_FALSE(LoadFileAsSelectArea(Sample, Options).Area);
+    Options.WholeDrawing = true;
+    EXPECT_TRUE(LoadFileAsSelectArea(Sample, Options).Whole());
+    Options.SizeLimit = 100;
+    EXPECT_FALSE(LoadFileAsSelectArea(Sample, Options).Drawing);
+
+    // One page of the sample, with tag values.
+    std::unique_ptr<TDrawing> Source = Load(Sample);
+    int Busiest = 0;
+    for (int I = 0; I < Source->Pages()->Count(); ++I)
+        if (Source->Pages()->Page(I)->Symbols() &&
+            Source->Pages()->Page(I)->Symbols()->Count() >
+                Source->Pages()->Page(Busiest)->Symbols()->Count())
+            Busiest = I;
+    TDocPages* Pages = Source->Pages();
+    for (int I = Pages->Count() - 1; I >= 0; --I)
+        if (I != Busiest)
+            Source->RemovePage(Pages->Page(I), true);
+    TDocPage* Page = Pages->Page(0);
+    if (!Page->ApplicationData())
+        Page->SetApplicationData(new TApplicationData);
+    Page->ApplicationData()->WriteString(QStringLiteral("TagValues"), QStringLiteral("1"),
+                                         QStringLiteral("24V"));
+    String One = Dir.File(QStringLiteral("One.PRO"));
+    ASSERT_TRUE(SaveProjectFile(One, *Source, Page, true));
+
+    TLoadAreaOptions Plain;
+    Plain.TagValues = true;
+    TLoadedArea First = LoadFileAsSelectArea(One, Plain);
+    ASSERT_TRUE(First.Area);
+    EXPECT_FALSE(First.Whole());
+    ASSERT_TRUE(First.Area->Symbols() && First.Area->Symbols()->Count() > 0);
+    ASSERT_TRUE(First.Area->ApplicationData());
+    EXPECT_EQ(First.Area->ApplicationData()->ReadString(QStringLiteral("TagValues"),
+                                                        QStringLiteral("1"), String()),
+              QStringLiteral("24V"));
+    const String Back = Dir.File(QStringLiteral("Back.PRO"));
+    ASSERT_TRUE(SaveSelectAreaAsFile(*First.Area, *Page, Back));
+    TLoadedArea Second = LoadFileAsSelectArea(Back, Plain);
+    ASSERT_TRUE(Second.Area);
+    EXPECT_EQ(AreaPrint(*Second.Area), AreaPrint(*First.Area));
+    // The written project has one page; an empty tag section gives no application data.
+    const std::unique_ptr<TDrawing> Written = Load(Back);
+    EXPECT_EQ(Written->Pages()->Count(), 1);
+    Page->ApplicationData()->EraseKey(QStringLiteral("TagValues"), QStringLiteral("1"));
+    ASSERT_TRUE(SaveProjectFile(One, *Source, Page, true));
+    EXPECT_FALSE(LoadFileAsSelectArea(One, Plain).Area->ApplicationData());
+}
+
+} // namespace

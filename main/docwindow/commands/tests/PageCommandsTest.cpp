@@ -1,0 +1,421 @@
+#include "docwindow/commands/PageCommands.h"
+
+#include "docwindow/DocCommandServices.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
+#include "docwindow/commands/InsertPages.h"
+#include "editing/MainUndoList.h"
+#include "editing/WindowUndo.h"
+#include "foundation/Language.h"
+#include "main/docwindow/tests/DocWindowTestHost.h"
+#include "main/editing/tests/UndoTestPages.h"
+#include "main/model/tests/ModelTestSettings.h"
+#include "model/Line.h"
+#include "model/Lines.h"
+#include "model/SymbolTexts.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
+#include "uikit/core/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A main window that keeps copies of the pages to paste.
+class TPasteHost : public doctest::TSpyHost {
+public:
+    void SetPastePages(TDocWindow& ASource, const std::vector<const TDocPage*>& APages,
+                       bool AContactRefOn, bool ACut) override
+    {
+        Pages.clear();
+        for (const TDocPage* P : APages)
+            Pages.emplace_back(P->Copy());
+        Source = &ASource;
+        Cut = ACut;
+    }
+    TPastePagesView PastePages() const override
+    {
+        TPastePagesView V;
+        for (const auto& P : Pages)
+            V.Pages.push_back(P.get());
+        V.Source = Source;
+        V.Cut = Cut;
+        return V;
+    }
+    std::vector<std::unique_ptr<TDocPage>> Pages;
+    TDocWindow* Source = nullptr;
+    bool Cut = false;
+};
+
+class PageCommandsTest : public ::testing::Test {
+protected:
+    PageCommandsTest()
+    {
+        SetDocWindowHost(&Host);
+        SetDialogAnswerer([this](TDialogRequest& R) {
+            Asked.push_back(R.Text);
+            if (R.Kind == TDialogKind::TextInput && !Typed.empty()) {
+                R.Value = Typed.front();
+                Typed.pop_front();
+            }
+            R.Result = Answers.empty() ? 1 : Answers.front();
+            if (!Answers.empty())
+                Answers.pop_front();
+        });
+        Window = std::make_unique<TDocWindow>();
+    }
+    ~PageCommandsTest() override
+    {
+        Window.reset();
+        SetDialogAnswerer({});
+        SetDocWindowHost(nullptr);
+    }
+    TDrawing& D() const { return *Window->Drawing(); }
+    TDocPages& Pages() const { return *D().Pages(); }
+    // Pages numbered 1 to ACount ("/" before a number: a divider), each with a wire of its own.
+    void MakePages(const QStringList& ANumbers)
+    {
+        TDocPage* First = Pages().Page(0);
+        for (int I = 0; I < ANumbers.size(); ++I) {
+            const bool Divider = ANumbers[I].startsWith(u'/');
+            const String Number = Divider ? ANumbers[I].mid(1) : ANumbers[I];
+            TDocPage* P = I == 0 ? First : doctest::NewPage(Number);
+            P->SetPageNumber(Number);
+            P->SetPageFunction(Divider ? pf_Divider : pf_Normal);
+            P->SetTitle(QStringLiteral("title ") + Number);
+            undotest::AddWire(*P, {{1000 * (I + 1), 0, 0}, {1000 * (I + 1), 5000, 0}});
+            if (I > 0)
+                D().AddPage(P);
+        }
+        Window->ChangePage(1, false, false);
+    }
+    // Order, number, title, function and objects of every page.
+    std::string Print() const
+    {
+        std::string R;
+        for (int I = 0; I < Pages().Count(); ++I) {
+            const TDocPage* P = Pages().Page(I);
+            R += "== " + P->PageNumber().toStdString() + " | " + P->Title().toStdString() + " | " +
+                 std::to_string(int(P->PageFunction())) + "\n" + undotest::PageFingerprint(*P);
+        }
+        return R;
+    }
+    QStringList Numbers() const
+    {
+        QStringList N;
+        for (int I = 0; I < Pages().Count(); ++I)
+            N << Pages().Page(I)->PageNumber();
+        return N;
+    }
+    // The operation is one step: undone twice and redone twice, the project is as before and
+    // after it.
+    void ExpectOneStep(const std::function<void()>& AOperation)
+    {
+        const std::string Before = Print();
+        const int Steps = Window->MainUndoList()->Count();
+        AOperation();
+        const std::string After = Print();
+        ASSERT_NE(After, Before);
+        ASSERT_EQ(Window->MainUndoList()->Count(), Steps + 1);
+        for (int K = 0; K < 2; ++K) {
+            WindowUndo(*Window, 1);
+            ASSERT_EQ(Print(), Before) << "undo " << K;
+            WindowRedo(*Window);
+            ASSERT_EQ(Print(), After) << "redo " << K;
+        }
+    }
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    TPasteHost Host;
+    std::unique_ptr<TDocWindow> Window;
+    QStringList Asked;
+    std::deque<String> Typed;
+    std::deque<int> Answers;
+};
+
+TEST_F(PageCommandsTest, EveryPageOperationIsOneStepThatUndoesAndRedoesExactly)
+{
+    MakePages({"1", "2", "3", "/D", "5", "6"});
+    struct TCase {
+        const char* What;
+        std::function<void()> Run;
+        QStringList Numbers;
+    };
+    const std::vector<TCase> Cases = {
+        {"a list page at 2",
+         [&] { InsertListPage(*Window, 2, pf_Part, false); },
+         {"1", "2", "3", "4", "D", "5", "6"}},
+        {"a divider at 3",
+         [&] {
+             Typed = {QStringLiteral("Motors")};
+             InsertDividerPage(*Window, 3);
+         },
+         {"1", "2", "Motors", "3", "D", "5", "6"}},
+        {"removing two pages",
+         [&] {
+             RemovePages(*Window, {Pages().Page(1), Pages().Page(4)}, true, false, false);
+         },
+         {"1", "3", "D", "6"}},
+        {"copying page 2 in front of 5",
+         [&] {
+             TCopyPageArgs A;
+             A.Source = Pages().Page(1);
+             A.CopySuffix = true;
+             A.Confirm = false;
+             A.TargetIndex = 4;
+             CopyPage(*Window, A);
+         },
+         {"1", "2", "3", "D", "2(1)", "5", "6"}},
+        {"copying pages 2 and 3 past the end",
+         [&] {
+             CopyPages(*Window, {Pages().Page(1), Pages().Page(2)}, 6, false, false);
+         },
+         {"1", "2", "3", "D", "5", "6", "2(1)", "3(1)"}},
+        {"moving page 2 in front of 5",
+         [&] { MovePage(*Window, 1, 4); },
+         {"1", "3", "D", "2", "5", "6"}},
+        {"moving page 5 in front of 2",
+         [&] { MovePage(*Window, 4, 1); },
+         {"1", "5", "2", "3", "D", "6"}},
+        {"renumbering page 3",
+         [&] {
+             Typed = {QStringLiteral("30")};
+             RenumberPage(*Window, 2);
+         },
+         {"1", "2", "30", "D", "5", "6"}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        const std::string Start = Print();
+        ExpectOneStep(Case.Run);
+        EXPECT_EQ(Numbers(), Case.Numbers);
+        WindowUndo(*Window, 1);
+        ASSERT_EQ(Print(), Start);
+    }
+}
+
+TEST_F(PageCommandsTest, MovesAndPastesUndoneInReverseRestoreTheProject)
+{
+    MakePages({"1", "2", "3", "4"});
+    const std::string Start = Print();
+    MovePage(*Window, 0, 3);
+    PagesMenuCopyClick(*Window, nullptr);
+    ASSERT_TRUE(PagePaste(*Window, 1));
+    RemovePages(*Window, {Pages().Page(0)}, true, false, false);
+    MovePage(*Window, 2, 0);
+    const std::string End = Print();
+    WindowUndo(*Window, 4);
+    EXPECT_EQ(Print(), Start);
+    for (int K = 0; K < 4; ++K)
+        WindowRedo(*Window);
+    EXPECT_EQ(Print(), End);
+}
+
+TEST_F(PageCommandsTest, MovesOntoTheNextTabOrIntoTheirOwnChapterChangeNothing)
+{
+    MakePages({"1", "/D", "3", "4", "5"});
+    Pages().Page(1)->SetDividerCollapsed(true);
+    const std::string Start = Print();
+    EXPECT_FALSE(MovePage(*Window, 2, 3));
+    EXPECT_TRUE(Asked.isEmpty());
+    // The collapsed chapter offers moving whole; into itself it stays.
+    EXPECT_FALSE(MovePage(*Window, 1, 3));
+    EXPECT_EQ(Print(), Start);
+    // Before page 1 the whole chapter moves as one step.
+    ExpectOneStep([&] { MovePage(*Window, 1, 0); });
+    EXPECT_EQ(Numbers(), (QStringList{"D", "3", "4", "5", "1"}));
+}
+
+TEST_F(PageCommandsTest, CuttingShowsTheNeighbourAndTheLastPageIsClearedNotRemoved)
+{
+    MakePages({"1", "2", "3"});
+    Window->ChangePage(3, false, false);
+    DeleteCutPage(*Window, true);
+    EXPECT_EQ(Numbers(), (QStringList{"1", "2"}));
+    EXPECT_EQ(Window->CurPage(), Pages().Page(1));
+    ASSERT_EQ(Host.Pages.size(), 1u);
+    EXPECT_TRUE(Host.Cut);
+    WindowUndo(*Window, 1);
+    Window->ChangePage(1, false, false);
+    DeleteCutPage(*Window, true);
+    EXPECT_EQ(Window->CurPage(), Pages().Page(0));
+    EXPECT_EQ(Window->CurPage()->PageNumber(), QStringLiteral("2"));
+
+    // The pop-up's delete needs two pages; removing every page leaves the first, cleared.
+    ExpectOneStep([&] {
+        RemovePages(*Window, {Pages().Page(0), Pages().Page(1)}, true, false, false);
+    });
+    ASSERT_EQ(Pages().Count(), 1);
+    EXPECT_TRUE(Pages().Page(0)->Empty());
+    const int Steps = Window->MainUndoList()->Count();
+    DeleteCutPage(*Window, false);
+    EXPECT_EQ(Window->MainUndoList()->Count(), Steps);
+}
+
+TEST_F(PageCommandsTest, RemovingWithoutUndoFreesThePagesAfterTheWindowLeftThem)
+{
+    MakePages({"1", "2", "3"});
+    Window->ChangePage(2, false, false);
+    const int Steps = Window->MainUndoList()->Count();
+    ASSERT_TRUE(RemovePages(*Window, {Pages().Page(1), Pages().Page(2)}, false, false, false));
+    EXPECT_EQ(Numbers(), (QStringList{"1"}));
+    EXPECT_EQ(Window->CurPage(), Pages().Page(0));
+    ASSERT_TRUE(RemovePages(*Window, {Pages().Page(0)}, false, false, false));
+    ASSERT_EQ(Pages().Count(), 1);
+    EXPECT_TRUE(Pages().Page(0)->Empty());
+    EXPECT_EQ(Window->MainUndoList()->Count(), Steps);
+}
+
+TEST_F(PageCommandsTest, PasteKeepsCutNumbersAndGivesCopiesSuffixesAfterOneQuestion)
+{
+    MakePages({"1", "2", "3"});
+    std::vector<const TDocPage*> Two = {Pages().Page(0), Pages().Page(1)};
+    Host.SetPastePages(*Window, Two, false, false);
+    Answers = {2};
+    EXPECT_FALSE(PagePaste(*Window, 3));
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked.back(), Format(GetLanguageText(2265), {"1", "2", "3"}));
+    EXPECT_EQ(Numbers(), (QStringList{"1", "2", "3"}));
+    ExpectOneStep([&] { EXPECT_TRUE(PagePaste(*Window, 2)); });
+    EXPECT_EQ(Asked.back(), Format(GetLanguageText(1906), {"1", "2", "3"}));
+    EXPECT_EQ(Numbers(), (QStringList{"1", "2", "1(1)", "2(1)", "3"}));
+    WindowUndo(*Window, 1);
+    Host.Cut = true;
+    ASSERT_TRUE(PagePaste(*Window, 3));
+    EXPECT_EQ(Numbers(), (QStringList{"1", "2", "3", "1", "2"}));
+    // A source window that closed leaves nothing to paste.
+    Host.Source = nullptr;
+    EXPECT_FALSE(CanPastePages(*Window));
+    EXPECT_FALSE(PagePaste(*Window, 0));
+}
+
+TEST_F(PageCommandsTest, ABlankDividerNameIsTheDefaultNameAndItsNumber)
+{
+    MakePages({"1"});
+    Typed = {QStringLiteral("  ")};
+    InsertDividerPage(*Window, 2);
+    ASSERT_EQ(Pages().Count(), 2);
+    const TDocPage* P = Pages().Page(1);
+    EXPECT_EQ(P->PageFunction(), pf_Divider);
+    EXPECT_EQ(P->PageNumber(), GetLanguageText(1700));
+    EXPECT_EQ(P->Title(), GetLanguageText(1700));
+    // Cancel inserts nothing.
+    Answers = {0};
+    InsertDividerPage(*Window, 1);
+    EXPECT_EQ(Pages().Count(), 2);
+}
+
+TEST_F(PageCommandsTest, CopyingPastTheLastPageNumbersTheCopy)
+{
+    MakePages({"1", "2"});
+    struct TCase {
+        bool Suffix;
+        const char* Number;
+    };
+    for (const TCase& Case : {TCase{true, "1(1)"}, TCase{false, "3"}}) {
+        TCopyPageArgs A;
+        A.Source = Pages().Page(0);
+        A.CopySuffix = Case.Suffix;
+        A.TargetIndex = Pages().Count();
+        ASSERT_TRUE(CopyPage(*Window, A));
+        EXPECT_EQ(Asked.back(), Format(GetLanguageText(2268), {"1", "2"}));
+        EXPECT_EQ(Pages().Page(Pages().Count() - 1)->PageNumber(),
+                  QString::fromLatin1(Case.Number));
+        WindowUndo(*Window, 1);
+    }
+}
+
+TEST_F(PageCommandsTest, HeadersAreReplacedOnlyOnPagesOfTheCurrentHeadersType)
+{
+    MakePages({"1", "2", "3"});
+    auto Header = [](const char* AName) {
+        auto* L = new TGdrLibType(QString::fromLatin1(AName));
+        return new TGdrSymbol(L, true, true);
+    };
+    TGdrSymbol* H1 = Header("FRAME-A");
+    (void)Pages().Page(0)->SetPageHeader(1, H1);
+    auto* Same = new TGdrSymbol(H1->LibType(), true, true);
+    (void)Pages().Page(1)->SetPageHeader(1, Same);
+    TGdrSymbol* Other = Header("FRAME-B");
+    (void)Pages().Page(2)->SetPageHeader(1, Other);
+    EXPECT_TRUE(CheckReplaceHeaders(*Window, 1, QStringLiteral("FRAME-A"), 3, true, hc_Check));
+    EXPECT_EQ(H1->State(), 3);
+    EXPECT_EQ(Same->State(), 3);
+    EXPECT_NE(Other->State(), 3);
+    bool Escape = false;
+    EXPECT_FALSE(CheckPageHeader(*Window, 0, 1, Escape, -1, false, hc_None, QString()));
+}
+
+TEST_F(PageCommandsTest, PagesDroppedFromAnotherWindowAreCopiedAndAChapterComesWhole)
+{
+    MakePages({"1", "2"});
+    TDocWindow Other;
+    TDocPages& Theirs = *Other.Drawing()->Pages();
+    Theirs.Page(0)->SetPageNumber(QStringLiteral("7"));
+    Theirs.Page(0)->SetTitle(QStringLiteral("theirs"));
+    Other.Drawing()->AddPage(doctest::NewPage(QStringLiteral("C"), pf_Divider));
+    Other.Drawing()->AddPage(doctest::NewPage(QStringLiteral("8")));
+    Other.Drawing()->AddPage(doctest::NewPage(QStringLiteral("9")));
+    ExpectOneStep([&] { DropPagesFromWindow(*Window, Other, 0, 1); });
+    EXPECT_EQ(Asked.back(),
+              Format(GetLanguageText(74),
+                     {"7", QFileInfo(Other.Drawing()->FileName).completeBaseName(), "2"}));
+    ASSERT_EQ(Pages().Count(), 3);
+    EXPECT_EQ(Pages().Page(1)->Title(), QStringLiteral("theirs"));
+    WindowUndo(*Window, 1);
+    Theirs.Page(1)->SetDividerCollapsed(true);
+    ExpectOneStep([&] { DropPagesFromWindow(*Window, Other, 1, 2); });
+    EXPECT_EQ(Numbers(), (QStringList{"1", "2", "C", "8", "9"}));
+    EXPECT_EQ(Theirs.Count(), 4);
+}
+
+TEST_F(PageCommandsTest, ACopiedRelayTakesANameTheProjectsRelaysDoNotUse)
+{
+    MakePages({"1", "2"});
+    TGdrSymbol* K = undotest::AddTwoPin(*Pages().Page(0), {10000, 10000, 0});
+    K->SetSymbolType(st_Relay, st_None);
+    K->SymbolTexts()->SetName(QStringLiteral("K1"));
+    TCopyPageArgs A;
+    A.Source = Pages().Page(0);
+    A.CopySuffix = true;
+    A.Confirm = false;
+    A.TargetIndex = 2;
+    TDocPage* Copy = CopyPage(*Window, A);
+    ASSERT_TRUE(Copy && Copy->Symbols() && Copy->Symbols()->Count() == 1);
+    EXPECT_NE(Copy->Symbols()->Symbol(0)->SymbolTexts()->StringName(), QStringLiteral("K1"));
+    EXPECT_EQ(K->SymbolTexts()->StringName(), QStringLiteral("K1"));
+}
+
+TEST(PartLineNamesTest, InsertedPartLinesTakeTheLowestFreeNumberOfTheirBase)
+{
+    modeltest::TTestSettings Settings;
+    auto D = doctest::NewDrawing();
+    TDocPage* P = doctest::NewPage(QStringLiteral("1"));
+    D->AddPage(P);
+    auto Line = [P](const char* AName) {
+        TGdrLine* L = undotest::AddWire(*P, {{0, 0, 0}, {1000, 0, 0}});
+        L->SetLineTexts(new TLineTexts(nullptr));
+        L->LineTexts()->SetLineString(tt_SymbolName, QString::fromLatin1(AName));
+        return L;
+    };
+    Line("P1");
+    Line("p2");
+    Line("Q");
+    std::vector<TGdrLine*> New = {Line("P1"), Line("P7"), Line("q"), Line(""), Line("X12")};
+    RenumberInsertedPartLines(*D, New);
+    QStringList Names;
+    for (TGdrLine* L : New)
+        Names << L->ComponentName();
+    EXPECT_EQ(Names, (QStringList{"P3", "P4", "q1", "", "X1"}));
+}
+
+} // namespace
