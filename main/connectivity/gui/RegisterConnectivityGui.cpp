@@ -5,6 +5,7 @@
 #include "connectivity/gui/OnlineDesignCheck.h"
 #include "connectivity/gui/PlcAddressDialog.h"
 #include "connectivity/gui/StatusTypeDialog.h"
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "foundation/DefsObject.h"
@@ -151,6 +152,18 @@ void RegisterConnectivityGui()
             ShowStatusTypeDialog(*AWindow.Drawing());
     };
     SetWireNumberPlcServices(std::move(wireNumbers));
+    // Wire numbers that came with copied or inserted pages take fresh numbers. The page
+    // operation's own undo step takes the pages back, so the renumbering is not recorded apart.
+    TPageOperationServices pageOperations = PageOperationServices();
+    pageOperations.RenumberWireNumbers = [](TDocWindow& AWindow, TDocPage& APage,
+                                            const std::vector<TGdrSymbol*>& AWireNumbers) {
+        if (!AWindow.Drawing())
+            return;
+        TWireNumberRunHost host = WindowRunHost(AWindow);
+        host.UndoList = nullptr;
+        RenumberWireNumbersOnPage(*AWindow.Drawing(), APage, AWireNumbers, host);
+    };
+    SetPageOperationServices(std::move(pageOperations));
     // The picture's text needs the fonts of a GUI application (headless tools run without one).
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         SetWarningPicture(MakeWarningPicture());

@@ -4,6 +4,7 @@
 #include "connectivity/gui/tests/DesignCheckGuiFixture.h"
 #include "connectivity/tests/NetDrawing.h"
 
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/MainUndoList.h"
@@ -224,4 +225,5 @@ TEST_F(PlcDialogsTest, TheCommandsAreRegistered)
     EXPECT_TRUE(HasWireNumberPlcServices());
     EXPECT_TRUE(WireNumberPlcServices().ShowPlcAddressDialog);
     EXPECT_TRUE(WireNumberPlcServices().ShowStatusTypeDialog);
+    EXPECT_TRUE(PageOperationServices().RenumberWireNumbers);
 }
