@@ -1,6 +1,8 @@
 #include "mainwindow/MainForm.h"
+
 #include "files/cadfile/IoCadFile.h"
 #include "foundation/WebUpdate.h"
+#include "mainwindow/CommandLine.h"
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/bars/Hints.h"
 #include "mainwindow/bars/SpeedBars.h"
@@ -463,8 +465,19 @@ void TMainForm::FormShow()
         FSplashForm->raise();
     // 4: the program's own command line goes through the queue like a later start's.
     if (ws_Result == ws_Ok && !FAppWillTerminate && !SettingsLoadFailed()) {
-        QueueCmdLine(GetCommandLineParams());
+        std::unique_ptr<TStringList> Own = GetCommandLineParams();
+        QStringList OwnArgs;
+        for (int I = 0; Own && I < Own->Count(); ++I)
+            OwnArgs << Own->Strings(I);
+        if (HasDdeSwitch(OwnArgs))
+            FRunDDEString = true;
+        QueueCmdLine(std::move(Own));
         CheckLoad(nullptr, true);
+        // A macro that came before the window was shown.
+        if (FRunDDEString && !FDDEString.isEmpty())
+            QMetaObject::invokeMethod(
+                this, [this] { ExecuteDdeMacro(std::exchange(FDDEString, String())); },
+                Qt::QueuedConnection);
     }
     // 7
     if (FSplashForm) {
@@ -622,30 +635,82 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
     const bool Recovered = AProgramLoad && OfferRecoveryFiles();
     bool PrintAndExit = false;
     bool Print = false;
-    String PageList;
+    bool PartListPending = false;
+    String PageList, Page, Symbol;
     std::vector<QPointer<TDocWindow>> Opened;
     int ClosedHere = 0;
     for (int I = 0; AParams && I < AParams->Count(); ++I) {
         const String Arg = AParams->Strings(I);
+        // The file after "-IP" is the active window's parts list.
+        if (PartListPending) {
+            PartListPending = false;
+            TDocWindow* Doc = ActiveTDocWindow();
+            if (Doc && QFileInfo(Arg).isFile()) {
+                // The handler takes the file as the window's last read parts list.
+                CallDocHandler(Doc, QStringLiteral("ListsLoadPartListClick"),
+                               Action("ActListsLoadPartList"), {Arg});
+            }
+            continue;
+        }
         if (IsSwitchArgument(Arg)) {
             const String Upper = Arg.toUpper();
-            if (Upper.indexOf(QStringLiteral("DDE")) == 1)
+            const auto At2 = [&Upper](const char* AText) {
+                return Upper.indexOf(QLatin1String(AText)) == 1;
+            };
+            if (At2("DDE"))
                 break;
-            PrintAndExit = Upper.indexOf(QStringLiteral("XP")) == 1;
+            PrintAndExit = At2("XP");
+            const bool HasNext = I + 1 < AParams->Count();
+            if (Upper == u"/MACRO" || Upper == u"-MACRO") {
+                // Its text went to the macro socket or waits for the first show.
+                ++I;
+                continue;
+            }
             if (Upper == u"/PRINT") {
                 Print = true;
             } else if (Upper == u"/FILENEW") {
                 NewFile(false, false);
-            } else if (Upper.indexOf(QStringLiteral("XL")) == 1) {
-                UseFileLock = false;
-            } else if (Upper.indexOf(u'L') == 1) {
+            } else if (Upper == u"/SYMBOLEDIT") {
+                EnterSymbolDesign(true);
+                if (HasNext)
+                    OpenFile(ResolveFileName(AParams->Strings(I + 1)), ls_Symbol, false, true,
+                             false);
+                break;
+            } else if (Upper == u"/SYMBOLNEW") {
+                EnterSymbolDesign(true);
+                break;
+            } else if (Upper == u"/GETSYMBOL") {
+                if (!ActiveTDocWindow())
+                    NewFile(false, false);
+                if (TDocWindow* Doc = ActiveTDocWindow(); Doc && !FInDesignSymbolMode) {
+                    Doc->ChangeCommand(c_Symbol, false);
+                    if (HasNext)
+                        Doc->FileNameGetSymbol(ResolveFileName(AParams->Strings(I + 1)));
+                }
+                break;
+            } else if (At2("P")) {
+                Page = Arg.mid(2);
+            } else if (At2("S")) {
+                Symbol = Arg.mid(2);
+            } else if (At2("L")) {
                 PageList = Arg.mid(2);
                 if (!PageList.contains(u'['))
                     PageList = u'[' + PageList.replace(u',', QStringLiteral("][")) + u']';
                 if (TIoCadFile* Io = ProgramCadFile())
                     Io->SetLoadPageNumbers(PageList);
+            } else if (At2("XL")) {
+                UseFileLock = false;
+            } else {
+                DDESystemCommandSwitch(Arg.mid(1).toLower());
             }
-            // The other switches come with their commands.
+            PartListPending = At2("IP");
+            continue;
+        }
+        if (GetFileNamePart(1, Arg).compare(QLatin1String(".cmd"), Qt::CaseInsensitive) == 0) {
+            // Run once from the message; the second post finds the name taken.
+            FCmdFile = ResolveFileName(Arg);
+            PostWindowMessage(this, MsgRunCommandFile);
+            PostWindowMessage(this, MsgRunCommandFile);
             continue;
         }
         if (HasOpenFileHandler()) {
@@ -677,6 +742,14 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
             PageList.clear();
             if (TIoCadFile* Io = ProgramCadFile())
                 Io->SetLoadPageNumbers(QStringLiteral("#0#"));
+        }
+    }
+    if (!PrintAndExit) {
+        if (TDocWindow* Doc = ActiveTDocWindow()) {
+            if (!Page.isEmpty())
+                Doc->PageNumberGotoPage(Page);
+            if (!Symbol.isEmpty())
+                CallDocHandler(Doc, QStringLiteral("SymbolNameGotoPage"), this, {Symbol});
         }
     }
     if (!PrintAndExit && FMdiArea->subWindowList().size() == 1)

@@ -4,6 +4,7 @@
 
 #include "docwindow/DocWindowHost.h"
 #include "files/FileUtils.h"
+#include "foundation/DefsObject.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
@@ -89,6 +90,35 @@ public:
     // A queued command line names a file (anything that is no switch).
     bool QueuedFileArgument() const;
     bool CheckLoadBusy() const { return FCheckLoadBusy; }
+    // Outside work (CommandLine.cpp): a switch the command line does not know itself (lower
+    // case, without its "-" or "/"); the registration switches and "dde".
+    void DDESystemCommandSwitch(const String& ASwitch);
+    bool CreateDDEItems() const { return FCreateDDEItems; }
+    // A macro from the macro socket: run at once, kept for the first show before it, ignored
+    // behind a modal form other than the open dialog or after a failed start.
+    void DDESystemExecuteMacro(const QStringList& AMsg);
+    // Runs the bracketed macros of a text until one does not parse.
+    void ExecuteDdeMacro(const String& AText);
+    const String& DDEString() const { return FDDEString; }
+    // Serves the macro socket from now on.
+    void StartMacroServer();
+    // The macro of the program's own command line, run at the first show.
+    void TakeStartMacro(const String& AMacro)
+    {
+        FDDEString = AMacro;
+        FRunDDEString = true;
+    }
+    // The command file of the last command line, waiting for its message.
+    const String& CmdFile() const { return FCmdFile; }
+    // Command files (CommandFiles.cpp): nothing happens when the file does not exist.
+    void ExecuteCommandFile(const String& AFileName);
+    // The Tools list ([Tools] of the settings; both lists null in viewer mode) and its lookup:
+    // the first command that contains the text (upper-cased), -1 when none.
+    TTools& Tools() { return FTools; }
+    int FindTool(const String& AText) const;
+    // Set by Esc in a document window: a running command file ends.
+    bool EscCommand() const { return FEscCommand; }
+    void SetEscCommand(bool AValue) { FEscCommand = AValue; }
     // SIGTERM and SIGINT: the close command. A modal box in the way is cancelled; while files
     // are being opened (their document window lies on the stack) the close waits until the
     // opening ends.
@@ -413,8 +443,23 @@ protected:
     void dragEnterEvent(QDragEnterEvent* AEvent) override;
     void dropEvent(QDropEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
+    // The window messages (TWindowMessageEvent).
+    bool event(QEvent* AEvent) override;
 
 private:
+    void EnterSymbolDesign(bool ANewWindow);
+    void CommandProgramEnded();
+    // Command files: one line, and the silent save or export of a window.
+    bool RunCommandFileLine(const String& ALine, const String& AFolder, bool& ARepeat);
+    void SaveAsSilently(TDocWindow& AWindow, const String& AFileName);
+    std::vector<String> CommandListFiles(const String& ASource) const;
+    String FCmdFile;
+    String FDDEString;
+    bool FCreateDDEItems = false;
+    bool FRunDDEString = false;
+    bool FEscCommand = false;
+    std::unique_ptr<class TMacroServer> FMacroServer;
+    TTools FTools;
     struct TUpdateRow {
         QAction* Action;
         int Def; // the row of the rule table

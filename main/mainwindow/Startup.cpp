@@ -13,6 +13,7 @@
 #include "foundation/Version.h"
 #include "foundation/gui/UiHelpers.h"
 #include "mainwindow/AutomationStartup.h"
+#include "mainwindow/CommandLine.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/SplashForm.h"
 #include "mainwindow/control/CmdCtrl.h"
@@ -228,6 +229,10 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
         ReadProgramIdentity(System);
         // No display name: Qt would append it to every title, which names the program already.
         QApplication::setWindowIcon(QIcon(ProgramFolder() + QStringLiteral("Images/mrlcad.svg")));
+        // A macro goes to the running program's macro socket, the road of a desktop verb.
+        const String Macro = CommandLineMacro(Arguments);
+        if (!Macro.isEmpty() && SendMacro(Macro))
+            return 0;
         // 1: a later start hands its files to the running instance and ends.
         if (CheckSingleInstance())
             return 0;
@@ -260,6 +265,10 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
             auto Form = std::make_unique<TMainForm>();
             Form->FormCreate();
             Form->InstallIdleHook();
+            Form->StartMacroServer();
+            // No program ran for the macro: this one runs it at its first show.
+            if (!Macro.isEmpty())
+                Form->TakeStartMacro(Macro);
             RestoreScreenCursor();
             // The instance registry and the Application object.
             if (AutomationStartup().Start)
