@@ -31,6 +31,7 @@
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/Forwarders.h"
 #include "mainwindow/PickFiles.h"
+#include "mainwindow/Plugins.h"
 #include "mainwindow/SplashForm.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/Cursors.h"
@@ -204,6 +205,9 @@ TMainForm::~TMainForm()
 {
     if (!FDestroyed)
         FormDestroy();
+    // The pop-up menu's provider reads this window's plug-in list.
+    if (FPlugins)
+        SetPopupPluginProvider({});
     delete FSplashForm.data();
     // The document windows go with the MDI area after this body: they must not reach back.
     disconnect(FMdiArea, nullptr, this, nullptr);
@@ -422,6 +426,13 @@ void TMainForm::FormCreate()
             });
     UpdateFileActions();
     Updatemenus(false);
+    // The module files and the user's tools (only for a start that goes on).
+    if (ws_Result == ws_Ok && !FAppWillTerminate) {
+        if (Defs())
+            Defs()->ReadToolsSection(FTools);
+        InitPlugins();
+        InitToolsMenu(true);
+    }
     // 58
     LoadMainFormPlacement(this);
     FTimer1->start();

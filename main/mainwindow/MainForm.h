@@ -116,6 +116,25 @@ public:
     // the first command that contains the text (upper-cased), -1 when none.
     TTools& Tools() { return FTools; }
     int FindTool(const String& AText) const;
+    // Plug-in entries and the Tools menu (ToolsMenu.cpp).
+    class TPluginList* Plugins() const;
+    // Reads [Plugins] and the module files again (the Tools menu must be built after it).
+    void InitPlugins();
+    // The plug-in entries, a separator and the tools; the first build starts the tools that
+    // were on and hides what needs a project.
+    void InitToolsMenu(bool AFirst);
+    void PluginClick(QObject* ASender);
+    void ToolsToolClick(QObject* ASender);
+    void ToolExecute(int ATool, bool AStartup);
+    void RunScriptTool(const String& AScript, const String& AParams);
+    // Runs a script through the scripting library of the program folder; raises on failure.
+    void ExecuteScriptFile(const String& AScript, const String& AParams);
+    // A plug-in library by its absolute path; a plug-in that stays open comes back.
+    std::shared_ptr<void> ExecutePlugin(const String& AFileName, const String& AParams);
+    // A ".pai" definition: the definition dialog with Ctrl, else the exchange of the active
+    // window under the idle lock, which goes however the tool ends.
+    void RunToolApplication(const String& ADefinition);
+    bool ToolsHasShortCuts() const { return FToolsHasShortCuts; }
     // Set by Esc in a document window: a running command file ends.
     bool EscCommand() const { return FEscCommand; }
     void SetEscCommand(bool AValue) { FEscCommand = AValue; }
@@ -460,6 +479,9 @@ private:
     bool FEscCommand = false;
     std::unique_ptr<class TMacroServer> FMacroServer;
     TTools FTools;
+    std::unique_ptr<class TPluginList> FPlugins;
+    std::vector<std::shared_ptr<void>> FBackgroundPlugins;
+    bool FToolsHasShortCuts = false;
     struct TUpdateRow {
         QAction* Action;
         int Def; // the row of the rule table
