@@ -12,6 +12,7 @@
 #include "mainwindow/control/DocumentWindow.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "uikit/core/Dialogs.h"

@@ -11,6 +11,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 #include "uikit/core/Dialogs.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "mainwindow/MainForm.h"
 
 #include "files/cadfile/IoCadFile.h"
+#include "foundation/Version.h"
 #include "foundation/WebUpdate.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/FileDialogs.h"
@@ -291,6 +292,8 @@ void TMainForm::FormCreate()
     FInIdle = false;
     GInactivity = 0;
     ws_Result = ws_Ok;
+    // 13: whether this run may go on with the settings of its home folder.
+    ws_Result = CheckStartState(QCoreApplication::arguments().mid(1));
     InitScreenScaleFactor();
     // 9: the window starts as large as the screen; small screens lose panels.
     if (QScreen* Screen = QGuiApplication::primaryScreen()) {
@@ -394,6 +397,8 @@ void TMainForm::FormCreate()
     }
     // 46
     FirstActivate = true;
+    // 48: the start state's messages and the version questions.
+    StartStateMessages(ProgramVersionText());
     // 49/50: the settings of the main program could not be read.
     if (ws_Result != ws_Ok)
         AskTerminate();
@@ -553,6 +558,9 @@ void TMainForm::FormDestroy()
         return;
     FDestroyed = true;
     FTimer1->stop();
+    if (Defs())
+        FUpdateCommand =
+            Defs()->GetStr(ws_Result == ws_SystemUpdate ? kk_SystemUpdate : kk_UpdateFile);
     // The internal clipboard is emptied at the end of the program.
     FPasteData = {};
     try {
@@ -600,6 +608,8 @@ void TMainForm::FormDestroy()
             FPickFiles.reset();
         });
     }();
+    // 25: the update program, or the settings lock of a normal run goes.
+    RunStep(25, Failed, [this] { StartUpdateProgram(); });
     if (Failed != 0)
         LogMessage(QStringLiteral("The main window ended with step %1 failing").arg(Failed));
 }
@@ -1012,7 +1022,7 @@ void TMainForm::ExecuteAction(QAction* AAction)
 bool TMainForm::RunForwarder(QAction* AAction)
 {
     if (RunFileCommand(AAction) || RunWindowCommand(AAction) || RunRouterCommand(AAction) ||
-        RunOptionsCommand(AAction))
+        RunOptionsCommand(AAction) || RunHelpCommand(AAction))
         return true;
     const TForwarderDef* Def = FindForwarder(AAction->objectName());
     if (!Def) {
@@ -1158,12 +1168,4 @@ void TMainForm::ChangeLanguage()
     ReloadLanguage(HomeFolder());
     LoadResourceStrings();
     UpdateHelpActions();
-}
-
-void TMainForm::UpdateHelpActions()
-{
-    // The help files come with the help commands: until then their actions stay hidden.
-    Action("ActHelpIndex")->setEnabled(false);
-    for (const char* Name : {"ActHelpNews", "ActToolHelp", "ActConnPlanHelp", "ActProGenHelp"})
-        Action(Name)->setVisible(false);
 }

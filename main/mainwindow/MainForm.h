@@ -82,6 +82,11 @@ public:
     // The number of the first destruction step that failed, 0 when none.
     int ShutdownFailureStep() const { return FShutdownFailureStep; }
     Tws_Result WsResult() const { return ws_Result; }
+    // The start state (StartState.cpp): the check before the settings exist, the messages and
+    // update questions after, and the update program or the settings lock at the end.
+    Tws_Result CheckStartState(const QStringList& AArgs);
+    void StartStateMessages(const String& AProgramVersion);
+    void StartUpdateProgram();
 
     // Command lines.
     bool QueueCmdLine(std::unique_ptr<TStringList> AParams);
@@ -176,6 +181,12 @@ public:
     void LoadResourceStrings();
     void ChangeLanguage();
     void UpdateHelpActions();
+    // The Help menu (HelpCommands.cpp): manuals, home pages and links through the desktop, the
+    // About box (with Ctrl the heap message); false for another action.
+    bool RunHelpCommand(QAction* AAction);
+    void AskForAdobeDownload();
+    void HelpAboutClick();
+    void GetAllocatedHeap();
 
     // The splash window until the first show.
     void TakeSplash(TSplashForm* ASplash);
@@ -482,6 +493,7 @@ private:
     std::unique_ptr<class TPluginList> FPlugins;
     std::vector<std::shared_ptr<void>> FBackgroundPlugins;
     bool FToolsHasShortCuts = false;
+    qint64 FUsedHeapSave = 0;
     struct TUpdateRow {
         QAction* Action;
         int Def; // the row of the rule table
@@ -606,6 +618,10 @@ private:
     bool SaveCheck = true;
     TSearchState FSearchState = ss_SearchOff;
     Tws_Result ws_Result = ws_Ok;
+    // The home folder is a workstation folder of this user.
+    bool FInWorkstationFolder = false;
+    // The update program's command line, taken before the settings go.
+    String FUpdateCommand;
     int OldFileSaveImage = -1;
     int OldFileSaveShortCut = 0;
     // Document windows
@@ -661,6 +677,16 @@ QChar CommandLetter2();
 
 // A switch of a command line: it begins with "-", or with "/" and names no existing file.
 bool IsSwitchArgument(const String& AArg);
+// The manuals of the program folder: base name, language code and ".pdf"; the code of the
+// settings' language id (English without one) when the file of the program's language is missing.
+String LanguageManualName(const String& ABase);
+String ToolManualFileName();
+String ConnPlanManualFileName();
+String ProGenManualFileName();
+String MainManualFileName();
+String NewsFileName();
+// Dotted version texts compared part by part as numbers: negative, 0 or positive.
+int CompareVersionTexts(const String& A, const String& B);
 // Whether a command line names a file: an argument other than "/A" that is no "/N" switch.
 bool HasFileArgument(const QStringList& AArgs);
 
