@@ -39,6 +39,7 @@
 #include "mainwindow/control/DocumentWindow.h"
 #include "mainwindow/control/MainActions.h"
 #include "mainwindow/control/ShortCuts.h"
+#include "mainwindow/workstation/Workstation.h"
 #include "model/TextFont.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
@@ -294,6 +295,18 @@ void TMainForm::FormCreate()
     ws_Result = ws_Ok;
     // 13: whether this run may go on with the settings of its home folder.
     ws_Result = CheckStartState(QCoreApplication::arguments().mid(1));
+    // Settings of another version in a workstation folder are brought up to date here.
+    FInWorkstationFolder = InWorkstationFolder();
+    if (ws_Result == ws_Update && FInWorkstationFolder &&
+        UpdateWorkstation(ProgramFolder(), HomeFolder()))
+        ws_Result = ws_Ok;
+    if (HomeDiffers()) {
+        try {
+            ApplyWorkstationUpdates(ProgramFolder(), HomeFolder());
+        } catch (const Exception& E) {
+            ShowPlainMessage(E.Message());
+        }
+    }
     InitScreenScaleFactor();
     // 9: the window starts as large as the screen; small screens lose panels.
     if (QScreen* Screen = QGuiApplication::primaryScreen()) {

@@ -17,6 +17,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/SplashForm.h"
 #include "mainwindow/control/CmdCtrl.h"
+#include "mainwindow/workstation/Workstation.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
 #include "symbols/oleui/OleDialogs.h"
@@ -196,6 +197,9 @@ bool CheckInstallFolderWritable()
 
 bool RunStartupChecks()
 {
+    // The home folder may move to a workstation folder first.
+    if (!CheckWorkstationSetup(QCoreApplication::arguments().mid(1)))
+        return false;
     if (!CheckInstallFolderWritable())
         return false;
     ConvertSettingsFileToUnicode(HomeFolder() + QStringLiteral("KvnCad.INI"));
