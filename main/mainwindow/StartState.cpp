@@ -65,8 +65,10 @@ Tws_Result TMainForm::CheckStartState(const QStringList& AArgs)
     try {
         TIniFile Ini(SettingsFile());
         if (HomeDiffers()) {
-            if (Ini.ReadString(QStringLiteral("SystemData"), QStringLiteral("Version"),
-                               QStringLiteral("1.00")) != SettingsVersion)
+            // A new home folder names no version yet: its settings are made by this version.
+            const String Version =
+                Ini.ReadString(QStringLiteral("SystemData"), QStringLiteral("Version"), String());
+            if (!Version.isEmpty() && Version != SettingsVersion)
                 Result = ws_Update;
         } else if (Ini.ReadBool(QStringLiteral("SystemData"), QStringLiteral("WorkStationOnly"),
                                 false)) {

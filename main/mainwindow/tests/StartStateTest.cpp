@@ -92,6 +92,9 @@ TEST_F(StartStateTest, StatesOfTheSettingsFile)
     EXPECT_EQ(Form.CheckStartState({QStringLiteral("/a")}), ws_Ok) << "\"/A\" overrides it";
     RemoveProjectLockFile(Settings());
     SetHomeDiffers(true);
+    WriteSettings("[SystemData]\nX=1\n");
+    EXPECT_EQ(Form.CheckStartState({}), ws_Ok) << "a new home folder names no version";
+    RemoveProjectLockFile(Settings());
     WriteSettings("[SystemData]\nVersion=16.0\n");
     EXPECT_EQ(Form.CheckStartState({}), ws_Update);
     WriteSettings("[SystemData]\nVersion=17.0\n");
