@@ -77,10 +77,17 @@ TModulType TPlugin::ModulType() const
     return mt_unknown;
 }
 
+String TPlugin::ModuleFile() const
+{
+    const String Name =
+        ModulType() == mt_dll ? GetFileNamePart(3, FFileName) + QStringLiteral(".so") : FFileName;
+    return FileInFolder(ProgramFolder(), Name);
+}
+
 bool TPlugin::PluginExists() const
 {
     try {
-        return QFileInfo(FileInFolder(ProgramFolder(), FFileName)).isFile();
+        return QFileInfo(ModuleFile()).isFile();
     } catch (const Exception&) {
         // A name that leaves the program folder is no module of it.
         return false;

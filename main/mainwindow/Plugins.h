@@ -47,6 +47,9 @@ public:
     const String& Run() const { return FRun; }
     void SetRun(const String& AValue);
 
+    // The module's file in the program folder (".dll" names the ".so" of the same name); raises
+    // for a name that leaves the folder.
+    String ModuleFile() const;
     // The module file exists in the program folder.
     bool PluginExists() const;
     bool MenuIs(const String& AMenu) const;

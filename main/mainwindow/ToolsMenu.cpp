@@ -253,7 +253,8 @@ void TMainForm::InitToolsMenu(bool AFirst)
             Item->setText(P->Caption());
             Item->setData(QVariant::fromValue(static_cast<void*>(P)));
             Item->setVisible(!(AFirst && P->ProjectOnly()));
-            Item->setCheckable(true);
+            // Only switchable entries show a check.
+            Item->setCheckable(!P->Run().isEmpty());
             Item->setChecked(false);
             Item->setEnabled(true);
             connect(Item, &QAction::triggered, this, [this, Item] { PluginClick(Item); });
@@ -289,7 +290,7 @@ void TMainForm::InitToolsMenu(bool AFirst)
         QAction* Item = ItemAt(Menu, I + J);
         Item->setSeparator(false);
         Item->setText(Name);
-        Item->setCheckable(true);
+        Item->setCheckable(Cmd.contains(QLatin1String("#R("), Qt::CaseInsensitive));
         Item->setChecked(false);
         const int Tag = Cmd.contains(QLatin1String("#P#"), Qt::CaseInsensitive) ? 1 : 0;
         Item->setData(Tag);
@@ -371,7 +372,7 @@ void TMainForm::PluginClick(QObject* ASender)
         if (P->Run() != u"1") {
             String File;
             try {
-                File = FileInFolder(ProgramFolder(), P->FileName());
+                File = P->ModuleFile();
             } catch (const Exception& E) {
                 ErrorMessageBox(E.Message());
                 return;

@@ -75,7 +75,7 @@ TEST(PluginList, ModuleFileRows)
     Folder.Write("b.mif", "[Plugin]\nMenu1=Tools\nName1=B\nCmd1=B.exe,2\nIndex1=2\n"
                           "Menu2=Tools\nName2=Stops\nCmd2=B.exe\nIndex2=0\n"
                           "Menu3=Tools\nName3=Never\nCmd3=B.exe\nIndex3=5\n");
-    Folder.Write("X.dll", "");
+    Folder.Write("X.so", "");
     TPluginList List;
     List.MIFList()->Add(QStringLiteral("a.mif=#R(0)# #S(F5)#"));
     List.MIFList()->Add(QStringLiteral("b.mif=#B(b.png)#"));
@@ -168,8 +168,8 @@ TEST_F(ToolsMenuTest, NumberingOfPluginEntriesAndTools)
     ModuleFolder Modules;
     Modules.Write("m.mif", "[Plugin]\nMenu1=Tools\nName1=One\nCmd1=One.dll\nIndex1=1\n"
                            "Menu2=Tools\nName2=Two\nCmd2=Two.dll,0,0,P\nIndex2=2\n");
-    Modules.Write("One.dll", "");
-    Modules.Write("Two.dll", "");
+    Modules.Write("One.so", "");
+    Modules.Write("Two.so", "");
     Defs()->WriteValue(QStringLiteral("Plugins"), QStringLiteral("m.mif"), QStringLiteral("#B()#"));
     Form->InitPlugins();
     ASSERT_EQ(Form->Plugins()->Count(), 2);
@@ -184,7 +184,8 @@ TEST_F(ToolsMenuTest, NumberingOfPluginEntriesAndTools)
         return std::shared_ptr<void>();
     });
     Menu()->actions().at(1)->trigger();
-    EXPECT_EQ(Ran, QStringList{Modules.Dir.File(QStringLiteral("Two.dll"))});
+    EXPECT_EQ(Ran, QStringList{Modules.Dir.File(QStringLiteral("Two.so"))})
+        << "\".dll\" names the library of the same name";
 }
 
 // Macros are expanded at their first occurrence without case; the rest keeps its case.
