@@ -15,6 +15,9 @@ export HOME=$work ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 mkdir -m700 "$work/run"
 export XDG_RUNTIME_DIR=$work/run
 cp data/Samples/MotorStarter.PRO "$work/Plant.PRO"
+# The settings name the module and a tool of the user's (the program keeps them from then on).
+printf '[Plugins]\r\nShotTools.mif=\r\n[Tools]\r\nEdit notes=/usr/bin/true %%HOMEDIR%%notes.txt\r\n' \
+  >"$work/KvnCad.INI"
 printf 'FILEOPEN %%CURDIR%%Plant.PRO\r\nFILESAVEAS .PDF\r\nFILEEXIT NO\r\n' >"$work/export.cmd"
 timeout 300 "$bin/mrlcad" "/N$work" "$work/export.cmd" >"$work/run.out" 2>&1
 qpdf --check "$work/Plant.pdf" >/dev/null
@@ -30,8 +33,6 @@ printf '[Plugin]\r\nMenu1=Tools\r\nName1=Check wire numbers\r\nCmd1=ShotTool.dll
 'Menu2=Tools\r\nName2=Export to the plant database\r\nCmd2=ShotTool.dll,0,0,P\r\nIndex2=2\r\n' \
   >"$bin/ShotTools.mif"
 : >"$bin/ShotTool.so"
-printf '[Plugins]\r\nShotTools.mif=\r\n[Tools]\r\nEdit notes=/usr/bin/true %%HOMEDIR%%notes.txt\r\n' \
-  >>"$work/KvnCad.INI"
 "$bin/mrlcad" "/N$work" >"$work/run2.out" 2>&1 &
 pid=$!
 w=""
