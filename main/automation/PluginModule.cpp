@@ -5,6 +5,7 @@
 #include "foundation/CodePage.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/LogMessages.h"
 #include "foundation/Paths.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
@@ -238,6 +239,26 @@ void ShowProgress(void*, std::int32_t, bool*, const char16_t* AMessage)
 }
 
 } // namespace
+
+std::shared_ptr<TPluginModule> ExecutePluginModule(const String& AFileName, const String& AParams,
+                                                   const KvnPtr<IKvnApplication>& AApplication)
+{
+    std::unique_ptr<TPluginModule> Module;
+    try {
+        Module = LoadPluginModule(AFileName);
+    } catch (const EPluginObsolete& E) {
+        ShowPlainMessage(E.Message());
+        return nullptr;
+    }
+    if (!Module)
+        throw Exception(QStringLiteral("The file %1 is not a KORVANE module").arg(AFileName));
+    Module->SetParamString(QStringLiteral("CommandLineParameters=") + AParams);
+    Module->SetMainWindowHandle(MainWindowToken());
+    Module->SetKvnApplication(AApplication);
+    if (Module->Execute())
+        return nullptr;
+    return std::shared_ptr<TPluginModule>(std::move(Module));
+}
 
 bool RunPluginModule(const String& AModule, const String& AMifFile, const String& AParams,
                      const KvnPtr<IKvnApplication>& AApplication)

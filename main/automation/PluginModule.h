@@ -65,6 +65,13 @@ std::unique_ptr<TPluginModule> LoadPluginModule(const String& AFileName);
 bool RunPluginModule(const String& AModule, const String& AMifFile, const String& AParams,
                      const KvnPtr<IKvnApplication>& AApplication);
 
+// Runs a plug-in library of a menu entry or tool: "CommandLineParameters=" and the parameter
+// text, the main window, the Application object, then Execute. A plug-in that finished is freed
+// (none comes back); one that stays open (a modeless form) comes back for the caller to keep. A
+// refused old plug-in shows its message and gives none; other failures raise.
+std::shared_ptr<TPluginModule> ExecutePluginModule(const String& AFileName, const String& AParams,
+                                                   const KvnPtr<IKvnApplication>& AApplication);
+
 // The host services a plug-in's KvnPluginInit gets.
 const TKvnHostServices* PluginHostServices();
 

@@ -10,6 +10,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
 #include "mainwindow/AutomationStartup.h"
+#include "mainwindow/ToolsMenu.h"
 #include "platform/automation/OleErrors.h"
 #include "platform/rtl/Classes.h"
 #include "platform/system/InstanceTable.h"
@@ -149,6 +150,11 @@ void RegisterAutomation()
         if (kvn::TBusServer* Server = kvn::BusServer())
             Server->EmitQuitEvent(AApplication->DefaultInterface());
     });
+    // The Tools menu's and module entries' plug-ins, and the scripts' Application object.
+    SetPluginLibraryRunner([](const String& AFile, const String& AParams) -> std::shared_ptr<void> {
+        return kvn::ExecutePluginModule(AFile, AParams, kvn::AutomationApplication());
+    });
+    SetScriptApplication([]() -> void* { return kvn::AutomationApplication().Get(); });
     if (!kvn::AutomationServices().Tools)
         kvn::AutomationServices().Tools = kvn::SettingsToolsList();
     TAutomationStartup Startup;

@@ -469,6 +469,11 @@ void CloseInstanceSemaphore()
     Instance.reset();
 }
 
+bool LocalPeerIsSameUser(QLocalSocket& socket)
+{
+    return PeerIsSameUser(socket);
+}
+
 void SetPeerUidReader(TPeerUidReader reader)
 {
     PeerUidReader() = std::move(reader);

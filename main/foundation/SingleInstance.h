@@ -26,6 +26,7 @@
 #include <sys/types.h>
 
 class TStringList;
+class QLocalSocket;
 
 // True when another instance of this program runs: this start's parameters (relative names of
 // existing files made absolute) were handed to it and the caller ends the program. False for the
@@ -48,6 +49,8 @@ bool HasInstanceParamsHandler();
 // kernel's peer credential unless a test fakes another user.
 using TPeerUidReader = std::function<std::optional<uid_t>(int socketDescriptor)>;
 void SetPeerUidReader(TPeerUidReader reader);
+// Whether the process at the other end of a connected local socket is of this user.
+bool LocalPeerIsSameUser(QLocalSocket& socket);
 
 // The upper-cased file name of the running program.
 String InstanceName();

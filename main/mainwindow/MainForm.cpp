@@ -1,6 +1,9 @@
 #include "mainwindow/MainForm.h"
+
 #include "files/cadfile/IoCadFile.h"
+#include "foundation/Version.h"
 #include "foundation/WebUpdate.h"
+#include "mainwindow/CommandLine.h"
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/bars/Hints.h"
 #include "mainwindow/bars/SpeedBars.h"
@@ -30,12 +33,14 @@
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/Forwarders.h"
 #include "mainwindow/PickFiles.h"
+#include "mainwindow/Plugins.h"
 #include "mainwindow/SplashForm.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/Cursors.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "mainwindow/control/MainActions.h"
 #include "mainwindow/control/ShortCuts.h"
+#include "mainwindow/workstation/Workstation.h"
 #include "model/TextFont.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
@@ -203,6 +208,9 @@ TMainForm::~TMainForm()
 {
     if (!FDestroyed)
         FormDestroy();
+    // The pop-up menu's provider reads this window's plug-in list.
+    if (FPlugins)
+        SetPopupPluginProvider({});
     delete FSplashForm.data();
     // The document windows go with the MDI area after this body: they must not reach back.
     disconnect(FMdiArea, nullptr, this, nullptr);
@@ -286,6 +294,20 @@ void TMainForm::FormCreate()
     FInIdle = false;
     GInactivity = 0;
     ws_Result = ws_Ok;
+    // 13: whether this run may go on with the settings of its home folder.
+    ws_Result = CheckStartState(QCoreApplication::arguments().mid(1));
+    // Settings of another version in a workstation folder are brought up to date here.
+    FInWorkstationFolder = InWorkstationFolder();
+    if (ws_Result == ws_Update && FInWorkstationFolder &&
+        UpdateWorkstation(ProgramFolder(), HomeFolder()))
+        ws_Result = ws_Ok;
+    if (HomeDiffers()) {
+        try {
+            ApplyWorkstationUpdates(ProgramFolder(), HomeFolder());
+        } catch (const Exception& E) {
+            ShowPlainMessage(E.Message());
+        }
+    }
     InitScreenScaleFactor();
     // 9: the window starts as large as the screen; small screens lose panels.
     if (QScreen* Screen = QGuiApplication::primaryScreen()) {
@@ -392,6 +414,8 @@ void TMainForm::FormCreate()
     }
     // 46
     FirstActivate = true;
+    // 48: the start state's messages and the version questions.
+    StartStateMessages(ProgramVersionText());
     // 49/50: the settings of the main program could not be read.
     if (ws_Result != ws_Ok)
         AskTerminate();
@@ -424,6 +448,13 @@ void TMainForm::FormCreate()
             });
     UpdateFileActions();
     Updatemenus(false);
+    // The module files and the user's tools (only for a start that goes on).
+    if (ws_Result == ws_Ok && !FAppWillTerminate) {
+        if (Defs())
+            Defs()->ReadToolsSection(FTools);
+        InitPlugins();
+        InitToolsMenu(true);
+    }
     // 58
     LoadMainFormPlacement(this);
     FTimer1->start();
@@ -467,8 +498,19 @@ void TMainForm::FormShow()
         FSplashForm->raise();
     // 4: the program's own command line goes through the queue like a later start's.
     if (ws_Result == ws_Ok && !FAppWillTerminate && !SettingsLoadFailed()) {
-        QueueCmdLine(GetCommandLineParams());
+        std::unique_ptr<TStringList> Own = GetCommandLineParams();
+        QStringList OwnArgs;
+        for (int I = 0; Own && I < Own->Count(); ++I)
+            OwnArgs << Own->Strings(I);
+        if (HasDdeSwitch(OwnArgs))
+            FRunDDEString = true;
+        QueueCmdLine(std::move(Own));
         CheckLoad(nullptr, true);
+        // A macro that came before the window was shown.
+        if (FRunDDEString && !FDDEString.isEmpty())
+            QMetaObject::invokeMethod(
+                this, [this] { ExecuteDdeMacro(std::exchange(FDDEString, String())); },
+                Qt::QueuedConnection);
     }
     // 7
     if (FSplashForm) {
@@ -533,6 +575,9 @@ void TMainForm::FormDestroy()
         return;
     FDestroyed = true;
     FTimer1->stop();
+    if (Defs())
+        FUpdateCommand =
+            Defs()->GetStr(ws_Result == ws_SystemUpdate ? kk_SystemUpdate : kk_UpdateFile);
     // The internal clipboard is emptied at the end of the program.
     FPasteData = {};
     try {
@@ -580,6 +625,8 @@ void TMainForm::FormDestroy()
             FPickFiles.reset();
         });
     }();
+    // 25: the update program, or the settings lock of a normal run goes.
+    RunStep(25, Failed, [this] { StartUpdateProgram(); });
     if (Failed != 0)
         LogMessage(QStringLiteral("The main window ended with step %1 failing").arg(Failed));
 }
@@ -626,30 +673,82 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
     const bool Recovered = AProgramLoad && OfferRecoveryFiles();
     bool PrintAndExit = false;
     bool Print = false;
-    String PageList;
+    bool PartListPending = false;
+    String PageList, Page, Symbol;
     std::vector<QPointer<TDocWindow>> Opened;
     int ClosedHere = 0;
     for (int I = 0; AParams && I < AParams->Count(); ++I) {
         const String Arg = AParams->Strings(I);
+        // The file after "-IP" is the active window's parts list.
+        if (PartListPending) {
+            PartListPending = false;
+            TDocWindow* Doc = ActiveTDocWindow();
+            if (Doc && QFileInfo(Arg).isFile()) {
+                // The handler takes the file as the window's last read parts list.
+                CallDocHandler(Doc, QStringLiteral("ListsLoadPartListClick"),
+                               Action("ActListsLoadPartList"), {Arg});
+            }
+            continue;
+        }
         if (IsSwitchArgument(Arg)) {
             const String Upper = Arg.toUpper();
-            if (Upper.indexOf(QStringLiteral("DDE")) == 1)
+            const auto At2 = [&Upper](const char* AText) {
+                return Upper.indexOf(QLatin1String(AText)) == 1;
+            };
+            if (At2("DDE"))
                 break;
-            PrintAndExit = Upper.indexOf(QStringLiteral("XP")) == 1;
+            PrintAndExit = At2("XP");
+            const bool HasNext = I + 1 < AParams->Count();
+            if (Upper == u"/MACRO" || Upper == u"-MACRO") {
+                // Its text went to the macro socket or waits for the first show.
+                ++I;
+                continue;
+            }
             if (Upper == u"/PRINT") {
                 Print = true;
             } else if (Upper == u"/FILENEW") {
                 NewFile(false, false);
-            } else if (Upper.indexOf(QStringLiteral("XL")) == 1) {
-                UseFileLock = false;
-            } else if (Upper.indexOf(u'L') == 1) {
+            } else if (Upper == u"/SYMBOLEDIT") {
+                EnterSymbolDesign(true);
+                if (HasNext)
+                    OpenFile(ResolveFileName(AParams->Strings(I + 1)), ls_Symbol, false, true,
+                             false);
+                break;
+            } else if (Upper == u"/SYMBOLNEW") {
+                EnterSymbolDesign(true);
+                break;
+            } else if (Upper == u"/GETSYMBOL") {
+                if (!ActiveTDocWindow())
+                    NewFile(false, false);
+                if (TDocWindow* Doc = ActiveTDocWindow(); Doc && !FInDesignSymbolMode) {
+                    Doc->ChangeCommand(c_Symbol, false);
+                    if (HasNext)
+                        Doc->FileNameGetSymbol(ResolveFileName(AParams->Strings(I + 1)));
+                }
+                break;
+            } else if (At2("P")) {
+                Page = Arg.mid(2);
+            } else if (At2("S")) {
+                Symbol = Arg.mid(2);
+            } else if (At2("L")) {
                 PageList = Arg.mid(2);
                 if (!PageList.contains(u'['))
                     PageList = u'[' + PageList.replace(u',', QStringLiteral("][")) + u']';
                 if (TIoCadFile* Io = ProgramCadFile())
                     Io->SetLoadPageNumbers(PageList);
+            } else if (At2("XL")) {
+                UseFileLock = false;
+            } else {
+                DDESystemCommandSwitch(Arg.mid(1).toLower());
             }
-            // The other switches come with their commands.
+            PartListPending = At2("IP");
+            continue;
+        }
+        if (GetFileNamePart(1, Arg).compare(QLatin1String(".cmd"), Qt::CaseInsensitive) == 0) {
+            // Run once from the message; the second post finds the name taken.
+            FCmdFile = ResolveFileName(Arg);
+            PostWindowMessage(this, MsgRunCommandFile);
+            PostWindowMessage(this, MsgRunCommandFile);
             continue;
         }
         if (HasOpenFileHandler()) {
@@ -681,6 +780,14 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
             PageList.clear();
             if (TIoCadFile* Io = ProgramCadFile())
                 Io->SetLoadPageNumbers(QStringLiteral("#0#"));
+        }
+    }
+    if (!PrintAndExit) {
+        if (TDocWindow* Doc = ActiveTDocWindow()) {
+            if (!Page.isEmpty())
+                Doc->PageNumberGotoPage(Page);
+            if (!Symbol.isEmpty())
+                CallDocHandler(Doc, QStringLiteral("SymbolNameGotoPage"), this, {Symbol});
         }
     }
     if (!PrintAndExit && FMdiArea->subWindowList().size() == 1)
@@ -932,7 +1039,7 @@ void TMainForm::ExecuteAction(QAction* AAction)
 bool TMainForm::RunForwarder(QAction* AAction)
 {
     if (RunFileCommand(AAction) || RunWindowCommand(AAction) || RunRouterCommand(AAction) ||
-        RunOptionsCommand(AAction))
+        RunOptionsCommand(AAction) || RunHelpCommand(AAction))
         return true;
     const TForwarderDef* Def = FindForwarder(AAction->objectName());
     if (!Def) {
@@ -1081,12 +1188,4 @@ void TMainForm::ChangeLanguage()
     ReloadLanguage(HomeFolder());
     LoadResourceStrings();
     UpdateHelpActions();
-}
-
-void TMainForm::UpdateHelpActions()
-{
-    // The help files come with the help commands: until then their actions stay hidden.
-    Action("ActHelpIndex")->setEnabled(false);
-    for (const char* Name : {"ActHelpNews", "ActToolHelp", "ActConnPlanHelp", "ActProGenHelp"})
-        Action(Name)->setVisible(false);
 }

@@ -4,6 +4,7 @@
 
 #include "docwindow/DocWindowHost.h"
 #include "files/FileUtils.h"
+#include "foundation/DefsObject.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
@@ -81,6 +82,11 @@ public:
     // The number of the first destruction step that failed, 0 when none.
     int ShutdownFailureStep() const { return FShutdownFailureStep; }
     Tws_Result WsResult() const { return ws_Result; }
+    // The start state (StartState.cpp): the check before the settings exist, the messages and
+    // update questions after, and the update program or the settings lock at the end.
+    Tws_Result CheckStartState(const QStringList& AArgs);
+    void StartStateMessages(const String& AProgramVersion);
+    void StartUpdateProgram();
 
     // Command lines.
     bool QueueCmdLine(std::unique_ptr<TStringList> AParams);
@@ -89,6 +95,54 @@ public:
     // A queued command line names a file (anything that is no switch).
     bool QueuedFileArgument() const;
     bool CheckLoadBusy() const { return FCheckLoadBusy; }
+    // Outside work (CommandLine.cpp): a switch the command line does not know itself (lower
+    // case, without its "-" or "/"); the registration switches and "dde".
+    void DDESystemCommandSwitch(const String& ASwitch);
+    bool CreateDDEItems() const { return FCreateDDEItems; }
+    // A macro from the macro socket: run at once, kept for the first show before it, ignored
+    // behind a modal form other than the open dialog or after a failed start.
+    void DDESystemExecuteMacro(const QStringList& AMsg);
+    // Runs the bracketed macros of a text until one does not parse.
+    void ExecuteDdeMacro(const String& AText);
+    const String& DDEString() const { return FDDEString; }
+    // Serves the macro socket from now on.
+    void StartMacroServer();
+    // The macro of the program's own command line, run at the first show.
+    void TakeStartMacro(const String& AMacro)
+    {
+        FDDEString = AMacro;
+        FRunDDEString = true;
+    }
+    // The command file of the last command line, waiting for its message.
+    const String& CmdFile() const { return FCmdFile; }
+    // Command files (CommandFiles.cpp): nothing happens when the file does not exist.
+    void ExecuteCommandFile(const String& AFileName);
+    // The Tools list ([Tools] of the settings; both lists null in viewer mode) and its lookup:
+    // the first command that contains the text (upper-cased), -1 when none.
+    TTools& Tools() { return FTools; }
+    int FindTool(const String& AText) const;
+    // Plug-in entries and the Tools menu (ToolsMenu.cpp).
+    class TPluginList* Plugins() const;
+    // Reads [Plugins] and the module files again (the Tools menu must be built after it).
+    void InitPlugins();
+    // The plug-in entries, a separator and the tools; the first build starts the tools that
+    // were on and hides what needs a project.
+    void InitToolsMenu(bool AFirst);
+    void PluginClick(QObject* ASender);
+    void ToolsToolClick(QObject* ASender);
+    void ToolExecute(int ATool, bool AStartup);
+    void RunScriptTool(const String& AScript, const String& AParams);
+    // Runs a script through the scripting library of the program folder; raises on failure.
+    void ExecuteScriptFile(const String& AScript, const String& AParams);
+    // A plug-in library by its absolute path; a plug-in that stays open comes back.
+    std::shared_ptr<void> ExecutePlugin(const String& AFileName, const String& AParams);
+    // A ".pai" definition: the definition dialog with Ctrl, else the exchange of the active
+    // window under the idle lock, which goes however the tool ends.
+    void RunToolApplication(const String& ADefinition);
+    bool ToolsHasShortCuts() const { return FToolsHasShortCuts; }
+    // Set by Esc in a document window: a running command file ends.
+    bool EscCommand() const { return FEscCommand; }
+    void SetEscCommand(bool AValue) { FEscCommand = AValue; }
     // SIGTERM and SIGINT: the close command. A modal box in the way is cancelled; while files
     // are being opened (their document window lies on the stack) the close waits until the
     // opening ends.
@@ -127,6 +181,12 @@ public:
     void LoadResourceStrings();
     void ChangeLanguage();
     void UpdateHelpActions();
+    // The Help menu (HelpCommands.cpp): manuals, home pages and links through the desktop, the
+    // About box (with Ctrl the heap message); false for another action.
+    bool RunHelpCommand(QAction* AAction);
+    void AskForAdobeDownload();
+    void HelpAboutClick();
+    void GetAllocatedHeap();
 
     // The splash window until the first show.
     void TakeSplash(TSplashForm* ASplash);
@@ -420,8 +480,27 @@ protected:
     void dragEnterEvent(QDragEnterEvent* AEvent) override;
     void dropEvent(QDropEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
+    // The window messages (TWindowMessageEvent).
+    bool event(QEvent* AEvent) override;
 
 private:
+    void EnterSymbolDesign(bool ANewWindow);
+    void CommandProgramEnded();
+    // Command files: one line, and the silent save or export of a window.
+    bool RunCommandFileLine(const String& ALine, const String& AFolder, bool& ARepeat);
+    void SaveAsSilently(TDocWindow& AWindow, const String& AFileName);
+    std::vector<String> CommandListFiles(const String& ASource) const;
+    String FCmdFile;
+    String FDDEString;
+    bool FCreateDDEItems = false;
+    bool FRunDDEString = false;
+    bool FEscCommand = false;
+    std::unique_ptr<class TMacroServer> FMacroServer;
+    TTools FTools;
+    std::unique_ptr<class TPluginList> FPlugins;
+    std::vector<std::shared_ptr<void>> FBackgroundPlugins;
+    bool FToolsHasShortCuts = false;
+    qint64 FUsedHeapSave = 0;
     struct TUpdateRow {
         QAction* Action;
         int Def; // the row of the rule table
@@ -546,6 +625,10 @@ private:
     bool SaveCheck = true;
     TSearchState FSearchState = ss_SearchOff;
     Tws_Result ws_Result = ws_Ok;
+    // The home folder is a workstation folder of this user.
+    bool FInWorkstationFolder = false;
+    // The update program's command line, taken before the settings go.
+    String FUpdateCommand;
     int OldFileSaveImage = -1;
     int OldFileSaveShortCut = 0;
     // Document windows
@@ -601,6 +684,16 @@ QChar CommandLetter2();
 
 // A switch of a command line: it begins with "-", or with "/" and names no existing file.
 bool IsSwitchArgument(const String& AArg);
+// The manuals of the program folder: base name, language code and ".pdf"; the code of the
+// settings' language id (English without one) when the file of the program's language is missing.
+String LanguageManualName(const String& ABase);
+String ToolManualFileName();
+String ConnPlanManualFileName();
+String ProGenManualFileName();
+String MainManualFileName();
+String NewsFileName();
+// Dotted version texts compared part by part as numbers: negative, 0 or positive.
+int CompareVersionTexts(const String& A, const String& B);
 // Whether a command line names a file: an argument other than "/A" that is no "/N" switch.
 bool HasFileArgument(const QStringList& AArgs);
 

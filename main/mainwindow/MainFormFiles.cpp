@@ -841,9 +841,8 @@ void TMainForm::FileOpenClick(QObject* Sender)
         Dialog.Filter = QStringLiteral("*.cmd|*.cmd");
         Dialog.DefaultExt = QStringLiteral("cmd");
         Dialog.FileName = QStringLiteral("*.cmd");
-        if (RunFileDialog(Dialog, this))
-            LogMessage(QStringLiteral("Command file %1: command files are not built yet")
-                           .arg(Dialog.Files.value(0)));
+        if (RunFileDialog(Dialog, this) && !Dialog.Files.isEmpty())
+            ExecuteCommandFile(Dialog.Files.value(0));
         return;
     }
     if (FInDesignSymbolMode)

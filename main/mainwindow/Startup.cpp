@@ -13,9 +13,11 @@
 #include "foundation/Version.h"
 #include "foundation/gui/UiHelpers.h"
 #include "mainwindow/AutomationStartup.h"
+#include "mainwindow/CommandLine.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/SplashForm.h"
 #include "mainwindow/control/CmdCtrl.h"
+#include "mainwindow/workstation/Workstation.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
 #include "symbols/oleui/OleDialogs.h"
@@ -195,6 +197,9 @@ bool CheckInstallFolderWritable()
 
 bool RunStartupChecks()
 {
+    // The home folder may move to a workstation folder first.
+    if (!CheckWorkstationSetup(QCoreApplication::arguments().mid(1)))
+        return false;
     if (!CheckInstallFolderWritable())
         return false;
     ConvertSettingsFileToUnicode(HomeFolder() + QStringLiteral("KvnCad.INI"));
@@ -228,6 +233,10 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
         ReadProgramIdentity(System);
         // No display name: Qt would append it to every title, which names the program already.
         QApplication::setWindowIcon(QIcon(ProgramFolder() + QStringLiteral("Images/mrlcad.svg")));
+        // A macro goes to the running program's macro socket, the road of a desktop verb.
+        const String Macro = CommandLineMacro(Arguments);
+        if (!Macro.isEmpty() && SendMacro(Macro))
+            return 0;
         // 1: a later start hands its files to the running instance and ends.
         if (CheckSingleInstance())
             return 0;
@@ -260,6 +269,10 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
             auto Form = std::make_unique<TMainForm>();
             Form->FormCreate();
             Form->InstallIdleHook();
+            Form->StartMacroServer();
+            // No program ran for the macro: this one runs it at its first show.
+            if (!Macro.isEmpty())
+                Form->TakeStartMacro(Macro);
             RestoreScreenCursor();
             // The instance registry and the Application object.
             if (AutomationStartup().Start)

@@ -108,6 +108,8 @@ public:
     // The run-time buttons of the Tools entries and plug-ins.
     QToolButton* AddToolButton(const String& AText, bool AFromSysDir);
     void RemoveUnusedToolButtons();
+    // A new build of the Tools buttons starts; the buttons stay and are reused by name.
+    void ClearToolsBtns() { FToolsBtns.clear(); }
     const std::vector<QPointer<QToolButton>>& ToolsBtns() const { return FToolsBtns; }
     void InsertToolbarButtonDynamic(QToolBar* AToolBar, QToolButton* AButton);
     int CalcMainToolBarMinWidth(bool ADoResize);

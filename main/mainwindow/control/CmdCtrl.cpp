@@ -654,6 +654,13 @@ void TCmdCtrl::SetMscTerminate()
     FMcsWindow = 0;
 }
 
+void TCmdCtrl::PostCloseToMcs()
+{
+    constexpr uint32_t WmClose = 0x0010;
+    if (FMcsWindow != 0 && Transport().Post)
+        Transport().Post(FMcsWindow, WmClose, 0, 0);
+}
+
 void TCmdCtrl::ClearMcs()
 {
     FMcsWindow = 0;

@@ -192,6 +192,8 @@ public:
     void SetMscTerminate();
     // Forgets the outside command program (it ended or was switched off).
     void ClearMcs();
+    // Asks the outside command program to close (its window's close message).
+    void PostCloseToMcs();
     bool McsAttached() const { return FMcsAttached; }
     void SetMcsAttached(bool AValue) { FMcsAttached = AValue; }
     bool McsStarted() const { return FMcsStarted; }
