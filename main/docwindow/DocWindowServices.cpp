@@ -342,3 +342,26 @@ const TSpaceDialog& SpaceDialog()
 {
     return GSpaceDialog();
 }
+
+namespace {
+TRefIdChangeCheck& GRefIdChangeCheck()
+{
+    static TRefIdChangeCheck Check;
+    return Check;
+}
+} // namespace
+
+void SetRefIdChangeCheck(TRefIdChangeCheck ACheck)
+{
+    GRefIdChangeCheck() = std::move(ACheck);
+}
+
+bool HasRefIdChangeCheck()
+{
+    return bool(GRefIdChangeCheck());
+}
+
+const TRefIdChangeCheck& RefIdChangeCheck()
+{
+    return GRefIdChangeCheck();
+}

@@ -636,6 +636,11 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
                 Print = true;
             } else if (Upper == u"/FILENEW") {
                 NewFile(false, false);
+            } else if (Upper == u"/SYMBOLEDIT" || Upper == u"/SYMBOLNEW") {
+                if (EnterSymbolDesign() && Upper == u"/SYMBOLEDIT" && I + 1 < AParams->Count())
+                    OpenFile(ResolveFileName(AParams->Strings(I + 1)), ls_Symbol, false, true,
+                             false);
+                break;
             } else if (Upper.indexOf(QStringLiteral("XL")) == 1) {
                 UseFileLock = false;
             } else if (Upper.indexOf(u'L') == 1) {

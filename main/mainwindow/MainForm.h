@@ -253,6 +253,13 @@ public:
     void MenusHook(TDocWindow& AWindow) override;
     void ViewMenuHook(TDocWindow& AWindow) override;
     void ViewWindowHook(TDocWindow& AWindow) override;
+    void DesignModeChanged(TDocWindow& AWindow, bool AEntered) override;
+    void OpenProjectWindow(const String& AFileName, bool AMaximized) override;
+    String ListFolder() const override { return ListDirectory; }
+    bool GetListFileName(const String& ATitle, const String& AFilter, const String& ADefaultExt,
+                         String& AFileName) override;
+    // "/SymbolEdit", "/SymbolNew": symbol design in the active window (a new one when none).
+    bool EnterSymbolDesign();
     void SpeedBarsHook(TDocWindow& AWindow) override;
     void SymbolSpeedBarHook(TDocWindow& AWindow) override;
     void ArcSpeedBarHook(TDocWindow& AWindow) override;

@@ -2,7 +2,9 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/commands/EditCommands.h"
 #include "docwindow/commands/GotoCommands.h"
+#include "docwindow/commands/ListCommands.h"
 #include "docwindow/commands/ObjGrpCommands.h"
 #include "docwindow/commands/ReferenceCommands.h"
 #include "docwindow/commands/ReplaceSymbols.h"
@@ -30,6 +32,8 @@ void Register(const char* AName, TWindowCommand ACommand)
 
 void RegisterDocWindowCommands()
 {
+    RegisterEditCommands();
+    RegisterListCommands();
     Register("FunctionsRemoveFromObjGrpsClick", &FunctionsRemoveFromObjGrpsClick);
     Register("FunctionsAddToObjGrpsClick", &FunctionsAddToObjGrpsClick);
     Register("FunctionsSelectSymbolsInObjGrpClick", &FunctionsSelectSymbolsInObjGrpClick);
