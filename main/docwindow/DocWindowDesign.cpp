@@ -160,10 +160,19 @@ void TDocWindow::EnterDesignSymbol(const String& AFileName, const String& AForce
     SetDividerTabsVisible();
     UpdateMenus();
 
-    const bool RefActive =
-        FCurPage && FCurPage->PageReference() && FCurPage->PageReference()->Active();
+    TDocPage* Shown = FCurPage;
+    const bool RefActive = Shown && Shown->PageReference() && Shown->PageReference()->Active();
     NewPage(-(FDrawing->Pages()->Count() + 1), pf_Normal);
     TDocPage* Page = FCurPage;
+    // A sheet of no size has no view to show the symbol in (a size name the size tables do not
+    // know): the page shown lends its measures, else the symbol gets an A3 sheet.
+    if (Page->PageWidth() <= 0 || Page->PageHeight() <= 0) {
+        const bool Lend = Shown && Shown->PageWidth() > 0 && Shown->PageHeight() > 0;
+        Page->SetVertical(Lend && Shown->Vertical());
+        Page->SetPageWidth(Lend ? Shown->PageWidth() : 420000);
+        Page->SetPageHeight(Lend ? Shown->PageHeight() : 297000);
+        Page->SetMargins(Lend ? Shown->Margins() : TLongRect{});
+    }
     Saved->Page = Page;
     Page->SetTextCorner(255);
     Page->SetScale(1);
@@ -218,7 +227,6 @@ void TDocWindow::PlaceDesignType(TGdrLibType* AType, bool ANewSymbol)
     if (!Page || !AType)
         return;
     const bool Blank = ANewSymbol;
-    Page->FitPageToSymbol(AType, false);
     T3DLongPoint Offset{};
     CenterFigureOnPage(Page, AType, -1, FNormalSnap, true, false, true, 1, Offset);
     // A symbol file without a reference gets none until one is placed: saved unchanged, the

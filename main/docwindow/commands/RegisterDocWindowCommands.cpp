@@ -7,6 +7,7 @@
 #include "docwindow/commands/ListCommands.h"
 #include "docwindow/commands/ObjGrpCommands.h"
 #include "docwindow/commands/ReferenceCommands.h"
+#include "docwindow/commands/RenamingChecks.h"
 #include "docwindow/commands/ReplaceSymbols.h"
 #include "docwindow/commands/SymbolCommands.h"
 #include "mainwindow/control/DocumentWindow.h"
@@ -34,6 +35,8 @@ void RegisterDocWindowCommands()
 {
     RegisterEditCommands();
     RegisterListCommands();
+    Register("FunctionsCheckNamePreCharClick", &FunctionsCheckNamePreCharClick);
+    Register("FunctionsForceCurrentPathNamesClick", &FunctionsForceCurrentPathNamesClick);
     Register("FunctionsRemoveFromObjGrpsClick", &FunctionsRemoveFromObjGrpsClick);
     Register("FunctionsAddToObjGrpsClick", &FunctionsAddToObjGrpsClick);
     Register("FunctionsSelectSymbolsInObjGrpClick", &FunctionsSelectSymbolsInObjGrpClick);

@@ -4,6 +4,7 @@
 #include "docwindow/commands/CommandAvailability.h"
 #include "docwindow/commands/EditCommands.h"
 #include "docwindow/commands/ListCommands.h"
+#include "docwindow/commands/RenamingChecks.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoItem.h"
 #include "foundation/DefsObject.h"
@@ -16,6 +17,9 @@
 #include "mainwindow/control/DocumentWindow.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
+#include "model/Line.h"
+#include "model/SymbolTexts.h"
+#include "platform/rtl/Classes.h"
 #include "project/RefIDStrings.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -23,6 +27,7 @@
 #include "project/document/ListMaster.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
 
@@ -392,6 +397,78 @@ TEST_F(EditListCommandsTest, TheDesignationChangeCheckIsTheRegisteredOneOrTrue)
                                             Old, nullptr));
     EXPECT_EQ(Seen, &Page());
     EXPECT_EQ(Action, fop_OnPage);
+}
+
+} // namespace
+
+namespace {
+
+TGdrLine* PartLine(TDocPage& APage, TDrawing& ADrawing, const char* AName)
+{
+    auto* L = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    L->AddLinePoint({0, 0, 0});
+    L->AddLinePoint({10000, 0, 0});
+    L->PartLineSwitch(ADrawing.DefTexts(), 1);
+    L->LineTexts()->NameText()->SetTheText(QString::fromLatin1(AName));
+    APage.InsertLine(L);
+    return L;
+}
+
+TEST_F(EditListCommandsTest, AnInsertedPartLineTakesTheLowestFreeNumberOfItsBase)
+{
+    PartLine(Page(), *W->Drawing(), "P1");
+    PartLine(Page(), *W->Drawing(), "p2");
+    TGdrLine* Seven = PartLine(Page(), *W->Drawing(), "P7");
+    TGdrLine* Pump = PartLine(Page(), *W->Drawing(), "PUMP");
+    RenumberInsertedPartLines(*W->Drawing(), {Seven, Pump});
+    EXPECT_EQ(Seven->LineTexts()->NameText()->TheText(), QStringLiteral("P3"));
+    EXPECT_EQ(Pump->LineTexts()->NameText()->TheText(), QStringLiteral("PUMP1"));
+}
+
+TEST_F(EditListCommandsTest, TheRenameCheckAsksOrFollowsTheRememberedAnswer)
+{
+    int Asked = 0;
+    TEditorDialogs2Services E;
+    E.ShowRenameSymbolsDialog = [&](TDocWindow&, TRenameDialogRequest& R) {
+        ++Asked;
+        R.Status = Word((R.Status & ~1u) | 128);
+        return true;
+    };
+    SetEditorDialogs2Services(E);
+    TGdrSymbol* S = undotest::AddTwoPin(Page(), {10000, 10000, 0});
+    S->SymbolTexts()->NameText()->SetTheText(QStringLiteral("K1"));
+    // The inserted symbols as the copy commands hand them: a list that borrows them.
+    struct TBorrowed {
+        TSymbols* List = new TSymbols(0);
+        ~TBorrowed() { List->FreeKeepObjects(); }
+    } Borrowed;
+    TSymbols& Inserted = *Borrowed.List;
+    Inserted.Add(S);
+    TRenameCheck Check;
+    bool Wires = false;
+    RenameMemory(*W).Status = 1 | 128;
+    EXPECT_TRUE(CheckSymbolsRename(*W, &Inserted, Check, false, Wires));
+    EXPECT_EQ(Asked, 0) << "bit 128: silent";
+    TStringList Tags;
+    Tags.Add(QStringLiteral("=A1"));
+    Check.TagValues = &Tags;
+    RenameMemory(*W).Status = 1 | 128 | 256;
+    EXPECT_TRUE(CheckSymbolsRename(*W, &Inserted, Check, false, Wires));
+    EXPECT_EQ(Asked, 1) << "bit 256 with tag values asks again";
+    EXPECT_FALSE(RenameMemory(*W).Status & 1);
+
+    // Nothing to check: no dialog, answer 1.
+    TCPRenameData Data;
+    EXPECT_EQ(CopyCheckCurrentPathRename(*W, nullptr, &Page(), Data, Wires, Check, false, ns10, 0),
+              1);
+    TDocPage* Empty = W->Drawing()->Pages()->Page(0);
+    W->ChangePage(2, false, false);
+    EXPECT_EQ(CopyCheckCurrentPathRename(*W, W->CurPage(), W->CurPage(), Data, Wires, Check, false,
+                                         ns10, 0),
+              1);
+    EXPECT_NE(Empty, W->CurPage());
+    EXPECT_EQ(Asked, 1);
+    SetEditorDialogs2Services({});
 }
 
 } // namespace
