@@ -190,34 +190,14 @@ struct TTerminalRowServices {
 void SetTerminalRowServices(TTerminalRowServices AServices);
 const TTerminalRowServices& TerminalRowServices();
 
-// The router switches of the window's router (the routed lines' router). Absent: only the
-// router's on switch works, as a setting.
-enum TRouterSwitch {
-    rs_OnlyIfAll,
-    rs_ClosestOnly,
-    rs_Horizontal,
-    rs_Vertical,
-    rs_Left,
-    rs_Right,
-    rs_Up,
-    rs_Down,
-    rs_SkipLine,
-    rs_InversOrder,
-    rs_StraightHorizontal,
-    rs_StraightVertical,
-    rs_UpLeft,
-    rs_DownLeft,
-    rs_DownRight,
-    rs_UpRight
-};
-struct TRouterSwitchServices {
-    // AChecked: the checked state of the command's action.
-    std::function<void(TDocWindow& AWindow, TRouterSwitch ASwitch, bool AChecked)> Switch;
+// The mechanical layout router (the router switches of connection lines are the previews'
+// handlers).
+struct TLayoutRouterServices {
     // The mechanical layout router's output window.
     std::function<void(TDocWindow& AWindow)> ShowRouterOutputForm;
 };
-void SetRouterSwitchServices(TRouterSwitchServices AServices);
-const TRouterSwitchServices& RouterSwitchServices();
+void SetLayoutRouterServices(TLayoutRouterServices AServices);
+const TLayoutRouterServices& LayoutRouterServices();
 
 // Opening what a drawing text names: a web address in the browser, any other file through the
 // desktop's opener (one argument, never a shell). Filled at start-up; tests record.

@@ -216,7 +216,9 @@ void TDocWindow::EnterDesignSymbol(const String& AFileName, const String& AForce
 
     FElectricLines = false;
     UpdateSpeedBars();
+    // Every layer visible and layer 0 the active one; layer 0 is drawn only while visible.
     FDrawControl->SetAllLaysVisible(0);
+    FDrawControl->LayControl.LaysModes[0] = 3;
     FFullScreen = true;
     Redraw();
 }

@@ -54,6 +54,6 @@ std::vector<TCommandAvailability> CommandsAvailability()
         {ci_FunctionsShowSignal, "ActFunctionsShowSignal",
          bool(DataInputServices().ExecuteNameInputDialog)},
         {ci_FunctionsQuillan, "ActFunctionsQuillan",
-         bool(RouterSwitchServices().ShowRouterOutputForm)},
+         bool(LayoutRouterServices().ShowRouterOutputForm)},
     };
 }

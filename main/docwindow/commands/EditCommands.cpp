@@ -65,12 +65,6 @@ TKvnCommand SelectedKind(const TDocWindow& AWindow)
                                                    : c_None;
 }
 
-bool ActionChecked(int ACmdId)
-{
-    IDocWindowHost* Host = DocWindowHost();
-    return Host && Host->ActionChecked(ACmdId);
-}
-
 void SetActionChecked(int ACmdId, bool AChecked)
 {
     if (IDocWindowHost* Host = DocWindowHost())
@@ -129,7 +123,9 @@ void ToggleMarking(TDocWindow& AWindow, QObject* ASender, int ACmdId, TObjectMar
 {
     if (!StandardClick(ACmdId, ASender))
         return;
-    const bool On = !ActionChecked(ACmdId);
+    // The window's marking decides, not the action: a checkable action has toggled itself
+    // before its handler runs.
+    const bool On = AWindow.DrawControl()->ObjectMark() != AMark;
     SetActionChecked(ACmdId, On);
     SetMarking(AWindow, ACmdId, AMark, On);
 }
@@ -328,7 +324,7 @@ void FunctionsShowSignalClick(TDocWindow& AWindow, QObject* ASender)
 {
     if (!StandardClick(ci_FunctionsShowSignal, ASender))
         return;
-    const bool On = !ActionChecked(ci_FunctionsShowSignal);
+    const bool On = AWindow.DrawControl()->ObjectMark() != om_Signal;
     if (!On) {
         SetActionChecked(ci_FunctionsShowSignal, false);
         SetMarking(AWindow, ci_FunctionsShowSignal, om_Signal, false);
@@ -373,7 +369,7 @@ void FunctionsShowTermRow(TDocWindow& AWindow, QObject*)
 
 void FunctionsQuillanClick(TDocWindow& AWindow, QObject* ASender)
 {
-    const TRouterSwitchServices& S = RouterSwitchServices();
+    const TLayoutRouterServices& S = LayoutRouterServices();
     if (StandardClick(ci_FunctionsQuillan, ASender) &&
         RequireService(S.ShowRouterOutputForm, "ShowRouterOutputForm"))
         S.ShowRouterOutputForm(AWindow);
@@ -514,15 +510,6 @@ void RouterActiveClick(TDocWindow& AWindow, QObject* ASender)
     AWindow.HandleCrossHair(ch_On);
 }
 
-void RouterSwitchClick(TDocWindow& AWindow, QObject* ASender, int ACmdId, TRouterSwitch ASwitch)
-{
-    if (!StandardClick(ACmdId, ASender) || !AWindow.Router())
-        return;
-    const TRouterSwitchServices& S = RouterSwitchServices();
-    if (RequireService(S.Switch, "RouterSwitch"))
-        S.Switch(AWindow, ASwitch, ActionChecked(ACmdId));
-}
-
 void RouterRouteClick(TDocWindow& AWindow, QObject* ASender)
 {
     if (StandardClick(ci_RouterRoute, ASender))
@@ -541,31 +528,6 @@ void Register(const char* AName, TWindowCommand ACommand)
                                ACommand(*Window, ASender);
                        });
 }
-
-struct TRouterRow {
-    const char* Name;
-    int CmdId;
-    TRouterSwitch Switch;
-};
-
-const TRouterRow RouterRows[] = {
-    {"RouterOnlyIfAllClick", ci_RouterOnlyIfAll, rs_OnlyIfAll},
-    {"RouterClosestOnlyClick", ci_RouterClosestOnly, rs_ClosestOnly},
-    {"RouterHorizontalClick", ci_RouterHorizontal, rs_Horizontal},
-    {"RouterVerticalClick", ci_RouterVertical, rs_Vertical},
-    {"RouterLeftClick", ci_RouterLeft, rs_Left},
-    {"RouterRightClick", ci_RouterRight, rs_Right},
-    {"RouterUpClick", ci_RouterUp, rs_Up},
-    {"RouterDownClick", ci_RouterDown, rs_Down},
-    {"RouterSkipLineClick", ci_RouterSkipLine, rs_SkipLine},
-    {"RouterInversOrderClick", ci_RouterInversOrder, rs_InversOrder},
-    {"RouterStraightHorizontalClick", ci_RouterStraightHorizontal, rs_StraightHorizontal},
-    {"RouterStraightVerticalClick", ci_RouterStraightVertical, rs_StraightVertical},
-    {"RouterUpLeftClick", ci_RouterUpLeft, rs_UpLeft},
-    {"RouterDownLeftClick", ci_RouterDownLeft, rs_DownLeft},
-    {"RouterDownRightClick", ci_RouterDownRight, rs_DownRight},
-    {"RouterUpRightClick", ci_RouterUpRight, rs_UpRight},
-};
 
 } // namespace
 
@@ -596,14 +558,4 @@ void RegisterEditCommands()
     Register("StartEndMultiPlaceClick", &StartEndMultiPlaceClick);
     Register("RouterActiveClick", &RouterActiveClick);
     Register("RouterRouteClick", &RouterRouteClick);
-    for (const TRouterRow& Row : RouterRows) {
-        const int Id = Row.CmdId;
-        const TRouterSwitch Switch = Row.Switch;
-        RegisterDocHandler(
-            String::fromLatin1(Row.Name),
-            [Id, Switch](IDocumentWindow& AWindow, QObject* ASender, const QVariantList&) {
-                if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow))
-                    RouterSwitchClick(*Window, ASender, Id, Switch);
-            });
-    }
 }

@@ -40,10 +40,9 @@ void PopupProjectInfoClick(TDocWindow& AWindow, QObject* ASender);
 void PopUpOpenClick(TDocWindow& AWindow, QObject* ASender);
 void StartEndMultiPlaceClick(TDocWindow& AWindow, QObject* ASender);
 
-// Router: the on switch (a setting of the symbol and the line command) and the others, which
-// act on an existing router only; route works without one.
+// Router: the on switch (a setting of the symbol and the line command); route works without a
+// router. The other switches are the previews' handlers.
 void RouterActiveClick(TDocWindow& AWindow, QObject* ASender);
-void RouterSwitchClick(TDocWindow& AWindow, QObject* ASender, int ACmdId, TRouterSwitch ASwitch);
 void RouterRouteClick(TDocWindow& AWindow, QObject* ASender);
 
 // The object the current command works on, if the selection holds it.

@@ -111,6 +111,7 @@ TEST_F(DocWindowDesignTest, DesignModeInAndOutLeavesTheProjectAsItWas)
     const QByteArray SettingsBefore = SettingsFile();
     TDocPage* Shown = Window->CurPage();
     const QString Title = Window->windowTitle();
+    const TLayControl Layers = Window->DrawControl()->LayControl;
 
     ASSERT_TRUE(Window->DesignSymbol(true, String(), String(), nullptr, false));
     EXPECT_TRUE(Window->InDesignSymbol());
@@ -125,7 +126,10 @@ TEST_F(DocWindowDesignTest, DesignModeInAndOutLeavesTheProjectAsItWas)
     EXPECT_FALSE(Defs()->GetBool(kk_AlignGrid));
     EXPECT_TRUE(Defs()->GetBool(kk_GridOnLists));
     EXPECT_TRUE(Defs()->GetBool(kk_AskForSymbolName));
+    // Every layer shows, and layer 0, the active one, is drawn.
     EXPECT_EQ(Window->DrawControl()->LayControl.ActiveLay, 0);
+    EXPECT_TRUE(LayerIsVisible(Window->DrawControl()->LayControl.LaysModes[0]));
+    EXPECT_TRUE(LayerIsVisible(Window->DrawControl()->LayControl.LaysModes[7]));
     // Design values are for this run only: nothing reaches the settings file.
     EXPECT_EQ(SettingsFile(), SettingsBefore);
 
@@ -139,6 +143,8 @@ TEST_F(DocWindowDesignTest, DesignModeInAndOutLeavesTheProjectAsItWas)
     EXPECT_EQ(ProjectState(), Before);
     EXPECT_EQ(Window->CurPage(), Shown);
     EXPECT_EQ(Window->windowTitle(), Title);
+    EXPECT_EQ(Window->DrawControl()->LayControl.LaysModes, Layers.LaysModes);
+    EXPECT_EQ(Window->DrawControl()->LayControl.ActiveLay, Layers.ActiveLay);
     EXPECT_EQ(SettingsFile(), SettingsBefore);
 }
 

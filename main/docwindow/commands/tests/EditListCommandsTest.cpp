@@ -87,7 +87,6 @@ protected:
         SetListFileServices({});
         SetNetListServices({});
         SetOpenTargetServices({});
-        SetRouterSwitchServices({});
         SetRefIdChangeCheck({});
     }
     void Run(const char* AName, QObject* ASender = nullptr)
@@ -173,18 +172,10 @@ TEST_F(EditListCommandsTest, TheMarkingsExcludeEachOther)
     EXPECT_FALSE(W->DrawControl()->MarkLines());
 }
 
-TEST_F(EditListCommandsTest, RouterSwitchesWithoutARouterAndTheOnSwitchByCommandAndPage)
+TEST_F(EditListCommandsTest, RouteWithoutARouterAndTheOnSwitchByCommandAndPage)
 {
-    int Switched = 0;
-    TRouterSwitchServices R;
-    R.Switch = [&](TDocWindow&, TRouterSwitch, bool) { ++Switched; };
-    SetRouterSwitchServices(R);
     W->ChangeCommand(c_Symbol, true);
     Funcs.clear();
-    for (const char* Name : {"RouterOnlyIfAllClick", "RouterHorizontalClick", "RouterUpLeftClick",
-                             "RouterSkipLineClick", "RouterInversOrderClick"})
-        Run(Name);
-    EXPECT_EQ(Switched, 0);
     Run("RouterRouteClick");
     EXPECT_EQ(Count(cf_Route), 1) << "route works without a router";
 
