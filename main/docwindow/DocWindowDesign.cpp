@@ -78,6 +78,17 @@ TGdrLibType* TDocWindow::LoadDesignType(const TProjectFileServices& AFiles, cons
     return Type;
 }
 
+namespace {
+
+// The symbol page holds nothing drawn yet: its own texts and reference do not count, and it has
+// no sheet header (a project page would).
+bool NothingDesigned(const TDocPage& APage)
+{
+    return APage.TDrawingObjects::Empty();
+}
+
+} // namespace
+
 TDocPage* TDocWindow::DesignPage() const
 {
     return FDesignSaved ? FDesignSaved->Page : nullptr;
@@ -289,7 +300,7 @@ void TDocWindow::GetCurDesignSymbol(const String& AName)
     TDocPage* Page = DesignPage();
     if (!FInDesignSymbol || !Page || AName.trimmed().isEmpty())
         return;
-    if (Page->Empty()) {
+    if (NothingDesigned(*Page)) {
         TGdrLibType* Type = nullptr;
         if (AName.startsWith(u'#'))
             Type = LoadLibType(AName);
@@ -321,7 +332,7 @@ void TDocWindow::GetCurDesignSymbol(const String& AName)
 void TDocWindow::CheckRepositionSymbolTexts()
 {
     TDocPage* Page = DesignPage();
-    if (!FInDesignSymbol || !Page || !Page->Empty())
+    if (!FInDesignSymbol || !Page || !NothingDesigned(*Page))
         return;
     TGdrLibType Blank(FDrawing->FileName);
     T3DLongPoint Offset{};

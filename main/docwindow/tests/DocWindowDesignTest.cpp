@@ -177,6 +177,20 @@ TEST_F(DocWindowDesignTest, AShippedSymbolSavedUnchangedKeepsItsBytes)
     EXPECT_EQ(Dir.Read(QStringLiteral("IEC_COIL_ON.SYM")), Original);
 }
 
+TEST_F(DocWindowDesignTest, ASymbolOpenedInANewDesignLandsOnItsPage)
+{
+    // The command line's road: a new symbol first, then the file opened into it.
+    const QString File = CoilCopy("IEC_COIL_ON.SYM");
+    ASSERT_TRUE(Window->DesignSymbol(true, String(), String(), nullptr, false));
+    Window->GetCurDesignSymbol(File);
+    TDocPage* Page = Window->DesignPage();
+    ASSERT_NE(Page->Connections(), nullptr);
+    EXPECT_EQ(Page->Connections()->Count(), 2);
+    EXPECT_EQ(Window->CurrentSymbol(), nullptr) << "not a symbol to place";
+    EXPECT_GT(Page->DisplayWidth(), 0) << "a sheet to show it on";
+    EXPECT_EQ(Drawing().FileName, File);
+}
+
 TEST_F(DocWindowDesignTest, AnUnreadableSymbolIsNeverOverwrittenByItsEmptyPage)
 {
     Dir.Write(QStringLiteral("BROKEN.SYM"), QByteArray("not a symbol file\n"));
