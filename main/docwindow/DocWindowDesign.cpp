@@ -182,7 +182,8 @@ void TDocWindow::EnterDesignSymbol(const String& AFileName, const String& AForce
         Page->SetVertical(Lend && Shown->Vertical());
         Page->SetPageWidth(Lend ? Shown->PageWidth() : 420000);
         Page->SetPageHeight(Lend ? Shown->PageHeight() : 297000);
-        Page->SetMargins(Lend ? Shown->Margins() : TLongRect{});
+        // The A3 sheet's frame is the sheet itself (an absolute margin rectangle).
+        Page->SetMargins(Lend ? Shown->Margins() : TLongRect{297000, 0, 0, 420000});
     }
     Saved->Page = Page;
     Page->SetTextCorner(255);

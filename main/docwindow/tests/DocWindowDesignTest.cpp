@@ -188,6 +188,9 @@ TEST_F(DocWindowDesignTest, ASymbolOpenedInANewDesignLandsOnItsPage)
     EXPECT_EQ(Page->Connections()->Count(), 2);
     EXPECT_EQ(Window->CurrentSymbol(), nullptr) << "not a symbol to place";
     EXPECT_GT(Page->DisplayWidth(), 0) << "a sheet to show it on";
+    // The figure stands in the middle of the sheet.
+    EXPECT_GT(Page->Origo().X, Page->DisplayWidth() / 4);
+    EXPECT_GT(Page->Origo().Y, Page->DisplayHeight() / 4);
     EXPECT_EQ(Drawing().FileName, File);
 }
 
