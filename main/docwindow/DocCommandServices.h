@@ -1,19 +1,216 @@
 #pragma once
-// The services of other subsystems that the document window's commands call, one table per
-// filler, each registered by its subsystem at start-up. An absent entry leaves its command
-// without that step (named in each entry).
+// The services of later subsystems that the window's Edit, pop-up, Lists and design commands
+// call: one table per subsystem that fills it, registered by that subsystem. An absent entry
+// disables the command's action (CommandsAvailability); a command run anyway (command files,
+// automation) reports that the entry is not available (RequireService) and changes nothing.
 
+#include "docwindow/DocWindowTypes.h"
+#include "foundation/SharedTypes.h"
 #include "platform/rtl/Types.h"
 
 #include <functional>
 #include <vector>
 
+class QWidget;
 class TDocPage;
 class TDocWindow;
 class TDrawing;
 class TGdrSymbol;
 class TObject;
+class TStringList;
+class TSymbols;
 class TUndoList;
+
+// Says that AEntry is not available (a message box naming it, and the log).
+void ReportServiceNotAvailable(const char* AEntry);
+// True when AEntry is registered; otherwise reports it by AName.
+template <class F> bool RequireService(const F& AEntry, const char* AName)
+{
+    if (AEntry)
+        return true;
+    ReportServiceNotAvailable(AName);
+    return false;
+}
+
+// The list generators. Each answers the page to show afterwards, or nil.
+struct TListServices {
+    // The list pages of AKind (AMasterPage -1: every master) from the current page's index.
+    std::function<TDocPage*(TDocWindow& AWindow, TPageFunction AKind, int ACurPageIndex,
+                            int AMasterPage, bool ASilent)>
+        UpdateListPages;
+    std::function<TDocPage*(TDocWindow& AWindow, bool ASilent)> UpdateAllListPages;
+    // A list filled from an outside file (its master holds the file name) is read again.
+    std::function<TDocPage*(TDocWindow& AWindow, TDocPage& APage)> UpdateExternalListPage;
+};
+void SetListServices(TListServices AServices);
+const TListServices& ListServices();
+
+// What a list set-up dialog answers: its modal result (2 cancel, 6 update), whether the set-up
+// changed and the page whose list is to be updated.
+struct TListSetupResult {
+    int ModalResult = 2;
+    bool Changed = false;
+    int PageIndex = -1;
+};
+// The list set-up dialogs.
+struct TListSetupServices {
+    std::function<TListSetupResult(TDocWindow& AWindow, TPageFunction AKind, bool AUpdate,
+                                   bool AExtendedArticles)>
+        ShowListSetupDialog;
+    // The connection lists' set-up (terminal, cable and PLC lists).
+    std::function<TListSetupResult(TDocWindow& AWindow, TPageFunction AKind, bool AUpdate)>
+        ShowListESetupDialog;
+};
+void SetListSetupServices(TListSetupServices AServices);
+const TListSetupServices& ListSetupServices();
+
+// The index set-up and the developer test window of the editor dialogs.
+struct TEditorDialogServices {
+    std::function<TListSetupResult(TDocWindow& AWindow, bool AUpdate)> ShowIndexSetupDialog;
+    std::function<void(TDocWindow& AWindow, TDocPage* APage)> ShowDeveloperTestWindow;
+    // The symbol options of the page being designed (layer -1: all); true when changed.
+    std::function<bool(TDocWindow& AWindow, TDocPage& APage, int ALayer)> ShowSymbolOptionsDialog;
+};
+void SetEditorDialogServices(TEditorDialogServices AServices);
+const TEditorDialogServices& EditorDialogServices();
+
+// The list files, the wire-number file, the PLC import and the net-list format dialogs. The
+// file name and format go in and, confirmed, come out.
+struct TListFileServices {
+    std::function<bool(TDocWindow& AWindow, TPageFunction AKind, String& AFileName,
+                       String& AFormatName)>
+        ShowFileListDialog;
+    std::function<bool(TDocWindow& AWindow, String& AFileName)> ShowWireNoFileDialog;
+    std::function<bool(TDocWindow& AWindow, const String& ADefPath, String& AFileName,
+                       String& AFormatName, const String& AFolder)>
+        ShowPLCImportDialog;
+    // AMode 1 writes, 0 reads; AFlags in (the preset) and out (what to update).
+    std::function<bool(TDocWindow& AWindow, int AMode, String& AFileName, String& AFormatName,
+                       Byte& AFlags)>
+        ShowNetDialog;
+    std::function<void(TDocWindow& AWindow)> ShowNetOptionsDialog;
+};
+void SetListFileServices(TListFileServices AServices);
+const TListFileServices& ListFileServices();
+
+// The net list of a project: written to and read from a file (the errors found go into
+// AErrors), and reset after asking.
+struct TNetListServices {
+    std::function<void(TDocWindow& AWindow, const String& AFileName, const String& AFormat,
+                       TStringList& AErrors)>
+        ExportProjectNetList;
+    // AFlags: bit 4 signals, bit 2 types, bit 1 articles.
+    std::function<void(TDocWindow& AWindow, const String& AFileName, const String& AFormat,
+                       Byte AFlags, TStringList& AErrors)>
+        ImportProjectNetList;
+    std::function<void(TDocWindow& AWindow)> ConfirmResetNetList;
+    // The component placement of layout pages from a net file.
+    std::function<void(TDocWindow& AWindow, const String& AFormat, const String& AFileName,
+                       TStringList& AErrors)>
+        ApplyMechanicalPlacement;
+};
+void SetNetListServices(TNetListServices AServices);
+const TNetListServices& NetListServices();
+
+// The list-import window: a component or part list read from a file (or by an import
+// definition) into the pages of ATarget (0 a file chosen, 1 layout pages, 3 diagram pages).
+struct TListImportServices {
+    std::function<void(TDocWindow& AWindow, bool AComponentList, bool AByDefinition,
+                       String& ALastFile, const String& ADefinition, int ATarget, bool ASilent)>
+        ImportListFile;
+    // The open import windows read their lists again (after an undo).
+    std::function<void(TDocWindow& AWindow)> ReloadListImports;
+};
+void SetListImportServices(TListImportServices AServices);
+const TListImportServices& ListImportServices();
+
+// What the window asks of the component database besides its look-ups.
+struct TComponentDbServices {
+    // The article is a record of the database.
+    std::function<bool(const String& AArticle)> FindArticle;
+    // The record of AArticle shown read-only, the look-up preset with type and library name.
+    std::function<void(TDocWindow& AWindow, const String& AArticle, const String& AType,
+                       const String& ALibName)>
+        ShowArticle;
+    // The database in use as the confirmations name it: "file (table)"; empty when off.
+    std::function<String()> DatabaseText;
+    // The available-symbol windows are updated (kind 3: after an undo).
+    std::function<void(TDocWindow& AWindow, int AKind)> UpdateAvailWindows;
+};
+void SetComponentDbServices(TComponentDbServices AServices);
+const TComponentDbServices& ComponentDbServices();
+
+// The small dialogs of the object data: the name input and the selection window.
+struct TDataInputServices {
+    // False when cancelled.
+    std::function<bool(const String& ACaption, String& AName)> ExecuteNameInputDialog;
+    std::function<void(TDocWindow& AWindow, const String& ACaption)> ShowSelectionWindow;
+};
+void SetDataInputServices(TDataInputServices AServices);
+const TDataInputServices& DataInputServices();
+
+// The object information dialog for the selected object (AObject), or the project (nil).
+struct TObjectInfoServices {
+    std::function<void(TDocWindow& AWindow, TObject* AObject)> ShowInfoDialog;
+};
+void SetObjectInfoServices(TObjectInfoServices AServices);
+const TObjectInfoServices& ObjectInfoServices();
+
+// The rename, find, text-link and active-list dialogs.
+struct TRenameDialogRequest {
+    bool ShowChk = false;
+    int StartNo = 0;
+    Word Status = 0;
+    bool WithPages = false;
+    bool AnyLineNumbers = false;
+    bool AnyWireNumbers = false;
+    bool TerminalsPresent = false;
+    bool CurrentPathNaming = false;
+    bool HasTagValues = false;
+    // Out: terminal pins are renamed whatever the status says.
+    bool ForceTerminalPins = false;
+};
+struct TEditorDialogs2Services {
+    // False when cancelled.
+    std::function<bool(TDocWindow& AWindow, TRenameDialogRequest& ARequest)>
+        ShowRenameSymbolsDialog;
+    std::function<void(TDocWindow& AWindow, bool AReplace)> OpenFindDialog;
+    std::function<void(TDocWindow& AWindow)> FindNextText;
+    // The number of texts the last find found.
+    std::function<int(TDocWindow& AWindow)> FoundCount;
+    std::function<void(TDocWindow& AWindow)> OpenTextLinkDialog;
+    // An open text-link dialog reads its texts again.
+    std::function<void(TDocWindow& AWindow)> RefreshTextLinkDialog;
+};
+void SetEditorDialogs2Services(TEditorDialogs2Services AServices);
+const TEditorDialogs2Services& EditorDialogs2Services();
+
+// The window's terminal-row dialog.
+struct TTerminalRowServices {
+    // Adds the terminal row of that name (the dialog made and shown on first use).
+    std::function<void(TDocWindow& AWindow, const String& ARowName)> AddTerminalRow;
+    std::function<void(TDocWindow& AWindow)> Update;
+};
+void SetTerminalRowServices(TTerminalRowServices AServices);
+const TTerminalRowServices& TerminalRowServices();
+
+// The mechanical layout router (the router switches of connection lines are the previews'
+// handlers).
+struct TLayoutRouterServices {
+    // The mechanical layout router's output window.
+    std::function<void(TDocWindow& AWindow)> ShowRouterOutputForm;
+};
+void SetLayoutRouterServices(TLayoutRouterServices AServices);
+const TLayoutRouterServices& LayoutRouterServices();
+
+// Opening what a drawing text names: a web address in the browser, any other file through the
+// desktop's opener (one argument, never a shell). Filled at start-up; tests record.
+struct TOpenTargetServices {
+    std::function<void(const String& AUrl)> OpenWebPage;
+    std::function<bool(const String& AFileName)> OpenWithDesktop;
+};
+void SetOpenTargetServices(TOpenTargetServices AServices);
+const TOpenTargetServices& OpenTargetServices();
 
 // ==== page operations and inserted pages =========================================
 

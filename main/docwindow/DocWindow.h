@@ -277,6 +277,9 @@ public:
     {
         FFromLineCommandWithCopiedSignal = AValue;
     }
+    // The signal the signal marking showed last, proposed again.
+    const String& LastShowSignal() const { return FLastShowSignal; }
+    void SetLastShowSignal(const String& AValue) { FLastShowSignal = AValue; }
     Cardinal SymbRenameStatus() const { return FSymbRenameStatus; }
     void SetSymbRenameStatus(Cardinal AValue) { FSymbRenameStatus = AValue; }
     Cardinal ReplaceSymbolFlags() const { return FReplaceSymbolFlags; }
@@ -433,6 +436,28 @@ public:
     // The pop-up command on a marked object: its kind is no longer checked online.
     void PopupDontShowWarningTypesClick(const TStatusObject* AMarked);
     TOnlineDesignCheck* OnlineDesignCheck() const { return FOnlineDesignCheck.get(); }
+
+    // ---- symbol design
+    // AStart: a page for the symbol (AFileName, blank for a new one; AForceLibtype a library
+    // type to take instead of the file, LocalLoad from the project) is appended and designed;
+    // true when design began. Otherwise design ends after the close query ("#ForceClose" in
+    // AForceLibtype skips it) and the project is as it was; true when it ended.
+    bool DesignSymbol(bool AStart, const String& AFileName, const String& AForceLibtype,
+                      TObject* ADataLink, bool ALocalLoad);
+    // Loads AName onto the empty symbol page, or as the current symbol to place in the symbol.
+    void GetCurDesignSymbol(const String& AName);
+    // The symbol page's texts and reference back at their default places (an empty page).
+    void CheckRepositionSymbolTexts();
+    // The page being designed; nil outside symbol design.
+    TDocPage* DesignPage() const;
+
+    // ---- renaming checks
+    // Whether the symbols under AObject follow the reference designation changed from
+    // AOldRefID (the registered check); false when the user cancelled. Without the check: true.
+    bool CheckChangeSymbolRefIds(TDocPage* APage, TObject* AObject, bool AChangeAll,
+                                 TFrameOrPageAction AAction, const TRefIDSyntax& ASyntax,
+                                 TUndoList* AUndoList, const TRefIDRec& AOldRefID,
+                                 TSymbTextLink* ASymbTextLink);
 
     // ---- view: painting, zoom and scrolling
     // The drawing area in client pixels (Right and Bottom inclusive): the client rectangle less
@@ -1207,6 +1232,7 @@ private:
     QProcess* FMailProcess = nullptr;
     String FLastShowAvail;
     int FLastShowAvailIndex = 0;
+    String FLastShowSignal;
     // the current symbol's origin and the symbol commands' memories
     String FLastKeyBordSymbol;
     Byte FLastPotUpperLower = 0;
@@ -1216,6 +1242,17 @@ private:
     TGdrSymbol* FEditFromProjectSymbol = nullptr;
     std::vector<std::function<void()>> FCallAsyncList;
     bool FAutoShowAvailPending = false;
+    // What symbol design changed of the project, kept until it ends (DocWindowDesign.cpp).
+    struct TDesignSaved;
+    std::shared_ptr<TDesignSaved> FDesignSaved;
+    void EnterDesignSymbol(const String& AFileName, const String& AForceLibtype, TObject* ADataLink,
+                           bool ALocalLoad);
+    void RestoreFromDesign();
+    // FileSave while a symbol is designed: the design page as the symbol file.
+    void SaveDesignSymbol();
+    // Lays the library type out on the empty symbol page, centred.
+    void PlaceDesignType(TGdrLibType* AType, bool ANewSymbol);
+    TGdrLibType* LoadDesignType(const struct TProjectFileServices& AFiles, const String& AName);
 };
 
 // The document window of a widget (an MDI child's widget); null when it is none.

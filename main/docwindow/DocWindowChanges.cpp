@@ -286,6 +286,12 @@ void TDocWindow::closeEvent(QCloseEvent* AEvent)
         AEvent->ignore();
         return;
     }
+    // A symbol being designed ends first: the project closes as it was.
+    if (FInDesignSymbol &&
+        !DesignSymbol(false, String(), QStringLiteral("#ForceClose"), nullptr, false)) {
+        AEvent->ignore();
+        return;
+    }
     // FormClose
     FClosing = true;
     ClearSelectStatus(false);

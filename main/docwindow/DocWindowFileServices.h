@@ -12,6 +12,7 @@
 class TDocPage;
 class TDocWindow;
 class TDrawing;
+class TGdrLibType;
 
 struct TProjectFileServices {
     // Reads a file into the drawing; ACurPage in and out. False when it was not loaded.
@@ -26,6 +27,12 @@ struct TProjectFileServices {
     std::function<bool(const String& AFileName, TDrawing& ADrawing, bool AChangeName)> SaveRecover;
     // A file is being read or written.
     std::function<bool()> Busy;
+    // A symbol file as a library type that ADrawing holds already or nobody owns yet; nil when
+    // it cannot be read (the reader said why).
+    std::function<TGdrLibType*(const String& AFileName, TDrawing& ADrawing, Integer ASnap)>
+        LoadSymbol;
+    // The page as a symbol file (relative to its origin); true when written.
+    std::function<bool(String& AFileName, TDrawing& ADrawing, TDocPage& APage)> SaveSymbol;
 };
 void SetProjectFileServices(TProjectFileServices AServices);
 bool HasProjectFileServices();
@@ -47,6 +54,8 @@ struct TDocFileDialogs {
     // Whether the drawing has list pages, and the update of all lists before a save.
     std::function<bool(TDocWindow& AWindow)> HasListPages;
     std::function<void(TDocWindow& AWindow)> UpdateAllLists;
+    // Tidies the symbol page before it is written (the double connections warned of).
+    std::function<void(TDocWindow& AWindow)> CheckSaveSymbol;
 };
 void SetDocFileDialogs(TDocFileDialogs ADialogs);
 const TDocFileDialogs& DocFileDialogs();

@@ -187,8 +187,10 @@ void TDocWindow::FileSave(TLoadSaveFile AFileType)
 {
     if (FileSaveBlocked())
         return;
-    if (FInDesignSymbol)
-        return; // no window designs a symbol until symbol design exists
+    if (FInDesignSymbol) {
+        SaveDesignSymbol();
+        return;
+    }
     ClearSelectStatus(false);
     FDrawing->SetLibTypesUsed();
     FDrawing->RemoveNotUsedNetOptions();
@@ -226,6 +228,27 @@ void TDocWindow::FileSave(TLoadSaveFile AFileType)
     }
     if (FMainUndoList && UndoServices().Clear)
         UndoServices().Clear(*FMainUndoList);
+}
+
+void TDocWindow::SaveDesignSymbol()
+{
+    TDocPage* Page = DesignPage();
+    const TProjectFileServices& Files = GFiles();
+    if (!Page || !Files.SaveSymbol) {
+        ErrorMessageBox(
+            QStringLiteral("%1&&No symbol file writer is registered").arg(FDrawing->FileName));
+        return;
+    }
+    ClearSelectStatus(false);
+    if (GDialogs().CheckSaveSymbol)
+        GDialogs().CheckSaveSymbol(*this);
+    String Name = FDrawing->FileName;
+    const bool Written = Files.SaveSymbol(Name, *FDrawing, *Page);
+    FDrawing->SetSaved(Written);
+    if (!Written)
+        return;
+    FDrawing->FileName = Name;
+    FDrawing->SetNewFile(false);
 }
 
 bool TDocWindow::UpdateBeforeSave()

@@ -62,6 +62,20 @@ public:
                                   bool ADesign) = 0;
     // The overview window follows the window's page and view after each redraw.
     virtual void ViewWindowHook(TDocWindow& AWindow) {}
+    // The window entered or left symbol design: the main window's design controls, pick menus
+    // and the outside project program follow.
+    virtual void DesignModeChanged(TDocWindow& AWindow, bool AEntered) {}
+    // A project a drawing names: its window to the front, else opened in a new one.
+    virtual void OpenProjectWindow(const String& AFileName, bool AMaximized) {}
+    // The main window's list folder, where list files are proposed.
+    virtual String ListFolder() const { return String(); }
+    // An open-file dialog for a list file (title, "text|mask" filter, default extension); the
+    // name in and out, false when cancelled.
+    virtual bool GetListFileName(const String& ATitle, const String& AFilter,
+                                 const String& ADefaultExt, String& AFileName)
+    {
+        return false;
+    }
     virtual void ScrollKeysHook(TDocWindow& AWindow, bool AOn) = 0;
     virtual void LastTextBoxHook(TDocWindow& AWindow, const String& AText, int ATextType) = 0;
     virtual void RememberCursorHook(TDocWindow& AWindow) = 0;

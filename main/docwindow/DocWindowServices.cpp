@@ -365,3 +365,26 @@ const TWireNumberPlcServices& WireNumberPlcServices()
 {
     return GWireNumberPlc();
 }
+
+namespace {
+TRefIdChangeCheck& GRefIdChangeCheck()
+{
+    static TRefIdChangeCheck Check;
+    return Check;
+}
+} // namespace
+
+void SetRefIdChangeCheck(TRefIdChangeCheck ACheck)
+{
+    GRefIdChangeCheck() = std::move(ACheck);
+}
+
+bool HasRefIdChangeCheck()
+{
+    return bool(GRefIdChangeCheck());
+}
+
+const TRefIdChangeCheck& RefIdChangeCheck()
+{
+    return GRefIdChangeCheck();
+}

@@ -29,6 +29,9 @@ class TMainUndoList;
 class TPageReference;
 class TSearchGraphics;
 class TSelectStatus;
+class TStringList;
+class TSymbTextLink;
+struct TRefIDSyntax;
 struct TSearchResult;
 class QMenu;
 // The kind of objects a selection operation takes (so_Symbols, so_Texts, ...; selection).
@@ -490,6 +493,10 @@ struct TDesignCheckServices {
     std::function<void(TDesignCheckKind AKind)> ExcludeOnlineKind;
     // The window is going: what of the design check it owns goes first.
     std::function<void(TDocWindow& AWindow)> WindowClosing;
+    // The result window with empty options under title text ATitle: AMode 1 checks the net
+    // list, 2 creates it, 3 lists AErrors (the lines of a net-list or placement run).
+    std::function<void(TDocWindow& AWindow, Word ATitle, int AMode, TStringList* AErrors)>
+        ShowResult;
 };
 void SetDesignCheckServices(TDesignCheckServices AServices);
 bool HasDesignCheckServices();
@@ -526,3 +533,20 @@ struct TWireNumberChoice {
 };
 using TWireNumberDialog = std::function<TWireNumberChoice(TDocWindow& AWindow)>;
 void SetWireNumberDialog(TWireNumberDialog ADialog);
+
+// The designation change check (the terminal rows' checker): whether the symbols under AObject
+// (a page, a reference frame, a page list or a symbol's container) follow a changed reference
+// designation; false when the user cancelled. Unregistered: the window answers true.
+class TUndoList;
+enum TFrameOrPageAction {
+    fop_none,
+    fop_InFrame,
+    fop_OnPage
+};
+using TRefIdChangeCheck =
+    std::function<bool(TDocWindow& AWindow, TUndoList* AUndoList, TDocPage* APage, TObject* AObject,
+                       bool AChangeAll, TFrameOrPageAction AAction, const TRefIDSyntax& ASyntax,
+                       const TRefIDRec& AOldRefID, TSymbTextLink* ASymbTextLink)>;
+void SetRefIdChangeCheck(TRefIdChangeCheck ACheck);
+bool HasRefIdChangeCheck();
+const TRefIdChangeCheck& RefIdChangeCheck();

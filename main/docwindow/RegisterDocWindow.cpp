@@ -5,7 +5,9 @@
 #include "docwindow/DocWindowServices.h"
 #include "files/ProjectData.h"
 #include "files/cadfile/CadFileServices.h"
+#include "files/cadfile/IoCadFile.h"
 #include "files/cadfile/ProjectFileIo.h"
+#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "mainwindow/control/DocumentWindow.h"
@@ -129,6 +131,15 @@ void RegisterDocWindow()
     Files.Save = &SaveProjectFile;
     Files.SaveRecover = &SaveRecoveryCopy;
     Files.Busy = &ProjectFileBusy;
+    Files.LoadSymbol = [](const String& AFileName, TDrawing& ADrawing, Integer ASnap) {
+        return LoadSymbolAsLibType(AFileName, ADrawing, ASnap);
+    };
+    Files.SaveSymbol = [](String& AFileName, TDrawing& ADrawing, TDocPage& APage) {
+        TIoCadFile* Io = ProgramCadFile();
+        if (!Io || Io->Active)
+            return false;
+        return Io->SaveDataFile(AFileName, false, true, nullptr, &APage, &ADrawing);
+    };
     SetProjectFileServices(std::move(Files));
     RegisterPasswordQuestions();
     SetActiveDefTextsProvider([]() -> TDefTexts* {

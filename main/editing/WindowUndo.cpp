@@ -1,48 +1,119 @@
 #include "editing/WindowUndo.h"
 
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 #include "editing/MainUndoList.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "symbols/ContactRef.h"
+
+#include <QApplication>
+#include <QGuiApplication>
 
 namespace {
 
-template <class F> void InWindow(TDocWindow& AWindow, F&& ARun)
+// The wait cursor for one step, back to the default also when the step raises.
+struct TWaitCursor {
+    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+// The drawing's contact-reference hook is the window's while the step runs.
+struct TContactRefHook {
+    TDrawing* Drawing = nullptr;
+    explicit TContactRefHook(TDocWindow& AWindow)
+    {
+        TDrawing* D = AWindow.Drawing();
+        if (D && D->ContactRef() && D->ContactRef()->ContactRefOn()) {
+            Drawing = D;
+            D->OnUpdateContactRef = DocContactRefHandler(&AWindow);
+        }
+    }
+    ~TContactRefHook()
+    {
+        if (Drawing)
+            Drawing->OnUpdateContactRef = nullptr;
+    }
+};
+
+template <class F> void InWindow(TDocWindow& AWindow, bool ARedo, F&& ARun)
 {
     TMainUndoList* History = AWindow.MainUndoList();
     if (!History || !AWindow.Drawing())
         return;
+    // Nothing to do: a beep, and the selection stays.
+    if (ARedo ? History->RedoCount() == 0 : History->Count() == 0) {
+        QApplication::beep();
+        return;
+    }
+    const TWaitCursor Wait;
+    const bool HadRouter = AWindow.Router() != nullptr;
     // The selection points into the pages the step changes: it goes first, highlight and all.
     AWindow.ClearSelectStatus(true);
+    const TCommandMode Mode = AWindow.CommandMode();
+    if ((AWindow.CurCommand() == c_Line && (Mode == M_JoinCon || Mode == M_JoinPos)) ||
+        (AWindow.CurCommand() == c_Symbol && Mode == M_Core))
+        AWindow.ClearCommandStatus(dm_NoAct);
     AWindow.ForgetSearchResults();
+    AWindow.HandleCrossHair(ch_Off);
     TDocPage* Page = AWindow.CurPage();
     TDrawing* Drawing = AWindow.Drawing();
-    T3DLongPoint LastPos{};
-    ARun(*History, Page, Drawing, LastPos);
+    T3DLongPoint LastPos = AWindow.LastPointed();
+    {
+        const TContactRefHook Hook(AWindow);
+        ARun(*History, Page, Drawing, LastPos);
+    }
+    AWindow.SetLastPointed(LastPos);
+    if (AWindow.RefOrigoOn())
+        AWindow.SetRefOrigo(LastPos);
+    // The windows that show the project's contents read it again.
+    if (ListImportServices().ReloadListImports)
+        ListImportServices().ReloadListImports(AWindow);
+    if (ComponentDbServices().UpdateAvailWindows)
+        ComponentDbServices().UpdateAvailWindows(AWindow, 3);
+    TAvailSymbolsChange Added;
+    Added.Added = true;
+    AWindow.EventLaunchers().FireAvailSymbolsChanged(&AWindow, Added);
+    ObjectListWindowNotify(AWindow, 0, 0, nullptr);
+    if (EditorDialogs2Services().RefreshTextLinkDialog)
+        EditorDialogs2Services().RefreshTextLinkDialog(AWindow);
+    AWindow.HandleCommand(cf_Undo, mbLeft);
+    AWindow.HandleCrossHair(ch_On);
     // A step of another page shows that page; the window keeps its own drawing.
+    bool Shown = false;
     if (Page && Page != AWindow.CurPage() && Drawing == AWindow.Drawing()) {
         const int Index = Drawing->Pages()->IndexOf(Page);
         if (Index >= 0) {
+            AWindow.Drawing()->SetPageIndex(-1);
             AWindow.ChangePage(Index + 1, true, false);
-            return;
+            Shown = true;
         }
     }
-    AWindow.Redraw();
+    if (!Shown)
+        AWindow.Redraw();
+    if (HadRouter)
+        AWindow.HandleCommand(cf_ActivRouter, mbLeft);
+    if (TerminalRowServices().Update)
+        TerminalRowServices().Update(AWindow);
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->ViewWindowHook(AWindow);
+    AWindow.EventLaunchers().FireDrawingChanged(&AWindow);
 }
 
 } // namespace
 
 void WindowUndo(TDocWindow& AWindow, int ACount)
 {
-    InWindow(AWindow, [&](TMainUndoList& H, TDocPage*& P, TDrawing*& D, T3DLongPoint& Pos) {
+    InWindow(AWindow, false, [&](TMainUndoList& H, TDocPage*& P, TDrawing*& D, T3DLongPoint& Pos) {
         H.Undo(AWindow.DrawControl(), ACount, P, D, Pos);
     });
 }
 
 void WindowRedo(TDocWindow& AWindow)
 {
-    InWindow(AWindow, [&](TMainUndoList& H, TDocPage*& P, TDrawing*& D, T3DLongPoint& Pos) {
+    InWindow(AWindow, true, [&](TMainUndoList& H, TDocPage*& P, TDrawing*& D, T3DLongPoint& Pos) {
         H.Redo(AWindow.DrawControl(), P, D, Pos);
     });
 }

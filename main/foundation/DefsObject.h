@@ -206,6 +206,15 @@ public:
     bool SetStr(TKvnKey AKey, const String& AValue);
     bool SetChar(TKvnKey AKey, QChar AValue) { return SetStr(AKey, String(AValue)); }
 
+    // A value for this run only: read back until released, never written to the file.
+    void HoldValue(TKvnKey AKey, Int64 AValue)
+    {
+        FSlots[AKey].Int = AValue;
+        FSlots[AKey].Loaded = true;
+    }
+    // The next read takes the stored value again.
+    void ReleaseValue(TKvnKey AKey) { FSlots[AKey].Loaded = false; }
+
     // Administrator locks.
     bool Locked(TKvnKey AKey) const { return FSlots[AKey].Locked; }
     bool IsLocked(const String& ASection, const String& AKey) const;

@@ -4,6 +4,7 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/SelectionFacts.h"
+#include "docwindow/commands/CommandAvailability.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -634,6 +635,10 @@ void TMainForm::MenusHook(TDocWindow& AWindow)
             MecLoad->setText(GetLanguageText(1170) + QStringLiteral("..."));
     }
     UpdateLineCommands(AWindow);
+    // A command whose services are missing stays disabled.
+    for (const TCommandAvailability& Command : CommandsAvailability())
+        if (!Command.Available)
+            Enable(Command.CmdId, Command.Action, false);
 }
 
 void TMainForm::UpdateLineCommands(TDocWindow& AWindow)

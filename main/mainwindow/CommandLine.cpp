@@ -306,18 +306,6 @@ void TMainForm::ExecuteDdeMacro(const String& AText)
     }
 }
 
-void TMainForm::EnterSymbolDesign(bool ANewWindow)
-{
-    if (ANewWindow && !ActiveTDocWindow())
-        NewFile(false, false);
-    TDocWindow* Doc = ActiveTDocWindow();
-    if (FInDesignSymbolMode || !Doc)
-        return;
-    FInDesignSymbolMode = true;
-    Doc->SetInDesignSymbol(true);
-    CallDocHandler(Doc, QStringLiteral("DesignSymbol"), this);
-}
-
 void TMainForm::StartMacroServer()
 {
     if (!FMacroServer)

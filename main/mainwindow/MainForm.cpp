@@ -709,8 +709,7 @@ bool TMainForm::CheckLoad(std::unique_ptr<TStringList> AParams, bool AProgramLoa
             } else if (Upper == u"/FILENEW") {
                 NewFile(false, false);
             } else if (Upper == u"/SYMBOLEDIT") {
-                EnterSymbolDesign(true);
-                if (HasNext)
+                if (EnterSymbolDesign(true) && HasNext)
                     OpenFile(ResolveFileName(AParams->Strings(I + 1)), ls_Symbol, false, true,
                              false);
                 break;

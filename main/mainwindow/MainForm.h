@@ -320,6 +320,14 @@ public:
     void MenusHook(TDocWindow& AWindow) override;
     void ViewMenuHook(TDocWindow& AWindow) override;
     void ViewWindowHook(TDocWindow& AWindow) override;
+    void DesignModeChanged(TDocWindow& AWindow, bool AEntered) override;
+    void OpenProjectWindow(const String& AFileName, bool AMaximized) override;
+    String ListFolder() const override { return ListDirectory; }
+    bool GetListFileName(const String& ATitle, const String& AFilter, const String& ADefaultExt,
+                         String& AFileName) override;
+    // "/SymbolEdit", "/SymbolNew" and the macro: symbol design in the active window (with
+    // ANewWindow a new one when none); false when the window did not enter it.
+    bool EnterSymbolDesign(bool ANewWindow = true);
     void SpeedBarsHook(TDocWindow& AWindow) override;
     void SymbolSpeedBarHook(TDocWindow& AWindow) override;
     void ArcSpeedBarHook(TDocWindow& AWindow) override;
@@ -484,7 +492,6 @@ protected:
     bool event(QEvent* AEvent) override;
 
 private:
-    void EnterSymbolDesign(bool ANewWindow);
     void CommandProgramEnded();
     // Command files: one line, and the silent save or export of a window.
     bool RunCommandFileLine(const String& ALine, const String& AFolder, bool& ARepeat);

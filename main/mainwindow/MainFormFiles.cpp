@@ -23,6 +23,7 @@
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/PickFiles.h"
+#include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/bars/StatusLine.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "model/ApplicationData.h"
@@ -309,8 +310,14 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
                                              : IsProjectFileName(AFileName, false);
     if (Plain.startsWith(QStringLiteral("~$")) && OwnKind)
         return nullptr; // a lock file
-    if (FInDesignSymbolMode)
-        return nullptr; // no window designs a symbol until symbol design exists
+    if (FInDesignSymbolMode) {
+        // The file becomes the symbol being designed.
+        if (TDocWindow* Doc = ActiveTDocWindow()) {
+            Doc->GetCurDesignSymbol(AFileName);
+            Doc->FocusWindow();
+        }
+        return nullptr;
+    }
     String Name = AFileName;
     TFileLockType LockStatus = fl_NoLocking;
     FLockWritten.clear();
@@ -814,9 +821,62 @@ bool TMainForm::DrawingsEmpty() const
 
 void TMainForm::CloseDesignSymbol(bool ForceClose)
 {
-    (void)ForceClose;
-    // Symbol design is not built yet: no window is in it, so there is nothing to end.
-    FInDesignSymbolMode = false;
+    TDocWindow* Doc = ActiveTDocWindow();
+    if (!Doc || !Doc->InDesignSymbol()) {
+        FInDesignSymbolMode = false;
+        return;
+    }
+    // The window's answer decides: a refused close query keeps design mode.
+    Doc->DesignSymbol(false, String(), ForceClose ? QStringLiteral("#ForceClose") : String(),
+                      nullptr, false);
+}
+
+bool TMainForm::EnterSymbolDesign(bool ANewWindow)
+{
+    if (ANewWindow && !ActiveTDocWindow())
+        NewFile(false, false);
+    TDocWindow* Doc = ActiveTDocWindow();
+    if (FInDesignSymbolMode || !Doc)
+        return false;
+    return Doc->DesignSymbol(true, String(), String(), nullptr, false);
+}
+
+void TMainForm::OpenProjectWindow(const String& AFileName, bool AMaximized)
+{
+    for (QMdiSubWindow* Sub : FMdiArea->subWindowList())
+        if (TDocWindow* Doc = DocOf(Sub);
+            Doc && QFileInfo(Doc->Drawing()->FileName).absoluteFilePath() ==
+                       QFileInfo(AFileName).absoluteFilePath()) {
+            FMdiArea->setActiveSubWindow(Sub);
+            return;
+        }
+    OpenFile(AFileName, ls_Project, false, AMaximized, true);
+}
+
+bool TMainForm::GetListFileName(const String& ATitle, const String& AFilter,
+                                const String& ADefaultExt, String& AFileName)
+{
+    TFileDialogSetup Dialog;
+    Dialog.Title = ATitle;
+    Dialog.Filter = AFilter;
+    Dialog.DefaultExt = String(ADefaultExt).remove(u'.');
+    Dialog.InitialDir = GetFileNamePart(4, AFileName);
+    Dialog.FileName = GetFileNamePart(2, AFileName);
+    if (!RunFileDialog(Dialog, this) || Dialog.Files.isEmpty())
+        return false;
+    AFileName = Dialog.Files.front();
+    return true;
+}
+
+void TMainForm::DesignModeChanged(TDocWindow& AWindow, bool AEntered)
+{
+    (void)AWindow;
+    FInDesignSymbolMode = AEntered;
+    if (FBars)
+        FBars->UpdateDesignMode(AEntered);
+    if (CmdCtrl() && CmdCtrl()->ExtProjectMsg())
+        CmdCtrl()->SendExtDesignSymbCmd(AEntered ? 1 : 0, 0);
+    Updatemenus(true);
 }
 
 // --------------------------------------------------------------------------------- commands

@@ -136,6 +136,14 @@ void RegisterConnectivityGui()
     services.ResetAll = [](TOnlineDesignCheck& ACheck) { ACheck.ResetAll(); };
     services.ExcludeOnlineKind = ExcludeOnlineKind;
     services.WindowClosing = WindowClosing;
+    // The net-list commands' results: mode 1 check, 2 create, 3 a list of errors.
+    services.ShowResult = [](TDocWindow& AWindow, Word ATitle, int AMode, TStringList* AErrors) {
+        const TDcCheckType Type = AMode == 1   ? dc_NetListCheck
+                                  : AMode == 2 ? dc_NetListCreate
+                                               : dc_ErrorList;
+        ShowDesignCheckWindow(&AWindow, AWindow.Drawing(), TDesignCheckOptions(), AErrors,
+                              AErrors ? AErrors->Count() : 0, Type, AMode != 3, ATitle, {});
+    };
     SetDesignCheckServices(std::move(services));
     TWireNumberPlcServices wireNumbers;
     wireNumbers.GenerateWireNumbers = [](TDocWindow& AWindow,

@@ -2,11 +2,14 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/commands/EditCommands.h"
 #include "docwindow/commands/GotoCommands.h"
 #include "docwindow/commands/InsertPages.h"
+#include "docwindow/commands/ListCommands.h"
 #include "docwindow/commands/ObjGrpCommands.h"
 #include "docwindow/commands/PageCommands.h"
 #include "docwindow/commands/ReferenceCommands.h"
+#include "docwindow/commands/RenamingChecks.h"
 #include "docwindow/commands/ReplaceSymbols.h"
 #include "docwindow/commands/SymbolCommands.h"
 #include "mainwindow/control/DocumentWindow.h"
@@ -32,6 +35,10 @@ void Register(const char* AName, TWindowCommand ACommand)
 
 void RegisterDocWindowCommands()
 {
+    RegisterEditCommands();
+    RegisterListCommands();
+    Register("FunctionsCheckNamePreCharClick", &FunctionsCheckNamePreCharClick);
+    Register("FunctionsForceCurrentPathNamesClick", &FunctionsForceCurrentPathNamesClick);
     Register("FunctionsRemoveFromObjGrpsClick", &FunctionsRemoveFromObjGrpsClick);
     Register("FunctionsAddToObjGrpsClick", &FunctionsAddToObjGrpsClick);
     Register("FunctionsSelectSymbolsInObjGrpClick", &FunctionsSelectSymbolsInObjGrpClick);

@@ -1,0 +1,561 @@
+#include "docwindow/commands/EditCommands.h"
+
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
+#include "docwindow/commands/CommandSupport.h"
+#include "editing/MainUndoList.h"
+#include "editing/WindowUndo.h"
+#include "foundation/DefsObject.h"
+#include "foundation/FileNames.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "foundation/ProgramState.h"
+#include "libraries/commands/cmddecl/CmdDecl.h"
+#include "mainwindow/control/DocumentWindow.h"
+#include "model/DrawControl.h"
+#include "model/GdrText.h"
+#include "model/SymbolTexts.h"
+#include "platform/rtl/SysUtils.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "selection/SelectStatus.h"
+#include "symbols/Symbol.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QUrl>
+
+namespace {
+
+// The cut, copy and paste of a focused edit box (a tool bar's, a panel's) go to that box.
+bool FocusedEditTakes(void (*ALine)(QLineEdit*), void (*AText)(QTextEdit*),
+                      void (*APlain)(QPlainTextEdit*))
+{
+    QWidget* Focus = QApplication::focusWidget();
+    if (auto* Line = qobject_cast<QLineEdit*>(Focus)) {
+        ALine(Line);
+        return true;
+    }
+    if (auto* Text = qobject_cast<QTextEdit*>(Focus)) {
+        AText(Text);
+        return true;
+    }
+    if (auto* Plain = qobject_cast<QPlainTextEdit*>(Focus)) {
+        APlain(Plain);
+        return true;
+    }
+    return false;
+}
+
+void Dispatch(TDocWindow& AWindow, TCommFunc AFunc)
+{
+    AWindow.HandleCommand(AFunc, mbLeft);
+}
+
+TKvnCommand SelectedKind(const TDocWindow& AWindow)
+{
+    const TSelectionServices& Sel = SelectionServices();
+    return AWindow.SelectStatus() && Sel.ObjectCmd ? Sel.ObjectCmd(*AWindow.SelectStatus())
+                                                   : c_None;
+}
+
+void SetActionChecked(int ACmdId, bool AChecked)
+{
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->SetActionChecked(ACmdId, AChecked);
+}
+
+// The symbol command's object: the pin in connection mode, else the symbol; the line command's
+// line unless a symbol is selected; the text, arc and area commands' current objects.
+TObject* SelectedObjectOf(const TDocWindow& AWindow)
+{
+    const TSelectStatus* S = AWindow.SelectStatus();
+    if (!S)
+        return nullptr;
+    switch (AWindow.CurCommand()) {
+    case c_Symbol:
+        if (AWindow.SymbolMode() == sm_Connection)
+            return reinterpret_cast<TObject*>(S->CurConnection);
+        return S->CurSymbol;
+    case c_Line:
+        return SelectedKind(AWindow) == c_Symbol ? static_cast<TObject*>(S->CurSymbol)
+                                                 : static_cast<TObject*>(S->CurLine);
+    case c_Text:
+        return S->CurText;
+    case c_Arc:
+        return reinterpret_cast<TObject*>(S->CurArc);
+    case c_Area:
+        return reinterpret_cast<TObject*>(S->CurPicture);
+    default:
+        return nullptr;
+    }
+}
+
+// One marking on (the other three actions unchecked) or off.
+void SetMarking(TDocWindow& AWindow, int ACmdId, TObjectMark AMark, bool AOn)
+{
+    static const int All[] = {ci_FunctionsShowArticles, ci_FunctionsShowElectrical,
+                              ci_FunctionsShowJumperLinks, ci_FunctionsShowSignal};
+    TDrawControl* DCt = AWindow.DrawControl();
+    if (AOn) {
+        for (int Id : All)
+            if (Id != ACmdId)
+                SetActionChecked(Id, false);
+        DCt->SetObjectMark(AMark);
+        DCt->SetMarkSymbols(true);
+        DCt->SetMarkLines(true);
+    } else {
+        DCt->SetUseMarkColors(false);
+        DCt->SetObjectMark(om_None);
+        DCt->SetMarkSymbols(false);
+        DCt->SetMarkLines(false);
+    }
+    AWindow.Redraw();
+}
+
+void ToggleMarking(TDocWindow& AWindow, QObject* ASender, int ACmdId, TObjectMark AMark)
+{
+    if (!StandardClick(ACmdId, ASender))
+        return;
+    // The window's marking decides, not the action: a checkable action has toggled itself
+    // before its handler runs.
+    const bool On = AWindow.DrawControl()->ObjectMark() != AMark;
+    SetActionChecked(ACmdId, On);
+    SetMarking(AWindow, ACmdId, AMark, On);
+}
+
+// The page a text names: by its reference designation, else among the component texts.
+TDocPage* PageNamedBy(TDocWindow& AWindow, const String& AText)
+{
+    TDrawing* D = AWindow.Drawing();
+    for (int I = 0; D && I < D->Pages()->Count(); ++I) {
+        TDocPage* P = D->Pages()->Page(I);
+        if (P->PageNumber().compare(AText, Qt::CaseInsensitive) == 0)
+            return P;
+    }
+    return nullptr;
+}
+
+bool IsWebAddress(const String& AText)
+{
+    const String Upper = AText.trimmed().toUpper();
+    return Upper.startsWith(QLatin1String("HTTP:")) || Upper.startsWith(QLatin1String("HTTPS:")) ||
+           Upper.startsWith(QLatin1String("WWW."));
+}
+
+// Programs and scripts are never started from a drawing's text.
+bool IsExecutable(const String& AFileName)
+{
+    const QFileInfo Info(AFileName);
+    static const QStringList Kinds = {QStringLiteral("exe"), QStringLiteral("com"),
+                                      QStringLiteral("bat"), QStringLiteral("cmd"),
+                                      QStringLiteral("sh"),  QStringLiteral("desktop"),
+                                      QStringLiteral("jar"), QStringLiteral("appimage"),
+                                      QStringLiteral("run"), QStringLiteral("py")};
+    return Info.isExecutable() || Kinds.contains(Info.suffix().toLower());
+}
+
+} // namespace
+
+bool AnyObjectSelected(const TDocWindow& AWindow)
+{
+    return SelectedObjectOf(AWindow) != nullptr;
+}
+
+void EditCutClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (!StandardClick(ci_EditCut, ASender))
+        return;
+    if (FocusedEditTakes([](QLineEdit* E) { E->cut(); }, [](QTextEdit* E) { E->cut(); },
+                         [](QPlainTextEdit* E) { E->cut(); }))
+        return;
+    Dispatch(AWindow, cf_Cut);
+    AWindow.FileHasChanged();
+    if (Defs() && Defs()->GetInt(kk_GridStatus) != 0)
+        AWindow.RepaintFormAndCursor();
+}
+
+void EditCopyClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (!StandardClick(ci_EditCopy, ASender))
+        return;
+    if (FocusedEditTakes([](QLineEdit* E) { E->copy(); }, [](QTextEdit* E) { E->copy(); },
+                         [](QPlainTextEdit* E) { E->copy(); }))
+        return;
+    Dispatch(AWindow, cf_Copy);
+    if (SelectedKind(AWindow) == c_Symbol) {
+        AWindow.SetFromLineCommandWithCopiedSignal(true);
+        AWindow.ChangeCommand(c_Symbol, false);
+        AWindow.SetFromLineCommandWithCopiedSignal(false);
+    }
+}
+
+void EditCopyIdenticalClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (!StandardClick(ci_EditCopyIdentical, ASender))
+        return;
+    Dispatch(AWindow, cf_CopyIdentical);
+    if (SelectedKind(AWindow) == c_Symbol)
+        AWindow.ChangeCommand(c_Symbol, false);
+}
+
+void EditPasteClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (!StandardClick(ci_EditPaste, ASender))
+        return;
+    if (FocusedEditTakes([](QLineEdit* E) { E->paste(); }, [](QTextEdit* E) { E->paste(); },
+                         [](QPlainTextEdit* E) { E->paste(); }))
+        return;
+    AWindow.ClearSelectStatus(true);
+    AWindow.ClearCommandStatus(dm_NoAct);
+    IDocWindowHost* Host = DocWindowHost();
+    const TPasteView Paste = Host ? Host->PasteObject() : TPasteView();
+    if (!Paste.Object)
+        return;
+    // The command that copied the objects places them with the next point.
+    AWindow.ObjectChangeCommand(const_cast<TMainObject*>(Paste.Object));
+    Dispatch(AWindow, cf_Paste);
+}
+
+void EditDeleteClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (!StandardClick(ci_EditDelete, ASender))
+        return;
+    Dispatch(AWindow, cf_Delete);
+    AWindow.FileHasChanged();
+}
+
+void EditMoveClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (!StandardClick(ci_EditMove, ASender))
+        return;
+    Dispatch(AWindow, cf_Move);
+    Cardinal Status = 0;
+    if (AWindow.CurCommand() == c_Symbol || AWindow.CurCommand() == c_Area) {
+        Status = 0x3000;
+        const TSelectStatus* S = AWindow.SelectStatus();
+        if (AWindow.CurCommand() == c_Symbol && S && S->CurSymbol &&
+            (S->CurSymbol->SymbolType1() == st_Cable || S->CurSymbol->SymbolType1() == st_BusBar))
+            Status = 0x2000;
+    }
+    AWindow.SetEditMenu(Status);
+}
+
+void EditUndoClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (StandardClick(ci_EditUndo, ASender))
+        WindowUndo(AWindow, 1);
+}
+
+void EditRedoClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (StandardClick(ci_EditRedo, ASender))
+        WindowRedo(AWindow);
+}
+
+void UndoMenuClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (!ASender)
+        return;
+    const QVariant Tag = ASender->property("Tag");
+    if (Tag.isValid())
+        WindowUndo(AWindow, Tag.toInt() + 1);
+}
+
+void EditFindClick(TDocWindow& AWindow, QObject* ASender)
+{
+    const TEditorDialogs2Services& S = EditorDialogs2Services();
+    if (!StandardClick(ci_EditFind, ASender) || !RequireService(S.OpenFindDialog, "OpenFindDialog"))
+        return;
+    S.OpenFindDialog(AWindow, false);
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->SetActionEnabled(ci_EditFindAGain, S.FoundCount && S.FoundCount(AWindow) > 0);
+}
+
+void EditFindAGainClick(TDocWindow& AWindow, QObject* ASender)
+{
+    const TEditorDialogs2Services& S = EditorDialogs2Services();
+    if (!StandardClick(ci_EditFindAGain, ASender) ||
+        !RequireService(S.FindNextText, "FindNextText"))
+        return;
+    S.FindNextText(AWindow);
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->SetActionEnabled(ci_EditFindAGain, S.FoundCount && S.FoundCount(AWindow) > 0);
+}
+
+void EditReplaceClick(TDocWindow& AWindow, QObject* ASender)
+{
+    const TEditorDialogs2Services& S = EditorDialogs2Services();
+    if (StandardClick(ci_EditReplace, ASender) &&
+        RequireService(S.OpenFindDialog, "OpenFindDialog"))
+        S.OpenFindDialog(AWindow, true);
+}
+
+void EditLinktextClick(TDocWindow& AWindow, QObject* ASender)
+{
+    const TEditorDialogs2Services& S = EditorDialogs2Services();
+    if (StandardClick(ci_EditLinkText, ASender) &&
+        RequireService(S.OpenTextLinkDialog, "OpenTextLinkDialog"))
+        S.OpenTextLinkDialog(AWindow);
+}
+
+void FunctionsShowArticlesClick(TDocWindow& AWindow, QObject* ASender)
+{
+    ToggleMarking(AWindow, ASender, ci_FunctionsShowArticles, om_Article);
+}
+
+void FunctionsShowElectricalClick(TDocWindow& AWindow, QObject* ASender)
+{
+    ToggleMarking(AWindow, ASender, ci_FunctionsShowElectrical, om_Electrical);
+}
+
+void FunctionsShowJumperLinksClick(TDocWindow& AWindow, QObject* ASender)
+{
+    ToggleMarking(AWindow, ASender, ci_FunctionsShowJumperLinks, om_JumperLink);
+}
+
+void FunctionsShowSignalClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (!StandardClick(ci_FunctionsShowSignal, ASender))
+        return;
+    const bool On = AWindow.DrawControl()->ObjectMark() != om_Signal;
+    if (!On) {
+        SetActionChecked(ci_FunctionsShowSignal, false);
+        SetMarking(AWindow, ci_FunctionsShowSignal, om_Signal, false);
+        return;
+    }
+    const TDataInputServices& S = DataInputServices();
+    if (!RequireService(S.ExecuteNameInputDialog, "ExecuteNameInputDialog"))
+        return;
+    String Signal = AWindow.LastShowSignal();
+    if (!S.ExecuteNameInputDialog(GetLanguageText(1659).remove(u'&'), Signal)) {
+        SetActionChecked(ci_FunctionsShowSignal, false);
+        return;
+    }
+    Signal = Signal.trimmed();
+    AWindow.SetLastShowSignal(Signal);
+    bool Marked = false;
+    try {
+        Marked = AWindow.Drawing()->SetShowSignal(Signal);
+    } catch (const std::exception&) {
+        Marked = false;
+    }
+    if (!Marked) {
+        SetActionChecked(ci_FunctionsShowSignal, false);
+        ErrorMessageBox(Format(GetLanguageText(1316), {u'\'' + Signal + u'\''}));
+        return;
+    }
+    SetActionChecked(ci_FunctionsShowSignal, true);
+    SetMarking(AWindow, ci_FunctionsShowSignal, om_Signal, true);
+}
+
+void FunctionsShowTermRow(TDocWindow& AWindow, QObject*)
+{
+    const TTerminalRowServices& S = TerminalRowServices();
+    if (!RequireService(S.AddTerminalRow, "AddTerminalRow"))
+        return;
+    const TSelectStatus* Sel = AWindow.SelectStatus();
+    if (Sel && Sel->CurSymbol && Sel->CurSymbol->SymbolType1() == st_Terminal)
+        if (const TGdrText* Name =
+                Sel->CurSymbol->SymbolTexts() ? Sel->CurSymbol->SymbolTexts()->NameText() : nullptr)
+            S.AddTerminalRow(AWindow, Name->TheText());
+}
+
+void FunctionsQuillanClick(TDocWindow& AWindow, QObject* ASender)
+{
+    const TLayoutRouterServices& S = LayoutRouterServices();
+    if (StandardClick(ci_FunctionsQuillan, ASender) &&
+        RequireService(S.ShowRouterOutputForm, "ShowRouterOutputForm"))
+        S.ShowRouterOutputForm(AWindow);
+}
+
+void PopupInfoClick(TDocWindow& AWindow, QObject*)
+{
+    const TObjectInfoServices& S = ObjectInfoServices();
+    if (TObject* Object = SelectedObjectOf(AWindow))
+        if (RequireService(S.ShowInfoDialog, "ShowInfoDialog"))
+            S.ShowInfoDialog(AWindow, Object);
+}
+
+void PopupProjectInfoClick(TDocWindow& AWindow, QObject*)
+{
+    const TObjectInfoServices& S = ObjectInfoServices();
+    if (RequireService(S.ShowInfoDialog, "ShowInfoDialog"))
+        S.ShowInfoDialog(AWindow, nullptr);
+}
+
+void PopUpOpenClick(TDocWindow& AWindow, QObject*)
+{
+    const TSelectStatus* Sel = AWindow.SelectStatus();
+    if (!Sel || !AWindow.Drawing())
+        return;
+    String Text;
+    if (AWindow.CurCommand() == c_Symbol && Sel->CurSymbol) {
+        if (const TGdrText* Article = Sel->CurSymbol->SymbolTexts()
+                                          ? Sel->CurSymbol->SymbolTexts()->ArticleText()
+                                          : nullptr)
+            Text = Article->TheText();
+    } else if (AWindow.CurCommand() == c_Text && Sel->CurText) {
+        Text = Sel->CurText->TheText();
+    }
+    Text = Text.trimmed();
+    if (Text.isEmpty())
+        return;
+    if (TDocPage* Page = PageNamedBy(AWindow, Text)) {
+        AWindow.ClearSelectStatus(true);
+        AWindow.ChangePage(AWindow.Drawing()->Pages()->IndexOf(Page) + 1, false, true);
+        return;
+    }
+    const TComponentDbServices& Db = ComponentDbServices();
+    if (Db.FindArticle && Db.FindArticle(Text)) {
+        if (Db.ShowArticle)
+            Db.ShowArticle(AWindow, Text, String(), String());
+        return;
+    }
+    const TOpenTargetServices& Open = OpenTargetServices();
+    // A web address goes to the browser as it stands; no shell ever sees the text.
+    if (IsWebAddress(Text) && !IsProjectFileName(Text, false)) {
+        if (RequireService(Open.OpenWebPage, "OpenWebPage"))
+            Open.OpenWebPage(Text.toUpper().startsWith(QLatin1String("WWW."))
+                                 ? QStringLiteral("https://") + Text
+                                 : Text);
+        return;
+    }
+    String Name = Text;
+    const String Upper = Name.toUpper();
+    if (Upper.startsWith(QLatin1String("FILE:")))
+        Name = QUrl(Name).toLocalFile();
+    else if (Upper.startsWith(QLatin1String("FTP:"))) {
+        if (MessageDlgButton(ProgramTitle(), Format(GetLanguageText(63001), {Text}),
+                             GetLanguageText(63002), mtConfirmation) == 1 &&
+            RequireService(Open.OpenWithDesktop, "OpenWithDesktop"))
+            Open.OpenWithDesktop(Text);
+        return;
+    }
+    if (QFileInfo(Name).isRelative())
+        Name = QFileInfo(GetFileNamePart(4, AWindow.Drawing()->FileName)).absoluteFilePath() +
+               u'/' + Name;
+    Name = QDir::cleanPath(Name);
+    if (!QFileInfo::exists(Name)) {
+        const String Ext = QFileInfo(Name).suffix().toUpper();
+        if (Ext != QLatin1String("DWG") && Ext != QLatin1String("DXF") &&
+            Ext != QLatin1String("PRO"))
+            Name += QStringLiteral(".PRO");
+    }
+    if (!QFileInfo::exists(Name)) {
+        MessageDlgOk(ProgramTitle(), Format(GetLanguageText(192), {Text}), mtInformation);
+        return;
+    }
+    if (IsProjectFileName(Name, false) ||
+        (AWindow.InDesignSymbol() && IsProjectFileName(Name, true))) {
+        if (IDocWindowHost* Host = DocWindowHost())
+            Host->OpenProjectWindow(Name, AWindow.window()->isMaximized());
+        return;
+    }
+    if (IsExecutable(Name)) {
+        ErrorMessageBox(Format(GetLanguageText(63003), {Name}));
+        return;
+    }
+    if (MessageDlgButton(ProgramTitle(), Format(GetLanguageText(63001), {Name}),
+                         GetLanguageText(63002), mtConfirmation) == 1 &&
+        RequireService(Open.OpenWithDesktop, "OpenWithDesktop"))
+        Open.OpenWithDesktop(Name);
+}
+
+void StartEndMultiPlaceClick(TDocWindow& AWindow, QObject*)
+{
+    if (AWindow.CommandMode() == M_MultiPlaceStart) {
+        AWindow.SetCommandMode(M_MultiplaceEnd);
+    } else {
+        AWindow.HandleCrossHair(ch_Off);
+        AWindow.FreeRouter();
+        AWindow.FreeRubberband();
+        AWindow.SetCommandMode(M_MultiPlaceStart);
+    }
+    AWindow.HandleCommand(AWindow.Last3DMousePos(), cf_Point, mbLeft);
+}
+
+void RouterActiveClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (!StandardClick(ci_RouterActive, ASender))
+        return;
+    TKvnKey Key;
+    if (AWindow.CurCommand() == c_Symbol)
+        Key = kk_RouterOn;
+    else if (AWindow.CurCommand() == c_Line)
+        Key = kk_LineRouterOn;
+    else
+        return;
+    TDefsObject* D = Defs();
+    const bool Was = D && D->GetBool(Key);
+    bool Now = !Was;
+    const bool GroundPlane = AWindow.CurPage() && AWindow.CurPage()->PageType() == pt_GroundPlane;
+    if (!GroundPlane) {
+        if (Was) {
+            AWindow.FreeRouter();
+        } else if (!AWindow.Router()) {
+            AWindow.HandleCommand(AWindow.Last3DMousePos(), cf_ActivRouter, mbLeft);
+        }
+    }
+    SetActionChecked(ci_RouterActive, Now);
+    if (D)
+        D->SetBool(Key, Now);
+    AWindow.HandleCrossHair(ch_Off);
+    AWindow.HandleCrossHair(ch_On);
+}
+
+void RouterRouteClick(TDocWindow& AWindow, QObject* ASender)
+{
+    if (StandardClick(ci_RouterRoute, ASender))
+        AWindow.HandleCommand(AWindow.Last3DMousePos(), cf_Route, mbLeft);
+}
+
+namespace {
+
+using TWindowCommand = void (*)(TDocWindow&, QObject*);
+
+void Register(const char* AName, TWindowCommand ACommand)
+{
+    RegisterDocHandler(String::fromLatin1(AName),
+                       [ACommand](IDocumentWindow& AWindow, QObject* ASender, const QVariantList&) {
+                           if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow))
+                               ACommand(*Window, ASender);
+                       });
+}
+
+} // namespace
+
+void RegisterEditCommands()
+{
+    Register("EditCutClick", &EditCutClick);
+    Register("EditCopyClick", &EditCopyClick);
+    Register("EditCopyIdenticalClick", &EditCopyIdenticalClick);
+    Register("EditPasteClick", &EditPasteClick);
+    Register("EditDeleteClick", &EditDeleteClick);
+    Register("EditMoveClick", &EditMoveClick);
+    Register("EditUndoClick", &EditUndoClick);
+    Register("EditRedoClick", &EditRedoClick);
+    Register("UndoMenuClick", &UndoMenuClick);
+    Register("EditFindClick", &EditFindClick);
+    Register("EditFindAGainClick", &EditFindAGainClick);
+    Register("EditReplaceClick", &EditReplaceClick);
+    Register("EditLinktextClick", &EditLinktextClick);
+    Register("FunctionsShowArticlesClick", &FunctionsShowArticlesClick);
+    Register("FunctionsShowElectricalClick", &FunctionsShowElectricalClick);
+    Register("FunctionsShowJumperLinksClick", &FunctionsShowJumperLinksClick);
+    Register("FunctionsShowSignalClick", &FunctionsShowSignalClick);
+    Register("FunctionsShowTermRow", &FunctionsShowTermRow);
+    Register("FunctionsQuillanClick", &FunctionsQuillanClick);
+    Register("PopupInfoClick", &PopupInfoClick);
+    Register("PopupProjectInfoClick", &PopupProjectInfoClick);
+    Register("PopUpOpenClick", &PopUpOpenClick);
+    Register("StartEndMultiPlaceClick", &StartEndMultiPlaceClick);
+    Register("RouterActiveClick", &RouterActiveClick);
+    Register("RouterRouteClick", &RouterRouteClick);
+}

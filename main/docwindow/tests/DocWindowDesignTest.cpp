@@ -1,0 +1,228 @@
+#include "DocWindowTestHost.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowFileServices.h"
+#include "docwindow/DocWindowServices.h"
+#include "files/cadfile/CadFileServices.h"
+#include "files/cadfile/RegisterCadFile.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "foundation/ProgramState.h"
+#include "main/model/tests/ModelTestSettings.h"
+#include "main/model/tests/ModelTestSupport.h"
+#include "model/DrawControl.h"
+#include "model/DrawSwitches.h"
+#include "platform/rtl/Classes.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/Connection.h"
+#include "tests/testmain/TestSupport.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TFileServicesBack {
+    TProjectFileServices Old = ProjectFileServices();
+    ~TFileServicesBack() { SetProjectFileServices(Old); }
+};
+
+class DocWindowDesignTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modeltest::StrokeFont();
+        SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+        FreeProgramCadFile();
+        SetDocWindowHost(&Host);
+        SetDialogAnswerer([this](TDialogRequest& ARequest) {
+            Messages << ARequest.Text;
+            ARequest.Result = Answer;
+        });
+        Window = std::make_unique<TDocWindow>();
+    }
+    void TearDown() override
+    {
+        Window.reset();
+        SetDialogAnswerer({});
+        SetDocWindowHost(nullptr);
+        SetSaveClock(nullptr);
+        FreeProgramCadFile();
+    }
+    TDrawing& Drawing() const { return *Window->Drawing(); }
+    // What design mode must leave as it found it.
+    std::string ProjectState() const
+    {
+        const TDrawing& D = Drawing();
+        QStringList S;
+        S << QString::number(D.Saved()) << QString::number(D.NewFile()) << D.FileName
+          << QString::number(D.DIAFineSnap()) << QString::number(D.GRPFineSnap())
+          << QString::number(D.Pages()->Count()) << QString::number(ShowMarkers)
+          << QString::number(Defs()->GetBool(kk_AlignGrid))
+          << QString::number(Defs()->GetBool(kk_GridOnLists));
+        for (const TStringList* L :
+             {D.LayNames(), D.ProjectAskData(), D.ProjectUserData(), D.LocalAskData()})
+            S << (L ? L->Text() : QStringLiteral("-"));
+        return S.join(u'|').toStdString();
+    }
+    static QByteArray SettingsFile()
+    {
+        QFile F(Defs()->UserFileName());
+        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    }
+    QString CoilCopy(const char* AName)
+    {
+        QFile Shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
+                      QStringLiteral("/data/Symbols/IEC_COIL_ON.SYM"));
+        EXPECT_TRUE(Shipped.open(QIODevice::ReadOnly));
+        Dir.Write(QString::fromLatin1(AName), Shipped.readAll());
+        return Dir.File(QString::fromLatin1(AName));
+    }
+
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    mrltest::TempDir Dir;
+    doctest::TSpyHost Host;
+    QStringList Messages;
+    int Answer = 1;
+    std::unique_ptr<TDocWindow> Window;
+};
+
+TEST_F(DocWindowDesignTest, DesignModeInAndOutLeavesTheProjectAsItWas)
+{
+    Drawing().FileName = QStringLiteral("/p/Plant.PRO");
+    Drawing().SetNewFile(false);
+    Drawing().SetSaved(false);
+    Drawing().LayNames()->Add(QStringLiteral("Cabinet"));
+    Drawing().ProjectAskData()->Add(QStringLiteral("Customer"));
+    Drawing().ProjectUserData()->Add(QStringLiteral("ACME"));
+    Drawing().LocalAskData()->Add(QStringLiteral("Drawn by"));
+    Drawing().SetDIANormalSnap(2500);
+    Drawing().SetDIAFineSnap(500);
+    Drawing().SetGRPNormalSnap(3000);
+    Drawing().SetGRPFineSnap(600);
+    const std::string Before = ProjectState();
+    const QByteArray SettingsBefore = SettingsFile();
+    TDocPage* Shown = Window->CurPage();
+    const QString Title = Window->windowTitle();
+    const TLayControl Layers = Window->DrawControl()->LayControl;
+
+    ASSERT_TRUE(Window->DesignSymbol(true, String(), String(), nullptr, false));
+    EXPECT_TRUE(Window->InDesignSymbol());
+    ASSERT_NE(Window->DesignPage(), nullptr);
+    EXPECT_EQ(Window->CurPage(), Window->DesignPage());
+    EXPECT_EQ(Drawing().Pages()->Count(), 2);
+    // 10 mm divides by 2.5 mm: a tenth of it; 3 mm does not: the fine snap stays.
+    EXPECT_EQ(Drawing().DIAFineSnap(), 250);
+    EXPECT_EQ(Drawing().GRPFineSnap(), 600);
+    EXPECT_TRUE(Drawing().NewFile());
+    EXPECT_TRUE(Drawing().Saved());
+    EXPECT_FALSE(Defs()->GetBool(kk_AlignGrid));
+    EXPECT_TRUE(Defs()->GetBool(kk_GridOnLists));
+    EXPECT_TRUE(Defs()->GetBool(kk_AskForSymbolName));
+    // Every layer shows, and layer 0, the active one, is drawn.
+    EXPECT_EQ(Window->DrawControl()->LayControl.ActiveLay, 0);
+    EXPECT_TRUE(LayerIsVisible(Window->DrawControl()->LayControl.LaysModes[0]));
+    EXPECT_TRUE(LayerIsVisible(Window->DrawControl()->LayControl.LaysModes[7]));
+    // Design values are for this run only: nothing reaches the settings file.
+    EXPECT_EQ(SettingsFile(), SettingsBefore);
+
+    // The symbol is new and unchanged: "#ForceClose" leaves without asking.
+    Messages.clear();
+    ASSERT_TRUE(
+        Window->DesignSymbol(false, String(), QStringLiteral("#ForceClose"), nullptr, false));
+    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_FALSE(Window->InDesignSymbol());
+    EXPECT_EQ(Window->DesignPage(), nullptr);
+    EXPECT_EQ(ProjectState(), Before);
+    EXPECT_EQ(Window->CurPage(), Shown);
+    EXPECT_EQ(Window->windowTitle(), Title);
+    EXPECT_EQ(Window->DrawControl()->LayControl.LaysModes, Layers.LaysModes);
+    EXPECT_EQ(Window->DrawControl()->LayControl.ActiveLay, Layers.ActiveLay);
+    EXPECT_EQ(SettingsFile(), SettingsBefore);
+}
+
+TEST_F(DocWindowDesignTest, ARefusedCloseQueryKeepsDesignMode)
+{
+    ASSERT_TRUE(Window->DesignSymbol(true, String(), String(), nullptr, false));
+    Drawing().SetSaved(false);
+    Answer = 3; // Cancel
+    EXPECT_FALSE(Window->DesignSymbol(false, String(), String(), nullptr, false));
+    EXPECT_TRUE(Window->InDesignSymbol());
+    EXPECT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(
+        Window->DesignSymbol(false, String(), QStringLiteral("#ForceClose"), nullptr, false));
+}
+
+TEST_F(DocWindowDesignTest, AShippedSymbolSavedUnchangedKeepsItsBytes)
+{
+    // The clock of the file's own header line.
+    SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(9, 30, 0, 0); });
+    const QString File = CoilCopy("IEC_COIL_ON.SYM");
+    const QByteArray Original = Dir.Read(QStringLiteral("IEC_COIL_ON.SYM"));
+    ASSERT_TRUE(Window->DesignSymbol(true, File, String(), nullptr, false));
+    EXPECT_FALSE(Drawing().NewFile());
+    EXPECT_EQ(Drawing().FileName, File);
+    ASSERT_NE(Window->DesignPage()->Connections(), nullptr);
+    EXPECT_EQ(Window->DesignPage()->Connections()->Count(), 2);
+    Window->FileSaveClick(ls_Symbol);
+    EXPECT_TRUE(Drawing().Saved());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    EXPECT_EQ(Dir.Read(QStringLiteral("IEC_COIL_ON.SYM")), Original);
+}
+
+TEST_F(DocWindowDesignTest, ASymbolOpenedInANewDesignLandsOnItsPage)
+{
+    // The command line's road: a new symbol first, then the file opened into it.
+    const QString File = CoilCopy("IEC_COIL_ON.SYM");
+    ASSERT_TRUE(Window->DesignSymbol(true, String(), String(), nullptr, false));
+    Window->GetCurDesignSymbol(File);
+    TDocPage* Page = Window->DesignPage();
+    ASSERT_NE(Page->Connections(), nullptr);
+    EXPECT_EQ(Page->Connections()->Count(), 2);
+    EXPECT_EQ(Window->CurrentSymbol(), nullptr) << "not a symbol to place";
+    EXPECT_GT(Page->DisplayWidth(), 0) << "a sheet to show it on";
+    // The figure stands in the middle of the sheet.
+    EXPECT_GT(Page->Origo().X, Page->DisplayWidth() / 4);
+    EXPECT_GT(Page->Origo().Y, Page->DisplayHeight() / 4);
+    EXPECT_EQ(Drawing().FileName, File);
+}
+
+TEST_F(DocWindowDesignTest, AnUnreadableSymbolIsNeverOverwrittenByItsEmptyPage)
+{
+    Dir.Write(QStringLiteral("BROKEN.SYM"), QByteArray("not a symbol file\n"));
+    const QString File = Dir.File(QStringLiteral("BROKEN.SYM"));
+    ASSERT_TRUE(Window->DesignSymbol(true, File, String(), nullptr, false));
+    EXPECT_EQ(Drawing().FileName, File);
+    EXPECT_TRUE(Drawing().NewFile()) << "a save must ask for a name";
+    // Without a main window no name is given: nothing is written.
+    Window->FileSaveClick(ls_Symbol);
+    EXPECT_EQ(Dir.Read(QStringLiteral("BROKEN.SYM")), QByteArray("not a symbol file\n"));
+}
+
+TEST_F(DocWindowDesignTest, AFailingEntryPutsTheProjectBackAndNamesTheFile)
+{
+    TFileServicesBack Back;
+    TProjectFileServices Files = ProjectFileServices();
+    Files.LoadSymbol = [](const String&, TDrawing&, Integer) -> TGdrLibType* {
+        throw std::runtime_error("disk gone");
+    };
+    SetProjectFileServices(Files);
+    Drawing().SetDIANormalSnap(2500);
+    Drawing().SetDIAFineSnap(500);
+    const std::string Before = ProjectState();
+    EXPECT_FALSE(Window->DesignSymbol(true, QStringLiteral("/s/K.SYM"), String(), nullptr, false));
+    EXPECT_FALSE(Window->InDesignSymbol());
+    EXPECT_EQ(ProjectState(), Before);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages.front().contains(QStringLiteral("/s/K.SYM")));
+    EXPECT_TRUE(Messages.front().contains(QStringLiteral("disk gone")));
+}
+
+} // namespace
