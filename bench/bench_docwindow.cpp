@@ -17,8 +17,8 @@ namespace {
 double PixelsDigest(TDenseWindow& D)
 {
     const QImage& I = D.W->BackBuffer().Image();
-    const QByteArray H = QCryptographicHash::hash(
-        QByteArrayView(I.constBits(), I.sizeInBytes()), QCryptographicHash::Sha1);
+    const QByteArray H = QCryptographicHash::hash(QByteArrayView(I.constBits(), I.sizeInBytes()),
+                                                  QCryptographicHash::Sha1);
     quint64 V = 0;
     for (int K = 0; K < 6; ++K)
         V = V << 8 | quint8(H[K]);

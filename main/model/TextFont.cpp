@@ -571,17 +571,16 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
         FRuns = std::make_unique<TRunCache>();
     TRunCache& Runs = *FRuns;
     const auto Bits = [](double V) { return std::bit_cast<std::uint64_t>(V); };
-    TRunCache::TKey Key{AText,     APos.X,    APos.Y,         FWidth,         FHeight,
-                        FPropDeltX, Bits(FCos), Bits(FSin),   FItalic,        FIsPropSpacing,
-                        FNegate,   FUnderLine};
-    const bool Cached = Runs.Begin(TRunCache::TView{FFontData.get(),
-                                                    NoScale,
-                                                    {Bits(Map.LoX), Bits(Map.LoY), Bits(Map.DivX),
-                                                     Bits(Map.DivY), Bits(Map.Left),
-                                                     Bits(Map.Bottom)},
-                                                    ScreenW,
-                                                    ScreenH},
-                                   Key);
+    TRunCache::TKey Key{AText,      APos.X,     APos.Y,  FWidth,         FHeight, FPropDeltX,
+                        Bits(FCos), Bits(FSin), FItalic, FIsPropSpacing, FNegate, FUnderLine};
+    const bool Cached =
+        Runs.Begin(TRunCache::TView{FFontData.get(),
+                                    NoScale,
+                                    {Bits(Map.LoX), Bits(Map.LoY), Bits(Map.DivX), Bits(Map.DivY),
+                                     Bits(Map.Left), Bits(Map.Bottom)},
+                                    ScreenW,
+                                    ScreenH},
+                   Key);
     const auto Found = Cached ? Runs.Runs.find(Key) : Runs.Runs.end();
     if (Found != Runs.Runs.end()) {
         const TRunCache::TRun& Run = Found->second;
@@ -697,8 +696,8 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
     if (Recording.Keep) {
         Runs.Runs.emplace(std::move(Key),
                           TRunCache::TRun{std::uint32_t(Recording.Ops),
-                                          std::uint32_t(Runs.Ops.size() - Recording.Ops),
-                                          FNegate, FUnderLine});
+                                          std::uint32_t(Runs.Ops.size() - Recording.Ops), FNegate,
+                                          FUnderLine});
         Recording.Done = true;
     }
 }
