@@ -6,10 +6,24 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
 
 #include <memory>
 
 namespace {
+
+// The low 48 bits of a digest of the drawn back buffer: a change made for speed must leave it as
+// it was (compare the counter between builds, --benchmark_format=json shows it whole).
+double PixelsDigest(TDenseWindow& D)
+{
+    const QImage& I = D.W->BackBuffer().Image();
+    const QByteArray H = QCryptographicHash::hash(QByteArrayView(I.constBits(), I.sizeInBytes()),
+                                                  QCryptographicHash::Sha1);
+    quint64 V = 0;
+    for (int K = 0; K < 6; ++K)
+        V = V << 8 | quint8(H[K]);
+    return double(V);
+}
 
 TDenseWindow& Dense()
 {
@@ -21,6 +35,7 @@ void BM_FullRepaint(benchmark::State& State)
     TDenseWindow& D = Dense();
     for (auto _ : State)
         D.W->FullScreenRedraw();
+    State.counters["pixels"] = PixelsDigest(D);
     State.counters["objects"] = 10000;
     State.counters["area_px"] = double(D.DC().WinPixels.X) * D.DC().WinPixels.Y;
 }
@@ -31,12 +46,15 @@ void BM_ZoomInStep(benchmark::State& State)
 {
     TDenseWindow& D = Dense();
     D.W->FullScreenRedraw();
+    double Pixels = 0;
     for (auto _ : State) {
         D.W->ZoomIn();
         State.PauseTiming();
+        Pixels = PixelsDigest(D);
         D.W->FullScreenRedraw();
         State.ResumeTiming();
     }
+    State.counters["pixels"] = Pixels;
 }
 BENCHMARK(BM_ZoomInStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -47,12 +65,15 @@ void BM_ZoomOutStep(benchmark::State& State)
     D.W->ZoomIn();
     D.W->ZoomIn();
     const TLongRect In = D.DC().CurZoom;
+    double Pixels = 0;
     for (auto _ : State) {
         D.W->ZoomOut();
         State.PauseTiming();
+        Pixels = PixelsDigest(D);
         D.W->SetZoom(In);
         State.ResumeTiming();
     }
+    State.counters["pixels"] = Pixels;
 }
 BENCHMARK(BM_ZoomOutStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -68,6 +89,10 @@ void BM_ScrollStep(benchmark::State& State)
         D.W->HScroll(Step);
         Step = -Step;
     }
+    // Scrolled back to where it began: the view two steps in.
+    if (Step < 0)
+        D.W->HScroll(Step);
+    State.counters["pixels"] = PixelsDigest(D);
 }
 BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -79,6 +104,9 @@ void BM_ChangePage(benchmark::State& State)
         D.W->ChangePage(Page, false, true);
         Page = 3 - Page;
     }
+    if (Page == 2)
+        D.W->ChangePage(2, false, true);
+    State.counters["pixels"] = PixelsDigest(D);
     D.W->ChangePage(1, false, false);
 }
 BENCHMARK(BM_ChangePage)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -144,8 +144,9 @@ TPlacePotentialDialog::TPlacePotentialDialog(QWidget* AParent) : TMrlDialog(APar
 
     for (auto [Button, Group] : {std::pair{UpperBtn, po_Upper}, std::pair{LowerBtn, po_Lower},
                                  std::pair{BothBtn, po_Both}})
-        connect(Button, &QPushButton::clicked, this, [this, Group] {
-            Chosen = Group;
+        // A copy: clang 14 cannot capture a structured binding itself.
+        connect(Button, &QPushButton::clicked, this, [this, Choice = Group] {
+            Chosen = Choice;
             accept();
         });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);

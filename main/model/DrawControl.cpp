@@ -19,6 +19,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,6 +94,27 @@ private:
     TPen FPen;
     TBrush FBrush;
 };
+
+// Cosine and sine of the step angles 2 pi / N * K for K from 0 to 2N + 1 (an arc may run on past
+// one turn), computed by the same expression as before, so the points stay bit for bit.
+struct TArcStepTable {
+    int Steps = 0;
+    std::vector<std::pair<double, double>> CosSin;
+    explicit TArcStepTable(int N) : Steps(N)
+    {
+        for (int K = 0; K <= 2 * N + 1; ++K) {
+            const double Rad = 2 * std::numbers::pi / N * K;
+            CosSin.emplace_back(std::cos(Rad), std::sin(Rad));
+        }
+    }
+};
+
+// The tables of the two arc resolutions; null for any other.
+const TArcStepTable* ArcStepTable(Integer ASteps)
+{
+    static const TArcStepTable Low(24), High(72);
+    return ASteps == 24 ? &Low : ASteps == 72 ? &High : nullptr;
+}
 
 } // namespace
 
@@ -1070,9 +1093,9 @@ void TDrawControl::Make3DArc(Integer StartAng, Integer EndAng, Integer Radius,
         Guard.Arm();
         Centre = T3DLongPoint{};
     }
-    auto Add = [&](double Rad) {
-        const Integer X = RoundChecked(std::cos(Rad) * RX);
-        const Integer Y = RoundChecked(std::sin(Rad) * RY);
+    auto AddCosSin = [&](double Cos, double Sin) {
+        const Integer X = RoundChecked(Cos * RX);
+        const Integer Y = RoundChecked(Sin * RY);
         if (!RubberBand) {
             FArcPoints[size_t(PtCount++)] = ScrXY(X, Y, 0);
             return;
@@ -1081,11 +1104,17 @@ void TDrawControl::Make3DArc(Integer StartAng, Integer EndAng, Integer Radius,
                                    SaturatedCoordinate(Int64(Y) + Centre.Y), Centre.Z);
         FArcPoints[size_t(PtCount++)] = TPoint{S.X + Offset.X, S.Y + Offset.Y};
     };
+    auto Add = [&](double Rad) { AddCosSin(std::cos(Rad), std::sin(Rad)); };
     const double TenthToRad = std::numbers::pi / 1800;
     Add(StartAng * TenthToRad);
     const Integer EndAng2 = StartAng >= EndAng ? EndAng + 3600 : EndAng;
-    for (Integer K = StartAng / Step + 1; K < EndAng2 / Step && PtCount < 1024; ++K)
-        Add(2 * std::numbers::pi / ArcSteps * K);
+    const TArcStepTable* Table = ArcStepTable(ArcSteps);
+    for (Integer K = StartAng / Step + 1; K < EndAng2 / Step && PtCount < 1024; ++K) {
+        if (Table && K >= 0 && size_t(K) < Table->CosSin.size())
+            AddCosSin(Table->CosSin[size_t(K)].first, Table->CosSin[size_t(K)].second);
+        else
+            Add(2 * std::numbers::pi / ArcSteps * K);
+    }
     Add(EndAng * TenthToRad);
     Guard.Release();
 }

@@ -8,7 +8,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Rounding.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <unordered_map>
 
@@ -122,6 +125,85 @@ private:
     std::unordered_map<char16_t, TEntry> FOthers;
 };
 
+// The texts drawn at one view, kept as the polylines and polygons they gave the canvas: a
+// repaint at the same view draws them again without converting a glyph point. Another view or a
+// reloaded font starts anew; the key holds everything the pixels depend on, so a text that
+// moved, changed or was scaled is simply another entry.
+class TTextFont::TRunCache {
+public:
+    struct TView {
+        const void* Font = nullptr;
+        bool NoScale = false;
+        std::array<std::uint64_t, 6> Conversion{}; // Lo, Div and window base of both axes, as bits
+        Integer ScreenW = 0, ScreenH = 0;
+        bool operator==(const TView&) const = default;
+    };
+    struct TKey {
+        String Text;
+        Integer X = 0, Y = 0, Width = 0, Height = 0, PropDeltX = 0;
+        std::uint64_t Cos = 0, Sin = 0;
+        bool Italic = false, Prop = false, Negate = false, UnderLine = false;
+        bool operator==(const TKey&) const = default;
+    };
+    struct TKeyHash {
+        std::size_t operator()(const TKey& K) const
+        {
+            std::size_t H = qHash(K.Text);
+            for (const std::uint64_t V :
+                 {std::uint64_t(std::uint32_t(K.X)) << 32 | std::uint32_t(K.Y),
+                  std::uint64_t(std::uint32_t(K.Width)) << 32 | std::uint32_t(K.Height), K.Cos,
+                  K.Sin})
+                H = (H ^ std::size_t(V)) * 0x9E3779B97F4A7C15ULL;
+            return H;
+        }
+    };
+    // One canvas call: Count points from First, a polygon when Filled.
+    struct TOp {
+        std::uint32_t First = 0, Count = 0;
+        bool Filled = false;
+    };
+    struct TRun {
+        std::uint32_t FirstOp = 0, OpCount = 0;
+        bool NegateAfter = false, UnderLineAfter = false;
+    };
+    // Enough for several dense pages; past it the cache starts anew.
+    static constexpr std::size_t PointLimit = std::size_t(1) << 22;
+
+    // Whether texts at AView are looked up and recorded. A view is taken on only when it is
+    // drawn twice in a row: the first text drawn at it comes again before any other view (zoom
+    // and scroll steps, each drawn once, pay nothing).
+    bool Begin(const TView& AView, const TKey& AKey)
+    {
+        if (Taken && AView == View && Points.size() <= PointLimit) {
+            HasCandidate = false;
+            return true;
+        }
+        if (!HasCandidate || !(AView == Candidate)) {
+            HasCandidate = true;
+            Candidate = AView;
+            CandidateFirst = AKey;
+            return false;
+        }
+        if (!(AKey == CandidateFirst))
+            return false;
+        Taken = true;
+        View = AView;
+        HasCandidate = false;
+        CandidateFirst = TKey{};
+        Runs.clear();
+        Points.clear();
+        Ops.clear();
+        return true;
+    }
+
+    bool Taken = false, HasCandidate = false;
+    TView View, Candidate;
+    TKey CandidateFirst;
+    std::unordered_map<TKey, TRun, TKeyHash> Runs;
+    std::vector<TPoint> Points;
+    std::vector<TOp> Ops;
+};
+
 TTextFont::TTextFont() : FFontData(std::make_unique<TFontDataDefUnicode>()) {}
 
 TTextFont::~TTextFont() = default;
@@ -137,6 +219,7 @@ bool TTextFont::Load()
 
 void TTextFont::FontChanged()
 {
+    FRuns.reset();
     FQuickChars.clear();
     FWidthsCalculated = false;
     FOffsetTables.clear();
@@ -483,12 +566,67 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
         FAxisY.Set(Map.LoY, Map.DivY, Map.Bottom, -1, ScreenH);
     Map.AxisX = &FAxisX;
     Map.AxisY = &FAxisY;
+    // Drawn at this view before: the same canvas calls again.
+    if (!FRuns)
+        FRuns = std::make_unique<TRunCache>();
+    TRunCache& Runs = *FRuns;
+    const auto Bits = [](double V) { return std::bit_cast<std::uint64_t>(V); };
+    TRunCache::TKey Key{AText,      APos.X,     APos.Y,  FWidth,         FHeight, FPropDeltX,
+                        Bits(FCos), Bits(FSin), FItalic, FIsPropSpacing, FNegate, FUnderLine};
+    const bool Cached =
+        Runs.Begin(TRunCache::TView{FFontData.get(),
+                                    NoScale,
+                                    {Bits(Map.LoX), Bits(Map.LoY), Bits(Map.DivX), Bits(Map.DivY),
+                                     Bits(Map.Left), Bits(Map.Bottom)},
+                                    ScreenW,
+                                    ScreenH},
+                   Key);
+    const auto Found = Cached ? Runs.Runs.find(Key) : Runs.Runs.end();
+    if (Found != Runs.Runs.end()) {
+        const TRunCache::TRun& Run = Found->second;
+        for (std::uint32_t I = 0; I < Run.OpCount; ++I) {
+            const TRunCache::TOp& Op = Runs.Ops[Run.FirstOp + I];
+            const TPoint* P = Runs.Points.data() + Op.First;
+            if (!Op.Filled) {
+                Canvas->Polyline(P, Integer(Op.Count));
+                continue;
+            }
+            SetBrushStyleColor(Canvas->Brush(), bsSolid, Canvas->Pen().Color());
+            Canvas->Polygon(P, Integer(Op.Count));
+            Canvas->Brush().SetStyle(bsClear);
+        }
+        FNegate = Run.NegateAfter;
+        FUnderLine = Run.UnderLineAfter;
+        return;
+    }
+    // Recorded as drawn; a text that raises or draws a circle leaves nothing behind.
+    struct TRecording {
+        TRunCache& Runs;
+        const std::size_t Points, Ops;
+        bool Keep, Done = false;
+        ~TRecording()
+        {
+            if (!Done) {
+                Runs.Points.resize(Points);
+                Runs.Ops.resize(Ops);
+            }
+        }
+        void Add(const TPoint* P, std::size_t Count, bool Filled)
+        {
+            if (!Keep)
+                return;
+            Runs.Ops.push_back(
+                TRunCache::TOp{std::uint32_t(Runs.Points.size()), std::uint32_t(Count), Filled});
+            Runs.Points.insert(Runs.Points.end(), P, P + Count);
+        }
+    } Recording{Runs, Runs.Points.size(), Runs.Ops.size(), Cached};
     Map.Prepare();
     const auto Pixel = [&Map](double X, double Y) { return Map.Pixel(X, Y); };
     TOffsetTable* Offsets = Map.TakesOffsets(0) ? &OffsetTable() : nullptr;
     auto Rule = [&](double From, double To, double V) {
         const TPoint P[2] = {Pixel(From, V * UY), Pixel(To, V * UY)};
         Canvas->Polyline(P, 2);
+        Recording.Add(P, 2, false);
     };
     double PenX = 0;     // along the base line, document units
     double GlyphEnd = 0; // where the last character drawn ends
@@ -524,6 +662,7 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
                     Map.Convert(P,
                                 Whole ? Whole->Points.data() + (P - G->ChrCoors.data()) : nullptr,
                                 Count, Shift, Clean, FPixels.data());
+                    Recording.Add(FPixels.data(), Count, Filled);
                     if (!Filled) {
                         Canvas->Polyline(FPixels.data(), Integer(Count));
                         return;
@@ -533,6 +672,8 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
                     Canvas->Brush().SetStyle(bsClear);
                 },
                 [&](TShortPoint Centre, Integer R, bool Filled) {
+                    // Its size comes from the context's own conversion: not recorded.
+                    Recording.Keep = false;
                     const TPoint P =
                         Pixel(Shift + Centre.X * UX + Centre.Y * Map.Slant, Centre.Y * UY);
                     const Integer RX = ADCt.ScrXSize(RoundTo(R * UX));
@@ -552,6 +693,13 @@ void TTextFont::DrawText(TDrawControl& ADCt, const String& AText, const TLongPoi
         Rule(OverFrom, GlyphEnd, OverlineY);
     if (FUnderLine && Drawn && GlyphEnd > UnderFrom)
         Rule(UnderFrom, GlyphEnd, UnderlineY);
+    if (Recording.Keep) {
+        Runs.Runs.emplace(std::move(Key),
+                          TRunCache::TRun{std::uint32_t(Recording.Ops),
+                                          std::uint32_t(Runs.Ops.size() - Recording.Ops), FNegate,
+                                          FUnderLine});
+        Recording.Done = true;
+    }
 }
 
 void TTextFont::GetFontRanges(Integer& AGlyphsCount, TFontRanges& ARanges) const

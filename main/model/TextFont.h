@@ -121,6 +121,9 @@ private:
     std::vector<std::unique_ptr<TOffsetTable>> FOffsetTables;
     TPixelAxis FAxisX, FAxisY;
     TOffsetTable* FOffsetTable = nullptr;
+    // The canvas calls of the texts drawn at the last view, replayed while it stays.
+    class TRunCache;
+    std::unique_ptr<TRunCache> FRuns;
 };
 
 // The process-wide renderer, created at start-up; nil before.

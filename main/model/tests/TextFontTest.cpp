@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using namespace modeltest;
 
 TEST(TextHelpers, CountingAndLongestLine)
@@ -174,5 +177,54 @@ TEST_F(TTextFontTest, OutlinesSurroundTheBlock)
         Font.SetPen(*Fix.DC, clBlack, false);
         Font.DrawOutLine(*Fix.DC, Kind, 8000, 2, TLongPoint{5000, 10000}, 0);
         EXPECT_GT(InkCount(Fix.Bitmap.Image()), 100) << "outline " << Kind;
+    }
+}
+
+// A repaint at an unchanged view replays the texts' canvas calls: it must give the pixels and
+// the marker state of converting them, also for texts that moved or changed meanwhile.
+TEST_F(TTextFontTest, RepaintsAtOneViewDrawTheTextsAsConvertedAnew)
+{
+    const QString Over(QChar(0xAB));
+    struct TPiece {
+        QString Text;
+        Integer X, Y, Dir;
+        bool Italic;
+    };
+    const std::vector<TPiece> Scene = {{"AB" + Over + "CD", 2000, 15000, 0, false},
+                                       {"Wg-1", 9000, 9000, 900, true},
+                                       {Over + "K7", 3000, 4000, 1800, false},
+                                       {"xyz", 15000, 3000, 450, false}};
+    std::vector<TPiece> Moved = Scene;
+    Moved[0].X += 37;
+    Moved[1].Text = "Wg-2";
+    Moved[3].Italic = true;
+    const auto Draw = [&](TDrawFixture& F, const std::vector<TPiece>& Pieces) {
+        F.Canvas().Brush().SetStyle(bsSolid);
+        F.Canvas().Brush().SetColor(clWhite);
+        F.Canvas().FillRect(TRect{0, 0, F.Bitmap.Width(), F.Bitmap.Height()});
+        std::vector<bool> Negate;
+        for (const TPiece& P : Pieces) {
+            Font.ScaleFont(F.DC.get(), 0, 0, 25, P.Dir, P.Italic, false);
+            Font.SetPen(*F.DC, clBlack, false);
+            F.DC->DrawText(P.Text, TLongPoint{P.X, P.Y});
+            Negate.push_back(Font.Negate());
+        }
+        return std::pair(F.Bitmap.Image().copy(), Negate);
+    };
+    // Another view taken on leaves none of this one's texts recorded.
+    TDrawFixture Other{150, 150, TLongPoint{20000, 20000}};
+    const auto Fresh = [&](const std::vector<TPiece>& Pieces) {
+        Draw(Other, Pieces);
+        Draw(Other, Pieces);
+        return Draw(Fix, Pieces);
+    };
+    const auto SceneFresh = Fresh(Scene), MovedFresh = Fresh(Moved);
+    ASSERT_NE(SceneFresh.first, MovedFresh.first);
+    const std::vector<TPiece>* Order[] = {&Scene, &Scene, &Scene, &Moved, &Moved, &Scene, &Moved};
+    for (const std::vector<TPiece>* Pieces : Order) {
+        const auto Drawn = Draw(Fix, *Pieces);
+        const auto& Want = Pieces == &Scene ? SceneFresh : MovedFresh;
+        EXPECT_EQ(Drawn.first, Want.first);
+        EXPECT_EQ(Drawn.second, Want.second);
     }
 }

@@ -68,6 +68,25 @@ TRect SheetScreenRect(const TDrawControl& ADCt, Integer AWidth, Integer AHeight)
     return R;
 }
 
+// Fills AWhole but the part that AInner covers (opaque solid brush, no transform).
+void FillAround(TCanvas& C, const TRect& AWhole, const TRect& AInner)
+{
+    const Integer L = std::max(AWhole.Left, AInner.Left), R = std::min(AWhole.Right, AInner.Right);
+    const Integer T = std::max(AWhole.Top, AInner.Top), B = std::min(AWhole.Bottom, AInner.Bottom);
+    if (L >= R || T >= B) {
+        C.FillRect(AWhole);
+        return;
+    }
+    const auto Fill = [&](Integer X1, Integer Y1, Integer X2, Integer Y2) {
+        if (X1 < X2 && Y1 < Y2)
+            C.FillRect(TRect{X1, Y1, X2, Y2});
+    };
+    Fill(AWhole.Left, AWhole.Top, AWhole.Right, T);
+    Fill(AWhole.Left, B, AWhole.Right, AWhole.Bottom);
+    Fill(AWhole.Left, T, L, B);
+    Fill(R, T, AWhole.Right, B);
+}
+
 } // namespace
 
 TLongPoint TDocPage::GetFirstRefOffset(Integer AGrid) const
@@ -117,10 +136,18 @@ void TDocPage::DrawSheet(TDrawControl* ADCt) const
     const TPen OldPen = C.Pen();
     C.Brush().SetStyle(bsSolid);
     C.Brush().SetColor(ButtonFaceColor());
-    C.FillRect(TRect{W.Left, W.Top, W.Left + (W.Right - W.Left), W.Top + (W.Bottom - W.Top)});
-    if (!SheetOutsideView(ADCt)) {
+    const TRect Whole{W.Left, W.Top, W.Left + (W.Right - W.Left), W.Top + (W.Bottom - W.Top)};
+    if (SheetOutsideView(ADCt)) {
+        C.FillRect(Whole);
+    } else {
         const TUnscaled Off(ADCt);
         const TRect S = SheetScreenRect(*ADCt, DisplayWidth(), DisplayHeight());
+        // On the screen the sheet covers most of the window: only what lies around it gets the
+        // background, the same pixels as filling the window first at half the memory writes.
+        if (ADCt->Printing())
+            C.FillRect(Whole);
+        else
+            FillAround(C, Whole, S);
         C.Brush().SetColor(ADCt->BackColor());
         C.FillRect(S);
         C.Pen().SetStyle(psSolid);

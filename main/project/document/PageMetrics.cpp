@@ -7,6 +7,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
 
+#include <algorithm>
 #include <array>
 
 TLongRect TPageDimensions::Margins() const
@@ -126,9 +127,24 @@ TPageDimensionsTable* TPageDimensionsTables::FindNorm(const String& AFileName)
 TPageDimensionsTable* TPageDimensionsTables::FindAndLoadNorm(const String& AFileName)
 {
     const String Base = NormBaseName(AFileName);
-    String Found;
-    if (Base.isEmpty() || !FindFileNoCase(ProgramFolder() + Base + QStringLiteral(".PDT"), Found))
+    if (Base.isEmpty())
         return nullptr;
+    const String Folder = ProgramFolder();
+    std::error_code Failed;
+    const auto Time = std::filesystem::last_write_time(Folder.toStdString(), Failed);
+    if (Failed || Folder != FMissingFolder || Time != FMissingTime) {
+        FMissing.clear();
+        FMissingFolder = Failed ? String() : Folder;
+        FMissingTime = Time;
+    } else if (std::find(FMissing.begin(), FMissing.end(), Base) != FMissing.end()) {
+        return nullptr;
+    }
+    String Found;
+    if (!FindFileNoCase(Folder + Base + QStringLiteral(".PDT"), Found)) {
+        if (!Failed)
+            FMissing.push_back(Base);
+        return nullptr;
+    }
     auto T = std::make_unique<TPageDimensionsTable>(AFileName);
     T->LoadFromFile(Found);
     if (T->Count() == 0)

@@ -7,6 +7,7 @@
 #include "foundation/Geometry.h"
 #include "platform/rtl/Types.h"
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -62,10 +63,19 @@ public:
     // The table's answer followed by "|" and the norm part; empty without a table or an answer.
     String FitToPage(const String& AName, const TLongRect& ARect, bool IsHeader);
     // Forgets every loaded table (tests that write norm files).
-    void Clear() { FTables.clear(); }
+    void Clear()
+    {
+        FTables.clear();
+        FMissing.clear();
+    }
 
 private:
     std::vector<std::unique_ptr<TPageDimensionsTable>> FTables;
+    // Norms without a file while the program folder kept the time of its last change; a folder
+    // that changed is searched again (a load asks for every page's norm).
+    String FMissingFolder;
+    std::filesystem::file_time_type FMissingTime{};
+    std::vector<String> FMissing;
 };
 
 // The process-wide tables.
