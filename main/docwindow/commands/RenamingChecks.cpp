@@ -93,22 +93,6 @@ bool HoldsRenamable(const TSymbols* ASymbols)
     return false;
 }
 
-// The trailing digits of a name split off once: "P12" gives "P".
-String BaseOf(const String& AName)
-{
-    int End = int(AName.size());
-    while (End > 0 && AName.at(End - 1).isDigit())
-        --End;
-    return AName.left(End);
-}
-
-String LineName(const TGdrLine* ALine)
-{
-    const TLineTexts* Texts = ALine->LineTexts();
-    const TGdrText* Name = Texts ? Texts->NameText() : nullptr;
-    return Name ? Name->TheText() : String();
-}
-
 } // namespace
 
 TRenameMemory& RenameMemory(TDocWindow& AWindow)
@@ -264,34 +248,6 @@ bool CheckNameFormatChange(TDocWindow& AWindow, const String& ANewFormat)
     D->AssignNameFormat();
     AWindow.FileHasChanged();
     return true;
-}
-
-void RenumberInsertedPartLines(TDrawing& ADrawing, const std::vector<TGdrLine*>& ALines)
-{
-    // One name set for the whole project, compared without case.
-    std::set<String> Names;
-    for (int I = 0; I < ADrawing.Pages()->Count(); ++I) {
-        const TDocPage* P = ADrawing.Pages()->Page(I);
-        for (int J = 0; P->Lines() && J < P->Lines()->Count(); ++J)
-            if (const TGdrLine* L = P->Lines()->Line(J); L->PartLine())
-                Names.insert(LineName(L).toUpper());
-    }
-    std::vector<TGdrLine*> Sorted(ALines);
-    std::sort(Sorted.begin(), Sorted.end(), [](const TGdrLine* A, const TGdrLine* B) {
-        return LineName(A).compare(LineName(B), Qt::CaseInsensitive) < 0;
-    });
-    for (TGdrLine* L : Sorted) {
-        const String Name = LineName(L);
-        if (Name.trimmed().isEmpty() || !L->LineTexts() || !L->LineTexts()->NameText())
-            continue;
-        const String Base = BaseOf(Name);
-        int No = 1;
-        while (Names.count((Base + String::number(No)).toUpper()))
-            ++No;
-        const String New = Base + String::number(No);
-        Names.insert(New.toUpper());
-        L->LineTexts()->NameText()->SetTheText(New);
-    }
 }
 
 void FunctionsCheckNamePreCharClick(TDocWindow& AWindow, QObject* ASender)

@@ -53,7 +53,5 @@ int CopyCheckCurrentPathRename(TDocWindow& AWindow, TObject* AObject, TDocPage* 
 // The options dialog changed the name format to ANewFormat (the drawing's NameFormat is the one
 // in force); false when it was refused or declined, the old format then stays.
 bool CheckNameFormatChange(TDocWindow& AWindow, const String& ANewFormat);
-// The inserted part lines take the lowest free number of their base name in the project.
-void RenumberInsertedPartLines(TDrawing& ADrawing, const std::vector<TGdrLine*>& ALines);
 void FunctionsCheckNamePreCharClick(TDocWindow& AWindow, QObject* ASender);
 void FunctionsForceCurrentPathNamesClick(TDocWindow& AWindow, QObject* ASender);

@@ -3,6 +3,7 @@
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/CommandAvailability.h"
 #include "docwindow/commands/EditCommands.h"
+#include "docwindow/commands/InsertPages.h"
 #include "docwindow/commands/ListCommands.h"
 #include "docwindow/commands/RenamingChecks.h"
 #include "editing/MainUndoList.h"
