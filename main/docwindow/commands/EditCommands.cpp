@@ -3,6 +3,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/commands/CommandSupport.h"
+#include "docwindow/commands/RegisterDocWindowCommands.h"
 #include "editing/MainUndoList.h"
 #include "editing/WindowUndo.h"
 #include "foundation/DefsObject.h"
@@ -516,46 +517,31 @@ void RouterRouteClick(TDocWindow& AWindow, QObject* ASender)
         AWindow.HandleCommand(AWindow.Last3DMousePos(), cf_Route, mbLeft);
 }
 
-namespace {
-
-using TWindowCommand = void (*)(TDocWindow&, QObject*);
-
-void Register(const char* AName, TWindowCommand ACommand)
-{
-    RegisterDocHandler(String::fromLatin1(AName),
-                       [ACommand](IDocumentWindow& AWindow, QObject* ASender, const QVariantList&) {
-                           if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow))
-                               ACommand(*Window, ASender);
-                       });
-}
-
-} // namespace
-
 void RegisterEditCommands()
 {
-    Register("EditCutClick", &EditCutClick);
-    Register("EditCopyClick", &EditCopyClick);
-    Register("EditCopyIdenticalClick", &EditCopyIdenticalClick);
-    Register("EditPasteClick", &EditPasteClick);
-    Register("EditDeleteClick", &EditDeleteClick);
-    Register("EditMoveClick", &EditMoveClick);
-    Register("EditUndoClick", &EditUndoClick);
-    Register("EditRedoClick", &EditRedoClick);
-    Register("UndoMenuClick", &UndoMenuClick);
-    Register("EditFindClick", &EditFindClick);
-    Register("EditFindAGainClick", &EditFindAGainClick);
-    Register("EditReplaceClick", &EditReplaceClick);
-    Register("EditLinktextClick", &EditLinktextClick);
-    Register("FunctionsShowArticlesClick", &FunctionsShowArticlesClick);
-    Register("FunctionsShowElectricalClick", &FunctionsShowElectricalClick);
-    Register("FunctionsShowJumperLinksClick", &FunctionsShowJumperLinksClick);
-    Register("FunctionsShowSignalClick", &FunctionsShowSignalClick);
-    Register("FunctionsShowTermRow", &FunctionsShowTermRow);
-    Register("FunctionsQuillanClick", &FunctionsQuillanClick);
-    Register("PopupInfoClick", &PopupInfoClick);
-    Register("PopupProjectInfoClick", &PopupProjectInfoClick);
-    Register("PopUpOpenClick", &PopUpOpenClick);
-    Register("StartEndMultiPlaceClick", &StartEndMultiPlaceClick);
-    Register("RouterActiveClick", &RouterActiveClick);
-    Register("RouterRouteClick", &RouterRouteClick);
+    RegisterWindowCommand("EditCutClick", &EditCutClick);
+    RegisterWindowCommand("EditCopyClick", &EditCopyClick);
+    RegisterWindowCommand("EditCopyIdenticalClick", &EditCopyIdenticalClick);
+    RegisterWindowCommand("EditPasteClick", &EditPasteClick);
+    RegisterWindowCommand("EditDeleteClick", &EditDeleteClick);
+    RegisterWindowCommand("EditMoveClick", &EditMoveClick);
+    RegisterWindowCommand("EditUndoClick", &EditUndoClick);
+    RegisterWindowCommand("EditRedoClick", &EditRedoClick);
+    RegisterWindowCommand("UndoMenuClick", &UndoMenuClick);
+    RegisterWindowCommand("EditFindClick", &EditFindClick);
+    RegisterWindowCommand("EditFindAGainClick", &EditFindAGainClick);
+    RegisterWindowCommand("EditReplaceClick", &EditReplaceClick);
+    RegisterWindowCommand("EditLinktextClick", &EditLinktextClick);
+    RegisterWindowCommand("FunctionsShowArticlesClick", &FunctionsShowArticlesClick);
+    RegisterWindowCommand("FunctionsShowElectricalClick", &FunctionsShowElectricalClick);
+    RegisterWindowCommand("FunctionsShowJumperLinksClick", &FunctionsShowJumperLinksClick);
+    RegisterWindowCommand("FunctionsShowSignalClick", &FunctionsShowSignalClick);
+    RegisterWindowCommand("FunctionsShowTermRow", &FunctionsShowTermRow);
+    RegisterWindowCommand("FunctionsQuillanClick", &FunctionsQuillanClick);
+    RegisterWindowCommand("PopupInfoClick", &PopupInfoClick);
+    RegisterWindowCommand("PopupProjectInfoClick", &PopupProjectInfoClick);
+    RegisterWindowCommand("PopUpOpenClick", &PopUpOpenClick);
+    RegisterWindowCommand("StartEndMultiPlaceClick", &StartEndMultiPlaceClick);
+    RegisterWindowCommand("RouterActiveClick", &RouterActiveClick);
+    RegisterWindowCommand("RouterRouteClick", &RouterRouteClick);
 }

@@ -18,11 +18,7 @@
 #include "selection/SelectEditHelpers.h"
 #include "symbols/ContactRef.h"
 
-namespace {
-
-using TWindowCommand = void (*)(TDocWindow&, QObject*);
-
-void Register(const char* AName, TWindowCommand ACommand)
+void RegisterWindowCommand(const char* AName, void (*ACommand)(TDocWindow&, QObject*))
 {
     RegisterDocHandler(String::fromLatin1(AName),
                        [ACommand](IDocumentWindow& AWindow, QObject* ASender, const QVariantList&) {
@@ -31,64 +27,65 @@ void Register(const char* AName, TWindowCommand ACommand)
                        });
 }
 
-} // namespace
-
 void RegisterDocWindowCommands()
 {
     RegisterEditCommands();
     RegisterListCommands();
-    Register("FunctionsCheckNamePreCharClick", &FunctionsCheckNamePreCharClick);
-    Register("FunctionsForceCurrentPathNamesClick", &FunctionsForceCurrentPathNamesClick);
-    Register("FunctionsRemoveFromObjGrpsClick", &FunctionsRemoveFromObjGrpsClick);
-    Register("FunctionsAddToObjGrpsClick", &FunctionsAddToObjGrpsClick);
-    Register("FunctionsSelectSymbolsInObjGrpClick", &FunctionsSelectSymbolsInObjGrpClick);
-    Register("FunctionsSelectLinesInObjGrpClick", &FunctionsSelectLinesInObjGrpClick);
-    Register("FunctionsSelectArcsInObjGrpClick", &FunctionsSelectArcsInObjGrpClick);
-    Register("FunctionsSelectTextsInObjGrpClick", &FunctionsSelectTextsInObjGrpClick);
-    Register("FunctionsSelectObjGrpClick", &FunctionsSelectObjGrpClick);
-    Register("FunctionsAddEditObjGrpsClick", &FunctionsAddEditObjGrpsClick);
-    Register("FunctionsCompGroupClick", &FunctionsCompGroupClick);
-    Register("FunctionsReplaceSymbolClick", &FunctionsReplaceSymbolClick);
-    Register("FunctionsUpdateRefClick", &FunctionsUpdateRefClick);
-    Register("FunctionsUnrefCablesInvClick", &FunctionsUnrefCablesInvClick);
-    Register("FunctionsUnrefSignalsInvClick", &FunctionsUnrefSignalsInvClick);
-    Register("FunctionsReCreateReferenceClick", &FunctionsReCreateReferenceClick);
+    RegisterWindowCommand("FunctionsCheckNamePreCharClick", &FunctionsCheckNamePreCharClick);
+    RegisterWindowCommand("FunctionsForceCurrentPathNamesClick",
+                          &FunctionsForceCurrentPathNamesClick);
+    RegisterWindowCommand("FunctionsRemoveFromObjGrpsClick", &FunctionsRemoveFromObjGrpsClick);
+    RegisterWindowCommand("FunctionsAddToObjGrpsClick", &FunctionsAddToObjGrpsClick);
+    RegisterWindowCommand("FunctionsSelectSymbolsInObjGrpClick",
+                          &FunctionsSelectSymbolsInObjGrpClick);
+    RegisterWindowCommand("FunctionsSelectLinesInObjGrpClick", &FunctionsSelectLinesInObjGrpClick);
+    RegisterWindowCommand("FunctionsSelectArcsInObjGrpClick", &FunctionsSelectArcsInObjGrpClick);
+    RegisterWindowCommand("FunctionsSelectTextsInObjGrpClick", &FunctionsSelectTextsInObjGrpClick);
+    RegisterWindowCommand("FunctionsSelectObjGrpClick", &FunctionsSelectObjGrpClick);
+    RegisterWindowCommand("FunctionsAddEditObjGrpsClick", &FunctionsAddEditObjGrpsClick);
+    RegisterWindowCommand("FunctionsCompGroupClick", &FunctionsCompGroupClick);
+    RegisterWindowCommand("FunctionsReplaceSymbolClick", &FunctionsReplaceSymbolClick);
+    RegisterWindowCommand("FunctionsUpdateRefClick", &FunctionsUpdateRefClick);
+    RegisterWindowCommand("FunctionsUnrefCablesInvClick", &FunctionsUnrefCablesInvClick);
+    RegisterWindowCommand("FunctionsUnrefSignalsInvClick", &FunctionsUnrefSignalsInvClick);
+    RegisterWindowCommand("FunctionsReCreateReferenceClick", &FunctionsReCreateReferenceClick);
     // Pasting between windows of different contact-reference modes asks for it by name.
-    Register("RecreateRelayReference",
-             [](TDocWindow& AWindow, QObject*) { RecreateRelayReference(AWindow); });
-    Register("FunctionsSymbolMenuClick", &FunctionsSymbolMenuClick);
-    Register("FunctionsSymbolGeneratorClick", &FunctionsSymbolGeneratorClick);
-    Register("ViewPickMenuClick", &ViewPickMenuClick);
-    Register("ViewAvailWindowClick", &ViewAvailWindowClick);
-    Register("FunctionsPlaceMultiAvailsymbols", &FunctionsPlaceMultiAvailsymbols);
-    Register("FunctionsShowAvailClick", &FunctionsShowAvailClick);
-    Register("FunctionsShowAvailAgainClick", &FunctionsShowAvailAgainClick);
-    Register("FunctionsPotentialClick", &FunctionsPotentialClick);
-    Register("FunctionsSelectCompClick", &FunctionsSelectCompClick);
-    Register("FunctionsSelectNameClick", &FunctionsSelectNameClick);
-    Register("FunctionsPlaceMecAccessoryClick", &FunctionsPlaceMecAccessoryClick);
-    Register("FunctionsPlaceElAccessoryClick", &FunctionsPlaceElAccessoryClick);
-    Register("FunctionsConvertToBranchClick", &FunctionsConvertToBranchClick);
-    Register("FunctionsDotToBranchClick", &FunctionsDotToBranchClick);
-    Register("FunctionsBranchToDotClick", &FunctionsBranchToDotClick);
-    Register("ActFunctionsMountingCorrectExecute", &ActFunctionsMountingCorrectExecute);
-    Register("SpeedBoxChange", &SpeedBoxChange);
-    Register("FunctionsMecLoadClick", &FunctionsMecLoadClick);
-    Register("FunctionsPowerLoadClick", &FunctionsPowerLoadClick);
-    Register("FunctionsPlaceAvailClick", &FunctionsPlaceAvailClick);
-    Register("ViewGotoMechSymbolClick", &ViewGotoMechSymbolClick);
-    Register("ViewGotoSchemaSymbolClick", &ViewGotoSchemaSymbolClick);
-    Register("ViewGotoNextSymbolClick", &ViewGotoNextSymbolClick);
-    Register("ViewGotoPrevSymbolClick", &ViewGotoPrevSymbolClick);
-    Register("ViewGotoSelectSymbolClick", &ViewGotoSelectSymbolClick);
-    Register("InsertPageClick", &InsertPageClick);
-    Register("InsertProjectClick", &InsertProjectClick);
-    Register("FunctionsSetPagesTimeClick", &FunctionsSetPagesTimeClick);
-    Register("FunctionsSetPageNormalClick", &FunctionsSetPageNormalClick);
-    Register("PagesMenuCopyClick", &PagesMenuCopyClick);
-    Register("PagesMenuCutClick", &PagesMenuCutClick);
-    Register("PagesMenuDeleteClick", &PagesMenuDeleteClick);
-    Register("PagesMenuPasteClick", &PagesMenuPasteClick);
+    RegisterWindowCommand("RecreateRelayReference",
+                          [](TDocWindow& AWindow, QObject*) { RecreateRelayReference(AWindow); });
+    RegisterWindowCommand("FunctionsSymbolMenuClick", &FunctionsSymbolMenuClick);
+    RegisterWindowCommand("FunctionsSymbolGeneratorClick", &FunctionsSymbolGeneratorClick);
+    RegisterWindowCommand("ViewPickMenuClick", &ViewPickMenuClick);
+    RegisterWindowCommand("ViewAvailWindowClick", &ViewAvailWindowClick);
+    RegisterWindowCommand("FunctionsPlaceMultiAvailsymbols", &FunctionsPlaceMultiAvailsymbols);
+    RegisterWindowCommand("FunctionsShowAvailClick", &FunctionsShowAvailClick);
+    RegisterWindowCommand("FunctionsShowAvailAgainClick", &FunctionsShowAvailAgainClick);
+    RegisterWindowCommand("FunctionsPotentialClick", &FunctionsPotentialClick);
+    RegisterWindowCommand("FunctionsSelectCompClick", &FunctionsSelectCompClick);
+    RegisterWindowCommand("FunctionsSelectNameClick", &FunctionsSelectNameClick);
+    RegisterWindowCommand("FunctionsPlaceMecAccessoryClick", &FunctionsPlaceMecAccessoryClick);
+    RegisterWindowCommand("FunctionsPlaceElAccessoryClick", &FunctionsPlaceElAccessoryClick);
+    RegisterWindowCommand("FunctionsConvertToBranchClick", &FunctionsConvertToBranchClick);
+    RegisterWindowCommand("FunctionsDotToBranchClick", &FunctionsDotToBranchClick);
+    RegisterWindowCommand("FunctionsBranchToDotClick", &FunctionsBranchToDotClick);
+    RegisterWindowCommand("ActFunctionsMountingCorrectExecute",
+                          &ActFunctionsMountingCorrectExecute);
+    RegisterWindowCommand("SpeedBoxChange", &SpeedBoxChange);
+    RegisterWindowCommand("FunctionsMecLoadClick", &FunctionsMecLoadClick);
+    RegisterWindowCommand("FunctionsPowerLoadClick", &FunctionsPowerLoadClick);
+    RegisterWindowCommand("FunctionsPlaceAvailClick", &FunctionsPlaceAvailClick);
+    RegisterWindowCommand("ViewGotoMechSymbolClick", &ViewGotoMechSymbolClick);
+    RegisterWindowCommand("ViewGotoSchemaSymbolClick", &ViewGotoSchemaSymbolClick);
+    RegisterWindowCommand("ViewGotoNextSymbolClick", &ViewGotoNextSymbolClick);
+    RegisterWindowCommand("ViewGotoPrevSymbolClick", &ViewGotoPrevSymbolClick);
+    RegisterWindowCommand("ViewGotoSelectSymbolClick", &ViewGotoSelectSymbolClick);
+    RegisterWindowCommand("InsertPageClick", &InsertPageClick);
+    RegisterWindowCommand("InsertProjectClick", &InsertProjectClick);
+    RegisterWindowCommand("FunctionsSetPagesTimeClick", &FunctionsSetPagesTimeClick);
+    RegisterWindowCommand("FunctionsSetPageNormalClick", &FunctionsSetPageNormalClick);
+    RegisterWindowCommand("PagesMenuCopyClick", &PagesMenuCopyClick);
+    RegisterWindowCommand("PagesMenuCutClick", &PagesMenuCutClick);
+    RegisterWindowCommand("PagesMenuDeleteClick", &PagesMenuDeleteClick);
+    RegisterWindowCommand("PagesMenuPasteClick", &PagesMenuPasteClick);
     RegisterPageCommands();
     {
         TPlacementServices Place = PlacementServices();

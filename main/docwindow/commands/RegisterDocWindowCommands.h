@@ -2,3 +2,9 @@
 
 // Registers the document window's undoable commands under their handler names.
 void RegisterDocWindowCommands();
+
+class QObject;
+class TDocWindow;
+
+// Registers ACommand under the handler name AName; it runs for document windows only.
+void RegisterWindowCommand(const char* AName, void (*ACommand)(TDocWindow&, QObject*));
