@@ -81,6 +81,9 @@ protected:
     void TearDown() override
     {
         W.reset();
+        // The handlers capture this fixture: none may outlive it.
+        for (TDocHandlerKind Kind : {hk_Symbol, hk_Line, hk_Text})
+            SetCommandHandler(Kind, {});
         SetDialogAnswerer({});
         SetDocWindowHost(nullptr);
         SetListServices({});
