@@ -25,15 +25,7 @@ namespace {
 
 class SampleProjectTest : public cadtest::ProjectFileTest {
 protected:
-    std::unique_ptr<TDrawing> Sample()
-    {
-        modeltest::StrokeFont();
-        QFile shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
-                      QStringLiteral("/data/Samples/MotorStarter.PRO"));
-        EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
-        FDir.Write(QStringLiteral("MotorStarter.PRO"), shipped.readAll());
-        return LoadProject(QStringLiteral("MotorStarter.PRO"), String());
-    }
+    std::unique_ptr<TDrawing> Sample() { return LoadShippedSample(); }
 };
 
 QString Point(const TPageNetPoint* APoint)

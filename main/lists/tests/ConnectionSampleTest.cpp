@@ -15,15 +15,7 @@ namespace {
 
 class ConnectionSampleTest : public cadtest::ProjectFileTest {
 protected:
-    std::unique_ptr<TDrawing> Sample()
-    {
-        modeltest::StrokeFont();
-        QFile shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
-                      QStringLiteral("/data/Samples/MotorStarter.PRO"));
-        EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
-        FDir.Write(QStringLiteral("MotorStarter.PRO"), shipped.readAll());
-        return LoadProject(QStringLiteral("MotorStarter.PRO"), String());
-    }
+    std::unique_ptr<TDrawing> Sample() { return LoadShippedSample(); }
     static void CollectAll(TConnectionSort& ASort, TDrawing& ADrawing)
     {
         for (int p = 0; p < ADrawing.Pages()->Count(); ++p) {

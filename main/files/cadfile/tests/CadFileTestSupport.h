@@ -9,12 +9,15 @@
 #include "files/cadfile/IoCadFile.h"
 #include "foundation/ProgramState.h"
 #include "model/tests/ModelTestSettings.h"
+#include "model/tests/ModelTestSupport.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <memory>
 
@@ -99,6 +102,18 @@ protected:
         EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
         EXPECT_TRUE(FWarnings.isEmpty()) << FWarnings.toStdString();
         return drawing;
+    }
+
+    // The shipped sample project, copied into the folder and loaded (with the stroke font its
+    // texts are measured in).
+    std::unique_ptr<TDrawing> LoadShippedSample()
+    {
+        modeltest::StrokeFont();
+        QFile shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
+                      QStringLiteral("/data/Samples/MotorStarter.PRO"));
+        EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
+        FDir.Write(QStringLiteral("MotorStarter.PRO"), shipped.readAll());
+        return LoadProject(QStringLiteral("MotorStarter.PRO"), String());
     }
 
     modeltest::TTestSettings FSettings;
