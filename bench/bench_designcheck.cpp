@@ -22,6 +22,7 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
+#include "BenchNetProject.h"
 #include "BenchSupport.h"
 
 #include <QApplication>
@@ -44,20 +45,6 @@ TDesignCheckOptions AllKinds()
     return options;
 }
 
-std::unique_ptr<TDrawing> MakeProject()
-{
-    TGeneratedProjectShape shape;
-    shape.Pages = 500;
-    shape.SymbolsPerPage = 40;
-    shape.WiresPerPage = 120;
-    shape.TextsPerPage = 0;
-    shape.Signals = 500;
-    auto made = MakeGeneratedProject(shape);
-    for (int p = 0; p < made->Pages()->Count(); ++p)
-        made->Pages()->Page(p)->CreateJoins();
-    return made;
-}
-
 // The project in a document window, as the online check sees it.
 struct TProjectWindow {
     std::unique_ptr<TDocWindow> W;
@@ -66,7 +53,7 @@ struct TProjectWindow {
         BenchApplication("bench_designcheck");
         BenchBesideTheProgram();
         W = std::make_unique<TDocWindow>();
-        W->SetDrawing(MakeProject());
+        W->SetDrawing(MakeJoinedNetProject());
     }
 };
 

@@ -13,6 +13,7 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
+#include "BenchNetProject.h"
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -21,18 +22,7 @@ namespace {
 
 TDrawing& Project()
 {
-    static std::unique_ptr<TDrawing> drawing = [] {
-        TGeneratedProjectShape shape;
-        shape.Pages = 500;
-        shape.SymbolsPerPage = 40;
-        shape.WiresPerPage = 120;
-        shape.TextsPerPage = 0;
-        shape.Signals = 500;
-        auto made = MakeGeneratedProject(shape);
-        for (int p = 0; p < made->Pages()->Count(); ++p)
-            made->Pages()->Page(p)->CreateJoins();
-        return made;
-    }();
+    static std::unique_ptr<TDrawing> drawing = MakeJoinedNetProject();
     return *drawing;
 }
 

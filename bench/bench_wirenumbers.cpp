@@ -15,25 +15,12 @@
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 
+#include "BenchNetProject.h"
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-std::unique_ptr<TDrawing> MakeProject()
-{
-    TGeneratedProjectShape shape;
-    shape.Pages = 500;
-    shape.SymbolsPerPage = 40;
-    shape.WiresPerPage = 120;
-    shape.TextsPerPage = 0;
-    shape.Signals = 500;
-    auto made = MakeGeneratedProject(shape);
-    for (int p = 0; p < made->Pages()->Count(); ++p)
-        made->Pages()->Page(p)->CreateJoins();
-    return made;
-}
 
 // A one-pin wire-number symbol with its pin at its origin, of a type the project holds.
 TWireNumberRunHost Host(TDrawing& ADrawing)
@@ -53,7 +40,7 @@ TWireNumberRunHost Host(TDrawing& ADrawing)
 TDrawing& Filled()
 {
     static std::unique_ptr<TDrawing> drawing = [] {
-        auto made = MakeProject();
+        auto made = MakeJoinedNetProject();
         made->WireNoData()->SetWireNoMode(wm_FillIn);
         GenerateWireNumbers(*made, nullptr, Host(*made));
         return made;
@@ -77,7 +64,7 @@ void BM_FillInAllPages(benchmark::State& State)
     int placed = 0;
     for (auto _ : State) {
         State.PauseTiming();
-        std::unique_ptr<TDrawing> drawing = MakeProject();
+        std::unique_ptr<TDrawing> drawing = MakeJoinedNetProject();
         drawing->WireNoData()->SetWireNoMode(wm_FillIn);
         const TWireNumberRunHost host = Host(*drawing);
         State.ResumeTiming();
