@@ -1,4 +1,5 @@
 #include "datadialogs/ShowDataDialog.h"
+#include "symbols/SymbolKinds.h"
 
 #include "datadialogs/DataDlgSupport.h"
 #include "foundation/DataBaseFieldTypes.h"
@@ -1445,17 +1446,7 @@ bool IsPLCEndComponentType(TSymbolType AType)
 
 bool IsPowerType(TSymbolType AType)
 {
-    switch (AType) {
-    case st_PowerSource:
-    case st_PowerDistrb:
-    case st_PowerLoad:
-    case st_PowerCable:
-    case st_CableDuct:
-    case st_PowerFuse:
-        return true;
-    default:
-        return false;
-    }
+    return IsPowerSymbolType(AType);
 }
 
 bool IsRefIDObjectType(TObjectType AType)

@@ -826,10 +826,11 @@ public:
     // Where symbol object snap puts the attached symbol.
     const T3DLongPoint& SymbolSnapOveridePoint() const { return FSymbolSnapOveridePoint; }
     void SetSymbolSnapOveridePoint(const T3DLongPoint& AValue) { FSymbolSnapOveridePoint = AValue; }
-    // A line drawn next starts at the signal placed last.
+    // A line drawn next starts at the signal placed last (or at a cable's screen pin).
     struct THitLinesStart {
         bool StartAtSignal = false;
         TGdrSymbol* SignalSymbol = nullptr;
+        bool StartAtCableScreen = false;
     };
     const THitLinesStart& HitLines() const { return FHitLines; }
     void SetHitLines(const THitLinesStart& AValue) { FHitLines = AValue; }

@@ -665,6 +665,12 @@ void TDocWindow::FormKeyUp(int AKey, Qt::KeyboardModifiers)
 
 void TDocWindow::FormKeyPress(int AChar, Qt::KeyboardModifiers AShift)
 {
+    if ((AChar == 13 || AChar == 10) && FCommandMode == M_MultiPlacePoint) {
+        // Enter ends a multi-place line where it is, as a double click does.
+        FCommandMode = M_MultiplaceEnd;
+        HandleCommand(FLast3DMousePos, cf_Point, mbLeft);
+        return;
+    }
     if (AChar == 13 || AChar == 10) {
         TPoint Cursor;
         if (!GetCursorInWindow(Cursor))

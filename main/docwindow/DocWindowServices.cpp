@@ -388,3 +388,21 @@ const TRefIdChangeCheck& RefIdChangeCheck()
 {
     return GRefIdChangeCheck();
 }
+
+namespace {
+TEditFontLoader& GEditFontLoader()
+{
+    static TEditFontLoader Loader;
+    return Loader;
+}
+} // namespace
+
+void SetEditFontLoader(TEditFontLoader ALoader)
+{
+    GEditFontLoader() = std::move(ALoader);
+}
+
+const TEditFontLoader& EditFontLoader()
+{
+    return GEditFontLoader();
+}

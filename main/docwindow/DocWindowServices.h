@@ -550,3 +550,10 @@ using TRefIdChangeCheck =
 void SetRefIdChangeCheck(TRefIdChangeCheck ACheck);
 bool HasRefIdChangeCheck();
 const TRefIdChangeCheck& RefIdChangeCheck();
+
+// Font design: the font edit buffer of a stroke font file (the handlers'); nil when it cannot
+// be read. Unregistered: font design cannot start.
+class TEditFontArray;
+using TEditFontLoader = std::function<std::unique_ptr<TEditFontArray>(const String& AFileName)>;
+void SetEditFontLoader(TEditFontLoader ALoader);
+const TEditFontLoader& EditFontLoader();

@@ -131,10 +131,14 @@ TConnection* TUndoList::PlaceCableCore(TDrawControl* ADCt, bool KeepCableDirecti
         return nullptr;
     if (ADCt)
         ASymbol->UnDraw(ADCt);
+    // The first core turns (and may mirror) the cable: the step gives it its old direction back.
+    std::unique_ptr<TGdrSymbol> Unturned(Cores->Count() == 0 ? ASymbol->Copy() : nullptr);
     TConnection* Core = ASymbol->CreateNewWire(Dir, KeepCableDirection, Down, Right, APoint);
     if (!Core)
         return nullptr;
     auto* Step = new TUndoList(0);
+    if (Unturned)
+        Step->AddUndoItem(uf_Change, APage, ASymbol, Unturned.release());
     if (PointHit && Wire->IsEndingPoint(Hit)) {
         JoinPointsAndSplit(nullptr, Wire, APage->Lines(), JoinsOf(APage), Core, Hit, StartOfSeg,
                            PointHit);

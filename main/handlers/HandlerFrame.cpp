@@ -2,6 +2,7 @@
 
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
+#include "editing/UndoItem.h"
 #include "foundation/Language.h"
 #include "foundation/Snap.h"
 #include "model/DrawControl.h"
@@ -72,4 +73,42 @@ Integer ActiveLayer(const TDocWindow& AWindow)
 T3DLongPoint Snapped(const TDocWindow& AWindow, const T3DLongPoint& APoint)
 {
     return SnapPointCopy(APoint, AWindow.MouseSnap());
+}
+
+void DrawOrderTarget(TCommFunc AFunc, int ACount, int AFirst, int ALast, int& ANew, int& ATitle)
+{
+    switch (AFunc) {
+    case cf_StepForward:
+        ANew = AFirst;
+        ATitle = 2556;
+        break;
+    case cf_ToFront:
+        ANew = ACount - 1;
+        ATitle = 2554;
+        break;
+    case cf_StepBack:
+        ANew = ALast;
+        ATitle = 2557;
+        break;
+    default:
+        ANew = AFirst;
+        ATitle = 2555;
+        break;
+    }
+}
+
+TSelectAllMode SelectAllModeOf(TCommFunc AFunc)
+{
+    if (AFunc == cf_SelectAllHeight)
+        return sa_Height;
+    return AFunc == cf_SelectAllLay || AFunc == cf_AreaSelectLay ? sa_Lay : sa_Page;
+}
+
+void TakeBack(TDocWindow& AWindow, TUndoList& AList)
+{
+    TUndoRun Run;
+    Run.DCt = AWindow.DrawControl();
+    Run.CurPage = AWindow.CurPage();
+    Run.Drawing = AWindow.Drawing();
+    AList.UndoAll(Run);
 }

@@ -7,6 +7,7 @@
 #include "connectivity/PointTableNetList.h"
 #include "docwindow/DocWindowServices.h"
 #include "project/document/DocPage.h"
+#include "selection/SelectStatus.h"
 
 #include <functional>
 #include <optional>
@@ -45,6 +46,16 @@ void TitleNextStep(TDocWindow& AWindow, int Id1, int Id2, const String& AText);
 String PageText(const TDocWindow& AWindow);
 // The drawing's contact references are switched on (paste data carries this state).
 bool ContactRefsOn(const TDrawing* ADrawing);
+
+// The draw-order step of a function on a list of ACount objects, the overlapping ones found at
+// AFirst and ALast: the object's new index and the step's title text.
+void DrawOrderTarget(TCommFunc AFunc, int ACount, int AFirst, int ALast, int& ANew, int& ATitle);
+// The select-all mode of a select-all or area-select function.
+TSelectAllMode SelectAllModeOf(TCommFunc AFunc);
+// The inverses of what AList recorded run at once: a command that failed part-way leaves the
+// page as it was.
+class TUndoList;
+void TakeBack(TDocWindow& AWindow, TUndoList& AList);
 
 // The symbol design flag, the active layer and the window's mouse snap, short.
 bool Designing(const TDocWindow& AWindow);

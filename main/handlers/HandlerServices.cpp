@@ -1,5 +1,7 @@
 #include "handlers/HandlerServices.h"
 
+#include "foundation/Language.h"
+#include "platform/rtl/SysUtils.h"
 #include "uikit/core/Dialogs.h"
 
 namespace {
@@ -93,4 +95,9 @@ void SetSymbolModeHandlers(TSymbolModeHandlers AHandlers)
 const TSymbolModeHandlers& SymbolModeHandlers()
 {
     return GSymbolModes();
+}
+
+void ReportNotAvailable(const String& AWhat)
+{
+    ErrorMessageBox(Format(GetLanguageText(62710), {AWhat}));
 }

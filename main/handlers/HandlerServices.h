@@ -18,6 +18,10 @@ class TGdrSymbol;
 class TSelectArea;
 class TSymbols;
 class TDocPage;
+class TArcLink;
+class TConnection;
+class TStringList;
+class TSymbolLink;
 
 // The scale question: a factor, the scale-texts choice, the button that asks for reference
 // points instead.
@@ -93,6 +97,15 @@ struct TSymbolDataRequest {
     bool Power = false;
     // Out: the dialog's own flag (articled symbols start a new group, no PLC sync after it).
     bool OutFlag = false;
+    // The data command's call: the links hold one symbol (SingleMode) or the area's symbols of
+    // ObjectType, and DataMode is 2.
+    bool SingleMode = true;
+    TObjectType ObjectType = ot_Symbol;
+    int DataMode = 0;
+};
+// The accessory window's column titles: function, description, article, type, name.
+struct TAccessoryColumns {
+    String Function, Description, Article, Type, Name;
 };
 struct TSymbolToolServices {
     // The symbol data dialog on the window's loaded links; false when cancelled. Absent: the
@@ -117,7 +130,29 @@ struct TSymbolToolServices {
         ObjectListNotify;
     // The main window's name-counter step and number system; one in tens without it.
     std::function<TTextCountRec()> TextCountRec;
+    // The selection window shows the symbols again after a data change.
+    std::function<void(TDocWindow& AWindow, TSymbols* ASymbols)> SelectWindowUpdateSymbols;
+    // The cable-wire pick for a new core of the cable (full name with sub-name) out of AWires;
+    // true with the picked wire, AAllUsed when no wire is left.
+    std::function<bool(TDocWindow& AWindow, const String& ACable, TStringList* AWires,
+                       String& AWire, bool& AAllUsed)>
+        ShowCableWireDialog;
+    // The data dialog of one pin; true on OK.
+    std::function<bool(TDocWindow& AWindow, TConnection* AConnection)> ShowConnectionDataDialog;
+    // The accessory window of the symbol's component, shown modally; false when it could not be
+    // made or shown.
+    std::function<bool(TDocWindow& AWindow, TGdrSymbol* ASymbol, const TAccessoryColumns& AColumns)>
+        ShowAccessoryWindow;
+    // The object lister on a view (6 PLC, 7 PLC references).
+    std::function<void(TDocWindow& AWindow, int AView)> ShowObjectLister;
+    // The main window's speed bars: the symbol bar read into the link (with the page scale),
+    // the arc bar read into the link and filled from it.
+    std::function<void(TSymbolLink& ALink, double APageScale)> GetSymbolSpeedBarData;
+    std::function<void(TArcLink& ALink)> GetArcSpeedBarData;
+    std::function<void(TArcLink& ALink, bool ALastValid)> SetArcSpeedBarData;
 };
+// A dialog or view the command needs is not there: the user is told which, nothing changes.
+void ReportNotAvailable(const String& AWhat);
 void SetSymbolToolServices(TSymbolToolServices AServices);
 const TSymbolToolServices& SymbolToolServices();
 

@@ -2,8 +2,10 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "handlers/ArcHandler.h"
 #include "handlers/AreaHandler.h"
 #include "handlers/AutoAvailSymHandler.h"
+#include "handlers/ClipboardShortcuts.h"
 #include "handlers/FramePanel.h"
 #include "handlers/HandlerServices.h"
 #include "handlers/Isometric.h"
@@ -11,6 +13,7 @@
 #include "handlers/ScaleDialog.h"
 #include "handlers/SymbolHandler.h"
 #include "mainwindow/control/DocumentWindow.h"
+#include "model/FontEdit.h"
 #include "project/document/Drawing.h"
 #include "routing/RouteGrid.h"
 #include "selection/SelectStatus.h"
@@ -57,6 +60,8 @@ void RegisterHandlers()
     SetCommandHandler(hk_Area, &HandleAreaCommand);
     RegisterSymbolRoutines();
     SetCommandHandler(hk_Symbol, &HandleSymbolCommand);
+    SetCommandHandler(hk_Arc, &HandleArcCommand);
+    SetEditFontLoader(&LoadEditFontFile);
     SetCommandHandler(hk_Picture, &HandlePictureCommandAt);
     SetAutoShowAvailHandler(
         [](TDocWindow& AWindow) { AutoAvailSymHandlerOf(AWindow).DoShowAutoAvailSym(); });

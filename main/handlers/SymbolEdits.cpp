@@ -229,24 +229,8 @@ void DrawOrder(THandlerCall& C)
         return;
     }
     int New = 0, Title = 0;
-    switch (C.Func) {
-    case cf_StepForward:
-        New = List->IndexOf(Found->Symbol(0));
-        Title = 2556;
-        break;
-    case cf_ToFront:
-        New = List->Count() - 1;
-        Title = 2554;
-        break;
-    case cf_StepBack:
-        New = List->IndexOf(Found->Symbol(Found->Count() - 1));
-        Title = 2557;
-        break;
-    default:
-        New = List->IndexOf(Found->Symbol(0));
-        Title = 2555;
-        break;
-    }
+    DrawOrderTarget(C.Func, List->Count(), List->IndexOf(Found->Symbol(0)),
+                    List->IndexOf(Found->Symbol(Found->Count() - 1)), New, Title);
     TitleNextStep(W, Title, 137, Sym->UndoName());
     if (TMainUndoList* History = W.MainUndoList())
         History->AddUndoItem(uf_DrawOrder, Page, Sym, new TDrawOrderData(Old));

@@ -55,18 +55,6 @@ void MissingModeHandler(TDocWindow& W, const char* AName)
     W.SetSymbolMode(sm_Normal);
 }
 
-void SingleConnectionStep(TDocWindow& W)
-{
-    TSelectStatus& S = Sel(W);
-    TConnections* Conns = S.CurArea ? S.CurArea->Connections() : nullptr;
-    if (!Conns || Conns->Count() != 1 || !S.AreaBox)
-        return;
-    S.CurConnection = Conns->GetItem(0);
-    S.ConnSymbol =
-        S.ConnSymbols && S.ConnSymbols->Count() > 0 ? S.ConnSymbols->Symbol(0) : S.ConnSymbol;
-    S.MultiSelect = false;
-}
-
 // Design mode: the attached symbol is exploded into the symbol being designed.
 void DesignPoint(THandlerCall& C)
 {
@@ -270,9 +258,25 @@ void RegisterSymbolRoutines()
     RegisterSelectRoutines();
     RegisterAttachRoutines();
     RegisterMoveRoutines();
+    RegisterDeleteRoutines();
+    RegisterDataRoutines();
+    RegisterCoreRoutines();
+    RegisterMultiPlaceRoutines();
 }
 
 namespace symtool {
+
+void SingleConnectionStep(TDocWindow& W)
+{
+    TSelectStatus& S = Sel(W);
+    TConnections* Conns = S.CurArea ? S.CurArea->Connections() : nullptr;
+    if (!Conns || Conns->Count() != 1 || !S.AreaBox)
+        return;
+    S.CurConnection = Conns->GetItem(0);
+    S.ConnSymbol =
+        S.ConnSymbols && S.ConnSymbols->Count() > 0 ? S.ConnSymbols->Symbol(0) : S.ConnSymbol;
+    S.MultiSelect = false;
+}
 
 TSelectStatus& Sel(const TDocWindow& W)
 {

@@ -34,7 +34,6 @@
 #include <memory>
 
 namespace symtool {
-namespace {
 
 TGdrText* NameTextOf(TGdrSymbol& S)
 {
@@ -62,6 +61,8 @@ void CurrentPathNaming(TDocWindow& W, TGdrSymbol& S, const T3DLongPoint& APos)
         return;
     SetNameOf(S, Name);
 }
+
+namespace {
 
 // A router that undrew itself for the placement is switched on and drawn again unless the
 // placement went through, also when an exception passes.
@@ -173,19 +174,6 @@ void RenamePotentialWireNumbers(TDocWindow& W, TGdrSymbol& P)
     }
 }
 
-void SwitchToLineDrawing(THandlerCall& C)
-{
-    TDocWindow& W = C.Window;
-    W.ChangeCommand(c_Line, false);
-    W.SetAutoCommand(c_Symbol);
-    if (!W.ElectricLines())
-        W.FunctionsElectricLinesClick(nullptr);
-    if (HasCommandHandler(hk_Line))
-        CallCommandHandler(hk_Line, W, C.Point, cf_Point, C.Button);
-    else
-        LogMessage(QStringLiteral("The line tool is not available: no line starts at the signal"));
-}
-
 // The placement of P (a copy of the attached symbol, or the symbol itself); false when a check
 // refused it.
 bool PlaceSymbol(THandlerCall& C, std::unique_ptr<TGdrSymbol> AP)
@@ -263,6 +251,19 @@ bool PlaceSymbol(THandlerCall& C, std::unique_ptr<TGdrSymbol> AP)
 }
 
 } // namespace
+
+void SwitchToLineDrawing(THandlerCall& C)
+{
+    TDocWindow& W = C.Window;
+    W.ChangeCommand(c_Line, false);
+    W.SetAutoCommand(c_Symbol);
+    if (!W.ElectricLines())
+        W.FunctionsElectricLinesClick(nullptr);
+    if (HasCommandHandler(hk_Line))
+        CallCommandHandler(hk_Line, W, C.Point, cf_Point, C.Button);
+    else
+        LogMessage(QStringLiteral("The line tool is not available: no line starts at the signal"));
+}
 
 // The data step: the links take the symbol, the data dialog may change them, and on OK the
 // symbol takes the links. False when the dialog was cancelled.
@@ -424,11 +425,11 @@ void PlaceClick(THandlerCall& C)
         if (P->SymbolType1() == st_Signal && !P->AnyConnectedLines()) {
             SwitchToLineDrawing(C);
         } else if (P->SymbolType1() == st_Cable) {
-            // Cores follow, each a click on a wire (the cable tool's mode).
-            W.SetCommandMode(M_Core);
+            // Cores follow, each a click on a wire.
+            ArmCorePlacement(W, P);
             W.SetDrawActive(false);
         } else if (P->SymbolType1() == st_BusBar && !W.IsCopy()) {
-            W.SetCommandMode(M_Rail);
+            ArmRail(W, P);
         }
     }
     if (!W.CurrentSymbol())

@@ -11,6 +11,7 @@
 #include <memory>
 
 class TConnection;
+class TGdrText;
 class TDocPage;
 class TSelectStatus;
 class TSymbols;
@@ -51,11 +52,37 @@ void StartLineRubberBand(TDocWindow& W, const T3DLongPoint& APoint);
 void StartSymbolRouter(TDocWindow& W, TGdrSymbol& S, const T3DLongPoint& AAnchor, bool AMoved,
                        bool ARouteNow);
 
+// The kind text of a symbol in a delete or cut title (171 for plain symbols).
+int DeleteKindText(const TGdrSymbol& S);
+// The symbol's full name (empty without a name text).
+String FullNameOf(const TGdrSymbol& S);
+// An area of one pin becomes that pin's selection (the pin tool takes it from there).
+void SingleConnectionStep(TDocWindow& W);
+
+// Core placement for the cable: the pointer mode, the cable as the selection's pin owner and
+// a line from the cable.
+void ArmCorePlacement(TDocWindow& W, TGdrSymbol* ACable);
+// The bus bar's second click stretches it into a rail.
+void ArmRail(TDocWindow& W, TGdrSymbol* ABusBar);
+// The line tool takes over at the call's point (the symbol tool comes back after the line).
+void SwitchToLineDrawing(THandlerCall& C);
+
+TGdrText* NameTextOf(TGdrSymbol& S);
+void SetNameOf(TGdrSymbol& S, const String& AName);
+// The drawing names by current paths and the symbol takes such a name.
+bool CurrentPathNamed(TDocWindow& W, const TGdrSymbol& S);
+// The page's current-path name for the symbol's place.
+void CurrentPathNaming(TDocWindow& W, TGdrSymbol& S, const T3DLongPoint& APos);
+
 // Each part's routines into the table.
 void RegisterEditRoutines();
 void RegisterSelectRoutines();
 void RegisterAttachRoutines();
 void RegisterMoveRoutines();
+void RegisterDeleteRoutines();
+void RegisterDataRoutines();
+void RegisterCoreRoutines();
+void RegisterMultiPlaceRoutines();
 
 // The click that selects (no attached symbol) and the one that places (attached symbol).
 void SelectClick(THandlerCall& C);

@@ -116,10 +116,7 @@ void AreaSelect(THandlerCall& C)
         break;
     }
     default: {
-        const TSelectAllMode Mode = C.Func == cf_SelectAllHeight ? sa_Height
-                                    : C.Func == cf_SelectAllLay || C.Func == cf_AreaSelectLay
-                                        ? sa_Lay
-                                        : sa_Page;
+        const TSelectAllMode Mode = SelectAllModeOf(C.Func);
         const bool InArea = C.Func == cf_AreaSelectLay || C.Func == cf_AreaSelectLays;
         S.SelectAll(Page, ActiveLayer(W), 0, InArea, Mode, so_Symbols, ct_Auto, tt_None,
                     W.InDesignSymbol(), false);

@@ -13,6 +13,7 @@
 #include "foundation/SingleInstance.h"
 #include "foundation/Units.h"
 #include "foundation/gui/UiHelpers.h"
+#include "handlers/HandlerServices.h"
 #include "mainwindow/AutomationStartup.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/FileDialogs.h"
@@ -185,6 +186,21 @@ void RegisterMainWindow()
         else
             RestoreScreenCursor();
     });
+    // The symbol and arc tools read and fill the bars through these.
+    TSymbolToolServices Tool = SymbolToolServices();
+    Tool.GetSymbolSpeedBarData = [Bars](TSymbolLink& ALink, double AScale) {
+        if (TSpeedBars* B = Bars())
+            B->GetSymbolSpeedBarData(ALink, AScale);
+    };
+    Tool.GetArcSpeedBarData = [Bars](TArcLink& ALink) {
+        if (TSpeedBars* B = Bars())
+            B->GetArcSpeedBarData(ALink);
+    };
+    Tool.SetArcSpeedBarData = [Bars](TArcLink& ALink, bool ALastValid) {
+        if (TSpeedBars* B = Bars())
+            B->SetArcSpeedBarData(ALink, ALastValid);
+    };
+    SetSymbolToolServices(std::move(Tool));
 }
 
 THookList MainWindowHooks()

@@ -21,3 +21,19 @@ inline bool IsNonComponentType(TSymbolType AType)
         return false;
     }
 }
+
+// The symbol kinds of power distribution (their data dialog shows the power page).
+inline bool IsPowerSymbolType(TSymbolType AType)
+{
+    switch (AType) {
+    case st_PowerSource:
+    case st_PowerDistrb:
+    case st_PowerLoad:
+    case st_PowerCable:
+    case st_CableDuct:
+    case st_PowerFuse:
+        return true;
+    default:
+        return false;
+    }
+}

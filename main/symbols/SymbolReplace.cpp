@@ -432,8 +432,9 @@ TConnection* TGdrSymbol::CreateNewWire(Integer ADir, bool KeepCableDirection,
         }
         SetDirection(ADir, true);
     }
+    // About the pin's own place: only its texts turn, the pin stays where the wire is.
     if (FDirection != 0)
-        C->Rotate(FOrientation, FDirection);
+        C->OffsetRotate(FOrientation, FDirection, C->Position());
     if (HMirrored())
         MirrorConnection(false, C);
     return C;

@@ -471,7 +471,8 @@ void PopUpOpenClick(TDocWindow& AWindow, QObject*)
 
 void StartEndMultiPlaceClick(TDocWindow& AWindow, QObject*)
 {
-    if (AWindow.CommandMode() == M_MultiPlaceStart) {
+    // A second use while the line is being drawn ends it.
+    if (AWindow.CommandMode() != M_Normal) {
         AWindow.SetCommandMode(M_MultiplaceEnd);
     } else {
         AWindow.HandleCrossHair(ch_Off);

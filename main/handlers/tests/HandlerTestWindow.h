@@ -40,8 +40,9 @@ public:
         return !SubDrawingFile.isEmpty();
     }
     void SetPasteObject(TDocWindow& ASource, const TMainObject& AObject, bool AContactRefOn,
-                        bool ACut, const TDocPage*, Byte) override
+                        bool ACut, const TDocPage*, Byte ACommand) override
     {
+        PasteKind = ACommand;
         Paste.reset(AObject.Copy());
         PasteSource = &ASource;
         PasteContactRef = AContactRefOn;
@@ -64,6 +65,7 @@ public:
     TDocWindow* PasteSource = nullptr;
     bool PasteContactRef = false;
     bool PasteCut = false;
+    Byte PasteKind = 0;
 };
 
 class HandlerTest : public ::testing::Test {
@@ -109,6 +111,17 @@ protected:
     TDocPage& Page() { return *W->CurPage(); }
     std::string Print() { return undotest::PageFingerprint(Page()); }
     int Steps() { return W->MainUndoList()->Count(); }
+    // Undo, then redo, twice: the page must print as before and after each time.
+    void ExpectRoundTrip(const std::string& ABefore, const char* AName)
+    {
+        const std::string After = Print();
+        for (int K = 0; K < 2; ++K) {
+            WindowUndo(*W, 1);
+            ASSERT_EQ(Print(), ABefore) << AName << " undo " << K;
+            WindowRedo(*W);
+            ASSERT_EQ(Print(), After) << AName << " redo " << K;
+        }
+    }
 
     modeltest::TTestSettings Settings;
     modeltest::TEnglishTexts Texts;

@@ -48,18 +48,6 @@ protected:
         S->SetLay(1);
         return S;
     }
-    // Undo, then redo, twice: the page must print as before and after each time.
-    void ExpectRoundTrip(const std::string& ABefore, const char* AName)
-    {
-        const std::string After = Print();
-        for (int K = 0; K < 2; ++K) {
-            WindowUndo(*W, 1);
-            ASSERT_EQ(Print(), ABefore) << AName << " undo " << K;
-            WindowRedo(*W);
-            ASSERT_EQ(Print(), After) << AName << " redo " << K;
-        }
-    }
-
     TGdrSymbol* Symbol = nullptr;
 };
 

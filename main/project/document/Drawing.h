@@ -703,6 +703,12 @@ public:
                                   String& AWireName) const;
     // The cable's wire names from the component database; nil when it does not know them.
     void GetCableWireNames(const String& AName, std::unique_ptr<TStringList>& AWires) const;
+    // The wires of the cable of that full name for its core placement: the database's wire
+    // names (a previous list freed first); nil when it knows none.
+    void FindCableSymbolsByName(const String& AName, std::unique_ptr<TStringList>& AWires) const
+    {
+        GetCableWireNames(AName, AWires);
+    }
     bool FindOppositeConnection(TSymbolType ASymbolType, TDocPage* InPage, TGdrSymbol* InSym,
                                 TConnection* InConn, TDocPage*& OutPage, TGdrSymbol*& OutSym,
                                 TConnection*& OutConn) const;

@@ -200,6 +200,16 @@ TEST_F(SymbolReplaceTest, NewWires)
         EXPECT_EQ(Cable->Direction(), 900);
         EXPECT_TRUE(Cable->HMirrored());
     }
+    {
+        SCOPED_TRACE("a turned cable's first wire stays where it is put");
+        Cable->StripConnections();
+        Cable->SetPosition({35000, 100000, 0});
+        std::unique_ptr<TConnection> W(
+            Cable->CreateNewWire(1800, true, false, false, {40000, 100000, 0}));
+        ASSERT_NE(W, nullptr);
+        EXPECT_EQ(W->X, 40000);
+        EXPECT_EQ(W->Y, 100000);
+    }
 }
 
 TEST_F(SymbolReplaceTest, FindCloseConnection)
