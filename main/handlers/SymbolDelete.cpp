@@ -178,7 +178,15 @@ void RemoveSet(THandlerCall& C, TGdrSymbol* Sym, TSymbols* ASet, bool CloseLines
     Change.FullName = FullName;
     Change.Article =
         Sym->SymbolTexts() ? Sym->SymbolTexts()->GetSymbStringText(tt_SymbolArticle) : String();
-    W.MainUndoList()->RemoveSymbols(W.DrawControl(), ASet, Sym, D, Page, CloseLines);
+    {
+        // The set's references go as an area's do, so the coils' contact lists follow and an
+        // undo enters them again.
+        std::optional<selection_detail::TRefHookScope> Hook;
+        if (ContactRefsOn(W))
+            Hook.emplace(D, &W);
+        W.MainUndoList()->RemoveSymbols(W.DrawControl(), ASet, Sym, D, Page, CloseLines);
+        D->UpdateReference(W.DrawControl(), false, ASet, 0, Page);
+    }
     SignalLoadLists(W);
     if (AvailListOpen(W))
         AvailListUpdate(W, 1, {FullName});

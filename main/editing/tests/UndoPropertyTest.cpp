@@ -175,7 +175,10 @@ bool TEditRun::Edit()
 {
     TSnap Snap;
     Snap.Snap = 100;
-    LastKind = Pick(FMounting ? 20 : 18);
+    LastKind = Pick(FMounting ? 22 : 20);
+    // The mounting-mode kinds are 18 and 19; the others go on from 20.
+    if (!FMounting && LastKind >= 18)
+        LastKind += 2;
     switch (LastKind) {
     case 0: { // a wire removed, healing the corner it leaves unless part of an area
         TGdrLine* L = AnyLine();
@@ -455,6 +458,40 @@ bool TEditRun::Edit()
         }
         Titled("part-line texts");
         FHistory.AddUndoItem(uf_List, FPage, Step, nullptr);
+        return true;
+    }
+    case 20: { // a cable placed above a wire and given its first core on it
+        TGdrLine* L = AnyLine();
+        if (!L || L->Count() != 2 || L->Point(0)->Y != L->Point(1)->Y)
+            return false;
+        const Integer X = (L->Point(0)->X + L->Point(1)->X) / 2;
+        auto* Cable =
+            new TGdrSymbol(symtest::MakeLibType("CABLE", st_Cable, {{{0, 0, 0}, "1"}}), true, true);
+        Cable->SetIOSymbolType(st_Cable);
+        Cable->StripConnections();
+        auto* Step = new TUndoList(0);
+        T3DLongPoint At{X, L->Point(0)->Y + 6000, 0};
+        Step->PlaceSymbol(nullptr, false, Cable, FDrawing.get(), FPage, At, 0, Snap, false, nullptr,
+                          false);
+        T3DLongPoint On{X, L->Point(0)->Y, 0};
+        Step->PlaceCableCore(nullptr, Chance(50), false, Cable, FPage, On, Snap);
+        Titled("cable core");
+        FHistory.AddUndoItem(uf_List, FPage, Step, nullptr);
+        return true;
+    }
+    case 21: { // some symbols removed as one set (a component's symbols), closing wires or not
+        TSymbols* All = FPage->Symbols();
+        if (!All || All->Count() < 2)
+            return false;
+        TBorrowedList<TSymbols> Set(new TSymbols);
+        for (int I = 0; I < All->Count(); ++I)
+            if (Chance(50))
+                Set->Add(All->Symbol(I));
+        if (Set->Count() == 0)
+            return false;
+        Titled("remove symbols");
+        FHistory.RemoveSymbols(nullptr, Set.get(), Set->Symbol(0), FDrawing.get(), FPage,
+                               Chance(70));
         return true;
     }
     default: { // an arc moved and turned
