@@ -186,7 +186,7 @@ TEST_F(MultiPlaceTest, AFailurePartWayLeavesNothingBehind)
     SetDocWindowHost(&Host);
 }
 
-TEST_F(MultiPlaceTest, ADoubleClickEndsTheLineAndEscDropsIt)
+TEST_F(MultiPlaceTest, ADoubleClickOrEnterEndsTheLineAndEscDropsIt)
 {
     WiresAt({20000, 40000});
     Attach();
@@ -196,13 +196,20 @@ TEST_F(MultiPlaceTest, ADoubleClickEndsTheLineAndEscDropsIt)
     Sym(cf_DblClk, {50000, 50000, 0});
     EXPECT_EQ(Placed().size(), 2u);
     EXPECT_EQ(W->CommandMode(), M_Normal);
+    // Enter ends it as well.
+    W->SetCommandMode(M_MultiPlaceStart);
+    Sym(cf_Point, {55000, 10000, 0});
+    Sym(cf_Point, {55000, 30000, 0});
+    W->FormKeyPress(13, Qt::NoModifier);
+    EXPECT_EQ(Placed().size(), 3u);
+    EXPECT_EQ(W->CommandMode(), M_Normal);
     W->SetCommandMode(M_MultiPlaceStart);
     Sym(cf_Point, {60000, 10000, 0});
     Sym(cf_Point, {60000, 50000, 0});
     W->ESCPressed();
     EXPECT_EQ(W->MultiPlaceLine(), nullptr);
     EXPECT_EQ(W->CommandMode(), M_Normal);
-    EXPECT_EQ(Placed().size(), 2u);
+    EXPECT_EQ(Placed().size(), 3u);
 }
 
 } // namespace
