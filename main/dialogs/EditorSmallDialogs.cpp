@@ -1,6 +1,7 @@
 #include "dialogs/EditorSmallDialogs.h"
 
 #include "datadialogs/DataDlgSupport.h"
+#include "dialogs/FormPlace.h"
 #include "foundation/Language.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
@@ -273,6 +274,7 @@ TUnitsDialog::TUnitsDialog(QWidget* AOwner, TDrawing* ADrawing) : TMrlDialog(AOw
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(PageGrid, &QTableWidget::cellDoubleClicked, this, [this] { Choose(); });
     resize(560, 300);
+    CentreOnMainForm(this);
     static TFormBounds Bounds;
     RememberFormBounds(this, Bounds);
 }

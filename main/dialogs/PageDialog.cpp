@@ -1,5 +1,6 @@
 #include "dialogs/PageDialog.h"
 
+#include "dialogs/FormPlace.h"
 #include "dialogs/NewPage.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
@@ -146,8 +147,16 @@ TPageListView::TPageListView(QWidget* AParent) : QTreeWidget(AParent)
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(true);
-    setDragDropMode(QAbstractItemView::InternalMove);
+    // A copy as far as the view knows: after a move action it would remove the dragged row
+    // itself, and the list is refilled from the project instead.
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::CopyAction);
     setUniformRowHeights(true);
+}
+
+Qt::DropActions TPageListView::supportedDropActions() const
+{
+    return Qt::CopyAction;
 }
 
 QStringList TPageListView::mimeTypes() const
@@ -171,6 +180,8 @@ void TPageListView::dragMoveEvent(QDragMoveEvent* AEvent)
         AEvent->ignore();
         return;
     }
+    // The view's own handling scrolls near the edges.
+    QTreeWidget::dragMoveEvent(AEvent);
     const int From = AEvent->mimeData()->data(PageMimeType).toInt();
     QTreeWidgetItem* Over = itemAt(AEvent->position().toPoint());
     if (Over && indexOfTopLevelItem(Over) != From)
@@ -188,7 +199,6 @@ void TPageListView::dropEvent(QDropEvent* AEvent)
     }
     const int From = AEvent->mimeData()->data(PageMimeType).toInt();
     const int To = indexOfTopLevelItem(Over);
-    // The window moves the page; the list is refilled, never moved by the view itself.
     AEvent->setDropAction(Qt::CopyAction);
     AEvent->accept();
     if (OnMove && From != To)
@@ -322,6 +332,7 @@ TPageDialog::TPageDialog(TDocWindow* AWindow, TDrawing* ADrawing, TMultiOperatio
     SetCaptions();
     ShortCutsOn(true);
     resize(720, 440);
+    CentreOnMainForm(this);
     static TFormBounds Bounds;
     RememberFormBounds(this, Bounds);
 }

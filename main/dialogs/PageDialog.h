@@ -51,6 +51,7 @@ public:
     std::function<void(QKeyEvent*)> OnTyped;
 
 protected:
+    Qt::DropActions supportedDropActions() const override;
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& AItems) const override;
     void dragMoveEvent(QDragMoveEvent* AEvent) override;
