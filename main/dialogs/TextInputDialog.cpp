@@ -186,7 +186,9 @@ void TTextInputDialog::Setup(const TTextInputDialogArgs& AArgs)
 {
     const TTextInputServices& S = TextInputServices();
     SpeedButtonFontOptions->setVisible(AArgs.FontOptions && bool(S.TextDataCommand));
-    AddButton->setVisible(AArgs.AddButton);
+    // With a value list the add button opens the list editor: without one it is hidden.
+    AddButton->setVisible(AArgs.AddButton &&
+                          (IsBlank(AArgs.DataListTitle) || bool(S.EditDataListFile)));
     AddButton->setText(AArgs.AddCaption);
     FRemEnableMemo = AArgs.MemoMode;
     bool Enabled = false;

@@ -1,11 +1,18 @@
 #include "dialogs/NewPage.h"
 
+#include "dialogs/FileNewDialog.h"
+
 #include "dialogs/tests/PageWindowFixture.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/WindowUndo.h"
+#include "foundation/IniHelpers.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "project/ReferenceIDs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -116,6 +123,45 @@ TEST_F(NewPageTest, ASchematicPageTakesTheCurrentPagesDesignationADividerDoesNot
     TDocPage* Divider = Pages().Page(2);
     EXPECT_EQ(Divider->PageFunction(), pf_Divider);
     EXPECT_TRUE(!Divider->ReferenceID() || Divider->ReferenceID()->Empty());
+}
+
+TEST_F(NewPageTest, ANormalPageOffersItsTemplateGroupAndATemplateInsertsItsPages)
+{
+    MakePages({"1", "2"});
+    const QString Templates = Settings.Folder.Path() + QStringLiteral("/tpl/");
+    QDir().mkpath(Templates + "Pages");
+    const String Ini = Settings->UserFileName();
+    QFile(Ini).open(QIODevice::Append);
+    WriteIniString(Ini, "Libraries", "TemplatePath", Templates);
+    WriteIniString(Ini, "Templates", "NormalTemplates", "Pages");
+    Settings->SetLibraries(lt_Templates, Templates);
+    {
+        TDocWindow Source;
+        Source.Drawing()->AddPage(doctest::NewPage("2"));
+        Source.FileSaveAs(ls_Project, Templates + "Pages/Two pages.STD", true);
+        ASSERT_TRUE(QFileInfo::exists(Templates + "Pages/Two pages.STD"));
+    }
+    const auto ChooseTemplate = [this](const QString& ACaption) {
+        Answerer.Then(TDialogKind::Form, 1, [ACaption](TDialogRequest& R) {
+            auto* F = qobject_cast<TFileNewDialog*>(R.Form);
+            ASSERT_NE(F, nullptr);
+            ASSERT_EQ(F->GroupCount(), 1) << "the normal pages' group only";
+            for (int I = 0; I < F->Entries().size(); ++I)
+                if (F->Entries()[I].Caption.trimmed() == ACaption)
+                    F->SetCurrentIndex(I);
+        });
+    };
+    // The empty entry: a plain page.
+    ChooseFunction(Answerer, pf_Normal);
+    ChooseTemplate(GetLanguageText(1882));
+    ASSERT_TRUE(AskAndInsertNewPage(Window.get(), 3, 1, false, false));
+    EXPECT_EQ(Pages().Count(), 3);
+    // A template: its pages.
+    ChooseFunction(Answerer, pf_Normal);
+    ChooseTemplate("Two pages");
+    EXPECT_TRUE(AskAndInsertNewPage(Window.get(), 4, 2, false, false));
+    EXPECT_EQ(Pages().Count(), 5);
+    EXPECT_EQ(Answerer.Pending(), 0);
 }
 
 TEST_F(NewPageTest, NextPageOnTheLastPageAsksForTheNewPage)

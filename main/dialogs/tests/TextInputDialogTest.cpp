@@ -155,6 +155,10 @@ TEST_F(TextInputDialogTest, AValueListAndTheAddButton)
     EXPECT_EQ(A.Value, QStringLiteral("1,1 kW"));
     EXPECT_TRUE(A.AddButton) << "pressed";
 
+    // Without the list editor the add button of a value list is hidden.
+    SetTextInputServices({});
+    Run(A, 0, [](TTextInputDialog& F) { EXPECT_TRUE(F.AddButton->isHidden()); });
+
     // Without a list the add button closes the dialog with OK.
     TTextInputDialogArgs B;
     B.AddButton = true;
