@@ -9,6 +9,7 @@
 #include "docwindow/commands/ReferenceCommands.h"
 #include "editing/MainUndoList.h"
 #include "foundation/Counters.h"
+#include "foundation/DefsObject.h"
 #include "foundation/Language.h"
 #include "foundation/PageNames.h"
 #include "foundation/ProgramState.h"
@@ -29,7 +30,9 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +42,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -437,7 +441,7 @@ int TPageDialog::ItemIndex() const
 
 int TPageDialog::SelectedCount() const
 {
-    return int(ListView->selectedItems().size());
+    return int(ListView->selectionModel()->selectedRows().size());
 }
 
 void TPageDialog::SelectItem(int AIndex)
@@ -453,22 +457,37 @@ void TPageDialog::SelectItem(int AIndex)
 
 void TPageDialog::SelectRange(int A, int B)
 {
-    const int Low = std::min(A, B), High = std::max(A, B);
+    const int Low = std::max(std::min(A, B), 0);
+    const int High = std::min(std::max(A, B), ListView->topLevelItemCount() - 1);
     ListView->clearSelection();
-    if (QTreeWidgetItem* First = ListView->topLevelItem(Low))
-        ListView->setCurrentItem(First);
-    for (int I = Low; I <= High; ++I)
-        if (QTreeWidgetItem* Item = ListView->topLevelItem(I))
-            Item->setSelected(true);
+    if (Low > High)
+        return;
+    QTreeWidgetItem* First = ListView->topLevelItem(Low);
+    ListView->setCurrentItem(First, 0, QItemSelectionModel::NoUpdate);
+    // One selection change for the whole range.
+    const QModelIndex Top = ListView->indexFromItem(First);
+    const QModelIndex Bottom = ListView->indexFromItem(ListView->topLevelItem(High));
+    ListView->selectionModel()->select(QItemSelection(Top, Bottom),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+std::vector<int> TPageDialog::SelectedRows() const
+{
+    std::vector<int> Rows;
+    const QModelIndexList Selected = ListView->selectionModel()->selectedRows();
+    Rows.reserve(std::size_t(Selected.size()));
+    for (const QModelIndex& I : Selected)
+        if (I.row() < FDrawing->Pages()->Count())
+            Rows.push_back(I.row());
+    std::sort(Rows.begin(), Rows.end());
+    return Rows;
 }
 
 std::vector<TDocPage*> TPageDialog::SelectedPages() const
 {
     std::vector<TDocPage*> Pages;
-    TDocPages* All = FDrawing->Pages();
-    for (int I = 0; I < ListView->topLevelItemCount() && I < All->Count(); ++I)
-        if (ListView->topLevelItem(I)->isSelected())
-            Pages.push_back(All->Page(I));
+    for (const int Row : SelectedRows())
+        Pages.push_back(FDrawing->Pages()->Page(Row));
     return Pages;
 }
 
@@ -619,17 +638,24 @@ void TPageDialog::PagePasteClick()
 bool TPageDialog::CheckPageNumbersFree(const std::vector<TDocPage*>& APages, const String& AStart,
                                        bool ADividers, bool& ASchematic)
 {
-    String Number = AStart;
+    // The first page of each number, dividers left out, as the drawing's own search finds it;
+    // one pass instead of one search per page.
     TDocPages* All = FDrawing->Pages();
+    QHash<String, TDocPage*> Holders;
+    Holders.reserve(All->Count());
+    for (int I = 0; I < All->Count(); ++I)
+        if (TDocPage* P = All->Page(I);
+            P->PageFunction() != pf_Divider && !Holders.contains(P->PageNumber()))
+            Holders.insert(P->PageNumber(), P);
+    const QSet<const TDocPage*> Selected(APages.begin(), APages.end());
+    String Number = AStart;
     for (TDocPage* P : APages) {
         if (P->PageFunction() == pf_Divider && !(ADividers || APages.size() == 1))
             continue;
         if (P->NormalOrPowerSchematic()) {
             ASchematic = true;
-            const int Holder = FDrawing->PageNumberFindPage(Number, true, false);
-            if (Holder >= 0 &&
-                std::find(APages.begin(), APages.end(), All->Page(Holder)) == APages.end() &&
-                All->Page(Holder)->NormalOrPowerSchematic())
+            const TDocPage* Holder = Holders.value(Number, nullptr);
+            if (Holder && !Selected.contains(Holder) && Holder->NormalOrPowerSchematic())
                 return AskOkCancel(GetLanguageTextNoHotkey(1703),
                                    Format(GetLanguageText(1701), {Number}), mtConfirmation) == 1;
         }
@@ -686,15 +712,17 @@ void TPageDialog::PagePageNumberClick()
     {
         TPageStep Step(*FDocWindow);
         String Number = Args.Value;
-        for (TDocPage* P : Pages) {
+        const Integer Now = CurrentPackedTime();
+        for (const int Row : SelectedRows()) {
+            TDocPage* P = FDrawing->Pages()->Page(Row);
             if (Several && P->PageFunction() == pf_Divider && !Dividers)
                 continue;
             if (P->PageNumber() != Number) {
                 if (!Several && P->PageFunction() == pf_Divider && P->Title() == P->PageNumber())
                     P->SetTitle(Number);
                 P->SetPageNumber(Number);
-                P->SetPageTime(CurrentPackedTime());
-                RefreshItem(FDrawing->Pages()->IndexOf(P));
+                P->SetPageTime(Now);
+                RefreshItem(Row);
             }
             StepCounterText(Number, Count);
         }
@@ -710,9 +738,17 @@ void TPageDialog::PagePageNumberClick()
                                              FDocWindow->CurPage(), Batch.get(), false, Rename,
                                              nullptr, false);
         }
-        TContactRefHookScope Hook(*FDocWindow);
+        // The references of the renumbered pages' symbols, in one pass: each pass costs the
+        // whole project's name index.
+        TBorrowedList<TSymbols> Symbols(new TSymbols);
         for (TDocPage* P : Pages)
-            UpdateReferencesFrom(*FDocWindow, FDrawing->Pages()->IndexOf(P));
+            for (int I = 0; I < P->SymbolCount(); ++I)
+                Symbols->Add(P->Symbols()->Symbol(I));
+        if (SettingBool(kk_AutoUpdateReferences) && Symbols->Count() > 0) {
+            TContactRefHookScope Hook(*FDocWindow);
+            FDrawing->UpdateReference(FDocWindow->DrawControl(), true, Symbols.get(), 0,
+                                      FDocWindow->CurPage());
+        }
     }
     FDocWindow->CheckPassWordWarning();
     FDocWindow->FileHasChanged();

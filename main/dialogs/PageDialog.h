@@ -70,8 +70,9 @@ public:
     void SelectItem(int AIndex);
     void SelectRange(int A, int B);
     int ItemIndex() const;
-    // The selected pages in list order.
+    // The selected pages (rows) in list order.
     std::vector<TDocPage*> SelectedPages() const;
+    std::vector<int> SelectedRows() const;
     int SelectedCount() const;
 
     // The commands of the menu.
