@@ -502,6 +502,10 @@ void TDataDialog::ConnectHandlers()
     connect(ArticleBox, &QLineEdit::textChanged, this, [this] { ArticleBoxChange(); });
     connect(FunctionBox, &QLineEdit::textChanged, this, [this] { FunctionBoxChange(); });
     connect(PinRowBox, &QLineEdit::textChanged, this, [this] { PinRowBoxChange(); });
+    connect(Unitbtn, &QPushButton::clicked, this, [this] {
+        if (const auto& Unit = DataDialogExtensions().UnitButton)
+            Unit(*this);
+    });
     connect(StdNameBox, &QComboBox::currentTextChanged, this, [this](const QString& T) {
         if (StdNameBox->isVisible())
             NameBox->SetText(T);

@@ -9,16 +9,20 @@
 #include "model/SymbolTexts.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLocale>
 #include <QScrollBar>
 #include <QTableWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -247,4 +251,14 @@ String GlobalNameModeText(TGetNameMode AMode, const String& AOld)
     default:
         return AOld;
     }
+}
+
+String FileDateText(Integer AFileDate)
+{
+    TDateTime Time = 0;
+    if (!TryFileDateToDateTime(AFileDate, Time))
+        return String();
+    // Day 0 of a date-time value is 30 December 1899.
+    const QDateTime At = QDate(1899, 12, 30).startOfDay().addMSecs(std::llround(Time * 86400000.0));
+    return QLocale().toString(At, QLocale::ShortFormat);
 }

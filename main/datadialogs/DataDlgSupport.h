@@ -64,6 +64,9 @@ bool LoadValueList(const String& AFile, QStringList& ALines, String& AError);
 QStringList ConductorColorCodes();
 QStringList BuiltInConductorColors();
 
+// A file date stamp as the user's short date and time; empty for a stamp that names no date.
+String FileDateText(Integer AFileDate);
+
 // Line breaks become "^", other control characters a blank.
 String CleanEditText(const String& S);
 // The mask with ASl characters at the first occurrence of APattern replaced by S; the mask

@@ -1,5 +1,7 @@
 #include "datadialogs/InfoDialog.h"
 
+#include "datadialogs/DataDlgSupport.h"
+
 #include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -75,16 +77,6 @@ const char* const PageTypeCodes[] = {"DIA", "GRP", "ISO", "ISO", "IGN"};
 const char* const PageFunctionCodes[] = {"NOR", "IGN", "DTL", "IND", "STK", "FOR",
                                          "KOM", "KLM", "KAB", "PLC", "FRB", "KLP",
                                          "KAP", "FAN", "FBP", "SYM", "TIL", ""};
-
-String FileTimeText(Integer AFileTime)
-{
-    TDateTime Time = 0;
-    if (!TryFileDateToDateTime(AFileTime, Time))
-        return String();
-    // Day 0 of a date-time value is 30 December 1899.
-    const QDateTime At = QDate(1899, 12, 30).startOfDay().addMSecs(std::llround(Time * 86400000.0));
-    return QLocale().toString(At, QLocale::ShortFormat);
-}
 
 // The page whose line list holds the line; none when no page does.
 const TDocPage* PageOfLine(const TDrawing* ADrawing, const TGdrLine& ALine)
@@ -502,8 +494,8 @@ void TInfoDialog::FillPage(TDocPage& P)
                 FormatPoint2DText(P.DisplayWidth(), P.DisplayHeight(), InchMode ? UnitInch : 0)}));
     AddLabelValue(143, FormatScaleRatio(P.Scale() > 0 ? P.Scale() : 1.0));
     AddLabelValue(169, P.PageNumber());
-    AddLabelValue(170, FileTimeText(P.PageTime()));
-    AddLabelValue(2008, FileTimeText(P.InitTime()));
+    AddLabelValue(170, FileDateText(P.PageTime()));
+    AddLabelValue(2008, FileDateText(P.InitTime()));
     AddYesNo(935, !P.ExcludeIndexList());
     AddYesNo(936, !P.ExcludeUsedCount());
     if (P.Symbols())
@@ -525,8 +517,8 @@ void TInfoDialog::FillDrawing(const TDrawing& D)
     AddLabelValue(177, QString::number(D.Pages() ? D.Pages()->Count() : 0));
     AddLabelValue(178, D.FileName);
     AddLabelValue(179,
-                  D.FileTime() == 0 ? QStringLiteral("- - - - -") : FileTimeText(D.FileTime()));
-    AddLabelValue(2007, FileTimeText(D.InitTime()));
+                  D.FileTime() == 0 ? QStringLiteral("- - - - -") : FileDateText(D.FileTime()));
+    AddLabelValue(2007, FileDateText(D.InitTime()));
     AddLabelValue(1213, D.InitProgramVersion());
     AddLabelValue(145, QString::number(D.SizeIs()));
 }

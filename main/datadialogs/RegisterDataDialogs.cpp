@@ -133,9 +133,9 @@ void RegisterDataDialogs()
 THookList DataDialogsHooks()
 {
     return {
-        {"the component name dialog of the data dialog", "dialogs",
+        {"the component name dialog of the data dialog", "dialogs (later)",
          [] { return bool(DataDialogExtensions().ShowNameDialog); }},
-        {"the text-link window of the data dialog", "dialogs",
+        {"the text-link window of the data dialog", "dialogs (later)",
          [] { return bool(DataDialogExtensions().ForgetTextLink); }},
         {"the component database look-up of the data dialog", "library_gui",
          [] { return bool(DataDlgDatabase().GetdataBasedata); }},

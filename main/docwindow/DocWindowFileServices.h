@@ -56,6 +56,8 @@ struct TDocFileDialogs {
     std::function<void(TDocWindow& AWindow)> UpdateAllLists;
     // Tidies the symbol page before it is written (the double connections warned of).
     std::function<void(TDocWindow& AWindow)> CheckSaveSymbol;
+    // The paper size and page header of a template being saved, from the current page.
+    std::function<void(TDocWindow& AWindow)> SaveTemplateData;
 };
 void SetDocFileDialogs(TDocFileDialogs ADialogs);
 const TDocFileDialogs& DocFileDialogs();

@@ -197,6 +197,8 @@ void TDocWindow::FileSave(TLoadSaveFile AFileType)
     FDrawing->LayControl = FDrawControl->LayControl;
     if (FProjectType != ls_SubDrawing)
         FDrawing->LastRefIdsToAppData();
+    if (FProjectType == ls_Template && GDialogs().SaveTemplateData)
+        GDialogs().SaveTemplateData(*this);
     if (AFileType == ls_Project && !UpdateBeforeSave())
         return;
     if (FDrawing->WithSavePassWord() && !FDrawing->PassWordKnown && !CheckSavePassword(true, false))

@@ -234,7 +234,7 @@ THookList DocWindowHooks()
          [] { return bool(SymbolSourceServices().ShowDBPickMenu); }},
         {"the pick window of a contact's or alternatives", "library_gui",
          [] { return bool(SymbolSourceServices().ShowOrContactPick); }},
-        {"the symbol wizard of a document window", "dialogs",
+        {"the symbol wizard of a document window", "dialogs (later)",
          [] { return bool(SymbolSourceServices().SymbolWizard); }},
         {"the object list window's notification", "objectlists", &HasObjectListWindowNotify},
     };

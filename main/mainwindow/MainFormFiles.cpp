@@ -3,6 +3,7 @@
 // and open dialogs per kind of file, exports, print, send to, the insert-character dialog and the
 // manual update check.
 
+#include "dialogs/FileNewDialog.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "files/FileUtils.h"
@@ -227,8 +228,10 @@ TDocWindow* TMainForm::GetStandardNewFile(TLoadSaveFile AFileType, bool ANoDialo
     String TemplateFile;
     TFileNewChoice Choice;
     const TFileCommandServices& Services = FileCommandServices();
+    bool Chosen = false;
     if (AFileType == ls_Template) {
         if (Services.FileNewDialog) {
+            Chosen = true;
             if (!Services.FileNewDialog(
                     true,
                     {pf_Normal, pf_Index, pf_Part, pf_Comp, pf_Term, pf_Cable, pf_PLC, pf_Divider},
@@ -242,7 +245,8 @@ TDocWindow* TMainForm::GetStandardNewFile(TLoadSaveFile AFileType, bool ANoDialo
             AFileType = ls_Project;
         }
     }
-    if (AFileType == ls_Project) {
+    // A template chosen in the dialog is kept; an empty choice starts an empty project.
+    if (AFileType == ls_Project && !Chosen) {
         TemplateFile = IncludeTrailingBackslashIfNotBlank(
                            Defs() ? Defs()->GetLibraries(lt_Templates) : ProgramFolder()) +
                        QStringLiteral("FILENEW.STD");
@@ -259,7 +263,7 @@ TDocWindow* TMainForm::GetStandardNewFile(TLoadSaveFile AFileType, bool ANoDialo
         Win = OpenFile(Found, AFileType, true, true, false);
         if (Win && AFileType != ls_Template) {
             if (TApplicationData* Data = Win->Drawing()->ApplicationData())
-                Data->EraseSection(QStringLiteral("TemplateData"));
+                Data->EraseSection(QStringLiteral("[TemplateData]"));
             if (Defs() && Defs()->ProDataAtFileNew() && !ANoDialogs && Services.OptionsSetup)
                 Services.OptionsSetup(*Win, 0, {0, 1, 4});
             Win->Drawing()->SetProjectInitTime(DateTimeToFileDate(Now()));
@@ -267,9 +271,10 @@ TDocWindow* TMainForm::GetStandardNewFile(TLoadSaveFile AFileType, bool ANoDialo
     }
     if (Win && (AFileType == ls_Template || AFileType == ls_SubDrawing)) {
         TDrawing* Drawing = Win->Drawing();
-        Drawing->FileName = AFileType == ls_Template
-                                ? PageFunctionName(Choice.PageFunction) + u' ' + Text(1855)
-                                : Text(2302);
+        Drawing->FileName =
+            AFileType == ls_Template
+                ? PageFunctionName(Choice.Drawing, Choice.PageFunction) + u' ' + Text(1855)
+                : Text(2302);
         Win->setWindowTitle(Drawing->FileName + u'1');
         CheckMultiLoad(Drawing->FileName, false);
         TreeRenameProject(*Win);

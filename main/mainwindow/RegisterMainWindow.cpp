@@ -2,6 +2,7 @@
 #include "mainwindow/DrawingExtObjs.h"
 
 #include "connectivity/gui/DesignCheckWindow.h"
+#include "dialogs/FileNewDialog.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/commands/OpenProDialog.h"
 #include "docwindow/commands/ProjectSearchLibrary.h"
@@ -130,6 +131,19 @@ void RegisterMainWindow()
         return RunOpenProDialog(ADialog.Title, ADialog.InitialDir, ADialog.Filter, ADialog.FileName,
                                 ADialog.MultiSelect, AViewMode, APictures, ADialog.Files);
     };
+    Services.FileNewDialog = [](bool AProject, const QList<TPageFunction>& AFunctions,
+                                bool ACreateAllowed, TFileNewChoice& AChoice) {
+        bool Create = ACreateAllowed;
+        TFileNewResult Result;
+        if (!ShowFileNewDialog(AProject, AFunctions, Create, Result))
+            return false;
+        AChoice.TemplateFile = Result.FileName;
+        AChoice.TemplateFolder = Result.Folder;
+        AChoice.PageFunction = Result.PageFunction;
+        AChoice.Drawing = Result.PageTemplate;
+        AChoice.Create = Create;
+        return true;
+    };
     Services.ProjectSearch = [](const String& AStartFolder, String& AFound) {
         AFound = FindProjectText(AStartFolder);
         return !AFound.isEmpty();
@@ -213,7 +227,8 @@ THookList MainWindowHooks()
         {"overview window: made for the main window", "mainwindow", &HasViewWindowFactory},
         {"tree preview: made for the project tree's hosts", "mainwindow",
          &HasSubDrawPreviewFactory},
-        {"tree preview: single pages read as selection areas", "dialogs", &HasPreviewAreaMaker},
+        {"tree preview: single pages read as selection areas", "dialogs (later)",
+         &HasPreviewAreaMaker},
         {"automation: the server's start and end steps", "automation", &HasAutomationStartup},
     };
 }

@@ -31,7 +31,8 @@ THookList PrintingHooks()
         // The contact references come from the component database.
         {"printing: contact references", "library",
          [] { return bool(PrintingServices().InsertContactRefs); }},
-        {"printing: layer dialog", "dialogs", [] { return bool(PrintingServices().ShowLayers); }},
+        {"printing: layer dialog", "dialogs (later)",
+         [] { return bool(PrintingServices().ShowLayers); }},
         {"printing: update all lists", "list updates",
          [] { return bool(PrintingServices().UpdateAllLists); }},
     };

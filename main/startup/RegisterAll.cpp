@@ -6,6 +6,7 @@
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
 #include "datadialogs/RegisterDataDialogs.h"
+#include "dialogs/RegisterDialogs.h"
 #include "docwindow/RegisterDocWindow.h"
 #include "docwindow/commands/RegisterDocWindowCommands.h"
 #include "dwg/RegisterDwg.h"
@@ -47,6 +48,7 @@ void RegisterAll()
     RegisterHandlers();
     RegisterDataDialogs();
     RegisterDocWindowCommands();
+    RegisterDialogs();
     RegisterPrinting();
     RegisterConnectivityGui();
     RegisterMainWindow();

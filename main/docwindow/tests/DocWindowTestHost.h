@@ -3,10 +3,13 @@
 // the file commands' questions as a test sets them.
 
 #include "docwindow/DocWindowHost.h"
+#include "project/document/DocPage.h"
 
 #include <QStringList>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace doctest {
 
@@ -128,6 +131,32 @@ public:
     int Inactive = 0;
     QStringList LockChecks, RefusedNames, SaveDirs, DialogAnswers, Recent, SaveStatus;
     int SaveDialogs = 0;
+};
+
+// A main window that keeps copies of the pages to paste.
+class TPasteHost : public TSpyHost {
+public:
+    void SetPastePages(TDocWindow& ASource, const std::vector<const TDocPage*>& APages,
+                       bool AContactRefOn, bool ACut) override
+    {
+        Pages.clear();
+        for (const TDocPage* P : APages)
+            Pages.emplace_back(P->Copy());
+        Source = &ASource;
+        Cut = ACut;
+    }
+    TPastePagesView PastePages() const override
+    {
+        TPastePagesView V;
+        for (const auto& P : Pages)
+            V.Pages.push_back(P.get());
+        V.Source = Source;
+        V.Cut = Cut;
+        return V;
+    }
+    std::vector<std::unique_ptr<TDocPage>> Pages;
+    TDocWindow* Source = nullptr;
+    bool Cut = false;
 };
 
 } // namespace doctest

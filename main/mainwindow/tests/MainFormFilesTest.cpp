@@ -1,5 +1,6 @@
 #include "mainwindow/control/tests/ControlTestSupport.h"
 
+#include "dialogs/FileNewDialog.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "files/FileUtils.h"
@@ -20,6 +21,7 @@
 #include "mainwindow/PickFiles.h"
 #include "mainwindow/bars/StatusLine.h"
 #include "mainwindow/control/CmdCtrl.h"
+#include "model/ApplicationData.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/document/DocPage.h"
@@ -434,7 +436,38 @@ TEST_F(MainFormFilesTest, FileNewFollowsTheDialogsChoice)
     EXPECT_FALSE(Drawing->MultiPage());
     EXPECT_EQ(Drawing->Drawing()->Pages()->Page(0)->PageFunction(), pf_Index);
     EXPECT_EQ(Drawing->Drawing()->FileName,
-              PageFunctionName(pf_Index) + u' ' + GetLanguageText(1855));
+              PageFunctionName(true, pf_Index) + u' ' + GetLanguageText(1855));
+}
+
+TEST_F(MainFormFilesTest, AProjectFromATemplateDropsItsTemplateDataAndStartsNow)
+{
+    const Integer Old = DateTimeToFileDate(EncodeDate(2001, 2, 3));
+    const QString Template = Path("Motor.STD");
+    {
+        TDocWindow W;
+        W.Drawing()->ApplicationData()->WriteString("[TemplateData]", "Size", "A3|ISOA");
+        W.Drawing()->SetProjectInitTime(Old);
+        W.Drawing()->SetTitle(QStringLiteral("Motor template"));
+        W.FileSaveAs(ls_Project, Template, true);
+    }
+    ASSERT_TRUE(QFileInfo::exists(Template));
+    TFileCommandServices Services;
+    Services.FileNewDialog = [&](bool, const QList<TPageFunction>&, bool, TFileNewChoice& AChoice) {
+        AChoice.TemplateFile = Template;
+        AChoice.Create = false;
+        return true;
+    };
+    SetFileCommandServices(Services);
+    TDocWindow* Win = Form->GetStandardNewFile(ls_Template, false);
+    ASSERT_NE(Win, nullptr);
+    EXPECT_EQ(Win->ProjectType(), ls_Project);
+    EXPECT_EQ(Win->Drawing()->Title(), QStringLiteral("Motor template")) << "the chosen one";
+    EXPECT_FALSE(Win->Drawing()->ApplicationData()->SectionExists("[TemplateData]"));
+    EXPECT_GT(Win->Drawing()->Pages()->Page(0)->PageTime(), Old) << "started now";
+    const QString Saved = Path("New.PRO");
+    Win->FileSaveAs(ls_Project, Saved, true);
+    ASSERT_TRUE(Win->Drawing()->Saved());
+    EXPECT_FALSE(Dir.Read(QStringLiteral("New.PRO")).contains("[TemplateData]"));
 }
 
 TEST_F(MainFormFilesTest, InSingleDocumentModeCancellingTheSaveQuestionCancelsTheOpen)

@@ -32,7 +32,7 @@ THookList DocumentHooks()
         {"the component database's pick list", "dbaccess", &HasDBPickMenuProc},
         {"the component database of the pages' mechanical symbols", "componentdb",
          &HasPageComponentDatabase},
-        {"the missing data-field names question", "dialogs", &HasMissingFieldsDialog},
+        {"the missing data-field names question", "dialogs (later)", &HasMissingFieldsDialog},
         {"undo items of project-wide changes", "editing", &HasProjectUndoHooks},
         {"the lines of a signal's net", "connectivity", &HasCollectNetLines},
     };

@@ -30,31 +30,7 @@
 
 namespace {
 
-// A main window that keeps copies of the pages to paste.
-class TPasteHost : public doctest::TSpyHost {
-public:
-    void SetPastePages(TDocWindow& ASource, const std::vector<const TDocPage*>& APages,
-                       bool AContactRefOn, bool ACut) override
-    {
-        Pages.clear();
-        for (const TDocPage* P : APages)
-            Pages.emplace_back(P->Copy());
-        Source = &ASource;
-        Cut = ACut;
-    }
-    TPastePagesView PastePages() const override
-    {
-        TPastePagesView V;
-        for (const auto& P : Pages)
-            V.Pages.push_back(P.get());
-        V.Source = Source;
-        V.Cut = Cut;
-        return V;
-    }
-    std::vector<std::unique_ptr<TDocPage>> Pages;
-    TDocWindow* Source = nullptr;
-    bool Cut = false;
-};
+using doctest::TPasteHost;
 
 class PageCommandsTest : public ::testing::Test {
 protected:

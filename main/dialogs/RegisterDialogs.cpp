@@ -1,0 +1,95 @@
+#include "dialogs/RegisterDialogs.h"
+
+#include "datadialogs/DataDialog.h"
+#include "datadialogs/ShowDataDialog.h"
+#include "dialogs/EditorSmallDialogs.h"
+#include "dialogs/FileNewDialog.h"
+#include "dialogs/NewPage.h"
+#include "dialogs/PageDialog.h"
+#include "dialogs/TextInputDialog.h"
+#include "docwindow/DocCommandServices.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowFileServices.h"
+#include "docwindow/DocWindowServices.h"
+#include "links/SymbTextLink.h"
+#include "model/CompTexts.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "uikit/MrlEdit.h"
+
+void RegisterDialogs()
+{
+    TDocFileDialogs Files = DocFileDialogs();
+    Files.SaveTemplateData = [](TDocWindow& AWindow) {
+        if (AWindow.Drawing() && AWindow.CurPage())
+            SaveTemplateData(*AWindow.Drawing(), *AWindow.CurPage());
+    };
+    SetDocFileDialogs(std::move(Files));
+
+    TPageServices Pages = PageServices();
+    // Insert Page and Next Page on the last page; only the latter offers standard files.
+    Pages.NewPageAfterCurrent = [](TDocWindow& AWindow) {
+        TDrawing* D = AWindow.Drawing();
+        if (!D)
+            return false;
+        const int Index = D->PageIndex();
+        return AskAndInsertNewPage(&AWindow, Index + 1, Index, false, Index >= D->Pages()->Count());
+    };
+    Pages.SelectPage = [](TDocWindow& AWindow, int ACurrent) {
+        int PageNo = ACurrent;
+        if (!SelectPage(&AWindow, AWindow.Drawing(), mo_None, nullptr, PageNo))
+            return -1;
+        return PageNo - 1;
+    };
+    SetPageServices(std::move(Pages));
+
+    TPageOperationServices Ops = PageOperationServices();
+    Ops.PageDataDialog = [](TDocWindow& AWindow, const std::vector<TDocPage*>& APages) {
+        TSymbTextLink* Link = AWindow.SymbTextLink();
+        if (!Link || APages.empty())
+            return false;
+        // The pages' texts gathered like a mixed selection.
+        Link->SetCompareData(false);
+        for (std::size_t K = 0; K < APages.size(); ++K) {
+            Link->GetPage(APages[K]);
+            Link->SetCompareData(true);
+        }
+        bool FromDatabase = false;
+        if (!ShowDataDialog(AWindow.InDesignSymbol(), false, false, APages.size() == 1, false,
+                            dm_Change, ns10, 1, AWindow.Drawing(), APages.front(), Link, nullptr,
+                            nullptr, nullptr, nullptr, ot_Page, FromDatabase))
+            return false;
+        for (TDocPage* P : APages)
+            Link->SetPage(P);
+        return true;
+    };
+    SetPageOperationServices(std::move(Ops));
+    SetShowTextInputDialog(&ShowTextInputForm);
+
+    TEditorDialogServices Editor = EditorDialogServices();
+    Editor.ShowIndexSetupDialog = [](TDocWindow& AWindow, bool) {
+        TListSetupResult R;
+        if (!AWindow.Drawing())
+            return R;
+        R.ModalResult = ShowIndexSetupDialog(*AWindow.Drawing(), R.PageIndex, R.Changed);
+        return R;
+    };
+    SetEditorDialogServices(std::move(Editor));
+
+    // The unit button takes over the article, type and function of a unit.
+    TDataDialogExtensions Data = DataDialogExtensions();
+    Data.UnitButton = [](TDataDialog& AForm) {
+        const TCompTexts* Unit = ShowUnitsDialog(AForm.Drawing);
+        if (!Unit)
+            return;
+        const std::pair<TMrlEdit*, String> Boxes[] = {{AForm.ArticleBox, Unit->Article()},
+                                                      {AForm.TypeBox, Unit->SymbType()},
+                                                      {AForm.FunctionBox, Unit->SymbFunction()}};
+        for (const auto& [Box, Text] : Boxes)
+            if (Box && Box->Text() != Text) {
+                Box->SetText(Text);
+                AForm.AnyChanges = true;
+            }
+    };
+    SetDataDialogExtensions(std::move(Data));
+}
