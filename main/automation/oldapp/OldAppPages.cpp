@@ -172,8 +172,10 @@ void TApp::S_CreateJoins(std::int32_t APageNo)
     Quietly("CreateJoins", [&] {
         TDocWindow* Win = CurrentProject();
         if (TDocPage* Page = PageOf(Win, APageNo)) {
+            // Anew: groups of ends that no longer meet must go.
+            Page->RemoveJoins();
             Page->CreateJoins();
-            Win->Redraw();
+            RedrawWindow(Win);
         }
     });
 }
@@ -185,7 +187,7 @@ void TApp::S_JoinParkedLines(std::int32_t PageNo)
         if (TDocPage* Page = PageOf(Win, PageNo)) {
             Page->JoinParkedLines(true, Win->Drawing()->MountingMode(),
                                   Win->Drawing()->BranchSymbol());
-            Win->Redraw();
+            RedrawWindow(Win);
         }
     });
 }
@@ -230,7 +232,7 @@ bool TApp::S_PlaceHeader(std::int32_t APageNo, const QString& HeaderFilename)
     const bool Result =
         CheckPageHeader(*Win, APageNo, 1, Escape, -1, true, hc_Check, HeaderFilename);
     if (Result)
-        Win->Redraw();
+        RedrawWindow(Win);
     return Result;
 }
 

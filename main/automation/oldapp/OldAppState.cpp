@@ -225,8 +225,15 @@ TMainObject* FoundObject()
 
 bool IsShownPage(TDocWindow* AWindow, const TDocPage* APage)
 {
+    // Before its first paint a window has no view to draw into; that paint draws everything.
     return AWindow && APage && AWindow->CurPage() == APage && AWindow->DrawControl() &&
-           AWindow->isVisible();
+           AWindow->isVisible() && AWindow->PaintCount() > 0;
+}
+
+void RedrawWindow(TDocWindow* AWindow)
+{
+    if (AWindow && IsShownPage(AWindow, AWindow->CurPage()))
+        AWindow->Redraw();
 }
 
 TSymbolRedraw::TSymbolRedraw(const TFoundSymbol& AFound, bool ATextsOnly)

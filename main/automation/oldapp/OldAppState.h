@@ -60,6 +60,8 @@ TMainObject* FoundObject();
 
 // Whether APage is the page the window shows now.
 bool IsShownPage(TDocWindow* AWindow, const TDocPage* APage);
+// The whole window drawn again with its zoom (a page's joins or header changed).
+void RedrawWindow(TDocWindow* AWindow);
 // Erases the symbol before a change and draws it after, on the page shown only; the window
 // repaints once at its next paint.
 class TSymbolRedraw {

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QMdiArea>
+#include <QResizeEvent>
 #include <QMdiSubWindow>
 
 #include <memory>
@@ -39,6 +41,7 @@ struct OldAppFixture : ::testing::Test {
         ASSERT_TRUE(CreateCmdCtrl());
         Form = std::make_unique<TMainForm>();
         Form->FormCreate();
+        Form->resize(1400, 900);
         Form->show();
         App = kvn::safe::IApp(kvn::AutomationApplication().Query<kvn::IApp>());
         ASSERT_TRUE(App);
@@ -65,8 +68,17 @@ struct OldAppFixture : ::testing::Test {
     {
         const std::int32_t H = App.CreateProject(QStringLiteral("Title"), Path(AName));
         EXPECT_NE(H, 0);
+        TDocWindow* W = Window(H);
+        W->CurPage()->SetSize(QStringLiteral("A3|420000,297000,-20000,-10000,-10000,-10000"));
         for (int P = App.GetPageCount(); P < APages; ++P)
             App.NewPage(P);
+        // Sized and painted once, as a window the user sees.
+        const QSize Old = W->size();
+        W->resize(1000, 700);
+        QResizeEvent E(QSize(1000, 700), Old);
+        QCoreApplication::sendEvent(W, &E);
+        W->RepaintFormAndCursor();
+        QCoreApplication::sendPostedEvents(W, DocWindowEventType(wm_RepaintAfterResize));
         return H;
     }
 };
