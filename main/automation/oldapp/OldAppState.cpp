@@ -272,10 +272,8 @@ void DrawPlaced(TDocWindow* AWindow, const TDocPage* APage, TGdrSymbol* ASymbol)
 
 QVariant TextArray(const QStringList& ATexts)
 {
-    KvnArrayValue Array;
-    for (const QString& T : ATexts)
-        Array.Items.append(T);
-    return QVariant::fromValue(Array);
+    // A string array from 0 (on the bus "as").
+    return QVariant(ATexts);
 }
 
 QVariant NumberArray(const std::vector<std::int32_t>& ANumbers)
