@@ -36,14 +36,6 @@ template <class F> void Quietly(const char* AMember, F&& ABody)
     }
 }
 
-QStringList Lines(const TStrings* AList)
-{
-    QStringList Result;
-    for (int I = 0; AList && I < AList->Count(); ++I)
-        Result << AList->Strings(I);
-    return Result;
-}
-
 void AddOnce(QStringList& AList, const TStrings* ANames)
 {
     for (int I = 0; ANames && I < ANames->Count(); ++I)
@@ -317,8 +309,8 @@ bool TApp::S_GetPageData(std::int32_t PageNo, QVariant& Defs, QVariant& Data)
     TDocPage* Page = PageOf(Win, PageNo);
     if (!Page)
         return false;
-    Defs = TextArray(Lines(Win->Drawing()->LocalAskData()));
-    Data = TextArray(Lines(Page->LocalUserData()));
+    Defs = TextArray(TextLines(Win->Drawing()->LocalAskData()));
+    Data = TextArray(TextLines(Page->LocalUserData()));
     return true;
 }
 

@@ -89,14 +89,6 @@ TDrawing* CurrentDrawing()
     return Win ? Win->Drawing() : nullptr;
 }
 
-QStringList Lines(const TStrings* AList)
-{
-    QStringList Result;
-    for (int I = 0; AList && I < AList->Count(); ++I)
-        Result << AList->Strings(I);
-    return Result;
-}
-
 // Element i of the array into line i of AList, from the array's lower bound; stops at the
 // first line the list does not have.
 bool WriteByPosition(TStrings* AList, const QVariant& AData)
@@ -240,8 +232,8 @@ void TApp::S_GetProjectData(QVariant& Defs, QVariant& Data)
     if (!D)
         return;
     try {
-        Defs = TextArray(Lines(D->ProjectAskData()));
-        Data = TextArray(Lines(D->ProjectUserData()));
+        Defs = TextArray(TextLines(D->ProjectAskData()));
+        Data = TextArray(TextLines(D->ProjectUserData()));
     } catch (const std::exception&) {
         Defs = QVariant();
         Data = QVariant();
@@ -303,7 +295,7 @@ void TApp::S_GetApplicationData(QVariant& Data)
 {
     Data = QVariant();
     if (TDrawing* D = CurrentDrawing())
-        Data = TextArray(Lines(D->ApplicationData()));
+        Data = TextArray(TextLines(D->ApplicationData()));
 }
 
 void TApp::S_SetApplicationData(const QVariant& Data)
@@ -394,11 +386,11 @@ bool TApp::S_ApplicationDataReadSection(std::int32_t PageNo, const QString& ASec
             return false;
         QStringList Result;
         if (IsBlankSection(ASection)) {
-            Result = Lines(AppData);
+            Result = TextLines(AppData);
         } else if (AppData) {
             TStringList Section;
             AppData->SectionLines(SectionName(ASection), &Section);
-            Result = Lines(&Section);
+            Result = TextLines(&Section);
         }
         Data = TextArray(Result);
         return true;

@@ -276,6 +276,14 @@ QVariant TextArray(const QStringList& ATexts)
     return QVariant(ATexts);
 }
 
+QStringList TextLines(const TStrings* AList)
+{
+    QStringList Result;
+    for (int I = 0; AList && I < AList->Count(); ++I)
+        Result << AList->Strings(I);
+    return Result;
+}
+
 QVariant NumberArray(const std::vector<std::int32_t>& ANumbers)
 {
     KvnArrayValue Array;

@@ -19,6 +19,7 @@ class TDrawing;
 class TGdrSymbol;
 class TMainObject;
 class TApplicationData;
+class TStrings;
 
 namespace kvn::oldapp {
 
@@ -81,6 +82,8 @@ void DrawPlaced(TDocWindow* AWindow, const TDocPage* APage, TGdrSymbol* ASymbol)
 
 // ---- lists crossing the interface: one-dimensional arrays from bound 0
 QVariant TextArray(const QStringList& ATexts);
+// The lines of a string list (none for nil).
+QStringList TextLines(const TStrings* AList);
 QVariant NumberArray(const std::vector<std::int32_t>& ANumbers);
 // The elements of an array argument from its lower bound; ALowerBound gets that bound (0 for a
 // list without one). A value that is no array gives no elements.
