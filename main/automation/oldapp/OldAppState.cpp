@@ -225,9 +225,11 @@ TMainObject* FoundObject()
 
 bool IsShownPage(TDocWindow* AWindow, const TDocPage* APage)
 {
-    // Before its first paint a window has no view to draw into; that paint draws everything.
+    // Before its first paint a window has no view to draw into (that paint draws everything);
+    // a page without size has none either (its zoom is degenerate).
     return AWindow && APage && AWindow->CurPage() == APage && AWindow->DrawControl() &&
-           AWindow->isVisible() && AWindow->PaintCount() > 0;
+           AWindow->isVisible() && AWindow->PaintCount() > 0 && APage->DisplayWidth() > 0 &&
+           APage->DisplayHeight() > 0;
 }
 
 void RedrawWindow(TDocWindow* AWindow)

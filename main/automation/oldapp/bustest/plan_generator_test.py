@@ -72,6 +72,9 @@ class PlanGenerator(unittest.TestCase):
         cls.bus = dbus.SessionBus()
         cls.work = tempfile.TemporaryDirectory()
         cls.settings = tempfile.TemporaryDirectory()
+        # New pages get a size as in an installed program (a page without one cannot be drawn).
+        with open(os.path.join(cls.settings.name, "KvnCad.INI"), "w") as f:
+            f.write("[PageSetup]\nSize=A3|420000,297000,-20000,-10000,-10000,-10000\n")
 
     def test_a_plan_round_trips_through_the_saved_file(self):
         contact = os.path.join(SYMBOLS, "IEC_NO.SYM")
@@ -103,6 +106,18 @@ class PlanGenerator(unittest.TestCase):
             # Lists come back as string arrays.
             defs, data = app.GetProjectData()
             self.assertEqual(defs.signature, "s")
+            # A block of two contacts, saved from a project of its own, placed twice on page 5.
+            block = app.CreateProject("Block", os.path.join(self.work.name, "Block.PRO"))
+            app.PlaceSymbol(contact, 0, 0, 0, 0, 0)
+            app.PlaceSymbol(contact, 0, 20000, 0, 0, 0)
+            app.SaveWorkFile(block, os.path.join(self.work.name, "Block.PRO"))
+            app.CloseProject(block, False)
+            self.assertTrue(app.SetOleProject(plan))
+            self.assertTrue(app.LoadSubDrawing(os.path.join(self.work.name, "Block")))
+            self.assertFalse(app.PlaceSubDrawing(5, 100000, 150000, 0, 0, 0, 0))
+            self.assertFalse(app.PlaceSubDrawing(5, 200000, 150000, 0, 0, 0, 0))
+            self.assertEqual(app.GetSymbolCount(5), 4)
+            self.assertTrue(app.ReleaseSubDrawing())
             # Page 0 into a second project, then the first again.
             other = app.CreateProject("Other", os.path.join(self.work.name, "Other.PRO"))
             self.assertTrue(app.CopyPage(plan, other, 0, 1))
@@ -131,7 +146,7 @@ class PlanGenerator(unittest.TestCase):
         finally:
             reader.close()
         self.assertEqual(len(after), 21)
-        self.assertEqual(sum(len(p) for p in after), 13)
+        self.assertEqual(sum(len(p) for p in after), 17)
         self.assertEqual(after, before)
         self.assertEqual(after[1][0][4][0], "=G1+A1-K0")
         self.assertEqual(after[0][0][3], 2)

@@ -442,3 +442,29 @@ TEST_F(OldAppSymbols, PinsTextsSwapsAndPolygons)
     EXPECT_EQ(Pins->GetItem(0)->Polygon(), nullptr);
     EXPECT_FALSE(App.SetSymbolConnectionpolygon(0, H, 5, -1, 0, 0, QVariant(), 0));
 }
+
+TEST_F(OldAppSymbols, ManyChangesOnTheShownPagePaintOnce)
+{
+    struct TPaintCounter : QObject {
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* AEvent) override
+        {
+            Paints += AEvent->type() == QEvent::Paint;
+            return false;
+        }
+    } Counter;
+    TDocWindow* W = Window(Project);
+    W->installEventFilter(&Counter);
+    QCoreApplication::processEvents();
+    Counter.Paints = 0;
+    const int Page = App.GetCurrentPageIndex();
+    for (int K = 0; K < 50; ++K) {
+        const std::int32_t H = Contact(Page, 20000 + 5000 * K, 100000);
+        App.SetSymbolText(Page, H, QStringLiteral("-K%1").arg(K), {}, {}, {});
+        App.RotateSymbol(Page, H, 1800);
+    }
+    EXPECT_EQ(Counter.Paints, 0);
+    QCoreApplication::processEvents();
+    EXPECT_LE(Counter.Paints, 1);
+    W->removeEventFilter(&Counter);
+}
