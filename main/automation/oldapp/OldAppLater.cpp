@@ -11,8 +11,9 @@ namespace {
 
 [[noreturn]] void NotAvailable(const char* AMember)
 {
-    throw EOleException(E_NOTIMPL, QStringLiteral("IApp.%1 is not available in this program")
-                                       .arg(QLatin1String(AMember)));
+    throw EOleException(
+        E_NOTIMPL,
+        QStringLiteral("IApp.%1 is not available in this program").arg(QLatin1String(AMember)));
 }
 
 } // namespace
@@ -232,7 +233,8 @@ void TApp::S_LockUserInterface(int32_t, bool)
     NotAvailable("LockUserInterface");
 }
 
-void TApp::S_SetTextData(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+void TApp::S_SetTextData(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                         int32_t, int32_t)
 {
     NotAvailable("SetTextData");
 }
@@ -422,12 +424,14 @@ int32_t TApp::S_InsertMenuItem(const QString&, const QString&, int32_t, int32_t,
     NotAvailable("InsertMenuItem");
 }
 
-void TApp::S_FindFirstNetInputOutput(int32_t, int32_t, int32_t, int32_t, int32_t&, int32_t&, int32_t&)
+void TApp::S_FindFirstNetInputOutput(int32_t, int32_t, int32_t, int32_t, int32_t&, int32_t&,
+                                     int32_t&)
 {
     NotAvailable("FindFirstNetInputOutput");
 }
 
-void TApp::S_FindFirstNetSymbolType(int32_t, int32_t, int32_t, int32_t, int32_t&, int32_t&, int32_t&)
+void TApp::S_FindFirstNetSymbolType(int32_t, int32_t, int32_t, int32_t, int32_t&, int32_t&,
+                                    int32_t&)
 {
     NotAvailable("FindFirstNetSymbolType");
 }

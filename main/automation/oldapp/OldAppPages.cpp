@@ -67,8 +67,8 @@ bool CopyPageBetween(std::int32_t ASrc, std::int32_t ADst, std::int32_t ASrcPage
     if (Src == Dst)
         D->InsertPageAt(Copy, ADstPage, false, false);
     else
-        D->InsertAlienPageAt(Copy, ADstPage, String(), Src->Drawing()->LocalAskData(), false,
-                             false, nullptr);
+        D->InsertAlienPageAt(Copy, ADstPage, String(), Src->Drawing()->LocalAskData(), false, false,
+                             nullptr);
     Dst->UpdatePageTabset();
     return true;
 }
@@ -143,8 +143,8 @@ void TApp::S_SetPageReference(std::int32_t APageNo, std::int32_t AFlags)
     });
 }
 
-void TApp::S_GetPageBox(std::int32_t APageNo, std::int32_t& X1, std::int32_t& Y1,
-                        std::int32_t& X2, std::int32_t& Y2)
+void TApp::S_GetPageBox(std::int32_t APageNo, std::int32_t& X1, std::int32_t& Y1, std::int32_t& X2,
+                        std::int32_t& Y2)
 {
     Quietly("GetPageBox", [&] {
         TDocPage* Page = CurrentPage(APageNo);
@@ -268,8 +268,8 @@ void TApp::S_GetPageParms(std::int32_t PageNo, std::int32_t& ASize, std::int32_t
     AScale = Page->Scale();
 }
 
-bool TApp::S_CopyPage(std::int32_t SrcProjectNo, std::int32_t DstProjectNo,
-                      std::int32_t SrcPageNo, std::int32_t DstPageNo)
+bool TApp::S_CopyPage(std::int32_t SrcProjectNo, std::int32_t DstProjectNo, std::int32_t SrcPageNo,
+                      std::int32_t DstPageNo)
 {
     return CopyPageBetween(SrcProjectNo, DstProjectNo, SrcPageNo, DstPageNo, false);
 }

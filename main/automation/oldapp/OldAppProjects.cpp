@@ -1,8 +1,8 @@
 // IApp: opening, creating, choosing, saving and closing projects; project data, application
 // data, designations, the database update and printing.
 
-#include "automation/oldapp/OldApp.h"
 #include "automation/oldapp/OldAppProjects.h"
+#include "automation/oldapp/OldApp.h"
 #include "automation/oldapp/OldAppState.h"
 
 #include "docwindow/DocWindow.h"
@@ -79,8 +79,8 @@ bool TransferLibType(TDocWindow* ASource, TDocWindow* ADestination, const String
 namespace {
 
 // A visible-text bit of SetProjectTextsVisible and the text kind it stands for.
-constexpr TMainTextType ProjectTextKinds[] = {tt_PinName,    tt_PinFunction,   tt_PinLabel,
-                                              tt_PinDescription, tt_SymbolName, tt_SymbolType,
+constexpr TMainTextType ProjectTextKinds[] = {tt_PinName,        tt_PinFunction,   tt_PinLabel,
+                                              tt_PinDescription, tt_SymbolName,    tt_SymbolType,
                                               tt_SymbolArticle,  tt_SymbolFunction};
 
 TDrawing* CurrentDrawing()

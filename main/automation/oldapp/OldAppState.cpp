@@ -115,8 +115,8 @@ TDocWindow* WindowOfHandle(std::int32_t AHandle)
 {
     if (AHandle == 0)
         return nullptr;
-    auto* Win = static_cast<TDocWindow*>(
-        Handles().Lookup(std::uint32_t(AHandle), THandleKind::DocWindow));
+    auto* Win =
+        static_cast<TDocWindow*>(Handles().Lookup(std::uint32_t(AHandle), THandleKind::DocWindow));
     if (!Win)
         return nullptr;
     const std::vector<TDocWindow*> Open = OpenDocWindows();
@@ -184,8 +184,7 @@ TFoundSymbol FindSymbol(TDocWindow* AWindow, int APageNo, std::int32_t AHandle)
                 S.Seen.erase(std::uint32_t(AHandle));
                 return Found;
             }
-            Seen = {Page->AutomationHandle(THandleKind::DocPage),
-                    Page->Symbols()->ListRevision()};
+            Seen = {Page->AutomationHandle(THandleKind::DocPage), Page->Symbols()->ListRevision()};
         }
     }
     S.FoundPage = Page;
@@ -238,8 +237,7 @@ void RedrawWindow(TDocWindow* AWindow)
         AWindow->Redraw();
 }
 
-TSymbolRedraw::TSymbolRedraw(const TFoundSymbol& AFound, bool ATextsOnly)
-    : FTextsOnly(ATextsOnly)
+TSymbolRedraw::TSymbolRedraw(const TFoundSymbol& AFound, bool ATextsOnly) : FTextsOnly(ATextsOnly)
 {
     if (!IsShownPage(AFound.Window, AFound.Page))
         return;
@@ -325,8 +323,8 @@ std::int32_t ElementNumber(const QVariant& AElement)
     bool Ok = false;
     const double Value = AElement.toDouble(&Ok);
     if (!Ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value")
-                                .arg(AElement.toString()));
+        throw EConvertError(
+            QStringLiteral("'%1' is not a valid integer value").arg(AElement.toString()));
     return std::int32_t(std::llround(Value));
 }
 

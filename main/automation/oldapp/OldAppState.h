@@ -102,8 +102,8 @@ void LogMissing(const char* AMember, const char* AOperation);
 // The update of symbols from the component database, which its library registers:
 // one symbol (ASymbol), one page (APage, ASymbol nil) or the whole project (both nil). Absent,
 // UpdateProjectFromDB answers false.
-using TUpdateFromDatabase = std::function<bool(TDocWindow& AWindow, TDocPage* APage,
-                                               TGdrSymbol* ASymbol)>;
+using TUpdateFromDatabase =
+    std::function<bool(TDocWindow& AWindow, TDocPage* APage, TGdrSymbol* ASymbol)>;
 void SetOldAppDatabaseUpdate(TUpdateFromDatabase AUpdate);
 const TUpdateFromDatabase& OldAppDatabaseUpdate();
 

@@ -129,8 +129,8 @@ bool TApp::S_SetPageTagData(std::int32_t PageNo, std::int32_t AGroupNo, const QV
         if (!Page)
             return false;
         const int Before = Page->SymbolCount();
-        const bool Result = Page->SetDataList(AGroupNo, List.get(), false, true,
-                                              D->ReferenceIDs(), D->LocalAskData());
+        const bool Result = Page->SetDataList(AGroupNo, List.get(), false, true, D->ReferenceIDs(),
+                                              D->LocalAskData());
         // Tag values can remove symbols: the line ends they held are joined again.
         if (Page->SymbolCount() < Before)
             Page->JoinParkedLines(true, D->MountingMode(), D->BranchSymbol());
@@ -219,8 +219,8 @@ std::int32_t TApp::S_GetInsertionProints(std::int32_t PageNo, std::int32_t MinDi
                                          std::int32_t& X2, std::int32_t& Y2, std::int32_t& Z2)
 {
     TDocWindow* Win = CurrentProject();
-    TDrawingObjects* Objects = PageNo < 0 ? static_cast<TDrawingObjects*>(WorkingCopy(Win))
-                                          : PageOf(Win, PageNo);
+    TDrawingObjects* Objects =
+        PageNo < 0 ? static_cast<TDrawingObjects*>(WorkingCopy(Win)) : PageOf(Win, PageNo);
     if (!Objects || !Objects->Symbols())
         return 0;
     TGdrSymbol* P1 = nullptr;
@@ -325,9 +325,8 @@ bool TApp::S_PlaceSubDrawing(std::int32_t PageNo, std::int32_t X, std::int32_t Y
     bool Horizontal = false;
     if (InsertMode) {
         if (!Cache.InsertValid) {
-            if (!Working->Symbols() ||
-                Working->Symbols()->GetInsertionPoints(0, Cache.Left, Cache.Right,
-                                                       Cache.Horizontal) != 2)
+            if (!Working->Symbols() || Working->Symbols()->GetInsertionPoints(
+                                           0, Cache.Left, Cache.Right, Cache.Horizontal) != 2)
                 return false;
             Cache.InsertValid = true;
         }

@@ -64,7 +64,7 @@ TGdrText* SymbolText(std::int32_t APageNo, std::int32_t AHandle, TMainTextType A
 }
 
 void ApplySymbolTextData(std::int32_t APageNo, std::int32_t AHandle, TMainTextType AType,
-                 const TTextDataArgs& AArgs)
+                         const TTextDataArgs& AArgs)
 {
     try {
         ApplyTextData(SymbolText(APageNo, AHandle, AType), AArgs);
@@ -154,8 +154,8 @@ void TApp::S_SetSymbolText(std::int32_t APageNo, std::int32_t ASymbolHandle, con
     if (Status.Contains(usHasRefIDs)) {
         Texts->SetName(Name);
         if (auto* NameText = dynamic_cast<TNameText*>(Texts->NameText()))
-            NameText->SetReferenceID(F.Window->Drawing()->ReferenceIDs()->MergeStringReferenceID(
-                Aspects, F.Symbol));
+            NameText->SetReferenceID(
+                F.Window->Drawing()->ReferenceIDs()->MergeStringReferenceID(Aspects, F.Symbol));
     } else {
         Texts->SetName(AName);
     }
@@ -209,8 +209,8 @@ void TApp::S_SetSymbolDataField(std::int32_t APageNo, std::int32_t ASymbolHandle
     }
 }
 
-bool TApp::S_GetSymbolDataFields(std::int32_t APageNo, std::int32_t ASymbolHandle,
-                                 QVariant& Fields, QVariant& Data)
+bool TApp::S_GetSymbolDataFields(std::int32_t APageNo, std::int32_t ASymbolHandle, QVariant& Fields,
+                                 QVariant& Data)
 {
     QStringList Names, Values;
     const TFoundSymbol F = FindSymbol(APageNo, ASymbolHandle);
@@ -244,20 +244,19 @@ bool TApp::S_SetSymbolDataFields(std::int32_t APageNo, std::int32_t ASymbolHandl
     }
 }
 
-void TApp::S_SetSymbolNameData(std::int32_t APageNo, std::int32_t SymbolHandle,
-                               std::int32_t AWidth, std::int32_t AHeight, std::int32_t AOrigin,
-                               std::int32_t AOutLine, std::int32_t AColor, std::int32_t ABold,
-                               std::int32_t AVisible, std::int32_t AAngle)
+void TApp::S_SetSymbolNameData(std::int32_t APageNo, std::int32_t SymbolHandle, std::int32_t AWidth,
+                               std::int32_t AHeight, std::int32_t AOrigin, std::int32_t AOutLine,
+                               std::int32_t AColor, std::int32_t ABold, std::int32_t AVisible,
+                               std::int32_t AAngle)
 {
     ApplySymbolTextData(APageNo, SymbolHandle, tt_SymbolName,
                         {AWidth, AHeight, AOrigin, AOutLine, AColor, ABold, AVisible, AAngle});
 }
 
 void TApp::S_SetSymbolTypeTextData(std::int32_t APageNo, std::int32_t SymbolHandle,
-                                   std::int32_t AWidth, std::int32_t AHeight,
-                                   std::int32_t AOrigin, std::int32_t AOutLine,
-                                   std::int32_t AColor, std::int32_t ABold, std::int32_t AVisible,
-                                   std::int32_t AAngle)
+                                   std::int32_t AWidth, std::int32_t AHeight, std::int32_t AOrigin,
+                                   std::int32_t AOutLine, std::int32_t AColor, std::int32_t ABold,
+                                   std::int32_t AVisible, std::int32_t AAngle)
 {
     ApplySymbolTextData(APageNo, SymbolHandle, tt_SymbolType,
                         {AWidth, AHeight, AOrigin, AOutLine, AColor, ABold, AVisible, AAngle});
@@ -273,10 +272,9 @@ void TApp::S_SetSymbolArticleData(std::int32_t APageNo, std::int32_t SymbolHandl
 }
 
 void TApp::S_SetSymbolFunctionData(std::int32_t APageNo, std::int32_t SymbolHandle,
-                                   std::int32_t AWidth, std::int32_t AHeight,
-                                   std::int32_t AOrigin, std::int32_t AOutLine,
-                                   std::int32_t AColor, std::int32_t ABold, std::int32_t AVisible,
-                                   std::int32_t AAngle)
+                                   std::int32_t AWidth, std::int32_t AHeight, std::int32_t AOrigin,
+                                   std::int32_t AOutLine, std::int32_t AColor, std::int32_t ABold,
+                                   std::int32_t AVisible, std::int32_t AAngle)
 {
     ApplySymbolTextData(APageNo, SymbolHandle, tt_SymbolFunction,
                         {AWidth, AHeight, AOrigin, AOutLine, AColor, ABold, AVisible, AAngle});
@@ -306,9 +304,8 @@ void TApp::S_SetSymbolFunctionPos(std::int32_t APageNo, std::int32_t SymbolHandl
     SetTextPos(APageNo, SymbolHandle, tt_SymbolFunction, X, Y, Z);
 }
 
-bool TApp::S_GetReferenceID(std::int32_t APageNo, std::int32_t ASymbolHandle,
-                            QString& AFunction, QString& ALocation, QString& AName,
-                            QString& ASubName)
+bool TApp::S_GetReferenceID(std::int32_t APageNo, std::int32_t ASymbolHandle, QString& AFunction,
+                            QString& ALocation, QString& AName, QString& ASubName)
 {
     AFunction.clear();
     ALocation.clear();
@@ -355,9 +352,9 @@ bool TApp::S_SetReferenceID(std::int32_t APageNo, std::int32_t ASymbolHandle,
         return true;
     }
     const TFoundSymbol F = FindSymbol(APageNo, ASymbolHandle);
-    auto* NameText =
-        F && F.Symbol->SymbolTexts() ? dynamic_cast<TNameText*>(F.Symbol->SymbolTexts()->NameText())
-                                     : nullptr;
+    auto* NameText = F && F.Symbol->SymbolTexts()
+                         ? dynamic_cast<TNameText*>(F.Symbol->SymbolTexts()->NameText())
+                         : nullptr;
     if (!NameText)
         return false;
     NameText->SetReferenceID(
@@ -399,8 +396,8 @@ bool TApp::S_SymbolApplicationDataWriteString(std::int32_t APageNo, std::int32_t
 // ---- pins
 
 void TApp::S_GetSymbolConnectionPosRel(std::int32_t APageNo, std::int32_t ASymbolHandle,
-                                       std::int32_t AConnIndex, std::int32_t& AX,
-                                       std::int32_t& AY, std::int32_t& AZ)
+                                       std::int32_t AConnIndex, std::int32_t& AX, std::int32_t& AY,
+                                       std::int32_t& AZ)
 {
     const TFoundSymbol F = FindSymbol(APageNo, ASymbolHandle);
     const TConnection* Pin = PinAt(F, AConnIndex);
@@ -510,10 +507,9 @@ void TApp::S_SetSymbolConnPinNameData(std::int32_t APageNo, std::int32_t ASymbol
 
 bool TApp::S_SetSymbolConnTextData(std::int32_t APageNo, std::int32_t ASymbolHandle,
                                    std::int32_t AConnectionIndex, std::int32_t ATextIndex,
-                                   std::int32_t AWidth, std::int32_t AHeight,
-                                   std::int32_t AOrigin, std::int32_t AOutLine,
-                                   std::int32_t AColor, std::int32_t ABold, std::int32_t AVisible,
-                                   std::int32_t AAngle)
+                                   std::int32_t AWidth, std::int32_t AHeight, std::int32_t AOrigin,
+                                   std::int32_t AOutLine, std::int32_t AColor, std::int32_t ABold,
+                                   std::int32_t AVisible, std::int32_t AAngle)
 {
     try {
         const TConnection* Pin = FindPin(APageNo, ASymbolHandle, AConnectionIndex);
@@ -527,8 +523,7 @@ bool TApp::S_SetSymbolConnTextData(std::int32_t APageNo, std::int32_t ASymbolHan
     }
 }
 
-std::int32_t TApp::S_GetSymbolConnectionJoinIndex(std::int32_t APageNo,
-                                                  std::int32_t ASymbolHandle,
+std::int32_t TApp::S_GetSymbolConnectionJoinIndex(std::int32_t APageNo, std::int32_t ASymbolHandle,
                                                   std::int32_t AConnectionIndex)
 {
     const TFoundSymbol F = FindSymbol(APageNo, ASymbolHandle);
@@ -545,8 +540,8 @@ bool TApp::S_GetSymbolConnectionJoined(std::int32_t APageNo, std::int32_t ASymbo
     return Pin && Pin->JointTo();
 }
 
-bool TApp::S_PinSwop(std::int32_t PageNo, std::int32_t SymbolHandle,
-                     std::int32_t Connection1Index, std::int32_t Connection2Index)
+bool TApp::S_PinSwop(std::int32_t PageNo, std::int32_t SymbolHandle, std::int32_t Connection1Index,
+                     std::int32_t Connection2Index)
 {
     const TFoundSymbol F = FindSymbol(PageNo, SymbolHandle);
     TConnections* Pins = F ? F.Symbol->Connections() : nullptr;

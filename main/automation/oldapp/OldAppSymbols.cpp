@@ -197,9 +197,8 @@ bool TApp::S_GetSymbolType(std::int32_t APageNo, std::int32_t SymbolHandle, std:
     return true;
 }
 
-void TApp::S_GetSymbolBox(std::int32_t APageNo, std::int32_t ASymbolHandle,
-                          std::int32_t ABoxType, std::int32_t& X1, std::int32_t& Y1,
-                          std::int32_t& X2, std::int32_t& Y2)
+void TApp::S_GetSymbolBox(std::int32_t APageNo, std::int32_t ASymbolHandle, std::int32_t ABoxType,
+                          std::int32_t& X1, std::int32_t& Y1, std::int32_t& X2, std::int32_t& Y2)
 {
     const TFoundSymbol F = FindSymbol(APageNo, ASymbolHandle);
     if (!F)
@@ -245,8 +244,8 @@ void TApp::S_MoveSymbol(std::int32_t APageNo, std::int32_t ASymbolHandle, std::i
         TSymbolHitData* HitData = nullptr;
         TUndoList* UndoList = nullptr;
         MoveSymbolWithLines(Shown ? DCt : nullptr, S, {AX, AY, AZ}, S->Lay(), Target, nullptr,
-                            nullptr, ExactSnap, true, false, false, false, HitData, false,
-                            UndoList, true);
+                            nullptr, ExactSnap, true, false, false, false, HitData, false, UndoList,
+                            true);
         delete HitData;
     } else {
         S->SetPosition({AX, AY, AZ});
@@ -272,8 +271,7 @@ void TApp::S_GetSymbolPos(std::int32_t APageNo, std::int32_t ASymbolHandle, std:
     ALayer = F.Symbol->Lay();
 }
 
-void TApp::S_GetSymbolFileName(std::int32_t APageNo, std::int32_t SymbolHandle,
-                               QString& AFilename)
+void TApp::S_GetSymbolFileName(std::int32_t APageNo, std::int32_t SymbolHandle, QString& AFilename)
 {
     AFilename.clear();
     const TFoundSymbol F = FindSymbol(APageNo, SymbolHandle);

@@ -18,8 +18,8 @@
 
 #include <QCoreApplication>
 #include <QMdiArea>
-#include <QResizeEvent>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 
 #include <memory>
 

@@ -240,7 +240,8 @@ TEST_F(OldAppProjects, TemplatesLoseTheirTemplateData)
     const std::int32_t New = App.OpenProjectTemplate(Path("Template.PRO"));
     ASSERT_NE(New, 0);
     EXPECT_NE(New, H);
-    EXPECT_FALSE(DrawingOf(New)->ApplicationData()->SectionExists(QStringLiteral("[TemplateData]")));
+    EXPECT_FALSE(
+        DrawingOf(New)->ApplicationData()->SectionExists(QStringLiteral("[TemplateData]")));
 }
 
 TEST_F(OldAppProjects, InsertProjectClampsThePosition)
@@ -271,8 +272,8 @@ TEST_F(OldAppProjects, TransferLibTypeCopiesTheType)
     auto* Type = new TGdrLibType(QStringLiteral("MOTOR"));
     DrawingOf(Src)->LibTypes()->DoAdd(Type);
     App.TransferLibType(Src, Dst, QStringLiteral("MOTOR"));
-    TGdrLibType* Copied = DrawingOf(Dst)->LibTypes()->FindType(QStringLiteral("MOTOR"), 0, false,
-                                                               false);
+    TGdrLibType* Copied =
+        DrawingOf(Dst)->LibTypes()->FindType(QStringLiteral("MOTOR"), 0, false, false);
     ASSERT_NE(Copied, nullptr);
     EXPECT_NE(Copied, Type);
     EXPECT_EQ(Type->Owner(), DrawingOf(Src)->LibTypes());

@@ -41,7 +41,8 @@ struct OldAppSymbols : OldAppFixture {
         return kvn::oldapp::FindSymbol(-1, AHandle).Symbol;
     }
     // A make contact (pins 5 mm above and below its origin) at (X, Y) of page APage.
-    std::int32_t Contact(int APage, Integer X = 50000, Integer Y = 50000, const char* AFile = "IEC_NO.SYM")
+    std::int32_t Contact(int APage, Integer X = 50000, Integer Y = 50000,
+                         const char* AFile = "IEC_NO.SYM")
     {
         const std::int32_t H = App.PlaceSymbol(SymbolFile(AFile), APage, X, Y, 0, 0);
         EXPECT_NE(H, 0) << AFile;
@@ -170,7 +171,8 @@ TEST_F(OldAppSymbols, LookupsFollowThePageRule)
 
 TEST_F(OldAppSymbols, LayerArgumentCarriesTheDirection)
 {
-    const std::int32_t Turned = App.PlaceSymbol(SymbolFile("IEC_NO.SYM"), 0, 0, 0, 0, 900 * 65536 + 3);
+    const std::int32_t Turned =
+        App.PlaceSymbol(SymbolFile("IEC_NO.SYM"), 0, 0, 0, 0, 900 * 65536 + 3);
     EXPECT_EQ(Symbol(Turned)->Lay(), 3);
     EXPECT_EQ(Symbol(Turned)->Direction(), 900);
     const std::int32_t Plain = App.PlaceSymbol(SymbolFile("IEC_NO.SYM"), 0, 0, 0, 0, 3);
@@ -244,8 +246,8 @@ TEST_F(OldAppSymbols, CablesWiresAndDynamicCables)
     EXPECT_EQ(App.GetSymbolConnectionCount(0, Cable), 1);
 
     // Seven elements: one wire of four, three ignored.
-    const std::int32_t Dyn = App.PlaceDynamicCable(
-        1, 0, 0, Array({1, 20000, 20000, 0, 2, 30000, 20000}));
+    const std::int32_t Dyn =
+        App.PlaceDynamicCable(1, 0, 0, Array({1, 20000, 20000, 0, 2, 30000, 20000}));
     ASSERT_NE(Dyn, 0);
     EXPECT_EQ(App.GetSymbolConnectionCount(1, Dyn), 1);
     EXPECT_EQ(App.PlaceDynamicCable(1, 0, 0, Array({1, 2, 3})), 0);
@@ -314,7 +316,8 @@ TEST_F(OldAppSymbols, SymbolTextsAndTextData)
     EXPECT_FALSE(App.GetReferenceID(0, H + 1000, Function, Location, Name, Sub));
     EXPECT_TRUE(App.SetReferenceID(1, 0, QStringLiteral("=P"), QStringLiteral("+L"), {}, {}));
     EXPECT_TRUE(App.GetReferenceID(1, 0, Function, Location, Name, Sub));
-    EXPECT_EQ(std::make_tuple(Function, Location), std::make_tuple(QStringLiteral("=P"), QStringLiteral("+L")));
+    EXPECT_EQ(std::make_tuple(Function, Location),
+              std::make_tuple(QStringLiteral("=P"), QStringLiteral("+L")));
 
     TGdrText* NameText = Symbol(H)->SymbolTexts()->NameText();
     const Integer Width = NameText->StoredWidth();
@@ -356,7 +359,8 @@ TEST_F(OldAppSymbols, DataFieldsAndApplicationData)
     App.SetSymbolDataField(0, H, 1, QStringLiteral("B"));
     QString Name = QStringLiteral("stale"), Text = QStringLiteral("stale");
     App.GetSymbolDataField(0, H, 1, Name, Text);
-    EXPECT_EQ(std::make_pair(Name, Text), std::make_pair(QStringLiteral("F1"), QStringLiteral("B")));
+    EXPECT_EQ(std::make_pair(Name, Text),
+              std::make_pair(QStringLiteral("F1"), QStringLiteral("B")));
     App.GetSymbolDataField(0, H, 4, Name, Text);
     EXPECT_TRUE(Name.isEmpty() && Text.isEmpty());
     EXPECT_TRUE(App.SetSymbolDataFields(0, H + 1000, Array({"q"})));
@@ -364,15 +368,15 @@ TEST_F(OldAppSymbols, DataFieldsAndApplicationData)
     EXPECT_TRUE(Texts(Names).isEmpty());
 
     QString Value = QStringLiteral("stale");
-    EXPECT_FALSE(App.SymbolApplicationDataReadString(0, H, QStringLiteral("Gen"),
-                                                     QStringLiteral("k"), QStringLiteral("d"), Value));
+    EXPECT_FALSE(App.SymbolApplicationDataReadString(
+        0, H, QStringLiteral("Gen"), QStringLiteral("k"), QStringLiteral("d"), Value));
     EXPECT_TRUE(Value.isEmpty());
     EXPECT_FALSE(App.SymbolApplicationDataWriteString(0, H, QStringLiteral("  "),
                                                       QStringLiteral("k"), QStringLiteral("v")));
     EXPECT_TRUE(App.SymbolApplicationDataWriteString(0, H, QStringLiteral("Gen"),
                                                      QStringLiteral("k"), QStringLiteral("v")));
-    EXPECT_TRUE(App.SymbolApplicationDataReadString(0, H, QStringLiteral("Gen"),
-                                                    QStringLiteral("k"), QStringLiteral("d"), Value));
+    EXPECT_TRUE(App.SymbolApplicationDataReadString(
+        0, H, QStringLiteral("Gen"), QStringLiteral("k"), QStringLiteral("d"), Value));
     EXPECT_EQ(Value, QStringLiteral("v"));
 }
 
