@@ -7,6 +7,7 @@
 
 #include "automation/AutomationServices.h"
 #include "docwindow/DocWindow.h"
+#include "foundation/ProgramState.h"
 #include "libraries/automation/abi/KvnOleSvSafe.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/CmdCtrl.h"
@@ -133,6 +134,8 @@ void BM_TerminalPlan(benchmark::State& AState)
         AState.counters["first_10k_ms"] = Blocks.front();
         AState.counters["last_10k_ms"] = Blocks.back();
         AState.counters["most_paints_per_turn"] = MostPaints;
+        AState.counters["placed"] =
+            double(std::count_if(Placed.begin(), Placed.end(), [](std::int32_t H) { return H; }));
         for (std::int32_t H : Placed)
             F.App.RemoveSymbol(-1, H);
     }
