@@ -6,6 +6,7 @@ file back and the pages, symbols, texts and joins are compared.
 Arguments: the program, the folder of the sample symbols."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -32,9 +33,9 @@ class Program:
     """The real program offscreen with its own settings folder, its /App as a proxy."""
 
     def __init__(self, bus, settings):
-        runtime = tempfile.mkdtemp()
-        os.chmod(runtime, 0o700)
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime)
+        self.runtime = tempfile.mkdtemp()
+        os.chmod(self.runtime, 0o700)
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.runtime)
         self.process = subprocess.Popen([PROGRAM, "/N:" + settings], env=env)
         name = "org.mrlcad.Mrlcad.p%d" % self.process.pid
         assert wait_for(lambda: bus.name_has_owner(name)), "the program never took its bus name"
@@ -44,6 +45,7 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
 
 def fingerprint(app):
