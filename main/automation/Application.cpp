@@ -145,12 +145,11 @@ TApplication::~TApplication()
 void* TApplication::FindInterface(const KvnGuid& AIid)
 {
     if (AIid == kvn::IApp::IID) {
-        // A new old App object per request, controlled by this object.
-        if (!OldAppFactory())
-            return nullptr;
-        KvnPtr<IUnknownK> OldApp = OldAppFactory()(this);
+        // The old App object this object aggregates, made on the first request.
+        if (!FOldApp && OldAppFactory())
+            FOldApp = OldAppFactory()(this);
         void* Result = nullptr;
-        if (!OldApp || Failed(OldApp->QueryInterface(AIid, &Result)))
+        if (!FOldApp || Failed(FOldApp->QueryInterface(AIid, &Result)))
             return nullptr;
         // QueryInterface adds the caller's reference; the one QueryInterface took goes.
         static_cast<IUnknownK*>(Result)->Release();

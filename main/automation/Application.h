@@ -80,6 +80,7 @@ private:
     bool FLastReleaseDontShutDown = false;
     KvnPtr<IDispatchK> FEvents;
     std::uint32_t FCookie = 0;
+    KvnPtr<IUnknownK> FOldApp; // the aggregated old App object's own IUnknown
 };
 
 // The live Application objects, oldest first.
@@ -88,8 +89,9 @@ const std::vector<TApplication*>& LiveApplications();
 // Called for every QuitEvent fired (the bus sends its signal from here).
 void SetQuitEventListener(std::function<void(TApplication*)> AListener);
 
-// The old interface IApp of an Application object: a new old App object per request, made by
-// the issue that builds it; without one an Application answers no IApp.
+// The old interface IApp of an Application object: the factory makes the old App object the
+// Application aggregates (its own IUnknown), once per Application; without a factory an
+// Application answers no IApp.
 using TOldAppFactory = std::function<KvnPtr<IUnknownK>(TApplication* AController)>;
 void SetOldAppFactory(TOldAppFactory AFactory);
 

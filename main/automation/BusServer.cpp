@@ -99,6 +99,21 @@ private:
     std::function<void(const QString&)> FOnEnd;
 };
 
+namespace {
+
+std::map<QString, std::function<KvnPtr<IUnknownK>()>>& RootObjects()
+{
+    static std::map<QString, std::function<KvnPtr<IUnknownK>()>> Objects;
+    return Objects;
+}
+
+} // namespace
+
+void SetBusRootObject(const QString& APath, std::function<KvnPtr<IUnknownK>()> AObject)
+{
+    RootObjects()[APath] = std::move(AObject);
+}
+
 TBusServer* BusServer()
 {
     return ServerInstance();
@@ -215,6 +230,8 @@ KvnPtr<IUnknownK> TBusServer::Resolve(const QString& APath, const QString& AOwne
         return {};
     if (APath == ApplicationPath)
         return KvnPtr<IUnknownK>(AutomationApplication().Get());
+    if (const auto Root = RootObjects().find(APath); Root != RootObjects().end())
+        return Root->second();
     if (APath.startsWith(WrapperPrefix)) {
         bool Ok = false;
         const std::uint32_t Id = APath.mid(WrapperPrefix.size()).toUInt(&Ok);

@@ -11,6 +11,7 @@
 #include <QDBusVirtualObject>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -65,6 +66,9 @@ private:
     QStringList FPeerConnections;
     bool FOnBus = false;
 };
+
+// An object of a later library at a fixed path ("/App"), made when a call first needs it.
+void SetBusRootObject(const QString& APath, std::function<KvnPtr<IUnknownK>()> AObject);
 
 // The program's server while it runs (nullptr before Start and after Stop).
 TBusServer* BusServer();

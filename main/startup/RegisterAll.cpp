@@ -1,6 +1,7 @@
 #include "startup/RegisterAll.h"
 
 #include "automation/RegisterAutomation.h"
+#include "automation/oldapp/RegisterOldApp.h"
 #include "connectivity/RegisterConnectivity.h"
 #include "connectivity/gui/RegisterConnectivityGui.h"
 #include "database/library/core/RegisterDBLibCore.h"
@@ -53,6 +54,7 @@ void RegisterAll()
     RegisterConnectivityGui();
     RegisterMainWindow();
     RegisterAutomation();
+    RegisterOldApp();
     RegisterDBLibGui();
     RegisterDwg();
 }

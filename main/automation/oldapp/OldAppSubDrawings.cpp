@@ -1,0 +1,395 @@
+// IApp: the data tags of pages, their data templates and insertion points, and sub-drawings
+// loaded once per window and placed as copies, optionally between two insertion points.
+
+#include "automation/oldapp/OldApp.h"
+#include "automation/oldapp/OldAppState.h"
+
+#include "docwindow/DocWindow.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/LogMessages.h"
+#include "handlers/AreaHandler.h"
+#include "model/ApplicationData.h"
+#include "model/Texts.h"
+#include "platform/rtl/SysUtils.h"
+#include "project/ReferenceIDs.h"
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
+#include "symbols/SelectArea.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <map>
+
+namespace kvn {
+
+using namespace oldapp;
+
+namespace {
+
+// A window's loaded sub-drawing and the working copy the placements copy.
+struct TSubDrawings {
+    std::unique_ptr<TSelectArea> Loaded;
+    std::unique_ptr<TSelectArea> Working;
+    // The working copy's insertion symbols, once searched.
+    bool InsertValid = false;
+    TGdrSymbol* Left = nullptr;
+    TGdrSymbol* Right = nullptr;
+    bool Horizontal = false;
+};
+
+std::map<std::uint32_t, TSubDrawings>& Caches()
+{
+    static std::map<std::uint32_t, TSubDrawings> Map;
+    return Map;
+}
+
+TSubDrawings& CacheOf(TDocWindow* AWindow)
+{
+    const std::uint32_t Id = AWindow->AutomationHandle();
+    auto [It, Made] = Caches().try_emplace(Id);
+    if (Made) {
+        QObject::connect(AWindow, &QObject::destroyed, [Id] { Caches().erase(Id); });
+        static const bool Registered = [] {
+            AddOldAppStateFreer("sub-drawings", [] { Caches().clear(); });
+            return true;
+        }();
+        (void)Registered;
+    }
+    return It->second;
+}
+
+TSelectArea* WorkingCopy(TDocWindow* AWindow)
+{
+    if (!AWindow)
+        return nullptr;
+    const auto It = Caches().find(AWindow->AutomationHandle());
+    return It != Caches().end() ? It->second.Working.get() : nullptr;
+}
+
+void NewWorkingCopy(TSubDrawings& ACache)
+{
+    ACache.Working.reset(ACache.Loaded ? ACache.Loaded->Copy() : nullptr);
+    ACache.InsertValid = false;
+    ACache.Left = ACache.Right = nullptr;
+}
+
+std::unique_ptr<TStringList> ListOf(const QVariant& AList)
+{
+    auto List = std::make_unique<TStringList>();
+    for (const QVariant& V : ArrayElements(AList))
+        List->Add(V.toString());
+    return List;
+}
+
+const TRefIDSyntax& SyntaxOf(TDocWindow* AWindow)
+{
+    return AWindow->Drawing()->ReferenceIDs()->Syntax();
+}
+
+bool InsertDownUp()
+{
+    TDefsObject* D = Defs();
+    return D && D->InsertDownUp();
+}
+
+T3DLongPoint Minus(const T3DLongPoint& A, const T3DLongPoint& B)
+{
+    return {A.X - B.X, A.Y - B.Y, A.Z - B.Z};
+}
+
+} // namespace
+
+bool TApp::S_SetPageTagData(std::int32_t PageNo, std::int32_t AGroupNo, const QVariant& AList)
+{
+    TDocWindow* Win = CurrentProject();
+    if (!Win)
+        return false;
+    try {
+        std::unique_ptr<TStringList> List = ListOf(AList);
+        TDrawing* D = Win->Drawing();
+        if (PageNo < 0) {
+            TSelectArea* Copy = WorkingCopy(Win);
+            if (!Copy)
+                return false;
+            const bool HadJoins = Copy->HasJoins();
+            if (!HadJoins)
+                Copy->CreateJoins();
+            String ModelValue;
+            const bool Result =
+                Copy->SetDataList(0, List.get(), D->ReferenceIDs(), true, false, ModelValue);
+            if (!HadJoins)
+                Copy->RemoveJoins();
+            return Result;
+        }
+        TDocPage* Page = PageOf(Win, PageNo);
+        if (!Page)
+            return false;
+        const int Before = Page->SymbolCount();
+        const bool Result = Page->SetDataList(AGroupNo, List.get(), false, true, D->ReferenceIDs(),
+                                              D->LocalAskData());
+        // Tag values can remove symbols: the line ends they held are joined again.
+        if (Page->SymbolCount() < Before)
+            Page->JoinParkedLines(true, D->MountingMode(), D->BranchSymbol());
+        return Result;
+    } catch (const std::exception& E) {
+        LogMessage(QStringLiteral("IApp.SetPageTagData: %1").arg(E.what()));
+        return false;
+    }
+}
+
+bool TApp::S_GetPageTagData(std::int32_t PageNo, std::int32_t AGroupNo, QVariant& AList)
+{
+    AList = TextArray({});
+    TDocWindow* Win = CurrentProject();
+    if (!Win)
+        return false;
+    try {
+        TTagStrings Tags;
+        Integer Next = 0;
+        if (PageNo < 0) {
+            TSelectArea* Copy = WorkingCopy(Win);
+            if (!Copy)
+                return false;
+            Copy->GetDataList(0, &Tags, nullptr, false, true, true, false, SyntaxOf(Win), Next);
+        } else {
+            TDocPage* Page = PageOf(Win, PageNo);
+            if (!Page)
+                return false;
+            Page->GetDataList(AGroupNo, &Tags, Next, SyntaxOf(Win), false, true, true,
+                              Win->Drawing()->LocalAskData(), nullptr);
+        }
+        AList = TextArray(TextLines(&Tags));
+        return Tags.Count() > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TApp::S_GetPageTagNames(std::int32_t PageNo, std::int32_t AGroupNo, QVariant& AList)
+{
+    AList = TextArray({});
+    TDocWindow* Win = CurrentProject();
+    TDocPage* Page = PageOf(Win, PageNo);
+    if (!Page)
+        return false;
+    try {
+        TTagStrings Tags;
+        TStringList Names;
+        Integer Next = 0;
+        Page->GetDataList(AGroupNo, &Tags, Next, SyntaxOf(Win), false, true, true,
+                          Win->Drawing()->LocalAskData(), &Names);
+        AList = TextArray(TextLines(&Names));
+        return Names.Count() > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TApp::S_CreatePageTags(std::int32_t PageNo)
+{
+    TDocWindow* Win = CurrentProject();
+    if (!Win)
+        return false;
+    try {
+        if (PageNo < 0) {
+            TSelectArea* Copy = WorkingCopy(Win);
+            return Copy && Copy->SetDataTagNos();
+        }
+        TDocPage* Page = PageOf(Win, PageNo);
+        if (!Page)
+            return false;
+        if (Page->ApplicationData())
+            Page->ApplicationData()->EraseSection(QStringLiteral("[DataTemplates]"));
+        if (!Page->SetDataTagNos(Win->Drawing()->LocalAskData()))
+            return false;
+        Win->Drawing()->SetSaved(false);
+        Page->SetPageTime(CurrentPackedTime());
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::int32_t TApp::S_GetInsertionProints(std::int32_t PageNo, std::int32_t MinDist,
+                                         std::int32_t& X1, std::int32_t& Y1, std::int32_t& Z1,
+                                         std::int32_t& X2, std::int32_t& Y2, std::int32_t& Z2)
+{
+    TDocWindow* Win = CurrentProject();
+    TDrawingObjects* Objects =
+        PageNo < 0 ? static_cast<TDrawingObjects*>(WorkingCopy(Win)) : PageOf(Win, PageNo);
+    if (!Objects || !Objects->Symbols())
+        return 0;
+    TGdrSymbol* P1 = nullptr;
+    TGdrSymbol* P2 = nullptr;
+    bool Horizontal = false;
+    const Integer Found = Objects->Symbols()->GetInsertionPoints(MinDist, P1, P2, Horizontal);
+    if (Found >= 1 && P1) {
+        X1 = P1->X;
+        Y1 = P1->Y;
+        Z1 = P1->Z;
+    }
+    if (Found >= 2 && P2) {
+        X2 = P2->X;
+        Y2 = P2->Y;
+        Z2 = P2->Z;
+    }
+    return Found;
+}
+
+bool TApp::S_GetPageTemplateNames(std::int32_t PageNo, QVariant& AList)
+{
+    AList = TextArray({});
+    TDocPage* Page = CurrentPage(PageNo);
+    if (!Page || !Page->ApplicationData())
+        return false;
+    TStringList Section;
+    if (!Page->ApplicationData()->SectionLines(QStringLiteral("[DataTemplates]"), &Section))
+        return false;
+    static const QRegularExpression Entry(QStringLiteral("^Sec(\\d+)="));
+    std::map<int, String> Entries;
+    for (int I = 0; I < Section.Count(); ++I) {
+        const String Line = Section.Strings(I);
+        const QRegularExpressionMatch M = Entry.match(Line);
+        bool Ok = false;
+        const int N = M.hasMatch() ? M.captured(1).toInt(&Ok) : -1;
+        if (Ok && N >= 0 && N < 10000)
+            Entries[N] = Line.mid(M.capturedEnd());
+    }
+    if (Entries.empty())
+        return false;
+    QStringList Result;
+    for (int N = 0; N <= Entries.rbegin()->first; ++N)
+        Result << (Entries.count(N) ? Entries[N] : String());
+    AList = TextArray(Result);
+    return true;
+}
+
+bool TApp::S_LoadSubDrawing(const QString& AFilename)
+{
+    TDocWindow* Win = CurrentProject();
+    if (!Win)
+        return false;
+    String Name = AFilename;
+    if (QFileInfo(Name).suffix().isEmpty())
+        Name += QStringLiteral(".PRO");
+    TSubDrawings& Cache = CacheOf(Win);
+    Cache.Working.reset();
+    if (Cache.Loaded && Cache.Loaded->SubDrawing().compare(Name, Qt::CaseInsensitive) != 0)
+        Cache.Loaded.reset();
+    if (!Cache.Loaded) {
+        try {
+            std::unique_ptr<TSelectArea> Area = LoadFileAsSelectArea(Name, *Win->Drawing());
+            Area->AreaBox(Win->MouseSnap());
+            Area->SetSubDrawing(Name);
+            Area->SetDataTagNos();
+            Cache.Loaded = std::move(Area);
+        } catch (const std::exception& E) {
+            LogMessage(QStringLiteral("IApp.LoadSubDrawing: %1").arg(E.what()));
+        }
+    }
+    NewWorkingCopy(Cache);
+    return Cache.Working != nullptr;
+}
+
+bool TApp::S_ReleaseSubDrawing()
+{
+    TDocWindow* Win = CurrentProject();
+    if (!Win)
+        return false;
+    const auto It = Caches().find(Win->AutomationHandle());
+    if (It == Caches().end())
+        return false;
+    const bool Existed = It->second.Loaded || It->second.Working;
+    It->second = {};
+    return Existed;
+}
+
+bool TApp::S_PlaceSubDrawing(std::int32_t PageNo, std::int32_t X, std::int32_t Y, std::int32_t Z,
+                             std::int32_t Layer, std::int32_t TagGroup, std::int32_t Options)
+{
+    TDocWindow* Win = CurrentProject();
+    TDocPage* Page = PageOf(Win, PageNo);
+    TSelectArea* Working = WorkingCopy(Win);
+    if (!Page || !Working)
+        return false;
+    TSubDrawings& Cache = CacheOf(Win);
+    TDrawing* D = Win->Drawing();
+    const bool InsertMode = (Options & 4) != 0;
+    T3DLongPoint At{X, Y, Z};
+    TGdrSymbol* PageFirst = nullptr;
+    TGdrSymbol* PageSecond = nullptr;
+    bool Horizontal = false;
+    if (InsertMode) {
+        if (!Cache.InsertValid) {
+            if (!Working->Symbols() || Working->Symbols()->GetInsertionPoints(
+                                           0, Cache.Left, Cache.Right, Cache.Horizontal) != 2)
+                return false;
+            Cache.InsertValid = true;
+        }
+        Horizontal = Cache.Horizontal;
+        const Integer Dist = Horizontal ? std::abs(Cache.Right->X - Cache.Left->X)
+                                        : std::abs(Cache.Right->Y - Cache.Left->Y);
+        bool PageHorizontal = false;
+        if (!Page->Symbols() ||
+            Page->Symbols()->GetInsertionPoints(Dist, PageFirst, PageSecond, PageHorizontal) != 2)
+            return false;
+        At = (!Horizontal && !InsertDownUp() ? PageSecond : PageFirst)->Position();
+    }
+    // The area is freed also when a step fails; the name format comes back in every case.
+    std::unique_ptr<TSelectArea> Area(Working->Copy());
+    TGdrSymbol* Remaining = nullptr;
+    TGdrSymbol* PageRemaining = nullptr;
+    if (InsertMode) {
+        const int LeftIndex = Working->Symbols()->IndexOf(Cache.Left);
+        const int RightIndex = Working->Symbols()->IndexOf(Cache.Right);
+        const bool TakeLeft = Horizontal || InsertDownUp();
+        TGdrSymbol* Drop = Area->Symbols()->Symbol(TakeLeft ? LeftIndex : RightIndex);
+        Remaining = Area->Symbols()->Symbol(TakeLeft ? RightIndex : LeftIndex);
+        TGdrSymbol* PageDrop = TakeLeft ? PageFirst : PageSecond;
+        PageRemaining = TakeLeft ? PageSecond : PageFirst;
+        if (Drop) {
+            Area->Symbols()->DeleteSymbol(Drop);
+            delete Drop;
+        }
+        Page->Symbols()->RemoveSymbol(nullptr, PageDrop, Page->Joins(), true);
+        if (Remaining) {
+            if (!Area->AreaValid())
+                Area->AreaBox(Win->MouseSnap());
+            // The remaining symbol lands on the page's remaining point, so the dropped pair
+            // coincides as well.
+            const TLongBox& Box = Area->Area();
+            At = Minus(PageRemaining->Position(),
+                       Minus(Remaining->Position(), {Box.Xlo, Box.Ylo, Box.Zlo}));
+        }
+    }
+    if (TagGroup > 0)
+        Area->SetDataTagGroup(TagGroup, false);
+    if (Area->HasSymbols()) {
+        Area->Symbols()->CheckAndInsertReferenceIDs(D->ReferenceIDs());
+        Area->Symbols()->CheckAndInsertLibTypes(D->LibTypes(), nullptr);
+        Area->ClearObjGrps();
+    }
+    if (!Area->AreaValid())
+        Area->AreaBox(Win->MouseSnap());
+    const TSnap Exact{d_XY, 1, false, {}};
+    Area->Place(nullptr, At, Layer, Exact);
+    Area->CreateJoins();
+    Area->SetSubSecNo(TagGroup);
+    const T3DLongPoint RemainingAt = Remaining ? Remaining->Position() : T3DLongPoint{};
+    Page->InsertArea(Area.get(), nullptr);
+    Page->JoinParkedLines(true, D->MountingMode(), D->BranchSymbol());
+    if (Remaining && PageRemaining && RemainingAt == PageRemaining->Position()) {
+        Page->Symbols()->RemoveSymbol(nullptr, Remaining, Page->Joins(), true);
+        Page->Symbols()->RemoveSymbol(nullptr, PageRemaining, Page->Joins(), true);
+    }
+    Area->Clear(false);
+    RedrawWindow(Win);
+    // Always false: the project creation plug-in takes true for an error.
+    return false;
+}
+
+} // namespace kvn

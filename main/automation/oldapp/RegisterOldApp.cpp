@@ -1,0 +1,23 @@
+#include "automation/oldapp/RegisterOldApp.h"
+
+#include "automation/Application.h"
+#include "automation/BusServer.h"
+#include "automation/oldapp/OldApp.h"
+#include "automation/oldapp/OldAppState.h"
+#include "mainwindow/AutomationStartup.h"
+
+void RegisterOldApp()
+{
+    kvn::SetOldAppFactory([](kvn::TApplication* AController) {
+        return kvn::KvnPtr<kvn::IUnknownK>((new kvn::TApp(AController))->InnerUnknown());
+    });
+    kvn::SetBusRootObject(QStringLiteral("/App"), [] { return kvn::BusOldApp(); });
+    TAutomationStartup Startup = AutomationStartup();
+    Startup.Stop = [Stop = Startup.Stop] {
+        if (Stop)
+            Stop();
+        kvn::ReleaseBusOldApp();
+        kvn::oldapp::FreeOldAppState();
+    };
+    SetAutomationStartup(std::move(Startup));
+}

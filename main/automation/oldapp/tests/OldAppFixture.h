@@ -1,0 +1,102 @@
+#pragma once
+// The real main window with IApp from the process's Application object, called through the
+// binary interface as a plug-in calls it.
+
+#include "automation/AutomationServices.h"
+#include "automation/oldapp/OldAppState.h"
+#include "docwindow/DocWindow.h"
+#include "libraries/automation/abi/KvnOleSvSafe.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "tests/testmain/TestSupport.h"
+#include "uikit/core/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QResizeEvent>
+
+#include <memory>
+
+namespace oldapptest {
+
+struct OldAppFixture : ::testing::Test {
+    controltest::TProgramFolder Folder;
+    mrltest::TempDir Dir;
+    std::unique_ptr<TMainForm> Form;
+    kvn::safe::IApp App;
+    QStringList Messages;
+
+    void SetUp() override
+    {
+        SetDialogAnswerer([this](TDialogRequest& ARequest) {
+            Messages << ARequest.Text;
+            ARequest.Result = 1;
+        });
+        ASSERT_TRUE(CreateCmdCtrl());
+        Form = std::make_unique<TMainForm>();
+        Form->FormCreate();
+        Form->resize(1400, 900);
+        Form->show();
+        App = kvn::safe::IApp(kvn::AutomationApplication().Query<kvn::IApp>());
+        ASSERT_TRUE(App);
+    }
+    void TearDown() override
+    {
+        App = {};
+        kvn::ReleaseAutomationApplication();
+        kvn::oldapp::FreeOldAppState();
+        for (QMdiSubWindow* Sub : Form->MdiArea()->subWindowList()) {
+            if (auto* W = qobject_cast<TDocWindow*>(Sub->widget()))
+                W->Drawing()->SetSaved(true);
+            delete Sub;
+        }
+        Form.reset();
+        FreeCmdCtrl();
+        SetDialogAnswerer({});
+    }
+    QString Path(const char* AName) const { return Dir.File(QString::fromUtf8(AName)); }
+    TDocWindow* Window(std::int32_t AHandle) const { return kvn::oldapp::WindowOfHandle(AHandle); }
+    TDrawing* DrawingOf(std::int32_t AHandle) const { return Window(AHandle)->Drawing(); }
+    // A new project with APages pages, the current project.
+    std::int32_t NewProject(const char* AName, int APages = 1)
+    {
+        const std::int32_t H = App.CreateProject(QStringLiteral("Title"), Path(AName));
+        EXPECT_NE(H, 0);
+        TDocWindow* W = Window(H);
+        W->CurPage()->SetSize(QStringLiteral("A3|420000,297000,-20000,-10000,-10000,-10000"));
+        for (int P = App.GetPageCount(); P < APages; ++P)
+            App.NewPage(P);
+        // Sized and painted once, as a window the user sees.
+        const QSize Old = W->size();
+        W->resize(1000, 700);
+        QResizeEvent E(QSize(1000, 700), Old);
+        QCoreApplication::sendEvent(W, &E);
+        W->RepaintFormAndCursor();
+        QCoreApplication::sendPostedEvents(W, DocWindowEventType(wm_RepaintAfterResize));
+        return H;
+    }
+};
+
+inline QStringList Texts(const QVariant& AArray)
+{
+    QStringList Result;
+    for (const QVariant& V : kvn::oldapp::ArrayElements(AArray))
+        Result << V.toString();
+    return Result;
+}
+
+inline QVariant Array(const QVariantList& AItems, int ALowerBound = 0)
+{
+    kvn::KvnArrayValue A;
+    A.LowerBound = ALowerBound;
+    A.Items = AItems;
+    return QVariant::fromValue(A);
+}
+
+} // namespace oldapptest

@@ -1,0 +1,118 @@
+// Sub-drawings, insertion points, data templates and tags through IApp.
+
+#include "OldAppFixture.h"
+
+#include "model/ApplicationData.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include <QFile>
+
+using namespace oldapptest;
+
+namespace {
+
+QString SymbolFile(const char* AName)
+{
+    return mrltest::SourceDir() + QStringLiteral("/data/Symbols/") + QString::fromLatin1(AName);
+}
+
+struct OldAppSubDrawings : OldAppFixture {
+    // The project's insertion point type ("INSPT", a terminal drawn as one).
+    void AddInsertionType(std::int32_t AProject)
+    {
+        TGdrLibType* Type = Window(AProject)->LoadLibType(SymbolFile("IEC_X.SYM"));
+        ASSERT_NE(Type, nullptr);
+        Type->SetSymbolType1(st_Insertion);
+        Type->SetLibName(QStringLiteral("INSPT"));
+        DrawingOf(AProject)->LibTypes()->InsertLibType(Type, false);
+    }
+    // A sub-drawing: insertion points at (0, 0) and (40, 0) mm, a contact at (20, 0) mm.
+    QString MakeSubDrawing()
+    {
+        const std::int32_t Sub = NewProject("Sub.PRO");
+        AddInsertionType(Sub);
+        EXPECT_NE(App.PlaceSymbol(QStringLiteral("INSPT"), 0, 0, 0, 0, 0), 0);
+        EXPECT_NE(App.PlaceSymbol(QStringLiteral("INSPT"), 0, 40000, 0, 0, 0), 0);
+        EXPECT_NE(App.PlaceSymbol(SymbolFile("IEC_NO.SYM"), 0, 20000, 0, 0, 0), 0);
+        App.SaveWorkFile(Sub, Path("Block.PRO"));
+        App.CloseProject(Sub, false);
+        return Path("Block.PRO");
+    }
+};
+
+} // namespace
+
+TEST_F(OldAppSubDrawings, LoadedOncePlacedAsIndependentCopies)
+{
+    const QString Block = MakeSubDrawing();
+    const std::int32_t H = NewProject("Target.PRO", 2);
+    EXPECT_FALSE(App.ReleaseSubDrawing());
+    EXPECT_FALSE(App.PlaceSubDrawing(0, 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(App.LoadSubDrawing(Path("Missing")));
+    // Without extension the name is the .PRO file.
+    ASSERT_TRUE(App.LoadSubDrawing(Path("Block")));
+    // The same file in another case is not read again (it is gone by now).
+    QFile::remove(Block);
+    EXPECT_TRUE(App.LoadSubDrawing(Path("block.pro")));
+    TDocPage* Page = DrawingOf(H)->Pages()->Page(1);
+    EXPECT_FALSE(App.PlaceSubDrawing(1, 100000, 50000, 0, 0, 0, 0));
+    EXPECT_FALSE(App.PlaceSubDrawing(1, 200000, 50000, 0, 0, 0, 0));
+    ASSERT_EQ(Page->SymbolCount(), 6);
+    std::vector<TGdrSymbol*> Symbols;
+    for (int I = 0; I < Page->SymbolCount(); ++I)
+        Symbols.push_back(Page->Symbols()->Symbol(I));
+    std::sort(Symbols.begin(), Symbols.end());
+    EXPECT_EQ(std::unique(Symbols.begin(), Symbols.end()), Symbols.end());
+    EXPECT_TRUE(App.ReleaseSubDrawing());
+    EXPECT_FALSE(App.ReleaseSubDrawing());
+    EXPECT_FALSE(App.LoadSubDrawing(Path("Block")));
+}
+
+TEST_F(OldAppSubDrawings, PlacedBetweenInsertionPoints)
+{
+    const QString Block = MakeSubDrawing();
+    const std::int32_t H = NewProject("Target.PRO");
+    AddInsertionType(H);
+    App.PlaceSymbol(QStringLiteral("INSPT"), 0, 100000, 100000, 0, 0);
+    std::int32_t X1 = 0, Y1 = 0, Z1 = 0, X2 = -5, Y2 = -5, Z2 = -5;
+    EXPECT_EQ(App.GetInsertionProints(0, 0, X1, Y1, Z1, X2, Y2, Z2), 1);
+    EXPECT_EQ(std::make_tuple(X1, Y1), std::make_tuple(100000, 100000));
+    App.PlaceSymbol(QStringLiteral("INSPT"), 0, 140000, 100000, 0, 0);
+    EXPECT_EQ(App.GetInsertionProints(0, 40000, X1, Y1, Z1, X2, Y2, Z2), 2);
+    EXPECT_EQ(X2, 140000);
+    EXPECT_EQ(App.GetInsertionProints(0, 50000, X1, Y1, Z1, X2, Y2, Z2), 0);
+
+    ASSERT_TRUE(App.LoadSubDrawing(Block));
+    EXPECT_EQ(App.GetInsertionProints(-1, 0, X1, Y1, Z1, X2, Y2, Z2), 2);
+    EXPECT_FALSE(App.PlaceSubDrawing(0, 0, 0, 0, 0, 0, 4));
+    // The block's points met the page's: all four are gone, the contact sits between.
+    TDocPage* Page = DrawingOf(H)->Pages()->Page(0);
+    ASSERT_EQ(Page->SymbolCount(), 1);
+    const TGdrSymbol* Contact = Page->Symbols()->Symbol(0);
+    EXPECT_EQ(std::make_tuple(Contact->X, Contact->Y), std::make_tuple(120000, 100000));
+    // No pair left on the page: nothing is placed.
+    EXPECT_FALSE(App.PlaceSubDrawing(0, 0, 0, 0, 0, 0, 4));
+    EXPECT_EQ(Page->SymbolCount(), 1);
+}
+
+TEST_F(OldAppSubDrawings, TemplateNamesByEntryNumber)
+{
+    const std::int32_t H = NewProject("Tpl.PRO");
+    TDocPage* Page = DrawingOf(H)->Pages()->Page(0);
+    QVariant List;
+    EXPECT_FALSE(App.GetPageTemplateNames(0, List));
+    EXPECT_TRUE(App.ApplicationDataWriteSection(
+        0, QStringLiteral("DataTemplates"),
+        Array({QStringLiteral("Sec2=B"), QStringLiteral("junk"), QStringLiteral("Sec0=A"),
+               QStringLiteral("Secx=C")})));
+    ASSERT_NE(Page->ApplicationData(), nullptr);
+    EXPECT_TRUE(App.GetPageTemplateNames(0, List));
+    EXPECT_EQ(Texts(List), (QStringList{QStringLiteral("A"), QString(), QStringLiteral("B")}));
+    EXPECT_FALSE(App.GetPageTemplateNames(5, List));
+    QVariant Tags;
+    EXPECT_FALSE(App.GetPageTagData(5, 0, Tags));
+    EXPECT_FALSE(App.GetPageTagData(-1, 0, Tags));
+    EXPECT_FALSE(App.SetPageTagData(-1, 0, Array({QStringLiteral("x")})));
+}
