@@ -62,7 +62,7 @@ std::vector<TGdrLine*> Overlapping(TDocPage* APage, const TGdrLine* L, TOverlapM
     for (int K = 0; K < Found->Count(); ++K)
         if (auto* Line = dynamic_cast<TGdrLine*>(Found->Items(K)))
             R.push_back(Line);
-    delete Found; // borrows the lines
+    Found->FreeKeepObjects(); // the list only borrows the lines
     return R;
 }
 
