@@ -220,6 +220,21 @@ void OrientAlongSegment(TDrawControl* DC, const T3DLongPoint& P1, const T3DLongP
         S->Draw(DC);
 }
 
+// The newest step of the history records AObject (itself or in its list).
+bool LastStepActsOn(TDocWindow& W, const TObject* AObject)
+{
+    if (History(W).Count() == 0)
+        return false;
+    const TUndoItem* Last = History(W).Items(History(W).Count() - 1);
+    if (Last->UndoObject() == AObject)
+        return true;
+    const auto* List = dynamic_cast<const TUndoList*>(Last->UndoObject());
+    for (int K = 0; List && K < List->Count(); ++K)
+        if (List->Items(K)->UndoObject() == AObject)
+            return true;
+    return false;
+}
+
 // A start signal or branch faces the first segment once the second point is in.
 void OrientStart(TDocWindow& W, TGdrLine* L)
 {
@@ -638,17 +653,13 @@ void FinishLine(TDocWindow& W, const T3DLongPoint& APoint)
         DropLineInProgress(W);
         if (OnBranch)
             WindowUndo(W, 1);
-        // A rail connection made for the start goes again.
+        // A rail connection made for the start goes again. Its step is taken back, not the
+        // connection freed under it: the history must not keep a freed pin.
         auto* Bar = dynamic_cast<TGdrSymbol*>(H.StartRailSymbol);
         auto* Rail = dynamic_cast<TConnection*>(H.StartRailConn);
         if (H.StartAtPowerRail && Bar && Rail && Bar->Connections() &&
-            Bar->Connections()->IndexOf(Rail) >= 0) {
-            Bar->UnDraw(W.DrawControl());
-            Bar->Connections()->DeleteConnection(Rail);
-            delete Rail;
-            Bar->UpdateSymbolBox();
-            Bar->Draw(W.DrawControl());
-        }
+            Bar->Connections()->IndexOf(Rail) >= 0 && LastStepActsOn(W, Rail))
+            WindowUndo(W, 1);
     } else {
         if (L->Filled() && !(L->FirstPoint()->Position() == L->LastPoint()->Position()))
             NewPoint(L, L->FirstPoint()->Position(), false);
