@@ -89,9 +89,10 @@ void MoveOrigin(THandlerCall& C)
     TDocWindow& W = C.Window;
     TSelectStatus& S = *W.SelectStatus();
     TDocPage* Page = W.CurPage();
-    if (!S.HiLiRef && C.Func != cf_Drag)
-        return;
     if (W.CommandMode() == M_Normal) {
+        // Without the highlight only a drag starts a move; a started move finishes anyway.
+        if (!S.HiLiRef && C.Func != cf_Drag)
+            return;
         if (C.Func == cf_Move)
             W.MoveCursorTo(Page->GetOrigo());
         W.SetCommandMode(M_Move);
