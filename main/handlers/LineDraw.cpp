@@ -37,6 +37,7 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -233,6 +234,34 @@ bool LastStepActsOn(TDocWindow& W, const TObject* AObject)
         if (List->Items(K)->UndoObject() == AObject)
             return true;
     return false;
+}
+
+// The steps made since L got its first point lose their records of L's points; a step left
+// empty goes.
+void DropPointSteps(TDocWindow& W, TGdrLine* L)
+{
+    auto OfLine = [L](const TUndoItem* I) {
+        return (I->UndoFunction() == uf_Remove || I->UndoFunction() == uf_Move) &&
+               L->Points()->IndexOf(I->UndoObject()) >= 0;
+    };
+    TMainUndoList& H = History(W);
+    const int From = std::clamp(LineToolStateOf(W).FirstStep, 0, H.Count());
+    for (int K = H.Count() - 1; K >= From; --K) {
+        TUndoItem* Step = H.Items(K);
+        if (OfLine(Step)) {
+            H.DisposeItem(Step);
+            continue;
+        }
+        auto* List = Step->UndoFunction() == uf_List ? dynamic_cast<TUndoList*>(Step->UndoObject())
+                                                      : nullptr;
+        if (!List)
+            continue;
+        for (int I = List->Count() - 1; I >= 0; --I)
+            if (OfLine(List->Items(I)))
+                List->DisposeItem(List->Items(I));
+        if (List->Count() == 0)
+            H.DisposeItem(Step);
+    }
 }
 
 // A start signal or branch faces the first segment once the second point is in.
@@ -675,12 +704,15 @@ void FinishLine(TDocWindow& W, const T3DLongPoint& APoint)
             L->PartLineSwitch(D->DefTexts(), Page->Scale() > 0 ? Page->Scale() : 1);
             L->SetQuantity(1);
         }
+        // The steps of its clicks give way to one placement step: a placement that merged the
+        // line with another left a copy on the page when its clicks were undone one by one.
+        DropPointSteps(W, L);
         if (W.LineMode() != lm_Rect && L->Electrical() && !St.HitLines.EndFound)
             AskSignalAtOpenEnd(W, L, L->LastPoint()->Position());
         TitleNextStep(W, 2317, 2324, LineFirstPointText(L));
         TSnap Snap = W.MouseSnap();
         ReleaseLineInProgress(W);
-        History(W).PlaceLine(W.DrawControl(), L, D, Page, St.HitLines, Snap, false);
+        History(W).PlaceLine(W.DrawControl(), L, D, Page, St.HitLines, Snap, true);
         if (L->Electrical())
             W.EventLaunchers().FireNetChanged(&W, L, Page);
         if (!W.InDesignSymbol() && Template && ActionOn(ci_EditWithWireNo))
@@ -1203,6 +1235,8 @@ void LineClick(THandlerCall& C)
         if (Ctrl)
             S.FirstLineMultiSelect(W.DrawControl());
     }
+    if (L && L->Count() == 0)
+        LineToolStateOf(W).FirstStep = History(W).Count();
     TClick K = ClassifyLineClick(C, OrthoMoved, Raw);
     if (K.Stop)
         return;

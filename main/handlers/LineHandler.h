@@ -29,6 +29,8 @@ struct TLineToolState {
     bool InsertCloudRepeated = false;
     // A line started from the symbol tool ended open: the tool goes back to symbols.
     bool ChangeToSymbol = false;
+    // The history's step count when the line in progress got its first point.
+    int FirstStep = 0;
 };
 TLineToolState& LineToolStateOf(TDocWindow& AWindow);
 

@@ -120,6 +120,25 @@ TEST_F(LineToolTest, RectanglesCloseAndFramesAreNeverElectrical)
     EXPECT_FALSE(W->LastLine()->Electrical());
 }
 
+TEST_F(LineToolTest, AWireMergedWithAnotherIsOneStepThatUndoesWhole)
+{
+    TGdrLine* Old = undotest::AddWire(Page(), {{30000, 60000, 0}, {40000, 60000, 0}});
+    Old->SetLay(1);
+    Old->SetPenWidth(Host.PenWidth);
+    Old->SetPenIndex(TColor(Host.PenColor));
+    const std::string Before = Print();
+    const int StepsBefore = Steps();
+    Draw();
+    Line(cf_Point, {40000, 60000, 0});
+    Line(cf_Point, {40000, 80000, 0});
+    Line(cf_Point, {60000, 80000, 0});
+    Line(cf_End);
+    ASSERT_EQ(LineCount(), 1) << "the new wire continues the old one";
+    EXPECT_EQ(PageLine(0)->Count(), 4);
+    EXPECT_EQ(Steps(), StepsBefore + 1);
+    ExpectRoundTrip(Before, "merged wire");
+}
+
 TEST_F(LineToolTest, ACustomPatternStartsWithItsDistance)
 {
     Host.PenStyle = Integer(ls_custom_pattern);
