@@ -6,6 +6,8 @@
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
 #include "datadialogs/RegisterDataDialogs.h"
+#include "datadialogs/SignalDialog.h"
+#include "docwindow/DocWindow.h"
 #include "docwindow/RegisterDocWindow.h"
 #include "docwindow/commands/RegisterDocWindowCommands.h"
 #include "dwg/RegisterDwg.h"
@@ -14,6 +16,8 @@
 #include "files/RegisterFiles.h"
 #include "files/cadfile/RegisterCadFile.h"
 #include "foundation/RegisterFoundation.h"
+#include "handlers/HandlerServices.h"
+#include "handlers/LineHandler.h"
 #include "handlers/RegisterHandlers.h"
 #include "lists/RegisterLists.h"
 #include "mainwindow/RegisterMainWindow.h"
@@ -46,6 +50,18 @@ void RegisterAll()
     RegisterPreviews();
     RegisterHandlers();
     RegisterDataDialogs();
+    // The line tool asks at open ends and joins with the signal dialog.
+    {
+        TLineToolServices Line = LineToolServices();
+        Line.SignalDialog = [](TDocWindow& AWindow, bool AJoin, bool ASeveral,
+                               TWindowSignalData& ASignal) {
+            const auto& Rec = SymbolToolServices().TextCountRec;
+            const TTextCountRec Count = Rec ? Rec() : TTextCountRec{1, ns10, gs_Same};
+            return ShowSignalDialog(AWindow.Drawing(), Count.TextNoSys, Count.TextCountInc, AJoin,
+                                    ASeveral, ASignal);
+        };
+        SetLineToolServices(std::move(Line));
+    }
     RegisterDocWindowCommands();
     RegisterPrinting();
     RegisterConnectivityGui();

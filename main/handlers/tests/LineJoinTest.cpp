@@ -115,3 +115,34 @@ TEST_F(LineJoinTest, ABusBarStartMakesARailConnectionThatAOnePointEndTakesBack)
 }
 
 } // namespace
+
+namespace {
+
+using namespace handlertest;
+
+TEST_F(LineToolTest, AWireStartedInsideAWireJoinsItWhateverItsOpenEndGets)
+{
+    TGdrLibType* Type = symtest::MakeLibType("#SIG", st_Signal, {{{0, 0, 0}, "1"}}, false);
+    W->Drawing()->LibTypes()->InsertLibType(Type, false);
+    W->SignalData().SignalSymbol = QStringLiteral("#SIG");
+    for (int Answer : {2, 1}) {
+        SCOPED_TRACE(Answer);
+        const Integer Y = Answer == 2 ? 60000 : 90000;
+        TGdrLine* Rail = undotest::AddWire(Page(), {{30000, Y, 0}, {70000, Y, 0}});
+        Rail->SetLay(1);
+        Draw();
+        Line(cf_Point, {50000, Y, 0});
+        SignalAnswer = Answer;
+        Line(cf_Point, {50000, Y + 10000, 0});
+        Line(cf_Point, {50000, Y + 10000, 0});
+        TGdrLine* Drawn = nullptr;
+        for (int K = 0; K < LineCount(); ++K)
+            if (PageLine(K)->FirstPoint()->Position() == T3DLongPoint{50000, Y, 0} &&
+                PageLine(K)->LastPoint()->Position() == T3DLongPoint{50000, Y + 10000, 0})
+                Drawn = PageLine(K);
+        ASSERT_NE(Drawn, nullptr);
+        EXPECT_NE(Drawn->FirstPoint()->JointTo(), nullptr) << "the start joins the wire it met";
+    }
+}
+
+} // namespace
