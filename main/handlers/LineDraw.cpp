@@ -58,9 +58,14 @@ std::unique_ptr<TGdrLine>& OwnedLine(TDocWindow& W)
     return It->second;
 }
 
+void DropPointSteps(TDocWindow& W, TGdrLine* L);
+
 void DropLineInProgress(TDocWindow& W)
 {
     std::unique_ptr<TGdrLine>& Owned = OwnedLine(W);
+    // A line given up takes the steps of its points along: they would name freed points.
+    if (Owned && Owned->Count() > 0 && W.MainUndoList())
+        DropPointSteps(W, Owned.get());
     if (Owned && W.LastLine() == Owned.get())
         W.SetLastLine(nullptr);
     Owned.reset();
@@ -493,8 +498,11 @@ void LineUndone(THandlerCall& C)
     TGdrLine* L = W.LastLine();
     if (!L)
         return;
-    if (LineToolStateOf(W).HitLines.StartAtBranch && L->Count() == 1)
+    TLineToolState& St = LineToolStateOf(W);
+    if (St.HitLines.StartAtBranch && L->Count() == 1)
         L->Shrink(0);
+    // The next click goes on from the point the undo left last, not from the one it took.
+    St.LastLinePoint = L->Count() > 0 ? L->LastPoint()->Position() : T3DLongPoint{};
     CreateLineRubberBand(W);
 }
 
@@ -618,6 +626,24 @@ void RecordStartHit(TDocWindow& W, TGdrLine* L, bool MovePoint, TJoinPoint* HitP
 
 namespace {
 
+// The signal placed with undo; nil, with the symbol freed, when the placing refused it (the
+// recorder answers a pin of the symbol either way).
+TGdrSymbol* PlaceSignalSymbol(TDocWindow& W, std::unique_ptr<TGdrSymbol> S, T3DLongPoint APoint)
+{
+    TWindowSignalData& Sig = W.SignalData();
+    TUndoList::TSignalData Data{Sig.SignalName, Sig.SignalVariant, Sig.SignalSymbol};
+    TGdrSymbol* Placed = S.get();
+    TDocPage* Page = W.CurPage();
+    History(W).PlaceSignal(W.DrawControl(), S.release(), W.Drawing(), Page, Data, APoint,
+                           W.MouseSnap(), false);
+    if (!Page->Symbols() || Page->Symbols()->IndexOf(Placed) < 0) {
+        delete Placed;
+        return nullptr;
+    }
+    Sig.SignalName = Data.SignalName;
+    return Placed;
+}
+
 void PlaceSignalAtEnd(TDocWindow& W, TGdrLine* L, T3DLongPoint APoint)
 {
     TWindowSignalData& Sig = W.SignalData();
@@ -633,11 +659,9 @@ void PlaceSignalAtEnd(TDocWindow& W, TGdrLine* L, T3DLongPoint APoint)
         S->SetDirection(Sig.Direction, true);
     }
     TitleNextStep(W, 2317, 2322, Sig.SignalName);
-    TUndoList::TSignalData Data{Sig.SignalName, Sig.SignalVariant, Sig.SignalSymbol};
-    TGdrSymbol* Placed = S.get();
-    TConnection* Pin = History(W).PlaceSignal(W.DrawControl(), S.release(), W.Drawing(),
-                                              W.CurPage(), Data, APoint, W.MouseSnap(), false);
-    Sig.SignalName = Data.SignalName;
+    TGdrSymbol* Placed = PlaceSignalSymbol(W, std::move(S), APoint);
+    TConnection* Pin =
+        Placed && Placed->HasConnections() ? Placed->Connections()->GetItem(0) : nullptr;
     if (Pin)
         RecordEndHit(W, L, true, nullptr, nullptr, false, true, Placed, Pin);
 }
@@ -1111,13 +1135,10 @@ void AddToLineInProgress(THandlerCall& C, TClick& K, bool& Continue)
                         S->Mirror(nullptr, true, nullptr, true);
                     S->SetDirection(Sig.Direction, true);
                     TitleNextStep(W, 2317, 2322, Sig.SignalName);
-                    TUndoList::TSignalData Data{Sig.SignalName, Sig.SignalVariant,
-                                                Sig.SignalSymbol};
-                    TGdrSymbol* Placed = S.get();
-                    K.Conn = History(W).PlaceSignal(W.DrawControl(), S.release(), W.Drawing(),
-                                                    W.CurPage(), Data, C.Point, W.MouseSnap(),
-                                                    false);
-                    Sig.SignalName = Data.SignalName;
+                    TGdrSymbol* Placed = PlaceSignalSymbol(W, std::move(S), C.Point);
+                    K.Conn = Placed && Placed->HasConnections()
+                                 ? Placed->Connections()->GetItem(0)
+                                 : nullptr;
                     K.Hit = K.Conn != nullptr;
                     Continue = K.Hit;
                     K.Symbol = Placed;

@@ -81,6 +81,20 @@ TEST_F(LineToolTest, ClicksThatAddNothing)
     EXPECT_EQ(this->Steps(), Steps);
 }
 
+TEST_F(LineToolTest, ALineGivenUpLeavesNoStepsOfItsPointsBehind)
+{
+    Draw();
+    Line(cf_Point, {30000, 50000, 0});
+    Line(cf_Point, {30000, 60000, 0});
+    Line(cf_Point, {40000, 60000, 0});
+    ASSERT_EQ(Steps(), 2);
+    const std::string Before = Print();
+    Line(cf_Draw); // a fresh line: the one in progress goes
+    EXPECT_EQ(Steps(), 0);
+    WindowUndo(*W, 1);
+    EXPECT_EQ(Print(), Before);
+}
+
 TEST_F(LineToolTest, AStraightContinuationMovesTheLastPoint)
 {
     Draw();
@@ -95,6 +109,11 @@ TEST_F(LineToolTest, AStraightContinuationMovesTheLastPoint)
     ASSERT_NE(W->LastLine(), nullptr);
     EXPECT_EQ(W->LastLine()->LastPoint()->Position(), (T3DLongPoint{40000, 50000, 0}));
     EXPECT_TRUE(W->RubberBand());
+    // Clicking where the undone point was adds it again rather than ending the line.
+    Line(cf_Point, {50000, 50000, 0});
+    ASSERT_NE(W->LastLine(), nullptr);
+    EXPECT_EQ(W->LastLine()->Count(), 2);
+    EXPECT_EQ(LineCount(), 0);
 }
 
 TEST_F(LineToolTest, RectanglesCloseAndFramesAreNeverElectrical)

@@ -146,3 +146,61 @@ TEST_F(LineToolTest, AWireStartedInsideAWireJoinsItWhateverItsOpenEndGets)
 }
 
 } // namespace
+
+namespace {
+
+using namespace handlertest;
+
+TEST_F(LineToolTest, AfterALineStartedAtASignalIsGivenUpTheNextOpenEndStillGetsItsSignal)
+{
+    TGdrLibType* Type = symtest::MakeLibType("#SIG", st_Signal, {{{0, 0, 0}, "1"}}, false);
+    W->Drawing()->LibTypes()->InsertLibType(Type, false);
+    W->SignalData().SignalSymbol = QStringLiteral("#SIG");
+    SignalAnswer = 1;
+    Draw();
+    Line(cf_Point, {40000, 60000, 0});
+    Line(cf_Point, {40000, 70000, 0});
+    Line(cf_Point, {50000, 70000, 0});
+    WindowUndo(*W, 1);
+    Line(cf_Undo);
+    Line(cf_Draw);
+    const int Signals = Page().Symbols()->Count();
+    Line(cf_Point, Pin(Left, 1)->Position());
+    Line(cf_Point, {22000, 40000, 0});
+    Line(cf_Point, {22000, 40000, 0});
+    EXPECT_EQ(Page().Symbols()->Count(), Signals + 1) << Asked.join("|").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+using namespace handlertest;
+
+TEST_F(LineToolTest, AnOpenEndNeverJoinsASignalThatWasNotPlaced)
+{
+    TGdrLibType* Type = symtest::MakeLibType("#SIG", st_Signal, {{{0, 0, 0}, "1"}}, false);
+    W->Drawing()->LibTypes()->InsertLibType(Type, false);
+    W->SignalData().SignalSymbol = QStringLiteral("#SIG");
+    SignalAnswer = 1;
+    const std::string Before = Print();
+    for (int K = 0; K < 3; ++K) {
+        SCOPED_TRACE(K);
+        Draw();
+        Line(cf_Point, Pin(Left, 1)->Position());
+        Line(cf_Point, {22000, 40000, 0});
+        Line(cf_Point, {22000, 40000, 0});
+        ASSERT_EQ(LineCount(), 1);
+        // Joined to a pin on the page, or open: never to a symbol the page does not hold.
+        if (const TJoin* G = PageLine(0)->LastPoint()->JointTo()) {
+            const auto* Pin = dynamic_cast<const TConnection*>(G->FirstConnection());
+            ASSERT_NE(Pin, nullptr);
+            int Index = -1;
+            EXPECT_NE(Page().PointerFindConnection(Pin, Index), nullptr);
+        }
+        WindowUndo(*W, Steps());
+        ASSERT_EQ(Print(), Before);
+    }
+}
+
+} // namespace
