@@ -311,6 +311,26 @@ void LineDataDialog(THandlerCall& C)
     W.FileHasChanged();
 }
 
+// Every line of the current line's name, or of a name asked for.
+void SelectLinesByName(THandlerCall& C)
+{
+    TDocWindow& W = C.Window;
+    TSelectStatus& S = Sel(W);
+    String Name;
+    if (S.CurLine) {
+        Name = S.CurLine->ComponentName();
+    } else if (!InputText(GetLanguageTextNoHotkey(1659), String(), true, Name, false) ||
+               Name.trimmed().isEmpty()) {
+        return;
+    }
+    if (Name.trimmed().isEmpty())
+        return;
+    S.SelectAllLineName(W.DrawControl(), Name, false);
+    S.HiLiLine = false;
+    S.MultiSelect = S.AreaHighLighted();
+    W.update();
+}
+
 void SelectLineToIntersection(THandlerCall& C)
 {
     TDocWindow& W = C.Window;
@@ -404,6 +424,9 @@ void Dispatch(THandlerCall& C)
     case cf_Next:
     case cf_Prev:
         StepLine(C);
+        break;
+    case cf_SelectName:
+        SelectLinesByName(C);
         break;
     case cf_InvLineAngle:
         InvertDrawingDirection(C);

@@ -5,7 +5,9 @@
 
 #include "editing/WindowUndo.h"
 #include "handlers/LineRoutines.h"
+#include "model/DefTexts.h"
 #include "model/Joins.h"
+#include "symbols/SelectArea.h"
 
 namespace {
 
@@ -223,6 +225,30 @@ TEST_F(LineEditTest, ArrowsToggleForTheSegmentOrTheWholeLine)
     Choose(L);
     Line(cf_WithWireNo);
     EXPECT_TRUE(L->WithOutWireNo());
+}
+
+TEST_F(LineEditTest, SelectingByNameTakesEveryLineOfTheName)
+{
+    TDefTexts Defaults;
+    std::vector<TGdrLine*> Lines;
+    for (const char* Name : {"-W1", "-W2", "-W1"}) {
+        TGdrLine* L = Wire({{30000, 40000 + 10000 * Integer(Lines.size()), 0},
+                            {60000, 40000 + 10000 * Integer(Lines.size()), 0}});
+        ASSERT_TRUE(L->CanSetLineTexts(&Defaults, QString::fromLatin1(Name), "", "", "", 1));
+        Lines.push_back(L);
+    }
+    Choose(Lines[0]);
+    Line(cf_SelectName);
+    EXPECT_TRUE(Sel().MultiSelect);
+    ASSERT_NE(Sel().CurArea->Lines(), nullptr);
+    EXPECT_EQ(Sel().CurArea->Lines()->Count(), 2);
+    EXPECT_LT(Sel().CurArea->Lines()->IndexOf(Lines[1]), 0);
+    // Without a current line the name is asked for.
+    W->ClearSelectStatus(true);
+    Typed.push_back(QStringLiteral("-W2"));
+    Line(cf_SelectName);
+    ASSERT_NE(Sel().CurArea->Lines(), nullptr);
+    EXPECT_EQ(Sel().CurArea->Lines()->Count(), 1);
 }
 
 TEST_F(LineEditTest, StyleSteppingSkipsFreeStylesAndKeepsElectricalLinesOffBoxes)
