@@ -33,10 +33,10 @@ struct TLineWindow : TDenseWindow {
         TDocPage& P = *W->CurPage();
         W->ChangeCommand(c_Line, true);
         W->SetLineMode(lm_Straight);
-        Start = new TGdrSymbol(D.LibTypes()->InsertLibType(
-                                   MakeGeneratedLibType(*D.DefTexts(), QStringLiteral("ST.SYM"), 2),
-                                   false),
-                               true, true);
+        Start = new TGdrSymbol(
+            D.LibTypes()->InsertLibType(
+                MakeGeneratedLibType(*D.DefTexts(), QStringLiteral("ST.SYM"), 2), false),
+            true, true);
         Start->SetLay(1);
         Start->SetPosition({790000, 500000, 0});
         P.InsertSymbol(Start);

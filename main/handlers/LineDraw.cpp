@@ -10,8 +10,8 @@
 #include "editing/WindowUndo.h"
 #include "foundation/Angles.h"
 #include "foundation/DefsObject.h"
-#include "foundation/GlobalSettings.h"
 #include "foundation/Geometry.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/Segments.h"
@@ -178,12 +178,12 @@ void AdoptLinePen(TDocWindow& W, TGdrLine* L, TGdrSymbol* S, bool AIntoLast)
     if (AIntoLast && History(W).Count() > 0) {
         TUndoList* Last = History(W).GetLastUndoList();
         if (Last)
-            Last->SetSymbolAltPen(W.DrawControl(), S, Page, L->PenWidth(),
-                                  Integer(L->PenIndex()), -1);
+            Last->SetSymbolAltPen(W.DrawControl(), S, Page, L->PenWidth(), Integer(L->PenIndex()),
+                                  -1);
         return;
     }
-    if (History(W).SetSymbolAltPen(W.DrawControl(), S, Page, L->PenWidth(),
-                                   Integer(L->PenIndex()), -1))
+    if (History(W).SetSymbolAltPen(W.DrawControl(), S, Page, L->PenWidth(), Integer(L->PenIndex()),
+                                   -1))
         History(W).SetLastTitle(758, 137, S->UndoName());
 }
 
@@ -258,7 +258,7 @@ void DropPointSteps(TDocWindow& W, TGdrLine* L)
             continue;
         }
         auto* List = Step->UndoFunction() == uf_List ? dynamic_cast<TUndoList*>(Step->UndoObject())
-                                                      : nullptr;
+                                                     : nullptr;
         if (!List)
             continue;
         for (int I = List->Count() - 1; I >= 0; --I)
@@ -334,8 +334,8 @@ void CreateLineRubberBand(TDocWindow& W)
             // The point-to-point route needs its action in the main window, which it has not.
             const bool Route = false;
             const bool Ortho = W.LineMode() == lm_Straight && D && D->OrthoRubberBand();
-            Figur = CreateLineRubbFigur(DC, Last, W.CurPage(), Ortho, D && D->Ortho45(),
-                                        SnapBand(), L->ArcLine(), W.MouseSnap(), Route, L);
+            Figur = CreateLineRubbFigur(DC, Last, W.CurPage(), Ortho, D && D->Ortho45(), SnapBand(),
+                                        L->ArcLine(), W.MouseSnap(), Route, L);
         }
     }
     W.SetRubbFigur(WindowFigur(std::move(Figur)));
@@ -466,8 +466,7 @@ void ApplySpeedBarToLineInProgress(THandlerCall& C)
         Link->SetAllValidFlags(false);
         Link->ChangeLineStyle(L->LineStyle());
         if (IDocWindowHost* Host = DocWindowHost())
-            Host->SetLineSpeedBar(L->PenWidth(), Integer(L->PenIndex()),
-                                  Integer(L->LineStyle()));
+            Host->SetLineSpeedBar(L->PenWidth(), Integer(L->PenIndex()), Integer(L->LineStyle()));
         ErrorMessageBox(GetLanguageText(1919));
         return;
     }
@@ -484,8 +483,8 @@ void ApplySpeedBarToLineInProgress(THandlerCall& C)
     W.UpdateMenusAndSpeedBars();
     if (L->Count() == 0) {
         W.SetElectricLines(W.GetElectric());
-        const bool Electrical = W.ElectricLines() && !IsBoxStyle(L->LineStyle()) &&
-                                L->LineObjectType() != ot_RefFrame;
+        const bool Electrical =
+            W.ElectricLines() && !IsBoxStyle(L->LineStyle()) && L->LineObjectType() != ot_RefFrame;
         L->SetElectrical(Electrical);
         if (!IsBoxStyle(Link->LineStyle()))
             L->SetJumperLink(Electrical && ActionOn(ci_FunctionsJumperLink));
@@ -584,7 +583,8 @@ void RecordEndHit(TDocWindow& W, TGdrLine* L, bool MovePoint, TJoinPoint* HitPoi
             const int Seg = HitLine->PosInLineSegment(F);
             if (Seg >= 0 && Seg == HitLine->PosInLineSegment(E) &&
                 Distance3D(E, HitPoint->Position()) > Distance3D(F, HitPoint->Position())) {
-                H.EndPoint = StartOfSeg ? HitLine->NextPoint(HitPoint) : HitLine->PrevPoint(HitPoint);
+                H.EndPoint =
+                    StartOfSeg ? HitLine->NextPoint(HitPoint) : HitLine->PrevPoint(HitPoint);
                 H.EndPointStartOfSeg = !StartOfSeg;
             }
         }
@@ -802,8 +802,7 @@ bool JumperJoinAllowed(TDocWindow& W, bool IsConnection, bool Hit, TGdrLine* Hit
     return true;
 }
 
-bool NewPointJoinAllowed(TDocWindow& W, TConnection* AConn, TGdrLine* HitLine,
-                         TJoinPoint* HitPoint)
+bool NewPointJoinAllowed(TDocWindow& W, TConnection* AConn, TGdrLine* HitLine, TJoinPoint* HitPoint)
 {
     TGdrLine* L = W.LastLine();
     if (W.InDesignSymbol())
@@ -929,9 +928,9 @@ TClick ClassifyLineClick(THandlerCall& C, bool OrthoMoved, const T3DLongPoint& A
                 S.CurLinePoint = K.HitLine->FirstPoint();
             S.StartOfSeg = K.StartOfSeg;
             S.PointIsHit = K.PointHit;
-            S.CurLinePointEndOfSegment =
-                K.StartOfSeg && S.CurLinePoint ? K.HitLine->NextPoint(S.CurLinePoint)
-                                               : S.CurLinePoint;
+            S.CurLinePointEndOfSegment = K.StartOfSeg && S.CurLinePoint
+                                             ? K.HitLine->NextPoint(S.CurLinePoint)
+                                             : S.CurLinePoint;
             if (!S.CurLinePointEndOfSegment)
                 S.CurLinePointEndOfSegment = S.CurLinePoint;
             if (K.HitPoint)
@@ -970,16 +969,16 @@ void AddAngledCorner(TDocWindow& W, TGdrLine* L, const T3DLongPoint& R, bool Hit
         P->SetPosition(To);
     };
     auto Continues = [&](const T3DLongPoint& P) {
-        return L->Count() > 1 &&
-               IsStraightContinuation(L->Point(L->Count() - 2)->Position(), D, P);
+        return L->Count() > 1 && IsStraightContinuation(L->Point(L->Count() - 2)->Position(), D, P);
     };
     auto Add = [&](const T3DLongPoint& P, bool WithActions) {
         if (TJoinPoint* N = NewPoint(L, P, WithActions))
             Step->AddUndoItem(uf_Remove, Page, N, L);
     };
     const Integer B = Dr ? Dr->MountingModeBend : 0;
-    if (Dr && Dr->MountingMode() && L->Electrical() && !(W.DrawControl() && W.DrawControl()->Mode3D()) &&
-        (L->Count() == 1 || Hit) && B > 0 && BothDeltasExceed(B, D, R)) {
+    if (Dr && Dr->MountingMode() && L->Electrical() &&
+        !(W.DrawControl() && W.DrawControl()->Mode3D()) && (L->Count() == 1 || Hit) && B > 0 &&
+        BothDeltasExceed(B, D, R)) {
         T3DLongPoint C1, C2;
         if (!Inverted) {
             C1 = {D.X, D.Y < R.Y ? R.Y - B : R.Y + B, 0};
@@ -1027,8 +1026,8 @@ void AddRectangle(THandlerCall& C, TGdrLine* L)
         if (!W.InsertCloud())
             ApplyLineSpeedBar(W, L, true);
         NewPoint(L, P, false);
-        W.SetRubbFigur(WindowFigur(CreateSimpleLineRubbFigur(W.DrawControl(), P, SnapBand(),
-                                                             W.MouseSnap())));
+        W.SetRubbFigur(
+            WindowFigur(CreateSimpleLineRubbFigur(W.DrawControl(), P, SnapBand(), W.MouseSnap())));
         W.SetRubberBand(true);
         W.SetHint(GetLanguageText(15));
         return;
@@ -1093,12 +1092,12 @@ void AddToLineInProgress(THandlerCall& C, TClick& K, bool& Continue)
     TLineToolState& St = LineToolStateOf(W);
     TGdrLine* L = W.LastLine();
     if (C.Button != mbRight && K.Conn && K.Conn->Electrical() != L->Electrical()) {
-        const String Kind = L->Electrical()
-                                ? Format(GetLanguageText(719), {GetLanguageText(718),
-                                                                GetLanguageText(721)})
-                                : Format(GetLanguageText(719), {GetLanguageText(721),
-                                                                GetLanguageText(718)});
-        if (AskOkCancel(ProgramTitle(), GetLanguageText(722) + QStringLiteral("\n") + Kind, mtConfirmation) != 1)
+        const String Kind =
+            L->Electrical()
+                ? Format(GetLanguageText(719), {GetLanguageText(718), GetLanguageText(721)})
+                : Format(GetLanguageText(719), {GetLanguageText(721), GetLanguageText(718)});
+        if (AskOkCancel(ProgramTitle(), GetLanguageText(722) + QStringLiteral("\n") + Kind,
+                        mtConfirmation) != 1)
             Continue = false;
     }
     if (!Continue)
@@ -1110,8 +1109,7 @@ void AddToLineInProgress(THandlerCall& C, TClick& K, bool& Continue)
     }
     if (L->Count() > 0) {
         const T3DLongPoint Click = K.Conn ? C.Point : Snapped(W, C.Point);
-        if (Click == St.LastLinePoint ||
-            (L->Filled() && Click == L->FirstPoint()->Position())) {
+        if (Click == St.LastLinePoint || (L->Filled() && Click == L->FirstPoint()->Position())) {
             FinishLine(W, Click);
             W.FreeRubberband();
             StartNewLine(W, false);
@@ -1136,9 +1134,8 @@ void AddToLineInProgress(THandlerCall& C, TClick& K, bool& Continue)
                     S->SetDirection(Sig.Direction, true);
                     TitleNextStep(W, 2317, 2322, Sig.SignalName);
                     TGdrSymbol* Placed = PlaceSignalSymbol(W, std::move(S), C.Point);
-                    K.Conn = Placed && Placed->HasConnections()
-                                 ? Placed->Connections()->GetItem(0)
-                                 : nullptr;
+                    K.Conn = Placed && Placed->HasConnections() ? Placed->Connections()->GetItem(0)
+                                                                : nullptr;
                     K.Hit = K.Conn != nullptr;
                     Continue = K.Hit;
                     K.Symbol = Placed;
@@ -1169,8 +1166,8 @@ void AddToLineInProgress(THandlerCall& C, TClick& K, bool& Continue)
     const TLineMode Mode = W.LineMode();
     const bool FromRail = St.HitLines.StartAtBranch || St.HitLines.StartAtPowerRail;
     if ((Mode == lm_Straight || Mode == lm_Sloping || Mode == lm_Angled) && L->Count() > 1 &&
-        IsStraightContinuation(L->Point(L->Count() - 2)->Position(),
-                               L->LastPoint()->Position(), P)) {
+        IsStraightContinuation(L->Point(L->Count() - 2)->Position(), L->LastPoint()->Position(),
+                               P)) {
         TJoinPoint* Last = L->LastPoint();
         TitleNextStep(W, 2317, 2324, FormatPointPairText(P.X, P.Y));
         History(W).AddUndoItem(uf_Move, Page, Last,
@@ -1206,8 +1203,7 @@ void AddToLineInProgress(THandlerCall& C, TClick& K, bool& Continue)
     if (!L->CurvedLine())
         L->Draw(W.DrawControl());
     if (L->Count() > 1 && K.Hit) {
-        RecordEndHit(W, L, true, K.HitPoint, K.HitLine, K.StartOfSeg, K.PointHit, K.Symbol,
-                     K.Conn);
+        RecordEndHit(W, L, true, K.HitPoint, K.HitLine, K.StartOfSeg, K.PointHit, K.Symbol, K.Conn);
         FinishLine(W, P);
         W.FreeRubberband();
         StartNewLine(W, false);
@@ -1263,8 +1259,7 @@ void LineClick(THandlerCall& C)
         return;
     if (K.Hit && W.LineMode() == lm_Straight && L && L->Count() > 2) {
         T3DLongPoint Last = L->LastPoint()->Position();
-        if (ConstrainToOrthoDirection(Defs() && Defs()->Ortho45(), Orientation(W), C.Point,
-                                      Last)) {
+        if (ConstrainToOrthoDirection(Defs() && Defs()->Ortho45(), Orientation(W), C.Point, Last)) {
             L->UnDraw(W.DrawControl());
             L->LastPoint()->SetPosition(Last);
             L->Draw(W.DrawControl());
@@ -1282,8 +1277,7 @@ void LineClick(THandlerCall& C)
                 TDocPage* Page = W.CurPage();
                 TMainObject* Found = Page->PosFindObject(
                     W.CurCommand(), W.InDesignSymbol(), Data, AnyLay, W.MouseSnap(),
-                    Byte(ActiveLayer(W)), true, !(W.LAltPressed() || W.LShiftPressed()), At,
-                    true);
+                    Byte(ActiveLayer(W)), true, !(W.LAltPressed() || W.LShiftPressed()), At, true);
                 auto* Sym = dynamic_cast<TGdrSymbol*>(Found);
                 if (Sym && (Sym->SymbolType1() == st_Branch || Sym->SymbolType1() == st_BusBar)) {
                     S.SelectObjectCmd = c_Symbol;

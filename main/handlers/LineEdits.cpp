@@ -147,16 +147,15 @@ void ArmCopy(TDocWindow& W, std::unique_ptr<TGdrLine> ACopy)
 {
     TGdrLine* Copy = ACopy.get();
     W.SetCurrentLine(std::move(ACopy));
-    W.SetRubbFigur(WindowFigur(CreateLinePointRubbFigur(W.DrawControl(), *Copy, nullptr, nullptr,
-                                                        1, SnapBand(), W.MouseSnap())));
+    W.SetRubbFigur(WindowFigur(CreateLinePointRubbFigur(W.DrawControl(), *Copy, nullptr, nullptr, 1,
+                                                        SnapBand(), W.MouseSnap())));
     W.SetRubberBand(true);
     W.SetCommandMode(M_Copy);
     if (TLineLink* Link = W.LineLink()) {
         Link->SetAllValidFlags(false);
         Link->GetLine(Copy);
         if (IDocWindowHost* Host = DocWindowHost())
-            Host->SetLineSpeedBar(Link->PenWidth(), Link->PenIndex(),
-                                  Integer(Link->LineStyle()));
+            Host->SetLineSpeedBar(Link->PenWidth(), Link->PenIndex(), Integer(Link->LineStyle()));
     }
     W.SetDrawActive(true);
 }
@@ -269,26 +268,44 @@ void PlaceCopiedLine(THandlerCall& C)
     W.update();
 }
 
+namespace {
+
+// The current line when the page lists it.
+TGdrLine* ListedCurrentLine(TDocWindow& W)
+{
+    TGdrLine* L = Sel(W).CurLine;
+    TLines* Lines = W.CurPage()->Lines();
+    return L && Lines && Lines->IndexOf(L) >= 0 ? L : nullptr;
+}
+
+// L goes to ANew in the page's line list as one titled step.
+void MoveInDrawOrder(TDocWindow& W, TGdrLine* L, int ANew, int ATitle)
+{
+    TLines* Lines = W.CurPage()->Lines();
+    const int Old = Lines->IndexOf(L);
+    TitleNextStep(W, ATitle, 2324, String());
+    History(W).AddUndoItem(uf_DrawOrder, W.CurPage(), L, new TDrawOrderData(Old));
+    Lines->Move(Old, ANew);
+    W.ClearSelectStatus(true);
+}
+
+} // namespace
+
 void RaiseLine(THandlerCall& C)
 {
     TDocWindow& W = C.Window;
-    TSelectStatus& S = Sel(W);
-    TDocPage* Page = W.CurPage();
-    TGdrLine* L = S.CurLine;
-    if (!L || !Page->Lines() || Page->Lines()->IndexOf(L) < 0)
+    TGdrLine* L = ListedCurrentLine(W);
+    if (!L)
         return;
-    const std::vector<TGdrLine*> Over = Overlapping(Page, L, ol_Over);
+    const std::vector<TGdrLine*> Over = Overlapping(W.CurPage(), L, ol_Over);
     if (Over.empty())
         return;
-    TLines* Lines = Page->Lines();
-    const int Old = Lines->IndexOf(L);
-    const int New = C.Func == cf_ToFront ? Lines->Count() - 1 : Lines->IndexOf(Over.front());
-    TitleNextStep(W, C.Func == cf_ToFront ? 2554 : 2556, 2324, String());
-    History(W).AddUndoItem(uf_DrawOrder, Page, L, new TDrawOrderData(Old));
-    Lines->Move(Old, New);
-    W.ClearSelectStatus(true);
+    TLines* Lines = W.CurPage()->Lines();
+    const bool Front = C.Func == cf_ToFront;
+    MoveInDrawOrder(W, L, Front ? Lines->Count() - 1 : Lines->IndexOf(Over.front()),
+                    Front ? 2554 : 2556);
     L->Draw(W.DrawControl());
-    if (C.Func == cf_StepForward)
+    if (!Front)
         DrawLines(W, std::vector<TGdrLine*>(Over.begin() + 1, Over.end()));
     W.FileHasChanged();
     W.update();
@@ -297,25 +314,18 @@ void RaiseLine(THandlerCall& C)
 void LowerLine(THandlerCall& C)
 {
     TDocWindow& W = C.Window;
-    TSelectStatus& S = Sel(W);
-    TDocPage* Page = W.CurPage();
-    TGdrLine* L = S.CurLine;
-    if (!L || !Page->Lines() || Page->Lines()->IndexOf(L) < 0)
+    TGdrLine* L = ListedCurrentLine(W);
+    if (!L)
         return;
-    const std::vector<TGdrLine*> Under = Overlapping(Page, L, ol_Under);
+    const std::vector<TGdrLine*> Under = Overlapping(W.CurPage(), L, ol_Under);
     if (Under.empty()) {
         W.ClearSelectStatus(true);
         return;
     }
-    TLines* Lines = Page->Lines();
-    const int Old = Lines->IndexOf(L);
-    const int New = Lines->IndexOf(C.Func == cf_ToBack ? Under.front() : Under.back());
-    TitleNextStep(W, C.Func == cf_ToBack ? 2555 : 2557, 2324, String());
-    History(W).AddUndoItem(uf_DrawOrder, Page, L, new TDrawOrderData(Old));
-    Lines->Move(Old, New);
-    const std::vector<TGdrLine*> Now = Overlapping(Page, L, ol_Over);
-    W.ClearSelectStatus(true);
-    DrawLines(W, Now);
+    const bool Back = C.Func == cf_ToBack;
+    MoveInDrawOrder(W, L, W.CurPage()->Lines()->IndexOf(Back ? Under.front() : Under.back()),
+                    Back ? 2555 : 2557);
+    DrawLines(W, Overlapping(W.CurPage(), L, ol_Over));
     W.FileHasChanged();
     W.update();
 }
@@ -364,8 +374,8 @@ void BeginInsertPoint(TDocWindow& W)
         return;
     W.SetCommandMode(M_InsertPoint);
     W.SetRubbFigur(WindowFigur(CreateTwoLineRubbFigur(W.DrawControl(), P->Position(),
-                                                      SegmentOther(L, P, S.StartOfSeg),
-                                                      SnapBand(), W.MouseSnap())));
+                                                      SegmentOther(L, P, S.StartOfSeg), SnapBand(),
+                                                      W.MouseSnap())));
     W.SetRubberBand(true);
     W.SetDrawActive(true);
     W.SetRefOrigo(P->Position());
@@ -433,9 +443,9 @@ void BeginMoveLinePoint(THandlerCall& C)
         P->SetJointTo(nullptr);
     }
     try {
-        W.SetRubbFigur(WindowFigur(CreateLinePointRubbFigur(
-            W.DrawControl(), *L, P, Page->Lines(), S.CompleteLine ? 1 : 0, SnapBand(),
-            W.MouseSnap())));
+        W.SetRubbFigur(WindowFigur(CreateLinePointRubbFigur(W.DrawControl(), *L, P, Page->Lines(),
+                                                            S.CompleteLine ? 1 : 0, SnapBand(),
+                                                            W.MouseSnap())));
     } catch (...) {
         if (S.DisconnectPoint)
             P->SetJointTo(Group);
@@ -655,9 +665,9 @@ void TrimCommand(THandlerCall& C)
         if (!L->IsEndingSegment(P, S.StartOfSeg))
             return;
         W.SetCommandMode(M_Trim);
-        W.SetRubbFigur(WindowFigur(CreateLineRubbFigur(W.DrawControl(), P->Position(), Page,
-                                                       false, false, SnapBand(), false,
-                                                       W.MouseSnap(), false)));
+        W.SetRubbFigur(
+            WindowFigur(CreateLineRubbFigur(W.DrawControl(), P->Position(), Page, false, false,
+                                            SnapBand(), false, W.MouseSnap(), false)));
         W.SetRubberBand(true);
         return;
     }
@@ -668,10 +678,9 @@ void TrimCommand(THandlerCall& C)
     bool Seg = false, PHit = false;
     Integer FindLay = 0;
     const bool Use3D = !(W.LAltPressed() || W.LShiftPressed());
-    TGdrLine* Target = Page->Lines()->PosFindLineAndPoint(At, Use3D, Byte(ActiveLayer(W)),
-                                                          W.MouseSnap(), W.MouseSnap(),
-                                                          Page->Scale(), fm_All, HitPoint, Seg,
-                                                          PHit, FindLay, 0);
+    TGdrLine* Target = Page->Lines()->PosFindLineAndPoint(
+        At, Use3D, Byte(ActiveLayer(W)), W.MouseSnap(), W.MouseSnap(), Page->Scale(), fm_All,
+        HitPoint, Seg, PHit, FindLay, 0);
     if (!Target || !HitPoint)
         return;
     W.SetCommandMode(M_Normal);
@@ -722,8 +731,8 @@ void ToggleArrowOrInsulation(THandlerCall& C)
         const bool Has = Arrow ? L.WithArrows() : L.WithInsulations();
         TitleNextStep(C.Window, Arrow ? (Has ? 2984 : 2983) : (Has ? 2986 : 2985),
                       LineObjectWord(&L), LineFirstPointText(&L));
-        History(C.Window).AddUndoItem(Arrow ? uf_WithArrow : uf_WithIsolation,
-                                      C.Window.CurPage(), &L, new TPointFlagsData(&L));
+        History(C.Window).AddUndoItem(Arrow ? uf_WithArrow : uf_WithIsolation, C.Window.CurPage(),
+                                      &L, new TPointFlagsData(&L));
         if (S.AllSegments) {
             const bool Now = End ? (Arrow ? End->WithArrow() : End->WithInsulation()) : Has;
             if (Arrow)

@@ -305,8 +305,8 @@ void LineDataDialog(THandlerCall& C)
         W.LineLink()->GetLine(S.CurLine);
     if (!Dialog(W, !S.MultiSelect))
         return;
-    TitleNextStep(W, S.CurLine && S.CurLine->LineObjectType() == ot_RefFrame ? 1726 : 213,
-                  0, S.MultiSelect ? String() : LineFirstPointText(S.CurLine));
+    TitleNextStep(W, S.CurLine && S.CurLine->LineObjectType() == ot_RefFrame ? 1726 : 213, 0,
+                  S.MultiSelect ? String() : LineFirstPointText(S.CurLine));
     S.SetLineTextsAndData(W.DrawControl(), *W.SymbTextLink(), *W.LineLink(), W.MainUndoList());
     W.FileHasChanged();
 }

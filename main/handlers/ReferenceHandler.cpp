@@ -61,9 +61,9 @@ void ReferenceClick(THandlerCall& C)
             T3DLongPoint At = W.LastClickPos();
             Integer AnyLay = -2;
             TFindObjectData Data;
-            C.Found = Page->PosFindObject(W.CurCommand(), W.InDesignSymbol(), Data, AnyLay,
-                                          W.MouseSnap(), Byte(ActiveLayer(W)), true, true, At,
-                                          true);
+            C.Found =
+                Page->PosFindObject(W.CurCommand(), W.InDesignSymbol(), Data, AnyLay, W.MouseSnap(),
+                                    Byte(ActiveLayer(W)), true, true, At, true);
             C.FoundData = Data;
         }
         return;

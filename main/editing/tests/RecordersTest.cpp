@@ -928,9 +928,9 @@ TEST_F(RecordersTest, InMountingModeAWireEndDroppedOnAnotherWiresEndPointJoinsIt
     TJoin* Group = nullptr;
     for (int K = 0; K < 2; ++K) {
         const TGdrLine* Line = P->Lines()->Line(K);
-        const TJoinPoint* End =
-            Line->FirstPoint()->Position() == T3DLongPoint{20000, 0, 0} ? Line->FirstPoint()
-                                                                         : Line->LastPoint();
+        const TJoinPoint* End = Line->FirstPoint()->Position() == T3DLongPoint{20000, 0, 0}
+                                    ? Line->FirstPoint()
+                                    : Line->LastPoint();
         ASSERT_EQ(End->Position(), (T3DLongPoint{20000, 0, 0})) << K;
         ASSERT_NE(End->JointTo(), nullptr) << "line " << K << " is joined, not only moved";
         if (Group) {

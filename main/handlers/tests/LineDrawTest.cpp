@@ -141,8 +141,7 @@ TEST_F(LineToolTest, RectanglesCloseAndFramesAreNeverElectrical)
 
 TEST_F(LineToolTest, AWireMergedWithAnotherIsOneStepThatUndoesWhole)
 {
-    TGdrLine* Old = undotest::AddWire(Page(), {{30000, 60000, 0}, {40000, 60000, 0}});
-    Old->SetLay(1);
+    TGdrLine* Old = Wire({{30000, 60000, 0}, {40000, 60000, 0}});
     Old->SetPenWidth(Host.PenWidth);
     Old->SetPenIndex(TColor(Host.PenColor));
     const std::string Before = Print();
@@ -168,9 +167,8 @@ TEST_F(LineToolTest, ACustomPatternStartsWithItsDistance)
 
 TEST_F(LineToolTest, AClickWithoutALineSelectsTheWireAndASecondOneItsSegment)
 {
-    TGdrLine* L = undotest::AddWire(Page(), {{30000, 50000, 0}, {50000, 50000, 0},
-                                             {50000, 70000, 0}, {70000, 70000, 0}});
-    L->SetLay(1);
+    TGdrLine* L =
+        Wire({{30000, 50000, 0}, {50000, 50000, 0}, {50000, 70000, 0}, {70000, 70000, 0}});
     Line(cf_Point, {40000, 50000, 0});
     Line(cf_Click, {40000, 50000, 0});
     EXPECT_EQ(Sel().CurLine, L);

@@ -13,15 +13,7 @@ namespace {
 
 using namespace handlertest;
 
-class LineEditTest : public LineToolTest {
-protected:
-    TGdrLine* Wire(std::initializer_list<T3DLongPoint> APoints)
-    {
-        TGdrLine* L = undotest::AddWire(Page(), APoints);
-        L->SetLay(1);
-        return L;
-    }
-};
+using LineEditTest = LineToolTest;
 
 TEST_F(LineEditTest, DeletingFiresTheNetChangedEventAndCuttingGivesLinePasteData)
 {
@@ -189,8 +181,11 @@ TEST_F(LineEditTest, TrimmingMovesOnlyAFreeEnd)
 
 TEST_F(LineEditTest, FoldingTheFirstPointOfAClosedLineMovesTheLastOneWithIt)
 {
-    TGdrLine* L = Wire({{30000, 30000, 0}, {60000, 30000, 0}, {60000, 60000, 0},
-                        {30000, 60000, 0}, {30000, 30000, 0}});
+    TGdrLine* L = Wire({{30000, 30000, 0},
+                        {60000, 30000, 0},
+                        {60000, 60000, 0},
+                        {30000, 60000, 0},
+                        {30000, 30000, 0}});
     L->SetElectrical(false);
     const std::string Before = Print();
     Choose(L, 0);
@@ -258,8 +253,8 @@ TEST_F(LineEditTest, StyleSteppingSkipsFreeStylesAndKeepsElectricalLinesOffBoxes
         bool Electrical, Back;
         int To;
     };
-    const TCase Cases[] = {{9, true, false, 10},  {10, true, false, 48}, {53, true, false, 0},
-                           {0, true, true, 53},   {48, true, true, 10},  {22, false, false, 24},
+    const TCase Cases[] = {{9, true, false, 10},   {10, true, false, 48},  {53, true, false, 0},
+                           {0, true, true, 53},    {48, true, true, 10},   {22, false, false, 24},
                            {25, false, false, 31}, {47, false, false, 14}, {14, false, true, 47},
                            {43, false, true, 41}};
     for (const TCase& C : Cases)

@@ -13,12 +13,6 @@ using namespace handlertest;
 
 class LineJoinTest : public LineToolTest {
 protected:
-    TGdrLine* Wire(std::initializer_list<T3DLongPoint> APoints)
-    {
-        TGdrLine* L = undotest::AddWire(Page(), APoints);
-        L->SetLay(1);
-        return L;
-    }
     void Mounting()
     {
         auto Branch = std::make_unique<TGdrSymbol>(
@@ -41,9 +35,7 @@ protected:
 
 TEST_F(LineJoinTest, AnOpenEndGetsTheSignalTheDialogChose)
 {
-    TGdrLibType* Type = symtest::MakeLibType("#SIG", st_Signal, {{{0, 0, 0}, "1"}}, false);
-    W->Drawing()->LibTypes()->InsertLibType(Type, false);
-    W->SignalData().SignalSymbol = QStringLiteral("#SIG");
+    UseSignalType();
     W->SignalData().SignalName = QStringLiteral("S1");
     const std::string Before = Print();
     Draw();
@@ -122,14 +114,11 @@ using namespace handlertest;
 
 TEST_F(LineToolTest, AWireStartedInsideAWireJoinsItWhateverItsOpenEndGets)
 {
-    TGdrLibType* Type = symtest::MakeLibType("#SIG", st_Signal, {{{0, 0, 0}, "1"}}, false);
-    W->Drawing()->LibTypes()->InsertLibType(Type, false);
-    W->SignalData().SignalSymbol = QStringLiteral("#SIG");
+    UseSignalType();
     for (int Answer : {2, 1}) {
         SCOPED_TRACE(Answer);
         const Integer Y = Answer == 2 ? 60000 : 90000;
-        TGdrLine* Rail = undotest::AddWire(Page(), {{30000, Y, 0}, {70000, Y, 0}});
-        Rail->SetLay(1);
+        Wire({{30000, Y, 0}, {70000, Y, 0}});
         Draw();
         Line(cf_Point, {50000, Y, 0});
         SignalAnswer = Answer;
@@ -153,9 +142,7 @@ using namespace handlertest;
 
 TEST_F(LineToolTest, AfterALineStartedAtASignalIsGivenUpTheNextOpenEndStillGetsItsSignal)
 {
-    TGdrLibType* Type = symtest::MakeLibType("#SIG", st_Signal, {{{0, 0, 0}, "1"}}, false);
-    W->Drawing()->LibTypes()->InsertLibType(Type, false);
-    W->SignalData().SignalSymbol = QStringLiteral("#SIG");
+    UseSignalType();
     SignalAnswer = 1;
     Draw();
     Line(cf_Point, {40000, 60000, 0});
@@ -179,9 +166,7 @@ using namespace handlertest;
 
 TEST_F(LineToolTest, AnOpenEndNeverJoinsASignalThatWasNotPlaced)
 {
-    TGdrLibType* Type = symtest::MakeLibType("#SIG", st_Signal, {{{0, 0, 0}, "1"}}, false);
-    W->Drawing()->LibTypes()->InsertLibType(Type, false);
-    W->SignalData().SignalSymbol = QStringLiteral("#SIG");
+    UseSignalType();
     SignalAnswer = 1;
     const std::string Before = Print();
     for (int K = 0; K < 3; ++K) {

@@ -41,7 +41,8 @@ protected:
         Branch->SetIOSymbolType(st_Branch);
         D.SetBranchSymbol(std::move(Branch));
         D.SetMountingMode(true);
-        for (const T3DLongPoint& At : {T3DLongPoint{20000, 20000, 0}, T3DLongPoint{80000, 60000, 0}}) {
+        for (const T3DLongPoint& At :
+             {T3DLongPoint{20000, 20000, 0}, T3DLongPoint{80000, 60000, 0}}) {
             auto* S = new TGdrSymbol(Part, true, true);
             S->SetPosition(At);
             S->SetLay(1);

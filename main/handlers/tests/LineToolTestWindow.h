@@ -9,7 +9,9 @@
 #include "handlers/LineHandler.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "project/document/Drawing.h"
 #include "symbols/Connections.h"
+#include "symbols/LibType.h"
 #include "symbols/SymbolList.h"
 
 namespace handlertest {
@@ -57,6 +59,20 @@ protected:
         return S;
     }
     TConnection* Pin(TGdrSymbol* S, int AIndex) { return S->Connections()->GetItem(AIndex); }
+    // An electrical wire on the page's layer 1.
+    TGdrLine* Wire(std::initializer_list<T3DLongPoint> APoints)
+    {
+        TGdrLine* L = undotest::AddWire(Page(), APoints);
+        L->SetLay(1);
+        return L;
+    }
+    // Open ends and free starts get the signal "#SIG" of the drawing.
+    void UseSignalType()
+    {
+        W->Drawing()->LibTypes()->InsertLibType(
+            symtest::MakeLibType("#SIG", st_Signal, {{{0, 0, 0}, "1"}}, false), false);
+        W->SignalData().SignalSymbol = QStringLiteral("#SIG");
+    }
     int LineCount() { return Page().Lines() ? Page().Lines()->Count() : 0; }
     TGdrLine* PageLine(int AIndex) { return Page().Lines()->Line(AIndex); }
     // The line becomes the single selection, its segment at AIndex (all of it when AAll).
