@@ -157,6 +157,10 @@ public:
     TLineMode LineMode() const { return FLineMode; }
     void SetLineMode(TLineMode AValue) { FLineMode = AValue; }
     TLineMode LastLineMode() const { return FLastLineMode; }
+    // The next mouse move decides an angled line's direction; the line's angle is inverted.
+    void SetQueryDirection(bool AValue) { FQueryDirection = AValue; }
+    bool InvertedAngleLine() const { return FInvertedAngleLine; }
+    void SetInvertedAngleLine(bool AValue) { FInvertedAngleLine = AValue; }
     TAreaMode AreaMode() const { return FAreaMode; }
     void SetAreaMode(TAreaMode AValue) { FAreaMode = AValue; }
     bool DrawActive() const { return FDrawActive; }

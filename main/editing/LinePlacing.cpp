@@ -450,8 +450,10 @@ bool TUndoList::JoinLinePoint(TDrawControl* ADCt, TGdrLine* MoveLine, TJoinPoint
             C1->Draw(ADCt);
         return Finish(true);
     }
-    // 4. In mounting mode a line end meeting a line gets a branch there, when one fits.
-    if (TGdrSymbol* Model = MountingBranch(ADrawing); Model && HitLine) {
+    // 4. In mounting mode a line end meeting a line inside gets a branch there, when one fits;
+    // an end point is joined end to end as outside mounting mode.
+    if (TGdrSymbol* Model = MountingBranch(ADrawing);
+        Model && HitLine && InsideLine(HitLine, PointHit, HitPoint)) {
         if (!MoveLine->IsEndingPoint(MovePoint) || MoveLine->Count() < 2)
             return Finish(false);
         const bool AtStart = MovePoint == MoveLine->FirstPoint();

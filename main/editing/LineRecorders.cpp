@@ -311,6 +311,12 @@ void TUndoList::RemoveLine(TDrawControl* ADCt, TGdrLine* ALine, TDrawing* ADrawi
         if (!G.Dependent || !G.DependentPin || G.DependentPin->JointTo())
             continue;
         if (G.Dependent->SymbolType1() == st_BusBar) {
+            // Only rail connections made for wires go; the bar's own end connections, first
+            // and last along it, stay whatever held them.
+            const TConnections* Bar = G.Dependent->Connections();
+            if (!Bar || Bar->Count() <= 2 || G.DependentPin == Bar->First() ||
+                G.DependentPin == Bar->Last())
+                continue;
             if (G.Dependent->Connections())
                 G.Dependent->Connections()->DeleteConnection(G.DependentPin);
             G.Dependent->UpdateSymbolBox();

@@ -9,6 +9,7 @@
 #include "handlers/FramePanel.h"
 #include "handlers/HandlerServices.h"
 #include "handlers/Isometric.h"
+#include "handlers/LineHandler.h"
 #include "handlers/PictureHandler.h"
 #include "handlers/ScaleDialog.h"
 #include "handlers/SymbolHandler.h"
@@ -63,6 +64,13 @@ void RegisterHandlers()
     SetCommandHandler(hk_Arc, &HandleArcCommand);
     SetEditFontLoader(&LoadEditFontFile);
     SetCommandHandler(hk_Picture, &HandlePictureCommandAt);
+    SetCommandHandler(hk_Line, &HandleLineCommand);
+    {
+        TSymbolModeHandlers Modes = SymbolModeHandlers();
+        if (!Modes.Reference)
+            Modes.Reference = &HandleReferenceCommand;
+        SetSymbolModeHandlers(std::move(Modes));
+    }
     SetAutoShowAvailHandler(
         [](TDocWindow& AWindow) { AutoAvailSymHandlerOf(AWindow).DoShowAutoAvailSym(); });
     SetPicturePanelHandler([](TDocWindow& AWindow) {

@@ -7,7 +7,9 @@
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
 #include "datadialogs/RegisterDataDialogs.h"
+#include "datadialogs/SignalDialog.h"
 #include "dialogs/RegisterDialogs.h"
+#include "docwindow/DocWindow.h"
 #include "docwindow/RegisterDocWindow.h"
 #include "docwindow/commands/RegisterDocWindowCommands.h"
 #include "dwg/RegisterDwg.h"
@@ -16,6 +18,8 @@
 #include "files/RegisterFiles.h"
 #include "files/cadfile/RegisterCadFile.h"
 #include "foundation/RegisterFoundation.h"
+#include "handlers/HandlerServices.h"
+#include "handlers/LineHandler.h"
 #include "handlers/RegisterHandlers.h"
 #include "lists/RegisterLists.h"
 #include "mainwindow/RegisterMainWindow.h"
@@ -48,6 +52,18 @@ void RegisterAll()
     RegisterPreviews();
     RegisterHandlers();
     RegisterDataDialogs();
+    // The line tool asks at open ends and joins with the signal dialog.
+    {
+        TLineToolServices Line = LineToolServices();
+        Line.SignalDialog = [](TDocWindow& AWindow, bool AJoin, bool ASeveral,
+                               TWindowSignalData& ASignal) {
+            const auto& Rec = SymbolToolServices().TextCountRec;
+            const TTextCountRec Count = Rec ? Rec() : TTextCountRec{1, ns10, gs_Same};
+            return ShowSignalDialog(AWindow.Drawing(), Count.TextNoSys, Count.TextCountInc, AJoin,
+                                    ASeveral, ASignal);
+        };
+        SetLineToolServices(std::move(Line));
+    }
     RegisterDocWindowCommands();
     RegisterDialogs();
     RegisterPrinting();

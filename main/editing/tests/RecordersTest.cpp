@@ -912,6 +912,35 @@ TEST_F(RecordersTest, AnAlignedMoveDragsEveryMemberOfAGroupPastOnesItReachedAlre
     ExpectUndoRedo(Start, Print());
 }
 
+TEST_F(RecordersTest, InMountingModeAWireEndDroppedOnAnotherWiresEndPointJoinsIt)
+{
+    auto D = MountingDrawing();
+    TDocPage* P = D->Pages()->Page(0);
+    TGdrLine* W = AddWire(*P, {{0, 0, 0}, {20000, 0, 0}});
+    W->SetPenWidth(700); // no merge: the two stay lines of their own
+    TGdrLine* L = AddWire(*P, {{20000, 8000, 0}, {20000, 4000, 0}});
+    TMainUndoList H(50);
+    const std::string Start = DrawingFingerprint(*D);
+    EXPECT_TRUE(H.JoinLinePoint(nullptr, L, L->LastPoint(), W, W->LastPoint(), D.get(), P,
+                                {20000, 0, 0}, false, true, false, false));
+    EXPECT_EQ(P->Symbols() ? P->Symbols()->Count() : 0, 0) << "no branch at an end point";
+    ASSERT_EQ(P->Lines()->Count(), 2);
+    TJoin* Group = nullptr;
+    for (int K = 0; K < 2; ++K) {
+        const TGdrLine* Line = P->Lines()->Line(K);
+        const TJoinPoint* End = Line->FirstPoint()->Position() == T3DLongPoint{20000, 0, 0}
+                                    ? Line->FirstPoint()
+                                    : Line->LastPoint();
+        ASSERT_EQ(End->Position(), (T3DLongPoint{20000, 0, 0})) << K;
+        ASSERT_NE(End->JointTo(), nullptr) << "line " << K << " is joined, not only moved";
+        if (Group) {
+            EXPECT_EQ(End->JointTo(), Group);
+        }
+        Group = End->JointTo();
+    }
+    ExpectUndoRedoCycles(H, P, D.get(), Start, DrawingFingerprint(*D));
+}
+
 TEST_F(RecordersTest, InMountingModeALineFromInsideAWireBackToTheSameWire)
 {
     struct TRow {
@@ -1173,6 +1202,31 @@ TEST_F(RecordersTest, APastedWireEndOnABusBarGetsARailConnection)
     ExpectUndoRedo(Start, Print());
     Driver().Undo();
     EXPECT_EQ(Bar->Connections()->Count(), 2) << "the rail connection went";
+}
+
+TEST_F(RecordersTest, DeletingAWireTakesOnlyTheRailConnectionsMadeForWiresOffABusBar)
+{
+    auto* Bar = new TGdrSymbol(
+        symtest::MakeLibType("BB", st_BusBar, {{{0, 0, 0}, "L1"}, {{8000, 0, 0}, "L1"}}, false),
+        true, true);
+    Bar->SetIOSymbolType(st_BusBar);
+    Bar->SetPosition({10000, 0, 0});
+    P1->InsertSymbol(Bar);
+    TConnection* Own = Bar->Connections()->GetItem(1);
+    TGdrLine* AtEnd = AddWire(*P1, {Own->Position(), {18000, 9000, 0}});
+    JoinAll(*P1, {AtEnd->FirstPoint(), Own});
+    TConnection* Rail = Bar->PlaceRailConnection({14000, 0, 0}, TSnap{});
+    TGdrLine* AtRail = AddWire(*P1, {{14000, 0, 0}, {14000, 9000, 0}});
+    JoinAll(*P1, {AtRail->FirstPoint(), Rail});
+    ASSERT_EQ(Bar->Connections()->Count(), 3);
+    const std::string Start = Print();
+    History.RemoveLine(nullptr, AtEnd, Drawing.get(), P1, nullptr, false);
+    EXPECT_EQ(Bar->Connections()->Count(), 3) << "the bar keeps its own end connection";
+    EXPECT_GE(Bar->Connections()->IndexOf(Own), 0);
+    ExpectUndoRedo(Start, Print());
+    History.RemoveLine(nullptr, AtRail, Drawing.get(), P1, nullptr, false);
+    EXPECT_EQ(Bar->Connections()->Count(), 2) << "the rail connection only the wire held goes";
+    EXPECT_LT(Bar->Connections()->IndexOf(Rail), 0);
 }
 
 TEST_F(RecordersTest, ThePinTextSearchFollowsUndoneTextEditsAndMoves)

@@ -1,0 +1,53 @@
+#pragma once
+
+// The line tool's handler (hk_Line): lines, wires, frames and clouds drawn point by point and
+// joined to pins, wires and bus bars; the edits of a selected line. The origin handler of the
+// symbol tool's reference mode lives beside it. Neither keeps state of its own beyond the
+// window's line tool record below.
+
+#include "docwindow/DocWindowServices.h"
+#include "editing/LinePlacing.h"
+#include "handlers/HandlerFrame.h"
+
+#include <functional>
+#include <optional>
+
+class TDocWindow;
+class TGdrLine;
+
+void HandleLineCommand(TDocWindow& AWindow, const std::optional<T3DLongPoint>& APoint,
+                       TCommFunc AFunc, TMouseButton AButton);
+// The page origin while the symbol tool is in its reference mode.
+void HandleReferenceCommand(TDocWindow& AWindow, const std::optional<T3DLongPoint>& APoint,
+                            TCommFunc AFunc, TMouseButton AButton);
+
+// What the line being drawn joins at its ends, and the last line point, per window; cleared
+// when a line ends or a copy is placed. Freed with the window.
+struct TLineToolState {
+    THitLines HitLines;
+    T3DLongPoint LastLinePoint{};
+    bool InsertCloudRepeated = false;
+    // A line started from the symbol tool ended open: the tool goes back to symbols.
+    bool ChangeToSymbol = false;
+    // The history's step count when the line in progress got its first point.
+    int FirstStep = 0;
+};
+TLineToolState& LineToolStateOf(TDocWindow& AWindow);
+
+// The dialogs the line tool opens, registered by the dialog libraries. Absent: no signal is
+// placed at an open end, a join asks nothing and joins nothing, the data dialog does not open.
+struct TLineToolServices {
+    // 0 cancelled; in signal mode 1 place a signal, 2 no signal; in join mode 3.
+    std::function<int(TDocWindow& AWindow, bool AJoinMode, bool ASeveral,
+                      TWindowSignalData& ASignal)>
+        SignalDialog;
+    // The data dialog for the selected line or area (true on OK, the window's links written).
+    std::function<bool(TDocWindow& AWindow, bool ASingleObject)> LineDataDialog;
+};
+void SetLineToolServices(TLineToolServices AServices);
+const TLineToolServices& LineToolServices();
+
+// The object word of a line in undo titles (frame, jumper link, line) and the coordinate text
+// of its first point (empty without points).
+int LineObjectWord(const TGdrLine* ALine);
+String LineFirstPointText(const TGdrLine* ALine);

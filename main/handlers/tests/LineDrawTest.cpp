@@ -1,0 +1,184 @@
+// Drawing lines with the line tool: starting, adding points, joining and ending.
+
+#include "LineToolTestWindow.h"
+
+#include "editing/WindowUndo.h"
+#include "libraries/commands/cmddecl/CmdDecl.h"
+#include "model/Joins.h"
+#include "project/document/Drawing.h"
+
+namespace {
+
+using namespace handlertest;
+
+using LineDrawTest = LineToolTest;
+
+TEST_F(LineDrawTest, AWireFromPinToPinJoinsBothEndsAndUndoesWhole)
+{
+    const std::string Before = Print();
+    Draw();
+    ASSERT_NE(W->LastLine(), nullptr);
+    EXPECT_EQ(W->LastLine()->Count(), 0);
+    Line(cf_Point, {22000, 20000, 0});
+    Line(cf_Point, {22000, 40000, 0});
+    Line(cf_Point, {78000, 41000, 0}); // straightened to the horizontal
+    Line(cf_Point, {78000, 20000, 0});
+    ASSERT_EQ(LineCount(), 1);
+    TGdrLine* L = PageLine(0);
+    EXPECT_TRUE(L->Electrical());
+    ASSERT_EQ(L->Count(), 4);
+    EXPECT_EQ(L->Point(2)->Position(), (T3DLongPoint{78000, 40000, 0}));
+    EXPECT_EQ(L->FirstPoint()->Position(), Pin(Left, 1)->Position());
+    EXPECT_EQ(L->LastPoint()->Position(), Pin(Right, 0)->Position());
+    EXPECT_NE(L->FirstPoint()->JointTo(), nullptr);
+    EXPECT_NE(L->LastPoint()->JointTo(), nullptr);
+    EXPECT_TRUE(SignalAsks.empty()) << "a wire that ends on a pin asks for no signal";
+    ASSERT_NE(W->LastLine(), nullptr) << "the next line follows";
+    EXPECT_EQ(W->LastLine()->Count(), 0);
+    const int Steps = this->Steps();
+    ExpectRoundTrip(Before, "wire", Steps);
+}
+
+} // namespace
+
+namespace {
+
+using namespace handlertest;
+
+TEST_F(LineToolTest, OpenEndsAskForASignalAndJoinedEndsDoNot)
+{
+    Draw();
+    Line(cf_Point, {40000, 50000, 0});
+    EXPECT_EQ(SignalAsks.size(), 1u) << "a wire starting in free space asks first";
+    Line(cf_Point, {60000, 50000, 0});
+    Line(cf_Point, {60000, 50000, 0}); // the last point again ends the line
+    ASSERT_EQ(LineCount(), 1);
+    EXPECT_EQ(PageLine(0)->Count(), 2);
+    EXPECT_EQ(SignalAsks.size(), 2u) << "the open end asks too";
+    EXPECT_EQ(SignalAsks, (std::vector<bool>{false, false})) << "both in signal mode";
+
+    // Cancel at the start adds nothing.
+    SignalAnswer = 0;
+    Line(cf_Point, {40000, 70000, 0});
+    EXPECT_EQ(W->LastLine()->Count(), 0);
+}
+
+TEST_F(LineToolTest, ClicksThatAddNothing)
+{
+    Draw();
+    Line(cf_Point, {22000, 20000, 0});
+    ASSERT_EQ(W->LastLine()->Count(), 1);
+    const int Steps = this->Steps();
+    // Left Alt held: no point.
+    W->SetMouseKeys(mbLeft, Qt::AltModifier);
+    Line(cf_Point, {22000, 40000, 0});
+    EXPECT_EQ(W->LastLine()->Count(), 1);
+    W->SetMouseKeys(mbLeft, Qt::NoModifier);
+    // A function outside the table: only the last function changes.
+    Line(cf_Rotate, {22000, 60000, 0});
+    EXPECT_EQ(W->LastCommFunc(), cf_Rotate);
+    EXPECT_EQ(W->LastLine()->Count(), 1);
+    EXPECT_EQ(this->Steps(), Steps);
+}
+
+TEST_F(LineToolTest, ALineGivenUpLeavesNoStepsOfItsPointsBehind)
+{
+    Draw();
+    Line(cf_Point, {30000, 50000, 0});
+    Line(cf_Point, {30000, 60000, 0});
+    Line(cf_Point, {40000, 60000, 0});
+    ASSERT_EQ(Steps(), 2);
+    const std::string Before = Print();
+    Line(cf_Draw); // a fresh line: the one in progress goes
+    EXPECT_EQ(Steps(), 0);
+    WindowUndo(*W, 1);
+    EXPECT_EQ(Print(), Before);
+}
+
+TEST_F(LineToolTest, AStraightContinuationMovesTheLastPoint)
+{
+    Draw();
+    Line(cf_Point, {30000, 50000, 0});
+    Line(cf_Point, {40000, 50000, 0});
+    Line(cf_Point, {50000, 50000, 0});
+    ASSERT_EQ(W->LastLine()->Count(), 2);
+    EXPECT_EQ(W->LastLine()->LastPoint()->Position(), (T3DLongPoint{50000, 50000, 0}));
+    // Undo while drawing puts the point back, and the rubber band starts from it again.
+    WindowUndo(*W, 1);
+    Line(cf_Undo);
+    ASSERT_NE(W->LastLine(), nullptr);
+    EXPECT_EQ(W->LastLine()->LastPoint()->Position(), (T3DLongPoint{40000, 50000, 0}));
+    EXPECT_TRUE(W->RubberBand());
+    // Clicking where the undone point was adds it again rather than ending the line.
+    Line(cf_Point, {50000, 50000, 0});
+    ASSERT_NE(W->LastLine(), nullptr);
+    EXPECT_EQ(W->LastLine()->Count(), 2);
+    EXPECT_EQ(LineCount(), 0);
+}
+
+TEST_F(LineToolTest, RectanglesCloseAndFramesAreNeverElectrical)
+{
+    W->SetLineMode(lm_Rect);
+    Draw();
+    EXPECT_EQ(W->Hint(), GetLanguageText(14));
+    Line(cf_Point, {30000, 50000, 0});
+    EXPECT_EQ(W->Hint(), GetLanguageText(15));
+    Line(cf_Point, {60000, 70000, 0});
+    ASSERT_EQ(LineCount(), 1);
+    TGdrLine* R = PageLine(0);
+    EXPECT_EQ(R->Count(), 5);
+    EXPECT_EQ(R->FirstPoint()->Position(), R->LastPoint()->Position());
+    EXPECT_TRUE(SignalAsks.empty()) << "rectangle mode never asks for a signal";
+
+    W->SetLineMode(lm_Straight);
+    Draw();
+    EXPECT_EQ(W->Hint(), GetLanguageText(428));
+    Line(cf_RefFrame);
+    ASSERT_NE(W->LastLine(), nullptr);
+    EXPECT_EQ(W->LastLine()->LineObjectType(), ot_RefFrame);
+    EXPECT_FALSE(W->LastLine()->Electrical());
+}
+
+TEST_F(LineToolTest, AWireMergedWithAnotherIsOneStepThatUndoesWhole)
+{
+    TGdrLine* Old = Wire({{30000, 60000, 0}, {40000, 60000, 0}});
+    Old->SetPenWidth(Host.PenWidth);
+    Old->SetPenIndex(TColor(Host.PenColor));
+    const std::string Before = Print();
+    const int StepsBefore = Steps();
+    Draw();
+    Line(cf_Point, {40000, 60000, 0});
+    Line(cf_Point, {40000, 80000, 0});
+    Line(cf_Point, {60000, 80000, 0});
+    Line(cf_End);
+    ASSERT_EQ(LineCount(), 1) << "the new wire continues the old one";
+    EXPECT_EQ(PageLine(0)->Count(), 4);
+    EXPECT_EQ(Steps(), StepsBefore + 1);
+    ExpectRoundTrip(Before, "merged wire");
+}
+
+TEST_F(LineToolTest, ACustomPatternStartsWithItsDistance)
+{
+    Host.PenStyle = Integer(ls_custom_pattern);
+    Draw();
+    ASSERT_NE(W->LastLine(), nullptr);
+    EXPECT_EQ(W->LastLine()->Distance(), 2000);
+}
+
+TEST_F(LineToolTest, AClickWithoutALineSelectsTheWireAndASecondOneItsSegment)
+{
+    TGdrLine* L =
+        Wire({{30000, 50000, 0}, {50000, 50000, 0}, {50000, 70000, 0}, {70000, 70000, 0}});
+    Line(cf_Point, {40000, 50000, 0});
+    Line(cf_Click, {40000, 50000, 0});
+    EXPECT_EQ(Sel().CurLine, L);
+    EXPECT_TRUE(Sel().AllSegments);
+    EXPECT_TRUE(Sel().LineHighLighted());
+    EXPECT_TRUE(W->EditMenuStatus() & 0x400) << "trim offered";
+    Line(cf_Point, {50000, 60000, 0});
+    Line(cf_Click, {50000, 60000, 0});
+    EXPECT_EQ(Sel().CurLine, L);
+    EXPECT_FALSE(Sel().AllSegments) << "the second click takes the segment only";
+}
+
+} // namespace
