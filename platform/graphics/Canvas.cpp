@@ -427,6 +427,8 @@ struct TDiscRows {
     std::vector<double> Half;
 };
 
+constexpr double MaxTableRadius = 1 << 15;
+
 const TDiscRows& DiscRows(double Radius)
 {
     thread_local TDiscRows Rows;
@@ -452,6 +454,8 @@ template <typename TSpan>
 void WideLineSpans(const TPoint& A, const TPoint& B, double Radius, double RowLo, double RowHi,
                    double ColLo, double ColHi, TSpan&& Span)
 {
+    if (!(Radius >= 0 && Radius < HUGE_VAL))
+        return;
     const double AX = A.X, AY = A.Y, BX = B.X, BY = B.Y;
     // Wholly left or right of the columns: nothing to ink.
     if (std::max(AX, BX) + Radius < ColLo - 1 || std::min(AX, BX) - Radius > ColHi + 2)
@@ -459,8 +463,17 @@ void WideLineSpans(const TPoint& A, const TPoint& B, double Radius, double RowLo
     const double DX = BX - AX, DY = BY - AY, L2 = DX * DX + DY * DY, L = std::sqrt(L2);
     const double Top = std::max(RowLo, std::floor(std::min(AY, BY) - Radius - 1));
     const double Bottom = std::min(RowHi, std::ceil(std::max(AY, BY) + Radius));
-    const TDiscRows& Disc = DiscRows(Radius);
-    const double* Half = Disc.Half.data() + Disc.K;
+    // A pen far wider than any image (a drawing scaled for a page without size) would need a
+    // table of billions of rows; its few visible rows are worked out directly.
+    const bool Table = Radius <= MaxTableRadius;
+    const TDiscRows* Disc = Table ? &DiscRows(Radius) : nullptr;
+    const double* Half = Table ? Disc->Half.data() + Disc->K : nullptr;
+    auto HalfAt = [&](Int64 K) {
+        if (Table)
+            return Half[std::clamp(K, -Disc->K, Disc->K)];
+        const double D = double(K) + PixelCentre, H2 = Radius * Radius - D * D;
+        return H2 >= 0 ? std::sqrt(H2) : -HUGE_VAL;
+    };
     // The band's edges are straight lines in Y: an offset plus a slope times (Y - AY). Dividing
     // once here keeps the rows free of divisions and roots, which dominated short strokes.
     const bool Band = L2 > 0, Slanted = DY != 0, Upright = DX != 0;
@@ -469,8 +482,7 @@ void WideLineSpans(const TPoint& A, const TPoint& B, double Radius, double RowLo
     const double PerpSlope = -DY * InvDX, PerpOff = L2 * InvDX;
     for (double Row = Top; Row <= Bottom; ++Row) {
         const Int64 RowA = Int64(Row) - A.Y, RowB = Int64(Row) - B.Y;
-        const double HA = Half[std::clamp(RowA, -Disc.K, Disc.K)];
-        const double HB = Half[std::clamp(RowB, -Disc.K, Disc.K)];
+        const double HA = HalfAt(RowA), HB = HalfAt(RowB);
         double Lo = std::min(AX - HA, BX - HB), Hi = std::max(AX + HA, BX + HB);
         if (Band) {
             const double DA = double(RowA) + PixelCentre;
@@ -593,9 +605,9 @@ TRect BoxOfPoints(const TPoint* Points, Integer Count)
 }
 
 // Whether a polyline is short enough for the stroke cache.
-bool CachedStroke(const TPoint* Points, Integer Count)
+bool CachedStroke(const TPoint* Points, Integer Count, double Radius)
 {
-    if (Count < 2 || Count > TStrokeCache::MaxPoints)
+    if (Count < 2 || Count > TStrokeCache::MaxPoints || Radius > TStrokeCache::MaxExtent)
         return false;
     const TRect B = BoxOfPoints(Points, Count);
     return Int64(B.Right) - B.Left <= TStrokeCache::MaxExtent &&
@@ -712,7 +724,7 @@ bool TCanvas::FastPolyline(const TPoint* From, const TPoint* Points, Integer Cou
         if (!Walk)
             return false;
         const double Radius = FPen.Width() / 2.0;
-        if (!From && CachedStroke(Points, Count)) {
+        if (!From && CachedStroke(Points, Count, Radius)) {
             thread_local TStrokeCache Cache;
             StrokeFillers[FPen.Mode()](R, Points[0], Cache.Runs(Points, Count, Radius), C);
             return true;

@@ -87,6 +87,24 @@ TEST(Canvas, WidePenDrawsARoundDotForALineOfNoLength)
     EXPECT_FALSE(Ink(B, 15, 10));
 }
 
+TEST(Canvas, PensWiderThanAnyImageCoverItWithoutATableOfTheirWidth)
+{
+    // A drawing scaled for a page without size gives pens of a billion pixels: the image is
+    // covered and the canvas allocates nothing near the pen's width.
+    for (const int Width : {100000, 1 << 30}) {
+        TBitmap B(20, 20);
+        B.Canvas().Pen().SetWidth(Width);
+        B.Canvas().MoveTo(5, 5);
+        B.Canvas().LineTo(5, 5); // a short stroke, the cached path
+        EXPECT_EQ(InkCount(B), 400) << Width;
+        TBitmap L(20, 20);
+        L.Canvas().Pen().SetWidth(Width);
+        L.Canvas().MoveTo(-5000, 10);
+        L.Canvas().LineTo(5000, 10); // a long one, walked
+        EXPECT_EQ(InkCount(L), 400) << Width;
+    }
+}
+
 TEST(Canvas, ArcRunsCounterClockwiseFromStartRayToEndRay)
 {
     TBitmap B(41, 41);
