@@ -749,6 +749,9 @@ public:
     const T3DLongPoint& LastClickPos() const { return FLastClickPos; }
     const TLongPoint& AreaBoxLL() const { return FAreaBoxLL; }
     const T3DLongPoint& SweepStartPos() const { return FSweepStartPos; }
+    // The project names after current paths and the page shown is a normal schematic page with a
+    // page reference.
+    bool CurPageCurrentPathNaming() const;
     void SetSweepStartPos(const T3DLongPoint& APos) { FSweepStartPos = APos; }
 
     // ---- magnetic placement and snapping
