@@ -163,7 +163,7 @@ void TDocWindow::StartFontDesign()
         return;
     }
     Font->SetFontFile(File);
-    Font->LoadEditChar(Page->Margins(), 65, Page->Lines(), Page->Arcs());
+    Font->LoadEditChar(Page->GetMarginRect(), 65, Page->Lines(), Page->Arcs());
     FDesignSaved->Font = std::move(Font);
     FEventLaunchers.FireProgramStateChanged(this);
     Redraw();
@@ -178,8 +178,8 @@ bool TDocWindow::FinishFontDesign()
     try {
         // The character shown counts as a change of the font: stored alone it was never written.
         if (!FDrawing->Saved())
-            Font->LoadNewEditChar(Page->Margins(), Font->CurCharNo(), Page->Lines(), Page->Arcs(),
-                                  true);
+            Font->LoadNewEditChar(Page->GetMarginRect(), Font->CurCharNo(), Page->Lines(),
+                                  Page->Arcs(), true);
     } catch (const std::exception& E) {
         // The character does not fit the font: design stays, nothing is lost.
         ErrorMessageBox(QString::fromUtf8(E.what()));
