@@ -188,6 +188,13 @@ struct TEditorDialogs2Services {
     std::function<void(TDocWindow& AWindow)> OpenTextLinkDialog;
     // An open text-link dialog reads its texts again.
     std::function<void(TDocWindow& AWindow)> RefreshTextLinkDialog;
+    // The active list of symbols: the message, captions and lists shown, ANames the symbols'
+    // names with each symbol as its object (the dialog drops those it leaves out). 2 cancel,
+    // 6 keep the list, 7 drop it.
+    std::function<int(TDocWindow& AWindow, const String& ACaption, const String& AMsg,
+                      const String& AC2, const TStringList* AL3, const TStringList* AL2,
+                      TStringList& ANames, const String& AC3)>
+        ShowActiveListDialog;
     // The data tags of the current page, edited in ALists; a sub-drawing's value list (AValues,
     // nil otherwise) and its model tag in and out. False when cancelled.
     std::function<bool(TDocWindow& AWindow, rtl::TObjectListOf<TTagStrings>& ALists,

@@ -6,6 +6,7 @@
 #include "docwindow/commands/DataTagCommands.h"
 #include "docwindow/commands/DesignCommands.h"
 #include "docwindow/commands/EditCommands.h"
+#include "docwindow/commands/ListCommands.h"
 #include "editing/MainUndoList.h"
 #include "editing/WindowUndo.h"
 #include "files/cadfile/CadFileServices.h"
@@ -394,6 +395,38 @@ TEST_F(DesignTagCommandsTest, ASweepOverOneSymbolSelectsItAloneAndOverTwoAnArea)
         const TSymbols* Area = S.CurArea->Symbols();
         EXPECT_EQ(Area && !C.Single ? Area->Count() : 0, C.InArea);
         EXPECT_EQ(S.MultiSelect, !C.Single);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignTagCommandsTest, TheActiveListKeepsWhatTheDialogLeftOrDropsEverything)
+{
+    TGdrSymbol* A = undotest::AddTwoPin(Page(), {10000, 10000, 0});
+    TGdrSymbol* B = undotest::AddTwoPin(Page(), {30000, 10000, 0});
+    int Result = 6;
+    TEditorDialogs2Services S;
+    S.ShowActiveListDialog = [&](TDocWindow&, const String& ACaption, const String&, const String&,
+                                 const TStringList*, const TStringList*, TStringList& ANames,
+                                 const String&) {
+        EXPECT_EQ(ACaption, GetLanguageText(63));
+        EXPECT_EQ(ANames.Count(), 2);
+        ANames.SetObjects(0, nullptr); // the user left the first one out
+        return Result;
+    };
+    SetEditorDialogs2Services(S);
+    struct TCase {
+        int Reply;
+        bool Result;
+        std::vector<TGdrSymbol*> Left;
+    };
+    for (const TCase& C : {TCase{6, true, {B}}, TCase{7, true, {}}, TCase{2, false, {A, B}}}) {
+        Result = C.Reply;
+        std::vector<TGdrSymbol*> List{A, B};
+        EXPECT_EQ(ActListDialog(*W, "m", "c2", nullptr, nullptr, List, "c3"), C.Result) << C.Reply;
+        EXPECT_EQ(List, C.Left) << C.Reply;
     }
 }
 
