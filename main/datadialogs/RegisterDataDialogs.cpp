@@ -8,14 +8,18 @@
 #include "datadialogs/PlacePotentialDialog.h"
 #include "datadialogs/PotentialSetupDialog.h"
 #include "datadialogs/ShowDataDialog.h"
+#include "datadialogs/TextDialog.h"
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
+#include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
 #include "files/cadfile/CadFileServices.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "links/SymbTextLink.h"
+#include "links/TextLink.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
@@ -101,6 +105,28 @@ void RegisterInfoCommands()
     };
     Register("PopupPageInfoClick", [](TDocWindow& W) -> TObject* { return W.CurPage(); });
     Register("PopupProjectInfoClick", [](TDocWindow& W) -> TObject* { return W.Drawing(); });
+    // The window's commands ask for the selected object's information and the text dialog.
+    TObjectInfoServices Info = ObjectInfoServices();
+    Info.ShowInfoDialog = [](TDocWindow& AWindow, TObject* AObject) {
+        if (TDrawing* D = AWindow.Drawing())
+            ShowInfoDialog(D, AObject ? AObject : D, AWindow.InDesignSymbol(), AWindow.GetOrigo());
+    };
+    Info.ShowTextDialog = [](TDocWindow& AWindow) {
+        TDrawing* D = AWindow.Drawing();
+        IDocWindowHost* Host = DocWindowHost();
+        const bool Black = Host && Host->BackgroundColor() == clBlack;
+        TTextLink* Link = AWindow.TextLink();
+        if (!Link)
+            return false;
+        Link->TransferData(true, false, 1.0);
+        if (!ShowTextDialog(D ? D->DefTexts() : nullptr, Link,
+                            Defs() ? Defs()->TextFonts() : nullptr, Black,
+                            Host ? Host->MeasureUnitIndex() : 2, true))
+            return false;
+        Link->TransferData(false, false, 1.0);
+        return true;
+    };
+    SetObjectInfoServices(std::move(Info));
 }
 
 } // namespace

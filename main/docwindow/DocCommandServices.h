@@ -19,7 +19,12 @@ class TGdrSymbol;
 class TObject;
 class TStringList;
 class TSymbols;
+class TTagStrings;
 class TUndoList;
+
+namespace rtl {
+template <class T> class TObjectListOf;
+}
 
 // Says that AEntry is not available (a message box naming it, and the log).
 void ReportServiceNotAvailable(const char* AEntry);
@@ -149,9 +154,11 @@ struct TDataInputServices {
 void SetDataInputServices(TDataInputServices AServices);
 const TDataInputServices& DataInputServices();
 
-// The object information dialog for the selected object (AObject), or the project (nil).
+// The object information dialog for the selected object (AObject), or the project (nil), and
+// the text dialog for the window's text link; true on OK.
 struct TObjectInfoServices {
     std::function<void(TDocWindow& AWindow, TObject* AObject)> ShowInfoDialog;
+    std::function<bool(TDocWindow& AWindow)> ShowTextDialog;
 };
 void SetObjectInfoServices(TObjectInfoServices AServices);
 const TObjectInfoServices& ObjectInfoServices();
@@ -181,6 +188,18 @@ struct TEditorDialogs2Services {
     std::function<void(TDocWindow& AWindow)> OpenTextLinkDialog;
     // An open text-link dialog reads its texts again.
     std::function<void(TDocWindow& AWindow)> RefreshTextLinkDialog;
+    // The active list of symbols: the message, captions and lists shown, ANames the symbols'
+    // names with each symbol as its object (the dialog drops those it leaves out). 2 cancel,
+    // 6 keep the list, 7 drop it.
+    std::function<int(TDocWindow& AWindow, const String& ACaption, const String& AMsg,
+                      const String& AC2, const TStringList* AL3, const TStringList* AL2,
+                      TStringList& ANames, const String& AC3)>
+        ShowActiveListDialog;
+    // The data tags of the current page, edited in ALists; a sub-drawing's value list (AValues,
+    // nil otherwise) and its model tag in and out. False when cancelled.
+    std::function<bool(TDocWindow& AWindow, rtl::TObjectListOf<TTagStrings>& ALists,
+                       TStringList* AValues, String& ASubModelTag, bool ASilent, int APageIndex)>
+        ShowTagDialog;
 };
 void SetEditorDialogs2Services(TEditorDialogs2Services AServices);
 const TEditorDialogs2Services& EditorDialogs2Services();

@@ -176,6 +176,8 @@ public:
     int LastHeightCoteValue() const { return FLastHeightCoteValue; }
     void SetLastHeightCoteValue(int AIndex) { FLastHeightCoteValue = AIndex; }
     bool InDesignFont() const { return FInDesignFont; }
+    // The next symbol design designs a stroke font.
+    void SetInDesignFont(bool AValue) { FInDesignFont = AValue; }
     TProgramState ProgramState() const { return FInDesignSymbol ? psDesignSymbol : psNormal; }
     Cardinal EditMenuStatus() const { return FEditMenuStatus; }
     bool ElectricLines() const { return FElectricLines; }
@@ -396,6 +398,9 @@ public:
     void GetDataButton(QObject* Sender);
     void ToggleDraw();
     void DrawBtnClick();
+    // An active drawing operation gets cf_Draw from its handler (the area handler for the area
+    // command); answers whether drawing is still active.
+    bool EndActiveDraw();
     void EditDrawClick(QObject* Sender);
 
     // ---- tool handlers
@@ -747,6 +752,11 @@ public:
     void ExecuteOsnap(T3DLongPoint& APoint) const;
     const T3DLongPoint& LastClickPos() const { return FLastClickPos; }
     const TLongPoint& AreaBoxLL() const { return FAreaBoxLL; }
+    const T3DLongPoint& SweepStartPos() const { return FSweepStartPos; }
+    // The project names after current paths and the page shown is a normal schematic page with a
+    // page reference.
+    bool CurPageCurrentPathNaming() const;
+    void SetSweepStartPos(const T3DLongPoint& APos) { FSweepStartPos = APos; }
 
     // ---- magnetic placement and snapping
     // Whether magnetic placement applies now.
@@ -1257,6 +1267,10 @@ private:
     void SaveDesignSymbol();
     // Lays the library type out on the empty symbol page, centred.
     void PlaceDesignType(TGdrLibType* AType, bool ANewSymbol);
+    // Font design: the stroke font chosen shows its character 65; leaving stores the character
+    // shown and writes a changed font (false keeps design mode).
+    void StartFontDesign();
+    bool FinishFontDesign();
     TGdrLibType* LoadDesignType(const struct TProjectFileServices& AFiles, const String& AName);
 };
 

@@ -493,17 +493,22 @@ void TDocWindow::EditDrawClick(QObject* Sender)
     ToggleDraw();
 }
 
-void TDocWindow::DrawBtnClick()
+bool TDocWindow::EndActiveDraw()
 {
-    const bool LineInWork = FCurCommand == c_Line && LineWithPointsBeingDrawn();
     if (FDrawActive) {
         if (FCurCommand == c_Area)
             CallCommandHandler(hk_Area, *this, std::nullopt, cf_Draw, mbLeft);
         else
             HandleCommand(cf_Draw, mbLeft);
-        if (FDrawActive)
-            return;
     }
+    return FDrawActive;
+}
+
+void TDocWindow::DrawBtnClick()
+{
+    const bool LineInWork = FCurCommand == c_Line && LineWithPointsBeingDrawn();
+    if (FDrawActive && EndActiveDraw())
+        return;
     ClearSelectStatus(true);
     ClearCommandStatus(dm_NoAct);
     if (LineInWork) {

@@ -1,6 +1,7 @@
 // Symbol design: one extra page of the window's project becomes the symbol, and leaving puts
 // the project back as it was.
 
+#include "docwindow/DesignModeServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowHost.h"
@@ -12,12 +13,15 @@
 #include "foundation/ProgramState.h"
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
+#include "model/FontEdit.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
 #include "symbols/LibType.h"
 #include "uikit/core/Dialogs.h"
+
+#include <QDir>
 
 struct TDocWindow::TDesignSaved {
     // Each part is put back only when it was taken (an entry that failed half-way).
@@ -37,6 +41,8 @@ struct TDocWindow::TDesignSaved {
     // The settings design mode overrides for this run only (never written).
     bool SettingsHeld = false;
     TDocPage* Page = nullptr;
+    // Font design: the stroke font whose character the page shows.
+    std::unique_ptr<TEditFontArray> Font;
 };
 
 namespace {
@@ -113,17 +119,76 @@ bool TDocWindow::DesignSymbol(bool AStart, const String& AFileName, const String
             ErrorMessageBox(Text);
             return false;
         }
+        if (FInDesignFont)
+            StartFontDesign();
         if (IDocWindowHost* Host = DocWindowHost())
             Host->DesignModeChanged(*this, true);
+        SwapPickMenus(true);
         return true;
     }
     if (!FInDesignSymbol)
         return false;
-    if (AForceLibtype != QLatin1String("#ForceClose") && !CloseQuery())
+    const bool Forced = AForceLibtype == QLatin1String("#ForceClose");
+    if (!Forced && !CloseQuery())
+        return false;
+    if (!Forced && !FinishFontDesign())
         return false;
     RestoreFromDesign();
+    FInDesignFont = false;
     if (IDocWindowHost* Host = DocWindowHost())
         Host->DesignModeChanged(*this, false);
+    SwapPickMenus(false);
+    return true;
+}
+
+void TDocWindow::StartFontDesign()
+{
+    TDocPage* Page = DesignPage();
+    IDocWindowHost* Host = DocWindowHost();
+    const TEditFontLoader& Loader = EditFontLoader();
+    if (!Loader) {
+        // Plain symbol design goes on.
+        MessageDlgOk(ProgramTitle(), GetLanguageText(63510), mtWarning);
+        FInDesignFont = false;
+        return;
+    }
+    String File = QDir(ProgramFolder()).filePath(QStringLiteral("*.chr"));
+    std::unique_ptr<TEditFontArray> Font;
+    if (Page && Host &&
+        Host->GetListFileName(GetLanguageText(63511), QStringLiteral("*.chr|*.chr"),
+                              QStringLiteral(".chr"), File))
+        Font = Loader(File);
+    if (!Font) {
+        FInDesignFont = false;
+        return;
+    }
+    Font->SetFontFile(File);
+    Font->LoadEditChar(Page->GetMarginRect(), 65, Page->Lines(), Page->Arcs());
+    FDesignSaved->Font = std::move(Font);
+    FEventLaunchers.FireProgramStateChanged(this);
+    Redraw();
+}
+
+bool TDocWindow::FinishFontDesign()
+{
+    TDocPage* Page = DesignPage();
+    TEditFontArray* Font = FDesignSaved ? FDesignSaved->Font.get() : nullptr;
+    if (!FInDesignFont || !Font || !Page)
+        return true;
+    try {
+        // The character shown counts as a change of the font: stored alone it was never written.
+        if (!FDrawing->Saved())
+            Font->LoadNewEditChar(Page->GetMarginRect(), Font->CurCharNo(), Page->Lines(),
+                                  Page->Arcs(), true);
+    } catch (const std::exception& E) {
+        // The character does not fit the font: design stays, nothing is lost.
+        ErrorMessageBox(QString::fromUtf8(E.what()));
+        return false;
+    }
+    if (Font->FontChanged() && !Font->SaveToFile(Font->FontFile())) {
+        ErrorMessageBox(Format(GetLanguageText(63512), {Font->FontFile()}));
+        return false;
+    }
     return true;
 }
 

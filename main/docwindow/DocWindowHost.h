@@ -65,6 +65,8 @@ public:
     // The window entered or left symbol design: the main window's design controls, pick menus
     // and the outside project program follow.
     virtual void DesignModeChanged(TDocWindow& AWindow, bool AEntered) {}
+    // The design bar's switch that shows a symbol's states as layers is on.
+    virtual bool StatesToLaysChecked() const { return false; }
     // A project a drawing names: its window to the front, else opened in a new one.
     virtual void OpenProjectWindow(const String& AFileName, bool AMaximized) {}
     // The main window's list folder, where list files are proposed.

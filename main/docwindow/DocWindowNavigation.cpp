@@ -11,6 +11,7 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageHistory.h"
+#include "project/document/PageReference.h"
 #include "uikit/core/Dialogs.h"
 
 #include <QAction>
@@ -203,4 +204,11 @@ void TDocWindow::OpenCloseAllChaptersClick(QObject*)
     for (int I = 0; I < Pages->Count(); ++I)
         Pages->Page(I)->SetDividerCollapsed(Collapsed);
     UpdatePageTabset();
+}
+
+bool TDocWindow::CurPageCurrentPathNaming() const
+{
+    return FDrawing && FDrawing->CurrentPathNaming && FCurPage &&
+           FCurPage->PageType() == pt_Schematic && FCurPage->PageFunction() == pf_Normal &&
+           FCurPage->PageReference();
 }

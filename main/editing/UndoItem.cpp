@@ -4,6 +4,7 @@
 #include "editing/UndoList.h"
 #include "foundation/DefsObject.h"
 #include "model/Arcs.h"
+#include "model/CompTexts.h"
 #include "model/Joins.h"
 #include "model/Lines.h"
 #include "model/MainObject.h"
@@ -923,6 +924,22 @@ void TUndoActions::DoMove()
     R.CurPage = Org ? Org : R.CurPage;
 }
 
+std::unique_ptr<TPageTextsData> PageTextsOf(const TDocPage& APage)
+{
+    auto D = std::make_unique<TPageTextsData>();
+    D->FTitle = APage.Title();
+    if (const TCompTexts* C = APage.CompTexts()) {
+        D->FName = C->Name();
+        D->FArticle = C->Article();
+        D->FFunction = C->SymbFunction();
+        D->FType = C->SymbType();
+    }
+    if (const TLocalUserData* Local = APage.LocalUserData())
+        for (int K = 0; K < Local->Count(); ++K)
+            D->FLocalData << Local->Strings(K);
+    return D;
+}
+
 void TUndoActions::DoChange()
 {
     TObject* O = I.FUndoObject;
@@ -934,6 +951,16 @@ void TUndoActions::DoChange()
         P->SetPageNumber(D->FPageNumber);
         P->SetTitle(D->FTitle);
         P->SetPageFunction(TPageFunction(D->FPageFunction));
+        return;
+    }
+    if (auto* P = dynamic_cast<TDocPage*>(O); P && dynamic_cast<TPageTextsData*>(I.FChangeObject)) {
+        auto* D = static_cast<TPageTextsData*>(I.FChangeObject);
+        Inverse(uf_Change, I.FUndoPage, P, PageTextsOf(*P).release());
+        P->SetTitle(D->FTitle);
+        P->SetPageCompTexts(D->FName, D->FArticle, D->FFunction, D->FType);
+        if (TLocalUserData* Local = P->LocalUserData())
+            for (int K = 0; K < Local->Count() && K < D->FLocalData.size(); ++K)
+                Local->SetStrings(K, D->FLocalData.at(K));
         return;
     }
     if (auto* P = dynamic_cast<TDocPage*>(O)) {

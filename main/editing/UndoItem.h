@@ -9,6 +9,8 @@
 #include "model/MainObject.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QStringList>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -161,6 +163,17 @@ public:
     String FTitle;
     Integer FPageFunction;
 };
+
+// What a page's own tagged texts were: its title, component texts and page data values
+// (uf_Change of a page by its data tags).
+class TPageTextsData : public TMainObject {
+public:
+    String FTitle;
+    String FName, FArticle, FFunction, FType;
+    QStringList FLocalData;
+};
+// The record of APage's own tagged texts as they are now.
+std::unique_ptr<TPageTextsData> PageTextsOf(const TDocPage& APage);
 
 // A run of FCount pages beginning with the item's page goes back to begin at FPageIndex
 // (uf_Move of a page); the pages keep their numbers.

@@ -3,9 +3,13 @@
 
 #include "handlers/AreaHandler.h"
 
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowHost.h"
+#include "docwindow/commands/DataTagCommands.h"
+#include "docwindow/commands/InsertPages.h"
+#include "docwindow/commands/RenamingChecks.h"
 #include "editing/MainUndoList.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
@@ -17,9 +21,13 @@
 #include "handlers/PictureHandler.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "model/DrawControl.h"
+#include "model/Line.h"
 #include "model/Lines.h"
+#include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPages.h"
+#include "project/document/DocRenaming.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
 #include "selection/SelectEditHelpers.h"
@@ -321,6 +329,84 @@ void BeginAreaPaste(TDocWindow& AWindow, const T3DLongPoint& APoint, TCommFunc A
     W.update();
 }
 
+namespace {
+
+// What the rename checks of a placement decided.
+struct TPlacementNames {
+    bool UpdateCurrentPaths = false;
+    bool RenumberWires = false;
+    TCPRenameData Rename;
+    std::vector<TGdrSymbol*> WireNumbers;
+    std::vector<TGdrLine*> PartLines;
+};
+
+// The data tags and names of a copy about to be placed: its tag lists (unless the rename answer
+// is remembered and no values come), the current-path or symbol rename check, and the tag
+// values of a sub-drawing. False when the user cancelled.
+bool CheckPlacementNames(TDocWindow& W, TSelectArea& ACopy, TPlacementNames& ANames)
+{
+    TDrawing* D = W.Drawing();
+    for (int I = 0; ACopy.Symbols() && I < ACopy.Symbols()->Count(); ++I)
+        if (TGdrSymbol* Sym = ACopy.Symbols()->Symbol(I); Sym->SymbolType1() == st_WireNumber)
+            ANames.WireNumbers.push_back(Sym);
+    for (int I = 0; ACopy.Lines() && I < ACopy.Lines()->Count(); ++I)
+        if (TGdrLine* L = ACopy.Lines()->Line(I); L && L->PartLine())
+            ANames.PartLines.push_back(L);
+    const Word Status = RenameMemory(W).Status;
+    std::unique_ptr<TStringList> Values(ACopy.GetDataTagValues(ACopy.SubSecNo()));
+    std::unique_ptr<TTagStringsList> Lists;
+    if (ACopy.HasDataTagNos() && !((Status & 0x80) && (!(Status & 0x100) || !Values))) {
+        TTagStringsList* Raw = nullptr;
+        ACopy.GetDataTagLists(D->ReferenceIDs() ? D->ReferenceIDs()->Syntax()
+                                                : DefaultRefIDSyntax(),
+                              Raw, true, false, true);
+        Lists.reset(Raw);
+    }
+    TRenameCheck Check;
+    Check.Selected = &ACopy;
+    Check.TagValues = Values.get();
+    Check.HasTagLists = bool(Lists);
+    Check.ShowChk = true;
+    Check.AnyWireNumbers = !ANames.WireNumbers.empty();
+    Check.AnyLineNumbers = !ANames.PartLines.empty();
+    if (!W.FromPickMenu() && ACopy.Symbols()) {
+        if (W.CurPageCurrentPathNaming()) {
+            // The copy's own name format rules its current-path names meanwhile.
+            const String Kept = D->NameFormat();
+            D->SetNameFormat(ACopy.SubNameFormat().isEmpty() ? QStringLiteral("4")
+                                                             : ACopy.SubNameFormat());
+            const int Answer = CopyCheckCurrentPathRename(W, ACopy.Symbols(), W.CurPage(),
+                                                          ANames.Rename, ANames.RenumberWires,
+                                                          Check, true, RenameMemory(W).NoSys, 0);
+            D->SetNameFormat(Kept);
+            if (Answer == 3)
+                return false;
+            ANames.UpdateCurrentPaths = Answer == 0;
+        } else if (!CheckSymbolsRename(W, ACopy.Symbols(), Check, false, ANames.RenumberWires)) {
+            return false;
+        }
+    }
+    if (Lists && !ACopy.SubDrawing().isEmpty() && !ACopy.Symbols()->OneTypeOnly(st_Signal))
+        SetDataTagLists(W, std::move(Lists), nullptr, false, nullptr);
+    return true;
+}
+
+void RenameAfterPlacing(TDocWindow& W, TDocPage& APage, TSymbols* APlaced, TPlacementNames& ANames)
+{
+    TDrawing* D = W.Drawing();
+    if (ANames.UpdateCurrentPaths)
+        D->UpdateCurrentPathNames(W.DrawControl(), true, false, false, true,
+                                  D->Pages()->IndexOf(&APage), &APage, APlaced, false,
+                                  ANames.Rename, nullptr, false);
+    if (ANames.RenumberWires && !ANames.WireNumbers.empty())
+        if (const auto& Renumber = PageOperationServices().RenumberWireNumbers)
+            Renumber(W, APage, ANames.WireNumbers);
+    if (ANames.RenumberWires && !ANames.PartLines.empty())
+        RenumberInsertedPartLines(*D, ANames.PartLines);
+}
+
+} // namespace
+
 void PlaceCurrentArea(TDocWindow& AWindow, const T3DLongPoint& APoint)
 {
     TDocWindow& W = AWindow;
@@ -339,6 +425,9 @@ void PlaceCurrentArea(TDocWindow& AWindow, const T3DLongPoint& APoint)
         const Integer Group = P->NextFreeDataTagGrp();
         Copy->SetSubSecNo(Group);
     }
+    TPlacementNames Names;
+    if (!Designing(W) && !CheckPlacementNames(W, *Copy, Names))
+        return; // cancelled: the area stays for another try
     const T3DLongPoint At = Snapped(W, APoint);
     const T3DLongPoint Place = Plus(At, S.AnkerPoint);
     std::vector<TGdrSymbol*> Insertions;
@@ -394,6 +483,7 @@ void PlaceCurrentArea(TDocWindow& AWindow, const T3DLongPoint& APoint)
     if (Placed) {
         const TRefHookScope Hook(Drawing, &W);
         Drawing->UpdateReference(W.DrawControl(), true, Placed.get(), 0, P);
+        RenameAfterPlacing(W, *P, Placed.get(), Names);
     }
     Copy->Clear(false);
     W.FileHasChanged();

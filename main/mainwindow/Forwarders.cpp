@@ -275,6 +275,7 @@ const TException Exceptions[] = {
     {"ActViewShowTermRow", "ActViewShowTermRowExecute", "FunctionsShowTermRow"},
     {"ActFunctionsMountingCorrect", "ActFunctionsMountingCorrectExecute",
      "ActFunctionsMountingCorrectExecute"},
+    {"ActViewStatesToLays", "ActViewStatesToLaysExecute", "StatesToLaysBtnClick"},
 };
 
 String Stem(const char* AAction)

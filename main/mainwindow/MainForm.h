@@ -321,6 +321,7 @@ public:
     void ViewMenuHook(TDocWindow& AWindow) override;
     void ViewWindowHook(TDocWindow& AWindow) override;
     void DesignModeChanged(TDocWindow& AWindow, bool AEntered) override;
+    bool StatesToLaysChecked() const override;
     void OpenProjectWindow(const String& AFileName, bool AMaximized) override;
     String ListFolder() const override { return ListDirectory; }
     bool GetListFileName(const String& ATitle, const String& AFilter, const String& ADefaultExt,

@@ -873,6 +873,12 @@ bool TMainForm::GetListFileName(const String& ATitle, const String& AFilter,
     return true;
 }
 
+bool TMainForm::StatesToLaysChecked() const
+{
+    const QAction* States = Action("ActViewStatesToLays");
+    return States && States->isChecked();
+}
+
 void TMainForm::DesignModeChanged(TDocWindow& AWindow, bool AEntered)
 {
     (void)AWindow;

@@ -1,5 +1,5 @@
 #include "mainwindow/RegisterMainWindow.h"
-#include "mainwindow/DrawingExtObjs.h"
+#include "docwindow/DrawingExtObjs.h"
 
 #include "connectivity/gui/DesignCheckWindow.h"
 #include "dialogs/FileNewDialog.h"

@@ -4,10 +4,10 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/DrawingExtObjs.h"
 #include "docwindow/SelectionFacts.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
-#include "mainwindow/DrawingExtObjs.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ObjectSpeedBars.h"
 #include "mainwindow/control/CmdCtrl.h"

@@ -25,6 +25,8 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
+#include <set>
+#include <tuple>
 #include <vector>
 
 using namespace selection_detail;
@@ -401,8 +403,25 @@ void TSelectStatus::NextPrevText(TDrawControl* ADCt, bool GetNext)
 
 void TSelectStatus::SelectDoubleConnections(TDocPage* APage)
 {
-    if (APage && APage->Connections())
-        ReplaceConnections(*CurArea, APage->Connections()->GetDoubles());
+    if (!APage || !APage->Connections())
+        return;
+    // Every pin of a doubled place, the first one there too: the user sees which lie together.
+    TConnections* Doubles = APage->Connections()->GetDoubles();
+    if (!Doubles) {
+        ReplaceConnections(*CurArea, nullptr);
+        return;
+    }
+    std::set<std::tuple<Integer, Integer, Integer, Byte>> Places;
+    for (int I = 0; I < Doubles->Count(); ++I)
+        if (const TConnection* C = Doubles->GetItem(I))
+            Places.emplace(C->X, C->Y, C->Z, C->Lay());
+    DropList(Doubles);
+    const TConnections& Pins = *APage->Connections();
+    auto* All = new TConnections(Pins.Count());
+    for (int I = 0; I < Pins.Count(); ++I)
+        if (TConnection* C = Pins.GetItem(I); C && Places.count({C->X, C->Y, C->Z, C->Lay()}))
+            All->Add(C);
+    ReplaceConnections(*CurArea, All);
 }
 
 // ---------------------------------------------------------------- tidying

@@ -2,6 +2,7 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/CommandSupport.h"
 #include "docwindow/commands/RegisterDocWindowCommands.h"
 #include "editing/MainUndoList.h"
@@ -21,7 +22,10 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
+#include "selection/WindowSelection.h"
+#include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 #include "uikit/core/Dialogs.h"
 
 #include <QApplication>
@@ -59,43 +63,10 @@ void Dispatch(TDocWindow& AWindow, TCommFunc AFunc)
     AWindow.HandleCommand(AFunc, mbLeft);
 }
 
-TKvnCommand SelectedKind(const TDocWindow& AWindow)
-{
-    const TSelectionServices& Sel = SelectionServices();
-    return AWindow.SelectStatus() && Sel.ObjectCmd ? Sel.ObjectCmd(*AWindow.SelectStatus())
-                                                   : c_None;
-}
-
 void SetActionChecked(int ACmdId, bool AChecked)
 {
     if (IDocWindowHost* Host = DocWindowHost())
         Host->SetActionChecked(ACmdId, AChecked);
-}
-
-// The symbol command's object: the pin in connection mode, else the symbol; the line command's
-// line unless a symbol is selected; the text, arc and area commands' current objects.
-TObject* SelectedObjectOf(const TDocWindow& AWindow)
-{
-    const TSelectStatus* S = AWindow.SelectStatus();
-    if (!S)
-        return nullptr;
-    switch (AWindow.CurCommand()) {
-    case c_Symbol:
-        if (AWindow.SymbolMode() == sm_Connection)
-            return reinterpret_cast<TObject*>(S->CurConnection);
-        return S->CurSymbol;
-    case c_Line:
-        return SelectedKind(AWindow) == c_Symbol ? static_cast<TObject*>(S->CurSymbol)
-                                                 : static_cast<TObject*>(S->CurLine);
-    case c_Text:
-        return S->CurText;
-    case c_Arc:
-        return reinterpret_cast<TObject*>(S->CurArc);
-    case c_Area:
-        return reinterpret_cast<TObject*>(S->CurPicture);
-    default:
-        return nullptr;
-    }
 }
 
 // One marking on (the other three actions unchecked) or off.
@@ -164,11 +135,6 @@ bool IsExecutable(const String& AFileName)
 
 } // namespace
 
-bool AnyObjectSelected(const TDocWindow& AWindow)
-{
-    return SelectedObjectOf(AWindow) != nullptr;
-}
-
 void EditCutClick(TDocWindow& AWindow, QObject* ASender)
 {
     if (!StandardClick(ci_EditCut, ASender))
@@ -190,7 +156,7 @@ void EditCopyClick(TDocWindow& AWindow, QObject* ASender)
                          [](QPlainTextEdit* E) { E->copy(); }))
         return;
     Dispatch(AWindow, cf_Copy);
-    if (SelectedKind(AWindow) == c_Symbol) {
+    if (SelectedObjectKind(AWindow) == c_Symbol) {
         AWindow.SetFromLineCommandWithCopiedSignal(true);
         AWindow.ChangeCommand(c_Symbol, false);
         AWindow.SetFromLineCommandWithCopiedSignal(false);
@@ -202,7 +168,7 @@ void EditCopyIdenticalClick(TDocWindow& AWindow, QObject* ASender)
     if (!StandardClick(ci_EditCopyIdentical, ASender))
         return;
     Dispatch(AWindow, cf_CopyIdentical);
-    if (SelectedKind(AWindow) == c_Symbol)
+    if (SelectedObjectKind(AWindow) == c_Symbol)
         AWindow.ChangeCommand(c_Symbol, false);
 }
 
@@ -379,7 +345,7 @@ void FunctionsQuillanClick(TDocWindow& AWindow, QObject* ASender)
 void PopupInfoClick(TDocWindow& AWindow, QObject*)
 {
     const TObjectInfoServices& S = ObjectInfoServices();
-    if (TObject* Object = SelectedObjectOf(AWindow))
+    if (TObject* Object = SelectedObject(AWindow))
         if (RequireService(S.ShowInfoDialog, "ShowInfoDialog"))
             S.ShowInfoDialog(AWindow, Object);
 }
@@ -469,6 +435,47 @@ void PopUpOpenClick(TDocWindow& AWindow, QObject*)
         Open.OpenWithDesktop(Name);
 }
 
+void PopupSelectUnknownClick(TDocWindow& AWindow, QObject*)
+{
+    TSelectStatus* S = AWindow.SelectStatus();
+    if (!S)
+        return;
+    AWindow.ClearSelectStatus(true);
+    AWindow.ClearCommandStatus(dm_NoAct);
+    AWindow.ChangeCommand(c_Symbol, false);
+    S->SelectUnknownMechSymbols(AWindow.DrawControl(), AWindow.CurPage());
+    TSymbols* Found = S->CurArea->Symbols();
+    if (!Found || Found->Count() == 0) {
+        MessageDlgOk(GetLanguageTextNoHotkey(2393), GetLanguageText(2394), mtInformation);
+        return;
+    }
+    bool AnyVisible = false, AnyInvisible = false;
+    Found->VisibleStatus(AnyVisible, AnyInvisible);
+    AWindow.SetEditMenu(7 | (AnyVisible ? 0x20000 : 0) | (AnyInvisible ? 0x10000 : 0));
+    AWindow.UpdateSpeedBars();
+    if (const auto& Show = DataInputServices().ShowSelectionWindow)
+        Show(AWindow, GetLanguageText(2393));
+}
+
+void PopUpSelectNewAnkerPointClick(TDocWindow& AWindow, bool AWithMove)
+{
+    TSelectStatus* S = AWindow.SelectStatus();
+    if (!S)
+        return;
+    AWindow.SetSelectAnkerPointAndMove(AWithMove);
+    AWindow.SetSelectAnkerPointAndCopy(!AWithMove);
+    T3DLongPoint From{};
+    if (S->CurArea->AreaValid()) {
+        const TLongBox& Box = S->CurArea->Area();
+        From = {Box.Xlo, Box.Ylo, Box.Zlo};
+    }
+    if (HasPreviewServices() && PreviewServices().LineFigur)
+        AWindow.SetRubbFigur(
+            PreviewServices().LineFigur(AWindow.DrawControl(), From, AWindow.MouseSnap()));
+    AWindow.SetRubberBand(true);
+    AWindow.SetHint(GetLanguageText(2932));
+}
+
 void StartEndMultiPlaceClick(TDocWindow& AWindow, QObject*)
 {
     // A second use while the line is being drawn ends it.
@@ -543,6 +550,12 @@ void RegisterEditCommands()
     RegisterWindowCommand("PopupProjectInfoClick", &PopupProjectInfoClick);
     RegisterWindowCommand("PopUpOpenClick", &PopUpOpenClick);
     RegisterWindowCommand("StartEndMultiPlaceClick", &StartEndMultiPlaceClick);
+    RegisterWindowCommand("PopupSelectUnknownClick", &PopupSelectUnknownClick);
+    // The argument says whether the area moves (true, the default) or is copied.
+    RegisterWindowCommandWithArgs("PopUpSelectNewAnkerPointClick", [](TDocWindow& AWindow, QObject*,
+                                                                      const QVariantList& AArgs) {
+        PopUpSelectNewAnkerPointClick(AWindow, AArgs.isEmpty() || AArgs.first().toBool());
+    });
     RegisterWindowCommand("RouterActiveClick", &RouterActiveClick);
     RegisterWindowCommand("RouterRouteClick", &RouterRouteClick);
 }

@@ -39,13 +39,14 @@ void PopupProjectInfoClick(TDocWindow& AWindow, QObject* ASender);
 // address in the browser, another file through the desktop's opener after the user agreed.
 void PopUpOpenClick(TDocWindow& AWindow, QObject* ASender);
 void StartEndMultiPlaceClick(TDocWindow& AWindow, QObject* ASender);
+// The mechanical symbols of the layout page without a component, listed in the selection window.
+void PopupSelectUnknownClick(TDocWindow& AWindow, QObject* ASender);
+// The next left click moves (AWithMove) or copies the selected area from a new anchor.
+void PopUpSelectNewAnkerPointClick(TDocWindow& AWindow, bool AWithMove);
 
 // Router: the on switch (a setting of the symbol and the line command); route works without a
 // router. The other switches are the previews' handlers.
 void RouterActiveClick(TDocWindow& AWindow, QObject* ASender);
 void RouterRouteClick(TDocWindow& AWindow, QObject* ASender);
-
-// The object the current command works on, if the selection holds it.
-bool AnyObjectSelected(const TDocWindow& AWindow);
 
 void RegisterEditCommands();

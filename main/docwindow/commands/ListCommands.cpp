@@ -22,6 +22,7 @@
 #include "project/document/Drawing.h"
 #include "project/document/ListMaster.h"
 #include "symbols/ComponentDatabase.h"
+#include "symbols/Symbol.h"
 #include "uikit/core/Dialogs.h"
 
 #include <QGuiApplication>
@@ -562,6 +563,33 @@ void ListsPCBloadClick(TDocWindow& AWindow, QObject*)
 }
 
 } // namespace
+
+bool ActListDialog(TDocWindow& AWindow, const String& AMsg, const String& AC2,
+                   const TStringList* AL3, const TStringList* AL2,
+                   std::vector<TGdrSymbol*>& ASymbols, const String& AC3)
+{
+    const TEditorDialogs2Services& S = EditorDialogs2Services();
+    if (!RequireService(S.ShowActiveListDialog, "ShowActiveListDialog"))
+        return false;
+    TStringList Names;
+    for (TGdrSymbol* Symbol : ASymbols)
+        Names.AddObject(Symbol->SymbolNameSubName(), Symbol);
+    switch (S.ShowActiveListDialog(AWindow, GetLanguageText(63), AMsg, AC2, AL3, AL2, Names, AC3)) {
+    case 2:
+        return false;
+    case 6:
+        ASymbols.clear();
+        for (int I = 0; I < Names.Count(); ++I)
+            if (auto* Symbol = dynamic_cast<TGdrSymbol*>(Names.Objects(I)))
+                ASymbols.push_back(Symbol);
+        return true;
+    case 7:
+        ASymbols.clear();
+        return true;
+    default:
+        return true;
+    }
+}
 
 void RegisterListCommands()
 {

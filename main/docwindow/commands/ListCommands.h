@@ -8,9 +8,13 @@
 
 #include <Qt>
 
+#include <vector>
+
 class QObject;
 class TDocPage;
 class TDocWindow;
+class TGdrSymbol;
+class TStringList;
 
 // The list pages of AKind (AMasterPage -1: all masters); the page they name is shown.
 void UpdateList(TDocWindow& AWindow, TPageFunction AKind, int AMasterPage, bool ASilent);
@@ -23,6 +27,12 @@ bool ConfirmDbSettingsChanged(TDocWindow& AWindow);
 // The name a list file is proposed under: the remembered one, else the list folder, the
 // project's name and the kind's extension.
 String ProposedListFileName(TDocWindow& AWindow, const String& ALast, const String& AExtension);
+
+// The active-list dialog over ASymbols: false when cancelled; kept, ASymbols holds the symbols
+// the dialog left in its list; dropped, it is empty.
+bool ActListDialog(TDocWindow& AWindow, const String& AMsg, const String& AC2,
+                   const TStringList* AL3, const TStringList* AL2,
+                   std::vector<TGdrSymbol*>& ASymbols, const String& AC3);
 
 // The index update; with Ctrl the developer test window instead, with Ctrl+Shift nothing.
 void ListsUpdateIndex(TDocWindow& AWindow, Qt::KeyboardModifiers AKeys);

@@ -2,11 +2,14 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/commands/DataTagCommands.h"
+#include "docwindow/commands/DesignCommands.h"
 #include "docwindow/commands/EditCommands.h"
 #include "docwindow/commands/GotoCommands.h"
 #include "docwindow/commands/InsertPages.h"
 #include "docwindow/commands/ListCommands.h"
 #include "docwindow/commands/ObjGrpCommands.h"
+#include "docwindow/commands/OleCommands.h"
 #include "docwindow/commands/PageCommands.h"
 #include "docwindow/commands/ReferenceCommands.h"
 #include "docwindow/commands/RenamingChecks.h"
@@ -17,6 +20,17 @@
 #include "project/document/Drawing.h"
 #include "selection/SelectEditHelpers.h"
 #include "symbols/ContactRef.h"
+
+void RegisterWindowCommandWithArgs(const char* AName,
+                                   void (*ACommand)(TDocWindow&, QObject*, const QVariantList&))
+{
+    RegisterDocHandler(
+        String::fromLatin1(AName),
+        [ACommand](IDocumentWindow& AWindow, QObject* ASender, const QVariantList& AArgs) {
+            if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow))
+                ACommand(*Window, ASender, AArgs);
+        });
+}
 
 void RegisterWindowCommand(const char* AName, void (*ACommand)(TDocWindow&, QObject*))
 {
@@ -30,6 +44,9 @@ void RegisterWindowCommand(const char* AName, void (*ACommand)(TDocWindow&, QObj
 void RegisterDocWindowCommands()
 {
     RegisterEditCommands();
+    RegisterDataTagCommands();
+    RegisterDesignCommands();
+    RegisterOleCommands();
     RegisterListCommands();
     RegisterWindowCommand("FunctionsCheckNamePreCharClick", &FunctionsCheckNamePreCharClick);
     RegisterWindowCommand("FunctionsForceCurrentPathNamesClick",

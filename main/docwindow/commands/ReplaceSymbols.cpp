@@ -305,10 +305,14 @@ void RotateSymbolLibtype(TDocWindow& AWindow, const String& NewFileName)
 namespace {
 
 // The layout symbol of an article from the component database; empty when there is none.
-String MechanicalSymbolOf(const TGdrSymbol& S)
+// AState: the number of its section suffix, 0 without one.
+String MechanicalSymbolOf(const TGdrSymbol& S, Integer* AState = nullptr)
 {
     const TComponentDatabaseBinding& DB = ComponentDatabaseBinding();
-    const String Article = S.SymbolTexts() ? S.SymbolTexts()->Article() : String();
+    String Article = S.SymbolTexts() ? S.SymbolTexts()->Article() : String();
+    // The part from "/@" on names a variant, not the article.
+    if (const qsizetype At = Article.indexOf(QLatin1String("/@")); At > 0)
+        Article.truncate(At);
     if (!DB.IsDatabaseOn() || Article.trimmed().isEmpty() || DB.FindArticle(Article) <= 0)
         return String();
     DB.GatherValues();
@@ -318,6 +322,8 @@ String MechanicalSymbolOf(const TGdrSymbol& S)
         qsizetype End = At + 1;
         while (End < Name.size() && Name[End].isDigit())
             ++End;
+        if (AState)
+            *AState = Name.mid(At + 1, End - At - 1).toInt();
         Name.remove(At, End - At);
     }
     if (const qsizetype At = Name.indexOf(u';', 1); At > 0)
@@ -410,4 +416,27 @@ void ReplaceAllMechanicalSymbols(TDocWindow& AWindow, TDocPage* AMecPage, bool U
         Format(QStringLiteral("%s > %s"), {BareName(LastOld), BareName(LastNew)}));
     History->AddUndoItem(uf_List, AMecPage, Step.release(), nullptr);
     ObjectListWindowNotify(AWindow, 0, 254, nullptr);
+}
+
+void ReplaceWithMechanicalSymbols(TDocWindow& AWindow, TUndoList& AStep, TDocPage* APage,
+                                  std::vector<TGdrSymbol*>& ASymbols)
+{
+    if (!APage)
+        return;
+    const Integer Time = DateTimeToFileDate(DocWindowNow());
+    std::vector<TGdrSymbol*> Placed;
+    for (auto It = ASymbols.rbegin(); It != ASymbols.rend();) {
+        TGdrSymbol* Old = *It;
+        Integer State = 0;
+        const String Name = MechanicalSymbolOf(*Old, &State);
+        std::unique_ptr<TGdrSymbol> New(Name.isEmpty() ? nullptr : AWindow.LoadSymbol(Name, false));
+        if (!New || APage->Symbols()->IndexOf(Old) < 0) {
+            ++It;
+            continue;
+        }
+        if (State > 0)
+            New->SetState(State);
+        ReplaceOne(AWindow, AStep, APage, Old, New.release(), Time, Placed, 0x15B6D);
+        It = decltype(It)(ASymbols.erase(std::next(It).base()));
+    }
 }

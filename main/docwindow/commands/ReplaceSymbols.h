@@ -5,10 +5,13 @@
 
 #include "platform/rtl/Types.h"
 
+#include <vector>
+
 class QObject;
 class TDocPage;
 class TDocWindow;
 class TGdrSymbol;
+class TUndoList;
 
 // A symbol of the library type of AFileName; nil when the file does not load. The caller owns it.
 TGdrSymbol* LoadReplaceTemplate(TDocWindow& AWindow, const String& AFileName);
@@ -24,3 +27,7 @@ void RotateSymbolLibtype(TDocWindow& AWindow, const String& NewFileName);
 // Every symbol of AMecPage with a layout symbol in the component database becomes that symbol
 // (UseBoxes: a box of the old symbol's outline named "#" + the layout name), one undo step.
 void ReplaceAllMechanicalSymbols(TDocWindow& AWindow, TDocPage* AMecPage, bool UseBoxes);
+// Each of ASymbols (placed on APage, a layout page) whose article the component database knows
+// becomes its layout symbol, last first, recorded in AStep; a replaced one leaves ASymbols.
+void ReplaceWithMechanicalSymbols(TDocWindow& AWindow, TUndoList& AStep, TDocPage* APage,
+                                  std::vector<TGdrSymbol*>& ASymbols);

@@ -217,8 +217,9 @@ void FunctionsSymbolGeneratorClick(TDocWindow& AWindow, QObject* ASender)
     if (Name.trimmed().isEmpty())
         return;
     AWindow.SetLastKeyBordSymbol(Name);
-    // In design mode the symbol design loads it (not built yet).
-    if (!AWindow.InDesignSymbol())
+    if (AWindow.InDesignSymbol())
+        AWindow.GetCurDesignSymbol(Name);
+    else
         AWindow.SelectCurSymbol(-1, 0, true, false, false, 0, nullptr, Name);
 }
 

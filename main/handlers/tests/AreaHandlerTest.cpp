@@ -3,6 +3,7 @@
 
 #include "HandlerTestWindow.h"
 
+#include "docwindow/commands/RenamingChecks.h"
 #include "foundation/Units.h"
 #include "handlers/AreaHandler.h"
 #include "handlers/HandlerFrame.h"
@@ -470,6 +471,8 @@ TEST_F(ContactRefAreaTest, AreaOperationsUpdateReferencesThroughTheWindowsRoutin
 // rebuilds its relay references, within one mode it does not. A placed copy is referenced.
 TEST_F(ContactRefAreaTest, PastingAcrossContactReferenceModesRebuildsTheRelayReferences)
 {
+    // The placement's rename check keeps the names (remembered answer): the copy keeps its coil.
+    RenameMemory(*W).Status = 128;
     SelectContact();
     Area(cf_Copy);
     EXPECT_TRUE(Host.PasteContactRef);

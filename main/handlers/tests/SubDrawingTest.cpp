@@ -3,11 +3,13 @@
 
 #include "HandlerTestWindow.h"
 
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "handlers/AreaHandler.h"
 #include "main/project/document/tests/DocumentTestHelpers.h"
+#include "model/GdrText.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "symbols/GeneratedLibType.h"
@@ -121,6 +123,45 @@ TEST_F(SubDrawingTest, AFileThatCannotBeTakenIsToldAndTheAreaFollowingStays)
     }
     EXPECT_EQ(Print(), Before);
     EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(SubDrawingTest, APlacementAsksTheRenameCheckWithItsTagsAndACancelPlacesNothing)
+{
+    const String File = Write("tagged.pro", [](TDrawing& D, TDocPage& P) {
+        AddSymbol(D, P, {20000, 20000, 0});
+        auto* T = new TGdrText(QStringLiteral("<Motor/@1>"), 0, 250, 0, to_LB, 0, {0, 0, 0});
+        T->SetTextType(tt_FreeText);
+        P.InsertText(T);
+        P.SetDataTagNos(D.LocalAskData());
+    });
+    std::vector<bool> Tags;
+    bool Confirm = false;
+    TEditorDialogs2Services Dialogs;
+    Dialogs.ShowRenameSymbolsDialog = [&](TDocWindow&, TRenameDialogRequest& R) {
+        Tags.push_back(R.HasTagValues);
+        R.Status = 128; // keep the names, ask no more
+        return Confirm;
+    };
+    SetEditorDialogs2Services(Dialogs);
+    ASSERT_TRUE(BeginPlaceSubDrawing(*W, File, true, false));
+    TSelectArea* Following = W->CurrentArea();
+    const std::string Before = Print();
+    Area(cf_Point, {100000, 100000, 0});
+    EXPECT_EQ(Tags, std::vector<bool>{true});
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_EQ(Print(), Before);
+    EXPECT_EQ(W->CurrentArea(), Following) << "the area stays for another try";
+
+    Confirm = true;
+    Area(cf_Point, {100000, 100000, 0});
+    Area(cf_Point, {160000, 100000, 0});
+    SetEditorDialogs2Services({});
+    EXPECT_EQ(Tags.size(), 2u) << "the remembered answer is not asked again";
+    EXPECT_EQ(Steps(), 2);
+    ASSERT_EQ(Page().Symbols()->Count(), 2);
+    EXPECT_EQ(Page().Symbols()->Symbol(0)->SymbolNameSubName(),
+              Page().Symbols()->Symbol(1)->SymbolNameSubName())
+        << "names kept";
 }
 
 TEST_F(SubDrawingTest, OneInsertionSymbolIsTheAnchorWithoutARail)
