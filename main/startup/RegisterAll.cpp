@@ -15,6 +15,8 @@
 #include "files/cadfile/RegisterCadFile.h"
 #include "foundation/RegisterFoundation.h"
 #include "handlers/RegisterHandlers.h"
+#include "library/RegisterLibrary.h"
+#include "library/gui/RegisterLibraryGui.h"
 #include "lists/RegisterLists.h"
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/control/CmdCtrl.h"
@@ -39,6 +41,7 @@ void RegisterAll()
     RegisterLists();
     RegisterCadFile();
     RegisterConnectivity();
+    RegisterLibrary();
     RegisterUikitCore();
     RegisterDocWindow();
     RegisterEditing();
@@ -49,6 +52,7 @@ void RegisterAll()
     RegisterDocWindowCommands();
     RegisterPrinting();
     RegisterConnectivityGui();
+    RegisterLibraryGui();
     RegisterMainWindow();
     RegisterAutomation();
     RegisterDBLibGui();
@@ -81,6 +85,8 @@ THookList AllHooks()
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     for (const THookInfo& Hook : ConnectivityHooks())
+        All.push_back(Hook);
+    for (const THookInfo& Hook : LibraryHooks())
         All.push_back(Hook);
     return All;
 }

@@ -30,7 +30,7 @@ THookList DocumentHooks()
         {"the report of a failed freeing of a project", "crashreport", &HasDrawingFreeFailureHook},
         {"the junctions of a page's point table", "connectivity", &HasPageJunctionsFactory},
         {"the component database's pick list", "dbaccess", &HasDBPickMenuProc},
-        {"the component database of the pages' mechanical symbols", "componentdb",
+        {"the component database of the pages' mechanical symbols", "library",
          &HasPageComponentDatabase},
         {"the missing data-field names question", "dialogs", &HasMissingFieldsDialog},
         {"undo items of project-wide changes", "editing", &HasProjectUndoHooks},

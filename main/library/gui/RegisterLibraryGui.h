@@ -1,0 +1,5 @@
+#pragma once
+
+// Fills the document window's database services and the windows of the component database
+// access (pick windows, the available-symbols window, the alias dialog).
+void RegisterLibraryGui();
