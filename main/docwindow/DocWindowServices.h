@@ -550,3 +550,13 @@ using TRefIdChangeCheck =
 void SetRefIdChangeCheck(TRefIdChangeCheck ACheck);
 bool HasRefIdChangeCheck();
 const TRefIdChangeCheck& RefIdChangeCheck();
+
+// The database commands of the window, filled by the component database access. Absent: the
+// commands do nothing.
+struct TDatabaseCommandServices {
+    // The update of symbols from the database (the dialog unless silent, then the results).
+    std::function<void(TDocWindow& AWindow, bool ASilent)> UpdateFromDatabase;
+};
+void SetDatabaseCommandServices(TDatabaseCommandServices AServices);
+bool HasDatabaseCommandServices();
+const TDatabaseCommandServices& DatabaseCommandServices();
