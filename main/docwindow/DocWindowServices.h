@@ -556,6 +556,9 @@ const TRefIdChangeCheck& RefIdChangeCheck();
 struct TDatabaseCommandServices {
     // The update of symbols from the database (the dialog unless silent, then the results).
     std::function<void(TDocWindow& AWindow, bool ASilent)> UpdateFromDatabase;
+    // The project's article numbers exchanged for the database's alternative ones; true when
+    // one changed.
+    std::function<bool(TDocWindow& AWindow)> ExchangeArtFields;
 };
 void SetDatabaseCommandServices(TDatabaseCommandServices AServices);
 bool HasDatabaseCommandServices();

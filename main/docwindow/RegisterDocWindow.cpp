@@ -57,6 +57,8 @@ const TNamedClick NamedClicks[] = {
     {"FunctionsObjectClick", &TDocWindow::FunctionsObjectClick},
     {"FunctionsDesignCheckClick", &TDocWindow::FunctionsDesignCheckClick},
     {"FunctionsDbUpdateClick", &TDocWindow::FunctionsDbUpdateClick},
+    {"FunctionsExchangeArtFieldsClick", &TDocWindow::FunctionsExchangeArtFieldsClick},
+    {"FunctionsWriteCmdIdsFileClick", &TDocWindow::FunctionsWriteCmdIdsFileClick},
     {"FunctionsCountUpClick", &TDocWindow::FunctionsCountUpClick},
     {"FunctionsCountDownClick", &TDocWindow::FunctionsCountDownClick},
     {"FunctionsKeyboardClick", &TDocWindow::FunctionsKeyboardClick},

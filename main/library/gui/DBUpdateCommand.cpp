@@ -12,6 +12,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "library/KvnDBDlg.h"
+#include "library/gui/ArticleExchange.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -168,6 +169,7 @@ void RegisterDBUpdateCommand()
 {
     TDatabaseCommandServices services = DatabaseCommandServices();
     services.UpdateFromDatabase = &RunDBUpdateCommand;
+    services.ExchangeArtFields = &ExchangeArtFields;
     SetDatabaseCommandServices(services);
     TDocFileDialogs dialogs = DocFileDialogs();
     dialogs.UpdateFromDatabase = [](TDocWindow& AWindow) {
