@@ -165,7 +165,7 @@ THookList DataDialogsHooks()
          [] { return bool(DataDialogExtensions().ForgetTextLink); }},
         {"the component database look-up of the data dialog", "library_gui",
          [] { return bool(DataDlgDatabase().GetdataBasedata); }},
-        {"the states of the measure dialog's figure symbols", "library_gui",
+        {"the states of the measure dialog's figure symbols", "symbol_library",
          &HasFigureStatesSource},
     };
 }

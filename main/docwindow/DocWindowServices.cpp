@@ -406,3 +406,26 @@ const TEditFontLoader& EditFontLoader()
 {
     return GEditFontLoader();
 }
+
+namespace {
+TDatabaseCommandServices& GDatabaseCommands()
+{
+    static TDatabaseCommandServices Services;
+    return Services;
+}
+} // namespace
+
+void SetDatabaseCommandServices(TDatabaseCommandServices AServices)
+{
+    GDatabaseCommands() = std::move(AServices);
+}
+
+bool HasDatabaseCommandServices()
+{
+    return bool(GDatabaseCommands().UpdateFromDatabase);
+}
+
+const TDatabaseCommandServices& DatabaseCommandServices()
+{
+    return GDatabaseCommands();
+}

@@ -557,3 +557,16 @@ class TEditFontArray;
 using TEditFontLoader = std::function<std::unique_ptr<TEditFontArray>(const String& AFileName)>;
 void SetEditFontLoader(TEditFontLoader ALoader);
 const TEditFontLoader& EditFontLoader();
+
+// The database commands of the window, filled by the component database access. Absent: the
+// commands do nothing.
+struct TDatabaseCommandServices {
+    // The update of symbols from the database (the dialog unless silent, then the results).
+    std::function<void(TDocWindow& AWindow, bool ASilent)> UpdateFromDatabase;
+    // The project's article numbers exchanged for the database's alternative ones; true when
+    // one changed.
+    std::function<bool(TDocWindow& AWindow)> ExchangeArtFields;
+};
+void SetDatabaseCommandServices(TDatabaseCommandServices AServices);
+bool HasDatabaseCommandServices();
+const TDatabaseCommandServices& DatabaseCommandServices();

@@ -29,7 +29,7 @@ THookList PrintingHooks()
         {"printing: line hint texts", "docwindow_commands",
          [] { return bool(PrintingServices().LineHint); }},
         // The contact references come from the component database.
-        {"printing: contact references", "library",
+        {"printing: contact references", "contact_references",
          [] { return bool(PrintingServices().InsertContactRefs); }},
         {"printing: layer dialog", "dialogs (later)",
          [] { return bool(PrintingServices().ShowLayers); }},

@@ -21,6 +21,8 @@
 #include "handlers/HandlerServices.h"
 #include "handlers/LineHandler.h"
 #include "handlers/RegisterHandlers.h"
+#include "library/RegisterLibrary.h"
+#include "library/gui/RegisterLibraryGui.h"
 #include "lists/RegisterLists.h"
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/control/CmdCtrl.h"
@@ -45,6 +47,7 @@ void RegisterAll()
     RegisterLists();
     RegisterCadFile();
     RegisterConnectivity();
+    RegisterLibrary();
     RegisterUikitCore();
     RegisterDocWindow();
     RegisterEditing();
@@ -68,6 +71,7 @@ void RegisterAll()
     RegisterDialogs();
     RegisterPrinting();
     RegisterConnectivityGui();
+    RegisterLibraryGui();
     RegisterMainWindow();
     RegisterAutomation();
     RegisterOldApp();
@@ -101,6 +105,10 @@ THookList AllHooks()
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     for (const THookInfo& Hook : ConnectivityHooks())
+        All.push_back(Hook);
+    for (const THookInfo& Hook : LibraryHooks())
+        All.push_back(Hook);
+    for (const THookInfo& Hook : LibraryGuiHooks())
         All.push_back(Hook);
     return All;
 }

@@ -1,0 +1,1106 @@
+#include "library/KvnDBDlg.h"
+
+#include "connectivity/NetText.h"
+#include "database/library/HollinExports.h"
+#include "files/KvnFiles.h"
+#include "foundation/DefsObject.h"
+#include "foundation/FileNames.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/ListItems.h"
+#include "foundation/LogMessages.h"
+#include "foundation/Paths.h"
+#include "foundation/SharedTypes.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/system/SharedLibrary.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace kvndbdlg {
+
+namespace {
+
+constexpr Word txFileReadError = 1424;
+constexpr Word txFileOutsideLibraries = 62210;
+constexpr Word txArticleFoundFailed = 62211;
+
+// The exports in binding order; SetDataBaseData, the first, is required. The table interface
+// and the exports the program never calls are left unbound.
+#define KVN_DB_EXPORTS(X)                                                                          \
+    X(SetDataBaseData)                                                                             \
+    X(GetdataBasedata)                                                                             \
+    X(GetDBIndexedFieldValue)                                                                      \
+    X(GetDBFieldValue)                                                                             \
+    X(FindDBArticle)                                                                               \
+    X(SetDBArticleFound)                                                                           \
+    X(FindDBTypeEx)                                                                                \
+    X(FindDBSymbols)                                                                               \
+    X(FindDBSymbolsEx)                                                                             \
+    X(ChangeDataBase)                                                                              \
+    X(GetArticleVal)                                                                               \
+    X(GetAltArticleVal)                                                                            \
+    X(GetTypeVal)                                                                                  \
+    X(GetLineTypeVal)                                                                              \
+    X(GetFunctionVal)                                                                              \
+    X(GetLineFunctionVal)                                                                          \
+    X(GetDescriptionVal)                                                                           \
+    X(GetSymbolVal)                                                                                \
+    X(GetSubDrawingVal)                                                                            \
+    X(GetSymbolRefVal)                                                                             \
+    X(GetPinNameVal)                                                                               \
+    X(GetPinLabelVal)                                                                              \
+    X(GetAdditionalsField)                                                                         \
+    X(GetOptionalAccessoryField)                                                                   \
+    X(GetMecSymbolField)                                                                           \
+    X(GetPowerSymbolField)                                                                         \
+    X(GetPowerPinsField)                                                                           \
+    X(GetFieldValues)                                                                              \
+    X(FindFieldValue)                                                                              \
+    X(szSaveDBSetupToIniFile)                                                                      \
+    X(szLoadDbSetupFromIniFIle)                                                                    \
+    X(szSetDBSysHomeDir)                                                                           \
+    X(szSetHollinrary)                                                                             \
+    X(SetDBProgramType)                                                                            \
+    X(SetDBOemType)                                                                                \
+    X(SetDatabaseOn)                                                                               \
+    X(SetDBReadOnly)                                                                               \
+    X(RunOpenDatabaseWizard)                                                                       \
+    X(RunDBSetupDialog)                                                                            \
+    X(CloseDBDll)                                                                                  \
+    X(szSetAppIniFileSection)                                                                      \
+    X(szSaveAppInifileSection)                                                                     \
+    X(GetPriceField)                                                                               \
+    X(GetDiscountField)                                                                            \
+    X(GetDBTableName)                                                                              \
+    X(GetDBAliasName)                                                                              \
+    X(GetDBAliasAndTableName)                                                                      \
+    X(SetDBApplication)                                                                            \
+    X(SetDBResourceInstance)                                                                       \
+    X(ISDBFieldAssigned)                                                                           \
+    X(GetDataBaseFieldsCount)                                                                      \
+    X(GetDataBaseFieldName)                                                                        \
+    X(GetDataBaseTableCount)                                                                       \
+    X(GetDataBaseTableName)                                                                        \
+    X(GetSymbolFieldsCount)                                                                        \
+    X(GetSymbolFieldName)                                                                          \
+    X(SetDBDlgFlatStyle)                                                                           \
+    X(SetDBDlgIconSize)                                                                            \
+    X(SetDBDlgGradientStyle)                                                                       \
+    X(GetDBAssignedFieldName)                                                                      \
+    X(EditRecord)                                                                                  \
+    X(ViewRecord)                                                                                  \
+    X(UpdateRecord)                                                                                \
+    X(UpdateField)                                                                                 \
+    X(UpdateFieldByName)                                                                           \
+    X(PostRecord)                                                                                  \
+    X(RefreshData)                                                                                 \
+    X(CanModify)                                                                                   \
+    X(SelectDBArticles)                                                                            \
+    X(SelectDBField)                                                                               \
+    X(HideDBSearchEditControls)                                                                    \
+    X(EnableDBCache)                                                                               \
+    X(DisableDBCache)                                                                              \
+    X(ApproveComponent)                                                                            \
+    X(GetADOConnection)                                                                            \
+    X(SelectDBMenuLink)                                                                            \
+    X(GetDBMenuLinkText)
+// Bound after the application window was handed over.
+#define KVN_DB_LATE_EXPORTS(X)                                                                     \
+    X(BeginCatchErrors)                                                                            \
+    X(EndCatchErrors)                                                                              \
+    X(CatchErrorCount)                                                                             \
+    X(GetCatchError)                                                                               \
+    X(ReloadDBLanguage)                                                                            \
+    X(ExpandEnvString)                                                                             \
+    X(GetUrlLinks)                                                                                 \
+    X(OpenUrlLink)                                                                                 \
+    X(GetDefaultLinkField)                                                                         \
+    X(GetAssignedFieldSize)                                                                        \
+    X(GetFieldSize)                                                                                \
+    X(GetPreViewFileName)                                                                          \
+    X(GetFieldType)                                                                                \
+    X(GetAddOnField)
+
+struct TEntryPoints {
+#define KVN_SLOT(Name) decltype(&::Name) Name = nullptr;
+    KVN_DB_EXPORTS(KVN_SLOT)
+    KVN_DB_LATE_EXPORTS(KVN_SLOT)
+#undef KVN_SLOT
+};
+
+struct TBinding {
+    TSharedLibrary Library;
+    TEntryPoints Slots;
+    QWidget* Window = nullptr;
+    std::function<void(bool)> ModalNotify;
+    std::function<QStringList()> FileFolders;
+    bool ArticleFoundReported = false;
+};
+
+TBinding& Binding()
+{
+    static TBinding binding;
+    return binding;
+}
+
+const TEntryPoints& Slots()
+{
+    return Binding().Slots;
+}
+
+bool Loaded()
+{
+    return Binding().Library.Loaded();
+}
+
+// The slot when the library is loaded and has the export, else null.
+template <class F> F* Slot(F* ASlot)
+{
+    return Loaded() ? ASlot : nullptr;
+}
+
+const char16_t* W(const String& AText)
+{
+    return reinterpret_cast<const char16_t*>(AText.utf16());
+}
+
+std::int16_t Flag16(bool AValue)
+{
+    return AValue ? -1 : 0;
+}
+
+// Calls an export that answers through the caller's text variable.
+template <class F, class... A> String TextOut(F* AFunction, A... AArgs)
+{
+    if (!Slot(AFunction))
+        return {};
+    char16_t* result = nullptr;
+    AFunction(&result, AArgs...);
+    String text = result ? QString::fromUtf16(result) : String();
+    std::free(result);
+    return text;
+}
+
+// The library's modal windows run between the two notifications, also when the call raises.
+class TModalScope {
+public:
+    TModalScope()
+    {
+        if (Binding().ModalNotify)
+            Binding().ModalNotify(true);
+    }
+    ~TModalScope()
+    {
+        if (Binding().ModalNotify)
+            Binding().ModalNotify(false);
+    }
+    TModalScope(const TModalScope&) = delete;
+    TModalScope& operator=(const TModalScope&) = delete;
+};
+
+String SystemText(int ACode)
+{
+    return QString::fromLocal8Bit(std::strerror(ACode));
+}
+
+void Bind(const char* AName, void*& ASlot)
+{
+    ASlot = Binding().Library.Procedure(AName);
+}
+
+template <class F> void BindSlot(const char* AName, F*& ASlot)
+{
+    void* address = nullptr;
+    Bind(AName, address);
+    ASlot = reinterpret_cast<F*>(address);
+}
+
+void ClearSlots()
+{
+    Binding().Slots = TEntryPoints();
+}
+
+} // namespace
+
+// --- Loading ---------------------------------------------------------------------------------
+
+void* GetDatabaseLibraryProc(const String& AName)
+{
+    void* address = Binding().Library.Procedure(AName.toLatin1().constData());
+    if (!address)
+        throw ELoadModuleError(
+            QStringLiteral("Can't load %1 from %2").arg(AName, QLatin1String(DatabaseLibraryName)) +
+            u'\r' +
+            QStringLiteral("Error : %1 = %2")
+                .arg(ENOENT)
+                .arg(QStringLiteral("undefined symbol: ") + AName));
+    return address;
+}
+
+bool LoadDatabaseLibrary(const String& AFolder)
+{
+    TBinding& binding = Binding();
+    if (binding.Library.Loaded())
+        return true;
+    String path = FindFileNoCase(StoredToNativePath(AFolder), QLatin1String(DatabaseLibraryName));
+    int code = ENOEXEC;
+    if (path.isEmpty()) {
+        path = JoinPath(StoredToNativePath(AFolder), QLatin1String(DatabaseLibraryName));
+        code = ENOENT;
+    }
+    if (path.isEmpty() || !binding.Library.Load(QFileInfo(path).absoluteFilePath())) {
+        const String reason = code == ENOENT || binding.Library.ErrorText().isEmpty()
+                                  ? SystemText(code)
+                                  : binding.Library.ErrorText();
+        ShowPlainMessage(QStringLiteral("Error : %1 = %2").arg(code).arg(reason) +
+                         QStringLiteral("Can't find \"") + path + QStringLiteral("\".") + u'\r' +
+                         QStringLiteral("Please Make sure the file is in the application "
+                                        "directory and try again!"));
+        return false;
+    }
+    binding.ArticleFoundReported = false;
+    try {
+        binding.Slots.SetDataBaseData = reinterpret_cast<decltype(&::SetDataBaseData)>(
+            GetDatabaseLibraryProc(QStringLiteral("SetDataBaseData")));
+#define KVN_BIND(Name) BindSlot(#Name, binding.Slots.Name);
+        KVN_DB_EXPORTS(KVN_BIND)
+        if (binding.Slots.SetDBApplication)
+            binding.Slots.SetDBApplication(reinterpret_cast<intptr_t>(binding.Window));
+        if (binding.Slots.SetDBResourceInstance)
+            binding.Slots.SetDBResourceInstance(0);
+        KVN_DB_LATE_EXPORTS(KVN_BIND)
+#undef KVN_BIND
+    } catch (const Exception& E) {
+        // A library that cannot be bound is not used at all: half-filled slots would make
+        // some wrappers work and others answer as if no database existed.
+        ClearSlots();
+        binding.Library.Free();
+        ShowPlainMessage(E.Message());
+        return false;
+    }
+    return true;
+}
+
+bool IsDatabaseLibraryLoaded()
+{
+    return Loaded();
+}
+
+void FreeDatabaseLibrary()
+{
+    ClearSlots();
+    Binding().Library.Free();
+}
+
+bool HasExport(const char* AName)
+{
+    return Loaded() && Binding().Library.Procedure(AName) != nullptr;
+}
+
+void SetDBApplicationWindow(QWidget* AWindow)
+{
+    Binding().Window = AWindow;
+    if (Slot(Slots().SetDBApplication))
+        Slots().SetDBApplication(reinterpret_cast<intptr_t>(AWindow));
+}
+
+void SetModalNotification(std::function<void(bool AStarting)> ANotify)
+{
+    Binding().ModalNotify = std::move(ANotify);
+}
+
+bool HasModalNotification()
+{
+    return bool(Binding().ModalNotify);
+}
+
+// --- Wrappers --------------------------------------------------------------------------------
+
+void SetDataBaseData(const String& AArticle, const String& AType, const String& ASymbol)
+{
+    if (auto* f = Slot(Slots().SetDataBaseData))
+        f(W(AArticle), W(AType), W(ASymbol));
+}
+
+bool GetdataBasedata(bool AFindOpen)
+{
+    auto* f = Slot(Slots().GetdataBasedata);
+    if (!f)
+        return false;
+    TModalScope modal;
+    return f(AFindOpen ? 1 : 0) != 0;
+}
+
+String GetDBIndexedFieldValue(const String& AArticle, const String& AFieldName)
+{
+    return TextOut(Slots().GetDBIndexedFieldValue, W(AArticle), W(AFieldName));
+}
+
+String GetDBFieldValue(const String& AFieldName)
+{
+    return TextOut(Slots().GetDBFieldValue, W(AFieldName));
+}
+
+int FindDBArticle(const String& AArticle)
+{
+    auto* f = Slot(Slots().FindDBArticle);
+    return f ? f(W(AArticle)) : 0;
+}
+
+void SetDBArticleFound(const String& AArticle)
+{
+    auto* f = Slot(Slots().SetDBArticleFound);
+    if (!f)
+        return;
+    try {
+        f(W(AArticle));
+    } catch (const std::exception& E) {
+        // Reported once per load: the call repeats for every symbol of a run.
+        if (!Binding().ArticleFoundReported) {
+            Binding().ArticleFoundReported = true;
+            ShowPlainMessage(NetText(txArticleFoundFailed, {AArticle, String::fromUtf8(E.what())}));
+        }
+    }
+}
+
+int FindDBTypeEx(const String& AType, bool ALocate)
+{
+    auto* f = Slot(Slots().FindDBTypeEx);
+    return f ? f(W(AType), ALocate ? 1 : 0) : 0;
+}
+
+bool FindDBSymbols(const String& ASymbol)
+{
+    auto* f = Slot(Slots().FindDBSymbols);
+    return f && f(W(ASymbol)) != 0;
+}
+
+bool FindDBSymbolsEx(const String& AFieldName, const String& AValue)
+{
+    auto* f = Slot(Slots().FindDBSymbolsEx);
+    return f && f(W(AFieldName), W(AValue)) != 0;
+}
+
+bool ChangeDataBase(const String& ATableName)
+{
+    auto* f = Slot(Slots().ChangeDataBase);
+    return f && f(W(ATableName)) != 0;
+}
+
+String GetArticleVal()
+{
+    return TextOut(Slots().GetArticleVal).trimmed();
+}
+
+String GetAltArticleVal()
+{
+    return TextOut(Slots().GetAltArticleVal).trimmed();
+}
+
+#define KVN_TEXT_GETTER(Name)                                                                      \
+    String Name()                                                                                  \
+    {                                                                                              \
+        return TextOut(Slots().Name);                                                              \
+    }
+KVN_TEXT_GETTER(GetTypeVal)
+KVN_TEXT_GETTER(GetLineTypeVal)
+KVN_TEXT_GETTER(GetDescriptionVal)
+KVN_TEXT_GETTER(GetFunctionVal)
+KVN_TEXT_GETTER(GetLineFunctionVal)
+KVN_TEXT_GETTER(GetSymbolVal)
+KVN_TEXT_GETTER(GetSymbolRefVal)
+KVN_TEXT_GETTER(GetPinNameVal)
+KVN_TEXT_GETTER(GetPinLabelVal)
+KVN_TEXT_GETTER(GetAdditionalsField)
+KVN_TEXT_GETTER(GetOptionalAccessoryField)
+KVN_TEXT_GETTER(GetAddOnField)
+KVN_TEXT_GETTER(GetPowerSymbolField)
+KVN_TEXT_GETTER(GetPowerPinsField)
+KVN_TEXT_GETTER(GetDBTableName)
+KVN_TEXT_GETTER(GetDBAliasName)
+KVN_TEXT_GETTER(GetDBAliasAndTableName)
+KVN_TEXT_GETTER(GetADOConnection)
+KVN_TEXT_GETTER(GetDefaultLinkField)
+KVN_TEXT_GETTER(GetPreViewFileName)
+#undef KVN_TEXT_GETTER
+
+String GetSubDrawingVal()
+{
+    return ExpandEnvString(TextOut(Slots().GetSubDrawingVal));
+}
+
+String GetMecSymbolField()
+{
+    String value = TextOut(Slots().GetMecSymbolField);
+    if (value.toUpper().startsWith(QStringLiteral("(IGNORE)")))
+        return {};
+    return value;
+}
+
+void GetFieldValues()
+{
+    if (auto* f = Slot(Slots().GetFieldValues))
+        f();
+}
+
+String FindFieldValue(const String& AFieldName)
+{
+    return TextOut(Slots().FindFieldValue, W(AFieldName));
+}
+
+void SetDBProgramType(int AType)
+{
+    if (auto* f = Slot(Slots().SetDBProgramType))
+        f(std::int32_t(AType));
+}
+
+void SetDBOemType(int AType)
+{
+    if (auto* f = Slot(Slots().SetDBOemType))
+        f(std::int32_t(AType));
+}
+
+bool SetDatabaseOn(bool AOn)
+{
+    auto* f = Slot(Slots().SetDatabaseOn);
+    return f && f(Flag16(AOn)) != 0;
+}
+
+void SetDBReadOnly(bool AReadOnly)
+{
+    if (auto* f = Slot(Slots().SetDBReadOnly))
+        f(Flag16(AReadOnly));
+}
+
+bool RunOpenDatabaseWizard(bool AOpenFile, bool ASwitchOn)
+{
+    auto* f = Slot(Slots().RunOpenDatabaseWizard);
+    if (!f)
+        return false;
+    TModalScope modal;
+    return f(Flag16(AOpenFile), Flag16(ASwitchOn)) != 0;
+}
+
+bool RunDBSetupDialog()
+{
+    auto* f = Slot(Slots().RunDBSetupDialog);
+    if (!f)
+        return false;
+    TModalScope modal;
+    return f() != 0;
+}
+
+void CloseDBDll()
+{
+    if (auto* f = Slot(Slots().CloseDBDll))
+        f();
+}
+
+String GetPriceField(int AWhich)
+{
+    return TextOut(Slots().GetPriceField, std::int32_t(AWhich));
+}
+
+String GetDiscountField(int AWhich)
+{
+    return TextOut(Slots().GetDiscountField, std::int32_t(AWhich));
+}
+
+bool ISDBFieldAssigned(int AKind)
+{
+    auto* f = Slot(Slots().ISDBFieldAssigned);
+    return f && f(std::int32_t(AKind)) != 0;
+}
+
+bool szLoadDbSetupFromIniFIle(const String& AFileName)
+{
+    auto* f = Slot(Slots().szLoadDbSetupFromIniFIle);
+    return f && f(W(AFileName)) != 0;
+}
+
+bool szSaveDBSetupToIniFile(const String& AFileName)
+{
+    auto* f = Slot(Slots().szSaveDBSetupToIniFile);
+    return f && f(W(AFileName)) != 0;
+}
+
+void szSetDBSysHomeDir(const String& ASysDir, const String& AHomeDir)
+{
+    if (auto* f = Slot(Slots().szSetDBSysHomeDir))
+        f(W(ASysDir), W(AHomeDir));
+}
+
+void szSetHollinrary(const String& AFolder)
+{
+    if (auto* f = Slot(Slots().szSetHollinrary))
+        f(W(AFolder));
+}
+
+void szSetAppIniFileSection(const String& ASection)
+{
+    if (auto* f = Slot(Slots().szSetAppIniFileSection))
+        f(W(ASection));
+}
+
+void szSaveAppInifileSection(const String& ASection)
+{
+    if (auto* f = Slot(Slots().szSaveAppInifileSection))
+        f(W(ASection));
+}
+
+void SetDBDlgFlatStyle(bool AFlat)
+{
+    if (auto* f = Slot(Slots().SetDBDlgFlatStyle))
+        f(Flag16(AFlat));
+}
+
+void SetDBDlgIconSize(bool ALarge)
+{
+    if (auto* f = Slot(Slots().SetDBDlgIconSize))
+        f(Flag16(ALarge));
+}
+
+void SetDBDlgGradientStyle(std::uint32_t AStart, std::uint32_t AEnd, std::uint32_t AHotTrack,
+                           bool AEnable)
+{
+    if (auto* f = Slot(Slots().SetDBDlgGradientStyle))
+        f(AStart, AEnd, AHotTrack, Flag16(AEnable));
+}
+
+String GetDBAssignedFieldName(int AKind)
+{
+    return TextOut(Slots().GetDBAssignedFieldName, std::int32_t(AKind));
+}
+
+void EditRecord()
+{
+    if (auto* f = Slot(Slots().EditRecord)) {
+        TModalScope modal;
+        f();
+    }
+}
+
+void ViewRecord()
+{
+    if (auto* f = Slot(Slots().ViewRecord)) {
+        TModalScope modal;
+        f();
+    }
+}
+
+bool UpdateRecord(const String& AArticle, bool AAddIfMissing)
+{
+    auto* f = Slot(Slots().UpdateRecord);
+    return f && f(W(AArticle), AAddIfMissing ? 1 : 0) != 0;
+}
+
+bool UpdateField(int AKind, const String& AValue)
+{
+    auto* f = Slot(Slots().UpdateField);
+    return f && f(std::int32_t(AKind), W(AValue)) != 0;
+}
+
+bool UpdateFieldByName(const String& AFieldName, const String& AValue)
+{
+    auto* f = Slot(Slots().UpdateFieldByName);
+    return f && f(W(AFieldName), W(AValue)) != 0;
+}
+
+bool PostRecord()
+{
+    auto* f = Slot(Slots().PostRecord);
+    return f && f() != 0;
+}
+
+bool CanModify()
+{
+    auto* f = Slot(Slots().CanModify);
+    return f && f() != 0;
+}
+
+#define KVN_PROCEDURE(Name)                                                                        \
+    void Name()                                                                                    \
+    {                                                                                              \
+        if (auto* f = Slot(Slots().Name))                                                          \
+            f();                                                                                   \
+    }
+KVN_PROCEDURE(RefreshData)
+KVN_PROCEDURE(HideDBSearchEditControls)
+KVN_PROCEDURE(EnableDBCache)
+KVN_PROCEDURE(DisableDBCache)
+KVN_PROCEDURE(ReloadDBLanguage)
+KVN_PROCEDURE(BeginCatchErrors)
+KVN_PROCEDURE(EndCatchErrors)
+#undef KVN_PROCEDURE
+
+bool SelectDBArticles(const String& AArticles)
+{
+    auto* f = Slot(Slots().SelectDBArticles);
+    return f && f(W(AArticles)) != 0;
+}
+
+bool SelectDBField(const String& AFieldName, const String& AValue)
+{
+    auto* f = Slot(Slots().SelectDBField);
+    return f && f(W(AFieldName), W(AValue)) != 0;
+}
+
+bool ApproveComponent(const String& AArticle)
+{
+    auto* f = Slot(Slots().ApproveComponent);
+    return f && f(W(AArticle)) != 0;
+}
+
+String ExpandEnvString(const String& AText)
+{
+    if (AText.isEmpty() || !Slot(Slots().ExpandEnvString))
+        return AText;
+    return TextOut(Slots().ExpandEnvString, W(AText));
+}
+
+std::unique_ptr<QStringList> GetUrlLinks(const String& AArticle)
+{
+    const String text = TextOut(Slots().GetUrlLinks, W(AArticle));
+    if (text.isEmpty())
+        return nullptr;
+    TStringList parsed;
+    parsed.SetQuoteChar(u'"');
+    parsed.SetDelimiter(u';');
+    parsed.SetDelimitedText(text);
+    auto links = std::make_unique<QStringList>();
+    for (int i = 0; i < parsed.Count(); ++i)
+        links->append(parsed[i]);
+    return links;
+}
+
+bool OpenUrlLink(const String& ALink, QWidget* AOwner)
+{
+    auto* f = Slot(Slots().OpenUrlLink);
+    return f && f(W(ALink), reinterpret_cast<intptr_t>(AOwner)) != 0;
+}
+
+int GetAssignedFieldSize(int AKind)
+{
+    auto* f = Slot(Slots().GetAssignedFieldSize);
+    return f ? f(std::int32_t(AKind)) : -1;
+}
+
+int GetFieldSize(const String& AFieldName)
+{
+    auto* f = Slot(Slots().GetFieldSize);
+    return f ? f(W(AFieldName)) : -1;
+}
+
+int GetFieldType(const String& AFieldName)
+{
+    auto* f = Slot(Slots().GetFieldType);
+    return f ? f(W(AFieldName)) : 0;
+}
+
+String SelectDBMenuLink(const String& AText, bool AWithText)
+{
+    if (!Slot(Slots().SelectDBMenuLink))
+        return AText;
+    TModalScope modal;
+    return TextOut(Slots().SelectDBMenuLink, W(AText), Flag16(AWithText));
+}
+
+String GetDBMenuLinkText(const String& ALink)
+{
+    return TextOut(Slots().GetDBMenuLinkText, W(ALink));
+}
+
+// --- Routines over the wrappers --------------------------------------------------------------
+
+String GetArticleOrAltArticleVal()
+{
+    String article = GetArticleVal();
+    return article.isEmpty() ? GetAltArticleVal() : article;
+}
+
+namespace {
+
+template <class C, class N> int AppendNames(C* ACount, N* AName, QStringList& AList)
+{
+    if (!Slot(ACount) || !Slot(AName))
+        return 0;
+    const int before = int(AList.size());
+    const int count = ACount();
+    for (int i = 0; i < count; ++i) {
+        String name = TextOut(AName, std::int32_t(i));
+        if (!name.isEmpty())
+            AList.append(name);
+    }
+    return int(AList.size()) - before;
+}
+
+} // namespace
+
+int GetDataBaseFieldNames(QStringList& AList)
+{
+    return AppendNames(Slots().GetDataBaseFieldsCount, Slots().GetDataBaseFieldName, AList);
+}
+
+int GetSymbolFieldNames(QStringList& AList)
+{
+    return AppendNames(Slots().GetSymbolFieldsCount, Slots().GetSymbolFieldName, AList);
+}
+
+int GetDataBaseTableNames(QStringList& AList)
+{
+    const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (cursor)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const int added =
+        AppendNames(Slots().GetDataBaseTableCount, Slots().GetDataBaseTableName, AList);
+    if (cursor)
+        QGuiApplication::restoreOverrideCursor();
+    return added;
+}
+
+bool IsDataBaseField(const String& AName)
+{
+    QStringList names;
+    GetDataBaseFieldNames(names);
+    return names.contains(AName, Qt::CaseInsensitive);
+}
+
+String GetSymbolValExpanded()
+{
+    return ExpandDBFileReferences(GetSymbolVal());
+}
+
+String GetPinNameValExpanded()
+{
+    return ExpandDBFileReferences(GetPinNameVal());
+}
+
+String GetPinLabelValExpanded()
+{
+    return ExpandDBFileReferences(GetPinLabelVal());
+}
+
+String GetAdditionalsFieldExpanded(bool& AUnit)
+{
+    AUnit = false;
+    if (!Loaded())
+        return {};
+    String value = GetAdditionalsField();
+    if (value.contains(QStringLiteral("UNIT="))) {
+        AUnit = true;
+        value.remove(QStringLiteral("UNIT="));
+    }
+    return ExpandDBFileReferences(value.trimmed());
+}
+
+int CountDBPinNames(int ASection)
+{
+    if (!Loaded())
+        return 0;
+    String rest = GetPinNameVal();
+    String section;
+    int removed = 0;
+    for (int i = 0; i < ASection; ++i) {
+        String item;
+        if (!TakeFirstListItem(true, u';', rest, item))
+            break;
+        section = item;
+        ++removed;
+    }
+    if (ASection == 0 || removed == 0 || section.trimmed().isEmpty())
+        section = rest;
+    String pins = ExpandDBFileReference(section);
+    if (pins.trimmed().isEmpty())
+        return 0;
+    int count = 0;
+    String item;
+    while (TakeFirstListItem(true, u',', pins, item))
+        ++count;
+    return count;
+}
+
+bool OpenLookupWithArticles(const String& AArticles)
+{
+    auto* select = Slot(Slots().SelectDBArticles);
+    auto* show = Slot(Slots().GetdataBasedata);
+    if (!select || !show)
+        return false;
+    select(W(AArticles));
+    return show(0) != 0;
+}
+
+namespace {
+
+bool SelectArticleList(const String& AArticle, String (*AField)())
+{
+    if (!Loaded())
+        return false;
+    String list;
+    if (FindDBArticle(AArticle) != 0)
+        list = ExpandDBFileReferences(AField().trimmed()).replace(u';', u',');
+    return OpenLookupWithArticles(list);
+}
+
+} // namespace
+
+bool SelectOptionalAccessories(const String& AArticle)
+{
+    return SelectArticleList(AArticle, &GetOptionalAccessoryField);
+}
+
+bool SelectAddOns(const String& AArticle)
+{
+    return SelectArticleList(AArticle, &GetAddOnField);
+}
+
+bool SelectArticlesInLookup(const String& AArticles)
+{
+    if (!SelectDBArticles(AArticles))
+        return false;
+    HideDBSearchEditControls();
+    return GetdataBasedata(false);
+}
+
+std::unique_ptr<QStringList> GetCatchErrors()
+{
+    auto* count = Slot(Slots().CatchErrorCount);
+    if (!count || !Slots().GetCatchError)
+        return nullptr;
+    const int n = count();
+    if (n <= 0)
+        return nullptr;
+    auto list = std::make_unique<QStringList>();
+    for (int i = 0; i < n; ++i)
+        list->append(TextOut(Slots().GetCatchError, std::int32_t(i), Flag16(true)));
+    return list;
+}
+
+String GetDBLocation(TCustomIniFile* AIniFile, const String& AFolder)
+{
+    if (Loaded())
+        return GetDBAliasAndTableName();
+    if (!AIniFile)
+        return {};
+    const String section = QStringLiteral("Database");
+    const String alias = AIniFile->ReadString(section, QStringLiteral("DBAlias"), {});
+    const String table = AIniFile->ReadString(section, QStringLiteral("DBTable"), {});
+    if (!alias.isEmpty())
+        return alias + u';' + table;
+    String file = AIniFile->ReadString(section, QStringLiteral("DatabaseFile"), {});
+    if (file.isEmpty())
+        return {};
+    if (GetFileNamePart(4, file).isEmpty())
+        file = JoinPath(AFolder, file);
+    if (!table.isEmpty())
+        file += u';' + table;
+    return file;
+}
+
+String GetDatabaseFileName()
+{
+    if (!GetDBAliasName().isEmpty())
+        return {};
+    std::unique_ptr<TCustomIniFile> ini;
+    if (Defs())
+        ini = std::make_unique<TMemIniFile>(Defs()->UserFileName());
+    const String location = GetDBLocation(ini.get(), {});
+    const qsizetype semicolon = location.indexOf(u';');
+    return semicolon < 0 ? String() : location.left(semicolon);
+}
+
+QStringList BuildDatabaseEditorArguments()
+{
+    QStringList arguments;
+    const String location = GetDBAliasAndTableName();
+    if (location.isEmpty())
+        return arguments;
+    if (Defs() && Defs()->DbReadOnly())
+        arguments.append(QStringLiteral("/R"));
+    if (!GetDBAliasName().isEmpty())
+        arguments.append(QStringLiteral("/B"));
+    arguments.append(location);
+    return arguments;
+}
+
+// --- "FILE=" references ----------------------------------------------------------------------
+
+void SetDBFileFolders(std::function<QStringList()> AFolders)
+{
+    Binding().FileFolders = std::move(AFolders);
+}
+
+namespace {
+
+QStringList AllowedFolders()
+{
+    if (Binding().FileFolders)
+        return Binding().FileFolders();
+    QStringList folders;
+    if (Defs())
+        for (int kind = 0; kind < LibraryTypeCount; ++kind) {
+            const String folder = Defs()->GetLibraries(TLibraryTypes(kind));
+            if (!folder.trimmed().isEmpty())
+                folders.append(folder);
+        }
+    return folders;
+}
+
+String DatabaseFolder()
+{
+    const QStringList folders = AllowedFolders();
+    if (Binding().FileFolders)
+        return folders.value(0);
+    return Defs() ? Defs()->GetLibraries(lt_Database) : String();
+}
+
+bool Inside(const String& APath, const String& AFolder)
+{
+    String folder = QDir::cleanPath(AFolder);
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return APath.startsWith(folder);
+}
+
+bool InsideAllowed(const String& APath, bool ACanonical)
+{
+    for (const String& folder : AllowedFolders()) {
+        const String native = StoredToNativePath(folder);
+        const String base = ACanonical ? QFileInfo(native).canonicalFilePath() : native;
+        if (!base.isEmpty() && Inside(APath, base))
+            return true;
+    }
+    return false;
+}
+
+// The file a reference names, found without regard to case; empty when it does not exist or,
+// with a message, when it lies outside the library folders.
+String LocateReferencedFile(const String& AName)
+{
+    const String native = QDir::cleanPath(ExpandRelativePath(StoredToNativePath(DatabaseFolder()),
+                                                             StoredToNativePath(AName.trimmed())));
+    if (!QFileInfo(native).isAbsolute() || !InsideAllowed(native, false)) {
+        ErrorMessageBox(NetText(txFileOutsideLibraries, {AName}));
+        return {};
+    }
+    String found;
+    if (!FindFileNoCase(native, found) || !QFileInfo(found).isFile())
+        return {};
+    // A link inside the folder may still lead out of it.
+    if (!InsideAllowed(QFileInfo(found).canonicalFilePath(), true)) {
+        ErrorMessageBox(NetText(txFileOutsideLibraries, {AName}));
+        return {};
+    }
+    return found;
+}
+
+// Reads the file's lines; false after the error box when reading failed.
+bool ReadReferencedLines(const String& APath, QStringList& ALines)
+{
+    try {
+        TKvnFile file;
+        file.CheckIOError(file.OpenFile(APath, true));
+        const bool ansi = file.IsReadingASCII();
+        String line;
+        while (!file.Eof()) {
+            file.CheckIOError(file.ReadLN(line));
+            ALines.append(ansi ? MapDBFileSpecialChars(line) : line);
+        }
+        file.CloseFile();
+        return true;
+    } catch (const std::exception&) {
+        ErrorMessageBox(NetText(txFileReadError, {APath}));
+        return false;
+    }
+}
+
+} // namespace
+
+String MapDBFileSpecialChars(const String& ALine)
+{
+    String line = ALine;
+    line.replace(QChar(0x201E), QChar(0x23DA));
+    line.replace(QChar(0x2026), QChar(0x23CA));
+    line.replace(QChar(0x00B6), QChar(0x339F));
+    line.replace(QChar(0x00B7), QChar(0x00B2));
+    line.replace(QChar(0x00B8), QChar(0x00B3));
+    return line;
+}
+
+String ExpandDBFileReferences(const String& AValue)
+{
+    const String value = AValue.trimmed();
+    const qsizetype at = value.indexOf(QStringLiteral("FILE="));
+    if (at < 0)
+        return value;
+    const String prefix = value.left(at);
+    const qsizetype end = value.indexOf(u';', at);
+    const String reference = end < 0 ? value.mid(at) : value.mid(at, end - at);
+    const String suffix = end < 0 ? String() : value.mid(end);
+    if (reference.contains(u','))
+        return prefix + ExpandDBFileReference(reference) + suffix;
+    const String path = LocateReferencedFile(reference.mid(5));
+    if (path.isEmpty())
+        return {};
+    const QChar separator =
+        GetFileNamePart(1, path).toUpper() == QStringLiteral(".CBL") ? u',' : u';';
+    QStringList lines;
+    const bool read = ReadReferencedLines(path, lines);
+    String joined;
+    for (const String& raw : lines) {
+        const String line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        joined += line;
+        if (!line.endsWith(u',') && !line.endsWith(u';'))
+            joined += separator;
+    }
+    if (!read)
+        return prefix + joined;
+    return prefix + joined + suffix;
+}
+
+String ExpandDBFileReference(const String& APart)
+{
+    if (!APart.contains(QStringLiteral("FILE=")))
+        return APart;
+    String part = APart.mid(APart.indexOf(QStringLiteral("FILE=")) + 5);
+    int count = 0;
+    const qsizetype comma = part.indexOf(u',');
+    if (comma >= 0) {
+        bool ok = false;
+        count = part.mid(comma + 1).trimmed().toInt(&ok);
+        if (!ok)
+            count = 0;
+        part = part.left(comma);
+    }
+    const String path = LocateReferencedFile(part);
+    if (path.isEmpty())
+        return {};
+    QStringList lines;
+    ReadReferencedLines(path, lines);
+    String result;
+    for (const String& raw : lines) {
+        String line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        String item;
+        while (TakeFirstListItem(true, u',', line, item)) {
+            if (count == 1)
+                return result + item;
+            result += item + u',';
+            if (count > 0)
+                --count;
+        }
+    }
+    return result;
+}
+
+} // namespace kvndbdlg
