@@ -1,6 +1,7 @@
 #include "startup/RegisterAll.h"
 
 #include "automation/RegisterAutomation.h"
+#include "automation/oldapp/OldAppState.h"
 #include "automation/oldapp/RegisterOldApp.h"
 #include "connectivity/RegisterConnectivity.h"
 #include "connectivity/gui/RegisterConnectivityGui.h"
@@ -21,6 +22,7 @@
 #include "handlers/HandlerServices.h"
 #include "handlers/LineHandler.h"
 #include "handlers/RegisterHandlers.h"
+#include "library/DBUpdate.h"
 #include "library/RegisterLibrary.h"
 #include "library/gui/RegisterLibraryGui.h"
 #include "lists/RegisterLists.h"
@@ -75,6 +77,26 @@ void RegisterAll()
     RegisterMainWindow();
     RegisterAutomation();
     RegisterOldApp();
+    // The old application interface updates from the component database without undo or
+    // results: the whole project (mode 18), one page or one symbol.
+    kvn::oldapp::SetOldAppDatabaseUpdate(
+        [](TDocWindow& AWindow, TDocPage* APage, TGdrSymbol* ASymbol) {
+            TDrawing* Drawing = AWindow.Drawing();
+            if (!Drawing)
+                return false;
+            Word Mode = Word(dbu_PinNames | dbu_TypeReplace);
+            TObject* Object = Drawing;
+            if (ASymbol) {
+                Mode |= dbu_Objects;
+                Object = ASymbol;
+            } else if (APage) {
+                Mode |= dbu_ThisPage;
+                Object = APage;
+            }
+            UpdateSymbolsFromDatabase(AWindow.DrawControl(), Mode, Drawing, Object,
+                                      AWindow.CurPage(), nullptr, nullptr);
+            return true;
+        });
     RegisterDBLibGui();
     RegisterDwg();
 }
