@@ -17,6 +17,7 @@
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ToolApplications.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/bars/Hints.h"
 #include "mainwindow/bars/SpeedBars.h"
@@ -185,6 +186,7 @@ void RegisterMainWindow()
         else
             RestoreScreenCursor();
     });
+    RegisterToolApplications();
 }
 
 THookList MainWindowHooks()
