@@ -130,6 +130,8 @@ public:
     void InitToolsMenu(bool AFirst);
     void PluginClick(QObject* ASender);
     void ToolsToolClick(QObject* ASender);
+    // The modules dialog; changed lists are written back and the menus rebuilt.
+    void FileModulesClick(QObject* ASender);
     void ToolExecute(int ATool, bool AStartup);
     void RunScriptTool(const String& AScript, const String& AParams);
     // Runs a script through the scripting library of the program folder; raises on failure.
