@@ -15,6 +15,7 @@
 #include "mainwindow/Plugins.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/bars/SpeedBars.h"
+#include "mainwindow/bars/StatusButtons.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/MainActions.h"
 #include "model/DrawControl.h"
@@ -33,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 
 namespace {
 
@@ -211,6 +213,8 @@ void TMainForm::Updatemenus(bool ChildUpd)
                 Visible = Tag.toInt() != 1;
             Item->setVisible(Visible);
         }
+    if (FStatusButtons && FStatusButtons->SaveStatusBtn())
+        FStatusButtons->SaveStatusBtn()->setEnabled(Open);
     if (Open)
         UpdateRouterChecks();
     // Without documents the overview window goes, then the tree window's pages stay its own.

@@ -694,3 +694,17 @@ void TMainForm::FileModulesClick(QObject* ASender)
         InitToolsMenu(false);
     }
 }
+
+void TMainForm::RunStartupLibrary()
+{
+    const String File = FindFileNoCase(ProgramFolder(), QStringLiteral("oemstartup.so"));
+    if (File.isEmpty())
+        return;
+    // A failing start-up library must not stop the start: it is named in the log.
+    try {
+        if (std::shared_ptr<void> Open = ExecutePlugin(File, String()))
+            FBackgroundPlugins.push_back(std::move(Open));
+    } catch (const Exception& E) {
+        LogMessage(QStringLiteral("The start-up library %1 failed: %2").arg(File, E.Message()));
+    }
+}

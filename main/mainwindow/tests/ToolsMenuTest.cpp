@@ -211,6 +211,22 @@ TEST_F(ToolsMenuTest, ProjectEntriesFollowOpenDocuments)
     EXPECT_EQ(Items(), Closed);
 }
 
+// The start-up library runs as a plug-in without parameters, only when it is there.
+TEST_F(ToolsMenuTest, StartupLibraryRunsWhenPresent)
+{
+    ModuleFolder Modules;
+    QStringList Ran;
+    SetPluginLibraryRunner([&](const String& AFile, const String& AParams) {
+        Ran << AFile << AParams;
+        return std::shared_ptr<void>();
+    });
+    Form->RunStartupLibrary();
+    EXPECT_TRUE(Ran.isEmpty());
+    Modules.Write("oemstartup.so", "");
+    Form->RunStartupLibrary();
+    EXPECT_EQ(Ran, (QStringList{Modules.Dir.File(QStringLiteral("oemstartup.so")), String()}));
+}
+
 // Macros are expanded at their first occurrence without case; the rest keeps its case.
 TEST(ToolCommands, MarkersGoAndMacrosExpandWithTheCaseKept)
 {
