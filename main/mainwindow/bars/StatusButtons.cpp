@@ -12,6 +12,7 @@
 #include "uikit/Gui.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -61,6 +62,8 @@ TStatusButtons::TStatusButtons(QStatusBar* ABar, TmrlWebUpdate& AUpdate, THost A
 {
     if (!FHost.Now)
         FHost.Now = [] { return QDateTime::currentDateTime(); };
+    FBarWidth = ABar->width();
+    ABar->installEventFilter(this);
     FPopup = new QMenu(ABar);
     FPopup->setObjectName(QStringLiteral("WatchPopupMenu"));
     auto Item = [this](const char* AName, std::function<void()> AClick) {
@@ -90,8 +93,22 @@ QAction* TStatusButtons::PopupItem(const char* AName) const
     return FPopup->findChild<QAction*>(QLatin1String(AName));
 }
 
+bool TStatusButtons::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AObject == FBar && AEvent->type() == QEvent::Resize) {
+        const int Shift = FBar->width() - FBarWidth;
+        FBarWidth = FBar->width();
+        for (QToolButton* B : FWatch) {
+            B->setFixedHeight(qMax(8, FBar->height() - 4));
+            B->move(B->x() + Shift, B->y());
+        }
+    }
+    return QObject::eventFilter(AObject, AEvent);
+}
+
 QToolButton* TStatusButtons::AddWatchButton(bool AAtFront)
 {
+    FBarWidth = FBar->width();
     auto* Btn = new TWatchButton(FBar, [this](QToolButton* B) { PopupFor(B); });
     Btn->setAutoRaise(true);
     Btn->setFixedSize(ButtonWidth, qMax(8, FBar->height() - 4));

@@ -72,6 +72,10 @@ public:
     void DoShowTechInfo(int ACount);
     int NewTechInfoCount() const { return FNewTechInfoCount; }
 
+protected:
+    // The buttons keep their distance from the bar's right end when it changes size.
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+
 private:
     QToolButton* MakeButton(QPointer<QToolButton>& ATarget, int AImage, Word AHint,
                             std::function<void()> AClick, bool AAtFront);
@@ -80,6 +84,7 @@ private:
     void Completed(TObject* ASender, TWupChecks AChecks);
 
     QStatusBar* FBar;
+    int FBarWidth = 0; // the width the buttons were placed for
     THost FHost;
     std::vector<QToolButton*> FWatch; // right to left: item 0 is the rightmost
     QPointer<QToolButton> FSaveStatus;

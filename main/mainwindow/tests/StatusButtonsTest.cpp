@@ -43,7 +43,11 @@ bool Settings()
 struct StatusButtonsTest : ::testing::Test {
     QStatusBar Bar;
     TmrlWebUpdate Update{nullptr};
-    StatusButtonsTest() { Bar.resize(600, 22); }
+    StatusButtonsTest()
+    {
+        Bar.resize(600, 22);
+        Bar.show();
+    }
 };
 
 // Later buttons take the rightmost place; a removed one lets the buttons left of it move right.
@@ -67,6 +71,9 @@ TEST_F(StatusButtonsTest, PlacingAndRemoving)
     EXPECT_EQ(Save->x(), SaveX + 18);
     EXPECT_EQ(Tech->x(), 600 - 30);
     EXPECT_EQ(Buttons.WatchButtons().size(), 2u);
+    Bar.resize(800, 22); // they stay at the right end
+    EXPECT_EQ(Tech->x(), 800 - 30);
+    EXPECT_EQ(Save->x(), SaveX + 18 + 200);
 }
 
 // A patch and two messages found: the web-update button comes, the menu offers the patch, the
