@@ -2,7 +2,7 @@
 # outside_work_check.sh [program folder]: the real program under Xvfb driven from outside: a
 # command file opens a copy of the sample, exports it to PDF (read back by pdftotext and qpdf)
 # and ends the program; then the Tools menu with a module's entries and the About box are shot
-# into docs/screenshots/.
+# into docs/screenshots/, with the status bar's watch buttons and the modules dialog.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" != "--on-display" ]; then
@@ -10,7 +10,7 @@ if [ "${1:-}" != "--on-display" ]; then
 fi
 bin=$(cd "$2" && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"; rm -f "$bin/ShotTools.mif" "$bin/ShotTool.so"' EXIT
+trap 'rm -rf "$work"; rm -f "$bin/ShotTools.mif" "$bin/ShotTool.so" "$bin/ShotReport.MIF"' EXIT
 export HOME=$work ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 mkdir -m700 "$work/run"
 export XDG_RUNTIME_DIR=$work/run
@@ -33,6 +33,8 @@ printf '[Plugin]\r\nMenu1=Tools\r\nName1=Check wire numbers\r\nCmd1=ShotTool.dll
 'Menu2=Tools\r\nName2=Export to the plant database\r\nCmd2=ShotTool.dll,0,0,P\r\nIndex2=2\r\n' \
   >"$bin/ShotTools.mif"
 : >"$bin/ShotTool.so"
+printf '[Modul]\r\nMenu=Tools\r\nName=Plant report\r\nCmd=/usr/bin/true\r\nTitle=Plant report (tool)\r\n' \
+  >"$bin/ShotReport.MIF"
 "$bin/mrlcad" "/N$work" >"$work/run2.out" 2>&1 &
 pid=$!
 w=""
@@ -43,6 +45,8 @@ for _ in $(seq 1 240); do
 done
 sleep 3
 xdotool windowfocus --sync "$w" 2>/dev/null || true
+# The bottom of the screen: the status bar with its watch buttons at the right end.
+import -window root -crop 1600x60+0+940 +repage docs/screenshots/mainwindow_status_buttons.png
 xdotool key alt+t
 sleep 1
 import -window root docs/screenshots/mainwindow_tools_menu.png
@@ -60,6 +64,14 @@ for tab in 1 2 3; do
 done
 xdotool key Escape
 sleep 0.5
+xdotool key alt+f
+sleep 0.7
+xdotool key m
+sleep 2
+import -window root docs/screenshots/mainwindow_modules_dialog.png
+xdotool key Escape
+sleep 0.5
 kill -TERM $pid
 wait $pid || true
-echo "written: docs/screenshots/mainwindow_tools_menu.png, mainwindow_about_box*.png"
+echo "written: docs/screenshots/mainwindow_tools_menu.png, mainwindow_about_box*.png," \
+  "mainwindow_status_buttons.png, mainwindow_modules_dialog.png"

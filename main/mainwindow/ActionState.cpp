@@ -12,8 +12,10 @@
 #include "foundation/ProgramState.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ObjectSpeedBars.h"
+#include "mainwindow/Plugins.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/bars/SpeedBars.h"
+#include "mainwindow/bars/StatusButtons.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/MainActions.h"
 #include "model/DrawControl.h"
@@ -32,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 
 namespace {
 
@@ -195,6 +198,23 @@ void TMainForm::Updatemenus(bool ChildUpd)
     if (QMenu* Window = FindMainMenu(this, QStringLiteral("WindowMenu")))
         Window->menuAction()->setVisible(!IsServiceOemType() && CmdCtrl() && CmdCtrl()->MDIAppl() &&
                                          Open);
+    // The Tools menu: all with documents open; without, by tag: tools needing the project (1)
+    // and plug-ins for projects only go. Unnamed slots of an earlier, longer build stay hidden.
+    if (QMenu* Tools = FindMainMenu(this, QStringLiteral("ToolMenu"));
+        Tools && CmdAvailable(ci_Tools))
+        for (QAction* Item : Tools->actions()) {
+            if (!Item->isSeparator() && Item->text().trimmed().isEmpty())
+                continue;
+            const QVariant Tag = Item->data();
+            bool Visible = Open;
+            if (!Open && Tag.typeId() == QMetaType::VoidStar)
+                Visible = !static_cast<TPlugin*>(Tag.value<void*>())->ProjectOnly();
+            else if (!Open)
+                Visible = Tag.toInt() != 1;
+            Item->setVisible(Visible);
+        }
+    if (FStatusButtons && FStatusButtons->SaveStatusBtn())
+        FStatusButtons->SaveStatusBtn()->setEnabled(Open);
     if (Open)
         UpdateRouterChecks();
     // Without documents the overview window goes, then the tree window's pages stay its own.

@@ -7,6 +7,7 @@
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/bars/Hints.h"
 #include "mainwindow/bars/SpeedBars.h"
+#include "mainwindow/bars/StatusButtons.h"
 #include "mainwindow/bars/StatusLine.h"
 
 #include "connectivity/PinRules.h"
@@ -192,6 +193,23 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
     });
     BindActions();
     CreateFileCommands();
+    // The watch buttons share the main window's web-update check.
+    TStatusButtons::THost Host;
+    Host.HasDocuments = [this] { return !DocWindows().empty(); };
+    Host.SaveStatusClick = [this] {
+        if (IDocumentWindow* Doc = ActiveDocWindow())
+            Doc->CheckNotSavedWarning(true);
+    };
+    Host.WebUpdateClick = [this] { OptionsSetup(ActiveTDocWindow(), 7, {7}); };
+    Host.ShowNotice = [this](const QPoint& APos, const String& AText, bool AAutomatic,
+                             std::function<void()> AOnChecked) {
+        if (FHints)
+            FHints->ShowMsgHintWnd(AAutomatic, APos, std::move(AOnChecked), AText);
+    };
+    Host.ClientBottomRight = [this] {
+        return FMdiArea ? FMdiArea->mapToGlobal(FMdiArea->rect().bottomRight()) : QPoint();
+    };
+    FStatusButtons = new TStatusButtons(statusBar(), *FWebUpdate, std::move(Host));
     CreateUpdateHandlers();
     CreateStdPopupMenu();
     qApp->installEventFilter(this);
@@ -456,6 +474,8 @@ void TMainForm::FormCreate()
         InitPlugins();
         InitToolsMenu(true);
     }
+    if (ws_Result == ws_Ok && !FAppWillTerminate)
+        FStatusButtons->InsertStartButtons();
     // 58
     LoadMainFormPlacement(this);
     FTimer1->start();
@@ -512,6 +532,7 @@ void TMainForm::FormShow()
             QMetaObject::invokeMethod(
                 this, [this] { ExecuteDdeMacro(std::exchange(FDDEString, String())); },
                 Qt::QueuedConnection);
+        RunStartupLibrary();
     }
     // 6
     if (SettingsProcessState().DatabaseOnFlag) {
@@ -885,6 +906,8 @@ void TMainForm::IdleFromLoop()
             Doc->CheckAutoSave();
         FRequestAutoSave = false;
     }
+    if (FStatusButtons && !FCheckLoadBusy && FStatusButtons->WebUpdate().Tag() == 0)
+        FStatusButtons->CheckWebUpdate();
     if (!FLoadPosted && !FCmdQueue.empty() && !FCheckLoadBusy && !FInIdle) {
         FLoadPosted = true;
         QMetaObject::invokeMethod(
@@ -959,6 +982,8 @@ void TMainForm::SecondCycle()
         --FTimerCount;
     ShowStatusTime();
     PageTypeBlink();
+    if (FStatusButtons && Defs() && Defs()->GetBool(kk_ShowTechInfo) && FTimerSeconds > 10)
+        FStatusButtons->CheckShowTechInfo();
     UpdateCrashStateBlock(this);
     if (ProgramErrorState()) {
         QPalette Palette = statusBar()->palette();
@@ -1023,6 +1048,8 @@ void TMainForm::MinuteCycle()
     if (QApplication::activeWindow())
         if (IDocumentWindow* Active = ActiveDocWindow())
             Active->CheckNotSavedWarning(false);
+    if (FStatusButtons && Defs() && Defs()->GetBool(kk_WebUpdateOn))
+        FStatusButtons->ShowPatchStatus(true);
 }
 
 // Actions

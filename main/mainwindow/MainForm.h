@@ -135,12 +135,16 @@ public:
     void InitToolsMenu(bool AFirst);
     void PluginClick(QObject* ASender);
     void ToolsToolClick(QObject* ASender);
+    // The modules dialog; changed lists are written back and the menus rebuilt.
+    void FileModulesClick(QObject* ASender);
     void ToolExecute(int ATool, bool AStartup);
     void RunScriptTool(const String& AScript, const String& AParams);
     // Runs a script through the scripting library of the program folder; raises on failure.
     void ExecuteScriptFile(const String& AScript, const String& AParams);
     // A plug-in library by its absolute path; a plug-in that stays open comes back.
     std::shared_ptr<void> ExecutePlugin(const String& AFileName, const String& AParams);
+    // "oemstartup.so" of the program folder, run once at the first show when it is there.
+    void RunStartupLibrary();
     // A ".pai" definition: the definition dialog with Ctrl, else the exchange of the active
     // window under the idle lock, which goes however the tool ends.
     void RunToolApplication(const String& ADefinition);
@@ -202,6 +206,8 @@ public:
     TSpeedBars* Bars() const { return FBars; }
     TStatusLine* StatusLine() const { return FStatusLine; }
     THints* Hints() const { return FHints; }
+    // The watch buttons of the status bar (bars/StatusButtons.h).
+    class TStatusButtons* StatusButtons() const { return FStatusButtons; }
     // The context menu of the program's edit boxes.
     TKvnPopUp* KvnEditPopUp() const { return FKvnEditPopUp; }
 
@@ -654,6 +660,7 @@ private:
     TSpeedBars* FBars = nullptr; // children of the window
     TStatusLine* FStatusLine = nullptr;
     THints* FHints = nullptr;
+    TStatusButtons* FStatusButtons = nullptr; // a child of the status bar
     void TreeViewWindowPlaced(TTreeViewWindow* AWindow);
     void PickMenuPlaced();
     // Neither the tree window nor the pick menu may join the other's dock area.

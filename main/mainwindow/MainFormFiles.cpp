@@ -1312,6 +1312,7 @@ bool TMainForm::RunFileCommand(QAction* AAction)
         {"ActFilePrintSetup", &TMainForm::FilePrintSetupClick},
         {"ActFileSendTo", &TMainForm::ActFileSendToExecute},
         {"ActFileExit", &TMainForm::FileExitClick},
+        {"ActFileModules", &TMainForm::FileModulesClick},
     };
     const QString Name = AAction->objectName();
     for (const auto& [ActionName, Handler] : Handlers)

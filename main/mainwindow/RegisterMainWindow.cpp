@@ -19,6 +19,7 @@
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ToolApplications.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/bars/Hints.h"
 #include "mainwindow/bars/SpeedBars.h"
@@ -215,6 +216,7 @@ void RegisterMainWindow()
             B->SetArcSpeedBarData(ALink, ALastValid);
     };
     SetSymbolToolServices(std::move(Tool));
+    RegisterToolApplications();
 }
 
 THookList MainWindowHooks()

@@ -20,6 +20,7 @@
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "mainwindow/control/MainActions.h"
+#include "mainwindow/dialogs/ModulesDialog.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
@@ -673,4 +674,37 @@ void TMainForm::CommandProgramEnded()
     FTools.ProgNames->SetStrings(Index, Cmd);
     if (Defs())
         Defs()->WriteTool(Index, FTools);
+}
+
+void TMainForm::FileModulesClick(QObject* ASender)
+{
+    if (!DoStandardOnClick(ci_FileModules, ASender))
+        return;
+    bool ToolsChanged = false;
+    bool PluginsChanged = false;
+    ShowModulesDialog(FTools, Plugins() ? Plugins()->MIFList() : nullptr, ToolsChanged,
+                      PluginsChanged);
+    if (ToolsChanged && Defs())
+        Defs()->WriteToolsSection(FTools);
+    if (PluginsChanged && Defs() && Plugins())
+        Defs()->WritePluginsSection(Plugins()->MIFList());
+    // The plug-in list reads [Plugins] again, so it is written first.
+    if (ToolsChanged || PluginsChanged) {
+        InitPlugins();
+        InitToolsMenu(false);
+    }
+}
+
+void TMainForm::RunStartupLibrary()
+{
+    const String File = FindFileNoCase(ProgramFolder(), QStringLiteral("oemstartup.so"));
+    if (File.isEmpty())
+        return;
+    // A failing start-up library must not stop the start: it is named in the log.
+    try {
+        if (std::shared_ptr<void> Open = ExecutePlugin(File, String()))
+            FBackgroundPlugins.push_back(std::move(Open));
+    } catch (const Exception& E) {
+        LogMessage(QStringLiteral("The start-up library %1 failed: %2").arg(File, E.Message()));
+    }
 }

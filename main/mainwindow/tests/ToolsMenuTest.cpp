@@ -188,6 +188,45 @@ TEST_F(ToolsMenuTest, NumberingOfPluginEntriesAndTools)
         << "\".dll\" names the library of the same name";
 }
 
+// Opening and closing documents shows and hides what needs a project.
+TEST_F(ToolsMenuTest, ProjectEntriesFollowOpenDocuments)
+{
+    SetTools({{"Notes", "notes.exe"}, {"Project tool", "tool.exe #P#"}});
+    ModuleFolder Modules;
+    Modules.Write("m.mif", "[Plugin]\nMenu1=Tools\nName1=One\nCmd1=One.dll\nIndex1=1\n"
+                           "Menu2=Tools\nName2=Two\nCmd2=Two.dll,0,0,P\nIndex2=2\n");
+    Modules.Write("One.so", "");
+    Modules.Write("Two.so", "");
+    Defs()->WriteValue(QStringLiteral("Plugins"), QStringLiteral("m.mif"), String());
+    Form->InitPlugins();
+    Form->InitToolsMenu(true);
+    const QStringList Closed{QStringLiteral("One"), QStringLiteral("-"), QStringLiteral("Notes")};
+    EXPECT_EQ(Items(), Closed);
+    Form->NewDocWindow();
+    Form->Updatemenus(false);
+    EXPECT_EQ(Items(),
+              (QStringList{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("-"),
+                           QStringLiteral("Notes"), QStringLiteral("Project tool")}));
+    Form->Updatemenus(true); // the last window is closing
+    EXPECT_EQ(Items(), Closed);
+}
+
+// The start-up library runs as a plug-in without parameters, only when it is there.
+TEST_F(ToolsMenuTest, StartupLibraryRunsWhenPresent)
+{
+    ModuleFolder Modules;
+    QStringList Ran;
+    SetPluginLibraryRunner([&](const String& AFile, const String& AParams) {
+        Ran << AFile << AParams;
+        return std::shared_ptr<void>();
+    });
+    Form->RunStartupLibrary();
+    EXPECT_TRUE(Ran.isEmpty());
+    Modules.Write("oemstartup.so", "");
+    Form->RunStartupLibrary();
+    EXPECT_EQ(Ran, (QStringList{Modules.Dir.File(QStringLiteral("oemstartup.so")), String()}));
+}
+
 // Macros are expanded at their first occurrence without case; the rest keeps its case.
 TEST(ToolCommands, MarkersGoAndMacrosExpandWithTheCaseKept)
 {
