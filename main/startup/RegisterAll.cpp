@@ -33,10 +33,13 @@
 #include "previews/RegisterPreviews.h"
 #include "printing/RegisterPrinting.h"
 #include "project/RegisterProject.h"
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
 #include "project/document/RegisterDocument.h"
 #include "routing/RegisterRouting.h"
 #include "selection/RegisterSelection.h"
 #include "symbols/RegisterSymbols.h"
+#include "symbols/Symbol.h"
 #include "uikit/core/RegisterUikitCore.h"
 
 void RegisterAll()
