@@ -1,4 +1,6 @@
 #include "mainwindow/RegisterMainWindow.h"
+
+#include "mainwindow/AvailWiring.h"
 #include "mainwindow/DrawingExtObjs.h"
 
 #include "connectivity/gui/DesignCheckWindow.h"
@@ -69,6 +71,7 @@ void ReceiveInstanceParams(std::unique_ptr<TStringList> AParams)
 
 void RegisterMainWindow()
 {
+    RegisterAvailWiring();
     // The height box and the line-type box of the bars.
     TMainFormLink Link;
     const auto Bars = []() -> TSpeedBars* {

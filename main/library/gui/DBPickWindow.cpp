@@ -1226,8 +1226,11 @@ void TDBMultiPickWindow::Execute(TSymbolType ASymbolType2, Integer GroupIndex, i
         return;
     for (int Section = 1;; ++Section) {
         TNameStringList* Pins = nullptr;
-        const bool Has = ALibType->GetPinNameSection(Section, Pins) && Pins && Pins->Count() > 0;
+        ALibType->GetPinNameSection(Section, Pins);
+        bool Has = false;
         String Text;
+        for (int i = 0; Pins && i < Pins->Count(); ++i)
+            Has = Has || !IsBlank((*Pins)[i]);
         for (int i = 0; Has && i < Pins->Count(); ++i)
             Text += (*Pins)[i] + u',';
         delete Pins;

@@ -2,6 +2,7 @@
 
 #include "datadialogs/DataDlgSupport.h"
 #include "library/KvnDBDlg.h"
+#include "library/gui/RegisterPickWindows.h"
 
 namespace {
 
@@ -26,4 +27,5 @@ void RegisterDataDialogDatabase()
 void RegisterLibraryGui()
 {
     RegisterDataDialogDatabase();
+    RegisterPickWindows();
 }

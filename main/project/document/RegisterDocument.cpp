@@ -29,7 +29,7 @@ THookList DocumentHooks()
         {"the project database of a project", "projectdb", &HasDatabaseDataFactory},
         {"the report of a failed freeing of a project", "crashreport", &HasDrawingFreeFailureHook},
         {"the junctions of a page's point table", "connectivity", &HasPageJunctionsFactory},
-        {"the component database's pick list", "dbaccess", &HasDBPickMenuProc},
+        {"the component database's pick list", "library_gui", &HasDBPickMenuProc},
         {"the component database of the pages' mechanical symbols", "library",
          &HasPageComponentDatabase},
         {"the missing data-field names question", "dialogs", &HasMissingFieldsDialog},

@@ -1,0 +1,95 @@
+#include "mainwindow/AvailWiring.h"
+
+#include "docwindow/DocWindow.h"
+#include "handlers/AreaHandler.h"
+#include "handlers/HandlerServices.h"
+#include "library/gui/AvailListWindow.h"
+#include "library/gui/AvailSearch.h"
+#include "library/gui/DBPickWindow.h"
+#include "project/document/DocPage.h"
+#include "selection/SelectStatus.h"
+#include "symbols/SymbolList.h"
+
+namespace {
+
+bool ShownWithParents(const QWidget* W)
+{
+    for (; W; W = W->parentWidget())
+        if (!W->isVisible())
+            return false;
+    return true;
+}
+
+} // namespace
+
+void RegisterAvailWiring()
+{
+    SetPlaceMultiAvailSymbolsProc([](TDocWindow& AWindow, std::unique_ptr<TSymbols> ASymbols) {
+        PlaceMultiAvailSymbols(AWindow, std::move(ASymbols));
+    });
+
+    TAvailPickServices Pick;
+    Pick.Exists = [] { return FloatingDBPickWindow() != nullptr; };
+    Pick.Visible = [] { return ShownWithParents(FloatingDBPickWindow()); };
+    Pick.Clear = [] {
+        if (TDBFloatingDBPickWindow* W = FloatingDBPickWindow())
+            W->Clear();
+    };
+    Pick.SetCaption = [](const String& ACaption) {
+        if (TDBFloatingDBPickWindow* W = FloatingDBPickWindow())
+            W->setWindowTitle(ACaption);
+    };
+    Pick.Fill = [](TDocWindow& AWindow, const String& AName, const String& AArticle,
+                   TGdrSymbol* APlcSymbol, int AFillOptions, int&) {
+        if (!AWindow.Drawing())
+            return;
+        TAvailOptions Options;
+        if (AFillOptions & 1)
+            Options.Include(aoIncludeMecAccessories);
+        FillDBPickWindow(false, GetFloatingDBPickWindow(), TPoint{}, APlcSymbol, AName, AArticle,
+                         *AWindow.Drawing(), APlcSymbol, Options);
+    };
+    Pick.Open = [](TDocWindow& AWindow, int AIndex) {
+        TDBFloatingDBPickWindow* W = GetFloatingDBPickWindow();
+        QPointer<TDocWindow> Window(&AWindow);
+        W->OnPick = [Window](QObject*, int I) {
+            if (Window)
+                Window->DoDBPickMenuPickAvail(I);
+        };
+        W->DoOpenDBPickMenu(0, 0, AIndex);
+    };
+    Pick.BringIntoView = [] {
+        if (TDBFloatingDBPickWindow* W = FloatingDBPickWindow())
+            W->MakeVisible();
+    };
+    Pick.UserClosedAvailList = [] { return AvailListWindowWasClosed(); };
+    Pick.CanFillPickMenu = [](TDocWindow& AWindow, const String& AName, const String& AArticle) {
+        bool Picked = false;
+        int Index = 0;
+        return AWindow.Drawing() && FillDBPickMenuFor(true, TPoint{}, nullptr, AName, AArticle,
+                                                      *AWindow.Drawing(), Picked, Index,
+                                                      TAvailOptions());
+    };
+    Pick.ShowAvailListWindow = [](TDocWindow& AWindow) {
+        ShowAvailListWindow(&AWindow, AWindow.Drawing(), false, false);
+    };
+    SetAvailPickServices(std::move(Pick));
+
+    TAreaToolServices Area = AreaToolServices();
+    Area.AvailListWindowOpen = [](TDocWindow& AWindow) { return AvailListWindowOpen(&AWindow); };
+    Area.AvailListWindowSetUpdate = [](TDocWindow& AWindow, int AKind, const QStringList& ANames) {
+        TAvailNames Names;
+        for (const String& N : ANames)
+            Names.push_back({N, {}});
+        AvailListWindowSetUpdate(&AWindow, TAvListUpdate(AKind), String(), std::move(Names),
+                                 std::nullopt);
+    };
+    SetAreaToolServices(std::move(Area));
+
+    TAvailListHostServices Host = AvailListHostServices();
+    Host.SelectAllName = [](TDocWindow& AWindow, const String& AName) {
+        if (TSelectStatus* S = AWindow.SelectStatus())
+            S->SelectAllNameOrComp(AWindow.DrawControl(), true, AName, true);
+    };
+    SetAvailListHostServices(std::move(Host));
+}
