@@ -1,14 +1,21 @@
 #include "mainwindow/AvailWiring.h"
 
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 #include "handlers/AreaHandler.h"
 #include "handlers/HandlerServices.h"
 #include "library/gui/AvailListWindow.h"
 #include "library/gui/AvailSearch.h"
 #include "library/gui/DBPickWindow.h"
+#include "mainwindow/MainForm.h"
+#include "libraries/commands/cmddecl/CmdDecl.h"
+#include "mainwindow/control/DocumentWindow.h"
+#include "platform/ui/ToolPanels.h"
 #include "project/document/DocPage.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SymbolList.h"
+
+#include <QMdiArea>
 
 namespace {
 
@@ -18,6 +25,23 @@ bool ShownWithParents(const QWidget* W)
         if (!W->isVisible())
             return false;
     return true;
+}
+
+// The strip at the main window's right edge that hosts the available-symbols windows, made at
+// first use; the document windows give up the room its pinned panels take.
+TAdvToolPanelTab* RightToolPanelTab()
+{
+    static QPointer<TAdvToolPanelTab> Tab;
+    TMainForm* Form = TheMainForm();
+    if (Tab || !Form || !Form->MdiArea())
+        return Tab;
+    Tab = new TAdvToolPanelTab(Form->MdiArea()->parentWidget(), Qt::RightEdge);
+    QMdiArea* Area = Form->MdiArea();
+    QObject::connect(Tab, &TAdvToolPanelTab::ReservedWidthChanged, Area,
+                     [Area](int AWidth) { Area->setContentsMargins(0, 0, AWidth, 0); });
+    Tab->UpdatePanels(-1);
+    Tab->show();
+    return Tab;
 }
 
 } // namespace
@@ -87,9 +111,20 @@ void RegisterAvailWiring()
     SetAreaToolServices(std::move(Area));
 
     TAvailListHostServices Host = AvailListHostServices();
+    Host.RightToolPanelTab = &RightToolPanelTab;
     Host.SelectAllName = [](TDocWindow& AWindow, const String& AName) {
         if (TSelectStatus* S = AWindow.SelectStatus())
             S->SelectAllNameOrComp(AWindow.DrawControl(), true, AName, true);
     };
     SetAvailListHostServices(std::move(Host));
+
+    // The view command shows the window of the active document, filled at once; the document
+    // window's own handler only refreshed the automatic pick list.
+    RegisterDocHandler(QStringLiteral("ViewAvailWindowClick"),
+                       [](IDocumentWindow& AWindow, QObject* ASender, const QVariantList&) {
+                           auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
+                           IDocWindowHost* H = DocWindowHost();
+                           if (Window && (!H || H->DoStandardOnClick(ci_ViewAvailWindow, ASender)))
+                               ShowAvailListWindow(Window, Window->Drawing(), true, true);
+                       });
 }
