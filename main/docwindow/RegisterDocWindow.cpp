@@ -226,7 +226,7 @@ THookList DocWindowHooks()
          [] { return bool(SymbolSourceServices().MakeFigure); }},
         {"the place-potential dialog", "datadialogs",
          [] { return bool(SymbolCommandDialogs().ShowPlacePotentialDialog); }},
-        {"the library aliases of symbol file names", "library aliases",
+        {"the library aliases of symbol file names", "library_gui",
          [] { return bool(SymbolSourceServices().SetPathInFileName); }},
         {"the symbol library browser of a document window", "symbol_library",
          [] { return bool(SymbolSourceServices().OpenSymbolMenu); }},

@@ -1,7 +1,13 @@
 #include "library/RegisterLibrary.h"
 
+#include "files/cadfile/CadFileServices.h"
+#include "foundation/GlobalSettings.h"
+#include "library/Alias.h"
+#include "library/DatabaseData.h"
 #include "library/KvnDBDlg.h"
+#include "project/document/DocDatabase.h"
 #include "project/document/DocPageTitle.h"
+#include "project/document/Drawing.h"
 #include "routing/RouterServices.h"
 
 namespace {
@@ -36,15 +42,77 @@ void RegisterPageComponentDatabase()
     SetPageComponentDatabase(std::move(database));
 }
 
+void RegisterProjectDatabase()
+{
+    SetDatabaseDataFactory([](TObject* ADrawing) -> std::unique_ptr<TObject> {
+        return std::make_unique<TDatabaseData>(dynamic_cast<TDrawing*>(ADrawing));
+    });
+    TComponentDatabaseBinding binding;
+    binding.IsDatabaseOn = &IsDatabaseOn;
+    binding.DatabaseFileName = &kvndbdlg::GetDatabaseFileName;
+    binding.AliasName = &kvndbdlg::GetDBAliasName;
+    binding.TableName = &kvndbdlg::GetDBTableName;
+    binding.ColumnNames = [] {
+        QStringList names;
+        kvndbdlg::GetDataBaseFieldNames(names);
+        return names;
+    };
+    binding.AssignedFieldName = [](int AKind) { return kvndbdlg::GetDBAssignedFieldName(AKind); };
+    binding.FindArticle = &kvndbdlg::FindDBArticle;
+    binding.GatherValues = &kvndbdlg::GetFieldValues;
+    binding.FieldValue = &kvndbdlg::GetDBFieldValue;
+    binding.ExpandFileReferences = &kvndbdlg::ExpandDBFileReferences;
+    // The caches are those of the project database whose run is in progress.
+    binding.InMultipleLookup = [] { return TDatabaseData::CurrentRun() != nullptr; };
+    binding.Cached = [](const String& AArticle) {
+        TDatabaseData* run = TDatabaseData::CurrentRun();
+        return run && run->CheckMultibleDBLoopupCached(AArticle);
+    };
+    binding.KnownNotFound = [](const String& AArticle) {
+        TDatabaseData* run = TDatabaseData::CurrentRun();
+        return run && run->IsInCacheOfNotFoundGlobalArticles(AArticle);
+    };
+    binding.RecordCached = [](const String& AArticle) {
+        if (TDatabaseData* run = TDatabaseData::CurrentRun())
+            run->CheckMultibleDBLoopupCached(AArticle);
+    };
+    SetComponentDatabaseBinding(std::move(binding));
+}
+
+void RegisterAliasServices()
+{
+    RegisterAliasSettings();
+    TCadFileServices services = CadFileServices();
+    services.ResolveLibraryAlias = [](const String& AFileName) {
+        const TAlias* aliases = Aliases();
+        String name = AFileName;
+        // Unknown aliases stay silent here: the loader reports the missing file.
+        if (!aliases || !aliases->GetAliasField(name) || !aliases->ResolvePath(name))
+            return String();
+        return name;
+    };
+    services.FindInAliasFolders = [](const String& ABareName) {
+        const TAlias* aliases = Aliases();
+        String name = ABareName;
+        return aliases && aliases->FileInAliasDef(name, true, String(), nullptr) ? name : String();
+    };
+    SetCadFileServices(services);
+}
+
 } // namespace
 
 void RegisterLibrary()
 {
+    RegisterAliasServices();
+    RegisterProjectDatabase();
     RegisterRouterDatabase();
     RegisterPageComponentDatabase();
 }
 
 THookList LibraryHooks()
 {
-    return {};
+    return {
+        {"settings hook: library aliases", "library",
+         [] { return HasSettingsHook(QStringLiteral("library aliases")); }},
+    };
 }

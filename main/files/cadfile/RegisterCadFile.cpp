@@ -70,7 +70,7 @@ THookList CadFileHooks()
          [] { return CadFileServices().ExportDwgDxf && CadFileServices().ImportDwgDxf; }},
         {"symbol cache of symbol loads", "symbol_library",
          [] { return bool(CadFileServices().SymbolCache); }},
-        {"library aliases of symbol names", "symbol_library",
+        {"library aliases of symbol names", "library",
          [] {
              return CadFileServices().ResolveLibraryAlias && CadFileServices().FindInAliasFolders;
          }},

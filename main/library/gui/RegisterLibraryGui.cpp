@@ -1,6 +1,8 @@
 #include "library/gui/RegisterLibraryGui.h"
 
 #include "datadialogs/DataDlgSupport.h"
+#include "docwindow/DocWindowServices.h"
+#include "library/Alias.h"
 #include "library/KvnDBDlg.h"
 #include "library/gui/RegisterPickWindows.h"
 
@@ -22,10 +24,26 @@ void RegisterDataDialogDatabase()
     SetDataDlgDatabase(std::move(database));
 }
 
+void RegisterAliasResolver()
+{
+    TSymbolSourceServices services = SymbolSourceServices();
+    services.SetPathInFileName = [](String& AFileName) {
+        const TAlias* aliases = Aliases();
+        if (!aliases)
+            return true;
+        const String resolved = aliases->SetPathInFileName(AFileName);
+        const bool known = resolved != AFileName || aliases->GetAlias(AFileName).isEmpty();
+        AFileName = resolved;
+        return known;
+    };
+    SetSymbolSourceServices(services);
+}
+
 } // namespace
 
 void RegisterLibraryGui()
 {
+    RegisterAliasResolver();
     RegisterDataDialogDatabase();
     RegisterPickWindows();
 }

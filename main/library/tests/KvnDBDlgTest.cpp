@@ -3,53 +3,20 @@
 
 #include "library/KvnDBDlg.h"
 
-#include "foundation/LogMessages.h"
+#include "library/tests/LibraryTestSupport.h"
 #include "model/tests/ModelTestSettings.h"
 #include "platform/rtl/IniFiles.h"
 #include "tests/testmain/TestSupport.h"
-#include "uikit/core/Dialogs.h"
 
 #include <QDir>
 #include <QFile>
-
-#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Collects what the binding shows: plain messages and error boxes.
-struct TShownMessages {
-    TShownMessages()
-    {
-        SetPlainMessageHandler([this](const String& AText) { Plain.append(AText); });
-        SetDialogAnswerer([this](TDialogRequest& ARequest) {
-            Boxes.append(ARequest.Text);
-            ARequest.Result = 1;
-        });
-    }
-    ~TShownMessages()
-    {
-        SetPlainMessageHandler({});
-        SetDialogAnswerer({});
-    }
-    QStringList Plain;
-    QStringList Boxes;
-};
-
-// Sets a text the stub library answers from its getter of that name.
-void StubSet(const char* AFolder, const QString& AName, const QString& AValue)
-{
-    const QByteArray path = QFile::encodeName(QDir(AFolder).filePath("Hollin.so"));
-    void* handle = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(handle, nullptr);
-    auto* set = reinterpret_cast<void (*)(const char16_t*, const char16_t*)>(
-        dlsym(handle, "HollinStubSet"));
-    ASSERT_NE(set, nullptr);
-    set(reinterpret_cast<const char16_t*>(AName.utf16()),
-        reinterpret_cast<const char16_t*>(AValue.utf16()));
-    dlclose(handle);
-}
+using librarytest::StubSet;
+using librarytest::TShownMessages;
 
 class DatabaseBinding : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include "foundation/GlobalSettings.h"
 #include "project/document/DocDataFields.h"
+#include "project/document/DocDatabase.h"
 #include "project/document/DocNames.h"
 #include "project/document/DocPageTitle.h"
 #include "project/document/DotIterator.h"
@@ -26,7 +27,8 @@ THookList DocumentHooks()
     return {
         {"settings hook: default page reference", "document",
          [] { return HasSettingsHook(String::fromUtf16(PageReferenceSettingsHookName)); }},
-        {"the project database of a project", "projectdb", &HasDatabaseDataFactory},
+        {"the project database of a project", "library", &HasDatabaseDataFactory},
+        {"the component database of the project services", "library", &HasComponentDatabaseBinding},
         {"the report of a failed freeing of a project", "crashreport", &HasDrawingFreeFailureHook},
         {"the junctions of a page's point table", "connectivity", &HasPageJunctionsFactory},
         {"the component database's pick list", "library_gui", &HasDBPickMenuProc},

@@ -1,0 +1,24 @@
+#pragma once
+
+// What the tests of the database access share: the stand-in libraries and the messages shown.
+
+#include "platform/rtl/Types.h"
+
+#include <QStringList>
+
+namespace librarytest {
+
+// Sets a text the stand-in library in AFolder answers from its getter of that name.
+void StubSet(const char* AFolder, const QString& AName, const QString& AValue);
+
+// Collects what is shown: plain messages and dialog requests (answered with OK).
+struct TShownMessages {
+    TShownMessages();
+    ~TShownMessages();
+    TShownMessages(const TShownMessages&) = delete;
+    TShownMessages& operator=(const TShownMessages&) = delete;
+    QStringList Plain;
+    QStringList Boxes;
+};
+
+} // namespace librarytest
