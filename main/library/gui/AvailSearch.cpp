@@ -131,7 +131,7 @@ struct TSearch {
     String CurArticle, CurType, CurFunction, DBSymbolString, PinNames;
     TStringList SymbolList, NameList, Articles;
     Integer SubGroupIndex = 1;
-    std::unique_ptr<TSymbols> PLCRefs;
+    TBorrowedList<TSymbols> PLCRefs;
     bool IsMecTerminals = false;
     bool SomeSubNames = false;
     const TSymbols* Found = nullptr;
@@ -163,7 +163,7 @@ struct TSearch {
             S->Connections()->Count() == 0)
             return;
         if (!PLCRefs) {
-            PLCRefs = std::make_unique<TSymbols>();
+            PLCRefs.reset(new TSymbols);
         }
         PLCRefs->Add(S);
     }
@@ -340,21 +340,33 @@ String ReplaceTerminalStar(const String& APinNames, const String& ATerminalPin)
     return APinNames;
 }
 
-std::unique_ptr<TSymbols> FindSymbolsWithName(TDrawing& ADrawing, const String& AComponentName)
+TBorrowedList<TSymbols> FindSymbolsWithName(TDrawing& ADrawing, const String& AComponentName)
 {
-    auto Result = std::make_unique<TSymbols>();
+    TBorrowedList<TSymbols> Result(new TSymbols);
     TElComponentManager* Manager = ADrawing.ComponentManager();
     TElComponentNameEntities* Names = Manager && Manager->ProjectComponents() ? Manager->ProjectComponents()->ComponentNameList() : nullptr;
-    if (!Names)
+    const TObjectTypeSet Types = SearchTypes();
+    const TDocPages* Pages = ADrawing.Pages();
+    if (!Names) {
+        // A project without component registry: the names of the placed symbols.
+        for (int p = 0; Pages && p < Pages->Count(); ++p) {
+            const TDocPage* Page = Pages->Page(p);
+            const TSymbols* Symbols = CountedPage(Page) ? Page->Symbols() : nullptr;
+            for (int i = 0; Symbols && i < Symbols->Count(); ++i) {
+                TGdrSymbol* S = Symbols->Symbol(i);
+                if (S && Types.Contains(S->SymbolObjectType()) && S->SymbolTexts() &&
+                    SameTextAZ(S->SymbolTexts()->StringFullName(), AComponentName))
+                    Result->Add(S);
+            }
+        }
         return Result;
+    }
     const TReferenceIDs* Store = ADrawing.ReferenceIDs();
     const TRefIDSyntax Syntax = Store ? Store->Syntax() : DefaultRefIDSyntax();
     TElComponentNameEntity* Entity = Names->FindByFullName(
         AComponentName, [&](const IElCompName* N) { return N->GetFullName(Syntax, QStringLiteral("FLN")); });
     if (!Entity)
         return Result;
-    const TObjectTypeSet Types = SearchTypes();
-    const TDocPages* Pages = ADrawing.Pages();
     Entity->ForEachSymbol([&](TGdrSymbol* S) {
         if (!S || !Types.Contains(S->SymbolObjectType()))
             return;
@@ -386,7 +398,7 @@ bool FillDBPickWindow(bool ACheckOnly, TDBPickWindow* APickWindow, const TPoint&
             APickWindow->DisplayedArticles().Add(Shown);
         APickWindow->UpdateCaption();
     }
-    std::unique_ptr<TSymbols> Found;
+    TBorrowedList<TSymbols> Found;
     bool NoList = false;
     if (!Shift)
         Found = FindSymbolsWithName(ADrawing, AComponentName);
@@ -400,10 +412,9 @@ bool FillDBPickWindow(bool ACheckOnly, TDBPickWindow* APickWindow, const TPoint&
     if (Found && !IsBlank(Requested) && Found->Count() > 0) {
         TSymbols* ByArticle = nullptr;
         Found->TextFindSymbols(nullptr, tt_SymbolArticle, false, Requested, ByArticle);
-        if (ByArticle && ByArticle->Count() > 0) {
-            Found.reset(ByArticle);
-        } else
-            delete ByArticle;
+        TBorrowedList<TSymbols> Matches(ByArticle);
+        if (Matches && Matches->Count() > 0)
+            Found = std::move(Matches);
     }
     if (NoList) {
         TSymbols* List = nullptr;
@@ -412,11 +423,12 @@ bool FillDBPickWindow(bool ACheckOnly, TDBPickWindow* APickWindow, const TPoint&
         Found.reset(List);
     }
     if (!Found)
-        Found = std::make_unique<TSymbols>();
+        Found.reset(new TSymbols);
 
     bool Result = false;
     TSearch Search(ACheckOnly, APickWindow, ADrawing, AArticleSymbol, Requested);
-    TSymbols Support;
+    TBorrowedList<TSymbols> SupportList(new TSymbols);
+    TSymbols& Support = *SupportList;
     Search.Support = &Support;
     if (Found->Count() > 0) {
         if (!CurrentPage(ADrawing) || CurrentPage(ADrawing)->PageType() != pt_GroundPlane)

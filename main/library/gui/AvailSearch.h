@@ -4,6 +4,7 @@
 // strings that no placed symbol covers. In check mode it only answers whether anything is left;
 // otherwise it fills a database pick window with the sections.
 
+#include "model/ObjectLists.h"
 #include "project/document/DocNames.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
@@ -19,8 +20,8 @@ class TGdrSymbol;
 class TSymbols;
 
 // The placed symbols of the component (object types symbol, cable, bus bar) on normal
-// schematic and mechanical pages; never nil.
-std::unique_ptr<TSymbols> FindSymbolsWithName(TDrawing& ADrawing, const String& AComponentName);
+// schematic and mechanical pages; never nil. The list borrows them.
+TBorrowedList<TSymbols> FindSymbolsWithName(TDrawing& ADrawing, const String& AComponentName);
 
 // True when sections are left (and, unless ACheckOnly, inserted into APickWindow). Outside check
 // mode APickWindow must be given (Exception "Parameter DBPickMenu cannot be NIL").

@@ -10,10 +10,6 @@
 #include "foundation/TextUtils.h"
 #include "foundation/Units.h"
 #include "foundation/gui/UiHelpers.h"
-#if __has_include("library/DBPins.h")
-#include "library/DBPins.h"
-#define MRL_HAS_DBPINS 1
-#endif
 #include "library/KvnDBDlg.h"
 #include "library/gui/DrawGrid.h"
 #include "model/ApplicationData.h"
@@ -107,14 +103,12 @@ QSize ScreenSize(const QWidget* W)
 // Any pin of the cell with an I/O status the filter element accepts.
 bool HasPinWithStatus(TDrawSymbol& S, TIOStatusFilter AFilter)
 {
-#ifdef MRL_HAS_DBPINS
-    if (const TDBPins* Pins = S.DBConnections(); Pins && Pins->Count() > 0) {
-        for (int i = 0; i < Pins->Count(); ++i)
-            if (IOStatusInFilter(AFilter, Pins->Items(i)->IOStatus()))
+    if (const TDBPins* Pins = S.DBConnections(); Pins && !Pins->empty()) {
+        for (const TDBPin& Pin : *Pins)
+            if (IOStatusInFilter(AFilter, Pin.IOStatus))
                 return true;
         return false;
     }
-#endif
     if (const TConnections* C = S.LibType() ? S.LibType()->Connections() : nullptr)
         for (int i = 0; i < C->Count(); ++i)
             if (IOStatusInFilter(AFilter, C->GetItem(i)->IOStatusIndex()))

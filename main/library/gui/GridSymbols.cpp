@@ -9,7 +9,8 @@
 #include "foundation/ProgramState.h"
 #include "foundation/SymbolStrings.h"
 #include "foundation/TextUtils.h"
-#include "files/cadfile/CadFileServices.h"
+#include "library/Alias.h"
+#include "platform/rtl/SysUtils.h"
 #include "library/gui/DrawGrid.h"
 #include "model/CompTexts.h"
 #include "model/DrawControl.h"
@@ -36,13 +37,14 @@ constexpr TColor clHiddenCross = 0x008000;
 
 String AliasForm(const String& AFileName)
 {
-    return AFileName; // ALIAS-TODO
+    const TAlias* A = Aliases();
+    return A ? A->SetAliasInFileName(AFileName) : AFileName;
 }
 
 String PathForm(const String& AFileName)
 {
-    const auto& Resolve = CadFileServices().ResolveLibraryAlias;
-    return Resolve ? Resolve(AFileName) : AFileName;
+    const TAlias* A = Aliases();
+    return A ? A->SetPathInFileName(AFileName) : AFileName;
 }
 
 // The next ";" field of a pane line; false when the rest is blank.

@@ -1,7 +1,6 @@
 #include "library/gui/PreviewItems.h"
 
 #include "docwindow/DocWindow.h"
-#include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/IoCadFile.h"
 #include "files/cadfile/ProjectFileIo.h"
 #include "files/cadfile/RegisterCadFile.h"
@@ -12,10 +11,7 @@
 #include "foundation/PenColors.h"
 #include "foundation/SymbolStrings.h"
 #include "foundation/TextUtils.h"
-#if __has_include("library/DBPins.h")
-#include "library/DBPins.h"
-#define MRL_HAS_DBPINS 1
-#endif
+#include "library/Alias.h"
 #include "library/gui/GridSymbols.h"
 #include "model/Arcs.h"
 #include "model/CompTexts.h"
@@ -82,10 +78,6 @@ TPreviewLoadContext PreviewLoadContext()
 
 TDrawSymbol::TDrawSymbol() : TStatusObject(0), FAltPenIndex(PenColor(Co_Black)) {}
 
-#ifndef MRL_HAS_DBPINS
-class TDBPins {};
-#endif
-
 TDrawSymbol::~TDrawSymbol()
 {
     if (FLibType && !NoRefCount())
@@ -126,21 +118,17 @@ void TDrawSymbol::SetLibName(const String& Value)
 void TDrawSymbol::SetPinNames(const String& Value)
 {
     FPinNames = Value;
-#ifdef MRL_HAS_DBPINS
-    FDBConnections = GetDBPinsOfSection(Value, 0);
-#endif
+    FDBConnections = std::make_unique<TDBPins>(GetDBPinsOfSection(Value, 0));
 }
 
 String TDrawSymbol::PLCIOAddress() const
 {
     if (FSymbolType1 == st_Plc && FSymbolType2 == st_Plc)
         return String();
-#ifdef MRL_HAS_DBPINS
     if (FDBConnections)
-        for (int i = 0; i < FDBConnections->Count(); ++i)
-            if (!FDBConnections->Items(i)->FunctionText().isEmpty())
-                return FDBConnections->Items(i)->FunctionText();
-#endif
+        for (const TDBPin& Pin : *FDBConnections)
+            if (!Pin.FunctionText.isEmpty())
+                return Pin.FunctionText;
     return String();
 }
 
@@ -246,9 +234,8 @@ void TDrawSymbol::LoadLibType(bool ASuppressErrorMsg)
             Type = DecodeLibTypeText(FLibName, Context.Drawing->DefTexts(), 2, Context.Snap,
                                      Context.Mechanical);
     } else {
-        String File = FLibName;
-        if (const auto& Resolve = CadFileServices().ResolveLibraryAlias)
-            File = Resolve(File);
+        const TAlias* Alias = Aliases();
+        const String File = Alias ? Alias->SetPathInFileName(FLibName) : FLibName;
         Type = LoadSymbolAsLibType(File, *Context.Drawing, Context.Snap, ASuppressErrorMsg, AltDef);
     }
     if (Type) {

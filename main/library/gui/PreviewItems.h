@@ -6,6 +6,7 @@
 
 #include "foundation/Geometry.h"
 #include "foundation/SharedTypes.h"
+#include "library/DBPins.h"
 #include "model/MainObject.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
@@ -17,7 +18,6 @@
 class TCanvas;
 class TCompTexts;
 class TConnections;
-class TDBPins;
 class TDrawControl;
 class TDrawing;
 class TGdrLibType;
