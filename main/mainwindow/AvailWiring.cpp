@@ -15,6 +15,7 @@
 #include "selection/SelectStatus.h"
 #include "symbols/SymbolList.h"
 
+#include <QAction>
 #include <QMdiArea>
 
 namespace {
@@ -112,6 +113,11 @@ void RegisterAvailWiring()
 
     TAvailListHostServices Host = AvailListHostServices();
     Host.RightToolPanelTab = &RightToolPanelTab;
+    Host.ShowCommandShortcut = []() -> String {
+        const TMainForm* Form = TheMainForm();
+        const QAction* A = Form ? Form->Action("ActViewAvailWindow") : nullptr;
+        return A ? A->shortcut().toString(QKeySequence::NativeText) : String();
+    };
     Host.SelectAllName = [](TDocWindow& AWindow, const String& AName) {
         if (TSelectStatus* S = AWindow.SelectStatus())
             S->SelectAllNameOrComp(AWindow.DrawControl(), true, AName, true);

@@ -393,15 +393,13 @@ TAvailListWindow::TAvailListWindow(TDocWindow* AOwner)
     TDefsObject* D = Defs();
     if (D && D->ToolPanelsOn() && Host().RightToolPanelTab)
         if (TAdvToolPanelTab* Tab = Host().RightToolPanelTab()) {
-            TKvnAdvToolPanel* Panel = DockIntoToolPanel(
+            DockIntoToolPanel(
                 this, Tab, [this](QObject*) { CloseWindow(); },
                 [this](QObject*) { ToolPanelDockedOrUndocked(); },
                 [this](QObject*) {
                     if (!FOwnerClosed)
                         StorePlacement();
                 });
-            if (Panel)
-                Panel->OnHide = [Panel](QObject*) { TAvailListWindow::ParentToolPanelClosed(Panel); };
         }
     LoadPlacement();
     if (FOwner) {
@@ -1146,8 +1144,20 @@ void TAvailListWindow::DockDefault()
     if (LoadDefaultDockedIn() == Floating || !D || !D->ToolPanelsOn() || !P)
         return;
     setVisible(true);
+    const int Width = std::max(P->OpenWidth, 330);
+    if (P->Floating())
+        P->ManualDock();
     FWasDocked = true;
     P->SetLocked(LoadToolPanelLocked());
+    P->OpenWidth = Width;
+    if (P->Locked())
+        // A locked panel stays out and takes its room at the edge.
+        if (TToolPanel* Item = GetToolPanelItem(P)) {
+            Item->State = psOpened;
+            P->resize(P->OpenWidth, P->height());
+        }
+    if (P->Tab())
+        P->Tab()->UpdatePanels(-1);
     SaveDockedIn(LoadDefaultDockedIn());
     AvailToolPanel() = P;
     CheckFloatingDBPickWindowDockedToWindow();
@@ -1223,6 +1233,8 @@ void TAvailListWindow::StorePlacement()
 void TAvailListWindow::LoadPlacement()
 {
     QWidget* H = OuterHost();
+    if (!H->isWindow())
+        return; // the tab places a docked panel
     if (LastRect().Left != 0 || LastRect().Right != 0)
         H->setGeometry(LastRect().Left, LastRect().Top, LastRect().Width(), LastRect().Height());
     else
@@ -1261,10 +1273,10 @@ void TAvailListWindow::CheckPos()
 void TAvailListWindow::showEvent(QShowEvent* AEvent)
 {
     QWidget* H = OuterHost();
-    if (FFirstShow && (LastRect().Left != 0 || LastRect().Right != 0))
+    if (FFirstShow && H->isWindow() && (LastRect().Left != 0 || LastRect().Right != 0))
         H->move(LastRect().Left, LastRect().Top);
-    else if (!FFirstShow && H->parentWidget() && !H->isWindow())
-        H->move(0, 0);
+    else if (!FFirstShow && !isWindow())
+        move(0, 0);
     FFirstShow = false;
     if (!FInCheckPos)
         CheckPos();

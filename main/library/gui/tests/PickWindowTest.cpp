@@ -11,6 +11,10 @@
 #include "symbols/Connections.h"
 #include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
+#include "foundation/Language.h"
+#include "uikit/TabSet.h"
+#include <QAction>
+#include <QComboBox>
 #include "tests/testmain/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -225,4 +229,44 @@ TEST(AvailList, OversizedWindowComesBackAt330x490)
     W.resize(250, 300);
     W.CheckPos();
     EXPECT_EQ(W.size(), QSize(250, 300));
+}
+
+TEST(PickWindow, PlcTabsAndTheAddressFilter)
+{
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    modeltest::StrokeFont();
+    TStringList None;
+    TDrawing Drawing(&None, &None, nullptr, nullptr, false, nullptr);
+    TGdrLibType* Type = MakeGeneratedLibType(*Drawing.DefTexts(), QStringLiteral("PLC"), 2);
+    Type->AddRefCount();
+    TDBFloatingDBPickWindow W;
+    const auto Add = [&](TSymbolType T, const char* APins) {
+        TDrawSymbol* S = W.Symbols().AddSymbol(Type, QStringLiteral("PLC"), String());
+        S->SetSymbolType1(T);
+        S->SetPinNames(QString::fromLatin1(APins));
+    };
+    Add(st_PlcRef, "");
+    Add(st_Plc, "I0[A1/I:IP]");
+    Add(st_Plc, "I1[A5/I:IP]");
+    Add(st_Plc, "I2[A7/I:IP]");
+    W.UpdateTabs();
+    EXPECT_EQ(W.MenuTabs()->Tabs(), QStringList({GetLanguageText(4031), GetLanguageText(3082)}))
+        << "no outputs and no other symbols: their tabs go";
+    EXPECT_EQ(W.PLCTabIndex(ioInput), 1);
+    EXPECT_EQ(W.PLCTabIndex(ioOutput), -1);
+    W.MenuTabs()->SetTabIndex(W.PLCTabIndex(ioInput));
+    W.ReadFilterFromControls();
+    W.UpdateContentsUsingFilterAndTabs(W.Filter());
+    EXPECT_EQ(W.Symbols().FilteredCount(), 3) << "the inputs";
+    W.CmbPLCInAddressTo()->setEditText(QStringLiteral("A5"));
+    EXPECT_TRUE(W.ActionFilterActive()->isChecked()) << "typing a range switches the filter on";
+    EXPECT_EQ(W.Symbols().FilteredCount(), 1) << "from empty to A5: only A5";
+    EXPECT_EQ(W.Symbols().Item(W.Symbols().GetFilteredIndex(0, 0, 1))->PLCIOAddress(),
+              QStringLiteral("A5"));
+    W.FilterOff();
+    W.UpdateContentsUsingFilterAndTabs(W.Filter());
+    EXPECT_EQ(W.Symbols().FilteredCount(), 3);
+    W.Symbols().FreeSymbols(false);
+    Type->ReleaseRefCount(true);
 }
