@@ -29,6 +29,7 @@
 #include "foundation/SingleInstance.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
+#include "library/KvnDBDlg.h"
 #include "mainwindow/CrashReport.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/Forwarders.h"
@@ -512,6 +513,12 @@ void TMainForm::FormShow()
                 this, [this] { ExecuteDdeMacro(std::exchange(FDDEString, String())); },
                 Qt::QueuedConnection);
     }
+    // 6
+    if (SettingsProcessState().DatabaseOnFlag) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        OpenDatabase();
+        QGuiApplication::restoreOverrideCursor();
+    }
     // 7
     if (FSplashForm) {
         FSplashForm->close();
@@ -588,6 +595,11 @@ void TMainForm::FormDestroy()
     int& Failed = FShutdownFailureStep;
     // The first block: a failing step ends it, the second block still runs.
     [&] {
+        if (!RunStep(17, Failed, [this] {
+                if (kvndbdlg::IsDatabaseLibraryLoaded())
+                    CloseDatabase();
+            }))
+            return;
         if (!RunStep(2, Failed, [&] {
                 if (Defs())
                     Defs()->SetAutoChangeCmd(AutoChangeCommand);

@@ -77,6 +77,11 @@ public:
     void FormCreate();
     void FormShow();
     void FormDestroy();
+    // The component database library: loaded and set up, switched on (when the settings have it
+    // on), saved and unloaded (MainDatabase.cpp).
+    void InitDBDll();
+    void OpenDatabase();
+    void CloseDatabase();
     // True when the creation asked the program to end.
     bool AppWillTerminate() const { return FAppWillTerminate; }
     // The number of the first destruction step that failed, 0 when none.

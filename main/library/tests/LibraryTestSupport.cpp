@@ -1,6 +1,8 @@
 #include "library/tests/LibraryTestSupport.h"
 
 #include "foundation/LogMessages.h"
+#include "library/KvnDBDlg.h"
+#include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
 
 #include <QDir>
@@ -38,6 +40,35 @@ TShownMessages::~TShownMessages()
 {
     SetPlainMessageHandler({});
     SetDialogAnswerer({});
+}
+
+bool OpenSampleDatabase(const QString& AFolder)
+{
+    const QDir folder(AFolder);
+    for (const char* name : {"Components.sqlite", "Components_Parts.IDB", "Components_Menu.IDB"})
+        if (!QFile::copy(mrltest::SourceDir() + "/data/Database/" + name, folder.filePath(name)))
+            return false;
+    QFile ini(folder.filePath("KvnCad.INI"));
+    if (!ini.open(QIODevice::WriteOnly))
+        return false;
+    ini.write("[Database]\nDatabaseOn=Yes\nDatabaseFile=Components.sqlite\nDBTable=Parts\n"
+              "ArticleField=ARTNO\nTypeField=TYP\nFunctionField=FUNC\nSymbolField=SYMBOL\n"
+              "PinNameField=PINS\n");
+    ini.close();
+    if (!kvndbdlg::LoadDatabaseLibrary(HOLLIN_LIBRARY_DIR))
+        return false;
+    kvndbdlg::szSetDBSysHomeDir(AFolder, AFolder);
+    kvndbdlg::SetDBProgramType(1);
+    kvndbdlg::szSetHollinrary(AFolder);
+    kvndbdlg::szSetAppIniFileSection("E");
+    return kvndbdlg::szLoadDbSetupFromIniFIle(folder.filePath("KvnCad.INI")) &&
+           kvndbdlg::SetDatabaseOn(true);
+}
+
+void CloseDatabase()
+{
+    kvndbdlg::CloseDBDll();
+    kvndbdlg::FreeDatabaseLibrary();
 }
 
 } // namespace librarytest

@@ -21,4 +21,9 @@ struct TShownMessages {
     QStringList Boxes;
 };
 
+// Loads the library of the build and switches it on over a copy of the sample database in
+// AFolder; false when that failed.
+bool OpenSampleDatabase(const QString& AFolder);
+void CloseDatabase();
+
 } // namespace librarytest

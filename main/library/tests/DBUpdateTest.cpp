@@ -1,0 +1,123 @@
+// The update of placed symbols from the component database, on the sample project and a copy of
+// the sample database through the library of the build.
+
+#include "library/DBUpdate.h"
+
+#include "files/cadfile/tests/CadFileTestSupport.h"
+#include "library/KvnDBDlg.h"
+#include "library/tests/LibraryTestSupport.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DatabaseUpdate : public cadtest::ProjectFileTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(librarytest::OpenSampleDatabase(Db.Path()));
+        Drawing = LoadShippedSample();
+        // Three plain symbols of the first schematic page with pins.
+        for (int p = 0; p < Drawing->Pages()->Count() && Picked.size() < 3; ++p) {
+            TDocPage* page = Drawing->Pages()->Page(p);
+            if (!page->NormalOrPowerSchematic() || !page->Symbols())
+                continue;
+            for (int i = 0; i < page->Symbols()->Count() && Picked.size() < 3; ++i) {
+                TGdrSymbol* s = page->Symbols()->Symbol(i);
+                if (s->SymbolObjectType() == ot_Symbol && !s->IsTerminal() && s->SymbolTexts())
+                    Picked.push_back(s);
+            }
+        }
+        ASSERT_EQ(Picked.size(), 3u);
+        // Each its own component.
+        for (int i = 0; i < 3; ++i)
+            Picked[size_t(i)]->SymbolTexts()->SetName(QString("ZZ%1").arg(i));
+    }
+    void TearDown() override { librarytest::CloseDatabase(); }
+    TGdrSymbol* Symbol(int I) { return Picked[size_t(I)]; }
+    void Set(int I, const String& AArticle, const String& AType, const String& AFunction)
+    {
+        Symbol(I)->SymbolTexts()->SetArticle(AArticle);
+        Symbol(I)->SymbolTexts()->SetSymbType(AType);
+        Symbol(I)->SymbolTexts()->SetSymbFunction(AFunction);
+    }
+    TDBUpDateResults Update(Word AMode, TObject* AObject = nullptr)
+    {
+        TDBUpDateResults results(AMode | dbu_UnknownSymbols);
+        UpdateSymbolsFromDatabase(nullptr, AMode, Drawing.get(), AObject, nullptr, &results,
+                                  nullptr);
+        return results;
+    }
+    static bool Holds(const std::unique_ptr<TDBSymbolList>& AList, TGdrSymbol* S)
+    {
+        return AList && std::find(AList->begin(), AList->end(), S) != AList->end();
+    }
+    mrltest::TempDir Db;
+    std::unique_ptr<TDrawing> Drawing;
+    std::vector<TGdrSymbol*> Picked;
+};
+
+TEST_F(DatabaseUpdate, TypeAndFunctionTextsFollowTheModeBits)
+{
+    struct TCase {
+        Word Mode;
+        const char* Type;
+        const char* Function;
+        const char* WantType;
+        const char* WantFunction;
+    };
+    for (const TCase& c : {
+             TCase{dbu_TypeFill, "", "", "Contactor K01", ""},
+             TCase{dbu_TypeFill, "Mine", "", "Mine", ""},
+             TCase{dbu_TypeReplace, "Mine", "", "Contactor K01", ""},
+             TCase{dbu_FunctionFill, "", "Own", "", "Own"},
+             TCase{dbu_FunctionReplace, "", "Own", "", "Contactor"},
+             TCase{dbu_TypeReplace | dbu_FunctionReplace, "a", "b", "Contactor K01", "Contactor"},
+         }) {
+        Set(0, "DEL-K1001", c.Type, c.Function);
+        const TDBUpDateResults results = Update(c.Mode);
+        EXPECT_EQ(Symbol(0)->SymbolTexts()->SymbType(), c.WantType) << c.Mode;
+        EXPECT_EQ(Symbol(0)->SymbolTexts()->SymbFunction(), c.WantFunction) << c.Mode;
+        EXPECT_EQ(results.TypeUpdCount, String(c.Type) != c.WantType ? 1 : 0) << c.Mode;
+        EXPECT_FALSE(Symbol(0)->Processed());
+    }
+}
+
+TEST_F(DatabaseUpdate, UnknownAndMissingArticlesAreCollected)
+{
+    Set(0, "DEL-K1001", "", "");
+    Set(1, "NO-SUCH-ARTICLE", "Kept", "");
+    Set(2, "", "", "");
+    const TDBUpDateResults results =
+        Update(dbu_TypeReplace | dbu_UnknownArticles | dbu_MissingArticles);
+    EXPECT_TRUE(Holds(results.UnknownArt, Symbol(1)));
+    EXPECT_FALSE(Holds(results.UnknownArt, Symbol(0)));
+    EXPECT_TRUE(Holds(results.MissingArt, Symbol(2)));
+    EXPECT_FALSE(Holds(results.MissingArt, Symbol(0)));
+    EXPECT_EQ(Symbol(1)->SymbolTexts()->SymbType(), "Kept");
+    EXPECT_TRUE(results.AnyResults());
+    EXPECT_TRUE(results.AnyUpdates());
+
+    // Without the result bits the lists do not exist; one symbol alone is updated.
+    Set(0, "BRA-Q1003", "", "");
+    const TDBUpDateResults alone = Update(dbu_TypeFill | dbu_Objects, Symbol(0));
+    EXPECT_EQ(alone.UnknownArt, nullptr);
+    EXPECT_EQ(Symbol(0)->SymbolTexts()->SymbType(), "Motor breaker Q03");
+}
+
+TEST_F(DatabaseUpdate, ATypeLinkedToATagNumberStaysUnlessAskedFor)
+{
+    Set(0, "DEL-K1001", "Tagged", "");
+    Symbol(0)->SymbolTexts()->TypeText()->SetTagNo(3);
+    Update(dbu_TypeReplace);
+    EXPECT_EQ(Symbol(0)->SymbolTexts()->SymbType(), "Tagged");
+    TDBUpDateResults results(dbu_TypeReplace);
+    results.NoVarsOnly = true;
+    UpdateSymbolsFromDatabase(nullptr, dbu_TypeReplace, Drawing.get(), nullptr, nullptr, &results,
+                              nullptr);
+    EXPECT_EQ(Symbol(0)->SymbolTexts()->SymbType(), "Contactor K01");
+}
+
+} // namespace
