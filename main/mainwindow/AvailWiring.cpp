@@ -4,11 +4,11 @@
 #include "docwindow/DocWindowHost.h"
 #include "handlers/AreaHandler.h"
 #include "handlers/HandlerServices.h"
+#include "libraries/commands/cmddecl/CmdDecl.h"
 #include "library/gui/AvailListWindow.h"
 #include "library/gui/AvailSearch.h"
 #include "library/gui/DBPickWindow.h"
 #include "mainwindow/MainForm.h"
-#include "libraries/commands/cmddecl/CmdDecl.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "platform/ui/ToolPanels.h"
 #include "project/document/DocPage.h"
@@ -91,9 +91,9 @@ void RegisterAvailWiring()
     Pick.CanFillPickMenu = [](TDocWindow& AWindow, const String& AName, const String& AArticle) {
         bool Picked = false;
         int Index = 0;
-        return AWindow.Drawing() && FillDBPickMenuFor(true, TPoint{}, nullptr, AName, AArticle,
-                                                      *AWindow.Drawing(), Picked, Index,
-                                                      TAvailOptions());
+        return AWindow.Drawing() &&
+               FillDBPickMenuFor(true, TPoint{}, nullptr, AName, AArticle, *AWindow.Drawing(),
+                                 Picked, Index, TAvailOptions());
     };
     Pick.ShowAvailListWindow = [](TDocWindow& AWindow) {
         ShowAvailListWindow(&AWindow, AWindow.Drawing(), false, false);

@@ -1,5 +1,6 @@
 #include "library/gui/AvailListWindow.h"
 
+#include "connectivity/NetText.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
@@ -7,7 +8,6 @@
 #include "foundation/Language.h"
 #include "foundation/TextUtils.h"
 #include "foundation/gui/MonitorFit.h"
-#include "connectivity/NetText.h"
 #include "library/KvnDBDlg.h"
 #include "library/gui/AvailSearch.h"
 #include "library/gui/DBPickWindow.h"
@@ -21,7 +21,6 @@
 #include "uikit/KvnDocking.h"
 
 #include <QAction>
-#include <QScopeGuard>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -32,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
@@ -137,17 +137,26 @@ bool AvailFilterMatch(TAVListSortingFilter AKind, const String& ACaption, const 
 {
     const String C = ACaption.toLower(), F = AFilter.toLower();
     switch (AKind) {
-    case lsf_FilterEquls: return C == F;
-    case lsf_FilterNotEquals: return C != F;
-    case lsf_FilterBegins: return C.startsWith(F);
-    case lsf_FilterNotBegins: return !C.startsWith(F);
-    case lsf_FilterContains: return C.contains(F);
-    case lsf_FilterNotContains: return !C.contains(F);
+    case lsf_FilterEquls:
+        return C == F;
+    case lsf_FilterNotEquals:
+        return C != F;
+    case lsf_FilterBegins:
+        return C.startsWith(F);
+    case lsf_FilterNotBegins:
+        return !C.startsWith(F);
+    case lsf_FilterContains:
+        return C.contains(F);
+    case lsf_FilterNotContains:
+        return !C.contains(F);
     // The caption's last characters, as many as the filter has: a filter longer than the
     // caption compares the whole caption.
-    case lsf_FilterEnds: return C.right(F.size()) == F;
-    case lsf_FilterNotEnds: return C.right(F.size()) != F;
-    default: return true;
+    case lsf_FilterEnds:
+        return C.right(F.size()) == F;
+    case lsf_FilterNotEnds:
+        return C.right(F.size()) != F;
+    default:
+        return true;
     }
 }
 
@@ -272,8 +281,9 @@ QVariant TAvailListModel::data(const QModelIndex& AIndex, int ARole) const
         return {};
     const TNode& N = FNodes[size_t(AIndex.internalId() - 1)];
     if (N.Row < 0)
-        return AIndex.column() == 0 ? QVariant(N.Group == AvailGroupFiltered ? FHeader90 : FHeader99)
-                                    : QVariant();
+        return AIndex.column() == 0
+                   ? QVariant(N.Group == AvailGroupFiltered ? FHeader90 : FHeader99)
+                   : QVariant();
     const TAvailRow& R = FRows[size_t(N.Row)];
     return AIndex.column() == 0 ? R.Caption : R.SubItems.value(AIndex.column() - 1);
 }
@@ -454,15 +464,14 @@ void TAvailListWindow::LoadTexts()
     FClearFilter->setText(NetFormat(GetLanguageText(3062), {String()}));
     FClearFilter->setEnabled(!FFilterString.isEmpty());
     FModel->SetGroupHeader(AvailGroupFiltered, GetLanguageText(3070));
-    FModel->SetHeaders({GetLanguageText(63), GetLanguageText(64), GetLanguageText(65),
-                        GetLanguageText(66)});
+    FModel->SetHeaders(
+        {GetLanguageText(63), GetLanguageText(64), GetLanguageText(65), GetLanguageText(66)});
 }
 
 void TAvailListWindow::UpdateCaption()
 {
     String Shortcut = Host().ShowCommandShortcut ? Host().ShowCommandShortcut() : String();
-    const String Caption =
-        GetLanguageTextNoHotkey(2152) + QStringLiteral(" (") + Shortcut + u')';
+    const String Caption = GetLanguageTextNoHotkey(2152) + QStringLiteral(" (") + Shortcut + u')';
     setWindowTitle(Caption);
     if (TKvnAdvToolPanel* P = ToolPanel(); P && P->Caption() != Caption)
         P->SetCaption(Caption);
@@ -626,9 +635,8 @@ void TAvailListWindow::UpdateList(TAvListUpdate AKind, const String& AName,
         TObjectTypeSet Types;
         Types.Include(ot_Symbol);
         Types.Include(ot_Cable);
-        const auto Names = FDrawing->GetUsedNames(false, true, true, true, Types,
-                                                  TSymbolTypeSet(), Options, String(), String(),
-                                                  false);
+        const auto Names = FDrawing->GetUsedNames(false, true, true, true, Types, TSymbolTypeSet(),
+                                                  Options, String(), String(), false);
         for (int i = 0; Names && i < Names->Count(); ++i) {
             QStringList Data;
             if (const auto* L = dynamic_cast<const TStrings*>(Names->Objects(i)))
@@ -692,7 +700,8 @@ void TAvailListWindow::ApplyTextFilter()
 {
     for (TAvailRow& R : FModel->Rows())
         if (R.Group != AvailGroupHidden)
-            R.Group = FFilterString.isEmpty() || AvailFilterMatch(FCurrentFilter, R.Caption, FFilterString)
+            R.Group = FFilterString.isEmpty() ||
+                              AvailFilterMatch(FCurrentFilter, R.Caption, FFilterString)
                           ? AvailGroupShown
                           : AvailGroupFiltered;
     FModel->Rebuild();
@@ -706,9 +715,11 @@ void TAvailListWindow::UpdateGroupHeaders()
         N99 += R.Group == AvailGroupHidden;
     }
     if (N90 > 0)
-        FModel->SetGroupHeader(AvailGroupFiltered, NetFormat(GetLanguageText(3064), {QString::number(N90)}));
+        FModel->SetGroupHeader(AvailGroupFiltered,
+                               NetFormat(GetLanguageText(3064), {QString::number(N90)}));
     if (N99 > 0)
-        FModel->SetGroupHeader(AvailGroupHidden, NetFormat(GetLanguageText(3069), {QString::number(N99)}));
+        FModel->SetGroupHeader(AvailGroupHidden,
+                               NetFormat(GetLanguageText(3069), {QString::number(N99)}));
     FModel->Rebuild();
     UpdateHideButtons();
 }
@@ -830,17 +841,21 @@ String TAvailListWindow::SortText(const TAvailRow& ARow) const
     };
     switch (FCurrentSortMethod) {
     case lsm_LocationAtoZ:
-    case lsm_LocationZtoA: return From(D->LocPreText(), false);
+    case lsm_LocationZtoA:
+        return From(D->LocPreText(), false);
     case lsm_FunctionAtoZ:
-    case lsm_FunctionZtoA: return From(D->FuncPreText(), false);
+    case lsm_FunctionZtoA:
+        return From(D->FuncPreText(), false);
     case lsm_ComponentAtoZ:
-    case lsm_ComponentZtoA: return From(D->CompPreText(), true);
+    case lsm_ComponentZtoA:
+        return From(D->CompPreText(), true);
     case lsm_ProAspAtoZ:
     case lsm_ProAspZtoA:
         if (D->ProdPreText() == D->CompPreText())
             return C.count(D->ProdPreText()) > 1 ? From(D->ProdPreText(), false) : C;
         return From(D->ProdPreText(), false);
-    default: return C;
+    default:
+        return C;
     }
 }
 
@@ -848,8 +863,7 @@ int TAvailListWindow::Compare(const TAvailRow& A, const TAvailRow& B) const
 {
     if (FColumnToSort < 0)
         return 0;
-    const bool Ascending =
-        FCurrentSortMethod >= lsm_AtoZ ? !IsZtoA(FCurrentSortMethod) : FSortInc;
+    const bool Ascending = FCurrentSortMethod >= lsm_AtoZ ? !IsZtoA(FCurrentSortMethod) : FSortInc;
     const int R = NaturalCompare(SortText(A), SortText(B));
     return Ascending ? R : -R;
 }
@@ -942,9 +956,8 @@ void TAvailListWindow::ShowSortingMenu(int AColumn)
     QMenu* Sub = FSortMenu->addMenu(GetLanguageText(3063));
     for (int K = lsf_FilterEquls; K <= lsf_FilterNotEnds; ++K) {
         const String Caption = GetLanguageText(Word(3070 + K));
-        connect(Sub->addAction(Caption), &QAction::triggered, this, [this, K, Caption] {
-            AskTextFilter(TAVListSortingFilter(K), Caption);
-        });
+        connect(Sub->addAction(Caption), &QAction::triggered, this,
+                [this, K, Caption] { AskTextFilter(TAVListSortingFilter(K), Caption); });
     }
     FSortMenu->popup(QCursor::pos());
 }
@@ -994,9 +1007,9 @@ void TAvailListWindow::SetEnabledState(bool AValue)
 void TAvailListWindow::UpdateEnabled()
 {
     const TDocPage* Page = FOwner ? FOwner->CurPage() : nullptr;
-    SetEnabledState(!Page || ((Page->PageType() == pt_Schematic ||
-                               Page->PageType() == pt_GroundPlane) &&
-                              Page->PageFunction() == 0));
+    SetEnabledState(!Page ||
+                    ((Page->PageType() == pt_Schematic || Page->PageType() == pt_GroundPlane) &&
+                     Page->PageFunction() == 0));
 }
 
 bool TAvailListWindow::eventFilter(QObject* AWatched, QEvent* AEvent)

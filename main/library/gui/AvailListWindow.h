@@ -7,8 +7,8 @@
 // floating database pick window. Updates come from the editing operations, mostly deferred.
 
 #include "foundation/gui/FormPositions.h"
-#include "project/document/DocNames.h"
 #include "platform/rtl/Types.h"
+#include "project/document/DocNames.h"
 
 #include <QAbstractItemModel>
 #include <QDialog>
@@ -113,8 +113,8 @@ public:
 
 private:
     struct TNode {
-        int Row = -1;   // a row of FRows, -1 for a group header
-        int Group = 0;  // of a header
+        int Row = -1;    // a row of FRows, -1 for a group header
+        int Group = 0;   // of a header
         int Parent = -1; // the header's node, -1 at the top
         std::vector<int> Children;
     };

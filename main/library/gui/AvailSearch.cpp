@@ -8,10 +8,10 @@
 #include "model/SymbolTexts.h"
 #include "project/ReferenceIDs.h"
 #include "project/document/DocDatabase.h"
-#include "symbols/ComponentDatabase.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "symbols/ComponentDatabase.h"
 #include "symbols/ComponentIdentity.h"
 #include "symbols/ComponentRegistry.h"
 #include "symbols/Connection.h"
@@ -187,8 +187,8 @@ struct TSearch {
             }
         if (SymbolList.Count() > 0)
             Window->InsertDBPickMenu(SymbolList, &NameList, PinNames, CurGroup, SubGroupIndex,
-                                     RefID, AName, CurArticle, CurType, CurFunction,
-                                     PLCRefs.get(), IsMecTerminals, &Articles);
+                                     RefID, AName, CurArticle, CurType, CurFunction, PLCRefs.get(),
+                                     IsMecTerminals, &Articles);
         PLCRefs.reset();
     }
 
@@ -264,10 +264,9 @@ struct TSearch {
                     if (!SymbolSubName(S).isEmpty() && NameList.Count() == 1)
                         NameList.SetStrings(0, SymbolSubName(S));
                     if (S->SymbolType1() == st_Terminal && PinNames.contains(u'*') &&
-                        S->KeepPinNamesEqual() && S->Connections() &&
-                        S->Connections()->Count() > 0)
-                        PinNames = ReplaceTerminalStar(PinNames,
-                                                       S->Connections()->GetItem(0)->PinName());
+                        S->KeepPinNamesEqual() && S->Connections() && S->Connections()->Count() > 0)
+                        PinNames =
+                            ReplaceTerminalStar(PinNames, S->Connections()->GetItem(0)->PinName());
                     if (Remove(S, false, PinNames)) {
                         ++SubGroupIndex;
                         AddPLCRef(S);
@@ -344,7 +343,9 @@ TBorrowedList<TSymbols> FindSymbolsWithName(TDrawing& ADrawing, const String& AC
 {
     TBorrowedList<TSymbols> Result(new TSymbols);
     TElComponentManager* Manager = ADrawing.ComponentManager();
-    TElComponentNameEntities* Names = Manager && Manager->ProjectComponents() ? Manager->ProjectComponents()->ComponentNameList() : nullptr;
+    TElComponentNameEntities* Names = Manager && Manager->ProjectComponents()
+                                          ? Manager->ProjectComponents()->ComponentNameList()
+                                          : nullptr;
     const TObjectTypeSet Types = SearchTypes();
     const TDocPages* Pages = ADrawing.Pages();
     if (!Names) {
@@ -363,8 +364,10 @@ TBorrowedList<TSymbols> FindSymbolsWithName(TDrawing& ADrawing, const String& AC
     }
     const TReferenceIDs* Store = ADrawing.ReferenceIDs();
     const TRefIDSyntax Syntax = Store ? Store->Syntax() : DefaultRefIDSyntax();
-    TElComponentNameEntity* Entity = Names->FindByFullName(
-        AComponentName, [&](const IElCompName* N) { return N->GetFullName(Syntax, QStringLiteral("FLN")); });
+    TElComponentNameEntity* Entity =
+        Names->FindByFullName(AComponentName, [&](const IElCompName* N) {
+            return N->GetFullName(Syntax, QStringLiteral("FLN"));
+        });
     if (!Entity)
         return Result;
     Entity->ForEachSymbol([&](TGdrSymbol* S) {
@@ -418,8 +421,8 @@ bool FillDBPickWindow(bool ACheckOnly, TDBPickWindow* APickWindow, const TPoint&
     }
     if (NoList) {
         TSymbols* List = nullptr;
-        ADrawing.TextFindSymbolsObject(SearchTypes(), tt_SymbolName, AComponentName,
-                                       fs_GroundPlane, false, false, false, false, List);
+        ADrawing.TextFindSymbolsObject(SearchTypes(), tt_SymbolName, AComponentName, fs_GroundPlane,
+                                       false, false, false, false, List);
         Found.reset(List);
     }
     if (!Found)
@@ -525,8 +528,7 @@ bool FillDBPickMenuFor(bool ACheckOnly, const TPoint& APosition, TGdrSymbol* ASy
 void ShowDBPickMenuForSymbol(const TPoint& APosition, TGdrSymbol* ACompareSymbol,
                              const String& AComponentName, const String& AArticle,
                              TDrawing& ADrawing, int APickIndex,
-                             std::function<void(QObject*, int)> AOnPick,
-                             TGdrSymbol* AArticleSymbol)
+                             std::function<void(QObject*, int)> AOnPick, TGdrSymbol* AArticleSymbol)
 {
     if (!CurrentDBPickWindow())
         CreateDBPickWindow(true);

@@ -5,9 +5,9 @@
 // otherwise it fills a database pick window with the sections.
 
 #include "model/ObjectLists.h"
-#include "project/document/DocNames.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
+#include "project/document/DocNames.h"
 
 #include <QStringList>
 #include <functional>

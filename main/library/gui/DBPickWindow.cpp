@@ -299,9 +299,8 @@ TCustomDBPickwindow::TCustomDBPickwindow(QWidget* AOwner)
     };
     FGrid->OnMouseMove = [this](QMouseEvent* E) {
         int Col = 0, Row = 0;
-        const int Index = FGrid->MouseToCell(E->position().toPoint(), Col, Row)
-                              ? GetSymbolIndex(Col, Row)
-                              : -1;
+        const int Index =
+            FGrid->MouseToCell(E->position().toPoint(), Col, Row) ? GetSymbolIndex(Col, Row) : -1;
         if (Index != FGrid->Tag()) {
             FGrid->SetTag(Index);
             FCurSymbol = FSymbols->Item(Index);
@@ -482,8 +481,8 @@ void TCustomDBPickwindow::InsertLibNames(const TStringList& AList, Integer Group
                                          const String& AType, const String& AFunction,
                                          bool IsMecTerminal, const TStrings* Articles)
 {
-    FSymbols->InsertLibNames(AList, GroupIndex, Articles, IsMecTerminal, AFunction, AType,
-                             AArticle, AName, ARefID, SubGroupIndex);
+    FSymbols->InsertLibNames(AList, GroupIndex, Articles, IsMecTerminal, AFunction, AType, AArticle,
+                             AName, ARefID, SubGroupIndex);
     UpdateShowHidden();
 }
 
@@ -582,8 +581,8 @@ int TCustomDBPickwindow::RangeKindOfSelectedTab() const
 
 void TCustomDBPickwindow::UpdateFilterToolBar()
 {
-    const bool Show = IsFloatingPickWindow() && !FMenuTabs->isHidden() &&
-                      RangeKindOfSelectedTab() != 0;
+    const bool Show =
+        IsFloatingPickWindow() && !FMenuTabs->isHidden() && RangeKindOfSelectedTab() != 0;
     FToolBarBottom->setVisible(Show);
     FPanelBottom->setVisible(!FMenuTabs->isHidden() || Show);
 }
@@ -673,8 +672,7 @@ void TCustomDBPickwindow::SaveFilterRanges()
 void TCustomDBPickwindow::LoadFilterRanges()
 {
     TDocWindow* W = ActiveDoc();
-    const TApplicationData* Data =
-        W && W->Drawing() ? W->Drawing()->ApplicationData() : nullptr;
+    const TApplicationData* Data = W && W->Drawing() ? W->Drawing()->ApplicationData() : nullptr;
     TStringList L;
     L.SetDelimiter(u';');
     L.SetStrictDelimiter(true);
@@ -771,8 +769,7 @@ void TCustomDBPickwindow::SetMenuSize()
     const int Bottom = FPanelBottom->isHidden() ? 0 : FPanelBottom->sizeHint().height();
     int RowHeight = Client;
     FGrid->SetDefaultColWidth(std::max(1, Client - ScrollBarSize - Bottom));
-    if (FGrid->VisibleColCount() < FGrid->ColCount() ||
-        FGrid->horizontalScrollBar()->isVisible())
+    if (FGrid->VisibleColCount() < FGrid->ColCount() || FGrid->horizontalScrollBar()->isVisible())
         RowHeight -= ScrollBarSize;
     FGrid->SetDefaultRowHeight(std::max(1, RowHeight));
 }
@@ -792,11 +789,9 @@ void TCustomDBPickwindow::SetWindowSize()
             resize(width(), std::clamp(S, minimumHeight(), maximumHeight()));
     } else if (!FUndocking && parentWidget())
         parentWidget()->setMinimumHeight(S + 2);
-    int RowHeight = FGrid->viewport()->height();
-    if (FGrid->VisibleColCount() < FGrid->ColCount() ||
-        FGrid->horizontalScrollBar()->isVisible())
-        RowHeight -= FVertical ? 0 : 0;
-    FGrid->SetDefaultRowHeight(std::max(1, FVertical ? FPickMenuSize : RowHeight));
+    // The cells keep their size; the window was sized to them above (its layout catches up
+    // later, so the viewport's height is not yet the new one).
+    FGrid->SetDefaultRowHeight(FPickMenuSize);
 }
 
 void TCustomDBPickwindow::OptimizeMenuWidth(bool AEnlargenOnly)
@@ -932,7 +927,8 @@ String TCustomDBPickwindow::CellHint(int AIndex)
         if (!IsBlank(L))
             Lines << L;
     TDocWindow* W = ActiveDoc();
-    if (W && W->CurPage() && W->CurPage()->PageType() == pt_GroundPlane && !IsBlank(S->HeightText()))
+    if (W && W->CurPage() && W->CurPage()->PageType() == pt_GroundPlane &&
+        !IsBlank(S->HeightText()))
         Lines << GetLanguageText(1830) + QStringLiteral(": ") + S->HeightText();
     String Tip = Lines.join(u'\r');
     TDefsObject* D = Defs();
@@ -1014,8 +1010,7 @@ bool TCustomDBPickwindow::PickCell(bool AMulti)
         String Article = D.Article();
         if (FFromDataPopup && FDataIndex >= 0 && FDataIndex < int(D.CompDataList().size()))
             Article = D.CompDataList()[size_t(FDataIndex)]->Article();
-        if (FMenuMode == pm_PickMenu && !IsBlank(Article) &&
-            kvndbdlg::FindDBArticle(Article) > 0) {
+        if (FMenuMode == pm_PickMenu && !IsBlank(Article) && kvndbdlg::FindDBArticle(Article) > 0) {
             kvndbdlg::GetFieldValues();
             RecordLoaded = true;
             if (HostServices().InsertArticleSubDrawing &&
@@ -1210,8 +1205,8 @@ int TDBPickWindow::DoExecuteDBPickMenuModal(int X, int Y, int AIndex)
 
 TDBMultiPickWindow::TDBMultiPickWindow(QWidget* AOwner) : TDBPickWindow(AOwner) {}
 
-void TDBMultiPickWindow::Execute(TSymbolType ASymbolType2, Integer GroupIndex, int Y,
-                                 bool DataBase, int X, TGdrLibType* ALibType, bool& Result,
+void TDBMultiPickWindow::Execute(TSymbolType ASymbolType2, Integer GroupIndex, int Y, bool DataBase,
+                                 int X, TGdrLibType* ALibType, bool& Result,
                                  TSymbolType ASymbolType1, const String& AArticle)
 {
     Result = false;
@@ -1413,8 +1408,7 @@ bool PickMultiSymbolSection(int X, int Y, TGdrLibType* ALibType, TSymbolType ASy
     W->SetPickmenuSize(64);
     ReplaceCurrent(W.get());
     bool Result = false;
-    W->Execute(ASymbolType2, GroupIndex, Y, DataBase, X, ALibType, Result, ASymbolType1,
-               AArticle);
+    W->Execute(ASymbolType2, GroupIndex, Y, DataBase, X, ALibType, Result, ASymbolType1, AArticle);
     W.reset();
     CurrentWindow() = nullptr;
     return Result;

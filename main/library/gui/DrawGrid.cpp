@@ -163,8 +163,7 @@ bool TDrawGrid::Select(int ACol, int ARow)
 void TDrawGrid::mousePressEvent(QMouseEvent* AEvent)
 {
     int Col = 0, Row = 0;
-    FPressedInCell =
-        MouseToCell(AEvent->position().toPoint(), Col, Row) && Select(Col, Row);
+    FPressedInCell = MouseToCell(AEvent->position().toPoint(), Col, Row) && Select(Col, Row);
     if (OnMouseDown)
         OnMouseDown(AEvent);
 }
@@ -188,10 +187,18 @@ void TDrawGrid::keyPressEvent(QKeyEvent* AEvent)
         return;
     int Col = FCol, Row = FRow;
     switch (AEvent->key()) {
-    case Qt::Key_Left: --Col; break;
-    case Qt::Key_Right: ++Col; break;
-    case Qt::Key_Up: --Row; break;
-    case Qt::Key_Down: ++Row; break;
+    case Qt::Key_Left:
+        --Col;
+        break;
+    case Qt::Key_Right:
+        ++Col;
+        break;
+    case Qt::Key_Up:
+        --Row;
+        break;
+    case Qt::Key_Down:
+        ++Row;
+        break;
     default:
         QAbstractScrollArea::keyPressEvent(AEvent);
         return;

@@ -10,12 +10,12 @@
 #include "foundation/SymbolStrings.h"
 #include "foundation/TextUtils.h"
 #include "library/Alias.h"
-#include "platform/rtl/SysUtils.h"
 #include "library/gui/DrawGrid.h"
 #include "model/CompTexts.h"
 #include "model/DrawControl.h"
 #include "model/SymbolTexts.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/rtl/SysUtils.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DBStrings.h"
@@ -184,8 +184,8 @@ void TGridSymbols::InsertLibTypes(const std::vector<TGdrLibType*>& LibTypes)
 void TGridSymbols::InsertLibNames(const TStringList& LibNames, Integer GroupIndex,
                                   const TStrings* Articles, bool MecTerminals,
                                   const String& AFunction, const String& AType,
-                                  const String& AArticle, const String& AName,
-                                  TObjectRefID* ARefID, Integer SubGroupIndex)
+                                  const String& AArticle, const String& AName, TObjectRefID* ARefID,
+                                  Integer SubGroupIndex)
 {
     if (Count() == 0)
         FAnyOrIndexes = false;
@@ -293,14 +293,14 @@ void TGridSymbols::InsertPinNames(const String& PinNames, const TSymbols* PLCRef
                                 for (int c = 0; c < RefPins->Count() && !Done; ++c) {
                                     const TConnection* RP = RefPins->GetItem(c);
                                     const String Func =
-                                        RP->PinTexts() ? RP->PinTexts()->GetPinStringText(
-                                                             tt_PinFunction)
-                                                       : String();
+                                        RP->PinTexts()
+                                            ? RP->PinTexts()->GetPinStringText(tt_PinFunction)
+                                            : String();
                                     if (IOStatusCompatible(RP->IOStatusIndex(),
                                                            Pin->IOStatusIndex()) &&
                                         !IsBlank(Func) && RP->PinName() == Part.PinName) {
-                                        Name = AppendDBPinSection(Part.PinName, Func,
-                                                                  Part.IOStatus, Part.Ref);
+                                        Name = AppendDBPinSection(Part.PinName, Func, Part.IOStatus,
+                                                                  Part.Ref);
                                         Done = true;
                                     }
                                 }
@@ -348,8 +348,10 @@ void TGridSymbols::InsertLibNameList(const TStrings& AList, bool Vertical, bool 
                 const char16_t* Prefix;
                 TKvnCommand Kind;
                 bool Data;
-            } Prefixes[] = {{u"#L#", c_Line, false}, {u"#A#", c_Arc, false},
-                            {u"#T#", c_Text, false}, {u"#S#", c_Symbol, false},
+            } Prefixes[] = {{u"#L#", c_Line, false},
+                            {u"#A#", c_Arc, false},
+                            {u"#T#", c_Text, false},
+                            {u"#S#", c_Symbol, false},
                             {u"#+#", c_Symbol, true}};
             for (const auto& P : Prefixes)
                 if (Line.startsWith(QStringView(P.Prefix))) {

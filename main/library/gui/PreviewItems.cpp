@@ -19,6 +19,7 @@
 #include "model/DrawSwitches.h"
 #include "model/GdrText.h"
 #include "model/Markers.h"
+#include "platform/graphics/Canvas.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "symbols/Connections.h"
@@ -26,7 +27,6 @@
 #include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/LibTypeCode.h"
-#include "platform/graphics/Canvas.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -361,8 +361,7 @@ void TDrawSymbol::Draw(TDrawControl* ADCt, const TRect& ARect, Integer AMargin)
     SetArcsDrawFlag(false);
     if (FState == 0)
         FState = FLibType->FirstVisibleState();
-    FLibType->OffsDraw(ADCt, FState, FAltPenWidth, FAltPenIndex, T3DLongPoint{},
-                       FKvnCmd == c_Text);
+    FLibType->OffsDraw(ADCt, FState, FAltPenWidth, FAltPenIndex, T3DLongPoint{}, FKvnCmd == c_Text);
     if (ShowDataFields() && FLibType->DataFields()) {
         SetDataFieldLibraryPreview(true);
         const auto Off = qScopeGuard([] { SetDataFieldLibraryPreview(false); });
@@ -437,7 +436,7 @@ void TDrawSymbol::DrawPinNames(TDrawControl* ADCt, const TRect& ARect)
             C.Font().SetColor(NameColor);
             const Integer W = C.TextWidth(Name);
             const Integer Centre = ARect.Left + (ARect.Right - ARect.Left) / 2;
-            const Integer X = Slot <= 2 ? ARect.Left + 1
+            const Integer X = Slot <= 2   ? ARect.Left + 1
                               : Slot <= 4 ? Centre - W / 2
                                           : ARect.Right - 1 - W;
             C.TextOut(X, Slot % 2 ? ARect.Top : BottomLine, Name);
@@ -494,8 +493,8 @@ void TCanvasSymbol::SetBackColor(TColor Value)
 void TCanvasSymbol::SetName(const String& Value)
 {
     if (!FNameText) {
-        TGdrText* Own = FLibType && FLibType->SymbolTexts() ? FLibType->SymbolTexts()->NameText()
-                                                           : nullptr;
+        TGdrText* Own =
+            FLibType && FLibType->SymbolTexts() ? FLibType->SymbolTexts()->NameText() : nullptr;
         if (!Own)
             return;
         FNameText.reset(Own->Copy());

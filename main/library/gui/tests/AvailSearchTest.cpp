@@ -28,10 +28,8 @@ protected:
         Data = dynamic_cast<TDatabaseData*>(D.Drawing->DatabaseData());
         ASSERT_NE(Data, nullptr);
         Data->SetColumnsText(QStringLiteral("ART;SYM;PIN"));
-        Data->SetAssignedFieldsText(QStringLiteral("%1;%2;%3")
-                                        .arg(dfArt + 1)
-                                        .arg(dfSymbol + 1)
-                                        .arg(dfPinName + 1));
+        Data->SetAssignedFieldsText(
+            QStringLiteral("%1;%2;%3").arg(dfArt + 1).arg(dfSymbol + 1).arg(dfPinName + 1));
     }
     void TearDown() override { SetDialogAnswerer({}); }
 

@@ -2,6 +2,7 @@
 #include "library/gui/DBPickWindow.h"
 #include "library/gui/DrawGrid.h"
 
+#include "foundation/Language.h"
 #include "foundation/gui/FormPositions.h"
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
@@ -11,11 +12,10 @@
 #include "symbols/Connections.h"
 #include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
-#include "foundation/Language.h"
+#include "tests/testmain/TestSupport.h"
 #include "uikit/TabSet.h"
 #include <QAction>
 #include <QComboBox>
-#include "tests/testmain/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +46,9 @@ TEST(PickWindow, AddressRanges)
         bool Inside;
     };
     const TRow Rows[] = {
-        {"", "A5", "A5", true},   {"", "A5", "A4", false},  {"", "A5", "A6", false},
+        {"", "A5", "A5", true},   {"", "A5", "A4", false},    {"", "A5", "A6", false},
         {"A1", "A3", "A2", true}, {"A1", "A3", "A10", false}, {"A2", "A10", "A9", true},
-        {"", "", "Q7.1", true},   {"E1", "", "E1", true},    {"E1", "", "E2", false},
+        {"", "", "Q7.1", true},   {"E1", "", "E1", true},     {"E1", "", "E2", false},
     };
     for (const TRow& R : Rows) {
         SCOPED_TRACE(std::string(R.From) + ".." + R.To + " " + R.Address);
@@ -65,13 +65,15 @@ TEST(PickWindow, ModalOpenClampsThePreselectedCell)
     for (const char* N : {"A", "B", "C"})
         W.Symbols().AddSymbol(nullptr, String(), QString::fromLatin1(N));
     int Seen = -2;
-    EXPECT_EQ(RunModal(W, [&] { return W.DoExecuteDBPickMenuModal(0, 0, 7); },
-                       [&] { Seen = W.SelectedSymbol(); }),
+    EXPECT_EQ(RunModal(
+                  W, [&] { return W.DoExecuteDBPickMenuModal(0, 0, 7); },
+                  [&] { Seen = W.SelectedSymbol(); }),
               -1)
         << "cancelled";
     EXPECT_EQ(Seen, 2) << "beyond the cells: the last one";
-    RunModal(W, [&] { return W.DoExecuteDBPickMenuModal(0, 0, -1); },
-             [&] { Seen = W.SelectedSymbol(); });
+    RunModal(
+        W, [&] { return W.DoExecuteDBPickMenuModal(0, 0, -1); },
+        [&] { Seen = W.SelectedSymbol(); });
     EXPECT_EQ(Seen, 0);
 }
 
@@ -79,7 +81,8 @@ TEST(PickWindow, CellsAsXml)
 {
     modeltest::TTestSettings Settings;
     TDBPickWindow W;
-    TDrawSymbol* S = W.Symbols().AddSymbol(nullptr, QStringLiteral("K<1>.SYM"), QStringLiteral("c"));
+    TDrawSymbol* S =
+        W.Symbols().AddSymbol(nullptr, QStringLiteral("K<1>.SYM"), QStringLiteral("c"));
     S->SetPinNames(QStringLiteral("A1,A2"));
     S->SetOrIndex(2);
     S->SetState(3);
@@ -96,8 +99,8 @@ TEST(PickWindow, CellsAsXml)
                         R.attributes().value(QStringLiteral("Caption")).toString() + u'|' +
                         R.attributes().value(QStringLiteral("SubName")).toString();
     EXPECT_FALSE(R.hasError());
-    EXPECT_EQ(Seen, QStringList({QStringLiteral("K<1>.SYM|A1,A2|2|3|c|1"),
-                                 QStringLiteral("X.SYM||0|0||")}))
+    EXPECT_EQ(Seen, QStringList(
+                        {QStringLiteral("K<1>.SYM|A1,A2|2|3|c|1"), QStringLiteral("X.SYM||0|0||")}))
         << "hidden cells too";
 }
 
@@ -158,17 +161,17 @@ TEST(AvailList, TextFilterKinds)
         bool Match;
     };
     const TRow Rows[] = {
-        {lsf_FilterEquls, "-K1", "-k1", true},        {lsf_FilterNotEquals, "-K1", "-k1", false},
-        {lsf_FilterBegins, "=A1-K1", "=a1", true},    {lsf_FilterNotBegins, "=A1-K1", "=a1", false},
-        {lsf_FilterContains, "=A1-K1", "1-k", true},  {lsf_FilterNotContains, "=A1-K1", "x", true},
-        {lsf_FilterEnds, "=A1-K1", "-k1", true},      {lsf_FilterEnds, "K1", "=A1-K1", false},
-        {lsf_FilterNotEnds, "K1", "=A1-K1", true},    {lsf_FilterNone, "K1", "zz", true},
+        {lsf_FilterEquls, "-K1", "-k1", true},       {lsf_FilterNotEquals, "-K1", "-k1", false},
+        {lsf_FilterBegins, "=A1-K1", "=a1", true},   {lsf_FilterNotBegins, "=A1-K1", "=a1", false},
+        {lsf_FilterContains, "=A1-K1", "1-k", true}, {lsf_FilterNotContains, "=A1-K1", "x", true},
+        {lsf_FilterEnds, "=A1-K1", "-k1", true},     {lsf_FilterEnds, "K1", "=A1-K1", false},
+        {lsf_FilterNotEnds, "K1", "=A1-K1", true},   {lsf_FilterNone, "K1", "zz", true},
     };
     for (const TRow& R : Rows) {
         SCOPED_TRACE(std::string(R.Caption) + " / " + R.Filter);
-        EXPECT_EQ(AvailFilterMatch(R.Kind, QString::fromLatin1(R.Caption),
-                                   QString::fromLatin1(R.Filter)),
-                  R.Match);
+        EXPECT_EQ(
+            AvailFilterMatch(R.Kind, QString::fromLatin1(R.Caption), QString::fromLatin1(R.Filter)),
+            R.Match);
     }
 }
 

@@ -160,8 +160,7 @@ TEST_F(PreviewTest, PaneSetWrittenAndReadBackEqual)
     Out.GetLibNameList(Lines, false);
     ASSERT_EQ(Lines.Count(), 6);
     EXPECT_EQ(Lines[0], QStringLiteral("Motors"));
-    EXPECT_EQ(Lines[1],
-              QStringLiteral("C:\\LIB\\M3.SYM;M1;DOL;ART-7;Pump, main;2;Motor;1200 mm"))
+    EXPECT_EQ(Lines[1], QStringLiteral("C:\\LIB\\M3.SYM;M1;DOL;ART-7;Pump, main;2;Motor;1200 mm"))
         << "the \";\" of a field would split it on reading";
     EXPECT_EQ(Lines[2], QStringLiteral("#+#;;T2;ART-8;F2;2;M2"));
     EXPECT_EQ(Lines[3], QStringLiteral("#L#CMD_ELINE.SYM;3;;;;0;"));
@@ -260,8 +259,7 @@ TEST_F(PreviewTest, CellAndGridPictures)
     G.SetBackColor(clWhite);
     Grid.SetColor(clWhite);
     G.AddSymbol(nullptr, Symbol("IEC_K3"), String())->SetPinNames(QStringLiteral("1,2,3,4"));
-    G.AddSymbol(nullptr, Symbol("IEC_QM3"), String())
-        ->SetPinNames(QStringLiteral("1,2,3,4,5,6,7"));
+    G.AddSymbol(nullptr, Symbol("IEC_QM3"), String())->SetPinNames(QStringLiteral("1,2,3,4,5,6,7"));
     G.AddSymbol(nullptr, Symbol("NO_SUCH_SYMBOL"), String());
     G.AddSymbol(nullptr, String(), String());
     G.SetFixedCount(1);
