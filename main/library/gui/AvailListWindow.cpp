@@ -37,6 +37,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -1204,8 +1205,10 @@ void TAvailListWindow::CheckFloatingDBPickWindowDockedToWindow()
         Pick = GetFloatingDBPickWindow();
         Pick->DoOpenDBPickMenu(0, 0, 0);
     }
-    if (Pick->parentWidget() == FDockPanelBottom)
+    if (Pick->parentWidget() == FDockPanelBottom) {
+        AdjustDockPanelBottomToContents();
         return;
+    }
     Pick->setParent(FDockPanelBottom, Qt::Widget);
     FDockPanelBottom->layout()->addWidget(Pick);
     Pick->show();
@@ -1295,6 +1298,8 @@ void TAvailListWindow::showEvent(QShowEvent* AEvent)
         CheckPos();
     CheckFloatingDBPickWindowDockedToWindow();
     QWidget::showEvent(AEvent);
+    // The splitter has its height only once the window is laid out.
+    QTimer::singleShot(0, this, [this] { AdjustDockPanelBottomToContents(); });
 }
 
 void TAvailListWindow::resizeEvent(QResizeEvent* AEvent)
