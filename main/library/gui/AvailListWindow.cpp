@@ -36,8 +36,8 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
