@@ -130,7 +130,10 @@ void RegisterAvailWiring()
                        [](IDocumentWindow& AWindow, QObject* ASender, const QVariantList&) {
                            auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
                            IDocWindowHost* H = DocWindowHost();
-                           if (Window && (!H || H->DoStandardOnClick(ci_ViewAvailWindow, ASender)))
-                               ShowAvailListWindow(Window, Window->Drawing(), true, true);
+                           if (!Window || (H && !H->DoStandardOnClick(ci_ViewAvailWindow, ASender)))
+                               return;
+                           ShowAvailListWindow(Window, Window->Drawing(), true, true);
+                           // The automatic pick list keeps its refresh of the selected symbol.
+                           CallAutoShowAvail(*Window);
                        });
 }
