@@ -426,6 +426,10 @@ public:
     void FunctionsIsometricClick(QObject* Sender);
     // ---- design check (through DesignCheckServices)
     void FunctionsDesignCheckClick(QObject* Sender);
+    // The update of symbols from the component database (DocWindowDatabase.cpp).
+    void FunctionsDbUpdateClick(QObject* Sender);
+    void FunctionsExchangeArtFieldsClick(QObject* Sender);
+    void FunctionsWriteCmdIdsFileClick(QObject* Sender);
     void ActivateDesignCheckWindow(bool ADoUpdate);
     // Makes the online check when missing and gives it the settings' online options.
     void ActivateOnlineDesignCheck();

@@ -388,3 +388,26 @@ const TRefIdChangeCheck& RefIdChangeCheck()
 {
     return GRefIdChangeCheck();
 }
+
+namespace {
+TDatabaseCommandServices& GDatabaseCommands()
+{
+    static TDatabaseCommandServices Services;
+    return Services;
+}
+} // namespace
+
+void SetDatabaseCommandServices(TDatabaseCommandServices AServices)
+{
+    GDatabaseCommands() = std::move(AServices);
+}
+
+bool HasDatabaseCommandServices()
+{
+    return bool(GDatabaseCommands().UpdateFromDatabase);
+}
+
+const TDatabaseCommandServices& DatabaseCommandServices()
+{
+    return GDatabaseCommands();
+}

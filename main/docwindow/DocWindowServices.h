@@ -550,3 +550,16 @@ using TRefIdChangeCheck =
 void SetRefIdChangeCheck(TRefIdChangeCheck ACheck);
 bool HasRefIdChangeCheck();
 const TRefIdChangeCheck& RefIdChangeCheck();
+
+// The database commands of the window, filled by the component database access. Absent: the
+// commands do nothing.
+struct TDatabaseCommandServices {
+    // The update of symbols from the database (the dialog unless silent, then the results).
+    std::function<void(TDocWindow& AWindow, bool ASilent)> UpdateFromDatabase;
+    // The project's article numbers exchanged for the database's alternative ones; true when
+    // one changed.
+    std::function<bool(TDocWindow& AWindow)> ExchangeArtFields;
+};
+void SetDatabaseCommandServices(TDatabaseCommandServices AServices);
+bool HasDatabaseCommandServices();
+const TDatabaseCommandServices& DatabaseCommandServices();

@@ -152,6 +152,7 @@ public:
     }
     // The ARow-th row (from 1) in table order, so that gaps left by deletions lose nothing.
     String RowText(int ARow, const QStringList& AColumns) const override;
+    bool HasData() const override { return ColumnCount() > 0; }
 
     // --- IComponentDatabase ---
     bool DatabaseOn() const override;

@@ -52,6 +52,8 @@ void TMainForm::OpenDatabase()
         return;
     InitDBDll();
     state.DatabaseOnFlag = kvndbdlg::SetDatabaseOn(true);
+    // The database commands are offered while the database is in use.
+    SetComponentDBInUse(state.DatabaseOnFlag);
     if (!state.DatabaseOnFlag || !Defs())
         return;
     kvndbdlg::SetDBDlgFlatStyle(Defs()->GetBool(kk_FlatButtons));
@@ -69,4 +71,5 @@ void TMainForm::CloseDatabase()
         kvndbdlg::FreeDatabaseLibrary();
     }
     SettingsProcessState().DatabaseOnFlag = false;
+    SetComponentDBInUse(false);
 }

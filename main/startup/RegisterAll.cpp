@@ -88,6 +88,8 @@ THookList AllHooks()
         All.push_back(Hook);
     for (const THookInfo& Hook : LibraryHooks())
         All.push_back(Hook);
+    for (const THookInfo& Hook : LibraryGuiHooks())
+        All.push_back(Hook);
     return All;
 }
 

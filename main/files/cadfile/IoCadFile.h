@@ -66,6 +66,8 @@ public:
     virtual int RowCount() const = 0;
     // Row ARow (from 1) as its delimited text, restricted to the columns.
     virtual String RowText(int ARow, const QStringList& AColumns) const = 0;
+    // Whether there is anything to write; a project without data gets no records.
+    virtual bool HasData() const { return true; }
 
 protected:
     ~IProjectDatabaseData() = default;

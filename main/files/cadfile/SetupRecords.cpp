@@ -172,7 +172,8 @@ void TIoCadFile::SaveDatabaseData(TIODataType* ARecord)
 {
     auto* data = FDrawing ? dynamic_cast<IProjectDatabaseData*>(FDrawing->DatabaseData()) : nullptr;
     TDefsObject* defs = Defs();
-    if (!data || IoMainState() != io_SchematicData || (defs && !defs->GetDBFieldsInPro()))
+    if (!data || !data->HasData() || IoMainState() != io_SchematicData ||
+        (defs && !defs->GetDBFieldsInPro()))
         return;
     TIoDataFields* fields = ARecord->IoDataFields();
     // The columns are collected once a save, for the three records.

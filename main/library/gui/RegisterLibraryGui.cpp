@@ -4,6 +4,7 @@
 #include "docwindow/DocWindowServices.h"
 #include "library/Alias.h"
 #include "library/KvnDBDlg.h"
+#include "library/gui/DBUpdateCommand.h"
 #include "library/gui/RegisterPickWindows.h"
 
 namespace {
@@ -41,9 +42,17 @@ void RegisterAliasResolver()
 
 } // namespace
 
+THookList LibraryGuiHooks()
+{
+    return {
+        {"the database update dialog", "dialogs", &HasDBUpdateDialog},
+    };
+}
+
 void RegisterLibraryGui()
 {
     RegisterAliasResolver();
+    RegisterDBUpdateCommand();
     RegisterDataDialogDatabase();
     RegisterPickWindows();
 }

@@ -52,7 +52,8 @@ bool OpenSampleDatabase(const QString& AFolder)
     if (!ini.open(QIODevice::WriteOnly))
         return false;
     ini.write("[Database]\nDatabaseOn=Yes\nDatabaseFile=Components.sqlite\nDBTable=Parts\n"
-              "ArticleField=ARTNO\nTypeField=TYP\nFunctionField=FUNC\nSymbolField=SYMBOL\n"
+              "ArticleField=ARTNO\nAltArticleField=ALTART\nTypeField=TYP\nFunctionField="
+              "FUNC\nSymbolField=SYMBOL\n"
               "PinNameField=PINS\n");
     ini.close();
     if (!kvndbdlg::LoadDatabaseLibrary(HOLLIN_LIBRARY_DIR))

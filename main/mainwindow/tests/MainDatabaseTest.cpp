@@ -35,12 +35,14 @@ TEST(MainWindowDatabase, TheDatabaseOfTheSettingsIsSwitchedOnAndClosedWithTheWin
         Form.OpenDatabase();
         EXPECT_TRUE(kvndbdlg::IsDatabaseLibraryLoaded());
         EXPECT_TRUE(SettingsProcessState().DatabaseOnFlag);
+        EXPECT_TRUE(Form.ComponentDBInUse());
         EXPECT_EQ(kvndbdlg::FindDBArticle("DEL-K1001"), 1);
         kvndbdlg::GetFieldValues();
         EXPECT_EQ(kvndbdlg::GetTypeVal(), "Contactor K01");
         Form.FormDestroy();
         EXPECT_FALSE(kvndbdlg::IsDatabaseLibraryLoaded());
         EXPECT_FALSE(SettingsProcessState().DatabaseOnFlag);
+        EXPECT_FALSE(Form.ComponentDBInUse());
     }
     FreeCmdCtrl();
 }

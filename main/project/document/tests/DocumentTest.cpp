@@ -8,6 +8,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "project/document/PageReference.h"
 #include "project/document/ProjectGenerator.h"
+#include "symbols/ComponentDatabase.h"
 #include "symbols/ComponentIdentity.h"
 #include "symbols/ComponentSort.h"
 #include "symbols/MecComps.h"
@@ -424,7 +425,8 @@ TEST(Drawing, ComponentInterfaceListsPagesInOrder)
     ASSERT_EQ(Pages.size(), 3u);
     for (int I = 0; I < 3; ++I)
         EXPECT_EQ(Pages[I], static_cast<IComponentPage*>(D->Pages()->Page(I))) << I;
-    EXPECT_EQ(D->ComponentDatabase(), nullptr) << "no database subsystem registered";
+    // The project database the registered factory made answers for the component database.
+    EXPECT_EQ(D->ComponentDatabase(), dynamic_cast<IComponentDatabase*>(D->DatabaseData()));
 }
 
 TEST(Drawing, ComponentCheckReportsEveryPlaceOfADoubledSymbol)

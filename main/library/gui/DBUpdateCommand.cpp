@@ -1,0 +1,180 @@
+#include "library/gui/DBUpdateCommand.h"
+
+#include "connectivity/NetText.h"
+#include "connectivity/gui/DesignCheckWindow.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowFileServices.h"
+#include "docwindow/DocWindowServices.h"
+#include "editing/MainUndoList.h"
+#include "editing/UndoItem.h"
+#include "foundation/DefsObject.h"
+#include "foundation/FileNames.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "library/KvnDBDlg.h"
+#include "library/gui/ArticleExchange.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "symbols/Symbol.h"
+#include "uikit/core/Dialogs.h"
+
+namespace {
+
+constexpr Word txDBUpdate = 2046;
+constexpr Word txPage = 1660;
+constexpr Word txNothingChanged = 2260;
+
+TDBUpdateDialog& Dialog()
+{
+    static TDBUpdateDialog dialog;
+    return dialog;
+}
+
+// The run's changes as one undo step.
+class TUndoCollector : public IDBUpdateUndo {
+public:
+    void SymbolChanged(TDocPage* APage, std::unique_ptr<TGdrSymbol> ABefore,
+                       TGdrSymbol* AAfter) override
+    {
+        FList->AddUndoItem(uf_Change, APage, AAfter, ABefore.release());
+    }
+    void AddTo(TMainUndoList* AHistory)
+    {
+        if (AHistory && FList->Count() > 0)
+            AHistory->AddUndoItem(uf_List, nullptr, FList.release(), nullptr);
+    }
+
+private:
+    std::unique_ptr<TUndoList> FList = std::make_unique<TUndoList>();
+};
+
+String PageText(const TGdrSymbol* S)
+{
+    const TDocPage* page = SymbolPage(S);
+    return page ? GetLanguageTextNoHotkey(txPage) + u' ' + page->PageNumber() : String();
+}
+
+String FullName(TGdrSymbol* S)
+{
+    return S->SymbolTexts() ? S->SymbolTexts()->StringFullName() : String();
+}
+
+String LibName(const TGdrSymbol* S)
+{
+    return S->LibType() ? GetFileNamePart(0, S->LibType()->LibName()) : String();
+}
+
+String Article(const TGdrSymbol* S)
+{
+    return S->SymbolTexts() ? S->SymbolTexts()->Article() : String();
+}
+
+} // namespace
+
+void SetDBUpdateDialog(TDBUpdateDialog ADialog)
+{
+    Dialog() = std::move(ADialog);
+}
+
+bool HasDBUpdateDialog()
+{
+    return bool(Dialog());
+}
+
+QList<QPair<String, TGdrSymbol*>> DBUpdateResultLines(const TDBUpDateResults& AResults)
+{
+    QList<QPair<String, TGdrSymbol*>> lines;
+    const auto count = [&](int ACount, Word AText) {
+        if (ACount > 0)
+            lines.append(
+                {NetFormat(QStringLiteral("%s: %d %s"),
+                           {GetLanguageTextNoHotkey(AText), ACount, GetLanguageTextNoHotkey(2255)}),
+                 nullptr});
+    };
+    count(AResults.TypeUpdCount, 2252);
+    count(AResults.FuncUpdCount, 2253);
+    count(AResults.PinsUpdCount, 2254);
+    const auto list = [&](const std::unique_ptr<TDBSymbolList>& AList, Word AHeader,
+                          const std::function<String(TGdrSymbol*)>& ALine) {
+        if (!AList || AList->empty())
+            return;
+        lines.append({GetLanguageTextNoHotkey(AHeader), AList->front()});
+        for (TGdrSymbol* S : *AList)
+            lines.append({ALine(S), S});
+    };
+    list(AResults.UnknownSymb, 2256, [](TGdrSymbol* S) {
+        return NetFormat(QStringLiteral("** %s %s (%s - %s)"),
+                         {FullName(S), PageText(S), Article(S), LibName(S)});
+    });
+    list(AResults.WrongSymb, 2257, [](TGdrSymbol* S) {
+        return NetFormat(QStringLiteral("** %s %s (%s)"), {FullName(S), PageText(S), LibName(S)});
+    });
+    list(AResults.UnknownArt, 2258, [](TGdrSymbol* S) {
+        return NetFormat(QStringLiteral("** %s %s (%s)"), {FullName(S), PageText(S), Article(S)});
+    });
+    list(AResults.MissingArt, 2259, [](TGdrSymbol* S) {
+        return NetFormat(QStringLiteral("** %s %s"), {FullName(S), PageText(S)});
+    });
+    return lines;
+}
+
+void ShowDBUpdateResults(const TDBUpDateResults& AResults, TDocWindow& AWindow)
+{
+    TStringList lines;
+    int errors = 0;
+    if (AResults.AnyResults() || AResults.AnyUpdates()) {
+        for (const auto& [line, symbol] : DBUpdateResultLines(AResults))
+            lines.AddObject(line, symbol);
+        errors = AResults.ErrorCount();
+    } else if (IsDesignCheckWindowShownFor(&AWindow, dc_ErrorList)) {
+        lines.Add(GetLanguageTextNoHotkey(txNothingChanged));
+    } else {
+        if (AResults.ShowNoChange)
+            MessageDlgOk(GetLanguageTextNoHotkey(txDBUpdate),
+                         GetLanguageTextNoHotkey(txNothingChanged), mtInformation);
+        return;
+    }
+    ShowDesignCheckWindow(&AWindow, AWindow.Drawing(), TDesignCheckOptions(), &lines, errors,
+                          dc_ErrorList, false, txDBUpdate, {});
+}
+
+void RunDBUpdateCommand(TDocWindow& AWindow, bool ASilent)
+{
+    TDrawing* drawing = AWindow.Drawing();
+    if (!drawing || !Defs())
+        return;
+    Word status = Word(Defs()->DBUpdateStatus()) & ~Word(dbu_Objects);
+    if (TMainUndoList* history = AWindow.MainUndoList())
+        history->SetNextTitle(txDBUpdate, 0, AWindow.LastPointed(), String());
+    // Without the dialog the update runs with the stored mode.
+    if (!ASilent && Dialog() &&
+        !Dialog()(AWindow, status, drawing->Pages() && drawing->Pages()->Count() > 1))
+        return;
+    TDBUpDateResults results(status | dbu_UnknownSymbols);
+    TUndoCollector undo;
+    UpdateSymbolsFromDatabase(AWindow.DrawControl(), status, drawing,
+                              (status & dbu_ThisPage) ? static_cast<TObject*>(AWindow.CurPage())
+                                                      : drawing,
+                              AWindow.CurPage(), &results, &undo);
+    undo.AddTo(AWindow.MainUndoList());
+    Defs()->SetDBUpdateStatus(status & ~Word(dbu_UnknownSymbols));
+    if (results.AnyUpdates())
+        AWindow.FileHasChanged();
+    if (!ASilent)
+        ShowDBUpdateResults(results, AWindow);
+}
+
+void RegisterDBUpdateCommand()
+{
+    TDatabaseCommandServices services = DatabaseCommandServices();
+    services.UpdateFromDatabase = &RunDBUpdateCommand;
+    services.ExchangeArtFields = &ExchangeArtFields;
+    SetDatabaseCommandServices(services);
+    TDocFileDialogs dialogs = DocFileDialogs();
+    dialogs.UpdateFromDatabase = [](TDocWindow& AWindow) {
+        if (IsDatabaseOn())
+            RunDBUpdateCommand(AWindow, true);
+    };
+    SetDocFileDialogs(dialogs);
+}
