@@ -1,9 +1,9 @@
 #include "mainwindow/RegisterMainWindow.h"
-#include "docwindow/DrawingExtObjs.h"
 
 #include "connectivity/gui/DesignCheckWindow.h"
 #include "dialogs/FileNewDialog.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DrawingExtObjs.h"
 #include "docwindow/commands/OpenProDialog.h"
 #include "docwindow/commands/ProjectSearchLibrary.h"
 #include "files/cadfile/CadFileServices.h"
@@ -16,6 +16,7 @@
 #include "foundation/gui/UiHelpers.h"
 #include "handlers/HandlerServices.h"
 #include "mainwindow/AutomationStartup.h"
+#include "mainwindow/AvailWiring.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/MainForm.h"
@@ -72,6 +73,7 @@ void ReceiveInstanceParams(std::unique_ptr<TStringList> AParams)
 
 void RegisterMainWindow()
 {
+    RegisterAvailWiring();
     // The height box and the line-type box of the bars.
     TMainFormLink Link;
     const auto Bars = []() -> TSpeedBars* {

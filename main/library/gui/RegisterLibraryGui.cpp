@@ -5,6 +5,7 @@
 #include "library/Alias.h"
 #include "library/KvnDBDlg.h"
 #include "library/gui/DBUpdateCommand.h"
+#include "library/gui/RegisterPickWindows.h"
 
 namespace {
 
@@ -53,4 +54,5 @@ void RegisterLibraryGui()
     RegisterAliasResolver();
     RegisterDBUpdateCommand();
     RegisterDataDialogDatabase();
+    RegisterPickWindows();
 }

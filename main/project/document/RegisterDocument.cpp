@@ -31,7 +31,7 @@ THookList DocumentHooks()
         {"the component database of the project services", "library", &HasComponentDatabaseBinding},
         {"the report of a failed freeing of a project", "crashreport", &HasDrawingFreeFailureHook},
         {"the junctions of a page's point table", "connectivity", &HasPageJunctionsFactory},
-        {"the component database's pick list", "dbaccess", &HasDBPickMenuProc},
+        {"the component database's pick list", "library_gui", &HasDBPickMenuProc},
         {"the component database of the pages' mechanical symbols", "library",
          &HasPageComponentDatabase},
         {"the missing data-field names question", "dialogs (later)", &HasMissingFieldsDialog},
