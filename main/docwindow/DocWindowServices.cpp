@@ -390,24 +390,6 @@ const TRefIdChangeCheck& RefIdChangeCheck()
 }
 
 namespace {
-TEditFontLoader& GEditFontLoader()
-{
-    static TEditFontLoader Loader;
-    return Loader;
-}
-} // namespace
-
-void SetEditFontLoader(TEditFontLoader ALoader)
-{
-    GEditFontLoader() = std::move(ALoader);
-}
-
-const TEditFontLoader& EditFontLoader()
-{
-    return GEditFontLoader();
-}
-
-namespace {
 TDatabaseCommandServices& GDatabaseCommands()
 {
     static TDatabaseCommandServices Services;

@@ -551,13 +551,6 @@ void SetRefIdChangeCheck(TRefIdChangeCheck ACheck);
 bool HasRefIdChangeCheck();
 const TRefIdChangeCheck& RefIdChangeCheck();
 
-// Font design: the font edit buffer of a stroke font file (the handlers'); nil when it cannot
-// be read. Unregistered: font design cannot start.
-class TEditFontArray;
-using TEditFontLoader = std::function<std::unique_ptr<TEditFontArray>(const String& AFileName)>;
-void SetEditFontLoader(TEditFontLoader ALoader);
-const TEditFontLoader& EditFontLoader();
-
 // The database commands of the window, filled by the component database access. Absent: the
 // commands do nothing.
 struct TDatabaseCommandServices {

@@ -1,5 +1,6 @@
 #include "handlers/RegisterHandlers.h"
 
+#include "docwindow/DesignModeServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "handlers/ArcHandler.h"
