@@ -256,20 +256,43 @@ void TCanvas::LineTo(Integer X, Integer Y)
         if (W <= 1 || !PrepareDraw(false))
             return;
         const QColor Color = FPainter.pen().color();
-        const double R2 = W * W / 4.0;
+        const double R2 = double(W) * W / 4.0;
         const double Shift = W % 2 ? 0 : 0.5; // even widths centre between pixels
         const Integer Lo = -(W / 2), Hi = (W - 1) / 2;
-        for (Integer DY = Lo; DY <= Hi; ++DY) {
-            Integer Left = W, Right = -W;
-            for (Integer DX = Lo; DX <= Hi; ++DX) {
-                const double FX = DX + Shift, FY = DY + Shift;
-                if (FX * FX + FY * FY <= R2) {
-                    Left = std::min(Left, DX);
-                    Right = std::max(Right, DX);
-                }
-            }
+        auto Inside = [&](Int64 DX, double FY) {
+            const double FX = double(DX) + Shift;
+            return FX * FX + FY * FY <= R2;
+        };
+        // Rows and columns outside the device are never inked: a pen wider than the device
+        // (a page without size) then costs the device's size, not the pen's.
+        Int64 RowLo = Lo, RowHi = Hi, ColLo = Lo, ColHi = Hi;
+        if (const QPaintDevice* D = FPainter.device(); D && FPainter.transform().isIdentity()) {
+            RowLo = std::max<Int64>(Lo, -Int64(Y) - 1);
+            RowHi = std::min<Int64>(Hi, Int64(D->height()) - Y);
+            ColLo = std::max<Int64>(Lo, -Int64(X) - 1);
+            ColHi = std::min<Int64>(Hi, Int64(D->width()) - X);
+        }
+        for (Int64 DY = RowLo; DY <= RowHi; ++DY) {
+            const double FY = double(DY) + Shift;
+            if (FY * FY > R2)
+                continue;
+            // The span from the root, then nudged so that the pixel test decides its ends.
+            const double H = std::sqrt(R2 - FY * FY);
+            Int64 Left = std::max<Int64>(Lo, Int64(std::ceil(-H - Shift)));
+            Int64 Right = std::min<Int64>(Hi, Int64(std::floor(H - Shift)));
+            while (Left > Lo && Inside(Left - 1, FY))
+                --Left;
+            while (Left <= Right && !Inside(Left, FY))
+                ++Left;
+            while (Right < Hi && Inside(Right + 1, FY))
+                ++Right;
+            while (Right >= Left && !Inside(Right, FY))
+                --Right;
+            Left = std::max(Left, ColLo);
+            Right = std::min(Right, ColHi);
             if (Left <= Right)
-                FPainter.fillRect(QRect(X + Left, Y + DY, Right - Left + 1, 1), Color);
+                FPainter.fillRect(QRect(int(X + Left), int(Y + DY), int(Right - Left + 1), 1),
+                                  Color);
         }
         return;
     }

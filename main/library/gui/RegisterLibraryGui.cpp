@@ -45,7 +45,7 @@ void RegisterAliasResolver()
 THookList LibraryGuiHooks()
 {
     return {
-        {"the database update dialog", "dialogs", &HasDBUpdateDialog},
+        {"the database update dialog", "dialogs (later)", &HasDBUpdateDialog},
     };
 }
 

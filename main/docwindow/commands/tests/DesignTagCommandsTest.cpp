@@ -70,6 +70,8 @@ protected:
         SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
         FreeProgramCadFile();
         SetDocWindowHost(&Host);
+        // The program's own font reader is registered at start-up; each test sets its own.
+        SetEditFontLoader({});
         SetDialogAnswerer([this](TDialogRequest& R) {
             Messages << R.Text;
             R.Result = Reply;
