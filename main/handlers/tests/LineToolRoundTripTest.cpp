@@ -11,6 +11,7 @@
 #include "symbols/LibType.h"
 #include "tests/testmain/TestSupport.h"
 
+#include <QRegularExpression>
 #include <map>
 
 namespace {
@@ -112,6 +113,16 @@ protected:
         EXPECT_TRUE(ProjectFileServices().Save(Name, *AWin.Drawing(), AWin.CurPage(), true));
         QByteArray Bytes = ADir.Read(QStringLiteral("session.pro"));
         Bytes.replace(ADir.Path().toUtf8(), "<folder>");
+        // The two drawings were made and saved at different moments: their time stamps are not
+        // what the undo round is about.
+        QString Text = QString::fromUtf8(Bytes);
+        Text.replace(QRegularExpression(QStringLiteral("^\\.Born (\\S+) \\d+"),
+                                        QRegularExpression::MultilineOption),
+                     QStringLiteral(".Born \\1 <born>"));
+        Text.replace(
+            QRegularExpression(QStringLiteral("'\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d'")),
+            QStringLiteral("'<time>'"));
+        Bytes = Text.toUtf8();
         QList<QByteArray> Lines = Bytes.split('\n');
         std::map<QByteArray, int> Numbers;
         auto Renumber = [&](QByteArray& AField) {
