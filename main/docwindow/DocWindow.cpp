@@ -26,6 +26,7 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/DrawingEvents.h"
+#include "project/document/PageDataLink.h"
 #include "project/document/PageHistory.h"
 #include "symbols/Connection.h"
 #include "symbols/ContactRef.h"
@@ -358,6 +359,10 @@ void TDocWindow::SetDrawing(std::unique_ptr<TDrawing> ADrawing)
     FPrevSelectedPage = nullptr;
     FLastLine = nullptr;
     FDrawing = std::move(ADrawing);
+    if (FDataLink && DataLinkServices().SetDrawing)
+        DataLinkServices().SetDrawing(*FDataLink, FDrawing.get());
+    else if (!FDataLink && FDrawing)
+        FDataLink = CreateDataLink(FDrawing.get());
     if (FSymbolLink)
         FSymbolLink->Drawing = FDrawing.get();
     if (FDrawing) {
@@ -366,6 +371,11 @@ void TDocWindow::SetDrawing(std::unique_ptr<TDrawing> ADrawing)
         // A window with its first project puts that project's contact-reference data in force.
         SetCurrentContactRef(FDrawing->ContactRef());
     }
+}
+
+IPageDataLink* TDocWindow::PageDataLink() const
+{
+    return dynamic_cast<IPageDataLink*>(FDataLink.get());
 }
 
 void TDocWindow::ReleaseContactRef()

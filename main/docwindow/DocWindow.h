@@ -24,6 +24,7 @@ class TArc;
 class TArcLink;
 class TConnectionLink;
 class TDataFieldLink;
+class IPageDataLink;
 class TLineLink;
 class TSymbTextLink;
 class TSymbolLink;
@@ -252,6 +253,10 @@ public:
     TTextLink* TextLink() const { return FTextLink.get(); }
     TArcLink* ArcLink() const { return FArcLink.get(); }
     TDataFieldLink* DataFieldLink() const { return FDataFieldLink.get(); }
+    // The window's data-field evaluator (nil while the lists subsystem registered none); the
+    // file reader and the page and symbol inserts bind new data fields through it.
+    TObject* DataLink() const { return FDataLink.get(); }
+    IPageDataLink* PageDataLink() const;
 
     // ---- selection, undo, routing
     TSelectStatus* SelectStatus() const { return FSelectStatus.get(); }
@@ -1127,6 +1132,7 @@ private:
     std::unique_ptr<TTextLink> FTextLink;
     std::unique_ptr<TArcLink> FArcLink;
     std::unique_ptr<TDataFieldLink> FDataFieldLink;
+    TServicePtr<TObject> FDataLink;
     TGdrLine* FLastLine = nullptr;
 
     // selection, undo, routing (objects of later subsystems)

@@ -13,10 +13,14 @@ class TDocPage;
 class TDocWindow;
 class TDrawing;
 class TGdrLibType;
+class TObject;
 
 struct TProjectFileServices {
-    // Reads a file into the drawing; ACurPage in and out. False when it was not loaded.
-    std::function<bool(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACurPage)> Load;
+    // Reads a file into the drawing; ACurPage in and out. The data link (may be nil) binds the
+    // data fields read. False when it was not loaded.
+    std::function<bool(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACurPage,
+                       TObject* ADataLink)>
+        Load;
     // The last Load found an empty file.
     std::function<bool()> LoadedEmpty;
     // Writes the drawing; the name may be completed. True when written (for an export: when

@@ -118,7 +118,7 @@ bool TDocWindow::OpenFile(const String& AFileName, TLoadSaveFile AFileType)
     try {
         if (!Files.Load)
             throw EInvalidOperation(QStringLiteral("No project file reader is registered"));
-        Loaded = Files.Load(AFileName, *FDrawing, FCurPage);
+        Loaded = Files.Load(AFileName, *FDrawing, FCurPage, DataLink());
         if (Loaded && AFileType == ls_Recover) {
             FDrawing->SwopPassWords();
             FDrawing->SetSaved(false);
@@ -129,7 +129,7 @@ bool TDocWindow::OpenFile(const String& AFileName, TLoadSaveFile AFileType)
                                         Defs() ? Defs()->GetLibraries(lt_Templates) : String()) +
                                     QStringLiteral("FILENEW.STD");
             if (QFileInfo::exists(ResolveFileName(Template)))
-                Loaded = Files.Load(ResolveFileName(Template), *FDrawing, FCurPage);
+                Loaded = Files.Load(ResolveFileName(Template), *FDrawing, FCurPage, DataLink());
         }
     } catch (const std::exception& E) {
         ErrorMessageBox(GetLanguageText(2010) + QStringLiteral("&&") + AFileName +

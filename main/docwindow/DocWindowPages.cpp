@@ -47,7 +47,8 @@ void TDocWindow::CreateLinks()
     FArcLink = std::make_unique<TArcLink>();
     // The data-field evaluator comes with the lists subsystem; until then data numbers are
     // stored unevaluated.
-    FDataFieldLink = std::make_unique<TDataFieldLink>(nullptr);
+    FDataFieldLink =
+        std::make_unique<TDataFieldLink>(dynamic_cast<IDataFieldEvaluator*>(FDataLink.get()));
 }
 
 void TDocWindow::NewDrawing(bool FirstTime)

@@ -56,6 +56,34 @@ const TSearchGraphicsServices& SearchGraphicsServices()
     return GSearchGraphics();
 }
 
+namespace {
+TDataLinkServices& GDataLink()
+{
+    static TDataLinkServices S;
+    return S;
+}
+} // namespace
+
+void SetDataLinkServices(TDataLinkServices AServices)
+{
+    GDataLink() = std::move(AServices);
+}
+
+bool HasDataLinkServices()
+{
+    return bool(GDataLink().Create);
+}
+
+const TDataLinkServices& DataLinkServices()
+{
+    return GDataLink();
+}
+
+TServicePtr<TObject> CreateDataLink(TDrawing* ADrawing)
+{
+    return HasDataLinkServices() ? GDataLink().Create(ADrawing) : TServicePtr<TObject>();
+}
+
 void SetSelectionServices(TSelectionServices AServices)
 {
     GSelection() = std::move(AServices);

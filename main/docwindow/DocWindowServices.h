@@ -147,6 +147,20 @@ void SetSearchGraphicsServices(TSearchGraphicsServices AServices);
 bool HasSearchGraphicsServices();
 const TSearchGraphicsServices& SearchGraphicsServices();
 
+// The data-field evaluator of a project (the lists subsystem's). Create makes one for a drawing, or
+// without one for a reader that has no window (previews, the project tree); SetDrawing gives it
+// the drawing that replaced the old one. Unregistered: windows have none and data fields stay
+// unbound.
+struct TDataLinkServices {
+    std::function<TServicePtr<TObject>(TDrawing* ADrawing)> Create;
+    std::function<void(TObject& ALink, TDrawing* ADrawing)> SetDrawing;
+};
+void SetDataLinkServices(TDataLinkServices AServices);
+bool HasDataLinkServices();
+const TDataLinkServices& DataLinkServices();
+// A new evaluator for ADrawing (may be nil); nil while none is registered.
+TServicePtr<TObject> CreateDataLink(TDrawing* ADrawing);
+
 // The command handlers of the editing tools. APoint is empty for the entry without a point.
 enum TDocHandlerKind {
     hk_Symbol,

@@ -129,7 +129,10 @@ void RegisterDocWindow()
 {
     RegisterWireNumberPlcCommands();
     TProjectFileServices Files;
-    Files.Load = &LoadProjectFile;
+    Files.Load = [](const String& AFileName, TDrawing& ADrawing, TDocPage*& ACurPage,
+                    TObject* ADataLink) {
+        return LoadProjectFile(AFileName, ADrawing, ACurPage, ADataLink);
+    };
     Files.LoadedEmpty = &LastLoadedFileWasEmpty;
     Files.Save = &SaveProjectFile;
     Files.SaveRecover = &SaveRecoveryCopy;

@@ -29,6 +29,7 @@
 #include "project/document/DocPages.h"
 #include "project/document/DocRenaming.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageDataLink.h"
 #include "project/document/PageReference.h"
 #include "selection/SelectEditHelpers.h"
 #include "selection/SelectStatus.h"
@@ -318,7 +319,7 @@ void BeginAreaPaste(TDocWindow& AWindow, const T3DLongPoint& APoint, TCommFunc A
     }
     if (A->HasSymbols()) {
         A->Symbols()->CheckAndInsertReferenceIDs(Drawing->ReferenceIDs());
-        A->Symbols()->CheckAndInsertLibTypes(Drawing->LibTypes(), nullptr);
+        A->Symbols()->CheckAndInsertLibTypes(Drawing->LibTypes(), W.PageDataLink());
     }
     if (A->Lines())
         A->Lines()->CheckAndInsertReferenceIDs(Drawing->ReferenceIDs());
@@ -442,8 +443,11 @@ void PlaceCurrentArea(TDocWindow& AWindow, const T3DLongPoint& APoint)
         }
     if (Copy->HasSymbols()) {
         Copy->Symbols()->CheckAndInsertReferenceIDs(Drawing->ReferenceIDs());
-        Copy->Symbols()->CheckAndInsertLibTypes(Drawing->LibTypes(), nullptr);
+        Copy->Symbols()->CheckAndInsertLibTypes(Drawing->LibTypes(), AWindow.PageDataLink());
     }
+    // The placed fields read this project, not the one they were copied from.
+    if (IPageDataLink* Link = AWindow.PageDataLink())
+        Link->LinkAreaDataFields(Copy.get());
     if (Copy->Lines())
         Copy->Lines()->CheckAndInsertReferenceIDs(Drawing->ReferenceIDs());
     Copy->ClearObjGrps();
@@ -518,7 +522,7 @@ std::unique_ptr<TSelectArea> LoadFileAsSelectArea(const String& AFileName, TDraw
     bool Loaded = false;
     String Why;
     try {
-        Loaded = ProjectFileServices().Load(Info.absoluteFilePath(), Drawing, Current);
+        Loaded = ProjectFileServices().Load(Info.absoluteFilePath(), Drawing, Current, nullptr);
     } catch (const std::exception& E) {
         Why = QString::fromUtf8(E.what());
     }

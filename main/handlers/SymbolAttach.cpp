@@ -16,6 +16,7 @@
 #include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageDataLink.h"
 #include "selection/SelectStatus.h"
 #include "symbols/LibType.h"
 #include "symbols/SymbolList.h"
@@ -191,7 +192,9 @@ void Paste(THandlerCall& C)
     // Another project's designations and library type come along into this one.
     if (Data.Source != &W)
         Copy->CheckAndInsertReferenceID(W.Drawing()->ReferenceIDs());
-    Copy->CheckAndInsertLibType(W.Drawing()->LibTypes(), nullptr);
+    Copy->CheckAndInsertLibType(W.Drawing()->LibTypes(), W.PageDataLink());
+    if (IPageDataLink* Link = W.PageDataLink(); Link && Copy->DataFields())
+        Link->LinkDataFields(Copy->DataFields());
     Attach(W, std::move(Copy));
     TGdrSymbol* Attached = W.CurrentSymbol();
     StartSymbolRubberBand(W, *Attached, nullptr, false, {}, nullptr);

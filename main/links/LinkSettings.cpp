@@ -100,9 +100,4 @@ bool ParseLength(const String& S, Integer& V)
     return true;
 }
 
-Integer SwapPenIndex(Integer V)
-{
-    return V == 14 ? 15 : V == 15 ? 14 : V;
-}
-
 } // namespace links

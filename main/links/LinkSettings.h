@@ -31,7 +31,5 @@ String LengthText(Integer V);
 // A text with its own unit suffix is read in that unit; a bare number in inch mode is inches,
 // otherwise it is in the system unit. False for a blank, unparsable or non-positive text.
 bool ParseLength(const String& S, Integer& V);
-// The pen index and the colour selector's position: 14 and 15 exchanged, both ways.
-Integer SwapPenIndex(Integer V);
 
 } // namespace links

@@ -2,6 +2,7 @@
 
 #include "foundation/TextUtils.h"
 #include "links/LinkSettings.h"
+#include "model/PenIndex.h"
 #include "platform/rtl/Exceptions.h"
 
 void TObjLink::SetCompareData(bool Value)
@@ -79,12 +80,12 @@ Integer TObjLink::ShownPen(int AValidBit, Integer F, Integer L) const
 {
     if (!Bit(AValidBit) && !LastValidMode())
         return -1;
-    return links::SwapPenIndex(Bit(AValidBit) ? F : L);
+    return PenIndexToColorValue(Bit(AValidBit) ? F : L);
 }
 
 void TObjLink::SetPenPosition(int AValidBit, Integer& F, Integer& L, Integer APosition)
 {
-    Parsed(AValidBit, F, L, APosition >= 0, links::SwapPenIndex(APosition));
+    Parsed(AValidBit, F, L, APosition >= 0, ColorValueToPenIndex(APosition));
 }
 
 void RaiseWrongLinkElement(int AIndex, const TObject* AElement, const char* AKind)

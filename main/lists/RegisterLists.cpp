@@ -1,5 +1,7 @@
 #include "lists/RegisterLists.h"
 
+#include "docwindow/DocWindowServices.h"
+#include "lists/DataLink.h"
 #include "lists/ExcelIO.h"
 #include "project/ProjectCallbacks.h"
 #include "routing/RouterServices.h"
@@ -38,6 +40,15 @@ void RegisterLists()
         [](const String& AFileName, const TListRows& ARows, QChar ASeparator, bool AOpen) {
             WriteListFile(AFileName, ToGrid(ARows), ASeparator, AOpen);
         });
+    TDataLinkServices Links;
+    Links.Create = [](TDrawing* ADrawing) {
+        return TServicePtr<TObject>(new TDataLink(ADrawing), [](TObject* ALink) { delete ALink; });
+    };
+    Links.SetDrawing = [](TObject& ALink, TDrawing* ADrawing) {
+        if (auto* Link = dynamic_cast<TDataLink*>(&ALink))
+            Link->SetDrawing(ADrawing);
+    };
+    SetDataLinkServices(std::move(Links));
     SetGridWriter([](const String& AFileName, const QList<QStringList>& ARows, bool AVisible,
                      const String& ASheetName) {
         WriteGridToExcel(AFileName, ToGrid(ARows), AVisible, ASheetName);

@@ -182,6 +182,8 @@ public:
     TObject* LinkConnection() const { return FFieldLink ? FFieldLink->Connection() : nullptr; }
     void SetLinkConnection(TObject* Value);
     void SetLinkPageIndex(Integer Value) { Link().PageIndex = Value; }
+    // A special target (1 to 4, a set-up dialog page) in place of a page.
+    void SetLinkPageTarget(Integer Value) { Link().SetPageTarget(Value); }
     void SetLinkSymbolIndex(Integer Value) { Link().SymbolIndex = Value; }
     void SetLinkConnectionIndex(Integer Value) { Link().ConnectionIndex = Value; }
 

@@ -244,7 +244,7 @@ bool InsertAlienPages(TDocWindow& AWindow, const TInsertAlienArgs& AArgs,
             Number = IncrementCounterText(Number, true, ns10, 1, false);
         D->InsertAlienPageAt(P, Position - 1 + int(K), Number,
                              AArgs.AddLocalAskData ? ASource.LocalAskData() : nullptr,
-                             AArgs.AddSuffix, KeepNumbers, nullptr);
+                             AArgs.AddSuffix, KeepNumbers, AWindow.PageDataLink());
         Inserted.push_back(P);
     }
     APages.clear();
@@ -306,7 +306,7 @@ bool InsertFile(TDocWindow& AWindow, const TInsertFileRequest& ARequest)
     TDocPage* Cur = Source->Pages()->Page(0);
     bool Loaded = false;
     try {
-        Loaded = ProjectFileServices().Load(FileName, *Source, Cur);
+        Loaded = ProjectFileServices().Load(FileName, *Source, Cur, AWindow.DataLink());
     } catch (const std::exception& E) {
         LogMessage(QStringLiteral("Insert file: %1: %2").arg(FileName, String::fromUtf8(E.what())));
     }

@@ -537,7 +537,7 @@ TDocPage* CopyPage(TDocWindow& AWindow, TCopyPageArgs& AArgs)
         }
         D->InsertAlienPageAt(Copy.release(), Target, KeepNumber ? Src.PageNumber() : String(),
                              AArgs.LocalAskData, AArgs.CopySuffix && !KeepNumber, KeepNumber,
-                             nullptr);
+                             AWindow.PageDataLink());
         Inserted.push_back(Result);
     } else {
         if (AArgs.CopySuffix)

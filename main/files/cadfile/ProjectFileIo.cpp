@@ -82,16 +82,18 @@ bool ProjectFileBusy()
     return io && io->Active;
 }
 
-bool LoadProjectFile(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACurPage)
+bool LoadProjectFile(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACurPage,
+                     TObject* ADataLink)
 {
     TIoCadFile& io = FreeReader();
     bool paint = false;
     TFigurObject* libType = nullptr;
     return io.LoadDataFile(AFileName, &ADrawing, false, ADrawing.DIANormalSnap(), paint, 0, true,
-                           false, nullptr, libType, ACurPage);
+                           false, ADataLink, libType, ACurPage);
 }
 
-bool LoadProjectFileQuietly(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACurPage)
+bool LoadProjectFileQuietly(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACurPage,
+                            TObject* ADataLink)
 {
     TIoCadFile* io = ProgramCadFile();
     if (!io || io->Active)
@@ -101,7 +103,7 @@ bool LoadProjectFileQuietly(const String& AFileName, TDrawing& ADrawing, TDocPag
     TFigurObject* libType = nullptr;
     try {
         return io->LoadDataFile(AFileName, &ADrawing, true, ADrawing.DIANormalSnap(), paint, 0,
-                                true, false, nullptr, libType, ACurPage);
+                                true, false, ADataLink, libType, ACurPage);
     } catch (const std::exception& E) {
         LogMessage(
             QStringLiteral("%1 could not be read: %2").arg(AFileName, String::fromUtf8(E.what())));

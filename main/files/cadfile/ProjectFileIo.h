@@ -11,6 +11,7 @@
 class TDocPage;
 class TDrawing;
 class TGdrLibType;
+class TObject;
 
 // True while the program's reader-writer reads or writes a file.
 bool ProjectFileBusy();
@@ -18,12 +19,15 @@ bool ProjectFileBusy();
 // Reads the file into ADrawing (LoadDataFile); ACurPage is where objects go and comes back as
 // the page the load left current. False (after the user was told) when the file is not found,
 // refused by its header, of another kind or version, or broken.
-bool LoadProjectFile(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACurPage);
+// ADataLink (the lists subsystem's evaluator, may be nil) binds the data fields read.
+bool LoadProjectFile(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACurPage,
+                     TObject* ADataLink = nullptr);
 // LoadProjectFile for a look into a file: nobody is told or asked anything (no messages,
 // warnings, code-page or password questions, definition choice or gauge; a question counts as
 // cancelled), and the settings' reference pre-texts that a load sets are kept. False when the
 // file could not be read or the reader is busy with another file.
-bool LoadProjectFileQuietly(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACurPage);
+bool LoadProjectFileQuietly(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACurPage,
+                            TObject* ADataLink = nullptr);
 // Reads a symbol file as a library type (load mode 1): the type ADrawing already holds under
 // that name and file time, or a new one it does not own yet; nil when the file cannot be read.
 TGdrLibType* LoadSymbolAsLibType(const String& AFileName, TDrawing& ADrawing, Integer ASnap);

@@ -176,7 +176,7 @@ TEST_F(LineToolRoundTripTest, UndoAllAndRedoAllSaveTheSameFileAsTheSessionItself
 
     auto Reopened = doctest::NewDrawing();
     TDocPage* Current = nullptr;
-    ASSERT_TRUE(ProjectFileServices().Load(Dir.File("session.pro"), *Reopened, Current));
+    ASSERT_TRUE(ProjectFileServices().Load(Dir.File("session.pro"), *Reopened, Current, nullptr));
     EXPECT_EQ(undotest::PageFingerprint(*Reopened->Pages()->Page(0)), PlainPrint);
 }
 

@@ -91,7 +91,7 @@ TEST_F(PictureTest, PicturesLinkedAndEmbeddedSurviveASaveWithTheirBytes)
     ASSERT_TRUE(ProjectFileServices().Save(Name, *W->Drawing(), W->CurPage(), true));
     TDrawing Reloaded(nullptr, nullptr, nullptr, nullptr, true, nullptr);
     TDocPage* Current = nullptr;
-    ASSERT_TRUE(ProjectFileServices().Load(Name, Reloaded, Current));
+    ASSERT_TRUE(ProjectFileServices().Load(Name, Reloaded, Current, nullptr));
     TExtObjs* Again = Reloaded.Pages()->Page(0)->Pictures();
     ASSERT_NE(Again, nullptr);
     ASSERT_EQ(Again->Count(), 6);

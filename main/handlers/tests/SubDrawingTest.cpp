@@ -83,7 +83,7 @@ TEST_F(SubDrawingTest, PlacedThreeTimesSavedAndReopenedItGivesTheSameObjects)
     ASSERT_TRUE(ProjectFileServices().Save(Saved, *W->Drawing(), W->CurPage(), true));
     auto Reopened = doctest::NewDrawing();
     TDocPage* Current = nullptr;
-    ASSERT_TRUE(ProjectFileServices().Load(Saved, *Reopened, Current));
+    ASSERT_TRUE(ProjectFileServices().Load(Saved, *Reopened, Current, nullptr));
     EXPECT_EQ(undotest::PageFingerprint(*Reopened->Pages()->Page(0)), Print());
 }
 

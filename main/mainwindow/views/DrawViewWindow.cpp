@@ -57,7 +57,7 @@ bool HasPreviewAreaMaker()
 // never activated by any platform, so the tree keeps the focus.
 TDrawViewWindow::TDrawViewWindow(QWidget* AOwner)
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-      FBuffer(1, 1)
+      FBuffer(1, 1), FDataLink(CreateDataLink(nullptr))
 {
     if (AOwner && AOwner->screen())
         setScreen(AOwner->screen());
@@ -91,7 +91,7 @@ bool TDrawViewWindow::Load(const String& AFile)
         return false;
     std::unique_ptr<TDrawing> Loaded = NewTemporaryDrawing();
     TDocPage* Page = Loaded->Pages()->Count() > 0 ? Loaded->Pages()->Page(0) : nullptr;
-    if (!LoadProjectFileQuietly(AFile, *Loaded, Page) || LastLoadedFileWasEmpty())
+    if (!LoadProjectFileQuietly(AFile, *Loaded, Page, FDataLink.get()) || LastLoadedFileWasEmpty())
         return false;
     TDocPages* Pages = Loaded->Pages();
     if (Pages->Count() == 0)

@@ -2,6 +2,7 @@
 // The preview pop-up of the project tree's file browser: the project, page or sub-drawing file
 // under the cursor, read quietly and drawn without taking the focus.
 
+#include "docwindow/DocWindowServices.h"
 #include "platform/graphics/Canvas.h"
 #include "uikit/tree/ProjectTreeSource.h"
 
@@ -57,6 +58,8 @@ private:
 
     TBitmap FBuffer;
     std::unique_ptr<TDrawControl> FDrawControl;
+    // The data fields of a previewed file are bound by an evaluator without a project.
+    TServicePtr<TObject> FDataLink;
     std::unique_ptr<TDrawing> FDocument;
     std::unique_ptr<TSelectArea> FArea;
     bool FIsShowing = false;

@@ -6,10 +6,13 @@
 #include "symbols/DataFieldServices.h"
 
 class TDocPage;
+class TDrawingObjects;
 
 class IPageDataLink : public IDataLink {
 public:
     virtual void LinkPageDataFields(TDocPage* APage) = 0;
+    // The data fields of the area's symbols and its own (a pasted or placed area).
+    virtual void LinkAreaDataFields(TDrawingObjects* AArea) = 0;
 
 protected:
     ~IPageDataLink() = default;

@@ -286,6 +286,7 @@ struct TRecordingLink final : IPageDataLink {
     std::vector<TDocPage*> Pages;
     void LinkDataFields(TDataFields*) override {}
     void LinkPageDataFields(TDocPage* APage) override { Pages.push_back(APage); }
+    void LinkAreaDataFields(TDrawingObjects*) override {}
 };
 
 TDocPage* PageWithValues(const QString& ANumber, const QStringList& AValues,
