@@ -1,12 +1,7 @@
-#include "lists/DataLink.h"
-
+#include "ComponentListFixture.h"
 #include "foundation/DataBaseFieldTypes.h"
 #include "library/DatabaseData.h"
-#include "main/model/tests/ModelTestSettings.h"
-#include "main/project/document/tests/DocumentTestHelpers.h"
-#include "model/CompTexts.h"
 #include "model/Line.h"
-#include "symbols/ComponentSort.h"
 
 #include <gtest/gtest.h>
 
@@ -14,59 +9,25 @@ namespace {
 
 // A project whose own database table knows prices, discounts, package sizes and pin names, and a
 // component list over it.
-class DataLinkPartsTest : public ::testing::Test {
+class DataLinkPartsTest : public liststest::TComponentListFixture {
 protected:
     DataLinkPartsTest()
     {
         SetDatabaseDataFactory([](TObject* ADrawing) -> std::unique_ptr<TObject> {
             return std::make_unique<TDatabaseData>(dynamic_cast<TDrawing*>(ADrawing));
         });
-        D = doctest::NewDrawing();
-        doctest::AddPages(*D, {QStringLiteral("1")});
-        Page = D->Pages()->Page(0);
+        MakeList();
         auto* Db = dynamic_cast<TDatabaseData*>(D->DatabaseData());
         Db->SetColumnsText("ARTNO;PRICE1;DISC1;PACK;PINS;DESCR");
         QStringList Roles;
         for (int Kind : {dfArt, dfPrice1, dfDiscount1, dfPackUnit, dfPinName, dfDescription})
             Roles << QString::number(Kind + 1);
         Db->SetAssignedFieldsText(Roles.join(u';'));
-        for (const char* Row : {"BOX5;;;5;;Box of five", "P10;10.50 EUR;;;;",
-                                "HALF;10.00 EUR;0.5;;;", "MOST;10.00 EUR;0,8;;;", "JMP;;;;#4;"})
-            Db->AddRowData(Row);
-        Sort = std::make_unique<TComponentSort>(D.get());
-        Sort->SetPartList(false);
-        D->CompSort = Sort.get();
-        Link = std::make_unique<TDataLink>(D.get());
-        Link->SetListType(lt_Comp);
+        for (const char* Values : {"BOX5;;;5;;Box of five", "P10;10.50 EUR;;;;",
+                                   "HALF;10.00 EUR;0.5;;;", "MOST;10.00 EUR;0,8;;;", "JMP;;;;#4;"})
+            Db->AddRowData(Values);
     }
-    ~DataLinkPartsTest() override
-    {
-        D->CompSort = nullptr;
-        Sort.reset();
-        Link.reset();
-        D.reset();
-        SetDatabaseDataFactory(nullptr);
-    }
-
-    int Row(const char* AName, const char* AArticle, double AQuantity)
-    {
-        Texts.push_back(std::make_unique<TCompTexts>(AName, AArticle));
-        Sort->InsertCompData(Page, false, Texts.back().get(), 0, AQuantity, true);
-        Sort->SetItemCount(Sort->Count());
-        return Sort->Count() - 1;
-    }
-    String Value(Integer ACode, int ARow, Byte AOptions, const String& AName = String())
-    {
-        return Link->GetDataFunction(ACode)(AName, ARow, AOptions, nullptr, nullptr);
-    }
-
-    modeltest::TTestSettings Settings;
-    modeltest::TEnglishTexts English;
-    std::unique_ptr<TDrawing> D;
-    TDocPage* Page = nullptr;
-    std::unique_ptr<TComponentSort> Sort;
-    std::unique_ptr<TDataLink> Link;
-    std::vector<std::unique_ptr<TCompTexts>> Texts;
+    ~DataLinkPartsTest() override { SetDatabaseDataFactory(nullptr); }
 };
 
 } // namespace

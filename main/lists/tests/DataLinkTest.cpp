@@ -1,18 +1,23 @@
 #include "lists/DataLink.h"
 
+#include "files/cadfile/tests/CadFileTestSupport.h"
 #include "main/model/tests/ModelTestSettings.h"
+#include "main/model/tests/ModelTestSupport.h"
 #include "main/project/document/tests/DocumentTestHelpers.h"
 #include "model/CompTexts.h"
 #include "model/PenIndex.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/ReferenceIDs.h"
 #include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 #include "symbols/DynBitPicture.h"
+#include "symbols/Symbol.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QImage>
+#include <QMap>
 
 #include <set>
 
@@ -303,4 +308,47 @@ TEST(PenIndex, FourteenAndFifteenSwap)
         EXPECT_EQ(ColorValueToPenIndex(In), Out);
         EXPECT_EQ(ColorValueToPenIndex(PenIndexToColorValue(In)), In);
     }
+}
+
+namespace {
+
+class DataLinkSampleTest : public cadtest::ProjectFileTest {};
+
+} // namespace
+
+// The reader binds the sample's title blocks through the evaluator; they show the project's and
+// the current page's values, not the texts the file stored.
+TEST_F(DataLinkSampleTest, TitleBlocksShowProjectAndPageValues)
+{
+    modeltest::StrokeFont();
+    QFile Shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
+                  QStringLiteral("/data/Samples/MotorStarter.PRO"));
+    ASSERT_TRUE(Shipped.open(QIODevice::ReadOnly));
+    QByteArray Bytes = Shipped.readAll();
+    Bytes.replace(".ProText 'Project title' 'Conveyor drive CV-3'",
+                  ".ProText 'Project title' 'Conveyor drive CV-4'");
+    FDir.Write(QStringLiteral("Sample.PRO"), Bytes);
+    TStringList None;
+    TDrawing D(&None, &None, nullptr, nullptr, false, nullptr);
+    TDataLink Link(&D);
+    bool Paint = false;
+    TFigurObject* Type = nullptr;
+    TDocPage* Page = nullptr;
+    ASSERT_TRUE(FIo->LoadDataFile(FDir.File(QStringLiteral("Sample.PRO")), &D, false, 2500, Paint,
+                                  0, true, false, &Link, Type, Page));
+    ASSERT_GE(D.Pages()->Count(), 2);
+    D.SetPageIndex(2);
+    TGdrSymbol* Header = D.Pages()->Page(1)->GetPageHeaders(1);
+    ASSERT_TRUE(Header && Header->DataFields());
+    QMap<QString, QString> Shown; // by code and data name
+    for (int I = 0; I < Header->DataFields()->Count(); ++I) {
+        TDataField* F = Header->DataFields()->GetItem(I);
+        ASSERT_TRUE(F->DataFunction) << "code " << F->DataNo();
+        Shown[QString::number(F->DataNo()) + u':' + F->TheText()] =
+            F->DataFunction(F->TheText(), 0, F->Options(), F->OptionsEx(), F);
+    }
+    EXPECT_EQ(Shown.value("10:Project title"), "Conveyor drive CV-4")
+        << Shown.keys().join(u' ').toStdString();
+    EXPECT_EQ(Shown.value("22:"), D.Pages()->Page(1)->PageNumber());
+    EXPECT_EQ(Shown.value("2:"), FormatDateTime(FormatSettings().ShortDateFormat, Date()));
 }
