@@ -5,6 +5,7 @@
 #include "main/model/tests/ModelTestSupport.h"
 #include "main/project/document/tests/DocumentTestHelpers.h"
 #include "model/CompTexts.h"
+#include "model/ObjectLists.h"
 #include "model/PenIndex.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/ReferenceIDs.h"
@@ -351,4 +352,32 @@ TEST_F(DataLinkSampleTest, TitleBlocksShowProjectAndPageValues)
         << Shown.keys().join(u' ').toStdString();
     EXPECT_EQ(Shown.value("22:"), D.Pages()->Page(1)->PageNumber());
     EXPECT_EQ(Shown.value("2:"), FormatDateTime(FormatSettings().ShortDateFormat, Date()));
+}
+
+TEST_F(DataLinkTest, IndexRowsReadTheSortedPageList)
+{
+    auto D = doctest::NewDrawing({}, {QStringLiteral("Drawn")});
+    doctest::AddPages(*D, {QStringLiteral("/A"), QStringLiteral("7"), QStringLiteral("8")});
+    D->Pages()->Page(2)->LocalUserData()->Add(QStringLiteral("MK"));
+    D->Pages()->Page(2)->PageComments()->Add(QStringLiteral("first remark"));
+    TBorrowedList<TObjectList> Sorted(new TObjectList());
+    Sorted->Add(D->Pages()->Page(2));
+    Sorted->Add(D->Pages()->Page(1));
+    D->PageSort = Sorted.get();
+    TDataLink Link(D.get());
+    auto F = Field(42);
+    const auto Value = [&](Integer ACode, Integer ARow, const String& AName = String()) {
+        return Link.GetDataFunction(ACode)(AName, ARow, 0, nullptr, F.get());
+    };
+    EXPECT_EQ(Value(42, 0), "8");
+    EXPECT_EQ(F->LinkPage(), D->Pages()->Page(2)) << "the row links to its page";
+    EXPECT_EQ(Value(41, 0), "3");
+    EXPECT_EQ(F->LinkPage(), nullptr) << "the position removes the link";
+    EXPECT_EQ(Value(40, 0, QStringLiteral("Drawn")), "MK");
+    EXPECT_EQ(Value(40, 0, QStringLiteral("Unknown")), "");
+    EXPECT_EQ(F->LinkPage(), nullptr);
+    EXPECT_EQ(Value(52, 0), "first remark");
+    EXPECT_EQ(Value(42, 1), "7");
+    EXPECT_EQ(Value(42, 2), "") << "outside the page list";
+    D->PageSort = nullptr;
 }
