@@ -36,11 +36,6 @@ constexpr Word O2 = 512;
     {                                                                                              \
         Code, #Getter, &TDataLink::Getter, Status                                                  \
     }
-#define N(Code, Getter, Status)                                                                    \
-    TDataCodeEntry                                                                                 \
-    {                                                                                              \
-        Code, #Getter, nullptr, Status                                                             \
-    }
 
 const std::vector<TDataCodeEntry>& Table()
 {
@@ -163,10 +158,10 @@ const std::vector<TDataCodeEntry>& Table()
         E(132, TermGetJumperLink, L),
         E(133, TermGetLineNo, L),
         E(134, TermGetPosNo, L),
-        N(135, TermGetLineName, L),
-        N(136, TermGetLineType, L),
-        N(137, TermGetLineArticle, L),
-        N(138, TermGetLineFunction, L),
+        E(135, TermGetLineName, L),
+        E(136, TermGetLineType, L),
+        E(137, TermGetLineArticle, L),
+        E(138, TermGetLineFunction, L),
         E(139, TermGetIntExtCompRefDescription, L),
         E(140, TermGetIntExtCableRefDescription, L),
         E(141, TermGetDBData, L),
@@ -194,10 +189,10 @@ const std::vector<TDataCodeEntry>& Table()
         E(171, CableGetWireNo, L),
         E(172, CableGetWireCounts, L),
         E(173, CableGetLineNo, L),
-        N(174, CableGetLineName, L),
-        N(175, CableGetLineType, L),
-        N(176, CableGetLineArticle, L),
-        N(177, CableGetLineFunction, L),
+        E(174, CableGetLineName, L),
+        E(175, CableGetLineType, L),
+        E(176, CableGetLineArticle, L),
+        E(177, CableGetLineFunction, L),
         E(178, CableGetFromToCompRefDescription, L),
         E(179, CableGetQuantity, L),
         E(180, CableGetDBData, L),
@@ -226,10 +221,10 @@ const std::vector<TDataCodeEntry>& Table()
         E(221, PLCGetWireNo, L),
         E(222, PLCGetPath, L),
         E(223, PLCGetLineNo, L),
-        N(224, PLCGetLineName, L),
-        N(225, PLCGetLineType, L),
-        N(226, PLCGetLineArticle, L),
-        N(227, PLCGetLineFunction, L),
+        E(224, PLCGetLineName, L),
+        E(225, PLCGetLineType, L),
+        E(226, PLCGetLineArticle, L),
+        E(227, PLCGetLineFunction, L),
         E(228, PLCGetDBData, L),
         E(250, NetGetSignal, L),
         E(251, NetGetCompName, L),
@@ -286,7 +281,6 @@ const std::vector<TDataCodeEntry>& Table()
 }
 
 #undef E
-#undef N
 
 const std::array<const TDataCodeEntry*, 402>& Index()
 {

@@ -219,6 +219,18 @@ public:
     MRL_DATA_GETTER(GetSymbolData);
 
     // ---- terminal, cable, PLC, connection and net rows
+    MRL_DATA_GETTER(TermGetLineName);
+    MRL_DATA_GETTER(TermGetLineType);
+    MRL_DATA_GETTER(TermGetLineArticle);
+    MRL_DATA_GETTER(TermGetLineFunction);
+    MRL_DATA_GETTER(CableGetLineName);
+    MRL_DATA_GETTER(CableGetLineType);
+    MRL_DATA_GETTER(CableGetLineArticle);
+    MRL_DATA_GETTER(CableGetLineFunction);
+    MRL_DATA_GETTER(PLCGetLineName);
+    MRL_DATA_GETTER(PLCGetLineType);
+    MRL_DATA_GETTER(PLCGetLineArticle);
+    MRL_DATA_GETTER(PLCGetLineFunction);
     MRL_DATA_GETTER(TermGetCompName);
     MRL_DATA_GETTER(TermGetCompType);
     MRL_DATA_GETTER(TermGetCompArticle);

@@ -10,6 +10,7 @@
 #include "foundation/Language.h"
 #include "foundation/TextUtils.h"
 #include "lists/ConnectionSort.h"
+#include "model/Joins.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
@@ -56,6 +57,25 @@ String AddPinName(const String& AName, const TNetPoint* NP, Byte AOptions)
         return AName;
     const String Pin = NP->PinName();
     return Pin.isEmpty() ? AName : AName + u':' + Pin;
+}
+
+// The first part line among the lines joined to the net point's pin on its page; nil when the
+// pin is not joined.
+TGdrLine* PseudoPartLine(const TPageNetPoint* ANetPoint)
+{
+    TConnection* C = ANetPoint ? ANetPoint->Connection() : nullptr;
+    TJoin* J = C ? C->JointTo() : nullptr;
+    if (!J || !ANetPoint->Page())
+        return nullptr;
+    for (int I = 0; I < J->Count(); ++I) {
+        TJoinPoint* P = J->Items(I);
+        if (!P || dynamic_cast<TConnection*>(P))
+            continue;
+        int At = 0;
+        if (TGdrLine* L = ANetPoint->Page()->PointerFindLinePoint(P, At); L && L->PartLine())
+            return L;
+    }
+    return nullptr;
 }
 
 String JoinNonBlank(const String& A, const String& B)
@@ -181,7 +201,11 @@ enum TPointRead {
     pr_PinLabel,
     pr_PinDescription,
     pr_CurrentPath,
-    pr_Database
+    pr_Database,
+    pr_LineName,
+    pr_LineType,
+    pr_LineArticle,
+    pr_LineFunction
 };
 
 String TDataLink::ReadPoint(const TSymbNetPoint* NP, int ARead, const String& DataName,
@@ -223,6 +247,13 @@ String TDataLink::ReadPoint(const TSymbNetPoint* NP, int ARead, const String& Da
     case pr_CurrentPath:
         if (PNP && PNP->Connection())
             R = GetRefString(PNP->Page(), PNP->Connection()->Position(), AOptions, AOptionsEx);
+        break;
+    case pr_LineName:
+    case pr_LineType:
+    case pr_LineArticle:
+    case pr_LineFunction:
+        if (TGdrLine* L = PseudoPartLine(PNP); L && L->LineTexts())
+            R = L->LineTexts()->GetSymbStringText(tt_SymbolName + (ARead - pr_LineName));
         break;
     case pr_Database: {
         const String Article = SymbolText(S, tt_SymbolArticle);
@@ -364,6 +395,11 @@ MRL_TERM_SIDE(TermGetIntExtWireLabel, td_ExtCable, td_InCable, pr_PinLabel)
 MRL_TERM_SIDE(TermGetIntExtWireDescription, td_ExtCable, td_InCable, pr_PinDescription)
 MRL_TERM_SIDE(TermGetIntExtWireCurrentPath, td_ExtCable, td_InCable, pr_CurrentPath)
 
+MRL_TERM_SIDE(TermGetLineName, td_ExtComp, td_InComp, pr_LineName)
+MRL_TERM_SIDE(TermGetLineType, td_ExtComp, td_InComp, pr_LineType)
+MRL_TERM_SIDE(TermGetLineArticle, td_ExtComp, td_InComp, pr_LineArticle)
+MRL_TERM_SIDE(TermGetLineFunction, td_ExtComp, td_InComp, pr_LineFunction)
+
 MRL_GETTER(TermGetIntExtCableName)
 {
     // The cable's name, with option 8 its core's name.
@@ -458,6 +494,10 @@ MRL_CABLE(CableGetPinDescription, cd_Cable, pr_PinDescription)
 MRL_CABLE(CableGetPinCurrentPath, cd_Cable, pr_CurrentPath)
 MRL_CABLE(CableGetWireNo, cd_WireNo, pr_PlainName)
 MRL_CABLE(CableGetDBData, cd_Cable, pr_Database)
+MRL_CABLE(CableGetLineName, cd_Cable, pr_LineName)
+MRL_CABLE(CableGetLineType, cd_Cable, pr_LineType)
+MRL_CABLE(CableGetLineArticle, cd_Cable, pr_LineArticle)
+MRL_CABLE(CableGetLineFunction, cd_Cable, pr_LineFunction)
 MRL_CABLE_END(CableGetFromToCompName, pr_Name)
 MRL_CABLE_END(CableGetFromToCompType, pr_Type)
 MRL_CABLE_END(CableGetFromToCompArticle, pr_Article)
@@ -600,6 +640,18 @@ MRL_PLC(PLCGetToPinLabel, pd_ToComp, pr_PinLabel)
 MRL_PLC(PLCGetToPinDescription, pd_ToComp, pr_PinDescription)
 MRL_PLC(PLCGetToPinCurrentPath, pd_ToComp, pr_CurrentPath)
 MRL_PLC(PLCGetWireNo, pd_WireNo, pr_PlainName)
+
+#define MRL_PLC_LINE(Name, Read)                                                                   \
+    MRL_GETTER(Name)                                                                               \
+    {                                                                                              \
+        return PLCPointRead(AIndex, (AOptions & 2) ? pd_ToComp : pd_PLC, Read, DataName, AOptions, \
+                            AOptionsEx, AField);                                                   \
+    }
+
+MRL_PLC_LINE(PLCGetLineName, pr_LineName)
+MRL_PLC_LINE(PLCGetLineType, pr_LineType)
+MRL_PLC_LINE(PLCGetLineArticle, pr_LineArticle)
+MRL_PLC_LINE(PLCGetLineFunction, pr_LineFunction)
 
 MRL_GETTER(PLCGetDBData)
 {

@@ -75,6 +75,15 @@ TEST_F(DataLinkRowsTest, TerminalRows)
         EXPECT_EQ(Value(C.Code, C.Row, C.Options), C.Expected)
             << C.Code << " row " << C.Row << " options " << int(C.Options);
 
+    // The part line at the outside component.
+    EXPECT_EQ(Value(137, 1, 0), "") << "the pin is not joined";
+    TGdrLine* Line = D.Wire(0, {TNetDrawing::Pin(K1, 0), {200000, TNetDrawing::Pin(K1, 0).Y, 0}});
+    Line->PartLineSwitch(D.Drawing->DefTexts(), 1);
+    Line->LineTexts()->SetArticle(QStringLiteral("H07V-K 1.5"));
+    P->CreateJoins();
+    EXPECT_EQ(Value(137, 1, 0), "H07V-K 1.5");
+    EXPECT_EQ(Value(137, 1, 1), "") << "no inside component";
+
     TDfCompNameOptions NoAspects(114);
     Value(114, 1, 0, &NoAspects);
     EXPECT_EQ(NoAspects.IncludedAspects().Count(), 3) << "the field's options take all aspects";

@@ -53,9 +53,6 @@ struct TExpectedCodes {
         Range(List, 250, 277);
         Range(List, 330, 341);
         Range(List, 400, 401);
-        // The part lines at a terminal, cable core or PLC pin are not built yet.
-        for (int Unbuilt : {135, 136, 137, 138, 174, 175, 176, 177, 224, 225, 226, 227})
-            List.erase(Unbuilt);
         Figure = {15, 19, 36, 66};
         KeepLineBreak = {14, 17, 18, 311};
     }
