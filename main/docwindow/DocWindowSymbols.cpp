@@ -19,6 +19,7 @@
 #include "project/document/DocDatabase.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+#include "project/document/PageDataLink.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -131,6 +132,13 @@ TGdrSymbol* TDocWindow::GetSymbol(const String&, TGdrLibType* APointer, bool Dat
         // A pick menu keeps its own types: the project gets a copy.
         Type = Types->InsertLibType(FromAMenu ? APointer->Copy() : APointer, false);
     auto* S = new TGdrSymbol(Type, true, true);
+    // The new symbol's fields and its type's read this window's project.
+    if (IPageDataLink* Link = PageDataLink()) {
+        if (Type->HasDataFields())
+            Link->LinkDataFields(Type->DataFields());
+        if (S->DataFields())
+            Link->LinkDataFields(S->DataFields());
+    }
     if (DataBaseLoad) {
         if (TSymbolTexts* Texts = S->SymbolTexts()) {
             if (const String V = DBValue(dfType); !V.isEmpty())
