@@ -138,3 +138,18 @@ void TitleBlocks(benchmark::State& AState)
 BENCHMARK(BindAllFields)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillPartsLists)->Unit(benchmark::kMillisecond);
 BENCHMARK(TitleBlocks)->Unit(benchmark::kMillisecond);
+
+// One title-block code over all pages, by its place in TitleCodes.
+void TitleCode(benchmark::State& AState)
+{
+    TDataLinkProject& P = Project();
+    TDataLink Link(P.Drawing.get());
+    const TDataFunction G = Link.GetDataFunction(TitleCodes[AState.range(0)]);
+    for (auto _ : AState)
+        for (int Page = 1; Page <= Pages; ++Page) {
+            P.Drawing->SetPageIndex(Page);
+            benchmark::DoNotOptimize(G(QStringLiteral("Field"), 0, 0, nullptr, nullptr));
+        }
+    AState.SetLabel(QString::number(TitleCodes[AState.range(0)]).toStdString());
+}
+BENCHMARK(TitleCode)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
