@@ -80,6 +80,9 @@ protected:
         SetDataDialogExtensions({});
         SetVisibleTextsSource({});
         SetKeyModifierSource({});
+        // Qt keeps the modifiers of the last key event it saw as the keyboard's state.
+        QWidget Receiver;
+        Key(&Receiver, Qt::Key_unknown);
     }
 
     // Opens the dialog; AAction plays the user on the prepared form, AAccept closes it with OK.
