@@ -63,8 +63,14 @@ QVariant TLibraryListModel::data(const QModelIndex& AIndex, int ARole) const
 {
     if (!AIndex.isValid() || AIndex.row() >= Count())
         return {};
-    if (ARole == Qt::DisplayRole || ARole == Qt::EditRole)
+    if (ARole == Qt::DisplayRole || ARole == Qt::EditRole) {
+        // A shown title, name or type reads the header once, for the rows on screen only.
+        const TLibRow& row = Row(AIndex.row());
+        if (AIndex.column() >= 1 && AIndex.column() <= 3 && OnNeedHeader && !row.HeaderTried &&
+            !row.IsPlaceholder() && row.Sub(si_Type).trimmed().isEmpty())
+            OnNeedHeader(AIndex.row());
         return ColumnText(AIndex.row(), AIndex.column());
+    }
     if (ARole == Qt::TextAlignmentRole && AIndex.column() == 4)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};

@@ -42,6 +42,7 @@ struct TLibRow {
     std::vector<TLibSubItem> SubItems;
     std::unique_ptr<TDrawSymbol> Preview;
     bool Confirmed = false;
+    bool HeaderTried = false; // the header was read once (or could not be)
     Integer Image = -1; // -1 ordinary extension, -2 alternative extension
     QImage Picture;     // the icon-view picture, from the cache or rendered
 

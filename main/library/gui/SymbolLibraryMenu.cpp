@@ -112,6 +112,13 @@ Int64 PackedTypes(int AType1, int AType2)
     return Int64(qint32((quint32(AType1) << 16) | quint32(AType2 & 0xFFFF)));
 }
 
+String WithoutTrailingSeparator(String AFolder)
+{
+    while (AFolder.size() > 1 && (AFolder.endsWith(u'/') || AFolder.endsWith(u'\\')))
+        AFolder.chop(1);
+    return AFolder;
+}
+
 String LibTypeNameText(const TGdrLibType* AType)
 {
     return AType->SymbolTexts() ? AType->SymbolTexts()->Name() : String();
@@ -262,9 +269,18 @@ void TSymbolLibraryMenu::BuildWindow()
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
+    auto* bars = new QHBoxLayout;
+    bars->setContentsMargins(0, 0, 0, 0);
+    top->addLayout(bars);
     auto* toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    top->addWidget(toolBar);
+    auto* findBar = new QToolBar(this);
+    // Desktops without an icon theme still show what each button does.
+    for (QToolBar* bar : {toolBar, findBar}) {
+        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        bars->addWidget(bar);
+    }
+    bars->addStretch(1);
 
     FPageGroup = new QActionGroup(this);
     const char* pageIcons[5] = {"folder", "bookmarks", "folder-documents", "document-properties",
@@ -290,23 +306,22 @@ void TSymbolLibraryMenu::BuildWindow()
     FSymbolGen = toolBar->addAction(QIcon::fromTheme(QStringLiteral("tools-wizard")), QString(),
                                     this, [this] { done(lr_SymbolGenerator); });
     FDBAction = toolBar->addAction(QIcon::fromTheme(QStringLiteral("server-database")), QString());
-    toolBar->addSeparator();
-    FAcFind = toolBar->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QString());
+    FAcFind = findBar->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QString());
     FAcFind->setCheckable(true);
-    FFindBox = new QLineEdit(toolBar);
+    FFindBox = new QLineEdit(findBar);
     FFindBox->setObjectName(QStringLiteral("FindBox"));
     FFindBox->setMaximumWidth(160);
-    toolBar->addWidget(FFindBox);
-    FFindAgain = toolBar->addAction(QIcon::fromTheme(QStringLiteral("go-down-search")), QString(),
+    findBar->addWidget(FFindBox);
+    FFindAgain = findBar->addAction(QIcon::fromTheme(QStringLiteral("go-down-search")), QString(),
                                     this, [this] { FindAgain(); });
-    FSearchMode = toolBar->addAction(QIcon::fromTheme(QStringLiteral("format-text-direction-ltr")),
+    FSearchMode = findBar->addAction(QIcon::fromTheme(QStringLiteral("format-text-direction-ltr")),
                                      QString());
     FSearchMode->setCheckable(true);
-    toolBar->addSeparator();
+    findBar->addSeparator();
     const char* viewIcons[3] = {"view-list-icons", "view-list-text", "view-list-details"};
     auto* viewGroup = new QActionGroup(this);
     for (int i = 0; i < 3; ++i) {
-        FViewActions[i] = toolBar->addAction(QIcon::fromTheme(QLatin1String(viewIcons[i])),
+        FViewActions[i] = findBar->addAction(QIcon::fromTheme(QLatin1String(viewIcons[i])),
                                              QString());
         FViewActions[i]->setCheckable(true);
         viewGroup->addAction(FViewActions[i]);
@@ -349,23 +364,28 @@ void TSymbolLibraryMenu::BuildWindow()
     FShellTree = new TShellTree(FSelectControl);
     FShellTree->setObjectName(QStringLiteral("JamShellTree"));
     FShellTree->SetFilter(QStringLiteral("*.__no_files__"));
+    FShellTree->RootAtDesktop();
     FSelectControl->addWidget(FShellTree);
     FAliasView = new QListWidget(FSelectControl);
     FAliasView->setObjectName(QStringLiteral("AliasView"));
     FSelectControl->addWidget(FAliasView);
-    connect(FShellTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& ACurrent) {
-                if (FViewChanging || FPage != lp_Folder || !isVisible())
-                    return;
-                try {
-                    if (!FShellTree->IsFolder(ACurrent))
-                        return;
-                    SetDir(FShellTree->FullPath(ACurrent));
-                    ReloadList(false);
-                } catch (const std::exception& e) {
-                    qCWarning(lcBrowser, "folder tree selection: %s", e.what());
-                }
-            });
+    // A selection, not the current item: a view makes its first item current when it gets the
+    // focus, which must not load that folder.
+    connect(FShellTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (FViewChanging || FPage != lp_Folder || !isVisible())
+            return;
+        try {
+            const String folder = FShellTree->SelectedFolder();
+            if (folder.isEmpty() || !QFileInfo(folder).isDir())
+                return;
+            if (IncludeTrailingBackslashIfNotBlank(folder).compare(FDir, Qt::CaseInsensitive) == 0)
+                return;
+            SetDir(folder);
+            ReloadList(false);
+        } catch (const std::exception& e) {
+            qCWarning(lcBrowser, "folder tree selection: %s", e.what());
+        }
+    });
     connect(FAliasView, &QListWidget::currentRowChanged, this, [this](int ARow) {
         if (FViewChanging || !isVisible() || !FAliasList || ARow < 0 ||
             ARow >= FAliasList->Count())
@@ -471,7 +491,16 @@ void TSymbolLibraryMenu::BuildWindow()
     FTimer->setSingleShot(true);
     FTimer->setInterval(10000);
     connect(FTimer, &QTimer::timeout, this, &TSymbolLibraryMenu::StartFolderWatch);
-    resize(820, 520);
+    resize(1180, 600);
+}
+
+QList<QAction*> TSymbolLibraryMenu::toolBarActions() const
+{
+    QList<QAction*> actions(std::begin(FPageActions), std::end(FPageActions));
+    actions << FNewSymbol << FOpenSymbol << FSymbolGen << FAcFind << FFindAgain << FSearchMode;
+    for (QAction* view : FViewActions)
+        actions << view;
+    return actions;
 }
 
 void TSymbolLibraryMenu::LoadResourceStrings()
@@ -493,8 +522,14 @@ void TSymbolLibraryMenu::LoadResourceStrings()
     FFindAgain->setToolTip(Lt(1894) + QStringLiteral(" (F3)"));
     FSearchMode->setToolTip(Lt(1895) + QStringLiteral(" (F4)"));
     FButtonBuildCache->setText(Lt(4279));
+    FDBAction->setText(Lt(252));
+    for (QAction* action : toolBarActions())
+        action->setText(action->toolTip().section(QStringLiteral(" ("), 0, 0));
     FModel->SetColumnCaptions({Lt(114), Lt(115), Lt(116), Lt(117), Lt(118), Lt(120), Lt(121)});
     emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
+    const int widths[7] = {110, 200, 50, 70, 60, 125, 200};
+    for (int i = 0; i < FModel->columnCount(); ++i)
+        FReportView->setColumnWidth(i, int(widths[i] * ScreenScaleFactor() + 0.5));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -691,12 +726,11 @@ void TSymbolLibraryMenu::showEvent(QShowEvent* AEvent)
     if (FPage == lp_Folder) {
         if (!QFileInfo(FDir).isDir())
             FDir.clear();
-        if (FLastFDir.isEmpty() && !FDir.isEmpty()) {
-            FViewChanging = true;
-            FShellTree->SetSelectedFolder(FDir);
-            FViewChanging = false;
+        FViewChanging = true;
+        FShellTree->SetSelectedFolder(WithoutTrailingSeparator(FDir));
+        FViewChanging = false;
+        if (FLastFDir.isEmpty() && !FDir.isEmpty())
             ReloadList(false);
-        }
     } else if (IsFolderPage(FPage) && FLastFDir.isEmpty()) {
         ReloadList(false);
     }
@@ -795,7 +829,8 @@ void TSymbolLibraryMenu::SelectPage(TLibPage APage, bool AForce)
             if (!QFileInfo(FDir).isDir())
                 FDir.clear();
             try {
-                FShellTree->SetSelectedFolder(FDir);
+                const QSignalBlocker blocker(FShellTree->selectionModel());
+                FShellTree->SetSelectedFolder(WithoutTrailingSeparator(FDir));
             } catch (const std::exception& e) {
                 qCWarning(lcBrowser, "folder tree selection: %s", e.what());
             }
@@ -866,6 +901,8 @@ void TSymbolLibraryMenu::RefreshKeepPosition()
 
 void TSymbolLibraryMenu::ClearRows()
 {
+    if (FViewImage)
+        FViewImage->clear();
     FModel->Clear();
     FDeleteStrings.clear();
 }
@@ -1012,6 +1049,7 @@ void TSymbolLibraryMenu::HandleQueueItem()
     if (!row.SubItems.empty() && row.Caption.compare(item.StrName, Qt::CaseInsensitive) == 0)
         DeleteCachedPicture(row, row.Caption); // its picture is of the old date and size
     row.SubItems.clear();
+    row.HeaderTried = false;
     row.SetSub(si_Title, String());
     row.SetSub(si_Name, String(), std::abs(item.AIndex) - 1);
     row.SetSub(si_Type, String());
@@ -1204,8 +1242,9 @@ void TSymbolLibraryMenu::ReadItemHeader(int ARow)
     if (ARow < 0 || ARow >= FModel->Count())
         return;
     TLibRow& row = FModel->Row(ARow);
-    if (row.Image == -2 || row.IsPlaceholder())
+    if (row.Image == -2 || row.IsPlaceholder() || row.HeaderTried)
         return;
+    row.HeaderTried = true;
     if ((FPage == lp_Group || FPage == lp_History) && row.SubItems.size() <= 5)
         return;
     try {

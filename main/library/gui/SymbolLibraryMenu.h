@@ -158,6 +158,7 @@ protected:
 private:
     TSymbolLibraryMenu();
     void BuildWindow();
+    QList<QAction*> toolBarActions() const;
     void HandleQueueItem();
     void FolderLoadFinished();
     void RemoveUnconfirmedRows();
