@@ -65,7 +65,10 @@ Int64 SymbolCacheSizeCap()
 {
     bool ok = false;
     const Int64 mb =
-        Defs() ? Defs()->ReadValue(QStringLiteral("SystemData"), QStringLiteral("SymbolCacheMaxMB"), QStringLiteral("256")).toLongLong(&ok)
+        Defs() ? Defs()
+                     ->ReadValue(QStringLiteral("SystemData"), QStringLiteral("SymbolCacheMaxMB"),
+                                 QStringLiteral("256"))
+                     .toLongLong(&ok)
                : 256;
     return (ok || !Defs()) && mb > 0 ? mb * 1024 * 1024 : Int64(256) * 1024 * 1024;
 }

@@ -78,16 +78,12 @@ int TLibTypeQueue::Count() const
 
 TLibTypeDirLoadThread::TLibTypeDirLoadThread(QObject* AReceiver, TLibTypeQueue* AQueue,
                                              const String& ADefsSymExt,
-                                             const String& ADefsSymFilter,
-                                             const String& AFileExt, const String& AFDir)
-    : FReceiver(AReceiver),
-      FQueue(AQueue),
-      FLocalDefsSymExt(ADefsSymExt),
-      FLocalDefsSymFilter(ADefsSymFilter),
-      FLocalFileExt(AFileExt),
+                                             const String& ADefsSymFilter, const String& AFileExt,
+                                             const String& AFDir)
+    : FReceiver(AReceiver), FQueue(AQueue), FLocalDefsSymExt(ADefsSymExt),
+      FLocalDefsSymFilter(ADefsSymFilter), FLocalFileExt(AFileExt),
       FThreadFDir(IncludeTrailingBackslashIfNotBlank(AFDir))
-{
-}
+{}
 
 TLibTypeDirLoadThread::~TLibTypeDirLoadThread()
 {
@@ -199,8 +195,7 @@ TEventThread::TEventThread(const String& APath, int AInterval, TChangeType AType
                            TEventAction AOnAction)
     : FPath(APath), FOnAction(std::move(AOnAction)), FInterval(std::max(1, AInterval)),
       FChangeType(AType)
-{
-}
+{}
 
 TEventThread::~TEventThread()
 {
@@ -298,9 +293,8 @@ QByteArray TEventThread::Snapshot() const
         return state;
     }
     QDir dir(FPath);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                          QDir::Name);
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& info : entries)
         add(info);
     return state;
@@ -317,8 +311,13 @@ void TEventThread::Execute()
             continue;
         if (FChangeType == ct_Dir) {
             last = now;
-            QMetaObject::invokeMethod(this, [this] { if (FOnAction) FOnAction(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (FOnAction)
+                        FOnAction();
+                },
+                Qt::QueuedConnection);
             continue;
         }
         // A file still being written is reported once it stood still for 500 ms, or at the
@@ -329,8 +328,13 @@ void TEventThread::Execute()
         const bool stable = settled == now;
         if (stable || lastOpenFailed) {
             FFileTime = DosFileTime(FPath);
-            QMetaObject::invokeMethod(this, [this] { if (FOnAction) FOnAction(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (FOnAction)
+                        FOnAction();
+                },
+                Qt::QueuedConnection);
             last = settled;
         }
         lastOpenFailed = !stable;

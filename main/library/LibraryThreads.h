@@ -31,8 +31,8 @@ struct TTransferesClass {
     String StrName;
     Int64 StrSize = 0;
     Integer ATime = 0;
-    Integer AIndex = -1;    // -1 first pass (ordinary extension), -2 second pass
-    Integer ItemIndex = 0;  // position in its pass; the completion item: files of the pass
+    Integer AIndex = -1;   // -1 first pass (ordinary extension), -2 second pass
+    Integer ItemIndex = 0; // position in its pass; the completion item: files of the pass
 
     bool IsCompletion() const;
 };

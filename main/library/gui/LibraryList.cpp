@@ -19,8 +19,7 @@ TLibRow& TLibRow::operator=(TLibRow&&) noexcept = default;
 
 const String& TLibRow::Sub(int AIndex) const
 {
-    return AIndex >= 0 && AIndex < int(SubItems.size()) ? SubItems[size_t(AIndex)].Text
-                                                         : EmptyText;
+    return AIndex >= 0 && AIndex < int(SubItems.size()) ? SubItems[size_t(AIndex)].Text : EmptyText;
 }
 
 Int64 TLibRow::SubNumber(int AIndex) const
@@ -76,8 +75,7 @@ QVariant TLibraryListModel::data(const QModelIndex& AIndex, int ARole) const
     return {};
 }
 
-QVariant TLibraryListModel::headerData(int ASection, Qt::Orientation AOrientation,
-                                       int ARole) const
+QVariant TLibraryListModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
 {
     if (AOrientation == Qt::Horizontal && ARole == Qt::DisplayRole)
         return ColumnCaption(ASection);

@@ -43,8 +43,8 @@ struct TLibRow {
     std::unique_ptr<TDrawSymbol> Preview;
     bool Confirmed = false;
     bool HeaderTried = false; // the header was read once (or could not be)
-    Integer Image = -1; // -1 ordinary extension, -2 alternative extension
-    QImage Picture;     // the icon-view picture, from the cache or rendered
+    Integer Image = -1;       // -1 ordinary extension, -2 alternative extension
+    QImage Picture;           // the icon-view picture, from the cache or rendered
 
     bool IsPlaceholder() const { return Caption.isEmpty(); }
     const String& Sub(int AIndex) const;

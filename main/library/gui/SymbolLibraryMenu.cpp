@@ -16,9 +16,8 @@
 #include "library/KvnFilesCache.h"
 #include "library/LibraryThreads.h"
 #include "library/PreviewCacheNames.h"
+#include "library/gui/CachingDirsDialog.h"
 #include "library/gui/PreviewItems.h"
-#include "model/DrawControl.h"
-#include "platform/graphics/Canvas.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ShellTree.h"
 #include "project/document/Drawing.h"
@@ -129,13 +128,26 @@ bool IsFolderPage(TLibPage APage)
     return APage == lp_Folder || APage == lp_Alias;
 }
 
+// The strip under the list that offers to build the missing pictures.
+class TInfoStrip : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> OnDoubleClick;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override
+    {
+        if (OnDoubleClick)
+            OnDoubleClick();
+    }
+};
+
 // Previews in icon view: the cached or rendered picture, the caption under it.
 class TLibIconDelegate : public QStyledItemDelegate {
 public:
     TLibIconDelegate(TSymbolLibraryMenu* AMenu, QListView* AView)
         : QStyledItemDelegate(AView), FMenu(AMenu), FView(AView)
-    {
-    }
+    {}
 
     void paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
                const QModelIndex& AIndex) const override
@@ -175,8 +187,8 @@ public:
         return QSize(size + 24, size + AOption.fontMetrics.height() + 8);
     }
 
-    bool helpEvent(QHelpEvent* AEvent, QAbstractItemView* AView, const QStyleOptionViewItem& AOption,
-                   const QModelIndex& AIndex) override
+    bool helpEvent(QHelpEvent* AEvent, QAbstractItemView* AView,
+                   const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) override
     {
         if (AEvent->type() != QEvent::ToolTip || !AIndex.isValid())
             return QStyledItemDelegate::helpEvent(AEvent, AView, AOption, AIndex);
@@ -258,8 +270,8 @@ TSymbolLibraryMenu::~TSymbolLibraryMenu()
     StopFolderWatch();
     if (!FHistory.Save(TSymbolHistory::DefaultFileName()))
         ErrorMessageBox(Format(Lt(62900), {TSymbolHistory::DefaultFileName()}));
-    WriteIniInteger(SettingsIni(), QStringLiteral("LastUsed"),
-                    QStringLiteral("LastModeInLibMenu"), FPage);
+    WriteIniInteger(SettingsIni(), QStringLiteral("LastUsed"), QStringLiteral("LastModeInLibMenu"),
+                    FPage);
     ClearRows();
     TheBrowser = nullptr;
 }
@@ -286,8 +298,8 @@ void TSymbolLibraryMenu::BuildWindow()
     const char* pageIcons[5] = {"folder", "bookmarks", "folder-documents", "document-properties",
                                 "document-open-recent"};
     for (int i = 0; i < 5; ++i) {
-        FPageActions[i] = toolBar->addAction(QIcon::fromTheme(QLatin1String(pageIcons[i])),
-                                             QString());
+        FPageActions[i] =
+            toolBar->addAction(QIcon::fromTheme(QLatin1String(pageIcons[i])), QString());
         FPageActions[i]->setCheckable(true);
         FPageGroup->addAction(FPageActions[i]);
         connect(FPageActions[i], &QAction::triggered, this, [this, i] {
@@ -321,8 +333,8 @@ void TSymbolLibraryMenu::BuildWindow()
     const char* viewIcons[3] = {"view-list-icons", "view-list-text", "view-list-details"};
     auto* viewGroup = new QActionGroup(this);
     for (int i = 0; i < 3; ++i) {
-        FViewActions[i] = findBar->addAction(QIcon::fromTheme(QLatin1String(viewIcons[i])),
-                                             QString());
+        FViewActions[i] =
+            findBar->addAction(QIcon::fromTheme(QLatin1String(viewIcons[i])), QString());
         FViewActions[i]->setCheckable(true);
         viewGroup->addAction(FViewActions[i]);
         connect(FViewActions[i], &QAction::triggered, this, [this, i] {
@@ -387,8 +399,7 @@ void TSymbolLibraryMenu::BuildWindow()
         }
     });
     connect(FAliasView, &QListWidget::currentRowChanged, this, [this](int ARow) {
-        if (FViewChanging || !isVisible() || !FAliasList || ARow < 0 ||
-            ARow >= FAliasList->Count())
+        if (FViewChanging || !isVisible() || !FAliasList || ARow < 0 || ARow >= FAliasList->Count())
             return;
         SetDir(IncludeTrailingBackslashIfNotBlank(FAliasList->GetAliasRealPath(ARow)));
         ReloadList(false);
@@ -445,7 +456,9 @@ void TSymbolLibraryMenu::BuildWindow()
                 if (ACurrent.isValid())
                     RowSelected(ACurrent.row());
             });
-    FInfoStrip = new QLabel(middle);
+    auto* strip = new TInfoStrip(middle);
+    strip->OnDoubleClick = [this] { RunCachingDialog(FDir); };
+    FInfoStrip = strip;
     FInfoStrip->setObjectName(QStringLiteral("PanelClickForStartCaching"));
     FInfoStrip->setAutoFillBackground(true);
     QPalette info = FInfoStrip->palette();
@@ -474,7 +487,7 @@ void TSymbolLibraryMenu::BuildWindow()
     rightLayout->addWidget(FLabel1);
     rightLayout->addStretch(1);
     FButtonBuildCache = new QPushButton(right);
-    FButtonBuildCache->setEnabled(false);
+    connect(FButtonBuildCache, &QPushButton::clicked, this, [this] { RunCachingDialog(String()); });
     rightLayout->addWidget(FButtonBuildCache);
     body->setStretchFactor(1, 1);
     body->setSizes({SelectPanelWidth, 420, 100});
@@ -580,8 +593,8 @@ int TSymbolLibraryMenu::RunSteps(String& AFileName, TAlias* AAliasList, TLibType
         LoadAliasList(AAliasList);
         LoadResourceStrings();
         if (folder.isEmpty() && Defs())
-            folder = IncludeTrailingBackslashIfNotBlank(Defs()->GetLibraries(lt_Symbol).section(
-                u';', 0, 0));
+            folder = IncludeTrailingBackslashIfNotBlank(
+                Defs()->GetLibraries(lt_Symbol).section(u';', 0, 0));
         SetViewKind(ProcessViewKind);
         FDirViewChanged = false;
     }
@@ -597,8 +610,7 @@ int TSymbolLibraryMenu::RunSteps(String& AFileName, TAlias* AAliasList, TLibType
     FSymbolType2 = st_None;
     FLibTypes = ALibTypes;
     // 4.
-    const bool folderChanged =
-        !folder.isEmpty() && folder.compare(FDir, Qt::CaseInsensitive) != 0;
+    const bool folderChanged = !folder.isEmpty() && folder.compare(FDir, Qt::CaseInsensitive) != 0;
     const bool languageChanged = GetLanguageCode() != FLastLanguageUsed;
     if (folderChanged || languageChanged) {
         SetDir(folder);
@@ -776,8 +788,7 @@ void TSymbolLibraryMenu::LoadAliasList(TAlias* AAliasList)
             String path = FAliasList->GetAliasRealPath(i);
             while (path.endsWith(u'/') || path.endsWith(u'\\'))
                 path.chop(1);
-            FAliasView->addItem(useAlias ? FAliasList->GetAliasName(i)
-                                         : GetFileNamePart(2, path));
+            FAliasView->addItem(useAlias ? FAliasList->GetAliasName(i) : GetFileNamePart(2, path));
         }
         FAliasView->setCurrentRow(0);
     } else {
@@ -822,8 +833,8 @@ void TSymbolLibraryMenu::SelectPage(TLibPage APage, bool AForce)
     case lp_Folder: {
         FSelectControl->setCurrentWidget(FShellTree);
         const String selected = IncludeTrailingBackslashIfNotBlank(FShellTree->SelectedFolder());
-        if (AForce || (fromList && (selected.isEmpty() ||
-                                    selected.compare(FDir, Qt::CaseInsensitive) == 0)))
+        if (AForce ||
+            (fromList && (selected.isEmpty() || selected.compare(FDir, Qt::CaseInsensitive) == 0)))
             ReloadList(false);
         if (isVisible()) {
             if (!QFileInfo(FDir).isDir())
@@ -856,6 +867,8 @@ void TSymbolLibraryMenu::SelectPage(TLibPage APage, bool AForce)
     }
     FViewChanging = false;
     FIconView->viewport()->update();
+    // The row selected while the page was switched gets its preview now.
+    ShowPreviewImage(SelectedRow());
 }
 
 void TSymbolLibraryMenu::ReloadList(bool AKeepPosition)
@@ -977,9 +990,8 @@ void TSymbolLibraryMenu::LoadFolderList()
     if (!FDir.isEmpty()) {
         const String symExt = Defs() ? Defs()->SymExt() : String();
         const String symFilter = Defs() ? Defs()->SymFilter() : String();
-        FLoadThread = std::make_unique<TLibTypeDirLoadThread>(this, FQueue.get(), symExt,
-                                                              symFilter, QStringLiteral("SYM"),
-                                                              FDir);
+        FLoadThread = std::make_unique<TLibTypeDirLoadThread>(this, FQueue.get(), symExt, symFilter,
+                                                              QStringLiteral("SYM"), FDir);
         TLibTypeDirLoadThread* thread = FLoadThread.get();
         FLoadThread->OnItem = [this] { HandleQueueItem(); };
         FLoadThread->OnFinished = [this, thread] {
@@ -1028,8 +1040,8 @@ void TSymbolLibraryMenu::HandleQueueItem()
         at = std::min(position, FModel->Count());
         if (at < FModel->Count() && !FModel->Row(at).IsPlaceholder()) {
             FModel->Insert(at, TLibRow());
-            FDeleteStrings.insert(FDeleteStrings.begin() + std::min(size_t(at), FDeleteStrings.size()),
-                                  String());
+            FDeleteStrings.insert(
+                FDeleteStrings.begin() + std::min(size_t(at), FDeleteStrings.size()), String());
         } else if (at == FModel->Count()) {
             FModel->Append(TLibRow());
         }
@@ -1108,12 +1120,27 @@ void TSymbolLibraryMenu::ResetSortToCaption()
         FDeleteStrings[size_t(i)] = FModel->Row(i).Caption.toUpper();
 }
 
+void TSymbolLibraryMenu::RunCachingDialog(const String& AFolder)
+{
+    FCachedDir = ResolveCacheFolder();
+    FCacheDirExists = !FCachedDir.isEmpty();
+    ShowCachingDialog(this, AFolder, FCachedDir);
+    if (FPage == lp_Project || FPage == lp_History || !FCacheDirExists)
+        return;
+    const int cached = CountCachedPreviews(JoinPath(FCachedDir, CacheFolderName(FDir)));
+    FInfoStrip->setVisible(cached != FModel->Count());
+    // Pictures made by the dialog are taken at the next paint.
+    for (int i = 0; i < FModel->Count(); ++i)
+        if (!FModel->Row(i).Preview)
+            FModel->Row(i).Picture = QImage();
+    FIconView->viewport()->update();
+}
+
 void TSymbolLibraryMenu::FolderLoadFinished()
 {
     FInterruptedByUser = FLoadThread && FLoadThread->ClosureForm() == QStringLiteral("1");
-    const int cached = FCacheDirExists
-                           ? CountCachedPreviews(JoinPath(FCachedDir, CacheFolderName(FDir)))
-                           : 0;
+    const int cached =
+        FCacheDirExists ? CountCachedPreviews(JoinPath(FCachedDir, CacheFolderName(FDir))) : 0;
     if (!FInterruptedByUser && FModel->Count() > 0 && FModel->Count() != cached) {
         FInfoStrip->setText(Lt(4225));
         FInfoStrip->show();
@@ -1166,7 +1193,8 @@ void TSymbolLibraryMenu::LoadProjectList()
             row.SetSub(si_Size, SizeText(type->SizeIs(), true), type->SizeIs());
             row.SetSub(si_Date, type->FileTime() < 1 ? Lt(122) : DateText(type->FileTime()),
                        type->FileTime());
-            row.SetSub(si_Path, IncludeTrailingBackslashIfNotBlank(GetFileNamePart(4, type->LibName())));
+            row.SetSub(si_Path,
+                       IncludeTrailingBackslashIfNotBlank(GetFileNamePart(4, type->LibName())));
             auto preview = std::make_unique<TDrawSymbol>();
             preview->SetShowRef(true);
             preview->SetShowDataFields(false);
@@ -1333,21 +1361,7 @@ QImage TSymbolLibraryMenu::RowPicture(int ARow)
     FLabel1->setText(Lt(4409));
     TDrawSymbol* preview = LoadItemPreview(ARow);
     row.Confirmed = true;
-    TBitmap bitmap(size, size);
-    try {
-        const bool loaded = preview && preview->LibType();
-        bitmap.Canvas().Brush().SetColor(loaded ? clWhite : TColor(0x0000FF));
-        bitmap.Canvas().FillRect(TRect{0, 0, size, size});
-        TDrawControl dc(&bitmap.Canvas(), &bitmap.Canvas());
-        dc.SetBackColor(loaded ? clWhite : TColor(0x0000FF));
-        dc.InitDrawingTools();
-        if (preview)
-            preview->Draw(&dc, TRect{0, 0, size - 1, size - 1}, 2);
-    } catch (const std::exception& e) {
-        qCWarning(lcBrowser, "drawing the preview of %s: %s", qUtf8Printable(fileName),
-                  e.what());
-    }
-    row.Picture = bitmap.Image();
+    row.Picture = DrawPreviewPicture(preview, size);
     if (cacheable && !FStopSaving) {
         const String picture = EncodeDecodeName(FCachedDir, fileName, date, bytes, true);
         row.Picture.save(picture, "BMP"); // a picture that cannot be written is rendered again
@@ -1370,8 +1384,8 @@ void TSymbolLibraryMenu::SelectRow(int ARow)
     if (ARow < 0 || ARow >= FModel->Count())
         return;
     const QModelIndex index = FModel->index(ARow, 0);
-    FIconView->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    FIconView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
     FIconView->scrollTo(index);
     FReportView->scrollTo(index);
     RowSelected(ARow);
@@ -1396,8 +1410,8 @@ void TSymbolLibraryMenu::ShowPreviewImage(int ARow)
         return;
     }
     const QImage picture = RowPicture(ARow);
-    FViewImage->setPixmap(QPixmap::fromImage(picture.scaled(
-        64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    FViewImage->setPixmap(
+        QPixmap::fromImage(picture.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 QString TSymbolLibraryMenu::StatusText(int APanel) const
@@ -1629,9 +1643,9 @@ void OpenSymbolMenuFor(TDocWindow& AWindow, bool AWithDatabase)
     if (AWindow.InDesignSymbol())
         TSymbolLibraryMenu::SetOptions(lo_NoEditing | 8);
     TLibTypes* types = AWindow.Drawing() ? AWindow.Drawing()->LibTypes() : nullptr;
-    const int result = menu->ExecuteSymbolLibraryMenu(
-        LastSymbolFolder, Aliases(), types, 0, AWindow.CurPage(), AWindow.InDesignSymbol(),
-        kvndbdlg::IsDatabaseLibraryLoaded());
+    const int result = menu->ExecuteSymbolLibraryMenu(LastSymbolFolder, Aliases(), types, 0,
+                                                      AWindow.CurPage(), AWindow.InDesignSymbol(),
+                                                      kvndbdlg::IsDatabaseLibraryLoaded());
     Q_UNUSED(AWithDatabase);
     switch (result) {
     case 1:

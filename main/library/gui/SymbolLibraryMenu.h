@@ -6,9 +6,9 @@
 // folder is listed at once from the preview picture cache and confirmed by the folder load
 // thread; missing previews are rendered and written to the cache.
 
-#include "library/gui/LibraryList.h"
 #include "foundation/SharedTypes.h"
 #include "library/SymbolHistory.h"
+#include "library/gui/LibraryList.h"
 #include "platform/rtl/Types.h"
 
 #include <QDialog>
@@ -161,6 +161,7 @@ private:
     QList<QAction*> toolBarActions() const;
     void HandleQueueItem();
     void FolderLoadFinished();
+    void RunCachingDialog(const String& AFolder);
     void RemoveUnconfirmedRows();
     void StopFolderWatch();
     void ArmFolderWatch();

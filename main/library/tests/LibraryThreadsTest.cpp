@@ -90,8 +90,8 @@ TEST(LibraryLoadThread, StoppingNeverWaitsOnTheReceiver)
     int stopped = 0;
     // The main thread waits for the thread's end without handling any of its posted calls.
     for (int round = 0; round < 1000; ++round) {
-        auto thread = std::make_unique<TLibTypeDirLoadThread>(&receiver, &queue, "", "", "SYM",
-                                                              dir.Path());
+        auto thread =
+            std::make_unique<TLibTypeDirLoadThread>(&receiver, &queue, "", "", "SYM", dir.Path());
         int calls = 0;
         thread->OnItem = [&calls] { ++calls; };
         thread->Start();

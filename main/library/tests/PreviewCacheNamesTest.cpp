@@ -28,13 +28,12 @@ TEST(PreviewCacheNames, PicturesAreNamedByTimeAndSizeInTheFolderDigest)
         const char* Picture;
         const char* Back;
     };
-    for (const TCase& c :
-         {TCase{"Relay.SYM", "Relay-1234567890+2345.BMP", "Relay.SYM"},
-          TCase{"relay.sym", "relay.sym=-1234567890+2345.BMP", "relay.sym"},
-          TCase{"a-b+c.SYM", "a-b+c-1234567890+2345.BMP", "a-b+c.SYM"},
-          // Other extensions keep theirs, so the scan confirms their pictures.
-          TCase{"Relay.KSY", "Relay.KSY=-1234567890+2345.BMP", "Relay.KSY"},
-          TCase{"odd=.SYM", "odd=.SYM=-1234567890+2345.BMP", "odd=.SYM"}}) {
+    for (const TCase& c : {TCase{"Relay.SYM", "Relay-1234567890+2345.BMP", "Relay.SYM"},
+                           TCase{"relay.sym", "relay.sym=-1234567890+2345.BMP", "relay.sym"},
+                           TCase{"a-b+c.SYM", "a-b+c-1234567890+2345.BMP", "a-b+c.SYM"},
+                           // Other extensions keep theirs, so the scan confirms their pictures.
+                           TCase{"Relay.KSY", "Relay.KSY=-1234567890+2345.BMP", "Relay.KSY"},
+                           TCase{"odd=.SYM", "odd=.SYM=-1234567890+2345.BMP", "odd=.SYM"}}) {
         EXPECT_EQ(CachedPictureName(c.Symbol, 1234567890, 2345), c.Picture);
         TDecodedPicture back;
         ASSERT_TRUE(DecodeCachedName(c.Picture, back)) << c.Picture;
@@ -46,9 +45,9 @@ TEST(PreviewCacheNames, PicturesAreNamedByTimeAndSizeInTheFolderDigest)
     TDecodedPicture old;
     ASSERT_TRUE(DecodeCachedName("relay-1234567890+2345.BMP", old));
     EXPECT_EQ(old.FileName, "relay.SYM");
-    for (const char* unusable : {"Relay1234567890+2345.BMP", "Relay-1234567890-2345.BMP",
-                                 "Relay-0+2345.BMP", "Relay-x+2345.BMP", "Relay-1+2.PNG",
-                                 "-1+2.BMP", "noext=-1+2.BMP"}) {
+    for (const char* unusable :
+         {"Relay1234567890+2345.BMP", "Relay-1234567890-2345.BMP", "Relay-0+2345.BMP",
+          "Relay-x+2345.BMP", "Relay-1+2.PNG", "-1+2.BMP", "noext=-1+2.BMP"}) {
         TDecodedPicture back;
         EXPECT_FALSE(DecodeCachedName(unusable, back)) << unusable;
     }

@@ -9,18 +9,22 @@
 #include "foundation/ProgramState.h"
 #include "library/KvnFilesCache.h"
 #include "library/PreviewCacheNames.h"
+#include "library/gui/CachingDirsDialog.h"
 #include "library/gui/PreviewItems.h"
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
 #include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
+#include "uikit/core/Dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -69,8 +73,8 @@ protected:
     void Load()
     {
         bool loaded = false;
-        auto connection = QObject::connect(Menu, &TSymbolLibraryMenu::FolderLoaded,
-                                           [&loaded] { loaded = true; });
+        auto connection =
+            QObject::connect(Menu, &TSymbolLibraryMenu::FolderLoaded, [&loaded] { loaded = true; });
         Menu->SetDir(Folder());
         Menu->RefreshKeepPosition();
         ASSERT_TRUE(mrltest::WaitUntil([&] { return loaded && !Menu->Loading(); }));
@@ -193,7 +197,7 @@ TEST_F(LibraryBrowser, TheHistoryKeepsFiftyExistingNamesInUtf16)
         Lib.Write(QStringLiteral("h%1.sym").arg(i), "x");
         Menu->History().Add(Lib.File(QStringLiteral("h%1.sym").arg(i)));
     }
-    Menu->History().Add(Lib.File("h5.sym")); // known: moves to the top
+    Menu->History().Add(Lib.File("h5.sym"));      // known: moves to the top
     Menu->History().Add(Lib.File("missing.sym")); // a file that does not exist is not added
     ASSERT_EQ(Menu->History().Names().size(), 60);
     EXPECT_EQ(Menu->History().Names().first(), Lib.File("h5.sym"));
@@ -208,13 +212,14 @@ TEST_F(LibraryBrowser, TheHistoryKeepsFiftyExistingNamesInUtf16)
     Menu = nullptr;
     // Read back by an outside reader: UTF-16 with its mark, CRLF, the first 50 names.
     QProcess python;
-    python.start("python3", {"-c", "import sys\n"
-                                   "raw=open(sys.argv[1],'rb').read()\n"
-                                   "assert raw[:2]==b'\\xff\\xfe', raw[:2]\n"
-                                   "text=raw.decode('utf-16')\n"
-                                   "assert text.endswith('\\r\\n')\n"
-                                   "lines=text.split('\\r\\n')[:-1]\n"
-                                   "print(len(lines)); print(lines[0])",
+    python.start("python3", {"-c",
+                             "import sys\n"
+                             "raw=open(sys.argv[1],'rb').read()\n"
+                             "assert raw[:2]==b'\\xff\\xfe', raw[:2]\n"
+                             "text=raw.decode('utf-16')\n"
+                             "assert text.endswith('\\r\\n')\n"
+                             "lines=text.split('\\r\\n')[:-1]\n"
+                             "print(len(lines)); print(lines[0])",
                              file});
     ASSERT_TRUE(python.waitForFinished(mrltest::WaitLimitMs));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
@@ -253,6 +258,98 @@ TEST_F(LibraryBrowser, TheFolderWatchStartsLaterAndRefreshesKeepingTheSelection)
     Menu->IdleWatch = true;
     Menu->RefreshKeepPosition();
     EXPECT_TRUE(Menu->ChangedOnIdle);
+}
+
+TEST_F(LibraryBrowser, RunsStartAtTheFileGivenAndTheirOptionsChooseThePage)
+{
+    Copy("IEC_COIL.SYM");
+    Copy("IEC_LAMP.SYM");
+    Copy("IEC_NO.SYM");
+    QStringList pages;
+    int answer = 2;
+    SetDialogAnswerer([&](TDialogRequest& ARequest) {
+        ASSERT_EQ(ARequest.FormClass, "TSymbolLibraryMenu");
+        ASSERT_TRUE(mrltest::WaitUntil([&] { return !Menu->Loading(); }));
+        QApplication::processEvents();
+        pages << QString::number(Menu->Page());
+        ARequest.Result = answer;
+    });
+    // A full file name: its folder is listed and its row chosen; the folder comes back.
+    String name = Lib.File("IEC_LAMP.SYM");
+    EXPECT_EQ(Menu->ExecuteSymbolLibraryMenu(name, nullptr, nullptr, 0, nullptr, false, false), 2);
+    EXPECT_EQ(name, Folder());
+    ASSERT_GE(Menu->SelectedRow(), 0);
+    EXPECT_EQ(Menu->Model()->Row(Menu->SelectedRow()).Caption, "IEC_LAMP.SYM");
+    // Cancelled, the selected file is still the result and enters the history.
+    EXPECT_EQ(Menu->FFileName, Lib.File("IEC_LAMP.SYM"));
+    ASSERT_FALSE(Menu->History().Names().isEmpty());
+    EXPECT_EQ(Menu->History().Names().first(), Lib.File("IEC_LAMP.SYM"));
+
+    // Option 1: the project page only; the next run returns to the page before.
+    TSymbolLibraryMenu::SetOptions(lo_ProjectOnly);
+    answer = 1;
+    String folder = Folder();
+    Menu->ExecuteSymbolLibraryMenu(folder, nullptr, Drawing->LibTypes(), 0, nullptr, false, false);
+    EXPECT_EQ(pages.value(1), QString::number(lp_Project));
+    EXPECT_TRUE(Menu->FLocalLoad || Menu->Model()->Count() == 0);
+    Menu->ExecuteSymbolLibraryMenu(folder, nullptr, nullptr, 0, nullptr, false, false);
+    EXPECT_EQ(pages.value(2), pages.value(0));
+
+    // Option 2 without aliases: the folder page.
+    TSymbolLibraryMenu::SetOptions(lo_NoProject);
+    Menu->ExecuteSymbolLibraryMenu(folder, nullptr, nullptr, 0, nullptr, false, false);
+    EXPECT_EQ(pages.value(3), QString::number(lp_Folder));
+    SetDialogAnswerer({});
+}
+
+TEST_F(LibraryBrowser, TheCachingDialogRendersFolderTreesAndStopsWithinFiveFiles)
+{
+    for (const char* name : {"IEC_COIL.SYM", "IEC_K3.SYM", "IEC_LAMP.SYM", "IEC_NO.SYM",
+                             "IEC_NC.SYM", "IEC_F3.SYM", "IEC_M3.SYM"})
+        Copy(name);
+    ASSERT_TRUE(QDir(Lib.Path()).mkdir("sub"));
+    for (const char* name : {"IEC_CO.SYM", "IEC_T1.SYM", "IEC_X.SYM"})
+        Copy(name, QStringLiteral("sub/") + QLatin1String(name));
+    const String root = ResolveCacheFolder();
+    {
+        TFormCachingDirs dialog(nullptr, Folder(), root);
+        EXPECT_TRUE(dialog.IncludeSubFolders()->isChecked());
+        EXPECT_EQ(dialog.Start(), 10);
+        EXPECT_EQ(CountCachedPreviews(JoinPath(root, CacheFolderName(Folder()))), 7);
+        EXPECT_EQ(CountCachedPreviews(JoinPath(root, CacheFolderName(Folder() + "sub/"))), 3);
+        EXPECT_EQ(dialog.StatusText(2), "Symbols = 10");
+        // The browser then lists the folder from these pictures at once.
+        Menu->SetDir(Folder());
+        Menu->LoadFolderList();
+        EXPECT_EQ(Menu->Model()->Count(), 7);
+        ASSERT_TRUE(mrltest::WaitUntil([&] { return !Menu->Loading(); }));
+    }
+    {
+        TFormCachingDirs dialog(nullptr, Folder(), root);
+        int files = 0;
+        dialog.OnFileCached = [&](const String&) {
+            if (++files == 1)
+                dialog.Stop();
+        };
+        EXPECT_LE(dialog.Start(), 5);
+        EXPECT_FALSE(dialog.Running());
+    }
+    // A file that cannot be loaded: a red picture, a message naming it, the folder left.
+    QStringList messages;
+    SetDialogAnswerer([&](TDialogRequest& ARequest) {
+        messages << ARequest.Text;
+        ARequest.Result = 1;
+    });
+    Lib.Write("sub/broken.sym", "no symbol");
+    TFormCachingDirs dialog(nullptr, Folder() + "sub/", root);
+    dialog.Start();
+    SetDialogAnswerer({});
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().contains(Lib.File("sub/broken.sym")))
+        << messages.join("|").toStdString();
+    const QImage red(dialog.CachedFileName());
+    ASSERT_FALSE(red.isNull());
+    EXPECT_EQ(red.pixelColor(1, 1), QColor(Qt::red));
 }
 
 } // namespace
