@@ -235,7 +235,7 @@ THookList DocWindowHooks()
         {"the database commands of a document window", "library_gui", &HasDatabaseCommandServices},
         {"the library aliases of symbol file names", "library_gui",
          [] { return bool(SymbolSourceServices().SetPathInFileName); }},
-        {"the symbol library browser of a document window", "symbol_library",
+        {"the symbol library browser of a document window", "library_gui",
          [] { return bool(SymbolSourceServices().OpenSymbolMenu); }},
         {"the pick windows of a document window's symbols", "library_gui",
          [] { return bool(SymbolSourceServices().ShowDBPickMenu); }},

@@ -5,6 +5,7 @@
 #include "library/Alias.h"
 #include "library/DatabaseData.h"
 #include "library/KvnDBDlg.h"
+#include "library/KvnFilesCache.h"
 #include "project/document/DocDatabase.h"
 #include "project/document/DocPageTitle.h"
 #include "project/document/Drawing.h"
@@ -96,6 +97,8 @@ void RegisterAliasServices()
         String name = ABareName;
         return aliases && aliases->FileInAliasDef(name, true, String(), nullptr) ? name : String();
     };
+    // The reader takes an unchanged cached symbol file's bytes.
+    services.SymbolCache = &TKvnFileCacheManager::CacheLoadFromFile;
     SetCadFileServices(services);
 }
 

@@ -31,6 +31,8 @@
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
 #include "library/KvnDBDlg.h"
+#include "library/KvnFilesCache.h"
+#include "library/gui/SymbolLibraryMenu.h"
 #include "mainwindow/CrashReport.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/Forwarders.h"
@@ -589,6 +591,9 @@ void TMainForm::closeEvent(QCloseEvent* AEvent)
     try {
         if (FInIdle)
             ApplicationIdleOff();
+        TKvnFileCacheManager::ClearCurrentFolder();
+        TKvnFileCacheManager::ClearCache();
+        TSymbolLibraryMenu::Free();
     } catch (...) {
         LogMessage(QStringLiteral("Closing the main window: a step failed"));
     }
@@ -1226,4 +1231,6 @@ void TMainForm::ChangeLanguage()
     ReloadLanguage(HomeFolder());
     LoadResourceStrings();
     UpdateHelpActions();
+    if (TSymbolLibraryMenu::Exists())
+        TSymbolLibraryMenu::Instance()->LoadResourceStrings();
 }

@@ -1,8 +1,11 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -12,6 +15,19 @@ namespace mrltest {
 QString SourceDir()
 {
     return qEnvironmentVariable("MRL_SOURCE_DIR");
+}
+
+bool WaitUntil(const std::function<bool()>& ADone)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!ADone()) {
+        if (clock.elapsed() > WaitLimitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::yieldCurrentThread();
+    }
+    return true;
 }
 
 TempDir::TempDir()

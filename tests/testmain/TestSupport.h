@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <ostream>
 
 namespace mrltest {
@@ -15,6 +16,9 @@ QString SourceDir();
 // The bound of a wait for another process, a socket, a timer or a file: load may stretch such a
 // wait by far, so only a fault comes near it, and a fault still ends the test instead of hanging.
 constexpr int WaitLimitMs = 5 * 60 * 1000;
+
+// Handles events until ADone holds; false only when it still does not after WaitLimitMs.
+bool WaitUntil(const std::function<bool()>& ADone);
 
 // A fresh temporary folder per test, removed afterwards.
 class TempDir {

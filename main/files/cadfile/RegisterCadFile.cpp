@@ -68,7 +68,7 @@ THookList CadFileHooks()
          [] { return bool(CadFileServices().ExportPdf); }},
         {"DWG/DXF export and import", "dwgdxf",
          [] { return CadFileServices().ExportDwgDxf && CadFileServices().ImportDwgDxf; }},
-        {"symbol cache of symbol loads", "symbol_library",
+        {"symbol cache of symbol loads", "library",
          [] { return bool(CadFileServices().SymbolCache); }},
         {"library aliases of symbol names", "library",
          [] {

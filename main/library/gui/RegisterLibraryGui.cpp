@@ -6,6 +6,7 @@
 #include "library/KvnDBDlg.h"
 #include "library/gui/DBUpdateCommand.h"
 #include "library/gui/RegisterPickWindows.h"
+#include "library/gui/SymbolLibraryMenu.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void RegisterAliasResolver()
         AFileName = resolved;
         return known;
     };
+    services.OpenSymbolMenu = &OpenSymbolMenuFor;
     SetSymbolSourceServices(services);
 }
 

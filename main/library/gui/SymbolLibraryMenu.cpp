@@ -1,0 +1,1695 @@
+#include "library/gui/SymbolLibraryMenu.h"
+
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
+#include "files/ProjectData.h"
+#include "foundation/DefsObject.h"
+#include "foundation/FileNames.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/IniHelpers.h"
+#include "foundation/Language.h"
+#include "foundation/ProgramState.h"
+#include "foundation/SymbolTypeNames.h"
+#include "foundation/gui/UiHelpers.h"
+#include "library/Alias.h"
+#include "library/KvnDBDlg.h"
+#include "library/KvnFilesCache.h"
+#include "library/LibraryThreads.h"
+#include "library/PreviewCacheNames.h"
+#include "library/gui/CachingDirsDialog.h"
+#include "library/gui/PreviewItems.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/ShellTree.h"
+#include "project/document/Drawing.h"
+#include "symbols/LibType.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcBrowser, "mrl.library")
+
+namespace {
+
+TSymbolLibraryMenu* TheBrowser = nullptr;
+int NextOptions = 0;
+TLibPage ProcessPage = lp_Alias;
+TLibViewKind ProcessViewKind = vk_Icon;
+int SelectPanelWidth = 150;
+
+String Lt(Word ANumber)
+{
+    return GetLanguageText(ANumber);
+}
+
+String SettingsIni()
+{
+    return JoinPath(HomeFolder(), String::fromUtf16(UserSettingsFileName));
+}
+
+int MenuSize()
+{
+    const int size = Defs() ? int(Defs()->SymbolMenuSize()) : 64;
+    return size >= 16 && size <= 512 ? size : 64;
+}
+
+String SizeText(Int64 ASize, bool AProject = false)
+{
+    const String kb = QLocale().toString(double(ASize) / 1000.0, 'f', 0) + QStringLiteral(" KB");
+    return AProject ? u'(' + kb + u')' : kb;
+}
+
+String DateText(Integer ADosTime)
+{
+    TDateTime moment = 0;
+    if (ADosTime == 0 || !TryFileDateToDateTime(ADosTime, moment))
+        return Lt(122);
+    return DateTimeToStr(moment);
+}
+
+String TypeText(int AType1, int AType2)
+{
+    if (AType1 < 0)
+        return Lt(122);
+    String text = GetSymbolTypeName(TSymbolType(AType1));
+    if (AType2 >= 0 && TSymbolType(AType2) != st_None)
+        text += u',' + GetSymbolTypeName(TSymbolType(AType2));
+    return text;
+}
+
+Int64 PackedTypes(int AType1, int AType2)
+{
+    if (AType2 < 0 || TSymbolType(AType2) == st_None)
+        return Int64(qint32((quint32(AType1) << 16) | 0xFFFF));
+    return Int64(qint32((quint32(AType1) << 16) | quint32(AType2 & 0xFFFF)));
+}
+
+String WithoutTrailingSeparator(String AFolder)
+{
+    while (AFolder.size() > 1 && (AFolder.endsWith(u'/') || AFolder.endsWith(u'\\')))
+        AFolder.chop(1);
+    return AFolder;
+}
+
+String LibTypeNameText(const TGdrLibType* AType)
+{
+    return AType->SymbolTexts() ? AType->SymbolTexts()->Name() : String();
+}
+
+bool IsFolderPage(TLibPage APage)
+{
+    return APage == lp_Folder || APage == lp_Alias;
+}
+
+// The strip under the list that offers to build the missing pictures.
+class TInfoStrip : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> OnDoubleClick;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override
+    {
+        if (OnDoubleClick)
+            OnDoubleClick();
+    }
+};
+
+// Previews in icon view: the cached or rendered picture, the caption under it.
+class TLibIconDelegate : public QStyledItemDelegate {
+public:
+    TLibIconDelegate(TSymbolLibraryMenu* AMenu, QListView* AView)
+        : QStyledItemDelegate(AView), FMenu(AMenu), FView(AView)
+    {}
+
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
+               const QModelIndex& AIndex) const override
+    {
+        const TLibraryListModel* model = FMenu->Model();
+        if (AIndex.row() >= model->Count() || model->Row(AIndex.row()).IsPlaceholder())
+            return; // placeholders are not drawn
+        if (FView->viewMode() != QListView::IconMode) {
+            QStyledItemDelegate::paint(APainter, AOption, AIndex);
+            return;
+        }
+        const bool selected = AOption.state & QStyle::State_Selected;
+        const QRect r = AOption.rect;
+        const QImage picture = FMenu->RowPicture(AIndex.row());
+        const int x = r.left() + (r.width() - picture.width()) / 2;
+        APainter->drawImage(x, r.top() + 2, picture);
+        if (selected) {
+            APainter->fillRect(QRect(x, r.top() + 2, picture.width(), picture.height()),
+                               QColor(192, 192, 192, 110));
+        }
+        const QRect text(r.left(), r.top() + 4 + picture.height(), r.width(),
+                         r.bottom() - r.top() - 4 - picture.height());
+        if (selected)
+            APainter->fillRect(text, AOption.palette.highlight());
+        APainter->setPen(selected ? AOption.palette.highlightedText().color()
+                                  : AOption.palette.text().color());
+        APainter->drawText(text, Qt::AlignHCenter | Qt::AlignTop,
+                           AOption.fontMetrics.elidedText(model->Row(AIndex.row()).Caption,
+                                                          Qt::ElideMiddle, r.width() - 2));
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        if (FView->viewMode() != QListView::IconMode)
+            return QStyledItemDelegate::sizeHint(AOption, AIndex);
+        const int size = MenuSize();
+        return QSize(size + 24, size + AOption.fontMetrics.height() + 8);
+    }
+
+    bool helpEvent(QHelpEvent* AEvent, QAbstractItemView* AView,
+                   const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) override
+    {
+        if (AEvent->type() != QEvent::ToolTip || !AIndex.isValid())
+            return QStyledItemDelegate::helpEvent(AEvent, AView, AOption, AIndex);
+        const String tip = FMenu->RowTip(AIndex.row());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(AEvent->globalPos(), tip, AView);
+        return true;
+    }
+
+private:
+    TSymbolLibraryMenu* FMenu;
+    QListView* FView;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Lifetime
+
+TSymbolLibraryMenu* TSymbolLibraryMenu::Instance()
+{
+    if (!TheBrowser)
+        TheBrowser = new TSymbolLibraryMenu();
+    return TheBrowser;
+}
+
+bool TSymbolLibraryMenu::Exists()
+{
+    return TheBrowser != nullptr;
+}
+
+void TSymbolLibraryMenu::Free()
+{
+    delete TheBrowser;
+}
+
+void TSymbolLibraryMenu::SetOptions(int AOptions)
+{
+    NextOptions = AOptions;
+}
+
+TSymbolLibraryMenu::TSymbolLibraryMenu()
+    : QDialog(nullptr), FModel(new TLibraryListModel(this)),
+      FQueue(std::make_unique<TLibTypeQueue>()), FProData(std::make_unique<TProjectData>())
+{
+    setObjectName(QStringLiteral("SymbolLibraryMenu"));
+    setMinimumSize(550, 215);
+    BuildWindow();
+    int page = ReadIniInteger(SettingsIni(), QStringLiteral("LastUsed"),
+                              QStringLiteral("LastModeInLibMenu"), 1);
+    if (page < lp_Folder || page > lp_Project)
+        page = lp_Alias;
+    ProcessPage = TLibPage(page);
+    FPage = ProcessPage;
+    FCachedDir = ResolveCacheFolder();
+    FCacheDirExists = !FCachedDir.isEmpty();
+    if (Defs() && !Defs()->UseCacheForSymbols())
+        TKvnFileCacheManager::ClearCache();
+    FProData->SetLoadTitle(true);
+    FProData->SetLoadHeader(true);
+    FProData->SetLoadName(true);
+    FProData->SetLoadAppdata(false);
+    FProData->SetMaxData(0);
+    FProData->SetMaxComment(0);
+    FProData->SetCanBeZiped(false);
+    try {
+        FHistory.Load(TSymbolHistory::DefaultFileName());
+    } catch (const std::exception& e) {
+        qCWarning(lcBrowser, "reading the symbol history: %s", e.what());
+    }
+    FModel->OnNeedHeader = [this](int ARow) { ReadItemHeader(ARow); };
+}
+
+TSymbolLibraryMenu::~TSymbolLibraryMenu()
+{
+    StopLoadThread();
+    StopFolderWatch();
+    if (!FHistory.Save(TSymbolHistory::DefaultFileName()))
+        ErrorMessageBox(Format(Lt(62900), {TSymbolHistory::DefaultFileName()}));
+    WriteIniInteger(SettingsIni(), QStringLiteral("LastUsed"), QStringLiteral("LastModeInLibMenu"),
+                    FPage);
+    ClearRows();
+    TheBrowser = nullptr;
+}
+
+void TSymbolLibraryMenu::BuildWindow()
+{
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    auto* bars = new QHBoxLayout;
+    bars->setContentsMargins(0, 0, 0, 0);
+    top->addLayout(bars);
+    auto* toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    auto* findBar = new QToolBar(this);
+    // Desktops without an icon theme still show what each button does.
+    for (QToolBar* bar : {toolBar, findBar}) {
+        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        bars->addWidget(bar);
+    }
+    bars->addStretch(1);
+
+    FPageGroup = new QActionGroup(this);
+    const char* pageIcons[5] = {"folder", "bookmarks", "folder-documents", "document-properties",
+                                "document-open-recent"};
+    for (int i = 0; i < 5; ++i) {
+        FPageActions[i] =
+            toolBar->addAction(QIcon::fromTheme(QLatin1String(pageIcons[i])), QString());
+        FPageActions[i]->setCheckable(true);
+        FPageGroup->addAction(FPageActions[i]);
+        connect(FPageActions[i], &QAction::triggered, this, [this, i] {
+            if (i == lp_Project)
+                FDir = FFirstSetDir;
+            SelectPage(TLibPage(i), false);
+        });
+    }
+    // The group page belongs to the symbol groups, which this window does not keep yet.
+    FPageActions[lp_Group]->setVisible(false);
+    toolBar->addSeparator();
+    FNewSymbol = toolBar->addAction(QIcon::fromTheme(QStringLiteral("document-new")), QString(),
+                                    this, [this] { done(lr_NewSymbol); });
+    FOpenSymbol = toolBar->addAction(QIcon::fromTheme(QStringLiteral("document-edit")), QString(),
+                                     this, [this] { done(lr_EditSymbol); });
+    FSymbolGen = toolBar->addAction(QIcon::fromTheme(QStringLiteral("tools-wizard")), QString(),
+                                    this, [this] { done(lr_SymbolGenerator); });
+    FDBAction = toolBar->addAction(QIcon::fromTheme(QStringLiteral("server-database")), QString());
+    FAcFind = findBar->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QString());
+    FAcFind->setCheckable(true);
+    FFindBox = new QLineEdit(findBar);
+    FFindBox->setObjectName(QStringLiteral("FindBox"));
+    FFindBox->setMaximumWidth(160);
+    findBar->addWidget(FFindBox);
+    FFindAgain = findBar->addAction(QIcon::fromTheme(QStringLiteral("go-down-search")), QString(),
+                                    this, [this] { FindAgain(); });
+    FSearchMode = findBar->addAction(QIcon::fromTheme(QStringLiteral("format-text-direction-ltr")),
+                                     QString());
+    FSearchMode->setCheckable(true);
+    findBar->addSeparator();
+    const char* viewIcons[3] = {"view-list-icons", "view-list-text", "view-list-details"};
+    auto* viewGroup = new QActionGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        FViewActions[i] =
+            findBar->addAction(QIcon::fromTheme(QLatin1String(viewIcons[i])), QString());
+        FViewActions[i]->setCheckable(true);
+        viewGroup->addAction(FViewActions[i]);
+        connect(FViewActions[i], &QAction::triggered, this, [this, i] {
+            SetViewKind(TLibViewKind(i));
+            if (i == vk_Report && IsFolderPage(FPage))
+                RefreshKeepPosition();
+        });
+    }
+    connect(FAcFind, &QAction::toggled, this, [this](bool AOn) {
+        FSearchPanel->setEnabled(AOn && FViewKind != vk_Report);
+        FFindAgain->setEnabled(AOn && !FFindBox->text().isEmpty());
+        if (AOn) {
+            if (FFindBox->text().isEmpty())
+                FSearchPanel->setText(FModel->ColumnCaption(FindCol));
+            else
+                Find(FFindBox->text());
+            FFindBox->setFocus();
+        }
+    });
+    connect(FFindBox, &QLineEdit::textChanged, this, [this](const QString& AText) {
+        if (!FAcFind->isChecked())
+            FAcFind->setChecked(true);
+        Find(AText);
+    });
+    connect(FSearchMode, &QAction::triggered, this, [this] {
+        SearchContains = !SearchContains;
+        FSearchMode->setChecked(SearchContains);
+        Find(FFindBox->text());
+    });
+
+    auto* body = new QSplitter(Qt::Horizontal, this);
+    top->addWidget(body, 1);
+    FSelectPanel = new QWidget(body);
+    FSelectPanel->setObjectName(QStringLiteral("SelectPanel"));
+    auto* selectLayout = new QVBoxLayout(FSelectPanel);
+    selectLayout->setContentsMargins(2, 2, 2, 2);
+    FSelectControl = new QStackedWidget(FSelectPanel);
+    selectLayout->addWidget(FSelectControl);
+    FShellTree = new TShellTree(FSelectControl);
+    FShellTree->setObjectName(QStringLiteral("JamShellTree"));
+    FShellTree->SetFilter(QStringLiteral("*.__no_files__"));
+    FShellTree->RootAtDesktop();
+    FSelectControl->addWidget(FShellTree);
+    FAliasView = new QListWidget(FSelectControl);
+    FAliasView->setObjectName(QStringLiteral("AliasView"));
+    FSelectControl->addWidget(FAliasView);
+    // A selection, not the current item: a view makes its first item current when it gets the
+    // focus, which must not load that folder.
+    connect(FShellTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (FViewChanging || FPage != lp_Folder || !isVisible())
+            return;
+        try {
+            const String folder = FShellTree->SelectedFolder();
+            if (folder.isEmpty() || !QFileInfo(folder).isDir())
+                return;
+            if (IncludeTrailingBackslashIfNotBlank(folder).compare(FDir, Qt::CaseInsensitive) == 0)
+                return;
+            SetDir(folder);
+            ReloadList(false);
+        } catch (const std::exception& e) {
+            qCWarning(lcBrowser, "folder tree selection: %s", e.what());
+        }
+    });
+    connect(FAliasView, &QListWidget::currentRowChanged, this, [this](int ARow) {
+        if (FViewChanging || !isVisible() || !FAliasList || ARow < 0 || ARow >= FAliasList->Count())
+            return;
+        SetDir(IncludeTrailingBackslashIfNotBlank(FAliasList->GetAliasRealPath(ARow)));
+        ReloadList(false);
+    });
+
+    auto* middle = new QWidget(body);
+    auto* middleLayout = new QVBoxLayout(middle);
+    middleLayout->setContentsMargins(0, 0, 0, 0);
+    middleLayout->setSpacing(0);
+    FSearchPanel = new QLabel(middle);
+    FSearchPanel->setObjectName(QStringLiteral("SearchPanel"));
+    FSearchPanel->setContentsMargins(4, 2, 4, 2);
+    middleLayout->addWidget(FSearchPanel);
+    FViews = new QStackedWidget(middle);
+    middleLayout->addWidget(FViews, 1);
+    FIconView = new QListView(FViews);
+    FIconView->setObjectName(QStringLiteral("ListView"));
+    FIconView->setModel(FModel);
+    FIconView->setItemDelegate(new TLibIconDelegate(this, FIconView));
+    FIconView->setUniformItemSizes(true);
+    FIconView->setMovement(QListView::Static);
+    FIconView->setResizeMode(QListView::Adjust);
+    FIconView->setSelectionMode(QAbstractItemView::SingleSelection);
+    FIconView->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    FIconView->setMouseTracking(true);
+    FViews->addWidget(FIconView);
+    FReportView = new QTreeView(FViews);
+    FReportView->setObjectName(QStringLiteral("ReportView"));
+    FReportView->setModel(FModel);
+    FReportView->setSelectionModel(FIconView->selectionModel());
+    FReportView->setRootIsDecorated(false);
+    FReportView->setUniformRowHeights(true);
+    FReportView->setAllColumnsShowFocus(true);
+    FReportView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FReportView->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    FReportView->header()->setSectionsClickable(true);
+    FReportView->header()->setSortIndicatorShown(true);
+    FViews->addWidget(FReportView);
+    connect(FReportView->header(), &QHeaderView::sectionClicked, this,
+            [this](int ASection) { SortByColumn(ASection); });
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(FIconView),
+                                    static_cast<QAbstractItemView*>(FReportView)}) {
+        connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& AIndex) {
+            if (AIndex.isValid() && !FModel->Row(AIndex.row()).IsPlaceholder())
+                accept();
+        });
+        connect(view, &QAbstractItemView::entered, this, [this](const QModelIndex& AIndex) {
+            if (AIndex.isValid() && FViewKind != vk_Icon)
+                RowSelected(AIndex.row());
+        });
+    }
+    connect(FIconView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& ACurrent) {
+                if (ACurrent.isValid())
+                    RowSelected(ACurrent.row());
+            });
+    auto* strip = new TInfoStrip(middle);
+    strip->OnDoubleClick = [this] { RunCachingDialog(FDir); };
+    FInfoStrip = strip;
+    FInfoStrip->setObjectName(QStringLiteral("PanelClickForStartCaching"));
+    FInfoStrip->setAutoFillBackground(true);
+    QPalette info = FInfoStrip->palette();
+    info.setColor(QPalette::Window, QApplication::palette().color(QPalette::ToolTipBase));
+    FInfoStrip->setPalette(info);
+    FInfoStrip->hide();
+    middleLayout->addWidget(FInfoStrip);
+
+    auto* right = new QWidget(body);
+    auto* rightLayout = new QVBoxLayout(right);
+    FOKBtn = new QPushButton(right);
+    FOKBtn->setDefault(true);
+    connect(FOKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    FCancelBtn = new QPushButton(right);
+    connect(FCancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    rightLayout->addWidget(FOKBtn);
+    rightLayout->addWidget(FCancelBtn);
+    FViewImage = new QLabel(right);
+    FViewImage->setObjectName(QStringLiteral("ViewImage"));
+    FViewImage->setFixedSize(66, 66);
+    FViewImage->setFrameShape(QFrame::Box);
+    FViewImage->setAlignment(Qt::AlignCenter);
+    rightLayout->addWidget(FViewImage);
+    FLabel1 = new QLabel(right);
+    FLabel1->setWordWrap(true);
+    rightLayout->addWidget(FLabel1);
+    rightLayout->addStretch(1);
+    FButtonBuildCache = new QPushButton(right);
+    connect(FButtonBuildCache, &QPushButton::clicked, this, [this] { RunCachingDialog(String()); });
+    rightLayout->addWidget(FButtonBuildCache);
+    body->setStretchFactor(1, 1);
+    body->setSizes({SelectPanelWidth, 420, 100});
+
+    FStatusBar = new QStatusBar(this);
+    FStatusBar->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        FStatus[i] = new QLabel(FStatusBar);
+        FStatusBar->addWidget(FStatus[i], i == 2 ? 1 : 0);
+    }
+    top->addWidget(FStatusBar);
+
+    FTimer = new QTimer(this);
+    FTimer->setSingleShot(true);
+    FTimer->setInterval(10000);
+    connect(FTimer, &QTimer::timeout, this, &TSymbolLibraryMenu::StartFolderWatch);
+    resize(1180, 600);
+}
+
+QList<QAction*> TSymbolLibraryMenu::toolBarActions() const
+{
+    QList<QAction*> actions(std::begin(FPageActions), std::end(FPageActions));
+    actions << FNewSymbol << FOpenSymbol << FSymbolGen << FAcFind << FFindAgain << FSearchMode;
+    for (QAction* view : FViewActions)
+        actions << view;
+    return actions;
+}
+
+void TSymbolLibraryMenu::LoadResourceStrings()
+{
+    FOKBtn->setText(Lt(119));
+    FCancelBtn->setText(Lt(56));
+    FViewActions[vk_Icon]->setToolTip(Lt(1861));
+    FViewActions[vk_List]->setToolTip(Lt(1862));
+    FViewActions[vk_Report]->setToolTip(Lt(1863));
+    FOpenSymbol->setToolTip(Lt(108));
+    FNewSymbol->setToolTip(Lt(109));
+    FSymbolGen->setToolTip(Lt(2563));
+    FPageActions[lp_Project]->setToolTip(Lt(111));
+    FPageActions[lp_Alias]->setToolTip(Lt(113));
+    FPageActions[lp_Group]->setToolTip(Lt(2564));
+    FPageActions[lp_Folder]->setToolTip(Lt(112));
+    FPageActions[lp_History]->setToolTip(Lt(820));
+    FAcFind->setToolTip(Lt(1892) + QStringLiteral(" (Ctrl F)"));
+    FFindAgain->setToolTip(Lt(1894) + QStringLiteral(" (F3)"));
+    FSearchMode->setToolTip(Lt(1895) + QStringLiteral(" (F4)"));
+    FButtonBuildCache->setText(Lt(4279));
+    FDBAction->setText(Lt(252));
+    for (QAction* action : toolBarActions())
+        action->setText(action->toolTip().section(QStringLiteral(" ("), 0, 0));
+    FModel->SetColumnCaptions({Lt(114), Lt(115), Lt(116), Lt(117), Lt(118), Lt(120), Lt(121)});
+    emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
+    const int widths[7] = {110, 200, 50, 70, 60, 125, 200};
+    for (int i = 0; i < FModel->columnCount(); ++i)
+        FReportView->setColumnWidth(i, int(widths[i] * ScreenScaleFactor() + 0.5));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Runs
+
+int TSymbolLibraryMenu::ExecuteSymbolLibraryMenu(String& AFileName, TAlias* AAliasList,
+                                                 TLibTypes* ALibTypes, int ASpecialOptions,
+                                                 TDocPage* APage, bool AInSymbolDesign,
+                                                 bool ADatabaseAvailable)
+{
+    FSpecialOptions = ASpecialOptions;
+    FPrepareOnly = false;
+    return RunSteps(AFileName, AAliasList, ALibTypes, APage, AInSymbolDesign, ADatabaseAvailable);
+}
+
+int TSymbolLibraryMenu::PrepareSymbolLibraryMenu(String& AFileName, TAlias* AAliasList,
+                                                 TLibTypes* ALibTypes, TDocPage* APage,
+                                                 bool AInSymbolDesign, bool ADatabaseAvailable)
+{
+    FSpecialOptions = 0;
+    FPrepareOnly = true;
+    const int result =
+        RunSteps(AFileName, AAliasList, ALibTypes, APage, AInSymbolDesign, ADatabaseAvailable);
+    FPrepareOnly = false;
+    return result;
+}
+
+int TSymbolLibraryMenu::RunSteps(String& AFileName, TAlias* AAliasList, TLibTypes* ALibTypes,
+                                 TDocPage* APage, bool AInSymbolDesign, bool ADatabaseAvailable)
+{
+    FOptions = NextOptions;
+    const bool useCache = Defs() && Defs()->UseCacheForSymbols();
+    // 1. The incoming name is preselected; its folder is where the run starts.
+    String incoming = AFileName.trimmed();
+    String folder = incoming;
+    if (!incoming.isEmpty() && !QFileInfo(incoming).isDir()) {
+        FPreselect = GetFileNamePart(2, incoming);
+        folder = GetFileNamePart(4, incoming);
+    } else {
+        FPreselect.clear();
+    }
+    folder = IncludeTrailingBackslashIfNotBlank(folder);
+    int result = 2; // cancelled
+    if (useCache && !folder.isEmpty())
+        TKvnFileCacheManager::AddDirectoryAsync(folder, QStringLiteral("SYM"));
+    // 2. First run.
+    if (FLastLanguageUsed.isEmpty()) {
+        LoadAliasList(AAliasList);
+        LoadResourceStrings();
+        if (folder.isEmpty() && Defs())
+            folder = IncludeTrailingBackslashIfNotBlank(
+                Defs()->GetLibraries(lt_Symbol).section(u';', 0, 0));
+        SetViewKind(ProcessViewKind);
+        FDirViewChanged = false;
+    }
+    // 3.
+    if (FAliasView->count() == 0)
+        LoadAliasList(AAliasList);
+    FFindBox->setEnabled(true);
+    FFindAgain->setEnabled(false);
+    FindCol = 0;
+    FAllLoaded = false;
+    FFileName.clear();
+    FSymbolType1 = st_Normal;
+    FSymbolType2 = st_None;
+    FLibTypes = ALibTypes;
+    // 4.
+    const bool folderChanged = !folder.isEmpty() && folder.compare(FDir, Qt::CaseInsensitive) != 0;
+    const bool languageChanged = GetLanguageCode() != FLastLanguageUsed;
+    if (folderChanged || languageChanged) {
+        SetDir(folder);
+        ChangedOnIdle = false;
+    }
+    // 5. The page by the options.
+    const bool projectOnly = (FOptions & lo_ProjectOnly) && !(FOptions & lo_NoProject);
+    const bool noProject = (FOptions & lo_NoProject) && !(FOptions & lo_ProjectOnly);
+    if (projectOnly) {
+        FRememberedPage = FPage;
+        SelectPage(lp_Project, true);
+    } else if (noProject) {
+        FRememberedPage = FPage;
+        const TLibPage page = FAliasList && FAliasList->Count() > 0 ? lp_Alias : lp_Folder;
+        if (page != FPage || FDirViewChanged || folderChanged || languageChanged)
+            SelectPage(page, true);
+    } else if (FPage == lp_Project) {
+        SelectPage(lp_Project, true);
+    } else if (folderChanged || FDirViewChanged || languageChanged) {
+        SelectPage(FPage, true);
+    } else if (ChangedOnIdle && IsFolderPage(FPage)) {
+        IdleWatch = false;
+        RefreshKeepPosition();
+    }
+    // 6. Buttons.
+    FPageActions[lp_Folder]->setEnabled(!(FOptions & lo_ProjectOnly));
+    FPageActions[lp_History]->setEnabled(!(FOptions & lo_ProjectOnly));
+    FPageActions[lp_Alias]->setEnabled(FAliasList && FAliasList->Count() > 0 &&
+                                       !(FOptions & lo_ProjectOnly));
+    FPageActions[lp_Project]->setEnabled(!(FOptions & lo_NoProject));
+    FNewSymbol->setEnabled(!(FOptions & lo_NoEditing));
+    UpdateButtons();
+    FDBAction->setEnabled(ADatabaseAvailable && !AInSymbolDesign && !(FOptions & lo_NoEditing));
+    FDBAction->setToolTip(Lt(252) + QStringLiteral(": ") +
+                          GetFileNamePart(0, kvndbdlg::GetDBTableName()));
+    for (QAction* action : {FNewSymbol, FOpenSymbol, FSymbolGen})
+        action->setVisible(FSpecialOptions == 0);
+    // 7.
+    FFromDB = false;
+    FDefIndex = 0;
+    if (FPrepareOnly) {
+        FFirstSetDir.clear();
+        StopLoadThread();
+        result = 2;
+    } else {
+        TDialogRequest request;
+        request.Kind = TDialogKind::Form;
+        request.FormClass = QStringLiteral("TSymbolLibraryMenu");
+        request.Form = this;
+        request.Caption = windowTitle();
+        request.Text = request.FormClass;
+        result = RunDialog(request);
+    }
+    // 8.
+    if (FSelectPanel->width() > 0)
+        SelectPanelWidth = FSelectPanel->width();
+    // 9. Results.
+    const int row = SelectedRow();
+    if (FFromDB) {
+        FFileName = kvndbdlg::GetSymbolValExpanded();
+        FLocalLoad = false;
+        FHistory.Add(FFileName);
+    } else if (row >= 0 && !FPrepareOnly) {
+        const TLibRow& chosen = FModel->Row(row);
+        FLocalLoad = FPage == lp_Project;
+        FFileName = RowFileName(row);
+        if (FPage != lp_Project)
+            FHistory.Add(FFileName);
+        if (chosen.SubItems.size() >= 3) {
+            const qint32 packed = qint32(chosen.SubNumber(si_Type));
+            FSymbolType1 = TSymbolType((quint32(packed) >> 16) & 0xFF);
+            const qint16 second = qint16(packed & 0xFFFF);
+            FSymbolType2 = second < 0 ? st_None : TSymbolType(second & 0xFF);
+        } else {
+            FSymbolType1 = TSymbolType(0);
+            FSymbolType2 = TSymbolType(0);
+        }
+        FDefIndex = Integer(chosen.SubNumber(si_Name));
+    }
+    // 10.
+    AFileName = FDir;
+    if (projectOnly) {
+        FPage = FRememberedPage;
+        ProcessPage = FPage;
+        FDirViewChanged = true;
+    } else {
+        FDirViewChanged = false;
+    }
+    NextOptions = 0;
+    FLastLanguageUsed = GetLanguageCode();
+    if (FPrepareOnly)
+        FDirViewChanged = true;
+    Q_UNUSED(APage);
+    return result;
+}
+
+void TSymbolLibraryMenu::UpdateButtons()
+{
+    const bool canEdit = FSpecialOptions == 0 && FModel->Count() > 0 && !(FOptions & lo_NoEditing);
+    FOpenSymbol->setEnabled(canEdit);
+    FAcFind->setEnabled(FModel->Count() > 0);
+}
+
+void TSymbolLibraryMenu::SetDir(const String& AFolder)
+{
+    const String folder = IncludeTrailingBackslashIfNotBlank(AFolder);
+    if (FFirstSetDir.isEmpty())
+        FFirstSetDir = folder;
+    FDir = folder;
+    setWindowTitle(Format(Lt(107), {folder}));
+}
+
+void TSymbolLibraryMenu::showEvent(QShowEvent* AEvent)
+{
+    FStopSaving = false;
+    FCachedDir = ResolveCacheFolder();
+    FCacheDirExists = !FCachedDir.isEmpty();
+    if (FModel->Count() == 0 || FInterruptedByUser) {
+        if (FInterruptedByUser)
+            ClearRows();
+        FLastFDir.clear();
+        FInterruptedByUser = false;
+    }
+    IdleWatch = false;
+    if (FPage == lp_Folder) {
+        if (!QFileInfo(FDir).isDir())
+            FDir.clear();
+        FViewChanging = true;
+        FShellTree->SetSelectedFolder(WithoutTrailingSeparator(FDir));
+        FViewChanging = false;
+        if (FLastFDir.isEmpty() && !FDir.isEmpty())
+            ReloadList(false);
+    } else if (IsFolderPage(FPage) && FLastFDir.isEmpty()) {
+        ReloadList(false);
+    }
+    if (Defs())
+        SetViewKind(TLibViewKind(std::clamp(int(Defs()->LibMenuViewStyle()), 0, 2)));
+    QDialog::showEvent(AEvent);
+}
+
+void TSymbolLibraryMenu::hideEvent(QHideEvent* AEvent)
+{
+    IdleWatch = true;
+    QDialog::hideEvent(AEvent);
+}
+
+void TSymbolLibraryMenu::done(int AResult)
+{
+    if (Defs() && Defs()->UseCacheForSymbols())
+        TKvnFileCacheManager::ClearCurrentFolder();
+    else
+        TKvnFileCacheManager::ClearCache();
+    if (Defs() && Defs()->LibMenuViewStyle() != FViewKind)
+        Defs()->SetLibMenuViewStyle(FViewKind);
+    if (Loading()) {
+        FLastFDir.clear();
+        StopLoadThread();
+        FInterruptedByUser = true;
+    }
+    QDialog::done(AResult);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages
+
+void TSymbolLibraryMenu::LoadAliasList(TAlias* AAliasList)
+{
+    FAliasList = AAliasList;
+    FViewChanging = true;
+    FAliasView->clear();
+    if (FAliasList && FAliasList->Count() > 0) {
+        FPageActions[lp_Alias]->setEnabled(true);
+        const bool useAlias = Defs() && Defs()->UseAlias();
+        for (int i = 0; i < FAliasList->Count(); ++i) {
+            String path = FAliasList->GetAliasRealPath(i);
+            while (path.endsWith(u'/') || path.endsWith(u'\\'))
+                path.chop(1);
+            FAliasView->addItem(useAlias ? FAliasList->GetAliasName(i) : GetFileNamePart(2, path));
+        }
+        FAliasView->setCurrentRow(0);
+    } else {
+        FPageActions[lp_Alias]->setEnabled(false);
+        if (FPage == lp_Alias)
+            FPage = lp_Folder;
+    }
+    FViewChanging = false;
+}
+
+int TSymbolLibraryMenu::FindAliasIndex(const String& AFolder) const
+{
+    if (!FAliasList)
+        return -1;
+    for (int i = 0; i < FAliasList->Count(); ++i)
+        if (IncludeTrailingBackslashIfNotBlank(FAliasList->GetAliasRealPath(i))
+                .compare(AFolder, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void TSymbolLibraryMenu::SelectPage(TLibPage APage, bool AForce)
+{
+    if (FPrepareOnly)
+        return;
+    FViewChanging = true;
+    StopFolderWatch();
+    const TLibPage old = FPage;
+    FPage = APage;
+    ProcessPage = APage;
+    FSelectPanel->setVisible(APage != lp_Project && APage != lp_History);
+    FModel->Renaming = false;
+    if (APage == lp_Project)
+        setWindowTitle(Format(Lt(107), {Lt(123)}));
+    else if (APage == lp_History)
+        setWindowTitle(Format(Lt(107), {Lt(820)}));
+    else
+        setWindowTitle(Format(Lt(107), {FDir}));
+    FPageActions[APage]->setChecked(true);
+    const bool fromList = old == lp_Group || old == lp_Project || old == lp_History;
+    switch (APage) {
+    case lp_Folder: {
+        FSelectControl->setCurrentWidget(FShellTree);
+        const String selected = IncludeTrailingBackslashIfNotBlank(FShellTree->SelectedFolder());
+        if (AForce ||
+            (fromList && (selected.isEmpty() || selected.compare(FDir, Qt::CaseInsensitive) == 0)))
+            ReloadList(false);
+        if (isVisible()) {
+            if (!QFileInfo(FDir).isDir())
+                FDir.clear();
+            try {
+                const QSignalBlocker blocker(FShellTree->selectionModel());
+                FShellTree->SetSelectedFolder(WithoutTrailingSeparator(FDir));
+            } catch (const std::exception& e) {
+                qCWarning(lcBrowser, "folder tree selection: %s", e.what());
+            }
+        }
+        break;
+    }
+    case lp_Alias:
+        FSelectControl->setCurrentWidget(FAliasView);
+        if (AForce || fromList)
+            ReloadList(false);
+        FAliasView->setCurrentRow(FindAliasIndex(FDir));
+        break;
+    case lp_Group:
+        break;
+    case lp_Project:
+        LoadProjectList();
+        FInfoStrip->hide();
+        break;
+    case lp_History:
+        LoadHistoryList();
+        FInfoStrip->hide();
+        break;
+    }
+    FViewChanging = false;
+    FIconView->viewport()->update();
+    // The row selected while the page was switched gets its preview now.
+    ShowPreviewImage(SelectedRow());
+}
+
+void TSymbolLibraryMenu::ReloadList(bool AKeepPosition)
+{
+    ChangedOnIdle = false;
+    StopFolderWatch();
+    if (AKeepPosition)
+        RefreshKeepPosition();
+    else
+        LoadFolderList();
+    ArmFolderWatch();
+}
+
+void TSymbolLibraryMenu::RefreshKeepPosition()
+{
+    if (IdleWatch) {
+        ChangedOnIdle = true;
+        return;
+    }
+    const int selected = SelectedRow();
+    const QPoint origin(FIconView->horizontalScrollBar()->value(),
+                        FIconView->verticalScrollBar()->value());
+    const int reportOrigin = FReportView->verticalScrollBar()->value();
+    FLastFDir.clear();
+    LoadFolderList();
+    // The rows arrive later; the position is restored once the load has finished.
+    QMetaObject::Connection* once = new QMetaObject::Connection;
+    *once = connect(this, &TSymbolLibraryMenu::FolderLoaded, this,
+                    [this, selected, origin, reportOrigin, once] {
+                        disconnect(*once);
+                        delete once;
+                        if (FViewKind == vk_Report) {
+                            FReportView->verticalScrollBar()->setValue(reportOrigin);
+                        } else {
+                            FIconView->horizontalScrollBar()->setValue(origin.x());
+                            if (FViewKind == vk_Icon)
+                                FIconView->verticalScrollBar()->setValue(origin.y());
+                        }
+                        if (selected >= 0 && selected < FModel->Count())
+                            SelectRow(selected);
+                    });
+}
+
+void TSymbolLibraryMenu::ClearRows()
+{
+    if (FViewImage)
+        FViewImage->clear();
+    FModel->Clear();
+    FDeleteStrings.clear();
+}
+
+void TSymbolLibraryMenu::StopLoadThread()
+{
+    if (!FLoadThread)
+        return;
+    FLoadThread->Terminate();
+    FLoadThread->WaitFor();
+    if (FLoadThread->ClosureForm() != QStringLiteral("2"))
+        FInterruptedByUser = true;
+    FLoadThread.reset();
+}
+
+bool TSymbolLibraryMenu::Loading() const
+{
+    return FLoadThread && !FLoadThread->Finished();
+}
+
+void TSymbolLibraryMenu::LoadFolderList()
+{
+    FFileCounter = 0;
+    if (!FDir.isEmpty() && FDir == FLastFDir)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FDeleteStrings.clear();
+    FStopSaving = true;
+    StopLoadThread();
+    FInterruptedByUser = false;
+    ClearRows();
+    FCacheDirExists = !FCachedDir.isEmpty() && QDir().mkpath(FCachedDir);
+    if (!FDir.trimmed().isEmpty())
+        FLastFDir = FDir;
+    if (Defs() && Defs()->UseCacheForSymbols() && !FDir.isEmpty())
+        TKvnFileCacheManager::AddDirectoryAsync(FDir, QStringLiteral("SYM"));
+    FAllLoaded = false;
+    for (QLabel* label : FStatus)
+        label->clear();
+    FModel->SetFolderColumn(false);
+    // At once from the picture cache; the scan confirms or corrects the rows.
+    const String cacheFolder =
+        FCacheDirExists ? JoinPath(FCachedDir, CacheFolderName(FDir)) : String();
+    if (!cacheFolder.isEmpty() && QDir(cacheFolder).exists()) {
+        FLabel1->setText(Lt(4121));
+        const QFileInfoList pictures =
+            QDir(cacheFolder).entryInfoList({QStringLiteral("*.BMP")}, QDir::Files);
+        for (const QFileInfo& picture : pictures) {
+            TDecodedPicture decoded;
+            if (!DecodeCachedName(picture.fileName(), decoded))
+                continue;
+            TDateTime moment = 0;
+            if (!TryFileDateToDateTime(decoded.DosTime, moment)) {
+                QFile::remove(picture.filePath());
+                continue;
+            }
+            TLibRow row;
+            row.Caption = decoded.FileName;
+            row.SetSub(si_Title, String());
+            row.SetSub(si_Name, String(), 0);
+            row.SetSub(si_Type, String());
+            row.SetSub(si_Size, SizeText(decoded.Size), decoded.Size);
+            row.SetSub(si_Date, DateText(decoded.DosTime), Integer(decoded.DosTime));
+            row.SetSub(si_Path, picture.filePath());
+            FModel->Append(std::move(row));
+            FDeleteStrings.push_back(decoded.FileName.toUpper());
+        }
+    } else {
+        FModel->AppendPlaceholders(ItemToAdd);
+        FDeleteStrings.resize(size_t(ItemToAdd));
+    }
+    if (!FDir.isEmpty()) {
+        const String symExt = Defs() ? Defs()->SymExt() : String();
+        const String symFilter = Defs() ? Defs()->SymFilter() : String();
+        FLoadThread = std::make_unique<TLibTypeDirLoadThread>(this, FQueue.get(), symExt, symFilter,
+                                                              QStringLiteral("SYM"), FDir);
+        TLibTypeDirLoadThread* thread = FLoadThread.get();
+        FLoadThread->OnItem = [this] { HandleQueueItem(); };
+        FLoadThread->OnFinished = [this, thread] {
+            if (FLoadThread.get() == thread)
+                FolderLoadFinished();
+        };
+        FLoadThread->Start();
+    }
+    FStopSaving = false;
+    FLabel1->setText(Lt(4121));
+    UpdateButtons();
+    if (FModel->Count() > 0 && SelectedRow() < 0 && !FModel->Row(0).IsPlaceholder())
+        SelectRow(0);
+    QApplication::restoreOverrideCursor();
+}
+
+void TSymbolLibraryMenu::HandleQueueItem()
+{
+    if (FDir != FLastFDir)
+        return;
+    TTransferesClass item;
+    if (!FQueue->TakeFirst(item))
+        return;
+    if (item.IsCompletion()) {
+        if (FModel->Count() > 0) {
+            if (IsFolderPage(FPage))
+                RemoveUnconfirmedRows();
+            ResetSortToCaption();
+        }
+        FFileCounter = FModel->Count();
+        return;
+    }
+    const int position = int(item.ItemIndex);
+    if (FModel->Count() < position + 1) {
+        FModel->AppendPlaceholders(ItemToAdd);
+        FDeleteStrings.resize(FDeleteStrings.size() + size_t(ItemToAdd));
+    }
+    const String key = item.StrName.toUpper();
+    int at = -1;
+    for (size_t i = 0; i < FDeleteStrings.size(); ++i)
+        if (FDeleteStrings[i] == key) {
+            at = int(i);
+            break;
+        }
+    if (at < 0) {
+        at = std::min(position, FModel->Count());
+        if (at < FModel->Count() && !FModel->Row(at).IsPlaceholder()) {
+            FModel->Insert(at, TLibRow());
+            FDeleteStrings.insert(
+                FDeleteStrings.begin() + std::min(size_t(at), FDeleteStrings.size()), String());
+        } else if (at == FModel->Count()) {
+            FModel->Append(TLibRow());
+        }
+    }
+    TLibRow& row = FModel->Row(at);
+    if (row.Caption.compare(item.StrName, Qt::CaseInsensitive) == 0 &&
+        row.SubNumber(si_Size) == item.StrSize && row.SubNumber(si_Date) == item.ATime) {
+        row.Confirmed = true;
+        // The file system's spelling: a name from the cache may differ in case.
+        if (row.Caption != item.StrName) {
+            row.Caption = item.StrName;
+            FModel->RowChanged(at);
+        }
+        ++FFileCounter;
+        return;
+    }
+    if (!row.SubItems.empty() && row.Caption.compare(item.StrName, Qt::CaseInsensitive) == 0)
+        DeleteCachedPicture(row, row.Caption); // its picture is of the old date and size
+    row.SubItems.clear();
+    row.HeaderTried = false;
+    row.SetSub(si_Title, String());
+    row.SetSub(si_Name, String(), std::abs(item.AIndex) - 1);
+    row.SetSub(si_Type, String());
+    row.SetSub(si_Size, SizeText(item.StrSize), item.StrSize);
+    row.SetSub(si_Date, DateText(item.ATime), item.ATime);
+    row.Confirmed = true;
+    row.Caption = item.StrName;
+    if (FDeleteStrings.size() <= size_t(at))
+        FDeleteStrings.resize(size_t(at) + 1);
+    FDeleteStrings[size_t(at)] = key;
+    row.Preview.reset();
+    row.Picture = QImage();
+    row.Image = item.AIndex;
+    ++FFileCounter;
+    FModel->RowChanged(at);
+}
+
+void TSymbolLibraryMenu::DeleteCachedPicture(const TLibRow& ARow, const String& AOldName)
+{
+    if (!FCacheDirExists)
+        return;
+    QFile::remove(EncodeDecodeName(FCachedDir, FDir + AOldName, Integer(ARow.SubNumber(si_Date)),
+                                   ARow.SubNumber(si_Size), false));
+}
+
+void TSymbolLibraryMenu::RemoveUnconfirmedRows()
+{
+    FLabel1->clear();
+    if (!FInterruptedByUser) {
+        for (int i = FModel->Count() - 1; i >= 0; --i) {
+            const TLibRow& row = FModel->Row(i);
+            if (row.Confirmed)
+                continue;
+            if (row.SubItems.size() >= 6 && !row.Sub(si_Path).isEmpty())
+                QFile::remove(row.Sub(si_Path));
+            FModel->Remove(i);
+            if (size_t(i) < FDeleteStrings.size())
+                FDeleteStrings.erase(FDeleteStrings.begin() + i);
+        }
+    }
+    if (FModel->Count() == 0)
+        FStatus[0]->clear();
+    else
+        SelectRow(0);
+}
+
+void TSymbolLibraryMenu::ResetSortToCaption()
+{
+    FColumnToSort = 0;
+    FSortInc = true;
+    FReportView->header()->setSortIndicator(0, Qt::AscendingOrder);
+    FModel->SortBy(0, true);
+    // The name index follows the rows.
+    FDeleteStrings.assign(size_t(FModel->Count()), String());
+    for (int i = 0; i < FModel->Count(); ++i)
+        FDeleteStrings[size_t(i)] = FModel->Row(i).Caption.toUpper();
+}
+
+void TSymbolLibraryMenu::RunCachingDialog(const String& AFolder)
+{
+    FCachedDir = ResolveCacheFolder();
+    FCacheDirExists = !FCachedDir.isEmpty();
+    ShowCachingDialog(this, AFolder, FCachedDir);
+    if (FPage == lp_Project || FPage == lp_History || !FCacheDirExists)
+        return;
+    const int cached = CountCachedPreviews(JoinPath(FCachedDir, CacheFolderName(FDir)));
+    FInfoStrip->setVisible(cached != FModel->Count());
+    // Pictures made by the dialog are taken at the next paint.
+    for (int i = 0; i < FModel->Count(); ++i)
+        if (!FModel->Row(i).Preview)
+            FModel->Row(i).Picture = QImage();
+    FIconView->viewport()->update();
+}
+
+void TSymbolLibraryMenu::FolderLoadFinished()
+{
+    FInterruptedByUser = FLoadThread && FLoadThread->ClosureForm() == QStringLiteral("1");
+    const int cached =
+        FCacheDirExists ? CountCachedPreviews(JoinPath(FCachedDir, CacheFolderName(FDir))) : 0;
+    if (!FInterruptedByUser && FModel->Count() > 0 && FModel->Count() != cached) {
+        FInfoStrip->setText(Lt(4225));
+        FInfoStrip->show();
+    } else {
+        FInfoStrip->hide();
+        FInfoStrip->clear();
+    }
+    if (!FPreselect.isEmpty()) {
+        int found = -1;
+        for (int i = 0; i < FModel->Count(); ++i)
+            if (FModel->Row(i).Caption == FPreselect) {
+                found = i;
+                break;
+            }
+        FPreselect.clear();
+        if (found >= 0)
+            SelectRow(found);
+        else if (FModel->Count() > 0)
+            SelectRow(0);
+    } else if (FModel->Count() > 0 && SelectedRow() < 0) {
+        SelectRow(0);
+    }
+    FLabel1->clear();
+    UpdateButtons();
+    emit FolderLoaded();
+}
+
+void TSymbolLibraryMenu::LoadProjectList()
+{
+    StopFolderWatch();
+    StopLoadThread();
+    ClearRows();
+    for (QLabel* label : FStatus)
+        label->clear();
+    FModel->SetFolderColumn(true);
+    if (FLibTypes) {
+        for (int i = 0; i < FLibTypes->Count(); ++i) {
+            TGdrLibType* type = FLibTypes->LibType(i);
+            if (!type)
+                continue;
+            const TSymbolType first = type->SymbolType1();
+            if (first == st_Measure || first == st_Branch)
+                continue;
+            TLibRow row;
+            row.Caption = GetFileNamePart(2, type->LibName());
+            row.SetSub(si_Title, type->Title());
+            row.SetSub(si_Name, LibTypeNameText(type), 0);
+            row.SetSub(si_Type, TypeText(first, type->SymbolType2()),
+                       PackedTypes(first, type->SymbolType2()));
+            row.SetSub(si_Size, SizeText(type->SizeIs(), true), type->SizeIs());
+            row.SetSub(si_Date, type->FileTime() < 1 ? Lt(122) : DateText(type->FileTime()),
+                       type->FileTime());
+            row.SetSub(si_Path,
+                       IncludeTrailingBackslashIfNotBlank(GetFileNamePart(4, type->LibName())));
+            auto preview = std::make_unique<TDrawSymbol>();
+            preview->SetShowRef(true);
+            preview->SetShowDataFields(false);
+            preview->SetLoadLocal(true);
+            preview->SetNoRefCount(true);
+            preview->SetLibType(type);
+            row.Preview = std::move(preview);
+            FModel->Append(std::move(row));
+        }
+    }
+    if (FModel->Count() > 0) {
+        ResetSortToCaption();
+        SelectRow(0);
+    }
+    FAllLoaded = true;
+    FLastFDir.clear();
+    UpdateButtons();
+}
+
+void TSymbolLibraryMenu::LoadHistoryList()
+{
+    StopFolderWatch();
+    StopLoadThread();
+    FAllLoaded = false;
+    ClearRows();
+    for (QLabel* label : FStatus)
+        label->clear();
+    FModel->SetFolderColumn(true);
+    const String symFilter = Defs() ? Defs()->SymFilter() : String();
+    const String symExt = Defs() ? Defs()->SymExt() : String();
+    QStringList kept;
+    for (const String& name : FHistory.Names()) {
+        const QFileInfo info(name);
+        if (!info.exists() || info.isDir())
+            continue; // a deleted file leaves the history
+        kept.append(name);
+        TLibRow row;
+        row.Caption = info.fileName();
+        row.SetSub(si_Title, String());
+        const bool alternative = !symFilter.trimmed().isEmpty() &&
+                                 info.suffix().compare(symExt, Qt::CaseInsensitive) == 0;
+        row.SetSub(si_Name, String(), alternative ? 1 : 0);
+        row.SetSub(si_Type, String());
+        row.SetSub(si_Size, SizeText(info.size()), info.size());
+        const Integer time = DosFileTime(info);
+        row.SetSub(si_Date, DateText(time), time);
+        row.SetSub(si_Path, IncludeTrailingBackslashIfNotBlank(GetFileNamePart(4, name)));
+        FModel->Append(std::move(row));
+    }
+    FHistory.SetNames(kept);
+    FColumnToSort = -1;
+    if (FModel->Count() > 0)
+        SelectRow(0);
+    FLastFDir.clear();
+    UpdateButtons();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+String TSymbolLibraryMenu::RowFileName(int ARow) const
+{
+    if (ARow < 0 || ARow >= FModel->Count())
+        return String();
+    const TLibRow& row = FModel->Row(ARow);
+    if (FPage == lp_Project || FPage == lp_Group || FPage == lp_History)
+        return row.SubItems.size() >= 6 ? row.Sub(si_Path) + row.Caption : String();
+    return FDir + row.Caption;
+}
+
+void TSymbolLibraryMenu::ReadItemHeader(int ARow)
+{
+    if (ARow < 0 || ARow >= FModel->Count())
+        return;
+    TLibRow& row = FModel->Row(ARow);
+    if (row.Image == -2 || row.IsPlaceholder() || row.HeaderTried)
+        return;
+    row.HeaderTried = true;
+    if ((FPage == lp_Group || FPage == lp_History) && row.SubItems.size() <= 5)
+        return;
+    try {
+        FProData->Clear();
+        if (Defs())
+            FProData->SetLanguageCode(GetLanguageCode().toInt());
+        if (FProData->LoadFromFile(RowFileName(ARow)) && row.SubItems.size() > 1) {
+            row.SetSub(si_Title, FProData->Title());
+            row.SetSub(si_Name, FProData->Name(), row.SubNumber(si_Name));
+            const int first = FProData->SymbolType1();
+            if (first < 0)
+                row.SetSub(si_Type, Lt(122), 0);
+            else
+                row.SetSub(si_Type, TypeText(first, FProData->SymbolType2()),
+                           PackedTypes(first, FProData->SymbolType2()));
+        }
+        FProData->Clear();
+    } catch (const std::exception& e) {
+        qCWarning(lcBrowser, "reading the header of %s: %s", qUtf8Printable(RowFileName(ARow)),
+                  e.what());
+    }
+    FModel->RowChanged(ARow);
+}
+
+void TSymbolLibraryMenu::ReadAllItemHeaders()
+{
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    for (int i = 0; i < FModel->Count(); ++i)
+        if (FModel->Row(i).Sub(si_Type).trimmed().isEmpty())
+            ReadItemHeader(i);
+    FAllLoaded = true;
+    QApplication::restoreOverrideCursor();
+}
+
+TDrawSymbol* TSymbolLibraryMenu::LoadItemPreview(int ARow)
+{
+    TLibRow& row = FModel->Row(ARow);
+    if (row.Preview)
+        return row.Preview.get();
+    auto preview = std::make_unique<TDrawSymbol>();
+    preview->SetShowRef(true);
+    preview->SetLoadEmidiate(true);
+    preview->SetShowDataFields(false);
+    preview->SetDefIndex(std::abs(row.Image) - 1);
+    try {
+        preview->SetLibName(RowFileName(ARow));
+        preview->LoadLibType(true);
+        if (TGdrLibType* type = preview->LibType()) {
+            if (row.SubItems.size() > si_Type) {
+                row.SetSub(si_Title, type->Title());
+                row.SetSub(si_Name, LibTypeNameText(type), row.SubNumber(si_Name));
+                row.SetSub(si_Type, TypeText(type->SymbolType1(), type->SymbolType2()),
+                           PackedTypes(type->SymbolType1(), type->SymbolType2()));
+            }
+        }
+    } catch (const std::exception& e) {
+        qCWarning(lcBrowser, "preview of %s: %s", qUtf8Printable(RowFileName(ARow)), e.what());
+    }
+    row.Preview = std::move(preview);
+    return row.Preview.get();
+}
+
+QImage TSymbolLibraryMenu::RowPicture(int ARow)
+{
+    if (ARow < 0 || ARow >= FModel->Count() || FViewChanging)
+        return QImage();
+    TLibRow& row = FModel->Row(ARow);
+    if (!row.Picture.isNull())
+        return row.Picture;
+    const int size = MenuSize();
+    const String fileName = RowFileName(ARow);
+    const Integer date = Integer(row.SubNumber(si_Date));
+    const Int64 bytes = row.SubNumber(si_Size);
+    const bool cacheable = FPage != lp_Project && FCacheDirExists && date != -1 && date != 0;
+    if (!row.Preview && cacheable) {
+        const String picture = EncodeDecodeName(FCachedDir, fileName, date, bytes, false);
+        if (QFileInfo::exists(picture)) {
+            QImage image;
+            if (image.load(picture, "BMP") && image.width() == size) {
+                row.Picture = image;
+                return row.Picture;
+            }
+            QFile::remove(picture); // unreadable: rendered again
+        }
+    }
+    FLabel1->setText(Lt(4409));
+    TDrawSymbol* preview = LoadItemPreview(ARow);
+    row.Confirmed = true;
+    row.Picture = DrawPreviewPicture(preview, size);
+    if (cacheable && !FStopSaving) {
+        const String picture = EncodeDecodeName(FCachedDir, fileName, date, bytes, true);
+        row.Picture.save(picture, "BMP"); // a picture that cannot be written is rendered again
+    }
+    if (FLabel1->text() == Lt(4409))
+        FLabel1->clear();
+    return row.Picture;
+}
+
+int TSymbolLibraryMenu::SelectedRow() const
+{
+    const QModelIndex current = FIconView->selectionModel()->currentIndex();
+    if (!current.isValid() || !FIconView->selectionModel()->isRowSelected(current.row()))
+        return -1;
+    return current.row();
+}
+
+void TSymbolLibraryMenu::SelectRow(int ARow)
+{
+    if (ARow < 0 || ARow >= FModel->Count())
+        return;
+    const QModelIndex index = FModel->index(ARow, 0);
+    FIconView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+    FIconView->scrollTo(index);
+    FReportView->scrollTo(index);
+    RowSelected(ARow);
+}
+
+void TSymbolLibraryMenu::RowSelected(int ARow)
+{
+    if (ARow < 0 || ARow >= FModel->Count())
+        return;
+    const TLibRow& row = FModel->Row(ARow);
+    FStatus[0]->setText(Format(Lt(124), {ARow + 1, FModel->Count()}));
+    FStatus[1]->setText(row.Caption);
+    FStatus[2]->setText(row.Sub(si_Title));
+    ShowPreviewImage(ARow);
+}
+
+void TSymbolLibraryMenu::ShowPreviewImage(int ARow)
+{
+    FViewImage->setVisible(FViewKind != vk_Icon);
+    if (FViewKind == vk_Icon || ARow < 0 || FModel->Row(ARow).IsPlaceholder()) {
+        FViewImage->clear();
+        return;
+    }
+    const QImage picture = RowPicture(ARow);
+    FViewImage->setPixmap(
+        QPixmap::fromImage(picture.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+QString TSymbolLibraryMenu::StatusText(int APanel) const
+{
+    return APanel >= 0 && APanel < 3 ? FStatus[APanel]->text() : QString();
+}
+
+String TSymbolLibraryMenu::RowTip(int ARow)
+{
+    if (ARow < 0 || ARow >= FModel->Count() || FViewKind == vk_Report)
+        return String();
+    try {
+        if (FViewKind != vk_Icon)
+            RowSelected(ARow);
+        else if (FPage != lp_Project && FModel->Row(ARow).Sub(si_Type).trimmed().isEmpty())
+            ReadItemHeader(ARow);
+        const TLibRow& row = FModel->Row(ARow);
+        if (FViewKind == vk_Icon && row.SubItems.size() <= 2)
+            return String();
+        String tip = Lt(115) + u':' + row.Sub(si_Title) + QStringLiteral("\n") + Lt(116) + u':' +
+                     row.Sub(si_Name) + QStringLiteral("\n") + Lt(117) + u':' + row.Sub(si_Type);
+        TDrawSymbol* preview = LoadItemPreview(ARow);
+        if (TGdrLibType* type = preview ? preview->LibType() : nullptr; type && type->HasStates()) {
+            std::vector<Integer> states;
+            type->GetStates(states);
+            if (type->HasStateTitles()) {
+                for (Integer state : states)
+                    tip += QStringLiteral("\n%1 %2: %3")
+                               .arg(Lt(2512))
+                               .arg(state)
+                               .arg(type->GetStateTitle(state));
+            } else {
+                tip += QStringLiteral("\n%1: %2").arg(Lt(2574)).arg(states.size());
+            }
+        }
+        return tip;
+    } catch (const std::exception& e) {
+        qCWarning(lcBrowser, "tip of %s: %s", qUtf8Printable(RowFileName(ARow)), e.what());
+        return String();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Views, sorting, find
+
+void TSymbolLibraryMenu::SetViewKind(TLibViewKind AKind)
+{
+    if (AKind < vk_Icon || AKind > vk_Report)
+        AKind = vk_Icon;
+    FViewChanging = true;
+    const TLibViewKind old = FViewKind;
+    FViewKind = AKind;
+    ProcessViewKind = AKind;
+    FViewActions[AKind]->setChecked(true);
+    const int size = MenuSize();
+    switch (AKind) {
+    case vk_Icon:
+        FIconView->setViewMode(QListView::IconMode);
+        FIconView->setGridSize(QSize(size + 24, size + FIconView->fontMetrics().height() + 10));
+        FIconView->setWrapping(true);
+        FIconView->setFlow(QListView::LeftToRight);
+        FViews->setCurrentWidget(FIconView);
+        if (old != vk_Icon && FModel->Count() > 1)
+            ResetSortToCaption();
+        break;
+    case vk_List:
+        FIconView->setViewMode(QListView::ListMode);
+        FIconView->setGridSize(QSize());
+        FIconView->setFlow(QListView::TopToBottom);
+        FIconView->setWrapping(true);
+        FViews->setCurrentWidget(FIconView);
+        break;
+    case vk_Report:
+        FViews->setCurrentWidget(FReportView);
+        break;
+    }
+    FViewImage->setVisible(AKind != vk_Icon);
+    FSearchPanel->setEnabled(FAcFind->isChecked() && AKind != vk_Report);
+    FViewChanging = false;
+    ShowPreviewImage(SelectedRow());
+}
+
+void TSymbolLibraryMenu::SortByColumn(int AColumn)
+{
+    if (AColumn == FColumnToSort)
+        FSortInc = !FSortInc;
+    else
+        FSortInc = true;
+    FColumnToSort = AColumn;
+    FReportView->header()->setSortIndicator(AColumn,
+                                            FSortInc ? Qt::AscendingOrder : Qt::DescendingOrder);
+    FModel->SortBy(AColumn, FSortInc);
+    FDeleteStrings.assign(size_t(FModel->Count()), String());
+    for (int i = 0; i < FModel->Count(); ++i)
+        FDeleteStrings[size_t(i)] = FModel->Row(i).Caption.toUpper();
+}
+
+String TSymbolLibraryMenu::SearchCaption() const
+{
+    return FSearchPanel->text();
+}
+
+void TSymbolLibraryMenu::ShowFindResult(int ARow)
+{
+    const String caption = FModel->ColumnCaption(FindCol);
+    if (ARow < 0) {
+        FSearchPanel->setText(caption);
+        return;
+    }
+    FIconView->selectionModel()->clearSelection();
+    SelectRow(ARow);
+    FSearchPanel->setText(caption + u'=' + FModel->ColumnText(ARow, FindCol));
+}
+
+int TSymbolLibraryMenu::Find(const String& AText)
+{
+    if (FFindBox->text() != AText) {
+        const QSignalBlocker blocker(FFindBox);
+        FFindBox->setText(AText);
+    }
+    if ((FindCol == 1 || FindCol == 2 || FindCol == 3) && !FAllLoaded)
+        ReadAllItemHeaders();
+    const int found = FModel->Find(AText, FindCol, SearchContains, 0, false);
+    FFindAgain->setEnabled(found >= 0);
+    ShowFindResult(found);
+    return found;
+}
+
+int TSymbolLibraryMenu::FindAgain()
+{
+    const String text = FFindBox->text();
+    if (text.trimmed().isEmpty())
+        return -1;
+    const int found = FModel->Find(text, FindCol, SearchContains, SelectedRow() + 1, true);
+    ShowFindResult(found);
+    return found;
+}
+
+void TSymbolLibraryMenu::SeekLibraryName(const String& AName)
+{
+    if (AName.trimmed().isEmpty())
+        return;
+    const int found = FModel->Find(AName, 0, false, 0, true);
+    if (found >= 0)
+        SelectRow(found);
+}
+
+void TSymbolLibraryMenu::GotoLibraryType(const String& AFileName)
+{
+    SetDir(GetFileNamePart(4, AFileName));
+    if (FPage == lp_Project || FPage == lp_History) {
+        SelectPage(FindAliasIndex(FDir) >= 0 ? lp_Alias : lp_Folder, true);
+    } else {
+        FLastFDir.clear();
+        SelectPage(FPage, true);
+    }
+    FPreselect = GetFileNamePart(2, AFileName);
+    const int found = FModel->Find(FPreselect, 0, false, 0, false);
+    SelectRow(found >= 0 ? found : 0);
+}
+
+void TSymbolLibraryMenu::keyPressEvent(QKeyEvent* AEvent)
+{
+    if (AEvent->key() == Qt::Key_F5) {
+        StopFolderWatch();
+        if (FPage == lp_Folder) {
+            FShellTree->FullRefresh();
+            ReloadList(true);
+        } else if (FPage == lp_Alias) {
+            ReloadList(true);
+        } else if (FPage == lp_Project) {
+            LoadProjectList();
+        } else if (FPage == lp_History) {
+            LoadHistoryList();
+        }
+        return;
+    }
+    if (AEvent->key() == Qt::Key_F3) {
+        if (FFindAgain->isEnabled())
+            FindAgain();
+        return;
+    }
+    if (AEvent->key() == Qt::Key_F4) {
+        FSearchMode->trigger();
+        return;
+    }
+    if (AEvent->key() == Qt::Key_F && (AEvent->modifiers() & Qt::ControlModifier)) {
+        if (FAcFind->isEnabled())
+            FAcFind->toggle();
+        return;
+    }
+    QDialog::keyPressEvent(AEvent);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Folder watch
+
+void TSymbolLibraryMenu::ArmFolderWatch()
+{
+    if (FModel->Count() > 0 && Defs() && Defs()->SymbolMenuWatch())
+        FTimer->start();
+}
+
+void TSymbolLibraryMenu::StartFolderWatch()
+{
+    StopFolderWatch();
+    if (FDir.isEmpty())
+        return;
+    FChangeWatchThread =
+        TEventThread::CreateDirChange(FDir, 1000, [this] { RefreshKeepPosition(); });
+}
+
+void TSymbolLibraryMenu::StopFolderWatch()
+{
+    FTimer->stop();
+    if (FChangeWatchThread) {
+        FChangeWatchThread->StopThread();
+        FChangeWatchThread.reset();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The symbol command of a document window
+
+void OpenSymbolMenuFor(TDocWindow& AWindow, bool AWithDatabase)
+{
+    static String LastSymbolFolder;
+    TSymbolLibraryMenu* menu = TSymbolLibraryMenu::Instance();
+    if (AWindow.InDesignSymbol())
+        TSymbolLibraryMenu::SetOptions(lo_NoEditing | 8);
+    TLibTypes* types = AWindow.Drawing() ? AWindow.Drawing()->LibTypes() : nullptr;
+    const int result = menu->ExecuteSymbolLibraryMenu(LastSymbolFolder, Aliases(), types, 0,
+                                                      AWindow.CurPage(), AWindow.InDesignSymbol(),
+                                                      kvndbdlg::IsDatabaseLibraryLoaded());
+    Q_UNUSED(AWithDatabase);
+    switch (result) {
+    case 1:
+        if (menu->FFileName.trimmed().isEmpty())
+            return;
+        if (AWindow.InDesignSymbol())
+            AWindow.GetCurDesignSymbol(menu->FFileName);
+        else
+            AWindow.SelectCurSymbol(-1, 0, true, menu->FFromDB, menu->FFromDB, 0, nullptr,
+                                    menu->FFileName);
+        break;
+    case lr_SymbolGenerator:
+        if (const auto& wizard = SymbolSourceServices().SymbolWizard) {
+            const String name = wizard(AWindow).left(254);
+            if (!name.trimmed().isEmpty())
+                AWindow.SelectCurSymbol(-1, 0, true, false, false, 0, nullptr, name);
+        }
+        break;
+    case lr_EditSymbol:
+    case lr_NewSymbol:
+        if (const auto& design = SymbolDesignStarter())
+            design(result == lr_NewSymbol ? String() : menu->FFileName, menu->FLocalLoad);
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+TSymbolDesignStarter& DesignStarter()
+{
+    static TSymbolDesignStarter starter;
+    return starter;
+}
+
+} // namespace
+
+void SetSymbolDesignStarter(TSymbolDesignStarter AStarter)
+{
+    DesignStarter() = std::move(AStarter);
+}
+
+const TSymbolDesignStarter& SymbolDesignStarter()
+{
+    return DesignStarter();
+}

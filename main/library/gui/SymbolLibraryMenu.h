@@ -1,0 +1,251 @@
+#pragma once
+
+// The symbol library browser: one dialog per process, created at first use, hidden between uses.
+// The left side picks what the list shows (a folder, a library alias, the open project's library
+// types or the history); the list shows the symbols as previews, as a list or as a report. A
+// folder is listed at once from the preview picture cache and confirmed by the folder load
+// thread; missing previews are rendered and written to the cache.
+
+#include "foundation/SharedTypes.h"
+#include "library/SymbolHistory.h"
+#include "library/gui/LibraryList.h"
+#include "platform/rtl/Types.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class QTreeView;
+class TAlias;
+class TDocPage;
+class TEventThread;
+class TLibTypeDirLoadThread;
+class TLibTypeQueue;
+class TLibTypes;
+class TProjectData;
+class TShellTree;
+
+enum TLibPage {
+    lp_Folder = 0,
+    lp_Alias = 1,
+    lp_Group = 2,
+    lp_Project = 3,
+    lp_History = 4
+};
+
+enum TLibViewKind {
+    vk_Icon = 0,
+    vk_List = 1,
+    vk_Report = 2
+};
+
+// Option bits of a run.
+constexpr int lo_ProjectOnly = 1;
+constexpr int lo_NoProject = 2;
+constexpr int lo_NoEditing = 4;
+
+// Modal results beyond OK (1) and Cancel (2).
+constexpr int lr_SymbolGenerator = 4;
+constexpr int lr_EditSymbol = 6;
+constexpr int lr_NewSymbol = 7;
+
+class TSymbolLibraryMenu : public QDialog {
+    Q_OBJECT
+public:
+    // The browser of the process, made at first use.
+    static TSymbolLibraryMenu* Instance();
+    static bool Exists();
+    // The main window frees it when it closes and when the library aliases changed.
+    static void Free();
+    // The option bits of the next run.
+    static void SetOptions(int AOptions);
+
+    ~TSymbolLibraryMenu() override;
+
+    // AFileName in: a folder or full file name to start in (blank keeps the folder); out: the
+    // browser's folder. The modal result: 1 chosen, 2 cancelled, 4, 6, 7 as above.
+    int ExecuteSymbolLibraryMenu(String& AFileName, TAlias* AAliasList, TLibTypes* ALibTypes,
+                                 int ASpecialOptions, TDocPage* APage, bool AInSymbolDesign,
+                                 bool ADatabaseAvailable);
+    // The same set-up without showing the window (result 2).
+    int PrepareSymbolLibraryMenu(String& AFileName, TAlias* AAliasList, TLibTypes* ALibTypes,
+                                 TDocPage* APage, bool AInSymbolDesign, bool ADatabaseAvailable);
+    // Positions the browser on a symbol file (after a symbol was saved).
+    void GotoLibraryType(const String& AFileName);
+    // Selects the first row whose caption begins with the name (wrapping).
+    void SeekLibraryName(const String& AName);
+    void LoadResourceStrings();
+
+    // Results of a run.
+    String FFileName;
+    bool FFromDB = false;
+    bool FLocalLoad = false;
+    Integer FDefIndex = 0;
+    TSymbolType FSymbolType1 = st_Normal;
+    TSymbolType FSymbolType2 = st_None;
+
+    // ---- state the window and its tests use
+    TLibraryListModel* Model() const { return FModel; }
+    TLibPage Page() const { return FPage; }
+    void SelectPage(TLibPage APage, bool AForce);
+    const String& Dir() const { return FDir; }
+    void SetDir(const String& AFolder);
+    const String& LastFDir() const { return FLastFDir; }
+    void LoadFolderList();
+    void ReloadList(bool AKeepPosition);
+    void RefreshKeepPosition();
+    void LoadProjectList();
+    void LoadHistoryList();
+    // True while a folder load thread scans.
+    bool Loading() const;
+    bool InterruptedByUser() const { return FInterruptedByUser; }
+    void StopLoadThread();
+    TSymbolHistory& History() { return FHistory; }
+    TLibViewKind ViewKind() const { return FViewKind; }
+    void SetViewKind(TLibViewKind AKind);
+    int SelectedRow() const;
+    void SelectRow(int ARow);
+    // The row's full file name.
+    String RowFileName(int ARow) const;
+    // The icon-view picture of a row: from the cache, else rendered (and cached).
+    QImage RowPicture(int ARow);
+    void ReadItemHeader(int ARow);
+    void ReadAllItemHeaders();
+    // Find: the column (0 to 6), the mode, the text; the row found or -1.
+    int FindCol = 0;
+    bool SearchContains = false;
+    int Find(const String& AText);
+    int FindAgain();
+    String SearchCaption() const;
+    // Sorting: -1 none, 0 caption, n sub-item n - 1.
+    void SortByColumn(int AColumn);
+    int ColumnToSort() const { return FColumnToSort; }
+    bool SortInc() const { return FSortInc; }
+    // The info tip of a row.
+    String RowTip(int ARow);
+    QString StatusText(int APanel) const;
+    const String& CachedDir() const { return FCachedDir; }
+    // Starts the folder watch now (what the timer does after 10 s).
+    void StartFolderWatch();
+    bool Watching() const { return FChangeWatchThread != nullptr; }
+    QTimer* WatchTimer() const { return FTimer; }
+    // Shows the result of a load in the list (tests call it when they drive the window
+    // without showing it).
+    bool IdleWatch = false;
+    bool ChangedOnIdle = false;
+
+signals:
+    void FolderLoaded();
+
+protected:
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
+    void done(int AResult) override;
+
+private:
+    TSymbolLibraryMenu();
+    void BuildWindow();
+    QList<QAction*> toolBarActions() const;
+    void HandleQueueItem();
+    void FolderLoadFinished();
+    void RunCachingDialog(const String& AFolder);
+    void RemoveUnconfirmedRows();
+    void StopFolderWatch();
+    void ArmFolderWatch();
+    void LoadAliasList(TAlias* AAliasList);
+    int FindAliasIndex(const String& AFolder) const;
+    void UpdateButtons();
+    void RowSelected(int ARow);
+    void ShowPreviewImage(int ARow);
+    void ResetSortToCaption();
+    void ShowFindResult(int ARow);
+    void DeleteCachedPicture(const TLibRow& ARow, const String& AOldName);
+    TDrawSymbol* LoadItemPreview(int ARow);
+    void ClearRows();
+    int RunSteps(String& AFileName, TAlias* AAliasList, TLibTypes* ALibTypes, TDocPage* APage,
+                 bool AInSymbolDesign, bool ADatabaseAvailable);
+
+    TLibraryListModel* FModel;
+    QListView* FIconView = nullptr;
+    QTreeView* FReportView = nullptr;
+    QStackedWidget* FViews = nullptr;
+    QStackedWidget* FSelectControl = nullptr;
+    QWidget* FSelectPanel = nullptr;
+    TShellTree* FShellTree = nullptr;
+    QListWidget* FAliasView = nullptr;
+    QAction* FPageActions[5] = {};
+    QActionGroup* FPageGroup = nullptr;
+    QAction* FNewSymbol = nullptr;
+    QAction* FOpenSymbol = nullptr;
+    QAction* FSymbolGen = nullptr;
+    QAction* FDBAction = nullptr;
+    QAction* FAcFind = nullptr;
+    QAction* FFindAgain = nullptr;
+    QAction* FSearchMode = nullptr;
+    QAction* FViewActions[3] = {};
+    QLineEdit* FFindBox = nullptr;
+    QLabel* FSearchPanel = nullptr;
+    QLabel* FInfoStrip = nullptr;
+    QPushButton* FOKBtn = nullptr;
+    QPushButton* FCancelBtn = nullptr;
+    QLabel* FViewImage = nullptr;
+    QLabel* FLabel1 = nullptr;
+    QPushButton* FButtonBuildCache = nullptr;
+    QStatusBar* FStatusBar = nullptr;
+    QLabel* FStatus[3] = {};
+    QTimer* FTimer = nullptr;
+
+    TLibPage FPage = lp_Alias;
+    TLibViewKind FViewKind = vk_Icon;
+    String FDir;
+    String FLastFDir;
+    String FFirstSetDir;
+    String FPreselect;
+    TAlias* FAliasList = nullptr;
+    TLibTypes* FLibTypes = nullptr;
+    int FSpecialOptions = 0;
+    int FOptions = 0;
+    int FFileCounter = 0;
+    static constexpr int ItemToAdd = 100;
+    std::unique_ptr<TLibTypeQueue> FQueue;
+    std::unique_ptr<TLibTypeDirLoadThread> FLoadThread;
+    std::unique_ptr<TEventThread> FChangeWatchThread;
+    std::vector<String> FDeleteStrings; // the upper-cased file name of each row position
+    bool FInterruptedByUser = false;
+    bool FAllLoaded = false;
+    int FColumnToSort = -1;
+    bool FSortInc = true;
+    bool FViewChanging = false;
+    bool FDirViewChanged = false;
+    bool FPrepareOnly = false;
+    String FLastLanguageUsed;
+    String FCachedDir;
+    bool FCacheDirExists = false;
+    bool FStopSaving = false;
+    std::unique_ptr<TProjectData> FProData;
+    TSymbolHistory FHistory;
+    TLibPage FRememberedPage = lp_Alias;
+};
+
+// The main window's symbol command: runs the browser for the document window and places, edits
+// or starts the chosen symbol. Registered as the document window's OpenSymbolMenu.
+void OpenSymbolMenuFor(class TDocWindow& AWindow, bool AWithDatabase);
+
+// Opens a symbol file for symbol design (empty: a new symbol); the main window registers it.
+// Without it the browser's edit and new-symbol results do nothing.
+using TSymbolDesignStarter = std::function<void(const String& AFileName, bool ALocalLoad)>;
+void SetSymbolDesignStarter(TSymbolDesignStarter AStarter);
+const TSymbolDesignStarter& SymbolDesignStarter();

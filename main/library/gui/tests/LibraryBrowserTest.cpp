@@ -1,0 +1,355 @@
+// The symbol library browser driven without showing it: folder listings from the scan and from
+// the preview picture cache, stale rows and pictures, sorting, find, tips, the history file and
+// the folder watch.
+
+#include "library/gui/SymbolLibraryMenu.h"
+
+#include "files/cadfile/RegisterCadFile.h"
+#include "foundation/FileNames.h"
+#include "foundation/ProgramState.h"
+#include "library/KvnFilesCache.h"
+#include "library/PreviewCacheNames.h"
+#include "library/gui/CachingDirsDialog.h"
+#include "library/gui/PreviewItems.h"
+#include "model/tests/ModelTestSettings.h"
+#include "model/tests/ModelTestSupport.h"
+#include "project/document/Drawing.h"
+#include "tests/testmain/TestSupport.h"
+#include "uikit/core/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+class LibraryBrowser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modeltest::StrokeFont();
+        FOldFolder = ProgramFolder();
+        SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+        TStringList none;
+        Drawing = std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
+        SetPreviewLoadContextProc([this] {
+            TPreviewLoadContext context;
+            context.Drawing = Drawing.get();
+            return context;
+        });
+        Settings->SetSymbolMenuWatch(false);
+        Menu = TSymbolLibraryMenu::Instance();
+        Menu->LoadResourceStrings();
+    }
+    void TearDown() override
+    {
+        TSymbolLibraryMenu::Free();
+        TKvnFileCacheManager::ClearCurrentFolder();
+        TKvnFileCacheManager::WaitForAdders();
+        TKvnFileCacheManager::ClearCache();
+        SetPreviewLoadContextProc(nullptr);
+        Drawing.reset();
+        FreeProgramCadFile();
+        SetProgramFolder(FOldFolder);
+    }
+    // Copies shipped symbols into the test's library folder.
+    void Copy(const char* AName, const QString& AAs = QString())
+    {
+        const QString from = qEnvironmentVariable("MRL_PROGRAM_DIR") + QStringLiteral("/Symbols/") +
+                             QLatin1String(AName);
+        ASSERT_TRUE(QFile::copy(from, Lib.File(AAs.isEmpty() ? QLatin1String(AName) : AAs)))
+            << AName;
+    }
+    String Folder() const { return Lib.Path() + u'/'; }
+    // Lists the folder and waits for the scan's end.
+    void Load()
+    {
+        bool loaded = false;
+        auto connection =
+            QObject::connect(Menu, &TSymbolLibraryMenu::FolderLoaded, [&loaded] { loaded = true; });
+        Menu->SetDir(Folder());
+        Menu->RefreshKeepPosition();
+        ASSERT_TRUE(mrltest::WaitUntil([&] { return loaded && !Menu->Loading(); }));
+        QApplication::processEvents();
+        QObject::disconnect(connection);
+    }
+    QStringList Captions() const
+    {
+        QStringList names;
+        for (int i = 0; i < Menu->Model()->Count(); ++i)
+            names << Menu->Model()->Row(i).Caption;
+        return names;
+    }
+
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    mrltest::TempDir Cache;
+    mrltest::ScopedEnv CacheEnv{"XDG_CACHE_HOME", Cache.Path()};
+    mrltest::TempDir Lib;
+    std::unique_ptr<TDrawing> Drawing;
+    TSymbolLibraryMenu* Menu = nullptr;
+    QString FOldFolder;
+};
+
+TEST_F(LibraryBrowser, AFolderIsScannedIntoPlaceholdersAndCachedPicturesListItNextTime)
+{
+    Copy("IEC_COIL.SYM");
+    Copy("IEC_K3.SYM", "relay.sym");
+    Copy("IEC_LAMP.SYM");
+    Lib.Write("notes.txt", "x");
+    Menu->SetDir(Folder());
+    Menu->LoadFolderList();
+    // No picture cache yet: one block of placeholders, filled in scan order.
+    EXPECT_EQ(Menu->Model()->Count(), 100);
+    bool loaded = false;
+    QObject::connect(Menu, &TSymbolLibraryMenu::FolderLoaded, [&loaded] { loaded = true; });
+    ASSERT_TRUE(mrltest::WaitUntil([&] { return loaded; }));
+    EXPECT_EQ(Captions(), QStringList({"IEC_COIL.SYM", "IEC_LAMP.SYM", "relay.sym"}));
+    EXPECT_EQ(Menu->Model()->Row(2).SubNumber(si_Size), QFileInfo(Lib.File("relay.sym")).size());
+    EXPECT_EQ(Menu->SelectedRow(), 0);
+
+    // Pictures are rendered once and cached under their names.
+    for (int i = 0; i < Menu->Model()->Count(); ++i) {
+        const QImage picture = Menu->RowPicture(i);
+        EXPECT_EQ(picture.width(), 64);
+        EXPECT_FALSE(picture.isNull());
+    }
+    const String sub = JoinPath(Menu->CachedDir(), CacheFolderName(Folder()));
+    EXPECT_EQ(CountCachedPreviews(sub), 3);
+    EXPECT_EQ(Menu->Model()->Row(0).Sub(si_Title).isEmpty(), false)
+        << "a rendered preview fills the title";
+
+    // A deleted file and a changed one: the next listing starts from the cache, the scan then
+    // removes the first (and its picture) and renews the second.
+    QFile::remove(Lib.File("IEC_LAMP.SYM"));
+    {
+        QFile changed(Lib.File("IEC_COIL.SYM"));
+        ASSERT_TRUE(changed.open(QIODevice::Append));
+        changed.write("\r\n");
+        changed.flush();
+        changed.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                            QFileDevice::FileModificationTime);
+    }
+    Load();
+    EXPECT_EQ(Captions(), QStringList({"IEC_COIL.SYM", "relay.sym"}));
+    EXPECT_EQ(CountCachedPreviews(sub), 1) << "the lamp's and the coil's old pictures are gone";
+    EXPECT_TRUE(Menu->Model()->Row(0).Picture.isNull()) << "the changed file is drawn again";
+    Menu->RowPicture(0);
+    EXPECT_EQ(CountCachedPreviews(sub), 2);
+}
+
+TEST_F(LibraryBrowser, LargeFoldersGrowByBlocksAndUnusedPlaceholdersGo)
+{
+    for (int i = 0; i < 130; ++i)
+        Lib.Write(QStringLiteral("s%1.sym").arg(i, 3, 10, QLatin1Char('0')), "x");
+    Load();
+    ASSERT_EQ(Menu->Model()->Count(), 130);
+    EXPECT_EQ(Menu->Model()->Row(0).Caption, "s000.sym");
+    EXPECT_EQ(Menu->Model()->Row(129).Caption, "s129.sym");
+    for (int i = 0; i < 130; ++i)
+        EXPECT_FALSE(Menu->Model()->Row(i).IsPlaceholder()) << i;
+}
+
+TEST_F(LibraryBrowser, SortingFindAndTips)
+{
+    Lib.Write("b.sym", QByteArray(3000, 'x'));
+    Lib.Write("a.sym", QByteArray(20000, 'x'));
+    Lib.Write("c.sym", QByteArray(900, 'x'));
+    Load();
+    ASSERT_EQ(Captions(), QStringList({"a.sym", "b.sym", "c.sym"}));
+    // Size sorts by the number, not by the text ("20 KB" < "3 KB" as text).
+    Menu->SortByColumn(4);
+    EXPECT_EQ(Captions(), QStringList({"c.sym", "b.sym", "a.sym"}));
+    Menu->SortByColumn(4);
+    EXPECT_EQ(Captions(), QStringList({"a.sym", "b.sym", "c.sym"}));
+    Menu->SortByColumn(0);
+    EXPECT_EQ(Captions(), QStringList({"a.sym", "b.sym", "c.sym"}));
+
+    // Begins-with finds from the top without wrapping; find again wraps.
+    Menu->FindCol = 0;
+    Menu->SearchContains = false;
+    EXPECT_EQ(Menu->Find("b"), 1);
+    EXPECT_EQ(Menu->SearchCaption(), "File name=b.sym");
+    EXPECT_EQ(Menu->Find(".sym"), -1);
+    EXPECT_EQ(Menu->SearchCaption(), "File name");
+    Menu->SearchContains = true;
+    EXPECT_EQ(Menu->Find(".sym"), 0);
+    Menu->SelectRow(2);
+    EXPECT_EQ(Menu->FindAgain(), 0) << "wraps to the top";
+
+    // Rows whose files are no symbols have no title: the tip still names the three fields.
+    const String tip = Menu->RowTip(0);
+    EXPECT_TRUE(tip.startsWith("Title:")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("Type:")) << tip.toStdString();
+}
+
+TEST_F(LibraryBrowser, TheHistoryKeepsFiftyExistingNamesInUtf16)
+{
+    for (int i = 0; i < 60; ++i) {
+        Lib.Write(QStringLiteral("h%1.sym").arg(i), "x");
+        Menu->History().Add(Lib.File(QStringLiteral("h%1.sym").arg(i)));
+    }
+    Menu->History().Add(Lib.File("h5.sym"));      // known: moves to the top
+    Menu->History().Add(Lib.File("missing.sym")); // a file that does not exist is not added
+    ASSERT_EQ(Menu->History().Names().size(), 60);
+    EXPECT_EQ(Menu->History().Names().first(), Lib.File("h5.sym"));
+    QFile::remove(Lib.File("h58.sym"));
+    Menu->SelectPage(lp_History, true);
+    EXPECT_EQ(Menu->Model()->Count(), 59) << "a deleted file leaves the history";
+    EXPECT_EQ(Menu->RowFileName(0), Lib.File("h5.sym"));
+    EXPECT_TRUE(Menu->Model()->FolderColumn());
+
+    const String file = TSymbolHistory::DefaultFileName();
+    TSymbolLibraryMenu::Free();
+    Menu = nullptr;
+    // Read back by an outside reader: UTF-16 with its mark, CRLF, the first 50 names.
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import sys\n"
+                             "raw=open(sys.argv[1],'rb').read()\n"
+                             "assert raw[:2]==b'\\xff\\xfe', raw[:2]\n"
+                             "text=raw.decode('utf-16')\n"
+                             "assert text.endswith('\\r\\n')\n"
+                             "lines=text.split('\\r\\n')[:-1]\n"
+                             "print(len(lines)); print(lines[0])",
+                             file});
+    ASSERT_TRUE(python.waitForFinished(mrltest::WaitLimitMs));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QStringList out = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
+    EXPECT_EQ(out.value(0), "50");
+    EXPECT_EQ(out.value(1), Lib.File("h5.sym"));
+
+    // The next browser reads it back.
+    Menu = TSymbolLibraryMenu::Instance();
+    EXPECT_EQ(Menu->History().Names().size(), 50);
+}
+
+TEST_F(LibraryBrowser, TheFolderWatchStartsLaterAndRefreshesKeepingTheSelection)
+{
+    Settings->SetSymbolMenuWatch(true);
+    Lib.Write("a.sym", "x");
+    Lib.Write("b.sym", "x");
+    Menu->SetDir(Folder());
+    Menu->ReloadList(false);
+    ASSERT_TRUE(mrltest::WaitUntil([&] { return !Menu->Loading(); }));
+    QApplication::processEvents();
+    EXPECT_TRUE(Menu->WatchTimer()->isActive());
+    EXPECT_EQ(Menu->WatchTimer()->interval(), 10000);
+    EXPECT_FALSE(Menu->Watching());
+    Menu->StartFolderWatch(); // what the timer does at its tick
+    EXPECT_TRUE(Menu->Watching());
+    Menu->SelectRow(1);
+    bool loaded = false;
+    QObject::connect(Menu, &TSymbolLibraryMenu::FolderLoaded, [&loaded] { loaded = true; });
+    Lib.Write("c.sym", "x");
+    ASSERT_TRUE(mrltest::WaitUntil([&] { return loaded && Menu->Model()->Count() == 3; }));
+    QApplication::processEvents();
+    EXPECT_EQ(Menu->SelectedRow(), 1);
+
+    // While hidden a change is only noted for the next run.
+    Menu->IdleWatch = true;
+    Menu->RefreshKeepPosition();
+    EXPECT_TRUE(Menu->ChangedOnIdle);
+}
+
+TEST_F(LibraryBrowser, RunsStartAtTheFileGivenAndTheirOptionsChooseThePage)
+{
+    Copy("IEC_COIL.SYM");
+    Copy("IEC_LAMP.SYM");
+    Copy("IEC_NO.SYM");
+    QStringList pages;
+    int answer = 2;
+    SetDialogAnswerer([&](TDialogRequest& ARequest) {
+        ASSERT_EQ(ARequest.FormClass, "TSymbolLibraryMenu");
+        ASSERT_TRUE(mrltest::WaitUntil([&] { return !Menu->Loading(); }));
+        QApplication::processEvents();
+        pages << QString::number(Menu->Page());
+        ARequest.Result = answer;
+    });
+    // A full file name: its folder is listed and its row chosen; the folder comes back.
+    String name = Lib.File("IEC_LAMP.SYM");
+    EXPECT_EQ(Menu->ExecuteSymbolLibraryMenu(name, nullptr, nullptr, 0, nullptr, false, false), 2);
+    EXPECT_EQ(name, Folder());
+    ASSERT_GE(Menu->SelectedRow(), 0);
+    EXPECT_EQ(Menu->Model()->Row(Menu->SelectedRow()).Caption, "IEC_LAMP.SYM");
+    // Cancelled, the selected file is still the result and enters the history.
+    EXPECT_EQ(Menu->FFileName, Lib.File("IEC_LAMP.SYM"));
+    ASSERT_FALSE(Menu->History().Names().isEmpty());
+    EXPECT_EQ(Menu->History().Names().first(), Lib.File("IEC_LAMP.SYM"));
+
+    // Option 1: the project page only; the next run returns to the page before.
+    TSymbolLibraryMenu::SetOptions(lo_ProjectOnly);
+    answer = 1;
+    String folder = Folder();
+    Menu->ExecuteSymbolLibraryMenu(folder, nullptr, Drawing->LibTypes(), 0, nullptr, false, false);
+    EXPECT_EQ(pages.value(1), QString::number(lp_Project));
+    EXPECT_TRUE(Menu->FLocalLoad || Menu->Model()->Count() == 0);
+    Menu->ExecuteSymbolLibraryMenu(folder, nullptr, nullptr, 0, nullptr, false, false);
+    EXPECT_EQ(pages.value(2), pages.value(0));
+
+    // Option 2 without aliases: the folder page.
+    TSymbolLibraryMenu::SetOptions(lo_NoProject);
+    Menu->ExecuteSymbolLibraryMenu(folder, nullptr, nullptr, 0, nullptr, false, false);
+    EXPECT_EQ(pages.value(3), QString::number(lp_Folder));
+    SetDialogAnswerer({});
+}
+
+TEST_F(LibraryBrowser, TheCachingDialogRendersFolderTreesAndStopsWithinFiveFiles)
+{
+    for (const char* name : {"IEC_COIL.SYM", "IEC_K3.SYM", "IEC_LAMP.SYM", "IEC_NO.SYM",
+                             "IEC_NC.SYM", "IEC_F3.SYM", "IEC_M3.SYM"})
+        Copy(name);
+    ASSERT_TRUE(QDir(Lib.Path()).mkdir("sub"));
+    for (const char* name : {"IEC_CO.SYM", "IEC_T1.SYM", "IEC_X.SYM"})
+        Copy(name, QStringLiteral("sub/") + QLatin1String(name));
+    const String root = ResolveCacheFolder();
+    {
+        TFormCachingDirs dialog(nullptr, Folder(), root);
+        EXPECT_TRUE(dialog.IncludeSubFolders()->isChecked());
+        EXPECT_EQ(dialog.Start(), 10);
+        EXPECT_EQ(CountCachedPreviews(JoinPath(root, CacheFolderName(Folder()))), 7);
+        EXPECT_EQ(CountCachedPreviews(JoinPath(root, CacheFolderName(Folder() + "sub/"))), 3);
+        EXPECT_EQ(dialog.StatusText(2), "Symbols = 10");
+        // The browser then lists the folder from these pictures at once.
+        Menu->SetDir(Folder());
+        Menu->LoadFolderList();
+        EXPECT_EQ(Menu->Model()->Count(), 7);
+        ASSERT_TRUE(mrltest::WaitUntil([&] { return !Menu->Loading(); }));
+    }
+    {
+        TFormCachingDirs dialog(nullptr, Folder(), root);
+        int files = 0;
+        dialog.OnFileCached = [&](const String&) {
+            if (++files == 1)
+                dialog.Stop();
+        };
+        EXPECT_LE(dialog.Start(), 5);
+        EXPECT_FALSE(dialog.Running());
+    }
+    // A file that cannot be loaded: a red picture, a message naming it, the folder left.
+    QStringList messages;
+    SetDialogAnswerer([&](TDialogRequest& ARequest) {
+        messages << ARequest.Text;
+        ARequest.Result = 1;
+    });
+    Lib.Write("sub/broken.sym", "no symbol");
+    TFormCachingDirs dialog(nullptr, Folder() + "sub/", root);
+    dialog.Start();
+    SetDialogAnswerer({});
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().contains(Lib.File("sub/broken.sym")))
+        << messages.join("|").toStdString();
+    const QImage red(dialog.CachedFileName());
+    ASSERT_FALSE(red.isNull());
+    EXPECT_EQ(red.pixelColor(1, 1), QColor(Qt::red));
+}
+
+} // namespace
