@@ -802,6 +802,9 @@ public:
     // X -1 for none.
     // A new symbol of the file's type (a project type first while a project symbol is edited).
     TGdrSymbol* LoadSymbol(const String& ASymbolFile, bool DataBaseLoad);
+    // The same with the reader's messages off (ASilent) or another definition file.
+    TGdrSymbol* LoadSymbolWith(const String& ASymbolFile, bool DataBaseLoad, bool ASilent,
+                               const String& AAltDef);
     // A new symbol of APointer, whose type the project then holds (a copy FromAMenu).
     TGdrSymbol* GetSymbol(const String& AName, TGdrLibType* APointer, bool DataBaseLoad,
                           bool FromAMenu);

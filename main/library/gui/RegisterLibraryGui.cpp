@@ -5,6 +5,7 @@
 #include "library/Alias.h"
 #include "library/KvnDBDlg.h"
 #include "library/gui/DBUpdateCommand.h"
+#include "library/gui/LoadPlacement.h"
 #include "library/gui/RegisterPickWindows.h"
 
 namespace {
@@ -55,4 +56,5 @@ void RegisterLibraryGui()
     RegisterDBUpdateCommand();
     RegisterDataDialogDatabase();
     RegisterPickWindows();
+    RegisterLoadPlacement();
 }
