@@ -46,6 +46,7 @@ class TSearchThread;
 class TSelectArea;
 class TStringList;
 class TSymbols;
+class TUndoList;
 class TStatusObject;
 class TEventInfo;
 class TKvnTabSet;
@@ -439,6 +440,17 @@ public:
     void FunctionsDbUpdateClick(QObject* Sender);
     void FunctionsExchangeArtFieldsClick(QObject* Sender);
     void FunctionsWriteCmdIdsFileClick(QObject* Sender);
+    void FunctionsDBMenuClick(QObject* Sender);
+    void FunctionsDBArticleClick(QObject* Sender);
+    void FunctionsDbTypeClick(QObject* Sender);
+    void FunctionsDbInsertClick(QObject* Sender);
+    void FunctionsApproveArtClick(QObject* Sender);
+    void FunctionsGetAutoComTextsClick(QObject* Sender);
+    // Places the current area at the current page's insertion point.
+    void InsertionBtnClick(QObject* Sender);
+    // The sub-drawing's symbols updated from the database when the settings ask for it
+    // ([LastUsed] DaDDBOptions bit 0x8000); AUndo records the changes when given.
+    void DBUpdateSubDrawing(TSymbols* ASymbols, bool ANoVarsOnly, TUndoList* AUndo);
     void ActivateDesignCheckWindow(bool ADoUpdate);
     // Makes the online check when missing and gives it the settings' online options.
     void ActivateOnlineDesignCheck();
@@ -934,6 +946,8 @@ private:
     bool FileSaveBlocked();
     // LoadLibType with the reader's messages off (ASilent) or another definition file.
     TGdrLibType* LoadLibTypeWith(const String& ASymbolFile, bool ASilent, const String& AAltDef);
+    // The symbol tool with the article or type look-up (cf_Article, cf_Type).
+    void DatabaseSymbolCommand(TCommFunc AFunc);
     // A contact of ACoil's contact list that is not placed yet becomes the symbol to place, or
     // its or alternatives are offered.
     void PlaceContactReference(TGdrSymbol* ACoil, TRefContactObj* AContact, bool OrInUsed);
