@@ -3,6 +3,7 @@
 // project's own component rows, each naming eleven sections, so one section of every component
 // is left to place): the full list (av_All), the update of a single name, and a grid of 100
 // preview cells painted.
+#include "BenchComponentProject.h"
 #include "BenchSupport.h"
 
 #include "library/DatabaseData.h"
@@ -31,13 +32,7 @@ struct TAvailProject {
     {
         BenchApplication("bench_library_windows");
         LoadBenchFont();
-        TGeneratedProjectShape Shape;
-        Shape.Pages = 500;
-        Shape.SymbolsPerPage = 40;
-        Shape.WiresPerPage = 0;
-        Shape.TextsPerPage = 0;
-        Shape.ManageComponents = true;
-        Drawing = MakeGeneratedProject(Shape);
+        Drawing = MakeComponentBenchProject([](int A) { return QStringLiteral("ART%1").arg(A); });
         Drawing->SetPageIndex(1);
         Drawing->SetLockProjectDb(true);
         auto* Data = dynamic_cast<TDatabaseData*>(Drawing->DatabaseData());
@@ -45,15 +40,6 @@ struct TAvailProject {
         Data->SetAssignedFieldsText(QStringLiteral("%1;%2").arg(dfArt + 1).arg(dfSymbol + 1));
         for (int A = 0; A < 2000; ++A)
             Data->AddRowData(QStringLiteral("ART%1;\"P2;P3;P4;P2;P3;P4;P2;P3;P4;P2;P2\"").arg(A));
-        int N = 0;
-        for (int P = 0; P < Drawing->Pages()->Count(); ++P) {
-            TSymbols* Symbols = Drawing->Pages()->Page(P)->Symbols();
-            for (int I = 0; I < Symbols->Count(); ++I, ++N) {
-                TSymbolTexts* T = Symbols->Symbol(I)->SymbolTexts();
-                T->SetName(QStringLiteral("-K%1").arg(N / 10));
-                T->SetArticle(QStringLiteral("ART%1").arg(N / 10));
-            }
-        }
         Window = std::make_unique<TAvailListWindow>(nullptr);
         Window->SetDrawing(Drawing.get());
     }

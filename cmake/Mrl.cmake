@@ -9,7 +9,7 @@
 #   TEST_DEPS), which <target>_tests links and other libraries name in their TEST_DEPS. It leaves
 #   the test main and its mrltest helpers to the test program, which links them last.
 #
-# mrl_tests(<target> SOURCES <files...> DEPS <targets...> [GUI])
+# mrl_tests(<target> SOURCES <files...> DEPS <targets...> [GUI] [FIXTURE <fixture>])
 #   A GoogleTest program run by CTest; GUI tests get a QApplication, others a QCoreApplication.
 #   Every test program links the program's libraries through one shared library, mrl_testlibs
 #   (mrl_test_libraries(), called once all libraries are declared): each test program reaches
@@ -76,7 +76,7 @@ function(mrl_library name)
 endfunction()
 
 function(mrl_tests name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "FIXTURE" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   # mrl_testlibs first: its definitions keep the static libraries after it out of the program.
   target_link_libraries(${name} PRIVATE mrl_testlibs)
@@ -90,9 +90,14 @@ function(mrl_tests name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # One variable only: test discovery splits a list of them into property names. The test main
   # sets QT_QPA_PLATFORM, MRL_SOURCE_DIR and MRL_PROGRAM_DIR itself.
+  # FIXTURE: a CTest fixture every test of the program needs (a server started once per run).
+  set(fixture)
+  if(ARG_FIXTURE)
+    set(fixture FIXTURES_REQUIRED ${ARG_FIXTURE})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
+    PROPERTIES ${fixture} ENVIRONMENT
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()
 

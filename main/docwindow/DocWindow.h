@@ -47,6 +47,7 @@ class TSearchThread;
 class TSelectArea;
 class TStringList;
 class TSymbols;
+class TUndoList;
 class TStatusObject;
 class TEventInfo;
 class TKvnTabSet;
@@ -444,6 +445,17 @@ public:
     void FunctionsDbUpdateClick(QObject* Sender);
     void FunctionsExchangeArtFieldsClick(QObject* Sender);
     void FunctionsWriteCmdIdsFileClick(QObject* Sender);
+    void FunctionsDBMenuClick(QObject* Sender);
+    void FunctionsDBArticleClick(QObject* Sender);
+    void FunctionsDbTypeClick(QObject* Sender);
+    void FunctionsDbInsertClick(QObject* Sender);
+    void FunctionsApproveArtClick(QObject* Sender);
+    void FunctionsGetAutoComTextsClick(QObject* Sender);
+    // Places the current area at the current page's insertion point.
+    void InsertionBtnClick(QObject* Sender);
+    // The sub-drawing's symbols updated from the database when the settings ask for it
+    // ([LastUsed] DaDDBOptions bit 0x8000); AUndo records the changes when given.
+    void DBUpdateSubDrawing(TSymbols* ASymbols, bool ANoVarsOnly, TUndoList* AUndo);
     void ActivateDesignCheckWindow(bool ADoUpdate);
     // Makes the online check when missing and gives it the settings' online options.
     void ActivateOnlineDesignCheck();
@@ -807,6 +819,9 @@ public:
     // X -1 for none.
     // A new symbol of the file's type (a project type first while a project symbol is edited).
     TGdrSymbol* LoadSymbol(const String& ASymbolFile, bool DataBaseLoad);
+    // The same with the reader's messages off (ASilent) or another definition file.
+    TGdrSymbol* LoadSymbolWith(const String& ASymbolFile, bool DataBaseLoad, bool ASilent,
+                               const String& AAltDef);
     // A new symbol of APointer, whose type the project then holds (a copy FromAMenu).
     TGdrSymbol* GetSymbol(const String& AName, TGdrLibType* APointer, bool DataBaseLoad,
                           bool FromAMenu);
@@ -936,6 +951,8 @@ private:
     bool FileSaveBlocked();
     // LoadLibType with the reader's messages off (ASilent) or another definition file.
     TGdrLibType* LoadLibTypeWith(const String& ASymbolFile, bool ASilent, const String& AAltDef);
+    // The symbol tool with the article or type look-up (cf_Article, cf_Type).
+    void DatabaseSymbolCommand(TCommFunc AFunc);
     // A contact of ACoil's contact list that is not placed yet becomes the symbol to place, or
     // its or alternatives are offered.
     void PlaceContactReference(TGdrSymbol* ACoil, TRefContactObj* AContact, bool OrInUsed);

@@ -31,6 +31,7 @@ class TSearchGraphics;
 class TSelectStatus;
 class TStringList;
 class TSymbTextLink;
+class TSymbols;
 struct TRefIDSyntax;
 struct TSearchResult;
 class QMenu;
@@ -573,6 +574,14 @@ struct TDatabaseCommandServices {
     // The project's article numbers exchanged for the database's alternative ones; true when
     // one changed.
     std::function<bool(TDocWindow& AWindow)> ExchangeArtFields;
+    // The selection's component entered into the database (its differences asked first).
+    std::function<void(TDocWindow& AWindow)> InsertIntoDatabase;
+    // Every article of the project's parts list approved in the database.
+    std::function<void(TDocWindow& AWindow)> ApproveArticles;
+    // The symbols of a sub-drawing updated from the database (type and function texts linked to
+    // tag numbers too with ANoVarsOnly), recorded on AUndo when given; the results shown.
+    std::function<void(TDocWindow& AWindow, TSymbols* ASymbols, bool ANoVarsOnly, TUndoList* AUndo)>
+        UpdateSubDrawing;
 };
 void SetDatabaseCommandServices(TDatabaseCommandServices AServices);
 bool HasDatabaseCommandServices();

@@ -107,13 +107,19 @@ TGdrLibType* TDocWindow::LoadLibTypeWith(const String& ASymbolFile, bool ASilent
 
 TGdrSymbol* TDocWindow::LoadSymbol(const String& ASymbolFile, bool DataBaseLoad)
 {
+    return LoadSymbolWith(ASymbolFile, DataBaseLoad, false, String());
+}
+
+TGdrSymbol* TDocWindow::LoadSymbolWith(const String& ASymbolFile, bool DataBaseLoad, bool ASilent,
+                                       const String& AAltDef)
+{
     if (!FDrawing)
         return nullptr;
     TGdrLibType* Type = nullptr;
     if (FEditingFromProject && !FInDesignSymbol && FDrawing->LibTypes())
         Type = FDrawing->LibTypes()->FindType(ASymbolFile, 0, false, false);
     if (!Type)
-        Type = LoadLibType(ASymbolFile);
+        Type = LoadLibTypeWith(ASymbolFile, ASilent, AAltDef);
     if (!Type)
         return nullptr;
     TGdrSymbol* S = GetSymbol(Type->LibName(), Type, DataBaseLoad, false);

@@ -34,6 +34,9 @@ void InsertSubDrawing(TDocWindow& AWindow);
 // reported naming it; nothing follows then and the command mode stays. False then.
 bool BeginPlaceSubDrawing(TDocWindow& AWindow, const String& AFileName, bool RemoveMountingBranches,
                           bool CrossHairOff);
+// The layout symbols the component database names for the area's symbols, in a row from the
+// origin, as a new area with nothing else (text 2785 when none has one).
+std::unique_ptr<TSelectArea> MechanicalSymbolsArea(TDocWindow& AWindow, TSelectArea& AArea);
 // The symbols become the current area, laid out in rows (a PLC row along the page's columns).
 void PlaceMultiAvailSymbols(TDocWindow& AWindow, std::unique_ptr<TSymbols> ASymbols);
 

@@ -387,8 +387,11 @@ bool CheckPlacementNames(TDocWindow& W, TSelectArea& ACopy, TPlacementNames& ANa
             return false;
         }
     }
-    if (Lists && !ACopy.SubDrawing().isEmpty() && !ACopy.Symbols()->OneTypeOnly(st_Signal))
+    if (Lists && !ACopy.SubDrawing().isEmpty() && !ACopy.Symbols()->OneTypeOnly(st_Signal)) {
         SetDataTagLists(W, std::move(Lists), nullptr, false, nullptr);
+        if (Values && Values->Count() > 0)
+            W.DBUpdateSubDrawing(ACopy.Symbols(), Values->Delimiter() == u',', nullptr);
+    }
     return true;
 }
 
@@ -570,9 +573,14 @@ bool BeginPlaceSubDrawing(TDocWindow& AWindow, const String& AFileName, bool Rem
         if (Services.ArticleOfRecord)
             Area->SetSubDrawingArticle(Services.ArticleOfRecord(W));
     }
+    TDocPage* P = Page(W);
+    // On a layout page only the layout symbols of the components are placed, unless the
+    // sub-drawing was drawn on a layout page itself.
+    if (const auto* From = dynamic_cast<const TDocPage*>(Area->SubDrawingPage());
+        P && P->PageType() == pt_GroundPlane && !(From && From->PageType() == pt_GroundPlane))
+        Area = MechanicalSymbolsArea(W, *Area);
     Area->AreaBox(W.MouseSnap());
     S.AnkerPoint = {};
-    TDocPage* P = Page(W);
     TDefsObject* D = Defs();
     const bool DownUp = D && D->InsertDownUp();
     if (Area->HasSymbols()) {

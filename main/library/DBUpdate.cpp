@@ -1,9 +1,12 @@
 #include "library/DBUpdate.h"
 
+#include "files/cadfile/ProjectFileIo.h"
 #include "foundation/ProgramState.h"
+#include "foundation/SymbolStrings.h"
 #include "library/KvnDBDlg.h"
 #include "model/GdrText.h"
 #include "model/ObjectLists.h"
+#include "platform/rtl/SysUtils.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -18,6 +21,8 @@
 #include "symbols/SymbolListComponents.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 TDBUpDateResults::TDBUpDateResults(Word AFlags)
 {
@@ -123,6 +128,16 @@ private:
     TDBUpDateResults* FResults;
     IDBUpdateUndo* FUndo;
     TDBSymbolList FProcessed;
+    // What a library symbol file of the symbol string is, read once per run.
+    struct TFileFacts {
+        bool Exists = false;
+        TSymbolType Type = st_None;
+        int Connections = 0;
+    };
+    const TFileFacts& FactsOf(const String& AName);
+    std::map<String, TFileFacts> FFiles;
+    // The changed pages' time stamp of the component in progress.
+    Integer FTime = 0;
     // The record of the component in progress.
     String FArticle;
     String FSymbols;
@@ -160,6 +175,7 @@ void TUpdateRun::UpdateComponent(TGdrSymbol* S, const String& AArticle)
     if (std::find(gathered.begin(), gathered.end(), S) == gathered.end())
         gathered.insert(gathered.begin(), S);
     FArticle = AArticle;
+    FTime = DateTimeToFileDate(Now());
     if (kvndbdlg::FindDBArticle(AArticle) == 0) {
         for (TGdrSymbol* g : gathered) {
             ApplyValues(g, false, nullptr, nullptr);
@@ -226,8 +242,12 @@ void TUpdateRun::MatchPasses(TDBSymbolList& AUnmatched, Integer AGroup, bool AGi
             take(S);
             giveGroup(S);
             if (FMode & dbu_PinNames) {
-                if (S->HasConnections() && !S->IsTerminal() && S->Connections())
+                if (S->HasConnections() && !S->IsTerminal() && S->Connections()) {
+                    SetTextChangedFlag(false);
                     S->Connections()->SetPinTextVisible(7, true);
+                    if (TDocPage* page = SymbolPage(S); page && TextChangedFlag())
+                        page->SetPageTime(FTime);
+                }
                 ApplyValues(S, true, HasUnnamedPins(S) ? &removed.PinNames : nullptr, nullptr);
             } else {
                 ApplyValues(S, true, nullptr, nullptr);
@@ -274,6 +294,41 @@ void TUpdateRun::MatchPasses(TDBSymbolList& AUnmatched, Integer AGroup, bool AGi
             take(S);
             giveGroup(S);
             ApplyValues(S, true, pins, nullptr);
+        }
+    // Types: a relay or contact takes the first entry whose file is of its type and pin count.
+    if (!FSymbols.trimmed().isEmpty())
+        for (TGdrSymbol* S : TDBSymbolList(AUnmatched)) {
+            const TSymbolType type = S->SymbolType1();
+            if (S->MainGroupIndex() != AGroup ||
+                (type != st_Relay && type != st_Open && type != st_Close && type != st_Switch))
+                continue;
+            const int pins = S->Connections() ? S->Connections()->Count() : 0;
+            for (int j = 0; j < FSymbolList.Count(); ++j) {
+                String entry = FSymbolList[j];
+                if (const qsizetype q = entry.indexOf(u'?'); q >= 0)
+                    entry.truncate(q);
+                TSymbolType entryType = st_None;
+                if (const qsizetype eq = entry.indexOf(u'='); eq >= 0) {
+                    if (eq + 1 < entry.size())
+                        entryType = SymbolTypeFromChar(entry[eq + 1].toUpper());
+                    entry.truncate(eq);
+                }
+                entry = SplitDBEntry(entry).Name.trimmed();
+                const TFileFacts& facts = FactsOf(entry);
+                if (!facts.Exists || (entryType == st_None ? facts.Type : entryType) != type ||
+                    facts.Connections != pins)
+                    continue;
+                if (FResults && FResults->WrongSymb &&
+                    FindDBStringSectionIndex(BaseLibName(S), FSymbols) < 0)
+                    FResults->WrongSymb->push_back(S);
+                TRemovedSection removed;
+                RemoveDBStringSectionItem(j, FPinNames, String(), &removed, &FNameList,
+                                          &FSymbolList);
+                take(S);
+                giveGroup(S);
+                ApplyValues(S, true, &removed.PinNames, nullptr);
+                break;
+            }
         }
     // The rest: values only; those of the component's group are reported.
     for (TGdrSymbol* S : TDBSymbolList(AUnmatched)) {
@@ -351,8 +406,30 @@ void TUpdateRun::ApplyValues(TGdrSymbol* S, bool AFound, const String* APins, co
         S->LayDraw(FDCt);
     S->SetProcessed(true);
     FProcessed.push_back(S);
+    if (changed && page)
+        page->SetPageTime(FTime);
     if (changed && FUndo)
         FUndo->SymbolChanged(page, std::move(before), S);
+}
+
+const TUpdateRun::TFileFacts& TUpdateRun::FactsOf(const String& AName)
+{
+    const String key = AName.toUpper();
+    if (const auto at = FFiles.find(key); at != FFiles.end())
+        return at->second;
+    TFileFacts& facts = FFiles[key];
+    if (AName.isEmpty() || !FDrawing || !SymbolFileExists(AName))
+        return facts;
+    std::unique_ptr<TGdrLibType> read(LoadSymbolAsLibType(AName, *FDrawing, 0, true, String()));
+    if (!read)
+        return facts;
+    facts.Exists = true;
+    facts.Type = read->SymbolType1();
+    facts.Connections = read->Connections() ? read->Connections()->Count() : 0;
+    // A type the project holds already stays with it.
+    if (FDrawing->LibTypes() && FDrawing->LibTypes()->IndexOf(read.get()) >= 0)
+        read.release();
+    return facts;
 }
 
 void TUpdateRun::Finish()

@@ -33,18 +33,22 @@ String UpperToQuestionMark(const String& AName)
 
 } // namespace
 
+TDBEntryParts SplitDBEntry(const String& AEntry)
+{
+    TDBEntryParts P;
+    P.Name = AEntry;
+    ExtractSymbolTypesSuffix(P.Name, P.Type1, P.Type2);
+    ExtractSectionNumberSuffix(P.Name, P.State);
+    ExtractRefTypeSuffix(P.Name, P.RefType);
+    return P;
+}
+
 String DBEntryName(const String& AEntry, int* AState)
 {
-    String S = UpperToQuestionMark(AEntry);
-    TSymbolType T1, T2;
-    ExtractSymbolTypesSuffix(S, T1, T2);
-    int State = 0;
-    ExtractSectionNumberSuffix(S, State);
-    TRefType Ref;
-    ExtractRefTypeSuffix(S, Ref);
+    const TDBEntryParts P = SplitDBEntry(UpperToQuestionMark(AEntry));
     if (AState)
-        *AState = State;
-    return S;
+        *AState = P.State;
+    return P.Name;
 }
 
 String DBLibTypeName(const String& ALibName)

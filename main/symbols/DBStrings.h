@@ -4,6 +4,7 @@
 // "NO#3") and the entries of a parsed component: which library symbols make up a component, in
 // the order of the sections of its pin-name string.
 
+#include "foundation/SharedTypes.h"
 #include "platform/rtl/Classes.h"
 
 // The most entries a parsed symbol string may give, and the most characters a string may have
@@ -23,6 +24,16 @@ public:
     String PinNames;
 };
 
+// An entry of a symbol string taken apart: the symbol name and what its suffixes give.
+struct TDBEntryParts {
+    String Name;
+    TSymbolType Type1 = st_None;
+    TSymbolType Type2 = st_None;
+    int State = 0;
+    TRefType RefType = rt_Unchanged;
+};
+// The type, state and reference suffixes split off, in that order.
+TDBEntryParts SplitDBEntry(const String& AEntry);
 // An entry as compared with a library symbol: upper-cased, cut at its first "?", without its
 // type, state and reference suffixes; AState (when given) gets its state number.
 String DBEntryName(const String& AEntry, int* AState = nullptr);

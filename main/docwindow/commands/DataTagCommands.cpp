@@ -294,6 +294,12 @@ void EditDataTagsClick(TDocWindow& AWindow, QObject*, bool ASilent)
         auto Step = std::make_unique<TUndoList>(0);
         std::vector<TGdrSymbol*> Changed;
         SetDataTagLists(AWindow, std::move(Lists), Step.get(), true, &Changed);
+        if (!Changed.empty()) {
+            TBorrowedList<TSymbols> Updated(new TSymbols);
+            for (TGdrSymbol* Symbol : Changed)
+                Updated->Add(Symbol);
+            AWindow.DBUpdateSubDrawing(Updated.get(), false, Step.get());
+        }
         if (!Changed.empty() && Page->PageType() == pt_GroundPlane)
             ReplaceWithMechanicalSymbols(AWindow, *Step, Page, Changed);
         if (History && Step->Count() > 0)

@@ -302,11 +302,7 @@ void RotateSymbolLibtype(TDocWindow& AWindow, const String& NewFileName)
     Sel->CurSymbol = Placed.empty() ? nullptr : Placed.front();
 }
 
-namespace {
-
-// The layout symbol of an article from the component database; empty when there is none.
-// AState: the number of its section suffix, 0 without one.
-String MechanicalSymbolOf(const TGdrSymbol& S, Integer* AState = nullptr)
+String DatabaseMechanicalSymbol(const TGdrSymbol& S, Integer* AState)
 {
     const TComponentDatabaseBinding& DB = ComponentDatabaseBinding();
     String Article = S.SymbolTexts() ? S.SymbolTexts()->Article() : String();
@@ -330,6 +326,8 @@ String MechanicalSymbolOf(const TGdrSymbol& S, Integer* AState = nullptr)
         Name = Name.left(At);
     return Name.trimmed();
 }
+
+namespace {
 
 bool SkippedByMechanicalLoad(const TGdrSymbol& S)
 {
@@ -367,7 +365,7 @@ void ReplaceAllMechanicalSymbols(TDocWindow& AWindow, TDocPage* AMecPage, bool U
         if (SkippedByMechanicalLoad(*Old))
             continue;
         AWindow.SetEditFromProjectSymbol(nullptr);
-        String Name = MechanicalSymbolOf(*Old);
+        String Name = DatabaseMechanicalSymbol(*Old);
         if (Name.isEmpty())
             continue;
         const String Upper = Name.toUpper();
@@ -428,7 +426,7 @@ void ReplaceWithMechanicalSymbols(TDocWindow& AWindow, TUndoList& AStep, TDocPag
     for (auto It = ASymbols.rbegin(); It != ASymbols.rend();) {
         TGdrSymbol* Old = *It;
         Integer State = 0;
-        const String Name = MechanicalSymbolOf(*Old, &State);
+        const String Name = DatabaseMechanicalSymbol(*Old, &State);
         std::unique_ptr<TGdrSymbol> New(Name.isEmpty() ? nullptr : AWindow.LoadSymbol(Name, false));
         if (!New || APage->Symbols()->IndexOf(Old) < 0) {
             ++It;

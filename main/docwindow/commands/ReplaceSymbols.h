@@ -24,6 +24,9 @@ bool ReplaceSymbols(TDocWindow& AWindow, const String& AOldName, const String& A
                     Cardinal AFlags);
 // The selected symbol becomes one of NewFileName (a rotated variant), one undo step.
 void RotateSymbolLibtype(TDocWindow& AWindow, const String& NewFileName);
+// The layout symbol the component database names for the symbol's article (its "/@" variant
+// part left out); empty without one. AState gets its state number (0 without one).
+String DatabaseMechanicalSymbol(const TGdrSymbol& S, Integer* AState = nullptr);
 // Every symbol of AMecPage with a layout symbol in the component database becomes that symbol
 // (UseBoxes: a box of the old symbol's outline named "#" + the layout name), one undo step.
 void ReplaceAllMechanicalSymbols(TDocWindow& AWindow, TDocPage* AMecPage, bool UseBoxes);

@@ -6,12 +6,20 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "library/KvnDBDlg.h"
+#include "project/ProjectCallbacks.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "selection/SelectStatus.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "uikit/core/Dialogs.h"
+
+#include <QSet>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,6 +27,11 @@ constexpr Word txNoArticleField = 1720;
 constexpr Word txNoAltArticleField = 1721;
 constexpr Word txAskExchange = 1722;
 constexpr Word txExchanged = 1723;
+constexpr Word txDifferences = 1823;
+constexpr Word txNewValue = 1824;
+constexpr Word txDatabaseValue = 1825;
+constexpr Word txArticleDiffers = 1826;
+constexpr Word txWriteAnyway = 1827;
 
 } // namespace
 
@@ -86,4 +99,81 @@ bool ExchangeArtFields(TDocWindow& AWindow)
                                        counts.NoArticle}),
                  mtInformation);
     return counts.Changed > 0;
+}
+
+void InsertSelectionIntoDatabase(TDocWindow& AWindow)
+{
+    TSelectStatus* Sel = AWindow.SelectStatus();
+    if (!Sel || !Sel->DBTransferEnabled)
+        return;
+    String Article, Type, Function, Symbols, Pins;
+    TStringList* MechValues = nullptr;
+    TStringList* MechFields = nullptr;
+    Sel->MakeDBData(Article, Type, Function, Symbols, Pins, MechValues, MechFields);
+    const std::unique_ptr<TStringList> OwnValues(MechValues), OwnFields(MechFields);
+    Article = Article.trimmed();
+    if (Article.isEmpty())
+        return;
+    // Field name and new value of everything the record is to take.
+    std::vector<std::pair<String, String>> Values = {
+        {kvndbdlg::GetDBAssignedFieldName(dfType), Type},
+        {kvndbdlg::GetDBAssignedFieldName(dfFunction), Function},
+        {kvndbdlg::GetDBAssignedFieldName(dfSymbol), Symbols},
+        {kvndbdlg::GetDBAssignedFieldName(dfPinName), Pins}};
+    for (int I = 0; MechFields && MechValues && I < MechFields->Count(); ++I)
+        Values.emplace_back((*MechFields)[I],
+                            I < MechValues->Count() ? (*MechValues)[I] : String());
+    if (kvndbdlg::FindDBArticle(Article) > 0) {
+        kvndbdlg::GetFieldValues();
+        TMemoWindowRequest Report;
+        const auto Compare = [&](const String& AField, const String& AValue) {
+            if (AField.trimmed().isEmpty() || AValue.trimmed().isEmpty())
+                return;
+            const String Held = kvndbdlg::GetDBFieldValue(AField);
+            if (Held.trimmed().isEmpty() || Held == AValue)
+                return;
+            Report.Lines << QStringLiteral(">> ") + AField
+                         << NetFormat(GetLanguageText(txNewValue), {AValue})
+                         << NetFormat(GetLanguageText(txDatabaseValue), {Held});
+        };
+        Compare(kvndbdlg::GetDBAssignedFieldName(dfArt), Article);
+        for (const auto& [Field, Value] : Values)
+            Compare(Field, Value);
+        if (!Report.Lines.isEmpty()) {
+            Report.Lines.prepend(GetLanguageText(txWriteAnyway));
+            Report.Lines.prepend(NetFormat(GetLanguageText(txArticleDiffers), {Article}));
+            Report.Caption = GetLanguageTextNoHotkey(txDifferences);
+            Report.Width = 450;
+            Report.Height = 200;
+            Report.OkVisible = true;
+            Report.WordWrap = false;
+            if (!ShowMemoWindow(Report))
+                return;
+        }
+    }
+    if (!kvndbdlg::UpdateRecord(Article, true))
+        return;
+    for (const auto& [Field, Value] : Values)
+        if (!Field.trimmed().isEmpty() && !Value.trimmed().isEmpty())
+            kvndbdlg::UpdateFieldByName(Field, Value);
+    if (kvndbdlg::PostRecord())
+        kvndbdlg::EditRecord();
+}
+
+int ApproveProjectArticles(TDrawing& ADrawing)
+{
+    QSet<String> Sent;
+    for (int P = 0; ADrawing.Pages() && P < ADrawing.Pages()->Count(); ++P) {
+        const TDocPage* Page = ADrawing.Pages()->Page(P);
+        for (int I = 0; Page && Page->Symbols() && I < Page->Symbols()->Count(); ++I) {
+            const TGdrSymbol* S = Page->Symbols()->Symbol(I);
+            const String Article =
+                S && S->SymbolTexts() ? S->SymbolTexts()->Article().trimmed() : String();
+            if (Article.isEmpty() || Sent.contains(Article.toUpper()))
+                continue;
+            Sent.insert(Article.toUpper());
+            kvndbdlg::ApproveComponent(Article);
+        }
+    }
+    return int(Sent.size());
 }

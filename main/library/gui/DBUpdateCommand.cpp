@@ -19,6 +19,8 @@
 #include "symbols/Symbol.h"
 #include "uikit/core/Dialogs.h"
 
+#include <optional>
+
 namespace {
 
 constexpr Word txDBUpdate = 2046;
@@ -31,13 +33,15 @@ TDBUpdateDialog& Dialog()
     return dialog;
 }
 
-// The run's changes as one undo step.
+// The run's changes as one undo step, or as items of a step the caller holds.
 class TUndoCollector : public IDBUpdateUndo {
 public:
+    TUndoCollector() = default;
+    explicit TUndoCollector(TUndoList* AInto) : FInto(AInto) {}
     void SymbolChanged(TDocPage* APage, std::unique_ptr<TGdrSymbol> ABefore,
                        TGdrSymbol* AAfter) override
     {
-        FList->AddUndoItem(uf_Change, APage, AAfter, ABefore.release());
+        (FInto ? FInto : FList.get())->AddUndoItem(uf_Change, APage, AAfter, ABefore.release());
     }
     void AddTo(TMainUndoList* AHistory)
     {
@@ -46,6 +50,7 @@ public:
     }
 
 private:
+    TUndoList* FInto = nullptr;
     std::unique_ptr<TUndoList> FList = std::make_unique<TUndoList>();
 };
 
@@ -165,11 +170,38 @@ void RunDBUpdateCommand(TDocWindow& AWindow, bool ASilent)
         ShowDBUpdateResults(results, AWindow);
 }
 
+void UpdateSubDrawingFromDatabase(TDocWindow& AWindow, TSymbols* ASymbols, bool ANoVarsOnly,
+                                  TUndoList* AUndo)
+{
+    TDrawing* drawing = AWindow.Drawing();
+    if (!drawing || !ASymbols || !Defs())
+        return;
+    Word status = Word(Defs()->DBUpdateStatus()) & ~Word(dbu_ThisPage | dbu_Objects);
+    if (status & dbu_SymbolMatch)
+        status |= dbu_UnknownSymbols;
+    TDBUpDateResults results(status);
+    results.ShowNoChange = false;
+    results.NoVarsOnly = ANoVarsOnly;
+    // Without a step of the caller's the changes stay: the symbols are not placed yet.
+    std::optional<TUndoCollector> undo;
+    if (AUndo)
+        undo.emplace(AUndo);
+    UpdateSymbolsFromDatabase(AWindow.DrawControl(), status | dbu_Objects, drawing, ASymbols,
+                              AWindow.CurPage(), &results, undo ? &*undo : nullptr);
+    ShowDBUpdateResults(results, AWindow);
+}
+
 void RegisterDBUpdateCommand()
 {
     TDatabaseCommandServices services = DatabaseCommandServices();
     services.UpdateFromDatabase = &RunDBUpdateCommand;
     services.ExchangeArtFields = &ExchangeArtFields;
+    services.InsertIntoDatabase = &InsertSelectionIntoDatabase;
+    services.UpdateSubDrawing = &UpdateSubDrawingFromDatabase;
+    services.ApproveArticles = [](TDocWindow& AWindow) {
+        if (AWindow.Drawing())
+            ApproveProjectArticles(*AWindow.Drawing());
+    };
     SetDatabaseCommandServices(services);
     TDocFileDialogs dialogs = DocFileDialogs();
     dialogs.UpdateFromDatabase = [](TDocWindow& AWindow) {

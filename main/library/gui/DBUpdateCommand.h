@@ -11,6 +11,8 @@
 #include <functional>
 
 class TDocWindow;
+class TSymbols;
+class TUndoList;
 
 // The update dialog of the data dialogs: the mode word in and out (AMultiPage offers "this page
 // only"); false on cancel. Unregistered: the update runs with the stored mode.
@@ -22,4 +24,8 @@ bool HasDBUpdateDialog();
 QList<QPair<String, TGdrSymbol*>> DBUpdateResultLines(const TDBUpDateResults& AResults);
 void ShowDBUpdateResults(const TDBUpDateResults& AResults, TDocWindow& AWindow);
 void RunDBUpdateCommand(TDocWindow& AWindow, bool ASilent);
+// The stored mode on the symbols of a sub-drawing (unchanged ones not listed); AUndo, when given,
+// gets the changes as items.
+void UpdateSubDrawingFromDatabase(TDocWindow& AWindow, TSymbols* ASymbols, bool ANoVarsOnly,
+                                  TUndoList* AUndo);
 void RegisterDBUpdateCommand();

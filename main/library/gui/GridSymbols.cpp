@@ -192,18 +192,12 @@ void TGridSymbols::InsertLibNames(const TStringList& LibNames, Integer GroupInde
     FStartInsert = Count();
     FIsMecTerminals = MecTerminals;
     for (int i = 0; i < LibNames.Count(); ++i) {
-        String Line = LibNames[i];
-        TSymbolType T1 = st_None, T2 = st_None;
-        ExtractSymbolTypesSuffix(Line, T1, T2);
-        int State = 0;
-        ExtractSectionNumberSuffix(Line, State);
-        TRefType Ref = rt_Unchanged;
-        ExtractRefTypeSuffix(Line, Ref);
-        TDrawSymbol* S = AddSymbol(nullptr, Line, String());
-        S->SetSymbolType1(T1);
-        S->SetSymbolType2(T2);
-        S->SetState(State);
-        S->SetRefType(Ref);
+        const TDBEntryParts Entry = SplitDBEntry(LibNames[i]);
+        TDrawSymbol* S = AddSymbol(nullptr, Entry.Name, String());
+        S->SetSymbolType1(Entry.Type1);
+        S->SetSymbolType2(Entry.Type2);
+        S->SetState(Entry.State);
+        S->SetRefType(Entry.RefType);
         S->SetMainGroupIndex(GroupIndex);
         S->SetSubGroupIndex(SubGroupIndex);
         S->SetOrIndex(Word(DBOrAlternative(LibNames.Objects(i))));

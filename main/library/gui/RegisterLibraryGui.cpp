@@ -1,12 +1,20 @@
 #include "library/gui/RegisterLibraryGui.h"
 
 #include "datadialogs/DataDlgSupport.h"
+#include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "foundation/TextUtils.h"
 #include "library/Alias.h"
 #include "library/KvnDBDlg.h"
+#include "library/gui/DBPickWindow.h"
 #include "library/gui/DBUpdateCommand.h"
+#include "library/gui/LoadPlacement.h"
 #include "library/gui/RegisterPickWindows.h"
 #include "library/gui/SymbolLibraryMenu.h"
+#include "mainwindow/control/DocumentWindow.h"
+#include "project/document/DocPage.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -42,6 +50,36 @@ void RegisterAliasResolver()
     SetSymbolSourceServices(services);
 }
 
+// What the main window does for a pick: a Ctrl pick finds the components of the cell's symbol
+// (with the page's layout field when it names one) and opens the database access; a picked
+// article with a sub-drawing places that sub-drawing.
+void RegisterPickWindowHost()
+{
+    TPickWindowHostServices Host;
+    Host.GetPickMenuDBSymbol = [](const String& ALibName) {
+        TDocWindow* Window = LastActivatedDocWindow();
+        if (!Window)
+            return;
+        const TDocPage* Page = Window->CurPage();
+        const String Field = Page ? Page->MechLoadDBField() : String();
+        if (IsBlank(Field))
+            kvndbdlg::FindDBSymbols(ALibName);
+        else
+            kvndbdlg::FindDBSymbolsEx(Field, ALibName);
+        Window->AccessDataBase(true);
+    };
+    Host.InsertArticleSubDrawing = [](const String&) {
+        TDocWindow* Window = LastActivatedDocWindow();
+        const String File = kvndbdlg::GetSubDrawingVal();
+        if (!Window || IsBlank(File) || !QFileInfo::exists(File) ||
+            !HasDocHandler(QStringLiteral("FunctionsSubDrawingClick")))
+            return false;
+        CallDocHandler(Window, QStringLiteral("FunctionsSubDrawingClick"), nullptr, {});
+        return true;
+    };
+    SetPickWindowHostServices(std::move(Host));
+}
+
 } // namespace
 
 THookList LibraryGuiHooks()
@@ -57,4 +95,6 @@ void RegisterLibraryGui()
     RegisterDBUpdateCommand();
     RegisterDataDialogDatabase();
     RegisterPickWindows();
+    RegisterLoadPlacement();
+    RegisterPickWindowHost();
 }

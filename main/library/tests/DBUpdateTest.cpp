@@ -3,13 +3,20 @@
 
 #include "library/DBUpdate.h"
 
+#include "files/cadfile/ProjectFileIo.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
 #include "library/KvnDBDlg.h"
 #include "library/tests/LibraryTestSupport.h"
+#include "project/document/DocPage.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 namespace {
 
@@ -118,6 +125,38 @@ TEST_F(DatabaseUpdate, ATypeLinkedToATagNumberStaysUnlessAskedFor)
     UpdateSymbolsFromDatabase(nullptr, dbu_TypeReplace, Drawing.get(), nullptr, nullptr, &results,
                               nullptr);
     EXPECT_EQ(Symbol(0)->SymbolTexts()->SymbType(), "Contactor K01");
+}
+
+TEST_F(DatabaseUpdate, AContactTakesTheEntryOfItsTypeAndPinCountAndItsPageIsStamped)
+{
+    // The record's symbol "KA" is a change-over contact (three pins) in the library here.
+    mrltest::TempDir Lib;
+    ASSERT_TRUE(QFile::copy(mrltest::SourceDir() + "/data/Symbols/IEC_CO.SYM", Lib.File("KA.SYM")));
+    FSettings->SetLibraries(lt_Symbol, Lib.Path() + u'/');
+    TGdrLibType* Contact = LoadSymbolAsLibType(mrltest::SourceDir() + "/data/Symbols/IEC_CO.SYM",
+                                               *Drawing, 0, true, String());
+    ASSERT_NE(Contact, nullptr);
+    ASSERT_EQ(Contact->SymbolType1(), st_Switch);
+    Contact = Drawing->LibTypes()->InsertLibType(Contact, false);
+    auto* S = new TGdrSymbol(Contact, true, true);
+    S->SymbolTexts()->SetName("ZZ9");
+    S->SymbolTexts()->SetArticle("BRA-KA1002");
+    TDocPage* Page = SymbolPage(Symbol(0));
+    Page->InsertSymbol(S);
+    Page->SetPageTime(0);
+    const TDBUpDateResults results = Update(dbu_SymbolMatch | dbu_PinNames | dbu_TypeFill);
+    EXPECT_TRUE(Holds(results.WrongSymb, S));
+    EXPECT_FALSE(Holds(results.UnknownSymb, S));
+    EXPECT_EQ(S->Connections()->GetItem(0)->PinName(), "A1");
+    EXPECT_EQ(S->Connections()->GetItem(2)->PinName(), "11");
+    EXPECT_EQ(S->SymbolTexts()->SymbType(), "Relay KA02");
+    EXPECT_NE(Page->PageTime(), 0);
+
+    // A coil of two pins fits no entry: it is an unknown symbol, its page untouched otherwise.
+    S->SymbolTexts()->SetArticle("DEL-K1001");
+    const TDBUpDateResults other = Update(dbu_SymbolMatch);
+    EXPECT_FALSE(Holds(other.WrongSymb, S));
+    EXPECT_TRUE(Holds(other.UnknownSymb, S));
 }
 
 } // namespace

@@ -42,19 +42,26 @@ TShownMessages::~TShownMessages()
     SetDialogAnswerer({});
 }
 
-bool OpenSampleDatabase(const QString& AFolder)
+bool OpenSampleDatabase(const QString& AFolder, const QByteArray& AMoreSetup)
 {
     const QDir folder(AFolder);
     for (const char* name : {"Components.sqlite", "Components_Parts.IDB", "Components_Menu.IDB"})
         if (!QFile::copy(mrltest::SourceDir() + "/data/Database/" + name, folder.filePath(name)))
             return false;
+    return OpenDatabase(AFolder, "[Database]\nDatabaseOn=Yes\nDatabaseFile=Components.sqlite\n"
+                                 "DBTable=Parts\nArticleField=ARTNO\nAltArticleField=ALTART\n"
+                                 "TypeField=TYP\nFunctionField=FUNC\nSymbolField=SYMBOL\n"
+                                 "PinNameField=PINS\n" +
+                                     AMoreSetup);
+}
+
+bool OpenDatabase(const QString& AFolder, const QByteArray& AIni)
+{
+    const QDir folder(AFolder);
     QFile ini(folder.filePath("KvnCad.INI"));
     if (!ini.open(QIODevice::WriteOnly))
         return false;
-    ini.write("[Database]\nDatabaseOn=Yes\nDatabaseFile=Components.sqlite\nDBTable=Parts\n"
-              "ArticleField=ARTNO\nAltArticleField=ALTART\nTypeField=TYP\nFunctionField="
-              "FUNC\nSymbolField=SYMBOL\n"
-              "PinNameField=PINS\n");
+    ini.write(AIni);
     ini.close();
     if (!kvndbdlg::LoadDatabaseLibrary(HOLLIN_LIBRARY_DIR))
         return false;

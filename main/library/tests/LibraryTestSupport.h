@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Types.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 namespace librarytest {
@@ -22,8 +23,10 @@ struct TShownMessages {
 };
 
 // Loads the library of the build and switches it on over a copy of the sample database in
-// AFolder; false when that failed.
-bool OpenSampleDatabase(const QString& AFolder);
+// AFolder; false when that failed. AMoreSetup: further lines of its [Database] section.
+bool OpenSampleDatabase(const QString& AFolder, const QByteArray& AMoreSetup = QByteArray());
+// The same over the database that the [Database] section AIni (written to AFolder) names.
+bool OpenDatabase(const QString& AFolder, const QByteArray& AIni);
 void CloseDatabase();
 
 } // namespace librarytest

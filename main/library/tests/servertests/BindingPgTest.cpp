@@ -1,0 +1,97 @@
+// The binding of the database library over a PostgreSQL server (the private server of the test
+// run): the table is made with psql, the library reaches it through a data-link file.
+
+#include "library/KvnDBDlg.h"
+
+#include "library/tests/LibraryTestSupport.h"
+#include "model/tests/ModelTestSettings.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString StateFile(const char* AName)
+{
+    QFile f(QString(MRL_PG_STATE) + "/" + AName);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+}
+
+// Runs the statements as the test role; the error output when psql failed.
+QString Psql(const QString& ASql)
+{
+    QProcess P;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert("PGPASSWORD", "mrl-test-pw");
+    P.setProcessEnvironment(Env);
+    P.start("psql", {"-h", StateFile("socket"), "-p", StateFile("port"), "-U", "mrltest", "-d",
+                     "mrltest", "-v", "ON_ERROR_STOP=1", "-q", "-c", ASql});
+    if (!P.waitForFinished(-1) || P.exitCode() != 0)
+        return QString::fromUtf8(P.readAllStandardError()) + P.errorString();
+    return QString();
+}
+
+class DatabaseBindingPg : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (StateFile("socket").isEmpty())
+            GTEST_SKIP() << "no PostgreSQL test server";
+        const QString Error =
+            Psql("DROP TABLE IF EXISTS binding_parts; "
+                 "CREATE TABLE binding_parts (\"ARTNO\" VARCHAR(30) PRIMARY KEY, \"ALTART\" "
+                 "VARCHAR(30), \"TYP\" VARCHAR(60), \"SYMBOL\" VARCHAR(60)); "
+                 "INSERT INTO binding_parts VALUES ('DEL-K1001', NULL, 'Contactor K01', 'KM3'), "
+                 "('ARK-KA1011', 'ALT-0011', 'Relay KA11', 'KA'), ('IT''S', NULL, 'Quote', 'Q')");
+        ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
+        Folder.Write(
+            "server.udl",
+            ("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
+             "Provider=PostgreSQL;Data Source=" +
+             StateFile("socket") + ";Port=" + StateFile("port") +
+             ";Initial Catalog=mrltest;User ID=mrltest;Password=mrl-test-pw;Persist Security "
+             "Info=True\r\n")
+                .toUtf8());
+        Ini = ("[Database]\nDatabaseOn=Yes\nDatabaseFile=" + Folder.File("server.udl") +
+               "\nDBTable=binding_parts\nArticleField=ARTNO\nAltArticleField=ALTART\n"
+               "TypeField=TYP\nSymbolField=SYMBOL\n")
+                  .toUtf8();
+    }
+    void TearDown() override { kvndbdlg::FreeDatabaseLibrary(); }
+
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    librarytest::TShownMessages Shown;
+    mrltest::TempDir Folder;
+    QByteArray Ini;
+};
+
+} // namespace
+
+TEST_F(DatabaseBindingPg, TheRealLibraryLoadsLooksUpOnTheServerAndLoadsAgain)
+{
+    for (int Round = 0; Round < 2; ++Round) {
+        ASSERT_TRUE(librarytest::OpenDatabase(Folder.Path(), Ini))
+            << Shown.Plain.join("\n").toStdString();
+        QStringList Fields;
+        EXPECT_EQ(kvndbdlg::GetDataBaseFieldNames(Fields), 4);
+        EXPECT_TRUE(kvndbdlg::IsDataBaseField("artno"));
+        EXPECT_EQ(kvndbdlg::FindDBArticle("no such article"), 0);
+        // Articles go as values: a quote is data, not query text.
+        EXPECT_EQ(kvndbdlg::FindDBArticle("IT'S"), 1);
+        EXPECT_EQ(kvndbdlg::FindDBArticle("ALT-0011"), 2);
+        EXPECT_EQ(kvndbdlg::FindDBArticle("DEL-K1001"), 1);
+        kvndbdlg::GetFieldValues();
+        EXPECT_EQ(kvndbdlg::GetTypeVal(), "Contactor K01");
+        EXPECT_EQ(kvndbdlg::GetSymbolVal(), "KM3");
+        EXPECT_EQ(kvndbdlg::GetDBIndexedFieldValue("ARK-KA1011", "TYP"), "Relay KA11");
+        librarytest::CloseDatabase();
+        EXPECT_FALSE(kvndbdlg::IsDatabaseLibraryLoaded());
+    }
+    EXPECT_TRUE(Shown.Plain.isEmpty()) << Shown.Plain.join("\n").toStdString();
+    EXPECT_TRUE(Shown.Boxes.isEmpty()) << Shown.Boxes.join("\n").toStdString();
+}
