@@ -11,6 +11,7 @@
 #include "handlers/HandlerServices.h"
 #include "handlers/Isometric.h"
 #include "handlers/LineHandler.h"
+#include "handlers/MeasureHandler.h"
 #include "handlers/PictureHandler.h"
 #include "handlers/ScaleDialog.h"
 #include "handlers/SymbolHandler.h"
@@ -66,6 +67,14 @@ void RegisterHandlers()
     SetEditFontLoader(&LoadEditFontFile);
     SetCommandHandler(hk_Picture, &HandlePictureCommandAt);
     SetCommandHandler(hk_Line, &HandleLineCommand);
+    SetCommandHandler(hk_Measure, &HandleMeasureCommand);
+    if (!HasDocHandler(QStringLiteral("FunctionsMeasurementClick")))
+        RegisterDocHandler(QStringLiteral("FunctionsMeasurementClick"),
+                           [](IDocumentWindow& AWindow, QObject*, const QVariantList&) {
+                               if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
+                                   Window && Window->SelectStatus() && Window->CurPage())
+                                   StartMeasuring(*Window);
+                           });
     {
         TSymbolModeHandlers Modes = SymbolModeHandlers();
         if (!Modes.Reference)

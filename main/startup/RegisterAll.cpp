@@ -7,10 +7,12 @@
 #include "connectivity/gui/RegisterConnectivityGui.h"
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
+#include "datadialogs/MeasureDialog.h"
 #include "datadialogs/RegisterDataDialogs.h"
 #include "datadialogs/SignalDialog.h"
 #include "dialogs/RegisterDialogs.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 #include "docwindow/RegisterDocWindow.h"
 #include "docwindow/commands/RegisterDocWindowCommands.h"
 #include "dwg/RegisterDwg.h"
@@ -21,6 +23,7 @@
 #include "foundation/RegisterFoundation.h"
 #include "handlers/HandlerServices.h"
 #include "handlers/LineHandler.h"
+#include "handlers/MeasureHandler.h"
 #include "handlers/RegisterHandlers.h"
 #include "library/DBUpdate.h"
 #include "library/RegisterLibrary.h"
@@ -72,6 +75,10 @@ void RegisterAll()
         };
         SetLineToolServices(std::move(Line));
     }
+    SetMeasureToolServices({[](TDocWindow&, bool AEdit, Integer ASize, TMeasureData& AData) {
+        IDocWindowHost* Host = DocWindowHost();
+        return ShowMeasureDialog(AEdit, ASize, AData, Host ? Host->MeasureUnitIndex() : 2);
+    }});
     RegisterDocWindowCommands();
     RegisterDialogs();
     RegisterPrinting();
