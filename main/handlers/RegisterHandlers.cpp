@@ -15,6 +15,7 @@
 #include "handlers/PictureHandler.h"
 #include "handlers/ScaleDialog.h"
 #include "handlers/SymbolHandler.h"
+#include "handlers/TextHandler.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "model/FontEdit.h"
 #include "project/document/Drawing.h"
@@ -68,6 +69,7 @@ void RegisterHandlers()
     SetCommandHandler(hk_Picture, &HandlePictureCommandAt);
     SetCommandHandler(hk_Line, &HandleLineCommand);
     SetCommandHandler(hk_Measure, &HandleMeasureCommand);
+    SetCommandHandler(hk_Text, &HandleTextCommand);
     if (!HasDocHandler(QStringLiteral("FunctionsMeasurementClick")))
         RegisterDocHandler(QStringLiteral("FunctionsMeasurementClick"),
                            [](IDocumentWindow& AWindow, QObject*, const QVariantList&) {
