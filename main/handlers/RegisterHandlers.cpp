@@ -7,6 +7,7 @@
 #include "handlers/AreaHandler.h"
 #include "handlers/AutoAvailSymHandler.h"
 #include "handlers/ClipboardShortcuts.h"
+#include "handlers/ConnectionHandler.h"
 #include "handlers/FramePanel.h"
 #include "handlers/HandlerServices.h"
 #include "handlers/Isometric.h"
@@ -81,6 +82,8 @@ void RegisterHandlers()
         TSymbolModeHandlers Modes = SymbolModeHandlers();
         if (!Modes.Reference)
             Modes.Reference = &HandleReferenceCommand;
+        if (!Modes.Connection)
+            Modes.Connection = &HandleConnectionCommand;
         SetSymbolModeHandlers(std::move(Modes));
     }
     SetAutoShowAvailHandler(

@@ -497,7 +497,7 @@ void SelectClickedText(THandlerCall& C)
         LoadSpeedBar(W, T, nullptr);
     Cardinal Status = T->Visible() ? 0x2C016 : 0x1C016;
     if (S.MultiSelect) {
-        Status += 0x20;
+        Status |= 0x20;
         if (W.EditMenuStatus() & 0x10000)
             Status |= 0x10000;
         if (W.EditMenuStatus() & 0x20000)
@@ -508,12 +508,12 @@ void SelectClickedText(THandlerCall& C)
             const bool OnlyFields = S.CurArea && S.CurArea->DataFields() &&
                                     S.CurArea->DataFields()->Count() > 0 &&
                                     !(S.CurArea->Texts() && S.CurArea->Texts()->Count() > 0);
-            Status += OnlyFields ? 0x201 : 0x1;
+            Status |= OnlyFields ? 0x201 : 0x1;
         }
     } else {
         S.SetHiLiText(true);
         if (!S.IsSymbolText || S.IsMeasureText())
-            Status += (IsDataField(T) || S.IsMeasureText()) ? 0x201 : 0x1;
+            Status |= (IsDataField(T) || S.IsMeasureText()) ? 0x201 : 0x1;
     }
     S.HighLight(W.DrawControl());
     W.SetEditMenu(Status);
