@@ -7,6 +7,7 @@
 #include "docwindow/DocWindowHost.h"
 #include "editing/MainUndoList.h"
 #include "editing/UndoList.h"
+#include "files/cadfile/ProjectFileIo.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/Snap.h"
@@ -120,7 +121,10 @@ void MeasureFigure(TDocWindow& W, TMeasureDir ADir, const T3DLongPoint& AStart,
 
 TArrowLoader ArrowLoader(TDocWindow& W)
 {
-    return [&W](const String& AName) { return W.LoadLibType(AName); };
+    // A missing arrow symbol gives a dimension without arrowheads, not a message per click.
+    return [&W](const String& AName) {
+        return LoadSymbolAsLibType(AName, *W.Drawing(), W.NormalSnap(), true, String());
+    };
 }
 
 // The settings and points of the selected dimension; an unreadable one is reported.
@@ -202,7 +206,7 @@ void TakeMeasureStart(TDocWindow& W, const T3DLongPoint& P)
     MeasureToolStateOf(W).Start = Start;
     LineFigureFrom(W, Start);
     W.SetCommandMode(M_MeasureEnd);
-    W.SetHint(GetLanguageText(792));
+    W.SetHint(GetLanguageTextNoHotkey(792));
 }
 
 void TakeMeasureEnd(TDocWindow& W, const T3DLongPoint& P)
@@ -216,7 +220,7 @@ void TakeMeasureEnd(TDocWindow& W, const T3DLongPoint& P)
         return;
     MeasureFigure(W, md_Auto, M.Start, M.End, Integer(std::lround(Distance3D(M.Start, M.End))));
     W.SetCommandMode(M_MeasurePos);
-    W.SetHint(GetLanguageText(W.InDesignSymbol() ? 2784 : 848));
+    W.SetHint(GetLanguageTextNoHotkey(W.InDesignSymbol() ? 2784 : 848));
 }
 
 void PlaceMeasure(TDocWindow& W, const T3DLongPoint& P)
@@ -241,6 +245,9 @@ void PlaceMeasure(TDocWindow& W, const T3DLongPoint& P)
     TMeasureGeometry G{M.Start, M.End, {}, {}};
     Integer Value = 0;
     MeasureLineFromCursor(G, Snapped(W, P), F->MeasureDir(), Value);
+    // The rubber band goes before the dimension is drawn: its exclusive-or would take the
+    // lines under it away.
+    EndMode(W);
     if (!W.InDesignSymbol() && AskMeasureData(W, false, Value, Data)) {
         TGdrSymbol* S = NewMeasureSymbol(W, G, Data, Value);
         TDocPage* Page = W.CurPage();
@@ -254,7 +261,6 @@ void PlaceMeasure(TDocWindow& W, const T3DLongPoint& P)
             Defs()->SetMeasureData(Data);
         W.FileHasChanged();
     }
-    EndMode(W);
     W.RestoreSearchThread(false);
     StartMeasuring(W);
 }
@@ -312,7 +318,7 @@ void BeginMeasureHotSpot(TDocWindow& W, TCommFunc AFunc)
         M.Start = Article->Position();
         LineFigureFrom(W, M.Start);
         W.SetCommandMode(M_MeasureResize);
-        W.SetHint(GetLanguageText(791));
+        W.SetHint(GetLanguageTextNoHotkey(791));
         break;
     case hf_Height: {
         M.Start = Article->Position();
@@ -321,14 +327,14 @@ void BeginMeasureHotSpot(TDocWindow& W, TCommFunc AFunc)
         const TMeasureDir Dir = ClassifyMeasureDirection(Type->Position(), Function->Position());
         MeasureFigure(W, Dir, M.Start, M.End, MeasureValue(M.Start, M.End, Dir));
         W.SetCommandMode(M_Move);
-        W.SetHint(GetLanguageText(848));
+        W.SetHint(GetLanguageTextNoHotkey(848));
         break;
     }
     case hf_WidthRight:
         M.End = S->Position();
         LineFigureFrom(W, M.End);
         W.SetCommandMode(M_MeasureResize);
-        W.SetHint(GetLanguageText(792));
+        W.SetHint(GetLanguageTextNoHotkey(792));
         break;
     default:
         break;
@@ -336,7 +342,7 @@ void BeginMeasureHotSpot(TDocWindow& W, TCommFunc AFunc)
 }
 
 void RepositionMeasureLine(TDocWindow& W, TGdrSymbol* S, const TMeasureData& AData, Integer ASize,
-                           TMeasureGeometry G, const T3DLongPoint& P)
+                           TMeasureGeometry G, const T3DLongPoint& P, TMeasureDir ADir)
 {
     W.ClearSelectStatus(true);
     TMeasureToolState& M = MeasureToolStateOf(W);
@@ -344,7 +350,7 @@ void RepositionMeasureLine(TDocWindow& W, TGdrSymbol* S, const TMeasureData& ADa
     M.End = G.P2;
     const T3DLongPoint OldD2 = G.D2;
     Integer Unused = 0;
-    MeasureLineFromCursor(G, Snapped(W, P), W.RubbFigur()->MeasureDir(), Unused);
+    MeasureLineFromCursor(G, Snapped(W, P), ADir, Unused);
     const T3DLongPoint Offset = Offset3DPointCopy(G.D2, false, OldD2);
     TGdrSymbol* New = NewMeasureSymbol(W, G, AData, ASize);
     New->SetPosition(S->Position());
@@ -397,18 +403,23 @@ void MoveMeasure(TDocWindow& W, const T3DLongPoint& P, TCommFunc AFunc)
     case M_Normal:
         BeginMeasureHotSpot(W, AFunc);
         break;
-    case M_Move:
-        if (W.RubbFigur() && ReadSelected(W, *S, Data, Size, G) && Action == hf_Height)
-            RepositionMeasureLine(W, S, Data, Size, G, P);
+    case M_Move: {
+        const TMeasureDir Dir = W.RubbFigur() ? W.RubbFigur()->MeasureDir() : md_Off;
+        const bool Ok = W.RubbFigur() && ReadSelected(W, *S, Data, Size, G) && Action == hf_Height;
         EndMode(W);
+        if (Ok)
+            RepositionMeasureLine(W, S, Data, Size, G, P, Dir);
         break;
-    case M_MeasureResize:
-        if (W.RubbFigur() && (Action == hf_WidthLeft || Action == hf_WidthRight) &&
-            ReadSelected(W, *S, Data, Size, G))
+    }
+    case M_MeasureResize: {
+        const bool Ok = W.RubbFigur() && (Action == hf_WidthLeft || Action == hf_WidthRight) &&
+                        ReadSelected(W, *S, Data, Size, G);
+        EndMode(W);
+        if (Ok)
             ResizeMeasure(W, S, Data, G, P, Action == hf_WidthLeft);
         W.RestoreSearchThread(false);
-        EndMode(W);
         break;
+    }
     default:
         break;
     }
@@ -524,13 +535,13 @@ void StartMeasuring(TDocWindow& W)
     W.SetCommandMode(M_MeasureStart);
     TDefsObject* D = Defs();
     W.FreeRubberband();
-    W.SetRubbFigur(WindowFigur(
-        CreatePencilRubbFigur(W.DrawControl(), D && D->SnapRubberBand(), W.MouseSnap())));
+    W.SetRubbFigur(
+        WindowFigur(CreateStarRubbFigur(W.DrawControl(), D && D->SnapRubberBand(), W.MouseSnap())));
     W.SetRubberBand(true);
     W.SetDrawActive(true);
     if (TSearchThread* T = W.SearchThread())
         T->SetMeasureOn(true);
-    W.SetHint(GetLanguageText(791));
+    W.SetHint(GetLanguageTextNoHotkey(791));
 }
 
 void HandleMeasureCommand(TDocWindow& AWindow, const std::optional<T3DLongPoint>& APoint,

@@ -223,7 +223,8 @@ void SelectClick(THandlerCall& C)
     if (Found) {
         C.Point = Found->Position();
         S.CurText = Found;
-        S.IsSymbolText = IsSymbolText;
+        // Placed symbols' texts are symbol texts too (a dimension's value among them).
+        S.IsSymbolText = IsSymbolText || dynamic_cast<TGdrSymbol*>(Ref);
         S.RefParent = Parent;
         S.RefObject = Ref;
         S.ObjectOwner = Owner;
