@@ -6,6 +6,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "editing/MainUndoList.h"
+#include "editing/UndoItem.h"
 #include "editing/UndoList.h"
 #include "files/cadfile/ProjectFileIo.h"
 #include "foundation/GlobalSettings.h"
@@ -156,7 +157,9 @@ void ReplaceMeasureSymbol(TDocWindow& W, TGdrSymbol* AOld, TGdrSymbol* ANew,
                   OldName != NewName ? Quoted(OldName) + QStringLiteral(" > ") + Quoted(NewName)
                                      : Quoted(NewName));
     auto Step = std::make_unique<TUndoList>(0);
-    Step->AddUndoItem(uf_Place, Page, AOld, nullptr);
+    // Undo puts the old one back at its place in the list, not at the end.
+    Step->AddUndoItem(uf_Place, Page, AOld,
+                      new TDrawOrderData(Page->Symbols() ? Page->Symbols()->IndexOf(AOld) : 0));
     Step->AddUndoItem(uf_Remove, Page, ANew, nullptr);
     W.MainUndoList()->AddUndoItem(uf_List, Page, Step.release(), nullptr);
     AOld->UnDraw(W.DrawControl());
