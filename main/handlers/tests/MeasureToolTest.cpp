@@ -4,6 +4,11 @@
 #include "handlers/MeasureHandler.h"
 #include "handlers/tests/HandlerTestWindow.h"
 
+#include "docwindow/DocWindowFileServices.h"
+#include "main/project/document/tests/DocumentTestHelpers.h"
+#include "project/document/DocPages.h"
+#include "tests/testmain/TestSupport.h"
+
 #include "foundation/GlobalSettings.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
@@ -382,6 +387,61 @@ TEST_F(MeasureToolTest, DeleteAndCutAreOneStep)
     EXPECT_TRUE(Host.PasteCut);
     WindowUndo(*W, 1);
     EXPECT_EQ(Print(), Before);
+}
+
+TEST_F(MeasureToolTest, EditedDimensionsReadBackFromTheSavedFile)
+{
+    TGdrSymbol* S = Place({0, 0, 0}, {30000, 40000, 0}, {38000, 34000, 0});
+    ASSERT_NE(S, nullptr);
+    W->SetCommandMode(M_Normal);
+    W->FreeRubberband();
+    // The start, the end and the line, one after the other.
+    SelectHotSpot(S, {0, 0, 0});
+    Measure(cf_Move, {0, 0, 0});
+    Measure(cf_Move, {-30000, -40000, 0});
+    S = Page().Symbols()->Symbol(0);
+    SelectHotSpot(S, S->Position());
+    Measure(cf_Move, S->Position());
+    Measure(cf_Move, {60000, 80000, 0});
+    S = Page().Symbols()->Symbol(0);
+    const T3DLongPoint LineAt = TextAt(S, tt_SymbolType);
+    SelectHotSpot(S, LineAt);
+    Measure(cf_Move, LineAt);
+    Measure(cf_Move, {LineAt.X + 6000, LineAt.Y - 8000, 0});
+    EXPECT_EQ(W->MainUndoList()->Count(), 4);
+    S = Page().Symbols()->Symbol(0);
+    const String Title = S->LibType()->FindLanguageTitle(-1);
+    EXPECT_TRUE(Title.startsWith(QStringLiteral("150000|"))) << Title.toStdString();
+    EXPECT_EQ(S->SymbolTexts()->StringName(), QStringLiteral("150.0"));
+
+    mrltest::TempDir Dir;
+    String Name = Dir.File(QStringLiteral("dims.pro"));
+    ASSERT_TRUE(ProjectFileServices().Save(Name, *W->Drawing(), W->CurPage(), true));
+    auto Reopened = doctest::NewDrawing();
+    TDocPage* Current = nullptr;
+    ASSERT_TRUE(ProjectFileServices().Load(Name, *Reopened, Current));
+    TDocPage* Back = Reopened->Pages()->Page(0);
+    ASSERT_EQ(Back->Symbols()->Count(), 1);
+    TGdrSymbol* R = Back->Symbols()->Symbol(0);
+    EXPECT_EQ(R->SymbolType1(), st_Measure);
+    EXPECT_EQ(R->LibType()->FindLanguageTitle(-1), Title);
+    EXPECT_EQ(R->SymbolTexts()->StringName(), QStringLiteral("150.0"));
+    TMeasureData D;
+    Integer Size = 0;
+    TMeasureGeometry G;
+    String Error;
+    ASSERT_TRUE(ReadMeasureSymbol(*R, Back->Scale(), D, Size, G, Error)) << Error.toStdString();
+    EXPECT_EQ(Size, 150000);
+    EXPECT_EQ(G.P1, (T3DLongPoint{-30000, -40000, 0}));
+    EXPECT_EQ(G.P2, (T3DLongPoint{60000, 80000, 0}));
+    EXPECT_EQ(G.D1, TextAt(S, tt_SymbolType));
+    EXPECT_EQ(G.D2, TextAt(S, tt_SymbolFunction));
+    EXPECT_EQ(D.TextHeight, 2500);
+    // A damaged title is told and names the dimension.
+    R->LibType()->SetTitle(QStringLiteral("150000|||4|1|1|1|1|0|2|1|180"));
+    EXPECT_FALSE(ReadMeasureSymbol(*R, Back->Scale(), D, Size, G, Error));
+    EXPECT_TRUE(Error.contains(QStringLiteral("\"150.0\""))) << Error.toStdString();
+    EXPECT_TRUE(Error.contains(QStringLiteral("item 13"))) << Error.toStdString();
 }
 
 } // namespace
