@@ -463,22 +463,10 @@ void AreaSelect(THandlerCall& C)
         S.MultiSelect = false;
         ClickSelection(C);
     } else if (N > 1) {
-        Cardinal Status = C.Func == cf_Sweep ? 0xC037 : 0xC007;
-        if (!W.InDesignSymbol()) {
-            bool AnyVisible = false, AnyInvisible = false;
-            Arcs->VisibleStatus(AnyVisible, AnyInvisible);
-            if (AnyVisible)
-                Status |= 0x20000;
-            if (AnyInvisible)
-                Status |= 0x10000;
-        }
-        S.HiLiArea = true;
-        S.SelectPage = Page;
-        S.HighLight(W.DrawControl());
-        W.SetEditMenu(Status);
-        S.MultiSelect = true;
-        if (C.Func == cf_AreaSelectLay || C.Func == cf_AreaSelectLays)
-            S.CurArea->SetAreaValid(true);
+        bool AnyVisible = false, AnyInvisible = false;
+        Arcs->VisibleStatus(AnyVisible, AnyInvisible);
+        ShowMultiSelection(W, C.Func, C.Func == cf_Sweep ? 0xC037 : 0xC007, AnyVisible,
+                           AnyInvisible);
     }
     W.update();
 }

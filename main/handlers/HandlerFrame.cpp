@@ -9,6 +9,7 @@
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ContactRef.h"
+#include "symbols/SelectArea.h"
 
 void RunHandlerFrame(TDocWindow& AWindow, const std::optional<T3DLongPoint>& APoint,
                      TCommFunc AFunc, TMouseButton AButton,
@@ -58,6 +59,25 @@ String PageText(const TDocWindow& AWindow)
 bool ContactRefsOn(const TDrawing* ADrawing)
 {
     return ADrawing && ADrawing->ContactRef() && ADrawing->ContactRef()->ContactRefOn();
+}
+
+void ShowMultiSelection(TDocWindow& AWindow, TCommFunc AFunc, Cardinal AStatus, bool AnyVisible,
+                        bool AnyInvisible)
+{
+    TSelectStatus& S = *AWindow.SelectStatus();
+    if (!AWindow.InDesignSymbol()) {
+        if (AnyVisible)
+            AStatus |= 0x20000;
+        if (AnyInvisible)
+            AStatus |= 0x10000;
+    }
+    S.HiLiArea = true;
+    S.SelectPage = AWindow.CurPage();
+    S.HighLight(AWindow.DrawControl());
+    AWindow.SetEditMenu(AStatus);
+    S.MultiSelect = true;
+    if (AFunc == cf_AreaSelectLay || AFunc == cf_AreaSelectLays)
+        S.CurArea->SetAreaValid(true);
 }
 
 bool Designing(const TDocWindow& AWindow)

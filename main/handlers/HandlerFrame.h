@@ -57,6 +57,11 @@ TSelectAllMode SelectAllModeOf(TCommFunc AFunc);
 class TUndoList;
 void TakeBack(TDocWindow& AWindow, TUndoList& AList);
 
+// The area's objects as a multi-selection: highlighted, the edit-menu bits with show (and hide)
+// when any is hidden (visible) outside symbol design, valid for the area-select functions.
+void ShowMultiSelection(TDocWindow& AWindow, TCommFunc AFunc, Cardinal AStatus, bool AnyVisible,
+                        bool AnyInvisible);
+
 // The symbol design flag, the active layer and the window's mouse snap, short.
 bool Designing(const TDocWindow& AWindow);
 Integer ActiveLayer(const TDocWindow& AWindow);

@@ -7,13 +7,16 @@
 #include "handlers/AreaHandler.h"
 #include "handlers/AutoAvailSymHandler.h"
 #include "handlers/ClipboardShortcuts.h"
+#include "handlers/ConnectionHandler.h"
 #include "handlers/FramePanel.h"
 #include "handlers/HandlerServices.h"
 #include "handlers/Isometric.h"
 #include "handlers/LineHandler.h"
+#include "handlers/MeasureHandler.h"
 #include "handlers/PictureHandler.h"
 #include "handlers/ScaleDialog.h"
 #include "handlers/SymbolHandler.h"
+#include "handlers/TextHandler.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "model/FontEdit.h"
 #include "project/document/Drawing.h"
@@ -66,10 +69,21 @@ void RegisterHandlers()
     SetEditFontLoader(&LoadEditFontFile);
     SetCommandHandler(hk_Picture, &HandlePictureCommandAt);
     SetCommandHandler(hk_Line, &HandleLineCommand);
+    SetCommandHandler(hk_Measure, &HandleMeasureCommand);
+    SetCommandHandler(hk_Text, &HandleTextCommand);
+    if (!HasDocHandler(QStringLiteral("FunctionsMeasurementClick")))
+        RegisterDocHandler(QStringLiteral("FunctionsMeasurementClick"),
+                           [](IDocumentWindow& AWindow, QObject*, const QVariantList&) {
+                               if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
+                                   Window && Window->SelectStatus() && Window->CurPage())
+                                   StartMeasuring(*Window);
+                           });
     {
         TSymbolModeHandlers Modes = SymbolModeHandlers();
         if (!Modes.Reference)
             Modes.Reference = &HandleReferenceCommand;
+        if (!Modes.Connection)
+            Modes.Connection = &HandleConnectionCommand;
         SetSymbolModeHandlers(std::move(Modes));
     }
     SetAutoShowAvailHandler(

@@ -7,10 +7,12 @@
 #include "connectivity/gui/RegisterConnectivityGui.h"
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
+#include "datadialogs/MeasureDialog.h"
 #include "datadialogs/RegisterDataDialogs.h"
 #include "datadialogs/SignalDialog.h"
 #include "dialogs/RegisterDialogs.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 #include "docwindow/RegisterDocWindow.h"
 #include "docwindow/commands/RegisterDocWindowCommands.h"
 #include "dwg/RegisterDwg.h"
@@ -21,12 +23,16 @@
 #include "foundation/RegisterFoundation.h"
 #include "handlers/HandlerServices.h"
 #include "handlers/LineHandler.h"
+#include "handlers/MeasureHandler.h"
 #include "handlers/RegisterHandlers.h"
+#include "handlers/TextHandler.h"
 #include "library/DBUpdate.h"
 #include "library/RegisterLibrary.h"
 #include "library/gui/RegisterLibraryGui.h"
 #include "lists/RegisterLists.h"
+#include "mainwindow/MainForm.h"
 #include "mainwindow/RegisterMainWindow.h"
+#include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "model/RegisterModel.h"
 #include "platform/graphics/Metafiles.h"
@@ -41,6 +47,65 @@
 #include "symbols/RegisterSymbols.h"
 #include "symbols/Symbol.h"
 #include "uikit/core/RegisterUikitCore.h"
+
+#include <QComboBox>
+
+namespace {
+
+TSpeedBars* Bars()
+{
+    TMainForm* Form = TheMainForm();
+    return Form ? Form->Bars() : nullptr;
+}
+
+// The text tool reads the main window's text bar.
+void RegisterTextTool()
+{
+    TTextToolServices Text = TextToolServices();
+    const auto Box = [] {
+        TMainForm* Form = TheMainForm();
+        return Form ? Form->findChild<QComboBox*>(QStringLiteral("LastTextBox")) : nullptr;
+    };
+    Text.TextBox = [Box] {
+        QComboBox* B = Box();
+        return B ? B->currentText() : String();
+    };
+    Text.SetTextBox = [](const String& AText, bool AUpper, TMainTextType AType) {
+        if (TSpeedBars* B = Bars())
+            B->SetLastTextBoxText(AText, AUpper, AType);
+    };
+    Text.FocusTextBox = [Box] {
+        if (QComboBox* B = Box(); B && !TheMainForm()->InFullView())
+            B->setFocus();
+    };
+    Text.CurTextType = [] {
+        TSpeedBars* B = Bars();
+        return B ? B->CurTextType() : tt_None;
+    };
+    Text.CountRec = []() -> TTextCountRec* {
+        TSpeedBars* B = Bars();
+        return B ? &B->TextCountRec() : nullptr;
+    };
+    Text.UpdateCountGroup = [] {
+        if (TSpeedBars* B = Bars())
+            B->UpdateTextCountGrp();
+    };
+    Text.GetSpeedBarData = [](TTextLink& ALink, double AScale) {
+        if (TSpeedBars* B = Bars())
+            B->GetTextSpeedBarData(ALink, AScale);
+    };
+    Text.SetSpeedBarData = [](TTextLink& ALink, bool ALastValid, double AScale) {
+        if (TSpeedBars* B = Bars())
+            B->SetTextSpeedBarData(ALink, ALastValid, AScale);
+    };
+    Text.SetSpeedBarTextType = [](TMainTextType AType) {
+        if (TSpeedBars* B = Bars())
+            B->SetSpeedBarTextType(AType);
+    };
+    SetTextToolServices(std::move(Text));
+}
+
+} // namespace
 
 void RegisterAll()
 {
@@ -72,6 +137,11 @@ void RegisterAll()
         };
         SetLineToolServices(std::move(Line));
     }
+    RegisterTextTool();
+    SetMeasureToolServices({[](TDocWindow&, bool AEdit, Integer ASize, TMeasureData& AData) {
+        IDocWindowHost* Host = DocWindowHost();
+        return ShowMeasureDialog(AEdit, ASize, AData, Host ? Host->MeasureUnitIndex() : 2);
+    }});
     RegisterDocWindowCommands();
     RegisterDialogs();
     RegisterPrinting();

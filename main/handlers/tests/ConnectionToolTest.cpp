@@ -1,0 +1,193 @@
+// The pin tool: placing pins in symbol design with their names counted, the design types that
+// take no pin editing, cut and undo, align, counting, pin swap and cable cores on pages.
+
+#include "handlers/ConnectionHandler.h"
+#include "handlers/tests/HandlerTestWindow.h"
+
+#include "editing/WindowUndo.h"
+#include "links/SymbTextLink.h"
+#include "model/DrawControl.h"
+#include "model/SymbolTexts.h"
+#include "project/document/DocPage.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/Symbol.h"
+
+#include <gtest/gtest.h>
+
+using namespace handlertest;
+
+namespace {
+
+class ConnectionToolTest : public HandlerTest {
+protected:
+    ConnectionToolTest()
+    {
+        W->ChangeCommand(c_Symbol, true);
+        const_cast<TSnap&>(W->MouseSnap()).Snap = 1000;
+    }
+    void Pin(TCommFunc AFunc, const T3DLongPoint& P = {}, TMouseButton AButton = mbLeft)
+    {
+        HandleConnectionCommand(*W, P, AFunc, AButton);
+    }
+    void Design(TSymbolType AType = st_Normal)
+    {
+        W->SetInDesignSymbol(true);
+        Page().SetSymbolType1(AType);
+    }
+    TConnections* Pins() { return Page().Connections(); }
+    int PinCount() { return Pins() ? Pins()->Count() : 0; }
+    TConnection* AddPin(const T3DLongPoint& P, const char* AName)
+    {
+        auto* C = new TConnection(P, Byte(W->DrawControl()->LayControl.ActiveLay));
+        C->InitPinTexts(W->Drawing()->DefTexts());
+        C->PinTexts()->SetStringPinName(QString::fromLatin1(AName));
+        Page().InsertConnection(C);
+        return C;
+    }
+    void Pick(TConnection* C)
+    {
+        W->SetCurrentConn(nullptr);
+        Pin(cf_Point, C->Position());
+        Pin(cf_Click, C->Position());
+        ASSERT_EQ(Sel().CurConnection, C);
+    }
+};
+
+TEST_F(ConnectionToolTest, DesignPlacesCopiesAndCountsTheirNames)
+{
+    Design();
+    struct TCase {
+        TGetNameMode Mode;
+        const char* Names[3];
+    };
+    const TCase Cases[] = {{gs_CountUp, {"1", "2", "3"}}, {gs_Same, {"1", "1", "1"}}};
+    for (const TCase& C : Cases) {
+        const int Before = PinCount();
+        W->SymbTextLink()->GetNameMode = C.Mode;
+        Pin(cf_Draw);
+        ASSERT_NE(W->CurrentConn(), nullptr);
+        W->CurrentConn()->PinTexts()->SetStringPinName(QStringLiteral("1"));
+        for (int K = 0; K < 3; ++K)
+            Pin(cf_Point, {K * 5000, 10000, 0});
+        ASSERT_EQ(PinCount(), Before + 3);
+        for (int K = 0; K < 3; ++K)
+            EXPECT_EQ(Pins()->GetItem(Before + K)->PinTexts()->StringPinName(),
+                      QString::fromLatin1(C.Names[K]));
+    }
+    EXPECT_EQ(Steps(), 6);
+    // A right click places nothing.
+    Pin(cf_Point, {0, 30000, 0}, mbRight);
+    EXPECT_EQ(PinCount(), 6);
+}
+
+TEST_F(ConnectionToolTest, SignalLikeDesignsTakeNoPinFunction)
+{
+    for (TSymbolType T : {st_Signal, st_WireNumber, st_TestPoint, st_MultiSignal}) {
+        Design(T);
+        W->SetLastCommFunc(cf_Next);
+        Pin(cf_Draw);
+        EXPECT_EQ(W->CurrentConn(), nullptr) << int(T);
+        EXPECT_EQ(W->LastCommFunc(), cf_Next) << int(T);
+    }
+}
+
+TEST_F(ConnectionToolTest, CutInDesignAndUndoGiveTheSamePinBack)
+{
+    Design();
+    TConnection* C = AddPin({10000, 0, 0}, "A1");
+    const std::string Before = Print();
+    Pick(C);
+    Pin(cf_Cut);
+    EXPECT_EQ(PinCount(), 0);
+    EXPECT_TRUE(Host.PasteCut);
+    WindowUndo(*W, 1);
+    ASSERT_EQ(PinCount(), 1);
+    EXPECT_EQ(Pins()->GetItem(0), C);
+    EXPECT_EQ(Print(), Before);
+}
+
+TEST_F(ConnectionToolTest, AlignKeepsTheLargerOffset)
+{
+    Design();
+    struct TCase {
+        T3DLongPoint From, Target, To;
+    };
+    const TCase Cases[] = {{{10000, 0, 0}, {0, 3000, 0}, {10000, 3000, 0}},
+                           {{2000, 5000, 0}, {0, 0, 0}, {0, 5000, 0}},
+                           {{4000, 4000, 0}, {0, 0, 0}, {0, 4000, 0}}};
+    for (const TCase& K : Cases) {
+        TConnection* C = AddPin(K.From, "A");
+        TConnection* T = AddPin(K.Target, "B");
+        Pick(C);
+        // A single selection in design offers pin swap.
+        EXPECT_TRUE(W->EditMenuStatus() & 0x8);
+        Pin(cf_Align);
+        ASSERT_EQ(W->CommandMode(), M_Align);
+        Pin(cf_Align, K.Target);
+        EXPECT_EQ(W->CommandMode(), M_Normal);
+        EXPECT_EQ(C->Position(), K.To);
+        Page().Connections()->RemoveConnection(nullptr, C, true);
+        Page().Connections()->RemoveConnection(nullptr, T, true);
+    }
+}
+
+TEST_F(ConnectionToolTest, CountingAPlacedNameIsOneStepAndTheTemplateRecordsNothing)
+{
+    Design();
+    TConnection* C = AddPin({10000, 0, 0}, "7");
+    Pick(C);
+    Pin(cf_CountUp);
+    EXPECT_EQ(C->PinTexts()->StringPinName(), QStringLiteral("8"));
+    EXPECT_EQ(Steps(), 1);
+    Pin(cf_Draw);
+    W->CurrentConn()->PinTexts()->SetStringPinName(QStringLiteral("3"));
+    Pin(cf_CountDown);
+    EXPECT_EQ(W->CurrentConn()->PinTexts()->StringPinName(), QStringLiteral("2"));
+    EXPECT_EQ(Steps(), 1);
+    WindowUndo(*W, 1);
+    EXPECT_EQ(C->PinTexts()->StringPinName(), QStringLiteral("7"));
+}
+
+TEST_F(ConnectionToolTest, OnPagesOnlyACablesCoreIsRemoved)
+{
+    TGdrSymbol* S = undotest::AddTwoPin(Page(), {20000, 20000, 0});
+    TGdrSymbol* Cable = undotest::AddTwoPin(Page(), {60000, 20000, 0}, st_Cable);
+    const std::string Before = Print();
+    Sel().CurConnection = S->Connections()->GetItem(0);
+    Sel().ConnSymbol = S;
+    Sel().HiLiConnection = true;
+    Sel().SelectPage = Sel().CurrentPage = &Page();
+    Pin(cf_Delete);
+    EXPECT_EQ(Print(), Before);
+    EXPECT_EQ(Steps(), 0);
+    Sel().CurConnection = Cable->Connections()->GetItem(0);
+    Sel().ConnSymbol = Cable;
+    Pin(cf_Delete);
+    EXPECT_EQ(Cable->Connections()->Count(), 1);
+    EXPECT_EQ(Steps(), 1);
+    WindowUndo(*W, 1);
+    EXPECT_EQ(Print(), Before);
+}
+
+TEST_F(ConnectionToolTest, PinMovedOnAPageStaysOnItsSymbolsBox)
+{
+    TGdrSymbol* S = undotest::AddTwoPin(Page(), {20000, 20000, 0});
+    TConnection* C = S->Connections()->GetItem(1);
+    Sel().CurConnection = C;
+    Sel().ConnSymbol = S;
+    Sel().HiLiConnection = true;
+    Sel().SelectPage = Sel().CurrentPage = &Page();
+    Pin(cf_Move);
+    ASSERT_EQ(W->CommandMode(), M_Move);
+    Pin(cf_Move, {60000, 45000, 0});
+    EXPECT_EQ(W->CommandMode(), M_Normal);
+    const T3DLongPoint P = C->Position();
+    T3DLongPoint OnBox = P;
+    S->AlignPointToSymbolBox(OnBox, W->MouseSnap());
+    EXPECT_EQ(P, OnBox);
+    EXPECT_LT(std::abs(P.X - 20000), 10000);
+    EXPECT_EQ(Steps(), 1);
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+// The text tool through its handler: placing and counting, stamping, changes with the count
+// mode kept, the edits of a selected text as one step each, and the draw order.
+
+#include "handlers/TextHandler.h"
+#include "handlers/tests/HandlerTestWindow.h"
+
+#include "editing/MainUndoList.h"
+#include "editing/WindowUndo.h"
+#include "foundation/GlobalSettings.h"
+#include "model/DrawControl.h"
+#include "model/GdrText.h"
+#include "model/SymbolTexts.h"
+#include "model/Texts.h"
+#include "project/document/DocPage.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
+#include "symbols/Symbol.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace handlertest;
+
+namespace {
+
+class TextToolTest : public HandlerTest {
+public:
+    TextToolTest()
+    {
+        TTextToolServices S;
+        S.TextBox = [this] {
+            if (FailBoxRead && ++BoxReads > 1)
+                throw std::runtime_error("box gone");
+            return Box;
+        };
+        S.SetTextBox = [this](const String& AText, bool, TMainTextType) { Box = AText; };
+        S.CurTextType = [this] { return Filter; };
+        S.CountRec = [this] { return &Count; };
+        SetTextToolServices(std::move(S));
+        W->ChangeCommand(c_Text, true);
+        const_cast<TSnap&>(W->MouseSnap()).Snap = 1000;
+    }
+    ~TextToolTest() override { SetTextToolServices({}); }
+    void Text(TCommFunc AFunc, const T3DLongPoint& P = {}, TMouseButton AButton = mbLeft)
+    {
+        CallCommandHandler(hk_Text, *W, P, AFunc, AButton);
+    }
+    TGdrText* AddText(const String& AText, const T3DLongPoint& P)
+    {
+        auto* T = new TGdrText(AText, 0, 25, 0, to_LB, 0, P);
+        T->SetTextType(tt_FreeText);
+        T->SetLay(Byte(W->DrawControl()->LayControl.ActiveLay));
+        Page().InsertText(T);
+        return T;
+    }
+    void AddField(TDataField* F)
+    {
+        if (!Page().DataFieldList())
+            Page().SetDataFields(new TDataFields);
+        F->SetLay(Byte(W->DrawControl()->LayControl.ActiveLay));
+        Page().InsertText(F);
+    }
+    // A click on the text, completed as the window completes it.
+    void Pick(TGdrText* T)
+    {
+        W->SetCurrentText(nullptr);
+        Text(cf_Point, T->Position());
+        Text(cf_Click, T->Position());
+        ASSERT_EQ(Sel().CurText, T);
+    }
+    int TextCount() { return Page().Texts() ? Page().Texts()->Count() : 0; }
+    String Title(int AFromEnd = 1) { return W->MainUndoList()->StepTitle(Steps() - AFromEnd); }
+
+    String Box;
+    TMainTextType Filter = tt_None;
+    TTextCountRec Count{1, ns10, gs_Same};
+    bool FailBoxRead = false;
+    int BoxReads = 0;
+};
+
+TEST_F(TextToolTest, PlacingCountsTheNextTextOnByTheMode)
+{
+    struct TCase {
+        TGetNameMode Mode;
+        Integer Inc;
+        const char* First;
+        const char* Second;
+        const char* Next;
+    };
+    const TCase Cases[] = {{gs_CountUp, 2, "X7", "X9", "X11"},
+                           {gs_Same, 2, "X7", "X7", "X7"},
+                           {gs_CountDown, 1, "X7", "X6", "X5"}};
+    for (const TCase& C : Cases) {
+        W->ClearCommandStatus(dm_Off);
+        Count = {C.Inc, ns10, C.Mode};
+        Box = QString::fromLatin1(C.First);
+        const std::string Before = Print();
+        const int StepsBefore = Steps();
+        const int TextsBefore = TextCount();
+        Text(cf_Draw);
+        ASSERT_NE(W->CurrentText(), nullptr);
+        Text(cf_Point, {10000, 10000, 0});
+        Text(cf_Point, {10000, 20000, 0});
+        ASSERT_EQ(TextCount(), TextsBefore + 2);
+        EXPECT_EQ(Page().Texts()->Items(TextsBefore)->TheText(), QString::fromLatin1(C.First));
+        EXPECT_EQ(Page().Texts()->Items(TextsBefore + 1)->TheText(), QString::fromLatin1(C.Second));
+        EXPECT_EQ(W->CurrentText()->TheText(), QString::fromLatin1(C.Next));
+        EXPECT_EQ(Box, QString::fromLatin1(C.Next));
+        EXPECT_EQ(Steps(), StepsBefore + 2);
+        WindowUndo(*W, 2);
+        EXPECT_EQ(Print(), Before) << C.First;
+    }
+}
+
+TEST_F(TextToolTest, StampingTakesOnlyTextsOfTheFilter)
+{
+    TGdrText* A = AddText(QStringLiteral("A"), {0, 0, 0});
+    auto* Field = new TDataField(QStringLiteral("F"), 0, 25, 0, to_LB, 0, {40000, 0, 0});
+    AddField(Field);
+    Box = QStringLiteral("B");
+    Text(cf_Draw);
+    Filter = tt_FreeText;
+    Text(cf_Point, A->Position());
+    EXPECT_EQ(A->TheText(), QStringLiteral("B"));
+    EXPECT_EQ(TextCount(), 1);
+    EXPECT_EQ(Steps(), 1);
+    // A data field is never stamped; with its filter nothing is placed either.
+    Filter = tt_DataField;
+    Text(cf_Point, Field->Position());
+    EXPECT_EQ(Field->TheText(), QStringLiteral("F"));
+    EXPECT_EQ(TextCount(), 1);
+    EXPECT_EQ(Steps(), 1);
+    // The symbol-name filter stamps a name and places nothing on empty space.
+    TGdrSymbol* S = undotest::AddTwoPin(Page(), {80000, 0, 0});
+    S->SetLay(Byte(W->DrawControl()->LayControl.ActiveLay));
+    S->SymbolTexts()->SetName(QStringLiteral("K1"));
+    S->SymbolTexts()->SetNameVisible(true);
+    Filter = tt_SymbolName;
+    Text(cf_Point, S->SymbolTexts()->NameText()->Position());
+    EXPECT_EQ(S->SymbolTexts()->StringName(), QStringLiteral("B"));
+    Text(cf_Point, {0, 60000, 0});
+    EXPECT_EQ(TextCount(), 1);
+    EXPECT_EQ(Steps(), 2);
+    WindowUndo(*W, 2);
+    EXPECT_EQ(A->TheText(), QStringLiteral("A"));
+    EXPECT_EQ(S->SymbolTexts()->StringName(), QStringLiteral("K1"));
+}
+
+TEST_F(TextToolTest, CountingASelectedTextKeepsTheBarsModeAlsoWhenTheChangeFails)
+{
+    TGdrText* T = AddText(QStringLiteral("K7"), {0, 0, 0});
+    Pick(T);
+    Count = {1, ns10, gs_CountUp};
+    Box = QStringLiteral("K7");
+    Text(cf_CountUp);
+    EXPECT_EQ(Box, QStringLiteral("K8"));
+    EXPECT_EQ(T->TheText(), QStringLiteral("K8"));
+    EXPECT_EQ(Count.TextIncMode, gs_CountUp);
+    EXPECT_EQ(Steps(), 1);
+    // The box cannot be read in the middle of the change: the mode is the bar's again.
+    Pick(T);
+    FailBoxRead = true;
+    EXPECT_THROW(Text(cf_CountDown), std::runtime_error);
+    EXPECT_EQ(Count.TextIncMode, gs_CountUp);
+    EXPECT_EQ(T->TheText(), QStringLiteral("K8"));
+}
+
+TEST_F(TextToolTest, EachEditOfASelectedTextIsOneStep)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TextToolTest&, TGdrText*, TGdrText*)> Run;
+        std::function<bool(TGdrText*, TGdrText*)> Done;
+    };
+    const TCase Cases[] = {
+        {"move",
+         [](TextToolTest& F, TGdrText*, TGdrText*) {
+             F.Text(cf_Move);
+             F.Text(cf_Move, {5000, 7000, 0});
+         },
+         [](TGdrText* A, TGdrText*) {
+             return A->Position() == T3DLongPoint{5000, 7000, 0};
+         }},
+        {"align",
+         [](TextToolTest& F, TGdrText*, TGdrText* B) {
+             F.Text(cf_Align);
+             F.Text(cf_Align, B->Position());
+         },
+         [](TGdrText* A, TGdrText*) {
+             return A->Position() == T3DLongPoint{0, 3000, 0};
+         }},
+        {"swap",
+         [](TextToolTest& F, TGdrText*, TGdrText* B) {
+             F.Text(cf_Swop);
+             F.Text(cf_Swop, B->Position());
+         },
+         [](TGdrText* A, TGdrText* B) {
+             // Free texts trade places.
+             return A->Position() == T3DLongPoint{40000, 3000, 0} &&
+                    B->Position() == T3DLongPoint{0, 0, 0};
+         }},
+        {"hide", [](TextToolTest& F, TGdrText*, TGdrText*) { F.Text(cf_Invisible); },
+         [](TGdrText* A, TGdrText*) { return !A->Visible(); }},
+        {"negate", [](TextToolTest& F, TGdrText*, TGdrText*) { F.Text(cf_NegateText); },
+         [](TGdrText* A, TGdrText*) {
+             return A->TheText() == QString(QChar(171)) + u'A' + QChar(171);
+         }},
+        {"change",
+         [](TextToolTest& F, TGdrText*, TGdrText*) {
+             F.Box = QStringLiteral("Z");
+             F.Text(cf_Change);
+         },
+         [](TGdrText* A, TGdrText*) { return A->TheText() == QStringLiteral("Z"); }},
+        {"delete", [](TextToolTest& F, TGdrText*, TGdrText*) { F.Text(cf_Delete); },
+         [](TGdrText*, TGdrText*) { return true; }},
+    };
+    TGdrText* A = AddText(QStringLiteral("A"), {0, 0, 0});
+    TGdrText* B = AddText(QStringLiteral("B"), {40000, 3000, 0});
+    for (const TCase& C : Cases) {
+        const std::string Before = Print();
+        const int StepsBefore = Steps();
+        Pick(A);
+        C.Run(*this, A, B);
+        EXPECT_EQ(Steps(), StepsBefore + 1) << C.Name;
+        EXPECT_NE(Print(), Before) << C.Name;
+        EXPECT_TRUE(C.Done(A, B)) << C.Name;
+        EXPECT_EQ(W->CommandMode(), M_Normal) << C.Name;
+        WindowUndo(*W, 1);
+        EXPECT_EQ(Print(), Before) << C.Name;
+    }
+}
+
+TEST_F(TextToolTest, DrawOrderOfIndexFieldsAndTextsWithNothingOver)
+{
+    for (int I = 0; I < 5; ++I) {
+        auto* F = new TDataField(QString::number(I), 0, 25, 0, to_LB, 0, {I * 20000, 0, 0});
+        F->SetDataNo(I == 3 ? 19 : 1);
+        AddField(F);
+    }
+    TDataFields* Fields = Page().DataFields();
+    TGdrText* Nineteen = Fields->Items(3);
+    Pick(Nineteen);
+    Text(cf_ToBack);
+    EXPECT_EQ(Fields->IndexOf(Nineteen), 0);
+    EXPECT_EQ(Title(), TMainUndoList::MakeTitle(2555, 2323, QStringLiteral("\"3\"")));
+    WindowUndo(*W, 1);
+    ASSERT_EQ(Fields->IndexOf(Nineteen), 3);
+    Pick(Nineteen);
+    Text(cf_StepBack);
+    EXPECT_EQ(Fields->IndexOf(Nineteen), 2);
+    EXPECT_EQ(Title(), TMainUndoList::MakeTitle(2557, 2323, QStringLiteral("\"3\"")));
+    // A free text with nothing over it stays and records nothing.
+    TGdrText* T = AddText(QStringLiteral("T"), {0, 50000, 0});
+    const int StepsBefore = Steps();
+    Pick(T);
+    Text(cf_StepForward);
+    EXPECT_EQ(Steps(), StepsBefore);
+}
+
+} // namespace
