@@ -1,5 +1,7 @@
 #include "datadialogs/DataDialog.h"
 
+#include "datadialogs/DataDialogConns.h"
+#include "datadialogs/DataDialogLayout.h"
 #include "datadialogs/DataDlgSupport.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "foundation/DefsObject.h"
@@ -47,6 +49,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+using namespace datadlg;
+
+String datadlg::UserIniFile()
+{
+    return Defs() ? Defs()->UserFileName() : String();
+}
 
 namespace {
 
@@ -114,11 +123,6 @@ bool CanFocus(QWidget* W)
     return W && W->isVisibleTo(W->window()) && W->isEnabled();
 }
 
-String UserIniFile()
-{
-    return Defs() ? Defs()->UserFileName() : String();
-}
-
 QChar UsedKey()
 {
     const String T = Txt(210);
@@ -158,28 +162,6 @@ Word CaptionTextNo(TObjectType AKind)
     }
 }
 
-template <class T> T* Make(QWidget* AParent, int AX, int AY, int AW, int AH)
-{
-    auto* W = new T(AParent);
-    W->setGeometry(AX, AY, AW, AH);
-    return W;
-}
-
-QLabel* MakeLabel(QWidget* AParent, int AX, int AY, int AW = 110)
-{
-    return Make<QLabel>(AParent, AX, AY, AW, 17);
-}
-
-QCheckBox* MakeCheck(QWidget* AParent, int AX, int AY, int AW = 200)
-{
-    return Make<QCheckBox>(AParent, AX, AY, AW, 19);
-}
-
-int Bottom(const QWidget* W)
-{
-    return W->y() + W->height();
-}
-
 } // namespace
 
 int RememberedTab(TObjectType AKind)
@@ -202,6 +184,7 @@ TDataDialog::TDataDialog(QWidget* AOwner) : TMrlDialog(AOwner)
     setSizeGripEnabled(false);
     CreateControls();
     ConnectHandlers();
+    ConnectConnHandlers();
     // FormCreate
     SettingData = true;
     TerminalIndex = -1;
@@ -338,12 +321,9 @@ void TDataDialog::CreateControls()
     CreateRefIDSheet();
     CreatePLCSheet();
     CreateDataFieldSheets();
-    SignalRef = new QWidget;
-    Conn = new QWidget;
-    Conns = new QWidget;
+    CreateConnSheets();
     TabSheetAccessory = new QWidget;
-    for (QWidget* W : {SignalRef, Conn, Conns, TabSheetAccessory})
-        OptionsPgCtrl->addTab(W, String());
+    OptionsPgCtrl->addTab(TabSheetAccessory, String());
     FTabShown.assign(std::size_t(OptionsPgCtrl->count()), true);
     CreateButtonColumn();
 }
@@ -711,6 +691,25 @@ void TDataDialog::SetLanguageTexts()
     Tab(TabLineDataFields, 4693);
     Tab(Conns, 1616);
     Tab(SignalRef, ObjectType == ot_Signal ? 1914 : 1218);
+    IoStatusGrp->setTitle(Txt(798));
+    MainLbl->setText(Txt(799));
+    ExtLbl->setText(Txt(800));
+    StatusTypeLabel->setText(Txt(3037));
+    IOAddressProtected->setText(Txt(3052));
+    WithRefcheck->setText(Txt(845));
+    ConnWithRefcheck->setText(Txt(845));
+    InactiveRefChk->setText(Txt(2561));
+    ReferenceLbl->setText(Txt(857));
+    RefGrp->setTitle(GetLanguageTextNoHotkey(1218));
+    const bool Signal = ObjectType == ot_Signal;
+    FromToRadioBtn->setText(Txt(Signal ? 1219 : 263));
+    AllRadioBtn->setText(Txt(Signal ? 1220 : 262));
+    SameSubNameChk->setText(Txt(2633));
+    InColumnChk->setText(Txt(2210));
+    ColumnLinesLbl->setText(Txt(2127));
+    NoDotCountCheck->setText(Txt(839));
+    AlwaysDotsCheck->setText(Txt(2780));
+    NoDoubleCheckCheck->setText(Txt(869));
     QuantityLabel->setText(Txt(247));
     WireCountLabel->setText(Txt(824));
     LibTypeLabel->setText(Txt(248));
@@ -1058,6 +1057,8 @@ void TDataDialog::FitGridColumns()
         FitGridColumnsToWidth(SymbolFieldsGrid, 0, {}, 50);
     else if (FActivePage == TabLineDataFields)
         FitGridColumnsToWidth(StringGridLineDataFields, 1, {2}, 50);
+    else if (FActivePage == Conns)
+        FitGridColumnsToWidth(ConnsGrid, 1, {0}, 50);
 }
 
 void TDataDialog::RestoreFormSize()
@@ -1081,6 +1082,7 @@ void TDataDialog::showEvent(QShowEvent* AEvent)
     TMrlDialog::showEvent(AEvent);
     FShowing = true;
     ActivateRemember = true;
+    RemCaretInfo.fRestored = true;
     FormActivate();
 }
 
@@ -1095,6 +1097,10 @@ void TDataDialog::changeEvent(QEvent* AEvent)
         for (int I = 0; I < 4; ++I)
             if (wcPrevious == Boxes[std::size_t(I)])
                 Box = I;
+        if (FActivePage == Conns && wcPrevious == ConnsGrid)
+            SaveConnsGridCell(ConnsGrid->currentRow() + 1, ConnsGrid->currentColumn());
+        else
+            SaveConnsGridCell(-1, -1);
         WriteIniInteger(UserIniFile(), QStringLiteral("LastUsed"),
                         QStringLiteral("LastUsedDataDlgTextBox"), Box);
         DataDlgCursorPos() = QCursor::pos();
@@ -1103,7 +1109,19 @@ void TDataDialog::changeEvent(QEvent* AEvent)
 
 void TDataDialog::FormActivate()
 {
-    if (!FormActivateRunned && DataMode == dm_Change && ActivateRemember) {
+    // The pin grid opens on the cell marked when the dialog was last left (rows count the
+    // heading row).
+    const int MarkedRow = LastMarkedCell.y() - 1, MarkedCol = LastMarkedCell.x();
+    if (!FormActivateRunned && DataMode == dm_Change && FActivePage == Conns && MarkedRow >= 0 &&
+        MarkedRow < ConnsGrid->rowCount() && MarkedCol >= 0 &&
+        MarkedCol < ConnsGrid->columnCount()) {
+        if (!ConnsGrid->item(MarkedRow, MarkedCol))
+            ConnsGrid->setItem(MarkedRow, MarkedCol, new QTableWidgetItem);
+        ConnsGrid->setFocus();
+        ConnsGrid->setCurrentCell(MarkedRow, MarkedCol);
+        ConnsGrid->editItem(ConnsGrid->item(MarkedRow, MarkedCol));
+        ActivateRemember = false;
+    } else if (!FormActivateRunned && DataMode == dm_Change && ActivateRemember) {
         const int Box = ReadIniInteger(UserIniFile(), QStringLiteral("LastUsed"),
                                        QStringLiteral("LastUsedDataDlgTextBox"), -1);
         const std::array<TMrlEdit*, 4> Boxes{NameBox, TypeBox, ArticleBox, FunctionBox};
@@ -1126,7 +1144,7 @@ void TDataDialog::resizeEvent(QResizeEvent* AEvent)
         OptionsPgCtrl->resize(
             std::max(100, width() - 108),
             std::max(60, FShowing ? height() - OptionsPgCtrl->y() - 4 : OptionsPgCtrl->height()));
-        for (QTableWidget* G : {SymbolFieldsGrid, StringGridLineDataFields})
+        for (QTableWidget* G : {SymbolFieldsGrid, StringGridLineDataFields, ConnsGrid})
             G->resize(
                 OptionsPgCtrl->width() - 16,
                 std::max(40, OptionsPgCtrl->height() - OptionsPgCtrl->tabBar()->height() - 16));

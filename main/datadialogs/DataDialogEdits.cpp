@@ -581,6 +581,7 @@ void TDataDialog::SymbolKind1BoxChange()
 void TDataDialog::BoxChange()
 {
     AnyChanges = true;
+    UpdateConnControls();
     if (!StateBox->isHidden() && StateBox->currentIndex() > 0 &&
         DataDialogExtensions().CreateStateFigure)
         StateLbl->setText(Txt(2145) + QString::number(StateBox->currentIndex()));
@@ -909,6 +910,12 @@ void TDataDialog::ApplyFieldBoxValue()
 bool TDataDialog::eventFilter(QObject* AObject, QEvent* AEvent)
 {
     const QEvent::Type T = AEvent->type();
+    if (AObject == ConnsGrid) {
+        if (T == QEvent::FocusIn)
+            wcPrevious = ConnsGrid;
+        else if (T == QEvent::KeyPress && ConnsGridKeyPress(static_cast<QKeyEvent*>(AEvent)))
+            return true;
+    }
     if (T == QEvent::KeyPress) {
         auto* K = static_cast<QKeyEvent*>(AEvent);
         if (FormShortCut(K->key(), K->modifiers(), K->text()))
