@@ -10,6 +10,7 @@
 #include "foundation/IniHelpers.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
+#include "library/KvnDBDlg.h"
 #include "foundation/SymbolTypeNames.h"
 #include "foundation/TextUtils.h"
 #include "foundation/gui/FormPositions.h"
@@ -183,8 +184,10 @@ TDataDialog::TDataDialog(QWidget* AOwner) : TMrlDialog(AOwner)
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
     CreateControls();
+    CreateDatabaseControls();
     ConnectHandlers();
     ConnectConnHandlers();
+    ConnectDatabaseHandlers();
     // FormCreate
     SettingData = true;
     TerminalIndex = -1;
@@ -467,12 +470,10 @@ void TDataDialog::CreateButtonColumn()
     SizeGripPanel = new TSizeGripPanel(P);
     SizeGripPanel->SetSizeGrip(true);
     SizeGripPanel->setGeometry(84, height() - 16, 16, 16);
-    // The database and unit buttons come with the database access; until then they stay hidden.
-    // The PLC address button shows only where a kind's set-up asks for it.
+    // The unit button needs the units dialog; the PLC address button shows only where a kind's
+    // set-up asks for it.
     PLCIOAddrBtn->hide();
-    Unitbtn->hide();
-    DBbtn->hide();
-    DBNameLbl->hide();
+    Unitbtn->setVisible(bool(DataDialogExtensions().UnitButton));
 }
 
 void TDataDialog::ConnectHandlers()
@@ -482,10 +483,7 @@ void TDataDialog::ConnectHandlers()
     connect(ArticleBox, &QLineEdit::textChanged, this, [this] { ArticleBoxChange(); });
     connect(FunctionBox, &QLineEdit::textChanged, this, [this] { FunctionBoxChange(); });
     connect(PinRowBox, &QLineEdit::textChanged, this, [this] { PinRowBoxChange(); });
-    connect(Unitbtn, &QPushButton::clicked, this, [this] {
-        if (const auto& Unit = DataDialogExtensions().UnitButton)
-            Unit(*this);
-    });
+    connect(Unitbtn, &QPushButton::clicked, this, [this] { UnitbtnClick(); });
     connect(StdNameBox, &QComboBox::currentTextChanged, this, [this](const QString& T) {
         if (StdNameBox->isVisible())
             NameBox->SetText(T);
@@ -765,6 +763,8 @@ void TDataDialog::SetLanguageTexts()
     PLCIOAddrBtn->setText(Txt(2194) + QStringLiteral("..."));
     PLCIOAddrBtn->setToolTip(Txt(2194) + QStringLiteral(" (Ctrl+i)"));
     StateLbl->setText(Txt(2145));
+    ButtonEditAccessory->setText(Txt(785));
+    DravoPipeClassBtn->setToolTip(Txt(3015));
     EditCutToolBtn->setToolTip(Txt(786));
     EditCopyToolBtn->setToolTip(Txt(787));
     EditPasteToolBtn->setToolTip(Txt(788));
@@ -1109,6 +1109,10 @@ void TDataDialog::changeEvent(QEvent* AEvent)
 
 void TDataDialog::FormActivate()
 {
+    DBbtn->setEnabled(IsDatabaseOn());
+    if (DBbtn->isEnabled())
+        DBNameLbl->setText(GetFileNamePart(0, kvndbdlg::GetDBTableName()).toLower());
+    Unitbtn->setEnabled(Drawing != nullptr);
     // The pin grid opens on the cell marked when the dialog was last left (rows count the
     // heading row).
     const int MarkedRow = LastMarkedCell.y() - 1, MarkedCol = LastMarkedCell.x();

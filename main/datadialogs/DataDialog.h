@@ -233,6 +233,8 @@ public:
     QLabel* ShapeGrayedOut = nullptr;
 
     void DBbtnClick();
+    // Signals: the net options of the name; other kinds: article data from a unit.
+    void UnitbtnClick();
     void BuildLinkMenu();
     void UpdatePreviewImage();
     String GetArticleDescription(const String& AArticle);

@@ -144,9 +144,12 @@ void TDataDialogFill::Common()
     const bool Accessories = (F.ObjectType == ot_Symbol || F.ObjectType == ot_Cable) &&
                              F.SymbTextLink && F.SymbTextLink->ArticleValid() &&
                              F.SymbTextLink->NameValid();
-    // The accessory tab comes with the database access; until then it stays hidden.
-    (void)Accessories;
-    F.SetTabShown(F.TabSheetAccessory, false);
+    F.SetTabShown(F.TabSheetAccessory, Accessories);
+    if (Accessories) {
+        F.OptionsPgCtrl->setTabText(F.OptionsPgCtrl->indexOf(F.TabSheetAccessory),
+                                    Format(Txt(4505), {F.GetAccessoryCountText()}));
+        F.LabelOriginalCompName->setText(F.SymbTextLink->Name());
+    }
     F.LabelOriginalCompNameStatic->clear();
     F.SubName.clear();
     F.SubNameValid = false;
@@ -154,7 +157,7 @@ void TDataDialogFill::Common()
     if (Extensions().ShowDescription)
         Extensions().ShowDescription(F);
     else
-        HideAll({F.LabelDescription, F.LabelDescriptionValue});
+        F.ShowDescription();
     F.GlobalNameMode = gs_Same;
     const bool StandardEdit = Defs() && Defs()->StandardEdit();
     for (TMrlEdit* B : {F.NameBox, F.ArticleBox, F.TypeBox, F.FunctionBox})
