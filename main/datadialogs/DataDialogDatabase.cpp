@@ -242,8 +242,7 @@ void TDataDialog::DBbtnClick()
         }
     }
     // 5
-    if (SymbTextLink && SymbTextLink->SymbolDataFields())
-        for (int R = 0; R < SymbolFieldsGrid->rowCount(); ++R) {
+    for (int R = 0; R < SymbolFieldsGrid->rowCount(); ++R) {
             const QTableWidgetItem* Name = SymbolFieldsGrid->item(R, 0);
             if (!Name || !Name->text().startsWith(QStringLiteral("DB[")))
                 continue;
