@@ -181,8 +181,9 @@ TFormShowAccessory::TFormShowAccessory(QWidget* AOwner, const TAccessoryLabels& 
     : TMrlDialog(AOwner), FLabels(ALabels), FDBPath(ADBPath)
 {
     setObjectName(QStringLiteral("FormShowAccessory"));
-    resize(640, 320);
-    AdvStrGridAccessory = Make<QTableWidget>(this, 8, 8, 500, 300);
+    resize(700, 340);
+    AdvStrGridAccessory = Make<QTableWidget>(this, 8, 8, 540, 296);
+    AdvStrGridAccessory->verticalHeader()->setDefaultSectionSize(22);
     AdvStrGridAccessory->setColumnCount(ColumnCount);
     AdvStrGridAccessory->verticalHeader()->hide();
     AdvStrGridAccessory->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -190,14 +191,14 @@ TFormShowAccessory::TFormShowAccessory(QWidget* AOwner, const TAccessoryLabels& 
     AdvStrGridAccessory->setEditTriggers(QAbstractItemView::DoubleClicked |
                                          QAbstractItemView::EditKeyPressed |
                                          QAbstractItemView::AnyKeyPressed);
-    auto* Add = Make<QGroupBox>(this, 516, 4, 116, 84);
-    ButtonAdd = Make<QPushButton>(Add, 8, 20, 100, 25);
-    ButtonAddManually = Make<QPushButton>(Add, 8, 50, 100, 25);
-    ButtonEdit = Make<QPushButton>(this, 524, 96, 100, 25);
-    ButtonRemove = Make<QPushButton>(this, 524, 126, 100, 25);
-    CheckBoxAutomaticDBLookup = MakeCheck(this, 516, 160, 120);
-    ButtonApply = Make<QPushButton>(this, 524, 250, 100, 25);
-    ButtonCancel = Make<QPushButton>(this, 524, 282, 100, 25);
+    auto* Add = Make<QGroupBox>(this, 556, 4, 136, 84);
+    ButtonAdd = Make<QPushButton>(Add, 8, 20, 120, 25);
+    ButtonAddManually = Make<QPushButton>(Add, 8, 50, 120, 25);
+    ButtonEdit = Make<QPushButton>(this, 564, 96, 120, 25);
+    ButtonRemove = Make<QPushButton>(this, 564, 126, 120, 25);
+    CheckBoxAutomaticDBLookup = MakeCheck(this, 8, 312, 540);
+    ButtonApply = Make<QPushButton>(this, 564, 272, 120, 25);
+    ButtonCancel = Make<QPushButton>(this, 564, 304, 120, 25);
     Add->setTitle(Txt(4404));
     ButtonAdd->setText(Txt(4401));
     ButtonAddManually->setText(Txt(4402));

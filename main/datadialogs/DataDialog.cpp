@@ -1109,6 +1109,9 @@ void TDataDialog::changeEvent(QEvent* AEvent)
 
 void TDataDialog::FormActivate()
 {
+    // The article's links and picture go with the database button.
+    LinkMenuBtn->setVisible(!DBbtn->isHidden());
+    PreviewImage->setVisible(!DBbtn->isHidden());
     DBbtn->setEnabled(IsDatabaseOn());
     if (DBbtn->isEnabled())
         DBNameLbl->setText(GetFileNamePart(0, kvndbdlg::GetDBTableName()).toLower());

@@ -593,6 +593,8 @@ void TDataDialogFill::SetupSignal()
     const int PType = ProgramType();
     const bool RefTab = PType != 1 && PType != 4 && FillSignalSheet(F);
     F.SetTabShown(F.SignalRef, RefTab);
+    F.Unitbtn->setVisible(PType == 3 && L.NameValid() && Extensions().UnitButton);
+    HideAll({F.DBbtn, F.DBNameLbl});
     F.PLCIOAddrBtn->hide();
     RT(false);
     HideAll({F.TypeVisibleCheck, F.ArticleVisibleCheck, F.FunctionVisibleCheck});
