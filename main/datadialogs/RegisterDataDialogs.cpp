@@ -1,6 +1,8 @@
 #include "datadialogs/RegisterDataDialogs.h"
 
 #include "datadialogs/CodePageDialogs.h"
+#include "datadialogs/DBUpdateDialog.h"
+#include "project/document/DocDataFields.h"
 #include "datadialogs/DataDlgSupport.h"
 #include "datadialogs/InfoDialog.h"
 #include "datadialogs/MeasureDialog.h"
@@ -154,6 +156,7 @@ void RegisterDataDialogs()
     RegisterCodePageQuestions();
     RegisterPlacePotential();
     RegisterInfoCommands();
+    SetMissingFieldsDialog(&RunMissingFieldsDialog);
 }
 
 THookList DataDialogsHooks()

@@ -1,6 +1,8 @@
 #include "library/gui/RegisterLibraryGui.h"
 
+#include "datadialogs/DBUpdateDialog.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "foundation/DataBaseFieldTypes.h"
 #include "docwindow/DocWindowServices.h"
 #include "library/Alias.h"
 #include "library/KvnDBDlg.h"
@@ -25,6 +27,17 @@ void RegisterDataDialogDatabase()
     SetDataDlgDatabase(std::move(database));
 }
 
+// The update's options dialog; the word's other bits (the selection limit) stay the command's.
+void RegisterDBUpdateDialog()
+{
+    SetDBUpdateDialog([](TDocWindow&, Word& AStatus, bool AMultiPage) {
+        return ShowDBUpdateDialog(AMultiPage, kvndbdlg::ISDBFieldAssigned(dfType),
+                                  kvndbdlg::ISDBFieldAssigned(dfFunction), AStatus, true,
+                                  kvndbdlg::ISDBFieldAssigned(dfPinName),
+                                  kvndbdlg::ISDBFieldAssigned(dfSymbol));
+    });
+}
+
 void RegisterAliasResolver()
 {
     TSymbolSourceServices services = SymbolSourceServices();
@@ -45,7 +58,7 @@ void RegisterAliasResolver()
 THookList LibraryGuiHooks()
 {
     return {
-        {"the database update dialog", "dialogs (later)", &HasDBUpdateDialog},
+        {"the database update dialog", "library_gui", &HasDBUpdateDialog},
     };
 }
 
@@ -53,6 +66,7 @@ void RegisterLibraryGui()
 {
     RegisterAliasResolver();
     RegisterDBUpdateCommand();
+    RegisterDBUpdateDialog();
     RegisterDataDialogDatabase();
     RegisterPickWindows();
 }
