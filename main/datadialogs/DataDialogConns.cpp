@@ -182,6 +182,7 @@ void TDataDialog::CreateConnSheets()
                                QAbstractItemView::AnyKeyPressed);
     ConnsGrid->setItemDelegate(new TConnsGridDelegate(this));
     ConnsGrid->installEventFilter(this);
+    SymbolType->installEventFilter(this);
     LastMarkedCell =
         QPoint(ReadIniInteger(UserIniFile(), ConnsSection(), QStringLiteral("ConnsGridCol"), -1),
                ReadIniInteger(UserIniFile(), ConnsSection(), QStringLiteral("ConnsGridRow"), -1));

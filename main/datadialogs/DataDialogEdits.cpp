@@ -3,6 +3,7 @@
 // grids and the keyboard.
 
 #include "datadialogs/DataDialog.h"
+#include "datadialogs/SymbolFileAid.h"
 
 #include "datadialogs/DataDlgSupport.h"
 #include "datadialogs/ShowDataDialog.h"
@@ -35,6 +36,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -910,6 +912,15 @@ void TDataDialog::ApplyFieldBoxValue()
 bool TDataDialog::eventFilter(QObject* AObject, QEvent* AEvent)
 {
     const QEvent::Type T = AEvent->type();
+    if (AObject == SymbolType && T == QEvent::MouseButtonPress) {
+        // A maintenance aid: the symbol's file (or its block of the project) in the editor.
+        const auto Mods = static_cast<QMouseEvent*>(AEvent)->modifiers();
+        if (((Mods & Qt::ControlModifier) || IsCtrlDown()) &&
+            ((Mods & Qt::ShiftModifier) || IsShiftDown())) {
+            OpenSymbolFileAid(SymbolType->toolTip(), Drawing ? Drawing->FileName : String());
+            return true;
+        }
+    }
     if (AObject == ConnsGrid) {
         if (T == QEvent::FocusIn)
             wcPrevious = ConnsGrid;
