@@ -2,6 +2,7 @@
 
 #include "datadialogs/CodePageDialogs.h"
 #include "datadialogs/DBUpdateDialog.h"
+#include "datadialogs/PickDialogs.h"
 #include "project/document/DocDataFields.h"
 #include "datadialogs/DataDlgSupport.h"
 #include "datadialogs/InfoDialog.h"
@@ -157,6 +158,17 @@ void RegisterDataDialogs()
     RegisterPlacePotential();
     RegisterInfoCommands();
     SetMissingFieldsDialog(&RunMissingFieldsDialog);
+    // The name list pick of the name box; the other extensions stay as registered.
+    TDataDialogExtensions Data = DataDialogExtensions();
+    Data.PickLineFromFile = [](TDataDialog&, const String& AFile, String& AName) {
+        String Picked;
+        if (!ShowSelectLineFromFile(AFile, GetLanguageText(2136), AName, Picked,
+                                    GetLanguageText(254), GetLanguageText(152)))
+            return false;
+        AName = Picked;
+        return true;
+    };
+    SetDataDialogExtensions(std::move(Data));
 }
 
 THookList DataDialogsHooks()
