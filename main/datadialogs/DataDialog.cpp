@@ -53,6 +53,12 @@
 
 using namespace datadlg;
 
+QChar datadlg::UsedKey()
+{
+    const String T = GetLanguageText(210);
+    return T.size() >= 11 ? T[10].toUpper() : QChar(u'E');
+}
+
 String datadlg::UserIniFile()
 {
     return Defs() ? Defs()->UserFileName() : String();
@@ -122,12 +128,6 @@ bool IsCtrlDownNow()
 bool CanFocus(QWidget* W)
 {
     return W && W->isVisibleTo(W->window()) && W->isEnabled();
-}
-
-QChar UsedKey()
-{
-    const String T = Txt(210);
-    return T.size() >= 11 ? T[10].toUpper() : QChar(u'E');
 }
 
 // The window caption's language text of a kind; 0 for kinds without one.

@@ -13,6 +13,8 @@ namespace datadlg {
 
 // The user's settings file (KvnCad.INI); empty without settings.
 String UserIniFile();
+// The key letter of the name lists (used and available names), from text 210.
+QChar UsedKey();
 
 template <class T> T* Make(QWidget* AParent, int AX, int AY, int AW, int AH)
 {
