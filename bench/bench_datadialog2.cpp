@@ -49,8 +49,8 @@ bool MakeDatabase(const QString& AFolder)
         if (!QFile::copy(Source + QLatin1String(Name), AFolder + u'/' + QLatin1String(Name)))
             return false;
     {
-        QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("bench"));
+        QSqlDatabase Db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
         Db.setDatabaseName(AFolder + QStringLiteral("/Components.sqlite"));
         if (!Db.open())
             return false;

@@ -12,9 +12,9 @@
 #include "links/SymbolLink.h"
 #include "platform/rtl/SysUtils.h"
 #include "symbols/Accessory.h"
-#include "symbols/Symbol.h"
 #include "symbols/ComponentIdentity.h"
 #include "symbols/NameText.h"
+#include "symbols/Symbol.h"
 #include "uikit/core/Dialogs.h"
 
 #include <QCheckBox>
@@ -100,7 +100,8 @@ String AccessoryFile(const String& AName, const String& ADBPath, bool& AOutside)
     const String Real = QFileInfo(Found).exists() ? QFileInfo(Found).canonicalFilePath() : Path;
     const String RealFolder = QFileInfo(Folder).canonicalFilePath();
     if (!InsideFolder(Path, Folder) ||
-        (QFileInfo(Found).exists() && !InsideFolder(Real, RealFolder.isEmpty() ? Folder : RealFolder))) {
+        (QFileInfo(Found).exists() &&
+         !InsideFolder(Real, RealFolder.isEmpty() ? Folder : RealFolder))) {
         AOutside = true;
         return String();
     }
@@ -206,7 +207,8 @@ TFormShowAccessory::TFormShowAccessory(QWidget* AOwner, const TAccessoryLabels& 
     ButtonApply->setText(Txt(2188));
     ButtonCancel->setText(Txt(56));
     ButtonEdit->setText(Txt(4411));
-    CheckBoxAutomaticDBLookup->setText(Format(Txt(4484), {u'"' + CleanLabel(ALabels.Article) + u'"'}));
+    CheckBoxAutomaticDBLookup->setText(
+        Format(Txt(4484), {u'"' + CleanLabel(ALabels.Article) + u'"'}));
     ButtonAdd->setEnabled(IsDatabaseOn());
     ButtonEdit->setEnabled(IsDatabaseOn());
     setWindowTitle(Format(Txt(4505), {ACaptionName}));
@@ -241,10 +243,10 @@ TFormShowAccessory::~TFormShowAccessory()
 void TFormShowAccessory::Fill(const String& AArticle, const TAccessoryList* AList)
 {
     QTableWidget* G = AdvStrGridAccessory;
-    G->setHorizontalHeaderLabels({Txt(1637), CleanLabel(FLabels.Article), CleanLabel(FLabels.Type),
-                                  CleanLabel(FLabels.Function),
-                                  CleanLabel(FLabels.Description) + QStringLiteral(" (") +
-                                      Txt(4416) + u')'});
+    G->setHorizontalHeaderLabels(
+        {Txt(1637), CleanLabel(FLabels.Article), CleanLabel(FLabels.Type),
+         CleanLabel(FLabels.Function),
+         CleanLabel(FLabels.Description) + QStringLiteral(" (") + Txt(4416) + u')'});
     G->setRowCount(1);
     InsertAtRow = 0;
     if (kvndbdlg::FindDBArticle(AArticle) != 0) {
@@ -285,15 +287,16 @@ bool TFormShowAccessory::IsBlankRow(int ARow) const
     return true;
 }
 
-int TFormShowAccessory::SetAccessoryRow(const String& AQuantity, const String& AType,
-                                        int ATarget, bool AFixed, const String& ADescription,
+int TFormShowAccessory::SetAccessoryRow(const String& AQuantity, const String& AType, int ATarget,
+                                        bool AFixed, const String& ADescription,
                                         const String& AFunction, const String& AArticle)
 {
     QTableWidget* G = AdvStrGridAccessory;
     int Row = ATarget;
     if (Row < 0) {
         const int Selected = G->currentRow();
-        if (Selected >= 0 && Selected < G->rowCount() && IsBlankRow(Selected) && !IsFixedRow(Selected))
+        if (Selected >= 0 && Selected < G->rowCount() && IsBlankRow(Selected) &&
+            !IsFixedRow(Selected))
             Row = Selected;
         else if (G->rowCount() == 1 && IsBlankRow(0) && !IsFixedRow(0))
             Row = 0;
@@ -329,7 +332,8 @@ int TFormShowAccessory::SetAccessoryRow(const String& AQuantity, const String& A
 void TFormShowAccessory::AddAccessoryRows(bool AFromDatabase, const String& AArticle, int ATarget)
 {
     if (!AFromDatabase) {
-        const int Row = SetAccessoryRow(String(), String(), -1, false, String(), String(), String());
+        const int Row =
+            SetAccessoryRow(String(), String(), -1, false, String(), String(), String());
         AdvStrGridAccessory->setCurrentCell(Row, 1);
         return;
     }
@@ -539,8 +543,8 @@ TFormSelectAccessoryToAdd::TFormSelectAccessoryToAdd(QWidget* AOwner, const Stri
                       QString::number(qint64(Item.Quantity)) + u')' + String(11, u' ');
         const TDBArticle A = FindArticle(Item.Article);
         if (A.Found)
-            Text += Txt(65).toUpper() + u'=' + A.Type + QStringLiteral(", ") +
-                    Txt(240).toUpper() + u'=' + A.Description;
+            Text += Txt(65).toUpper() + u'=' + A.Type + QStringLiteral(", ") + Txt(240).toUpper() +
+                    u'=' + A.Description;
         else
             Text += Txt(4482);
         auto* I = new QListWidgetItem(Text, CheckListBoxExtraAccessory);
@@ -598,10 +602,9 @@ bool ShowAccessoryWindowForLink(QWidget* AOwner, const TAccessoryLabels& ALabels
                                 const String& ADBPath)
 {
     const String ArtLabel = CleanLabel(ALabels.Article);
-    const String Name = ATextLink.NameValid()
-                            ? ATextLink.Name() + QStringLiteral(", ") + ArtLabel +
-                                  QStringLiteral(": ") + ATextLink.Article()
-                            : ArtLabel + u' ' + ATextLink.Article();
+    const String Name = ATextLink.NameValid() ? ATextLink.Name() + QStringLiteral(", ") + ArtLabel +
+                                                    QStringLiteral(": ") + ATextLink.Article()
+                                              : ArtLabel + u' ' + ATextLink.Article();
     const TAccessoryList* List =
         ASymbolLink.fAccessoryListValid ? ASymbolLink.AccessoryList() : nullptr;
     TFormShowAccessory Form(AOwner, ALabels, ATextLink.Article(), List, Name, ADBPath);
@@ -622,8 +625,8 @@ bool ShowAccessoryWindowForSymbol(QWidget* AOwner, const TAccessoryLabels& ALabe
 {
     const TElComponent* C = ASymbol.Component();
     const String Article = ASymbol.SymbolTexts() ? ASymbol.SymbolTexts()->Article() : String();
-    TFormShowAccessory Form(AOwner, ALabels, Article, C ? C->Accessories() : nullptr,
-                            ACaptionName, ADBPath);
+    TFormShowAccessory Form(AOwner, ALabels, Article, C ? C->Accessories() : nullptr, ACaptionName,
+                            ADBPath);
     RunForm(&Form, QStringLiteral("TFormShowAccessory"));
     if (!Form.ApplyClicked || !Form.Changed())
         return false;

@@ -154,8 +154,8 @@ bool ShowCableWireDialog(const String& AName, const TDrawing& ADrawing, TStringL
         const QListWidget* Box = Tab == Form.Available ? Form.AvailableBox
                                  : Tab == Form.Used    ? Form.UsedBox
                                                        : nullptr;
-        if (Ok && Box && Box->currentItem() && Form.PageControl->isTabVisible(
-                                                   Form.PageControl->indexOf(Tab))) {
+        if (Ok && Box && Box->currentItem() &&
+            Form.PageControl->isTabVisible(Form.PageControl->indexOf(Tab))) {
             AWireName = Box->currentItem()->text();
             AOnlyOneAvailable = Box == Form.AvailableBox && Form.AvailableBox->count() == 1;
             Result = true;

@@ -88,8 +88,8 @@ TDBUpdateForm::TDBUpdateForm(QWidget* AOwner) : TMrlDialog(AOwner)
 }
 
 void TDBUpdateForm::Setup(bool AShowPageOnly, bool ATypeAvailable, bool AFunctionAvailable,
-                            Word AOptions, bool AShowMissingArticles, bool APinNamesAvailable,
-                            bool ASymbolAvailable)
+                          Word AOptions, bool AShowMissingArticles, bool APinNamesAvailable,
+                          bool ASymbolAvailable)
 {
     PageChk->setVisible(AShowPageOnly);
     FunctionBox->setVisible(AFunctionAvailable);
@@ -135,12 +135,15 @@ Word TDBUpdateForm::Options(Word AOptions) const
 {
     // Bits of other options stored in the same word (32768 of the save's run) stay as they are.
     Word W = Word(AOptions & ~OwnBits);
-    const std::pair<const QAbstractButton*, Word> Bits[] = {
-        {TypeMissBtn, dbo_TypeMissing},     {TypeAllBtn, dbo_TypeAll},
-        {FuncMissBtn, dbo_FuncMissing},     {FuncAllBtn, dbo_FuncAll},
-        {PinNamesChk, dbo_PinNames},        {SymMatchChk, dbo_SymbolMatch},
-        {UnKnownArtChk, dbo_UnknownArticles}, {MissingArtChk, dbo_MissingArticles},
-        {PageChk, dbo_ThisPage}};
+    const std::pair<const QAbstractButton*, Word> Bits[] = {{TypeMissBtn, dbo_TypeMissing},
+                                                            {TypeAllBtn, dbo_TypeAll},
+                                                            {FuncMissBtn, dbo_FuncMissing},
+                                                            {FuncAllBtn, dbo_FuncAll},
+                                                            {PinNamesChk, dbo_PinNames},
+                                                            {SymMatchChk, dbo_SymbolMatch},
+                                                            {UnKnownArtChk, dbo_UnknownArticles},
+                                                            {MissingArtChk, dbo_MissingArticles},
+                                                            {PageChk, dbo_ThisPage}};
     for (const auto& [Control, Bit] : Bits)
         if (Control->isChecked() && Control->isEnabled() && !Control->isHidden())
             W |= Bit;

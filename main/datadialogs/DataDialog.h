@@ -180,9 +180,8 @@ public:
     QGroupBox* IoStatusGrp = nullptr;
     QLabel *MainLbl = nullptr, *ExtLbl = nullptr, *StatusTypeLabel = nullptr;
     QComboBox *MainBox = nullptr, *ExtBox = nullptr, *IOStatusType = nullptr;
-    QCheckBox *NoDotCountCheck = nullptr, *AlwaysDotsCheck = nullptr,
-              *NoDoubleCheckCheck = nullptr, *ConnWithRefcheck = nullptr,
-              *InactiveRefChk = nullptr, *IOAddressProtected = nullptr;
+    QCheckBox *NoDotCountCheck = nullptr, *AlwaysDotsCheck = nullptr, *NoDoubleCheckCheck = nullptr,
+              *ConnWithRefcheck = nullptr, *InactiveRefChk = nullptr, *IOAddressProtected = nullptr;
     // SignalRef
     QGroupBox* RefGrp = nullptr;
     QLabel *ReferenceLbl = nullptr, *ColumnLinesLbl = nullptr;

@@ -2,11 +2,11 @@
 // its caret memory, the visibility rules between the reference checks, and their fill and
 // read-back for ShowDataDialog.
 
-#include "datadialogs/DataDialog.h"
 #include "datadialogs/DataDialogConns.h"
+#include "connectivity/PlcAddressing.h"
+#include "datadialogs/DataDialog.h"
 #include "datadialogs/DataDialogLayout.h"
 #include "datadialogs/DataDlgSupport.h"
-#include "connectivity/PlcAddressing.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/Language.h"
@@ -175,10 +175,11 @@ void TDataDialog::CreateConnSheets()
     ConnsGrid->setColumnCount(4);
     ConnsGrid->setRowCount(1);
     ConnsGrid->verticalHeader()->hide();
-    ConnsGrid->verticalHeader()->setDefaultSectionSize(
-        int(std::lround(ScreenScaleFactor() * 16)) + 3);
+    ConnsGrid->verticalHeader()->setDefaultSectionSize(int(std::lround(ScreenScaleFactor() * 16)) +
+                                                       3);
     ConnsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    ConnsGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+    ConnsGrid->setEditTriggers(QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
     ConnsGrid->setItemDelegate(new TConnsGridDelegate(this));
     ConnsGrid->installEventFilter(this);
@@ -250,8 +251,7 @@ void TDataDialog::SetConnsGrid(const TStrings* AList, bool OnlyPinNames)
     const String Titles[4] = {GetLanguageTextNoHotkey(241), GetLanguageTextNoHotkey(243),
                               GetLanguageTextNoHotkey(244), GetLanguageTextNoHotkey(246)};
     ConnsGrid->setHorizontalHeaderLabels({Titles[0], Titles[1], Titles[2], Titles[3]});
-    LoadGridColumnWidths(this, ConnsGrid, SetDefaultColWidth(ConnsGrid),
-                         QStringLiteral("Datadlg"));
+    LoadGridColumnWidths(this, ConnsGrid, SetDefaultColWidth(ConnsGrid), QStringLiteral("Datadlg"));
 }
 
 void TDataDialog::SetConnsGridLabels(const QStringList& AList)
@@ -374,8 +374,8 @@ void TDataDialog::WithRefcheckClick()
         }
     }
     if (ObjectType == ot_Connection) {
-        const bool Show = InactiveRefChk->property("Tag").toInt() != 0 &&
-                          ConnWithRefcheck->isChecked();
+        const bool Show =
+            InactiveRefChk->property("Tag").toInt() != 0 && ConnWithRefcheck->isChecked();
         if (Show && InactiveRefChk->isHidden())
             SetCheckOrGrey(InactiveRefChk, ConnectionLink && ConnectionLink->InActiveRefValid(),
                            ConnectionLink && ConnectionLink->InActiveRef());
@@ -437,16 +437,16 @@ bool FillSignalRefSheet(TDataDialog& F)
     F.ReferenceBox->hide();
     F.ReferenceLbl->hide();
     if (S->WithRefValid()) {
-        for (QWidget* W : {static_cast<QWidget*>(F.FromToRadioBtn),
-                           static_cast<QWidget*>(F.AllRadioBtn),
-                           static_cast<QWidget*>(F.SameSubNameChk)})
+        for (QWidget* W :
+             {static_cast<QWidget*>(F.FromToRadioBtn), static_cast<QWidget*>(F.AllRadioBtn),
+              static_cast<QWidget*>(F.SameSubNameChk)})
             W->setVisible(S->WithRef());
         EnableBox(F.FromToRadioBtn, S->ShowAllValid());
         EnableBox(F.AllRadioBtn, S->ShowAllValid());
     } else {
-        for (QWidget* W : {static_cast<QWidget*>(F.FromToRadioBtn),
-                           static_cast<QWidget*>(F.AllRadioBtn),
-                           static_cast<QWidget*>(F.SameSubNameChk)})
+        for (QWidget* W :
+             {static_cast<QWidget*>(F.FromToRadioBtn), static_cast<QWidget*>(F.AllRadioBtn),
+              static_cast<QWidget*>(F.SameSubNameChk)})
             W->hide();
     }
     if (S->SameSubNameRefValid())
@@ -489,9 +489,9 @@ bool FillSignalSheet(TDataDialog& F)
         EnableBox(F.AllRadioBtn, S->ShowAllValid());
     } else {
         SetCheckOrGrey(F.WithRefcheck, false, false);
-        for (QWidget* W : {static_cast<QWidget*>(F.FromToRadioBtn),
-                           static_cast<QWidget*>(F.AllRadioBtn),
-                           static_cast<QWidget*>(F.InColumnChk)})
+        for (QWidget* W :
+             {static_cast<QWidget*>(F.FromToRadioBtn), static_cast<QWidget*>(F.AllRadioBtn),
+              static_cast<QWidget*>(F.InColumnChk)})
             W->hide();
     }
     if (Own && S) {

@@ -5,6 +5,7 @@
 #include "datadialogs/DataDialog.h"
 #include "datadialogs/DataDialogLayout.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "datadialogs/ShowDataDialog.h"
 #include "foundation/DataBaseFieldTypes.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -14,24 +15,23 @@
 #include "library/DatabaseData.h"
 #include "library/KvnDBDlg.h"
 #include "links/SymbolLink.h"
+#include "model/ApplicationData.h"
+#include "model/SymbolTexts.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
+#include "project/ReferenceIDs.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "symbols/Accessory.h"
 #include "symbols/DBStrings.h"
-#include "symbols/Symbol.h"
 #include "symbols/NameText.h"
+#include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
-#include "project/document/DocPage.h"
-#include "project/document/DocPages.h"
 #include "uikit/DialogBase.h"
 #include "uikit/MrlEdit.h"
 #include "uikit/MrlPanel.h"
-#include "datadialogs/ShowDataDialog.h"
-#include "platform/rtl/SysUtils.h"
-#include "model/SymbolTexts.h"
-#include "project/ReferenceIDs.h"
 #include "uikit/core/Dialogs.h"
-#include "model/ApplicationData.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -233,8 +233,7 @@ void TDataDialog::DBbtnClick()
     const String LibName = SymbolType->text();
     // 4
     if (!WireCountBox->isHidden()) {
-        const int Section =
-            FindDBStringSectionIndex(LibName, kvndbdlg::GetSymbolValExpanded());
+        const int Section = FindDBStringSectionIndex(LibName, kvndbdlg::GetSymbolValExpanded());
         const int Count = kvndbdlg::CountDBPinNames(Section);
         if (Count > 0) {
             WireCountBox->setText(QString::number(Count));
@@ -243,23 +242,23 @@ void TDataDialog::DBbtnClick()
     }
     // 5
     for (int R = 0; R < SymbolFieldsGrid->rowCount(); ++R) {
-            const QTableWidgetItem* Name = SymbolFieldsGrid->item(R, 0);
-            if (!Name || !Name->text().startsWith(QStringLiteral("DB[")))
-                continue;
-            const String N = Name->text();
-            const qsizetype Close = N.indexOf(u']', 3);
-            const String Field = N.mid(3, Close < 0 ? -1 : Close - 3);
-            const String Value = kvndbdlg::FindFieldValue(Field);
-            QTableWidgetItem* Cell = SymbolFieldsGrid->item(R, 1);
-            if (Value.isEmpty() || (Cell && Cell->text() == Value))
-                continue;
-            if (Cell)
-                Cell->setText(Value);
-            else
-                SymbolFieldsGrid->setItem(R, 1, new QTableWidgetItem(Value));
-            SymbolFieldsChanged = true;
-            AnyChanges = true;
-        }
+        const QTableWidgetItem* Name = SymbolFieldsGrid->item(R, 0);
+        if (!Name || !Name->text().startsWith(QStringLiteral("DB[")))
+            continue;
+        const String N = Name->text();
+        const qsizetype Close = N.indexOf(u']', 3);
+        const String Field = N.mid(3, Close < 0 ? -1 : Close - 3);
+        const String Value = kvndbdlg::FindFieldValue(Field);
+        QTableWidgetItem* Cell = SymbolFieldsGrid->item(R, 1);
+        if (Value.isEmpty() || (Cell && Cell->text() == Value))
+            continue;
+        if (Cell)
+            Cell->setText(Value);
+        else
+            SymbolFieldsGrid->setItem(R, 1, new QTableWidgetItem(Value));
+        SymbolFieldsChanged = true;
+        AnyChanges = true;
+    }
     // 6, 7: pins of the section that names this symbol
     const bool Pins = ObjectType == ot_Symbol && SymbTextLink && SymbTextLink->ConnTexts();
     if (Pins && DataMode == dm_Place && !IsBlank(kvndbdlg::GetPinNameVal()) &&
@@ -396,8 +395,8 @@ String TDataDialog::GetArticleDescription(const String& AArticle)
 
 void TDataDialog::ShowDescription()
 {
-    const bool Show = ObjectType == ot_Symbol || ObjectType == ot_Cable ||
-                      ObjectType == ot_Line || ObjectType == ot_BusBar;
+    const bool Show = ObjectType == ot_Symbol || ObjectType == ot_Cable || ObjectType == ot_Line ||
+                      ObjectType == ot_BusBar;
     LabelDescription->setVisible(Show);
     LabelDescriptionValue->setVisible(Show);
     if (!Show)
@@ -419,8 +418,8 @@ void TDataDialog::FillAccessoryGrid()
         return;
     G->clearContents();
     G->setRowCount(0);
-    G->setHorizontalHeaderLabels({Txt(1637), Txt(65),
-                                  Txt(240) + QStringLiteral(" (") + Txt(4416) + u')'});
+    G->setHorizontalHeaderLabels(
+        {Txt(1637), Txt(65), Txt(240) + QStringLiteral(" (") + Txt(4416) + u')'});
     int Row = 0;
     auto Add = [&](const String& AQuantity, const String& AArticle, bool AFixed) {
         const TArticleRow A = LookUpArticle(AArticle);

@@ -69,8 +69,7 @@ void TNameInputDialog::NameFromList(TGetNameMode AMode, const TObjectTypeSet& AT
         return;
     // The names list's answer is taken as it is, an empty one (closed without a choice) too.
     NameBox->SetText(Drawing->GetNewName(ATypes, TSymbolTypeSet(), AMode, false, false, true,
-                                         String(), NameBox->Text(), String(), ns10, 1,
-                                         st_Normal));
+                                         String(), NameBox->Text(), String(), ns10, 1, st_Normal));
 }
 
 void TNameInputDialog::SummaBtnClick()

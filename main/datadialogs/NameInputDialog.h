@@ -4,8 +4,8 @@
 // available components' names a button away.
 
 #include "foundation/SharedTypes.h"
-#include "symbols/SymbolList.h"
 #include "platform/rtl/Types.h"
+#include "symbols/SymbolList.h"
 #include "uikit/DialogBase.h"
 
 class QLabel;

@@ -2,12 +2,11 @@
 
 #include "datadialogs/CodePageDialogs.h"
 #include "datadialogs/DBUpdateDialog.h"
-#include "datadialogs/PickDialogs.h"
-#include "project/document/DocDataFields.h"
 #include "datadialogs/DataDlgSupport.h"
 #include "datadialogs/InfoDialog.h"
 #include "datadialogs/MeasureDialog.h"
 #include "datadialogs/PasswordDialog.h"
+#include "datadialogs/PickDialogs.h"
 #include "datadialogs/PlacePotentialDialog.h"
 #include "datadialogs/PotentialSetupDialog.h"
 #include "datadialogs/ShowDataDialog.h"
@@ -24,6 +23,7 @@
 #include "links/SymbTextLink.h"
 #include "links/TextLink.h"
 #include "mainwindow/control/DocumentWindow.h"
+#include "project/document/DocDataFields.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 

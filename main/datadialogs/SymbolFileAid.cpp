@@ -54,8 +54,7 @@ bool StartTextEditor(const String& AFile, String& AError)
     return false;
 }
 
-String WriteSymbolFromProject(const String& AProjectFile, const String& ASymbolName,
-                              String& AError)
+String WriteSymbolFromProject(const String& AProjectFile, const String& ASymbolName, String& AError)
 {
     QFile In(AProjectFile);
     if (!In.open(QIODevice::ReadOnly)) {
@@ -121,9 +120,8 @@ void OpenSymbolFileAid(const String& AHint, const String& AProjectFile)
             MessageDlgOk(String(), Error, mtError);
         return;
     }
-    const String Temp = AProjectFile.isEmpty()
-                            ? String()
-                            : WriteSymbolFromProject(AProjectFile, Name, Error);
+    const String Temp =
+        AProjectFile.isEmpty() ? String() : WriteSymbolFromProject(AProjectFile, Name, Error);
     if (!Error.isEmpty()) {
         MessageDlgOk(String(), Error, mtError);
         return;

@@ -121,8 +121,7 @@ TEST_F(AccessoryStrings, APickerOfAUnitTakesEveryEntryWithoutAsking)
                                    String());
     ASSERT_TRUE(Unit.Execute()) << "no form is shown: without an answer it would be cancelled";
     EXPECT_EQ(Unit.AddedAccessory, QStringList({"2,A", "1,B"}));
-    TFormSelectAccessoryToAdd Empty(nullptr, QStringLiteral("ART"), QStringLiteral(";;"),
-                                    String());
+    TFormSelectAccessoryToAdd Empty(nullptr, QStringLiteral("ART"), QStringLiteral(";;"), String());
     EXPECT_TRUE(Empty.fSomethingWrongSoDoCloseForm);
     EXPECT_FALSE(Empty.Execute());
 }
@@ -131,9 +130,8 @@ TEST_F(AccessoryDialogTest, ApplyWithoutAnEditChangesNothing)
 {
     Gather({0});
     GiveLink({{"A", 2}, {"B", 1}});
-    EXPECT_FALSE(RunWindow([](TFormShowAccessory& F) {
-        EXPECT_EQ(F.AdvStrGridAccessory->rowCount(), 2);
-    }));
+    EXPECT_FALSE(
+        RunWindow([](TFormShowAccessory& F) { EXPECT_EQ(F.AdvStrGridAccessory->rowCount(), 2); }));
     EXPECT_FALSE(SymbolLink->fAccessoryListChanged);
     ASSERT_EQ(SymbolLink->AccessoryList()->Count(), 2);
 
@@ -204,9 +202,9 @@ TEST_F(AccessoryDialogTest, TheDataDialogLeavesTheComponentsAloneUntilTheCallerA
         A->ButtonApplyClick();
     });
     bool FromDatabase = false;
-    EXPECT_FALSE(ShowDataDialog(false, false, false, true, false, dm_Change, ns10, 1,
-                                Drawing.get(), Page, &TextLink, SymbolLink.get(), nullptr,
-                                nullptr, nullptr, ot_Symbol, FromDatabase))
+    EXPECT_FALSE(ShowDataDialog(false, false, false, true, false, dm_Change, ns10, 1, Drawing.get(),
+                                Page, &TextLink, SymbolLink.get(), nullptr, nullptr, nullptr,
+                                ot_Symbol, FromDatabase))
         << "cancelled";
     EXPECT_TRUE(SymbolLink->fAccessoryListChanged) << "the list waits in the link";
     ASSERT_TRUE(SymbolLink->AccessoryList());

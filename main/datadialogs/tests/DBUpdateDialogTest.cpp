@@ -44,7 +44,7 @@ TEST_F(DBUpdateDialogTest, TheWordComesBackFromTheControlsAndKeepsForeignBits)
         Word Out;
     } Cases[] = {
         {dbo_TypeMissing | dbo_TypeAll, true, dbo_TypeMissing}, // "where missing" wins
-        {dbo_PinNames | dbo_FuncAll, false, dbo_FuncAll},        // a disabled box clears 16
+        {dbo_PinNames | dbo_FuncAll, false, dbo_FuncAll},       // a disabled box clears 16
         {32818, true, 32818}, // the save's default keeps 32768, which no control shows
         {dbo_Selection | dbo_ThisPage, true, dbo_ThisPage},
     };
@@ -61,7 +61,8 @@ TEST_F(DBUpdateDialogTest, TheWordComesBackFromTheControlsAndKeepsForeignBits)
     }));
     EXPECT_EQ(W, dbo_FuncMissing);
     W = dbo_TypeAll;
-    EXPECT_FALSE(Run(W, [](TDBUpdateForm& F) { F.TypeNoBtn->setChecked(true); }, true, false));
+    EXPECT_FALSE(Run(
+        W, [](TDBUpdateForm& F) { F.TypeNoBtn->setChecked(true); }, true, false));
     EXPECT_EQ(W, dbo_TypeAll) << "Cancel keeps the word";
 }
 

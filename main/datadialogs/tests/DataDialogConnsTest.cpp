@@ -226,16 +226,15 @@ TEST_F(DataDialogConnsTest, UncheckingTheReferenceOfASignalHidesItsTextColumnAnd
     SymbolLink->SetRefText(QStringLiteral("=A1"));
     EXPECT_TRUE(Open(ot_Signal, dm_Change, [](TDataDialog& F) {
         ASSERT_EQ(F.ActivePage(), F.SignalRef);
-        for (QWidget* W : {static_cast<QWidget*>(F.ReferenceBox),
-                           static_cast<QWidget*>(F.InColumnChk),
-                           static_cast<QWidget*>(F.ColumnLinesBox)})
+        for (QWidget* W :
+             {static_cast<QWidget*>(F.ReferenceBox), static_cast<QWidget*>(F.InColumnChk),
+              static_cast<QWidget*>(F.ColumnLinesBox)})
             EXPECT_FALSE(W->isHidden());
         F.WithRefcheck->click();
-        for (QWidget* W : {static_cast<QWidget*>(F.ReferenceBox),
-                           static_cast<QWidget*>(F.ReferenceLbl),
-                           static_cast<QWidget*>(F.InColumnChk),
-                           static_cast<QWidget*>(F.ColumnLinesBox),
-                           static_cast<QWidget*>(F.ColumnLinesLbl)})
+        for (QWidget* W :
+             {static_cast<QWidget*>(F.ReferenceBox), static_cast<QWidget*>(F.ReferenceLbl),
+              static_cast<QWidget*>(F.InColumnChk), static_cast<QWidget*>(F.ColumnLinesBox),
+              static_cast<QWidget*>(F.ColumnLinesLbl)})
             EXPECT_TRUE(W->isHidden());
     }));
     EXPECT_TRUE(SymbolLink->WithRefValid());

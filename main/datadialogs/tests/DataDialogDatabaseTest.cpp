@@ -7,8 +7,8 @@
 #include "datadialogs/tests/DataDialogTestProject.h"
 #include "library/KvnDBDlg.h"
 #include "library/tests/LibraryTestSupport.h"
-#include "tests/testmain/TestSupport.h"
 #include "symbols/DataField.h"
+#include "tests/testmain/TestSupport.h"
 #include "uikit/MrlEdit.h"
 
 #include <QEventLoop>

@@ -1,10 +1,8 @@
 #include "connectivity/PinRules.h"
 #include "datadialogs/AccessoryDialog.h"
 #include "datadialogs/ShowDataDialog.h"
-#include "foundation/ProgramState.h"
-#include "symbols/Accessory.h"
-#include "symbols/Connections.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
+#include "foundation/ProgramState.h"
 #include "links/LineLink.h"
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
@@ -15,6 +13,8 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "symbols/Accessory.h"
+#include "symbols/Connections.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "uikit/DialogBase.h"
@@ -146,8 +146,8 @@ TEST_F(DataDialogScreenshotTest, PinsStatusReferencesAndAccessories)
 {
     const int OldType = ProgramType();
     SetProgramType(2);
-    TPinRulesRead Rules = ReadPinRules(qEnvironmentVariable("MRL_SOURCE_DIR") +
-                                       QStringLiteral("/data/pinrule.txt"));
+    TPinRulesRead Rules =
+        ReadPinRules(qEnvironmentVariable("MRL_SOURCE_DIR") + QStringLiteral("/data/pinrule.txt"));
     if (Rules.Rules)
         SetPinRules(Rules.Rules.get());
     TGdrSymbol* K1 = Named(QStringLiteral("-K1"));

@@ -36,9 +36,9 @@ TEST_F(NameInputDialogTest, OkTakesTheTypedNameAndCancelKeepsTheOld)
             F->NameBox->SetText(QStringLiteral("-K7"));
         });
         String Name = QStringLiteral("-K1");
-        EXPECT_EQ(ShowNameInputDialog(QStringLiteral("Find"), nullptr, Name, ot_Symbol,
-                                      C.Available),
-                  C.Ok);
+        EXPECT_EQ(
+            ShowNameInputDialog(QStringLiteral("Find"), nullptr, Name, ot_Symbol, C.Available),
+            C.Ok);
         EXPECT_EQ(Name, QString::fromLatin1(C.Expected));
     }
 }

@@ -36,7 +36,8 @@ protected:
 
 TEST_F(PickDialogsTest, TheLinesBecomeRowsAndEnterPicksThePreselectedOne)
 {
-    const String Name = File("\xEF\xBB\xBF-K1;Motor;\"a;b\"\r\n;skipped\r\n  ;skipped too\r\n-K2\r\n");
+    const String Name =
+        File("\xEF\xBB\xBF-K1;Motor;\"a;b\"\r\n;skipped\r\n  ;skipped too\r\n-K2\r\n");
     Answerer.Then(TDialogKind::Form, 1, [](TDialogRequest& R) {
         auto* F = qobject_cast<TSelectLineFromFile*>(R.Form);
         ASSERT_TRUE(F);
@@ -53,8 +54,8 @@ TEST_F(PickDialogsTest, TheLinesBecomeRowsAndEnterPicksThePreselectedOne)
         QApplication::sendEvent(F, &Enter);
     });
     String Picked;
-    EXPECT_TRUE(ShowSelectLineFromFile(Name, QStringLiteral("Names"), QStringLiteral("-k2"),
-                                       Picked, QStringLiteral("Col"), QStringLiteral("First")));
+    EXPECT_TRUE(ShowSelectLineFromFile(Name, QStringLiteral("Names"), QStringLiteral("-k2"), Picked,
+                                       QStringLiteral("Col"), QStringLiteral("First")));
     EXPECT_EQ(Picked, QStringLiteral("-K2"));
 }
 
@@ -64,8 +65,8 @@ TEST_F(PickDialogsTest, NothingToPickShowsNothing)
     EXPECT_FALSE(ShowSelectLineFromFile(Dir.Path() + QStringLiteral("/None.SDD"), String(),
                                         String(), Picked, String(), String()));
     EXPECT_TRUE(Picked.isEmpty());
-    EXPECT_FALSE(ShowSelectLineFromFile(File(";x\r\n\r\n"), String(), String(), Picked, String(),
-                                        String()));
+    EXPECT_FALSE(
+        ShowSelectLineFromFile(File(";x\r\n\r\n"), String(), String(), Picked, String(), String()));
 }
 
 TEST_F(PickDialogsTest, TheValuePickerOffersItsItems)
@@ -78,8 +79,8 @@ TEST_F(PickDialogsTest, TheValuePickerOffersItsItems)
         F->AdvComboBox->setEditText(QStringLiteral("typed"));
     });
     String Value;
-    EXPECT_FALSE(ShowDataFieldDialog(QStringLiteral("Field"), QStringLiteral("Name"), false,
-                                     Value, nullptr));
+    EXPECT_FALSE(ShowDataFieldDialog(QStringLiteral("Field"), QStringLiteral("Name"), false, Value,
+                                     nullptr));
     EXPECT_EQ(Value, QStringLiteral("typed")) << "the text comes back on Cancel too";
 
     TStringList Items;
@@ -92,7 +93,7 @@ TEST_F(PickDialogsTest, TheValuePickerOffersItsItems)
         EXPECT_EQ(F->AdvComboBox->currentText(), QStringLiteral("Colour"));
         F->ButtonOK->click();
     });
-    EXPECT_TRUE(ShowDataFieldDialog(QStringLiteral("Field"), QStringLiteral("Name"), true, Value,
-                                    &Items));
+    EXPECT_TRUE(
+        ShowDataFieldDialog(QStringLiteral("Field"), QStringLiteral("Name"), true, Value, &Items));
     EXPECT_EQ(Value, QStringLiteral("Colour"));
 }

@@ -22,9 +22,11 @@ protected:
         Out = Dir.Path() + QStringLiteral("/args.txt");
         QFile E(Editor);
         EXPECT_TRUE(E.open(QIODevice::WriteOnly));
-        E.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"%1.part\"\nmv \"%1.part\" \"%1\"\n")
-                    .arg(Out)
-                    .toUtf8());
+        E.write(
+            QStringLiteral(
+                "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"%1.part\"\nmv \"%1.part\" \"%1\"\n")
+                .arg(Out)
+                .toUtf8());
         E.close();
         E.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile Ini(Defs()->UserFileName());

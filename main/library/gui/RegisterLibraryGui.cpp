@@ -2,8 +2,8 @@
 
 #include "datadialogs/DBUpdateDialog.h"
 #include "datadialogs/DataDlgSupport.h"
-#include "foundation/DataBaseFieldTypes.h"
 #include "docwindow/DocWindowServices.h"
+#include "foundation/DataBaseFieldTypes.h"
 #include "library/Alias.h"
 #include "library/KvnDBDlg.h"
 #include "library/gui/DBUpdateCommand.h"
