@@ -1,5 +1,7 @@
 #include "connectivity/PinRules.h"
 #include "datadialogs/AccessoryDialog.h"
+#include "datadialogs/CableWireDialog.h"
+#include "datadialogs/DBUpdateDialog.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
 #include "foundation/ProgramState.h"
@@ -191,4 +193,33 @@ TEST_F(DataDialogScreenshotTest, PinsStatusReferencesAndAccessories)
     ShowAccessoryWindowForLink(nullptr, Labels, *SymbolLink, TextLink, String());
     SetPinRules(nullptr);
     SetProgramType(OldType);
+}
+
+// The cable-wire dialog of a cable with wires of its own and a core it does not know, and the
+// database update options.
+TEST_F(DataDialogScreenshotTest, CableWiresAndUpdateOptions)
+{
+    auto Shot = [](const char* AName) {
+        return [AName](TDialogRequest& R) {
+            auto* F = qobject_cast<QWidget*>(R.Form);
+            ASSERT_TRUE(F);
+            F->show();
+            Save(F, AName);
+            F->hide();
+        };
+    };
+    TGdrSymbol* K1 = Named(QStringLiteral("-K1"));
+    K1->SetSymbolType(st_Cable, st_None);
+    TStringList Wires;
+    for (const char* W : {"BK", "BN", "BU", "GNYE"})
+        Wires.Add(QString::fromLatin1(W));
+    if (K1->Connections() && K1->Connections()->Count() > 0)
+        K1->Connections()->GetItem(0)->PinTexts()->SetPinName(QStringLiteral("BN"));
+    Answerer.Then(TDialogKind::Form, 0, Shot("cable_wires"));
+    String Wire;
+    bool OnlyOne = false;
+    ShowCableWireDialog(QStringLiteral("-K1"), *Drawing, &Wires, Wire, OnlyOne);
+    Answerer.Then(TDialogKind::Form, 0, Shot("database_update"));
+    Word Options = 32818;
+    ShowDBUpdateDialog(true, true, true, Options, true, true, true);
 }
