@@ -5,9 +5,11 @@
 #include "links/SymbolLink.h"
 #include "symbols/Accessory.h"
 #include "symbols/ComponentIdentity.h"
+#include "uikit/MrlEdit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -212,5 +214,34 @@ TEST_F(AccessoryDialogTest, TheDataDialogLeavesTheComponentsAloneUntilTheCallerA
     if (C) {
         ASSERT_EQ(C->Accessories()->Count(), 1);
         EXPECT_EQ(C->Accessories()->Items(0)->Article(), QStringLiteral("KEEP"));
+    }
+}
+
+TEST_F(AccessoryDialogTest, AnExistingNameGreysTheAccessoriesOutWhenPlacing)
+{
+    struct TCase {
+        TDataDlgMode Mode;
+        const char* Name;
+        bool Greyed;
+    } Cases[] = {{dm_Place, "K2", true},
+                 {dm_Place, "K9", false},
+                 {dm_Change, "K9", true},
+                 {dm_Change, "K1", false}};
+    Sym(0)->SymbolTexts()->SetArticle(QStringLiteral("ART-1"));
+    for (const TCase& C : Cases) {
+        Gather({0});
+        Answerer.Then(TDialogKind::Form, 0, [&C](TDialogRequest& R) {
+            auto* F = qobject_cast<TDataDialog*>(R.Form);
+            ASSERT_TRUE(F);
+            ASSERT_TRUE(F->TabShown(F->TabSheetAccessory));
+            F->NameBox->SetText(QString::fromLatin1(C.Name));
+            F->UpdateAccessoryEnable();
+            EXPECT_EQ(!F->ShapeGrayedOut->isHidden(), C.Greyed) << C.Name << int(C.Mode);
+            EXPECT_EQ(F->ButtonEditAccessory->isEnabled(), !C.Greyed);
+        });
+        bool FromDatabase = false;
+        ShowDataDialog(false, false, false, true, false, C.Mode, ns10, 1, Drawing.get(), Page,
+                       &TextLink, SymbolLink.get(), nullptr, nullptr, nullptr, ot_Symbol,
+                       FromDatabase);
     }
 }
