@@ -1,5 +1,7 @@
 #include "datadialogs/DataDialog.h"
 
+#include "datadialogs/DataDialogConns.h"
+#include "datadialogs/DataDialogLayout.h"
 #include "datadialogs/DataDlgSupport.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "foundation/DefsObject.h"
@@ -12,6 +14,7 @@
 #include "foundation/TextUtils.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
+#include "library/KvnDBDlg.h"
 #include "links/LineLink.h"
 #include "links/SymbolLink.h"
 #include "platform/rtl/Classes.h"
@@ -47,6 +50,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+using namespace datadlg;
+
+QChar datadlg::UsedKey()
+{
+    const String T = GetLanguageText(210);
+    return T.size() >= 11 ? T[10].toUpper() : QChar(u'E');
+}
+
+String datadlg::UserIniFile()
+{
+    return Defs() ? Defs()->UserFileName() : String();
+}
 
 namespace {
 
@@ -114,17 +130,6 @@ bool CanFocus(QWidget* W)
     return W && W->isVisibleTo(W->window()) && W->isEnabled();
 }
 
-String UserIniFile()
-{
-    return Defs() ? Defs()->UserFileName() : String();
-}
-
-QChar UsedKey()
-{
-    const String T = Txt(210);
-    return T.size() >= 11 ? T[10].toUpper() : QChar(u'E');
-}
-
 // The window caption's language text of a kind; 0 for kinds without one.
 Word CaptionTextNo(TObjectType AKind)
 {
@@ -158,28 +163,6 @@ Word CaptionTextNo(TObjectType AKind)
     }
 }
 
-template <class T> T* Make(QWidget* AParent, int AX, int AY, int AW, int AH)
-{
-    auto* W = new T(AParent);
-    W->setGeometry(AX, AY, AW, AH);
-    return W;
-}
-
-QLabel* MakeLabel(QWidget* AParent, int AX, int AY, int AW = 110)
-{
-    return Make<QLabel>(AParent, AX, AY, AW, 17);
-}
-
-QCheckBox* MakeCheck(QWidget* AParent, int AX, int AY, int AW = 200)
-{
-    return Make<QCheckBox>(AParent, AX, AY, AW, 19);
-}
-
-int Bottom(const QWidget* W)
-{
-    return W->y() + W->height();
-}
-
 } // namespace
 
 int RememberedTab(TObjectType AKind)
@@ -201,7 +184,10 @@ TDataDialog::TDataDialog(QWidget* AOwner) : TMrlDialog(AOwner)
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
     CreateControls();
+    CreateDatabaseControls();
     ConnectHandlers();
+    ConnectConnHandlers();
+    ConnectDatabaseHandlers();
     // FormCreate
     SettingData = true;
     TerminalIndex = -1;
@@ -338,12 +324,9 @@ void TDataDialog::CreateControls()
     CreateRefIDSheet();
     CreatePLCSheet();
     CreateDataFieldSheets();
-    SignalRef = new QWidget;
-    Conn = new QWidget;
-    Conns = new QWidget;
+    CreateConnSheets();
     TabSheetAccessory = new QWidget;
-    for (QWidget* W : {SignalRef, Conn, Conns, TabSheetAccessory})
-        OptionsPgCtrl->addTab(W, String());
+    OptionsPgCtrl->addTab(TabSheetAccessory, String());
     FTabShown.assign(std::size_t(OptionsPgCtrl->count()), true);
     CreateButtonColumn();
 }
@@ -487,12 +470,10 @@ void TDataDialog::CreateButtonColumn()
     SizeGripPanel = new TSizeGripPanel(P);
     SizeGripPanel->SetSizeGrip(true);
     SizeGripPanel->setGeometry(84, height() - 16, 16, 16);
-    // The database and unit buttons come with the database access; until then they stay hidden.
-    // The PLC address button shows only where a kind's set-up asks for it.
+    // The unit button needs the units dialog; the PLC address button shows only where a kind's
+    // set-up asks for it.
     PLCIOAddrBtn->hide();
-    Unitbtn->hide();
-    DBbtn->hide();
-    DBNameLbl->hide();
+    Unitbtn->setVisible(bool(DataDialogExtensions().UnitButton));
 }
 
 void TDataDialog::ConnectHandlers()
@@ -502,10 +483,7 @@ void TDataDialog::ConnectHandlers()
     connect(ArticleBox, &QLineEdit::textChanged, this, [this] { ArticleBoxChange(); });
     connect(FunctionBox, &QLineEdit::textChanged, this, [this] { FunctionBoxChange(); });
     connect(PinRowBox, &QLineEdit::textChanged, this, [this] { PinRowBoxChange(); });
-    connect(Unitbtn, &QPushButton::clicked, this, [this] {
-        if (const auto& Unit = DataDialogExtensions().UnitButton)
-            Unit(*this);
-    });
+    connect(Unitbtn, &QPushButton::clicked, this, [this] { UnitbtnClick(); });
     connect(StdNameBox, &QComboBox::currentTextChanged, this, [this](const QString& T) {
         if (StdNameBox->isVisible())
             NameBox->SetText(T);
@@ -711,6 +689,25 @@ void TDataDialog::SetLanguageTexts()
     Tab(TabLineDataFields, 4693);
     Tab(Conns, 1616);
     Tab(SignalRef, ObjectType == ot_Signal ? 1914 : 1218);
+    IoStatusGrp->setTitle(Txt(798));
+    MainLbl->setText(Txt(799));
+    ExtLbl->setText(Txt(800));
+    StatusTypeLabel->setText(Txt(3037));
+    IOAddressProtected->setText(Txt(3052));
+    WithRefcheck->setText(Txt(845));
+    ConnWithRefcheck->setText(Txt(845));
+    InactiveRefChk->setText(Txt(2561));
+    ReferenceLbl->setText(Txt(857));
+    RefGrp->setTitle(GetLanguageTextNoHotkey(1218));
+    const bool Signal = ObjectType == ot_Signal;
+    FromToRadioBtn->setText(Txt(Signal ? 1219 : 263));
+    AllRadioBtn->setText(Txt(Signal ? 1220 : 262));
+    SameSubNameChk->setText(Txt(2633));
+    InColumnChk->setText(Txt(2210));
+    ColumnLinesLbl->setText(Txt(2127));
+    NoDotCountCheck->setText(Txt(839));
+    AlwaysDotsCheck->setText(Txt(2780));
+    NoDoubleCheckCheck->setText(Txt(869));
     QuantityLabel->setText(Txt(247));
     WireCountLabel->setText(Txt(824));
     LibTypeLabel->setText(Txt(248));
@@ -766,6 +763,8 @@ void TDataDialog::SetLanguageTexts()
     PLCIOAddrBtn->setText(Txt(2194) + QStringLiteral("..."));
     PLCIOAddrBtn->setToolTip(Txt(2194) + QStringLiteral(" (Ctrl+i)"));
     StateLbl->setText(Txt(2145));
+    ButtonEditAccessory->setText(Txt(785));
+    DravoPipeClassBtn->setToolTip(Txt(3015));
     EditCutToolBtn->setToolTip(Txt(786));
     EditCopyToolBtn->setToolTip(Txt(787));
     EditPasteToolBtn->setToolTip(Txt(788));
@@ -1058,6 +1057,8 @@ void TDataDialog::FitGridColumns()
         FitGridColumnsToWidth(SymbolFieldsGrid, 0, {}, 50);
     else if (FActivePage == TabLineDataFields)
         FitGridColumnsToWidth(StringGridLineDataFields, 1, {2}, 50);
+    else if (FActivePage == Conns)
+        FitGridColumnsToWidth(ConnsGrid, 1, {0}, 50);
 }
 
 void TDataDialog::RestoreFormSize()
@@ -1081,6 +1082,7 @@ void TDataDialog::showEvent(QShowEvent* AEvent)
     TMrlDialog::showEvent(AEvent);
     FShowing = true;
     ActivateRemember = true;
+    RemCaretInfo.fRestored = true;
     FormActivate();
 }
 
@@ -1095,6 +1097,10 @@ void TDataDialog::changeEvent(QEvent* AEvent)
         for (int I = 0; I < 4; ++I)
             if (wcPrevious == Boxes[std::size_t(I)])
                 Box = I;
+        if (FActivePage == Conns && wcPrevious == ConnsGrid)
+            SaveConnsGridCell(ConnsGrid->currentRow() + 1, ConnsGrid->currentColumn());
+        else
+            SaveConnsGridCell(-1, -1);
         WriteIniInteger(UserIniFile(), QStringLiteral("LastUsed"),
                         QStringLiteral("LastUsedDataDlgTextBox"), Box);
         DataDlgCursorPos() = QCursor::pos();
@@ -1103,7 +1109,26 @@ void TDataDialog::changeEvent(QEvent* AEvent)
 
 void TDataDialog::FormActivate()
 {
-    if (!FormActivateRunned && DataMode == dm_Change && ActivateRemember) {
+    // The article's links and picture go with the database button.
+    LinkMenuBtn->setVisible(!DBbtn->isHidden());
+    PreviewImage->setVisible(!DBbtn->isHidden());
+    DBbtn->setEnabled(IsDatabaseOn());
+    if (DBbtn->isEnabled())
+        DBNameLbl->setText(GetFileNamePart(0, kvndbdlg::GetDBTableName()).toLower());
+    Unitbtn->setEnabled(Drawing != nullptr);
+    // The pin grid opens on the cell marked when the dialog was last left (rows count the
+    // heading row).
+    const int MarkedRow = LastMarkedCell.y() - 1, MarkedCol = LastMarkedCell.x();
+    if (!FormActivateRunned && DataMode == dm_Change && FActivePage == Conns && MarkedRow >= 0 &&
+        MarkedRow < ConnsGrid->rowCount() && MarkedCol >= 0 &&
+        MarkedCol < ConnsGrid->columnCount()) {
+        if (!ConnsGrid->item(MarkedRow, MarkedCol))
+            ConnsGrid->setItem(MarkedRow, MarkedCol, new QTableWidgetItem);
+        ConnsGrid->setFocus();
+        ConnsGrid->setCurrentCell(MarkedRow, MarkedCol);
+        ConnsGrid->editItem(ConnsGrid->item(MarkedRow, MarkedCol));
+        ActivateRemember = false;
+    } else if (!FormActivateRunned && DataMode == dm_Change && ActivateRemember) {
         const int Box = ReadIniInteger(UserIniFile(), QStringLiteral("LastUsed"),
                                        QStringLiteral("LastUsedDataDlgTextBox"), -1);
         const std::array<TMrlEdit*, 4> Boxes{NameBox, TypeBox, ArticleBox, FunctionBox};
@@ -1126,7 +1151,7 @@ void TDataDialog::resizeEvent(QResizeEvent* AEvent)
         OptionsPgCtrl->resize(
             std::max(100, width() - 108),
             std::max(60, FShowing ? height() - OptionsPgCtrl->y() - 4 : OptionsPgCtrl->height()));
-        for (QTableWidget* G : {SymbolFieldsGrid, StringGridLineDataFields})
+        for (QTableWidget* G : {SymbolFieldsGrid, StringGridLineDataFields, ConnsGrid})
             G->resize(
                 OptionsPgCtrl->width() - 16,
                 std::max(40, OptionsPgCtrl->height() - OptionsPgCtrl->tabBar()->height() - 16));

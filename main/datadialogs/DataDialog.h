@@ -10,7 +10,9 @@
 #include "project/ReferenceIDs.h"
 #include "uikit/DialogBase.h"
 
+#include <QPoint>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -19,6 +21,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -26,8 +29,10 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableWidget;
+class QTimer;
 class QToolBar;
 class QToolButton;
+class TStrings;
 class TConnectionLink;
 class TDocPage;
 class TDrawing;
@@ -171,6 +176,76 @@ public:
     QComboBox* StateBox = nullptr;
     TSizeGripPanel* SizeGripPanel = nullptr;
 
+    // Conn: the I/O status and the dot and reference options of pins
+    QGroupBox* IoStatusGrp = nullptr;
+    QLabel *MainLbl = nullptr, *ExtLbl = nullptr, *StatusTypeLabel = nullptr;
+    QComboBox *MainBox = nullptr, *ExtBox = nullptr, *IOStatusType = nullptr;
+    QCheckBox *NoDotCountCheck = nullptr, *AlwaysDotsCheck = nullptr, *NoDoubleCheckCheck = nullptr,
+              *ConnWithRefcheck = nullptr, *InactiveRefChk = nullptr, *IOAddressProtected = nullptr;
+    // SignalRef
+    QGroupBox* RefGrp = nullptr;
+    QLabel *ReferenceLbl = nullptr, *ColumnLinesLbl = nullptr;
+    QLineEdit *ReferenceBox = nullptr, *ColumnLinesBox = nullptr;
+    QCheckBox *WithRefcheck = nullptr, *InColumnChk = nullptr, *SameSubNameChk = nullptr;
+    QRadioButton *FromToRadioBtn = nullptr, *AllRadioBtn = nullptr;
+    // Conns: the pin grid and its caret memory across deactivation
+    QTableWidget* ConnsGrid = nullptr;
+    struct TRemCaretInfo {
+        bool fRestored = true, fInRestore = false;
+        int fSelLength = 0, fSelStart = 0, FCol = -1, FRow = -1;
+    } RemCaretInfo;
+    QPoint LastMarkedCell{-1, -1};
+
+    // ---- connection and signal-reference sheets
+    // Row 1 on take the pins: four strings each, or names only (column 0 alone).
+    void SetConnsGrid(const TStrings* AList, bool OnlyPinNames);
+    // Row i + 1, column 2 takes string i, for the rows that exist.
+    void SetConnsGridLabels(const QStringList& AList);
+    // Row 1 on back into the list, four strings per row, until the list's end.
+    void GetConnsGrid(TStrings* AList) const;
+    static int SetDefaultColWidth(const QTableWidget* AGrid);
+    void UpdateConnControls();
+    void WithRefcheckClick();
+    void AllRadioBtnClick();
+    void InColumnChkClick();
+    void ReferenceBoxChange();
+    // The in-place editor's cell and selection, kept when the user leaves the window.
+    void RememberConnsCaret();
+    void RestoreConnsCaret();
+    // A grid edit: line breaks become "^"; true when the cell changed.
+    bool ConnsGridSetEditText(int ARow, int ACol, const String& AText);
+    // A key in the grid after the user came back continues at the remembered caret.
+    bool ConnsGridKeyPress(QKeyEvent* AEvent);
+    bool IsSignalOrBusBar() const { return ObjectType == ot_Signal || ObjectType == ot_BusBar; }
+
+    // ---- component database: look-up, links, description, preview, accessories
+    QToolButton *LinkMenuBtn = nullptr, *DravoPipeClassBtn = nullptr;
+    QMenu* LinkMenu = nullptr;
+    QLabel* PreviewImage = nullptr;
+    String PreviewFile;
+    QStringList IgnoreUrlFields;
+    String DefaultUrlLinkField;
+    // The article's look-ups run once typing settles, for the newest text only.
+    QTimer* ArticleSettleTimer = nullptr;
+    QPushButton* ButtonEditAccessory = nullptr;
+    QTableWidget* AdvStringGridAccessory = nullptr;
+    QLabel* ShapeGrayedOut = nullptr;
+
+    void DBbtnClick();
+    // Signals: the net options of the name; other kinds: article data from a unit.
+    void UnitbtnClick();
+    void BuildLinkMenu();
+    void UpdatePreviewImage();
+    String GetArticleDescription(const String& AArticle);
+    void ShowDescription();
+    void OpenLinkMenuItem(const QAction* AItem);
+    void LinkMenuBtnClick();
+    void FillAccessoryGrid();
+    String GetAccessoryCountText() const;
+    void UpdateAccessoryEnable();
+    void SetAccessoryGridEnabled(bool AAllowed);
+    void ButtonEditAccessoryClick();
+
     // ---- operations of the set-up and the transfer
     void SetLanguageTexts();
     void UpdateCaption();
@@ -284,6 +359,10 @@ private:
     void CreateRefIDSheet();
     void CreatePLCSheet();
     void CreateDataFieldSheets();
+    void CreateConnSheets();
+    void CreateDatabaseControls();
+    void ConnectDatabaseHandlers();
+    void ConnectConnHandlers();
     void CreateButtonColumn();
     QToolButton* SpeedButton(QWidget* AParent, int AImage, int AX);
     void ConnectHandlers();

@@ -3,6 +3,7 @@
 // grids and the keyboard.
 
 #include "datadialogs/DataDialog.h"
+#include "datadialogs/SymbolFileAid.h"
 
 #include "datadialogs/DataDlgSupport.h"
 #include "datadialogs/ShowDataDialog.h"
@@ -38,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -581,6 +583,7 @@ void TDataDialog::SymbolKind1BoxChange()
 void TDataDialog::BoxChange()
 {
     AnyChanges = true;
+    UpdateConnControls();
     if (!StateBox->isHidden() && StateBox->currentIndex() > 0 &&
         DataDialogExtensions().CreateStateFigure)
         StateLbl->setText(Txt(2145) + QString::number(StateBox->currentIndex()));
@@ -909,6 +912,21 @@ void TDataDialog::ApplyFieldBoxValue()
 bool TDataDialog::eventFilter(QObject* AObject, QEvent* AEvent)
 {
     const QEvent::Type T = AEvent->type();
+    if (AObject == SymbolType && T == QEvent::MouseButtonPress) {
+        // A maintenance aid: the symbol's file (or its block of the project) in the editor.
+        const auto Mods = static_cast<QMouseEvent*>(AEvent)->modifiers();
+        if (((Mods & Qt::ControlModifier) || IsCtrlDown()) &&
+            ((Mods & Qt::ShiftModifier) || IsShiftDown())) {
+            OpenSymbolFileAid(SymbolType->toolTip(), Drawing ? Drawing->FileName : String());
+            return true;
+        }
+    }
+    if (AObject == ConnsGrid) {
+        if (T == QEvent::FocusIn)
+            wcPrevious = ConnsGrid;
+        else if (T == QEvent::KeyPress && ConnsGridKeyPress(static_cast<QKeyEvent*>(AEvent)))
+            return true;
+    }
     if (T == QEvent::KeyPress) {
         auto* K = static_cast<QKeyEvent*>(AEvent);
         if (FormShortCut(K->key(), K->modifiers(), K->text()))

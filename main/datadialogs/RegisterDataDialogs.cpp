@@ -1,10 +1,12 @@
 #include "datadialogs/RegisterDataDialogs.h"
 
 #include "datadialogs/CodePageDialogs.h"
+#include "datadialogs/DBUpdateDialog.h"
 #include "datadialogs/DataDlgSupport.h"
 #include "datadialogs/InfoDialog.h"
 #include "datadialogs/MeasureDialog.h"
 #include "datadialogs/PasswordDialog.h"
+#include "datadialogs/PickDialogs.h"
 #include "datadialogs/PlacePotentialDialog.h"
 #include "datadialogs/PotentialSetupDialog.h"
 #include "datadialogs/ShowDataDialog.h"
@@ -21,6 +23,7 @@
 #include "links/SymbTextLink.h"
 #include "links/TextLink.h"
 #include "mainwindow/control/DocumentWindow.h"
+#include "project/document/DocDataFields.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 
@@ -154,6 +157,18 @@ void RegisterDataDialogs()
     RegisterCodePageQuestions();
     RegisterPlacePotential();
     RegisterInfoCommands();
+    SetMissingFieldsDialog(&RunMissingFieldsDialog);
+    // The name list pick of the name box; the other extensions stay as registered.
+    TDataDialogExtensions Data = DataDialogExtensions();
+    Data.PickLineFromFile = [](TDataDialog&, const String& AFile, String& AName) {
+        String Picked;
+        if (!ShowSelectLineFromFile(AFile, GetLanguageText(2136), AName, Picked,
+                                    GetLanguageText(254), GetLanguageText(152)))
+            return false;
+        AName = Picked;
+        return true;
+    };
+    SetDataDialogExtensions(std::move(Data));
 }
 
 THookList DataDialogsHooks()

@@ -1,6 +1,7 @@
 #include "datadialogs/ShowDataDialog.h"
 #include "symbols/SymbolKinds.h"
 
+#include "datadialogs/DataDialogConns.h"
 #include "datadialogs/DataDlgSupport.h"
 #include "foundation/DataBaseFieldTypes.h"
 #include "foundation/DefsObject.h"
@@ -36,6 +37,8 @@
 #include <QToolButton>
 
 #include <memory>
+
+using namespace datadlg;
 
 namespace {
 
@@ -141,9 +144,12 @@ void TDataDialogFill::Common()
     const bool Accessories = (F.ObjectType == ot_Symbol || F.ObjectType == ot_Cable) &&
                              F.SymbTextLink && F.SymbTextLink->ArticleValid() &&
                              F.SymbTextLink->NameValid();
-    // The accessory tab comes with the database access; until then it stays hidden.
-    (void)Accessories;
-    F.SetTabShown(F.TabSheetAccessory, false);
+    F.SetTabShown(F.TabSheetAccessory, Accessories);
+    if (Accessories) {
+        F.OptionsPgCtrl->setTabText(F.OptionsPgCtrl->indexOf(F.TabSheetAccessory),
+                                    Format(Txt(4505), {F.GetAccessoryCountText()}));
+        F.LabelOriginalCompName->setText(F.SymbTextLink->Name());
+    }
     F.LabelOriginalCompNameStatic->clear();
     F.SubName.clear();
     F.SubNameValid = false;
@@ -151,7 +157,7 @@ void TDataDialogFill::Common()
     if (Extensions().ShowDescription)
         Extensions().ShowDescription(F);
     else
-        HideAll({F.LabelDescription, F.LabelDescriptionValue});
+        F.ShowDescription();
     F.GlobalNameMode = gs_Same;
     const bool StandardEdit = Defs() && Defs()->StandardEdit();
     for (TMrlEdit* B : {F.NameBox, F.ArticleBox, F.TypeBox, F.FunctionBox})
@@ -529,7 +535,7 @@ void TDataDialogFill::SetupSymbol()
     F.SetTabShown(F.SignalRef, false);
     if (S && S->SymbolType1Valid() && S->SymbolType2Valid() &&
         !IsReferencingType(S->SymbolType1()) && !IsReferencingType(S->SymbolType2()) &&
-        Extensions().FillSheet && Extensions().FillSheet(F, F.SignalRef)) {
+        FillSignalRefSheet(F)) {
         F.SetTabShown(F.SignalRef, true);
         ++UsedTabs;
     }
@@ -541,7 +547,7 @@ void TDataDialogFill::SetupSymbol()
                                                   QStringLiteral("ShowRefSetting"), 0) == 1)
         F.DispAllRefChk->setChecked(true);
     PT();
-    if (L.ConnTexts() && Extensions().FillSheet && Extensions().FillSheet(F, F.Conns)) {
+    if (FillConnsSheet(F)) {
         F.SetTabShown(F.Conns, true);
         ++UsedTabs;
     } else {
@@ -584,8 +590,11 @@ void TDataDialogFill::SetupSignal()
     F.NameBtn->hide();
     HideAllTabs();
     F.SetTabShown(F.General, true);
-    const bool RefTab = Extensions().FillSheet && Extensions().FillSheet(F, F.SignalRef);
+    const int PType = ProgramType();
+    const bool RefTab = PType != 1 && PType != 4 && FillSignalSheet(F);
     F.SetTabShown(F.SignalRef, RefTab);
+    F.Unitbtn->setVisible(PType == 3 && L.NameValid() && Extensions().UnitButton);
+    HideAll({F.DBbtn, F.DBNameLbl});
     F.PLCIOAddrBtn->hide();
     RT(false);
     HideAll({F.TypeVisibleCheck, F.ArticleVisibleCheck, F.FunctionVisibleCheck});
@@ -601,7 +610,6 @@ void TDataDialogFill::SetupSignal()
     HideAll({F.TypeBox, F.ArticleBox, F.FunctionBox, F.TypeLabel, F.ArticleLabel, F.FunctionLabel,
              F.TypeBtnsPanel, F.ArticleBtnsPanel, F.FuncBtnsPanel});
     SB(false);
-    const int PType = ProgramType();
     if (PType == 1 || PType == 4) {
         F.OptionsPgCtrl->hide();
         F.resize(F.width(), F.TypeLabel->y() + 12);
@@ -706,14 +714,13 @@ void TDataDialogFill::SetupCable()
     F.SetTabShown(F.PLCData, false);
     F.SetTabShown(F.SignalRef, false);
     F.PLCIOAddrBtn->hide();
-    if (Extensions().FillSheet && Extensions().FillSheet(F, F.SignalRef)) {
+    if (FillSignalRefSheet(F)) {
         F.SetTabShown(F.SignalRef, true);
         ++UsedTabs;
     }
     F.SetTabShown(F.Conn, false);
     RT(true);
-    const bool Conns = F.DataMode != dm_Place && L.ConnTexts() && Extensions().FillSheet &&
-                       Extensions().FillSheet(F, F.Conns);
+    const bool Conns = F.DataMode != dm_Place && FillConnsSheet(F);
     F.SetTabShown(F.Conns, Conns);
     if (Conns)
         ++UsedTabs;
@@ -755,9 +762,9 @@ void TDataDialogFill::SetupConnection()
     TSymbTextLink& L = *F.SymbTextLink;
     F.NameBtn->hide();
     HideAllTabs();
-    const bool ConnTab = Extensions().FillSheet && Extensions().FillSheet(F, F.Conn);
     F.SetTabShown(F.Conn, false); // the page shows alone
     F.SetActivePage(F.Conn);
+    const bool ConnTab = FillConnSheet(F, InDesignSymbol);
     if (!InDesignSymbol && F.ConnectionLink && !F.ConnectionLink->SymbolValid())
         F.EnableNameBtns(true, true, false, false, false);
     NV();
@@ -949,8 +956,7 @@ void TDataDialogFill::SetupLineConnect()
              F.StateLbl,
              F.ChangeAllBtn});
     F.ShowChangeAllLbl(false);
-    if (!(F.SymbTextLink->ConnTexts() && Extensions().FillSheet &&
-          Extensions().FillSheet(F, F.Conns)))
+    if (!FillConnsSheet(F))
         F.HidePageControl();
 }
 
@@ -1285,12 +1291,9 @@ void Transfer(TDataDialog& F, bool InDesignSymbol)
         if (L.QuantityValid())
             L.SetStringQuantity(F.QuantityBox->text());
     }
-    // 16 and the signal-reference parts of 19 come with the connection tabs.
-    if (Extensions().ReadSheet) {
-        for (QWidget* Sheet : {F.Conn, F.SignalRef, F.Conns})
-            if (F.TabShown(Sheet) || F.ActivePage() == Sheet)
-                Extensions().ReadSheet(F, Sheet);
-    }
+    // 16
+    if (K == ot_Connection)
+        ReadConnSheet(F, InDesignSymbol);
     // 17
     if (S) {
         S->SetRefColumnLinesChanged(false);
@@ -1320,6 +1323,7 @@ void Transfer(TDataDialog& F, bool InDesignSymbol)
         L.SetReplaceLineTexts(!F.ReplaceLineTexts->isHidden() && F.ReplaceLineTexts->isChecked());
     }
     // 19
+    bool TypeIsReferencing = false;
     if (S) {
         auto Check = [](QCheckBox* C, const std::function<void(bool)>& AValid,
                         const std::function<void(bool)>& ASet) {
@@ -1344,6 +1348,7 @@ void Transfer(TDataDialog& F, bool InDesignSymbol)
                 F.PLCendComponentChk, [&](bool V) { S->SetPLCendComponentValid(V); },
                 [&](bool V) { S->SetPLCendComponent(V); });
             const TSymbolType Old1 = S->SymbolType1(), Old2 = S->SymbolType2();
+            TypeIsReferencing = false;
             S->SetSymbolType1Changed(false);
             S->SetSymbolType2Changed(false);
             S->SetSymbolType1Valid(IsBoxEnabled(F.SymbolKind1Lbl) && !F.SymbolKind1Box->isHidden());
@@ -1352,20 +1357,25 @@ void Transfer(TDataDialog& F, bool InDesignSymbol)
                 const TSymbolType T = F.GetSymbolTypeFromBox(F.SymbolKind1Box);
                 S->SetSymbolType1Changed(FF.SymbolType1Valid ? Old1 != T : true);
                 S->SetSymbolType1(T);
+                TypeIsReferencing = IsReferencingType(T);
                 if (S->SymbolType2Valid() && F.SymbolKind2Box->currentIndex() >= 0 &&
                     !F.SymbolKind2Box->isHidden()) {
                     const TSymbolType T2 = F.GetSymbolTypeFromBox(F.SymbolKind2Box);
                     S->SetSymbolType2Changed(FF.SymbolType2Valid ? Old2 != T2 : true);
                     S->SetSymbolType2(T2);
+                    TypeIsReferencing = IsReferencingType(T2);
                 }
             }
             Check(
                 F.ProtectedCheck, [&](bool V) { S->SetProtectValid(V); },
                 [&](bool V) { S->SetProtect(V); });
         }
-        if (AnyOf(K, {ot_Symbol, ot_WireNumber, ot_Cable, ot_BusBar}) && F.SymbolFieldsChanged &&
-            L.SymbolDataFields())
-            F.GetDataFieldsGrid(F.SymbolFieldsGrid, L.SymbolDataFields());
+        if (AnyOf(K, {ot_Symbol, ot_WireNumber, ot_Cable, ot_BusBar})) {
+            ReadConnsGrid(F);
+            if (F.SymbolFieldsChanged && L.SymbolDataFields())
+                F.GetDataFieldsGrid(F.SymbolFieldsGrid, L.SymbolDataFields());
+        }
+        ReadReferences(F, TypeIsReferencing);
         if (K == ot_Cable) {
             S->SetWireCountValid(LabelRule(F.WireCountLabel));
             if (S->WireCountValid())
@@ -1400,7 +1410,9 @@ void Transfer(TDataDialog& F, bool InDesignSymbol)
                 S->SetStringState(F.StateBox->currentText());
         }
     }
-    (void)InDesignSymbol;
+    // 22
+    if (K == ot_LineConnect && S)
+        ReadConnsGrid(F);
 }
 
 } // namespace

@@ -33,10 +33,6 @@ bool IsRefIDObjectType(TObjectType AType);
 // What later subsystems add to the dialog. Absent members leave their controls hidden and their
 // steps skipped; nothing answers in their place.
 struct TDataDialogExtensions {
-    // The connection, pin and signal-reference tabs: fill (after the kind's set-up; true when the
-    // tab counts as used) and read-back (in the transfer).
-    std::function<bool(TDataDialog& AForm, QWidget* ASheet)> FillSheet;
-    std::function<void(TDataDialog& AForm, QWidget* ASheet)> ReadSheet;
     // The description under the function box.
     std::function<void(TDataDialog& AForm)> ShowDescription;
     // The state figure of one library symbol into the state box.

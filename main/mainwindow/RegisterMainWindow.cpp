@@ -1,6 +1,7 @@
 #include "mainwindow/RegisterMainWindow.h"
 
 #include "connectivity/gui/DesignCheckWindow.h"
+#include "datadialogs/CableWireDialog.h"
 #include "dialogs/FileNewDialog.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DrawingExtObjs.h"
@@ -216,6 +217,12 @@ void RegisterMainWindow()
     Tool.SetArcSpeedBarData = [Bars](TArcLink& ALink, bool ALastValid) {
         if (TSpeedBars* B = Bars())
             B->SetArcSpeedBarData(ALink, ALastValid);
+    };
+    // A new core of a cable picks its wire.
+    Tool.ShowCableWireDialog = [](TDocWindow& AWindow, const String& ACable, TStringList* AWires,
+                                  String& AWire, bool& AAllUsed) {
+        return AWindow.Drawing() &&
+               ShowCableWireDialog(ACable, *AWindow.Drawing(), AWires, AWire, AAllUsed);
     };
     SetSymbolToolServices(std::move(Tool));
     RegisterToolApplications();

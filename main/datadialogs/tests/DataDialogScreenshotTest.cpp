@@ -1,5 +1,10 @@
+#include "connectivity/PinRules.h"
+#include "datadialogs/AccessoryDialog.h"
+#include "datadialogs/CableWireDialog.h"
+#include "datadialogs/DBUpdateDialog.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
+#include "foundation/ProgramState.h"
 #include "links/LineLink.h"
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
@@ -10,6 +15,8 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "symbols/Accessory.h"
+#include "symbols/Connections.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "uikit/DialogBase.h"
@@ -18,6 +25,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -39,26 +47,33 @@ protected:
 
     // Opens the dialog on the sheet and saves what it shows as datadialogs_<AName>.png when
     // MRL_SCREENSHOT_DIR is set (under the real X platform).
-    void Shoot(TObjectType AKind, bool ASingle, QWidget* TDataDialog::*ASheet, const char* AName)
+    void Shoot(TObjectType AKind, bool ASingle, QWidget* TDataDialog::*ASheet, const char* AName,
+               TConnectionLink* AConn = nullptr)
     {
         Answerer.Then(TDialogKind::Form, 0, [ASheet, AName](TDialogRequest& R) {
             auto* F = qobject_cast<TDataDialog*>(R.Form);
             F->show();
             if (ASheet && F->TabShown(F->*ASheet))
                 F->OptionsPgCtrl->setCurrentWidget(F->*ASheet);
-            const QPixmap Shot = F->grab();
-            EXPECT_FALSE(Shot.isNull());
-            const QString Folder = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
-            if (!Folder.isEmpty()) {
-                EXPECT_TRUE(Shot.save(Folder + QStringLiteral("/datadialogs_") +
-                                      QString::fromLatin1(AName) + QStringLiteral(".png")));
-            }
+            Save(F, AName);
             F->hide();
         });
         bool FromDatabase = false;
+        const bool Symbolic = AKind != ot_Line && !AConn;
         ShowDataDialog(false, false, false, ASingle, false, dm_Change, ns10, 1, Drawing.get(), Page,
-                       &TextLink, AKind == ot_Line ? nullptr : SymbolLink.get(), nullptr,
+                       &TextLink, Symbolic ? SymbolLink.get() : nullptr, AConn,
                        AKind == ot_Line ? &LineLink : nullptr, nullptr, AKind, FromDatabase);
+    }
+
+    static void Save(QWidget* AForm, const char* AName)
+    {
+        const QPixmap Shot = AForm->grab();
+        EXPECT_FALSE(Shot.isNull());
+        const QString Folder = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
+        if (!Folder.isEmpty()) {
+            EXPECT_TRUE(Shot.save(Folder + QStringLiteral("/datadialogs_") +
+                                  QString::fromLatin1(AName) + QStringLiteral(".png")));
+        }
     }
 
     // The symbol of that name on any page; its page becomes the current one.
@@ -85,6 +100,7 @@ protected:
             TextLink.GetSymbol(S, Page);
             SymbolLink->GetSymbol(S);
             TextLink.GetSymbolDataFields(S);
+            TextLink.GetConnTexts(S);
         }
     }
 
@@ -124,4 +140,86 @@ TEST_F(DataDialogScreenshotTest, SymbolLineAndPage)
     TextLink.SetCompareData(false);
     TextLink.GetPage(Page);
     Shoot(ot_Page, true, nullptr, "page");
+}
+
+// The pin grid of -K1, the I/O status of one of its pins and the reference sheet of a signal,
+// then the accessory window with two rows of its own.
+TEST_F(DataDialogScreenshotTest, PinsStatusReferencesAndAccessories)
+{
+    const int OldType = ProgramType();
+    SetProgramType(2);
+    TPinRulesRead Rules =
+        ReadPinRules(qEnvironmentVariable("MRL_SOURCE_DIR") + QStringLiteral("/data/pinrule.txt"));
+    if (Rules.Rules)
+        SetPinRules(Rules.Rules.get());
+    TGdrSymbol* K1 = Named(QStringLiteral("-K1"));
+    GatherSymbols({K1});
+    Shoot(ot_Symbol, true, &TDataDialog::Conns, "symbol_pins");
+
+    TConnectionLink Conn;
+    Conn.SetCompareData(false);
+    Conn.GetConnection(K1->Connections()->GetItem(0), K1);
+    TextLink.SetCompareData(false);
+    TextLink.GetConnection(K1->Connections()->GetItem(0), Page);
+    Shoot(ot_Connection, true, nullptr, "pin_status", &Conn);
+
+    for (int P = 0; P < Drawing->Pages()->Count(); ++P) {
+        TDocPage* Each = Drawing->Pages()->Page(P);
+        for (int I = 0; Each->Symbols() && I < Each->Symbols()->Count(); ++I)
+            if (Each->Symbols()->Symbol(I)->SymbolObjectType() == ot_Signal) {
+                Page = Each;
+                GatherSymbols({Each->Symbols()->Symbol(I)});
+                Shoot(ot_Signal, true, &TDataDialog::SignalRef, "signal_reference");
+                P = Drawing->Pages()->Count();
+                break;
+            }
+    }
+
+    GatherSymbols({K1});
+    auto* Own = new TAccessoryList;
+    Own->AddAccessory(2, QStringLiteral("ARK-X1007"), QStringLiteral("End plate"),
+                      QStringLiteral("Terminal X07"));
+    Own->AddAccessory(1, QStringLiteral("BRA-KA1002"), QString(), QStringLiteral("Relay KA02"));
+    SymbolLink->SetAccessoryList(Own);
+    SymbolLink->fAccessoryListValid = true;
+    Answerer.Then(TDialogKind::Form, 0, [](TDialogRequest& R) {
+        auto* F = qobject_cast<QWidget*>(R.Form);
+        ASSERT_TRUE(F);
+        F->show();
+        Save(F, "accessories");
+        F->hide();
+    });
+    TAccessoryLabels Labels{"Name", "Type", "Article", "Description", "Function"};
+    ShowAccessoryWindowForLink(nullptr, Labels, *SymbolLink, TextLink, String());
+    SetPinRules(nullptr);
+    SetProgramType(OldType);
+}
+
+// The cable-wire dialog of a cable with wires of its own and a core it does not know, and the
+// database update options.
+TEST_F(DataDialogScreenshotTest, CableWiresAndUpdateOptions)
+{
+    auto Shot = [](const char* AName) {
+        return [AName](TDialogRequest& R) {
+            auto* F = qobject_cast<QWidget*>(R.Form);
+            ASSERT_TRUE(F);
+            F->show();
+            Save(F, AName);
+            F->hide();
+        };
+    };
+    TGdrSymbol* K1 = Named(QStringLiteral("-K1"));
+    K1->SetSymbolType(st_Cable, st_None);
+    TStringList Wires;
+    for (const char* W : {"BK", "BN", "BU", "GNYE"})
+        Wires.Add(QString::fromLatin1(W));
+    if (K1->Connections() && K1->Connections()->Count() > 0)
+        K1->Connections()->GetItem(0)->PinTexts()->SetPinName(QStringLiteral("BN"));
+    Answerer.Then(TDialogKind::Form, 0, Shot("cable_wires"));
+    String Wire;
+    bool OnlyOne = false;
+    ShowCableWireDialog(QStringLiteral("-K1"), *Drawing, &Wires, Wire, OnlyOne);
+    Answerer.Then(TDialogKind::Form, 0, Shot("database_update"));
+    Word Options = 32818;
+    ShowDBUpdateDialog(true, true, true, Options, true, true, true);
 }

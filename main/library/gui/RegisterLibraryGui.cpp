@@ -1,9 +1,11 @@
 #include "library/gui/RegisterLibraryGui.h"
 
+#include "datadialogs/DBUpdateDialog.h"
 #include "datadialogs/DataDlgSupport.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "foundation/TextUtils.h"
+#include "foundation/DataBaseFieldTypes.h"
 #include "library/Alias.h"
 #include "library/KvnDBDlg.h"
 #include "library/gui/DBPickWindow.h"
@@ -32,6 +34,17 @@ void RegisterDataDialogDatabase()
     database.GetdataBasedata = &kvndbdlg::GetdataBasedata;
     database.ISDBFieldAssigned = &kvndbdlg::ISDBFieldAssigned;
     SetDataDlgDatabase(std::move(database));
+}
+
+// The update's options dialog; the word's other bits (the selection limit) stay the command's.
+void RegisterDBUpdateDialog()
+{
+    SetDBUpdateDialog([](TDocWindow&, Word& AStatus, bool AMultiPage) {
+        return ShowDBUpdateDialog(AMultiPage, kvndbdlg::ISDBFieldAssigned(dfType),
+                                  kvndbdlg::ISDBFieldAssigned(dfFunction), AStatus, true,
+                                  kvndbdlg::ISDBFieldAssigned(dfPinName),
+                                  kvndbdlg::ISDBFieldAssigned(dfSymbol));
+    });
 }
 
 void RegisterAliasResolver()
@@ -85,7 +98,7 @@ void RegisterPickWindowHost()
 THookList LibraryGuiHooks()
 {
     return {
-        {"the database update dialog", "dialogs (later)", &HasDBUpdateDialog},
+        {"the database update dialog", "library_gui", &HasDBUpdateDialog},
     };
 }
 
@@ -93,6 +106,7 @@ void RegisterLibraryGui()
 {
     RegisterAliasResolver();
     RegisterDBUpdateCommand();
+    RegisterDBUpdateDialog();
     RegisterDataDialogDatabase();
     RegisterPickWindows();
     RegisterLoadPlacement();

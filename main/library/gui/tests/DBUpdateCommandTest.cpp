@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(librarytest::OpenSampleDatabase(Db.Path()));
+        // The stored mode: the options dialog the start-up registers is not asked here.
+        SetDBUpdateDialog({});
         std::unique_ptr<TDrawing> drawing = LoadShippedSample();
         for (int p = 0; p < drawing->Pages()->Count() && !K; ++p) {
             TDocPage* page = drawing->Pages()->Page(p);
