@@ -18,11 +18,13 @@
 #include "foundation/gui/UiHelpers.h"
 #include "model/DrawControl.h"
 #include "platform/graphics/Canvas.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/DocRenaming.h"
 #include "project/document/Drawing.h"
 #include "symbols/ContactRef.h"
+#include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "uikit/core/Dialogs.h"
 
@@ -60,8 +62,32 @@ enum TColumn {
     col_Revision,
     col_Status,
     col_Number,
-    col_Title
+    col_Title,
+    // with reference designations in use
+    col_FunctionText,
+    col_LocationText,
+    col_ProductText,
+    col_PageTitle
 };
+
+bool DesignationsInUse(const TDrawing& ADrawing)
+{
+    return ADrawing.ReferenceIDs() && ADrawing.ReferenceIDs()->InUse();
+}
+
+// The full title with the state titles of the headers that have a state.
+String PageTitleText(TDocPage& APage)
+{
+    QStringList States;
+    for (int H = 1; H <= 2; ++H) {
+        const TGdrSymbol* Header = APage.GetPageHeaders(H);
+        if (Header && Header->State() > 0)
+            States << (Header->LibType() ? Header->LibType()->GetStateTitle(Header->State())
+                                         : String());
+    }
+    const String Title = APage.FullTitle();
+    return States.isEmpty() ? Title : Title + QStringLiteral(" (") + States.join(u'+') + u')';
+}
 
 String ChangeStatusText(TPageChangeStatus AStatus)
 {
@@ -156,6 +182,21 @@ TPageListView::TPageListView(QWidget* AParent) : QTreeWidget(AParent)
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::CopyAction);
     setUniformRowHeights(true);
+    // Dragging scrolls by the list's own edge rule (ScrollNearEdge).
+    setAutoScroll(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+int TPageListView::ScrollNearEdge(int AViewportY)
+{
+    const int Y = viewport()->mapTo(this, QPoint(0, AViewportY)).y();
+    int Bottom = height() - 10;
+    if (horizontalScrollBar()->isVisible())
+        Bottom -= horizontalScrollBar()->height();
+    const int Step = Y > Bottom ? 16 : Y < 26 ? -16 : 0;
+    if (Step != 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + Step);
+    return Step;
 }
 
 Qt::DropActions TPageListView::supportedDropActions() const
@@ -184,8 +225,8 @@ void TPageListView::dragMoveEvent(QDragMoveEvent* AEvent)
         AEvent->ignore();
         return;
     }
-    // The view's own handling scrolls near the edges.
     QTreeWidget::dragMoveEvent(AEvent);
+    ScrollNearEdge(AEvent->position().toPoint().y());
     const int From = AEvent->mimeData()->data(PageMimeType).toInt();
     QTreeWidgetItem* Over = itemAt(AEvent->position().toPoint());
     if (Over && indexOfTopLevelItem(Over) != From)
@@ -225,7 +266,8 @@ void TPageListView::keyPressEvent(QKeyEvent* AEvent)
 TPageDialog::TPageDialog(TDocWindow* AWindow, TDrawing* ADrawing, TMultiOperation AOperation,
                          TDocPages* APages)
     : TMrlDialog(AWindow), FDocWindow(AWindow), FDrawing(ADrawing), FMultiOperation(AOperation),
-      FOffered(APages && APages->Count() > 0 ? APages : nullptr)
+      FOffered(APages && APages->Count() > 0 ? APages : nullptr),
+      FDesignations(ADrawing && DesignationsInUse(*ADrawing))
 {
     setObjectName(QStringLiteral("PageDialog"));
     auto* Column = new QVBoxLayout(this);
@@ -365,6 +407,12 @@ void TPageDialog::SetCaptions()
     CancelBtn->setText(GetLanguageText(56));
     QStringList Heads = {GetLanguageText(166), String(), String(), GetLanguageText(67),
                          GetLanguageText(176)};
+    if (FDesignations) {
+        const String Description = GetLanguageText(1351);
+        Heads[col_Title] = QStringLiteral("= + -");
+        Heads << QStringLiteral("= ") + Description << QStringLiteral("+ ") + Description
+              << QStringLiteral("- ") + Description << GetLanguageText(176);
+    }
     if (FMultiOperation != mo_None)
         Heads[col_Revision] = GetLanguageText(1543);
     ListView->setHeaderLabels(Heads);
@@ -398,12 +446,22 @@ void TPageDialog::FillItem(QTreeWidgetItem* AItem, TDocPage* APage)
                                          : String());
     AItem->setText(col_Status, ChangeStatusText(APage->ChangeStatus()));
     AItem->setText(col_Number, APage->PageNumber());
-    AItem->setText(col_Title, APage->FullTitle());
+    if (FDesignations) {
+        const TObjectRefID* Ref = APage->ReferenceID();
+        AItem->setText(col_Title,
+                       Ref ? Ref->GetTotalRefName(FDrawing->ReferenceIDs()->Syntax()) : String());
+        AItem->setText(col_FunctionText, Ref ? Ref->StringDescription(asFunction) : String());
+        AItem->setText(col_LocationText, Ref ? Ref->StringDescription(asLocation) : String());
+        AItem->setText(col_ProductText, Ref ? Ref->StringDescription(asProduct) : String());
+        AItem->setText(col_PageTitle, PageTitleText(*APage));
+    } else {
+        AItem->setText(col_Title, PageTitleText(*APage));
+    }
     const int Image = ItemImage(*APage) + (FOffered && !Cut ? 1 : 0);
     AItem->setIcon(col_Type, PageImage(Image));
     // Pages not offered are shown greyed; the user may still select them.
     const QBrush Fore = Cut ? QBrush(QColor(0x80, 0x80, 0x80)) : QBrush();
-    for (int C = 0; C <= col_Title; ++C)
+    for (int C = 0; C < ListView->columnCount(); ++C)
         AItem->setForeground(C, Fore);
 }
 
@@ -421,10 +479,20 @@ void TPageDialog::FillPageList()
         Items.append(Item);
     }
     ListView->addTopLevelItems(Items);
-    for (int C = 0; C < col_Title; ++C)
+    const int Last = ListView->columnCount() - 1;
+    for (int C = 0; C < Last; ++C)
         if (FMultiOperation == mo_None || C != col_Revision)
             ListView->resizeColumnToContents(C);
     ListView->setUpdatesEnabled(true);
+    // The form widens so that the columns up to the title (or the product description) show.
+    int Needed = 0;
+    for (int C = 0; C <= (FDesignations ? col_ProductText : col_Title); ++C)
+        if (!ListView->isColumnHidden(C))
+            Needed += C == Last ? ListView->header()->sectionSizeHint(C) : ListView->columnWidth(C);
+    layout()->activate();
+    const int Short = Needed - ListView->viewport()->width();
+    if (Short > 0)
+        resize(width() + Short, height());
 }
 
 void TPageDialog::RefreshItem(int AIndex)
@@ -535,12 +603,33 @@ void TPageDialog::UpdateCommands()
     PageInsertNew->setEnabled(ItemIndex() >= 0);
     for (QAction* A : {PageCut, PageCopy, PageRemove, PagePageNumber, PageArticleData})
         A->setEnabled(V);
+    // Several pages take article data together only when they share one designation.
+    if (V && Count > 1 && FDesignations)
+        PageArticleData->setEnabled(SelectedPagesShareDesignation());
     PagePaste->setEnabled(CanPastePages(*FDocWindow) && Count <= 1);
     const bool One = Count == 1;
     PageSetupBtn->setEnabled(One);
     PageDataBtn->setEnabled(One);
     PopPageSetup->setEnabled(One);
     PopPageData->setEnabled(One);
+}
+
+bool TPageDialog::SelectedPagesShareDesignation() const
+{
+    String First;
+    bool Found = false;
+    for (const int Row : SelectedRows()) {
+        const String Text = ListView->topLevelItem(Row)->text(col_Title);
+        if (!Found) {
+            if (IsBlank(Text))
+                continue;
+            First = Text;
+            Found = true;
+        } else if (Text != First) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void TPageDialog::SetCloseCaption()

@@ -49,6 +49,9 @@ public:
     explicit TPageListView(QWidget* AParent);
     std::function<void(int AFrom, int ATo)> OnMove;
     std::function<void(QKeyEvent*)> OnTyped;
+    // While dragging: near the bottom (10 px above it and the horizontal bar) 16 px down, in
+    // the top 26 px (header included) 16 px up; answers the step taken.
+    int ScrollNearEdge(int AViewportY);
 
 protected:
     Qt::DropActions supportedDropActions() const override;
@@ -92,6 +95,8 @@ public:
     void UpdatePageNoBox();
     void UpdateCommands();
     void ShowPreview();
+    // The selected items show one designation (leading blank ones skipped).
+    bool SelectedPagesShareDesignation() const;
 
     // -1 once a command changed the project.
     int InPageNo = 0;
@@ -122,6 +127,7 @@ private:
     TDrawing* FDrawing;
     TMultiOperation FMultiOperation;
     TDocPages* FOffered;
+    bool FDesignations = false;
     bool FCloseSet = false;
     bool FPageBoxChanging = false;
     QMenu* FPopup = nullptr;

@@ -55,6 +55,38 @@ private:
     TGdrSymbol* FSymbol;
 };
 
+// The lines of ANow that ABefore does not hold, in ANow's order. The lines that stay keep their
+// order, so one walk over both lists finds them and only the few others are looked up; many
+// lines out of order (a changed draw order) take a sorted look-up instead.
+std::vector<TObject*> LinesAddedSince(const std::vector<TObject*>& ABefore, const TLines& ANow)
+{
+    std::vector<TObject*> Added;
+    std::size_t Next = 0;
+    int Lookups = 0;
+    for (int I = 0; I < ANow.Count(); ++I) {
+        TObject* L = ANow.GetItemAsPointer(I);
+        const auto From = ABefore.begin() + std::ptrdiff_t(Next);
+        const auto Ahead = std::find(From, ABefore.end(), L);
+        if (Ahead != ABefore.end()) {
+            Next = std::size_t(Ahead - ABefore.begin()) + 1;
+            continue;
+        }
+        if (++Lookups > 16) {
+            std::vector<TObject*> Sorted = ABefore;
+            std::sort(Sorted.begin(), Sorted.end());
+            Added.clear();
+            for (int K = 0; K < ANow.Count(); ++K)
+                if (TObject* M = ANow.GetItemAsPointer(K);
+                    !std::binary_search(Sorted.begin(), Sorted.end(), M))
+                    Added.push_back(M);
+            return Added;
+        }
+        if (std::find(ABefore.begin(), From, L) == From)
+            Added.push_back(L);
+    }
+    return Added;
+}
+
 } // namespace
 
 void TUndoList::PlaceSymbol(TDrawControl* ADCt, bool DoDraw, TGdrSymbol* ASymbol,
@@ -114,15 +146,11 @@ void TUndoList::RecordSymbolHit(TDocPage* APage, TSymbolHitData& AHit,
                 break;
             }
     }
-    const std::vector<TObject*> Before = AOrderBefore;
+    const std::vector<TObject*>& Before = AOrderBefore;
     // Every line on the page now that was not there before goes: the report's new lines,
     // and any the placement made that its report does not name.
-    std::sort(AOrderBefore.begin(), AOrderBefore.end());
-    for (int I = 0; I < APage->Lines()->Count(); ++I) {
-        TObject* L = APage->Lines()->GetItemAsPointer(I);
-        if (!std::binary_search(AOrderBefore.begin(), AOrderBefore.end(), L))
-            AddUndoItem(uf_Remove, APage, L, nullptr);
-    }
+    for (TObject* L : LinesAddedSince(Before, *APage->Lines()))
+        AddUndoItem(uf_Remove, APage, L, nullptr);
     ARecordSymbol(*this);
     // Highest place first, so the undo puts them back lowest first.
     std::vector<std::pair<int, TGdrLine*>> Old;

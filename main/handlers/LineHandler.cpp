@@ -461,6 +461,21 @@ void Dispatch(THandlerCall& C)
     case cf_WithOutWireNo:
         ToggleWireNumber(C);
         break;
+    case cf_ShowNet:
+        ShowNet(C);
+        break;
+    case cf_ListNet:
+        ListNet(C);
+        break;
+    case cf_MarkNet:
+        MarkNet(C);
+        break;
+    case cf_HiLiNet:
+        HighlightNet(C);
+        break;
+    case cf_CheckNet:
+        CheckNet(C);
+        break;
     default:
         break;
     }

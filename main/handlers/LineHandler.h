@@ -10,10 +10,14 @@
 #include "handlers/HandlerFrame.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 class TDocWindow;
 class TGdrLine;
+class TJoinPoint;
+class TNet;
 
 void HandleLineCommand(TDocWindow& AWindow, const std::optional<T3DLongPoint>& APoint,
                        TCommFunc AFunc, TMouseButton AButton);
@@ -43,6 +47,12 @@ struct TLineToolServices {
         SignalDialog;
     // The data dialog for the selected line or area (true on OK, the window's links written).
     std::function<bool(TDocWindow& AWindow, bool ASingleObject)> LineDataDialog;
+    // The design check of the net at AAt (its errors to the check window); AResult 0 no
+    // errors, 1 errors, 2 nothing checked; the net, the caller's. Absent: check net does nothing.
+    std::function<std::unique_ptr<TNet>(TDocWindow& AWindow, TJoinPoint* AAt, int& AResult)>
+        CheckNetAtPoint;
+    // The net sizes (members, both included) whose missing pins mark net marks. Absent: any.
+    std::function<std::pair<int, int>(TDocWindow& AWindow)> NetMarkLimits;
 };
 void SetLineToolServices(TLineToolServices AServices);
 const TLineToolServices& LineToolServices();

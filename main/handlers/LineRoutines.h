@@ -65,6 +65,13 @@ void TrimCommand(THandlerCall& C);
 void ToggleArrowOrInsulation(THandlerCall& C);
 void ToggleWireNumber(THandlerCall& C);
 void RotateLineStyle(THandlerCall& C);
+// ---- the net of a selected wire (LineNets.cpp)
+void ShowNet(THandlerCall& C);
+void ListNet(THandlerCall& C);
+void MarkNet(THandlerCall& C);
+void HighlightNet(THandlerCall& C);
+void CheckNet(THandlerCall& C);
+
 // The next style of the cycle (backwards with ABack); skipped styles are never answered.
 TLineStyle NextLineStyle(TLineStyle AStyle, bool AElectrical, bool ABack);
 

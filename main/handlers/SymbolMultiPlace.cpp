@@ -13,6 +13,7 @@
 #include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "model/MainObject.h"
 #include "model/SymbolTexts.h"
 #include "previews/RegisterPreviews.h"
 #include "previews/RubbCreators.h"
@@ -156,20 +157,33 @@ void PlaceAlong(TDocWindow& W, TGdrLine& Line, TGdrSymbol& S, std::unique_ptr<TU
             continue;
         for (const T3DLongPoint& At :
              CrossingsOf(*Page, Line.Point(I - 1)->Position(), Line.Point(I)->Position())) {
-            if (!PrepareSymbolData(W, false, false, !Step, false, Page, S)) {
-                Stop = true;
-                break;
+            // The attached symbol and its copies are in no list yet: what changes of them leaves
+            // the page's search grids alone (journalled as theirs, not as unknown changes).
+            std::unique_ptr<TGdrSymbol> P;
+            {
+                const TGeometryOwnerScope Own(&S);
+                if (!PrepareSymbolData(W, false, false, !Step, false, Page, S)) {
+                    Stop = true;
+                    break;
+                }
+                P.reset(static_cast<TGdrSymbol*>(S.Copy()));
             }
-            std::unique_ptr<TGdrSymbol> P(static_cast<TGdrSymbol*>(S.Copy()));
-            CurrentPathNaming(W, *P, At);
-            W.CheckNamePreChar(P.get());
-            if (P->SymbolType1() == st_Terminal) {
-                OneNameText(W, Prev, *P, At);
-                if (P->SymbolTexts()) {
-                    const Integer Index = D->GetNextGroupIndex(P->SymbolTexts()->StringFullName());
-                    P->SetMainGroupIndex(Index);
-                    if (W.NewGroupIndex() != 0)
-                        S.SetMainGroupIndex(Index);
+            {
+                const TGeometryOwnerScope OwnCopy(P.get());
+                CurrentPathNaming(W, *P, At);
+                W.CheckNamePreChar(P.get());
+                if (P->SymbolType1() == st_Terminal) {
+                    {
+                        const TGeometryOwnerScope OwnPrev(Prev);
+                        OneNameText(W, Prev, *P, At);
+                    }
+                    if (P->SymbolTexts()) {
+                        const Integer Index =
+                            D->GetNextGroupIndex(P->SymbolTexts()->StringFullName());
+                        P->SetMainGroupIndex(Index);
+                        if (W.NewGroupIndex() != 0)
+                            S.SetMainGroupIndex(Index);
+                    }
                 }
             }
             if (!Step)
@@ -183,6 +197,7 @@ void PlaceAlong(TDocWindow& W, TGdrLine& Line, TGdrSymbol& S, std::unique_ptr<TU
             if (!(CurrentPathNamed(W, S) && Page->NormalOrPowerSchematic()) && Texts &&
                 Texts->GetNameMode != gs_Same) {
                 const TTextCountRec Rec = CountRec();
+                const TGeometryOwnerScope OwnAttached(&S);
                 auto* Name = dynamic_cast<TNameText*>(NameTextOf(S));
                 SetNameOf(S, D->GetNewName({S.SymbolObjectType()}, {}, Texts->GetNameMode, false,
                                            false, false,

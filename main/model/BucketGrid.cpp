@@ -216,6 +216,15 @@ void TRefileGrid::Refile(int AIndex, const TGridBox& AExtent)
     ++FChanges;
 }
 
+void TRefileGrid::Append(const TGridBox& AExtent)
+{
+    FItems.push_back({});
+    FItems.back().Box = AExtent;
+    FStamp.push_back(0);
+    File(int(FItems.size()) - 1);
+    ++FChanges;
+}
+
 bool TRefileGrid::Candidates(const TGridBox& ARect, double AReach, std::vector<int>& AOut) const
 {
     AOut.clear();

@@ -54,6 +54,8 @@ public:
     TRefileGrid(std::vector<TGridBox> AExtents, int AMaxCellsPerItem);
 
     void Refile(int AIndex, const TGridBox& AExtent);
+    // A new item behind the others; outside the cells laid out it is filed in the border ones.
+    void Append(const TGridBox& AExtent);
     int Changes() const { return FChanges; }
     // As TBucketGrid::Candidates.
     bool Candidates(const TGridBox& ARect, double AReach, std::vector<int>& AOut) const;

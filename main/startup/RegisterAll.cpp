@@ -3,7 +3,9 @@
 #include "automation/RegisterAutomation.h"
 #include "automation/oldapp/OldAppState.h"
 #include "automation/oldapp/RegisterOldApp.h"
+#include "connectivity/NetBuilder.h"
 #include "connectivity/RegisterConnectivity.h"
+#include "connectivity/gui/DesignCheckWindow.h"
 #include "connectivity/gui/RegisterConnectivityGui.h"
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
@@ -134,6 +136,10 @@ void RegisterAll()
             const TTextCountRec Count = Rec ? Rec() : TTextCountRec{1, ns10, gs_Same};
             return ShowSignalDialog(AWindow.Drawing(), Count.TextNoSys, Count.TextCountInc, AJoin,
                                     ASeveral, ASignal);
+        };
+        Line.CheckNetAtPoint = [](TDocWindow& AWindow, TJoinPoint* AAt, int& AResult) {
+            return CheckNetAtPoint(&AWindow, AWindow.Drawing(), AWindow.CurPage(), nullptr, AAt,
+                                   AResult);
         };
         SetLineToolServices(std::move(Line));
     }

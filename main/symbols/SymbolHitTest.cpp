@@ -304,6 +304,25 @@ public:
         for (int I = 0; I < AList.Count(); ++I)
             FFiled.push_back(AList.GetItemAsPointer(I));
     }
+    // Files the symbols AList holds behind the ones filed; false when the filed ones are not
+    // its first entries any more.
+    bool Extend(const TSymbols& AList)
+    {
+        const int Filed = int(FFiled.size());
+        if (AList.Count() < Filed)
+            return false;
+        for (int I = 0; I < Filed; ++I)
+            if (AList.GetItemAsPointer(I) != FFiled[std::size_t(I)])
+                return false;
+        for (int I = Filed; I < AList.Count(); ++I) {
+            const TGdrSymbol* S = AList.Symbol(I);
+            FFiled.push_back(AList.GetItemAsPointer(I));
+            if (!FSlotOf.empty() && !FSlotOf.emplace(FFiled.back(), I).second)
+                FExact = false;
+            Append(S ? ExtentOf(*S) : TGridBox{});
+        }
+        return true;
+    }
     // AList still holds every candidate where the grid filed it (a list reordered behind the
     // grid's back is not).
     bool InPlace(const TSymbols& AList, const std::vector<int>& ACandidates) const
@@ -444,8 +463,15 @@ const TSymbolIndex* TSymbols::Index() const
 {
     if (Count() < IndexThreshold)
         return nullptr;
-    // Moved symbols are refiled one by one; anything else builds the grid anew.
-    if (FIndex && (FIndexRevision != FListRevision || !FIndex->CatchUp(*this)))
+    // Symbols added at the end are filed and moved ones refiled one by one; anything else
+    // builds the grid anew.
+    if (FIndex && FIndexRevision != FListRevision) {
+        if (FAppendsSince <= FIndexRevision && FIndex->Extend(*this))
+            FIndexRevision = FListRevision;
+        else
+            FIndex.reset();
+    }
+    if (FIndex && !FIndex->CatchUp(*this))
         FIndex.reset();
     if (FIndex)
         return FIndex.get();

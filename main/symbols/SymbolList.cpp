@@ -31,6 +31,8 @@ std::uint64_t TSymbols::NextListRevision()
 void TSymbols::ObjectNotify(TObject* Item, TListNotification Action)
 {
     FListRevision = NextListRevision();
+    if (!(Action == lnAdded && Count() > 0 && GetItemAsPointer(Count() - 1) == Item))
+        FAppendsSince = FListRevision;
     auto* S = EntryAs<TGdrSymbol>(Item);
     if (Item && !S)
         FNonSymbols += Action == lnAdded ? 1 : -1;
@@ -217,6 +219,7 @@ void TSymbols::RestoreSequence(TSymbols* ASymbols, const TSymbols* OldSequence)
     for (int I = 0; I < OldSequence->Count(); ++I)
         ASymbols->TList::List()[I] = OldSequence->GetItemAsPointer(I);
     ASymbols->FListRevision = NextListRevision();
+    ASymbols->FAppendsSince = ASymbols->FListRevision;
 }
 
 TGdrSymbol* TSymbols::GetFirstSymbol() const

@@ -323,6 +323,9 @@ private:
     Integer FFoundCount = 0;
     static std::uint64_t NextListRevision();
     std::uint64_t FListRevision = NextListRevision();
+    // The revision of the last change that was no append at the end: the grid of a later
+    // revision only files the symbols added since.
+    std::uint64_t FAppendsSince = FListRevision;
     // Entries that are no symbols; while there are none, Symbol needs no class test.
     int FNonSymbols = 0;
     mutable std::unique_ptr<TSymbolIndex> FIndex;

@@ -152,10 +152,17 @@ private:
     TDocPage& FPage;
 };
 
-// The page and column of a point, as the ruler counts them.
-QString Place(const TDocPage& APage, Integer AX)
+// The reference format of the sample: page and column ("/3.1"), the column alone on the same
+// page ("/.1").
+const QString RefFormat = QStringLiteral("12__%s.%s$$2___%s");
+
+// The reference text of column AX of APage as APage or AFrom shows it, as a reference update
+// writes it.
+QString Place(const TDocPage& APage, Integer AX, const TDocPage& AFrom, TMainTextType AType)
 {
-    return QStringLiteral("%1.%2").arg(APage.PageNumber()).arg((AX - FrameLeft) / ColumnWidth + 1);
+    String Text;
+    APage.GetRefString(RefFormat, AType, Text, {AX, 0, 0}, &AFrom, &APage != &AFrom);
+    return Text;
 }
 
 TDocPage* AddPage(TDrawing& ADrawing, const char* ATitle, TDocPageType AType = pt_Schematic)
@@ -380,7 +387,7 @@ void DrawControlCircuit(TDrawing& ADrawing, TDocPage& APage, TDocPage& AMainPage
     d.Wire({{p1 + 20000, 177500}, {p1 + 20000, 170000}, {p1, 170000}});
     d.Wire({{p1, 152500}, {p1, 85000}});
     d.Wire({{p1, 75000}, {p1, bottom}});
-    TPageDrawer::ReferTo(overload, Place(AMainPage, 110000));
+    TPageDrawer::ReferTo(overload, Place(AMainPage, 110000, APage, tt_SingleRef));
 
     // Current paths 2 to 5: the lamps and the PLC's view of the contactor.
     struct TPath {
@@ -420,7 +427,6 @@ void DrawControlCircuit(TDrawing& ADrawing, TDocPage& APage, TDocPage& AMainPage
     d.Text(QStringLiteral("Conveyor fault"), {p5 + 4000, 72000}, 20);
 
     // The coil's contact figure below the 0 V rail and the contacts' way back to the coil.
-    const QString coilPlace = Place(APage, p1);
     TGdrLibType* noType =
         ADrawing.LibTypes()->FindType(QStringLiteral("IEC_NO.SYM"), 0, true, false);
     delete coil->Reference();
@@ -429,16 +435,17 @@ void DrawControlCircuit(TDrawing& ADrawing, TDocPage& APage, TDocPage& AMainPage
     figure->SetIOLibType(noType);
     auto* list = new TRefContactList();
     list->AddRefToList(&AMainPage, AMain.Contactor, AMain.Contactor->LibType(),
-                       QStringLiteral("1,2,3,4,5,6"), Place(AMainPage, 110000), 0, 1);
+                       QStringLiteral("1,2,3,4,5,6"), Place(AMainPage, 110000, APage, tt_MultiRef),
+                       0, 1);
     for (const auto& [contact, pins] : contacts)
         list->AddRefToList(&APage, contact, contact->LibType(), pins,
-                           Place(APage, contact->Position().X), 0, 1);
+                           Place(APage, contact->Position().X, APage, tt_MultiRef), 0, 1);
     figure->SetIORefObject(list);
     figure->SetIOPosition({p1, ContactFigureLine, 0});
     coil->SetReference(figure);
-    TPageDrawer::ReferTo(AMain.Contactor, coilPlace);
+    TPageDrawer::ReferTo(AMain.Contactor, Place(APage, p1, AMainPage, tt_SingleRef));
     for (const auto& entry : contacts)
-        TPageDrawer::ReferTo(entry.first, coilPlace);
+        TPageDrawer::ReferTo(entry.first, Place(APage, p1, APage, tt_SingleRef));
 }
 
 // Page 4: the terminal diagram of -X1 with the cabinet side above and the motor cable below.
@@ -595,12 +602,18 @@ void DrawSampleProject(TDrawing& ADrawing,
     d.LayControl.ActiveLay = LayWires;
     if (TContactRefData* contacts = d.ContactRef())
         contacts->SetContactRefOn(true);
+    // A reference update writes the texts the drawing shows.
+    for (const TMainTextType type : {tt_SingleRef, tt_MultiRef, tt_SignalRef})
+        d.TextFormats[type] = RefFormat;
 
     TDocPage* title = AddPage(d, "Title page");
     TDocPage* main = AddPage(d, "Main circuit");
     TDocPage* control = AddPage(d, "Control circuit 24 V DC");
     TDocPage* terminals = AddPage(d, "Terminal diagram -X1");
     TDocPage* layout = AddPage(d, "Cabinet layout +CAB1", pt_GroundPlane);
+    // The rulers first: the reference texts name their columns.
+    for (TDocPage* page : {title, main, control, terminals})
+        AddColumns(*page);
     DrawTitlePage(d, *title);
     const TMainCircuit circuit = DrawMainCircuit(d, *main);
     DrawControlCircuit(d, *control, *main, circuit);
@@ -628,8 +641,6 @@ void DrawSampleProject(TDrawing& ADrawing,
     d.SetInitProgramVersion(QStringLiteral("V17.0"));
     for (int i = 0; i < d.Pages()->Count(); ++i) {
         TDocPage* page = d.Pages()->Page(i);
-        if (page != layout)
-            AddColumns(*page);
         AddTitleBlock(d, *page, d.Pages()->Count());
         page->SetInitTime(moment);
         page->SetInitProgramVersion(QStringLiteral("V17.0"));

@@ -4,16 +4,22 @@
 #include "automation/oldapp/OldApp.h"
 #include "automation/oldapp/OldAppState.h"
 
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
+#include "foundation/ProgramState.h"
 #include "handlers/AreaHandler.h"
 #include "model/ApplicationData.h"
+#include "model/Lines.h"
+#include "model/ObjectLists.h"
 #include "model/Texts.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/DocRenaming.h"
 #include "project/document/Drawing.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
@@ -368,23 +374,72 @@ bool TApp::S_PlaceSubDrawing(std::int32_t PageNo, std::int32_t X, std::int32_t Y
     }
     if (TagGroup > 0)
         Area->SetDataTagGroup(TagGroup, false);
+    const int PageIndex = D->Pages()->IndexOf(Page);
+    std::vector<TGdrSymbol*> WireNumbers;
+    TBorrowedList<TSymbols> Placed;
+    TCPRenameData PathRename;
+    bool PathNames = false;
     if (Area->HasSymbols()) {
+        if ((Options & 8) && Page->ReferenceID() && !Page->ReferenceID()->Empty() &&
+            D->ReferenceIDs())
+            // The copies are merged into the project's designations just below, so no marked
+            // designation of the paste is left behind.
+            Area->SetReferenceID(Page->ReferenceID(), D->ReferenceIDs()->RefGenerelOption());
         Area->Symbols()->CheckAndInsertReferenceIDs(D->ReferenceIDs());
         Area->Symbols()->CheckAndInsertLibTypes(D->LibTypes(), nullptr);
         Area->ClearObjGrps();
+        Placed.reset(new TSymbols(Area->Symbols()->Count()));
+        for (int I = 0; I < Area->Symbols()->Count(); ++I) {
+            TGdrSymbol* Sym = Area->Symbols()->Symbol(I);
+            Placed->Add(Sym);
+            if (Sym->SymbolType1() == st_WireNumber)
+                WireNumbers.push_back(Sym);
+        }
+        if (Options & 2) {
+            if (Win->CurPageCurrentPathNaming()) {
+                // The format the path names of a block are counted in, back in every case.
+                struct TKeepFormat {
+                    TDrawing* D;
+                    String Kept;
+                    ~TKeepFormat() { D->SetNameFormat(Kept); }
+                } Keep{D, D->NameFormat()};
+                D->SetNameFormat(QStringLiteral("4"));
+                D->UpdateCurrentPathNames(Win->DrawControl(), false, false, true, true, PageIndex,
+                                          Page, Area->Symbols(), false, PathRename, nullptr, false);
+                PathNames = true;
+            } else {
+                D->RenameSymbols(Area->Symbols(), Word(Win->SymbRenameStatus()), 0, ns10, false,
+                                 false);
+            }
+        }
     }
+    // Each placed block's linked texts link among themselves only.
+    Area->CreateNewTextLinkIDs(D->MaxTextLinkId);
     if (!Area->AreaValid())
         Area->AreaBox(Win->MouseSnap());
     const TSnap Exact{d_XY, 1, false, {}};
     Area->Place(nullptr, At, Layer, Exact);
     Area->CreateJoins();
     Area->SetSubSecNo(TagGroup);
+    if (ProgramType() == 1 && Area->Lines())
+        D->SetInternalPIDIDsOnPageLines(Page, Area->Lines());
     const T3DLongPoint RemainingAt = Remaining ? Remaining->Position() : T3DLongPoint{};
     Page->InsertArea(Area.get(), nullptr);
     Page->JoinParkedLines(true, D->MountingMode(), D->BranchSymbol());
     if (Remaining && PageRemaining && RemainingAt == PageRemaining->Position()) {
+        if (Placed)
+            Placed->DeleteSymbol(Remaining);
         Page->Symbols()->RemoveSymbol(nullptr, Remaining, Page->Joins(), true);
         Page->Symbols()->RemoveSymbol(nullptr, PageRemaining, Page->Joins(), true);
+    }
+    if (PathNames)
+        D->UpdateCurrentPathNames(Win->DrawControl(), true, false, false, true, PageIndex, Page,
+                                  Placed.get(), false, PathRename, nullptr, false);
+    if ((Options & 2) && !WireNumbers.empty()) {
+        if (const auto& Renumber = PageOperationServices().RenumberWireNumbers)
+            Renumber(*Win, *Page, WireNumbers);
+        else
+            LogMessage(QStringLiteral("IApp.PlaceSubDrawing: no wire-number renumbering"));
     }
     Area->Clear(false);
     RedrawWindow(Win);

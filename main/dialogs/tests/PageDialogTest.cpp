@@ -5,6 +5,9 @@
 #include "editing/WindowUndo.h"
 #include "foundation/Language.h"
 #include "model/ObjectLists.h"
+#include "project/ReferenceIDs.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,6 +196,65 @@ TEST_F(PageDialogTest, APageDraggedOntoAnotherMovesAsOneStep)
     EXPECT_EQ(Pages().Page(0), Third);
     WindowUndo(*Window, 1);
     EXPECT_EQ(Pages().Page(2), Third);
+}
+
+TEST_F(PageDialogTest, DesignationColumnsAndHeaderStatesInTheTitle)
+{
+    MakePages({"1", "2", "3"});
+    auto* Type = new TGdrLibType(QStringLiteral("FRAME-A"));
+    Type->SetStateTitle(1, QStringLiteral("Draft"));
+    Type->SetStateTitle(2, QStringLiteral("Issued"));
+    auto* First = new TGdrSymbol(Type, true, true);
+    First->SetState(2);
+    (void)Pages().Page(0)->SetPageHeader(1, First);
+    auto* Second = new TGdrSymbol(Type, true, true);
+    Second->SetState(1);
+    (void)Pages().Page(0)->SetPageHeader(2, Second);
+    (void)Pages().Page(1)->SetPageHeader(1, new TGdrSymbol(Type, true, true)); // state 0
+
+    int No = 0;
+    Run(
+        1,
+        [](TPageDialog& F) {
+            ASSERT_EQ(F.ListView->columnCount(), 5) << "no designations in use";
+            EXPECT_EQ(F.ListView->topLevelItem(0)->text(4),
+                      QStringLiteral("title 1 (Issued+Draft)"));
+            EXPECT_EQ(F.ListView->topLevelItem(1)->text(4), QStringLiteral("title 2"));
+        },
+        No);
+
+    TReferenceIDs* Store = D().ReferenceIDs();
+    Store->AddID(asFunction, QStringLiteral("=A1"), QStringLiteral("Pumps"));
+    Store->AddID(asLocation, QStringLiteral("+L1"), QStringLiteral("Cellar"));
+    const auto Designate = [&](int APage, const char* AFunction) {
+        TDocPage* P = Pages().Page(APage);
+        P->ReplaceReferenceID(std::unique_ptr<TObjectRefID>(Store->MergeStringReferenceID(
+            TAspectArray<String>{QString::fromLatin1(AFunction), QStringLiteral("+L1"), String()},
+            P)));
+    };
+    Designate(0, "=A1");
+    Designate(1, "=A1");
+    Designate(2, "=A2");
+    Run(
+        1,
+        [](TPageDialog& F) {
+            ASSERT_EQ(F.ListView->columnCount(), 9);
+            EXPECT_EQ(F.ListView->headerItem()->text(4), QStringLiteral("= + -"));
+            EXPECT_EQ(F.ListView->headerItem()->text(8), GetLanguageText(176));
+            QTreeWidgetItem* Row = F.ListView->topLevelItem(0);
+            EXPECT_TRUE(Row->text(4).contains(QStringLiteral("=A1"))) << Row->text(4).toStdString();
+            EXPECT_TRUE(Row->text(4).contains(QStringLiteral("+L1")));
+            EXPECT_EQ(Row->text(5), QStringLiteral("Pumps"));
+            EXPECT_EQ(Row->text(6), QStringLiteral("Cellar"));
+            EXPECT_EQ(Row->text(7), QString());
+            EXPECT_EQ(Row->text(8), QStringLiteral("title 1 (Issued+Draft)"));
+            // Article data for several pages only when they share the designation.
+            F.SelectRange(0, 1);
+            EXPECT_TRUE(F.PageArticleData->isEnabled());
+            F.SelectRange(0, 2);
+            EXPECT_FALSE(F.PageArticleData->isEnabled());
+        },
+        No);
 }
 
 } // namespace

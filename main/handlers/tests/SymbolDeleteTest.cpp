@@ -2,10 +2,18 @@
 
 #include "SymbolToolTestWindow.h"
 
+#include "docwindow/commands/ReferenceCommands.h"
 #include "model/GdrText.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
+#include "project/document/Drawing.h"
 #include "symbols/Connections.h"
+#include "symbols/ContactRef.h"
+#include "symbols/Reference.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <QFile>
+#include <QScopeGuard>
 
 namespace {
 
@@ -177,3 +185,56 @@ TEST_F(SymbolDeleteTest, ACutFillsThePasteDataWithTheSymbolOrTheArea)
 }
 
 } // namespace
+
+namespace {
+
+// The addresses in the contact figure of the sample's coil -K1 on page 3.
+QStringList ContactAddresses(TDocPage& APage)
+{
+    QStringList R;
+    for (int I = 0; I < APage.Symbols()->Count(); ++I) {
+        TGdrSymbol* S = APage.Symbols()->Symbol(I);
+        if (S->SymbolTexts() && S->SymbolTexts()->Name() == QStringLiteral("-K1") && S->Reference())
+            if (const TRefContactList* L = S->Reference()->RefContactListObject())
+                for (const TRefContactObj* C : L->RefList())
+                    R << C->RefText();
+    }
+    return R;
+}
+
+} // namespace
+
+TEST_F(SymbolDeleteTest, UndoingTheDeletedSetBringsTheContactFigureBack)
+{
+    // The program's contact-figure routine, as the start-up registers it.
+    SetDocContactRefRoutine([](TDocWindow* AWindow) -> TUpdateContactRefProc {
+        return [AWindow](const TRefGroupList& AList) { InsertContactRefs(*AWindow, AList); };
+    });
+    const auto Reset = qScopeGuard([] { SetDocContactRefRoutine({}); });
+    mrltest::TempDir Dir;
+    const String File = Dir.File(QStringLiteral("MotorStarter.PRO"));
+    ASSERT_TRUE(
+        QFile::copy(mrltest::SourceDir() + QStringLiteral("/data/Samples/MotorStarter.PRO"), File));
+    ASSERT_TRUE(W->OpenFile(File, ls_Project));
+    W->ChangePage(3, false, false);
+    const QStringList Before = ContactAddresses(Page());
+    ASSERT_FALSE(Before.isEmpty());
+    TGdrSymbol* Coil = nullptr;
+    for (int I = 0; I < Page().Symbols()->Count() && !Coil; ++I)
+        if (TGdrSymbol* S = Page().Symbols()->Symbol(I);
+            S->SymbolTexts() && S->SymbolTexts()->Name() == QStringLiteral("-K1") &&
+            S->Reference() && S->Reference()->RefContactListObject())
+            Coil = S;
+    ASSERT_NE(Coil, nullptr);
+    {
+        // The shipped texts are what an update of the references writes.
+        const TContactRefHookScope Hook(*W);
+        W->Drawing()->UpdateReference(W->DrawControl(), true, W->Drawing(), 0, &Page());
+        EXPECT_EQ(ContactAddresses(Page()), Before);
+    }
+    Answers = {2};
+    Delete(Coil);
+    EXPECT_TRUE(ContactAddresses(Page()).isEmpty());
+    WindowUndo(*W, 1);
+    EXPECT_EQ(ContactAddresses(Page()), Before);
+}

@@ -146,7 +146,7 @@ TEST_F(SampleFilesTest, ShippedSampleLoadsCleanlyAndSavesBackByteForByte)
     ASSERT_NE(figure, nullptr);
     ASSERT_FALSE(figure->RefList().empty());
     EXPECT_EQ(figure->RefList()[0]->Page(), pages->Page(1));
-    EXPECT_EQ(figure->RefList()[0]->RefText(), QStringLiteral("2.3"));
+    EXPECT_EQ(figure->RefList()[0]->RefText(), QStringLiteral("/2.3"));
 
     // The title page's logo and overview sketch come back with their contents: an image that
     // decodes and an OLE object with its cached presentation.

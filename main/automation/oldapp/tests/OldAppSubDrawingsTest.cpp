@@ -3,11 +3,19 @@
 #include "OldAppFixture.h"
 
 #include "model/ApplicationData.h"
+#include "model/GdrText.h"
+#include "model/SymbolTexts.h"
+#include "model/Texts.h"
+#include "project/ReferenceIDs.h"
+#include "project/document/PageReference.h"
 #include "symbols/LibType.h"
+#include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
 #include <QFile>
+
+#include <map>
 
 using namespace oldapptest;
 
@@ -95,6 +103,99 @@ TEST_F(OldAppSubDrawings, PlacedBetweenInsertionPoints)
     // No pair left on the page: nothing is placed.
     EXPECT_FALSE(App.PlaceSubDrawing(0, 0, 0, 0, 0, 0, 4));
     EXPECT_EQ(Page->SymbolCount(), 1);
+}
+
+// Options 2 (rename) and 8 (the page's designation), and new text links for every copy.
+TEST_F(OldAppSubDrawings, PlacedCopiesAreRenamedDesignatedAndRelinked)
+{
+    const std::int32_t Sub = NewProject("Sub.PRO");
+    const std::int32_t Contact = App.PlaceSymbol(SymbolFile("IEC_NO.SYM"), 0, 20000, 0, 0, 0);
+    ASSERT_NE(Contact, 0);
+    App.SetSymbolText(0, Contact, QStringLiteral("-K1"), QString(), QString(), QString());
+    TTexts* Free = DrawingOf(Sub)->Pages()->Page(0)->Texts();
+    for (const Integer X : {0, 30000}) {
+        auto* T = new TGdrText(QStringLiteral("linked"), 0, 350, 0, to_LB, 0, {X, 10000, 0});
+        T->SetLinkID(5);
+        Free->InsertText(T);
+    }
+    App.SaveWorkFile(Sub, Path("Linked.PRO"));
+    App.CloseProject(Sub, false);
+
+    const std::int32_t H = NewProject("Target.PRO");
+    TDrawing* D = DrawingOf(H);
+    TDocPage* Page = D->Pages()->Page(0);
+    Page->ReplaceReferenceID(
+        std::unique_ptr<TObjectRefID>(D->ReferenceIDs()->MergeStringReferenceID(
+            TAspectArray<String>{QStringLiteral("=A1"), String(), String()}, Page)));
+    ASSERT_TRUE(App.LoadSubDrawing(Path("Linked.PRO")));
+    EXPECT_FALSE(App.PlaceSubDrawing(0, 100000, 50000, 0, 0, 0, 2 | 8));
+    EXPECT_FALSE(App.PlaceSubDrawing(0, 200000, 50000, 0, 0, 0, 2 | 8));
+    EXPECT_FALSE(App.PlaceSubDrawing(0, 300000, 50000, 0, 0, 0, 0));
+    ASSERT_EQ(Page->SymbolCount(), 3);
+    QStringList Names;
+    for (int I = 0; I < 3; ++I) {
+        const TGdrSymbol* S = Page->Symbols()->Symbol(I);
+        Names << S->SymbolTexts()->Name();
+        const auto* N = dynamic_cast<const TNameText*>(S->SymbolTexts()->NameText());
+        ASSERT_NE(N, nullptr);
+        const String Function =
+            N->ReferenceID() ? N->ReferenceID()->StringID(asFunction) : String();
+        EXPECT_EQ(Function, I < 2 ? QStringLiteral("=A1") : String()) << I;
+    }
+    EXPECT_EQ(Names[0], QStringLiteral("-K1"));
+    EXPECT_NE(Names[1], Names[0]) << "renamed on placing";
+    EXPECT_EQ(Names[2], Names[0]) << "not renamed without option 2";
+    // Three copies, three link groups of two texts each.
+    std::map<Integer, int> Groups;
+    for (int I = 0; I < Page->Texts()->Count(); ++I)
+        ++Groups[Page->Texts()->Items(I)->LinkID()];
+    EXPECT_EQ(Groups.size(), 3u);
+    for (const auto& [Id, Count] : Groups) {
+        EXPECT_GT(Id, 0);
+        EXPECT_EQ(Count, 2);
+    }
+}
+
+// Renaming on a page with current-path naming: the names follow the paths, the project's name
+// format is its own again afterwards.
+TEST_F(OldAppSubDrawings, RenamingByCurrentPathKeepsTheNameFormat)
+{
+    const std::int32_t Sub = NewProject("Sub.PRO");
+    const std::int32_t Contact = App.PlaceSymbol(SymbolFile("IEC_NO.SYM"), 0, 0, 0, 0, 0);
+    App.SetSymbolText(0, Contact, QStringLiteral("-K1"), QString(), QString(), QString());
+    // A coil, named by its current path.
+    DrawingOf(Sub)->Pages()->Page(0)->Symbols()->Symbol(0)->SetSymbolType(st_Relay, st_None);
+    App.SaveWorkFile(Sub, Path("Path.PRO"));
+    App.CloseProject(Sub, false);
+
+    const std::int32_t H = NewProject("Target.PRO");
+    TDrawing* D = DrawingOf(H);
+    TDocPage* Page = D->Pages()->Page(0);
+    TPageReference* R = Page->PageReference();
+    ASSERT_NE(R, nullptr);
+    R->SetMainRef(mr_Horizontal);
+    R->SetMasterRef(true);
+    R->XRef()->SetActive(true);
+    R->XRef()->SetUpCount(true);
+    R->XRef()->SetSpacing(10000);
+    R->XRef()->SetNumber(40);
+    R->XRef()->SetPosition({0, 0});
+    R->XRef()->SetFirstRef(QStringLiteral("1"));
+    D->TextFormats[tt_SymbolName] = QStringLiteral("42__%s%s");
+    D->AssignNameFormat();
+    D->CurrentPathNaming = true;
+    ASSERT_TRUE(Window(H)->CurPageCurrentPathNaming());
+    const String Format = D->NameFormat();
+    ASSERT_TRUE(App.LoadSubDrawing(Path("Path.PRO")));
+    EXPECT_FALSE(App.PlaceSubDrawing(0, 105000, 50000, 0, 0, 0, 2));
+    EXPECT_FALSE(App.PlaceSubDrawing(0, 255000, 50000, 0, 0, 0, 2));
+    EXPECT_EQ(D->NameFormat(), Format);
+    ASSERT_EQ(Page->SymbolCount(), 2);
+    const String First = Page->Symbols()->Symbol(0)->SymbolTexts()->Name();
+    const String Second = Page->Symbols()->Symbol(1)->SymbolTexts()->Name();
+    // Paths 12 and 27 of the page's ruler.
+    EXPECT_EQ(First, QStringLiteral("-K12"));
+    EXPECT_EQ(Second, QStringLiteral("-K27"));
 }
 
 TEST_F(OldAppSubDrawings, TemplateNamesByEntryNumber)
