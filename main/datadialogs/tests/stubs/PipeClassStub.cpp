@@ -1,7 +1,7 @@
 // A pipe-class provider for the tests: two classes, loaded by path like an installed one. It
 // remembers the last articles call for the tests (MrlPipeStubLastCall).
 
-#include "datadialogs/PipeClassAbi.h"
+// The exports follow datadialogs/PipeClassAbi.h (a provider builds without the program).
 
 #include <cstring>
 #include <string>
