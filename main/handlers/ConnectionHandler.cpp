@@ -24,6 +24,7 @@
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
 #include "previews/RegisterPreviews.h"
+#include "previews/Router.h"
 #include "previews/RubbCreators.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
@@ -652,6 +653,58 @@ void Count(THandlerCall& C)
     W.FileHasChanged();
 }
 
+// The router prepared for the pin's connection lines; nothing on ground-plane pages, with a
+// router already there, or for a symbol that is no ordinary electric one.
+void RouteConnection(TDocWindow& W, TConnection* AConn, TGdrSymbol* S, bool ADrawIt)
+{
+    TDocPage* Page = W.CurPage();
+    if (!Page || Page->PageType() == pt_GroundPlane || W.Router() || !S || !AConn ||
+        S->SymbolObjectType() != ot_Symbol || S->NotElectric())
+        return;
+    TDefsObject* D = Defs();
+    W.SetRouter(WindowRouter(
+        std::make_unique<TRouter>(W.DrawControl(), D ? D->RouterStatus() : Byte(0), psDot, 0)));
+    TRouter* R = W.Router();
+    if (!R->SetPage(Page, !W.Drawing()->MountingMode()) ||
+        !R->SetConnections(S, AConn, T3DLongPoint{}, false)) {
+        W.FreeRouter();
+        return;
+    }
+    if (R->Route(S->Position(), InitSnap(0, S->Orientation())) && ADrawIt)
+        R->Draw();
+}
+
+void Routing(THandlerCall& C)
+{
+    TDocWindow& W = C.Window;
+    TSelectStatus& S = Sel(W);
+    if (W.InDesignSymbol() || (!S.CurConnection && !S.MultiSelect))
+        return;
+    if (S.MultiSelect) {
+        HandleAreaCommand(W, C.Point, C.Func, C.Button);
+        return;
+    }
+    if (C.Func == cf_ActivRouter) {
+        RouteConnection(W, S.CurConnection, S.ConnSymbol, true);
+        return;
+    }
+    if (!W.Router())
+        RouteConnection(W, S.CurConnection, S.ConnSymbol, false);
+    TRouter* R = W.Router();
+    if (!R || !R->RoutingDone() || !W.MainUndoList())
+        return;
+    S.UnHighLight(W.DrawControl());
+    R->UnDraw();
+    TitleNextStep(W, 1698, 2324, ConnectionTitleText(S.ConnSymbol, *S.CurConnection));
+    if (const TRoutedLines* Lines =
+            R->GetRoutedLines(RouterLineData(), W.LastLineData(), W.CurPage()))
+        W.MainUndoList()->PlaceRoutedLines(W.DrawControl(), Lines, W.Drawing(), W.CurPage(),
+                                           S.ConnSymbol);
+    W.FreeRouter();
+    W.ClearSelectStatus(false);
+    W.FileHasChanged();
+}
+
 void Dispatch(THandlerCall& C)
 {
     switch (C.Func) {
@@ -709,9 +762,12 @@ void Dispatch(THandlerCall& C)
     case cf_CountDown:
         Count(C);
         break;
+    case cf_ActivRouter:
+    case cf_Route:
+        Routing(C);
+        break;
     default:
-        // The net functions wait for the net services; routing from a pin for the router's
-        // pin entry.
+        // The net functions wait for the net services.
         break;
     }
 }

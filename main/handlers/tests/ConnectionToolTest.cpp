@@ -190,4 +190,53 @@ TEST_F(ConnectionToolTest, PinMovedOnAPageStaysOnItsSymbolsBox)
     EXPECT_EQ(Steps(), 1);
 }
 
+TEST_F(ConnectionToolTest, PinSwapWaitsForAnotherPinAndRoutingSkipsGroundPlanes)
+{
+    TGdrSymbol* A = undotest::AddTwoPin(Page(), {20000, 20000, 0});
+    TGdrSymbol* B = undotest::AddTwoPin(Page(), {60000, 20000, 0});
+    for (TGdrSymbol* S : {A, B})
+        S->SetLay(Byte(W->DrawControl()->LayControl.ActiveLay));
+    TConnection* C1 = A->Connections()->GetItem(0);
+    Sel().CurConnection = C1;
+    Sel().ConnSymbol = A;
+    Sel().SelectPage = Sel().CurrentPage = &Page();
+    Pin(cf_PinSwop);
+    ASSERT_EQ(W->CommandMode(), M_PinSwop);
+    // The selected pin itself, and a right click, leave the swap armed.
+    Pin(cf_PinSwop, C1->Position());
+    Pin(cf_PinSwop, B->Connections()->GetItem(1)->Position(), mbRight);
+    EXPECT_EQ(W->CommandMode(), M_PinSwop);
+    EXPECT_EQ(Steps(), 0);
+    Pin(cf_PinSwop, B->Connections()->GetItem(1)->Position());
+    EXPECT_EQ(W->CommandMode(), M_Normal);
+    EXPECT_EQ(Steps(), 1);
+
+    Page().SetPageType(pt_GroundPlane);
+    Sel().CurConnection = C1;
+    Sel().ConnSymbol = A;
+    Pin(cf_ActivRouter);
+    EXPECT_EQ(W->Router(), nullptr);
+    Pin(cf_Route);
+    EXPECT_EQ(W->Router(), nullptr);
+    EXPECT_EQ(Steps(), 1);
+}
+
+TEST_F(ConnectionToolTest, AMultiSelectionWithoutCablesRemovesNothing)
+{
+    for (const T3DLongPoint& At : {T3DLongPoint{20000, 20000, 0}, T3DLongPoint{60000, 20000, 0}})
+        undotest::AddTwoPin(Page(), At)->SetLay(Byte(W->DrawControl()->LayControl.ActiveLay));
+    const std::string Before = Print();
+    TSelectStatus& S = Sel();
+    S.SetCurArea({0, 0, 0}, {100000, 40000, 0}, W->DrawControl()->LayControl.ActiveLay);
+    S.AreaFindConnsAndSymbs(&Page(), false);
+    ASSERT_NE(S.ConnSymbols, nullptr);
+    ASSERT_EQ(S.ConnSymbols->Count(), 4);
+    S.MultiSelect = true;
+    S.SelectPage = S.CurrentPage = &Page();
+    Pin(cf_Delete);
+    EXPECT_EQ(Print(), Before);
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_TRUE(S.MultiSelect);
+}
+
 } // namespace
