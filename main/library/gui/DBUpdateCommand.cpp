@@ -16,7 +16,10 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "selection/SelectStatus.h"
+#include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 #include "uikit/core/Dialogs.h"
 
 #include <optional>
@@ -144,6 +147,21 @@ void ShowDBUpdateResults(const TDBUpDateResults& AResults, TDocWindow& AWindow)
                           dc_ErrorList, false, txDBUpdate, {});
 }
 
+// The selection the update works on: the area's symbols when several are selected, else the
+// selected symbol; none outside the plain symbol command.
+TObject* SelectedForUpdate(TDocWindow& AWindow)
+{
+    const TSelectStatus* sel = AWindow.SelectStatus();
+    if (!sel || AWindow.CurCommand() != c_Symbol || AWindow.SymbolMode() != sm_Normal)
+        return nullptr;
+    TSymbols* area = sel->CurArea ? sel->CurArea->Symbols() : nullptr;
+    if (sel->MultiSelect && area && area->Count() > 1)
+        return area;
+    if (sel->CurSymbol)
+        return sel->CurSymbol;
+    return sel->MultiSelect && area && area->Count() == 1 ? area->Symbol(0) : nullptr;
+}
+
 void RunDBUpdateCommand(TDocWindow& AWindow, bool ASilent)
 {
     TDrawing* drawing = AWindow.Drawing();
@@ -152,16 +170,24 @@ void RunDBUpdateCommand(TDocWindow& AWindow, bool ASilent)
     Word status = Word(Defs()->DBUpdateStatus()) & ~Word(dbu_Objects);
     if (TMainUndoList* history = AWindow.MainUndoList())
         history->SetNextTitle(txDBUpdate, 0, AWindow.LastPointed(), String());
+    TObject* selected = SelectedForUpdate(AWindow);
+    if (selected)
+        status &= ~Word(dbu_ThisPage);
     // Without the dialog the update runs with the stored mode.
-    if (!ASilent && Dialog() &&
-        !Dialog()(AWindow, status, drawing->Pages() && drawing->Pages()->Count() > 1))
+    const bool multiPage = !selected && drawing->Pages() && drawing->Pages()->Count() > 1;
+    if (!ASilent && Dialog() && !Dialog()(AWindow, status, multiPage))
         return;
+    TObject* target = drawing;
+    if (selected) {
+        status |= dbu_Objects;
+        target = selected;
+    } else if (status & dbu_ThisPage) {
+        target = AWindow.CurPage();
+    }
     TDBUpDateResults results(status | dbu_UnknownSymbols);
     TUndoCollector undo;
-    UpdateSymbolsFromDatabase(AWindow.DrawControl(), status, drawing,
-                              (status & dbu_ThisPage) ? static_cast<TObject*>(AWindow.CurPage())
-                                                      : drawing,
-                              AWindow.CurPage(), &results, &undo);
+    UpdateSymbolsFromDatabase(AWindow.DrawControl(), status, drawing, target, AWindow.CurPage(),
+                              &results, &undo);
     undo.AddTo(AWindow.MainUndoList());
     Defs()->SetDBUpdateStatus(status & ~Word(dbu_UnknownSymbols));
     if (results.AnyUpdates())

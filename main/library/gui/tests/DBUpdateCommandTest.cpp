@@ -8,6 +8,9 @@
 #include "editing/MainUndoList.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
 #include "library/tests/LibraryTestSupport.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "selection/SelectStatus.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -113,6 +116,39 @@ TEST_F(DatabaseUpdateCommand, NothingToChangeShowsTheBoxOnlyWhenAsked)
     // Silent, as before a save: no box, no window.
     RunDBUpdateCommand(*Window, true);
     EXPECT_EQ(Shown.Boxes.size(), 1);
+}
+
+TEST_F(DatabaseUpdateCommand, WithASelectedSymbolOnlyItsComponentIsUpdated)
+{
+    // Another component of the same article, not selected.
+    TGdrSymbol* Other = nullptr;
+    for (int p = 0; p < Window->Drawing()->Pages()->Count() && !Other; ++p) {
+        TDocPage* page = Window->Drawing()->Pages()->Page(p);
+        for (int i = 0; page->NormalOrPowerSchematic() && page->Symbols() &&
+                        i < page->Symbols()->Count() && !Other;
+             ++i)
+            if (TGdrSymbol* s = page->Symbols()->Symbol(i); s != K &&
+                                                            s->SymbolObjectType() == ot_Symbol &&
+                                                            !s->IsTerminal() && s->SymbolTexts())
+                Other = s;
+    }
+    ASSERT_NE(Other, nullptr);
+    Other->SymbolTexts()->SetName("ZZ2");
+    Other->SymbolTexts()->SetArticle("DEL-K1001");
+    Other->SymbolTexts()->SetSymbType(String());
+    ASSERT_NE(Window->SelectStatus(), nullptr);
+    Window->ChangeCommand(c_Symbol, false);
+    Window->SelectStatus()->CurSymbol = K;
+    FSettings->SetDBUpdateStatus(dbu_TypeFill | dbu_ThisPage);
+    RunDBUpdateCommand(*Window, true);
+    EXPECT_EQ(K->SymbolTexts()->SymbType(), "Contactor K01");
+    EXPECT_EQ(Other->SymbolTexts()->SymbType(), "");
+    // The selection's run leaves "this page only" off.
+    EXPECT_EQ(FSettings->DBUpdateStatus() & (dbu_ThisPage | dbu_Objects), dbu_Objects);
+
+    Window->SelectStatus()->CurSymbol = nullptr;
+    RunDBUpdateCommand(*Window, true);
+    EXPECT_EQ(Other->SymbolTexts()->SymbType(), "Contactor K01");
 }
 
 } // namespace
