@@ -96,7 +96,8 @@ TEST_F(SymbolFileAidTest, ErrorsAndAbsentSymbolsAreShownNamingTheFile)
     const String Binary = Dir.Path() + QStringLiteral("/Zipped.PRO");
     QFile B(Binary);
     ASSERT_TRUE(B.open(QIODevice::WriteOnly));
-    B.write(QByteArray("PK\x03\x04\0\0.KvnCADSymbol C:\\LIB\\K.SYM\r\n", 36));
+    static const char Zipped[] = "PK\x03\x04\0\0.KvnCADSymbol C:\\LIB\\K.SYM\r\n";
+    B.write(Zipped, sizeof(Zipped) - 1);
     B.close();
     Answerer.ThenMessage(1, [](TDialogRequest& R) {
         EXPECT_TRUE(R.Text.contains(QStringLiteral("K.SYM"))) << "not found";
