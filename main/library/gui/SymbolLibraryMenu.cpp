@@ -39,6 +39,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -320,6 +321,21 @@ void TSymbolLibraryMenu::BuildWindow()
     FDBAction = toolBar->addAction(QIcon::fromTheme(QStringLiteral("server-database")), QString());
     FAcFind = findBar->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QString());
     FAcFind->setCheckable(true);
+    // The drop-down of the find button chooses the column searched.
+    FFieldMenu = new QMenu(this);
+    FFieldMenu->setObjectName(QStringLiteral("FieldMenu"));
+    connect(FFieldMenu, &QMenu::aboutToShow, this, [this] {
+        if (!FAcFind->isChecked())
+            FAcFind->setChecked(true);
+        FFieldMenu->clear();
+        for (int i = 0; i < FModel->columnCount(); ++i) {
+            QAction* column = FFieldMenu->addAction(FModel->ColumnCaption(i));
+            column->setCheckable(true);
+            column->setChecked(i == FindCol);
+            connect(column, &QAction::triggered, this, [this, i] { SetFindColumn(i); });
+        }
+    });
+    FAcFind->setMenu(FFieldMenu);
     FFindBox = new QLineEdit(findBar);
     FFindBox->setObjectName(QStringLiteral("FindBox"));
     FFindBox->setMaximumWidth(160);
@@ -1507,6 +1523,17 @@ void TSymbolLibraryMenu::SortByColumn(int AColumn)
     FDeleteStrings.assign(size_t(FModel->Count()), String());
     for (int i = 0; i < FModel->Count(); ++i)
         FDeleteStrings[size_t(i)] = FModel->Row(i).Caption.toUpper();
+}
+
+void TSymbolLibraryMenu::SetFindColumn(int AColumn)
+{
+    if (AColumn < 0 || AColumn >= FModel->columnCount())
+        return;
+    FindCol = AColumn;
+    FSearchPanel->setText(FModel->ColumnCaption(AColumn));
+    FFindBox->setToolTip(FModel->ColumnCaption(AColumn));
+    if (!FFindBox->text().isEmpty())
+        Find(FFindBox->text());
 }
 
 String TSymbolLibraryMenu::SearchCaption() const

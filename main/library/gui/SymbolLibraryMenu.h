@@ -128,6 +128,8 @@ public:
     bool SearchContains = false;
     int Find(const String& AText);
     int FindAgain();
+    // The column searched, as the find button's drop-down chooses it.
+    void SetFindColumn(int AColumn);
     String SearchCaption() const;
     // Sorting: -1 none, 0 caption, n sub-item n - 1.
     void SortByColumn(int AColumn);
@@ -193,6 +195,7 @@ private:
     QAction* FSymbolGen = nullptr;
     QAction* FDBAction = nullptr;
     QAction* FAcFind = nullptr;
+    class QMenu* FFieldMenu = nullptr;
     QAction* FFindAgain = nullptr;
     QAction* FSearchMode = nullptr;
     QAction* FViewActions[3] = {};

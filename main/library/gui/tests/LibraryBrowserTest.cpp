@@ -184,6 +184,10 @@ TEST_F(LibraryBrowser, SortingFindAndTips)
     EXPECT_EQ(Menu->Find(".sym"), 0);
     Menu->SelectRow(2);
     EXPECT_EQ(Menu->FindAgain(), 0) << "wraps to the top";
+    // Another column searches again: the caption still matches, the title shown is empty.
+    Menu->SetFindColumn(1);
+    EXPECT_EQ(Menu->FindCol, 1);
+    EXPECT_EQ(Menu->SearchCaption(), "Title=");
 
     // Rows whose files are no symbols have no title: the tip still names the three fields.
     const String tip = Menu->RowTip(0);
