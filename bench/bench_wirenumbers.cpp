@@ -4,6 +4,7 @@
 // reference symbols' points.
 #include "connectivity/PlcAddressing.h"
 #include "connectivity/WireNumberRun.h"
+#include "model/SymbolTexts.h"
 #include "model/WireNoData.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -59,9 +60,26 @@ int WireNumberCount(const TDrawing& ADrawing)
     return count;
 }
 
+// A digest of every wire number's name in page and list order: equal figures before and after a
+// change to the run say it numbered alike.
+double NamesDigest(const TDrawing& ADrawing)
+{
+    quint32 seed = 2166136261u;
+    for (int p = 0; p < ADrawing.Pages()->Count(); ++p) {
+        const TDocPage* page = ADrawing.Pages()->Page(p);
+        for (int s = 0; s < page->SymbolCount(); ++s)
+            if (const TGdrSymbol* S = page->Symbols()->Symbol(s);
+                S->SymbolType1() == st_WireNumber && S->SymbolTexts())
+                for (const QChar C : S->SymbolTexts()->StringFullName() + u'|')
+                    seed = (seed ^ C.unicode()) * 16777619u;
+    }
+    return double(seed & 0xFFFFFF);
+}
+
 void BM_FillInAllPages(benchmark::State& State)
 {
     int placed = 0;
+    double names = 0;
     for (auto _ : State) {
         State.PauseTiming();
         std::unique_ptr<TDrawing> drawing = MakeJoinedNetProject();
@@ -71,10 +89,12 @@ void BM_FillInAllPages(benchmark::State& State)
         GenerateWireNumbers(*drawing, nullptr, host);
         State.PauseTiming();
         placed = WireNumberCount(*drawing);
+        names = NamesDigest(*drawing);
         drawing.reset();
         State.ResumeTiming();
     }
     State.counters["wire numbers"] = placed;
+    State.counters["names"] = names;
 }
 BENCHMARK(BM_FillInAllPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -85,6 +105,7 @@ void BM_ReNumberAllPages(benchmark::State& State)
     for (auto _ : State)
         GenerateWireNumbers(drawing, nullptr, {});
     State.counters["wire numbers"] = WireNumberCount(drawing);
+    State.counters["names"] = NamesDigest(drawing);
 }
 BENCHMARK(BM_ReNumberAllPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -95,6 +116,7 @@ void BM_ReNumberOnePage(benchmark::State& State)
     const std::vector<TDocPage*> page{drawing.Pages()->Page(250)};
     for (auto _ : State)
         GenerateWireNumbers(drawing, &page, {});
+    State.counters["names"] = NamesDigest(drawing);
 }
 BENCHMARK(BM_ReNumberOnePage)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -17,6 +17,8 @@
 #include "symbols/SymbolList.h"
 
 #include <algorithm>
+#include <numeric>
+#include <string_view>
 
 using namespace VirIdov;
 
@@ -228,20 +230,33 @@ void TWireNumbers::SortWirenumbers()
 
 void TWireNumbers::SortKeepedWireNumbers()
 {
-    if (KeepedWireNumbers.size() < 2)
+    const std::size_t count = KeepedWireNumbers.size();
+    if (count < 2)
         return;
-    // Keys once per symbol: a symbol without texts first, then the full names in natural order.
-    std::vector<std::pair<QByteArray, TGdrSymbol*>> keyed;
-    keyed.reserve(KeepedWireNumbers.size());
+    // Keys once per symbol, all in one buffer: a symbol without texts first, then the full names
+    // in natural order. Bytes compare unsigned, as the keys are made to.
+    QByteArray keys;
+    keys.reserve(qsizetype(count) * 16);
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    spans.reserve(count);
     for (TGdrSymbol* symbol : KeepedWireNumbers) {
-        QByteArray key(1, symbol->SymbolTexts() ? '\1' : '\0');
-        AppendNaturalSortKey(key, FullNameOf(symbol));
-        keyed.emplace_back(std::move(key), symbol);
+        const qsizetype start = keys.size();
+        keys.append(symbol->SymbolTexts() ? '\1' : '\0');
+        AppendNaturalSortKey(keys, FullNameOf(symbol));
+        spans.emplace_back(start, keys.size() - start);
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& A, const auto& B) { return A.first < B.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        KeepedWireNumbers[i] = keyed[i].second;
+    const auto key = [&](std::size_t I) {
+        return std::string_view(keys.constData() + spans[I].first, std::size_t(spans[I].second));
+    };
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t A, std::size_t B) { return key(A) < key(B); });
+    std::vector<TGdrSymbol*> sorted;
+    sorted.reserve(count);
+    for (const std::size_t i : order)
+        sorted.push_back(KeepedWireNumbers[i]);
+    KeepedWireNumbers = std::move(sorted);
 }
 
 void TWireNumbers::GroupWireNumbers()

@@ -473,7 +473,8 @@ void TDatabaseData::IndexRowAddValue(int ARowNumber, const String& AColumn, cons
 {
     TRow* row = FIsDatasetValid ? RowByNumber(ARowNumber) : nullptr;
     const int column = ColumnIndex(AColumn);
-    if (!row || column < 0)
+    // An unchanged value leaves the article indexes valid; refreshing a row rewrites its key.
+    if (!row || column < 0 || row->Values[column] == AValue)
         return;
     row->Values[column] = AValue;
     if (AColumn.compare(GetAssignedField(dfArt), Qt::CaseInsensitive) == 0 ||
@@ -755,6 +756,7 @@ void TDatabaseData::BeginMultipleDBLookups(bool AUpdateExisting)
     FInMultipleDBLookups = true;
     FCachedArticles.clear();
     FNotFoundArticles.clear();
+    FRunColumns.reset();
     RunningDatabase() = this;
     if (FOwnerDrawing && !FOwnerDrawing->CheckAndFullUpdateProjectDB() &&
         !FOwnerDrawing->LockProjectDb() && AUpdateExisting)
@@ -765,6 +767,7 @@ void TDatabaseData::EndMultipleDBLookups()
 {
     FCachedArticles.clear();
     FNotFoundArticles.clear();
+    FRunColumns.reset();
     FInMultipleDBLookups = false;
     if (RunningDatabase() == this)
         RunningDatabase() = nullptr;
@@ -790,6 +793,18 @@ void TDatabaseData::AddToCacheOfNotFoundGlobalArticles(const String& AArticle)
 {
     if (FInMultipleDBLookups)
         FNotFoundArticles.insert(Key(AArticle));
+}
+
+QStringList TDatabaseData::RunComponentColumns()
+{
+    // Each name costs the library a look at the table's schema: once a run is enough.
+    if (FInMultipleDBLookups && FRunColumns)
+        return *FRunColumns;
+    QStringList names;
+    kvndbdlg::GetDataBaseFieldNames(names);
+    if (FInMultipleDBLookups)
+        FRunColumns = names;
+    return names;
 }
 
 // --- IComponentDatabase ------------------------------------------------------------------------

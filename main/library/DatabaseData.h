@@ -117,6 +117,8 @@ public:
     bool CheckMultibleDBLoopupCached(const String& AArticle);
     bool IsInCacheOfNotFoundGlobalArticles(const String& AArticle) const;
     void AddToCacheOfNotFoundGlobalArticles(const String& AArticle);
+    // Inside a run: the component database's column names, asked of the library once.
+    QStringList RunComponentColumns();
     // The project database in a run now, if any (the drawing's refresh asks it).
     static TDatabaseData* CurrentRun();
 
@@ -184,6 +186,7 @@ private:
     bool FInMultipleDBLookups = false;
     QSet<String> FCachedArticles;
     QSet<String> FNotFoundArticles;
+    std::optional<QStringList> FRunColumns;
     TDrawing* FOwnerDrawing = nullptr;
     QHash<String, TDBColumnInfo> FColumnInfo;
     std::array<String, DBFieldKindCount + 1> FFieldTypes;

@@ -54,6 +54,8 @@ void RegisterProjectDatabase()
     binding.AliasName = &kvndbdlg::GetDBAliasName;
     binding.TableName = &kvndbdlg::GetDBTableName;
     binding.ColumnNames = [] {
+        if (TDatabaseData* run = TDatabaseData::CurrentRun())
+            return run->RunComponentColumns();
         QStringList names;
         kvndbdlg::GetDataBaseFieldNames(names);
         return names;
