@@ -147,6 +147,18 @@ TEST_F(TextToolTest, StampingTakesOnlyTextsOfTheFilter)
     EXPECT_EQ(S->SymbolTexts()->StringName(), QStringLiteral("K1"));
 }
 
+TEST_F(TextToolTest, TheAllTextsFilterPicksASymbolsText)
+{
+    TGdrSymbol* S = undotest::AddTwoPin(Page(), {80000, 0, 0});
+    S->SetLay(Byte(W->DrawControl()->LayControl.ActiveLay));
+    S->SymbolTexts()->SetName(QStringLiteral("K1"));
+    S->SymbolTexts()->SetNameVisible(true);
+    ASSERT_EQ(Filter, tt_None);
+    Pick(S->SymbolTexts()->NameText());
+    EXPECT_TRUE(Sel().IsSymbolText);
+    EXPECT_EQ(Sel().RefParent, S);
+}
+
 TEST_F(TextToolTest, CountingASelectedTextKeepsTheBarsModeAlsoWhenTheChangeFails)
 {
     TGdrText* T = AddText(QStringLiteral("K7"), {0, 0, 0});
