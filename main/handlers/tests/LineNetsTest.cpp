@@ -218,4 +218,30 @@ TEST_F(LineNetsTest, PinListsItsNetOnlyWithALabel)
     EXPECT_TRUE(Hints.isEmpty());
 }
 
+// On a ground-plane page a pin marks the net that its symbol's namesake has on the schematic.
+TEST_F(LineNetsTest, PinOnAGroundPlaneMarksTheSchematicNet)
+{
+    Left->SymbolTexts()->SetName(QStringLiteral("K1"));
+    Right->SymbolTexts()->SetName(QStringLiteral("K2"));
+    auto* Layout = new TDocPage(QStringLiteral("2"), QStringLiteral("A3"), pt_GroundPlane, 1.0, 0,
+                                2500, 0, 0, nullptr);
+    W->Drawing()->AddPage(Layout);
+    TGdrSymbol* Parts[2];
+    int K = 0;
+    for (const char* Name : {"K1", "K2"}) {
+        Parts[K] = undotest::AddTwoPin(*Layout, {60000 + 40000 * K, 200000, 0});
+        Parts[K]->SymbolTexts()->SetName(QString::fromLatin1(Name));
+        ++K;
+    }
+    W->ChangePage(2, false, false);
+    ASSERT_EQ(W->CurPage(), Layout);
+    W->ClearSelectStatus(true);
+    Sel().CurConnection = Parts[0]->Connections()->GetItem(1);
+    Sel().ConnSymbol = Parts[0];
+    Sel().SelectPage = Layout;
+    HandleConnectionCommand(*W, T3DLongPoint{}, cf_MarkNet, mbLeft);
+    EXPECT_TRUE(W->RubberBand());
+    EXPECT_TRUE(Hints.isEmpty());
+}
+
 } // namespace
