@@ -1,8 +1,9 @@
 // The pin tool: placing, picking, moving, copying, deleting and the data of pins; pin swap,
-// align, space and counting of pin names.
+// align, space and counting of pin names; the net of a pin; routing from a pin.
 
 #include "handlers/ConnectionHandler.h"
 
+#include "connectivity/NetgenList.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "editing/MainUndoList.h"
@@ -16,6 +17,7 @@
 #include "handlers/AreaHandler.h"
 #include "handlers/HandlerFrame.h"
 #include "handlers/HandlerServices.h"
+#include "handlers/NetCommands.h"
 #include "handlers/SymbolRoutines.h"
 #include "links/SymbTextLink.h"
 #include "links/SymbolLink.h"
@@ -705,6 +707,45 @@ void Routing(THandlerCall& C)
     W.FileHasChanged();
 }
 
+// The net functions from the selected pin of ConnSymbol.
+void PinNet(THandlerCall& C)
+{
+    TDocWindow& W = C.Window;
+    TSelectStatus& S = Sel(W);
+    TConnection* Pin = S.CurConnection;
+    TGdrSymbol* Symbol = S.ConnSymbol;
+    if (!Pin || S.MultiSelect)
+        return;
+    switch (C.Func) {
+    case cf_ShowNet:
+        nettool::OpenNetViewer(W, 0);
+        break;
+    case cf_ListNet:
+        if (Pin->PinTexts() && !IsBlank(Pin->PinTexts()->PinLabel()))
+            nettool::OpenNetViewer(W, 1);
+        else
+            Netgen::ShowNetHint(2);
+        break;
+    case cf_MarkNet: {
+        TDocPage* Page = W.CurPage();
+        std::unique_ptr<TNet> Net =
+            Page && Page->PageType() == pt_GroundPlane
+                ? Netgen::GetSchematicNetOfPin(W.Drawing(), Page, Symbol, Pin)
+                : Netgen::GetNetAt(W.Drawing(), Page, Symbol, Pin);
+        W.ClearSelectStatus(true);
+        nettool::MarkNet(W, std::move(Net));
+        break;
+    }
+    case cf_HiLiNet:
+        W.ClearSelectStatus(true);
+        nettool::HighlightNet(W, Pin);
+        break;
+    default:
+        nettool::CheckNet(W, Symbol, Pin, true);
+        break;
+    }
+}
+
 void Dispatch(THandlerCall& C)
 {
     switch (C.Func) {
@@ -766,8 +807,14 @@ void Dispatch(THandlerCall& C)
     case cf_Route:
         Routing(C);
         break;
+    case cf_ShowNet:
+    case cf_ListNet:
+    case cf_MarkNet:
+    case cf_HiLiNet:
+    case cf_CheckNet:
+        PinNet(C);
+        break;
     default:
-        // The net functions wait for the net services.
         break;
     }
 }

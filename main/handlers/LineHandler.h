@@ -16,6 +16,7 @@
 
 class TDocWindow;
 class TGdrLine;
+class TGdrSymbol;
 class TJoinPoint;
 class TNet;
 
@@ -47,11 +48,14 @@ struct TLineToolServices {
         SignalDialog;
     // The data dialog for the selected line or area (true on OK, the window's links written).
     std::function<bool(TDocWindow& AWindow, bool ASingleObject)> LineDataDialog;
-    // The design check of the net at AAt (its errors to the check window); AResult 0 no
-    // errors, 1 errors, 2 nothing checked; the net, the caller's. Absent: check net does nothing.
-    std::function<std::unique_ptr<TNet>(TDocWindow& AWindow, TJoinPoint* AAt, int& AResult)>
+    // The design check of the net at AAt, a pin of ASymbol or a joined point without one (its
+    // errors to the check window); AResult 0 no errors, 1 errors, 2 nothing checked; the net,
+    // the caller's. Absent: check net does nothing (also in the pin tool).
+    std::function<std::unique_ptr<TNet>(TDocWindow& AWindow, TGdrSymbol* ASymbol, TJoinPoint* AAt,
+                                        int& AResult)>
         CheckNetAtPoint;
-    // The net sizes (members, both included) whose missing pins mark net marks. Absent: any.
+    // The net sizes (members, both included) whose missing pins mark net marks, also in the
+    // pin tool. Absent: any.
     std::function<std::pair<int, int>(TDocWindow& AWindow)> NetMarkLimits;
 };
 void SetLineToolServices(TLineToolServices AServices);

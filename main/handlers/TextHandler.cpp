@@ -229,6 +229,8 @@ void SelectClick(THandlerCall& C)
         S.RefObject = Ref;
         S.ObjectOwner = Owner;
         S.SelectPage = Page;
+        if (const auto& Selected = TextToolServices().TextSelected)
+            Selected(*Found, Found->TextType(), UpperCaseOf(W, Found->TextType()));
         return;
     }
     S.CurText = nullptr;

@@ -36,6 +36,9 @@ struct TTextToolServices {
     // The data-field dialog on the window's data-field link, placing or changing; true on OK.
     // Absent: no data field is placed or changed.
     std::function<bool(TDocWindow& AWindow, bool APlacing)> DataFieldDialog;
+    // A click selected the text (its type, and whether the drawing writes that type in upper
+    // case). Absent: nothing.
+    std::function<void(TGdrText& AText, TMainTextType AType, bool AUpperCase)> TextSelected;
 };
 void SetTextToolServices(TTextToolServices AServices);
 const TTextToolServices& TextToolServices();

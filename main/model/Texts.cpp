@@ -297,7 +297,9 @@ TGdrText* TTexts::PosFindTextType(TDrawControl* ADCt, TMainTextType ATextType, b
     const int N = Indexed ? int(Grid.size()) : Count();
     for (int K = 0; K < N; ++K) {
         TGdrText* T = Items(Indexed ? Grid[std::size_t(K)] : K);
-        if (!T || T->TextType() != ATextType || !Near.MayHit(*T) || T->NotSelectable())
+        // No type (the "all texts" filter) takes any.
+        if (!T || (ATextType != tt_None && T->TextType() != ATextType) || !Near.MayHit(*T) ||
+            T->NotSelectable())
             continue;
         if (T->Invisible() && T->TextType() != tt_FreeText && !InvisibleTo &&
             ATextType == tt_None && FindLay != -1)

@@ -137,8 +137,9 @@ void RegisterAll()
             return ShowSignalDialog(AWindow.Drawing(), Count.TextNoSys, Count.TextCountInc, AJoin,
                                     ASeveral, ASignal);
         };
-        Line.CheckNetAtPoint = [](TDocWindow& AWindow, TJoinPoint* AAt, int& AResult) {
-            return CheckNetAtPoint(&AWindow, AWindow.Drawing(), AWindow.CurPage(), nullptr, AAt,
+        Line.CheckNetAtPoint = [](TDocWindow& AWindow, TGdrSymbol* ASymbol, TJoinPoint* AAt,
+                                  int& AResult) {
+            return CheckNetAtPoint(&AWindow, AWindow.Drawing(), AWindow.CurPage(), ASymbol, AAt,
                                    AResult);
         };
         SetLineToolServices(std::move(Line));

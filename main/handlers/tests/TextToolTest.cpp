@@ -147,6 +147,29 @@ TEST_F(TextToolTest, StampingTakesOnlyTextsOfTheFilter)
     EXPECT_EQ(S->SymbolTexts()->StringName(), QStringLiteral("K1"));
 }
 
+TEST_F(TextToolTest, TheAllTextsFilterPicksASymbolsText)
+{
+    TGdrSymbol* S = undotest::AddTwoPin(Page(), {80000, 0, 0});
+    S->SetLay(Byte(W->DrawControl()->LayControl.ActiveLay));
+    S->SymbolTexts()->SetName(QStringLiteral("K1"));
+    S->SymbolTexts()->SetNameVisible(true);
+    std::vector<std::pair<TGdrText*, TMainTextType>> Told;
+    TTextToolServices Services = TextToolServices();
+    Services.TextSelected = [&](TGdrText& AText, TMainTextType AType, bool) {
+        Told.emplace_back(&AText, AType);
+    };
+    SetTextToolServices(std::move(Services));
+    ASSERT_EQ(Filter, tt_None);
+    Pick(S->SymbolTexts()->NameText());
+    EXPECT_TRUE(Sel().IsSymbolText);
+    EXPECT_EQ(Sel().RefParent, S);
+    // The main window hears of the selected text; a click on nothing tells it nothing.
+    Text(cf_Point, {0, 90000, 0});
+    Text(cf_Click, {0, 90000, 0});
+    using TTold = std::vector<std::pair<TGdrText*, TMainTextType>>;
+    EXPECT_EQ(Told, (TTold{{S->SymbolTexts()->NameText(), tt_SymbolName}}));
+}
+
 TEST_F(TextToolTest, CountingASelectedTextKeepsTheBarsModeAlsoWhenTheChangeFails)
 {
     TGdrText* T = AddText(QStringLiteral("K7"), {0, 0, 0});

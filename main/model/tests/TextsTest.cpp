@@ -298,6 +298,12 @@ TEST(Texts, FindingAtAPointCountsTheLayerOfTheOwner)
     EXPECT_EQ(List.PosFindTextType(nullptr, tt_PinName, false, {5000, 5000, 0}, false, 0, 0, Snap,
                                    FindLay, {}),
               nullptr);
+    // No type asks for any type: a symbol's name text is found too.
+    List[1]->SetTextType(tt_SymbolName);
+    EXPECT_EQ(List.PosFindTextType(nullptr, tt_None, false, {5000, 5000, 0}, false, 0, 0, Snap,
+                                   FindLay, {}),
+              List[1]);
+    List[1]->SetTextType(tt_FreeText);
 
     TTexts* Area = List.AreaFindIntersectingTexts(TLongBox{7000, 9000, 0, 2000, 0, 0}, -1, false);
     EXPECT_EQ(Strings(Area), (QStringList{"A LONG TEXT"}));
