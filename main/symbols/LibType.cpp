@@ -696,7 +696,8 @@ void TGdrLibType::ReleaseRefCount(bool FreeOnNoRef)
 {
     if (FRefCount > 0)
         --FRefCount;
-    if (FreeOnNoRef && FRefCount == 0)
+    // A type the drawing's list holds stays for the next symbol of it; the list frees it.
+    if (FreeOnNoRef && FRefCount == 0 && !FOwner)
         delete this;
 }
 
