@@ -696,8 +696,7 @@ void TGdrLibType::ReleaseRefCount(bool FreeOnNoRef)
 {
     if (FRefCount > 0)
         --FRefCount;
-    // A type the drawing's list holds stays for the next symbol of it; the list frees it.
-    if (FreeOnNoRef && FRefCount == 0 && !FOwner)
+    if (FreeOnNoRef && FRefCount == 0)
         delete this;
 }
 

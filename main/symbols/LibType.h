@@ -102,8 +102,7 @@ public:
 
     // ---- holds
     void AddRefCount() { ++FRefCount; }
-    // One hold less (never below 0); with FreeOnNoRef a type without holds that no list owns
-    // is freed.
+    // One hold less (never below 0); with FreeOnNoRef a type without holds is freed.
     void ReleaseRefCount(bool FreeOnNoRef);
 
 private:

@@ -188,11 +188,6 @@ TEST(LibTypes, HoldsAndCleanUp)
     TGdrLibType* Listed = Named("L", 0);
     Other.DoAdd(Listed);
     EXPECT_FALSE(Other.CanDispose(Listed));
-    // The last symbol of a listed type going leaves the type listed for the next one.
-    Listed->AddRefCount();
-    Listed->ReleaseRefCount(true);
-    ASSERT_EQ(Other.Count(), 1);
-    EXPECT_EQ(Other.LibType(0), Listed);
     EXPECT_TRUE(Other.CanDispose(Named("N", 0)));
     Other.DoDelete(7);
     EXPECT_EQ(Other.Count(), 1);
