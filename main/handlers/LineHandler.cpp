@@ -411,8 +411,18 @@ void Dispatch(THandlerCall& C)
     case cf_SelectAllPage:
     case cf_AreaSelectLay:
     case cf_AreaSelectLays:
-        if (!(C.Func == cf_Sweep && Mode == M_JoinCon))
+        if (C.Func == cf_Sweep && Mode == M_JoinCon)
+            SweepJoinConnections(C);
+        else
             SelectLineArea(C);
+        break;
+    case cf_JoinSignal:
+        if (Mode == M_JoinCon)
+            PickJoinConnection(C);
+        else if (Mode == M_JoinPos)
+            PickJoinPosition(C);
+        else if (Mode == M_Normal)
+            BeginJoinSignal(C);
         break;
     case cf_Visible:
     case cf_Invisible:

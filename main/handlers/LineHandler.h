@@ -36,6 +36,10 @@ struct TLineToolState {
     bool ChangeToSymbol = false;
     // The history's step count when the line in progress got its first point.
     int FirstStep = 0;
+    // Joining signals to a bus line: the join dialog was answered for the series, the join
+    // position is known. Cleared when a join command begins.
+    bool JoinSymbolKnown = false;
+    bool JoinPointKnown = false;
 };
 TLineToolState& LineToolStateOf(TDocWindow& AWindow);
 

@@ -65,6 +65,11 @@ void TrimCommand(THandlerCall& C);
 void ToggleArrowOrInsulation(THandlerCall& C);
 void ToggleWireNumber(THandlerCall& C);
 void RotateLineStyle(THandlerCall& C);
+// ---- joining signals to a bus line (LineJoinSignal.cpp)
+void BeginJoinSignal(THandlerCall& C);
+void PickJoinConnection(THandlerCall& C);
+void PickJoinPosition(THandlerCall& C);
+void SweepJoinConnections(THandlerCall& C);
 // ---- the net of a selected wire (LineNets.cpp)
 void ShowNet(THandlerCall& C);
 void ListNet(THandlerCall& C);
