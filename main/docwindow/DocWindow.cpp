@@ -2,6 +2,7 @@
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
 
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/XYico.h"
 #include "files/OleLinks.h"
@@ -726,6 +727,7 @@ void TDocWindow::FormActivate()
     }
     SetCurrentContactRef(FDrawing ? FDrawing->ContactRef() : nullptr);
     if (GLastActivated != this) {
+        HideSelectionWindowFor(this, false);
         UpdateMenusAndSpeedBars();
         UpDateEditMenu();
         Host->SetActionChecked(ci_EditDraw, FDrawActive);

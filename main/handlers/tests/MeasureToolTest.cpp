@@ -419,7 +419,7 @@ TEST_F(MeasureToolTest, EditedDimensionsReadBackFromTheSavedFile)
     ASSERT_TRUE(ProjectFileServices().Save(Name, *W->Drawing(), W->CurPage(), true));
     auto Reopened = doctest::NewDrawing();
     TDocPage* Current = nullptr;
-    ASSERT_TRUE(ProjectFileServices().Load(Name, *Reopened, Current));
+    ASSERT_TRUE(ProjectFileServices().Load(Name, *Reopened, Current, nullptr));
     TDocPage* Back = Reopened->Pages()->Page(0);
     ASSERT_EQ(Back->Symbols()->Count(), 1);
     TGdrSymbol* R = Back->Symbols()->Symbol(0);
