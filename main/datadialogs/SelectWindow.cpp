@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -58,11 +59,10 @@ QStringList SymbolTexts(TGdrSymbol& S, const TDocPage* APage)
     if (S.SymbolType2() != st_None && S.SymbolType2() != S.SymbolType1())
         Types += u',' + GetSymbolTypeName(S.SymbolType2());
     return {S.SymbolTexts() ? S.SymbolTexts()->StringFullNameSubName() : String(),
-            S.GetConnectionNames(0, false),
-            Types,
+            // Every pin: the count only cuts the text off.
+            S.GetConnectionNames(std::numeric_limits<Integer>::max(), false), Types,
             APage ? APage->PageNumber() : String(),
-            APage ? PageFunctionName(APage->PageFunction()) : String(),
-            PositionText(S.Position())};
+            APage ? PageFunctionName(APage->PageFunction()) : String(), PositionText(S.Position())};
 }
 
 QStringList LineTexts(const TGdrLine& L, const TDocPage* APage)
