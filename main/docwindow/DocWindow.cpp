@@ -203,6 +203,8 @@ void TDocWindow::DestroyStep(int AStep, const std::function<void()>& AAction)
 void TDocWindow::FormDestroy()
 {
     FDestroying = true;
+    // Also for a window freed without closing: the select window must not keep it.
+    HideSelectionWindowFor(this, true);
     if (GLastActivated == this)
         GLastActivated = nullptr;
     FEventLaunchers.Clear();

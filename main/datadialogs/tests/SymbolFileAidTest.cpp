@@ -96,7 +96,9 @@ TEST_F(SymbolFileAidTest, ErrorsAndAbsentSymbolsAreShownNamingTheFile)
     const String Binary = Dir.Path() + QStringLiteral("/Zipped.PRO");
     QFile B(Binary);
     ASSERT_TRUE(B.open(QIODevice::WriteOnly));
-    B.write(QByteArray("PK\x03\x04\0\0.KvnCADSymbol C:\\LIB\\K.SYM\r\n", 36));
+    // The embedded zeros make the length explicit: the literal without its terminator.
+    static const char Zip[] = "PK\x03\x04\0\0.KvnCADSymbol C:\\LIB\\K.SYM\r\n";
+    B.write(QByteArray(Zip, sizeof(Zip) - 1));
     B.close();
     Answerer.ThenMessage(1, [](TDialogRequest& R) {
         EXPECT_TRUE(R.Text.contains(QStringLiteral("K.SYM"))) << "not found";
