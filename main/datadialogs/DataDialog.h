@@ -240,6 +240,7 @@ public:
     void ShowDescription();
     void OpenLinkMenuItem(const QAction* AItem);
     void LinkMenuBtnClick();
+    void DravoPipeClassBtnClick();
     void FillAccessoryGrid();
     String GetAccessoryCountText() const;
     void UpdateAccessoryEnable();

@@ -5,6 +5,7 @@
 #include "datadialogs/DataDialog.h"
 #include "datadialogs/DataDialogLayout.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "datadialogs/PipeClassDialog.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "foundation/DataBaseFieldTypes.h"
 #include "foundation/DefsObject.h"
@@ -177,6 +178,23 @@ void TDataDialog::CreateDatabaseControls()
     DefaultUrlLinkField = kvndbdlg::GetDefaultLinkField();
 }
 
+void TDataDialog::DravoPipeClassBtnClick()
+{
+    // The function box holds the specification, the type box the diameter.
+    std::unique_ptr<TPipeClassDialog> Dialog;
+    try {
+        Dialog = std::make_unique<TPipeClassDialog>(this);
+    } catch (const std::exception& E) {
+        ErrorMessageBox(QString::fromUtf8(E.what()));
+        return;
+    }
+    Dialog->SetStyle(2);
+    if (!Dialog->Execute(FunctionBox->Text(), TypeBox->Text()))
+        return;
+    FunctionBox->SetText(Dialog->Spec());
+    TypeBox->SetText(Dialog->DN());
+}
+
 void TDataDialog::ConnectDatabaseHandlers()
 {
     connect(DBbtn, &QPushButton::clicked, this, [this] {
@@ -191,6 +209,7 @@ void TDataDialog::ConnectDatabaseHandlers()
             ArticleSettleTimer->start();
     });
     connect(LinkMenuBtn, &QToolButton::clicked, this, [this] { LinkMenuBtnClick(); });
+    connect(DravoPipeClassBtn, &QToolButton::clicked, this, [this] { DravoPipeClassBtnClick(); });
     connect(LinkMenu, &QMenu::triggered, this, [this](QAction* A) { OpenLinkMenuItem(A); });
     connect(ButtonEditAccessory, &QPushButton::clicked, this,
             [this] { ButtonEditAccessoryClick(); });

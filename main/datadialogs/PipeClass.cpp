@@ -88,7 +88,9 @@ public:
         FArticles2 =
             reinterpret_cast<TMrlPipeGetArticles2*>(FLibrary.Procedure("MrlPipeGetArticles2"));
         FFree = reinterpret_cast<TMrlPipeFreeText*>(FLibrary.Procedure("MrlPipeFreeText"));
-        if (!FClasses || !FArticles || !FArticles2 || !FFree)
+        FAllowed = reinterpret_cast<TMrlPipeIsCombinationAllowed*>(
+            FLibrary.Procedure("MrlPipeIsCombinationAllowed"));
+        if (!FClasses || !FArticles || !FArticles2 || !FFree || !FAllowed)
             throw Exception(AFile + QStringLiteral(": not a pipe-class provider"));
     }
 
@@ -120,19 +122,34 @@ public:
     QStringList GetArticles2(const String& AClass, const String& ADN,
                              const TPipeValues& AValues) override
     {
-        QStringList V;
-        for (const std::optional<String>& Value : AValues)
-            V << (Value ? *Value : String(QChar(1)));
-        const String Joined = V.join(u'\t');
+        const String Joined = JoinedValues(AValues);
         return Lines(TakeText(FFree, FArticles2(U(AClass), U(ADN), U(Joined))));
     }
 
+    bool IsCombinationAllowed(const String& AClass, const String& ADN,
+                              const TPipeValues& AValues) override
+    {
+        const String Joined = JoinedValues(AValues);
+        const int R = FAllowed(U(AClass), U(ADN), U(Joined));
+        if (R != 0 && R != 1)
+            throw Exception(QStringLiteral("IsCombinationAllowed failed for ") + AClass);
+        return R == 1;
+    }
+
 private:
+    static String JoinedValues(const TPipeValues& AValues)
+    {
+        QStringList V;
+        for (const std::optional<String>& Value : AValues)
+            V << (Value ? *Value : String(QChar(1)));
+        return V.join(u'\t');
+    }
     TSharedLibrary FLibrary;
     TMrlPipeGetClasses* FClasses = nullptr;
     TMrlPipeGetArticles* FArticles = nullptr;
     TMrlPipeGetArticles2* FArticles2 = nullptr;
     TMrlPipeFreeText* FFree = nullptr;
+    TMrlPipeIsCombinationAllowed* FAllowed = nullptr;
 };
 
 String Joined(const QStringList& AArticles)
@@ -186,6 +203,20 @@ TPipeValues PipeSpecValues(const std::vector<TPipeClass>& AClasses, const TPipeS
         break;
     }
     return R;
+}
+
+namespace {
+bool GPipeClassSupportInstalled = false;
+} // namespace
+
+bool PipeClassSupportInstalled()
+{
+    return GPipeClassSupportInstalled;
+}
+
+void SetPipeClassSupportInstalled(bool AInstalled)
+{
+    GPipeClassSupportInstalled = AInstalled;
 }
 
 String PipeClassProviderFile()

@@ -41,6 +41,8 @@ public:
     virtual QStringList GetArticles(const String& AClass, const String& ADN) = 0;
     virtual QStringList GetArticles2(const String& AClass, const String& ADN,
                                      const TPipeValues& AValues) = 0;
+    virtual bool IsCombinationAllowed(const String& AClass, const String& ADN,
+                                      const TPipeValues& AValues) = 0;
 };
 
 // The specification text: the class name, "; " and the properties "column=value" joined by
@@ -75,6 +77,11 @@ public:
 private:
     std::unique_ptr<IPipeClassProvider> FProvider;
 };
+
+// Whether the provider is installed, as the main window found it once at its creation; the
+// data dialog offers the pipe-class button only then.
+bool PipeClassSupportInstalled();
+void SetPipeClassSupportInstalled(bool AInstalled);
 
 // Empty without asking the provider when either text is empty.
 String GetPipeClassArticles(const String& ASpec, const String& ADN,

@@ -11,6 +11,8 @@
 //   "K" diameter v...   an allowed combination, one value per custom column
 // MrlPipeGetArticles(2): the articles, one per line. The values of MrlPipeGetArticles2 are
 // joined by tabs, one per custom column; "\x01" stands for no value.
+// MrlPipeIsCombinationAllowed: the values (as for MrlPipeGetArticles2) for the class and
+// diameter; 1 allowed, 0 not, anything else a failure.
 
 #include <cstdint>
 
@@ -19,5 +21,7 @@ using TMrlPipeGetClasses = char16_t*();
 using TMrlPipeGetArticles = char16_t*(const char16_t* AClass, const char16_t* ADN);
 using TMrlPipeGetArticles2 = char16_t*(const char16_t* AClass, const char16_t* ADN,
                                        const char16_t* AValues);
+using TMrlPipeIsCombinationAllowed = int(const char16_t* AClass, const char16_t* ADN,
+                                         const char16_t* AValues);
 using TMrlPipeFreeText = void(char16_t* AText);
 }

@@ -3,6 +3,7 @@
 
 #include "datadialogs/DataDialogConns.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "datadialogs/PipeClass.h"
 #include "foundation/DataBaseFieldTypes.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
@@ -806,6 +807,8 @@ void TDataDialogFill::SetupLine()
                              F.VisibleCheck->y() + F.VisibleCheck->height() + 8);
     if (F.LineLink)
         CheckFromSymbol(F.VisibleCheck, F.LineLink->VisibleValid(), F.LineLink->Visible());
+    F.DravoPipeClassBtn->setVisible(F.LineLink && F.LineLink->Electrical() &&
+                                    PipeClassSupportInstalled());
     HideAll({F.Electric_ExcludeIndexCheck, F.Mechanic_ExcludeCountCheck, F.MechLoadCheck,
              F.PLCendComponentChk, F.ProtectedCheck, F.LibTypeLabel, F.AngleLabel, F.ScaleLabel,
              F.SymbolType, F.Angle, F.Scale});

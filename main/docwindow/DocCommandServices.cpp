@@ -41,6 +41,16 @@ MRL_SERVICE_TABLE(TNetListServices, NetListServices)
 MRL_SERVICE_TABLE(TListImportServices, ListImportServices)
 MRL_SERVICE_TABLE(TComponentDbServices, ComponentDbServices)
 MRL_SERVICE_TABLE(TDataInputServices, DataInputServices)
+
+void HideSelectionWindowFor(const TDocWindow* AWindow, bool AOwnOnly)
+{
+    const TDataInputServices& S = DataInputServices();
+    if (!S.SelectionWindowOwner || !S.HideSelectionWindow)
+        return;
+    const TDocWindow* Owner = S.SelectionWindowOwner();
+    if (Owner && (!AWindow || (Owner == AWindow) == AOwnOnly))
+        S.HideSelectionWindow();
+}
 MRL_SERVICE_TABLE(TObjectInfoServices, ObjectInfoServices)
 MRL_SERVICE_TABLE(TEditorDialogs2Services, EditorDialogs2Services)
 MRL_SERVICE_TABLE(TTerminalRowServices, TerminalRowServices)

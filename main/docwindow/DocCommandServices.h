@@ -6,6 +6,7 @@
 
 #include "docwindow/DocWindowTypes.h"
 #include "foundation/SharedTypes.h"
+#include "model/ModelTypes.h"
 #include "platform/rtl/Types.h"
 
 #include <functional>
@@ -147,10 +148,19 @@ const TComponentDbServices& ComponentDbServices();
 
 // The small dialogs of the object data: the name input and the selection window.
 struct TDataInputServices {
-    // False when cancelled.
-    std::function<bool(const String& ACaption, String& AName)> ExecuteNameInputDialog;
+    // The name of an object of AType (ot_Symbol, ot_Signal, ot_Line) searched in AWindow's
+    // project, with the available names on offer when AShowAvailable; false when cancelled.
+    std::function<bool(TDocWindow& AWindow, const String& ACaption, String& AName,
+                       TObjectType AType, bool AShowAvailable)>
+        ExecuteNameInputDialog;
     std::function<void(TDocWindow& AWindow, const String& ACaption)> ShowSelectionWindow;
+    // The window whose objects the selection window lists (nil while hidden), and hiding it.
+    std::function<TDocWindow*()> SelectionWindowOwner;
+    std::function<void()> HideSelectionWindow;
 };
+// The selection window is hidden when it is shown (AWindow nil) or when it lists AWindow's
+// objects (AOwnOnly) or another window's (not AOwnOnly).
+void HideSelectionWindowFor(const TDocWindow* AWindow, bool AOwnOnly);
 void SetDataInputServices(TDataInputServices AServices);
 const TDataInputServices& DataInputServices();
 

@@ -2,6 +2,7 @@
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
 
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/XYico.h"
 #include "files/OleLinks.h"
@@ -202,6 +203,8 @@ void TDocWindow::DestroyStep(int AStep, const std::function<void()>& AAction)
 void TDocWindow::FormDestroy()
 {
     FDestroying = true;
+    // Also for a window freed without closing: the select window must not keep it.
+    HideSelectionWindowFor(this, true);
     if (GLastActivated == this)
         GLastActivated = nullptr;
     FEventLaunchers.Clear();
@@ -726,6 +729,7 @@ void TDocWindow::FormActivate()
     }
     SetCurrentContactRef(FDrawing ? FDrawing->ContactRef() : nullptr);
     if (GLastActivated != this) {
+        HideSelectionWindowFor(this, false);
         UpdateMenusAndSpeedBars();
         UpDateEditMenu();
         Host->SetActionChecked(ci_EditDraw, FDrawActive);

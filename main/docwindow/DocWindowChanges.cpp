@@ -2,6 +2,7 @@
 // warnings, the auto-save recovery copy, the not-saved warning, the question before closing and
 // closing itself, mailing the project and the entry to the print dialog.
 
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowHost.h"
@@ -294,6 +295,7 @@ void TDocWindow::closeEvent(QCloseEvent* AEvent)
     }
     // FormClose
     FClosing = true;
+    HideSelectionWindowFor(this, true);
     ClearSelectStatus(false);
     if (Host)
         Host->TreeRemoveProject(*this);

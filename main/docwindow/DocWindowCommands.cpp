@@ -1,5 +1,6 @@
 // Command state and tool dispatch of the document window.
 
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 
 #include "docwindow/DocWindowHost.h"
@@ -336,6 +337,7 @@ bool TDocWindow::ClearSelectStatus(bool ClearMode)
         Host->ReactivateSpeedButtons();
         Host->LastTextBoxHook(*this, String(), 0);
     }
+    HideSelectionWindowFor(nullptr, false);
     if (ClearMode && FSelectStatus && Sel.Unhighlight)
         Sel.Unhighlight(*FSelectStatus, *this);
     if (FSelectStatus && Sel.Clear)

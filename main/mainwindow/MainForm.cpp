@@ -1,5 +1,6 @@
 #include "mainwindow/MainForm.h"
 
+#include "datadialogs/PipeClass.h"
 #include "files/cadfile/IoCadFile.h"
 #include "foundation/Version.h"
 #include "foundation/WebUpdate.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/bars/StatusLine.h"
 
 #include "connectivity/PinRules.h"
+#include "datadialogs/PipeClass.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "files/KvnFiles.h"
@@ -310,6 +312,9 @@ void TMainForm::FormCreate()
     }
     // 3: cursors.
     InitScreenCursors();
+    // The pipe-class provider is looked for once.
+    FPipeClassInstalled = TPipeClassSupport::IsInstalled();
+    SetPipeClassSupportInstalled(FPipeClassInstalled);
     // 8
     FSearchState = ss_SearchOff;
     FInIdle = false;

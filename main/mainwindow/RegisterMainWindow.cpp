@@ -2,6 +2,7 @@
 
 #include "connectivity/gui/DesignCheckWindow.h"
 #include "datadialogs/CableWireDialog.h"
+#include "datadialogs/SelectWindow.h"
 #include "dialogs/FileNewDialog.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DrawingExtObjs.h"
@@ -11,6 +12,7 @@
 #include "files/cadfile/ProjectFileIo.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
 #include "foundation/LogMessages.h"
 #include "foundation/SingleInstance.h"
 #include "foundation/Units.h"
@@ -223,6 +225,23 @@ void RegisterMainWindow()
                                   String& AWire, bool& AAllUsed) {
         return AWindow.Drawing() &&
                ShowCableWireDialog(ACable, *AWindow.Drawing(), AWires, AWire, AAllUsed);
+    };
+    // The selection window of multi-page selections, a tool window of the main window.
+    const auto Parent = [] { return static_cast<QWidget*>(TheMainForm()); };
+    RegisterSelectWindow(Parent);
+    Tool.SelectWindowVisible = [](TDocWindow& AWindow) {
+        const TSelectWindow* W = SelectWindow();
+        return W && W->isVisible() && W->IsDocWindow(&AWindow);
+    };
+    Tool.SelectWindowShowSymbols = [Parent](TDocWindow& AWindow, int ATitle, TSymbols* ASymbols,
+                                            TGdrSymbol* AItem) {
+        TSelectWindow& W = GetSelectWindow(Parent());
+        W.ShowSymbols(GetLanguageTextNoHotkey(Word(ATitle)), ASymbols, AWindow.CurPage(), &AWindow);
+        W.SetItemIndex(AItem);
+    };
+    Tool.SelectWindowUpdateSymbols = [](TDocWindow& AWindow, TSymbols* ASymbols) {
+        if (TSelectWindow* W = SelectWindow(); W && W->isVisible())
+            W->UpdateSymbols(ASymbols, &AWindow, AWindow.CurPage());
     };
     SetSymbolToolServices(std::move(Tool));
     RegisterToolApplications();

@@ -2,6 +2,8 @@
 #include "datadialogs/AccessoryDialog.h"
 #include "datadialogs/CableWireDialog.h"
 #include "datadialogs/DBUpdateDialog.h"
+#include "datadialogs/PipeClassDialog.h"
+#include "datadialogs/SelectWindow.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
 #include "foundation/ProgramState.h"
@@ -11,6 +13,7 @@
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "model/ObjectLists.h"
 #include "model/tests/ModelTestSupport.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -26,6 +29,9 @@
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTableWidget>
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +71,17 @@ protected:
                        AKind == ot_Line ? &LineLink : nullptr, nullptr, AKind, FromDatabase);
     }
 
+    // Shows the next form and saves it.
+    static std::function<void(TDialogRequest&)> ShotForm(const char* AName)
+    {
+        return [AName](TDialogRequest& R) {
+            auto* F = qobject_cast<QWidget*>(R.Form);
+            ASSERT_TRUE(F);
+            F->show();
+            Save(F, AName);
+            F->hide();
+        };
+    }
     static void Save(QWidget* AForm, const char* AName)
     {
         const QPixmap Shot = AForm->grab();
@@ -182,13 +199,7 @@ TEST_F(DataDialogScreenshotTest, PinsStatusReferencesAndAccessories)
     Own->AddAccessory(1, QStringLiteral("BRA-KA1002"), QString(), QStringLiteral("Relay KA02"));
     SymbolLink->SetAccessoryList(Own);
     SymbolLink->fAccessoryListValid = true;
-    Answerer.Then(TDialogKind::Form, 0, [](TDialogRequest& R) {
-        auto* F = qobject_cast<QWidget*>(R.Form);
-        ASSERT_TRUE(F);
-        F->show();
-        Save(F, "accessories");
-        F->hide();
-    });
+    Answerer.Then(TDialogKind::Form, 0, ShotForm("accessories"));
     TAccessoryLabels Labels{"Name", "Type", "Article", "Description", "Function"};
     ShowAccessoryWindowForLink(nullptr, Labels, *SymbolLink, TextLink, String());
     SetPinRules(nullptr);
@@ -199,15 +210,6 @@ TEST_F(DataDialogScreenshotTest, PinsStatusReferencesAndAccessories)
 // database update options.
 TEST_F(DataDialogScreenshotTest, CableWiresAndUpdateOptions)
 {
-    auto Shot = [](const char* AName) {
-        return [AName](TDialogRequest& R) {
-            auto* F = qobject_cast<QWidget*>(R.Form);
-            ASSERT_TRUE(F);
-            F->show();
-            Save(F, AName);
-            F->hide();
-        };
-    };
     TGdrSymbol* K1 = Named(QStringLiteral("-K1"));
     K1->SetSymbolType(st_Cable, st_None);
     TStringList Wires;
@@ -215,11 +217,37 @@ TEST_F(DataDialogScreenshotTest, CableWiresAndUpdateOptions)
         Wires.Add(QString::fromLatin1(W));
     if (K1->Connections() && K1->Connections()->Count() > 0)
         K1->Connections()->GetItem(0)->PinTexts()->SetPinName(QStringLiteral("BN"));
-    Answerer.Then(TDialogKind::Form, 0, Shot("cable_wires"));
+    Answerer.Then(TDialogKind::Form, 0, ShotForm("cable_wires"));
     String Wire;
     bool OnlyOne = false;
     ShowCableWireDialog(QStringLiteral("-K1"), *Drawing, &Wires, Wire, OnlyOne);
-    Answerer.Then(TDialogKind::Form, 0, Shot("database_update"));
+    Answerer.Then(TDialogKind::Form, 0, ShotForm("database_update"));
     Word Options = 32818;
     ShowDBUpdateDialog(true, true, true, Options, true, true, true);
+}
+
+// The select window on the sample project's symbols, page by page, and the pipe-class dialog
+// over the test provider with a preselected combination.
+TEST_F(DataDialogScreenshotTest, SelectWindowAndPipeClasses)
+{
+    TBorrowedList<TSymbols> Found{new TSymbols};
+    for (int P = 0; P < Drawing->Pages()->Count(); ++P) {
+        TDocPage* Each = Drawing->Pages()->Page(P);
+        if (!Each->Symbols() || Each->Symbols()->Count() == 0)
+            continue;
+        Found->TKvnObjectList::Add(Each);
+        for (int I = 0; I < std::min(4, Each->Symbols()->Count()); ++I)
+            Found->TKvnObjectList::Add(Each->Symbols()->Symbol(I));
+    }
+    TSelectWindow Select;
+    Select.ShowSymbols(QStringLiteral("Select all of a name"), Found.get(), Page, nullptr);
+    Select.SortByColumn(0);
+    Select.SetItemIndex(Found->GetItemAsPointer(1));
+    Save(&Select, "select_window");
+    Select.DoHide();
+
+    Answerer.Then(TDialogKind::Form, 0, ShotForm("pipe_classes"));
+    TPipeClassDialog Pipes(nullptr, QStringLiteral(PIPE_STUB_FILE));
+    Pipes.SetStyle(2);
+    Pipes.Execute(QStringLiteral("PN16; Material=Steel; Seal=EPDM"), QStringLiteral("DN25"));
 }

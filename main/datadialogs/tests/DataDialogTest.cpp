@@ -1,9 +1,12 @@
 #include "datadialogs/DataDialog.h"
+#include "datadialogs/DataDialogLayout.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "datadialogs/PipeClass.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "datadialogs/tests/DataDialogTestProject.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/IniHelpers.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/gui/FormPositions.h"
@@ -378,6 +381,53 @@ TEST_F(DataDialogTest, ALineFromTheSymbolEditorHasNoDataFieldTab)
     bool FromDatabase = false;
     ShowDataDialog(true, false, false, true, false, dm_Change, ns10, 1, Drawing.get(), Page,
                    &TextLink, nullptr, nullptr, &LineLink, nullptr, ot_Line, FromDatabase);
+}
+
+TEST_F(DataDialogTest, ThePipeClassButtonOfAnElectricalLineWritesSpecAndDiameterBack)
+{
+    // The user's settings file names the test provider.
+    QFile Ini(datadlg::UserIniFile());
+    ASSERT_TRUE(Ini.open(QIODevice::WriteOnly | QIODevice::Append));
+    Ini.close();
+    ASSERT_TRUE(WriteIniString(datadlg::UserIniFile(), QStringLiteral("PipeClasses"),
+                               QStringLiteral("Provider"), QStringLiteral(PIPE_STUB_FILE)))
+        << datadlg::UserIniFile().toStdString();
+    ASSERT_EQ(PipeClassProviderFile(), QStringLiteral(PIPE_STUB_FILE));
+    TextLink.SetCompareData(false);
+    LineLink.SetCompareData(false);
+    const auto Open = [&] {
+        bool FromDatabase = false;
+        ShowDataDialog(false, false, false, true, false, dm_Change, ns10, 1, Drawing.get(), Page,
+                       &TextLink, nullptr, nullptr, &LineLink, nullptr, ot_Line, FromDatabase);
+    };
+    struct TCase {
+        bool Installed, Electrical, Shown;
+    } Cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const TCase& C : Cases) {
+        SetPipeClassSupportInstalled(C.Installed);
+        LineLink.SetElectrical(C.Electrical);
+        Answerer.Then(TDialogKind::Form, 0, [&](TDialogRequest& R) {
+            auto* F = qobject_cast<TDataDialog*>(R.Form);
+            ASSERT_TRUE(F);
+            EXPECT_EQ(F->DravoPipeClassBtn->isVisibleTo(F), C.Shown) << C.Installed << C.Electrical;
+        });
+        Open();
+    }
+    // The boxes preselect the pipe dialog, which writes its choice back.
+    Answerer.Then(TDialogKind::Form, 0, [](TDialogRequest& R) {
+        auto* F = qobject_cast<TDataDialog*>(R.Form);
+        ASSERT_TRUE(F);
+        F->FunctionBox->SetText(QStringLiteral("pn16; Material=Steel"));
+        F->TypeBox->SetText(QStringLiteral("DN50"));
+        F->DravoPipeClassBtn->click();
+        EXPECT_EQ(F->FunctionBox->Text(), QStringLiteral("PN16; Material=Steel"));
+        EXPECT_EQ(F->TypeBox->Text(), QStringLiteral("DN50"));
+    });
+    Answerer.Then(TDialogKind::Form, 1, [](TDialogRequest& R) {
+        EXPECT_EQ(R.FormClass, QStringLiteral("TPipeClassDialog"));
+    });
+    Open();
+    SetPipeClassSupportInstalled(false);
 }
 
 TEST_F(DataDialogTest, AnErrorInTheFillIsShownAndLosesNothingUnseen)

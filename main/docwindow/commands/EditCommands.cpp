@@ -301,7 +301,8 @@ void FunctionsShowSignalClick(TDocWindow& AWindow, QObject* ASender)
     if (!RequireService(S.ExecuteNameInputDialog, "ExecuteNameInputDialog"))
         return;
     String Signal = AWindow.LastShowSignal();
-    if (!S.ExecuteNameInputDialog(GetLanguageText(1659).remove(u'&'), Signal)) {
+    if (!S.ExecuteNameInputDialog(AWindow, GetLanguageText(1659).remove(u'&'), Signal, ot_Signal,
+                                  false)) {
         SetActionChecked(ci_FunctionsShowSignal, false);
         return;
     }

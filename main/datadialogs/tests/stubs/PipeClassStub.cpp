@@ -49,6 +49,22 @@ MrlPipeGetArticles2(const char16_t* AClass, const char16_t* ADN, const char16_t*
     return Copy(u"PIPE-" + In(ADN) + u"\nFLANGE, \"A\"");
 }
 
+// The listed combinations of PN16, a missing value (\x01) standing for an empty one.
+__attribute__((visibility("default"))) int
+MrlPipeIsCombinationAllowed(const char16_t* AClass, const char16_t* ADN, const char16_t* AValues)
+{
+    std::u16string Clean;
+    for (char16_t C : In(AValues))
+        if (C != u'\x01')
+            Clean += C;
+    const std::u16string Key = In(AClass) + u"|" + In(ADN) + u"|" + Clean;
+    for (const char16_t* Allowed : {u"PN16|DN25|Steel\tEPDM", u"PN16|DN25|Steel;coated\t",
+                                    u"PN16|DN50|Steel\tFKM", u"PLAIN|DN10|"})
+        if (Key == Allowed)
+            return 1;
+    return 0;
+}
+
 __attribute__((visibility("default"))) void MrlPipeFreeText(char16_t* AText)
 {
     delete[] AText;
