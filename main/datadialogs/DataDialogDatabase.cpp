@@ -180,7 +180,7 @@ void TDataDialog::CreateDatabaseControls()
 
 void TDataDialog::DravoPipeClassBtnClick()
 {
-    // The function box holds the specification, the type box the diameter.
+    // The function box holds the pipe choice, the type box the diameter.
     std::unique_ptr<TPipeClassDialog> Dialog;
     try {
         Dialog = std::make_unique<TPipeClassDialog>(this);

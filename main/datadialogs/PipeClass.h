@@ -1,8 +1,8 @@
 #pragma once
 
-// Pipe classes: named pipe specifications with their nominal diameters, custom columns and
+// Pipe classes: named kinds of pipe with their nominal diameters, custom columns and
 // allowed combinations, as an optional provider library reports them. A pipe line keeps the
-// class and its property values in its function text (the specification) and the diameter in
+// class and its property values in its function text (the pipe choice) and the diameter in
 // its type text.
 
 #include "platform/rtl/Types.h"
@@ -45,7 +45,7 @@ public:
                                       const TPipeValues& AValues) = 0;
 };
 
-// The specification text: the class name, "; " and the properties "column=value" joined by
+// The pipe-choice text: the class name, "; " and the properties "column=value" joined by
 // "; "; a value holding ";" goes in double quotes with inner quotes doubled.
 struct TPipeSpec {
     String ClassName;
@@ -54,7 +54,7 @@ struct TPipeSpec {
 String FormatPipeSpec(const TPipeSpec& ASpec);
 // Split at every ";" outside quotes; names trimmed, values lose one level of quotes.
 TPipeSpec ParsePipeSpec(const String& AText);
-// One value per custom column of the class named exactly as in the specification (names of
+// One value per custom column of the class named exactly as in the pipe choice (names of
 // columns compared without regard to case); none when no class matches or it has no columns.
 TPipeValues PipeSpecValues(const std::vector<TPipeClass>& AClasses, const TPipeSpec& ASpec);
 

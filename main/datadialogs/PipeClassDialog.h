@@ -32,7 +32,7 @@ public:
     // 1: class and diameter only; 2: with the allowed combinations beside the diameters.
     void SetStyle(int AStyle);
     int Style() const { return FStyle; }
-    // Fills, preselects from the specification text and diameter, runs; true on OK. A provider
+    // Fills, preselects from the pipe-choice text and diameter, runs; true on OK. A provider
     // error is shown and gives false.
     bool Execute(const String& APipeClass = String(), const String& ADNs = String());
 

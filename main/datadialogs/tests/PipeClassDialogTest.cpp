@@ -59,7 +59,7 @@ TEST_F(PipeClassDialogTest, PreselectionFindsTheClassAndTheMatchingRow)
         int Row;
         const char* SpecBack;
     } Cases[] = {
-        // Class names without regard to case; the specification's values pick the row.
+        // Class names without regard to case; the choice's values pick the row.
         {2, "pn16; Material=Steel; Seal=EPDM", "DN25", true, "PN16", "DN25", 0,
          "PN16; Material=Steel; Seal=EPDM"},
         // A quoted ";" matches the cell and comes back quoted; the unnamed seal stays empty.

@@ -23,7 +23,7 @@ String LastCall()
 
 } // namespace
 
-TEST(PipeClass, TheSpecificationQuotesItsSemicolonsAndReadsThemBack)
+TEST(PipeClass, TheChoiceTextQuotesItsSemicolonsAndReadsThemBack)
 {
     struct TCase {
         TPipeSpec Spec;
