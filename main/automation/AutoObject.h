@@ -232,6 +232,40 @@ private:
     std::uint32_t FRefCount = 0;
 };
 
+// A counted object of one interface I (and IUnknown) that is no wrapper; deleted with its last
+// reference.
+template <class I> class TCounted : public I {
+public:
+    TCounted() = default;
+    TCounted(const TCounted&) = delete;
+    TCounted& operator=(const TCounted&) = delete;
+    virtual ~TCounted() = default;
+
+    HResult KVN_CALL QueryInterface(const KvnGuid& AIid, void** AObject) noexcept override
+    {
+        if (!AObject)
+            return E_POINTER;
+        if (AIid != IUnknownK::IID && AIid != I::IID) {
+            *AObject = nullptr;
+            return E_NOINTERFACE;
+        }
+        *AObject = static_cast<I*>(this);
+        AddRef();
+        return S_OK;
+    }
+    std::uint32_t KVN_CALL AddRef() noexcept override { return ++FRefs; }
+    std::uint32_t KVN_CALL Release() noexcept override
+    {
+        const std::uint32_t Left = --FRefs;
+        if (Left == 0)
+            delete this;
+        return Left;
+    }
+
+private:
+    std::uint32_t FRefs = 0;
+};
+
 // A new object of class W as its interface I, with one reference for the caller.
 template <class I, class W, class... Args> KvnPtr<I> MakeAutomationObject(Args&&... AArgs)
 {

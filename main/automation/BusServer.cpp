@@ -71,6 +71,27 @@ QString ObjectXml()
         .arg(AutomationInterface(QStringLiteral("Object")));
 }
 
+QString CollectionXml()
+{
+    return QStringLiteral("  <interface name=\"%1\">\n"
+                          "    <method name=\"Count\">\n"
+                          "      <arg name=\"Count\" type=\"i\" direction=\"out\"/>\n"
+                          "    </method>\n"
+                          "    <method name=\"Range\">\n"
+                          "      <arg name=\"Start\" type=\"i\" direction=\"in\"/>\n"
+                          "      <arg name=\"Count\" type=\"i\" direction=\"in\"/>\n"
+                          "      <arg name=\"Items\" type=\"ao\" direction=\"out\"/>\n"
+                          "    </method>\n"
+                          "    <method name=\"Ids\">\n"
+                          "      <arg name=\"Ids\" type=\"au\" direction=\"out\"/>\n"
+                          "    </method>\n"
+                          "  </interface>\n")
+        .arg(AutomationInterface(QStringLiteral("Collection")));
+}
+
+// Items of one Range call at most, so one reply stays small.
+constexpr int RangePageLimit = 1000;
+
 QDBusMessage ErrorFor(const QDBusMessage& ACall, const std::exception& E, const QString& ASource)
 {
     const HResult Code = HResultFromException(E, ASource);
@@ -339,6 +360,59 @@ bool TBusServer::HandleHost(const QDBusMessage& AMessage, const QDBusConnection&
     return true;
 }
 
+void TBusServer::HandleCollection(const QDBusMessage& AMessage, const QDBusConnection& AConnection,
+                                  IOleCollection& ACollection, const QString& AOwner)
+{
+    QDBusConnection Connection(AConnection);
+    const QString Member = AMessage.member();
+    const QVariantList Args = AMessage.arguments();
+    const auto Check = [](HResult ACode) {
+        if (Failed(ACode))
+            throw EOleException(ACode, ErrorInfoDescription(), ErrorInfoSource());
+    };
+    try {
+        std::int32_t Count = 0;
+        Check(ACollection.Count(&Count));
+        const auto Item = [&](std::int32_t AIndex) {
+            IUnknownK* Raw = nullptr;
+            Check(ACollection.Item(AIndex, &Raw));
+            return KvnPtr<IUnknownK>::Adopt(Raw);
+        };
+        if (Member == u"Count" && AMessage.signature().isEmpty()) {
+            Connection.send(AMessage.createReply(QVariantList{Count}));
+        } else if (Member == u"Range" && AMessage.signature() == u"ii") {
+            const int Start = Args[0].toInt();
+            const int Wanted = Args[1].toInt();
+            if (Start < 0 || Wanted < 0 || Wanted > RangePageLimit)
+                throw EOleException(E_INVALIDARG,
+                                    QStringLiteral("Range takes a start from 0 and at most %1 "
+                                                   "items, not (%2, %3)")
+                                        .arg(RangePageLimit)
+                                        .arg(Start)
+                                        .arg(Wanted));
+            QList<QDBusObjectPath> Paths;
+            for (std::int64_t K = Start;
+                 K < std::min<std::int64_t>(std::int64_t(Start) + Wanted, Count); ++K)
+                Paths.append(
+                    QDBusObjectPath(Publish(Item(std::int32_t(K)), AOwner, Connection.name())));
+            Connection.send(AMessage.createReply(QVariantList{QVariant::fromValue(Paths)}));
+        } else if (Member == u"Ids" && AMessage.signature().isEmpty()) {
+            QList<uint> Ids;
+            for (std::int32_t K = 0; K < Count; ++K) {
+                const TKvnAutoObject* Wrapper = TKvnAutoObject::FromInterface(Item(K).Get());
+                Ids.append(Wrapper ? Wrapper->Handle() : 0);
+            }
+            Connection.send(AMessage.createReply(QVariantList{QVariant::fromValue(Ids)}));
+        } else {
+            throw EOleException(E_INVALIDARG,
+                                QStringLiteral("Collection has no member %1 taking \"%2\"")
+                                    .arg(Member, AMessage.signature()));
+        }
+    } catch (const std::exception& E) {
+        Connection.send(ErrorFor(AMessage, E, QString()));
+    }
+}
+
 bool TBusServer::handleMessage(const QDBusMessage& AMessage, const QDBusConnection& AConnection)
 {
     if (AMessage.type() != QDBusMessage::MethodCallMessage)
@@ -368,6 +442,9 @@ bool TBusServer::handleMessage(const QDBusMessage& AMessage, const QDBusConnecti
         Connection.send(AMessage.createReply());
         return true;
     }
+    if (Interface == AutomationInterface(QStringLiteral("Collection")))
+        if (KvnPtr<IOleCollection> Collection = Object.Query<IOleCollection>())
+            return HandleCollection(AMessage, AConnection, *Collection.Get(), Owner), true;
     TKvnAutoObject* Wrapper = TKvnAutoObject::FromInterface(Object.Get());
     const QString Name = Interface.startsWith(Prefix) ? Interface.mid(Prefix.size()) : QString();
     const bus::TBusMember* Member =
@@ -431,6 +508,8 @@ QString TBusServer::introspect(const QString& APath) const
     for (const QString& Name : Wrapper->InterfaceNames())
         if (const bus::TBusInterface* I = bus::FindBusInterface(Name))
             Xml += QString::fromLatin1(I->Xml);
+    if (Object.Query<IOleCollection>())
+        Xml += CollectionXml();
     if (Path == ApplicationPath)
         Xml += HostXml();
     else

@@ -6,6 +6,7 @@
 // "<prefix>.Automation.Host" the server's own (receivers, creatable classes, the peer address).
 
 #include "libraries/automation/abi/KvnSafe.h"
+#include "libraries/automation/abi/OleMisc.h"
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
@@ -55,6 +56,9 @@ private:
                     const QString& AConnection);
     void ReleaseOwner(const QString& AOwner);
     void OnPeerConnection(const QDBusConnection& AConnection);
+    // "Collection": Count, Range(start, count) as paths, Ids (the handles) of any collection.
+    void HandleCollection(const QDBusMessage& AMessage, const QDBusConnection& AConnection,
+                          IOleCollection& ACollection, const QString& AOwner);
     bool HandleHost(const QDBusMessage& AMessage, const QDBusConnection& AConnection);
 
     std::map<std::uint32_t, TWrapper> FWrappers;

@@ -197,7 +197,7 @@ void TKvnExplorerWindow::S_Set_SubRootFolder(const QString& Value)
 namespace {
 
 // Holds the hourglass: pushed when created, popped when the last reference goes.
-class TWaitCursorHandler final : public IUnknownK {
+class TWaitCursorHandler final : public TCounted<IUnknownK> {
 public:
     TWaitCursorHandler()
     {
@@ -206,34 +206,14 @@ public:
         if (FPushed)
             QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    HResult KVN_CALL QueryInterface(const KvnGuid& AIid, void** AObject) noexcept override
+    ~TWaitCursorHandler() override
     {
-        if (!AObject)
-            return E_POINTER;
-        if (AIid != IUnknownK::IID) {
-            *AObject = nullptr;
-            return E_NOINTERFACE;
-        }
-        *AObject = this;
-        AddRef();
-        return S_OK;
-    }
-    std::uint32_t KVN_CALL AddRef() noexcept override { return ++FRefs; }
-    std::uint32_t KVN_CALL Release() noexcept override
-    {
-        const std::uint32_t Left = --FRefs;
-        if (Left == 0) {
-            if (FPushed)
-                QApplication::restoreOverrideCursor();
-            QCoreApplication::processEvents();
-            delete this;
-        }
-        return Left;
+        if (FPushed)
+            QApplication::restoreOverrideCursor();
+        QCoreApplication::processEvents();
     }
 
 private:
-    ~TWaitCursorHandler() = default;
-    std::uint32_t FRefs = 0;
     bool FPushed = false;
 };
 

@@ -1,6 +1,7 @@
 #include "startup/RegisterAll.h"
 
 #include "automation/RegisterAutomation.h"
+#include "automation/model/RegisterAutomationModel.h"
 #include "automation/oldapp/OldAppState.h"
 #include "automation/oldapp/RegisterOldApp.h"
 #include "connectivity/NetBuilder.h"
@@ -156,6 +157,7 @@ void RegisterAll()
     RegisterLibraryGui();
     RegisterMainWindow();
     RegisterAutomation();
+    RegisterAutomationModel();
     RegisterOldApp();
     // The old application interface updates from the component database without undo or
     // results: the whole project (mode 18), one page or one symbol.

@@ -1,0 +1,34 @@
+#include "automation/model/RegisterAutomationModel.h"
+
+#include "automation/AutomationServices.h"
+#include "automation/model/Layers.h"
+#include "automation/model/StatusObjects.h"
+#include "docwindow/DocWindow.h"
+#include "project/document/Drawing.h"
+
+using namespace kvn;
+
+void RegisterAutomationModel()
+{
+    RegisterWrapperFactory(QStringLiteral("TKvnStatusObject"),
+                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
+                               return KvnPtr<IUnknownK>(TKvnStatusObject::GetOleWrapper(
+                                   static_cast<TStatusObject*>(AObject), AWindow, nullptr));
+                           });
+    RegisterWrapperFactory(QStringLiteral("TKvnStatusPoint"),
+                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
+                               return KvnPtr<IUnknownK>(TKvnStatusPoint::GetOleWrapper(
+                                   static_cast<TStatusPoint*>(AObject), AWindow, nullptr));
+                           });
+    RegisterWrapperFactory(QStringLiteral("TKvnJoinPoint"),
+                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
+                               return KvnPtr<IUnknownK>(TKvnJoinPoint::GetOleWrapper(
+                                   static_cast<TJoinPoint*>(AObject), AWindow, nullptr));
+                           });
+    // The object is the project document.
+    RegisterWrapperFactory(QStringLiteral("TKvnLayers"), [](void* AObject, TDocWindow* AWindow,
+                                                            KvnPtr<IKvnApplication> AApplication) {
+        return KvnPtr<IUnknownK>(TKvnLayers::GetOleWrapper(AWindow, static_cast<TDrawing*>(AObject),
+                                                           std::move(AApplication)));
+    });
+}
