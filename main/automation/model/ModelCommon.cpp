@@ -83,6 +83,17 @@ bool SameOwnerDrawing(const TKvnAutoObject& AObject, const KvnPtr<IKvnObject>& A
     return OtherDrawing == AObject.OwnerDrawingRef();
 }
 
+QVariantList ParamsList(const QVariant& AParams)
+{
+    if (AParams.metaType() == QMetaType::fromType<KvnArrayValue>())
+        return AParams.value<KvnArrayValue>().Items;
+    if (AParams.metaType() == QMetaType::fromType<QVariantList>())
+        return AParams.toList();
+    if (!AParams.isValid())
+        return {};
+    return {AParams};
+}
+
 void CheckListIndex(std::int32_t AIndex, std::int32_t ACount)
 {
     if (AIndex < 0 || AIndex >= ACount)

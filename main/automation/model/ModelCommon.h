@@ -7,9 +7,21 @@
 #include "foundation/Geometry.h"
 #include "foundation/SharedTypes.h"
 #include "libraries/automation/abi/OleMiscServer.h"
+#include "model/MainObject.h"
 #include "platform/graphics/GraphicsTypes.h"
+#include "platform/rtl/Classes.h"
 
 namespace kvn {
+
+// The model object as T: "Corresponding Kvn object is NIL" without one (also after it was
+// destroyed), the invalid-cast error for another class.
+template <class T> T* ModelObjectAs(const TKvnAutoObject& AWrapper)
+{
+    TMainObject* Object = AWrapper.KvnObject();
+    if (!Object)
+        RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), &AWrapper, E_FAIL);
+    return As<T>(Object);
+}
 
 // Pen number 0..20 to the colour of the pen colour table; "Invalid color" for any other number.
 TColor ColorFromPenIndex(std::int32_t APenIndex);
@@ -62,6 +74,26 @@ private:
 // A new enumerator over a collection, as IUnknown (clients ask it for IEnumVARIANT).
 KvnPtr<IUnknownK> NewEnumerator(KvnPtr<IOleCollection> ACollection);
 
+// An interface of a wrapper served by a part of it (one identity, one count), where its
+// members' names clash with another interface of the class in their result types.
+template <class TSrv> class TTearOff : public TSrv {
+public:
+    TTearOff(TKvnAutoObject& AOuter, IUnknownK* AIdentity) : FOuter(AOuter), FIdentity(AIdentity) {}
+    HResult KVN_CALL QueryInterface(const KvnGuid& AIid, void** AObject) noexcept override
+    {
+        return FIdentity->QueryInterface(AIid, AObject);
+    }
+    std::uint32_t KVN_CALL AddRef() noexcept override { return FIdentity->AddRef(); }
+    std::uint32_t KVN_CALL Release() noexcept override { return FIdentity->Release(); }
+    QString ErrorSource() const override { return FOuter.ProgID(); }
+
+protected:
+    TKvnAutoObject& FOuter;
+
+private:
+    IUnknownK* FIdentity;
+};
+
 // A collection wrapper: Count and Item of its own, IOleCollection and _NewEnum from them.
 template <class... Interfaces>
 class TKvnCollection : public TKvnWrapper<Interfaces...>, protected TOleCollectionPart::TSource {
@@ -86,6 +118,9 @@ protected:
 private:
     TOleCollectionPart FPart{*this};
 };
+
+// The items of a by-name call's parameter array (a single value is a list of one).
+QVariantList ParamsList(const QVariant& AParams);
 
 // "List index out of bounds (%d)" (E_FAIL, no source) unless 0 <= AIndex < ACount.
 void CheckListIndex(std::int32_t AIndex, std::int32_t ACount);

@@ -1,9 +1,11 @@
 #include "automation/model/RegisterAutomationModel.h"
 
 #include "automation/AutomationServices.h"
+#include "automation/model/Documents.h"
 #include "automation/model/Layers.h"
 #include "automation/model/StatusObjects.h"
 #include "docwindow/DocWindow.h"
+#include "mainwindow/MainForm.h"
 #include "project/document/Drawing.h"
 
 using namespace kvn;
@@ -24,6 +26,21 @@ void RegisterAutomationModel()
                            [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
                                return KvnPtr<IUnknownK>(TKvnJoinPoint::GetOleWrapper(
                                    static_cast<TJoinPoint*>(AObject), AWindow, nullptr));
+                           });
+    RegisterWrapperFactory(QStringLiteral("TKvnDocument"),
+                           [](void*, TDocWindow* AWindow, KvnPtr<IKvnApplication> AApplication) {
+                               return KvnPtr<IUnknownK>(
+                                   TKvnDocument::GetOleWrapper(std::move(AApplication), AWindow));
+                           });
+    RegisterWrapperFactory(QStringLiteral("TKvnDocuments"),
+                           [](void*, TDocWindow*, KvnPtr<IKvnApplication> AApplication) {
+                               return KvnPtr<IUnknownK>(TKvnDocuments::GetOleWrapper(
+                                   TheMainForm(), std::move(AApplication)));
+                           });
+    RegisterWrapperFactory(QStringLiteral("TKvnSelectStatus"),
+                           [](void*, TDocWindow* AWindow, KvnPtr<IKvnApplication> AApplication) {
+                               return MakeAutomationObject<IUnknownK, TKvnSelectStatus>(
+                                   AWindow, std::move(AApplication));
                            });
     // The object is the project document.
     RegisterWrapperFactory(QStringLiteral("TKvnLayers"), [](void* AObject, TDocWindow* AWindow,

@@ -14,16 +14,6 @@ class TDrawing;
 
 namespace kvn {
 
-// The model object as T: "Corresponding Kvn object is NIL" without one (also after it was
-// destroyed), the invalid-cast error for another class.
-template <class T> T* ModelObjectAs(const TKvnAutoObject& AWrapper)
-{
-    TMainObject* Object = AWrapper.KvnObject();
-    if (!Object)
-        RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), &AWrapper, E_FAIL);
-    return As<T>(Object);
-}
-
 // The object-group id of a symbol, line, arc or text; -1 for any other object.
 std::int32_t ObjectGroupId(TMainObject* AObject);
 

@@ -1,0 +1,333 @@
+// Documents, the open documents and the selection by filter strings, on the real main window.
+
+#include "automation/model/Documents.h"
+#include "automation/model/tests/ModelTransport.h"
+#include "docwindow/DocWindow.h"
+#include "editing/MainUndoList.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/control/tests/ControlTestSupport.h"
+#include "model/Line.h"
+#include "model/Lines.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "selection/SelectStatus.h"
+#include "symbols/SelectArea.h"
+#include "tests/testmain/TestSupport.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using namespace kvn;
+using namespace modeltest;
+
+namespace {
+
+// The main window with two new projects, the second the active one.
+struct MainWindowFixture {
+    controltest::TProgramFolder Folder;
+    mrltest::TempDir Dir;
+    std::unique_ptr<TMainForm> Form;
+    QStringList Questions;
+    TDocWindow* First = nullptr;
+    TDocWindow* Second = nullptr;
+
+    void Start()
+    {
+        SetDialogAnswerer([this](TDialogRequest& ARequest) {
+            Questions << ARequest.Text;
+            ARequest.Result = 1;
+        });
+        ASSERT_TRUE(CreateCmdCtrl());
+        Form = std::make_unique<TMainForm>();
+        Form->FormCreate();
+        First = NewProject("first.pro");
+        Second = NewProject("second.pro");
+        ASSERT_TRUE(First && Second);
+        Form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Second->parentWidget()));
+    }
+    void Stop()
+    {
+        if (Form && Form->MdiArea())
+            for (QMdiSubWindow* Sub : Form->MdiArea()->subWindowList()) {
+                if (auto* W = qobject_cast<TDocWindow*>(Sub->widget()))
+                    W->Drawing()->SetSaved(true);
+                delete Sub;
+            }
+        Form.reset();
+        FreeCmdCtrl();
+        SetDialogAnswerer({});
+    }
+    TDocWindow* NewProject(const char* AName)
+    {
+        TDocWindow* W = Form->NewFile(false, true);
+        if (!W)
+            return nullptr;
+        W->UpdateFileName(Dir.File(QString::fromLatin1(AName)));
+        W->CurPage()->SetSize(QStringLiteral("A3|420000,297000,-20000,-10000,-10000,-10000"));
+        return W;
+    }
+    int Windows() const { return int(Form->MdiArea()->subWindowList().size()); }
+};
+
+struct Documents : ModelTransportTest, MainWindowFixture {
+    TRef App;
+    void SetUp() override
+    {
+        ModelTransportTest::SetUp();
+        Start();
+        App = Share(AutomationApplication());
+    }
+    void TearDown() override
+    {
+        App = {};
+        ModelTransportTest::TearDown();
+        Stop();
+    }
+    TRef Active() { return Call(App, "IKvnApplication", "Get_ActiveDocument").Object(); }
+    TAnswer Call(const TRef& AObject, const char* AInterface, const char* AMember,
+                 const QVariantList& AIn = {})
+    {
+        return ModelTransportTest::Call(AObject, QString::fromLatin1(AInterface),
+                                        QString::fromLatin1(AMember), AIn);
+    }
+};
+
+TEST_P(Documents, TheActiveDocumentIsTheOneTheWindowKeeps)
+{
+    const TRef A = Active();
+    const TRef B = Active();
+    ASSERT_FALSE(A.IsNull());
+    if (InProcess()) {
+        EXPECT_EQ(A.Local.Get(), B.Local.Get());
+    }
+    EXPECT_TRUE(Call(A, "IKvnDocument2", "IsSameObject", {Arg(B)}).Value().toBool());
+    EXPECT_EQ(Call(A, "IKvnDocument", "Get_FileName").Value().toString(),
+              Second->Drawing()->FileName);
+    EXPECT_EQ(Call(A, "IKvnDocument", "Get_Handle").Value().toUInt(), Second->AutomationHandle());
+
+    const TRef List = Call(App, "IKvnApplication", "Get_Documents").Object();
+    EXPECT_EQ(Call(List, "IKvnDocuments", "Get_Count").Value().toInt(), 2);
+    // Children in the order they were made: the active one is the second.
+    const TRef One = Call(List, "IKvnDocuments", "Item", {1}).Object();
+    EXPECT_TRUE(Call(One, "IKvnBase", "IsSameObject", {Arg(A)}).Value().toBool());
+    const TRef Zero = Call(List, "IKvnDocuments", "Item", {0}).Object();
+    EXPECT_FALSE(Call(Zero, "IKvnBase", "IsSameObject", {Arg(A)}).Value().toBool());
+    EXPECT_TRUE(Call(List, "IKvnDocuments", "Item", {2}).Object().IsNull());
+    EXPECT_EQ(Call(List, "Collection", "Range", {0, 10}).Objects().size(), 2);
+}
+
+TEST_P(Documents, PropertiesReadAndWriteTheProject)
+{
+    const TRef Doc = Active();
+    TDrawing& Project = *Second->Drawing();
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "Set_Saved", {true}).Code, S_OK);
+    EXPECT_TRUE(Project.Saved());
+    EXPECT_TRUE(Call(Doc, "IKvnDocument", "Get_Saved").Value().toBool());
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "Set_CharSet", {QStringLiteral("CYRILLIC")}).Code, S_OK);
+    EXPECT_EQ(Project.StringCharSet(), QStringLiteral("CYRILLIC"));
+    const QString Renamed = Dir.File(QStringLiteral("renamed.pro"));
+    EXPECT_TRUE(Call(Doc, "IKvnDocument", "SetFileName", {Renamed}).Value().toBool());
+    EXPECT_EQ(Project.FileName, Renamed);
+    EXPECT_TRUE(Call(Doc, "IKvnDocument", "Get_IsNewFile").Value().toBool());
+    EXPECT_FALSE(QFileInfo::exists(Renamed));
+    EXPECT_EQ(Call(Doc, "IKvnDocument2", "Get_ReservedFlag").Code, E_NOTIMPL);
+}
+
+TEST_P(Documents, SaveAsWritesACopyAndKeepsNameAndSavedState)
+{
+    const TRef Doc = Active();
+    TDrawing& Project = *Second->Drawing();
+    const QString Own = Project.FileName;
+    for (const bool Saved : {false, true}) {
+        Project.SetSaved(Saved);
+        const QString Copy = Dir.File(QStringLiteral("copy%1.pro").arg(int(Saved)));
+        const TAnswer A = Call(Doc, "IKvnDocument", "SaveAs", {Copy});
+        ASSERT_EQ(A.Code, S_OK) << A;
+        EXPECT_TRUE(QFileInfo(Copy).size() > 0) << Copy.toStdString();
+        EXPECT_EQ(Call(Doc, "IKvnDocument", "Get_FileName").Value().toString(), Own);
+        EXPECT_EQ(Call(Doc, "IKvnDocument", "Get_Saved").Value().toBool(), Saved);
+    }
+    // The copy is a project a fresh open reads.
+    const TRef List = Call(App, "IKvnApplication", "Get_Documents").Object();
+    const TAnswer Opened =
+        Call(List, "IKvnDocuments", "Open", {Dir.File(QStringLiteral("copy1.pro"))});
+    ASSERT_EQ(Opened.Code, S_OK) << Opened;
+    EXPECT_FALSE(Opened.Object().IsNull()) << Questions.join(u'|').toStdString();
+    EXPECT_EQ(Windows(), 3);
+}
+
+TEST_P(Documents, BeginAndEndUndoBracketOneTransaction)
+{
+    const TRef Doc = Active();
+    TMainUndoList& Undo = *Second->MainUndoList();
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "BeginUndo", {QStringLiteral("Script")}).Code, S_OK);
+    EXPECT_NE(Undo.OleUndoList(), nullptr);
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "EndUndo").Code, S_OK);
+    EXPECT_EQ(Undo.OleUndoList(), nullptr);
+    EXPECT_EQ(Call(Doc, "IKvnDocument", "EndUndo").Code, S_OK); // none open: nothing happens
+}
+
+TEST_P(Documents, SelectWithoutPageIsRefused)
+{
+    const TAnswer A =
+        Call(Active(), "IKvnDocument", "Select", {Arg(TRef{}), Arg(TRef{}), QString()});
+    EXPECT_EQ(A.Code, E_NOTIMPL);
+    EXPECT_EQ(A.Description, QStringLiteral("Page cannot be NULL"));
+}
+
+TEST_P(Documents, OpenAnsiLeavesTheCodePageSettingsAsTheyWere)
+{
+    TDefsObject& D = *Defs();
+    D.SetWindowsCodepage(1250);
+    D.SetUseCodepageFromProject(false);
+    D.SetAskForCodePage(true);
+    const TRef List = Call(App, "IKvnApplication", "Get_Documents").Object();
+    const TAnswer A =
+        Call(List, "IKvnBase", "ExecuteByName",
+             {QStringLiteral("openansi"), QVariantList{Dir.File(QStringLiteral("none.pro"))}});
+    ASSERT_EQ(A.Code, S_OK) << A;
+    EXPECT_TRUE(A.Value(1).toBool());
+    EXPECT_EQ(D.WindowsCodepage(), 1250);
+    EXPECT_FALSE(D.UseCodepageFromProject());
+    EXPECT_TRUE(D.AskForCodePage());
+    EXPECT_EQ(Windows(), 2);
+}
+
+TEST_P(Documents, CloseWithoutSavingAsksNothingAndTheWrapperOutlivesTheWindow)
+{
+    const TRef Doc = Active();
+    Second->Drawing()->SetSaved(false);
+    Questions.clear();
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "Close", {false, QString()}).Code, S_OK);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Windows(), 1);
+    EXPECT_TRUE(Questions.isEmpty()) << Questions.join(u'|').toStdString();
+    const TAnswer After = Call(Doc, "IKvnDocument", "Get_FileName");
+    EXPECT_EQ(After.Code, E_FAIL);
+    EXPECT_EQ(After.Description, QStringLiteral("Corresponding Kvn object is NIL"));
+}
+
+MODEL_TRANSPORTS(Documents);
+
+// The filter strings and the selection they make, on a page of a real window.
+struct SelectFilter : ::testing::Test, MainWindowFixture {
+    KvnPtr<kvn::IKvnDocument> Doc;
+    TKvnDocument* Wrapper = nullptr;
+    std::vector<TGdrLine*> Lines;
+    TGdrLine* Elsewhere = nullptr;
+
+    void SetUp() override
+    {
+        Start();
+        Doc = TKvnDocument::GetOleWrapper(AutomationApplication(), Second);
+        Wrapper = dynamic_cast<TKvnDocument*>(TKvnAutoObject::FromInterface(Doc.Get()));
+        for (int K = 0; K < 3; ++K)
+            Lines.push_back(AddLine(*Second->CurPage(), 10000 * (K + 1)));
+        Elsewhere = AddLine(*First->CurPage(), 5000);
+    }
+    void TearDown() override
+    {
+        Doc = {};
+        Stop();
+    }
+    static TGdrLine* AddLine(TDocPage& APage, Integer AY)
+    {
+        auto* Line = new TGdrLine(2, ls_Solid, 250, 0, 0);
+        Line->AddLinePoint({10000, AY, 0});
+        Line->AddLinePoint({50000, AY, 0});
+        APage.Lines()->InsertLine(Line);
+        return Line;
+    }
+    static QString Id(TGdrLine* ALine) { return QString::number(ALine->AutomationHandle()); }
+    void Select(const QString& AFilter)
+    {
+        constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+        SelectByFilter(*Wrapper, {Max, Max, Max}, {-Max - 1, -Max - 1, -Max - 1}, Second->CurPage(),
+                       -1, AFilter);
+    }
+    int SelectedLines() const
+    {
+        TLines* InArea = Second->SelectStatus()->CurArea->Lines();
+        return InArea ? InArea->Count() : 0;
+    }
+};
+
+TEST_F(SelectFilter, TheLineKeywordSelectsTheNamedLines)
+{
+    ASSERT_NE(Second->CurPage()->Lines(), nullptr);
+    Select(QStringLiteral("LINE.HANDLE IN ( %1 , %2 )").arg(Id(Lines[0]), Id(Lines[2])));
+    EXPECT_EQ(SelectedLines(), 2);
+    // An empty filter clears the page's selection and selects nothing.
+    Select(QString());
+    EXPECT_EQ(SelectedLines(), 0);
+}
+
+TEST_F(SelectFilter, BadFiltersFailWithTheirMessages)
+{
+    const QString Line = QStringLiteral("Syntax error in filterstring. Syntax: line.handle in "
+                                        "(123456,789023)");
+    struct TCase {
+        QString Filter;
+        QString Message;
+    };
+    const std::vector<TCase> Cases = {
+        {QStringLiteral(" line.handle in (%1)").arg(Id(Lines[0])),
+         QStringLiteral("Syntax error in filterstring")},
+        {QStringLiteral("line.handle in %1").arg(Id(Lines[0])), Line},
+        {QStringLiteral("line.handle in"), Line},
+        {QStringLiteral("symbol.handle in 5"),
+         QStringLiteral("Syntax error in filterstring. Syntax: symbol.handle in (123456,789023)")},
+        {QStringLiteral("line.handle in (%1)").arg(Id(Elsewhere)),
+         QStringLiteral("Line(handle:%1) not found").arg(Id(Elsewhere))},
+        {QStringLiteral("symbol.handle in (%1)").arg(Id(Lines[1])),
+         QStringLiteral("Symbol(handle:%1) not found").arg(Id(Lines[1]))},
+        {QStringLiteral("line.handle in (99999999)"),
+         QStringLiteral("Line(handle:99999999) not found")},
+    };
+    for (const TCase& C : Cases) {
+        Select(QStringLiteral("line.handle in (%1)").arg(Id(Lines[1])));
+        ASSERT_EQ(SelectedLines(), 1);
+        try {
+            Select(C.Filter);
+            ADD_FAILURE() << C.Filter.toStdString();
+        } catch (const EOleException& E) {
+            EXPECT_EQ(E.Description(), C.Message) << C.Filter.toStdString();
+            EXPECT_EQ(E.Code(), E_FAIL);
+        }
+        // The page's selection was cleared before the filter was read.
+        EXPECT_EQ(SelectedLines(), 0) << C.Filter.toStdString();
+    }
+}
+
+TEST_F(SelectFilter, AnAreaTakesNoFilterAndFindsWhatLiesInside)
+{
+    try {
+        SelectByFilter(*Wrapper, {0, 0, 0}, {100000, 100000, 0}, Second->CurPage(), -1,
+                       QStringLiteral("line.handle in (%1)").arg(Id(Lines[0])));
+        ADD_FAILURE();
+    } catch (const EOleException& E) {
+        EXPECT_EQ(E.Description(), QStringLiteral("FilterString not supported"));
+    }
+    SelectByFilter(*Wrapper, {0, 0, 0}, {100000, 25000, 0}, Second->CurPage(), -1, QString());
+    EXPECT_EQ(SelectedLines(), 2);
+}
+
+TEST_F(SelectFilter, HandlesAreReadAsDecimalOrHexadecimal)
+{
+    const TOleSelectFilter F = ParseSelectFilter(
+        QStringLiteral("line.handle in ($%1,%2 \"%3\")")
+            .arg(QString::number(Lines[0]->AutomationHandle(), 16), Id(Lines[1]), Id(Lines[2])),
+        *Second->CurPage());
+    EXPECT_EQ(F.Lines, Lines);
+    EXPECT_THROW(ParseSelectFilter(QStringLiteral("line.handle in (12x)"), *Second->CurPage()),
+                 EConvertError);
+}
+
+} // namespace
