@@ -208,7 +208,9 @@ void TKvnAutoObject::AddUndoItem(TUndoFunction AUndoFunction, TDocPage* APage, T
                       E_FAIL);
     if (!InUndoTransaction())
         return;
-    OwnerDocumentRef()->MainUndoList()->AddUndoItem(AUndoFunction, APage, ACopy, ACurrent);
+    // The undo list takes the object changed and the record of its old state, in that order.
+    OwnerDocumentRef()->MainUndoList()->AddUndoItem(AUndoFunction, APage, ACurrent,
+                                                    dynamic_cast<TMainObject*>(ACopy));
 }
 
 void TKvnAutoObject::Delete()

@@ -1,9 +1,10 @@
 #include "automation/model/RegisterAutomationModel.h"
 
 #include "automation/AutomationServices.h"
-#include "automation/model/Documents.h"
-#include "automation/model/Layers.h"
-#include "automation/model/StatusObjects.h"
+#include "automation/model/OleLayer.h"
+#include "automation/model/OleProject.h"
+#include "automation/model/OleStatusObject.h"
+#include "automation/model/OleText.h"
 #include "docwindow/DocWindow.h"
 #include "mainwindow/MainForm.h"
 #include "project/document/Drawing.h"
@@ -41,6 +42,17 @@ void RegisterAutomationModel()
                            [](void*, TDocWindow* AWindow, KvnPtr<IKvnApplication> AApplication) {
                                return MakeAutomationObject<IUnknownK, TKvnSelectStatus>(
                                    AWindow, std::move(AApplication));
+                           });
+    // A figure's free texts; the object is the figure.
+    RegisterWrapperFactory(QStringLiteral("TKvnTexts"),
+                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
+                               return KvnPtr<IUnknownK>(TKvnTexts::GetOleWrapper(
+                                   static_cast<TFigurObject*>(AObject), nullptr, AWindow));
+                           });
+    RegisterWrapperFactory(QStringLiteral("TKvnText"),
+                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
+                               return KvnPtr<IUnknownK>(TKvnText::GetOleWrapper(
+                                   static_cast<TGdrText*>(AObject), nullptr, nullptr, AWindow));
                            });
     // The object is the project document.
     RegisterWrapperFactory(QStringLiteral("TKvnLayers"), [](void* AObject, TDocWindow* AWindow,

@@ -2,7 +2,7 @@
 // A project's 256 layers as automation objects: a layer wraps a layer number (no model object),
 // the collection the project's layers.
 
-#include "automation/model/ModelCommon.h"
+#include "automation/model/OleMisc.h"
 #include "libraries/automation/abi/OleLayerServer.h"
 
 class TDocWindow;

@@ -3,7 +3,7 @@
 // (TKvnStatusPoint, TKvnJoinPoint), and the bases of the wrappers of lines, texts, arcs,
 // symbols and connections: each derived wrapper names its own interfaces first.
 
-#include "automation/model/ModelCommon.h"
+#include "automation/model/OleMisc.h"
 #include "libraries/automation/abi/OleKvnAutoObjServer.h"
 #include "libraries/automation/abi/OleStatusObjectServer.h"
 #include "model/MainObject.h"

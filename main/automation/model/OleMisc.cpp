@@ -1,4 +1,4 @@
-#include "automation/model/ModelCommon.h"
+#include "automation/model/OleMisc.h"
 
 #include "automation/AutomationServices.h"
 #include "foundation/PenColors.h"

@@ -3,7 +3,7 @@
 // window keeps and hands out again), the collection of open documents, the selection state of a
 // window and a selection area, and the filter strings that select lines or symbols by handle.
 
-#include "automation/model/Figure.h"
+#include "automation/model/OleFigure.h"
 #include "libraries/automation/abi/OleProjectServer.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 // The layers of a project and the enumerator every collection hands out.
 
-#include "automation/model/Layers.h"
+#include "automation/model/OleLayer.h"
 #include "automation/model/tests/ModelTransport.h"
 #include "project/document/Drawing.h"
 

@@ -3,7 +3,7 @@
 // collections of its contents, its titles per language and the states of its objects. The
 // collections come from the wrapper factories of their classes.
 
-#include "automation/model/ModelCommon.h"
+#include "automation/model/OleMisc.h"
 #include "libraries/automation/abi/OleFigureServer.h"
 #include "libraries/automation/abi/OleKvnAutoObjServer.h"
 #include "model/FigurObject.h"

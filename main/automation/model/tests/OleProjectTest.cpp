@@ -1,6 +1,7 @@
 // Documents, the open documents and the selection by filter strings, on the real main window.
 
-#include "automation/model/Documents.h"
+#include "automation/model/OleProject.h"
+#include "automation/model/OleText.h"
 #include "automation/model/tests/ModelTransport.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/control/tests/ControlTestSupport.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "model/Texts.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -172,6 +174,26 @@ TEST_P(Documents, BeginAndEndUndoBracketOneTransaction)
     ASSERT_EQ(Call(Doc, "IKvnDocument", "EndUndo").Code, S_OK);
     EXPECT_EQ(Undo.OleUndoList(), nullptr);
     EXPECT_EQ(Call(Doc, "IKvnDocument", "EndUndo").Code, S_OK); // none open: nothing happens
+}
+
+TEST_P(Documents, ATextChangeInsideTheTransactionIsUndoneWithIt)
+{
+    TDocPage* Page = Second->CurPage();
+    const TRef Texts = Share(TKvnTexts::GetOleWrapper(Page, nullptr, Second));
+    const TRef Text =
+        Call(Texts, "IKvnTexts", "Add", {QVariantList{1000, 1000, 0}, QStringLiteral("Old")})
+            .Object();
+    const TRef Doc = Active();
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "BeginUndo", {QStringLiteral("Script")}).Code, S_OK);
+    ASSERT_EQ(Call(Text, "IKvnText", "Set_Text", {QStringLiteral("New")}).Code, S_OK);
+    const TAnswer Move = Call(Text, "IKvnText", "MoveTo", {QVariantList{0, 0, 0}, Arg(TRef{})});
+    EXPECT_EQ(Move.Code, E_FAIL);
+    EXPECT_TRUE(
+        Move.Description.startsWith(QStringLiteral("This operation is not allowed within")));
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "EndUndo").Code, S_OK);
+    EXPECT_EQ(Page->Texts()->Items(0)->TheText(), QStringLiteral("New"));
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "Undo").Code, S_OK);
+    EXPECT_EQ(Page->Texts()->Items(0)->TheText(), QStringLiteral("Old"));
 }
 
 TEST_P(Documents, SelectWithoutPageIsRefused)

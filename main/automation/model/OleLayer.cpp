@@ -1,4 +1,4 @@
-#include "automation/model/Layers.h"
+#include "automation/model/OleLayer.h"
 
 #include "docwindow/DocWindow.h"
 #include "model/DrawControl.h"

@@ -1,7 +1,7 @@
 // Status objects, status points and join points, called in process and over the peer.
 
-#include "automation/model/StatusObjects.h"
-#include "automation/model/ModelCommon.h"
+#include "automation/model/OleStatusObject.h"
+#include "automation/model/OleMisc.h"
 #include "automation/model/tests/ModelTransport.h"
 #include "foundation/PenColors.h"
 #include "model/Line.h"

@@ -1,7 +1,7 @@
-#include "automation/model/Documents.h"
+#include "automation/model/OleProject.h"
 
 #include "automation/AutomationServices.h"
-#include "automation/model/Layers.h"
+#include "automation/model/OleLayer.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/commands/EditCommands.h"
 #include "editing/MainUndoList.h"

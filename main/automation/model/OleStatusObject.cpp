@@ -1,4 +1,4 @@
-#include "automation/model/StatusObjects.h"
+#include "automation/model/OleStatusObject.h"
 
 #include "automation/AutomationServices.h"
 #include "model/Arcs.h"

@@ -1,4 +1,4 @@
-#include "automation/model/Figure.h"
+#include "automation/model/OleFigure.h"
 
 #include "automation/AutomationServices.h"
 

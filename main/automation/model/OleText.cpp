@@ -1,0 +1,198 @@
+#include "automation/model/OleText.h"
+
+#include "automation/AutomationServices.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/PenColors.h"
+#include "model/Texts.h"
+#include "platform/rtl/Exceptions.h"
+#include "symbols/Connection.h"
+#include "symbols/Symbol.h"
+
+namespace kvn {
+
+QString NormalizeTextValue(const QString& AValue)
+{
+    constexpr QChar Marker = QChar(0xE000); // private use: never in a text
+    QString Text = AValue;
+    Text.replace(QLatin1String("\r\n"), QString(Marker));
+    Text.replace(u'\n', Marker);
+    Text.replace(u'\r', Marker);
+    for (QChar& C : Text)
+        if (C.category() == QChar::Other_Control)
+            C = u' ';
+    Text.replace(Marker, u'^');
+    return Text;
+}
+
+TDocPage* PageOfText(const TGdrText& AText)
+{
+    TStatusObject* Owner = AText.Owner();
+    if (auto* Page = dynamic_cast<TDocPage*>(Owner))
+        return Page;
+    if (auto* Connection = dynamic_cast<TConnection*>(Owner))
+        Owner = Connection->Symbol();
+    if (auto* Symbol = dynamic_cast<TGdrSymbol*>(Owner))
+        return dynamic_cast<TDocPage*>(Symbol->Page());
+    return nullptr;
+}
+
+std::int32_t CheckedRange(std::int64_t AValue, std::int64_t ALow, std::int64_t AHigh)
+{
+    if (AValue < ALow || AValue > AHigh)
+        throw ERangeError(QStringLiteral("Range check error"));
+    return std::int32_t(AValue);
+}
+
+KvnPtr<kvn::IKvnText2> TKvnText::GetOleWrapper(TGdrText* AText, TFigurObject* AParent,
+                                               TDrawing* AOwnerDrawing, TDocWindow* ADocument)
+{
+    return MakeAutomationObject<kvn::IKvnText2, TKvnText>(AText, AParent, ADocument, AOwnerDrawing,
+                                                          AutomationApplication());
+}
+
+TGdrText* TKvnText::CreateNewKvnObject(const T3DLongPoint& APosition, const QString& AValue)
+{
+    auto* Text = new TGdrText(AValue, 0, 100, 0, to_LB, PenColor(Co_Black), APosition);
+    Text->SetLay(1);
+    return Text;
+}
+
+// --- the free texts of a figure
+
+TKvnTexts::TKvnTexts(TFigurObject* AParent, TDocWindow* ADocument, TDrawing* ADrawing,
+                     KvnPtr<IKvnApplication> AApplication)
+    : TKvnCollection(AParent, ADocument, ADrawing, std::move(AApplication))
+{}
+
+KvnPtr<kvn::IKvnTexts> TKvnTexts::GetOleWrapper(TFigurObject* AParent, TDrawing* AOwnerDrawing,
+                                                TDocWindow* ADocument)
+{
+    return MakeAutomationObject<kvn::IKvnTexts, TKvnTexts>(AParent, ADocument, AOwnerDrawing,
+                                                           AutomationApplication());
+}
+
+TFigurObject& TKvnTexts::Parent() const
+{
+    return *ModelObjectAs<TFigurObject>(*this);
+}
+
+TTexts* TKvnTexts::List() const
+{
+    return Parent().Texts();
+}
+
+KvnPtr<kvn::IKvnText> TKvnTexts::S_Get_Item(std::int32_t Index)
+{
+    TTexts* Texts = List();
+    CheckListIndex(Index, Texts ? Texts->Count() : 0);
+    return TKvnText::GetOleWrapper(Texts->Items(Index), &Parent(), OwnerDrawingRef(),
+                                   OwnerDocumentRef());
+}
+
+std::int32_t TKvnTexts::S_Get_Count()
+{
+    TTexts* Texts = List();
+    return Texts ? Texts->Count() : 0;
+}
+
+KvnPtr<kvn::IKvnText> TKvnTexts::S_Add(const TKvnPoint3D& Position, const QString& Text)
+{
+    TFigurObject& Figure = Parent();
+    TGdrText* New =
+        TKvnText::CreateNewKvnObject(FromKvnPoint3D(Position), NormalizeTextValue(Text));
+    New->SetTextType(tt_FreeText);
+    try {
+        Figure.InsertText(New);
+    } catch (...) {
+        delete New;
+        throw;
+    }
+    New->SetOwner(&Figure);
+    return TKvnText::GetOleWrapper(New, &Figure, OwnerDrawingRef(), OwnerDocumentRef());
+}
+
+KvnPtr<kvn::IKvnText> TKvnTexts::S_ItemByText(const QString& Text)
+{
+    TTexts* Texts = List();
+    for (int I = 0; Texts && I < Texts->Count(); ++I)
+        if (Texts->Items(I)->TheText() == Text)
+            return TKvnText::GetOleWrapper(Texts->Items(I), &Parent(), OwnerDrawingRef(),
+                                           OwnerDocumentRef());
+    return TKvnText::GetOleWrapper(nullptr, &Parent(), OwnerDrawingRef(), OwnerDocumentRef());
+}
+
+// The text goes with its list entry: its id dies with it.
+void TKvnTexts::S_Delete(std::int32_t Index)
+{
+    TTexts* Texts = List();
+    CheckListIndex(Index, Texts ? Texts->Count() : 0);
+    BeginChange(bc_NoUndraw);
+    struct TEnd {
+        TKvnTexts* Self;
+        ~TEnd() { Self->EndChange(); }
+    } End{this};
+    TGdrText* Text = Texts->Items(Index);
+    Texts->DeleteText(Text);
+    delete Text;
+}
+
+// --- the font of one text
+
+TKvnTextFont::TKvnTextFont(TGdrText* AText)
+    : TKvnWrapper(nullptr, nullptr, nullptr, AutomationApplication()),
+      FText(AText ? AText->AutomationHandle() : 0)
+{}
+
+KvnPtr<kvn::IKvnTextFont> TKvnTextFont::GetOleWrapper(TGdrText* AText)
+{
+    return MakeAutomationObject<kvn::IKvnTextFont, TKvnTextFont>(AText);
+}
+
+TGdrText& TKvnTextFont::Text() const
+{
+    auto* Text = dynamic_cast<TGdrText*>(static_cast<TMainObject*>(Handles().Lookup(FText)));
+    if (!Text)
+        RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), this, E_FAIL);
+    return *Text;
+}
+
+QString TKvnTextFont::S_Get_Name()
+{
+    TStringList* Fonts = Defs() ? Defs()->TextFonts() : nullptr;
+    if (!Fonts)
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Text().FontNo()));
+    return Fonts->Strings(Text().FontNo());
+}
+
+// A name not in the list changes nothing.
+void TKvnTextFont::S_Set_Name(const QString& Value)
+{
+    TStringList* Fonts = Defs() ? Defs()->TextFonts() : nullptr;
+    const int Index = Fonts ? Fonts->IndexOf(Value) : -1;
+    if (Index >= 0)
+        Text().SetFontNo(Index);
+}
+
+void TKvnTextFont::S_Set_Height(std::int32_t Value)
+{
+    if (Value == 0)
+        RaiseOleError(QStringLiteral("Height cannot be 0"), this, E_INVALIDARG);
+    Text().SetHeight(CheckedRange(Value, 0, 65535));
+}
+
+bool TKvnTextFont::ExecuteByName(const String& AName, const QVariant& AParams, QVariant& AResult)
+{
+    AResult = QVariant();
+    if (AName.compare(QLatin1String("SetTextFrame"), Qt::CaseInsensitive) == 0) {
+        Text().SetTextOutLine(TTextOutLine(KvnVariantToNumber<int>(AParams) & 0xFF));
+        return true;
+    }
+    if (AName.compare(QLatin1String("GetTextFrame"), Qt::CaseInsensitive) == 0) {
+        AResult = int(Text().TextOutLine());
+        return true;
+    }
+    return TKvnAutoObject::ExecuteByName(AName, AParams, AResult);
+}
+
+} // namespace kvn
