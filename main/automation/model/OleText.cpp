@@ -1,12 +1,16 @@
 #include "automation/model/OleText.h"
 
 #include "automation/AutomationServices.h"
+#include "files/cadfile/IoCadFile.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/PenColors.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
+#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 #include "symbols/Symbol.h"
 
 namespace kvn {
@@ -135,6 +139,207 @@ void TKvnTexts::S_Delete(std::int32_t Index)
     TGdrText* Text = Texts->Items(Index);
     Texts->DeleteText(Text);
     delete Text;
+}
+
+// --- data fields
+
+KvnPtr<kvn::IKvnDatafield> TKvnDatafield::GetOleWrapper(TDataField* AField, TFigurObject* AParent,
+                                                        TDrawing* AOwnerDrawing,
+                                                        TDocWindow* ADocument)
+{
+    return MakeAutomationObject<kvn::IKvnDatafield, TKvnDatafield>(
+        AField, AParent, ADocument, AOwnerDrawing, AutomationApplication());
+}
+
+TObject* TKvnDatafield::GetOwnerList()
+{
+    TFigurObject* Parent = ParentRef();
+    return Parent ? Parent->DataFields() : nullptr;
+}
+
+QString TKvnDatafield::S_Get_Text()
+{
+    auto* Field = dynamic_cast<TDataField*>(KvnObject());
+    return Field ? Field->DataStr() : QString();
+}
+
+// Kept by the field while the evaluator or a linked object gives its value.
+void TKvnDatafield::S_Set_Text(const QString& Value)
+{
+    FieldRef()->SetDataText(NormalizeTextValue(Value));
+}
+
+QString TKvnDatafield::S_Get_DisplayText()
+{
+    return FieldRef()->GetPASDisplayText();
+}
+
+std::int32_t TKvnDatafield::S_Get_LineCount()
+{
+    return std::int32_t(FieldRef()->TheText().count(u'^')) + 1;
+}
+
+QString TKvnDatafield::S_Get_PreText()
+{
+    return FieldRef()->PreStr();
+}
+
+void TKvnDatafield::S_Set_PreText(const QString& Value)
+{
+    FieldRef()->SetPreText(Value);
+    if (TDrawing* Drawing = OwnerDrawingRef())
+        Drawing->RelinkDataFields();
+}
+
+std::int32_t TKvnDatafield::S_Get_DataNo()
+{
+    return FieldRef()->DataNo();
+}
+
+void TKvnDatafield::S_LinkData(std::int32_t DataNo, const KvnPtr<kvn::IKvnDataLink>& DataLink)
+{
+    if (!DataLink)
+        RaiseOleError(QStringLiteral("Argument cannot be NIL"), nullptr, E_FAIL);
+    auto* Link = dynamic_cast<TKvnDataLink*>(FromInterface(DataLink.Get()));
+    if (!Link)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    auto* Evaluator = dynamic_cast<ICadDataLink*>(&Link->Evaluator());
+    if (!Evaluator)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    Evaluator->LinkDataField(FieldRef(), DataNo);
+}
+
+QString TKvnDatafield::S_Get_FieldName()
+{
+    return FieldRef()->TheText();
+}
+
+void TKvnDatafield::S_Set_FieldName(const QString& Value)
+{
+    FieldRef()->SetTheText(NormalizeTextValue(Value));
+}
+
+TKvnDatafields::TKvnDatafields(TFigurObject* AParent, TDocWindow* ADocument, TDrawing* ADrawing,
+                               KvnPtr<IKvnApplication> AApplication)
+    : TKvnCollection(AParent, ADocument, ADrawing, std::move(AApplication))
+{}
+
+KvnPtr<kvn::IKvnDatafields>
+TKvnDatafields::GetOleWrapper(TFigurObject* AParent, TDrawing* AOwnerDrawing, TDocWindow* ADocument)
+{
+    return MakeAutomationObject<kvn::IKvnDatafields, TKvnDatafields>(
+        AParent, ADocument, AOwnerDrawing, AutomationApplication());
+}
+
+TFigurObject& TKvnDatafields::Parent() const
+{
+    return *ModelObjectAs<TFigurObject>(*this);
+}
+
+TDataFields* TKvnDatafields::List() const
+{
+    return Parent().DataFields();
+}
+
+TDataField& TKvnDatafields::Field(std::int32_t AIndex) const
+{
+    TDataFields* Fields = List();
+    if (!Fields || AIndex < 0 || AIndex >= Fields->Count())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+    return *static_cast<TDataField*>(Fields->Items(AIndex));
+}
+
+TDataField* TKvnDatafields::Named(const QString& AName) const
+{
+    TDataFields* Fields = List();
+    for (int I = 0; Fields && I < Fields->Count(); ++I)
+        if (Fields->Items(I)->TheText() == AName)
+            return static_cast<TDataField*>(Fields->Items(I));
+    return nullptr;
+}
+
+KvnPtr<kvn::IKvnDatafield> TKvnDatafields::S_Add(const TKvnPoint3D& Position, const QString& Text)
+{
+    TFigurObject& Figure = Parent();
+    auto* Field =
+        new TDataField(QString(), 0, 100, 0, to_LB, PenColor(Co_Black), FromKvnPoint3D(Position));
+    Field->SetDataText(Text);
+    Field->SetTextType(tt_DataField);
+    if (dynamic_cast<TDocPage*>(&Figure))
+        Field->SetLay(1);
+    try {
+        // The figure lives below the data fields' library: its list is made here.
+        if (!Figure.DataFieldList())
+            Figure.SetDataFields(new TDataFields(10));
+        Figure.InsertText(Field);
+    } catch (...) {
+        delete Field;
+        throw;
+    }
+    return TKvnDatafield::GetOleWrapper(Field, &Figure, OwnerDrawingRef(), OwnerDocumentRef());
+}
+
+KvnPtr<kvn::IKvnDatafield> TKvnDatafields::S_Get_Item(std::int32_t Index)
+{
+    return TKvnDatafield::GetOleWrapper(&Field(Index), &Parent(), OwnerDrawingRef(),
+                                        OwnerDocumentRef());
+}
+
+std::int32_t TKvnDatafields::S_Get_Count()
+{
+    TDataFields* Fields = List();
+    return Fields ? Fields->Count() : 0;
+}
+
+KvnPtr<kvn::IKvnDatafield> TKvnDatafields::S_ItemByText(const QString& Text)
+{
+    return TKvnDatafield::GetOleWrapper(Named(Text), &Parent(), OwnerDrawingRef(),
+                                        OwnerDocumentRef());
+}
+
+namespace {
+
+// The data string whatever the field's status: the status is restored after.
+void StoreDataString(TDataField& AField, const QString& AValue)
+{
+    const Word Status = AField.DataStatus();
+    AField.SetDataStatus(Status & ~(ds_Computed | ds_ObjectData));
+    AField.SetDataText(AValue);
+    AField.SetDataStatus(Status);
+}
+
+} // namespace
+
+void TKvnDatafields::S_Set_DataStr(std::int32_t Index, const QString& Value)
+{
+    StoreDataString(Field(Index), Value);
+}
+
+QString TKvnDatafields::S_Get_DataStrByName(const QString& Name)
+{
+    TDataField* Field = Named(Name);
+    return Field ? Field->DataStr() : QString();
+}
+
+void TKvnDatafields::S_Set_DataStrByName(const QString& Name, const QString& Value)
+{
+    TDataField* Field = Named(Name);
+    if (!Field)
+        RaiseOleError(QStringLiteral("Name must exist already"), nullptr, E_FAIL);
+    StoreDataString(*Field, Value);
+}
+
+TKvnDataLink::TKvnDataLink(TDocWindow* ADocument, KvnPtr<IKvnApplication> AApplication)
+    : TKvnWrapper(nullptr, ADocument, nullptr, std::move(AApplication))
+{}
+
+TObject& TKvnDataLink::Evaluator() const
+{
+    TDocWindow* Window = OwnerDocumentRef();
+    TObject* Link = Window ? Window->DataLink() : nullptr;
+    if (!Link)
+        RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), this, E_FAIL);
+    return *Link;
 }
 
 // --- the font of one text

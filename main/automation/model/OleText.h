@@ -11,10 +11,14 @@
 #include "model/GdrText.h"
 #include "model/Texts.h"
 #include "project/document/DocPage.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 
 #include <cmath>
 #include <limits>
 
+class TDataField;
+class TDataFields;
 class TTexts;
 
 namespace kvn {
@@ -163,6 +167,81 @@ protected:
 private:
     TFigurObject& Parent() const;
     TTexts* List() const;
+};
+
+// A data field: a text whose value the evaluator computes from its data number.
+class TKvnDatafield final : public TKvnTextT<srv::IKvnDatafield> {
+public:
+    using TKvnTextT::TKvnTextT;
+    static KvnPtr<kvn::IKvnDatafield> GetOleWrapper(TDataField* AField, TFigurObject* AParent,
+                                                    TDrawing* AOwnerDrawing, TDocWindow* ADocument);
+
+    String ClassName() const override { return QStringLiteral("TKvnDatafield"); }
+    TDataField* FieldRef() const { return ModelObjectAs<TDataField>(*this); }
+    TObject* GetOwnerList() override;
+
+    // Through IKvnText too, the value is the data string (the evaluator's or the client's).
+    QString S_Get_Text() override;
+    void S_Set_Text(const QString& Value) override;
+    QString S_Get_DisplayText() override;
+    std::int32_t S_Get_LineCount() override;
+    QString S_Get_PreText() override;
+    void S_Set_PreText(const QString& Value) override;
+    std::int32_t S_Get_DataNo() override;
+    void S_LinkData(std::int32_t DataNo, const KvnPtr<kvn::IKvnDataLink>& DataLink) override;
+    QString S_Get_FieldName() override;
+    void S_Set_FieldName(const QString& Value) override;
+};
+
+class TKvnDatafields final : public TKvnCollection<srv::IKvnDatafields2> {
+public:
+    TKvnDatafields(TFigurObject* AParent, TDocWindow* ADocument, TDrawing* ADrawing,
+                   KvnPtr<IKvnApplication> AApplication);
+    static KvnPtr<kvn::IKvnDatafields> GetOleWrapper(TFigurObject* AParent, TDrawing* AOwnerDrawing,
+                                                     TDocWindow* ADocument);
+
+    String ClassName() const override { return QStringLiteral("TKvnDatafields"); }
+    KvnPtr<kvn::IKvnDatafield> S_Add(const TKvnPoint3D& Position, const QString& Text) override;
+    KvnPtr<kvn::IKvnDatafield> S_Get_Item(std::int32_t Index) override;
+    std::int32_t S_Get_Count() override;
+    KvnPtr<kvn::IKvnDatafield> S_ItemByText(const QString& Text) override;
+    KvnPtr<IUnknownK> S_Get__NewEnum() override { return NewEnum(); }
+    QString S_Get_DataStr(std::int32_t Index) override { return Field(Index).DataStr(); }
+    void S_Set_DataStr(std::int32_t Index, const QString& Value) override;
+    QString S_Get_DataStrByName(const QString& Name) override;
+    void S_Set_DataStrByName(const QString& Name, const QString& Value) override;
+    QString S_Get_FieldName(std::int32_t Index) override { return Field(Index).TheText(); }
+    void S_Set_FieldName(std::int32_t Index, const QString& Value) override
+    {
+        Field(Index).SetTheText(Value);
+    }
+
+protected:
+    std::int32_t CollectionCount() override { return S_Get_Count(); }
+    KvnPtr<IUnknownK> CollectionItem(std::int32_t AIndex) override
+    {
+        return KvnPtr<IUnknownK>(S_Get_Item(AIndex));
+    }
+
+private:
+    TFigurObject& Parent() const;
+    TDataFields* List() const;
+    TDataField& Field(std::int32_t AIndex) const;
+    TDataField* Named(const QString& AName) const;
+};
+
+// The data-field evaluator of a document window, as the argument of LinkData.
+class TKvnDataLink final : public TKvnWrapper<srv::IKvnDataLink> {
+public:
+    TKvnDataLink(TDocWindow* ADocument, KvnPtr<IKvnApplication> AApplication);
+    String ClassName() const override { return QStringLiteral("TKvnDataLink"); }
+    bool S_HasSameOwnerDrawing(const KvnPtr<kvn::IKvnObject>& Other) override
+    {
+        return SameOwnerDrawing(*this, Other);
+    }
+    KvnPtr<kvn::IKvnDrawing> S_Get_OwnerDrawing() override { return OwnerDrawingWrapper(*this); }
+    // The window's evaluator; "Corresponding Kvn object is NIL" once the window closed.
+    TObject& Evaluator() const;
 };
 
 class TKvnTextFont final : public TKvnWrapper<srv::IKvnTextFont> {

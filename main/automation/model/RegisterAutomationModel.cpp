@@ -54,6 +54,16 @@ void RegisterAutomationModel()
                                return KvnPtr<IUnknownK>(TKvnText::GetOleWrapper(
                                    static_cast<TGdrText*>(AObject), nullptr, nullptr, AWindow));
                            });
+    RegisterWrapperFactory(QStringLiteral("TKvnDatafields"),
+                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
+                               return KvnPtr<IUnknownK>(TKvnDatafields::GetOleWrapper(
+                                   static_cast<TFigurObject*>(AObject), nullptr, AWindow));
+                           });
+    RegisterWrapperFactory(QStringLiteral("TKvnDataLink"),
+                           [](void*, TDocWindow* AWindow, KvnPtr<IKvnApplication> AApplication) {
+                               return MakeAutomationObject<IUnknownK, TKvnDataLink>(
+                                   AWindow, std::move(AApplication));
+                           });
     // The object is the project document.
     RegisterWrapperFactory(QStringLiteral("TKvnLayers"), [](void* AObject, TDocWindow* AWindow,
                                                             KvnPtr<IKvnApplication> AApplication) {

@@ -196,6 +196,21 @@ TEST_P(Documents, ATextChangeInsideTheTransactionIsUndoneWithIt)
     EXPECT_EQ(Page->Texts()->Items(0)->TheText(), QStringLiteral("Old"));
 }
 
+TEST_P(Documents, LinkDataWithTheDocumentsLinkSetsTheDataNumber)
+{
+    const TRef Fields = Share(TKvnDatafields::GetOleWrapper(Second->CurPage(), nullptr, Second));
+    const TRef Field =
+        Call(Fields, "IKvnDatafields", "Add", {QVariantList{1000, 1000, 0}, QStringLiteral("x")})
+            .Object();
+    const TRef Link = Call(Active(), "IKvnDocument", "Get_DataLink").Object();
+    ASSERT_FALSE(Link.IsNull());
+    const TAnswer Linked = Call(Field, "IKvnDatafield", "LinkData", {5, Arg(Link)});
+    ASSERT_EQ(Linked.Code, S_OK) << Linked;
+    EXPECT_EQ(Call(Field, "IKvnDatafield", "Get_DataNo").Value().toInt(), 5);
+    // Another kind of object is no data link.
+    EXPECT_EQ(Call(Field, "IKvnDatafield", "LinkData", {5, Arg(Field)}).Code, E_INVALIDARG);
+}
+
 TEST_P(Documents, SelectWithoutPageIsRefused)
 {
     const TAnswer A =

@@ -1,0 +1,70 @@
+// Data fields of a figure.
+
+#include "automation/model/OleText.h"
+#include "automation/model/tests/ModelTransport.h"
+#include "model/FigurObject.h"
+
+using namespace kvn;
+using namespace modeltest;
+
+namespace {
+
+struct DataFields : ModelTransportTest {
+    std::unique_ptr<TFigurObject> Figure = std::make_unique<TFigurObject>();
+    TRef List = Share(TKvnDatafields::GetOleWrapper(Figure.get(), nullptr, nullptr));
+
+    TAnswer L(const char* AMember, const QVariantList& AIn = {})
+    {
+        return Call(List, QStringLiteral("IKvnDatafields2"), QString::fromLatin1(AMember), AIn);
+    }
+    TAnswer F(const TRef& AField, const char* AMember, const QVariantList& AIn = {})
+    {
+        return Call(AField, QStringLiteral("IKvnDatafield"), QString::fromLatin1(AMember), AIn);
+    }
+};
+
+TEST_P(DataFields, AddMakesAFieldThatAnswersItsValue)
+{
+    const TAnswer Added = L("Add", {QVariantList{100, 200, 0}, QStringLiteral("4711")});
+    ASSERT_EQ(Added.Code, S_OK) << Added << " " << Added.Description.toStdString();
+    const TRef Field = Added.Object();
+    EXPECT_EQ(F(Field, "Get_Text").Value().toString(), QStringLiteral("4711"));
+    EXPECT_EQ(
+        Call(Field, QStringLiteral("IKvnText"), QStringLiteral("Get_Text")).Value().toString(),
+        QStringLiteral("4711"));
+    EXPECT_EQ(F(Field, "Get_DataNo").Value().toInt(), 0);
+    EXPECT_EQ(F(Field, "Get_FieldName").Value().toString(), QString());
+    EXPECT_EQ(F(Field, "Get_TextType").Value().toInt(), int(tt_DataField));
+    L("Add", {QVariantList{0, 0, 0}, QStringLiteral("2")});
+    EXPECT_EQ(L("Get_Count").Value().toInt(), 2);
+    EXPECT_EQ(
+        Call(List, QStringLiteral("Collection"), QStringLiteral("Range"), {0, 10}).Objects().size(),
+        2);
+    const TAnswer Nil = F(Field, "LinkData", {5, Arg(TRef{})});
+    EXPECT_EQ(Nil.Code, E_FAIL);
+    EXPECT_EQ(Nil.Description, QStringLiteral("Argument cannot be NIL"));
+}
+
+TEST_P(DataFields, NamesFindFieldsExactly)
+{
+    const TRef Field = L("Add", {QVariantList{0, 0, 0}, QStringLiteral("v")}).Object();
+    ASSERT_EQ(F(Field, "Set_FieldName", {QStringLiteral("Voltage")}).Code, S_OK);
+    const TRef Found = L("ItemByText", {QStringLiteral("Voltage")}).Object();
+    EXPECT_EQ(F(Found, "Get_Text").Value().toString(), QStringLiteral("v"));
+    const TRef Other = L("ItemByText", {QStringLiteral("voltage")}).Object();
+    EXPECT_EQ(
+        Call(Other, QStringLiteral("IKvnBase"), QStringLiteral("Get_Handle")).Value().toUInt(), 0u);
+    EXPECT_EQ(L("Get_DataStrByName", {QStringLiteral("Current")}).Value().toString(), QString());
+    const TAnswer Missing =
+        L("Set_DataStrByName", {QStringLiteral("Current"), QStringLiteral("3 A")});
+    EXPECT_EQ(Missing.Code, E_FAIL);
+    EXPECT_EQ(Missing.Description, QStringLiteral("Name must exist already"));
+    ASSERT_EQ(L("Set_DataStrByName", {QStringLiteral("Voltage"), QStringLiteral("230 V")}).Code,
+              S_OK);
+    EXPECT_EQ(L("Get_DataStr", {0}).Value().toString(), QStringLiteral("230 V"));
+    EXPECT_NE(L("Get_DataStr", {1}).Code, S_OK);
+}
+
+MODEL_TRANSPORTS(DataFields);
+
+} // namespace
