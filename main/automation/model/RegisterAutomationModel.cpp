@@ -2,6 +2,7 @@
 
 #include "automation/AutomationServices.h"
 #include "automation/model/OleLayer.h"
+#include "automation/model/OleLine.h"
 #include "automation/model/OleProject.h"
 #include "automation/model/OleStatusObject.h"
 #include "automation/model/OleText.h"
@@ -63,6 +64,16 @@ void RegisterAutomationModel()
                            [](void*, TDocWindow* AWindow, KvnPtr<IKvnApplication> AApplication) {
                                return MakeAutomationObject<IUnknownK, TKvnDataLink>(
                                    AWindow, std::move(AApplication));
+                           });
+    RegisterWrapperFactory(QStringLiteral("TKvnLines"),
+                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
+                               return KvnPtr<IUnknownK>(TKvnLines::GetOleWrapper(
+                                   static_cast<TFigurObject*>(AObject), nullptr, AWindow));
+                           });
+    RegisterWrapperFactory(QStringLiteral("TKvnLine"),
+                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
+                               return KvnPtr<IUnknownK>(TKvnLine::GetOleWrapper(
+                                   static_cast<TGdrLine*>(AObject), nullptr, AWindow));
                            });
     // The object is the project document.
     RegisterWrapperFactory(QStringLiteral("TKvnLayers"), [](void* AObject, TDocWindow* AWindow,
