@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""A script on the real program (offscreen, private session bus, python3-dbus): the sample
+project opened from the command line is the active document; the documents page through the
+collection interface; an undo bracket, the selection state, a copy written by SaveAs that a fresh
+open reads, and the document of a closed window. Arguments: the program, the sample project."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import dbus
+
+PROGRAM, SAMPLE = sys.argv[1], sys.argv[2]
+PREFIX = "org.mrlcad.Automation."
+HANG_LIMIT_S = 300  # only bounds a hang
+
+
+def wait_for(condition):
+    deadline = time.monotonic() + HANG_LIMIT_S
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.01)
+    return True
+
+
+class DocumentScript(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.bus = dbus.SessionBus()
+        cls.work = tempfile.mkdtemp()
+        cls.runtime = tempfile.mkdtemp()
+        os.chmod(cls.runtime, 0o700)
+        settings = os.path.join(cls.work, "settings")
+        os.mkdir(settings)
+        with open(os.path.join(settings, "KvnCad.INI"), "w") as f:
+            f.write("[PageSetup]\nSize=A3|420000,297000,-20000,-10000,-10000,-10000\n")
+        cls.project = os.path.join(cls.work, "MotorStarter.PRO")
+        shutil.copy(SAMPLE, cls.project)
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=cls.runtime)
+        cls.process = subprocess.Popen([PROGRAM, "/N:" + settings, cls.project], env=env)
+        cls.name = "org.mrlcad.Mrlcad.p%d" % cls.process.pid
+        assert wait_for(lambda: cls.bus.name_has_owner(cls.name)), "no bus name"
+        cls.app = cls.bus.get_object(cls.name, "/Application")
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.process.poll() is None:
+            cls.process.kill()
+            cls.process.wait()
+        shutil.rmtree(cls.work, ignore_errors=True)
+        shutil.rmtree(cls.runtime, ignore_errors=True)
+
+    def obj(self, path):
+        return self.bus.get_object(self.name, path)
+
+    def call(self, target, iface, member, *args):
+        return getattr(dbus.Interface(target, PREFIX + iface), member)(*args)
+
+    def active(self):
+        # The window opens after the bus name is taken: wait for the document.
+        assert wait_for(lambda: self.call(self.app, "IKvnApplication", "Get_ActiveDocument") != "/")
+        return self.obj(self.call(self.app, "IKvnApplication", "Get_ActiveDocument"))
+
+    def test_1_the_sample_is_the_active_document(self):
+        doc = self.active()
+        self.assertEqual(os.path.basename(str(self.call(doc, "IKvnDocument", "Get_FileName"))),
+                         "MotorStarter.PRO")
+        self.assertFalse(self.call(doc, "IKvnDocument", "Get_IsNewFile"))
+        again = self.active()
+        self.assertTrue(self.call(doc, "IKvnDocument2", "IsSameObject", again))
+
+    def test_2_documents_page_through_the_collection(self):
+        self.active()
+        docs = self.obj(self.call(self.app, "IKvnApplication", "Get_Documents"))
+        self.assertEqual(self.call(docs, "IKvnDocuments", "Get_Count"), 1)
+        self.assertEqual(self.call(docs, "Collection", "Count"), 1)
+        page = self.call(docs, "Collection", "Range", 0, 1000)
+        self.assertEqual(len(page), 1)
+        self.assertEqual(self.call(self.obj(page[0]), "IKvnDocument", "Get_FileName"),
+                         self.call(self.active(), "IKvnDocument", "Get_FileName"))
+        with self.assertRaises(dbus.DBusException) as refused:
+            self.call(docs, "Collection", "Range", 0, 1001)
+        self.assertEqual(refused.exception.get_dbus_name(), PREFIX + "Error.InvalidArgument")
+
+    def test_3_undo_bracket_and_selection_state(self):
+        doc = self.active()
+        self.call(doc, "IKvnDocument", "BeginUndo", "Script")
+        self.call(doc, "IKvnDocument", "EndUndo")
+        status = self.obj(self.call(doc, "IKvnDocument", "Get_SelectStatus"))
+        self.call(status, "IKvnSelectStatus", "Clear")
+        area = self.obj(self.call(status, "IKvnSelectStatus", "Get_CurArea"))
+        self.assertTrue(self.call(area, "IKvnSelectionArea", "Get_IsEmpty"))
+        with self.assertRaises(dbus.DBusException) as nil:
+            self.call(doc, "IKvnDocument", "Select", dbus.ObjectPath("/"), dbus.ObjectPath("/"), "")
+        self.assertIn("Page cannot be NULL", str(nil.exception))
+
+    def test_4_save_as_writes_a_copy_a_fresh_open_reads(self):
+        doc = self.active()
+        name = self.call(doc, "IKvnDocument", "Get_FileName")
+        saved = self.call(doc, "IKvnDocument", "Get_Saved")
+        copy = os.path.join(self.work, "Copy.PRO")
+        self.call(doc, "IKvnDocument", "SaveAs", copy)
+        self.assertGreater(os.path.getsize(copy), 0)
+        self.assertEqual(self.call(doc, "IKvnDocument", "Get_FileName"), name)
+        self.assertEqual(self.call(doc, "IKvnDocument", "Get_Saved"), saved)
+        docs = self.obj(self.call(self.app, "IKvnApplication", "Get_Documents"))
+        opened = self.obj(self.call(docs, "IKvnDocuments", "Open", copy))
+        self.assertEqual(self.call(docs, "IKvnDocuments", "Get_Count"), 2)
+        self.call(opened, "IKvnDocument", "Close", False, "")
+        with self.assertRaises(dbus.DBusException) as closed:
+            self.call(opened, "IKvnDocument", "Get_FileName")
+        self.assertIn("Corresponding Kvn object is NIL", str(closed.exception))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
