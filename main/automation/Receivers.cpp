@@ -5,6 +5,8 @@
 #include <map>
 #include <variant>
 
+#include <vector>
+
 namespace kvn {
 
 namespace {
@@ -66,20 +68,47 @@ TWindowHandle RegisterRemoteReceiver(TRemoteReceiver AReceiver, const String& AC
     return Add({std::move(AReceiver), AClassName, ACaption});
 }
 
+namespace {
+
+std::function<void(TWindowHandle)>& ReceiverGoneHook()
+{
+    static std::function<void(TWindowHandle)> Hook;
+    return Hook;
+}
+
+void ReceiverGone(TWindowHandle AToken)
+{
+    if (ReceiverGoneHook())
+        ReceiverGoneHook()(AToken);
+}
+
+} // namespace
+
+void SetReceiverGoneHook(std::function<void(TWindowHandle)> AHook)
+{
+    ReceiverGoneHook() = std::move(AHook);
+}
+
 void UnregisterReceiver(TWindowHandle AToken)
 {
-    Table().erase(AToken);
+    if (Table().erase(AToken))
+        ReceiverGone(AToken);
 }
 
 void UnregisterReceiversOf(const String& AOwner)
 {
+    std::vector<TWindowHandle> Gone;
     for (auto It = Table().begin(); It != Table().end();) {
         const auto* Remote = std::get_if<TRemoteReceiver>(&It->second.Target);
-        if (Remote && Remote->Owner == AOwner)
+        if (Remote && Remote->Owner == AOwner) {
+            Gone.push_back(It->first);
             It = Table().erase(It);
-        else
+        } else {
             ++It;
+        }
     }
+    for (TWindowHandle Token : Gone)
+        ReceiverGone(Token);
 }
 
 TCmdMsgTransport ReceiverTransport()

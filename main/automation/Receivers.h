@@ -47,6 +47,10 @@ void UnregisterReceiver(TWindowHandle AToken);
 // Every receiver of a client (its connection left).
 void UnregisterReceiversOf(const String& AOwner);
 
+// Told of every token that stops being a receiver (unregistered or its client gone); one
+// listener, nullptr for none.
+void SetReceiverGoneHook(std::function<void(TWindowHandle)> AHook);
+
 // The command control's transport over these receivers.
 TCmdMsgTransport ReceiverTransport();
 

@@ -1,6 +1,8 @@
 // Documents, the open documents and the selection by filter strings, on the real main window.
 
 #include "automation/model/OleProject.h"
+#include "automation/Receivers.h"
+#include "automation/model/OleEventHandler.h"
 #include "automation/model/OleText.h"
 #include "automation/model/tests/ModelTransport.h"
 #include "docwindow/DocWindow.h"
@@ -365,6 +367,92 @@ TEST_F(SelectFilter, HandlesAreReadAsDecimalOrHexadecimal)
     EXPECT_EQ(F.Lines, Lines);
     EXPECT_THROW(ParseSelectFilter(QStringLiteral("line.handle in (12x)"), *Second->CurPage()),
                  EConvertError);
+}
+
+// Window-message listeners posting to a receiver of this process.
+struct Listeners : ::testing::Test, MainWindowFixture {
+    struct TReceiver : QObject {
+        std::vector<std::pair<std::uint32_t, std::int64_t>> Got;
+        bool event(QEvent* AEvent) override
+        {
+            if (AEvent->type() != TReceiverMessageEvent::EventType())
+                return QObject::event(AEvent);
+            auto* M = static_cast<TReceiverMessageEvent*>(AEvent);
+            Got.emplace_back(M->Msg, M->WParam);
+            return true;
+        }
+    } Receiver;
+    TWindowHandle Token = 0;
+
+    void SetUp() override
+    {
+        Start();
+        Token = RegisterLocalReceiver(&Receiver, QStringLiteral("Client"), QStringLiteral("C"));
+    }
+    void TearDown() override
+    {
+        UnregisterReceiver(Token);
+        Stop();
+    }
+    void Deliver() { QCoreApplication::sendPostedEvents(&Receiver); }
+};
+
+TEST_F(Listeners, ActivatedPostsOncePerActivation)
+{
+    const int Before = WindowMessageListenerCount();
+    AddWindowMessageListener(*Second, Token, 0x8123, QStringLiteral("activated"));
+    Second->EventLaunchers().FireDocMDIActivate(nullptr);
+    Second->EventLaunchers().FireDocMDIDeactivate(nullptr);
+    Deliver();
+    ASSERT_EQ(Receiver.Got.size(), 1u);
+    EXPECT_EQ(Receiver.Got[0].first, 0x8123u);
+    EXPECT_EQ(Receiver.Got[0].second, std::int64_t(Second->AutomationHandle()));
+    Second->EventLaunchers().FireDocMDIActivate(nullptr);
+    Deliver();
+    EXPECT_EQ(Receiver.Got.size(), 2u);
+    EXPECT_EQ(WindowMessageListenerCount(), Before + 1);
+}
+
+TEST_F(Listeners, OneCallRemovesAllOfATokensListeners)
+{
+    AddWindowMessageListener(*Second, Token, 1, QStringLiteral("SelectionChanged"));
+    AddWindowMessageListener(*Second, Token, 2, QStringLiteral("PageChanged"));
+    EXPECT_EQ(RemoveWindowMessageListeners(*Second, Token), 2);
+    Second->EventLaunchers().FireSelectionChanged(nullptr);
+    Second->EventLaunchers().FirePageChanged(nullptr);
+    Deliver();
+    EXPECT_TRUE(Receiver.Got.empty());
+    EXPECT_EQ(RemoveWindowMessageListeners(*Second, Token), 0);
+}
+
+TEST_F(Listeners, BadRegistrationsKeepNothing)
+{
+    const int Before = WindowMessageListenerCount();
+    for (const auto& [Msg, Name] : {std::pair{5, QStringLiteral("NoSuchEvent")},
+                                    std::pair{-1, QStringLiteral("Activated")}}) {
+        try {
+            AddWindowMessageListener(*Second, Token, Msg, Name);
+            ADD_FAILURE() << Name.toStdString();
+        } catch (const EOleException& E) {
+            EXPECT_EQ(E.Code(), E_INVALIDARG);
+        }
+    }
+    EXPECT_EQ(WindowMessageListenerCount(), Before);
+}
+
+TEST_F(Listeners, AClosedWindowOrAGoneClientTakesItsListeners)
+{
+    const int Before = WindowMessageListenerCount();
+    AddWindowMessageListener(*First, Token, 7, QStringLiteral("DrawingChanged"));
+    AddWindowMessageListener(*Second, Token, 8, QStringLiteral("DrawingChanged"));
+    delete First->parentWidget();
+    First = nullptr;
+    EXPECT_EQ(WindowMessageListenerCount(), Before + 1);
+    UnregisterReceiver(Token);
+    EXPECT_EQ(WindowMessageListenerCount(), Before);
+    Second->EventLaunchers().FireDrawingChanged(nullptr);
+    Deliver();
+    EXPECT_TRUE(Receiver.Got.empty());
 }
 
 } // namespace
