@@ -258,10 +258,11 @@ TEST_F(ApplicationTest, MembersOfTheApplication)
     safe::IKvnSymbolMenu MenuB(App.Get_SymbolLibraryMenu());
     MenuA.Set_InitialDir(QStringLiteral("/a"));
     EXPECT_TRUE(MenuB.Get_InitialDir().isEmpty());
-    // A class of a later issue fails naming it.
+    // A class of a later issue fails naming it; the documents answer.
     EXPECT_EQ(
-        Failure([&] { App.Get_Documents(); }).second,
-        QStringLiteral("The automation class TKvnDocuments is not available in this program"));
+        Failure([&] { App.CreateVirtualPage(); }).second,
+        QStringLiteral("The automation class TKvnVirtualPage is not available in this program"));
+    EXPECT_TRUE(bool(App.Get_Documents()));
     // The Application is itself, whatever interface it is reached by.
     EXPECT_TRUE(App.IsSameObject(App.Ptr().Query<IDispatchK>()));
     EXPECT_FALSE(bool(App.Get_Application2()));
