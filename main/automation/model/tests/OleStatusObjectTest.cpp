@@ -140,7 +140,7 @@ TEST_P(StatusObjects, AWrapperOfADestroyedObjectFailsAsNil)
 
 MODEL_TRANSPORTS(StatusObjects);
 
-TEST(ModelHelpers, PenNumbersAndAspects)
+TEST(ModelHelpers, PenNumbersAndFunctionLocationProduct)
 {
     EXPECT_EQ(ColorFromPenIndex(1), PenColor(Co_Red));
     for (int Bad : {-1, 21}) {
