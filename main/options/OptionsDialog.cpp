@@ -240,7 +240,8 @@ void TOptionsDialog::ShortCutBtnClick()
         Tools->Init(*this);
     if (TDefsObject* Settings = Defs(); Settings && Host->Tools()) {
         Settings->WriteToolsSection(*Host->Tools());
-        Settings->WritePluginsSection(Host->PluginFiles());
+        if (TStringList* Plugins = Host->PluginFiles())
+            Settings->WritePluginsSection(Plugins);
     }
 }
 
@@ -403,6 +404,9 @@ void TOptionsDialog::Show(TDocWindow* ADocWindow, int AStartPage, const QList<in
             if (P)
                 P->Cancelled(*this);
     }
+    for (auto& P : FPages)
+        if (P)
+            P->Closed(*this);
     static const QSet<int> PageDataSet = {1, 4, 9};
     if (AStartPage == LastUsedPageIndex || Visible == PageDataSet)
         GLastOptionsPage = FActivePage;

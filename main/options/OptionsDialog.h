@@ -90,6 +90,8 @@ public:
     virtual void Ok(TOptionsOkStep AStep, TOptionsDialog& ADialog) {}
     // After Cancel (OK steps have not run).
     virtual void Cancelled(TOptionsDialog& ADialog) {}
+    // After every opening, OK or Cancel.
+    virtual void Closed(TOptionsDialog& ADialog) {}
 };
 
 using TOptionsPageFactory = std::function<std::unique_ptr<TOptionsPage>()>;

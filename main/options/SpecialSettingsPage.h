@@ -4,17 +4,15 @@
 // of them also the program's standard. Stored by the page's apply button, not by OK.
 
 #include "options/OptionsDialog.h"
-
-#include <QGroupBox>
+#include "options/RadioGroup.h"
 
 #include <set>
 
-class QButtonGroup;
 class QCheckBox;
 
 class QLabel;
 class QPushButton;
-class QRadioButton;
+class QGroupBox;
 
 enum TSpecialApplyAction {
     sa_None,
@@ -28,22 +26,6 @@ enum TSpecialApplyAction {
     sa_LineArrowMethod,
     sa_ListActionWhenSaving,
     sa_DBUpdateActionWhenSaving
-};
-
-// A radio group of entries.
-class TRadioGroup : public QGroupBox {
-    Q_OBJECT
-public:
-    TRadioGroup(const char* AName, int ACount, QWidget* AParent);
-    int ItemIndex() const;
-    void SetItemIndex(int AIndex);
-    void SetItemText(int AIndex, const String& AText);
-    QRadioButton* Item(int AIndex) const;
-signals:
-    void Clicked();
-
-private:
-    QButtonGroup* FGroup;
 };
 
 class TSpecialSettingsPage : public TOptionsPage {

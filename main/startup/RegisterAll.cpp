@@ -37,6 +37,7 @@
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "model/RegisterModel.h"
+#include "options/RegisterOptions.h"
 #include "platform/graphics/Metafiles.h"
 #include "previews/RegisterPreviews.h"
 #include "printing/RegisterPrinting.h"
@@ -154,6 +155,7 @@ void RegisterAll()
     RegisterPrinting();
     RegisterConnectivityGui();
     RegisterLibraryGui();
+    RegisterOptions();
     RegisterMainWindow();
     RegisterAutomation();
     RegisterOldApp();
