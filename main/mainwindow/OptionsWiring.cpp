@@ -28,6 +28,17 @@ public:
         TMainForm* Form = TheMainForm();
         return Form && Form->Plugins() ? Form->Plugins()->MIFList() : nullptr;
     }
+    TmrlWebUpdate* WebUpdate() override
+    {
+        return TheMainForm() ? TheMainForm()->WebUpdate() : nullptr;
+    }
+    void ChangeLanguage() override
+    {
+        if (TMainForm* Form = TheMainForm())
+            Form->ChangeLanguage();
+        // The dialog's own captions follow the new texts.
+        OptionsDialog()->LoadResourceStrings(true);
+    }
     bool HasShortCutDialog() override { return TheMainForm() != nullptr; }
     bool ExecuteShortCutDialog() override
     {

@@ -174,7 +174,6 @@ TOptionsDialog::TOptionsDialog(QWidget* AParent) : QDialog(AParent)
     connect(OptionsNoteBookCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     LoadResourceStrings(false);
-    LoadFormPos(this, GFormPos);
 }
 
 TOptionsDialog::~TOptionsDialog() = default;
@@ -321,6 +320,17 @@ bool TOptionsDialog::eventFilter(QObject* AWatched, QEvent* AEvent)
     return QDialog::eventFilter(AWatched, AEvent);
 }
 
+void TOptionsDialog::showEvent(QShowEvent* AEvent)
+{
+    // Placed once it has its size, so that it is centred and kept on the screen.
+    adjustSize();
+    LoadFormPos(this, GFormPos);
+    QDialog::showEvent(AEvent);
+    // The arrow keys work in the button column from the start.
+    if (QAbstractButton* B = PageButtonGroup->button(FActivePage))
+        B->setFocus();
+}
+
 void TOptionsDialog::hideEvent(QHideEvent* AEvent)
 {
     SaveFormPos(this, GFormPos);
@@ -380,8 +390,9 @@ void TOptionsDialog::Show(TDocWindow* ADocWindow, int AStartPage, const QList<in
     const QSet<int> Visible(AVisiblePages.begin(), AVisiblePages.end());
     int DefaultPage = -1;
     BuildPageButtons(AStartPage, Visible, DefaultPage);
+    // A page not built here is offered by no button, so it is not the page used last either.
     if (AStartPage == LastUsedPageIndex)
-        FActivePage = Visible.contains(GLastOptionsPage) ? GLastOptionsPage : DefaultPage;
+        FActivePage = OfferedPages().contains(GLastOptionsPage) ? GLastOptionsPage : DefaultPage;
     else
         FActivePage = AStartPage;
     if (IsPageIndex(FActivePage) && FActivePage != ShortCutPageIndex &&

@@ -10,6 +10,7 @@
 class QComboBox;
 class QWidget;
 class TStringList;
+class TmrlWebUpdate;
 struct TTools;
 
 class IOptionsHost {
@@ -42,6 +43,13 @@ public:
     virtual bool HasShortCutDialog() { return false; }
     // Runs it; true when it changed the Tools entries.
     virtual bool ExecuteShortCutDialog() { return false; }
+
+    // The web-update component; null, or without a backend, hides the web-update group.
+    virtual TmrlWebUpdate* WebUpdate() { return nullptr; }
+    // The program switches to the language written to "Language.ini" (texts reloaded, every
+    // caption set again, this dialog's too).
+    virtual void ChangeLanguage() {}
+    virtual void DoShowTechInfo() {}
 
     // The floating tool windows whose transparency the pointer page previews.
     virtual std::vector<QWidget*> ToolWindows() { return {}; }

@@ -4,12 +4,14 @@
 #include "options/OptionsDialog.h"
 #include "options/PointerPage.h"
 #include "options/SpecialSettingsPage.h"
+#include "options/SystemPage.h"
 #include "options/ToolsPage.h"
 
 void RegisterOptions()
 {
     RegisterOptionsPage(2, [] { return std::make_unique<TPointerPage>(); });
     RegisterOptionsPage(5, [] { return std::make_unique<TToolsPage>(); });
+    RegisterOptionsPage(7, [] { return std::make_unique<TSystemPage>(); });
     RegisterOptionsPage(10, [] { return std::make_unique<TBasicSettingsPage>(); });
     RegisterOptionsPage(11, [] { return std::make_unique<TSpecialSettingsPage>(); });
 }

@@ -185,3 +185,24 @@ TEST(OptionsFrameFailureTest, SettingsThatFailedToLoadShowTheWarningAndNoDialog)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OptionsTest, APageUsedLastThatIsNotBuiltGivesWayToTheLowestOffered)
+{
+    // Page 0 comes with a later part of the program: offered, but without a button.
+    ASSERT_FALSE(HasOptionsPage(0));
+    SetLastOptionsPage(0);
+    int Active = -1;
+    QList<int> Offered;
+    AnswerDialog(1, [&](TOptionsDialog& D) {
+        Active = D.ActivePage();
+        Offered = D.OfferedPages();
+    });
+    ShowOptionsDialog(nullptr, 255, {0, 2, 5, 13});
+    EXPECT_EQ(Active, 2);
+    EXPECT_EQ(Offered, (QList<int>{2, 5, 13}));
+    EXPECT_EQ(LastOptionsPage(), 2);
+}
+
+} // namespace

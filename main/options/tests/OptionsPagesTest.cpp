@@ -10,6 +10,7 @@
 #include "options/BasicSettingsPage.h"
 #include "options/PointerPage.h"
 #include "options/SpecialSettingsPage.h"
+#include "options/SystemPage.h"
 #include "options/ToolsPage.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
@@ -22,10 +23,12 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -405,6 +408,48 @@ TEST_F(BasicSettingsTest, ToProjectIsOneUndoStep)
         Changed = P.BasicSettingToProjectClick();
     });
     EXPECT_EQ(Changed, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OptionsTest, SystemPageStoresTheUndoLevelAndRunsTheUpdateCheck)
+{
+    Defs()->SetInt(kk_UndoLevel, 12);
+    bool Grouped = true;
+    AnswerDialog(1, [&](TOptionsDialog& D) {
+        auto* P = PageOf<TSystemPage>(D, 7);
+        Grouped = P->WebUpdateGrp->isVisibleTo(&D);
+        P->UserName->setText("J. Miller");
+    });
+    ShowOptionsDialog(nullptr, 7, {7});
+    EXPECT_FALSE(Grouped) << "no updater, no group";
+    EXPECT_EQ(Defs()->GetInt(kk_UndoLevel), 50);
+    EXPECT_EQ(Defs()->UserName(), "J. Miller");
+
+    // An updater that finds nothing: text 2438, no download buttons.
+    Settings.Folder.Write("wup.sh", "echo CheckResult=1\necho NewPatchReady=0\n"
+                                    "echo NewReleaseReady=0\n");
+    TmrlWebUpdate Web(std::make_unique<TWebUpdateCommand>(
+        "/bin/sh", QStringList{Settings.Folder.File("wup.sh")}));
+    Host.Web = &Web;
+    String Told;
+    bool PatchButton = true, VersionButton = true;
+    AnswerDialog(0, [&](TOptionsDialog& D) {
+        auto* P = PageOf<TSystemPage>(D, 7);
+        EXPECT_TRUE(P->WebUpdateGrp->isVisibleTo(&D));
+        Answerer.ThenMessage(1, [&](TDialogRequest& R) { Told = R.Text; });
+        P->UpdateCheckBtnClick();
+        EXPECT_TRUE(mrltest::WaitUntil([&] { return !Told.isEmpty(); }));
+        PatchButton = P->PatchToolBtn->isVisibleTo(&D);
+        VersionButton = P->VersionToolBtn->isVisibleTo(&D);
+    });
+    ShowOptionsDialog(nullptr, 7, {7});
+    EXPECT_EQ(Told, GetLanguageText(2438));
+    EXPECT_FALSE(PatchButton);
+    EXPECT_FALSE(VersionButton);
+    Host.Web = nullptr;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/WebUpdate.h"
 #include "main/docwindow/tests/DocWindowTestHost.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
@@ -33,6 +34,7 @@ public:
     QComboBox* LineWidthBox() override { return &LineWidth; }
     TTools* Tools() override { return &Entries; }
     void InitToolsMenu(bool) override { ++MenuBuilds; }
+    TmrlWebUpdate* WebUpdate() override { return Web; }
     bool HasShortCutDialog() override { return ShortCuts; }
     bool ExecuteShortCutDialog() override
     {
@@ -41,6 +43,7 @@ public:
     }
     TTools Entries;
     QComboBox LineWidth;
+    TmrlWebUpdate* Web = nullptr;
     bool ShortCuts = true;
     int MenuBuilds = 0;
     int ShortCutRuns = 0;
