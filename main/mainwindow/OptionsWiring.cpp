@@ -1,6 +1,7 @@
 #include "mainwindow/OptionsWiring.h"
 
 #include "dialogs/PageDialog.h"
+#include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "mainwindow/FileCommandHooks.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/dialogs/ShortCutDialogs.h"
 #include "options/OptionsDialog.h"
 #include "options/OptionsHost.h"
+#include "project/document/Drawing.h"
 
 namespace {
 
@@ -27,6 +29,24 @@ public:
     {
         TMainForm* Form = TheMainForm();
         return Form && Form->Plugins() ? Form->Plugins()->MIFList() : nullptr;
+    }
+    void InitDBDll() override
+    {
+        if (TMainForm* Form = TheMainForm())
+            Form->InitDBDll();
+    }
+    void OpenDatabase() override
+    {
+        if (TMainForm* Form = TheMainForm())
+            Form->OpenDatabase();
+    }
+    // Every open project takes up the changed database settings.
+    void DBSettingsChanged() override
+    {
+        if (TMainForm* Form = TheMainForm())
+            for (TDocWindow* W : Form->AllDocWindows())
+                if (W->Drawing())
+                    W->Drawing()->DBSettingsChanged();
     }
     TmrlWebUpdate* WebUpdate() override
     {

@@ -44,6 +44,12 @@ public:
     // Runs it; true when it changed the Tools entries.
     virtual bool ExecuteShortCutDialog() { return false; }
 
+    // The component database: the library loaded (InitDBDll), switched on with all the main
+    // window's steps (OpenDatabase), the changed settings taken up (DBSettingsChanged).
+    virtual void InitDBDll() {}
+    virtual void OpenDatabase() {}
+    virtual void DBSettingsChanged() {}
+
     // The web-update component; null, or without a backend, hides the web-update group.
     virtual TmrlWebUpdate* WebUpdate() { return nullptr; }
     // The program switches to the language written to "Language.ini" (texts reloaded, every

@@ -8,6 +8,7 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "options/BasicSettingsPage.h"
+#include "options/DatabasePage.h"
 #include "options/PointerPage.h"
 #include "options/SpecialSettingsPage.h"
 #include "options/SystemPage.h"
@@ -450,6 +451,65 @@ TEST_F(OptionsTest, SystemPageStoresTheUndoLevelAndRunsTheUpdateCheck)
     EXPECT_FALSE(PatchButton);
     EXPECT_FALSE(VersionButton);
     Host.Web = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST(DBExclusionChoicesTest, FlagsOfTableExcludedMappedAndUsedNames)
+{
+    using TList = QList<TDBFieldChoice>;
+    auto Flags = [](const TList& AList) {
+        QStringList R;
+        for (const TDBFieldChoice& C : AList)
+            R << QStringLiteral("%1:%2").arg(C.Name).arg(C.Flags);
+        return R;
+    };
+    EXPECT_EQ(Flags(DBExclusionChoices(true, {"Art", "Price", "Maker"}, {"price", "Gone"}, {"Art"},
+                                       {"ART", "Extra", " "})),
+              (QStringList{"Art:12", "Price:1", "Maker:0", "Gone:3", "Extra:10"}));
+    EXPECT_EQ(Flags(DBExclusionChoices(false, {"Art"}, {"Price"}, {"Art"}, {"Art"})),
+              (QStringList{"Price:1"}));
+}
+
+TEST_F(OptionsTest, DatabasePageWithoutTheLibrary)
+{
+    Defs()->SetInt(kk_DBCheckOptions, 0x8000 | 0x32);
+    TDocWindow& W = OpenWindow();
+    ASSERT_FALSE(W.Drawing()->LockProjectDb());
+    QStringList Offered;
+    SetDBFieldSaveDialog([&](const QList<TDBFieldChoice>& AChoices, QStringList& AChecked) {
+        for (const TDBFieldChoice& C : AChoices)
+            Offered << C.Name;
+        AChecked.clear();
+        return true;
+    });
+    Defs()->DBFieldsExclPro()->Add("Price");
+    Defs()->SaveDBFieldsExclPro();
+    AnswerDialog(1, [](TOptionsDialog& D) {
+        auto* P = PageOf<TDatabasePage>(D, 6);
+        EXPECT_TRUE(P->DataBaseOff->isChecked());
+        EXPECT_TRUE(P->UpdateFromDBChk->isChecked());
+        EXPECT_FALSE(P->UpdateFromDBChk->isEnabled()) << "the database is off";
+        EXPECT_FALSE(P->UpDateFromDBBtn->isEnabled());
+        EXPECT_TRUE(P->ProjectDBGrp->isVisibleTo(&D));
+        P->UpdateFromDBChk->setChecked(false);
+        P->DBInProFileGrp->SetItemIndex(3);
+        P->ChkLockProjectDatabase->setChecked(true);
+        P->ExclDBBtnClick();
+    });
+    ShowOptionsDialog(&W, 6, {6});
+    EXPECT_EQ(Offered, QStringList{"Price"});
+    EXPECT_EQ(Defs()->DBFieldsExclPro()->Count(), 0);
+    EXPECT_EQ(Defs()->GetInt(kk_DBCheckOptions), 0x32);
+    EXPECT_EQ(Defs()->GetInt(kk_DBFieldsInPro), 3);
+    EXPECT_TRUE(W.Drawing()->LockProjectDb());
+    {
+        TIniFile File(Defs()->UserFileName());
+        EXPECT_EQ(File.ReadString("Database", "FieldsExclPro", "absent"), "");
+    }
+    SetDBFieldSaveDialog({});
 }
 
 } // namespace
