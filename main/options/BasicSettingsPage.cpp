@@ -146,6 +146,21 @@ const std::array<TLineStyle, 11>& BasicLineStyles()
     return Styles;
 }
 
+void ShowTextSample(QLabel* ALabel, const TGdrText& AText)
+{
+    const bool Inch = SettingsMeasureUnit() == UnitInch;
+    const double Height = Inch ? AText.Height() / 254.0 : AText.Height() / 10.0;
+    ALabel->setText(Format(GetLanguageText(629),
+                           {FormatFloatShort(Height), Inch ? String("in") : String("mm")}));
+    QFont Font = ALabel->font();
+    Font.setBold(AText.Bold());
+    Font.setItalic(AText.Italic());
+    Font.setPointSize(AText.Italic() ? 12 : 15);
+    ALabel->setFont(Font);
+    ALabel->setAlignment(AText.Italic() ? Qt::AlignLeft : Qt::AlignCenter);
+    ALabel->setStyleSheet(QStringLiteral("color: %1").arg(ToQColor(AText.PenIndex()).name()));
+}
+
 TBasicSettingsPage::TBasicSettingsPage() = default;
 TBasicSettingsPage::~TBasicSettingsPage() = default;
 
@@ -437,17 +452,7 @@ void TBasicSettingsPage::ShowSelectedBasicText()
         RefBetLabel->clear();
         return;
     }
-    const bool Inch = SettingsMeasureUnit() == UnitInch;
-    const double Height = Inch ? Text->Height() / 254.0 : Text->Height() / 10.0;
-    RefBetLabel->setText(Format(GetLanguageText(629),
-                                {FormatFloatShort(Height), Inch ? String("in") : String("mm")}));
-    QFont Font = RefBetLabel->font();
-    Font.setBold(Text->Bold());
-    Font.setItalic(Text->Italic());
-    Font.setPointSize(Text->Italic() ? 12 : 15);
-    RefBetLabel->setFont(Font);
-    RefBetLabel->setAlignment(Text->Italic() ? Qt::AlignLeft : Qt::AlignCenter);
-    RefBetLabel->setStyleSheet(QStringLiteral("color: %1").arg(ToQColor(Text->PenIndex()).name()));
+    ShowTextSample(RefBetLabel, *Text);
 }
 
 void TBasicSettingsPage::SaveBasicTextSettingsClick()

@@ -18,6 +18,10 @@ class QLabel;
 class QPushButton;
 class TGdrText;
 
+// The sample of a text: text 629 with its height, in its colour, bold, italic (12 points, left)
+// or upright (15 points, centred).
+void ShowTextSample(QLabel* ALabel, const TGdrText& AText);
+
 // The line style of each entry of the style box: solid, dotted, dashed, then in style order.
 const std::array<TLineStyle, 11>& BasicLineStyles();
 

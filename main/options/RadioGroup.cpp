@@ -8,12 +8,8 @@ TRadioGroup::TRadioGroup(const char* AName, int ACount, QWidget* AParent)
     : QGroupBox(AParent), FGroup(new QButtonGroup(this))
 {
     setObjectName(QString::fromLatin1(AName));
-    auto* Layout = new QVBoxLayout(this);
-    for (int I = 0; I < ACount; ++I) {
-        auto* R = new QRadioButton(this);
-        FGroup->addButton(R, I);
-        Layout->addWidget(R);
-    }
+    new QVBoxLayout(this);
+    SetItems(QStringList(ACount, String()));
     connect(FGroup, &QButtonGroup::idClicked, this, [this] { emit Clicked(); });
 }
 
@@ -37,4 +33,22 @@ void TRadioGroup::SetItemText(int AIndex, const String& AText)
 QRadioButton* TRadioGroup::Item(int AIndex) const
 {
     return qobject_cast<QRadioButton*>(FGroup->button(AIndex));
+}
+
+void TRadioGroup::SetItems(const QStringList& AItems)
+{
+    for (QAbstractButton* B : FGroup->buttons()) {
+        FGroup->removeButton(B);
+        delete B;
+    }
+    for (int I = 0; I < AItems.size(); ++I) {
+        auto* R = new QRadioButton(AItems[I], this);
+        FGroup->addButton(R, I);
+        layout()->addWidget(R);
+    }
+}
+
+int TRadioGroup::Count() const
+{
+    return int(FGroup->buttons().size());
 }

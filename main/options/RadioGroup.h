@@ -16,6 +16,9 @@ public:
     void SetItemIndex(int AIndex);
     void SetItemText(int AIndex, const String& AText);
     QRadioButton* Item(int AIndex) const;
+    // The entries replaced; none selected.
+    void SetItems(const QStringList& AItems);
+    int Count() const;
 signals:
     void Clicked();
 

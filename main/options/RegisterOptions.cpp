@@ -6,6 +6,7 @@
 #include "options/PointerPage.h"
 #include "options/SpecialSettingsPage.h"
 #include "options/SystemPage.h"
+#include "options/TextStandardsPage.h"
 #include "options/ToolsPage.h"
 
 void RegisterOptions()
@@ -14,6 +15,7 @@ void RegisterOptions()
     RegisterOptionsPage(5, [] { return std::make_unique<TToolsPage>(); });
     RegisterOptionsPage(6, [] { return std::make_unique<TDatabasePage>(); });
     RegisterOptionsPage(7, [] { return std::make_unique<TSystemPage>(); });
+    RegisterOptionsPage(8, [] { return std::make_unique<TTextStandardsPage>(); });
     RegisterOptionsPage(10, [] { return std::make_unique<TBasicSettingsPage>(); });
     RegisterOptionsPage(11, [] { return std::make_unique<TSpecialSettingsPage>(); });
 }

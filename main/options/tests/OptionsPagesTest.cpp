@@ -1,5 +1,6 @@
 #include "main/options/tests/OptionsTestSupport.h"
 
+#include "dialogs/EditorSmallDialogs.h"
 #include "editing/MainUndoList.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
@@ -12,6 +13,7 @@
 #include "options/PointerPage.h"
 #include "options/SpecialSettingsPage.h"
 #include "options/SystemPage.h"
+#include "options/TextStandardsPage.h"
 #include "options/ToolsPage.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
@@ -25,6 +27,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -510,6 +513,111 @@ TEST_F(OptionsTest, DatabasePageWithoutTheLibrary)
         EXPECT_EQ(File.ReadString("Database", "FieldsExclPro", "absent"), "");
     }
     SetDBFieldSaveDialog({});
+}
+
+} // namespace
+
+namespace {
+
+class TextStandardsTest : public OptionsTest {
+protected:
+    TextStandardsTest() : FOldType(ProgramType()) { SetProgramType(2); }
+    ~TextStandardsTest() override { SetProgramType(FOldType); }
+    void OnPage(std::function<void(TTextStandardsPage&)> AFill)
+    {
+        AnswerDialog(0, [AFill](TOptionsDialog& D) { AFill(*PageOf<TTextStandardsPage>(D, 8)); });
+        ShowOptionsDialog(Window.get(), 8, {8});
+    }
+    int FOldType;
+};
+
+TEST_F(TextStandardsTest, GroupsTypesFlagsAndTheTransferToTheProgram)
+{
+    TDocWindow& W = OpenWindow();
+    TDrawing& D = *W.Drawing();
+    D.VisibleTexts[tt_LineType] = true;
+    OnPage([&](TTextStandardsPage& P) {
+        EXPECT_EQ(P.DefTextType->Count(), 5);
+        EXPECT_TRUE(P.CablePanel->isVisibleTo(P.CablePanel->window()));
+        P.DefTextType->Item(4)->click();
+        EXPECT_EQ(P.DefTextTypes->Count(), 4);
+        P.DefTextTypes->Item(1)->click();
+        EXPECT_EQ(P.GetSelectedTextType(), tt_LineType);
+        EXPECT_TRUE(P.TextsVisible->isChecked());
+        P.TextsVisible->click();
+        P.UppercaseOnly->click();
+        P.SetDFTextsToolBtn->click();
+    });
+    EXPECT_FALSE(D.VisibleTexts[tt_LineType]);
+    EXPECT_TRUE(D.UpperCaseTexts[tt_LineType]);
+    EXPECT_TRUE(Defs()->UpperCaseTexts()[tt_LineType]);
+    EXPECT_FALSE(Defs()->VisibleTexts()[tt_LineType]);
+    {
+        TIniFile File(Defs()->UserFileName());
+        EXPECT_FALSE(File.ReadString("DefaultTextData",
+                                     QStringLiteral("DefText%1").arg(int(tt_LineType) - 1), {})
+                         .isEmpty());
+    }
+    // The page opens on the group used last; program to project brings the flags back.
+    Defs()->UpperCaseTexts()[tt_LineType] = false;
+    OnPage([](TTextStandardsPage& P) {
+        EXPECT_EQ(P.DefTextType->ItemIndex(), 4);
+        P.DefTextTypes->Item(1)->click();
+        P.GetDFTextsToolBtn->click();
+        EXPECT_FALSE(P.UppercaseOnly->isChecked());
+    });
+    EXPECT_FALSE(D.UpperCaseTexts[tt_LineType]);
+
+    // Program types 0 and 1: the free and symbol groups only; the cable panel is hidden.
+    SetProgramType(1);
+    OnPage([](TTextStandardsPage& P) {
+        EXPECT_EQ(P.DefTextType->Count(), 2);
+        EXPECT_FALSE(P.CablePanel->isVisibleTo(P.CablePanel->window()));
+    });
+}
+
+TEST_F(TextStandardsTest, CurrentPathChooserChangesOnlyItsFirstThreeAndCancelKeepsTheSet)
+{
+    OpenWindow();
+    TSymbolTypeSet Set;
+    Set.Include(st_Normal);
+    Set.Include(st_Relay);
+    Defs()->SetCurrentPathSymbols(Set);
+    for (const int Result : {0, 1}) {
+        OnPage([&](TTextStandardsPage& P) {
+            EXPECT_EQ(P.StaticTextCurrentPathSymbols->toolTip(),
+                      GetLanguageTextNoHotkey(255) + u',' + GetLanguageTextNoHotkey(258));
+            Answerer.Then(TDialogKind::Form, Result, [](TDialogRequest& R) {
+                auto* L = qobject_cast<TSelectListItems*>(R.Form);
+                ASSERT_NE(L, nullptr);
+                L->CheckListBox->item(0)->setCheckState(Qt::Checked);   // terminals
+                L->CheckListBox->item(4)->setCheckState(Qt::Unchecked); // relays stay
+            });
+            P.BtnEditCurrentPathSymbolsBrowseClick();
+        });
+        const TSymbolTypeSet Now = Defs()->CurrentPathSymbols();
+        EXPECT_EQ(Now.Contains(st_Terminal), Result == 1);
+        EXPECT_TRUE(Now.Contains(st_Relay));
+        EXPECT_TRUE(Now.Contains(st_Normal));
+    }
+}
+
+TEST_F(TextStandardsTest, ApplyingAStandardAsksForThePagesAndStopsOnCancel)
+{
+    TDocWindow& W = OpenWindow();
+    const int Steps = W.MainUndoList()->Count();
+    OnPage([&](TTextStandardsPage& P) {
+        P.DefTextType->Item(1)->click();
+        P.DefTextTypes->Item(1)->click(); // symbol type
+        Answerer.ThenMessage(3);
+        EXPECT_EQ(P.SetProTxtBtnClick(), 0);
+        String Told;
+        Answerer.ThenMessage(2);
+        Answerer.ThenMessage(1, [&](TDialogRequest& R) { Told = R.Text; });
+        EXPECT_EQ(P.SetProTxtBtnClick(), 0);
+        EXPECT_EQ(Told, Format(GetLanguageText(2639), {0}));
+    });
+    EXPECT_LE(W.MainUndoList()->Count(), Steps + 1);
 }
 
 } // namespace
