@@ -6,6 +6,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
+#include "model/ApplicationData.h"
 #include "model/DefTexts.h"
 #include "model/GdrText.h"
 #include "options/BasicSettingsPage.h"
@@ -26,6 +27,7 @@
 namespace {
 
 TNameObjectsChooser GNameObjectsChooser;
+const String PreTextSection = QStringLiteral("[IEC/EN_61175_PreTexts]");
 
 QPushButton* Button(QWidget* AParent, const char* AName)
 {
@@ -181,6 +183,21 @@ TGdrText* TTextStandardsPage::ProjectText(TMainTextType AType) const
 
 void TTextStandardsPage::Init(TOptionsDialog& ADialog)
 {
+    TDefsObject& Settings = *Defs();
+    LocalSignalRefPreText = Settings.SignalRefPreText();
+    LocalSymbolRefPreText = Settings.SymbolRefPreText();
+    LocalCrossRefPreText = Settings.CrossRefPreText();
+    if (TDrawing* Project = ADialog.Drawing();
+        Project && Project->ApplicationData()->SectionExists(PreTextSection)) {
+        auto First = [Project](const char* AKey, QChar AOld) {
+            const String V =
+                Project->ApplicationData()->ReadString(PreTextSection, QLatin1String(AKey), {});
+            return V.isEmpty() ? AOld : V.front();
+        };
+        LocalSignalRefPreText = First("SignalRefPreText", LocalSignalRefPreText);
+        LocalSymbolRefPreText = First("SymbolRefPreText", LocalSymbolRefPreText);
+        LocalCrossRefPreText = First("CrossRefPreText", LocalCrossRefPreText);
+    }
     FGroups = TextGroupsOfProgram(ProgramType());
     QStringList Names;
     for (TTextGroup G : FGroups)
@@ -195,6 +212,20 @@ void TTextStandardsPage::Init(TOptionsDialog& ADialog)
     VerticalCablesDir->SetItemIndex(S.GetBool(kk_VerticaltalCablesRight) ? 0 : 1);
     LoadKeyCheck(AltSymbPenChk, kk_UseSymbolAltPen);
     UpdateCurrentPathSymbolsText();
+}
+
+void TTextStandardsPage::Ok(TOptionsOkStep AStep, TOptionsDialog& ADialog)
+{
+    TDrawing* Project = ADialog.Drawing();
+    if (AStep != os_RefPreTexts || !Project)
+        return;
+    TApplicationData& Data = *Project->ApplicationData();
+    Data.WriteString(PreTextSection, QStringLiteral("SignalRefPreText"),
+                     String(LocalSignalRefPreText));
+    Data.WriteString(PreTextSection, QStringLiteral("SymbolRefPreText"),
+                     String(LocalSymbolRefPreText));
+    Data.WriteString(PreTextSection, QStringLiteral("CrossRefPreText"),
+                     String(LocalCrossRefPreText));
 }
 
 void TTextStandardsPage::UpdateSelectedTextType()
@@ -259,12 +290,25 @@ void TTextStandardsPage::CopyTextData(bool ACopyToDefaultData)
         S.VisibleTexts()[Type] = Project->VisibleTexts[Type];
         S.UpperCaseTexts()[Type] = Project->UpperCaseTexts[Type];
         S.SetTextFormats(Type, Project->TextFormats[Type]);
+        if (Type == tt_SignalRef)
+            S.SetSignalRefPreText(LocalSignalRefPreText);
+        else if (Type == tt_SingleRef)
+            S.SetSymbolRefPreText(LocalSymbolRefPreText);
+        else if (Type == tt_MultiRef)
+            S.SetCrossRefPreText(LocalCrossRefPreText);
         S.SaveTextDataSection(Type);
     } else {
         Own->CopyParms(Standard);
         Project->VisibleTexts[Type] = S.VisibleTexts()[Type];
         Project->UpperCaseTexts[Type] = S.UpperCaseTexts()[Type];
         Project->TextFormats[Type] = S.GetTextFormats(Type);
+        if (Type == tt_SignalRef)
+            LocalSignalRefPreText = S.ReadSignalPreChar();
+        else if (Type == tt_SingleRef)
+            LocalSymbolRefPreText = S.ReadSymbolPreChar();
+        else if (Type == tt_MultiRef)
+            LocalCrossRefPreText = S.ReadCrossPreChar();
+        FDialog->Result().RefFormatChanged = true;
     }
 }
 

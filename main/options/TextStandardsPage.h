@@ -30,6 +30,8 @@ public:
     QWidget* Create(TOptionsDialog& ADialog) override;
     void LoadResourceStrings(TOptionsDialog& ADialog) override;
     void Init(TOptionsDialog& ADialog) override;
+    // The reference pre-texts into the project (only after a changed format).
+    void Ok(TOptionsOkStep AStep, TOptionsDialog& ADialog) override;
 
     TRadioGroup* DefTextType = nullptr;
     TRadioGroup* DefTextTypes = nullptr;
@@ -57,6 +59,9 @@ public:
     int SetProTxtBtnClick();
     void UpdateCurrentPathSymbolsText();
     void BtnEditCurrentPathSymbolsBrowseClick();
+
+    // The reference pre-texts edited here: the settings', then the project's.
+    QChar LocalSignalRefPreText, LocalSymbolRefPreText, LocalCrossRefPreText;
 
 private:
     TTextGroup SelectedGroup() const;

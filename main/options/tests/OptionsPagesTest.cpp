@@ -621,3 +621,31 @@ TEST_F(TextStandardsTest, ApplyingAStandardAsksForThePagesAndStopsOnCancel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextStandardsTest, StandardReferencePreTextsReachTheProjectAtOk)
+{
+    TDocWindow& W = OpenWindow();
+    TApplicationData& A = *W.Drawing()->ApplicationData();
+    A.WriteString("[IEC/EN_61175_PreTexts]", "SignalRefPreText", "#");
+    const QChar Standard = Defs()->ReadSignalPreChar();
+    ASSERT_NE(Standard, u'#');
+    for (const int Result : {0, 1}) {
+        AnswerDialog(Result, [](TOptionsDialog& D) {
+            auto* P = PageOf<TTextStandardsPage>(D, 8);
+            EXPECT_EQ(P->LocalSignalRefPreText, u'#');
+            P->DefTextType->Item(3)->click();
+            P->DefTextTypes->Item(0)->click(); // signal references
+            P->GetDFTextsToolBtn->click();
+            EXPECT_TRUE(D.Result().RefFormatChanged);
+        });
+        const TOptionsResult R = ShowOptionsDialog(&W, 8, {8});
+        // Cancel writes nothing; OK the standard's pre-texts.
+        EXPECT_EQ(A.ReadString("[IEC/EN_61175_PreTexts]", "SignalRefPreText", {}),
+                  Result ? String(Standard) : String("#"));
+        EXPECT_EQ(R.RefFormatChanged, true);
+    }
+}
+
+} // namespace
