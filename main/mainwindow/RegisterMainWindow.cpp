@@ -23,6 +23,7 @@
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/OptionsWiring.h"
 #include "mainwindow/ToolApplications.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/bars/Hints.h"
@@ -155,6 +156,7 @@ void RegisterMainWindow()
         return !AFound.isEmpty();
     };
     SetFileCommandServices(std::move(Services));
+    RegisterOptionsWiring();
     TDesignCheckHost DesignCheck;
     DesignCheck.Progress = [](Integer APosition, bool& AAbort, const String& AText) {
         if (TMainForm* Form = TheMainForm(); Form && Form->StatusLine())

@@ -38,6 +38,7 @@
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "model/RegisterModel.h"
+#include "options/RegisterOptions.h"
 #include "platform/graphics/Metafiles.h"
 #include "previews/RegisterPreviews.h"
 #include "printing/RegisterPrinting.h"
@@ -155,6 +156,7 @@ void RegisterAll()
     RegisterPrinting();
     RegisterConnectivityGui();
     RegisterLibraryGui();
+    RegisterOptions();
     RegisterMainWindow();
     RegisterAutomation();
     RegisterAutomationModel();

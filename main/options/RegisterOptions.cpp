@@ -1,0 +1,21 @@
+#include "options/RegisterOptions.h"
+
+#include "options/BasicSettingsPage.h"
+#include "options/DatabasePage.h"
+#include "options/OptionsDialog.h"
+#include "options/PointerPage.h"
+#include "options/SpecialSettingsPage.h"
+#include "options/SystemPage.h"
+#include "options/TextStandardsPage.h"
+#include "options/ToolsPage.h"
+
+void RegisterOptions()
+{
+    RegisterOptionsPage(2, [] { return std::make_unique<TPointerPage>(); });
+    RegisterOptionsPage(5, [] { return std::make_unique<TToolsPage>(); });
+    RegisterOptionsPage(6, [] { return std::make_unique<TDatabasePage>(); });
+    RegisterOptionsPage(7, [] { return std::make_unique<TSystemPage>(); });
+    RegisterOptionsPage(8, [] { return std::make_unique<TTextStandardsPage>(); });
+    RegisterOptionsPage(10, [] { return std::make_unique<TBasicSettingsPage>(); });
+    RegisterOptionsPage(11, [] { return std::make_unique<TSpecialSettingsPage>(); });
+}
