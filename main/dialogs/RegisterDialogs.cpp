@@ -4,6 +4,7 @@
 #include "datadialogs/ShowDataDialog.h"
 #include "dialogs/EditorSmallDialogs.h"
 #include "dialogs/FileNewDialog.h"
+#include "dialogs/LayerDialog.h"
 #include "dialogs/NewPage.h"
 #include "dialogs/PageDialog.h"
 #include "dialogs/TextInputDialog.h"
@@ -11,11 +12,36 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/commands/CommandSupport.h"
+#include "libraries/commands/cmddecl/CmdDecl.h"
 #include "links/SymbTextLink.h"
+#include "mainwindow/control/DocumentWindow.h"
 #include "model/CompTexts.h"
+#include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "uikit/MrlEdit.h"
+#include "uikit/core/Dialogs.h"
+
+namespace {
+
+void RegisterEditorDialogs2a()
+{
+    // Mode 2 is the list set-up's choice of a layer or a group; the others only choose layers.
+    SetShowLayerDialog([](TObject* AProject, int AMode, TObject* APage, TLayControl& ALayers) {
+        const bool Select = AMode == 2;
+        return ShowLayerDialog(ALayers, dynamic_cast<TDrawing*>(AProject), AMode, Select, true,
+                               Select, dynamic_cast<TDocPage*>(APage));
+    });
+    RegisterDocHandler(QStringLiteral("ViewLayClick"),
+                       [](IDocumentWindow& AWindow, QObject* ASender, const QVariantList&) {
+                           auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
+                           if (Window && StandardClick(ci_ViewLay, ASender))
+                               ViewLayClick(*Window);
+                       });
+}
+
+} // namespace
 
 void RegisterDialogs()
 {
@@ -92,4 +118,7 @@ void RegisterDialogs()
             }
     };
     SetDataDialogExtensions(std::move(Data));
+
+    // Layers, find and replace, text links, component names and active lists.
+    RegisterEditorDialogs2a();
 }
