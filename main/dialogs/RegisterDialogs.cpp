@@ -4,6 +4,7 @@
 #include "datadialogs/ShowDataDialog.h"
 #include "dialogs/EditorSmallDialogs.h"
 #include "dialogs/FileNewDialog.h"
+#include "dialogs/FindDialog.h"
 #include "dialogs/LayerDialog.h"
 #include "dialogs/NewPage.h"
 #include "dialogs/PageDialog.h"
@@ -39,6 +40,13 @@ void RegisterEditorDialogs2a()
                            if (Window && StandardClick(ci_ViewLay, ASender))
                                ViewLayClick(*Window);
                        });
+    TEditorDialogs2Services Editor2 = EditorDialogs2Services();
+    Editor2.OpenFindDialog = [](TDocWindow& AWindow, bool AReplace) {
+        OpenFindDialog(AReplace, AWindow);
+    };
+    Editor2.FindNextText = [](TDocWindow& AWindow) { FindNextText(AWindow, false, true); };
+    Editor2.FoundCount = [](TDocWindow& AWindow) { return AWindow.FindFoundCount(); };
+    SetEditorDialogs2Services(std::move(Editor2));
 }
 
 } // namespace
