@@ -6,7 +6,9 @@
 #include "foundation/Language.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/GdrText.h"
+#include "model/SymbolTexts.h"
 #include "model/Texts.h"
+#include "symbols/Symbol.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -184,6 +186,36 @@ TEST_F(FindDialogTest, PageTitleReplacementsAreUndoneWithTheRun)
     WindowUndo(*Window, 1);
     for (int I = 0; I < 3; ++I)
         EXPECT_EQ(Pages().Page(I)->Title(), QStringLiteral("title %1").arg(I + 1));
+}
+
+TEST_F(FindDialogTest, ANameWithDesignationsAsksOnceAndCancelStops)
+{
+    TGdrSymbol* A =
+        doctest::AddPlcSymbol(D(), *Pages().Page(0), st_Normal, QStringLiteral("K1"), {});
+    TGdrSymbol* B =
+        doctest::AddPlcSymbol(D(), *Pages().Page(2), st_Normal, QStringLiteral("K1"), {});
+    const auto NameOf = [](TGdrSymbol* S) { return S->SymbolTexts()->Name(); };
+    TFindDialog& F = Open(true, 1115);
+    F.SearchDirBox->setCurrentIndex(ft_All);
+    F.WholeWordChk->setChecked(true);
+    F.FindComboBox->setEditText(QStringLiteral("K1"));
+    F.ReplaceBox->setText(QStringLiteral("=A1+B2-K7"));
+    Answerer.ThenMessage(2);
+    F.ReplaceAllBtn->click();
+    EXPECT_EQ(Answerer.Pending(), 0);
+    EXPECT_EQ(NameOf(A), QStringLiteral("K1"));
+    EXPECT_EQ(NameOf(B), QStringLiteral("K1"));
+    EXPECT_EQ(Answerer.Asked().size(), 1u) << "Cancel ends the run";
+
+    // OK once serves every later name of the run; a product designation alone does not ask.
+    F.SearchDirBox->setCurrentIndex(ft_Page);
+    F.SearchDirBox->setCurrentIndex(ft_All);
+    Answerer.ThenMessage(1).ThenMessage(1);
+    F.ReplaceAllBtn->click();
+    EXPECT_EQ(Answerer.Pending(), 0);
+    EXPECT_EQ(NameOf(A), QStringLiteral("=A1+B2-K7"));
+    EXPECT_EQ(NameOf(B), QStringLiteral("=A1+B2-K7"));
+    EXPECT_TRUE(F.NamesReplaced);
 }
 
 TEST_F(FindDialogTest, TheZoomBoxTakesMillimetres)
