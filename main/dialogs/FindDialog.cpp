@@ -285,6 +285,7 @@ TFindDialog::TFindDialog(QWidget* AOwner, TDocWindow* AWindow, bool AReplace)
     R.Started = false;
     R.FoundCount = 0;
     SetReplaceMode(AReplace);
+    ShowPageTitleRow();
     ZoomSizeBox->setText(
         QString::number((Defs() ? Defs()->GetInt(kk_FindZoomSize) : 50000) / 1000));
 
@@ -408,6 +409,16 @@ void TFindDialog::TextTypeBoxChange()
         Defs()->SetInt(kk_FindTextType, Index);
     TakeTextTypeCaption(R, FBoxCaptions[std::size_t(Index)]);
     PageTitleFound->clear();
+    ShowPageTitleRow();
+}
+
+void TFindDialog::ShowPageTitleRow()
+{
+    // Only searches that include page titles show the title found.
+    const bool Titles = Rec().TextType == tt_None;
+    PageTitleFound->setVisible(Titles);
+    PageTitleFoundLabel->setVisible(Titles);
+    adjustSize();
 }
 
 void TFindDialog::SearchDirBoxChange()
@@ -690,6 +701,8 @@ void OpenFindDialog(bool AReplace, TDocWindow& AWindow)
     }
     auto* Form = new TFindDialog(MainForm(), &AWindow, AReplace);
     Form->show();
+    Form->activateWindow();
+    Form->FindComboBox->setFocus();
 }
 
 TFindDialog* FindDialog()

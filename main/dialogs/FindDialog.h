@@ -78,6 +78,7 @@ protected:
 
 private:
     void SetReplaceMode(bool AOn);
+    void ShowPageTitleRow();
     void ShowFoundCaption();
     void FillTextTypes();
     void FindComboBoxDropDown();
