@@ -13,6 +13,7 @@
 #include "foundation/Language.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
+#include "model/TextFont.h"
 #include "model/Texts.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 
 #include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -35,6 +37,14 @@ struct TTextProject {
     {
         BenchApplication("bench_editordialogs2_find");
         BenchBesideTheProgram();
+        // Hits are shown, and showing measures the text in the stroke font.
+        if (!TextFont()) {
+            auto F = std::make_unique<TTextFont>();
+            const auto Folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+            F->FontData()->LoadFromFile(QString::fromStdString((Folder / "KVNFONT.DAT").string()));
+            F->FontChanged();
+            SetTextFont(std::move(F));
+        }
         W = std::make_unique<TDocWindow>();
         TDrawing& D = *W->Drawing();
         for (int P = 0; P < 1000; ++P) {
