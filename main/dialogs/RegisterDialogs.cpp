@@ -2,20 +2,84 @@
 
 #include "datadialogs/DataDialog.h"
 #include "datadialogs/ShowDataDialog.h"
+#include "dialogs/ActiveListDialog.h"
 #include "dialogs/EditorSmallDialogs.h"
 #include "dialogs/FileNewDialog.h"
+#include "dialogs/FindDialog.h"
+#include "dialogs/LayerDialog.h"
+#include "dialogs/NameDialog.h"
 #include "dialogs/NewPage.h"
 #include "dialogs/PageDialog.h"
 #include "dialogs/TextInputDialog.h"
+#include "dialogs/TextLinkDialog.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/commands/CommandSupport.h"
+#include "libraries/commands/cmddecl/CmdDecl.h"
 #include "links/SymbTextLink.h"
+#include "mainwindow/control/DocumentWindow.h"
 #include "model/CompTexts.h"
+#include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "uikit/MrlEdit.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QPointer>
+
+namespace {
+
+void RegisterEditorDialogs2a()
+{
+    // Mode 2 is the list set-up's choice of a layer or a group; the others only choose layers.
+    SetShowLayerDialog([](TObject* AProject, int AMode, TObject* APage, TLayControl& ALayers) {
+        const bool Select = AMode == 2;
+        return ShowLayerDialog(ALayers, dynamic_cast<TDrawing*>(AProject), AMode, Select, true,
+                               Select, dynamic_cast<TDocPage*>(APage));
+    });
+    RegisterDocHandler(QStringLiteral("ViewLayClick"),
+                       [](IDocumentWindow& AWindow, QObject* ASender, const QVariantList&) {
+                           auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
+                           if (Window && StandardClick(ci_ViewLay, ASender))
+                               ViewLayClick(*Window);
+                       });
+    TEditorDialogs2Services Editor2 = EditorDialogs2Services();
+    Editor2.OpenFindDialog = [](TDocWindow& AWindow, bool AReplace) {
+        OpenFindDialog(AReplace, AWindow);
+    };
+    Editor2.FindNextText = [](TDocWindow& AWindow) { FindNextText(AWindow, false, true); };
+    Editor2.FoundCount = [](TDocWindow& AWindow) { return AWindow.FindFoundCount(); };
+    Editor2.ShowActiveListDialog =
+        [](TDocWindow& AWindow, const String& ACaption, const String& AMsg, const String& AC2,
+           const TStringList* AL3, const TStringList* AL2, TStringList& ANames, const String& AC3) {
+            std::vector<TObject*> Objects;
+            for (int I = 0; I < ANames.Count(); ++I)
+                Objects.push_back(ANames.Objects(I));
+            QPointer<TDocWindow> Window(&AWindow);
+            return ShowActiveListDialog(
+                AMsg, ACaption, AC2, AC3, ANames, AL2, AL3, Objects,
+                [Window](TObject* AObject, int APage, bool ASafe, bool ASelect, bool AKeep) {
+                    return Window && Window->GotoObject(AObject, APage, ASafe, ASelect, AKeep);
+                });
+        };
+    Editor2.OpenTextLinkDialog = &OpenTextLinkDialogFor;
+    Editor2.RefreshTextLinkDialog = [](TDocWindow& AWindow) {
+        if (TTextLinkDialog* L = TextLinkDialog(); L && L->IsOwner(&AWindow))
+            L->UpdateTexts();
+    };
+    SetEditorDialogs2Services(std::move(Editor2));
+    TDataDialogExtensions Data = DataDialogExtensions();
+    Data.ShowNameDialog = &ShowNameDialogFor;
+    Data.ForgetTextLink = [] {
+        if (TTextLinkDialog* L = TextLinkDialog())
+            L->FindAndSet(nullptr, nullptr, nullptr);
+    };
+    SetDataDialogExtensions(std::move(Data));
+}
+
+} // namespace
 
 void RegisterDialogs()
 {
@@ -92,4 +156,7 @@ void RegisterDialogs()
             }
     };
     SetDataDialogExtensions(std::move(Data));
+
+    // Layers, find and replace, text links, component names and active lists.
+    RegisterEditorDialogs2a();
 }

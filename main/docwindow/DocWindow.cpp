@@ -21,6 +21,7 @@
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
+#include "model/Texts.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/document/DocPage.h"
@@ -504,6 +505,18 @@ void TDocWindow::ShowPageAndLayerStatus(IDocWindowHost& AHost, bool WithPage) co
     const int Lay = FDrawing->LayControl.ActiveLay;
     const TStringList* Names = FDrawing->LayNames();
     AHost.SetStatusLayer(Lay, Names && Lay < Names->Count() ? Names->Strings(Lay) : String());
+}
+
+TFindTextRec& TDocWindow::FindTextRec()
+{
+    if (!FFindTextRec)
+        FFindTextRec = std::make_unique<TFindTextRec>();
+    return *FFindTextRec;
+}
+
+int TDocWindow::FindFoundCount() const
+{
+    return FFindTextRec ? FFindTextRec->FoundCount : 0;
 }
 
 void TDocWindow::SetRefOrigo(const T3DLongPoint& APoint)

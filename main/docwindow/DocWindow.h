@@ -21,6 +21,7 @@
 #include <vector>
 
 class TArc;
+struct TFindTextRec;
 class TArcLink;
 class TConnectionLink;
 class TDataFieldLink;
@@ -275,6 +276,9 @@ public:
     const TPoint& LastMousePos() const { return FLastMousePos; }
     void SetLastMousePos(const TPoint& AValue) { FLastMousePos = AValue; }
     const T3DLongPoint& LastPointed() const { return FLastPointed; }
+    // The text search of the find commands, kept between searches and dialogs.
+    TFindTextRec& FindTextRec();
+    int FindFoundCount() const;
     void SetLastPointed(const T3DLongPoint& AValue) { FLastPointed = AValue; }
     const T3DLongPoint& RefOrigo() const { return FRefOrigo; }
     bool RefOrigoOn() const { return FRefOrigoOn; }
@@ -1190,6 +1194,7 @@ private:
     // pointer positions and flags
     TPoint FLastMousePos{-10000, -10000};
     T3DLongPoint FLastPointed;
+    std::unique_ptr<TFindTextRec> FFindTextRec;
     T3DLongPoint FLastLinePoint;
     T3DLongPoint FLast3DMousePos;
     T3DLongPoint FLastArrowPos;

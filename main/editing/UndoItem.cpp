@@ -1051,6 +1051,9 @@ void TUndoActions::DoChange()
     } else {
         Cur->CopyParms(Copy);
     }
+    // The text's parameters leave its link number; the text's link set comes back too.
+    if (auto* T = dynamic_cast<TGdrText*>(Cur))
+        T->SetLinkID(static_cast<const TGdrText*>(Copy)->LinkID());
 }
 
 void TUndoActions::DoTxtChange()

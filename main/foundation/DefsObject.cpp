@@ -276,6 +276,17 @@ void TDefsObject::DeleteValue(const String& ASection, const String& AKey)
         FUser->DeleteKey(ASection, AKey);
 }
 
+void TDefsObject::ReadUserSection(const String& ASection, TStrings* ALines)
+{
+    FUser->ReadSectionValues(ASection, ALines);
+}
+
+void TDefsObject::EraseUserSection(const String& ASection)
+{
+    if (!IsSectionLocked(ASection))
+        FUser->EraseSection(ASection);
+}
+
 void TDefsObject::UserWrite(const String& ASection, const String& AKey, const String& AValue)
 {
     FUser->WriteString(ASection, AKey, ProtectForIni(AValue));

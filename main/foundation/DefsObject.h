@@ -225,6 +225,10 @@ public:
     String ReadValue(const String& ASection, const String& AKey, const String& ADefault);
     bool WriteValue(const String& ASection, const String& AKey, const String& AValue);
     void DeleteValue(const String& ASection, const String& AKey);
+    // A whole section of the user file outside the table: its "key=value" lines, and erased
+    // (unless the administrator locks it).
+    void ReadUserSection(const String& ASection, TStrings* ALines);
+    void EraseUserSection(const String& ASection);
 
     // --- Properties with their own rules ------------------------------------------------------
 

@@ -420,10 +420,9 @@ void TMainForm::EditMenuHook(TDocWindow& AWindow, Cardinal AStatus)
         OfferObjectGroups(AWindow, F, false);
 }
 
-int TMainForm::FindCountOf(const TDocWindow&) const
+int TMainForm::FindCountOf(const TDocWindow& AWindow) const
 {
-    // The window's text search comes with the find commands: nothing found yet.
-    return 0;
+    return AWindow.FindFoundCount();
 }
 
 bool TMainForm::WindowAreaHasPictures(const TDocWindow& AWindow) const
