@@ -28,15 +28,14 @@
 
 namespace {
 
-
 TDocPage* ListPage(TDrawing& D, TPageFunction AKind, int ACopies, int ARows,
                    const std::vector<Integer>& ACodes, TDataLink& ALink)
 {
     TDocPage* First = nullptr;
     for (int C = 0; C < ACopies; ++C) {
-        auto* P = new TDocPage(QStringLiteral("L%1-%2").arg(int(AKind)).arg(C),
-                               QStringLiteral("A3|ISOA"), pt_Schematic, 1.0, 0, 2500, 0, 0,
-                               nullptr);
+        auto* P =
+            new TDocPage(QStringLiteral("L%1-%2").arg(int(AKind)).arg(C), QStringLiteral("A3|ISOA"),
+                         pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr);
         P->SetPageFunction(AKind);
         P->SetDataFields(new TDataFields);
         for (int R = 0; R < ARows; ++R)
@@ -115,7 +114,8 @@ struct TListProject {
         IndexWindow = std::make_unique<TDocWindow>();
         IndexWindow->SetDrawing(MakeGeneratedProject(Shape));
         auto& IndexLink = *dynamic_cast<TDataLink*>(IndexWindow->DataLink());
-        auto* IndexPage = ListPage(*IndexWindow->Drawing(), pf_Index, 1, 40, {41, 42, 43}, IndexLink);
+        auto* IndexPage =
+            ListPage(*IndexWindow->Drawing(), pf_Index, 1, 40, {41, 42, 43}, IndexLink);
         dynamic_cast<TIndexMaster*>(IndexPage->MasterData())->SetAllPages(true);
     }
 };

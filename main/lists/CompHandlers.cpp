@@ -383,9 +383,8 @@ void TPartsHandler::GetPageQuantity(int APageIndex, bool AIncludeAll)
     Integer Count = 0;
     if (!IsBlank(Article)) {
         const int From = AIncludeAll ? 0 : std::max<Integer>(FirstPage(), 0);
-        const int To =
-            AIncludeAll || LastPage() < 0 || LastPage() >= PageCount() ? PageCount() - 1
-                                                                        : LastPage();
+        const int To = AIncludeAll || LastPage() < 0 || LastPage() >= PageCount() ? PageCount() - 1
+                                                                                  : LastPage();
         const TStringList* Layers = GroupLayers();
         const bool AllLayers = !Layers || Layers->IndexOf(QStringLiteral("0")) >= 0;
         for (int I = From; I <= To; ++I) {
@@ -397,8 +396,7 @@ void TPartsHandler::GetPageQuantity(int APageIndex, bool AIncludeAll)
                 TGdrSymbol* S = P->Symbols()->Symbol(K);
                 if (!S || !S->SymbolTexts())
                     continue;
-                if (!AIncludeAll && !AllLayers &&
-                    Layers->IndexOf(String::number(S->Lay())) < 0)
+                if (!AIncludeAll && !AllLayers && Layers->IndexOf(String::number(S->Lay())) < 0)
                     continue;
                 if (S->SymbolTexts()->Article() != Article)
                     continue;
@@ -689,9 +687,9 @@ void TCompListHandler::FindComps(TListMaster* AMasterData, const TSelectStatus* 
                                    tt_SymbolName, tt_SymbolArticle, false, {}, String(),
                                    GroupLayers(), false);
         if (Lines && ASelection->CurLine)
-            FSorter->GetComponents(Current, true, false, false, ASelection->CurLine,
-                                   tt_SymbolName, tt_SymbolArticle, JumpersOnly, {}, String(),
-                                   GroupLayers(), false);
+            FSorter->GetComponents(Current, true, false, false, ASelection->CurLine, tt_SymbolName,
+                                   tt_SymbolArticle, JumpersOnly, {}, String(), GroupLayers(),
+                                   false);
     } else {
         const TLHPageTypes Kinds = LHPageTypes();
         for (int I = std::max<Integer>(FirstPage(), 0); I <= LastPage(); ++I) {
@@ -737,8 +735,8 @@ void TCompListHandler::GetUnitComps(TDocPage* AUnitPage, TCompData* ARow)
     FSorter->SetNameAsSubName(true);
     if (AUnitPage->Symbols())
         FSorter->GetComponents(ARow->Page(), false, false, false, AUnitPage->Symbols(),
-                               tt_SymbolName, tt_SymbolArticle, false, {}, String(),
-                               GroupLayers(), false);
+                               tt_SymbolName, tt_SymbolArticle, false, {}, String(), GroupLayers(),
+                               false);
 }
 
 void TCompListHandler::InsertUnitPages()
@@ -816,9 +814,8 @@ void TCompListHandler::GetCableAdditional(int APageIndex)
     const TDocPage* P = PageAt(APageIndex);
     if (!P || !P->ApplicationData())
         return;
-    const Integer Stored =
-        P->ApplicationData()->ReadInteger(QStringLiteral("[ListSetup]"),
-                                          QStringLiteral("CableAddOnLength"), 0);
+    const Integer Stored = P->ApplicationData()->ReadInteger(QStringLiteral("[ListSetup]"),
+                                                             QStringLiteral("CableAddOnLength"), 0);
     SetCableAdditional(double(Stored) / 1000000.0);
 }
 
@@ -871,7 +868,8 @@ void TCompListHandler::SavePreveousDBFields()
             if (ArticleColumn.isEmpty())
                 ArticleColumn = F->TheText();
         } else if ((No == 60 || No == 71 || No == 72) && !IsBlank(F->DataStr())) {
-            const String Name = No == 60 ? F->TheText() : QStringLiteral("DATANO") + String::number(No);
+            const String Name =
+                No == 60 ? F->TheText() : QStringLiteral("DATANO") + String::number(No);
             if (!IsBlank(Name))
                 Pairs.emplace_back(Name, F->DataStr());
         }

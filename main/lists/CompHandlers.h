@@ -71,9 +71,9 @@ protected:
     // the accessories.
     void FinishRows(const TCriterias* ACriterias, bool AIncludeUnit, bool AIncludeAdditionals);
     // Collects the symbols (and with AIncludeLines the lines) of one page.
-    void CollectPage(TDocPage* APage, bool ACheckExists, TMainTextType AType1,
-                     TMainTextType AType2, bool AIncludeLines, bool AJumpersOnly,
-                     const TOnIncludeComponent& AInclude, bool AAddOptAccessory);
+    void CollectPage(TDocPage* APage, bool ACheckExists, TMainTextType AType1, TMainTextType AType2,
+                     bool AIncludeLines, bool AJumpersOnly, const TOnIncludeComponent& AInclude,
+                     bool AAddOptAccessory);
     // ItemCount, ListItems and the sorter's item count from its rows.
     void CountRows();
 

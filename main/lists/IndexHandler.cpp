@@ -60,8 +60,7 @@ void TIndexHandler::FindPages(TListMaster* AMasterData)
     SetListItems(FPageSort->Count());
     SetFirstItem(FPageSort->Count() > 0 ? 0 : -1);
     if (TabNormalPage || DividersTitle)
-        SetOnUpdateDataField(
-            [this](TDataField* F, Integer AIndex) { UpdateDataField(F, AIndex); });
+        SetOnUpdateDataField([this](TDataField* F, Integer AIndex) { UpdateDataField(F, AIndex); });
     else
         SetOnUpdateDataField({});
 }

@@ -405,8 +405,9 @@ void TListHandler::ErrorMessage(TListErrorMsg AError, const String& AText)
     case le_UnknownStartPage:
     case le_UnknownEndPage: {
         const String Which = GetLanguageText(AError == le_UnknownStartPage ? 690 : 691);
-        Line = FToFile ? Format(GetLanguageText(1904), {Which, AText, Name})
-                       : Format(GetLanguageText(1903), {Which, AText, Name, PageName(FFirstListPage)});
+        Line = FToFile
+                   ? Format(GetLanguageText(1904), {Which, AText, Name})
+                   : Format(GetLanguageText(1903), {Which, AText, Name, PageName(FFirstListPage)});
         break;
     }
     case le_NoFields:
@@ -711,8 +712,8 @@ void TListHandler::UpdateListPages(Word ATextNo, bool ItemsInTitle, bool NameOnl
         int Answer = 1;
         if (!FSilent) {
             const TDocPage* First = PageAt(FFirstListPage);
-            Answer = Ask(
-                Format(GetLanguageText(129), {Name, First ? First->PageNumber() : String()}));
+            Answer =
+                Ask(Format(GetLanguageText(129), {Name, First ? First->PageNumber() : String()}));
         }
         if (Answer == 1 || Answer == 2) {
             if (Answer == 2)

@@ -86,8 +86,7 @@ void UpdateIndexLists(TDocWindow& AWindow, int AStartPage, bool& ASilent, TListE
                                [](TIndexHandler& H, int AStart, int) { H.UpdateIndex(AStart); });
 }
 
-void UpdateSimplePartLists(TDocWindow& AWindow, int AStartPage, bool& ASilent,
-                           TListErrors* AErrors)
+void UpdateSimplePartLists(TDocWindow& AWindow, int AStartPage, bool& ASilent, TListErrors* AErrors)
 {
     // The handler puts a switched database table back when it goes.
     ForEachList<TSimplePartListHandler>(
@@ -245,12 +244,12 @@ TDocPage* UpdateExternalList(TDocWindow& AWindow, TDocPage& APage)
 void RegisterListUpdates()
 {
     TListServices S = ListServices();
-    S.UpdateListPages = [](TDocWindow& W, TPageFunction AKind, int ACurPageIndex,
-                           int AMasterPage, bool ASilent) -> TDocPage* {
+    S.UpdateListPages = [](TDocWindow& W, TPageFunction AKind, int ACurPageIndex, int AMasterPage,
+                           bool ASilent) -> TDocPage* {
         TListErrors Errors;
         bool Silent = ASilent;
-        const int Start = AKind == pf_Unit ? (AMasterPage >= 0 ? AMasterPage : ACurPageIndex)
-                                           : AMasterPage;
+        const int Start =
+            AKind == pf_Unit ? (AMasterPage >= 0 ? AMasterPage : ACurPageIndex) : AMasterPage;
         if (!UpdateListsOfKind(W, AKind, Start, Silent, &Errors))
             return nullptr;
         return PageOfErrors(W, Errors, Silent);

@@ -188,8 +188,7 @@ TEST_F(CompListsTest, TotalsAndPartsByArticleMatchTheRowByRowRules)
         ASSERT_EQ(H.Sorter()->Items(I)->TotalQuantity(), Total[size_t(I)]) << "row " << I;
     TPartListHandler P(*Window, IsPartListField);
     for (int I = 0; I < H.Sorter()->Count(); ++I) {
-        TCompData* R = P.Sorter()->InsertCompData(Pages().Page(0), false,
-                                                  Made[size_t(I)].get(), 0,
+        TCompData* R = P.Sorter()->InsertCompData(Pages().Page(0), false, Made[size_t(I)].get(), 0,
                                                   H.Sorter()->Items(I)->Quantity(), true);
         R->SetStatusBit(cd_NotListed, (H.Sorter()->Items(I)->Status() & cd_NotListed) != 0);
     }

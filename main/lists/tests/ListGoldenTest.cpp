@@ -31,10 +31,11 @@ QStringList DumpListPages(const TDrawing& D)
         Take(P->DataFields());
         for (int K = 0; P->Symbols() && K < P->Symbols()->Count(); ++K)
             Take(P->Symbols()->Symbol(K)->DataFields());
-        std::stable_sort(Fields.begin(), Fields.end(), [](const TDataField* A, const TDataField* B) {
-            return A->Position().Y > B->Position().Y ||
-                   (A->Position().Y == B->Position().Y && A->Position().X < B->Position().X);
-        });
+        std::stable_sort(
+            Fields.begin(), Fields.end(), [](const TDataField* A, const TDataField* B) {
+                return A->Position().Y > B->Position().Y ||
+                       (A->Position().Y == B->Position().Y && A->Position().X < B->Position().X);
+            });
         Out << QStringLiteral("page %1 (%2) %3..%4")
                    .arg(P->PageNumber())
                    .arg(int(Kind))
@@ -115,7 +116,8 @@ protected:
         }
         QFile F(Path);
         ASSERT_TRUE(F.open(QIODevice::ReadOnly)) << Path.toStdString();
-        EXPECT_EQ(QString::fromUtf8(F.readAll()).toStdString(), QString::fromUtf8(Text).toStdString());
+        EXPECT_EQ(QString::fromUtf8(F.readAll()).toStdString(),
+                  QString::fromUtf8(Text).toStdString());
     }
 
     std::unique_ptr<TIoCadFile> Io;

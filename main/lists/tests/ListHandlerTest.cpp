@@ -151,7 +151,8 @@ TEST_F(ListHandlerTest, PagesWithoutFieldsOrRows)
     Handler(pf_Part, {"x"});
     EXPECT_FALSE(Found);
     ASSERT_EQ(Errors.Count(), 1);
-    EXPECT_TRUE(Errors.Lines()[0].Text.contains(Bare->PageNumber())) << Errors.Lines()[0].Text.toStdString();
+    EXPECT_TRUE(Errors.Lines()[0].Text.contains(Bare->PageNumber()))
+        << Errors.Lines()[0].Text.toStdString();
     EXPECT_EQ(Errors.Lines()[0].PageIndex, PageOf(First));
     Bare->SetPageFunction(pf_Normal);
     Errors.Clear();

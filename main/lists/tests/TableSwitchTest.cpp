@@ -25,7 +25,8 @@ protected:
             EXPECT_TRUE(Db.open());
             QSqlQuery Q(Db);
             for (const char* Table : {"Parts", "Other"}) {
-                EXPECT_TRUE(Q.exec(QStringLiteral("CREATE TABLE %1 (ARTNO TEXT, TYP TEXT)").arg(Table)));
+                EXPECT_TRUE(
+                    Q.exec(QStringLiteral("CREATE TABLE %1 (ARTNO TEXT, TYP TEXT)").arg(Table)));
                 EXPECT_TRUE(Q.exec(QStringLiteral("INSERT INTO %1 VALUES ('A', '%1')").arg(Table)));
             }
             Db.close();
