@@ -1,5 +1,6 @@
 #include "ListPagesFixture.h"
 
+#include "docwindow/DocCommandServices.h"
 #include "foundation/ProgramState.h"
 #include "lists/CompHandlers.h"
 #include "lists/ListUpdates.h"
@@ -357,6 +358,20 @@ TEST_F(CompListsTest, AReplaceLongerThanTheFieldKeepsItsLineBreaks)
     M->Replaces->Add(R);
     Update(pf_Comp);
     EXPECT_EQ(Column(Comp, 62).mid(0, 2), (QStringList{"A B", "LONG^ARTICLE"}));
+}
+
+TEST_F(CompListsTest, UpdatingAllListsCarriesYesToAllToTheNextList)
+{
+    AddPartsPage({"-K1", "-K2", "-K3", "-K4", "-K5", "-K6"}, {"A", "B", "C", "D", "E", "F"});
+    AddListPage(pf_Part, 2, {63});
+    TDocPage* Second = AddListPage(pf_Part, 2, {63});
+    ASSERT_TRUE(ListServices().UpdateAllListPages);
+    Answers = {2};
+    EXPECT_EQ(ListServices().UpdateAllListPages(*Window, false), nullptr) << "no errors to show";
+    ASSERT_EQ(Asked.size(), 1u) << "the second list grows without a question";
+    EXPECT_EQ(Pages().Count(), 8) << "each list grows to three pages";
+    EXPECT_EQ(Column(Second, 63), (QStringList{"A", "B"}));
+    EXPECT_EQ(Column(Pages().Page(Pages().Count() - 1), 63), (QStringList{"E", "F"}));
 }
 
 } // namespace

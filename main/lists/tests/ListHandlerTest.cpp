@@ -309,7 +309,7 @@ TEST_F(ListHandlerTest, MissingPagesAreAddedAfterTheQuestion)
     Answers = {1};
     H->UpdateListPages(942, false, false);
     ASSERT_EQ(Asked.size(), 1u);
-    EXPECT_TRUE(Asked[0].contains("1 pages and needs 3")) << Asked[0].toStdString();
+    EXPECT_TRUE(Asked[0].contains("1 page(s) and needs 3")) << Asked[0].toStdString();
     EXPECT_EQ(Pages().Count(), 5);
     EXPECT_EQ(H->Number(), 3);
     EXPECT_EQ(H->NextCount(), 60);
