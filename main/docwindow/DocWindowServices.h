@@ -233,6 +233,9 @@ struct TPageServices {
     std::function<void(TDocWindow& AWindow, int APage)> RenumberPage;
     std::function<void(TDocWindow& AWindow, int ASource, int ATarget)> MovePage;
     std::function<void(TDocWindow& AWindow, int ASource, int ATarget)> CopyPage;
+    // ACount copies of list page ASource right after it, as continuation pages (no master, not
+    // in the index), without asking; false when none was added.
+    std::function<bool(TDocWindow& AWindow, int ASource, int ACount)> ExpandListPage;
     // The divider ASource with its chapter pages, in front of ATarget.
     std::function<void(TDocWindow& AWindow, int ASource, int ATarget)> CopyChapter;
     // A page at the drawing's page index (blank number: the drawing numbers it).

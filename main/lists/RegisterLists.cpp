@@ -3,6 +3,7 @@
 #include "docwindow/DocWindowServices.h"
 #include "lists/DataLink.h"
 #include "lists/ExcelIO.h"
+#include "lists/ListUpdates.h"
 #include "project/ProjectCallbacks.h"
 #include "routing/RouterServices.h"
 
@@ -49,6 +50,7 @@ void RegisterLists()
             Link->SetDrawing(ADrawing);
     };
     SetDataLinkServices(std::move(Links));
+    RegisterListUpdates();
     SetGridWriter([](const String& AFileName, const QList<QStringList>& ARows, bool AVisible,
                      const String& ASheetName) {
         WriteGridToExcel(AFileName, ToGrid(ARows), AVisible, ASheetName);

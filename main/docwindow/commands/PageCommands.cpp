@@ -543,7 +543,8 @@ TDocPage* CopyPage(TDocWindow& AWindow, TCopyPageArgs& AArgs)
         if (AArgs.CopySuffix)
             Copy->SetPageNumber(Proposed);
         if (AArgs.ListExpand) {
-            (void)Copy->SetMasterData(nullptr);
+            // A continuation page: no master of its own, so it does not start a list.
+            Copy->FreeMasterData();
             Copy->SetExcludeIndexList(true);
         }
         const int Count = AArgs.ListExpand ? std::max(AArgs.Count, 1) : 1;
@@ -972,6 +973,20 @@ void RegisterPageCommands()
         A.TargetIndex = ATarget;
         if (CopyPage(W, A))
             ShowPageAt(W, ATarget);
+    };
+    S.ExpandListPage = [](TDocWindow& W, int ASource, int ACount) {
+        TDocPages* Pages = PagesOf(W);
+        if (!Pages || ASource < 0 || ASource >= Pages->Count() || ACount < 1)
+            return false;
+        TCopyPageArgs A;
+        A.Source = Pages->Page(ASource);
+        A.CheckTextLinks = W.Drawing()->MaxTextLinkId > 0;
+        A.SourceContactRefsOn = ContactRefsOn(*W.Drawing());
+        A.ListExpand = true;
+        A.Confirm = false;
+        A.Count = ACount;
+        A.TargetIndex = ASource + 1;
+        return CopyPage(W, A) != nullptr;
     };
     S.CopyChapter = [](TDocWindow& W, int ASource, int ATarget) {
         CopyChapter(W, ASource, ATarget);

@@ -249,6 +249,9 @@ TEST_F(EditListCommandsTest, AMissingServiceDisablesItsCommandAndRunAnywayNamesI
         ADD_FAILURE() << AAction;
         return false;
     };
+    // The program's list services are registered at start-up; this test takes them away.
+    const TListServices Registered = ListServices();
+    SetListServices({});
     EXPECT_FALSE(Available("ActListsUpdateAll"));
     Run("ListsUpdateAllClick");
     ASSERT_EQ(Messages.size(), 1);
@@ -258,6 +261,7 @@ TEST_F(EditListCommandsTest, AMissingServiceDisablesItsCommandAndRunAnywayNamesI
     SetListServices(L);
     EXPECT_TRUE(Available("ActListsUpdateAll"));
     EXPECT_FALSE(Available("ActListsUpdateUnit"));
+    SetListServices(Registered);
 }
 
 TEST_F(EditListCommandsTest, ListFilesAreProposedInTheListFolderUnderTheKindsExtension)

@@ -1,0 +1,153 @@
+// The list handlers on a generated project of 500 pages and 20,000 symbols (each a component of
+// its own, 1,500 articles) in a document window: one parts list and one component list of 100
+// list pages together, filled through both handlers with the record cache on (target 600 ms),
+// and the index of 1,000 pages (100 ms).
+#include "docwindow/DocWindow.h"
+#include "foundation/ProgramState.h"
+#include "lists/CompHandlers.h"
+#include "lists/DataLink.h"
+#include "lists/IndexHandler.h"
+#include "lists/ListErrors.h"
+#include "lists/ListUpdates.h"
+#include "model/SymbolTexts.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "project/document/ListMaster.h"
+#include "project/document/ProjectGenerator.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+TDocPage* ListPage(TDrawing& D, TPageFunction AKind, int ACopies, int ARows,
+                   const std::vector<Integer>& ACodes, TDataLink& ALink)
+{
+    TDocPage* First = nullptr;
+    for (int C = 0; C < ACopies; ++C) {
+        auto* P =
+            new TDocPage(QStringLiteral("L%1-%2").arg(int(AKind)).arg(C), QStringLiteral("A3|ISOA"),
+                         pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr);
+        P->SetPageFunction(AKind);
+        P->SetDataFields(new TDataFields);
+        for (int R = 0; R < ARows; ++R)
+            for (size_t K = 0; K < ACodes.size(); ++K) {
+                auto* F = new TDataField(String(), 0, 250, 0, to_LB, 0,
+                                         T3DLongPoint{Integer(K) * 3000, 280000 - R * 1000, 0});
+                F->SetDataNo(ACodes[K]);
+                F->SetNextData(K == 0);
+                P->DataFieldList()->FieldTexts().InsertText(F);
+            }
+        if (C == 0) {
+            P->SetMasterPage(true);
+            P->CreateMasterData();
+            First = P;
+        }
+        D.AddPage(P);
+        ALink.LinkPageDataFields(P);
+    }
+    return First;
+}
+
+int ListPages(const TDrawing& D)
+{
+    int N = 0;
+    for (int I = 0; I < D.Pages()->Count(); ++I) {
+        const TPageFunction F = D.Pages()->Page(I)->PageFunction();
+        N += F == pf_Part || F == pf_Comp || F == pf_Index ? 1 : 0;
+    }
+    return N;
+}
+
+// The list rows that show a value in their field ACode.
+int FilledRows(const TDrawing& D, Integer ACode)
+{
+    int N = 0;
+    for (int I = 0; I < D.Pages()->Count(); ++I)
+        if (const TDataFields* L = D.Pages()->Page(I)->DataFields())
+            for (int K = 0; K < L->Count(); ++K)
+                N += L->GetItem(K)->DataNo() == ACode && !L->GetItem(K)->DataStr().isEmpty();
+    return N;
+}
+
+// The project with its list pages already of the size the lists need, so each run fills.
+struct TListProject {
+    std::unique_ptr<TDocWindow> W;
+    std::unique_ptr<TDocWindow> IndexWindow;
+    TListProject()
+    {
+        BenchApplication("bench_lists");
+        BenchBesideTheProgram();
+        RegisterListUpdates();
+        // The full parts list handler.
+        SetProgramType(2);
+        TGeneratedProjectShape Shape;
+        Shape.Pages = 500;
+        Shape.SymbolsPerPage = 40;
+        Shape.WiresPerPage = 0;
+        Shape.TextsPerPage = 0;
+        W = std::make_unique<TDocWindow>();
+        W->SetDrawing(MakeGeneratedProject(Shape));
+        TDrawing& D = *W->Drawing();
+        for (int I = 0; I < D.Pages()->Count(); ++I) {
+            TDocPage* P = D.Pages()->Page(I);
+            for (int K = 0; K < P->SymbolCount(); ++K) {
+                TSymbolTexts* T = P->Symbols()->Symbol(K)->SymbolTexts();
+                T->SetName(QStringLiteral("-K%1").arg(I * 40 + K + 1));
+                T->SetArticle(QStringLiteral("ART%1").arg((I * 40 + K) % 1500));
+            }
+        }
+        auto& Link = *dynamic_cast<TDataLink*>(W->DataLink());
+        // 1,500 articles on 20 pages of 75 rows, 20,000 components on 80 pages of 250 rows.
+        ListPage(D, pf_Part, 20, 75, {63, 62, 64, 69}, Link);
+        ListPage(D, pf_Comp, 80, 250, {61, 63, 62, 69, 89}, Link);
+        Shape.Pages = 1000;
+        Shape.SymbolsPerPage = 1;
+        IndexWindow = std::make_unique<TDocWindow>();
+        IndexWindow->SetDrawing(MakeGeneratedProject(Shape));
+        auto& IndexLink = *dynamic_cast<TDataLink*>(IndexWindow->DataLink());
+        auto* IndexPage =
+            ListPage(*IndexWindow->Drawing(), pf_Index, 1, 40, {41, 42, 43}, IndexLink);
+        dynamic_cast<TIndexMaster*>(IndexPage->MasterData())->SetAllPages(true);
+    }
+};
+
+void BM_PartsAndComponentLists(benchmark::State& AState)
+{
+    TListProject& P = BenchFixture<TListProject>();
+    for (auto _ : AState) {
+        TListErrors Errors;
+        bool Silent = true;
+        UpdateListsOfKind(*P.W, pf_Part, -1, Silent, &Errors);
+        UpdateListsOfKind(*P.W, pf_Comp, -1, Silent, &Errors);
+        benchmark::DoNotOptimize(Errors.Count());
+    }
+    AState.counters["list_pages"] = ListPages(*P.W->Drawing());
+    AState.counters["component_rows"] = FilledRows(*P.W->Drawing(), 61);
+    AState.counters["article_cells"] = FilledRows(*P.W->Drawing(), 63);
+}
+BENCHMARK(BM_PartsAndComponentLists)->Unit(benchmark::kMillisecond);
+
+void BM_IndexOfAThousandPages(benchmark::State& AState)
+{
+    TListProject& P = BenchFixture<TListProject>();
+    for (auto _ : AState) {
+        TListErrors Errors;
+        bool Silent = true;
+        UpdateIndexLists(*P.IndexWindow, -1, Silent, &Errors);
+        benchmark::DoNotOptimize(Errors.Count());
+    }
+    AState.counters["index_pages"] = ListPages(*P.IndexWindow->Drawing());
+    AState.counters["rows"] = FilledRows(*P.IndexWindow->Drawing(), 42);
+}
+BENCHMARK(BM_IndexOfAThousandPages)->Unit(benchmark::kMillisecond);
+
+} // namespace

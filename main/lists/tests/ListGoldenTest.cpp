@@ -1,0 +1,156 @@
+#include "ListPagesFixture.h"
+
+#include "files/IoUserInterface.h"
+#include "files/cadfile/IoCadFile.h"
+#include "foundation/ProgramState.h"
+#include "lists/ListUpdates.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <QFile>
+
+namespace {
+
+using liststest::ListPagesTest;
+
+// Every field of every list page, in reading order: page, number, code and value.
+QStringList DumpListPages(const TDrawing& D)
+{
+    QStringList Out;
+    for (int I = 0; I < D.Pages()->Count(); ++I) {
+        const TDocPage* P = D.Pages()->Page(I);
+        const TPageFunction Kind = P->ListPageType();
+        if (Kind != pf_Index && Kind != pf_Part && Kind != pf_Comp && Kind != pf_Unit)
+            continue;
+        std::vector<const TDataField*> Fields;
+        const auto Take = [&Fields](const TDataFields* L) {
+            for (int K = 0; L && K < L->Count(); ++K)
+                Fields.push_back(L->GetItem(K));
+        };
+        Take(P->DataFields());
+        for (int K = 0; P->Symbols() && K < P->Symbols()->Count(); ++K)
+            Take(P->Symbols()->Symbol(K)->DataFields());
+        std::stable_sort(
+            Fields.begin(), Fields.end(), [](const TDataField* A, const TDataField* B) {
+                return A->Position().Y > B->Position().Y ||
+                       (A->Position().Y == B->Position().Y && A->Position().X < B->Position().X);
+            });
+        Out << QStringLiteral("page %1 (%2) %3..%4")
+                   .arg(P->PageNumber())
+                   .arg(int(Kind))
+                   .arg(const_cast<TDocPage*>(P)->FirstItem(),
+                        const_cast<TDocPage*>(P)->LastItem());
+        for (const TDataField* F : Fields)
+            if (!F->DataStr().isEmpty())
+                Out << QStringLiteral("  %1: %2").arg(F->DataNo()).arg(F->DataStr());
+    }
+    return Out;
+}
+
+class ListGoldenTest : public ListPagesTest {
+protected:
+    ListGoldenTest()
+    {
+        FOldFolder = ProgramFolder();
+        SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+        TIoUserInterface Callbacks;
+        Callbacks.MessageBox = [this](const QString& AText) { Messages.append(AText); };
+        SetIoUserInterface(Callbacks);
+        Io = std::make_unique<TIoCadFile>(QStringLiteral("DEF.SYM"), true, false, ProgramFolder(),
+                                          QString());
+    }
+    ~ListGoldenTest() override
+    {
+        Io.reset();
+        SetIoUserInterface(TIoUserInterface());
+        SetProgramFolder(FOldFolder);
+    }
+    // An index in front, a unit page, twelve schematic pages, a parts list and a component list
+    // of one page each, which the update extends.
+    void MakeProject()
+    {
+        AddListPage(pf_Index, 10, {42, 43}, true, 0);
+        TDocPage* Unit = AddPartsPage({"-Q1", "-Q2"}, {"QA", "QB"}, pf_Unit);
+        Unit->SetPageCompTexts("U", "UNIT", "", "");
+        Unit->SetTitle("Unit");
+        for (int R = 0; R < 3; ++R) {
+            AddField(*Unit, 61, 0, 1000 - R * 100, true);
+            AddField(*Unit, 63, 3000, 1000 - R * 100, false);
+        }
+        Unit->SetMasterPage(true);
+        Unit->CreateMasterData();
+        Link().LinkPageDataFields(Unit);
+        for (int I = 0; I < 12; ++I) {
+            QStringList Names, Arts;
+            for (int K = 0; K < 4; ++K) {
+                Names << QStringLiteral("-K%1").arg(I * 4 + K + 1);
+                Arts << QStringLiteral("ART%1").arg((I * 4 + K) % 7);
+            }
+            if (I % 4 == 0)
+                Arts[0] = QStringLiteral("UNIT");
+            AddPartsPage(Names, Arts)->SetTitle(QStringLiteral("Circuit %1").arg(I + 1));
+        }
+        TDocPage* Parts = AddListPage(pf_Part, 5, {63, 69});
+        Parts->SetTitle("Parts");
+        dynamic_cast<TPartMaster*>(Parts->MasterData())->SetIncludeUnit(true);
+        Parts->MasterData()->SetItemsInTitle(true);
+        AddListPage(pf_Comp, 20, {61, 63, 89})->SetTitle("Components");
+    }
+    void UpdateAll()
+    {
+        bool Silent = true;
+        UpdateAllListKinds(*Window, Silent, &Errors);
+        EXPECT_TRUE(Errors.Empty());
+    }
+    static void ExpectGoldenText(const QStringList& ALines, const QString& AName)
+    {
+        const QString Path = qEnvironmentVariable("MRL_SOURCE_DIR") +
+                             QStringLiteral("/main/lists/tests/golden/") + AName + ".txt";
+        const QByteArray Text = ALines.join(u'\n').toUtf8() + '\n';
+        if (qEnvironmentVariableIntValue("MRL_UPDATE_GOLDEN") == 1) {
+            QFile F(Path);
+            ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+            F.write(Text);
+            return;
+        }
+        QFile F(Path);
+        ASSERT_TRUE(F.open(QIODevice::ReadOnly)) << Path.toStdString();
+        EXPECT_EQ(QString::fromUtf8(F.readAll()).toStdString(),
+                  QString::fromUtf8(Text).toStdString());
+    }
+
+    std::unique_ptr<TIoCadFile> Io;
+    QStringList Messages;
+    QString FOldFolder;
+    mrltest::TempDir Dir;
+};
+
+TEST_F(ListGoldenTest, AGeneratedProjectsListPages)
+{
+    MakeProject();
+    UpdateAll();
+    const QStringList First = DumpListPages(D());
+    ExpectGoldenText(First, "generated_project_lists");
+
+    String Path = Dir.File("Lists.PRO");
+    ASSERT_TRUE(Io->SaveADataFile(Path, &D(), true, false, nullptr, nullptr));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    TStringList None;
+    auto Loaded = std::make_unique<TDrawing>(&None, &None, nullptr, nullptr, false, nullptr);
+    bool Paint = false;
+    TFigurObject* Type = nullptr;
+    TDocPage* Page = nullptr;
+    ASSERT_TRUE(Io->LoadDataFile(Path, Loaded.get(), false, 2500, Paint, 0, true, false, nullptr,
+                                 Type, Page))
+        << Messages.join(u'\n').toStdString();
+    ASSERT_EQ(DumpListPages(*Loaded), First) << "the file keeps the filled values";
+    Window->SetDrawing(std::move(Loaded));
+    for (int I = 0; I < Pages().Count(); ++I)
+        Link().LinkPageDataFields(Pages().Page(I));
+    Window->ChangePage(1, false, false);
+    UpdateAll();
+    EXPECT_EQ(DumpListPages(D()), First) << "updating again changes nothing";
+}
+
+} // namespace
