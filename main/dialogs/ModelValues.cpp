@@ -23,11 +23,29 @@ String JoinModelValues(const QStringList& AValues)
     return Q.join(u';');
 }
 
-String ModelLineValues(const TStringList& ATable, const String& AKey)
+String ModelLineValuesAt(const TStringList& ATable, int I)
 {
-    const int I = ATable.IndexOfName(AKey);
-    if (I < 0)
+    if (I < 0 || I >= ATable.Count())
         return {};
     const String S = ATable.Strings(I);
-    return S.mid(S.indexOf(u'=') + 1);
+    const int Eq = S.indexOf(u'=');
+    return Eq < 0 ? String() : S.mid(Eq + 1);
+}
+
+String ModelLineValues(const TStringList& ATable, const String& AKey)
+{
+    return ModelLineValuesAt(ATable, ATable.IndexOfName(AKey));
+}
+
+QHash<String, int> ModelLineIndex(const TStringList& ATable)
+{
+    QHash<String, int> Index;
+    Index.reserve(ATable.Count());
+    for (int I = ATable.Count() - 1; I >= 0; --I) {
+        const String S = ATable.Strings(I);
+        const int Eq = S.indexOf(u'=');
+        if (Eq >= 0)
+            Index.insert(S.left(Eq).trimmed().toUpper(), I);
+    }
+    return Index;
 }

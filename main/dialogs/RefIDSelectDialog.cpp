@@ -168,12 +168,16 @@ void TRefIDSelectDialog::FitColumns()
     for (int C = 0; C < 3; ++C) {
         int W = M.horizontalAdvance(ListView->headerItem()->text(C));
         for (int R = 0; R < ListView->topLevelItemCount(); ++R)
-            W = std::max(W, M.horizontalAdvance(ListView->topLevelItem(R)->text(C)) + 80);
+            W = std::max(W, M.horizontalAdvance(ListView->topLevelItem(R)->text(C)));
         if (C == 0)
             ListView->setColumnWidth(0, std::max(ListView->columnWidth(0), W + 32));
         else
             ListView->setColumnWidth(C, W + 16);
     }
+    int Total = 2 * ListView->frameWidth() + 24;
+    for (int C = 0; C < 3; ++C)
+        Total += ListView->columnWidth(C);
+    resize(std::max(width(), Total + 24), height());
 }
 
 void TRefIDSelectDialog::FillBox(TAspectKind AAspect)

@@ -301,8 +301,10 @@ void TRenameSymbolsDialog::ApplyModel(int AModel)
     if (!TagLists || !TagValues || TagLists->Count() != 1 || TagLists->Items(0)->Count() <= 1)
         return;
     TTagStrings* L = TagLists->Items(0);
+    const QHash<String, int> LineOf = ModelLineIndex(*TagValues);
     for (int I = 0; I + 1 < L->Count(); I += 2) {
-        const QStringList Values = SplitModelValues(ModelLineValues(*TagValues, L->Strings(I)));
+        const QStringList Values = SplitModelValues(
+            ModelLineValuesAt(*TagValues, LineOf.value(L->Strings(I).trimmed().toUpper(), -1)));
         const int Index = Values.size() == 1 ? 0 : AModel;
         if (Index >= 0 && Index < Values.size() && Values.front().trimmed() != QStringLiteral("/?"))
             L->SetStrings(I + 1, Values[Index]);
@@ -407,5 +409,25 @@ bool ShowRenameSymbolsDialog(const TRenameSymbolsArgs& AArgs, Word& AOptions, in
     const bool Ok = RunForm(&Form, QStringLiteral("TRenameSymbolsDialog"));
     Form.Close(Ok, AOptions, AStartNo, ATerminalNamesSet);
     ProcessMessagesGuarded();
+    return Ok;
+}
+
+bool ShowDragRenameSetup()
+{
+    TDefsObject* D = Defs();
+    TRenameSymbolsArgs A;
+    A.Caption = GetLanguageTextNoHotkey(2340);
+    A.ShowModelOptions = true;
+    A.ShowStartNo = false;
+    A.ShowWithPages = true;
+    A.HasTerminals = true;
+    A.AnyWireNumbers = true;
+    A.AnyLineNumbers = true;
+    Word Options = Word(D ? D->DadRenameStatus() : 403);
+    int StartNo = 0;
+    bool NamesSet = false;
+    const bool Ok = ShowRenameSymbolsDialog(A, Options, StartNo, NamesSet);
+    if (D)
+        D->SetDadRenameStatus(Options | rs_DontShow);
     return Ok;
 }

@@ -106,3 +106,7 @@ bool& RenameDialogShown();
 // True on OK. AOptions, AStartNo in and out; ATerminalNamesSet out.
 bool ShowRenameSymbolsDialog(const TRenameSymbolsArgs& AArgs, Word& AOptions, int& AStartNo,
                              bool& ATerminalNamesSet);
+
+// The options of symbols dragged in from the project tree ([LastUsed] DaDRenameStatus), stored
+// back with bit 128 set whatever closed the dialog: drops use them without asking. True on OK.
+bool ShowDragRenameSetup();

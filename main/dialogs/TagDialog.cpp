@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -43,14 +44,6 @@ constexpr int HasTitlesRole = Qt::UserRole + 1;
 constexpr int RowObjectRole = Qt::UserRole + 2;
 
 const String SheetName = QStringLiteral("Automation Variables");
-
-// The value part of line I of a name=value list.
-String ValueOfLine(const TStringList& AList, int I)
-{
-    const String S = AList.Strings(I);
-    const int Eq = S.indexOf(u'=');
-    return Eq < 0 ? String() : S.mid(Eq + 1);
-}
 
 QStringList TitlesOfTable(const TStringList* ATable)
 {
@@ -315,16 +308,19 @@ void TTagDialog::Fill(TTagStringsList& ALists, TStringList* ATagValues, const St
                 SetCell(K + 2, 0, Titles[K]);
         }
     }
+    const QHash<String, int> LineOf =
+        Lists == 1 && ATagValues ? ModelLineIndex(*ATagValues) : QHash<String, int>();
     for (int C = 1; C <= Lists; ++C) {
         const TTagStrings* L = ALists.Items(C - 1);
         QStringList Values;
         int R = 1;
         for (int I = 0; I < L->Count(); ++I) {
             if (I % 2 == 0) {
-                const int Line =
-                    Lists == 1 && ATagValues ? ATagValues->IndexOfName(L->Strings(I)) : -1;
-                Values =
-                    Line >= 0 ? SplitModelValues(ValueOfLine(*ATagValues, Line)) : QStringList();
+                const int Line = Lists == 1 && ATagValues
+                                     ? LineOf.value(L->Strings(I).trimmed().toUpper(), -1)
+                                     : -1;
+                Values = Line >= 0 ? SplitModelValues(ModelLineValuesAt(*ATagValues, Line))
+                                   : QStringList();
                 continue;
             }
             SetCell(C, R, L->Strings(I));
@@ -403,7 +399,9 @@ void TTagDialog::UpdateCaption()
 
 void TTagDialog::FitSize()
 {
-    int W = StringGrid->verticalHeader()->sizeHint().width() + 2;
+    // The grid's frame and a vertical scroll bar come on top of the columns.
+    int W = StringGrid->verticalHeader()->sizeHint().width() + 2 * StringGrid->frameWidth() +
+            StringGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
     for (int C = 0; C < StringGrid->columnCount(); ++C)
         W += StringGrid->columnWidth(C) + 2;
     const int Panel = OKBtn->sizeHint().width() + 16;
@@ -490,7 +488,7 @@ void TTagDialog::ApplyModel(int AList, int AModel, bool ABlankOnly)
         Longest = std::max(Longest, TagLists->Items(I)->Count());
     int P = 0, R = 1;
     for (int Line = 1; Line < Models->Count(); ++Line) {
-        const QStringList Values = SplitModelValues(ValueOfLine(*Models, Line));
+        const QStringList Values = SplitModelValues(ModelLineValuesAt(*Models, Line));
         const bool Matches =
             P < L->Count() && Models->Strings(Line).startsWith(L->Strings(P) + u'=');
         if (Values.size() < AModel + 1 || Values.front().trimmed() == QStringLiteral("/?")) {

@@ -202,3 +202,21 @@ TEST_F(RenameSymbolsDialogTest, TheChosenModelSetsTheInsertedTags)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenameSymbolsDialogTest, TheTreeDragSetUpStoresItsOptionsAsNotToBeAsked)
+{
+    EXPECT_EQ(Defs()->DadRenameStatus(), 403);
+    dlgtest::AnswerForm<TDlg>(Answerer, 0, [](TDlg& F) {
+        EXPECT_EQ(F.windowTitle(), GetLanguageTextNoHotkey(2340));
+        EXPECT_FALSE(F.StartNoBox->isVisibleTo(&F));
+        EXPECT_TRUE(F.ShowIfValuesChk->isChecked()) << "bit 256 of 403";
+        F.WithPagesChk->setChecked(true);
+        F.ShowIfValuesChk->setChecked(false);
+    });
+    EXPECT_FALSE(ShowDragRenameSetup());
+    EXPECT_EQ(Defs()->DadRenameStatus(), (403 & ~256) | 32 | 128);
+}
+
+} // namespace

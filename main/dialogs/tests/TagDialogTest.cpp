@@ -12,6 +12,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -212,6 +213,58 @@ TEST_F(TagDialogTest, TheModelTableIsStoredAsRead)
     });
     EXPECT_FALSE(ShowTagDialog(Lists, Values.get(), Tag, 0, {}, true, false));
     EXPECT_EQ(Values->Delimiter(), u',') << "not rewritten";
+}
+
+TEST_F(TagDialogTest, ModelColumnsAreInsertedCopiedMovedAndDeleted)
+{
+    AddList({"v1", "v2"});
+    std::unique_ptr<TStringList> Values(Table({"Titles=A;B", "1=a1;b1", "2=a2;b2"}));
+    TTagDialog D;
+    D.Fill(Lists, Values.get(), {}, 0, {}, false);
+    // Without a model table and without the database the grid has no menu.
+    {
+        TTagDialog Plain;
+        Plain.Fill(Lists, nullptr, {}, 0, {}, false);
+        EXPECT_FALSE(Plain.PreparePopup(1, 1));
+    }
+    ASSERT_TRUE(D.PreparePopup(1, 1));
+    EXPECT_FALSE(D.PopupTitle->isVisible() || D.PopupDataBase->isVisible());
+    EXPECT_TRUE(D.PopupAdd->isVisible());
+    D.PreparePopup(3, 1);
+    EXPECT_TRUE(D.PopupLeft->isVisible());
+    EXPECT_FALSE(D.PopupRight->isVisible()) << "the last column";
+    EXPECT_FALSE(D.PopupPasteCells->isVisible()) << "nothing copied";
+
+    // Insert "N" in front of A; copy A and paste it into N without its title.
+    D.PreparePopup(2, 1);
+    Answerer.Then(TDialogKind::TextInput, 1, [](TDialogRequest& R) {
+        EXPECT_EQ(R.Value, GetLanguageText(2398) + " 1");
+        R.Value = "N";
+    });
+    D.PopupInsert->trigger();
+    EXPECT_EQ(D.ColCount(), 5);
+    EXPECT_EQ(D.Cell(2, 0), "N");
+    EXPECT_EQ(D.Cell(2, 1), "");
+    EXPECT_EQ(D.Cell(3, 1), "a1");
+    D.PreparePopup(3, 1);
+    D.PopupCopyClick();
+    D.PreparePopup(2, 1);
+    EXPECT_TRUE(D.PopupPasteCells->isVisible());
+    Answerer.ThenMessage(1);
+    D.PopupPasteClick();
+    EXPECT_EQ(D.Cell(2, 0), "N");
+    EXPECT_EQ(D.Cell(2, 2), "a2");
+    // B deleted after the question; N and A swapped.
+    D.PreparePopup(4, 1);
+    Answerer.ThenMessage(1);
+    D.PopupDeleteClick();
+    EXPECT_EQ(D.ColCount(), 4);
+    D.PreparePopup(2, 1);
+    D.PopupMoveClick(1);
+    EXPECT_TRUE(D.ModelsChanged);
+    D.StoreModels();
+    EXPECT_EQ(LinesOf(*Values), QStringList({"Titles=A;N", "1=a1;a1", "2=a2;a2"}));
+    EXPECT_EQ(Answerer.Pending(), 0);
 }
 
 TEST_F(TagDialogTest, ModelColumnsGoToAWorkbookAndBack)
