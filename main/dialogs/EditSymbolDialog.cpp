@@ -174,6 +174,10 @@ TEditSymbolDialog::TEditSymbolDialog(QWidget* AOwner) : TMrlDialog(AOwner)
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(OldBrowseBtn, &QPushButton::clicked, this, [this] { OldBrowseBtnClick(); });
     connect(NewBrowseBtn, &QPushButton::clicked, this, [this] { NewBrowseBtnClick(); });
+    // The old group keeps the hidden button's room, so the rows of both groups stay level.
+    QSizePolicy Keep = OldBrowseBtn->sizePolicy();
+    Keep.setRetainSizeWhenHidden(true);
+    OldBrowseBtn->setSizePolicy(Keep);
     OldBrowseBtn->setEnabled(bool(Browser()));
     NewBrowseBtn->setEnabled(bool(Browser()));
     OldSymbol = std::make_unique<TCanvasSymbol>(nullptr, nullptr);
