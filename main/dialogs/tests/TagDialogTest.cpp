@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using mrltest::OpenpyxlValues;
@@ -91,7 +93,15 @@ TEST_F(TagDialogTest, EditsReachListsWithCarriersOnly)
         EXPECT_TRUE(D.SelectCell(1, 2));
         EXPECT_TRUE(D.windowTitle().endsWith(" /@2")) << D.windowTitle().toStdString();
     });
-    EXPECT_TRUE(ShowTagDialog(Lists, nullptr, Tag, 0, {}, false, false));
+    std::vector<std::tuple<TObject*, int, bool, bool, bool>> Shown;
+    const TGotoObjectProc Goto = [&Shown](TObject* O, int P, bool K, bool Sel, bool Safe) {
+        Shown.emplace_back(O, P, K, Sel, Safe);
+        return true;
+    };
+    EXPECT_TRUE(ShowTagDialog(Lists, nullptr, Tag, 4, Goto, false, false));
+    // The row's text is shown, kept selected, not selected anew, safely.
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0], std::make_tuple(static_cast<TObject*>(Texts[1]), 4, true, false, true));
     EXPECT_EQ(Lists.Items(0)->Strings(1), "one^two");
     EXPECT_EQ(Bare->Strings(5), "z") << "a list without objects keeps its values";
 
