@@ -31,14 +31,14 @@ TEditSymbolBrowser& Browser()
     return B;
 }
 
-struct TRowSpec {
+struct TRowBoxes {
     Word Label;
     // Value, position and visibility bits; 0 where the row has no such box.
     Cardinal Bits[3];
     bool Connection;
 };
 
-const TRowSpec Rows[] = {
+const TRowBoxes Rows[] = {
     {1546, {0x1, 0x2, 0x4}, false},         {1547, {0x8, 0x10, 0x20}, false},
     {1548, {0x40, 0x80, 0x100}, false},     {1549, {0x200, 0x400, 0x800}, false},
     {1550, {0x1000, 0x2000, 0x4000}, true}, {806, {0x8000, 0, 0}, false},
@@ -97,28 +97,28 @@ TEditSymbolDialog::TEditSymbolDialog(QWidget* AOwner) : TMrlDialog(AOwner)
         for (int H = 0; H < 3; ++H)
             Grid->addWidget(new QLabel(GetLanguageText(Heads[H]), Grp), 2, H + 1);
         int R = 3;
-        for (const TRowSpec& Spec : Rows) {
-            auto* Label = new QLabel(RowLabel(Spec.Label), Grp);
+        for (const TRowBoxes& Row : Rows) {
+            auto* Label = new QLabel(RowLabel(Row.Label), Grp);
             Grid->addWidget(Label, R, 0);
             for (int K = 0; K < 3; ++K) {
-                if (!Spec.Bits[K])
+                if (!Row.Bits[K])
                     continue;
                 auto* Box = new QCheckBox(Grp);
                 Grid->addWidget(Box, R, K + 1);
                 // Connections have value and position boxes only where they are in use.
-                if (Spec.Connection && K < 2 && !Connections)
+                if (Row.Connection && K < 2 && !Connections)
                     Box->hide();
-                if (Spec.Connection && K < 2)
+                if (Row.Connection && K < 2)
                     ConnectionRows.push_back(Box);
                 if (Old) {
-                    FPairs.push_back({Spec.Bits[K], Box, nullptr});
+                    FPairs.push_back({Row.Bits[K], Box, nullptr});
                 } else {
                     for (TPair& P : FPairs)
-                        if (P.Bit == Spec.Bits[K])
+                        if (P.Bit == Row.Bits[K])
                             P.New = Box;
                 }
             }
-            if (Spec.Connection && !Connections)
+            if (Row.Connection && !Connections)
                 Label->hide();
             ++R;
         }
