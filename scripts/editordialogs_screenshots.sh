@@ -4,7 +4,8 @@
 #
 # 1. The dialogs no command of the program opens yet (text input with memo and counter,
 #    revisions, list selection, units) and the index set-up, as they open, from the screenshot
-#    test.
+#    test; and the tag dialog with models, the designation selection, rename symbols, edit
+#    symbol with both previews and reference rename (editordialogs2_*.png).
 # 2. The program itself, driven with xdotool over a templates folder of its own (copies of the
 #    sample project as project and page templates): File > New from a template (large icons, then
 #    details), the new project, Next Page on its last page (the new-page dialog and the page
@@ -20,7 +21,7 @@ MRL_SCREENSHOT_DIR="$shots" QT_QPA_PLATFORM=xcb MRL_SOURCE_DIR="$PWD" \
   MRL_PROGRAM_DIR="$PWD/build-test/bin" \
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   xvfb-run -a -s "-screen 0 1600x1000x24" \
-  build-test/tests/dialogs_tests --gtest_filter='EditorDialogsScreenshotTest.*'
+  build-test/tests/dialogs_tests --gtest_filter='EditorDialogsScreenshotTest.*:TagRenameScreenshotTest.*'
 
 work=$(mktemp -d)
 mkdir -p "$work/home" "$work/Templates/Projects" "$work/Templates/Pages" "$work/Templates/Dividers"

@@ -31,6 +31,11 @@ bool HasSelectRefIDDialog()
     return bool(RefIDDialog());
 }
 
+bool ShowSelectRefIDDialog(TDrawing* ADrawing, TRefIDRec& ARefID, const TAspectKindSet& AEnabled)
+{
+    return RefIDDialog() && RefIDDialog()(ADrawing, ARefID, AEnabled);
+}
+
 QGroupBox* MakeSignalIDGroup(QWidget* AParent, TFrameSelectAspect*& AFrame, QPushButton*& AButton,
                              QCheckBox*& ADisplayAll)
 {

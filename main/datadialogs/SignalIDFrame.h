@@ -21,6 +21,8 @@ using TSelectRefIDDialog =
     std::function<bool(TDrawing* ADrawing, TRefIDRec& ARefID, const TAspectKindSet& AEnabled)>;
 void SetSelectRefIDDialog(TSelectRefIDDialog ADialog);
 bool HasSelectRefIDDialog();
+// Runs the registered dialog; false when it was cancelled or none is registered.
+bool ShowSelectRefIDDialog(TDrawing* ADrawing, TRefIDRec& ARefID, const TAspectKindSet& AEnabled);
 
 // The group of the frame, the designation button (off without the designation dialog) and the
 // show-all check box.

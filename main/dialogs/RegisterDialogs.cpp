@@ -3,6 +3,7 @@
 #include "datadialogs/DataDialog.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "dialogs/ActiveListDialog.h"
+#include "dialogs/EditSymbolDialog.h"
 #include "dialogs/EditorSmallDialogs.h"
 #include "dialogs/FileNewDialog.h"
 #include "dialogs/FindDialog.h"
@@ -10,6 +11,10 @@
 #include "dialogs/NameDialog.h"
 #include "dialogs/NewPage.h"
 #include "dialogs/PageDialog.h"
+#include "dialogs/RefIDSelectDialog.h"
+#include "dialogs/RefRenameDialog.h"
+#include "dialogs/RenameSymbolsDialog.h"
+#include "dialogs/TagDialog.h"
 #include "dialogs/TextInputDialog.h"
 #include "dialogs/TextLinkDialog.h"
 #include "docwindow/DocCommandServices.h"
@@ -18,6 +23,7 @@
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/CommandSupport.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
+#include "foundation/Language.h"
 #include "links/SymbTextLink.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "model/CompTexts.h"
@@ -159,4 +165,67 @@ void RegisterDialogs()
 
     // Layers, find and replace, text links, component names and active lists.
     RegisterEditorDialogs2a();
+    // The data tags, the designation mapping, renaming and replacing symbols.
+    TEditorDialogs2Services Tags = EditorDialogs2Services();
+    Tags.ShowTagDialog = [](TDocWindow& AWindow, TTagStringsList& ALists, TStringList* AValues,
+                            String& AModelTag, bool ASilent, int APageIndex) {
+        auto Goto = [&AWindow](TObject* AObject, int APageNo, bool AKeep, bool ASelect,
+                               bool ASafe) {
+            return AWindow.GotoObject(AObject, APageNo, ASafe, ASelect, AKeep);
+        };
+        return ShowTagDialog(ALists, AValues, AModelTag, APageIndex, Goto, AValues != nullptr,
+                             ASilent);
+    };
+    Tags.ShowRefIDSelectDialog = [](TDocWindow& AWindow, TSelectArea& AArea) {
+        return AWindow.Drawing() && ShowRefIDSelectDialog(AArea, *AWindow.Drawing());
+    };
+    Tags.ShowRefRenameDialog = [](TDocWindow& AWindow, int AChanged, const TRefIDRec& AOld,
+                                  const TRefIDRec& ANew, bool AIsRefFrame, bool APagesCheck,
+                                  bool ASymbolsCheck, bool AChangeAll, TRefRenameStatus& AStatus) {
+        const TReferenceIDs* Store =
+            AWindow.Drawing() ? AWindow.Drawing()->ReferenceIDs() : nullptr;
+        return ShowRefRenameDialog(AChanged, AOld, ANew,
+                                   Store ? Store->Syntax() : DefaultRefIDSyntax(), AIsRefFrame,
+                                   APagesCheck, ASymbolsCheck, AChangeAll, AStatus);
+    };
+    Tags.ShowRenameSymbolsDialog = [](TDocWindow& AWindow, TRenameDialogRequest& R) {
+        TRenameSymbolsArgs A;
+        A.Caption = R.Caption.isEmpty() ? GetLanguageText(1728) : R.Caption;
+        A.ShowDontShow = R.ShowChk;
+        A.ShowModelOptions = R.ShowModelOptions;
+        A.CurrentPathNaming = R.CurrentPathNaming;
+        A.HasTerminals = R.TerminalsPresent;
+        A.AnyWireNumbers = R.AnyWireNumbers;
+        A.AnyLineNumbers = R.AnyLineNumbers;
+        A.ShowWithPages = R.WithPages;
+        A.ShowStartNo = R.ShowStartNo;
+        A.TagLists = R.TagLists;
+        A.TagValues = R.TagValues;
+        A.ModelName = R.ModelName;
+        A.Area = R.Area;
+        A.Drawing = AWindow.Drawing();
+        bool NamesSet = false;
+        const bool Ok = ShowRenameSymbolsDialog(A, R.Status, R.StartNo, NamesSet);
+        R.TerminalNamesSet = NamesSet;
+        // Terminals given one common name keep their pins apart by renaming them.
+        R.ForceTerminalPins = NamesSet;
+        return Ok;
+    };
+    SetEditorDialogs2Services(std::move(Tags));
+    TSymbolDialogServices Symbols = SymbolDialogServices();
+    Symbols.EditSymbol = [](TDocWindow& AWindow, TReplaceSymbolRequest& R) {
+        bool All = false, AllOnPage = false;
+        Cardinal Mask = R.Flags;
+        String OldName, NewName = R.NewName;
+        if (!ShowEditSymbolDialog(AWindow.Drawing(), R.Symbol, R.AreaCount, !R.NewName.isEmpty(),
+                                  All, AllOnPage, Mask, OldName, NewName))
+            return false;
+        R.Flags = Mask;
+        R.OldName = OldName;
+        R.NewName = NewName;
+        R.ReplaceAll = All;
+        R.AllOnPage = AllOnPage;
+        return true;
+    };
+    SetSymbolDialogServices(std::move(Symbols));
 }

@@ -22,6 +22,9 @@ class TStringList;
 class TSymbols;
 class TTagStrings;
 class TUndoList;
+class TSelectArea;
+struct TRefIDRec;
+struct TRefRenameStatus;
 
 namespace rtl {
 template <class T> class TObjectListOf;
@@ -186,6 +189,18 @@ struct TRenameDialogRequest {
     bool HasTagValues = false;
     // Out: terminal pins are renamed whatever the status says.
     bool ForceTerminalPins = false;
+    // The inserted selection (its designations are mapped from the dialog), the inserted
+    // sub-drawing's tags and model table (nil when none) and the model preselected.
+    TSelectArea* Area = nullptr;
+    rtl::TObjectListOf<TTagStrings>* TagLists = nullptr;
+    TStringList* TagValues = nullptr;
+    String ModelName;
+    // The dialog of the project tree's drags: its own caption, no start number, model options.
+    String Caption;
+    bool ShowStartNo = true;
+    bool ShowModelOptions = false;
+    // Out: the inserted terminals were given the common name.
+    bool TerminalNamesSet = false;
 };
 struct TEditorDialogs2Services {
     // False when cancelled.
@@ -210,6 +225,14 @@ struct TEditorDialogs2Services {
     std::function<bool(TDocWindow& AWindow, rtl::TObjectListOf<TTagStrings>& ALists,
                        TStringList* AValues, String& ASubModelTag, bool ASilent, int APageIndex)>
         ShowTagDialog;
+    // The designations of an inserted selection mapped onto the project's; false when cancelled.
+    std::function<bool(TDocWindow& AWindow, TSelectArea& AArea)> ShowRefIDSelectDialog;
+    // What a changed designation renames along (AChanged: 1 function, 2 location, 4 product);
+    // AStatus in and, on OK, out. False when cancelled.
+    std::function<bool(TDocWindow& AWindow, int AChanged, const TRefIDRec& AOld,
+                       const TRefIDRec& ANew, bool AIsRefFrame, bool APagesCheck,
+                       bool ASymbolsCheck, bool AChangeAll, TRefRenameStatus& AStatus)>
+        ShowRefRenameDialog;
 };
 void SetEditorDialogs2Services(TEditorDialogs2Services AServices);
 const TEditorDialogs2Services& EditorDialogs2Services();

@@ -12,6 +12,7 @@
 #include "mainwindow/control/DocumentWindow.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
+#include "project/RefRenameStatus.h"
 #include "search/SearchTypes.h"
 
 #include <QWidget>
@@ -300,6 +301,8 @@ public:
     void SetSymbRenameStatus(Cardinal AValue) { FSymbRenameStatus = AValue; }
     Cardinal ReplaceSymbolFlags() const { return FReplaceSymbolFlags; }
     void SetReplaceSymbolFlags(Cardinal AValue) { FReplaceSymbolFlags = AValue; }
+    // The reference rename dialog's answer, offered again at the next designation change.
+    TRefRenameStatus& RefRenameStatus() { return FRefRenameStatus; }
     TCountMode CountMode() const { return FCountMode; }
 
     // ---- snap
@@ -1230,6 +1233,7 @@ private:
     QWidget* FPicturePanel = nullptr;
     Cardinal FSymbRenameStatus = 3;
     Cardinal FReplaceSymbolFlags = 88941;
+    TRefRenameStatus FRefRenameStatus = TRefRenameStatus::Default();
     TCountMode FCountMode = cm_None;
     bool FKeepEditFromProjectSymbol = false;
 

@@ -1,6 +1,7 @@
 #include "dialogs/EditorSmallDialogs.h"
 #include "dialogs/TextInputDialog.h"
 
+#include "main/dialogs/tests/DialogShot.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/project/document/tests/DocumentTestHelpers.h"
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
@@ -22,22 +23,7 @@ class EditorDialogsScreenshotTest : public ::testing::Test {
 protected:
     void Shoot(const char* AName, std::function<void(QDialog&)> APrepare = {})
     {
-        Answerer.Then(TDialogKind::Form, 0, [AName, APrepare](TDialogRequest& R) {
-            auto* F = qobject_cast<QDialog*>(R.Form);
-            ASSERT_NE(F, nullptr);
-            F->show();
-            if (APrepare)
-                APrepare(*F);
-            F->adjustSize();
-            const QPixmap Shot = F->grab();
-            EXPECT_FALSE(Shot.isNull());
-            const QString Folder = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
-            if (!Folder.isEmpty()) {
-                EXPECT_TRUE(Shot.save(Folder + QStringLiteral("/editordialogs_") +
-                                      QString::fromLatin1(AName) + QStringLiteral(".png")));
-            }
-            F->hide();
-        });
+        dlgtest::ShootNextForm(Answerer, QStringLiteral("editordialogs_"), AName, APrepare);
     }
     modeltest::TTestSettings Settings;
     modeltest::TEnglishTexts Texts;

@@ -66,6 +66,7 @@ bool AskOrRemember(TDocWindow& AWindow, const TRenameCheck& ACheck, bool ATermin
     R.TerminalsPresent = ATerminals;
     R.CurrentPathNaming = ACurrentPath;
     R.HasTagValues = TagValues || ACheck.HasTagLists;
+    R.Area = ACheck.Selected;
     if (!S.ShowRenameSymbolsDialog(AWindow, R))
         return false;
     M.StartNo = R.StartNo;
