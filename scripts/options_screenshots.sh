@@ -31,7 +31,7 @@ xdotool mousemove 327 8 click 1; sleep 1
 xdotool key Down Return
 for i in \$(seq 1 120); do xdotool search --name '^Options\$' >/dev/null 2>&1 && break; sleep 1; done
 shot pointer
-for page in tools database system texts basic special; do
+for page in tools database system texts basic extras; do
   xdotool key Down; shot \$page
 done
 xdotool key Escape; sleep 1

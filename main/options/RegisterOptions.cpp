@@ -2,9 +2,9 @@
 
 #include "options/BasicSettingsPage.h"
 #include "options/DatabasePage.h"
+#include "options/ExtraSettingsPage.h"
 #include "options/OptionsDialog.h"
 #include "options/PointerPage.h"
-#include "options/SpecialSettingsPage.h"
 #include "options/SystemPage.h"
 #include "options/TextStandardsPage.h"
 #include "options/ToolsPage.h"

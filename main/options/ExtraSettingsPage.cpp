@@ -1,4 +1,4 @@
-#include "options/SpecialSettingsPage.h"
+#include "options/ExtraSettingsPage.h"
 
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
