@@ -92,7 +92,8 @@ QWidget* TSpecialSettingsPage::Create(TOptionsDialog& ADialog)
 void TSpecialSettingsPage::LoadResourceStrings(TOptionsDialog& ADialog)
 {
     SpecialSettingsTitelLabel->setText(GetLanguageText(4403));
-    RenameSymbolsSetting->setTitle(GetLanguageText(4453) + u' ' + GetLanguageText(1728));
+    RenameSymbolsSetting->setTitle(GetLanguageText(4453) + QStringLiteral(": ") +
+                                   GetLanguageText(1728));
     RenameSymbolsSetting->SetItemText(0, GetLanguageText(1730));
     RenameSymbolsSetting->SetItemText(1, GetLanguageText(1729));
     ReferenceDesignation->setTitle(GetLanguageText(4453) + u' ' + GetLanguageText(212));
