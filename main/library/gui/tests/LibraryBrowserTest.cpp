@@ -3,6 +3,7 @@
 // the folder watch.
 
 #include "library/gui/SymbolLibraryMenu.h"
+#include "library/gui/tests/PreviewFixture.h"
 
 #include "files/cadfile/RegisterCadFile.h"
 #include "foundation/FileNames.h"
@@ -31,20 +32,11 @@
 
 namespace {
 
-class LibraryBrowser : public ::testing::Test {
+class LibraryBrowser : public TPreviewFixture {
 protected:
     void SetUp() override
     {
-        modeltest::StrokeFont();
-        FOldFolder = ProgramFolder();
-        SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
-        TStringList none;
-        Drawing = std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
-        SetPreviewLoadContextProc([this] {
-            TPreviewLoadContext context;
-            context.Drawing = Drawing.get();
-            return context;
-        });
+        TPreviewFixture::SetUp();
         Settings->SetSymbolMenuWatch(false);
         Menu = TSymbolLibraryMenu::Instance();
         Menu->LoadResourceStrings();
@@ -55,10 +47,7 @@ protected:
         TKvnFileCacheManager::ClearCurrentFolder();
         TKvnFileCacheManager::WaitForAdders();
         TKvnFileCacheManager::ClearCache();
-        SetPreviewLoadContextProc(nullptr);
-        Drawing.reset();
-        FreeProgramCadFile();
-        SetProgramFolder(FOldFolder);
+        TPreviewFixture::TearDown();
     }
     // Copies shipped symbols into the test's library folder.
     void Copy(const char* AName, const QString& AAs = QString())
@@ -94,9 +83,7 @@ protected:
     mrltest::TempDir Cache;
     mrltest::ScopedEnv CacheEnv{"XDG_CACHE_HOME", Cache.Path()};
     mrltest::TempDir Lib;
-    std::unique_ptr<TDrawing> Drawing;
     TSymbolLibraryMenu* Menu = nullptr;
-    QString FOldFolder;
 };
 
 TEST_F(LibraryBrowser, AFolderIsScannedIntoPlaceholdersAndCachedPicturesListItNextTime)
