@@ -4,6 +4,7 @@
 
 #include "library/gui/SymbolLibraryMenu.h"
 #include "library/gui/tests/PreviewFixture.h"
+#include "library/tests/LibraryTestSupport.h"
 
 #include "files/cadfile/RegisterCadFile.h"
 #include "foundation/FileNames.h"
@@ -26,7 +27,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QThread>
 #include <QTimer>
 
@@ -202,21 +202,11 @@ TEST_F(LibraryBrowser, TheHistoryKeepsFiftyExistingNamesInUtf16)
     TSymbolLibraryMenu::Free();
     Menu = nullptr;
     // Read back by an outside reader: UTF-16 with its mark, CRLF, the first 50 names.
-    QProcess python;
-    python.start("python3", {"-c",
-                             "import sys\n"
-                             "raw=open(sys.argv[1],'rb').read()\n"
-                             "assert raw[:2]==b'\\xff\\xfe', raw[:2]\n"
-                             "text=raw.decode('utf-16')\n"
-                             "assert text.endswith('\\r\\n')\n"
-                             "lines=text.split('\\r\\n')[:-1]\n"
-                             "print(len(lines)); print(lines[0])",
-                             file});
-    ASSERT_TRUE(python.waitForFinished(mrltest::WaitLimitMs));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QStringList out = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
-    EXPECT_EQ(out.value(0), "50");
-    EXPECT_EQ(out.value(1), Lib.File("h5.sym"));
+    QString error;
+    const QStringList lines = librarytest::ReadUtf16LinesByPython(file, error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(lines.size(), 50);
+    EXPECT_EQ(lines.value(0), Lib.File("h5.sym"));
 
     // The next browser reads it back.
     Menu = TSymbolLibraryMenu::Instance();
