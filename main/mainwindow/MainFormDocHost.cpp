@@ -60,6 +60,7 @@ void TMainForm::SubWindowActivated(QMdiSubWindow* ASub)
         FBars->ShowHeightCoteIndex(Doc->LastHeightCoteValue());
     // The overview window comes with the first document window when it is wanted.
     InsertViewWindow();
+    InsertPickMenu();
     ViewWindowHook(*Doc);
 }
 

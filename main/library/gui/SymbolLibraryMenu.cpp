@@ -1608,6 +1608,27 @@ void OpenSymbolMenuFor(TDocWindow& AWindow, bool AWithDatabase)
     }
 }
 
+bool ExecuteSymbolMenuFor(TDocWindow& AWindow, String& AFileName, bool& AFromDatabase)
+{
+    AFromDatabase = false;
+    const String folder = GetFileNamePart(4, AFileName);
+    String start = !folder.trimmed().isEmpty() && QFileInfo(folder).isDir()
+                       ? AFileName
+                       : (Defs() ? Defs()->GetLibraries(lt_Symbol) : String());
+    TSymbolLibraryMenu* menu = TSymbolLibraryMenu::Instance();
+    TLibTypes* types = AWindow.Drawing() ? AWindow.Drawing()->LibTypes() : nullptr;
+    const int result = menu->ExecuteSymbolLibraryMenu(start, Aliases(), types, 0, AWindow.CurPage(),
+                                                      AWindow.InDesignSymbol(),
+                                                      kvndbdlg::IsDatabaseLibraryLoaded());
+    if (result != 1) {
+        AFileName.clear();
+        return false;
+    }
+    AFromDatabase = menu->FFromDB;
+    AFileName = menu->FFileName;
+    return !AFileName.trimmed().isEmpty();
+}
+
 namespace {
 
 TSymbolDesignStarter& DesignStarter()
