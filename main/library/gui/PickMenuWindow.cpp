@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -143,12 +144,12 @@ TCustomPickwindow::TCustomPickwindow(QWidget* AOwner) : QDockWidget(AOwner)
     FMenuTabs->setObjectName(QStringLiteral("MenuTabs"));
     FMenuTabs->setFixedHeight(16);
     FMenuTabs->hide();
-    auto* column = new QBoxLayout(QBoxLayout::TopToBottom);
-    column->setSpacing(0);
-    column->addWidget(FGrid, 1);
-    column->addWidget(FMenuTabs);
+    FColumn = new QBoxLayout(QBoxLayout::TopToBottom);
+    FColumn->setSpacing(0);
+    FColumn->addWidget(FGrid, 1);
+    FColumn->addWidget(FMenuTabs);
     layout->addWidget(FUpDownPanel);
-    layout->addLayout(column, 1);
+    layout->addLayout(FColumn, 1);
     setWidget(body);
 
     FSymbols = std::make_unique<TGridSymbols>(FGrid);
@@ -346,6 +347,10 @@ void TCustomPickwindow::SetVertical(bool Value)
         FGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         FGrid->SetColCount(1);
         FMenuTabs->SetTabPosition(tpLeft);
+        FMenuTabs->setMinimumHeight(0);
+        FMenuTabs->setMaximumHeight(QWIDGETSIZE_MAX);
+        FMenuTabs->setFixedWidth(16);
+        FColumn->setDirection(QBoxLayout::LeftToRight);
     } else {
         FUpDownPanel->setMinimumHeight(0);
         FUpDownPanel->setMaximumHeight(QWIDGETSIZE_MAX);
@@ -354,8 +359,12 @@ void TCustomPickwindow::SetVertical(bool Value)
         FGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         FGrid->SetRowCount(1);
         FMenuTabs->SetTabPosition(tpBottom);
+        FMenuTabs->setMinimumWidth(0);
+        FMenuTabs->setMaximumWidth(QWIDGETSIZE_MAX);
+        FMenuTabs->setFixedHeight(16);
+        FColumn->setDirection(QBoxLayout::TopToBottom);
     }
-    FitCells();
+    SetPickmenuSize(FPickMenuSize);
 }
 
 void TCustomPickwindow::SetPickmenuSize(int Value)
@@ -363,9 +372,12 @@ void TCustomPickwindow::SetPickmenuSize(int Value)
     FPickMenuSize = std::clamp(Value, 16, 128);
     FGrid->SetDefaultColWidth(FPickMenuSize);
     FGrid->SetDefaultRowHeight(FPickMenuSize);
-    const int thickness = FPickMenuSize + 4 + (FTabsVisible ? 16 : 0);
-    FVertical ? FGrid->setMinimumWidth(FPickMenuSize + 2) : FGrid->setMinimumHeight(FPickMenuSize + 2);
-    FVertical ? setMinimumWidth(thickness) : setMinimumHeight(thickness);
+    // Across the bar: a pane, the scroll bar when the panes do not all fit, the tabs.
+    const int scroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int thickness = FPickMenuSize + 4 + scroll + (FTabsVisible ? 16 : 0);
+    FGrid->setMinimumSize(FVertical ? FPickMenuSize + 2 + scroll : 0,
+                          FVertical ? 0 : FPickMenuSize + 2 + scroll);
+    setMinimumSize(FVertical ? thickness : 0, FVertical ? 0 : thickness);
     FitCells();
 }
 
@@ -466,9 +478,12 @@ void TCustomPickwindow::LoadMenuFile(int& AIndex, bool ACreateNew, bool AFixed)
         FNewMenuTab = 0;
     }
     SetupAddHandler();
-    FSymbols->FreeSymbols(AFixed);
-    if (AFixed)
+    // The fixed panes come first: loading them starts from an empty bar.
+    FSymbols->FreeSymbols(false);
+    if (AFixed) {
+        FSymbols->FreeSymbols(true);
         FSymbols->SetFixedCount(0);
+    }
     FSymbols->SetTitle(String());
     FSymbols->SetCommonMenu(false);
     FSelectedSymbol = -1;

@@ -186,6 +186,7 @@ private:
 
     std::unique_ptr<TGridSymbols> FSymbols;
     TDrawGrid* FGrid;
+    class QBoxLayout* FColumn;
     QWidget* FUpDownPanel;
     QToolButton* FUp;
     QToolButton* FDown;

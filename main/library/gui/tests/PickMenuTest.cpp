@@ -203,6 +203,18 @@ TEST_F(PickMenu, FixedPanesGrowIntoTheirOwnFile)
     Load(1);
     ASSERT_EQ(Window->Symbols().FixedCount(), 2);
     ASSERT_EQ(Window->Symbols().Count(), 3);
+    // Docking reloads both: the menu's panes must not become fixed ones.
+    Load(1);
+    ASSERT_EQ(Window->Symbols().FixedCount(), 2);
+    ASSERT_EQ(Window->Symbols().Count(), 3);
+    QFile::remove(Window->MenuFileName(0));
+    Load(1);
+    EXPECT_EQ(Window->Symbols().FixedCount(), 0);
+    Load(1);
+    EXPECT_EQ(Window->Symbols().FixedCount(), 0);
+    ASSERT_EQ(Window->Symbols().Count(), 1);
+    WriteMenu(0, {"Fixed items", Symbol("IEC_COIL.SYM") + ";;;;;0", Symbol("IEC_LAMP.SYM") + ";;;;;0"});
+    Load(1);
     OnForm = [](TDialogRequest& ARequest) {
         auto* dialog = qobject_cast<TPickMenOptDialog*>(ARequest.Form);
         ASSERT_TRUE(dialog);
