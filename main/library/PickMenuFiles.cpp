@@ -65,8 +65,9 @@ std::vector<TPickMenuEntry> ListPickMenus(const String& AFolder, const String& A
         }
         menus.push_back(entry);
     }
-    std::stable_sort(menus.begin(), menus.end(),
-                     [](const TPickMenuEntry& A, const TPickMenuEntry& B) { return A.Text < B.Text; });
+    std::stable_sort(
+        menus.begin(), menus.end(),
+        [](const TPickMenuEntry& A, const TPickMenuEntry& B) { return A.Text < B.Text; });
     return menus;
 }
 

@@ -226,8 +226,8 @@ public:
                          TColor AColor, Integer AStyle);
     // AState 0 not electric, 1 electric, 2 jumper link (unchanged when the electric lines are
     // not offered); -1 for a style, width or distance that is not set.
-    void GetPickMenuLineData(Integer& AState, Integer& AStyle, Integer& ADistance,
-                             Integer& AWidth, TColor& AColor) const;
+    void GetPickMenuLineData(Integer& AState, Integer& AStyle, Integer& ADistance, Integer& AWidth,
+                             TColor& AColor) const;
     void GetPickMenuArc(TColor AColor, Integer AWidth, Integer AFilled, Integer AEllipse,
                         Integer AEnd, Integer AStart, Integer ARadius);
     void GetPickMenuArcData(TColor& AColor, Integer& AWidth, Integer& AFilled, Integer& AEllipse,

@@ -173,8 +173,8 @@ void TMainForm::GetPickMenuLineData(Integer& AState, Integer& AStyle, Integer& A
     const auto* color = findChild<TColorDropDown*>(QStringLiteral("AdvDropDownColorLineColor"));
     AColor = color ? color->Color() : TColor(0);
     Integer value = 0;
-    AWidth = ParseLengthWithUnit(BoxText(*this, "LineWidthBox"), MeasureUnitIndex(), value) ? value
-                                                                                            : -1;
+    AWidth =
+        ParseLengthWithUnit(BoxText(*this, "LineWidthBox"), MeasureUnitIndex(), value) ? value : -1;
     ADistance = ParseLengthWithUnit(BoxText(*this, "LineDistanceBox"), MeasureUnitIndex(), value)
                     ? value
                     : -1;
@@ -208,9 +208,8 @@ void TMainForm::GetPickMenuArcData(TColor& AColor, Integer& AWidth, Integer& AFi
     AWidth = ParseLengthWithUnit(BoxText(*this, "ArcLineWidthBox"), MeasureUnitIndex(), value)
                  ? value
                  : 250;
-    ARadius = ParseLengthWithUnit(BoxText(*this, "ArcRadiusBox"), MeasureUnitIndex(), value)
-                  ? value
-                  : 5000;
+    ARadius = ParseLengthWithUnit(BoxText(*this, "ArcRadiusBox"), MeasureUnitIndex(), value) ? value
+                                                                                             : 5000;
     AStart = AngleTenths(BoxText(*this, "ArcStartAngBox"));
     AEnd = AngleTenths(BoxText(*this, "ArcEndAngBox"));
     AEllipse = 0;
@@ -240,10 +239,11 @@ void RegisterMainPickMenu()
     TPickMenuServices services;
     services.Exists = [] { return TheMainForm() && TheMainForm()->PickMenu(); };
     services.MenuIndex = [] {
-        auto* window = TheMainForm() ? dynamic_cast<TPickWindow*>(TheMainForm()->PickMenu()
-                                                                      ? TheMainForm()->PickMenu()->Window()
-                                                                      : nullptr)
-                                     : nullptr;
+        auto* window = TheMainForm()
+                           ? dynamic_cast<TPickWindow*>(TheMainForm()->PickMenu()
+                                                            ? TheMainForm()->PickMenu()->Window()
+                                                            : nullptr)
+                           : nullptr;
         return window ? window->MenuIndex() : 1;
     };
     services.Remove = [] {

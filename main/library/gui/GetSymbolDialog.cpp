@@ -81,16 +81,16 @@ public:
             APainter->fillRect(text, AOption.palette.highlight());
         APainter->setPen(selected || hot ? AOption.palette.highlightedText().color()
                                          : AOption.palette.text().color());
-        APainter->drawText(text, Qt::AlignHCenter | Qt::AlignTop,
-                           AOption.fontMetrics.elidedText(FDialog->Model()->Row(AIndex.row()).Caption,
-                                                          Qt::ElideMiddle, r.width() - 2));
+        APainter->drawText(
+            text, Qt::AlignHCenter | Qt::AlignTop,
+            AOption.fontMetrics.elidedText(FDialog->Model()->Row(AIndex.row()).Caption,
+                                           Qt::ElideMiddle, r.width() - 2));
     }
 
     QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex&) const override
     {
         return QSize(PictureSize + 24, PictureSize + AOption.fontMetrics.height() + 6);
     }
-
 
 private:
     TGetSymbolDialog* FDialog;
@@ -109,10 +109,8 @@ TGetSymbolDialog* TGetSymbolDialog::ShowGetSymbolDialog(const String& AFolder)
 }
 
 TGetSymbolDialog::TGetSymbolDialog()
-    : QDialog(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint),
-      FModel(new TGetSymbolModel(this)),
-      FListView(new QListView(this)),
-      FTree(new TShellTree(this))
+    : QDialog(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), FModel(new TGetSymbolModel(this)),
+      FListView(new QListView(this)), FTree(new TShellTree(this))
 {
     setObjectName(QStringLiteral("GetSymbolDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -180,7 +178,8 @@ void TGetSymbolDialog::LoadFolder()
     FModel->Clear();
     const String program = IncludeTrailingBackslashIfNotBlank(ProgramFolder());
     if (!FDir.isEmpty() && FDir.compare(program, Qt::CaseInsensitive) != 0) {
-        const QFileInfoList files = QDir(FDir).entryInfoList({QStringLiteral("*.SYM")}, QDir::Files);
+        const QFileInfoList files =
+            QDir(FDir).entryInfoList({QStringLiteral("*.SYM")}, QDir::Files);
         for (const QFileInfo& info : files) {
             TLibRow row;
             row.Caption = info.fileName();
@@ -213,8 +212,8 @@ void TGetSymbolDialog::SelectRow(int ARow)
     if (ARow < 0 || ARow >= FModel->Count())
         return;
     const QModelIndex index = FModel->index(ARow, 0);
-    FListView->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    FListView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
     FListView->scrollTo(index);
 }
 

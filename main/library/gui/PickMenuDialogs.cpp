@@ -41,7 +41,8 @@ QLineEdit* NumberBox(QWidget* AParent, QGridLayout* ALayout, int ARow, const Str
 {
     ALayout->addWidget(new QLabel(ALabel, AParent), ARow, 0);
     auto* box = new QLineEdit(AParent);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), box));
+    box->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), box));
     box->setMaximumWidth(60);
     ALayout->addWidget(box, ARow, 1);
     auto* buttons = new QWidget(AParent);
@@ -353,7 +354,8 @@ void TPickMenuDataDialog::accept()
 {
     for (int row = 0; row < FGrid->rowCount(); ++row)
         for (int col = 1; col <= 4; ++col)
-            if (!CheckTextField(CellText(FGrid, row, col), FGrid->horizontalHeaderItem(col)->text()))
+            if (!CheckTextField(CellText(FGrid, row, col),
+                                FGrid->horizontalHeaderItem(col)->text()))
                 return;
     TMrlDialog::accept();
 }

@@ -1,9 +1,9 @@
 #include "library/gui/PickMenuWindow.h"
 
 #include "docwindow/DesignModeServices.h"
+#include "files/FileUtils.h"
 #include "files/cadfile/IoCadFile.h"
 #include "files/cadfile/RegisterCadFile.h"
-#include "files/FileUtils.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
@@ -187,7 +187,7 @@ TCustomPickwindow::TCustomPickwindow(QWidget* AOwner) : QDockWidget(AOwner)
     FGrid->OnMouseMove = [this](QMouseEvent* AEvent) {
         int col = 0, row = 0;
         HoverPane(FGrid->MouseToCell(AEvent->position().toPoint(), col, row) ? PaneIndex(col, row)
-                                                                              : -1);
+                                                                             : -1);
     };
 
     FTimer = new QTimer(this);
@@ -209,7 +209,8 @@ TCustomPickwindow::TCustomPickwindow(QWidget* AOwner) : QDockWidget(AOwner)
 
     FMenuTabs->OnTabClick = [this](int AIndex) {
         const QStringList tabs = FMenuTabs->Tabs();
-        if (AIndex < 0 || AIndex >= int(FTabNumbers.size()) || FTabNumbers[size_t(AIndex)] == FMenuIndex)
+        if (AIndex < 0 || AIndex >= int(FTabNumbers.size()) ||
+            FTabNumbers[size_t(AIndex)] == FMenuIndex)
             return;
         int number = FTabNumbers[size_t(AIndex)];
         FMenuIndex = number;
@@ -256,14 +257,14 @@ void TCustomPickwindow::BuildContextMenu()
     FPopup = new QMenu(this);
     FPopup->setObjectName(QStringLiteral("PopupMenuPickmenu"));
     const std::function<void()> handlers[pi_Count] = {
-        [this] { PopUpInsertClick(); },      [this] { PopUpRemoveClick(); },
-        [this] { PopUpPlaceSymbolClick(); }, [this] { PopUpPlaceLineClick(); },
-        [this] { PopUpPlaceTextClick(); },   [this] { PopUpPlaceArcClick(); },
+        [this] { PopUpInsertClick(); },       [this] { PopUpRemoveClick(); },
+        [this] { PopUpPlaceSymbolClick(); },  [this] { PopUpPlaceLineClick(); },
+        [this] { PopUpPlaceTextClick(); },    [this] { PopUpPlaceArcClick(); },
         [this] { PopUpDeleteSymbolClick(); }, [this] { PopUpDataClick(); },
-        [this] { PopUpEnterHeightClick(); }, [this] { /* information: the info dialog's */ },
-        [this] { PopUpDataBaseClick(); },    [this] { PopUpGotoClick(); },
-        [this] { PopUpInsertMenuClick(); },  [this] { PopUpRemoveMenuClick(); },
-        [this] { PopUpPropertiesClick(); },  [this] { hide(); }};
+        [this] { PopUpEnterHeightClick(); },  [this] { /* information: the info dialog's */ },
+        [this] { PopUpDataBaseClick(); },     [this] { PopUpGotoClick(); },
+        [this] { PopUpInsertMenuClick(); },   [this] { PopUpRemoveMenuClick(); },
+        [this] { PopUpPropertiesClick(); },   [this] { hide(); }};
     for (int i = 0; i < pi_Count; ++i) {
         if (i == pi_Goto || i == pi_Properties || i == pi_Off)
             FPopup->addSeparator();
@@ -278,10 +279,10 @@ void TCustomPickwindow::LoadResourceStrings()
     static const struct {
         Word Text;
         bool Dots;
-    } captions[pi_Count] = {{330, false}, {331, false}, {332, true},  {2329, false},
-                            {2330, false}, {2331, false}, {333, false}, {1415, true},
-                            {1830, false}, {334, true},  {1599, false}, {335, true},
-                            {337, false}, {338, false}, {341, true},  {339, false}};
+    } captions[pi_Count] = {{330, false},  {331, false},  {332, true},   {2329, false},
+                            {2330, false}, {2331, false}, {333, false},  {1415, true},
+                            {1830, false}, {334, true},   {1599, false}, {335, true},
+                            {337, false},  {338, false},  {341, true},   {339, false}};
     for (int i = 0; i < pi_Count; ++i)
         FActions[size_t(i)]->setText(Lt(captions[i].Text) +
                                      (captions[i].Dots ? QStringLiteral("...") : String()));
@@ -317,9 +318,7 @@ int TCustomPickwindow::PaneIndex(int ACol, int ARow) const
 int TCustomPickwindow::GetMaxVisibleCellCount(int ALength) const
 {
     const int cell = (FVertical ? FGrid->DefaultRowHeight() : FGrid->DefaultColWidth()) + 1;
-    const int panel = FUpDownPanel->isVisible() || !FTabsVisible
-                          ? (FVertical ? 17 : 17)
-                          : 0;
+    const int panel = FUpDownPanel->isVisible() || !FTabsVisible ? (FVertical ? 17 : 17) : 0;
     return std::max(1, (ALength - panel) / std::max(1, cell));
 }
 
@@ -593,8 +592,7 @@ bool TCustomPickwindow::CheckEditable()
     return true;
 }
 
-std::vector<TPickMenuEntry> TCustomPickwindow::GetPickMenus(bool AWithTitles,
-                                                           int& ACurIndex) const
+std::vector<TPickMenuEntry> TCustomPickwindow::GetPickMenus(bool AWithTitles, int& ACurIndex) const
 {
     std::vector<TPickMenuEntry> menus = ListPickMenus(Folder(), BaseName(), AWithTitles);
     ACurIndex = PickMenuPosition(menus, FMenuIndex);
@@ -794,8 +792,8 @@ void TCustomPickwindow::PopUpPlaceSymbolClick()
 {
     if (!CheckEditable() || !HostSlot().ExecuteSymbolMenu)
         return;
-    String name = FSymbols->Item(FSelectedSymbol) ? FSymbols->Item(FSelectedSymbol)->LibName()
-                                                  : String();
+    String name =
+        FSymbols->Item(FSelectedSymbol) ? FSymbols->Item(FSelectedSymbol)->LibName() : String();
     bool fromDatabase = false;
     // The chooser runs without the database: the pane stores a file, not a record.
     const bool databaseWasOn = SettingsProcessState().DatabaseOnFlag;
@@ -891,8 +889,8 @@ void TCustomPickwindow::PopUpPlaceArcClick()
         description += QStringLiteral(" E=%1").arg(FormatFloatShort(SignedPercentToScale(ellipse)));
     StoreToolPane(
         QStringLiteral("CMD_Arc.SYM"), c_Arc, color, String::number(width),
-        QStringLiteral("%1|%2|%3|%4|%5").arg(radius).arg(start).arg(end).arg(ellipse).arg(filled), 0,
-        description);
+        QStringLiteral("%1|%2|%3|%4|%5").arg(radius).arg(start).arg(end).arg(ellipse).arg(filled),
+        0, description);
 }
 
 void TCustomPickwindow::PopUpEnterHeightClick()
@@ -1136,8 +1134,8 @@ String TCustomPickwindow::PaneHint(int AIndex) const
             head = FSymbols->Title();
         }
         String shortHint = head, longText = head;
-        for (const String& line : {pane->Title(), pane->TypeText(), pane->Article(),
-                                   pane->FunctionText()}) {
+        for (const String& line :
+             {pane->Title(), pane->TypeText(), pane->Article(), pane->FunctionText()}) {
             if (line.trimmed().isEmpty())
                 continue;
             if (longText.isEmpty()) {
@@ -1260,9 +1258,10 @@ void TCustomPickwindow::ShowStatePopup()
 {
     if (!FillStatePopup())
         return;
-    const TRect r = FGrid->CellRect(FVertical ? 0 : FSelectedSymbol, FVertical ? FSelectedSymbol : 0);
-    const QPoint at = FVertical ? QPoint(r.Left - FGrid->DefaultColWidth() - 4, r.Top)
-                                : QPoint(r.Left, r.Bottom);
+    const TRect r =
+        FGrid->CellRect(FVertical ? 0 : FSelectedSymbol, FVertical ? FSelectedSymbol : 0);
+    const QPoint at =
+        FVertical ? QPoint(r.Left - FGrid->DefaultColWidth() - 4, r.Top) : QPoint(r.Left, r.Bottom);
     FStatePopup->popup(FGrid->viewport()->mapToGlobal(at));
 }
 
@@ -1270,7 +1269,8 @@ void TCustomPickwindow::ShowDataPopup()
 {
     if (!FillDataPopup())
         return;
-    const TRect r = FGrid->CellRect(FVertical ? 0 : FSelectedSymbol, FVertical ? FSelectedSymbol : 0);
+    const TRect r =
+        FGrid->CellRect(FVertical ? 0 : FSelectedSymbol, FVertical ? FSelectedSymbol : 0);
     const int longest = FDataPopup->sizeHint().width();
     const QPoint at = FVertical ? QPoint(r.Left - (longest - longest / 50 * 5 + 65), r.Top)
                                 : QPoint(r.Left, r.Bottom);
@@ -1348,10 +1348,10 @@ void TCustomPickwindow::Pick()
             host.GetPickMenuSymbol(0, 0, false, false, pane->State(), pane->LibType());
         TGdrSymbol* placing = host.GetCurSymbol ? host.GetCurSymbol() : nullptr;
         if (TSymbolTexts* texts = placing ? placing->SymbolTexts() : nullptr) {
-            const TCompTexts* entry = FFromDataPopup && FDataIndex >= 0 &&
-                                              FDataIndex < int(pane->CompDataList().size())
-                                          ? pane->CompDataList()[size_t(FDataIndex)].get()
-                                          : nullptr;
+            const TCompTexts* entry =
+                FFromDataPopup && FDataIndex >= 0 && FDataIndex < int(pane->CompDataList().size())
+                    ? pane->CompDataList()[size_t(FDataIndex)].get()
+                    : nullptr;
             const String type = entry ? entry->SymbType() : pane->TypeText();
             const String article = entry ? entry->Article() : pane->Article();
             const String function = entry ? entry->SymbFunction() : pane->FunctionText();

@@ -176,7 +176,8 @@ private:
     bool FixedSelected() const;
     bool SaveCurrent();
     bool SaveForSelected();
-    // Common menus are not edited: offers a copy as a new menu instead. True when editing may go on.
+    // Common menus are not edited: offers a copy as a new menu instead. True when editing may go
+    // on.
     bool CheckEditable();
     void SetupAddHandler();
     void FitCells();

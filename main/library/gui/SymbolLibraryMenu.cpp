@@ -146,7 +146,6 @@ public:
         return QSize(size + 24, size + AOption.fontMetrics.height() + 8);
     }
 
-
 private:
     TSymbolLibraryMenu* FMenu;
     QListView* FView;

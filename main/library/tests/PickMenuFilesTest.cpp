@@ -28,8 +28,8 @@ TEST(PickMenuFiles, NewMenuNumbers)
         int Current;
         int Expected;
     } cases[] = {
-        {{1, 2, 4}, 2, 3}, {{1, 2, 4}, 4, 5}, {{2, 3}, 2, 1},   {{1, 2, 3}, 1, 4},
-        {{1, 998}, 998, 0}, {{1, 2}, 7, 0},   {{}, 1, 0},
+        {{1, 2, 4}, 2, 3},  {{1, 2, 4}, 4, 5}, {{2, 3}, 2, 1}, {{1, 2, 3}, 1, 4},
+        {{1, 998}, 998, 0}, {{1, 2}, 7, 0},    {{}, 1, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NewPickMenuNumber(Menus(c.Existing), c.Current), c.Expected)

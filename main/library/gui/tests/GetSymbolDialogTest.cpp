@@ -117,8 +117,7 @@ TEST_F(GetSymbolDialog, DoubleClickHandsTheFileAndClosingTellsOnce)
     Dialog->ChooseSelected();
     EXPECT_EQ(chosen, QStringList({Folder() + "coil.sym"}));
 
-    std::unique_ptr<QMimeData> drag(
-        Dialog->Model()->mimeData({Dialog->Model()->index(0, 0)}));
+    std::unique_ptr<QMimeData> drag(Dialog->Model()->mimeData({Dialog->Model()->index(0, 0)}));
     ASSERT_EQ(drag->urls().size(), 1);
     EXPECT_EQ(drag->urls().first().toLocalFile(), Folder() + "coil.sym");
 

@@ -43,7 +43,8 @@ protected:
         });
         TPickMenuHost host;
         host.GetPickMenuArc = [this](TColor AColor, Integer AWidth, Integer AFilled,
-                                     Integer AEllipse, Integer AEnd, Integer AStart, Integer ARadius) {
+                                     Integer AEllipse, Integer AEnd, Integer AStart,
+                                     Integer ARadius) {
             Picked = QStringLiteral("arc %1 %2 %3 %4 %5 %6 %7")
                          .arg(AColor)
                          .arg(AWidth)
@@ -198,7 +199,8 @@ TEST_F(PickMenu, PanesAreEditedAndSavedAtOnce)
 
 TEST_F(PickMenu, FixedPanesGrowIntoTheirOwnFile)
 {
-    WriteMenu(0, {"Fixed items", Symbol("IEC_COIL.SYM") + ";;;;;0", Symbol("IEC_LAMP.SYM") + ";;;;;0"});
+    WriteMenu(
+        0, {"Fixed items", Symbol("IEC_COIL.SYM") + ";;;;;0", Symbol("IEC_LAMP.SYM") + ";;;;;0"});
     WriteMenu(1, {"Menu", Symbol("IEC_NO.SYM") + ";;;;;0"});
     Load(1);
     ASSERT_EQ(Window->Symbols().FixedCount(), 2);
@@ -213,7 +215,8 @@ TEST_F(PickMenu, FixedPanesGrowIntoTheirOwnFile)
     Load(1);
     EXPECT_EQ(Window->Symbols().FixedCount(), 0);
     ASSERT_EQ(Window->Symbols().Count(), 1);
-    WriteMenu(0, {"Fixed items", Symbol("IEC_COIL.SYM") + ";;;;;0", Symbol("IEC_LAMP.SYM") + ";;;;;0"});
+    WriteMenu(
+        0, {"Fixed items", Symbol("IEC_COIL.SYM") + ";;;;;0", Symbol("IEC_LAMP.SYM") + ";;;;;0"});
     Load(1);
     OnForm = [](TDialogRequest& ARequest) {
         auto* dialog = qobject_cast<TPickMenOptDialog*>(ARequest.Form);
@@ -258,8 +261,8 @@ TEST_F(PickMenu, CommonMenusAreEditedAsACopyAndWriteFailuresAreReported)
 TEST_F(PickMenu, PicksHandLinesArcsAndSymbolsToTheHost)
 {
     Settings->SetPickMenuAutoPop(false);
-    WriteMenu(1, {"Tools", "#L#CMD_MLine.SYM;3;350;2000;dashed;15",
-                  "#A#CMD_Arc.SYM;1;250;;arc;0", Symbol("IEC_COIL.SYM") + ";;;;;0"});
+    WriteMenu(1, {"Tools", "#L#CMD_MLine.SYM;3;350;2000;dashed;15", "#A#CMD_Arc.SYM;1;250;;arc;0",
+                  Symbol("IEC_COIL.SYM") + ";;;;;0"});
     Load(1);
     ASSERT_EQ(Window->Symbols().Count(), 3);
     const auto pick = [&](int AIndex, bool ACtrl = false) {
@@ -326,7 +329,7 @@ TEST_F(PickMenu, OptionsDialogStepsAndLimits)
         int Last;
         bool Up;
         int Expected;
-    } steps[] = {{"64", 64, true, 68}, {"64", 64, false, 60}, {"128", 128, true, 128},
+    } steps[] = {{"64", 64, true, 68},  {"64", 64, false, 60}, {"128", 128, true, 128},
                  {"16", 16, false, 16}, {"62", 64, true, 64},  {"300", 40, true, 44}};
     for (const auto& s : steps) {
         dialog.HeightBox()->setText(s.Typed);
