@@ -221,6 +221,8 @@ public:
     // The pick menu's life and its calls (MainFormPickMenu.cpp).
     void InsertPickMenu();
     void RemovePickMenu();
+    // Its previews load into the active document's project: drawn again once one is ready.
+    void RepaintPickMenu();
     int CalcPickMenuWidth(TPickMenuAlignment AAlign) const;
     void GetPickMenuLine(bool AElectrical, bool AJumperLink, Integer ADistance, Integer AWidth,
                          TColor AColor, Integer AStyle);

@@ -12,6 +12,7 @@
 #include "foundation/Quantities.h"
 #include "foundation/Units.h"
 #include "library/gui/DBPickWindow.h"
+#include "library/gui/DrawGrid.h"
 #include "library/gui/PickMenuWindow.h"
 #include "library/gui/SymbolLibraryMenu.h"
 #include "mainwindow/RegisterMainWindow.h"
@@ -117,6 +118,12 @@ void TMainForm::RemovePickMenu()
     }
     removeDockWidget(window);
     delete window;
+}
+
+void TMainForm::RepaintPickMenu()
+{
+    if (auto* window = PickMenu() ? dynamic_cast<TPickWindow*>(PickMenu()->Window()) : nullptr)
+        window->SymbolGrid()->viewport()->update();
 }
 
 int TMainForm::CalcPickMenuWidth(TPickMenuAlignment AAlign) const

@@ -168,6 +168,7 @@ TEST_F(PickMenu, PanesAreEditedAndSavedAtOnce)
     WriteMenu(1, {"Relays", Symbol("IEC_COIL.SYM") + ";;;;;0", Symbol("IEC_LAMP.SYM") + ";;;;;0"});
     Load(1);
     ASSERT_EQ(Window->Symbols().Count(), 2);
+    EXPECT_TRUE(Window->Symbols().Item(0)->LibType()) << "panes load their symbols at once";
     // The same file in a second pane asks first; cancelled, nothing changes.
     Window->SelectPane(1);
     Answer = 2;
