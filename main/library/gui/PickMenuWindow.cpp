@@ -208,7 +208,6 @@ TCustomPickwindow::TCustomPickwindow(QWidget* AOwner) : QDockWidget(AOwner)
     BuildContextMenu();
 
     FMenuTabs->OnTabClick = [this](int AIndex) {
-        const QStringList tabs = FMenuTabs->Tabs();
         if (AIndex < 0 || AIndex >= int(FTabNumbers.size()) ||
             FTabNumbers[size_t(AIndex)] == FMenuIndex)
             return;
@@ -318,7 +317,7 @@ int TCustomPickwindow::PaneIndex(int ACol, int ARow) const
 int TCustomPickwindow::GetMaxVisibleCellCount(int ALength) const
 {
     const int cell = (FVertical ? FGrid->DefaultRowHeight() : FGrid->DefaultColWidth()) + 1;
-    const int panel = FUpDownPanel->isVisible() || !FTabsVisible ? (FVertical ? 17 : 17) : 0;
+    const int panel = FTabsVisible ? 0 : 17; // the up-down buttons' panel
     return std::max(1, (ALength - panel) / std::max(1, cell));
 }
 
