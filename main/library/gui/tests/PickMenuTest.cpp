@@ -4,12 +4,15 @@
 #include "library/gui/PickMenuDialogs.h"
 #include "library/gui/PickMenuWindow.h"
 
+#include "docwindow/DocWindowFileServices.h"
+
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "library/gui/DrawGrid.h"
 #include "library/gui/GridSymbols.h"
+#include "library/gui/RegisterLibraryGui.h"
 #include "library/gui/tests/PreviewFixture.h"
 #include "model/CompTexts.h"
 #include "model/tests/ModelTestSettings.h"
@@ -303,6 +306,18 @@ TEST_F(PickMenu, PicksHandLinesArcsAndSymbolsToTheHost)
     EXPECT_FALSE(Window->GridKey(Qt::Key_Left));
     EXPECT_TRUE(Window->GridKey(Qt::Key_Down));
     Window->StatePopupMenu()->close();
+}
+
+TEST_F(PickMenu, ASavedSymbolIsLoadedAnewByItsPanes)
+{
+    WriteMenu(1, {"Relays", Symbol("IEC_COIL.SYM") + ";;;;;0", Symbol("IEC_LAMP.SYM") + ";;;;;0"});
+    Load(1);
+    ASSERT_TRUE(Window->Symbols().Item(0)->LibType());
+    RegisterLibraryGui();
+    ASSERT_TRUE(DocFileDialogs().SymbolSaved);
+    DocFileDialogs().SymbolSaved(Symbol("IEC_COIL.SYM"));
+    EXPECT_FALSE(Window->Symbols().Item(0)->LibType());
+    EXPECT_TRUE(Window->Symbols().Item(1)->LibType());
 }
 
 TEST_F(PickMenu, HintsListTheFilledFields)
