@@ -62,6 +62,8 @@ struct TDocFileDialogs {
     std::function<void(TDocWindow& AWindow)> CheckSaveSymbol;
     // The paper size and page header of a template being saved, from the current page.
     std::function<void(TDocWindow& AWindow)> SaveTemplateData;
+    // A symbol file was written: the library browser goes to it, the pick menu draws it anew.
+    std::function<void(const String& AFileName)> SymbolSaved;
 };
 void SetDocFileDialogs(TDocFileDialogs ADialogs);
 const TDocFileDialogs& DocFileDialogs();

@@ -251,6 +251,8 @@ void TDocWindow::SaveDesignSymbol()
         return;
     FDrawing->FileName = Name;
     FDrawing->SetNewFile(false);
+    if (GDialogs().SymbolSaved)
+        GDialogs().SymbolSaved(Name);
 }
 
 bool TDocWindow::UpdateBeforeSave()

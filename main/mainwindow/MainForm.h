@@ -218,6 +218,23 @@ public:
     // thick; each change of its place is stored. A dock area holds one of the two windows.
     void AttachPickMenu(IPickMenuWindow* AMenu);
     IPickMenuWindow* PickMenu() const;
+    // The pick menu's life and its calls (MainFormPickMenu.cpp).
+    void InsertPickMenu();
+    void RemovePickMenu();
+    // Its previews load into the active document's project: drawn again once one is ready.
+    void RepaintPickMenu();
+    int CalcPickMenuWidth(TPickMenuAlignment AAlign) const;
+    void GetPickMenuLine(bool AElectrical, bool AJumperLink, Integer ADistance, Integer AWidth,
+                         TColor AColor, Integer AStyle);
+    // AState 0 not electric, 1 electric, 2 jumper link (unchanged when the electric lines are
+    // not offered); -1 for a style, width or distance that is not set.
+    void GetPickMenuLineData(Integer& AState, Integer& AStyle, Integer& ADistance, Integer& AWidth,
+                             TColor& AColor) const;
+    void GetPickMenuArc(TColor AColor, Integer AWidth, Integer AFilled, Integer AEllipse,
+                        Integer AEnd, Integer AStart, Integer ARadius);
+    void GetPickMenuArcData(TColor& AColor, Integer& AWidth, Integer& AFilled, Integer& AEllipse,
+                            Integer& AEnd, Integer& AStart, Integer& ARadius) const;
+    bool ExecuteSymbolMenu(String& AFileName, bool& AFromDatabase);
     void InsertViewWindow();
     void RemoveViewWindow();
     IViewWindow* ViewWindow() const;

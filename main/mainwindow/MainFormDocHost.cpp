@@ -8,6 +8,7 @@
 #include "foundation/Units.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "mainwindow/MainForm.h"
+
 #include "mainwindow/bars/Hints.h"
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/bars/StatusLine.h"
@@ -60,6 +61,8 @@ void TMainForm::SubWindowActivated(QMdiSubWindow* ASub)
         FBars->ShowHeightCoteIndex(Doc->LastHeightCoteValue());
     // The overview window comes with the first document window when it is wanted.
     InsertViewWindow();
+    InsertPickMenu();
+    RepaintPickMenu();
     ViewWindowHook(*Doc);
 }
 

@@ -219,6 +219,7 @@ TDocWindow* TMainForm::NewFile(bool ActOpTions, bool ANoDialogs)
         Win->FocusWindow();
         SetSearchState(ss_EndSearch);
     }
+    RepaintPickMenu();
     UpdateFileActions();
     return Win;
 }
@@ -417,6 +418,7 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
         Win->FocusWindow();
         SetSearchState(ss_EndSearch);
     }
+    RepaintPickMenu();
     Win->EventLaunchers().FireSelectionChanged(Win);
     if (AFileType == ls_Project && !ANewFile && CmdCtrl() && CmdCtrl()->ExtProjectMsg())
         CmdCtrl()->SendExtProjectCmd(2, AFileType);

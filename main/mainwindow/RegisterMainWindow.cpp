@@ -78,6 +78,7 @@ void ReceiveInstanceParams(std::unique_ptr<TStringList> AParams)
 void RegisterMainWindow()
 {
     RegisterAvailWiring();
+    RegisterMainPickMenu();
     // The height box and the line-type box of the bars.
     TMainFormLink Link;
     const auto Bars = []() -> TSpeedBars* {

@@ -6,3 +6,6 @@
 
 void RegisterMainWindow();
 THookList MainWindowHooks();
+
+// The pick menu's services, the calls of its panes and the browser's design starter.
+void RegisterMainPickMenu();

@@ -1,10 +1,21 @@
 #include "library/gui/LibraryList.h"
 
+#include "foundation/Language.h"
+#include "foundation/SymbolTypeNames.h"
 #include "library/gui/PreviewItems.h"
 #include "platform/rtl/SysUtils.h"
+#include "symbols/LibType.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QToolTip>
 
 #include <algorithm>
 #include <numeric>
+
+Q_LOGGING_CATEGORY(lcLibList, "mrl.library")
 
 namespace {
 
@@ -240,4 +251,112 @@ int TLibraryListModel::Find(const String& AText, int AColumn, bool AContains, in
             if (matches(i))
                 return i;
     return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Row texts and previews
+
+String LibSizeText(Int64 ASize, bool AProject)
+{
+    const String kb = QLocale().toString(double(ASize) / 1000.0, 'f', 0) + QStringLiteral(" KB");
+    return AProject ? u'(' + kb + u')' : kb;
+}
+
+String LibDateText(Integer ADosTime)
+{
+    TDateTime moment = 0;
+    if (ADosTime == 0 || !TryFileDateToDateTime(ADosTime, moment))
+        return GetLanguageText(122);
+    return DateTimeToStr(moment);
+}
+
+String LibTypeText(int AType1, int AType2)
+{
+    if (AType1 < 0)
+        return GetLanguageText(122);
+    String text = GetSymbolTypeName(TSymbolType(AType1));
+    if (AType2 >= 0 && TSymbolType(AType2) != st_None)
+        text += u',' + GetSymbolTypeName(TSymbolType(AType2));
+    return text;
+}
+
+Int64 LibPackedTypes(int AType1, int AType2)
+{
+    if (AType2 < 0 || TSymbolType(AType2) == st_None)
+        return Int64(qint32((quint32(AType1) << 16) | 0xFFFF));
+    return Int64(qint32((quint32(AType1) << 16) | quint32(AType2 & 0xFFFF)));
+}
+
+String LibTypeNameText(const TGdrLibType* AType)
+{
+    return AType->SymbolTexts() ? AType->SymbolTexts()->Name() : String();
+}
+
+String WithoutTrailingSeparator(String AFolder)
+{
+    while (AFolder.size() > 1 && (AFolder.endsWith(u'/') || AFolder.endsWith(u'\\')))
+        AFolder.chop(1);
+    return AFolder;
+}
+
+TDrawSymbol* LoadRowPreview(TLibRow& ARow, const String& AFileName)
+{
+    if (ARow.Preview)
+        return ARow.Preview.get();
+    auto preview = std::make_unique<TDrawSymbol>();
+    preview->SetShowRef(true);
+    preview->SetLoadEmidiate(true);
+    preview->SetShowDataFields(false);
+    preview->SetDefIndex(std::abs(ARow.Image) - 1);
+    try {
+        preview->SetLibName(AFileName);
+        preview->LoadLibType(true);
+        if (TGdrLibType* type = preview->LibType()) {
+            if (ARow.SubItems.size() > si_Type) {
+                ARow.SetSub(si_Title, type->Title());
+                ARow.SetSub(si_Name, LibTypeNameText(type), ARow.SubNumber(si_Name));
+                ARow.SetSub(si_Type, LibTypeText(type->SymbolType1(), type->SymbolType2()),
+                            LibPackedTypes(type->SymbolType1(), type->SymbolType2()));
+            }
+        }
+    } catch (const std::exception& e) {
+        qCWarning(lcLibList, "preview of %s: %s", qUtf8Printable(AFileName), e.what());
+    }
+    ARow.Preview = std::move(preview);
+    return ARow.Preview.get();
+}
+
+String LibRowTip(const TLibRow& ARow, const TDrawSymbol* APreview)
+{
+    String tip = GetLanguageText(115) + u':' + ARow.Sub(si_Title) + QStringLiteral("\n") +
+                 GetLanguageText(116) + u':' + ARow.Sub(si_Name) + QStringLiteral("\n") +
+                 GetLanguageText(117) + u':' + ARow.Sub(si_Type);
+    TGdrLibType* type = APreview ? APreview->LibType() : nullptr;
+    if (!type || !type->HasStates())
+        return tip;
+    std::vector<Integer> states;
+    type->GetStates(states);
+    if (type->HasStateTitles()) {
+        for (Integer state : states)
+            tip += QStringLiteral("\n%1 %2: %3")
+                       .arg(GetLanguageText(2512))
+                       .arg(state)
+                       .arg(type->GetStateTitle(state));
+    } else {
+        tip += QStringLiteral("\n%1: %2").arg(GetLanguageText(2574)).arg(states.size());
+    }
+    return tip;
+}
+
+bool TLibTipDelegate::helpEvent(QHelpEvent* AEvent, QAbstractItemView* AView,
+                                const QStyleOptionViewItem& AOption, const QModelIndex& AIndex)
+{
+    if (AEvent->type() != QEvent::ToolTip || !AIndex.isValid())
+        return QStyledItemDelegate::helpEvent(AEvent, AView, AOption, AIndex);
+    const String tip = FRowTip(AIndex.row());
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(AEvent->globalPos(), tip, AView);
+    return true;
 }

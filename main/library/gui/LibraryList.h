@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QImage>
+#include <QStyledItemDelegate>
 
 #include <functional>
 #include <memory>
@@ -104,4 +105,34 @@ private:
     std::vector<TLibRow> FRows;
     QStringList FCaptions;
     int FColumns = 6;
+};
+
+class TGdrLibType;
+
+// Row texts shared by the browser and the get-symbol dialog.
+String LibSizeText(Int64 ASize, bool AProject = false);
+String LibDateText(Integer ADosTime);
+// Type names, "first,second" when there is a second type; text 122 for none.
+String LibTypeText(int AType1, int AType2);
+// High 16 bits the first type, low 16 bits the second (-1 for none).
+Int64 LibPackedTypes(int AType1, int AType2);
+String LibTypeNameText(const TGdrLibType* AType);
+String WithoutTrailingSeparator(String AFolder);
+// The row's preview, made from AFileName at first use; a loaded library type fills the title,
+// name and type sub-items.
+TDrawSymbol* LoadRowPreview(TLibRow& ARow, const String& AFileName);
+// Title, name and type, then one line per state (or the state count without titles).
+String LibRowTip(const TLibRow& ARow, const TDrawSymbol* APreview);
+
+// A list delegate whose info tips come from the owner (an empty tip hides it).
+class TLibTipDelegate : public QStyledItemDelegate {
+public:
+    TLibTipDelegate(QObject* AParent, std::function<String(int ARow)> ARowTip)
+        : QStyledItemDelegate(AParent), FRowTip(std::move(ARowTip))
+    {}
+    bool helpEvent(QHelpEvent* AEvent, QAbstractItemView* AView,
+                   const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) override;
+
+private:
+    std::function<String(int ARow)> FRowTip;
 };

@@ -148,6 +148,11 @@ String TDrawSymbol::GetStateTitle(Integer AState) const
     return FLibType ? FLibType->GetStateTitle(AState) : String();
 }
 
+void TDrawSymbol::ClearCompData()
+{
+    FCompDataList.clear();
+}
+
 TCompTexts* TDrawSymbol::AddCompData()
 {
     FCompDataList.push_back(std::make_unique<TCompTexts>());

@@ -152,6 +152,7 @@ public:
     bool HasCompDataList() const { return !FCompDataList.empty(); }
     const std::vector<std::unique_ptr<TCompTexts>>& CompDataList() const { return FCompDataList; }
     TCompTexts* AddCompData();
+    void ClearCompData();
 
     virtual void Rotate();
     virtual void DoMirror();

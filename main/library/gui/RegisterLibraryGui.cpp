@@ -3,6 +3,7 @@
 #include "datadialogs/DBUpdateDialog.h"
 #include "datadialogs/DataDlgSupport.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowServices.h"
 #include "foundation/DataBaseFieldTypes.h"
 #include "foundation/TextUtils.h"
@@ -11,6 +12,7 @@
 #include "library/gui/DBPickWindow.h"
 #include "library/gui/DBUpdateCommand.h"
 #include "library/gui/LoadPlacement.h"
+#include "library/gui/PickMenuWindow.h"
 #include "library/gui/RegisterPickWindows.h"
 #include "library/gui/SymbolLibraryMenu.h"
 #include "mainwindow/control/DocumentWindow.h"
@@ -93,6 +95,18 @@ void RegisterPickWindowHost()
     SetPickWindowHostServices(std::move(Host));
 }
 
+void RegisterSymbolSaved()
+{
+    TDocFileDialogs dialogs = DocFileDialogs();
+    dialogs.SymbolSaved = [](const String& AFileName) {
+        if (TPickWindow* pick = PickWindowInstance())
+            pick->ClearLibType(AFileName);
+        if (TSymbolLibraryMenu::Exists())
+            TSymbolLibraryMenu::Instance()->GotoLibraryType(AFileName);
+    };
+    SetDocFileDialogs(std::move(dialogs));
+}
+
 } // namespace
 
 THookList LibraryGuiHooks()
@@ -111,4 +125,5 @@ void RegisterLibraryGui()
     RegisterPickWindows();
     RegisterLoadPlacement();
     RegisterPickWindowHost();
+    RegisterSymbolSaved();
 }

@@ -81,49 +81,6 @@ int MenuSize()
     return size >= 16 && size <= 512 ? size : 64;
 }
 
-String SizeText(Int64 ASize, bool AProject = false)
-{
-    const String kb = QLocale().toString(double(ASize) / 1000.0, 'f', 0) + QStringLiteral(" KB");
-    return AProject ? u'(' + kb + u')' : kb;
-}
-
-String DateText(Integer ADosTime)
-{
-    TDateTime moment = 0;
-    if (ADosTime == 0 || !TryFileDateToDateTime(ADosTime, moment))
-        return Lt(122);
-    return DateTimeToStr(moment);
-}
-
-String TypeText(int AType1, int AType2)
-{
-    if (AType1 < 0)
-        return Lt(122);
-    String text = GetSymbolTypeName(TSymbolType(AType1));
-    if (AType2 >= 0 && TSymbolType(AType2) != st_None)
-        text += u',' + GetSymbolTypeName(TSymbolType(AType2));
-    return text;
-}
-
-Int64 PackedTypes(int AType1, int AType2)
-{
-    if (AType2 < 0 || TSymbolType(AType2) == st_None)
-        return Int64(qint32((quint32(AType1) << 16) | 0xFFFF));
-    return Int64(qint32((quint32(AType1) << 16) | quint32(AType2 & 0xFFFF)));
-}
-
-String WithoutTrailingSeparator(String AFolder)
-{
-    while (AFolder.size() > 1 && (AFolder.endsWith(u'/') || AFolder.endsWith(u'\\')))
-        AFolder.chop(1);
-    return AFolder;
-}
-
-String LibTypeNameText(const TGdrLibType* AType)
-{
-    return AType->SymbolTexts() ? AType->SymbolTexts()->Name() : String();
-}
-
 bool IsFolderPage(TLibPage APage)
 {
     return APage == lp_Folder || APage == lp_Alias;
@@ -144,10 +101,11 @@ protected:
 };
 
 // Previews in icon view: the cached or rendered picture, the caption under it.
-class TLibIconDelegate : public QStyledItemDelegate {
+class TLibIconDelegate : public TLibTipDelegate {
 public:
     TLibIconDelegate(TSymbolLibraryMenu* AMenu, QListView* AView)
-        : QStyledItemDelegate(AView), FMenu(AMenu), FView(AView)
+        : TLibTipDelegate(AView, [AMenu](int ARow) { return AMenu->RowTip(ARow); }), FMenu(AMenu),
+          FView(AView)
     {}
 
     void paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
@@ -186,19 +144,6 @@ public:
             return QStyledItemDelegate::sizeHint(AOption, AIndex);
         const int size = MenuSize();
         return QSize(size + 24, size + AOption.fontMetrics.height() + 8);
-    }
-
-    bool helpEvent(QHelpEvent* AEvent, QAbstractItemView* AView,
-                   const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) override
-    {
-        if (AEvent->type() != QEvent::ToolTip || !AIndex.isValid())
-            return QStyledItemDelegate::helpEvent(AEvent, AView, AOption, AIndex);
-        const String tip = FMenu->RowTip(AIndex.row());
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(AEvent->globalPos(), tip, AView);
-        return true;
     }
 
 private:
@@ -993,8 +938,8 @@ void TSymbolLibraryMenu::LoadFolderList()
             row.SetSub(si_Title, String());
             row.SetSub(si_Name, String(), 0);
             row.SetSub(si_Type, String());
-            row.SetSub(si_Size, SizeText(decoded.Size), decoded.Size);
-            row.SetSub(si_Date, DateText(decoded.DosTime), Integer(decoded.DosTime));
+            row.SetSub(si_Size, LibSizeText(decoded.Size), decoded.Size);
+            row.SetSub(si_Date, LibDateText(decoded.DosTime), Integer(decoded.DosTime));
             row.SetSub(si_Path, picture.filePath());
             FModel->Append(std::move(row));
             FDeleteStrings.push_back(decoded.FileName.toUpper());
@@ -1081,8 +1026,8 @@ void TSymbolLibraryMenu::HandleQueueItem()
     row.SetSub(si_Title, String());
     row.SetSub(si_Name, String(), std::abs(item.AIndex) - 1);
     row.SetSub(si_Type, String());
-    row.SetSub(si_Size, SizeText(item.StrSize), item.StrSize);
-    row.SetSub(si_Date, DateText(item.ATime), item.ATime);
+    row.SetSub(si_Size, LibSizeText(item.StrSize), item.StrSize);
+    row.SetSub(si_Date, LibDateText(item.ATime), item.ATime);
     row.Confirmed = true;
     row.Caption = item.StrName;
     if (FDeleteStrings.size() <= size_t(at))
@@ -1204,10 +1149,10 @@ void TSymbolLibraryMenu::LoadProjectList()
             row.Caption = GetFileNamePart(2, type->LibName());
             row.SetSub(si_Title, type->Title());
             row.SetSub(si_Name, LibTypeNameText(type), 0);
-            row.SetSub(si_Type, TypeText(first, type->SymbolType2()),
-                       PackedTypes(first, type->SymbolType2()));
-            row.SetSub(si_Size, SizeText(type->SizeIs(), true), type->SizeIs());
-            row.SetSub(si_Date, type->FileTime() < 1 ? Lt(122) : DateText(type->FileTime()),
+            row.SetSub(si_Type, LibTypeText(first, type->SymbolType2()),
+                       LibPackedTypes(first, type->SymbolType2()));
+            row.SetSub(si_Size, LibSizeText(type->SizeIs(), true), type->SizeIs());
+            row.SetSub(si_Date, type->FileTime() < 1 ? Lt(122) : LibDateText(type->FileTime()),
                        type->FileTime());
             row.SetSub(si_Path,
                        IncludeTrailingBackslashIfNotBlank(GetFileNamePart(4, type->LibName())));
@@ -1254,9 +1199,9 @@ void TSymbolLibraryMenu::LoadHistoryList()
                                  info.suffix().compare(symExt, Qt::CaseInsensitive) == 0;
         row.SetSub(si_Name, String(), alternative ? 1 : 0);
         row.SetSub(si_Type, String());
-        row.SetSub(si_Size, SizeText(info.size()), info.size());
+        row.SetSub(si_Size, LibSizeText(info.size()), info.size());
         const Integer time = DosFileTime(info);
-        row.SetSub(si_Date, DateText(time), time);
+        row.SetSub(si_Date, LibDateText(time), time);
         row.SetSub(si_Path, IncludeTrailingBackslashIfNotBlank(GetFileNamePart(4, name)));
         FModel->Append(std::move(row));
     }
@@ -1302,8 +1247,8 @@ void TSymbolLibraryMenu::ReadItemHeader(int ARow)
             if (first < 0)
                 row.SetSub(si_Type, Lt(122), 0);
             else
-                row.SetSub(si_Type, TypeText(first, FProData->SymbolType2()),
-                           PackedTypes(first, FProData->SymbolType2()));
+                row.SetSub(si_Type, LibTypeText(first, FProData->SymbolType2()),
+                           LibPackedTypes(first, FProData->SymbolType2()));
         }
         FProData->Clear();
     } catch (const std::exception& e) {
@@ -1325,30 +1270,7 @@ void TSymbolLibraryMenu::ReadAllItemHeaders()
 
 TDrawSymbol* TSymbolLibraryMenu::LoadItemPreview(int ARow)
 {
-    TLibRow& row = FModel->Row(ARow);
-    if (row.Preview)
-        return row.Preview.get();
-    auto preview = std::make_unique<TDrawSymbol>();
-    preview->SetShowRef(true);
-    preview->SetLoadEmidiate(true);
-    preview->SetShowDataFields(false);
-    preview->SetDefIndex(std::abs(row.Image) - 1);
-    try {
-        preview->SetLibName(RowFileName(ARow));
-        preview->LoadLibType(true);
-        if (TGdrLibType* type = preview->LibType()) {
-            if (row.SubItems.size() > si_Type) {
-                row.SetSub(si_Title, type->Title());
-                row.SetSub(si_Name, LibTypeNameText(type), row.SubNumber(si_Name));
-                row.SetSub(si_Type, TypeText(type->SymbolType1(), type->SymbolType2()),
-                           PackedTypes(type->SymbolType1(), type->SymbolType2()));
-            }
-        }
-    } catch (const std::exception& e) {
-        qCWarning(lcBrowser, "preview of %s: %s", qUtf8Printable(RowFileName(ARow)), e.what());
-    }
-    row.Preview = std::move(preview);
-    return row.Preview.get();
+    return LoadRowPreview(FModel->Row(ARow), RowFileName(ARow));
 }
 
 QImage TSymbolLibraryMenu::RowPicture(int ARow)
@@ -1447,23 +1369,7 @@ String TSymbolLibraryMenu::RowTip(int ARow)
         const TLibRow& row = FModel->Row(ARow);
         if (FViewKind == vk_Icon && row.SubItems.size() <= 2)
             return String();
-        String tip = Lt(115) + u':' + row.Sub(si_Title) + QStringLiteral("\n") + Lt(116) + u':' +
-                     row.Sub(si_Name) + QStringLiteral("\n") + Lt(117) + u':' + row.Sub(si_Type);
-        TDrawSymbol* preview = LoadItemPreview(ARow);
-        if (TGdrLibType* type = preview ? preview->LibType() : nullptr; type && type->HasStates()) {
-            std::vector<Integer> states;
-            type->GetStates(states);
-            if (type->HasStateTitles()) {
-                for (Integer state : states)
-                    tip += QStringLiteral("\n%1 %2: %3")
-                               .arg(Lt(2512))
-                               .arg(state)
-                               .arg(type->GetStateTitle(state));
-            } else {
-                tip += QStringLiteral("\n%1: %2").arg(Lt(2574)).arg(states.size());
-            }
-        }
-        return tip;
+        return LibRowTip(row, LoadItemPreview(ARow));
     } catch (const std::exception& e) {
         qCWarning(lcBrowser, "tip of %s: %s", qUtf8Printable(RowFileName(ARow)), e.what());
         return String();
@@ -1699,6 +1605,27 @@ void OpenSymbolMenuFor(TDocWindow& AWindow, bool AWithDatabase)
     default:
         break;
     }
+}
+
+bool ExecuteSymbolMenuFor(TDocWindow& AWindow, String& AFileName, bool& AFromDatabase)
+{
+    AFromDatabase = false;
+    const String folder = GetFileNamePart(4, AFileName);
+    String start = !folder.trimmed().isEmpty() && QFileInfo(folder).isDir()
+                       ? AFileName
+                       : (Defs() ? Defs()->GetLibraries(lt_Symbol) : String());
+    TSymbolLibraryMenu* menu = TSymbolLibraryMenu::Instance();
+    TLibTypes* types = AWindow.Drawing() ? AWindow.Drawing()->LibTypes() : nullptr;
+    const int result = menu->ExecuteSymbolLibraryMenu(start, Aliases(), types, 0, AWindow.CurPage(),
+                                                      AWindow.InDesignSymbol(),
+                                                      kvndbdlg::IsDatabaseLibraryLoaded());
+    if (result != 1) {
+        AFileName.clear();
+        return false;
+    }
+    AFromDatabase = menu->FFromDB;
+    AFileName = menu->FFileName;
+    return !AFileName.trimmed().isEmpty();
 }
 
 namespace {

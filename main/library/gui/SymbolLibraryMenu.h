@@ -247,6 +247,10 @@ private:
 // or starts the chosen symbol. Registered as the document window's OpenSymbolMenu.
 void OpenSymbolMenuFor(class TDocWindow& AWindow, bool AWithDatabase);
 
+// The chooser of a pick-menu pane: the browser at AFileName's folder when it exists (else at
+// the last folder); true with the chosen file (and whether it came from the database).
+bool ExecuteSymbolMenuFor(class TDocWindow& AWindow, String& AFileName, bool& AFromDatabase);
+
 // Opens a symbol file for symbol design (empty: a new symbol); the main window registers it.
 // Without it the browser's edit and new-symbol results do nothing.
 using TSymbolDesignStarter = std::function<void(const String& AFileName, bool ALocalLoad)>;

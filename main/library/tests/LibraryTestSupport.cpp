@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 
 #include <dlfcn.h>
 
@@ -77,6 +80,28 @@ void CloseDatabase()
 {
     kvndbdlg::CloseDBDll();
     kvndbdlg::FreeDatabaseLibrary();
+}
+
+QStringList ReadUtf16LinesByPython(const QString& AFileName, QString& AError)
+{
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import sys,json\n"
+                             "raw=open(sys.argv[1],'rb').read()\n"
+                             "assert raw[:2]==b'\\xff\\xfe', raw[:2]\n"
+                             "text=raw.decode('utf-16')\n"
+                             "assert text.endswith('\\r\\n'), repr(text[-4:])\n"
+                             "print(json.dumps(text.split('\\r\\n')[:-1]))",
+                             AFileName});
+    if (!python.waitForFinished(mrltest::WaitLimitMs) || python.exitCode() != 0) {
+        AError = QString::fromUtf8(python.readAllStandardError());
+        return {};
+    }
+    QStringList lines;
+    const QJsonArray array = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    for (const QJsonValue& value : array)
+        lines << value.toString();
+    return lines;
 }
 
 } // namespace librarytest

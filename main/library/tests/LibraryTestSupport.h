@@ -29,4 +29,8 @@ bool OpenSampleDatabase(const QString& AFolder, const QByteArray& AMoreSetup = Q
 bool OpenDatabase(const QString& AFolder, const QByteArray& AIni);
 void CloseDatabase();
 
+// A text file as an outside reader (python3) sees it: it must start with the UTF-16
+// little-endian mark and end each line with CRLF; the lines, or AError set.
+QStringList ReadUtf16LinesByPython(const QString& AFileName, QString& AError);
+
 } // namespace librarytest

@@ -3,6 +3,8 @@
 // the folder watch.
 
 #include "library/gui/SymbolLibraryMenu.h"
+#include "library/gui/tests/PreviewFixture.h"
+#include "library/tests/LibraryTestSupport.h"
 
 #include "files/cadfile/RegisterCadFile.h"
 #include "foundation/FileNames.h"
@@ -25,26 +27,16 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QThread>
 #include <QTimer>
 
 namespace {
 
-class LibraryBrowser : public ::testing::Test {
+class LibraryBrowser : public TPreviewFixture {
 protected:
     void SetUp() override
     {
-        modeltest::StrokeFont();
-        FOldFolder = ProgramFolder();
-        SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
-        TStringList none;
-        Drawing = std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
-        SetPreviewLoadContextProc([this] {
-            TPreviewLoadContext context;
-            context.Drawing = Drawing.get();
-            return context;
-        });
+        TPreviewFixture::SetUp();
         Settings->SetSymbolMenuWatch(false);
         Menu = TSymbolLibraryMenu::Instance();
         Menu->LoadResourceStrings();
@@ -55,10 +47,7 @@ protected:
         TKvnFileCacheManager::ClearCurrentFolder();
         TKvnFileCacheManager::WaitForAdders();
         TKvnFileCacheManager::ClearCache();
-        SetPreviewLoadContextProc(nullptr);
-        Drawing.reset();
-        FreeProgramCadFile();
-        SetProgramFolder(FOldFolder);
+        TPreviewFixture::TearDown();
     }
     // Copies shipped symbols into the test's library folder.
     void Copy(const char* AName, const QString& AAs = QString())
@@ -94,9 +83,7 @@ protected:
     mrltest::TempDir Cache;
     mrltest::ScopedEnv CacheEnv{"XDG_CACHE_HOME", Cache.Path()};
     mrltest::TempDir Lib;
-    std::unique_ptr<TDrawing> Drawing;
     TSymbolLibraryMenu* Menu = nullptr;
-    QString FOldFolder;
 };
 
 TEST_F(LibraryBrowser, AFolderIsScannedIntoPlaceholdersAndCachedPicturesListItNextTime)
@@ -215,21 +202,11 @@ TEST_F(LibraryBrowser, TheHistoryKeepsFiftyExistingNamesInUtf16)
     TSymbolLibraryMenu::Free();
     Menu = nullptr;
     // Read back by an outside reader: UTF-16 with its mark, CRLF, the first 50 names.
-    QProcess python;
-    python.start("python3", {"-c",
-                             "import sys\n"
-                             "raw=open(sys.argv[1],'rb').read()\n"
-                             "assert raw[:2]==b'\\xff\\xfe', raw[:2]\n"
-                             "text=raw.decode('utf-16')\n"
-                             "assert text.endswith('\\r\\n')\n"
-                             "lines=text.split('\\r\\n')[:-1]\n"
-                             "print(len(lines)); print(lines[0])",
-                             file});
-    ASSERT_TRUE(python.waitForFinished(mrltest::WaitLimitMs));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QStringList out = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
-    EXPECT_EQ(out.value(0), "50");
-    EXPECT_EQ(out.value(1), Lib.File("h5.sym"));
+    QString error;
+    const QStringList lines = librarytest::ReadUtf16LinesByPython(file, error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(lines.size(), 50);
+    EXPECT_EQ(lines.value(0), Lib.File("h5.sym"));
 
     // The next browser reads it back.
     Menu = TSymbolLibraryMenu::Instance();

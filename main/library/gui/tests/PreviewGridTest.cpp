@@ -1,6 +1,7 @@
 #include "library/gui/DrawGrid.h"
 #include "library/gui/GridSymbols.h"
 #include "library/gui/PreviewItems.h"
+#include "library/gui/tests/PreviewFixture.h"
 
 #include "files/cadfile/RegisterCadFile.h"
 #include "foundation/PenColors.h"
@@ -21,28 +22,8 @@
 namespace {
 
 // A project to load previews into, the shipped symbols in the program folder.
-class PreviewTest : public ::testing::Test {
+class PreviewTest : public TPreviewFixture {
 protected:
-    void SetUp() override
-    {
-        modeltest::StrokeFont();
-        FOldFolder = ProgramFolder();
-        SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
-        TStringList None;
-        Drawing = std::make_unique<TDrawing>(&None, &None, nullptr, nullptr, false, nullptr);
-        SetPreviewLoadContextProc([this] {
-            TPreviewLoadContext C;
-            C.Drawing = Drawing.get();
-            return C;
-        });
-    }
-    void TearDown() override
-    {
-        SetPreviewLoadContextProc(nullptr);
-        Drawing.reset();
-        FreeProgramCadFile();
-        SetProgramFolder(FOldFolder);
-    }
     static String Symbol(const char* AName)
     {
         return qEnvironmentVariable("MRL_PROGRAM_DIR") + QStringLiteral("/Symbols/") +
@@ -51,8 +32,6 @@ protected:
 
     modeltest::TTestSettings Settings;
     modeltest::TEnglishTexts Texts;
-    std::unique_ptr<TDrawing> Drawing;
-    QString FOldFolder;
 };
 
 TLongRect Box(Integer T, Integer L, Integer B, Integer R)

@@ -1,0 +1,113 @@
+// The main window's pick-menu calls: one pick menu, the line and arc bars written and read for
+// the panes.
+
+#include "mainwindow/control/tests/ControlTestSupport.h"
+
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "library/gui/PickMenuWindow.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/RegisterMainWindow.h"
+#include "mainwindow/ToolWindows.h"
+#include "mainwindow/bars/SpeedBars.h"
+#include "mainwindow/control/CmdCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDockWidget>
+
+using namespace controltest;
+
+namespace {
+
+struct MainPickMenuTest : ::testing::Test {
+    TProgramFolder Folder;
+    std::unique_ptr<TMainForm> Form;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateCmdCtrl());
+        RegisterMainWindow();
+        Form = std::make_unique<TMainForm>();
+        Form->FormCreate();
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        FreeCmdCtrl();
+    }
+    QComboBox* Box(const char* AName) { return Form->Bars()->Control<QComboBox>(AName); }
+};
+
+TEST_F(MainPickMenuTest, InsertingTwiceMakesOnePickMenuAndRemovingFreesIt)
+{
+    SettingsProcessState().PickMenuIsOn = true;
+    Defs()->SetPickMenuAlign(pa_DockLeft);
+    Form->InsertPickMenu();
+    IPickMenuWindow* first = Form->PickMenu();
+    ASSERT_TRUE(first);
+    Form->InsertPickMenu();
+    EXPECT_EQ(Form->PickMenu(), first);
+    EXPECT_EQ(Form->findChildren<TPickWindow*>().size(), 1);
+    EXPECT_EQ(Form->dockWidgetArea(first->Window()), Qt::LeftDockWidgetArea);
+    Form->RemovePickMenu();
+    EXPECT_FALSE(Form->PickMenu());
+    EXPECT_TRUE(Form->findChildren<TPickWindow*>().isEmpty());
+
+    SettingsProcessState().PickMenuIsOn = false;
+    Form->InsertPickMenu();
+    EXPECT_FALSE(Form->PickMenu()) << "switched off, no pick menu is made";
+    SettingsProcessState().PickMenuIsOn = true;
+}
+
+TEST_F(MainPickMenuTest, LinePanesWriteOnlyTheValuesTheyHave)
+{
+    ASSERT_TRUE(Box("LineWidthBox") && Box("LineDistanceBox"));
+    Box("LineWidthBox")->setEditText("0.35");
+    Box("LineDistanceBox")->setEditText("7");
+    Form->GetPickMenuLine(false, false, -1, 0, TColor(0), -1);
+    EXPECT_EQ(Box("LineWidthBox")->currentText(), "0.35");
+    EXPECT_EQ(Box("LineDistanceBox")->currentText(), "7");
+    Form->GetPickMenuLine(false, false, 2500, 500, TColor(0), -1);
+    EXPECT_EQ(Box("LineWidthBox")->currentText(), "0.5");
+    EXPECT_EQ(Box("LineDistanceBox")->currentText(), "2.5");
+
+    Integer state = 9, style = 0, distance = 0, width = 0;
+    TColor color = 0;
+    Form->GetPickMenuLineData(state, style, distance, width, color);
+    EXPECT_EQ(width, 500);
+    EXPECT_EQ(distance, 2500);
+    Box("LineWidthBox")->setEditText("wide");
+    Form->GetPickMenuLineData(state, style, distance, width, color);
+    EXPECT_EQ(width, -1);
+}
+
+TEST_F(MainPickMenuTest, ArcDataReadsAnglesInTenths)
+{
+    ASSERT_TRUE(Box("ArcStartAngBox") && Box("ArcRadiusBox"));
+    const struct {
+        const char* Start;
+        Integer Expected;
+    } angles[] = {{"", 0}, {"45", 450}, {"12.34", 123}, {"x", 0}};
+    for (const auto& a : angles) {
+        Box("ArcStartAngBox")->setEditText(a.Start);
+        TColor color = 0;
+        Integer width = 0, filled = 0, ellipse = 0, end = 0, start = -1, radius = 0;
+        Form->GetPickMenuArcData(color, width, filled, ellipse, end, start, radius);
+        EXPECT_EQ(start, a.Expected) << a.Start;
+    }
+    Box("ArcRadiusBox")->setEditText("none");
+    Box("ArcLineWidthBox")->setEditText("");
+    TColor color = 0;
+    Integer width = 0, filled = 0, ellipse = 0, end = 0, start = 0, radius = 0;
+    Form->GetPickMenuArcData(color, width, filled, ellipse, end, start, radius);
+    EXPECT_EQ(radius, 5000);
+    EXPECT_EQ(width, 250);
+    // Written back as degrees and millimetres.
+    Form->GetPickMenuArc(TColor(0), 350, 0, 0, 900, 450, 7500);
+    EXPECT_EQ(Box("ArcStartAngBox")->currentText(), "45.0");
+    EXPECT_EQ(Box("ArcRadiusBox")->currentText(), "7.5");
+}
+
+} // namespace
