@@ -103,6 +103,15 @@ void TMainForm::AttachPickMenu(IPickMenuWindow* AMenu)
     } else {
         addDockWidget(Qt::TopDockWidgetArea, Dock);
         Dock->setFloating(true);
+        // No place of a floating menu is stored: it opens at the drawing area's top left, along
+        // its length, instead of at the screen's corner over the menu bar.
+        const QWidget* Drawing = centralWidget() ? centralWidget() : this;
+        const int Length = CalcPickMenuWidth(Align);
+        Dock->move(Drawing->mapToGlobal(QPoint(0, 0)));
+        if (Align == pa_Vertical)
+            Dock->resize(Dock->width(), std::max(Dock->height(), Length));
+        else
+            Dock->resize(std::max(Dock->width(), Length), Dock->height());
         // A stored vertical floating menu stays a column.
         AMenu->SetMenuLayout(Align != pa_Vertical,
                              Align != pa_Vertical ? Dock->width() : Dock->height());

@@ -61,6 +61,22 @@ TEST_F(MainPickMenuTest, InsertingTwiceMakesOnePickMenuAndRemovingFreesIt)
     SettingsProcessState().PickMenuIsOn = true;
 }
 
+TEST_F(MainPickMenuTest, AFloatingMenuOpensOverTheDrawingAreaNotTheMenuBar)
+{
+    SettingsProcessState().PickMenuIsOn = true;
+    Defs()->SetPickMenuAlign(pa_Horizontal);
+    Form->resize(1200, 800);
+    Form->show();
+    Form->InsertPickMenu();
+    ASSERT_TRUE(Form->PickMenu());
+    QDockWidget* dock = Form->PickMenu()->Window();
+    EXPECT_TRUE(dock->isFloating());
+    const QPoint drawing = Form->centralWidget()->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(dock->pos(), drawing);
+    EXPECT_GE(dock->width(), Form->CalcPickMenuWidth(pa_Horizontal));
+    Form->RemovePickMenu();
+}
+
 TEST_F(MainPickMenuTest, LinePanesWriteOnlyTheValuesTheyHave)
 {
     ASSERT_TRUE(Box("LineWidthBox") && Box("LineDistanceBox"));
