@@ -11,15 +11,18 @@
 #include "model/GdrText.h"
 #include "options/BasicSettingsPage.h"
 #include "platform/rtl/SysUtils.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/Drawing.h"
 #include "symbols/SymbolList.h"
 #include "uikit/core/Dialogs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -34,6 +37,22 @@ QPushButton* Button(QWidget* AParent, const char* AName)
     auto* B = new QPushButton(AParent);
     B->setObjectName(QString::fromLatin1(AName));
     return B;
+}
+
+QLineEdit* CharEdit(QWidget* AParent, const char* AName)
+{
+    auto* E = new QLineEdit(AParent);
+    E->setObjectName(QString::fromLatin1(AName));
+    E->setMaxLength(1);
+    E->setMaximumWidth(28);
+    return E;
+}
+
+template <class T> T* Named(QWidget* AParent, const char* AName)
+{
+    auto* W = new T(AParent);
+    W->setObjectName(QString::fromLatin1(AName));
+    return W;
 }
 
 String BeforeBar(Word AText)
@@ -77,6 +96,7 @@ QWidget* TTextStandardsPage::Create(TOptionsDialog& ADialog)
     Layout->addWidget(DefTextType, 0, 0);
     Layout->addWidget(DefTextTypes, 0, 1);
     Layout->addWidget(TextSelectedBox, 0, 2);
+    Layout->addWidget(CreateFormatPanel(Sheet), 0, 3);
 
     auto* Paths = new QHBoxLayout;
     LabelCurrentPathSymbols = new QLabel(Sheet);
@@ -87,7 +107,7 @@ QWidget* TTextStandardsPage::Create(TOptionsDialog& ADialog)
     Paths->addWidget(LabelCurrentPathSymbols);
     Paths->addWidget(StaticTextCurrentPathSymbols, 1);
     Paths->addWidget(BtnEditCurrentPathSymbolsBrowse);
-    Layout->addLayout(Paths, 1, 0, 1, 3);
+    Layout->addLayout(Paths, 1, 0, 1, 4);
     CablePanel = new QGroupBox(Sheet);
     CablePanel->setObjectName(QStringLiteral("CablePanel"));
     auto* Cables = new QHBoxLayout(CablePanel);
@@ -95,10 +115,10 @@ QWidget* TTextStandardsPage::Create(TOptionsDialog& ADialog)
     VerticalCablesDir = new TRadioGroup("VerticalCablesDir", 2, CablePanel);
     Cables->addWidget(HorizontalCablesDir);
     Cables->addWidget(VerticalCablesDir);
-    Layout->addWidget(CablePanel, 2, 0, 1, 3);
+    Layout->addWidget(CablePanel, 2, 0, 1, 4);
     AltSymbPenChk = new QCheckBox(Sheet);
     AltSymbPenChk->setObjectName(QStringLiteral("AltSymbPenChk"));
-    Layout->addWidget(AltSymbPenChk, 3, 0, 1, 3);
+    Layout->addWidget(AltSymbPenChk, 3, 0, 1, 4);
     Layout->setRowStretch(4, 1);
 
     QObject::connect(DefTextType, &TRadioGroup::Clicked, Sheet,
@@ -160,6 +180,24 @@ void TTextStandardsPage::LoadResourceStrings(TOptionsDialog& ADialog)
     VerticalCablesDir->SetItemText(0, GetLanguageText(771));
     VerticalCablesDir->SetItemText(1, GetLanguageText(772));
     AltSymbPenChk->setText(GetLanguageText(2151));
+    // Placeholders only: UpdateTextFormats fills the boxes before they are seen.
+    NameFormatSelect->clear();
+    NameFormatSelect->addItems({QStringLiteral("Frit"), QStringLiteral("K1/5"),
+                                QStringLiteral("1K5"), QStringLiteral("K5"), QStringLiteral("K15"),
+                                QStringLiteral("K105")});
+    OtherFormatSelect->clear();
+    for (int I = 0; I <= 8; ++I)
+        OtherFormatSelect->addItem(String::number(I));
+    SeparatorLabel->setText(GetLanguageText(1097));
+    SecondFormatLabel->setText(GetLanguageText(1397));
+    SecondSeparatorLabel->setText(GetLanguageText(1097));
+    AutoRotNameChk->setText(GetLanguageText(2635));
+    XYreference->setText(GetLanguageText(4475));
+    ReferenceGroupBox->setTitle(GetLanguageText(1375));
+    FuncCheck->setText(GetLanguageText(4543));
+    LocCheck->setText(GetLanguageText(4544));
+    ProdCheck->setText(GetLanguageText(4545));
+    PreCharLabel->setText(GetLanguageText(2894));
 }
 
 TTextGroup TTextStandardsPage::SelectedGroup() const
@@ -183,6 +221,7 @@ TGdrText* TTextStandardsPage::ProjectText(TMainTextType AType) const
 
 void TTextStandardsPage::Init(TOptionsDialog& ADialog)
 {
+    FFormatReady = false;
     TDefsObject& Settings = *Defs();
     LocalSignalRefPreText = Settings.SignalRefPreText();
     LocalSymbolRefPreText = Settings.SymbolRefPreText();
@@ -211,7 +250,9 @@ void TTextStandardsPage::Init(TOptionsDialog& ADialog)
     HorizontalCablesDir->SetItemIndex(S.GetBool(kk_HorizontalCablesDown) ? 0 : 1);
     VerticalCablesDir->SetItemIndex(S.GetBool(kk_VerticaltalCablesRight) ? 0 : 1);
     LoadKeyCheck(AltSymbPenChk, kk_UseSymbolAltPen);
+    LoadKeyCheck(AutoRotNameChk, kk_AutoRotateName);
     UpdateCurrentPathSymbolsText();
+    FFormatReady = true;
 }
 
 void TTextStandardsPage::Ok(TOptionsOkStep AStep, TOptionsDialog& ADialog)
@@ -274,6 +315,11 @@ void TTextStandardsPage::ShowDefTextType(bool AShowDefault)
     TextsVisible->setVisible(!PageRef);
     for (QPushButton* B : {GetDFTextsToolBtn, SetDFTextsToolBtn})
         B->setEnabled(Project != nullptr);
+    FShowingStandards = AShowDefault;
+    if (NameFormatPanelShown(ProgramType(), FDialog->DesignSymbol(), Type))
+        UpdateTextFormats(Program ? S.GetTextFormats(Type) : Project->TextFormats[Type]);
+    else
+        SetFormatVisibility(false, 0);
 }
 
 void TTextStandardsPage::CopyTextData(bool ACopyToDefaultData)
@@ -414,4 +460,203 @@ void TTextStandardsPage::BtnEditCurrentPathSymbolsBrowseClick()
     if (!(Set == Defs()->CurrentPathSymbols()))
         Defs()->SetCurrentPathSymbols(Set);
     UpdateCurrentPathSymbolsText();
+}
+
+QWidget* TTextStandardsPage::CreateFormatPanel(QWidget* AParent)
+{
+    FormatPanel = Named<QGroupBox>(AParent, "FormatPanel");
+    auto* Grid = new QGridLayout(FormatPanel);
+    FormatLbl = Named<QLabel>(FormatPanel, "FormatLbl");
+    NameFormatSelect = Named<QComboBox>(FormatPanel, "NameFormatSelect");
+    OtherFormatSelect = Named<QComboBox>(FormatPanel, "OtherFormatSelect");
+    FirstSep = CharEdit(FormatPanel, "FirstSep");
+    SeparatorLabel = Named<QLabel>(FormatPanel, "SeparatorLabel");
+    // The pre-character shares the separator's row.
+    PreChar = CharEdit(FormatPanel, "PreChar");
+    PreCharLabel = Named<QLabel>(FormatPanel, "PreCharLabel");
+    SecondFormatLabel = Named<QLabel>(FormatPanel, "SecondFormatLabel");
+    SecondFormat = Named<QLabel>(FormatPanel, "SecondFormat");
+    SecondSep = CharEdit(FormatPanel, "SecondSep");
+    SecondSeparatorLabel = Named<QLabel>(FormatPanel, "SecondSeparatorLabel");
+    AutoRotNameChk = Named<QCheckBox>(FormatPanel, "AutoRotNameChk");
+    XYreference = Named<QCheckBox>(FormatPanel, "XYreference");
+    ReferenceGroupBox = Named<QGroupBox>(FormatPanel, "ReferenceGroupBox");
+    auto* Refs = new QGridLayout(ReferenceGroupBox);
+    FuncCheck = Named<QCheckBox>(ReferenceGroupBox, "FuncCheck");
+    LocCheck = Named<QCheckBox>(ReferenceGroupBox, "LocCheck");
+    ProdCheck = Named<QCheckBox>(ReferenceGroupBox, "ProdCheck");
+    RefSep = CharEdit(ReferenceGroupBox, "RefSep");
+    RefBetResult = Named<QLabel>(ReferenceGroupBox, "RefBetResult");
+    Refs->addWidget(FuncCheck, 0, 0, 1, 2);
+    Refs->addWidget(LocCheck, 1, 0, 1, 2);
+    Refs->addWidget(ProdCheck, 2, 0, 1, 2);
+    Refs->addWidget(RefSep, 3, 0);
+    Refs->addWidget(RefBetResult, 3, 1);
+
+    Grid->addWidget(FormatLbl, 0, 0, 1, 2);
+    Grid->addWidget(NameFormatSelect, 1, 0, 1, 2);
+    Grid->addWidget(OtherFormatSelect, 2, 0, 1, 2);
+    Grid->addWidget(FirstSep, 3, 0);
+    Grid->addWidget(SeparatorLabel, 3, 1);
+    Grid->addWidget(PreChar, 4, 0);
+    Grid->addWidget(PreCharLabel, 4, 1);
+    Grid->addWidget(SecondFormatLabel, 5, 0, 1, 2);
+    Grid->addWidget(SecondFormat, 6, 0, 1, 2);
+    Grid->addWidget(SecondSep, 7, 0);
+    Grid->addWidget(SecondSeparatorLabel, 7, 1);
+    Grid->addWidget(AutoRotNameChk, 8, 0, 1, 2);
+    Grid->addWidget(XYreference, 9, 0, 1, 2);
+    Grid->addWidget(ReferenceGroupBox, 10, 0, 1, 2);
+    Grid->setRowStretch(11, 1);
+
+    for (QComboBox* Box : {NameFormatSelect, OtherFormatSelect})
+        QObject::connect(Box, qOverload<int>(&QComboBox::activated), FormatPanel, [this] {
+            if (FShowingStandards)
+                return;
+            FDialog->Result().RefFormatChanged = true;
+            UpdateSelectedFormat();
+        });
+    QObject::connect(FirstSep, &QLineEdit::textEdited, FormatPanel,
+                     [this] { SeparatorEdited(FirstSep, QStringLiteral(" "), true); });
+    QObject::connect(SecondSep, &QLineEdit::textEdited, FormatPanel,
+                     [this] { SeparatorEdited(SecondSep, QStringLiteral("/"), true); });
+    QObject::connect(RefSep, &QLineEdit::textEdited, FormatPanel,
+                     [this] { SeparatorEdited(RefSep, String(), false); });
+    QObject::connect(PreChar, &QLineEdit::textEdited, FormatPanel, [this] {
+        PreChar->setText(NormalizeSeparatorEntry(PreChar->text(), QStringLiteral(" ")));
+        if (QChar* Pre = LocalPreText(GetSelectedTextType()))
+            *Pre = PreChar->text().front();
+        SeparatorEdited(PreChar, QStringLiteral(" "), true);
+    });
+    QObject::connect(XYreference, &QCheckBox::clicked, FormatPanel, [this] {
+        if (FShowingStandards)
+            return;
+        FDialog->Result().RefFormatChanged = true;
+        UpdateSelectedFormat();
+    });
+    for (QCheckBox* Aspect : {FuncCheck, LocCheck, ProdCheck})
+        QObject::connect(Aspect, &QCheckBox::clicked, FormatPanel, [this] {
+            FDialog->Result().RefFormatChanged = true;
+            UpdateSelectedFormat();
+        });
+    QObject::connect(AutoRotNameChk, &QCheckBox::clicked, FormatPanel,
+                     [this] { StoreKeyCheck(AutoRotNameChk, kk_AutoRotateName); });
+    return FormatPanel;
+}
+
+QChar* TTextStandardsPage::LocalPreText(TMainTextType AType)
+{
+    switch (AType) {
+    case tt_SignalRef:
+        return &LocalSignalRefPreText;
+    case tt_SingleRef:
+        return &LocalSymbolRefPreText;
+    case tt_MultiRef:
+        return &LocalCrossRefPreText;
+    default:
+        return nullptr;
+    }
+}
+
+QComboBox* TTextStandardsPage::ActiveFormatSelect() const
+{
+    const TMainTextType Type = GetSelectedTextType();
+    return Type == tt_SingleRef || Type == tt_MultiRef ? OtherFormatSelect : NameFormatSelect;
+}
+
+void TTextStandardsPage::SeparatorEdited(QLineEdit* AEdit, const String& AEmpty, bool ANormalize)
+{
+    if (ANormalize)
+        AEdit->setText(NormalizeSeparatorEntry(AEdit->text(), AEmpty));
+    FDialog->Result().RefFormatChanged = true;
+    UpdateSelectedFormat();
+    // The next key replaces the one character.
+    AEdit->selectAll();
+}
+
+void TTextStandardsPage::UpdateTextFormats(const String& ATextFormat)
+{
+    const TMainTextType Type = GetSelectedTextType();
+    QComboBox* Box = ActiveFormatSelect();
+    if (!FirstSep->text().isEmpty())
+        FFormat.FirstSep = FirstSep->text().front();
+    if (!SecondSep->text().isEmpty())
+        FFormat.SecondSep = SecondSep->text();
+    ReadFormatChoice(Type, ATextFormat, FFormat);
+    XYreference->setChecked(FFormat.XYReference);
+    FormatLbl->setText(GetLanguageText(Type == tt_SymbolName ? 1093 : 1094));
+    FuncCheck->setChecked(FFormat.Func);
+    LocCheck->setChecked(FFormat.Loc);
+    ProdCheck->setChecked(FFormat.Prod);
+    RefSep->setText(FFormat.RefSep);
+    const bool AnyAspect = FFormat.Func || FFormat.Loc || FFormat.Prod;
+    RefBetResult->setText(AnyAspect ? AspectExample(FFormat.Func, FFormat.Loc, FFormat.Prod)
+                                    : GetLanguageText(1096));
+    if (FFormat.Index != 3)
+        FirstSep->setText(String(FFormat.FirstSep));
+    const QChar* Pre = LocalPreText(Type);
+    QStringList Entries = FormatEntryTexts(Type, FFormat, Pre ? *Pre : QChar());
+    Entries.prepend(
+        GetFormatString(Type, FFormat.XYReference, FFormat.FirstSep, FFormat.SecondSep, true, 0));
+    Box->clear();
+    Box->addItems(Entries);
+    if (Type == tt_SymbolName && FFormat.Index > 0) {
+        SecondSep->setText(FFormat.SecondSep);
+        SecondFormat->setText(SecondFormatText(FFormat, Entries.value(FFormat.Index)));
+    }
+    Box->setCurrentIndex(FFormat.Index);
+    SetFormatVisibility(true, FFormat.Index);
+}
+
+void TTextStandardsPage::UpdateSelectedFormat()
+{
+    TDrawing* Project = FDialog->Drawing();
+    const TMainTextType Type = GetSelectedTextType();
+    if (!FFormatReady || !Project || Type == tt_None)
+        return;
+    FFormat.Index = ActiveFormatSelect()->currentIndex();
+    if (!FirstSep->text().isEmpty())
+        FFormat.FirstSep = FirstSep->text().front();
+    FFormat.SecondSep = SecondSep->text().isEmpty() ? QStringLiteral("/") : SecondSep->text();
+    FFormat.XYReference = XYreference->isChecked();
+    FFormat.Func = FuncCheck->isChecked();
+    FFormat.Loc = LocCheck->isChecked();
+    FFormat.Prod = ProdCheck->isChecked();
+    FFormat.RefSep = RefSep->text();
+    const String Stored = GetSelectedFormat(Type, FFormat);
+    Project->TextFormats[Type] = Stored;
+    UpdateTextFormats(Stored);
+}
+
+void TTextStandardsPage::SetFormatVisibility(bool AVisibilityOn, int AIndex)
+{
+    const TMainTextType Type = GetSelectedTextType();
+    TDrawing* Project = FDialog->Drawing();
+    const bool InUse = Project && Project->ReferenceIDs() && Project->ReferenceIDs()->InUse();
+    const bool AnyAspect =
+        FuncCheck->isChecked() || LocCheck->isChecked() || ProdCheck->isChecked();
+    const TFormatVisibility V = FormatVisibility(AVisibilityOn, Type, AIndex, InUse, AnyAspect);
+    FormatPanel->setVisible(V.Panel);
+    const bool Other = Type == tt_SingleRef || Type == tt_MultiRef;
+    NameFormatSelect->setVisible(!Other);
+    OtherFormatSelect->setVisible(Other);
+    FirstSep->setVisible(V.FirstSep);
+    SeparatorLabel->setVisible(V.FirstSep);
+    for (QWidget* W : std::initializer_list<QWidget*>{SecondSep, SecondSeparatorLabel, SecondFormat,
+                                                      SecondFormatLabel})
+        W->setVisible(V.SecondFormat);
+    AutoRotNameChk->setVisible(V.AutoRotName);
+    XYreference->setVisible(V.XYReference);
+    for (QWidget* W :
+         std::initializer_list<QWidget*>{StaticTextCurrentPathSymbols, LabelCurrentPathSymbols,
+                                         BtnEditCurrentPathSymbolsBrowse})
+        W->setVisible(V.CurrentPath);
+    PreChar->setVisible(V.PreChar);
+    PreCharLabel->setVisible(V.PreChar);
+    if (IsReferenceFormatType(Type)) {
+        const QChar* Pre = LocalPreText(Type);
+        PreChar->setText(V.PreChar && Pre && !Pre->isNull() ? String(*Pre) : String());
+    }
+    ReferenceGroupBox->setVisible(V.ReferenceGroup);
+    RefSep->setVisible(V.RefSep);
 }

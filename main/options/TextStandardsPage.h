@@ -7,13 +7,16 @@
 
 #include "options/OptionsDialog.h"
 #include "options/RadioGroup.h"
+#include "options/core/NameFormats.h"
 #include "options/core/TextStandards.h"
 
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class TGdrText;
 
@@ -63,11 +66,46 @@ public:
     // The reference pre-texts edited here: the settings', then the project's.
     QChar LocalSignalRefPreText, LocalSymbolRefPreText, LocalCrossRefPreText;
 
+    // Name and reference formats of the selected type, written into the project at every change.
+    QGroupBox* FormatPanel = nullptr;
+    QLabel* FormatLbl = nullptr;
+    QComboBox* NameFormatSelect = nullptr;
+    QComboBox* OtherFormatSelect = nullptr;
+    QLineEdit* FirstSep = nullptr;
+    QLabel* SeparatorLabel = nullptr;
+    QLabel* SecondFormat = nullptr;
+    QLabel* SecondFormatLabel = nullptr;
+    QLineEdit* SecondSep = nullptr;
+    QLabel* SecondSeparatorLabel = nullptr;
+    QCheckBox* AutoRotNameChk = nullptr;
+    QCheckBox* XYreference = nullptr;
+    QGroupBox* ReferenceGroupBox = nullptr;
+    QCheckBox* FuncCheck = nullptr;
+    QCheckBox* LocCheck = nullptr;
+    QCheckBox* ProdCheck = nullptr;
+    QLineEdit* RefSep = nullptr;
+    QLabel* RefBetResult = nullptr;
+    QLineEdit* PreChar = nullptr;
+    QLabel* PreCharLabel = nullptr;
+
+    void UpdateTextFormats(const String& ATextFormat);
+    void UpdateSelectedFormat();
+    void SetFormatVisibility(bool AVisibilityOn, int AIndex);
+    QComboBox* ActiveFormatSelect() const;
+
 private:
     TTextGroup SelectedGroup() const;
     TGdrText* ProjectText(TMainTextType AType) const;
+    QChar* LocalPreText(TMainTextType AType);
+    QWidget* CreateFormatPanel(QWidget* AParent);
+    // A typed separator: normalised, its edit selected for the next key, the format rebuilt.
+    void SeparatorEdited(QLineEdit* AEdit, const String& AEmpty, bool ANormalize);
     TOptionsDialog* FDialog = nullptr;
     QList<TTextGroup> FGroups;
     int FLastGroup = 0;
     bool FUpdating = false;
+    bool FShowingStandards = false;
+    // Cleared while the format controls are filled, so their handlers leave the format alone.
+    bool FFormatReady = false;
+    TFormatChoice FFormat;
 };

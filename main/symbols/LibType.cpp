@@ -696,7 +696,9 @@ void TGdrLibType::ReleaseRefCount(bool FreeOnNoRef)
 {
     if (FRefCount > 0)
         --FRefCount;
-    if (FreeOnNoRef && FRefCount == 0)
+    // A listed type outlives its last symbol: a symbol freed with the undo history must not
+    // take the drawing's type along. The list frees it (RemoveNotUsed, or with the list).
+    if (FreeOnNoRef && FRefCount == 0 && !FOwner)
         delete this;
 }
 
@@ -722,9 +724,13 @@ TLibTypes::~TLibTypes()
 
 void TLibTypes::ObjectNotify(TObject* Item, TListNotification Action)
 {
-    static_cast<void>(Item);
-    static_cast<void>(Action);
     FIndexValid = false;
+    // Whatever way a type leaves (extracted by a load, deleted, cleared), it is no longer ours:
+    // its last holder frees it, and it never reports to this list again.
+    if (Action == lnAdded)
+        return;
+    if (auto* L = dynamic_cast<TGdrLibType*>(Item); L && L->FOwner == this)
+        L->FOwner = nullptr;
 }
 
 TGdrLibType* TLibTypes::LibType(int AIndex) const

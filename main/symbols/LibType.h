@@ -102,7 +102,8 @@ public:
 
     // ---- holds
     void AddRefCount() { ++FRefCount; }
-    // One hold less (never below 0); with FreeOnNoRef a type without holds is freed.
+    // One hold less (never below 0); with FreeOnNoRef a type without holds that no list owns
+    // is freed.
     void ReleaseRefCount(bool FreeOnNoRef);
 
 private:
@@ -118,8 +119,9 @@ private:
     TLibTypes* FOwner = nullptr;
 };
 
-// The project's library types. The list never frees a type it removes; types are freed by their
-// last holder, by RemoveNotUsed or, unheld, when the list is freed.
+// The project's library types. The list never frees a type it removes, and a removed type has
+// no owner any more; unlisted types are freed by their last holder, listed ones by RemoveNotUsed
+// or, unheld, when the list is freed.
 class TLibTypes : public TObjectList {
 public:
     explicit TLibTypes(int ALimit = 0);

@@ -176,13 +176,16 @@ TEST_F(LineToolTest, AnOpenEndNeverJoinsASignalThatWasNotPlaced)
         Line(cf_Point, {22000, 40000, 0});
         Line(cf_Point, {22000, 40000, 0});
         ASSERT_EQ(LineCount(), 1);
-        // Joined to a pin on the page, or open: never to a symbol the page does not hold.
-        if (const TJoin* G = PageLine(0)->LastPoint()->JointTo()) {
-            const auto* Pin = dynamic_cast<const TConnection*>(G->FirstConnection());
-            ASSERT_NE(Pin, nullptr);
-            int Index = -1;
-            EXPECT_NE(Page().PointerFindConnection(Pin, Index), nullptr);
-        }
+        // Joined to the pin of a signal the page holds, also after the one before was undone
+        // and freed with the redo history (its type stays in the drawing).
+        const TJoin* G = PageLine(0)->LastPoint()->JointTo();
+        ASSERT_NE(G, nullptr);
+        const auto* Pin = dynamic_cast<const TConnection*>(G->FirstConnection());
+        ASSERT_NE(Pin, nullptr);
+        int Index = -1;
+        EXPECT_NE(Page().PointerFindConnection(Pin, Index), nullptr);
+        ASSERT_NE(W->Drawing()->LibTypes()->FindType(QStringLiteral("#SIG"), 0, true, false),
+                  nullptr);
         WindowUndo(*W, Steps());
         ASSERT_EQ(Print(), Before);
     }

@@ -649,3 +649,82 @@ TEST_F(TextStandardsTest, StandardReferencePreTextsReachTheProjectAtOk)
 }
 
 } // namespace
+
+namespace {
+
+void Type(QLineEdit* AEdit, const String& AText)
+{
+    AEdit->setText(AText);
+    emit AEdit->textEdited(AText);
+}
+
+void Choose(QComboBox* ABox, int AIndex)
+{
+    ABox->setCurrentIndex(AIndex);
+    emit ABox->activated(AIndex);
+}
+
+TEST_F(TextStandardsTest, FormatControlsWriteTheProjectFormat)
+{
+    TDocWindow& W = OpenWindow();
+    TDrawing& D = *W.Drawing();
+    D.TextFormats[tt_SingleRef] = QStringLiteral("12  %s-%s$$2   %s");
+    D.TextFormats[tt_SymbolName] = QStringLiteral("412 %s%s-%s$$12  %s/%s");
+    AnswerDialog(1, [&](TOptionsDialog& Dlg) {
+        TTextStandardsPage& P = *PageOf<TTextStandardsPage>(Dlg, 8);
+        P.DefTextType->Item(3)->click();
+        P.DefTextTypes->Item(1)->click(); // single references
+        EXPECT_TRUE(P.FormatPanel->isVisibleTo(P.FormatPanel->window()));
+        EXPECT_TRUE(P.OtherFormatSelect->isVisibleTo(P.FormatPanel));
+        EXPECT_FALSE(P.NameFormatSelect->isVisibleTo(P.FormatPanel));
+        EXPECT_EQ(P.OtherFormatSelect->count(), 9);
+        EXPECT_EQ(P.OtherFormatSelect->currentIndex(), 1);
+        EXPECT_EQ(P.FirstSep->text(), "-");
+        EXPECT_FALSE(D.TextFormats[tt_SingleRef].isEmpty());
+        P.FuncCheck->click();
+        P.ProdCheck->click();
+        Type(P.RefSep, QStringLiteral("."));
+        EXPECT_EQ(D.TextFormats[tt_SingleRef], "13  %s%s.=+12  %s-%s$$2   %s");
+        EXPECT_EQ(P.RefBetResult->text(), "=G1-Q1");
+        // The round-bracket entry keeps the separator and the prefix.
+        Choose(P.OtherFormatSelect, 2);
+        EXPECT_EQ(D.TextFormats[tt_SingleRef], "13  %s%s.=+12  (%s-%s)$$2   (%s)");
+        Type(P.PreChar, QStringLiteral("%"));
+        EXPECT_EQ(P.LocalSymbolRefPreText, u'/');
+        EXPECT_TRUE(Dlg.Result().RefFormatChanged);
+        Choose(P.OtherFormatSelect, 0);
+        EXPECT_EQ(D.TextFormats[tt_SingleRef], "");
+        EXPECT_FALSE(P.FuncCheck->isChecked());
+
+        P.DefTextType->Item(1)->click();
+        P.DefTextTypes->Item(0)->click(); // symbol names
+        EXPECT_TRUE(P.NameFormatSelect->isVisibleTo(P.FormatPanel));
+        EXPECT_EQ(P.NameFormatSelect->itemText(1), "K1-5");
+        // Clearing the separator leaves a blank, which drops it from a symbol name.
+        Type(P.FirstSep, String());
+        EXPECT_EQ(P.FirstSep->text(), " ");
+        EXPECT_EQ(D.TextFormats[tt_SymbolName], "412 %s%s%s$$12  %s/%s");
+        Type(P.SecondSep, String());
+        EXPECT_EQ(P.SecondSep->text(), "/");
+        Type(P.FirstSep, QStringLiteral("%"));
+        EXPECT_EQ(D.TextFormats[tt_SymbolName], "412 %s%s/%s$$12  %s/%s");
+    });
+    EXPECT_TRUE(ShowOptionsDialog(&W, 8, {8}).RefFormatChanged);
+    EXPECT_EQ(D.ApplicationData()->ReadString("[IEC/EN_61175_PreTexts]", "SymbolRefPreText", {}),
+              "/");
+
+    // Program type 3 shows the panel for the references only.
+    SetProgramType(3);
+    OnPage([](TTextStandardsPage& P) {
+        P.DefTextType->Item(1)->click();
+        P.DefTextTypes->Item(0)->click();
+        EXPECT_FALSE(P.FormatPanel->isVisibleTo(P.FormatPanel->window()));
+        EXPECT_TRUE(P.StaticTextCurrentPathSymbols->isVisibleTo(P.FormatPanel->window()));
+        P.DefTextType->Item(3)->click();
+        P.DefTextTypes->Item(2)->click();
+        EXPECT_TRUE(P.FormatPanel->isVisibleTo(P.FormatPanel->window()));
+        EXPECT_FALSE(P.StaticTextCurrentPathSymbols->isVisibleTo(P.FormatPanel->window()));
+    });
+}
+
+} // namespace

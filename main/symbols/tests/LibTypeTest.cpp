@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace symtest;
 
@@ -188,11 +190,39 @@ TEST(LibTypes, HoldsAndCleanUp)
     TGdrLibType* Listed = Named("L", 0);
     Other.DoAdd(Listed);
     EXPECT_FALSE(Other.CanDispose(Listed));
+    // The last symbol of a listed type going leaves the type listed for the next one.
+    Listed->AddRefCount();
+    Listed->ReleaseRefCount(true);
+    ASSERT_EQ(Other.Count(), 1);
+    EXPECT_EQ(Other.LibType(0), Listed);
     EXPECT_TRUE(Other.CanDispose(Named("N", 0)));
     Other.DoDelete(7);
     EXPECT_EQ(Other.Count(), 1);
     delete Listed; // leaves its list first
     EXPECT_EQ(Other.Count(), 0);
+}
+
+TEST(LibTypes, ATypeTakenOutOfItsListIsFreedByItsLastHolder)
+{
+    // Every way out of the list, also the plain list calls a load uses, drops the owner link; a
+    // type still linked to a list it is not in would never be freed (or report to a freed list).
+    TLibTypes List;
+    const std::vector<std::function<void(TGdrLibType*)>> Ways = {
+        [&](TGdrLibType* L) { List.Extract(L); },
+        [&](TGdrLibType* L) { List.Remove(L); },
+        [&](TGdrLibType* L) { List.DoRemove(L); },
+        [&](TGdrLibType* L) { List.Delete(List.IndexOf(L)); },
+    };
+    for (std::size_t K = 0; K < Ways.size(); ++K) {
+        SCOPED_TRACE(K);
+        TGdrLibType* L = Named("T", 0);
+        List.DoAdd(L);
+        L->AddRefCount();
+        Ways[K](L);
+        EXPECT_EQ(List.Count(), 0);
+        EXPECT_EQ(L->Owner(), nullptr);
+        L->ReleaseRefCount(true); // frees it (the sanitizer sees a leak otherwise)
+    }
 }
 
 TEST(LibType, SymbolAndPinStrings)
