@@ -39,6 +39,7 @@
 #include "mainwindow/control/CmdCtrl.h"
 #include "model/RegisterModel.h"
 #include "options/RegisterOptions.h"
+#include "wizard/RegisterWizard.h"
 #include "platform/graphics/Metafiles.h"
 #include "previews/RegisterPreviews.h"
 #include "printing/RegisterPrinting.h"
@@ -157,6 +158,7 @@ void RegisterAll()
     RegisterConnectivityGui();
     RegisterLibraryGui();
     RegisterOptions();
+    RegisterWizard();
     RegisterMainWindow();
     RegisterAutomation();
     RegisterAutomationModel();

@@ -1,0 +1,5 @@
+#include "wizard/RegisterWizard.h"
+
+void RegisterWizard()
+{
+}
