@@ -39,7 +39,6 @@
 #include "mainwindow/control/CmdCtrl.h"
 #include "model/RegisterModel.h"
 #include "options/RegisterOptions.h"
-#include "wizard/RegisterWizard.h"
 #include "platform/graphics/Metafiles.h"
 #include "previews/RegisterPreviews.h"
 #include "printing/RegisterPrinting.h"
@@ -52,6 +51,7 @@
 #include "symbols/RegisterSymbols.h"
 #include "symbols/Symbol.h"
 #include "uikit/core/RegisterUikitCore.h"
+#include "wizard/RegisterWizard.h"
 
 #include <QComboBox>
 

@@ -1,5 +1,3 @@
 #include "wizard/RegisterWizard.h"
 
-void RegisterWizard()
-{
-}
+void RegisterWizard() {}
