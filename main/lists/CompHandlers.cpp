@@ -275,32 +275,51 @@ Integer SeparatedListItems(const std::vector<Integer>& AGroups, Integer APerPage
     return Items;
 }
 
+Integer SeparateRuns(int ARowCount, Integer APerPage, const TListMaster& AMaster, bool ADontBreak,
+                     const std::function<int(int& AIndex)>& ACountRun,
+                     const std::function<void(int ARow, Integer ASkip)>& ASetSkip)
+{
+    Integer Lines = AMaster.SeparationLines();
+    if (Lines < 0) {
+        // Only a damaged file stores a negative count.
+        qCWarning(LogCompLists) << "separation lines" << Lines << "read as 1";
+        Lines = 1;
+    }
+    std::vector<Integer> Groups;
+    std::vector<int> Starts;
+    for (int Index = 0; Index < ARowCount;) {
+        Starts.push_back(Index);
+        const int A = ACountRun(Index);
+        if (A <= 0)
+            return -1;
+        Groups.push_back(A);
+    }
+    std::vector<Integer> Skips;
+    const Integer Items =
+        SeparatedListItems(Groups, APerPage, AMaster.ListSeparation(), Lines, ADontBreak, Skips);
+    for (size_t G = 0; G < Groups.size(); ++G)
+        if (Skips[G] > 0)
+            ASetSkip(Starts[G], Skips[G]);
+    return Items;
+}
+
 void TCompSortHandler::GetListItems(TListMaster* AMasterData)
 {
     SetListItems(ItemCount());
     auto* Master = dynamic_cast<TPartMaster*>(AMasterData);
     if (!Master || !FSorter || !Master->AnyListSeparation() || PageNextCount() <= 0)
         return;
-    Integer Lines = Master->SeparationLines();
-    if (Lines < 0) {
-        // Only a damaged file stores a negative count.
-        qCWarning(LogCompLists) << "separation lines" << Lines << "read as 1";
-        Lines = 1;
-    }
-    std::vector<Integer> Groups, Starts;
-    for (Integer Index = 0; Index < FSorter->Count();) {
-        Starts.push_back(Index);
-        const Integer A = FSorter->CountMajor(Index);
-        if (A <= 0)
-            return;
-        Groups.push_back(A);
-    }
-    std::vector<Integer> Skips;
-    SetListItems(SeparatedListItems(Groups, PageNextCount(), Master->ListSeparation(), Lines,
-                                    Master->DontBreak(), Skips));
-    for (size_t G = 0; G < Groups.size(); ++G)
-        if (Skips[G] > 0)
-            FSorter->SetSeparationCount(Starts[G], Skips[G]);
+    const Integer Items = SeparateRuns(
+        FSorter->Count(), PageNextCount(), *Master, Master->DontBreak(),
+        [this](int& AIndex) {
+            Integer Index = AIndex;
+            const Integer A = FSorter->CountMajor(Index);
+            AIndex = int(Index);
+            return int(A);
+        },
+        [this](int ARow, Integer ASkip) { FSorter->SetSeparationCount(ARow, ASkip); });
+    if (Items >= 0)
+        SetListItems(Items);
 }
 
 Integer TCompSortHandler::GetSkipCount(Integer ANextIndex)

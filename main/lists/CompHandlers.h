@@ -9,6 +9,7 @@
 #include "project/document/ListMaster.h"
 #include "symbols/ComponentSort.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,13 @@ std::unique_ptr<TPartMaster> CreatePartMasterFromString(TPageFunction APageFunct
 Integer SeparatedListItems(const std::vector<Integer>& AGroups, Integer APerPage,
                            TListSeparation ASeparation, Integer ALines, bool ADontBreak,
                            std::vector<Integer>& ASkips);
+
+// SeparatedListItems over the runs of consecutive rows that ACountRun gives (the size of the run
+// from an index, which it moves past the run); ASetSkip receives each run's first row and its
+// blank rows. ListItems is left to the caller when a run is empty: -1 then.
+Integer SeparateRuns(int ARowCount, Integer APerPage, const TListMaster& AMaster, bool ADontBreak,
+                     const std::function<int(int& AIndex)>& ACountRun,
+                     const std::function<void(int ARow, Integer ASkip)>& ASetSkip);
 
 // Switches the component database to another table for one list and back on every way out.
 class TDatabaseTableSwitch {

@@ -2,13 +2,17 @@
 
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowFileServices.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
+#include "foundation/TextUtils.h"
 #include "library/KvnDBDlg.h"
 #include "lists/CompHandlers.h"
+#include "lists/ConnHandlers.h"
 #include "lists/IndexHandler.h"
 #include "lists/ListErrors.h"
 #include "platform/rtl/SysUtils.h"
+#include "printing/PrintingServices.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -80,6 +84,21 @@ bool IsPartListField(Integer ADataNo)
     return (ADataNo >= 60 && ADataNo <= 99) || (ADataNo >= 300 && ADataNo <= 309);
 }
 
+bool IsTermListField(Integer ADataNo)
+{
+    return (ADataNo >= 100 && ADataNo <= 149) || (ADataNo >= 300 && ADataNo <= 309);
+}
+
+bool IsCableListField(Integer ADataNo)
+{
+    return (ADataNo >= 150 && ADataNo <= 199) || (ADataNo >= 300 && ADataNo <= 309);
+}
+
+bool IsPLCListField(Integer ADataNo)
+{
+    return (ADataNo >= 200 && ADataNo <= 249) || (ADataNo >= 300 && ADataNo <= 309);
+}
+
 void UpdateIndexLists(TDocWindow& AWindow, int AStartPage, bool& ASilent, TListErrors* AErrors)
 {
     ForEachList<TIndexHandler>(AWindow, AStartPage, ASilent, AErrors, IsIndexListField,
@@ -110,6 +129,27 @@ void UpdatePartLists(TDocWindow& AWindow, int AStartPage, bool& ASilent, TListEr
                                       H.GetCableAdditional(AGiven);
                                       H.UpdateCompList(AStart, 942, true);
                                   });
+}
+
+void UpdateTermLists(TDocWindow& AWindow, int AStartPage, bool& ASilent, TListErrors* AErrors)
+{
+    ForEachList<TTermListHandler>(
+        AWindow, AStartPage, ASilent, AErrors, IsTermListField,
+        [](TTermListHandler& H, int AStart, int) { H.UpdateTermList(AStart); });
+}
+
+void UpdateCableLists(TDocWindow& AWindow, int AStartPage, bool& ASilent, TListErrors* AErrors)
+{
+    ForEachList<TCableListHandler>(
+        AWindow, AStartPage, ASilent, AErrors, IsCableListField,
+        [](TCableListHandler& H, int AStart, int) { H.UpdateCableList(AStart); });
+}
+
+void UpdatePLCLists(TDocWindow& AWindow, int AStartPage, bool& ASilent, TListErrors* AErrors)
+{
+    ForEachList<TPLCListHandler>(
+        AWindow, AStartPage, ASilent, AErrors, IsPLCListField,
+        [](TPLCListHandler& H, int AStart, int) { H.UpdatePLCList(AStart); });
 }
 
 void UpdateUnitPage(TDocWindow& AWindow, int APageIndex)
@@ -143,6 +183,15 @@ bool UpdateListsOfKind(TDocWindow& AWindow, TPageFunction AKind, int AStartPage,
         UpdateCompLists(AWindow, AStartPage, ASilent, AErrors);
         return true;
     }
+    case pf_Term:
+        UpdateTermLists(AWindow, AStartPage, ASilent, AErrors);
+        return true;
+    case pf_Cable:
+        UpdateCableLists(AWindow, AStartPage, ASilent, AErrors);
+        return true;
+    case pf_PLC:
+        UpdatePLCLists(AWindow, AStartPage, ASilent, AErrors);
+        return true;
     default:
         return false;
     }
@@ -179,22 +228,116 @@ void UpdateAllListKinds(TDocWindow& AWindow, bool& ASilent, TListErrors* AErrors
     if (Present.count(pf_Comp))
         UpdateCompLists(AWindow, -1, ASilent, AErrors);
     Cache.reset();
+    if (Present.count(pf_Term))
+        UpdateTermLists(AWindow, -1, ASilent, AErrors);
+    if (Present.count(pf_Cable))
+        UpdateCableLists(AWindow, -1, ASilent, AErrors);
+    if (Present.count(pf_PLC))
+        UpdatePLCLists(AWindow, -1, ASilent, AErrors);
     if (Present.count(pf_Index))
         UpdateIndexLists(AWindow, -1, ASilent, AErrors);
+}
+
+bool ShowListErrors(const TListErrors& AErrors, int& APageIndex)
+{
+    APageIndex = -1;
+    if (AErrors.Empty())
+        return false;
+    TListErrors Shown = AErrors;
+    Shown.Add(Format(GetLanguageText(904), {AErrors.Count()}), -1);
+    APageIndex = PresentListErrors(Shown);
+    return true;
 }
 
 namespace {
 
 TDocPage* PageOfErrors(TDocWindow& AWindow, const TListErrors& AErrors, bool ASilent)
 {
-    if (ASilent || AErrors.Empty())
+    int Index = -1;
+    if (ASilent || !ShowListErrors(AErrors, Index))
         return nullptr;
-    const int Index = PresentListErrors(AErrors);
     TDrawing* D = AWindow.Drawing();
     return D && Index >= 0 && Index < D->Pages()->Count() ? D->Pages()->Page(Index) : nullptr;
 }
 
-TDocPage* UpdateExternalList(TDocWindow& AWindow, TDocPage& APage)
+bool HasListPages(TDocWindow& AWindow)
+{
+    const TDrawing* D = AWindow.Drawing();
+    if (!D)
+        return false;
+    for (int I = 0; I < D->Pages()->Count(); ++I)
+        switch (D->Pages()->Page(I)->ListPageType()) {
+        case pf_Unit:
+        case pf_Index:
+        case pf_Part:
+        case pf_Comp:
+        case pf_Term:
+        case pf_Cable:
+        case pf_PLC:
+            return true;
+        default:
+            break;
+        }
+    return false;
+}
+
+// Every list, then the window goes to the page of the error line chosen.
+void UpdateAllListsAndShow(TDocWindow& AWindow)
+{
+    int Page = -1;
+    UpdateAllLists(AWindow, false, Page);
+    if (Page >= 0)
+        AWindow.ChangePage(Page + 1, false, true);
+}
+
+} // namespace
+
+void UpdateAllLists(TDocWindow& AWindow, bool ASilent, int& APageIndex)
+{
+    APageIndex = -1;
+    TListErrors Errors;
+    bool Silent = ASilent;
+    UpdateAllListKinds(AWindow, Silent, &Errors);
+    if (!Silent)
+        ShowListErrors(Errors, APageIndex);
+}
+
+void UpdateListsOfType(TDocWindow& AWindow, int AListType, int AUnitPage, bool ASilent,
+                       int AStartPage, int& APageIndex)
+{
+    APageIndex = -1;
+    TListErrors Errors;
+    bool Silent = ASilent;
+    const auto Kind = TPageFunction(AListType);
+    switch (Kind) {
+    case pf_Unit:
+    case pf_Index:
+    case pf_Part:
+    case pf_Comp:
+    case pf_Term:
+    case pf_Cable:
+    case pf_PLC:
+        UpdateListsOfKind(AWindow, Kind, Kind == pf_Unit ? AUnitPage : AStartPage, Silent, &Errors);
+        break;
+    default:
+        return;
+    }
+    if (!Silent)
+        ShowListErrors(Errors, APageIndex);
+}
+
+void ApproveListArticles(TDocWindow& AWindow)
+{
+    TPartListHandler H(AWindow, IsSimplePartListField);
+    H.LoadCompList(nullptr, nullptr);
+    for (int I = 0; I < H.Sorter()->Count(); ++I) {
+        const String Article = H.Sorter()->Items(I)->CmpArticle();
+        if (!IsBlank(Article))
+            kvndbdlg::ApproveComponent(Article);
+    }
+}
+
+TDocPage* UpdateListFromFile(TDocWindow& AWindow, TDocPage& APage)
 {
     TDrawing* D = AWindow.Drawing();
     TListMaster* Master = APage.MasterData();
@@ -211,8 +354,19 @@ TDocPage* UpdateExternalList(TDocWindow& AWindow, TDocPage& APage)
         TextNo = 943;
         Wanted = IsPartListField;
         break;
+    case pf_Term:
+        TextNo = 984;
+        Wanted = IsTermListField;
+        break;
+    case pf_Cable:
+        TextNo = 995;
+        Wanted = IsCableListField;
+        break;
+    case pf_PLC:
+        TextNo = 1033;
+        Wanted = IsPLCListField;
+        break;
     default:
-        // Terminal, cable and PLC lists come with their own handlers.
         return nullptr;
     }
     const std::vector<TDataField*> Row = APage.GetDataFieldLine();
@@ -239,8 +393,6 @@ TDocPage* UpdateExternalList(TDocWindow& AWindow, TDocPage& APage)
     return PageOfErrors(AWindow, Errors, H.Silent());
 }
 
-} // namespace
-
 void RegisterListUpdates()
 {
     TListServices S = ListServices();
@@ -260,6 +412,13 @@ void RegisterListUpdates()
         UpdateAllListKinds(W, Silent, &Errors);
         return PageOfErrors(W, Errors, Silent);
     };
-    S.UpdateExternalListPage = &UpdateExternalList;
+    S.UpdateExternalListPage = &UpdateListFromFile;
     SetListServices(std::move(S));
+    TDocFileDialogs Files = DocFileDialogs();
+    Files.HasListPages = &HasListPages;
+    Files.UpdateAllLists = &UpdateAllListsAndShow;
+    SetDocFileDialogs(std::move(Files));
+    TPrintingServices Printing = PrintingServices();
+    Printing.UpdateAllLists = &UpdateAllListsAndShow;
+    SetPrintingServices(std::move(Printing));
 }
