@@ -21,6 +21,8 @@
 #include "symbols/StringTable.h"
 #include "uikit/core/Dialogs.h"
 
+#include <QFileInfo>
+
 #include <memory>
 #include <set>
 
@@ -376,7 +378,9 @@ TDocPage* UpdateListFromFile(TDocWindow& AWindow, TDocPage& APage)
     H.SetListPageType(APage.PageFunction());
     for (size_t K = 0; K < Row.size(); ++K)
         H.DataList()->SetColumn(int(K), Row[K]->TheText());
-    if (!H.DataList()->LoadFromFile(Master->FileName())) {
+    // A file that is not there is named once, by this message alone.
+    if (!QFileInfo(Master->FileName()).isReadable() ||
+        !H.DataList()->LoadFromFile(Master->FileName())) {
         ErrorMessageBox(Format(GetLanguageText(4351), {Master->FileName()}));
         return nullptr;
     }

@@ -9,6 +9,7 @@
 #include "model/Joins.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "symbols/Reference.h"
 
 #include <QStringList>
 
@@ -35,6 +36,34 @@ public:
     {
         for (int p = 0; p < Drawing->Pages()->Count(); ++p)
             Page(p)->CreateJoins();
+    }
+
+    // A cross-page reference on the pin, as a cable or terminal continued elsewhere has.
+    static void Refer(TConnection* C)
+    {
+        auto* reference = new TReference(C);
+        reference->SetIORefObject(
+            new TRefText(QStringLiteral("2.1"), 250, 250, 0, to_LB, 0, C->Position()));
+        C->SetReference(reference);
+    }
+
+    // No pin or line point of the drawing carries a processed mark.
+    static bool AllMarksClear(const TDrawing& ADrawing)
+    {
+        for (int p = 0; p < ADrawing.Pages()->Count(); ++p) {
+            const TDocPage* page = ADrawing.Pages()->Page(p);
+            for (int s = 0; s < page->SymbolCount(); ++s)
+                for (int c = 0; page->Symbols()->Symbol(s)->HasConnections() &&
+                                c < page->Symbols()->Symbol(s)->Connections()->Count();
+                     ++c)
+                    if (page->Symbols()->Symbol(s)->Connections()->GetItem(c)->Processed())
+                        return false;
+            for (int l = 0; page->Lines() && l < page->Lines()->Count(); ++l)
+                for (int i = 0; i < page->Lines()->Line(l)->Count(); ++i)
+                    if (page->Lines()->Line(l)->Point(i)->Processed())
+                        return false;
+        }
+        return true;
     }
 
     // "name:pin" of each point, in net order.

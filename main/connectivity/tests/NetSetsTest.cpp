@@ -21,31 +21,9 @@ constexpr T3DLongPoint At(int X, int Y)
     return {X, Y, 0};
 }
 
-// A cross-page reference on the pin, as a cable or terminal continued elsewhere has.
 void Refer(TConnection* C)
 {
-    auto* reference = new TReference(C);
-    reference->SetIORefObject(
-        new TRefText(QStringLiteral("2.1"), 250, 250, 0, to_LB, 0, C->Position()));
-    C->SetReference(reference);
-}
-
-bool AllMarksClear(const TDrawing& ADrawing)
-{
-    for (int p = 0; p < ADrawing.Pages()->Count(); ++p) {
-        const TDocPage* page = ADrawing.Pages()->Page(p);
-        for (int s = 0; s < page->SymbolCount(); ++s)
-            for (int c = 0; page->Symbols()->Symbol(s)->HasConnections() &&
-                            c < page->Symbols()->Symbol(s)->Connections()->Count();
-                 ++c)
-                if (page->Symbols()->Symbol(s)->Connections()->GetItem(c)->Processed())
-                    return false;
-        for (int l = 0; page->Lines() && l < page->Lines()->Count(); ++l)
-            for (int i = 0; i < page->Lines()->Line(l)->Count(); ++i)
-                if (page->Lines()->Line(l)->Point(i)->Processed())
-                    return false;
-    }
-    return true;
+    TNetFixture::Refer(C);
 }
 
 } // namespace
@@ -217,7 +195,7 @@ TEST(NetSetsTest, APinLabelCollectsEveryPinOfThatLabelWiredOrNot)
     TNets all(d.Drawing.get(), nullptr);
     all.GetNets();
     EXPECT_EQ(TNetFixture::Names(all), "K1:1 K2:2 | K3:1");
-    EXPECT_TRUE(AllMarksClear(*d.Drawing));
+    EXPECT_TRUE(TNetFixture::AllMarksClear(*d.Drawing));
 }
 
 TEST(NetSetsTest, NetsAreSortedByNameOrPlaceAndAnUnknownOrderChangesNothing)
@@ -252,16 +230,16 @@ TEST(NetSetsTest, AWholeDocumentBuildClearsItsMarksAlsoWhenItFails)
     TNets nets(d.Drawing.get(), nullptr);
     nets.BuildNets();
     EXPECT_EQ(TNetFixture::Names(nets), "K1:1 K2:1");
-    EXPECT_TRUE(AllMarksClear(*d.Drawing));
+    EXPECT_TRUE(TNetFixture::AllMarksClear(*d.Drawing));
 
     TFailingNets failing(d.Drawing.get(), k1);
     EXPECT_THROW(failing.BuildNets(), EConvertError);
-    EXPECT_TRUE(AllMarksClear(*d.Drawing));
+    EXPECT_TRUE(TNetFixture::AllMarksClear(*d.Drawing));
 
     TNets kept(d.Drawing.get(), nullptr);
     kept.KeepProcessed = true;
     kept.BuildNets();
-    EXPECT_FALSE(AllMarksClear(*d.Drawing));
+    EXPECT_FALSE(TNetFixture::AllMarksClear(*d.Drawing));
 }
 
 TEST(NetSetsTest, AMultiNetSplitsItemByItemIntoTheNetsOfItsNames)

@@ -4,13 +4,13 @@
 
 #include "connectivity/tests/NetFixture.h"
 #include "docwindow/DocWindowFileServices.h"
+#include "foundation/Language.h"
 #include "lists/ConnHandlers.h"
 #include "lists/ListUpdates.h"
 #include "printing/PrintingServices.h"
 #include "project/document/ListCriteria.h"
 #include "selection/SelectStatus.h"
 #include "symbols/IOStatus.h"
-#include "symbols/Reference.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -140,6 +140,8 @@ TEST_F(ConnListsTest, JumperedTerminalsOfTheOldAlgorithmShareOneLink)
     bool Silent = true;
     UpdateTermLists(*Window, -1, Silent, &Errors);
     EXPECT_EQ(Rows(P), (QStringList{"-X1|1P1", "-X2|2P1", "-X3|3P1", "|"}));
+    // Each net cleared what it marked: later nets of the project find every point.
+    EXPECT_TRUE(TNetFixture::AllMarksClear(D()));
 }
 
 TEST_F(ConnListsTest, ASelectionCountsOnlyOnASchematicPageAndListOneKeepsANameOnce)
@@ -173,12 +175,7 @@ TEST_F(ConnListsTest, ASelectionCountsOnlyOnASchematicPageAndListOneKeepsANameOn
 
 TEST_F(ConnListsTest, ACableOnTwoPagesIsListedOnceAndAForeignCoreIsAMismatch)
 {
-    const auto Refer = [](TConnection* C) {
-        auto* R = new TReference(C);
-        R->SetIORefObject(
-            new TRefText(QStringLiteral("2.1"), 250, 250, 0, to_LB, 0, C->Position()));
-        C->SetReference(R);
-    };
+    const auto Refer = &TNetFixture::Refer;
     // -W1 core 1 runs from -K1 on page 1 to -K2 on page 2; -W2's core meets -W3's.
     TGdrSymbol* Here = Net.At(0, st_Cable, 1, 0, {100000, 100000, 0}, "-W1");
     TGdrSymbol* There = Net.At(1, st_Cable, 1, 0, {100000, 100000, 0}, "-W1");
@@ -208,6 +205,7 @@ TEST_F(ConnListsTest, ACableOnTwoPagesIsListedOnceAndAForeignCoreIsAMismatch)
     EXPECT_TRUE(Errors.Lines()[0].Text.contains(QStringLiteral("-W2:1")));
     EXPECT_TRUE(Errors.Lines()[0].Text.contains(QStringLiteral("-W3:1")));
     EXPECT_EQ(Errors.Lines()[0].PageIndex, PageOf(P));
+    EXPECT_TRUE(TNetFixture::AllMarksClear(D()));
 
     // One row per cable; an order outside 0 to 5 sorts as 2 does.
     TCableListHandler One(*Window, {});
@@ -256,6 +254,7 @@ TEST_F(ConnListsTest, APLCPointFollowsItsPathThroughATwoPinComponent)
     auto* To = dynamic_cast<TPageNetPoint*>(Row->GetPLCData(pd_ToComp));
     ASSERT_NE(To, nullptr);
     EXPECT_EQ(To->StringSymbolFullName(), "-M2");
+    EXPECT_TRUE(TNetFixture::AllMarksClear(D()));
     ASSERT_TRUE(ByName.count("-A2"));
     EXPECT_TRUE(!ByName["-A2"]->Path() || ByName["-A2"]->Path()->Count() == 0);
     EXPECT_EQ(ByName["-A2"]->WireNo(), nullptr);
@@ -283,4 +282,95 @@ TEST_F(ConnListsTest, WireNumbersGiveNetRowsOnlyOnNetsOfThreePoints)
     TConnsListHandler C(*Window, {});
     C.UpdateConnsList(PageOf(P));
     EXPECT_EQ(Rows(P), Before);
+}
+
+TEST_F(ConnListsTest, UpdatingAllListsCarriesYesToAllAndShowsTheErrorsAtTheEnd)
+{
+    // Three terminals for two terminal lists of one row each, one after the other, and a cable
+    // mismatch.
+    for (int I = 0; I < 3; ++I)
+        Terminal({100000, 100000 + I * 20000, 0}, QStringLiteral("-X%1").arg(I + 1), "");
+    Net.At(0, st_Cable, 1, 0, {200000, 100000, 0}, "-W2");
+    Net.At(0, st_Cable, 1, 0, {200000, 120000, 0}, "-W3");
+    Net.Wire(0, {{200000, 100000, 0}, {200000, 120000, 0}});
+    Adopt();
+    TDocPage* First = AddListPage(pf_Term, 1, {100});
+    TDocPage* Second = AddListPage(pf_Term, 1, {100});
+    TDocPage* Cables = AddListPage(pf_Cable, 2, {150});
+    std::vector<TListErrorLine> Shown;
+    SetListErrorPresenter([&](const TListErrors& E) {
+        Shown = E.Lines();
+        return E.Lines().front().PageIndex; // the first line chosen by a double click
+    });
+    Answers = {2}; // Yes to all
+    int Page = -2;
+    UpdateAllLists(*Window, false, Page);
+    SetListErrorPresenter({});
+    // One question for both lists; each grew to three pages.
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Column(First, 100), QStringList{"-X1"});
+    EXPECT_EQ(Column(Second, 100), QStringList{"-X1"});
+    EXPECT_EQ(Pages().Page(PageOf(Second) + 1)->PageFunction(), pf_Term);
+    // Yes to all made the run silent: no error window.
+    EXPECT_TRUE(Shown.empty());
+    EXPECT_EQ(Page, -1);
+
+    // Without a question the cable mismatch is shown with the closing count line, and the
+    // chosen line names its list's first page.
+    Asked.clear();
+    SetListErrorPresenter([&](const TListErrors& E) {
+        Shown = E.Lines();
+        return E.Lines().front().PageIndex;
+    });
+    UpdateAllLists(*Window, false, Page);
+    SetListErrorPresenter({});
+    EXPECT_TRUE(Asked.empty());
+    ASSERT_EQ(Shown.size(), 2u);
+    EXPECT_EQ(Shown.back().PageIndex, -1);
+    EXPECT_EQ(Shown.back().Text, Format(GetLanguageText(904), {1}));
+    EXPECT_EQ(Page, PageOf(Cables));
+}
+
+TEST_F(ConnListsTest, AListFileThatCannotBeReadIsNamedOnceAndChangesNothing)
+{
+    Terminal({100000, 100000, 0}, "-X1", "");
+    Adopt();
+    TDocPage* P = AddListPage(pf_Term, 2, {100, 105});
+    P->MasterData()->SetExternalUpdated(true);
+    QTemporaryDir Dir;
+    const String Missing = Dir.filePath(QStringLiteral("terminals.csv"));
+    P->MasterData()->SetFileName(Missing);
+    const QStringList Before = Rows(P);
+    Asked.clear();
+    EXPECT_EQ(UpdateListFromFile(*Window, *P), nullptr);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_TRUE(Asked.front().contains(Missing));
+    EXPECT_EQ(Rows(P), Before);
+
+    // A readable file fills the page by the columns its first row names.
+    for (TDataField* F : P->GetDataFieldLine())
+        F->SetTheText(F->DataNo() == 100 ? QStringLiteral("Name") : QStringLiteral("Pin"));
+    QFile File(Missing);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("-X7;3\r\n");
+    File.close();
+    UpdateListFromFile(*Window, *P);
+    EXPECT_EQ(Rows(P).front(), QStringLiteral("-X7|3"));
+}
+
+TEST_F(ConnListsTest, TheSaveAndPrintStepsUpdateTheLists)
+{
+    Terminal({100000, 100000, 0}, "-X1", "");
+    Adopt();
+    ASSERT_TRUE(DocFileDialogs().HasListPages && DocFileDialogs().UpdateAllLists);
+    ASSERT_TRUE(PrintingServices().UpdateAllLists);
+    EXPECT_FALSE(DocFileDialogs().HasListPages(*Window));
+    TDocPage* P = AddListPage(pf_Term, 2, {100});
+    EXPECT_TRUE(DocFileDialogs().HasListPages(*Window));
+    DocFileDialogs().UpdateAllLists(*Window);
+    EXPECT_EQ(Column(P, 100), (QStringList{"-X1", ""}));
+    for (int I = 0; I < P->DataFields()->Count(); ++I)
+        P->DataFields()->GetItem(I)->SetDataText(QStringLiteral("old"));
+    PrintingServices().UpdateAllLists(*Window);
+    EXPECT_EQ(Column(P, 100), (QStringList{"-X1", ""}));
 }
