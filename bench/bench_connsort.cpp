@@ -2,6 +2,7 @@
 // components, 5,000 cable cores and 1,000 PLC points. Each run collects the rows of every page
 // into a new sorter and orders them: terminal rows (target 250 ms), cable rows with grouping and
 // core counts (150 ms), PLC rows (100 ms).
+#include "BenchConnProject.h"
 #include "lists/ConnectionSort.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
@@ -36,6 +37,10 @@ public:
         shape.WiresPerPage = 0;
         shape.TextsPerPage = 0;
         Drawing = MakeGeneratedProject(shape);
+        TBenchPlacer placer(*Drawing);
+        const auto Type = [&](const String& AName, TSymbolType AType, int APins) {
+            return placer.Type(AName, AType, APins);
+        };
         TGdrLibType* terminal = Type("BTERM.SYM", st_Terminal, 2);
         TGdrLibType* component = Type("BCOMP.SYM", st_Normal, 2 * TerminalsPerPage);
         TGdrLibType* cable = Type("BCABLE.SYM", st_Cable, CoresPerCable);
@@ -43,23 +48,23 @@ public:
         const Byte input = IOStatusFromString("IP");
         for (int p = 0; p < Pages; ++p) {
             TDocPage* page = Drawing->Pages()->Page(p);
-            TGdrSymbol* k =
-                Place(page, component, {40000, 20000, 0}, QStringLiteral("-K%1").arg(p + 1));
+            TGdrSymbol* k = TBenchPlacer::Place(page, component, {40000, 20000, 0},
+                                                QStringLiteral("-K%1").arg(p + 1));
             for (int t = 0; t < TerminalsPerPage; ++t) {
-                TGdrSymbol* x = Place(
+                TGdrSymbol* x = TBenchPlacer::Place(
                     page, terminal, {150000 + (t % 5) * 20000, 40000 + t * 8000, 0},
                     QStringLiteral("-X%1").arg(p % 10 + 1), QString::number(TerminalsPerPage - t));
                 x->SetSubGroupIndex(t + 1);
                 x->Connections()->GetItem(0)->SetIOStatusIndex(0x12);
                 x->Connections()->GetItem(1)->SetIOStatusIndex(0x22);
-                Wire(page, Pin(x, 0), Pin(k, 2 * t));
-                Wire(page, Pin(x, 1), Pin(k, 2 * t + 1));
+                TBenchPlacer::Wire(page, TBenchPlacer::Pin(x, 0), TBenchPlacer::Pin(k, 2 * t));
+                TBenchPlacer::Wire(page, TBenchPlacer::Pin(x, 1), TBenchPlacer::Pin(k, 2 * t + 1));
             }
-            TGdrSymbol* w =
-                Place(page, cable, {300000, 40000, 0}, QStringLiteral("-W%1").arg(Pages - p));
+            TGdrSymbol* w = TBenchPlacer::Place(page, cable, {300000, 40000, 0},
+                                                QStringLiteral("-W%1").arg(Pages - p));
             w->SetSubGroupIndex(CoresPerCable);
-            TGdrSymbol* a =
-                Place(page, plc, {340000, 40000, 0}, QStringLiteral("-A%1").arg(p % 50));
+            TGdrSymbol* a = TBenchPlacer::Place(page, plc, {340000, 40000, 0},
+                                                QStringLiteral("-A%1").arg(p % 50));
             for (int i = 0; i < PLCPinsPerPage; ++i) {
                 a->Connections()->GetItem(i)->SetIOStatusIndex(input);
                 a->Connections()->GetItem(i)->PinTexts()->SetPinName(
@@ -70,40 +75,6 @@ public:
     }
 
     std::unique_ptr<TDrawing> Drawing;
-
-private:
-    TGdrLibType* Type(const String& AName, TSymbolType AType, int APins)
-    {
-        TGdrLibType* type = Drawing->LibTypes()->InsertLibType(
-            MakeGeneratedLibType(*Drawing->DefTexts(), AName, APins), false);
-        type->SetSymbolType1(AType);
-        return type;
-    }
-    static TGdrSymbol* Place(TDocPage* APage, TGdrLibType* AType, T3DLongPoint APos,
-                             const String& AName, const String& ASubName = {})
-    {
-        auto* symbol = new TGdrSymbol(AType, true, true);
-        symbol->SetLay(1);
-        symbol->SetPosition(APos);
-        symbol->SymbolTexts()->SetName(AName);
-        if (!ASubName.isEmpty())
-            symbol->SymbolTexts()->SetStringNameSubName(ASubName);
-        APage->InsertSymbol(symbol);
-        return symbol;
-    }
-    static T3DLongPoint Pin(const TGdrSymbol* ASymbol, int AIndex)
-    {
-        return ASymbol->Connections()->GetItem(AIndex)->Position();
-    }
-    static void Wire(TDocPage* APage, T3DLongPoint A, T3DLongPoint B)
-    {
-        auto* line = new TGdrLine(2, ls_Solid, 250, 0, 0);
-        line->AddLinePoint(A);
-        line->AddLinePoint(B);
-        line->SetElectrical(true);
-        line->SetLay(1);
-        APage->InsertLine(line);
-    }
 };
 
 TDrawing& Project()
