@@ -374,3 +374,22 @@ TEST_F(ConnListsTest, TheSaveAndPrintStepsUpdateTheLists)
     PrintingServices().UpdateAllLists(*Window);
     EXPECT_EQ(Column(P, 100), (QStringList{"-X1", ""}));
 }
+
+TEST_F(ConnListsTest, EachTerminalStripStartsAPageWithPageSeparation)
+{
+    Terminal({100000, 100000, 0}, "-X1", "1");
+    Terminal({100000, 120000, 0}, "-X1", "2");
+    Terminal({100000, 140000, 0}, "-X2", "1");
+    Adopt();
+    TDocPage* P = AddListPage(pf_Term, 3, {100});
+    ConnMaster(P)->SetListSeparation(ls_Page);
+    int Page = -2;
+    // A kind these routines do not fill changes nothing.
+    UpdateListsOfType(*Window, pf_Power, -1, true, -1, Page);
+    EXPECT_EQ(Column(P, 100), (QStringList{"", "", ""}));
+    UpdateListsOfType(*Window, pf_Term, -1, true, PageOf(P), Page);
+    EXPECT_EQ(Page, -1);
+    EXPECT_EQ(Column(P, 100), (QStringList{"-X1", "-X1", ""}));
+    ASSERT_LT(PageOf(P) + 1, Pages().Count());
+    EXPECT_EQ(Column(Pages().Page(PageOf(P) + 1), 100), (QStringList{"-X2", "", ""}));
+}
