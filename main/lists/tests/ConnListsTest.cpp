@@ -262,22 +262,31 @@ TEST_F(ConnListsTest, APLCPointFollowsItsPathThroughATwoPinComponent)
 
 TEST_F(ConnListsTest, WireNumbersGiveNetRowsOnlyOnNetsOfThreePoints)
 {
-    // -K1 - 101 - -K2, and 102 on a net of three components.
+    // -K1 - 101 - -K2, and 102 on a net of three components on page 2.
     Net.At(0, st_Normal, 2, 0, {100000, 100000, 0}, "-K1");
     Net.At(0, st_Normal, 2, 0, {140000, 100000, 0}, "-K2");
     Net.At(0, st_WireNumber, 1, 0, {120000, 100000, 0}, "101");
     Net.Wire(0, {{100000, 100000, 0}, {120000, 100000, 0}});
     Net.Wire(0, {{120000, 100000, 0}, {140000, 100000, 0}});
+    Net.At(1, st_WireNumber, 1, 0, {200000, 100000, 0}, "102");
+    for (const T3DLongPoint& End :
+         {T3DLongPoint{180000, 100000, 0}, {220000, 100000, 0}, {200000, 120000, 0}}) {
+        Net.At(1, st_Normal, 2, 0, End, QStringLiteral("-K%1").arg(End.X / 10000));
+        Net.Wire(1, {{200000, 100000, 0}, End});
+    }
     Adopt();
     TDocPage* P = AddListPage(pf_Term, 2, {100});
     const QStringList Before = Rows(P);
     TNetListHandler H(*Window, {});
     H.SetUseWireNos(true);
     H.FindNets(nullptr);
-    ASSERT_EQ(H.ItemCount(), 1);
-    auto* Row = static_cast<TNetData*>(H.Sorter()->Row(0));
-    ASSERT_NE(Row->WireNo(), nullptr);
-    EXPECT_EQ(Row->WireNo()->StringSymbolFullName(), "101");
+    // The net of four points gives no wire-number row; its points are joined pairwise instead.
+    QStringList Numbered;
+    for (int I = 0; I < H.Sorter()->Count(); ++I)
+        if (auto* Row = static_cast<TNetData*>(H.Sorter()->Row(I)); Row->WireNo())
+            Numbered << Row->WireNo()->StringSymbolFullName();
+    EXPECT_EQ(Numbered, QStringList{"101"});
+    EXPECT_EQ(H.ItemCount(), 3);
     H.UpdateNetList(PageOf(P));
     TConnsListHandler C(*Window, {});
     C.UpdateConnsList(PageOf(P));
