@@ -93,6 +93,9 @@ public:
     String SaveDefaultExt;
     String SaveFileName;
 
+    // Escape and the close box answer Cancel, as the Close button does.
+    void reject() override { done(mrCancel); }
+
 private:
     void ListBoxDblClick();
     void ListViewDblClick();

@@ -3,6 +3,7 @@
 #include "foundation/Language.h"
 #include "foundation/gui/UiHelpers.h"
 #include "main/model/tests/ModelTestSettings.h"
+#include "main/printing/tests/CupsTestSupport.h"
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
 #include "platform/rtl/Classes.h"
 #include "project/ProjectCallbacks.h"
@@ -17,6 +18,8 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -302,4 +305,31 @@ TEST_F(ListWinTest, TheProjectServicesListWindowsRunThroughTheForm)
     EXPECT_EQ(Memo.Lines, (QStringList{"one", "two", "three"}));
     Answers.Then(TDialogKind::Form, 0);
     EXPECT_FALSE(ShowMemoWindow(Memo));
+}
+
+TEST_F(ListWinTest, PrintSendsTheListViewToTheCurrentPrinterAndEscapeCancels)
+{
+    printtest::TPrivateCups Cups;
+    if (!Cups.SkipReason().isEmpty())
+        GTEST_SKIP() << Cups.SkipReason().toStdString();
+    ASSERT_TRUE(Cups.MakeCurrent());
+    CurrentPrinter().setPageOrientation(QPageLayout::Landscape);
+    std::unique_ptr<TXListWindow> W = TwoColumns();
+    TScriptedAnswerer Answers;
+    Answers.Then(TDialogKind::Form, 1,
+                 [](TDialogRequest& R) { EXPECT_EQ(R.FormClass, QStringLiteral("TPrintDialog")); });
+    W->PrintBtnClick();
+    EXPECT_EQ(CurrentPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+    const QString Pdf = Cups.WaitForPdf();
+    ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
+    QProcess ToText;
+    ToText.start(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
+    ASSERT_TRUE(ToText.waitForFinished(mrltest::WaitLimitMs));
+    const QString Text = QString::fromUtf8(ToText.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(Text.startsWith(QStringLiteral("Name Page -K10 1 -K2 7"))) << Text.toStdString();
+    CurrentPrinter().setPageOrientation(QPageLayout::Portrait);
+
+    W->reject();
+    EXPECT_EQ(W->result(), TXListWindow::mrCancel);
 }
