@@ -285,7 +285,12 @@ void TXListWindow::AutoSize()
     const int Bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int Wanted = Columns + Bar;
     const int Now = ListView->viewport()->width();
-    resize(std::max(minimumWidth(), width() + Wanted - Now), height());
+    const int Width = std::max(1, width() + Wanted - Now);
+    // A window of fixed size is resized all the same, as its frame only stops the user.
+    if (minimumWidth() == maximumWidth())
+        setFixedWidth(Width);
+    else
+        resize(std::max(minimumWidth(), Width), height());
 }
 
 int TXListWindow::Compare(QTreeWidgetItem* AItem1, QTreeWidgetItem* AItem2) const

@@ -184,6 +184,14 @@ TEST_F(ListWinTest, AHeaderClickSortsAscendingThenDescendingAndTheDualSortUsesTh
     EXPECT_EQ(Captions(Dual->ListView, 1), (QStringList{"2", "3", "7", "1"}));
     Dual->ColumnClick(0);
     EXPECT_EQ(Captions(Dual->ListView, 1), (QStringList{"1", "7", "3", "2"}));
+
+    // Wide enough for both columns and a scroll bar, also in a window of fixed size.
+    Dual->ListView->setColumnWidth(1, 500);
+    Dual->show();
+    Dual->AutoSize();
+    QApplication::processEvents();
+    EXPECT_GE(Dual->ListView->viewport()->width(),
+              Dual->ListView->columnWidth(0) + Dual->ListView->columnWidth(1));
 }
 
 TEST_F(ListWinTest, DoubleClicksInTheListViewAnswerOnlyAChoice)
