@@ -5,6 +5,7 @@
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/ListViewHelpers.h"
 #include "foundation/gui/UiHelpers.h"
+#include "lists/ListErrors.h"
 #include "lists/gui/XPrinter.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
@@ -34,6 +35,8 @@ namespace {
 
 constexpr Word txCancel = 56;
 constexpr Word txClose = 75;
+constexpr Word txListErrors = 903;
+constexpr Word txErrorCount = 904;
 constexpr Word txOk = 119;
 constexpr Word txSave = 1084;
 constexpr Word txPrint = 1085;
@@ -483,10 +486,32 @@ void PresentTextWindow(TDialogRequest& ARequest)
     ARequest.Result = 1;
 }
 
+// The errors of a list run in a list box; a double-click on a line of a list answers its page.
+// Lines carry their page index + 1, so that the first page is an object too.
+int PresentListErrorWindow(const TListErrors& AErrors)
+{
+    const std::unique_ptr<TXListWindow> Window(
+        CreateMemoListWindow(GetLanguageText(txListErrors), 540, 300, false));
+    Window->SetListMode(ls_ListBox);
+    TStringList Lines;
+    for (const TListErrorLine& Line : AErrors.Lines())
+        Lines.AddObject(Line.Text, Line.PageIndex >= 0 ? reinterpret_cast<TObject*>(
+                                                             std::intptr_t(Line.PageIndex) + 1)
+                                                       : nullptr);
+    Lines.Add(Format(GetLanguageText(txErrorCount), {AErrors.Count()}));
+    Window->SetLines(&Lines);
+    ProcessMessagesGuarded();
+    RunForm(Window.get(), QStringLiteral("TXListWindow"));
+    if (Window->result() != TXListWindow::mrYes || !Window->SelectedObject())
+        return -1;
+    return int(reinterpret_cast<std::intptr_t>(Window->SelectedObject()) - 1);
+}
+
 } // namespace
 
 void RegisterListWindows()
 {
+    SetListErrorPresenter(&PresentListErrorWindow);
     SetMemoWindowProc(&PresentMemoWindow);
     SetListWindowProc(&PresentListWindowRequest);
     SetListWindowPresenter(&PresentTextWindow);

@@ -2,6 +2,7 @@
 
 #include "foundation/Language.h"
 #include "foundation/gui/UiHelpers.h"
+#include "lists/ListErrors.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/printing/tests/CupsTestSupport.h"
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
@@ -340,4 +341,34 @@ TEST_F(ListWinTest, PrintSendsTheListViewToTheCurrentPrinterAndEscapeCancels)
 
     W->reject();
     EXPECT_EQ(W->result(), TXListWindow::mrCancel);
+}
+
+TEST_F(ListWinTest, TheListErrorWindowAnswersThePageOfTheDoubleClickedLine)
+{
+    TListErrors Errors;
+    Errors.Add("Terminal list: -X1 has no page", 0);
+    Errors.Add("Cable list: -W3 ends on two pages", 4);
+    Errors.Add("No list at all", -1);
+    TScriptedAnswerer Answers;
+    // Line 0 (the first page), the count line (nothing) and Close.
+    for (const int Row : {0, 3, -1})
+        Answers.Then(TDialogKind::Form, 1, [Row](TDialogRequest& R) {
+            auto* W = qobject_cast<TXListWindow*>(R.Form);
+            ASSERT_TRUE(W);
+            EXPECT_EQ(W->windowTitle(), GetLanguageText(903));
+            EXPECT_EQ(W->ListMode(), ls_ListBox);
+            ASSERT_EQ(W->ListBox->count(), 4);
+            EXPECT_EQ(W->ListBox->item(3)->text(),
+                      GetLanguageText(904).replace(QStringLiteral("%d"), QStringLiteral("3")));
+            if (Row < 0) {
+                W->CloseBtn->click();
+                return;
+            }
+            W->ListBox->setCurrentRow(Row);
+            emit W->ListBox->itemDoubleClicked(W->ListBox->item(Row));
+        });
+    EXPECT_EQ(PresentListErrors(Errors), 0);
+    EXPECT_EQ(PresentListErrors(Errors), -1);
+    EXPECT_EQ(PresentListErrors(Errors), -1);
+    EXPECT_EQ(Answers.Pending(), 0);
 }
