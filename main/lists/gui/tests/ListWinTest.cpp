@@ -7,6 +7,7 @@
 #include "main/printing/tests/CupsTestSupport.h"
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
 #include "platform/rtl/Classes.h"
+#include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
 #include "project/ProjectCallbacks.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
@@ -239,9 +240,14 @@ TEST_F(ListWinTest, SavedLinesAreUtf16WithAByteOrderMarkAndAFailureNamesTheFile)
     const QByteArray Bytes = Dir.Read("log.txt");
     ASSERT_GE(Bytes.size(), 2);
     EXPECT_EQ(Bytes.left(2), QByteArray("\xFF\xFE", 2));
-    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(Bytes.constData() + 2),
-                                 (Bytes.size() - 2) / 2),
-              QStringLiteral("Klemme X1\r\nÜberlast\r\n"));
+    // Python's UTF-16 reader takes the mark and finds both lines.
+    const QByteArray Read = mrltest::RunPython(
+        QStringLiteral("import sys\n"
+                       "text = open(sys.argv[1], encoding='utf-16', newline='').read()\n"
+                       "assert text == 'Klemme X1\\r\\n\\u00dcberlast\\r\\n', repr(text)\n"
+                       "print('ok')\n"),
+        {File});
+    EXPECT_EQ(Read.trimmed(), "ok");
 
     QDir().mkpath(Dir.File("busy.txt"));
     Answers.ThenMessage(1);
