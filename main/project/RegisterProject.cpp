@@ -10,8 +10,8 @@ THookList ProjectHooks()
         {"pick lists of the project services", "uikit_core", &HasSelectFromListProc},
         {"text input of the project services", "uikit_core", &HasInputTextProc},
         {"questions of the project services", "uikit_core", &HasAskYesNoProc},
-        {"list windows of the project services", "list windows", &HasListWindowProc},
-        {"memo list windows of the project services", "list windows", &HasMemoWindowProc},
+        {"list windows of the project services", "lists_gui", &HasListWindowProc},
+        {"memo list windows of the project services", "lists_gui", &HasMemoWindowProc},
         {"typed-text history of auto-completing boxes", "uikit_core", &HasTypedTextsProc},
         {"busy cursor of the project services", "mainwindow", &HasBusyCursorProc},
     };

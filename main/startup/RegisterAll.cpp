@@ -33,6 +33,8 @@
 #include "library/RegisterLibrary.h"
 #include "library/gui/RegisterLibraryGui.h"
 #include "lists/RegisterLists.h"
+#include "lists/gui/RegisterListsGui.h"
+#include "lists/gui/XPrinter.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/bars/SpeedBars.h"
@@ -156,6 +158,10 @@ void RegisterAll()
     RegisterDialogs();
     RegisterPrinting();
     RegisterConnectivityGui();
+    RegisterListsGui();
+    SetResultListPrinter([](QWidget* AParent, const TStringList& ALines) {
+        PrintWithDialog(AParent, [&](TXPrinter& APrinter) { APrinter.Print(ALines, poPrintAll); });
+    });
     RegisterLibraryGui();
     RegisterOptions();
     RegisterWizard();

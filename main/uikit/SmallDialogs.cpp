@@ -275,8 +275,27 @@ TListWindow* ShowListWindow(const String& ACaption, int AWidth, int AHeight)
     return Window;
 }
 
+namespace {
+
+TDialogHandler& ListWindowPresenter()
+{
+    static TDialogHandler Presenter;
+    return Presenter;
+}
+
+} // namespace
+
+void SetListWindowPresenter(TDialogHandler APresenter)
+{
+    ListWindowPresenter() = std::move(APresenter);
+}
+
 void PresentListWindow(TDialogRequest& ARequest)
 {
+    if (ListWindowPresenter()) {
+        ListWindowPresenter()(ARequest);
+        return;
+    }
     TListWindow* Window = ShowListWindow(ARequest.Caption, ARequest.Width, ARequest.MemoHeight);
     Window->Memo->setPlainText(ARequest.Items.join(u'\n'));
     ARequest.Result = 1;

@@ -111,5 +111,8 @@ void SetCharPickerTexts(const String& ACaption, const String& AOk, const String&
 
 void PresentSelectFromList(TDialogRequest& ARequest);
 void PresentEditListOrder(TDialogRequest& ARequest);
+// ListWindow requests go to the registered presenter (the lists' list window) when there is one,
+// else to TListWindow.
+void SetListWindowPresenter(TDialogHandler APresenter);
 void PresentListWindow(TDialogRequest& ARequest);
 void PresentCharPicker(TDialogRequest& ARequest);

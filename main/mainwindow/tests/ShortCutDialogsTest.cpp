@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace controltest;
 
@@ -78,6 +79,28 @@ TEST_F(ShortCutDialogsTest, ACommandWithoutShortcutAsksForCtrlEnterAndCtrlAloneN
     EXPECT_TRUE(Other.TitleLbl->text().contains(GetLanguageText(1583)));
     Release(&Other, Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(Other.result(), QDialog::Accepted);
+}
+
+TEST_F(ShortCutDialogsTest, ThePromptAnswersTrueForTheShortcutAndFalseForCancel)
+{
+    struct Case {
+        const char* What;
+        bool Press;
+        bool Result;
+    } const Cases[] = {{"Cancel", false, false}, {"Ctrl+Enter pressed", true, true}};
+    for (const Case& C : Cases) {
+        QTimer::singleShot(0, [&] {
+            auto* Dialog = dynamic_cast<TPressShortCutDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(Dialog) << C.What;
+            EXPECT_EQ(Dialog->ShortCutLbl->text(),
+                      ShortCutToText(MakeShortCut(0x0D, false, true, false)));
+            if (C.Press)
+                Release(Dialog, Qt::Key_Return, Qt::ControlModifier);
+            else
+                Dialog->CancelBtn->click();
+        });
+        EXPECT_EQ(ExecutePressShortCutDialog(0, QStringLiteral("Move")), C.Result) << C.What;
+    }
 }
 
 TEST_F(ShortCutDialogsTest, ATakenShortcutNamesItsOwnerAndAFreeOneCanBeAssigned)

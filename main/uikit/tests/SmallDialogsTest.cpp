@@ -207,6 +207,9 @@ TEST_F(SmallDialogsTest, ListWindowShowsTheLines)
         return W->isVisible() && W->windowTitle() == QStringLiteral("Read");
     });
     ASSERT_NE(It, Windows.end());
-    EXPECT_EQ(static_cast<TListWindow*>(*It)->Memo->toPlainText(), QStringLiteral("one\ntwo"));
+    // The program's list window when registered, else the kit's: either shows the lines.
+    const auto* Memo = (*It)->findChild<QPlainTextEdit*>();
+    ASSERT_NE(Memo, nullptr);
+    EXPECT_EQ(Memo->toPlainText(), QStringLiteral("one\ntwo"));
     (*It)->close();
 }

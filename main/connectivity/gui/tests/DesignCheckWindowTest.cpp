@@ -69,7 +69,7 @@ TEST_F(DesignCheckWindowTest, NothingFoundShowsTheMessageAndAnEmptyWindow)
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(window->OptionsBtn->isVisible());
-    EXPECT_FALSE(window->PrintBtn->isVisible()) << "no list printer yet";
+    EXPECT_TRUE(window->PrintBtn->isVisible()) << "the list printer is registered";
 }
 
 TEST_F(DesignCheckWindowTest, TheSameDocumentRefreshesAnotherReplaces)

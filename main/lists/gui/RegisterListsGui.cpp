@@ -1,0 +1,8 @@
+#include "lists/gui/RegisterListsGui.h"
+
+#include "lists/gui/ListWin.h"
+
+void RegisterListsGui()
+{
+    RegisterListWindows();
+}
