@@ -36,7 +36,6 @@ namespace {
 constexpr Word txCancel = 56;
 constexpr Word txClose = 75;
 constexpr Word txListErrors = 903;
-constexpr Word txErrorCount = 904;
 constexpr Word txOk = 119;
 constexpr Word txSave = 1084;
 constexpr Word txPrint = 1085;
@@ -486,7 +485,8 @@ void PresentTextWindow(TDialogRequest& ARequest)
     ARequest.Result = 1;
 }
 
-// The errors of a list run in a list box; a double-click on a line of a list answers its page.
+// The errors of a list run in a list box (the run adds the count line); a double-click on a line
+// of a list answers its page.
 // Lines carry their page index + 1, so that the first page is an object too.
 int PresentListErrorWindow(const TListErrors& AErrors)
 {
@@ -498,7 +498,6 @@ int PresentListErrorWindow(const TListErrors& AErrors)
         Lines.AddObject(Line.Text, Line.PageIndex >= 0 ? reinterpret_cast<TObject*>(
                                                              std::intptr_t(Line.PageIndex) + 1)
                                                        : nullptr);
-    Lines.Add(Format(GetLanguageText(txErrorCount), {AErrors.Count()}));
     Window->SetLines(&Lines);
     ProcessMessagesGuarded();
     RunForm(Window.get(), QStringLiteral("TXListWindow"));

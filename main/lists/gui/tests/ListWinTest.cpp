@@ -355,6 +355,8 @@ TEST_F(ListWinTest, TheListErrorWindowAnswersThePageOfTheDoubleClickedLine)
     Errors.Add("Terminal list: -X1 has no page", 0);
     Errors.Add("Cable list: -W3 ends on two pages", 4);
     Errors.Add("No list at all", -1);
+    // The run's last line, as ShowListErrors adds it.
+    Errors.Add(Format(GetLanguageText(904), {3}), -1);
     TScriptedAnswerer Answers;
     // Line 0 (the first page), the count line (nothing) and Close.
     for (const int Row : {0, 3, -1})
