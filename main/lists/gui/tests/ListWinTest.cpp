@@ -7,6 +7,7 @@
 #include "main/printing/tests/CupsTestSupport.h"
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
 #include "project/ProjectCallbacks.h"
 #include "tests/testmain/TestSupport.h"
