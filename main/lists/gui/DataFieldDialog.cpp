@@ -275,6 +275,7 @@ TDataFieldDlg::TDataFieldDlg(QWidget* AParent) : TMrlDialog(AParent)
                                                     {FieldWidthBox, FieldWidthLabel},
                                                     {RangeBox, RangeLbl}};
     for (const auto& [Edit, Label] : Edits) {
+        Label->setBuddy(Edit);
         Edit->installEventFilter(this);
         connect(Edit, &QLineEdit::textEdited, Label, [L = Label] { EnableBox(L, true); });
     }
