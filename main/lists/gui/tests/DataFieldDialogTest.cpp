@@ -2,9 +2,9 @@
 
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
-#include "main/library/tests/LibraryTestSupport.h"
 #include "links/TextLink.h"
 #include "lists/gui/DataFieldOptions.h"
+#include "main/library/tests/LibraryTestSupport.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/project/document/tests/DocumentTestHelpers.h"
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
