@@ -230,7 +230,9 @@ TDataFieldDlg::TDataFieldDlg(QWidget* AParent) : TMrlDialog(AParent)
     // The link-field lists stand below the caption of the first group, at one place.
     const QRect LinkAt(8, 26, OptionsPanel->Options1RadioGrp->width() - 16, 24);
     for (QComboBox** Box : {&ProjectLinkFieldBox, &PageLinkFieldBox}) {
-        *Box = new QComboBox(OptionsPanel->Options1RadioGrp);
+        auto* Links = new TDropDownComboBox(OptionsPanel->Options1RadioGrp);
+        Links->OnDropDown = [Links] { FitDropDownCountToScreen(Links); };
+        *Box = Links;
         (*Box)->setGeometry(LinkAt);
         (*Box)->hide();
         connect(*Box, qOverload<int>(&QComboBox::activated), this,
