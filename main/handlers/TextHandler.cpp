@@ -292,6 +292,9 @@ void PlaceText(THandlerCall& C, TGdrText& T)
     const T3DLongPoint P = Snapped(W, C.Point);
     TGdrText* Placed = T.Copy();
     Placed->Place(W.DrawControl(), P, ActiveLayer(W), true);
+    // A page's first data field brings its list.
+    if (Placed->TextType() == tt_DataField && !Page->DataFieldList())
+        Page->SetDataFields(new TDataFields(10));
     Page->InsertText(Placed);
     TitleNextStep(W, 2317, TextTitleWord(Placed), Shortened(Placed, 15));
     W.MainUndoList()->AddUndoItem(uf_Remove, Page, Placed, nullptr);

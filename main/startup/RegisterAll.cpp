@@ -32,9 +32,13 @@
 #include "library/DBUpdate.h"
 #include "library/RegisterLibrary.h"
 #include "library/gui/RegisterLibraryGui.h"
+#include "links/LinkSettings.h"
+#include "links/TextLink.h"
+#include "lists/DataLink.h"
 #include "lists/RegisterLists.h"
 #include "lists/gui/RegisterListsGui.h"
 #include "lists/gui/XPrinter.h"
+#include "lists/gui/DataFieldDialog.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/bars/SpeedBars.h"
@@ -108,6 +112,20 @@ void RegisterTextTool()
     Text.SetSpeedBarTextType = [](TMainTextType AType) {
         if (TSpeedBars* B = Bars())
             B->SetSpeedBarTextType(AType);
+    };
+    // Placing shows the last values where the link holds none.
+    Text.DataFieldDialog = [](TDocWindow& AWindow, bool APlacing) {
+        TDataFieldLink* Link = AWindow.DataFieldLink();
+        if (!Link)
+            return false;
+        const bool OldLastValid = Link->LastValidMode();
+        if (APlacing)
+            Link->SetLastValidMode(true);
+        const bool Ok = ShowDataFieldDialog(&AWindow, APlacing, AWindow.Drawing(), Link,
+                                            dynamic_cast<TDataLink*>(AWindow.DataLink()),
+                                            links::IsInInchMode());
+        Link->SetLastValidMode(OldLastValid);
+        return Ok;
     };
     SetTextToolServices(std::move(Text));
 }

@@ -7,6 +7,7 @@
 #include "editing/MainUndoList.h"
 #include "editing/WindowUndo.h"
 #include "foundation/GlobalSettings.h"
+#include "links/TextLink.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
@@ -111,6 +112,29 @@ TEST_F(TextToolTest, PlacingCountsTheNextTextOnByTheMode)
         WindowUndo(*W, 2);
         EXPECT_EQ(Print(), Before) << C.First;
     }
+}
+
+TEST_F(TextToolTest, TheFirstDataFieldOfAPageIsPlacedAndUndone)
+{
+    ASSERT_EQ(Page().DataFieldList(), nullptr);
+    TTextToolServices S = TextToolServices();
+    S.DataFieldDialog = [](TDocWindow& AWindow, bool APlacing) {
+        EXPECT_TRUE(APlacing);
+        AWindow.DataFieldLink()->SetCompareData(false);
+        AWindow.DataFieldLink()->SetDataNo(2);
+        return true;
+    };
+    SetTextToolServices(std::move(S));
+    const std::string Before = Print();
+    Text(cf_AltDraw);
+    ASSERT_NE(W->CurrentText(), nullptr);
+    Text(cf_Point, {10000, 10000, 0});
+    ASSERT_NE(Page().DataFields(), nullptr);
+    ASSERT_EQ(Page().DataFields()->Count(), 1);
+    EXPECT_EQ(Page().DataFields()->GetItem(0)->DataNo(), 2);
+    WindowUndo(*W, 1);
+    EXPECT_EQ(Page().DataFields()->Count(), 0);
+    EXPECT_EQ(Print(), Before);
 }
 
 TEST_F(TextToolTest, StampingTakesOnlyTextsOfTheFilter)
