@@ -33,6 +33,7 @@
 #include "library/RegisterLibrary.h"
 #include "library/gui/RegisterLibraryGui.h"
 #include "lists/RegisterLists.h"
+#include "lists/gui/RegisterListsGui.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RegisterMainWindow.h"
 #include "mainwindow/bars/SpeedBars.h"
@@ -156,6 +157,7 @@ void RegisterAll()
     RegisterDialogs();
     RegisterPrinting();
     RegisterConnectivityGui();
+    RegisterListsGui();
     RegisterLibraryGui();
     RegisterOptions();
     RegisterWizard();

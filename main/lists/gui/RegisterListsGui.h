@@ -1,0 +1,5 @@
+#pragma once
+
+// Gives the document windows' list set-up command its two dialogs (SetListSetupServices): the
+// set-up of parts, component and unit lists and that of terminal, cable and PLC lists.
+void RegisterListsGui();
