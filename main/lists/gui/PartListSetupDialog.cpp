@@ -8,6 +8,7 @@
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
 #include "library/KvnDBDlg.h"
+#include "lists/DataNumbers.h"
 #include "model/ApplicationData.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/ReferenceIDs.h"
@@ -50,11 +51,6 @@ TFormPos& SetupDialogPos()
 {
     static TFormPos pos;
     return pos;
-}
-
-String BeforeBar(Word ANo)
-{
-    return GetLanguageText(ANo).section(u'|', 0, 0);
 }
 
 // The part entries of the field lists: data number and caption.
@@ -271,7 +267,7 @@ void TListSetupDialog::FillFieldBox(QComboBox* ABox)
         ABox->addItem(field, DatabaseFieldNo);
     PartDataOffs = ABox->count() - 1;
     for (const auto& [no, text] : PartEntries)
-        ABox->addItem(BeforeBar(text), no);
+        ABox->addItem(DataNoLabel(GetLanguageText(text)), no);
     SymbolDataOffs = ABox->count() - 1;
     AddSymbolDataFieldNames(ABox);
     ABox->setCurrentIndex(-1);
