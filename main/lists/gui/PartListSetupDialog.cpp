@@ -189,6 +189,14 @@ TListSetupDialog::TListSetupDialog(QWidget* AParent) : TListSetupForm(PartRowPit
     for (int row = 1; row <= DesignedRows; ++row)
         CritTextBoxes[size_t(row - 1)]->installEventFilter(this);
 
+    for (auto [label, buddy] : {std::pair<QLabel*, QWidget*>{DBLbl, DBBox},
+                                {MajorLbl, MajorBox},
+                                {PrimaryLbl, PrimaryBox},
+                                {SecondaryLbl, SecondaryBox},
+                                {NameOrderLbl, NameOrderBox},
+                                {CableAddOnLabel, CableAddOn}})
+        label->setBuddy(buddy);
+
     PageControl->addTab(DefaultsTab, QString());
     PageControl->addTab(SortingTab, QString());
     PageControl->addTab(Criteria, QString());
@@ -319,6 +327,9 @@ void TListSetupDialog::CriteriaFieldChanged(int ARow)
         CoverWithPickList(text);
         return;
     }
+    // While filling, only the covered row's own change uncovers it.
+    if (SettingData && LastTeditBox != text)
+        return;
     if (aPickList->isVisible() || (LastTeditBox && LastTeditBox->isHidden())) {
         aPickList->hide();
         if (LastTeditBox) {

@@ -361,7 +361,17 @@ TEST_F(PartListSetupDialogTest, TheSymbolTypePickListFillsTheText)
     });
     ASSERT_EQ(master.Criterias->Count(), 2);
     EXPECT_EQ(master.Criterias->Criteria(0)->DataNo(), 82);
-    EXPECT_FALSE(master.Criterias->Criteria(0)->CritText().isEmpty());
+    const String type = master.Criterias->Criteria(0)->CritText();
+    EXPECT_FALSE(type.isEmpty());
+    // Loaded, the row is covered with its type selected; the rows filled after it keep it so.
+    ShowForPage([&](TListSetupDialog& F) {
+        F.show();
+        F.PageControl->setCurrentWidget(F.Criteria);
+        EXPECT_TRUE(F.aPickList->isVisible());
+        EXPECT_EQ(F.aPickList->geometry(), F.CritTextBoxes[0]->geometry());
+        EXPECT_EQ(F.aPickList->currentText(), type);
+        F.hide();
+    });
 }
 
 // The component database of the build over SQLite, with two tables.
