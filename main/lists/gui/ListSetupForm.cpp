@@ -413,7 +413,10 @@ TDropDownComboBox* TListSetupForm::NewFieldBox(QWidget* AParent, const QString& 
     auto* box = new TDropDownComboBox(AParent);
     box->setObjectName(AName);
     SetTag(box, ARow);
-    box->OnDropDown = [this, box] { FillFieldBox(box); };
+    box->OnDropDown = [this, box] {
+        FillFieldBox(box);
+        FitDropDownCountToScreen(box);
+    };
     return box;
 }
 
