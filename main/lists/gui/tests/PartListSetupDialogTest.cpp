@@ -1,5 +1,11 @@
 #include "lists/gui/PartListSetupDialog.h"
 
+#include "docwindow/DocCommandServices.h"
+#include "docwindow/DocWindow.h"
+#include "lists/gui/ListSetupDialog.h"
+#include "lists/gui/RegisterListsGui.h"
+#include "main/docwindow/tests/DocWindowTestHost.h"
+
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
@@ -470,4 +476,54 @@ TEST_F(PartListSetupDatabaseTest, ADatabaseCriterionFindsItsFieldByName)
     EXPECT_EQ(master.MajorSort(), "");
     ASSERT_EQ(master.Criterias->Count(), 1);
     EXPECT_EQ(master.Criterias->Criteria(0)->Name(), "TYP");
+}
+
+// The window's list set-up command reaches both dialogs through the registered table, each
+// answering its result, the master page's index and whether the set-up changed.
+TEST(ListSetupServicesTest, TheWindowsListSetupReachesBothDialogs)
+{
+    modeltest::TTestSettings settings;
+    modeltest::TEnglishTexts texts;
+    TScriptedAnswerer answerer;
+    doctest::TSpyHost host;
+    SetDocWindowHost(&host);
+    {
+        TDocWindow window;
+        TDrawing& drawing = *window.Drawing();
+        for (auto [number, kind] : {std::pair{"2", pf_Part}, {"3", pf_Term}}) {
+            TDocPage* list = doctest::NewPage(number, kind);
+            drawing.AddPage(list);
+            list->CreateMasterData();
+        }
+        RegisterListsGui();
+        const TListSetupServices& services = ListSetupServices();
+        ASSERT_TRUE(services.ShowListSetupDialog && services.ShowListESetupDialog);
+
+        window.ChangePage(2, false, false);
+        answerer.Then(TDialogKind::Form, 6, [](TDialogRequest& R) {
+            auto* form = qobject_cast<TListSetupDialog*>(R.Form);
+            ASSERT_NE(form, nullptr);
+            form->SimpleListChkBox->click();
+            form->UpdateBtn->click();
+        });
+        TListSetupResult parts = services.ShowListSetupDialog(window, pf_Part, true, false);
+        EXPECT_EQ(parts.ModalResult, 6);
+        EXPECT_EQ(parts.PageIndex, 1);
+        EXPECT_TRUE(parts.Changed);
+        EXPECT_TRUE(
+            dynamic_cast<TPartMaster*>(drawing.Pages()->Page(1)->MasterData())->SimpleList());
+
+        window.ChangePage(3, false, false);
+        answerer.Then(TDialogKind::Form, 1, [](TDialogRequest& R) {
+            auto* form = qobject_cast<TListESetupDialog*>(R.Form);
+            ASSERT_NE(form, nullptr);
+            form->LineNoSpinUpClick();
+        });
+        TListSetupResult terminals = services.ShowListESetupDialog(window, pf_Term, true);
+        EXPECT_EQ(terminals.ModalResult, 1);
+        EXPECT_EQ(terminals.PageIndex, 2);
+        EXPECT_TRUE(terminals.Changed);
+        EXPECT_EQ(answerer.Pending(), 0);
+    }
+    SetDocWindowHost(nullptr);
 }
