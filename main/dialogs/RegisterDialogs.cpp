@@ -45,6 +45,18 @@ void RegisterEditorDialogs2a()
         return ShowLayerDialog(ALayers, dynamic_cast<TDrawing*>(AProject), AMode, Select, true,
                                Select, dynamic_cast<TDocPage*>(APage));
     });
+    // The list set-up's choice of a page: any page chosen on OK counts, the current one too
+    // (-2 names no page of the caller's).
+    SetShowPageChooserDialog([](TObject* AProject, TObject*& APage) {
+        auto* Drawing = dynamic_cast<TDrawing*>(AProject);
+        int PageNo = -2;
+        if (!Drawing || !SelectPage(nullptr, Drawing, mo_None, nullptr, PageNo))
+            return false;
+        APage = PageNo >= 1 && PageNo <= Drawing->Pages()->Count()
+                    ? Drawing->Pages()->Page(PageNo - 1)
+                    : nullptr;
+        return APage != nullptr;
+    });
     RegisterDocHandler(QStringLiteral("ViewLayClick"),
                        [](IDocumentWindow& AWindow, QObject* ASender, const QVariantList&) {
                            auto* Window = dynamic_cast<TDocWindow*>(&AWindow);

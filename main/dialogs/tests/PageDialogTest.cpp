@@ -1,6 +1,7 @@
 #include "dialogs/PageDialog.h"
 
 #include "dialogs/NewPage.h"
+#include "dialogs/RegisterDialogs.h"
 #include "dialogs/tests/PageWindowFixture.h"
 #include "editing/WindowUndo.h"
 #include "foundation/Language.h"
@@ -8,9 +9,12 @@
 #include "project/ReferenceIDs.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
+#include "uikit/core/Dialogs.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <tuple>
 
 namespace {
 
@@ -258,3 +262,24 @@ TEST_F(PageDialogTest, DesignationColumnsAndHeaderStatesInTheTitle)
 }
 
 } // namespace
+
+// The list set-up's page buttons go through the registered chooser: the page chosen on OK, the
+// current one too; nothing on Cancel.
+TEST_F(PageDialogTest, TheRegisteredPageChooserGivesAnyPageChosenOnOk)
+{
+    RegisterDialogs();
+    ASSERT_TRUE(HasShowPageChooserDialog());
+    MakePages({"1", "2", "3"});
+    for (const auto& [Result, Item, Expected] :
+         {std::tuple{1, 0, 0}, std::tuple{1, 2, 2}, std::tuple{0, 1, -1}}) {
+        SCOPED_TRACE(Item);
+        Answerer.Then(TDialogKind::Form, Result, [Item = Item](TDialogRequest& R) {
+            if (TPageDialog* F = Form(R))
+                F->SelectItem(Item);
+        });
+        TObject* Chosen = nullptr;
+        EXPECT_EQ(ShowPageChooserDialog(&D(), Chosen), Expected >= 0);
+        EXPECT_EQ(Chosen, Expected >= 0 ? Pages().Page(Expected) : nullptr);
+    }
+    EXPECT_EQ(Answerer.Pending(), 0);
+}

@@ -425,7 +425,8 @@ void ListsSetupClick(TDocWindow& AWindow, QObject*)
         const TListSetupServices& S = ListSetupServices();
         if (!RequireService(S.ShowListSetupDialog, "ShowListSetupDialog"))
             return;
-        Result = S.ShowListSetupDialog(AWindow, Kind, true, AWindow.Drawing()->HasDatabaseData());
+        Result =
+            S.ShowListSetupDialog(AWindow, Kind, true, AWindow.Drawing()->ExtArticlesDefined());
     } else if (Kind == pf_Index) {
         const TEditorDialogServices& S = EditorDialogServices();
         if (!RequireService(S.ShowIndexSetupDialog, "ShowIndexSetupDialog"))

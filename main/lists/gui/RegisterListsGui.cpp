@@ -1,8 +1,31 @@
 #include "lists/gui/RegisterListsGui.h"
 
+#include "docwindow/DocCommandServices.h"
+#include "docwindow/DocWindow.h"
+#include "lists/gui/ListSetupDialog.h"
 #include "lists/gui/ListWin.h"
+#include "lists/gui/PartListSetupDialog.h"
+#include "project/document/Drawing.h"
 
 void RegisterListsGui()
 {
     RegisterListWindows();
+    TListSetupServices Services;
+    // Both edit the master of the window's current list page and answer its index.
+    Services.ShowListSetupDialog = [](TDocWindow& AWindow, TPageFunction AKind, bool AUpdate,
+                                      bool AExtendedArticles) {
+        TListSetupResult Result;
+        Result.ModalResult =
+            ShowListSetupDialog(AWindow.Drawing(), Byte(AKind), AUpdate, AExtendedArticles,
+                                AWindow.Drawing(), Result.PageIndex, Result.Changed);
+        return Result;
+    };
+    Services.ShowListESetupDialog = [](TDocWindow& AWindow, TPageFunction AKind, bool AUpdate) {
+        TListSetupResult Result;
+        Result.ModalResult =
+            ShowListESetupDialog(AWindow.Drawing(), AUpdate, Byte(AKind), AWindow.Drawing(),
+                                 Result.Changed, Result.PageIndex);
+        return Result;
+    };
+    SetListSetupServices(std::move(Services));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
 // Fills the project services' list windows and the kit's text window with the lists' list
-// window.
+// window, and gives the document windows' list set-up command its two dialogs
+// (SetListSetupServices): the set-up of parts, component and unit lists and that of terminal,
+// cable and PLC lists.
 void RegisterListsGui();

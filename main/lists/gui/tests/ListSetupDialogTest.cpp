@@ -297,6 +297,7 @@ TEST_F(ListSetupDialogTest, TheLayerChooserRefusesAFirstLayerBeyondAByte)
         EXPECT_TRUE(F.Changed);
     }
     SetShowLayerDialog(nullptr);
+    SetShowPageChooserDialog(nullptr);
     TListESetupDialog without;
     EXPECT_FALSE(without.LayBtn->isEnabled());
     EXPECT_FALSE(without.FromPageBtn->isEnabled());
