@@ -299,10 +299,7 @@ protected:
     }
 
 private:
-    int MapX(int AX) const
-    {
-        return AX - FOwner.BoxList()->viewport()->x();
-    }
+    int MapX(int AX) const { return AX - FOwner.BoxList()->viewport()->x(); }
     TTerminalRowDlg& FOwner;
 };
 
@@ -824,8 +821,8 @@ void TTerminalRowDlg::AddAllTerminals()
         for (int I = 0; I < Symbols->Count(); ++I)
             if (const TGdrSymbol* S = Symbols->Symbol(I);
                 S && S->SymbolType1() == st_Terminal && S->HasSymbolTexts() &&
-                !IsBlank(S->SymbolTexts()->StringFullNameSubName()))
-                AddTerminalRow(S->SymbolTexts()->StringFullNameSubName(), false);
+                !IsBlank(S->SymbolTexts()->StringFullName()))
+                AddTerminalRow(S->SymbolTexts()->StringFullName(), false);
     }
     QApplication::restoreOverrideCursor();
 }
@@ -1007,7 +1004,7 @@ void TTerminalRowDlg::SelectionChanged(TObject*)
             FLoadingTab = false;
             UpdateData(FTabs->Tabs().at(Tab));
         }
-        if (Tab >= 0 && SameText(Texts->StringFullNameSubName(), RowName())) {
+        if (Tab >= 0 && SameText(Texts->StringFullName(), RowName())) {
             for (const TGdrSymbol* S : Symbols) {
                 const int T = FHandler->FindTerminalBoxFromSymbol(S);
                 if (T >= 0)
@@ -1083,8 +1080,9 @@ void ShowTermRowForSelection(TDocWindow& AWindow)
         if (!E)
             E = new TTerminalRowDlg(&AWindow);
         E->show();
+        // The row's name as loading compares it: without the sub name (the terminal's own).
         if (S->HasSymbolTexts() && S->SymbolTexts()->NameText())
-            E->AddTerminalRow(S->SymbolTexts()->StringFullNameSubName(), true);
+            E->AddTerminalRow(S->SymbolTexts()->StringFullName(), true);
     }
 }
 

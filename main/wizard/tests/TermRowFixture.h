@@ -13,6 +13,7 @@
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
 #include "model/SymbolTexts.h"
 #include "project/document/DocPages.h"
+#include "selection/RegisterSelection.h"
 #include "symbols/GeneratedLibType.h"
 #include "symbols/IOStatus.h"
 #include "wizard/TerminalRowModel.h"
@@ -40,6 +41,7 @@ protected:
     TermRowTest()
     {
         RegisterEditing();
+        RegisterSelection();
         SetDocWindowHost(&Host);
         Window = std::make_unique<TDocWindow>();
         Window->ChangePage(1, false, false);

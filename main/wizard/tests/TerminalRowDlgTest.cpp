@@ -1,7 +1,9 @@
 #include "TermRowFixture.h"
 
 #include "docwindow/DocCommandServices.h"
+#include "mainwindow/control/DocumentWindow.h"
 #include "platform/rtl/Exceptions.h"
+#include "selection/SelectStatus.h"
 #include "uikit/TabSet.h"
 #include "wizard/AutoGroupSetup.h"
 #include "wizard/RegisterWizard.h"
@@ -247,4 +249,29 @@ TEST_F(AutoGroupSetupTest, TheNumberOfLevelsIsStoredOnlyWhenChecked)
         EXPECT_FALSE(Settings->AutoGroupAlfaNumsort());
         EXPECT_EQ(StoredAutoGroupSettings().NumberOfLayersPrComponent, C.Stored);
     }
+}
+
+// The command opens the row of the selected terminal (named without its sub name); the editor
+// then follows the drawing's selection to the tab and boxes of the selected symbols.
+TEST_F(TerminalRowDlgTest, TheCommandOpensTheSelectedRowAndTheEditorFollowsTheSelection)
+{
+    const std::vector<TGdrSymbol*> X1 = PutRow("X1", {{"1"}, {"2"}});
+    const std::vector<TGdrSymbol*> X2 = PutRow("X2", {{"5"}, {"6"}});
+    X1[1]->SymbolTexts()->SetStringNameSubName("2");
+    TSelectStatus* Sel = Window->SelectStatus();
+    ASSERT_NE(Sel, nullptr);
+    Sel->CurSymbol = X1[1];
+    CallDocHandler(Window.get(), "FunctionsShowTermRow", nullptr);
+    TTerminalRowDlg* E = TerminalRowDlgOf(*Window);
+    ASSERT_NE(E, nullptr);
+    EXPECT_EQ(E->Tabs()->Tabs(), QStringList{"X1"});
+    EXPECT_EQ(Numbers(*E), (std::vector<QString>{"1", "2"}));
+    E->AddTerminalRow("X2", false);
+    Sel->CurSymbol = X2[1];
+    Window->OnSelectionChangedMC()->Fire(Window.get());
+    EXPECT_EQ(E->Tabs()->TabIndex(), 1);
+    EXPECT_EQ(E->SelectedIndexes(), TIntegerArray{1});
+    Sel->CurSymbol = nullptr;
+    Window->OnSelectionChangedMC()->Fire(Window.get());
+    EXPECT_TRUE(E->SelectedIndexes().empty());
 }
