@@ -104,8 +104,10 @@ void BM_AutoGroupEveryRow(benchmark::State& AState)
         AState.PauseTiming();
         P.Restore();
         AState.ResumeTiming();
+        // As the editor groups all shown rows: one search, then row by row.
+        const TTerminalRows Found = M.FindTerminalRows();
         for (int R = 0; R < Rows; ++R) {
-            M.Update(RowName(R));
+            M.UpdateFrom(RowName(R), Found);
             M.BeginUndo(RowName(R));
             M.AutoGroup(Settings);
             M.EndUndo();

@@ -785,13 +785,13 @@ void TTerminalRowDlg::AutoGroupAllShown()
     FHandler->BeginUndo(String());
     const int Selected = FTabs->TabIndex();
     const TAutoGroupSettings Settings = StoredAutoGroupSettings();
+    const TTerminalRows Rows = FHandler->FindTerminalRows();
     for (int I = 0; I < FTabs->Tabs().size(); ++I) {
         FLoadingTab = true;
         FTabs->SetTabIndex(I);
         FLoadingTab = false;
-        UpdateData(FTabs->Tabs().at(I));
+        FHandler->UpdateFrom(FTabs->Tabs().at(I), Rows);
         FHandler->AutoGroup(Settings);
-        UpdateCurrent();
     }
     FLoadingTab = true;
     FTabs->SetTabIndex(Selected);

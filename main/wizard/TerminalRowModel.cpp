@@ -22,20 +22,11 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
 constexpr Integer MaxGroupValue = 32767;
-
-Integer GroupOf(const TGdrSymbol* S)
-{
-    return S->MainGroupIndex();
-}
-
-Integer LevelOf(const TGdrSymbol* S)
-{
-    return S->SubGroupIndex();
-}
 
 bool Contains(const TIntegerArray& AIndexes, int AIndex)
 {
@@ -83,38 +74,108 @@ TTerminalRowDlgHandler::TTerminalRowDlgHandler(TDocWindow& AWindow)
 
 void TTerminalRowDlgHandler::Update(const String& AComponentName)
 {
+    Commit();
     FComponentName = AComponentName;
     FDrawing = FWindow.Drawing();
-    FTerminalRow.clear();
-    if (!FDrawing || IsBlank(AComponentName))
-        return;
+    FFound.clear();
+    if (FDrawing && !IsBlank(AComponentName)) {
+        TSymbols* Found = nullptr;
+        FDrawing->TextFindSymbolsObject(TObjectTypeSet{ot_Symbol}, tt_SymbolName, AComponentName,
+                                        fs_NormalSchematic, false, false, false, false, Found);
+        const TBorrowedList<TSymbols> List(Found);
+        for (int I = 0; List && I < List->Count(); ++I)
+            if (TGdrSymbol* S = List->Symbol(I); S && S->SymbolType1() == st_Terminal)
+                FFound.push_back(S);
+    }
+    RankFound();
+    Reload();
+}
+
+TTerminalRows TTerminalRowDlgHandler::FindTerminalRows() const
+{
+    TTerminalRows Rows;
+    TDrawing* D = FWindow.Drawing();
+    if (!D)
+        return Rows;
+    // The same pages and kinds as a row's search, every name at once.
     TSymbols* Found = nullptr;
-    FDrawing->TextFindSymbolsObject(TObjectTypeSet{ot_Symbol}, tt_SymbolName, AComponentName,
-                                    fs_NormalSchematic, false, false, false, false, Found);
+    D->TextFindSymbolsObject(TObjectTypeSet{ot_Symbol}, tt_SymbolName, QStringLiteral("*"),
+                             fs_NormalSchematic, false, true, false, false, Found);
     const TBorrowedList<TSymbols> List(Found);
-    if (!List)
-        return;
-    List->SortSymbols(&NameGroupNoPinSort);
-    for (int I = 0; I < List->Count(); ++I)
-        if (TGdrSymbol* S = List->Symbol(I); S && S->SymbolType1() == st_Terminal)
-            AddTerminalSymbol(S);
+    for (int I = 0; List && I < List->Count(); ++I)
+        if (TGdrSymbol* S = List->Symbol(I);
+            S && S->SymbolType1() == st_Terminal && S->HasSymbolTexts())
+            Rows[S->SymbolTexts()->StringFullName().toUpper()].push_back(S);
+    return Rows;
+}
+
+void TTerminalRowDlgHandler::UpdateFrom(const String& AComponentName, const TTerminalRows& ARows)
+{
+    Commit();
+    FComponentName = AComponentName;
+    FDrawing = FWindow.Drawing();
+    const auto It = ARows.find(AComponentName.toUpper());
+    FFound = It == ARows.end() ? std::vector<TGdrSymbol*>() : It->second;
+    RankFound();
+    Reload();
+}
+
+// Names and pins are ranked once per search (their texts are dear to build); grouping changes
+// neither, so a reload sorts by name rank, group, level and pin rank as the name, group and pin
+// order of the symbol lists does.
+void TTerminalRowDlgHandler::RankFound()
+{
+    std::vector<TGdrSymbol*> ByNameAndPin = FFound;
+    std::stable_sort(ByNameAndPin.begin(), ByNameAndPin.end(),
+                     [](TGdrSymbol* A, TGdrSymbol* B) { return NamePinNameSort(A, B) < 0; });
+    FRanks.clear();
+    int NameRank = 0;
+    for (std::size_t I = 0; I < ByNameAndPin.size(); ++I) {
+        if (I > 0 && NameSort(ByNameAndPin[I - 1], ByNameAndPin[I]) != 0)
+            ++NameRank;
+        FRanks[ByNameAndPin[I]] = {NameRank, int(I)};
+    }
+}
+
+void TTerminalRowDlgHandler::Reload()
+{
+    FTerminalRow.clear();
+    FTerminalKeys.clear();
+    FNumbers.clear();
+    FRowDirty = true;
+    std::vector<TGdrSymbol*> Sorted = FFound;
+    std::stable_sort(Sorted.begin(), Sorted.end(), [this](TGdrSymbol* A, TGdrSymbol* B) {
+        const auto& RA = FRanks.at(A);
+        const auto& RB = FRanks.at(B);
+        return std::tuple(RA.first, GroupOf(A), LevelOf(A), RA.second) <
+               std::tuple(RB.first, GroupOf(B), LevelOf(B), RB.second);
+    });
+    for (TGdrSymbol* S : Sorted)
+        AddTerminalSymbol(S);
 }
 
 void TTerminalRowDlgHandler::AddTerminalSymbol(TGdrSymbol* ATerminalSymbol)
 {
     const Integer Group = GroupOf(ATerminalSymbol);
+    const String No = GetTerminalNo(ATerminalSymbol);
+    // The first terminal of the same group, level and number, found by its key.
+    const String Key =
+        QStringLiteral("%1|%2|").arg(Group).arg(LevelOf(ATerminalSymbol)) + No.toUpper();
+    int Terminal = -1;
     if (Group != 0) {
-        const String No = GetTerminalNo(ATerminalSymbol);
-        for (TTerminalItem& T : FTerminalRow) {
-            const TGdrSymbol* F = T.FirstSymbol();
-            if (F && GroupOf(F) == Group && LevelOf(F) == LevelOf(ATerminalSymbol) &&
-                SameText(GetTerminalNo(F), No)) {
-                T.AddSymbol(ATerminalSymbol);
-                return;
-            }
-        }
+        const auto It = FTerminalKeys.find(Key);
+        if (It != FTerminalKeys.end())
+            Terminal = It->second;
     }
-    FTerminalRow.emplace_back().AddSymbol(ATerminalSymbol);
+    if (Terminal < 0) {
+        Terminal = TerminalsCount();
+        FTerminalRow.emplace_back();
+        if (Group != 0)
+            FTerminalKeys.emplace(Key, Terminal);
+    }
+    FTerminalRow[std::size_t(Terminal)].AddSymbol(ATerminalSymbol);
+    FRowDirty = true;
+    FNumbers.emplace(ATerminalSymbol, No);
 }
 
 String TTerminalRowDlgHandler::GetTerminalNo(const TGdrSymbol* ATerminal)
@@ -141,14 +202,17 @@ String TTerminalRowDlgHandler::NameAndPinText(const TGdrSymbol* ASymbol)
     return Name + u':' + (First ? First->PinName() : String());
 }
 
-std::vector<TTerminalRowDlgHandler::TRowSymbol> TTerminalRowDlgHandler::RowSymbols() const
+const std::vector<TTerminalRowDlgHandler::TRowSymbol>& TTerminalRowDlgHandler::RowSymbols() const
 {
-    std::vector<TRowSymbol> R;
-    for (int T = 0; T < TerminalsCount(); ++T)
-        for (TGdrSymbol* S : FTerminalRow[std::size_t(T)].GetSymbolArray())
-            if (S)
-                R.push_back({T, S});
-    return R;
+    if (FRowDirty) {
+        FRow.clear();
+        for (int T = 0; T < TerminalsCount(); ++T)
+            for (TGdrSymbol* S : FTerminalRow[std::size_t(T)].GetSymbolArray())
+                if (S)
+                    FRow.push_back({T, S, FNumbers.at(S)});
+        FRowDirty = false;
+    }
+    return FRow;
 }
 
 // ---------------------------------------------------------------- queries
@@ -209,6 +273,32 @@ String TTerminalRowDlgHandler::GetItemInfoTip(int AIndex, bool AComponent) const
     }
 }
 
+// ---------------------------------------------------------------- pending values
+
+Integer TTerminalRowDlgHandler::GroupOf(const TGdrSymbol* S) const
+{
+    const auto It = FPending.find(S);
+    return It == FPending.end() ? S->MainGroupIndex() : It->second.first;
+}
+
+Integer TTerminalRowDlgHandler::LevelOf(const TGdrSymbol* S) const
+{
+    const auto It = FPending.find(S);
+    return It == FPending.end() ? S->SubGroupIndex() : It->second.second;
+}
+
+void TTerminalRowDlgHandler::Commit()
+{
+    for (const auto& [S, Value] : FPending) {
+        auto* Symbol = const_cast<TGdrSymbol*>(S);
+        if (Symbol->MainGroupIndex() != Value.first)
+            Symbol->SetMainGroupIndex(Value.first);
+        if (Symbol->SubGroupIndex() != Value.second)
+            Symbol->SetSubGroupIndex(Value.second);
+    }
+    FPending.clear();
+}
+
 // ---------------------------------------------------------------- undo
 
 void TTerminalRowDlgHandler::BeginUndo(const String& ATerminalRowName)
@@ -223,6 +313,7 @@ void TTerminalRowDlgHandler::BeginUndo(const String& ATerminalRowName)
 
 void TTerminalRowDlgHandler::EndUndo()
 {
+    Commit();
     TMainUndoList* History = FWindow.MainUndoList();
     if (FUndoSymbols.empty() || !History)
         return;
@@ -231,8 +322,8 @@ void TTerminalRowDlgHandler::EndUndo()
         Page = FWindow.CurPage();
     auto* Step = new TUndoList(0);
     for (const TUndoSymbolInfo& R : FUndoSymbols)
-        if (GroupOf(R.Symbol) != R.MainGroupIndexBefore ||
-            LevelOf(R.Symbol) != R.SubGroupIndexBefore)
+        if (R.Symbol->MainGroupIndex() != R.MainGroupIndexBefore ||
+            R.Symbol->SubGroupIndex() != R.SubGroupIndexBefore)
             Step->AddUndoItem(
                 uf_ChangeGroupIndex, Page, R.Symbol,
                 new TChangeGroupIndexData(R.MainGroupIndexBefore, R.SubGroupIndexBefore));
@@ -243,7 +334,7 @@ void TTerminalRowDlgHandler::EndUndo()
 void TTerminalRowDlgHandler::AddSymbolOldState(TGdrSymbol* ASymbol)
 {
     if (FRecorded.insert(ASymbol).second)
-        FUndoSymbols.push_back({ASymbol, GroupOf(ASymbol), LevelOf(ASymbol)});
+        FUndoSymbols.push_back({ASymbol, ASymbol->MainGroupIndex(), ASymbol->SubGroupIndex()});
 }
 
 Integer TTerminalRowDlgHandler::Capped(Integer AValue)
@@ -264,7 +355,7 @@ void TTerminalRowDlgHandler::SetGroup(TGdrSymbol* ASymbol, Integer AValue)
     if (GroupOf(ASymbol) == AValue)
         return;
     AddSymbolOldState(ASymbol);
-    ASymbol->SetMainGroupIndex(AValue);
+    FPending[ASymbol] = {AValue, LevelOf(ASymbol)};
 }
 
 void TTerminalRowDlgHandler::SetLevel(TGdrSymbol* ASymbol, Integer AValue)
@@ -273,7 +364,7 @@ void TTerminalRowDlgHandler::SetLevel(TGdrSymbol* ASymbol, Integer AValue)
     if (LevelOf(ASymbol) == AValue)
         return;
     AddSymbolOldState(ASymbol);
-    ASymbol->SetSubGroupIndex(AValue);
+    FPending[ASymbol] = {GroupOf(ASymbol), AValue};
 }
 
 // ---------------------------------------------------------------- group numbers
@@ -508,8 +599,8 @@ void TTerminalRowDlgHandler::OrderTermBoxesAlfaNum()
     const auto Fill = [this] {
         std::vector<TGroupNoChange> L;
         for (const TRowSymbol& R : RowSymbols())
-            L.push_back({GroupOf(R.Symbol), GroupOf(R.Symbol), LevelOf(R.Symbol), LevelOf(R.Symbol),
-                         GetTerminalNo(R.Symbol)});
+            L.push_back(
+                {GroupOf(R.Symbol), GroupOf(R.Symbol), LevelOf(R.Symbol), LevelOf(R.Symbol), R.No});
         return L;
     };
     std::vector<TGroupNoChange> List = Fill();
@@ -585,14 +676,14 @@ void TTerminalRowDlgHandler::TerminalNumberRules(bool ADiffer, bool ASame)
         const std::vector<TRowSymbol> Row = RowSymbols();
         for (std::size_t K = 1; K < Row.size(); ++K)
             if (GroupOf(Row[K].Symbol) == GroupOf(Row[K - 1].Symbol) &&
-                !SameText(GetTerminalNo(Row[K].Symbol), GetTerminalNo(Row[K - 1].Symbol)))
+                !SameText(Row[K].No, Row[K - 1].No))
                 SplitIntoSeperateGroups({Row[K].Terminal});
     }
     if (ASame) {
         const std::vector<TRowSymbol> Row = RowSymbols();
         std::vector<std::vector<TRowSymbol>> Runs;
         for (std::size_t K = 0; K < Row.size(); ++K) {
-            if (K == 0 || !SameText(GetTerminalNo(Row[K].Symbol), GetTerminalNo(Row[K - 1].Symbol)))
+            if (K == 0 || !SameText(Row[K].No, Row[K - 1].No))
                 Runs.emplace_back();
             Runs.back().push_back(Row[K]);
         }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -53,12 +54,19 @@ using TComponentSymbols = QStringList;
 using TOnFindComponentSymbols =
     std::function<bool(const String& AArticle, TComponentSymbols& ASymbols)>;
 
+// The terminal symbols of a project by row name in capitals.
+using TTerminalRows = std::unordered_map<String, std::vector<TGdrSymbol*>>;
+
 class TTerminalRowDlgHandler {
 public:
     explicit TTerminalRowDlgHandler(TDocWindow& AWindow);
 
     // Loads the row of that name (full name without sub name, any case).
     void Update(const String& AComponentName);
+    // Every row of the project in one search, and a row loaded from it: grouping changes no
+    // names, so rows found before an operation on several rows stay valid through it.
+    TTerminalRows FindTerminalRows() const;
+    void UpdateFrom(const String& AComponentName, const TTerminalRows& ARows);
     void AddTerminalSymbol(TGdrSymbol* ATerminalSymbol);
     // The terminal-side pin names of the symbol, each once, joined with ",".
     static String GetTerminalNo(const TGdrSymbol* ATerminal);
@@ -103,10 +111,17 @@ private:
     struct TRowSymbol {
         int Terminal;
         TGdrSymbol* Symbol;
+        String No;
     };
-    // Every symbol of the loaded row, terminal by terminal.
-    std::vector<TRowSymbol> RowSymbols() const;
-    void Reload() { Update(FComponentName); }
+    // Every symbol of the loaded row, terminal by terminal, with its terminal number.
+    const std::vector<TRowSymbol>& RowSymbols() const;
+    void RankFound();
+    void Reload();
+    // The values of the operation under way (written to the symbols by Commit): a symbol's page
+    // tells the component manager of every change, so the many steps between are kept here.
+    Integer GroupOf(const TGdrSymbol* S) const;
+    Integer LevelOf(const TGdrSymbol* S) const;
+    void Commit();
     void AddSymbolOldState(TGdrSymbol* ASymbol);
     void SetGroup(TGdrSymbol* ASymbol, Integer AValue);
     void SetLevel(TGdrSymbol* ASymbol, Integer AValue);
@@ -121,10 +136,18 @@ private:
     bool DatabaseOff() const;
 
     std::vector<TTerminalItem> FTerminalRow;
+    // The row's terminal symbols as the project search found them.
+    std::vector<TGdrSymbol*> FFound;
+    std::unordered_map<const TGdrSymbol*, std::pair<int, int>> FRanks;
     TDocWindow& FWindow;
     String FComponentName;
     TDrawing* FDrawing;
     std::vector<TUndoSymbolInfo> FUndoSymbols;
     std::unordered_set<const TGdrSymbol*> FRecorded;
+    std::unordered_map<String, int> FTerminalKeys;
+    std::unordered_map<const TGdrSymbol*, String> FNumbers;
+    std::unordered_map<const TGdrSymbol*, std::pair<Integer, Integer>> FPending;
+    mutable std::vector<TRowSymbol> FRow;
+    mutable bool FRowDirty = true;
     bool FCapLogged = false;
 };
