@@ -539,7 +539,6 @@ TTerminalRowDlg::TTerminalRowDlg(QWidget* AOwner)
     FModel = new TTerminalBoxModel(FBoxes, this);
     FBoxList->setModel(FModel);
     FBoxList->setItemDelegate(new TTerminalBoxDelegate(*this, FBoxList));
-    FBoxList->setGridSize(QSize(BoxStep + 2, BoxHeight));
     FButtonStrip = new TButtonStrip(*this, FPanel);
     FScroll->setWidget(FPanel);
 
