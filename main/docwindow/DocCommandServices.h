@@ -241,7 +241,12 @@ const TEditorDialogs2Services& EditorDialogs2Services();
 struct TTerminalRowServices {
     // Adds the terminal row of that name (the dialog made and shown on first use).
     std::function<void(TDocWindow& AWindow, const String& ARowName)> AddTerminalRow;
+    // The shown row is loaded again (after undo, redo and the component-group command).
     std::function<void(TDocWindow& AWindow)> Update;
+    // Only AWindow's dialog is shown, with AShow and unless its user closed it.
+    std::function<void(TDocWindow& AWindow, bool AShow)> ShowTerminalRowDialogs;
+    // The window's dialog goes, before the window's event lists.
+    std::function<void(TDocWindow& AWindow)> WindowClosing;
 };
 void SetTerminalRowServices(TTerminalRowServices AServices);
 const TTerminalRowServices& TerminalRowServices();

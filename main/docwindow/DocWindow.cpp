@@ -208,6 +208,9 @@ void TDocWindow::FormDestroy()
     HideSelectionWindowFor(this, true);
     if (GLastActivated == this)
         GLastActivated = nullptr;
+    // The terminal-row dialog listens to the selection list freed below.
+    if (TerminalRowServices().WindowClosing)
+        TerminalRowServices().WindowClosing(*this);
     FEventLaunchers.Clear();
     FOnSelectionChangedMC.reset();
     FOnNetChanged.reset();
@@ -752,6 +755,8 @@ void TDocWindow::FormActivate()
         SetUndoControls();
     }
     FFormActivationInProcess = false;
+    if (TerminalRowServices().ShowTerminalRowDialogs)
+        TerminalRowServices().ShowTerminalRowDialogs(*this, !FInDesignSymbol);
     Host->ScrollKeysHook(*this, true);
     FocusWindow();
 }

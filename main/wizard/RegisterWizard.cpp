@@ -1,3 +1,30 @@
 #include "wizard/RegisterWizard.h"
 
-void RegisterWizard() {}
+#include "docwindow/DocCommandServices.h"
+#include "docwindow/DocWindow.h"
+#include "mainwindow/control/DocumentWindow.h"
+#include "wizard/TerminalRowDlg.h"
+
+void RegisterWizard()
+{
+    TTerminalRowServices Rows;
+    Rows.AddTerminalRow = [](TDocWindow& AWindow, const String& ARowName) {
+        TTerminalRowDlg* E = TerminalRowDlgOf(AWindow);
+        if (!E)
+            E = new TTerminalRowDlg(&AWindow);
+        E->show();
+        E->AddTerminalRow(ARowName, true);
+    };
+    Rows.Update = [](TDocWindow& AWindow) {
+        if (TTerminalRowDlg* E = TerminalRowDlgOf(AWindow); E && E->isVisible())
+            E->UpdateCurrent();
+    };
+    Rows.ShowTerminalRowDialogs = &ShowTerminalRowDialogs;
+    Rows.WindowClosing = &DestroyTerminalRowDlg;
+    SetTerminalRowServices(std::move(Rows));
+    RegisterDocHandler(QStringLiteral("FunctionsShowTermRow"),
+                       [](IDocumentWindow& AWindow, QObject*, const QVariantList&) {
+                           if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow))
+                               ShowTermRowForSelection(*Window);
+                       });
+}

@@ -323,18 +323,6 @@ void FunctionsShowSignalClick(TDocWindow& AWindow, QObject* ASender)
     SetMarking(AWindow, ci_FunctionsShowSignal, om_Signal, true);
 }
 
-void FunctionsShowTermRow(TDocWindow& AWindow, QObject*)
-{
-    const TTerminalRowServices& S = TerminalRowServices();
-    if (!RequireService(S.AddTerminalRow, "AddTerminalRow"))
-        return;
-    const TSelectStatus* Sel = AWindow.SelectStatus();
-    if (Sel && Sel->CurSymbol && Sel->CurSymbol->SymbolType1() == st_Terminal)
-        if (const TGdrText* Name =
-                Sel->CurSymbol->SymbolTexts() ? Sel->CurSymbol->SymbolTexts()->NameText() : nullptr)
-            S.AddTerminalRow(AWindow, Name->TheText());
-}
-
 void FunctionsQuillanClick(TDocWindow& AWindow, QObject* ASender)
 {
     const TLayoutRouterServices& S = LayoutRouterServices();
@@ -545,7 +533,6 @@ void RegisterEditCommands()
     RegisterWindowCommand("FunctionsShowElectricalClick", &FunctionsShowElectricalClick);
     RegisterWindowCommand("FunctionsShowJumperLinksClick", &FunctionsShowJumperLinksClick);
     RegisterWindowCommand("FunctionsShowSignalClick", &FunctionsShowSignalClick);
-    RegisterWindowCommand("FunctionsShowTermRow", &FunctionsShowTermRow);
     RegisterWindowCommand("FunctionsQuillanClick", &FunctionsQuillanClick);
     RegisterWindowCommand("PopupInfoClick", &PopupInfoClick);
     RegisterWindowCommand("PopupProjectInfoClick", &PopupProjectInfoClick);

@@ -30,7 +30,6 @@ void FunctionsShowArticlesClick(TDocWindow& AWindow, QObject* ASender);
 void FunctionsShowElectricalClick(TDocWindow& AWindow, QObject* ASender);
 void FunctionsShowJumperLinksClick(TDocWindow& AWindow, QObject* ASender);
 void FunctionsShowSignalClick(TDocWindow& AWindow, QObject* ASender);
-void FunctionsShowTermRow(TDocWindow& AWindow, QObject* ASender);
 void FunctionsQuillanClick(TDocWindow& AWindow, QObject* ASender);
 
 void PopupInfoClick(TDocWindow& AWindow, QObject* ASender);
