@@ -440,3 +440,22 @@ bool TCheckChangeSymbolRefIds::Refuse()
         FUndoList->UndoNext(Run);
     return false;
 }
+
+bool CheckPageRefIdChange(TDocWindow& AWindow, TDocPage& APage, const TObjectRefID* AOld,
+                          TUndoList& AUndo)
+{
+    TSymbTextLink Link;
+    TRefIDRec Old;
+    const TObjectRefID* Now = APage.ReferenceID();
+    for (TAspectKind A : TAspect::AllAspectKinds()) {
+        TReferenceID* Was = AOld ? AOld->Items(A) : nullptr;
+        TReferenceID* Is = Now ? Now->Items(A) : nullptr;
+        Old.SetAspect(A, Was);
+        Link.ChangeIDRef(A, Is);
+        Link.SetIDRefChanged(A, Was != Is);
+    }
+    const TReferenceIDs* Store = AWindow.Drawing() ? AWindow.Drawing()->ReferenceIDs() : nullptr;
+    return AWindow.CheckChangeSymbolRefIds(&APage, &APage, false, fop_OnPage,
+                                           Store ? Store->Syntax() : DefaultRefIDSyntax(), &AUndo,
+                                           Old, &Link);
+}

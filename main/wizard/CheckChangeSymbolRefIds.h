@@ -14,6 +14,7 @@ class TDocPage;
 class TDocPages;
 class TDocWindow;
 class TGdrLine;
+class TObjectRefID;
 class TGdrSymbol;
 class TNameIndex;
 class TSymbTextLink;
@@ -68,3 +69,8 @@ private:
     TAspectKindSet FChanged;
     std::unique_ptr<TNameIndex> FNames;
 };
+
+// The check of a page whose designation the page data changed from AOld (nil: none): the
+// symbols on it may follow (every aspect that differs counts as changed). False refuses.
+bool CheckPageRefIdChange(TDocWindow& AWindow, TDocPage& APage, const TObjectRefID* AOld,
+                          TUndoList& AUndo);

@@ -1,5 +1,6 @@
 #include "wizard/RegisterWizard.h"
 
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindowServices.h"
 #include "wizard/CheckChangeSymbolRefIds.h"
 
@@ -13,4 +14,8 @@ void RegisterWizard()
         return Check.Execute(APage, AObject, ASymbTextLink, AOldRefID, ASyntax, AAction,
                              AChangeAll);
     });
+    // A page whose designation the page data changed.
+    TPageOperationServices Pages = PageOperationServices();
+    Pages.CheckPageRefIdChange = &CheckPageRefIdChange;
+    SetPageOperationServices(std::move(Pages));
 }

@@ -8,13 +8,17 @@
 #include "dialogs/RefRenameDialog.h"
 #include "dialogs/RegisterDialogs.h"
 #include "docwindow/DocCommandServices.h"
+#include "docwindow/commands/PageCommands.h"
 #include "editing/UndoItem.h"
 #include "editing/UndoList.h"
 #include "foundation/Language.h"
 #include "links/SymbTextLink.h"
 #include "main/dialogs/tests/FormAnswer.h"
 #include "main/dialogs/tests/PageWindowFixture.h"
+#include "project/document/RefFrame.h"
 #include "symbols/NameText.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -38,6 +42,7 @@ protected:
     {
         SetRefIdChangeCheck({});
         SetEditorDialogs2Services({});
+        SetPageOperationServices({});
     }
     // One designation object per text, as the project's store holds it.
     TReferenceID* Id(TAspectKind A, const char* AText)
@@ -251,6 +256,49 @@ TEST_F(CheckChangeSymbolRefIdsTest, ARefusedListChangesNothing)
     UndoAll();
     EXPECT_EQ(First->ReferenceID()->Items(asFunction), Id(asFunction, "=G1"));
     EXPECT_EQ(Full(First, 0), "=G1K1");
+}
+
+TEST_F(CheckChangeSymbolRefIdsTest, AFramesNewDesignationReachesTheSymbolsInsideIt)
+{
+    TDocPage* P = AddPage({"=G1/K1", "=G1/K2", "K3"});
+    TRefFrame* Frame = NewRefFrameRectangle(TLongRect{100000, 0, 0, 100000}, clBlack);
+    Frame->SetName(new TNameText(ot_RefFrame, "", 0, 25, 0, to_LB, clBlack, {}));
+    Frame->SetLay(1); // the layer of the generated symbols
+    P->InsertLine(Frame);
+    P->Symbols()->Symbol(0)->SetPosition({50000, 50000, 0});
+    P->Symbols()->Symbol(1)->SetPosition({250000, 50000, 0});
+    P->Symbols()->Symbol(2)->SetPosition({60000, 40000, 0});
+    ChangeFunctionTo("=G2");
+    AnswerRename(false, false);
+    ASSERT_TRUE(Check(P, Frame, OldFunction(nullptr), fop_InFrame));
+    EXPECT_EQ(FullNames(P), (QStringList{"=G2K1", "=G1K2", "=G2K3"}))
+        << "every symbol inside the frame, whatever it carried";
+}
+
+TEST_F(CheckChangeSymbolRefIdsTest, ThePageDataCarryAPagesNewDesignationInOneStep)
+{
+    TDocPage* P = AddPage({"=G1/K1", "K2"});
+    P->InitReferenceID();
+    P->ReferenceID()->SetItems(asFunction, Id(asFunction, "=G1"));
+    // The user's edit in the page data.
+    TPageOperationServices Ops = PageOperationServices();
+    Ops.PageDataDialog = [this](TDocWindow&, const std::vector<TDocPage*>& APages) {
+        APages.front()->ReferenceID()->SetItems(asFunction, Id(asFunction, "=G2"));
+        return true;
+    };
+    SetPageOperationServices(Ops);
+    AnswerRename(false, false);
+    InputPageCompTexts(*Window, {P});
+    EXPECT_EQ(Answerer.Pending(), 0);
+    EXPECT_EQ(P->ReferenceID()->Items(asFunction), Id(asFunction, "=G2"));
+    EXPECT_EQ(FullNames(P), (QStringList{"=G2K1", "K2"}));
+
+    TDocPage* Cur = Window->CurPage();
+    TDrawing* Drawing = Window->Drawing();
+    T3DLongPoint At;
+    Window->MainUndoList()->Undo(Window->DrawControl(), 1, Cur, Drawing, At);
+    EXPECT_EQ(P->ReferenceID()->Items(asFunction), Id(asFunction, "=G1"));
+    EXPECT_EQ(FullNames(P), (QStringList{"=G1K1", "K2"}));
 }
 
 } // namespace
