@@ -85,11 +85,12 @@ public:
         auto It = FByName.constFind(NameKey(AFullName));
         return It == FByName.constEnd() ? nullptr : &*It;
     }
-    bool Used(const String& AFullName, TObjectType AType) const
+    // Another symbol of that object type carries the name (a symbol never clashes with itself).
+    static bool UsedByOther(const std::vector<TFound>* AHits, const TGdrSymbol& ASymbol)
     {
-        const std::vector<TFound>* Hits = Find(AFullName);
-        return Hits && std::any_of(Hits->begin(), Hits->end(), [AType](const TFound& F) {
-                   return F.Symbol->SymbolObjectType() == AType;
+        return AHits && std::any_of(AHits->begin(), AHits->end(), [&ASymbol](const TFound& F) {
+                   return F.Symbol != &ASymbol &&
+                          F.Symbol->SymbolObjectType() == ASymbol.SymbolObjectType();
                });
     }
 
@@ -248,14 +249,14 @@ bool TCheckChangeSymbolRefIds::Apply(TObject* AObject, TDocPage* APage, TFrameOr
         }
         // A run of equal new texts shares one look-up.
         String Previous;
-        bool PreviousUsed = false;
+        const std::vector<TFound>* Hits = nullptr;
         for (const TFound& F : Found) {
             const String Text = NewDesignationText(*F.Symbol);
             if (&F == &Found.front() || Text != Previous) {
                 Previous = Text;
-                PreviousUsed = Names().Used(Text, F.Symbol->SymbolObjectType());
+                Hits = Names().Find(Text);
             }
-            if (PreviousUsed)
+            if (TNameIndex::UsedByOther(Hits, *F.Symbol))
                 Conflicts.push_back(F);
         }
         if (!Conflicts.empty()) {
@@ -339,7 +340,13 @@ std::vector<TFound> TCheckChangeSymbolRefIds::Related(const std::vector<TFound>&
     for (const TFound& F : AFound) {
         TNameText* N = NameOf(*F.Symbol);
         const String Full = N ? N->GetStringFullName() : String();
-        if (IsBlank(Full) || (!R.empty() && NameKey(Full) == NameKey(Previous)))
+        // A symbol without a name has no relatives but stays itself.
+        if (IsBlank(Full)) {
+            if (Taken.insert(F.Symbol).second)
+                R.push_back(F);
+            continue;
+        }
+        if (!R.empty() && NameKey(Full) == NameKey(Previous))
             continue;
         Previous = Full;
         if (const std::vector<TFound>* Same = Names().Find(Full))

@@ -165,21 +165,22 @@ TEST_F(CheckChangeSymbolRefIdsTest, NothingConcernedAnswersTrueWithoutADialog)
 
 TEST_F(CheckChangeSymbolRefIdsTest, APageChangeAsksAndWithoutOldDesignationTakesEverySymbol)
 {
-    TDocPage* P = AddPage({"K1", "=G7/K2", "K3"});
+    // K4 carries the new designation already and clashes with nobody.
+    TDocPage* P = AddPage({"K1", "=G7/K2", "K3", "=G2/K4"});
     TDocPage* Other = AddPage({"K1"});
     ChangeFunctionTo("=G2");
     AnswerRename(false, false);
     ASSERT_TRUE(Check(P, P, OldFunction(nullptr), fop_OnPage));
     EXPECT_EQ(Answerer.Pending(), 0);
-    EXPECT_EQ(FullNames(P), (QStringList{"=G2K1", "=G2K2", "=G2K3"}));
+    EXPECT_EQ(FullNames(P), (QStringList{"=G2K1", "=G2K2", "=G2K3", "=G2K4"}));
     EXPECT_EQ(FullNames(Other), QStringList{"K1"}) << "without related symbols";
     // The answer is the next run's start.
     EXPECT_TRUE(Window->RefRenameStatus().SameFullRefID);
     EXPECT_FALSE(Window->RefRenameStatus().Related);
-    EXPECT_EQ(Undo.Count(), 3);
+    EXPECT_EQ(Undo.Count(), 4);
 
     UndoAll();
-    EXPECT_EQ(FullNames(P), (QStringList{"K1", "=G7K2", "K3"}));
+    EXPECT_EQ(FullNames(P), (QStringList{"K1", "=G7K2", "K3", "=G2K4"}));
 }
 
 TEST_F(CheckChangeSymbolRefIdsTest, RelatedSymbolsAreListedWithTheirNewDesignation)
