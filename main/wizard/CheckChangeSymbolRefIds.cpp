@@ -14,6 +14,7 @@
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "project/RefIDStrings.h"
+#include "project/document/DocFreeNames.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -391,6 +392,27 @@ TCheckChangeSymbolRefIds::Confirm(Word ATitle, const std::vector<TFound>& AFound
     return Kept;
 }
 
+String TCheckChangeSymbolRefIds::NextFreeName(const TGdrSymbol& ASymbol, TNameText& AName,
+                                              const TTextCountRec& ACount)
+{
+    TDrawing& D = *FOwner.Drawing();
+    const TObjectType Type = ASymbol.SymbolObjectType();
+    const String Name = AName.TheText();
+    const String RefID = AName.GetStringRefIDBasicFormat();
+    // Names with a component prefix or a "?" and the kinds with their own name lists take the
+    // project's full request; the rest search one set of used names for the whole run.
+    static const TObjectTypeSet OwnLists{ot_Signal, ot_Page, ot_Line, ot_Connection};
+    if (Name.contains(u':') || Name.contains(u'?') || OwnLists.Contains(Type))
+        return D.GetNewName({Type}, {}, gs_NextFree, false, false, false, RefID, Name, String(),
+                            ACount.TextNoSys, ACount.TextCountInc, st_Normal);
+    std::unique_ptr<TFreeNameSearch>& Search = FFreeNames[Type];
+    if (!Search)
+        Search = D.NextFreeNameSearch({Type});
+    const String Free = Search->Find(TNameStrRec{RefID, Name}, true, ACount.TextNoSys, 0).Name;
+    Search->Add(D.GetFullName(TNameStrRec{RefID, Free}, false));
+    return Free;
+}
+
 void TCheckChangeSymbolRefIds::ApplyToSymbols(const std::vector<TFound>& AFound,
                                               const std::vector<TFound>& AConflicts)
 {
@@ -413,10 +435,7 @@ void TCheckChangeSymbolRefIds::ApplyToSymbols(const std::vector<TFound>& AFound,
         const String Full = N->GetStringFullName();
         if (&F == &AConflicts.front() || Full != PreviousFull) {
             PreviousFull = Full;
-            NewName = FOwner.Drawing()->GetNewName(
-                {F.Symbol->SymbolObjectType()}, {}, gs_NextFree, false, false, false,
-                N->GetStringRefIDBasicFormat(), N->TheText(), String(), Count.TextNoSys,
-                Count.TextCountInc, st_Normal);
+            NewName = NextFreeName(*F.Symbol, *N, Count);
         }
         FUndoList->AddUndoItem(uf_Change, F.Page, N, N->Copy());
         F.Symbol->SymbolTexts()->SetName(NewName);

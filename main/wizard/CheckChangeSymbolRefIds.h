@@ -7,16 +7,20 @@
 #include "model/ObjectLists.h"
 #include "project/ReferenceIDs.h"
 
+#include <map>
 #include <optional>
 #include <vector>
 
 class TDocPage;
 class TDocPages;
 class TDocWindow;
+class TFreeNameSearch;
 class TGdrLine;
 class TObjectRefID;
 class TGdrSymbol;
 class TNameIndex;
+class TNameText;
+struct TTextCountRec;
 class TSymbTextLink;
 class TUndoList;
 
@@ -54,6 +58,8 @@ private:
     void ApplyToSymbols(const std::vector<TFound>& AFound, const std::vector<TFound>& AConflicts);
     void ApplyToFrames(const std::vector<TGdrLine*>& AFrames);
     bool ReplaceAspects(TObjectRefID* ARefID) const;
+    // The next free name for a clashing symbol, as the project gives it (GetNewName).
+    String NextFreeName(const TGdrSymbol& ASymbol, TNameText& AName, const TTextCountRec& ACount);
     // Takes back what this run recorded; the result is false.
     bool Refuse();
     TNameIndex& Names();
@@ -68,6 +74,8 @@ private:
     TRefIDRec FOld;
     TAspectKindSet FChanged;
     std::unique_ptr<TNameIndex> FNames;
+    // Per object type, the used names of the run's new names.
+    std::map<TObjectType, std::unique_ptr<TFreeNameSearch>> FFreeNames;
 };
 
 // The check of a page whose designation the page data changed from AOld (nil: none): the
