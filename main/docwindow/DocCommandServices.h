@@ -18,6 +18,7 @@ class TDocWindow;
 class TDrawing;
 class TGdrSymbol;
 class TObject;
+class TObjectRefID;
 class TStringList;
 class TSymbols;
 class TTagStrings;
@@ -282,9 +283,11 @@ struct TPageOperationServices {
     // The rename check of symbols coming into the project; false cancels. Absent: names kept.
     std::function<bool(TDocWindow& AWindow, const std::vector<TGdrSymbol*>& ASymbols)>
         CheckSymbolsRename;
-    // The designation check of a page whose designation the page data changed, recording
-    // into AUndo; false refuses the change. Absent: such a change is refused with a message.
-    std::function<bool(TDocWindow& AWindow, TDocPage& APage, TUndoList& AUndo)>
+    // The designation check of a page whose designation the page data changed from AOld (nil:
+    // none), recording into AUndo; false refuses the change. Absent: such a change is refused
+    // with a message.
+    std::function<bool(TDocWindow& AWindow, TDocPage& APage, const TObjectRefID* AOld,
+                       TUndoList& AUndo)>
         CheckPageRefIdChange;
     // Renumbers the wire numbers of the wire-number symbols that came in with APage.
     // Absent: skipped (logged once).

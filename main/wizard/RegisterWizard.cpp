@@ -2,7 +2,9 @@
 
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
 #include "mainwindow/control/DocumentWindow.h"
+#include "wizard/CheckChangeSymbolRefIds.h"
 #include "wizard/TerminalRowDlg.h"
 
 void RegisterWizard()
@@ -27,4 +29,16 @@ void RegisterWizard()
                            if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow))
                                ShowTermRowForSelection(*Window);
                        });
+    SetRefIdChangeCheck([](TDocWindow& AWindow, TUndoList* AUndoList, TDocPage* APage,
+                           TObject* AObject, bool AChangeAll, TFrameOrPageAction AAction,
+                           const TRefIDSyntax& ASyntax, const TRefIDRec& AOldRefID,
+                           TSymbTextLink* ASymbTextLink) {
+        TCheckChangeSymbolRefIds Check(AWindow, AUndoList);
+        return Check.Execute(APage, AObject, ASymbTextLink, AOldRefID, ASyntax, AAction,
+                             AChangeAll);
+    });
+    // A page whose designation the page data changed.
+    TPageOperationServices Pages = PageOperationServices();
+    Pages.CheckPageRefIdChange = &CheckPageRefIdChange;
+    SetPageOperationServices(std::move(Pages));
 }

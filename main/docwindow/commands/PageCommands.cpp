@@ -896,7 +896,7 @@ void InputPageCompTexts(TDocWindow& AWindow, const std::vector<TDocPage*>& APage
             continue;
         bool Agreed = false;
         if (Ops.CheckPageRefIdChange)
-            Agreed = Ops.CheckPageRefIdChange(AWindow, *P, Step.List());
+            Agreed = Ops.CheckPageRefIdChange(AWindow, *P, OldIds[K].get(), Step.List());
         else
             MessageDlgOk(ProgramTitle(), GetLanguageText(62400), mtWarning);
         if (Agreed)

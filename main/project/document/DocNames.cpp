@@ -491,6 +491,16 @@ std::unique_ptr<TNameStringList> TDrawing::GetUsedFreeTexts() const
     return SortedNames(Items);
 }
 
+std::unique_ptr<TFreeNameSearch>
+TDrawing::NextFreeNameSearch(const TObjectTypeSet& ObjectTypes) const
+{
+    // The symbols' names as the used-name list holds them, looked up by hash.
+    auto Used = std::make_unique<TFreeNameSearch>(
+        [this](const TNameStrRec& N, bool AIsSignal) { return GetFullName(N, AIsSignal); });
+    CollectUsedFullNames(ObjectTypes, ObjectTypes.Contains(ot_Signal), true, *Used);
+    return Used;
+}
+
 String TDrawing::GetNewName(const TObjectTypeSet& ObjectTypes, const TSymbolTypeSet& RelatedTypes,
                             TGetNameMode GetMode, bool WithSubName, bool SkipCompName,
                             bool FullName, const String& RefID, const String& AName,
@@ -544,10 +554,9 @@ String TDrawing::GetNewName(const TObjectTypeSet& ObjectTypes, const TSymbolType
             Proposal = GetFullName(Found, false);
         } else if (!ObjectTypes.Contains(ot_Page) && !ObjectTypes.Contains(ot_Line) &&
                    !ObjectTypes.Contains(ot_Connection)) {
-            // The symbols' names as the used-name list holds them, looked up by hash.
-            TFreeNameSearch Used(FullNameOf);
-            CollectUsedFullNames(ObjectTypes, ObjectTypes.Contains(ot_Signal), true, Used);
-            Proposal = Used.Find(TNameStrRec{RefID, Name}, true, ANoSys, 0).Name;
+            Proposal = NextFreeNameSearch(ObjectTypes)
+                           ->Find(TNameStrRec{RefID, Name}, true, ANoSys, 0)
+                           .Name;
         } else {
             const auto Used = GetUsedNames(ObjectTypes.Contains(ot_Signal), false, true, false,
                                            ObjectTypes, {}, {}, String(), String(), true);

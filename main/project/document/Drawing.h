@@ -556,6 +556,9 @@ public:
     std::unique_ptr<TNameStringList> GetUsedPinText(Integer ATextType) const;
     std::unique_ptr<TNameStringList> GetUsedFreeTexts() const;
     String GetFullName(const TNameStrRec& AName, bool AIsSignal) const;
+    // The names in use that GetNewName's next free name of plain symbol names walks past,
+    // collected once for many names in a row; the caller adds each name it gives out.
+    std::unique_ptr<TFreeNameSearch> NextFreeNameSearch(const TObjectTypeSet& ObjectTypes) const;
     String GetNewName(const TObjectTypeSet& ObjectTypes, const TSymbolTypeSet& RelatedTypes,
                       TGetNameMode GetMode, bool WithSubName, bool SkipCompName, bool FullName,
                       const String& RefID, const String& AName, const String& Lib_SubName,
