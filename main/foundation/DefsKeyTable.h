@@ -152,9 +152,10 @@ K(HotTrackColor, Color, TColor, "ColorSetup", "HotTrackColor", "$91E3D2", 0, 0, 
 K(ThemeHoverColor, Color, TColor, "ColorSetup", "ThemeHoverColor", "$91E3D2", 0, 0, 0)
 
 // [PageSetup]
-K(PageSizeName, Str, String, "PageSetup", "Size", "A3", 0, 0, 0)
-K(ListPageSizeName, Str, String, "PageSetup", "ListPageSize", "A4", 0, 0, 0)
-K(DividerSizeName, Str, String, "PageSetup", "DividerSize", "A4", 0, 0, 0)
+// A size name without its paper table ("|ISOA") gives a new page no size at all.
+K(PageSizeName, Str, String, "PageSetup", "Size", "A3|ISOA", 0, 0, 0)
+K(ListPageSizeName, Str, String, "PageSetup", "ListPageSize", "A4|ISOA", 0, 0, 0)
+K(DividerSizeName, Str, String, "PageSetup", "DividerSize", "A4|ISOA", 0, 0, 0)
 K(PageType, Int, TDocPageType, "PageSetup", "Type", "0", 0, 4, 0)
 K(Grid, Int, Integer, "PageSetup", "Grid", "5000", 0, 0, 0)
 K(DIANormalSnap, Int, Integer, "PageSetup", "DiaNormalSnap", "2500", 0, 0, 0)

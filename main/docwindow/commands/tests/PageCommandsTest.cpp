@@ -7,6 +7,7 @@
 #include "editing/MainUndoList.h"
 #include "editing/WindowUndo.h"
 #include "foundation/Language.h"
+#include "foundation/ProgramState.h"
 #include "main/docwindow/tests/DocWindowTestHost.h"
 #include "main/editing/tests/UndoTestPages.h"
 #include "main/model/tests/ModelTestSettings.h"
@@ -288,6 +289,24 @@ TEST_F(PageCommandsTest, ABlankDividerNameIsTheDefaultNameAndItsNumber)
     Answers = {0};
     InsertDividerPage(*Window, 1);
     EXPECT_EQ(Pages().Count(), 2);
+}
+
+TEST_F(PageCommandsTest, PagesOfTheDefaultPageSetupGetTheirPaperSize)
+{
+    // The paper tables ship in the program folder.
+    const String Program = ProgramFolder();
+    SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + QLatin1Char('/'));
+    MakePages({"1"});
+    InsertListPage(*Window, 2, pf_Part, false);
+    Typed = {QStringLiteral("Chapter")};
+    InsertDividerPage(*Window, 3);
+    SetProgramFolder(Program);
+    ASSERT_EQ(Pages().Count(), 3);
+    for (const int I : {1, 2}) {
+        const TDocPage* P = Pages().Page(I);
+        EXPECT_EQ(P->PageWidth(), 297000) << I;
+        EXPECT_EQ(P->PageHeight(), 210000) << I;
+    }
 }
 
 TEST_F(PageCommandsTest, CopyingPastTheLastPageNumbersTheCopy)
