@@ -73,8 +73,6 @@ public:
         FPointSeps = D.NetPointSeperators.isEmpty()
                          ? LiteralChars(D.NetPointFormat) + ExpandLineCodes(D.NetPointSeperator)
                          : D.NetPointSeperators;
-        FCmpNameSeps = IsBlank(D.NetCmpNameSep) ? FPointSeps : ExpandLineCodes(D.NetCmpNameSep);
-        FPinNameSeps = IsBlank(D.NetPinNameSep) ? FPointSeps : ExpandLineCodes(D.NetPinNameSep);
         FCompLines = LinesPerEntry(D.CompFormat);
         FNetLines = LinesPerEntry(D.NetNameFormat);
         FPointLines = LinesPerEntry(D.NetPointFormat);
@@ -84,6 +82,9 @@ public:
             FNetSeps += u' ';
         if (FPointLines > 1)
             FPointSeps += u' ';
+        // After the blank of joined lines, which separates the joined values as well.
+        FCmpNameSeps = IsBlank(D.NetCmpNameSep) ? FPointSeps : ExpandLineCodes(D.NetCmpNameSep);
+        FPinNameSeps = IsBlank(D.NetPinNameSep) ? FPointSeps : ExpandLineCodes(D.NetPinNameSep);
         if (D.CompDynCode)
             MakeDynCodes();
     }

@@ -321,3 +321,101 @@ TEST_F(NetFilesTest, TheSampleProjectsNetsComeBackFromBothShippedFormats)
     }
     SetNetFileIO(nullptr);
 }
+
+TEST_F(NetFilesTest, LongNetLinesContinueAndPcbTypesComeFromTheLastMatchingFile)
+{
+    UseOwnDefinitions();
+    Define(QStringLiteral("Long"), QStringLiteral(R"([System]
+PcbTypeFiles=types1.txt;types2.txt
+PcbTypeUpLowNone=L
+MaxLineLength=12
+ContinuedOnNextLine=+
+NetPointsPrLine=3
+NetSeperatorOnSameLine=Yes
+NetTextMode=/
+SectionSeperator=
+FooterText=
+[ComponentList]
+CompFormat=%name %pcbtype
+ComponentSeperator=%NL
+[NetList]
+NetNameFormat=%netname:
+NetPointFormat=%name-%pinname
+NetPointSeperator=" "
+NetSeperator=;%NL
+)"));
+    QFile first(FolderFile(HomeFolder(), QStringLiteral("types1.txt")));
+    ASSERT_TRUE(first.open(QIODevice::WriteOnly));
+    first.write("relay: REL 1\r\nmotor: MOT\r\n");
+    first.close();
+    QFile second(FolderFile(HomeFolder(), QStringLiteral("types2.txt")));
+    ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+    second.write("small relay: SR;2\r\n");
+    second.close();
+
+    TNetFileContent content;
+    TNetFileComp relay = Comp(QStringLiteral("K1"), String());
+    relay.Type = QStringLiteral("Relay");
+    TNetFileComp motor = Comp(QStringLiteral("M1"), String());
+    motor.Type = QStringLiteral("MOTOR");
+    TNetFileComp own = Comp(QStringLiteral("X1"), QStringLiteral("Own"));
+    own.Type = QStringLiteral("relay");
+    content.Comps = {relay, motor, own};
+    content.Nets = {Net(QString::fromUtf16(u"\u00ABRESET"), 7), Net(QStringLiteral("N2"), 3)};
+    String error;
+    ASSERT_TRUE(WriteNetListFile(content, Out(QStringLiteral("long.txt")), QStringLiteral("Long"),
+                                 {}, error));
+    // "+" before a point once the line is longer than 12; a break after every third point
+    // (the continuation does not restart that count), none after a net's last point.
+    EXPECT_EQ(FDir.Read(QStringLiteral("long.txt")).toStdString(), "K1 sr2\r\n"
+                                                                   "M1 mot\r\n"
+                                                                   "X1 own\r\n"
+                                                                   "/RESET:U1-1 U2-2 +\r\n"
+                                                                   "U3-3 \r\n"
+                                                                   "U4-4 U5-5 U6-6 \r\n"
+                                                                   "U7-7 ;\r\n"
+                                                                   "N2:U1-1 U2-2 +\r\n"
+                                                                   "U3-3 ;\r\n"
+                                                                   "\r\n");
+}
+
+TEST_F(NetFilesTest, ValuesFoundByTheirCodesAndEntriesOverSeveralLines)
+{
+    UseOwnDefinitions();
+    Define(QStringLiteral("Coded"), QStringLiteral(R"([System]
+ContinuedOnNextLine=\
+NetFileExtention=pcb
+[ComponentList]
+CompFormat=PART: %name TYPE: %type POS: %pcbtype X= %xpos Y= %ypos %prot
+CompDynCode=Yes
+CompSeperators=" "
+ProtectCode=,LOCKED
+[NetList]
+NetNameFormat=SIG %netname
+NetNameSeperators=" "
+NetPointFormat=%name%NL%pinname%NL
+)"));
+    FDir.Write(QStringLiteral("coded.txt"), "TYPE: R0805 PART: R7 X= 2 \\\r\n"
+                                            "Y= 1.5 POS: SMD LOCKED\r\n"
+                                            "SIG N1\r\n"
+                                            "R7\r\n"
+                                            "1\r\n"
+                                            "R8\r\n"
+                                            "2\r\n");
+    TNetFileContent content;
+    String error;
+    ASSERT_TRUE(ReadNetListFile(QStringLiteral("Coded"), Out(QStringLiteral("coded.txt")), content,
+                                nullptr, error))
+        << error.toStdString();
+    ASSERT_EQ(content.Comps.size(), 1u);
+    const TNetFileComp& r7 = content.Comps[0];
+    EXPECT_EQ(r7.Name, "R7");
+    EXPECT_EQ(r7.Type, "R0805");
+    EXPECT_EQ(r7.PcbType, "SMD");
+    EXPECT_EQ(r7.X, 51);
+    EXPECT_EQ(r7.Y, 38);
+    EXPECT_TRUE(r7.Protect);
+    EXPECT_EQ(NetTexts(content.Nets), QStringList({QStringLiteral("N1=R7:1 R8:2")}));
+    EXPECT_EQ(GetNetFileExtension(QStringLiteral("/any/where/Coded.xyz")), ".pcb");
+    EXPECT_EQ(GetNetFileExtension(QStringLiteral("None.xyz")), ".txt");
+}
