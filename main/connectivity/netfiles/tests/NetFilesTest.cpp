@@ -314,6 +314,14 @@ TEST_F(NetFilesTest, TheSampleProjectsNetsComeBackFromBothShippedFormats)
         TNetFileContent read;
         ASSERT_TRUE(ReadNetListFile(format, file, read, nullptr, error)) << error.toStdString();
         EXPECT_EQ(NetTexts(read.Nets), NetTexts(expected.Nets)) << format.toStdString();
+        // The net commands' rows: one per point of the nets read.
+        std::vector<TNetFileRow> rows;
+        QStringList options;
+        ASSERT_TRUE(NetFileIO()->ReadNets(file, format, rows, options, error));
+        std::size_t points = 0;
+        for (const TNetFileNet& net : read.Nets)
+            points += net.Points.size();
+        EXPECT_EQ(rows.size(), points);
         QStringList readNames;
         for (const TNetFileComp& comp : read.Comps)
             readNames << comp.Name;
