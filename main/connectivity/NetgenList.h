@@ -41,6 +41,8 @@ public:
     // Takes the builder out; the net list has none afterwards.
     std::unique_ptr<TNets> ExtractNets() { return std::move(FNets); }
     TNetComps& Comps();
+    // The components when they were built; nil otherwise.
+    const TNetComps* BuiltComps() const { return FComps.get(); }
 
     void BuildNetList(bool WithComps);
     void GetNetList();

@@ -1,5 +1,6 @@
 #include "connectivity/RegisterConnectivity.h"
 
+#include "connectivity/NetFileIO.h"
 #include "connectivity/NetgenList.h"
 #include "connectivity/PageJunctions.h"
 #include "connectivity/ProjectWireNumbers.h"
@@ -15,6 +16,5 @@ void RegisterConnectivity()
 
 THookList ConnectivityHooks()
 {
-    // The library fills hooks of lower ones and declares none of its own.
-    return {};
+    return {{"net-file formats", "netfiles", [] { return NetFileIO() != nullptr; }}};
 }

@@ -8,6 +8,7 @@
 #include "connectivity/RegisterConnectivity.h"
 #include "connectivity/gui/DesignCheckWindow.h"
 #include "connectivity/gui/RegisterConnectivityGui.h"
+#include "connectivity/netfiles/NetFiles.h"
 #include "database/library/core/RegisterDBLibCore.h"
 #include "database/library/gui/RegisterDBLibGui.h"
 #include "datadialogs/MeasureDialog.h"
@@ -142,6 +143,7 @@ void RegisterAll()
     RegisterLists();
     RegisterCadFile();
     RegisterConnectivity();
+    RegisterNetFiles();
     RegisterLibrary();
     RegisterUikitCore();
     RegisterDocWindow();
