@@ -17,6 +17,7 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/ListMaster.h"
+#include "project/document/ListPages.h"
 #include "symbols/DataField.h"
 #include "symbols/StringTable.h"
 #include "uikit/core/Dialogs.h"
@@ -268,18 +269,8 @@ bool HasListPages(TDocWindow& AWindow)
     if (!D)
         return false;
     for (int I = 0; I < D->Pages()->Count(); ++I)
-        switch (D->Pages()->Page(I)->ListPageType()) {
-        case pf_Unit:
-        case pf_Index:
-        case pf_Part:
-        case pf_Comp:
-        case pf_Term:
-        case pf_Cable:
-        case pf_PLC:
+        if (IsGeneratedListFunction(D->Pages()->Page(I)->ListPageType()))
             return true;
-        default:
-            break;
-        }
     return false;
 }
 

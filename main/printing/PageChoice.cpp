@@ -4,30 +4,11 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/ListPages.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 
 #include <algorithm>
-
-namespace {
-
-bool IsListPage(TPageFunction F)
-{
-    switch (F) {
-    case pf_Unit:
-    case pf_Index:
-    case pf_Part:
-    case pf_Comp:
-    case pf_Term:
-    case pf_Cable:
-    case pf_PLC:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 TPageChoice TPageChoice::FromDrawing(const TDrawing& ADrawing, bool AMarkInUse)
 {
@@ -37,7 +18,7 @@ TPageChoice TPageChoice::FromDrawing(const TDrawing& ADrawing, bool AMarkInUse)
         const TDocPage* P = ADrawing.Pages()->Page(i);
         TPageChoiceInfo I;
         I.Chapter = P->PageFunction() == pf_Divider;
-        I.List = IsListPage(P->PageFunction());
+        I.List = IsGeneratedListFunction(P->PageFunction());
         I.Changed = P->ChangeStatus() != pc_NotChanged;
         for (int h = 1; h <= 2; ++h)
             if (const TGdrSymbol* Header = P->GetPageHeaders(h);

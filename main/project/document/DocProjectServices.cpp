@@ -18,6 +18,7 @@
 #include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+#include "project/document/ListPages.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"
@@ -162,9 +163,8 @@ bool TDrawing::HasSymbols() const
 
 bool TDrawing::HasLists() const
 {
-    static const QSet<int> Lists{pf_Unit, pf_Index, pf_Part, pf_Comp, pf_Term, pf_Cable, pf_PLC};
     for (int P = 0; P < FPages->Count(); ++P)
-        if (FPages->Page(P) && Lists.contains(FPages->Page(P)->PageFunction()))
+        if (FPages->Page(P) && IsGeneratedListFunction(FPages->Page(P)->PageFunction()))
             return true;
     return false;
 }
