@@ -4,9 +4,11 @@
 #include "objectlists/ObjectListerRows.h"
 
 #include "foundation/TextUtils.h"
+#include "model/Line.h"
 #include "model/ObjectLists.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
+#include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
@@ -95,19 +97,52 @@ TObjectListerViewSet TObjectListerColumnFactory::GetViews() const
     return FColumnClass.Views ? FColumnClass.Views() : TObjectListerViewSet();
 }
 
-TOLColumnSymbolDatafieldFactory::TOLColumnSymbolDatafieldFactory()
-    : TOLMultipleColumnsFactory({QStringLiteral("TOLColumnSymbolDatafield"), nullptr,
-                                 &TOLColumnSymbolDatafield::ClassViews,
-                                 &TOLColumnSymbolDatafield::ClassUIVisible})
+TOLNamedColumnsFactory::TOLNamedColumnsFactory(TObjectListerColumnClass AColumnClass, TNames ANames,
+                                               TMake AMake)
+    : TOLMultipleColumnsFactory(std::move(AColumnClass)), FNames(ANames), FMake(std::move(AMake))
 {}
 
-void TOLColumnSymbolDatafieldFactory::CreateInstances(
-    TCommandManager* AManager, TDrawing* ADrawing, const TCreateInstanceCallback& ACallback) const
+void TOLNamedColumnsFactory::CreateInstances(TCommandManager* AManager, TDrawing* ADrawing,
+                                             const TCreateInstanceCallback& ACallback) const
 {
-    const TStringList* Names = ADrawing ? ADrawing->SymbolAskData() : nullptr;
+    const TStringList* Names = ADrawing ? (ADrawing->*FNames)() : nullptr;
     for (int I = 0; Names && I < Names->Count(); ++I)
-        ACallback(std::make_unique<TOLColumnSymbolDatafield>(AManager, Names->Strings(I)));
+        ACallback(FMake(AManager, Names->Strings(I), ADrawing));
 }
+
+namespace {
+
+// The class of a column made by name only: the registry asks it for its views.
+template <class T> TObjectListerColumnClass NamedColumnClass(const char* AName)
+{
+    return {QString::fromLatin1(AName), nullptr, &T::ClassViews, &T::ClassUIVisible};
+}
+
+} // namespace
+
+TOLColumnSymbolDatafieldFactory::TOLColumnSymbolDatafieldFactory()
+    : TOLNamedColumnsFactory(NamedColumnClass<TOLColumnSymbolDatafield>("TOLColumnSymbolDatafield"),
+                             &TDrawing::SymbolAskData,
+                             [](TCommandManager* M, const String& N, TDrawing*) {
+                                 return std::make_unique<TOLColumnSymbolDatafield>(M, N);
+                             })
+{}
+
+TOLColumnLineDatafieldFactory::TOLColumnLineDatafieldFactory()
+    : TOLNamedColumnsFactory(NamedColumnClass<TOLColumnLineDatafield>("TOLColumnLineDatafield"),
+                             &TDrawing::LineAskData,
+                             [](TCommandManager* M, const String& N, TDrawing*) {
+                                 return std::make_unique<TOLColumnLineDatafield>(M, N);
+                             })
+{}
+
+TOLColumnPageDatafieldFactory::TOLColumnPageDatafieldFactory()
+    : TOLNamedColumnsFactory(NamedColumnClass<TOLColumnPageDatafield>("TOLColumnPageDatafield"),
+                             &TDrawing::LocalAskData,
+                             [](TCommandManager* M, const String& N, TDrawing* D) {
+                                 return std::make_unique<TOLColumnPageDatafield>(M, N, D);
+                             })
+{}
 
 void RegisterColumnFactory(TColumnType AType, std::unique_ptr<TObjectListerColumnFactory> AFactory)
 {
@@ -130,6 +165,8 @@ void RegisterObjectListerColumns()
                           std::make_unique<TObjectListerColumnFactory>(
                               ColumnClassOf<TOLColumnSymbolFullName>("TOLColumnSymbolFullName")));
     RegisterColumnFactory(ct_SymbolDatafields, std::make_unique<TOLColumnSymbolDatafieldFactory>());
+    RegisterColumnFactory(ct_LineDatafields, std::make_unique<TOLColumnLineDatafieldFactory>());
+    RegisterColumnFactory(ct_PageDatafields, std::make_unique<TOLColumnPageDatafieldFactory>());
 }
 
 // ---- symbol columns
@@ -160,7 +197,7 @@ TOLColumnSymbolFullName::CreateObjLink(const std::vector<TObjectListerRow*>& ARo
 }
 
 TOLColumnSymbolDatafield::TOLColumnSymbolDatafield(TCommandManager* AManager, const String& AName)
-    : TOLSymbolColumn(AManager), FDatafieldName(AName)
+    : TOLSymbolColumn(AManager), TOLDatafieldColumn(AName)
 {
     Header = AName;
 }
@@ -179,4 +216,40 @@ bool TOLColumnSymbolDatafield::IsRowValueFixed(const TObjectListerRow& ARow) con
     const TGdrSymbol* S = SymbolOf(ARow);
     const TDataFields* Fields = S ? S->DataFields() : nullptr;
     return !Fields || !Fields->NameFindDataField(FDatafieldName);
+}
+
+// ---- line and page columns
+
+TOLColumnLineDatafield::TOLColumnLineDatafield(TCommandManager* AManager, const String& AName)
+    : TOLLineColumn(AManager), TOLDatafieldColumn(AName)
+{
+    Header = AName;
+}
+
+String TOLColumnLineDatafield::GetValueAsString(const TObjectListerRow& ARow,
+                                                TColumnValueKind) const
+{
+    const auto* R = dynamic_cast<const TObjectListerLineRow*>(&ARow);
+    const TGdrLine* L = R ? R->Line() : nullptr;
+    const TDataFields* Fields = L ? L->DataFields() : nullptr;
+    const TDataField* F = Fields ? Fields->NameFindDataField(FDatafieldName) : nullptr;
+    return F ? F->DataStr() : String();
+}
+
+TOLColumnPageDatafield::TOLColumnPageDatafield(TCommandManager* AManager, const String& AName,
+                                               TDrawing* ADrawing)
+    : TOLPageColumn(AManager), TOLDatafieldColumn(AName), FDrawing(ADrawing)
+{
+    Header = AName;
+}
+
+String TOLColumnPageDatafield::GetValueAsString(const TObjectListerRow& ARow,
+                                                TColumnValueKind) const
+{
+    const auto* R = dynamic_cast<const TObjectListerPageRow*>(&ARow);
+    const TDocPage* P = R ? R->Page() : nullptr;
+    const TStringList* Names = FDrawing ? FDrawing->LocalAskData() : nullptr;
+    const int At = Names ? Names->IndexOf(FDatafieldName) : -1;
+    const TLocalUserData* Values = P ? P->LocalUserData() : nullptr;
+    return At >= 0 && Values && At < Values->Count() ? Values->Strings(At) : String();
 }

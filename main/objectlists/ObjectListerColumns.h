@@ -127,12 +127,37 @@ public:
                                  const TCreateInstanceCallback& ACallback) const = 0;
 };
 
-// One column per name of the project's symbol data fields, in the order of the list.
-class TOLColumnSymbolDatafieldFactory : public TOLMultipleColumnsFactory {
+// One column per name of a name list of the project, in the order of the list.
+class TOLNamedColumnsFactory : public TOLMultipleColumnsFactory {
 public:
-    TOLColumnSymbolDatafieldFactory();
+    using TNames = TStringList* (TDrawing::*)() const;
+    using TMake = std::function<std::unique_ptr<TObjectListerColumn>(
+        TCommandManager* AManager, const String& AName, TDrawing* ADrawing)>;
+    TOLNamedColumnsFactory(TObjectListerColumnClass AColumnClass, TNames ANames, TMake AMake);
     void CreateInstances(TCommandManager* AManager, TDrawing* ADrawing,
                          const TCreateInstanceCallback& ACallback) const override;
+
+private:
+    TNames FNames;
+    TMake FMake;
+};
+
+// The symbol data-field names of the project.
+class TOLColumnSymbolDatafieldFactory : public TOLNamedColumnsFactory {
+public:
+    TOLColumnSymbolDatafieldFactory();
+};
+
+// The line data-field names of the project.
+class TOLColumnLineDatafieldFactory : public TOLNamedColumnsFactory {
+public:
+    TOLColumnLineDatafieldFactory();
+};
+
+// The page data-field names of the project.
+class TOLColumnPageDatafieldFactory : public TOLNamedColumnsFactory {
+public:
+    TOLColumnPageDatafieldFactory();
 };
 
 using TColumnFactories = std::map<TColumnType, std::unique_ptr<TObjectListerColumnFactory>>;
@@ -164,9 +189,18 @@ public:
     CreateObjLink(const std::vector<TObjectListerRow*>& ARows) const override;
 };
 
-// The value of the symbol's data field of one name. Shown, not edited yet: its undoable command
-// comes with the lister's edit commands.
-class TOLColumnSymbolDatafield : public TOLSymbolColumn {
+// The columns of a data field: one per name; they show its value. Editing comes with the
+// lister's edit commands (undoable, one step per user action).
+class TOLDatafieldColumn {
+public:
+    explicit TOLDatafieldColumn(const String& AName) : FDatafieldName(AName) {}
+    const String& DatafieldName() const { return FDatafieldName; }
+
+protected:
+    String FDatafieldName;
+};
+
+class TOLColumnSymbolDatafield : public TOLSymbolColumn, public TOLDatafieldColumn {
 public:
     TOLColumnSymbolDatafield(TCommandManager* AManager, const String& AName);
     bool AutoCompletion() const override { return true; }
@@ -174,12 +208,41 @@ public:
     String GetValueAsString(const TObjectListerRow& ARow, TColumnValueKind AKind) const override;
     // Fixed for a symbol without that field.
     bool IsRowValueFixed(const TObjectListerRow& ARow) const override;
-    const String& DatafieldName() const { return FDatafieldName; }
+};
+
+class TOLLineColumn : public TObjectListerColumn {
+public:
+    using TObjectListerColumn::TObjectListerColumn;
+    static TObjectListerViewSet ClassViews() { return {objlister::lc_Lines}; }
+};
+
+class TOLColumnLineDatafield : public TOLLineColumn, public TOLDatafieldColumn {
+public:
+    TOLColumnLineDatafield(TCommandManager* AManager, const String& AName);
+    bool AutoCompletion() const override { return true; }
+    bool IsMultiColumnsColumn() const override { return true; }
+    String GetValueAsString(const TObjectListerRow& ARow, TColumnValueKind AKind) const override;
+};
+
+class TOLPageColumn : public TObjectListerColumn {
+public:
+    using TObjectListerColumn::TObjectListerColumn;
+    static TObjectListerViewSet ClassViews() { return {objlister::lc_Pages}; }
+};
+
+// The page's value at the place of the name in the project's page data-field names.
+class TOLColumnPageDatafield : public TOLPageColumn, public TOLDatafieldColumn {
+public:
+    TOLColumnPageDatafield(TCommandManager* AManager, const String& AName, TDrawing* ADrawing);
+    bool IsMultiColumnsColumn() const override { return true; }
+    String GetValueAsString(const TObjectListerRow& ARow, TColumnValueKind AKind) const override;
 
 private:
-    String FDatafieldName;
+    TDrawing* FDrawing;
 };
 
 // The column types registered here.
 constexpr TColumnType ct_SymbolFullName = 0;
+constexpr TColumnType ct_PageDatafields = 26;
 constexpr TColumnType ct_SymbolDatafields = 46;
+constexpr TColumnType ct_LineDatafields = 93;

@@ -106,25 +106,49 @@ TEST(ObjectListerColumns, TheRegistryHoldsEachTypeOnceWithItsViews)
         << "a data-field column needs its name";
 }
 
-TEST(ObjectListerColumns, OneDataFieldColumnPerSymbolDataFieldNameInItsOrder)
+TEST(ObjectListerColumns, OneDataFieldColumnPerNameOfTheProjectsListInItsOrder)
 {
     modeltest::TTestSettings Settings;
-    auto* Factory = dynamic_cast<const TOLMultipleColumnsFactory*>(
-        ColumnFactories().at(ct_SymbolDatafields).get());
-    ASSERT_NE(Factory, nullptr);
-    for (const QStringList& Names : {QStringList(), QStringList{"Maker", "Order no", "Colour"}}) {
-        TStringList Project, Local, Symbol;
-        for (const QString& N : Names)
-            Symbol.Add(N);
-        TDrawing D(&Project, &Local, &Symbol, nullptr, false, nullptr);
-        QStringList Headers;
-        Factory->CreateInstances(nullptr, &D, [&](std::unique_ptr<TObjectListerColumn> C) {
-            EXPECT_TRUE(C->IsMultiColumnsColumn());
-            EXPECT_TRUE(C->AutoCompletion());
-            Headers << C->Header;
-        });
-        EXPECT_EQ(Headers, Names);
+    // The factory and the slot of its name list among the drawing's lists (local, symbol, line).
+    const std::pair<TColumnType, int> Factories[] = {
+        {ct_PageDatafields, 0}, {ct_SymbolDatafields, 1}, {ct_LineDatafields, 2}};
+    for (auto [Type, Slot] : Factories) {
+        auto* Factory =
+            dynamic_cast<const TOLMultipleColumnsFactory*>(ColumnFactories().at(Type).get());
+        ASSERT_NE(Factory, nullptr) << Type;
+        for (const QStringList& Names :
+             {QStringList(), QStringList{"Maker", "Order no", "Colour"}}) {
+            TStringList Project, Lists[3];
+            for (const QString& N : Names)
+                Lists[Slot].Add(N);
+            TDrawing D(&Project, &Lists[0], &Lists[1], &Lists[2], false, nullptr);
+            QStringList Headers;
+            Factory->CreateInstances(nullptr, &D, [&](std::unique_ptr<TObjectListerColumn> C) {
+                EXPECT_TRUE(C->IsMultiColumnsColumn());
+                EXPECT_FALSE(C->CanEdit()) << "edits come with their undoable commands";
+                Headers << C->Header;
+            });
+            EXPECT_EQ(Headers, Names) << Type;
+        }
     }
+}
+
+TEST(ObjectListerColumns, APageDataFieldColumnShowsTheValueAtItsNamesPlace)
+{
+    TProject P;
+    P.D->LocalAskData()->Add("Drawn by");
+    P.D->LocalAskData()->Add("Checked by");
+    auto Values = std::make_unique<TLocalUserData>();
+    Values->Add("Ann");
+    Values->Add("Bo");
+    (void)P.A->SetLocalUserData(std::move(Values));
+    TObjectListerPageRow Row(&P.W);
+    Row.SetPage(P.A);
+    EXPECT_EQ(TOLColumnPageDatafield(nullptr, "Checked by", P.D).GetValueAsStringNormal(Row), "Bo");
+    EXPECT_EQ(TOLColumnPageDatafield(nullptr, "Unknown", P.D).GetValueAsStringNormal(Row), "");
+    Row.SetPage(P.B);
+    EXPECT_EQ(TOLColumnPageDatafield(nullptr, "Drawn by", P.D).GetValueAsStringNormal(Row), "")
+        << "a page without values";
 }
 
 TEST(ObjectListerColumns, ADataFieldColumnShowsTheValueAndIsFixedWithoutTheField)
