@@ -250,6 +250,8 @@ THookList DocWindowHooks()
          [] { return bool(SymbolSourceServices().ShowOrContactPick); }},
         {"the symbol wizard of a document window", "dialogs (later)",
          [] { return bool(SymbolSourceServices().SymbolWizard); }},
-        {"the object list window's notification", "objectlists", &HasObjectListWindowNotify},
+        // The object list window is not the object lister: it comes with its own issue.
+        {"the object list window's notification", "object list window (later)",
+         &HasObjectListWindowNotify},
     };
 }

@@ -3,6 +3,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
+#include "editing/ChangeTextCommand.h"
 #include "editing/Commands.h"
 #include "editing/LineTextLayout.h"
 #include "editing/MainUndoList.h"
@@ -59,6 +60,7 @@ void RegisterEditing()
     SetUndoServices(std::move(Undo));
 
     TTextCommandHooks Text;
+    Text.ChangeText = &ChangeTextUndoably;
     Text.RotateText = &RotateTextUndoably;
     SetTextCommandHooks(std::move(Text));
 

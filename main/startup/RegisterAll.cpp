@@ -45,6 +45,7 @@
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "model/RegisterModel.h"
+#include "objectlists/RegisterObjectLists.h"
 #include "options/RegisterOptions.h"
 #include "platform/graphics/Metafiles.h"
 #include "previews/RegisterPreviews.h"
@@ -148,6 +149,7 @@ void RegisterAll()
     RegisterUikitCore();
     RegisterDocWindow();
     RegisterEditing();
+    RegisterObjectLists();
     RegisterSelection();
     RegisterPreviews();
     RegisterHandlers();

@@ -1,0 +1,8 @@
+#include "objectlists/RegisterObjectLists.h"
+
+#include "objectlists/ObjectListerColumns.h"
+
+void RegisterObjectLists()
+{
+    RegisterObjectListerColumns();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the object lister's column types.
+void RegisterObjectLists();
