@@ -37,8 +37,11 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -74,6 +77,38 @@ String ReferencePinName(const TGdrSymbol* S)
     const TConnection* C = S->GetFirstActiveReference();
     return C && C->PinTexts() ? C->PinTexts()->StringPinName() : String();
 }
+
+// The sort arrow in the header row: a silver triangle 12 pixels right of the header text.
+class TGroupHeaderDelegate : public QStyledItemDelegate {
+public:
+    TGroupHeaderDelegate(TGroupDialog* AForm) : QStyledItemDelegate(AForm), FForm(AForm) {}
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
+               const QModelIndex& AIndex) const override
+    {
+        QStyledItemDelegate::paint(APainter, AOption, AIndex);
+        if (AIndex.row() != 0 || AIndex.column() != FForm->FSortedByCol || FForm->DataRows() == 0)
+            return;
+        const QRect R = AOption.rect;
+        const int TextWidth = AOption.fontMetrics.horizontalAdvance(AIndex.data().toString());
+        int X = R.left() + TextWidth + 12;
+        if (R.right() < X + 8)
+            X = R.right() - 12;
+        if (X < R.left())
+            X = R.left() + 4;
+        const int Top = R.top() + 7, Bottom = R.bottom() - 5;
+        const bool Up = FForm->FSortedDecending;
+        const QPolygon Arrow({QPoint(X + 4, Up ? Top : Bottom), QPoint(X, Up ? Bottom : Top),
+                              QPoint(X + 8, Up ? Bottom : Top)});
+        APainter->save();
+        APainter->setPen(QColor(0xC0, 0xC0, 0xC0));
+        APainter->setBrush(QColor(0xC0, 0xC0, 0xC0));
+        APainter->drawPolygon(Arrow);
+        APainter->restore();
+    }
+
+private:
+    TGroupDialog* FForm;
+};
 
 } // namespace
 
@@ -197,6 +232,8 @@ TGroupDialog::TGroupDialog(TDocWindow* ADocWin, TDrawing* ADrawing, QWidget* AOw
     });
 
     StringGrid->installEventFilter(this);
+    StringGrid->viewport()->installEventFilter(this);
+    StringGrid->setItemDelegate(new TGroupHeaderDelegate(this));
 
     static TFormBounds Bounds;
     RememberFormBounds(this, Bounds);
@@ -206,6 +243,38 @@ TGroupDialog::~TGroupDialog() = default;
 
 bool TGroupDialog::eventFilter(QObject* AObject, QEvent* AEvent)
 {
+    const QEvent::Type Type = AEvent->type();
+    if (AObject == StringGrid->viewport() &&
+        (Type == QEvent::MouseButtonPress || Type == QEvent::MouseMove ||
+         Type == QEvent::MouseButtonRelease)) {
+        const auto* M = static_cast<QMouseEvent*>(AEvent);
+        switch (Type) {
+        case QEvent::MouseButtonPress:
+            FPressed = M->button() == Qt::LeftButton &&
+                       StringGrid->rowAt(M->position().toPoint().y()) >= 1;
+            FPressAt = M->position().toPoint();
+            FDragging = false;
+            break;
+        case QEvent::MouseMove:
+            if (FPressed && !FDragging &&
+                (M->position().toPoint() - FPressAt).manhattanLength() >= 10)
+                FDragging = true;
+            // While dragging the selection stays the dragged block.
+            if (FDragging)
+                return true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (FDragging) {
+                FPressed = FDragging = false;
+                MoveBlockTo(StringGrid->rowAt(M->position().toPoint().y()));
+                return true;
+            }
+            FPressed = false;
+            break;
+        default:
+            break;
+        }
+    }
     if (AObject == StringGrid && AEvent->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(AEvent)->key()) {
         case Qt::Key_Return:
@@ -605,6 +674,36 @@ void TGroupDialog::ShowBtnClick()
     auto* Page = CellObject<TDocPage>(StringGrid, LastRow, PageIndex);
     const int PageNo = Page ? Drawing->Pages()->IndexOf(Page) + 1 : 0;
     DocWin->GotoObject(RowSymbol(LastRow), PageNo, false, true, false);
+}
+
+bool TGroupDialog::MoveBlockTo(int ADropRow)
+{
+    const QList<QTableWidgetSelectionRange> Ranges = StringGrid->selectedRanges();
+    if (Ranges.isEmpty() || ADropRow < 1 || ADropRow > DataRows())
+        return false;
+    int Top = std::max(1, Ranges.front().topRow());
+    int Bottom = Ranges.front().bottomRow();
+    if (ADropRow >= Top && ADropRow <= Bottom)
+        return false;
+    const auto SwapRows = [this](int A, int B) {
+        for (int C = 0; C < StringGrid->columnCount(); ++C) {
+            QTableWidgetItem* IA = StringGrid->takeItem(A, C);
+            QTableWidgetItem* IB = StringGrid->takeItem(B, C);
+            StringGrid->setItem(A, C, IB);
+            StringGrid->setItem(B, C, IA);
+        }
+    };
+    // Each step swaps the row next to the block with the block's far end.
+    for (; Top > ADropRow; --Top, --Bottom)
+        for (int R = Top - 1; R < Bottom; ++R)
+            SwapRows(R, R + 1);
+    for (; Bottom < ADropRow; ++Top, ++Bottom)
+        for (int R = Bottom + 1; R > Top; --R)
+            SwapRows(R, R - 1);
+    StringGrid->clearSelection();
+    StringGrid->setRangeSelected(
+        QTableWidgetSelectionRange(Top, 0, Bottom, StringGrid->columnCount() - 1), true);
+    return true;
 }
 
 void TGroupDialog::SaveGroups()

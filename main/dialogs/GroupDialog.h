@@ -7,6 +7,8 @@
 #include "platform/rtl/Types.h"
 #include "uikit/DialogBase.h"
 
+#include <QPoint>
+
 #include <memory>
 
 class QComboBox;
@@ -47,6 +49,10 @@ public:
     // A press on header column ACol: the sort of that column.
     void HeaderClick(int ACol);
     void ShowBtnClick();
+    // The selected block of rows moved by swapping neighbours until it starts (dropped above)
+    // or ends (dropped below) at ADropRow; the moved rows stay selected. False for a drop
+    // inside the block or outside the data rows.
+    bool MoveBlockTo(int ADropRow);
     // The grid to the symbols as one undo step of the document.
     void SaveGroups();
 
@@ -92,6 +98,9 @@ private:
     void SortRange(int& AFirst, int& ALast) const;
     void SelectRow(int ARow);
     std::unique_ptr<TNameStringList> FNameList;
+    // A left press on a data row, the drag starting once the mouse has moved 10 pixels.
+    QPoint FPressAt;
+    bool FPressed = false, FDragging = false;
 };
 
 // True on OK; changed numbers are then written as one undo step.

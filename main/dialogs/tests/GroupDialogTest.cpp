@@ -162,4 +162,33 @@ TEST_F(GroupDialogTest, SelectionSortingAndNameSteps)
     EXPECT_EQ(Second->MainGroupIndex(), 0) << "answered No";
 }
 
+TEST_F(GroupDialogTest, DraggedBlocksMoveAndStaySelected)
+{
+    for (const char* A : {"A", "B", "C", "D", "E"})
+        Add(0, QStringLiteral("K1"), QString::fromUtf8(A), st_Normal, 0);
+    Answer(0, [](TGroupDialog& F) {
+        const auto Select = [&F](int ATop, int ABottom) {
+            F.StringGrid->clearSelection();
+            F.StringGrid->setRangeSelected(QTableWidgetSelectionRange(ATop, 0, ABottom, 8), true);
+        };
+        const auto Selected = [&F] {
+            const QTableWidgetSelectionRange R = F.StringGrid->selectedRanges().value(0);
+            return std::pair{R.topRow(), R.bottomRow()};
+        };
+        // Three rows onto the row just above them: up by one.
+        Select(3, 5);
+        ASSERT_TRUE(F.MoveBlockTo(2));
+        EXPECT_EQ(Column(F, F.ArtIndex).join(u','), QStringLiteral("A,C,D,E,B"));
+        EXPECT_EQ(Selected(), (std::pair{2, 4}));
+        // Below the block: it ends at the drop row; a drop inside it does nothing.
+        Select(1, 2);
+        ASSERT_TRUE(F.MoveBlockTo(5));
+        EXPECT_EQ(Column(F, F.ArtIndex).join(u','), QStringLiteral("D,E,B,A,C"));
+        EXPECT_EQ(Selected(), (std::pair{4, 5}));
+        EXPECT_FALSE(F.MoveBlockTo(4));
+        EXPECT_FALSE(F.Changed) << "the order only";
+    });
+    ShowGroupDialog(Window.get(), &D(), nullptr);
+}
+
 } // namespace
