@@ -384,6 +384,7 @@ void TGroupDialog::FillGrid(TGdrSymbol* ASymbol)
     ArtIndex = Header(64);
     const int LibCol = Header(137);
     PageIndex = Header(67);
+    PathIndex = ProgramType() == 2 ? Header(1207) : 0;
     PosIndex = Header(139);
     for (int C = Col; C < GridColumns; ++C)
         SetCell(0, C, QStringLiteral(" "));
@@ -407,6 +408,12 @@ void TGroupDialog::FillGrid(TGdrSymbol* ASymbol)
         Put(R, LibCol, S->LibType() ? GetFileNamePart(0, S->LibType()->LibName()) : String());
         Put(R, PageIndex, F.Page->PageNumber(), F.Page);
         const T3DLongPoint Pos = S->Position();
+        if (PathIndex > 0) {
+            String Path;
+            F.Page->GetRefString(Drawing->TextFormats[tt_MultiRef], tt_MultiRef, Path, Pos, F.Page,
+                                 false);
+            Put(R, PathIndex, Path);
+        }
         Put(R, PosIndex, FormatPoint2DText(Pos.X, Pos.Y, 0));
     }
     SortGrid(0, Terminal ? 1 : 0);
@@ -492,10 +499,12 @@ void TGroupDialog::HeaderClick(int ACol)
 {
     if (ACol < 0 || ACol >= StringGrid->columnCount() || Cell(0, ACol).trimmed().isEmpty())
         return;
-    if (ACol == FSortedByCol || (ACol == PosIndex && FSortedByCol == PageIndex))
+    if (ACol == FSortedByCol)
         FSortedDecending = !FSortedDecending;
     if (ACol == PageIndex || ACol == PosIndex)
         SortGrid(PageIndex, PosIndex);
+    else if (PathIndex > 0 && ACol == PathIndex)
+        SortGrid(PageIndex, PathIndex);
     else
         SortGrid(ACol, ACol);
     StringGrid->viewport()->update();

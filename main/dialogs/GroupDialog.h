@@ -66,7 +66,8 @@ public:
     Integer MaxGrpNo = 1;
     bool Changed = false;
     bool Terminal = false;
-    int ArtIndex = 0, PageIndex = 0, PosIndex = 0;
+    // 0 for a column the grid does not have (the path column exists with program type 2).
+    int ArtIndex = 0, PageIndex = 0, PathIndex = 0, PosIndex = 0;
     int LastRow = 0;
     int FSortedByCol = 0;
     // True sorts ascending.

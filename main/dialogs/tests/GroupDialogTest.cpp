@@ -5,6 +5,7 @@
 
 #include "editing/MainUndoList.h"
 #include "foundation/Language.h"
+#include "foundation/ProgramState.h"
 #include "main/dialogs/tests/FormAnswer.h"
 #include "main/dialogs/tests/PageWindowFixture.h"
 #include "model/GdrText.h"
@@ -14,6 +15,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -160,6 +162,32 @@ TEST_F(GroupDialogTest, SelectionSortingAndNameSteps)
     ShowGroupDialog(Window.get(), &D(), Second);
     EXPECT_EQ(Answerer.Pending(), 0);
     EXPECT_EQ(Second->MainGroupIndex(), 0) << "answered No";
+}
+
+TEST_F(GroupDialogTest, ThePathColumnComesWithProgramTypeTwo)
+{
+    const int OldType = ProgramType();
+    const auto Restore = qScopeGuard([OldType] { SetProgramType(OldType); });
+    Add(1, QStringLiteral("K1"), QStringLiteral("A"), st_Normal, 0);
+    Add(0, QStringLiteral("K1"), QStringLiteral("A"), st_Normal, 0);
+    for (const int Type : {1, 2}) {
+        SCOPED_TRACE(Type);
+        SetProgramType(Type);
+        Answer(0, [Type](TGroupDialog& F) {
+            if (Type != 2) {
+                EXPECT_EQ(F.PathIndex, 0);
+                return;
+            }
+            ASSERT_GT(F.PathIndex, F.PageIndex);
+            EXPECT_EQ(F.Cell(0, F.PathIndex), GetLanguageText(1207));
+            EXPECT_EQ(F.PosIndex, F.PathIndex + 1);
+            // By page, then path: the arrow on the page column.
+            F.HeaderClick(F.PathIndex);
+            EXPECT_EQ(F.FSortedByCol, F.PageIndex);
+            EXPECT_EQ(Column(F, F.PageIndex).join(u','), QStringLiteral("1,2"));
+        });
+        ShowGroupDialog(Window.get(), &D(), nullptr);
+    }
 }
 
 TEST_F(GroupDialogTest, DraggedBlocksMoveAndStaySelected)
