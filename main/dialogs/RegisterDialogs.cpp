@@ -13,6 +13,7 @@
 #include "dialogs/PageDialog.h"
 #include "dialogs/RefIDSelectDialog.h"
 #include "dialogs/RefRenameDialog.h"
+#include "dialogs/RegisterEditorDialogs3.h"
 #include "dialogs/RenameSymbolsDialog.h"
 #include "dialogs/TagDialog.h"
 #include "dialogs/TextInputDialog.h"
@@ -177,6 +178,7 @@ void RegisterDialogs()
 
     // Layers, find and replace, text links, component names and active lists.
     RegisterEditorDialogs2a();
+    RegisterEditorDialogs3();
     // The data tags, the designation mapping, renaming and replacing symbols.
     TEditorDialogs2Services Tags = EditorDialogs2Services();
     Tags.ShowTagDialog = [](TDocWindow& AWindow, TTagStringsList& ALists, TStringList* AValues,

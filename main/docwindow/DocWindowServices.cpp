@@ -372,6 +372,24 @@ const TSpaceDialog& SpaceDialog()
 }
 
 namespace {
+TInputCoordinatesDialog& GInputCoordinatesDialog()
+{
+    static TInputCoordinatesDialog Dialog;
+    return Dialog;
+}
+} // namespace
+
+void SetInputCoordinatesDialog(TInputCoordinatesDialog ADialog)
+{
+    GInputCoordinatesDialog() = std::move(ADialog);
+}
+
+const TInputCoordinatesDialog& InputCoordinatesDialog()
+{
+    return GInputCoordinatesDialog();
+}
+
+namespace {
 TWireNumberPlcServices& GWireNumberPlc()
 {
     static TWireNumberPlcServices Services;

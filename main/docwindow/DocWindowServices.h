@@ -351,6 +351,15 @@ using TSpaceDialog = std::function<bool(bool With3D, bool ShowAlfaSort, bool& AA
 void SetSpaceDialog(TSpaceDialog ADialog);
 const TSpaceDialog& SpaceDialog();
 
+// The coordinate input dialog: in the 3-D flag, the display unit, the last point, the plane
+// (0 XY, 1 XZ, 2 YZ) and the origin; the entered point out in drawing coordinates. False:
+// cancelled or a value did not parse. Absent: no point can be typed in.
+using TInputCoordinatesDialog =
+    std::function<bool(bool With3D, int AUnitIndex, const T3DLongPoint& ALastPoint,
+                       T3DLongPoint& APoint, int APlane, const T3DLongPoint& AOrigin)>;
+void SetInputCoordinatesDialog(TInputCoordinatesDialog ADialog);
+const TInputCoordinatesDialog& InputCoordinatesDialog();
+
 void SetSymbolDialogServices(TSymbolDialogServices AServices);
 const TSymbolDialogServices& SymbolDialogServices();
 

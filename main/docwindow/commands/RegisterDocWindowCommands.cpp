@@ -2,6 +2,7 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/commands/CoordinateCommand.h"
 #include "docwindow/commands/DataTagCommands.h"
 #include "docwindow/commands/DesignCommands.h"
 #include "docwindow/commands/EditCommands.h"
@@ -61,6 +62,7 @@ void RegisterDocWindowCommands()
     RegisterWindowCommand("FunctionsSelectObjGrpClick", &FunctionsSelectObjGrpClick);
     RegisterWindowCommand("FunctionsAddEditObjGrpsClick", &FunctionsAddEditObjGrpsClick);
     RegisterWindowCommand("FunctionsCompGroupClick", &FunctionsCompGroupClick);
+    RegisterWindowCommand("FunctionsCoordinatsClick", &FunctionsCoordinatsClick);
     RegisterWindowCommand("FunctionsReplaceSymbolClick", &FunctionsReplaceSymbolClick);
     RegisterWindowCommand("FunctionsUpdateRefClick", &FunctionsUpdateRefClick);
     RegisterWindowCommand("FunctionsUnrefCablesInvClick", &FunctionsUnrefCablesInvClick);

@@ -1,0 +1,48 @@
+#include "docwindow/commands/CoordinateCommand.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
+#include "main/model/tests/ModelTestSettings.h"
+
+#include <QScopeGuard>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CoordinateCommand, TheTypedPointIsTheNextClickOfTheCurrentCommand)
+{
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    TDocWindow Window;
+    const T3DLongPoint Last{1000, 2000, 0};
+    Window.SetLastPointed(Last);
+    // Absent: nothing happens.
+    FunctionsCoordinatsClick(Window, nullptr);
+    EXPECT_EQ(Window.LastPointed(), Last);
+
+    struct {
+        bool With3D = true;
+        int Unit = 0, Plane = -1;
+        T3DLongPoint Last, Origin{9, 9, 9};
+    } Seen;
+    bool Ok = false;
+    SetInputCoordinatesDialog([&](bool AWith3D, int AUnit, const T3DLongPoint& ALast,
+                                  T3DLongPoint& APoint, int APlane, const T3DLongPoint& AOrigin) {
+        Seen = {AWith3D, AUnit, APlane, ALast, AOrigin};
+        APoint = {50000, 60000, 0};
+        return Ok;
+    });
+    const auto Cleanup = qScopeGuard([] { SetInputCoordinatesDialog({}); });
+    FunctionsCoordinatsClick(Window, nullptr);
+    EXPECT_EQ(Window.LastPointed(), Last) << "cancelled";
+    EXPECT_FALSE(Seen.With3D);
+    EXPECT_EQ(Seen.Unit, 2) << "the default unit without a main window";
+    EXPECT_EQ(Seen.Plane, 0);
+    EXPECT_EQ(Seen.Last, Last);
+    EXPECT_EQ(Seen.Origin, (T3DLongPoint{0, 0, 0})) << "2-D has no origin";
+    Ok = true;
+    FunctionsCoordinatsClick(Window, nullptr);
+    EXPECT_EQ(Window.LastPointed(), (T3DLongPoint{50000, 60000, 0}));
+    EXPECT_EQ(Window.LastClickPos(), (T3DLongPoint{50000, 60000, 0}));
+}
+
+} // namespace
