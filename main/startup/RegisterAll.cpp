@@ -54,6 +54,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "project/document/RegisterDocument.h"
+#include "project/gui/RegisterProjectGui.h"
 #include "routing/RegisterRouting.h"
 #include "selection/RegisterSelection.h"
 #include "symbols/RegisterSymbols.h"
@@ -186,6 +187,7 @@ void RegisterAll()
     });
     RegisterLibraryGui();
     RegisterOptions();
+    RegisterProjectGui();
     RegisterWizard();
     RegisterMainWindow();
     RegisterAutomation();

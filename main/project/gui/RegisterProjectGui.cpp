@@ -1,0 +1,3 @@
+#include "project/gui/RegisterProjectGui.h"
+
+void RegisterProjectGui() {}

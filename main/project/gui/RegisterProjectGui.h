@@ -1,0 +1,4 @@
+#pragma once
+
+// Fills the slots the reference designation dialogs serve; called once from RegisterAll().
+void RegisterProjectGui();
