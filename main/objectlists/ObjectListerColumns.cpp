@@ -1,9 +1,17 @@
 #include "objectlists/ObjectListerColumns.h"
 
+#include "objectlists/ChangeDatafieldValueCommand.h"
+#include "objectlists/ObjectListerCatalogue.h"
 #include "objectlists/ObjectListerNameLink.h"
 #include "objectlists/ObjectListerRows.h"
 
+#include "docwindow/DocWindow.h"
+#include "editing/Commands.h"
+#include "foundation/DefsObject.h"
+#include "foundation/Geometry.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/TextUtils.h"
+#include "foundation/Units.h"
 #include "model/Line.h"
 #include "model/ObjectLists.h"
 #include "model/SymbolTexts.h"
@@ -23,11 +31,20 @@ TColumnFactories& Registry()
     return Factories;
 }
 
-const TGdrSymbol* SymbolOf(const TObjectListerRow& ARow)
-{
-    const auto* R = dynamic_cast<const TObjectListerSymbolRow*>(&ARow);
-    return R ? R->Symbol() : nullptr;
-}
+// An edit a column writes itself, as an undoable command.
+class TColumnChangeCommand : public TUndoableCommand {
+public:
+    TColumnChangeCommand(std::function<void()> AApply, std::function<void()> ARestore)
+        : FApply(std::move(AApply)), FRestore(std::move(ARestore))
+    {}
+    void Execute() override { FApply(); }
+    void Undo() override { FRestore(); }
+    void Redo() override { FApply(); }
+
+private:
+    std::function<void()> FApply;
+    std::function<void()> FRestore;
+};
 
 } // namespace
 
@@ -69,6 +86,28 @@ std::unique_ptr<TOLObjLink>
 TObjectListerColumn::CreateObjLink(const std::vector<TObjectListerRow*>&) const
 {
     return nullptr;
+}
+
+String TObjectListerColumn::GetPositionText(const T3DLongPoint& APoint, const TDocPage* APage)
+{
+    const T3DLongPoint Zero = APage ? APage->GetOrigo() : T3DLongPoint{0, 0, 0};
+    const int Unit = Defs() ? Defs()->MeasureData().UnitNo : TMeasureData().UnitNo;
+    return FormatPoint3DText(APoint.X - Zero.X, APoint.Y - Zero.Y, APoint.Z - Zero.Z, Unit, u'2',
+                             false, true);
+}
+
+void TObjectListerColumn::RunCommand(TUndoableCommand* ACommand) const
+{
+    std::unique_ptr<TUndoableCommand> Owned(ACommand);
+    if (!FCommandManager)
+        throw EInvalidOperation(QStringLiteral("The column %1 has no command manager").arg(Header));
+    FCommandManager->ExecuteCommand(Owned.release());
+}
+
+void TObjectListerColumn::RunChange(std::function<void()> AApply,
+                                    std::function<void()> ARestore) const
+{
+    RunCommand(new TColumnChangeCommand(std::move(AApply), std::move(ARestore)));
 }
 
 bool TObjectListerColumn::IsValidValue(const TObjectListerRow& ARow, const String& AValue) const
@@ -167,6 +206,7 @@ void RegisterObjectListerColumns()
     RegisterColumnFactory(ct_SymbolDatafields, std::make_unique<TOLColumnSymbolDatafieldFactory>());
     RegisterColumnFactory(ct_LineDatafields, std::make_unique<TOLColumnLineDatafieldFactory>());
     RegisterColumnFactory(ct_PageDatafields, std::make_unique<TOLColumnPageDatafieldFactory>());
+    RegisterObjectListerCatalogue();
 }
 
 // ---- symbol columns
@@ -174,7 +214,7 @@ void RegisterObjectListerColumns()
 String TOLColumnSymbolFullName::GetValueAsString(const TObjectListerRow& ARow,
                                                  TColumnValueKind) const
 {
-    const TGdrSymbol* S = SymbolOf(ARow);
+    const TGdrSymbol* S = SymbolOfRow(ARow);
     String Name;
     if (S && S->SymbolTexts())
         S->SymbolTexts()->GetFullNameSubName(Name, false);
@@ -205,7 +245,7 @@ TOLColumnSymbolDatafield::TOLColumnSymbolDatafield(TCommandManager* AManager, co
 String TOLColumnSymbolDatafield::GetValueAsString(const TObjectListerRow& ARow,
                                                   TColumnValueKind) const
 {
-    const TGdrSymbol* S = SymbolOf(ARow);
+    const TGdrSymbol* S = SymbolOfRow(ARow);
     const TDataFields* Fields = S ? S->DataFields() : nullptr;
     const TDataField* F = Fields ? Fields->NameFindDataField(FDatafieldName) : nullptr;
     return F ? F->DataStr() : String();
@@ -213,9 +253,23 @@ String TOLColumnSymbolDatafield::GetValueAsString(const TObjectListerRow& ARow,
 
 bool TOLColumnSymbolDatafield::IsRowValueFixed(const TObjectListerRow& ARow) const
 {
-    const TGdrSymbol* S = SymbolOf(ARow);
+    const TGdrSymbol* S = SymbolOfRow(ARow);
     const TDataFields* Fields = S ? S->DataFields() : nullptr;
     return !Fields || !Fields->NameFindDataField(FDatafieldName);
+}
+
+bool TOLColumnSymbolDatafield::CanEditRow(const TObjectListerRow& ARow) const
+{
+    return !IsRowValueFixed(ARow);
+}
+
+void TOLColumnSymbolDatafield::SetValueAsString(TObjectListerRow& ARow, const String& AValue)
+{
+    TGdrSymbol* S = SymbolOfRow(ARow);
+    const TDataFields* Fields = S ? S->DataFields() : nullptr;
+    const TDataField* F = Fields ? Fields->NameFindDataField(FDatafieldName) : nullptr;
+    if (F)
+        RunCommand(new TChangeSymbolDatafieldValueCommand(S, AValue, Fields->IndexOf(F)));
 }
 
 // ---- line and page columns
@@ -229,11 +283,29 @@ TOLColumnLineDatafield::TOLColumnLineDatafield(TCommandManager* AManager, const 
 String TOLColumnLineDatafield::GetValueAsString(const TObjectListerRow& ARow,
                                                 TColumnValueKind) const
 {
-    const auto* R = dynamic_cast<const TObjectListerLineRow*>(&ARow);
-    const TGdrLine* L = R ? R->Line() : nullptr;
+    const TGdrLine* L = LineOfRow(ARow);
     const TDataFields* Fields = L ? L->DataFields() : nullptr;
     const TDataField* F = Fields ? Fields->NameFindDataField(FDatafieldName) : nullptr;
     return F ? F->DataStr() : String();
+}
+
+bool TOLColumnLineDatafield::CanEditRow(const TObjectListerRow& ARow) const
+{
+    const TGdrLine* L = LineOfRow(ARow);
+    return L && L->DataFields();
+}
+
+void TOLColumnLineDatafield::SetValueAsString(TObjectListerRow& ARow, const String& AValue)
+{
+    TGdrLine* L = LineOfRow(ARow);
+    const TDataFields* Fields = L ? L->DataFields() : nullptr;
+    if (!Fields)
+        return;
+    if (const TDataField* F = Fields->NameFindDataField(FDatafieldName))
+        RunCommand(new TChangeLineDatafieldValueCommand(L, AValue, Fields->IndexOf(F)));
+    else
+        RunCommand(new TAddLineDatafieldCommand(
+            L, AValue, FDatafieldName, ARow.Document() ? ARow.Document()->Drawing() : nullptr));
 }
 
 TOLColumnPageDatafield::TOLColumnPageDatafield(TCommandManager* AManager, const String& AName,
@@ -252,4 +324,27 @@ String TOLColumnPageDatafield::GetValueAsString(const TObjectListerRow& ARow,
     const int At = Names ? Names->IndexOf(FDatafieldName) : -1;
     const TLocalUserData* Values = P ? P->LocalUserData() : nullptr;
     return At >= 0 && Values && At < Values->Count() ? Values->Strings(At) : String();
+}
+
+void TOLColumnPageDatafield::SetValueAsString(TObjectListerRow& ARow, const String& AValue)
+{
+    auto* R = dynamic_cast<TObjectListerPageRow*>(&ARow);
+    TDocPage* P = R ? R->Page() : nullptr;
+    if (!P)
+        return;
+    const TStringList* Names = FDrawing ? FDrawing->LocalAskData() : nullptr;
+    const int At = Names ? Names->IndexOf(FDatafieldName) : -1;
+    const auto Store = [P, At](const String& V) {
+        if (At >= 0) {
+            if (!P->LocalUserData())
+                (void)P->SetLocalUserData(std::make_unique<TLocalUserData>());
+            // A page read before the name was added holds fewer values.
+            while (P->LocalUserData()->Count() <= At)
+                P->LocalUserData()->Add(String());
+            P->LocalUserData()->SetStrings(At, V);
+        }
+        P->Changed();
+    };
+    const String Old = GetValueAsStringNormal(ARow);
+    RunChange([Store, AValue] { Store(AValue); }, [Store, Old] { Store(Old); });
 }

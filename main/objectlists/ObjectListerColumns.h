@@ -15,7 +15,10 @@
 #include <vector>
 
 class TCommandManager;
+class TDocPage;
 class TDrawing;
+class TUndoableCommand;
+struct T3DLongPoint;
 class TOLObjLink;
 class TObjectListerRow;
 
@@ -76,12 +79,23 @@ public:
     static TObjectListerViewSet ClassViews() { return {}; }
     static bool ClassUIVisible() { return true; }
 
+    // The point relative to its page's origin, in the measure unit of the settings, with the unit
+    // chosen by the largest coordinate.
+    static String GetPositionText(const T3DLongPoint& APoint, const TDocPage* APage);
+
     TColumnType ColType() const { return FColType; }
     void SetColType(TColumnType Value) { FColType = Value; }
     TCommandManager* CommandManager() const { return FCommandManager; }
 
     // The class name after construction; the provider sets the type's header text.
     String Header;
+
+protected:
+    // Runs an edit through the command manager, inside the session the lister opened (one step
+    // per user action); "No command session started" without one. Takes ACommand over.
+    void RunCommand(TUndoableCommand* ACommand) const;
+    // An edit the column writes itself, made undoable: AApply now and on redo, ARestore on undo.
+    void RunChange(std::function<void()> AApply, std::function<void()> ARestore) const;
 
 private:
     TColumnType FColType = ColumnTypeNone;
@@ -189,8 +203,8 @@ public:
     CreateObjLink(const std::vector<TObjectListerRow*>& ARows) const override;
 };
 
-// The columns of a data field: one per name; they show its value. Editing comes with the
-// lister's edit commands (undoable, one step per user action).
+// The columns of a data field: one per name; they show its value, and edits of symbols' and
+// lines' fields run as undoable commands.
 class TOLDatafieldColumn {
 public:
     explicit TOLDatafieldColumn(const String& AName) : FDatafieldName(AName) {}
@@ -205,7 +219,11 @@ public:
     TOLColumnSymbolDatafield(TCommandManager* AManager, const String& AName);
     bool AutoCompletion() const override { return true; }
     bool IsMultiColumnsColumn() const override { return true; }
+    bool CanEdit() const override { return true; }
+    // Only a symbol that has the field.
+    bool CanEditRow(const TObjectListerRow& ARow) const override;
     String GetValueAsString(const TObjectListerRow& ARow, TColumnValueKind AKind) const override;
+    void SetValueAsString(TObjectListerRow& ARow, const String& AValue) override;
     // Fixed for a symbol without that field.
     bool IsRowValueFixed(const TObjectListerRow& ARow) const override;
 };
@@ -221,7 +239,12 @@ public:
     TOLColumnLineDatafield(TCommandManager* AManager, const String& AName);
     bool AutoCompletion() const override { return true; }
     bool IsMultiColumnsColumn() const override { return true; }
+    bool CanEdit() const override { return true; }
+    // Only a line that has a data-field list.
+    bool CanEditRow(const TObjectListerRow& ARow) const override;
     String GetValueAsString(const TObjectListerRow& ARow, TColumnValueKind AKind) const override;
+    // Changes the field, or adds it with this name and value when the line lacks it.
+    void SetValueAsString(TObjectListerRow& ARow, const String& AValue) override;
 };
 
 class TOLPageColumn : public TObjectListerColumn {
@@ -235,7 +258,10 @@ class TOLColumnPageDatafield : public TOLPageColumn, public TOLDatafieldColumn {
 public:
     TOLColumnPageDatafield(TCommandManager* AManager, const String& AName, TDrawing* ADrawing);
     bool IsMultiColumnsColumn() const override { return true; }
+    bool CanEdit() const override { return true; }
     String GetValueAsString(const TObjectListerRow& ARow, TColumnValueKind AKind) const override;
+    // Stores the value at the name's place (when the name is listed); the page is marked changed.
+    void SetValueAsString(TObjectListerRow& ARow, const String& AValue) override;
 
 private:
     TDrawing* FDrawing;

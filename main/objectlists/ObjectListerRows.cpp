@@ -15,17 +15,35 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
-namespace {
-
 TDocPage* PageOfSymbol(const TGdrSymbol* S)
 {
     return S ? dynamic_cast<TDocPage*>(S->Page()) : nullptr;
+}
+
+TDrawing* DrawingOfSymbol(const TGdrSymbol* S)
+{
+    TDocPage* P = PageOfSymbol(S);
+    return P ? P->Drawing() : nullptr;
 }
 
 TGdrSymbol* OwnerOf(const TConnection* C)
 {
     return C ? dynamic_cast<TGdrSymbol*>(C->ConnectionOwner().Symbol) : nullptr;
 }
+
+TGdrSymbol* SymbolOfRow(const TObjectListerRow& ARow)
+{
+    const auto* R = dynamic_cast<const TObjectListerSymbolRow*>(&ARow);
+    return R ? R->Symbol() : nullptr;
+}
+
+TGdrLine* LineOfRow(const TObjectListerRow& ARow)
+{
+    const auto* R = dynamic_cast<const TObjectListerLineRow*>(&ARow);
+    return R ? R->Line() : nullptr;
+}
+
+namespace {
 
 bool ListHolds(const TObjectList* AList, const TObject* AObject)
 {

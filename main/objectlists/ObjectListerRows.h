@@ -135,6 +135,14 @@ private:
 
 using TObjectListerRowList = TObjectListSorted<TObjectListerRow>;
 
+// The page a placed symbol lies on, the symbol a pin belongs to; nil for none.
+TDocPage* PageOfSymbol(const TGdrSymbol* ASymbol);
+TDrawing* DrawingOfSymbol(const TGdrSymbol* ASymbol);
+TGdrSymbol* OwnerOf(const TConnection* AConnection);
+// The symbol of a symbol row, the line of a line (or frame) row; nil for rows of other kinds.
+TGdrSymbol* SymbolOfRow(const TObjectListerRow& ARow);
+TGdrLine* LineOfRow(const TObjectListerRow& ARow);
+
 // True while the row's object (and for a pin its symbol, for a text or line its page) is still
 // part of the project of the row's window. Looks the objects up by address, never through them.
 bool RowObjectInProject(const TObjectListerRow& ARow);

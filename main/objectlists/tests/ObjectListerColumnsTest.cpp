@@ -125,7 +125,7 @@ TEST(ObjectListerColumns, OneDataFieldColumnPerNameOfTheProjectsListInItsOrder)
             QStringList Headers;
             Factory->CreateInstances(nullptr, &D, [&](std::unique_ptr<TObjectListerColumn> C) {
                 EXPECT_TRUE(C->IsMultiColumnsColumn());
-                EXPECT_FALSE(C->CanEdit()) << "edits come with their undoable commands";
+                EXPECT_TRUE(C->CanEdit()) << "edited through undoable commands";
                 Headers << C->Header;
             });
             EXPECT_EQ(Headers, Names) << Type;
