@@ -171,6 +171,9 @@ TEST(ObjectListerCommands, PinTextsOfPlcPinsSynchroniseTheirCounterpartAndUndo)
     P.Undo();
     EXPECT_EQ(PinText(Module, tt_PinLabel), "");
     EXPECT_EQ(PinText(Ref, tt_PinLabel), "") << "the synchronised pin comes back too";
+    P.Redo();
+    EXPECT_EQ(PinText(Ref, tt_PinLabel), "Start");
+    P.Undo();
 
     // The reference's pin moved to another address: the module's pins there follow it.
     P.Edit([&] { Address.SetValueAsString(RefPin, "E0.1"); });
