@@ -30,7 +30,7 @@ TGdrText* PinText(const TConnection* C, TMainTextType AType)
 
 TPostConnectionChangedCommand::TPostConnectionChangedCommand(TGdrText* AText,
                                                              TConnection* AConnection)
-    : FConnection(AConnection), FText(AText)
+    : FConnection(AConnection), FText(AText), FTextType(AText->TextType())
 {}
 
 TPostConnectionChangedCommand::~TPostConnectionChangedCommand() = default;
@@ -38,7 +38,7 @@ TPostConnectionChangedCommand::~TPostConnectionChangedCommand() = default;
 void TPostConnectionChangedCommand::UpdateReferences(bool AInclude) const
 {
     TGdrSymbol* S = OwnerOf(FConnection);
-    if (TDrawing* D = DrawingOfSymbol(S); D && FText->TextType() == tt_PinFunction)
+    if (TDrawing* D = DrawingOfSymbol(S); D && FTextType == tt_PinFunction)
         D->UpdateReference(nullptr, AInclude, S, 0, PageOfSymbol(S));
 }
 
@@ -51,9 +51,8 @@ void TPostConnectionChangedCommand::Execute()
         !IOStatusInFilter(iof_PLCOutput | iof_PLCInput, FConnection->IOStatusIndex()))
         return;
     UpdateReferences(false);
-    const TMainTextType Type = FText->TextType();
-    const bool UpdateRefSymbol =
-        S->SymbolType1() != st_PlcRef && (Type == tt_PinLabel || Type == tt_PinDescription);
+    const bool UpdateRefSymbol = S->SymbolType1() != st_PlcRef &&
+                                 (FTextType == tt_PinLabel || FTextType == tt_PinDescription);
     FPLCSyncCommand =
         std::make_unique<TSyncronizePLCpinCommand>(FConnection, UpdateRefSymbol, false, D);
     FPLCSyncCommand->Execute();
@@ -62,12 +61,8 @@ void TPostConnectionChangedCommand::Execute()
 
 void TPostConnectionChangedCommand::Undo()
 {
-    if (!FPLCSyncCommand)
-        return;
-    // The references were entered with the new address: they follow the pins back.
-    UpdateReferences(false);
-    FPLCSyncCommand->Undo();
-    UpdateReferences(true);
+    if (FPLCSyncCommand)
+        FPLCSyncCommand->Undo();
 }
 
 // ---- the pin text
@@ -98,10 +93,17 @@ void TChangeConnectionTextCommand::Execute()
 
 void TChangeConnectionTextCommand::Undo()
 {
-    TGdrText* T = PinText(FConnection, FTextType);
-    if (!T)
+    if (!PinText(FConnection, FTextType))
         return;
-    T->SetTheText(FPreviousValue);
+    // The references were entered for the new address: they follow the pin back.
+    const bool Synchronised = FPostCommand && FPostCommand->FPLCSyncCommand;
+    if (Synchronised)
+        FPostCommand->UpdateReferences(false);
     if (FPostCommand)
         FPostCommand->Undo();
+    // Taken again: putting the pin back may have given it other text objects.
+    if (TGdrText* T = PinText(FConnection, FTextType))
+        T->SetTheText(FPreviousValue);
+    if (Synchronised)
+        FPostCommand->UpdateReferences(true);
 }

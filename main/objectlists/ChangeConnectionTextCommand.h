@@ -20,16 +20,19 @@ public:
     TPostConnectionChangedCommand(TGdrText* AText, TConnection* AConnection);
     ~TPostConnectionChangedCommand() override;
     void Execute() override;
+    // Undoes the synchronisation; the pin text command around it takes the references along.
     void Undo() override;
     void Redo() override { Execute(); }
+    // The owner symbol's cross references out (false) or in again (true), for a changed function.
+    void UpdateReferences(bool AInclude) const;
 
     std::unique_ptr<TSyncronizePLCpinCommand> FPLCSyncCommand;
     TConnection* FConnection;
     TGdrText* FText;
 
 private:
-    // The owner symbol's cross references out (false) or in again (true), for a changed function.
-    void UpdateReferences(bool AInclude) const;
+    // Kept apart from the text: an undo that puts the pin back may replace its text objects.
+    TMainTextType FTextType;
 };
 
 class TChangeConnectionTextCommand : public TUndoableCommand {
@@ -39,6 +42,8 @@ public:
                                  TMainTextType ATextType);
     ~TChangeConnectionTextCommand() override;
     void Execute() override;
+    // The synchronisation first, then the text: the reverse of Execute, so the pin's own
+    // synchronised texts and the references end as they were.
     void Undo() override;
     void Redo() override { Execute(); }
 

@@ -7,6 +7,7 @@
 #include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+#include "project/document/ProjectUndo.h"
 #include "symbols/Connection.h"
 #include "symbols/Symbol.h"
 
@@ -25,6 +26,10 @@ void TSyncronizePLCpinCommand::Execute()
         return;
     const String Address =
         FConnection->PinTexts() ? FConnection->PinTexts()->StringPinFunction() : String();
+    // The synchronisation records the other pins it changes, not this one; its texts from the
+    // counterpart would stay after an undo.
+    AddChangeUndoItem(FUndoList.get(), PageOfSymbol(S),
+                      std::unique_ptr<TObject>(FConnection->Copy()), FConnection);
     FDrawing->SyncronizePLCpin(nullptr, PageOfSymbol(S), S, FConnection, Address, FUpdateRefSymbol,
                                FUpdatePins, FUndoList.get());
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The undoable synchronisation of a PLC pin with its counterpart (the PLC reference symbol's pin
-// or the PLC module's). Every pin the synchronisation changes is recorded and put back by undo.
+// or the PLC module's). The pin and every pin the synchronisation changes are recorded and put
+// back by undo.
 
 #include "editing/Commands.h"
 

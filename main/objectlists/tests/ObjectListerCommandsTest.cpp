@@ -183,6 +183,17 @@ TEST(ObjectListerCommands, PinTextsOfPlcPinsSynchroniseTheirCounterpartAndUndo)
     EXPECT_EQ(PinText(Ref, tt_PinFunction), "E0.0");
     EXPECT_EQ(PinText(Module, tt_PinName, 1), "2");
 
+    // The module's input pin moved to another address takes the reference's pin there.
+    P.Edit([&] { Address.SetValueAsString(ModulePin, "E0.1"); });
+    EXPECT_EQ(PinText(Module, tt_PinFunction), "E0.1");
+    EXPECT_EQ(PinText(Module, tt_PinName), "R2");
+    P.Undo();
+    EXPECT_EQ(PinText(Module, tt_PinFunction), "E0.0");
+    EXPECT_EQ(PinText(Module, tt_PinName), "1") << "the pin's own synchronised texts come back";
+    P.Redo();
+    EXPECT_EQ(PinText(Module, tt_PinName), "R2");
+    P.Undo();
+
     // A pin of a symbol that is no PLC symbol changes alone.
     TGdrSymbol* Plain = P.Symbol(P.A, 0);
     doctest::SetPins(*P.D, Plain, {"1"});
