@@ -77,16 +77,11 @@ String FullNameSubName(const TGdrSymbol* S)
 }
 
 // A number in 0..2147483647 by the program's format.
-bool InQuantityRange(const String& AValue, double& AValue2)
+bool InQuantityRange(const String& AText)
 {
-    return TryStrToFloat(AValue, AValue2, DefaultFormatSettings()) && AValue2 >= 0 &&
-           AValue2 <= double(std::numeric_limits<std::int32_t>::max());
-}
-
-// The symbol changes and its mark go together both ways.
-void MarkSymbol(TGdrSymbol* S)
-{
-    S->Changed();
+    double V = 0;
+    return TryStrToFloat(AText, V, DefaultFormatSettings()) && V >= 0 &&
+           V <= double(std::numeric_limits<std::int32_t>::max());
 }
 
 } // namespace
@@ -214,8 +209,7 @@ TObjectListerViewSet TOLColumnSymbolQuantity::ClassViews()
 void TOLColumnSymbolQuantity::Validate(const TObjectListerRow&, const String& AValue,
                                        bool& AValid) const
 {
-    double V = 0;
-    AValid = InQuantityRange(AValue, V);
+    AValid = InQuantityRange(AValue);
 }
 
 String TOLColumnSymbolQuantity::GetValueAsString(const TObjectListerRow& ARow,
@@ -232,15 +226,14 @@ void TOLColumnSymbolQuantity::SetValueAsString(TObjectListerRow& ARow, const Str
     if (!S || !TryStrToFloat(AValue, New, DefaultFormatSettings()))
         return;
     const double Old = S->Quantity();
-    RunChange([S, New] { S->SetQuantity(New), MarkSymbol(S); },
-              [S, Old] { S->SetQuantity(Old), MarkSymbol(S); });
+    RunChange([S, New] { S->SetQuantity(New), S->Changed(); },
+              [S, Old] { S->SetQuantity(Old), S->Changed(); });
 }
 
 void TOLColumnSymbolPosZ::Validate(const TObjectListerRow&, const String& AValue,
                                    bool& AValid) const
 {
-    double V = 0;
-    AValid = InQuantityRange(AValue, V);
+    AValid = InQuantityRange(AValue);
 }
 
 String TOLColumnSymbolPosZ::GetValueAsString(const TObjectListerRow& ARow, TColumnValueKind) const
@@ -265,7 +258,7 @@ void TOLColumnSymbolPosZ::SetValueAsString(TObjectListerRow& ARow, const String&
         T3DLongPoint P = S->Position();
         P.Z = Z;
         S->SetPosition(P);
-        MarkSymbol(S);
+        S->Changed();
     };
     RunChange([SetZ, New] { SetZ(New); }, [SetZ, Old] { SetZ(Old); });
 }
@@ -316,7 +309,7 @@ void TOLColumnSymbolElectrical::SetValueAsString(TObjectListerRow& ARow, const S
     const bool Mech = FMechanical;
     const auto Set = [S, Mech](bool ANot) {
         Mech ? S->SetNotMechanic(ANot) : S->SetNotElectric(ANot);
-        MarkSymbol(S);
+        S->Changed();
     };
     const bool Old = Mech ? S->NotMechanic() : S->NotElectric();
     RunChange([Set, Yes] { Set(!Yes); }, [Set, Old] { Set(Old); });
@@ -424,7 +417,7 @@ void TOLColumnSymbolMainGroupIndex::SetValueAsString(TObjectListerRow& ARow, con
     const auto Set = [S](Integer AMain, Integer ASub) {
         S->SetMainGroupIndex(AMain);
         S->SetSubGroupIndex(ASub);
-        MarkSymbol(S);
+        S->Changed();
     };
     RunChange([Set, Main, Sub] { Set(Main, Sub); },
               [Set, OldMain, OldSub] { Set(OldMain, OldSub); });

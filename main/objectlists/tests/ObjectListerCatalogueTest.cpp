@@ -157,7 +157,7 @@ TEST(ObjectListerCatalogue, ZIsWrittenInThousandthsWithinItsRange)
     EXPECT_EQ(P.S()->Position().Z, 0);
 }
 
-TEST(ObjectListerCatalogue, DirectEditsAreOneUndoStepEach)
+TEST(ObjectListerCatalogue, EditsAreOneUndoStepEachWhateverTheColumn)
 {
     TCatalogueProject P;
     P.S()->SetSymbolType(st_Terminal, st_None);
@@ -166,6 +166,10 @@ TEST(ObjectListerCatalogue, DirectEditsAreOneUndoStepEach)
     TObjectListerLineRow LineRow(&P.W, P.B);
     LineRow.SetLine(P.Wire);
     P.Wire->SetLineTexts(new TLineTexts(P.D->DefTexts()));
+    TObjectListerTextRow TextRow(&P.W, P.B);
+    TextRow.SetText(P.Text);
+    P.D->LocalAskData()->Add("Drawn by");
+    P.D->LocalAskData()->Add("Checked by");
     struct TCase {
         std::unique_ptr<TObjectListerColumn> Column;
         TObjectListerRow* Row;
@@ -184,6 +188,10 @@ TEST(ObjectListerCatalogue, DirectEditsAreOneUndoStepEach)
         {std::make_unique<TOLColumnLineName>(P.M()), &LineRow, "-W1", "-W1"},
         {std::make_unique<TOLColumnLineArticleText>(P.M()), &LineRow, "NYM", "NYM"},
         {std::make_unique<TOLColumnLineQuantity>(P.M()), &LineRow, "2.5", "2.5"},
+        {std::make_unique<TOLColumnTextValue>(P.M()), &TextRow, "changed", "changed"},
+        // The page holds no values yet: the list grows to the name's place.
+        {std::make_unique<TOLColumnPageDatafield>(P.M(), "Checked by", P.D), &P.PageRow, "Bo",
+         "Bo"},
     };
     for (TCase& C : Cases) {
         const QString Before = C.Column->GetValueAsStringNormal(*C.Row);
