@@ -1,3 +1,14 @@
 #include "project/gui/RegisterProjectGui.h"
 
-void RegisterProjectGui() {}
+#include "project/document/RefIDDialogs.h"
+#include "project/gui/RefIDFormatDialog.h"
+
+void RegisterProjectGui()
+{
+    TRefIDDialogs Dialogs = RefIDDialogs();
+    // The format dialog, the page reference settings and the designation list files.
+    Dialogs.ExecuteRefIDFormatDialog = [](TRefIDSettings& ASettings) {
+        return ExecuteRefIDFormatDialog(ASettings);
+    };
+    SetRefIDDialogs(Dialogs);
+}
