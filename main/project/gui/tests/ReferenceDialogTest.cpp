@@ -3,11 +3,15 @@
 
 #include "project/gui/ReferenceDialog.h"
 
+#include "datadialogs/TextDialog.h"
+
 #include "foundation/Language.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "main/project/document/tests/DocumentTestHelpers.h"
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "model/DefTexts.h"
+#include "model/GdrText.h"
 #include "options/MeasureEdits.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
@@ -16,6 +20,7 @@
 #include "project/document/RefIDDialogs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -230,6 +235,29 @@ TEST_F(ReferenceDialogTest, UpdateAllPagesSetsBit128AndThePreviewShowsThePage)
                       F.UpdateAllPages->click();
                   }),
               prc_AllOfSize);
+}
+
+TEST_F(ReferenceDialogTest, TheLabelStyleIsTheProjectsRulerText)
+{
+    const TGdrText* Style = D->DefTexts()->GetText(tt_XPageRef);
+    const auto Height = Style->Height();
+    Run(1, 1, [this](TReferenceDlg& F) {
+        // The horizontal ruler's labels take the project's default text of their type.
+        Answerer.Then(TDialogKind::Form, 1, [](TDialogRequest& R) {
+            auto* T = qobject_cast<TTextDialog*>(R.Form);
+            ASSERT_NE(T, nullptr);
+            T->TextHeightBox->setEditText(QStringLiteral("5.0"));
+        });
+        F.H.TextDataSetupToolBtn->click();
+        // A cancelled text dialog changes nothing.
+        Answerer.Then(TDialogKind::Form, 0, [](TDialogRequest& R) {
+            qobject_cast<TTextDialog*>(R.Form)->TextHeightBox->setEditText(QStringLiteral("9.0"));
+        });
+        F.H.TextDataSetupToolBtn->click();
+    });
+    EXPECT_NE(D->DefTexts()->GetText(tt_XPageRef)->Height(), Height);
+    EXPECT_EQ(D->DefTexts()->GetText(tt_XPageRef)->Height(), 50);
+    EXPECT_EQ(D->DefTexts()->GetText(tt_YPageRef)->Height(), Height);
 }
 
 } // namespace
