@@ -19,3 +19,13 @@ const TRefIDDialogs& RefIDDialogs()
 {
     return Hooks();
 }
+
+std::uint8_t ShowPageReferenceDialog(QWidget* AOwner, TDrawing* ADrawing, TDocPage* APage)
+{
+    return HasPageReferenceDialog() ? Hooks().ShowReferenceDialog(AOwner, ADrawing, APage) : 0;
+}
+
+bool HasPageReferenceDialog()
+{
+    return static_cast<bool>(Hooks().ShowReferenceDialog);
+}

@@ -47,3 +47,8 @@ struct TRefIDDialogs {
 // Replaces every hook at once (an empty member clears that one).
 void SetRefIDDialogs(const TRefIDDialogs& ADialogs);
 const TRefIDDialogs& RefIDDialogs();
+
+// The page reference settings under the name the options dialog calls: the hook's answer, 0
+// while no dialog is registered (its button is then off).
+std::uint8_t ShowPageReferenceDialog(QWidget* AOwner, TDrawing* ADrawing, TDocPage* APage);
+bool HasPageReferenceDialog();
