@@ -514,11 +514,16 @@ TTerminalRowDlg::TTerminalRowDlg(QWidget* AOwner)
     FTabs->SetOwnerDrawHeight(FTabs->fontMetrics().height() + 4);
     FTabs->OnMeasureTab = [this](int AIndex, int& AWidth) { AWidth = FittedTabWidth(AIndex); };
     FTabs->OnDrawTab = [this](QPainter& P, const QRect& ARect, int AIndex, bool) {
-        const QRect R = ARect.adjusted(0, 3, 0, 0);
+        // Only a tab narrower than its caption cuts it; the body rectangle is a pixel short.
         const String Caption = u' ' + FTabs->Tabs().at(AIndex) + u' ';
+        const int Width = FittedTabWidth(AIndex);
+        const QFontMetrics& M = FTabs->fontMetrics();
         P.setPen(palette().color(QPalette::ButtonText));
-        P.drawText(R, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                   FTabs->fontMetrics().elidedText(Caption, Qt::ElideRight, R.width()));
+        P.drawText(ARect.adjusted(0, 3, 0, 0),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                   M.horizontalAdvance(Caption) > Width
+                       ? M.elidedText(Caption, Qt::ElideRight, Width)
+                       : Caption);
     };
     FTabs->setContextMenuPolicy(Qt::CustomContextMenu);
     FTabs->OnClick = [this] {
