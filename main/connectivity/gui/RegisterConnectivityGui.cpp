@@ -1,6 +1,7 @@
 #include "connectivity/gui/RegisterConnectivityGui.h"
 
 #include "connectivity/NetFileIO.h"
+#include "connectivity/NetgenList.h"
 #include "connectivity/WireNumberRun.h"
 #include "connectivity/gui/DesignCheckWindow.h"
 #include "connectivity/gui/MechanicalPlacement.h"
@@ -149,6 +150,25 @@ void RegisterNetDialogs()
     };
     SetListFileServices(std::move(files));
     TNetListServices nets = NetListServices();
+    // The net list of the project to and from a file in the chosen format, and its reset.
+    nets.ExportProjectNetList = [](TDocWindow& AWindow, const String& AFileName,
+                                   const String& AFormat, TStringList& AErrors) {
+        int count = 0;
+        if (AWindow.Drawing())
+            Netgen::WriteNetList(AWindow.Drawing(), AFileName, AFormat, count, false, &AErrors);
+    };
+    nets.ImportProjectNetList = [](TDocWindow& AWindow, const String& AFileName,
+                                   const String& AFormat, Byte AFlags, TStringList& AErrors) {
+        int count = 0;
+        if (AWindow.Drawing())
+            Netgen::ReadNetList(AWindow.Drawing(), AFileName, AFormat, count, &AErrors, false,
+                                AFlags & nd_UpdateSignals, AFlags & nd_UpdateTypes,
+                                AFlags & nd_UpdateArticles);
+    };
+    nets.ConfirmResetNetList = [](TDocWindow& AWindow) {
+        if (AWindow.Drawing())
+            Netgen::ResetDrawingNetList(AWindow.Drawing());
+    };
     nets.ApplyMechanicalPlacement = [](TDocWindow& AWindow, const String& AFormat,
                                        const String& AFileName, TStringList& AErrors) {
         int count = 0;

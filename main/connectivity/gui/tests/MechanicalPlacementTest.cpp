@@ -4,9 +4,11 @@
 
 #include "connectivity/gui/MechanicalPlacement.h"
 
+#include "connectivity/gui/RegisterConnectivityGui.h"
 #include "connectivity/gui/tests/DesignCheckGuiFixture.h"
 #include "connectivity/netfiles/NetFiles.h"
 #include "connectivity/tests/NetDrawing.h"
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "files/cadfile/tests/CadFileTestSupport.h"
@@ -283,6 +285,39 @@ TEST_F(MechanicalPlacementTest, AChangedTypeReplacesTheSymbolInItsPlace)
     Undo();
     EXPECT_EQ(Page->Symbols()->Symbol(index), K1);
     EXPECT_EQ(Page->Symbols()->IndexOf(now), -1);
+}
+
+} // namespace
+
+namespace {
+
+// The window's net commands reach the files through the registered services.
+TEST_F(MechanicalPlacementTest, TheNetCommandsReachTheFilesThroughTheirServices)
+{
+    RegisterNetFiles();
+    RegisterConnectivityGui();
+    const TNetListServices& nets = NetListServices();
+    ASSERT_TRUE(nets.ExportProjectNetList && nets.ImportProjectNetList &&
+                nets.ConfirmResetNetList && nets.ApplyMechanicalPlacement);
+    const String file = FDir.File(QStringLiteral("project.net"));
+    TStringList errors;
+    nets.ExportProjectNetList(*Window, file, QStringLiteral("Mech"), errors);
+    EXPECT_TRUE(FDir.Read(QStringLiteral("project.net")).contains("COMP K1 "));
+
+    TNetFileComp k1 = As(K1);
+    k1.X = 0;
+    TNetFileContent content;
+    content.Comps = {k1, As(K2), As(K5)};
+    String error;
+    ASSERT_TRUE(WriteNetListFile(content, file, QStringLiteral("Mech"), {}, error));
+    errors.Clear();
+    // The command works on the window's current page.
+    Window->SetCurPage(Page);
+    nets.ApplyMechanicalPlacement(*Window, QStringLiteral("Mech"), file, errors);
+    EXPECT_EQ(K1->Position().X, 0);
+    EXPECT_EQ(errors.Count(), 0);
+    SetNetListServices({});
+    SetListFileServices({});
 }
 
 } // namespace
