@@ -1,3 +1,8 @@
 #include "project/gui/RegisterProjectGui.h"
 
-void RegisterProjectGui() {}
+#include "project/gui/RefIDManager.h"
+
+void RegisterProjectGui()
+{
+    RegisterRefIDManager();
+}
