@@ -2,6 +2,8 @@
 
 #include "project/gui/RefIDManager.h"
 
+#include "project/gui/RefIDListFiles.h"
+
 #include "datadialogs/SignalIDFrame.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
@@ -199,7 +201,8 @@ TRefIdDialog::TRefIdDialog(TDocWindow* ADocWindow, TDrawing* ADrawing, TObjectRe
         if (const int H = GPanelHeights[std::size_t(A)]; H > 0)
             Controls(A).Panel->resize(Controls(A).Panel->width(), H);
     ApplyMode();
-    ActionImportItem->setVisible(false);
+    // The import into the active aspect is offered where importing is.
+    ActionImportItem->setVisible(FSetupOnly);
     const bool Tree = Defs() && Defs()->GetBool(kk_RefIDsTreeView);
     TreeViewToolBtn->setChecked(Tree);
     ListViewToolBtn->setChecked(!Tree);
@@ -336,6 +339,15 @@ void TRefIdDialog::BuildForm()
     connect(TreeViewToolBtn, &QAction::triggered, this, [this] { SwitchView(true); });
     connect(ListViewToolBtn, &QAction::triggered, this, [this] { SwitchView(false); });
     connect(ActionSettings, &QAction::triggered, this, &TRefIdDialog::ActionSettingsExecute);
+    for (QAction* A : {ExportData, PopupExportAll})
+        connect(A, &QAction::triggered, this, [this] { ExportAllRefIDs(this, *FRefIDs); });
+    for (QAction* A : {ActionExportItem, PopupExport})
+        connect(A, &QAction::triggered, this,
+                [this] { ExportAspectRefIDs(this, *FRefIDs, ActiveAspect()); });
+    for (QAction* A : {ImportData, PopupImport})
+        connect(A, &QAction::triggered, this, [this] { ImportDesignations(std::nullopt); });
+    connect(ActionImportItem, &QAction::triggered, this,
+            [this] { ImportDesignations(ActiveAspect()); });
     connect(ActionAddItem, &QAction::triggered, this, [this] { AddDesignation(true); });
     connect(ActionAddTopLevelItem, &QAction::triggered, this, [this] { AddDesignation(false); });
     connect(ActionEditItem, &QAction::triggered, this, &TRefIdDialog::EditItem);
@@ -827,7 +839,10 @@ void TRefIdDialog::SetActiveView(TAspectKind AAspect)
         static_cast<QHBoxLayout*>(C.Panel->layout()->itemAt(0)->layout())->addWidget(ToolBarAspect);
     }
     ToolBarAspect->setVisible(!C.Collapsed);
+    ActionExportItem->setText(GetLanguageTextNoHotkey(C.IDS_RefIdExportAspectConst));
     ActionExportItem->setToolTip(GetLanguageText(C.IDS_RefIdExportAspectConst2));
+    ActionImportItem->setText(GetLanguageText(C.IDS_RefIdImportAspectConst2));
+    ActionImportItem->setToolTip(GetLanguageText(C.IDS_RefIdImportAspectConst2));
     UpdateCaption();
     UpdateActions();
 }
@@ -1213,6 +1228,17 @@ void TRefIdDialog::UsedBoxShowList(TAspectKind AAspect)
     }
     delete Symbols;
     ShowListWindow(R);
+}
+
+// ---- list files
+
+void TRefIdDialog::ImportDesignations(std::optional<TAspectKind> AOnly)
+{
+    if (!ImportRefIDs(this, *FDrawing, AOnly))
+        return;
+    RefreshAspectViews();
+    LayoutAspectPanels();
+    ExportData->setEnabled(FRefIDs->InUse());
 }
 
 // ---- format settings

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <unordered_set>
 
 class QAction;
@@ -112,6 +113,9 @@ public:
     void ShowIfPagesUsed(bool AFlag);
     void UsedBoxGoto(TAspectKind AAspect);
     void UsedBoxShowList(TAspectKind AAspect);
+
+    // ---- list files: import into every aspect, or only into AOnly
+    void ImportDesignations(std::optional<TAspectKind> AOnly);
 
     // ---- format settings
     void ActionSettingsExecute();
