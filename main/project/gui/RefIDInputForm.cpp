@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,12 +71,15 @@ TFormInputRefID::TFormInputRefID(QWidget* AParent) : QDialog(AParent)
 void TFormInputRefID::showEvent(QShowEvent* AEvent)
 {
     QDialog::showEvent(AEvent);
-    if (LabeledEditDesignation->isEnabled()) {
+    // After the window took its focus (which selects a line edit's text): the text stays
+    // unselected and the caret goes after its last character.
+    QTimer::singleShot(0, this, [this] {
+        if (!LabeledEditDesignation->isEnabled())
+            return;
         LabeledEditDesignation->setFocus();
-        // The text stays unselected: the caret goes after the last character.
         LabeledEditDesignation->deselect();
         LabeledEditDesignation->end(false);
-    }
+    });
 }
 
 bool InputReferenceDesignation(const String& ACaption, String& ADesignation, String& ADescription)

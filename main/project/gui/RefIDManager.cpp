@@ -207,6 +207,11 @@ TRefIdDialog::TRefIdDialog(TDocWindow* ADocWindow, TDrawing* ADrawing, TObjectRe
     TreeViewToolBtn->setChecked(Tree);
     ListViewToolBtn->setChecked(!Tree);
     RefreshAspectViews();
+    for (TAspectKind A : TAspect::AllAspectKinds())
+        if (PanelShown(A)) {
+            SetActiveView(A);
+            break;
+        }
     LayoutAspectPanels();
     UpdateCaption();
     RestoreGeometry();
