@@ -8,6 +8,12 @@ std::unique_ptr<INetFileIO>& Registered()
     return io;
 }
 
+TNetFileOptionsHook& OptionsHook()
+{
+    static TNetFileOptionsHook hook;
+    return hook;
+}
+
 } // namespace
 
 void SetNetFileIO(std::unique_ptr<INetFileIO> AIO)
@@ -18,4 +24,19 @@ void SetNetFileIO(std::unique_ptr<INetFileIO> AIO)
 INetFileIO* NetFileIO()
 {
     return Registered().get();
+}
+
+void SetNetFileOptionsHook(TNetFileOptionsHook AHook)
+{
+    OptionsHook() = std::move(AHook);
+}
+
+bool HasNetFileOptionsHook()
+{
+    return bool(OptionsHook());
+}
+
+bool RunNetFileOptionsDialog(int& ASortIndex, bool& AExcludeCables, bool& ACompleteNet)
+{
+    return OptionsHook() && OptionsHook()(ASortIndex, AExcludeCables, ACompleteNet);
 }

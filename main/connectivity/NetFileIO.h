@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,3 +41,13 @@ public:
 void SetNetFileIO(std::unique_ptr<INetFileIO> AIO);
 // Nil while none is registered.
 INetFileIO* NetFileIO();
+
+// The content options of a net list (sort index, cables left out, complete nets) chosen by the
+// user for the list file dialog; the values change only when confirmed. Registered by the
+// design check's windows.
+using TNetFileOptionsHook =
+    std::function<bool(int& ASortIndex, bool& AExcludeCables, bool& ACompleteNet)>;
+void SetNetFileOptionsHook(TNetFileOptionsHook AHook);
+bool HasNetFileOptionsHook();
+// False, nothing changed, when cancelled or while none is registered.
+bool RunNetFileOptionsDialog(int& ASortIndex, bool& AExcludeCables, bool& ACompleteNet);

@@ -16,5 +16,7 @@ void RegisterConnectivity()
 
 THookList ConnectivityHooks()
 {
-    return {{"net-file formats", "netfiles", [] { return NetFileIO() != nullptr; }}};
+    return {
+        {"net-file formats", "netfiles", [] { return NetFileIO() != nullptr; }},
+        {"net file options dialog", "connectivity_gui", [] { return HasNetFileOptionsHook(); }}};
 }

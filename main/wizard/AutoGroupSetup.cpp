@@ -24,6 +24,19 @@ QCheckBox* Check(QWidget* AParent, const char* AName, Word ACaption, Word AHint)
     return C;
 }
 
+// The settings object writes only a value that differs from the one read (a default too), but
+// closing the dialog writes every key of the set-up, so the file shows what the grouping uses.
+void WriteThrough(TKvnKey AKey, const String& AValue)
+{
+    const TKvnInitData& Row = KvnInitData(AKey);
+    Defs()->WriteValue(QString::fromLatin1(Row.Section), QString::fromLatin1(Row.Key), AValue);
+}
+
+String Bool10(bool AValue)
+{
+    return AValue ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 } // namespace
 
 TFormTerminalRowAutoGroupSetup::TFormTerminalRowAutoGroupSetup(QWidget* AOwner) : TMrlDialog(AOwner)
@@ -78,12 +91,13 @@ void TFormTerminalRowAutoGroupSetup::LoadSettings()
 
 void TFormTerminalRowAutoGroupSetup::SaveSettings()
 {
-    TDefsObject* D = Defs();
-    D->SetAutoGroupAlfaNumsort(ChkAlfaNumSort->isChecked());
-    D->SetAutoGroupDifferendTermNosEqualsDifferendComponents(
-        ChkDifferendTermNosEqualsDifferendComponents->isChecked());
-    D->SetAutoGroupSameTermNoEqualsSameComponent(ChkSameTermNoEqualsSameComponent->isChecked());
-    D->SetAutoGroupLayeringUsingDB(ChkLayeringUsingDB->isChecked());
+    // The five keys are read from the file each time (no cache to keep in step).
+    WriteThrough(kk_AutoGroupAlfaNumsort, Bool10(ChkAlfaNumSort->isChecked()));
+    WriteThrough(kk_AutoGroupDifferendTermNosEqualsDifferendComponents,
+                 Bool10(ChkDifferendTermNosEqualsDifferendComponents->isChecked()));
+    WriteThrough(kk_AutoGroupSameTermNoEqualsSameComponent,
+                 Bool10(ChkSameTermNoEqualsSameComponent->isChecked()));
+    WriteThrough(kk_AutoGroupLayeringUsingDB, Bool10(ChkLayeringUsingDB->isChecked()));
     Integer Layers = 0;
     if (ChkLayered->isChecked()) {
         bool Ok = false;
@@ -91,7 +105,7 @@ void TFormTerminalRowAutoGroupSetup::SaveSettings()
         if (!Ok)
             Layers = 1;
     }
-    D->SetAutoGroupNumberOfLayersPrComponent(Layers);
+    WriteThrough(kk_AutoGroupNumberOfLayersPrComponent, QString::number(Layers));
 }
 
 void ShowAutoGroupSetup(QWidget* AOwner)

@@ -17,6 +17,7 @@
 #include "symbols/SymbolList.h"
 #include "uikit/TabSet.h"
 #include "uikit/core/Dialogs.h"
+#include "uikit/core/TabLayout.h"
 #include "wizard/AutoGroupSetup.h"
 
 #include <QAbstractListModel>
@@ -473,6 +474,27 @@ void TTerminalBoxList::contextMenuEvent(QContextMenuEvent* AEvent)
 
 // ---------------------------------------------------------------- the window
 
+std::vector<int> ShrinkTabWidths(const std::vector<int>& AWidths, int AAvailable, int AMinimum)
+{
+    std::vector<int> Sorted = AWidths;
+    std::sort(Sorted.begin(), Sorted.end());
+    // The narrow tabs keep their width; the others share what is left equally.
+    int Left = AAvailable;
+    int Cap = INT_MAX;
+    for (std::size_t I = 0; I < Sorted.size(); ++I) {
+        const int Rest = int(Sorted.size() - I);
+        if (Sorted[I] * Rest > Left) {
+            Cap = std::max(AMinimum, Left / Rest);
+            break;
+        }
+        Left -= Sorted[I];
+    }
+    std::vector<int> Widths;
+    for (int W : AWidths)
+        Widths.push_back(std::min(W, Cap));
+    return Widths;
+}
+
 TTerminalRowDlg::TTerminalRowDlg(QWidget* AOwner)
     : QWidget(AOwner, Qt::Tool | Qt::WindowStaysOnTopHint),
       FDocWin(dynamic_cast<TDocWindow*>(AOwner))
@@ -487,6 +509,17 @@ TTerminalRowDlg::TTerminalRowDlg(QWidget* AOwner)
     FTabs = new TKvnTabSet(this);
     FTabs->SetTabPosition(tpTop);
     FTabs->setFixedHeight(24);
+    // Shrink to fit: the tabs share the strip with cut captions instead of scrolling.
+    FTabs->SetStyle(tsOwnerDraw);
+    FTabs->SetOwnerDrawHeight(FTabs->fontMetrics().height() + 4);
+    FTabs->OnMeasureTab = [this](int AIndex, int& AWidth) { AWidth = FittedTabWidth(AIndex); };
+    FTabs->OnDrawTab = [this](QPainter& P, const QRect& ARect, int AIndex, bool) {
+        const QRect R = ARect.adjusted(0, 3, 0, 0);
+        const String Caption = u' ' + FTabs->Tabs().at(AIndex) + u' ';
+        P.setPen(palette().color(QPalette::ButtonText));
+        P.drawText(R, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   FTabs->fontMetrics().elidedText(Caption, Qt::ElideRight, R.width()));
+    };
     FTabs->setContextMenuPolicy(Qt::CustomContextMenu);
     FTabs->OnClick = [this] {
         if (!FLoadingTab)
@@ -605,6 +638,18 @@ void TTerminalRowDlg::AddTerminalRow(const String& ATermRowName, bool ASelect)
     FTabs->SetTabIndex(I);
     FLoadingTab = false;
     UpdateData(FTabs->Tabs().at(I));
+}
+
+int TTerminalRowDlg::FittedTabWidth(int AIndex) const
+{
+    const QStringList& Names = FTabs->Tabs();
+    std::vector<int> Widths;
+    for (const String& Name : Names)
+        Widths.push_back(FTabs->fontMetrics().horizontalAdvance(u' ' + Name + u' '));
+    const int Available = FTabs->width() - FTabs->StartMargin() - FTabs->EndMargin() -
+                          TabEdgeWidth * int(Names.size() + 1);
+    const int Minimum = FTabs->fontMetrics().horizontalAdvance(QStringLiteral(" W... "));
+    return ShrinkTabWidths(Widths, Available, Minimum).at(std::size_t(AIndex));
 }
 
 void TTerminalRowDlg::LoadSelectedTab()

@@ -40,6 +40,10 @@ struct TTerminalBoxListItem {
     }
 };
 
+// The widths tabs take when they share AAvailable pixels (their edges already taken off): as
+// they are when all fit, else the widest cut to one common width, never below AMinimum.
+std::vector<int> ShrinkTabWidths(const std::vector<int>& AWidths, int AAvailable, int AMinimum);
+
 // The private drag formats: the selected boxes, and one symbol button ("terminal,index").
 inline constexpr char TermBoxesMime[] = "application/x-mrlcad-terminal-boxes";
 inline constexpr char TermButtonMime[] = "application/x-mrlcad-terminal-button";
@@ -150,6 +154,8 @@ private:
     void LayOut();
     void PlaceButtons();
     void LoadSelectedTab();
+    // The width of tab AIndex when all tabs share the strip (ShrinkTabWidths).
+    int FittedTabWidth(int AIndex) const;
     String RowName() const;
     int FindTab(const String& AName, bool AExact) const;
 

@@ -1,7 +1,10 @@
 #include "connectivity/gui/RegisterConnectivityGui.h"
 
+#include "connectivity/NetFileIO.h"
 #include "connectivity/WireNumberRun.h"
 #include "connectivity/gui/DesignCheckWindow.h"
+#include "connectivity/gui/MechanicalPlacement.h"
+#include "connectivity/gui/NetDialogs.h"
 #include "connectivity/gui/OnlineDesignCheck.h"
 #include "connectivity/gui/PlcAddressDialog.h"
 #include "connectivity/gui/StatusTypeDialog.h"
@@ -124,10 +127,44 @@ TWireNumberRunHost WindowRunHost(TDocWindow& AWindow)
     return host;
 }
 
+// The net-list format dialog over the net definitions of the program folder (read each time:
+// a definition added meanwhile is offered), the net options and the PCB placement.
+void RegisterNetDialogs()
+{
+    TListFileServices files = ListFileServices();
+    files.ShowNetDialog = [](TDocWindow&, int AMode, String& AFileName, String& AFormatName,
+                             Byte& AFlags) {
+        TStringList none;
+        TStringList* formats = &none;
+        if (TDefsObject* settings = Defs()) {
+            settings->ReadAllIoFileFormats();
+            formats = settings->NetFileFormats();
+        }
+        return ShowNetDialog(AMode == 1, AFileName, AFormatName, AFlags, *formats);
+    };
+    files.ShowNetOptionsDialog = [](TDocWindow& AWindow) {
+        if (AWindow.Drawing())
+            ShowNetOptionsDialog(*AWindow.Drawing(), NetDisplayLimits().RbMin,
+                                 NetDisplayLimits().RbMax);
+    };
+    SetListFileServices(std::move(files));
+    TNetListServices nets = NetListServices();
+    nets.ApplyMechanicalPlacement = [](TDocWindow& AWindow, const String& AFormat,
+                                       const String& AFileName, TStringList& AErrors) {
+        int count = 0;
+        if (AWindow.CurPage())
+            ApplyMechanicalPlacement(AWindow, *AWindow.CurPage(), count, AErrors, AFormat,
+                                     AFileName);
+    };
+    SetNetListServices(std::move(nets));
+    SetNetFileOptionsHook(&ShowNetFileOptionsDialog);
+}
+
 } // namespace
 
 void RegisterConnectivityGui()
 {
+    RegisterNetDialogs();
     TDesignCheckServices services;
     services.ShowWindow = ShowWindow;
     services.CreateOnlineCheck = CreateOnlineCheck;

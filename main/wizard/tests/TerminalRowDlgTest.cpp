@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScrollBar>
 
 using termtest::TermRowTest;
 
@@ -224,7 +225,16 @@ TEST_F(AutoGroupSetupTest, DefaultsShowAndStayAfterClosing)
         EXPECT_EQ(F.EditNumberOfLayersPrComponent->text(), "1");
         EXPECT_EQ(F.windowTitle(), "Automatic grouping");
     });
-    // Every read goes to the file.
+    // Closing wrote all five keys, the defaults too; every read goes to the file.
+    TStringList Keys;
+    Settings->ReadUserSection(QStringLiteral("ShowTermRowWindow"), &Keys);
+    QStringList Lines;
+    for (int I = 0; I < Keys.Count(); ++I)
+        Lines << Keys.Strings(I);
+    EXPECT_EQ(Lines, QStringList({"AutoGroupAlfaNumSort=1",
+                                  "AutoGroupDifferendTermNosEqualsDifferendComponents=1",
+                                  "AutoGroupSameTermNoEqualsSameComponent=1",
+                                  "AutoGroupLayeringUsingDB=1", "NumberOfLayersPrComponent=0"}));
     const TAutoGroupSettings S = StoredAutoGroupSettings();
     EXPECT_TRUE(S.AlfaNumSort && S.DifferendTermNosEqualsDifferendComponents &&
                 S.SameTermNoEqualsSameComponent && S.LayeringUsingDB);
@@ -274,4 +284,45 @@ TEST_F(TerminalRowDlgTest, TheCommandOpensTheSelectedRowAndTheEditorFollowsTheSe
     Sel->CurSymbol = nullptr;
     Window->OnSelectionChangedMC()->Fire(Window.get());
     EXPECT_TRUE(E->SelectedIndexes().empty());
+}
+
+TEST(ShrinkTabWidths, TheWidestShareWhatTheNarrowOnesLeave)
+{
+    const struct {
+        const char* Name;
+        std::vector<int> Widths;
+        int Available;
+        std::vector<int> Want;
+    } Cases[] = {
+        {"all fit", {30, 50, 40}, 120, {30, 50, 40}},
+        {"the widest cut", {30, 100, 90}, 150, {30, 60, 60}},
+        {"all cut", {80, 90}, 100, {50, 50}},
+        {"not below the minimum", {80, 90}, 20, {25, 25}},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(ShrinkTabWidths(C.Widths, C.Available, 25), C.Want) << C.Name;
+}
+
+TEST_F(TerminalRowDlgTest, TabsOfLongRowNamesShrinkToFitInsteadOfScrolling)
+{
+    PutRow("X1", {{"1"}});
+    TTerminalRowDlg& E = Open(*Window, QStringLiteral("X1"));
+    const QString Long = QStringLiteral("=PLANT+CABINET-X");
+    for (int I = 2; I <= 4; ++I)
+        E.AddTerminalRow(Long + QString::number(I), false);
+    E.Tabs()->resize(260, E.Tabs()->height());
+    E.Tabs()->PaintToImage();
+    EXPECT_EQ(E.Tabs()->VisibleTabs(), 4);
+    EXPECT_TRUE(E.Tabs()->Scroller()->isHidden());
+    const std::vector<TTabPos>& Tabs = E.Tabs()->TabPositions();
+    ASSERT_EQ(Tabs.size(), 4u);
+    EXPECT_LT(Tabs[1].Width,
+              E.Tabs()->fontMetrics().horizontalAdvance(u' ' + Long + QStringLiteral("2 ")));
+    EXPECT_EQ(Tabs[1].Width, Tabs[3].Width);
+    EXPECT_LE(Tabs[3].StartPos + Tabs[3].Width, 260);
+    // A wide strip gives every tab its whole caption.
+    E.Tabs()->resize(900, E.Tabs()->height());
+    E.Tabs()->PaintToImage();
+    EXPECT_EQ(E.Tabs()->TabPositions()[1].Width,
+              E.Tabs()->fontMetrics().horizontalAdvance(u' ' + Long + QStringLiteral("2 ")));
 }
