@@ -11,11 +11,13 @@ shots="$PWD/docs/screenshots"
 mkdir -p "$shots"
 work=$(mktemp -d)
 mkdir -p "$work/home"
+# A copy of the sample: its lock file and the edit never touch the repository.
+cp data/Samples/MotorStarter.PRO "$work/"
 printf '[LastUsed]\r\nRefIDsTreeView=Yes\r\n' > "$work/home/KvnCad.INI"
 cat > "$work/drive.sh" <<DRIVE
 #!/bin/sh
 export ASAN_OPTIONS=detect_leaks=0
-"$PWD/build-test/bin/mrlcad" "/N:$work/home" "$PWD/data/Samples/MotorStarter.PRO" >"$work/log" 2>&1 &
+"$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
 pid=\$!
 for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
 # The program's own start-up work has no event to wait for from outside: give it a moment.

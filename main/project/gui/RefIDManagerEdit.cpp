@@ -12,6 +12,7 @@
 #include "uikit/core/Dialogs.h"
 
 #include <QAction>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QTreeWidget>
@@ -241,6 +242,8 @@ void TRefIdDialog::EditItem()
         Node->setText(1, Descr);
     if (Changed) {
         bool Asked = false;
+        // Every node by its designation, made at the first other one renamed.
+        QHash<const TReferenceID*, QTreeWidgetItem*> NodeOf;
         for (int I = 0; I < L->Count(); ++I) {
             TReferenceID* O = L->GetReferenceIDs(I);
             if (!O || O == R || !O->ID().startsWith(OldFull))
@@ -255,7 +258,10 @@ void TRefIdDialog::EditItem()
             if (Tree) {
                 // The node shows its part below the parent node; an unrelated designation that
                 // was renamed with it must not keep its old text on screen.
-                if (QTreeWidgetItem* ON = FindNode(A, O)) {
+                if (NodeOf.isEmpty())
+                    for (QTreeWidgetItemIterator It(C.TreeView); *It; ++It)
+                        NodeOf.insert(RefOf(*It), *It);
+                if (QTreeWidgetItem* ON = NodeOf.value(O)) {
                     const String ParentText = NodeFullText(ON->parent());
                     ON->setText(0, O->ID().startsWith(ParentText) ? O->ID().mid(ParentText.size())
                                                                   : O->ID());

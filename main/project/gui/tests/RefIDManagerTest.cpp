@@ -197,6 +197,31 @@ TEST_F(RefIDManagerTest, AspectsInUseCannotBeHiddenAndHidingAllShowsAllAgain)
     }));
 }
 
+TEST_F(RefIDManagerTest, UsedPagesShowAndTheViewSwitchKeepsTheSelection)
+{
+    TReferenceID* G1 = Add(asFunction, "=G1");
+    TReferenceID* G2 = Add(asFunction, "=G2");
+    Use(G1);
+    EXPECT_TRUE(Manage(false, [&](TDlg& F) {
+        F.SetActiveView(asFunction);
+        F.SelectRefID(asFunction, G1);
+        F.ShowIfPagesUsed(true);
+        QListWidget* Box = F.Controls(asFunction).UsedBox;
+        EXPECT_FALSE(Box->isHidden());
+        ASSERT_EQ(Box->count(), 1);
+        EXPECT_EQ(Box->item(0)->text(), GetLanguageText(1660) + ": 1 (=G1)");
+        F.ShowUsedPagesOf(G2, asFunction);
+        EXPECT_TRUE(Box->isHidden()) << "not used";
+        F.SwitchView(true);
+        EXPECT_EQ(F.SelectedRefID(asFunction), G1);
+        EXPECT_EQ(F.CopyNode(), nullptr);
+        F.SelectRefID(asFunction, G2);
+        F.SwitchView(false);
+        EXPECT_EQ(F.SelectedRefID(asFunction), G2);
+    }));
+    EXPECT_FALSE(Defs()->GetBool(kk_RefIDsTreeView)) << "the view kind at closing is kept";
+}
+
 TEST_F(RefIDManagerTest, SelectionPreselectsTheLastPickAndCancelKeepsEdits)
 {
     TReferenceID* G1 = Add(asFunction, "=G1");
