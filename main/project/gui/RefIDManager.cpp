@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -140,6 +141,13 @@ private:
     TRefIdDialog* FDialog;
     TAspectKind FAspect;
 };
+
+void SetSubtreeExpanded(QTreeWidgetItem* ANode, bool AExpanded)
+{
+    ANode->setExpanded(AExpanded);
+    for (int K = 0; K < ANode->childCount(); ++K)
+        SetSubtreeExpanded(ANode->child(K), AExpanded);
+}
 
 // Widths are read and written only when the form-position file exists.
 String ExistingFormsIni()
@@ -371,15 +379,8 @@ void TRefIdDialog::BuildForm()
     connect(ActionShowItem, &QAction::triggered, this, [this] { ShowIfPagesUsed(true); });
     connect(PopupShow, &QAction::triggered, this, [this] { ShowIfPagesUsed(true); });
     const auto ExpandAll = [this](bool AExpand) {
-        QTreeWidget* Tree = Controls(ActiveAspect()).TreeView;
-        if (QTreeWidgetItem* N = Tree->currentItem()) {
-            std::function<void(QTreeWidgetItem*)> Walk = [&](QTreeWidgetItem* I) {
-                I->setExpanded(AExpand);
-                for (int K = 0; K < I->childCount(); ++K)
-                    Walk(I->child(K));
-            };
-            Walk(N);
-        }
+        if (QTreeWidgetItem* N = Controls(ActiveAspect()).TreeView->currentItem())
+            SetSubtreeExpanded(N, AExpand);
     };
     connect(ActionExpand, &QAction::triggered, this, [ExpandAll] { ExpandAll(true); });
     connect(ActionCollapse, &QAction::triggered, this, [ExpandAll] { ExpandAll(false); });
@@ -1054,8 +1055,12 @@ bool TRefIdDialog::eventFilter(QObject* AObject, QEvent* AEvent)
             continue;
         switch (AEvent->type()) {
         case QEvent::FocusIn:
+            ViewFocused(A);
+            break;
         case QEvent::MouseButtonPress:
             ViewFocused(A);
+            if (AObject == C.TreeView->viewport() && TreeMouseDown(A, AEvent))
+                return true;
             break;
         case QEvent::KeyPress:
             if (View) {
@@ -1081,6 +1086,26 @@ bool TRefIdDialog::eventFilter(QObject* AObject, QEvent* AEvent)
         return false;
     }
     return QDialog::eventFilter(AObject, AEvent);
+}
+
+bool TRefIdDialog::TreeMouseDown(TAspectKind AAspect, QEvent* AEvent)
+{
+    QTreeWidget* Tree = Controls(AAspect).TreeView;
+    const auto* Mouse = static_cast<QMouseEvent*>(AEvent);
+    QTreeWidgetItem* Node = Tree->itemAt(Mouse->position().toPoint());
+    if (!Node)
+        return false;
+    if (Mouse->button() == Qt::RightButton) {
+        Tree->setCurrentItem(Node);
+        return false;
+    }
+    // Ctrl on the expand button opens or closes the whole subtree.
+    if (Mouse->button() != Qt::LeftButton || !(Mouse->modifiers() & Qt::ControlModifier) ||
+        Node->childCount() == 0 ||
+        Mouse->position().toPoint().x() >= Tree->visualItemRect(Node).left())
+        return false;
+    SetSubtreeExpanded(Node, !Node->isExpanded());
+    return true;
 }
 
 bool TRefIdDialog::ViewKey(TAspectKind AAspect, int AKey, Qt::KeyboardModifiers AModifiers)

@@ -206,6 +206,8 @@ private:
     void SaveGeometry();
     void ViewFocused(TAspectKind AAspect);
     bool ViewKey(TAspectKind AAspect, int AKey, Qt::KeyboardModifiers AModifiers);
+    // Right press selects; Ctrl with the expand button toggles the whole subtree. True when taken.
+    bool TreeMouseDown(TAspectKind AAspect, QEvent* AEvent);
     void ListDragDrop(TAspectKind AAspect, QObject* AView, QEvent* AEvent);
     void NodeExpandedChanged(QTreeWidgetItem* ANode, bool AExpanded);
     void ShowPanel(TAspectKind AAspect, bool AShow);

@@ -13,6 +13,10 @@
 #include "project/gui/RefIDInputForm.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -503,6 +507,35 @@ TEST_F(RefIDManagerTest, TheDataDialogsRecordLetsGoOfDeletedDesignations)
     EXPECT_TRUE(ShowSelectRefIDDialog(D.get(), Rec, TAspectKindSet{asFunction}));
     EXPECT_EQ(Rec.GetAspect(asLocation), S1);
     SetSelectRefIDDialog({});
+}
+
+TEST_F(RefIDManagerTest, AnImportShowsTheAspectsItFilled)
+{
+    Add(asLocation, "+S1");
+    const QString File = QDir::temp().filePath(
+        QStringLiteral("refman-import-%1.txt").arg(QCoreApplication::applicationPid()));
+    {
+        QFile F(File);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write("=G1,Pumps\n-M1,Motor\n");
+    }
+    EXPECT_TRUE(Manage(true, [&](TDlg& F) {
+        EXPECT_FALSE(F.PanelShown(asFunction));
+        EXPECT_TRUE(F.ActionImportItem->isVisible()) << "offered in management mode";
+        Answerer.Then(TDialogKind::Form, 1, [File](TDialogRequest& R) {
+            auto* Chooser = qobject_cast<QFileDialog*>(R.Form);
+            ASSERT_NE(Chooser, nullptr);
+            Chooser->selectFile(File);
+        });
+        Answerer.Then(TDialogKind::Form, 1);
+        F.ImportData->trigger();
+        EXPECT_TRUE(F.PanelShown(asFunction));
+        EXPECT_TRUE(F.PanelShown(asProduct));
+        EXPECT_EQ(Nodes(F.Controls(asProduct).TreeView), (QStringList{"Plant", " -M1"}));
+        EXPECT_TRUE(F.ExportData->isEnabled());
+    }));
+    EXPECT_FALSE(D->Saved());
+    QFile::remove(File);
 }
 
 TEST(RefIDInputFormTest, TextsComeBackAsTypedAndTheWidthIsKept)
