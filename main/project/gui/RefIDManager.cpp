@@ -989,14 +989,33 @@ String TRefIdDialog::NodeFullText(const QTreeWidgetItem* ANode) const
 
 void TRefIdDialog::CollectFullNames(TAspectKind AAspect, QStringList& AList) const
 {
-    QTreeWidgetItem* Node = FControls[std::size_t(AAspect)].TreeView->currentItem();
+    const TAspectControls& C = FControls[std::size_t(AAspect)];
+    const TReferenceIDList* L = FRefIDs->List(AAspect);
+    const auto All = [&](const TReferenceID* AParent) {
+        for (int I = 0; L && I < L->Count(); ++I)
+            if (const TReferenceID* R = L->GetReferenceIDs(I);
+                R && (!AParent || L->IsChild(AParent, R)))
+                AList << R->StringID();
+    };
+    if (!TreeMode()) {
+        // The list has no subtree to walk: the row's designation and those below it, and for
+        // the none row every one, as the root gives in the tree.
+        QTreeWidgetItem* Row = C.ListView->currentItem();
+        if (!Row)
+            return;
+        if (const TReferenceID* R = SelectedRefID(AAspect)) {
+            AList << R->StringID();
+            All(R);
+        } else {
+            All(nullptr);
+        }
+        return;
+    }
+    QTreeWidgetItem* Node = C.TreeView->currentItem();
     if (!Node)
         return;
     if (!Node->parent()) {
-        if (const TReferenceIDList* L = FRefIDs->List(AAspect))
-            for (int I = 0; I < L->Count(); ++I)
-                if (const TReferenceID* R = L->GetReferenceIDs(I))
-                    AList << R->StringID();
+        All(nullptr);
         return;
     }
     std::function<void(const QTreeWidgetItem*)> Walk = [&](const QTreeWidgetItem* N) {
@@ -1374,7 +1393,7 @@ bool TRefIdDialog::Finish(bool AOk, TObjectRefID* ARefID, QStringList* AList)
             L->SetListIndexOf(Picks.GetAspect(A));
     if (ARefID)
         ARefID->Assign(Picks);
-    if (AList && TreeMode())
+    if (AList)
         for (TAspectKind A : TAspect::AllAspectKinds())
             CollectFullNames(A, *AList);
     return true;

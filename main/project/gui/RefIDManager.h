@@ -101,7 +101,7 @@ public:
     TReferenceID* SelectedRefID(TAspectKind AAspect) const;
     // The picks of selection mode, one per aspect.
     TRefIDRec SelectedDesignations() const;
-    // Full texts of the tree selection and everything below it (all with the root selected).
+    // Full texts of the selection and everything below it (all for the root or the none row).
     void CollectFullNames(TAspectKind AAspect, QStringList& AList) const;
     // Selects the node or row of the designation in the active view kind.
     bool SelectRefID(TAspectKind AAspect, const TReferenceID* ARefID);

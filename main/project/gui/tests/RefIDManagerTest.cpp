@@ -279,6 +279,16 @@ TEST_F(RefIDManagerTest, SelectionPreselectsTheLastPickAndCancelKeepsEdits)
         },
         &Names));
     EXPECT_EQ(Names, (QStringList{"=G2", "=G2.K1", "+S1"}));
+    // The list view answers the same (the none row stands for the root).
+    EXPECT_TRUE(Select(
+        false, 1, nullptr,
+        [&](TDlg& F) {
+            F.SelectRefID(asFunction, G2);
+            QTreeWidget* L = F.Controls(asLocation).ListView;
+            L->setCurrentItem(L->topLevelItem(0));
+        },
+        &Names));
+    EXPECT_EQ(Names, (QStringList{"=G2", "=G2.K1", "+S1"}));
 }
 
 TEST_F(RefIDManagerTest, HeaderClicksSortTheStoreAscendingThenDescending)
