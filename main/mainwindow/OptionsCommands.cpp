@@ -12,6 +12,7 @@
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/control/CmdCtrl.h"
+#include "project/document/RefIDDialogs.h"
 #include "uikit/tree/TreeViewWindow.h"
 
 #include <QAction>
@@ -83,6 +84,14 @@ bool HasOptionsDialogRunner()
 
 bool TMainForm::RunOptionsCommand(QAction* AAction)
 {
+    if (AAction->objectName() == QLatin1String("actOptionsProjectReferences")) {
+        // The designation manager of the active project.
+        TDocWindow* Doc = ActiveTDocWindow();
+        if (DoStandardOnClick(ci_OptionsProjectReferences, AAction) && Doc &&
+            RefIDDialogs().ShowRefIDManager)
+            RefIDDialogs().ShowRefIDManager(Doc, Doc->Drawing());
+        return true;
+    }
     const TOptionsRow* Row = FindOptionsRow(AAction->objectName());
     if (!Row)
         return false;
@@ -105,6 +114,8 @@ bool TMainForm::RunOptionsCommand(QAction* AAction)
 
 void TMainForm::EnableOptionsCommands()
 {
+    if (QAction* A = Action("actOptionsProjectReferences"); A && !RefIDDialogs().ShowRefIDManager)
+        A->setEnabled(false);
     if (GRunner)
         return;
     for (const TOptionsRow& Row : OptionsRows)

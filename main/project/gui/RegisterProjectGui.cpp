@@ -2,6 +2,7 @@
 
 #include "project/document/RefIDDialogs.h"
 #include "project/gui/RefIDFormatDialog.h"
+#include "project/gui/RefIDManager.h"
 #include "project/gui/ReferenceDialog.h"
 
 void RegisterProjectGui()
@@ -15,4 +16,6 @@ void RegisterProjectGui()
         return ShowReferenceSettingsDialog(AOwner, ADrawing, APage);
     };
     SetRefIDDialogs(Dialogs);
+    // The manager and its selection mode.
+    RegisterRefIDManager();
 }
