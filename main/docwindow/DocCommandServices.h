@@ -265,6 +265,8 @@ const TLayoutRouterServices& LayoutRouterServices();
 // 2 the PLC references.
 struct TObjectListerServices {
     std::function<void(TDocWindow& AWindow, int AMode)> ShowObjectLister;
+    // The window's lister windows go, before its drawing and event lists.
+    std::function<void(TDocWindow& AWindow)> WindowClosing;
 };
 void SetObjectListerServices(TObjectListerServices AServices);
 const TObjectListerServices& ObjectListerServices();

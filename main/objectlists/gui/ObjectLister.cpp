@@ -13,6 +13,7 @@
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
+#include "uikit/Gui.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
@@ -57,6 +59,14 @@ constexpr TViewTab ViewTabs[] = {{lc_Symbols, 1089},  {lc_Signals, 1090},   {lc_
                                  {lc_Pages, 63361},   {lc_Lines, 172}};
 
 constexpr TColumnType ct_RefFrameReference = 50;
+
+// A tool-bar picture of the program's image folder.
+QIcon ToolIcon(const char* AName)
+{
+    const auto Draw = ImageTableRenderer(ProgramFolder() + QStringLiteral("Images/"),
+                                         QStringLiteral("breeze:") + QLatin1String(AName), true);
+    return QIcon(QPixmap::fromImage(Draw(QSize(22, 22))));
+}
 
 TObjectListerView ViewOfSymbols(const std::vector<TGdrSymbol*>& ASymbols, bool APLCIoData)
 {
@@ -106,13 +116,12 @@ TObjectListerForm::TObjectListerForm(TDocWindow* AOwner)
 
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setIconSize(QSize(24, 24));
-    ActionUpdate = new QAction(QIcon::fromTheme(QStringLiteral("view-refresh")), QString(), this);
+    ToolBar->setIconSize(QSize(22, 22));
+    ActionUpdate = new QAction(ToolIcon("view-refresh"), QString(), this);
     ActionUpdate->setShortcut(Qt::Key_F5);
-    ActionGoto = new QAction(QIcon::fromTheme(QStringLiteral("go-jump")), QString(), this);
+    ActionGoto = new QAction(ToolIcon("go-jump"), QString(), this);
     ActionGoto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    ActionLockedRefID =
-        new QAction(QIcon::fromTheme(QStringLiteral("object-locked")), QString(), this);
+    ActionLockedRefID = new QAction(this);
     ActionLockedRefID->setCheckable(true);
     for (QAction* A : {ActionUpdate, ActionGoto, ActionLockedRefID}) {
         A->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -209,7 +218,8 @@ TObjectListerForm::TObjectListerForm(TDocWindow* AOwner)
 
 TObjectListerForm::~TObjectListerForm()
 {
-    if (FDocWindow) {
+    // A closing document window frees its listers before its event lists.
+    if (FDocWindow && FDocWindow->OnMDIActivateMC()) {
         FDocWindow->OnMDIActivateMC()->Exclude({this, &TObjectListerForm::DocActivated});
         FDocWindow->OnMDIDeactivateMC()->Exclude({this, &TObjectListerForm::DocDeactivated});
         FDocWindow->OnProgramStateChangedMC()->Exclude(

@@ -46,6 +46,9 @@ void RegisterObjectListsGui()
 {
     TObjectListerServices Lister;
     Lister.ShowObjectLister = &ShowListerForMode;
+    Lister.WindowClosing = [](TDocWindow& AWindow) {
+        qDeleteAll(AWindow.findChildren<TObjectListerForm*>(Qt::FindDirectChildrenOnly));
+    };
     SetObjectListerServices(std::move(Lister));
     TSymbolToolServices Tool = SymbolToolServices();
     Tool.ShowObjectLister = [](TDocWindow& AWindow, int AView) {

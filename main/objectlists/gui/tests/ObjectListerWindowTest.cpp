@@ -4,6 +4,7 @@
 #include "objectlists/RegisterObjectLists.h"
 #include "objectlists/gui/KvnColumnGrid.h"
 #include "objectlists/gui/ObjectLister.h"
+#include "objectlists/gui/RegisterObjectListsGui.h"
 
 #include "foundation/Language.h"
 #include "selection/SelectStatus.h"
@@ -181,4 +182,20 @@ TEST(ObjectListerWindow, ChangesOfTheProjectReachTheGridOncePerBurst)
     EXPECT_EQ(F->CountLbl->text(), GetLanguageTextNoHotkey(1637) + ": 5");
     EXPECT_EQ(P.Names(*F), QStringList({"-K0", "-K1", "-K2", "-K3", "-K9"}));
     delete F;
+}
+
+TEST(ObjectListerWindow, AClosingDocumentWindowTakesItsListersFirst)
+{
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    RegisterObjectLists();
+    RegisterObjectListsGui();
+    auto* W = new TDocWindow;
+    doctest::AddNamedPage(*W->Drawing(), {"-K1", "-K2"});
+    TObjectListerForm* Full = nullptr;
+    ShowObjectLister(*W, Full, lc_Symbols, nullptr);
+    ShowNewObjectLister(*W, lc_PLCIO);
+    EXPECT_EQ(W->findChildren<TObjectListerForm*>().size(), 2);
+    // Under the sanitizers: no lister reaches the freed drawing or event lists.
+    delete W;
 }
