@@ -5,6 +5,7 @@
 
 #include "editing/Commands.h"
 #include "foundation/Language.h"
+#include "project/ReferenceIDs.h"
 #include "symbols/Connections.h"
 
 #include <QCoreApplication>
@@ -245,4 +246,29 @@ TEST(ObjectListerFilters, StaticFilterMatchesNamesAndComparesInOrder)
     EXPECT_FALSE(One.AcceptSymbol(P.Terminal));
     Names.Assign(nullptr);
     EXPECT_TRUE(Names.Equals(nullptr));
+}
+
+TEST(ObjectListerFilters, ALockedDesignationTakesItselfAndWhatLiesBelow)
+{
+    TReferenceIDList List(nullptr);
+    for (const char* Id : {"=G1", "=G1=G2", "=G12"})
+        List.AddReferenceID(QString::fromLatin1(Id), QString());
+    const TReferenceID* G1 = List.ReferenceIDs(0);
+    const TReferenceID* G1G2 = List.ReferenceIDs(1);
+    const TReferenceID* G12 = List.ReferenceIDs(2);
+    TReferenceID OtherG1(QStringLiteral("=G1"), QString());
+    struct {
+        const char* Name;
+        const TReferenceID* Symbol;
+        bool Matches;
+    } Cases[] = {
+        {"the locked one", G1, true},
+        {"an equal one of another list", &OtherG1, true},
+        {"one below", G1G2, true},
+        {"a sibling that only starts alike", G12, false},
+        {"none in the locked aspect", nullptr, false},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(ReferenceIDMatches(C.Symbol, G1, &List), C.Matches) << C.Name;
+    EXPECT_TRUE(ReferenceIDMatches(nullptr, nullptr, &List));
 }
