@@ -7,6 +7,7 @@
 #include "docwindow/DocWindow.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
+#include "foundation/gui/UiHelpers.h"
 #include "model/SymbolTexts.h"
 #include "project/ReferenceIDs.h"
 #include "selection/SelectStatus.h"
@@ -28,6 +29,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -38,14 +40,6 @@ using namespace objlister;
 namespace {
 
 constexpr int RowHeight = 22;
-
-// The hourglass for the length of a block, restored however it ends.
-struct TBusyCursor {
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 struct TViewTab {
     TObjectListerView View;
@@ -66,32 +60,6 @@ QIcon ToolIcon(const char* AName)
     const auto Draw = ImageTableRenderer(ProgramFolder() + QStringLiteral("Images/"),
                                          QStringLiteral("breeze:") + QLatin1String(AName), true);
     return QIcon(QPixmap::fromImage(Draw(QSize(22, 22))));
-}
-
-TObjectListerView ViewOfSymbols(const std::vector<TGdrSymbol*>& ASymbols, bool APLCIoData)
-{
-    bool Common = !ASymbols.empty();
-    for (const TGdrSymbol* S : ASymbols)
-        Common = Common && S->SymbolType1() == ASymbols.front()->SymbolType1();
-    const TSymbolType Type = Common ? ASymbols.front()->SymbolType1() : st_None;
-    const TObjectType Object = Common ? ASymbols.back()->SymbolObjectType() : ot_Symbol;
-    if (APLCIoData && Common && Type == st_Plc)
-        return lc_PLCIO;
-    if (APLCIoData && Common && Type == st_PlcRef)
-        return lc_PLCIOref;
-    if (!Common || Object != ot_Symbol) {
-        switch (Type) {
-        case st_Signal:
-            return lc_Signals;
-        case st_Cable:
-            return lc_Cables;
-        case st_WireNumber:
-            return lc_WireNumbers;
-        default:
-            return lc_Symbols;
-        }
-    }
-    return Type == st_Terminal ? lc_Terminals : lc_Symbols;
 }
 
 } // namespace
@@ -192,8 +160,10 @@ TObjectListerForm::TObjectListerForm(TDocWindow* AOwner)
     });
     connect(Grid->horizontalHeader(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& At) {
-                BuildHeaderMenu(Grid->horizontalHeader()->logicalIndexAt(At));
-                PopupHeader->popup(Grid->horizontalHeader()->mapToGlobal(At));
+                FHeaderMenuColumn = Grid->horizontalHeader()->logicalIndexAt(At);
+                FHeaderMenuAt = Grid->horizontalHeader()->mapToGlobal(At);
+                BuildHeaderMenu(FHeaderMenuColumn);
+                PopupHeader->popup(FHeaderMenuAt);
             });
     // Columns of a multiple factory keep their place.
     connect(Grid->horizontalHeader(), &QHeaderView::sectionMoved, this,
@@ -272,6 +242,33 @@ std::vector<TGdrSymbol*> TObjectListerForm::CollectSelectedSymbols(const TSelect
         if (TGdrSymbol* S = Area->Symbol(I))
             R.push_back(S);
     return R;
+}
+
+TObjectListerView TObjectListerForm::ViewOfSymbols(const std::vector<TGdrSymbol*>& ASymbols,
+                                                   bool APLCIoData)
+{
+    bool Common = !ASymbols.empty();
+    for (const TGdrSymbol* S : ASymbols)
+        Common = Common && S->SymbolType1() == ASymbols.front()->SymbolType1();
+    const TSymbolType Type = Common ? ASymbols.front()->SymbolType1() : st_None;
+    const TObjectType Object = Common ? ASymbols.back()->SymbolObjectType() : ot_Symbol;
+    if (APLCIoData && Common && Type == st_Plc)
+        return lc_PLCIO;
+    if (APLCIoData && Common && Type == st_PlcRef)
+        return lc_PLCIOref;
+    if (!Common || Object != ot_Symbol) {
+        switch (Type) {
+        case st_Signal:
+            return lc_Signals;
+        case st_Cable:
+            return lc_Cables;
+        case st_WireNumber:
+            return lc_WireNumbers;
+        default:
+            return lc_Symbols;
+        }
+    }
+    return Type == st_Terminal ? lc_Terminals : lc_Symbols;
 }
 
 TObjectListerMode TObjectListerForm::GetModeBySelectStatus(const TSelectStatus* ASelectStatus)
@@ -404,7 +401,7 @@ void TObjectListerForm::UpdateColumns()
 
 void TObjectListerForm::GridSort(bool& AHandled)
 {
-    TBusyCursor Busy;
+    THourglass Busy;
     FProvider->Sort(Grid->SortColumn(), Grid->SortDirection() == Qt::DescendingOrder);
     AHandled = true;
 }
@@ -450,7 +447,7 @@ void TObjectListerForm::ChangeViewByTab(int AIndex)
 {
     if (AIndex < 0 || AIndex >= int(FTabViews.size()) || !FProvider)
         return;
-    TBusyCursor Busy;
+    THourglass Busy;
     const TStaticFilter Filter = [this] {
         TStaticFilter F;
         F.Assign(&FProvider->StaticFilter());
@@ -516,7 +513,14 @@ void TObjectListerForm::BuildHeaderMenu(int AColumn)
         Item->setChecked(Shown);
         if (Type == Under)
             PopupHeader->setDefaultAction(Item);
-        connect(Item, &QAction::triggered, this, [this, Type] { ToggleColumn(Type); });
+        connect(Item, &QAction::triggered, this, [this, Type] {
+            ToggleColumn(Type);
+            // The menu opens again where it was, built anew once this item's signal is done.
+            QTimer::singleShot(0, this, [this] {
+                BuildHeaderMenu(FHeaderMenuColumn);
+                PopupHeader->popup(FHeaderMenuAt);
+            });
+        });
     }
 }
 
@@ -590,7 +594,7 @@ void TObjectListerForm::DocProgramStateChanged(TObject*)
 void ShowObjectLister(TDocWindow& AOwner, TObjectListerForm*& AForm, TObjectListerView AView,
                       TObjectRefID* ARefID)
 {
-    TBusyCursor Busy;
+    THourglass Busy;
     if (!AForm)
         AForm = new TObjectListerForm(&AOwner);
     AForm->Init(&AOwner, false, AView);
@@ -601,7 +605,7 @@ void ShowObjectLister(TDocWindow& AOwner, TObjectListerForm*& AForm, TObjectList
 
 TObjectListerForm* ShowNewObjectLister(TDocWindow& AOwner, TObjectListerView AView)
 {
-    TBusyCursor Busy;
+    THourglass Busy;
     auto* Form = new TObjectListerForm(&AOwner);
     Form->Init(&AOwner, true, AView);
     Form->show();

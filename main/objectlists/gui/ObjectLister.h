@@ -10,6 +10,7 @@
 
 #include "platform/rtl/Classes.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <functional>
@@ -45,6 +46,10 @@ public:
     // The current symbol (none for a branch), else every symbol of the current area.
     static std::vector<TGdrSymbol*> CollectSelectedSymbols(const TSelectStatus* ASelectStatus);
     static TObjectListerMode GetModeBySelectStatus(const TSelectStatus* ASelectStatus);
+    // The view that fits the selected symbols: by their common first symbol type (the PLC views
+    // only for the I/O data command), the symbols view when they have none.
+    static objlister::TObjectListerView ViewOfSymbols(const std::vector<TGdrSymbol*>& ASymbols,
+                                                      bool APLCIoData);
 
     // Makes the provider on first use, then picks mode, static filter and view from the window's
     // selection; AView lc_None keeps the view last shown (symbols at first).
@@ -117,6 +122,8 @@ private:
     bool FIsUpdatingColumns = false;
     std::vector<int> FTabIndexes;
     std::vector<objlister::TObjectListerView> FTabViews;
+    int FHeaderMenuColumn = -1;
+    QPoint FHeaderMenuAt;
 };
 
 // Makes AForm for the owner when it is nil, sets it up for the view and the lock and shows it.

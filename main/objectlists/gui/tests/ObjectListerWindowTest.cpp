@@ -127,6 +127,35 @@ TEST(ObjectListerWindow, OneSelectedTerminalOpensTheSelectionMode)
     delete F;
 }
 
+TEST(ObjectListerWindow, TheSelectedSymbolsPickTheirView)
+{
+    TListerProject P;
+    const auto Make = [&](TSymbolType AType) {
+        return doctest::AddPlcSymbol(*P.D, *P.A, AType, "-S", {{"1", "", "ET"}});
+    };
+    TGdrSymbol* WireNo = Make(st_WireNumber);
+    TGdrSymbol* Relay = Make(st_Relay);
+    TGdrSymbol* Plc = Make(st_Plc);
+    TGdrSymbol* Cable = Make(st_Cable);
+    TGdrSymbol* Signal = Make(st_Signal);
+    struct {
+        const char* Name;
+        std::vector<TGdrSymbol*> Symbols;
+        bool PlcData;
+        TObjectListerView View;
+    } Cases[] = {
+        {"a wire number and a relay share no type", {WireNo, Relay}, false, lc_Symbols},
+        {"one terminal", {P.Terminal}, false, lc_Terminals},
+        {"a wire number", {WireNo}, false, lc_WireNumbers},
+        {"a cable", {Cable}, false, lc_Cables},
+        {"two signals", {Signal, Signal}, false, lc_Signals},
+        {"a PLC for its I/O data", {Plc}, true, lc_PLCIO},
+        {"a PLC otherwise", {Plc}, false, lc_Symbols},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(TObjectListerForm::ViewOfSymbols(C.Symbols, C.PlcData), C.View) << C.Name;
+}
+
 TEST(ObjectListerWindow, AnEmptyViewHidesTheGrid)
 {
     TListerProject P;
