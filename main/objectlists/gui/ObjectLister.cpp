@@ -378,6 +378,8 @@ void TObjectListerForm::ColumnsChanged()
         const QSignalBlocker Block(TabSetView);
         TabSetView->setCurrentIndex(TabIndexOf(FProvider->View()));
     }
+    // Also when the view came without a tab change (opened on a view, selection mode).
+    ShowPlcCounts();
     FIsUpdatingColumns = true;
     FModel->SetUpdatingColumns(true);
     FModel->Reset();
@@ -458,11 +460,16 @@ void TObjectListerForm::ChangeViewByTab(int AIndex)
         ApplyDefaultSort();
         FModel->Reset();
     }
+    ShowPlcCounts();
+    Grid->clearSelection();
+    Grid->viewport()->update();
+}
+
+void TObjectListerForm::ShowPlcCounts()
+{
     const bool Plc = FProvider->View() == lc_PLCIO || FProvider->View() == lc_PLCIOref;
     LabelInputCount->setVisible(Plc);
     LabelOutputCount->setVisible(Plc);
-    Grid->clearSelection();
-    Grid->viewport()->update();
 }
 
 void TObjectListerForm::GotoRowObject(int ARow)

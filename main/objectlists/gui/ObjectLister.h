@@ -109,6 +109,8 @@ private:
     void GridSort(bool& AHandled);
     void UpdateCaption();
     void UpdateCountLabels();
+    // The input and output counts are shown in the PLC views only.
+    void ShowPlcCounts();
     void UpdateColumns();
     void DocActivated(TObject* ASender);
     void DocDeactivated(TObject* ASender);

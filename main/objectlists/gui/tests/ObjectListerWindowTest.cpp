@@ -156,6 +156,19 @@ TEST(ObjectListerWindow, TheSelectedSymbolsPickTheirView)
         EXPECT_EQ(TObjectListerForm::ViewOfSymbols(C.Symbols, C.PlcData), C.View) << C.Name;
 }
 
+TEST(ObjectListerWindow, ThePlcViewsShowTheirInputAndOutputCounts)
+{
+    TListerProject P;
+    doctest::AddPlcSymbol(*P.D, *P.A, st_Plc, "-A1", {{"1", "", "IP"}, {"2", "", "OP"}});
+    TObjectListerForm* F = P.Open(lc_PLCIO);
+    EXPECT_FALSE(F->LabelInputCount->isHidden()) << "opened on the view, not by its tab";
+    EXPECT_EQ(F->LabelInputCount->text(), "I:1");
+    EXPECT_EQ(F->LabelOutputCount->text(), "O:1");
+    F->TabSetView->setCurrentIndex(F->TabIndexOf(lc_Texts));
+    EXPECT_TRUE(F->LabelInputCount->isHidden());
+    delete F;
+}
+
 TEST(ObjectListerWindow, AnEmptyViewHidesTheGrid)
 {
     TListerProject P;
