@@ -25,6 +25,7 @@ public:
 
     // False without a handler.
     bool IsCheckboxCell(int ACol, int ARow) const;
+    bool EditorOpen() const { return state() == EditingState; }
     int SortColumn() const { return FSortColumn; }
     Qt::SortOrder SortDirection() const { return FSortDirection; }
     // Sorts by the column: the handler first, the model's own sort when it leaves it.

@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -117,6 +118,7 @@ TObjectListerForm::TObjectListerForm(TDocWindow* AOwner)
     Grid->setStyleSheet(QStringLiteral("QTableView { selection-background-color: #87ceeb; "
                                        "selection-color: black; }"));
     Grid->installEventFilter(this);
+    Grid->viewport()->installEventFilter(this);
     Layout->addWidget(Grid, 1);
 
     auto* Status = new QWidget(this);
@@ -575,7 +577,46 @@ bool TObjectListerForm::eventFilter(QObject* AWatched, QEvent* AEvent)
     if (AWatched == Grid && AEvent->type() == QEvent::FocusIn && FProvider &&
         FProvider->RowCount() == 0)
         Grid->setCurrentIndex({});
+    // Arrow keys keep the selection in one column: without Shift the cells selected before go,
+    // with Shift the rows grow in the current column only.
+    if (AWatched == Grid && AEvent->type() == QEvent::KeyPress && !Grid->EditorOpen()) {
+        const auto* Key = static_cast<QKeyEvent*>(AEvent);
+        const int K = Key->key();
+        if (K == Qt::Key_Up || K == Qt::Key_Down || K == Qt::Key_Left || K == Qt::Key_Right) {
+            if (!(Key->modifiers() & Qt::ShiftModifier))
+                Grid->selectionModel()->clearSelection();
+            QTimer::singleShot(
+                0, this, [this] { RestrictSelectionToColumn(Grid->currentIndex().column()); });
+        }
+    }
+    // A mouse selection stays in the column of the cell selected last.
+    if (AWatched == Grid->viewport() && AEvent->type() == QEvent::MouseButtonRelease &&
+        Grid->currentIndex().isValid())
+        RestrictSelectionToColumn(Grid->currentIndex().column());
     return QWidget::eventFilter(AWatched, AEvent);
+}
+
+void TObjectListerForm::RestrictSelectionToColumn(int ACol)
+{
+    QItemSelectionModel* Model = Grid->selectionModel();
+    if (!Model || ACol < 0)
+        return;
+    const QModelIndexList Selected = Model->selectedIndexes();
+    if (Selected.isEmpty())
+        return;
+    int Top = Selected.first().row();
+    int Bottom = Top;
+    bool Other = false;
+    for (const QModelIndex& I : Selected) {
+        Top = std::min(Top, I.row());
+        Bottom = std::max(Bottom, I.row());
+        Other = Other || I.column() != ACol;
+    }
+    if (!Other)
+        return;
+    // The current cell stays where it is.
+    Model->select(QItemSelection(FModel->index(Top, ACol), FModel->index(Bottom, ACol)),
+                  QItemSelectionModel::ClearAndSelect);
 }
 
 void TObjectListerForm::DocActivated(TObject*)

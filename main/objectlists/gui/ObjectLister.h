@@ -93,6 +93,8 @@ public:
     void ToggleColumn(TColumnType AType);
     int VisibleColumnCount() const;
     void ChangeViewByTab(int AIndex);
+    // Narrows a selection over several columns to ACol, its rows kept.
+    void RestrictSelectionToColumn(int ACol);
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;

@@ -7,6 +7,8 @@
 #include "objectlists/gui/RegisterObjectListsGui.h"
 
 #include "foundation/Language.h"
+#include "platform/rtl/Classes.h"
+#include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Symbol.h"
 
@@ -14,6 +16,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QStandardItemModel>
@@ -166,6 +169,25 @@ TEST(ObjectListerWindow, ThePlcViewsShowTheirInputAndOutputCounts)
     EXPECT_EQ(F->LabelOutputCount->text(), "O:1");
     F->TabSetView->setCurrentIndex(F->TabIndexOf(lc_Texts));
     EXPECT_TRUE(F->LabelInputCount->isHidden());
+    delete F;
+}
+
+TEST(ObjectListerWindow, ASelectionStaysInOneColumn)
+{
+    TListerProject P;
+    P.D->SymbolAskData()->Add("Colour");
+    TObjectListerForm* F = P.Open();
+    ASSERT_EQ(F->Provider()->ColumnCount(), 2);
+    QAbstractItemModel* M = F->Grid->model();
+    F->Grid->setCurrentIndex(M->index(1, 1));
+    F->Grid->selectionModel()->select(QItemSelection(M->index(0, 0), M->index(2, 1)),
+                                      QItemSelectionModel::ClearAndSelect);
+    F->RestrictSelectionToColumn(1);
+    const QModelIndexList Selected = F->Grid->selectionModel()->selectedIndexes();
+    EXPECT_EQ(Selected.size(), 3);
+    for (const QModelIndex& I : Selected)
+        EXPECT_EQ(I.column(), 1);
+    EXPECT_EQ(F->Grid->currentIndex(), M->index(1, 1)) << "the current cell stays";
     delete F;
 }
 
