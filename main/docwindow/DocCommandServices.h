@@ -261,6 +261,16 @@ struct TLayoutRouterServices {
 void SetLayoutRouterServices(TLayoutRouterServices AServices);
 const TLayoutRouterServices& LayoutRouterServices();
 
+// The window's object lister. AMode 0: the view that fits the selection; 1 the PLC points,
+// 2 the PLC references.
+struct TObjectListerServices {
+    std::function<void(TDocWindow& AWindow, int AMode)> ShowObjectLister;
+    // The window's lister windows go, before its drawing and event lists.
+    std::function<void(TDocWindow& AWindow)> WindowClosing;
+};
+void SetObjectListerServices(TObjectListerServices AServices);
+const TObjectListerServices& ObjectListerServices();
+
 // Opening what a drawing text names: a web address in the browser, any other file through the
 // desktop's opener (one argument, never a shell). Filled at start-up; tests record.
 struct TOpenTargetServices {

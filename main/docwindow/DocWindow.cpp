@@ -211,6 +211,9 @@ void TDocWindow::FormDestroy()
     // The terminal-row dialog listens to the selection list freed below.
     if (TerminalRowServices().WindowClosing)
         TerminalRowServices().WindowClosing(*this);
+    // The object lister's windows read the drawing and the event lists freed below.
+    if (ObjectListerServices().WindowClosing)
+        ObjectListerServices().WindowClosing(*this);
     FEventLaunchers.Clear();
     FOnSelectionChangedMC.reset();
     FOnNetChanged.reset();

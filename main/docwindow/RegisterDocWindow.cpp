@@ -1,5 +1,6 @@
 #include "docwindow/RegisterDocWindow.h"
 
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowServices.h"
@@ -250,6 +251,8 @@ THookList DocWindowHooks()
          [] { return bool(SymbolSourceServices().ShowOrContactPick); }},
         {"the symbol wizard of a document window", "dialogs (later)",
          [] { return bool(SymbolSourceServices().SymbolWizard); }},
+        {"the object lister of a document window", "objectlists_gui",
+         [] { return bool(ObjectListerServices().ShowObjectLister); }},
         // The object list window is not the object lister: it comes with its own issue.
         {"the object list window's notification", "object list window (later)",
          &HasObjectListWindowNotify},

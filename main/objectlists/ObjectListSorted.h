@@ -16,6 +16,7 @@ public:
     explicit TObjectListSorted(TComparer AComparer = {}) : FComparer(std::move(AComparer)) {}
 
     int Count() const { return int(FItems.size()); }
+    void Reserve(int ACount) { FItems.reserve(std::size_t(ACount)); }
     T* Items(int AIndex) const { return FItems.at(std::size_t(AIndex)).get(); }
     bool IsSorted() const { return bool(FComparer); }
     int IndexOf(const T* AItem) const

@@ -78,8 +78,7 @@ void TObjectListerColumn::Validate(const TObjectListerRow&, const String& AValue
 
 int TObjectListerColumn::Compare(const TObjectListerRow& ARow1, const TObjectListerRow& ARow2) const
 {
-    return NaturalCompare(GetValueAsStringNormal(ARow1).toUpper(),
-                          GetValueAsStringNormal(ARow2).toUpper());
+    return NaturalCompare(SortKey(ARow1), SortKey(ARow2));
 }
 
 std::unique_ptr<TOLObjLink>

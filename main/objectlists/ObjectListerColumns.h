@@ -64,6 +64,11 @@ public:
     virtual String GetValueAsString(const TObjectListerRow& ARow, TColumnValueKind AKind) const = 0;
     // Natural order of the upper-cased value texts.
     virtual int Compare(const TObjectListerRow& ARow1, const TObjectListerRow& ARow2) const;
+    // The text Compare orders by; the provider keeps it per row while it sorts.
+    String SortKey(const TObjectListerRow& ARow) const
+    {
+        return GetValueAsStringNormal(ARow).toUpper();
+    }
     // A link that edits this column over many rows at once; nil when the column has none.
     virtual std::unique_ptr<TOLObjLink>
     CreateObjLink(const std::vector<TObjectListerRow*>& ARows) const;

@@ -46,6 +46,7 @@
 #include "mainwindow/control/CmdCtrl.h"
 #include "model/RegisterModel.h"
 #include "objectlists/RegisterObjectLists.h"
+#include "objectlists/gui/RegisterObjectListsGui.h"
 #include "options/RegisterOptions.h"
 #include "platform/graphics/Metafiles.h"
 #include "previews/RegisterPreviews.h"
@@ -182,6 +183,7 @@ void RegisterAll()
     RegisterPrinting();
     RegisterConnectivityGui();
     RegisterListsGui();
+    RegisterObjectListsGui();
     SetResultListPrinter([](QWidget* AParent, const TStringList& ALines) {
         PrintWithDialog(AParent, [&](TXPrinter& APrinter) { APrinter.Print(ALines, poPrintAll); });
     });

@@ -14,6 +14,7 @@ std::vector<TCommandAvailability> CommandsAvailability()
     const bool NetDialog = bool(Files.ShowNetDialog);
     const bool Check = bool(DesignCheckServices().ShowResult);
     const TEditorDialogs2Services& Editor2 = EditorDialogs2Services();
+    const bool Lister = bool(ObjectListerServices().ShowObjectLister);
     return {
         {ci_ListsUpdateIndex, "ActListsUpdateIndex", bool(Lists.UpdateListPages)},
         {ci_ListsUpdateUnit, "ActListsUpdateUnit", bool(Lists.UpdateListPages)},
@@ -55,5 +56,8 @@ std::vector<TCommandAvailability> CommandsAvailability()
          bool(DataInputServices().ExecuteNameInputDialog)},
         {ci_FunctionsQuillan, "ActFunctionsQuillan",
          bool(LayoutRouterServices().ShowRouterOutputForm)},
+        {ci_FunctionsObjectViewer, "ActFunctionsObjectViewer", Lister},
+        {ci_PLCListPLCIOSymbols, "ActPLCListPLCIOSymbols", Lister},
+        {ci_PLCListPLCReferenceSymbols, "ActPLCListPLCReferenceSymbols", Lister},
     };
 }

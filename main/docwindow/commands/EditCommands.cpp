@@ -331,6 +331,15 @@ void FunctionsQuillanClick(TDocWindow& AWindow, QObject* ASender)
         S.ShowRouterOutputForm(AWindow);
 }
 
+// The three share the object viewer's command id.
+static void ShowObjectLister(TDocWindow& AWindow, QObject* ASender, int AMode)
+{
+    const TObjectListerServices& S = ObjectListerServices();
+    if (StandardClick(ci_FunctionsObjectViewer, ASender) &&
+        RequireService(S.ShowObjectLister, "ShowObjectLister"))
+        S.ShowObjectLister(AWindow, AMode);
+}
+
 void PopupInfoClick(TDocWindow& AWindow, QObject*)
 {
     const TObjectInfoServices& S = ObjectInfoServices();
@@ -534,6 +543,15 @@ void RegisterEditCommands()
     RegisterWindowCommand("FunctionsShowJumperLinksClick", &FunctionsShowJumperLinksClick);
     RegisterWindowCommand("FunctionsShowSignalClick", &FunctionsShowSignalClick);
     RegisterWindowCommand("FunctionsQuillanClick", &FunctionsQuillanClick);
+    RegisterWindowCommand("FunctionsObjectViewerClick", [](TDocWindow& AWindow, QObject* ASender) {
+        ShowObjectLister(AWindow, ASender, 0);
+    });
+    RegisterWindowCommand("PLCListPLCIOSymbolsClick", [](TDocWindow& AWindow, QObject* ASender) {
+        ShowObjectLister(AWindow, ASender, 1);
+    });
+    RegisterWindowCommand(
+        "PLCListPLCReferenceSymbolsClick",
+        [](TDocWindow& AWindow, QObject* ASender) { ShowObjectLister(AWindow, ASender, 2); });
     RegisterWindowCommand("PopupInfoClick", &PopupInfoClick);
     RegisterWindowCommand("PopupProjectInfoClick", &PopupProjectInfoClick);
     RegisterWindowCommand("PopUpOpenClick", &PopUpOpenClick);

@@ -1,0 +1,56 @@
+#pragma once
+
+// The object lister's grid: a table view that lets its owner take over sorting and turn any data
+// cell into a check box without storing anything per cell. The check box shows and writes the
+// cell's text: "-1" (or the true text) checked, anything else not.
+
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <functional>
+
+class TKvnColumnGrid : public QTableView {
+    Q_OBJECT
+public:
+    using TOnSort = std::function<void(bool& Handled)>;
+    using TOnGetIsCheckboxCell = std::function<bool(int ACol, int ARow)>;
+
+    explicit TKvnColumnGrid(QWidget* AOwner = nullptr);
+
+    TOnSort OnSort;
+    TOnGetIsCheckboxCell OnIsCheckboxCell;
+    // The texts a check-box cell holds when checked and when not.
+    QString CheckTrueText = QStringLiteral("-1");
+    QString CheckFalseText = QStringLiteral("0");
+
+    // False without a handler.
+    bool IsCheckboxCell(int ACol, int ARow) const;
+    bool EditorOpen() const { return state() == EditingState; }
+    int SortColumn() const { return FSortColumn; }
+    Qt::SortOrder SortDirection() const { return FSortDirection; }
+    // Sorts by the column: the handler first, the model's own sort when it leaves it.
+    void QSort(int AColumn, Qt::SortOrder AOrder);
+
+private:
+    void HeaderClicked(int ASection);
+
+    int FSortColumn = -1;
+    Qt::SortOrder FSortDirection = Qt::AscendingOrder;
+};
+
+// Draws and toggles the grid's check-box cells; every other cell as usual.
+class TKvnGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit TKvnGridDelegate(TKvnColumnGrid* AGrid);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override;
+    bool editorEvent(QEvent* AEvent, QAbstractItemModel* AModel,
+                     const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) override;
+
+private:
+    bool Checked(const QModelIndex& AIndex) const;
+
+    TKvnColumnGrid* FGrid;
+};

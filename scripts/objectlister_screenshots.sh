@@ -1,0 +1,31 @@
+#!/bin/sh
+# Screenshot of the object lister in the real program on a virtual X display, into
+# docs/screenshots: the sample project's symbols view, sorted by name as it opens. Run after
+# ./test.sh has built the program. Xvfb runs no window manager, so the clicks are at fixed places
+# of the 1600 x 1000 screen: the Functions menu, its "Object viewer..." item.
+set -e
+cd "$(dirname "$0")/.."
+shots="$PWD/docs/screenshots"
+mkdir -p "$shots"
+work=$(mktemp -d)
+mkdir -p "$work/home"
+cat > "$work/drive.sh" <<DRIVE
+#!/bin/sh
+export ASAN_OPTIONS=detect_leaks=0
+"$PWD/build-test/bin/mrlcad" "/N:$work/home" "$PWD/data/Samples/MotorStarter.PRO" >"$work/log" 2>&1 &
+pid=\$!
+for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
+# The program's own start-up work has no event to wait for from outside: give it a moment.
+sleep 10
+xdotool mousemove 219 8 click 1
+sleep 1
+xdotool mousemove 260 578 click 1
+sleep 3
+import -window root -crop 760x400+0+0 "$shots/objectlister_symbols.png"
+kill \$pid
+wait \$pid 2>/dev/null || true
+DRIVE
+chmod +x "$work/drive.sh"
+QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \
+  xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"
+rm -rf "$work" || true
