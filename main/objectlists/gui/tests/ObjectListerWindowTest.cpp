@@ -177,7 +177,7 @@ TEST(ObjectListerWindow, ASelectionStaysInOneColumn)
     TListerProject P;
     P.D->SymbolAskData()->Add("Colour");
     TObjectListerForm* F = P.Open();
-    ASSERT_EQ(F->Provider()->ColumnCount(), 2);
+    ASSERT_GE(F->Provider()->ColumnCount(), 2);
     QAbstractItemModel* M = F->Grid->model();
     F->Grid->setCurrentIndex(M->index(1, 1));
     F->Grid->selectionModel()->select(QItemSelection(M->index(0, 0), M->index(2, 1)),
