@@ -2,6 +2,7 @@
 
 #include "objectlists/ChangeConnectionTextCommand.h"
 #include "objectlists/ChangeSymbolTextCommand.h"
+#include "objectlists/ObjectListerProvider.h"
 #include "objectlists/ObjectListerRows.h"
 
 #include "docwindow/DocWindow.h"
@@ -845,9 +846,6 @@ namespace {
 struct TCatalogueEntry {
     TColumnType Type;
     TObjectListerColumnClass Class;
-    Word Text;
-    bool NoHotkey;
-    Word PidText; // 0: the same text in every edition
 };
 
 #define OL_CLASS(T) ColumnClassOf<T>(#T)
@@ -855,68 +853,68 @@ struct TCatalogueEntry {
 const std::vector<TCatalogueEntry>& Catalogue()
 {
     static const std::vector<TCatalogueEntry> Entries = {
-        {17, OL_CLASS(TOLColumnStatusObjectVisible), 158, false, 0},
-        {6, OL_CLASS(TOLColumnStatusObjectPageName), 67, false, 0},
-        {18, OL_CLASS(TOLColumnStatusObjectPageType), 166, false, 0},
-        {73, OL_CLASS(TOLColumnStatusObjectChapter), 4444, false, 0},
-        {7, OL_CLASS(TOLColumnStatusPointPosition), 139, false, 0},
-        {71, OL_CLASS(TOLColumnSymbolName), 63, false, 0},
-        {69, OL_CLASS(TOLColumnSymbolRefIDFunc), 1378, true, 0},
-        {70, OL_CLASS(TOLColumnSymbolRefIDLoc), 1379, true, 0},
-        {91, OL_CLASS(TOLColumnSymbolRefIDProd), 4523, true, 0},
-        {9, OL_CLASS(TOLColumnSymbolQuantity), 211, false, 0},
-        {47, OL_CLASS(TOLColumnSymbolPosZ), 1830, false, 0},
-        {8, OL_CLASS(TOLColumnSymbolLayer), 141, false, 0},
-        {20, OL_CLASS(TOLColumnSymbolElectrical), 840, false, 2989},
-        {21, OL_CLASS(TOLColumnSymbolMechanical), 841, false, 2990},
-        {11, OL_CLASS(TOLColumnSymbolType), 138, false, 0},
-        {2, OL_CLASS(TOLColumnSymbolTypeText), 65, false, 0},
-        {3, OL_CLASS(TOLColumnSymbolArticleText), 64, false, 0},
-        {4, OL_CLASS(TOLColumnSymbolFunctionText), 66, false, 2965},
-        {1, OL_CLASS(TOLColumnSymbolConnections), 1206, false, 0},
-        {72, OL_CLASS(TOLColumnSymbolSignalRef), 571, false, 2992},
-        {16, OL_CLASS(TOLColumnSymbolMainGroupIndex), 724, false, 0},
-        {86, OL_CLASS(TOLColumnSymbolComponent), 2511, false, 0},
-        {90, OL_CLASS(TOLColumnSymbolComponentID), 0, false, 0},
-        {5, OL_CLASS(TOLColumnSymbolLibName), 137, false, 0},
-        {10, OL_CLASS(TOLColumnSymbolLibNamePath), 121, false, 0},
-        {88, OL_CLASS(TOLColumnTerminalPinName), 1206, false, 0},
-        {89, OL_CLASS(TOLColumnSymbolProtected), 842, false, 0},
-        {92, OL_CLASS(TOLColumnSymbolMecAccessories), 4686, false, 0},
-        {24, OL_CLASS(TOLColumnPageName), 1660, false, 0},
-        {25, OL_CLASS(TOLColumnPageTitle), 176, false, 0},
-        {49, OL_CLASS(TOLColumnPageRemarks), 2752, false, 0},
-        {22, OL_CLASS(TOLColumnPageType), 166, false, 0},
-        {23, OL_CLASS(TOLColumnPageSize), 168, false, 0},
-        {27, OL_CLASS(TOLColumnPageRefID), 1468, true, 0},
-        {28, OL_CLASS(TOLColumnPagePartName), 63, false, 0},
-        {29, OL_CLASS(TOLColumnPagePartType), 65, false, 0},
-        {30, OL_CLASS(TOLColumnPagePartArticle), 64, false, 0},
-        {40, OL_CLASS(TOLColumnPagePartFunction), 66, false, 0},
-        {41, OL_CLASS(TOLColumnPageHeader), 165, false, 0},
-        {42, OL_CLASS(TOLColumnPageScale), 143, false, 0},
-        {43, OL_CLASS(TOLColumnPageTime), 170, false, 0},
-        {44, OL_CLASS(TOLColumnPageRevision), 2215, false, 0},
-        {45, OL_CLASS(TOLColumnPageExclInIndexList), 935, false, 0},
-        {57, OL_CLASS(TOLColumnLineName), 63, false, 0},
-        {59, OL_CLASS(TOLColumnLineTypeText), 65, false, 0},
-        {60, OL_CLASS(TOLColumnLineArticleText), 64, false, 0},
-        {61, OL_CLASS(TOLColumnLineFunctionText), 66, false, 0},
-        {56, OL_CLASS(TOLColumnLineQuantity), 211, false, 0},
-        {50, OL_CLASS(TOLColumnRefFrameRefID), 1468, true, 0},
-        {52, OL_CLASS(TOLColumnRefFramePosition), 139, false, 0},
-        {87, OL_CLASS(TOLColumnTextValue), 152, false, 0},
-        {75, OL_CLASS(TOLColumnConnectionName), 790, false, 0},
-        {76, OL_CLASS(TOLColumnConnectionSymbolName), 137, false, 0},
-        {81, OL_CLASS(TOLColumnConnectionSymbolMainGroupIndex), 724, false, 0},
-        {82, OL_CLASS(TOLColumnConnectionSymbolLayer), 141, false, 0},
-        {83, OL_CLASS(TOLColumnConnectionSymbolVisible), 158, false, 0},
-        {78, OL_CLASS(TOLColumnConnectionLabel), 239, false, 0},
-        {79, OL_CLASS(TOLColumnConnectionDescription), 240, false, 0},
-        {80, OL_CLASS(TOLColumnConnectionFunction), 66, false, 0},
-        {74, OL_CLASS(TOLColumnPLCIoAddress), 3042, false, 0},
-        {77, OL_CLASS(TOLColumnPLCIOStatus), 0, false, 0},
-        {84, OL_CLASS(TOLColumnPLCIOStatusType), 3037, false, 0},
+        {17, OL_CLASS(TOLColumnStatusObjectVisible)},
+        {6, OL_CLASS(TOLColumnStatusObjectPageName)},
+        {18, OL_CLASS(TOLColumnStatusObjectPageType)},
+        {73, OL_CLASS(TOLColumnStatusObjectChapter)},
+        {7, OL_CLASS(TOLColumnStatusPointPosition)},
+        {71, OL_CLASS(TOLColumnSymbolName)},
+        {69, OL_CLASS(TOLColumnSymbolRefIDFunc)},
+        {70, OL_CLASS(TOLColumnSymbolRefIDLoc)},
+        {91, OL_CLASS(TOLColumnSymbolRefIDProd)},
+        {9, OL_CLASS(TOLColumnSymbolQuantity)},
+        {47, OL_CLASS(TOLColumnSymbolPosZ)},
+        {8, OL_CLASS(TOLColumnSymbolLayer)},
+        {20, OL_CLASS(TOLColumnSymbolElectrical)},
+        {21, OL_CLASS(TOLColumnSymbolMechanical)},
+        {11, OL_CLASS(TOLColumnSymbolType)},
+        {2, OL_CLASS(TOLColumnSymbolTypeText)},
+        {3, OL_CLASS(TOLColumnSymbolArticleText)},
+        {4, OL_CLASS(TOLColumnSymbolFunctionText)},
+        {1, OL_CLASS(TOLColumnSymbolConnections)},
+        {72, OL_CLASS(TOLColumnSymbolSignalRef)},
+        {16, OL_CLASS(TOLColumnSymbolMainGroupIndex)},
+        {86, OL_CLASS(TOLColumnSymbolComponent)},
+        {90, OL_CLASS(TOLColumnSymbolComponentID)},
+        {5, OL_CLASS(TOLColumnSymbolLibName)},
+        {10, OL_CLASS(TOLColumnSymbolLibNamePath)},
+        {88, OL_CLASS(TOLColumnTerminalPinName)},
+        {89, OL_CLASS(TOLColumnSymbolProtected)},
+        {92, OL_CLASS(TOLColumnSymbolMecAccessories)},
+        {24, OL_CLASS(TOLColumnPageName)},
+        {25, OL_CLASS(TOLColumnPageTitle)},
+        {49, OL_CLASS(TOLColumnPageRemarks)},
+        {22, OL_CLASS(TOLColumnPageType)},
+        {23, OL_CLASS(TOLColumnPageSize)},
+        {27, OL_CLASS(TOLColumnPageRefID)},
+        {28, OL_CLASS(TOLColumnPagePartName)},
+        {29, OL_CLASS(TOLColumnPagePartType)},
+        {30, OL_CLASS(TOLColumnPagePartArticle)},
+        {40, OL_CLASS(TOLColumnPagePartFunction)},
+        {41, OL_CLASS(TOLColumnPageHeader)},
+        {42, OL_CLASS(TOLColumnPageScale)},
+        {43, OL_CLASS(TOLColumnPageTime)},
+        {44, OL_CLASS(TOLColumnPageRevision)},
+        {45, OL_CLASS(TOLColumnPageExclInIndexList)},
+        {57, OL_CLASS(TOLColumnLineName)},
+        {59, OL_CLASS(TOLColumnLineTypeText)},
+        {60, OL_CLASS(TOLColumnLineArticleText)},
+        {61, OL_CLASS(TOLColumnLineFunctionText)},
+        {56, OL_CLASS(TOLColumnLineQuantity)},
+        {50, OL_CLASS(TOLColumnRefFrameRefID)},
+        {52, OL_CLASS(TOLColumnRefFramePosition)},
+        {87, OL_CLASS(TOLColumnTextValue)},
+        {75, OL_CLASS(TOLColumnConnectionName)},
+        {76, OL_CLASS(TOLColumnConnectionSymbolName)},
+        {81, OL_CLASS(TOLColumnConnectionSymbolMainGroupIndex)},
+        {82, OL_CLASS(TOLColumnConnectionSymbolLayer)},
+        {83, OL_CLASS(TOLColumnConnectionSymbolVisible)},
+        {78, OL_CLASS(TOLColumnConnectionLabel)},
+        {79, OL_CLASS(TOLColumnConnectionDescription)},
+        {80, OL_CLASS(TOLColumnConnectionFunction)},
+        {74, OL_CLASS(TOLColumnPLCIoAddress)},
+        {77, OL_CLASS(TOLColumnPLCIOStatus)},
+        {84, OL_CLASS(TOLColumnPLCIOStatusType)},
     };
     return Entries;
 }
@@ -927,17 +925,10 @@ const std::vector<TCatalogueEntry>& Catalogue()
 
 String ColumnTypeHeader(TColumnType AType)
 {
-    if (AType == 77)
-        return QStringLiteral("I/O");
-    for (const TCatalogueEntry& E : Catalogue()) {
-        if (E.Type != AType || E.Text == 0)
-            continue;
-        const Word Text = E.PidText && OemType() == oem_Dravo ? E.PidText : E.Text;
-        return E.NoHotkey ? GetLanguageTextNoHotkey(Text) : GetLanguageText(Text);
-    }
-    if (AType == ct_SymbolFullName)
-        return GetLanguageText(63);
-    return String();
+    // Data-field columns are headed by their field names; type 90 is never shown.
+    if (AType == 26 || AType == 46 || AType == 93 || AType == 90)
+        return String();
+    return GetColumnTypeHeader(AType);
 }
 
 void RegisterObjectListerCatalogue()

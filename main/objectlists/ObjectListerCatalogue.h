@@ -600,8 +600,8 @@ String GetSymbolLayerText(const TGdrSymbol* ASymbol, const TDrawing* ADrawing,
 String OLAccessoriesText(const TAccessoryList* AList, TColumnValueKind AKind);
 String OLGrayText(const String& AText);
 
-// The header of a column type: its language text (P&ID texts with that edition); empty for the
-// data-field types, which are headed by their names, and for unknown types.
+// The header of a column type as the provider shows it; empty for the data-field types, which
+// are headed by their names, and for type 90, which is never shown.
 String ColumnTypeHeader(TColumnType AType);
 
 // Registers every column type of the catalogue (the caller registers once).
