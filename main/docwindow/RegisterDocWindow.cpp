@@ -248,7 +248,7 @@ THookList DocWindowHooks()
          [] { return bool(SymbolSourceServices().ShowDBPickMenu); }},
         {"the pick window of a contact's or alternatives", "library_gui",
          [] { return bool(SymbolSourceServices().ShowOrContactPick); }},
-        {"the symbol wizard of a document window", "dialogs (later)",
+        {"the symbol wizard of a document window", "dialogs",
          [] { return bool(SymbolSourceServices().SymbolWizard); }},
         // The object list window is not the object lister: it comes with its own issue.
         {"the object list window's notification", "object list window (later)",
