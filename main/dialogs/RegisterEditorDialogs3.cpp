@@ -2,6 +2,7 @@
 
 #include "dialogs/CoordinateDialogs.h"
 #include "dialogs/GroupDialog.h"
+#include "dialogs/ObjGrpManager.h"
 #include "dialogs/SymbolOptionsDialog.h"
 #include "dialogs/SymbolWizard.h"
 #include "docwindow/DocCommandServices.h"
@@ -36,6 +37,10 @@ void RegisterEditorDialogs3()
     TSymbolDialogServices Symbols = SymbolDialogServices();
     Symbols.ShowGroupDialog = [](TDocWindow& AWindow, TGdrSymbol* ASymbol) {
         return ShowGroupDialog(&AWindow, AWindow.Drawing(), ASymbol);
+    };
+    Symbols.ShowObjGrpManager = [](TDocWindow& AWindow) {
+        ShowObjGrpManager(AWindow.SelectStatus(), AWindow.CurPage(), AWindow.DrawControl(),
+                          &AWindow);
     };
     SetSymbolDialogServices(std::move(Symbols));
     TSymbolSourceServices Sources = SymbolSourceServices();
