@@ -448,6 +448,13 @@ void TObjGrpManager::resizeEvent(QResizeEvent* AEvent)
     FitWidths();
 }
 
+void TObjGrpManager::showEvent(QShowEvent* AEvent)
+{
+    TMrlDialog::showEvent(AEvent);
+    // The grids know their client widths only now.
+    FitWidths();
+}
+
 void TObjGrpManager::SelectNothing()
 {
     if (Docwin)

@@ -74,6 +74,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
 
 private:
     void UpdateSelectionMode();

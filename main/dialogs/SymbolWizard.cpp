@@ -396,12 +396,11 @@ void TSymbolWizardDialog::BuildSymbol()
         R.Right = FPreview.width();
         R.Bottom = FPreview.height();
         ISymbol->SetDrawRect(R);
-        ISymbol->SetLibType(Type.get());
+        ISymbol->ShowLibType(Type.get());
         if (!S.RefChar.trimmed().isEmpty())
             ISymbol->SetName(S.RefChar.trimmed());
         ISymbol->Draw();
-        ISymbol->SetName(String());
-        ISymbol->SetLibType(nullptr);
+        ISymbol->ShowLibType(nullptr);
         ISymbol->SetCanvas(nullptr);
     }
     ViewImage->setPixmap(QPixmap::fromImage(FPreview));
