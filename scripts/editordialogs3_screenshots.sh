@@ -108,3 +108,8 @@ QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \
 QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \
   xvfb-run -a -s "-screen 0 1600x1000x24" "$work/groups.sh"
 rm -rf "$work" || true
+# The special characters dialog from its test (DejaVu Sans, U+03A9 typed in the code box): the
+# program opens it from the edit boxes' insert command, which no sample step reaches.
+QT_QPA_PLATFORM=xcb MRL_SCREENSHOT_DIR="$shots" ASAN_OPTIONS=detect_leaks=0 \
+  xvfb-run -a -s "-screen 0 1600x1000x24" build-test/tests/dialogs_tests \
+  --gtest_filter='InsertCharDialogTest.Screenshot' >/dev/null
