@@ -6,7 +6,8 @@
 # Functions > Symbol generator with four pins on top and one at the bottom. Then page 2 with the
 # object groups switched on (Ctrl+Shift on the line tool), an area over F3 and G1, the pop-up's
 # object-group item: the manager over the ungrouped selection, a group "Supply" made of it, and
-# the manager again over the grouped selection.
+# the manager again over the grouped selection. Last, G1 edited from the project (symbol design)
+# and its symbol options from the status line.
 # Xvfb runs no window manager, so the clicks are at fixed places of the 1600 x 1000 screen.
 set -e
 cd "$(dirname "$0")/.."
@@ -102,11 +103,41 @@ kill \$pid
 wait \$pid 2>/dev/null || true
 DRIVE
 chmod +x "$work/groups.sh"
+cat > "$work/design.sh" <<DRIVE
+#!/bin/sh
+export ASAN_OPTIONS=detect_leaks=0
+"$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
+pid=\$!
+for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
+# The program's own start-up work has no event to wait for from outside: give it a moment.
+sleep 10
+xdotool mousemove 134 962 click 1
+sleep 2
+xdotool key s
+sleep 1
+xdotool mousemove 846 410 click 1
+sleep 1
+xdotool mousemove 846 410 click 3
+sleep 2
+xdotool mousemove 924 838 click 1
+sleep 4
+xdotool mousemove 438 988 click 1
+sleep 3
+import -window root "$shots/editordialogs3_symbol_options.png"
+xdotool key Escape
+sleep 1
+kill \$pid
+wait \$pid 2>/dev/null || true
+DRIVE
+chmod +x "$work/design.sh"
 QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \
   xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"
 # A fresh run for the groups, so the wizard's symbol command does not stand in the way.
 QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \
   xvfb-run -a -s "-screen 0 1600x1000x24" "$work/groups.sh"
+# And one for symbol design: Edit from project on G1, then the status line's page panel.
+QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \
+  xvfb-run -a -s "-screen 0 1600x1000x24" "$work/design.sh"
 rm -rf "$work" || true
 # The special characters dialog from its test (DejaVu Sans, U+03A9 typed in the code box): the
 # program opens it from the edit boxes' insert command, which no sample step reaches.

@@ -76,6 +76,7 @@ TSymbolOptionsDlg::TSymbolOptionsDlg(QWidget* AOwner) : TMrlDialog(AOwner)
 {
     setObjectName(QStringLiteral("SymbolOptionsDlg"));
     SetCaptionText(276);
+    setMinimumWidth(420);
     PageControl = new QTabWidget(this);
 
     TabSheet1 = new QWidget;
