@@ -99,7 +99,8 @@ sleep 3
 import -window root "$shots/editordialogs3_objgrp_grouped.png"
 xdotool key Escape
 sleep 1
-kill \$pid
+# The group made changed the project: a plain kill would wait on the save question.
+kill -KILL \$pid
 wait \$pid 2>/dev/null || true
 DRIVE
 chmod +x "$work/groups.sh"
@@ -142,5 +143,5 @@ rm -rf "$work" || true
 # The special characters dialog from its test (DejaVu Sans, U+03A9 typed in the code box): the
 # program opens it from the edit boxes' insert command, which no sample step reaches.
 QT_QPA_PLATFORM=xcb MRL_SCREENSHOT_DIR="$shots" ASAN_OPTIONS=detect_leaks=0 \
-  xvfb-run -a -s "-screen 0 1600x1000x24" build-test/tests/dialogs_tests \
+  xvfb-run -a -s "-screen 0 1600x1000x24" "$PWD/build-test/tests/dialogs_tests" \
   --gtest_filter='InsertCharDialogTest.Screenshot' >/dev/null
