@@ -17,7 +17,11 @@ work=$(mktemp -d)
 mkdir -p "$work/home"
 # A copy, so the lock file of the killed program stays out of the repository.
 cp data/Samples/MotorStarter.PRO "$work/"
-cat > "$work/drive.sh" <<DRIVE
+# Writes and runs $work/NAME.sh: the program on the copy of the sample, the steps read from
+# standard input, then the program ended with signal SIG.
+drive() {
+  {
+    cat <<HEAD
 #!/bin/sh
 export ASAN_OPTIONS=detect_leaks=0
 "$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
@@ -25,6 +29,15 @@ pid=\$!
 for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
 # The program's own start-up work has no event to wait for from outside: give it a moment.
 sleep 10
+HEAD
+    cat
+    printf 'kill -%s $pid\nwait $pid 2>/dev/null || true\n' "$2"
+  } >"$work/$1.sh"
+  chmod +x "$work/$1.sh"
+  QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \
+    xvfb-run -a -s "-screen 0 1600x1000x24" "$work/$1.sh"
+}
+drive coordinates TERM <<STEPS
 xdotool mousemove 700 500 click 1
 sleep 1
 xdotool key Escape
@@ -52,18 +65,10 @@ sleep 2
 import -window root "$shots/editordialogs3_symbol_wizard.png"
 xdotool key Escape
 sleep 1
-kill \$pid
-wait \$pid 2>/dev/null || true
-DRIVE
-chmod +x "$work/drive.sh"
-cat > "$work/groups.sh" <<DRIVE
-#!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
-"$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
-pid=\$!
-for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
-# The program's own start-up work has no event to wait for from outside: give it a moment.
-sleep 10
+STEPS
+# A fresh run for the groups, so the wizard's symbol command does not stand in the way. The
+# group made changes the project: a plain kill would wait on the save question.
+drive groups KILL <<STEPS
 xdotool mousemove 134 962 click 1
 sleep 2
 xdotool keydown ctrl keydown shift; xdotool mousemove 233 37 click 1; xdotool keyup shift keyup ctrl
@@ -99,19 +104,9 @@ sleep 3
 import -window root "$shots/editordialogs3_objgrp_grouped.png"
 xdotool key Escape
 sleep 1
-# The group made changed the project: a plain kill would wait on the save question.
-kill -KILL \$pid
-wait \$pid 2>/dev/null || true
-DRIVE
-chmod +x "$work/groups.sh"
-cat > "$work/design.sh" <<DRIVE
-#!/bin/sh
-export ASAN_OPTIONS=detect_leaks=0
-"$PWD/build-test/bin/mrlcad" "/N:$work/home" "$work/MotorStarter.PRO" >"$work/log" 2>&1 &
-pid=\$!
-for i in \$(seq 1 60); do [ -n "\$(xdotool search --name MrlCAD | head -1)" ] && break; sleep 1; done
-# The program's own start-up work has no event to wait for from outside: give it a moment.
-sleep 10
+STEPS
+# And one for symbol design: Edit from project on G1, then the status line's page panel.
+drive design TERM <<STEPS
 xdotool mousemove 134 962 click 1
 sleep 2
 xdotool key s
@@ -127,18 +122,7 @@ sleep 3
 import -window root "$shots/editordialogs3_symbol_options.png"
 xdotool key Escape
 sleep 1
-kill \$pid
-wait \$pid 2>/dev/null || true
-DRIVE
-chmod +x "$work/design.sh"
-QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \
-  xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"
-# A fresh run for the groups, so the wizard's symbol command does not stand in the way.
-QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \
-  xvfb-run -a -s "-screen 0 1600x1000x24" "$work/groups.sh"
-# And one for symbol design: Edit from project on G1, then the status line's page panel.
-QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \
-  xvfb-run -a -s "-screen 0 1600x1000x24" "$work/design.sh"
+STEPS
 rm -rf "$work" || true
 # The special characters dialog from its test (DejaVu Sans, U+03A9 typed in the code box): the
 # program opens it from the edit boxes' insert command, which no sample step reaches.
