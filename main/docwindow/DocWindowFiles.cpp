@@ -2,6 +2,7 @@
 // a new name or kind (which also serves the exports), and the save command's choice between the
 // two.
 
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowHost.h"
@@ -297,6 +298,11 @@ void TDocWindow::FileSaveAs(TLoadSaveFile AFileType, const String& AFileName, bo
     } AutoSaveBack{FCanAutoSave};
     FCanAutoSave = false;
     const bool Silent = !AFileName.isEmpty();
+    // A designed symbol saved under a new name gets its options looked at first.
+    const auto& Options = EditorDialogServices().ShowSymbolOptionsDialog;
+    if (AFileType == ls_Symbol && !Silent && FInDesignSymbol && Options && DesignPage() &&
+        Options(*this, *DesignPage(), -1))
+        Redraw();
     if (AFileType == ls_Project)
         AFileType = FProjectType;
     if (AFileName.isEmpty() && Host)

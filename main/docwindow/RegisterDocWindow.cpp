@@ -249,7 +249,7 @@ THookList DocWindowHooks()
          [] { return bool(SymbolSourceServices().ShowDBPickMenu); }},
         {"the pick window of a contact's or alternatives", "library_gui",
          [] { return bool(SymbolSourceServices().ShowOrContactPick); }},
-        {"the symbol wizard of a document window", "dialogs (later)",
+        {"the symbol wizard of a document window", "dialogs",
          [] { return bool(SymbolSourceServices().SymbolWizard); }},
         {"the object lister of a document window", "objectlists_gui",
          [] { return bool(ObjectListerServices().ShowObjectLister); }},

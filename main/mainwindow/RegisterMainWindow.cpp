@@ -4,6 +4,7 @@
 #include "datadialogs/CableWireDialog.h"
 #include "datadialogs/SelectWindow.h"
 #include "dialogs/FileNewDialog.h"
+#include "dialogs/InsertCharDialog.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DrawingExtObjs.h"
 #include "docwindow/commands/OpenProDialog.h"
@@ -151,6 +152,13 @@ void RegisterMainWindow()
         AChoice.Drawing = Result.PageTemplate;
         AChoice.Create = Create;
         return true;
+    };
+    Services.InsertCharDialog = [](TInsertCharArgs& AArgs, QChar& AChar) {
+        TInsertSymbolDialog::EnableShortcuts(QKeySequence(AArgs.ShortCutPrefix),
+                                             AArgs.ShortCutFile);
+        AChar =
+            QChar(ShowInsertSymbolDialog(nullptr, &AArgs.Fonts, AArgs.FontName, AArgs.LastChars));
+        return !AChar.isNull();
     };
     Services.ProjectSearch = [](const String& AStartFolder, String& AFound) {
         AFound = FindProjectText(AStartFolder);

@@ -553,6 +553,21 @@ void TCanvasSymbol::LoadLibType(bool ASuppressErrorMsg)
     TDrawSymbol::LoadLibType(ASuppressErrorMsg);
     if (!FLibType || FileNotFound() || IsBlank(FLibName))
         return;
+    CopyConnections();
+}
+
+void TCanvasSymbol::ShowLibType(TGdrLibType* AType)
+{
+    SetNoRefCount(true);
+    SetLibType(AType);
+    FNameText.reset();
+    FConnections.reset();
+    if (AType)
+        CopyConnections();
+}
+
+void TCanvasSymbol::CopyConnections()
+{
     FConnections.reset();
     if (FShowConns && FLibType->Connections()) {
         FConnections.reset(FLibType->Connections()->Copy());

@@ -218,6 +218,8 @@ public:
     ~TCanvasSymbol() override;
 
     void LoadLibType(bool ASuppressErrorMsg) override;
+    // Draws AType (nil: none) with its pins as a loaded type would be; the caller keeps it.
+    void ShowLibType(TGdrLibType* AType);
     void SetName(const String& Value) override;
     void Rotate() override;
     void DoMirror() override;
@@ -246,6 +248,9 @@ public:
     void Draw();
 
 private:
+    // The type's pins for drawing, with their texts shown.
+    void CopyConnections();
+
     TDrawControl* FDCt = nullptr;
     std::unique_ptr<TDrawControl> FOwnDCt;
     TRect FDrawRect;
