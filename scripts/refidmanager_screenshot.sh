@@ -50,5 +50,4 @@ DRIVE
 chmod +x "$work/drive.sh"
 QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \
   xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"
-cp "$work"/step*.png /tmp/refman/ 2>/dev/null || true
 rm -rf "$work" || true
