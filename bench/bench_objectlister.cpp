@@ -1,6 +1,7 @@
 // The object lister on a generated project of 20,000 symbols (20 pages of 1,000): switching the
 // window to the symbols view (with its default sort), sorting by a text column, one scroll step
-// of the grid, and the lister's share of 1,000 symbols pasted while it is open.
+// of the grid, one value written into 1,000 cells as one undo step, and the lister's share of
+// 1,000 symbols pasted while it is open.
 
 #include "objectlists/ObjectListerProvider.h"
 #include "objectlists/gui/KvnColumnGrid.h"
@@ -121,6 +122,35 @@ void BM_ScrollStep(benchmark::State& AState)
     }
 }
 BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond);
+
+// One value into the function text of 1,000 rows, as the window writes a multi-cell edit: one
+// session, one undo step.
+void BM_WriteThousandCells(benchmark::State& AState)
+{
+    TListerFixture& F = Fixture();
+    F.Form->TabSetView->setCurrentIndex(F.Form->TabIndexOf(lc_Symbols));
+    TObjectListerProvider* P = F.Form->Provider();
+    const int Col = P->GetColumnIndexByType(4);
+    if (Col < 0 || !P->CanEdit(Col, 0)) {
+        AState.SkipWithError("no editable function column");
+        return;
+    }
+    int Round = 0;
+    for (auto _ : AState) {
+        const String Value = QStringLiteral("F%1").arg(++Round);
+        P->BeginSession(4440, 0, Value);
+        for (int Row = 0; Row < 1000; ++Row)
+            P->SetData(Col, Row, Value);
+        P->EndSession();
+        QApplication::processEvents();
+        if (P->GetData(Col, 999, ckNormal) != Value) {
+            AState.SkipWithError("the value did not reach the cells");
+            return;
+        }
+    }
+    AState.counters["cells"] = 1000;
+}
+BENCHMARK(BM_WriteThousandCells)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // 1,000 symbols into a page with the lister sorted (arg 1) or closed on another view (arg 0):
 // the difference is the lister's work.
