@@ -86,39 +86,50 @@ int FilledRows(const TDrawing& D, Integer ACode)
     return N;
 }
 
+// 500 generated pages of ASymbolsPerPage components named -K1, -K2, ... over 1,500 articles, in
+// the program type of the full parts list handler.
+std::unique_ptr<TDocWindow> NamedComponentsWindow(int ASymbolsPerPage)
+{
+    BenchApplication("bench_lists");
+    BenchBesideTheProgram();
+    RegisterListUpdates();
+    SetProgramType(2);
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 500;
+    Shape.SymbolsPerPage = ASymbolsPerPage;
+    Shape.WiresPerPage = 0;
+    Shape.TextsPerPage = 0;
+    auto W = std::make_unique<TDocWindow>();
+    W->SetDrawing(MakeGeneratedProject(Shape));
+    TDrawing& D = *W->Drawing();
+    for (int I = 0; I < D.Pages()->Count(); ++I) {
+        TDocPage* P = D.Pages()->Page(I);
+        for (int K = 0; K < P->SymbolCount(); ++K) {
+            TSymbolTexts* T = P->Symbols()->Symbol(K)->SymbolTexts();
+            T->SetName(QStringLiteral("-K%1").arg(I * ASymbolsPerPage + K + 1));
+            T->SetArticle(QStringLiteral("ART%1").arg((I * ASymbolsPerPage + K) % 1500));
+        }
+    }
+    return W;
+}
+
 // The project with its list pages already of the size the lists need, so each run fills.
 struct TListProject {
     std::unique_ptr<TDocWindow> W;
     std::unique_ptr<TDocWindow> IndexWindow;
     TListProject()
     {
-        BenchApplication("bench_lists");
-        BenchBesideTheProgram();
-        RegisterListUpdates();
-        // The full parts list handler.
-        SetProgramType(2);
-        TGeneratedProjectShape Shape;
-        Shape.Pages = 500;
-        Shape.SymbolsPerPage = 40;
-        Shape.WiresPerPage = 0;
-        Shape.TextsPerPage = 0;
-        W = std::make_unique<TDocWindow>();
-        W->SetDrawing(MakeGeneratedProject(Shape));
+        W = NamedComponentsWindow(40);
         TDrawing& D = *W->Drawing();
-        for (int I = 0; I < D.Pages()->Count(); ++I) {
-            TDocPage* P = D.Pages()->Page(I);
-            for (int K = 0; K < P->SymbolCount(); ++K) {
-                TSymbolTexts* T = P->Symbols()->Symbol(K)->SymbolTexts();
-                T->SetName(QStringLiteral("-K%1").arg(I * 40 + K + 1));
-                T->SetArticle(QStringLiteral("ART%1").arg((I * 40 + K) % 1500));
-            }
-        }
         auto& Link = *dynamic_cast<TDataLink*>(W->DataLink());
         // 1,500 articles on 20 pages of 75 rows, 20,000 components on 80 pages of 250 rows.
         ListPage(D, pf_Part, 20, 75, {63, 62, 64, 69}, Link);
         ListPage(D, pf_Comp, 80, 250, {61, 63, 62, 69, 89}, Link);
+        TGeneratedProjectShape Shape;
         Shape.Pages = 1000;
         Shape.SymbolsPerPage = 1;
+        Shape.WiresPerPage = 0;
+        Shape.TextsPerPage = 0;
         IndexWindow = std::make_unique<TDocWindow>();
         IndexWindow->SetDrawing(MakeGeneratedProject(Shape));
         auto& IndexLink = *dynamic_cast<TDataLink*>(IndexWindow->DataLink());
@@ -165,17 +176,7 @@ struct TAllListsProject {
     std::vector<TDocPage*> Masters;
     TAllListsProject()
     {
-        BenchApplication("bench_lists");
-        BenchBesideTheProgram();
-        RegisterListUpdates();
-        SetProgramType(2);
-        TGeneratedProjectShape Shape;
-        Shape.Pages = 500;
-        Shape.SymbolsPerPage = 28;
-        Shape.WiresPerPage = 0;
-        Shape.TextsPerPage = 0;
-        W = std::make_unique<TDocWindow>();
-        W->SetDrawing(MakeGeneratedProject(Shape));
+        W = NamedComponentsWindow(28);
         TDrawing& D = *W->Drawing();
         TBenchPlacer Placer(D);
         TGdrLibType* Terminal = Placer.Type("LTERM.SYM", st_Terminal, 2);
@@ -184,12 +185,8 @@ struct TAllListsProject {
         for (int I = 0; I < D.Pages()->Count(); ++I) {
             TDocPage* P = D.Pages()->Page(I);
             std::vector<TGdrSymbol*> Comps;
-            for (int K = 0; K < P->SymbolCount(); ++K) {
-                TGdrSymbol* S = P->Symbols()->Symbol(K);
-                S->SymbolTexts()->SetName(QStringLiteral("-K%1").arg(I * 28 + K + 1));
-                S->SymbolTexts()->SetArticle(QStringLiteral("ART%1").arg((I * 28 + K) % 1500));
-                Comps.push_back(S);
-            }
+            for (int K = 0; K < P->SymbolCount(); ++K)
+                Comps.push_back(P->Symbols()->Symbol(K));
             for (int T = 0; T < 10; ++T) {
                 TGdrSymbol* X = TBenchPlacer::Place(P, Terminal, {300000, 20000 + T * 8000, 0},
                                                     QStringLiteral("-X%1").arg(I % 20 + 1),

@@ -302,19 +302,9 @@ void UpdateListsOfType(TDocWindow& AWindow, int AListType, int AUnitPage, bool A
     TListErrors Errors;
     bool Silent = ASilent;
     const auto Kind = TPageFunction(AListType);
-    switch (Kind) {
-    case pf_Unit:
-    case pf_Index:
-    case pf_Part:
-    case pf_Comp:
-    case pf_Term:
-    case pf_Cable:
-    case pf_PLC:
-        UpdateListsOfKind(AWindow, Kind, Kind == pf_Unit ? AUnitPage : AStartPage, Silent, &Errors);
-        break;
-    default:
+    if (!IsGeneratedListFunction(Kind))
         return;
-    }
+    UpdateListsOfKind(AWindow, Kind, Kind == pf_Unit ? AUnitPage : AStartPage, Silent, &Errors);
     if (!Silent)
         ShowListErrors(Errors, APageIndex);
 }
