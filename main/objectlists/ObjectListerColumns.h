@@ -53,6 +53,8 @@ public:
     // The window offers completions while such a cell is edited.
     virtual bool AutoCompletion() const { return false; }
     virtual void SetValueAsString(TObjectListerRow& ARow, const String& AValue);
+    // An object in place of a text; the columns so far take none.
+    virtual void SetDataObject(TObjectListerRow&, TObject*) {}
     // A yes/no column: "-1" for yes, "0" for no.
     virtual bool IsBoolean() const { return false; }
     // One of the data-field columns a multiple factory made.

@@ -84,6 +84,7 @@ const THeaderText* FindHeader(const THeaderText (&ATable)[N], TColumnType T)
 constexpr TColumnType ct_SymbolConnections = 1;
 constexpr TColumnType ct_RefFrameReference = 50;
 constexpr TColumnType ct_TerminalPinName = 88;
+constexpr TColumnType ct_SymbolFunctionText = 4;
 
 bool CarriesTexts(const TGdrLine& ALine)
 {
@@ -439,6 +440,55 @@ void TObjectListerProvider::SetData(int ACol, int ARow, const String& AValue)
     FSecondaryKeys.clear();
     if (FDrawing)
         FDrawing->SetSaved(false);
+}
+
+void TObjectListerProvider::SetDataObject(int ACol, int ARow, TObject* AObject)
+{
+    if (!Row(ARow) || !HasColumn(ACol))
+        return;
+    if (!CheckRow(ARow))
+        throw EListError(
+            QStringLiteral("Row %1: its object is no longer in the project").arg(ARow + 1));
+    FColumns[std::size_t(ACol)]->SetDataObject(*Row(ARow), AObject);
+}
+
+bool TObjectListerProvider::GetFindSubText(String& AFindText, String& ASubText1, int& ASubCol,
+                                           int AFindCol, String& ASubText2) const
+{
+    ASubText1.clear();
+    ASubText2.clear();
+    ASubCol = -1;
+    if (!HasColumn(AFindCol) ||
+        !dynamic_cast<const TOLColumnSymbolFullName*>(FColumns[std::size_t(AFindCol)].get()))
+        return false;
+    QChar Separator;
+    TColumnType SubType = ColumnTypeNone;
+    switch (FView) {
+    case lc_Symbols:
+    case lc_Cables:
+        Separator = u':';
+        SubType = ct_SymbolConnections;
+        break;
+    case lc_WireNumbers:
+        Separator = u'/';
+        SubType = ct_SymbolFunctionText;
+        break;
+    case lc_Terminals:
+        Separator = u':';
+        SubType = ct_TerminalPinName;
+        break;
+    default:
+        return false;
+    }
+    ASubCol = GetColumnIndexByType(SubType);
+    const int At = int(AFindText.indexOf(Separator));
+    if (At < 0)
+        return false;
+    ASubText1 = AFindText.mid(At + 1);
+    AFindText.truncate(At);
+    if (FView == lc_WireNumbers)
+        ASubText2 = Separator + ASubText1;
+    return true;
 }
 
 std::unique_ptr<TOLObjLink>

@@ -88,11 +88,21 @@ public:
     // Writes through the column and marks the project changed. EListError when the row's object
     // is no longer in the project.
     void SetData(int ACol, int ARow, const String& AValue);
+    // Hands the object to the column (none of the columns takes one yet); the project is not
+    // marked changed here.
+    void SetDataObject(int ACol, int ARow, TObject* AObject);
     // The column's link over the rows, in the given order; nil for no column or no link.
     std::unique_ptr<TOLObjLink> CreateObjLink(int ACol, const std::vector<int>& ARows) const;
     TObject* GetKvnObject(int ARow) const;
     // Shows the row's object when it is still in the project; repaints the window in any case.
     void GotoObject(int ARow);
+    // The split search of the full-name column: "-X1:3" looks for -X1 with the pin (the
+    // connections in the symbol and cable views) 3, "W1/7" in the wire-number view for W1 with
+    // the function text 7 (ASubText2 "/7" the second try). False without a split; ASubCol is
+    // the sub column's index (-1 when the view has none) whenever AFindCol is a full-name column
+    // of a view that splits.
+    bool GetFindSubText(String& AFindText, String& ASubText1, int& ASubCol, int AFindCol,
+                        String& ASubText2) const;
 
     // One session is one undo step of the window's command manager.
     void BeginSession(int ALsId1, int ALsId2, const String& ATitle);

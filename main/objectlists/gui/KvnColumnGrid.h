@@ -8,17 +8,37 @@
 #include <QTableView>
 
 #include <functional>
+#include <utility>
+
+// The in-place editors a cell may get.
+enum TKvnEditorType {
+    etNone,
+    etNormal,
+    // Several lines.
+    etMemo,
+    // The text is not typed: a button beside it opens the owner's dialog.
+    etEditButton
+};
 
 class TKvnColumnGrid : public QTableView {
     Q_OBJECT
 public:
     using TOnSort = std::function<void(bool& Handled)>;
     using TOnGetIsCheckboxCell = std::function<bool(int ACol, int ARow)>;
+    using TOnGetEditorType = std::function<TKvnEditorType(int ACol, int ARow)>;
+    using TOnCell = std::function<void(int ACol, int ARow)>;
+    // The part of the cell's text drawn on yellow; a negative start for none.
+    using TOnGetHighlight = std::function<std::pair<int, int>(int ACol, int ARow, const QString&)>;
 
     explicit TKvnColumnGrid(QWidget* AOwner = nullptr);
 
     TOnSort OnSort;
     TOnGetIsCheckboxCell OnIsCheckboxCell;
+    // Without a handler every editable cell gets the plain editor.
+    TOnGetEditorType OnGetEditorType;
+    // The button of an edit-button editor.
+    TOnCell OnEllipsClick;
+    TOnGetHighlight OnGetHighlight;
     // The texts a check-box cell holds when checked and when not.
     QString CheckTrueText = QStringLiteral("-1");
     QString CheckFalseText = QStringLiteral("0");
@@ -26,6 +46,9 @@ public:
     // False without a handler.
     bool IsCheckboxCell(int ACol, int ARow) const;
     bool EditorOpen() const { return state() == EditingState; }
+    TKvnEditorType EditorType(int ACol, int ARow) const;
+    // The open in-place editor is closed, its value kept or dropped.
+    void CloseEditor(bool AKeepValue);
     int SortColumn() const { return FSortColumn; }
     Qt::SortOrder SortDirection() const { return FSortDirection; }
     // Sorts by the column: the handler first, the model's own sort when it leaves it.
@@ -43,6 +66,14 @@ class TKvnGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit TKvnGridDelegate(TKvnColumnGrid* AGrid);
+
+    QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption,
+                          const QModelIndex& AIndex) const override;
+    void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override;
+    void setModelData(QWidget* AEditor, QAbstractItemModel* AModel,
+                      const QModelIndex& AIndex) const override;
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
+               const QModelIndex& AIndex) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override;

@@ -1,13 +1,19 @@
 #include "objectlists/gui/ObjectLister.h"
 
 #include "objectlists/ObjectListerProvider.h"
+#include "objectlists/ObjectListerViewConfig.h"
 #include "objectlists/gui/KvnColumnGrid.h"
 #include "objectlists/gui/ObjectListerModel.h"
 
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowTypes.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
+#include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
+#include "lists/gui/ListWin.h"
 #include "model/SymbolTexts.h"
 #include "project/ReferenceIDs.h"
 #include "selection/SelectStatus.h"
@@ -25,15 +31,21 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace objlister;
@@ -92,10 +104,64 @@ TObjectListerForm::TObjectListerForm(TDocWindow* AOwner)
     ActionGoto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     ActionLockedRefID = new QAction(this);
     ActionLockedRefID->setCheckable(true);
-    for (QAction* A : {ActionUpdate, ActionGoto, ActionLockedRefID}) {
+    ActionEdit = new QAction(ToolIcon("document-edit"), QString(), this);
+    ActionEdit->setCheckable(true);
+    ActionEdit->setShortcut(Qt::Key_Insert);
+    ActionDBLookup = new QAction(ToolIcon("server-database"), QString(), this);
+    ActionFind = new QAction(ToolIcon("edit-find"), QString(), this);
+    ActionFind->setCheckable(true);
+    ActionFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    FindBox = new QLineEdit(this);
+    FindBox->setObjectName(QStringLiteral("FindBox"));
+    FindBox->setMaximumWidth(160);
+    FindBox->setClearButtonEnabled(true);
+    ActionFindAgain = new QAction(ToolIcon("go-down-search"), QString(), this);
+    ActionFindAgain->setShortcut(Qt::Key_F3);
+    ActionFindAgain->setEnabled(false);
+    ActionSearchModeContains = new QAction(ToolIcon("format-text-underline"), QString(), this);
+    ActionSearchModeContains->setCheckable(true);
+    ActionSearchModeContains->setShortcut(Qt::Key_F4);
+    ActionSearchModeContains->setEnabled(false);
+    ActionExport = new QAction(ToolIcon("document-export"), QString(), this);
+    ActionExportToExcel = new QAction(this);
+    PopupExportToFile = new QAction(this);
+    ActionPrint = new QAction(ToolIcon("document-print"), QString(), this);
+    ActionActivateInplaceEdit = new QAction(this);
+    ActionUpdate->setObjectName(QStringLiteral("ActionUpdate"));
+    ActionGoto->setObjectName(QStringLiteral("ActionGoto"));
+    ActionLockedRefID->setObjectName(QStringLiteral("ActionLockedRefID"));
+    ActionEdit->setObjectName(QStringLiteral("ActionEdit"));
+    ActionDBLookup->setObjectName(QStringLiteral("ActionDBLookup"));
+    ActionFind->setObjectName(QStringLiteral("ActionFind"));
+    ActionFindAgain->setObjectName(QStringLiteral("ActionFindAgain"));
+    ActionSearchModeContains->setObjectName(QStringLiteral("ActionSearchModeContains"));
+    ActionExport->setObjectName(QStringLiteral("ActionExport"));
+    ActionPrint->setObjectName(QStringLiteral("ActionPrint"));
+    for (QAction* A :
+         {ActionUpdate, ActionGoto, ActionLockedRefID, ActionEdit, ActionDBLookup, ActionFind}) {
         A->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         ToolBar->addAction(A);
         addAction(A);
+    }
+    ToolBar->addWidget(FindBox);
+    for (QAction* A : {ActionFindAgain, ActionSearchModeContains, ActionExport, ActionPrint}) {
+        A->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        ToolBar->addAction(A);
+        addAction(A);
+    }
+    PopupMenuSearchColumns = new QMenu(this);
+    PopupMenuSearchColumns->setObjectName(QStringLiteral("PopupMenuSearchColumns"));
+    if (auto* B = qobject_cast<QToolButton*>(ToolBar->widgetForAction(ActionFind))) {
+        B->setMenu(PopupMenuSearchColumns);
+        B->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    PopupMenuExport = new QMenu(this);
+    PopupMenuExport->setObjectName(QStringLiteral("PopupMenuExport"));
+    PopupMenuExport->addAction(PopupExportToFile);
+    PopupMenuExport->addAction(ActionExportToExcel);
+    if (auto* B = qobject_cast<QToolButton*>(ToolBar->widgetForAction(ActionExport))) {
+        B->setMenu(PopupMenuExport);
+        B->setPopupMode(QToolButton::MenuButtonPopup);
     }
     // The lock's designation dialog is not reachable from here yet: the action stays hidden.
     ActionLockedRefID->setVisible(false);
@@ -144,8 +210,57 @@ TObjectListerForm::TObjectListerForm(TDocWindow* AOwner)
 
     PopupHeader = new QMenu(this);
     PopupHeader->setObjectName(QStringLiteral("PopupHeader"));
+    PopupMenuGrid = new QMenu(this);
+    PopupMenuGrid->setObjectName(QStringLiteral("PopupMenuGrid"));
+    PopupMenuGrid->addAction(ActionActivateInplaceEdit);
+    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    TabSetView->installEventFilter(this);
+    FindBox->installEventFilter(this);
 
     LoadLanguageTexts();
+
+    connect(ActionEdit, &QAction::toggled, this, [this](bool AOn) { SetEditMode(AOn); });
+    connect(ActionFind, &QAction::triggered, this, [this] { ActionFindExecute(); });
+    connect(ActionFindAgain, &QAction::triggered, this, [this] { ActionFindAgainExecute(); });
+    connect(ActionSearchModeContains, &QAction::triggered, this, [this] { FindBoxChange(); });
+    connect(FindBox, &QLineEdit::textEdited, this, [this] { FindBoxChange(); });
+    connect(FindBox, &QLineEdit::returnPressed, this, [this] {
+        if (ActionFindAgain->isEnabled()) {
+            ActionFindAgainExecute();
+        } else {
+            SetSearchOn(true);
+            DoSearch(true, false);
+        }
+    });
+    connect(PopupMenuSearchColumns, &QMenu::aboutToShow, this,
+            [this] { BuildSearchColumnsMenu(); });
+    connect(ActionExport, &QAction::triggered, this, [this] { ExportExecute(); });
+    connect(PopupExportToFile, &QAction::triggered, this, [this] { ExportExecute(); });
+    connect(ActionExportToExcel, &QAction::triggered, this, [this] { ShowInSpreadsheet(); });
+    connect(ActionPrint, &QAction::triggered, this,
+            [this] { PrintGrid(QApplication::queryKeyboardModifiers() & Qt::ControlModifier); });
+    connect(ActionDBLookup, &QAction::triggered, this, [this] { LookUpArticleInDatabase(); });
+    connect(ActionActivateInplaceEdit, &QAction::triggered, this,
+            [this] { ActivateInplaceEdit(); });
+    connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
+        const QModelIndex I = Grid->indexAt(At);
+        const bool Diagnostic = (QApplication::keyboardModifiers() &
+                                 (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+                                (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (Diagnostic) {
+            QMenu Test(this);
+            Test.setObjectName(QStringLiteral("PopupMenuTest"));
+            connect(Test.addAction(QStringLiteral("Show config")), &QAction::triggered, this,
+                    [this] { ShowConfigWindow(); });
+            Test.exec(Grid->viewport()->mapToGlobal(At));
+            return;
+        }
+        ActionActivateInplaceEdit->setVisible(I.isValid() && FProvider &&
+                                              FProvider->CanEdit(I.column(), I.row()) &&
+                                              !FProvider->GetIsFixed(I.column(), I.row()));
+        if (ActionActivateInplaceEdit->isVisible())
+            PopupMenuGrid->popup(Grid->viewport()->mapToGlobal(At));
+    });
 
     connect(ActionUpdate, &QAction::triggered, this, [this] { ActionUpdateExecute(); });
     connect(ActionGoto, &QAction::triggered, this, [this] {
@@ -153,8 +268,19 @@ TObjectListerForm::TObjectListerForm(TDocWindow* AOwner)
             GotoRowObject(Grid->currentIndex().row());
     });
     connect(TabSetView, &QTabBar::currentChanged, this, [this](int I) { ChangeViewByTab(I); });
-    connect(Grid, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& I) { GotoRowObject(I.row()); });
+    connect(Grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& I) {
+        if (!EditMode()) {
+            GotoRowObject(I.row());
+            if (FProvider->HasColumn(I.column()) &&
+                FProvider->GetColumn(I.column())->ColType() == olform::ctComponent && FDocWindow)
+                FDocWindow->HandleCommand(cf_SelectComp, mbLeft);
+            return;
+        }
+        if (FProvider->CanEdit(I.column(), I.row()) &&
+            (FProvider->GetDataType(I.column(), I.row()) == dtFullRefID ||
+             Grid->selectionModel()->selectedIndexes().size() > 1))
+            EditCellValues(I.column(), I.row());
+    });
     connect(Grid->verticalHeader(), &QHeaderView::sectionClicked, this, [this](int ARow) {
         Grid->clearSelection();
         Grid->setCurrentIndex(Grid->model() ? Grid->model()->index(ARow, 0) : QModelIndex());
@@ -220,6 +346,16 @@ void TObjectListerForm::LoadLanguageTexts()
     ActionUpdate->setToolTip(GetLanguageTextNoHotkey(1129) + QStringLiteral(" (F5)"));
     ActionGoto->setToolTip(GetLanguageTextNoHotkey(2314) + QStringLiteral(" (Ctrl G)"));
     ActionLockedRefID->setToolTip(GetLanguageTextNoHotkey(2315));
+    ActionActivateInplaceEdit->setText(GetLanguageText(4437));
+    ActionExportToExcel->setText(GetLanguageText(4451));
+    PopupExportToFile->setText(GetLanguageText(4452));
+    ActionEdit->setToolTip(GetLanguageTextNoHotkey(1890) + QStringLiteral(" (Ins)"));
+    ActionDBLookup->setToolTip(GetLanguageTextNoHotkey(1891));
+    ActionFind->setToolTip(GetLanguageTextNoHotkey(1892) + QStringLiteral(" (Ctrl F)"));
+    ActionFindAgain->setToolTip(GetLanguageTextNoHotkey(1894) + QStringLiteral(" (F3)"));
+    ActionSearchModeContains->setToolTip(GetLanguageTextNoHotkey(1895) + QStringLiteral(" (F4)"));
+    ActionPrint->setToolTip(GetLanguageTextNoHotkey(4449));
+    ActionExport->setToolTip(GetLanguageTextNoHotkey(4452));
 }
 
 int TObjectListerForm::TabIndexOf(TObjectListerView AView) const
@@ -284,10 +420,37 @@ void TObjectListerForm::Init(TDocWindow* ADocument, bool APLCIoData, TObjectList
         FProvider = std::make_unique<TObjectListerProvider>(ADocument);
         FModel = new TObjectListerModel(*FProvider, this);
         Grid->setModel(FModel);
+        // Moving off the last hit ends the search.
+        connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& ACurrent) {
+                    if (!FInSearch && SearchOn() && ACurrent.row() != FLastFoundRowIndex)
+                        SetSearchOn(false);
+                });
         Grid->OnSort = [this](bool& AHandled) { GridSort(AHandled); };
         Grid->OnIsCheckboxCell = [this](int ACol, int) {
             return !FIsUpdatingColumns && FProvider->HasColumn(ACol) &&
                    FProvider->GetColumn(ACol)->IsBoolean();
+        };
+        Grid->OnGetEditorType = [this](int ACol, int ARow) {
+            return GridGetEditorType(ACol, ARow);
+        };
+        Grid->OnEllipsClick = [this](int ACol, int ARow) { EditFullRefID(ACol, ARow); };
+        Grid->OnGetHighlight = [this](int ACol, int ARow, const QString& AText) {
+            return HighlightFoundText(ACol, ARow, AText);
+        };
+        FModel->OnCanEditCell = [this](int ACol, int ARow) { return GridCanEditCell(ACol, ARow); };
+        FModel->OnSetCell = [this](int ACol, int ARow, const QString& AValue) {
+            if (Grid->IsCheckboxCell(ACol, ARow))
+                return ToggleCheckCell(ACol, ARow, AValue);
+            return GridCellValidate(ACol, ARow, AValue);
+        };
+        FModel->OnDisplayText = [this](int ACol, int ARow, const QString& AText) -> QString {
+            if (FLocalizedTrueFalseString && Grid->IsCheckboxCell(ACol, ARow))
+                return GetLanguageTextNoHotkey(AText == Grid->CheckTrueText ? 54 : 55);
+            // Only the first row of a component group shows its text.
+            if (IsComponentContinuation(ACol, ARow))
+                return QString();
+            return AText;
         };
         FProvider->OnDataChanged = [this](TObjectListerProvider*) { DataChanged(); };
         FProvider->OnColumnsChanged = [this](TObjectListerProvider*) { ColumnsChanged(); };
@@ -371,6 +534,7 @@ void TObjectListerForm::DataChanged()
     if (Current.isValid() && Current.row() < FProvider->RowCount())
         Grid->setCurrentIndex(FModel->index(Current.row(), Current.column()));
     UpdateCountLabels();
+    UpdateDBLookupState();
     FInDataChanged = false;
 }
 
@@ -391,21 +555,92 @@ void TObjectListerForm::ColumnsChanged()
     Grid->clearSelection();
 }
 
-// Every column shown, in the provider's order; stored view settings are not read yet.
 void TObjectListerForm::UpdateColumns()
 {
+    TViewConfig Config;
+    if (!TPersistConfig::LoadViewSettings(ViewSettingsName(FProvider->View()), Config))
+        Config = BuildDefaultViewConfig(*FProvider);
     QHeaderView* H = Grid->horizontalHeader();
-    for (int I = 0; I < FProvider->ColumnCount(); ++I) {
+    const int Count = FProvider->ColumnCount();
+    std::vector<TColumnType> Types;
+    for (int I = 0; I < Count; ++I) {
         H->setSectionHidden(I, false);
-        if (H->visualIndex(I) != I)
-            H->moveSection(H->visualIndex(I), I);
+        Types.push_back(FProvider->GetColumn(I)->ColType());
+    }
+    const std::vector<int> Order = OrderColumnsByConfig(Types, Config);
+    for (int V = 0; V < Count; ++V) {
+        const int Logical = Order[std::size_t(V)];
+        if (H->visualIndex(Logical) != V)
+            H->moveSection(H->visualIndex(Logical), V);
+    }
+    FHiddenWidths.assign(std::size_t(Count), -1);
+    for (int I = Count - 1; I >= 0; --I) {
+        const TObjectListerColumn* C = FProvider->GetColumn(I);
+        TViewConfig::TColumn Entry;
+        bool Visible = false;
+        if (Config.FindColumn(C->ColType(), Entry)) {
+            if (Entry.Width > 0)
+                H->resizeSection(I, Entry.Width);
+            Visible = Entry.Visible;
+        }
+        const auto At = ColumnFactories().find(C->ColType());
+        const auto* Class = At != ColumnFactories().end() ? &At->second->ColumnClass() : nullptr;
+        if (Class && Class->UIVisible && !Class->UIVisible())
+            Visible = false;
+        if (!Visible) {
+            FHiddenWidths[std::size_t(I)] = Entry.Width;
+            H->setSectionHidden(I, true);
+        }
     }
     H->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+TViewConfig TObjectListerForm::GetCurrentViewConfig() const
+{
+    TViewConfig R;
+    R.ViewName = ViewSettingsName(FProvider ? FProvider->View() : lc_None);
+    if (!FProvider)
+        return R;
+    const QHeaderView* H = Grid->horizontalHeader();
+    for (int V = 0; V < H->count(); ++V) {
+        const int Logical = H->logicalIndex(V);
+        if (!FProvider->HasColumn(Logical))
+            continue;
+        const bool Hidden = H->isSectionHidden(Logical);
+        const Integer Width = Hidden ? (std::size_t(Logical) < FHiddenWidths.size()
+                                            ? FHiddenWidths[std::size_t(Logical)]
+                                            : -1)
+                                     : H->sectionSize(Logical);
+        R.Columns.push_back({!Hidden, FProvider->GetColumn(Logical)->ColType(), Width});
+    }
+    return R;
+}
+
+void TObjectListerForm::SaveCurrentViewConfig()
+{
+    if (!FProvider || FProvider->View() == lc_None || FIsUpdatingColumns)
+        return;
+    try {
+        TPersistConfig::SaveViewSettings(ViewSettingsName(FProvider->View()),
+                                         GetCurrentViewConfig());
+    } catch (const std::exception&) {
+        // The settings of a view are a convenience: a failure to store them loses nothing else.
+    }
+}
+
+void TObjectListerForm::ShowConfigWindow()
+{
+    TXListWindow* W = CreateMemoListWindow(QStringLiteral("ViewConfig"), 800, 200, true);
+    W->setParent(this, W->windowFlags());
+    W->setAttribute(Qt::WA_DeleteOnClose);
+    W->Memo->setPlainText(ViewConfigToString(GetCurrentViewConfig()));
+    W->show();
 }
 
 void TObjectListerForm::GridSort(bool& AHandled)
 {
     THourglass Busy;
+    SetSearchOn(false);
     FProvider->Sort(Grid->SortColumn(), Grid->SortDirection() == Qt::DescendingOrder);
     AHandled = true;
 }
@@ -462,8 +697,11 @@ void TObjectListerForm::ChangeViewByTab(int AIndex)
         ApplyDefaultSort();
         FModel->Reset();
     }
+    FFindColIndex = -1;
+    UpdateHeaderIconFind();
     ShowPlcCounts();
     Grid->clearSelection();
+    UpdateDBLookupState();
     Grid->viewport()->update();
 }
 
@@ -554,6 +792,7 @@ void TObjectListerForm::ToggleColumn(TColumnType AType)
 
 void TObjectListerForm::closeEvent(QCloseEvent* AEvent)
 {
+    SaveCurrentViewConfig();
     if (OnFormClose)
         OnFormClose(this);
     QWidget::closeEvent(AEvent);
@@ -571,8 +810,83 @@ void TObjectListerForm::keyPressEvent(QKeyEvent* AEvent)
     QWidget::keyPressEvent(AEvent);
 }
 
+void TObjectListerForm::changeEvent(QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            FormActivate();
+        else
+            FormDeactivate();
+    }
+    QWidget::changeEvent(AEvent);
+}
+
+namespace {
+
+// The main window's actions that would act on the drawing while the lister has the keys.
+constexpr const char* MainActionsOff[] = {
+    "ActViewUp",         "ActViewLeft",        "ActViewDown",     "ActViewRight",
+    "ActViewScrollLeft", "ActViewScrollRight", "ActViewScrollUp", "ActViewScrollDown",
+    "ActEditCut",        "ActEditCopy",        "ActEditPaste",    "ActEditCopyToClipBoard"};
+
+void EnableMainActions(bool AEnable)
+{
+    QWidget* Main = MainForm();
+    if (!Main)
+        return;
+    for (const char* Name : MainActionsOff)
+        if (auto* A = Main->findChild<QAction*>(QLatin1String(Name)))
+            A->setEnabled(AEnable);
+}
+
+} // namespace
+
+void TObjectListerForm::FormActivate()
+{
+    EnableMainActions(false);
+    if (QWidget* Main = MainForm())
+        FDisabledMainFormClipboardShortCuts.DisableShortcuts(Main);
+    if (Defs() && Defs()->Alphablend())
+        setWindowOpacity(1.0);
+}
+
+void TObjectListerForm::FormDeactivate()
+{
+    SaveCurrentViewConfig();
+    EnableMainActions(true);
+    FDisabledMainFormClipboardShortCuts.RestoreShortcuts();
+    if (Defs() && Defs()->Alphablend())
+        setWindowOpacity(std::clamp(Defs()->AlphablendVal(), 0, 255) / 255.0);
+    else
+        setWindowOpacity(1.0);
+}
+
 bool TObjectListerForm::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
+    // The settings of the view being left are stored before the tab changes it.
+    if (AWatched == TabSetView && AEvent->type() == QEvent::MouseButtonPress)
+        SaveCurrentViewConfig();
+    if (AWatched == FindBox && AEvent->type() == QEvent::FocusIn && !SearchOn()) {
+        ActionSearchModeContains->setChecked(true);
+        SetSearchOn(true);
+    }
+    if (AWatched == Grid && AEvent->type() == QEvent::KeyPress && !Grid->EditorOpen()) {
+        const auto* Key = static_cast<QKeyEvent*>(AEvent);
+        const bool Enter = Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter;
+        if (Key->key() == Qt::Key_F2 || (Enter && EditMode())) {
+            // A single ordinary cell is edited in place.
+            if (!EditSelectedCells() && EditMode())
+                Grid->edit(Grid->currentIndex());
+            return true;
+        }
+    }
+    if (AWatched == Grid->viewport() && AEvent->type() == QEvent::MouseButtonPress) {
+        QToolTip::hideText();
+        const QModelIndex I =
+            Grid->indexAt(static_cast<QMouseEvent*>(AEvent)->position().toPoint());
+        if (I.isValid() && IsComponentContinuation(I.column(), I.row()))
+            return true;
+    }
     // No current cell while there is nothing to list.
     if (AWatched == Grid && AEvent->type() == QEvent::FocusIn && FProvider &&
         FProvider->RowCount() == 0)

@@ -7,8 +7,13 @@
 
 #include "objectlists/ObjectListerColumns.h"
 #include "objectlists/ObjectListerTypes.h"
+#include "objectlists/ObjectListerViewConfig.h"
+#include "objectlists/gui/KvnColumnGrid.h"
 
+#include "foundation/Counters.h"
+#include "handlers/ClipboardShortcuts.h"
 #include "platform/rtl/Classes.h"
+#include "platform/spreadsheet/Spreadsheet.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -20,16 +25,26 @@
 class QAction;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QTabBar;
 class QToolBar;
 class TDocWindow;
 class TGdrSymbol;
-class TKvnColumnGrid;
 class TObjectListerModel;
 class TObjectListerProvider;
 class TObjectRefID;
 class TSelectStatus;
+
+// Column types the window treats apart.
+namespace olform {
+constexpr TColumnType ctTypeText = 2;
+constexpr TColumnType ctArticleText = 3;
+constexpr TColumnType ctFunctionText = 4;
+constexpr TColumnType ctPlcIoAddress = 74;
+constexpr TColumnType ctComponent = 86;
+constexpr TColumnType ctComponentId = 90;
+} // namespace olform
 
 enum TObjectListerMode {
     omFull,
@@ -73,11 +88,25 @@ public:
     QAction* ActionUpdate = nullptr;
     QAction* ActionGoto = nullptr;
     QAction* ActionLockedRefID = nullptr;
+    QAction* ActionEdit = nullptr;
+    QAction* ActionDBLookup = nullptr;
+    QAction* ActionFind = nullptr;
+    QAction* ActionFindAgain = nullptr;
+    QAction* ActionSearchModeContains = nullptr;
+    QAction* ActionExport = nullptr;
+    QAction* ActionExportToExcel = nullptr;
+    QAction* ActionPrint = nullptr;
+    QAction* ActionActivateInplaceEdit = nullptr;
+    QAction* PopupExportToFile = nullptr;
+    QLineEdit* FindBox = nullptr;
     QLabel* CountLbl = nullptr;
     QLabel* LabelInputCount = nullptr;
     QLabel* LabelOutputCount = nullptr;
     QCheckBox* MinimizeChk = nullptr;
     QMenu* PopupHeader = nullptr;
+    QMenu* PopupMenuGrid = nullptr;
+    QMenu* PopupMenuSearchColumns = nullptr;
+    QMenu* PopupMenuExport = nullptr;
 
     // Sorts through the grid, so that the header shows the mark: by the full name in the symbol
     // and PLC views, by the reference in the frame view, not at all in the others.
@@ -96,8 +125,66 @@ public:
     // Narrows a selection over several columns to ACol, its rows kept.
     void RestrictSelectionToColumn(int ACol);
 
+    // View settings: what the grid shows now, and storing it under the view's name.
+    TViewConfig GetCurrentViewConfig() const;
+    void SaveCurrentViewConfig();
+
+    // Search in the find column (a provider column; -1 for none). One step: true on a hit,
+    // which becomes the current and only selected cell with AutoGoto.
+    bool DoSearch(bool AutoGoto, bool ARestart);
+    bool SearchOn() const;
+    void SetSearchOn(bool AOn);
+    int FindColIndex() const { return FFindColIndex; }
+    void SetFindColIndex(int ACol);
+    // The part of a cell's text drawn on yellow while the search is on; start -1 for none.
+    std::pair<int, int> HighlightFoundText(int ACol, int ARow, const QString& AText) const;
+
+    // One line per row (the header first), one text per shown column in display order; with
+    // ASelectedRows only the rows from the top to the bottom of the selection.
+    TGrid GetGridTexts(bool ASelectedRows) const;
+    // Asks before overwriting; false when nothing was written.
+    bool ExportToFile(const String& AFileName);
+    void ExportExecute();
+    void ShowInSpreadsheet();
+    // The shown columns of every row (of the selection's rows when several cells are selected);
+    // APreview opens the preview in place of the printer dialog.
+    void PrintGrid(bool APreview);
+
+    // Editing.
+    bool EditMode() const;
+    void SetEditMode(bool AOn);
+    bool GridCanEditCell(int ACol, int ARow) const;
+    TKvnEditorType GridGetEditorType(int ACol, int ARow) const;
+    // The value of a closed in-place editor; false when refused.
+    bool GridCellValidate(int ACol, int ARow, const String& AValue);
+    // Whether every selected cell of the current column can be edited (the current cell is
+    // selected when none is); the value of the last, whether they differ, how many.
+    bool SelectionCanEdit(String& AStringBefore, bool& AValuesVaries, int& ACount);
+    // One value into every selected cell of the current column as one undo step, numbered
+    // from top to bottom by ATextCount.
+    void SetValueSelectedCells(const String& AValue, const TTextCountRec& ATextCount,
+                               bool ADoubleNoSys);
+    // "old" > "new" (count); a text over 13 characters is cut to 10 and "...".
+    static String BuildUndoTitle(const String& AOld, bool AVaries, const String& ANew, int ACount);
+    // F2: the value dialog for several cells, the name dialog for a full name.
+    bool EditSelectedCells();
+    void EditCellValues(int ACol, int ARow);
+    void EditFullRefID(int ACol, int ARow);
+    // Type, function and article into the selected rows as one undo step.
+    void SetArticleData(const String& ATitle, const String& AArticle, const String& AFunction,
+                        const String& AType);
+    void LookUpArticleInDatabase();
+    // The main window's clipboard shortcuts taken while the window is active.
+    const TSavedClipboardShortcuts& DisabledMainFormClipboardShortCuts() const
+    {
+        return FDisabledMainFormClipboardShortCuts;
+    }
+    // Whether the cell of the component column continues the group of the row above.
+    bool IsComponentContinuation(int ACol, int ARow) const;
+
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
+    void changeEvent(QEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
@@ -114,6 +201,23 @@ private:
     // The input and output counts are shown in the PLC views only.
     void ShowPlcCounts();
     void UpdateColumns();
+    void FormActivate();
+    void FormDeactivate();
+    void UpdateHeaderIconFind();
+    void BuildSearchColumnsMenu();
+    void FindBoxChange();
+    void ActionFindExecute();
+    void ActionFindAgainExecute();
+    void UpdateDBLookupState();
+    // The selected cells of the current column, top to bottom (the current cell when none).
+    std::vector<int> SelectedRowsOfColumn(int ACol) const;
+    std::vector<int> GetSelectedRows() const;
+    void ReselectColumnCells(int ACol, const std::vector<int>& ARows);
+    void ShowExportError(const std::exception& AError, const String& AFileName);
+    // A check box clicked: one undo step of its own.
+    bool ToggleCheckCell(int ACol, int ARow, const String& AValue);
+    void ActivateInplaceEdit();
+    void ShowConfigWindow();
     void DocActivated(TObject* ASender);
     void DocDeactivated(TObject* ASender);
     void DocProgramStateChanged(TObject* ASender);
@@ -128,6 +232,15 @@ private:
     std::vector<objlister::TObjectListerView> FTabViews;
     int FHeaderMenuColumn = -1;
     QPoint FHeaderMenuAt;
+    int FFindColIndex = -1;
+    int FLastFoundRowIndex = -1;
+    int FEditCol = -1;
+    bool FLocalizedTrueFalseString = false;
+    bool FInSearch = false;
+    TTextCountRec FTextCountRec{1, ns10, gs_Same};
+    TSavedClipboardShortcuts FDisabledMainFormClipboardShortCuts;
+    // Widths of hidden columns, which the header no longer gives.
+    std::vector<Integer> FHiddenWidths;
 };
 
 // Makes AForm for the owner when it is nil, sets it up for the view and the lock and shows it.

@@ -33,8 +33,10 @@ QVariant TObjectListerModel::data(const QModelIndex& AIndex, int ARole) const
     const int Row = AIndex.row();
     switch (ARole) {
     case Qt::DisplayRole: {
-        const QString Text = FProvider.GetData(Col, Row, ckNormal);
-        return FProvider.GetDataType(Col, Row) == dtMultilineText ? JoinTextLines(Text) : Text;
+        QString Text = FProvider.GetData(Col, Row, ckNormal);
+        if (FProvider.GetDataType(Col, Row) == dtMultilineText)
+            Text = JoinTextLines(Text);
+        return OnDisplayText ? OnDisplayText(Col, Row, Text) : Text;
     }
     case Qt::EditRole:
         return FProvider.GetData(Col, Row, ckNormal);
@@ -47,7 +49,11 @@ QVariant TObjectListerModel::data(const QModelIndex& AIndex, int ARole) const
 
 QVariant TObjectListerModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
 {
-    if (ARole != Qt::DisplayRole || FUpdatingColumns)
+    if (FUpdatingColumns)
+        return {};
+    if (ARole == Qt::DecorationRole && AOrientation == Qt::Horizontal && ASection == FFindColumn)
+        return FFindIcon;
+    if (ARole != Qt::DisplayRole)
         return {};
     if (AOrientation == Qt::Vertical)
         return QString();
@@ -59,11 +65,33 @@ Qt::ItemFlags TObjectListerModel::flags(const QModelIndex& AIndex) const
     if (!AIndex.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags F = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (OnCanEditCell && OnCanEditCell(AIndex.column(), AIndex.row()))
+        F |= Qt::ItemIsEditable;
     return F;
+}
+
+bool TObjectListerModel::setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole)
+{
+    if (!AIndex.isValid() || ARole != Qt::EditRole || !OnSetCell)
+        return false;
+    if (!OnSetCell(AIndex.column(), AIndex.row(), AValue.toString()))
+        return false;
+    emit dataChanged(index(AIndex.row(), 0), index(AIndex.row(), columnCount() - 1));
+    return true;
 }
 
 void TObjectListerModel::Reset()
 {
     beginResetModel();
     endResetModel();
+}
+
+void TObjectListerModel::SetFindColumn(int ACol, const QIcon& AIcon)
+{
+    const int Old = FFindColumn;
+    FFindColumn = ACol;
+    FFindIcon = AIcon;
+    for (int C : {Old, ACol})
+        if (C >= 0 && C < columnCount())
+            emit headerDataChanged(Qt::Horizontal, C, C);
 }

@@ -227,6 +227,8 @@ TEST(ObjectListerWindow, TheLastShownColumnIsNeverHidden)
     TObjectListerForm* F = P.Open();
     ASSERT_GE(F->Provider()->ColumnCount(), 1);
     for (int I = 0; I < F->Provider()->ColumnCount(); ++I)
+        F->Grid->horizontalHeader()->setSectionHidden(I, false);
+    for (int I = 0; I < F->Provider()->ColumnCount(); ++I)
         F->ToggleColumn(F->Provider()->GetColumn(I)->ColType());
     EXPECT_EQ(F->VisibleColumnCount(), 1);
     F->BuildHeaderMenu(0);
