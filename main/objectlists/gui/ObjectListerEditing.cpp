@@ -19,6 +19,7 @@
 #include "foundation/gui/UiHelpers.h"
 #include "library/KvnDBDlg.h"
 #include "links/SymbTextLink.h"
+#include "platform/rtl/SysUtils.h"
 #include "project/ReferenceIDs.h"
 #include "project/document/Drawing.h"
 #include "symbols/Symbol.h"
@@ -87,8 +88,9 @@ bool TObjectListerForm::GridCanEditCell(int ACol, int ARow) const
 {
     if (!EditMode() || !FProvider)
         return false;
-    for (const QModelIndex& I : Grid->selectionModel()->selectedIndexes())
-        if (I.column() != ACol)
+    // The selection's ranges, not its indexes: those ask the flags, which ask this.
+    for (const QItemSelectionRange& R : Grid->selectionModel()->selection())
+        if (R.left() != ACol || R.right() != ACol)
             return false;
     return FProvider->CanEdit(ACol, ARow) && !FProvider->GetIsFixed(ACol, ARow);
 }
@@ -113,7 +115,7 @@ bool TObjectListerForm::GridCellValidate(int ACol, int ARow, const String& AValu
         QToolTip::showText(Grid->viewport()->mapToGlobal(Cell.bottomLeft()),
                            QStringLiteral("<b>%1</b><br>%2")
                                .arg(GetLanguageTextNoHotkey(4438).toHtmlEscaped(),
-                                    GetLanguageText(4439).arg(AValue).toHtmlEscaped()),
+                                    Format(GetLanguageText(4439), {AValue}).toHtmlEscaped()),
                            Grid);
         return false;
     }

@@ -11,6 +11,7 @@
 #include "foundation/gui/UiHelpers.h"
 #include "lists/ExcelIO.h"
 #include "lists/gui/XPrinter.h"
+#include "platform/rtl/SysUtils.h"
 #include "project/document/Drawing.h"
 #include "uikit/DialogBase.h"
 #include "uikit/core/Dialogs.h"
@@ -247,7 +248,7 @@ void TObjectListerForm::ShowExportError(const std::exception& AError, const Stri
     const auto* E = dynamic_cast<const Exception*>(&AError);
     const String Message = E ? E->Message() : String::fromLocal8Bit(AError.what());
     if (dynamic_cast<const EExcelErrorFileBlocked*>(&AError))
-        ErrorMessageBox(GetLanguageText(63522).arg(AFileName));
+        ErrorMessageBox(Format(GetLanguageText(63522), {AFileName}));
     else
         ErrorMessageBox(Message);
 }
@@ -256,7 +257,7 @@ bool TObjectListerForm::ExportToFile(const String& AFileName)
 {
     if (QFileInfo::exists(AFileName) &&
         AskYesNo(GetLanguageTextNoHotkey(4452),
-                 GetLanguageText(txFileExists).arg(AFileName) + QStringLiteral("&&") +
+                 Format(GetLanguageText(txFileExists), {AFileName}) + QStringLiteral("&&") +
                      GetLanguageText(txOverwrite),
                  mtWarning, true, 2) != 1)
         return false;

@@ -12,13 +12,27 @@
 #include "selection/SelectStatus.h"
 #include "symbols/Symbol.h"
 
+#include "editing/MainUndoList.h"
+#include "editing/WindowUndo.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "lists/ExcelIO.h"
+#include "objectlists/ObjectListerViewConfig.h"
+#include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
+#include "tests/testmain/TestSupport.h"
+#include "uikit/core/Dialogs.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPrintPreviewDialog>
 #include <QStandardItemModel>
 #include <QTabBar>
 
@@ -264,4 +278,236 @@ TEST(ObjectListerWindow, AClosingDocumentWindowTakesItsListersFirst)
     EXPECT_EQ(W->findChildren<TObjectListerForm*>().size(), 2);
     // Under the sanitizers: no lister reaches the freed drawing or event lists.
     delete W;
+}
+
+TEST(ObjectListerWindow, TheColumnsOfAViewComeBackAsTheyWereLeft)
+{
+    TListerProject P;
+    TObjectListerForm* F = P.Open();
+    QHeaderView* H = F->Grid->horizontalHeader();
+    const int Function = F->Provider()->GetColumnIndexByType(4);
+    const int Article = F->Provider()->GetColumnIndexByType(3);
+    ASSERT_GE(Function, 0);
+    ASSERT_FALSE(H->isSectionHidden(Article));
+    H->moveSection(H->visualIndex(Function), 0);
+    H->resizeSection(Function, 150);
+    F->ToggleColumn(3);
+    F->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(Defs()->ObjectListerViewSettings().isEmpty());
+    EXPECT_TRUE(Defs()->ObjectListerViewSettings().first().startsWith("symbols,(4[on,150];"))
+        << Defs()->ObjectListerViewSettings().first().toStdString();
+
+    F = P.Open();
+    H = F->Grid->horizontalHeader();
+    EXPECT_EQ(H->logicalIndex(0), Function);
+    EXPECT_EQ(H->sectionSize(Function), 150);
+    EXPECT_TRUE(H->isSectionHidden(Article));
+    TViewConfig Stored;
+    ASSERT_TRUE(TPersistConfig::LoadViewSettings("symbols", Stored));
+    EXPECT_TRUE(F->GetCurrentViewConfig() == Stored) << "as shown, so as stored";
+    delete F;
+
+    // A view stored without entries shows none of its columns.
+    Defs()->SetObjectListerViewSettings({"symbols,()"});
+    F = P.Open();
+    EXPECT_EQ(F->VisibleColumnCount(), 0);
+    delete F;
+}
+
+TEST(ObjectListerWindow, TheSearchFindsSplitNamesAndMarksWhatItFound)
+{
+    TListerProject P;
+    doctest::AddPlcSymbol(*P.D, *P.B, st_Terminal, "-X1", {{"3", "", "ET"}});
+    doctest::AddPlcSymbol(*P.D, *P.B, st_Terminal, "-X2", {{"3", "", "ET"}});
+    TObjectListerForm* F = P.Open(lc_Terminals);
+    ASSERT_EQ(F->Provider()->RowCount(), 3);
+    const int Pin = F->Provider()->GetColumnIndexByType(88);
+    F->SetFindColIndex(0);
+    auto Found = [&] {
+        const int R = F->Grid->currentIndex().row();
+        return F->Provider()->GetData(0, R, ckNormal) + u':' +
+               F->Provider()->GetData(Pin, R, ckNormal);
+    };
+    F->FindBox->setText("-X1:3");
+    ASSERT_TRUE(F->DoSearch(true, true));
+    EXPECT_EQ(Found(), "-X1:3");
+    EXPECT_EQ(F->Grid->selectionModel()->selectedIndexes().size(), 1);
+    EXPECT_TRUE(F->ActionFindAgain->isEnabled());
+    EXPECT_FALSE(F->DoSearch(true, false)) << "no second -X1 with pin 3";
+    F->FindBox->setText("-X2");
+    ASSERT_TRUE(F->DoSearch(true, true)) << "no separator: the name column alone";
+    EXPECT_EQ(Found(), "-X2:3");
+
+    // Starts-with mode wants the text at the start; contains mode finds it inside and marks it.
+    F->FindBox->setText("X2");
+    F->ActionSearchModeContains->setChecked(false);
+    EXPECT_FALSE(F->DoSearch(true, true));
+    F->ActionSearchModeContains->setChecked(true);
+    ASSERT_TRUE(F->DoSearch(true, true));
+    const int Row = F->Grid->currentIndex().row();
+    EXPECT_EQ(F->HighlightFoundText(0, Row, "-X2"), std::make_pair(1, 2));
+    EXPECT_EQ(F->HighlightFoundText(Pin, Row, "X2"), std::make_pair(-1, 0)) << "find column only";
+    F->SetSearchOn(false);
+    EXPECT_EQ(F->HighlightFoundText(0, Row, "-X2"), std::make_pair(-1, 0));
+    delete F;
+}
+
+namespace {
+
+// Answers every message box with AButton and remembers the texts.
+struct TAnswers {
+    explicit TAnswers(int AButton)
+    {
+        SetDialogAnswerer([this, AButton](TDialogRequest& R) {
+            Texts << R.Text;
+            R.Result = AButton;
+        });
+    }
+    ~TAnswers() { SetDialogAnswerer({}); }
+    QStringList Texts;
+};
+
+void SelectCells(TObjectListerForm& F, int ACol, std::initializer_list<int> ARows)
+{
+    QAbstractItemModel* M = F.Grid->model();
+    F.Grid->setCurrentIndex(M->index(*ARows.begin(), ACol));
+    QItemSelection S;
+    for (int R : ARows)
+        S.select(M->index(R, ACol), M->index(R, ACol));
+    F.Grid->selectionModel()->select(S, QItemSelectionModel::ClearAndSelect);
+}
+
+} // namespace
+
+TEST(ObjectListerWindow, ExportWritesTheShownColumnsAndKeepsAFileTheUserKeeps)
+{
+    TListerProject P;
+    mrltest::TempDir Dir;
+    SetListFileOpener([](const String&) { return true; });
+    TObjectListerForm* F = P.Open();
+    const QString Book = Dir.File("symbols.xlsx");
+    ASSERT_TRUE(F->ExportToFile(Book));
+    const auto Rows = mrltest::OpenpyxlValues(mrltest::ReadWithOpenpyxl(Book).Sheets.at(0));
+    const TGrid Shown = F->GetGridTexts(false);
+    ASSERT_EQ(Rows.size(), 4U) << "the header and three symbols";
+    EXPECT_EQ(Rows[0].size(), std::size_t(F->VisibleColumnCount()));
+    EXPECT_EQ(Rows[0][0], GetColumnTypeHeader(0));
+    EXPECT_EQ(Rows[3][0], "-K3");
+    for (std::size_t I = 0; I < Rows.size(); ++I)
+        EXPECT_EQ(QStringList(Shown[I].begin(), Shown[I].end()),
+                  QStringList(Rows[I].begin(), Rows[I].end()));
+
+    // A block of cells: its rows only, under the header.
+    SelectCells(*F, 0, {1, 2});
+    const QString Text = Dir.File("block.txt");
+    ASSERT_TRUE(F->ExportToFile(Text));
+    QFile Written(Text);
+    ASSERT_TRUE(Written.open(QIODevice::ReadOnly));
+    const QStringList Lines =
+        QString::fromLatin1(Written.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(Lines.size(), 3);
+    EXPECT_TRUE(Lines[1].startsWith("-K2")) << Lines[1].toStdString();
+    EXPECT_TRUE(Lines[2].startsWith("-K3"));
+    Written.close();
+
+    // The file exists: No writes nothing.
+    {
+        TAnswers No(2);
+        EXPECT_FALSE(F->ExportToFile(Book));
+        ASSERT_EQ(No.Texts.size(), 1);
+        EXPECT_TRUE(No.Texts[0].contains(Book)) << No.Texts[0].toStdString();
+    }
+    EXPECT_EQ(mrltest::ReadWithOpenpyxl(Book).Sheets.at(0).Rows.size(), 4U);
+    SetListFileOpener({});
+    delete F;
+}
+
+TEST(ObjectListerWindow, PrintingWithControlOpensThePreview)
+{
+    TListerProject P;
+    TObjectListerForm* F = P.Open();
+    F->PrintGrid(true);
+    auto* Preview = F->findChild<QPrintPreviewDialog*>("GridPrintPreviewDialog");
+    ASSERT_NE(Preview, nullptr);
+    EXPECT_TRUE(Preview->isVisible());
+    EXPECT_EQ(Preview->windowTitle(), "Preview");
+    Preview->close();
+    delete F;
+}
+
+TEST(ObjectListerWindow, OneValueNumbersTheSelectedCellsAsOneUndoStep)
+{
+    TListerProject P;
+    TObjectListerForm* F = P.Open();
+    const int Function = F->Provider()->GetColumnIndexByType(4);
+    TMainUndoList* History = P.W.MainUndoList();
+    const int Steps = History->Count();
+    // Three different old values.
+    const String Old[] = {"a", "b", "c"};
+    for (int R = 0; R < 3; ++R) {
+        SelectCells(*F, Function, {R});
+        F->SetValueSelectedCells(Old[R], {1, ns10, gs_Same}, false);
+    }
+    EXPECT_EQ(History->Count(), Steps + 3) << "one step per cell written";
+    EXPECT_TRUE(History->StepTitle(History->Count() - 1).endsWith("\"\" > \"c\" (1)"))
+        << History->StepTitle(History->Count() - 1).toStdString();
+
+    SelectCells(*F, Function, {0, 1, 2});
+    F->SetValueSelectedCells("-K1", {1, ns10, gs_CountUp}, false);
+    for (int R = 0; R < 3; ++R)
+        EXPECT_EQ(F->Provider()->GetData(Function, R, ckNormal), QString("-K%1").arg(R + 1));
+    ASSERT_EQ(History->Count(), Steps + 4);
+    EXPECT_TRUE(History->StepTitle(Steps + 3).endsWith("(" + GetLanguageTextNoHotkey(4440) +
+                                                       ") > \"-K1\" (3)"))
+        << History->StepTitle(Steps + 3).toStdString();
+    WindowUndo(P.W, 1);
+    for (int R = 0; R < 3; ++R)
+        EXPECT_EQ(F->Provider()->GetData(Function, R, ckNormal), Old[R]);
+
+    EXPECT_EQ(TObjectListerForm::BuildUndoTitle("12345678901234", false, "1234567890123", 0),
+              "\"1234567890...\" > \"1234567890123\"");
+    delete F;
+}
+
+TEST(ObjectListerWindow, CellsThatCannotBeEditedTakeNothing)
+{
+    TListerProject P;
+    TObjectListerForm* F = P.Open();
+    const int Connections = F->Provider()->GetColumnIndexByType(1);
+    const int Function = F->Provider()->GetColumnIndexByType(4);
+    ASSERT_FALSE(F->Provider()->CanEdit(Connections, 0));
+    const int Steps = P.W.MainUndoList()->Count();
+    SelectCells(*F, Connections, {0, 1});
+    {
+        TAnswers Ok(1);
+        F->SetValueSelectedCells("x", {1, ns10, gs_Same}, false);
+        EXPECT_EQ(Ok.Texts, QStringList({GetLanguageText(4441)}));
+    }
+    EXPECT_EQ(P.W.MainUndoList()->Count(), Steps);
+
+    // Edit mode: one cell takes an editor; a column of several none, and F2 asks for the value.
+    SelectCells(*F, Function, {0});
+    EXPECT_FALSE(F->GridCanEditCell(Function, 0)) << "not in edit mode";
+    F->ActionEdit->trigger();
+    EXPECT_TRUE(F->GridCanEditCell(Function, 0));
+    EXPECT_EQ(F->GridGetEditorType(Function, 0), etNormal);
+    SelectCells(*F, Function, {0, 2});
+    EXPECT_EQ(F->GridGetEditorType(Function, 0), etNone);
+    EXPECT_EQ(F->GridGetEditorType(0, 0), etEditButton) << "the full name's name dialog";
+    QString Prompt;
+    SetShowTextInputDialog([&](TTextInputDialogArgs& A) {
+        Prompt = A.Prompt;
+        A.Value = "F";
+        return true;
+    });
+    QKeyEvent F2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(F->Grid, &F2);
+    SetShowTextInputDialog({});
+    EXPECT_EQ(Prompt, F->Provider()->GetColumn(Function)->Header);
+    EXPECT_EQ(F->Provider()->GetData(Function, 0, ckNormal), "F");
+    EXPECT_EQ(F->Provider()->GetData(Function, 1, ckNormal), "");
+    EXPECT_EQ(F->Provider()->GetData(Function, 2, ckNormal), "F");
+    EXPECT_EQ(P.W.MainUndoList()->Count(), Steps + 1);
+    delete F;
 }
