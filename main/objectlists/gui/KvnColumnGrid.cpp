@@ -16,6 +16,8 @@
 TKvnColumnGrid::TKvnColumnGrid(QWidget* AOwner) : QTableView(AOwner)
 {
     setItemDelegate(new TKvnGridDelegate(this));
+    // The delegate draws the lines, cell by cell.
+    setShowGrid(false);
     // The header click sorts through QSort, never through the view's own sorting.
     setSortingEnabled(false);
     horizontalHeader()->setSortIndicatorShown(true);
@@ -180,6 +182,30 @@ void TKvnGridDelegate::setModelData(QWidget* AEditor, QAbstractItemModel* AModel
 
 void TKvnGridDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
                              const QModelIndex& AIndex) const
+{
+    PaintCell(APainter, AOption, AIndex);
+    TKvnColumnGrid::TCellDraw Cell{APainter, AOption.rect, AIndex,
+                                   bool(AOption.state & QStyle::State_Selected)};
+    if (FGrid->OnCustomCellDraw) {
+        APainter->save();
+        FGrid->OnCustomCellDraw(Cell);
+        APainter->restore();
+    }
+    const QWidget* W = AOption.widget;
+    QStyle* Style = W ? W->style() : QApplication::style();
+    const QColor Line =
+        QColor::fromRgba(QRgb(Style->styleHint(QStyle::SH_Table_GridLineColor, &AOption, W)));
+    APainter->save();
+    APainter->setPen(Line);
+    const QRect R = AOption.rect;
+    APainter->drawLine(R.topRight(), R.bottomRight());
+    if (Cell.BottomLine)
+        APainter->drawLine(R.bottomLeft(), R.bottomRight());
+    APainter->restore();
+}
+
+void TKvnGridDelegate::PaintCell(QPainter* APainter, const QStyleOptionViewItem& AOption,
+                                 const QModelIndex& AIndex) const
 {
     const std::pair<int, int> Mark =
         FGrid->OnGetHighlight && !FGrid->IsCheckboxCell(AIndex.column(), AIndex.row())

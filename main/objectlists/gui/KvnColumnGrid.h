@@ -1,8 +1,9 @@
 #pragma once
 
-// The object lister's grid: a table view that lets its owner take over sorting and turn any data
-// cell into a check box without storing anything per cell. The check box shows and writes the
-// cell's text: "-1" (or the true text) checked, anything else not.
+// The object lister's grid: a table view that lets its owner take over sorting, turn any data
+// cell into a check box without storing anything per cell and draw over cells. The check box
+// shows and writes the cell's text: "-1" (or the true text) checked, anything else not. The
+// cells draw their own grid lines, so that the owner can leave one out.
 
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -29,6 +30,16 @@ public:
     using TOnCell = std::function<void(int ACol, int ARow)>;
     // The part of the cell's text drawn on yellow; a negative start for none.
     using TOnGetHighlight = std::function<std::pair<int, int>(int ACol, int ARow, const QString&)>;
+    // A cell the owner draws over, once the grid has drawn it; BottomLine false keeps the grid
+    // line below the cell off.
+    struct TCellDraw {
+        QPainter* Painter;
+        QRect Rect;
+        QModelIndex Index;
+        bool Selected;
+        bool BottomLine = true;
+    };
+    using TOnCustomCellDraw = std::function<void(TCellDraw& ACell)>;
 
     explicit TKvnColumnGrid(QWidget* AOwner = nullptr);
 
@@ -39,6 +50,7 @@ public:
     // The button of an edit-button editor.
     TOnCell OnEllipsClick;
     TOnGetHighlight OnGetHighlight;
+    TOnCustomCellDraw OnCustomCellDraw;
     // The texts a check-box cell holds when checked and when not.
     QString CheckTrueText = QStringLiteral("-1");
     QString CheckFalseText = QStringLiteral("0");
@@ -82,6 +94,8 @@ protected:
 
 private:
     bool Checked(const QModelIndex& AIndex) const;
+    void PaintCell(QPainter* APainter, const QStyleOptionViewItem& AOption,
+                   const QModelIndex& AIndex) const;
 
     TKvnColumnGrid* FGrid;
 };

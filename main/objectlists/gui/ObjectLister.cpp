@@ -13,19 +13,25 @@
 #include "foundation/ProgramState.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
+#include "library/KvnDBDlg.h"
 #include "lists/gui/ListWin.h"
 #include "model/SymbolTexts.h"
+#include "project/RefIDStrings.h"
 #include "project/ReferenceIDs.h"
+#include "project/document/Drawing.h"
+#include "project/document/RefIDDialogs.h"
 #include "selection/SelectStatus.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
+#include "uikit/FormSize.h"
 #include "uikit/Gui.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -163,8 +169,8 @@ TObjectListerForm::TObjectListerForm(TDocWindow* AOwner)
         B->setMenu(PopupMenuExport);
         B->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    // The lock's designation dialog is not reachable from here yet: the action stays hidden.
-    ActionLockedRefID->setVisible(false);
+    FFormSize = new TKvnFormSize(this);
+    FFormSize->SaveName = FormsIniFileName();
     Layout->addWidget(ToolBar);
 
     Grid = new TKvnColumnGrid(this);
@@ -239,6 +245,7 @@ TObjectListerForm::TObjectListerForm(TDocWindow* AOwner)
     connect(ActionExportToExcel, &QAction::triggered, this, [this] { ShowInSpreadsheet(); });
     connect(ActionPrint, &QAction::triggered, this,
             [this] { PrintGrid(QApplication::queryKeyboardModifiers() & Qt::ControlModifier); });
+    connect(ActionLockedRefID, &QAction::triggered, this, [this] { SelectLockedRefID(); });
     connect(ActionDBLookup, &QAction::triggered, this, [this] { LookUpArticleInDatabase(); });
     connect(ActionActivateInplaceEdit, &QAction::triggered, this,
             [this] { ActivateInplaceEdit(); });
@@ -350,7 +357,8 @@ void TObjectListerForm::LoadLanguageTexts()
     ActionExportToExcel->setText(GetLanguageText(4451));
     PopupExportToFile->setText(GetLanguageText(4452));
     ActionEdit->setToolTip(GetLanguageTextNoHotkey(1890) + QStringLiteral(" (Ins)"));
-    ActionDBLookup->setToolTip(GetLanguageTextNoHotkey(1891));
+    ActionDBLookup->setToolTip(GetLanguageTextNoHotkey(1891) + QStringLiteral(": ") +
+                               QFileInfo(kvndbdlg::GetDBTableName()).completeBaseName());
     ActionFind->setToolTip(GetLanguageTextNoHotkey(1892) + QStringLiteral(" (Ctrl F)"));
     ActionFindAgain->setToolTip(GetLanguageTextNoHotkey(1894) + QStringLiteral(" (F3)"));
     ActionSearchModeContains->setToolTip(GetLanguageTextNoHotkey(1895) + QStringLiteral(" (F4)"));
@@ -439,6 +447,12 @@ void TObjectListerForm::Init(TDocWindow* ADocument, bool APLCIoData, TObjectList
             return HighlightFoundText(ACol, ARow, AText);
         };
         FModel->OnCanEditCell = [this](int ACol, int ARow) { return GridCanEditCell(ACol, ARow); };
+        FModel->OnGrayed = [this](int ACol, int ARow) {
+            return EditMode() && !GridCanEditCell(ACol, ARow);
+        };
+        Grid->OnCustomCellDraw = [this](TKvnColumnGrid::TCellDraw& ACell) {
+            GridCustomCellDraw(ACell);
+        };
         FModel->OnSetCell = [this](int ACol, int ARow, const QString& AValue) {
             if (Grid->IsCheckboxCell(ACol, ARow))
                 return ToggleCheckCell(ACol, ARow, AValue);
@@ -483,7 +497,11 @@ void TObjectListerForm::ApplySelection(const TSelectStatus* ASelectStatus, TObje
     if (FMode == omSelectedSymbols)
         View = ViewOfSymbols(Symbols, APLCIoData);
     TabSetView->setVisible(FMode == omFull);
-    ActionLockedRefID->setVisible(false);
+    UpdateLockAction();
+    FFormSize->SaveKey =
+        FMode == omFull ? QStringLiteral("ObjectListWin") : QStringLiteral("ObjectListWinSel");
+    FFormSize->SaveSize = FMode == omFull;
+    FFormSize->Loaded();
     FProvider->SetView(View, &Filter);
     FitHeightToRows();
 }
@@ -496,6 +514,37 @@ void TObjectListerForm::FitHeightToRows()
     const int N = GridRows >= 2 && FProvider->RowCount() > 0 ? GridRows + 1 : 3;
     const int Outside = height() - Grid->height();
     resize(width(), int(std::lround(RowHeight * (N + 0.5))) + Outside);
+}
+
+void TObjectListerForm::UpdateLockAction()
+{
+    const TDrawing* D = FProvider ? FProvider->Drawing() : nullptr;
+    ActionLockedRefID->setVisible(FMode == omFull);
+    ActionLockedRefID->setEnabled(D && D->ReferenceIDs() && D->ReferenceIDs()->InUse() &&
+                                  bool(RefIDDialogs().SelectRefIDDialog));
+}
+
+void TObjectListerForm::SelectLockedRefID()
+{
+    TLockToRefID& Lock = FProvider->Filter().LockToRefID();
+    if (ActionLockedRefID->isChecked()) {
+        TObjectRefID Copy(nullptr, false);
+        Copy.Assign(Lock.RefID());
+        if (!RefIDDialogs().SelectRefIDDialog ||
+            !RefIDDialogs().SelectRefIDDialog(FProvider->Drawing(), &Copy, nullptr)) {
+            ActionLockedRefID->setChecked(Lock.Active);
+            return;
+        }
+        Lock.RefID()->Assign(&Copy);
+        Lock.Active = !Lock.RefID()->Empty();
+    } else {
+        Lock.Active = false;
+    }
+    ActionLockedRefID->setChecked(Lock.Active);
+    FProvider->Update();
+    UpdateCountLabels();
+    UpdateCaption();
+    Grid->viewport()->update();
 }
 
 void TObjectListerForm::SetLockedToRefID(TObjectRefID* ARefID)
@@ -662,10 +711,13 @@ void TObjectListerForm::UpdateCaption()
 {
     String Caption = GetLanguageText(1088);
     const TLockToRefID& Lock = FProvider->Filter().LockToRefID();
-    if (Lock.Active && Lock.RefID() && !Lock.RefID()->Empty())
-        Caption = QStringLiteral("%1 [%2]").arg(Caption, Lock.RefID()->GetStringID(asFunction) +
-                                                             Lock.RefID()->GetStringID(asLocation) +
-                                                             Lock.RefID()->GetStringID(asProduct));
+    if (Lock.Active && Lock.RefID() && !Lock.RefID()->Empty()) {
+        const TDrawing* D = FProvider->Drawing();
+        const TRefIDSyntax Syntax =
+            D && D->ReferenceIDs() ? D->ReferenceIDs()->Syntax() : DefaultRefIDSyntax();
+        Caption = QStringLiteral("%1 [%2]").arg(
+            Caption, Lock.RefID()->GetTotalRefName(String(), QStringLiteral("FLN"), Syntax));
+    }
     const QStringList& Names = FProvider->StaticFilter().LockToStringFullNames();
     if (!Names.isEmpty())
         Caption += QLatin1Char(' ') + Names.join(QLatin1Char(','));

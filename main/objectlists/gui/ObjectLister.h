@@ -33,6 +33,7 @@ class TDocWindow;
 class TGdrSymbol;
 class TObjectListerModel;
 class TObjectListerProvider;
+class TKvnFormSize;
 class TObjectRefID;
 class TSelectStatus;
 
@@ -164,6 +165,10 @@ public:
     // from top to bottom by ATextCount.
     void SetValueSelectedCells(const String& AValue, const TTextCountRec& ATextCount,
                                bool ADoubleNoSys);
+    // With an object every cell takes the object (the column's SetDataObject) in place of the
+    // value; AValue then only titles the step.
+    void SetValueSelectedCells(const String& AValue, const TTextCountRec& ATextCount,
+                               TObject* ADataObject, bool ADoubleNoSys);
     // "old" > "new" (count); a text over 13 characters is cut to 10 and "...".
     static String BuildUndoTitle(const String& AOld, bool AVaries, const String& ANew, int ACount);
     // F2: the value dialog for several cells, the name dialog for a full name.
@@ -174,6 +179,11 @@ public:
     void SetArticleData(const String& ATitle, const String& AArticle, const String& AFunction,
                         const String& AType);
     void LookUpArticleInDatabase();
+    // Activation takes the main window's clipboard keys and drawing moves and makes the window
+    // opaque; deactivation gives them back, stores the view's settings and makes it translucent
+    // again when blending is on.
+    void FormActivate();
+    void FormDeactivate();
     // The main window's clipboard shortcuts taken while the window is active.
     const TSavedClipboardShortcuts& DisabledMainFormClipboardShortCuts() const
     {
@@ -181,6 +191,10 @@ public:
     }
     // Whether the cell of the component column continues the group of the row above.
     bool IsComponentContinuation(int ACol, int ARow) const;
+    // In edit mode a selected editable cell shows the edit image at its right; the component
+    // column draws each group of rows as one cell, its text in the first row only (black while
+    // sorted by the full name or the component, gray otherwise).
+    void GridCustomCellDraw(TKvnColumnGrid::TCellDraw& ACell) const;
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
@@ -201,8 +215,6 @@ private:
     // The input and output counts are shown in the PLC views only.
     void ShowPlcCounts();
     void UpdateColumns();
-    void FormActivate();
-    void FormDeactivate();
     void UpdateHeaderIconFind();
     void BuildSearchColumnsMenu();
     void FindBoxChange();
@@ -218,6 +230,10 @@ private:
     bool ToggleCheckCell(int ACol, int ARow, const String& AValue);
     void ActivateInplaceEdit();
     void ShowConfigWindow();
+    // Visible in full mode, enabled while the project uses designations.
+    void UpdateLockAction();
+    // The designation dialog on a copy of the lock's; an empty choice ends the lock.
+    void SelectLockedRefID();
     void DocActivated(TObject* ASender);
     void DocDeactivated(TObject* ASender);
     void DocProgramStateChanged(TObject* ASender);
@@ -241,6 +257,7 @@ private:
     TSavedClipboardShortcuts FDisabledMainFormClipboardShortCuts;
     // Widths of hidden columns, which the header no longer gives.
     std::vector<Integer> FHiddenWidths;
+    TKvnFormSize* FFormSize = nullptr;
 };
 
 // Makes AForm for the owner when it is nil, sets it up for the view and the lock and shows it.

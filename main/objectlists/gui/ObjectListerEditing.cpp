@@ -28,6 +28,8 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolTip>
 
 #include <algorithm>
@@ -193,6 +195,12 @@ String TObjectListerForm::BuildUndoTitle(const String& AOld, bool AVaries, const
 void TObjectListerForm::SetValueSelectedCells(const String& AValue, const TTextCountRec& ATextCount,
                                               bool ADoubleNoSys)
 {
+    SetValueSelectedCells(AValue, ATextCount, nullptr, ADoubleNoSys);
+}
+
+void TObjectListerForm::SetValueSelectedCells(const String& AValue, const TTextCountRec& ATextCount,
+                                              TObject* ADataObject, bool ADoubleNoSys)
+{
     String Before;
     bool Varies = false;
     int Count = 0;
@@ -205,6 +213,10 @@ void TObjectListerForm::SetValueSelectedCells(const String& AValue, const TTextC
     InSession(*FProvider, BuildUndoTitle(Before, Varies, AValue, Count), 0, [&] {
         String Value = AValue;
         for (int Row : Rows) {
+            if (ADataObject) {
+                FProvider->SetDataObject(Col, Row, ADataObject);
+                continue;
+            }
             FProvider->SetData(Col, Row, Value);
             if (ATextCount.TextIncMode != gs_Same)
                 Value = IncrementCounterText(Value, ATextCount.TextIncMode == gs_CountUp,
@@ -423,4 +435,35 @@ bool TObjectListerForm::IsComponentContinuation(int ACol, int ARow) const
         return false;
     const String Value = FProvider->GetData(Id, ARow, ckNormal);
     return !Value.isEmpty() && Value == FProvider->GetData(Id, ARow - 1, ckNormal);
+}
+
+void TObjectListerForm::GridCustomCellDraw(TKvnColumnGrid::TCellDraw& ACell) const
+{
+    const int Col = ACell.Index.column();
+    const int Row = ACell.Index.row();
+    QPainter& P = *ACell.Painter;
+    if (EditMode() && ACell.Selected && GridCanEditCell(Col, Row)) {
+        const QPixmap Image = ActionEdit->icon().pixmap(16, 16);
+        P.drawPixmap(ACell.Rect.right() - 16 - 1, ACell.Rect.top() + 2, Image);
+    }
+    if (!FProvider || !FProvider->HasColumn(Col) ||
+        FProvider->GetColumn(Col)->ColType() != olform::ctComponent)
+        return;
+    const bool First = !IsComponentContinuation(Col, Row);
+    const bool NextInGroup = IsComponentContinuation(Col, Row + 1);
+    // Over the full height while the group goes on, so that no line parts its rows.
+    P.fillRect(ACell.Rect.adjusted(0, 0, -1, NextInGroup ? 0 : -1),
+               palette().color(QPalette::Base));
+    ACell.BottomLine = !NextInGroup;
+    if (!First)
+        return;
+    const int SortCol = Grid->SortColumn();
+    const TColumnType SortType = FProvider->IsSorted() && FProvider->HasColumn(SortCol)
+                                     ? FProvider->GetColumn(SortCol)->ColType()
+                                     : ColumnTypeNone;
+    P.setPen(SortType == ct_SymbolFullName || SortType == olform::ctComponent ? Qt::black
+                                                                              : Qt::gray);
+    P.setFont(Grid->font());
+    P.drawText(ACell.Rect.adjusted(2, 2, -1, -1), Qt::AlignLeft | Qt::AlignTop,
+               FProvider->GetData(Col, Row, ckNormal));
 }

@@ -2,6 +2,8 @@
 
 #include "objectlists/ObjectListerProvider.h"
 
+#include <QColor>
+
 TObjectListerModel::TObjectListerModel(TObjectListerProvider& AProvider, QObject* AParent)
     : QAbstractTableModel(AParent), FProvider(AProvider)
 {}
@@ -42,6 +44,8 @@ QVariant TObjectListerModel::data(const QModelIndex& AIndex, int ARole) const
         return FProvider.GetData(Col, Row, ckNormal);
     case Qt::ToolTipRole:
         return FProvider.GetHint(Col, Row);
+    case Qt::ForegroundRole:
+        return OnGrayed && OnGrayed(Col, Row) ? QVariant(QColor(Qt::gray)) : QVariant();
     default:
         return {};
     }

@@ -30,6 +30,8 @@ public:
     std::function<bool(int ACol, int ARow, const QString& AValue)> OnSetCell;
     // The text the cell shows, when the window shows another than the provider's.
     std::function<QString(int ACol, int ARow, const QString& AText)> OnDisplayText;
+    // Cells drawn in gray (those the grid will not edit in edit mode).
+    std::function<bool(int ACol, int ARow)> OnGrayed;
 
     // The provider changed its rows or columns: the grid asks again.
     void Reset();

@@ -12,11 +12,16 @@
 #include "selection/SelectStatus.h"
 #include "symbols/Symbol.h"
 
+#include "dialogs/NameDialog.h"
 #include "editing/MainUndoList.h"
 #include "editing/WindowUndo.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/gui/FormPositions.h"
 #include "lists/ExcelIO.h"
+#include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "model/SymbolTexts.h"
+#include "objectlists/ObjectListerCatalogue.h"
 #include "objectlists/ObjectListerViewConfig.h"
 #include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
 #include "tests/testmain/TestSupport.h"
@@ -24,6 +29,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -491,6 +497,11 @@ TEST(ObjectListerWindow, CellsThatCannotBeEditedTakeNothing)
     EXPECT_FALSE(F->GridCanEditCell(Function, 0)) << "not in edit mode";
     F->ActionEdit->trigger();
     EXPECT_TRUE(F->GridCanEditCell(Function, 0));
+    // In edit mode what cannot be edited is drawn gray.
+    const QAbstractItemModel* M = F->Grid->model();
+    EXPECT_EQ(M->data(M->index(0, Connections), Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::gray));
+    EXPECT_FALSE(M->data(M->index(0, Function), Qt::ForegroundRole).isValid());
     EXPECT_EQ(F->GridGetEditorType(Function, 0), etNormal);
     SelectCells(*F, Function, {0, 2});
     EXPECT_EQ(F->GridGetEditorType(Function, 0), etNone);
@@ -509,5 +520,90 @@ TEST(ObjectListerWindow, CellsThatCannotBeEditedTakeNothing)
     EXPECT_EQ(F->Provider()->GetData(Function, 1, ckNormal), "");
     EXPECT_EQ(F->Provider()->GetData(Function, 2, ckNormal), "F");
     EXPECT_EQ(P.W.MainUndoList()->Count(), Steps + 1);
+    delete F;
+}
+
+TEST(ObjectListerWindow, ACheckBoxOrAnInPlaceEditIsOneUndoStep)
+{
+    TListerProject P;
+    TObjectListerForm* F = P.Open();
+    QAbstractItemModel* M = F->Grid->model();
+    TMainUndoList* History = P.W.MainUndoList();
+    const int Steps = History->Count();
+    const int Electrical = F->Provider()->GetColumnIndexByType(20);
+    ASSERT_GE(Electrical, 0);
+    ASSERT_TRUE(F->Grid->IsCheckboxCell(Electrical, 0));
+    EXPECT_FALSE(M->flags(M->index(0, Electrical)) & Qt::ItemIsEditable) << "not in edit mode";
+    F->SetEditMode(true);
+    ASSERT_TRUE(M->flags(M->index(0, Electrical)) & Qt::ItemIsEditable);
+    ASSERT_EQ(F->Provider()->GetData(Electrical, 0, ckNormal), "-1");
+    EXPECT_TRUE(M->setData(M->index(0, Electrical), "0"));
+    EXPECT_EQ(F->Provider()->GetData(Electrical, 0, ckNormal), "0");
+    ASSERT_EQ(History->Count(), Steps + 1);
+    WindowUndo(P.W, 1);
+    EXPECT_EQ(F->Provider()->GetData(Electrical, 0, ckNormal), "-1");
+
+    // A value the column refuses writes nothing; a good one is one step for one cell.
+    int Quantity = -1;
+    for (int I = 0; I < F->Provider()->ColumnCount() && Quantity < 0; ++I)
+        if (dynamic_cast<const TOLColumnSymbolQuantity*>(F->Provider()->GetColumn(I)))
+            Quantity = I;
+    ASSERT_GE(Quantity, 0);
+    SelectCells(*F, Quantity, {1});
+    const int Before = History->Count();
+    EXPECT_FALSE(M->setData(M->index(1, Quantity), "many"));
+    EXPECT_EQ(History->Count(), Before);
+    EXPECT_TRUE(M->setData(M->index(1, Quantity), "2"));
+    ASSERT_EQ(History->Count(), Before + 1);
+    EXPECT_TRUE(History->StepTitle(Before).endsWith("> \"2\" (1)"))
+        << History->StepTitle(Before).toStdString();
+    EXPECT_EQ(F->Provider()->GetData(Quantity, 1, ckNormal), "2");
+    delete F;
+}
+
+TEST(ObjectListerWindow, TheNameDialogRenamesTheSelectedRowsInOneStep)
+{
+    TListerProject P;
+    TScriptedAnswerer Answerer;
+    TObjectListerForm* F = P.Open();
+    SelectCells(*F, 0, {0, 1});
+    Answerer.Then(TDialogKind::Form, 1, [](TDialogRequest& R) {
+        auto* D = qobject_cast<TNameDialog*>(R.Form);
+        ASSERT_NE(D, nullptr);
+        D->NameBox->setText("-Q7");
+    });
+    const int Steps = P.W.MainUndoList()->Count();
+    F->EditCellValues(0, 0);
+    EXPECT_EQ(P.Symbol(P.A, 0)->SymbolTexts()->Name(), "-Q7");
+    EXPECT_EQ(P.Symbol(P.B, 0)->SymbolTexts()->Name(), "-K3") << "not selected";
+    ASSERT_EQ(P.W.MainUndoList()->Count(), Steps + 1);
+    WindowUndo(P.W, 1);
+    EXPECT_EQ(P.Symbol(P.A, 0)->SymbolTexts()->Name(), "-K1");
+    EXPECT_EQ(P.Symbol(P.A, 1)->SymbolTexts()->Name(), "-K2");
+    delete F;
+}
+
+TEST(ObjectListerWindow, WhileActiveItTakesTheMainWindowsClipboardKeys)
+{
+    TListerProject P;
+    QWidget Main;
+    auto* Copy = new QAction(&Main);
+    Copy->setObjectName("ActEditCopy");
+    Copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    Main.addAction(Copy);
+    SetMainForm(&Main);
+    Defs()->SetAlphablend(true);
+    Defs()->SetAlphablendVal(204);
+    TObjectListerForm* F = P.Open();
+    F->FormActivate();
+    EXPECT_FALSE(Copy->isEnabled());
+    EXPECT_TRUE(Copy->shortcut().isEmpty());
+    EXPECT_EQ(F->windowOpacity(), 1.0);
+    F->FormDeactivate();
+    EXPECT_TRUE(Copy->isEnabled());
+    EXPECT_EQ(Copy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EXPECT_NEAR(F->windowOpacity(), 0.8, 0.01);
+    EXPECT_FALSE(Defs()->ObjectListerViewSettings().isEmpty()) << "leaving stores the view";
+    SetMainForm(nullptr);
     delete F;
 }
