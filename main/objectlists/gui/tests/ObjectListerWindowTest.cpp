@@ -570,7 +570,10 @@ TEST(ObjectListerWindow, TheNameDialogRenamesTheSelectedRowsInOneStep)
     Answerer.Then(TDialogKind::Form, 1, [](TDialogRequest& R) {
         auto* D = qobject_cast<TNameDialog*>(R.Form);
         ASSERT_NE(D, nullptr);
-        D->NameBox->setText("-Q7");
+        // Typed, as the dialog takes only what the user changed.
+        D->NameBox->selectAll();
+        QKeyEvent Type(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, "-Q7");
+        QCoreApplication::sendEvent(D->NameBox, &Type);
     });
     const int Steps = P.W.MainUndoList()->Count();
     F->EditCellValues(0, 0);
