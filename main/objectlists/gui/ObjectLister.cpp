@@ -108,12 +108,12 @@ TObjectListerForm::TObjectListerForm(TDocWindow* AOwner)
     ActionUpdate->setShortcut(Qt::Key_F5);
     ActionGoto = new QAction(ToolIcon("go-jump"), QString(), this);
     ActionGoto->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    ActionLockedRefID = new QAction(this);
+    ActionLockedRefID = new QAction(ToolIcon("view-filter"), QString(), this);
     ActionLockedRefID->setCheckable(true);
     ActionEdit = new QAction(ToolIcon("document-edit"), QString(), this);
     ActionEdit->setCheckable(true);
     ActionEdit->setShortcut(Qt::Key_Insert);
-    ActionDBLookup = new QAction(ToolIcon("server-database"), QString(), this);
+    ActionDBLookup = new QAction(ToolIcon("database-index"), QString(), this);
     ActionFind = new QAction(ToolIcon("edit-find"), QString(), this);
     ActionFind->setCheckable(true);
     ActionFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -512,6 +512,9 @@ void TObjectListerForm::FitHeightToRows()
     if (GridRows >= 16)
         return;
     const int N = GridRows >= 2 && FProvider->RowCount() > 0 ? GridRows + 1 : 3;
+    // A window not shown yet has not placed its grid: the part outside it needs the layout.
+    if (layout())
+        layout()->activate();
     const int Outside = height() - Grid->height();
     resize(width(), int(std::lround(RowHeight * (N + 0.5))) + Outside);
 }
