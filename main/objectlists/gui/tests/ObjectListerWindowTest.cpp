@@ -10,6 +10,7 @@
 #include "platform/rtl/Classes.h"
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
+#include "symbols/ComponentIdentity.h"
 #include "symbols/Symbol.h"
 
 #include "dialogs/NameDialog.h"
@@ -33,6 +34,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -609,4 +611,41 @@ TEST(ObjectListerWindow, WhileActiveItTakesTheMainWindowsClipboardKeys)
     EXPECT_FALSE(Defs()->ObjectListerViewSettings().isEmpty()) << "leaving stores the view";
     SetMainForm(nullptr);
     delete F;
+}
+
+TEST(ObjectListerWindow, TheRowsOfOneComponentAreDrawnAsOneCell)
+{
+    TListerProject P;
+    TGdrSymbol* K1 = P.Symbol(P.A, 0);
+    TGdrSymbol* K2 = P.Symbol(P.A, 1);
+    TElComponent Comp(nullptr, K1->ComponentCharacteristics().get(), 7);
+    K1->SetComponent(&Comp);
+    K2->SetComponent(&Comp);
+    TObjectListerForm* F = P.Open();
+    const int Col = F->Provider()->GetColumnIndexByType(olform::ctComponent);
+    ASSERT_GE(Col, 0);
+    QHeaderView* H = F->Grid->horizontalHeader();
+    for (int I = 0; I < F->Provider()->ColumnCount(); ++I)
+        H->setSectionHidden(I, I != Col && I != 0);
+    F->resize(700, 300);
+    F->show();
+    EXPECT_FALSE(F->IsComponentContinuation(Col, 0)) << "the first row starts a group";
+    EXPECT_TRUE(F->IsComponentContinuation(Col, 1));
+    EXPECT_FALSE(F->IsComponentContinuation(Col, 2)) << "-K3 has no component";
+    EXPECT_EQ(F->Grid->model()->index(1, Col).data().toString(), "") << "text in the first row";
+    EXPECT_FALSE(F->Grid->model()->index(0, Col).data().toString().isEmpty());
+
+    // No line between the two rows of the group, one below it; other columns keep theirs.
+    const QImage Shot = F->Grid->viewport()->grab().toImage();
+    const QRect First = F->Grid->visualRect(F->Grid->model()->index(0, Col));
+    const QRect Last = F->Grid->visualRect(F->Grid->model()->index(1, Col));
+    const QRect Name = F->Grid->visualRect(F->Grid->model()->index(0, 0));
+    const QColor Base = F->palette().color(QPalette::Base);
+    const int X = First.left() + 4;
+    EXPECT_EQ(Shot.pixelColor(X, First.bottom()), Base);
+    EXPECT_NE(Shot.pixelColor(X, Last.bottom()), Base);
+    EXPECT_EQ(Shot.pixelColor(Name.left() + 4, Name.bottom()), Shot.pixelColor(X, Last.bottom()));
+    delete F;
+    K1->SetComponent(nullptr);
+    K2->SetComponent(nullptr);
 }
