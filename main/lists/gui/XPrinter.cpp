@@ -375,16 +375,42 @@ void TXPrinter::Print(const TPrintGrid& AGrid, Byte AOptions)
     try {
         FPainter->setFont(AGrid.Font);
         const int L = LineHeight();
-        const int U = Nearest(UsableHeight());
         const double PrinterPpi = PixelsPerInchHor();
         const double Gap = 5 / 25.4 * PrinterPpi;
         const double ScreenPpi = AGrid.ScreenPpi > 0 ? AGrid.ScreenPpi : 96;
+        const auto Width = [&](int C) {
+            const int Screen = C < AGrid.ColWidths.size() ? AGrid.ColWidths[C] : 64;
+            return (Screen / ScreenPpi + 5 / 25.4) * PrinterPpi;
+        };
+        const double Usable =
+            std::abs(Axis(true).Printable - PixelsPerMMHor() * (FLMargin + AGrid.RightMargin));
+        double Scale = 1;
+        if (AGrid.FitToPage) {
+            double Total = 0;
+            for (int C = Left; C <= Right; ++C)
+                Total += Width(C);
+            if (Total > Usable && Total > 0)
+                Scale = Usable / Total;
+        }
+        // The margins reset the surface's transformation on every page.
+        FPainter->scale(Scale, Scale);
+        const double PageHeight = UsableHeight() / Scale;
+        const double U = PageHeight - (AGrid.PageNumbers ? L : 0);
+        int Page = 1;
+        const auto PageNumber = [&] {
+            if (AGrid.PageNumbers)
+                FPainter->drawText(QRectF(0, PageHeight - L, Usable / Scale, L),
+                                   Qt::AlignRight | Qt::AlignBottom, QString::number(Page));
+        };
         bool HeaderPending = true;
         qsizetype I = 0;
         int Row = Top;
         while (Row <= Bottom) {
             if (I > 0 && double(L) * double(I + 1) > U) {
+                PageNumber();
                 NewPage();
+                FPainter->scale(Scale, Scale);
+                ++Page;
                 I = 0;
                 HeaderPending = true;
             }
@@ -392,8 +418,7 @@ void TXPrinter::Print(const TPrintGrid& AGrid, Byte AOptions)
             const QStringList& Texts = AGrid.Rows[Header ? 0 : Row];
             double X = 0;
             for (int C = Left; C <= Right; ++C) {
-                const int Screen = C < AGrid.ColWidths.size() ? AGrid.ColWidths[C] : 64;
-                const double W = (Screen / ScreenPpi + 5 / 25.4) * PrinterPpi;
+                const double W = Width(C);
                 const QRect Cell(QPoint(Nearest(X), int(L * I)),
                                  QPoint(Nearest(X + W - Gap) - 1, int(L * (I + 1)) - 1));
                 FPainter->save();
@@ -408,6 +433,7 @@ void TXPrinter::Print(const TPrintGrid& AGrid, Byte AOptions)
             ++I;
             HeaderPending = false;
         }
+        PageNumber();
     } catch (...) {
         EndDoc();
         throw;

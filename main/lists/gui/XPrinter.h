@@ -45,6 +45,12 @@ struct TPrintGrid {
     int FixedRows = 0;
     bool RangeSelect = false;
     QRect Selection;
+    // Shrunk (never grown) so that the columns fit between the left margin and RightMargin
+    // millimetres from the paper's right edge.
+    bool FitToPage = false;
+    Word RightMargin = 0;
+    // The page's number at its bottom right.
+    bool PageNumbers = false;
 };
 // A string grid: its visible horizontal header is the fixed row 0.
 TPrintGrid PrintGridOf(const QTableWidget* AGrid);

@@ -36,6 +36,7 @@ class TObjectListerProvider;
 class TKvnFormSize;
 class TObjectRefID;
 class TSelectStatus;
+class TXPrinter;
 
 // Column types the window treats apart.
 namespace olform {
@@ -150,6 +151,9 @@ public:
     // The shown columns of every row (of the selection's rows when several cells are selected);
     // APreview opens the preview in place of the printer dialog.
     void PrintGrid(bool APreview);
+    // The same on a printer of the caller's: the header on every page, shrunk to the paper's
+    // width (10 mm left, 5 mm right), numbered at the bottom right.
+    void PrintGridTo(TXPrinter& APrinter);
 
     // Editing.
     bool EditMode() const;

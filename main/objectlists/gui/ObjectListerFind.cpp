@@ -317,7 +317,7 @@ void TObjectListerForm::ShowInSpreadsheet()
 
 // ---- print
 
-void TObjectListerForm::PrintGrid(bool APreview)
+void TObjectListerForm::PrintGridTo(TXPrinter& APrinter)
 {
     if (!FProvider)
         return;
@@ -336,17 +336,23 @@ void TObjectListerForm::PrintGrid(bool APreview)
     Print.Font = Grid->font();
     Print.FixedRows = 1;
     Print.ScreenPpi = logicalDpiX();
+    Print.FitToPage = true;
+    Print.RightMargin = 5;
+    Print.PageNumbers = true;
     const TDrawing* D = FProvider->Drawing();
     const String Tab = TabSetView->currentIndex() >= 0
                            ? WithoutAmpersands(TabSetView->tabText(TabSetView->currentIndex()))
                            : String();
-    const String JobName = GetLanguageTextNoHotkey(1088) + u'-' + Tab + u' ' +
-                           (D ? QFileInfo(D->FileName).completeBaseName() : String());
-    auto PrintOn = [Print, JobName](TXPrinter& APrinter) {
-        APrinter.Printer().setDocName(JobName);
-        APrinter.SetLeftMargin(10);
-        APrinter.Print(Print, poPrintAll);
-    };
+    APrinter.Printer().setDocName(GetLanguageTextNoHotkey(1088) + u'-' + Tab + u' ' +
+                                  (D ? QFileInfo(D->FileName).completeBaseName() : String()));
+    APrinter.SetLeftMargin(10);
+    APrinter.Print(Print, poPrintAll);
+}
+
+void TObjectListerForm::PrintGrid(bool APreview)
+{
+    if (!FProvider)
+        return;
     if (APreview) {
         // It stays open after printing; the lister keeps it until it closes itself.
         auto* Preview = new QPrintPreviewDialog(this);
@@ -354,12 +360,12 @@ void TObjectListerForm::PrintGrid(bool APreview)
         Preview->setAttribute(Qt::WA_DeleteOnClose);
         Preview->setWindowTitle(QStringLiteral("Preview"));
         Preview->setGeometry(100, 100, 350, 300);
-        connect(Preview, &QPrintPreviewDialog::paintRequested, Preview, [PrintOn](QPrinter* P) {
+        connect(Preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* P) {
             TXPrinter Printer(P);
-            PrintOn(Printer);
+            PrintGridTo(Printer);
         });
         Preview->show();
         return;
     }
-    PrintWithDialog(this, PrintOn);
+    PrintWithDialog(this, [this](TXPrinter& APrinter) { PrintGridTo(APrinter); });
 }

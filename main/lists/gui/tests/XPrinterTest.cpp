@@ -118,6 +118,31 @@ TEST_F(XPrinterTest, AGridWithAFixedRowRepeatsItsHeaderOnEveryPage)
         EXPECT_EQ(Count.value(QStringLiteral("X%1 K%2").arg(R, 3, 10, QChar(u'0')).arg(R)), 1) << R;
 }
 
+TEST_F(XPrinterTest, AWideGridShrinksToThePaperAndNumbersItsPages)
+{
+    // Ten columns of 300 screen pixels: three times as wide as the paper.
+    TPrintGrid Grid = NumberedGrid(400, 1);
+    Grid.ColCount = 10;
+    Grid.ColWidths = QList<int>(10, 300);
+    for (QStringList& Row : Grid.Rows)
+        Row << QStringLiteral("last%1").arg(Row.value(0));
+    for (int C = 3; C < 10; ++C)
+        for (QStringList& Row : Grid.Rows)
+            Row.insert(2, QString());
+    const int Cut = Printed(Grid).value(0).value(0).count(QStringLiteral("last"));
+    EXPECT_EQ(Cut, 0) << "without shrinking the last column is off the paper";
+    Grid.FitToPage = true;
+    Grid.RightMargin = 5;
+    Grid.PageNumbers = true;
+    const QList<QStringList> Pages = Printed(Grid);
+    ASSERT_GE(Pages.size(), 2);
+    for (int N = 0; N < Pages.size(); ++N) {
+        EXPECT_EQ(Pages[N].value(0), QStringLiteral("Terminal Target lastTerminal")) << N;
+        EXPECT_EQ(Pages[N].last(), QString::number(N + 1));
+    }
+    EXPECT_EQ(Occurrences(Pages).value(QStringLiteral("X400 K400 lastX400")), 1);
+}
+
 TEST_F(XPrinterTest, AGridWithoutFixedRowsPrintsEveryRowOnce)
 {
     const QList<QStringList> Pages = Printed(NumberedGrid(80, 0));
