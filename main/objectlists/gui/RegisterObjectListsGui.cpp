@@ -5,6 +5,8 @@
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "handlers/HandlerServices.h"
+#include "project/ReferenceIDs.h"
+#include "project/document/Drawing.h"
 
 namespace {
 
@@ -20,14 +22,42 @@ TObjectListerForm* KeptLister(TDocWindow& AWindow, TObjectListerMode AMode)
     return nullptr;
 }
 
+// The document window's designation for lists, which the full lister's lock uses: made when
+// the project uses designations, emptied when that lister closes (its lock still points at it
+// until the window is gone).
+class TListsRefID : public QObject {
+public:
+    explicit TListsRefID(TDocWindow& AWindow) : QObject(&AWindow)
+    {
+        setObjectName(QStringLiteral("ListsDialogRefID"));
+    }
+    TObjectRefID RefID{nullptr, false};
+};
+
+TObjectRefID* ListsDialogRefID(TDocWindow& AWindow)
+{
+    auto* Held = AWindow.findChild<TListsRefID*>(QStringLiteral("ListsDialogRefID"),
+                                                 Qt::FindDirectChildrenOnly);
+    const TDrawing* D = AWindow.Drawing();
+    if (!Held && D && D->ReferenceIDs() && D->ReferenceIDs()->InUse())
+        Held = new TListsRefID(AWindow);
+    return Held ? &Held->RefID : nullptr;
+}
+
 void ShowKept(TDocWindow& AWindow, TObjectListerMode AMode, objlister::TObjectListerView AView)
 {
     if (TObjectListerForm* Other =
             KeptLister(AWindow, AMode == omFull ? omSelectedSymbols : omFull))
         Other->hide();
     TObjectListerForm* Form = KeptLister(AWindow, AMode);
-    ShowObjectLister(AWindow, Form, AView, nullptr);
+    ShowObjectLister(AWindow, Form, AView, AMode == omFull ? ListsDialogRefID(AWindow) : nullptr);
     Form->setProperty(ListerKind, int(AMode) + 1);
+    if (AMode == omFull)
+        Form->OnFormClose = [&AWindow](TObjectListerForm*) {
+            if (auto* Held = AWindow.findChild<TListsRefID*>(QStringLiteral("ListsDialogRefID"),
+                                                             Qt::FindDirectChildrenOnly))
+                Held->RefID.Clear();
+        };
 }
 
 void ShowListerForMode(TDocWindow& AWindow, int AMode)

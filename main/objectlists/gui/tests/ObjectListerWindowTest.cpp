@@ -6,9 +6,12 @@
 #include "objectlists/gui/ObjectLister.h"
 #include "objectlists/gui/RegisterObjectListsGui.h"
 
+#include "docwindow/DocCommandServices.h"
 #include "foundation/Language.h"
 #include "platform/rtl/Classes.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/Drawing.h"
+#include "project/document/RefIDDialogs.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ComponentIdentity.h"
 #include "symbols/Symbol.h"
@@ -648,4 +651,44 @@ TEST(ObjectListerWindow, TheRowsOfOneComponentAreDrawnAsOneCell)
     delete F;
     K1->SetComponent(nullptr);
     K2->SetComponent(nullptr);
+}
+
+TEST(ObjectListerWindow, TheLockSetByTheUserStaysUntilTheListerCloses)
+{
+    TListerProject P;
+    RegisterObjectListsGui();
+    TReferenceID* Plant = P.D->ReferenceIDs()->List(asFunction)->AddReferenceID("A1", "");
+    const TRefIDDialogs Saved = RefIDDialogs();
+    TRefIDDialogs Dialogs = Saved;
+    Dialogs.SelectRefIDDialog = [Plant](TDrawing*, TObjectRefID* ARefID, QStringList*) {
+        ARefID->SetItems(asFunction, Plant);
+        return true;
+    };
+    SetRefIDDialogs(Dialogs);
+    ObjectListerServices().ShowObjectLister(P.W, 0);
+    auto* F = P.W.findChild<TObjectListerForm*>();
+    ASSERT_NE(F, nullptr);
+    ASSERT_TRUE(F->ActionLockedRefID->isVisible());
+    ASSERT_TRUE(F->ActionLockedRefID->isEnabled()) << "the project uses designations";
+    F->ActionLockedRefID->trigger();
+    EXPECT_TRUE(F->ActionLockedRefID->isChecked());
+    EXPECT_TRUE(F->windowTitle().contains("[")) << F->windowTitle().toStdString();
+    EXPECT_EQ(F->Provider()->RowCount(), 0) << "no symbol lies below the designation";
+
+    // The object viewer again finds the lock as it was left.
+    ObjectListerServices().ShowObjectLister(P.W, 0);
+    EXPECT_EQ(P.W.findChild<TObjectListerForm*>(), F);
+    EXPECT_TRUE(F->ActionLockedRefID->isChecked());
+    EXPECT_EQ(F->Provider()->RowCount(), 0);
+
+    // Closed, the next lister starts without it.
+    F->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ObjectListerServices().ShowObjectLister(P.W, 0);
+    F = P.W.findChild<TObjectListerForm*>();
+    ASSERT_NE(F, nullptr);
+    EXPECT_FALSE(F->ActionLockedRefID->isChecked());
+    EXPECT_EQ(F->Provider()->RowCount(), 3);
+    SetRefIDDialogs(Saved);
+    delete F;
 }
