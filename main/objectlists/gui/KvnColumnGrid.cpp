@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCompleter>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QSet>
 #include <QStyle>
 #include <QToolButton>
 
@@ -159,7 +161,25 @@ QWidget* TKvnGridDelegate::createEditor(QWidget* AParent, const QStyleOptionView
     case etNormal:
         break;
     }
-    return QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+    QWidget* Editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+    auto* Line = qobject_cast<QLineEdit*>(Editor);
+    if (Line && FGrid->OnAutoCompletion && FGrid->OnAutoCompletion(Col)) {
+        QStringList Values;
+        QSet<QString> Seen;
+        const QAbstractItemModel* Model = AIndex.model();
+        for (int R = 0; R < Model->rowCount(); ++R) {
+            const QString V = Model->index(R, Col).data(Qt::EditRole).toString();
+            if (!V.isEmpty() && !Seen.contains(V)) {
+                Seen.insert(V);
+                Values << V;
+            }
+        }
+        auto* Completer = new QCompleter(Values, Line);
+        Completer->setCaseSensitivity(Qt::CaseInsensitive);
+        Completer->setCompletionMode(QCompleter::InlineCompletion);
+        Line->setCompleter(Completer);
+    }
+    return Editor;
 }
 
 void TKvnGridDelegate::setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const

@@ -51,6 +51,8 @@ public:
     TOnCell OnEllipsClick;
     TOnGetHighlight OnGetHighlight;
     TOnCustomCellDraw OnCustomCellDraw;
+    // Typing in the plain editor of such a column completes from the column's values.
+    std::function<bool(int ACol)> OnAutoCompletion;
     // The texts a check-box cell holds when checked and when not.
     QString CheckTrueText = QStringLiteral("-1");
     QString CheckFalseText = QStringLiteral("0");

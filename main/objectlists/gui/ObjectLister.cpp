@@ -450,6 +450,7 @@ void TObjectListerForm::Init(TDocWindow* ADocument, bool APLCIoData, TObjectList
         FModel->OnGrayed = [this](int ACol, int ARow) {
             return EditMode() && !GridCanEditCell(ACol, ARow);
         };
+        Grid->OnAutoCompletion = [this](int ACol) { return FProvider->AutoCompletion(ACol); };
         Grid->OnCustomCellDraw = [this](TKvnColumnGrid::TCellDraw& ACell) {
             GridCustomCellDraw(ACell);
         };

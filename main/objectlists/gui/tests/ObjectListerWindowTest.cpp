@@ -34,6 +34,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QColor>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -45,6 +46,7 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QStandardItemModel>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -508,6 +510,19 @@ TEST(ObjectListerWindow, CellsThatCannotBeEditedTakeNothing)
               QColor(Qt::gray));
     EXPECT_FALSE(M->data(M->index(0, Function), Qt::ForegroundRole).isValid());
     EXPECT_EQ(F->GridGetEditorType(Function, 0), etNormal);
+    {
+        // The function column completes from the column's values.
+        F->SetValueSelectedCells("Motor", {1, ns10, gs_Same}, false);
+        QStyleOptionViewItem Option;
+        std::unique_ptr<QWidget> Editor(F->Grid->itemDelegate()->createEditor(
+            F->Grid->viewport(), Option, F->Grid->model()->index(2, Function)));
+        auto* Line = qobject_cast<QLineEdit*>(Editor.get());
+        ASSERT_NE(Line, nullptr);
+        ASSERT_NE(Line->completer(), nullptr);
+        Line->completer()->setCompletionPrefix("mo");
+        EXPECT_EQ(Line->completer()->currentCompletion(), "Motor");
+        WindowUndo(P.W, 1);
+    }
     SelectCells(*F, Function, {0, 2});
     EXPECT_EQ(F->GridGetEditorType(Function, 0), etNone);
     EXPECT_EQ(F->GridGetEditorType(0, 0), etEditButton) << "the full name's name dialog";
