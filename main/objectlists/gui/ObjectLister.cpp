@@ -124,7 +124,7 @@ TObjectListerForm::TObjectListerForm(TDocWindow* AOwner)
     ActionFindAgain = new QAction(ToolIcon("go-down-search"), QString(), this);
     ActionFindAgain->setShortcut(Qt::Key_F3);
     ActionFindAgain->setEnabled(false);
-    ActionSearchModeContains = new QAction(ToolIcon("format-text-underline"), QString(), this);
+    ActionSearchModeContains = new QAction(ToolIcon("format-justify-left"), QString(), this);
     ActionSearchModeContains->setCheckable(true);
     ActionSearchModeContains->setShortcut(Qt::Key_F4);
     ActionSearchModeContains->setEnabled(false);
@@ -228,6 +228,11 @@ TObjectListerForm::TObjectListerForm(TDocWindow* AOwner)
     connect(ActionEdit, &QAction::toggled, this, [this](bool AOn) { SetEditMode(AOn); });
     connect(ActionFind, &QAction::triggered, this, [this] { ActionFindExecute(); });
     connect(ActionFindAgain, &QAction::triggered, this, [this] { ActionFindAgainExecute(); });
+    // Starts-with and contains have a picture each.
+    connect(ActionSearchModeContains, &QAction::toggled, this, [this](bool AContains) {
+        ActionSearchModeContains->setIcon(
+            ToolIcon(AContains ? "format-justify-center" : "format-justify-left"));
+    });
     connect(ActionSearchModeContains, &QAction::triggered, this, [this] { FindBoxChange(); });
     connect(FindBox, &QLineEdit::textEdited, this, [this] { FindBoxChange(); });
     connect(FindBox, &QLineEdit::returnPressed, this, [this] {
@@ -922,6 +927,12 @@ bool TObjectListerForm::eventFilter(QObject* AWatched, QEvent* AEvent)
     // The settings of the view being left are stored before the tab changes it.
     if (AWatched == TabSetView && AEvent->type() == QEvent::MouseButtonPress)
         SaveCurrentViewConfig();
+    if (AWatched == FindBox && AEvent->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape) {
+        QPalette P = FindBox->palette();
+        P.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+        FindBox->setPalette(P);
+    }
     if (AWatched == FindBox && AEvent->type() == QEvent::FocusIn && !SearchOn()) {
         ActionSearchModeContains->setChecked(true);
         SetSearchOn(true);
