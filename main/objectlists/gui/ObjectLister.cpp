@@ -224,6 +224,9 @@ TObjectListerForm::TObjectListerForm(TDocWindow* AOwner)
     FindBox->installEventFilter(this);
 
     LoadLanguageTexts();
+    // Translucent until it is first active, when blending is on.
+    if (Defs() && Defs()->Alphablend())
+        setWindowOpacity(std::clamp(Defs()->AlphablendVal(), 0, 255) / 255.0);
 
     connect(ActionEdit, &QAction::toggled, this, [this](bool AOn) { SetEditMode(AOn); });
     connect(ActionFind, &QAction::triggered, this, [this] { ActionFindExecute(); });

@@ -618,6 +618,7 @@ TEST(ObjectListerWindow, WhileActiveItTakesTheMainWindowsClipboardKeys)
     Defs()->SetAlphablend(true);
     Defs()->SetAlphablendVal(204);
     TObjectListerForm* F = P.Open();
+    EXPECT_NEAR(F->windowOpacity(), 0.8, 0.01) << "translucent until active";
     F->FormActivate();
     EXPECT_FALSE(Copy->isEnabled());
     EXPECT_TRUE(Copy->shortcut().isEmpty());
