@@ -48,3 +48,5 @@ chmod +x "$work/drive.sh"
 QT_QPA_PLATFORM=xcb MRL_PROGRAM_DIR="$PWD/build-test/bin" \
   xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"
 rm -rf "$work" || true
+# The program was killed with the project open: its lock file beside the project stays behind.
+rm -f "data/Samples/~\$MotorStarter.PRO"
