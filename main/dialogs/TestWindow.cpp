@@ -1,6 +1,8 @@
 #include "dialogs/TestWindow.h"
 
+#include "dialogs/NewPage.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 #include "files/cadfile/IoCadFile.h"
 #include "foundation/gui/LogWindow.h"
 #include "foundation/gui/UiHelpers.h"
@@ -11,6 +13,7 @@
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "model/TextFont.h"
 #include "model/Texts.h"
 #include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
@@ -28,6 +31,7 @@
 #include "symbols/OleObj.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
+#include "uikit/DialogBase.h"
 #include "uikit/core/Dialogs.h"
 
 #include <QCloseEvent>
@@ -132,8 +136,7 @@ TTestWindow::TTestWindow(QWidget* AOwner) : QDialog(AOwner)
     ToolButton1->setText(QStringLiteral("Misc. tests"));
     ToolButton1->setPopupMode(QToolButton::InstantPopup);
     PopupMenu1 = new QMenu(ToolButton1);
-    // Font test pages and the search-thread stress test need the main window's new-project and
-    // mouse-driving services, which this window has no seam to yet.
+    PopupMenu1->addAction(QStringLiteral("Font Testpage"), this, [this] { FontTestPages(); });
     PopupMenu1->addAction(QStringLiteral("Show components-object"), this,
                           [this] { ShowComponentsObject(); });
     PopupMenu1->addAction(QStringLiteral("Test components-object consistancy"), this,
@@ -443,6 +446,65 @@ void TTestWindow::Print()
         APrinter.SetTopMargin(10);
         APrinter.Print(Lines);
     });
+}
+
+void TTestWindow::FontTestPages()
+{
+    IDocWindowHost* Host = DocWindowHost();
+    TDocWindow* Window = Host ? Host->NewProjectWindow() : nullptr;
+    if (!Window)
+        return;
+    CreateFontTestPages(*Window);
+    accept();
+}
+
+namespace {
+
+void SetUpFontTestPage(TDocPage& APage)
+{
+    APage.SetSize(QStringLiteral("A4|ISOA"));
+    APage.SetMainRef(mr_None);
+}
+
+} // namespace
+
+int CreateFontTestPages(TDocWindow& AWindow)
+{
+    TDrawing* D = AWindow.Drawing();
+    const TTextFont* Font = TextFont();
+    if (!D || !Font || D->Pages()->Count() == 0)
+        return 0;
+    constexpr Integer Margin = 20000, Step = 20000, ColumnWidth = 30000;
+    TDocPage* Page = D->Pages()->Page(D->Pages()->Count() - 1);
+    SetUpFontTestPage(*Page);
+    Integer X = Margin, Y = Page->PageHeight() - Margin;
+    int Count = 0;
+    for (uint Code = 0; Code <= 0xFFFF; ++Code) {
+        if (!Font->IsCharValid(Code))
+            continue;
+        if (Y < Margin) {
+            Y = Page->PageHeight() - Margin;
+            X += ColumnWidth;
+            if (X + ColumnWidth > Page->PageWidth() - Margin) {
+                const int Pages = D->Pages()->Count();
+                if (!InsertNewPage(&AWindow, Pages + 1, Pages - 1, Page->PageFunction(), String(),
+                                   false, false) ||
+                    D->Pages()->Count() == Pages)
+                    break;
+                Page = D->Pages()->Page(D->Pages()->Count() - 1);
+                SetUpFontTestPage(*Page);
+                X = Margin;
+                Y = Page->PageHeight() - Margin;
+            }
+        }
+        auto* T = new TGdrText(QString::asprintf("%4x: ", Code) + QChar(char16_t(Code)), 20, 20,
+                               0, to_LB, 0, {X, Y, 0});
+        T->SetLay(1);
+        Page->InsertText(T);
+        ++Count;
+        Y -= Step;
+    }
+    return Count;
 }
 
 void TTestWindow::ShowComponentsObject()

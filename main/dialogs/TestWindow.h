@@ -6,10 +6,10 @@
 // that follows the component registry, its consistency check and an accessory clean-up. Its
 // texts are fixed English on purpose: it is not meant for users.
 
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/Types.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QWidget>
 
 class QListWidget;
@@ -47,6 +47,8 @@ public:
     void Clear();
     void ShowCharacters();
     void Print();
+    // A new project of font test pages; the window closes.
+    void FontTestPages();
     void ShowComponentsObject();
     void CheckComponentsObject();
     void AccessoryCleanup();
@@ -110,6 +112,10 @@ private:
 };
 
 void ShowTestWindow(TDocWindow* ADoc, TDrawing* ADrawing, TDocPage* APage);
+// Every code point the stroke font draws as a text "%4x: %s" on the window's last page and the
+// pages added after it: columns of 20 mm steps from the top left, 30 mm apart, a new page (of
+// the last page's function) when a column would pass the right margin. The count of texts.
+int CreateFontTestPages(TDocWindow& AWindow);
 // Creates the lister when none is open; it is shown for the window.
 TFormComponentLister* ShowComponentLister(TDocWindow* ADoc);
 // The lister open now, if any.
