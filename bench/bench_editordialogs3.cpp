@@ -65,7 +65,8 @@ struct TLargeProject {
         BenchApplication("bench_editordialogs3");
         BenchBesideTheProgram();
         RegisterLibrary();
-        SetDialogAnswerer([](TDialogRequest& R) { R.Result = R.Kind == TDialogKind::Form ? 1 : 0; });
+        SetDialogAnswerer(
+            [](TDialogRequest& R) { R.Result = R.Kind == TDialogKind::Form ? 1 : 0; });
         Window = std::make_unique<TDocWindow>();
         TDrawing& D = *Window->Drawing();
         Relay = MakeBenchLibType(QStringLiteral("RELAY"), 2);

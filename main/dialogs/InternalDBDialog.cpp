@@ -20,7 +20,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPushButton>
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -32,6 +31,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolBar>
@@ -205,10 +205,9 @@ TInternalDBDialog::TInternalDBDialog(TDrawing* ADrawing, QWidget* AOwner)
     connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     connect(ListView->header(), &QHeaderView::sectionClicked, this,
             [this](int AColumn) { HeaderClick(AColumn); });
-    connect(ListView, &QTreeWidget::itemEntered, this,
-            [this](QTreeWidgetItem* AItem, int AColumn) {
-                StatusPanels[2]->setText(CellHint(AItem, AColumn));
-            });
+    connect(ListView, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem* AItem, int AColumn) {
+        StatusPanels[2]->setText(CellHint(AItem, AColumn));
+    });
     LoadFormBounds(this, Bounds(), objectName());
     UpdateButtons();
 }
@@ -304,9 +303,8 @@ void TInternalDBDialog::UpdateButtons()
     const int Count = int(ListView->selectedItems().size());
     UpdateSelToolBtn->setEnabled(Count > 0);
     DeleteToolBtn->setEnabled(Count > 0);
-    const String DeleteHint =
-        Format(GetLanguageText(txDeleteHint), {Integer(Count)}) + QStringLiteral(" (") +
-        GetLanguageText(txNoUndo) + u')';
+    const String DeleteHint = Format(GetLanguageText(txDeleteHint), {Integer(Count)}) +
+                              QStringLiteral(" (") + GetLanguageText(txNoUndo) + u')';
     DeleteToolBtn->setToolTip(DeleteHint);
     DeleteToolBtn->setText(DeleteHint);
     PopupDelete->setText(DeleteHint);
@@ -325,7 +323,8 @@ bool TInternalDBDialog::PrepareMenu(QTreeWidgetItem* AItem, int AColumn)
     ListView->clearSelection();
     AItem->setSelected(true);
     ListView->setCurrentItem(AItem, AColumn, QItemSelectionModel::NoUpdate);
-    PopupInitialVal->setVisible(AColumn > 0 && AItem->data(AColumn, InternalDBOldValueRole).isValid());
+    PopupInitialVal->setVisible(AColumn > 0 &&
+                                AItem->data(AColumn, InternalDBOldValueRole).isValid());
     MenuTag = AColumn;
     const bool One = SingleSelected() != nullptr;
     PopupEdit->setEnabled(One);
@@ -436,8 +435,8 @@ void TInternalDBDialog::PopupUpdateValClick()
     if (!Item || MenuTag <= 0 || !FDrawing)
         return;
     String Value;
-    if (FDrawing->UpdateDataBaseField(Item->text(0), ListView->headerItem()->text(MenuTag),
-                                      Value) < 0 ||
+    if (FDrawing->UpdateDataBaseField(Item->text(0), ListView->headerItem()->text(MenuTag), Value) <
+            0 ||
         Value == Item->text(MenuTag))
         return;
     ChangeCell(Item, MenuTag, Value, false);

@@ -22,6 +22,7 @@
 #include "symbols/LibType.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
+#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolList.h"
 #include "uikit/core/Dialogs.h"
 
@@ -42,19 +43,7 @@ constexpr Word txNoUndo = 63550;
 
 bool LeftAlone(const TGdrSymbol* S)
 {
-    switch (S->SymbolType1()) {
-    case st_Signal:
-    case st_WireNumber:
-    case st_TestPoint:
-    case st_MultiSignal:
-    case st_Insertion:
-    case st_Measure:
-    case st_LineConnect:
-    case st_Branch:
-        return true;
-    default:
-        return false;
-    }
+    return IsNonComponentType(S->SymbolType1());
 }
 
 void EachPage(TDrawing& ADrawing, const std::function<void(TDocPage&)>& AStep)
@@ -96,8 +85,7 @@ class TPathWalk {
 public:
     TPathWalk(const TSignalRules& ARules, bool AIncludeSingle)
         : FRules(ARules), FIncludeSingle(AIncludeSingle)
-    {
-    }
+    {}
     void Terminal(TDocPage& APage, TConnection* AOutput)
     {
         FPage = &APage;
@@ -118,7 +106,10 @@ public:
     std::vector<TSpecialRow> Result;
 
 private:
-    bool Listed(const TConnection* C) const { return FListed.contains(C) || FRowListed.contains(C); }
+    bool Listed(const TConnection* C) const
+    {
+        return FListed.contains(C) || FRowListed.contains(C);
+    }
     void AddEntry(TConnection* C)
     {
         const TGdrSymbol* S = SymbolOf(C);
@@ -335,8 +326,8 @@ int ShowFullReferenceOnSymbols(TDrawing& ADrawing)
         if (APage.PageType() != pt_Schematic)
             return;
         EachSymbol(APage, [&Count](TGdrSymbol& S) {
-            auto* Name = S.SymbolTexts() ? dynamic_cast<TNameText*>(S.SymbolTexts()->NameText())
-                                         : nullptr;
+            auto* Name =
+                S.SymbolTexts() ? dynamic_cast<TNameText*>(S.SymbolTexts()->NameText()) : nullptr;
             if (LeftAlone(&S) || !Name)
                 return;
             Name->SetDispAllRef(true);

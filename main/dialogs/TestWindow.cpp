@@ -57,8 +57,8 @@ const QString Indent = QStringLiteral("       ");
 
 String Addr(const void* APointer)
 {
-    return QString::asprintf("%.8llx ", static_cast<unsigned long long>(
-                                            reinterpret_cast<quintptr>(APointer)));
+    return QString::asprintf("%.8llx ",
+                             static_cast<unsigned long long>(reinterpret_cast<quintptr>(APointer)));
 }
 
 String Index(int AIndex)
@@ -285,8 +285,7 @@ void TTestWindow::ListSymbols()
         Head += QString::asprintf(" G=%d ", int(S->MainGroupIndex())) + QStringLiteral(" L=") +
                 (S->LibType() ? S->LibType()->LibName() : String()) +
                 QString::asprintf(" B=%d,%d,%d,%d ", B.Left, B.Top, B.Right, B.Bottom) +
-                QStringLiteral("x,y=") + XY(S->Position()) + QStringLiteral("L=") +
-                Layer(S->Lay());
+                QStringLiteral("x,y=") + XY(S->Position()) + QStringLiteral("L=") + Layer(S->Lay());
         QStringList Pins;
         const TConnections* C = S->Connections();
         for (int P = 0; P < CountOf(C); ++P) {
@@ -381,12 +380,13 @@ void TTestWindow::ListExtObjects()
                                 : QStringLiteral(" Embedded"));
         } else if (Ole)
             Info = QStringLiteral("OleClassType:EMPTY");
-        Add(Index(I) + Addr(E) + (Ole ? QStringLiteral(" OLEOBJECT ") : QStringLiteral(" PICTURE ")) +
-            E->Filename() + QStringLiteral(" Valid=") +
+        Add(Index(I) + Addr(E) +
+            (Ole ? QStringLiteral(" OLEOBJECT ") : QStringLiteral(" PICTURE ")) + E->Filename() +
+            QStringLiteral(" Valid=") +
             (E->ValidPicture() ? QStringLiteral("true") : QStringLiteral("false")) +
             QStringLiteral(" Info=(") + Info + QStringLiteral(") (x,y,z)=") +
-            XYZ(E->Position()).trimmed() + QString::asprintf(" width=%d height=%d", E->Width(),
-                                                             E->Height()));
+            XYZ(E->Position()).trimmed() +
+            QString::asprintf(" width=%d height=%d", E->Width(), E->Height()));
     }
 }
 
@@ -478,6 +478,9 @@ int CreateFontTestPages(TDocWindow& AWindow)
     TDocPage* Page = D->Pages()->Page(D->Pages()->Count() - 1);
     SetUpFontTestPage(*Page);
     Integer X = Margin, Y = Page->PageHeight() - Margin;
+    // A page without a known size would take a page per text.
+    if (Y < Margin || X + ColumnWidth > Page->PageWidth() - Margin)
+        return 0;
     int Count = 0;
     for (uint Code = 0; Code <= 0xFFFF; ++Code) {
         if (!Font->IsCharValid(Code))
@@ -497,8 +500,9 @@ int CreateFontTestPages(TDocWindow& AWindow)
                 Y = Page->PageHeight() - Margin;
             }
         }
-        auto* T = new TGdrText(QString::asprintf("%4x: ", Code) + QChar(char16_t(Code)), 20, 20,
-                               0, to_LB, 0, {X, Y, 0});
+        auto* T = new TGdrText(QString::asprintf("%4x: ", Code) + QChar(char16_t(Code)), 20, 20, 0,
+                               to_LB, 0, {X, Y, 0});
+        T->SetTextType(tt_FreeText);
         T->SetLay(1);
         Page->InsertText(T);
         ++Count;
@@ -709,8 +713,8 @@ void TFormComponentLister::Update(TElComponentNameEntities* AComponentNameList)
 
 void TFormComponentLister::ItemDoubleClicked(QTreeWidgetItem* AItem)
 {
-    auto* Symbol = AItem ? static_cast<TGdrSymbol*>(AItem->data(0, Qt::UserRole).value<void*>())
-                         : nullptr;
+    auto* Symbol =
+        AItem ? static_cast<TGdrSymbol*>(AItem->data(0, Qt::UserRole).value<void*>()) : nullptr;
     if (Symbol && FOwnerDoc)
         FOwnerDoc->GotoObject(Symbol, 0, true, true, false);
 }

@@ -95,8 +95,8 @@ TEST_F(EditorDialogs3ScreenshotTest, TheRelaysGroupDialog)
 
 TEST_F(EditorDialogs3ScreenshotTest, TheDeveloperWindowAndItsComponentTree)
 {
-    TDocPage* Page = Window->CurPage();
-    ASSERT_NE(Page, nullptr);
+    ASSERT_GT(D().Pages()->Count(), 1);
+    TDocPage* Page = D().Pages()->Page(1);
     Shoot("test_window", [](QDialog& F) {
         auto& W = static_cast<TTestWindow&>(F);
         W.resize(1000, 560);

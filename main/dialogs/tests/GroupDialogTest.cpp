@@ -16,9 +16,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QMouseEvent>
-#include <QProcess>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QToolButton>
@@ -279,10 +278,7 @@ TEST_F(GroupDialogTest, PrintSendsTheGridToTheCurrentPrinter)
     ShowGroupDialog(Window.get(), &D(), nullptr);
     const QString Pdf = Cups.WaitForPdf();
     ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
-    QProcess ToText;
-    ToText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
-    ASSERT_TRUE(ToText.waitForFinished(mrltest::WaitLimitMs));
-    const QString Text = QString::fromUtf8(ToText.readAllStandardOutput()).simplified();
+    const QString Text = printtest::PdfLayoutText(Pdf);
     EXPECT_TRUE(Text.contains(QStringLiteral("ART-1"))) << Text.toStdString();
     EXPECT_TRUE(Text.contains(QStringLiteral("ART-2"))) << Text.toStdString();
 }

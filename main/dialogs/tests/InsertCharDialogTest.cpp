@@ -8,11 +8,12 @@
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "platform/graphics/Canvas.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QImage>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -152,7 +153,10 @@ TEST_F(InsertCharDialogTest, TheStrokeFontsCellsAreDrawnByTheProgramsRenderer)
     const QSize Cell(30, 30);
     const int Plain = modeltest::InkCount(StrokeCharImage(u'A', Cell, clWhite, clBlack, false));
     EXPECT_GT(Plain, 10);
-    EXPECT_GT(modeltest::InkCount(StrokeCharImage(u'A', Cell, clWhite, clBlack, true)), Plain);
+    // Highlighted: the cell in the highlight colours.
+    const QImage Marked = StrokeCharImage(u'A', Cell, TColor(0x800000), clWhite, true);
+    EXPECT_EQ(Marked.pixelColor(0, 0), ToQColor(TColor(0x800000)));
+    EXPECT_GT(modeltest::InkCount(Marked), Plain) << "white ink on the dark cell";
     EXPECT_EQ(modeltest::InkCount(StrokeCharImage(u' ', Cell, clWhite, clBlack, false)), 0);
 
     // The grid of the stroke font shows ink inside its first cell, the grid lines left out.

@@ -12,8 +12,8 @@
 #include "lists/ExcelIO.h"
 #include "main/dialogs/tests/FormAnswer.h"
 #include "main/dialogs/tests/PageWindowFixture.h"
-#include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/spreadsheet/tests/SpreadsheetTestSupport.h"
 #include "project/document/DocDatabase.h"
 
 #include <QAction>
@@ -39,7 +39,9 @@ struct TComponentTable {
         B.IsDatabaseOn = [] { return true; };
         B.ColumnNames = [this] { return Columns; };
         B.AssignedFieldName = [](int K) {
-            return K == dfArt ? QStringLiteral("ART") : K == dfType ? QStringLiteral("TYP") : QString();
+            return K == dfArt    ? QStringLiteral("ART")
+                   : K == dfType ? QStringLiteral("TYP")
+                                 : QString();
         };
         B.FindArticle = [this](const String& A) {
             Current = Records.contains(A) ? A : QString();
@@ -81,8 +83,8 @@ protected:
         ASSERT_NE(Db, nullptr);
         Db->SetColumnsText(QStringLiteral("ART;TYP;PRICE"));
         Db->SetAssignedFieldsText(QStringLiteral("%1;%2;0").arg(dfArt + 1).arg(dfType + 1));
-        for (const char* Row : {"\"K3\";\"Relay\";\"30\"", "\"K10\";\"Fuse\";\"5\"",
-                                "\"K1\";\"Relay\";\"12\""})
+        for (const char* Row :
+             {"\"K3\";\"Relay\";\"30\"", "\"K10\";\"Fuse\";\"5\"", "\"K1\";\"Relay\";\"12\""})
             Db->AddRowData(QString::fromUtf8(Row));
         D().SetSaved(true);
     }
@@ -251,11 +253,11 @@ TEST_F(InternalDBDialogTest, ExportWritesTheSelectedRowsAndNamesAFileItCannotWri
     EXPECT_EQ(Values[0], (std::vector<QString>{"ART", "TYP", "PRICE"}));
     EXPECT_EQ(Values[1], (std::vector<QString>{"K1", "Relay", "12"}));
     EXPECT_EQ(Values[2], (std::vector<QString>{"K10", "Fuse", "5"}));
-    const QByteArray Rows = mrltest::RunPython(
-        "import csv, sys\n"
-        "for r in csv.reader(open(sys.argv[1], newline='', encoding='utf-8'), delimiter=sys.argv[2]):\n"
-        "    print('|'.join(r))\n",
-        {Csv, QString(Separator())});
+    const QByteArray Rows = mrltest::RunPython("import csv, sys\n"
+                                               "for r in csv.reader(open(sys.argv[1], newline='', "
+                                               "encoding='utf-8'), delimiter=sys.argv[2]):\n"
+                                               "    print('|'.join(r))\n",
+                                               {Csv, QString(Separator())});
     EXPECT_EQ(QString::fromUtf8(Rows).split(u'\n', Qt::SkipEmptyParts),
               QStringList({"ART|TYP|PRICE", "K1|Relay|12", "K10|Fuse|5"}));
     EXPECT_TRUE(QFile::exists(Csv)) << "the blocked target left the written file whole";

@@ -41,8 +41,8 @@ protected:
     SpecialHelpTest() { MakePages({"1"}); }
     TDocPage& Page() const { return *Pages().Page(0); }
     // A symbol of that name with its pins at 1 mm steps right of APos.
-    TGdrSymbol* Put(const char* AName, TSymbolType AType, const QStringList& APins,
-                    Integer AX, const char* ALibType = "S")
+    TGdrSymbol* Put(const char* AName, TSymbolType AType, const QStringList& APins, Integer AX,
+                    const char* ALibType = "S")
     {
         std::vector<symtest::TPinSpec> Pins;
         for (int I = 0; I < APins.size(); ++I)
@@ -117,7 +117,7 @@ TEST(SignalRules, PinsPairByRuleOrByOddAndEvenAndAMissingFileHasNoRules)
         const char* Pin;
         const char* WithRules;
         const char* WithoutRules;
-    } Cases[] = {{"13", "14", "14"}, {"14", "13", "13"}, {"1", "2", "2"},   {"12", "11", "11"},
+    } Cases[] = {{"13", "14", "14"}, {"14", "13", "13"}, {"1", "2", "2"},    {"12", "11", "11"},
                  {"11", "12", "12"}, {"no", "nc", "no"}, {"NC", "NO", "NC"}, {"A1", "A1", "A1"}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Pin);
@@ -150,7 +150,8 @@ TEST_F(SpecialHelpTest, PathsPassContactsByPinPairsAndStopAtLoopsSignalsAndStopT
     TGdrSymbol* K4 = Put("K4", st_Normal, {"1", "2"}, 60000);
     TGdrSymbol* S1 = Put("S1", st_Signal, {"1"}, 70000);
     Wire(Pin(X3, "2"), Pin(K4, "1"));
-    Wire(Pin(K4, "2"), Pin(S1, "1"));
+    // A signal's pin carries no pin name.
+    Wire(Pin(K4, "2"), S1->Connections()->GetItem(0));
     // X4:2 with a wire that ends in the open: a single point.
     TGdrSymbol* X4 = Terminal("X4", 80000);
     Wire(Pin(X4, "2"), nullptr);
@@ -159,8 +160,8 @@ TEST_F(SpecialHelpTest, PathsPassContactsByPinPairsAndStopAtLoopsSignalsAndStopT
     Rules.SignalWays = {{"12", "14"}};
     EXPECT_EQ(Rows(List(Rules)),
               QStringList({"0: X1:2 K1:13 K1:14 K2:1 K2:2", "1: X2:2 K3:12 K3:14"}));
-    EXPECT_EQ(Rows(List(Rules, true)), QStringList({"0: X1:2 K1:13 K1:14 K2:1 K2:2",
-                                                    "1: X2:2 K3:12 K3:14", "2: X4:2"}));
+    EXPECT_EQ(Rows(List(Rules, true)),
+              QStringList({"0: X1:2 K1:13 K1:14 K2:1 K2:2", "1: X2:2 K3:12 K3:14", "2: X4:2"}));
     // Without the pair 12 leaves at 11 by the odd/even rule.
     EXPECT_EQ(Rows(List()).value(1), QStringLiteral("1: X2:2 K3:12 K3:11"));
     // A stop type ends the path on entering the relay.

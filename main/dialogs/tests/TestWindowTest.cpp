@@ -19,12 +19,12 @@
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 
 #include <QListWidget>
 #include <QMenu>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -36,10 +36,10 @@ namespace {
 // The stored listing of the page "Sy", "Ln", "Jn", "Tx", "Ar", "Ex" and "RID" give, one button
 // after the other.
 const char* const ExpectedListing = R"(Symbols:
-   0 @ K1 G=0  L=RELAY B=-2000,2000,2000,-2000 x,y=10000,20000 L=01 (x,y=10000,20000 S=0000 C=@ J=@) (x,y=11000,20000 S=0000 C=@ J=@)
-       (x,y=12000,20000 S=0000 C=@ J=@)
+   0 @ K1 G=0  L=RELAY B=-2000,2000,2000,-2000 x,y=10000,20000 L=01 (x,y=10000,20000 S=0001 C=@ J=@) (x,y=11000,20000 S=0001 C=@ J=@)
+       (x,y=12000,20000 S=0001 C=@ J=@)
 Lines:
-   0 P=@ S=0000 L=00 (x,y,z=10000,20000,0 S=0000 P=@ J=@) (x,y,z=0,20000,0 S=0000 P=@ J=@)
+   0 P=@ S=0080 L=00 (x,y,z=10000,20000,0 S=0000 P=@ J=@) (x,y,z=0,20000,0 S=0000 P=@ J=@)
 Joins:
    0 @ (x,y=10000,20000 P=@) (x,y=10000,20000 C=@)
 Texts:
@@ -51,7 +51,7 @@ Arcs:
 ExtObjects:
 ReferenceIDs:
 Functions:
-   0 @ R=0  =>  =G1 Pumps
+   0 @  R=0  =>  =G1 Pumps
 Locations:
 Products:)";
 
@@ -96,8 +96,11 @@ protected:
         Page().InsertSymbol(S);
         undotest::JoinAll(Page(), {Wire->FirstPoint(), S->Connections()->GetItem(0)});
         auto* T = new TGdrText(QStringLiteral("Hello"), 0, 25, 0, to_LB, 0, {1000, 2000, 0});
+        T->SetTextType(tt_FreeText);
         T->SetLay(3);
         Page().InsertText(T);
+        if (!Page().DataFieldList())
+            Page().SetDataFields(new TDataFields);
         auto* F = new TDataField(QStringLiteral("<Art>"), 0, 25, 0, to_LB, 0, {3000, 4000, 0});
         F->SetDataText(QStringLiteral("ART"));
         Page().InsertText(F);
@@ -105,8 +108,9 @@ protected:
         A->SetLay(2);
         A->SetEllipsFactor(100);
         Page().InsertArc(A);
-        D().ReferenceIDs()->List(asFunction)->AddReferenceID(QStringLiteral("G1"),
-                                                             QStringLiteral("Pumps"));
+        D().ReferenceIDs()
+            ->List(asFunction)
+            ->AddReferenceID(QStringLiteral("=G1"), QStringLiteral("Pumps"));
         return S;
     }
     template <class F> void Answer(int AResult, F AFill)
@@ -119,8 +123,8 @@ TEST_F(TestWindowTest, ButtonsListThePageInTheirFormatsAndClearEmpties)
 {
     Generate();
     Answer(0, [](TTestWindow& W) {
-        for (QToolButton* B : {W.SymbolBtn, W.LineBtn, W.JoinBtn, W.TextBtn, W.ArcBtn, W.ExtBtn,
-                               W.RefIDsbtn})
+        for (QToolButton* B :
+             {W.SymbolBtn, W.LineBtn, W.JoinBtn, W.TextBtn, W.ArcBtn, W.ExtBtn, W.RefIDsbtn})
             B->click();
         EXPECT_EQ(Masked(W.Lines()), Trimmed(QString::fromUtf8(ExpectedListing).split(u'\n')));
         EXPECT_EQ(W.DataType, td_RefIDs);
@@ -209,10 +213,7 @@ TEST_F(TestWindowTest, PrintSendsTheListToTheCurrentPrinter)
     ShowTestWindow(Window.get(), &D(), &Page());
     const QString Pdf = Cups.WaitForPdf();
     ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
-    QProcess ToText;
-    ToText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
-    ASSERT_TRUE(ToText.waitForFinished(mrltest::WaitLimitMs));
-    const QString Text = QString::fromUtf8(ToText.readAllStandardOutput()).simplified();
+    const QString Text = printtest::PdfLayoutText(Pdf);
     EXPECT_TRUE(Text.startsWith(QStringLiteral("Texts: 0"))) << Text.toStdString();
     EXPECT_TRUE(Text.contains(QStringLiteral("T=Hello"))) << Text.toStdString();
     EXPECT_TRUE(Text.contains(QStringLiteral("D=ART"))) << Text.toStdString();
@@ -232,7 +233,11 @@ TEST_F(TestWindowTest, ComponentListerFollowsRenamesExistsOnceAndLetsGoWhenItsWi
     TElComponentNameEntities* Names = D().Components()->ComponentNameList();
     ASSERT_EQ(Names->Count(), 1);
     const int Listeners = Names->OnChangeMC().Count();
-    Answer(0, [](TTestWindow& W) { W.ToolButton1->menu()->actions()[0]->trigger(); });
+    Answer(0, [](TTestWindow& W) {
+        for (QAction* A : W.ToolButton1->menu()->actions())
+            if (A->text() == QStringLiteral("Show components-object"))
+                A->trigger();
+    });
     ShowTestWindow(Window.get(), &D(), P);
     TFormComponentLister* Lister = CurrentComponentLister();
     ASSERT_NE(Lister, nullptr);
