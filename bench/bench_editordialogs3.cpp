@@ -8,7 +8,7 @@
 #include "dialogs/GroupDialog.h"
 #include "dialogs/InsertCharDialog.h"
 #include "dialogs/InternalDBDialog.h"
-#include "dialogs/SpecialHelp.h"
+#include "dialogs/UserFunctions.h"
 #include "docwindow/DocWindow.h"
 #include "library/DatabaseData.h"
 #include "library/RegisterLibrary.h"

@@ -4,7 +4,7 @@
 #include "dialogs/GroupDialog.h"
 #include "dialogs/InternalDBDialog.h"
 #include "dialogs/ObjGrpManager.h"
-#include "dialogs/SpecialHelp.h"
+#include "dialogs/UserFunctions.h"
 #include "dialogs/SymbolOptionsDialog.h"
 #include "dialogs/SymbolWizard.h"
 #include "dialogs/TestWindow.h"

@@ -5,7 +5,7 @@
 
 #include "dialogs/GroupDialog.h"
 #include "dialogs/InternalDBDialog.h"
-#include "dialogs/SpecialHelp.h"
+#include "dialogs/UserFunctions.h"
 #include "dialogs/TestWindow.h"
 
 #include "docwindow/DocWindow.h"

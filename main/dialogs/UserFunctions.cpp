@@ -1,4 +1,4 @@
-#include "dialogs/SpecialHelp.h"
+#include "dialogs/UserFunctions.h"
 
 #include "foundation/Language.h"
 #include "foundation/Paths.h"

@@ -1,7 +1,7 @@
 // The project-wide corrections and the special connection list: signal paths from terminal
 // outputs through contacts (pin pairs, rules file), stops, loops, and the workbook read back.
 
-#include "dialogs/SpecialHelp.h"
+#include "dialogs/UserFunctions.h"
 
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
