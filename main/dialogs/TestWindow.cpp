@@ -4,15 +4,19 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "files/cadfile/IoCadFile.h"
+#include "foundation/ProgramState.h"
 #include "foundation/gui/LogWindow.h"
 #include "foundation/gui/UiHelpers.h"
+#include "libraries/commands/cmddecl/CmdDecl.h"
 #include "lists/gui/XPrinter.h"
 #include "model/ApplicationData.h"
 #include "model/Arcs.h"
+#include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/Joins.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "model/SymbolTexts.h"
 #include "model/TextFont.h"
 #include "model/Texts.h"
 #include "project/ReferenceIDs.h"
@@ -34,6 +38,7 @@
 #include "uikit/DialogBase.h"
 #include "uikit/core/Dialogs.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -41,7 +46,12 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QSet>
+#include <QThread>
+#include <QTime>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -50,6 +60,7 @@
 #include <malloc.h>
 
 #include <exception>
+#include <random>
 
 namespace {
 
@@ -137,6 +148,8 @@ TTestWindow::TTestWindow(QWidget* AOwner) : QDialog(AOwner)
     ToolButton1->setPopupMode(QToolButton::InstantPopup);
     PopupMenu1 = new QMenu(ToolButton1);
     PopupMenu1->addAction(QStringLiteral("Font Testpage"), this, [this] { FontTestPages(); });
+    PopupMenu1->addAction(QStringLiteral("Search thread, stress test"), this,
+                          [this] { SearchThreadStress(); });
     PopupMenu1->addAction(QStringLiteral("Show components-object"), this,
                           [this] { ShowComponentsObject(); });
     PopupMenu1->addAction(QStringLiteral("Test components-object consistancy"), this,
@@ -456,6 +469,132 @@ void TTestWindow::FontTestPages()
         return;
     CreateFontTestPages(*Window);
     accept();
+}
+
+void TTestWindow::SearchThreadStress()
+{
+    if (AskYesNo(ProgramTitle(),
+                 QStringLiteral("Search thread stress test\r\n\r\nThis will lock the program. "
+                                "Are you sure you want to continue?"),
+                 mtWarning, true) != 1)
+        return;
+    // The window that asked for it stays; the test starts once this window is gone.
+    QPointer<TDocWindow> Doc(FDoc);
+    connect(this, &QObject::destroyed, qApp, [Doc] {
+        if (Doc)
+            QMetaObject::invokeMethod(
+                Doc, [Doc] { SearchThreadStressTest(*Doc); }, Qt::QueuedConnection);
+    });
+    accept();
+}
+
+namespace {
+
+// Esc held down: every key event of the program passes here.
+class TEscapeHeld : public QObject {
+public:
+    bool Held = false;
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::KeyRelease) {
+            const auto* K = static_cast<QKeyEvent*>(AEvent);
+            if (K->key() == Qt::Key_Escape && !K->isAutoRepeat())
+                Held = AEvent->type() == QEvent::KeyPress;
+        }
+        return false;
+    }
+};
+
+template <class TList>
+bool RandomItemPosition(const TList* AList, std::mt19937& ARandom, T3DLongPoint& APos)
+{
+    if (!AList || AList->Count() == 0)
+        return false;
+    APos = AList->Items(int(ARandom() % unsigned(AList->Count())))->Position();
+    return true;
+}
+
+// A page text (0), a data field (1-4), a symbol or its name (5-9), a line's first point (10-14).
+bool StressPoint(const TDocPage& APage, std::mt19937& ARandom, T3DLongPoint& APos)
+{
+    const unsigned R = ARandom() % 15;
+    if (R == 0)
+        return RandomItemPosition(APage.Texts(), ARandom, APos);
+    if (R <= 4)
+        return RandomItemPosition(APage.DataFields(), ARandom, APos);
+    if (R <= 9) {
+        const TSymbols* L = APage.Symbols();
+        if (!L || L->Count() == 0)
+            return false;
+        const TGdrSymbol* S = L->Symbol(int(ARandom() % unsigned(L->Count())));
+        const TSymbolTexts* T = S->SymbolTexts();
+        APos = T && T->NameText() && ARandom() % 2 ? T->NameText()->Position() : S->Position();
+        return true;
+    }
+    const TLines* L = APage.Lines();
+    if (!L || L->Count() == 0)
+        return false;
+    APos = L->Line(int(ARandom() % unsigned(L->Count())))->FirstPoint()->Position();
+    return true;
+}
+
+void PostMouse(TDocWindow& AWindow, QEvent::Type AType, const QPoint& APoint)
+{
+    const Qt::MouseButton Button = AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons Held =
+        AType == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
+    QCoreApplication::postEvent(
+        &AWindow,
+        new QMouseEvent(AType, APoint, AWindow.mapToGlobal(APoint), Button, Held, Qt::NoModifier));
+}
+
+} // namespace
+
+int SearchThreadStressTest(TDocWindow& AWindow, int AMaxRounds)
+{
+    if (IDocWindowHost* Host = DocWindowHost()) {
+        Host->DoStandardOnClick(ci_FunctionsTexts, nullptr);
+        if (!Host->ActionChecked(ci_EditDraw))
+            Host->DoStandardOnClick(ci_EditDraw, nullptr);
+    }
+    TEscapeHeld Escape;
+    qApp->installEventFilter(&Escape);
+    std::mt19937 Random(std::random_device{}());
+    QPointer<TDocWindow> Window(&AWindow);
+    int Rounds = 0;
+    while (Window && !Escape.Held && (AMaxRounds <= 0 || Rounds < AMaxRounds)) {
+        ++Rounds;
+        if (QTime::currentTime().minute() % 2 == 0)
+            QThread::msleep(100);
+        T3DLongPoint Pos;
+        const TDocPage* Page = Window->CurPage();
+        TDrawControl* DC = Window->DrawControl();
+        if (Page && DC && StressPoint(*Page, Random, Pos)) {
+            const TPoint P = DC->ScrXY(Pos);
+            if (P.X >= 0 && P.X <= 65535 && P.Y >= 0 && P.Y <= 65535) {
+                const QPoint At(P.X, P.Y);
+                const unsigned D = Random() % 100;
+                if (D < 60) {
+                    PostMouse(*Window, QEvent::MouseMove, At);
+                } else if (D < 65) {
+                    PostMouse(*Window, QEvent::MouseMove, At);
+                    PostMouse(*Window, QEvent::MouseButtonPress, At);
+                    PostMouse(*Window, QEvent::MouseButtonRelease, At);
+                } else if (D < 69) {
+                    Window->update();
+                } else if (D < 98) {
+                    Window->FormMouseMove(Qt::NoModifier, Qt::NoButton, At.x(), At.y());
+                } else {
+                    Window->repaint();
+                    Window->HandleCrossHair(ch_Normal);
+                }
+            }
+        }
+        if (Random() % 2)
+            QCoreApplication::processEvents();
+    }
+    qApp->removeEventFilter(&Escape);
+    return Rounds;
 }
 
 namespace {

@@ -49,6 +49,8 @@ public:
     void Print();
     // A new project of font test pages; the window closes.
     void FontTestPages();
+    // Asks first; the test runs on the window once this window is gone.
+    void SearchThreadStress();
     void ShowComponentsObject();
     void CheckComponentsObject();
     void AccessoryCleanup();
@@ -116,6 +118,9 @@ void ShowTestWindow(TDocWindow* ADoc, TDrawing* ADrawing, TDocPage* APage);
 // pages added after it: columns of 20 mm steps from the top left, 30 mm apart, a new page (of
 // the last page's function) when a column would pass the right margin. The count of texts.
 int CreateFontTestPages(TDocWindow& AWindow);
+// The text tool and drawing mode on, then random mouse, paint and redraw traffic at the page's
+// objects until Esc is held (or the window goes, or AMaxRounds above 0 have run). The rounds run.
+int SearchThreadStressTest(TDocWindow& AWindow, int AMaxRounds = 0);
 // Creates the lister when none is open; it is shown for the window.
 TFormComponentLister* ShowComponentLister(TDocWindow* ADoc);
 // The lister open now, if any.

@@ -172,7 +172,7 @@ TEST_F(EditorDialogs3ScreenshotTest, TheProjectDatabaseAndTheSpecialFunctions)
         Form.ListView->topLevelItem(1)->setSelected(true);
     });
     ShowInternalDBDialog(&D());
-    Shoot("special_help", {}, true);
+    Shoot("user_functions", {}, true);
     ShowSpecialHelp(&D());
     EXPECT_EQ(Answerer.Pending(), 0);
 }

@@ -9,6 +9,7 @@
 #include "main/printing/tests/CupsTestSupport.h"
 #include "main/symbols/tests/SymbolTestHelpers.h"
 #include "model/Arcs.h"
+#include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
 #include "model/TextFont.h"
@@ -23,8 +24,11 @@
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -153,11 +157,15 @@ TEST_F(TestWindowTest, ButtonsListThePageInTheirFormatsAndClearEmpties)
     EXPECT_EQ(Answerer.Pending(), 0);
 }
 
-TEST_F(TestWindowTest, TextsOfAPageWithoutDataFieldsListOnlyTheHeads)
+TEST_F(TestWindowTest, TextsOfAPageWithoutDataFieldsListOnlyTheHeadsAndEscCloses)
 {
     Answer(0, [](TTestWindow& W) {
         W.TextBtn->click();
         EXPECT_EQ(W.Lines(), QStringList({"Texts:", "DataFields:"}));
+        W.setResult(QDialog::Accepted);
+        QKeyEvent Esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&W, &Esc);
+        EXPECT_EQ(W.result(), QDialog::Rejected);
     });
     ShowTestWindow(Window.get(), &D(), &Page());
 }
@@ -194,6 +202,37 @@ TEST_F(TestWindowTest, FontTestPagesHoldEveryStrokeGlyphInColumnsAndPages)
     const int PerColumn = int((Top - 20000) / 20000) + 1;
     EXPECT_EQ(Page().Texts()->Items(TextsBefore + PerColumn)->Position(),
               (T3DLongPoint{50000, Top, 0}));
+}
+
+TEST_F(TestWindowTest, TheStressTestDrivesTheWindowUntilEscIsHeld)
+{
+    Generate();
+    Window->resize(800, 600);
+    Window->show();
+    // The page in the whole window, 0.1 mm a pixel: every object of the page in view.
+    Window->DrawControl()->SetParms(TRect{0, 0, 799, 599}, TLongPoint{80000, 60000}, true, false);
+    // Esc goes down once the window has had twenty mouse events.
+    struct TEscAfterTwenty : QObject {
+        TDocWindow* Target = nullptr;
+        int Mouse = 0;
+        bool eventFilter(QObject* AObject, QEvent* AEvent) override
+        {
+            const QEvent::Type T = AEvent->type();
+            if (AObject == Target && (T == QEvent::MouseMove || T == QEvent::MouseButtonPress) &&
+                ++Mouse == 20)
+                QCoreApplication::postEvent(
+                    Target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            return false;
+        }
+    } Counter;
+    Counter.Target = Window.get();
+    Window->installEventFilter(&Counter);
+    // The cap only keeps a fault from hanging the run.
+    constexpr int Cap = 1000000;
+    const int Rounds = SearchThreadStressTest(*Window, Cap);
+    Window->removeEventFilter(&Counter);
+    EXPECT_GE(Counter.Mouse, 20);
+    EXPECT_LT(Rounds, Cap) << "Esc ended it";
 }
 
 TEST_F(TestWindowTest, PrintSendsTheListToTheCurrentPrinter)
