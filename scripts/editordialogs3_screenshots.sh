@@ -129,3 +129,9 @@ rm -rf "$work" || true
 QT_QPA_PLATFORM=xcb MRL_SCREENSHOT_DIR="$shots" ASAN_OPTIONS=detect_leaks=0 \
   xvfb-run -a -s "-screen 0 1600x1000x24" "$PWD/build-test/tests/dialogs_tests" \
   --gtest_filter='InsertCharDialogTest.Screenshot' >/dev/null
+# The group dialog of the sample's K1, the developer window on its page 2, the component tree of
+# a small project that keeps a component registry (the sample keeps none) and the special user
+# functions, from the sample project's screenshot test.
+QT_QPA_PLATFORM=xcb MRL_SCREENSHOT_DIR="$shots" ASAN_OPTIONS=detect_leaks=0 \
+  xvfb-run -a -s "-screen 0 1600x1000x24" "$PWD/build-test/tests/dialogs_tests" \
+  --gtest_filter='EditorDialogs3ScreenshotTest.*' >/dev/null

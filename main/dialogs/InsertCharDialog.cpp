@@ -3,7 +3,9 @@
 #include "foundation/Language.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
+#include "model/DrawControl.h"
 #include "model/TextFont.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
 
@@ -16,7 +18,9 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -108,6 +112,52 @@ private:
     int FColumns = 20;
     QFont FFont;
 };
+
+// Cells of either grid: the stroke font's characters drawn by the program's own renderer, the
+// other fonts' by the style.
+class TCharCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    bool Stroke = false;
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
+               const QModelIndex& AIndex) const override
+    {
+        const String Text = AIndex.data(Qt::DisplayRole).toString();
+        if (!Stroke || Text.isEmpty()) {
+            QStyledItemDelegate::paint(APainter, AOption, AIndex);
+            return;
+        }
+        const bool Selected = AOption.state & QStyle::State_Selected;
+        const QPalette& P = AOption.palette;
+        const QColor Back = P.color(Selected ? QPalette::Highlight : QPalette::Base);
+        const QColor Ink = P.color(Selected ? QPalette::HighlightedText : QPalette::Text);
+        APainter->drawImage(AOption.rect.topLeft(),
+                            StrokeCharImage(Text.at(0).unicode(), AOption.rect.size(),
+                                            FromQColor(Back), FromQColor(Ink), Selected));
+    }
+};
+
+QImage StrokeCharImage(char16_t AChar, QSize ASize, TColor ABack, TColor AText, bool AHighlighted)
+{
+    const int W = std::max(1, ASize.width()), H = std::max(1, ASize.height());
+    TBitmap Cell(W, H);
+    TCanvas& C = Cell.Canvas();
+    C.Brush().SetStyle(bsSolid);
+    C.Brush().SetColor(ABack);
+    C.FillRect(TRect{0, 0, W, H});
+    TTextFont* Font = TextFont();
+    if (!Font)
+        return Cell.Image();
+    // The cell is a page of a thousand units a pixel; the glyph stands at (5.5, 7.5) pixels.
+    TDrawControl DC(&C, &C);
+    DC.SetBackColor(ABack);
+    DC.SetParms(TRect{0, 0, W - 1, H - 1}, TLongPoint{W * 1000, H * 1000}, true, false);
+    Font->ScaleFont(&DC, 0, 5 * W, 5 * H, 0, false, false);
+    Font->SetPen(DC, AText, AHighlighted);
+    C.Pen().SetWidth(AHighlighted ? 1 : 0);
+    DC.DrawText(QString(QChar(AChar)), TLongPoint{5500, 7500});
+    return Cell.Image();
+}
 
 // ------------------------------------------------------------------------------ pure helpers
 
@@ -286,6 +336,8 @@ TInsertSymbolDialog::TInsertSymbolDialog(QWidget* AOwner, const String& ADefFont
     DrawGridComplete->verticalHeader()->hide();
     DrawGridComplete->setSelectionMode(QAbstractItemView::SingleSelection);
     DrawGridComplete->setShowGrid(true);
+    FGridCells = new TCharCellDelegate(DrawGridComplete);
+    DrawGridComplete->setItemDelegate(FGridCells);
     LabelSelectionBox = new QLabel(GetLanguageText(2856), this);
     DrawGridSelectionBox = new QTableWidget(1, 20, this);
     DrawGridSelectionBox->horizontalHeader()->hide();
@@ -297,6 +349,8 @@ TInsertSymbolDialog::TInsertSymbolDialog(QWidget* AOwner, const String& ADefFont
     DrawGridSelectionBox->setFixedHeight(28);
     DrawGridSelectionBox->setSelectionMode(QAbstractItemView::SingleSelection);
     DrawGridSelectionBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FBoxCells = new TCharCellDelegate(DrawGridSelectionBox);
+    DrawGridSelectionBox->setItemDelegate(FBoxCells);
     LabelCharacterCode = new QLabel(GetLanguageText(2846), this);
     EditCharacterCode = new QLineEdit(this);
     EditCharacterCode->setMaxLength(4);
@@ -365,6 +419,7 @@ void TInsertSymbolDialog::SetDialogFont(const String& AName)
     FFontUnicodeRanges.clear();
     FFontGlyphCount = 0;
     QFont Font = DrawGridComplete->font();
+    FGridCells->Stroke = FBoxCells->Stroke = IsStrokeFont(AName);
     if (IsStrokeFont(AName)) {
         if (const TTextFont* Stroke = TextFont()) {
             Integer Glyphs = 0;

@@ -10,6 +10,7 @@
 #include "platform/rtl/Types.h"
 #include "uikit/DialogBase.h"
 
+#include <QImage>
 #include <QKeySequence>
 
 #include <cstdint>
@@ -22,6 +23,7 @@ class QPushButton;
 class QTableView;
 class QTableWidget;
 class TCharGridModel;
+class TCharCellDelegate;
 
 using TCharRanges = std::vector<TFontUnicodeRange>;
 
@@ -52,6 +54,10 @@ String LastCharsText(const std::vector<char16_t>& AChars);
 std::vector<char16_t> DefaultLastChars();
 // AChar in front of ABox unless it is there; the box grows up to AColumns, then the last drops.
 void AddToSelectionBox(std::vector<char16_t>& ABox, char16_t AChar, int AColumns);
+
+// AChar of the program's stroke font in a cell of ASize on ABack in AText; the pen is wider
+// when highlighted.
+QImage StrokeCharImage(char16_t AChar, QSize ASize, TColor ABack, TColor AText, bool AHighlighted);
 
 class TInsertSymbolDialog : public TMrlDialog {
     Q_OBJECT
@@ -104,6 +110,8 @@ private:
     void RepaintBox();
 
     TCharGridModel* FModel = nullptr;
+    TCharCellDelegate* FGridCells = nullptr;
+    TCharCellDelegate* FBoxCells = nullptr;
     int FFontGlyphCount = 0;
     TCharRanges FFontUnicodeRanges;
     char16_t FForcedResult = 0;

@@ -2,9 +2,12 @@
 
 #include "dialogs/CoordinateDialogs.h"
 #include "dialogs/GroupDialog.h"
+#include "dialogs/InternalDBDialog.h"
 #include "dialogs/ObjGrpManager.h"
 #include "dialogs/SymbolOptionsDialog.h"
 #include "dialogs/SymbolWizard.h"
+#include "dialogs/TestWindow.h"
+#include "dialogs/UserFunctions.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
@@ -51,5 +54,16 @@ void RegisterEditorDialogs3()
         return ShowSymbolOptionsDialog(AWindow.Drawing() ? AWindow.Drawing()->DefTexts() : nullptr,
                                        &APage, ALayer);
     };
+    Editor.ShowDeveloperTestWindow = [](TDocWindow& AWindow, TDocPage* APage) {
+        ShowTestWindow(&AWindow, AWindow.Drawing(), APage);
+    };
     SetEditorDialogServices(std::move(Editor));
+    TDatabaseCommandServices Database = DatabaseCommandServices();
+    Database.ShowInternalDBDialog = [](TDocWindow& AWindow) {
+        ShowInternalDBDialog(AWindow.Drawing());
+    };
+    SetDatabaseCommandServices(std::move(Database));
+    TPageOperationServices Pages = PageOperationServices();
+    Pages.SpecialUserFunctions = [](TDocWindow& AWindow) { ShowSpecialHelp(AWindow.Drawing()); };
+    SetPageOperationServices(std::move(Pages));
 }

@@ -346,8 +346,10 @@ void TSymbolWizardDialog::UpdateVisibility()
         const bool Number = C.NumberBtn->isChecked();
         C.CountBox->setVisible(Number);
         HideAll({C.NamesEdit, C.NamesLbl}, !Number);
-        // A checked panel takes its parent's background; an unchecked one is framed.
-        static_cast<QGroupBox*>(C.Panel)->setFlat(On);
+        // A checked panel takes its parent's background; an unchecked one is framed and titled.
+        auto* Frame = static_cast<QGroupBox*>(C.Panel);
+        Frame->setFlat(On);
+        Frame->setTitle(On ? String() : GetLanguageText(6) + u' ');
     }
     HideAll({PinLayoutLbl, PinLayoutPanel}, AnySide);
     HideAll({LineLengthBox, LineLengthLbl}, WithLinesBtn->isChecked());

@@ -456,6 +456,7 @@ public:
     void FunctionsDBArticleClick(QObject* Sender);
     void FunctionsDbTypeClick(QObject* Sender);
     void FunctionsDbInsertClick(QObject* Sender);
+    void FunctionsInternalDBClick(QObject* Sender);
     void FunctionsApproveArtClick(QObject* Sender);
     void FunctionsGetAutoComTextsClick(QObject* Sender);
     // Places the current area at the current page's insertion point.

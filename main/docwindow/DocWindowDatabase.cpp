@@ -92,6 +92,16 @@ void TDocWindow::FunctionsDbInsertClick(QObject*)
         Insert(*this);
 }
 
+void TDocWindow::FunctionsInternalDBClick(QObject* Sender)
+{
+    const auto& Show = DatabaseCommandServices().ShowInternalDBDialog;
+    if (!Allowed(ci_FunctionsInternalDB, Sender) || !Show || !FDrawing ||
+        !FDrawing->HasDatabaseData())
+        return;
+    Show(*this);
+    UpdateMenusAndSpeedBars();
+}
+
 void TDocWindow::FunctionsApproveArtClick(QObject* Sender)
 {
     const auto& Approve = DatabaseCommandServices().ApproveArticles;

@@ -69,6 +69,9 @@ public:
     virtual bool StatesToLaysChecked() const { return false; }
     // A project a drawing names: its window to the front, else opened in a new one.
     virtual void OpenProjectWindow(const String& AFileName, bool AMaximized) {}
+    // A new project's window, made without dialogs (the developer window's font test pages);
+    // null when none can be made.
+    virtual TDocWindow* NewProjectWindow() { return nullptr; }
     // The main window's list folder, where list files are proposed.
     virtual String ListFolder() const { return String(); }
     // An open-file dialog for a list file (title, "text|mask" filter, default extension); the

@@ -594,6 +594,8 @@ struct TDatabaseCommandServices {
     // tag numbers too with ANoVarsOnly), recorded on AUndo when given; the results shown.
     std::function<void(TDocWindow& AWindow, TSymbols* ASymbols, bool ANoVarsOnly, TUndoList* AUndo)>
         UpdateSubDrawing;
+    // The project database's table (shown only when the drawing has one).
+    std::function<void(TDocWindow& AWindow)> ShowInternalDBDialog;
 };
 void SetDatabaseCommandServices(TDatabaseCommandServices AServices);
 bool HasDatabaseCommandServices();

@@ -64,6 +64,7 @@ const TNamedClick NamedClicks[] = {
     {"FunctionsDBArticleClick", &TDocWindow::FunctionsDBArticleClick},
     {"FunctionsDbTypeClick", &TDocWindow::FunctionsDbTypeClick},
     {"FunctionsDbInsertClick", &TDocWindow::FunctionsDbInsertClick},
+    {"FunctionsInternalDBClick", &TDocWindow::FunctionsInternalDBClick},
     {"FunctionsApproveArtClick", &TDocWindow::FunctionsApproveArtClick},
     {"FunctionsGetAutoComTextsClick", &TDocWindow::FunctionsGetAutoComTextsClick},
     {"InsertionBtnClick", &TDocWindow::InsertionBtnClick},

@@ -351,6 +351,7 @@ public:
     void DesignModeChanged(TDocWindow& AWindow, bool AEntered) override;
     bool StatesToLaysChecked() const override;
     void OpenProjectWindow(const String& AFileName, bool AMaximized) override;
+    TDocWindow* NewProjectWindow() override { return NewFile(false, true); }
     String ListFolder() const override { return ListDirectory; }
     bool GetListFileName(const String& ATitle, const String& AFilter, const String& ADefaultExt,
                          String& AFileName) override;

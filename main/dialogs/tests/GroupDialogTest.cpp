@@ -8,13 +8,16 @@
 #include "foundation/ProgramState.h"
 #include "main/dialogs/tests/FormAnswer.h"
 #include "main/dialogs/tests/PageWindowFixture.h"
+#include "main/printing/tests/CupsTestSupport.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QToolButton>
@@ -217,6 +220,67 @@ TEST_F(GroupDialogTest, DraggedBlocksMoveAndStaySelected)
         EXPECT_FALSE(F.Changed) << "the order only";
     });
     ShowGroupDialog(Window.get(), &D(), nullptr);
+}
+
+TEST_F(GroupDialogTest, AMouseDragOfTenPixelsMovesTheRowAShorterOneDoesNot)
+{
+    for (const char* A : {"A", "B", "C", "D", "E"})
+        Add(0, QStringLiteral("K1"), QString::fromUtf8(A), st_Normal, 0);
+    Answer(0, [](TGroupDialog& F) {
+        F.resize(700, 400);
+        F.show();
+        QTableWidget* G = F.StringGrid;
+        QWidget* V = G->viewport();
+        const auto At = [G](int ARow, int ADown) {
+            return QPoint(G->columnViewportPosition(0) + 4,
+                          G->rowViewportPosition(ARow) + G->rowHeight(ARow) / 2 + ADown);
+        };
+        const auto Send = [V](QEvent::Type AType, QPoint APoint) {
+            const Qt::MouseButton Button =
+                AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            const Qt::MouseButtons Held =
+                AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent E(AType, APoint, V->mapToGlobal(APoint), Button, Held, Qt::NoModifier);
+            QCoreApplication::sendEvent(V, &E);
+        };
+        const QString Before = Column(F, F.ArtIndex).join(u',');
+        Send(QEvent::MouseButtonPress, At(2, 0));
+        Send(QEvent::MouseMove, At(2, 4));
+        Send(QEvent::MouseButtonRelease, At(2, 4));
+        EXPECT_EQ(Column(F, F.ArtIndex).join(u','), Before) << "a click is no drag";
+        // Row "B" dragged onto row 4: it ends there and stays selected.
+        Send(QEvent::MouseButtonPress, At(2, 0));
+        Send(QEvent::MouseMove, At(3, 0));
+        Send(QEvent::MouseMove, At(4, 0));
+        Send(QEvent::MouseButtonRelease, At(4, 0));
+        EXPECT_EQ(Column(F, F.ArtIndex).join(u','), QStringLiteral("A,C,D,B,E"));
+        const QTableWidgetSelectionRange R = G->selectedRanges().value(0);
+        EXPECT_EQ(std::pair(R.topRow(), R.bottomRow()), std::pair(4, 4));
+    });
+    ShowGroupDialog(Window.get(), &D(), nullptr);
+}
+
+TEST_F(GroupDialogTest, PrintSendsTheGridToTheCurrentPrinter)
+{
+    printtest::TPrivateCups Cups;
+    if (!Cups.SkipReason().isEmpty())
+        GTEST_SKIP() << Cups.SkipReason().toStdString();
+    ASSERT_TRUE(Cups.MakeCurrent());
+    for (const char* A : {"ART-1", "ART-2"})
+        Add(0, QStringLiteral("K1"), QString::fromUtf8(A), st_Normal, 0);
+    Answer(0, [this](TGroupDialog& F) {
+        ASSERT_TRUE(F.PrintBtn->isEnabled());
+        Answerer.Then(TDialogKind::Form, 1, [](TDialogRequest& R) {
+            EXPECT_EQ(R.FormClass, QStringLiteral("TPrintDialog"));
+        });
+        F.PrintBtn->click();
+    });
+    ShowGroupDialog(Window.get(), &D(), nullptr);
+    const QString Pdf = Cups.WaitForPdf();
+    ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
+    const QString Text = printtest::PdfLayoutText(Pdf);
+    EXPECT_TRUE(Text.contains(QStringLiteral("ART-1"))) << Text.toStdString();
+    EXPECT_TRUE(Text.contains(QStringLiteral("ART-2"))) << Text.toStdString();
 }
 
 } // namespace

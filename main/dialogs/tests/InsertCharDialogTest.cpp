@@ -6,10 +6,13 @@
 #include "main/dialogs/tests/DialogShot.h"
 #include "main/dialogs/tests/FormAnswer.h"
 #include "main/model/tests/ModelTestSettings.h"
+#include "main/model/tests/ModelTestSupport.h"
 #include "main/uikit/core/tests/UikitCoreTestSupport.h"
+#include "platform/graphics/Canvas.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -142,6 +145,32 @@ TEST_F(InsertCharDialogTest, TypingACodeChoosesItAndTheBoxRemembersIt)
                                              [](TInsertSymbolDialog&) {});
     EXPECT_EQ(ShowInsertSymbolDialog(nullptr, &Fonts, QStringLiteral("DejaVu Sans"), Last), 0);
     EXPECT_EQ(Last, Before);
+}
+
+TEST_F(InsertCharDialogTest, TheStrokeFontsCellsAreDrawnByTheProgramsRenderer)
+{
+    modeltest::StrokeFont();
+    const QSize Cell(30, 30);
+    const int Plain = modeltest::InkCount(StrokeCharImage(u'A', Cell, clWhite, clBlack, false));
+    EXPECT_GT(Plain, 10);
+    // Highlighted: the cell in the highlight colours.
+    const QImage Marked = StrokeCharImage(u'A', Cell, TColor(0x800000), clWhite, true);
+    EXPECT_EQ(Marked.pixelColor(0, 0), ToQColor(TColor(0x800000)));
+    EXPECT_GT(modeltest::InkCount(Marked), Plain) << "white ink on the dark cell";
+    EXPECT_EQ(modeltest::InkCount(StrokeCharImage(u' ', Cell, clWhite, clBlack, false)), 0);
+
+    // The grid of the stroke font shows ink inside its first cell, the grid lines left out.
+    TInsertSymbolDialog::EnableShortcuts(QKeySequence(), String());
+    const QStringList Fonts = {QStringLiteral("KORVANE"), QStringLiteral("DejaVu Sans")};
+    TInsertSymbolDialog F(nullptr, QStringLiteral("KORVANE"), &Fonts);
+    F.resize(720, 520);
+    F.show();
+    ASSERT_GT(F.GlyphCount(), 100);
+    QTableView* Grid = F.DrawGridComplete;
+    Grid->clearSelection();
+    const QRect First = Grid->visualRect(Grid->model()->index(0, 1)).adjusted(2, 2, -2, -2);
+    const QImage Shot = Grid->viewport()->grab(First).toImage();
+    EXPECT_GT(modeltest::InkCount(Shot), 0);
 }
 
 } // namespace

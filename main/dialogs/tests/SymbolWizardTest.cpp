@@ -5,6 +5,7 @@
 
 #include "dialogs/RegisterEditorDialogs3.h"
 #include "docwindow/DocWindowServices.h"
+#include "foundation/Language.h"
 #include "foundation/PenColors.h"
 #include "main/dialogs/tests/FormAnswer.h"
 #include "main/dialogs/tests/PageWindowFixture.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,6 +144,12 @@ TEST_F(SymbolWizardTest, OkReturnsTheCodeAndOnlyDimensionTheShape)
         EnterExample(F);
         EXPECT_TRUE(F.Sides[0].ConnsPanel->isVisibleTo(&F));
         EXPECT_TRUE(F.PinLayoutPanel->isVisibleTo(&F));
+        // Checked sides lose their caption; the unchecked ones read text 6 and a blank.
+        const auto Caption = [&F](int ASide) {
+            return static_cast<QGroupBox*>(F.Sides[size_t(ASide)].Panel)->title();
+        };
+        EXPECT_EQ(Caption(0), QString());
+        EXPECT_EQ(Caption(2), GetLanguageText(6) + u' ');
         EXPECT_TRUE(F.windowTitle().endsWith(QStringLiteral("[#x20mmy10mmt4b(A1,A2)on(K)e]")))
             << F.windowTitle().toStdString();
         // The preview drew something besides the background.

@@ -124,6 +124,10 @@ struct TIoCadOptions {
     bool PinTextConvertion() const { return PinNameLayer || PinFuncLayer || PinLabelLayer; }
 };
 
+// The milliseconds the last data-file load and the last save took (0 before the first).
+qint64 LastLoadTime();
+qint64 LastSaveTime();
+
 class TIoCadFile : public TIoDataTypes {
 public:
     // The routines of one record kind: Open when its record opens (InitData), Store when it

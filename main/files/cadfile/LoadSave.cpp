@@ -33,12 +33,32 @@
 #include "symbols/SymbolList.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopeGuard>
 
 #include <cmath>
 
 namespace {
+
+QElapsedTimer StartedClock()
+{
+    QElapsedTimer Clock;
+    Clock.start();
+    return Clock;
+}
+
+qint64& LastLoadMs()
+{
+    static qint64 Ms = 0;
+    return Ms;
+}
+
+qint64& LastSaveMs()
+{
+    static qint64 Ms = 0;
+    return Ms;
+}
 
 TCadFileServices& Services()
 {
@@ -540,6 +560,16 @@ void TIoCadFile::ShowLoadWarnings()
     ShowRenamedVariants();
 }
 
+qint64 LastLoadTime()
+{
+    return LastLoadMs();
+}
+
+qint64 LastSaveTime()
+{
+    return LastSaveMs();
+}
+
 // --- The public load --------------------------------------------------------------------------
 
 bool TIoCadFile::LoadDataFile(const String& AFileName, TDrawing* ADrawing, bool ASuppressErrors,
@@ -553,10 +583,12 @@ bool TIoCadFile::LoadDataFile(const String& AFileName, TDrawing* ADrawing, bool 
     struct TLoadRun {
         TIoCadFile& Io;
         bool ShowErrors;
+        QElapsedTimer Clock = StartedClock();
         ~TLoadRun()
         {
             Io.SetShowErrorMessage(ShowErrors);
             Io.Active = false;
+            LastLoadMs() = Clock.elapsed();
         }
     } run{*this, ShowErrorMessage()};
     APaintInfo = false;
@@ -933,10 +965,12 @@ bool TIoCadFile::SaveDataFile(String& AFileName, bool AProjectFile, bool ASaveAs
     // Silent for this save only; active while it runs, also when it ends by an exception.
     struct TSaveRun {
         TIoCadFile& Io;
+        QElapsedTimer Clock = StartedClock();
         ~TSaveRun()
         {
             Io.Active = false;
             Io.SilentMode = false;
+            LastSaveMs() = Clock.elapsed();
         }
     } run{*this};
     // An export answers its own result (a PDF written counted as a failure); the project's

@@ -178,4 +178,14 @@ private:
     QProcess FCupsd;
 };
 
+// The text of a printed PDF as pdftotext lays it out, white space simplified.
+inline QString PdfLayoutText(const QString& APdf)
+{
+    QProcess ToText;
+    ToText.start(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), APdf, QStringLiteral("-")});
+    EXPECT_TRUE(ToText.waitForFinished(mrltest::WaitLimitMs));
+    return QString::fromUtf8(ToText.readAllStandardOutput()).simplified();
+}
+
 } // namespace printtest
