@@ -1,5 +1,6 @@
 #include "objectlists/gui/RegisterObjectListsGui.h"
 
+#include "objectlists/gui/ObjectListWin.h"
 #include "objectlists/gui/ObjectLister.h"
 
 #include "docwindow/DocCommandServices.h"
@@ -48,6 +49,7 @@ void RegisterObjectListsGui()
     Lister.ShowObjectLister = &ShowListerForMode;
     Lister.WindowClosing = [](TDocWindow& AWindow) {
         qDeleteAll(AWindow.findChildren<TObjectListerForm*>(Qt::FindDirectChildrenOnly));
+        CloseObjectListWindowsOf(AWindow);
     };
     SetObjectListerServices(std::move(Lister));
     TSymbolToolServices Tool = SymbolToolServices();
@@ -55,4 +57,5 @@ void RegisterObjectListsGui()
         ShowNewObjectLister(AWindow, objlister::TObjectListerView(AView));
     };
     SetSymbolToolServices(std::move(Tool));
+    RegisterObjectListWin();
 }
