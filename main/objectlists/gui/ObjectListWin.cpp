@@ -19,6 +19,7 @@
 #include "model/Texts.h"
 #include "objectlists/ChangeConnectionTextCommand.h"
 #include "platform/rtl/SysUtils.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -49,6 +50,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -199,6 +201,21 @@ TObjectListWin::TObjectListWin(TDocWindow& AOwner)
     FAcFind = FToolBar->addAction(QStringLiteral("\U0001F50D"));
     FAcFind->setCheckable(true);
     FAcFind->setToolTip(GetLanguageText(1892) + QStringLiteral(" (Ctrl F)"));
+    // The drop-down of the find button chooses the search column.
+    auto* FieldMenu = new QMenu(this);
+    FieldMenu->setObjectName(QStringLiteral("FieldMenu"));
+    connect(FieldMenu, &QMenu::aboutToShow, this, [this, FieldMenu] {
+        FieldMenu->clear();
+        for (int C = 0; C < std::min(10, FListView->columnCount()); ++C) {
+            QAction* A = FieldMenu->addAction(FListView->headerItem()->text(C));
+            A->setCheckable(true);
+            A->setChecked(C == FFindCol);
+            connect(A, &QAction::triggered, this, [this, C] { SetFindColumn(C); });
+        }
+    });
+    FAcFind->setMenu(FieldMenu);
+    if (auto* Button = qobject_cast<QToolButton*>(FToolBar->widgetForAction(FAcFind)))
+        Button->setPopupMode(QToolButton::MenuButtonPopup);
     FFindBox = new QLineEdit(this);
     FFindBox->setObjectName(QStringLiteral("FindBox"));
     FFindBox->setMaximumWidth(140);
@@ -454,7 +471,8 @@ void TObjectListWin::InitWindow(bool ADataNet, bool AIOData, TObjectRefID* ARefI
     FCurConn = nullptr;
     FFindName.clear();
     if (QAction* Frames = FMenuBar->findChild<QAction*>(QStringLiteral("ListsrefFrames")))
-        Frames->setVisible(true);
+        Frames->setVisible(FOwner->Drawing() && FOwner->Drawing()->ReferenceIDs() &&
+                           FOwner->Drawing()->ReferenceIDs()->InUse());
     for (QAction* A : {FFindAgain, FSearchMode, FAcDraw, FGoto, FRefresh})
         A->setEnabled(false);
     FMinimizeChk->setEnabled(false);

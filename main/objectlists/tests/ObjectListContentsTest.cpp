@@ -127,11 +127,13 @@ TEST(ObjectListContents, PageDataColumnsFollowTheProjectsFields)
     ASSERT_EQ(Pages.Columns.size(), 6u);
     EXPECT_EQ(Pages.Columns[4].Caption, "Drawn");
     EXPECT_EQ(Pages.Columns[5].Caption, "Checked");
-    ASSERT_EQ(Pages.Rows.size(), 2u);
-    EXPECT_EQ(Pages.Rows[0][0].Object, P.A);
-    EXPECT_EQ(Pages.Rows[0][4].Text, "ab");
-    EXPECT_EQ(Pages.Rows[0][5].Text, "");
-    EXPECT_EQ(Pages.Rows[1][4].Text, "");
+    // The window's own first page comes before A and B.
+    ASSERT_EQ(Pages.Rows.size(), 3u);
+    const TObjectListRow& RowA = Pages.Rows[1];
+    EXPECT_EQ(RowA[0].Object, P.A);
+    EXPECT_EQ(RowA[4].Text, "ab");
+    EXPECT_EQ(RowA[5].Text, "");
+    EXPECT_EQ(Pages.Rows[2][4].Text, "");
     EXPECT_FALSE(Pages.SortByName);
     // The revision date sorts by page time.
     EXPECT_TRUE(ListPages(P.Source, {0, 1, 2, 3, 4, 12}).Columns.back().DateSort);

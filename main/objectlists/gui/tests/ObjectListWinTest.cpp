@@ -1,0 +1,271 @@
+#include "main/objectlists/tests/ObjectListerTestProject.h"
+
+#include "objectlists/gui/ObjectListWin.h"
+
+#include "docwindow/DocWindowServices.h"
+#include "editing/MainUndoList.h"
+#include "editing/WindowUndo.h"
+#include "model/SymbolTexts.h"
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
+#include "selection/SelectStatus.h"
+#include "symbols/Symbol.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace objlist;
+using namespace oltest;
+
+namespace {
+
+struct TWindowProject : TProject {
+    TWindowProject()
+    {
+        W.SelectStatus()->CurSymbol = nullptr;
+        Win = OpenObjectListWindow(W, false, false, nullptr);
+    }
+    ~TWindowProject() { CloseObjectListWindowsOf(W); }
+    QStringList Column(int AColumn) const
+    {
+        QStringList R;
+        for (int I = 0; I < Win->ListView()->topLevelItemCount(); ++I)
+            R << Win->ListView()->topLevelItem(I)->text(AColumn);
+        return R;
+    }
+    void Select(const std::vector<int>& ARows)
+    {
+        Win->ListView()->clearSelection();
+        for (int R : ARows)
+            Win->ListView()->topLevelItem(R)->setSelected(true);
+        if (!ARows.empty())
+            Win->ListView()->setCurrentItem(Win->ListView()->topLevelItem(ARows.front()), 0,
+                                            QItemSelectionModel::NoUpdate);
+    }
+    void ClickHeader(int AColumn) { emit Win->ListView()->header()->sectionClicked(AColumn); }
+    int Steps() const { return W.MainUndoList()->Count(); }
+    TObjectListWin* Win = nullptr;
+};
+
+} // namespace
+
+TEST(ObjectListWin, OpeningAgainOnlyBringsTheWindowToTheFront)
+{
+    TWindowProject P;
+    EXPECT_EQ(ObjectListWindowOf(P.W), P.Win);
+    P.Win->ShowSymbols(String(), false);
+    EXPECT_EQ(P.Column(0), (QStringList{"-K1", "-K2", "-K3"}));
+    doctest::AddNamedPage(*P.D, {"-K0"});
+    EXPECT_EQ(OpenObjectListWindow(P.W, false, false, nullptr), P.Win);
+    EXPECT_EQ(P.Column(0), (QStringList{"-K1", "-K2", "-K3"}));
+    // A reload of what is shown takes the new symbol, sorted.
+    ObjectListWindowNotify(P.W, 0, 0, nullptr);
+    EXPECT_EQ(P.Column(0), (QStringList{"-K0", "-K1", "-K2", "-K3"}));
+}
+
+TEST(ObjectListWin, AnEmptyListOffersNothingToPrintSaveOrFind)
+{
+    TWindowProject P;
+    P.Win->ShowCables(String(), false);
+    EXPECT_EQ(P.Win->ListView()->topLevelItemCount(), 0);
+    EXPECT_FALSE(P.Win->PrintButton()->isEnabled());
+    EXPECT_FALSE(P.Win->SaveButton()->isEnabled());
+    EXPECT_FALSE(P.Win->FindAction()->isEnabled());
+    EXPECT_TRUE(P.Win->CountLabel()->text().endsWith(": 0"));
+    P.Win->ShowTexts(nullptr);
+    EXPECT_TRUE(P.Win->PrintButton()->isEnabled());
+    EXPECT_TRUE(P.Win->CountLabel()->text().endsWith(": 1"));
+}
+
+TEST(ObjectListWin, NotificationsForOtherListsLeaveTheListAsItIs)
+{
+    TWindowProject P;
+    P.Win->ShowTexts(nullptr);
+    P.Text->SetTheText("changed");
+    ObjectListWindowNotify(P.W, 1, 254, P.Text);
+    EXPECT_EQ(P.Column(0), (QStringList{"note"}));
+    ObjectListWindowNotify(P.W, 1, 256, P.Text);
+    EXPECT_EQ(P.Column(0), (QStringList{"changed"}));
+    // An added text gets its row at the end.
+    TGdrText* Added = FreeText(*P.A, "added");
+    ObjectListWindowNotify(P.W, 2, 0, Added);
+    EXPECT_EQ(P.Column(0), (QStringList{"changed", "added"}));
+}
+
+TEST(ObjectListWin, HeaderClicksSortAndKeepTheDirectionForANewColumn)
+{
+    TWindowProject P;
+    P.Win->ShowSymbols(String(), false);
+    // Built sorted by its first column: the first click sorts it ascending again.
+    P.ClickHeader(0);
+    EXPECT_EQ(P.Column(0), (QStringList{"-K1", "-K2", "-K3"}));
+    P.ClickHeader(0);
+    EXPECT_EQ(P.Column(0), (QStringList{"-K3", "-K2", "-K1"}));
+    EXPECT_FALSE(P.Win->SortAscending());
+    const int PageColumn = 6;
+    P.ClickHeader(PageColumn);
+    EXPECT_FALSE(P.Win->SortAscending());
+    EXPECT_EQ(P.Column(PageColumn),
+              (QStringList{P.B->PageNumber(), P.A->PageNumber(), P.A->PageNumber()}));
+}
+
+TEST(ObjectListWin, FramingNeedsTheSymbolListSortedByName)
+{
+    TWindowProject P;
+    P.Win->GroupChk()->setChecked(true);
+    P.Win->ShowSymbols(String(), false);
+    EXPECT_TRUE(P.Win->GroupingActive());
+    P.ClickHeader(2);
+    EXPECT_FALSE(P.Win->GroupingActive());
+    P.ClickHeader(1);
+    EXPECT_TRUE(P.Win->GroupingActive());
+    P.Win->ShowTexts(nullptr);
+    EXPECT_FALSE(P.Win->GroupingActive());
+    EXPECT_FALSE(P.Win->SameComponentRows(0, 1));
+}
+
+TEST(ObjectListWin, FindAgainNeverFindsTheCurrentRow)
+{
+    TWindowProject P;
+    P.Win->ShowSymbols(String(), false);
+    P.Win->FindAction()->setChecked(true);
+    P.Win->FindBox()->setText("-k2");
+    EXPECT_EQ(P.Win->ListView()->selectedItems().value(0)->text(0), "-K2");
+    EXPECT_TRUE(P.Win->FindAgainAction()->isEnabled());
+    P.Win->FindAgainAction()->trigger();
+    EXPECT_FALSE(P.Win->FindAgainAction()->isEnabled());
+    // Contains: "K" is in every name; find again walks on and wraps.
+    P.Win->SearchModeAction()->trigger();
+    P.Win->FindBox()->setText("K");
+    EXPECT_EQ(P.Win->ListView()->selectedItems().value(0)->text(0), "-K1");
+    P.Win->FindAgainAction()->trigger();
+    EXPECT_EQ(P.Win->ListView()->selectedItems().value(0)->text(0), "-K2");
+}
+
+TEST(ObjectListWin, GoToNeedsOneSelectedRowOutsideCountMode)
+{
+    TWindowProject P;
+    P.Win->ShowSymbols(String(), false);
+    P.Select({});
+    P.Win->GotoSelected();
+    P.Select({0, 1});
+    P.Win->GotoSelected();
+    EXPECT_TRUE(P.W.Calls.empty());
+    P.Select({2});
+    P.Win->GotoSelected();
+    ASSERT_EQ(P.W.Calls.size(), 1u);
+    EXPECT_EQ(P.W.Calls[0].Object, P.Symbol(P.B, 0));
+    EXPECT_EQ(P.W.Calls[0].PageNo, P.NumberOf(P.B));
+    P.Win->UsedChk()->click();
+    P.Select({0});
+    P.Win->GotoSelected();
+    EXPECT_EQ(P.W.Calls.size(), 1u);
+}
+
+TEST(ObjectListWin, CommittingAnUnchangedTextLeavesNoUndoStep)
+{
+    TWindowProject P;
+    P.Win->ShowTexts(nullptr);
+    P.Select({0});
+    P.Win->DrawAction()->setChecked(true);
+    EXPECT_EQ(P.Win->EditColumn(), 0);
+    const int Before = P.Steps();
+    P.Win->StartCellEdit();
+    EXPECT_TRUE(P.Win->EditBox()->isEnabled());
+    P.Win->CommitEdit(false);
+    EXPECT_EQ(P.Steps(), Before);
+    P.Win->StartCellEdit();
+    P.Win->EditBox()->setText(" renamed ");
+    P.Win->CommitEdit(false);
+    EXPECT_EQ(P.Text->TheText(), "renamed");
+    EXPECT_EQ(P.Column(0), (QStringList{"renamed"}));
+    EXPECT_EQ(P.Steps(), Before + 1);
+    WindowUndo(P.W, 1);
+    EXPECT_EQ(P.Text->TheText(), "note");
+}
+
+TEST(ObjectListWin, NumberingSelectedRowsCountsUpInRowOrder)
+{
+    struct TCase {
+        TGetNameMode Mode;
+        QStringList Functions;
+    };
+    for (const TCase& C : {TCase{gs_CountUp, {"7", "8", "9"}}, TCase{gs_Same, {"7", "7", "7"}}}) {
+        TWindowProject P;
+        TObjectListWin::Counter() = {1, ns10, C.Mode};
+        SetShowTextInputDialog([](TTextInputDialogArgs& AArgs) {
+            AArgs.Value = "7";
+            return true;
+        });
+        P.Win->ShowSymbols(String(), false);
+        P.Select({0});
+        P.Win->DrawAction()->setChecked(true);
+        P.Win->SetEditColumn(4);
+        P.Select({0, 1, 2});
+        P.Win->StartCellEdit();
+        SetShowTextInputDialog(nullptr);
+        QStringList Functions;
+        for (TGdrSymbol* S : {P.Symbol(P.A, 0), P.Symbol(P.A, 1), P.Symbol(P.B, 0)})
+            Functions << S->SymbolTexts()->SymbFunction();
+        EXPECT_EQ(Functions, C.Functions);
+        EXPECT_EQ(P.Column(4), C.Functions);
+        TObjectListWin::Counter() = {1, ns10, gs_Same};
+    }
+}
+
+TEST(ObjectListWin, APageTitleChangesWithoutAnUndoStep)
+{
+    TWindowProject P;
+    P.Win->ShowPages();
+    // The window's own first page, then A and B.
+    P.Select({2});
+    P.Win->DrawAction()->setChecked(true);
+    EXPECT_EQ(P.Win->EditColumn(), 3);
+    const int Before = P.Steps();
+    P.Win->StartCellEdit();
+    P.Win->EditBox()->setText("Motors");
+    P.Win->CommitEdit(false);
+    EXPECT_EQ(P.B->Title(), "Motors");
+    EXPECT_EQ(P.Steps(), Before);
+    EXPECT_FALSE(P.D->Saved());
+}
+
+TEST(ObjectListWin, ALinkedTextUpdatesEveryCellShowingOne)
+{
+    TWindowProject P;
+    P.Text->SetLinkID(7);
+    TGdrText* Twin = FreeText(*P.A, "note", 7);
+    P.Win->ShowTexts(nullptr);
+    ASSERT_EQ(P.Column(0), (QStringList{"note", "note"}));
+    P.Select({0});
+    P.Win->DrawAction()->setChecked(true);
+    P.Win->StartCellEdit();
+    P.Win->EditBox()->setText("shared");
+    P.Win->CommitEdit(false);
+    EXPECT_EQ(Twin->TheText(), "shared");
+    EXPECT_EQ(P.Text->TheText(), "shared");
+    EXPECT_EQ(P.Column(0), (QStringList{"shared", "shared"}));
+}
+
+TEST(ObjectListWin, TheColumnItemsFollowTheSettingsList)
+{
+    TWindowProject P;
+    P.Win->ShowSymbols(String(), false);
+    const int Before = P.Win->ListView()->columnCount();
+    QAction* Path = P.Win->ColumnAction(lc_Symbols, 10);
+    ASSERT_NE(Path, nullptr);
+    EXPECT_FALSE(Path->isChecked());
+    EXPECT_FALSE(P.Win->ColumnAction(lc_Symbols, 0)->isEnabled());
+    Path->trigger();
+    EXPECT_EQ(P.Win->ListView()->columnCount(), Before + 1);
+    EXPECT_EQ(P.Win->ColumnList(lc_Symbols).back(), 10);
+    Path->trigger();
+    EXPECT_EQ(P.Win->ListView()->columnCount(), Before);
+}
