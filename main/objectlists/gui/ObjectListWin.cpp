@@ -54,6 +54,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using namespace objlist;
 
@@ -189,16 +190,18 @@ TObjectListWin::TObjectListWin(TDocWindow& AOwner)
 
     FToolBar = new QToolBar(this);
     FToolBar->setObjectName(QStringLiteral("ToolBar1"));
-    FRefresh = FToolBar->addAction(QStringLiteral("\u21BB"));
+    FRefresh = FToolBar->addAction(style()->standardIcon(QStyle::SP_BrowserReload), String());
     FRefresh->setToolTip(GetLanguageText(1129) + QStringLiteral(" (F5)"));
-    FGoto = FToolBar->addAction(QStringLiteral("\u2192"));
+    FGoto = FToolBar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), String());
     FGoto->setToolTip(GetLanguageText(2314) + QStringLiteral(" (Ctrl G)"));
-    FToolBar->addSeparator();
-    FAcDraw = FToolBar->addAction(QStringLiteral("\u270E"));
+    FSeparators.push_back(FToolBar->addSeparator());
+    FAcDraw =
+        FToolBar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), String());
     FAcDraw->setCheckable(true);
     FAcDraw->setToolTip(GetLanguageText(1890) + QStringLiteral(" (Ins)"));
-    FToolBar->addSeparator();
-    FAcFind = FToolBar->addAction(QStringLiteral("\U0001F50D"));
+    FSeparators.push_back(FToolBar->addSeparator());
+    FAcFind =
+        FToolBar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), String());
     FAcFind->setCheckable(true);
     FAcFind->setToolTip(GetLanguageText(1892) + QStringLiteral(" (Ctrl F)"));
     // The drop-down of the find button chooses the search column.
@@ -220,13 +223,13 @@ TObjectListWin::TObjectListWin(TDocWindow& AOwner)
     FFindBox->setObjectName(QStringLiteral("FindBox"));
     FFindBox->setMaximumWidth(140);
     FToolBar->addWidget(FFindBox);
-    FFindAgain = FToolBar->addAction(QStringLiteral("\u21E5"));
+    FFindAgain = FToolBar->addAction(style()->standardIcon(QStyle::SP_MediaSkipForward), String());
     FFindAgain->setToolTip(GetLanguageText(1894) + QStringLiteral(" (F3)"));
     FSearchMode = FToolBar->addAction(QStringLiteral("ab|"));
     FSearchMode->setCheckable(true);
     FSearchMode->setToolTip(GetLanguageText(1895) + QStringLiteral(" (F4)"));
     FUsedChk = new QCheckBox(GetLanguageText(1638), this);
-    FToolBar->addWidget(FUsedChk);
+    FUsedAction = FToolBar->addWidget(FUsedChk);
     Layout->addWidget(FToolBar);
 
     FToolBarShowNet = new QToolBar(this);
@@ -525,8 +528,8 @@ void TObjectListWin::InitWindow(bool ADataNet, bool AIOData, TObjectRefID* ARefI
     if (Rows) {
         FMenuBar->clear();
         FMenuBar->hide();
-        FUsedChk->hide();
-        FitWindowToList();
+        FUsedAction->setVisible(false);
+        FFitOnShow = true;
     }
     FSettingCtrls = false;
 }
@@ -603,7 +606,7 @@ void TObjectListWin::UpdateControlsAfterList()
     FAcDraw->setChecked(false);
     const bool UsedVisible = FLastCmd != lc_PLC && FLastCmd != lc_PLCref &&
                              FLastCmd != lc_RefFrames && FLastCmd != lc_Pages;
-    FUsedChk->setVisible(UsedVisible);
+    FUsedAction->setVisible(UsedVisible);
     FUsedChk->setEnabled(UsedVisible);
     FAcFind->setEnabled(Rows);
     {
@@ -774,6 +777,8 @@ void TObjectListWin::ShowNetOf(bool, TConnection* AConnection, TDocPage*, TGdrSy
                                      FThroughBusBars->isChecked()));
     FStoreSize = false;
     for (QAction* A : {FGoto, FRefresh, FAcDraw})
+        A->setVisible(false);
+    for (QAction* A : FSeparators)
         A->setVisible(false);
     const bool Rows = FListView->topLevelItemCount() > 0;
     FPrintBtn->setEnabled(Rows);
@@ -1449,6 +1454,16 @@ void TObjectListWin::PrintList()
     show();
 }
 
+void TObjectListWin::showEvent(QShowEvent* AEvent)
+{
+    QWidget::showEvent(AEvent);
+    // A window opened for a symbol or a net fits its list once its layout is known.
+    if (std::exchange(FFitOnShow, false)) {
+        layout()->activate();
+        FitWindowToList();
+    }
+}
+
 void TObjectListWin::closeEvent(QCloseEvent* AEvent)
 {
     if (FToolBarShowNet->isVisible()) {
@@ -1460,6 +1475,9 @@ void TObjectListWin::closeEvent(QCloseEvent* AEvent)
         Defs()->SetShowNetOptions(Options);
     }
     QWidget::closeEvent(AEvent);
+    // The window is freed later; a new one may open for the document window at once.
+    if (AEvent->isAccepted())
+        std::erase(Windows(), this);
 }
 
 void TObjectListWin::keyPressEvent(QKeyEvent* AEvent)

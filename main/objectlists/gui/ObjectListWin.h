@@ -114,6 +114,7 @@ public:
     static TTextCountRec& Counter();
 
 protected:
+    void showEvent(QShowEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -197,6 +198,9 @@ private:
     QAction* FFindAgain = nullptr;
     QAction* FSearchMode = nullptr;
     QCheckBox* FUsedChk = nullptr;
+    QAction* FUsedAction = nullptr;
+    std::vector<QAction*> FSeparators;
+    bool FFitOnShow = false;
     QCheckBox* FGroupChk = nullptr;
     QCheckBox* FThroughTerminals = nullptr;
     QCheckBox* FThroughBusBars = nullptr;

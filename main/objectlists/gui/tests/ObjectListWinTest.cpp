@@ -5,10 +5,16 @@
 #include "docwindow/DocWindowServices.h"
 #include "editing/MainUndoList.h"
 #include "editing/WindowUndo.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "selection/SelectStatus.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
 #include "symbols/Symbol.h"
 #include "uikit/core/Dialogs.h"
 
@@ -17,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -268,4 +275,81 @@ TEST(ObjectListWin, TheColumnItemsFollowTheSettingsList)
     EXPECT_EQ(P.Win->ColumnList(lc_Symbols).back(), 10);
     Path->trigger();
     EXPECT_EQ(P.Win->ListView()->columnCount(), Before);
+}
+
+namespace {
+
+// -K1 and -K2 of page A wired pin to pin, with -K1's first pin the selection's connection.
+struct TNetWindowProject : TProject {
+    TNetWindowProject()
+    {
+        D->LayControl.LaysModes.fill(3);
+        K1 = Symbol(A, 0);
+        K2 = Symbol(A, 1);
+        for (TGdrSymbol* S : {K1, K2})
+            S->SetLay(1);
+        auto* L = new TGdrLine(2, ls_Solid, 250, 0, 0);
+        L->AddLinePoint(K1->Connections()->GetItem(0)->Position());
+        L->AddLinePoint(K2->Connections()->GetItem(0)->Position());
+        L->SetElectrical(true);
+        L->SetLay(1);
+        A->InsertLine(L);
+        A->CreateJoins();
+        TSelectStatus* S = W.SelectStatus();
+        S->CurSymbol = nullptr;
+        S->CurConnection = K1->Connections()->GetItem(0);
+        S->ConnSymbol = K1;
+        S->CurrentPage = A;
+    }
+    ~TNetWindowProject() { CloseObjectListWindowsOf(W); }
+    TGdrSymbol* K1 = nullptr;
+    TGdrSymbol* K2 = nullptr;
+};
+
+// With OBJECTLISTWIN_SHOTS naming a folder, the window's look is written there.
+void Shot(QWidget* AWindow, const char* AName)
+{
+    const QByteArray Folder = qgetenv("OBJECTLISTWIN_SHOTS");
+    if (!Folder.isEmpty())
+        AWindow->grab().save(QString::fromLocal8Bit(Folder) + u'/' + QLatin1String(AName));
+}
+
+} // namespace
+
+TEST(ObjectListWin, OpenedOnAConnectionItShowsItsNetWithoutTheMenu)
+{
+    TNetWindowProject P;
+    TObjectListWin* Win = OpenObjectListWindow(P.W, false, false, nullptr);
+    EXPECT_EQ(Win->LastCmd(), lc_None);
+    QStringList Names;
+    for (int I = 0; I < Win->ListView()->topLevelItemCount(); ++I)
+        Names << Win->ListView()->topLevelItem(I)->text(0);
+    EXPECT_EQ(Names, (QStringList{"-K1", "-K2"}));
+    EXPECT_FALSE(Win->MenuBar()->isVisible());
+    EXPECT_TRUE(Win->ThroughBusBarsChk()->isVisibleTo(Win));
+    EXPECT_TRUE(Win->windowTitle().startsWith(GetLanguageText(1152)));
+    EXPECT_FALSE(Win->UsedChk()->isVisibleTo(Win));
+    EXPECT_LT(Win->height(), 400);
+    Shot(Win, "objectlistwin_net.png");
+    // The options are kept for the next net display.
+    EXPECT_TRUE(Win->ThroughBusBarsChk()->isChecked());
+    Win->ThroughBusBarsChk()->click();
+    EXPECT_EQ(Win->ListView()->topLevelItemCount(), 2);
+    Win->close();
+    EXPECT_FALSE(Defs()->ShowNetOptions().Contains(1));
+    EXPECT_TRUE(Defs()->ShowNetOptions().Contains(0));
+    TObjectListWin* Again = OpenObjectListWindow(P.W, false, false, nullptr);
+    EXPECT_NE(Again, Win);
+    EXPECT_FALSE(Again->ThroughBusBarsChk()->isChecked());
+}
+
+TEST(ObjectListWin, TheSymbolListFramesTheRowsOfOneComponent)
+{
+    TWindowProject P;
+    P.Win->GroupChk()->setChecked(true);
+    P.Win->ShowSymbols(String(), false);
+    P.Win->resize(760, 300);
+    EXPECT_TRUE(P.Win->GroupingActive());
+    EXPECT_TRUE(P.Win->MenuBar()->isVisible());
+    Shot(P.Win, "objectlistwin_symbols.png");
 }
