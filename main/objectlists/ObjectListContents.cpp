@@ -1,6 +1,9 @@
 #include "objectlists/ObjectListContents.h"
 
 #include "connectivity/DrawingPointTable.h"
+#include "connectivity/NetBuilder.h"
+#include "connectivity/NetPoint.h"
+#include "connectivity/NetgenList.h"
 #include "connectivity/PointTableNetList.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
@@ -1168,12 +1171,59 @@ TObjectListContents ListLines(const TObjectListSource& ASource, const std::vecto
 
 // ---- net display
 
+namespace {
+
+std::vector<TObjectListColumn> NetColumns()
+{
+    return {{Txt(63), false}, {Txt(790), false}, {Txt(67), false}, {Txt(139), false}};
+}
+
+String NetCaption(const String& AName, const String& AWireNumbers)
+{
+    return AWireNumbers.isEmpty()
+               ? QStringLiteral("%1: %2").arg(Txt(1152), AName)
+               : QStringLiteral("%1: %2 (%3)").arg(Txt(1152), AName, AWireNumbers);
+}
+
+} // namespace
+
+TObjectListContents ListNetOfPoint(const TObjectListSource& ASource, bool ADataNet,
+                                   TGdrSymbol* ASymbol, TDocPage* APage, TConnection* AConnection)
+{
+    TObjectListContents List;
+    List.Columns = NetColumns();
+    if (!AConnection || !ASource.Drawing || !APage)
+        return List;
+    std::unique_ptr<TNet> Net;
+    if (ADataNet)
+        Net = Netgen::GetNetAt(ASource.Drawing, APage, ASymbol, AConnection);
+    else {
+        Netgen::TNetList NetList(ASource.Drawing);
+        TNets::ClearPageProcessed(APage);
+        NetList.Nets().BuildNet(true, false, false, String(), Net, APage, AConnection);
+        TNets::ClearDrawingProcessed(ASource.Drawing);
+    }
+    if (!Net)
+        return List;
+    for (const auto& Point : Net->Points()) {
+        TConnection* C = Point->Connection();
+        List.Rows.push_back(
+            {{Point->SymbolName(), C, nullptr},
+             {Point->PinName(), Point->Page(), nullptr},
+             {PageText(Point->Page()), nullptr, nullptr},
+             {C ? PositionText(ASource, C->Position()) : String(), nullptr, nullptr}});
+    }
+    List.Caption = NetCaption(Net->NetName, Net->WireNumber.trimmed());
+    List.SortByName = !ADataNet;
+    return List;
+}
+
 TObjectListContents ListNaiveNetOfConnection(const TObjectListSource& ASource, TGdrSymbol*,
                                              TConnection* AConnection, bool AThroughTerminals,
                                              bool AThroughBusBars)
 {
     TObjectListContents List;
-    List.Columns = {{Txt(63), false}, {Txt(790), false}, {Txt(67), false}, {Txt(139), false}};
+    List.Columns = NetColumns();
     if (!AConnection || !ASource.Drawing)
         return List;
     TNetPoints Points;
@@ -1236,9 +1286,7 @@ TObjectListContents ListNaiveNetOfConnection(const TObjectListSource& ASource, T
                  {C ? PositionText(ASource, C->Position()) : String(), nullptr, nullptr}});
         }
     List.SortByName = true;
-    const String Wires = WireNumbers.join(u',');
-    List.Caption = Wires.isEmpty() ? QStringLiteral("%1: %2").arg(Txt(1152), NetName)
-                                   : QStringLiteral("%1: %2 (%3)").arg(Txt(1152), NetName, Wires);
+    List.Caption = NetCaption(NetName, WireNumbers.join(u','));
     return List;
 }
 

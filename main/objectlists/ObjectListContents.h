@@ -191,6 +191,11 @@ TObjectListContents ListPages(const TObjectListSource& ASource, const std::vecto
 TObjectListContents ListRefFrames(const TObjectListSource& ASource, const std::vector<int>& AKeys);
 TObjectListContents ListLines(const TObjectListSource& ASource, const std::vector<int>& AKeys);
 
+// The net of the net generator through AConnection on APage: the data net (the net at the point)
+// or the net walked from the pin, which is then meant to be sorted by name.
+TObjectListContents ListNetOfPoint(const TObjectListSource& ASource, bool ADataNet,
+                                   TGdrSymbol* ASymbol, TDocPage* APage, TConnection* AConnection);
+
 // The net of the point table through AConnection, with the options through terminals and
 // through bus bars; no rows when no net holds it.
 TObjectListContents ListNaiveNetOfConnection(const TObjectListSource& ASource, TGdrSymbol* ASymbol,

@@ -10,6 +10,7 @@
 #include "foundation/TextUtils.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/ListViewHelpers.h"
+#include "foundation/gui/UiHelpers.h"
 #include "handlers/HandlerServices.h"
 #include "lists/gui/XPrinter.h"
 #include "model/ApplicationData.h"
@@ -765,16 +766,21 @@ void TObjectListWin::ShowCurrent(bool ARestrictToFindName)
 
 // ---- net display
 
-void TObjectListWin::ShowNetOf(bool, TConnection* AConnection, TDocPage*, TGdrSymbol* ASymbol)
+void TObjectListWin::ShowNetOf(bool ADataNet, TConnection* AConnection, TDocPage* APage,
+                               TGdrSymbol* ASymbol)
 {
     if (!AConnection)
         return;
-    // The net generator's own walk is not offered yet: both ways show the point table's net.
     FShowingNet = true;
-    FToolBarShowNet->show();
     BeginList();
-    EndList(ListNaiveNetOfConnection(Source(), ASymbol, AConnection, FThroughTerminals->isChecked(),
-                                     FThroughBusBars->isChecked()));
+    if (ADataNet || IsShiftKeyDown())
+        EndList(ListNetOfPoint(Source(), ADataNet, ASymbol, APage, AConnection));
+    else {
+        FToolBarShowNet->show();
+        EndList(ListNaiveNetOfConnection(Source(), ASymbol, AConnection,
+                                         FThroughTerminals->isChecked(),
+                                         FThroughBusBars->isChecked()));
+    }
     FStoreSize = false;
     for (QAction* A : {FGoto, FRefresh, FAcDraw})
         A->setVisible(false);

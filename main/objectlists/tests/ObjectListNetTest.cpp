@@ -92,3 +92,18 @@ TEST(ObjectListNet, NoConnectionOrAnUnwiredOneGivesNoRows)
     EXPECT_LE(Net.Rows.size(), 1u);
     EXPECT_EQ(Net.Columns.size(), 4u);
 }
+
+TEST(ObjectListNet, TheNetGeneratorsNetListsEveryPinOfTheWalk)
+{
+    TNetProject P;
+    for (bool DataNet : {false, true}) {
+        const TObjectListContents Net =
+            ListNetOfPoint(P.Source, DataNet, P.K1, P.Page(0), TNetDrawing::Conn(P.K1, 0));
+        EXPECT_TRUE(SortedNames(Net).contains("-K1")) << DataNet;
+        EXPECT_TRUE(SortedNames(Net).contains("-K2")) << DataNet;
+        EXPECT_EQ(Net.SortByName, !DataNet);
+        EXPECT_EQ(Net.Columns.size(), 4u);
+        EXPECT_TRUE(AllMarksClear(*P.Drawing)) << DataNet;
+    }
+    EXPECT_TRUE(ListNetOfPoint(P.Source, false, P.K1, P.Page(0), nullptr).Rows.empty());
+}
