@@ -103,7 +103,7 @@ TEST(ObjectListNet, TheNetGeneratorsNetListsEveryPinOfTheWalk)
         EXPECT_TRUE(SortedNames(Net).contains("-K2")) << DataNet;
         EXPECT_EQ(Net.SortByName, !DataNet);
         EXPECT_EQ(Net.Columns.size(), 4u);
-        EXPECT_TRUE(AllMarksClear(*P.Drawing)) << DataNet;
+        EXPECT_TRUE(TNetFixture::AllMarksClear(*P.Drawing)) << DataNet;
     }
     EXPECT_TRUE(ListNetOfPoint(P.Source, false, P.K1, P.Page(0), nullptr).Rows.empty());
 }
