@@ -1,10 +1,12 @@
 #include "objectlists/gui/ObjectListWin.h"
 
+#include "datadialogs/DataDlgSupport.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/ChangeTextCommand.h"
 #include "editing/Commands.h"
 #include "foundation/DefsObject.h"
+#include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/TextUtils.h"
@@ -12,6 +14,7 @@
 #include "foundation/gui/ListViewHelpers.h"
 #include "foundation/gui/UiHelpers.h"
 #include "handlers/HandlerServices.h"
+#include "library/KvnDBDlg.h"
 #include "lists/gui/XPrinter.h"
 #include "model/ApplicationData.h"
 #include "model/GdrText.h"
@@ -21,6 +24,7 @@
 #include "objectlists/ChangeConnectionTextCommand.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/ReferenceIDs.h"
+#include "project/document/DocDatabase.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -74,8 +78,14 @@ TObject* TObjectListItem::CellObject(int AColumn) const
 void TObjectListItem::PutRow(TObjectListRow ARow)
 {
     FRow = std::move(ARow);
-    for (int I = 0; I < int(FRow.size()); ++I)
+    for (int I = 0; I < int(FRow.size()); ++I) {
         setText(I, FRow[std::size_t(I)].Text);
+        // A text linked to others is marked.
+        const auto* T = dynamic_cast<const TGdrText*>(FRow[std::size_t(I)].Object);
+        setIcon(I, T && T->LinkID() != 0
+                       ? QApplication::style()->standardIcon(QStyle::SP_FileLinkIcon)
+                       : QIcon());
+    }
 }
 
 void TObjectListItem::SetCellText(int AColumn, const String& AText)
@@ -201,6 +211,11 @@ TObjectListWin::TObjectListWin(TDocWindow& AOwner)
     FAcDraw->setCheckable(true);
     FAcDraw->setToolTip(GetLanguageText(1890) + QStringLiteral(" (Ins)"));
     FSeparators.push_back(FToolBar->addSeparator());
+    FDBFill = FToolBar->addAction(style()->standardIcon(QStyle::SP_DriveHDIcon), String());
+    FDBFill->setToolTip(GetLanguageText(1891) + QStringLiteral(": ") +
+                        GetFileNamePart(1, ComponentDatabaseBinding().TableName()));
+    FDBFill->setEnabled(false);
+    FSeparators.push_back(FToolBar->addSeparator());
     FAcFind =
         FToolBar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), String());
     FAcFind->setCheckable(true);
@@ -252,6 +267,7 @@ TObjectListWin::TObjectListWin(TDocWindow& AOwner)
     FListView->header()->setContextMenuPolicy(Qt::CustomContextMenu);
     FListView->setItemDelegate(new TGroupDelegate(this));
     FListView->viewport()->installEventFilter(this);
+    FListView->installEventFilter(this);
     Layout->addWidget(FListView, 1);
 
     FEditBox = new QLineEdit(FListView->viewport());
@@ -292,6 +308,7 @@ TObjectListWin::TObjectListWin(TDocWindow& AOwner)
     connect(FRefresh, &QAction::triggered, this, [this] { HandleNotification(0, 0, nullptr); });
     connect(FGoto, &QAction::triggered, this, &TObjectListWin::GotoSelected);
     connect(FAcDraw, &QAction::toggled, this, &TObjectListWin::ToggleEditMode);
+    connect(FDBFill, &QAction::triggered, this, &TObjectListWin::FillFromDatabase);
     connect(FAcFind, &QAction::toggled, this, &TObjectListWin::SwitchFind);
     connect(FFindBox, &QLineEdit::textChanged, this, &TObjectListWin::FindChanged);
     connect(FFindAgain, &QAction::triggered, this, &TObjectListWin::FindAgain);
@@ -619,8 +636,9 @@ void TObjectListWin::UpdateControlsAfterList()
     FFindCol = 0;
 }
 
-void TObjectListWin::SetSymbolButtons(bool AEditable, bool)
+void TObjectListWin::SetSymbolButtons(bool AEditable, bool ADatabase)
 {
+    FDBFill->setEnabled(ADatabase && AEditable && ComponentDatabaseBinding().IsDatabaseOn());
     FAcDraw->setEnabled(AEditable);
     FGoto->setEnabled(AEditable);
     FMinimizeChk->setEnabled(AEditable);
@@ -637,6 +655,7 @@ void TObjectListWin::ShowSymbolLike(TLastCmd AKind, const String& AName, bool AF
                 : ListSymbolObjects(Source(), AKind, ColumnList(AKind), AFiltered, AName, nullptr));
     UpdateControlsAfterList();
     const bool Rows = FListView->topLevelItemCount() > 0;
+    FDBFill->setEnabled(false);
     if (AKind == lc_Signals) {
         FAcDraw->setEnabled(Rows && Count);
         FGoto->setEnabled(Rows);
@@ -782,7 +801,7 @@ void TObjectListWin::ShowNetOf(bool ADataNet, TConnection* AConnection, TDocPage
                                          FThroughBusBars->isChecked()));
     }
     FStoreSize = false;
-    for (QAction* A : {FGoto, FRefresh, FAcDraw})
+    for (QAction* A : {FGoto, FRefresh, FAcDraw, FDBFill})
         A->setVisible(false);
     for (QAction* A : FSeparators)
         A->setVisible(false);
@@ -1309,7 +1328,7 @@ void TObjectListWin::BeginStep()
     TCommandManager* Manager = FOwner->CommandManager();
     if (FSessionOpen || !Manager || Manager->SessionOpen())
         return;
-    Manager->BeginSession(1088, 0, FPendingTitle);
+    Manager->BeginSession(1088, FPendingTitleId2, FPendingTitle);
     FSessionOpen = true;
 }
 
@@ -1433,6 +1452,51 @@ void TObjectListWin::RefreshLinkedTextCells(Integer ALinkID)
             if (auto* T = dynamic_cast<TGdrText*>(R->CellObject(C)); T && T->LinkID() == ALinkID)
                 R->SetCellText(C, T->TheText());
     }
+}
+
+void TObjectListWin::FillFromDatabase()
+{
+    const QList<QTreeWidgetItem*> Selected = FListView->selectedItems();
+    TObjectListItem* First = nullptr;
+    for (int I = 0; I < FListView->topLevelItemCount() && !First; ++I)
+        if (FListView->topLevelItem(I)->isSelected())
+            First = Row(FListView->topLevelItem(I));
+    auto* Symbol = First ? dynamic_cast<TGdrSymbol*>(First->Data()) : nullptr;
+    if (!Symbol)
+        return;
+    const int Count = int(Selected.size());
+    FPendingTitle =
+        Symbol->UndoName() + (Count > 1 ? QStringLiteral(" (%1)").arg(Count) : String());
+    FPendingTitleId2 = 252;
+    if (ShowSymbolInDatabase(Symbol)) {
+        const String Values[] = {kvndbdlg::GetTypeVal(), kvndbdlg::GetArticleOrAltArticleVal(),
+                                 kvndbdlg::GetFunctionVal()};
+        const Integer Types[] = {tt_SymbolType, tt_SymbolArticle, tt_SymbolFunction};
+        const int Columns[] = {FTypeCol, FArtCol, FFuncCol};
+        int Handled = 0;
+        for (int I = FListView->indexOfTopLevelItem(First);
+             I < FListView->topLevelItemCount() && Handled < Count; ++I) {
+            TObjectListItem* R = Row(FListView->topLevelItem(I));
+            auto* S = dynamic_cast<TGdrSymbol*>(R->Data());
+            auto* Page = dynamic_cast<TDocPage*>(R->CellObject(1));
+            if (!R->isSelected() || !S || !Page)
+                continue;
+            for (int K = 0; K < 3; ++K) {
+                TGdrText* Text =
+                    S->SymbolTexts() ? S->SymbolTexts()->GetSymbText(Types[K]) : nullptr;
+                if (Values[K].isEmpty() || !Text)
+                    continue;
+                if (Columns[K] > 0)
+                    R->SetCellText(Columns[K], Values[K]);
+                ChangeObjectText(Text, Page, Values[K], nullptr);
+            }
+            ++Handled;
+        }
+    }
+    if (FSessionOpen && FOwner->CommandManager())
+        FOwner->CommandManager()->EndSession();
+    FSessionOpen = false;
+    FPendingTitleId2 = 0;
 }
 
 // ---- saving, printing, keys
@@ -1578,6 +1642,21 @@ bool TObjectListWin::eventFilter(QObject* AWatched, QEvent* AEvent)
             FEditBox->setText(YesNoText(true));
         return true;
     }
+    if (AWatched == FListView && AEvent->type() == QEvent::KeyPress && FAcDraw->isChecked()) {
+        auto* Key = static_cast<QKeyEvent*>(AEvent);
+        if (Key->key() == Qt::Key_Left || Key->key() == Qt::Key_Right) {
+            const int Column = FACol + (Key->key() == Qt::Key_Left ? -1 : 1);
+            if (ColumnEditable(Column))
+                SetEditColumn(Column);
+            return true;
+        }
+        // Typed characters do not search the list while cells are edited.
+        if (!Key->text().isEmpty() && Key->text().front().isPrint())
+            return true;
+    }
+    if (AWatched == FListView->viewport() && AEvent->type() == QEvent::Paint &&
+        FAcDraw->isChecked() && FCurItem)
+        PlaceEditBox(FCurItem, FCurIndex + 1);
     if (AWatched == FListView->viewport() && AEvent->type() == QEvent::MouseButtonPress &&
         FAcDraw->isChecked()) {
         auto* Mouse = static_cast<QMouseEvent*>(AEvent);

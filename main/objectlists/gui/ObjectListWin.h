@@ -82,6 +82,7 @@ public:
     QLineEdit* FindBox() const { return FFindBox; }
     QLineEdit* EditBox() const { return FEditBox; }
     QAction* DrawAction() const { return FAcDraw; }
+    QAction* DatabaseAction() const { return FDBFill; }
     QAction* FindAction() const { return FAcFind; }
     QAction* FindAgainAction() const { return FFindAgain; }
     QAction* SearchModeAction() const { return FSearchMode; }
@@ -154,6 +155,7 @@ private:
     void BeginStep();
     void CountModeDoubleClick(QTreeWidgetItem* AItem);
     void NetOptionClicked();
+    void FillFromDatabase();
     void SaveList();
     void PrintList();
 
@@ -184,6 +186,7 @@ private:
     int FEditIndex = -2;
     bool FSessionOpen = false;
     String FPendingTitle;
+    int FPendingTitleId2 = 0;
 
     QMenuBar* FMenuBar = nullptr;
     QToolBar* FToolBar = nullptr;
@@ -194,6 +197,7 @@ private:
     QAction* FRefresh = nullptr;
     QAction* FGoto = nullptr;
     QAction* FAcDraw = nullptr;
+    QAction* FDBFill = nullptr;
     QAction* FAcFind = nullptr;
     QAction* FFindAgain = nullptr;
     QAction* FSearchMode = nullptr;
