@@ -23,6 +23,7 @@
 #include "model/Texts.h"
 #include "objectlists/ChangeConnectionTextCommand.h"
 #include "platform/rtl/SysUtils.h"
+#include "project/RefIDStrings.h"
 #include "project/ReferenceIDs.h"
 #include "project/document/DocDatabase.h"
 #include "project/document/DocPage.h"
@@ -554,7 +555,15 @@ void TObjectListWin::InitWindow(bool ADataNet, bool AIOData, TObjectRefID* ARefI
 
 String TObjectListWin::WindowCaption() const
 {
-    return GetLanguageText(1088);
+    const String Name =
+        FLockToRefID
+            ? FLockToRefID->GetTotalRefName(String(), QStringLiteral("FLN"),
+                                            FOwner->Drawing() && FOwner->Drawing()->ReferenceIDs()
+                                                ? FOwner->Drawing()->ReferenceIDs()->Syntax()
+                                                : DefaultRefIDSyntax())
+            : String();
+    return Name.isEmpty() ? GetLanguageText(1088)
+                          : QStringLiteral("%1 [%2]").arg(GetLanguageText(1088), Name);
 }
 
 // ---- building
