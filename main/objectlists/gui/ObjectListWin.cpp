@@ -351,12 +351,32 @@ TObjectListWin::TObjectListWin(TDocWindow& AOwner)
         close();
     });
     Windows().push_back(this);
+    if (FOwner->OnMDIActivateMC()) {
+        FOwner->OnMDIActivateMC()->Include({this, &TObjectListWin::DocActivated});
+        FOwner->OnMDIDeactivateMC()->Include({this, &TObjectListWin::DocDeactivated});
+        FOwner->OnProgramStateChangedMC()->Include({this, &TObjectListWin::DocActivated});
+    }
 }
 
 TObjectListWin::~TObjectListWin()
 {
+    if (FOwner->OnMDIActivateMC()) {
+        FOwner->OnMDIActivateMC()->Exclude({this, &TObjectListWin::DocActivated});
+        FOwner->OnMDIDeactivateMC()->Exclude({this, &TObjectListWin::DocDeactivated});
+        FOwner->OnProgramStateChangedMC()->Exclude({this, &TObjectListWin::DocActivated});
+    }
     FStoreSize ? SaveFormBounds(this, SharedBounds()) : (void)0;
     std::erase(Windows(), this);
+}
+
+void TObjectListWin::DocActivated(TObject*)
+{
+    setVisible(FOwner->ProgramState() == psNormal);
+}
+
+void TObjectListWin::DocDeactivated(TObject*)
+{
+    hide();
 }
 
 void TObjectListWin::BuildMenus()

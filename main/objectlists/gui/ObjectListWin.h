@@ -121,6 +121,10 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    // The document window's activation and program state: the window shows only with its
+    // document window active and not designing a symbol.
+    void DocActivated(TObject*);
+    void DocDeactivated(TObject*);
     TObjectListSource Source() const;
     void BuildMenus();
     void LoadColumnMenus();
