@@ -9,6 +9,7 @@
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/ListViewHelpers.h"
@@ -1582,6 +1583,19 @@ void TObjectListWin::closeEvent(QCloseEvent* AEvent)
 void TObjectListWin::keyPressEvent(QKeyEvent* AEvent)
 {
     const bool Ctrl = AEvent->modifiers() & Qt::ControlModifier;
+    if (AEvent->text() == QStringLiteral("$")) {
+        // The maintenance command that rebuilds the symbols' pin lists.
+        TDrawing* D = FOwner->Drawing();
+        if (D && AskYesNoCancel(ProgramTitle(),
+                                QStringLiteral("Symbol Connection Reorg&&Do not start command if "
+                                               "You do not know what it does!"),
+                                mtConfirmation, 1) == 1 &&
+            (D->Saved() || AskYesNo(ProgramTitle(),
+                                    QStringLiteral("Drawing has not been saved! Continue ?"),
+                                    mtWarning, true) == 1))
+            D->ReorgSymbolPins();
+        return;
+    }
     switch (AEvent->key()) {
     case Qt::Key_G:
         if (!Ctrl)
