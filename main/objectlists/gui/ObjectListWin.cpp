@@ -17,6 +17,7 @@
 #include "handlers/HandlerServices.h"
 #include "library/KvnDBDlg.h"
 #include "lists/gui/XPrinter.h"
+#include "mainwindow/control/MainActions.h"
 #include "model/ApplicationData.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
@@ -352,6 +353,7 @@ TObjectListWin::TObjectListWin(TDocWindow& AOwner)
         close();
     });
     Windows().push_back(this);
+    SetViewScrolling(false);
     if (FOwner->OnMDIActivateMC()) {
         FOwner->OnMDIActivateMC()->Include({this, &TObjectListWin::DocActivated});
         FOwner->OnMDIDeactivateMC()->Include({this, &TObjectListWin::DocDeactivated});
@@ -361,6 +363,7 @@ TObjectListWin::TObjectListWin(TDocWindow& AOwner)
 
 TObjectListWin::~TObjectListWin()
 {
+    SetViewScrolling(true);
     if (FOwner->OnMDIActivateMC()) {
         FOwner->OnMDIActivateMC()->Exclude({this, &TObjectListWin::DocActivated});
         FOwner->OnMDIDeactivateMC()->Exclude({this, &TObjectListWin::DocDeactivated});
@@ -368,6 +371,25 @@ TObjectListWin::~TObjectListWin()
     }
     FStoreSize ? SaveFormBounds(this, SharedBounds()) : (void)0;
     std::erase(Windows(), this);
+}
+
+void TObjectListWin::SetViewScrolling(bool AEnabled) const
+{
+    for (const char* Name : {"ActViewUp", "ActViewLeft", "ActViewDown", "ActViewRight"})
+        if (QAction* A = FindMainAction(FOwner->window(), QString::fromLatin1(Name)))
+            A->setEnabled(AEnabled);
+}
+
+void TObjectListWin::changeEvent(QEvent* AEvent)
+{
+    QWidget::changeEvent(AEvent);
+    if (AEvent->type() != QEvent::ActivationChange)
+        return;
+    const bool Active = isActiveWindow();
+    SetViewScrolling(!Active);
+    // Translucent while inactive when the display settings ask for it.
+    const bool Blend = !Active && Defs()->GetBool(kk_Alphablend);
+    setWindowOpacity(Blend ? double(Defs()->GetInt(kk_AlphablendVal)) / 255.0 : 1.0);
 }
 
 void TObjectListWin::DocActivated(TObject*)
@@ -1586,13 +1608,14 @@ void TObjectListWin::keyPressEvent(QKeyEvent* AEvent)
     if (AEvent->text() == QStringLiteral("$")) {
         // The maintenance command that rebuilds the symbols' pin lists.
         TDrawing* D = FOwner->Drawing();
-        if (D && AskYesNoCancel(ProgramTitle(),
-                                QStringLiteral("Symbol Connection Reorg&&Do not start command if "
-                                               "You do not know what it does!"),
-                                mtConfirmation, 1) == 1 &&
-            (D->Saved() || AskYesNo(ProgramTitle(),
-                                    QStringLiteral("Drawing has not been saved! Continue ?"),
-                                    mtWarning, true) == 1))
+        if (D &&
+            AskYesNoCancel(ProgramTitle(),
+                           QStringLiteral("Symbol Connection Reorg&&Do not start command if "
+                                          "You do not know what it does!"),
+                           mtConfirmation, 1) == 1 &&
+            (D->Saved() ||
+             AskYesNo(ProgramTitle(), QStringLiteral("Drawing has not been saved! Continue ?"),
+                      mtWarning, true) == 1))
             D->ReorgSymbolPins();
         return;
     }

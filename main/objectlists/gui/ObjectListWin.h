@@ -116,6 +116,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
+    void changeEvent(QEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -125,6 +126,8 @@ private:
     // document window active and not designing a symbol.
     void DocActivated(TObject*);
     void DocDeactivated(TObject*);
+    // The main window's view-scrolling actions: off while this window has the arrow keys.
+    void SetViewScrolling(bool AEnabled) const;
     TObjectListSource Source() const;
     void BuildMenus();
     void LoadColumnMenus();
