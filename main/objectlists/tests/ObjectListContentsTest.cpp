@@ -178,3 +178,26 @@ TEST(ObjectListContents, NotificationsForOtherKindsPassByExceptThePLCReload)
         EXPECT_EQ(NotificationConcerns(C.Kind, C.Mask, C.Shown), C.Concerns)
             << C.Kind << " " << C.Mask << " " << int(C.Shown);
 }
+
+TEST(ObjectListContents, PLCListsCountTheirInputAndOutputRows)
+{
+    TContentsProject P;
+    TGdrSymbol* Plc = doctest::AddPlcSymbol(
+        *P.D, *P.A, st_Plc, "-A1", {{"1", "F1", "EI"}, {"2", "F2", "EO"}, {"3", "", "EO"}});
+    doctest::AddPlcSymbol(*P.D, *P.B, st_PlcRef, "-A1", {{"1", "F1", "EI"}});
+    const TObjectListContents List = ListPLCConnections(P.Source, {0, 1, 2, 3}, false, nullptr);
+    EXPECT_EQ(Column(List, 0), (QStringList{"-A1", "-A1", "-A1"}));
+    EXPECT_EQ(Column(List, 1), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(Column(List, 2), (QStringList{"I", "O", "O"}));
+    EXPECT_EQ(Column(List, 3), (QStringList{"F1", "F2", ""}));
+    EXPECT_EQ(List.Inputs, 1);
+    EXPECT_EQ(List.Outputs, 2);
+    // The row's data is the pin, the third cell the symbol.
+    EXPECT_EQ(List.Rows[0][2].Object, Plc);
+    EXPECT_FALSE(List.SortByName);
+
+    const TObjectListContents Refs = ListPLCConnections(P.Source, {0, 1, 2}, true, nullptr);
+    EXPECT_EQ(Refs.Rows.size(), 1u);
+    EXPECT_EQ(Refs.Inputs, 1);
+    EXPECT_EQ(Refs.Outputs, 0);
+}

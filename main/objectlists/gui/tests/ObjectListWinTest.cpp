@@ -353,3 +353,33 @@ TEST(ObjectListWin, TheSymbolListFramesTheRowsOfOneComponent)
     EXPECT_TRUE(P.Win->MenuBar()->isVisible());
     Shot(P.Win, "objectlistwin_symbols.png");
 }
+
+TEST(ObjectListWin, AReloadKeepsTheSortAndTheSelectedRowIndex)
+{
+    TWindowProject P;
+    P.Win->ShowSymbols(String(), false);
+    P.ClickHeader(0);
+    P.ClickHeader(0);
+    P.Select({1});
+    doctest::AddNamedPage(*P.D, {"-K0"});
+    ObjectListWindowNotify(P.W, 0, 0, nullptr);
+    EXPECT_EQ(P.Column(0), (QStringList{"-K3", "-K2", "-K1", "-K0"}));
+    EXPECT_FALSE(P.Win->SortAscending());
+    EXPECT_EQ(P.Win->ListView()->indexOfTopLevelItem(P.Win->ListView()->currentItem()), 1);
+}
+
+TEST(ObjectListWin, ADoubleClickInCountModeListsTheObjectsOfThatName)
+{
+    TWindowProject P;
+    P.Symbol(P.A, 1)->SymbolTexts()->SetName("-K1");
+    P.Win->UsedChk()->click();
+    P.Win->ShowSymbols(String(), false);
+    EXPECT_EQ(P.Column(0), (QStringList{"-K1", "-K3"}));
+    EXPECT_EQ(P.Column(1), (QStringList{"2", "1"}));
+    EXPECT_FALSE(P.Win->DrawAction()->isEnabled());
+    P.Select({0});
+    emit P.Win->ListView()->itemDoubleClicked(P.Win->ListView()->topLevelItem(0), 0);
+    EXPECT_FALSE(P.Win->UsedChk()->isChecked());
+    EXPECT_EQ(P.Column(0), (QStringList{"-K1", "-K1"}));
+    EXPECT_TRUE(P.Win->DrawAction()->isEnabled());
+}
