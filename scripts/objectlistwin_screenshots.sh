@@ -6,6 +6,6 @@ set -e
 cd "$(dirname "$0")/.."
 shots="$PWD/docs/screenshots"
 mkdir -p "$shots"
-QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 OBJECTLISTWIN_SHOTS="$shots" \
+QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 MRL_SCREENSHOT_DIR="$shots" \
   build-test/tests/objectlists_gui_tests \
   --gtest_filter='ObjectListWin.OpenedOnAConnection*:ObjectListWin.TheSymbolListFrames*'

@@ -306,10 +306,10 @@ struct TNetWindowProject : TProject {
     TGdrSymbol* K2 = nullptr;
 };
 
-// With OBJECTLISTWIN_SHOTS naming a folder, the window's look is written there.
+// With MRL_SCREENSHOT_DIR naming a folder, the window's look is written there.
 void Shot(QWidget* AWindow, const char* AName)
 {
-    const QByteArray Folder = qgetenv("OBJECTLISTWIN_SHOTS");
+    const QByteArray Folder = qgetenv("MRL_SCREENSHOT_DIR");
     if (!Folder.isEmpty())
         AWindow->grab().save(QString::fromLocal8Bit(Folder) + u'/' + QLatin1String(AName));
 }
