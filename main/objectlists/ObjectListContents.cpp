@@ -557,6 +557,66 @@ String YesNo(bool AFlag)
     return YesNoText(AFlag);
 }
 
+// The cells the lists of drawing objects share: the page's number, type and title, the object's
+// layer and whether it is visible; each kind numbers them by its own keys.
+enum TSharedCell {
+    sc_None,
+    sc_Page,
+    sc_PageType,
+    sc_PageTitle,
+    sc_Layer,
+    sc_Visible
+};
+
+struct TSharedCellSource {
+    TDocPage* Page;
+    int Layer;
+    bool Visible;
+};
+
+TSharedCell SharedCellOf(TLastCmd AKind, int AKey)
+{
+    static const std::map<TLastCmd, std::map<int, TSharedCell>> Cells{
+        {lc_Texts, {{3, sc_Layer}, {16, sc_PageType}, {17, sc_PageTitle}}},
+        {lc_PLC,
+         {{6, sc_Page}, {9, sc_Layer}, {10, sc_Visible}, {11, sc_PageType}, {12, sc_PageTitle}}},
+        {lc_RefFrames, {{3, sc_Visible}, {4, sc_PageType}, {5, sc_PageTitle}}},
+        {lc_Lines, {{6, sc_Layer}, {10, sc_Visible}, {11, sc_PageType}, {12, sc_PageTitle}}},
+    };
+    const auto Kind = Cells.find(AKind == lc_PLCref ? lc_PLC : AKind);
+    if (Kind == Cells.end())
+        return sc_None;
+    const auto Cell = Kind->second.find(AKey);
+    return Cell == Kind->second.end() ? sc_None : Cell->second;
+}
+
+// False for sc_None, when the caller's own table gives the cell.
+bool AddSharedCell(TObjectListRow& ARow, TSharedCell ACell, const TSharedCellSource& AFrom)
+{
+    String Text;
+    switch (ACell) {
+    case sc_Page:
+        Text = PageText(AFrom.Page);
+        break;
+    case sc_PageType:
+        Text = PageTypeText(AFrom.Page);
+        break;
+    case sc_PageTitle:
+        Text = PageTitleText(AFrom.Page);
+        break;
+    case sc_Layer:
+        Text = QString::number(AFrom.Layer);
+        break;
+    case sc_Visible:
+        Text = YesNo(AFrom.Visible);
+        break;
+    default:
+        return false;
+    }
+    ARow.push_back({Text, nullptr, nullptr});
+    return true;
+}
+
 // The text of a designation aspect found at the start of the lock's text of that aspect, for
 // every aspect the lock holds.
 bool MatchesLock(const TObjectRefID* ALock, const TObjectRefID* AId)
@@ -793,7 +853,10 @@ TObjectListRow TextRow(const TObjectListSource& ASource, TGdrText* T, const std:
     const auto Add = [&Row](const String& AText, TObject* AObject = nullptr) {
         Row.push_back({AText, AObject, nullptr});
     };
+    const TSharedCellSource Shared{Page, T->Lay(), T->Visible()};
     for (int Key : AKeys) {
+        if (AddSharedCell(Row, SharedCellOf(lc_Texts, Key), Shared))
+            continue;
         switch (Key) {
         case 0:
             Add(T->TheText(), T);
@@ -803,9 +866,6 @@ TObjectListRow TextRow(const TObjectListSource& ASource, TGdrText* T, const std:
             break;
         case 2:
             Add(PositionText(ASource, T->Position()));
-            break;
-        case 3:
-            Add(QString::number(T->Lay()));
             break;
         case 4: {
             const TStringList* Fonts = Defs()->TextFonts();
@@ -846,12 +906,6 @@ TObjectListRow TextRow(const TObjectListSource& ASource, TGdrText* T, const std:
             break;
         case 15:
             Add(YesNo(T->WrapText()));
-            break;
-        case 16:
-            Add(PageTypeText(Page));
-            break;
-        case 17:
-            Add(PageTitleText(Page));
             break;
         default:
             break;
@@ -912,7 +966,10 @@ TObjectListContents ListPLCConnections(const TObjectListSource& ASource,
                 return Pins ? Pins->GetPinText(AType) : nullptr;
             };
             TObjectListRow Row;
+            const TSharedCellSource Shared{Page, S->Lay(), S->Visible()};
             for (int Key : AKeys) {
+                if (AddSharedCell(Row, SharedCellOf(lc_PLC, Key), Shared))
+                    continue;
                 switch (Key) {
                 case 0:
                     Row.push_back({FullName(S), C, nullptr});
@@ -932,26 +989,11 @@ TObjectListContents ListPLCConnections(const TObjectListSource& ASource,
                 case 5:
                     Row.push_back(TextCell(PinText(tt_PinDescription)));
                     break;
-                case 6:
-                    Row.push_back({PageText(Page), nullptr, nullptr});
-                    break;
                 case 7:
                     Row.push_back({PositionText(ASource, C->Position()), nullptr, nullptr});
                     break;
                 case 8:
                     Row.push_back({QString::number(S->MainGroupIndex()), nullptr, nullptr});
-                    break;
-                case 9:
-                    Row.push_back({QString::number(S->Lay()), nullptr, nullptr});
-                    break;
-                case 10:
-                    Row.push_back({YesNo(S->Visible()), nullptr, nullptr});
-                    break;
-                case 11:
-                    Row.push_back({PageTypeText(Page), nullptr, nullptr});
-                    break;
-                case 12:
-                    Row.push_back({PageTitleText(Page), nullptr, nullptr});
                     break;
                 default:
                     break;
@@ -1068,7 +1110,10 @@ TObjectListContents ListRefFrames(const TObjectListSource& ASource, const std::v
             return;
         const bool HasPoint = Frame->Points() && Frame->Points()->Count() > 0;
         TObjectListRow Row;
+        const TSharedCellSource Shared{Page, Frame->Lay(), Frame->Visible()};
         for (int Key : AKeys) {
+            if (AddSharedCell(Row, SharedCellOf(lc_RefFrames, Key), Shared))
+                continue;
             switch (Key) {
             case 0:
                 Row.push_back({Id ? Id->GetDisplayRefName(false, String(), NameListFormat(),
@@ -1083,15 +1128,6 @@ TObjectListContents ListRefFrames(const TObjectListSource& ASource, const std::v
                 Row.push_back(
                     {HasPoint ? PositionText(ASource, Frame->Point(0)->Position()) : String(),
                      nullptr, nullptr});
-                break;
-            case 3:
-                Row.push_back({YesNo(Frame->Visible()), nullptr, nullptr});
-                break;
-            case 4:
-                Row.push_back({PageTypeText(Page), nullptr, nullptr});
-                break;
-            case 5:
-                Row.push_back({PageTitleText(Page), nullptr, nullptr});
                 break;
             default:
                 break;
@@ -1118,7 +1154,10 @@ TObjectListContents ListLines(const TObjectListSource& ASource, const std::vecto
         const auto Add = [&Row](const String& AText, TObject* AObject = nullptr) {
             Row.push_back({AText, AObject, nullptr});
         };
+        const TSharedCellSource Shared{Page, L->Lay(), L->Visible()};
         for (int Key : AKeys) {
+            if (AddSharedCell(Row, SharedCellOf(lc_Lines, Key), Shared))
+                continue;
             switch (Key) {
             case 0:
                 Add(Texts->StringFullName(), L);
@@ -1139,9 +1178,6 @@ TObjectListContents ListLines(const TObjectListSource& ASource, const std::vecto
             case 5:
                 Add(HasPoint ? PositionText(ASource, L->Point(0)->Position()) : String());
                 break;
-            case 6:
-                Add(QString::number(L->Lay()));
-                break;
             case 7:
                 Add(QString::asprintf("%.3f", L->Quantity()));
                 break;
@@ -1150,15 +1186,6 @@ TObjectListContents ListLines(const TObjectListSource& ASource, const std::vecto
                 break;
             case 9:
                 Add(YesNo(L->JumperLink()));
-                break;
-            case 10:
-                Add(YesNo(L->Visible()));
-                break;
-            case 11:
-                Add(PageTypeText(Page));
-                break;
-            case 12:
-                Add(PageTitleText(Page));
                 break;
             default:
                 break;
