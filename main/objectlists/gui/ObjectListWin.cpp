@@ -363,13 +363,22 @@ TObjectListWin::TObjectListWin(TDocWindow& AOwner)
 
 TObjectListWin::~TObjectListWin()
 {
+    Detach();
+}
+
+void TObjectListWin::Detach()
+{
+    if (FDetached)
+        return;
+    FDetached = true;
     SetViewScrolling(true);
     if (FOwner->OnMDIActivateMC()) {
         FOwner->OnMDIActivateMC()->Exclude({this, &TObjectListWin::DocActivated});
         FOwner->OnMDIDeactivateMC()->Exclude({this, &TObjectListWin::DocDeactivated});
         FOwner->OnProgramStateChangedMC()->Exclude({this, &TObjectListWin::DocActivated});
     }
-    FStoreSize ? SaveFormBounds(this, SharedBounds()) : (void)0;
+    if (FStoreSize)
+        SaveFormBounds(this, SharedBounds());
     std::erase(Windows(), this);
 }
 
@@ -1597,9 +1606,10 @@ void TObjectListWin::closeEvent(QCloseEvent* AEvent)
         Defs()->SetShowNetOptions(Options);
     }
     QWidget::closeEvent(AEvent);
-    // The window is freed later; a new one may open for the document window at once.
+    // The window is freed later; it lets go of its document window now, so a new one may open
+    // for it at once and a document window closing meanwhile is not reached.
     if (AEvent->isAccepted())
-        std::erase(Windows(), this);
+        Detach();
 }
 
 void TObjectListWin::keyPressEvent(QKeyEvent* AEvent)
@@ -1772,10 +1782,8 @@ TObjectListWin* OpenObjectListWindow(TDocWindow& ADocWindow, bool ADataNet, bool
 
 void CloseObjectListWindowsOf(TDocWindow& ADocWindow)
 {
-    const std::vector<TObjectListWin*> List = Windows();
-    for (TObjectListWin* W : List)
-        if (&W->Owner() == &ADocWindow)
-            delete W;
+    // Also the closed ones still waiting to be freed.
+    qDeleteAll(ADocWindow.findChildren<TObjectListWin*>(Qt::FindDirectChildrenOnly));
 }
 
 void ShowObjectListWindowOf(TDocWindow& ADocWindow, bool AShow)

@@ -128,6 +128,8 @@ private:
     void DocDeactivated(TObject*);
     // The main window's view-scrolling actions: off while this window has the arrow keys.
     void SetViewScrolling(bool AEnabled) const;
+    // Lets go of the document window (its events, its main window's actions) and the registry.
+    void Detach();
     TObjectListSource Source() const;
     void BuildMenus();
     void LoadColumnMenus();
@@ -212,6 +214,7 @@ private:
     QAction* FUsedAction = nullptr;
     std::vector<QAction*> FSeparators;
     bool FFitOnShow = false;
+    bool FDetached = false;
     QCheckBox* FGroupChk = nullptr;
     QCheckBox* FThroughTerminals = nullptr;
     QCheckBox* FThroughBusBars = nullptr;
