@@ -41,6 +41,7 @@
 #include "uikit/core/Dialogs.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -417,7 +418,8 @@ void TObjectListWin::BuildMenus()
         Word Text;
         TLastCmd Kind;
     };
-    QMenu* Lists = FMenuBar->addMenu(GetLanguageText(1088));
+    // The list items stand in the menu bar itself.
+    QMenuBar* Lists = FMenuBar;
     const auto AddList = [this, Lists](Word AText, const std::function<void()>& AShow) {
         QAction* A = Lists->addAction(GetLanguageText(AText));
         connect(A, &QAction::triggered, this, AShow);
@@ -440,6 +442,7 @@ void TObjectListWin::BuildMenus()
     AddList(172, [this] { ShowLines(); });
 
     QMenu* View = FMenuBar->addMenu(GetLanguageText(368));
+    auto* ViewGroup = new QActionGroup(this);
     const TListEntry Kinds[] = {{1089, lc_Symbols},     {1090, lc_Signals}, {1091, lc_Texts},
                                 {1631, lc_WireNumbers}, {1504, lc_Cables},  {1889, lc_PLC},
                                 {1717, lc_Pages},       {172, lc_Lines},    {2299, lc_RefFrames}};
@@ -449,6 +452,10 @@ void TObjectListWin::BuildMenus()
             Caption += QStringLiteral(" && ") + GetLanguageText(2613);
         QMenu* Sub = View->addMenu(Caption);
         FViewMenus[K.Kind] = Sub;
+        // The submenu of the shown kind is checked; the lines' stands apart.
+        Sub->menuAction()->setCheckable(true);
+        if (K.Kind != lc_Lines)
+            ViewGroup->addAction(Sub->menuAction());
         const std::vector<TColumnItem> Items = ColumnItems(K.Kind);
         for (int Key = 0; Key < int(Items.size()); ++Key) {
             QAction* A = Sub->addAction(Items[std::size_t(Key)].MenuCaption);
@@ -695,6 +702,8 @@ void TObjectListWin::UpdateControlsAfterList()
     FFindAgain->setEnabled(false);
     FSearchMode->setEnabled(false);
     FFindCol = 0;
+    if (const auto It = FViewMenus.find(ViewKindOf(FLastCmd)); It != FViewMenus.end())
+        It->second->menuAction()->setChecked(true);
 }
 
 void TObjectListWin::SetSymbolButtons(bool AEditable, bool ADatabase)
