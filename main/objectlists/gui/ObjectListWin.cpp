@@ -577,6 +577,7 @@ void TObjectListWin::InitWindow(bool ADataNet, bool AIOData, TObjectRefID* ARefI
         FCurSymbol = Current;
         if (AIOData && (Current->SymbolType1() == st_Plc || Current->SymbolType1() == st_PlcRef)) {
             FLastCmd = Current->SymbolType1() == st_Plc ? lc_PLC : lc_PLCref;
+            const THourglass Busy;
             BeginList();
             const TObjectListContents List =
                 ListPLCConnections(Source(), ColumnList(FLastCmd), FLastCmd == lc_PLCref, Current);
@@ -589,6 +590,7 @@ void TObjectListWin::InitWindow(bool ADataNet, bool AIOData, TObjectRefID* ARefI
                        : Type == ot_Signal                     ? lc_Signals
                        : Type == ot_WireNumber                 ? lc_WireNumbers
                                                                : lc_Symbols;
+            const THourglass Busy;
             BeginList();
             EndList(ListSymbolObjects(Source(), FLastCmd, ColumnList(FLastCmd), true, String(),
                                       Current));
@@ -629,7 +631,6 @@ String TObjectListWin::WindowCaption() const
 
 void TObjectListWin::BeginList()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     if (FAcDraw->isChecked())
         EndEditMode();
     FEditItem = nullptr;
@@ -681,7 +682,6 @@ void TObjectListWin::EndList(const TObjectListContents& AList)
     FCountLbl->setText(
         QStringLiteral("%1: %2").arg(GetLanguageText(1637)).arg(FListView->topLevelItemCount()));
     FColumnToSort = -1;
-    QApplication::restoreOverrideCursor();
 }
 
 void TObjectListWin::UpdateControlsAfterList()
@@ -719,6 +719,7 @@ void TObjectListWin::ShowSymbolLike(TLastCmd AKind, const String& AName, bool AF
 {
     FLastCmd = AKind;
     const bool Count = FUsedChk->isChecked();
+    const THourglass Busy;
     BeginList();
     EndList(Count
                 ? ListSymbolNameCounts(Source(), AKind)
@@ -769,6 +770,7 @@ void TObjectListWin::ShowTexts(const String* AText)
 {
     FLastCmd = lc_Texts;
     const bool Count = FUsedChk->isChecked();
+    const THourglass Busy;
     BeginList();
     EndList(Count ? ListTextCounts(Source()) : ListTexts(Source(), ColumnList(lc_Texts), AText));
     UpdateControlsAfterList();
@@ -778,6 +780,7 @@ void TObjectListWin::ShowTexts(const String* AText)
 void TObjectListWin::ShowPLCList(bool ARef)
 {
     FLastCmd = ARef ? lc_PLCref : lc_PLC;
+    const THourglass Busy;
     BeginList();
     EndList(ListPLCConnections(Source(), ColumnList(FLastCmd), ARef, nullptr));
     UpdateControlsAfterList();
@@ -787,6 +790,7 @@ void TObjectListWin::ShowPLCList(bool ARef)
 void TObjectListWin::ShowPages()
 {
     FLastCmd = lc_Pages;
+    const THourglass Busy;
     BeginList();
     EndList(ListPages(Source(), ColumnList(lc_Pages)));
     UpdateControlsAfterList();
@@ -796,6 +800,7 @@ void TObjectListWin::ShowPages()
 void TObjectListWin::ShowRefFrames()
 {
     FLastCmd = lc_RefFrames;
+    const THourglass Busy;
     BeginList();
     EndList(ListRefFrames(Source(), ColumnList(lc_RefFrames)));
     UpdateControlsAfterList();
@@ -806,6 +811,7 @@ void TObjectListWin::ShowRefFrames()
 void TObjectListWin::ShowLines()
 {
     FLastCmd = lc_Lines;
+    const THourglass Busy;
     BeginList();
     EndList(ListLines(Source(), ColumnList(lc_Lines)));
     UpdateControlsAfterList();
@@ -861,6 +867,7 @@ void TObjectListWin::ShowNetOf(bool ADataNet, TConnection* AConnection, TDocPage
     if (!AConnection)
         return;
     FShowingNet = true;
+    const THourglass Busy;
     BeginList();
     if (ADataNet || IsShiftKeyDown())
         EndList(ListNetOfPoint(Source(), ADataNet, ASymbol, APage, AConnection));
