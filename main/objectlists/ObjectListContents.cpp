@@ -1327,3 +1327,32 @@ bool SameComponentSymbols(const TObject* A, const TObject* B)
                S2->SymbolTexts()->StringFullNameSubNameBasicFormat(), Qt::CaseInsensitive) == 0 &&
            S1->IsSameComponent(S2, scAssumeSameSymbolName);
 }
+
+bool RowObjectInProject(const TDrawing* ADrawing, const TObject* AObject)
+{
+    const TDocPages* Pages = ADrawing ? ADrawing->Pages() : nullptr;
+    for (int P = 0; AObject && Pages && P < Pages->Count(); ++P) {
+        const TDocPage* Page = Pages->Page(P);
+        if (static_cast<const TObject*>(Page) == AObject)
+            return true;
+        for (int I = 0; Page->Symbols() && I < Page->Symbols()->Count(); ++I) {
+            const TGdrSymbol* S = Page->Symbols()->Symbol(I);
+            if (static_cast<const TObject*>(S) == AObject)
+                return true;
+            for (int C = 0; S->Connections() && C < S->Connections()->Count(); ++C)
+                if (static_cast<const TObject*>(S->Connections()->GetItem(C)) == AObject)
+                    return true;
+        }
+        for (int I = 0; Page->Texts() && I < Page->Texts()->Count(); ++I)
+            if (static_cast<const TObject*>(Page->Texts()->Items(I)) == AObject)
+                return true;
+        for (int I = 0; Page->Lines() && I < Page->Lines()->Count(); ++I) {
+            const TGdrLine* L = Page->Lines()->Line(I);
+            if (static_cast<const TObject*>(L) == AObject ||
+                (L->Points() && L->Points()->Count() > 0 &&
+                 static_cast<const TObject*>(L->Point(0)) == AObject))
+                return true;
+        }
+    }
+    return false;
+}

@@ -202,6 +202,11 @@ TObjectListContents ListNaiveNetOfConnection(const TObjectListSource& ASource, T
                                              TConnection* AConnection, bool AThroughTerminals,
                                              bool AThroughBusBars);
 
+// Whether a row's data object (a page, a symbol or one of its pins, a free text, a line or a
+// frame's first point) is still in the project; compares addresses only, so a freed object is
+// never read.
+bool RowObjectInProject(const TDrawing* ADrawing, const TObject* AObject);
+
 // Both rows' symbols name one component (full names with sub-names in basic format, letter case
 // ignored, and the same component by the symbols' own test).
 bool SameComponentSymbols(const TObject* A, const TObject* B);

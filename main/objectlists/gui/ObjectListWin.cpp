@@ -101,9 +101,10 @@ void TObjectListItem::SetCellText(int AColumn, const String& AText)
 
 void TObjectListItem::DropData()
 {
-    if (!FRow.empty()) {
-        FRow.front().Object = nullptr;
-        FRow.front().Item.reset();
+    // The row's other cells belong to the same object: they go too.
+    for (TObjectListCell& Cell : FRow) {
+        Cell.Object = nullptr;
+        Cell.Item.reset();
     }
 }
 
@@ -1151,6 +1152,11 @@ void TObjectListWin::GotoSelected()
     TObject* Object = R->Data();
     if (!Object)
         return;
+    // An object removed without a notification loses its row's data instead of being reached.
+    if (!RowObjectInProject(FOwner->Drawing(), Object)) {
+        R->DropData();
+        return;
+    }
     if (FMinimizeChk->isChecked())
         showMinimized();
     const bool IsLine = dynamic_cast<TGdrLine*>(Object) != nullptr;
@@ -1438,6 +1444,11 @@ TObject* TObjectListWin::CommitCell(TObjectListItem* ARow)
     const int Column = FEditIndex + 1;
     const String Text = ARow->text(Column);
     TDrawing* D = FOwner->Drawing();
+    // The cell's text stays changed in the list only when its object is gone.
+    if (ARow->Data() && !RowObjectInProject(D, ARow->Data())) {
+        ARow->DropData();
+        return nullptr;
+    }
     if (FLastCmd == lc_Signals) {
         if (FEditIndex == 1 && D && D->ApplicationData()) {
             D->SetSaved(false);

@@ -39,7 +39,8 @@ public:
     TObject* Data() const { return CellObject(0); }
     void PutRow(TObjectListRow ARow);
     void SetCellText(int AColumn, const String& AText);
-    // A rewrite failed: the row keeps its texts and goes without its object.
+    // A rewrite failed or the object is gone: the row keeps its texts and goes without its
+    // objects.
     void DropData();
 
 private:

@@ -383,3 +383,18 @@ TEST(ObjectListWin, ADoubleClickInCountModeListsTheObjectsOfThatName)
     EXPECT_EQ(P.Column(0), (QStringList{"-K1", "-K1"}));
     EXPECT_TRUE(P.Win->DrawAction()->isEnabled());
 }
+
+TEST(ObjectListWin, ARowWhoseObjectLeftTheProjectIsNeitherReachedNorEdited)
+{
+    TWindowProject P;
+    P.Win->ShowSymbols(String(), false);
+    TGdrSymbol* Gone = P.Symbol(P.B, 0);
+    std::unique_ptr<TObject> Owned(P.B->Symbols()->Extract(Gone));
+    P.Select({2});
+    P.Win->GotoSelected();
+    EXPECT_TRUE(P.W.Calls.empty());
+    auto* Item = static_cast<TObjectListItem*>(P.Win->ListView()->topLevelItem(2));
+    EXPECT_EQ(Item->Data(), nullptr);
+    EXPECT_EQ(Item->CellObject(1), nullptr);
+    EXPECT_EQ(Item->text(0), "-K3");
+}
