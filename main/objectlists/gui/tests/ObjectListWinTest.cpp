@@ -20,7 +20,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -397,4 +399,27 @@ TEST(ObjectListWin, ARowWhoseObjectLeftTheProjectIsNeitherReachedNorEdited)
     EXPECT_EQ(Item->Data(), nullptr);
     EXPECT_EQ(Item->CellObject(1), nullptr);
     EXPECT_EQ(Item->text(0), "-K3");
+}
+
+TEST(ObjectListWin, EscCancelsTheCellEditFirstAndThenLeavesEditMode)
+{
+    TWindowProject P;
+    P.Win->ShowTexts(nullptr);
+    P.Select({0});
+    const auto Key = [&P](int AKey) {
+        QKeyEvent Press(QEvent::KeyPress, AKey, Qt::NoModifier);
+        QCoreApplication::sendEvent(P.Win, &Press);
+    };
+    Key(Qt::Key_Insert);
+    ASSERT_TRUE(P.Win->DrawAction()->isChecked());
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(P.Win->EditBox()->isEnabled());
+    P.Win->EditBox()->setText("typed");
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(P.Win->EditBox()->text(), "note");
+    EXPECT_FALSE(P.Win->EditBox()->isEnabled());
+    EXPECT_TRUE(P.Win->DrawAction()->isChecked());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(P.Win->DrawAction()->isChecked());
+    EXPECT_EQ(P.Text->TheText(), "note");
 }
