@@ -1097,6 +1097,11 @@ void TObjectListWin::SwitchFind(bool AOn)
     FFindAgain->setEnabled(false);
     FSearchMode->setEnabled(AOn);
     MarkFindColumn(AOn);
+    // The box's text is grey while the search is off.
+    QPalette Colours = FFindBox->palette();
+    Colours.setColor(QPalette::Text,
+                     palette().color(AOn ? QPalette::WindowText : QPalette::PlaceholderText));
+    FFindBox->setPalette(Colours);
     if (AOn) {
         if (!FFindBox->text().trimmed().isEmpty())
             FindFrom(nullptr, true);
