@@ -31,6 +31,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "project/document/RefIDDialogs.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
@@ -211,6 +212,10 @@ TObjectListWin::TObjectListWin(TDocWindow& AOwner)
     FGoto = FToolBar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), String());
     FGoto->setToolTip(GetLanguageText(2314) + QStringLiteral(" (Ctrl G)"));
     FSeparators.push_back(FToolBar->addSeparator());
+    FRefId = FToolBar->addAction(style()->standardIcon(QStyle::SP_DirIcon), String());
+    FRefId->setCheckable(true);
+    FRefId->setToolTip(GetLanguageText(2315));
+    FSeparators.push_back(FToolBar->addSeparator());
     FAcDraw =
         FToolBar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), String());
     FAcDraw->setCheckable(true);
@@ -312,6 +317,7 @@ TObjectListWin::TObjectListWin(TDocWindow& AOwner)
 
     connect(FRefresh, &QAction::triggered, this, [this] { HandleNotification(0, 0, nullptr); });
     connect(FGoto, &QAction::triggered, this, &TObjectListWin::GotoSelected);
+    connect(FRefId, &QAction::triggered, this, &TObjectListWin::ChooseLock);
     connect(FAcDraw, &QAction::toggled, this, &TObjectListWin::ToggleEditMode);
     connect(FDBFill, &QAction::triggered, this, &TObjectListWin::FillFromDatabase);
     connect(FAcFind, &QAction::toggled, this, &TObjectListWin::SwitchFind);
@@ -557,6 +563,8 @@ void TObjectListWin::InitWindow(bool ADataNet, bool AIOData, TObjectRefID* ARefI
                            FOwner->Drawing()->ReferenceIDs()->InUse());
     for (QAction* A : {FFindAgain, FSearchMode, FAcDraw, FGoto, FRefresh})
         A->setEnabled(false);
+    FRefId->setEnabled(FLockToRefID != nullptr);
+    FRefId->setChecked(FLockToRefID && !FLockToRefID->Empty());
     FMinimizeChk->setEnabled(false);
     FStoreSize = true;
     LoadFormBounds(this, SharedBounds());
@@ -879,7 +887,7 @@ void TObjectListWin::ShowNetOf(bool ADataNet, TConnection* AConnection, TDocPage
                                          FThroughBusBars->isChecked()));
     }
     FStoreSize = false;
-    for (QAction* A : {FGoto, FRefresh, FAcDraw, FDBFill})
+    for (QAction* A : {FGoto, FRefresh, FAcDraw, FDBFill, FRefId})
         A->setVisible(false);
     for (QAction* A : FSeparators)
         A->setVisible(false);
@@ -904,6 +912,39 @@ void TObjectListWin::NetOptionClicked()
         return;
     ShowNetOf(false, FCurConn, FCurPage, FCurSymbol);
     FitWindowToList();
+}
+
+void TObjectListWin::ChooseLock()
+{
+    const auto& Select = RefIDDialogs().SelectRefIDDialog;
+    if (!FLockToRefID || !Select)
+        return;
+    // The copy shares the project's designations and tells nobody of its changes.
+    std::unique_ptr<TObjectRefID> Chosen(FLockToRefID->Copy());
+    Chosen->SetNotifyOwner(false);
+    Chosen->SetOwner(nullptr);
+    QStringList Names;
+    if (!Select(FOwner->Drawing(), Chosen.get(), &Names)) {
+        FRefId->setChecked(!FLockToRefID->Empty());
+        return;
+    }
+    // A designation narrows the lists to its function and location; none lifts both.
+    const bool Given = !Chosen->Empty();
+    FRefId->setChecked(Given);
+    bool Changed = false;
+    for (TAspectKind A : {asFunction, asLocation}) {
+        TReferenceID* Want = Given ? Chosen->Items(A) : nullptr;
+        if (FLockToRefID->Items(A) != Want) {
+            FLockToRefID->SetItems(A, Want);
+            Changed = true;
+        }
+    }
+    if (!Changed)
+        return;
+    if (FLastCmd == lc_Lines || FLastCmd == lc_None)
+        setWindowTitle(WindowCaption());
+    else
+        ShowCurrent(false);
 }
 
 // ---- notifications

@@ -166,6 +166,8 @@ private:
     void CountModeDoubleClick(QTreeWidgetItem* AItem);
     void NetOptionClicked();
     void FillFromDatabase();
+    // The reference designation dialog on a copy of the lock.
+    void ChooseLock();
     void SaveList();
     void PrintList();
 
@@ -208,6 +210,7 @@ private:
     QAction* FGoto = nullptr;
     QAction* FAcDraw = nullptr;
     QAction* FDBFill = nullptr;
+    QAction* FRefId = nullptr;
     QAction* FAcFind = nullptr;
     QAction* FFindAgain = nullptr;
     QAction* FSearchMode = nullptr;
