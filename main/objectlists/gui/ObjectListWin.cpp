@@ -16,6 +16,7 @@
 #include "foundation/gui/UiHelpers.h"
 #include "handlers/HandlerServices.h"
 #include "library/KvnDBDlg.h"
+#include "lists/ExcelIO.h"
 #include "lists/gui/XPrinter.h"
 #include "mainwindow/control/MainActions.h"
 #include "model/ApplicationData.h"
@@ -1639,6 +1640,8 @@ void TObjectListWin::SaveList()
 {
     String Filter = QStringLiteral("%1;;%2;;%3")
                         .arg(GetLanguageText(1945), GetLanguageText(1946), GetLanguageText(1947));
+    if (GetExcelVersion() > 11)
+        Filter += QStringLiteral(";;") + GetLanguageText(2773);
     const String Name =
         QFileDialog::getSaveFileName(this, QStringLiteral("Save"), QStringLiteral("*.TXT"), Filter);
     if (Name.isEmpty())
