@@ -30,6 +30,7 @@
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/IOStatus.h"
+#include "symbols/NameText.h"
 #include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -1149,6 +1150,14 @@ TObjectListContents ListLines(const TObjectListSource& ASource, const std::vecto
         if (Texts->Name().isEmpty() && Texts->Article().isEmpty() && Texts->SymbType().isEmpty() &&
             Texts->SymbFunction().isEmpty())
             return;
+        if (ASource.Lock) {
+            // Each aspect the lock holds names the very designation of the line's component.
+            const auto* Name = dynamic_cast<const TNameText*>(Texts->NameText());
+            const TObjectRefID* Id = Name ? Name->ReferenceID() : nullptr;
+            for (TAspectKind A : {asFunction, asLocation, asProduct})
+                if (ASource.Lock->Items(A) && (!Id || Id->Items(A) != ASource.Lock->Items(A)))
+                    return;
+        }
         const bool HasPoint = L->Points() && L->Points()->Count() > 0;
         TObjectListRow Row;
         const auto Add = [&Row](const String& AText, TObject* AObject = nullptr) {
