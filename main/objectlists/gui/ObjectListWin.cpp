@@ -1,6 +1,7 @@
 #include "objectlists/gui/ObjectListWin.h"
 
 #include "datadialogs/DataDlgSupport.h"
+#include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/ChangeTextCommand.h"
@@ -1913,4 +1914,12 @@ void RegisterObjectListWin()
                 ObjectListWindowNotifyOf(AWindow, 2, 0, Texts->Items(I));
     };
     SetAreaToolServices(std::move(Area));
+    // The closing document window frees its list windows too, before its event lists.
+    TObjectListerServices Lister = ObjectListerServices();
+    Lister.WindowClosing = [Before = Lister.WindowClosing](TDocWindow& AWindow) {
+        if (Before)
+            Before(AWindow);
+        CloseObjectListWindowsOf(AWindow);
+    };
+    SetObjectListerServices(std::move(Lister));
 }

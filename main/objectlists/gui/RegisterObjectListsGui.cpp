@@ -49,7 +49,6 @@ void RegisterObjectListsGui()
     Lister.ShowObjectLister = &ShowListerForMode;
     Lister.WindowClosing = [](TDocWindow& AWindow) {
         qDeleteAll(AWindow.findChildren<TObjectListerForm*>(Qt::FindDirectChildrenOnly));
-        CloseObjectListWindowsOf(AWindow);
     };
     SetObjectListerServices(std::move(Lister));
     TSymbolToolServices Tool = SymbolToolServices();
