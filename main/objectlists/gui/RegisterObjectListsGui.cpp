@@ -1,5 +1,6 @@
 #include "objectlists/gui/RegisterObjectListsGui.h"
 
+#include "objectlists/gui/ObjectListWin.h"
 #include "objectlists/gui/ObjectLister.h"
 
 #include "docwindow/DocCommandServices.h"
@@ -85,4 +86,5 @@ void RegisterObjectListsGui()
         ShowNewObjectLister(AWindow, objlister::TObjectListerView(AView));
     };
     SetSymbolToolServices(std::move(Tool));
+    RegisterObjectListWin();
 }
