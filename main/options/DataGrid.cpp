@@ -470,9 +470,9 @@ void TDataGrid::EditFieldDataClick()
 
 bool TDataGrid::RemoveRow(int ARow, bool AAsk)
 {
-    if (AAsk && AskYesNo(String(),
-                         Format(GetLanguageText(txRemoveQuestion), {GridCell(Grid, ARow, 0)}),
-                         mtConfirmation, true) != 1)
+    if (AAsk &&
+        AskYesNo(String(), Format(GetLanguageText(txRemoveQuestion), {GridCell(Grid, ARow, 0)}),
+                 mtConfirmation, true) != 1)
         return false;
     const bool Only = Grid->rowCount() == 1;
     DeleteGridRow(Grid, FPressPos, 0, false, ARow);

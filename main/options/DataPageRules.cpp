@@ -85,8 +85,8 @@ QList<QStringList> PreviewDataRows(const QList<QStringList>& ARows)
 const QList<TPageFunction>& PageFunctionChoices()
 {
     static const QList<TPageFunction> Choices = {
-        pf_Normal, pf_Ignore,  pf_Unit,      pf_Index,   pf_Part,    pf_Comp,     pf_Term,
-        pf_Cable,  pf_PLC,     pf_Ostrell,   pf_CablePlan, pf_Divider, pf_ConnPlan, pf_SymbolDoc};
+        pf_Normal, pf_Ignore, pf_Unit,    pf_Index,     pf_Part,    pf_Comp,     pf_Term,
+        pf_Cable,  pf_PLC,    pf_Ostrell, pf_CablePlan, pf_Divider, pf_ConnPlan, pf_SymbolDoc};
     return Choices;
 }
 

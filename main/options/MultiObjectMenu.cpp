@@ -50,8 +50,7 @@ TMultiObjectMenu::TMultiObjectMenu(TOptionsDialog& ADialog, QWidget* AOwner, TMu
         Menu->popup(AOwner->mapToGlobal(P));
     });
     connect(MultiPopupSelect, &QAction::triggered, this, [this] { MultiPopupSelectClick(); });
-    connect(MultiPopupAllOfKind, &QAction::triggered, this,
-            [this] { MultiPopupAllOfKindClick(); });
+    connect(MultiPopupAllOfKind, &QAction::triggered, this, [this] { MultiPopupAllOfKindClick(); });
     connect(MultiPopupAllPages, &QAction::triggered, this, [this] { MultiPopupAllPagesClick(); });
 }
 
@@ -111,8 +110,8 @@ void TMultiObjectMenu::MultiPopupAllOfKindClick()
         break;
     case mo_Header1State:
     case mo_Header2State:
-        Count = Project->M_SetPageHeaderState(Mode == mo_Header1State ? 1 : 2, HeaderName(),
-                                              Value());
+        Count =
+            Project->M_SetPageHeaderState(Mode == mo_Header1State ? 1 : 2, HeaderName(), Value());
         break;
     default:
         return;
@@ -131,10 +130,10 @@ void TMultiObjectMenu::MultiPopupAllPagesClick()
                         GetLanguageText(txAfterQuestion),
                     mtConfirmation) != 1)
         return;
-    const int Count = Mode == mo_TextCorner
-                          ? Project->M_SetTextCorner(String(), Value())
-                          : Project->M_SetPageHeaderState(Mode == mo_Header1State ? 1 : 2,
-                                                          String(), Value());
+    const int Count =
+        Mode == mo_TextCorner
+            ? Project->M_SetTextCorner(String(), Value())
+            : Project->M_SetPageHeaderState(Mode == mo_Header1State ? 1 : 2, String(), Value());
     Report(MultiPopupAllPages, Count);
 }
 
@@ -162,8 +161,8 @@ void TMultiObjectMenu::MultiPopupSelectClick()
         break;
     case mo_Header1State:
     case mo_Header2State:
-        Candidates.reset(Project->M_SetPageHeaderStateFindPages(Mode == mo_Header1State ? 1 : 2,
-                                                                V));
+        Candidates.reset(
+            Project->M_SetPageHeaderStateFindPages(Mode == mo_Header1State ? 1 : 2, V));
         break;
     default:
         return;
@@ -178,8 +177,8 @@ void TMultiObjectMenu::MultiPopupSelectClick()
     int Count = 0;
     switch (Mode) {
     case mo_PageListType:
-        Count = Candidates->M_SetWithListData(Page->PageType(), Page->PageFunction(),
-                                              TPageFunction(V));
+        Count =
+            Candidates->M_SetWithListData(Page->PageType(), Page->PageFunction(), TPageFunction(V));
         break;
     case mo_TextCorner:
         Count = Candidates->M_SetTextCorner(String(), V);

@@ -49,8 +49,7 @@ constexpr TAspectKind PageAspects[] = {asFunction, asLocation, asProduct};
 TStringList* SettingsHeaders(int AIndex)
 {
     TDefsObject* Settings = Defs();
-    return Settings ? (AIndex == 0 ? Settings->PageHeaders1() : Settings->PageHeaders2())
-                    : nullptr;
+    return Settings ? (AIndex == 0 ? Settings->PageHeaders1() : Settings->PageHeaders2()) : nullptr;
 }
 
 String SelectedHeader(int AIndex)
@@ -70,8 +69,7 @@ void SetSelectedHeader(int AIndex, const String& AName)
 
 TStringList* ProjectHeaders(const TDrawing* AProject, int AIndex)
 {
-    return AProject ? (AIndex == 0 ? AProject->PageHeaders1() : AProject->PageHeaders2())
-                    : nullptr;
+    return AProject ? (AIndex == 0 ? AProject->PageHeaders1() : AProject->PageHeaders2()) : nullptr;
 }
 
 String HeaderFile(const TDocPage* APage, int AIndex)
@@ -100,16 +98,15 @@ void ApplyPageHeaderChecks(TDocWindow* AWindow, TOptionsResult& AResult)
     if (!AWindow || !AResult.Accepted)
         return;
     const TPageServices& Services = PageServices();
-    const std::array<THeaderCheck, 2> Checks = {AResult.PageHeader1Check,
-                                                AResult.PageHeader2Check};
+    const std::array<THeaderCheck, 2> Checks = {AResult.PageHeader1Check, AResult.PageHeader2Check};
     const std::array<int, 2> States = {AResult.PageHeader1State, AResult.PageHeader2State};
     const std::array<bool, 2> All = {AResult.ReplaceEqualHeaders1, AResult.ReplaceEqualHeaders2};
     for (int I = 0; I < 2; ++I) {
         if (Checks[I] == hc_None)
             continue;
         if (!Services.CheckReplaceHeaders) {
-            LogMessage(QStringLiteral("Page header %1: no header service, nothing replaced")
-                           .arg(I + 1));
+            LogMessage(
+                QStringLiteral("Page header %1: no header service, nothing replaced").arg(I + 1));
             continue;
         }
         if (Services.CheckReplaceHeaders(*AWindow, I + 1, SelectedHeader(I), States[I], All[I],
@@ -215,8 +212,8 @@ QWidget* TPageDataPage::Create(TOptionsDialog& ADialog)
         TabLayout->addWidget(C.StateBox, 4, 0);
         TabLayout->setRowStretch(5, 1);
         HeadersPageControl->addTab(Tab, String());
-        StateMenus[H] = new TMultiObjectMenu(ADialog, C.StateBox,
-                                             H == 0 ? mo_Header1State : mo_Header2State);
+        StateMenus[H] =
+            new TMultiObjectMenu(ADialog, C.StateBox, H == 0 ? mo_Header1State : mo_Header2State);
         StateMenus[H]->HeaderPage = this;
         QObject::connect(C.Selector, &QComboBox::activated, Sheet,
                          [this, H] { SelectorChange(H); });
@@ -310,9 +307,9 @@ void TPageDataPage::Init(TOptionsDialog& ADialog)
     TDocPage* P = CurrentPage();
     const bool Design = ADialog.DesignSymbol();
     PageTitleDataBox->hide();
-    for (QWidget* W : std::initializer_list<QWidget*>{PageTitle, LocalPageData->Grid,
-                                                      HeadersPageControl, CallReferenceSetup,
-                                                      PageComponentDataSelect})
+    for (QWidget* W :
+         std::initializer_list<QWidget*>{PageTitle, LocalPageData->Grid, HeadersPageControl,
+                                         CallReferenceSetup, PageComponentDataSelect})
         W->setEnabled(!Design && P);
     CallReferenceSetup->setEnabled(CallReferenceSetup->isEnabled() && HasPageReferenceDialog());
     PageComponentDataSelect->setEnabled(PageComponentDataSelect->isEnabled() &&
@@ -334,8 +331,7 @@ void TPageDataPage::Init(TOptionsDialog& ADialog)
     }
     PageTitle->setText(P->Title());
     PageNo->setText(GetLanguageText(67) + QStringLiteral(" ") + P->PageNumber());
-    LocalPageData->Fill(StringsToList(Project->LocalAskData()),
-                        StringsToList(P->LocalUserData()));
+    LocalPageData->Fill(StringsToList(Project->LocalAskData()), StringsToList(P->LocalUserData()));
     InTableOfContents->setChecked(!P->ExcludeIndexList());
     const String Marked = Project->APageIsAlreadyMarkedAsLastUsedPage();
     const bool Free = Marked.isEmpty() || P->MarkedAsLastUsedPage();
@@ -421,7 +417,8 @@ String TPageDataPage::HeaderTitle(int AIndex, int AItem) const
         return String();
     const String Title =
         Type->FindLanguageTitle(Defs() ? Integer(Defs()->GetInt(kk_LanguageCode)) : 0);
-    if (!Project->LibTypes() || Project->LibTypes()->FindType(Type->LibName(), 0, false, false) != Type)
+    if (!Project->LibTypes() ||
+        Project->LibTypes()->FindType(Type->LibName(), 0, false, false) != Type)
         delete Type;
     return Title;
 }
@@ -444,9 +441,8 @@ void TPageDataPage::UpdateSelector(int AIndex, bool AUpdateAll)
     TPageHeaderChoice& C = Headers[AIndex];
     const String Text = C.Selector->currentText();
     if (AUpdateAll)
-        SetSelectedHeader(AIndex, !Text.trimmed().isEmpty() && C.Selector->currentIndex() >= 0
-                                      ? Text
-                                      : String());
+        SetSelectedHeader(
+            AIndex, !Text.trimmed().isEmpty() && C.Selector->currentIndex() >= 0 ? Text : String());
     C.Place->setEnabled(!Text.trimmed().isEmpty() && !FDialog->DesignSymbol());
     if (Text.trimmed().isEmpty())
         C.Place->setChecked(false);
@@ -454,8 +450,7 @@ void TPageDataPage::UpdateSelector(int AIndex, bool AUpdateAll)
     const String OnPage = HeaderFile(CurrentPage(), AIndex);
     if (C.Place->isChecked() && !OnPage.isEmpty() &&
         Text.compare(OnPage, Qt::CaseInsensitive) != 0) {
-        const String Caption =
-            Format(GetLanguageText(1329), {BareName(OnPage), BareName(Text)});
+        const String Caption = Format(GetLanguageText(1329), {BareName(OnPage), BareName(Text)});
         C.Place->setText(Caption);
         if (CountPagesWithHeader(AIndex) > 1) {
             C.Group->setTitle(Caption);
@@ -476,7 +471,8 @@ void TPageDataPage::UpdateStateBox(int AIndex)
     TDocWindow* Window = FDialog->DocWindow();
     TDrawing* Project = FDialog->Drawing();
     const String Name = C.Selector->currentText();
-    if (!Name.trimmed().isEmpty() && Window && Project) {
+    // A name without its file has no states to offer (and no load to complain about).
+    if (!Name.trimmed().isEmpty() && Window && Project && QFileInfo::exists(Name)) {
         if (TGdrLibType* Type = Window->LoadLibType(Name)) {
             TStringList Titles;
             Type->GetStateTitles(&Titles);
@@ -581,8 +577,8 @@ void TPageDataPage::UpdateBtnClick(int AIndex)
 void TPageDataPage::CheckPageTitleDataList()
 {
     const TDocPage* P = CurrentPage();
-    const String List = P && P->PageFunction() == pf_Divider ? GetLanguageText(1990)
-                                                             : QStringLiteral("Title");
+    const String List =
+        P && P->PageFunction() == pf_Divider ? GetLanguageText(1990) : QStringLiteral("Title");
     const QStringList Lines = DataListLines(List + QStringLiteral(".PGD"));
     if (Lines.isEmpty())
         return;
@@ -657,9 +653,9 @@ void TPageDataPage::ReferenceDataSelectClick()
     const TDocPage* Showing = Window->CurPage();
     auto Undo = std::make_unique<TUndoList>(0);
     const TReferenceIDs* Store = Project->ReferenceIDs();
-    const bool Ok = Window->CheckChangeSymbolRefIds(
-        P, P, WasEmpty, fop_OnPage, Store ? Store->Syntax() : DefaultRefIDSyntax(), Undo.get(),
-        OldRec, &Link);
+    const bool Ok = Window->CheckChangeSymbolRefIds(P, P, WasEmpty, fop_OnPage,
+                                                    Store ? Store->Syntax() : DefaultRefIDSyntax(),
+                                                    Undo.get(), OldRec, &Link);
     if (Window->CurPage() != Showing && Project->Pages()->IndexOf(Showing) >= 0)
         Window->ChangePage(Project->Pages()->IndexOf(Showing) + 1, false, false);
     if (Ok) {

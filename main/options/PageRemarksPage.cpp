@@ -146,14 +146,14 @@ void TPageRemarksPage::Init(TOptionsDialog& ADialog)
     }
     PageCommentsList->setPlainText(StringsToList(Page->PageComments()).join(QLatin1Char('\n')));
     TDateTime Time{};
-    LastChangedLabel->setText(UpToBar(309) + QStringLiteral(": ") +
-                              (TryFileDateToDateTime(Page->PageTime(), Time) ? DateTimeToStr(Time)
-                                                                             : String()));
+    LastChangedLabel->setText(
+        UpToBar(309) + QStringLiteral(": ") +
+        (TryFileDateToDateTime(Page->PageTime(), Time) ? DateTimeToStr(Time) : String()));
     PageNoOnComments->setText(GetLanguageText(67) + QStringLiteral(" ") + Page->PageNumber());
     const String User = UpToBar(591);
-    UserNameIDlabel->setText(User + (User.contains(QLatin1Char(':')) ? QStringLiteral(" ")
-                                                                     : QStringLiteral(": ")) +
-                             (Defs() ? Defs()->UserName() : String()));
+    UserNameIDlabel->setText(
+        User + (User.contains(QLatin1Char(':')) ? QStringLiteral(" ") : QStringLiteral(": ")) +
+        (Defs() ? Defs()->UserName() : String()));
 }
 
 void TPageRemarksPage::Ok(TOptionsOkStep AStep, TOptionsDialog& ADialog)

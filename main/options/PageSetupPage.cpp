@@ -50,8 +50,7 @@ class TLeaveFilter : public QObject {
 public:
     TLeaveFilter(QObject* AParent, std::function<void(QObject*)> ALeave)
         : QObject(AParent), FLeave(std::move(ALeave))
-    {
-    }
+    {}
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override
     {
         if (AEvent->type() == QEvent::FocusOut)
@@ -169,8 +168,8 @@ QWidget* TPageSetupPage::Create(TOptionsDialog& ADialog)
     Snap->addWidget(
         SpinRow(SnapAndGridGroup, NormalSnapEdit, [this](bool U) { SpinNormalSnap(U); }), 1, 1);
     Snap->addWidget(FineSnapLbl, 2, 0);
-    Snap->addWidget(SpinRow(SnapAndGridGroup, FineSnapEdit, [this](bool U) { SpinFineSnap(U); }),
-                    2, 1);
+    Snap->addWidget(SpinRow(SnapAndGridGroup, FineSnapEdit, [this](bool U) { SpinFineSnap(U); }), 2,
+                    1);
     Snap->addWidget(SnapAndGridToPaperScale, 3, 0, 1, 2);
     Layout->addWidget(SnapAndGridGroup, 3, 0);
     auto* Leave = new TLeaveFilter(Sheet, [this](QObject* AEdit) {
@@ -335,16 +334,14 @@ QWidget* TPageSetupPage::Create(TOptionsDialog& ADialog)
                      [this] { PaperSizeChkClick(); });
     QObject::connect(PaperDimTablesBox, &QComboBox::activated, Sheet,
                      [this] { PaperDimTablesBoxChange(); });
-    QObject::connect(PaperSizeBox, &QComboBox::activated, Sheet,
-                     [this] { PaperSizeBoxChange(); });
+    QObject::connect(PaperSizeBox, &QComboBox::activated, Sheet, [this] { PaperSizeBoxChange(); });
     QObject::connect(VerticalChk, &QCheckBox::clicked, Sheet, [this] { PageSizeChanged = true; });
     QObject::connect(PageWidthBox, &QComboBox::editTextChanged, Sheet, [this] {
         if (!FDialog->InitControls())
             PageSizeChanged = true;
     });
     QObject::connect(PageWidthBox, &QComboBox::activated, Sheet, [this] { PageWidthBoxExit(); });
-    QObject::connect(PageHeightBox, &QComboBox::activated, Sheet,
-                     [this] { PageHeightBoxExit(); });
+    QObject::connect(PageHeightBox, &QComboBox::activated, Sheet, [this] { PageHeightBoxExit(); });
     return Sheet;
 }
 
@@ -388,8 +385,8 @@ void TPageSetupPage::LoadResourceStrings(TOptionsDialog& ADialog)
 String TPageSetupPage::LengthBoxText(Integer AValue) const
 {
     if (MainLengthUnits().InchMode())
-        return QString::number(AValue / 25400.0, 'f', 2).replace(QLatin1Char('.'),
-                                                                  QLatin1Char(',')) +
+        return QString::number(AValue / 25400.0, 'f', 2)
+                   .replace(QLatin1Char('.'), QLatin1Char(',')) +
                QStringLiteral("in");
     return QString::number(qRound(AValue / 1000.0)) + QStringLiteral("mm");
 }
@@ -450,9 +447,9 @@ void TPageSetupPage::UpdatePageMenuData(bool ADefaultUpdate)
         if (!IsListFunction(P->PageFunction()) && P->PageFunction() != pf_Divider)
             UpdatePageType(TDocPageType(Settings->GetInt(kk_PageType)), pf_Normal);
         const bool Ground = Settings->GetInt(kk_PageType) == pt_GroundPlane;
-        SetEditMeasureText(
-            NormalSnapEdit,
-            Integer(Settings->GetInt(Ground ? kk_GRPNormalSnap : kk_DIANormalSnap)), 3);
+        SetEditMeasureText(NormalSnapEdit,
+                           Integer(Settings->GetInt(Ground ? kk_GRPNormalSnap : kk_DIANormalSnap)),
+                           3);
         SetEditMeasureText(FineSnapEdit,
                            Integer(Settings->GetInt(Ground ? kk_GRPFineSnap : kk_DIAFineSnap)), 3);
         DisplayISOAngle->setValue(int(Settings->GetInt(kk_ISOAngle) / 10));
@@ -564,8 +561,8 @@ void TPageSetupPage::Init(TOptionsDialog& ADialog)
     }
     const int Function = P->PageFunction();
     PageTypeStdLbl->setText(GetLanguageText(Function >= 3 && Function <= 10 ? 2225
-                                            : Function == pf_Divider       ? 2226
-                                                                           : 2224));
+                                            : Function == pf_Divider        ? 2226
+                                                                            : 2224));
     const String Table = NormNamePart(P->SizeName());
     CurPageSizeLbl->setText(QStringLiteral("%1, %2, %3mm x %4mm")
                                 .arg(Table.left(3), SizeNamePart(P->SizeName()))
@@ -720,8 +717,8 @@ int TPageSetupPage::FillPaperTables()
             continue;
         TMemIniFile Ini(File.absoluteFilePath());
         const String Base = File.completeBaseName();
-        const String Display = Ini.ReadString(QStringLiteral("PaperSizes"), QStringLiteral("Name"),
-                                              Base);
+        const String Display =
+            Ini.ReadString(QStringLiteral("PaperSizes"), QStringLiteral("Name"), Base);
         if (Base.compare(Wanted, Qt::CaseInsensitive) == 0)
             Result = PaperDimTablesBox->count();
         PaperDimTablesBox->addItem(Display, Base);
@@ -735,9 +732,10 @@ int TPageSetupPage::FillPaperSizes(int ATableItem)
     const String Current =
         SizeItemText(SetSizeNameVertical(SizeNamePart(PaperName), false), PaperWidth, PaperHeight);
     PaperSizeBox->clear();
-    PageNorm = ATableItem >= 0 ? PageDimensionsTables().FindNorm(
-                                     PaperDimTablesBox->itemData(ATableItem).toString())
-                               : nullptr;
+    PageNorm =
+        ATableItem >= 0
+            ? PageDimensionsTables().FindNorm(PaperDimTablesBox->itemData(ATableItem).toString())
+            : nullptr;
     if (!PageNorm)
         return -1;
     int Result = -1;
@@ -794,9 +792,8 @@ void TPageSetupPage::PaperSizeChkClick()
     }
     VerticalChk->setChecked(SizeNameIsVertical(PaperName));
     if (PaperSizeBox->count() == 0) {
-        const String Text =
-            SizeItemText(SetSizeNameVertical(SizeNamePart(PaperName), false), PaperWidth,
-                         PaperHeight);
+        const String Text = SizeItemText(SetSizeNameVertical(SizeNamePart(PaperName), false),
+                                         PaperWidth, PaperHeight);
         PaperSizeBox->addItem(Text.section(QLatin1Char('|'), 0, 0) + QStringLiteral("   ") +
                                   Text.section(QLatin1Char('|'), 1),
                               Text);
@@ -806,8 +803,8 @@ void TPageSetupPage::PaperSizeChkClick()
 
 void TPageSetupPage::PaperDimTablesBoxChange()
 {
-    SizesFilled = FillPaperSizes(PaperDimTablesBox->currentIndex()) >= 0 ||
-                  PaperSizeBox->count() > 0;
+    SizesFilled =
+        FillPaperSizes(PaperDimTablesBox->currentIndex()) >= 0 || PaperSizeBox->count() > 0;
     PageSizeChanged = true;
 }
 
@@ -816,8 +813,7 @@ void TPageSetupPage::PaperSizeBoxChange()
     PageSizeChanged = true;
     if (!PageNorm || PaperSizeBox->currentIndex() < 0)
         return;
-    const String Size =
-        PaperSizeBox->currentData().toString().section(QLatin1Char('|'), 0, 0);
+    const String Size = PaperSizeBox->currentData().toString().section(QLatin1Char('|'), 0, 0);
     const int Index = PageNorm->GetIndex(Size);
     if (Index < 0)
         return;
@@ -923,8 +919,7 @@ void TPageSetupPage::Ok(TOptionsOkStep AStep, TOptionsDialog& ADialog)
         PageSetupChanged = PageSizeChanged || SelectedPageType != P->PageType() ||
                            DisplayISOAngle->value() * 10 != P->ISOangle() ||
                            DisplayTextCorner->value() != P->TextCorner();
-    if (SelectedPageType != P->PageType() && P->PageReference() &&
-        SelectedPageType != pt_Schematic)
+    if (SelectedPageType != P->PageType() && P->PageReference() && SelectedPageType != pt_Schematic)
         P->PageReference()->SetMainRef(mr_None);
     if (PageSizeChanged) {
         R.LocalFullRedraw = true;

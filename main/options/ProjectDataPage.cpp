@@ -225,17 +225,17 @@ QWidget* TProjectDataPage::Create(TOptionsDialog& ADialog)
     ContactRefTypeGrp->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* ContactMirrorPopUp = new QMenu(Sheet);
     QAction* LoadStandard = ContactMirrorPopUp->addAction(QStringLiteral("Load Standard"));
-    QObject::connect(LoadStandard, &QAction::triggered, Sheet, [this] { LoadStandardScaleClick(); });
+    QObject::connect(LoadStandard, &QAction::triggered, Sheet,
+                     [this] { LoadStandardScaleClick(); });
     QObject::connect(ContactRefTypeGrp, &QWidget::customContextMenuRequested, Sheet,
                      [this, ContactMirrorPopUp](const QPoint& APos) {
                          ContactMirrorPopUp->popup(ContactRefTypeGrp->mapToGlobal(APos));
                      });
-    QObject::connect(ContactRefTypeGrp, &TRadioGroup::Clicked, Sheet,
-                     [this, ContactMirrorPopUp] {
-                         if (!FDialog->InitControls() && ContactRefTypeGrp->ItemIndex() == 1 &&
-                             ContactRefTypeGrp->isVisible())
-                             ContactMirrorPopUp->popup(QCursor::pos());
-                     });
+    QObject::connect(ContactRefTypeGrp, &TRadioGroup::Clicked, Sheet, [this, ContactMirrorPopUp] {
+        if (!FDialog->InitControls() && ContactRefTypeGrp->ItemIndex() == 1 &&
+            ContactRefTypeGrp->isVisible())
+            ContactMirrorPopUp->popup(QCursor::pos());
+    });
     MountingModeGrp = new QGroupBox(Sheet);
     MountingModeGrp->setObjectName(QStringLiteral("MountingModeGrp"));
     auto* MountLayout = new QGridLayout(MountingModeGrp);
@@ -301,8 +301,8 @@ QWidget* TProjectDataPage::Create(TOptionsDialog& ADialog)
         }
         if (AEvent->button() == Qt::RightButton &&
             (AWatched == CommentsList->viewport() || AWatched == ApplicationList->viewport())) {
-            PrintOrSaveMemoList(MemoLines(AWatched == CommentsList->viewport() ? CommentsList
-                                                                               : ApplicationList));
+            PrintOrSaveMemoList(
+                MemoLines(AWatched == CommentsList->viewport() ? CommentsList : ApplicationList));
             return true;
         }
         return false;
@@ -359,9 +359,8 @@ void TProjectDataPage::Init(TOptionsDialog& ADialog)
     ProjectOpenPassWord->setEnabled(true);
     ProjectSavePassWord->setEnabled(true);
     const bool Design = ADialog.DesignSymbol();
-    for (QWidget* W : std::initializer_list<QWidget*>{ProjectTitle, ProjectData->Grid,
-                                                      MountingModeGrp, ContactRefTypeGrp,
-                                                      NoPageSuffixAdd})
+    for (QWidget* W : std::initializer_list<QWidget*>{
+             ProjectTitle, ProjectData->Grid, MountingModeGrp, ContactRefTypeGrp, NoPageSuffixAdd})
         W->setEnabled(!Design && Project);
     if (TDefsObject* Settings = Defs(); Settings && Settings->Locked(kk_MountingModeBend)) {
         BranchSizeBox->setEnabled(false);
@@ -383,14 +382,13 @@ void TProjectDataPage::Init(TOptionsDialog& ADialog)
     FillApplicationList();
     for (int L = 0; L < 2; ++L)
         ShowLogo(L);
-    ContactRefTypeGrp->SetItemIndex(Project->ContactRef() && Project->ContactRef()->ContactRefOn()
-                                        ? 1
-                                        : 0);
+    ContactRefTypeGrp->SetItemIndex(
+        Project->ContactRef() && Project->ContactRef()->ContactRefOn() ? 1 : 0);
     NoPageSuffixAdd->setChecked(!Project->PageSuffixAdd());
     FillBranchSizeBox();
     BranchSizeBox->setCurrentIndex(BranchSizeIndex(Project->MountingModeBend));
-    const int Type = BranchTypeBox->findText(
-        QString::number(Defs() ? Defs()->GetInt(kk_BranchType) : 0));
+    const int Type =
+        BranchTypeBox->findText(QString::number(Defs() ? Defs()->GetInt(kk_BranchType) : 0));
     BranchTypeBox->setCurrentIndex(Type < 0 ? 0 : Type);
 }
 
@@ -423,9 +421,8 @@ void TProjectDataPage::ExportProjectData()
     if (TDrawing* Project = FDialog->Drawing()) {
         const TDynBitPicture* L1 = Project->Logo();
         const TDynBitPicture* L2 = Project->Logo2();
-        Extra.append({LogoSectionName,
-                      LogoFileNamesText(L1 ? L1->Filename() : String(),
-                                        L2 ? L2->Filename() : String())});
+        Extra.append({LogoSectionName, LogoFileNamesText(L1 ? L1->Filename() : String(),
+                                                         L2 ? L2->Filename() : String())});
     }
     ProjectData->Export(GetLanguageText(txProjectData), Extra);
 }
@@ -506,8 +503,8 @@ void TProjectDataPage::ShowLogo(int ALogo)
 bool TProjectDataPage::SetLogoFromFile(int ALogo, const String& AFileName, bool AKeepOnFailure)
 {
     TDrawing* Project = FDialog->Drawing();
-    auto Picture = std::make_unique<TDynBitPicture>(T3DLongPoint{}, AFileName, String(), true,
-                                                    false);
+    auto Picture =
+        std::make_unique<TDynBitPicture>(T3DLongPoint{}, AFileName, String(), true, false);
     if (AKeepOnFailure && !Picture->ValidPicture()) {
         ErrorMessageBox(Format(GetLanguageText(2543), {AFileName}));
         return false;
@@ -580,9 +577,8 @@ void TProjectDataPage::LoadLogosFromFiles(const String& ALogo1, const String& AL
             continue;
         // A name from the file must not reach outside what the user chose: relative names are
         // in the project folder, and a picture that cannot be read leaves the logo as it was.
-        const String File = QFileInfo(Files[L]).isAbsolute()
-                                ? Files[L]
-                                : QDir(ProjectFolder()).filePath(Files[L]);
+        const String File =
+            QFileInfo(Files[L]).isAbsolute() ? Files[L] : QDir(ProjectFolder()).filePath(Files[L]);
         if (SetLogoFromFile(L, File, true))
             ProjectDataChanged = true;
     }
@@ -623,8 +619,8 @@ void TProjectDataPage::LoadStandardScaleClick()
         return;
     TContactRefData* Old = Project->ContactRef();
     const bool WasCurrent = CurrentContactRef() == Old;
-    auto Replaced = Project->SetContactRef(
-        std::unique_ptr<TContactRefData>(Settings->ContactRef()->Copy()));
+    auto Replaced =
+        Project->SetContactRef(std::unique_ptr<TContactRefData>(Settings->ContactRef()->Copy()));
     if (WasCurrent)
         SetCurrentContactRef(Project->ContactRef());
 }
