@@ -711,17 +711,24 @@ int TPageSetupPage::FillPaperTables()
     PaperDimTablesBox->clear();
     const String Wanted = NormNamePart(PaperName);
     int Result = -1;
-    const QDir Folder(ProgramFolder());
-    for (const QFileInfo& File : Folder.entryInfoList(QDir::Files, QDir::Unsorted)) {
-        if (File.suffix().compare(QStringLiteral("PDT"), Qt::CaseInsensitive) != 0)
-            continue;
-        TMemIniFile Ini(File.absoluteFilePath());
-        const String Base = File.completeBaseName();
-        const String Display =
-            Ini.ReadString(QStringLiteral("PaperSizes"), QStringLiteral("Name"), Base);
-        if (Base.compare(Wanted, Qt::CaseInsensitive) == 0)
-            Result = PaperDimTablesBox->count();
-        PaperDimTablesBox->addItem(Display, Base);
+    // The user's tables (settings folder) first; a program table of the same name is hidden by
+    // it, as the table loader takes the user's.
+    QStringList Seen;
+    for (const String& FolderName : {HomeFolder(), ProgramFolder()}) {
+        const QDir Folder(FolderName);
+        for (const QFileInfo& File : Folder.entryInfoList(QDir::Files, QDir::Unsorted)) {
+            const String Base = File.completeBaseName();
+            if (File.suffix().compare(QStringLiteral("PDT"), Qt::CaseInsensitive) != 0 ||
+                Seen.contains(Base, Qt::CaseInsensitive))
+                continue;
+            Seen << Base;
+            TMemIniFile Ini(File.absoluteFilePath());
+            const String Display =
+                Ini.ReadString(QStringLiteral("PaperSizes"), QStringLiteral("Name"), Base);
+            if (Base.compare(Wanted, Qt::CaseInsensitive) == 0)
+                Result = PaperDimTablesBox->count();
+            PaperDimTablesBox->addItem(Display, Base);
+        }
     }
     PaperDimTablesBox->setCurrentIndex(Result);
     return Result;

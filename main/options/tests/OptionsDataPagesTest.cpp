@@ -224,7 +224,7 @@ TEST_F(DataPagesTest, ProjectDataOkStoresTitleFieldsRemarksAndSwitches)
 
     TDocWindow& W = ProjectWindow({"Customer", "Plant", "Order"}, {}, 1);
     TDrawing* D = W.Drawing();
-    D->ProjectUserData()->Add("ACME");
+    D->ProjectUserData()->SetStrings(0, "ACME");
     D->Comments()->Add("old remark");
     D->SetPageSuffixAdd(true);
     D->MountingModeBend = 2400;
@@ -252,8 +252,8 @@ TEST_F(DataPagesTest, ExportIsReadByOpenpyxlAndImportLoadsNamedLogosSafely)
 {
     TDocWindow& W = ProjectWindow({"Customer", "Plant"}, {}, 1);
     TDrawing* D = W.Drawing();
-    D->ProjectUserData()->Add("ACME");
-    D->ProjectUserData()->Add("North");
+    D->ProjectUserData()->SetStrings(0, "ACME");
+    D->ProjectUserData()->SetStrings(1, "North");
     const QString Book = Dir.File("fields.xlsx");
     AnswerDialog(1, [&](TOptionsDialog& Dlg) {
         ChooseFile(Book);
@@ -488,6 +488,8 @@ TEST_F(DataPagesTest, PageSetupTypeAngleCornerListAndUserSize)
     TDocPage* Page = W.CurPage();
     Page->SetPageType(pt_ISOmetric);
     Page->SetISOangle(450);
+    Page->SetPageWidth(420000);
+    Page->SetPageHeight(297000);
     int Shown = 0;
     AnswerDialog(1, [&](TOptionsDialog& Dlg) {
         auto* P = PageOf<TPageSetupPage>(Dlg, 4);
