@@ -59,13 +59,16 @@ struct TDataPagesProject {
 };
 
 // Opens the dialog on the four pages; ADrive runs while it is open, other requests are answered
-// with OK and AText typed.
-void WithDataPages(TDocWindow& AWindow, const std::function<void(TOptionsDialog&)>& ADrive,
+// with OK and AText typed. False when the dialog did not open.
+bool WithDataPages(TDocWindow& AWindow, const std::function<void(TOptionsDialog&)>& ADrive,
                    const String& AText = String())
 {
+    bool Opened = false;
     SetDialogAnswerer([&](TDialogRequest& R) {
         if (R.Kind == TDialogKind::Form) {
-            if (auto* D = qobject_cast<TOptionsDialog*>(R.Form); D && ADrive)
+            auto* D = qobject_cast<TOptionsDialog*>(R.Form);
+            Opened = D && D->Page(0) && D->Page(1) && D->Page(4) && D->Page(9);
+            if (Opened && ADrive)
                 ADrive(*D);
             R.Result = 0;
             return;
@@ -75,13 +78,17 @@ void WithDataPages(TDocWindow& AWindow, const std::function<void(TOptionsDialog&
     });
     ShowOptionsDialog(&AWindow, 1, {0, 1, 4, 9});
     SetDialogAnswerer({});
+    return Opened;
 }
 
 void BM_DataPagesInit(benchmark::State& AState)
 {
     TDataPagesProject& P = BenchFixture<TDataPagesProject>();
     for (auto _ : AState)
-        WithDataPages(*P.W, {});
+        if (!WithDataPages(*P.W, {})) {
+            AState.SkipWithError("the options dialog did not open on its pages");
+            break;
+        }
 }
 BENCHMARK(BM_DataPagesInit)->Unit(benchmark::kMillisecond);
 
@@ -90,7 +97,7 @@ void BM_PageFieldInserted(benchmark::State& AState)
     TDataPagesProject& P = BenchFixture<TDataPagesProject>();
     TDrawing* D = P.W->Drawing();
     int Round = 0;
-    WithDataPages(
+    const bool Opened = WithDataPages(
         *P.W,
         [&](TOptionsDialog& Dlg) {
             TDataGrid* Grid = static_cast<TPageDataPage*>(Dlg.Page(1))->LocalPageData;
@@ -110,6 +117,8 @@ void BM_PageFieldInserted(benchmark::State& AState)
             }
         },
         QStringLiteral("Inserted field"));
+    if (!Opened)
+        AState.SkipWithError("the options dialog did not open on its pages");
     benchmark::DoNotOptimize(Round);
 }
 BENCHMARK(BM_PageFieldInserted)->Unit(benchmark::kMillisecond);
@@ -118,7 +127,7 @@ void BM_TextCornerToAllPages(benchmark::State& AState)
 {
     TDataPagesProject& P = BenchFixture<TDataPagesProject>();
     int Corner = 0;
-    WithDataPages(*P.W, [&](TOptionsDialog& Dlg) {
+    const bool Opened = WithDataPages(*P.W, [&](TOptionsDialog& Dlg) {
         auto* Setup = static_cast<TPageSetupPage*>(Dlg.Page(4));
         Setup->CornerMenu->MultiObjectPopupPopup();
         for (auto _ : AState) {
@@ -128,6 +137,8 @@ void BM_TextCornerToAllPages(benchmark::State& AState)
             Setup->CornerMenu->MultiPopupAllPagesClick();
         }
     });
+    if (!Opened)
+        AState.SkipWithError("the options dialog did not open on its pages");
     benchmark::DoNotOptimize(Corner);
 }
 BENCHMARK(BM_TextCornerToAllPages)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "uikit/DialogBase.h"
+#include "uikit/Gui.h"
 #include "uikit/core/Dialogs.h"
 
 #include <QComboBox>
@@ -32,6 +33,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTextStream>
+#include <QToolButton>
 
 namespace {
 
@@ -130,6 +132,17 @@ void ListToStrings(const QStringList& ALines, TStrings* AList)
     AList->Clear();
     for (const String& L : ALines)
         AList->Add(L);
+}
+
+QToolButton* NewDataToolButton(QWidget* AParent, TDataToolImage AImage, const String& AText)
+{
+    auto* B = new QToolButton(AParent);
+    B->setAutoRaise(true);
+    if (TGui* Images = Gui(); Images && !Images->Icon(int(AImage), false).isNull())
+        B->setIcon(Images->Icon(int(AImage), false));
+    else
+        B->setText(AText);
+    return B;
 }
 
 QStringList DataListLines(const String& AFileName)

@@ -14,11 +14,23 @@
 
 class QAction;
 class QComboBox;
+class QToolButton;
 class QMenu;
 class QTableWidget;
 class QWidget;
 class TOptionsDialog;
 class TStrings;
+
+// The tool-bar images of the pages' small buttons (the program's image table).
+enum TDataToolImage {
+    dti_SetDefault = 71,
+    dti_Export = 58,
+    dti_Import = 59,
+    dti_GetDefault = 76,
+    dti_ShowDefault = 50
+};
+// A new tool button with the image; its short text stands in where no image module runs.
+QToolButton* NewDataToolButton(QWidget* AParent, TDataToolImage AImage, const String& AText);
 
 QStringList StringsToList(const TStrings* AList);
 void ListToStrings(const QStringList& ALines, TStrings* AList);

@@ -133,19 +133,18 @@ QWidget* TPageDataPage::Create(TOptionsDialog& ADialog)
     PageTitleDataBox->setEditable(true);
     PageTitleDataBox->hide();
     PageNo = new QLabel(Sheet);
-    Layout->addWidget(Label1, 0, 0);
-    Layout->addWidget(PageTitle, 0, 1, 1, 2);
-    Layout->addWidget(PageNo, 0, 3);
+    auto* TitleRow = new QHBoxLayout;
+    TitleRow->addWidget(Label1);
+    TitleRow->addWidget(PageTitle, 1);
+    TitleRow->addWidget(PageNo);
+    Layout->addLayout(TitleRow, 0, 0, 1, 4);
 
     PageDataBox = new QGroupBox(Sheet);
     auto* DataLayout = new QVBoxLayout(PageDataBox);
     auto* Bar = new QHBoxLayout;
-    SetPageDfDataToolBtn = new QToolButton(PageDataBox);
-    PageDataExport = new QToolButton(PageDataBox);
-    PageDataImport = new QToolButton(PageDataBox);
-    SetPageDfDataToolBtn->setText(QStringLiteral("S"));
-    PageDataExport->setText(QStringLiteral("E"));
-    PageDataImport->setText(QStringLiteral("I"));
+    SetPageDfDataToolBtn = NewDataToolButton(PageDataBox, dti_SetDefault, QStringLiteral("S"));
+    PageDataExport = NewDataToolButton(PageDataBox, dti_Export, QStringLiteral("E"));
+    PageDataImport = NewDataToolButton(PageDataBox, dti_Import, QStringLiteral("I"));
     Bar->addWidget(SetPageDfDataToolBtn);
     Bar->addWidget(PageDataExport);
     Bar->addWidget(PageDataImport);

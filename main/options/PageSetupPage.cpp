@@ -271,12 +271,9 @@ QWidget* TPageSetupPage::Create(TOptionsDialog& ADialog)
     DfBtnPanel = new QWidget(Sheet);
     auto* Bar = new QHBoxLayout(DfBtnPanel);
     Bar->setContentsMargins(0, 0, 0, 0);
-    GetPageDfTextsToolBtn = new QToolButton(DfBtnPanel);
-    GetPageDfTextsToolBtn->setText(QStringLiteral("G"));
-    SetPageDfTextsToolBtn = new QToolButton(DfBtnPanel);
-    SetPageDfTextsToolBtn->setText(QStringLiteral("S"));
-    ShowPageDfTextsToolBtn = new QToolButton(DfBtnPanel);
-    ShowPageDfTextsToolBtn->setText(QStringLiteral("?"));
+    GetPageDfTextsToolBtn = NewDataToolButton(DfBtnPanel, dti_GetDefault, QStringLiteral("G"));
+    SetPageDfTextsToolBtn = NewDataToolButton(DfBtnPanel, dti_SetDefault, QStringLiteral("S"));
+    ShowPageDfTextsToolBtn = NewDataToolButton(DfBtnPanel, dti_ShowDefault, QStringLiteral("?"));
     Bar->addWidget(GetPageDfTextsToolBtn);
     Bar->addWidget(SetPageDfTextsToolBtn);
     Bar->addWidget(ShowPageDfTextsToolBtn);

@@ -147,15 +147,12 @@ QWidget* TProjectDataPage::Create(TOptionsDialog& ADialog)
     ProjectData = new TDataGrid(Sheet, ADialog, true, QStringLiteral(".PRD"));
     ProjectData->Grid->setObjectName(QStringLiteral("ProjectData"));
     auto* Tools = new QHBoxLayout;
-    SetProjectDfData = new QToolButton(Sheet);
+    SetProjectDfData = NewDataToolButton(Sheet, dti_SetDefault, QStringLiteral("S"));
     SetProjectDfData->setObjectName(QStringLiteral("SetProjectDfData"));
-    ToolButtonExport = new QToolButton(Sheet);
+    ToolButtonExport = NewDataToolButton(Sheet, dti_Export, QStringLiteral("E"));
     ToolButtonExport->setObjectName(QStringLiteral("ToolButtonExport"));
-    ToolButtonImport = new QToolButton(Sheet);
+    ToolButtonImport = NewDataToolButton(Sheet, dti_Import, QStringLiteral("I"));
     ToolButtonImport->setObjectName(QStringLiteral("ToolButtonImport"));
-    SetProjectDfData->setText(QStringLiteral("S"));
-    ToolButtonExport->setText(QStringLiteral("E"));
-    ToolButtonImport->setText(QStringLiteral("I"));
     Tools->addWidget(SetProjectDfData);
     Tools->addWidget(ToolButtonExport);
     Tools->addWidget(ToolButtonImport);
