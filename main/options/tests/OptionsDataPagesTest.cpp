@@ -1,8 +1,10 @@
 #include "main/options/tests/OptionsTestSupport.h"
 
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/commands/PageCommands.h"
 #include "foundation/Language.h"
 #include "lists/RegisterLists.h"
+#include "main/model/tests/ModelTestSupport.h"
 #include "main/project/document/tests/DocumentTestHelpers.h"
 #include "model/ApplicationData.h"
 #include "options/DataGrid.h"
@@ -27,7 +29,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -584,6 +588,63 @@ TEST_F(DataPagesTest, TextCornerGoesToPagesOfTheSamePaperOrToAll)
     ShowOptionsDialog(&W, 4, {4});
     for (int I = 0; I < 3; ++I)
         EXPECT_EQ(D->Pages()->Page(I)->TextCorner(), 1) << I;
+}
+
+TEST_F(DataPagesTest, TheSampleProjectKeepsPageDataHeaderAndSetupChangesThroughSaving)
+{
+    // The program's page services: the header checks go to the real replacement. Loading a
+    // project needs the stroke font.
+    RegisterPageCommands();
+    modeltest::StrokeFont();
+    const String File = Dir.File("MotorStarter.PRO");
+    ASSERT_TRUE(QFile::copy(mrltest::SourceDir() + "/data/Samples/MotorStarter.PRO", File));
+    TDocWindow& W = OpenWindow();
+    ASSERT_TRUE(W.OpenFile(File, ls_Project));
+    const String Header2 = mrltest::SourceDir() + "/data/Symbols/TITLE_A3.SYM";
+    Defs()->PageHeaders2()->Add(Header2);
+    AnswerDialog(1, [&](TOptionsDialog& Dlg) {
+        auto* Data = PageOf<TPageDataPage>(Dlg, 1);
+        Data->PageTitle->setText("Cover sheet");
+        Data->InTableOfContents->setChecked(false);
+        TDataGrid* G = Data->LocalPageData;
+        G->MouseDown(QPoint(5, 500), true, false);
+        Type("Checked by");
+        G->AddFieldDataClick();
+        G->Grid->item(G->InsertetRowNo, 1)->setText("J. Smith");
+        TPageHeaderChoice& C = Data->Headers[1];
+        C.Selector->setCurrentIndex(C.Selector->findText(Header2));
+        Data->SelectorChange(1);
+        auto* Setup = PageOf<TPageSetupPage>(Dlg, 4);
+        Setup->DisplayTextCorner->setValue(2);
+        Setup->PageScaleSelector->setEditText("2");
+        Setup->GridEdit->setText("5mm");
+        Setup->GridEditExit();
+    });
+    TOptionsResult R = ShowOptionsDialog(&W, 1, {0, 1, 4, 9});
+    ASSERT_TRUE(R.Accepted);
+    ApplyPageHeaderChecks(&W, R);
+    const String Saved = Dir.File("Saved.PRO");
+    W.FileSaveAs(ls_Project, Saved, true);
+
+    TDocWindow Reloaded;
+    ASSERT_TRUE(Reloaded.OpenFile(Saved, ls_Project));
+    TDocPage* Before = W.Drawing()->Pages()->Page(0);
+    TDocPage* After = Reloaded.Drawing()->Pages()->Page(0);
+    EXPECT_EQ(After->Title(), "Cover sheet");
+    EXPECT_TRUE(After->ExcludeIndexList());
+    const int Field = Reloaded.Drawing()->LocalAskData()->IndexOf("Checked by");
+    ASSERT_GE(Field, 0);
+    EXPECT_EQ(After->LocalUserData()->Strings(Field), "J. Smith");
+    EXPECT_EQ(After->TextCorner(), 2);
+    EXPECT_DOUBLE_EQ(After->Scale(), 0.5);
+    EXPECT_EQ(After->Grid(), 5000);
+    ASSERT_NE(After->GetPageHeaders(2), nullptr);
+    EXPECT_EQ(QFileInfo(After->GetPageHeaders(2)->LibType()->LibName()).fileName(),
+              QStringLiteral("TITLE_A3.SYM"));
+    // What was saved is what the dialog left in the project.
+    EXPECT_EQ(After->Title(), Before->Title());
+    EXPECT_EQ(After->SizeName(), Before->SizeName());
+    EXPECT_EQ(After->GetPageHeaders(1) != nullptr, Before->GetPageHeaders(1) != nullptr);
 }
 
 } // namespace
