@@ -2,7 +2,8 @@
 # Screenshots of the options dialog in the real program on a virtual X display, with the sample
 # project open, into docs/screenshots: every page this program has, one after the other (the
 # arrow keys of the page buttons), with the administrator's lock on the cross-hair box visible
-# on the pointer page. Run after ./test.sh has built the program.
+# on the pointer page, a logo opened on the project data page and a second header chosen on the
+# page data page. Run after ./test.sh has built the program.
 set -e
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
@@ -15,6 +16,10 @@ rm "$work/prog/mrlcad"
 ln "$PWD/build-test/bin/mrlcad" "$work/prog/mrlcad"
 printf '[DisplaySetup]\r\nHints=Yes\r\nCrossHair=!\302\247Yes\r\n' > "$work/prog/KvnSys.ini"
 cp data/Samples/MotorStarter.PRO "$work/"
+# A logo picture, and a second header list in the settings for the page data page.
+convert -size 240x120 gradient:'#1f5f9f'-'#9fdfff' -fill white -draw 'circle 120,60 120,20' \
+  "$work/logo.png"
+printf '[PageHeaders2]\r\nPageHeader1=%s\r\n' "$PWD/data/Symbols/TITLE_A3.SYM" > "$work/home/KvnCad.INI"
 shots="$PWD/docs/screenshots"
 mkdir -p "$shots"
 cat > "$work/drive.sh" <<DRIVE
@@ -30,12 +35,30 @@ shot() { sleep 2; import -window root "$shots/options_\$1.png"; }
 xdotool mousemove 327 8 click 1; sleep 1
 xdotool key Down Return
 for i in \$(seq 1 120); do xdotool search --name '^Options\$' >/dev/null 2>&1 && break; sleep 1; done
-shot pointer
-for page in tools database system texts basic extras; do
+# Every page from the page setup on, by the arrow keys of the page buttons.
+xdotool key Down
+for page in pagesetup remarks pointer tools database system texts basic extras; do
   xdotool key Down; shot \$page
 done
+# Project data with a logo: the open button of logo 1 and a picture typed into the file dialog.
+xdotool mousemove 370 136 click 1; sleep 1
+xdotool mousemove 988 584 click 1
+for i in \$(seq 1 60); do xdotool search --onlyvisible --name '^Open' >/dev/null 2>&1 && break; sleep 1; done
+sleep 1
+xdotool type "$work/logo.png"; xdotool key Return
+shot project
+# Page data with both headers: the second header chosen on its tab (the first is the page's).
+xdotool mousemove 370 162 click 1; sleep 1
+xdotool mousemove 1048 705 click 1; sleep 1
+xdotool mousemove 1048 737 click 1; sleep 1
+xdotool key Down Return
+shot pagedata
 xdotool key Escape; sleep 1
-kill \$pid; wait \$pid || true
+# The logo changed the project: the program may ask about saving, so it is stopped for good.
+kill \$pid
+for i in \$(seq 1 20); do kill -0 \$pid 2>/dev/null || break; sleep 1; done
+kill -9 \$pid 2>/dev/null || true
+wait \$pid || true
 DRIVE
 chmod +x "$work/drive.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"

@@ -5,6 +5,14 @@
 #include "foundation/SharedTypes.h"
 #include "platform/rtl/Types.h"
 
+// What a page's header is to undergo: left alone, replaced when another symbol is chosen, or
+// reloaded from its file even under the same name.
+enum THeaderCheck {
+    hc_None,
+    hc_Check,
+    hc_Update
+};
+
 // What a handler is asked to do; cf_Undef in LastCommFunc means nothing was handled yet.
 enum TCommFunc {
     cf_Point,

@@ -12,6 +12,7 @@
 #include "mainwindow/dialogs/ShortCutDialogs.h"
 #include "options/OptionsDialog.h"
 #include "options/OptionsHost.h"
+#include "options/PageDataPage.h"
 #include "project/document/Drawing.h"
 
 namespace {
@@ -85,7 +86,9 @@ void RegisterOptionsWiring()
     SetOptionsHost(&GHost);
     SetOptionsDialogRunner([](TDocWindow* AWindow, int APage, const QList<int>& APages,
                               TOptionsDialogResult& AResult) {
-        const TOptionsResult R = ShowOptionsDialog(AWindow, APage, APages);
+        TOptionsResult R = ShowOptionsDialog(AWindow, APage, APages);
+        // The headers chosen on the page data page are replaced once the dialog is closed.
+        ApplyPageHeaderChecks(AWindow, R);
         AResult.AliasChanged = R.AliasChanged;
         AResult.ReferenceChanged = R.ReferenceChanged;
         AResult.GlobalRedraw = R.GlobalRedraw;

@@ -4,6 +4,7 @@
 // the pages that registered themselves by index. Each opening loads every page, and OK runs the
 // pages' steps in a fixed order; the caller acts on the result flags.
 
+#include "docwindow/DocWindowTypes.h"
 #include "foundation/DefsObject.h"
 #include "platform/rtl/Types.h"
 
@@ -30,12 +31,6 @@ class TOptionsDialog;
 constexpr int OptionsPageCount = 14;
 constexpr int ShortCutPageIndex = 13;
 constexpr int LastUsedPageIndex = 255;
-
-enum THeaderCheck {
-    hc_None,
-    hc_Check,
-    hc_Update
-};
 
 // What the caller refreshes after the dialog.
 struct TOptionsResult {

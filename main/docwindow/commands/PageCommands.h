@@ -4,6 +4,7 @@
 // the time stamp of all pages and list pages made normal again. Each change of the page list is
 // one step of the window's history (see main/editing/PageListUndo.h).
 
+#include "docwindow/DocWindowTypes.h"
 #include "foundation/SharedTypes.h"
 #include "platform/rtl/Types.h"
 
@@ -78,11 +79,6 @@ bool MovePage(TDocWindow& AWindow, int AOldIndex, int ANewIndex);
 // The page's number through the text input (from a page tab's double click).
 void RenumberPage(TDocWindow& AWindow, int APageIndex);
 
-enum THeaderCheck {
-    hc_None,
-    hc_Check,
-    hc_Update
-};
 // APageIndex -1: the current page. AState -1 leaves the header's state.
 bool CheckPageHeader(TDocWindow& AWindow, int APageIndex, int AHeaderIndex, bool& AEscape,
                      int AState, bool ACheckDataFields, THeaderCheck AAction,

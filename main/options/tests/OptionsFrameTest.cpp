@@ -190,8 +190,15 @@ namespace {
 
 TEST_F(OptionsTest, APageUsedLastThatIsNotBuiltGivesWayToTheLowestOffered)
 {
-    // Page 0 comes with a later part of the program: offered, but without a button.
-    ASSERT_FALSE(HasOptionsPage(0));
+    // Page 0 is not built in this run: offered, but without a button.
+    RegisterOptionsPage(0, {});
+    struct TRestore {
+        ~TRestore()
+        {
+            FreeOptionsDialog();
+            RegisterOptions();
+        }
+    } Restore;
     SetLastOptionsPage(0);
     int Active = -1;
     QList<int> Offered;

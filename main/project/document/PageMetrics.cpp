@@ -129,6 +129,10 @@ TPageDimensionsTable* TPageDimensionsTables::FindAndLoadNorm(const String& AFile
     const String Base = NormBaseName(AFileName);
     if (Base.isEmpty())
         return nullptr;
+    // The user's own tables in the settings folder come before those of the program folder.
+    String Found;
+    if (FindFileNoCase(HomeFolder() + Base + QStringLiteral(".PDT"), Found))
+        return LoadNorm(AFileName, Found);
     const String Folder = ProgramFolder();
     std::error_code Failed;
     const auto Time = std::filesystem::last_write_time(Folder.toStdString(), Failed);
@@ -139,14 +143,18 @@ TPageDimensionsTable* TPageDimensionsTables::FindAndLoadNorm(const String& AFile
     } else if (std::find(FMissing.begin(), FMissing.end(), Base) != FMissing.end()) {
         return nullptr;
     }
-    String Found;
     if (!FindFileNoCase(Folder + Base + QStringLiteral(".PDT"), Found)) {
         if (!Failed)
             FMissing.push_back(Base);
         return nullptr;
     }
+    return LoadNorm(AFileName, Found);
+}
+
+TPageDimensionsTable* TPageDimensionsTables::LoadNorm(const String& AFileName, const String& APath)
+{
     auto T = std::make_unique<TPageDimensionsTable>(AFileName);
-    T->LoadFromFile(Found);
+    T->LoadFromFile(APath);
     if (T->Count() == 0)
         return nullptr;
     FTables.push_back(std::move(T));

@@ -51,8 +51,9 @@ private:
 
 class TPageDimensionsTables {
 public:
-    // The loaded table of the norm (ignoring case), loaded when missing; nil without a file or
-    // without a valid entry (the next lookup tries again).
+    // The loaded table of the norm (ignoring case), loaded when missing from the settings folder
+    // or else the program folder; nil without a file or without a valid entry (the next lookup
+    // tries again).
     TPageDimensionsTable* FindNorm(const String& AFileName);
     TPageDimensionsTable* FindAndLoadNorm(const String& AFileName);
     // Fills the outputs from the size name; what the name does not give keeps its value.
@@ -70,6 +71,8 @@ public:
     }
 
 private:
+    TPageDimensionsTable* LoadNorm(const String& AFileName, const String& APath);
+
     std::vector<std::unique_ptr<TPageDimensionsTable>> FTables;
     // Norms without a file while the program folder kept the time of its last change; a folder
     // that changed is searched again (a load asks for every page's norm).
