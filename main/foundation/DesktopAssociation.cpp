@@ -222,6 +222,24 @@ String AssociatedCommand(const QStringList& mimes, const String& target)
 
 } // namespace
 
+String DefaultDesktopEntryFile(const String& mimeType)
+{
+    const QStringList appFolders = ApplicationFolders();
+    for (const String& id : CandidateIds(mimeType, appFolders)) {
+        const String entry = DesktopEntryFile(id, appFolders);
+        if (!entry.isEmpty() && ReadKeyFile(entry)
+                                        .value(QStringLiteral("Desktop Entry"))
+                                        .value(QStringLiteral("Hidden")) != u"true")
+            return entry;
+    }
+    return {};
+}
+
+String DesktopEntryValue(const String& entryFile, const String& key)
+{
+    return UnescapeValue(ReadKeyFile(entryFile).value(QStringLiteral("Desktop Entry")).value(key));
+}
+
 String OpenCommandForFile(const String& fileName)
 {
     if (fileName.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
