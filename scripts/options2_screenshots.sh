@@ -30,7 +30,6 @@ waitfor() { for i in \$(seq 1 60); do xdotool search --name "\$1" >/dev/null 2>&
 xdotool mousemove 327 8 click 1; sleep 1
 xdotool key Down Return
 waitfor '^Options\$'
-while ! xdotool search --name '^Options\$' getwindowname >/dev/null 2>&1; do sleep 1; done
 xdotool key ${MRL_LIBRARIES_DOWNS:-Down}
 shot libraries
 # The system page (three buttons on), its file types button.

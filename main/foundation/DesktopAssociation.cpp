@@ -85,6 +85,9 @@ bool SplitExec(const String& exec, const String& file, QStringList& items)
                 quoted = !quoted;
             } else if (quoted && c == u'\\' && i < exec.size()) {
                 item += exec[i++];
+            } else if (quoted && c == u'%' && i < exec.size() && exec[i] == u'%') {
+                // A literal percent sign is doubled inside quotes too (as GLib reads it).
+                item += exec[i++];
             } else if (!quoted && c == u'%' && i < exec.size()) {
                 const QChar code = exec[i++];
                 if (code == u'%') {

@@ -16,6 +16,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 struct TTypeRow {
@@ -230,16 +232,22 @@ bool HasUserWorkstationFolderQuery()
 
 String DesktopExecValue(const QStringList& AItems, const String& AFieldCodes)
 {
+    // Only an item with a reserved character is quoted: simpler readers (xdg-mime among them)
+    // take the program as the first word as it stands.
+    static const String Reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
     QStringList Parts;
     for (const String& Item : AItems) {
-        String Quoted;
+        const bool Quote = Item.isEmpty() || std::any_of(Item.begin(), Item.end(), [](QChar C) {
+                               return Reserved.contains(C);
+                           });
+        String Text;
         for (const QChar C : Item) {
-            if (C == u'"' || C == u'`' || C == u'$' || C == u'\\')
-                Quoted += u'\\';
-            Quoted += C;
+            if (Quote && (C == u'"' || C == u'`' || C == u'$' || C == u'\\'))
+                Text += u'\\';
+            Text += C;
         }
-        Quoted.replace(u'%', QStringLiteral("%%"));
-        Parts << u'"' + Quoted + u'"';
+        Text.replace(u'%', QStringLiteral("%%"));
+        Parts << (Quote ? u'"' + Text + u'"' : Text);
     }
     if (!AFieldCodes.isEmpty())
         Parts << AFieldCodes;
@@ -256,6 +264,7 @@ String RewriteMimeAppsList(const String& AText, const String& AMimeType, const S
     QStringList Out;
     String Group;
     bool Placed = AId.isEmpty();
+    bool Dropped = false;
     for (const String& Line : Lines) {
         const String Trimmed = Line.trimmed();
         if (Trimmed.startsWith(u'[')) {
@@ -283,13 +292,21 @@ String RewriteMimeAppsList(const String& AText, const String& AMimeType, const S
             }
             continue;
         }
+        const QStringList Ids = Trimmed.mid(Eq + 1).split(u';', Qt::SkipEmptyParts);
         QStringList Kept;
-        for (const String& Id : Trimmed.mid(Eq + 1).split(u';', Qt::SkipEmptyParts))
+        for (const String& Id : Ids)
             if (!(ADrop && ADrop(Id.trimmed())))
                 Kept << Id.trimmed();
+        if (Kept.size() == Ids.size()) {
+            Out << Line; // nothing of ours: the line stays as another tool wrote it
+            continue;
+        }
+        Dropped = true;
         if (!Kept.isEmpty())
             Out << AMimeType + u'=' + Kept.join(u';') + u';';
     }
+    if (AId.isEmpty() && !Dropped)
+        return AText;
     if (!Placed) {
         if (Group != DefaultGroup) {
             if (!Out.isEmpty() && !Out.last().trimmed().isEmpty())
@@ -435,7 +452,7 @@ bool TFileAssociation::WriteDesktopEntries()
     const String Title = ProgramTitle().isEmpty() ? QStringLiteral("Mrlcad") : ProgramTitle();
     const auto Entry = [&](const String& AName, const String& AExec, const QStringList& ATypes,
                            bool ANoDisplay, const String& AAction) {
-        String Text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.5\n");
+        String Text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.4\n");
         Text += QStringLiteral("Name=") + EscapeValue(AName) + u'\n';
         Text += QStringLiteral("Exec=") + AExec + u'\n';
         Text += QStringLiteral("Icon=") + FStem + u'\n';

@@ -116,6 +116,6 @@ void UnregisterShellIntegration(bool AUseParamStr);
 // dropped). Every other line is kept as it stands.
 String RewriteMimeAppsList(const String& AText, const String& AMimeType, const String& AId,
                            const std::function<bool(const String& AId)>& ADrop = {});
-// The Exec value of a desktop entry for the items (quoted after the entry rules, "%" doubled)
-// followed by the field codes as they stand.
+// The Exec value of a desktop entry for the items (an item with a reserved character quoted
+// after the entry rules, "%" doubled) followed by the field codes as they stand.
 String DesktopExecValue(const QStringList& AItems, const String& AFieldCodes);

@@ -6,12 +6,14 @@
 #include "options/LibrariesPage.h"
 #include "options/shell/FileAssociation.h"
 #include "options/shell/tests/DesktopSandbox.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -72,6 +74,13 @@ protected:
         SetMountProbe(Probe);
     }
     QString Net_() const { return Settings.Folder.File(QStringLiteral("net/")); }
+    // A key as the settings file holds it now.
+    static QString Stored(const char* ASection, const char* AKey)
+    {
+        TIniFile File(Defs()->UserFileName());
+        return File.ReadString(QLatin1String(ASection), QLatin1String(AKey),
+                               QStringLiteral("absent"));
+    }
 
     TFolderHost FolderHost;
 };
@@ -100,7 +109,7 @@ TEST_F(LibrariesPageTest, ChosenFoldersAreStoredAtOnce)
     // Cancel keeps it.
     EXPECT_EQ(Defs()->GetLibraries(lt_Project), Settings.Folder.File(QStringLiteral("Other/")));
     EXPECT_EQ(Defs()->GetDefLibraries(lt_Project), Defs()->GetLibraries(lt_Project));
-    EXPECT_TRUE(SettingsBytes().contains("ProjectPath="));
+    EXPECT_EQ(Stored("Libraries", "ProjectPath"), Defs()->GetLibraries(lt_Project));
     EXPECT_EQ(FolderHost.Project, Defs()->GetLibraries(lt_Project));
 }
 
@@ -109,13 +118,17 @@ TEST_F(LibrariesPageTest, BackupSwitchesAreWrittenOnlyAfterAClick)
 {
     OnPage(1, [](TLibrariesPage& P) { P.BackUpBox[1]->setChecked(false); });
     EXPECT_FALSE(Defs()->GetFileBackUps(lt_Symbol)) << "the switch itself is set";
-    EXPECT_FALSE(SettingsBytes().contains("[FileBackUps]"));
+    EXPECT_EQ(Stored("FileBackUps", "SymbolBackUp"), QStringLiteral("absent"));
     OnPage(1, [](TLibrariesPage& P) { P.BackUpBox[0]->click(); });
-    const QString Text = QString::fromUtf8(SettingsBytes());
-    for (const char* Key : {"ProjectBackUp=No", "SymbolBackUp=No", "UnitBackUp=Yes",
-                            "DataBaseBackUp", "StandardBackUp=Yes", "ListBackUp", "TemplateBackUp",
-                            "AdminBackUp", "PDFBackUp", "ScriptsBackUp"})
-        EXPECT_TRUE(Text.contains(QLatin1String(Key))) << Key;
+    const struct {
+        const char* Key;
+        const char* Value;
+    } Keys[] = {{"ProjectBackUp", "No"},   {"SymbolBackUp", "No"},    {"UnitBackUp", "Yes"},
+                {"DataBaseBackUp", "Yes"}, {"StandardBackUp", "Yes"}, {"ListBackUp", "Yes"},
+                {"TemplateBackUp", "Yes"}, {"AdminBackUp", "Yes"},    {"PDFBackUp", "Yes"},
+                {"ScriptsBackUp", "Yes"}};
+    for (const auto& K : Keys)
+        EXPECT_EQ(Stored("FileBackUps", K.Key), QLatin1String(K.Value)) << K.Key;
 }
 
 // A disk that lacks a network library's counterpart is refused and the missing folder listed;

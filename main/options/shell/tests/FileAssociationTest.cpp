@@ -105,9 +105,10 @@ TEST_F(FileAssociationTest, EachTypeWritesItsPackageAndEntries)
         EXPECT_EQ(Open.contains(QStringLiteral("[Desktop Action new]")), Row.New);
         for (const QString& Text : {Open, Verb}) {
             for (const QString& Line : Text.split(u'\n')) {
-                if (Line.startsWith(QStringLiteral("Exec=")))
-                    EXPECT_TRUE(Line.contains(QStringLiteral("\"/N:") + Home() + u'"'))
+                if (Line.startsWith(QStringLiteral("Exec="))) {
+                    EXPECT_TRUE(Line.contains(QStringLiteral(" /N:") + Home() + u' '))
                         << Line.toStdString();
+                }
             }
             EXPECT_TRUE(Text.contains(QStringLiteral("X-Mrlcad-Program=") + A.GetProgCommand()));
         }
@@ -242,6 +243,11 @@ TEST(MimeAppsList, DefaultsAreSetAndDroppedLineByLine)
          "[Default Applications]\na/b=other.desktop;\nc/d=ours.desktop;\n[Added Associations]\n"},
         {"[Default Applications]\na/b=other.desktop;\n", "",
          "[Default Applications]\na/b=other.desktop;\n"},
+        // A file as xdg-mime leaves it (no ";", no last line end): untouched unless ours goes.
+        {"[Default Applications]\na/b=other.desktop", "",
+         "[Default Applications]\na/b=other.desktop"},
+        {"[Default Applications]\nx/y=z.desktop", "ours.desktop",
+         "[Default Applications]\nx/y=z.desktop\na/b=ours.desktop;\n"},
     };
     for (const auto& Row : Rows)
         EXPECT_EQ(RewriteMimeAppsList(QString::fromLatin1(Row.Before), QStringLiteral("a/b"),
@@ -250,10 +256,10 @@ TEST(MimeAppsList, DefaultsAreSetAndDroppedLineByLine)
             << Row.Before;
 }
 
-// A program path with blanks, quotes, "$" and "%" comes back from the entry as it was.
+// A program path with blanks, "`", "$" and "%" comes back from the entry as it was.
 TEST_F(FileAssociationTest, AnOddProgramPathSurvivesTheEntry)
 {
-    const QString Folder = Desktop.File(QStringLiteral("my cad \"50%\" $HOME"));
+    const QString Folder = Desktop.File(QStringLiteral("my cad `50%` $HOME"));
     QDir().mkpath(Folder);
     const QString Exe = Folder + QStringLiteral("/mrlcad");
     Desktop.Write(Exe.mid(Desktop.Path().size() + 1), "#!/bin/sh\n");
