@@ -32,10 +32,10 @@ xdotool key Down Return
 waitfor '^Options\$'
 xdotool key ${MRL_LIBRARIES_DOWNS:-Down}
 shot libraries
-# The system page (three buttons on), its file types button.
-xdotool key Down Down Down; sleep 2
-eval \$(xdotool search --name '^Options\$' getwindowgeometry --shell | head -n 5)
-xdotool mousemove \$((X + ${MRL_FILETYPES_X:-300})) \$((Y + ${MRL_FILETYPES_Y:-300})) click 1
+# The system page (three buttons on), its file types button (the dialog sits at a fixed place
+# on the bare X server).
+xdotool key --delay 500 Down Down Down; sleep 2
+xdotool mousemove ${MRL_FILETYPES_X:-490} ${MRL_FILETYPES_Y:-401} click 1
 waitfor '^File types\$'
 # The project files registered to this program.
 eval \$(xdotool search --name '^File types\$' getwindowgeometry --shell | head -n 5)
