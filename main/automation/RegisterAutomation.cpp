@@ -11,6 +11,7 @@
 #include "foundation/LogMessages.h"
 #include "mainwindow/AutomationStartup.h"
 #include "mainwindow/ToolsMenu.h"
+#include "options/shell/FileAssociation.h"
 #include "platform/automation/OleErrors.h"
 #include "platform/rtl/Classes.h"
 #include "platform/system/InstanceTable.h"
@@ -157,6 +158,10 @@ void RegisterAutomation()
     SetScriptApplication([]() -> void* { return kvn::AutomationApplication().Get(); });
     if (!kvn::AutomationServices().Tools)
         kvn::AutomationServices().Tools = kvn::SettingsToolsList();
+    // The server's self-registration also registers the document types on the desktop.
+    kvn::AutomationServices().ShellIntegration = [](bool ARegister) {
+        ARegister ? RegisterShellIntegration(false) : UnregisterShellIntegration(false);
+    };
     TAutomationStartup Startup;
     Startup.Switches = &kvn::HandleServerSwitches;
     Startup.Start = &kvn::StartServer;

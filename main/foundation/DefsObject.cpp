@@ -19,6 +19,12 @@
 
 namespace {
 
+// Drive texts are kept in upper case; a mount point keeps its case, as the file system does.
+String UpperUnlessMountPoint(const String& AText)
+{
+    return AText.startsWith(u'/') ? AText : AText.toUpper();
+}
+
 const QChar LockMark1 = u'!';
 const QChar LockMark2 = u'\u00A7';
 
@@ -365,7 +371,7 @@ void TDefsObject::ParseInto(TKvnKey AKey, const String& AText, bool AFound, TSlo
             ok = ParseFloat(text, ASlot.Float);
             break;
         case ka_Str:
-            ASlot.Str = (row.Flags & kf_Upper) ? text.toUpper() : text;
+            ASlot.Str = (row.Flags & kf_Upper) ? UpperUnlessMountPoint(text) : text;
             break;
         case ka_Char:
             // An empty value is a blank: "none" for the pre-text characters.
@@ -432,7 +438,7 @@ String TDefsObject::FormatValue(TKvnKey AKey, const TSlot& ASlot) const
         return String::number(ASlot.Float, 'g', 15);
     case ka_Str:
     case ka_Char:
-        return (row.Flags & kf_Upper) ? ASlot.Str.toUpper() : ASlot.Str;
+        return (row.Flags & kf_Upper) ? UpperUnlessMountPoint(ASlot.Str) : ASlot.Str;
     default:
         return String::number(ASlot.Int);
     }

@@ -380,9 +380,9 @@ public:
     bool GetFileBackUpsLock(TLibraryTypes AKind);
     void WriteFileBackupSection();
 
-    // The libraries switched to the local disk at start-up. The switch itself is not performed
-    // yet, so the list stays empty and no kind is switched.
-    TStringList* LocalSwitchList() { return &FLocalSwitchList; }
+    // The library folders used from the local disk instead of their network folders
+    // ([LocalSwitch] UseLocalDisk and LocalDisk), found when the folders are first read.
+    TStringList* LocalSwitchList();
 
     // [LibraryAlias] as name=folder lines, the administrator's values overriding per key.
     void ReadAliasSection(TStrings* AList);
@@ -773,6 +773,7 @@ private:
         bool Switched = false;
     };
     TLibrary& Library(TLibraryTypes AKind);
+    void SwitchLibrariesToLocalDisk();
     bool FLibrariesRead = false;
     std::array<TLibrary, LibraryTypeCount> FLibraries;
     TStringList FLocalSwitchList;

@@ -5,6 +5,7 @@
 
 #include "foundation/GlobalSettings.h"
 #include "foundation/IniHelpers.h"
+#include "foundation/LocalDisk.h"
 #include "foundation/Paths.h"
 #include "foundation/PenColors.h"
 #include "foundation/ProgramState.h"
@@ -503,8 +504,31 @@ TDefsObject::TLibrary& TDefsObject::Library(TLibraryTypes AKind)
             lib.Folder = lib.DefFolder;
             lib.Lock = IsLocked(SecLibraries, key);
         }
+        SwitchLibrariesToLocalDisk();
     }
     return FLibraries[AKind];
+}
+
+void TDefsObject::SwitchLibrariesToLocalDisk()
+{
+    const String Disk = GetStr(kk_LocalDisk).trimmed();
+    if (!GetBool(kk_UseLocalDisk) || Disk.isEmpty())
+        return;
+    for (TLibrary& lib : FLibraries) {
+        const String Local = LocalDiskCounterpart(lib.Folder, Disk);
+        // Only a counterpart that is there; the network folder stays in the file.
+        if (Local.isEmpty() || !QFileInfo(Local).isDir())
+            continue;
+        lib.Folder = Local;
+        lib.Switched = true;
+        FLocalSwitchList.Add(Local);
+    }
+}
+
+TStringList* TDefsObject::LocalSwitchList()
+{
+    Library(lt_Project);
+    return &FLocalSwitchList;
 }
 
 String TDefsObject::GetLibraries(TLibraryTypes AKind)

@@ -85,6 +85,9 @@ bool SplitExec(const String& exec, const String& file, QStringList& items)
                 quoted = !quoted;
             } else if (quoted && c == u'\\' && i < exec.size()) {
                 item += exec[i++];
+            } else if (quoted && c == u'%' && i < exec.size() && exec[i] == u'%') {
+                // A literal percent sign is doubled inside quotes too (as GLib reads it).
+                item += exec[i++];
             } else if (!quoted && c == u'%' && i < exec.size()) {
                 const QChar code = exec[i++];
                 if (code == u'%') {
@@ -221,6 +224,24 @@ String AssociatedCommand(const QStringList& mimes, const String& target)
 }
 
 } // namespace
+
+String DefaultDesktopEntryFile(const String& mimeType)
+{
+    const QStringList appFolders = ApplicationFolders();
+    for (const String& id : CandidateIds(mimeType, appFolders)) {
+        const String entry = DesktopEntryFile(id, appFolders);
+        if (!entry.isEmpty() && ReadKeyFile(entry)
+                                        .value(QStringLiteral("Desktop Entry"))
+                                        .value(QStringLiteral("Hidden")) != u"true")
+            return entry;
+    }
+    return {};
+}
+
+String DesktopEntryValue(const String& entryFile, const String& key)
+{
+    return UnescapeValue(ReadKeyFile(entryFile).value(QStringLiteral("Desktop Entry")).value(key));
+}
 
 String OpenCommandForFile(const String& fileName)
 {

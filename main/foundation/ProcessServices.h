@@ -67,6 +67,12 @@ String OpenCommandForFile(const String& fileName);
 String OpenCommandForFileAs(const String& fileName, const String& mimeType);
 // The same for an address: the program the desktop associates with its scheme.
 String OpenCommandForUrl(const String& url);
+// The desktop entry file of the default application of a MIME type after the same rules (the
+// first associated entry that exists and is not hidden); empty when there is none.
+String DefaultDesktopEntryFile(const String& mimeType);
+// A string value of a desktop entry's [Desktop Entry] group, escapes resolved; empty when the
+// file or the key is missing.
+String DesktopEntryValue(const String& entryFile, const String& key);
 // Opens an http or https address with the desktop's web browser; false for any other address or
 // when no browser can be started.
 bool OpenWebPage(const String& url);

@@ -48,8 +48,10 @@
 #include "mainwindow/control/ShortCuts.h"
 #include "mainwindow/workstation/Workstation.h"
 #include "model/TextFont.h"
+#include "options/FileAssociationDialog.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 #include "project/document/Drawing.h"
 #include "uikit/EditMenus.h"
 #include "uikit/Gui.h"
@@ -205,6 +207,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
             Doc->CheckNotSavedWarning(true);
     };
     Host.WebUpdateClick = [this] { OptionsSetup(ActiveTDocWindow(), 7, {7}); };
+    Host.LocalSwitchClick = [this] { ShowSwitchedLibraries(this); };
     Host.ShowNotice = [this](const QPoint& APos, const String& AText, bool AAutomatic,
                              std::function<void()> AOnChecked) {
         if (FHints)
@@ -483,6 +486,18 @@ void TMainForm::FormCreate()
     }
     if (ws_Result == ws_Ok && !FAppWillTerminate)
         FStatusButtons->InsertStartButtons();
+    // The libraries taken from the local disk: once after a new switch, or at every start when
+    // the user asked for it; without a switch the mark is cleared.
+    if (TDefsObject* D = Defs(); ws_Result == ws_Ok && !FAppWillTerminate && D) {
+        const bool Switched = D->LocalSwitchList()->Count() > 0;
+        if (Switched && (!D->GetBool(kk_LocalSwitched) || D->GetBool(kk_ShowSwitched)))
+            QTimer::singleShot(0, this, [this] {
+                if (TDefsObject* S = Defs())
+                    ShowLocalSwitchWindow(Format(GetLanguageText(2411), {S->GetStr(kk_LocalDisk)}),
+                                          false, *S->LocalSwitchList(), this);
+            });
+        D->SetBool(kk_LocalSwitched, Switched);
+    }
     // 58
     LoadMainFormPlacement(this);
     FTimer1->start();

@@ -60,6 +60,17 @@ public:
         // The dialog's own captions follow the new texts.
         OptionsDialog()->LoadResourceStrings(true);
     }
+    bool DrawingsEmpty() override { return !TheMainForm() || TheMainForm()->DrawingsEmpty(); }
+    void SetProjectDirectory(const String& AFolder) override
+    {
+        if (TMainForm* Form = TheMainForm())
+            Form->PrjDirectory = AFolder;
+    }
+    void SetPDFDirectory(const String& AFolder) override
+    {
+        if (TMainForm* Form = TheMainForm())
+            Form->PDFDirectory = AFolder;
+    }
     bool HasShortCutDialog() override { return TheMainForm() != nullptr; }
     bool ExecuteShortCutDialog() override
     {

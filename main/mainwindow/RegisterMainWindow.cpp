@@ -21,6 +21,7 @@
 #include "handlers/HandlerServices.h"
 #include "mainwindow/AutomationStartup.h"
 #include "mainwindow/AvailWiring.h"
+#include "mainwindow/CommandLine.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/MainForm.h"
@@ -34,7 +35,9 @@
 #include "mainwindow/dialogs/ShortCutDialogs.h"
 #include "mainwindow/views/DrawViewWindow.h"
 #include "mainwindow/views/ViewWindow.h"
+#include "mainwindow/workstation/Workstation.h"
 #include "model/DrawServices.h"
+#include "options/shell/FileAssociation.h"
 #include "platform/print/PrinterUtils.h"
 #include "platform/rtl/Classes.h"
 #include "project/ProjectCallbacks.h"
@@ -79,6 +82,20 @@ void ReceiveInstanceParams(std::unique_ptr<TStringList> AParams)
 void RegisterMainWindow()
 {
     RegisterAvailWiring();
+    // The registration switches reach the desktop integration.
+    TFileTypeRegistration Registration;
+    Registration.RegisterProjectFileType = [](const String& ATopic) {
+        return RegisterProjectFileType(ATopic, as_PRO, true, false);
+    };
+    Registration.RegisterSymbolFileType = [](const String& ATopic) {
+        return RegisterSymbolFileType(ATopic, as_SYM, false);
+    };
+    Registration.UnregisterFileType = [](bool ASymbols) {
+        return ASymbols ? UnregisterFileType(as_SYM, false, false)
+                        : UnregisterFileType(as_PRO, true, false);
+    };
+    SetFileTypeRegistration(std::move(Registration));
+    SetUserWorkstationFolderQuery(&InWorkstationFolder);
     RegisterMainPickMenu();
     // The height box and the line-type box of the bars.
     TMainFormLink Link;
@@ -271,5 +288,7 @@ THookList MainWindowHooks()
         {"tree preview: single pages read as selection areas", "dialogs (later)",
          &HasPreviewAreaMaker},
         {"automation: the server's start and end steps", "automation", &HasAutomationStartup},
+        {"registration switches: the desktop integration", "mainwindow",
+         [] { return bool(FileTypeRegistration().RegisterProjectFileType); }},
     };
 }

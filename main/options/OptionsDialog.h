@@ -87,6 +87,9 @@ public:
     virtual void Cancelled(TOptionsDialog& ADialog) {}
     // After every opening, OK or Cancel.
     virtual void Closed(TOptionsDialog& ADialog) {}
+    // The library aliases changed while no project with objects is open: lists that hold file
+    // names in alias form are filled again.
+    virtual void AliasesChanged(TOptionsDialog& ADialog) {}
 };
 
 using TOptionsPageFactory = std::function<std::unique_ptr<TOptionsPage>()>;

@@ -59,6 +59,12 @@ public:
 
     // The floating tool windows whose transparency the pointer page previews.
     virtual std::vector<QWidget*> ToolWindows() { return {}; }
+
+    // The libraries page: whether no project is open, and the folders the main window's file
+    // dialogs start in.
+    virtual bool DrawingsEmpty() { return true; }
+    virtual void SetProjectDirectory(const String& AFolder) {}
+    virtual void SetPDFDirectory(const String& AFolder) {}
 };
 
 // The registered host, or null (tests and runs without a main window).

@@ -3,6 +3,7 @@
 #include "options/BasicSettingsPage.h"
 #include "options/DatabasePage.h"
 #include "options/ExtraSettingsPage.h"
+#include "options/LibrariesPage.h"
 #include "options/OptionsDialog.h"
 #include "options/PageDataPage.h"
 #include "options/PageRemarksPage.h"
@@ -26,4 +27,5 @@ void RegisterOptions()
     RegisterOptionsPage(8, [] { return std::make_unique<TTextStandardsPage>(); });
     RegisterOptionsPage(10, [] { return std::make_unique<TBasicSettingsPage>(); });
     RegisterOptionsPage(11, [] { return std::make_unique<TSpecialSettingsPage>(); });
+    RegisterOptionsPage(3, [] { return std::make_unique<TLibrariesPage>(); });
 }

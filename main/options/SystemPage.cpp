@@ -5,6 +5,7 @@
 #include "foundation/ProgramState.h"
 #include "foundation/Version.h"
 #include "foundation/gui/UiHelpers.h"
+#include "options/FileAssociationDialog.h"
 #include "options/OptionsHost.h"
 #include "platform/rtl/SysUtils.h"
 #include "uikit/core/Dialogs.h"
@@ -80,6 +81,10 @@ QWidget* TSystemPage::Create(TOptionsDialog& ADialog)
     LanguageBox = Named<QComboBox>(Sheet, "LanguageBox");
     Language->addRow(FLabels[2], LanguageBox);
     Layout->addLayout(Language);
+    FileAssociationBtn = Named<QPushButton>(Sheet, "FileAssociationBtn");
+    Layout->addWidget(FileAssociationBtn, 0, Qt::AlignLeft);
+    QObject::connect(FileAssociationBtn, &QPushButton::clicked, Sheet,
+                     [this] { ShowFileAssociationDialog(FDialog); });
 
     WebUpdateGrp = Named<QGroupBox>(Sheet, "WebUpdateGrp");
     auto* Web = new QGridLayout(WebUpdateGrp);
@@ -143,6 +148,7 @@ void TSystemPage::LoadResourceStrings(TOptionsDialog& ADialog)
     AutoLoadProject->setText(GetLanguageText(1399));
     AutoNewProject->setText(GetLanguageText(2803));
     UpdatelinksChk->setText(GetLanguageText(2636));
+    FileAssociationBtn->setText(GetLanguageText(1839) + QStringLiteral("..."));
     ResetGroupCaption();
     PatchChk->setText(QStringLiteral("17.XX ") + GetLanguageText(2433));
     VersionChk->setText(GetLanguageText(2434));

@@ -34,6 +34,7 @@ public:
     QCheckBox* AutoNewProject = nullptr;
     QCheckBox* UpdatelinksChk = nullptr;
     QComboBox* LanguageBox = nullptr;
+    QPushButton* FileAssociationBtn = nullptr;
     QGroupBox* WebUpdateGrp = nullptr;
     QCheckBox* PatchChk = nullptr;
     QCheckBox* VersionChk = nullptr;

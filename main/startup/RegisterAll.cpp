@@ -48,6 +48,7 @@
 #include "objectlists/RegisterObjectLists.h"
 #include "objectlists/gui/RegisterObjectListsGui.h"
 #include "options/RegisterOptions.h"
+#include "options/shell/OptionsShellHooks.h"
 #include "platform/graphics/Metafiles.h"
 #include "previews/RegisterPreviews.h"
 #include "printing/RegisterPrinting.h"
@@ -241,7 +242,8 @@ THookList AllHooks()
                                 &DwgHooks,
                                 &AutomationHooks,
                                 &PrintingHooks,
-                                &DataDialogsHooks})
+                                &DataDialogsHooks,
+                                &OptionsShellHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     for (const THookInfo& Hook : ConnectivityHooks())

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 using namespace kvn;
@@ -118,10 +119,14 @@ TEST_F(ComServer, RegistrationWritesAndRemovesTheServiceAndTheRegistryEntry)
     EXPECT_TRUE(QFile::exists(ServiceFileName()));
     EXPECT_TRUE(ServiceFileName().startsWith(Dir.File(QStringLiteral("data"))));
     EXPECT_TRUE(CheckTypeLibIsRegistered(*Lib));
+    // The shell integration registered the project and symbol types on this private desktop.
+    const QString Packages = Dir.File(QStringLiteral("data/mime/packages"));
+    EXPECT_EQ(QDir(Packages).entryList(QDir::Files).size(), 2);
     EXPECT_TRUE(ServerInfoReport(*Lib, QStringLiteral("/opt/m/mrlcad"))
                     .contains(QStringLiteral("ProgIDFromCLSID: Mrlcad.Application")));
     ASSERT_TRUE(UnregisterServer(*Lib));
     EXPECT_FALSE(QFile::exists(ServiceFileName()));
+    EXPECT_TRUE(QDir(Packages).entryList(QDir::Files).isEmpty());
     Shown.clear();
     EXPECT_FALSE(CheckTypeLibIsRegistered(*Lib));
 }

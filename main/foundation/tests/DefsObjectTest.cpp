@@ -2,6 +2,7 @@
 
 #include "foundation/CodePage.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/LocalDisk.h"
 #include "foundation/PenColors.h"
 #include "foundation/ProgramState.h"
 #include "foundation/Version.h"
@@ -712,4 +713,51 @@ TEST_F(DefsObjectTest, GlobalLifeCycleRunsHooksAndReportsFailures)
     SaveAndFreeGlobalSettings();
     SetSettingsMessageProc(nullptr);
     SetPenColors(DefaultPenColors());
+}
+
+// With a local disk, library folders on a network file system are used from their counterpart
+// below the disk when it is there; the stored folders stay, and a mount point keeps its case.
+TEST_F(DefsObjectTest, NetworkLibrariesSwitchToTheLocalDisk)
+{
+    const QString Net = FDir.File(QStringLiteral("net/")),
+                  Local = FDir.File(QStringLiteral("Local Disk"));
+    QDir().mkpath(Net + QStringLiteral("libs/sym"));
+    QDir().mkpath(Net + QStringLiteral("libs/pro"));
+    QDir().mkpath(Local + QStringLiteral("/libs/sym"));
+    TMountProbe Probe;
+    Probe.MountOf = [Net](const String& AFolder) {
+        return AFolder.startsWith(Net)
+                   ? TMountInfo{Net, QStringLiteral("nfs4"), QStringLiteral("srv:/")}
+                   : TMountInfo{QStringLiteral("/"), QStringLiteral("ext4"),
+                                QStringLiteral("/dev/vda")};
+    };
+    Probe.Mounts = [] { return std::vector<TMountInfo>(); };
+    SetMountProbe(Probe);
+    const QString Ini =
+        QStringLiteral("[Libraries]\nSymbolPath=%1libs/sym/\nProjectPath=%1libs/pro/\n"
+                       "UnitPath=%2\n[LocalSwitch]\nUseLocalDisk=%3\nLocalDisk=%4\n");
+    const struct {
+        const char* Use;
+        bool Switched;
+    } Rows[] = {{"Yes", true}, {"No", false}};
+    for (const auto& Row : Rows) {
+        WriteUser(Ini.arg(Net, FDir.Path() + u'/', QLatin1String(Row.Use), Local));
+        auto D = Make();
+        EXPECT_EQ(D->GetStr(kk_LocalDisk), Local) << "no upper case for a mount point";
+        EXPECT_EQ(D->GetLibrariesSwitched(lt_Symbol), Row.Switched);
+        EXPECT_EQ(D->GetLibraries(lt_Symbol), Row.Switched ? Local + QStringLiteral("/libs/sym/")
+                                                           : Net + QStringLiteral("libs/sym/"));
+        // No counterpart of the project folder, and the unit folder is not on the network.
+        EXPECT_FALSE(D->GetLibrariesSwitched(lt_Project));
+        EXPECT_FALSE(D->GetLibrariesSwitched(lt_Units));
+        EXPECT_EQ(D->LocalSwitchList()->Count(), Row.Switched ? 1 : 0);
+        D->SetDefLibraries(lt_Symbol, Net + QStringLiteral("other/"));
+        D->WriteLibraryListSection();
+        D.reset();
+        const QString Text = QString::fromUtf8(ReadBytes(UserFile()));
+        EXPECT_EQ(Text.contains(QStringLiteral("SymbolPath=%1libs/sym/").arg(Net)), Row.Switched)
+            << "a switched folder is not written back";
+    }
+    SetMountProbe({});
+    EXPECT_EQ(LocalDiskCounterpart(QStringLiteral("/"), QStringLiteral("/x")), QString());
 }

@@ -182,6 +182,8 @@ TEST_F(OutsideWorkTest, SwitchesOfACommandLine)
 // The registration switches reach the desktop integration; absent, they fail with text 1972.
 TEST_F(OutsideWorkTest, RegistrationSwitchesCallTheDesktopIntegration)
 {
+    // The start-up registered the real one, which would write into the user's desktop.
+    SetFileTypeRegistration({});
     Form->CheckLoad(Line({QStringLiteral("/register")}), false);
     EXPECT_EQ(Questions, QStringList{GetLanguageText(1972)});
     QStringList Calls;

@@ -1,0 +1,11 @@
+#include "options/shell/OptionsShellHooks.h"
+
+#include "options/shell/FileAssociation.h"
+
+THookList OptionsShellHooks()
+{
+    return {
+        {"desktop integration: whether the settings folder is a per-user workstation folder",
+         "mainwindow", &HasUserWorkstationFolderQuery},
+    };
+}
