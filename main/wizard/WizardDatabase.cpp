@@ -27,18 +27,6 @@ String Text(int AId)
     return GetLanguageText(Word(AId));
 }
 
-String Format(int AId, const QStringList& AArgs)
-{
-    String text = Text(AId);
-    for (const String& arg : AArgs) {
-        const qsizetype pos = text.indexOf(QRegularExpression(QStringLiteral("%[sd]")));
-        if (pos < 0)
-            break;
-        text.replace(pos, 2, arg);
-    }
-    return text;
-}
-
 void RemoveFile(const String& APath)
 {
     if (!APath.isEmpty())
@@ -51,7 +39,7 @@ bool MoveToFile(const String& AText, const String& ACompName, int AKind, String&
 {
     const String folder = WizardState().DatabaseLibraryFolder;
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        AErrors.append(Format(63724, {folder}));
+        AErrors.append(WizardFormat(63724, {folder}));
         return false;
     }
     AFile = UniqueFieldFileName(ACompName, folder, AKind);
@@ -73,6 +61,20 @@ bool FitsField(int ASize, const String& AText)
 } // namespace
 
 // ---- Messages -----------------------------------------------------------------------------
+
+String WizardFormat(int AId, const QStringList& AArgs)
+{
+    String text = Text(AId);
+    qsizetype from = 0;
+    for (const String& arg : AArgs) {
+        const qsizetype pos = text.indexOf(QRegularExpression(QStringLiteral("%[sd]")), from);
+        if (pos < 0)
+            break;
+        text.replace(pos, 2, arg);
+        from = pos + arg.size();
+    }
+    return text;
+}
 
 QStringList& WizardCollectedMessages()
 {
@@ -215,22 +217,22 @@ String TableFieldName(const TMyDBObject& ADB, const String& AField)
 String CheckFieldValue(const TMyDBObject& ADB, const String& AField, const String& AValue)
 {
     if (TableFieldName(ADB, AField).isEmpty())
-        return Format(63720, {AField, AValue});
+        return WizardFormat(63720, {AField, AValue});
     const int type = kvndbdlg::GetFieldType(AField);
     if (type == FieldTypeAutoInc)
-        return Format(63721, {AField, AValue});
+        return WizardFormat(63721, {AField, AValue});
     if (type == FieldTypeBoolean) {
         static const QStringList Flags = {QStringLiteral("TRUE"), QStringLiteral("FALSE"),
                                           QStringLiteral("1"), QStringLiteral("0")};
         if (!AValue.isEmpty() && !Flags.contains(AValue, Qt::CaseInsensitive))
-            return Format(63722, {AField, AValue});
+            return WizardFormat(63722, {AField, AValue});
         return {};
     }
     const int size = kvndbdlg::GetFieldSize(AField);
     if (size < 0)
-        return Format(63720, {AField, AValue});
+        return WizardFormat(63720, {AField, AValue});
     if (!FitsField(size, AValue))
-        return Format(4191, {AField, QString::number(size), QString::number(AValue.size())}) +
+        return WizardFormat(4191, {AField, QString::number(size), QString::number(AValue.size())}) +
                QStringLiteral(" (") + AValue + u')';
     return {};
 }
@@ -412,7 +414,7 @@ QStringList DistinctFieldValues(const TMyDBObject& ADB, const String& AField)
 {
     const String field = TableFieldName(ADB, AField);
     if (field.isEmpty() || ADB.DBTableName.isEmpty())
-        throw Exception(Format(63720, {AField, String()}));
+        throw Exception(WizardFormat(63720, {AField, String()}));
     QSqlDatabase db = QSqlDatabase::database(kvndbdlg::GetADOConnection(), false);
     if (!db.isValid() || !db.isOpen())
         throw Exception(Text(4193));

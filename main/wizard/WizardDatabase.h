@@ -10,6 +10,9 @@
 
 class TDrawing;
 
+// A language text with its "%s" places filled in order.
+String WizardFormat(int AId, const QStringList& AArgs);
+
 // The one message routine of the wizard: shown in the program's message box, or with AShow off
 // only collected (never shown).
 void ShowWizardMessage(const String& AText, Byte ADlgType, bool AShow);

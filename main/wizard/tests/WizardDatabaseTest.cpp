@@ -7,6 +7,7 @@
 #include "model/tests/ModelTestSettings.h"
 #include "project/document/Drawing.h"
 #include "tests/testmain/TestSupport.h"
+#include "uikit/core/Dialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -240,15 +241,25 @@ TEST_F(WizardDatabase, AValueThatDoesNotFitWritesNothing)
 
 TEST_F(WizardDatabase, ARefusedSavePasswordLeavesTheDatabaseAlone)
 {
-    librarytest::TShownMessages shown;
+    // The user cancels the password form; every box is recorded.
+    QStringList boxes;
+    SetDialogAnswerer([&](TDialogRequest& ARequest) {
+        if (ARequest.Kind == TDialogKind::Form) {
+            ARequest.Result = 0;
+            return;
+        }
+        boxes.append(ARequest.Text);
+        ARequest.Result = 1;
+    });
     TDrawing drawing(nullptr, nullptr, nullptr, nullptr, false, nullptr);
     drawing.SetSavePassWord(QStringLiteral("secret"));
     C.FArticle = QStringLiteral("PW-1");
     const TUpdateResult r = UpdateDatabaseForProject(&drawing, C, DB, wm_New, {}, QString(), false);
+    SetDialogAnswerer({});
     EXPECT_FALSE(r.Written);
     EXPECT_TRUE(RowOf(QStringLiteral("PW-1")).isEmpty());
-    ASSERT_FALSE(shown.Boxes.isEmpty());
-    EXPECT_TRUE(shown.Boxes.last().contains(GetLanguageText(4194)));
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.last().contains(GetLanguageText(4194)));
 }
 
 TEST_F(WizardDatabase, ARecordLoadsIntoTheComponent)
