@@ -656,7 +656,7 @@ void TFormWizardComp::showEvent(QShowEvent* AEvent)
     if (FWorkLoaded)
         return;
     FWorkLoaded = true;
-    if (!IsDatabaseOn() && !kvndbdlg::IsDatabaseLibraryLoaded()) {
+    if (!IsDatabaseOn()) {
         ShowWizardMessage(Text(4140) + Text(4188), mtError, true);
         FCloseDueToOnDatabase = true;
     } else if (!kvndbdlg::CanModify()) {
