@@ -5,6 +5,7 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/SymbolTypeNames.h"
+#include "library/Alias.h"
 #include "library/KvnDBDlg.h"
 #include "library/gui/CachingDirsDialog.h"
 #include "library/gui/PreviewItems.h"
@@ -23,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -66,6 +68,15 @@ QPushButton* Button(QWidget* AParent, const char* AName, int AText)
 QLabel* Label(QWidget* AParent, const char* AName, const String& AText)
 {
     return Named(new QLabel(AText, AParent), AName);
+}
+
+// The entry of a type box whose caption names the type; -1 for none.
+int TypeIndex(const QComboBox* ABox, TSymbolType AType)
+{
+    for (int i = 0; i < ABox->count(); ++i)
+        if (SymbolTypeFromName(ABox->itemText(i), st_None) == AType)
+            return i;
+    return -1;
 }
 
 // A field-view value box that fills its list from the table when it first drops down.
@@ -926,14 +937,40 @@ void TFormWizardComp::ArticlePrevious()
 
 // ---- Symbol page --------------------------------------------------------------------------
 
-TDrawSymbol* TFormWizardComp::PreviewOf(const String& AFile)
+String TFormWizardComp::SymbolFilePath(const String& AFile) const
 {
+    String file = AFile.trimmed();
+    if (file.isEmpty() || file.startsWith(u'#'))
+        return file;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".SYM");
+    const String library = Defs() ? Defs()->GetLibraries(lt_Symbol) : String();
+    String resolved = file;
+    if (TAlias* alias = Aliases();
+        alias && alias->FileInAliasDef(resolved, true, library, FDrawing) && resolved != file)
+        return resolved;
+    if (QFileInfo(file).isRelative() && !library.isEmpty()) {
+        const String inLibrary = QDir(library).filePath(file);
+        if (QFileInfo::exists(inLibrary))
+            return inLibrary;
+    }
+    return file;
+}
+
+TDrawSymbol* TFormWizardComp::PreviewOf(const String& AName)
+{
+    const String AFile = SymbolFilePath(AName);
     const String key = AFile.toUpper();
     auto it = FPreviews.find(key);
     if (it == FPreviews.end()) {
         auto preview = std::make_shared<TDrawSymbol>();
         preview->SetLibName(AFile);
-        preview->LoadLibType(true);
+        try {
+            preview->LoadLibType(true);
+        } catch (const std::exception&) {
+            // Shown as a symbol that is not found.
+            preview->SetLibType(nullptr);
+        }
         it = FPreviews.insert(key, preview);
     }
     return it.value().get();
@@ -1050,11 +1087,9 @@ void TFormWizardComp::ShowSelectedSymbol()
     } else {
         ShowPinRows(r);
     }
-    ComboBoxSymbolType1->setCurrentIndex(
-        ComboBoxSymbolType1->findText(GetSymbolTypeName(r.SymbolType)));
+    ComboBoxSymbolType1->setCurrentIndex(TypeIndex(ComboBoxSymbolType1, r.SymbolType));
     if (r.SymbolType == st_Terminal) {
-        ComboBoxSymbolType2->setCurrentIndex(
-            ComboBoxSymbolType2->findText(GetSymbolTypeName(r.SymbolType2)));
+        ComboBoxSymbolType2->setCurrentIndex(TypeIndex(ComboBoxSymbolType2, r.SymbolType2));
         LabelSymboltype2->show();
         ComboBoxSymbolType2->show();
     }
@@ -1109,8 +1144,11 @@ void TFormWizardComp::ShowPinRows(const TArrayOfCompData& ARecord)
         }
     }
     FFilling = false;
-    LabelSymbolsCurrentlySelected->setText(Text(4156) + ARecord.SymLibFileName);
-    LabelSymbolsCurrentlySelected->setToolTip(ARecord.SymLibFileName);
+    const String file = SymbolFilePath(ARecord.SymLibFileName);
+    const QFontMetrics fm = LabelSymbolsCurrentlySelected->fontMetrics();
+    const int room = std::max(60, PageControl->width() - 30 - fm.horizontalAdvance(Text(4156)));
+    LabelSymbolsCurrentlySelected->setText(Text(4156) + fm.elidedText(file, Qt::ElideMiddle, room));
+    LabelSymbolsCurrentlySelected->setToolTip(file);
     LabelSymbolsCurrentlySelected->show();
     StringGridPins->setEnabled(!rows.empty());
     StringGridPins->show();
@@ -1161,7 +1199,7 @@ bool TFormWizardComp::TakeSymbolFile(const String& AFile, int AIndex)
         return false;
     const TLibSymbolFacts facts = FactsOf(AFile);
     if (!facts.Found) {
-        FPreviews.remove(AFile.toUpper());
+        FPreviews.remove(SymbolFilePath(AFile).toUpper());
         ShowWizardMessage(WizardFormat(4333, {AFile}), mtError, true);
         return false;
     }

@@ -106,7 +106,9 @@ private:
     void HidePinArea();
     void SetFinishedWith(const String& AArticle, const String& AType, TCWCodes ACode,
                          const String& ATableCodeText, const String& ATableCode);
-    TDrawSymbol* PreviewOf(const String& AFile);
+    // A bare symbol name as a file of the symbol library (aliases, then the library folder).
+    String SymbolFilePath(const String& AFile) const;
+    TDrawSymbol* PreviewOf(const String& AName);
     TLibSymbolFacts FactsOf(const String& AFile);
     String WorkFile() const;
     bool IsEditorsBusy() const;

@@ -1,9 +1,14 @@
 // The component wizard's window driven page by page on the real component database.
 
 #include "wizard/FormWizardComp.h"
+#include "files/cadfile/RegisterCadFile.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
+#include "library/gui/PreviewItems.h"
+#include "model/tests/ModelTestSupport.h"
+#include "platform/rtl/Classes.h"
+#include "project/document/Drawing.h"
 #include "uikit/core/Dialogs.h"
 #include "wizard/tests/WizardDbFixture.h"
 
@@ -211,3 +216,102 @@ TEST_F(WizardForm, WorkIsSavedAndContinued)
 }
 
 } // namespace
+
+// With the shipped symbols: previews, the connection grid, and the pages as pictures when
+// MRL_SCREENSHOT_DIR is set (scripts/wizard_screenshots.sh runs this under the real X platform).
+class WizardFormSymbols : public WizardForm {
+protected:
+    void SetUp() override
+    {
+        WizardForm::SetUp();
+        modeltest::StrokeFont();
+        OldFolder = ProgramFolder();
+        SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+        TStringList none;
+        Drawing = std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
+        SetPreviewLoadContextProc([this] {
+            TPreviewLoadContext context;
+            context.Drawing = Drawing.get();
+            return context;
+        });
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        SetPreviewLoadContextProc(nullptr);
+        Drawing.reset();
+        FreeProgramCadFile();
+        SetProgramFolder(OldFolder);
+        WizardForm::TearDown();
+    }
+    String Symbol(const char* AName) const
+    {
+        return ProgramFolder() + QStringLiteral("Symbols/") + QString::fromLatin1(AName);
+    }
+    void Shot(const char* AName)
+    {
+        const QString dir = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QApplication::processEvents();
+        EXPECT_TRUE(Form->grab().save(dir + QStringLiteral("/wizard_%1.png").arg(AName)));
+    }
+
+    modeltest::TTestSettings Settings;
+    std::unique_ptr<TDrawing> Drawing;
+    String OldFolder;
+};
+
+TEST_F(WizardFormSymbols, SymbolsWithPreviewsAndPins)
+{
+    TFormWizardComp& f = Open();
+    Form->resize(900, 640);
+    Shot("start");
+    Find<QPushButton>("ButtonNew")->click();
+    Find<QLineEdit>("EditCompArt")->setText(QStringLiteral("REL-24"));
+    Find<QLineEdit>("EditCompType")->setText(QStringLiteral("Relay 24 V DC"));
+    Shot("article");
+    Find<QPushButton>("ButtonGoToBuild")->click();
+    ASSERT_EQ(f.StateProcess(), SPMaualBuild);
+    ASSERT_TRUE(f.TakeSymbolFile(Symbol("IEC_COIL.SYM"), -1));
+    ASSERT_TRUE(f.TakeSymbolFile(Symbol("IEC_CO.SYM"), -1));
+    ASSERT_TRUE(f.TakeSymbolFile(Symbol("IEC_CO.SYM"), -1));
+    auto& symbols = f.MyComponent().SymbData;
+    ASSERT_EQ(symbols.size(), 3u);
+    EXPECT_GT(symbols[0].NumberOfConnectionPoints, 0);
+    auto* list = Find<QListWidget>("ListViewSymbols");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_NE(list->item(0)->background().color(), QColor(Qt::red));
+
+    // The coil's connections in the grid; a name typed into a row is stored in the pin text.
+    f.SelectSymbol(0);
+    auto* grid = Find<QTableWidget>("StringGridPins");
+    ASSERT_FALSE(grid->isHidden());
+    ASSERT_EQ(grid->rowCount(), symbols[0].NumberOfConnectionPoints);
+    grid->item(0, 0)->setText(QStringLiteral("A1"));
+    grid->item(0, 1)->setText(QStringLiteral("coil"));
+    EXPECT_TRUE(symbols[0].PinDataStr().startsWith(QStringLiteral("A1[coil]")))
+        << symbols[0].PinDataStr().toStdString();
+    EXPECT_EQ(grid->item(0, 2)->checkState(), Qt::Checked);
+    Find<QLineEdit>("EditComponentName")->setText(QStringLiteral("K"));
+    Shot("symbols");
+
+    // Copy and drag order: the copy follows its original, the first moved onto the third.
+    f.DuplicateEntry(0);
+    ASSERT_EQ(symbols.size(), 4u);
+    f.MoveEntry(0, 2);
+    EXPECT_TRUE(symbols[1].SymLibFileName.endsWith(QStringLiteral("IEC_COIL.SYM")));
+    f.DeleteSymbolEntry(0);
+    f.DeleteSymbolEntry(0);
+    ASSERT_EQ(symbols.size(), 2u);
+    EXPECT_FALSE(Find<QPushButton>("ButtonDeleteKVNSymbol")->isEnabled());
+
+    f.SymbolNext();
+    ASSERT_EQ(f.StateProcess(), SPFieldView);
+    Shot("fieldview");
+    ASSERT_TRUE(f.FieldViewNext()) << f.LastUpdate().Errors.join(u'\n').toStdString();
+    const QJsonObject row = RowOf(QStringLiteral("REL-24"));
+    EXPECT_EQ(row["SYMBOL"].toString(), "IEC_CO#2");
+    EXPECT_EQ(row["REFID"].toString(), "K");
+    Shot("finish");
+}
