@@ -556,6 +556,9 @@ void TFormWizardComp::ShowState()
         ShowContinue(WizardState().ContinueWork);
     if (FStateProcess == SPFieldView)
         ButtonGoToFinish->setFocus();
+    // Typing starts in the first edit of the article page.
+    if (FStateProcess == SPSelectArticle)
+        (WizardState().CurrentWizardMode == wm_CopyOf ? EditCompArt2 : EditCompArt)->setFocus();
     ShowStepLabel();
     ShowStateHelp();
 }
@@ -667,7 +670,8 @@ void TFormWizardComp::showEvent(QShowEvent* AEvent)
     if (FWorkLoaded)
         return;
     FWorkLoaded = true;
-    if (!IsDatabaseOn()) {
+    // The switch itself: nothing in the program sets MainWindowExists, which IsDatabaseOn needs.
+    if (!SettingsProcessState().DatabaseOnFlag) {
         ShowWizardMessage(Text(4140) + Text(4188), mtError, true);
         FCloseDueToOnDatabase = true;
     } else if (!kvndbdlg::CanModify()) {
