@@ -385,6 +385,18 @@ void TFormWizardComp::BuildSymbolPage(QWidget* APage)
     grid->addWidget(LabelTheComplexPinStr, 10, 0, 1, 4);
     grid->addWidget(LabelTooComplexKVNType, 9, 0, 1, 4);
     grid->addWidget(LabelTheComplexKVNType, 10, 0, 1, 4);
+    // The text editor of a pin text or a symbol entry the page cannot show otherwise.
+    ButtonCorrect = Named(new QPushButton(APage), "ButtonCorrect");
+    MemoCorrect = Named(new QPlainTextEdit(APage), "MemoCorrect");
+    ButtonCorrectOk = Named(new QPushButton(QStringLiteral("OK"), APage), "PanelCorrectOK");
+    ButtonCorrectNot = Named(new QPushButton(Text(4178), APage), "PanelCorrectNot");
+    auto* correct = new QHBoxLayout;
+    correct->addWidget(ButtonCorrect);
+    correct->addWidget(ButtonCorrectOk);
+    correct->addWidget(ButtonCorrectNot);
+    correct->addStretch(1);
+    grid->addLayout(correct, 12, 0, 1, 4);
+    grid->addWidget(MemoCorrect, 8, 0, 1, 4);
     grid->setRowStretch(8, 1);
     auto* prev = Button(APage, "ButtonBackToChooseSelectArticle", 4160);
     auto* next = Button(APage, "ButtonForwardToMec", 4161);
@@ -409,6 +421,20 @@ void TFormWizardComp::BuildSymbolPage(QWidget* APage)
 
     connect(prev, &QPushButton::clicked, this, &TFormWizardComp::SymbolPrevious);
     connect(next, &QPushButton::clicked, this, &TFormWizardComp::SymbolNext);
+    connect(ButtonCorrect, &QPushButton::clicked, this, [this] {
+        if (CE < 0 || CE >= int(FComponent.SymbData.size()))
+            return;
+        const TArrayOfCompData& r = FComponent.SymbData[size_t(CE)];
+        MemoCorrect->setPlainText(FCorrectTag == 4 ? r.PinDataStr() : r.KVNType);
+        for (QWidget* w :
+             {static_cast<QWidget*>(MemoCorrect), static_cast<QWidget*>(ButtonCorrectOk),
+              static_cast<QWidget*>(ButtonCorrectNot)})
+            w->show();
+        MemoCorrect->setFocus();
+    });
+    connect(ButtonCorrectNot, &QPushButton::clicked, this, [this] { SelectSymbol(-1); });
+    connect(ButtonCorrectOk, &QPushButton::clicked, this,
+            [this] { AcceptCorrection(MemoCorrect->toPlainText()); });
     connect(ComboBoxRefHelper, &QComboBox::activated, this, &TFormWizardComp::RefHelperChosen);
     connect(EditComponentName, &QLineEdit::textEdited, this,
             [this] { SetLabelActive(LabelNameOfComponent, true); });
@@ -1040,7 +1066,9 @@ void TFormWizardComp::HidePinArea()
                        static_cast<QWidget*>(LabelTooComplexKVNType),
                        static_cast<QWidget*>(LabelTheComplexKVNType),
                        static_cast<QWidget*>(LabelSymbolsCurrentlySelected),
-                       static_cast<QWidget*>(StringGridPins)})
+                       static_cast<QWidget*>(StringGridPins), static_cast<QWidget*>(ButtonCorrect),
+                       static_cast<QWidget*>(MemoCorrect), static_cast<QWidget*>(ButtonCorrectOk),
+                       static_cast<QWidget*>(ButtonCorrectNot)})
         w->hide();
 }
 
@@ -1073,9 +1101,12 @@ void TFormWizardComp::ShowSelectedSymbol()
         EditSymbolSubName->setEnabled(false);
         ComboBoxSymbolType1->setEnabled(false);
         LabelTooComplexKVNType->setText(Text(4176) + u' ' + Text(4177));
-        LabelTheComplexKVNType->setText(r.BadKVNTYPE ? r.KVNType : r.SymLibFileName);
+        LabelTheComplexKVNType->setText(r.KVNType.isEmpty() ? r.SymLibFileName : r.KVNType);
         LabelTooComplexKVNType->show();
         LabelTheComplexKVNType->show();
+        FCorrectTag = 5;
+        ButtonCorrect->setText(GetLanguageTextNoHotkey(4142) + u' ' + Text(4176));
+        ButtonCorrect->show();
         return;
     }
     const bool fixed = r.SymLibFileName.startsWith(u'#');
@@ -1088,6 +1119,9 @@ void TFormWizardComp::ShowSelectedSymbol()
         LabelTheComplexPinStr->setText(r.PinDataStr());
         LabelTooComplexPinStr->show();
         LabelTheComplexPinStr->show();
+        FCorrectTag = 4;
+        ButtonCorrect->setText(GetLanguageTextNoHotkey(4142) + u' ' + Text(4175));
+        ButtonCorrect->show();
     } else {
         ShowPinRows(r);
     }
@@ -1114,6 +1148,38 @@ void TFormWizardComp::ShowSelectedSymbol()
             selectedState = int(i + 1);
     }
     ComboBoxSymbolState->setCurrentIndex(selectedState > 0 ? selectedState : 0);
+}
+
+void TFormWizardComp::AcceptCorrection(const String& AText)
+{
+    if (CE < 0 || CE >= int(FComponent.SymbData.size()))
+        return;
+    TArrayOfCompData& r = FComponent.SymbData[size_t(CE)];
+    if (FCorrectTag == 4) {
+        r.SetPinDataStr(AText);
+        FComponent.FPinChaged = true;
+        SelectSymbol(-1);
+        return;
+    }
+    // The entry taken apart again, as when it is read from the record.
+    r.KVNType = AText;
+    String name = AText;
+    String subName;
+    int state = 0;
+    TSymbolType type1 = st_None, type2 = st_None;
+    GetSubNameAndTypesAndState(name, subName, state, type2, type1);
+    r.BadKVNTYPE = IsBadSymbolEntry(name);
+    r.SymLibFileName = name;
+    r.SymbolType = type1;
+    r.SymbolType2 = type2;
+    r.SymbolSubName = subName;
+    r.SymbolShownState = state;
+    if (!r.BadKVNTYPE) {
+        const TLibSymbolFacts facts = FactsOf(name);
+        TakeSymbolTypes(r, facts);
+        r.NumberOfConnectionPoints = facts.Connections;
+    }
+    ShowComponentSymbols();
 }
 
 void TFormWizardComp::ShowPinRows(const TArrayOfCompData& ARecord)

@@ -66,6 +66,9 @@ public:
     void DuplicateEntry(int AIndex);
     void MoveEntry(int AFrom, int ATo);
     void StorePinGrid();
+    // The text editor's accept: the pin text (a pin text in list notation) or the symbol entry
+    // (a symbol that cannot be shown) of the selected record.
+    void AcceptCorrection(const String& AText);
     void SymbolTypeChosen(int AIndex);
     void RefHelperChosen(int AIndex);
     void SymbolNext();
@@ -160,6 +163,9 @@ private:
                 *ButtonDeleteKVNSymbol = nullptr, *ButtonCopySymbol = nullptr;
     QCheckBox* CheckBoxKVNTYPELockUpMode = nullptr;
     QTableWidget* StringGridPins = nullptr;
+    QPushButton *ButtonCorrect = nullptr, *ButtonCorrectOk = nullptr, *ButtonCorrectNot = nullptr;
+    QPlainTextEdit* MemoCorrect = nullptr;
+    int FCorrectTag = 0;
     // Field view.
     QScrollArea* ScrollBoxFieldView = nullptr;
     QWidget* FieldViewBox = nullptr;

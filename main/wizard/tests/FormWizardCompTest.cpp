@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -147,6 +148,16 @@ TEST_F(WizardForm, AnExistingArticleIsEditedOnYesOnly)
     auto* list = Find<QListWidget>("ListViewSymbols");
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->background().color(), QColor(Qt::red));
+    // Selected, it offers its entry text for editing; the edited entry is taken apart.
+    f.SelectSymbol(0);
+    auto* edit = Find<QPushButton>("ButtonCorrect");
+    ASSERT_FALSE(edit->isHidden());
+    edit->click();
+    EXPECT_EQ(Find<QPlainTextEdit>("MemoCorrect")->toPlainText(), QStringLiteral("KA"));
+    f.AcceptCorrection(QStringLiteral("x1(kb\u00a72)"));
+    EXPECT_EQ(f.MyComponent().SymbData[0].SymLibFileName, QStringLiteral("KB"));
+    EXPECT_EQ(f.MyComponent().SymbData[0].SymbolSubName, QStringLiteral("x1"));
+    EXPECT_EQ(f.MyComponent().SymbData[0].SymbolShownState, 2);
 
     // A second Next on the same article keeps what the user changed.
     f.MyComponent().FCompName = QStringLiteral("changed");
@@ -293,6 +304,16 @@ TEST_F(WizardFormSymbols, SymbolsWithPreviewsAndPins)
     EXPECT_TRUE(symbols[0].PinDataStr().startsWith(QStringLiteral("A1[coil]")))
         << symbols[0].PinDataStr().toStdString();
     EXPECT_EQ(grid->item(0, 2)->checkState(), Qt::Checked);
+    // A pin text in list notation is shown as text and edited as text.
+    symbols[0].SetPinDataStr(QStringLiteral("A1..A2"));
+    f.SelectSymbol(0);
+    EXPECT_TRUE(grid->isHidden());
+    ASSERT_FALSE(Find<QPushButton>("ButtonCorrect")->isHidden());
+    f.SelectSymbol(0);
+    f.AcceptCorrection(QStringLiteral("A1[coil],A2"));
+    f.SelectSymbol(0);
+    EXPECT_FALSE(grid->isHidden());
+    EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("A2"));
     Find<QLineEdit>("EditComponentName")->setText(QStringLiteral("K"));
     Shot("symbols");
 
