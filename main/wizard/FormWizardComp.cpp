@@ -118,6 +118,8 @@ TFormWizardComp::TFormWizardComp(QWidget* AOwner, TDrawing* ADrawing)
     for (int i = 0; i < 6; ++i) {
         QLabel* l = Label(PanelSteps, StepLabelNames[i],
                           QStringLiteral("%1. ").arg(i + 1) + Text(4145 + i));
+        l->setToolTip(Text(4200));
+        l->installEventFilter(this);
         FStepLabels.push_back(l);
     }
     root->addWidget(PanelSteps);
@@ -647,6 +649,18 @@ void TFormWizardComp::ArrangeControls()
         FStepLabels[i]->setGeometry(lefts[i], 2, widths[i], FStepLabels[i]->sizeHint().height());
     if (LabelTableCodeText)
         ShowTableCodeText(LabelTableCodeText->toolTip());
+}
+
+bool TFormWizardComp::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::MouseButtonRelease &&
+        std::find(FStepLabels.begin(), FStepLabels.end(), AObject) != FStepLabels.end()) {
+        FFlags.HelpIsOn = !FFlags.HelpIsOn;
+        PanelHelp->setVisible(FFlags.HelpIsOn);
+        ArrangeControls();
+        return true;
+    }
+    return QDialog::eventFilter(AObject, AEvent);
 }
 
 void TFormWizardComp::resizeEvent(QResizeEvent* AEvent)

@@ -88,6 +88,8 @@ protected:
     void showEvent(QShowEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
+    // A click on a step label shows or hides the help panel.
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
     void BuildStartPage(QWidget* APage);

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -213,11 +214,19 @@ TEST_F(WizardForm, WorkIsSavedAndContinued)
         Find<QLineEdit>("EditCompArt")->setText(QStringLiteral("LATER-1"));
         Find<QPushButton>("ButtonGoToBuild")->click();
         EXPECT_EQ(f.StateProcess(), SPMaualBuild);
+        // A click on a step label hides the help panel; the switch is kept with the work.
+        auto* help = Find<QWidget>("PanelHelp");
+        ASSERT_FALSE(help->isHidden());
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Find<QLabel>("LabelThird"), &release);
+        EXPECT_TRUE(help->isHidden());
         f.close();
         Form.reset();
     }
     TFormWizardComp& f = Open();
     EXPECT_EQ(f.StateProcess(), SPStart);
+    EXPECT_TRUE(Find<QWidget>("PanelHelp")->isHidden());
     auto* cont = Find<QPushButton>("ButtonContinue");
     ASSERT_TRUE(cont->isVisible());
     EXPECT_TRUE(Find<QLabel>("LabelContinue")->text().contains(QStringLiteral("LATER-1")));
