@@ -197,6 +197,7 @@ const char* const ExecuteRule[] = {
     "ActFunctionsUnrefCablesInv",
     "ActFunctionsUnrefSignalsInv",
     "ActFunctionsInternalDB",
+    "ActFunctionsComponentWizard",
     "ActListsImport1",
     "ActListsImport2",
     "ActListsImport3",

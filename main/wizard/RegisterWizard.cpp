@@ -5,6 +5,7 @@
 #include "docwindow/DocWindowServices.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "wizard/CheckChangeSymbolRefIds.h"
+#include "wizard/FormWizardComp.h"
 #include "wizard/TerminalRowDlg.h"
 
 void RegisterWizard()
@@ -28,6 +29,14 @@ void RegisterWizard()
                        [](IDocumentWindow& AWindow, QObject*, const QVariantList&) {
                            if (auto* Window = dynamic_cast<TDocWindow*>(&AWindow))
                                ShowTermRowForSelection(*Window);
+                       });
+    RegisterDocHandler(QStringLiteral("FunctionsComponentWizardClick"),
+                       [](IDocumentWindow& AWindow, QObject*, const QVariantList&) {
+                           auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
+                           String Result;
+                           RunComponentWizard(QStringLiteral("test"),
+                                              Window ? Window->Drawing() : nullptr, String(), 0,
+                                              true, Result);
                        });
     SetRefIdChangeCheck([](TDocWindow& AWindow, TUndoList* AUndoList, TDocPage* APage,
                            TObject* AObject, bool AChangeAll, TFrameOrPageAction AAction,

@@ -1,0 +1,542 @@
+#include "wizard/CompSymbolSyntax.h"
+
+#include "foundation/CodePageNames.h"
+#include "foundation/Language.h"
+#include "foundation/ListItems.h"
+#include "foundation/ProgramState.h"
+#include "foundation/SymbolStrings.h"
+#include "foundation/TextUtils.h"
+#include "wizard/WizardComponent.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// A count text of "#": one trailing ";" and then one trailing ")" come off; the character taken
+// off last goes back behind the entry ("K1(A#2)" counts 2 of "K1(A)").
+bool TakeCount(String& AItem, int& ACount)
+{
+    const qsizetype hash = AItem.lastIndexOf(u'#');
+    String count = AItem.mid(hash + 1);
+    QChar back;
+    if (count.endsWith(u';')) {
+        count.chop(1);
+        back = u';';
+    }
+    if (count.endsWith(u')')) {
+        count.chop(1);
+        back = u')';
+    }
+    AItem = AItem.left(hash);
+    if (!back.isNull())
+        AItem += back;
+    bool ok = IsAllDigits(count);
+    ACount = ok ? count.toInt(&ok) : 0;
+    return ok && ACount > 0;
+}
+
+String FileNameOnly(const String& AName)
+{
+    const qsizetype slash = qMax(AName.lastIndexOf(u'/'), AName.lastIndexOf(u'\\'));
+    return AName.mid(slash + 1);
+}
+
+// Without folder and extension; "#" entries are geometry texts, not file names.
+String BareSymbolName(const String& AName)
+{
+    if (AName.startsWith(u'#'))
+        return AName;
+    String name = FileNameOnly(AName);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > 0)
+        name.truncate(dot);
+    return name;
+}
+
+bool IsCountable(const String& AItem)
+{
+    return !AItem.isEmpty() && !AItem.startsWith(u'#') && !AItem.contains(u'|');
+}
+
+// Runs of equal consecutive items, each written with AppendRunCount.
+QStringList CompressedRuns(const QStringList& AItems)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < AItems.size();) {
+        qsizetype j = i + 1;
+        if (IsCountable(AItems[i]))
+            while (j < AItems.size() && AItems[j] == AItems[i])
+                ++j;
+        out.append(AppendRunCount(AItems[i], int(j - i)));
+        i = j;
+    }
+    return out;
+}
+
+} // namespace
+
+int GetSymbCountNumber(String& AEntry, bool& ADiffSymbols)
+{
+    const String original = AEntry;
+    if (!AEntry.contains(u'|')) {
+        ADiffSymbols = false;
+        if (!AEntry.contains(u'#'))
+            return 1;
+        if (AEntry.startsWith(u'#') && CountSubstring(QStringLiteral("#"), AEntry) == 1)
+            return 1;
+        if (AEntry.mid(AEntry.lastIndexOf(u'#') + 1).isEmpty())
+            return 1;
+        int count = 0;
+        if (!TakeCount(AEntry, count)) {
+            AEntry = original;
+            return -1;
+        }
+        return count;
+    }
+
+    ADiffSymbols = true;
+    String text = AEntry;
+    text.remove(u'[');
+    int repeat = 1;
+    const qsizetype close = text.indexOf(u']');
+    if (close >= 0) {
+        const qsizetype hash = text.indexOf(u'#', close);
+        if (hash >= 0) {
+            bool ok = false;
+            const int n = text.mid(hash + 1).trimmed().toInt(&ok);
+            repeat = ok && n > 0 ? n : 1;
+            text.truncate(close);
+        } else {
+            text.remove(close, 1);
+        }
+    }
+    String expanded;
+    int items = 0;
+    const QStringList alternatives = text.split(u'|');
+    for (qsizetype a = 0; a < alternatives.size(); ++a) {
+        QStringList parts;
+        SplitStringIntoArray(u';', alternatives[a], parts, false);
+        for (String item : std::as_const(parts)) {
+            int count = 1;
+            if (item.contains(u'#') && !item.mid(item.lastIndexOf(u'#') + 1).isEmpty() &&
+                !TakeCount(item, count)) {
+                AEntry = original;
+                return -1;
+            }
+            for (int k = 0; k < count; ++k)
+                expanded += QString::number(a + 1) + u'*' + item + u';';
+            items += count;
+        }
+    }
+    AEntry = expanded.repeated(repeat);
+    return items * repeat;
+}
+
+bool ExtractWizardRefMarker(String& AText, TSymbolType& AType1, TSymbolType& AType2)
+{
+    struct TMarker {
+        const char* Text;
+        TSymbolType Type;
+    };
+    for (const TMarker& m : {TMarker{"=*M=N", st_MasterRef}, TMarker{"*M=N", st_MasterRef},
+                             TMarker{"=*W=N", st_WithRef}, TMarker{"*W=N", st_WithRef}}) {
+        const QLatin1String marker(m.Text);
+        if (AText.contains(marker)) {
+            AText.remove(marker);
+            AType1 = m.Type;
+            AType2 = st_None;
+            return true;
+        }
+    }
+    return false;
+}
+
+void GetSubNameAndTypesAndState(String& ATempStr, String& ASymSubName, int& ASymState,
+                                TSymbolType& AType2, TSymbolType& AType1)
+{
+    if (ATempStr.startsWith(u'#')) {
+        ASymSubName.clear();
+        AType1 = AType2 = st_None;
+        ASymState = 0;
+        return;
+    }
+    const qsizetype question = ATempStr.indexOf(u'?');
+    if (question >= 0)
+        ATempStr.truncate(question);
+    const String folder = ProgramFolder();
+    if (!folder.isEmpty() && ATempStr.size() > folder.size() && ATempStr.startsWith(folder))
+        ATempStr = FileNameOnly(ATempStr);
+    const qsizetype open = ATempStr.indexOf(u'(');
+    if (open >= 0) {
+        ASymSubName = ATempStr.left(open);
+        ATempStr = ATempStr.mid(open + 1);
+        ATempStr.remove(u')');
+    } else {
+        ASymSubName.clear();
+    }
+    ATempStr = ATempStr.toUpper();
+    if (!ExtractWizardRefMarker(ATempStr, AType1, AType2))
+        ExtractSymbolTypesSuffix(ATempStr, AType1, AType2);
+    ExtractSectionNumberSuffix(ATempStr, ASymState);
+    const qsizetype star = ATempStr.lastIndexOf(u'*');
+    if (star >= 0)
+        ATempStr.truncate(star);
+}
+
+bool IsBadSymbolEntry(const String& AName)
+{
+    const qsizetype open = AName.indexOf(u'(');
+    const qsizetype close = AName.indexOf(u')');
+    if (open >= 0 && AName.indexOf(u')', open) < 0)
+        return true;
+    if (close >= 0 && (open < 0 || close < open))
+        return true;
+    return AName.contains(u'|');
+}
+
+String SymbolTypeLetter(TSymbolType AType)
+{
+    switch (AType) {
+    case st_Relay:
+        return QStringLiteral("R");
+    case st_Open:
+        return QStringLiteral("O");
+    case st_Close:
+        return QStringLiteral("C");
+    case st_Switch:
+        return QStringLiteral("S");
+    case st_Terminal:
+        return QStringLiteral("T");
+    case st_Plc:
+        return QStringLiteral("P");
+    case st_PlcRef:
+        return QStringLiteral("X");
+    default:
+        return QStringLiteral("N");
+    }
+}
+
+String AppendRunCount(const String& AItem, int ACount)
+{
+    if (ACount == 1 || AItem.isEmpty())
+        return AItem;
+    if (AItem.endsWith(u')'))
+        return AItem.left(AItem.size() - 1) + u'#' + QString::number(ACount) + u')';
+    return AItem + u'#' + QString::number(ACount);
+}
+
+String CompressSymbolRuns(const String& AText)
+{
+    QStringList items;
+    SplitStringIntoArray(u';', AText, items, true);
+    String result = items.size() == 1 ? AText : CompressedRuns(items).join(u';');
+    if (!result.contains(u'|'))
+        return result;
+    items.clear();
+    SplitStringIntoArray(u';', result, items, true);
+    result.clear();
+    for (const String& item : std::as_const(items)) {
+        if (item.size() >= 3 && item.startsWith(u'[') && item.endsWith(u']') &&
+            item.contains(u'|')) {
+            QStringList alternatives;
+            for (const String& alternative : item.mid(1, item.size() - 2).split(u'|')) {
+                QStringList parts;
+                SplitStringIntoArray(u';', alternative, parts, false);
+                alternatives.append(CompressedRuns(parts).join(u';'));
+            }
+            result += u'[' + alternatives.join(u'|') + QStringLiteral("];");
+        } else {
+            result += item + u';';
+        }
+    }
+    return result;
+}
+
+String BuildSymbolFieldText(const TMyComponent& AComponent)
+{
+    if (AComponent.FCWCodeActive &&
+        (AComponent.CWCode() == cwc_JumperLinks || AComponent.CWCode() == cwc_Wire))
+        return {};
+    String text;
+    int previous = 0;
+    bool closed = true;
+    for (const TArrayOfCompData& r : AComponent.SymbData) {
+        if (r.BadKVNTYPE) {
+            text += r.KVNType + u';';
+            continue;
+        }
+        if (r.fAltNo != previous) {
+            if (r.fAltNo == 1) {
+                if (previous > 1) {
+                    text.chop(1);
+                    text += QStringLiteral("];[");
+                } else {
+                    text += u'[';
+                }
+                closed = false;
+            } else if (r.fAltNo > 1) {
+                text.chop(1);
+                text += u'|';
+            } else {
+                text += QStringLiteral("];;");
+                closed = true;
+            }
+        }
+        const bool sub = !IsBlank(r.SymbolSubName);
+        if (sub)
+            text += r.SymbolSubName + u'(';
+        text += BareSymbolName(r.SymLibFileName);
+        if (r.SymbolType != r.SymbolBirthType) {
+            if (r.SymbolType == st_MasterRef)
+                text += QStringLiteral("*M=N");
+            else if (r.SymbolType == st_WithRef)
+                text += QStringLiteral("*W=N");
+            else {
+                text += u'=' + SymbolTypeLetter(r.SymbolType);
+                if (r.SymbolType == st_Terminal && r.SymbolType2 != st_None)
+                    text += u',' + SymbolTypeLetter(r.SymbolType2);
+            }
+        }
+        if (r.SymbolShownState > 0)
+            text += QStringLiteral("§") + QString::number(r.SymbolShownState);
+        if (sub)
+            text += u')';
+        text += u';';
+        previous = r.fAltNo;
+    }
+    text.replace(QStringLiteral(";;"), QStringLiteral(";"));
+    if (text.size() > 1 && text.endsWith(u'|')) {
+        text.chop(2);
+        text += u';';
+    }
+    if (!closed && text.size() > 2 && text.endsWith(u';')) {
+        text.chop(text.endsWith(QStringLiteral("|;")) ? 2 : 1);
+        text += QStringLiteral("];");
+    }
+    text = CompressSymbolRuns(text);
+    if (text.endsWith(u';'))
+        text.chop(1);
+    return text;
+}
+
+void TakeSymbolTypes(TArrayOfCompData& ARecord, const TLibSymbolFacts& AFacts)
+{
+    ARecord.SymbolBirthType = AFacts.Type1;
+    ARecord.SymbolBirthType2 = AFacts.Type2;
+    if (ARecord.SymbolType == st_None)
+        ARecord.SymbolType = AFacts.Type1;
+    if (ARecord.SymbolType2 == st_None)
+        ARecord.SymbolType2 = AFacts.Type2;
+}
+
+std::vector<TArrayOfCompData> SymbolRecordsFromField(const String& ASymbolText,
+                                                     const String& APinText, bool AFirstOnly,
+                                                     const TLibSymbolLookup& ALookup)
+{
+    QStringList entries;
+    SplitStringIntoArray(u';', ASymbolText, entries, true);
+    if (AFirstOnly && entries.size() > 1)
+        entries = entries.mid(0, 1);
+    std::vector<TArrayOfCompData> records;
+    String pins = APinText;
+    const String folder = ProgramFolder();
+    for (String& entry : entries) {
+        bool diff = false;
+        int count = GetSymbCountNumber(entry, diff);
+        bool bad = count == -1;
+        if (bad)
+            count = 1;
+        QStringList parts;
+        if (diff)
+            SplitStringIntoArray(u';', entry, parts, false);
+        for (int j = 0; j < count; ++j) {
+            const String part = diff ? parts.value(j < parts.size() ? j : 0) : entry;
+            const qsizetype star = diff ? part.indexOf(u'*') : -1;
+            String name = star >= 0 ? part.mid(star + 1) : part;
+            const String fullPath =
+                !folder.isEmpty() && name.size() > folder.size() && name.startsWith(folder)
+                    ? name
+                    : String();
+            String subName;
+            int state = 0;
+            TSymbolType type1 = st_None, type2 = st_None;
+            GetSubNameAndTypesAndState(name, subName, state, type2, type1);
+            if (!bad && IsBadSymbolEntry(name))
+                bad = true;
+            String pin;
+            TakeFirstListItem(true, u';', pins, pin);
+
+            TArrayOfCompData r;
+            r.fAltNo = star >= 0 ? part.left(star).toInt() : 0;
+            r.SymLibFileName = fullPath.isEmpty() ? name : fullPath;
+            r.BadKVNTYPE = bad;
+            r.KVNType = star >= 0 ? part.mid(star + 1) : entry;
+            r.SymbolType = type1;
+            r.SymbolType2 = type2;
+            r.SymbolSubName = subName;
+            r.SymbolShownState = state;
+            r.SetPinDataStr(pin);
+            if (ALookup && !r.SymLibFileName.contains(u'|')) {
+                const TLibSymbolFacts facts = ALookup(r.SymLibFileName);
+                if (facts.Found) {
+                    TakeSymbolTypes(r, facts);
+                    r.NumberOfConnectionPoints = facts.Connections;
+                }
+            }
+            records.push_back(std::move(r));
+        }
+    }
+    return records;
+}
+
+// ---- Field files --------------------------------------------------------------------------
+
+String UniqueFieldFileName(const String& AName, const String& AFolder, int AKind)
+{
+    String name = AName;
+    name.remove(u' ');
+    // A name of the record must not reach outside the folder.
+    if (name.isEmpty() || name.contains(QStringLiteral("..")) || name.contains(u'/') ||
+        name.contains(u'\\') || name.contains(u':'))
+        name = AKind == 1 ? QStringLiteral("PinFile") : QStringLiteral("KVNFile");
+    const String ext = AKind == 1 ? QStringLiteral(".PIN") : QStringLiteral(".KVN");
+    const QDir folder(AFolder);
+    String candidate = folder.filePath(name + ext);
+    for (int i = 0; QFileInfo::exists(candidate); ++i)
+        candidate = folder.filePath(name + QString::number(i) + ext);
+    return candidate;
+}
+
+QStringList FieldTextLines(const String& AText)
+{
+    QStringList lines;
+    String rest = AText;
+    while (!IsBlank(rest)) {
+        const qsizetype comma = rest.indexOf(u',');
+        const qsizetype semi = rest.indexOf(u';');
+        if (comma < 0 && semi < 0) {
+            lines.append(rest);
+            break;
+        }
+        // Positions count from 1 as the stored files were cut.
+        if (semi >= 0 && (comma < 0 || semi < comma || semi + 1 < 60)) {
+            lines.append(rest.left(semi + 1));
+            rest = rest.mid(semi + 1);
+            continue;
+        }
+        if (rest.size() < 60) {
+            lines.append(rest);
+            break;
+        }
+        const qsizetype last = rest.lastIndexOf(u',', 58);
+        const qsizetype cut = last >= 0 ? last : comma;
+        lines.append(rest.left(cut + 1));
+        rest = rest.mid(cut + 1);
+    }
+    return lines;
+}
+
+bool WriteFieldTextFile(const String& AText, const String& APath, String& AError)
+{
+    QSaveFile file(APath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        AError = QStringLiteral("%1: %2").arg(APath, file.errorString());
+        return false;
+    }
+    String text;
+    for (const String& line : FieldTextLines(AText))
+        text += line + QStringLiteral("\r\n");
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : std::as_const(text)) {
+        const char16_t u = c.unicode();
+        bytes.append(char(u & 0xFF));
+        bytes.append(char(u >> 8));
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        AError = QStringLiteral("%1: %2").arg(APath, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// ---- Pins ---------------------------------------------------------------------------------
+
+namespace {
+const char* const PinCodes[] = {"N", "ET", "IT", "OP", "IP", "EO", "EI", "IO", "II"};
+}
+
+QStringList PinMainTypeCaptions()
+{
+    QStringList captions;
+    for (int i = 0; i < 9; ++i)
+        captions.append(GetLanguageText(Word(4130 + i)));
+    return captions;
+}
+
+String PinTypeCaption(const String& ACode)
+{
+    int index = 0;
+    for (int i = 0; i < 9; ++i)
+        if (ACode.compare(QLatin1String(PinCodes[i]), Qt::CaseInsensitive) == 0)
+            index = i;
+    return GetLanguageText(Word(4130 + index));
+}
+
+String PinTypeCode(const String& ACaption)
+{
+    const int index = PinMainTypeCaptions().indexOf(ACaption);
+    return QString::fromLatin1(PinCodes[index < 0 ? 0 : index]);
+}
+
+String RemoveBracketParts(const String& AText)
+{
+    const qsizetype open = AText.indexOf(u'[');
+    const qsizetype close = AText.indexOf(u']');
+    if (open < 0 || close < 0 || close < open)
+        return AText;
+    String kept;
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype o = AText.indexOf(u'[', pos);
+        const qsizetype c = o < 0 ? -1 : AText.indexOf(u']', o);
+        if (o < 0 || c < 0)
+            break;
+        kept += AText.mid(pos, o - pos);
+        pos = c + 1;
+    }
+    kept.replace(QStringLiteral("[]"), QStringLiteral(" "));
+    return kept + AText.mid(pos);
+}
+
+String IOStatusSuffix(int AMain, int AExt)
+{
+    static const char* const Ext2[] = {"ET", "IT", "EO", "EI", "IO", "II"};
+    static const char* const Ext3[] = {"OP", "IP", "EO", "EI", "IO", "II"};
+    String code = QStringLiteral("N");
+    if (AMain >= 1 && AMain <= 6 && (AExt == 2 || AExt == 3))
+        code = QLatin1String(AExt == 2 ? Ext2[AMain - 1] : Ext3[AMain - 1]);
+    return QStringLiteral("[/I:") + code + u']';
+}
+
+String AddIOStatusToPinText(const String& APinText, const std::vector<std::pair<int, int>>& AIO)
+{
+    if (AIO.empty())
+        return APinText;
+    QStringList parts;
+    SplitStringIntoArray(u',', APinText, parts, false);
+    for (size_t k = 0; k < AIO.size(); ++k) {
+        String pin = int(k) < parts.size() ? parts[int(k)] : String();
+        if (!pin.contains(QStringLiteral("/I:")))
+            pin += IOStatusSuffix(AIO[k].first, AIO[k].second);
+        if (int(k) < parts.size())
+            parts[int(k)] = pin;
+        else
+            parts.append(pin);
+    }
+    String result = parts.join(u',');
+    if (result.endsWith(u','))
+        result.chop(1);
+    return result;
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+// The component wizard: one modal form that leads through the pages of a component article
+// (start, article, symbols, field view, finish) and writes the article into the component
+// database. Pages whose code is not there yet are passed over by the page flow.
+
+#include "platform/rtl/Types.h"
+#include "wizard/CompSymbolSyntax.h"
+#include "wizard/WizardComponent.h"
+#include "wizard/WizardDatabase.h"
+#include "wizard/WizardPages.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QTableWidget;
+class QWidget;
+class TDrawSymbol;
+class TDrawing;
+
+class TFormWizardComp : public QDialog {
+    Q_OBJECT
+public:
+    TFormWizardComp(QWidget* AOwner, TDrawing* ADrawing);
+    ~TFormWizardComp() override;
+
+    TMyComponent& MyComponent() { return FComponent; }
+    TMyDBObject& MyDBObject() { return FDB; }
+    int StateProcess() const { return FStateProcess; }
+    TPageFlow Flow() const;
+    // Set when the database is off or read-only: the form closes at once.
+    bool CloseDueToOnDatabase() const { return FCloseDueToOnDatabase; }
+
+    void SetStates(int AHelp, int ALabel, int AProcess);
+    void ShowState();
+    void StartBuilding(TWizardMode AMode);
+    void ContinueClick();
+    void EditClick(bool ACtrl);
+
+    // Article page.
+    void EnableArticleNext();
+    bool ArticleNext();
+    void ArticlePrevious();
+    void ShowTableCodeText(const String& AText);
+
+    // Symbol page.
+    void ShowComponentSymbols();
+    void ShowSelectedSymbol();
+    void SelectSymbol(int AIndex);
+    // Takes a chosen symbol file into the list: appended with AIndex -1, else replacing.
+    bool TakeSymbolFile(const String& AFile, int AIndex);
+    bool PickSymbolForList(int AIndex);
+    void DeleteSymbolEntry(int AIndex);
+    void DuplicateEntry(int AIndex);
+    void MoveEntry(int AFrom, int ATo);
+    void StorePinGrid();
+    // The text editor's accept: the pin text (a pin text in list notation) or the symbol entry
+    // (a symbol that cannot be shown) of the selected record.
+    void AcceptCorrection(const String& AText);
+    void SymbolTypeChosen(int AIndex);
+    void RefHelperChosen(int AIndex);
+    void SymbolNext();
+    void SymbolPrevious();
+
+    // Field view and finish.
+    void BuildFieldView();
+    void ShowFieldViewValues();
+    bool StoreFieldView();
+    bool FieldViewNext();
+    void FieldViewPrevious();
+    void Finish();
+    // The last update's outcome.
+    const TUpdateResult& LastUpdate() const { return FLastUpdate; }
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+    void closeEvent(QCloseEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+    // A click on a step label shows or hides the help panel.
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+
+private:
+    void BuildStartPage(QWidget* APage);
+    void BuildArticlePage(QWidget* APage);
+    void BuildSymbolPage(QWidget* APage);
+    void BuildFieldViewPage(QWidget* APage);
+    void BuildFinishPage(QWidget* APage);
+    QWidget* AddPage(const char* AName);
+    void ArrangeControls();
+    void ShowStepLabel();
+    void ShowStateHelp();
+    void ShowModeCaptions();
+    void ShowArticleControls();
+    void ShowContinue(bool AVisible);
+    void ShowComponent();
+    void StoreArticlePage();
+    void SetLabelActive(QLabel* ALabel, bool AActive);
+    void ShowPinRows(const TArrayOfCompData& ARecord);
+    void HidePinArea();
+    void SetFinishedWith(const String& AArticle, const String& AType, TCWCodes ACode,
+                         const String& ATableCodeText, const String& ATableCode);
+    // A bare symbol name as a file of the symbol library (aliases, then the library folder).
+    String SymbolFilePath(const String& AFile) const;
+    TDrawSymbol* PreviewOf(const String& AName);
+    TLibSymbolFacts FactsOf(const String& AFile);
+    String WorkFile() const;
+    bool IsEditorsBusy() const;
+
+    TDrawing* FDrawing;
+    TMyComponent FComponent;
+    TMyDBObject FDB;
+    int FStateHelp = 0, FStateLabel = 0, FStateProcess = 0;
+    int CE = -1;
+    bool FCloseDueToOnDatabase = false;
+    bool FWorkLoaded = false;
+    bool FFilling = false;
+    TMyComponent::TFormFlags FFlags;
+    String FFinishedWithEAN, FFinishedWithType, FFinishedWithTableCode, FFinishedWithTableCodeText;
+    TCWCodes FFinishedCWCode = cwc_Normal;
+    TUpdateResult FLastUpdate;
+    // Library types by file, for the life of the form.
+    QHash<String, std::shared_ptr<TDrawSymbol>> FPreviews;
+
+    QStackedWidget* PageControl = nullptr;
+    std::vector<QLabel*> FStepLabels;
+    QWidget* PanelSteps = nullptr;
+    QWidget* PanelHelp = nullptr;
+    QPlainTextEdit* MemoHelp = nullptr;
+    std::vector<QLabel*> FModeLabels;
+    // Start page.
+    QPushButton *ButtonNew = nullptr, *ButtonCopyOf = nullptr, *ButtonEdit = nullptr,
+                *ButtonContinue = nullptr, *ButtonClose = nullptr;
+    QLabel *LabelContinue = nullptr, *LabelCopyOfFinished = nullptr, *LabelEditFinished = nullptr;
+    // Article page.
+    QLineEdit *EditCompArt = nullptr, *EditCompType = nullptr, *EditCompArt2 = nullptr,
+              *EditCompType2 = nullptr, *EditTableCode = nullptr;
+    QLabel *LabelCompArt = nullptr, *LabelCompType = nullptr, *LabelCompArt2 = nullptr,
+           *LabelCompType2 = nullptr, *LabelTableCodeText = nullptr, *LabelCWCodes = nullptr;
+    QPushButton *ButtonDBSelectEAN = nullptr, *ButtonDBSelectType = nullptr,
+                *ButtonDBSelectEAN2 = nullptr, *ButtonDBSelectType2 = nullptr,
+                *ButtonBrowseTableCode = nullptr, *ButtonGoToBuild = nullptr;
+    QComboBox* ComboBoxCWCodes = nullptr;
+    // Symbol page.
+    QLabel *LabelNameOfComponent = nullptr, *LabelChoosenSymbols = nullptr,
+           *LabelSymbolsCurrentlySelected = nullptr, *LabelTooComplexPinStr = nullptr,
+           *LabelTheComplexPinStr = nullptr, *LabelTooComplexKVNType = nullptr,
+           *LabelTheComplexKVNType = nullptr, *LabelSymboltype2 = nullptr;
+    QLineEdit *EditComponentName = nullptr, *EditSymbolSubName = nullptr;
+    QComboBox *ComboBoxRefHelper = nullptr, *ComboBoxSymbolType1 = nullptr,
+              *ComboBoxSymbolType2 = nullptr, *ComboBoxSymbolState = nullptr;
+    QListWidget* ListViewSymbols = nullptr;
+    QPushButton *ButtonChooseSymbolFromSymbolMenu = nullptr, *ButtonKVNTypeReplace = nullptr,
+                *ButtonDeleteKVNSymbol = nullptr, *ButtonCopySymbol = nullptr;
+    QCheckBox* CheckBoxKVNTYPELockUpMode = nullptr;
+    QTableWidget* StringGridPins = nullptr;
+    QPushButton *ButtonCorrect = nullptr, *ButtonCorrectOk = nullptr, *ButtonCorrectNot = nullptr;
+    QPlainTextEdit* MemoCorrect = nullptr;
+    int FCorrectTag = 0;
+    // Field view.
+    QScrollArea* ScrollBoxFieldView = nullptr;
+    QWidget* FieldViewBox = nullptr;
+    std::vector<QLabel*> FFieldLabels;
+    std::vector<QWidget*> FFieldEditors;
+    QPushButton *ButtonEntireRecord = nullptr, *ButtonGoToFinish = nullptr;
+    // Finish page.
+    QLabel* LabelFinish = nullptr;
+    QPushButton* ButtonFinish = nullptr;
+};
+
+// The document window's component-wizard command: the form run modally on the window's drawing.
+// The first, fourth and sixth arguments are not used. False: no control closes it with OK.
+bool RunComponentWizard(const String& AText, TDrawing* ADrawing, const String& ARefIDBasicFormat,
+                        Byte AByte, bool ASignals, String& AResult);

@@ -1,0 +1,282 @@
+// The symbol and pin field syntax of component records, and the list splitter under it.
+
+#include "wizard/CompSymbolSyntax.h"
+#include "foundation/ProgramState.h"
+#include "tests/testmain/TestSupport.h"
+#include "wizard/WizardComponent.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TCountCase {
+    const char* Entry;
+    int Count;
+    const char* Expanded;
+    bool Diff;
+};
+
+TEST(CompSymbolSyntax, CountsAndExpandsEntries)
+{
+    const TCountCase cases[] = {
+        {"A#3", 3, "A", false},           {"#12", 1, "#12", false},
+        {"#1#2", 2, "#1", false},         {"A#0", -1, "A#0", false},
+        {"A#x", -1, "A#x", false},        {"K1(A#2)", 2, "K1(A)", false},
+        {"A#", 1, "A#", false},           {"[A|B]#2", 4, "1*A;2*B;1*A;2*B;", true},
+        {"[A#12|B]", 13, "", true},       {"[A;B|C]#2", 6, "1*A;1*B;2*C;1*A;1*B;2*C;", true},
+        {"[A#0|B]", -1, "[A#0|B]", true},
+    };
+    for (const TCountCase& c : cases) {
+        String entry = QString::fromUtf8(c.Entry);
+        bool diff = !c.Diff;
+        EXPECT_EQ(GetSymbCountNumber(entry, diff), c.Count) << c.Entry;
+        EXPECT_EQ(diff, c.Diff) << c.Entry;
+        if (*c.Expanded) {
+            EXPECT_EQ(entry, QString::fromUtf8(c.Expanded)) << c.Entry;
+        }
+    }
+    String twelve = QStringLiteral("[A#12|B]");
+    bool diff = false;
+    GetSymbCountNumber(twelve, diff);
+    EXPECT_EQ(twelve, QStringLiteral("1*A;").repeated(12) + QStringLiteral("2*B;"));
+}
+
+struct TItemCase {
+    int ProgramType;
+    const char* Item;
+    const char* Name;
+    const char* SubName;
+    TSymbolType Type1, Type2;
+    int State;
+};
+
+TEST(CompSymbolSyntax, TakesItemsApart)
+{
+    const int oldType = ProgramType();
+    const TItemCase cases[] = {
+        {2, "k1(relay=t,p\u00a72)", "RELAY", "k1", st_Terminal, st_Plc, 2},
+        {0, "k1(relay=t,p\u00a72)", "RELAY=T,P", "k1", st_None, st_None, 2},
+        {0, "A*M=N", "A", "", st_MasterRef, st_None, 0},
+        {0, "A=*W=N", "A", "", st_WithRef, st_None, 0},
+        {0, "A*X", "A", "", st_None, st_None, 0},
+        {0, "a?ignored(x)", "A", "", st_None, st_None, 0},
+        {2, "#1x2=R", "#1x2=R", "", st_None, st_None, 0},
+    };
+    for (const TItemCase& c : cases) {
+        SetProgramType(c.ProgramType);
+        String item = QString::fromUtf8(c.Item);
+        String sub = QStringLiteral("old");
+        int state = -1;
+        TSymbolType t1 = st_Cable, t2 = st_Cable;
+        GetSubNameAndTypesAndState(item, sub, state, t2, t1);
+        EXPECT_EQ(item, QString::fromUtf8(c.Name)) << c.Item;
+        EXPECT_EQ(sub, QString::fromUtf8(c.SubName)) << c.Item;
+        EXPECT_EQ(t1, c.Type1) << c.Item;
+        EXPECT_EQ(t2, c.Type2) << c.Item;
+        EXPECT_EQ(state, c.State) << c.Item;
+    }
+    SetProgramType(oldType);
+
+    EXPECT_TRUE(IsBadSymbolEntry(QStringLiteral("K1(A")));
+    EXPECT_TRUE(IsBadSymbolEntry(QStringLiteral("A)B(")));
+    EXPECT_TRUE(IsBadSymbolEntry(QStringLiteral("A|B")));
+    EXPECT_FALSE(IsBadSymbolEntry(QStringLiteral("K1(A)")));
+}
+
+TArrayOfCompData Record(const char* AName, int AAlt = 0)
+{
+    TArrayOfCompData r;
+    r.SymLibFileName = QString::fromUtf8(AName);
+    r.fAltNo = AAlt;
+    r.SymbolType = r.SymbolBirthType = st_Normal;
+    return r;
+}
+
+TEST(CompSymbolSyntax, BuildsTheSymbolField)
+{
+    TMyComponent c;
+    c.SymbData = {Record("A"), Record("A"), Record("A")};
+    EXPECT_EQ(BuildSymbolFieldText(c), QStringLiteral("A#3"));
+    c.SymbData = {Record("A", 1), Record("B", 2)};
+    EXPECT_EQ(BuildSymbolFieldText(c), QStringLiteral("[A|B]"));
+    c.SymbData = {Record("A", 1), Record("B", 2), Record("C", 0)};
+    EXPECT_EQ(BuildSymbolFieldText(c), QStringLiteral("[A|B];C"));
+
+    // The folder and the extension of a library file stay out; a sub-name carries the count.
+    c.SymbData = {Record("/lib/Relay.SYM"), Record("K1"), Record("K1"), Record("K1")};
+    for (size_t i = 1; i < 4; ++i) {
+        c.SymbData[i].SymbolSubName = QStringLiteral("X");
+        c.SymbData[i].SymLibFileName = QStringLiteral("A");
+    }
+    EXPECT_EQ(BuildSymbolFieldText(c), QStringLiteral("Relay;X(A#3)"));
+
+    // A type equal to the library's is no suffix; a changed one is, and a bad entry goes back
+    // as it was read.
+    TArrayOfCompData relay = Record("K");
+    c.SymbData = {relay};
+    EXPECT_EQ(BuildSymbolFieldText(c), QStringLiteral("K"));
+    c.SymbData[0].SymbolType = st_Relay;
+    c.SymbData[0].SymbolShownState = 2;
+    EXPECT_EQ(BuildSymbolFieldText(c), QStringLiteral("K=R\u00a72"));
+    TArrayOfCompData bad = Record("ignored");
+    bad.BadKVNTYPE = true;
+    bad.KVNType = QStringLiteral("A#x");
+    c.SymbData = {bad, Record("B")};
+    EXPECT_EQ(BuildSymbolFieldText(c), QStringLiteral("A#x;B"));
+
+    c.FCWCodeActive = true;
+    c.SetCWCode(cwc_Wire);
+    EXPECT_EQ(BuildSymbolFieldText(c), QString());
+    c.SetCWCode(cwc_Normal);
+}
+
+TEST(CompSymbolSyntax, ParsedFieldsBuildBackTheSameText)
+{
+    const char* texts[] = {"A#3", "[A|B]", "[A|B];C", "[A#12|B]", "K1(A#2);B", "A#x;B"};
+    for (const char* text : texts) {
+        TMyComponent c;
+        c.SymbData = SymbolRecordsFromField(QString::fromUtf8(text), QString(), false, {});
+        // Library types equal to the entry's keep the text free of suffixes.
+        for (TArrayOfCompData& r : c.SymbData)
+            r.SymbolBirthType = r.SymbolType;
+        EXPECT_EQ(BuildSymbolFieldText(c), QString::fromUtf8(text)) << text;
+    }
+}
+
+TEST(CompSymbolSyntax, RecordsTakePinsAndLibraryFacts)
+{
+    const auto records = SymbolRecordsFromField(QStringLiteral("K1;K2"), QStringLiteral("1,2;3,4"),
+                                                false, [](const String& AName) {
+                                                    TLibSymbolFacts f;
+                                                    f.Found = AName == QStringLiteral("K1");
+                                                    f.Type1 = st_Relay;
+                                                    f.Connections = 2;
+                                                    return f;
+                                                });
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].PinDataStr(), QStringLiteral("1,2"));
+    EXPECT_EQ(records[1].PinDataStr(), QStringLiteral("3,4"));
+    EXPECT_EQ(records[0].SymbolType, st_Relay);
+    EXPECT_EQ(records[0].SymbolBirthType, st_Relay);
+    EXPECT_EQ(records[0].NumberOfConnectionPoints, 2);
+    EXPECT_EQ(records[1].SymbolType, st_None);
+    EXPECT_EQ(records[1].NumberOfConnectionPoints, 0);
+
+    // A cable shows only its first entry; alternatives keep their numbers.
+    EXPECT_EQ(SymbolRecordsFromField(QStringLiteral("C1;C2"), QString(), true, {}).size(), 1u);
+    const auto alt = SymbolRecordsFromField(QStringLiteral("[A|K1]"), QString(), false, {});
+    ASSERT_EQ(alt.size(), 2u);
+    EXPECT_EQ(alt[1].fAltNo, 2);
+    EXPECT_EQ(alt[1].KVNType, QStringLiteral("K1"));
+    const auto bad = SymbolRecordsFromField(QStringLiteral("A#0"), QString(), false, {});
+    ASSERT_EQ(bad.size(), 1u);
+    EXPECT_TRUE(bad[0].BadKVNTYPE);
+    EXPECT_EQ(bad[0].KVNType, QStringLiteral("A#0"));
+}
+
+TEST(CompSymbolSyntax, ListSplitter)
+{
+    struct TCase {
+        QChar Sep;
+        const char* Text;
+        bool Merge;
+        QStringList Items;
+    };
+    const TCase cases[] = {
+        {u';', "a;b;;c", false, {"a", "b", "", "c"}},
+        {u';', "a;b;", false, {"a", "b"}},
+        {u',', "X1(A,B", false, {"X1(A)", "X1(B)"}},
+        {u',', "K1(A,B,C)", false, {"K1(A)", "K1(B)", "K1(C)"}},
+        {u';', "[a;b]", true, {"[a;b]"}},
+        {u';', "[a;b]", false, {"[a", "b]"}},
+        {u';', "[a;b", true, {"[a;b"}},
+    };
+    for (const TCase& c : cases) {
+        QStringList items;
+        SplitStringIntoArray(c.Sep, QString::fromUtf8(c.Text), items, c.Merge);
+        EXPECT_EQ(items, c.Items) << c.Text;
+    }
+}
+
+TEST(CompSymbolSyntax, FileListsComeOnlyFromTheLibraryFolder)
+{
+    mrltest::TempDir lib;
+    mrltest::TempDir outside;
+    lib.Write("x.txt", "A;B\r\nC\r\n");
+    outside.Write("y.txt", "SECRET\r\n");
+    const String oldFolder = WizardState().DatabaseLibraryFolder;
+    WizardState().DatabaseLibraryFolder = lib.Path() + u'/';
+    QStringList items;
+    SplitStringIntoArray(u';', QStringLiteral("FILE=x.txt"), items, true);
+    EXPECT_EQ(items, QStringList({"A", "B", "C"}));
+    for (const String& ref :
+         {QStringLiteral("file=missing.txt"), QStringLiteral("FILE=") + outside.File("y.txt"),
+          QStringLiteral("FILE=../") + QFileInfo(outside.Path()).fileName() +
+              QStringLiteral("/y.txt")}) {
+        QStringList none;
+        SplitStringIntoArray(u';', ref, none, true);
+        EXPECT_TRUE(none.isEmpty()) << ref.toStdString();
+    }
+    WizardState().DatabaseLibraryFolder = oldFolder;
+}
+
+TEST(CompSymbolSyntax, PinTextsAndBracketParts)
+{
+    struct TPin {
+        const char* Text;
+        TCWCodes Kind;
+        bool Valid;
+    };
+    const TPin pins[] = {
+        {"#12", cwc_JumperLinks, true}, {"#", cwc_JumperLinks, false},
+        {"", cwc_JumperLinks, false},   {"#1a", cwc_JumperLinks, false},
+        {"1..4", cwc_Normal, false},    {"1|2", cwc_Normal, false},
+        {"1,2,3", cwc_Normal, true},    {"{1}#2", cwc_Cable, false},
+    };
+    for (const TPin& p : pins)
+        EXPECT_EQ(IsValidPinText(QString::fromUtf8(p.Text), p.Kind), p.Valid) << p.Text;
+
+    EXPECT_EQ(RemoveBracketParts(QStringLiteral("A1[/I:N],A2[/I:EO]")), QStringLiteral("A1,A2"));
+    EXPECT_EQ(RemoveBracketParts(QStringLiteral("A]1[x")), QStringLiteral("A]1[x"));
+    EXPECT_EQ(AddIOStatusToPinText(QStringLiteral("1,2"), {{0, 0}, {0, 0}, {0, 0}}),
+              QStringLiteral("1[/I:N],2[/I:N],[/I:N]"));
+    EXPECT_EQ(AddIOStatusToPinText(QStringLiteral("1[/I:EO],2"), {{1, 3}, {2, 2}}),
+              QStringLiteral("1[/I:EO],2[/I:IT]"));
+    EXPECT_EQ(AddIOStatusToPinText(QStringLiteral("1,2"), {}), QStringLiteral("1,2"));
+}
+
+TEST(CompSymbolSyntax, LongFieldTextsGoToFiles)
+{
+    mrltest::TempDir dir;
+    dir.Write("K1.PIN", "x");
+    dir.Write("K10.PIN", "x");
+    EXPECT_EQ(UniqueFieldFileName(QStringLiteral("K 1"), dir.Path(), 1), dir.File("K11.PIN"));
+    EXPECT_EQ(UniqueFieldFileName(QString(), dir.Path(), 2), dir.File("KVNFile.KVN"));
+    // A reference id never names a place outside the folder.
+    EXPECT_EQ(UniqueFieldFileName(QStringLiteral("../up"), dir.Path(), 1), dir.File("PinFile.PIN"));
+
+    // 30 items "1," ... of 61 characters: cut at the last "," before position 60.
+    String pins;
+    for (int i = 0; pins.size() < 61; ++i)
+        pins += QStringLiteral("%1,").arg(i % 10);
+    pins.truncate(61);
+    const QStringList lines = FieldTextLines(pins);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].size(), 58);
+    EXPECT_TRUE(lines[0].endsWith(u','));
+    EXPECT_EQ(lines.join(QString()), pins);
+    EXPECT_EQ(FieldTextLines(QStringLiteral("A,B;C,D")), QStringList({"A,B;", "C,D"}));
+
+    String error;
+    ASSERT_TRUE(WriteFieldTextFile(pins, dir.File("out.PIN"), error)) << error.toStdString();
+    const QByteArray bytes = dir.Read("out.PIN");
+    EXPECT_TRUE(bytes.startsWith("\xFF\xFE"));
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                 (bytes.size() - 2) / 2),
+              lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+} // namespace

@@ -1,0 +1,347 @@
+// The component wizard's window driven page by page on the real component database.
+
+#include "wizard/FormWizardComp.h"
+#include "files/cadfile/RegisterCadFile.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "foundation/ProgramState.h"
+#include "library/gui/PreviewItems.h"
+#include "model/tests/ModelTestSupport.h"
+#include "platform/rtl/Classes.h"
+#include "project/document/Drawing.h"
+#include "uikit/core/Dialogs.h"
+#include "wizard/tests/WizardDbFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+namespace {
+
+class WizardForm : public TWizardDbFixture {
+protected:
+    void SetUp() override
+    {
+        TWizardDbFixture::SetUp();
+        OldState = SettingsProcessState();
+        OldHome = HomeFolder();
+        SettingsProcessState().MainWindowExists = true;
+        SettingsProcessState().DatabaseOnFlag = true;
+        SetHomeFolder(Dir.Path() + u'/');
+        SetDialogAnswerer([this](TDialogRequest& ARequest) {
+            Boxes.append(ARequest.Text);
+            ARequest.Result = Answer;
+        });
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        SetDialogAnswerer({});
+        SetHomeFolder(OldHome);
+        SettingsProcessState() = OldState;
+        TWizardDbFixture::TearDown();
+    }
+    TFormWizardComp& Open()
+    {
+        Form = std::make_unique<TFormWizardComp>(nullptr, nullptr);
+        Form->show();
+        return *Form;
+    }
+    template <class T> T* Find(const char* AName)
+    {
+        T* w = Form->findChild<T*>(QString::fromLatin1(AName));
+        EXPECT_TRUE(w) << AName;
+        return w;
+    }
+
+    std::unique_ptr<TFormWizardComp> Form;
+    QStringList Boxes;
+    int Answer = 1;
+    TSettingsProcessState OldState;
+    String OldHome;
+};
+
+TEST_F(WizardForm, ANewArticleIsWrittenPageByPage)
+{
+    TFormWizardComp& f = Open();
+    ASSERT_FALSE(f.CloseDueToOnDatabase());
+    EXPECT_EQ(f.StateProcess(), SPStart);
+    Find<QPushButton>("ButtonNew")->click();
+    EXPECT_EQ(f.StateProcess(), SPSelectArticle);
+    auto* next = Find<QPushButton>("ButtonGoToBuild");
+    EXPECT_FALSE(next->isEnabled());
+    // An empty article takes the type.
+    Find<QLineEdit>("EditCompType")->setText(QStringLiteral("XY"));
+    EXPECT_TRUE(next->isEnabled());
+    next->click();
+    EXPECT_EQ(f.StateProcess(), SPMaualBuild);
+    EXPECT_EQ(Find<QLineEdit>("EditCompArt")->text(), QStringLiteral("XY"));
+
+    // The reference letter box offers the 17 letters; "K" goes into the reference id.
+    auto* letters = Find<QComboBox>("ComboBoxRefHelper");
+    ASSERT_EQ(letters->count(), 18);
+    const int k = letters->findText(QStringLiteral("K"));
+    letters->setCurrentIndex(k);
+    emit letters->activated(k);
+    EXPECT_EQ(Find<QLineEdit>("EditComponentName")->text(), QStringLiteral("K"));
+
+    // A symbol file that cannot be loaded is refused with its name.
+    EXPECT_FALSE(f.TakeSymbolFile(QStringLiteral("/nowhere/NOSUCH.SYM"), -1));
+    ASSERT_FALSE(Boxes.isEmpty());
+    EXPECT_TRUE(Boxes.last().contains(QStringLiteral("NOSUCH")));
+    EXPECT_EQ(Find<QListWidget>("ListViewSymbols")->count(), 0);
+
+    // Without mechanical, single-line, panel and further symbol pages the field view is next.
+    Find<QPushButton>("ButtonForwardToMec")->click();
+    EXPECT_EQ(f.StateProcess(), SPFieldView);
+    Find<QPushButton>("ButtonFieldViewBack")->click();
+    EXPECT_EQ(f.StateProcess(), SPMaualBuild);
+    Find<QPushButton>("ButtonForwardToMec")->click();
+
+    // One value of the field view: its label turns black, and it is written.
+    const auto& entries = f.MyComponent().AllOtherMappedFieldsProcessedLast;
+    int descr = -1;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].FMappedDBFieldName == QLatin1String("DESCR"))
+            descr = int(i);
+    ASSERT_GE(descr, 0);
+    auto* edit = Form->findChild<QComboBox*>(QStringLiteral("FieldViewEdit%1").arg(descr));
+    ASSERT_TRUE(edit);
+    edit->setEditText(QStringLiteral("Made by the wizard"));
+    ASSERT_TRUE(f.FieldViewNext()) << f.LastUpdate().Errors.join(u'\n').toStdString();
+    EXPECT_EQ(f.StateProcess(), SPFinish);
+    const QJsonObject row = RowOf(QStringLiteral("XY"));
+    EXPECT_EQ(row["TYP"].toString(), "XY");
+    EXPECT_EQ(row["REFID"].toString(), "K");
+    EXPECT_EQ(row["CWCODE"].toString(), "N");
+    EXPECT_EQ(row["DESCR"].toString(), "Made by the wizard");
+    EXPECT_TRUE(row["MAKER"].isNull());
+
+    // Finish returns to the start page; Edit then starts from the article just finished.
+    Find<QPushButton>("ButtonFinish")->click();
+    EXPECT_EQ(f.StateProcess(), SPStart);
+    Find<QPushButton>("ButtonEdit")->click();
+    EXPECT_EQ(Find<QLineEdit>("EditCompArt")->text(), QStringLiteral("XY"));
+}
+
+TEST_F(WizardForm, AnExistingArticleIsEditedOnYesOnly)
+{
+    TFormWizardComp& f = Open();
+    Find<QPushButton>("ButtonNew")->click();
+    Find<QLineEdit>("EditCompArt")->setText(QStringLiteral("BRA-KA1002"));
+    Answer = 2;
+    EXPECT_FALSE(f.ArticleNext());
+    EXPECT_EQ(f.StateProcess(), SPSelectArticle);
+    Answer = 1;
+    ASSERT_TRUE(f.ArticleNext());
+    EXPECT_EQ(WizardState().CurrentWizardMode, wm_Edit);
+    ASSERT_EQ(f.MyComponent().SymbData.size(), 1u);
+    EXPECT_EQ(f.MyComponent().SymbData[0].SymLibFileName, QStringLiteral("KA"));
+    // The symbol of the record is not in any library here: it shows red.
+    auto* list = Find<QListWidget>("ListViewSymbols");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->background().color(), QColor(Qt::red));
+    // Selected, it offers its entry text for editing; the edited entry is taken apart.
+    f.SelectSymbol(0);
+    auto* edit = Find<QPushButton>("ButtonCorrect");
+    ASSERT_FALSE(edit->isHidden());
+    edit->click();
+    EXPECT_EQ(Find<QPlainTextEdit>("MemoCorrect")->toPlainText(), QStringLiteral("KA"));
+    f.AcceptCorrection(QStringLiteral("x1(kb\u00a72)"));
+    EXPECT_EQ(f.MyComponent().SymbData[0].SymLibFileName, QStringLiteral("KB"));
+    EXPECT_EQ(f.MyComponent().SymbData[0].SymbolSubName, QStringLiteral("x1"));
+    EXPECT_EQ(f.MyComponent().SymbData[0].SymbolShownState, 2);
+
+    // A second Next on the same article keeps what the user changed.
+    f.MyComponent().FCompName = QStringLiteral("changed");
+    f.MyComponent().SymbData.clear();
+    Find<QPushButton>("ButtonBackToChooseSelectArticle")->click();
+    ASSERT_TRUE(f.ArticleNext());
+    EXPECT_TRUE(f.MyComponent().SymbData.empty());
+}
+
+TEST_F(WizardForm, CopyOfNeedsTwoArticles)
+{
+    TFormWizardComp& f = Open();
+    Find<QPushButton>("ButtonCopyOf")->click();
+    auto* next = Find<QPushButton>("ButtonGoToBuild");
+    Find<QLineEdit>("EditCompArt2")->setText(QStringLiteral("DEL-K1001"));
+    Find<QLineEdit>("EditCompArt")->setText(QStringLiteral(" DEL-K1001"));
+    EXPECT_FALSE(next->isEnabled());
+    Find<QLineEdit>("EditCompArt")->setText(QStringLiteral("COPY-9"));
+    ASSERT_TRUE(next->isEnabled());
+    next->click();
+    EXPECT_EQ(f.StateProcess(), SPMaualBuild);
+    EXPECT_EQ(f.MyComponent().SymbData.size(), 1u);
+    f.SymbolNext();
+    ASSERT_TRUE(f.FieldViewNext()) << f.LastUpdate().Errors.join(u'\n').toStdString();
+    const QJsonObject copy = RowOf(QStringLiteral("COPY-9"));
+    const QJsonObject source = RowOf(QStringLiteral("DEL-K1001"));
+    for (const char* field : {"DESCR", "MAKER", "SYMBOL", "PINS"})
+        EXPECT_EQ(copy[field], source[field]) << field;
+}
+
+TEST_F(WizardForm, ClosesWhenTheDatabaseIsOff)
+{
+    SettingsProcessState().DatabaseOnFlag = false;
+    const QByteArray before = QFile::exists(Dir.File("WizardComp.ini")) ? Dir.Read("WizardComp.ini")
+                                                                        : QByteArray("<none>");
+    TFormWizardComp& f = Open();
+    EXPECT_TRUE(f.CloseDueToOnDatabase());
+    ASSERT_FALSE(Boxes.isEmpty());
+    EXPECT_EQ(Boxes.first(), GetLanguageText(4140) + GetLanguageText(4188));
+    // The close was posted to the event loop.
+    QApplication::processEvents();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(QFile::exists(Dir.File("WizardComp.ini")) ? Dir.Read("WizardComp.ini")
+                                                        : QByteArray("<none>"),
+              before);
+}
+
+TEST_F(WizardForm, WorkIsSavedAndContinued)
+{
+    {
+        TFormWizardComp& f = Open();
+        Find<QPushButton>("ButtonNew")->click();
+        Find<QLineEdit>("EditCompArt")->setText(QStringLiteral("LATER-1"));
+        Find<QPushButton>("ButtonGoToBuild")->click();
+        EXPECT_EQ(f.StateProcess(), SPMaualBuild);
+        // A click on a step label hides the help panel; the switch is kept with the work.
+        auto* help = Find<QWidget>("PanelHelp");
+        ASSERT_FALSE(help->isHidden());
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Find<QLabel>("LabelThird"), &release);
+        EXPECT_TRUE(help->isHidden());
+        f.close();
+        Form.reset();
+    }
+    TFormWizardComp& f = Open();
+    EXPECT_EQ(f.StateProcess(), SPStart);
+    EXPECT_TRUE(Find<QWidget>("PanelHelp")->isHidden());
+    auto* cont = Find<QPushButton>("ButtonContinue");
+    ASSERT_TRUE(cont->isVisible());
+    EXPECT_TRUE(Find<QLabel>("LabelContinue")->text().contains(QStringLiteral("LATER-1")));
+    cont->click();
+    EXPECT_EQ(f.StateProcess(), SPSelectArticle);
+    EXPECT_EQ(Find<QLineEdit>("EditCompArt")->text(), QStringLiteral("LATER-1"));
+}
+
+} // namespace
+
+// With the shipped symbols: previews, the connection grid, and the pages as pictures when
+// MRL_SCREENSHOT_DIR is set (scripts/wizard_screenshots.sh runs this under the real X platform).
+class WizardFormSymbols : public WizardForm {
+protected:
+    void SetUp() override
+    {
+        WizardForm::SetUp();
+        modeltest::StrokeFont();
+        OldFolder = ProgramFolder();
+        SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+        TStringList none;
+        Drawing = std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
+        SetPreviewLoadContextProc([this] {
+            TPreviewLoadContext context;
+            context.Drawing = Drawing.get();
+            return context;
+        });
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        SetPreviewLoadContextProc(nullptr);
+        Drawing.reset();
+        FreeProgramCadFile();
+        SetProgramFolder(OldFolder);
+        WizardForm::TearDown();
+    }
+    String Symbol(const char* AName) const
+    {
+        return ProgramFolder() + QStringLiteral("Symbols/") + QString::fromLatin1(AName);
+    }
+    void Shot(const char* AName)
+    {
+        const QString dir = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QApplication::processEvents();
+        EXPECT_TRUE(Form->grab().save(dir + QStringLiteral("/wizard_%1.png").arg(AName)));
+    }
+
+    modeltest::TTestSettings Settings;
+    std::unique_ptr<TDrawing> Drawing;
+    String OldFolder;
+};
+
+TEST_F(WizardFormSymbols, SymbolsWithPreviewsAndPins)
+{
+    TFormWizardComp& f = Open();
+    Form->resize(900, 640);
+    Shot("start");
+    Find<QPushButton>("ButtonNew")->click();
+    Find<QLineEdit>("EditCompArt")->setText(QStringLiteral("REL-24"));
+    Find<QLineEdit>("EditCompType")->setText(QStringLiteral("Relay 24 V DC"));
+    Shot("article");
+    Find<QPushButton>("ButtonGoToBuild")->click();
+    ASSERT_EQ(f.StateProcess(), SPMaualBuild);
+    ASSERT_TRUE(f.TakeSymbolFile(Symbol("IEC_COIL.SYM"), -1));
+    ASSERT_TRUE(f.TakeSymbolFile(Symbol("IEC_CO.SYM"), -1));
+    ASSERT_TRUE(f.TakeSymbolFile(Symbol("IEC_CO.SYM"), -1));
+    auto& symbols = f.MyComponent().SymbData;
+    ASSERT_EQ(symbols.size(), 3u);
+    EXPECT_GT(symbols[0].NumberOfConnectionPoints, 0);
+    auto* list = Find<QListWidget>("ListViewSymbols");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_NE(list->item(0)->background().color(), QColor(Qt::red));
+
+    // The coil's connections in the grid; a name typed into a row is stored in the pin text.
+    f.SelectSymbol(0);
+    auto* grid = Find<QTableWidget>("StringGridPins");
+    ASSERT_FALSE(grid->isHidden());
+    ASSERT_EQ(grid->rowCount(), symbols[0].NumberOfConnectionPoints);
+    grid->item(0, 0)->setText(QStringLiteral("A1"));
+    grid->item(0, 1)->setText(QStringLiteral("coil"));
+    EXPECT_TRUE(symbols[0].PinDataStr().startsWith(QStringLiteral("A1[coil]")))
+        << symbols[0].PinDataStr().toStdString();
+    EXPECT_EQ(grid->item(0, 2)->checkState(), Qt::Checked);
+    // A pin text in list notation is shown as text and edited as text.
+    symbols[0].SetPinDataStr(QStringLiteral("A1..A2"));
+    f.SelectSymbol(0);
+    EXPECT_TRUE(grid->isHidden());
+    ASSERT_FALSE(Find<QPushButton>("ButtonCorrect")->isHidden());
+    f.SelectSymbol(0);
+    f.AcceptCorrection(QStringLiteral("A1[coil],A2"));
+    f.SelectSymbol(0);
+    EXPECT_FALSE(grid->isHidden());
+    EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("A2"));
+    Find<QLineEdit>("EditComponentName")->setText(QStringLiteral("K"));
+    Shot("symbols");
+
+    // Copy and drag order: the copy follows its original, the first moved onto the third.
+    f.DuplicateEntry(0);
+    ASSERT_EQ(symbols.size(), 4u);
+    f.MoveEntry(0, 2);
+    EXPECT_TRUE(symbols[1].SymLibFileName.endsWith(QStringLiteral("IEC_COIL.SYM")));
+    f.DeleteSymbolEntry(0);
+    f.DeleteSymbolEntry(0);
+    ASSERT_EQ(symbols.size(), 2u);
+    EXPECT_FALSE(Find<QPushButton>("ButtonDeleteKVNSymbol")->isEnabled());
+
+    f.SymbolNext();
+    ASSERT_EQ(f.StateProcess(), SPFieldView);
+    Shot("fieldview");
+    ASSERT_TRUE(f.FieldViewNext()) << f.LastUpdate().Errors.join(u'\n').toStdString();
+    const QJsonObject row = RowOf(QStringLiteral("REL-24"));
+    EXPECT_EQ(row["SYMBOL"].toString(), "IEC_CO#2");
+    EXPECT_EQ(row["REFID"].toString(), "K");
+    Shot("finish");
+}
