@@ -35,6 +35,7 @@
 #include "mainwindow/views/DrawViewWindow.h"
 #include "mainwindow/views/ViewWindow.h"
 #include "model/DrawServices.h"
+#include "objectlists/ListImport.h"
 #include "platform/print/PrinterUtils.h"
 #include "platform/rtl/Classes.h"
 #include "project/ProjectCallbacks.h"
@@ -79,6 +80,10 @@ void ReceiveInstanceParams(std::unique_ptr<TStringList> AParams)
 void RegisterMainWindow()
 {
     RegisterAvailWiring();
+    listimport::SetListImportFolderHook([](const String& AName, const String& AFolder) {
+        if (TMainForm* Form = TheMainForm())
+            (AName == QLatin1String("PDF") ? Form->PDFDirectory : Form->OverRidePrjDir) = AFolder;
+    });
     RegisterMainPickMenu();
     // The height box and the line-type box of the bars.
     TMainFormLink Link;

@@ -241,7 +241,8 @@ THookList AllHooks()
                                 &DwgHooks,
                                 &AutomationHooks,
                                 &PrintingHooks,
-                                &DataDialogsHooks})
+                                &DataDialogsHooks,
+                                &ObjectListsHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     for (const THookInfo& Hook : ConnectivityHooks())

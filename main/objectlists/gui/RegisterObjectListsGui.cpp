@@ -1,5 +1,6 @@
 #include "objectlists/gui/RegisterObjectListsGui.h"
 
+#include "objectlists/gui/LoadListWindows.h"
 #include "objectlists/gui/ObjectLister.h"
 
 #include "docwindow/DocCommandServices.h"
@@ -55,4 +56,5 @@ void RegisterObjectListsGui()
         ShowNewObjectLister(AWindow, objlister::TObjectListerView(AView));
     };
     SetSymbolToolServices(std::move(Tool));
+    RegisterListImportWindows();
 }
