@@ -62,7 +62,7 @@ struct TListRow {
     Integer GroupIndex = 0;
     TDocPage* SectionPage = nullptr;
 };
-using TListRows = std::vector<TListRow>;
+using TImportRows = std::vector<TListRow>;
 
 // The cell, or empty when the column is negative or not in the row.
 String GetRowCell(const TListRow& ARow, int ACol);
@@ -103,7 +103,7 @@ struct TXmlListExtras {
 
 // The result of reading a list file.
 struct TListReadResult {
-    TListRows Rows;
+    TImportRows Rows;
     // Set when the reading was stopped by an error (the message was shown): the window is not
     // opened then; the rows read before it stay.
     bool ImportError = false;

@@ -141,7 +141,7 @@ int PlacedComponents(TSymbolRun ASymbols)
     return Count;
 }
 
-void MatchComponentRows(TListRows& ARows, const TListRoles& R, const TMatchContext& C,
+void MatchComponentRows(TImportRows& ARows, const TListRoles& R, const TMatchContext& C,
                         const TPlacedIndex& AIndex, TMatchCounts& ACounts)
 {
     QSet<const TGdrSymbol*> Claimed;
@@ -196,7 +196,7 @@ void MatchComponentRows(TListRows& ARows, const TListRoles& R, const TMatchConte
     }
 }
 
-void MatchPartRows(TListRows& ARows, const TListRoles& R, const TMatchContext& C,
+void MatchPartRows(TImportRows& ARows, const TListRoles& R, const TMatchContext& C,
                    const TPlacedIndex& AIndex, TMatchCounts& ACounts)
 {
     if (R.ArtCol < 0)
@@ -235,7 +235,7 @@ void MatchPartRows(TListRows& ARows, const TListRoles& R, const TMatchContext& C
 
 } // namespace
 
-TMatchCounts UpdateRowStatus(TListRows& ARows, const TListRoles& ARoles,
+TMatchCounts UpdateRowStatus(TImportRows& ARows, const TListRoles& ARoles,
                              const TMatchContext& AContext)
 {
     TMatchCounts Counts;

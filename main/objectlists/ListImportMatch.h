@@ -44,7 +44,7 @@ struct TMatchContext {
 // Sets every row's status (and, for part lists, the count pair and quantity cell) and counts
 // them. The placed symbols are indexed once per call, so a long list costs one pass over the
 // project; rows with wild cards in their name or article are searched as before.
-TMatchCounts UpdateRowStatus(TListRows& ARows, const TListRoles& ARoles,
+TMatchCounts UpdateRowStatus(TImportRows& ARows, const TListRoles& ARoles,
                              const TMatchContext& AContext);
 
 // Accepts the quantity placed on a part-list row as the one required; true when it changed.

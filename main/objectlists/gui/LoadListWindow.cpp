@@ -160,7 +160,7 @@ void TLoadListWindow::BuildControls()
         B->setToolTip(AHint);
         B->setCheckable(ACheckable);
         B->setAutoRaise(true);
-        FToolBar->addWidget(B);
+        FToolActions.insert(B, FToolBar->addWidget(B));
         return B;
     };
     const bool Hints = !Defs() || Defs()->HintsIsOn();
@@ -179,7 +179,7 @@ void TLoadListWindow::BuildControls()
                                                               GetLanguageTextNoHotkey(2217))
                               : String(),
                         false);
-    FReloadBtn->setVisible(false);
+    SetToolVisible(FReloadBtn, false);
     FGotoBtn->setEnabled(false);
     Layout->addWidget(FToolBar);
 
@@ -259,7 +259,7 @@ void TLoadListWindow::BuildControls()
         FListView->sortItems(ACol, FSortInc ? Qt::AscendingOrder : Qt::DescendingOrder);
     });
     connect(FBlinkTimer, &QTimer::timeout, this, [this] {
-        if (!FReloadBtn->isVisible())
+        if (!FToolActions.value(FReloadBtn)->isVisible())
             return;
         FBlink ^= 1;
         FReloadBtn->setIcon(style()->standardIcon(FBlink ? QStyle::SP_MessageBoxInformation
@@ -272,9 +272,9 @@ void TLoadListWindow::SetStartView()
 {
     if (FCompList) {
         const bool Partly = FListMode != lm_MechPlace;
-        FPartlyBtn->setVisible(Partly);
-        FAllBtn->setVisible(Partly);
-        FGotoBtn->setVisible(true);
+        SetToolVisible(FPartlyBtn, Partly);
+        SetToolVisible(FAllBtn, Partly);
+        SetToolVisible(FGotoBtn, true);
         if (Partly) {
             FLastView = ViewBit(vs_Vacant) | ViewBit(vs_PartLy);
             SetButtonDown(FPartlyBtn);
@@ -285,11 +285,18 @@ void TLoadListWindow::SetStartView()
         }
     } else {
         FVacantBtn->setIcon(StatusIcon(vs_PartLy));
-        FPartlyBtn->setVisible(false);
-        FGotoBtn->setVisible(false);
+        SetToolVisible(FPartlyBtn, false);
+        SetToolVisible(FGotoBtn, false);
         FLastView = vs_All;
         SetButtonDown(FAllBtn);
     }
+}
+
+void TLoadListWindow::SetToolVisible(QToolButton* AButton, bool AVisible)
+{
+    // A tool bar shows and hides its widgets through their actions.
+    if (QAction* A = FToolActions.value(AButton))
+        A->setVisible(AVisible);
 }
 
 void TLoadListWindow::SetButtonDown(QToolButton* AButton)
@@ -532,7 +539,7 @@ void TLoadListWindow::SelectionChanged()
 
 void TLoadListWindow::FileChanged()
 {
-    FReloadBtn->setVisible(true);
+    SetToolVisible(FReloadBtn, true);
     FBlinkTimer->start();
 }
 
@@ -545,7 +552,7 @@ void TLoadListWindow::ReloadClick()
     if (AskOkCancel(GetLanguageText(FCompList ? 943 : 942), Text, mtConfirmation) != 1)
         return;
     ReadFile();
-    FReloadBtn->setVisible(false);
+    SetToolVisible(FReloadBtn, false);
 }
 
 // ---- row actions

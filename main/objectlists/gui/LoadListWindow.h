@@ -6,6 +6,7 @@
 #include "objectlists/ListImport.h"
 #include "objectlists/ListImportMatch.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -65,7 +66,7 @@ public:
 
     TDocWindow* Owner() const { return FOwner.get(); }
     bool CompList() const { return FCompList; }
-    const listimport::TListRows& Rows() const { return TheList; }
+    const listimport::TImportRows& Rows() const { return TheList; }
     const listimport::TListRoles& Roles() const { return FRoles; }
     const String& FileName() const { return FFileName; }
     listimport::TViewStatus LastView() const { return FLastView; }
@@ -109,6 +110,7 @@ private:
     listimport::TMatchContext MatchContext() const;
     String ColumnCaption(int ACol) const;
     void SetButtonDown(QToolButton* AButton);
+    void SetToolVisible(QToolButton* AButton, bool AVisible);
     void DocActivated(TObject* ASender);
     void DocDeactivated(TObject* ASender);
     void DocProgramStateChanged(TObject* ASender);
@@ -117,7 +119,7 @@ private:
     TOwnerWindowRef FOwner;
     bool FCompList;
     listimport::TLoadListWinMode FListMode;
-    listimport::TListRows TheList;
+    listimport::TImportRows TheList;
     listimport::TListDefinition FDefinition;
     listimport::TListRoles FRoles;
     listimport::TMatchCounts FCounts;
@@ -133,6 +135,7 @@ private:
     int FBlink = 0;
 
     QToolBar* FToolBar = nullptr;
+    QHash<QToolButton*, QAction*> FToolActions;
     QToolButton *FVacantBtn = nullptr, *FPartlyBtn = nullptr, *FAllBtn = nullptr,
                 *FTakenBtn = nullptr, *FRefreshBtn = nullptr, *FGotoBtn = nullptr,
                 *FReloadBtn = nullptr;
