@@ -1,6 +1,6 @@
 #include "objectlists/gui/LoadListWindows.h"
 
-#include "objectlists/gui/FieldChoiceDialogs.h"
+#include "objectlists/gui/DBFieldSaveDialog.h"
 #include "objectlists/gui/LoadListWindow.h"
 
 #include "docwindow/DocCommandServices.h"

@@ -1,8 +1,9 @@
 #include "main/objectlists/tests/ObjectListerTestProject.h"
 
-#include "objectlists/gui/FieldChoiceDialogs.h"
+#include "objectlists/gui/DBFieldSaveDialog.h"
 #include "objectlists/gui/LoadListWindow.h"
 #include "objectlists/gui/LoadListWindows.h"
+#include "objectlists/gui/RadioSelectDialog.h"
 
 #include "docwindow/DocCommandServices.h"
 #include "foundation/Language.h"
@@ -305,7 +306,7 @@ book.save(sys.argv[1])
     }
 }
 
-TEST(FieldChoiceDialogs, RadioChoiceLaysOutItsMessageLines)
+TEST(RadioSelectDialog, RadioChoiceLaysOutItsMessageLines)
 {
     modeltest::TEnglishTexts Texts;
     int Moved = -1, Labels = 0, LineHeight = 0;
@@ -341,7 +342,7 @@ TEST(FieldChoiceDialogs, RadioChoiceLaysOutItsMessageLines)
     SetDialogAnswerer({});
 }
 
-TEST(FieldChoiceDialogs, FieldListShowsWhyAFieldIsListed)
+TEST(DBFieldSaveDialog, FieldListShowsWhyAFieldIsListed)
 {
     modeltest::TEnglishTexts Texts;
     QList<TDBFieldChoice> Choices = {{"Gone", 1 | 2}, {"Maker", 4 | 8}, {"Notes", 0}};

@@ -1,36 +1,17 @@
 #pragma once
 
-// Two small modal choices: the database fields whose values are not saved into the project, and
-// one of several choices by radio buttons under a message, with an optional check box.
+// One of several choices by radio buttons under a message of one or more lines, with an optional
+// check box.
 
-#include "options/DatabasePage.h"
 #include "uikit/DialogBase.h"
 
-#include <QList>
 #include <QStringList>
 
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
-class QLabel;
 class QPushButton;
-class QTreeWidget;
 class TMrlPanel;
-
-class TDBFieldSaveForm : public TMrlDialog {
-    Q_OBJECT
-public:
-    explicit TDBFieldSaveForm(const QList<TDBFieldChoice>& AChoices, QWidget* AParent = nullptr);
-    // The ticked names in list order.
-    QStringList Checked() const;
-
-    QTreeWidget* ListView = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-};
-
-// True on OK with AChoices' flags 1 for a ticked field and 0 for the others; unchanged on Cancel.
-bool ExecuteDBFieldSaveDialog(QList<TDBFieldChoice>& AChoices);
 
 class TRadioselectDialog : public TMrlDialog {
     Q_OBJECT
