@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class TCompData;
 class TCriterias;
 class TDocPage;
 class TDrawing;
@@ -61,6 +62,10 @@ struct TListRow {
     // row) and the page of a sub-drawing row.
     Integer GroupIndex = 0;
     TDocPage* SectionPage = nullptr;
+    // Rows of a layout page's load list: the component (held by the window's load list) and the
+    // accessory the row stands for, -1 for the component itself.
+    TCompData* Component = nullptr;
+    int AccessoryIndex = -1;
 };
 using TImportRows = std::vector<TListRow>;
 

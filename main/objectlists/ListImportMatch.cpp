@@ -1,11 +1,19 @@
 #include "objectlists/ListImportMatch.h"
 
+#include "docwindow/DocWindow.h"
 #include "foundation/TextUtils.h"
+#include "library/KvnDBDlg.h"
+#include "lists/CompHandlers.h"
+#include "lists/ListUpdates.h"
+#include "model/ApplicationData.h"
 #include "model/GdrText.h"
 #include "model/SymbolTexts.h"
+#include "project/RefIDStrings.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
+#include "symbols/ComponentSort.h"
 #include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -247,6 +255,100 @@ TMatchCounts UpdateRowStatus(TImportRows& ARows, const TListRoles& ARoles,
     else
         MatchPartRows(ARows, ARoles, AContext, Index, Counts);
     return Counts;
+}
+
+namespace {
+
+// The article names a layout symbol in the database (the article is cut before a data tag).
+bool HasLayoutSymbol(const String& AArticle)
+{
+    String Article = AArticle;
+    if (const int Tag = Article.indexOf(QStringLiteral("/@")); Tag >= 0)
+        Article.truncate(Tag);
+    if (IsBlank(Article) || !kvndbdlg::IsDatabaseLibraryLoaded() ||
+        kvndbdlg::FindDBArticle(Article) <= 0)
+        return false;
+    kvndbdlg::GetFieldValues();
+    return !kvndbdlg::GetMecSymbolField().isEmpty();
+}
+
+String PageValue(const TDocPage* APage, const String& ASection, const String& AKey)
+{
+    const TApplicationData* Data = APage ? APage->ApplicationData() : nullptr;
+    return Data ? Data->ReadString(ASection, AKey, String()) : String();
+}
+
+} // namespace
+
+TListRoles ProjectRowRoles(bool ACompList)
+{
+    TListRoles R;
+    R.NameCol = 0;
+    R.NumbCol = 0;
+    R.ArtCol = 1;
+    R.TypeCol = 2;
+    R.FuncCol = 3;
+    R.CompList = ACompList;
+    return R;
+}
+
+TImportRows ProjectComponentRows(TDocWindow& AWindow, bool AMechanical)
+{
+    TImportRows Rows;
+    TDrawing* D = AWindow.Drawing();
+    if (!D)
+        return Rows;
+    const TRefIDSyntax Syntax =
+        D->ReferenceIDs() ? D->ReferenceIDs()->Syntax() : DefaultRefIDSyntax();
+    const TDocPage* Current = AWindow.CurPage();
+    const bool OnSchematic = !Current || Current->PageType() != pt_GroundPlane;
+
+    TCompListHandler Handler(AWindow, IsPartListField);
+    Handler.SetLHPageTypes(AMechanical ? lh_Mechanic : lh_Electric);
+    Handler.LoadCompList(nullptr, nullptr);
+    TComponentSort* Sort = Handler.Sorter();
+    const int Count = Sort ? Sort->Count() : 0;
+    std::vector<bool> Done(size_t(Count), false);
+
+    for (int I = 0; I < Count; ++I) {
+        const TCompData* C = Sort->Items(I);
+        const Integer Section = C->SubDrawingSection();
+        if (Done[size_t(I)] || Section <= 0)
+            continue;
+        auto* Page = dynamic_cast<TDocPage*>(C->Page());
+        TListRow Row;
+        String Names;
+        for (int K = I; K < Count; ++K) {
+            const TCompData* Other = Sort->Items(K);
+            if (Done[size_t(K)] || Other->SubDrawingSection() != Section ||
+                dynamic_cast<TDocPage*>(Other->Page()) != Page)
+                continue;
+            Done[size_t(K)] = true;
+            Names += u'|' + Other->GetStringCmpFullName(Syntax);
+        }
+        const String No = String::number(Section);
+        Row.Cells = {
+            Names, PageValue(Page, QStringLiteral("[DataTemplates]"), QStringLiteral("DBart") + No),
+            PageValue(Page, QStringLiteral("[ModelTag]"), QStringLiteral("Val") + No),
+            C->CmpFunction()};
+        Row.GroupIndex = Section;
+        Row.SectionPage = Page;
+        Rows.push_back(std::move(Row));
+    }
+    for (int I = 0; I < Count; ++I) {
+        if (Done[size_t(I)])
+            continue;
+        const TCompData* C = Sort->Items(I);
+        if (!OnSchematic && !HasLayoutSymbol(C->CmpArticle()))
+            continue;
+        TListRow Row;
+        Row.Cells = {C->GetStringCmpFullName(Syntax), C->CmpArticle(), C->CmpType(),
+                     C->CmpFunction()};
+        Row.GroupIndex = C->CmpGroupIndex();
+        Rows.push_back(std::move(Row));
+    }
+    Sort->DisposeComps();
+    return Rows;
 }
 
 bool AcceptPlacedQuantity(TListRow& ARow, const TListRoles& ARoles)

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class TDocWindow;
 class TDrawing;
 
 namespace listimport {
@@ -46,6 +47,16 @@ struct TMatchContext {
 // project; rows with wild cards in their name or article are searched as before.
 TMatchCounts UpdateRowStatus(TImportRows& ARows, const TListRoles& ARoles,
                              const TMatchContext& AContext);
+
+// The rows of the project's own components, of the layout pages (AMechanical) or of the
+// electrical pages: one row per sub-drawing section ("|" and its components' names, the
+// section's article, its model value, the first function), then one per other component (name,
+// article, type, function, with its main group index). Off a schematic page only components whose
+// article names a layout symbol in the component database are listed.
+TImportRows ProjectComponentRows(TDocWindow& AWindow, bool AMechanical);
+
+// The column roles of rows made from the project.
+TListRoles ProjectRowRoles(bool ACompList);
 
 // Accepts the quantity placed on a part-list row as the one required; true when it changed.
 bool AcceptPlacedQuantity(TListRow& ARow, const TListRoles& ARoles);

@@ -12,11 +12,15 @@
 #include "handlers/HandlerServices.h"
 #include "library/KvnDBDlg.h"
 #include "library/LibraryThreads.h"
+#include "library/gui/LoadPlacement.h"
 #include "platform/rtl/SysUtils.h"
+#include "project/RefIDStrings.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "selection/WindowSelection.h"
+#include "symbols/MecComps.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "uikit/core/Dialogs.h"
@@ -131,6 +135,8 @@ TLoadListWindow::TLoadListWindow(TDocWindow& AOwner, bool ACompList, TLoadListWi
 
 TLoadListWindow::~TLoadListWindow()
 {
+    // The rows borrow the load list's components.
+    TheList.clear();
     if (FWatch)
         FWatch->StopThread();
     RemoveLoadListWindow(this);
@@ -326,10 +332,7 @@ bool TLoadListWindow::OpenListFile(const String& AFileName, const String& ADefin
         if (FKind == lk_XML)
             ApplyXmlExtras(Result.Xml);
         UpdateRowStatus();
-        if (FCounts.Vacant == 0 && FCounts.Taken > 0) {
-            FLastView = ViewBit(vs_Taken);
-            SetButtonDown(FTakenBtn);
-        }
+        ShowFirstRows();
     }
     // The view always shows what the list holds, also the rows read before an error.
     ShowRows(FLastView);
@@ -342,6 +345,86 @@ bool TLoadListWindow::OpenListFile(const String& AFileName, const String& ADefin
         });
     }
     return Ok;
+}
+
+void TLoadListWindow::ShowFirstRows()
+{
+    // A list that is placed completely shows what is placed.
+    if (FCounts.Vacant == 0 && FCounts.Taken > 0) {
+        FLastView = ViewBit(vs_Taken);
+        SetButtonDown(FTakenBtn);
+    }
+}
+
+void TLoadListWindow::LoadProjectComponents()
+{
+    setWindowTitle(GetLanguageText(943));
+    if (!FOwner)
+        return;
+    {
+        const THourglass Busy;
+        TheList = ProjectComponentRows(*FOwner, FListMode == lm_FromMechPage);
+    }
+    FRoles = ProjectRowRoles(FCompList);
+    FColumnToSort = FCompList ? FRoles.NameCol : FRoles.ArtCol;
+    FSortInc = true;
+    UpdateRowStatus();
+    ShowFirstRows();
+    ShowRows(FLastView);
+}
+
+void TLoadListWindow::LoadMechanicalComponents(const String& ASearchText, bool AAllPages)
+{
+    setWindowTitle(GetLanguageText(943));
+    FSearchStr = ASearchText;
+    FAllMechPages = AAllPages;
+    FMechPage = FOwner ? FOwner->CurPage() : nullptr;
+    FDBField = FMechPage ? FMechPage->MechLoadDBField() : String();
+    FRoles = ProjectRowRoles(FCompList);
+    FColumnToSort = FCompList ? FRoles.NameCol : FRoles.ArtCol;
+    FSortInc = true;
+    BuildMechanicalRows();
+    ShowFirstRows();
+    ShowRows(FLastView);
+}
+
+void TLoadListWindow::BuildMechanicalRows()
+{
+    const THourglass Busy;
+    TheList.clear();
+    FMecComps.reset();
+    FCounts = {};
+    TDrawing* D = FOwner ? FOwner->Drawing() : nullptr;
+    if (D && FMechPage) {
+        auto List = std::make_unique<TMecComps>(D);
+        List->BuildMecComps(FSearchStr, true);
+        // Each page marks what it holds; what no page holds stays to be placed.
+        if (FAllMechPages) {
+            for (int I = 0; D->Pages() && I < D->Pages()->Count(); ++I)
+                if (TDocPage* P = D->Pages()->Page(I); P && P->NormalGroundPlane())
+                    List->FindMissing(P, nullptr);
+        } else {
+            List->FindMissing(FMechPage, nullptr);
+        }
+        const TRefIDSyntax Syntax =
+            D->ReferenceIDs() ? D->ReferenceIDs()->Syntax() : DefaultRefIDSyntax();
+        for (int I = 0; I < List->Count(); ++I) {
+            TCompData* C = List->Items(I);
+            // True for a name that more than one component shares.
+            const bool Shared = List->IsOnlyCompWithThisName(I);
+            TListRow Row;
+            Row.Cells = {Shared ? C->GetStringCmpFullName(Syntax)
+                                : C->GetStringCmpFullNameInclSubName(Syntax),
+                         C->CmpArticle(), C->CmpType(), C->CmpFunction()};
+            Row.Component = C;
+            Row.GroupIndex = C->CmpGroupIndex();
+            Row.Status = C->Processed() ? vs_Taken : vs_Vacant;
+            ++(C->Processed() ? FCounts.Taken : FCounts.Vacant);
+            TheList.push_back(std::move(Row));
+        }
+        FMecComps = std::move(List);
+    }
+    UpdateStatusBar();
 }
 
 void TLoadListWindow::ApplyRoles(const TListReadResult& AResult)
@@ -409,6 +492,16 @@ TMatchContext TLoadListWindow::MatchContext() const
 
 void TLoadListWindow::UpdateRowStatus()
 {
+    if (FListMode == lm_MechPlace) {
+        const int Selected = FListView->currentItem()
+                                 ? FListView->indexOfTopLevelItem(FListView->currentItem())
+                                 : -1;
+        BuildMechanicalRows();
+        ShowRows(FLastView);
+        if (Selected >= 0 && Selected < FListView->topLevelItemCount())
+            FListView->setCurrentItem(FListView->topLevelItem(Selected));
+        return;
+    }
     const TMatchContext C = MatchContext();
     FCounts = {};
     if (C.Drawing) {
@@ -559,11 +652,18 @@ void TLoadListWindow::ReloadClick()
 
 void TLoadListWindow::PlaceSelectedRow()
 {
+    // A load list row holds objects of the drawing: a change not yet matched is matched first.
+    if (FListMode == lm_MechPlace && FUpdateTimer->isActive())
+        Refresh();
     const int Index = RowOfItem(FListView->currentItem());
     if (Index < 0 || !FOwner)
         return;
     TDocWindow& W = *FOwner;
     W.FocusWindow();
+    if (FListMode == lm_MechPlace) {
+        PlaceMechanicalRow(TheList[size_t(Index)]);
+        return;
+    }
     const TListRow& Row = TheList[size_t(Index)];
     const String Article = GetRowCell(Row, FRoles.ArtCol);
     const String Type = GetRowCell(Row, FRoles.TypeCol);
@@ -618,6 +718,33 @@ void TLoadListWindow::PlaceSelectedRow()
     if (!InsertSubDrawing(Stop))
         W.GetLoadListWinSymbol(String(), Article, Function, Type);
     W.SetFromCompList(false);
+}
+
+void TLoadListWindow::PlaceMechanicalRow(const TListRow& ARow)
+{
+    TDocWindow& W = *FOwner;
+    TDrawing* D = W.Drawing();
+    TCompData* C = ARow.Component;
+    if (!C || !D || !FMechPage || D->Pages()->IndexOf(FMechPage) < 0)
+        return;
+    if (TMainObject* Placed = C->MecObject()) {
+        W.GotoObject(Placed, D->Pages()->IndexOf(FMechPage) + 1, true, true, false);
+        return;
+    }
+    const bool WithSubName = ARow.Cells.value(0) !=
+                             C->GetStringCmpFullName(D->ReferenceIDs() ? D->ReferenceIDs()->Syntax()
+                                                                       : DefaultRefIDSyntax());
+    TGdrSymbol* Made = nullptr;
+    String Name;
+    const int Code = CreateMecLoadSymbol(*C, false, Defs() && Defs()->MechBoxes(),
+                                         ARow.AccessoryIndex, Made, Name, FDBField, W, WithSubName);
+    std::unique_ptr<TGdrSymbol> Symbol(Made);
+    if (Code != ml_Done) {
+        ErrorMessageBox(GetMecLoadMessage(Code, *C, false, Name));
+        return;
+    }
+    if (Symbol && W.GetLoadListWinMechSymbol(std::move(Symbol)))
+        W.SetFromCompList(true);
 }
 
 void TLoadListWindow::NumberPlacedOkClick()

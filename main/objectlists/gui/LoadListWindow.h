@@ -21,7 +21,9 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDocWindow;
+class TDocPage;
 class TEventThread;
+class TMecComps;
 class TObject;
 
 // The document window a list import window belongs to, nil once it is gone.
@@ -46,6 +48,11 @@ public:
     // Reads the list file by the definition file (blank: the default one), matches and shows
     // the rows, and watches the file. False when the reading stopped with an error.
     bool OpenListFile(const String& AFileName, const String& ADefinitionFile);
+    // The components of the layout pages or of the electrical pages, matched and shown.
+    void LoadProjectComponents();
+    // The load list of the current layout page (of every layout page with AAllPages): the
+    // components whose layout symbol is still missing, for the search text.
+    void LoadMechanicalComponents(const String& ASearchText, bool AAllPages);
 
     // Shows the rows whose status is in AView.
     void ShowRows(listimport::TViewStatus AView);
@@ -69,6 +76,7 @@ public:
     const listimport::TImportRows& Rows() const { return TheList; }
     const listimport::TListRoles& Roles() const { return FRoles; }
     const String& FileName() const { return FFileName; }
+    listimport::TLoadListWinMode ListMode() const { return FListMode; }
     listimport::TViewStatus LastView() const { return FLastView; }
     int VacantCount() const { return FCounts.Vacant; }
     int TakenCount() const { return FCounts.Taken; }
@@ -106,6 +114,9 @@ private:
     void UpdateStatusBar();
     void SelectionChanged();
     void ApplyRoles(const listimport::TListReadResult& AResult);
+    void ShowFirstRows();
+    void BuildMechanicalRows();
+    void PlaceMechanicalRow(const listimport::TListRow& ARow);
     void ApplyXmlExtras(const listimport::TXmlListExtras& AExtras);
     listimport::TMatchContext MatchContext() const;
     String ColumnCaption(int ACol) const;
@@ -146,4 +157,10 @@ private:
     QTimer* FBlinkTimer = nullptr;
     QTimer* FUpdateTimer = nullptr;
     std::unique_ptr<TEventThread> FWatch;
+    // The layout page's load list; its components belong to the rows.
+    std::unique_ptr<TMecComps> FMecComps;
+    TDocPage* FMechPage = nullptr;
+    String FDBField;
+    String FSearchStr;
+    bool FAllMechPages = false;
 };

@@ -6,6 +6,7 @@
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowServices.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
@@ -104,6 +105,12 @@ bool AskListFile(TDocWindow& AWindow, TImportListRequest& R, const String& ALast
     return true;
 }
 
+// The window mode of a command's number (that of TLoadListWinMode).
+TLoadListWinMode ModeOf(int AMode)
+{
+    return AMode >= lm_FromFile && AMode <= lm_FromDiaPages ? TLoadListWinMode(AMode) : lm_FromFile;
+}
+
 } // namespace
 
 bool ImportListFile(TDocWindow& AWindow, TImportListRequest& ARequest)
@@ -113,26 +120,27 @@ bool ImportListFile(TDocWindow& AWindow, TImportListRequest& ARequest)
         !(ARequest.Silent && QFileInfo::exists(ARequest.FileName)) &&
         !AskListFile(AWindow, ARequest, LastFilter))
         return false;
-    if (ARequest.Mode != lm_FromFile) {
-        // The windows over the project's own components need the component list of the
-        // mechanical load, which they do not read yet.
-        ErrorMessageBox(GetLanguageText(63773));
-        return false;
-    }
     QPointer<TLoadListWindow> Window =
         new TLoadListWindow(AWindow, ARequest.CompList, ARequest.Mode);
-    try {
-        if (!Window->OpenListFile(ARequest.FileName, ARequest.DefinitionFile)) {
+    if (ARequest.Mode == lm_MechPlace) {
+        Window->LoadMechanicalComponents(ARequest.SearchStr, ARequest.AllMechPages);
+    } else if (ARequest.Mode != lm_FromFile) {
+        Window->LoadProjectComponents();
+    } else {
+        try {
+            if (!Window->OpenListFile(ARequest.FileName, ARequest.DefinitionFile)) {
+                delete Window;
+                return false;
+            }
+        } catch (const Exception& E) {
             delete Window;
+            MessageDlgOk(
+                ProgramTitle(),
+                Format(GetLanguageText(2543), {QDir::toNativeSeparators(ARequest.FileName)}) +
+                    QStringLiteral("&&") + E.Message(),
+                mtError);
             return false;
         }
-    } catch (const Exception& E) {
-        delete Window;
-        MessageDlgOk(ProgramTitle(),
-                     Format(GetLanguageText(2543), {QDir::toNativeSeparators(ARequest.FileName)}) +
-                         QStringLiteral("&&") + E.Message(),
-                     mtError);
-        return false;
     }
     LoadFormBounds(Window, Bounds());
     Window->show();
@@ -227,16 +235,26 @@ void RegisterListImportWindows()
         R.ImportFilterOrder = AByDefinition;
         R.FileName = ALastFile;
         R.DefinitionFile = ADefinition;
-        R.Mode = ATarget == 1   ? lm_FromMechPage
-                 : ATarget == 2 ? lm_MechPlace
-                 : ATarget == 3 ? lm_FromDiaPages
-                                : lm_FromFile;
+        R.Mode = ModeOf(ATarget);
         R.Silent = ASilent;
         if (ImportListFile(AWindow, R))
             ALastFile = R.FileName;
     };
     Import.ReloadListImports = &SignalLoadListWindowsOf;
     SetListImportServices(std::move(Import));
+
+    // The load command with its list setting on opens a window over the page's load list.
+    TSymbolCommandDialogs Commands = SymbolCommandDialogs();
+    Commands.ImportListFile = [](TDocWindow& AWindow, int AListKind, bool AAllMechPages,
+                                 const String& ASearchText, int AMode) {
+        TImportListRequest R;
+        R.CompList = AListKind == 1;
+        R.AllMechPages = AAllMechPages;
+        R.SearchStr = ASearchText;
+        R.Mode = ModeOf(AMode);
+        ImportListFile(AWindow, R);
+    };
+    SetSymbolCommandDialogs(std::move(Commands));
 
     TAreaToolServices Area = AreaToolServices();
     Area.SignalLoadListWindows = &SignalLoadListWindowsOf;

@@ -50,7 +50,6 @@ struct TImportProject : oltest::TProject {
                 return;
             }
             Shown.append(R.Text);
-            std::fprintf(stderr, "SHOWN: %s\n", qPrintable(R.Text));
             R.Result = Answers.empty() ? 1 : Answers.front();
             if (!Answers.empty())
                 Answers.pop_front();
@@ -304,6 +303,80 @@ book.save(sys.argv[1])
         EXPECT_EQ(P.Column(*Win, 1), QStringList({"ART-1", "ART-2"}));
         EXPECT_EQ(P.Column(*Win, 0), QStringList({"2 (1)", "3 (1)"}));
     }
+}
+
+TEST(LoadListWindow, ComponentsOfTheProjectPages)
+{
+    TImportProject P;
+    TDocPage* Layout = doctest::AddNamedPage(*P.D, {"-K1", "-M1"}, pf_Normal, pt_GroundPlane);
+    P.Symbol(Layout, 0)->SymbolTexts()->SetArticle("ART-1");
+    P.Symbol(Layout, 1)->SymbolTexts()->SetArticle("MEC");
+    auto Open = [&](TLoadListWinMode AMode) {
+        TImportListRequest R;
+        R.Mode = AMode;
+        EXPECT_TRUE(ImportListFile(P.W, R));
+        return LastLoadListWindow();
+    };
+
+    // The electrical pages' components are all placed there: the window shows what is placed.
+    TLoadListWindow* Electric = Open(lm_FromDiaPages);
+    ASSERT_TRUE(Electric);
+    EXPECT_EQ(Electric->windowTitle(), GetLanguageText(943));
+    EXPECT_TRUE(Electric->TakenBtn()->isChecked());
+    EXPECT_EQ(P.Column(*Electric, 0), QStringList({"-K1", "-K2", "-K3"}));
+    EXPECT_EQ(P.Column(*Electric, 1), QStringList({"ART-1", "ART-2", "ART-2"}));
+    EXPECT_EQ(Electric->TakenCount(), 3);
+
+    // The layout page's components matched against the electrical pages: -M1 is not there.
+    TLoadListWindow* Mechanical = Open(lm_FromMechPage);
+    ASSERT_TRUE(Mechanical);
+    EXPECT_EQ(P.Column(*Mechanical, 0), QStringList({"-M1"}));
+    EXPECT_EQ(Mechanical->VacantCount(), 1);
+    EXPECT_EQ(Mechanical->TakenCount(), 1);
+    Mechanical->ListView()->setCurrentItem(Mechanical->ListView()->topLevelItem(0));
+    Mechanical->PlaceSelectedRow();
+    ASSERT_TRUE(P.W.CurrentSymbol()) << "the row's symbol is in hand";
+    EXPECT_TRUE(P.W.FromCompList());
+}
+
+TEST(LoadListWindow, LoadListOfALayoutPageGoesToWhatIsPlaced)
+{
+    TImportProject P;
+    TDocPage* Layout = doctest::AddNamedPage(*P.D, {"-K1"}, pf_Normal, pt_GroundPlane);
+    P.Symbol(Layout, 0)->SymbolTexts()->SetArticle("ART-1");
+    P.W.ChangePage(P.NumberOf(Layout), false, false);
+    TImportListRequest R;
+    R.Mode = lm_MechPlace;
+    ASSERT_TRUE(ImportListFile(P.W, R));
+    TLoadListWindow* Win = LastLoadListWindow();
+    ASSERT_TRUE(Win);
+    EXPECT_TRUE(Win->PartlyBtn()->isHidden());
+    Win->AllBtn()->click();
+    EXPECT_EQ(P.Column(*Win, 0), QStringList({"-K1", "-K2", "-K3"}));
+    EXPECT_EQ(Win->TakenCount(), 1);
+    EXPECT_EQ(Win->VacantCount(), 2);
+
+    // -K1 has its layout symbol: placing it goes there instead of making a second one.
+    Win->ListView()->setCurrentItem(Win->ListView()->topLevelItem(0));
+    Win->PlaceSelectedRow();
+    ASSERT_EQ(P.W.Calls.size(), 1u);
+    EXPECT_EQ(P.W.Calls[0].Object, P.Symbol(Layout, 0));
+    EXPECT_EQ(P.W.Calls[0].PageNo, P.NumberOf(Layout));
+    EXPECT_FALSE(P.W.CurrentSymbol());
+
+    // -K2's article is in no database: the reason is shown and nothing is in hand.
+    Win->ListView()->setCurrentItem(Win->ListView()->topLevelItem(1));
+    Win->PlaceSelectedRow();
+    ASSERT_EQ(P.Shown.size(), 1);
+    EXPECT_TRUE(P.Shown[0].contains("-K2")) << P.Shown[0].toStdString();
+    EXPECT_FALSE(P.W.CurrentSymbol());
+
+    // Over every layout page, what another layout page holds counts as placed.
+    TDocPage* Other = doctest::AddNamedPage(*P.D, {"-K2"}, pf_Normal, pt_GroundPlane);
+    P.Symbol(Other, 0)->SymbolTexts()->SetArticle("ART-2");
+    R.AllMechPages = true;
+    ASSERT_TRUE(ImportListFile(P.W, R));
+    EXPECT_EQ(LastLoadListWindow()->TakenCount(), 2);
 }
 
 TEST(RadioSelectDialog, RadioChoiceLaysOutItsMessageLines)
