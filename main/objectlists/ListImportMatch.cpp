@@ -324,7 +324,7 @@ TImportRows ProjectComponentRows(TDocWindow& AWindow, bool AMechanical)
                 dynamic_cast<TDocPage*>(Other->Page()) != Page)
                 continue;
             Done[size_t(K)] = true;
-            Names += u'|' + Other->GetStringCmpFullName(Syntax);
+            Names += QStringLiteral("|") + Other->GetStringCmpFullName(Syntax);
         }
         const String No = String::number(Section);
         Row.Cells = {
