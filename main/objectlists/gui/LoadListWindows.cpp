@@ -58,7 +58,8 @@ String SettingsFile()
 String LastFilterType()
 {
     const String File = SettingsFile();
-    if (!QFileInfo(File).isReadable()) {
+    // A missing file is a first start: the default applies.
+    if (QFileInfo::exists(File) && !QFileInfo(File).isReadable()) {
         ErrorMessageBox(Format(GetLanguageText(2543), {QDir::toNativeSeparators(File)}));
         return QStringLiteral("*.XLS");
     }
@@ -115,7 +116,7 @@ TLoadListWinMode ModeOf(int AMode)
 
 bool ImportListFile(TDocWindow& AWindow, TImportListRequest& ARequest)
 {
-    const String LastFilter = LastFilterType();
+    const String LastFilter = ARequest.Mode == lm_FromFile ? LastFilterType() : String();
     if (ARequest.Mode == lm_FromFile &&
         !(ARequest.Silent && QFileInfo::exists(ARequest.FileName)) &&
         !AskListFile(AWindow, ARequest, LastFilter))

@@ -6,6 +6,7 @@
 #include "objectlists/gui/RadioSelectDialog.h"
 
 #include "docwindow/DocCommandServices.h"
+#include "docwindow/DocWindowServices.h"
 #include "foundation/Language.h"
 #include "library/LibraryThreads.h"
 #include "model/SymbolTexts.h"
@@ -192,6 +193,8 @@ TEST(LoadListWindow, FileChangedOnDiskOffersAReload)
     TLoadListWindow* Win = P.Open(File, false, P.PartDefinition());
     ASSERT_TRUE(Win);
     ASSERT_TRUE(Win->FileWatch());
+    EXPECT_TRUE(Win->TakenBtn()->isChecked()) << "a list placed completely shows what is placed";
+    Win->AllBtn()->click();
     P.Write("parts.txt", "1;ART-1\n5;ART-2\n");
     // The file time has a resolution of two seconds: a later stamp makes the change certain.
     QFile F(File);
@@ -212,7 +215,8 @@ TEST(LoadListWindow, FileChangedOnDiskOffersAReload)
 
     Win->ReloadBtn()->click();
     EXPECT_EQ(P.Column(*Win, 1), QStringList({"ART-1", "ART-2"}));
-    EXPECT_FALSE(Win->ReloadBtn()->isVisibleTo(Win));
+    // The tool bar hides the button when it lays itself out again.
+    EXPECT_TRUE(mrltest::WaitUntil([&] { return !Win->ReloadBtn()->isVisibleTo(Win); }));
 }
 
 TEST(LoadListWindow, FailedReadingOpensNoWindow)
@@ -333,9 +337,16 @@ TEST(LoadListWindow, ComponentsOfTheProjectPages)
     EXPECT_EQ(P.Column(*Mechanical, 0), QStringList({"-M1"}));
     EXPECT_EQ(Mechanical->VacantCount(), 1);
     EXPECT_EQ(Mechanical->TakenCount(), 1);
+    // Without a database record the symbol menu is offered for the row.
+    const TSymbolSourceServices Before = SymbolSourceServices();
+    TSymbolSourceServices Sources = Before;
+    int MenuOpened = 0;
+    Sources.OpenSymbolMenu = [&](TDocWindow&, bool) { ++MenuOpened; };
+    SetSymbolSourceServices(Sources);
     Mechanical->ListView()->setCurrentItem(Mechanical->ListView()->topLevelItem(0));
     Mechanical->PlaceSelectedRow();
-    ASSERT_TRUE(P.W.CurrentSymbol()) << "the row's symbol is in hand";
+    SetSymbolSourceServices(Before);
+    EXPECT_EQ(MenuOpened, 1);
     EXPECT_TRUE(P.W.FromCompList());
 }
 
@@ -351,12 +362,15 @@ TEST(LoadListWindow, LoadListOfALayoutPageGoesToWhatIsPlaced)
     TLoadListWindow* Win = LastLoadListWindow();
     ASSERT_TRUE(Win);
     EXPECT_TRUE(Win->PartlyBtn()->isHidden());
-    Win->AllBtn()->click();
-    EXPECT_EQ(P.Column(*Win, 0), QStringList({"-K1", "-K2", "-K3"}));
+    EXPECT_TRUE(Win->AllBtn()->isHidden());
+    EXPECT_TRUE(Win->VacantBtn()->isChecked());
+    EXPECT_EQ(P.Column(*Win, 0), QStringList({"-K2", "-K3"}));
     EXPECT_EQ(Win->TakenCount(), 1);
     EXPECT_EQ(Win->VacantCount(), 2);
 
     // -K1 has its layout symbol: placing it goes there instead of making a second one.
+    Win->TakenBtn()->click();
+    ASSERT_EQ(P.Column(*Win, 0), QStringList({"-K1"}));
     Win->ListView()->setCurrentItem(Win->ListView()->topLevelItem(0));
     Win->PlaceSelectedRow();
     ASSERT_EQ(P.W.Calls.size(), 1u);
@@ -365,7 +379,8 @@ TEST(LoadListWindow, LoadListOfALayoutPageGoesToWhatIsPlaced)
     EXPECT_FALSE(P.W.CurrentSymbol());
 
     // -K2's article is in no database: the reason is shown and nothing is in hand.
-    Win->ListView()->setCurrentItem(Win->ListView()->topLevelItem(1));
+    Win->VacantBtn()->click();
+    Win->ListView()->setCurrentItem(Win->ListView()->topLevelItem(0));
     Win->PlaceSelectedRow();
     ASSERT_EQ(P.Shown.size(), 1);
     EXPECT_TRUE(P.Shown[0].contains("-K2")) << P.Shown[0].toStdString();
