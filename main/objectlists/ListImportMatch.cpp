@@ -122,10 +122,11 @@ private:
 TSymbolRun WithArticle(const TSymbolRun& AFound, const String& AArticle)
 {
     TSymbolRun Kept;
-    if (IsBlank(AArticle))
-        return Kept;
+    // A blank article cell stands for the components without article.
+    const bool Blank = IsBlank(AArticle);
     for (TGdrSymbol* S : AFound)
-        if (S->CompareSymbolText(tt_SymbolArticle, false, false, AArticle))
+        if (Blank ? IsBlank(ArticleValue(*S))
+                  : S->CompareSymbolText(tt_SymbolArticle, false, false, AArticle))
             Kept.push_back(S);
     return Kept;
 }

@@ -325,6 +325,13 @@ TEST(ListImportMatching, ComponentRowsClaimOneSymbolEach)
     EXPECT_EQ(C.Taken, 2);
     EXPECT_EQ(C.Vacant, 3);
 
+    // A blank article cell finds the component without article.
+    P.Symbol(P.A, 0)->SymbolTexts()->SetArticle("");
+    TImportRows Blank = {P.Row({"-K1", ""}), P.Row({"-K2", ""})};
+    UpdateRowStatus(Blank, Roles, P.Context);
+    EXPECT_EQ(Statuses(Blank), (std::vector<TUsedView>{vs_Taken, vs_Vacant}));
+    P.Symbol(P.A, 0)->SymbolTexts()->SetArticle("ART-1");
+
     P.Context.PartlyUpdate = true;
     P.Context.HasSymbolsToPlace = [](const String& AName, const String&) { return AName == "-K3"; };
     UpdateRowStatus(Rows, Roles, P.Context);
