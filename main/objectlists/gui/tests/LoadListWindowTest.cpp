@@ -186,6 +186,21 @@ TEST(LoadListWindow, SecondWindowOpensBesideTheFirst)
     EXPECT_EQ(LoadListWindowBefore(Second), First);
 }
 
+TEST(LoadListWindow, FollowsItsDocumentWindow)
+{
+    TImportProject P;
+    QPointer<TLoadListWindow> Win =
+        P.Open(P.Write("a.txt", "1;ART-1\n"), false, P.PartDefinition());
+    ASSERT_TRUE(Win);
+    P.W.OnMDIDeactivateMC()->Fire(&P.W);
+    EXPECT_FALSE(Win->isVisible()) << "another document window is active";
+    P.W.OnMDIActivateMC()->Fire(&P.W);
+    EXPECT_TRUE(Win->isVisible());
+    CloseLoadListWindowsOf(P.W);
+    EXPECT_FALSE(Win);
+    EXPECT_EQ(LoadListWindowCount(), 0);
+}
+
 TEST(LoadListWindow, FileChangedOnDiskOffersAReload)
 {
     TImportProject P;
