@@ -408,6 +408,31 @@ TEST(ListImportMatching, WildCardRowsMatchAsTheSearchDoes)
     EXPECT_EQ(Rows[1].Cells[0], "5 (3)") << "blanks around the article are ignored";
 }
 
+TEST(ListImportMatching, ProjectRowsGatherASubDrawingSection)
+{
+    TMatchProject P;
+    // -K1 and -K2 came in as section 3 of a sub-drawing on page A.
+    for (int I = 0; I < 2; ++I)
+        P.Symbol(P.A, I)->SymbolTexts()->ArticleText()->SetGroupNo(3);
+    TApplicationData* Data = P.A->ApplicationData();
+    ASSERT_TRUE(Data);
+    Data->WriteString("[DataTemplates]", "DBart3", "SUB-ART");
+    Data->WriteString("[ModelTag]", "Val3", "Pump set");
+
+    TImportRows Rows = ProjectComponentRows(P.W, false);
+    ASSERT_EQ(Rows.size(), 2u);
+    EXPECT_EQ(Rows[0].Cells.mid(0, 3), QStringList({"|-K1|-K2", "SUB-ART", "Pump set"}));
+    EXPECT_EQ(Rows[0].GroupIndex, 3);
+    EXPECT_EQ(Rows[0].SectionPage, P.A);
+    EXPECT_EQ(Rows[1].Cells.mid(0, 2), QStringList({"-K3", "ART-2"}));
+
+    // The section counts as placed once the page links it; its row is left out of the counts.
+    const TMatchCounts Before = UpdateRowStatus(Rows, ProjectRowRoles(true), P.Context);
+    EXPECT_EQ(Rows[0].Status, vs_Vacant) << "no link of the section on the page";
+    EXPECT_EQ(Before.Taken + Before.Vacant, 1);
+    EXPECT_EQ(Rows[1].Status, vs_Taken);
+}
+
 // ---- what an XML list file changes
 
 TEST(ListImportProject, PropertiesAreAskedForAndOneUndoStep)
