@@ -162,7 +162,10 @@ void MatchComponentRows(TImportRows& ARows, const TListRoles& R, const TMatchCon
         const String SectionArticle =
             Name.startsWith(u'|') && HasArticleCell ? Row.Cells[R.ArtCol] : String();
         if (!SectionArticle.isEmpty()) {
-            const Integer SecNo = Row.SectionPage ? Row.SectionPage->GetSecNo(Row.GroupIndex) : 0;
+            // The page may have gone from the project since the rows were made.
+            const bool PageThere =
+                Row.SectionPage && C.Drawing->Pages()->IndexOf(Row.SectionPage) >= 0;
+            const Integer SecNo = PageThere ? Row.SectionPage->GetSecNo(Row.GroupIndex) : 0;
             Row.Status = SecNo >= 1 && C.Drawing->SubDrawingSectionPlaced(SecNo, C.OnSchematic,
                                                                           !C.OnSchematic)
                              ? vs_Taken

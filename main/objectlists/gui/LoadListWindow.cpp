@@ -728,7 +728,12 @@ void TLoadListWindow::PlaceMechanicalRow(const TListRow& ARow)
     if (!C || !D || !FMechPage || D->Pages()->IndexOf(FMechPage) < 0)
         return;
     if (TMainObject* Placed = C->MecObject()) {
-        W.GotoObject(Placed, D->Pages()->IndexOf(FMechPage) + 1, true, true, false);
+        // Only a symbol still in the project is gone to; the list is made again otherwise.
+        auto* Symbol = dynamic_cast<TGdrSymbol*>(Placed);
+        if (TDocPage* Page = Symbol ? D->PointerFindSymbol(Symbol) : nullptr)
+            W.GotoObject(Symbol, D->Pages()->IndexOf(Page) + 1, true, true, false);
+        else
+            Refresh();
         return;
     }
     const bool WithSubName = ARow.Cells.value(0) !=
