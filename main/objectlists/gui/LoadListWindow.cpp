@@ -358,31 +358,33 @@ void TLoadListWindow::ShowFirstRows()
 
 void TLoadListWindow::LoadProjectComponents()
 {
-    setWindowTitle(GetLanguageText(943));
     if (!FOwner)
         return;
     {
         const THourglass Busy;
         TheList = ProjectComponentRows(*FOwner, FListMode == lm_FromMechPage);
     }
-    FRoles = ProjectRowRoles(FCompList);
-    FColumnToSort = FCompList ? FRoles.NameCol : FRoles.ArtCol;
-    FSortInc = true;
+    UseProjectRoles();
     UpdateRowStatus();
     ShowFirstRows();
     ShowRows(FLastView);
 }
 
-void TLoadListWindow::LoadMechanicalComponents(const String& ASearchText, bool AAllPages)
+void TLoadListWindow::UseProjectRoles()
 {
     setWindowTitle(GetLanguageText(943));
+    FRoles = ProjectRowRoles(FCompList);
+    FColumnToSort = FCompList ? FRoles.NameCol : FRoles.ArtCol;
+    FSortInc = true;
+}
+
+void TLoadListWindow::LoadMechanicalComponents(const String& ASearchText, bool AAllPages)
+{
     FSearchStr = ASearchText;
     FAllMechPages = AAllPages;
     FMechPage = FOwner ? FOwner->CurPage() : nullptr;
     FDBField = FMechPage ? FMechPage->MechLoadDBField() : String();
-    FRoles = ProjectRowRoles(FCompList);
-    FColumnToSort = FCompList ? FRoles.NameCol : FRoles.ArtCol;
-    FSortInc = true;
+    UseProjectRoles();
     BuildMechanicalRows();
     ShowFirstRows();
     ShowRows(FLastView);

@@ -115,6 +115,7 @@ private:
     void SelectionChanged();
     void ApplyRoles(const listimport::TListReadResult& AResult);
     void ShowFirstRows();
+    void UseProjectRoles();
     void BuildMechanicalRows();
     void PlaceMechanicalRow(const listimport::TListRow& ARow);
     void ApplyXmlExtras(const listimport::TXmlListExtras& AExtras);
