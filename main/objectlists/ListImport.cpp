@@ -114,6 +114,12 @@ void CheckReader(const QXmlStreamReader& R)
 
 } // namespace
 
+TRefIDSyntax ListSyntax(const TDrawing* ADrawing)
+{
+    return ADrawing && ADrawing->ReferenceIDs() ? ADrawing->ReferenceIDs()->Syntax()
+                                                : DefaultRefIDSyntax();
+}
+
 TListFileKind ListFileKindOf(const String& AFileName)
 {
     const String Ext = QFileInfo(AFileName).suffix().toUpper();
@@ -304,9 +310,7 @@ String PackedName(const String& AName, const TDrawing* ADrawing)
     const TUnpackStatus Status = TRefIDUtils::UnpackString(AName, false, Aspects, Name, false);
     if (!Status.Contains(usHasRefIDs))
         return AName;
-    const TRefIDSyntax Syntax = ADrawing && ADrawing->ReferenceIDs()
-                                    ? ADrawing->ReferenceIDs()->Syntax()
-                                    : DefaultRefIDSyntax();
+    const TRefIDSyntax Syntax = ListSyntax(ADrawing);
     return TRefIDUtils::PackString(ot_Symbol, Aspects, Syntax, Name, String(),
                                    QStringLiteral("FLN"));
 }

@@ -4,6 +4,7 @@
 // list files) as rows of cells, with the import definition that says which column is what.
 
 #include "platform/rtl/Types.h"
+#include "project/RefIDStrings.h"
 
 #include <QChar>
 #include <QList>
@@ -47,6 +48,9 @@ enum TListFileKind {
     lk_Spreadsheet,
     lk_XML
 };
+// The project's reference-designation syntax, the default one without a project.
+TRefIDSyntax ListSyntax(const TDrawing* ADrawing);
+
 // ".XLS" and ".XLSX" are workbooks, ".XML" list files, everything else text (case ignored).
 TListFileKind ListFileKindOf(const String& AFileName);
 

@@ -302,8 +302,7 @@ TImportRows ProjectComponentRows(TDocWindow& AWindow, bool AMechanical)
     TDrawing* D = AWindow.Drawing();
     if (!D)
         return Rows;
-    const TRefIDSyntax Syntax =
-        D->ReferenceIDs() ? D->ReferenceIDs()->Syntax() : DefaultRefIDSyntax();
+    const TRefIDSyntax Syntax = ListSyntax(D);
     const TDocPage* Current = AWindow.CurPage();
     const bool OnSchematic = !Current || Current->PageType() != pt_GroundPlane;
 

@@ -408,8 +408,7 @@ void TLoadListWindow::BuildMechanicalRows()
         } else {
             List->FindMissing(FMechPage, nullptr);
         }
-        const TRefIDSyntax Syntax =
-            D->ReferenceIDs() ? D->ReferenceIDs()->Syntax() : DefaultRefIDSyntax();
+        const TRefIDSyntax Syntax = ListSyntax(D);
         for (int I = 0; I < List->Count(); ++I) {
             TCompData* C = List->Items(I);
             // True for a name that more than one component shares.
@@ -738,9 +737,7 @@ void TLoadListWindow::PlaceMechanicalRow(const TListRow& ARow)
             Refresh();
         return;
     }
-    const bool WithSubName = ARow.Cells.value(0) !=
-                             C->GetStringCmpFullName(D->ReferenceIDs() ? D->ReferenceIDs()->Syntax()
-                                                                       : DefaultRefIDSyntax());
+    const bool WithSubName = ARow.Cells.value(0) != C->GetStringCmpFullName(ListSyntax(D));
     TGdrSymbol* Made = nullptr;
     String Name;
     const int Code = CreateMecLoadSymbol(*C, false, Defs() && Defs()->MechBoxes(),
