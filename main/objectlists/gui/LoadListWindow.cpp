@@ -158,14 +158,15 @@ void TLoadListWindow::BuildControls()
     FToolBar = new QToolBar(this);
     FToolBar->setObjectName(QStringLiteral("ToolBar"));
     FToolBar->setIconSize(QSize(16, 16));
-    auto Button = [this](const char* AName, const QIcon& AIcon, const String& AHint,
-                         bool ACheckable) {
+    const bool Flat = !Defs() || Defs()->FlatButtons();
+    auto Button = [this, Flat](const char* AName, const QIcon& AIcon, const String& AHint,
+                               bool ACheckable) {
         auto* B = new QToolButton(FToolBar);
         B->setObjectName(QLatin1String(AName));
         B->setIcon(AIcon);
         B->setToolTip(AHint);
         B->setCheckable(ACheckable);
-        B->setAutoRaise(true);
+        B->setAutoRaise(Flat);
         FToolActions.insert(B, FToolBar->addWidget(B));
         return B;
     };
