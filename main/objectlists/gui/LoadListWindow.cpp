@@ -843,9 +843,16 @@ bool TLoadListWindow::eventFilter(QObject* AWatched, QEvent* AEvent)
 void TLoadListWindow::DocActivated(TObject*)
 {
     if (FOwner && FOwner->ProgramState() == psNormal)
-        show();
+        ShowBesideOwner();
     else
         hide();
+}
+
+void TLoadListWindow::ShowBesideOwner()
+{
+    show();
+    // The document window keeps the keyboard; the list only shows.
+    FOwner->FocusWindow();
 }
 
 void TLoadListWindow::DocDeactivated(TObject*)
@@ -857,7 +864,7 @@ void TLoadListWindow::DocProgramStateChanged(TObject*)
 {
     if (FOwner && FOwner->ProgramState() == psNormal) {
         if (FOwner->isActiveWindow() || FOwner->window()->isActiveWindow())
-            show();
+            ShowBesideOwner();
     } else {
         hide();
     }

@@ -124,6 +124,7 @@ private:
     void SetButtonDown(QToolButton* AButton);
     void SetToolVisible(QToolButton* AButton, bool AVisible);
     void DocActivated(TObject* ASender);
+    void ShowBesideOwner();
     void DocDeactivated(TObject* ASender);
     void DocProgramStateChanged(TObject* ASender);
     void ApplyAlpha(bool AActive);
