@@ -38,6 +38,7 @@
 #include "mainwindow/workstation/Workstation.h"
 #include "model/DrawServices.h"
 #include "options/shell/FileAssociation.h"
+#include "objectlists/ListImport.h"
 #include "platform/print/PrinterUtils.h"
 #include "platform/rtl/Classes.h"
 #include "project/ProjectCallbacks.h"
@@ -96,6 +97,10 @@ void RegisterMainWindow()
     };
     SetFileTypeRegistration(std::move(Registration));
     SetUserWorkstationFolderQuery(&InWorkstationFolder);
+    listimport::SetListImportFolderHook([](const String& AName, const String& AFolder) {
+        if (TMainForm* Form = TheMainForm())
+            (AName == QLatin1String("PDF") ? Form->PDFDirectory : Form->OverRidePrjDir) = AFolder;
+    });
     RegisterMainPickMenu();
     // The height box and the line-type box of the bars.
     TMainFormLink Link;

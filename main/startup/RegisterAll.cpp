@@ -243,7 +243,8 @@ THookList AllHooks()
                                 &AutomationHooks,
                                 &PrintingHooks,
                                 &DataDialogsHooks,
-                                &OptionsShellHooks})
+                                &OptionsShellHooks,
+                                &ObjectListsHooks})
         for (const THookInfo& Hook : List())
             All.push_back(Hook);
     for (const THookInfo& Hook : ConnectivityHooks())

@@ -1,5 +1,6 @@
 #include "objectlists/gui/RegisterObjectListsGui.h"
 
+#include "objectlists/gui/LoadListWindows.h"
 #include "objectlists/gui/ObjectListWin.h"
 #include "objectlists/gui/ObjectLister.h"
 
@@ -87,4 +88,5 @@ void RegisterObjectListsGui()
     };
     SetSymbolToolServices(std::move(Tool));
     RegisterObjectListWin();
+    RegisterListImportWindows();
 }

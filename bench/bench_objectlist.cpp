@@ -1,0 +1,132 @@
+// The list import window on a generated project of 500 pages (8 symbols each): the statuses of a
+// 2,000-row component list and of a 2,000-row parts list matched again after a change of the
+// project, with the rows shown again.
+
+#include "objectlists/gui/LoadListWindow.h"
+#include "objectlists/gui/LoadListWindows.h"
+
+#include "docwindow/DocWindow.h"
+#include "model/SymbolTexts.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "project/document/ProjectGenerator.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+constexpr int Pages = 500;
+constexpr int SymbolsPerPage = 8;
+constexpr int Rows = 2000;
+constexpr int Articles = 400;
+
+TGeneratedProjectShape SymbolPage()
+{
+    TGeneratedProjectShape S;
+    S.SymbolsPerPage = SymbolsPerPage;
+    S.WiresPerPage = 0;
+    S.TextsPerPage = 0;
+    S.ArcsPerPage = 0;
+    return S;
+}
+
+struct TImportFixture {
+    std::unique_ptr<TDocWindow> W;
+    QTemporaryDir Dir;
+    TLoadListWindow* Window = nullptr;
+    TGdrSymbol* Changed = nullptr;
+
+    explicit TImportFixture(bool ACompList)
+    {
+        BenchApplication("bench_objectlist");
+        W = std::make_unique<TDocWindow>();
+        TDrawing& D = *W->Drawing();
+        for (int I = 0; I < Pages; ++I) {
+            TDocPage* P = I == 0 ? D.Pages()->Page(0) : nullptr;
+            if (!P) {
+                D.AddPage(new TDocPage(QString::number(I + 1), QStringLiteral("A3|ISOA"),
+                                       pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr));
+                P = D.Pages()->Page(I);
+            }
+            FillGeneratedPage(D, *P, SymbolPage());
+            for (int K = 0; K < P->Symbols()->Count(); ++K) {
+                const int N = I * SymbolsPerPage + K;
+                TSymbolTexts* T = P->Symbols()->Symbol(K)->SymbolTexts();
+                T->SetName(QStringLiteral("-K%1").arg(N));
+                T->SetArticle(QStringLiteral("ART-%1").arg(N % Articles));
+            }
+        }
+        W->ChangePage(1, false, false);
+        Changed = D.Pages()->Page(Pages / 2)->Symbols()->Symbol(0);
+
+        QByteArray List;
+        for (int I = 0; I < Rows; ++I)
+            List += ACompList
+                        ? QStringLiteral("-K%1;ART-%2\n").arg(I * 2).arg(I * 2 % Articles).toUtf8()
+                        : QStringLiteral("%1;ART-%2\n").arg(I % 13 + 1).arg(I % Articles).toUtf8();
+        QFile Def(Dir.filePath("Read.ini"));
+        Def.open(QIODevice::WriteOnly);
+        Def.write(ACompList ? "[FIELDS]\nField1=Name:61\nField2=Article:63\n"
+                            : "[FIELDS]\nField1=Qty:69\nField2=Article:63\n");
+        Def.close();
+        QFile File(Dir.filePath("list.txt"));
+        File.open(QIODevice::WriteOnly);
+        File.write(List);
+        File.close();
+
+        TImportListRequest R;
+        R.CompList = ACompList;
+        R.FileName = File.fileName();
+        R.DefinitionFile = Def.fileName();
+        R.Silent = true;
+        if (!ImportListFile(*W, R))
+            qFatal("the list did not open");
+        Window = LastLoadListWindow();
+        // Every row shown, so a refresh rebuilds the whole view.
+        Window->AllBtn()->click();
+        QApplication::processEvents();
+    }
+    ~TImportFixture()
+    {
+        CloseLoadListWindowsOf(*W);
+        W.reset();
+    }
+};
+
+void RefreshAfterChange(benchmark::State& AState, bool ACompList)
+{
+    TImportFixture F(ACompList);
+    int Turn = 0;
+    for (auto _ : AState) {
+        F.Changed->SymbolTexts()->SetName(QStringLiteral("-K%1").arg(Turn++ % 2 ? 4000 : 4001));
+        F.Window->Refresh();
+    }
+    AState.counters["rows"] = double(F.Window->ListView()->topLevelItemCount());
+}
+
+void BM_ComponentListStatusesAfterChange(benchmark::State& AState)
+{
+    RefreshAfterChange(AState, true);
+}
+BENCHMARK(BM_ComponentListStatusesAfterChange)->Unit(benchmark::kMillisecond);
+
+void BM_PartsListStatusesAfterChange(benchmark::State& AState)
+{
+    RefreshAfterChange(AState, false);
+}
+BENCHMARK(BM_PartsListStatusesAfterChange)->Unit(benchmark::kMillisecond);
+
+} // namespace
