@@ -6,6 +6,7 @@
 #include "docwindow/commands/CommandSupport.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "model/DrawControl.h"
+#include "project/document/DocPage.h"
 
 void FunctionsCoordinatsClick(TDocWindow& AWindow, QObject* ASender)
 {
@@ -19,4 +20,22 @@ void FunctionsCoordinatsClick(TDocWindow& AWindow, QObject* ASender)
     if (Dialog(DCt && DCt->Mode3D(), Host ? Host->MeasureUnitIndex() : 2, AWindow.LastPointed(), P,
                Plane, AWindow.GetOrigo()))
         AWindow.HandlePointInput(P.X, P.Y, mbLeft, true, true, P.Z);
+}
+
+void FunctionsISOorigoClick(TDocWindow& AWindow, QObject* ASender)
+{
+    const TInputCoordinatesDialog& Dialog = InputCoordinatesDialog();
+    TDocPage* Page = AWindow.CurPage();
+    if (!Dialog || !Page || !StandardClick(ci_FunctionsISOorigo, ASender))
+        return;
+    const IDocWindowHost* Host = DocWindowHost();
+    const TLongPoint Last = Page->ISOorigo();
+    T3DLongPoint P{};
+    if (!Dialog(false, Host ? Host->MeasureUnitIndex() : 2, T3DLongPoint{Last.X, Last.Y, 0}, P, 0,
+                T3DLongPoint{}))
+        return;
+    Page->SetISOorigo(TLongPoint{P.X, P.Y});
+    AWindow.SetPageGlobals();
+    AWindow.FileHasChanged();
+    AWindow.FullScreenRedraw();
 }

@@ -6,3 +6,5 @@ class QObject;
 class TDocWindow;
 
 void FunctionsCoordinatsClick(TDocWindow& AWindow, QObject* ASender);
+// The page's isometric origin typed in: 2-D input from the current origin, plane 0.
+void FunctionsISOorigoClick(TDocWindow& AWindow, QObject* ASender);

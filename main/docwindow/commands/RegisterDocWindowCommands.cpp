@@ -63,6 +63,7 @@ void RegisterDocWindowCommands()
     RegisterWindowCommand("FunctionsAddEditObjGrpsClick", &FunctionsAddEditObjGrpsClick);
     RegisterWindowCommand("FunctionsCompGroupClick", &FunctionsCompGroupClick);
     RegisterWindowCommand("FunctionsCoordinatsClick", &FunctionsCoordinatsClick);
+    RegisterWindowCommand("FunctionsISOorigoClick", &FunctionsISOorigoClick);
     RegisterWindowCommand("FunctionsReplaceSymbolClick", &FunctionsReplaceSymbolClick);
     RegisterWindowCommand("FunctionsUpdateRefClick", &FunctionsUpdateRefClick);
     RegisterWindowCommand("FunctionsUnrefCablesInvClick", &FunctionsUnrefCablesInvClick);
