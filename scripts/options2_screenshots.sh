@@ -25,12 +25,12 @@ for i in \$(seq 1 120); do xdotool search --name MotorStarter >/dev/null 2>&1 &&
 sleep 4
 shot() { sleep 2; import -window root "$shots/options2_\$1.png"; }
 waitfor() { for i in \$(seq 1 60); do xdotool search --name "\$1" >/dev/null 2>&1 && return; sleep 1; done; }
-# Options > Options opens on its first page; the libraries page is the next button after the
-# pointer page.
+# Options > Options opens on its first page (project data); the buttons run 0, 1, 4, 9, 2, 3, ...,
+# so the libraries page is five buttons further.
 xdotool mousemove 327 8 click 1; sleep 1
 xdotool key Down Return
 waitfor '^Options\$'
-xdotool key ${MRL_LIBRARIES_DOWNS:-Down}
+xdotool key --delay 300 ${MRL_LIBRARIES_DOWNS:-Down Down Down Down Down}
 shot libraries
 # The system page (three buttons on), its file types button (the dialog sits at a fixed place
 # on the bare X server).

@@ -37,7 +37,7 @@ xdotool key Down Return
 for i in \$(seq 1 120); do xdotool search --name '^Options\$' >/dev/null 2>&1 && break; sleep 1; done
 # Every page from the page setup on, by the arrow keys of the page buttons.
 xdotool key Down
-for page in pagesetup remarks pointer tools database system texts basic extras; do
+for page in pagesetup remarks pointer libraries tools database system texts basic extras; do
   xdotool key Down; shot \$page
 done
 # Project data with a logo: the open button of logo 1 and a picture typed into the file dialog.
