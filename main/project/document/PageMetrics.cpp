@@ -1,6 +1,5 @@
 #include "project/document/PageMetrics.h"
 
-#include "foundation/FileNames.h"
 #include "foundation/ListItems.h"
 #include "foundation/Paths.h"
 #include "foundation/ProgramState.h"
@@ -132,13 +131,9 @@ TPageDimensionsTable* TPageDimensionsTables::FindAndLoadNorm(const String& AFile
         return nullptr;
     // The user's own tables in the settings folder come before those of the program folder.
     String Found;
-    // A folder given without its closing separator still names the folder.
-    if (FindFileNoCase(IncludeTrailingBackslashIfNotBlank(HomeFolder()) + Base +
-                           QStringLiteral(".PDT"),
-                       Found))
-        if (TPageDimensionsTable* T = LoadNorm(AFileName, Found))
-            return T;
-    const String Folder = IncludeTrailingBackslashIfNotBlank(ProgramFolder());
+    if (FindFileNoCase(HomeFolder() + Base + QStringLiteral(".PDT"), Found))
+        return LoadNorm(AFileName, Found);
+    const String Folder = ProgramFolder();
     std::error_code Failed;
     const auto Time = std::filesystem::last_write_time(Folder.toStdString(), Failed);
     if (Failed || Folder != FMissingFolder || Time != FMissingTime) {
