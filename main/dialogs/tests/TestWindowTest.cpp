@@ -3,6 +3,8 @@
 
 #include "dialogs/TestWindow.h"
 
+#include "foundation/ProgramState.h"
+
 #include "main/dialogs/tests/FormAnswer.h"
 #include "main/dialogs/tests/PageWindowFixture.h"
 #include "main/model/tests/ModelTestSupport.h"
@@ -30,6 +32,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -172,6 +175,11 @@ TEST_F(TestWindowTest, TextsOfAPageWithoutDataFieldsListOnlyTheHeadsAndEscCloses
 
 TEST_F(TestWindowTest, FontTestPagesHoldEveryStrokeGlyphInColumnsAndPages)
 {
+    // The paper tables come from the program folder, named with its closing separator as the
+    // program names it.
+    const String OldProgram = ProgramFolder();
+    SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+    const auto Restore = qScopeGuard([&] { SetProgramFolder(OldProgram); });
     const TTextFont& Font = modeltest::StrokeFont();
     int Valid = 0;
     uint First = 0;
