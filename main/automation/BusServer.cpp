@@ -542,13 +542,15 @@ void TBusServer::EmitQuitEvent(IUnknownK* AApplication)
             Path, AutomationInterface(QStringLiteral("IKvnApplicationEvents")),
             QStringLiteral("QuitEvent"));
         Connection.send(Signal);
-        // A round trip after the signal: it has left before the program goes on ending.
+        // A round trip after the signal: it has left before the program goes on ending. The bus's
+        // own default bound, not a short one: on a loaded machine the answer can take seconds,
+        // and a signal still queued when the program ends is lost.
         const QDBusMessage Ping = QDBusMessage::createMethodCall(
             Name == QDBusConnection::sessionBus().name() ? QStringLiteral("org.freedesktop.DBus")
                                                          : QString(),
             QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus.Peer"),
             QStringLiteral("Ping"));
-        Connection.call(Ping, QDBus::Block, 2000);
+        Connection.call(Ping, QDBus::Block);
     }
 }
 
