@@ -4,6 +4,7 @@
 #include "connectivity/NetText.h"
 #include "connectivity/NetgenList.h"
 #include "connectivity/PointTableNetList.h"
+#include "connectivity/TidyUp.h"
 
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
@@ -1055,154 +1056,15 @@ TOnWarning TAddWarningString::Sink()
 
 // ---- the design check on demand
 
-namespace {
-
-bool IsBusLineStyle(TLineStyle AStyle)
-{
-    switch (AStyle) {
-    case ls_SolidFDiag50:
-    case ls_SolidCross50:
-    case ls_DashDotChannel:
-    case ls_DashDotChannel25:
-    case ls_DashDotChannel50:
-    case ls_ZFigur:
-    case ls_BDiagonal05:
-    case ls_BDiagonal10:
-    case ls_VertHoriBox:
-    case ls_DashedBox:
-        return true;
-    default:
-        return AStyle >= ls_SolidBox && AStyle <= ls_RoundBox;
-    }
-}
-
-// The signal's reference at (ALine, APoint) when its join offset is the same there and at the
-// neighbouring point; the reference goes back where it was otherwise.
-bool TryJoinSignal(TGdrSymbol* ASignal, TJoinSignalRef* ARef, TGdrLine* ALine, TStatusPoint* APoint)
-{
-    TGdrLine* oldLine = ARef->Line();
-    TStatusPoint* oldPoint = ARef->Point();
-    ARef->SetLine(ALine);
-    ARef->SetPoint(APoint);
-    TStatusPoint* neighbour = ALine->NextPoint(APoint);
-    const bool after = neighbour != nullptr;
-    if (!neighbour)
-        neighbour = ALine->PrevPoint(APoint);
-    if (neighbour) {
-        const T3DLongPoint here = ASignal->GetJoinSignalOffset();
-        ARef->SetPoint(neighbour);
-        const T3DLongPoint there = ASignal->GetJoinSignalOffset();
-        if (here == there) {
-            ARef->SetPoint(after ? APoint : neighbour);
-            ARef->SetJoined(true, true);
-            return true;
-        }
-    }
-    ARef->SetLine(oldLine);
-    ARef->SetPoint(oldPoint);
-    return false;
-}
-
-void ReattachBusSignals(TDocPage& APage)
-{
-    TLines* lines = APage.Lines();
-    for (int l = 0; l < lines->Count(); ++l)
-        lines->Line(l)->SetSignalsJoint(false);
-    for (int s = 0; s < APage.SymbolCount(); ++s) {
-        TGdrSymbol* signal = APage.Symbols()->Symbol(s);
-        auto* ref = dynamic_cast<TJoinSignalRef*>(signal->ObjectRef());
-        if (!ref || !ref->Line() || !ref->Point())
-            continue;
-        TGdrLine* recorded = ref->Line();
-        const T3DLongPoint at = ref->Point()->Position();
-        bool joined = TryJoinSignal(signal, ref, recorded, ref->Point());
-        for (int l = 0; !joined && l < lines->Count(); ++l) {
-            TGdrLine* line = lines->Line(l);
-            if (line->LineObjectType() == ot_RefFrame || !IsBusLineStyle(line->LineStyle()) ||
-                line->Lay() != recorded->Lay())
-                continue;
-            for (int p = 0; !joined && line->Points() && p < line->Points()->Count(); ++p)
-                if (line->Points()->Point(p)->Position() == at)
-                    joined = TryJoinSignal(signal, ref, line, line->Points()->Point(p));
-        }
-        if (!joined)
-            signal->UnJoinSignal();
-    }
-}
-
-// What the tidy-up can touch, by identity and place (no status marks: the checks set those).
-std::vector<std::intptr_t> TidyUpState(const TDrawing& ADrawing)
-{
-    std::vector<std::intptr_t> state;
-    auto add = [&state](auto AValue) { state.push_back(std::intptr_t(AValue)); };
-    auto addPoint = [&](const TStatusPoint* APoint) {
-        const auto* joint = dynamic_cast<const TJoinPoint*>(APoint);
-        add(APoint);
-        add(APoint->Position().X);
-        add(APoint->Position().Y);
-        add(APoint->Position().Z);
-        add(joint ? joint->JointTo() : nullptr);
-    };
-    for (int p = 0; p < ADrawing.Pages()->Count(); ++p) {
-        const TDocPage* page = ADrawing.Pages()->Page(p);
-        add(page);
-        const TLines* lines = page->Lines();
-        for (int l = 0; lines && l < lines->Count(); ++l) {
-            const TGdrLine* line = lines->Line(l);
-            add(line);
-            add(line->SignalsJoint());
-            for (int k = 0; line->Points() && k < line->Points()->Count(); ++k)
-                addPoint(line->Points()->Point(k));
-        }
-        add(-1);
-        const TJoins* joins = page->Joins();
-        for (int j = 0; joins && j < joins->Count(); ++j) {
-            const TJoin* join = joins->Items(j);
-            add(join);
-            for (int k = 0; join && k < join->Count(); ++k)
-                add(join->Items(k));
-        }
-        add(-2);
-        for (int s = 0; s < page->SymbolCount(); ++s) {
-            const TGdrSymbol* symbol = page->Symbols()->Symbol(s);
-            add(symbol);
-            add(symbol->HasJoinSignalRef());
-            for (int k = 0; symbol->Connections() && k < symbol->Connections()->Count(); ++k)
-                add(symbol->Connections()->GetItem(k)->JointTo());
-            if (const auto* ref = dynamic_cast<const TJoinSignalRef*>(symbol->ObjectRef())) {
-                add(ref->Line());
-                add(ref->Point());
-            }
-        }
-        add(-3);
-    }
-    return state;
-}
-
-} // namespace
-
-bool OptimizeDesign(TDrawing& ADrawing)
-{
-    const std::vector<std::intptr_t> before = TidyUpState(ADrawing);
-    ADrawing.CheckJoins(true);
-    ADrawing.UniteJointEqualLines();
-    ADrawing.RemoveZeroVectors();
-    for (int p = 0; p < ADrawing.Pages()->Count(); ++p) {
-        TDocPage* page = ADrawing.Pages()->Page(p);
-        if (page->HasSymbols() && page->HasLines())
-            ReattachBusSignals(*page);
-    }
-    return TidyUpState(ADrawing) != before;
-}
-
 bool DoDesignCheck(TDrawing* ADrawing, TDesignCheckOptions Options, TStringList* AList, int& ACount,
-                   const TOnProgress& AOnProgress, bool* AAborted, bool* ATidied)
+                   const TOnProgress& AOnProgress, bool* AAborted,
+                   std::unique_ptr<TTidyUp>* ATidyUp)
 {
     ACount = 0;
     if (AAborted)
         *AAborted = false;
-    if (ATidied)
-        *ATidied = false;
+    if (ATidyUp)
+        ATidyUp->reset();
     TDesignCheckOptions options = Options;
     options.MaxConns = 2;
     options.MaxJumpers = 2;
@@ -1229,9 +1091,9 @@ bool DoDesignCheck(TDrawing* ADrawing, TDesignCheckOptions Options, TStringList*
         kinds.Include(dcParkedSignal);
     nets.CheckOptions = kinds;
     if (kinds.Contains(co_OptimizeDesign)) {
-        const bool tidied = OptimizeDesign(*ADrawing);
-        if (ATidied)
-            *ATidied = tidied;
+        std::unique_ptr<TTidyUp> tidyUp = TTidyUp::Run(*ADrawing, AList);
+        if (ATidyUp)
+            *ATidyUp = std::move(tidyUp);
     }
     if (kinds.Contains(dcBusMissMatch))
         nets.CheckBusMissMatch();

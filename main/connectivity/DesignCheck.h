@@ -19,6 +19,7 @@ class TGdrSymbol;
 class TNetPoints;
 class TObject;
 class TStringList;
+class TTidyUp;
 
 namespace Nets {
 class TNetList;
@@ -98,11 +99,13 @@ private:
 // The whole design check on demand: the checker (limits forced to 2) into AList, then the net
 // build with its checks (AList as its error list). ACount is the number of lines found; true
 // when there is any. AOnProgress may stop the checker; Aborted then tells so and the net build
-// is skipped, the drawing left as it was. ATidied tells whether the tidy-up changed the drawing.
+// is skipped, the drawing left as it was. The tidy-up's change, when it made one, goes to
+// ATidyUp for the caller's history; without it the replaced objects are freed.
 bool DoDesignCheck(TDrawing* ADrawing, TDesignCheckOptions Options, TStringList* AList, int& ACount,
                    const TOnProgress& AOnProgress = {}, bool* AAborted = nullptr,
-                   bool* ATidied = nullptr);
+                   std::unique_ptr<TTidyUp>* ATidyUp = nullptr);
 
-// The tidy-up itself: joins repaired, joined equal lines united, zero-length pieces removed,
-// bus signals re-attached. True when it changed the drawing.
+// The tidy-up in place: joins repaired, joined equal lines united, zero-length pieces removed,
+// bus signals re-attached. True when it changed the drawing. It frees what it replaces; a
+// drawing with a history takes TTidyUp::Run.
 bool OptimizeDesign(TDrawing& ADrawing);

@@ -2,9 +2,12 @@
 
 #include "connectivity/NetText.h"
 #include "connectivity/NetgenList.h"
+#include "connectivity/TidyUp.h"
 #include "connectivity/gui/DesignCheckOptionsDialog.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "editing/Commands.h"
+#include "editing/MainUndoList.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -56,14 +59,15 @@ constexpr Word txEntries = 2912;
 constexpr Word txNotChecked = 4023;
 constexpr Word txPressRefresh = 4024;
 constexpr Word txStopped = 63500;
+constexpr Word txTidyUpTitle = 64350;
 const String GoneMark = QStringLiteral("***");
 
 // The check with the main window's progress display, which a stopped run ends too.
 bool CheckOnDemand(TDrawing* ADrawing, const TDesignCheckOptions& AOptions, TStringList* AList,
-                   int& ACount, bool& AAborted, bool& ATidied)
+                   int& ACount, bool& AAborted, std::unique_ptr<TTidyUp>& ATidyUp)
 {
     const bool Found = DoDesignCheck(ADrawing, AOptions, AList, ACount, DesignCheckProgress(),
-                                     &AAborted, &ATidied);
+                                     &AAborted, &ATidyUp);
     if (AAborted) {
         bool Abort = false;
         DesignCheckProgress()(100000, Abort, String());
@@ -105,15 +109,32 @@ void Information(const String& ACaption, const String& AText)
     MessageDlgOk(ACaption, AText, 2);
 }
 
-// The tidy-up is not recorded: steps of the history would act on the lines, points and groups it
-// freed or rebuilt, so the history goes, as after a save.
-void DrawingTidied(TDocWindow* AOwner)
+// Undo and redo of the tidy-up both exchange the pages' line work with the one it holds.
+class TTidyUpCommand : public TUndoableCommand {
+public:
+    explicit TTidyUpCommand(std::unique_ptr<TTidyUp> ATidyUp) : FTidyUp(std::move(ATidyUp)) {}
+    void Undo() override { FTidyUp->Exchange(); }
+    void Redo() override { FTidyUp->Exchange(); }
+
+private:
+    std::unique_ptr<TTidyUp> FTidyUp;
+};
+
+// The tidy-up becomes one step of the owner's history; the objects older steps name wait in it.
+void DrawingTidied(TDocWindow* AOwner, std::unique_ptr<TTidyUp> ATidyUp)
 {
-    if (!AOwner)
+    if (!AOwner || !ATidyUp)
         return;
+    // The selection names objects that left the pages.
+    AOwner->ClearSelectStatus(true);
     AOwner->FileHasChanged();
-    if (AOwner->MainUndoList() && UndoServices().Clear)
-        UndoServices().Clear(*AOwner->MainUndoList());
+    if (TMainUndoList* history = AOwner->MainUndoList()) {
+        auto* step = new TUndoList(0);
+        step->AddUndoItem(uf_Command, nullptr, new TTidyUpCommand(std::move(ATidyUp)), nullptr);
+        history->SetNextTitle(txTidyUpTitle, 0, T3DLongPoint{}, String());
+        history->AddUndoItem(uf_List, nullptr, step, nullptr);
+    }
+    AOwner->Redraw();
 }
 
 } // namespace
@@ -358,10 +379,9 @@ bool TDesignCheckWindow::RunCheck(TStringList& AList, int& ACount, bool& AAborte
     AAborted = false;
     switch (FCheckType) {
     case dc_DesignCheck: {
-        bool tidied = false;
-        const bool found = CheckOnDemand(FDrawing, FOptions, &AList, ACount, AAborted, tidied);
-        if (tidied)
-            DrawingTidied(FOwner);
+        std::unique_ptr<TTidyUp> tidyUp;
+        const bool found = CheckOnDemand(FDrawing, FOptions, &AList, ACount, AAborted, tidyUp);
+        DrawingTidied(FOwner, std::move(tidyUp));
         return found;
     }
     case dc_NetListCheck:
@@ -572,10 +592,9 @@ void ShowDesignCheckWindow(TDocWindow* AOwner, TDrawing* ADrawing, TDesignCheckO
     if (ADoCheck) {
         switch (ACheckType) {
         case dc_DesignCheck: {
-            bool tidied = false;
-            const bool found = CheckOnDemand(ADrawing, AOptions, list, count, aborted, tidied);
-            if (tidied)
-                DrawingTidied(AOwner);
+            std::unique_ptr<TTidyUp> tidyUp;
+            const bool found = CheckOnDemand(ADrawing, AOptions, list, count, aborted, tidyUp);
+            DrawingTidied(AOwner, std::move(tidyUp));
             if (!found)
                 Information(GetLanguageText(txNothingCaption), GetLanguageText(txNothingFound));
             break;
