@@ -52,11 +52,12 @@ TEST(ResultListPrint, TheLinesGoToTheCurrentPrinterInPortraitAndItsOrientationCo
     const QString Pdf = Cups.WaitForPdf();
     ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
     QProcess ToText;
-    ToText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
+    ToText.start(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
     ASSERT_TRUE(ToText.waitForFinished(mrltest::WaitLimitMs));
     const QString Text = QString::fromUtf8(ToText.readAllStandardOutput()).simplified();
-    EXPECT_TRUE(Text.startsWith(
-        QStringLiteral("Missing symbol name, page 1 Wire number 17 on two links")))
+    EXPECT_TRUE(
+        Text.startsWith(QStringLiteral("Missing symbol name, page 1 Wire number 17 on two links")))
         << Text.toStdString();
     QProcess Info;
     Info.start(QStringLiteral("pdfinfo"), {Pdf});
