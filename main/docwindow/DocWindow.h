@@ -867,6 +867,20 @@ public:
     void SetLastCopyWasIdenticalCopy(bool AValue) { FLastCopyWasIdenticalCopy = AValue; }
     bool FromCompList() const { return FFromCompList; }
     void SetFromCompList(bool AValue) { FFromCompList = AValue; }
+    // Set by the component list window before it inserts a sub-drawing section: the next
+    // placement matches its symbols with that section's symbols on the list's page by name.
+    bool CompNamesFromListWindow() const { return FCompNamesFromListWindow; }
+    void SetCompNamesFromListWindow(bool AValue) { FCompNamesFromListWindow = AValue; }
+    TDocPage* PagePointerFromListWindow() const { return FPagePointerFromListWindow; }
+    void SetPagePointerFromListWindow(TDocPage* AValue) { FPagePointerFromListWindow = AValue; }
+    Integer SectionPointerFromListWindow() const { return FSectionPointerFromListWindow; }
+    void SetSectionPointerFromListWindow(Integer AValue) { FSectionPointerFromListWindow = AValue; }
+    // The section link number a loaded sub-drawing takes.
+    Integer SecLinkNo() const { return FSecLinkNo; }
+    void SetSecLinkNo(Integer AValue) { FSecLinkNo = AValue; }
+    // No automatic insertion on the page's insertion rail.
+    bool ManualPlacement() const { return FManualPlacement; }
+    void SetManualPlacement(bool AValue) { FManualPlacement = AValue; }
     bool KeepCableDirection() const { return FKeepCableDirection; }
     void SetKeepCableDirection(bool AValue) { FKeepCableDirection = AValue; }
     // Where symbol object snap puts the attached symbol.
@@ -1221,6 +1235,11 @@ private:
     bool FDblClkActive = false;
     bool FFromPickMenu = false;
     bool FFromCompList = false;
+    bool FCompNamesFromListWindow = false;
+    TDocPage* FPagePointerFromListWindow = nullptr;
+    Integer FSectionPointerFromListWindow = -1;
+    Integer FSecLinkNo = 0;
+    bool FManualPlacement = false;
     bool FFromPlaceAccessory = false;
     bool FIsCopy = false;
     bool FLastCopyWasIdenticalCopy = false;

@@ -21,8 +21,10 @@
 #include "handlers/PictureHandler.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "model/DrawControl.h"
+#include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/ReferenceIDs.h"
@@ -43,6 +45,7 @@
 #include <QGuiApplication>
 
 #include <cmath>
+#include <unordered_set>
 
 using selection_detail::TRefHookScope;
 
@@ -409,6 +412,53 @@ void RenameAfterPlacing(TDocWindow& W, TDocPage& APage, TSymbols* APlaced, TPlac
         RenumberInsertedPartLines(*D, ANames.PartLines);
 }
 
+// A section placed from the component list window: its symbols and the section's symbols on the
+// list's page share the group and the tag number of the article text. With current-path naming
+// the page's symbol takes the placed one's name (recorded in the step), else the other way.
+void NamesFromListWindow(TDocWindow& W, TSymbols* APlaced, TUndoList* AStep)
+{
+    TDocPage* ListPage = W.PagePointerFromListWindow();
+    const Integer Section = W.SectionPointerFromListWindow();
+    if (W.CompNamesFromListWindow() && ListPage && Section > 0 && APlaced &&
+        W.Drawing()->Pages()->IndexOf(ListPage) >= 0 && ListPage->Symbols()) {
+        const bool CurrentPath = W.CurPageCurrentPathNaming();
+        std::unordered_set<const TGdrSymbol*> Placed;
+        for (int I = 0; I < APlaced->Count(); ++I)
+            Placed.insert(APlaced->Symbol(I));
+        auto ArticleTag = [](const TGdrSymbol* ASymbol) {
+            const TGdrText* Text =
+                ASymbol->SymbolTexts() ? ASymbol->SymbolTexts()->ArticleText() : nullptr;
+            return Text ? Text->TagNo() : 0;
+        };
+        for (int I = 0; I < APlaced->Count(); ++I) {
+            TGdrSymbol* S = APlaced->Symbol(I);
+            const Integer Tag = ArticleTag(S);
+            // An article without a tag number stands for no symbol of the section.
+            if (Tag <= 0 || !S->SymbolTexts())
+                continue;
+            TGdrSymbol* Match = nullptr;
+            for (int K = 0; !Match && K < ListPage->SymbolCount(); ++K) {
+                TGdrSymbol* T = ListPage->Symbols()->Symbol(K);
+                if (T && !Placed.count(T) && T->SymbolTexts() && T->GroupNoFound(Section) &&
+                    ArticleTag(T) == Tag)
+                    Match = T;
+            }
+            if (!Match)
+                continue;
+            if (CurrentPath) {
+                if (AStep)
+                    AStep->AddUndoItem(uf_Change, ListPage, Match, Match->Copy());
+                Match->SymbolTexts()->SetName(S->SymbolTexts()->Name());
+            } else {
+                S->SymbolTexts()->SetName(Match->SymbolTexts()->Name());
+            }
+        }
+    }
+    W.SetCompNamesFromListWindow(false);
+    W.SetPagePointerFromListWindow(nullptr);
+    W.SetSectionPointerFromListWindow(-1);
+}
+
 } // namespace
 
 void PlaceCurrentArea(TDocWindow& AWindow, const T3DLongPoint& APoint)
@@ -492,6 +542,8 @@ void PlaceCurrentArea(TDocWindow& AWindow, const T3DLongPoint& APoint)
         Drawing->UpdateReference(W.DrawControl(), true, Placed.get(), 0, P);
         RenameAfterPlacing(W, *P, Placed.get(), Names);
     }
+    if (W.CompNamesFromListWindow())
+        NamesFromListWindow(W, Placed.get(), Step);
     Copy->Clear(false);
     W.FileHasChanged();
     AdvanceRail(W, *Current, Step);
@@ -572,6 +624,7 @@ bool BeginPlaceSubDrawing(TDocWindow& AWindow, const String& AFileName, bool Rem
         Area->SetSubDrawing(AFileName);
         if (Services.ArticleOfRecord)
             Area->SetSubDrawingArticle(Services.ArticleOfRecord(W));
+        Area->SetSecLinkNo(W.SecLinkNo());
     }
     TDocPage* P = Page(W);
     // On a layout page only the layout symbols of the components are placed, unless the
@@ -641,7 +694,7 @@ void InsertSubDrawing(TDocWindow& AWindow)
         return;
     TSelectArea* A = W.CurrentArea();
     TDocPage* P = Page(W);
-    if (A && P && A->InsertValid() && P->InsertValid() &&
+    if (!W.ManualPlacement() && A && P && A->InsertValid() && P->InsertValid() &&
         A->HorizontalInsert() == P->HorizontalInsert()) {
         const bool DownUp = D && D->InsertDownUp();
         const TGdrSymbol* At =

@@ -164,6 +164,58 @@ TEST_F(SubDrawingTest, APlacementAsksTheRenameCheckWithItsTagsAndACancelPlacesNo
         << "names kept";
 }
 
+// A section inserted from the component list window: its symbols take the names of the
+// section's symbols on the list's page, matched by group and the tag number of the article.
+TEST_F(SubDrawingTest, ASectionFromTheListWindowTakesTheNamesOfItsSymbolsOnTheListsPage)
+{
+    const String File = Write("section.pro", [](TDrawing& D, TDocPage& P) {
+        for (int Tag : {1, 2}) {
+            TGdrSymbol* S = AddSymbol(D, P, {20000 * Tag, 20000, 0});
+            S->SymbolTexts()->SetArticle(QStringLiteral("ART%1").arg(Tag));
+            S->SymbolTexts()->ArticleText()->SetTagNo(Tag);
+            S->SymbolTexts()->SetName(QStringLiteral("-X%1").arg(Tag));
+        }
+    });
+    doctest::AddPages(*W->Drawing(), {QStringLiteral("9")});
+    TDocPage* ListPage = W->Drawing()->Pages()->Page(W->Drawing()->Pages()->Count() - 1);
+    ASSERT_NE(ListPage, &Page());
+    // The section's symbols, in the other order; one of another section with the same tag.
+    auto Listed = [&](int ATag, int AGroup, const char* AName) {
+        TGdrSymbol* S = AddSymbol(*W->Drawing(), *ListPage, {10000 * ATag, 0, 0});
+        S->SymbolTexts()->SetArticle(QStringLiteral("ART%1").arg(ATag));
+        S->SymbolTexts()->ArticleText()->SetTagNo(ATag);
+        S->SymbolTexts()->ArticleText()->SetGroupNo(AGroup);
+        S->SymbolTexts()->SetName(QString::fromLatin1(AName));
+        return S;
+    };
+    Listed(2, 4, "-Q9");
+    Listed(2, 5, "-M2");
+    TGdrSymbol* M1 = Listed(1, 5, "-M1");
+    auto FromList = [&] {
+        W->SetCompNamesFromListWindow(true);
+        W->SetPagePointerFromListWindow(ListPage);
+        W->SetSectionPointerFromListWindow(5);
+    };
+    auto PlacedNames = [&](int AFrom) {
+        QStringList Names;
+        for (int I = AFrom; I < Page().Symbols()->Count(); ++I)
+            Names << Page().Symbols()->Symbol(I)->SymbolTexts()->Name();
+        return Names;
+    };
+    W->SetSymbRenameStatus(128); // keep the names, ask nothing
+    ASSERT_TRUE(BeginPlaceSubDrawing(*W, File, true, false));
+    FromList();
+    Area(cf_Point, {100000, 100000, 0});
+    EXPECT_EQ(PlacedNames(0), (QStringList{"-M1", "-M2"}));
+    EXPECT_FALSE(W->CompNamesFromListWindow());
+    EXPECT_EQ(W->PagePointerFromListWindow(), nullptr);
+    EXPECT_EQ(W->SectionPointerFromListWindow(), -1);
+    // Without the fields a placement keeps the file's names.
+    Area(cf_Point, {100000, 160000, 0});
+    EXPECT_EQ(PlacedNames(2), (QStringList{"-X1", "-X2"}));
+    EXPECT_EQ(M1->SymbolTexts()->Name(), QStringLiteral("-M1")) << "the list's page unchanged";
+}
+
 TEST_F(SubDrawingTest, OneInsertionSymbolIsTheAnchorWithoutARail)
 {
     const String File = Write("one.pro", [](TDrawing& D, TDocPage& P) {

@@ -697,8 +697,15 @@ void TLoadListWindow::PlaceSelectedRow()
             }
         }
         if (Name.startsWith(u'|')) {
+            // The placement names the section's symbols after the project's (or gives them
+            // their names with current-path naming).
+            W.SetSecLinkNo(Row.GroupIndex);
             bool Stop = false;
-            InsertSubDrawing(Stop);
+            if (InsertSubDrawing(Stop) && !Stop) {
+                W.SetCompNamesFromListWindow(true);
+                W.SetPagePointerFromListWindow(Row.SectionPage);
+                W.SetSectionPointerFromListWindow(Row.GroupIndex);
+            }
         } else {
             W.GetLoadListWinSymbol(Name, Article, Function, Type);
         }

@@ -51,11 +51,7 @@ TEST(ResultListPrint, TheLinesGoToTheCurrentPrinterInPortraitAndItsOrientationCo
 
     const QString Pdf = Cups.WaitForPdf();
     ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
-    QProcess ToText;
-    ToText.start(QStringLiteral("pdftotext"),
-                 {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
-    ASSERT_TRUE(ToText.waitForFinished(mrltest::WaitLimitMs));
-    const QString Text = QString::fromUtf8(ToText.readAllStandardOutput()).simplified();
+    const QString Text = printtest::PdfLayoutText(Pdf);
     EXPECT_TRUE(
         Text.startsWith(QStringLiteral("Missing symbol name, page 1 Wire number 17 on two links")))
         << Text.toStdString();
