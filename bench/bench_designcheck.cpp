@@ -1,8 +1,10 @@
 // The design check on a generated project of 500 pages (20,000 symbols, 60,000 wires, join
 // groups from the coordinates): the whole check with every kind, the online check of the nets
 // at one moved symbol, the wire-number doublets per single wire over 40,000 numbered links, and
-// the result window filled with 10,000 lines up to its first paint.
+// the result window filled with 10,000 lines up to its first paint, and the tidy-up recorded for
+// undo (copied, one page changed, undone and redone).
 #include "connectivity/DesignCheck.h"
+#include "connectivity/TidyUp.h"
 #include "connectivity/gui/DesignCheckWindow.h"
 #include "connectivity/gui/OnlineDesignCheck.h"
 #include "docwindow/DocWindow.h"
@@ -106,6 +108,28 @@ void BM_OnlineCheckAfterMovingASymbol(benchmark::State& State)
     Defs()->SetOnlineDesignCheckOn(false);
 }
 BENCHMARK(BM_OnlineCheckAfterMovingASymbol)->Unit(benchmark::kMillisecond);
+
+// The tidy-up as an undo step: every page's lines and groups copied and compared, one page
+// tidied (a zero-length piece on one wire), then undone and redone.
+void BM_TidyUpWithUndoAndRedo(benchmark::State& State)
+{
+    TDrawing& drawing = Project();
+    int changed = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        TGdrLine* wire = drawing.Pages()->Page(250)->Lines()->Line(0);
+        wire->InsertLinePointAfter(wire->FirstPoint(), wire->FirstPoint()->Position());
+        State.ResumeTiming();
+        std::unique_ptr<TTidyUp> tidyUp = TTidyUp::Run(drawing);
+        if (tidyUp) {
+            changed = int(tidyUp->Pages().size());
+            tidyUp->Exchange();
+            tidyUp->Exchange();
+        }
+    }
+    State.counters["pages changed"] = changed;
+}
+BENCHMARK(BM_TidyUpWithUndoAndRedo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 500 pages of 80 units: two components wired through a wire-number symbol where their two
 // wires meet, so every link carries one number; each number stands on two links of two nets.
