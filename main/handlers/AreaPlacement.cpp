@@ -624,7 +624,9 @@ bool BeginPlaceSubDrawing(TDocWindow& AWindow, const String& AFileName, bool Rem
         Area->SetSubDrawing(AFileName);
         if (Services.ArticleOfRecord)
             Area->SetSubDrawingArticle(Services.ArticleOfRecord(W));
+        // The list window sets it for this one load; a later sub-drawing from the menu has none.
         Area->SetSecLinkNo(W.SecLinkNo());
+        W.SetSecLinkNo(0);
     }
     TDocPage* P = Page(W);
     // On a layout page only the layout symbols of the components are placed, unless the

@@ -165,8 +165,9 @@ TEST_F(SubDrawingTest, APlacementAsksTheRenameCheckWithItsTagsAndACancelPlacesNo
 }
 
 // A section inserted from the component list window: its symbols take the names of the
-// section's symbols on the list's page, matched by group and the tag number of the article.
-TEST_F(SubDrawingTest, ASectionFromTheListWindowTakesTheNamesOfItsSymbolsOnTheListsPage)
+// section's symbols on the list's page, matched by group and the tag number of the article, or
+// give theirs to them under current-path naming.
+TEST_F(SubDrawingTest, ASectionFromTheListWindowTakesOrGivesTheNamesOfItsSymbolsOnTheListsPage)
 {
     const String File = Write("section.pro", [](TDrawing& D, TDocPage& P) {
         for (int Tag : {1, 2}) {
@@ -203,7 +204,10 @@ TEST_F(SubDrawingTest, ASectionFromTheListWindowTakesTheNamesOfItsSymbolsOnTheLi
         return Names;
     };
     W->SetSymbRenameStatus(128); // keep the names, ask nothing
+    W->SetSecLinkNo(7);
     ASSERT_TRUE(BeginPlaceSubDrawing(*W, File, true, false));
+    EXPECT_EQ(W->CurrentArea()->SecLinkNo(), 7);
+    EXPECT_EQ(W->SecLinkNo(), 0) << "for this load only";
     FromList();
     Area(cf_Point, {100000, 100000, 0});
     EXPECT_EQ(PlacedNames(0), (QStringList{"-M1", "-M2"}));
@@ -214,6 +218,19 @@ TEST_F(SubDrawingTest, ASectionFromTheListWindowTakesTheNamesOfItsSymbolsOnTheLi
     Area(cf_Point, {100000, 160000, 0});
     EXPECT_EQ(PlacedNames(2), (QStringList{"-X1", "-X2"}));
     EXPECT_EQ(M1->SymbolTexts()->Name(), QStringLiteral("-M1")) << "the list's page unchanged";
+
+    // Named after current paths, the list's page takes the placed names; undo gives its back.
+    W->Drawing()->CurrentPathNaming = true;
+    ASSERT_TRUE(W->CurPageCurrentPathNaming());
+    FromList();
+    Area(cf_Point, {100000, 220000, 0});
+    ASSERT_EQ(Page().Symbols()->Count(), 6);
+    const String Placed = Page().Symbols()->Symbol(4)->SymbolTexts()->Name();
+    EXPECT_NE(Placed, QStringLiteral("-M1"));
+    EXPECT_EQ(M1->SymbolTexts()->Name(), Placed);
+    WindowUndo(*W, 1);
+    EXPECT_EQ(M1->SymbolTexts()->Name(), QStringLiteral("-M1"));
+    EXPECT_EQ(Page().Symbols()->Count(), 4);
 }
 
 TEST_F(SubDrawingTest, OneInsertionSymbolIsTheAnchorWithoutARail)
