@@ -102,17 +102,31 @@ int TNetPoints::GetPageIndexOfLine(const TGdrLine* ALine) const
 
 void TNetPoints::FindCompleteNet(TDrawing* ADrawing)
 {
-    std::vector<TGdrSymbol*> symbols;
+    // The records know their pages: a search of every page per object made a page's run as
+    // slow as the project is large.
+    const auto pageAt = [ADrawing](int AIndex) -> TDocPage* {
+        TDocPages* pages = ADrawing->Pages();
+        return pages && AIndex >= 0 && AIndex < pages->Count() ? pages->Page(AIndex) : nullptr;
+    };
+    std::vector<std::pair<TGdrSymbol*, int>> symbols;
     for (const TNetSymbolRecord& record : FSymbols)
-        symbols.push_back(record.SmHandle);
-    for (TGdrSymbol* symbol : symbols)
-        TNetPointsUtils::FindNetPoints(ADrawing, symbol, nullptr, *this);
-    std::vector<TGdrLine*> lines;
-    for (const TNetPolylineRecord& record : FPolylines)
-        lines.push_back(record.Handle);
-    for (TGdrLine* line : lines)
-        if (TDocPage* page = ADrawing->PointerFindLine(line))
+        symbols.emplace_back(record.SmHandle, record.SmPage);
+    for (const auto& [symbol, index] : symbols) {
+        TDocPage* page = pageAt(index);
+        if (!page || !page->Symbols() || page->Symbols()->IndexOf(symbol) < 0)
+            page = ADrawing->PointerFindSymbol(symbol);
+        TNetPointsUtils::FindAndAddNetPoints(ADrawing, symbol, page, *this);
+    }
+    std::vector<std::pair<TGdrLine*, int>> lines;
+    for (std::size_t i = 0; i < FPolylines.size(); ++i)
+        lines.emplace_back(FPolylines[i].Handle, FPolylinePages[i]);
+    for (const auto& [line, index] : lines) {
+        TDocPage* page = pageAt(index);
+        if (!page || !page->Lines() || page->Lines()->IndexOf(line) < 0)
+            page = ADrawing->PointerFindLine(line);
+        if (page)
             TNetPointsUtils::FindNetPoints(ADrawing, line, page, *this);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -166,9 +180,16 @@ void TNetPointsUtils::FindAndAddNetPoints(TDrawing* ADrawing, TGdrLine* ALine, T
 void TNetPointsUtils::FindAndAddNetPoints(TDrawing* ADrawing, TGdrSymbol* ASymbol,
                                           TNetPoints& ANetPoints)
 {
+    if (ASymbol && ASymbol->HasConnections())
+        FindAndAddNetPoints(ADrawing, ASymbol, ADrawing->PointerFindSymbol(ASymbol), ANetPoints);
+}
+
+void TNetPointsUtils::FindAndAddNetPoints(TDrawing* ADrawing, TGdrSymbol* ASymbol, TDocPage* APage,
+                                          TNetPoints& ANetPoints)
+{
     if (!ASymbol || !ASymbol->HasConnections())
         return;
-    TDocPage* page = ADrawing->PointerFindSymbol(ASymbol);
+    TDocPage* page = APage;
     for (int i = 0; i < ASymbol->Connections()->Count(); ++i)
         FindAndAddNetPoints(ADrawing, ASymbol->Connections()->GetItem(i), page, ANetPoints);
 }

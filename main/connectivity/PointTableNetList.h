@@ -70,6 +70,9 @@ struct TNetPointsUtils {
                                     TNetPoints& ANetPoints, bool AIgnoreObjItself);
     static void FindAndAddNetPoints(TDrawing* ADrawing, TGdrSymbol* ASymbol,
                                     TNetPoints& ANetPoints);
+    // The same with the page the symbol is known to lie on.
+    static void FindAndAddNetPoints(TDrawing* ADrawing, TGdrSymbol* ASymbol, TDocPage* APage,
+                                    TNetPoints& ANetPoints);
     static void FindAndAddNetPoints(TDrawing* ADrawing, TGetDocumentPointsOptions AOptions,
                                     TNetPoints& ANetPoints);
 };

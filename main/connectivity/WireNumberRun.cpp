@@ -122,7 +122,8 @@ public:
         }
         Sweep();
         FWireNumbers.FillInNumbers();
-        FWireNumbers.ClearPointsProcessed(true, true);
+        // A run on chosen pages marked only what it collected.
+        FWireNumbers.ClearPointsProcessed(true, true, FPages ? &FTouchedPages : nullptr);
     }
 
     TWireNumbers& WireNumbers() { return FWireNumbers; }
@@ -132,7 +133,7 @@ private:
 
     // A run on chosen pages takes the nets that touch them, followed onto other pages; the
     // wire numbers elsewhere are swept in as kept ones, so their numbers stay taken.
-    void CollectPoints(TNetPoints& APoints) const
+    void CollectPoints(TNetPoints& APoints)
     {
         if (!FPages) {
             TNetPointsUtils::FindAndAddNetPoints(&FDrawing, 1u << goIncludeInvisibleWirenumbers,
@@ -155,6 +156,11 @@ private:
         }
         APoints.Assign(std::move(symbols), std::move(polylines), std::move(pages), points);
         APoints.FindCompleteNet(&FDrawing);
+        for (const TNetSymbolRecord& record : APoints.Symbols())
+            FTouchedPages.insert(record.SmPage);
+        FTouchedPages.insert(APoints.PolylinePages().begin(), APoints.PolylinePages().end());
+        for (const TDocPage* page : *FPages)
+            FTouchedPages.insert(FWireNumbers.PageIndexOf(page));
     }
 
     TDocPage* PageAt(int AIndex) const
@@ -478,6 +484,7 @@ private:
     bool FSecond = false;
     bool FPlaced = false;
     mutable std::unordered_map<const TGdrSymbol*, int> FSymbolPages;
+    std::unordered_set<int> FTouchedPages;
 };
 
 void RemoveWireNumbers(TDrawing& ADrawing, const std::vector<TDocPage*>* APages)

@@ -148,9 +148,12 @@ void TWireNumbers::ClearWireNosProcessed()
         entry->Processed = false;
 }
 
-void TWireNumbers::ClearPointsProcessed(bool ClearAll, bool ClearCables)
+void TWireNumbers::ClearPointsProcessed(bool ClearAll, bool ClearCables,
+                                        const std::unordered_set<int>* APageIndexes)
 {
     for (int i = 0; FDrawing.Pages() && i < FDrawing.Pages()->Count(); ++i) {
+        if (APageIndexes && !APageIndexes->count(i))
+            continue;
         TDocPage* page = FDrawing.Pages()->Page(i);
         if (!page)
             continue;

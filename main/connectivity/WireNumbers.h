@@ -76,7 +76,9 @@ public:
     void SetWireNumber(TWireNumber& Wn, const String& ANum);
     void ClearWireNosProcessed();
     // The processed marks of all pins and line ends; with AClearCables the cable-wire marks.
-    void ClearPointsProcessed(bool ClearAll, bool ClearCables);
+    // APageIndexes limits the clearing to those pages; nil clears every page.
+    void ClearPointsProcessed(bool ClearAll, bool ClearCables,
+                              const std::unordered_set<int>* APageIndexes = nullptr);
     String GetDebugString() const;
 
     // Negative, zero or positive as A sorts before, with or after B.

@@ -222,6 +222,8 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
     qApp->installEventFilter(this);
     GMainForm = this;
     SetMainForm(this);
+    // Database commands ask whether the main window exists before they consult the database.
+    SettingsProcessState().MainWindowExists = true;
     SetDocWindowHost(this);
     // The windows search every kind under the cursor while the command changes by itself.
     TSearchGraphicsServices Search = SearchGraphicsServices();
@@ -245,6 +247,7 @@ TMainForm::~TMainForm()
     if (GMainForm == this) {
         GMainForm = nullptr;
         SetMainForm(nullptr);
+        SettingsProcessState().MainWindowExists = false;
     }
 }
 

@@ -33,6 +33,7 @@ TEST(MainWindowDatabase, TheDatabaseOfTheSettingsIsSwitchedOnAndClosedWithTheWin
         Form.FormCreate();
         ASSERT_TRUE(SettingsProcessState().DatabaseOnFlag);
         Form.OpenDatabase();
+        EXPECT_TRUE(IsDatabaseOn());
         EXPECT_TRUE(kvndbdlg::IsDatabaseLibraryLoaded());
         EXPECT_TRUE(SettingsProcessState().DatabaseOnFlag);
         EXPECT_TRUE(Form.ComponentDBInUse());
@@ -43,7 +44,12 @@ TEST(MainWindowDatabase, TheDatabaseOfTheSettingsIsSwitchedOnAndClosedWithTheWin
         EXPECT_FALSE(kvndbdlg::IsDatabaseLibraryLoaded());
         EXPECT_FALSE(SettingsProcessState().DatabaseOnFlag);
         EXPECT_FALSE(Form.ComponentDBInUse());
+        EXPECT_FALSE(IsDatabaseOn());
     }
+    // The database is never consulted without the main window.
+    SettingsProcessState().DatabaseOnFlag = true;
+    EXPECT_FALSE(IsDatabaseOn());
+    SettingsProcessState().DatabaseOnFlag = false;
     FreeCmdCtrl();
 }
 
