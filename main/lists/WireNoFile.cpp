@@ -15,8 +15,8 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TextEncoding.h"
-#include "project/ReferenceIDs.h"
 #include "project/RefIDStrings.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
@@ -93,11 +93,9 @@ void LinePen(TTaken& ATaken)
 class TWireNoLines {
 public:
     TWireNoLines(const TDrawing& ADrawing, const TWireNoData& ASettings, bool AAll)
-        : FDrawing(ADrawing), FSettings(ASettings), FAll(AAll),
-          FByColor(ASettings.SortColor()), FByWidth(ASettings.SortWidth()),
-          FCount(ASettings.WriteCount())
-    {
-    }
+        : FDrawing(ADrawing), FSettings(ASettings), FAll(AAll), FByColor(ASettings.SortColor()),
+          FByWidth(ASettings.SortWidth()), FCount(ASettings.WriteCount())
+    {}
 
     QStringList Build(std::vector<TTaken>& ATaken, const Nets::TNetList* ANets)
     {
@@ -279,7 +277,8 @@ TWireNoFileResult WriteWireNoFile(TDrawing& ADrawing, const TWireNoData& ASettin
                 T.Symbol->Connections()->GetItem(0)->SetProcessed(false);
     };
     try {
-        R.Lines = TWireNoLines(ADrawing, ASettings, AAll).Build(Taken, NetList ? &*NetList : nullptr);
+        R.Lines =
+            TWireNoLines(ADrawing, ASettings, AAll).Build(Taken, NetList ? &*NetList : nullptr);
         WriteLines(AFileName, Kind, R.Lines);
     } catch (const Exception& E) {
         ClearProcessed();
