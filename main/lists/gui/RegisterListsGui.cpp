@@ -4,6 +4,7 @@
 #include "docwindow/DocWindow.h"
 #include "lists/gui/ListSetupDialog.h"
 #include "lists/gui/ListWin.h"
+#include "lists/gui/MecLoadDialog.h"
 #include "lists/gui/PartListSetupDialog.h"
 #include "lists/gui/WireNoDialog.h"
 #include "lists/gui/WireNoFileDialog.h"
@@ -14,6 +15,7 @@ void RegisterListsGui()
 {
     RegisterListWindows();
     RegisterWireNoDialog();
+    RegisterMecLoadDialog();
     TListSetupServices Services;
     // Both edit the master of the window's current list page and answer its index.
     Services.ShowListSetupDialog = [](TDocWindow& AWindow, TPageFunction AKind, bool AUpdate,
