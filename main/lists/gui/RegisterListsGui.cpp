@@ -6,6 +6,7 @@
 #include "lists/gui/ListWin.h"
 #include "lists/gui/MecLoadDialog.h"
 #include "lists/gui/PartListSetupDialog.h"
+#include "lists/gui/PlcImportDialog.h"
 #include "lists/gui/WireNoDialog.h"
 #include "lists/gui/WireNoFileDialog.h"
 #include "model/WireNoData.h"
@@ -16,6 +17,7 @@ void RegisterListsGui()
     RegisterListWindows();
     RegisterWireNoDialog();
     RegisterMecLoadDialog();
+    RegisterPLCImportDialog();
     TListSetupServices Services;
     // Both edit the master of the window's current list page and answer its index.
     Services.ShowListSetupDialog = [](TDocWindow& AWindow, TPageFunction AKind, bool AUpdate,
