@@ -27,6 +27,7 @@
 #include <QFile>
 
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -285,6 +286,14 @@ TPlcBuild BuildPlcChanges(TDrawing& ADrawing, const TPlcDefinition& ADefinition,
                 FindPLCDataConnections(&ADrawing, Nets, *Row);
     }
     Sort.SetAllNotListed();
+    // The rows by pin name (pin mode) or address, in list order: a list row finds its first
+    // match without a pass over every PLC row.
+    std::unordered_map<String, std::vector<TPLCData*>> ByKey;
+    for (int i = 0; i < Sort.Count(); ++i) {
+        auto* Data = dynamic_cast<TPLCData*>(Sort.Row(i));
+        if (TPageNetPoint* P = Data ? Data->PLCPoint(pd_PLC) : nullptr)
+            ByKey[AChanges.PinMode ? P->PinName() : P->PinFunction()].push_back(Data);
+    }
 
     const auto NewValue = [&](const TRow& ARow, TPlcRole ARole) {
         String V = Cell(ARow, ADefinition.Column(ARole));
@@ -308,15 +317,12 @@ TPlcBuild BuildPlcChanges(TDrawing& ADrawing, const TPlcDefinition& ADefinition,
         if (AddrCol >= 0 ? Address.isEmpty() : Pin.isEmpty())
             continue;
         TPLCData* Match = nullptr;
-        for (int i = 0; i < Sort.Count() && !Match; ++i) {
-            auto* Data = dynamic_cast<TPLCData*>(Sort.Row(i));
-            TPageNetPoint* P = Data ? Data->PLCPoint(pd_PLC) : nullptr;
-            if (!P)
-                continue;
-            const bool Same = AChanges.PinMode ? P->PinName() == Pin : P->PinFunction() == Address;
-            if (Same && (NameCol < 0 || P->StringSymbolFullNameSubName() == Name))
-                Match = Data;
-        }
+        if (const auto Hit = ByKey.find(AChanges.PinMode ? Pin : Address); Hit != ByKey.end())
+            for (TPLCData* Data : Hit->second)
+                if (NameCol < 0 || Data->PLCPoint(pd_PLC)->StringSymbolFullNameSubName() == Name) {
+                    Match = Data;
+                    break;
+                }
         TPlcChangeRow Change;
         Change.Name = AChanges.NameHoldsPin ? JoinWithColon(Name, Pin) : Name;
         Change.Pin = Pin;
