@@ -70,11 +70,6 @@ TPlcText SymbolText(const TPageNetPoint* APoint, TMainTextType AType)
     return {APoint->Page(), APoint->Symbol()->SymbolTexts()->GetSymbText(AType)};
 }
 
-String TextOf(const TPlcText& AText)
-{
-    return AText.Text ? AText.Text->TheText() : String();
-}
-
 } // namespace
 
 TPlcRole PlcRoleOfCode(int ACode)

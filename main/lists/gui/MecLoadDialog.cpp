@@ -6,6 +6,7 @@
 #include "foundation/DataBaseFieldTypes.h"
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/gui/FormPositions.h"
@@ -167,9 +168,9 @@ void TMecLoadDialog::SummaBtnClick()
 {
     if (!Drawing)
         return;
-    SearchTextBox->setText(Drawing->GetNewName(TObjectTypeSet{ot_Symbol}, TSymbolTypeSet(), gs_Used,
-                                               false, false, true, String(), SearchTextBox->text(),
-                                               String(), ns10, 1, st_Normal));
+    SearchTextBox->setText(
+        Drawing->GetNewName(TObjectTypeSet{ot_Symbol}, TSymbolTypeSet(), gs_NextFree, false, false,
+                            true, String(), SearchTextBox->text(), String(), ns10, 1, st_Normal));
 }
 
 bool ShowMecLoadDialog(TMecLoadMode AMode, TDrawing& AProject, TDocPage& APage, String& ASearchText,

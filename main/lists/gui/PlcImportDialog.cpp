@@ -372,11 +372,6 @@ void TPLCImportDialog::ShowChanges()
     for (int v = 0; v < PlcValueCount; ++v) {
         if (Pair[size_t(v)] < 0 || Changes.AnyChange[size_t(v)])
             continue;
-        bool Missing = false;
-        for (const TPlcChangeRow& Row : Changes.Rows)
-            Missing = Missing || Row.Values[size_t(v)].Missing;
-        if (Missing)
-            continue;
         if (v != pv_Address)
             UpdateStringGrid->setColumnHidden(Pair[size_t(v)], true);
         UpdateStringGrid->setColumnHidden(Pair[size_t(v)] + 1, true);

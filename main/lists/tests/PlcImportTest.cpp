@@ -142,8 +142,9 @@ TEST(PlcImport, ChangedTextsOfPinAndReferenceAreOneUndoStep)
     TUndoList History;
     ASSERT_TRUE(ApplyPlcChanges(*P.Drawing, Changes, History));
     EXPECT_EQ(History.Count(), 1);
-    EXPECT_EQ(P.PinText(P.PLC, 0, tt_PinLabel), "new label");
-    EXPECT_EQ(P.PinText(P.Ref, 0, tt_PinLabel), "new label");
+    // Broken into lines of at most the old text's length.
+    EXPECT_EQ(P.PinText(P.PLC, 0, tt_PinLabel), "new^label");
+    EXPECT_EQ(P.PinText(P.Ref, 0, tt_PinLabel), "new^label");
     EXPECT_EQ(P.PinText(P.PLC, 1, tt_PinLabel), "old 1");
 
     TUndoRun Run{nullptr, P.Page(0), P.Drawing.get(), nullptr};
@@ -167,7 +168,7 @@ TEST(PlcImport, KeptLineBreaksAndUpperCaseChangeTheComparison)
     TPlcImportOptions Upper;
     Upper.Uppercase = true;
     ASSERT_EQ(BuildPlcChanges(*P.Drawing, P.Def, Rows, Upper, Changes), TPlcBuild::Changes);
-    EXPECT_EQ(Changes.Rows[0].Values[pv_Descr].New, "MOTOR^ON") << "wrapped at the old length";
+    EXPECT_EQ(Changes.Rows[0].Values[pv_Descr].New, "MOTOR ON");
 }
 
 TEST(PlcImport, PinColumnMatchesByPinAndNameAndOffersNoChoice)

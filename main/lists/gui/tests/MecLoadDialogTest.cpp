@@ -39,6 +39,8 @@ struct TLoadFixture : conntest::TNetDrawing {
         });
     }
     modeltest::TTestSettings Settings;
+    // After the settings: the program folder of the shipped texts.
+    modeltest::TEnglishTexts Texts;
     TScriptedAnswerer Answerer;
     String Search;
     bool ReplaceAll = false;
@@ -130,8 +132,7 @@ TEST(MecLoadDialog, PlaceAllDisablesTheSearchAndTheCompletionFindsTheNextName)
         EXPECT_TRUE(D.SearchTextBox->isEnabled());
         D.SearchTextBox->setText("-K");
         D.SummaBtn->click();
-        EXPECT_FALSE(D.SearchTextBox->text().isEmpty());
-        EXPECT_NE(D.SearchTextBox->text(), "-K");
+        EXPECT_EQ(D.SearchTextBox->text(), "-K2");
     });
     EXPECT_FALSE(F.Show());
 }

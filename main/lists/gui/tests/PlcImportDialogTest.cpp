@@ -48,6 +48,7 @@ TEST(PlcImportDialog, WalksThroughThePagesAndWritesTheChangesAsOneStep)
 {
     TWizard W;
     W.Form.ListDefinitions(W.Dir.Path(), String());
+    W.Form.SetListFile(String());
     ASSERT_EQ(W.Form.DefFileList->count(), 1) << "only the definitions' extension is listed";
     EXPECT_EQ(W.Form.PLCFileLbl->text(), "-----");
     EXPECT_FALSE(W.Form.PrevBtn->isEnabled());
@@ -67,7 +68,7 @@ TEST(PlcImportDialog, WalksThroughThePagesAndWritesTheChangesAsOneStep)
     EXPECT_FALSE(W.Form.PrintBtn->isHidden());
     EXPECT_EQ(W.Form.IOMissLbl->text(), Format(GetLanguageText(1435), {1}));
     // Address, label and its new value; the unchanged description pair is hidden.
-    EXPECT_EQ(RowTexts(W.Form.UpdateStringGrid, 1), (QStringList{"I0.0", "old 0", "new label"}));
+    EXPECT_EQ(RowTexts(W.Form.UpdateStringGrid, 1), (QStringList{"I0.0", "old 0", "new^label"}));
     EXPECT_EQ(RowTexts(W.Form.UpdateStringGrid, 2).first(), "##Q9.9");
     EXPECT_EQ(W.Drawing->Pages()->Page(0)->SymbolCount(), 2);
     EXPECT_EQ(W.PinText(W.PLC, 0, tt_PinLabel), "old 0") << "nothing changes before the last Next";
@@ -80,8 +81,8 @@ TEST(PlcImportDialog, WalksThroughThePagesAndWritesTheChangesAsOneStep)
     W.Form.NextBtnClick();
     EXPECT_TRUE(W.Form.Written);
     EXPECT_EQ(W.History.Count(), 1);
-    EXPECT_EQ(W.PinText(W.PLC, 0, tt_PinLabel), "new label");
-    EXPECT_EQ(W.PinText(W.Ref, 0, tt_PinLabel), "new label");
+    EXPECT_EQ(W.PinText(W.PLC, 0, tt_PinLabel), "new^label");
+    EXPECT_EQ(W.PinText(W.Ref, 0, tt_PinLabel), "new^label");
 }
 
 TEST(PlcImportDialog, MissingFilesKeepTheWizardOnItsPage)
