@@ -320,10 +320,12 @@ void TWireNoDialog::SetCaptions()
     Page2Lbl->setText(T(1299));
     SinglePotGrp->setTitle(T(1300));
     SinglePotGrp->SetItems({T(1301), T(1302)});
+    SinglePotGrp->LayOutItems();
     ThrueTermsChk->setText(T(1303));
     CableWiresChk->setText(T(1313));
     FunctionGrp->setTitle(T(1314));
     FunctionGrp->SetItems({T(1304), T(1305), T(1306), T(1307), T(1308)});
+    FunctionGrp->LayOutItems();
     findChild<QGroupBox*>(QStringLiteral("CornerGrp"))->setTitle(T(1647));
     findChild<QGroupBox*>(QStringLiteral("MainDirGrp"))->setTitle(T(1648));
     HorizontalChk->setText(T(1649));
@@ -332,6 +334,7 @@ void TWireNoDialog::SetCaptions()
     BrowseBtn->setText(T(1073));
     VertLinePosGrp->setTitle(T(1604));
     VertLinePosGrp->SetItems({T(1605), T(1606)});
+    VertLinePosGrp->LayOutItems();
     SrcLabel->setText(T(1310));
     DstLabel->setText(T(1311));
     ChkRestartRefID->setText(T(4387));

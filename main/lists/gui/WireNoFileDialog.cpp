@@ -112,8 +112,10 @@ void TWireNoFileDialog::SetCaptions()
     StartAppChk->setText(T(1930));
     ModeRadioGrp->setTitle(T(1277));
     ModeRadioGrp->SetItems({T(1278), T(1279)});
+    ModeRadioGrp->LayOutItems();
     CountRadioGrp->setTitle(T(2199));
     CountRadioGrp->SetItems({T(2200), T(1280), T(2201)});
+    CountRadioGrp->LayOutItems();
     ColorSortChk->setText(T(1974));
     WidthSortChk->setText(T(1975));
     BrowseBtn->setText(T(1073));
