@@ -57,4 +57,6 @@ kill \$pid
 DRIVE
 chmod +x "$work/drive.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"
-rm -rf "$work"
+# The killed program may still be writing its settings.
+sleep 2
+rm -rf "$work" || true
