@@ -4,6 +4,7 @@
 #include "lists/gui/WireNoDialog.h"
 
 #include "connectivity/tests/NetFixture.h"
+#include "docwindow/DocWindow.h"
 #include "lists/gui/DataFieldOptions.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "model/ApplicationData.h"
@@ -238,4 +239,28 @@ TEST(WireNoDialog, DuplicateWireNumbersAreListedOnceEach)
     QStringList Unique = Messages;
     EXPECT_EQ(Unique.removeDuplicates(), 0);
     EXPECT_TRUE(Caption.contains(QString::number(Messages.size()))) << Caption.toStdString();
+}
+
+TEST(WireNoDialog, TheMethodClosedWithCloseIsShownAgainForTheProject)
+{
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    TDocWindow Window;
+    TWireNoData& Data = *Window.Drawing()->WireNoData();
+    TScriptedAnswerer Answerer;
+    Answerer.Then(TDialogKind::Form, 1, [](TDialogRequest& R) {
+        auto* Form = qobject_cast<TWireNoDialog*>(R.Form);
+        ASSERT_NE(Form, nullptr);
+        EXPECT_EQ(Form->CmbNumbering->currentIndex(), 0);
+        Form->CmbNumbering->setCurrentIndex(1);
+        Form->CloseBtn->click();
+    });
+    EXPECT_EQ(ShowWireNoDialog(Window, Data), wnr_Close);
+    EXPECT_FALSE(Window.PrjIsSaved());
+    // The settings forget it; the project's application data keeps it.
+    Data.SetNumbering(wn_ConsecutiveNumbering);
+    Answerer.Then(TDialogKind::Form, 0, [](TDialogRequest& R) {
+        EXPECT_EQ(qobject_cast<TWireNoDialog*>(R.Form)->CmbNumbering->currentIndex(), 1);
+    });
+    EXPECT_EQ(ShowWireNoDialog(Window, Data), wnr_Cancel);
 }
