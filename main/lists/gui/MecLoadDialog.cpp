@@ -13,6 +13,7 @@
 #include "foundation/gui/UiHelpers.h"
 #include "library/KvnDBDlg.h"
 #include "library/MecLoadLists.h"
+#include "lists/gui/FormButtons.h"
 #include "platform/rtl/SysUtils.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
@@ -106,17 +107,7 @@ TMecLoadDialog::TMecLoadDialog(QWidget* AParent) : TMrlDialog(AParent)
                                                       ReplaceAllMechanicalSymbols, DefFileGrp})
         BL->addWidget(W);
     Main->addWidget(PanelBottom);
-    auto* Buttons = new QHBoxLayout;
-    Buttons->addStretch();
-    OKBtn = new QPushButton(this);
-    CancelBtn = new QPushButton(this);
-    OKBtn->setDefault(true);
-    Buttons->addWidget(OKBtn);
-    Buttons->addWidget(CancelBtn);
-    Main->addLayout(Buttons);
-
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    AddOkCancelRow(this, Main, OKBtn, CancelBtn);
     connect(ReplaceAllMechanicalSymbols, &QCheckBox::toggled, this, [this] { ReplaceAllClick(); });
     connect(PlaceAllBtn, &QRadioButton::toggled, this, [this] { PlaceChoiceClick(); });
     connect(SummaBtn, &QPushButton::clicked, this, [this] { SummaBtnClick(); });

@@ -8,6 +8,7 @@
 #include "lists/ExcelIO.h"
 #include "lists/WireNoFile.h"
 #include "lists/gui/DataFieldOptions.h"
+#include "lists/gui/FormButtons.h"
 #include "model/WireNoData.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
@@ -85,16 +86,7 @@ TWireNoFileDialog::TWireNoFileDialog(QWidget* AParent) : TMrlDialog(AParent)
     Checks->addWidget(WithLocationAspect, 1, 1);
     Checks->addWidget(WithProductAspect, 2, 1);
     Main->addLayout(Checks);
-    auto* Buttons = new QHBoxLayout;
-    Buttons->addStretch();
-    OKBtn = new QPushButton(this);
-    CancelBtn = new QPushButton(this);
-    OKBtn->setDefault(true);
-    Buttons->addWidget(OKBtn);
-    Buttons->addWidget(CancelBtn);
-    Main->addLayout(Buttons);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    AddOkCancelRow(this, Main, OKBtn, CancelBtn);
     connect(BrowseBtn, &QPushButton::clicked, this, [this] { BrowseBtnClick(); });
     LoadFormPos(this, FormPos());
 }
