@@ -85,6 +85,13 @@ TEST(MecLoadDialog, FieldMissingFromTheTableShowsRedAndCancelChangesNothing)
     EXPECT_EQ(F.Page(0)->MechLoadSearchStr(), "-K1");
     EXPECT_EQ(F.Page(0)->MechLoadDBField(), "MechSym");
     EXPECT_FALSE(F.Settings->GetBool(kk_MechLoadList));
+
+    // OK without another choice keeps the page's field; with nothing to build the answer is
+    // false, and the search text is stored all the same.
+    F.Then(1, [](TMecLoadDialog& D) { D.SearchTextBox->setText("-Q9"); });
+    EXPECT_FALSE(F.Show());
+    EXPECT_EQ(F.Page(0)->MechLoadDBField(), "MechSym");
+    EXPECT_EQ(F.Page(0)->MechLoadSearchStr(), "-Q9");
 }
 
 TEST(MecLoadDialog, ShowListBuildsNoListAndAnEmptySearchIsStillStored)
