@@ -557,6 +557,8 @@ struct TWireNumberChoice {
         Close
     } Button = Cancel;
     std::vector<TDocPage*> ChosenPages;
+    // Run after a completed numbering of all pages (the duplicate-number check).
+    std::function<void()> AfterAllPages;
 };
 using TWireNumberDialog = std::function<TWireNumberChoice(TDocWindow& AWindow)>;
 void SetWireNumberDialog(TWireNumberDialog ADialog);

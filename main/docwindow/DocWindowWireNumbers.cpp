@@ -43,7 +43,8 @@ void WireNumbers(TDocWindow& AWindow, QObject* ASender)
         }
         break;
     case TWireNumberChoice::All:
-        services.GenerateWireNumbers(AWindow, nullptr);
+        if (services.GenerateWireNumbers(AWindow, nullptr) && choice.AfterAllPages)
+            choice.AfterAllPages();
         break;
     case TWireNumberChoice::Close:
     case TWireNumberChoice::Cancel:

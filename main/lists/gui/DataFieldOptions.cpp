@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -114,6 +115,15 @@ void TOptionRadioGroup::SetItems(const QStringList& AItems)
         B->show();
         FButtons.push_back(B);
     }
+}
+
+void TOptionRadioGroup::LayOutItems()
+{
+    auto* L = qobject_cast<QVBoxLayout*>(layout());
+    if (!L)
+        L = new QVBoxLayout(this);
+    for (QRadioButton* B : FButtons)
+        L->addWidget(B);
 }
 
 QStringList TOptionRadioGroup::Items() const

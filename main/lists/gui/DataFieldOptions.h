@@ -25,6 +25,8 @@ public:
     explicit TOptionRadioGroup(QWidget* AParent = nullptr);
 
     void SetItems(const QStringList& AItems);
+    // The items stacked by a layout of the group, for groups placed in layouts themselves.
+    void LayOutItems();
     QStringList Items() const;
     int Count() const { return int(FButtons.size()); }
     QRadioButton* Button(int AIndex) const;

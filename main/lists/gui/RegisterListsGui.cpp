@@ -4,12 +4,20 @@
 #include "docwindow/DocWindow.h"
 #include "lists/gui/ListSetupDialog.h"
 #include "lists/gui/ListWin.h"
+#include "lists/gui/MecLoadDialog.h"
 #include "lists/gui/PartListSetupDialog.h"
+#include "lists/gui/PlcImportDialog.h"
+#include "lists/gui/WireNoDialog.h"
+#include "lists/gui/WireNoFileDialog.h"
+#include "model/WireNoData.h"
 #include "project/document/Drawing.h"
 
 void RegisterListsGui()
 {
     RegisterListWindows();
+    RegisterWireNoDialog();
+    RegisterMecLoadDialog();
+    RegisterPLCImportDialog();
     TListSetupServices Services;
     // Both edit the master of the window's current list page and answer its index.
     Services.ShowListSetupDialog = [](TDocWindow& AWindow, TPageFunction AKind, bool AUpdate,
@@ -28,4 +36,12 @@ void RegisterListsGui()
         return Result;
     };
     SetListSetupServices(std::move(Services));
+
+    TListFileServices Files = ListFileServices();
+    Files.ShowWireNoFileDialog = [](TDocWindow& AWindow, String& AFileName) {
+        TDrawing* Project = AWindow.Drawing();
+        return Project && Project->WireNoData() &&
+               ShowWireNoFileDialog(AWindow, *Project->WireNoData(), AFileName);
+    };
+    SetListFileServices(std::move(Files));
 }
