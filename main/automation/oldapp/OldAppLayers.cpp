@@ -42,21 +42,14 @@ template <class TList> bool Holds(const TList* AList)
 // The kind bits of what a multi-selection's area holds.
 std::int32_t AreaStatus(const TSelectArea& AArea)
 {
+    const std::pair<bool, std::int32_t> Kinds[] = {
+        {Holds(AArea.Symbols()), 1},     {Holds(AArea.Lines()), 2}, {Holds(AArea.Texts()), 4},
+        {Holds(AArea.DataFields()), 8},  {Holds(AArea.Arcs()), 16}, {Holds(AArea.Pictures()), 32},
+        {Holds(AArea.Connections()), 64}};
     std::int32_t Status = 0;
-    if (Holds(AArea.Symbols()))
-        Status |= 1;
-    if (Holds(AArea.Lines()))
-        Status |= 2;
-    if (Holds(AArea.Texts()))
-        Status |= 4;
-    if (Holds(AArea.DataFields()))
-        Status |= 8;
-    if (Holds(AArea.Arcs()))
-        Status |= 16;
-    if (Holds(AArea.Pictures()))
-        Status |= 32;
-    if (Holds(AArea.Connections()))
-        Status |= 64;
+    for (const auto& [Has, Bit] : Kinds)
+        if (Has)
+            Status |= Bit;
     return Status ? Status | 16384 : 0;
 }
 
