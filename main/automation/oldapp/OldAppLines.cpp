@@ -117,8 +117,10 @@ void LineBarIntoLink(TDocWindow& AWindow)
     TMainForm* Form = TheMainForm();
     TSpeedBars* Bars = Form ? Form->Bars() : nullptr;
     TLineLink* Link = AWindow.LineLink();
-    if (!Bars || !Link)
+    if (!Bars || !Link) {
+        LogMissing("PlaceLine", "the line bar");
         return;
+    }
     Bars->SetLineSpeedBarData(*Link, true);
     Bars->GetLineSpeedBarData(*Link);
 }
@@ -210,8 +212,10 @@ std::int32_t TApp::S_GetLineHandle(std::int32_t APageNo, std::int32_t LineIndex)
 void TApp::S_SetLineOptions(std::int32_t Color, std::int32_t Style, std::int32_t Width)
 {
     IDocWindowHost* Host = DocWindowHost();
-    if (!Host)
+    if (!Host) {
+        LogMissing("SetLineOptions", "the line bar");
         return;
+    }
     Integer PenWidth = 0, Pen = 0, LineStyle = 0;
     Host->GetLineSpeedBar(PenWidth, Pen, LineStyle);
     if (Color >= 0)
@@ -295,12 +299,13 @@ std::int32_t TApp::S_PlaceText(const QString& AText, std::int32_t Page, std::int
         if (Link && Bar.SetSpeedBarData && Bar.GetSpeedBarData) {
             Bar.SetSpeedBarData(*Link, true, P->Scale());
             Bar.GetSpeedBarData(*Link, P->Scale());
+        } else {
+            LogMissing("PlaceText", "the text bar");
         }
         auto Text = std::make_unique<TGdrText>(String(), 0, 100, 0, to_LB, 0, T3DLongPoint{});
         Text->SetTextType(tt_FreeText);
         if (Link)
             Link->SetText(Text.get(), false);
-        Text->SetOrigin(to_LB);
         Text->SetLay(Byte(ALayer & 0xFF));
         TGdrText* Placed = Text.get();
         P->InsertText(Text.release());
