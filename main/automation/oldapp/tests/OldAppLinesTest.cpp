@@ -165,6 +165,13 @@ TEST_F(OldAppLines, FreeTextsArePlacedReadAndChanged)
     EXPECT_EQ(T->PenIndex(), 3);
     EXPECT_EQ(T->Height(), 50) << "5 mm, stored in tenths";
     EXPECT_EQ(App.PlaceText(QStringLiteral("x"), 2, 0, 0, 0, 0), 0);
+
+    // The bar's sizes are drawn sizes: on a page of scale 2 the text is stored half as high.
+    const Integer Height =
+        Object<TGdrText>(App.PlaceText(QStringLiteral("a"), 0, 0, 0, 0, 0))->Height();
+    Page(1)->SetScale(2.0);
+    EXPECT_EQ(Object<TGdrText>(App.PlaceText(QStringLiteral("b"), 1, 0, 0, 0, 0))->Height(),
+              Height / 2);
 }
 
 TEST_F(OldAppLines, PicturesAreSizedByTheirLoadedAspect)
