@@ -159,7 +159,10 @@ void TApp::S_ClearSelection()
         return;
     try {
         // Unhighlighting draws: only on the page shown.
-        Win->ClearSelectStatus(IsShownPage(Win, Sel->SelectPage));
+        const bool Shown = IsShownPage(Win, Sel->SelectPage);
+        Win->ClearSelectStatus(Shown);
+        if (Shown)
+            Win->update();
     } catch (const std::exception& E) {
         LogMessage(QStringLiteral("IApp.ClearSelection: %1").arg(E.what()));
     }

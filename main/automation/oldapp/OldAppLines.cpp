@@ -192,6 +192,9 @@ std::int32_t TApp::S_PlacePolyLine(std::int32_t APageNo, std::int32_t ALayer, co
         LogMessage(QStringLiteral("IApp.PlacePolyLine: %1").arg(E.what()));
         return 0;
     }
+    // A line without points would be drawn and saved as nothing at all.
+    if (Points.empty())
+        return 0;
     return PlaceNewLine(APageNo, ALayer, Points);
 }
 

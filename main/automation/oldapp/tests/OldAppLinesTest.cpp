@@ -105,6 +105,8 @@ TEST_F(OldAppLines, LinesTakeTheLineBarAndReadBack)
     EXPECT_EQ(App.GetLineHandle(1, -1), 0);
     EXPECT_EQ(App.PlaceLine(7, 0, 0, 0, 0, 1, 1, 0), 0);
     EXPECT_EQ(App.PlacePolyLine(-1, 0, Eight), 0);
+    EXPECT_EQ(App.PlacePolyLine(1, 0, Array({1, 2})), 0) << "no complete point";
+    EXPECT_EQ(App.GetLineCount(1), 2);
 }
 
 TEST_F(OldAppLines, ElectricalLinesFollowTheAction)
