@@ -20,24 +20,6 @@ struct TWaitCursor {
     ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
-// The drawing's contact-reference hook is the window's while the step runs.
-struct TContactRefHook {
-    TDrawing* Drawing = nullptr;
-    explicit TContactRefHook(TDocWindow& AWindow)
-    {
-        TDrawing* D = AWindow.Drawing();
-        if (D && D->ContactRef() && D->ContactRef()->ContactRefOn()) {
-            Drawing = D;
-            D->OnUpdateContactRef = DocContactRefHandler(&AWindow);
-        }
-    }
-    ~TContactRefHook()
-    {
-        if (Drawing)
-            Drawing->OnUpdateContactRef = nullptr;
-    }
-};
-
 template <class F> void InWindow(TDocWindow& AWindow, bool ARedo, F&& ARun)
 {
     TMainUndoList* History = AWindow.MainUndoList();
@@ -103,6 +85,21 @@ template <class F> void InWindow(TDocWindow& AWindow, bool ARedo, F&& ARun)
 }
 
 } // namespace
+
+TContactRefHook::TContactRefHook(TDocWindow& AWindow)
+{
+    TDrawing* D = AWindow.Drawing();
+    if (D && D->ContactRef() && D->ContactRef()->ContactRefOn()) {
+        FDrawing = D;
+        D->OnUpdateContactRef = DocContactRefHandler(&AWindow);
+    }
+}
+
+TContactRefHook::~TContactRefHook()
+{
+    if (FDrawing)
+        FDrawing->OnUpdateContactRef = nullptr;
+}
 
 void WindowUndo(TDocWindow& AWindow, int ACount)
 {

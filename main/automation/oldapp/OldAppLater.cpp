@@ -63,44 +63,9 @@ void TApp::S_GetDynCableList(int32_t, QVariant&)
     NotAvailable("GetDynCableList");
 }
 
-int32_t TApp::S_PlaceLine(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
-{
-    NotAvailable("PlaceLine");
-}
-
-int32_t TApp::S_PlacePolyLine(int32_t, int32_t, const QVariant&)
-{
-    NotAvailable("PlacePolyLine");
-}
-
-int32_t TApp::S_GetLineCount(int32_t)
-{
-    NotAvailable("GetLineCount");
-}
-
-int32_t TApp::S_GetLineHandle(int32_t, int32_t)
-{
-    NotAvailable("GetLineHandle");
-}
-
-void TApp::S_SetLineOptions(int32_t, int32_t, int32_t)
-{
-    NotAvailable("SetLineOptions");
-}
-
-void TApp::S_UpdateDrawing()
-{
-    NotAvailable("UpdateDrawing");
-}
-
 void TApp::S_Reserved(int32_t, int32_t, QVariant&)
 {
     NotAvailable("Reserved");
-}
-
-void TApp::S_GetTextWidth(int32_t, const QString&, int32_t&)
-{
-    NotAvailable("GetTextWidth");
 }
 
 int32_t TApp::S_AddSpeedButton(const QString&, const QString&, const QString&, int32_t, int32_t)
@@ -156,16 +121,6 @@ int32_t TApp::S_GetProgramState()
 int32_t TApp::S_AddMenu(const QString&, const QString&, QString&)
 {
     NotAvailable("AddMenu");
-}
-
-int32_t TApp::S_PlaceText(const QString&, int32_t, int32_t, int32_t, int32_t, int32_t)
-{
-    NotAvailable("PlaceText");
-}
-
-void TApp::S_SetLayVisible(int32_t, int32_t)
-{
-    NotAvailable("SetLayVisible");
 }
 
 void TApp::S_SymbolMenu(const QString&)
@@ -233,12 +188,6 @@ void TApp::S_LockUserInterface(int32_t, bool)
     NotAvailable("LockUserInterface");
 }
 
-void TApp::S_SetTextData(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                         int32_t, int32_t)
-{
-    NotAvailable("SetTextData");
-}
-
 void TApp::S_SetListOptions(int32_t, int32_t, int32_t, int32_t, int32_t)
 {
     NotAvailable("SetListOptions");
@@ -247,31 +196,6 @@ void TApp::S_SetListOptions(int32_t, int32_t, int32_t, int32_t, int32_t)
 int32_t TApp::S_GetMainWindowHandle()
 {
     NotAvailable("GetMainWindowHandle");
-}
-
-void TApp::S_GetAreas(int32_t, int32_t, int32_t, int32_t, QVariant&)
-{
-    NotAvailable("GetAreas");
-}
-
-int32_t TApp::S_PlacePicture(const QString&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
-{
-    NotAvailable("PlacePicture");
-}
-
-void TApp::S_RemovePicture(int32_t, int32_t)
-{
-    NotAvailable("RemovePicture");
-}
-
-int32_t TApp::S_GetPictureCount(int32_t)
-{
-    NotAvailable("GetPictureCount");
-}
-
-int32_t TApp::S_GetPictureHandle(int32_t, int32_t)
-{
-    NotAvailable("GetPictureHandle");
 }
 
 bool TApp::S_CreateCableList(int32_t, int32_t, const QString&, const QString&, int32_t)
@@ -314,16 +238,6 @@ void TApp::S_ShowPopupMenu(bool)
     NotAvailable("ShowPopupMenu");
 }
 
-void TApp::S_GetSelectionStatus(int32_t&)
-{
-    NotAvailable("GetSelectionStatus");
-}
-
-void TApp::S_GetSelection(int32_t, QVariant&)
-{
-    NotAvailable("GetSelection");
-}
-
 void TApp::S_ShowPickMenu(bool)
 {
     NotAvailable("ShowPickMenu");
@@ -334,24 +248,9 @@ void TApp::S_GetPopupMenuPos(bool, int32_t&, int32_t&)
     NotAvailable("GetPopupMenuPos");
 }
 
-void TApp::S_SetElectricalLines(bool)
-{
-    NotAvailable("SetElectricalLines");
-}
-
-void TApp::S_ClearSelection()
-{
-    NotAvailable("ClearSelection");
-}
-
 void TApp::S_CreateNet(int32_t, int32_t, int32_t)
 {
     NotAvailable("CreateNet");
-}
-
-void TApp::S_GetSelectionArea(int32_t&, int32_t&, int32_t&, int32_t&, bool&)
-{
-    NotAvailable("GetSelectionArea");
 }
 
 void TApp::S_CreateCompList()
@@ -387,26 +286,6 @@ int32_t TApp::S_GetPartListCount()
 QString TApp::S_GetDataField(const QString&, int32_t, int32_t, int32_t)
 {
     NotAvailable("GetDataField");
-}
-
-void TApp::S_RemoveLine(int32_t, int32_t)
-{
-    NotAvailable("RemoveLine");
-}
-
-int32_t TApp::S_GetLinePointCount(int32_t, int32_t)
-{
-    NotAvailable("GetLinePointCount");
-}
-
-int32_t TApp::S_GetLinePointJoinIndex(int32_t, int32_t, int32_t)
-{
-    NotAvailable("GetLinePointJoinIndex");
-}
-
-void TApp::S_ChangeLay(int32_t)
-{
-    NotAvailable("ChangeLay");
 }
 
 void TApp::S_ShowMsg(const QString&, const QString&, int32_t, int32_t, int32_t)
@@ -454,26 +333,6 @@ bool TApp::S_HighLightNet(int32_t, int32_t, int32_t, int32_t)
 bool TApp::S_GetNetListExt(int32_t, int32_t, QVariant&)
 {
     NotAvailable("GetNetListExt");
-}
-
-int32_t TApp::S_GetTextCount(int32_t)
-{
-    NotAvailable("GetTextCount");
-}
-
-int32_t TApp::S_GetTextHandle(int32_t, int32_t)
-{
-    NotAvailable("GetTextHandle");
-}
-
-bool TApp::S_GetText(int32_t, int32_t, QString&)
-{
-    NotAvailable("GetText");
-}
-
-bool TApp::S_SetText(int32_t, int32_t, const QString&)
-{
-    NotAvailable("SetText");
 }
 
 bool TApp::S_CreateConnList(int32_t, int32_t)

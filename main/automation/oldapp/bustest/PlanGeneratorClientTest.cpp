@@ -103,6 +103,23 @@ TEST(PlanGeneratorClient, APlanRoundTripsThroughTheSavedFile)
                               QString());
             EXPECT_TRUE(App.PinSwop(-1, H, -1, 0));
         }
+        // A frame from an integer list; its outline comes back as the page's one area.
+        App.SetLineOptions(4, -1, 0);
+        const QVariantList Frame{20000, 20000, 0,      200000, 20000, 0,     200000, 150000,
+                                 0,     20000, 150000, 0,      20000, 20000, 0};
+        const std::int32_t Line = App.PlacePolyLine(2, 3, QVariant(Frame));
+        ASSERT_NE(Line, 0);
+        EXPECT_EQ(App.GetLinePointCount(2, Line), 5);
+        QVariant Areas;
+        App.GetAreas(2, 3, 4, 1, Areas);
+        QList<double> Sides;
+        for (const QVariant& V : Areas.toList())
+            Sides << V.toDouble();
+        EXPECT_EQ(Sides, (QList<double>{20000, 150000, 200000, 20000}));
+        const std::int32_t Text = App.PlaceText(QStringLiteral("-X1"), 2, 30000, 140000, 0, 3);
+        QString Read;
+        EXPECT_FALSE(App.GetText(-1, Text, Read));
+        EXPECT_EQ(Read, QStringLiteral("-X1"));
         const std::int32_t Other =
             App.CreateProject(QStringLiteral("Other"), Work.filePath(QStringLiteral("Other.PRO")));
         EXPECT_TRUE(App.CopyPage(Plan, Other, 1, 0));

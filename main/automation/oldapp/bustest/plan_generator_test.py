@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """A plan generator driving the running program through the old interface at /App (python3-dbus)
 on a private session bus: it creates a project, adds pages, places and fills symbols, swaps
-pins, copies a page into a second project and saves a copy; a fresh program then reads the saved
-file back and the pages, symbols, texts and joins are compared.
+pins, draws a plan page of lines and free texts, copies a page into a second project and saves a
+copy; a fresh program then reads the saved file back and the pages, symbols, texts, joins, lines
+and free texts are compared.
 Arguments: the program, the folder of the sample symbols."""
 
 import os
@@ -18,6 +19,10 @@ import dbus
 PROGRAM, SYMBOLS = sys.argv[1], sys.argv[2]
 IAPP = "org.mrlcad.Automation.IApp"
 HANG_LIMIT_S = 300  # only bounds a hang
+
+
+def ints(values):
+    return dbus.Array([dbus.Int32(v) for v in values], signature="i")
 
 
 def wait_for(condition):
@@ -46,6 +51,18 @@ class Program:
             self.process.kill()
             self.process.wait()
         shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+def drawing(app):
+    """Per page its lines as point counts and its free texts as strings."""
+    pages = []
+    for page in range(int(app.GetPageCount())):
+        lines = tuple(int(app.GetLinePointCount(page, app.GetLineHandle(page, i)))
+                      for i in range(int(app.GetLineCount(page))))
+        texts = tuple(str(app.GetText(page, app.GetTextHandle(page, i))[0])
+                      for i in range(int(app.GetTextCount(page))))
+        pages.append((lines, texts))
+    return tuple(pages)
 
 
 def fingerprint(app):
@@ -128,15 +145,30 @@ class PlanGenerator(unittest.TestCase):
             # A symbol on page 2 asked with page 1 is not there; with -1 it is.
             self.assertEqual(app.GetSymbolConnectionCount(1, placed[8][1]), 0)
             self.assertEqual(app.GetSymbolConnectionCount(-1, placed[8][1]), 2)
+            # A plan page: a frame, a row of terminals drawn as lines with their names.
+            frame = [20000, 20000, 0, 400000, 20000, 0, 400000, 280000, 0, 20000, 280000, 0,
+                     20000, 20000, 0]
+            self.assertNotEqual(app.PlacePolyLine(6, 0, ints(frame)), 0)
+            for row in range(10):
+                y = 250000 - 20000 * row
+                # Eight values: two points, the rest of a triple ignored.
+                wire = app.PlacePolyLine(6, 0, ints([60000, y, 0, 200000, y, 0, 1, 2]))
+                self.assertEqual(app.GetLinePointCount(6, wire), 2)
+                text = app.PlaceText("-X1:%d" % (row + 1), 6, 30000, y, 0, 0)
+                self.assertNotEqual(text, 0)
+            self.assertEqual(app.GetLineCount(6), 11)
+            self.assertEqual(app.GetTextCount(6), 10)
+            self.assertEqual(app.PlacePolyLine(99, 0, ints(frame)), 0)
             before = fingerprint(app)
+            drawn = drawing(app)
             app.SaveWorkFile(plan, saved)
             name = app.GetProjectName()
             self.assertTrue(str(name).endswith("Plan.PRO"))
             self.assertTrue(os.path.exists(saved))
-            # Failures cross as errors naming the member.
+            # Failures cross as errors with the member's message.
             with self.assertRaises(dbus.DBusException) as caught:
-                app.PlaceLine(0, 0, 0, 0, 0, 1000, 0, 0)
-            self.assertIn("PlaceLine", caught.exception.get_dbus_message())
+                app.CopySymbol(plan, plan, 0, 99, placed[0][1], 0, 0, 0, 0)
+            self.assertIn("out of bounds (99)", caught.exception.get_dbus_message())
         finally:
             program.close()
 
@@ -145,8 +177,12 @@ class PlanGenerator(unittest.TestCase):
             app = reader.app
             self.assertNotEqual(app.OpenProject(saved), 0)
             after = fingerprint(app)
+            drawn_after = drawing(app)
         finally:
             reader.close()
+        self.assertEqual(drawn_after, drawn)
+        self.assertEqual(drawn_after[6][0], (5,) + (2,) * 10)
+        self.assertEqual(drawn_after[6][1][9], "-X1:10")
         self.assertEqual(len(after), 21)
         self.assertEqual(sum(len(p) for p in after), 17)
         self.assertEqual(after, before)
