@@ -18,51 +18,6 @@ namespace {
 
 } // namespace
 
-void TApp::S_UpdateList(int32_t)
-{
-    NotAvailable("UpdateList");
-}
-
-void TApp::S_CreateNetList(int32_t, int32_t)
-{
-    NotAvailable("CreateNetList");
-}
-
-void TApp::S_FreeNetList()
-{
-    NotAvailable("FreeNetList");
-}
-
-int32_t TApp::S_GetNetListCount()
-{
-    NotAvailable("GetNetListCount");
-}
-
-void TApp::S_GetNetList(int32_t, QVariant&)
-{
-    NotAvailable("GetNetList");
-}
-
-void TApp::S_CreateDynCableList(int32_t)
-{
-    NotAvailable("CreateDynCableList");
-}
-
-void TApp::S_FreeDynCableList()
-{
-    NotAvailable("FreeDynCableList");
-}
-
-int32_t TApp::S_GetDynCableListCount()
-{
-    NotAvailable("GetDynCableListCount");
-}
-
-void TApp::S_GetDynCableList(int32_t, QVariant&)
-{
-    NotAvailable("GetDynCableList");
-}
-
 int32_t TApp::S_PlaceLine(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
 {
     NotAvailable("PlaceLine");
@@ -121,26 +76,6 @@ bool TApp::S_RemoveCmdItem(int32_t)
 bool TApp::S_EnableCmdItem(int32_t, bool, bool)
 {
     NotAvailable("EnableCmdItem");
-}
-
-void TApp::S_CreateTermList()
-{
-    NotAvailable("CreateTermList");
-}
-
-void TApp::S_FreeTermList()
-{
-    NotAvailable("FreeTermList");
-}
-
-int32_t TApp::S_GetTermListCount()
-{
-    NotAvailable("GetTermListCount");
-}
-
-void TApp::S_GetTermList(int32_t, QVariant&)
-{
-    NotAvailable("GetTermList");
 }
 
 void TApp::S_BringToFront()
@@ -239,11 +174,6 @@ void TApp::S_SetTextData(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, i
     NotAvailable("SetTextData");
 }
 
-void TApp::S_SetListOptions(int32_t, int32_t, int32_t, int32_t, int32_t)
-{
-    NotAvailable("SetListOptions");
-}
-
 int32_t TApp::S_GetMainWindowHandle()
 {
     NotAvailable("GetMainWindowHandle");
@@ -272,36 +202,6 @@ int32_t TApp::S_GetPictureCount(int32_t)
 int32_t TApp::S_GetPictureHandle(int32_t, int32_t)
 {
     NotAvailable("GetPictureHandle");
-}
-
-bool TApp::S_CreateCableList(int32_t, int32_t, const QString&, const QString&, int32_t)
-{
-    NotAvailable("CreateCableList");
-}
-
-void TApp::S_FreeCableList()
-{
-    NotAvailable("FreeCableList");
-}
-
-int32_t TApp::S_GetCableListCount()
-{
-    NotAvailable("GetCableListCount");
-}
-
-void TApp::S_GetCableList(int32_t, QVariant&)
-{
-    NotAvailable("GetCableList");
-}
-
-void TApp::S_GetTermListData(int32_t, int32_t, int32_t&, int32_t&)
-{
-    NotAvailable("GetTermListData");
-}
-
-void TApp::S_GetCableListData(int32_t, int32_t, int32_t&, int32_t&)
-{
-    NotAvailable("GetCableListData");
 }
 
 void TApp::S_ActivateExtPopup(int32_t, int32_t)
@@ -344,49 +244,9 @@ void TApp::S_ClearSelection()
     NotAvailable("ClearSelection");
 }
 
-void TApp::S_CreateNet(int32_t, int32_t, int32_t)
-{
-    NotAvailable("CreateNet");
-}
-
 void TApp::S_GetSelectionArea(int32_t&, int32_t&, int32_t&, int32_t&, bool&)
 {
     NotAvailable("GetSelectionArea");
-}
-
-void TApp::S_CreateCompList()
-{
-    NotAvailable("CreateCompList");
-}
-
-void TApp::S_FreeCompList()
-{
-    NotAvailable("FreeCompList");
-}
-
-int32_t TApp::S_GetCompListCount()
-{
-    NotAvailable("GetCompListCount");
-}
-
-void TApp::S_CreatePartList()
-{
-    NotAvailable("CreatePartList");
-}
-
-void TApp::S_FreePartList()
-{
-    NotAvailable("FreePartList");
-}
-
-int32_t TApp::S_GetPartListCount()
-{
-    NotAvailable("GetPartListCount");
-}
-
-QString TApp::S_GetDataField(const QString&, int32_t, int32_t, int32_t)
-{
-    NotAvailable("GetDataField");
 }
 
 void TApp::S_RemoveLine(int32_t, int32_t)
@@ -424,18 +284,6 @@ int32_t TApp::S_InsertMenuItem(const QString&, const QString&, int32_t, int32_t,
     NotAvailable("InsertMenuItem");
 }
 
-void TApp::S_FindFirstNetInputOutput(int32_t, int32_t, int32_t, int32_t, int32_t&, int32_t&,
-                                     int32_t&)
-{
-    NotAvailable("FindFirstNetInputOutput");
-}
-
-void TApp::S_FindFirstNetSymbolType(int32_t, int32_t, int32_t, int32_t, int32_t&, int32_t&,
-                                    int32_t&)
-{
-    NotAvailable("FindFirstNetSymbolType");
-}
-
 bool TApp::S_DataBaseMenu(const QString&, QString&, QString&, QString&)
 {
     NotAvailable("DataBaseMenu");
@@ -444,16 +292,6 @@ bool TApp::S_DataBaseMenu(const QString&, QString&, QString&, QString&)
 void TApp::S_SendOnSelection(int32_t, int32_t)
 {
     NotAvailable("SendOnSelection");
-}
-
-bool TApp::S_HighLightNet(int32_t, int32_t, int32_t, int32_t)
-{
-    NotAvailable("HighLightNet");
-}
-
-bool TApp::S_GetNetListExt(int32_t, int32_t, QVariant&)
-{
-    NotAvailable("GetNetListExt");
 }
 
 int32_t TApp::S_GetTextCount(int32_t)
@@ -476,26 +314,6 @@ bool TApp::S_SetText(int32_t, int32_t, const QString&)
     NotAvailable("SetText");
 }
 
-bool TApp::S_CreateConnList(int32_t, int32_t)
-{
-    NotAvailable("CreateConnList");
-}
-
-bool TApp::S_FreeConnList()
-{
-    NotAvailable("FreeConnList");
-}
-
-int32_t TApp::S_GetConnListCount()
-{
-    NotAvailable("GetConnListCount");
-}
-
-bool TApp::S_GetConnList(int32_t, int32_t, QVariant&)
-{
-    NotAvailable("GetConnList");
-}
-
 void TApp::S_SendOnProject(int32_t, int32_t)
 {
     NotAvailable("SendOnProject");
@@ -506,29 +324,9 @@ int32_t TApp::S_SetCursor(int32_t)
     NotAvailable("SetCursor");
 }
 
-bool TApp::S_LoadMechPageCompList(int32_t)
-{
-    NotAvailable("LoadMechPageCompList");
-}
-
 void TApp::S_SendOnDesignSymbol(int32_t, int32_t)
 {
     NotAvailable("SendOnDesignSymbol");
-}
-
-bool TApp::S_SortCreatedList(int32_t, int32_t, int32_t)
-{
-    NotAvailable("SortCreatedList");
-}
-
-bool TApp::S_EXCreateCompList(const QString&)
-{
-    NotAvailable("EXCreateCompList");
-}
-
-bool TApp::S_EXCreatePartList(const QString&)
-{
-    NotAvailable("EXCreatePartList");
 }
 
 bool TApp::S_GetDatabaseValue(const QString&, const QString&, const QString&, QString&)
