@@ -193,20 +193,21 @@ bool TApp::S_SortCreatedList(std::int32_t AListType, std::int32_t APrimSort, std
 {
     try {
         auto InRange = [](std::int32_t V) { return V >= tt_SymbolName && V <= tt_SymbolFunction; };
+        // The list kinds of this member: 2 part, 3 component, 4 terminal, 5 cable list.
         switch (AListType) {
-        case pf_Part:
-        case pf_Comp: {
-            auto* H = HandlerOf<TCompSortHandler>(AListType == pf_Part ? TListKind::Part
-                                                                       : TListKind::Comp);
+        case 2:
+        case 3: {
+            auto* H =
+                HandlerOf<TCompSortHandler>(AListType == 2 ? TListKind::Part : TListKind::Comp);
             if (!H || !H->Sorter() || !InRange(APrimSort) || !InRange(ASecSort))
                 return false;
             H->Sorter()->SortComponents(String(), TMainTextType(APrimSort),
                                         TMainTextType(ASecSort));
             return true;
         }
-        case pf_Term:
+        case 4:
             return HandlerOf<TTermListHandler>(TListKind::Term) && APrimSort == 7;
-        case pf_Cable: {
+        case 5: {
             auto* H = HandlerOf<TCableListHandler>(TListKind::Cable);
             if (!H || !H->Sorter() ||
                 (APrimSort != cd_ToComp && APrimSort != cd_Cable && APrimSort != cd_FromComp))
