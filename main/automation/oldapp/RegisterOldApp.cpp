@@ -13,6 +13,7 @@ void RegisterOldApp()
     kvn::SetOldAppFactory([](kvn::TApplication* AController) {
         return kvn::KvnPtr<kvn::IUnknownK>((new kvn::TApp(AController))->InnerUnknown());
     });
+    kvn::RegisterOldAppClientMessages();
     kvn::AutomationServices().CreateTermListEx = kvn::oldapp::CreateOldAppTermList;
     kvn::SetBusRootObject(QStringLiteral("/App"), [] { return kvn::BusOldApp(); });
     TAutomationStartup Startup = AutomationStartup();
