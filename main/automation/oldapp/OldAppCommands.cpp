@@ -180,13 +180,26 @@ std::deque<TClientMessage>& PendingMessages()
 
 void ShowPendingClientMessage()
 {
-    if (PendingMessages().empty())
+    // A show posted while a client's box is open would open its box inside that one's loop, on
+    // top of it: the open one shows the rest, in order, when it closes.
+    static bool Showing = false;
+    if (Showing)
         return;
-    const TClientMessage M = PendingMessages().front();
-    PendingMessages().pop_front();
-    const Word Result = MessageDlgButton(ProgramTitle(), M.Text, M.Button, M.Type);
-    if (Result != mrClosedFromOutside)
-        PostToClient(M.Window, M.Msg, 0, 0);
+    Showing = true;
+    while (!PendingMessages().empty()) {
+        const TClientMessage M = PendingMessages().front();
+        PendingMessages().pop_front();
+        Word Result = 0;
+        try {
+            Result = MessageDlgButton(ProgramTitle(), M.Text, M.Button, M.Type);
+        } catch (...) {
+            Showing = false;
+            throw;
+        }
+        if (Result != mrClosedFromOutside)
+            PostToClient(M.Window, M.Msg, 0, 0);
+    }
+    Showing = false;
 }
 
 int& CurrentCursor()
