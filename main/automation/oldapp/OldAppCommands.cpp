@@ -2,6 +2,7 @@
 // items, the command table, client notifications and the message box shown for a client.
 
 #include "automation/oldapp/OldApp.h"
+#include "automation/oldapp/OldAppLists.h"
 #include "automation/oldapp/OldAppState.h"
 
 #include "automation/AutomationServices.h"
@@ -599,7 +600,7 @@ bool TApp::S_DataBaseMenu(const QString& Articles, QString& AArticle, QString& A
         AFunction = kvndbdlg::GetFunctionVal();
         return true;
     } catch (const std::exception& E) {
-        LogMessage(QStringLiteral("IApp.DataBaseMenu: %1").arg(QString::fromUtf8(E.what())));
+        LogMemberFailure("DataBaseMenu", E);
         return false;
     }
 }
@@ -626,7 +627,7 @@ bool TApp::S_GetDatabaseValue(const QString& ASearchField, const QString& ASearc
         AValue = kvndbdlg::GetDBFieldValue(Return);
         return true;
     } catch (const std::exception& E) {
-        LogMessage(QStringLiteral("IApp.GetDatabaseValue: %1").arg(QString::fromUtf8(E.what())));
+        LogMemberFailure("GetDatabaseValue", E);
         return false;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "connectivity/NetBuilder.h"
 #include "docwindow/DocWindow.h"
+#include "foundation/LogMessages.h"
 #include "foundation/Multicast.h"
 #include "model/Joins.h"
 #include "model/Line.h"
@@ -144,6 +145,12 @@ TGdrLine* PseudoPartLine(const TPageNetPoint* APoint)
             if (TGdrLine* L = LineOfJoinPoint(P, APoint->Page()))
                 return L;
     return nullptr;
+}
+
+void LogMemberFailure(const char* AMember, const std::exception& AError)
+{
+    LogMessage(QStringLiteral("IApp.%1: %2")
+                   .arg(QLatin1String(AMember), QString::fromUtf8(AError.what())));
 }
 
 std::int32_t LineHandle(TGdrLine* ALine)

@@ -8,7 +8,6 @@
 #include "connectivity/NetPoint.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
-#include "foundation/LogMessages.h"
 #include "lists/CompHandlers.h"
 #include "lists/ConnHandlers.h"
 #include "lists/DataLink.h"
@@ -25,12 +24,6 @@ namespace kvn {
 using namespace oldapp;
 
 namespace {
-
-void LogFailure(const char* AMember, const std::exception& AError)
-{
-    LogMessage(QStringLiteral("IApp.%1: %2")
-                   .arg(QLatin1String(AMember), QString::fromUtf8(AError.what())));
-}
 
 template <class THandler> THandler* HandlerOf(TListKind AKind)
 {
@@ -74,7 +67,7 @@ bool LoadList(const char* AMember, TListKind AKind, TLoad ALoad)
         Hold(AKind, W, std::move(H));
         return true;
     } catch (const std::exception& E) {
-        LogFailure(AMember, E);
+        LogMemberFailure(AMember, E);
         return false;
     }
 }
@@ -169,7 +162,7 @@ void TApp::S_UpdateList(std::int32_t AListType)
             S.UpdateListPages(*W, TPageFunction(AListType), IndexOfPage(W, W->CurPage()), -1, true);
         }
     } catch (const std::exception& E) {
-        LogFailure("UpdateList", E);
+        LogMemberFailure("UpdateList", E);
     }
 }
 
@@ -219,7 +212,7 @@ bool TApp::S_SortCreatedList(std::int32_t AListType, std::int32_t APrimSort, std
             return false;
         }
     } catch (const std::exception& E) {
-        LogFailure("SortCreatedList", E);
+        LogMemberFailure("SortCreatedList", E);
         return false;
     }
 }
@@ -428,7 +421,7 @@ QString TApp::S_GetDataField(const QString& AName, std::int32_t ADataNo, std::in
             return QString();
         return Function(AName, AIndex, 0, nullptr, nullptr).trimmed();
     } catch (const std::exception& E) {
-        LogFailure("GetDataField", E);
+        LogMemberFailure("GetDataField", E);
         return QString();
     }
 }
@@ -443,7 +436,7 @@ bool TApp::S_LoadMechPageCompList(std::int32_t)
         Request.CompList = true;
         return ImportListFile(*W, Request);
     } catch (const std::exception& E) {
-        LogFailure("LoadMechPageCompList", E);
+        LogMemberFailure("LoadMechPageCompList", E);
         return false;
     }
 }

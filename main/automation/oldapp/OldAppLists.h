@@ -5,6 +5,7 @@
 // themselves, never copied per call.
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,8 @@ std::int32_t FirstSymbolType(const TGdrSymbol* ASymbol);
 // in its join group; nullptr when none.
 TGdrLine* PseudoPartLine(const TPageNetPoint* APoint);
 std::int32_t LineHandle(TGdrLine* ALine);
+// A member's caught failure, logged with its name.
+void LogMemberFailure(const char* AMember, const std::exception& AError);
 
 // The terminal list with options (the Application's "CreateTermListEx"): bit 1 symbol order,
 // 2 one line per item, 4 only once per signal, 8 the same for signals only. Negative options

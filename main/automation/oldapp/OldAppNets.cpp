@@ -6,7 +6,6 @@
 
 #include "connectivity/NetgenList.h"
 #include "docwindow/DocWindow.h"
-#include "foundation/LogMessages.h"
 #include "foundation/PenColors.h"
 #include "lists/ConnHandlers.h"
 #include "lists/ConnectionSort.h"
@@ -27,12 +26,6 @@ namespace kvn {
 using namespace oldapp;
 
 namespace {
-
-void LogFailure(const char* AMember, const std::exception& AError)
-{
-    LogMessage(QStringLiteral("IApp.%1: %2")
-                   .arg(QLatin1String(AMember), QString::fromUtf8(AError.what())));
-}
 
 TNets* NetsOfList()
 {
@@ -86,29 +79,31 @@ void AppendChosen(std::vector<std::int32_t>& AValues, const TPageNetPoint* APoin
 }
 
 // The net search of FindFirstNetInputOutput and FindFirstNetSymbolType; ASearch runs the
-// builder from the start pin.
+// builder from the start pin. Failures are logged with the member's name.
 template <class TSearch>
-void FindFirstOnNet(std::int32_t APageNo, std::int32_t AHandle, std::int32_t AIndex,
-                    std::int32_t& APgNo, std::int32_t& ASymHandle, std::int32_t& AConIndex,
-                    TSearch ASearch)
+void FindFirstOnNet(const char* AMember, std::int32_t APageNo, std::int32_t AHandle,
+                    std::int32_t AIndex, std::int32_t& APgNo, std::int32_t& ASymHandle,
+                    std::int32_t& AConIndex, TSearch ASearch)
 {
-    TDocWindow* W = CurrentProject();
-    if (!W)
-        return;
-    const TStartPin Start = StartPin(APageNo, AHandle, AIndex);
-    if (!Start.Pin)
-        return;
-    APgNo = APageNo;
-    auto List = NewNetList(W);
-    TNets::ClearDrawingProcessed(W->Drawing());
-    TDocPage* Pg = Start.Found.Page;
-    TJoinPoint* P = Start.Pin;
-    TGdrSymbol* S = Start.Found.Symbol;
-    if (!ASearch(List->Nets(), Pg, P, S) || !S || !P || !P->IsConnection())
-        return;
-    ASymHandle = SymbolHandle(S, Pg);
-    AConIndex = S->Connections() ? S->Connections()->IndexOf(static_cast<TConnection*>(P)) : -1;
-    APgNo = IndexOfPage(W, Pg);
+    try {
+        TDocWindow* W = CurrentProject();
+        const TStartPin Start = W ? StartPin(APageNo, AHandle, AIndex) : TStartPin();
+        if (!Start.Pin)
+            return;
+        APgNo = APageNo;
+        auto List = NewNetList(W);
+        TNets::ClearDrawingProcessed(W->Drawing());
+        TDocPage* Pg = Start.Found.Page;
+        TJoinPoint* P = Start.Pin;
+        TGdrSymbol* S = Start.Found.Symbol;
+        if (!ASearch(List->Nets(), Pg, P, S) || !S || !P || !P->IsConnection())
+            return;
+        ASymHandle = SymbolHandle(S, Pg);
+        AConIndex = S->Connections() ? S->Connections()->IndexOf(static_cast<TConnection*>(P)) : -1;
+        APgNo = IndexOfPage(W, Pg);
+    } catch (const std::exception& E) {
+        LogMemberFailure(AMember, E);
+    }
 }
 
 TConnListHandler* ConnList()
@@ -179,7 +174,7 @@ void TApp::S_CreateNetList(std::int32_t AListType, std::int32_t ALayer)
         List->BuildNetList(false);
         Hold(TListKind::Net, W, std::move(List));
     } catch (const std::exception& E) {
-        LogFailure("CreateNetList", E);
+        LogMemberFailure("CreateNetList", E);
     }
 }
 
@@ -239,7 +234,7 @@ void TApp::S_CreateNet(std::int32_t PageNo, std::int32_t ASymbolHandle,
             Nets.Add(std::move(Net));
         Hold(TListKind::Net, W, std::move(List));
     } catch (const std::exception& E) {
-        LogFailure("CreateNet", E);
+        LogMemberFailure("CreateNet", E);
     }
 }
 
@@ -248,14 +243,11 @@ void TApp::S_FindFirstNetInputOutput(std::int32_t AStatus, std::int32_t PageNo,
                                      std::int32_t& PgNo, std::int32_t& SymHandle,
                                      std::int32_t& ConIndex)
 {
-    try {
-        FindFirstOnNet(PageNo, SymbolHandle, ConnectionIndex, PgNo, SymHandle, ConIndex,
-                       [&](TNets& N, TDocPage*& Pg, TJoinPoint*& P, TGdrSymbol*& S) {
-                           return N.FindFirstInputOutput(Byte(AStatus), Pg, P, S);
-                       });
-    } catch (const std::exception& E) {
-        LogFailure("FindFirstNetInputOutput", E);
-    }
+    FindFirstOnNet("FindFirstNetInputOutput", PageNo, SymbolHandle, ConnectionIndex, PgNo,
+                   SymHandle, ConIndex,
+                   [&](TNets& N, TDocPage*& Pg, TJoinPoint*& P, TGdrSymbol*& S) {
+                       return N.FindFirstInputOutput(Byte(AStatus), Pg, P, S);
+                   });
 }
 
 void TApp::S_FindFirstNetSymbolType(std::int32_t AType, std::int32_t PageNo,
@@ -263,14 +255,10 @@ void TApp::S_FindFirstNetSymbolType(std::int32_t AType, std::int32_t PageNo,
                                     std::int32_t& PgNo, std::int32_t& SymHandle,
                                     std::int32_t& ConIndex)
 {
-    try {
-        FindFirstOnNet(PageNo, SymbolHandle, ConnectionIndex, PgNo, SymHandle, ConIndex,
-                       [&](TNets& N, TDocPage*& Pg, TJoinPoint*& P, TGdrSymbol*& S) {
-                           return N.FindFirstSymbolType(TSymbolType(AType), Pg, P, S);
-                       });
-    } catch (const std::exception& E) {
-        LogFailure("FindFirstNetSymbolType", E);
-    }
+    FindFirstOnNet("FindFirstNetSymbolType", PageNo, SymbolHandle, ConnectionIndex, PgNo, SymHandle,
+                   ConIndex, [&](TNets& N, TDocPage*& Pg, TJoinPoint*& P, TGdrSymbol*& S) {
+                       return N.FindFirstSymbolType(TSymbolType(AType), Pg, P, S);
+                   });
 }
 
 bool TApp::S_HighLightNet(std::int32_t PageNo, std::int32_t SymbolHandle,
@@ -297,7 +285,7 @@ bool TApp::S_HighLightNet(std::int32_t PageNo, std::int32_t SymbolHandle,
         }
         W->update();
     } catch (const std::exception& E) {
-        LogFailure("HighLightNet", E);
+        LogMemberFailure("HighLightNet", E);
     }
     return false;
 }
@@ -317,7 +305,7 @@ void TApp::S_CreateDynCableList(std::int32_t ALayer)
         Sort->GetDynCables(W->Drawing());
         Hold(TListKind::DynCable, W, std::move(Sort));
     } catch (const std::exception& E) {
-        LogFailure("CreateDynCableList", E);
+        LogMemberFailure("CreateDynCableList", E);
     }
 }
 
@@ -362,7 +350,7 @@ bool TApp::S_CreateConnList(std::int32_t, std::int32_t)
         Hold(TListKind::Conn, W, std::move(H));
         return true;
     } catch (const std::exception& E) {
-        LogFailure("CreateConnList", E);
+        LogMemberFailure("CreateConnList", E);
         return false;
     }
 }
@@ -373,7 +361,7 @@ bool TApp::S_FreeConnList()
         FreeList(TListKind::Conn);
         return true;
     } catch (const std::exception& E) {
-        LogFailure("FreeConnList", E);
+        LogMemberFailure("FreeConnList", E);
         return false;
     }
 }
@@ -421,7 +409,7 @@ bool TApp::S_GetConnList(std::int32_t ConnIndex, std::int32_t Flags, QVariant& A
         AList = NumberArray(Values);
         return true;
     } catch (const std::exception& E) {
-        LogFailure("GetConnList", E);
+        LogMemberFailure("GetConnList", E);
         return false;
     }
 }
