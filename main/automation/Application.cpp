@@ -442,7 +442,10 @@ bool TApplication::ExecuteByName(const String& AName, const QVariant& AParams, Q
         const QVariantList Items = ArrayParam(AParams, 2);
         AResult = Tools().Add(KvnVariantToString(Items[0]), KvnVariantToString(Items[1]));
     } else if (SameText(AName, "CreateTermListEx")) {
-        RaiseServiceMissing(QStringLiteral("IApp.CreateTermList"));
+        if (!AutomationServices().CreateTermListEx)
+            RaiseServiceMissing(QStringLiteral("IApp.CreateTermList"));
+        AResult = AutomationServices().CreateTermListEx(
+            KvnVariantToNumber<int>(ArrayParam(AParams, 1)[0]));
     } else if (SameText(AName, "ExecuteDatabaseMenu")) {
         if (!AutomationServices().LookupDialog)
             RaiseServiceMissing(QStringLiteral("The component lookup dialog"));

@@ -70,6 +70,9 @@ struct TAutomationServices {
     std::function<bool(const String&)> ExplorerRootFolder;
     // The text of the automation mode's product number (web update), "0" when unknown.
     std::function<String()> ProductNumber;
+    // The old interface's terminal list of the current project built with options (bits 1
+    // symbol order, 2 one line per item, 4 and 8 once per signal); false when not built.
+    std::function<bool(int AOptions)> CreateTermListEx;
 };
 
 TAutomationServices& AutomationServices();

@@ -211,19 +211,24 @@ std::unique_ptr<TPluginModule> LoadPluginModule(const String& AFileName)
     return std::make_unique<TPluginModule>(KvnPtr<kvn::IPlugIn>::Adopt(Raw), std::move(Library));
 }
 
-namespace {
-
-// The main window's token: the plug-in's windows belong to it.
 std::uint32_t MainWindowToken()
 {
     static TWindowHandle Token = 0;
+    static QPointer<TMainForm> Owner;
     TMainForm* Form = TheMainForm();
     if (!Form)
         return 0;
-    if (!Token)
+    // A main window made again (tests, a restart of the user interface) gets its own token.
+    if (!Token || Owner != Form) {
+        if (Token)
+            UnregisterReceiver(Token);
         Token = RegisterLocalReceiver(Form, QStringLiteral("TMainForm"), ProgramTitle());
+        Owner = Form;
+    }
     return Token;
 }
+
+namespace {
 
 // The plug-in's progress: its message in the main window's first status panel.
 void ShowProgress(void*, std::int32_t, bool*, const char16_t* AMessage)

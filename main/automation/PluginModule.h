@@ -74,5 +74,8 @@ std::shared_ptr<TPluginModule> ExecutePluginModule(const String& AFileName, cons
 
 // The host services a plug-in's KvnPluginInit gets.
 const TKvnHostServices* PluginHostServices();
+// The main window's receiver token: the plug-ins' and clients' windows belong to it; 0 without
+// a main window.
+std::uint32_t MainWindowToken();
 
 } // namespace kvn

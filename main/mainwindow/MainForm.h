@@ -389,6 +389,8 @@ public:
     void SetSrcDragIndex(int AIndex) override { FSrcDragIndex = AIndex; }
     bool FileLockOn() const override { return UseFileLock; }
     bool AskSaveOnClose() const override { return SaveCheck; }
+    // Off: project windows close without asking to save (an automation client's choice).
+    void SetAskSaveOnClose(bool AValue) { SaveCheck = AValue; }
     bool InErrorState() const override;
     int InactiveCycles() const override;
     void InsertRecentFile(const String& AFileName) override;

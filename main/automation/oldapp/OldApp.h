@@ -367,6 +367,8 @@ private:
 // The stand-alone IApp the bus serves at "/App" (made on first use, released by
 // ReleaseBusOldApp).
 KvnPtr<IUnknownK> BusOldApp();
+// The main window shows the clients' messages (ShowMsg) one by one.
+void RegisterOldAppClientMessages();
 void ReleaseBusOldApp();
 
 } // namespace kvn

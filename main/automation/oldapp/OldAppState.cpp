@@ -57,10 +57,11 @@ bool HoldsSymbol(TDocPage* APage, TGdrSymbol* ASymbol, TSeen& ASeen)
     return true;
 }
 
-// The index of APage in the window's project, -1 when it is none of its pages.
+} // namespace
+
 int IndexOfPage(TDocWindow* AWindow, TDocPage* APage)
 {
-    TDocPages* Pages = AWindow->Drawing() ? AWindow->Drawing()->Pages() : nullptr;
+    TDocPages* Pages = AWindow && AWindow->Drawing() ? AWindow->Drawing()->Pages() : nullptr;
     if (!Pages || !APage)
         return -1;
     const int Hint = APage->PageIndex();
@@ -68,8 +69,6 @@ int IndexOfPage(TDocWindow* AWindow, TDocPage* APage)
         return Hint;
     return Pages->IndexOf(APage);
 }
-
-} // namespace
 
 std::vector<TDocWindow*> OpenDocWindows()
 {

@@ -39,6 +39,8 @@ std::int32_t HandleOfWindow(TDocWindow* AWindow);
 // Page APageNo (0-based) of the window's project; nullptr outside 0 to count - 1. Sets the found
 // page.
 TDocPage* PageOf(TDocWindow* AWindow, int APageNo);
+// The index of APage in the window's project, -1 when it is none of its pages.
+int IndexOfPage(TDocWindow* AWindow, TDocPage* APage);
 // Page APageNo of the current project.
 TDocPage* CurrentPage(int APageNo);
 

@@ -1,8 +1,10 @@
 #include "automation/oldapp/RegisterOldApp.h"
 
 #include "automation/Application.h"
+#include "automation/AutomationServices.h"
 #include "automation/BusServer.h"
 #include "automation/oldapp/OldApp.h"
+#include "automation/oldapp/OldAppLists.h"
 #include "automation/oldapp/OldAppState.h"
 #include "mainwindow/AutomationStartup.h"
 
@@ -11,6 +13,8 @@ void RegisterOldApp()
     kvn::SetOldAppFactory([](kvn::TApplication* AController) {
         return kvn::KvnPtr<kvn::IUnknownK>((new kvn::TApp(AController))->InnerUnknown());
     });
+    kvn::RegisterOldAppClientMessages();
+    kvn::AutomationServices().CreateTermListEx = kvn::oldapp::CreateOldAppTermList;
     kvn::SetBusRootObject(QStringLiteral("/App"), [] { return kvn::BusOldApp(); });
     TAutomationStartup Startup = AutomationStartup();
     Startup.Stop = [Stop = Startup.Stop] {

@@ -1,0 +1,157 @@
+// The list members of the old interface IApp in process, as a terminal plan reads them: on a
+// 500-page project with 20,000 terminals (each wired to a component), CreateTermList and every
+// row read with GetTermList; on a 500-page project of 100,000 objects, CreateNetList and every
+// net read with GetNetList. Counters: the build and the reading apart.
+
+#include "BenchConnProject.h"
+#include "BenchSupport.h"
+
+#include "automation/AutomationServices.h"
+#include "automation/oldapp/OldAppState.h"
+#include "docwindow/DocWindow.h"
+#include "foundation/ProgramState.h"
+#include "libraries/automation/abi/KvnOleSvSafe.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/control/CmdCtrl.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+#include "project/document/ProjectGenerator.h"
+#include "symbols/SymbolList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+namespace {
+
+struct TListsFixture {
+    QTemporaryDir Home;
+    std::unique_ptr<TMainForm> Form;
+    TDocWindow* Terminals = nullptr;
+    TDocWindow* Objects = nullptr;
+    kvn::safe::IApp App;
+
+    TDocWindow* Window(std::unique_ptr<TDrawing> ADrawing)
+    {
+        TDocWindow* W = Form->NewDocWindow();
+        W->SetDrawing(std::move(ADrawing));
+        W->SetCurPage(W->Drawing()->Pages()->Page(0));
+        W->SetDrawingLoaded(true);
+        return W;
+    }
+    TListsFixture()
+    {
+        BenchApplication("bench_oldapp_lists");
+        LoadBenchFont();
+        SetProgramFolder(BenchProgramDir());
+        SetHomeFolder(Home.path() + u'/');
+        CreateCmdCtrl();
+        Form = std::make_unique<TMainForm>();
+        Form->FormCreate();
+        Form->resize(1400, 900);
+        Form->show();
+
+        // 40 terminals a page, each outer pin wired to a component's first pin.
+        TGeneratedProjectShape Shape;
+        Shape.Pages = 500;
+        Shape.SymbolsPerPage = 40;
+        Shape.WiresPerPage = 0;
+        Shape.TextsPerPage = 0;
+        auto D = MakeGeneratedProject(Shape);
+        TBenchPlacer Placer(*D);
+        TGdrLibType* Terminal = Placer.Type("LTERM.SYM", st_Terminal, 2);
+        for (int I = 0; I < D->Pages()->Count(); ++I) {
+            TDocPage* P = D->Pages()->Page(I);
+            for (int T = 0; T < 40; ++T) {
+                TGdrSymbol* C = P->Symbols()->Symbol(T);
+                TGdrSymbol* X =
+                    TBenchPlacer::Place(P, Terminal, {300000, 20000 + T * 6000, 0},
+                                        QStringLiteral("-X%1").arg(I + 1), QString::number(T + 1));
+                X->Connections()->GetItem(0)->SetIOStatusIndex(0x12);
+                X->Connections()->GetItem(1)->SetIOStatusIndex(0x22);
+                TBenchPlacer::Wire(P, TBenchPlacer::Pin(X, 0), TBenchPlacer::Pin(C, 0));
+            }
+            P->CreateJoins();
+        }
+        Terminals = Window(std::move(D));
+
+        TGeneratedProjectShape Big;
+        Big.Pages = 500;
+        Big.SymbolsPerPage = 100;
+        Big.WiresPerPage = 80;
+        Big.TextsPerPage = 20;
+        auto B = MakeGeneratedProject(Big);
+        for (int I = 0; I < B->Pages()->Count(); ++I)
+            B->Pages()->Page(I)->CreateJoins();
+        Objects = Window(std::move(B));
+        QCoreApplication::processEvents();
+        App = kvn::safe::IApp(kvn::AutomationApplication().Query<kvn::IApp>());
+        AtBenchEnd([this] {
+            App.FreeTermList();
+            App.FreeNetList();
+            App = {};
+            kvn::ReleaseAutomationApplication();
+            Form.reset();
+            FreeCmdCtrl();
+        });
+    }
+};
+
+TListsFixture& Fixture()
+{
+    static auto* F = new TListsFixture;
+    return *F;
+}
+
+void BM_TerminalListRows(benchmark::State& AState)
+{
+    TListsFixture& F = Fixture();
+    F.App.SetOleProject(std::int32_t(F.Terminals->AutomationHandle()));
+    for (auto _ : AState) {
+        QElapsedTimer T;
+        T.start();
+        F.App.CreateTermList();
+        const double Build = double(T.nsecsElapsed()) / 1e6;
+        const int Rows = F.App.GetTermListCount();
+        std::size_t Values = 0;
+        for (int R = 0; R < Rows; ++R) {
+            QVariant Row;
+            F.App.GetTermList(R, Row);
+            Values += std::size_t(kvn::oldapp::ArrayElements(Row).size());
+        }
+        AState.counters["build_ms"] = Build;
+        AState.counters["read_ms"] = double(T.nsecsElapsed()) / 1e6 - Build;
+        AState.counters["rows"] = Rows;
+        AState.counters["values"] = double(Values);
+    }
+}
+BENCHMARK(BM_TerminalListRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_NetListNets(benchmark::State& AState)
+{
+    TListsFixture& F = Fixture();
+    F.App.SetOleProject(std::int32_t(F.Objects->AutomationHandle()));
+    for (auto _ : AState) {
+        QElapsedTimer T;
+        T.start();
+        F.App.CreateNetList(0, 0);
+        const double Build = double(T.nsecsElapsed()) / 1e6;
+        const int Nets = F.App.GetNetListCount();
+        std::size_t Values = 0;
+        for (int N = 0; N < Nets; ++N) {
+            QVariant Net;
+            F.App.GetNetList(N, Net);
+            Values += std::size_t(kvn::oldapp::ArrayElements(Net).size());
+        }
+        AState.counters["build_ms"] = Build;
+        AState.counters["read_ms"] = double(T.nsecsElapsed()) / 1e6 - Build;
+        AState.counters["nets"] = Nets;
+        AState.counters["values"] = double(Values);
+    }
+}
+BENCHMARK(BM_NetListNets)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
