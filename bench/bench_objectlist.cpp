@@ -1,16 +1,24 @@
+// The object list window on a generated project of 500 pages (40 symbols each, 20,000 in all):
+// the symbol list built, one symbol's row rewritten after a change (notification kind 1), and the
+// net through one connection shown.
 // The list import window on a generated project of 500 pages (8 symbols each): the statuses of a
 // 2,000-row component list and of a 2,000-row parts list matched again after a change of the
 // project, with the rows shown again.
 
 #include "objectlists/gui/LoadListWindow.h"
 #include "objectlists/gui/LoadListWindows.h"
+#include "objectlists/gui/ObjectListWin.h"
 
 #include "docwindow/DocWindow.h"
+#include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/ProjectGenerator.h"
+#include "selection/SelectStatus.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -42,6 +50,95 @@ TGeneratedProjectShape SymbolPage()
     S.ArcsPerPage = 0;
     return S;
 }
+
+// ---- object list window
+
+constexpr int ListSymbolsPerPage = 40;
+
+struct TListFixture {
+    std::unique_ptr<TDocWindow> W;
+    TObjectListWin* Window = nullptr;
+    TDocPage* NetPage = nullptr;
+    TGdrSymbol* Changed = nullptr;
+    TGdrSymbol* NetSymbol = nullptr;
+
+    TListFixture()
+    {
+        BenchApplication("bench_objectlist");
+        W = std::make_unique<TDocWindow>();
+        TDrawing& D = *W->Drawing();
+        D.LayControl.LaysModes.fill(3);
+        TGeneratedProjectShape Shape = SymbolPage();
+        Shape.SymbolsPerPage = ListSymbolsPerPage;
+        for (int I = 0; I < Pages; ++I) {
+            TDocPage* P = I == 0 ? D.Pages()->Page(0) : nullptr;
+            if (!P) {
+                D.AddPage(new TDocPage(QString::number(I + 1), QStringLiteral("A3|ISOA"),
+                                       pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr));
+                P = D.Pages()->Page(I);
+            }
+            FillGeneratedPage(D, *P, Shape);
+            for (int K = 0; K < P->Symbols()->Count(); ++K)
+                P->Symbols()->Symbol(K)->SymbolTexts()->SetName(
+                    QStringLiteral("-K%1").arg(I * ListSymbolsPerPage + K));
+        }
+        // One net in the middle of the project: two symbols wired pin to pin.
+        NetPage = D.Pages()->Page(Pages / 2);
+        NetSymbol = NetPage->Symbols()->Symbol(0);
+        TGdrSymbol* Other = NetPage->Symbols()->Symbol(1);
+        auto* L = new TGdrLine(2, ls_Solid, 250, 0, 0);
+        L->AddLinePoint(NetSymbol->Connections()->GetItem(0)->Position());
+        L->AddLinePoint(Other->Connections()->GetItem(0)->Position());
+        L->SetElectrical(true);
+        L->SetLay(1);
+        NetPage->InsertLine(L);
+        NetPage->CreateJoins();
+        Changed = NetPage->Symbols()->Symbol(2);
+        W->ChangePage(1, false, false);
+        W->SelectStatus()->CurSymbol = nullptr;
+        Window = OpenObjectListWindow(*W, false, false, nullptr);
+        QApplication::processEvents();
+    }
+    ~TListFixture()
+    {
+        CloseObjectListWindowsOf(*W);
+        W.reset();
+    }
+};
+
+void BM_SymbolListOf20000Symbols(benchmark::State& AState)
+{
+    TListFixture F;
+    for (auto _ : AState)
+        F.Window->ShowSymbols(String(), false);
+    AState.counters["rows"] = double(F.Window->ListView()->topLevelItemCount());
+}
+BENCHMARK(BM_SymbolListOf20000Symbols)->Unit(benchmark::kMillisecond);
+
+void BM_SymbolRowRewrittenAfterAChange(benchmark::State& AState)
+{
+    TListFixture F;
+    F.Window->ShowSymbols(String(), false);
+    int Turn = 0;
+    for (auto _ : AState) {
+        F.Changed->SymbolTexts()->SetSymbFunction(QStringLiteral("F%1").arg(Turn++ % 2));
+        ObjectListWindowNotifyOf(*F.W, 1, 254, F.Changed);
+    }
+    AState.counters["rows"] = double(F.Window->ListView()->topLevelItemCount());
+}
+BENCHMARK(BM_SymbolRowRewrittenAfterAChange)->Unit(benchmark::kMillisecond);
+
+void BM_NetOfOneConnectionIn500Pages(benchmark::State& AState)
+{
+    TListFixture F;
+    TConnection* Pin = F.NetSymbol->Connections()->GetItem(0);
+    for (auto _ : AState)
+        F.Window->ShowNetOf(false, Pin, F.NetPage, F.NetSymbol);
+    AState.counters["rows"] = double(F.Window->ListView()->topLevelItemCount());
+}
+BENCHMARK(BM_NetOfOneConnectionIn500Pages)->Unit(benchmark::kMillisecond);
+
+// ---- list import window
 
 struct TImportFixture {
     std::unique_ptr<TDocWindow> W;
