@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -41,14 +42,32 @@ constexpr int SymbolsPerPage = 8;
 constexpr int Rows = 2000;
 constexpr int Articles = 400;
 
-TGeneratedProjectShape SymbolPage()
+// Pages of symbols only, named "-K0", "-K1", ... through the project; AEach gets every symbol
+// with its number.
+void FillSymbolPages(TDrawing& D, int ASymbolsPerPage,
+                     const std::function<void(TSymbolTexts&, int)>& AEach = {})
 {
-    TGeneratedProjectShape S;
-    S.SymbolsPerPage = SymbolsPerPage;
-    S.WiresPerPage = 0;
-    S.TextsPerPage = 0;
-    S.ArcsPerPage = 0;
-    return S;
+    TGeneratedProjectShape Shape;
+    Shape.SymbolsPerPage = ASymbolsPerPage;
+    Shape.WiresPerPage = 0;
+    Shape.TextsPerPage = 0;
+    Shape.ArcsPerPage = 0;
+    for (int I = 0; I < Pages; ++I) {
+        TDocPage* P = I == 0 ? D.Pages()->Page(0) : nullptr;
+        if (!P) {
+            D.AddPage(new TDocPage(QString::number(I + 1), QStringLiteral("A3|ISOA"), pt_Schematic,
+                                   1.0, 0, 2500, 0, 0, nullptr));
+            P = D.Pages()->Page(I);
+        }
+        FillGeneratedPage(D, *P, Shape);
+        for (int K = 0; K < P->Symbols()->Count(); ++K) {
+            const int N = I * ASymbolsPerPage + K;
+            TSymbolTexts& T = *P->Symbols()->Symbol(K)->SymbolTexts();
+            T.SetName(QStringLiteral("-K%1").arg(N));
+            if (AEach)
+                AEach(T, N);
+        }
+    }
 }
 
 // ---- object list window
@@ -68,20 +87,7 @@ struct TListFixture {
         W = std::make_unique<TDocWindow>();
         TDrawing& D = *W->Drawing();
         D.LayControl.LaysModes.fill(3);
-        TGeneratedProjectShape Shape = SymbolPage();
-        Shape.SymbolsPerPage = ListSymbolsPerPage;
-        for (int I = 0; I < Pages; ++I) {
-            TDocPage* P = I == 0 ? D.Pages()->Page(0) : nullptr;
-            if (!P) {
-                D.AddPage(new TDocPage(QString::number(I + 1), QStringLiteral("A3|ISOA"),
-                                       pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr));
-                P = D.Pages()->Page(I);
-            }
-            FillGeneratedPage(D, *P, Shape);
-            for (int K = 0; K < P->Symbols()->Count(); ++K)
-                P->Symbols()->Symbol(K)->SymbolTexts()->SetName(
-                    QStringLiteral("-K%1").arg(I * ListSymbolsPerPage + K));
-        }
+        FillSymbolPages(D, ListSymbolsPerPage);
         // One net in the middle of the project: two symbols wired pin to pin.
         NetPage = D.Pages()->Page(Pages / 2);
         NetSymbol = NetPage->Symbols()->Symbol(0);
@@ -151,21 +157,9 @@ struct TImportFixture {
         BenchApplication("bench_objectlist");
         W = std::make_unique<TDocWindow>();
         TDrawing& D = *W->Drawing();
-        for (int I = 0; I < Pages; ++I) {
-            TDocPage* P = I == 0 ? D.Pages()->Page(0) : nullptr;
-            if (!P) {
-                D.AddPage(new TDocPage(QString::number(I + 1), QStringLiteral("A3|ISOA"),
-                                       pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr));
-                P = D.Pages()->Page(I);
-            }
-            FillGeneratedPage(D, *P, SymbolPage());
-            for (int K = 0; K < P->Symbols()->Count(); ++K) {
-                const int N = I * SymbolsPerPage + K;
-                TSymbolTexts* T = P->Symbols()->Symbol(K)->SymbolTexts();
-                T->SetName(QStringLiteral("-K%1").arg(N));
-                T->SetArticle(QStringLiteral("ART-%1").arg(N % Articles));
-            }
-        }
+        FillSymbolPages(D, SymbolsPerPage, [](TSymbolTexts& T, int N) {
+            T.SetArticle(QStringLiteral("ART-%1").arg(N % Articles));
+        });
         W->ChangePage(1, false, false);
         Changed = D.Pages()->Page(Pages / 2)->Symbols()->Symbol(0);
 
