@@ -391,6 +391,14 @@ TObjectListWin::TObjectListWin(TDocWindow& AOwner)
 TObjectListWin::~TObjectListWin()
 {
     Detach();
+    // The list view would outlive this part of the window while it goes, its rows still asking
+    // the window how to draw: it goes first, without telling the window.
+    FListView->disconnect(this);
+    FListView->viewport()->removeEventFilter(this);
+    FListView->removeEventFilter(this);
+    FEditBox->removeEventFilter(this);
+    FEditBox->disconnect(this);
+    delete FListView;
 }
 
 void TObjectListWin::Detach()
