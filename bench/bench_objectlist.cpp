@@ -1,16 +1,24 @@
+// The object list window on a generated project of 500 pages (40 symbols each, 20,000 in all):
+// the symbol list built, one symbol's row rewritten after a change (notification kind 1), and the
+// net through one connection shown.
 // The list import window on a generated project of 500 pages (8 symbols each): the statuses of a
 // 2,000-row component list and of a 2,000-row parts list matched again after a change of the
 // project, with the rows shown again.
 
 #include "objectlists/gui/LoadListWindow.h"
 #include "objectlists/gui/LoadListWindows.h"
+#include "objectlists/gui/ObjectListWin.h"
 
 #include "docwindow/DocWindow.h"
+#include "model/Line.h"
 #include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/ProjectGenerator.h"
+#include "selection/SelectStatus.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -24,6 +32,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -33,15 +42,109 @@ constexpr int SymbolsPerPage = 8;
 constexpr int Rows = 2000;
 constexpr int Articles = 400;
 
-TGeneratedProjectShape SymbolPage()
+// Pages of symbols only, named "-K0", "-K1", ... through the project; AEach gets every symbol
+// with its number.
+void FillSymbolPages(TDrawing& D, int ASymbolsPerPage,
+                     const std::function<void(TSymbolTexts&, int)>& AEach = {})
 {
-    TGeneratedProjectShape S;
-    S.SymbolsPerPage = SymbolsPerPage;
-    S.WiresPerPage = 0;
-    S.TextsPerPage = 0;
-    S.ArcsPerPage = 0;
-    return S;
+    TGeneratedProjectShape Shape;
+    Shape.SymbolsPerPage = ASymbolsPerPage;
+    Shape.WiresPerPage = 0;
+    Shape.TextsPerPage = 0;
+    Shape.ArcsPerPage = 0;
+    for (int I = 0; I < Pages; ++I) {
+        TDocPage* P = I == 0 ? D.Pages()->Page(0) : nullptr;
+        if (!P) {
+            D.AddPage(new TDocPage(QString::number(I + 1), QStringLiteral("A3|ISOA"), pt_Schematic,
+                                   1.0, 0, 2500, 0, 0, nullptr));
+            P = D.Pages()->Page(I);
+        }
+        FillGeneratedPage(D, *P, Shape);
+        for (int K = 0; K < P->Symbols()->Count(); ++K) {
+            const int N = I * ASymbolsPerPage + K;
+            TSymbolTexts& T = *P->Symbols()->Symbol(K)->SymbolTexts();
+            T.SetName(QStringLiteral("-K%1").arg(N));
+            if (AEach)
+                AEach(T, N);
+        }
+    }
 }
+
+// ---- object list window
+
+constexpr int ListSymbolsPerPage = 40;
+
+struct TListFixture {
+    std::unique_ptr<TDocWindow> W;
+    TObjectListWin* Window = nullptr;
+    TDocPage* NetPage = nullptr;
+    TGdrSymbol* Changed = nullptr;
+    TGdrSymbol* NetSymbol = nullptr;
+
+    TListFixture()
+    {
+        BenchApplication("bench_objectlist");
+        W = std::make_unique<TDocWindow>();
+        TDrawing& D = *W->Drawing();
+        D.LayControl.LaysModes.fill(3);
+        FillSymbolPages(D, ListSymbolsPerPage);
+        // One net in the middle of the project: two symbols wired pin to pin.
+        NetPage = D.Pages()->Page(Pages / 2);
+        NetSymbol = NetPage->Symbols()->Symbol(0);
+        TGdrSymbol* Other = NetPage->Symbols()->Symbol(1);
+        auto* L = new TGdrLine(2, ls_Solid, 250, 0, 0);
+        L->AddLinePoint(NetSymbol->Connections()->GetItem(0)->Position());
+        L->AddLinePoint(Other->Connections()->GetItem(0)->Position());
+        L->SetElectrical(true);
+        L->SetLay(1);
+        NetPage->InsertLine(L);
+        NetPage->CreateJoins();
+        Changed = NetPage->Symbols()->Symbol(2);
+        W->ChangePage(1, false, false);
+        W->SelectStatus()->CurSymbol = nullptr;
+        Window = OpenObjectListWindow(*W, false, false, nullptr);
+        QApplication::processEvents();
+    }
+    ~TListFixture()
+    {
+        CloseObjectListWindowsOf(*W);
+        W.reset();
+    }
+};
+
+void BM_SymbolListOf20000Symbols(benchmark::State& AState)
+{
+    TListFixture F;
+    for (auto _ : AState)
+        F.Window->ShowSymbols(String(), false);
+    AState.counters["rows"] = double(F.Window->ListView()->topLevelItemCount());
+}
+BENCHMARK(BM_SymbolListOf20000Symbols)->Unit(benchmark::kMillisecond);
+
+void BM_SymbolRowRewrittenAfterAChange(benchmark::State& AState)
+{
+    TListFixture F;
+    F.Window->ShowSymbols(String(), false);
+    int Turn = 0;
+    for (auto _ : AState) {
+        F.Changed->SymbolTexts()->SetSymbFunction(QStringLiteral("F%1").arg(Turn++ % 2));
+        ObjectListWindowNotifyOf(*F.W, 1, 254, F.Changed);
+    }
+    AState.counters["rows"] = double(F.Window->ListView()->topLevelItemCount());
+}
+BENCHMARK(BM_SymbolRowRewrittenAfterAChange)->Unit(benchmark::kMillisecond);
+
+void BM_NetOfOneConnectionIn500Pages(benchmark::State& AState)
+{
+    TListFixture F;
+    TConnection* Pin = F.NetSymbol->Connections()->GetItem(0);
+    for (auto _ : AState)
+        F.Window->ShowNetOf(false, Pin, F.NetPage, F.NetSymbol);
+    AState.counters["rows"] = double(F.Window->ListView()->topLevelItemCount());
+}
+BENCHMARK(BM_NetOfOneConnectionIn500Pages)->Unit(benchmark::kMillisecond);
+
+// ---- list import window
 
 struct TImportFixture {
     std::unique_ptr<TDocWindow> W;
@@ -54,21 +157,9 @@ struct TImportFixture {
         BenchApplication("bench_objectlist");
         W = std::make_unique<TDocWindow>();
         TDrawing& D = *W->Drawing();
-        for (int I = 0; I < Pages; ++I) {
-            TDocPage* P = I == 0 ? D.Pages()->Page(0) : nullptr;
-            if (!P) {
-                D.AddPage(new TDocPage(QString::number(I + 1), QStringLiteral("A3|ISOA"),
-                                       pt_Schematic, 1.0, 0, 2500, 0, 0, nullptr));
-                P = D.Pages()->Page(I);
-            }
-            FillGeneratedPage(D, *P, SymbolPage());
-            for (int K = 0; K < P->Symbols()->Count(); ++K) {
-                const int N = I * SymbolsPerPage + K;
-                TSymbolTexts* T = P->Symbols()->Symbol(K)->SymbolTexts();
-                T->SetName(QStringLiteral("-K%1").arg(N));
-                T->SetArticle(QStringLiteral("ART-%1").arg(N % Articles));
-            }
-        }
+        FillSymbolPages(D, SymbolsPerPage, [](TSymbolTexts& T, int N) {
+            T.SetArticle(QStringLiteral("ART-%1").arg(N % Articles));
+        });
         W->ChangePage(1, false, false);
         Changed = D.Pages()->Page(Pages / 2)->Symbols()->Symbol(0);
 

@@ -203,4 +203,18 @@ void BM_DesktopRegisterAndRemoveSixTypes(benchmark::State& AState)
 }
 BENCHMARK(BM_DesktopRegisterAndRemoveSixTypes)->Unit(benchmark::kMillisecond);
 
+// Registering alone (the figure the desktop integration is held to), the removal untimed.
+void BM_DesktopRegisterSixTypes(benchmark::State& AState)
+{
+    TBenchDesktop& D = BenchFixture<TBenchDesktop>();
+    for (auto _ : AState) {
+        RegisterSixTypes(D.Association);
+        AState.PauseTiming();
+        for (int I = 0; I < AssFileTypeCount; ++I)
+            benchmark::DoNotOptimize(D.Association.RemoveFileAssociation(TAssFileType(I)));
+        AState.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DesktopRegisterSixTypes)->Unit(benchmark::kMillisecond);
+
 } // namespace

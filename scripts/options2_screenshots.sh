@@ -48,3 +48,7 @@ kill \$pid; wait \$pid || true
 DRIVE
 chmod +x "$work/drive.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/drive.sh"
+# The local-switch window needs a library folder on a network file system; its start-up test
+# gives the program one (offscreen) and writes the window as it shows.
+QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 MRL_SCREENSHOT_DIR="$shots" \
+  build-test/tests/mainwindow_tests --gtest_filter='LocalSwitchStartTest.*'

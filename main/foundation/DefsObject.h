@@ -383,6 +383,9 @@ public:
     // The library folders used from the local disk instead of their network folders
     // ([LocalSwitch] UseLocalDisk and LocalDisk), found when the folders are first read.
     TStringList* LocalSwitchList();
+    // The folder on the local disk used instead of a network folder (then listed in
+    // LocalSwitchList); empty when the folder stays.
+    String LocalSwitchFolder(const String& AFolder);
 
     // [LibraryAlias] as name=folder lines, the administrator's values overriding per key.
     void ReadAliasSection(TStrings* AList);

@@ -511,18 +511,27 @@ TDefsObject::TLibrary& TDefsObject::Library(TLibraryTypes AKind)
 
 void TDefsObject::SwitchLibrariesToLocalDisk()
 {
-    const String Disk = GetStr(kk_LocalDisk).trimmed();
-    if (!GetBool(kk_UseLocalDisk) || Disk.isEmpty())
-        return;
     for (TLibrary& lib : FLibraries) {
-        const String Local = LocalDiskCounterpart(lib.Folder, Disk);
-        // Only a counterpart that is there; the network folder stays in the file.
-        if (Local.isEmpty() || !QFileInfo(Local).isDir())
+        const String Local = LocalSwitchFolder(lib.Folder);
+        if (Local.isEmpty())
             continue;
         lib.Folder = Local;
         lib.Switched = true;
-        FLocalSwitchList.Add(Local);
     }
+}
+
+String TDefsObject::LocalSwitchFolder(const String& AFolder)
+{
+    const String Disk = GetStr(kk_LocalDisk).trimmed();
+    if (!GetBool(kk_UseLocalDisk) || Disk.isEmpty())
+        return String();
+    const String Local = LocalDiskCounterpart(AFolder, Disk);
+    // Only a counterpart that is there; the network folder stays in the file.
+    if (Local.isEmpty() || !QFileInfo(Local).isDir())
+        return String();
+    if (FLocalSwitchList.IndexOf(Local) < 0)
+        FLocalSwitchList.Add(Local);
+    return Local;
 }
 
 TStringList* TDefsObject::LocalSwitchList()

@@ -67,6 +67,20 @@ void TAlias::InsertNewAlias(const String& AName, const String& APath)
     FFields.push_back(field);
 }
 
+void TAlias::CheckAliasesExists(TDefsObject& ADefs)
+{
+    for (TAliasField& Field : FFields) {
+        if (Field.Switched || Field.AliasPath.isEmpty())
+            continue;
+        const String Local = ADefs.LocalSwitchFolder(Field.AliasPath);
+        if (Local.isEmpty())
+            continue;
+        Field.OrgPath = Field.AliasPath;
+        Field.AliasPath = Local;
+        Field.Switched = true;
+    }
+}
+
 void TAlias::InsertAliasFromFile(const String& AText)
 {
     const qsizetype at = AText.indexOf(FSeparator);
@@ -361,6 +375,7 @@ void RegisterAliasSettings()
         ADefs.ReadAliasSection(&section);
         for (int i = 0; i < section.Count(); ++i)
             alias->InsertNewAlias(section.Names(i), section.ValueFromIndex(i));
+        alias->CheckAliasesExists(ADefs);
         ADefs.SetAliasFormProc([&ADefs](const String& AFileName) {
             TAlias* aliases = ADefs.Aliases();
             return aliases && ADefs.UseAlias() ? aliases->SetAliasInFileName(AFileName) : AFileName;

@@ -47,6 +47,9 @@ public:
     // "name" + separator + folder.
     void InsertAliasFromFile(const String& AText);
     void Delete(int AIndex);
+    // Aliases whose folder the settings use from the local disk take that folder and keep
+    // the configured one, which is what [LibraryAlias] goes on holding.
+    void CheckAliasesExists(TDefsObject& ADefs);
     void Clear() { FFields.clear(); }
 
     // Empty without separator or for a drive letter ("C:").

@@ -1,15 +1,19 @@
 #include "mainwindow/OptionsWiring.h"
 
+#include "connectivity/gui/DesignCheckWindow.h"
 #include "dialogs/PageDialog.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "library/gui/AvailListWindow.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/OptionsCommands.h"
 #include "mainwindow/Plugins.h"
 #include "mainwindow/control/MainActions.h"
 #include "mainwindow/dialogs/ShortCutDialogs.h"
+#include "objectlists/gui/LoadListWindows.h"
+#include "objectlists/gui/ObjectListWin.h"
 #include "options/OptionsDialog.h"
 #include "options/OptionsHost.h"
 #include "options/PageDataPage.h"
@@ -59,6 +63,13 @@ public:
             Form->ChangeLanguage();
         // The dialog's own captions follow the new texts.
         OptionsDialog()->LoadResourceStrings(true);
+    }
+    void SetToolWindowsAlphaBlend(bool AOn, int AValue) override
+    {
+        SetObjectListWindowsAlphaBlend(AOn, AValue);
+        SetLoadListWindowsAlphaBlend(AOn, AValue);
+        SetAvailListWindowsAlphaBlend(AOn, AValue);
+        SetDesignCheckWindowAlphaBlend(AOn, AValue);
     }
     bool DrawingsEmpty() override { return !TheMainForm() || TheMainForm()->DrawingsEmpty(); }
     void SetProjectDirectory(const String& AFolder) override

@@ -15,6 +15,7 @@
 #include "mainwindow/AutomationStartup.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ModalBracket.h"
 #include "mainwindow/SplashForm.h"
 #include "mainwindow/control/CmdCtrl.h"
 #include "mainwindow/workstation/Workstation.h"
@@ -269,6 +270,8 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
             auto Form = std::make_unique<TMainForm>();
             Form->FormCreate();
             Form->InstallIdleHook();
+            // The application's modal-begin and modal-end events.
+            new TModalBracket(Form.get());
             Form->StartMacroServer();
             // No program ran for the macro: this one runs it at its first show.
             if (!Macro.isEmpty())

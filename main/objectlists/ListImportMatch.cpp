@@ -162,6 +162,8 @@ void MatchComponentRows(TImportRows& ARows, const TListRoles& R, const TMatchCon
         const String SectionArticle =
             Name.startsWith(u'|') && HasArticleCell ? Row.Cells[R.ArtCol] : String();
         if (!SectionArticle.isEmpty()) {
+            if (C.EndSectionCommand)
+                C.EndSectionCommand();
             // The page may have gone from the project since the rows were made.
             const bool PageThere =
                 Row.SectionPage && C.Drawing->Pages()->IndexOf(Row.SectionPage) >= 0;

@@ -40,6 +40,9 @@ struct TMatchContext {
     std::function<bool(const String& AName, const String& AArticle)> HasSymbolsToPlace;
     // The sub-drawing file the database gives an article; empty when none.
     std::function<String(const String& AArticle)> SubDrawingOf;
+    // Called for every sub-drawing section row matched: a section's sub-drawing that the list
+    // window put in hand has been placed by then, so its command ends.
+    std::function<void()> EndSectionCommand;
 };
 
 // Sets every row's status (and, for part lists, the count pair and quantity cell) and counts

@@ -5,8 +5,6 @@
 
 #include "platform/rtl/Types.h"
 
-#include <vector>
-
 class QComboBox;
 class QWidget;
 class TStringList;
@@ -57,8 +55,8 @@ public:
     virtual void ChangeLanguage() {}
     virtual void DoShowTechInfo() {}
 
-    // The floating tool windows whose transparency the pointer page previews.
-    virtual std::vector<QWidget*> ToolWindows() { return {}; }
+    // The pointer page's preview of the floating tool windows' translucency (value 0..255).
+    virtual void SetToolWindowsAlphaBlend(bool AOn, int AValue) {}
 
     // The libraries page: whether no project is open, and the folders the main window's file
     // dialogs start in.

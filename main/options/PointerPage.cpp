@@ -463,10 +463,7 @@ void TPointerPage::ApplyAlphaBlendPreview()
     IOptionsHost* Host = OptionsHost();
     if (!Host)
         return;
-    const double Opacity = AlphablendChk->isChecked() ? AlphablendBar->value() / 255.0 : 1.0;
-    for (QWidget* W : Host->ToolWindows())
-        if (W->windowOpacity() != Opacity)
-            W->setWindowOpacity(Opacity);
+    Host->SetToolWindowsAlphaBlend(AlphablendChk->isChecked(), AlphablendBar->value());
 }
 
 void TPointerPage::Ok(TOptionsOkStep AStep, TOptionsDialog& ADialog)

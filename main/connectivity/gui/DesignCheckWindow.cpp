@@ -649,14 +649,8 @@ void SetDesignCheckWindowAlphaBlend(bool AOn, int AValue)
 
 void SetDesignCheckWindowFormStyle(bool AStayOnTop)
 {
-    TDesignCheckWindow* window = DesignCheckWindow();
-    if (!window || bool(window->windowFlags() & Qt::WindowStaysOnTopHint) == AStayOnTop)
-        return;
-    const bool visible = window->isVisible();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, AStayOnTop);
-    // Changing the flags hides the window.
-    if (visible)
-        window->show();
+    if (TDesignCheckWindow* window = DesignCheckWindow())
+        SetStayOnTop(*window, AStayOnTop);
 }
 
 std::unique_ptr<TNet> CheckNetAtPoint(TDocWindow* AWindow, TDrawing* ADrawing, TDocPage* APage,

@@ -170,8 +170,7 @@ TEST_F(EngineTest, MissingDefinitionAsksTheChooser)
     ASSERT_EQ(FChoices.size(), 1);
     EXPECT_EQ(FChoices[0].Entries,
               (QStringList{QStringLiteral("pick.DEF [Picked format]"), QStringLiteral("sym.def")}));
-    EXPECT_EQ(FChoices[0].Caption,
-              Format(GetLanguageText(1988), {QStringLiteral("Definition file")}));
+    EXPECT_EQ(FChoices[0].Caption, Format(GetLanguageText(1988), {QStringLiteral("Open")}));
     EXPECT_EQ(FMessages.last(),
               Format(GetLanguageText(98), {FDir.File(QStringLiteral("abc.DEF"))}));
 

@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWidget>
 
 #include <algorithm>
 #include <utility>
@@ -288,4 +289,19 @@ int GetComboListItemUnderCursor()
         return -1;
     const QModelIndex index = view->indexAt(view->viewport()->mapFromGlobal(QCursor::pos()));
     return index.isValid() ? index.row() : -1;
+}
+
+void SetStayOnTop(QWidget& AWindow, bool AOnTop)
+{
+    if (AWindow.testAttribute(Qt::WA_WState_Created) &&
+        AWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == AOnTop)
+        return;
+    const bool Visible = AWindow.isVisible();
+    AWindow.setWindowFlag(Qt::WindowStaysOnTopHint, AOnTop);
+    if (!Visible)
+        return;
+    const bool Quiet = AWindow.testAttribute(Qt::WA_ShowWithoutActivating);
+    AWindow.setAttribute(Qt::WA_ShowWithoutActivating);
+    AWindow.show();
+    AWindow.setAttribute(Qt::WA_ShowWithoutActivating, Quiet);
 }

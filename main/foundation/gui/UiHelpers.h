@@ -28,6 +28,10 @@ public:
     THourglass& operator=(const THourglass&) = delete;
 };
 
+// Switches a floating window's stay-on-top style when it differs. A shown window is shown again
+// (the change hides it) without taking the focus, which belongs to the dialog that asked.
+void SetStayOnTop(QWidget& AWindow, bool AOnTop);
+
 // Whether the key is held now: the registered source, else the window system's state (none
 // without a screen; offscreen reports none either, so tests register a source).
 using TKeyModifierSource = std::function<int()>; // Qt::KeyboardModifiers as int

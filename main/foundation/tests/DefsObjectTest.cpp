@@ -6,6 +6,7 @@
 #include "foundation/PenColors.h"
 #include "foundation/ProgramState.h"
 #include "foundation/Version.h"
+#include "foundation/tests/NetworkMountTestSupport.h"
 #include "platform/rtl/TextEncoding.h"
 
 #include "tests/testmain/TestSupport.h"
@@ -724,15 +725,7 @@ TEST_F(DefsObjectTest, NetworkLibrariesSwitchToTheLocalDisk)
     QDir().mkpath(Net + QStringLiteral("libs/sym"));
     QDir().mkpath(Net + QStringLiteral("libs/pro"));
     QDir().mkpath(Local + QStringLiteral("/libs/sym"));
-    TMountProbe Probe;
-    Probe.MountOf = [Net](const String& AFolder) {
-        return AFolder.startsWith(Net)
-                   ? TMountInfo{Net, QStringLiteral("nfs4"), QStringLiteral("srv:/")}
-                   : TMountInfo{QStringLiteral("/"), QStringLiteral("ext4"),
-                                QStringLiteral("/dev/vda")};
-    };
-    Probe.Mounts = [] { return std::vector<TMountInfo>(); };
-    SetMountProbe(Probe);
+    SetMountProbe(foundationtest::NetworkMountProbe(Net));
     const QString Ini =
         QStringLiteral("[Libraries]\nSymbolPath=%1libs/sym/\nProjectPath=%1libs/pro/\n"
                        "UnitPath=%2\n[LocalSwitch]\nUseLocalDisk=%3\nLocalDisk=%4\n");

@@ -5,10 +5,13 @@
 
 #include "foundation/DefsObject.h"
 #include "foundation/ProgramState.h"
+#include "foundation/tests/NetworkMountTestSupport.h"
 #include "library/tests/LibraryTestSupport.h"
 #include "model/tests/ModelTestSettings.h"
 #include "platform/rtl/IniFiles.h"
 #include "tests/testmain/TestSupport.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -148,3 +151,37 @@ TEST_F(AliasSettings, ARenamedAliasCarriesTheFileNamesAlong)
 }
 
 } // namespace
+
+TEST(LibraryAlias, AnAliasOnTheNetworkIsUsedFromTheLocalDiskAndWrittenAsConfigured)
+{
+    mrltest::TempDir Dir;
+    const QString Net = Dir.File("net/"), Local = Dir.File("local");
+    QDir().mkpath(Net + "libs/sym");
+    QDir().mkpath(Net + "libs/other");
+    QDir().mkpath(Local + "/libs/sym");
+    SetMountProbe(foundationtest::NetworkMountProbe(Net));
+    for (const bool Use : {true, false}) {
+        modeltest::TEnglishTexts Texts;
+        modeltest::TTestSettings Settings(
+            QStringLiteral("[LibraryAlias]\nSYM=%1libs/sym\nOTHER=%1libs/other\n"
+                           "[LocalSwitch]\nUseLocalDisk=%2\nLocalDisk=%3\n")
+                .arg(Net, Use ? "Yes" : "No", Local));
+        TAlias& List = *Aliases();
+        ASSERT_EQ(List.Count(), 2);
+        EXPECT_EQ(List.GetSwitched(0), Use);
+        EXPECT_EQ(List.GetAliasRealPath(0), Use ? Local + "/libs/sym/" : Net + "libs/sym/");
+        EXPECT_FALSE(List.GetSwitched(1)) << "no counterpart on the local disk";
+        EXPECT_EQ(List.GetAliasRealPath(1), Net + "libs/other/");
+        EXPECT_EQ(Settings->LocalSwitchList()->IndexOf(Local + "/libs/sym/") >= 0, Use);
+        if (!Use)
+            continue;
+        EXPECT_EQ(List.GetOrgPath(0), Net + "libs/sym/");
+        // The dialog's grid marks it; the section keeps the network folder.
+        const TAliasRows Rows = List.UpdateAliasDialog();
+        ASSERT_EQ(Rows.size(), 2u);
+        EXPECT_TRUE(Rows[0].Switched);
+        TMemIniFile Ini(Settings->UserFileName());
+        EXPECT_EQ(Ini.ReadString("LibraryAlias", "SYM", ""), Net + "libs/sym/");
+    }
+    SetMountProbe({});
+}

@@ -2,12 +2,14 @@
 // or at every start when asked for, and the settings' mark of a switch.
 
 #include "mainwindow/control/tests/ControlTestSupport.h"
+#include "objectlists/gui/tests/WindowShot.h"
 
 #include "files/cadfile/RegisterCadFile.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/LocalDisk.h"
+#include "foundation/tests/NetworkMountTestSupport.h"
 #include "mainwindow/MainForm.h"
 #include "options/FileAssociationDialog.h"
 #include "platform/rtl/SysUtils.h"
@@ -34,15 +36,7 @@ struct LocalSwitchStartTest : ::testing::Test {
         ASSERT_TRUE(CreateCmdCtrl());
         // Folders below "net/" lie on a network file system.
         const QString Net = Dir.File(QStringLiteral("net/"));
-        TMountProbe Probe;
-        Probe.MountOf = [Net](const String& AFolder) {
-            return AFolder.startsWith(Net)
-                       ? TMountInfo{Net, QStringLiteral("nfs4"), QStringLiteral("srv:/")}
-                       : TMountInfo{QStringLiteral("/"), QStringLiteral("ext4"),
-                                    QStringLiteral("/dev/vda")};
-        };
-        Probe.Mounts = [] { return std::vector<TMountInfo>(); };
-        SetMountProbe(Probe);
+        SetMountProbe(foundationtest::NetworkMountProbe(Net));
         QDir().mkpath(Net + QStringLiteral("libs/sym"));
         QDir().mkpath(Dir.File(QStringLiteral("local/libs/sym")));
     }
@@ -101,6 +95,7 @@ TEST_F(LocalSwitchStartTest, TheWindowShowsOnceAfterASwitchOrWhenAskedFor)
             ASSERT_EQ(Shown[0]->ListBox->count(), 1);
             EXPECT_EQ(Shown[0]->ListBox->item(0)->text(),
                       Dir.File(QStringLiteral("local/libs/sym/")));
+            oltest::Shot(Shown[0], "options2_localswitch.png");
             Shown[0]->close();
         }
         EXPECT_EQ(Defs()->GetBool(kk_LocalSwitched), Row.SwitchedAfter);

@@ -117,7 +117,8 @@ public:
 // ---- creation
 
 TLoadListWindow::TLoadListWindow(TDocWindow& AOwner, bool ACompList, TLoadListWinMode AMode)
-    : QWidget(&AOwner, Qt::Tool), FOwner(&AOwner, &AOwner), FCompList(ACompList), FListMode(AMode)
+    : QWidget(&AOwner, Qt::Tool | Qt::WindowStaysOnTopHint), FOwner(&AOwner, &AOwner),
+      FCompList(ACompList), FListMode(AMode)
 {
     setObjectName(QStringLiteral("LoadListWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -504,7 +505,14 @@ void TLoadListWindow::UpdateRowStatus()
             FListView->setCurrentItem(FListView->topLevelItem(Selected));
         return;
     }
-    const TMatchContext C = MatchContext();
+    TMatchContext C = MatchContext();
+    C.EndSectionCommand = [this] {
+        // Only the placement this window began; any other command of the user goes on.
+        if (!FSectionInHand || !FOwner)
+            return;
+        FSectionInHand = false;
+        FOwner->ClearCommandStatus(dm_Off);
+    };
     FCounts = {};
     if (C.Drawing) {
         if (FPartLyUpdate)
@@ -671,6 +679,7 @@ void TLoadListWindow::PlaceSelectedRow()
     const String Type = GetRowCell(Row, FRoles.TypeCol);
     const String Function = GetRowCell(Row, FRoles.FuncCol);
     // A sub-drawing of the database is inserted when its file exists; false when there is none.
+    bool Begun = false;
     auto InsertSubDrawing = [&](bool& AStop) {
         const String File = SubDrawingOfArticle(Article);
         if (File.trimmed().isEmpty())
@@ -680,7 +689,7 @@ void TLoadListWindow::PlaceSelectedRow()
             AStop = true;
             return true;
         }
-        BeginPlaceSubDrawing(W, File, false, false);
+        Begun = BeginPlaceSubDrawing(W, File, false, false);
         return true;
     };
     if (FCompList) {
@@ -706,6 +715,7 @@ void TLoadListWindow::PlaceSelectedRow()
                 W.SetPagePointerFromListWindow(Row.SectionPage);
                 W.SetSectionPointerFromListWindow(Row.GroupIndex);
             }
+            FSectionInHand = Begun;
         } else {
             W.GetLoadListWinSymbol(Name, Article, Function, Type);
         }

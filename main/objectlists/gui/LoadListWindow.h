@@ -144,6 +144,8 @@ private:
     int FColumnToSort = -1;
     bool FSortInc = true;
     bool FPartLyUpdate = false;
+    // A section row's sub-drawing is in the document window's hand.
+    bool FSectionInHand = false;
     bool FFirstShow = true;
     int FBlink = 0;
 

@@ -11,6 +11,7 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/gui/FormPositions.h"
+#include "foundation/gui/UiHelpers.h"
 #include "handlers/HandlerServices.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
@@ -175,15 +176,7 @@ void CloseLoadListWindowsOf(TDocWindow& AWindow)
 
 void SetLoadListWindowsStayOnTop(bool AOnTop)
 {
-    ForEachWindow([&](TLoadListWindow& W) {
-        if (W.testAttribute(Qt::WA_WState_Created) &&
-            bool(W.windowFlags() & Qt::WindowStaysOnTopHint) == AOnTop)
-            return;
-        const bool Visible = W.isVisible();
-        W.setWindowFlag(Qt::WindowStaysOnTopHint, AOnTop);
-        if (Visible)
-            W.show();
-    });
+    ForEachWindow([&](TLoadListWindow& W) { SetStayOnTop(W, AOnTop); });
 }
 
 void SetLoadListWindowsAlphaBlend(bool AOn, int AValue)

@@ -133,12 +133,28 @@ TFormBounds& SharedBounds()
 
 const QColor SkyBlue(0xA6, 0xCA, 0xF0);
 
+// Marks the edit column's header and the cells the typed text goes to besides the box's.
+QIcon EditCursorIcon()
+{
+    return QApplication::style()->standardIcon(QStyle::SP_ArrowRight);
+}
+
 // Frames the rows of one component with sky-blue lines while the window groups.
 class TGroupDelegate : public QStyledItemDelegate {
 public:
     TGroupDelegate(TObjectListWin* AWindow)
         : QStyledItemDelegate(AWindow->ListView()), FWindow(AWindow)
     {}
+    void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override
+    {
+        QStyledItemDelegate::initStyleOption(AOption, AIndex);
+        if (!AIndex.parent().isValid() &&
+            FWindow->ShowsEditCursor(FWindow->ListView()->topLevelItem(AIndex.row()),
+                                     AIndex.column())) {
+            AOption->icon = EditCursorIcon();
+            AOption->features |= QStyleOptionViewItem::HasDecoration;
+        }
+    }
     void paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
                const QModelIndex& AIndex) const override
     {
@@ -348,6 +364,7 @@ TObjectListWin::TObjectListWin(TDocWindow& AOwner)
         const QList<QTreeWidgetItem*> Sel = FListView->selectedItems();
         if (!Sel.isEmpty() && Sel.front() != FCurItem)
             PlaceEditBox(Sel.front(), FACol);
+        FListView->viewport()->update();
     });
     connect(FGroupChk, &QCheckBox::toggled, this, [this](bool AOn) {
         Defs()->SetBool(kk_ObjectListWinGrouping, AOn);
@@ -374,6 +391,14 @@ TObjectListWin::TObjectListWin(TDocWindow& AOwner)
 TObjectListWin::~TObjectListWin()
 {
     Detach();
+    // The list view would outlive this part of the window while it goes, its rows still asking
+    // the window how to draw: it goes first, without telling the window.
+    FListView->disconnect(this);
+    FListView->viewport()->removeEventFilter(this);
+    FListView->removeEventFilter(this);
+    FEditBox->removeEventFilter(this);
+    FEditBox->disconnect(this);
+    delete FListView;
 }
 
 void TObjectListWin::Detach()
@@ -754,6 +779,16 @@ void TObjectListWin::ShowSymbolLike(TLastCmd AKind, const String& AName, bool AF
 
 void TObjectListWin::ShowSymbols(const String& AName, bool AFiltered)
 {
+    // The lock's location, when the project knows it, goes to the designation dialog.
+    const TReferenceID* Loc = FLockToRefID ? FLockToRefID->Items(asLocation) : nullptr;
+    const TReferenceIDs* Ids = FOwner->Drawing() ? FOwner->Drawing()->ReferenceIDs() : nullptr;
+    if (Loc && Ids && Ids->InUse())
+        if (const TReferenceIDList* List = Ids->List(asLocation))
+            for (int I = 0; I < List->Count(); ++I) {
+                const TReferenceID* R = List->GetReferenceIDs(I);
+                if (R && R->StringID() == Loc->StringID() && !FFullNames.contains(R->StringID()))
+                    FFullNames << R->StringID();
+            }
     ShowSymbolLike(lc_Symbols, AName, AFiltered);
 }
 
@@ -925,8 +960,7 @@ void TObjectListWin::ChooseLock()
     std::unique_ptr<TObjectRefID> Chosen(FLockToRefID->Copy());
     Chosen->SetNotifyOwner(false);
     Chosen->SetOwner(nullptr);
-    QStringList Names;
-    if (!Select(FOwner->Drawing(), Chosen.get(), &Names)) {
+    if (!Select(FOwner->Drawing(), Chosen.get(), &FFullNames)) {
         FRefId->setChecked(!FLockToRefID->Empty());
         return;
     }
@@ -1309,6 +1343,15 @@ void TObjectListWin::SetEditColumn(int AColumn)
     FACol = AColumn;
     if (!FListView->selectedItems().isEmpty())
         PlaceEditBox(FListView->selectedItems().front(), AColumn);
+    FListView->viewport()->update();
+}
+
+bool TObjectListWin::ShowsEditCursor(const QTreeWidgetItem* ARow, int AColumn) const
+{
+    if (!ARow || AColumn != FACol || !FAcDraw->isChecked() || !ARow->isSelected())
+        return false;
+    const QList<QTreeWidgetItem*> Sel = FListView->selectedItems();
+    return !Sel.isEmpty() && Sel.front() != ARow;
 }
 
 void TObjectListWin::ToggleEditMode(bool AOn)
@@ -1377,7 +1420,7 @@ void TObjectListWin::PlaceEditBox(QTreeWidgetItem* ARow, int AColumn)
             if (FCurIndex >= -1)
                 H->setIcon(FCurIndex + 1, QIcon());
             FCurIndex = AColumn - 1;
-            H->setIcon(AColumn, style()->standardIcon(QStyle::SP_ArrowRight));
+            H->setIcon(AColumn, EditCursorIcon());
         }
     }
     FEditBox->setVisible(Cell.bottom() >= 0);
@@ -1878,12 +1921,14 @@ void ObjectListWindowNotifyOf(TDocWindow& ADocWindow, int AKind, int AListKinds,
 void SetObjectListWindowsStayOnTop(bool AOnTop)
 {
     for (TObjectListWin* W : Windows())
-        if (W->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != AOnTop) {
-            const bool Visible = W->isVisible();
-            W->setWindowFlag(Qt::WindowStaysOnTopHint, AOnTop);
-            if (Visible)
-                W->show();
-        }
+        SetStayOnTop(*W, AOnTop);
+}
+
+void SetObjectListWindowsAlphaBlend(bool AOn, int AValue)
+{
+    // The active window stays opaque; the others show the preview at once.
+    for (TObjectListWin* W : Windows())
+        W->setWindowOpacity(AOn && !W->isActiveWindow() ? std::clamp(AValue, 0, 255) / 255.0 : 1.0);
 }
 
 void RegisterObjectListWin()

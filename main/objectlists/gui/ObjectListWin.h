@@ -9,6 +9,7 @@
 
 #include "foundation/Counters.h"
 
+#include <QStringList>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -88,6 +89,9 @@ public:
     QAction* FindAgainAction() const { return FFindAgain; }
     QAction* SearchModeAction() const { return FSearchMode; }
     QAction* GotoAction() const { return FGoto; }
+    QAction* RefIdAction() const { return FRefId; }
+    // The names offered to the designation dialog with the lock.
+    const QStringList& FullNames() const { return FFullNames; }
     QCheckBox* UsedChk() const { return FUsedChk; }
     QCheckBox* GroupChk() const { return FGroupChk; }
     QCheckBox* ThroughTerminalsChk() const { return FThroughTerminals; }
@@ -110,6 +114,9 @@ public:
     void EndEditMode();
     int EditColumn() const { return FACol; }
     void SetEditColumn(int AColumn);
+    // In edit mode the other selected rows show the edit cursor in the edit column: the text
+    // typed goes to them too.
+    bool ShowsEditCursor(const QTreeWidgetItem* ARow, int AColumn) const;
 
     // The shared counter settings of numbering several rows (step, number system, mode 0 none,
     // 1 up, 2 down).
@@ -181,6 +188,7 @@ private:
     TDocPage* FCurPage = nullptr;
     String FFindName;
     TObjectRefID* FLockToRefID = nullptr;
+    QStringList FFullNames;
     bool FSettingCtrls = false;
     int FColumnToSort = -1;
     bool FSortInc = true;
@@ -240,7 +248,10 @@ void ShowObjectListWindowOf(TDocWindow& ADocWindow, bool AShow);
 // The editing code's notification: kind 0 reload, 1 changed object (nil: all rows), 2 added
 // object, 4 the PLC lists; the list kinds as a mask (0 all).
 void ObjectListWindowNotifyOf(TDocWindow& ADocWindow, int AKind, int AListKinds, TObject* AObject);
+// The main window's modal bracket switches the windows' style, the options dialog previews
+// their translucency.
 void SetObjectListWindowsStayOnTop(bool AOnTop);
+void SetObjectListWindowsAlphaBlend(bool AOn, int AValue);
 
 // Fills the document window's seams: the notifications, the net viewer and the area tool's
 // notification of placed objects.

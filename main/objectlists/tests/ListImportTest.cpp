@@ -427,7 +427,11 @@ TEST(ListImportMatching, ProjectRowsGatherASubDrawingSection)
     EXPECT_EQ(Rows[1].Cells.mid(0, 2), QStringList({"-K3", "ART-2"}));
 
     // The section counts as placed once the page links it; its row is left out of the counts.
+    // Only the section row ends the window's section command.
+    int Ended = 0;
+    P.Context.EndSectionCommand = [&] { ++Ended; };
     const TMatchCounts Before = UpdateRowStatus(Rows, ProjectRowRoles(true), P.Context);
+    EXPECT_EQ(Ended, 1);
     EXPECT_EQ(Rows[0].Status, vs_Vacant) << "no link of the section on the page";
     EXPECT_EQ(Before.Taken + Before.Vacant, 1);
     EXPECT_EQ(Rows[1].Status, vs_Taken);

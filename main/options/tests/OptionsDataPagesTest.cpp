@@ -237,6 +237,9 @@ TEST_F(DataPagesTest, ProjectDataOkStoresTitleFieldsRemarksAndSwitches)
         auto* P = PageOf<TProjectDataPage>(Dlg, 0);
         EXPECT_EQ(P->ProjectData->Grid->rowCount(), 3);
         EXPECT_EQ(P->BranchSizeBox->currentIndex(), 1);
+        // The open text brings its own "...", the save text gets it added.
+        EXPECT_EQ(P->ProjectOpenPassWord->text(), "Change Open...");
+        EXPECT_EQ(P->ProjectSavePassWord->text(), "Change Save...");
         P->ProjectTitle->setText("Pump station");
         P->ProjectData->Grid->item(2, 1)->setText("4711");
         P->CommentsList->setPlainText("first\nsecond");

@@ -1,5 +1,6 @@
 #include "main/objectlists/tests/ObjectListerTestProject.h"
 
+#include "main/objectlists/gui/tests/WindowShot.h"
 #include "objectlists/gui/DBFieldSaveDialog.h"
 #include "objectlists/gui/LoadListWindow.h"
 #include "objectlists/gui/LoadListWindows.h"
@@ -122,6 +123,7 @@ TEST(LoadListWindow, PartListShowsAllRowsAndOffersThePlacedQuantity)
     EXPECT_EQ(P.Column(*Win, 0), QStringList({"1 (0)", "3 (1)", "2 (2)"}));
     EXPECT_EQ(Win->StatusLabel(0)->text(), ": 2");
     EXPECT_EQ(Win->StatusLabel(1)->text(), ": 1");
+    oltest::Shot(Win, "loadlistwin_parts.png");
 
     Win->ListView()->setCurrentItem(Win->ListView()->topLevelItem(1));
     Win->NumberPlacedOkAction()->trigger();

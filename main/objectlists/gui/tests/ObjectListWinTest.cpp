@@ -1,5 +1,6 @@
 #include "main/objectlists/tests/ObjectListerTestProject.h"
 
+#include "main/objectlists/gui/tests/WindowShot.h"
 #include "objectlists/gui/ObjectListWin.h"
 
 #include "docwindow/DocWindowServices.h"
@@ -10,8 +11,10 @@
 #include "foundation/Language.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
+#include "project/ReferenceIDs.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
+#include "project/document/RefIDDialogs.h"
 #include "selection/SelectStatus.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
@@ -218,6 +221,12 @@ TEST(ObjectListWin, NumberingSelectedRowsCountsUpInRowOrder)
         P.Win->DrawAction()->setChecked(true);
         P.Win->SetEditColumn(4);
         P.Select({0, 1, 2});
+        // The box stands on the first row; the others show the edit cursor in its column.
+        QTreeWidget* L = P.Win->ListView();
+        EXPECT_FALSE(P.Win->ShowsEditCursor(L->topLevelItem(0), 4));
+        EXPECT_TRUE(P.Win->ShowsEditCursor(L->topLevelItem(1), 4));
+        EXPECT_TRUE(P.Win->ShowsEditCursor(L->topLevelItem(2), 4));
+        EXPECT_FALSE(P.Win->ShowsEditCursor(L->topLevelItem(1), 0));
         P.Win->StartCellEdit();
         SetShowTextInputDialog(nullptr);
         QStringList Functions;
@@ -308,14 +317,6 @@ struct TNetWindowProject : TProject {
     TGdrSymbol* K2 = nullptr;
 };
 
-// With MRL_SCREENSHOT_DIR naming a folder, the window's look is written there.
-void Shot(QWidget* AWindow, const char* AName)
-{
-    const QByteArray Folder = qgetenv("MRL_SCREENSHOT_DIR");
-    if (!Folder.isEmpty())
-        AWindow->grab().save(QString::fromLocal8Bit(Folder) + u'/' + QLatin1String(AName));
-}
-
 } // namespace
 
 TEST(ObjectListWin, OpenedOnAConnectionItShowsItsNetWithoutTheMenu)
@@ -379,6 +380,7 @@ TEST(ObjectListWin, ADoubleClickInCountModeListsTheObjectsOfThatName)
     EXPECT_EQ(P.Column(0), (QStringList{"-K1", "-K3"}));
     EXPECT_EQ(P.Column(1), (QStringList{"2", "1"}));
     EXPECT_FALSE(P.Win->DrawAction()->isEnabled());
+    Shot(P.Win, "objectlistwin_countmode.png");
     P.Select({0});
     emit P.Win->ListView()->itemDoubleClicked(P.Win->ListView()->topLevelItem(0), 0);
     EXPECT_FALSE(P.Win->UsedChk()->isChecked());
@@ -422,4 +424,77 @@ TEST(ObjectListWin, EscCancelsTheCellEditFirstAndThenLeavesEditMode)
     Key(Qt::Key_Escape);
     EXPECT_FALSE(P.Win->DrawAction()->isChecked());
     EXPECT_EQ(P.Text->TheText(), "note");
+}
+
+TEST(ObjectListWin, TheLockButtonNarrowsOrLiftsTheLockThroughTheDesignationDialog)
+{
+    TProject P;
+    TReferenceIDs* Ids = P.D->ReferenceIDs();
+    ASSERT_NE(Ids, nullptr);
+    TReferenceID* Fun = Ids->AddID(asFunction, "=A1", "");
+    TReferenceID* Other = Ids->AddID(asFunction, "=A2", "");
+    TReferenceID* Loc = Ids->AddID(asLocation, "+L1", "");
+    Ids->AddID(asLocation, "+L2", "");
+    TObjectRefID Lock(nullptr, false);
+    Lock.SetItems(asFunction, Fun);
+    Lock.SetItems(asLocation, Loc);
+    P.W.SelectStatus()->CurSymbol = nullptr;
+    TObjectListWin* Win = OpenObjectListWindow(P.W, false, false, &Lock);
+    Win->ShowSymbols(String(), false);
+    EXPECT_EQ(Win->FullNames(), (QStringList{"+L1"}));
+    EXPECT_TRUE(Win->RefIdAction()->isEnabled());
+    EXPECT_TRUE(Win->RefIdAction()->isChecked());
+
+    // The dialog's answers in turn: another function, no designation, cancel.
+    int Call = 0;
+    QStringList Handed;
+    const TRefIDDialogs Saved = RefIDDialogs();
+    TRefIDDialogs Dialogs = Saved;
+    Dialogs.SelectRefIDDialog = [&](TDrawing*, TObjectRefID* ARefID, QStringList* AList) {
+        Handed = AList ? *AList : QStringList{"(none)"};
+        // The dialog works on a copy: the window's lock is untouched until it answers.
+        EXPECT_NE(ARefID, &Lock);
+        switch (Call++) {
+        case 0:
+            ARefID->SetItems(asFunction, Other);
+            return true;
+        case 1:
+            ARefID->Clear();
+            return true;
+        default:
+            ARefID->SetItems(asFunction, Fun);
+            return false;
+        }
+    };
+    SetRefIDDialogs(Dialogs);
+    Win->RefIdAction()->trigger();
+    EXPECT_EQ(Handed, (QStringList{"+L1"}));
+    EXPECT_EQ(Lock.Items(asFunction), Other);
+    EXPECT_EQ(Lock.Items(asLocation), Loc);
+    EXPECT_TRUE(Win->RefIdAction()->isChecked());
+    EXPECT_TRUE(Win->windowTitle().contains("=A2")) << Win->windowTitle().toStdString();
+    EXPECT_EQ(Win->LastCmd(), lc_Symbols);
+
+    Win->RefIdAction()->trigger();
+    EXPECT_EQ(Lock.Items(asFunction), nullptr);
+    EXPECT_EQ(Lock.Items(asLocation), nullptr);
+    EXPECT_FALSE(Win->RefIdAction()->isChecked());
+    EXPECT_EQ(Win->windowTitle(), GetLanguageText(1088));
+
+    // Cancel keeps the lock as it is and the button as the lock says.
+    Win->RefIdAction()->trigger();
+    EXPECT_EQ(Lock.Items(asFunction), nullptr);
+    EXPECT_FALSE(Win->RefIdAction()->isChecked());
+    EXPECT_EQ(Call, 3);
+    SetRefIDDialogs(Saved);
+    CloseObjectListWindowsOf(P.W);
+}
+
+TEST(ObjectListWin, TheTranslucencyPreviewLeavesOnlyTheActiveWindowOpaque)
+{
+    TWindowProject P;
+    SetObjectListWindowsAlphaBlend(true, 153);
+    EXPECT_NEAR(P.Win->windowOpacity(), P.Win->isActiveWindow() ? 1.0 : 153 / 255.0, 0.01);
+    SetObjectListWindowsAlphaBlend(false, 153);
+    EXPECT_DOUBLE_EQ(P.Win->windowOpacity(), 1.0);
 }
