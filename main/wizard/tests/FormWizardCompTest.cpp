@@ -1,6 +1,7 @@
 // The component wizard's window driven page by page on the real component database.
 
 #include "wizard/FormWizardComp.h"
+#include "dialogs/SymbolWizard.h"
 #include "docwindow/DocWindow.h"
 #include "files/cadfile/RegisterCadFile.h"
 #include "foundation/DefsObject.h"
@@ -13,6 +14,7 @@
 #include "platform/rtl/Classes.h"
 #include "project/document/Drawing.h"
 #include "uikit/core/Dialogs.h"
+#include "wizard/RegisterWizard.h"
 #include "wizard/WizardSymbolMenu.h"
 #include "wizard/tests/WizardDbFixture.h"
 
@@ -433,37 +435,79 @@ TEST_F(WizardFormSymbols, TheSymbolMenuOffersTheSetsOfTheArticleGroup)
     EXPECT_EQ(symbols.size(), 3u);
 }
 
-TEST_F(WizardFormSymbols, AWizardClosedForASymbolDesignReopensOnItsPage)
+TEST_F(WizardFormSymbols, TheSymbolGeneratorAddsItsSymbolOrHandsADesignOver)
 {
-    TFormWizardComp& f = Open();
-    Find<QPushButton>("ButtonNew")->click();
-    Find<QLineEdit>("EditCompArt")->setText(QStringLiteral("DESIGN-1"));
-    Find<QPushButton>("ButtonGoToBuild")->click();
-    ASSERT_EQ(f.StateProcess(), SPMaualBuild);
-    // What the symbol generator's design hand-over does before it closes the wizard.
-    LookedForCompWizard() = true;
-    f.close();
-    Form.reset();
-
+    RegisterWizard();
+    ResetSymbolWizardMemory();
     doctest::TSpyHost host;
     SetDocWindowHost(&host);
     auto window = std::make_unique<TDocWindow>();
+    std::function<void(TSymbolWizardDialog&, TDialogRequest&)> generator;
+    SetDialogAnswerer([&](TDialogRequest& ARequest) {
+        if (ARequest.Kind == TDialogKind::Form &&
+            ARequest.FormClass == QLatin1String("TSymbolWizardDialog") && generator) {
+            generator(*static_cast<TSymbolWizardDialog*>(ARequest.Form), ARequest);
+            return;
+        }
+        Boxes.append(ARequest.Text);
+        ARequest.Result = 1;
+    });
+    Form = std::make_unique<TFormWizardComp>(nullptr, window->Drawing(), window.get());
+    Form->show();
+    TFormWizardComp& f = *Form;
+    Find<QPushButton>("ButtonNew")->click();
+    Find<QLineEdit>("EditCompArt")->setText(QStringLiteral("GEN-1"));
+    Find<QPushButton>("ButtonGoToBuild")->click();
+    auto* button = Find<QPushButton>("ButtonOpenSymbolGenerator");
+    ASSERT_FALSE(button->isHidden());
+
+    // OK: the generated symbol joins the list with its pins.
+    String code;
+    generator = [&code](TSymbolWizardDialog& AForm, TDialogRequest& ARequest) {
+        AForm.Sides[0].Check->click();
+        code = AForm.Result();
+        ARequest.Result = 1;
+    };
+    button->click();
+    auto& symbols = f.MyComponent().SymbData;
+    ASSERT_EQ(symbols.size(), 1u) << Boxes.join(u'\n').toStdString();
+    EXPECT_EQ(symbols[0].SymLibFileName, code);
+    EXPECT_GT(symbols[0].NumberOfConnectionPoints, 0);
+    auto* list = Find<QListWidget>("ListViewSymbols");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_NE(list->item(0)->background().color(), QColor(Qt::red));
+
+    // Design: the wizard closes on its page and the window designs the symbol.
+    generator = [](TSymbolWizardDialog& AForm, TDialogRequest& ARequest) {
+        ASSERT_TRUE(AForm.ButtonDesignSymbol->isVisibleTo(&AForm));
+        AForm.ButtonDesignSymbol->click();
+        ARequest.Result = 0;
+    };
+    button->click();
+    EXPECT_TRUE(LookedForCompWizard());
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_TRUE(window->InDesignSymbol());
+    Form.reset();
+
+    // The design's end reopens the wizard on the symbol page with its symbol.
+    ASSERT_TRUE(
+        window->DesignSymbol(false, String(), QStringLiteral("#ForceClose"), nullptr, false));
     int page = -1;
-    String article;
+    size_t count = 0;
     {
         TAnswerOnShow<TFormWizardComp> answer([&](TFormWizardComp& AForm) {
             page = AForm.StateProcess();
-            article = AForm.MyComponent().FArticle;
+            count = AForm.MyComponent().SymbData.size();
             AForm.close();
         });
         ReopenComponentWizardAfterDesign(window.get());
-        EXPECT_FALSE(LookedForCompWizard());
         QCoreApplication::processEvents();
         EXPECT_EQ(answer.Answered, 1);
     }
     EXPECT_EQ(page, SPMaualBuild);
-    EXPECT_EQ(article, QStringLiteral("DESIGN-1"));
-    // Without a design hand-over nothing reopens.
+    EXPECT_EQ(count, 1u);
+    EXPECT_FALSE(LookedForCompWizard());
+    // Another design's end reopens nothing.
     {
         TAnswerOnShow<TFormWizardComp> answer([](TFormWizardComp& AForm) { AForm.close(); });
         ReopenComponentWizardAfterDesign(window.get());
@@ -472,4 +516,5 @@ TEST_F(WizardFormSymbols, AWizardClosedForASymbolDesignReopensOnItsPage)
     }
     window.reset();
     SetDocWindowHost(nullptr);
+    ResetSymbolWizardMemory();
 }
