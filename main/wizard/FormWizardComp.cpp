@@ -314,7 +314,13 @@ void TFormWizardComp::BuildArticlePage(QWidget* APage)
             [this, pick] { pick(EditCompArt2, EditCompType2, true, true); });
     connect(ButtonBrowseTableCode, &QPushButton::clicked, this, [this] {
         const String old = EditTableCode->text();
-        const String result = kvndbdlg::SelectDBMenuLink(old, true);
+        String result;
+        try {
+            result = kvndbdlg::SelectDBMenuLink(old, true);
+        } catch (const std::exception&) {
+            ShowWizardMessage(WizardFormat(4199, {Text(4187)}), mtError, true);
+            return;
+        }
         const qsizetype eq = result.indexOf(u'=');
         if (result != old && eq >= 0 && eq < result.size() - 1) {
             EditTableCode->setText(result.left(eq));
@@ -748,6 +754,9 @@ void TFormWizardComp::showEvent(QShowEvent* AEvent)
             WizardState().DatabaseLibraryFolder = folder;
     }
     BuildFieldView();
+    // The multiple-edit page's first filter line: the type field, empty.
+    FComponent.DefaultFilter =
+        u'"' + FDB.DataFieldType + QStringLiteral("\" ") + Text(4298) + QStringLiteral(" \"\"");
     if (FComponent.LoadWork(WorkFile(), FDB)) {
         SetStates(WizardState().ForcedStateHelp, WizardState().ForcedStateLabel,
                   WizardState().ForcedStateProcess);

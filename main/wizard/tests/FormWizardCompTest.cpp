@@ -14,7 +14,6 @@
 #include "platform/rtl/Classes.h"
 #include "project/document/Drawing.h"
 #include "uikit/core/Dialogs.h"
-#include "wizard/RegisterWizard.h"
 #include "wizard/WizardSymbolMenu.h"
 #include "wizard/tests/WizardDbFixture.h"
 
@@ -437,7 +436,6 @@ TEST_F(WizardFormSymbols, TheSymbolMenuOffersTheSetsOfTheArticleGroup)
 
 TEST_F(WizardFormSymbols, TheSymbolGeneratorAddsItsSymbolOrHandsADesignOver)
 {
-    RegisterWizard();
     ResetSymbolWizardMemory();
     doctest::TSpyHost host;
     SetDocWindowHost(&host);
