@@ -55,7 +55,7 @@ String Text(int AId)
 
 constexpr int PreviewSize = 64;
 const QColor RoyalBlue(65, 105, 225);
-const QColor GroupShade(236, 240, 248);
+const QColor GroupShade(222, 230, 245);
 
 // Cut to 255 characters, then one character at a time until it fits, with "...".
 String FitStatusText(const String& AText, const QFontMetrics& AMetrics, int AWidth)
