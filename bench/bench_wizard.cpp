@@ -5,10 +5,10 @@
 // of one group reached through Hollin.so, singly and as whole sets (target 300 ms; previews are
 // drawn as items come into view, so none here).
 
+#include "BenchDatabase.h"
 #include "BenchSupport.h"
 
 #include "files/cadfile/RegisterCadFile.h"
-#include "library/KvnDBDlg.h"
 #include "library/gui/PreviewItems.h"
 #include "project/document/Drawing.h"
 #include "wizard/CompSymbolSyntax.h"
@@ -135,27 +135,14 @@ struct TMenuDatabase {
             db.commit();
         }
         QSqlDatabase::removeDatabase("bench_wizard");
-        QFile ini(Dir.filePath("KvnCad.INI"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[Database]\nDatabaseOn=Yes\nDatabaseFile=Parts.sqlite\nDBTable=Parts\n"
-                  "ArticleField=ARTNO\nTypeField=TYP\nSymbolField=SYMBOL\nPinNameField=PINS\n"
-                  "DescriptionField=DESCR\nFabrikatField=MAKER\n");
-        ini.close();
-        kvndbdlg::LoadDatabaseLibrary(QFileInfo(HOLLIN_LIBRARY).absolutePath());
-        kvndbdlg::szSetDBSysHomeDir(Dir.path(), Dir.path());
-        kvndbdlg::SetDBProgramType(1);
-        kvndbdlg::szSetHollinrary(Dir.path());
-        kvndbdlg::szSetAppIniFileSection("E");
-        kvndbdlg::szLoadDbSetupFromIniFIle(Dir.filePath("KvnCad.INI"));
-        kvndbdlg::SetDatabaseOn(true);
+        BenchOpenDatabase(QStringLiteral(HOLLIN_LIBRARY), Dir.path(),
+                          "[Database]\nDatabaseOn=Yes\nDatabaseFile=Parts.sqlite\nDBTable=Parts\n"
+                          "ArticleField=ARTNO\nTypeField=TYP\nSymbolField=SYMBOL\n"
+                          "PinNameField=PINS\nDescriptionField=DESCR\nFabrikatField=MAKER\n");
         WizardState().DatabaseLibraryFolder = Dir.path() + u'/';
         DB.CreateDBObject();
         DB.BuildDBFieldLists();
         DB.DataFieldLinkTableCode = QStringLiteral("MENULINK");
-        AtBenchEnd([] {
-            kvndbdlg::CloseDBDll();
-            kvndbdlg::FreeDatabaseLibrary();
-        });
     }
 };
 
