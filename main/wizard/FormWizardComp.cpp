@@ -1386,10 +1386,17 @@ void TFormWizardComp::RunWizardSymbolMenu(const String& AField, bool AAllowCombi
     setup.GroupNo = FTableCodeUsed ? FLastUsedTableCode : FComponent.FTableCode;
     setup.GroupStr = FTableCodeUsed ? FLastUsedTableCodeText : FComponent.FTableCodeText;
     setup.PathDB = WizardState().DatabaseLibraryFolder;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    TFormCompWizSymbMenu menu(this, FDB, setup,
-                              [this](const String& AName) { return PreviewOf(AName); });
-    QApplication::restoreOverrideCursor();
+    std::unique_ptr<TFormCompWizSymbMenu> made;
+    {
+        // The hourglass while the menu reads the table, also when that raises.
+        struct TWait {
+            TWait() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+            ~TWait() { QApplication::restoreOverrideCursor(); }
+        } wait;
+        made = std::make_unique<TFormCompWizSymbMenu>(
+            this, FDB, setup, [this](const String& AName) { return PreviewOf(AName); });
+    }
+    TFormCompWizSymbMenu& menu = *made;
     menu.exec();
     FLastUsedTableCode = menu.ReturnVareGruppeNo;
     FLastUsedTableCodeText = menu.ReturnVareGruppeStr;

@@ -602,6 +602,7 @@ TFormCompWizSymbMenu::TFormCompWizSymbMenu(QWidget* AOwner, const TMyDBObject& A
     for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(ListView),
                                  static_cast<QAbstractItemView*>(ListViewDetails)}) {
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
         v->installEventFilter(this);
         connect(v, &QAbstractItemView::doubleClicked, this, [this] { TakeMenuChoice(); });
     }
@@ -920,7 +921,6 @@ void TFormCompWizSymbMenu::SetViewMode(int AMode)
     ComboBoxViewMode->setCurrentIndex(AMode == 1 ? 1 : 0);
     FModel->SetDetails(AMode == 1);
     Views->setCurrentIndex(AMode == 1 ? 1 : 0);
-    ListViewDetails->setSelectionBehavior(QAbstractItemView::SelectRows);
     LastGroup = -1;
     if (before >= 0) {
         UpdateMenuSelection();
@@ -955,8 +955,12 @@ bool TFormCompWizSymbMenu::eventFilter(QObject* AObject, QEvent* AEvent)
             }
         } else if (AEvent->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(AEvent)->key();
-            // Enter waits for its release; in the group view keys do not move the selection.
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || GroupViewOn())
+            // Enter waits for its release; in the group view keys do not move the selection
+            // (focus and Escape still work).
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+            if (GroupViewOn() && key != Qt::Key_Tab && key != Qt::Key_Backtab &&
+                key != Qt::Key_Escape)
                 return true;
         }
     }

@@ -133,6 +133,11 @@ TEST_F(WizardSymbolMenu, GroupViewOffersWholeSetsAndSingleViewEachSymbolOnce)
               QStringList({"IEC_CO", "IEC_COIL", "IEC_FUSE", "IEC_G1", "IEC_K3", "IEC_LAMP"}));
     m.SelectRow(1);
     EXPECT_EQ(m.StatusTexts()[0], QStringLiteral("Symbols = 6"));
+    // The details view keeps the selection; its tip is the file.
+    m.SetViewMode(1);
+    const QModelIndex coil = m.Model().index(1, 0);
+    EXPECT_EQ(m.Model().data(coil, Qt::ToolTipRole).toString(), m.Model().Entries()[1].Path);
+    EXPECT_TRUE(m.Model().Entries()[1].Path.endsWith(QStringLiteral("IEC_COIL.SYM")));
     m.TakeMenuChoice();
     EXPECT_EQ(m.ReturningSymbol, QStringLiteral("IEC_COIL"));
     EXPECT_TRUE(m.ReturnEntireEAN.isEmpty());
