@@ -4,6 +4,7 @@
 // through the project database inside one bracket, and the text of 5,000 project-database rows
 // as the project writer asks for them.
 #include "BenchComponentProject.h"
+#include "BenchDatabase.h"
 #include "BenchSupport.h"
 
 #include "library/DBUpdate.h"
@@ -52,25 +53,11 @@ struct TLibraryProject {
             Db.commit();
         }
         QSqlDatabase::removeDatabase("bench_library");
-        QFile Ini(Dir.filePath("KvnCad.INI"));
-        Ini.open(QIODevice::WriteOnly);
-        Ini.write("[Database]\nDatabaseOn=Yes\nDatabaseFile=Parts.sqlite\nDBTable=Parts\n"
-                  "ArticleField=ARTNO\nTypeField=TYP\nFunctionField=FUNC\nSymbolField=SYMBOL\n"
-                  "PinNameField=PINS\n");
-        Ini.close();
-        kvndbdlg::LoadDatabaseLibrary(QFileInfo(HOLLIN_LIBRARY).absolutePath());
-        kvndbdlg::szSetDBSysHomeDir(Dir.path(), Dir.path());
-        kvndbdlg::SetDBProgramType(1);
-        kvndbdlg::szSetHollinrary(Dir.path());
-        kvndbdlg::szSetAppIniFileSection("E");
-        kvndbdlg::szLoadDbSetupFromIniFIle(Dir.filePath("KvnCad.INI"));
-        kvndbdlg::SetDatabaseOn(true);
-
+        BenchOpenDatabase(QStringLiteral(HOLLIN_LIBRARY), Dir.path(),
+                          "[Database]\nDatabaseOn=Yes\nDatabaseFile=Parts.sqlite\nDBTable=Parts\n"
+                          "ArticleField=ARTNO\nTypeField=TYP\nFunctionField=FUNC\n"
+                          "SymbolField=SYMBOL\nPinNameField=PINS\n");
         Drawing = MakeComponentBenchProject(&Article);
-        AtBenchEnd([] {
-            kvndbdlg::CloseDBDll();
-            kvndbdlg::FreeDatabaseLibrary();
-        });
     }
     QTemporaryDir Dir;
     std::unique_ptr<TDrawing> Drawing;

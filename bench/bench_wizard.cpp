@@ -1,8 +1,11 @@
 // The component wizard: 100,000 symbol fields of mixed notation taken apart into records and
-// built back (target 200 ms), and the symbol page filled with 50 symbols and their previews from
+// built back (target 200 ms), the symbol page filled with 50 symbols and their previews from
 // the library of the sources (target 100 ms; the library types are cached by the form after the
-// first fill, as in a session of the wizard).
+// first fill, as in a session of the wizard), and the database symbol menu over 20,000 articles
+// of one group reached through Hollin.so, singly and as whole sets (target 300 ms; previews are
+// drawn as items come into view, so none here).
 
+#include "BenchDatabase.h"
 #include "BenchSupport.h"
 
 #include "files/cadfile/RegisterCadFile.h"
@@ -11,9 +14,14 @@
 #include "wizard/CompSymbolSyntax.h"
 #include "wizard/FormWizardComp.h"
 #include "wizard/WizardComponent.h"
+#include "wizard/WizardSymbolMenu.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -95,5 +103,76 @@ void BM_FillSymbolPage(benchmark::State& AState)
     AState.counters["symbols"] = items;
 }
 BENCHMARK(BM_FillSymbolPage)->Unit(benchmark::kMillisecond);
+
+constexpr int MenuArticles = 20000;
+
+struct TMenuDatabase {
+    QTemporaryDir Dir;
+    TMyDBObject DB;
+    TMenuDatabase()
+    {
+        BenchApplication("bench_wizard");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_wizard");
+            db.setDatabaseName(Dir.filePath("Parts.sqlite"));
+            db.open();
+            QSqlQuery q(db);
+            q.exec("CREATE TABLE Parts (ARTNO TEXT PRIMARY KEY, TYP TEXT, DESCR TEXT, "
+                   "MAKER TEXT, MENULINK TEXT, SYMBOL TEXT, PINS TEXT)");
+            db.transaction();
+            q.prepare("INSERT INTO Parts VALUES (?, ?, ?, 'Maker', 'G1', ?, '1,2')");
+            for (int a = 0; a < MenuArticles; ++a) {
+                q.addBindValue(QStringLiteral("ART%1").arg(a, 5, 10, QLatin1Char('0')));
+                q.addBindValue(QStringLiteral("Type %1").arg(a));
+                q.addBindValue(QStringLiteral("Article %1").arg(a));
+                // 2,000 distinct sets of 300 symbols, some with alternatives.
+                const int set = a % 2000;
+                q.addBindValue(set % 10 == 0
+                                   ? QStringLiteral("[S%1|T%1];IEC_CO#2").arg(set % 300)
+                                   : QStringLiteral("S%1;IEC_CO#2;K%2").arg(set % 300).arg(set));
+                q.exec();
+            }
+            db.commit();
+        }
+        QSqlDatabase::removeDatabase("bench_wizard");
+        BenchOpenDatabase(QStringLiteral(HOLLIN_LIBRARY), Dir.path(),
+                          "[Database]\nDatabaseOn=Yes\nDatabaseFile=Parts.sqlite\nDBTable=Parts\n"
+                          "ArticleField=ARTNO\nTypeField=TYP\nSymbolField=SYMBOL\n"
+                          "PinNameField=PINS\nDescriptionField=DESCR\nFabrikatField=MAKER\n");
+        WizardState().DatabaseLibraryFolder = Dir.path() + u'/';
+        DB.CreateDBObject();
+        DB.BuildDBFieldLists();
+        DB.DataFieldLinkTableCode = QStringLiteral("MENULINK");
+    }
+};
+
+void SymbolMenu(benchmark::State& AState, bool AGroupView)
+{
+    TMenuDatabase& D = BenchFixture<TMenuDatabase>();
+    TSymbolMenuSetup setup;
+    setup.Field = D.DB.DataFieldSymbol;
+    setup.AllowCombiSelecting = AGroupView;
+    setup.GroupNo = QStringLiteral("G1");
+    setup.Manufacturer = QStringLiteral("Maker");
+    std::size_t items = 0;
+    for (auto _ : AState) {
+        TFormCompWizSymbMenu menu(nullptr, D.DB, setup, nullptr);
+        items = menu.Model().Entries().size();
+        benchmark::DoNotOptimize(items);
+    }
+    AState.counters["items"] = double(items);
+}
+
+void BM_SymbolMenuSingleSymbols(benchmark::State& AState)
+{
+    SymbolMenu(AState, false);
+}
+BENCHMARK(BM_SymbolMenuSingleSymbols)->Unit(benchmark::kMillisecond);
+
+void BM_SymbolMenuWholeSets(benchmark::State& AState)
+{
+    SymbolMenu(AState, true);
+}
+BENCHMARK(BM_SymbolMenuWholeSets)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "uikit/core/Dialogs.h"
+#include "wizard/FormWizardComp.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -883,13 +884,14 @@ bool TMainForm::StatesToLaysChecked() const
 
 void TMainForm::DesignModeChanged(TDocWindow& AWindow, bool AEntered)
 {
-    (void)AWindow;
     FInDesignSymbolMode = AEntered;
     if (FBars)
         FBars->UpdateDesignMode(AEntered);
     if (CmdCtrl() && CmdCtrl()->ExtProjectMsg())
         CmdCtrl()->SendExtDesignSymbCmd(AEntered ? 1 : 0, 0);
     Updatemenus(true);
+    if (!AEntered)
+        ReopenComponentWizardAfterDesign(&AWindow);
 }
 
 // --------------------------------------------------------------------------------- commands

@@ -1,5 +1,8 @@
 #include "wizard/FormWizardComp.h"
 
+#include "dialogs/SymbolWizard.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -11,6 +14,7 @@
 #include "library/gui/PreviewItems.h"
 #include "library/gui/SymbolLibraryMenu.h"
 #include "platform/rtl/Classes.h"
+#include "project/document/Drawing.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/LibType.h"
@@ -18,6 +22,7 @@
 #include "uikit/ClassicColors.h"
 #include "uikit/core/Dialogs.h"
 #include "wizard/WizardDatabase.h"
+#include "wizard/WizardSymbolMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -98,8 +103,8 @@ const QColor RoyalBlue(65, 105, 225);
 
 } // namespace
 
-TFormWizardComp::TFormWizardComp(QWidget* AOwner, TDrawing* ADrawing)
-    : QDialog(AOwner), FDrawing(ADrawing)
+TFormWizardComp::TFormWizardComp(QWidget* AOwner, TDrawing* ADrawing, TDocWindow* AWindow)
+    : QDialog(AOwner), FDrawing(ADrawing), FDocWindow(AWindow)
 {
     setObjectName(QStringLiteral("FormWizardComp"));
     setModal(true);
@@ -309,7 +314,13 @@ void TFormWizardComp::BuildArticlePage(QWidget* APage)
             [this, pick] { pick(EditCompArt2, EditCompType2, true, true); });
     connect(ButtonBrowseTableCode, &QPushButton::clicked, this, [this] {
         const String old = EditTableCode->text();
-        const String result = kvndbdlg::SelectDBMenuLink(old, true);
+        String result;
+        try {
+            result = kvndbdlg::SelectDBMenuLink(old, true);
+        } catch (const std::exception&) {
+            ShowWizardMessage(WizardFormat(4199, {Text(4187)}), mtError, true);
+            return;
+        }
         const qsizetype eq = result.indexOf(u'=');
         if (result != old && eq >= 0 && eq < result.size() - 1) {
             EditTableCode->setText(result.left(eq));
@@ -346,14 +357,16 @@ void TFormWizardComp::BuildSymbolPage(QWidget* APage)
     ButtonKVNTypeReplace = Button(APage, "ButtonKVNTypeReplace", 4192);
     ButtonDeleteKVNSymbol = Button(APage, "ButtonDeleteKVNSymbol", 4186);
     ButtonCopySymbol = Button(APage, "ButtonCopySymbol", 4230);
+    ButtonOpenSymbolGenerator = Button(APage, "ButtonOpenSymbolGenerator", 4153);
+    // The generator needs the document window the wizard runs from.
+    ButtonOpenSymbolGenerator->setVisible(FDocWindow != nullptr);
     CheckBoxKVNTYPELockUpMode =
         Named(new QCheckBox(Text(4341), APage), "CheckBoxKVNTYPELockUpMode");
-    // The database symbol menu is not built yet; the library browser serves every pick.
-    CheckBoxKVNTYPELockUpMode->setEnabled(false);
+    CheckBoxKVNTYPELockUpMode->setChecked(true);
     for (QWidget* w :
          {static_cast<QWidget*>(ButtonChooseSymbolFromSymbolMenu),
           static_cast<QWidget*>(ButtonKVNTypeReplace), static_cast<QWidget*>(ButtonDeleteKVNSymbol),
-          static_cast<QWidget*>(ButtonCopySymbol),
+          static_cast<QWidget*>(ButtonCopySymbol), static_cast<QWidget*>(ButtonOpenSymbolGenerator),
           static_cast<QWidget*>(CheckBoxKVNTYPELockUpMode)})
         buttons->addWidget(w);
     buttons->addStretch(1);
@@ -454,15 +467,20 @@ void TFormWizardComp::BuildSymbolPage(QWidget* APage)
                 QMetaObject::invokeMethod(
                     this, [this] { ShowComponentSymbols(); }, Qt::QueuedConnection);
             });
-    connect(ButtonChooseSymbolFromSymbolMenu, &QPushButton::clicked, this, [this] {
+    auto lockUp = [this] {
+        return CheckBoxKVNTYPELockUpMode->isEnabled() && CheckBoxKVNTYPELockUpMode->isChecked();
+    };
+    connect(ButtonChooseSymbolFromSymbolMenu, &QPushButton::clicked, this, [this, lockUp] {
         ButtonChooseSymbolFromSymbolMenu->setEnabled(false);
-        PickSymbolForList(-1);
+        PickSymbolForList(-1, lockUp());
         ButtonChooseSymbolFromSymbolMenu->setEnabled(true);
     });
-    connect(ButtonKVNTypeReplace, &QPushButton::clicked, this, [this] {
+    connect(ButtonKVNTypeReplace, &QPushButton::clicked, this, [this, lockUp] {
         if (ListViewSymbols->currentRow() >= 0)
-            PickSymbolForList(ListViewSymbols->currentRow());
+            PickSymbolForList(ListViewSymbols->currentRow(), lockUp());
     });
+    connect(ButtonOpenSymbolGenerator, &QPushButton::clicked, this,
+            &TFormWizardComp::RunSymbolGenerator);
     connect(ButtonDeleteKVNSymbol, &QPushButton::clicked, this,
             [this] { DeleteSymbolEntry(ListViewSymbols->currentRow()); });
     connect(ButtonCopySymbol, &QPushButton::clicked, this,
@@ -580,6 +598,11 @@ void TFormWizardComp::SetStates(int AHelp, int ALabel, int AProcess)
 void TFormWizardComp::ShowState()
 {
     PageControl->setCurrentIndex(FStateProcess);
+    if (FStateProcess == SPMaualBuild) {
+        // The menu lists the articles of the component's table code.
+        CheckBoxKVNTYPELockUpMode->setEnabled(!FComponent.FTableCode.isEmpty());
+        CheckBoxKVNTYPELockUpMode->setChecked(true);
+    }
     if (FStateProcess == SPStart)
         ShowContinue(WizardState().ContinueWork);
     if (FStateProcess == SPFieldView)
@@ -731,6 +754,9 @@ void TFormWizardComp::showEvent(QShowEvent* AEvent)
             WizardState().DatabaseLibraryFolder = folder;
     }
     BuildFieldView();
+    // The multiple-edit page's first filter line: the type field, empty.
+    FComponent.DefaultFilter =
+        u'"' + FDB.DataFieldType + QStringLiteral("\" ") + Text(4298) + QStringLiteral(" \"\"");
     if (FComponent.LoadWork(WorkFile(), FDB)) {
         SetStates(WizardState().ForcedStateHelp, WizardState().ForcedStateLabel,
                   WizardState().ForcedStateProcess);
@@ -761,8 +787,8 @@ void TFormWizardComp::closeEvent(QCloseEvent* AEvent)
         FFlags.FormWidth = width();
         FFlags.FormHeight = height();
         String error;
-        if (!FComponent.SaveWork(WorkFile(), FStateHelp, FStateLabel, false, FStateProcess, FFlags,
-                                 error))
+        if (!FComponent.SaveWork(WorkFile(), FStateHelp, FStateLabel, LookedForCompWizard(),
+                                 FStateProcess, FFlags, error))
             ShowWizardMessage(error, mtError, true);
     }
     FPreviews.clear();
@@ -1312,13 +1338,100 @@ bool TFormWizardComp::TakeSymbolFile(const String& AFile, int AIndex)
     return true;
 }
 
-bool TFormWizardComp::PickSymbolForList(int AIndex)
+bool TFormWizardComp::PickSymbolForList(int AIndex, bool AUseMenu)
 {
-    TSymbolLibraryMenu* menu = TSymbolLibraryMenu::Instance();
-    String file = Defs() ? Defs()->GetLibraries(lt_Symbol) : String();
-    if (menu->ExecuteSymbolLibraryMenu(file, nullptr, nullptr, 0, nullptr, false, true) != 1)
-        return false;
-    return TakeSymbolFile(menu->FFileName, AIndex);
+    String chosen;
+    bool wholeRecord = false;
+    if (AUseMenu && FFlags.ShowExcelButton) {
+        RunWizardSymbolMenu(FDB.DataFieldSymbol, true, chosen, wholeRecord);
+        if (chosen.isEmpty())
+            return false;
+    } else {
+        TSymbolLibraryMenu* menu = TSymbolLibraryMenu::Instance();
+        String file = Defs() ? Defs()->GetLibraries(lt_Symbol) : String();
+        if (menu->ExecuteSymbolLibraryMenu(file, nullptr, nullptr, 0, nullptr, false, true) != 1)
+            return false;
+        chosen = menu->FFileName;
+    }
+    if (wholeRecord && kvndbdlg::FindDBArticle(chosen) >= 1) {
+        // The article's whole set replaces the list.
+        auto value = [](const String& AField) {
+            return AField.isEmpty() ? String() : kvndbdlg::GetDBFieldValue(AField);
+        };
+        FComponent.SymbData =
+            SymbolRecordsFromField(kvndbdlg::ExpandDBFileReferences(value(FDB.DataFieldSymbol)),
+                                   kvndbdlg::ExpandDBFileReferences(value(FDB.DataFieldPinName)),
+                                   false, [this](const String& AFile) { return FactsOf(AFile); });
+        FComponent.FPinChaged = true;
+        SetLabelActive(LabelChoosenSymbols, true);
+        ShowComponentSymbols();
+        return true;
+    }
+    if (!wholeRecord && !chosen.trimmed().isEmpty())
+        TakeSymbolFile(chosen, AIndex);
+    return true;
+}
+
+void TFormWizardComp::RunWizardSymbolMenu(const String& AField, bool AAllowCombi, String& AText,
+                                          bool& AWholeRecord)
+{
+    AText.clear();
+    AWholeRecord = false;
+    TSymbolMenuSetup setup;
+    setup.Field = AField;
+    setup.AllowCombiSelecting = AAllowCombi;
+    setup.AlternativeIsOn = FFlags.AlternativeIsOn;
+    setup.SymbolFolder = Defs() ? Defs()->GetLibraries(lt_Symbol) : String();
+    setup.Manufacturer = FComponent.FManufactor;
+    setup.GroupNo = FTableCodeUsed ? FLastUsedTableCode : FComponent.FTableCode;
+    setup.GroupStr = FTableCodeUsed ? FLastUsedTableCodeText : FComponent.FTableCodeText;
+    setup.PathDB = WizardState().DatabaseLibraryFolder;
+    std::unique_ptr<TFormCompWizSymbMenu> made;
+    {
+        // The hourglass while the menu reads the table, also when that raises.
+        struct TWait {
+            TWait() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+            ~TWait() { QApplication::restoreOverrideCursor(); }
+        } wait;
+        made = std::make_unique<TFormCompWizSymbMenu>(
+            this, FDB, setup, [this](const String& AName) { return PreviewOf(AName); });
+    }
+    TFormCompWizSymbMenu& menu = *made;
+    menu.exec();
+    FLastUsedTableCode = menu.ReturnVareGruppeNo;
+    FLastUsedTableCodeText = menu.ReturnVareGruppeStr;
+    FTableCodeUsed = true;
+    AWholeRecord = !menu.ReturnEntireEAN.isEmpty();
+    AText = AWholeRecord ? menu.ReturnEntireEAN : menu.ReturningSymbol;
+}
+
+void TFormWizardComp::RunSymbolGenerator()
+{
+    TDocWindow* window = FDocWindow;
+    if (!window)
+        return;
+    window->ChangeCommand(c_Symbol, false);
+    const IDocWindowHost* host = DocWindowHost();
+    String result;
+    ShowSymbolWizard(window->Drawing() ? window->Drawing()->DefTexts() : nullptr,
+                     host ? host->MeasureUnitIndex() : 2, window->NormalSnap(), result,
+                     host ? host->BackgroundColor() : clWhite, false, this, false, window);
+    if (result.isEmpty())
+        return;
+    const TLibSymbolFacts facts = FactsOf(result);
+    if (facts.Found) {
+        TArrayOfCompData r;
+        r.SymLibFileName = result;
+        r.SymbolShownState = 0;
+        r.NumberOfConnectionPoints = facts.Connections;
+        TakeSymbolTypes(r, facts);
+        r.SetPinDataStr(facts.PinString);
+        FComponent.SymbData.push_back(r);
+        FComponent.FPinChaged = true;
+        SetLabelActive(LabelChoosenSymbols, true);
+    }
+    ShowComponentSymbols();
+    ButtonDeleteKVNSymbol->setEnabled(ListViewSymbols->count() > 0);
 }
 
 void TFormWizardComp::DeleteSymbolEntry(int AIndex)
@@ -1530,7 +1643,7 @@ void TFormWizardComp::Finish()
 // ---- The command --------------------------------------------------------------------------
 
 bool RunComponentWizard(const String& AText, TDrawing* ADrawing, const String& ARefIDBasicFormat,
-                        Byte AByte, bool ASignals, String& AResult)
+                        Byte AByte, bool ASignals, String& AResult, TDocWindow* AWindow)
 {
     Q_UNUSED(AText);
     Q_UNUSED(ARefIDBasicFormat);
@@ -1540,6 +1653,30 @@ bool RunComponentWizard(const String& AText, TDrawing* ADrawing, const String& A
     WizardState().ForcedStateHelp = 0;
     WizardState().ForcedStateLabel = 0;
     WizardState().ForcedStateProcess = 0;
-    TFormWizardComp form(QApplication::activeWindow(), ADrawing);
+    TFormWizardComp form(QApplication::activeWindow(), ADrawing, AWindow);
     return form.exec() == QDialog::Accepted;
+}
+
+bool& LookedForCompWizard()
+{
+    static bool looked = false;
+    return looked;
+}
+
+void ReopenComponentWizardAfterDesign(TDocWindow* AWindow)
+{
+    if (!LookedForCompWizard() || !AWindow)
+        return;
+    LookedForCompWizard() = false;
+    // After the design's own close has run to its end.
+    QMetaObject::invokeMethod(
+        qApp,
+        [window = QPointer<TDocWindow>(AWindow)] {
+            if (!window)
+                return;
+            String result;
+            RunComponentWizard(QStringLiteral("test"), window->Drawing(), String(), 0, true, result,
+                               window);
+        },
+        Qt::QueuedConnection);
 }

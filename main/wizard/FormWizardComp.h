@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -27,13 +28,15 @@ class QScrollArea;
 class QStackedWidget;
 class QTableWidget;
 class QWidget;
+class TDocWindow;
 class TDrawSymbol;
 class TDrawing;
 
 class TFormWizardComp : public QDialog {
     Q_OBJECT
 public:
-    TFormWizardComp(QWidget* AOwner, TDrawing* ADrawing);
+    // AWindow: the document window the wizard runs from (the symbol generator needs it).
+    TFormWizardComp(QWidget* AOwner, TDrawing* ADrawing, TDocWindow* AWindow = nullptr);
     ~TFormWizardComp() override;
 
     TMyComponent& MyComponent() { return FComponent; }
@@ -61,7 +64,18 @@ public:
     void SelectSymbol(int AIndex);
     // Takes a chosen symbol file into the list: appended with AIndex -1, else replacing.
     bool TakeSymbolFile(const String& AFile, int AIndex);
-    bool PickSymbolForList(int AIndex);
+    // AUseMenu: the lock-up box is ticked; the database symbol menu then offers the symbols
+    // of other articles, else the symbol library browser runs.
+    bool PickSymbolForList(int AIndex, bool AUseMenu);
+    // The symbol menu over AField: the chosen symbol name, or with AWholeRecord an article.
+    void RunWizardSymbolMenu(const String& AField, bool AAllowCombi, String& AText,
+                             bool& AWholeRecord);
+    // The symbol generator of the document window: the generated symbol joins the list.
+    void RunSymbolGenerator();
+    // The preview symbol of a name, cached for the form's life.
+    TDrawSymbol* PreviewOf(const String& AName);
+    // The table code the symbol menu was last left on in this run.
+    const String& LastUsedTableCode() const { return FLastUsedTableCode; }
     void DeleteSymbolEntry(int AIndex);
     void DuplicateEntry(int AIndex);
     void MoveEntry(int AFrom, int ATo);
@@ -113,12 +127,14 @@ private:
                          const String& ATableCodeText, const String& ATableCode);
     // A bare symbol name as a file of the symbol library (aliases, then the library folder).
     String SymbolFilePath(const String& AFile) const;
-    TDrawSymbol* PreviewOf(const String& AName);
     TLibSymbolFacts FactsOf(const String& AFile);
     String WorkFile() const;
     bool IsEditorsBusy() const;
 
     TDrawing* FDrawing;
+    QPointer<TDocWindow> FDocWindow;
+    String FLastUsedTableCode, FLastUsedTableCodeText;
+    bool FTableCodeUsed = false;
     TMyComponent FComponent;
     TMyDBObject FDB;
     int FStateHelp = 0, FStateLabel = 0, FStateProcess = 0;
@@ -162,7 +178,8 @@ private:
               *ComboBoxSymbolType2 = nullptr, *ComboBoxSymbolState = nullptr;
     QListWidget* ListViewSymbols = nullptr;
     QPushButton *ButtonChooseSymbolFromSymbolMenu = nullptr, *ButtonKVNTypeReplace = nullptr,
-                *ButtonDeleteKVNSymbol = nullptr, *ButtonCopySymbol = nullptr;
+                *ButtonDeleteKVNSymbol = nullptr, *ButtonCopySymbol = nullptr,
+                *ButtonOpenSymbolGenerator = nullptr;
     QCheckBox* CheckBoxKVNTYPELockUpMode = nullptr;
     QTableWidget* StringGridPins = nullptr;
     QPushButton *ButtonCorrect = nullptr, *ButtonCorrectOk = nullptr, *ButtonCorrectNot = nullptr;
@@ -182,4 +199,10 @@ private:
 // The document window's component-wizard command: the form run modally on the window's drawing.
 // The first, fourth and sixth arguments are not used. False: no control closes it with OK.
 bool RunComponentWizard(const String& AText, TDrawing* ADrawing, const String& ARefIDBasicFormat,
-                        Byte AByte, bool ASignals, String& AResult);
+                        Byte AByte, bool ASignals, String& AResult, TDocWindow* AWindow = nullptr);
+
+// Set while the wizard is closed for a symbol design that its symbol generator handed over to
+// the document window; the window's end of that design runs the wizard again.
+bool& LookedForCompWizard();
+// The document window ended its symbol design: a wizard closed for it reopens on its page.
+void ReopenComponentWizardAfterDesign(TDocWindow* AWindow);

@@ -1,5 +1,6 @@
 #include "wizard/RegisterWizard.h"
 
+#include "dialogs/SymbolWizard.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
@@ -36,8 +37,13 @@ void RegisterWizard()
                            String Result;
                            RunComponentWizard(QStringLiteral("test"),
                                               Window ? Window->Drawing() : nullptr, String(), 0,
-                                              true, Result);
+                                              true, Result, Window);
                        });
+    // The wizard closes for a symbol design its generator hands over, and reopens after it.
+    SetSymbolDesignReturnHook([](QWidget* AWindow) {
+        if (qobject_cast<TFormWizardComp*>(AWindow))
+            LookedForCompWizard() = true;
+    });
     SetRefIdChangeCheck([](TDocWindow& AWindow, TUndoList* AUndoList, TDocPage* APage,
                            TObject* AObject, bool AChangeAll, TFrameOrPageAction AAction,
                            const TRefIDSyntax& ASyntax, const TRefIDRec& AOldRefID,

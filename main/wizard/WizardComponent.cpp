@@ -77,20 +77,6 @@ bool IsPlainFileName(const String& AName)
            !AName.contains(u'\\') && !AName.contains(u':');
 }
 
-// The lines of a field file, whatever its encoding.
-QStringList ReadFieldFileLines(const String& APath)
-{
-    QFile file(APath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    TTextEncoding encoding;
-    const String text = DecodeText(file.readAll(), encoding);
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 // "a;b;;c" into "a", "b", "", "c": a leading separator is an empty item, the rest is trimmed
 // before it is split further and a blank remainder adds nothing.
 void SplitPlain(QChar ASep, String AText, QStringList& AOut)
@@ -112,6 +98,19 @@ void SplitPlain(QChar ASep, String AText, QStringList& AOut)
 }
 
 } // namespace
+
+QStringList ReadFieldFileLines(const String& APath)
+{
+    QFile file(APath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    TTextEncoding encoding;
+    const String text = DecodeText(file.readAll(), encoding);
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
 
 String CWCodeLetter(TCWCodes ACode)
 {

@@ -219,3 +219,5 @@ void SplitStringIntoArray(QChar ASplitBy, const String& AText, QStringList& ALis
 // The folder-free name of a "FILE=" reference resolved inside the database library folder;
 // empty (with AError set) when the name is no plain file name or the file is missing.
 String ResolveFieldFile(const String& AName, String* AError = nullptr);
+// The lines of a field file, whatever its encoding; none when it cannot be read.
+QStringList ReadFieldFileLines(const String& APath);

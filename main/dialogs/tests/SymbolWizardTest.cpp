@@ -248,7 +248,9 @@ TEST_F(SymbolWizardTest, TheWindowsGeneratorPlacesTheCodeOrDesignsIt)
     });
     EXPECT_EQ(Wizard(*Window), QStringLiteral("#x20mmy10mmn(A)e"));
 
-    // Opened by another window, there is no design button without a window to return to.
+    // Opened by another window, there is no design button without a window to return to (the
+    // start-up registrations give the component wizard's return; this is the window without).
+    SetSymbolDesignReturnHook({});
     Answer(QDialog::Accepted,
            [](TSymbolWizardDialog& F) { EXPECT_FALSE(F.ButtonDesignSymbol->isVisibleTo(&F)); });
     QWidget Parent;

@@ -1,15 +1,20 @@
 // The component wizard's window driven page by page on the real component database.
 
 #include "wizard/FormWizardComp.h"
+#include "dialogs/SymbolWizard.h"
+#include "docwindow/DocWindow.h"
 #include "files/cadfile/RegisterCadFile.h"
+#include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "library/gui/PreviewItems.h"
+#include "main/docwindow/tests/DocWindowTestHost.h"
 #include "model/tests/ModelTestSupport.h"
 #include "platform/rtl/Classes.h"
 #include "project/document/Drawing.h"
 #include "uikit/core/Dialogs.h"
+#include "wizard/WizardSymbolMenu.h"
 #include "wizard/tests/WizardDbFixture.h"
 
 #include <QApplication>
@@ -25,6 +30,31 @@
 #include <QTableWidget>
 
 namespace {
+
+// Answers the next window of type T once it is shown (the modal loop runs by then).
+template <class T> class TAnswerOnShow : public QObject {
+public:
+    explicit TAnswerOnShow(std::function<void(T&)> AAnswer) : FAnswer(std::move(AAnswer))
+    {
+        qApp->installEventFilter(this);
+    }
+    int Answered = 0;
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Show)
+            if (auto* w = qobject_cast<T*>(AObject); w && w->isModal() && !Answered) {
+                ++Answered;
+                QMetaObject::invokeMethod(
+                    w, [this, w] { FAnswer(*w); }, Qt::QueuedConnection);
+            }
+        return false;
+    }
+
+private:
+    std::function<void(T&)> FAnswer;
+};
 
 class WizardForm : public TWizardDbFixture {
 protected:
@@ -344,4 +374,145 @@ TEST_F(WizardFormSymbols, SymbolsWithPreviewsAndPins)
     EXPECT_EQ(row["SYMBOL"].toString(), "IEC_CO#2");
     EXPECT_EQ(row["REFID"].toString(), "K");
     Shot("finish");
+}
+
+TEST_F(WizardFormSymbols, TheSymbolMenuOffersTheSetsOfTheArticleGroup)
+{
+    ASSERT_EQ(Python("c.execute(\"INSERT INTO Parts (ARTNO,MENULINK,SYMBOL,PINS,TYP) VALUES "
+                     "('SET-1','T9','IEC_COIL;IEC_CO#2','A1,A2;11,12,14;21,22,24','Relay')\")\n"
+                     "c.commit()\nprint('{}')"),
+              QJsonObject());
+    // Names the menu gives are looked for in the symbol library.
+    ASSERT_TRUE(Defs());
+    Defs()->SetLibraries(lt_Symbol, ProgramFolder() + QStringLiteral("Symbols"));
+    TFormWizardComp& f = Open();
+    Find<QPushButton>("ButtonNew")->click();
+    Find<QLineEdit>("EditCompArt")->setText(QStringLiteral("NEW-SET"));
+    Find<QLineEdit>("EditTableCode")->setText(QStringLiteral("T9"));
+    Find<QPushButton>("ButtonGoToBuild")->click();
+    ASSERT_EQ(f.StateProcess(), SPMaualBuild);
+    auto* lockUp = Find<QCheckBox>("CheckBoxKVNTYPELockUpMode");
+    EXPECT_TRUE(lockUp->isEnabled() && lockUp->isChecked());
+
+    // The group view: the chosen article's whole set with its pins.
+    {
+        TAnswerOnShow<TFormCompWizSymbMenu> answer([](TFormCompWizSymbMenu& AMenu) {
+            AMenu.SelectRow(1);
+            AMenu.TakeMenuChoice();
+        });
+        Find<QPushButton>("ButtonChooseSymbolFromSymbolMenu")->click();
+        ASSERT_EQ(answer.Answered, 1);
+    }
+    auto& symbols = f.MyComponent().SymbData;
+    ASSERT_EQ(symbols.size(), 3u);
+    EXPECT_EQ(symbols[0].SymLibFileName, QStringLiteral("IEC_COIL"));
+    EXPECT_EQ(symbols[2].SymLibFileName, QStringLiteral("IEC_CO"));
+    EXPECT_EQ(symbols[1].PinDataStr(), QStringLiteral("11,12,14"));
+    EXPECT_EQ(f.LastUsedTableCode(), QStringLiteral("T9"));
+
+    // The single view: one symbol replaces the selected record.
+    {
+        TAnswerOnShow<TFormCompWizSymbMenu> answer([](TFormCompWizSymbMenu& AMenu) {
+            AMenu.SetGroupView(false);
+            AMenu.SelectRow(1);
+            AMenu.TakeMenuChoice();
+        });
+        f.SelectSymbol(2);
+        Find<QPushButton>("ButtonKVNTypeReplace")->click();
+        ASSERT_EQ(answer.Answered, 1);
+    }
+    ASSERT_EQ(symbols.size(), 3u) << Boxes.join(u'\n').toStdString();
+    EXPECT_EQ(symbols[2].SymLibFileName, QStringLiteral("IEC_COIL"));
+    EXPECT_GT(symbols[2].NumberOfConnectionPoints, 0);
+
+    // Cancelled: nothing changes.
+    {
+        TAnswerOnShow<TFormCompWizSymbMenu> answer(
+            [](TFormCompWizSymbMenu& AMenu) { AMenu.reject(); });
+        Find<QPushButton>("ButtonChooseSymbolFromSymbolMenu")->click();
+    }
+    EXPECT_EQ(symbols.size(), 3u);
+}
+
+TEST_F(WizardFormSymbols, TheSymbolGeneratorAddsItsSymbolOrHandsADesignOver)
+{
+    ResetSymbolWizardMemory();
+    doctest::TSpyHost host;
+    SetDocWindowHost(&host);
+    auto window = std::make_unique<TDocWindow>();
+    std::function<void(TSymbolWizardDialog&, TDialogRequest&)> generator;
+    SetDialogAnswerer([&](TDialogRequest& ARequest) {
+        if (ARequest.Kind == TDialogKind::Form &&
+            ARequest.FormClass == QLatin1String("TSymbolWizardDialog") && generator) {
+            generator(*static_cast<TSymbolWizardDialog*>(ARequest.Form), ARequest);
+            return;
+        }
+        Boxes.append(ARequest.Text);
+        ARequest.Result = 1;
+    });
+    Form = std::make_unique<TFormWizardComp>(nullptr, window->Drawing(), window.get());
+    Form->show();
+    TFormWizardComp& f = *Form;
+    Find<QPushButton>("ButtonNew")->click();
+    Find<QLineEdit>("EditCompArt")->setText(QStringLiteral("GEN-1"));
+    Find<QPushButton>("ButtonGoToBuild")->click();
+    auto* button = Find<QPushButton>("ButtonOpenSymbolGenerator");
+    ASSERT_FALSE(button->isHidden());
+
+    // OK: the generated symbol joins the list with its pins.
+    String code;
+    generator = [&code](TSymbolWizardDialog& AForm, TDialogRequest& ARequest) {
+        AForm.Sides[0].Check->click();
+        code = AForm.Result();
+        ARequest.Result = 1;
+    };
+    button->click();
+    auto& symbols = f.MyComponent().SymbData;
+    ASSERT_EQ(symbols.size(), 1u) << Boxes.join(u'\n').toStdString();
+    EXPECT_EQ(symbols[0].SymLibFileName, code);
+    EXPECT_GT(symbols[0].NumberOfConnectionPoints, 0);
+    auto* list = Find<QListWidget>("ListViewSymbols");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_NE(list->item(0)->background().color(), QColor(Qt::red));
+
+    // Design: the wizard closes on its page and the window designs the symbol.
+    generator = [](TSymbolWizardDialog& AForm, TDialogRequest& ARequest) {
+        ASSERT_TRUE(AForm.ButtonDesignSymbol->isVisibleTo(&AForm));
+        AForm.ButtonDesignSymbol->click();
+        ARequest.Result = 0;
+    };
+    button->click();
+    EXPECT_TRUE(LookedForCompWizard());
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_TRUE(window->InDesignSymbol());
+    Form.reset();
+
+    // The design's end reopens the wizard on the symbol page with its symbol.
+    ASSERT_TRUE(
+        window->DesignSymbol(false, String(), QStringLiteral("#ForceClose"), nullptr, false));
+    int page = -1;
+    size_t count = 0;
+    {
+        TAnswerOnShow<TFormWizardComp> answer([&](TFormWizardComp& AForm) {
+            page = AForm.StateProcess();
+            count = AForm.MyComponent().SymbData.size();
+            AForm.close();
+        });
+        ReopenComponentWizardAfterDesign(window.get());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answer.Answered, 1);
+    }
+    EXPECT_EQ(page, SPMaualBuild);
+    EXPECT_EQ(count, 1u);
+    EXPECT_FALSE(LookedForCompWizard());
+    // Another design's end reopens nothing.
+    {
+        TAnswerOnShow<TFormWizardComp> answer([](TFormWizardComp& AForm) { AForm.close(); });
+        ReopenComponentWizardAfterDesign(window.get());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answer.Answered, 0);
+    }
+    window.reset();
+    SetDocWindowHost(nullptr);
+    ResetSymbolWizardMemory();
 }
