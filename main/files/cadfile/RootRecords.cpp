@@ -6,6 +6,7 @@
 #include "files/ProjectData.h"
 #include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/FileConversions.h"
+#include "files/cadfile/SymbolPages.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/ProgramState.h"
@@ -253,8 +254,7 @@ void TIoCadFile::StoreLibtypeData(TIODataType* ARecord)
         TSymbolType first = st_Normal;
         TSymbolType second = st_None;
         SymbolTypesFromText(GetString(fields, df_SymbolType), first, second);
-        libType->SetSymbolType1(first);
-        libType->SetSymbolType2(second);
+        SetSymbolTypesKeepingTexts(*libType, first, second);
     }
     const TSymbolType type1 = libType->SymbolType1();
     // An imported board shape has no file time of ours: it is made now.

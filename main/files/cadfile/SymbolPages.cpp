@@ -195,8 +195,7 @@ void CenterFigureOnPage(TDocPage* APage, const TGdrLibType* ALibType, Integer AL
         APage->ApplicationData()->Clear();
         if (ALibType->ApplicationData())
             APage->ApplicationData()->AddStrings(ALibType->ApplicationData());
-        APage->SetSymbolType1(ALibType->SymbolType1());
-        APage->SetSymbolType2(ALibType->SymbolType2());
+        SetSymbolTypesKeepingTexts(*APage, ALibType->SymbolType1(), ALibType->SymbolType2());
     }
 }
 
@@ -215,8 +214,7 @@ TGdrLibType* PageToLibType(const TDocPage* APage, const String& ALibName)
     const TStringList* titles = APage->Titles();
     for (int i = 0; titles && i < titles->Count(); ++i)
         type->AddTitle(titles->Strings(i), TFigurObject::TitleLanguage(titles, i));
-    type->SetSymbolType1(APage->SymbolType1());
-    type->SetSymbolType2(APage->SymbolType2());
+    SetSymbolTypesKeepingTexts(*type, APage->SymbolType1(), APage->SymbolType2());
     if (APage->ApplicationData()) {
         type->SetApplicationData(new TApplicationData());
         type->ApplicationData()->AddStrings(APage->ApplicationData());
@@ -250,4 +248,15 @@ T3DLongPoint OffsetByPageOrigin(const T3DLongPoint& APoint, const TDocPage* APag
 {
     const T3DLongPoint& origin = APage->Origo();
     return {APoint.X - origin.X, APoint.Y - origin.Y, APoint.Z - origin.Z};
+}
+
+void SetSymbolTypesKeepingTexts(TFigurObject& AFigure, TSymbolType AType1, TSymbolType AType2)
+{
+    // Out of the figure's reach while the type adapts its pins, then back as they were.
+    TSymbolTexts* texts = AFigure.SymbolTexts();
+    AFigure.SetSymbolTexts(nullptr);
+    AFigure.SetSymbolType1(AType1);
+    delete AFigure.SymbolTexts();
+    AFigure.SetSymbolTexts(texts);
+    AFigure.SetSymbolType2(AType2);
 }

@@ -4,10 +4,17 @@
 // page, blocks of drawing exchange) and a symbol-design page turned back into a library type.
 
 #include "foundation/Geometry.h"
+#include "foundation/SharedTypes.h"
 #include "platform/rtl/Types.h"
 
 class TDocPage;
+class TFigurObject;
 class TGdrLibType;
+
+// Gives a figure read from a file, or copied, its two symbol types with its symbol texts as they
+// stand: entering a one-pin type would keep only the name text, and a signal file's type text
+// (where its signal reference goes) would be lost on load.
+void SetSymbolTypesKeepingTexts(TFigurObject& AFigure, TSymbolType AType1, TSymbolType AType2);
 
 // Copies the library type's objects onto the page: each gets ALayer (-1 keeps its own), text
 // sizes and arc radii times AScale, lines scaled about (0, 0, 0), all moved by AOffset. With
