@@ -109,31 +109,36 @@ TPageWindow& Window()
     return BenchFixture<TPageWindow>();
 }
 
+// Times AOperation, which answers whether it did its work, and undoes it untimed.
+template <class TOperation>
+void TimedAndUndone(benchmark::State& AState, TOperation AOperation, const char* AFailure)
+{
+    TPageWindow& F = Window();
+    for (auto _ : AState) {
+        if (!AOperation())
+            AState.SkipWithError(AFailure);
+        AState.PauseTiming();
+        F.Undo();
+        AState.ResumeTiming();
+    }
+}
+
 void BM_Copy50PagesIntoTheMiddle(benchmark::State& AState)
 {
     TPageWindow& F = Window();
     const std::vector<TDocPage*> Source = F.Range(100, 50);
     const std::vector<const TDocPage*> Pages(Source.begin(), Source.end());
-    for (auto _ : AState) {
-        if (!CopyPages(*F.W, Pages, 500, false, false))
-            AState.SkipWithError("not copied");
-        AState.PauseTiming();
-        F.Undo();
-        AState.ResumeTiming();
-    }
+    TimedAndUndone(
+        AState, [&] { return CopyPages(*F.W, Pages, 500, false, false); }, "not copied");
 }
 BENCHMARK(BM_Copy50PagesIntoTheMiddle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Remove100PagesWithUndo(benchmark::State& AState)
 {
     TPageWindow& F = Window();
-    for (auto _ : AState) {
-        if (!RemovePages(*F.W, F.Range(200, 100), true, false, false))
-            AState.SkipWithError("not removed");
-        AState.PauseTiming();
-        F.Undo();
-        AState.ResumeTiming();
-    }
+    TimedAndUndone(
+        AState, [&] { return RemovePages(*F.W, F.Range(200, 100), true, false, false); },
+        "not removed");
 }
 BENCHMARK(BM_Remove100PagesWithUndo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -156,15 +161,15 @@ void BM_MoveA50PageChapter(benchmark::State& AState)
 {
     TPageWindow& F = Window();
     TDocPage* Divider = F.Pages()->Page(600);
-    for (auto _ : AState) {
-        if (!MovePage(*F.W, 600, 100))
-            AState.SkipWithError("not moved");
-        AState.PauseTiming();
-        if (F.Pages()->IndexOf(Divider) != 100)
-            AState.SkipWithError("the chapter did not move whole");
-        F.Undo();
-        AState.ResumeTiming();
-    }
+    TDocPage* Last = F.Pages()->Page(649);
+    // The chapter moves whole: its last page follows the divider.
+    TimedAndUndone(
+        AState,
+        [&] {
+            return MovePage(*F.W, 600, 100) &&
+                   F.Pages()->IndexOf(Last) == F.Pages()->IndexOf(Divider) + 49;
+        },
+        "the chapter did not move whole");
 }
 BENCHMARK(BM_MoveA50PageChapter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -205,14 +210,9 @@ void BM_InsertFileOf300Pages(benchmark::State& AState)
     Request.KeepPageNumbers = true;
     Request.FileName = F.InsertedFile;
     const int Count = F.Pages()->Count();
-    for (auto _ : AState) {
-        if (!InsertFile(*F.W, Request))
-            AState.SkipWithError("not inserted");
-        AState.PauseTiming();
-        AState.counters["pages"] = double(F.Pages()->Count() - Count);
-        F.Undo();
-        AState.ResumeTiming();
-    }
+    TimedAndUndone(
+        AState, [&] { return InsertFile(*F.W, Request) && F.Pages()->Count() > Count; },
+        "not inserted");
 }
 BENCHMARK(BM_InsertFileOf300Pages)->Unit(benchmark::kMillisecond)->UseRealTime();
 

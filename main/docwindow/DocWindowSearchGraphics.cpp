@@ -385,7 +385,8 @@ String TDocWindow::GetSymbolHint(const TGdrSymbol* ASymbol, const TConnection* A
             const TAccessoryQuantity* A = C->Accessories()->Items(I);
             String Line = QString::number(A->Quantity()) + QStringLiteral(", ") +
                           A->Article().trimmed() + QStringLiteral(", ") + A->TypeText().trimmed();
-            if (const String About = Detail ? ArticleDescription(Db, A->Article()) : String();
+            if (const String About =
+                    Detail ? ArticleDescription(Db, A->Article().trimmed()) : String();
                 !About.isEmpty())
                 Line += QStringLiteral(", ") + About;
             Additionals << Line;

@@ -98,7 +98,7 @@ protected:
                            " -2000 -2000 2000 2000 0 '04-03-2026 09:30:00' 10 V17.0\r\n"
                            ".Title 'Supply signal' 1033\r\n"
                            ".Poly 0 0 0 0 0 0 0 0 0 0 250 0 0 0 0 0 0 0 0\r\n"
-                           ".pt 0 -500 0 0 0\r\n.pt 0 500 0 0 0\r\n.EndPoly\r\n"
+                           ".pt 0 -500 0 0 0\r\n.pt 32 500 0 0 0\r\n.EndPoly\r\n"
                            ".Name S 600 600 0 30 0 0 3 0 0 0 0 0 0 0 0 0 0\r\n" +
                            ALines + ".con 0 0 0 0 17 0 0 \"\" 0 0 0\r\n.EndType\r\n";
         Dir.Write(QString::fromLatin1(AName), Bytes);
@@ -271,9 +271,10 @@ TEST_F(DocWindowDesignTest, ATypeEditedWithADataLinkShowsItsFieldsThroughIt)
         TDataField* Field = FieldOnPage();
         ASSERT_NE(Field, nullptr);
         EXPECT_EQ(bool(Field->DataFunction), Given != nullptr);
-        if (Field->DataFunction)
+        if (Field->DataFunction) {
             EXPECT_EQ(Field->DataFunction(String(), 0, 0, nullptr, Field),
                       QStringLiteral("Plant 7"));
+        }
         ASSERT_TRUE(
             Window->DesignSymbol(false, String(), QStringLiteral("#ForceClose"), nullptr, false));
     }

@@ -200,6 +200,7 @@ void TIoCadFile::InitALibtype(TIODataType* ARecord)
     if (IsBlank(name))
         name = QStringLiteral("$$$");
     delete FLibType;
+    FSymbolTextsRead = 0;
     FLibType = new TGdrLibType(
         name, DefaultTextCopy(FDrawing, tt_SymbolName), DefaultTextCopy(FDrawing, tt_SymbolType),
         DefaultTextCopy(FDrawing, tt_SymbolArticle), DefaultTextCopy(FDrawing, tt_SymbolFunction));
@@ -254,7 +255,9 @@ void TIoCadFile::StoreLibtypeData(TIODataType* ARecord)
         TSymbolType first = st_Normal;
         TSymbolType second = st_None;
         SymbolTypesFromText(GetString(fields, df_SymbolType), first, second);
-        SetSymbolTypesKeepingTexts(*libType, first, second);
+        // A signal's type text, when its file has one, places its signal reference.
+        SetSymbolTypesKeepingTypeText(*libType, first, second,
+                                      (FSymbolTextsRead & (1u << tt_SymbolType)) != 0);
     }
     const TSymbolType type1 = libType->SymbolType1();
     // An imported board shape has no file time of ours: it is made now.

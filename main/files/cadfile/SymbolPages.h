@@ -11,10 +11,20 @@ class TDocPage;
 class TFigurObject;
 class TGdrLibType;
 
-// Gives a figure read from a file, or copied, its two symbol types with its symbol texts as they
-// stand: entering a one-pin type would keep only the name text, and a signal file's type text
-// (where its signal reference goes) would be lost on load.
-void SetSymbolTypesKeepingTexts(TFigurObject& AFigure, TSymbolType AType1, TSymbolType AType2);
+class TSymbolTexts;
+
+// Gives a figure copied from another one of these types (a library type laid out on a page, a
+// page turned back into one) the other's two symbol types with its pins and symbol texts as they
+// stand: entering a one-pin type would keep only the name text (a signal's type text places its
+// signal reference) and put a new pin in place of the copied one.
+void SetSymbolTypesAsCopied(TFigurObject& AFigure, TSymbolType AType1, TSymbolType AType2);
+// The types through the figure's own adaptation, but with AKeepTypeText a type text the
+// adaptation drops (a one-pin type keeps only its name) is put back.
+void SetSymbolTypesKeepingTypeText(TFigurObject& AFigure, TSymbolType AType1, TSymbolType AType2,
+                                   bool AKeepTypeText);
+// Removes the figure's name, type, article and function texts that AOwn lacks (a new library
+// type starts with defaults in every slot).
+void DropTextsNotIn(TFigurObject& AFigure, const TSymbolTexts* AOwn);
 
 // Copies the library type's objects onto the page: each gets ALayer (-1 keeps its own), text
 // sizes and arc radii times AScale, lines scaled about (0, 0, 0), all moved by AOffset. With
