@@ -1,5 +1,6 @@
 #include "datadialogs/RegisterDataDialogs.h"
 
+#include "datadialogs/CableWireDialog.h"
 #include "datadialogs/CodePageDialogs.h"
 #include "datadialogs/DBUpdateDialog.h"
 #include "datadialogs/DataDlgSupport.h"
@@ -169,6 +170,14 @@ void RegisterDataDialogs()
         return true;
     };
     SetDataDialogExtensions(std::move(Data));
+    // Show-available on a cable: its wires, and a chosen core is gone to.
+    TSymbolSourceServices Sources = SymbolSourceServices();
+    Sources.ShowCableWires = [](TDocWindow& AWindow, const String& ACable, TStringList* AWires,
+                                TConnection*& ACore, int& APageIndex) {
+        return AWindow.Drawing() &&
+               ShowUsedAndAvailable(ACable, *AWindow.Drawing(), AWires, ACore, APageIndex);
+    };
+    SetSymbolSourceServices(std::move(Sources));
 }
 
 THookList DataDialogsHooks()

@@ -14,11 +14,15 @@
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
 #include "model/FontEdit.h"
+#include "model/GdrText.h"
+#include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageReference.h"
+#include "symbols/DataFieldServices.h"
 #include "symbols/LibType.h"
+#include "symbols/Reference.h"
 #include "uikit/core/Dialogs.h"
 
 #include <QDir>
@@ -195,7 +199,6 @@ bool TDocWindow::FinishFontDesign()
 void TDocWindow::EnterDesignSymbol(const String& AFileName, const String& AForceLibtype,
                                    TObject* ADataLink, bool ALocalLoad)
 {
-    (void)ADataLink; // the data fields of a type edited from a project keep their links
     auto Saved = std::make_shared<TDesignSaved>();
     FDesignSaved = Saved;
     if (FMainUndoList && UndoServices().Clear)
@@ -280,6 +283,9 @@ void TDocWindow::EnterDesignSymbol(const String& AFileName, const String& AForce
         if (!Type)
             FDrawing->SetNewFile(true);
     }
+    // A type edited from a project: its fields (and their copies on the page) read that project.
+    if (auto* Link = dynamic_cast<IDataLink*>(ADataLink); Link && Type && Type->HasDataFields())
+        Link->LinkDataFields(Type->DataFields());
     // A type no list owns is the window's until it is laid out.
     std::unique_ptr<TGdrLibType> Loose;
     const bool NewSymbol = !Type;
@@ -310,10 +316,22 @@ void TDocWindow::PlaceDesignType(TGdrLibType* AType, bool ANewSymbol)
     CenterFigureOnPage(Page, AType, -1, FNormalSnap, true, false, true, 1, Offset);
     // A symbol file without a reference gets none until one is placed: saved unchanged, the
     // file keeps its bytes. A new symbol starts with the default one.
-    if (!Blank && !AType->Reference() && Page->Reference()) {
+    if (Blank || AType->Reference() || !Page->Reference())
+        return;
+    // A signal's reference stands where its type text stands and looks like it.
+    const TGdrText* TypeText = AType->SymbolType1() == st_Signal && Page->SymbolTexts()
+                                   ? Page->SymbolTexts()->TypeText()
+                                   : nullptr;
+    if (!TypeText) {
         delete Page->Reference();
         Page->SetReference(nullptr);
+        return;
     }
+    TReference* Ref = Page->Reference();
+    Ref->SetRefType(rt_SignalRef);
+    Ref->SetPosition(TypeText->Position());
+    if (auto* Text = dynamic_cast<TGdrText*>(Ref->RefObject()))
+        Text->CopyTextShape(TypeText, true);
 }
 
 void TDocWindow::RestoreFromDesign()

@@ -5,6 +5,7 @@
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/XYico.h"
+#include "foundation/DataBaseFieldTypes.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -21,7 +22,9 @@
 #include "project/document/Drawing.h"
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
+#include "symbols/Accessory.h"
 #include "symbols/ComponentDatabase.h"
+#include "symbols/ComponentIdentity.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DataField.h"
@@ -98,14 +101,26 @@ bool HintsDataFields(TSymbolType AKind)
 
 // The lines of the additional articles the database gives for AArticle: quantity, article and
 // the article's type, one article per ";"-entry ("article#quantity").
-QStringList AdditionalArticleLines(IComponentDatabase* ADb, const String& AArticle)
+// The database description of an article; empty when it is not found or has none.
+String ArticleDescription(IComponentDatabase* ADb, const String& AArticle)
+{
+    if (!ADb || !ADb->DatabaseOn() || AArticle.trimmed().isEmpty() ||
+        ADb->FindArticle(AArticle) <= 0)
+        return String();
+    return ADb->GetFieldValue(ADb->AssignedFieldName(dfDescription)).trimmed();
+}
+
+// ADetail: the article's record asks for the accessories' descriptions too.
+QStringList AdditionalArticleLines(IComponentDatabase* ADb, const String& AArticle, bool& ADetail)
 {
     QStringList Lines;
+    ADetail = false;
     if (!ADb || !ADb->DatabaseOn() || AArticle.trimmed().isEmpty() ||
         ADb->FindArticle(AArticle) <= 0)
         return Lines;
     bool Detail = false;
     const String Additionals = ADb->GetAdditionals(Detail);
+    ADetail = Detail;
     if (Additionals.trimmed().isEmpty())
         return Lines;
     for (const String& Entry : Additionals.split(u';', Qt::SkipEmptyParts)) {
@@ -324,7 +339,11 @@ String TDocWindow::GetSymbolHint(const TGdrSymbol* ASymbol, const TConnection* A
             AddLine(Hint, Labelled(AText, AValue));
     };
     AddLabelled(65, Texts->SymbType());
+    IComponentDatabase* Db = FDrawing ? FDrawing->ComponentDatabase() : nullptr;
     AddLabelled(64, Texts->Article());
+    if (TDefsObject* D = Defs();
+        D && D->ShowPopupInformation() && !Texts->Article().trimmed().isEmpty())
+        AddLabelled(240, ArticleDescription(Db, Texts->Article()));
     if (ASymbol->Quantity() != 1)
         AddLine(Hint, QuantityText(ASymbol->Quantity()));
     AddLabelled(66, Texts->SymbFunction());
@@ -359,8 +378,19 @@ String TDocWindow::GetSymbolHint(const TGdrSymbol* ASymbol, const TConnection* A
             AddLabelled(3037, AConnection->IOStatusType());
         }
     }
-    const QStringList Additionals = AdditionalArticleLines(
-        FDrawing ? FDrawing->ComponentDatabase() : nullptr, Texts->Article());
+    bool Detail = false;
+    QStringList Additionals = AdditionalArticleLines(Db, Texts->Article(), Detail);
+    if (const TElComponent* C = ASymbol->Component(); C && C->Accessories())
+        for (int I = 0; I < C->Accessories()->Count(); ++I) {
+            const TAccessoryQuantity* A = C->Accessories()->Items(I);
+            String Line = QString::number(A->Quantity()) + QStringLiteral(", ") +
+                          A->Article().trimmed() + QStringLiteral(", ") + A->TypeText().trimmed();
+            if (const String About =
+                    Detail ? ArticleDescription(Db, A->Article().trimmed()) : String();
+                !About.isEmpty())
+                Line += QStringLiteral(", ") + About;
+            Additionals << Line;
+        }
     if (!Additionals.isEmpty())
         Hint += QStringLiteral("\r\n") + GetLanguageTextNoHotkey(4405) + QStringLiteral(": (") +
                 GetLanguageTextNoHotkey(1637) + QStringLiteral(", ") + GetLanguageTextNoHotkey(64) +

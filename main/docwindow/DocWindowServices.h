@@ -17,6 +17,7 @@
 #include <vector>
 
 class TCommandManager;
+class TConnection;
 class TDocPage;
 class TDocWindow;
 class TDrawControl;
@@ -472,6 +473,11 @@ struct TSymbolSourceServices {
     std::function<int(TDocWindow& AWindow, int X, int Y, TGdrSymbol* ASymbol, const String& AName,
                       int AIndex, bool AFocus)>
         ShowAvailablePick;
+    // The wires of the cable ACable (AWires: its database wire names, or nil): true with the
+    // used or unknown core the user chose to go to and the index of its page.
+    std::function<bool(TDocWindow& AWindow, const String& ACable, TStringList* AWires,
+                       TConnection*& ACore, int& APageIndex)>
+        ShowCableWires;
     // The main window's floating pick window shown or hidden; its visibility afterwards.
     std::function<bool(TDocWindow& AWindow, bool AShowIt)> ShowPickWindow;
     std::function<bool()> PickWindowVisible;

@@ -20,6 +20,8 @@
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "project/document/PageDataLink.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -157,6 +159,18 @@ TGdrSymbol* TDocWindow::GetSymbol(const String&, TGdrLibType* APointer, bool Dat
             if (const String V = DBValue(dfFunction); !V.isEmpty())
                 Texts->SetSymbFunction(V);
         }
+        // Fields named "DB[column]" show the record's value of that column.
+        if (TDataFields* Fields = S->HasSymbolDBDataFields() ? S->DataFields() : nullptr)
+            for (int I = 0; I < Fields->Count(); ++I) {
+                TDataField* F = Fields->GetItem(I);
+                const String Name = F ? F->TheText() : String();
+                if (!F || F->DataNo() != 301 || !Name.startsWith(u"DB[") || !Name.endsWith(u']'))
+                    continue;
+                const String V =
+                    ComponentDatabaseBinding().FieldValue(Name.mid(3, Name.size() - 4));
+                if (!V.isEmpty() && F->DataStr() != V)
+                    F->SetDataText(V);
+            }
         if (S->SymbolType1() == st_Cable) {
             // The cable's cores: the pin names of the record's first group.
             const String First = DBValue(dfPinName).section(u';', 0, 0);
@@ -509,7 +523,15 @@ int TDocWindow::DoShowAvailable(TGdrSymbol* ASymbol, const String& AName, bool D
         ASymbol && ASymbol->SymbolTexts() ? ASymbol->SymbolTexts()->StringFullName() : String();
     if (ASymbol && !FullName.trimmed().isEmpty()) {
         if (ASymbol->SymbolType1() == st_Cable) {
-            // The cable-wire choice belongs to the cable-wire dialog (not here yet).
+            if (Sources.ShowCableWires && FDrawing) {
+                FDrawing->FindCableSymbolsByName(FullName, FCurrentCableWires);
+                TConnection* Core = nullptr;
+                int PageIndex = -1;
+                // The list goes whatever the choice; the dialog only reads it.
+                const std::unique_ptr<TStringList> Wires = std::move(FCurrentCableWires);
+                if (Sources.ShowCableWires(*this, FullName, Wires.get(), Core, PageIndex) && Core)
+                    GotoObject(Core, PageIndex >= 0 ? PageIndex + 1 : 0, true, true, false);
+            }
         } else {
             const bool Plc =
                 ASymbol->SymbolType1() == st_Plc || ASymbol->SymbolType1() == st_PlcRef;

@@ -116,7 +116,9 @@ void FunctionsEditFromProjectClick(TDocWindow& AWindow, QObject* ASender)
         return;
     const String Name = Symbol->LibType()->LibName();
     AWindow.SetEditFromProject(true, Name, Symbol);
-    AWindow.DesignSymbol(true, Name, String(), nullptr, false);
+    // The type's data fields are to show this project's values while it is edited.
+    TObject* Link = Symbol->HasDataFields() ? AWindow.DataLink() : nullptr;
+    AWindow.DesignSymbol(true, Name, String(), Link, false);
 }
 
 void StatesToLaysBtnClick(TDocWindow& AWindow, QObject* ASender)

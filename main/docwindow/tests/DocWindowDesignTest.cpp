@@ -12,11 +12,17 @@
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
+#include "model/GdrText.h"
+#include "model/SymbolTexts.h"
 #include "platform/rtl/Classes.h"
 #include "project/document/DocPage.h"
 #include "project/document/DocPages.h"
 #include "project/document/Drawing.h"
 #include "symbols/Connection.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFieldServices.h"
+#include "symbols/DataFields.h"
+#include "symbols/Reference.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
 
@@ -82,6 +88,20 @@ protected:
                       QStringLiteral("/data/Symbols/IEC_COIL_ON.SYM"));
         EXPECT_TRUE(Shipped.open(QIODevice::ReadOnly));
         Dir.Write(QString::fromLatin1(AName), Shipped.readAll());
+        return Dir.File(QString::fromLatin1(AName));
+    }
+
+    // A one-pin signal file written by hand, with the given lines between its name and its pin.
+    QString SignalFile(const char* AName, const QByteArray& ALines)
+    {
+        QByteArray Bytes = "\xEF\xBB\xBF.KvnCADSymbol " + QByteArray(AName) +
+                           " -2000 -2000 2000 2000 0 '04-03-2026 09:30:00' 10 V17.0\r\n"
+                           ".Title 'Supply signal' 1033\r\n"
+                           ".Poly 0 0 0 0 0 0 0 0 0 0 250 0 0 0 0 0 0 0 0\r\n"
+                           ".pt 0 -500 0 0 0\r\n.pt 32 500 0 0 0\r\n.EndPoly\r\n"
+                           ".Name S 600 600 0 30 0 0 3 0 0 0 0 0 0 0 0 0 0\r\n" +
+                           ALines + ".con 0 0 0 0 17 0 0 \"\" 0 0 0\r\n.EndType\r\n";
+        Dir.Write(QString::fromLatin1(AName), Bytes);
         return Dir.File(QString::fromLatin1(AName));
     }
 
@@ -175,6 +195,90 @@ TEST_F(DocWindowDesignTest, AShippedSymbolSavedUnchangedKeepsItsBytes)
     EXPECT_TRUE(Drawing().Saved());
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
     EXPECT_EQ(Dir.Read(QStringLiteral("IEC_COIL_ON.SYM")), Original);
+}
+
+TEST_F(DocWindowDesignTest, ASignalFileKeepsItsTypeTextWhichPlacesItsSignalReference)
+{
+    SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(9, 30, 0, 0); });
+    const QString File =
+        SignalFile("SIG_L1.SYM", ".Type L1 600 -1500 0 25 0 0 1 0 0 0 0 0 0 0 0 0 0\r\n");
+    ASSERT_TRUE(Window->DesignSymbol(true, File, String(), nullptr, false));
+    auto Check = [this](const char* AWhen) {
+        SCOPED_TRACE(AWhen);
+        TDocPage* Page = Window->DesignPage();
+        const TGdrText* Type = Page->SymbolTexts() ? Page->SymbolTexts()->TypeText() : nullptr;
+        ASSERT_NE(Type, nullptr);
+        EXPECT_EQ(Type->TheText(), QStringLiteral("L1"));
+        const TReference* Ref = Page->Reference();
+        ASSERT_NE(Ref, nullptr);
+        EXPECT_EQ(Ref->RefType(), rt_SignalRef);
+        const auto* RefText = dynamic_cast<const TGdrText*>(Ref->RefObject());
+        ASSERT_NE(RefText, nullptr);
+        EXPECT_EQ(RefText->Position().X, Type->Position().X);
+        EXPECT_EQ(RefText->Position().Y, Type->Position().Y);
+        EXPECT_EQ(RefText->Height(), Type->Height());
+        EXPECT_EQ(RefText->Origin(), Type->Origin());
+    };
+    Check("loaded");
+    // Saved with its new reference and opened again: type text and reference both stay.
+    Window->FileSaveClick(ls_Symbol);
+    ASSERT_TRUE(
+        Window->DesignSymbol(false, String(), QStringLiteral("#ForceClose"), nullptr, false));
+    EXPECT_TRUE(Dir.Read(QStringLiteral("SIG_L1.SYM")).contains(".Type L1"));
+    ASSERT_TRUE(Window->DesignSymbol(true, File, String(), nullptr, false));
+    Check("read back");
+}
+
+TEST_F(DocWindowDesignTest, ASignalFileWithoutTypeTextGetsNoReferenceAndKeepsItsBytes)
+{
+    SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(9, 30, 0, 0); });
+    const QString File = SignalFile("SIG.SYM", QByteArray());
+    const QByteArray Original = Dir.Read(QStringLiteral("SIG.SYM"));
+    ASSERT_TRUE(Window->DesignSymbol(true, File, String(), nullptr, false));
+    EXPECT_EQ(Window->DesignPage()->Reference(), nullptr);
+    Window->FileSaveClick(ls_Symbol);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    EXPECT_EQ(Dir.Read(QStringLiteral("SIG.SYM")), Original);
+}
+
+TEST_F(DocWindowDesignTest, ATypeEditedWithADataLinkShowsItsFieldsThroughIt)
+{
+    // The project's data link binds each listed field to its value.
+    struct TProjectLink : TObject, IDataLink {
+        int Bound = 0;
+        void LinkDataFields(TDataFields* AFields) override
+        {
+            for (int I = 0; AFields && I < AFields->Count(); ++I) {
+                AFields->GetItem(I)->DataFunction = [](const String&, Integer, Byte, TDfOptions*,
+                                                       TDataField*) {
+                    return QStringLiteral("Plant 7");
+                };
+                ++Bound;
+            }
+        }
+    };
+    const QString File = SignalFile("SIG_DF.SYM", ".DField 'Project title' 600 -2500 0 25 0 0 "
+                                                  "3 0 0 0 0 0 0 0 0 0 0\r\n"
+                                                  ".FData \"\" ' ' 0 \"\" 2 \"\" 0\r\n");
+    auto FieldOnPage = [this]() -> TDataField* {
+        const TDataFields* Fields = Window->DesignPage()->DataFields();
+        return Fields && Fields->Count() == 1 ? Fields->GetItem(0) : nullptr;
+    };
+    TProjectLink Link;
+    for (TObject* Given : {static_cast<TObject*>(nullptr), static_cast<TObject*>(&Link)}) {
+        SCOPED_TRACE(Given ? "with link" : "without");
+        ASSERT_TRUE(Window->DesignSymbol(true, File, String(), Given, false));
+        TDataField* Field = FieldOnPage();
+        ASSERT_NE(Field, nullptr);
+        EXPECT_EQ(bool(Field->DataFunction), Given != nullptr);
+        if (Field->DataFunction) {
+            EXPECT_EQ(Field->DataFunction(String(), 0, 0, nullptr, Field),
+                      QStringLiteral("Plant 7"));
+        }
+        ASSERT_TRUE(
+            Window->DesignSymbol(false, String(), QStringLiteral("#ForceClose"), nullptr, false));
+    }
+    EXPECT_EQ(Link.Bound, 1);
 }
 
 TEST_F(DocWindowDesignTest, ASymbolOpenedInANewDesignLandsOnItsPage)

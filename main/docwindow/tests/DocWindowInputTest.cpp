@@ -3,6 +3,7 @@
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/MagneticPlacement.h"
+#include "foundation/DataBaseFieldTypes.h"
 #include "foundation/DefsObject.h"
 #include "foundation/Records.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
@@ -20,7 +21,9 @@
 #include "project/document/ProjectSearch.h"
 #include "search/SearchGraphics.h"
 #include "search/SearchThread.h"
+#include "symbols/Accessory.h"
 #include "symbols/ComponentDatabase.h"
+#include "symbols/ComponentIdentity.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"
@@ -505,20 +508,29 @@ HintFields(std::initializer_list<std::tuple<Integer, const char*, const char*>> 
 class THintDatabase : public TObject, public IComponentDatabase {
 public:
     bool DatabaseOn() const override { return true; }
-    String AssignedFieldName(int) const override { return String(); }
+    String AssignedFieldName(int AKind) const override
+    {
+        return AKind == dfDescription ? QStringLiteral("DESCR") : String();
+    }
     QStringList DatabaseFieldNames() const override { return {}; }
     Integer FindArticle(const String& AArticle) override
     {
         const auto It = Rows.find(AArticle);
         Current = It == Rows.end() ? nullptr : &It->second;
+        CurrentArticle = Current ? AArticle : String();
         return Current ? 1 : 0;
     }
-    String GetFieldValue(const String&) override { return String(); }
+    String GetFieldValue(const String& AColumn) override
+    {
+        const auto It = Descriptions.find(CurrentArticle);
+        return AColumn == QLatin1String("DESCR") && It != Descriptions.end() ? It->second
+                                                                             : String();
+    }
     String GetTypeVal() override { return Current ? Current->first : String(); }
     String GetFunctionVal() override { return String(); }
-    String GetAdditionals(bool& Detail) override
+    String GetAdditionals(bool& ADetail) override
     {
-        Detail = false;
+        ADetail = Current && Detail;
         return Current ? Current->second : String();
     }
     String GetIndexedFieldValue(const String&, const String&) override { return String(); }
@@ -526,7 +538,11 @@ public:
     void EndMultipleDBLookups() override {}
     // Article -> (type, additional articles).
     static inline std::map<String, std::pair<String, String>> Rows;
+    static inline std::map<String, String> Descriptions;
+    // The records ask for the accessories' descriptions.
+    static inline bool Detail = false;
     const std::pair<String, String>* Current = nullptr;
+    String CurrentArticle;
 };
 
 } // namespace
@@ -588,6 +604,51 @@ TEST_F(DocWindowInputTest, ASymbolHintEndsWithTheAdditionalArticlesOfItsDatabase
         EXPECT_TRUE(Hint.endsWith(Ending)) << C.Article;
         EXPECT_EQ(Hint.contains(QStringLiteral("Additional articles")), !C.Tail.isEmpty());
     }
+}
+
+// The article's description follows it while pop-up information is on; the component's
+// accessories join the additional articles, with their descriptions when the record asks.
+TEST_F(DocWindowInputTest, ASymbolHintDescribesItsArticleAndListsItsComponentsAccessories)
+{
+    THintDatabase::Rows = {{QStringLiteral("A100"), {QStringLiteral("Relay"), String()}},
+                           {QStringLiteral("ACC1"), {QStringLiteral("Cover"), String()}}};
+    THintDatabase::Descriptions = {{QStringLiteral("A100"), QStringLiteral("Relay 24 V")},
+                                   {QStringLiteral("ACC1"), QStringLiteral("Dust cover")}};
+    SetDatabaseDataFactory([](TObject*) { return std::make_unique<THintDatabase>(); });
+    MakeWindow();
+    SetDatabaseDataFactory({});
+    std::unique_ptr<TGdrSymbol> S = HintSymbol("D.SYM", st_Normal);
+    S->SymbolTexts()->SetArticle(QStringLiteral("A100"));
+    std::unique_ptr<TElComponent> C(
+        TElComponent::CreateTemporary(S->ComponentCharacteristics().get()));
+    auto* Own = new TAccessoryList;
+    Own->AddAccessory(2, QStringLiteral(" ACC1 "), String(), QStringLiteral(" Cover "));
+    Own->AddAccessory(1, QStringLiteral("ACC9"), String(), QStringLiteral("Spare"));
+    C->SetAccessories(Own);
+    S->SetComponent(C.get());
+    const String Block = QStringLiteral("\r\nAdditional articles: (Quantity, Article, Type)");
+    const struct {
+        bool Information;
+        bool Detail;
+        bool Described;
+        String Tail;
+    } Cases[] = {
+        {true, false, true, Block + QStringLiteral("\r2, ACC1, Cover\r1, ACC9, Spare")},
+        {false, true, false,
+         Block + QStringLiteral("\r2, ACC1, Cover, Dust cover\r1, ACC9, Spare")},
+    };
+    for (const auto& Case : Cases) {
+        Settings->SetShowPopupInformation(Case.Information);
+        THintDatabase::Detail = Case.Detail;
+        const String Hint = Window->GetSymbolHint(S.get(), nullptr, false);
+        SCOPED_TRACE(Hint.toStdString());
+        EXPECT_EQ(Hint.contains(QStringLiteral("\rArticle: A100\rDescription: Relay 24 V\r")),
+                  Case.Described);
+        EXPECT_TRUE(Hint.endsWith(Case.Tail));
+    }
+    S->SetComponent(nullptr);
+    THintDatabase::Descriptions.clear();
+    THintDatabase::Detail = false;
 }
 
 TEST_F(DocWindowInputTest, TheHintSwitchesAddTheObjectGroupAndALinesDataFields)
@@ -885,6 +946,52 @@ TEST_F(DocWindowInputTest, AnUnplacedContactBecomesTheSymbolToPlaceOrOffersItsAl
     Sources.ShowOrContactPick = {};
     SetSymbolSourceServices(Sources);
     SetActiveSymbolProjectProvider({});
+}
+
+// Show-available on a cable offers its wires; a chosen core is gone to on its page, a cancel
+// stays, and the wire list never outlives the question.
+TEST_F(DocWindowInputTest, ShowAvailableOnACableGoesToTheChosenCore)
+{
+    Window->ChangePage(2, false, false);
+    TDocPage* Second = Window->CurPage();
+    Window->ChangePage(1, false, false);
+    TDocPage* First = Window->CurPage();
+    TGdrSymbol* Cable = HintSymbol("W.SYM", st_Cable).release();
+    Cable->SymbolTexts()->SetStringName(QStringLiteral("W1"));
+    First->InsertSymbol(Cable);
+    TGdrSymbol* Core = HintSymbol("K.SYM", st_Normal).release();
+    Second->InsertSymbol(Core);
+    TConnection* Pin = Core->Connections()->GetItem(0);
+    QStringList Asked;
+    bool Choose = false;
+    TSymbolSourceServices Sources = SymbolSourceServices();
+    Sources.ShowCableWires = [&](TDocWindow&, const String& ACable, TStringList*,
+                                 TConnection*& ACore, int& APageIndex) {
+        Asked << ACable;
+        ACore = Choose ? Pin : nullptr;
+        APageIndex = Choose ? 1 : -1;
+        return Choose;
+    };
+    SetSymbolSourceServices(Sources);
+    TObject* Selected = nullptr;
+    const TSelectionServices OldSel = SelectionServices();
+    TSelectionServices Sel = OldSel;
+    Sel.SelectObject = [&Selected](TSelectStatus&, TObject* AObject, TObject*) {
+        Selected = AObject;
+    };
+    SetSelectionServices(Sel);
+
+    Window->DoShowAvailable(Cable, String(), true, 0);
+    EXPECT_EQ(Window->CurPage(), First);
+    Choose = true;
+    Window->DoShowAvailable(Cable, String(), true, 0);
+    EXPECT_EQ(Asked, QStringList({QStringLiteral("W1"), QStringLiteral("W1")}));
+    EXPECT_EQ(Window->CurPage(), Second);
+    EXPECT_EQ(Selected, Pin);
+    EXPECT_EQ(Window->CurrentCableWires(), nullptr);
+    SetSelectionServices(OldSel);
+    Sources.ShowCableWires = {};
+    SetSymbolSourceServices(Sources);
 }
 
 TEST_F(DocWindowInputTest, ASymbolFileBecomesALibraryTypeThatTheProjectSharesAfterward)

@@ -675,7 +675,7 @@ protected:
     // context and the contact-list entries kept for the end of the load.
     TGdrLine* FLine = nullptr;
     TGdrSymbol* FSymbol = nullptr;
-    // The symbol texts (by text type) the open symbol's block carried.
+    // The symbol texts (by text type) the open symbol's or library type's block carried.
     unsigned FSymbolTextsRead = 0;
     bool FSymbolReference = true;
     T3DLongPoint FContactListPos{};

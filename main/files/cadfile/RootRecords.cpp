@@ -6,6 +6,7 @@
 #include "files/ProjectData.h"
 #include "files/cadfile/CadFileServices.h"
 #include "files/cadfile/FileConversions.h"
+#include "files/cadfile/SymbolPages.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/ProgramState.h"
@@ -199,6 +200,7 @@ void TIoCadFile::InitALibtype(TIODataType* ARecord)
     if (IsBlank(name))
         name = QStringLiteral("$$$");
     delete FLibType;
+    FSymbolTextsRead = 0;
     FLibType = new TGdrLibType(
         name, DefaultTextCopy(FDrawing, tt_SymbolName), DefaultTextCopy(FDrawing, tt_SymbolType),
         DefaultTextCopy(FDrawing, tt_SymbolArticle), DefaultTextCopy(FDrawing, tt_SymbolFunction));
@@ -253,8 +255,9 @@ void TIoCadFile::StoreLibtypeData(TIODataType* ARecord)
         TSymbolType first = st_Normal;
         TSymbolType second = st_None;
         SymbolTypesFromText(GetString(fields, df_SymbolType), first, second);
-        libType->SetSymbolType1(first);
-        libType->SetSymbolType2(second);
+        // A signal's type text, when its file has one, places its signal reference.
+        SetSymbolTypesKeepingTypeText(*libType, first, second,
+                                      (FSymbolTextsRead & (1u << tt_SymbolType)) != 0);
     }
     const TSymbolType type1 = libType->SymbolType1();
     // An imported board shape has no file time of ours: it is made now.

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -195,8 +196,7 @@ void CenterFigureOnPage(TDocPage* APage, const TGdrLibType* ALibType, Integer AL
         APage->ApplicationData()->Clear();
         if (ALibType->ApplicationData())
             APage->ApplicationData()->AddStrings(ALibType->ApplicationData());
-        APage->SetSymbolType1(ALibType->SymbolType1());
-        APage->SetSymbolType2(ALibType->SymbolType2());
+        SetSymbolTypesAsCopied(*APage, ALibType->SymbolType1(), ALibType->SymbolType2());
     }
 }
 
@@ -211,12 +211,11 @@ TGdrLibType* PageToLibType(const TDocPage* APage, const String& ALibName)
     auto type =
         std::make_unique<TGdrLibType>(ALibName, copyOf(tt_SymbolName), copyOf(tt_SymbolType),
                                       copyOf(tt_SymbolArticle), copyOf(tt_SymbolFunction));
+    DropTextsNotIn(*type, own);
     const T3DLongPoint back = {-APage->Origo().X, -APage->Origo().Y, -APage->Origo().Z};
     const TStringList* titles = APage->Titles();
     for (int i = 0; titles && i < titles->Count(); ++i)
         type->AddTitle(titles->Strings(i), TFigurObject::TitleLanguage(titles, i));
-    type->SetSymbolType1(APage->SymbolType1());
-    type->SetSymbolType2(APage->SymbolType2());
     if (APage->ApplicationData()) {
         type->SetApplicationData(new TApplicationData());
         type->ApplicationData()->AddStrings(APage->ApplicationData());
@@ -243,6 +242,7 @@ TGdrLibType* PageToLibType(const TDocPage* APage, const String& ALibName)
     }
     // The symbol texts were moved with the page; so are the rest now.
     type->OffsetMove(back, true);
+    SetSymbolTypesAsCopied(*type, APage->SymbolType1(), APage->SymbolType2());
     return type.release();
 }
 
@@ -250,4 +250,46 @@ T3DLongPoint OffsetByPageOrigin(const T3DLongPoint& APoint, const TDocPage* APag
 {
     const T3DLongPoint& origin = APage->Origo();
     return {APoint.X - origin.X, APoint.Y - origin.Y, APoint.Z - origin.Z};
+}
+
+void DropTextsNotIn(TFigurObject& AFigure, const TSymbolTexts* AOwn)
+{
+    for (Integer type = tt_SymbolName; AFigure.SymbolTexts() && type <= tt_SymbolFunction; ++type)
+        if (!AOwn || !AOwn->GetSymbText(type))
+            AFigure.SymbolTexts()->SetSymbText(type, nullptr);
+}
+
+void SetSymbolTypesKeepingTypeText(TFigurObject& AFigure, TSymbolType AType1, TSymbolType AType2,
+                                   bool AKeepTypeText)
+{
+    const TSymbolTexts* texts = AFigure.SymbolTexts();
+    std::unique_ptr<TGdrText> typeText(
+        AKeepTypeText && texts && texts->TypeText() ? texts->TypeText()->Copy() : nullptr);
+    AFigure.SetSymbolType1(AType1);
+    AFigure.SetSymbolType2(AType2);
+    if (typeText && AFigure.SymbolTexts() && !AFigure.SymbolTexts()->TypeText())
+        AFigure.SymbolTexts()->SetSymbText(tt_SymbolType, typeText.release());
+}
+
+void SetSymbolTypesAsCopied(TFigurObject& AFigure, TSymbolType AType1, TSymbolType AType2)
+{
+    // Out of the type's reach while it is set, then back as they were.
+    TSymbolTexts* texts = AFigure.SymbolTexts();
+    TConnections* pins = AFigure.Connections();
+    AFigure.SetSymbolTexts(nullptr);
+    AFigure.SetConnections(nullptr);
+    AFigure.SetSymbolType1(AType1);
+    delete AFigure.SymbolTexts();
+    AFigure.SetSymbolTexts(texts);
+    if (TConnections* made = AFigure.Connections()) {
+        // A one-pin type made its pin; a copied pin stands where it was copied to.
+        if (pins) {
+            delete made;
+            AFigure.SetConnections(pins);
+        }
+    } else if (pins) {
+        pins->SetElectrical(AType1 != st_NoneElectric);
+        AFigure.SetConnections(pins);
+    }
+    AFigure.SetSymbolType2(AType2);
 }

@@ -4,10 +4,27 @@
 // page, blocks of drawing exchange) and a symbol-design page turned back into a library type.
 
 #include "foundation/Geometry.h"
+#include "foundation/SharedTypes.h"
 #include "platform/rtl/Types.h"
 
 class TDocPage;
+class TFigurObject;
 class TGdrLibType;
+
+class TSymbolTexts;
+
+// Gives a figure copied from another one of these types (a library type laid out on a page, a
+// page turned back into one) the other's two symbol types with its pins and symbol texts as they
+// stand: entering a one-pin type would keep only the name text (a signal's type text places its
+// signal reference) and put a new pin in place of the copied one.
+void SetSymbolTypesAsCopied(TFigurObject& AFigure, TSymbolType AType1, TSymbolType AType2);
+// The types through the figure's own adaptation, but with AKeepTypeText a type text the
+// adaptation drops (a one-pin type keeps only its name) is put back.
+void SetSymbolTypesKeepingTypeText(TFigurObject& AFigure, TSymbolType AType1, TSymbolType AType2,
+                                   bool AKeepTypeText);
+// Removes the figure's name, type, article and function texts that AOwn lacks (a new library
+// type starts with defaults in every slot).
+void DropTextsNotIn(TFigurObject& AFigure, const TSymbolTexts* AOwn);
 
 // Copies the library type's objects onto the page: each gets ALayer (-1 keeps its own), text
 // sizes and arc radii times AScale, lines scaled about (0, 0, 0), all moved by AOffset. With

@@ -119,8 +119,8 @@ TGdrLibType* TIoCadFile::CopyPageDataToALibType(const TDocPage* APage, const Str
     type->ObjectsLongRect(box, true, true);
     type->OffsetMove({-box.Left, -box.Bottom, 0}, true);
     type->SetStatus(APage->Status());
-    type->SetSymbolType1(APage->SymbolType1());
-    type->SetSymbolType2(APage->SymbolType2());
+    // Placed symbols keep their one pin at the type's origin, as they always did.
+    SetSymbolTypesKeepingTypeText(*type, APage->SymbolType1(), APage->SymbolType2(), true);
     const TStringList* titles = APage->Titles();
     for (int i = 0; titles && i < titles->Count(); ++i)
         type->AddTitle(titles->Strings(i), TFigurObject::TitleLanguage(titles, i));

@@ -225,6 +225,8 @@ void TIoCadFile::StoreTextData(TIODataType* ARecord)
         if (symbolText) {
             if (!FLibType->SymbolTexts())
                 FLibType->SetSymbolTexts(new TSymbolTexts(4));
+            if (type >= 0 && type < 32)
+                FSymbolTextsRead |= 1u << type;
             FLibType->SymbolTexts()->SetSymbText(type, text.release());
         } else {
             EnsureDataFields(FLibType, text.get());

@@ -15,12 +15,16 @@
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "symbols/Connection.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/core/Dialogs.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +144,37 @@ TEST_F(SymbolCommandsTest, ADatabaseStringLoadsItsFileWithSubNameTypesStateAndRe
     EXPECT_EQ(Window->CurrentSymbol()->Reference()->RefType(), rt_MasterRef);
     EXPECT_EQ(TypeCount(), Types);
     EXPECT_EQ(Window->CurrentSymbol()->LibType(), Type);
+}
+
+TEST_F(SymbolCommandsTest, ADatabaseLoadShowsTheRecordInTheSymbolsDatabaseFields)
+{
+    modeltest::StrokeFont();
+    QFile Coil(mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_COIL.SYM"));
+    ASSERT_TRUE(Coil.open(QIODevice::ReadOnly));
+    QByteArray Bytes = Coil.readAll();
+    // Two fields of the record's columns 44 and 45 and a plain field beside them.
+    const QByteArray Fields = ".DField 'DB[44]' 0 -3000 0 25 0 0 3 0 0 0 0 0 0 0 0 0 0\r\n"
+                              ".FData \"\" ' ' 0 \"\" 301 \"\" 0\r\n"
+                              ".DField 'DB[45]' 0 -6000 0 25 0 0 3 0 0 0 0 0 0 0 0 0 0\r\n"
+                              ".FData \"\" ' ' 0 \"\" 301 \"\" 0\r\n"
+                              ".DField 'Rating' 0 -9000 0 25 0 0 3 0 0 0 0 0 0 0 0 0 0\r\n"
+                              ".FData \"\" ' ' 0 \"\" 300 \"\" 0\r\n";
+    Bytes.replace(".EndType", Fields + ".EndType");
+    mrltest::TempDir Dir;
+    Dir.Write(QStringLiteral("DBCOIL.SYM"), Bytes);
+    Record[44] = QStringLiteral("24 V DC");
+    Record[45] = QString();
+    Window->SelectCurSymbol(-1, 0, false, false, true, 0, nullptr,
+                            QStringLiteral("K1(") + Dir.File(QStringLiteral("DBCOIL.SYM")) +
+                                QStringLiteral(")"));
+    TGdrSymbol* S = Window->CurrentSymbol();
+    ASSERT_NE(S, nullptr);
+    ASSERT_NE(S->DataFields(), nullptr);
+    ASSERT_EQ(S->DataFields()->Count(), 3);
+    EXPECT_EQ(S->DataFields()->GetItem(0)->DataStr(), QStringLiteral("24 V DC"));
+    // An empty value leaves the field as it was; other fields never read the record.
+    EXPECT_EQ(S->DataFields()->GetItem(1)->DataStr(), String());
+    EXPECT_EQ(S->DataFields()->GetItem(2)->DataStr(), String());
 }
 
 TEST_F(SymbolCommandsTest, WhereADatabaseStringLeads)
