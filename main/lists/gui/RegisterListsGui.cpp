@@ -2,10 +2,14 @@
 
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
+#include "lists/gui/ListFileDialog.h"
 #include "lists/gui/ListSetupDialog.h"
 #include "lists/gui/ListWin.h"
 #include "lists/gui/PartListSetupDialog.h"
+#include "mainwindow/control/DocumentWindow.h"
 #include "project/document/Drawing.h"
+
+#include <QVariant>
 
 void RegisterListsGui()
 {
@@ -28,4 +32,26 @@ void RegisterListsGui()
         return Result;
     };
     SetListSetupServices(std::move(Services));
+    RegisterListFileDialogs();
+}
+
+void RegisterListFileDialogs()
+{
+    // Only this member: the other list-file dialogs register their own.
+    TListFileServices Files = ListFileServices();
+    Files.ShowFileListDialog = [](TDocWindow& AWindow, TPageFunction AKind, String& AFileName,
+                                  String& AFormatName) {
+        return ShowFileListDialog(AWindow, AKind, AFileName, AFormatName);
+    };
+    SetListFileServices(std::move(Files));
+    // A Tools-menu entry whose program is a definition file: list function, file, definition.
+    RegisterDocHandler(QStringLiteral("ShowFileListDialog"), [](IDocumentWindow& AWindow, QObject*,
+                                                                const QVariantList& AArgs) {
+        auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
+        if (!Window || AArgs.size() < 3)
+            return;
+        String File = AArgs[1].toString();
+        String Definition = AArgs[2].toString();
+        ShowFileListDialog(*Window, TPageFunction(AArgs[0].toInt()), File, Definition);
+    });
 }
