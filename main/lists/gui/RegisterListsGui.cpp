@@ -5,6 +5,7 @@
 #include "lists/gui/ListFileDialog.h"
 #include "lists/gui/ListSetupDialog.h"
 #include "lists/gui/ListWin.h"
+#include "lists/gui/OrderExportDialogs.h"
 #include "lists/gui/PartListSetupDialog.h"
 #include "mainwindow/control/DocumentWindow.h"
 #include "project/document/Drawing.h"
@@ -33,6 +34,7 @@ void RegisterListsGui()
     };
     SetListSetupServices(std::move(Services));
     RegisterListFileDialogs();
+    RegisterOrderExportDialogs();
 }
 
 void RegisterListFileDialogs()
