@@ -278,6 +278,9 @@ THandOverResult RunExternalProgram(const TExternalProgramEntry& AEntry, int AIte
             if (result == 2 || result == 3)
                 command = chosen;
         }
+        // Setup files of the marking program write "Fileloc=" before the launcher.
+        if (command.startsWith(QLatin1String("Fileloc="), Qt::CaseInsensitive))
+            command = command.mid(8).trimmed();
         if (command.isEmpty()) {
             ErrorMessage(Format(GetLanguageText(2741), {toolFile}));
             return THandOverResult::Failed;

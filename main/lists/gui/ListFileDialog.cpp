@@ -622,7 +622,8 @@ void TFileListDialog::done(int AResult)
         Definition.FileFormat.Format == TListFileFormat::ExternalProgram) {
         const int index = ListBoxExtProg->currentRow();
         if (index < 0 || index >= int(Programs.Entries.size())) {
-            ErrorMessage(Text(4212) + QLatin1Char(' ') + Text(2684).toLower());
+            ErrorMessage(Text(4212).remove(QLatin1Char('&')) + QLatin1Char(' ') +
+                         Text(2684).toLower());
             return;
         }
         if (RunExternalProgram(Programs.Entries[size_t(index)], index, Definition.ListFunction(),

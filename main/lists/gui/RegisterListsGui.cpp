@@ -5,6 +5,7 @@
 #include "lists/gui/ListFileDialog.h"
 #include "lists/gui/ListSetupDialog.h"
 #include "lists/gui/ListWin.h"
+#include "lists/gui/MarkingOptionsDialog.h"
 #include "lists/gui/OrderExportDialogs.h"
 #include "lists/gui/PartListSetupDialog.h"
 #include "mainwindow/control/DocumentWindow.h"
@@ -35,6 +36,7 @@ void RegisterListsGui()
     SetListSetupServices(std::move(Services));
     RegisterListFileDialogs();
     RegisterOrderExportDialogs();
+    RegisterMarkingOptionsDialog();
 }
 
 void RegisterListFileDialogs()
