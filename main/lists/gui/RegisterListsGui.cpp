@@ -2,15 +2,21 @@
 
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
+#include "lists/gui/ListFileDialog.h"
 #include "lists/gui/ListSetupDialog.h"
 #include "lists/gui/ListWin.h"
+#include "lists/gui/MarkingOptionsDialog.h"
 #include "lists/gui/MecLoadDialog.h"
+#include "lists/gui/OrderExportDialogs.h"
 #include "lists/gui/PartListSetupDialog.h"
 #include "lists/gui/PlcImportDialog.h"
 #include "lists/gui/WireNoDialog.h"
 #include "lists/gui/WireNoFileDialog.h"
+#include "mainwindow/control/DocumentWindow.h"
 #include "model/WireNoData.h"
 #include "project/document/Drawing.h"
+
+#include <QVariant>
 
 void RegisterListsGui()
 {
@@ -44,4 +50,28 @@ void RegisterListsGui()
                ShowWireNoFileDialog(AWindow, *Project->WireNoData(), AFileName);
     };
     SetListFileServices(std::move(Files));
+    RegisterListFileDialogs();
+    RegisterOrderExportDialogs();
+    RegisterMarkingOptionsDialog();
+}
+
+void RegisterListFileDialogs()
+{
+    // Only this member: the other list-file dialogs register their own.
+    TListFileServices Files = ListFileServices();
+    Files.ShowFileListDialog = [](TDocWindow& AWindow, TPageFunction AKind, String& AFileName,
+                                  String& AFormatName) {
+        return ShowFileListDialog(AWindow, AKind, AFileName, AFormatName);
+    };
+    SetListFileServices(std::move(Files));
+    // A Tools-menu entry whose program is a definition file: list function, file, definition.
+    RegisterDocHandler(QStringLiteral("ShowFileListDialog"), [](IDocumentWindow& AWindow, QObject*,
+                                                                const QVariantList& AArgs) {
+        auto* Window = dynamic_cast<TDocWindow*>(&AWindow);
+        if (!Window || AArgs.size() < 3)
+            return;
+        String File = AArgs[1].toString();
+        String Definition = AArgs[2].toString();
+        ShowFileListDialog(*Window, TPageFunction(AArgs[0].toInt()), File, Definition);
+    });
 }

@@ -5,3 +5,6 @@
 // (SetListSetupServices): the set-up of parts, component and unit lists and that of terminal,
 // cable and PLC lists.
 void RegisterListsGui();
+// The list file output dialog: the list-to-file service of the document windows and the
+// Tools-menu handler of definition files.
+void RegisterListFileDialogs();

@@ -1,0 +1,651 @@
+#include "lists/gui/ListFileDialog.h"
+
+#include "docwindow/DocWindow.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
+#include "foundation/ProcessServices.h"
+#include "foundation/ProgramState.h"
+#include "lists/gui/ListSetupDialog.h"
+#include "lists/gui/PartListSetupDialog.h"
+#include "platform/rtl/SysUtils.h"
+#include "project/ProjectCallbacks.h"
+#include "project/document/Drawing.h"
+#include "project/document/ListMaster.h"
+#include "uikit/core/Dialogs.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+String Text(Word ANumber)
+{
+    return GetLanguageText(ANumber);
+}
+
+String Extension(TPageFunction AListFunction)
+{
+    const TListDefinitionKind* kind = ListDefinitionKind(AListFunction);
+    return kind ? QLatin1String(kind->Extension) : QStringLiteral("pff");
+}
+
+// Opens a written list for the user: the desktop, then the associated command.
+void OpenWrittenFile(const String& AFileName)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(AFileName)))
+        return;
+    const String command = OpenCommandForFile(AFileName);
+    if (!command.isEmpty() && StartProgram(command, true) != 0)
+        return;
+    ErrorMessage(Text(1929));
+}
+
+} // namespace
+
+TFileListDialog::TFileListDialog(TDocWindow& AWindow, TPageFunction AListFunction, QWidget* AParent)
+    : TMrlDialog(AParent), Definition(AListFunction), FWindow(AWindow)
+{
+    setObjectName(QStringLiteral("FileListDialog"));
+    setWindowTitle(ListDefinitionCaption(AListFunction));
+    FSettingData = true;
+    Definition.Choices.WorkbookKindShown = true;
+    Programs = ReadExternalPrograms();
+    Definition.Choices.ExternalProgramsShown = Programs.Offered;
+    Definition.Choices.FlipAxesShown = Programs.Offered;
+    Definition.Choices.FormatCount = Programs.Offered ? 5 : 4;
+
+    auto* root = new QVBoxLayout(this);
+    auto* fileGrp = new QGroupBox(Text(1241).remove(QLatin1Char('&')), this);
+    auto* fileRow = new QHBoxLayout(fileGrp);
+    fileRow->addWidget(new QLabel(Text(178), fileGrp));
+    ListFileBox = new QLineEdit(fileGrp);
+    ListFileBox->setObjectName(QStringLiteral("ListFileBox"));
+    fileRow->addWidget(ListFileBox, 1);
+    BrowseBtn = new QPushButton(Text(1073), fileGrp);
+    fileRow->addWidget(BrowseBtn);
+    root->addWidget(fileGrp);
+
+    auto* defGrp = new QGroupBox(Text(2275), this);
+    auto* defRow = new QHBoxLayout(defGrp);
+    defRow->addWidget(new QLabel(Text(1240), defGrp));
+    FormatFileLbl = new QLabel(defGrp);
+    FormatFileLbl->setObjectName(QStringLiteral("FormatFileLbl"));
+    defRow->addWidget(FormatFileLbl, 1);
+    NewBtn = new QPushButton(Text(2246), defGrp);
+    OpenBtn = new QPushButton(Text(1245), defGrp);
+    SaveBtn = new QPushButton(Text(1246), defGrp);
+    SaveAsBtn = new QPushButton(Text(1247), defGrp);
+    for (QPushButton* button : {NewBtn, OpenBtn, SaveBtn, SaveAsBtn})
+        defRow->addWidget(button);
+    root->addWidget(defGrp);
+
+    TabControl = new QTabBar(this);
+    TabControl->addTab(Text(2241));
+    TabControl->addTab(Text(2242));
+    root->addWidget(TabControl);
+    auto* lists = new QGridLayout();
+    auto* srcLabel = new QLabel(Text(1242), this);
+    auto* dstLabel = new QLabel(Text(1243), this);
+    lists->addWidget(srcLabel, 0, 0);
+    lists->addWidget(dstLabel, 0, 2);
+    SrcList = new QListWidget(this);
+    SrcList->setObjectName(QStringLiteral("SrcList"));
+    DstList = new QListWidget(this);
+    DstList->setObjectName(QStringLiteral("DstList"));
+    for (QListWidget* list : {SrcList, DstList})
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    srcLabel->setBuddy(SrcList);
+    dstLabel->setBuddy(DstList);
+    lists->addWidget(SrcList, 1, 0);
+    lists->addWidget(DstList, 1, 2);
+    auto* moves = new QVBoxLayout();
+    IncludeBtn = new QPushButton(QStringLiteral(">"), this);
+    IncAllBtn = new QPushButton(QStringLiteral(">>"), this);
+    ExcludeBtn = new QPushButton(QStringLiteral("<"), this);
+    ExAllBtn = new QPushButton(QStringLiteral("<<"), this);
+    moves->addStretch();
+    for (QPushButton* button : {IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn})
+        moves->addWidget(button);
+    moves->addStretch();
+    lists->addLayout(moves, 1, 1);
+    root->addLayout(lists, 1);
+
+    auto* options = new QHBoxLayout();
+    auto* formatBox = new QGroupBox(Text(1248), this);
+    auto* formatCol = new QVBoxLayout(formatBox);
+    FormatGrp = new QButtonGroup(this);
+    const String formatNames[5] = {Text(1249), Text(1250), QStringLiteral("Microsoft Excel(R)"),
+                                   QStringLiteral("XML"), Text(2684)};
+    for (int i = 0; i < 5; ++i) {
+        FormatItems[i] = new QRadioButton(formatNames[i], formatBox);
+        FormatGrp->addButton(FormatItems[i], i);
+        formatCol->addWidget(FormatItems[i]);
+    }
+    FormatItems[4]->setVisible(Programs.Offered);
+    ComboBoxWhichExcelFormat = new QComboBox(formatBox);
+    ComboBoxWhichExcelFormat->addItems(
+        {QStringLiteral("Excel 97-2003"), QStringLiteral("Excel 2007")});
+    // The old binary form cannot be written here.
+    ComboBoxWhichExcelFormat->setCurrentIndex(1);
+    formatCol->addWidget(ComboBoxWhichExcelFormat);
+    options->addWidget(formatBox);
+
+    auto* fieldBox = new QGridLayout();
+    WidthLbl = new QLabel(Text(1251), this);
+    WidthSpin = new QSpinBox(this);
+    WidthSpin->setRange(1, 255);
+    fieldBox->addWidget(WidthLbl, 0, 0);
+    fieldBox->addWidget(WidthSpin, 0, 1);
+    SeparatorLbl = new QLabel(Text(1252), this);
+    SeparatorBox = new QLineEdit(this);
+    SeparatorBox->setMaxLength(1);
+    SeparatorBox->setMaximumWidth(40);
+    SeparatorBox->setText(String(Definition.FileFormat.SepChar));
+    WidthLbl->setBuddy(WidthSpin);
+    SeparatorLbl->setBuddy(SeparatorBox);
+    fieldBox->addWidget(SeparatorLbl, 1, 0);
+    fieldBox->addWidget(SeparatorBox, 1, 1);
+    ColOptChk = new QCheckBox(Text(1371), this);
+    HeaderChk = new QCheckBox(Text(1370), this);
+    KeepLineBreakChk = new QCheckBox(Text(1724), this);
+    DoExcelLineBreakChk = new QCheckBox(Text(2642), this);
+    StartAppChk = new QCheckBox(Text(1930), this);
+    int row = 2;
+    for (QCheckBox* box :
+         {ColOptChk, HeaderChk, KeepLineBreakChk, DoExcelLineBreakChk, StartAppChk})
+        fieldBox->addWidget(box, row++, 0, 1, 2);
+    LabelExtProg = new QLabel(Text(2685), this);
+    ListBoxExtProg = new QListWidget(this);
+    for (const TExternalProgramEntry& entry : Programs.Entries)
+        ListBoxExtProg->addItem(entry.Name);
+    ListBoxExtProg->setCurrentRow(Programs.Selected);
+    LabelExtProg->setBuddy(ListBoxExtProg);
+    CheckBoxFlipAxes = new QCheckBox(Text(4099), this);
+    fieldBox->addWidget(LabelExtProg, row++, 0, 1, 2);
+    fieldBox->addWidget(ListBoxExtProg, row++, 0, 1, 2);
+    fieldBox->addWidget(CheckBoxFlipAxes, row++, 0, 1, 2);
+    options->addLayout(fieldBox, 1);
+    root->addLayout(options);
+
+    auto* buttons = new QHBoxLayout();
+    SetupBtn = new QPushButton(Text(1244), this);
+    OKBtn = new QPushButton(Text(119), this);
+    OKBtn->setDefault(true);
+    CloseBtn = new QPushButton(Text(75), this);
+    buttons->addWidget(SetupBtn);
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CloseBtn);
+    root->addLayout(buttons);
+
+    SrcData = ListFileCandidates(AListFunction, AWindow.Drawing());
+    SrcHeader = ListFileHeaderCandidates(AWindow.Drawing());
+
+    connect(IncludeBtn, &QPushButton::clicked, this, [this] { IncludeClick(false); });
+    connect(IncAllBtn, &QPushButton::clicked, this, [this] { IncludeClick(true); });
+    connect(ExcludeBtn, &QPushButton::clicked, this, [this] { ExcludeClick(false); });
+    connect(ExAllBtn, &QPushButton::clicked, this, [this] { ExcludeClick(true); });
+    connect(TabControl, &QTabBar::currentChanged, this, [this](int ATab) { ShowTab(ATab); });
+    connect(FormatGrp, &QButtonGroup::idClicked, this,
+            [this](int AId) { SelectFormat(TListFileFormat(AId)); });
+    connect(ComboBoxWhichExcelFormat, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (Definition.FileFormat.Format == TListFileFormat::Spreadsheet)
+            SelectFormat(TListFileFormat::Spreadsheet);
+    });
+    connect(DstList, &QListWidget::itemSelectionChanged, this, [this] { UpdateFieldControls(); });
+    connect(WidthSpin, &QSpinBox::valueChanged, this, [this](int AValue) {
+        if (FSettingData || DstList->currentRow() < 0)
+            return;
+        Store(FTab)[size_t(DstList->currentRow())].SetFieldWidth(Byte(AValue));
+        FillDestination();
+        MarkChanged();
+    });
+    connect(KeepLineBreakChk, &QCheckBox::toggled, this, [this](bool AOn) {
+        if (FSettingData)
+            return;
+        for (QListWidgetItem* item : DstList->selectedItems()) {
+            TDataOptions& field = Store(FTab)[size_t(DstList->row(item))];
+            field.SetOptions(Byte(AOn ? field.Options() | 16 : field.Options() & ~16));
+        }
+        MarkChanged();
+    });
+    connect(ColOptChk, &QCheckBox::toggled, this, [this](bool) {
+        WidthSpin->setEnabled(!ColOptChk->isChecked());
+        if (!FSettingData)
+            MarkChanged();
+    });
+    for (QCheckBox* box : {HeaderChk, DoExcelLineBreakChk, StartAppChk, CheckBoxFlipAxes})
+        connect(box, &QCheckBox::toggled, this, [this](bool) { MarkChanged(); });
+    connect(SeparatorBox, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
+    connect(ListBoxExtProg, &QListWidget::currentRowChanged, this, [this](int) {
+        UpdateButtons();
+        MarkChanged();
+    });
+    connect(BrowseBtn, &QPushButton::clicked, this, [this] { BrowseClick(); });
+    connect(NewBtn, &QPushButton::clicked, this, [this] {
+        if (ConfirmSaved())
+            NewDefinition();
+    });
+    connect(OpenBtn, &QPushButton::clicked, this, [this] { OpenClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveClick(); });
+    connect(SaveAsBtn, &QPushButton::clicked, this, [this] { SaveAsClick(); });
+    connect(SetupBtn, &QPushButton::clicked, this, [this] { SetupClick(); });
+    connect(OKBtn, &QPushButton::clicked, this, [this] { OkClick(); });
+    connect(CloseBtn, &QPushButton::clicked, this, [this] { reject(); });
+
+    FillCandidates();
+    FillDestination();
+    SelectFormat(TListFileFormat::Separated);
+    UpdateDefinitionLabel();
+    Definition.SetSaved(true);
+    FSettingData = false;
+    FShowing = true;
+}
+
+TFileListDialog::~TFileListDialog() = default;
+
+String TFileListDialog::FormatFileName() const
+{
+    return Definition.FileName().isEmpty()
+               ? QStringLiteral("*.") + Extension(Definition.ListFunction())
+               : Definition.FileName();
+}
+
+TDataOptionsList& TFileListDialog::Store(int ATab)
+{
+    return ATab == 0 ? Definition.Fields : Definition.HeaderFields;
+}
+
+TDataOptionsList& TFileListDialog::Candidates(int ATab)
+{
+    return ATab == 0 ? SrcData : SrcHeader;
+}
+
+void TFileListDialog::FillCandidates()
+{
+    SrcList->clear();
+    for (const TDataOptions& field : Candidates(FTab))
+        SrcList->addItem(field.DisplayName());
+    SrcList->setCurrentRow(SrcList->count() > 0 ? 0 : -1);
+}
+
+void TFileListDialog::FillDestination()
+{
+    const int current = DstList->currentRow();
+    const bool columns = Definition.FileFormat.Format == TListFileFormat::Fixed;
+    const bool wasSetting = FSettingData;
+    FSettingData = true;
+    DstList->clear();
+    for (const TDataOptions& field : Store(FTab))
+        DstList->addItem(
+            columns ? QStringLiteral("%1  (%2)").arg(field.DisplayName()).arg(field.FieldWidth())
+                    : field.DisplayName());
+    DstList->setCurrentRow(std::min(current, DstList->count() - 1));
+    FSettingData = wasSetting;
+    UpdateButtons();
+    UpdateFieldControls();
+}
+
+void TFileListDialog::UpdateButtons()
+{
+    const int chosen = int(Store(FTab).size());
+    const int offered = int(Candidates(FTab).size());
+    IncludeBtn->setEnabled(CanIncludeField(chosen, offered));
+    IncAllBtn->setEnabled(CanIncludeAllFields(chosen, offered));
+    ExcludeBtn->setEnabled(chosen > 0);
+    ExAllBtn->setEnabled(chosen > 0);
+    OKBtn->setEnabled(Definition.FileFormat.Format != TListFileFormat::ExternalProgram ||
+                      ListBoxExtProg->currentRow() >= 0);
+}
+
+void TFileListDialog::UpdateFieldControls()
+{
+    const int row = DstList->currentRow();
+    const bool wasSetting = FSettingData;
+    FSettingData = true;
+    const bool any = row >= 0 && row < int(Store(FTab).size());
+    KeepLineBreakChk->setChecked(any && Store(FTab)[size_t(row)].KeepLineBreaks());
+    WidthSpin->setEnabled(any && !ColOptChk->isChecked());
+    if (any)
+        WidthSpin->setValue(std::max(1, int(Store(FTab)[size_t(row)].FieldWidth())));
+    WidthSpin->setSpecialValueText(any ? String() : QStringLiteral("--"));
+    FSettingData = wasSetting;
+}
+
+void TFileListDialog::MarkChanged()
+{
+    if (FShowing && !FSettingData)
+        Definition.SetSaved(false);
+}
+
+void TFileListDialog::IncludeClick(bool AAll)
+{
+    TDataOptionsList& store = Store(FTab);
+    const TDataOptionsList& offered = Candidates(FTab);
+    int moved = 0;
+    for (int i = 0; i < SrcList->count(); ++i)
+        if (AAll || SrcList->item(i)->isSelected()) {
+            if (!AAll && !CanIncludeField(int(store.size()), int(offered.size())))
+                break;
+            store.push_back(offered[size_t(i)]);
+            ++moved;
+        }
+    if (moved > 0 || AAll)
+        MarkChanged();
+    FillDestination();
+    DstList->setCurrentRow(DstList->count() - 1);
+}
+
+void TFileListDialog::ExcludeClick(bool AAll)
+{
+    TDataOptionsList& store = Store(FTab);
+    int first = -1;
+    bool moved = false;
+    for (int i = DstList->count() - 1; i >= 0; --i)
+        if (AAll || DstList->item(i)->isSelected()) {
+            store.erase(store.begin() + i);
+            first = i;
+            moved = true;
+        }
+    if (moved || AAll)
+        MarkChanged();
+    FillDestination();
+    DstList->setCurrentRow(std::min(std::max(first, 0), DstList->count() - 1));
+}
+
+void TFileListDialog::ShowTab(int ATab)
+{
+    if (ATab == FTab || ATab < 0 || ATab > 1)
+        return;
+    const bool saved = Definition.Saved();
+    FTab = ATab;
+    if (TabControl->currentIndex() != ATab)
+        TabControl->setCurrentIndex(ATab);
+    FillCandidates();
+    FillDestination();
+    Definition.SetSaved(saved);
+}
+
+void TFileListDialog::SelectFormat(TListFileFormat AFormat)
+{
+    TListFileFormatOptions& f = Definition.FileFormat;
+    f.Format = AFormat;
+    const int id = int(AFormat);
+    if (id >= 0 && id < 5 && !FormatItems[id]->isChecked())
+        FormatItems[id]->setChecked(true);
+    const bool external = AFormat == TListFileFormat::ExternalProgram;
+    const bool columns = AFormat == TListFileFormat::Fixed;
+    const bool sheet = AFormat == TListFileFormat::Spreadsheet;
+    HeaderChk->setVisible(AFormat != TListFileFormat::Xml && !external);
+    WidthLbl->setVisible(columns);
+    WidthSpin->setVisible(columns);
+    ColOptChk->setVisible(columns);
+    ComboBoxWhichExcelFormat->setVisible(sheet);
+    LabelExtProg->setVisible(external);
+    ListBoxExtProg->setVisible(external);
+    CheckBoxFlipAxes->setVisible(external && !Text(4099).trimmed().isEmpty());
+    KeepLineBreakChk->setVisible(!external);
+    StartAppChk->setVisible(!external);
+    DoExcelLineBreakChk->setVisible(sheet);
+    SeparatorLbl->setVisible(AFormat == TListFileFormat::Separated);
+    SeparatorBox->setVisible(AFormat == TListFileFormat::Separated);
+    ListFileBox->setEnabled(!external);
+    BrowseBtn->setEnabled(!external);
+    if (external && ListBoxExtProg->currentRow() < 0 && ListBoxExtProg->count() > 0)
+        ListBoxExtProg->setCurrentRow(0);
+    if (!FSettingData) {
+        const String ext =
+            ListFileExtension(AFormat, ComboBoxWhichExcelFormat->currentIndex() == 1);
+        if (!ext.isEmpty()) {
+            f.FileExt = ext;
+            ListFileBox->setText(WithListFileExtension(ListFileBox->text(), ext));
+        }
+    }
+    FillDestination();
+    MarkChanged();
+}
+
+void TFileListDialog::FillChoicesFromControls()
+{
+    TListFileFormatOptions& f = Definition.FileFormat;
+    const String sep = SeparatorBox->text();
+    f.SepChar = sep.isEmpty() ? QLatin1Char(' ') : sep[0];
+    f.Header = HeaderChk->isChecked();
+    f.ColOptimize = ColOptChk->isChecked();
+    f.DoExcelLineBreak = DoExcelLineBreakChk->isChecked();
+    f.StartExcel = StartAppChk->isChecked();
+    f.ExcelFileFormat = ComboBoxWhichExcelFormat->currentIndex();
+    f.ExternProgItemIndex = ListBoxExtProg->currentRow();
+    f.ExternProgFlipAxes = CheckBoxFlipAxes->isChecked();
+    Definition.FlipAxes = CheckBoxFlipAxes->isChecked();
+}
+
+bool TFileListDialog::OpenDefinition(const String& AFileName, bool ACheckListType)
+{
+    FSettingData = true;
+    const TListDefinitionLoad loaded = Definition.Load(AFileName, ACheckListType);
+    const TListFileFormatOptions& f = Definition.FileFormat;
+    SeparatorBox->setText(String(f.SepChar));
+    HeaderChk->setChecked(f.Header);
+    ColOptChk->setChecked(f.ColOptimize);
+    DoExcelLineBreakChk->setChecked(f.DoExcelLineBreak);
+    StartAppChk->setChecked(f.StartExcel);
+    ComboBoxWhichExcelFormat->setCurrentIndex(f.ExcelFileFormat == 0 ? 0 : 1);
+    if (f.ExternProgItemIndex >= 0 && f.ExternProgItemIndex < ListBoxExtProg->count())
+        ListBoxExtProg->setCurrentRow(f.ExternProgItemIndex);
+    CheckBoxFlipAxes->setChecked(Definition.FlipAxes);
+    SelectFormat(f.Format);
+    FillCandidates();
+    FillDestination();
+    UpdateDefinitionLabel();
+    FSettingData = false;
+    return loaded == TListDefinitionLoad::Loaded;
+}
+
+bool TFileListDialog::SaveDefinition(const String& AFileName)
+{
+    FillChoicesFromControls();
+    const bool saved = Definition.Save(AFileName, ListFileBox->text());
+    UpdateDefinitionLabel();
+    return saved;
+}
+
+bool TFileListDialog::ConfirmSaved()
+{
+    if (Definition.Saved())
+        return true;
+    const Word answer =
+        AskYesNoCancel(ProgramTitle(), Format(Text(9), {FormatFileName()}), mtConfirmation, 1);
+    if (answer == 1) {
+        SaveClick();
+        return Definition.Saved();
+    }
+    if (answer == 2) {
+        Definition.SetSaved(true);
+        return true;
+    }
+    return false;
+}
+
+void TFileListDialog::NewDefinition()
+{
+    Definition.Fields.clear();
+    Definition.HeaderFields.clear();
+    // A fresh master of the list's kind.
+    Definition.SetMaster(nullptr);
+    Definition.SetListFunction(Definition.ListFunction());
+    ShowTab(0);
+    FillDestination();
+    Definition.SetSaved(true);
+    UpdateDefinitionLabel();
+}
+
+void TFileListDialog::UpdateDefinitionLabel()
+{
+    FormatFileLbl->setText(FormatFileLbl->fontMetrics().elidedText(
+        FormatFileName(), Qt::ElideMiddle, std::max(40, FormatFileLbl->width() - 2)));
+}
+
+void TFileListDialog::BrowseClick()
+{
+    const TListFileFormat format = Definition.FileFormat.Format;
+    String filter;
+    if (format == TListFileFormat::Separated)
+        filter = Text(1946);
+    else if (format == TListFileFormat::Fixed)
+        filter = Text(1945);
+    else if (format == TListFileFormat::Spreadsheet)
+        filter = Text(ComboBoxWhichExcelFormat->currentIndex() == 1 ? 2773 : 1947);
+    else if (format == TListFileFormat::Xml)
+        filter = Text(2737);
+    filter = (filter.isEmpty() ? String() : filter + QStringLiteral(";;")) +
+             Text(1936).section(QLatin1Char('|'), 0, 0);
+    const String chosen = QFileDialog::getSaveFileName(
+        this, Text(1241), QFileInfo(ListFileBox->text()).absolutePath(), filter);
+    if (!chosen.isEmpty())
+        ListFileBox->setText(chosen);
+}
+
+void TFileListDialog::OpenClick()
+{
+    if (!ConfirmSaved())
+        return;
+    const String folder = Defs() ? Defs()->GetStr(kk_ListDefFilePath) : String();
+    const String chosen =
+        QFileDialog::getOpenFileName(this, Text(1245), folder,
+                                     ListDefinitionFilter(Definition.ListFunction())
+                                         .replace(QLatin1Char('|'), QStringLiteral(";;")));
+    if (chosen.isEmpty())
+        return;
+    if (OpenDefinition(chosen, true)) {
+        ListFileBox->setText(
+            WithListFileExtension(ListFileBox->text(), Definition.FileFormat.FileExt));
+        if (Defs())
+            Defs()->SetStr(kk_ListDefFilePath, QFileInfo(chosen).absolutePath());
+        Definition.SetSaved(true);
+    }
+}
+
+void TFileListDialog::SaveClick()
+{
+    if (!Definition.IsNew()) {
+        SaveDefinition(Definition.FileName());
+        return;
+    }
+    SaveAsClick();
+}
+
+void TFileListDialog::SaveAsClick()
+{
+    const String folder = Defs() ? Defs()->GetStr(kk_ListDefFilePath) : String();
+    const String chosen =
+        QFileDialog::getSaveFileName(this, Text(1247), folder,
+                                     ListDefinitionFilter(Definition.ListFunction())
+                                         .replace(QLatin1Char('|'), QStringLiteral(";;")));
+    if (chosen.isEmpty())
+        return;
+    if (SaveDefinition(chosen) && Defs())
+        Defs()->SetStr(kk_ListDefFilePath, QFileInfo(chosen).absolutePath());
+}
+
+void TFileListDialog::SetupClick()
+{
+    TListMaster* master = Definition.Master();
+    if (!master || Definition.ListFunction() == pf_Net)
+        return;
+    bool changed = false;
+    int page = -1;
+    int result = 2;
+    const Byte kind = Byte(Definition.ListFunction());
+    if (Definition.ListFunction() == pf_Part || Definition.ListFunction() == pf_Comp)
+        result = ShowListSetupDialog(FWindow.Drawing(), kind, false,
+                                     FWindow.Drawing() && FWindow.Drawing()->ExtArticlesDefined(),
+                                     master, page, changed);
+    else
+        result = ShowListESetupDialog(FWindow.Drawing(), false, kind, master, changed, page);
+    if (result != 2 && changed)
+        MarkChanged();
+}
+
+bool TFileListDialog::WriteList()
+{
+    FillChoicesFromControls();
+    if (Definition.FileFormat.Format != TListFileFormat::ExternalProgram)
+        return WriteListFile(FWindow, Definition, ListFileBox->text());
+    const int index = ListBoxExtProg->currentRow();
+    if (index < 0 || index >= int(Programs.Entries.size()))
+        return false;
+    TListFileTable table;
+    if (!LoadListTable(FWindow, Definition, table))
+        return false;
+    const String folder = Defs() ? Defs()->GetLibraries(lt_List) : String();
+    return PrepareExternalHandOver(table, Definition.FileFormat, Programs.Entries[size_t(index)],
+                                   CheckBoxFlipAxes->isChecked(), folder, HandOver);
+}
+
+void TFileListDialog::OkClick()
+{
+    OKPressed = true;
+    if (!WriteList()) {
+        OKPressed = false;
+        return;
+    }
+    const TListFileFormat format = Definition.FileFormat.Format;
+    if (StartAppChk->isChecked() && format != TListFileFormat::Spreadsheet &&
+        format != TListFileFormat::ExternalProgram)
+        OpenWrittenFile(ListFileBox->text());
+    accept();
+}
+
+void TFileListDialog::done(int AResult)
+{
+    if (!ConfirmSaved())
+        return;
+    if (AResult == QDialog::Accepted && OKPressed &&
+        Definition.FileFormat.Format == TListFileFormat::ExternalProgram) {
+        const int index = ListBoxExtProg->currentRow();
+        if (index < 0 || index >= int(Programs.Entries.size())) {
+            ErrorMessage(Text(4212).remove(QLatin1Char('&')) + QLatin1Char(' ') +
+                         Text(2684).toLower());
+            return;
+        }
+        if (RunExternalProgram(Programs.Entries[size_t(index)], index, Definition.ListFunction(),
+                               HandOver) == THandOverResult::Abandoned)
+            return;
+    }
+    TMrlDialog::done(AResult);
+}
+
+bool ShowFileListDialog(TDocWindow& AWindow, TPageFunction AListFunction, String& AFileName,
+                        String& ADefinition)
+{
+    TFileListDialog dialog(AWindow, AListFunction);
+    dialog.ListFileBox->setText(AddFileTypeToFileName(AFileName, AListFunction));
+    if (!ADefinition.trimmed().isEmpty() && !ADefinition.startsWith(QLatin1Char('*')))
+        dialog.OpenDefinition(ADefinition, false);
+    else
+        dialog.SelectFormat(dialog.Definition.FileFormat.Format);
+    dialog.Definition.SetSaved(true);
+    const bool written = RunForm(&dialog, QStringLiteral("TFileListDialog"));
+    if (written && dialog.Definition.FileFormat.Format != TListFileFormat::ExternalProgram)
+        AFileName = dialog.ListFileBox->text();
+    ADefinition = dialog.FormatFileName();
+    return written;
+}
