@@ -16,7 +16,11 @@ void AddCodes(TDataOptionsList& AList, void (*AAdd)(TDataNoItems&))
     TDataNoItems items;
     AAdd(items);
     for (const TDataNoItem& item : items) {
-        TDataOptions field(DataNoLabel(item.Text));
+        // Pick-list captions may end in ":", a column heading does not.
+        String name = DataNoLabel(item.Text).trimmed();
+        while (name.endsWith(QLatin1Char(':')))
+            name.chop(1);
+        TDataOptions field(name.trimmed());
         field.SetDataNo(int16_t(item.DataNo));
         AList.push_back(std::move(field));
     }

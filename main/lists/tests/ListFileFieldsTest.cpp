@@ -71,7 +71,10 @@ TEST(ListFileNames, CandidatesOfTheTabs)
     for (const TDataOptions& field : terminals) {
         EXPECT_EQ(field.FieldWidth(), 16);
         EXPECT_FALSE(field.Name().isEmpty()) << field.DataNo();
+        EXPECT_FALSE(field.Name().endsWith(QLatin1Char(':'))) << field.Name().toStdString();
     }
+    for (const TDataOptions& field : ListFileCandidates(pf_Part, nullptr))
+        EXPECT_FALSE(field.Name().endsWith(QLatin1Char(':'))) << field.Name().toStdString();
     bool page = false;
     for (const TDataOptions& field : ListFileHeaderCandidates(nullptr)) {
         EXPECT_TRUE(field.DataNo() <= 19 || field.DataNo() == 381) << field.DataNo();
