@@ -84,6 +84,8 @@ struct TListFixture {
     TListFixture()
     {
         BenchApplication("bench_objectlist");
+        // The window reads its grouping, columns and translucency from the settings.
+        BenchBesideTheProgram();
         W = std::make_unique<TDocWindow>();
         TDrawing& D = *W->Drawing();
         D.LayControl.LaysModes.fill(3);
