@@ -332,7 +332,11 @@ void TDocWindow::PageRemoved(TObject*, TEventInfo* AInfo)
     auto* Info = dynamic_cast<TEventInfoPage*>(AInfo);
     if (!Info)
         return;
-    TDocPage* Page = Info->Page;
+    ForgetPage(Info->Page);
+}
+
+void TDocWindow::ForgetPage(TDocPage* Page)
+{
     if (FSelectStatus && SelectionServices().PageRemoved)
         SelectionServices().PageRemoved(*FSelectStatus, Page);
     if (FSearchThread)
@@ -365,6 +369,10 @@ void TDocWindow::SetDrawing(std::unique_ptr<TDrawing> ADrawing)
 {
     ReleaseContactRef();
     BindDrawingEvents(false);
+    // Selection, search results and page history must not keep pages of the drawing that goes.
+    if (FDrawing && FDrawing->Pages())
+        for (int I = 0; I < FDrawing->Pages()->Count(); ++I)
+            ForgetPage(FDrawing->Pages()->Page(I));
     FCurPage = nullptr;
     FPrevSelectedPage = nullptr;
     FLastLine = nullptr;
@@ -375,6 +383,8 @@ void TDocWindow::SetDrawing(std::unique_ptr<TDrawing> ADrawing)
         FDataLink = CreateDataLink(FDrawing.get());
     if (FSymbolLink)
         FSymbolLink->Drawing = FDrawing.get();
+    if (FSelectStatus && SelectionServices().SetDrawing)
+        SelectionServices().SetDrawing(*FSelectStatus, FDrawing.get());
     if (FDrawing) {
         FDrawing->SetCommandManager(FCommandManager.get());
         BindDrawingEvents(true);

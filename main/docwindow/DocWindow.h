@@ -1008,6 +1008,7 @@ private:
     // Message 0x80C9: the drawn search result is erased and the new one drawn.
     void RedrawSearchResult();
     void PageRemoved(TObject* ASender, TEventInfo* AInfo);
+    void ForgetPage(TDocPage* APage);
     void LineRemoved(TObject* ASender, TEventInfo* AInfo);
     void BindDrawingEvents(bool ABind);
     // Takes the contact-reference data out of force when it is this window's project's.

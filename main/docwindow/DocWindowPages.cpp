@@ -64,8 +64,6 @@ void TDocWindow::NewDrawing(bool FirstTime)
         CreateLinks();
         if (Sel.Create)
             FSelectStatus = Sel.Create(*this, FDrawing.get());
-    } else if (FSelectStatus && Sel.SetDrawing) {
-        Sel.SetDrawing(*FSelectStatus, FDrawing.get());
     }
     NewPage(1, TakeNewFilePageFunction());
     TDocPage* First = FDrawing->Pages()->Count() > 0 ? FDrawing->Pages()->Page(0) : nullptr;

@@ -102,6 +102,36 @@ TEST(WindowSelection, ASelectionOnAPageThatIsDeletedIsDroppedAndNothingIsDrawn)
     W.RepaintFormAndCursor();
 }
 
+TEST(WindowSelection, ANewDrawingInTheWindowDropsTheSelectionOnTheOldOne)
+{
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    modeltest::StrokeFont();
+    TDocWindow W;
+    W.resize(400, 300);
+    W.ChangePage(2, false, false);
+    TDocPage* Second = W.CurPage();
+    TSelectStatus& Sel = SelectionOf(W);
+    TGdrSymbol* S = undotest::AddTwoPin(*Second, {50000, 50000, 0});
+    Sel.SetCurArea({100000, 100000, 0}, {0, 0, 0}, -1);
+    Sel.AreaFind(Second, false);
+    Sel.MultiSelect = true;
+    Sel.CurSymbol = S;
+    Sel.HighLight(W.DrawControl());
+    ASSERT_TRUE(Sel.HighLightOn);
+
+    auto Other = std::make_unique<TDrawing>(nullptr, nullptr, nullptr, nullptr, false, nullptr);
+    TDrawing* Raw = Other.get();
+    W.SetDrawing(std::move(Other));
+    EXPECT_EQ(Sel.Drawing, Raw);
+    EXPECT_EQ(Sel.CurSymbol, nullptr);
+    EXPECT_EQ(Sel.SelectPage, nullptr);
+    EXPECT_FALSE(Sel.AnyThingHighLighted());
+    // The old drawing and its pages are freed: changing page and painting reads none of them.
+    W.ChangePage(1, false, true);
+    W.RepaintFormAndCursor();
+}
+
 TEST(WindowSelection, CopyToClipBoardPicturesTheBoxItIsGiven)
 {
     modeltest::TTestSettings Settings;
