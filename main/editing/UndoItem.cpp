@@ -24,6 +24,7 @@
 #include "symbols/SymbolList.h"
 
 #include <algorithm>
+#include <utility>
 #include <atomic>
 #include <cmath>
 #include <typeinfo>
@@ -275,6 +276,7 @@ private:
 
     void DoPlace();
     void DoPlacePage(TDocPage* APage);
+    void UpdateProjectRefsFrom(int AFirstIndex);
     void DoRemove();
     void DoMove();
     void DoMovePages(TDocPage* APage);
@@ -654,6 +656,19 @@ void TUndoActions::DoPlace()
     I.FUndoObject = nullptr;
 }
 
+void TUndoActions::UpdateProjectRefsFrom(int AFirstIndex)
+{
+    if (!SettingBool(kk_AutoUpdateReferences) || !R.Drawing)
+        return;
+    if (R.PendingRefs) {
+        R.PendingProjectRefsFrom = R.PendingProjectRefsFrom < 0
+                                       ? AFirstIndex
+                                       : std::min(R.PendingProjectRefsFrom, AFirstIndex);
+        return;
+    }
+    R.Drawing->UpdateReference(R.DCt, true, R.Drawing, AFirstIndex, R.CurPage);
+}
+
 void TUndoActions::DoPlacePage(TDocPage* APage)
 {
     auto* Index = Record<TPageIndexData>("TPageIndexData", true);
@@ -672,8 +687,7 @@ void TUndoActions::DoPlacePage(TDocPage* APage)
     D->InsertPageAt(APage, std::clamp(Index->FPageIndex, 0, D->Pages()->Count()), true, true);
     I.FUndoObject = nullptr;
     I.FUndoPage = APage;
-    if (SettingBool(kk_AutoUpdateReferences))
-        D->UpdateReference(R.DCt, true, D, D->Pages()->IndexOf(APage), R.CurPage);
+    UpdateProjectRefsFrom(D->Pages()->IndexOf(APage));
 }
 
 void TUndoActions::DoRemove()
@@ -790,7 +804,9 @@ void TUndoActions::DoMovePages(TDocPage* APage)
     else if (To > From)
         std::rotate(L + From, L + From + Count, L + To + Count);
     Dr->SetPageIndexes(std::min(From, To));
-    if (SettingBool(kk_AutoUpdateReferences))
+    if (Dr == R.Drawing)
+        UpdateProjectRefsFrom(std::min(From, To));
+    else if (SettingBool(kk_AutoUpdateReferences))
         Dr->UpdateReference(R.DCt, true, Dr, std::min(From, To), R.CurPage);
 }
 
@@ -1316,6 +1332,11 @@ void TUndoItem::DoUndo(TUndoRun& ARun)
 
 void UpdatePendingReferences(TUndoRun& ARun)
 {
+    if (ARun.PendingProjectRefsFrom >= 0) {
+        const int From = std::exchange(ARun.PendingProjectRefsFrom, -1);
+        if (ARun.Drawing)
+            ARun.Drawing->UpdateReference(ARun.DCt, true, ARun.Drawing, From, ARun.CurPage);
+    }
     if (!ARun.PendingRefs || ARun.PendingRefs->empty())
         return;
     std::vector<TGdrSymbol*> Symbols = std::move(*ARun.PendingRefs);

@@ -309,6 +309,9 @@ struct TUndoRun {
     // Where the points a symbol dragged lay before: a point's own item later in the run
     // records that place as the one to go back to.
     std::unordered_map<const TJoinPoint*, T3DLongPoint> Dragged{};
+    // With PendingRefs set: the first page index from which the whole project's references are
+    // entered again after the step (-1: none). Pages put back one by one then cost one pass.
+    int PendingProjectRefsFrom = -1;
 };
 
 // Enters the references of the gathered symbols again in one update and empties the list.
