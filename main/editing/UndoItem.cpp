@@ -276,7 +276,8 @@ private:
 
     void DoPlace();
     void DoPlacePage(TDocPage* APage);
-    void UpdateProjectRefsFrom(int AFirstIndex);
+    // Pages AFirstIndex..ALastIndex (-1: to the last) have new numbers or new neighbours.
+    void UpdateProjectRefs(int AFirstIndex, int ALastIndex);
     void DoRemove();
     void DoMove();
     void DoMovePages(TDocPage* APage);
@@ -656,17 +657,24 @@ void TUndoActions::DoPlace()
     I.FUndoObject = nullptr;
 }
 
-void TUndoActions::UpdateProjectRefsFrom(int AFirstIndex)
+void TUndoActions::UpdateProjectRefs(int AFirstIndex, int ALastIndex)
 {
     if (!SettingBool(kk_AutoUpdateReferences) || !R.Drawing)
         return;
+    AFirstIndex = std::max(AFirstIndex, 0);
     if (R.PendingRefs) {
-        R.PendingProjectRefsFrom = R.PendingProjectRefsFrom < 0
-                                       ? AFirstIndex
-                                       : std::min(R.PendingProjectRefsFrom, AFirstIndex);
+        const bool First = R.PendingProjectRefsFrom < 0;
+        R.PendingProjectRefsFrom =
+            First ? AFirstIndex : std::min(R.PendingProjectRefsFrom, AFirstIndex);
+        R.PendingProjectRefsTo = (ALastIndex < 0 || (!First && R.PendingProjectRefsTo < 0))
+                                     ? -1
+                                     : std::max(R.PendingProjectRefsTo, ALastIndex);
         return;
     }
-    R.Drawing->UpdateReference(R.DCt, true, R.Drawing, AFirstIndex, R.CurPage);
+    if (ALastIndex < 0)
+        R.Drawing->UpdateReference(R.DCt, true, R.Drawing, AFirstIndex, R.CurPage);
+    else
+        R.Drawing->UpdateReferenceOfPages(R.DCt, AFirstIndex, ALastIndex, R.CurPage);
 }
 
 void TUndoActions::DoPlacePage(TDocPage* APage)
@@ -687,7 +695,7 @@ void TUndoActions::DoPlacePage(TDocPage* APage)
     D->InsertPageAt(APage, std::clamp(Index->FPageIndex, 0, D->Pages()->Count()), true, true);
     I.FUndoObject = nullptr;
     I.FUndoPage = APage;
-    UpdateProjectRefsFrom(D->Pages()->IndexOf(APage));
+    UpdateProjectRefs(D->Pages()->IndexOf(APage), -1);
 }
 
 void TUndoActions::DoRemove()
@@ -805,7 +813,7 @@ void TUndoActions::DoMovePages(TDocPage* APage)
         std::rotate(L + From, L + From + Count, L + To + Count);
     Dr->SetPageIndexes(std::min(From, To));
     if (Dr == R.Drawing)
-        UpdateProjectRefsFrom(std::min(From, To));
+        UpdateProjectRefs(std::min(From, To), std::max(From, To) + Count - 1);
     else if (SettingBool(kk_AutoUpdateReferences))
         Dr->UpdateReference(R.DCt, true, Dr, std::min(From, To), R.CurPage);
 }
@@ -1334,8 +1342,11 @@ void UpdatePendingReferences(TUndoRun& ARun)
 {
     if (ARun.PendingProjectRefsFrom >= 0) {
         const int From = std::exchange(ARun.PendingProjectRefsFrom, -1);
-        if (ARun.Drawing)
+        const int To = std::exchange(ARun.PendingProjectRefsTo, -1);
+        if (ARun.Drawing && To < 0)
             ARun.Drawing->UpdateReference(ARun.DCt, true, ARun.Drawing, From, ARun.CurPage);
+        else if (ARun.Drawing)
+            ARun.Drawing->UpdateReferenceOfPages(ARun.DCt, From, To, ARun.CurPage);
     }
     if (!ARun.PendingRefs || ARun.PendingRefs->empty())
         return;

@@ -686,13 +686,17 @@ void TRefUpdater::UpdateList(std::vector<TGdrSymbol*> ASymbols)
 
 // The project's search: the candidates its name index gives, compared as the text search
 // compares them.
-void IndexFind(const TDrawing& D, const String& AName, bool ASubName, TRefPageHits& AHits)
+// ASkipUnreferenced passes over what a whole-project update would have marked beforehand.
+void IndexFind(const TDrawing& D, const String& AName, bool ASubName, bool ASkipUnreferenced,
+               TRefPageHits& AHits)
 {
     const String Key = AName.toCaseFolded();
     for (const TDocNameHit& H : D.NameIndex().Candidates(AName)) {
         TDocPage* Page = H.Page;
         TGdrSymbol* S = H.Symbol;
         if (S->Processed() || !Page->NormalOrPowerOrPlanSchematic())
+            continue;
+        if (ASkipUnreferenced && (S->Invisible() || !HasAnyRef(*S) || IsWireOrTestPoint(*S)))
             continue;
         const String N = GroupName(*S, ASubName);
         if (IsBlank(N) || N.toCaseFolded() != Key)
@@ -756,22 +760,27 @@ TRefGroupSearch PageByPageRefSearch(const TDrawing& ADrawing)
 }
 
 bool UpdateReferenceWith(TDrawing& ADrawing, TDrawControl* ADCt, bool Include, TObject* AObject,
-                         Integer FirstIndex, TDocPage* CurPage, const TRefGroupSearch* ASearch)
+                         Integer FirstIndex, TDocPage* CurPage, const TRefGroupSearch* ASearch,
+                         Integer LastIndex)
 {
     if (!AObject)
         return true;
     const TProjectBusyCursor Busy;
     auto* One = dynamic_cast<TGdrSymbol*>(AObject);
+    // The whole project through the name index: symbols without references are passed over by
+    // the search instead of being marked on every page first.
+    const bool Filtered = AObject == &ADrawing && !ASearch;
     // The symbols the searches marked: a call about one symbol clears only those.
     std::vector<TGdrSymbol*> Marked;
-    const TProcessedReset Reset{ADrawing, One ? &Marked : nullptr};
+    const bool TrackMarked = One || Filtered;
+    const TProcessedReset Reset{ADrawing, TrackMarked ? &Marked : nullptr};
     const TRefGroupSearch Search = [&](const String& AName, bool ASubName, TRefPageHits& AHits) {
         const std::size_t From = AHits.size();
         if (ASearch)
             (*ASearch)(AName, ASubName, AHits);
         else
-            IndexFind(ADrawing, AName, ASubName, AHits);
-        if (One)
+            IndexFind(ADrawing, AName, ASubName, Filtered, AHits);
+        if (TrackMarked)
             for (std::size_t I = From; I < AHits.size(); ++I)
                 Marked.insert(Marked.end(), AHits[I].second.begin(), AHits[I].second.end());
     };
@@ -796,14 +805,16 @@ bool UpdateReferenceWith(TDrawing& ADrawing, TDrawControl* ADCt, bool Include, T
             P = P->PageReference() ? P->PageReference()->NextSlave() : nullptr;
         }
     } else if (AObject == &ADrawing) {
-        for (int P = 0; P < ADrawing.Pages()->Count(); ++P) {
+        for (int P = 0; !Filtered && P < ADrawing.Pages()->Count(); ++P) {
             TDocPage* Page = ADrawing.Pages()->Page(P);
             for (int I = 0; Page && Page->Symbols() && I < Page->Symbols()->Count(); ++I)
                 if (TGdrSymbol* S = Page->Symbols()->Symbol(I);
                     S && (S->Invisible() || !HasAnyRef(*S) || IsWireOrTestPoint(*S)))
                     S->SetProcessed(true);
         }
-        for (int P = std::max<Integer>(FirstIndex, 0); P < ADrawing.Pages()->Count(); ++P)
+        const int End = LastIndex < 0 ? ADrawing.Pages()->Count()
+                                      : std::min<int>(LastIndex + 1, ADrawing.Pages()->Count());
+        for (int P = std::max<Integer>(FirstIndex, 0); P < End; ++P)
             if (TDocPage* Page = ADrawing.Pages()->Page(P))
                 CollectWithRef(*Page, Symbols);
     } else {
@@ -820,4 +831,11 @@ bool TDrawing::UpdateReference(TDrawControl* ADCt, bool Include, TObject* AObjec
                                Integer FirstIndex, TDocPage* CurPage)
 {
     return UpdateReferenceWith(*this, ADCt, Include, AObject, FirstIndex, CurPage, nullptr);
+}
+
+bool TDrawing::UpdateReferenceOfPages(TDrawControl* ADCt, Integer FirstIndex, Integer LastIndex,
+                                      TDocPage* CurPage)
+{
+    return UpdateReferenceWith(*this, ADCt, true, this, FirstIndex, CurPage, nullptr,
+                               std::max(LastIndex, FirstIndex));
 }
