@@ -24,10 +24,10 @@
 #include "symbols/SymbolList.h"
 
 #include <algorithm>
-#include <utility>
 #include <atomic>
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
