@@ -888,7 +888,11 @@ int ComparePositions(const TConnection* C1, const TConnection* C2)
 
 } // namespace
 
-int TConnectionSort::TerminalSort(TMainObject* O1, TMainObject* O2)
+namespace {
+
+// The terminal order with the name comparison given (the sort reads each name once).
+template <class TNames>
+int TerminalOrder(TMainObject* O1, TMainObject* O2, const TNames& CompareNames)
 {
     auto* r1 = dynamic_cast<TTermData*>(O1);
     auto* r2 = dynamic_cast<TTermData*>(O2);
@@ -899,7 +903,7 @@ int TConnectionSort::TerminalSort(TMainObject* O1, TMainObject* O2)
     const bool sameConn = p1->Connection() && p1->Connection() == p2->Connection();
     if (sameConn && !p1->MultiPinName())
         return 0;
-    if (int r = CompareTerminalNames(p1->Symbol(), p2->Symbol()))
+    if (int r = CompareNames(p1->Symbol(), p2->Symbol()))
         return r;
     if (sameConn) {
         if (int r = CompareInts(r1->OutMultNetNo, r2->OutMultNetNo))
@@ -909,7 +913,7 @@ int TConnectionSort::TerminalSort(TMainObject* O1, TMainObject* O2)
     }
     int r = 0;
     if (p1->PinNameOverride()) {
-        r = CompareTerminalPins(p1->PinName(), p2->PinName());
+        r = TConnectionSort::CompareTerminalPins(p1->PinName(), p2->PinName());
     } else if (ConnOf(r1->OutConn()) && ConnOf(r2->OutConn())) {
         r = ComparePinsOf(r1->OutConn(), r2->OutConn());
         if (r == 0)
@@ -928,6 +932,13 @@ int TConnectionSort::TerminalSort(TMainObject* O1, TMainObject* O2)
     if (int pos = ComparePositions(p1->Connection(), p2->Connection()))
         return pos;
     return ComparePagesOf(p1, p2);
+}
+
+} // namespace
+
+int TConnectionSort::TerminalSort(TMainObject* O1, TMainObject* O2)
+{
+    return TerminalOrder(O1, O2, &TConnectionSort::CompareTerminalNames);
 }
 
 namespace {
@@ -1037,7 +1048,25 @@ int TConnectionSort::ConnsSort(TMainObject* O1, TMainObject* O2) const
 void TConnectionSort::SortTerminals(TConnSortField ATextType)
 {
     DataType = ATextType;
-    SortWith(&TConnectionSort::TerminalSort);
+    // Each terminal's name read once, not at every comparison.
+    std::unordered_map<const TGdrSymbol*, TSymbolSortText> Keys;
+    for (int i = 0; i < Count(); ++i)
+        if (auto* row = dynamic_cast<TTermData*>(Row(i)); row && SymbolOf(row->MainPoint()))
+            if (const TGdrSymbol* S = row->MainPoint()->Symbol(); !Keys.contains(S))
+                Keys.emplace(S, SymbolSortText(tt_SymbolName, S, false));
+    const auto Names = [&Keys](const TGdrSymbol* S1, const TGdrSymbol* S2) {
+        const auto K1 = Keys.find(S1);
+        const auto K2 = Keys.find(S2);
+        const int r = K1 != Keys.end() && K2 != Keys.end()
+                          ? CompareSymbolSortTexts(K1->second, K2->second)
+                          : CompareSymbolTexts(tt_SymbolName, S1, S2, false);
+        if (r)
+            return r;
+        if (int g = CompareInts(S1->MainGroupIndex(), S2->MainGroupIndex()))
+            return g;
+        return CompareInts(S1->SubGroupIndex(), S2->SubGroupIndex());
+    };
+    SortWith([&Names](TMainObject* O1, TMainObject* O2) { return TerminalOrder(O1, O2, Names); });
 }
 
 void TConnectionSort::SortCables(Integer AOrder)
