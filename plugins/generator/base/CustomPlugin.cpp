@@ -253,7 +253,11 @@ String PluginTypeLibraryFile(const String& programFile)
 
 void TCustomPlugin::CheckTypeLibrary()
 {
-    const String file = PluginTypeLibraryFile(ProgramFileName());
+    CheckTypeLibraryFile(PluginTypeLibraryFile(ProgramFileName()));
+}
+
+void TCustomPlugin::CheckTypeLibraryFile(const String& file)
+{
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         throw EInOutError(

@@ -58,6 +58,8 @@ public:
     void RequireKvnApplication() const;
     // Checks the program's type library (warning in an interactive run, a log line otherwise).
     void CheckTypeLibrary();
+    // The same for a given type-library file.
+    void CheckTypeLibraryFile(const String& file);
 
     const kvn::KvnPtr<kvn::IKvnApplication>& KvnApplication() const { return FKvnApplication; }
     TStringList* Params() { return &FParams; }

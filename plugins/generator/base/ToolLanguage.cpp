@@ -143,8 +143,9 @@ std::unique_ptr<TToolLanguage::TSource> TToolLanguage::LoadSource(bool english)
             if (path.isEmpty())
                 path = FProgramFolder + name;
         } else {
+            // The program's own file for "kvn_" + code, under this unit's program folder.
             const String relative =
-                QDir(RunningProgramFolder()).relativeFilePath(LanguageLibraryFileName(code));
+                QStringLiteral("Language/") + QFileInfo(LanguageLibraryFileName(code)).fileName();
             String found;
             path = FindFileNoCase(FProgramFolder + relative, found) ? found
                                                                     : FProgramFolder + relative;

@@ -26,9 +26,9 @@ CPP_IN = {"BSTR": "const String&", "Integer": "int32_t", "WordBool": "bool", "Do
 CPP_OUT = {"BSTR": "String&", "Integer": "int32_t&", "WordBool": "bool&", "Double": "double&"}
 CPP_RET = {"BSTR": "String", "Integer": "int32_t", "WordBool": "bool", "Double": "double"}
 RAW_IN = {"BSTR": "const char16_t*", "Integer": "int32_t", "WordBool": "int16_t", "Double": "double",
-          "OleVariant": "const KvnVariant*"}
-RAW_OUT = {"BSTR": "KvnBStr*", "Integer": "int32_t*", "WordBool": "int16_t*", "Double": "double*",
-           "OleVariant": "KvnVariant*"}
+          "OleVariant": "const kvn::KvnVariant*"}
+RAW_OUT = {"BSTR": "kvn::KvnBStr*", "Integer": "int32_t*", "WordBool": "int16_t*", "Double": "double*",
+           "OleVariant": "kvn::KvnVariant*"}
 
 
 def parse(idl_path):

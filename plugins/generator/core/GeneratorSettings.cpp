@@ -104,9 +104,10 @@ String TUIC::GetDataTemplateFolder()
     const String standard = StandardFolder();
     for (const char* sub : {"DATATEMPLATE", "DATASKABELON"}) {
         String found;
+        // The folder as it exists: a case-sensitive file system names it one way only.
         if (FindFileNoCase(JoinPath(standard, QString::fromLatin1(sub)), found) &&
             QFileInfo(found).isDir())
-            return JoinPath(standard, QString::fromLatin1(sub));
+            return found;
     }
     return standard;
 }
