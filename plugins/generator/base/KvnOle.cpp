@@ -98,8 +98,10 @@ TKvnOle::TKvnOle(kvn::IApp* app) : FOleInterface(app)
 
 TKvnOle::TKvnOle() : TKvnOle(kvn::client::ConnectKvnComServer(ToolArguments(), GetProgramDir())) {}
 
+// The program serves its old interface beside the Application object.
 TKvnOle::TKvnOle(const kvn::bus::TKvnBusObject& application)
-    : FBus(kvn::bus::IAppProxy(application))
+    : FBus(kvn::bus::IAppProxy(kvn::bus::TKvnBusObject(
+          application.ConnectionName(), application.Service(), QStringLiteral("/App"))))
 {}
 
 TKvnOle::~TKvnOle() = default;
@@ -108,6 +110,12 @@ void TKvnOle::GetProjectData(std::unique_ptr<TStringList>& Defs, std::unique_ptr
 {
     QVariant defs, data;
     Call([&](const auto& app) { app.GetProjectData(defs, data); });
+    // Without a project the program answers no value at all: two empty lists, as for no entries.
+    if (!defs.isValid()) {
+        Defs = std::make_unique<TStringList>();
+        Data = std::make_unique<TStringList>();
+        return;
+    }
     ReceivePairs(Defs, Data, defs, data);
 }
 

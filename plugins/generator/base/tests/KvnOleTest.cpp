@@ -123,6 +123,11 @@ TEST(KvnOle, ReceivedListsAndTheirExceptions)
     ASSERT_TRUE(defs && data);
     EXPECT_EQ(defs->Count(), 0);
     EXPECT_EQ(data->Count(), 0);
+    app.Defs = QVariant();
+    defs.reset();
+    ole.GetProjectData(defs, data);
+    ASSERT_TRUE(defs && data);
+    EXPECT_EQ(defs->Count() + data->Count(), 0);
     // Pairs by the index of the first array, from its low bound.
     app.Defs =
         QVariant::fromValue(kvn::KvnArrayValue{1, {QStringLiteral("Title"), QStringLiteral("No")}});
