@@ -29,6 +29,7 @@ public:
         lines << QStringLiteral("Folders=%1")
                      .arg(!SystemDirectory().isEmpty() && !HomeDirectory().isEmpty());
         lines << QStringLiteral("InProcess=%1").arg(ole.InProcess());
+        lines << QStringLiteral("MainWindow=%1").arg(MainWindow() != nullptr);
         lines << ProbeCalls(ole);
         QFile file(log);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text))

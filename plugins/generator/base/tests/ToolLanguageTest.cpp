@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 String ProgramDir()
@@ -98,6 +100,11 @@ struct TScriptCase {
     int Id;
     const char* Text; // nullptr: the script fails and the libraries answer
 };
+
+void PrintTo(const TScriptCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class ToolLanguageScriptTest : public ToolLanguageTest,
                                public ::testing::WithParamInterface<TScriptCase> {};
