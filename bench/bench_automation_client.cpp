@@ -41,12 +41,13 @@ struct TInProcess {
         QCoreApplication::processEvents();
         const kvn::KvnPtr<kvn::IApp> app = kvn::AutomationApplication().Query<kvn::IApp>();
         Ole = std::make_unique<TKvnOle>(app.Get());
-        AtBenchEnd([this] {
-            Ole.reset();
-            kvn::ReleaseAutomationApplication();
-            Form.reset();
-            FreeCmdCtrl();
-        });
+    }
+    ~TInProcess()
+    {
+        Ole.reset();
+        kvn::ReleaseAutomationApplication();
+        Form.reset();
+        FreeCmdCtrl();
     }
 };
 
@@ -66,11 +67,12 @@ struct TServer {
         Ole = std::make_unique<TKvnOle>(
             kvn::client::ConnectToRunningServer(program, kvn::client::TConnection::Bus, 1500));
         Ole->CreateProject(QStringLiteral("Bench"), Settings.filePath(QStringLiteral("bench.pro")));
-        AtBenchEnd([this] {
-            Ole.reset();
-            Process.kill();
-            Process.waitForFinished();
-        });
+    }
+    ~TServer()
+    {
+        Ole.reset();
+        Process.kill();
+        Process.waitForFinished();
     }
 };
 
