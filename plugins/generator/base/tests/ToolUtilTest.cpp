@@ -1,4 +1,5 @@
 #include "plugins/generator/base/ToolUtil.h"
+#include "plugins/generator/base/ListWindowX.h"
 #include "plugins/generator/base/PlanGlobals.h"
 
 #include "platform/rtl/Classes.h"
@@ -7,9 +8,12 @@
 
 #include "tests/testmain/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +221,31 @@ TEST_F(ToolUtilTest, ProgramsRunWithArgumentsNeverThroughAShell)
     ASSERT_TRUE(ExecuteAndWait(QStringLiteral("sleep"), {QStringLiteral("600")}, pid,
                                [&] { return ++polls >= 2; }));
     EXPECT_GE(polls, 2);
+}
+
+TEST_F(ToolUtilTest, ShowInNotepadShowsTheLinesAndDeletesItsFile)
+{
+    mrltest::TempDir temp;
+    mrltest::ScopedEnv env("TMPDIR", temp.Path());
+    TStringList lines;
+    lines.Add(QStringLiteral("first line"));
+    lines.Add(QStringLiteral("zweite Zeile \u00e4"));
+    String shown;
+    QStringList filesWhileShown;
+    // Closes the window once it is up, after reading what it shows.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* window = qobject_cast<TListWindowX*>(QApplication::activeModalWidget())) {
+            shown = window->Lines();
+            filesWhileShown = QDir(temp.Path()).entryList(QDir::Files);
+            window->reject();
+        }
+    });
+    poll.start(10);
+    ShowInNotepad(&lines);
+    EXPECT_EQ(shown.remove(u'\r').trimmed(), QStringLiteral("first line\nzweite Zeile \u00e4"));
+    EXPECT_EQ(filesWhileShown.size(), 1);
+    EXPECT_TRUE(QDir(temp.Path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(ToolUtilTest, SmallHelpers)
