@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 TListWindowX::TListWindowX(QWidget* parent, bool withSave) : QDialog(parent)
@@ -37,7 +38,11 @@ void TListWindowX::LoadFromFile(const String& fileName)
 {
     TStringList lines;
     lines.LoadFromFile(fileName);
-    FMemo->setPlainText(lines.Text());
+    QStringList text;
+    for (int i = 0; i < lines.Count(); ++i)
+        text.append(lines[i]);
+    // One line per line: an added line follows the last without a blank one between.
+    FMemo->setPlainText(text.join(u'\n'));
 }
 
 String TListWindowX::Lines() const
