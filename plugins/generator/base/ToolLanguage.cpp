@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -84,10 +85,11 @@ TToolLanguage::~TToolLanguage() = default;
 void TToolLanguage::InitLanguage(const String& iniFolder)
 {
     // Libraries stay mapped to the process's end: texts handed out may still be in use.
+    static std::vector<std::unique_ptr<TSharedLibrary>> kept;
     if (FCurrent && FCurrent->Library)
-        (void)FCurrent->Library.release();
+        kept.push_back(std::move(FCurrent->Library));
     if (FDefault && FDefault->Library)
-        (void)FDefault->Library.release();
+        kept.push_back(std::move(FDefault->Library));
     FCurrent.reset();
     FDefault.reset();
     ReadLanguageIni(iniFolder);

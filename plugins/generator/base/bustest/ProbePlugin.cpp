@@ -5,6 +5,7 @@
 #include "ProbeCalls.h"
 
 #include "plugins/generator/base/CustomPlugin.h"
+#include "plugins/generator/base/KvnApplicationEx.h"
 
 #include "platform/rtl/Exceptions.h"
 
@@ -20,9 +21,14 @@ public:
         for (const QString& item : Get_ParamString().split(u';'))
             if (item.startsWith(QStringLiteral("Log=")))
                 log = item.mid(4);
-        const kvn::KvnPtr<kvn::IApp> app = KvnApplication().Query<kvn::IApp>();
-        if (!app)
-            throw Exception(QStringLiteral("The application has no IApp"));
+        // The application's events: subscribing twice works only when leaving unsubscribed.
+        int subscriptions = 0;
+        for (int i = 0; i < 2; ++i) {
+            TKvnApplicationEx events(KvnApplication().Get());
+            subscriptions += events.InProcess();
+        }
+        TKvnApplicationEx application(KvnApplication().Get());
+        const kvn::KvnPtr<kvn::IApp> app = application.GetOldInterfaceInProcess();
         TKvnOle ole(app.Get());
         QStringList lines;
         lines << QStringLiteral("Params=") + Get_ParamString();
@@ -30,6 +36,7 @@ public:
                      .arg(!SystemDirectory().isEmpty() && !HomeDirectory().isEmpty());
         lines << QStringLiteral("InProcess=%1").arg(ole.InProcess());
         lines << QStringLiteral("MainWindow=%1").arg(MainWindow() != nullptr);
+        lines << QStringLiteral("Subscriptions=%1").arg(subscriptions);
         lines << ProbeCalls(ole);
         QFile file(log);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
