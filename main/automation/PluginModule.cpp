@@ -224,6 +224,8 @@ std::uint32_t MainWindowToken()
             UnregisterReceiver(Token);
         Token = RegisterLocalReceiver(Form, QStringLiteral("TMainForm"), ProgramTitle());
         Owner = Form;
+        // Plug-ins find the window their forms belong to by this token.
+        Form->setProperty("mrlWindowToken", Token);
     }
     return Token;
 }

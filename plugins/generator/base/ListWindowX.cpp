@@ -1,0 +1,65 @@
+#include "ListWindowX.h"
+
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QVBoxLayout>
+
+TListWindowX::TListWindowX(QWidget* parent, bool withSave) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ListWindowX"));
+    auto* layout = new QVBoxLayout(this);
+    FMemo = new QPlainTextEdit(this);
+    FMemo->setReadOnly(true);
+    FMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(FMemo);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    if (withSave) {
+        FSave = buttons->addButton(QDialogButtonBox::Save);
+        connect(FSave, &QPushButton::clicked, this, &TListWindowX::Save);
+    }
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    resize(640, 480);
+}
+
+void TListWindowX::AddLine(const String& line)
+{
+    FMemo->appendPlainText(line);
+}
+
+void TListWindowX::LoadFromFile(const String& fileName)
+{
+    TStringList lines;
+    lines.LoadFromFile(fileName);
+    QStringList text;
+    for (int i = 0; i < lines.Count(); ++i)
+        text.append(lines[i]);
+    // One line per line: an added line follows the last without a blank one between.
+    FMemo->setPlainText(text.join(u'\n'));
+}
+
+String TListWindowX::Lines() const
+{
+    return FMemo->toPlainText();
+}
+
+void TListWindowX::Save()
+{
+    const String file = QFileDialog::getSaveFileName(this);
+    if (file.isEmpty())
+        return;
+    TStringList lines;
+    lines.SetText(Lines());
+    try {
+        lines.SaveToFile(file);
+    } catch (const Exception& e) {
+        QMessageBox::warning(this, windowTitle(), e.Message());
+    }
+}

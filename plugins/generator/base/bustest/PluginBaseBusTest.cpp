@@ -1,0 +1,160 @@
+// The real program under a private session bus (the test runs under dbus-run-session): the probe
+// plug-in on the plug-in base, loaded by the program's own loader, makes its calls in process; a
+// tool-side client connects over the bus, makes the same calls, hears the program quit, and gets
+// an error, not a hang, from a killed program.
+// Arguments: the program, the probe plug-in.
+
+#include "ProbeCalls.h"
+
+#include "plugins/generator/base/KvnApplicationEx.h"
+#include "plugins/generator/base/ToolUtil.h"
+
+#include "libraries/automation/abi/OleApplicationProxy.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+#include <ostream>
+
+using namespace kvn;
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+QString ProgramPath;
+QString PluginPath;
+constexpr int HangLimitMs = 5 * 60 * 1000; // only bounds a hang
+
+bool WaitFor(const std::function<bool()>& ACondition)
+{
+    QDeadlineTimer limit(HangLimitMs);
+    while (!ACondition()) {
+        if (limit.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// The program with its own settings folder (the probe in its plug-in list) and runtime folder.
+struct TProgram {
+    QTemporaryDir Settings;
+    QTemporaryDir Runtime;
+    QProcess Process;
+    TProgram()
+    {
+        QFile ini(Settings.filePath(QStringLiteral("KvnCad.INI")));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Plugins]\nProbe=%1\n").arg(PluginPath).toUtf8());
+        ini.close();
+        QFile(Runtime.path())
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
+        qputenv("XDG_RUNTIME_DIR", Runtime.path().toLocal8Bit());
+        Process.setProcessEnvironment(env);
+        Process.setProcessChannelMode(QProcess::ForwardedChannels);
+        Process.start(ProgramPath, {QStringLiteral("/N:") + Settings.path()});
+        // The tool command line: the same settings, the program's folder as the server folder.
+        SetToolArguments({QStringLiteral("/N:") + Settings.path(),
+                          QStringLiteral("/SERVERPATH:") + QFileInfo(ProgramPath).absolutePath()});
+    }
+    ~TProgram()
+    {
+        if (Process.state() != QProcess::NotRunning) {
+            Process.kill();
+            Process.waitForFinished();
+        }
+    }
+};
+
+} // namespace
+
+TEST(PluginBaseOverTheBus, InProcessAndOverTheBusTheCallsAgree)
+{
+    TProgram program;
+    std::unique_ptr<TKvnApplicationEx> application;
+    // ConnectKvnComServer waits for the program to register; a loaded machine may need longer.
+    ASSERT_TRUE(WaitFor([&] {
+        try {
+            application = std::make_unique<TKvnApplicationEx>();
+            return true;
+        } catch (const Exception&) {
+            return false;
+        }
+    }));
+    TKvnOle overBus(application->GetOldInterface());
+    EXPECT_FALSE(overBus.InProcess());
+    const QStringList busAnswers = ProbeCalls(overBus);
+
+    const QString log = program.Settings.filePath(QStringLiteral("probe.log"));
+    bus::IKvnApplicationProxy app(application->Application());
+    const QString module = QFileInfo(PluginPath).absolutePath() + u'/' +
+                           QFileInfo(PluginPath).completeBaseName() + QStringLiteral(".DLL");
+    EXPECT_TRUE(app.ExecuteModule(module, QStringLiteral("Log=") + log));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines.takeFirst(), QStringLiteral("Params=Log=") + log);
+    EXPECT_EQ(lines.takeFirst(), QStringLiteral("Folders=1"));
+    EXPECT_EQ(lines.takeFirst(), QStringLiteral("InProcess=1"));
+    EXPECT_EQ(lines.takeFirst(), QStringLiteral("MainWindow=1"));
+    EXPECT_EQ(lines.takeFirst(), QStringLiteral("Subscriptions=2"));
+    EXPECT_EQ(lines, busAnswers);
+    EXPECT_EQ(busAnswers.size(), 10);
+
+    int quits = 0;
+    QObject::connect(application.get(), &TKvnApplicationEx::OnQuit, [&] { ++quits; });
+    app.Quit();
+    EXPECT_TRUE(WaitFor([&] { return quits > 0; }));
+    EXPECT_TRUE(WaitFor([&] { return program.Process.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(quits, 1);
+}
+
+TEST(PluginBaseOverTheBus, AKilledProgramGivesAnErrorNotAHang)
+{
+    TProgram program;
+    std::unique_ptr<TKvnOle> ole;
+    ASSERT_TRUE(WaitFor([&] {
+        try {
+            ole = std::make_unique<TKvnOle>();
+            return true;
+        } catch (const Exception&) {
+            return false;
+        }
+    }));
+    EXPECT_GE(ole->GetPageCount(), 0);
+    program.Process.kill();
+    program.Process.waitForFinished();
+    EXPECT_THROW(ole->GetPageCount(), EOleException);
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: plugin_base_bus_test <program> <probe plug-in>\n");
+        return 2;
+    }
+    ProgramPath = QFileInfo(QString::fromLocal8Bit(argv[1])).canonicalFilePath();
+    PluginPath = QFileInfo(QString::fromLocal8Bit(argv[2])).canonicalFilePath();
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,44 @@
+// The text window of the tools: lines added and loaded, the save button only when asked for;
+// saved as plugin_base_list_window.png when MRL_SCREENSHOT_DIR is set.
+
+#include "plugins/generator/base/ListWindowX.h"
+
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Exceptions.h"
+
+#include "tests/testmain/TestSupport.h"
+
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ListWindowX, ShowsLinesAndOffersSavingWhenAsked)
+{
+    TListWindowX plain;
+    EXPECT_EQ(plain.SaveButton(), nullptr);
+    EXPECT_TRUE(plain.Memo()->isReadOnly());
+
+    mrltest::TempDir dir;
+    dir.Write(QStringLiteral("log.txt"), "Generation of page 1\nPage 2: template missing\n");
+    TListWindowX window(nullptr, true);
+    window.setWindowTitle(QStringLiteral("Generation log"));
+    window.LoadFromFile(dir.File(QStringLiteral("log.txt")));
+    window.AddLine(QStringLiteral("Done: 2 pages"));
+    ASSERT_NE(window.SaveButton(), nullptr);
+    EXPECT_EQ(window.Lines().remove(u'\r'),
+              QStringLiteral("Generation of page 1\nPage 2: template missing\nDone: 2 pages"));
+    EXPECT_THROW(window.LoadFromFile(dir.File(QStringLiteral("missing.txt"))), Exception);
+
+    const QString shots = qEnvironmentVariable("MRL_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        window.resize(480, 260);
+        window.show();
+        EXPECT_TRUE(window.grab().save(shots + QStringLiteral("/plugin_base_list_window.png")));
+    }
+}
+
+} // namespace
