@@ -1,5 +1,10 @@
 #include "dwg/ExportTables.h"
 
+#include "dwg/ExchangeHelpers.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
+
 #include "files/FileUtils.h"
 #include "foundation/FileNames.h"
 #include "model/LineFont.h"
@@ -84,6 +89,40 @@ void AddExportTextStyles(TACADDrawing& Drawing, const TStrings& TextFonts)
             File += QStringLiteral(".ttf");
         Drawing.ShapefileList()->AddTextStyle(Name, File);
     }
+}
+
+void AddExportLayers(TACADDrawing& Target, const TDrawing& Source, int Mode,
+                     const String& SelectedLayer)
+{
+    TLayerList* Layers = Target.LayerList();
+    if (Mode == 3 || Mode == 4) {
+        Layers->AddLayer(SelectedLayer, true, true);
+        return;
+    }
+    if (Mode == 1) {
+        const TDocPages* Pages = Source.Pages();
+        const int Current = Source.PageIndex() - 1;
+        for (int I = 0; Pages && I < Pages->Count(); ++I) {
+            const TDocPage* P = Pages->Page(I);
+            // Two pages of one number share their layer rather than make a name twice.
+            if (P && !P->Empty())
+                Layers->AddLayer(P->PageNumber(), I == Current, true);
+        }
+    } else {
+        const TLaysModesArray& Modes = Source.LayControl.LaysModes;
+        int Highest = 1;
+        for (int L = 1; L < 256; ++L)
+            if (Modes[std::size_t(L)] & 0x80)
+                Highest = L;
+        const TStringList* Names = Source.LayNames();
+        for (int L = 1; L <= Highest; ++L) {
+            const String Name = Names && L < Names->Count() ? Names->Strings(L) : String();
+            // A layer without a name cannot go into the table.
+            if (!Name.trimmed().isEmpty())
+                Layers->AddLayer(Name, LayerModeActive(Modes[std::size_t(L)]), true);
+        }
+    }
+    ExportState().CurrentLayerHandle.clear();
 }
 
 String ExportPageFileName(const String& FileName, int Position, int PageCount)

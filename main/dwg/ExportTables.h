@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class TDrawing;
 class TStrings;
 
 // The font file of a text font name: the upper-cased name, a few family names shortened.
@@ -30,6 +31,12 @@ void AddExportLineTypes(TACADDrawing& Drawing);
 // One style per font name; the first is the program's own font and keeps its bare name, the
 // others get ".ttf".
 void AddExportTextStyles(TACADDrawing& Drawing, const TStrings& TextFonts);
+
+// The layers of a save mode: the project's layers 1 to the highest in use (modes 0, 2 and 5),
+// one per non-empty page named by its number and visible for the current page only (mode 1),
+// or the selected layer (modes 3 and 4). Modes 0, 1, 2 and 5 clear the export's current layer.
+void AddExportLayers(TACADDrawing& Target, const TDrawing& Source, int Mode,
+                     const String& SelectedLayer);
 
 // The file of page Position (0-based) of PageCount pages saved one per file: the given name for
 // one page, else the base name followed by the page number zero-padded to the width of the

@@ -39,6 +39,29 @@ void SetInvisible(TDbEntity& E, bool Invisible)
         E.Header.entflags = uint8(E.Header.entflags | 4);
 }
 
+// The header of a drawn entity: colour, thickness, visibility, layer and line type.
+void SetDrawnHeader(TDbEntity& E, int32 Color, int32 Thickness, bool Invisible,
+                    const THandleStr& LinetypeHandle, const THandleStr& LayerHandle)
+{
+    E.Header.entcolor = CheckedInt16(Color, "Colour");
+    E.Header.entthickness = Thickness;
+    SetInvisible(E, Invisible);
+    SetLayerAndLineType(E, LinetypeHandle, LayerHandle);
+}
+
+// Attributes and their definitions take neither obliquing nor generation flags.
+template <class TAttr>
+void SetAttributeText(TAttr& A, const TPoint3DDouble& pt0, const TTextData& TextData,
+                      const String& tag, bool Invisible)
+{
+    A.pt0 = pt0;
+    A.TextData = TextData;
+    A.TextData.oblique = 0;
+    A.TextData.generationflag = 0;
+    A.tag = tag;
+    A.attflag = uint8(Invisible ? 1 : 0);
+}
+
 // The frame data: a 128-byte header with the corners, then the object's bytes.
 TByteArray OleFrameData(const TByteArray& Stream, const TRectDouble& R)
 {
@@ -127,9 +150,7 @@ void TDWGEntityList::AddLine(const TPoint3DDouble& pt0, const TPoint3DDouble& pt
 {
     TDbEntity E = NewEntity(AD_ENT_LINE, "LINE");
     E.Data = TLineData{pt0, pt1};
-    E.Header.entcolor = CheckedInt16(Color, "Colour");
-    E.Header.entthickness = Thickness;
-    SetLayerAndLineType(E, LinetypeHandle, LayerHandle);
+    SetDrawnHeader(E, Color, Thickness, false, LinetypeHandle, LayerHandle);
     Append(std::move(E));
 }
 
@@ -223,13 +244,8 @@ void TDWGEntityList::AddAttr(const TPoint3DDouble& pt0, const TTextData& TextDat
         throw EOpenDWGInternal(5, QStringLiteral("An attribute must follow its insert"));
     TDbEntity E = NewEntity(AD_ENT_ATTRIB, "ATTRIB");
     TAttribData A;
-    A.pt0 = pt0;
-    A.TextData = TextData;
-    A.TextData.oblique = 0;
-    A.TextData.generationflag = 0;
-    A.tag = tag;
+    SetAttributeText(A, pt0, TextData, tag, Invisible);
     A.attval = AttValue;
-    A.attflag = uint8(Invisible ? 1 : 0);
     E.Data = A;
     E.Header.entcolor = CheckedInt16(Color, "Colour");
     SetLayerAndLineType(E, {}, LayerHandle);
@@ -244,16 +260,11 @@ void TDWGEntityList::AddAttDef(const TPoint3DDouble& pt0, const TTextData& TextD
 {
     TDbEntity E = NewEntity(AD_ENT_ATTDEF, "ATTDEF");
     TAttDefData A;
-    A.pt0 = pt0;
-    A.TextData = TextData;
-    A.TextData.oblique = 0;
-    A.TextData.generationflag = 0;
+    SetAttributeText(A, pt0, TextData, tag, Invisible);
     // Attribute definitions keep the standard style.
     A.TextData.shapefileobjhandle.clear();
-    A.tag = tag;
     A.prompt = prompt;
     A.defaultval = defaultval;
-    A.attflag = uint8(Invisible ? 1 : 0);
     E.Data = A;
     E.Header.entcolor = CheckedInt16(Color, "Colour");
     SetLayerAndLineType(E, {}, LayerHandle);
@@ -351,10 +362,7 @@ void TDWGEntityList::AddArc(const TPoint3DDouble& pt0, double radius, double Sta
 {
     TDbEntity E = NewEntity(AD_ENT_ARC, "ARC");
     E.Data = TArcData{pt0, radius, StartAngle, EndAngle};
-    E.Header.entcolor = CheckedInt16(Color, "Colour");
-    E.Header.entthickness = Thickness;
-    SetInvisible(E, !AVisible);
-    SetLayerAndLineType(E, LinetypeHandle, LayerHandle);
+    SetDrawnHeader(E, Color, Thickness, !AVisible, LinetypeHandle, LayerHandle);
     Append(std::move(E));
     if (AFilled)
         AddCircleHatch(FHeader.enthandle, {pt0.X, pt0.Y}, radius, StartAngle, EndAngle, Color, {},
@@ -368,10 +376,7 @@ THandleStr TDWGEntityList::AddCircle(const TPoint3DDouble& pt0, double radius, i
 {
     TDbEntity E = NewEntity(AD_ENT_CIRCLE, "CIRCLE");
     E.Data = TCircleData{pt0, radius};
-    E.Header.entcolor = CheckedInt16(Color, "Colour");
-    E.Header.entthickness = Thickness;
-    SetInvisible(E, !AVisible);
-    SetLayerAndLineType(E, LinetypeHandle, LayerHandle);
+    SetDrawnHeader(E, Color, Thickness, !AVisible, LinetypeHandle, LayerHandle);
     Append(std::move(E));
     const THandleStr Result = FHeader.enthandle;
     if (AFilled)
@@ -388,9 +393,7 @@ void TDWGEntityList::AddEllipse(const TPoint3DDouble& pt0, const TPoint3DDouble&
         throw EOpenDWGInternal(1, QStringLiteral("Ellipses requires version 13+"));
     TDbEntity E = NewEntity(AD_ENT_ELLIPSE, "ELLIPSE");
     E.Data = TEllipseData{pt0, pt1offset, MinorToMajorRatio, startparam, endparam};
-    E.Header.entcolor = CheckedInt16(Color, "Colour");
-    E.Header.entthickness = Thickness;
-    SetLayerAndLineType(E, LinetypeHandle, LayerHandle);
+    SetDrawnHeader(E, Color, Thickness, false, LinetypeHandle, LayerHandle);
     Append(std::move(E));
 }
 
@@ -402,10 +405,7 @@ void TDWGEntityList::AddTraceOrSolid(bool Solid, const TPoint3DDouble& pt0,
 {
     TDbEntity E = Solid ? NewEntity(AD_ENT_SOLID, "SOLID") : NewEntity(AD_ENT_TRACE, "TRACE");
     E.Data = TSolidData{pt0, pt1, pt2, pt3};
-    E.Header.entcolor = CheckedInt16(Color, "Colour");
-    E.Header.entthickness = Thickness;
-    SetInvisible(E, !AVisible);
-    SetLayerAndLineType(E, LinetypeHandle, LayerHandle);
+    SetDrawnHeader(E, Color, Thickness, !AVisible, LinetypeHandle, LayerHandle);
     Append(std::move(E));
 }
 
@@ -509,13 +509,12 @@ void TDWGEntityList::AddViewport(const TDWGViewportEntObj& AViewportEntObj)
 
 void TDWGEntityList::DeleteAllViewports()
 {
-    int I = 0;
+    // Delete steps the position back, so the next read reaches the entity after the deleted one.
     Reset();
-    while (Count() > I) {
+    while (FCurrent + 1 < Count()) {
         Read();
         if (CurrentType() == AD_ENT_VIEWPORT)
             Delete(CurrentEntity()->Header.enthandle);
-        ++I;
     }
 }
 

@@ -2,8 +2,14 @@
 
 #include "dwg/ExportTables.h"
 
+#include "dwg/ExchangeHelpers.h"
 #include "dwg/dxf/tests/DxfTestSupport.h"
+#include "model/tests/ModelTestSettings.h"
 #include "platform/rtl/Classes.h"
+#include "project/document/DocPage.h"
+#include "project/document/Drawing.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -135,4 +141,47 @@ TEST(ExportTables, SpreadLayoutRowsOfTwentyStackUpwards)
     const T3DLongPoint Before = L.Offset();
     L.Advance(std::nullopt);
     EXPECT_EQ(L.Offset(), Before);
+}
+
+TEST(ExportTables, LayersPerSaveMode)
+{
+    modeltest::TTestSettings Settings;
+    TDrawing Source(nullptr, nullptr, nullptr, nullptr, false, nullptr);
+    auto Names = std::make_unique<TStringList>();
+    for (const char* N : {"0", "Wires", "Texts", "Frame", "Unused"})
+        Names->Add(QString::fromLatin1(N));
+    (void)Source.SetLayNames(std::move(Names));
+    Source.LayControl.LaysModes.fill(0);
+    Source.LayControl.LaysModes[1] = 0x80 | 1;
+    Source.LayControl.LaysModes[2] = 0;
+    Source.LayControl.LaysModes[3] = 0x80;
+    auto* Type = new TGdrLibType(QStringLiteral("Relay"));
+    Source.LibTypes()->InsertLibType(Type, false);
+    for (const char* Number : {"1", "2", "3"}) {
+        auto* Page = new TDocPage(Number, "A3|ISOT", pt_Schematic, 1.0, 0, 10000, 0, 0, nullptr);
+        Source.AddPage(Page);
+        if (Number[0] != '2')
+            Page->InsertSymbol(new TGdrSymbol(Type, false, false));
+    }
+    Source.SetPageIndex(3);
+    CreateDwgToolkit();
+    auto Layers = [&](int Mode) {
+        auto T = DwgToolkit()->NewDrawing();
+        ExportState().CurrentLayerHandle = QStringLiteral("x");
+        AddExportLayers(*T, Source, Mode, QStringLiteral("Texts"));
+        std::vector<std::pair<String, bool>> Out;
+        for (const TLayerData& L : T->Database().Layers)
+            if (L.Name != QStringLiteral("0"))
+                Out.push_back({L.Name, L.Color >= 0});
+        return Out;
+    };
+    using TL = std::vector<std::pair<String, bool>>;
+    // Layers 1 to the highest in use, visible when active or visible; layer 0 is not written.
+    EXPECT_EQ(Layers(0), (TL{{"Wires", true}, {"Texts", false}, {"Frame", false}}));
+    EXPECT_TRUE(ExportState().CurrentLayerHandle.isEmpty());
+    // An empty page gets no layer; only the current page's layer is visible.
+    EXPECT_EQ(Layers(1), (TL{{"1", false}, {"3", true}}));
+    EXPECT_EQ(Layers(4), (TL{{"Texts", true}}));
+    ExportState() = TExportState{};
+    FreeDwgToolkit();
 }

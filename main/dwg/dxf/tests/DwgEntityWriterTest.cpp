@@ -19,12 +19,6 @@ using namespace dxftest;
 
 namespace {
 
-struct TToolkitScope {
-    TToolkitScope() { CreateDwgToolkit(); }
-    ~TToolkitScope() { FreeDwgToolkit(); }
-    TOpenDWGToolkit& operator*() const { return *DwgToolkit(); }
-};
-
 class EntityWriter : public ::testing::Test {
 protected:
     void SetUp() override
@@ -41,8 +35,9 @@ protected:
         return int(Db.Blocks[std::size_t(Db.ModelSpaceIndex())].Entities.size());
     }
 
-    // The saved drawing as ezdxf sees it; its audit must find nothing.
-    QJsonObject Outside()
+    // The saved drawing as ezdxf sees it; its audit must find no error and fix no more than
+    // Fixes things.
+    QJsonObject Outside(int Fixes = 0)
     {
         const String File = Dir.filePath(QStringLiteral("writer.dxf"));
         Drawing->Save(File);
@@ -55,6 +50,8 @@ protected:
         const QJsonObject O = QJsonDocument::fromJson(P.readAllStandardOutput()).object();
         EXPECT_EQ(O["errors"].toArray().size(), 0)
             << QJsonDocument(O["errors"].toArray()).toJson().toStdString();
+        EXPECT_EQ(O["fixes"].toArray().size(), Fixes)
+            << QJsonDocument(O["fixes"].toArray()).toJson().toStdString();
         EXPECT_FALSE(Drawing->CheckDrawing(true, true).has_value());
         return O;
     }
@@ -104,10 +101,16 @@ TEST_F(EntityWriter, ColoursAtTheInt16LimitsAreWrittenAndBeyondThemNothingIsAdde
     EXPECT_THROW(Ents->AddText({0, 0, 0}, QStringLiteral("x"), {}, -32769, {}, false), ERangeError);
     EXPECT_EQ(ModelCount(), Before);
 
-    const QJsonArray M = Model(Outside());
+    // The writer writes what it is given: the audit removes the two colours outside the colour
+    // index range, our reader keeps them.
+    const QJsonArray M = Model(Outside(2));
     ASSERT_EQ(M.size(), 2);
-    EXPECT_EQ(M[0]["color"].toInt(), 32767);
-    EXPECT_EQ(M[1]["color"].toInt(), -32768);
+    auto Read = (*Toolkit).LoadDrawing(Dir.filePath(QStringLiteral("writer.dxf")));
+    const TDxfDatabase& Db = Read->Database();
+    const auto& Lines = Db.Blocks[std::size_t(Db.ModelSpaceIndex())].Entities;
+    ASSERT_EQ(Lines.size(), 2U);
+    EXPECT_EQ(Lines[0].Header.entcolor, 32767);
+    EXPECT_EQ(Lines[1].Header.entcolor, -32768);
     // No layer or line type given: layer 0 and by layer.
     EXPECT_EQ(M[0]["layer"].toString(), QStringLiteral("0"));
     EXPECT_EQ(M[0]["linetype"].toString().toUpper(), QStringLiteral("BYLAYER"));
@@ -336,7 +339,7 @@ TEST_F(EntityWriter, PaperSettingsPlaceViewportsAndTheViewportTable)
     for (int I = 0; I < 2; ++I) {
         EXPECT_EQ(P[I]["center"].toArray(), QJsonArray({150, 100, 0}));
         EXPECT_EQ(P[I]["size"].toArray(), QJsonArray({300, 200}));
-        EXPECT_EQ(P[I]["view_center"].toArray(), QJsonArray({400, 250}));
+        EXPECT_EQ(P[I]["view_center"].toArray(), QJsonArray({400, 250, 0}));
         EXPECT_EQ(P[I]["view_height"].toDouble(), 400);
         EXPECT_EQ(P[I]["layer"].toString(), QStringLiteral("VIEWPORT"));
         EXPECT_EQ(P[I]["id"].toInt(), I + 1);

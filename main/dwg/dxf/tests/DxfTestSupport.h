@@ -10,6 +10,13 @@
 
 namespace dxftest {
 
+// The program's toolkit for the length of a test.
+struct TToolkitScope {
+    TToolkitScope() { CreateDwgToolkit(); }
+    ~TToolkitScope() { FreeDwgToolkit(); }
+    TOpenDWGToolkit& operator*() const { return *DwgToolkit(); }
+};
+
 // A drawing with layers (one switched off), the line types "1" to "10", two text styles, a block
 // with attribute definitions, an insert with attributes, a text with "€", a polyline, an arc, a
 // circle and a solid; from R2000 on also a multi-line text, a spline, an ellipse, a hatch, a

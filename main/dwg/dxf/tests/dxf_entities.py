@@ -10,10 +10,14 @@ def point(p):
     return [round(v, 9) for v in p]
 
 
+def get(e, name, default):
+    return e.dxf.get(name, default) if e.dxf.is_supported(name) else default
+
+
 def details(e):
-    d = {"type": e.dxftype(), "layer": e.dxf.layer, "handle": e.dxf.get("handle", ""),
-         "color": e.dxf.get("color", 256), "invisible": e.dxf.get("invisible", 0),
-         "linetype": e.dxf.get("linetype", "BYLAYER"), "thickness": e.dxf.get("thickness", 0)}
+    d = {"type": e.dxftype(), "layer": e.dxf.layer, "handle": get(e, "handle", ""),
+         "color": get(e, "color", 256), "invisible": get(e, "invisible", 0),
+         "linetype": get(e, "linetype", "BYLAYER"), "thickness": get(e, "thickness", 0)}
     t = d["type"]
     if t == "POLYLINE":
         d["vertices"] = [[point(v.dxf.location), v.dxf.get("bulge", 0)] for v in e.vertices]
@@ -52,9 +56,10 @@ def details(e):
         d["id"] = e.dxf.id
         d["status"] = e.dxf.status
     elif t == "OLE2FRAME":
-        d["length"] = e.dxf.get("length", 0)
-        d["data"] = e.binary_data.hex()
-        d["corners"] = [point(e.dxf.upper_left_corner), point(e.dxf.lower_right_corner)]
+        tags = e.acdb_ole2frame
+        d["length"] = tags.get_first_value(90, 0)
+        d["data"] = e.binary_data().hex()
+        d["corners"] = [point(tags.get_first_value(10)), point(tags.get_first_value(11))]
     elif t == "SPLINE":
         d["weights"] = list(e.weights)
         d["control_points"] = len(e.control_points)
@@ -75,7 +80,7 @@ def main(path):
            "layers": [l.dxf.name for l in doc.layers],
            "spaces": {}, "blocks": {}}
     out["spaces"]["model"] = [details(e) for e in doc.modelspace()]
-    out["spaces"]["paper"] = [details(e) for e in doc.paperspace()]
+    out["spaces"]["paper"] = [details(e) for e in doc.layouts.active_layout()]
     for b in doc.blocks:
         if b.name.lower().startswith(("*model_space", "*paper_space")):
             continue
