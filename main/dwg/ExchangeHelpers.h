@@ -6,6 +6,8 @@
 #include "foundation/Geometry.h"
 #include "model/ModelTypes.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -60,6 +62,14 @@ struct TExportState {
     const TDrawing* Source = nullptr;
     TACADDrawing* Target = nullptr;
     String CurrentLayerHandle;
+    const TIoDataMaps* Maps = nullptr; // the mapping file's data maps
+    // What the export had to change, each said once; reported together at its end.
+    QStringList Warnings;
+    void Warn(const String& Text)
+    {
+        if (!Warnings.contains(Text))
+            Warnings << Text;
+    }
 };
 TExportState& ExportState();
 // The target layer of a project layer number: the current layer when one is set and Force is
