@@ -49,15 +49,7 @@ protected:
     {
         const String File = Dir.filePath(QStringLiteral("objects.dxf"));
         Target->Save(File);
-        QProcess P;
-        P.start(
-            QStringLiteral("/usr/bin/python3"),
-            {mrltest::SourceDir() + QStringLiteral("/main/dwg/dxf/tests/dxf_entities.py"), File});
-        EXPECT_TRUE(P.waitForFinished(-1) && P.exitCode() == 0)
-            << P.readAllStandardError().toStdString();
-        const QJsonObject O = QJsonDocument::fromJson(P.readAllStandardOutput()).object();
-        EXPECT_EQ(O["errors"].toArray().size(), 0);
-        EXPECT_EQ(O["fixes"].toArray().size(), 0);
+        const QJsonObject O = dxftest::OutsideEntities(File);
         return O["spaces"].toObject()["model"].toArray();
     }
 

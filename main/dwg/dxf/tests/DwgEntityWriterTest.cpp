@@ -41,17 +41,7 @@ protected:
     {
         const String File = Dir.filePath(QStringLiteral("writer.dxf"));
         Drawing->Save(File);
-        QProcess P;
-        P.start(
-            QStringLiteral("/usr/bin/python3"),
-            {mrltest::SourceDir() + QStringLiteral("/main/dwg/dxf/tests/dxf_entities.py"), File});
-        const bool Done = P.waitForFinished(-1) && P.exitStatus() == QProcess::NormalExit;
-        EXPECT_TRUE(Done && P.exitCode() == 0) << P.readAllStandardError().toStdString();
-        const QJsonObject O = QJsonDocument::fromJson(P.readAllStandardOutput()).object();
-        EXPECT_EQ(O["errors"].toArray().size(), 0)
-            << QJsonDocument(O["errors"].toArray()).toJson().toStdString();
-        EXPECT_EQ(O["fixes"].toArray().size(), Fixes)
-            << QJsonDocument(O["fixes"].toArray()).toJson().toStdString();
+        const QJsonObject O = OutsideEntities(File, Fixes);
         EXPECT_FALSE(Drawing->CheckDrawing(true, true).has_value());
         return O;
     }

@@ -29,6 +29,9 @@ TDbEntity Entity(int16 Type, const char* Kind, const THandleStr& Layer = {});
 
 // The drawing as the outside reader sees it (dxf_summary.py), empty when it failed.
 QJsonObject OutsideSummary(const String& File);
+// Every entity of the saved drawing as the outside reader sees it (dxf_entities.py), expecting
+// no audit error and exactly Fixes audit fixes.
+QJsonObject OutsideEntities(const String& File, int Fixes = 0);
 // The same summary from our reader's records.
 QJsonObject OwnSummary(TACADDrawing& D);
 bool HasOutsideReader();
