@@ -440,6 +440,11 @@ public:
     // object's bytes); ARect's Top is the upper edge.
     void AddOle2Frame(const TByteArray& AContainerStream, const TRectDouble& ARect, double Z,
                       const THandleStr& ALayerHandle);
+    // A picture kept in an image file beside the drawing (the caller writes the file): an image
+    // entity over ARect and its definition naming AImageFile as the drawing refers to it.
+    // R12 files cannot carry it; their save leaves it out and says so.
+    THandleStr AddImageFile(const String& AImageFile, int APixelWidth, int APixelHeight,
+                            const TRectDouble& ARect, double Z, const THandleStr& ALayerHandle);
     // The header of the entity written last.
     const TEntityHeaderData& EntityHeader() const { return FHeader; }
 

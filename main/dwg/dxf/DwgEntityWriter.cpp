@@ -15,6 +15,7 @@ namespace {
 constexpr double RadToDeg = 180.0 / M_PI;
 constexpr double FullCircle = 6.283185307;
 // The reader's number of an OLE frame, which the database keeps with its tags.
+constexpr int16 ImageType = int16(AD_ENT_PROXY_KNOWN + 5);
 constexpr int16 OleFrameType = int16(AD_ENT_PROXY_KNOWN + 6);
 
 int16 CheckedInt16(qint64 Value, const char* What)
@@ -85,6 +86,47 @@ TByteArray OleFrameData(const TByteArray& Stream, const TRectDouble& R)
     Int(qint64(Stream.size()) - 12, 4);
     Out.insert(Out.end(), Stream.begin() + 12, Stream.end());
     return Out;
+}
+
+String HexHandle(const THandleStr& H)
+{
+    return QString::number(HandleFromStr(H), 16).toUpper();
+}
+
+String Real(double V)
+{
+    return QString::number(V, 'g', 17);
+}
+
+// The image dictionary of the root dictionary, made with the first image.
+TDbObject& ImageDictionary(TDxfDatabase& Db)
+{
+    const String Key = QStringLiteral("ACAD_IMAGE_DICT");
+    TDbDictionaryEntries* Root = nullptr;
+    for (TDbDictionaryEntries& D : Db.DictionaryEntries)
+        if (D.Dictionary == Db.RootDictionary)
+            Root = &D;
+    if (!Root) {
+        Db.DictionaryEntries.push_back({Db.RootDictionary, {}});
+        Root = &Db.DictionaryEntries.back();
+    }
+    for (const auto& [Name, Handle] : Root->Entries)
+        if (Name == Key)
+            for (TDbObject& O : Db.Objects)
+                if (O.Handle == Handle)
+                    return O;
+    TDbObject Dict;
+    Dict.KindName = QStringLiteral("DICTIONARY");
+    Dict.Handle = Db.NewHandle();
+    Dict.Owner = Db.RootDictionary;
+    Dict.Tags = {{0, QStringLiteral("DICTIONARY")},
+                 {5, HexHandle(Dict.Handle)},
+                 {330, HexHandle(Db.RootDictionary)},
+                 {100, QStringLiteral("AcDbDictionary")},
+                 {281, QStringLiteral("1")}};
+    Root->Entries.push_back({Key, Dict.Handle});
+    Db.Objects.push_back(std::move(Dict));
+    return Db.Objects.back();
 }
 
 String HexChunk(const TByteArray& Data, std::size_t From, std::size_t Count)
@@ -576,6 +618,95 @@ void TDWGEntityList::AddOle2Frame(const TByteArray& AContainerStream, const TRec
     Tag(1, QStringLiteral("OLE"));
     Append(std::move(E));
     Refresh();
+}
+
+THandleStr TDWGEntityList::AddImageFile(const String& AImageFile, int APixelWidth, int APixelHeight,
+                                        const TRectDouble& ARect, double Z,
+                                        const THandleStr& ALayerHandle)
+{
+    if (APixelWidth <= 0 || APixelHeight <= 0)
+        throw EOpenDWGInternal(7,
+                               QStringLiteral("The picture \"%1\" has no pixels").arg(AImageFile));
+    if (!Block())
+        throw EOpenDWGInternal(6, QStringLiteral("No block to write entities into"));
+    TDxfDatabase& D = Db();
+    const THandleStr Image = D.NewHandle(), Def = D.NewHandle(), Reactor = D.NewHandle();
+    TDbEntity E = NewEntity(ImageType, "IMAGE");
+    E.Header.enthandle = Image;
+    if (!ALayerHandle.isEmpty())
+        E.Header.entlayerobjhandle = ALayerHandle;
+    const double W = APixelWidth, H = APixelHeight;
+    E.ProxyTags = {{0, QStringLiteral("IMAGE")},
+                   {100, QStringLiteral("AcDbEntity")},
+                   {8, QStringLiteral("0")},
+                   {100, QStringLiteral("AcDbRasterImage")},
+                   {90, QStringLiteral("0")},
+                   {10, Real(ARect.Left)},
+                   {20, Real(ARect.Bottom)},
+                   {30, Real(Z)},
+                   {11, Real((ARect.Right - ARect.Left) / W)},
+                   {21, QStringLiteral("0")},
+                   {31, QStringLiteral("0")},
+                   {12, QStringLiteral("0")},
+                   {22, Real((ARect.Top - ARect.Bottom) / H)},
+                   {32, QStringLiteral("0")},
+                   {13, Real(W)},
+                   {23, Real(H)},
+                   {340, HexHandle(Def)},
+                   {70, QStringLiteral("7")},
+                   {280, QStringLiteral("0")},
+                   {281, QStringLiteral("50")},
+                   {282, QStringLiteral("50")},
+                   {283, QStringLiteral("0")},
+                   {360, HexHandle(Reactor)},
+                   {71, QStringLiteral("1")},
+                   {91, QStringLiteral("2")},
+                   {14, QStringLiteral("-0.5")},
+                   {24, QStringLiteral("-0.5")},
+                   {14, Real(W - 0.5)},
+                   {24, Real(H - 0.5)}};
+    Append(std::move(E));
+    const THandleStr DictHandle = ImageDictionary(D).Handle;
+
+    TDbObject DefObj;
+    DefObj.KindName = QStringLiteral("IMAGEDEF");
+    DefObj.Handle = Def;
+    DefObj.Owner = DictHandle;
+    DefObj.Tags = {{0, QStringLiteral("IMAGEDEF")},
+                   {5, HexHandle(Def)},
+                   {102, QStringLiteral("{ACAD_REACTORS")},
+                   {330, HexHandle(DictHandle)},
+                   {330, HexHandle(Reactor)},
+                   {102, QStringLiteral("}")},
+                   {330, HexHandle(DictHandle)},
+                   {100, QStringLiteral("AcDbRasterImageDef")},
+                   {90, QStringLiteral("0")},
+                   {1, AImageFile},
+                   {10, QString::number(APixelWidth)},
+                   {20, QString::number(APixelHeight)},
+                   {11, QStringLiteral("1")},
+                   {21, QStringLiteral("1")},
+                   {280, QStringLiteral("1")},
+                   {281, QStringLiteral("0")}};
+    TDbObject ReactorObj;
+    ReactorObj.KindName = QStringLiteral("IMAGEDEF_REACTOR");
+    ReactorObj.Handle = Reactor;
+    ReactorObj.Owner = Image;
+    ReactorObj.Tags = {{0, QStringLiteral("IMAGEDEF_REACTOR")},
+                       {5, HexHandle(Reactor)},
+                       {330, HexHandle(Image)},
+                       {100, QStringLiteral("AcDbRasterImageDefReactor")},
+                       {90, QStringLiteral("2")},
+                       {330, HexHandle(Image)}};
+
+    // Entries of the image dictionary need unique names.
+    TDbObject& Images = ImageDictionary(D);
+    Images.Tags.push_back({3, QStringLiteral("IMAGE_%1").arg(HexHandle(Def))});
+    Images.Tags.push_back({350, HexHandle(Def)});
+    D.Objects.push_back(std::move(DefObj));
+    D.Objects.push_back(std::move(ReactorObj));
+    Refresh();
+    return Image;
 }
 
 // ---- blocks and paper space -----------------------------------------------------------------

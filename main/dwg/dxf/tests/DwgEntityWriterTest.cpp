@@ -415,3 +415,34 @@ TEST_F(EntityWriter, R12FileOfEveryKindPassesTheAudit)
     EXPECT_EQ(Model(O).size(), 6);
     EXPECT_EQ(O["spaces"].toObject()["paper"].toArray().size(), 2);
 }
+
+TEST_F(EntityWriter, PicturesReferToImageFilesBesideTheDrawing)
+{
+    SetUpEzdxf();
+    Ents->AddImageFile(QStringLiteral("plan_img1.png"), 200, 100, {10, 60, 30, 50}, 0, Wires);
+    Ents->AddImageFile(QStringLiteral("plan_img2.png"), 10, 10, {0, 10, 10, 0}, 0, {});
+    EXPECT_EQ(ErrorCodeOf<EOpenDWGInternal>([&] {
+                  Ents->AddImageFile(QStringLiteral("x.png"), 0, 10, {0, 10, 10, 0}, 0, {});
+              }),
+              7);
+    const QJsonObject O = Outside();
+    EXPECT_EQ(O["imagedefs"].toInt(), 2);
+    const QJsonArray M = Model(O);
+    ASSERT_EQ(M.size(), 2);
+    EXPECT_EQ(M[0]["type"].toString(), QStringLiteral("IMAGE"));
+    EXPECT_EQ(M[0]["file"].toString(), QStringLiteral("plan_img1.png"));
+    EXPECT_EQ(M[0]["layer"].toString(), QStringLiteral("WIRES"));
+    EXPECT_EQ(M[0]["insert"].toArray(), QJsonArray({10, 50, 0}));
+    EXPECT_EQ(M[0]["u"].toArray(), QJsonArray({0.1, 0, 0}));
+    EXPECT_EQ(M[0]["v"].toArray(), QJsonArray({0, 0.1, 0}));
+    EXPECT_EQ(M[1]["file"].toString(), QStringLiteral("plan_img2.png"));
+
+    // R12 cannot carry it: left out and said.
+    auto R12 = (*Toolkit).NewDrawing(AcadVerR12);
+    R12->BlockHeaderList()->SeekModelSpaceBlock();
+    R12->BlockHeaderList()->EntityList()->AddImageFile(QStringLiteral("a.png"), 1, 1, {0, 1, 1, 0},
+                                                       0, {});
+    Drawing = std::move(R12);
+    EXPECT_EQ(Model(Outside()).size(), 0);
+    EXPECT_EQ(Drawing->SaveMessages().filter(QStringLiteral("IMAGE")).size(), 1);
+}

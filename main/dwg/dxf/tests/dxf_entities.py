@@ -60,6 +60,12 @@ def details(e):
         d["length"] = tags.get_first_value(90, 0)
         d["data"] = e.binary_data().hex()
         d["corners"] = [point(tags.get_first_value(10)), point(tags.get_first_value(11))]
+    elif t == "IMAGE":
+        d["file"] = e.image_def.dxf.filename if e.image_def else None
+        d["size"] = point(e.dxf.image_size)
+        d["insert"] = point(e.dxf.insert)
+        d["u"] = point(e.dxf.u_pixel)
+        d["v"] = point(e.dxf.v_pixel)
     elif t == "SPLINE":
         d["weights"] = list(e.weights)
         d["control_points"] = len(e.control_points)
@@ -87,6 +93,7 @@ def main(path):
         out["blocks"][b.name] = {"base": point(b.block.dxf.base_point),
                                  "entities": [details(e) for e in b]}
     if doc.dxfversion > "AC1009":
+        out["imagedefs"] = len(doc.objects.query("IMAGEDEF"))
         out["vport"] = [[v.dxf.name, point(v.dxf.center), v.dxf.height, v.dxf.aspect_ratio]
                         for v in doc.viewports]
     print(json.dumps(out, ensure_ascii=False, sort_keys=True))
