@@ -98,6 +98,17 @@ String Real(double V)
     return QString::number(V, 'g', 17);
 }
 
+// An object of the OBJECTS section with its kind and handle tags; the rest follows.
+TDbObject NewObject(const char* Kind, const THandleStr& Handle, const THandleStr& Owner)
+{
+    TDbObject O;
+    O.KindName = QString::fromLatin1(Kind);
+    O.Handle = Handle;
+    O.Owner = Owner;
+    O.Tags = {{0, O.KindName}, {5, HexHandle(Handle)}};
+    return O;
+}
+
 // The image dictionary of the root dictionary, made with the first image.
 TDbObject& ImageDictionary(TDxfDatabase& Db)
 {
@@ -115,15 +126,10 @@ TDbObject& ImageDictionary(TDxfDatabase& Db)
             for (TDbObject& O : Db.Objects)
                 if (O.Handle == Handle)
                     return O;
-    TDbObject Dict;
-    Dict.KindName = QStringLiteral("DICTIONARY");
-    Dict.Handle = Db.NewHandle();
-    Dict.Owner = Db.RootDictionary;
-    Dict.Tags = {{0, QStringLiteral("DICTIONARY")},
-                 {5, HexHandle(Dict.Handle)},
-                 {330, HexHandle(Db.RootDictionary)},
-                 {100, QStringLiteral("AcDbDictionary")},
-                 {281, QStringLiteral("1")}};
+    TDbObject Dict = NewObject("DICTIONARY", Db.NewHandle(), Db.RootDictionary);
+    Dict.Tags.insert(Dict.Tags.end(), {{330, HexHandle(Db.RootDictionary)},
+                                       {100, QStringLiteral("AcDbDictionary")},
+                                       {281, QStringLiteral("1")}});
     Root->Entries.push_back({Key, Dict.Handle});
     Db.Objects.push_back(std::move(Dict));
     return Db.Objects.back();
@@ -668,36 +674,27 @@ THandleStr TDWGEntityList::AddImageFile(const String& AImageFile, int APixelWidt
     Append(std::move(E));
     const THandleStr DictHandle = ImageDictionary(D).Handle;
 
-    TDbObject DefObj;
-    DefObj.KindName = QStringLiteral("IMAGEDEF");
-    DefObj.Handle = Def;
-    DefObj.Owner = DictHandle;
-    DefObj.Tags = {{0, QStringLiteral("IMAGEDEF")},
-                   {5, HexHandle(Def)},
-                   {102, QStringLiteral("{ACAD_REACTORS")},
-                   {330, HexHandle(DictHandle)},
-                   {330, HexHandle(Reactor)},
-                   {102, QStringLiteral("}")},
-                   {330, HexHandle(DictHandle)},
-                   {100, QStringLiteral("AcDbRasterImageDef")},
-                   {90, QStringLiteral("0")},
-                   {1, AImageFile},
-                   {10, QString::number(APixelWidth)},
-                   {20, QString::number(APixelHeight)},
-                   {11, QStringLiteral("1")},
-                   {21, QStringLiteral("1")},
-                   {280, QStringLiteral("1")},
-                   {281, QStringLiteral("0")}};
-    TDbObject ReactorObj;
-    ReactorObj.KindName = QStringLiteral("IMAGEDEF_REACTOR");
-    ReactorObj.Handle = Reactor;
-    ReactorObj.Owner = Image;
-    ReactorObj.Tags = {{0, QStringLiteral("IMAGEDEF_REACTOR")},
-                       {5, HexHandle(Reactor)},
-                       {330, HexHandle(Image)},
-                       {100, QStringLiteral("AcDbRasterImageDefReactor")},
-                       {90, QStringLiteral("2")},
-                       {330, HexHandle(Image)}};
+    TDbObject DefObj = NewObject("IMAGEDEF", Def, DictHandle);
+    DefObj.Tags.insert(DefObj.Tags.end(), {{102, QStringLiteral("{ACAD_REACTORS")},
+                                           {330, HexHandle(DictHandle)},
+                                           {330, HexHandle(Reactor)},
+                                           {102, QStringLiteral("}")},
+                                           {330, HexHandle(DictHandle)},
+                                           {100, QStringLiteral("AcDbRasterImageDef")},
+                                           {90, QStringLiteral("0")},
+                                           {1, AImageFile},
+                                           {10, QString::number(APixelWidth)},
+                                           {20, QString::number(APixelHeight)},
+                                           {11, QStringLiteral("1")},
+                                           {21, QStringLiteral("1")},
+                                           {280, QStringLiteral("1")},
+                                           {281, QStringLiteral("0")}});
+    TDbObject ReactorObj = NewObject("IMAGEDEF_REACTOR", Reactor, Image);
+    ReactorObj.Tags.insert(ReactorObj.Tags.end(),
+                           {{330, HexHandle(Image)},
+                            {100, QStringLiteral("AcDbRasterImageDefReactor")},
+                            {90, QStringLiteral("2")},
+                            {330, HexHandle(Image)}});
 
     // Entries of the image dictionary need unique names.
     TDbObject& Images = ImageDictionary(D);
