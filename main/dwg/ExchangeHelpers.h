@@ -63,6 +63,8 @@ struct TExportState {
     TACADDrawing* Target = nullptr;
     String CurrentLayerHandle;
     const TIoDataMaps* Maps = nullptr; // the mapping file's data maps
+    String TargetFile;                 // the file being written; pictures go beside it
+    int Pictures = 0;                  // pictures written beside it so far
     // What the export had to change, each said once; reported together at its end.
     QStringList Warnings;
     void Warn(const String& Text)

@@ -1,0 +1,67 @@
+#include "dwg/PictureExport.h"
+
+#include "dwg/ExchangeHelpers.h"
+#include "foundation/FileNames.h"
+#include "symbols/DynBitPicture.h"
+#include "symbols/OleObj.h"
+
+#include <QImage>
+#include <QSaveFile>
+
+namespace {
+
+// The container's saved stream: "BDOC", 1, the storage's size, the storage.
+TByteArray ContainerStream(const TOleContainer& C)
+{
+    const QByteArray& S = C.Storage();
+    TByteArray Out{'B', 'D', 'O', 'C', 1, 0, 0, 0};
+    const quint32 N = quint32(S.size());
+    for (int I = 0; I < 4; ++I)
+        Out.push_back(uint8((N >> (8 * I)) & 0xFF));
+    Out.insert(Out.end(), S.begin(), S.end());
+    return Out;
+}
+
+void WritePictureFile(TDWGEntityList& EntityList, const TDynBitPicture& P, const TRectDouble& R,
+                      double Z, const THandleStr& Layer)
+{
+    TExportState& S = ExportState();
+    if (S.TargetFile.isEmpty())
+        throw Exception(QStringLiteral("No file to write the picture beside"));
+    const QImage Image = P.Graphic().Image();
+    if (Image.isNull())
+        throw Exception(QStringLiteral("The picture has no image"));
+    const String Name =
+        GetFileNamePart(0, S.TargetFile) + QStringLiteral("_img%1.png").arg(S.Pictures + 1);
+    const String Path = GetFileNamePart(4, S.TargetFile) + Name;
+    QSaveFile F(Path);
+    if (!F.open(QIODevice::WriteOnly) || !Image.save(&F, "PNG") || !F.commit())
+        throw Exception(QStringLiteral("Cannot write \"%1\": %2").arg(Path, F.errorString()));
+    ++S.Pictures;
+    EntityList.AddImageFile(Name, Image.width(), Image.height(), R, Z, Layer);
+}
+
+} // namespace
+
+void ExportPicture(TDWGEntityList& EntityList, const TExtObj& ExtObj, bool AsDefinition)
+{
+    if (!ExtObj.ValidPicture())
+        return;
+    const T3DLongPoint Pos = ExtObj.Position();
+    const TPoint3DDouble P1 = ToDrawingPoint3D(Pos.X, Pos.Y, Pos.Z);
+    const TPoint3DDouble P2 =
+        ToDrawingPoint3D(Pos.X + ExtObj.Width(), Pos.Y + ExtObj.Height(), Pos.Z);
+    const TRectDouble R{P1.X, P2.Y, P2.X, P1.Y};
+    const THandleStr Layer = ExportLayerHandle(0, AsDefinition);
+    try {
+        if (const auto* Ole = dynamic_cast<const TOleObj*>(&ExtObj)) {
+            if (Ole->OleContainer() && !Ole->OleContainer()->Empty())
+                EntityList.AddOle2Frame(ContainerStream(*Ole->OleContainer()), R, P1.Z, Layer);
+        } else if (const auto* Pic = dynamic_cast<const TDynBitPicture*>(&ExtObj)) {
+            WritePictureFile(EntityList, *Pic, R, P1.Z, Layer);
+        }
+    } catch (const Exception& E) {
+        // One report at the end of the export, not a box per object.
+        ExportState().Warn(QStringLiteral("Error saving OLE object\r\n") + E.Message());
+    }
+}
