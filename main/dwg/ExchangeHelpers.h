@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,7 @@ struct TExportState {
     const TIoDataMaps* Maps = nullptr; // the mapping file's data maps
     String TargetFile;                 // the file being written; pictures go beside it
     int Pictures = 0;                  // pictures written beside it so far
+    std::array<String, 2> LogoBlocks;  // the project logo blocks of the target, empty: none
     // What the export had to change, each said once; reported together at its end.
     QStringList Warnings;
     void Warn(const String& Text)

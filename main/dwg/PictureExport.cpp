@@ -2,6 +2,7 @@
 
 #include "dwg/ExchangeHelpers.h"
 #include "foundation/FileNames.h"
+#include "project/document/Drawing.h"
 #include "symbols/DynBitPicture.h"
 #include "symbols/OleObj.h"
 
@@ -64,4 +65,38 @@ void ExportPicture(TDWGEntityList& EntityList, const TExtObj& ExtObj, bool AsDef
         // One report at the end of the export, not a box per object.
         ExportState().Warn(QStringLiteral("Error saving OLE object\r\n") + E.Message());
     }
+}
+
+void CreateProjectLogoBlock(TACADDrawing& Drawing, const TDynBitPicture* Picture, int Number,
+                            bool IsDxf)
+{
+    String& Handle = ExportState().LogoBlocks.at(std::size_t(Number));
+    Handle.clear();
+    if (!Picture)
+        return;
+    Handle = Drawing.AddBlock(QStringLiteral("KVN_PROJECT_LOGO%1").arg(Number),
+                              QStringLiteral("Project logo"), ToDrawingPoint3D(0, 0, 0));
+    TDWGEntityList* Block = Drawing.BlockHeaderList()->EntityList();
+    if (!IsDxf) {
+        // A copy at the origin, so the project's logo keeps its place.
+        std::unique_ptr<TDynBitPicture> AtOrigin(Picture->Copy());
+        AtOrigin->SetPosition({0, 0, 0});
+        ExportPicture(*Block, *AtOrigin, true);
+    }
+    Block->MarkBlockEnd();
+}
+
+void InsertProjectLogo(TDWGEntityList& EntityList, const T3DLongPoint& Position, Integer Height,
+                       bool Visible, int Number)
+{
+    const TExportState& S = ExportState();
+    const String& Handle = S.LogoBlocks.at(std::size_t(Number));
+    if (Handle.isEmpty() || !S.Source)
+        return;
+    const TDynBitPicture* Logo = Number == 0 ? S.Source->Logo() : S.Source->Logo2();
+    if (!Logo || Logo->Height() == 0)
+        return;
+    const double Scale = double(Height) / Logo->Height();
+    EntityList.AddInsert(Handle, ToDrawingPoint3D(Position.X, Position.Y, Position.Z), Scale, Scale,
+                         0.0, ExportLayerHandle(0, false), false, Visible);
 }

@@ -4,6 +4,9 @@
 
 #include "dwg/dxf/DwgDrawing.h"
 
+#include "foundation/Geometry.h"
+
+class TDynBitPicture;
 class TExtObj;
 
 // An embedded object goes out as an OLE frame holding its storage; a picture as an image
@@ -11,3 +14,11 @@ class TExtObj;
 // either and leave them out). A failure is collected in the export's warnings and the export
 // goes on.
 void ExportPicture(TDWGEntityList& EntityList, const TExtObj& ExtObj, bool AsDefinition);
+
+// Block "KVN_PROJECT_LOGO<Number>" (0 or 1) of a project logo; without a picture there is no
+// block. A DXF file keeps the block empty.
+void CreateProjectLogoBlock(TACADDrawing& Drawing, const TDynBitPicture* Picture, int Number,
+                            bool IsDxf);
+// An insert of logo block Number scaled to Height (1/1000 mm); nothing without the block.
+void InsertProjectLogo(TDWGEntityList& EntityList, const T3DLongPoint& Position, Integer Height,
+                       bool Visible, int Number);

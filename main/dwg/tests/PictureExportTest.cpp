@@ -7,6 +7,7 @@
 #include "dwg/ExportTables.h"
 #include "dwg/dxf/tests/DxfTestSupport.h"
 #include "model/tests/ModelTestSettings.h"
+#include "project/document/Drawing.h"
 #include "symbols/DynBitPicture.h"
 #include "symbols/OleObj.h"
 
@@ -79,5 +80,47 @@ TEST(PictureExport, ObjectsAndPicturesBesideTheDrawing)
                     Dir.filePath(QStringLiteral("page_img1.png"))});
     ASSERT_TRUE(Identify.waitForFinished(-1));
     EXPECT_EQ(Identify.readAllStandardOutput().trimmed(), QByteArray("PNG 40 20"));
+    ExportState() = TExportState{};
+}
+
+TEST(PictureExport, LogoBlocksStayEmptyInDxfAndInsertsScaleToTheFieldHeight)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    modeltest::TTestSettings Settings;
+    dxftest::TToolkitScope Toolkit;
+    QTemporaryDir Dir;
+    TDrawing Source(nullptr, nullptr, nullptr, nullptr, false, nullptr);
+    auto* Logo = new TDynBitPicture({0, 0, 0}, {}, {}, false, false);
+    Logo->SetHeight(10000);
+    Source.SetLogo(Logo);
+    auto Target = NewExportDrawing(*Toolkit, AcadVerR2000);
+    ExportState() = TExportState{};
+    ExportState().Source = &Source;
+    ExportState().Target = Target.get();
+    SetExchangeScale();
+    CreateProjectLogoBlock(*Target, Source.Logo(), 0, true);
+    CreateProjectLogoBlock(*Target, Source.Logo2(), 1, true);
+    Target->BlockHeaderList()->SeekModelSpaceBlock();
+    TDWGEntityList* Ents = Target->BlockHeaderList()->EntityList();
+    InsertProjectLogo(*Ents, {5000, 6000, 0}, 20000, true, 0);
+    InsertProjectLogo(*Ents, {5000, 6000, 0}, 20000, true, 1);
+    const String File = Dir.filePath(QStringLiteral("logo.dxf"));
+    Target->Save(File);
+
+    const QJsonObject O = dxftest::OutsideEntities(File);
+    const QJsonObject Blocks = O["blocks"].toObject();
+    ASSERT_TRUE(Blocks.contains(QStringLiteral("KVN_PROJECT_LOGO0")));
+    EXPECT_EQ(Blocks["KVN_PROJECT_LOGO0"].toObject()["entities"].toArray().size(), 0);
+    EXPECT_FALSE(Blocks.contains(QStringLiteral("KVN_PROJECT_LOGO1")));
+    const QJsonArray M = O["spaces"].toObject()["model"].toArray();
+    ASSERT_EQ(M.size(), 1);
+    EXPECT_EQ(M[0]["name"].toString(), QStringLiteral("KVN_PROJECT_LOGO0"));
+    EXPECT_EQ(M[0]["insert"].toArray(), QJsonArray({5, 6, 0}));
+    const TDxfDatabase& Db = Target->Database();
+    const auto& I =
+        std::get<TInsertData>(Db.Blocks[std::size_t(Db.ModelSpaceIndex())].Entities[0].Data);
+    EXPECT_EQ(I.xscale, 2);
+    EXPECT_EQ(I.yscale, 2);
     ExportState() = TExportState{};
 }
