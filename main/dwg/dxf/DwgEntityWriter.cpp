@@ -6,6 +6,7 @@
 
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -48,6 +49,51 @@ void SetDrawnHeader(TDbEntity& E, int32 Color, int32 Thickness, bool Invisible,
     E.Header.entthickness = Thickness;
     SetInvisible(E, Invisible);
     SetLayerAndLineType(E, LinetypeHandle, LayerHandle);
+}
+
+bool WritesR12(const TBlockHeaderList& List)
+{
+    return List.Drawing()->DrawingACADVersion() <= AcadVerR12;
+}
+
+// The lines of a multi-line text without its formatting codes (font, width and other
+// "\X...;" groups, braces), for files that can only hold single-line texts.
+QStringList PlainTextLines(const String& S)
+{
+    QStringList Lines{String()};
+    for (qsizetype I = 0; I < S.size(); ++I) {
+        const QChar C = S[I];
+        if (C == QLatin1Char('{') || C == QLatin1Char('}'))
+            continue;
+        if (C != QLatin1Char('\\') || I + 1 >= S.size()) {
+            Lines.back() += C;
+            continue;
+        }
+        const QChar N = S[++I];
+        if (N == QLatin1Char('P'))
+            Lines << String();
+        else if (N == QLatin1Char('\\') || N == QLatin1Char('{') || N == QLatin1Char('}'))
+            Lines.back() += N;
+        else if (N == QLatin1Char('f') || N == QLatin1Char('F') || N == QLatin1Char('W') ||
+                 N == QLatin1Char('H') || N == QLatin1Char('C') || N == QLatin1Char('Q') ||
+                 N == QLatin1Char('T') || N == QLatin1Char('A')) {
+            const qsizetype End = S.indexOf(QLatin1Char(';'), I);
+            I = End < 0 ? S.size() : End;
+        } else {
+            Lines.back() += N;
+        }
+    }
+    return Lines;
+}
+
+// The width factor of a leading "\W<f>;" code, 1 without one.
+double MTextWidthFactor(const String& S)
+{
+    const qsizetype At = S.indexOf(QStringLiteral("\\W"));
+    const qsizetype End = At < 0 ? -1 : S.indexOf(QLatin1Char(';'), At);
+    bool Ok = false;
+    const double F = End < 0 ? 1 : S.mid(At + 2, End - At - 2).toDouble(&Ok);
+    return Ok && F > 0 ? F : 1;
 }
 
 // Attributes and their definitions take neither obliquing nor generation flags.
@@ -334,6 +380,33 @@ void TDWGEntityList::AddText(const TPoint3DDouble& pt0, const String& TxtStr,
 void TDWGEntityList::AddMText(const TDWGMTextObj& AMTextObj, int32 Color,
                               const THandleStr& LayerHandle, bool Invisible)
 {
+    if (WritesR12(*FBlockHeaderList)) {
+        // One text per line, stacked from the attachment point downwards along the direction.
+        const TMTextData& M = AMTextObj;
+        const QStringList Lines = PlainTextLines(M.FullTextStr);
+        const double Angle = std::atan2(M.xdir.Y, M.xdir.X);
+        const double Step = M.ht * 5.0 / 3.0 * M.linespacingfactor;
+        const int Row = (std::clamp<int>(M.attachpt, 1, 9) - 1) / 3; // 0 top, 1 middle, 2 bottom
+        const double Block = Step * double(Lines.size() - 1);
+        const double Top = Row == 0 ? 0 : Row == 1 ? Block / 2 : Block;
+        TTextData T;
+        T.height = M.ht;
+        T.rotang = Angle;
+        T.widthfactor = MTextWidthFactor(M.FullTextStr);
+        T.justification = uint8((std::clamp<int>(M.attachpt, 1, 9) - 1) % 3);
+        T.vertalignment = uint8(3 - Row);
+        T.shapefileobjhandle = M.shapefileobjhandle;
+        CheckedInt16(Color, "Colour");
+        for (qsizetype I = 0; I < Lines.size(); ++I) {
+            const double Down = double(I) * Step - Top;
+            const TPoint3DDouble P{M.pt0.X + Down * std::sin(Angle),
+                                   M.pt0.Y - Down * std::cos(Angle), M.pt0.Z};
+            T.secondtextloc = {P.X, P.Y};
+            if (!Lines[I].trimmed().isEmpty())
+                AddText(P, Lines[I], T, Color, LayerHandle, Invisible);
+        }
+        return;
+    }
     TDbEntity E = NewEntity(AD_ENT_MTEXT, "MTEXT");
     E.Data = static_cast<const TMTextData&>(AMTextObj);
     E.Header.entcolor = CheckedInt16(Color, "Colour");
@@ -396,6 +469,15 @@ void TDWGEntityList::AddSPline(const TDWGSPLineObj& AsPLineObj, int32 Color, int
         for (const TControlPoint& C : S.ControlPoints)
             if (C.Weight == -1.0)
                 throw EOpenDWGInternal(4, QStringLiteral("Rational SPLINES must have widths"));
+    if (WritesR12(*FBlockHeaderList)) {
+        // A polyline through the fit points, or along the control points when there are none.
+        std::vector<TPoint3DDouble> Points = S.FitPoints;
+        if (Points.empty())
+            for (const TControlPoint& C : S.ControlPoints)
+                Points.push_back(C.Pt);
+        AddPolyline(Points, {}, Color, 0, 0, false, LinetypeHandle, LayerHandle, true);
+        return;
+    }
     TDbEntity E = NewEntity(AD_ENT_SPLINE, "SPLINE");
     E.Data = S;
     E.Header.entcolor = CheckedInt16(Color, "Colour");
@@ -461,6 +543,14 @@ void TDWGEntityList::AddLineHatch(const THandleStr& BoundaryObjHandle,
                                   const std::vector<TPoint3DDouble>& Points, int32 Color,
                                   int32 Thickness, const THandleStr& LayerHandle)
 {
+    if (WritesR12(*FBlockHeaderList)) {
+        // Solids fanned out from the first point.
+        CheckedInt16(Color, "Colour");
+        for (std::size_t I = 1; I + 2 < Points.size(); ++I)
+            AddTraceOrSolid(true, Points[0], Points[I], Points[I + 1], Points[I + 1], Color,
+                            Thickness, {}, LayerHandle, true);
+        return;
+    }
     TDbEntity E = NewEntity(AD_ENT_HATCH_NO, "HATCH");
     THatchDbData H;
     THatchBoundaryData Path;
@@ -479,6 +569,23 @@ void TDWGEntityList::AddCircleHatch(const THandleStr& BoundaryObjHandle, const T
                                     double ARadius, double AStartAngle, double AEndAngle,
                                     int32 Color, const THandleStr& LayerHandle, bool AVisible)
 {
+    if (WritesR12(*FBlockHeaderList)) {
+        // Solids fanned out from the centre, at most 10 degrees each.
+        CheckedInt16(Color, "Colour");
+        double Sweep = AEndAngle - AStartAngle;
+        while (Sweep <= 0)
+            Sweep += 2 * M_PI;
+        const int N = std::max(1, int(std::ceil(Sweep / (M_PI / 18) - 1e-9)));
+        const TPoint3DDouble C{APt.X, APt.Y, 0};
+        auto At = [&](int K) {
+            const double A = AStartAngle + Sweep * K / N;
+            return TPoint3DDouble{APt.X + ARadius * std::cos(A), APt.Y + ARadius * std::sin(A), 0};
+        };
+        for (int K = 0; K < N; ++K)
+            AddTraceOrSolid(true, C, At(K), At(K + 1), At(K + 1), Color, 0, {}, LayerHandle,
+                            AVisible);
+        return;
+    }
     TDbEntity E = NewEntity(AD_ENT_HATCH_NO, "HATCH");
     THatchDbData H;
     THatchBoundaryData Path;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numbers>
 
 using namespace dxftest;
@@ -445,4 +446,52 @@ TEST_F(EntityWriter, PicturesReferToImageFilesBesideTheDrawing)
     Drawing = std::move(R12);
     EXPECT_EQ(Model(Outside()).size(), 0);
     EXPECT_EQ(Drawing->SaveMessages().filter(QStringLiteral("IMAGE")).size(), 1);
+}
+
+TEST_F(EntityWriter, R12FallsBackToKindsItCanCarry)
+{
+    SetUpEzdxf();
+    auto R12 = (*Toolkit).NewDrawing(AcadVerR12);
+    R12->BlockHeaderList()->SeekModelSpaceBlock();
+    TDWGEntityList* L = R12->BlockHeaderList()->EntityList();
+    // A filled square: its polyline and two solids fanned from the first corner.
+    L->AddPolyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {}, 1, 0, 0, true, {}, {},
+                   true);
+    // A filled quarter arc: nine solids of 10 degrees from the centre.
+    L->AddArc({0, 0, 0}, 5, 0, std::numbers::pi / 2, 2, 0, true, {}, {}, true);
+    // A spline: a polyline through its fit points.
+    TDWGSPLineObj S(nullptr);
+    S.FitPoints = {{0, 0, 0}, {5, 5, 0}, {10, 0, 0}};
+    L->AddSPline(S, 3, 0, 0, {}, {});
+    // A multi-line text: one text per line, codes taken out, stacked downwards.
+    TDWGMTextObj M(nullptr);
+    M.pt0 = {0, 100, 0};
+    M.ht = 3;
+    M.attachpt = 1;
+    M.linespacingfactor = 1;
+    M.FullTextStr = QStringLiteral("\\W0.66;{\\fArial|B1|I0|p0;First\\PSecond \\{x\\}}");
+    L->AddMText(M, 4, {}, false);
+    Drawing = std::move(R12);
+    const QJsonArray All = Model(Outside());
+    std::map<String, int> Kinds;
+    for (const QJsonValue& E : All)
+        ++Kinds[E["type"].toString()];
+    EXPECT_EQ(Kinds["SOLID"], 2 + 9);
+    EXPECT_EQ(Kinds["POLYLINE"], 2);
+    EXPECT_EQ(Kinds["ARC"], 1);
+    EXPECT_EQ(Kinds["TEXT"], 2);
+    EXPECT_EQ(Kinds.size(), 4U) << "no hatch, spline or multi-line text in R12";
+    EXPECT_TRUE(Drawing->SaveMessages().isEmpty())
+        << Drawing->SaveMessages().join('\n').toStdString();
+    const QJsonObject Second = All[All.size() - 1].toObject();
+    EXPECT_EQ(All[All.size() - 2].toObject()["text"].toString(), QStringLiteral("First"));
+    EXPECT_EQ(Second["text"].toString(), QStringLiteral("Second {x}"));
+    EXPECT_EQ(Second["insert"].toArray()[1].toDouble(), 95);
+    const auto& T =
+        std::get<TTextRecData>(Drawing->Database()
+                                   .Blocks[std::size_t(Drawing->Database().ModelSpaceIndex())]
+                                   .Entities.back()
+                                   .Data);
+    EXPECT_DOUBLE_EQ(T.TextData.widthfactor, 0.66);
+    EXPECT_EQ(T.TextData.vertalignment, 3);
 }
