@@ -146,6 +146,14 @@ std::optional<String> PageOwnFileName(const String& FileName, const String& Valu
     return GetFileNamePart(4, FileName) + Base;
 }
 
+std::optional<TLongRect> SpreadPageExtent(const TDocPage& Page)
+{
+    TLongRect R;
+    if (!Page.PageLongRect(R, true, true, false, false))
+        return std::nullopt;
+    return R;
+}
+
 void TSpreadLayout::Advance(const std::optional<TLongRect>& Extent)
 {
     if (!Extent)

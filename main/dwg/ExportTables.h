@@ -46,6 +46,11 @@ String ExportPageFileName(const String& FileName, int Position, int PageCount);
 // character: its base name inside the folder of FileName, never a path of its own.
 std::optional<String> PageOwnFileName(const String& FileName, const String& Value);
 
+class TDocPage;
+// The extent a page takes in the spread: headers and texts included, visible objects only;
+// nothing for a page without them.
+std::optional<TLongRect> SpreadPageExtent(const TDocPage& Page);
+
 // Places pages side by side, 20 in a row, 20 mm apart; rows stack upwards.
 class TSpreadLayout {
 public:

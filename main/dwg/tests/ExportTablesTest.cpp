@@ -139,7 +139,9 @@ TEST(ExportTables, SpreadLayoutRowsOfTwentyStackUpwards)
     EXPECT_EQ(Offsets[20].Y, 320000);
     // A page without visible objects leaves the place where it is.
     const T3DLongPoint Before = L.Offset();
-    L.Advance(std::nullopt);
+    modeltest::TTestSettings Settings;
+    TDocPage Empty("1", "A3|ISOT", pt_Schematic, 1.0, 0, 10000, 0, 0, nullptr);
+    L.Advance(SpreadPageExtent(Empty));
     EXPECT_EQ(L.Offset(), Before);
 }
 
