@@ -6,6 +6,9 @@
 #include "foundation/Geometry.h"
 #include "model/ModelTypes.h"
 
+#include <QStringList>
+
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -60,6 +63,17 @@ struct TExportState {
     const TDrawing* Source = nullptr;
     TACADDrawing* Target = nullptr;
     String CurrentLayerHandle;
+    const TIoDataMaps* Maps = nullptr; // the mapping file's data maps
+    String TargetFile;                 // the file being written; pictures go beside it
+    int Pictures = 0;                  // pictures written beside it so far
+    std::array<String, 2> LogoBlocks;  // the project logo blocks of the target, empty: none
+    // What the export had to change, each said once; reported together at its end.
+    QStringList Warnings;
+    void Warn(const String& Text)
+    {
+        if (!Warnings.contains(Text))
+            Warnings << Text;
+    }
 };
 TExportState& ExportState();
 // The target layer of a project layer number: the current layer when one is set and Force is

@@ -297,6 +297,15 @@ struct TViewportEntData {
     THandleStr ObjHandle, clipboundobjhandle, ucsobjhandle, baseucsobjhandle;
     int32 statusflags = 0, numfrozenlayers = 0;
 };
+// One line of a multiline at one vertex: its segment and area-fill parameters.
+struct TMLineLinesParam {
+    std::vector<double> SegParms;
+    std::vector<double> AreaFillParms;
+};
+struct TMLineVertPoint {
+    TPoint3DDouble pt0, vertdir{1, 0, 0}, miterdir{0, 1, 0};
+    std::vector<TMLineLinesParam> LinesParams;
+};
 // The start of a block's entity list.
 struct TBlockBeginData {
     TPoint3DDouble base;

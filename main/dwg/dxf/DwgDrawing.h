@@ -6,6 +6,7 @@
 
 #include "dwg/dxf/DwgRecords.h"
 #include "dwg/dxf/DxfDatabase.h"
+#include "platform/graphics/GraphicsTypes.h"
 
 #include <QStringList>
 
@@ -371,6 +372,82 @@ public:
     std::unique_ptr<TDWGHatchObj> CreateHatchObj();
     std::unique_ptr<TDWGViewportEntObj> CreateViewportEntObj();
 
+    // ---- writing: each add appends whole entities (a polyline with its vertices and end of
+    // sequence) to the current block, or nothing when it fails. Angles in radians.
+    std::unique_ptr<TDWGLineTypeObj> LookUpLineTypeObj();
+    void AddLine(const TPoint3DDouble& pt0, const TPoint3DDouble& pt1, int32 Color, int32 Thickness,
+                 const THandleStr& LinetypeHandle, const THandleStr& LayerHandle);
+    // Raises EOpenDWGInternal 1 below version 5.
+    void AddMLine(const TPoint3DDouble& basept, const std::vector<TMLineVertPoint>& VertPoints,
+                  bool AClosed, int32 justification, const THandleStr& MLineStyle);
+    // With AttributesFollow the insert waits for its attributes and MarkAttrSeqEnd.
+    void AddInsert(const THandleStr& blockheaderobjhandle, const TPoint3DDouble& pt0, double xscale,
+                   double yscale, double rotang, const THandleStr& LayerHandle,
+                   bool AttributesFollow, bool AVisible);
+    void AddAttr(const TPoint3DDouble& pt0, const TTextData& TextData, int32 Color,
+                 const String& tag, const String& AttValue, const THandleStr& LayerHandle,
+                 bool Invisible, bool AFramed);
+    void AddAttDef(const TPoint3DDouble& pt0, const TTextData& TextData, int32 Color,
+                   const String& tag, const String& prompt, const String& defaultval,
+                   const THandleStr& LayerHandle, bool Invisible);
+    void AddText(const TPoint3DDouble& pt0, const String& TxtStr, const TTextData& TextData,
+                 int32 Color, const THandleStr& LayerHandle, bool Invisible);
+    void AddMText(const TDWGMTextObj& AMTextObj, int32 Color, const THandleStr& LayerHandle,
+                  bool Invisible);
+    // The handle of the polyline; AFilled adds a solid hatch over the closed ring.
+    THandleStr AddPolyline(const std::vector<TPoint3DDouble>& Points,
+                           const std::vector<double>& ABulges, int32 Color, int32 Thickness,
+                           double AWidth, bool AFilled, const THandleStr& LinetypeHandle,
+                           const THandleStr& LayerHandle, bool AVisible);
+    // Raises EOpenDWGInternal 4 for a rational spline's weight -1.
+    void AddSPline(const TDWGSPLineObj& AsPLineObj, int32 Color, int32 Thickness, double AWidth,
+                   const THandleStr& LinetypeHandle, const THandleStr& LayerHandle);
+    void AddArc(const TPoint3DDouble& pt0, double radius, double StartAngle, double EndAngle,
+                int32 Color, int32 Thickness, bool AFilled, const THandleStr& LinetypeHandle,
+                const THandleStr& LayerHandle, bool AVisible);
+    THandleStr AddCircle(const TPoint3DDouble& pt0, double radius, int32 Color, int32 Thickness,
+                         bool AFilled, const THandleStr& LinetypeHandle,
+                         const THandleStr& LayerHandle, bool AVisible);
+    // Raises EOpenDWGInternal 1 below version 5.
+    void AddEllipse(const TPoint3DDouble& pt0, const TPoint3DDouble& pt1offset,
+                    double MinorToMajorRatio, double startparam, double endparam, int32 Color,
+                    int32 Thickness, const THandleStr& LinetypeHandle,
+                    const THandleStr& LayerHandle);
+    void AddTraceOrSolid(bool Solid, const TPoint3DDouble& pt0, const TPoint3DDouble& pt1,
+                         const TPoint3DDouble& pt2, const TPoint3DDouble& pt3, int32 Color,
+                         int32 Thickness, const THandleStr& LinetypeHandle,
+                         const THandleStr& LayerHandle, bool AVisible);
+    void AddLineHatch(const THandleStr& BoundaryObjHandle,
+                      const std::vector<TPoint3DDouble>& Points, int32 Color, int32 Thickness,
+                      const THandleStr& LayerHandle);
+    void AddCircleHatch(const THandleStr& BoundaryObjHandle, const TPointDouble& APt,
+                        double ARadius, double AStartAngle, double AEndAngle, int32 Color,
+                        const THandleStr& LayerHandle, bool AVisible);
+    [[noreturn]] void AddImage(const TByteArray& APicture);
+    // Raises EOpenDWGInternal 3 when the block holds entities already.
+    void MarkBlockBegin(const TPoint3DDouble& ABasePoint);
+    void MarkBlockEnd();
+    void MarkAttrSeqEnd();
+
+    // Raises EOpenDWGInternal 1 below version 4.
+    void AddViewport(const TDWGViewportEntObj& AViewportEntObj);
+    void DeleteAllViewports();
+    void SetCurrentViewport() {}
+    // A paper-space viewport on the layer "VIEWPORT" (made once).
+    void AddViewportSimple(TPoint AViewportCenter, TPoint AViewportSize, TPoint AViewCenter,
+                           TPoint AViewSize, int32 AID, int32 AStackValue);
+    // An embedded object from its container's saved stream (a 12-byte header, then the
+    // object's bytes); ARect's Top is the upper edge.
+    void AddOle2Frame(const TByteArray& AContainerStream, const TRectDouble& ARect, double Z,
+                      const THandleStr& ALayerHandle);
+    // A picture kept in an image file beside the drawing (the caller writes the file): an image
+    // entity over ARect and its definition naming AImageFile as the drawing refers to it.
+    // R12 files cannot carry it; their save leaves it out and says so.
+    THandleStr AddImageFile(const String& AImageFile, int APixelWidth, int APixelHeight,
+                            const TRectDouble& ARect, double Z, const THandleStr& ALayerHandle);
+    // The header of the entity written last.
+    const TEntityHeaderData& EntityHeader() const { return FHeader; }
+
     TSubEntities* ReadSubEntities();
     std::unique_ptr<TPolylineArrayObj> ReadPolylineArrayObj();
     // The colour the current entity shows; ADefaultOnUnresolved for by block outside a block.
@@ -382,7 +459,15 @@ private:
     TRec* Cached(std::unique_ptr<TDWGDataObj>& Slot,
                  std::unique_ptr<TRec> (TDWGEntityList::*Make)());
     const TDbBlock* Block() const;
+    TDxfDatabase& Db() const;
+    TDbEntity NewEntity(int16 Type, const char* Kind) const;
+    void Append(std::vector<TDbEntity> Entities);
+    void Append(TDbEntity Entity);
     TBlockHeaderList* FBlockHeaderList;
+    TEntityHeaderData FHeader;
+    THandleStr FHeaderLineType;
+    // An insert with its attributes so far, appended whole by MarkAttrSeqEnd.
+    std::vector<TDbEntity> FPendingInsert;
     int FEntityListHandle = 0;
     int FCurrent = -1;
     std::unique_ptr<TSubEntities> FSubEntities;
@@ -423,6 +508,13 @@ public:
     // The audit: the structural faults of the drawing, nothing when it is sound.
     std::optional<QStringList> CheckDrawing(bool ASafeMode, bool AFullReport);
 
+    // A new block definition, opened: the block header list stands on it and its entity list
+    // writes into it until MarkBlockEnd.
+    THandleStr AddBlock(const String& Name, const String& Descr, const TPoint3DDouble& BasePoint);
+    // The paper space of one page: extents, two viewports and one viewport-table record.
+    // ADrawingRect has Top above Bottom.
+    void AddPaperSettings(TPoint APaperSize, TRect ADrawingRect, double AScaleFactor,
+                          TPoint AModelSpacePt);
     THandleStr AddLayout(const THandleStr& ABlockHeaderObjHandle, const TDWGLayoutObj& ALayout);
     void SetLayout(const TDWGLayoutObj& ALayout);
     std::unique_ptr<TDWGLayoutObj> LookupActiveLayoutObj();

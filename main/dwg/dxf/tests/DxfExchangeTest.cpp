@@ -24,12 +24,6 @@ using namespace dxftest;
 
 namespace {
 
-struct TToolkitScope {
-    TToolkitScope() { CreateDwgToolkit(); }
-    ~TToolkitScope() { FreeDwgToolkit(); }
-    TOpenDWGToolkit& operator*() const { return *DwgToolkit(); }
-};
-
 String Fixture(const char* Name)
 {
     return mrltest::SourceDir() + QStringLiteral("/main/dwg/dxf/tests/fixtures/") +

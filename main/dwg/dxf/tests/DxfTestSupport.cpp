@@ -213,17 +213,37 @@ bool HasOutsideReader()
     return P.waitForFinished(-1) && P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
 }
 
-QJsonObject OutsideSummary(const String& File)
+namespace {
+
+// The JSON a reader script of the tests prints for a file.
+QJsonObject RunReaderScript(const char* Script, const String& File)
 {
     QProcess P;
     P.start(QStringLiteral("/usr/bin/python3"),
-            {qEnvironmentVariable("MRL_SOURCE_DIR") +
-                 QStringLiteral("/main/dwg/dxf/tests/dxf_summary.py"),
+            {qEnvironmentVariable("MRL_SOURCE_DIR") + QStringLiteral("/main/dwg/dxf/tests/") +
+                 QLatin1String(Script),
              File});
     const bool Done = P.waitForFinished(-1) && P.exitStatus() == QProcess::NormalExit;
     const QByteArray Out = P.readAllStandardOutput();
     EXPECT_TRUE(Done && P.exitCode() == 0) << P.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(Out).object();
+}
+
+} // namespace
+
+QJsonObject OutsideSummary(const String& File)
+{
+    return RunReaderScript("dxf_summary.py", File);
+}
+
+QJsonObject OutsideEntities(const String& File, int Fixes)
+{
+    const QJsonObject O = RunReaderScript("dxf_entities.py", File);
+    EXPECT_EQ(O["errors"].toArray().size(), 0)
+        << QJsonDocument(O["errors"].toArray()).toJson().toStdString();
+    EXPECT_EQ(O["fixes"].toArray().size(), Fixes)
+        << QJsonDocument(O["fixes"].toArray()).toJson().toStdString();
+    return O;
 }
 
 QJsonObject OwnSummary(TACADDrawing& D)

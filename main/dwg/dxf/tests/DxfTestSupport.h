@@ -10,6 +10,13 @@
 
 namespace dxftest {
 
+// The program's toolkit for the length of a test.
+struct TToolkitScope {
+    TToolkitScope() { CreateDwgToolkit(); }
+    ~TToolkitScope() { FreeDwgToolkit(); }
+    TOpenDWGToolkit& operator*() const { return *DwgToolkit(); }
+};
+
 // A drawing with layers (one switched off), the line types "1" to "10", two text styles, a block
 // with attribute definitions, an insert with attributes, a text with "€", a polyline, an arc, a
 // circle and a solid; from R2000 on also a multi-line text, a spline, an ellipse, a hatch, a
@@ -22,6 +29,9 @@ TDbEntity Entity(int16 Type, const char* Kind, const THandleStr& Layer = {});
 
 // The drawing as the outside reader sees it (dxf_summary.py), empty when it failed.
 QJsonObject OutsideSummary(const String& File);
+// Every entity of the saved drawing as the outside reader sees it (dxf_entities.py), expecting
+// no audit error and exactly Fixes audit fixes.
+QJsonObject OutsideEntities(const String& File, int Fixes = 0);
 // The same summary from our reader's records.
 QJsonObject OwnSummary(TACADDrawing& D);
 bool HasOutsideReader();

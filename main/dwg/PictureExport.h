@@ -1,0 +1,24 @@
+#pragma once
+
+// Pictures and embedded objects of a page as entities of the target drawing.
+
+#include "dwg/dxf/DwgDrawing.h"
+
+#include "foundation/Geometry.h"
+
+class TDynBitPicture;
+class TExtObj;
+
+// An embedded object goes out as an OLE frame holding its storage; a picture as an image
+// entity referring to "<file>_img<n>.png" written beside the target file (R12 files cannot hold
+// either and leave them out). A failure is collected in the export's warnings and the export
+// goes on.
+void ExportPicture(TDWGEntityList& EntityList, const TExtObj& ExtObj, bool AsDefinition);
+
+// Block "KVN_PROJECT_LOGO<Number>" (0 or 1) of a project logo; without a picture there is no
+// block. A DXF file keeps the block empty.
+void CreateProjectLogoBlock(TACADDrawing& Drawing, const TDynBitPicture* Picture, int Number,
+                            bool IsDxf);
+// An insert of logo block Number scaled to Height (1/1000 mm); nothing without the block.
+void InsertProjectLogo(TDWGEntityList& EntityList, const T3DLongPoint& Position, Integer Height,
+                       bool Visible, int Number);

@@ -1,0 +1,126 @@
+// Embedded objects and pictures written as OLE frames and image entities, read back by ezdxf;
+// picture files beside the drawing read by ImageMagick.
+
+#include "dwg/PictureExport.h"
+
+#include "dwg/ExchangeHelpers.h"
+#include "dwg/ExportTables.h"
+#include "dwg/dxf/tests/DxfTestSupport.h"
+#include "model/tests/ModelTestSettings.h"
+#include "project/document/Drawing.h"
+#include "symbols/DynBitPicture.h"
+#include "symbols/OleObj.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(PictureExport, ObjectsAndPicturesBesideTheDrawing)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    modeltest::TTestSettings Settings;
+    dxftest::TToolkitScope Toolkit;
+    QTemporaryDir Dir;
+    auto Target = NewExportDrawing(*Toolkit, AcadVerR2000);
+    ExportState() = TExportState{};
+    ExportState().Target = Target.get();
+    SetExchangeScale();
+    Target->BlockHeaderList()->SeekModelSpaceBlock();
+    TDWGEntityList* Ents = Target->BlockHeaderList()->EntityList();
+
+    // A picture while no target file is known: reported, nothing written, the export goes on.
+    QImage Red(40, 20, QImage::Format_RGB32);
+    Red.fill(Qt::red);
+    TDynBitPicture Picture({10000, 20000, 0}, {}, {}, false, false);
+    Picture.SetGraphic(TGraphic::FromImage(Red));
+    Picture.SetValidPicture(true);
+    Picture.SetWidth(40000);
+    Picture.SetHeight(20000);
+    ExportPicture(*Ents, Picture, false);
+    EXPECT_EQ(Ents->Count(), 0);
+    ASSERT_EQ(ExportState().Warnings.size(), 1);
+    EXPECT_TRUE(
+        ExportState().Warnings[0].startsWith(QStringLiteral("Error saving OLE object\r\n")));
+
+    const String File = Dir.filePath(QStringLiteral("page.dxf"));
+    ExportState().TargetFile = File;
+    ExportPicture(*Ents, Picture, false);
+    TOleObj Ole({0, 0, 0});
+    QByteArray Storage(1000, '\0');
+    for (int I = 0; I < Storage.size(); ++I)
+        Storage[I] = char(I * 13);
+    Ole.SetStorage(Storage);
+    Ole.SetValidPicture(true);
+    Ole.SetWidth(20000);
+    Ole.SetHeight(10000);
+    ExportPicture(*Ents, Ole, false);
+    TDynBitPicture Invalid({0, 0, 0}, {}, {}, false, false);
+    ExportPicture(*Ents, Invalid, false);
+    Target->Save(File);
+
+    const QJsonArray M = dxftest::OutsideEntities(File)["spaces"].toObject()["model"].toArray();
+    ASSERT_EQ(M.size(), 2);
+    EXPECT_EQ(M[0]["type"].toString(), QStringLiteral("IMAGE"));
+    EXPECT_EQ(M[0]["file"].toString(), QStringLiteral("page_img1.png"));
+    EXPECT_EQ(M[0]["insert"].toArray(), QJsonArray({10, 20, 0}));
+    EXPECT_EQ(M[0]["u"].toArray(), QJsonArray({1, 0, 0}));
+    EXPECT_EQ(M[1]["type"].toString(), QStringLiteral("OLE2FRAME"));
+    EXPECT_EQ(M[1]["length"].toInt(), 1128);
+    EXPECT_EQ(QByteArray::fromHex(M[1]["data"].toString().toLatin1()).mid(128), Storage);
+    EXPECT_EQ(M[1]["corners"].toArray(),
+              QJsonArray({QJsonArray({0, 10, 0}), QJsonArray({20, 0, 0})}));
+
+    QProcess Identify;
+    Identify.start(QStringLiteral("identify"),
+                   {QStringLiteral("-format"), QStringLiteral("%m %w %h"),
+                    Dir.filePath(QStringLiteral("page_img1.png"))});
+    ASSERT_TRUE(Identify.waitForFinished(-1));
+    EXPECT_EQ(Identify.readAllStandardOutput().trimmed(), QByteArray("PNG 40 20"));
+    ExportState() = TExportState{};
+}
+
+TEST(PictureExport, LogoBlocksStayEmptyInDxfAndInsertsScaleToTheFieldHeight)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    modeltest::TTestSettings Settings;
+    dxftest::TToolkitScope Toolkit;
+    QTemporaryDir Dir;
+    TDrawing Source(nullptr, nullptr, nullptr, nullptr, false, nullptr);
+    auto* Logo = new TDynBitPicture({0, 0, 0}, {}, {}, false, false);
+    Logo->SetHeight(10000);
+    Source.SetLogo(Logo);
+    auto Target = NewExportDrawing(*Toolkit, AcadVerR2000);
+    ExportState() = TExportState{};
+    ExportState().Source = &Source;
+    ExportState().Target = Target.get();
+    SetExchangeScale();
+    CreateProjectLogoBlock(*Target, Source.Logo(), 0, true);
+    CreateProjectLogoBlock(*Target, Source.Logo2(), 1, true);
+    Target->BlockHeaderList()->SeekModelSpaceBlock();
+    TDWGEntityList* Ents = Target->BlockHeaderList()->EntityList();
+    InsertProjectLogo(*Ents, {5000, 6000, 0}, 20000, true, 0);
+    InsertProjectLogo(*Ents, {5000, 6000, 0}, 20000, true, 1);
+    const String File = Dir.filePath(QStringLiteral("logo.dxf"));
+    Target->Save(File);
+
+    const QJsonObject O = dxftest::OutsideEntities(File);
+    const QJsonObject Blocks = O["blocks"].toObject();
+    ASSERT_TRUE(Blocks.contains(QStringLiteral("KVN_PROJECT_LOGO0")));
+    EXPECT_EQ(Blocks["KVN_PROJECT_LOGO0"].toObject()["entities"].toArray().size(), 0);
+    EXPECT_FALSE(Blocks.contains(QStringLiteral("KVN_PROJECT_LOGO1")));
+    const QJsonArray M = O["spaces"].toObject()["model"].toArray();
+    ASSERT_EQ(M.size(), 1);
+    EXPECT_EQ(M[0]["name"].toString(), QStringLiteral("KVN_PROJECT_LOGO0"));
+    EXPECT_EQ(M[0]["insert"].toArray(), QJsonArray({5, 6, 0}));
+    const TDxfDatabase& Db = Target->Database();
+    const auto& I =
+        std::get<TInsertData>(Db.Blocks[std::size_t(Db.ModelSpaceIndex())].Entities[0].Data);
+    EXPECT_EQ(I.xscale, 2);
+    EXPECT_EQ(I.yscale, 2);
+    ExportState() = TExportState{};
+}
