@@ -4,6 +4,9 @@
 #include "automation/model/OleEventHandler.h"
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleLine.h"
+#include "automation/model/OleList.h"
+#include "automation/model/OlePage.h"
+#include "automation/model/OlePicture.h"
 #include "automation/model/OleProject.h"
 #include "automation/model/OleStatusObject.h"
 #include "automation/model/OleText.h"
@@ -16,6 +19,9 @@ using namespace kvn;
 void RegisterAutomationModel()
 {
     InstallListenerCleanup();
+    RegisterPageWrappers();
+    RegisterPictureWrappers();
+    RegisterListWrappers();
     RegisterWrapperFactory(QStringLiteral("TKvnStatusObject"),
                            [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
                                return KvnPtr<IUnknownK>(TKvnStatusObject::GetOleWrapper(
