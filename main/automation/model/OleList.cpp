@@ -16,6 +16,8 @@
 #include "platform/automation/LateBinding.h"
 #include "platform/rtl/Exceptions.h"
 #include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/Drawing.h"
 #include "project/document/ListMaster.h"
 #include "symbols/ComponentSort.h"
 #include "symbols/Symbol.h"
@@ -349,7 +351,7 @@ bool TKvnLists::ExecuteByName(const String& AName, const QVariant& AParams, QVar
         S_UpdateLists(KvnVariantToNumber<std::int32_t>(AParams));
         return true;
     }
-    return TKvnWrapper::ExecuteByName(AName, AParams, AResult);
+    return TKvnAutoObject::ExecuteByName(AName, AParams, AResult);
 }
 
 void RegisterListWrappers()

@@ -778,7 +778,7 @@ bool TKvnPage::ExecuteByName(const String& AName, const QVariant& AParams, QVari
         Image.save(&Buffer, "PNG");
         AResult = Png;
     } else {
-        return TKvnFigureT::ExecuteByName(AName, AParams, AResult);
+        return TKvnAutoObject::ExecuteByName(AName, AParams, AResult);
     }
     return true;
 }
@@ -887,12 +887,12 @@ bool TKvnPages::ExecuteByName(const String& AName, const QVariant& AParams, QVar
 {
     AResult = QVariant();
     if (AName.compare(QLatin1String("CopyPageParameters"), Qt::CaseInsensitive) != 0)
-        return TKvnCollection::ExecuteByName(AName, AParams, AResult);
+        return TKvnAutoObject::ExecuteByName(AName, AParams, AResult);
     if (AParams.typeId() != QMetaType::QVariantList)
         throw EInvalidCast(QStringLiteral("Variant is not an array"));
     const QVariantList Params = AParams.toList();
     if (Params.size() < 4)
-        return TKvnCollection::ExecuteByName(AName, AParams, AResult);
+        return TKvnAutoObject::ExecuteByName(AName, AParams, AResult);
     const std::int32_t Source = KvnVariantToNumber<std::int32_t>(Params.at(0));
     const std::int32_t Target = KvnVariantToNumber<std::int32_t>(Params.at(1));
     const bool KeepNumber = KvnVariantToBool(Params.at(2));

@@ -4,6 +4,7 @@
 // Symbols, library types, drawings and designations come from the wrapper factories of their
 // classes.
 
+#include "automation/AutomationServices.h"
 #include "automation/model/OleFigure.h"
 #include "libraries/automation/abi/OlePageServer.h"
 
@@ -48,7 +49,6 @@ public:
         return AutomationApplication().Query<IKvnApplication2>();
     }
     bool ExecuteByName(const String& AName, const QVariant& AParams, QVariant& AResult) override;
-    void Delete() override { S_Delete(); }
 
     IUnknownK* DefaultInterface() override;
     bool SupportsInterface(const QString& AName) const override;

@@ -146,7 +146,7 @@ bool TKvnExternalObjects::ExecuteByName(const String& AName, const QVariant& APa
 {
     AResult = QVariant();
     if (AName.compare(QLatin1String("AddMetafileData"), Qt::CaseInsensitive) != 0)
-        return TKvnWrapper::ExecuteByName(AName, AParams, AResult);
+        return TKvnAutoObject::ExecuteByName(AName, AParams, AResult);
     const QVariantList P = ParamsList(AParams);
     if (P.size() < 6 || P.at(3).typeId() != QMetaType::QByteArray)
         RaiseOleError(QStringLiteral("AddMetafileData needs [X, Y, Z, bytes, Width, Height]"),

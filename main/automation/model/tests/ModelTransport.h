@@ -164,6 +164,19 @@ protected:
                            : CallPeer(AObject, AInterface, AMember, AIn);
     }
     static QVariant Arg(const TRef& ARef) { return QVariant::fromValue(ARef); }
+    // The client lets go of an object: over the peer the server drops the object's path.
+    void Release(TRef& AObject)
+    {
+        if (!InProcess()) {
+            const QDBusMessage Reply = QDBusConnection(PeerName()).call(
+                QDBusMessage::createMethodCall(QString(), AObject.Path,
+                                               kvn::bus::InterfaceName(QStringLiteral("Object")),
+                                               QStringLiteral("Release")));
+            EXPECT_EQ(Reply.type(), QDBusMessage::ReplyMessage)
+                << Reply.errorMessage().toStdString();
+        }
+        AObject = {};
+    }
 
 private:
     static constexpr int HangLimitMs = TModelBusEnvironment::HangLimitMs;
