@@ -1,6 +1,7 @@
 #include "automation/model/OlePage.h"
 
 #include "automation/AutomationServices.h"
+#include "automation/SubDrawingInsert.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/PageCommands.h"
@@ -24,6 +25,7 @@
 #include "symbols/ExtObj.h"
 #include "symbols/LibType.h"
 #include "symbols/ObjectGroups.h"
+#include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -494,14 +496,29 @@ KvnPtr<kvn::IKvnSymbols> TKvnPage::S_Get_SymbolsWithVirtuals()
         .Query<kvn::IKvnSymbols>();
 }
 
-bool TKvnPage::S_InsertSubDrawing(const KvnPtr<kvn::IKvnSubDrawing>& SubDrawing, std::int32_t,
-                                  std::int32_t, std::int32_t, std::int32_t,
-                                  const KvnPtr<kvn::IKvnLayer>&, std::int32_t)
+// The sub-drawing's area is copied, so the client's sub-drawing stays as it was; the answer
+// tells whether anything was inserted.
+bool TKvnPage::S_InsertSubDrawing(const KvnPtr<kvn::IKvnSubDrawing>& SubDrawing,
+                                  std::int32_t GroupNo, std::int32_t X, std::int32_t Y,
+                                  std::int32_t Z, const KvnPtr<kvn::IKvnLayer>& Layer,
+                                  std::int32_t Flags)
 {
     if (!SubDrawing)
         RaiseOleError(QString(), this, E_INVALIDARG);
-    Window("InsertSubDrawing");
-    RaiseOleError(QStringLiteral("InsertSubDrawing is not available yet"), this, E_NOTIMPL);
+    const std::int32_t Lay = Layer ? safe::IKvnLayer(Layer).Get_Index() : 1;
+    auto* Area = As<TSelectArea>(GetModelObjectFromIntf(SubDrawing.Get()));
+    TDocWindow& W = Window("InsertSubDrawing");
+    TInsertPair Pair{Area->InsertValid(), Area->LeftInsert(), Area->RightInsert(),
+                     Area->HorizontalInsert()};
+    const bool Inserted =
+        InsertSubDrawingCopy(W, Page(), *Area, Pair, {X, Y, Z}, Lay, GroupNo, Flags & (2 | 4));
+    Area->SetInsertValid(Pair.Valid);
+    Area->SetLeftInsert(Pair.Left);
+    Area->SetRightInsert(Pair.Right);
+    Area->SetHorizontalInsert(Pair.Horizontal);
+    if (W.CurPage() == &Page())
+        W.update();
+    return Inserted;
 }
 
 void TKvnPage::S_OffsetMove(std::int32_t X, std::int32_t Y, std::int32_t Z)
