@@ -50,8 +50,8 @@ bool InsertSubDrawingCopy(TDocWindow& AWindow, TDocPage& APage, const TSelectAre
     bool Horizontal = false;
     if (InsertMode) {
         if (!APair.Valid) {
-            if (!AArea.Symbols() || AArea.Symbols()->GetInsertionPoints(
-                                           0, APair.Left, APair.Right, APair.Horizontal) != 2)
+            if (!AArea.Symbols() || AArea.Symbols()->GetInsertionPoints(0, APair.Left, APair.Right,
+                                                                        APair.Horizontal) != 2)
                 return false;
             APair.Valid = true;
         }
@@ -123,8 +123,9 @@ bool InsertSubDrawingCopy(TDocWindow& AWindow, TDocPage& APage, const TSelectAre
                     ~TKeepFormat() { D->SetNameFormat(Kept); }
                 } Keep{D, D->NameFormat()};
                 D->SetNameFormat(QStringLiteral("4"));
-                D->UpdateCurrentPathNames(AWindow.DrawControl(), false, false, true, true, PageIndex,
-                                          &APage, Area->Symbols(), false, PathRename, nullptr, false);
+                D->UpdateCurrentPathNames(AWindow.DrawControl(), false, false, true, true,
+                                          PageIndex, &APage, Area->Symbols(), false, PathRename,
+                                          nullptr, false);
                 PathNames = true;
             } else {
                 D->RenameSymbols(Area->Symbols(), Word(AWindow.SymbRenameStatus()), 0, ns10, false,
@@ -153,8 +154,8 @@ bool InsertSubDrawingCopy(TDocWindow& AWindow, TDocPage& APage, const TSelectAre
         APage.Symbols()->RemoveSymbol(nullptr, PageRemaining, APage.Joins(), true);
     }
     if (PathNames)
-        D->UpdateCurrentPathNames(AWindow.DrawControl(), true, false, false, true, PageIndex, &APage,
-                                  Placed.get(), false, PathRename, nullptr, false);
+        D->UpdateCurrentPathNames(AWindow.DrawControl(), true, false, false, true, PageIndex,
+                                  &APage, Placed.get(), false, PathRename, nullptr, false);
     if ((AOptions & 2) && !WireNumbers.empty()) {
         if (const auto& Renumber = PageOperationServices().RenumberWireNumbers)
             Renumber(AWindow, APage, WireNumbers);

@@ -99,8 +99,7 @@ std::unique_ptr<TConnMaster> CableMasterFromFilter(const QString& AFilter)
 // ---------------------------------------------------------------- one list
 
 TKvnList::TKvnList(std::unique_ptr<TListHandler> AHandler, std::uint32_t AListType,
-                   TDocWindow* ADocument, TDrawing* ADrawing,
-                   KvnPtr<IKvnApplication> AApplication)
+                   TDocWindow* ADocument, TDrawing* ADrawing, KvnPtr<IKvnApplication> AApplication)
     : TKvnWrapper(nullptr, ADocument, ADrawing, std::move(AApplication)),
       FHandler(std::move(AHandler)), FListType(AListType)
 {}
@@ -144,8 +143,7 @@ KvnPtr<kvn::IKvnListConnData> TKvnList::S_Get_Item(std::int32_t Index)
     TMainObject* Row = nullptr;
     const auto Check = [this, Index](int ACount) {
         if (Index < 0 || Index >= ACount)
-            RaiseOleError(QStringLiteral("List index out of bounds (%1)").arg(Index), this,
-                          E_FAIL);
+            RaiseOleError(QStringLiteral("List index out of bounds (%1)").arg(Index), this, E_FAIL);
     };
     switch (FListType) {
     case lk_Part:
@@ -191,8 +189,7 @@ KvnPtr<IUnknownK> TKvnListConnData::Wrap(const char* AClassName, TMainObject* AO
 {
     if (!AObject)
         return {};
-    return MakeWrapper(QString::fromLatin1(AClassName), AObject, OwnerDocumentRef(),
-                       Application());
+    return MakeWrapper(QString::fromLatin1(AClassName), AObject, OwnerDocumentRef(), Application());
 }
 
 TMainObject* TKvnListConnData::NetPoint(std::int32_t ADataType, bool ForSymbol)
@@ -226,8 +223,8 @@ void TKvnListConnData::S_GetDataSymbol(std::int32_t DataType, std::int32_t,
     ConnectionIndex = -1;
     if (FList.ListType() == lk_Part || FList.ListType() == lk_Comp) {
         const auto* Row = ModelObjectAs<TCompData>(*this);
-        Symbol = Wrap("TKvnSymbol", dynamic_cast<TGdrSymbol*>(Row->AObject()))
-                     .Query<kvn::IKvnSymbol>();
+        Symbol =
+            Wrap("TKvnSymbol", dynamic_cast<TGdrSymbol*>(Row->AObject())).Query<kvn::IKvnSymbol>();
         return;
     }
     TMainObject* Point = NetPoint(DataType, true);

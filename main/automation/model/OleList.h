@@ -31,8 +31,8 @@ std::unique_ptr<TConnMaster> CableMasterFromFilter(const QString& AFilter);
 
 class TKvnList final : public TKvnWrapper<srv::IKvnList2> {
 public:
-    TKvnList(std::unique_ptr<TListHandler> AHandler, std::uint32_t AListType,
-             TDocWindow* ADocument, TDrawing* ADrawing, KvnPtr<IKvnApplication> AApplication);
+    TKvnList(std::unique_ptr<TListHandler> AHandler, std::uint32_t AListType, TDocWindow* ADocument,
+             TDrawing* ADrawing, KvnPtr<IKvnApplication> AApplication);
     ~TKvnList() override;
 
     String ClassName() const override { return QStringLiteral("TKvnList"); }

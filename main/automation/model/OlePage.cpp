@@ -216,8 +216,7 @@ KvnPtr<IUnknownK> TKvnPage::Wrap(const char* AClassName, void* AObject)
 {
     if (!AObject)
         return {};
-    return MakeWrapper(QString::fromLatin1(AClassName), AObject, OwnerDocumentRef(),
-                       Application());
+    return MakeWrapper(QString::fromLatin1(AClassName), AObject, OwnerDocumentRef(), Application());
 }
 
 IUnknownK* TKvnPage::DefaultInterface()
@@ -340,8 +339,7 @@ void TKvnPage::S_JoinConnectionsToCrossingLines()
 KvnPtr<kvn::IKvnSymbol> TKvnPage::S_PlaceSymbol(std::int32_t X, std::int32_t Y, std::int32_t Z,
                                                 const QString& FileName)
 {
-    const safe::IKvnLibTypes LibTypes(
-        Wrap("TKvnLibTypes", &Drawing()).Query<kvn::IKvnLibTypes>());
+    const safe::IKvnLibTypes LibTypes(Wrap("TKvnLibTypes", &Drawing()).Query<kvn::IKvnLibTypes>());
     KvnPtr<kvn::IKvnLibType> Type = LibTypes.Load(FileName);
     if (!Type)
         RaiseOleError(QStringLiteral("Cannot open file ") + FileName, this, E_FAIL);
@@ -354,8 +352,7 @@ KvnPtr<kvn::IKvnSymbol> TKvnPage::S_PlaceSymbol(std::int32_t X, std::int32_t Y, 
 
 KvnPtr<kvn::IKvnPageReference> TKvnPage::S_Get_PageReference()
 {
-    return MakeAutomationObject<kvn::IKvnPageReference, TKvnPageReference>(
-        Page().PageReference());
+    return MakeAutomationObject<kvn::IKvnPageReference, TKvnPageReference>(Page().PageReference());
 }
 
 float TKvnPage::S_Get_Scale()
@@ -391,8 +388,7 @@ void TKvnPage::S_DrawToDC(std::int32_t, std::int32_t, std::int32_t, std::int32_t
     NoDeviceContexts(this);
 }
 
-void TKvnPage::S_DrawToWindow(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                              std::int32_t)
+void TKvnPage::S_DrawToWindow(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t)
 {
     NoDeviceContexts(this);
 }
@@ -428,8 +424,7 @@ KvnPtr<kvn::IKvnExternalObjects> TKvnPage::S_Get_ExternalObjects()
 TKvnRect TKvnPage::S_PageRect(std::int32_t Options)
 {
     TLongRect R;
-    if (!Page().PageLongRect(R, (Options & 2) != 0, (Options & 16) != 0, false,
-                             (Options & 4) != 0))
+    if (!Page().PageLongRect(R, (Options & 2) != 0, (Options & 16) != 0, false, (Options & 4) != 0))
         R = TLongRect();
     return ToKvnRect(R);
 }
@@ -531,8 +526,8 @@ bool TKvnPage::S_UpdateFromDatabase(std::int32_t)
     TDocWindow* W = OwnerDocumentRef();
     if (!W || W->Drawing() != OwnerDrawingRef())
         RaiseOleError(QStringLiteral("Owner document not set"), nullptr, E_FAIL);
-    UpdateSymbolsFromDatabase(W->DrawControl(), 274, W->Drawing(), &Page(), W->CurPage(),
-                              nullptr, nullptr);
+    UpdateSymbolsFromDatabase(W->DrawControl(), 274, W->Drawing(), &Page(), W->CurPage(), nullptr,
+                              nullptr);
     return true;
 }
 
@@ -543,8 +538,7 @@ KvnPtr<kvn::IKvnDrawing> TKvnPage::S_Get_Drawing()
     return Wrap("TKvnDrawing", OwnerDrawingRef()).Query<kvn::IKvnDrawing>();
 }
 
-void TKvnPage::S_SetPageHeaderLibTypeAt(std::int32_t Index,
-                                        const KvnPtr<kvn::IKvnLibType>& LibType)
+void TKvnPage::S_SetPageHeaderLibTypeAt(std::int32_t Index, const KvnPtr<kvn::IKvnLibType>& LibType)
 {
     BeginChange(0);
     SetHeaderLibType(Index, LibType);
@@ -605,8 +599,8 @@ bool TKvnPage::S_SetPageHeaderByNameAt(std::int32_t Index, const QString& Name)
     TDocWindow& W = Window("SetPageHeaderByName");
     TDocPage& P = Page();
     bool Escape = false;
-    const bool Done = CheckPageHeader(W, IndexOfPage(P), Index + 1, Escape, -1, true, hc_Check,
-                                      Name);
+    const bool Done =
+        CheckPageHeader(W, IndexOfPage(P), Index + 1, Escape, -1, true, hc_Check, Name);
     if (W.CurPage() == &P && (Index == 0 || Index == 1)) {
         const TGdrSymbol* Header = P.GetPageHeaders(Index + 1);
         const String LibName =
@@ -732,9 +726,7 @@ bool TKvnPage::ExecuteByName(const String& AName, const QVariant& AParams, QVari
             P.InitPageCompTexts();
         return *P.CompTexts();
     };
-    const auto Text = [&P](auto AGet) {
-        return P.CompTexts() ? AGet(*P.CompTexts()) : String();
-    };
+    const auto Text = [&P](auto AGet) { return P.CompTexts() ? AGet(*P.CompTexts()) : String(); };
     if (Is("ClearJoins")) {
         if (P.Joins())
             P.RemoveJoins();
@@ -774,8 +766,8 @@ bool TKvnPage::ExecuteByName(const String& AName, const QVariant& AParams, QVari
         PageTexts().SetSymbFunction(AParams.toString());
     } else if (Is("GetObjGrpNameByID")) {
         const TObjGrps* Groups = P.ObjGrps();
-        AResult = Groups ? Groups->GetObjGrpName(KvnVariantToNumber<std::int32_t>(AParams))
-                         : String();
+        AResult =
+            Groups ? Groups->GetObjGrpName(KvnVariantToNumber<std::int32_t>(AParams)) : String();
     } else if (Is("GetUsedGroupIDs")) {
         QVariantList Ids;
         if (const TObjGrps* Groups = P.ObjGrps())
@@ -785,8 +777,7 @@ bool TKvnPage::ExecuteByName(const String& AName, const QVariant& AParams, QVari
     } else if (Is("DrawToImage")) {
         const QVariantList Size = ParamsList(AParams);
         if (Size.size() < 2)
-            RaiseOleError(QStringLiteral("DrawToImage needs [width, height]"), this,
-                          E_INVALIDARG);
+            RaiseOleError(QStringLiteral("DrawToImage needs [width, height]"), this, E_INVALIDARG);
         const QImage Image = DrawToImage(QSize(KvnVariantToNumber<std::int32_t>(Size.at(0)),
                                                KvnVariantToNumber<std::int32_t>(Size.at(1))));
         QByteArray Png;
@@ -841,8 +832,8 @@ TDocWindow& TKvnPages::Window(const char* AMember) const
 
 KvnPtr<kvn::IKvnPage> TKvnPages::PageAt(std::int32_t AIndex)
 {
-    return TKvnPage::GetOleWrapper(Drawing().Pages()->Page(AIndex), OwnerDocumentRef(),
-                                   &Drawing(), Application());
+    return TKvnPage::GetOleWrapper(Drawing().Pages()->Page(AIndex), OwnerDocumentRef(), &Drawing(),
+                                   Application());
 }
 
 KvnPtr<kvn::IKvnPage> TKvnPages::S_Get_Item(std::int32_t Index)
@@ -859,9 +850,8 @@ std::int32_t TKvnPages::S_Get_Count()
 }
 
 KvnPtr<kvn::IKvnPage> TKvnPages::InsertNew(int APosition, int ACopyIndex,
-                                           std::int32_t APageFunction,
-                                           const QString& ATemplateFile, bool ASuffixAdd,
-                                           std::int32_t AResultIndex)
+                                           std::int32_t APageFunction, const QString& ATemplateFile,
+                                           bool ASuffixAdd, std::int32_t AResultIndex)
 {
     TDocWindow& W = Window("Add");
     const TPageServices& S = PageServices();

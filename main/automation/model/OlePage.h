@@ -91,8 +91,7 @@ public:
     std::int32_t S_Get_TextCorner() override;
     void S_Set_TextCorner(std::int32_t Value) override;
     // No device contexts or window handles here: "DrawToImage" by name instead.
-    void S_DrawToDC(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                    std::int32_t) override;
+    void S_DrawToDC(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override;
     void S_DrawToWindow(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                         std::int32_t) override;
     KvnPtr<kvn::IKvnExternalObjects> S_Get_ExternalObjects() override;

@@ -39,8 +39,8 @@ QString EmfDescription(const QByteArray& AEmf)
     const std::int32_t Offset = ReadInt32(AEmf, 48);
     if (Count <= 0 || Offset < 56 || qint64(Offset) + qint64(Count) * 2 > AEmf.size())
         return {};
-    QString Text = QString::fromUtf16(
-        reinterpret_cast<const char16_t*>(AEmf.constData() + Offset), Count);
+    QString Text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(AEmf.constData() + Offset), Count);
     const int End = Text.indexOf(QChar(0));
     return End >= 0 ? Text.left(End) : Text;
 }
@@ -149,8 +149,8 @@ bool TKvnExternalObjects::ExecuteByName(const String& AName, const QVariant& APa
         return TKvnAutoObject::ExecuteByName(AName, AParams, AResult);
     const QVariantList P = ParamsList(AParams);
     if (P.size() < 6 || P.at(3).typeId() != QMetaType::QByteArray)
-        RaiseOleError(QStringLiteral("AddMetafileData needs [X, Y, Z, bytes, Width, Height]"),
-                      this, E_INVALIDARG);
+        RaiseOleError(QStringLiteral("AddMetafileData needs [X, Y, Z, bytes, Width, Height]"), this,
+                      E_INVALIDARG);
     const T3DLongPoint At{KvnVariantToNumber<std::int32_t>(P.at(0)),
                           KvnVariantToNumber<std::int32_t>(P.at(1)),
                           KvnVariantToNumber<std::int32_t>(P.at(2))};
@@ -273,8 +273,7 @@ template <class... I> void TKvnExternalObjectT<I...>::S_Delete()
     List->RemovePicture(nullptr, Object, true);
 }
 
-template <class... I>
-void TKvnExternalObjectT<I...>::S_Set_SourceFileName(const QString& Value)
+template <class... I> void TKvnExternalObjectT<I...>::S_Set_SourceFileName(const QString& Value)
 {
     ExtObjRef()->SetFilename(Value);
 }
@@ -353,12 +352,11 @@ void RegisterPictureWrappers()
                                    static_cast<TDrawingObjects*>(AObject), AWindow, nullptr));
                            });
     // A picture of the project document (its owner): Delete leaves it there.
-    RegisterWrapperFactory(QStringLiteral("TKvnPicture"),
-                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
-                               return KvnPtr<IUnknownK>(TKvnPicture::GetOleWrapper(
-                                   static_cast<TDynBitPicture*>(AObject), nullptr, AWindow,
-                                   nullptr));
-                           });
+    RegisterWrapperFactory(QStringLiteral("TKvnPicture"), [](void* AObject, TDocWindow* AWindow,
+                                                             KvnPtr<IKvnApplication>) {
+        return KvnPtr<IUnknownK>(TKvnPicture::GetOleWrapper(static_cast<TDynBitPicture*>(AObject),
+                                                            nullptr, AWindow, nullptr));
+    });
 }
 
 } // namespace kvn

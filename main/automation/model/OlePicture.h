@@ -24,9 +24,8 @@ TDynBitPicture* NewMetafilePicture(const T3DLongPoint& APosition, const QByteArr
 class TKvnExternalObjects final : public TKvnWrapper<srv::IKvnExternalObjects2> {
 public:
     TKvnExternalObjects(TDrawingObjects* APage, TDocWindow* AOwnerDocument, TDrawing* ADrawing);
-    static KvnPtr<kvn::IKvnExternalObjects> GetOleWrapper(TDrawingObjects* APage,
-                                                          TDocWindow* AOwnerDocument,
-                                                          TDrawing* ADrawing);
+    static KvnPtr<kvn::IKvnExternalObjects>
+    GetOleWrapper(TDrawingObjects* APage, TDocWindow* AOwnerDocument, TDrawing* ADrawing);
 
     String ClassName() const override { return QStringLiteral("TKvnExternalObjects"); }
     bool ExecuteByName(const String& AName, const QVariant& AParams, QVariant& AResult) override;
@@ -84,8 +83,7 @@ class TKvnExternalObject final : public TKvnExternalObjectT<> {
 public:
     using TKvnExternalObjectT::TKvnExternalObjectT;
     static KvnPtr<kvn::IKvnExternalObject> GetOleWrapper(TExtObj* AObject, TMainObject* AOwner,
-                                                         TDocWindow* ADocument,
-                                                         TDrawing* ADrawing);
+                                                         TDocWindow* ADocument, TDrawing* ADrawing);
     String ClassName() const override { return QStringLiteral("TKvnExternalObject"); }
 };
 

@@ -168,10 +168,11 @@ protected:
     void Release(TRef& AObject)
     {
         if (!InProcess()) {
-            const QDBusMessage Reply = QDBusConnection(PeerName()).call(
-                QDBusMessage::createMethodCall(QString(), AObject.Path,
-                                               kvn::bus::InterfaceName(QStringLiteral("Object")),
-                                               QStringLiteral("Release")));
+            const QDBusMessage Reply =
+                QDBusConnection(PeerName())
+                    .call(QDBusMessage::createMethodCall(
+                        QString(), AObject.Path, kvn::bus::InterfaceName(QStringLiteral("Object")),
+                        QStringLiteral("Release")));
             EXPECT_EQ(Reply.type(), QDBusMessage::ReplyMessage)
                 << Reply.errorMessage().toStdString();
         }

@@ -109,11 +109,11 @@ TEST_P(Lists, KindsAndTheirRows)
     EXPECT_GT(Call(Parts, "IKvnList", "Get_Count").Value().toInt(), 0);
     const TRef Part = Call(Parts, "IKvnList", "Get_Item", {0}).Object();
     EXPECT_EQ(Call(Part, "IKvnListConnData", "GetDataLine", {0, 0}).Code, E_NOTIMPL);
-    const TRef Cables = Call(Entry, "IKvnLists", "CableList", {QStringLiteral("sortindex=x")})
-                            .Object();
+    const TRef Cables =
+        Call(Entry, "IKvnLists", "CableList", {QStringLiteral("sortindex=x")}).Object();
     EXPECT_EQ(Call(Cables, "IKvnList", "Get_ListType").Value().toInt(), 5);
-    const TAnswer Conns = Call(Entry, "IKvnBase", "ExecuteByName",
-                               {QStringLiteral("CreateConnList"), QString()});
+    const TAnswer Conns =
+        Call(Entry, "IKvnBase", "ExecuteByName", {QStringLiteral("CreateConnList"), QString()});
     ASSERT_EQ(Conns.Code, S_OK) << Conns;
     ASSERT_TRUE(Conns.Value(1).toBool());
     const TRef Net = Conns.Object(0);

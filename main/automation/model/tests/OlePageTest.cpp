@@ -4,10 +4,10 @@
 #include "automation/model/tests/ModelTransport.h"
 #include "automation/model/tests/ModelWindowFixture.h"
 #include "foundation/HandleTable.h"
-#include "model/tests/ModelTestSupport.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/Texts.h"
+#include "model/tests/ModelTestSupport.h"
 #include "project/document/DocPages.h"
 #include "project/document/PageReference.h"
 #include "symbols/Symbol.h"
@@ -122,9 +122,8 @@ TEST_P(PageTest, CopyPageParametersCopiesAPageToAnotherPlace)
     const TAnswer Short = ByName(Pages, "CopyPageParameters", QVariantList{0, 2, false});
     EXPECT_FALSE(Short.Value(1).toBool());
     EXPECT_EQ(Count(), 2);
-    EXPECT_TRUE(ByName(Pages, "CopyPageParameters", QVariantList{5, 0, false, false})
-                    .Value(1)
-                    .toBool());
+    EXPECT_TRUE(
+        ByName(Pages, "CopyPageParameters", QVariantList{5, 0, false, false}).Value(1).toBool());
     EXPECT_EQ(Count(), 2);
 
     const TAnswer Kept = ByName(Pages, "CopyPageParameters", QVariantList{0, 2, true, false});
@@ -208,9 +207,9 @@ TEST_P(PageTest, HighlightedObjectsCountByKindAndMask)
         int Exclude;
         int Expected;
     };
-    for (const TCase& C : {TCase{0, 0, 0}, TCase{2, 0, 0}, TCase{1, 0, 2}, TCase{1, 1, 2},
-                           TCase{1, 8, 2}, TCase{1, 16, 1}, TCase{1, 256, 1},
-                           TCase{1, 256 | 16, 0}}) {
+    for (const TCase& C :
+         {TCase{0, 0, 0}, TCase{2, 0, 0}, TCase{1, 0, 2}, TCase{1, 1, 2}, TCase{1, 8, 2},
+          TCase{1, 16, 1}, TCase{1, 256, 1}, TCase{1, 256 | 16, 0}}) {
         EXPECT_EQ(Call(Page, "IKvnPage3", "Get_HighlightedObjectsCount", {C.Kind, C.Exclude})
                       .Value()
                       .toInt(),

@@ -91,14 +91,13 @@ struct Pictures : ModelTransportTest {
 TEST_P(Pictures, AddPictureLinkedOrEmbedded)
 {
     const QString File = PngFile();
-    ASSERT_EQ(Call(List, "IKvnExternalObjects2", "AddPicture",
-                   {1000, 2000, 0, File, 60000, 30000, false})
-                  .Code,
-              kvn::S_OK);
-    ASSERT_EQ(Call(List, "IKvnExternalObjects2", "AddPicture",
-                   {0, 0, 0, File, 60000, 30000, true})
-                  .Code,
-              kvn::S_OK);
+    ASSERT_EQ(
+        Call(List, "IKvnExternalObjects2", "AddPicture", {1000, 2000, 0, File, 60000, 30000, false})
+            .Code,
+        kvn::S_OK);
+    ASSERT_EQ(
+        Call(List, "IKvnExternalObjects2", "AddPicture", {0, 0, 0, File, 60000, 30000, true}).Code,
+        kvn::S_OK);
     ASSERT_EQ(Call(List, "IKvnExternalObjects2", "AddPicture",
                    {0, 0, 0, Dir.File(QStringLiteral("none.png")), 1000, 1000, true})
                   .Code,
@@ -145,9 +144,9 @@ TEST_P(Pictures, MetafilesComeAsBytes)
     };
     for (int I = 0; I < Cases.size(); ++I) {
         const TCase& C = Cases[I];
-        const TAnswer Added = ByName(List, "AddMetafileData",
-                                     QVariantList{0, 0, 0, Emf(21000, 29700, C.Description),
-                                                  C.Width, C.Height});
+        const TAnswer Added =
+            ByName(List, "AddMetafileData",
+                   QVariantList{0, 0, 0, Emf(21000, 29700, C.Description), C.Width, C.Height});
         ASSERT_EQ(Added.Code, kvn::S_OK) << Added;
         const TRef Picture = Item(I);
         EXPECT_EQ(Call(Picture, "IKvnExternalObject", "Get_Width").Value().toInt(), C.ExpectedWidth)
@@ -170,10 +169,10 @@ TEST_P(Pictures, MetafilesComeAsBytes)
 
 TEST_P(Pictures, NamesBytesFilesAndDeletion)
 {
-    ASSERT_EQ(Call(List, "IKvnExternalObjects2", "AddPicture",
-                   {0, 0, 0, PngFile(), 20000, 10000, true})
-                  .Code,
-              kvn::S_OK);
+    ASSERT_EQ(
+        Call(List, "IKvnExternalObjects2", "AddPicture", {0, 0, 0, PngFile(), 20000, 10000, true})
+            .Code,
+        kvn::S_OK);
     ByName(List, "AddMetafileData", QVariantList{0, 0, 0, Emf(1000, 500, {}), 0, 0});
     const TRef Png = Item(0);
     const TRef Meta = Item(1);
@@ -181,9 +180,9 @@ TEST_P(Pictures, NamesBytesFilesAndDeletion)
     EXPECT_EQ(Put.Code, kvn::E_FAIL);
     EXPECT_EQ(Put.Description,
               QStringLiteral("This operation is not allowed on objects of this class"));
-    ASSERT_EQ(Call(Png, "IKvnExternalObject2", "Set_SourceFileName", {QStringLiteral("y.png")})
-                  .Code,
-              kvn::S_OK);
+    ASSERT_EQ(
+        Call(Png, "IKvnExternalObject2", "Set_SourceFileName", {QStringLiteral("y.png")}).Code,
+        kvn::S_OK);
     EXPECT_EQ(Call(Png, "IKvnExternalObject2", "Get_SourceFileName").Value().toString(),
               QStringLiteral("y.png"));
     EXPECT_EQ(Call(Png, "IKvnExternalObject", "Get_ReservedFlag").Code, kvn::E_NOTIMPL);
