@@ -270,6 +270,9 @@ TEST_P(PageTest, AVirtualPageIsDrawnAndFreedWithItsLastReference)
     const QImage Image = QImage::fromData(Drawn.Value(0).toByteArray(), "PNG");
     ASSERT_EQ(Image.size(), QSize(400, 300));
     EXPECT_GT(InkCount(Image), 100);
+    // The same bytes on either road: the sheet with its line, as a device context got it.
+    ExpectGolden(Image, QStringLiteral("virtual_page_line"),
+                 QStringLiteral("main/automation/model/tests/golden"));
     EXPECT_EQ(ByName(Page, "DrawToImage", QVariantList{0, 300}).Code, E_INVALIDARG);
     // Nothing that needs a window works on it.
     EXPECT_NE(Call(Page, "IKvnPage", "Print").Code, S_OK);
