@@ -613,3 +613,9 @@ struct TDatabaseCommandServices {
 void SetDatabaseCommandServices(TDatabaseCommandServices AServices);
 bool HasDatabaseCommandServices();
 const TDatabaseCommandServices& DatabaseCommandServices();
+
+// What other subsystems free of a document window before it goes (its project still exists):
+// called first when the window is destroyed, closed or freed, in the order they were added.
+using TWindowClosingHook = std::function<void(TDocWindow& AWindow)>;
+void AddWindowClosingHook(TWindowClosingHook AHook);
+void RunWindowClosingHooks(TDocWindow& AWindow);

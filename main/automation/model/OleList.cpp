@@ -7,6 +7,7 @@
 #include "connectivity/PellamLinkList.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
 #include "lists/CompHandlers.h"
 #include "lists/ConnHandlers.h"
 #include "lists/ConnectionSort.h"
@@ -21,6 +22,8 @@
 #include "project/document/ListMaster.h"
 #include "symbols/ComponentSort.h"
 #include "symbols/Symbol.h"
+
+#include <set>
 
 namespace kvn {
 
@@ -42,6 +45,12 @@ const TPellamLinkList* LinkRows(const TListHandler* AHandler)
 {
     const TConnectionSort* Sort = ConnRows(AHandler);
     return Sort ? Sort->PellamLinkList() : nullptr;
+}
+
+std::set<TKvnList*>& LiveLists()
+{
+    static std::set<TKvnList*> Lists;
+    return Lists;
 }
 
 [[noreturn]] void ListError()
@@ -101,10 +110,21 @@ std::unique_ptr<TConnMaster> CableMasterFromFilter(const QString& AFilter)
 TKvnList::TKvnList(std::unique_ptr<TListHandler> AHandler, std::uint32_t AListType,
                    TDocWindow* ADocument, TDrawing* ADrawing, KvnPtr<IKvnApplication> AApplication)
     : TKvnWrapper(nullptr, ADocument, ADrawing, std::move(AApplication)),
-      FHandler(std::move(AHandler)), FListType(AListType)
-{}
+      FHandler(std::move(AHandler)), FListType(AListType), FWindow(ADocument)
+{
+    LiveLists().insert(this);
+}
 
-TKvnList::~TKvnList() = default;
+TKvnList::~TKvnList()
+{
+    LiveLists().erase(this);
+}
+
+void TKvnList::WindowClosing(const TDocWindow& AWindow)
+{
+    if (FWindow == &AWindow)
+        FHandler.reset();
+}
 
 // The handler is no object of the handle table; the list wrapper's place stands for it.
 std::uint32_t TKvnList::Handle() const
@@ -353,6 +373,12 @@ bool TKvnLists::ExecuteByName(const String& AName, const QVariant& AParams, QVar
 
 void RegisterListWrappers()
 {
+    // A client may hold a list longer than its window lives.
+    AddWindowClosingHook([](TDocWindow& AWindow) {
+        const std::set<TKvnList*> Lists = LiveLists();
+        for (TKvnList* List : Lists)
+            List->WindowClosing(AWindow);
+    });
     RegisterWrapperFactory(QStringLiteral("TKvnLists"), [](void* AObject, TDocWindow* AWindow,
                                                            KvnPtr<IKvnApplication> AApplication) {
         return MakeAutomationObject<IUnknownK, TKvnLists>(AWindow, static_cast<TDrawing*>(AObject),

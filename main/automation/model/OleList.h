@@ -41,6 +41,9 @@ public:
     std::uint32_t Handle() const override;
     bool IsSameObject(const KvnPtr<IDispatchK>& AOther) override;
 
+    // The window is going: the handler (which refers to it) goes first, the rows with it.
+    void WindowClosing(const TDocWindow& AWindow);
+
     std::int32_t S_Get_ListType() override { return std::int32_t(FListType); }
     std::int32_t S_Get_Count() override;
     KvnPtr<kvn::IKvnListConnData> S_Get_Item(std::int32_t Index) override;
@@ -53,6 +56,7 @@ public:
 private:
     std::unique_ptr<TListHandler> FHandler;
     std::uint32_t FListType;
+    const TDocWindow* FWindow;
 };
 
 class TKvnListConnData final : public TKvnWrapper<srv::IKvnListConnData> {

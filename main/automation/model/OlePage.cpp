@@ -6,6 +6,7 @@
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/commands/PageCommands.h"
 #include "foundation/DefsObject.h"
+#include "foundation/HandleTable.h"
 #include "library/DBUpdate.h"
 #include "mainwindow/MainForm.h"
 #include "model/CompTexts.h"
@@ -405,9 +406,16 @@ QImage TKvnPage::DrawToImage(const QSize& ASize)
     TBitmap Bitmap(ASize.width(), ASize.height());
     TDrawControl DC(&Bitmap.Canvas(), &Bitmap.Canvas());
     DC.SetBackColor(clWhite);
+    // The project's layers as its window shows them, the headers' layer too.
+    if (const TDrawing* D = OwnerDrawingRef())
+        DC.LayControl = D->LayControl;
+    DC.LayControl.LaysModes[0] = 1;
     P.SetDrawControl(&DC, d_XY);
+    // A page without a sheet size (a new virtual page) is drawn as the window shows one.
+    const bool Sized = P.PageWidth() > 0 && P.PageHeight() > 0;
     DC.SetParms(TRect{0, 0, ASize.width() - 1, ASize.height() - 1},
-                TLongPoint{P.PageWidth(), P.PageHeight()}, true, false);
+                Sized ? TLongPoint{P.PageWidth(), P.PageHeight()} : TLongPoint{297000, 210000},
+                true, false);
     P.Draw(&DC);
     return Bitmap.Image().copy();
 }
@@ -795,7 +803,7 @@ bool TKvnPage::ExecuteByName(const String& AName, const QVariant& AParams, QVari
 
 TKvnPages::TKvnPages(TDrawing* ADrawing, TDocWindow* AOwnerDocument,
                      KvnPtr<IKvnApplication> AApplication)
-    : TKvnCollection(ADrawing, AOwnerDocument, ADrawing, std::move(AApplication))
+    : TKvnCollection(nullptr, AOwnerDocument, ADrawing, std::move(AApplication))
 {}
 
 KvnPtr<kvn::IKvnPages> TKvnPages::GetOleWrapper(TDrawing* ADrawing, TDocWindow* AOwnerDocument,
@@ -809,15 +817,21 @@ KvnPtr<kvn::IKvnPages> TKvnPages::GetOleWrapper(TDrawing* ADrawing, TDocWindow* 
                                                            std::move(AApplication));
 }
 
+// The project is the owner drawing, not the model object: handed out as a model object first, it
+// would no longer be found as a drawing.
 TDrawing& TKvnPages::Drawing() const
 {
-    return *ModelObjectAs<TDrawing>(*this);
+    TDrawing* D = OwnerDrawingRef();
+    if (!D)
+        RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), this, E_FAIL);
+    return *D;
 }
 
 std::uint32_t TKvnPages::Handle() const
 {
     // The page list is no object of the handle table: the project's id stands for it.
-    return TKvnAutoObject::Handle();
+    TDrawing* D = OwnerDrawingRef();
+    return D ? D->AutomationHandle(THandleKind::Drawing) : 0;
 }
 
 TDocWindow& TKvnPages::Window(const char* AMember) const

@@ -33,11 +33,12 @@ std::int32_t OnHundredthGrid(double AValue)
 // The description of an enhanced metafile's header (its first string); empty without one.
 QString EmfDescription(const QByteArray& AEmf)
 {
-    if (AEmf.size() < 56)
+    if (AEmf.size() < 88)
         return {};
-    const std::int32_t Count = ReadInt32(AEmf, 44);
-    const std::int32_t Offset = ReadInt32(AEmf, 48);
-    if (Count <= 0 || Offset < 56 || qint64(Offset) + qint64(Count) * 2 > AEmf.size())
+    // The header's description: its length in characters, then its place.
+    const std::int32_t Count = ReadInt32(AEmf, 60);
+    const std::int32_t Offset = ReadInt32(AEmf, 64);
+    if (Count <= 0 || Offset < 88 || qint64(Offset) + qint64(Count) * 2 > AEmf.size())
         return {};
     QString Text =
         QString::fromUtf16(reinterpret_cast<const char16_t*>(AEmf.constData() + Offset), Count);
@@ -270,7 +271,8 @@ template <class... I> void TKvnExternalObjectT<I...>::S_Delete()
     TExtObjs* List = Owner->Pictures();
     if (!List || List->IndexOf(Object) < 0)
         throw EListError(QStringLiteral("List index out of bounds (-1)"));
-    List->RemovePicture(nullptr, Object, true);
+    List->DeletePicture(Object);
+    delete Object;
 }
 
 template <class... I> void TKvnExternalObjectT<I...>::S_Set_SourceFileName(const QString& Value)

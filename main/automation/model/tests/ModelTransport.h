@@ -168,13 +168,16 @@ protected:
     void Release(TRef& AObject)
     {
         if (!InProcess()) {
-            const QDBusMessage Reply =
+            QDBusPendingCallWatcher Watcher(
                 QDBusConnection(PeerName())
-                    .call(QDBusMessage::createMethodCall(
-                        QString(), AObject.Path, kvn::bus::InterfaceName(QStringLiteral("Object")),
-                        QStringLiteral("Release")));
-            EXPECT_EQ(Reply.type(), QDBusMessage::ReplyMessage)
-                << Reply.errorMessage().toStdString();
+                    .asyncCall(QDBusMessage::createMethodCall(
+                                   QString(), AObject.Path,
+                                   kvn::bus::InterfaceName(QStringLiteral("Object")),
+                                   QStringLiteral("Release")),
+                               HangLimitMs));
+            WaitFor(Watcher);
+            EXPECT_EQ(Watcher.reply().type(), QDBusMessage::ReplyMessage)
+                << Watcher.reply().errorMessage().toStdString();
         }
         AObject = {};
     }
@@ -267,6 +270,16 @@ private:
         }
     }
 
+    // The server runs in this process: the reply comes while the loop runs.
+    static void WaitFor(QDBusPendingCallWatcher& AWatcher)
+    {
+        if (AWatcher.isFinished())
+            return;
+        QEventLoop Loop;
+        QObject::connect(&AWatcher, &QDBusPendingCallWatcher::finished, &Loop, &QEventLoop::quit);
+        Loop.exec();
+    }
+
     TAnswer CallPeer(const TRef& AObject, const QString& AInterface, const QString& AMember,
                      const QVariantList& AIn)
     {
@@ -297,12 +310,7 @@ private:
         Message.setArguments(Args);
         QDBusPendingCallWatcher Watcher(
             QDBusConnection(PeerName()).asyncCall(Message, HangLimitMs));
-        if (!Watcher.isFinished()) {
-            QEventLoop Loop;
-            QObject::connect(&Watcher, &QDBusPendingCallWatcher::finished, &Loop,
-                             &QEventLoop::quit);
-            Loop.exec();
-        }
+        WaitFor(Watcher);
         const QDBusMessage Reply = Watcher.reply();
         TAnswer Answer;
         if (Reply.type() == QDBusMessage::ErrorMessage) {

@@ -3,8 +3,12 @@
 #include "automation/model/OleList.h"
 #include "automation/model/tests/ModelTransport.h"
 #include "automation/model/tests/ModelWindowFixture.h"
+#include "connectivity/tests/NetFixture.h"
 #include "foundation/HandleTable.h"
+#include "lists/ListDefinition.h"
 #include "project/document/ListMaster.h"
+#include "selection/SelectStatus.h"
+#include "symbols/Connection.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,27 +46,43 @@ TEST(CableListFilter, IsUpperCasedAndSplitIntoItems)
     EXPECT_FALSE(CableMasterFromFilter(QStringLiteral("LISTONE=N"))->ListOne());
 }
 
+constexpr Byte External = 0x12;
+constexpr Byte Internal = 0x22;
+
+// The second project holds two wired terminals, -X1 and -X2.
 struct Lists : ModelTransportTest, MainWindowFixture {
-    TDocWindow* Sample = nullptr;
+    conntest::TNetFixture Net{1};
     TRef Entry;
     void SetUp() override
     {
         ModelTransportTest::SetUp();
         Start();
-        const QString Copy = Dir.File(QStringLiteral("MotorStarter.PRO"));
-        ASSERT_TRUE(QFile::copy(mrltest::SourceDir() + "/data/Samples/MotorStarter.PRO", Copy));
-        Sample = Form->OpenFile(Copy, ls_Project, false, false, false);
-        ASSERT_NE(Sample, nullptr);
-        Entry = Share(MakeWrapper(QStringLiteral("TKvnLists"), Sample->Drawing(), Sample,
+        TGdrSymbol* T1 = Terminal({100000, 100000, 0}, "-X1");
+        TGdrSymbol* T2 = Terminal({100000, 140000, 0}, "-X2");
+        TGdrSymbol* M1 = Net.Place(0, st_Normal, 2, {40000, 100000, 0}, "-M1");
+        TGdrSymbol* K1 = Net.Place(0, st_Normal, 2, {160000, 140000, 0}, "-K1");
+        Net.Wire(0, {Net.Pin(T1, 0), Net.Pin(M1, 1)});
+        Net.Wire(0, {Net.Pin(T2, 1), Net.Pin(K1, 0)});
+        Net.Join();
+        Net.Page(0)->SetSize(QStringLiteral("A3|420000,297000,-20000,-10000,-10000,-10000"));
+        Second->SelectStatus()->CurrentPage = nullptr;
+        Second->SetDrawing(std::move(Net.Drawing));
+        Second->ChangePage(1, false, false);
+        Entry = Share(MakeWrapper(QStringLiteral("TKvnLists"), Second->Drawing(), Second,
                                   AutomationApplication()));
     }
     void TearDown() override
     {
         Entry = {};
         ModelTransportTest::TearDown();
-        if (Sample)
-            Sample->Drawing()->SetSaved(true);
         Stop();
+    }
+    TGdrSymbol* Terminal(T3DLongPoint APos, const String& AName)
+    {
+        TGdrSymbol* T = Net.Place(0, st_Terminal, 2, APos, AName);
+        conntest::TNetFixture::Conn(T, 0)->SetIOStatusIndex(External);
+        conntest::TNetFixture::Conn(T, 1)->SetIOStatusIndex(Internal);
+        return T;
     }
     TAnswer Call(const TRef& AObject, const char* AInterface, const char* AMember,
                  const QVariantList& AIn = {})
@@ -79,7 +99,7 @@ TEST_P(Lists, TerminalListRowsAreCheckedAndKeepTheirList)
     TRef List = Made.Object();
     EXPECT_EQ(Call(List, "IKvnList", "Get_ListType").Value().toInt(), 4);
     const int Count = Call(List, "IKvnList", "Get_Count").Value().toInt();
-    ASSERT_GT(Count, 0);
+    ASSERT_EQ(Count, 2);
     for (const int Index : {Count, -1}) {
         const TAnswer Out = Call(List, "IKvnList", "Get_Item", {Index});
         EXPECT_EQ(Out.Code, E_FAIL);
@@ -100,6 +120,12 @@ TEST_P(Lists, TerminalListRowsAreCheckedAndKeepTheirList)
     for (int Kind = 0; Kind <= 9 && !Again; ++Kind)
         Again = Call(Row, "IKvnListConnData", "GetDataPoint", {Kind, 0}).Value().toUInt();
     EXPECT_EQ(Again, Point);
+    // The window goes while the client still holds a list: its rows go with the window.
+    const TRef Held = Call(Entry, "IKvnLists", "TerminalList", {QString()}).Object();
+    delete Second->parentWidget();
+    Second = nullptr;
+    EXPECT_EQ(Call(Held, "IKvnList", "Get_Count").Value().toInt(), 0);
+    EXPECT_EQ(Call(Held, "IKvnList", "Get_Item", {0}).Description, QStringLiteral("List error"));
 }
 
 TEST_P(Lists, KindsAndTheirRows)
@@ -116,10 +142,10 @@ TEST_P(Lists, KindsAndTheirRows)
         Call(Entry, "IKvnBase", "ExecuteByName", {QStringLiteral("CreateConnList"), QString()});
     ASSERT_EQ(Conns.Code, S_OK) << Conns;
     ASSERT_TRUE(Conns.Value(1).toBool());
-    const TRef Net = Conns.Object(0);
-    EXPECT_EQ(Call(Net, "IKvnList", "Get_ListType").Value().toInt(), 8);
-    if (Call(Net, "IKvnList", "Get_Count").Value().toInt() > 0) {
-        const TRef Link = Call(Net, "IKvnList", "Get_Item", {0}).Object();
+    const TRef Links = Conns.Object(0);
+    EXPECT_EQ(Call(Links, "IKvnList", "Get_ListType").Value().toInt(), 8);
+    if (Call(Links, "IKvnList", "Get_Count").Value().toInt() > 0) {
+        const TRef Link = Call(Links, "IKvnList", "Get_Item", {0}).Object();
         const TAnswer Signal = Call(Link, "IKvnListConnData", "GetDataSymbol", {0, 0});
         EXPECT_EQ(Signal.Code, E_FAIL);
         EXPECT_EQ(Signal.Description,
@@ -138,8 +164,17 @@ TEST_P(Lists, WriteListFileByKind)
     EXPECT_EQ(Nine.Description, QStringLiteral("Incorrect ListType"));
     EXPECT_FALSE(QFileInfo::exists(Bad));
 
+    // The fields come from a setup file; without one there are none and nothing is written.
+    TListDefinition Setup(pf_Term);
+    TDataOptions Name(QStringLiteral("Name"));
+    Name.SetDataNo(100);
+    Name.SetFieldWidth(16);
+    Setup.Fields.push_back(Name);
+    const QString SetupFile = Dir.File(QStringLiteral("terminals.tfs"));
+    ASSERT_TRUE(Setup.Save(SetupFile));
     const QString Terminals = Dir.File(QStringLiteral("terminals.csv"));
-    const TAnswer Written = Call(Entry, "IKvnLists", "WriteListFile", {Terminals, 4, QString()});
+    EXPECT_NE(Call(Entry, "IKvnLists", "WriteListFile", {Terminals, 4, QString()}).Code, S_OK);
+    const TAnswer Written = Call(Entry, "IKvnLists", "WriteListFile", {Terminals, 4, SetupFile});
     ASSERT_EQ(Written.Code, S_OK) << Written;
     QFile File(Terminals);
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
@@ -147,6 +182,7 @@ TEST_P(Lists, WriteListFileByKind)
         QString::fromLatin1(File.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     const TRef List = Call(Entry, "IKvnLists", "TerminalList", {QString()}).Object();
     EXPECT_GE(Lines.size(), Call(List, "IKvnList", "Get_Count").Value().toInt());
+    EXPECT_TRUE(Lines.join(u' ').contains(QStringLiteral("X1"))) << Lines.join(u'|').toStdString();
 }
 
 MODEL_TRANSPORTS(Lists);

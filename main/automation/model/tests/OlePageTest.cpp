@@ -163,9 +163,10 @@ TEST_P(PageTest, PageDataAndItsErrors)
     TDocPage& P = *ModelPage(0);
     EXPECT_EQ(Call(Page, "IKvnPage", "PageRect", {2 | 4 | 16}).Value().toList(),
               (QVariantList{0, 0, 0, 0}));
-    const TAnswer Local = Call(Page, "IKvnPage", "Get_LocalUserData", {0});
+    const int Locals = Call(Page, "IKvnPage", "Get_LocalUserDataCount").Value().toInt();
+    const TAnswer Local = Call(Page, "IKvnPage", "Get_LocalUserData", {Locals});
     EXPECT_EQ(Local.Code, E_FAIL);
-    EXPECT_EQ(Local.Description, QStringLiteral("List index out of bounds (0)"));
+    EXPECT_EQ(Local.Description, QStringLiteral("List index out of bounds (%1)").arg(Locals));
     EXPECT_TRUE(Call(Page, "IKvnPage2", "Get_PageHeaders", {2}).Object().IsNull());
     EXPECT_EQ(Call(Page, "IKvnPage2", "Get_PageHeaderCount").Value().toInt(), 0);
     const TAnswer Dc = Call(Page, "IKvnPage", "DrawToDC", {0, 0, 0, 100, 100});
@@ -181,7 +182,8 @@ TEST_P(PageTest, PageDataAndItsErrors)
     EXPECT_EQ(ByName(Page, "GetPageDataName").Value().toString(), QStringLiteral("Feeder"));
     EXPECT_EQ(Call(Page, "IKvnPage4", "Get_RefID", {3}).Description,
               QStringLiteral("Aspect not supported"));
-    ASSERT_EQ(Call(Page, "IKvnPage", "Set_LocationRefID", {QStringLiteral("+A1")}).Code, S_OK);
+    const TAnswer Location = Call(Page, "IKvnPage", "Set_LocationRefID", {QStringLiteral("+A1")});
+    ASSERT_EQ(Location.Code, S_OK) << Location;
     EXPECT_EQ(Call(Page, "IKvnPage", "Get_LocationRefID").Value().toString(),
               QStringLiteral("+A1"));
     EXPECT_EQ(Call(Page, "IKvnPage4", "Get_RefID", {1}).Value().toString(), QStringLiteral("+A1"));
@@ -199,6 +201,7 @@ TEST_P(PageTest, HighlightedObjectsCountByKindAndMask)
     P.InsertLine(Line);
     Line->SetPermanentSelectionActive(true);
     auto* Text = new TGdrText(QStringLiteral("T"), 0, 2500, 0, to_LB, 0, T3DLongPoint{});
+    Text->SetTextType(tt_FreeText);
     P.InsertText(Text);
     Text->SetPermanentSelectionActive(true);
     const TRef Page = Item(0);

@@ -42,8 +42,8 @@ QByteArray Emf(std::int32_t AFrameX, std::int32_t AFrameY, const QString& ADescr
     Put(48, HeaderSize + 20);
     Put(52, 2);
     Put(56, 1);
-    Put(64, Description.isEmpty() ? 0 : std::int32_t(Description.size() / 2));
-    Put(68, Description.isEmpty() ? 0 : 88);
+    Put(60, Description.isEmpty() ? 0 : std::int32_t(Description.size() / 2));
+    Put(64, Description.isEmpty() ? 0 : 88);
     Put(72, 1024);
     Put(76, 768);
     Put(80, 320);
