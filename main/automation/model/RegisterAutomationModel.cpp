@@ -1,6 +1,7 @@
 #include "automation/model/RegisterAutomationModel.h"
 
 #include "automation/AutomationServices.h"
+#include "automation/model/OleDrawing.h"
 #include "automation/model/OleEventHandler.h"
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleLine.h"
@@ -16,6 +17,7 @@ using namespace kvn;
 void RegisterAutomationModel()
 {
     InstallListenerCleanup();
+    RegisterDrawingWrappers();
     RegisterWrapperFactory(QStringLiteral("TKvnStatusObject"),
                            [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
                                return KvnPtr<IUnknownK>(TKvnStatusObject::GetOleWrapper(
