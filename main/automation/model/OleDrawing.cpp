@@ -160,8 +160,14 @@ KvnPtr<kvn::IKvnSymbol> TKvnDrawing::S_GetSymbolFromHandle(std::int32_t PageInde
     auto* Symbol = LiveObject<TGdrSymbol>(Handle);
     if (!Symbol)
         return {};
-    TDocPage* Page = PageIndex < 0 ? dynamic_cast<TDocPage*>(Symbol->Page()) : PageAt(PageIndex);
-    if (!Page || Page->Drawing() != &Drawing() || !Page->SymbolFound(Symbol))
+    TDocPage* Page = PageAt(PageIndex);
+    if (PageIndex < 0) {
+        // The symbol's own page first (constant time), then the project's pages.
+        Page = dynamic_cast<TDocPage*>(Symbol->Page());
+        if (!Page || Page->Drawing() != &Drawing() || !Page->SymbolFound(Symbol))
+            Page = Drawing().PointerFindSymbol(Symbol);
+    }
+    if (!Page || !Page->SymbolFound(Symbol))
         return {};
     return FactoryWrapper<kvn::IKvnSymbol>("TKvnSymbol", Symbol, OwnerDocumentRef());
 }
@@ -171,12 +177,13 @@ KvnPtr<kvn::IKvnLine> TKvnDrawing::S_GetLineFromHandle(std::int32_t PageIndex, s
     auto* Line = LiveObject<TGdrLine>(Handle);
     if (!Line)
         return {};
-    TDocPage* Page = nullptr;
-    if (PageIndex < 0)
+    TDocPage* Page = PageAt(PageIndex);
+    if (PageIndex < 0) {
         Page = Line->OwnerLines() ? dynamic_cast<TDocPage*>(Line->OwnerLines()->Owner()) : nullptr;
-    else
-        Page = PageAt(PageIndex);
-    if (!Page || Page->Drawing() != &Drawing() || !Page->PointerFindLine(Line))
+        if (!Page || Page->Drawing() != &Drawing() || !Page->PointerFindLine(Line))
+            Page = Drawing().PointerFindLine(Line);
+    }
+    if (!Page || !Page->PointerFindLine(Line))
         return {};
     return TKvnLine::GetOleWrapper(Line, &Drawing(), OwnerDocumentRef());
 }
@@ -186,8 +193,13 @@ KvnPtr<kvn::IKvnText> TKvnDrawing::S_GetTextFromHandle(std::int32_t PageIndex, s
     auto* Text = LiveObject<TGdrText>(Handle);
     if (!Text)
         return {};
-    TDocPage* Page = PageIndex < 0 ? dynamic_cast<TDocPage*>(Text->Owner()) : PageAt(PageIndex);
-    if (!Page || Page->Drawing() != &Drawing() || !Page->PointerFindText(Text))
+    TDocPage* Page = PageAt(PageIndex);
+    if (PageIndex < 0) {
+        Page = dynamic_cast<TDocPage*>(Text->Owner());
+        if (!Page || Page->Drawing() != &Drawing() || !Page->PointerFindText(Text))
+            Page = Drawing().PointerFindText(Text);
+    }
+    if (!Page || !Page->PointerFindText(Text))
         return {};
     return TKvnText::GetOleWrapper(Text, Page, &Drawing(), OwnerDocumentRef())
         .Query<kvn::IKvnText>();
