@@ -16,6 +16,7 @@
 #include "model/Arcs.h"
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
+#include "model/Joins.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
@@ -504,17 +505,22 @@ KvnPtr<kvn::IKvnSymbol> TKvnDrawing::S_ReplaceSymbol(const KvnPtr<kvn::IKvnSymbo
         std::unique_ptr<TGdrSymbol> Copy(New->Copy());
         Copy->SetReplaceSymbolParms(Old, Cardinal(Flags));
         T3DLongPoint At = Old->Position();
-        TSymbolHitData* Hit = nullptr;
         if (!OldPage->Joins())
-            OldPage->CreateJoins();
-        Copy->XPlace(nullptr, false, OldPage->Symbols(), OldPage->Lines(), OldPage->Joins(),
-                     nullptr, nullptr, At, Old->Orientation(), Old->Lay(), TSnap{}, false, false,
-                     Hit, false);
+            OldPage->SetJoins(new TJoins);
+        TSymbolHitData* Hit = nullptr;
+        const bool Done = Copy->XPlace(nullptr, false, OldPage->Symbols(), OldPage->Lines(),
+                                       OldPage->Joins(), nullptr, nullptr, At, Old->Orientation(),
+                                       Old->Lay(), TSnap{}, false, true, Hit, false);
         delete Hit;
-        Placed = Copy.release();
-        OldPage->InsertSymbol(Placed);
-        // Nothing refers to the old symbol any more.
-        delete Old;
+        if (Done) {
+            Placed = Copy.release();
+            OldPage->InsertSymbol(Placed);
+            // Nothing refers to the old symbol any more.
+            delete Old;
+        } else {
+            // Refused (a jumper link under it): the old symbol stays.
+            OldPage->InsertSymbol(Old);
+        }
     }
     if (TDocPage* NewPage = Drawing().SymbolFindPage(New))
         NewPage->Symbols()->RemoveSymbol(nullptr, New, NewPage->Joins(), false);
