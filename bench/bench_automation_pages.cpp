@@ -149,6 +149,19 @@ bool FactoriesMissing(benchmark::State& AState, const KvnPtr<kvn::IKvnDrawing>& 
     }
 }
 
+// The peer, nil (the benchmark skipped) when the wrappers or the bus are missing.
+TPeer* ReadyPeer(benchmark::State& AState)
+{
+    if (FactoriesMissing(AState, BenchFixture<TProject>().Wrapper))
+        return nullptr;
+    TPeer& Peer = BenchFixture<TPeer>();
+    if (!Peer.Server) {
+        AState.SkipWithError(Peer.Error.toStdString().c_str());
+        return nullptr;
+    }
+    return &Peer;
+}
+
 void BM_WalkPagesAndSymbolNamesInProcess(benchmark::State& AState)
 {
     TProject& Project = BenchFixture<TProject>();
@@ -172,14 +185,10 @@ BENCHMARK(BM_WalkPagesAndSymbolNamesInProcess)->Unit(benchmark::kMillisecond)->U
 
 void BM_WalkPagesAndSymbolNamesOverThePeer(benchmark::State& AState)
 {
-    TProject& Project = BenchFixture<TProject>();
-    if (FactoriesMissing(AState, Project.Wrapper))
+    TPeer* Ready = ReadyPeer(AState);
+    if (!Ready)
         return;
-    TPeer& Peer = BenchFixture<TPeer>();
-    if (!Peer.Server) {
-        AState.SkipWithError(Peer.Error.toStdString().c_str());
-        return;
-    }
+    TPeer& Peer = *Ready;
     const QString Drawing = QStringLiteral("/bench/drawing");
     for (auto _ : AState) {
         std::int64_t Length = 0;
@@ -226,14 +235,10 @@ BENCHMARK(BM_GetSymbolFromHandleAnyPage);
 // each released; the live wrappers before and after tell whether anything grows per symbol.
 void BM_AddSymbolsOverThePeer(benchmark::State& AState)
 {
-    TProject& Project = BenchFixture<TProject>();
-    if (FactoriesMissing(AState, Project.Wrapper))
+    TPeer* Ready = ReadyPeer(AState);
+    if (!Ready)
         return;
-    TPeer& Peer = BenchFixture<TPeer>();
-    if (!Peer.Server) {
-        AState.SkipWithError(Peer.Error.toStdString().c_str());
-        return;
-    }
+    TPeer& Peer = *Ready;
     const QString Drawing = QStringLiteral("/bench/drawing");
     const QString LibTypes = Peer.Object(Drawing, "IKvnDrawing", "Get_LibTypes");
     const QString LibType = Peer.Object(LibTypes, "IKvnLibTypes", "Get_Item", {0});
