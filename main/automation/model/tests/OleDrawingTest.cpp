@@ -429,7 +429,11 @@ TEST_P(Designations, DeleteRefusesAUsedOneAndFreesAnUnusedOne)
     // The wrapper of the freed designation answers as one of a deleted object.
     EXPECT_EQ(One(F, "Get_Designation").Description,
               QStringLiteral("Corresponding Kvn object is NIL"));
-    EXPECT_EQ(ByName(U, "IsUsed").Code, S_OK);
+    // "IsUsed" answers the flag as last computed: before and after "IsUsedInitialize".
+    Used->SetUsed(false);
+    EXPECT_FALSE(ByName(U, "IsUsed").Value().toBool());
+    ASSERT_TRUE(ByName(D, "IsUsedInitialize").Value(1).toBool());
+    EXPECT_TRUE(ByName(U, "IsUsed").Value().toBool());
     Net.Page(1)->ReferenceID()->SetItems(asLocation, nullptr);
 }
 
