@@ -5,10 +5,10 @@
 
 #include "automation/model/OleText.h"
 #include "libraries/automation/abi/OleSymbolServer.h"
+#include "model/ComponentCharacteristics.h"
 
 #include <memory>
 
-class IElComponentName;
 class TNameText;
 class TObjectLink;
 class TObjectRefID;
@@ -53,8 +53,8 @@ public:
         return {};
     }
     QString S_Get_FullName2() override;
-    // The name this wrapper reads; nil when the owner has none.
-    IElComponentName* Name() const;
+    // The name this wrapper reads (AKeep holds a symbol's view of it); nil when there is none.
+    IElComponentName* Name(IElComponentCharacteristicsPtr& AKeep) const;
 
 private:
     bool FOfComponent = false;

@@ -4,6 +4,7 @@
 #include "docwindow/DocWindow.h"
 #include "files/cadfile/ProjectFileIo.h"
 #include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/HandleTable.h"
 #include "mainwindow/MainForm.h"
 #include "platform/automation/LateBinding.h"
@@ -235,7 +236,7 @@ bool TKvnLibType::ExecuteByName(const String& AName, const QVariant& AParams, QV
         CheckInit().SetReferenceOnly(KvnVariantToBool(AParams));
         return true;
     }
-    return TKvnFigureT::ExecuteByName(AName, AParams, AResult);
+    return TKvnAutoObject::ExecuteByName(AName, AParams, AResult);
 }
 
 // A copy is designed and saved in a window of its own: the type, its list and its place in it

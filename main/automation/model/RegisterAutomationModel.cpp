@@ -1,6 +1,7 @@
 #include "automation/model/RegisterAutomationModel.h"
 
 #include "automation/AutomationServices.h"
+#include "automation/model/OleComponent.h"
 #include "automation/model/OleEventHandler.h"
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleLibType.h"
@@ -87,4 +88,5 @@ void RegisterAutomationModel()
     });
     RegisterSymbolWrappers();
     RegisterLibTypeWrappers();
+    RegisterComponentWrappers();
 }

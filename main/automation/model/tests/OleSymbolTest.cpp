@@ -7,6 +7,7 @@
 #include "automation/model/tests/ModelTransport.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/tests/ControlTestSupport.h"
 #include "project/document/DocPage.h"
