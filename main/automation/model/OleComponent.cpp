@@ -59,9 +59,8 @@ KvnPtr<kvn::IKvnComponentName> TKvnComponent::S_Get_Name()
 
 // --- the component name
 
-TKvnComponentName::TKvnComponentName(TMainObject* AOwner, bool AOfComponent,
-                                     TDocWindow* ADocument, TDrawing* ADrawing,
-                                     KvnPtr<IKvnApplication> AApplication)
+TKvnComponentName::TKvnComponentName(TMainObject* AOwner, bool AOfComponent, TDocWindow* ADocument,
+                                     TDrawing* ADrawing, KvnPtr<IKvnApplication> AApplication)
     : TKvnWrapper(AOwner, ADocument, ADrawing, std::move(AApplication)), FOfComponent(AOfComponent)
 {}
 
@@ -158,8 +157,7 @@ TKvnObjectRefID::S_Get_ReferenceDesignation(std::int32_t Aspect)
         .Query<kvn::IKvnReferenceDesignation>();
 }
 
-bool TKvnObjectRefID::ExecuteByName(const String& AName, const QVariant& AParams,
-                                    QVariant& AResult)
+bool TKvnObjectRefID::ExecuteByName(const String& AName, const QVariant& AParams, QVariant& AResult)
 {
     AResult = QVariant();
     if (!Is(AName, "GetDisplayText"))
@@ -344,8 +342,8 @@ TObjLink& TKvnReference::LoadLink()
     } else if (auto* Conn = dynamic_cast<TConnection*>(Owner)) {
         if (!FLink)
             FLink = std::make_unique<TConnectionLink>();
-        static_cast<TConnectionLink&>(*FLink)
-            .GetConnection(Conn, dynamic_cast<TGdrSymbol*>(Conn->ConnectionOwner().Symbol));
+        static_cast<TConnectionLink&>(*FLink).GetConnection(
+            Conn, dynamic_cast<TGdrSymbol*>(Conn->ConnectionOwner().Symbol));
     } else {
         NotImplemented();
     }
@@ -423,20 +421,19 @@ void RegisterComponentWrappers()
                                    static_cast<TNameText*>(AObject), nullptr, AWindow, nullptr,
                                    AApp ? std::move(AApp) : AutomationApplication());
                            });
-    RegisterWrapperFactory(QStringLiteral("TKvnReference"),
-                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication> AApp) {
-                               auto* Owner = static_cast<TMainObject*>(AObject);
-                               TReference* Ref = nullptr;
-                               if (auto* S = dynamic_cast<TGdrSymbol*>(Owner))
-                                   Ref = S->Reference();
-                               else if (auto* C = dynamic_cast<TConnection*>(Owner))
-                                   Ref = C->Reference();
-                               if (!Ref)
-                                   return KvnPtr<IUnknownK>();
-                               return MakeAutomationObject<IUnknownK, TKvnReference>(
-                                   Ref, Owner, AWindow, nullptr,
-                                   AApp ? std::move(AApp) : AutomationApplication());
-                           });
+    RegisterWrapperFactory(QStringLiteral("TKvnReference"), [](void* AObject, TDocWindow* AWindow,
+                                                               KvnPtr<IKvnApplication> AApp) {
+        auto* Owner = static_cast<TMainObject*>(AObject);
+        TReference* Ref = nullptr;
+        if (auto* S = dynamic_cast<TGdrSymbol*>(Owner))
+            Ref = S->Reference();
+        else if (auto* C = dynamic_cast<TConnection*>(Owner))
+            Ref = C->Reference();
+        if (!Ref)
+            return KvnPtr<IUnknownK>();
+        return MakeAutomationObject<IUnknownK, TKvnReference>(
+            Ref, Owner, AWindow, nullptr, AApp ? std::move(AApp) : AutomationApplication());
+    });
 }
 
 } // namespace kvn

@@ -417,8 +417,19 @@ KvnPtr<kvn::IKvnLibType> TKvnLibTypes::Load(const QString& AFileName, std::int32
     TGdrLibType* Type = LoadSymbolAsLibType(AFileName, *Drawing, Snap, true, String());
     if (!Type)
         return {};
-    if (!Type->Owner())
-        Type = Drawing->LibTypes()->InsertLibType(Type, true);
+    // A type the project has under that name and time is the one to use; the copy just read
+    // goes.
+    if (!Type->Owner()) {
+        TLibTypes& Types = *Drawing->LibTypes();
+        if (TGdrLibType* Held = Types.FindType(Type->LibName(), Type->FileTime(), true, false);
+            Held && Held->FileTime() == Type->FileTime()) {
+            if (Type->RefCount() == 0)
+                delete Type;
+            Type = Held;
+        } else {
+            Type = Types.InsertLibType(Type, true);
+        }
+    }
     return Wrap(Type);
 }
 
@@ -498,27 +509,23 @@ bool TKvnLibTypes::LateCall(const QString& AInterface, const QString& AMember,
 
 void RegisterLibTypeWrappers()
 {
-    RegisterWrapperFactory(QStringLiteral("TKvnLibType"),
-                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication> AApp) {
-                               return KvnPtr<IUnknownK>(
-                                   MakeAutomationObject<kvn::IKvnLibType, TKvnLibType>(
-                                       static_cast<TGdrLibType*>(AObject), AWindow, nullptr,
-                                       AApp ? std::move(AApp) : AutomationApplication()));
-                           });
-    RegisterWrapperFactory(QStringLiteral("TKvnNewLibType"),
-                           [](void*, TDocWindow*, KvnPtr<IKvnApplication> AApp) {
-                               return KvnPtr<IUnknownK>(
-                                   MakeAutomationObject<kvn::IKvnLibType, TKvnLibType>(
-                                       nullptr, nullptr, nullptr,
-                                       AApp ? std::move(AApp) : AutomationApplication()));
-                           });
-    RegisterWrapperFactory(QStringLiteral("TKvnLibTypes"),
-                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication> AApp) {
-                               return KvnPtr<IUnknownK>(
-                                   MakeAutomationObject<kvn::IKvnLibTypes, TKvnLibTypes>(
-                                       static_cast<TDrawing*>(AObject), AWindow,
-                                       AApp ? std::move(AApp) : AutomationApplication()));
-                           });
+    RegisterWrapperFactory(QStringLiteral("TKvnLibType"), [](void* AObject, TDocWindow* AWindow,
+                                                             KvnPtr<IKvnApplication> AApp) {
+        return KvnPtr<IUnknownK>(MakeAutomationObject<kvn::IKvnLibType, TKvnLibType>(
+            static_cast<TGdrLibType*>(AObject), AWindow, nullptr,
+            AApp ? std::move(AApp) : AutomationApplication()));
+    });
+    RegisterWrapperFactory(
+        QStringLiteral("TKvnNewLibType"), [](void*, TDocWindow*, KvnPtr<IKvnApplication> AApp) {
+            return KvnPtr<IUnknownK>(MakeAutomationObject<kvn::IKvnLibType, TKvnLibType>(
+                nullptr, nullptr, nullptr, AApp ? std::move(AApp) : AutomationApplication()));
+        });
+    RegisterWrapperFactory(QStringLiteral("TKvnLibTypes"), [](void* AObject, TDocWindow* AWindow,
+                                                              KvnPtr<IKvnApplication> AApp) {
+        return KvnPtr<IUnknownK>(MakeAutomationObject<kvn::IKvnLibTypes, TKvnLibTypes>(
+            static_cast<TDrawing*>(AObject), AWindow,
+            AApp ? std::move(AApp) : AutomationApplication()));
+    });
 }
 
 } // namespace kvn

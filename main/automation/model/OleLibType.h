@@ -61,8 +61,8 @@ private:
     void Hold(TGdrLibType* AType);
     std::unique_ptr<TPart> FPart;
     bool FIsDeleted = false;
-    bool FMakesOwn = false;    // made without a type: makes "LIBTYPE" on first use
-    std::uint32_t FHeld = 0;   // the unlisted type this wrapper holds (a hold on it)
+    bool FMakesOwn = false;  // made without a type: makes "LIBTYPE" on first use
+    std::uint32_t FHeld = 0; // the unlisted type this wrapper holds (a hold on it)
 };
 
 class TKvnLibTypes final : public TKvnCollection<srv::IKvnLibtypes2> {

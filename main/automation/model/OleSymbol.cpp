@@ -44,19 +44,18 @@ bool Is(const String& AName, const char* AKnown)
 
 // The names of the symbol types without their "st_".
 constexpr std::array<const char*, 38> SymbolTypeNames{
-    "Normal",       "Head",        "Ignore",      "Relay",       "Open",        "Close",
-    "Switch",       "MasterRef",   "WithRef",     "Reference",   "Signal",      "Terminal",
-    "Plc",          "Data",        "NoneElectric", "Support",    "Power",       "Cable",
-    "WireNumber",   "TestPoint",   "MultiSignal", "DynCable",    "DynTerm",     "PowerSource",
-    "PowerDistrb",  "PowerLoad",   "PowerCable",  "CableDuct",   "Insertion",   "PlcRef",
-    "Measure",      "LineConnect", "Branch",      "BusBar",      "PowerFuse",   "Flow",
-    "Reduction",    "None"};
+    "Normal",      "Head",        "Ignore",       "Relay",     "Open",      "Close",
+    "Switch",      "MasterRef",   "WithRef",      "Reference", "Signal",    "Terminal",
+    "Plc",         "Data",        "NoneElectric", "Support",   "Power",     "Cable",
+    "WireNumber",  "TestPoint",   "MultiSignal",  "DynCable",  "DynTerm",   "PowerSource",
+    "PowerDistrb", "PowerLoad",   "PowerCable",   "CableDuct", "Insertion", "PlcRef",
+    "Measure",     "LineConnect", "Branch",       "BusBar",    "PowerFuse", "Flow",
+    "Reduction",   "None"};
 
 QString SymbolTypeText(TSymbolType AType)
 {
     const auto Index = std::size_t(AType);
-    return Index < SymbolTypeNames.size() ? QString::fromLatin1(SymbolTypeNames[Index])
-                                          : QString();
+    return Index < SymbolTypeNames.size() ? QString::fromLatin1(SymbolTypeNames[Index]) : QString();
 }
 
 // The option bits of the object model (2: same name assumed, 4: articles ignored) as the
@@ -332,8 +331,8 @@ void TKvnSymbol::S_Set_Name(const QString& Value)
     TDocPage* Page = SymbolPage();
     if (InUndoTransaction()) {
         if (!Page)
-            RaiseOleError(QStringLiteral("Undo not allowed on object which is not on a page"),
-                          this, E_FAIL);
+            RaiseOleError(QStringLiteral("Undo not allowed on object which is not on a page"), this,
+                          E_FAIL);
         AddUndoItem(uf_TxtChange, Page, Name->Copy(), Name);
     }
     TDrawing* Drawing = OwnerDrawingRef();
@@ -503,8 +502,8 @@ void TKvnSymbol::S_SetTerminalPositionNumber(std::int32_t Value)
 {
     TGdrSymbol* Symbol = SymbolRef();
     if (Symbol->SymbolType1() != st_Terminal)
-        RaiseOleError(QStringLiteral("Cannot set position number. Symbol is not a terminal"),
-                      this, E_FAIL);
+        RaiseOleError(QStringLiteral("Cannot set position number. Symbol is not a terminal"), this,
+                      E_FAIL);
     Symbol->SetMainGroupIndex(Value);
 }
 
@@ -839,8 +838,7 @@ KvnPtr<kvn::IKvnSymbol> TKvnSymbols::S_Add(const KvnPtr<kvn::IKvnLibType>& LibTy
 // --- the symbols of a component
 
 TKvnComponentSymbols::TKvnComponentSymbols(TMainObject* AComponent, TDocWindow* ADocument,
-                                           TDrawing* ADrawing,
-                                           KvnPtr<IKvnApplication> AApplication)
+                                           TDrawing* ADrawing, KvnPtr<IKvnApplication> AApplication)
     : TKvnWrapper(AComponent, ADocument, ADrawing, std::move(AApplication))
 {}
 
@@ -923,14 +921,12 @@ void RegisterSymbolWrappers()
                                return KvnPtr<IUnknownK>(TKvnSymbol::GetOleWrapper(
                                    static_cast<TGdrSymbol*>(AObject), nullptr, nullptr, AWindow));
                            });
-    RegisterWrapperFactory(QStringLiteral("TKvnPageSymbol"),
-                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
-                               auto* Symbol = static_cast<TGdrSymbol*>(AObject);
-                               auto* Page = Symbol ? dynamic_cast<TDocPage*>(Symbol->Page())
-                                                   : nullptr;
-                               return KvnPtr<IUnknownK>(
-                                   TKvnSymbol::GetOleWrapper(Symbol, Page, nullptr, AWindow));
-                           });
+    RegisterWrapperFactory(QStringLiteral("TKvnPageSymbol"), [](void* AObject, TDocWindow* AWindow,
+                                                                KvnPtr<IKvnApplication>) {
+        auto* Symbol = static_cast<TGdrSymbol*>(AObject);
+        auto* Page = Symbol ? dynamic_cast<TDocPage*>(Symbol->Page()) : nullptr;
+        return KvnPtr<IUnknownK>(TKvnSymbol::GetOleWrapper(Symbol, Page, nullptr, AWindow));
+    });
     RegisterWrapperFactory(QStringLiteral("TKvnSymbols"),
                            [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
                                return KvnPtr<IUnknownK>(TKvnSymbols::GetOleWrapper(

@@ -1,9 +1,9 @@
 // Placed symbols, the symbol list of a page where new ones are placed, and library types with
 // the project's list, on real document windows of the main window.
 
+#include "automation/model/OleSymbol.h"
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleLibType.h"
-#include "automation/model/OleSymbol.h"
 #include "automation/model/tests/ModelTransport.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
@@ -126,8 +126,8 @@ TEST_P(Symbols, AddChecksBeforeItMakesASymbol)
     const TAnswer NoName = C(List, "IKvnSymbols", "Add", {Arg(Nameless)});
     EXPECT_EQ(NoName.Description, QStringLiteral("LibType must have a name"));
     // A list of found symbols belongs to no page.
-    const TRef Found = Share(MakeAutomationObject<kvn::IKvnSymbols, TKvnSymbols>(
-        std::make_unique<TSymbols>()));
+    const TRef Found =
+        Share(MakeAutomationObject<kvn::IKvnSymbols, TKvnSymbols>(std::make_unique<TSymbols>()));
     EXPECT_EQ(C(Found, "IKvnSymbols", "Add", {Arg(NewType())}).Code, E_NOTIMPL);
     EXPECT_EQ(Placed() ? Placed()->Count() : 0, 0);
     EXPECT_EQ(Drawing()->LibTypes()->Count(), 0);
@@ -172,8 +172,7 @@ TEST_P(Symbols, PropertiesCheckTheirRanges)
     EXPECT_EQ(S(Symbol, "Get_SymbolType2").Value().toInt(), 0);
     ASSERT_EQ(S(Symbol, "SetTerminalPositionNumber", {3}).Code, S_OK);
     EXPECT_EQ(S(Symbol, "Get_MainGroupIndex").Value().toInt(), 3);
-    EXPECT_EQ(ByName(Symbol, "SymbolType1AsString").Value().toString(),
-              QStringLiteral("Terminal"));
+    EXPECT_EQ(ByName(Symbol, "SymbolType1AsString").Value().toString(), QStringLiteral("Terminal"));
     ASSERT_EQ(S(Symbol, "Set_SymbolType1", {17}).Code, S_OK);
     EXPECT_EQ(ByName(Symbol, "SymbolType1AsString").Value().toString(), QStringLiteral("Cable"));
     EXPECT_EQ(S(Symbol, "Get_ObjectType").Value().toInt(), 5);
@@ -224,7 +223,7 @@ TEST_P(Symbols, MoveToTheSamePageMovesThePinsAndSucceeds)
     EXPECT_EQ(Model->Connections()->GetItem(0)->Position(),
               (T3DLongPoint{Pin.X + 10000, Pin.Y + 20000, Pin.Z}));
     // Position put takes the pins along as well.
-    ASSERT_EQ(S(Symbol, "Set_Position", {QVariantList{0, 0, 0}}).Code, S_OK);
+    ASSERT_EQ(S(Symbol, "Set_Position", {QVariant(QVariantList{0, 0, 0})}).Code, S_OK);
     EXPECT_EQ(Model->Connections()->GetItem(0)->Position(), Pin);
 }
 
@@ -252,8 +251,9 @@ TEST_P(Symbols, FindMatchesTheTimeOnlyWhenGiven)
         const TRef Found =
             C(Types, "IKvnLibTypes", "Find", {QStringLiteral("relay"), Case.Time}).Object();
         EXPECT_EQ(!Found.IsNull(), Case.Found) << Case.Time;
-        if (!Found.IsNull())
+        if (!Found.IsNull()) {
             EXPECT_TRUE(C(Found, "IKvnLibType2", "IsSameObject", {Arg(Type)}).Value().toBool());
+        }
     }
     // The same name once more: both stay, the older one under a generation name.
     ASSERT_EQ(C(Type, "IKvnLibType", "Set_FileTime", {Time - 10}).Code, S_OK);
