@@ -10,6 +10,7 @@
 #include "foundation/GlobalSettings.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/tests/ControlTestSupport.h"
+#include "model/SymbolTexts.h"
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "symbols/Connections.h"
@@ -320,6 +321,113 @@ TEST_P(Symbols, AddCloneCopiesUnderTheNewName)
     EXPECT_EQ(Drawing()->LibTypes()->Count(), 2);
     const TRef Owner = C(Copy, "IKvnLibType", "Get_LibTypes").Object();
     EXPECT_EQ(C(Owner, "IKvnLibTypes", "Get_Count").Value().toInt(), 2);
+}
+
+// --- components, names and designations
+
+TEST_P(Symbols, SymbolsOfOneNameFormOneComponent)
+{
+    const TRef First = Add(NewType());
+    const TRef Second = Add(NewType());
+    for (const TRef& Symbol : {First, Second})
+        ASSERT_EQ(S(Symbol, "Set_Name", {QStringLiteral("K1")}).Code, S_OK);
+    EXPECT_EQ(S(First, "Get_Name").Value().toString(), QStringLiteral("K1"));
+    const TRef Component = S(First, "Get_Component").Object();
+    ASSERT_FALSE(Component.IsNull());
+    const TRef Members = C(Component, "IKvnComponent", "Get_Symbols").Object();
+    ASSERT_EQ(C(Members, "IKvnComponentSymbols", "Get_Count").Value().toInt(), 2);
+    for (const int Index : {2, -1}) {
+        const TAnswer Out = C(Members, "IKvnComponentSymbols", "Get_Item", {Index});
+        EXPECT_EQ(Out.Code, E_INVALIDARG) << Index;
+        EXPECT_EQ(Out.Description, QStringLiteral("Out of range"));
+    }
+    // A member without parent list cannot delete its symbol.
+    const TRef Member = C(Members, "IKvnComponentSymbols", "Get_Item", {1}).Object();
+    EXPECT_EQ(S(Member, "Delete").Description, QStringLiteral("ParentRef not set"));
+
+    const TRef Walk = C(Members, "IKvnComponentSymbols", "GetEnumerator").Object();
+    QList<bool> Steps;
+    for (int K = 0; K < 3; ++K)
+        Steps << C(Walk, "IKvnSymbolsEnumerator", "MoveNext").Value().toBool();
+    EXPECT_EQ(Steps, (QList<bool>{true, true, false}));
+    // Only a component's list hands out an enumerator.
+    EXPECT_EQ(C(List, "IKvnSymbolsEnumerable", "GetEnumerator").Code, E_NOTIMPL);
+
+    const TRef Name = C(Component, "IKvnComponent", "Get_Name").Object();
+    EXPECT_EQ(C(Name, "IKvnComponentName", "Get_ComponentName").Value().toString(),
+              QStringLiteral("K1"));
+    const TRef Own = S(Second, "Get_ComponentName").Object();
+    EXPECT_TRUE(C(Own, "IKvnComponentName", "IsSameObject", {Arg(Name)}).Value().toBool());
+    EXPECT_EQ(C(Own, "IKvnComponentName", "Get_Handle").Value().toUInt(), 0u);
+}
+
+TEST_P(Symbols, TheEnumeratorTakesOneSymbolAtATime)
+{
+    if (!InProcess())
+        GTEST_SKIP() << "IEnumVARIANT stays in the process";
+    const TRef Symbol = Add(NewType());
+    ASSERT_EQ(S(Symbol, "Set_Name", {QStringLiteral("K2")}).Code, S_OK);
+    const TRef Members =
+        C(S(Symbol, "Get_Component").Object(), "IKvnComponent", "Get_Symbols").Object();
+    const auto Walk = C(Members, "IKvnComponentSymbols", "GetEnumerator")
+                          .Object()
+                          .Local.Query<kvn::IKvnSymbolsEnumerator>();
+    ASSERT_TRUE(Walk);
+    KvnVariant Items[2];
+    std::uint32_t Fetched = 7;
+    EXPECT_EQ(Walk->Next(2, Items, &Fetched), E_NOTIMPL);
+    EXPECT_EQ(Walk->Next(1, Items, &Fetched), S_OK);
+    EXPECT_EQ(Fetched, 1u);
+    KvnVariantClear(&Items[0]);
+    EXPECT_EQ(Walk->Next(1, Items, &Fetched), S_OK);
+    EXPECT_EQ(Fetched, 0u);
+    KvnVariantClear(&Items[0]);
+    EXPECT_EQ(Walk->Reset(), E_NOTIMPL);
+}
+
+TEST_P(Symbols, ADesignationOfOneAspectKeepsTheOthers)
+{
+    Add(NewType());
+    Add(NewType());
+    const auto NameText = [this](int AIndex) {
+        return Share(MakeWrapper(QStringLiteral("TKvnNameText"),
+                                 Placed()->Symbol(AIndex)->SymbolTexts()->NameText(), Window, {}));
+    };
+    const TRef Text = NameText(0);
+    const char* N = "IKvnNameText3";
+    EXPECT_TRUE(C(Text, N, "Get_ObjectRefID").Object().IsNull());
+    ASSERT_EQ(C(Text, N, "Set_LocationID", {QStringLiteral("+L1")}).Code, S_OK);
+    ASSERT_EQ(C(Text, N, "Set_FunctionID", {QStringLiteral("=F1")}).Code, S_OK);
+    EXPECT_EQ(C(Text, N, "Get_FunctionID").Value().toString(), QStringLiteral("=F1"));
+    EXPECT_EQ(C(Text, N, "Get_LocationID").Value().toString(), QStringLiteral("+L1"));
+    EXPECT_EQ(C(Text, N, "Get_ReferenceDesignation", {0}).Value().toString(),
+              QStringLiteral("=F1"));
+    EXPECT_EQ(C(Text, N, "Get_ReferenceDesignation", {3}).Description,
+              QStringLiteral("Aspect not supported"));
+
+    // Equal designations of two objects are the same object id here.
+    const TRef Twin = NameText(1);
+    ASSERT_EQ(C(Twin, N, "SetReferenceDesignation", {0, QStringLiteral("=F1")}).Code, S_OK);
+    ASSERT_EQ(C(Twin, N, "SetReferenceDesignation", {1, QStringLiteral("+L1")}).Code, S_OK);
+    const TRef Mine = C(Text, N, "Get_ObjectRefID").Object();
+    const TRef Theirs = C(Twin, N, "Get_ObjectRefID").Object();
+    EXPECT_TRUE(C(Mine, "IKvnObjectRefID", "IsSameObject", {Arg(Theirs)}).Value().toBool());
+    ASSERT_EQ(C(Twin, N, "SetReferenceDesignation", {0, QString()}).Code, S_OK);
+    EXPECT_TRUE(C(Twin, N, "Get_FunctionID").Value().toString().isEmpty());
+    EXPECT_EQ(C(Twin, N, "Get_LocationID").Value().toString(), QStringLiteral("+L1"));
+    EXPECT_FALSE(C(Mine, "IKvnObjectRefID", "IsSameObject", {Arg(Theirs)}).Value().toBool());
+
+    const TAnswer Default = ByName(Mine, "GetDisplayText", QVariantList{Arg(TRef{}), QString()});
+    ASSERT_EQ(Default.Code, S_OK) << Default;
+    EXPECT_EQ(Default.Value().toString(),
+              ByName(Mine, "GetDisplayText", QVariantList{Arg(TRef{}), "FLN"}).Value().toString());
+
+    for (const int Options : {6, 0}) {
+        ASSERT_EQ(C(Text, N, "Set_RefDesOptions", {Options}).Code, S_OK);
+        EXPECT_EQ(C(Text, N, "Get_RefDesOptions").Value().toInt(), Options);
+    }
+    ASSERT_EQ(ByName(Text, "SetSubName", QStringLiteral("2")).Code, S_OK);
+    EXPECT_EQ(ByName(Text, "GetSubName").Value().toString(), QStringLiteral("2"));
 }
 
 MODEL_TRANSPORTS(Symbols);
