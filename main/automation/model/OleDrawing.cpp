@@ -170,7 +170,8 @@ KvnPtr<kvn::IKvnSymbol> TKvnDrawing::S_GetSymbolFromHandle(std::int32_t PageInde
     }
     if (!Page || !Page->SymbolFound(Symbol))
         return {};
-    return FactoryWrapper<kvn::IKvnSymbol>("TKvnSymbol", Symbol, OwnerDocumentRef());
+    // The page's symbol list is the wrapper's parent list.
+    return FactoryWrapper<kvn::IKvnSymbol>("TKvnPageSymbol", Symbol, OwnerDocumentRef());
 }
 
 KvnPtr<kvn::IKvnLine> TKvnDrawing::S_GetLineFromHandle(std::int32_t PageIndex, std::int32_t Handle)
@@ -211,11 +212,12 @@ KvnPtr<kvn::IKvnText> TKvnDrawing::S_GetTextFromHandle(std::int32_t PageIndex, s
 KvnPtr<kvn::IKvnSymbol2> TKvnDrawing::S_GetSymbolFromHandleUnsafe(std::int32_t PageIndex,
                                                                   std::int32_t Handle)
 {
-    UnsafePage(PageIndex);
+    TDocPage* Page = UnsafePage(PageIndex);
     auto* Symbol = LiveObject<TGdrSymbol>(Handle);
     if (!Symbol)
         return {};
-    return FactoryWrapper<kvn::IKvnSymbol2>("TKvnSymbol", Symbol, OwnerDocumentRef());
+    return FactoryWrapper<kvn::IKvnSymbol2>(Page ? "TKvnPageSymbol" : "TKvnSymbol", Symbol,
+                                            OwnerDocumentRef());
 }
 
 KvnPtr<kvn::IKvnLine4> TKvnDrawing::S_GetLineFromHandleUnsafe(std::int32_t PageIndex,
@@ -526,7 +528,7 @@ KvnPtr<kvn::IKvnSymbol> TKvnDrawing::S_ReplaceSymbol(const KvnPtr<kvn::IKvnSymbo
         NewPage->Symbols()->RemoveSymbol(nullptr, New, NewPage->Joins(), false);
     if (!Placed)
         return {};
-    return FactoryWrapper<kvn::IKvnSymbol>("TKvnSymbol", Placed, OwnerDocumentRef());
+    return FactoryWrapper<kvn::IKvnSymbol>("TKvnPageSymbol", Placed, OwnerDocumentRef());
 }
 
 int TKvnDrawing::VisitHighlighted(std::int32_t AExcludeMask, bool AClear) const

@@ -211,10 +211,13 @@ void TKvnReferenceDesignation::DeleteDesignation()
 {
     TReferenceID* RefID = &Designation();
     TDrawing* Drawing = OwnerDrawingRef();
-    if (Drawing && Drawing->ReferenceIDInUse(RefID, ri_All))
+    // Without its project nothing can tell whether it is in use.
+    if (!Drawing)
+        RaiseOleError(QStringLiteral("Owner drawing not set"), this, E_FAIL);
+    if (Drawing->ReferenceIDInUse(RefID, ri_All))
         RaiseOleError(QStringLiteral("Cannot delete a reference designation that is in use"), this,
                       E_FAIL);
-    TReferenceIDs* Store = Drawing ? Drawing->ReferenceIDs() : nullptr;
+    TReferenceIDs* Store = Drawing->ReferenceIDs();
     if (!Store)
         return;
     TReferenceIDList* Holder = nullptr;

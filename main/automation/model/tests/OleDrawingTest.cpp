@@ -127,6 +127,35 @@ TEST_P(Drawings, ASymbolIsFoundOnAnyPageWithMinusOne)
               std::uint32_t(Id(Symbol)));
 }
 
+TEST_P(Drawings, ReplaceSymbolPlacesACopyWhereTheOldOneWas)
+{
+    TGdrSymbol* Other = Net.Place(1, st_Normal, 2, {80000, 60000, 0}, QStringLiteral("-K9"));
+    const TAnswer OldRef = Dr("GetSymbolFromHandle", {-1, Id(Symbol)});
+    if (OldRef.Code != S_OK && OldRef.Description.contains(QLatin1String("TKvnSymbol")))
+        GTEST_SKIP() << "no symbol wrappers in this build";
+    const TRef NewRef = Dr("GetSymbolFromHandle", {1, Id(Other)}).Object();
+    const std::uint32_t OldId = Id(Symbol);
+    const T3DLongPoint At = Symbol->Position();
+    const int OnFirst = Net.Page(0)->SymbolCount();
+    EXPECT_NE(Dr("ReplaceSymbol", {Arg(OldRef.Object()), Arg(NewRef), -1}).Code, S_OK);
+    const TAnswer Placed = Dr("ReplaceSymbol", {Arg(OldRef.Object()), Arg(NewRef), 0});
+    ASSERT_EQ(Placed.Code, S_OK) << Placed;
+    const std::uint32_t PlacedId = HandleOf(Placed.Object());
+    ASSERT_NE(PlacedId, 0u);
+    EXPECT_NE(PlacedId, OldId);
+    // The old symbol is gone (its number finds nothing), the copy stands in its place.
+    EXPECT_EQ(Handles().Lookup(OldId), nullptr);
+    EXPECT_EQ(Net.Page(0)->SymbolCount(), OnFirst);
+    auto* Copy = static_cast<TGdrSymbol*>(
+        static_cast<TMainObject*>(Handles().Lookup(PlacedId, THandleKind::MainObject)));
+    ASSERT_NE(Copy, nullptr);
+    EXPECT_TRUE(Net.Page(0)->SymbolFound(Copy));
+    EXPECT_EQ(Copy->Position(), At);
+    // The new symbol left its page.
+    EXPECT_FALSE(Net.Page(1)->SymbolFound(Other));
+    delete Other;
+}
+
 TEST_P(Drawings, UncheckedLookupsKeepTheirArgumentOrdersAndNeverFollowANumber)
 {
     const TAnswer Text1 = Dr("GetTextFromHandleUnsafe", {Id(Text), 1});
