@@ -48,10 +48,6 @@ struct TProject {
         Shape.TextsPerPage = 0;
         Drawing = MakeGeneratedProject(Shape);
         Wrapper = TKvnDrawing::GetOleWrapper(Drawing.get(), nullptr, AutomationApplication());
-        AtBenchEnd([this] {
-            Wrapper = {};
-            Drawing.reset();
-        });
     }
 };
 
@@ -80,14 +76,15 @@ struct TPeer {
         TProject& Project = BenchFixture<TProject>();
         SetBusRootObject(QStringLiteral("/bench/drawing"),
                          [&Project] { return KvnPtr<IUnknownK>(Project.Wrapper.Get()); });
-        AtBenchEnd([this] {
-            QDBusConnection::disconnectFromPeer(Name());
-            if (Server)
-                Server->Stop();
-            Server.reset();
-            Daemon.kill();
-            Daemon.waitForFinished();
-        });
+    }
+    ~TPeer()
+    {
+        QDBusConnection::disconnectFromPeer(Name());
+        if (Server)
+            Server->Stop();
+        Server.reset();
+        Daemon.kill();
+        Daemon.waitForFinished();
     }
     static QString Name() { return QStringLiteral("bench-peer"); }
 
