@@ -13,7 +13,7 @@ class TSelectArea;
 
 namespace kvn {
 
-class TKvnDrawing final : public TKvnWrapper<srv::IKvnDrawing3> {
+class TKvnDrawing final : public TKvnWrapper<srv::IKvnDrawing3, srv::IKvnEventSource> {
 public:
     using TKvnWrapper::TKvnWrapper;
     // A new wrapper each call; nil for no drawing.
@@ -90,6 +90,13 @@ public:
     void S_CheckJoins(bool Repair) override;
     void S_RemoveZeroVectors() override;
 
+    // The drawing events' connection point: a sink is kept; nothing raises them.
+    std::uint32_t S_Advise(const KvnPtr<IDispatchK>& Sink) override
+    {
+        return FEvents.Advise(Sink, this);
+    }
+    void S_Unadvise(std::uint32_t Cookie) override { FEvents.Unadvise(Cookie, this); }
+
 private:
     TDocWindow& Window(const char* AMessage) const;
     // The page at AIndex, nil at or beyond the count (and for a negative index).
@@ -99,6 +106,8 @@ private:
     TDocPage* UnsafePage(std::int32_t AIndex) const;
     // Visits every object the highlighting covers; true from AVisit counts it.
     int VisitHighlighted(std::int32_t AExcludeMask, bool AClear) const;
+
+    TSingleSink FEvents;
 };
 
 // A project's settings; no model object of its own, every member works on the owner drawing.

@@ -33,6 +33,13 @@ using namespace modeltest;
 
 namespace {
 
+// Any dispatch object does as a sink.
+KvnPtr<IDispatchK> AnySink()
+{
+    return MakeWrapper(QStringLiteral("TKvnTemplateData"), nullptr, nullptr, {})
+        .Query<IDispatchK>();
+}
+
 std::int32_t Id(TMainObject* AObject)
 {
     return std::int32_t(AObject->AutomationHandle());
@@ -340,6 +347,19 @@ TEST_P(Drawings, Preferences)
         Share(MakeWrapper(QStringLiteral("TKvnTemplateData"), Net.Drawing.get(), nullptr, {}));
     EXPECT_EQ(Call(Template, QStringLiteral("IKvnTemplateData"), QStringLiteral("Get_Data")).Code,
               E_NOTIMPL);
+}
+
+TEST(DrawingEvents, ADrawingTakesOneSinkAndRaisesNothing)
+{
+    conntest::TNetFixture Net{1};
+    auto Drawing = TKvnDrawing::GetOleWrapper(Net.Drawing.get(), nullptr, nullptr);
+    auto Source = Drawing.Query<IKvnEventSource>();
+    ASSERT_TRUE(Source);
+    auto Sink = AnySink();
+    std::uint32_t Cookie = 0;
+    ASSERT_EQ(Source->Advise(Sink.Get(), &Cookie), S_OK);
+    EXPECT_NE(Source->Advise(Sink.Get(), &Cookie), S_OK);
+    EXPECT_EQ(Source->Unadvise(Cookie), S_OK);
 }
 
 // --- reference designations
