@@ -1,14 +1,18 @@
 #include "automation/model/RegisterAutomationModel.h"
 
 #include "automation/AutomationServices.h"
+#include "automation/model/OleComponent.h"
+#include "automation/model/OleDrawing.h"
 #include "automation/model/OleEventHandler.h"
 #include "automation/model/OleLayer.h"
+#include "automation/model/OleLibType.h"
 #include "automation/model/OleLine.h"
 #include "automation/model/OleList.h"
 #include "automation/model/OlePage.h"
 #include "automation/model/OlePicture.h"
 #include "automation/model/OleProject.h"
 #include "automation/model/OleStatusObject.h"
+#include "automation/model/OleSymbol.h"
 #include "automation/model/OleText.h"
 #include "docwindow/DocWindow.h"
 #include "mainwindow/MainForm.h"
@@ -19,6 +23,7 @@ using namespace kvn;
 void RegisterAutomationModel()
 {
     InstallListenerCleanup();
+    RegisterDrawingWrappers();
     RegisterPageWrappers();
     RegisterPictureWrappers();
     RegisterListWrappers();
@@ -89,4 +94,7 @@ void RegisterAutomationModel()
         return KvnPtr<IUnknownK>(TKvnLayers::GetOleWrapper(AWindow, static_cast<TDrawing*>(AObject),
                                                            std::move(AApplication)));
     });
+    RegisterSymbolWrappers();
+    RegisterLibTypeWrappers();
+    RegisterComponentWrappers();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The real main window with two new projects for the wrappers that need document windows.
+// The real main window with two new projects for the tests of the wrappers that need a document
+// window; every question a dialog would ask is answered 1 and kept.
 
 #include "docwindow/DocWindow.h"
 #include "mainwindow/MainForm.h"
