@@ -270,7 +270,7 @@ void TKvnLibType::S_SaveToFile(const QString& FileName, std::int32_t)
     Window->showMaximized();
     TGdrLibType* Copy = Type.Copy();
     Window->Drawing()->LibTypes()->InsertLibType(Copy, false);
-    if (Window->DesignSymbol(true, String(), Copy->LibName(), nullptr, true)) {
+    if (Window->DesignSymbol(true, FileName, Copy->LibName(), nullptr, true)) {
         Window->FileSaveAs(ls_Symbol, FileName, true);
         Window->DesignSymbol(false, String(), QStringLiteral("#ForceClose"), nullptr, false);
     }

@@ -106,12 +106,7 @@ TKvnSymbol::TKvnSymbol(TGdrSymbol* ASymbol, TDocWindow* ADocument, TDrawing* ADr
                        KvnPtr<IKvnApplication> AApplication, TFigurObject* AParent)
     : TKvnStatusPointT(ASymbol, ADocument, ADrawing, std::move(AApplication)),
       FParentRef(AParent ? AParent->AutomationHandle() : 0)
-{
-    if (TDrawing* Drawing = OwnerDrawingRef()) {
-        FLink = std::make_unique<TSymbolLink>(Drawing);
-        FLink->SetCompareData(false);
-    }
-}
+{}
 
 TKvnSymbol::~TKvnSymbol() = default;
 
@@ -147,10 +142,16 @@ TDocPage* TKvnSymbol::SymbolPage() const
     return dynamic_cast<TDocPage*>(SymbolRef()->Page());
 }
 
+// Made on first use: walking many symbols' names needs no link.
 TSymbolLink& TKvnSymbol::Link()
 {
-    if (!FLink)
-        RaiseOleError(QStringLiteral("No drawing set"), this, E_FAIL);
+    if (!FLink) {
+        TDrawing* Drawing = OwnerDrawingRef();
+        if (!Drawing)
+            RaiseOleError(QStringLiteral("No drawing set"), this, E_FAIL);
+        FLink = std::make_unique<TSymbolLink>(Drawing);
+        FLink->SetCompareData(false);
+    }
     return *FLink;
 }
 
