@@ -4,6 +4,7 @@
 #include "automation/model/OleFigure.h"
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleLibType.h"
+#include "automation/model/OleText.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MoveWithJoins.h"
 #include "editing/UndoItem.h"
@@ -448,11 +449,15 @@ QString TKvnSymbol::S_GetApplicationData(const QString& Section, const QString& 
     return Data ? Data->ReadString(u'[' + Section + u']', Key, Default) : Default;
 }
 
+// The symbol's own fields, with its library type as the collection's figure.
 KvnPtr<kvn::IKvnDatafields> TKvnSymbol::S_Get_Datafields()
 {
-    return MakeWrapper(QStringLiteral("TKvnSymbolDatafields"), SymbolRef(), OwnerDocumentRef(),
-                       Application())
-        .Query<kvn::IKvnDatafields>();
+    TGdrSymbol* Symbol = SymbolRef();
+    auto* Fields =
+        new TKvnDatafields(Symbol->LibType(), OwnerDocumentRef(), OwnerDrawingRef(), Application());
+    KvnPtr<IUnknownK> Hold(Fields->DefaultInterface());
+    Fields->UseSymbolFields(Symbol);
+    return Hold.Query<kvn::IKvnDatafields>();
 }
 
 // Without undo: a symbol deleted through automation cannot be undone. The wrapper lets go of

@@ -14,6 +14,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "symbols/Connections.h"
+#include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -239,6 +240,21 @@ TEST_P(Symbols, ACableTypeLosesItsPins)
     const TRef Cable = Add(Type);
     EXPECT_EQ(S(Cable, "Get_SymbolType1").Value().toInt(), 17);
     EXPECT_FALSE(Placed()->Symbol(0)->HasConnections());
+}
+
+TEST_P(Symbols, DataFieldsAreTheSymbolsOwn)
+{
+    const TRef Type = C(Types, "IKvnLibTypes", "Load", {SymbolFile("IEC_CO.SYM")}).Object();
+    const TRef Symbol = Add(Type);
+    TDataFields* Own = Placed()->Symbol(0)->DataFields();
+    const int Count = Own ? Own->Count() : 0;
+    EXPECT_EQ(S(Symbol, "Get_DatafieldCount").Value().toInt(), Count);
+    const TRef Fields = S(Symbol, "Get_Datafields").Object();
+    EXPECT_EQ(C(Fields, "IKvnDatafields", "Get_Count").Value().toInt(), Count);
+    EXPECT_EQ(S(Symbol, "Get_DatafieldText", {Count}).Description,
+              QStringLiteral("List index out of bounds (%1)").arg(Count));
+    // Accepted and ignored.
+    EXPECT_EQ(S(Symbol, "Set_DatafieldText", {0, QStringLiteral("x")}).Code, S_OK);
 }
 
 // --- library types and the project's list
