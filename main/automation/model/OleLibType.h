@@ -14,7 +14,8 @@ class TLibTypes;
 
 namespace kvn {
 
-class TKvnLibType final : public TKvnFigureT<srv::IKvnLibType2, srv::IKvnLibtype3> {
+class TKvnLibType final
+    : public TWithPart<TKvnFigureT<srv::IKvnLibType2, srv::IKvnLibtype3>, srv::IKvnLibType> {
 public:
     TKvnLibType(TGdrLibType* ALibType, TDocWindow* ADocument, TDrawing* ADrawing,
                 KvnPtr<IKvnApplication> AApplication);
@@ -45,15 +46,9 @@ public:
     KvnPtr<kvn::IKvnLines> S_Get_Lines() override;
     KvnPtr<kvn::IKvnTexts> S_Get_Texts() override;
 
-    IUnknownK* DefaultInterface() override;
-    bool SupportsInterface(const QString& AName) const override;
-    QStringList InterfaceNames() const override;
-    bool LateCall(const QString& AInterface, const QString& AMember, const QVariantList& AIn,
-                  QVariantList& AOut) override;
-
 protected:
     TFigurObject* ModelFigure() const override;
-    void* FindInterface(const KvnGuid& AIid) override;
+    srv::IKvnLibType* Part() const override;
 
 private:
     class TPart;
@@ -65,7 +60,7 @@ private:
     std::uint32_t FHeld = 0; // the unlisted type this wrapper holds (a hold on it)
 };
 
-class TKvnLibTypes final : public TKvnCollection<srv::IKvnLibtypes2> {
+class TKvnLibTypes final : public TWithPart<TKvnCollection<srv::IKvnLibtypes2>, srv::IKvnLibTypes> {
 public:
     // The list of ADrawing; nil gives a collection without list.
     TKvnLibTypes(TDrawing* ADrawing, TDocWindow* ADocument, KvnPtr<IKvnApplication> AApplication);
@@ -91,19 +86,13 @@ public:
     KvnPtr<kvn::IKvnLibType> Load(const QString& AFileName, std::int32_t ACodePage);
     KvnPtr<kvn::IKvnLibType> AddClone(const KvnPtr<IUnknownK>& ASource, const QString& AName);
 
-    IUnknownK* DefaultInterface() override;
-    bool SupportsInterface(const QString& AName) const override;
-    QStringList InterfaceNames() const override;
-    bool LateCall(const QString& AInterface, const QString& AMember, const QVariantList& AIn,
-                  QVariantList& AOut) override;
-
 protected:
     std::int32_t CollectionCount() override { return Count(); }
     KvnPtr<IUnknownK> CollectionItem(std::int32_t AIndex) override
     {
         return KvnPtr<IUnknownK>(Item(AIndex));
     }
-    void* FindInterface(const KvnGuid& AIid) override;
+    srv::IKvnLibTypes* Part() const override;
 
 private:
     class TPart;

@@ -5,6 +5,7 @@
 #include "automation/model/OleEventHandler.h"
 #include "automation/model/OleText.h"
 #include "automation/model/tests/ModelTransport.h"
+#include "automation/tests/MainWindowTestSupport.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "foundation/DefsObject.h"
@@ -56,18 +57,7 @@ struct MainWindowFixture {
         ASSERT_TRUE(First && Second);
         Form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Second->parentWidget()));
     }
-    void Stop()
-    {
-        if (Form && Form->MdiArea())
-            for (QMdiSubWindow* Sub : Form->MdiArea()->subWindowList()) {
-                if (auto* W = qobject_cast<TDocWindow*>(Sub->widget()))
-                    W->Drawing()->SetSaved(true);
-                delete Sub;
-            }
-        Form.reset();
-        FreeCmdCtrl();
-        SetDialogAnswerer({});
-    }
+    void Stop() { automationtest::CloseMainWindow(Form); }
     TDocWindow* NewProject(const char* AName)
     {
         TDocWindow* W = Form->NewFile(false, true);

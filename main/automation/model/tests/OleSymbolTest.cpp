@@ -5,6 +5,7 @@
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleLibType.h"
 #include "automation/model/tests/ModelTransport.h"
+#include "automation/tests/MainWindowTestSupport.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -56,14 +57,7 @@ struct Symbols : ModelTransportTest {
     {
         List = Types = {};
         ModelTransportTest::TearDown();
-        for (QMdiSubWindow* Sub : Form->MdiArea()->subWindowList()) {
-            if (auto* W = qobject_cast<TDocWindow*>(Sub->widget()))
-                W->Drawing()->SetSaved(true);
-            delete Sub;
-        }
-        Form.reset();
-        FreeCmdCtrl();
-        SetDialogAnswerer({});
+        automationtest::CloseMainWindow(Form);
     }
 
     TDocPage* Page() const { return Window->CurPage(); }
