@@ -10,6 +10,8 @@
 #include "editing/UndoItem.h"
 #include "foundation/HandleTable.h"
 #include "library/DBUpdate.h"
+#include "library/gui/AvailSearch.h"
+#include "library/gui/DBPickWindow.h"
 #include "links/SymbolLink.h"
 #include "model/ApplicationData.h"
 #include "model/Joins.h"
@@ -731,6 +733,8 @@ bool TKvnSymbol::ExecuteByName(const String& AName, const QVariant& AParams, QVa
         S_Set_IsProtected(KvnVariantToBool(AParams));
     else if (Is(AName, "GetTermSamePotentialOnBothSides"))
         AResult = S_Get_TermSamePotentialOnBothSides();
+    else if (Is(AName, "GetShowAvailableString"))
+        AResult = ShowAvailableString();
     else if (Is(AName, "SymbolType1AsString"))
         AResult = SymbolTypeText(SymbolRef()->SymbolType1());
     else if (Is(AName, "SymbolType2AsString"))
@@ -745,6 +749,24 @@ bool TKvnSymbol::ExecuteByName(const String& AName, const QVariant& AParams, QVa
     else
         return TKvnStatusPointT::ExecuteByName(AName, AParams, AResult);
     return true;
+}
+
+// The symbols still available for this one's component, as the pick window's XML; "(none)" when
+// the window cannot be filled.
+QString TKvnSymbol::ShowAvailableString()
+{
+    TGdrSymbol* Symbol = SymbolRef();
+    TDrawing* Drawing = OwnerDrawingRef();
+    TSymbolTexts* Texts = Symbol->SymbolTexts();
+    auto* Name = Texts ? dynamic_cast<TNameText*>(Texts->NameText()) : nullptr;
+    if (!Drawing)
+        return QStringLiteral("(none)");
+    TDBFloatingDBPickWindow Window(nullptr);
+    if (!FillDBPickWindow(false, &Window, TPoint{}, Symbol,
+                          Name ? Name->GetStringFullName() : String(), String(), *Drawing, Symbol,
+                          TAvailOptions()))
+        return QStringLiteral("(none)");
+    return Window.ToString();
 }
 
 // --- the symbol list of a figure

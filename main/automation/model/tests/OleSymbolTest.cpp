@@ -404,6 +404,8 @@ TEST_P(Symbols, SymbolsOfOneNameFormOneComponent)
     EXPECT_TRUE(S(First, "HasSameNameAs", {Arg(Second)}).Value().toBool());
     EXPECT_TRUE(S(First, "IsSameComponent", {Arg(Second), 0}).Value().toBool());
     EXPECT_NE(S(First, "IsSameComponent", {Arg(Second), -1}).Code, S_OK);
+    // No database: nothing is available for the name.
+    EXPECT_EQ(ByName(First, "GetShowAvailableString").Value().toString(), QStringLiteral("(none)"));
     const TRef Component = S(First, "Get_Component").Object();
     ASSERT_FALSE(Component.IsNull());
     const TRef Members = C(Component, "IKvnComponent", "Get_Symbols").Object();
