@@ -60,7 +60,9 @@ private:
     std::uint32_t FHeld = 0; // the unlisted type this wrapper holds (a hold on it)
 };
 
-class TKvnLibTypes final : public TWithPart<TKvnCollection<srv::IKvnLibtypes2>, srv::IKvnLibTypes> {
+class TKvnLibTypes final
+    : public TWithPart<TKvnCollection<srv::IKvnLibtypes2, srv::IKvnEventSource>,
+                       srv::IKvnLibTypes> {
 public:
     // The list of ADrawing; nil gives a collection without list.
     TKvnLibTypes(TDrawing* ADrawing, TDocWindow* ADocument, KvnPtr<IKvnApplication> AApplication);
@@ -76,6 +78,12 @@ public:
     void SetDeleted(bool) override {}
     bool ExecuteByName(const String& AName, const QVariant& AParams, QVariant& AResult) override;
     KvnPtr<kvn::IKvnLibType> S_LoadAnsi(const QString& FileName, std::int32_t CodePage) override;
+    // The list events' connection point: a sink is kept, no event is raised.
+    std::uint32_t S_Advise(const KvnPtr<IDispatchK>& Sink) override
+    {
+        return FEvents.Advise(Sink, this);
+    }
+    void S_Unadvise(std::uint32_t Cookie) override { FEvents.Unadvise(Cookie, this); }
 
     KvnPtr<kvn::IKvnLibType> Item(std::int32_t AIndex);
     std::int32_t Count() const;
@@ -98,6 +106,7 @@ private:
     class TPart;
     KvnPtr<kvn::IKvnLibType> Wrap(TGdrLibType* AType);
     std::unique_ptr<TPart> FPart;
+    TSingleSink FEvents;
 };
 
 // The wrapper factories of library types ("TKvnLibType", object a TGdrLibType), stand-alone ones

@@ -276,6 +276,16 @@ TEST_P(Symbols, FindMatchesTheTimeOnlyWhenGiven)
     EXPECT_EQ(C(Types, "IKvnLibTypes", "Get_Count").Value().toInt(), 2);
     EXPECT_NE(C(Type, "IKvnLibType", "Get_Name").Value().toString(), QStringLiteral("RELAY"));
     EXPECT_EQ(C(Types, "Collection", "Range", {0, 10}).Objects().size(), 2);
+    // The list's connection point keeps one sink and raises nothing.
+    if (InProcess()) {
+        const auto Source = Types.Local.Query<IKvnEventSource>();
+        ASSERT_TRUE(Source);
+        const auto Sink = NewType().Local.Query<IDispatchK>();
+        std::uint32_t Cookie = 0;
+        ASSERT_EQ(Source->Advise(Sink.Get(), &Cookie), S_OK);
+        EXPECT_NE(Source->Advise(Sink.Get(), &Cookie), S_OK);
+        EXPECT_EQ(Source->Unadvise(Cookie), S_OK);
+    }
 }
 
 TEST_P(Symbols, ATypeInUseStaysAndAnUnusedOneGoesWithItsReference)
