@@ -134,7 +134,7 @@ void TKvnLibType::TPart::S_Remove()
 
 TKvnLibType::TKvnLibType(TGdrLibType* ALibType, TDocWindow* ADocument, TDrawing* ADrawing,
                          KvnPtr<IKvnApplication> AApplication)
-    : TKvnFigureT(ALibType, ADocument, ADrawing, std::move(AApplication)),
+    : TWithPart(ALibType, ADocument, ADrawing, std::move(AApplication)),
       FPart(std::make_unique<TPart>(*this)), FMakesOwn(ALibType == nullptr)
 {
     if (ALibType && !ALibType->Owner())
@@ -270,43 +270,15 @@ void TKvnLibType::S_SaveToFile(const QString& FileName, std::int32_t)
     Window->showMaximized();
     TGdrLibType* Copy = Type.Copy();
     Window->Drawing()->LibTypes()->InsertLibType(Copy, false);
-    if (Window->DesignSymbol(true, String(), Copy->LibName(), nullptr, true)) {
+    if (Window->DesignSymbol(true, FileName, Copy->LibName(), nullptr, true)) {
         Window->FileSaveAs(ls_Symbol, FileName, true);
         Window->DesignSymbol(false, String(), QStringLiteral("#ForceClose"), nullptr, false);
     }
 }
 
-IUnknownK* TKvnLibType::DefaultInterface()
+srv::IKvnLibType* TKvnLibType::Part() const
 {
-    return static_cast<kvn::IKvnLibType*>(FPart.get());
-}
-
-void* TKvnLibType::FindInterface(const KvnGuid& AIid)
-{
-    if (srv::IKvnLibType::Supports(AIid))
-        return static_cast<kvn::IKvnLibType*>(FPart.get());
-    return TKvnFigureT::FindInterface(AIid);
-}
-
-bool TKvnLibType::SupportsInterface(const QString& AName) const
-{
-    return srv::IKvnLibType::SupportsName(AName) || TKvnFigureT::SupportsInterface(AName);
-}
-
-QStringList TKvnLibType::InterfaceNames() const
-{
-    return srv::IKvnLibType::ChainNames() + TKvnFigureT::InterfaceNames();
-}
-
-bool TKvnLibType::LateCall(const QString& AInterface, const QString& AMember,
-                           const QVariantList& AIn, QVariantList& AOut)
-{
-    if (srv::IKvnLibType::SupportsName(AInterface)) {
-        const int Index = srv::IKvnLibType::MemberIndex(AMember);
-        if (Index >= 0)
-            return FPart->srv::IKvnLibType::Call(Index, AIn, AOut);
-    }
-    return TKvnFigureT::LateCall(AInterface, AMember, AIn, AOut);
+    return FPart.get();
 }
 
 // --- the list
@@ -337,7 +309,7 @@ private:
 
 TKvnLibTypes::TKvnLibTypes(TDrawing* ADrawing, TDocWindow* ADocument,
                            KvnPtr<IKvnApplication> AApplication)
-    : TKvnCollection(nullptr, ADocument, ADrawing, std::move(AApplication)),
+    : TWithPart(nullptr, ADocument, ADrawing, std::move(AApplication)),
       FPart(std::make_unique<TPart>(*this))
 {}
 
@@ -474,37 +446,9 @@ bool TKvnLibTypes::ExecuteByName(const String& AName, const QVariant& AParams, Q
     return TKvnAutoObject::ExecuteByName(AName, AParams, AResult);
 }
 
-IUnknownK* TKvnLibTypes::DefaultInterface()
+srv::IKvnLibTypes* TKvnLibTypes::Part() const
 {
-    return static_cast<kvn::IKvnLibTypes*>(FPart.get());
-}
-
-void* TKvnLibTypes::FindInterface(const KvnGuid& AIid)
-{
-    if (srv::IKvnLibTypes::Supports(AIid))
-        return static_cast<kvn::IKvnLibTypes*>(FPart.get());
-    return TKvnCollection::FindInterface(AIid);
-}
-
-bool TKvnLibTypes::SupportsInterface(const QString& AName) const
-{
-    return srv::IKvnLibTypes::SupportsName(AName) || TKvnCollection::SupportsInterface(AName);
-}
-
-QStringList TKvnLibTypes::InterfaceNames() const
-{
-    return srv::IKvnLibTypes::ChainNames() + TKvnCollection::InterfaceNames();
-}
-
-bool TKvnLibTypes::LateCall(const QString& AInterface, const QString& AMember,
-                            const QVariantList& AIn, QVariantList& AOut)
-{
-    if (srv::IKvnLibTypes::SupportsName(AInterface)) {
-        const int Index = srv::IKvnLibTypes::MemberIndex(AMember);
-        if (Index >= 0)
-            return FPart->srv::IKvnLibTypes::Call(Index, AIn, AOut);
-    }
-    return TKvnCollection::LateCall(AInterface, AMember, AIn, AOut);
+    return FPart.get();
 }
 
 void RegisterLibTypeWrappers()

@@ -14,7 +14,8 @@ class TLibTypes;
 
 namespace kvn {
 
-class TKvnLibType final : public TKvnFigureT<srv::IKvnLibType2, srv::IKvnLibtype3> {
+class TKvnLibType final
+    : public TWithPart<TKvnFigureT<srv::IKvnLibType2, srv::IKvnLibtype3>, srv::IKvnLibType> {
 public:
     TKvnLibType(TGdrLibType* ALibType, TDocWindow* ADocument, TDrawing* ADrawing,
                 KvnPtr<IKvnApplication> AApplication);
@@ -45,15 +46,9 @@ public:
     KvnPtr<kvn::IKvnLines> S_Get_Lines() override;
     KvnPtr<kvn::IKvnTexts> S_Get_Texts() override;
 
-    IUnknownK* DefaultInterface() override;
-    bool SupportsInterface(const QString& AName) const override;
-    QStringList InterfaceNames() const override;
-    bool LateCall(const QString& AInterface, const QString& AMember, const QVariantList& AIn,
-                  QVariantList& AOut) override;
-
 protected:
     TFigurObject* ModelFigure() const override;
-    void* FindInterface(const KvnGuid& AIid) override;
+    srv::IKvnLibType* Part() const override;
 
 private:
     class TPart;
@@ -65,7 +60,9 @@ private:
     std::uint32_t FHeld = 0; // the unlisted type this wrapper holds (a hold on it)
 };
 
-class TKvnLibTypes final : public TKvnCollection<srv::IKvnLibtypes2> {
+class TKvnLibTypes final
+    : public TWithPart<TKvnCollection<srv::IKvnLibtypes2, srv::IKvnEventSource>,
+                       srv::IKvnLibTypes> {
 public:
     // The list of ADrawing; nil gives a collection without list.
     TKvnLibTypes(TDrawing* ADrawing, TDocWindow* ADocument, KvnPtr<IKvnApplication> AApplication);
@@ -81,6 +78,12 @@ public:
     void SetDeleted(bool) override {}
     bool ExecuteByName(const String& AName, const QVariant& AParams, QVariant& AResult) override;
     KvnPtr<kvn::IKvnLibType> S_LoadAnsi(const QString& FileName, std::int32_t CodePage) override;
+    // The list events' connection point: a sink is kept, no event is raised.
+    std::uint32_t S_Advise(const KvnPtr<IDispatchK>& Sink) override
+    {
+        return FEvents.Advise(Sink, this);
+    }
+    void S_Unadvise(std::uint32_t Cookie) override { FEvents.Unadvise(Cookie, this); }
 
     KvnPtr<kvn::IKvnLibType> Item(std::int32_t AIndex);
     std::int32_t Count() const;
@@ -91,24 +94,19 @@ public:
     KvnPtr<kvn::IKvnLibType> Load(const QString& AFileName, std::int32_t ACodePage);
     KvnPtr<kvn::IKvnLibType> AddClone(const KvnPtr<IUnknownK>& ASource, const QString& AName);
 
-    IUnknownK* DefaultInterface() override;
-    bool SupportsInterface(const QString& AName) const override;
-    QStringList InterfaceNames() const override;
-    bool LateCall(const QString& AInterface, const QString& AMember, const QVariantList& AIn,
-                  QVariantList& AOut) override;
-
 protected:
     std::int32_t CollectionCount() override { return Count(); }
     KvnPtr<IUnknownK> CollectionItem(std::int32_t AIndex) override
     {
         return KvnPtr<IUnknownK>(Item(AIndex));
     }
-    void* FindInterface(const KvnGuid& AIid) override;
+    srv::IKvnLibTypes* Part() const override;
 
 private:
     class TPart;
     KvnPtr<kvn::IKvnLibType> Wrap(TGdrLibType* AType);
     std::unique_ptr<TPart> FPart;
+    TSingleSink FEvents;
 };
 
 // The wrapper factories of library types ("TKvnLibType", object a TGdrLibType), stand-alone ones

@@ -4,11 +4,14 @@
 #include "automation/model/OleFigure.h"
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleLibType.h"
+#include "automation/model/OleText.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MoveWithJoins.h"
 #include "editing/UndoItem.h"
 #include "foundation/HandleTable.h"
 #include "library/DBUpdate.h"
+#include "library/gui/AvailSearch.h"
+#include "library/gui/DBPickWindow.h"
 #include "links/SymbolLink.h"
 #include "model/ApplicationData.h"
 #include "model/Joins.h"
@@ -106,12 +109,7 @@ TKvnSymbol::TKvnSymbol(TGdrSymbol* ASymbol, TDocWindow* ADocument, TDrawing* ADr
                        KvnPtr<IKvnApplication> AApplication, TFigurObject* AParent)
     : TKvnStatusPointT(ASymbol, ADocument, ADrawing, std::move(AApplication)),
       FParentRef(AParent ? AParent->AutomationHandle() : 0)
-{
-    if (TDrawing* Drawing = OwnerDrawingRef()) {
-        FLink = std::make_unique<TSymbolLink>(Drawing);
-        FLink->SetCompareData(false);
-    }
-}
+{}
 
 TKvnSymbol::~TKvnSymbol() = default;
 
@@ -147,10 +145,16 @@ TDocPage* TKvnSymbol::SymbolPage() const
     return dynamic_cast<TDocPage*>(SymbolRef()->Page());
 }
 
+// Made on first use: walking many symbols' names needs no link.
 TSymbolLink& TKvnSymbol::Link()
 {
-    if (!FLink)
-        RaiseOleError(QStringLiteral("No drawing set"), this, E_FAIL);
+    if (!FLink) {
+        TDrawing* Drawing = OwnerDrawingRef();
+        if (!Drawing)
+            RaiseOleError(QStringLiteral("No drawing set"), this, E_FAIL);
+        FLink = std::make_unique<TSymbolLink>(Drawing);
+        FLink->SetCompareData(false);
+    }
     return *FLink;
 }
 
@@ -447,11 +451,15 @@ QString TKvnSymbol::S_GetApplicationData(const QString& Section, const QString& 
     return Data ? Data->ReadString(u'[' + Section + u']', Key, Default) : Default;
 }
 
+// The symbol's own fields, with its library type as the collection's figure.
 KvnPtr<kvn::IKvnDatafields> TKvnSymbol::S_Get_Datafields()
 {
-    return MakeWrapper(QStringLiteral("TKvnSymbolDatafields"), SymbolRef(), OwnerDocumentRef(),
-                       Application())
-        .Query<kvn::IKvnDatafields>();
+    TGdrSymbol* Symbol = SymbolRef();
+    auto* Fields =
+        new TKvnDatafields(Symbol->LibType(), OwnerDocumentRef(), OwnerDrawingRef(), Application());
+    KvnPtr<IUnknownK> Hold(Fields->DefaultInterface());
+    Fields->UseSymbolFields(Symbol);
+    return Hold.Query<kvn::IKvnDatafields>();
 }
 
 // Without undo: a symbol deleted through automation cannot be undone. The wrapper lets go of
@@ -725,6 +733,8 @@ bool TKvnSymbol::ExecuteByName(const String& AName, const QVariant& AParams, QVa
         S_Set_IsProtected(KvnVariantToBool(AParams));
     else if (Is(AName, "GetTermSamePotentialOnBothSides"))
         AResult = S_Get_TermSamePotentialOnBothSides();
+    else if (Is(AName, "GetShowAvailableString"))
+        AResult = ShowAvailableString();
     else if (Is(AName, "SymbolType1AsString"))
         AResult = SymbolTypeText(SymbolRef()->SymbolType1());
     else if (Is(AName, "SymbolType2AsString"))
@@ -739,6 +749,24 @@ bool TKvnSymbol::ExecuteByName(const String& AName, const QVariant& AParams, QVa
     else
         return TKvnStatusPointT::ExecuteByName(AName, AParams, AResult);
     return true;
+}
+
+// The symbols still available for this one's component, as the pick window's XML; "(none)" when
+// the window cannot be filled.
+QString TKvnSymbol::ShowAvailableString()
+{
+    TGdrSymbol* Symbol = SymbolRef();
+    TDrawing* Drawing = OwnerDrawingRef();
+    TSymbolTexts* Texts = Symbol->SymbolTexts();
+    auto* Name = Texts ? dynamic_cast<TNameText*>(Texts->NameText()) : nullptr;
+    if (!Drawing)
+        return QStringLiteral("(none)");
+    TDBFloatingDBPickWindow Window(nullptr);
+    if (!FillDBPickWindow(false, &Window, TPoint{}, Symbol,
+                          Name ? Name->GetStringFullName() : String(), String(), *Drawing, Symbol,
+                          TAvailOptions()))
+        return QStringLiteral("(none)");
+    return Window.ToString();
 }
 
 // --- the symbol list of a figure

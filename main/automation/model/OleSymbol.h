@@ -121,6 +121,7 @@ public:
     void S_CreateObjectRefID() override;
 
 private:
+    QString ShowAvailableString();
     TFigurObject* ParentFigure() const;
     TSymbols* ParentList() const;
     TDocPage* SymbolPage() const;

@@ -2,6 +2,7 @@
 // The real main window with two new projects for the tests of the wrappers that need a document
 // window; every question a dialog would ask is answered 1 and kept.
 
+#include "automation/tests/MainWindowTestSupport.h"
 #include "docwindow/DocWindow.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/control/CmdCtrl.h"
@@ -41,18 +42,7 @@ struct MainWindowFixture {
         ASSERT_TRUE(First && Second);
         Form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Second->parentWidget()));
     }
-    void Stop()
-    {
-        if (Form && Form->MdiArea())
-            for (QMdiSubWindow* Sub : Form->MdiArea()->subWindowList()) {
-                if (auto* W = qobject_cast<TDocWindow*>(Sub->widget()))
-                    W->Drawing()->SetSaved(true);
-                delete Sub;
-            }
-        Form.reset();
-        FreeCmdCtrl();
-        SetDialogAnswerer({});
-    }
+    void Stop() { automationtest::CloseMainWindow(Form); }
     TDocWindow* NewProject(const char* AName)
     {
         TDocWindow* W = Form->NewFile(false, true);

@@ -5,6 +5,7 @@
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleLibType.h"
 #include "automation/model/tests/ModelTransport.h"
+#include "automation/tests/MainWindowTestSupport.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -14,6 +15,7 @@
 #include "project/document/DocPage.h"
 #include "project/document/Drawing.h"
 #include "symbols/Connections.h"
+#include "symbols/DataFields.h"
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
@@ -55,14 +57,7 @@ struct Symbols : ModelTransportTest {
     {
         List = Types = {};
         ModelTransportTest::TearDown();
-        for (QMdiSubWindow* Sub : Form->MdiArea()->subWindowList()) {
-            if (auto* W = qobject_cast<TDocWindow*>(Sub->widget()))
-                W->Drawing()->SetSaved(true);
-            delete Sub;
-        }
-        Form.reset();
-        FreeCmdCtrl();
-        SetDialogAnswerer({});
+        automationtest::CloseMainWindow(Form);
     }
 
     TDocPage* Page() const { return Window->CurPage(); }
@@ -198,6 +193,10 @@ TEST_P(Symbols, OnlyAWrapperFromThePageListDeletes)
     EXPECT_EQ(NoParent.Description, QStringLiteral("ParentRef not set"));
     ASSERT_EQ(Placed()->Count(), 1);
 
+    const TRef Windowless = Share(MakeWrapper(QStringLiteral("TKvnSymbol"), Model, nullptr, {}));
+    EXPECT_EQ(S(Windowless, "UpdateFromDatabase").Description,
+              QStringLiteral("Owner document not set"));
+
     const TRef Listed = C(List, "IKvnSymbols", "Get_Item", {0}).Object();
     EXPECT_TRUE(S(Listed, "IsSameObject", {Arg(Loose)}).Value().toBool());
     const TAnswer Deleted = S(Listed, "Delete");
@@ -237,6 +236,21 @@ TEST_P(Symbols, ACableTypeLosesItsPins)
     EXPECT_FALSE(Placed()->Symbol(0)->HasConnections());
 }
 
+TEST_P(Symbols, DataFieldsAreTheSymbolsOwn)
+{
+    const TRef Type = C(Types, "IKvnLibTypes", "Load", {SymbolFile("IEC_CO.SYM")}).Object();
+    const TRef Symbol = Add(Type);
+    TDataFields* Own = Placed()->Symbol(0)->DataFields();
+    const int Count = Own ? Own->Count() : 0;
+    EXPECT_EQ(S(Symbol, "Get_DatafieldCount").Value().toInt(), Count);
+    const TRef Fields = S(Symbol, "Get_Datafields").Object();
+    EXPECT_EQ(C(Fields, "IKvnDatafields", "Get_Count").Value().toInt(), Count);
+    EXPECT_EQ(S(Symbol, "Get_DatafieldText", {Count}).Description,
+              QStringLiteral("List index out of bounds (%1)").arg(Count));
+    // Accepted and ignored.
+    EXPECT_EQ(S(Symbol, "Set_DatafieldText", {0, QStringLiteral("x")}).Code, S_OK);
+}
+
 // --- library types and the project's list
 
 TEST_P(Symbols, FindMatchesTheTimeOnlyWhenGiven)
@@ -262,6 +276,16 @@ TEST_P(Symbols, FindMatchesTheTimeOnlyWhenGiven)
     EXPECT_EQ(C(Types, "IKvnLibTypes", "Get_Count").Value().toInt(), 2);
     EXPECT_NE(C(Type, "IKvnLibType", "Get_Name").Value().toString(), QStringLiteral("RELAY"));
     EXPECT_EQ(C(Types, "Collection", "Range", {0, 10}).Objects().size(), 2);
+    // The list's connection point keeps one sink and raises nothing.
+    if (InProcess()) {
+        const auto Source = Types.Local.Query<IKvnEventSource>();
+        ASSERT_TRUE(Source);
+        const auto Sink = NewType().Local.Query<IDispatchK>();
+        std::uint32_t Cookie = 0;
+        ASSERT_EQ(Source->Advise(Sink.Get(), &Cookie), S_OK);
+        EXPECT_NE(Source->Advise(Sink.Get(), &Cookie), S_OK);
+        EXPECT_EQ(Source->Unadvise(Cookie), S_OK);
+    }
 }
 
 TEST_P(Symbols, ATypeInUseStaysAndAnUnusedOneGoesWithItsReference)
@@ -323,6 +347,61 @@ TEST_P(Symbols, AddCloneCopiesUnderTheNewName)
     EXPECT_EQ(C(Owner, "IKvnLibTypes", "Get_Count").Value().toInt(), 2);
 }
 
+TEST_P(Symbols, SaveToFileWritesASymbolFileAndKeepsTheType)
+{
+    const TRef Type = C(Types, "IKvnLibTypes", "Load", {SymbolFile("IEC_CO.SYM")}).Object();
+    ASSERT_FALSE(Type.IsNull());
+    const QString Name = C(Type, "IKvnLibType", "Get_Name").Value().toString();
+    const QString Saved = Dir.File(QStringLiteral("SAVED.SYM"));
+    const TAnswer Save = ByName(Type, "SaveToFile", QVariantList{Saved});
+    ASSERT_EQ(Save.Code, S_OK) << Save;
+    EXPECT_TRUE(Save.Value(1).toBool());
+    EXPECT_TRUE(QFile::exists(Saved));
+    // The type and its place in the list stay; no window is left behind.
+    EXPECT_EQ(C(Type, "IKvnLibType", "Get_Name").Value().toString(), Name);
+    EXPECT_EQ(Drawing()->LibTypes()->Count(), 1);
+    EXPECT_EQ(Form->MdiArea()->subWindowList().size(), 2);
+    // The file reads back as a symbol file with the type's pins.
+    const TRef OtherTypes = Share(TKvnLibTypes::GetOleWrapper(Other->Drawing(), Other));
+    const TRef Read = C(OtherTypes, "IKvnLibTypes", "Load", {Saved}).Object();
+    ASSERT_FALSE(Read.IsNull());
+    TGdrLibType* Back = Other->Drawing()->LibTypes()->LibType(0);
+    TGdrLibType* Original = Drawing()->LibTypes()->LibType(0);
+    ASSERT_TRUE(Back && Original);
+    EXPECT_TRUE(Back->GraphicsCompare(Original, 0));
+}
+
+TEST_P(Symbols, TheApplicationMakesAStandAloneType)
+{
+    const TRef App = Share(AutomationApplication());
+    const TRef Type = C(App, "IKvnApplication", "CreateNewLibType").Object();
+    ASSERT_FALSE(Type.IsNull());
+    EXPECT_EQ(C(Type, "IKvnLibType", "Get_Name").Value().toString(), QStringLiteral("LIBTYPE"));
+    // In no list: its collection has none.
+    const TRef Owner = C(Type, "IKvnLibType", "Get_LibTypes").Object();
+    EXPECT_EQ(C(Owner, "IKvnLibTypes", "Get_Count").Value().toInt(), 0);
+    const TAnswer R = C(Type, "IKvnLibType", "GetRect", {0});
+    ASSERT_EQ(R.Code, S_OK) << R;
+    EXPECT_EQ(R.Value().toList().size(), 4);
+}
+
+TEST_P(Symbols, AReferenceIsSetThroughTheSymbolsLink)
+{
+    const TRef Type = C(Types, "IKvnLibTypes", "Load", {SymbolFile("IEC_CO.SYM")}).Object();
+    const TRef Symbol = Add(Type);
+    const TAnswer On = S(Symbol, "Set_WithReference", {true});
+    ASSERT_EQ(On.Code, S_OK) << On;
+    EXPECT_TRUE(S(Symbol, "Get_WithReference").Value().toBool());
+    const TRef Reference = S(Symbol, "Get_Reference").Object();
+    ASSERT_FALSE(Reference.IsNull());
+    ASSERT_EQ(C(Reference, "IKvnReference", "Set_PreText", {QStringLiteral("/")}).Code, S_OK);
+    EXPECT_EQ(C(Reference, "IKvnReference", "Get_PreText").Value().toString(), QStringLiteral("/"));
+    ASSERT_EQ(C(Reference, "IKvnReference", "Set_InColumn", {true}).Code, S_OK);
+    EXPECT_TRUE(C(Reference, "IKvnReference", "Get_InColumn").Value().toBool());
+    ASSERT_EQ(S(Symbol, "Set_WithReference", {false}).Code, S_OK);
+    EXPECT_FALSE(S(Symbol, "Get_WithReference").Value().toBool());
+}
+
 // --- components, names and designations
 
 TEST_P(Symbols, SymbolsOfOneNameFormOneComponent)
@@ -332,6 +411,11 @@ TEST_P(Symbols, SymbolsOfOneNameFormOneComponent)
     for (const TRef& Symbol : {First, Second})
         ASSERT_EQ(S(Symbol, "Set_Name", {QStringLiteral("K1")}).Code, S_OK);
     EXPECT_EQ(S(First, "Get_Name").Value().toString(), QStringLiteral("K1"));
+    EXPECT_TRUE(S(First, "HasSameNameAs", {Arg(Second)}).Value().toBool());
+    EXPECT_TRUE(S(First, "IsSameComponent", {Arg(Second), 0}).Value().toBool());
+    EXPECT_NE(S(First, "IsSameComponent", {Arg(Second), -1}).Code, S_OK);
+    // No database: nothing is available for the name.
+    EXPECT_EQ(ByName(First, "GetShowAvailableString").Value().toString(), QStringLiteral("(none)"));
     const TRef Component = S(First, "Get_Component").Object();
     ASSERT_FALSE(Component.IsNull());
     const TRef Members = C(Component, "IKvnComponent", "Get_Symbols").Object();
