@@ -3,7 +3,7 @@
 python3-dbus): on a copy of the sample project it adds three pages, loads a terminal from a
 symbol file, places 20 of them with designations, adds a picture, builds the terminal list and
 writes it as a list file, and saves; a fresh program reads the saved project back. Arguments:
-the program, the sample project, the folder of the sample symbols."""
+the program, the sample project (the sample symbols are in its folder's sibling "Symbols")."""
 
 import os
 import shutil
@@ -17,7 +17,8 @@ import zlib
 
 import dbus
 
-PROGRAM, SAMPLE, SYMBOLS = sys.argv[1], sys.argv[2], sys.argv[3]
+PROGRAM, SAMPLE = sys.argv[1], sys.argv[2]
+SYMBOLS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(SAMPLE))), "Symbols")
 PREFIX = "org.mrlcad.Automation."
 HANG_LIMIT_S = 300  # only bounds a hang
 TERMINALS = 20
