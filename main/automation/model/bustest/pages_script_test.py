@@ -159,6 +159,10 @@ class PagesScript(unittest.TestCase):
             self.assertEqual(again.call(pictures, "IKvnExternalObjects2", "Get_Count"), 1)
         finally:
             again.close()
+        # For a look at the built page (the screenshot of the documentation).
+        keep = os.environ.get("MRL_KEEP_PLAN")
+        if keep:
+            shutil.copy(self.project, keep)
 
 
 if __name__ == "__main__":
