@@ -127,6 +127,24 @@ class PagesScript(unittest.TestCase):
             pictures = p.get(page, "IKvnPage", "Get_ExternalObjects")
             p.call(pictures, "IKvnExternalObjects2", "AddPicture",
                    300000, 200000, 0, self.picture, 60000, 30000, True)
+            # A sub-drawing placed on the next new page; between insertion symbols the page
+            # has none, so nothing is inserted there.
+            subfile = os.path.join(self.work, "Block.PRO")
+            docs = p.get(p.app, "IKvnApplication", "Get_Documents")
+            block = p.get(docs, "IKvnDocuments", "Add", "", subfile)
+            blockpage = p.get(block, "IKvnDocument", "Get_ActivePage")
+            p.call(blockpage, "IKvnPage", "PlaceSymbol", 50000, 50000, 0, terminal)
+            p.call(block, "IKvnDocument", "SaveAs", subfile)
+            p.call(block, "IKvnDocument", "Close", False, "")
+            sub = p.call(drawing, "IKvnDrawing", "LoadSubDrawing", subfile)
+            self.assertNotEqual(sub, "/")
+            target = p.get(pages, "IKvnPages", "Get_Item", before + 2)
+            self.assertFalse(p.call(target, "IKvnPage", "InsertSubDrawing",
+                                    sub, 0, 0, 0, 0, dbus.ObjectPath("/"), 4))
+            self.assertTrue(p.call(target, "IKvnPage", "InsertSubDrawing",
+                                   sub, 0, 0, 0, 0, dbus.ObjectPath("/"), 0))
+            placed = p.get(target, "IKvnPage", "Get_Symbols")
+            self.assertGreater(p.call(placed, "IKvnSymbols", "Get_Count"), 0)
             lists = p.get(drawing, "IKvnDrawing", "Get_Lists")
             terminals = p.get(lists, "IKvnLists", "TerminalList", "")
             # Unwired terminals whose pins have no inner and outer side make no rows; the
