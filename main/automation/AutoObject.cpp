@@ -95,9 +95,12 @@ TMainObject* TKvnAutoObject::KvnObject() const
     return FKvnObjectRef ? static_cast<TMainObject*>(Handles().Lookup(FKvnObjectRef)) : nullptr;
 }
 
+// A project document is handed out as a drawing, so that it is found again as an owner drawing.
 void TKvnAutoObject::SetKvnObject(TMainObject* AObject)
 {
-    FKvnObjectRef = AObject ? AObject->AutomationHandle() : 0;
+    const THandleKind Kind =
+        dynamic_cast<TDrawing*>(AObject) ? THandleKind::Drawing : THandleKind::MainObject;
+    FKvnObjectRef = AObject ? AObject->AutomationHandle(Kind) : 0;
 }
 
 TDocWindow* TKvnAutoObject::OwnerDocumentRef() const

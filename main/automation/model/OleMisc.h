@@ -94,6 +94,45 @@ private:
     IUnknownK* FIdentity;
 };
 
+// A wrapper whose default interface TSrv is a part of it (a TTearOff it owns): the lookups and
+// late-bound calls that reach the part before the interfaces of TBase.
+template <class TBase, class TSrv> class TWithPart : public TBase {
+public:
+    using TBase::TBase;
+
+    IUnknownK* DefaultInterface() override
+    {
+        return static_cast<typename TSrv::RawInterface*>(Part());
+    }
+    bool SupportsInterface(const QString& AName) const override
+    {
+        return TSrv::SupportsName(AName) || TBase::SupportsInterface(AName);
+    }
+    QStringList InterfaceNames() const override
+    {
+        return TSrv::ChainNames() + TBase::InterfaceNames();
+    }
+    bool LateCall(const QString& AInterface, const QString& AMember, const QVariantList& AIn,
+                  QVariantList& AOut) override
+    {
+        if (TSrv::SupportsName(AInterface)) {
+            const int Index = TSrv::MemberIndex(AMember);
+            if (Index >= 0)
+                return Part()->TSrv::Call(Index, AIn, AOut);
+        }
+        return TBase::LateCall(AInterface, AMember, AIn, AOut);
+    }
+
+protected:
+    virtual TSrv* Part() const = 0;
+    void* FindInterface(const KvnGuid& AIid) override
+    {
+        if (TSrv::Supports(AIid))
+            return static_cast<typename TSrv::RawInterface*>(Part());
+        return TBase::FindInterface(AIid);
+    }
+};
+
 // A collection wrapper: Count and Item of its own, IOleCollection and _NewEnum from them.
 template <class... Interfaces>
 class TKvnCollection : public TKvnWrapper<Interfaces...>, protected TOleCollectionPart::TSource {

@@ -238,6 +238,13 @@ TFigurObject& TKvnDatafields::Parent() const
 
 TDataFields* TKvnDatafields::List() const
 {
+    if (FSymbolRef) {
+        auto* Symbol =
+            dynamic_cast<TGdrSymbol*>(static_cast<TMainObject*>(Handles().Lookup(FSymbolRef)));
+        if (!Symbol)
+            RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), this, E_FAIL);
+        return Symbol->DataFields();
+    }
     return Parent().DataFields();
 }
 

@@ -201,6 +201,9 @@ public:
                                                      TDocWindow* ADocument);
 
     String ClassName() const override { return QStringLiteral("TKvnDatafields"); }
+    // The fields read are the placed symbol's own; the figure (its library type) stays the
+    // parent that Add inserts into.
+    void UseSymbolFields(TMainObject* ASymbol) { FSymbolRef = ASymbol->AutomationHandle(); }
     KvnPtr<kvn::IKvnDatafield> S_Add(const TKvnPoint3D& Position, const QString& Text) override;
     KvnPtr<kvn::IKvnDatafield> S_Get_Item(std::int32_t Index) override;
     std::int32_t S_Get_Count() override;
@@ -228,6 +231,7 @@ private:
     TDataFields* List() const;
     TDataField& Field(std::int32_t AIndex) const;
     TDataField* Named(const QString& AName) const;
+    std::uint32_t FSymbolRef = 0;
 };
 
 // The data-field evaluator of a document window, as the argument of LinkData.

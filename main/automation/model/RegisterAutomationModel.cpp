@@ -1,11 +1,18 @@
 #include "automation/model/RegisterAutomationModel.h"
 
 #include "automation/AutomationServices.h"
+#include "automation/model/OleComponent.h"
+#include "automation/model/OleDrawing.h"
 #include "automation/model/OleEventHandler.h"
 #include "automation/model/OleLayer.h"
+#include "automation/model/OleLibType.h"
 #include "automation/model/OleLine.h"
+#include "automation/model/OleList.h"
+#include "automation/model/OlePage.h"
+#include "automation/model/OlePicture.h"
 #include "automation/model/OleProject.h"
 #include "automation/model/OleStatusObject.h"
+#include "automation/model/OleSymbol.h"
 #include "automation/model/OleText.h"
 #include "docwindow/DocWindow.h"
 #include "mainwindow/MainForm.h"
@@ -16,6 +23,10 @@ using namespace kvn;
 void RegisterAutomationModel()
 {
     InstallListenerCleanup();
+    RegisterDrawingWrappers();
+    RegisterPageWrappers();
+    RegisterPictureWrappers();
+    RegisterListWrappers();
     RegisterWrapperFactory(QStringLiteral("TKvnStatusObject"),
                            [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
                                return KvnPtr<IUnknownK>(TKvnStatusObject::GetOleWrapper(
@@ -83,4 +94,7 @@ void RegisterAutomationModel()
         return KvnPtr<IUnknownK>(TKvnLayers::GetOleWrapper(AWindow, static_cast<TDrawing*>(AObject),
                                                            std::move(AApplication)));
     });
+    RegisterSymbolWrappers();
+    RegisterLibTypeWrappers();
+    RegisterComponentWrappers();
 }

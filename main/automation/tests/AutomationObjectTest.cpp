@@ -258,10 +258,8 @@ TEST_F(ApplicationTest, MembersOfTheApplication)
     safe::IKvnSymbolMenu MenuB(App.Get_SymbolLibraryMenu());
     MenuA.Set_InitialDir(QStringLiteral("/a"));
     EXPECT_TRUE(MenuB.Get_InitialDir().isEmpty());
-    // A class of a later issue fails naming it; the documents answer.
-    EXPECT_EQ(
-        Failure([&] { App.CreateVirtualPage(); }).second,
-        QStringLiteral("The automation class TKvnVirtualPage is not available in this program"));
+    // The virtual page and the documents answer.
+    EXPECT_TRUE(bool(App.CreateVirtualPage()));
     EXPECT_TRUE(bool(App.Get_Documents()));
     // The Application is itself, whatever interface it is reached by.
     EXPECT_TRUE(App.IsSameObject(App.Ptr().Query<IDispatchK>()));

@@ -22,6 +22,7 @@
 #include <QEventLoop>
 #include <QProcess>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -164,6 +165,23 @@ protected:
                            : CallPeer(AObject, AInterface, AMember, AIn);
     }
     static QVariant Arg(const TRef& ARef) { return QVariant::fromValue(ARef); }
+    // The client lets go of an object: over the peer the server drops the object's path.
+    void Release(TRef& AObject)
+    {
+        if (!InProcess()) {
+            QDBusPendingCallWatcher Watcher(
+                QDBusConnection(PeerName())
+                    .asyncCall(QDBusMessage::createMethodCall(
+                                   QString(), AObject.Path,
+                                   kvn::bus::InterfaceName(QStringLiteral("Object")),
+                                   QStringLiteral("Release")),
+                               HangLimitMs));
+            WaitFor(Watcher);
+            EXPECT_EQ(Watcher.reply().type(), QDBusMessage::ReplyMessage)
+                << Watcher.reply().errorMessage().toStdString();
+        }
+        AObject = {};
+    }
 
 private:
     static constexpr int HangLimitMs = TModelBusEnvironment::HangLimitMs;
@@ -180,11 +198,45 @@ private:
     }
     static QString PeerName() { return TModelBusEnvironment::PeerName(); }
 
+    // Objects inside arrays too (the items of a by-name call's parameter array).
     static QVariant ToLocal(const QVariant& AValue)
     {
         if (AValue.metaType() == QMetaType::fromType<TRef>())
             return QVariant::fromValue(kvn::KvnObjectValue{AValue.value<TRef>().Local, true});
+        if (AValue.metaType() == QMetaType::fromType<QVariantList>()) {
+            QVariantList Items;
+            for (const QVariant& V : AValue.toList())
+                Items << ToLocal(V);
+            return Items;
+        }
         return AValue;
+    }
+    static bool HoldsRef(const QVariant& AValue)
+    {
+        if (AValue.metaType() == QMetaType::fromType<TRef>())
+            return true;
+        if (AValue.metaType() != QMetaType::fromType<QVariantList>())
+            return false;
+        const QVariantList Items = AValue.toList();
+        return std::any_of(Items.begin(), Items.end(),
+                           [](const QVariant& V) { return HoldsRef(V); });
+    }
+    // An array holding objects as the bus carries it: each object a path in its variant.
+    static QVariant ArrayToBus(const QVariant& AValue)
+    {
+        if (AValue.metaType() == QMetaType::fromType<TRef>()) {
+            const TRef R = AValue.value<TRef>();
+            return QVariant::fromValue(
+                QDBusObjectPath(R.Path.isEmpty() ? QStringLiteral("/") : R.Path));
+        }
+        if (AValue.metaType() != QMetaType::fromType<QVariantList>())
+            return kvn::bus::ToBus(AValue, QStringLiteral("OleVariant"), {})
+                .value<QDBusVariant>()
+                .variant();
+        QVariantList Items;
+        for (const QVariant& V : AValue.toList())
+            Items << ArrayToBus(V);
+        return Items;
     }
     static QVariant FromLocal(const QVariant& AValue)
     {
@@ -253,6 +305,16 @@ private:
         }
     }
 
+    // The server runs in this process: the reply comes while the loop runs.
+    static void WaitFor(QDBusPendingCallWatcher& AWatcher)
+    {
+        if (AWatcher.isFinished())
+            return;
+        QEventLoop Loop;
+        QObject::connect(&AWatcher, &QDBusPendingCallWatcher::finished, &Loop, &QEventLoop::quit);
+        Loop.exec();
+    }
+
     TAnswer CallPeer(const TRef& AObject, const QString& AInterface, const QString& AMember,
                      const QVariantList& AIn)
     {
@@ -279,16 +341,15 @@ private:
         };
         QVariantList Args;
         for (qsizetype K = 0; K < AIn.size(); ++K)
-            Args << kvn::bus::ToBus(AIn[K], InTypes.value(K), Publish);
+            Args << (InTypes.value(K) == u"OleVariant" &&
+                             AIn[K].metaType() == QMetaType::fromType<QVariantList>() &&
+                             HoldsRef(AIn[K])
+                         ? QVariant::fromValue(QDBusVariant(ArrayToBus(AIn[K])))
+                         : kvn::bus::ToBus(AIn[K], InTypes.value(K), Publish));
         Message.setArguments(Args);
         QDBusPendingCallWatcher Watcher(
             QDBusConnection(PeerName()).asyncCall(Message, HangLimitMs));
-        if (!Watcher.isFinished()) {
-            QEventLoop Loop;
-            QObject::connect(&Watcher, &QDBusPendingCallWatcher::finished, &Loop,
-                             &QEventLoop::quit);
-            Loop.exec();
-        }
+        WaitFor(Watcher);
         const QDBusMessage Reply = Watcher.reply();
         TAnswer Answer;
         if (Reply.type() == QDBusMessage::ErrorMessage) {

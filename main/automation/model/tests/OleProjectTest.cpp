@@ -5,6 +5,7 @@
 #include "automation/model/OleEventHandler.h"
 #include "automation/model/OleText.h"
 #include "automation/model/tests/ModelTransport.h"
+#include "automation/model/tests/ModelWindowFixture.h"
 #include "docwindow/DocWindow.h"
 #include "editing/MainUndoList.h"
 #include "foundation/DefsObject.h"
@@ -32,53 +33,6 @@ using namespace kvn;
 using namespace modeltest;
 
 namespace {
-
-// The main window with two new projects, the second the active one.
-struct MainWindowFixture {
-    controltest::TProgramFolder Folder;
-    mrltest::TempDir Dir;
-    std::unique_ptr<TMainForm> Form;
-    QStringList Questions;
-    TDocWindow* First = nullptr;
-    TDocWindow* Second = nullptr;
-
-    void Start()
-    {
-        SetDialogAnswerer([this](TDialogRequest& ARequest) {
-            Questions << ARequest.Text;
-            ARequest.Result = 1;
-        });
-        ASSERT_TRUE(CreateCmdCtrl());
-        Form = std::make_unique<TMainForm>();
-        Form->FormCreate();
-        First = NewProject("first.pro");
-        Second = NewProject("second.pro");
-        ASSERT_TRUE(First && Second);
-        Form->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Second->parentWidget()));
-    }
-    void Stop()
-    {
-        if (Form && Form->MdiArea())
-            for (QMdiSubWindow* Sub : Form->MdiArea()->subWindowList()) {
-                if (auto* W = qobject_cast<TDocWindow*>(Sub->widget()))
-                    W->Drawing()->SetSaved(true);
-                delete Sub;
-            }
-        Form.reset();
-        FreeCmdCtrl();
-        SetDialogAnswerer({});
-    }
-    TDocWindow* NewProject(const char* AName)
-    {
-        TDocWindow* W = Form->NewFile(false, true);
-        if (!W)
-            return nullptr;
-        W->UpdateFileName(Dir.File(QString::fromLatin1(AName)));
-        W->CurPage()->SetSize(QStringLiteral("A3|420000,297000,-20000,-10000,-10000,-10000"));
-        return W;
-    }
-    int Windows() const { return int(Form->MdiArea()->subWindowList().size()); }
-};
 
 struct Documents : ModelTransportTest, MainWindowFixture {
     TRef App;

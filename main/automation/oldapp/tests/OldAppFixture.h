@@ -4,6 +4,7 @@
 
 #include "automation/AutomationServices.h"
 #include "automation/oldapp/OldAppState.h"
+#include "automation/tests/MainWindowTestSupport.h"
 #include "docwindow/DocWindow.h"
 #include "libraries/automation/abi/KvnOleSvSafe.h"
 #include "mainwindow/MainForm.h"
@@ -51,14 +52,7 @@ struct OldAppFixture : ::testing::Test {
         App = {};
         kvn::ReleaseAutomationApplication();
         kvn::oldapp::FreeOldAppState();
-        for (QMdiSubWindow* Sub : Form->MdiArea()->subWindowList()) {
-            if (auto* W = qobject_cast<TDocWindow*>(Sub->widget()))
-                W->Drawing()->SetSaved(true);
-            delete Sub;
-        }
-        Form.reset();
-        FreeCmdCtrl();
-        SetDialogAnswerer({});
+        automationtest::CloseMainWindow(Form);
     }
     QString Path(const char* AName) const { return Dir.File(QString::fromUtf8(AName)); }
     TDocWindow* Window(std::int32_t AHandle) const { return kvn::oldapp::WindowOfHandle(AHandle); }

@@ -1,0 +1,967 @@
+#include "automation/model/OleDrawing.h"
+
+#include "automation/AutomationServices.h"
+#include "automation/model/OleEventHandler.h"
+#include "automation/model/OleLayer.h"
+#include "automation/model/OleLine.h"
+#include "automation/model/OleRefDesignation.h"
+#include "automation/model/OleText.h"
+#include "automation/oldapp/SysCommands.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
+#include "foundation/ProgramIdentity.h"
+#include "foundation/ProgramState.h"
+#include "handlers/AreaHandler.h"
+#include "library/DBUpdate.h"
+#include "model/Arcs.h"
+#include "model/DrawControl.h"
+#include "model/GdrText.h"
+#include "model/Joins.h"
+#include "model/Line.h"
+#include "model/Lines.h"
+#include "model/SymbolTexts.h"
+#include "model/Texts.h"
+#include "platform/automation/LateBinding.h"
+#include "platform/rtl/Exceptions.h"
+#include "project/ReferenceIDs.h"
+#include "project/document/DocPage.h"
+#include "project/document/DocPages.h"
+#include "project/document/DocRenaming.h"
+#include "project/document/Drawing.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/DataFields.h"
+#include "symbols/DynBitPicture.h"
+#include "symbols/ExtObj.h"
+#include "symbols/SelectArea.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+#include "uikit/core/Dialogs.h"
+
+namespace kvn {
+
+namespace {
+
+bool SameName(const String& AName, const char* AKnown)
+{
+    return AName.compare(QLatin1String(AKnown), Qt::CaseInsensitive) == 0;
+}
+
+// A live model object of class T behind a client's number; nil for anything else. The number
+// is only ever looked up, never followed.
+template <class T> T* LiveObject(std::int32_t AHandle)
+{
+    return dynamic_cast<T*>(static_cast<TMainObject*>(
+        Handles().Lookup(std::uint32_t(AHandle), THandleKind::MainObject)));
+}
+
+QVariant PromptsToVariant(const TStrings* AList)
+{
+    if (!AList || AList->Count() == 0)
+        return KvnNullVariant();
+    QVariantList Items;
+    for (int K = 0; K < AList->Count(); ++K)
+        Items << AList->Strings(K);
+    return Items;
+}
+
+QVariantList PromptsFromVariant(const QVariant& AValue)
+{
+    QVariantList Items = ParamsList(AValue);
+    if (!AValue.isValid() || KvnIsNull(AValue))
+        Items.clear();
+    return Items;
+}
+
+template <class I> KvnPtr<I> FactoryWrapper(const char* AClass, void* AObject, TDocWindow* AWindow)
+{
+    return MakeWrapper(QString::fromLatin1(AClass), AObject, AWindow, AutomationApplication())
+        .template Query<I>();
+}
+
+} // namespace
+
+KvnPtr<kvn::IKvnDrawing> TKvnDrawing::GetOleWrapper(TDrawing* ADrawing, TDocWindow* ADocument,
+                                                    KvnPtr<IKvnApplication> AApplication)
+{
+    if (!ADrawing)
+        return {};
+    return MakeAutomationObject<kvn::IKvnDrawing, TKvnDrawing>(ADrawing, ADocument, ADrawing,
+                                                               std::move(AApplication));
+}
+
+TDrawing& TKvnDrawing::Drawing() const
+{
+    return *ModelObjectAs<TDrawing>(*this);
+}
+
+TDocWindow& TKvnDrawing::Window(const char* AMessage) const
+{
+    TDocWindow* W = OwnerDocumentRef();
+    if (!W)
+        RaiseOleError(QString::fromLatin1(AMessage), this, E_FAIL);
+    return *W;
+}
+
+TDocPage* TKvnDrawing::PageAt(std::int32_t AIndex) const
+{
+    TDocPages* Pages = Drawing().Pages();
+    if (AIndex < 0 || !Pages || AIndex >= Pages->Count())
+        return nullptr;
+    return Pages->Page(AIndex);
+}
+
+TDocPage* TKvnDrawing::UnsafePage(std::int32_t AIndex) const
+{
+    if (AIndex < 0)
+        return nullptr;
+    TDocPages* Pages = Drawing().Pages();
+    if (!Pages || AIndex >= Pages->Count())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+    return Pages->Page(AIndex);
+}
+
+KvnPtr<kvn::IKvnPages> TKvnDrawing::S_Get_Pages()
+{
+    return FactoryWrapper<kvn::IKvnPages>("TKvnPages", &Drawing(), OwnerDocumentRef());
+}
+
+KvnPtr<kvn::IKvnLibTypes> TKvnDrawing::S_Get_LibTypes()
+{
+    return FactoryWrapper<kvn::IKvnLibTypes>("TKvnLibTypes", &Drawing(), OwnerDocumentRef());
+}
+
+KvnPtr<kvn::IKvnLayers> TKvnDrawing::S_Get_Layers()
+{
+    return TKvnLayers::GetOleWrapper(OwnerDocumentRef(), &Drawing(), Application());
+}
+
+KvnPtr<kvn::IKvnDocument> TKvnDrawing::S_Get_Document()
+{
+    TDocWindow* W = OwnerDocumentRef();
+    if (!W)
+        return {};
+    return MakeWrapper(QStringLiteral("TKvnDocument"), nullptr, W, Application())
+        .Query<kvn::IKvnDocument>();
+}
+
+QString TKvnDrawing::S_Get_Title()
+{
+    return Drawing().Title();
+}
+
+void TKvnDrawing::S_Set_Title(const QString& Value)
+{
+    Drawing().SetTitle(Value);
+}
+
+KvnPtr<kvn::IKvnSymbol> TKvnDrawing::S_GetSymbolFromHandle(std::int32_t PageIndex,
+                                                           std::int32_t Handle)
+{
+    auto* Symbol = LiveObject<TGdrSymbol>(Handle);
+    if (!Symbol)
+        return {};
+    TDocPage* Page = PageAt(PageIndex);
+    if (PageIndex < 0) {
+        // The symbol's own page first (constant time), then the project's pages.
+        Page = dynamic_cast<TDocPage*>(Symbol->Page());
+        if (!Page || Page->Drawing() != &Drawing() || !Page->SymbolFound(Symbol))
+            Page = Drawing().PointerFindSymbol(Symbol);
+    }
+    if (!Page || !Page->SymbolFound(Symbol))
+        return {};
+    // The page's symbol list is the wrapper's parent list.
+    return FactoryWrapper<kvn::IKvnSymbol>("TKvnPageSymbol", Symbol, OwnerDocumentRef());
+}
+
+KvnPtr<kvn::IKvnLine> TKvnDrawing::S_GetLineFromHandle(std::int32_t PageIndex, std::int32_t Handle)
+{
+    auto* Line = LiveObject<TGdrLine>(Handle);
+    if (!Line)
+        return {};
+    TDocPage* Page = PageAt(PageIndex);
+    if (PageIndex < 0) {
+        Page = Line->OwnerLines() ? dynamic_cast<TDocPage*>(Line->OwnerLines()->Owner()) : nullptr;
+        if (!Page || Page->Drawing() != &Drawing() || !Page->PointerFindLine(Line))
+            Page = Drawing().PointerFindLine(Line);
+    }
+    if (!Page || !Page->PointerFindLine(Line))
+        return {};
+    return TKvnLine::GetOleWrapper(Line, &Drawing(), OwnerDocumentRef());
+}
+
+KvnPtr<kvn::IKvnText> TKvnDrawing::S_GetTextFromHandle(std::int32_t PageIndex, std::int32_t Handle)
+{
+    auto* Text = LiveObject<TGdrText>(Handle);
+    if (!Text)
+        return {};
+    TDocPage* Page = PageAt(PageIndex);
+    if (PageIndex < 0) {
+        Page = dynamic_cast<TDocPage*>(Text->Owner());
+        if (!Page || Page->Drawing() != &Drawing() || !Page->PointerFindText(Text))
+            Page = Drawing().PointerFindText(Text);
+    }
+    if (!Page || !Page->PointerFindText(Text))
+        return {};
+    return TKvnText::GetOleWrapper(Text, Page, &Drawing(), OwnerDocumentRef())
+        .Query<kvn::IKvnText>();
+}
+
+// The unchecked lookups keep their argument orders; an id that is no live object of the kind
+// answers nil instead of being taken as an address.
+KvnPtr<kvn::IKvnSymbol2> TKvnDrawing::S_GetSymbolFromHandleUnsafe(std::int32_t PageIndex,
+                                                                  std::int32_t Handle)
+{
+    TDocPage* Page = UnsafePage(PageIndex);
+    auto* Symbol = LiveObject<TGdrSymbol>(Handle);
+    if (!Symbol)
+        return {};
+    return FactoryWrapper<kvn::IKvnSymbol2>(Page ? "TKvnPageSymbol" : "TKvnSymbol", Symbol,
+                                            OwnerDocumentRef());
+}
+
+KvnPtr<kvn::IKvnLine4> TKvnDrawing::S_GetLineFromHandleUnsafe(std::int32_t PageIndex,
+                                                              std::int32_t Handle)
+{
+    UnsafePage(PageIndex);
+    auto* Line = LiveObject<TGdrLine>(Handle);
+    if (!Line)
+        return {};
+    return TKvnLine::GetOleWrapper(Line, &Drawing(), OwnerDocumentRef()).Query<kvn::IKvnLine4>();
+}
+
+KvnPtr<kvn::IKvnText> TKvnDrawing::S_GetTextFromHandleUnsafe(std::int32_t Handle,
+                                                             std::int32_t PageIndex)
+{
+    TDocPage* Page = UnsafePage(PageIndex);
+    auto* Text = LiveObject<TGdrText>(Handle);
+    if (!Text)
+        return {};
+    return TKvnText::GetOleWrapper(Text, Page, &Drawing(), OwnerDocumentRef())
+        .Query<kvn::IKvnText>();
+}
+
+KvnPtr<kvn::IKvnLayer> TKvnDrawing::S_Get_ActiveLayer()
+{
+    return TKvnLayer::GetOleWrapper(Drawing().LayControl.ActiveLay, OwnerDocumentRef(),
+                                    Application(), &Drawing());
+}
+
+void TKvnDrawing::S_Set_ActiveLayer(const KvnPtr<kvn::IKvnLayer>& Value)
+{
+    CheckArgumentNotNil(Value.Get());
+    const std::int32_t Index = TKvnLayer::IndexOf(Value);
+    if (Index < 0 || Index > 255)
+        throw ERangeError(QStringLiteral("Range check error"));
+    Drawing().LayControl.ActiveLay = Byte(Index);
+}
+
+QString TKvnDrawing::S_Get_ProjectUserData(std::int32_t Index)
+{
+    return Drawing().ProjectUserData()->Strings(Index);
+}
+
+void TKvnDrawing::S_Set_ProjectUserData(std::int32_t Index, const QString& Value)
+{
+    Drawing().ProjectUserData()->SetStrings(Index, Value);
+}
+
+QVariant TKvnDrawing::S_Get_ProjectAskData()
+{
+    return PromptsToVariant(Drawing().ProjectAskData());
+}
+
+void TKvnDrawing::S_Set_ProjectAskData(const QVariant& Value)
+{
+    const QVariantList Items = PromptsFromVariant(Value);
+    TStringList* Prompts = Drawing().ProjectAskData();
+    TStringList* Values = Drawing().ProjectUserData();
+    Prompts->Clear();
+    for (const QVariant& Item : Items) {
+        Prompts->Add(KvnVariantToString(Item));
+        if (Values->Count() < Prompts->Count())
+            Values->Add(String());
+    }
+}
+
+QVariant TKvnDrawing::S_Get_LocalAskData()
+{
+    return PromptsToVariant(Drawing().LocalAskData());
+}
+
+void TKvnDrawing::S_Set_LocalAskData(const QVariant& Value)
+{
+    const QVariantList Items = PromptsFromVariant(Value);
+    TStringList* Prompts = Drawing().LocalAskData();
+    Prompts->Clear();
+    for (const QVariant& Item : Items)
+        Prompts->Add(KvnVariantToString(Item));
+    // Values are only ever extended, never shortened.
+    TDocPages* Pages = Drawing().Pages();
+    for (int K = 0; Pages && K < Pages->Count(); ++K) {
+        TDocPage* Page = Pages->Page(K);
+        if (!Page->LocalUserData())
+            (void)Page->SetLocalUserData(std::make_unique<TLocalUserData>());
+        while (Page->LocalUserData()->Count() < Prompts->Count())
+            Page->LocalUserData()->Add(String());
+    }
+}
+
+QVariant TKvnDrawing::S_Get_SymbolAskData()
+{
+    return PromptsToVariant(Drawing().SymbolAskData());
+}
+
+void TKvnDrawing::S_Set_SymbolAskData(const QVariant& Value)
+{
+    const QVariantList Items = PromptsFromVariant(Value);
+    TStringList* Prompts = Drawing().SymbolAskData();
+    Prompts->Clear();
+    for (const QVariant& Item : Items)
+        Prompts->Add(KvnVariantToString(Item));
+}
+
+std::int32_t TKvnDrawing::S_SetProjectData(const QString& AskText, const QString& Value)
+{
+    TStringList* Prompts = Drawing().ProjectAskData();
+    TStringList* Values = Drawing().ProjectUserData();
+    const int Found = Prompts->IndexOf(AskText);
+    if (Found >= 0) {
+        while (Values->Count() <= Found)
+            Values->Add(String());
+        Values->SetStrings(Found, Value);
+        return Found;
+    }
+    // The values keep their places beside the prompts.
+    while (Values->Count() < Prompts->Count())
+        Values->Add(String());
+    const int Added = Prompts->Add(AskText);
+    if (Values->Count() > Added)
+        Values->SetStrings(Added, Value);
+    else
+        Values->Add(Value);
+    return Added;
+}
+
+KvnPtr<kvn::IKvnReferenceDesignations> TKvnDrawing::S_Get_ReferenceDesignations()
+{
+    if (!Drawing().ReferenceIDs())
+        return {};
+    return TKvnReferenceDesignations::GetOleWrapper(Drawing().ReferenceIDs(), &Drawing(),
+                                                    OwnerDocumentRef());
+}
+
+KvnPtr<kvn::IKvnLists> TKvnDrawing::S_Get_Lists()
+{
+    return FactoryWrapper<kvn::IKvnLists>("TKvnLists", &Drawing(), OwnerDocumentRef());
+}
+
+void TKvnDrawing::S_OptimizeLibTypes()
+{
+    TDocWindow* W = OwnerDocumentRef();
+    if (W && W->InDesignSymbol())
+        return;
+    TSignalData Signals;
+    if (W) {
+        Signals.SignalSymbols = W->SignalData().SignalSymbols;
+        Signals.SignalSymbol = W->SignalData().SignalSymbol;
+    }
+    Drawing().OptimizeLibtypes(Signals);
+}
+
+KvnPtr<kvn::IKvnSubDrawing> TKvnDrawing::S_LoadSubDrawing(const QString& FileName)
+{
+    TDocWindow& W = Window("No owner document");
+    QString Name = FileName;
+    const int Dot = Name.lastIndexOf(u'.');
+    const int Slash = std::max(Name.lastIndexOf(u'/'), Name.lastIndexOf(u'\\'));
+    if (Dot <= Slash || Name.mid(Dot + 1).trimmed().isEmpty())
+        Name = (Dot > Slash ? Name.left(Dot) : Name) + QStringLiteral(".PRO");
+    std::unique_ptr<TSelectArea> Area = LoadFileAsSelectArea(Name, Drawing());
+    if (!Area)
+        return {};
+    Area->AreaBox(W.MouseSnap());
+    Area->SetSubDrawing(FileName);
+    return MakeAutomationObject<kvn::IKvnSubDrawing, TKvnSubDrawing>(std::move(Area), &W,
+                                                                     &Drawing(), Application());
+}
+
+QVariant TKvnDrawing::S_Get_SystemVariable(const QString& Name)
+{
+    QVariant Value;
+    TKvnOleSysVar::GetSetOleSysVar(false, *this, Value, Name);
+    return Value;
+}
+
+void TKvnDrawing::S_Set_SystemVariable(const QString& Name, const QVariant& Value)
+{
+    QVariant V = Value;
+    TKvnOleSysVar::GetSetOleSysVar(true, *this, V, Name);
+}
+
+KvnPtr<kvn::IKvnDrawingPreferences> TKvnDrawing::S_Get_Preferences()
+{
+    return MakeAutomationObject<kvn::IKvnDrawingPreferences, TKvnDrawingPreferences>(
+        nullptr, OwnerDocumentRef(), &Drawing(), Application());
+}
+
+void TKvnDrawing::S_SynchronizePLCPins(const QString& Options)
+{
+    Drawing().SyncronizeAllPLCpins(SameName(Options, "UPDATEPLCS=TRUE"), nullptr);
+}
+
+void TKvnDrawing::S_HideUnreferencedSymbols(const QString& Options)
+{
+    QString Text = Options.toUpper();
+    Text.remove(u' ');
+    if (Text.contains(QLatin1String("CABLES=TRUE")))
+        Drawing().SetUnreferencedSymbolsInvisible(st_Cable, nullptr);
+    if (Text.contains(QLatin1String("SIGNALS=TRUE")))
+        Drawing().SetUnreferencedSymbolsInvisible(st_Signal, nullptr);
+}
+
+bool TKvnDrawing::S_UpdateProjectFromDB(std::int32_t)
+{
+    TDocWindow& W = Window("Owner document not set");
+    constexpr Word WholeProjectMode = 18;
+    UpdateSymbolsFromDatabase(W.DrawControl(), WholeProjectMode, &Drawing(), &Drawing(),
+                              W.CurPage(), nullptr, nullptr);
+    return true;
+}
+
+bool TKvnDrawing::S_IsSameObject(const KvnPtr<IUnknownK>& Other)
+{
+    return TKvnAutoObject::IsSameObject(Other.Query<IDispatchK>());
+}
+
+KvnPtr<kvn::IKvnExternalObject> TKvnDrawing::S_Get_Logo(std::int32_t Index)
+{
+    if (Index != 0 && Index != 1)
+        RaiseOleError(QStringLiteral("List index out of bounds (%1)").arg(Index), this, E_FAIL);
+    TDynBitPicture* Logo = Index == 0 ? Drawing().Logo() : Drawing().Logo2();
+    if (!Logo)
+        return {};
+    return FactoryWrapper<kvn::IKvnExternalObject>("TKvnPicture", Logo, OwnerDocumentRef());
+}
+
+// The project keeps a copy: the picture given stays where it is (a page's picture would
+// otherwise have two owners).
+void TKvnDrawing::S_Set_Logo(std::int32_t Index, const KvnPtr<kvn::IKvnExternalObject>& Value)
+{
+    if (Index != 0 && Index != 1)
+        RaiseOleError(QStringLiteral("List index out of bounds (%1)").arg(Index), this, E_FAIL);
+    TDynBitPicture* Copy = nullptr;
+    if (Value) {
+        auto* Picture = dynamic_cast<TDynBitPicture*>(GetModelObjectFromIntf(Value.Get()));
+        if (!Picture)
+            throw Exception(QStringLiteral("Only pictures supported"));
+        Copy = Picture->Copy();
+    }
+    if (Index == 0)
+        Drawing().SetLogo(Copy);
+    else
+        Drawing().SetLogo2(Copy);
+}
+
+void TKvnDrawing::S_LoadLogo(std::int32_t Index, const QString& FileName, std::int32_t)
+{
+    BeginChange(0);
+    struct TEnd {
+        TKvnDrawing* Self;
+        ~TEnd() { Self->EndChange(); }
+    } End{this};
+    auto Picture =
+        std::make_unique<TDynBitPicture>(T3DLongPoint{0, 0, 0}, FileName, String(), true, false);
+    if (Index != 0 && Index != 1)
+        RaiseOleError(QStringLiteral("List index out of bounds (%1)").arg(Index), this, E_FAIL);
+    if (Index == 0)
+        Drawing().SetLogo(Picture.release());
+    else
+        Drawing().SetLogo2(Picture.release());
+    Drawing().SetSaved(false);
+}
+
+std::int32_t TKvnDrawing::S_Get_UsedLogo()
+{
+    if (Drawing().Logo())
+        return 1;
+    return Drawing().Logo2() ? 2 : 0;
+}
+
+KvnPtr<kvn::IKvnSymbol> TKvnDrawing::S_ReplaceSymbol(const KvnPtr<kvn::IKvnSymbol>& OldSymbol,
+                                                     const KvnPtr<kvn::IKvnSymbol>& NewSymbol,
+                                                     std::int32_t Flags)
+{
+    CheckArgumentNotNil(OldSymbol.Get());
+    CheckArgumentNotNil(NewSymbol.Get());
+    auto* Old = As<TGdrSymbol>(GetModelObjectFromIntf(OldSymbol.Get()));
+    auto* New = As<TGdrSymbol>(GetModelObjectFromIntf(NewSymbol.Get()));
+    if (!Old || !New)
+        RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), this, E_FAIL);
+    if (Flags < 0)
+        throw ERangeError(QStringLiteral("Range check error"));
+    TGdrSymbol* Placed = nullptr;
+    TDocPage* OldPage = Drawing().SymbolFindPage(Old);
+    if (OldPage) {
+        OldPage->Symbols()->RemoveSymbol(nullptr, Old, OldPage->Joins(), false);
+        std::unique_ptr<TGdrSymbol> Copy(New->Copy());
+        Copy->SetReplaceSymbolParms(Old, Cardinal(Flags));
+        T3DLongPoint At = Old->Position();
+        if (!OldPage->Joins())
+            OldPage->SetJoins(new TJoins);
+        TSymbolHitData* Hit = nullptr;
+        const bool Done = Copy->XPlace(nullptr, false, OldPage->Symbols(), OldPage->Lines(),
+                                       OldPage->Joins(), nullptr, nullptr, At, Old->Orientation(),
+                                       Old->Lay(), TSnap{}, false, true, Hit, false);
+        delete Hit;
+        if (Done) {
+            Placed = Copy.release();
+            OldPage->InsertSymbol(Placed);
+            // Nothing refers to the old symbol any more.
+            delete Old;
+        } else {
+            // Refused (a jumper link under it): the old symbol stays.
+            OldPage->InsertSymbol(Old);
+        }
+    }
+    if (TDocPage* NewPage = Drawing().SymbolFindPage(New))
+        NewPage->Symbols()->RemoveSymbol(nullptr, New, NewPage->Joins(), false);
+    if (!Placed)
+        return {};
+    return FactoryWrapper<kvn::IKvnSymbol>("TKvnPageSymbol", Placed, OwnerDocumentRef());
+}
+
+int TKvnDrawing::VisitHighlighted(std::int32_t AExcludeMask, bool AClear) const
+{
+    int Count = 0;
+    const auto Visit = [&](TStatusObject* AObject) {
+        if (!AObject || !AObject->PermanentSelectionActive())
+            return;
+        ++Count;
+        if (AClear)
+            AObject->SetPermanentSelectionActive(false);
+    };
+    const auto Excluded = [AExcludeMask](int ABit) { return (AExcludeMask >> ABit) & 1; };
+    TDocPages* Pages = Drawing().Pages();
+    for (int P = 0; Pages && P < Pages->Count(); ++P) {
+        TDocPage* Page = Pages->Page(P);
+        if (TSymbols* Symbols = Page->Symbols())
+            for (int K = 0; K < Symbols->Count(); ++K) {
+                TGdrSymbol* Symbol = Symbols->Symbol(K);
+                if (!Excluded(1))
+                    Visit(Symbol);
+                if (!Excluded(2) && Symbol->Connections())
+                    for (int C = 0; C < Symbol->Connections()->Count(); ++C)
+                        Visit(Symbol->Connections()->GetItem(C));
+            }
+        if (TLines* Lines = Page->Lines(); Lines && !Excluded(8))
+            for (int K = 0; K < Lines->Count(); ++K)
+                Visit(Lines->Line(K));
+        if (TTexts* Texts = Page->Texts(); Texts && !Excluded(4))
+            for (int K = 0; K < Texts->Count(); ++K)
+                Visit(Texts->Items(K));
+    }
+    return Count;
+}
+
+std::int32_t TKvnDrawing::S_Get_HighlightedObjectsCount(std::int32_t Kind, std::int32_t ExcludeMask)
+{
+    return Kind == 1 ? VisitHighlighted(ExcludeMask, false) : 0;
+}
+
+void TKvnDrawing::S_ResetHighlighting()
+{
+    VisitHighlighted(0, true);
+}
+
+void TKvnDrawing::S_AddEventListenerWM(const QString& EventName, std::uint32_t WindowHandle,
+                                       std::int32_t Msg)
+{
+    AddWindowMessageListener(Window("Owner document not set"), WindowHandle, Msg, EventName);
+}
+
+void TKvnDrawing::S_RemoveEventListenersWM(std::uint32_t WindowHandle)
+{
+    RemoveWindowMessageListeners(Window("Owner document not set"), WindowHandle);
+}
+
+void TKvnDrawing::S_UniteJointEqualLines()
+{
+    Drawing().UniteJointEqualLines();
+}
+
+void TKvnDrawing::S_CheckJoins(bool Repair)
+{
+    Drawing().CheckJoins(Repair);
+}
+
+void TKvnDrawing::S_RemoveZeroVectors()
+{
+    Drawing().RemoveZeroVectors();
+}
+
+bool TKvnDrawing::ExecuteByName(const String& AName, const QVariant& AParams, QVariant& AResult)
+{
+    AResult = QVariant();
+    const QVariantList Params = ParamsList(AParams);
+    const auto Int = [&Params](int AIndex) {
+        return KvnVariantToNumber<std::int32_t>(Params.value(AIndex));
+    };
+    const auto AsDispatch = [](IUnknownK* AObject) {
+        return QVariant::fromValue(KvnObjectValue{KvnPtr<IUnknownK>(AObject), true});
+    };
+    const auto Is = [&AName](const char* AKnown) { return SameName(AName, AKnown); };
+    if (Is("CheckJoins"))
+        S_CheckJoins(KvnVariantToBool(Params.value(0)));
+    else if (Is("UniteJointEqualLines"))
+        S_UniteJointEqualLines();
+    else if (Is("RemoveZeroVectors"))
+        S_RemoveZeroVectors();
+    else if (Is("PermanentSelection.Reset"))
+        Drawing().PermanentSelectionReset();
+    else if (Is("GetSymbolFromHandleUnsafe"))
+        AResult = AsDispatch(S_GetSymbolFromHandleUnsafe(Int(0), Int(1)).Get());
+    else if (Is("GetLineFromHandleUnsafe"))
+        AResult = AsDispatch(S_GetLineFromHandleUnsafe(Int(0), Int(1)).Get());
+    else if (Is("GetTextFromHandleUnsafe"))
+        AResult = AsDispatch(S_GetTextFromHandleUnsafe(Int(0), Int(1)).Get());
+    else if (Is("AddEventListenerWM"))
+        S_AddEventListenerWM(KvnVariantToString(Params.value(0)),
+                             std::uint32_t(KvnVariantToNumber<qlonglong>(Params.value(1))), Int(2));
+    else if (Is("RemoveEventListenersWM"))
+        S_RemoveEventListenersWM(std::uint32_t(KvnVariantToNumber<qlonglong>(AParams)));
+    else if (Is("IsUsedInitialize"))
+        (void)Drawing().UpdateReferenceIDsUsed();
+    else if (Is("UpdateReference")) {
+        TDocWindow& W = Window("Owner document not set");
+        Drawing().UpdateReference(W.DrawControl(), true, &Drawing(), 0, W.CurPage());
+    } else
+        return TKvnAutoObject::ExecuteByName(AName, AParams, AResult);
+    return true;
+}
+
+// --- preferences
+
+TDrawing& TKvnDrawingPreferences::Drawing() const
+{
+    TDrawing* D = OwnerDrawingRef();
+    if (!D)
+        RaiseOleError(QStringLiteral("Corresponding Kvn object is NIL"), this, E_FAIL);
+    return *D;
+}
+
+QString TKvnDrawingPreferences::S_Get_NameFormat()
+{
+    return Drawing().CurrentPathNaming ? Drawing().NameFormat() : QString();
+}
+
+void TKvnDrawingPreferences::S_Set_NameFormat(const QString& Value)
+{
+    if (Drawing().CurrentPathNaming)
+        Drawing().SetNameFormat(Value);
+}
+
+bool TKvnDrawingPreferences::S_Get_BreakRefText()
+{
+    return Drawing().BreakRefText();
+}
+
+void TKvnDrawingPreferences::S_Set_BreakRefText(bool Value)
+{
+    Drawing().SetBreakRefText(Value);
+}
+
+bool TKvnDrawingPreferences::S_Get_MountingMode()
+{
+    return Drawing().MountingMode();
+}
+
+void TKvnDrawingPreferences::S_Set_MountingMode(bool Value)
+{
+    Drawing().SetMountingMode(Value);
+}
+
+QString TKvnDrawingPreferences::S_Get_ZipComment()
+{
+    return Drawing().ZipComment();
+}
+
+namespace {
+
+std::size_t TextTypeIndex(std::int32_t ATextType)
+{
+    if (ATextType < 0 || ATextType >= std::int32_t(MainTextTypeCount))
+        RaiseOleError(QStringLiteral("Text type out of range (%1)").arg(ATextType), nullptr,
+                      E_INVALIDARG);
+    return std::size_t(ATextType);
+}
+
+} // namespace
+
+bool TKvnDrawingPreferences::S_Get_VisibleText(std::int32_t TextType)
+{
+    return Drawing().VisibleTexts[TextTypeIndex(TextType)];
+}
+
+void TKvnDrawingPreferences::S_Set_VisibleText(std::int32_t TextType, bool Value)
+{
+    Drawing().VisibleTexts[TextTypeIndex(TextType)] = Value;
+}
+
+std::int32_t TKvnDrawingPreferences::S_Get_DiaNormalSnap()
+{
+    return Drawing().DIANormalSnap();
+}
+
+void TKvnDrawingPreferences::S_Set_DiaNormalSnap(std::int32_t Value)
+{
+    Drawing().SetDIANormalSnap(Value);
+}
+
+std::int32_t TKvnDrawingPreferences::S_Get_DiaFineSnap()
+{
+    return Drawing().DIAFineSnap();
+}
+
+void TKvnDrawingPreferences::S_Set_DiaFineSnap(std::int32_t Value)
+{
+    Drawing().SetDIAFineSnap(Value);
+}
+
+std::int32_t TKvnDrawingPreferences::S_Get_GrpNormalSnap()
+{
+    return Drawing().GRPNormalSnap();
+}
+
+void TKvnDrawingPreferences::S_Set_GrpNormalSnap(std::int32_t Value)
+{
+    Drawing().SetGRPNormalSnap(Value);
+}
+
+std::int32_t TKvnDrawingPreferences::S_Get_GrpFineSnap()
+{
+    return Drawing().GRPFineSnap();
+}
+
+void TKvnDrawingPreferences::S_Set_GrpFineSnap(std::int32_t Value)
+{
+    Drawing().SetGRPFineSnap(Value);
+}
+
+// --- sub-drawings
+
+TKvnSubDrawing::TKvnSubDrawing(std::unique_ptr<TSelectArea> AArea, TDocWindow* ADocument,
+                               TDrawing* ADrawing, KvnPtr<IKvnApplication> AApplication)
+    : TKvnWrapper(AArea.get(), ADocument, ADrawing, std::move(AApplication)),
+      FArea(std::move(AArea))
+{}
+
+TKvnSubDrawing::~TKvnSubDrawing() = default;
+
+TSelectArea& TKvnSubDrawing::Area() const
+{
+    return *FArea;
+}
+
+bool TKvnSubDrawing::S_Scale(double Factor, std::int32_t X, std::int32_t Y, std::int32_t Z)
+{
+    TSelectArea& A = Area();
+    const T3DLongPoint Ref{X, Y, Z};
+    if (A.Lines())
+        A.Lines()->ScaleLines(Factor, Ref, true);
+    if (A.Arcs())
+        A.Arcs()->ScaleArcs(Factor, Ref);
+    if (A.Pictures())
+        A.Pictures()->ScalePictures(Factor, Ref);
+    if (A.Texts())
+        A.Texts()->ScaleTexts(Factor, Ref, true);
+    if (A.DataFields())
+        A.DataFields()->ScaleTexts(Factor, Ref, true);
+    if (A.SymbolTexts())
+        A.SymbolTexts()->ScaleTexts(Factor, Ref, false);
+    if (A.Symbols())
+        A.Symbols()->ScaleSymbols(Factor, Ref);
+    if (A.Connections())
+        A.Connections()->ScaleConnections(Factor, Ref);
+    A.AreaTotalBox();
+    return true;
+}
+
+QString TKvnSubDrawing::S_Get_Title()
+{
+    return Area().Title();
+}
+
+void TKvnSubDrawing::S_Set_Title(const QString& Value)
+{
+    Area().SetTitle(Value);
+}
+
+bool TKvnSubDrawing::S_Get_AreaValid()
+{
+    return Area().AreaValid();
+}
+
+QString TKvnSubDrawing::S_Get_FileName()
+{
+    return Area().SubDrawing();
+}
+
+// --- system variables
+
+namespace {
+
+constexpr std::array<const char*, 9> SysVarNames = {"CurrentZoom",   "DiaNormalSnap", "DiaFineSnap",
+                                                    "GrpNormalSnap", "GrpFineSnap",   "CurrentSnap",
+                                                    "ProgramType",   "SysCmd",        "SysFunc"};
+
+} // namespace
+
+int TKvnOleSysVar::GetOleSystemVariableFromStr(const String& AName)
+{
+    for (std::size_t K = 0; K < SysVarNames.size(); ++K)
+        if (AName == QLatin1String(SysVarNames[K]))
+            return int(K);
+    for (std::size_t K = 0; K < SysVarNames.size(); ++K)
+        if (SameName(AName, SysVarNames[K]))
+            return int(K);
+    if (AName.startsWith(QLatin1String("FUNCTION="), Qt::CaseInsensitive))
+        return 8;
+    return 255;
+}
+
+void TKvnOleSysVar::GetSetOleSysVar(bool ASet, TKvnDrawing& ADrawing, QVariant& AValue,
+                                    const String& AVariable)
+{
+    if (AVariable.isEmpty()) {
+        String Text;
+        for (const char* Name : SysVarNames)
+            Text += QLatin1String(Name) + QStringLiteral("\r\n");
+        MessageDlgOk(QStringLiteral("KORVANE OLE systemvariables"), Text, 2);
+        return;
+    }
+    const int Number = GetOleSystemVariableFromStr(AVariable);
+    switch (Number) {
+    case 0:
+        GetSetCurrentZoom(ADrawing, ASet, AValue);
+        return;
+    case 6:
+        GetSetProgramType(ASet, AValue);
+        return;
+    case 7:
+        if (ASet && !ExecuteDrawingSysCmd(&ADrawing.Drawing(), KvnVariantToString(AValue)))
+            RaiseOleError(QStringLiteral("Error in SysCmd"), nullptr, E_FAIL);
+        return;
+    case 8:
+        if (!ASet)
+            EvaluateDrawingSysFunction(&ADrawing.Drawing(), AVariable.mid(9), AValue);
+        return;
+    case 255:
+        RaiseOleError(QStringLiteral("Unknown system variable"), &ADrawing, E_INVALIDARG);
+    default:
+        GetSetSnap(ADrawing, ASet, Number, AValue);
+    }
+}
+
+void TKvnOleSysVar::GetSetProgramType(bool ASet, QVariant& AValue)
+{
+    if (ASet)
+        RaiseOleError(QStringLiteral("Property is read-only"), nullptr, E_INVALIDARG);
+    const int Type = ProgramType();
+    AValue = QString::fromLatin1(ProgramTypeNames[Type >= 0 && Type < ProgramTypeCount ? Type : 0]);
+}
+
+// The zoom and the current snap are the document window's: without one they fail naming it.
+void TKvnOleSysVar::GetSetCurrentZoom(TKvnDrawing& ADrawing, bool ASet, QVariant& AValue)
+{
+    TDocWindow* W = ADrawing.OwnerDocumentRef();
+    if (!W || !W->DrawControl())
+        RaiseOleError(QStringLiteral("CurrentZoom needs the document window"), &ADrawing, E_FAIL);
+    if (!ASet) {
+        const TLongRect& Z = W->DrawControl()->CurZoom;
+        AValue = QVariantList{Z.Left, Z.Top, Z.Bottom, Z.Right};
+        return;
+    }
+    const QVariantList Items = AValue.toList();
+    if (Items.size() != 4)
+        throw EConvertError(QStringLiteral("Invalid variant type conversion"));
+    TLongRect R;
+    R.Left = KvnVariantToNumber<std::int32_t>(Items[0]);
+    R.Top = KvnVariantToNumber<std::int32_t>(Items[1]);
+    R.Bottom = KvnVariantToNumber<std::int32_t>(Items[2]);
+    R.Right = KvnVariantToNumber<std::int32_t>(Items[3]);
+    if (R.Left != R.Right && R.Top != R.Bottom)
+        W->SetZoom(R);
+}
+
+void TKvnOleSysVar::GetSetSnap(TKvnDrawing& ADrawing, bool ASet, int ANumber, QVariant& AValue)
+{
+    TDrawing* D = ADrawing.OwnerDrawingRef();
+    if (!D)
+        return;
+    if (ANumber == 5) {
+        TDocWindow* W = ADrawing.OwnerDocumentRef();
+        if (!W)
+            RaiseOleError(QStringLiteral("CurrentSnap needs the document window"), &ADrawing,
+                          E_FAIL);
+        if (ASet)
+            W->SetCurrentSnap(KvnVariantToNumber<std::int32_t>(AValue));
+        else
+            AValue = std::int32_t(W->CurrentSnap());
+        return;
+    }
+    using TGet = Integer (TDrawing::*)() const;
+    using TSet = void (TDrawing::*)(Integer);
+    static constexpr std::array<std::pair<TGet, TSet>, 4> Snaps = {{
+        {&TDrawing::DIANormalSnap, &TDrawing::SetDIANormalSnap},
+        {&TDrawing::DIAFineSnap, &TDrawing::SetDIAFineSnap},
+        {&TDrawing::GRPNormalSnap, &TDrawing::SetGRPNormalSnap},
+        {&TDrawing::GRPFineSnap, &TDrawing::SetGRPFineSnap},
+    }};
+    const auto& [Get, Set] = Snaps[std::size_t(ANumber - 1)];
+    if (ASet)
+        (D->*Set)(KvnVariantToNumber<std::int32_t>(AValue));
+    else
+        AValue = std::int32_t((D->*Get)());
+}
+
+} // namespace kvn
+
+namespace kvn {
+
+void RegisterDrawingWrappers()
+{
+    // The object is the project document.
+    RegisterWrapperFactory(QStringLiteral("TKvnDrawing"), [](void* AObject, TDocWindow* AWindow,
+                                                             KvnPtr<IKvnApplication> AApplication) {
+        return KvnPtr<IUnknownK>(TKvnDrawing::GetOleWrapper(static_cast<TDrawing*>(AObject),
+                                                            AWindow, std::move(AApplication)));
+    });
+    RegisterWrapperFactory(
+        QStringLiteral("TKvnDrawingPreferences"),
+        [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication> AApplication) {
+            return MakeAutomationObject<IUnknownK, TKvnDrawingPreferences>(
+                nullptr, AWindow, static_cast<TDrawing*>(AObject), std::move(AApplication));
+        });
+    RegisterWrapperFactory(
+        QStringLiteral("TKvnTemplateData"),
+        [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication> AApplication) {
+            return MakeAutomationObject<IUnknownK, TKvnTemplateData>(
+                nullptr, AWindow, static_cast<TDrawing*>(AObject), std::move(AApplication));
+        });
+    // The store of the window's project (or of the project the store belongs to).
+    RegisterWrapperFactory(QStringLiteral("TKvnReferenceDesignations"),
+                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
+                               TDrawing* Drawing = AWindow ? AWindow->Drawing() : nullptr;
+                               return KvnPtr<IUnknownK>(TKvnReferenceDesignations::GetOleWrapper(
+                                   static_cast<TReferenceIDs*>(AObject), Drawing, AWindow));
+                           });
+    RegisterWrapperFactory(QStringLiteral("TKvnReferenceDesignation"),
+                           [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
+                               TDrawing* Drawing = AWindow ? AWindow->Drawing() : nullptr;
+                               return KvnPtr<IUnknownK>(TKvnReferenceDesignation::GetOleWrapper(
+                                   static_cast<TReferenceID*>(AObject), Drawing, AWindow));
+                           });
+}
+
+} // namespace kvn

@@ -1,0 +1,141 @@
+#!/usr/bin/python3
+"""A script on the real program (offscreen, private session bus, python3-dbus): the drawing of
+the sample project opened from the command line; its title, project data, a reference
+designation, snaps and the zoom of its window set through the object model; a copy written by
+SaveAs and read by a fresh program holds them. Arguments: the program, the sample project."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import dbus
+
+PROGRAM, SAMPLE = sys.argv[1], sys.argv[2]
+PREFIX = "org.mrlcad.Automation."
+HANG_LIMIT_S = 300  # only bounds a hang
+
+
+def wait_for(condition):
+    deadline = time.monotonic() + HANG_LIMIT_S
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.01)
+    return True
+
+
+class DrawingScript(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.bus = dbus.SessionBus()
+        cls.work = tempfile.mkdtemp()
+        cls.runtime = tempfile.mkdtemp()
+        os.chmod(cls.runtime, 0o700)
+        settings = os.path.join(cls.work, "settings")
+        os.mkdir(settings)
+        with open(os.path.join(settings, "KvnCad.INI"), "w") as f:
+            f.write("[PageSetup]\nSize=A3|420000,297000,-20000,-10000,-10000,-10000\n")
+        cls.project = os.path.join(cls.work, "MotorStarter.PRO")
+        shutil.copy(SAMPLE, cls.project)
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=cls.runtime)
+        cls.process = subprocess.Popen([PROGRAM, "/N:" + settings, cls.project], env=env)
+        cls.name = "org.mrlcad.Mrlcad.p%d" % cls.process.pid
+        assert wait_for(lambda: cls.bus.name_has_owner(cls.name)), "no bus name"
+        cls.app = cls.bus.get_object(cls.name, "/Application")
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.process.poll() is None:
+            cls.process.kill()
+            cls.process.wait()
+        shutil.rmtree(cls.work, ignore_errors=True)
+        shutil.rmtree(cls.runtime, ignore_errors=True)
+
+    def obj(self, path):
+        return self.bus.get_object(self.name, path)
+
+    def call(self, target, iface, member, *args):
+        return getattr(dbus.Interface(target, PREFIX + iface), member)(*args)
+
+    def active(self):
+        # The window opens after the bus name is taken: wait for the document.
+        assert wait_for(lambda: self.call(self.app, "IKvnApplication", "Get_ActiveDocument") != "/")
+        return self.obj(self.call(self.app, "IKvnApplication", "Get_ActiveDocument"))
+
+    def drawing(self, doc=None):
+        doc = doc or self.active()
+        return self.obj(self.call(doc, "IKvnDocument", "Get_Drawing"))
+
+    def test_1_system_variables_of_the_window_and_the_project(self):
+        d = self.drawing()
+        zoom = self.call(d, "IKvnDrawing", "Get_SystemVariable", "currentzoom")
+        self.assertEqual(len(zoom), 4)
+        self.call(d, "IKvnDrawing", "Set_SystemVariable", "CurrentZoom",
+                  dbus.Array([dbus.Int32(v) for v in zoom], signature="i", variant_level=1))
+        self.assertEqual(list(self.call(d, "IKvnDrawing", "Get_SystemVariable", "CurrentZoom")),
+                         list(zoom))
+        self.call(d, "IKvnDrawing", "Set_SystemVariable", "DiaNormalSnap",
+                  dbus.Int32(5000, variant_level=1))
+        self.assertEqual(self.call(d, "IKvnDrawing", "Get_SystemVariable", "DIANORMALSNAP"), 5000)
+        with self.assertRaises(dbus.DBusException) as unknown:
+            self.call(d, "IKvnDrawing", "Get_SystemVariable", "<UNKNOWN>")
+        self.assertIn("Unknown system variable", str(unknown.exception))
+        with self.assertRaises(dbus.DBusException) as syscmd:
+            self.call(d, "IKvnDrawing", "Set_SystemVariable", "SysCmd",
+                      dbus.String("MoveLinePoint 999 0 0 1 1", variant_level=1))
+        self.assertIn("Error in SysCmd", str(syscmd.exception))
+
+    def test_2_changes_saved_and_read_by_a_fresh_program(self):
+        doc = self.active()
+        d = self.drawing(doc)
+        self.call(d, "IKvnDrawing", "Set_Title", "Built by a script")
+        index = self.call(d, "IKvnDrawing", "SetProjectData", "Script prompt", "42")
+        self.assertEqual(self.call(d, "IKvnDrawing", "Get_ProjectUserData", index), "42")
+        self.assertIn("Script prompt", list(self.call(d, "IKvnDrawing", "Get_ProjectAskData")))
+        refs = self.obj(self.call(d, "IKvnDrawing", "Get_ReferenceDesignations"))
+        self.call(refs, "IKvnReferenceDesignations", "Merge", 1, "+SCRIPT", "From a script")
+        found = self.obj(self.call(refs, "IKvnReferenceDesignations", "FindByText", 1, "+SCRIPT"))
+        self.assertEqual(self.call(found, "IKvnReferenceDesignation", "Get_Description"),
+                         "From a script")
+        copy = os.path.join(self.work, "Scripted.PRO")
+        self.call(doc, "IKvnDocument", "SaveAs", copy)
+
+        # A fresh program reads the copy (one program per settings folder: the first ends).
+        self.process.kill()
+        self.process.wait()
+        settings = os.path.join(self.work, "settings")
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.runtime)
+        fresh = subprocess.Popen([PROGRAM, "/N:" + settings, copy], env=env)
+        try:
+            name = "org.mrlcad.Mrlcad.p%d" % fresh.pid
+            self.assertTrue(wait_for(lambda: self.bus.name_has_owner(name)))
+            app = self.bus.get_object(name, "/Application")
+            self.assertTrue(wait_for(
+                lambda: self.call(app, "IKvnApplication", "Get_ActiveDocument") != "/"))
+            doc2 = self.bus.get_object(name, self.call(app, "IKvnApplication",
+                                                       "Get_ActiveDocument"))
+            d2 = self.bus.get_object(name, self.call(doc2, "IKvnDocument", "Get_Drawing"))
+            self.assertEqual(self.call(d2, "IKvnDrawing", "Get_Title"), "Built by a script")
+            prompts = list(self.call(d2, "IKvnDrawing", "Get_ProjectAskData"))
+            self.assertEqual(self.call(d2, "IKvnDrawing", "Get_ProjectUserData",
+                                       prompts.index("Script prompt")), "42")
+            refs2 = self.bus.get_object(
+                name, self.call(d2, "IKvnDrawing", "Get_ReferenceDesignations"))
+            found2 = self.call(refs2, "IKvnReferenceDesignations", "FindByText", 1, "+SCRIPT")
+            self.assertNotEqual(found2, "/")
+            self.assertEqual(self.call(self.bus.get_object(name, found2),
+                                       "IKvnReferenceDesignation", "Get_Description"),
+                             "From a script")
+            self.assertEqual(
+                self.call(d2, "IKvnDrawing", "Get_SystemVariable", "DiaNormalSnap"), 5000)
+        finally:
+            fresh.kill()
+            fresh.wait()
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)

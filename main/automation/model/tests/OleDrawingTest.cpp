@@ -1,0 +1,626 @@
+// The drawing, its preferences, system variables, sub-drawings and reference designations, on a
+// project of two drawn pages (and, where a document window is needed, on the real main window).
+
+#include "automation/model/OleDrawing.h"
+#include "automation/Receivers.h"
+#include "automation/model/OleRefDesignation.h"
+#include "automation/model/OleText.h"
+#include "automation/model/tests/ModelTransport.h"
+#include "automation/model/tests/ModelWindowFixture.h"
+#include "connectivity/tests/NetFixture.h"
+#include "files/cadfile/ProjectFileIo.h"
+#include "foundation/ProgramIdentity.h"
+#include "foundation/ProgramState.h"
+#include "model/DrawControl.h"
+#include "model/GdrText.h"
+#include "model/Line.h"
+#include "model/Lines.h"
+#include "model/Texts.h"
+#include "project/RefIDStrings.h"
+#include "project/ReferenceIDs.h"
+#include "project/document/DocPages.h"
+#include "symbols/Connection.h"
+#include "symbols/Connections.h"
+#include "symbols/SelectArea.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+using namespace kvn;
+using namespace modeltest;
+
+namespace {
+
+// Any dispatch object does as a sink.
+KvnPtr<IDispatchK> AnySink()
+{
+    return MakeWrapper(QStringLiteral("TKvnTemplateData"), nullptr, nullptr, {})
+        .Query<IDispatchK>();
+}
+
+std::int32_t Id(TMainObject* AObject)
+{
+    return std::int32_t(AObject->AutomationHandle());
+}
+
+// Two pages: a symbol and a line on the first, a free text on the second.
+struct Drawings : ModelTransportTest {
+    conntest::TNetFixture Net{2};
+    TGdrSymbol* Symbol = Net.Place(0, st_Normal, 2, {40000, 60000, 0}, QStringLiteral("-K1"));
+    TGdrLine* Line = Net.Wire(0, {{0, 0, 0}, {10000, 0, 0}});
+    TGdrText* Text = AddText(1);
+    TRef D = Share(TKvnDrawing::GetOleWrapper(Net.Drawing.get(), nullptr, nullptr));
+
+    TGdrText* AddText(int APage)
+    {
+        TGdrText* T = TKvnText::CreateNewKvnObject({1000, 1000, 0}, QStringLiteral("note"));
+        T->SetTextType(tt_FreeText);
+        Net.Page(APage)->InsertText(T);
+        T->SetOwner(Net.Page(APage));
+        return T;
+    }
+    TAnswer Dr(const char* AMember, const QVariantList& AIn = {})
+    {
+        return Call(D, QStringLiteral("IKvnDrawing3"), QString::fromLatin1(AMember), AIn);
+    }
+    TAnswer ByName(const TRef& AObject, const char* AName, const QVariant& AParams = {})
+    {
+        return Call(AObject, QStringLiteral("IKvnBase"), QStringLiteral("ExecuteByName"),
+                    {QString::fromLatin1(AName), AParams});
+    }
+    std::uint32_t HandleOf(const TRef& AObject)
+    {
+        return Call(AObject, QStringLiteral("IKvnBase"), QStringLiteral("Get_Handle"))
+            .Value()
+            .toUInt();
+    }
+    TAnswer SysVar(const QString& AName) { return Dr("Get_SystemVariable", {AName}); }
+    TAnswer SetSysVar(const QString& AName, const QVariant& AValue)
+    {
+        return Dr("Set_SystemVariable", {AName, AValue});
+    }
+};
+
+TEST_P(Drawings, CheckedLookupsFindAnObjectOnlyOnItsPageAndOfItsKind)
+{
+    struct TCase {
+        const char* Member;
+        std::int32_t Page;
+        std::int32_t Handle;
+        std::uint32_t Expected; // 0: nil
+    };
+    const std::int32_t L = Id(Line);
+    const std::int32_t T = Id(Text);
+    const TCase Cases[] = {
+        {"GetLineFromHandle", -1, L, std::uint32_t(L)},
+        {"GetLineFromHandle", 0, L, std::uint32_t(L)},
+        {"GetLineFromHandle", 1, L, 0},
+        {"GetLineFromHandle", 2, L, 0}, // the page count
+        {"GetLineFromHandle", -1, T, 0},
+        {"GetTextFromHandle", 1, T, std::uint32_t(T)},
+        {"GetTextFromHandle", -1, T, std::uint32_t(T)},
+        {"GetTextFromHandle", 0, T, 0},
+        {"GetTextFromHandle", -1, L, 0},
+        {"GetSymbolFromHandle", 1, Id(Symbol), 0},
+        {"GetSymbolFromHandle", 2, Id(Symbol), 0},
+        {"GetSymbolFromHandle", -1, L, 0},
+        {"GetSymbolFromHandle", -1, 0x7FFFFFF0, 0},
+        {"GetLineFromHandle", -1, -1, 0},
+    };
+    for (const TCase& C : Cases) {
+        const TAnswer A = Dr(C.Member, {C.Page, C.Handle});
+        ASSERT_EQ(A.Code, S_OK) << C.Member << " " << C.Page << ": " << A;
+        if (C.Expected == 0)
+            EXPECT_TRUE(A.Object().IsNull()) << C.Member << " " << C.Page;
+        else
+            EXPECT_EQ(HandleOf(A.Object()), C.Expected) << C.Member << " " << C.Page;
+    }
+    // A freed line's number finds nothing.
+    Net.Page(0)->Lines()->Extract(Line);
+    delete Line;
+    EXPECT_TRUE(Dr("GetLineFromHandle", {-1, L}).Object().IsNull());
+}
+
+TEST_P(Drawings, ASymbolIsFoundOnAnyPageWithMinusOne)
+{
+    const TAnswer A = Dr("GetSymbolFromHandle", {-1, Id(Symbol)});
+    if (A.Code != S_OK && A.Description.contains(QLatin1String("TKvnSymbol")))
+        GTEST_SKIP() << "no symbol wrappers in this build";
+    ASSERT_EQ(A.Code, S_OK) << A;
+    EXPECT_EQ(HandleOf(A.Object()), std::uint32_t(Id(Symbol)));
+    EXPECT_EQ(HandleOf(Dr("GetSymbolFromHandle", {0, Id(Symbol)}).Object()),
+              std::uint32_t(Id(Symbol)));
+}
+
+TEST_P(Drawings, ReplaceSymbolPlacesACopyWhereTheOldOneWas)
+{
+    TGdrSymbol* Other = Net.Place(1, st_Normal, 2, {80000, 60000, 0}, QStringLiteral("-K9"));
+    const TAnswer OldRef = Dr("GetSymbolFromHandle", {-1, Id(Symbol)});
+    if (OldRef.Code != S_OK && OldRef.Description.contains(QLatin1String("TKvnSymbol")))
+        GTEST_SKIP() << "no symbol wrappers in this build";
+    const TRef NewRef = Dr("GetSymbolFromHandle", {1, Id(Other)}).Object();
+    const std::uint32_t OldId = Id(Symbol);
+    const T3DLongPoint At = Symbol->Position();
+    const int OnFirst = Net.Page(0)->SymbolCount();
+    EXPECT_NE(Dr("ReplaceSymbol", {Arg(OldRef.Object()), Arg(NewRef), -1}).Code, S_OK);
+    const TAnswer Placed = Dr("ReplaceSymbol", {Arg(OldRef.Object()), Arg(NewRef), 0});
+    ASSERT_EQ(Placed.Code, S_OK) << Placed;
+    const std::uint32_t PlacedId = HandleOf(Placed.Object());
+    ASSERT_NE(PlacedId, 0u);
+    EXPECT_NE(PlacedId, OldId);
+    // The old symbol is gone (its number finds nothing), the copy stands in its place.
+    EXPECT_EQ(Handles().Lookup(OldId), nullptr);
+    EXPECT_EQ(Net.Page(0)->SymbolCount(), OnFirst);
+    auto* Copy = static_cast<TGdrSymbol*>(
+        static_cast<TMainObject*>(Handles().Lookup(PlacedId, THandleKind::MainObject)));
+    ASSERT_NE(Copy, nullptr);
+    EXPECT_TRUE(Net.Page(0)->SymbolFound(Copy));
+    EXPECT_EQ(Copy->Position(), At);
+    // The new symbol left its page.
+    EXPECT_FALSE(Net.Page(1)->SymbolFound(Other));
+    delete Other;
+}
+
+TEST_P(Drawings, UncheckedLookupsKeepTheirArgumentOrdersAndNeverFollowANumber)
+{
+    const TAnswer Text1 = Dr("GetTextFromHandleUnsafe", {Id(Text), 1});
+    ASSERT_EQ(Text1.Code, S_OK) << Text1;
+    EXPECT_EQ(HandleOf(Text1.Object()), std::uint32_t(Id(Text)));
+    const TAnswer ByNameText = ByName(D, "GetTextFromHandleUnsafe", QVariantList{Id(Text), 1});
+    ASSERT_EQ(ByNameText.Code, S_OK) << ByNameText;
+    EXPECT_TRUE(ByNameText.Value(1).toBool());
+    const TAnswer Line1 = Dr("GetLineFromHandleUnsafe", {-1, Id(Line)});
+    EXPECT_EQ(HandleOf(Line1.Object()), std::uint32_t(Id(Line)));
+    // Beyond the page list: the list's index error; a number of another kind or of nothing: nil.
+    EXPECT_EQ(Dr("GetLineFromHandleUnsafe", {2, Id(Line)}).Description,
+              QStringLiteral("List index out of bounds (2)"));
+    for (const std::int32_t Bad : {Id(Text), 0x12345678, -5}) {
+        const TAnswer A = Dr("GetLineFromHandleUnsafe", {0, Bad});
+        ASSERT_EQ(A.Code, S_OK) << A;
+        EXPECT_TRUE(A.Object().IsNull());
+        EXPECT_TRUE(Dr("GetSymbolFromHandleUnsafe", {0, Bad}).Object().IsNull());
+    }
+    EXPECT_TRUE(Dr("GetTextFromHandleUnsafe", {Id(Line), 0}).Object().IsNull());
+}
+
+TEST_P(Drawings, PromptListsAndProjectData)
+{
+    TDrawing& Dw = *Net.Drawing;
+    Dw.ProjectAskData()->Clear();
+    Dw.ProjectUserData()->Clear();
+    EXPECT_TRUE(KvnIsNull(Dr("Get_ProjectAskData").Value()) ||
+                Dr("Get_ProjectAskData").Value().toList().isEmpty());
+    ASSERT_EQ(Dr("Set_ProjectAskData", {QVariant(QVariantList{"Customer", "Plant", "Order"})}).Code,
+              S_OK);
+    EXPECT_EQ(Dr("Get_ProjectAskData").Value().toList(),
+              (QVariantList{"Customer", "Plant", "Order"}));
+    EXPECT_EQ(Dw.ProjectUserData()->Count(), 3);
+
+    EXPECT_EQ(Dr("SetProjectData", {"Plant", "North"}).Value().toInt(), 1);
+    EXPECT_EQ(Dr("Get_ProjectUserData", {1}).Value().toString(), QStringLiteral("North"));
+    EXPECT_EQ(Dr("SetProjectData", {"Drawn by", "me"}).Value().toInt(), 3);
+    EXPECT_EQ(Dw.ProjectAskData()->Count(), 4);
+    EXPECT_EQ(Dr("Get_ProjectUserData", {3}).Value().toString(), QStringLiteral("me"));
+    EXPECT_NE(Dr("Get_ProjectUserData", {4}).Code, S_OK);
+
+    // Page values are extended to the prompts, never shortened.
+    Dw.LocalAskData()->Clear();
+    Net.Page(0)->SetLocalUserData(std::make_unique<TLocalUserData>()).reset();
+    Net.Page(1)->SetLocalUserData(std::make_unique<TLocalUserData>()).reset();
+    for (const char* V : {"a", "b", "c", "d"})
+        Net.Page(1)->LocalUserData()->Add(QString::fromLatin1(V));
+    ASSERT_EQ(Dr("Set_LocalAskData", {QVariant(QVariantList{"Title", "Sheet", "Rev"})}).Code, S_OK);
+    EXPECT_EQ(Net.Page(0)->LocalUserData()->Count(), 3);
+    EXPECT_EQ(Net.Page(1)->LocalUserData()->Count(), 4);
+    ASSERT_EQ(Dr("Set_SymbolAskData", {QVariant(QVariantList{"Maker"})}).Code, S_OK);
+    EXPECT_EQ(Dr("Get_SymbolAskData").Value().toList(), QVariantList{"Maker"});
+}
+
+TEST_P(Drawings, Highlighting)
+{
+    Symbol->SetPermanentSelectionActive(true);
+    conntest::TNetFixture::Conn(Symbol, 0)->SetPermanentSelectionActive(true);
+    Line->SetPermanentSelectionActive(true);
+    Text->SetPermanentSelectionActive(true);
+    const auto Count = [&](int AKind, int AMask) {
+        return Dr("Get_HighlightedObjectsCount", {AKind, AMask}).Value().toInt();
+    };
+    EXPECT_EQ(Count(1, 0), 4);
+    EXPECT_EQ(Count(1, 256), 3);
+    EXPECT_EQ(Count(1, 2 | 4 | 16), 1);
+    EXPECT_EQ(Count(0, 0), 0);
+    ASSERT_TRUE(ByName(D, "PermanentSelection.Reset").Value(1).toBool());
+    EXPECT_FALSE(Symbol->PermanentSelectionActive());
+    EXPECT_FALSE(Line->PermanentSelectionActive());
+    EXPECT_EQ(Count(1, 0), 2); // the connection and the text
+    ASSERT_EQ(Dr("ResetHighlighting").Code, S_OK);
+    EXPECT_EQ(Count(1, 0), 0);
+}
+
+TEST_P(Drawings, LogosAndTheirIndexes)
+{
+    mrltest::TempDir Dir;
+    const QString File = Dir.File(QStringLiteral("logo.bmp"));
+    QImage Image(8, 4, QImage::Format_RGB32);
+    Image.fill(Qt::red);
+    ASSERT_TRUE(Image.save(File, "BMP"));
+    EXPECT_EQ(Dr("Get_UsedLogo").Value().toInt(), 0);
+    EXPECT_EQ(Dr("LoadLogo", {1, File, 0}).Code, S_OK);
+    EXPECT_EQ(Dr("Get_UsedLogo").Value().toInt(), 2);
+    EXPECT_EQ(Dr("LoadLogo", {0, File, 0}).Code, S_OK);
+    EXPECT_EQ(Dr("Get_UsedLogo").Value().toInt(), 1);
+    EXPECT_FALSE(Net.Drawing->Saved());
+    const TAnswer Bad = Dr("Get_Logo", {2});
+    EXPECT_EQ(Bad.Code, E_FAIL);
+    EXPECT_EQ(Bad.Description, QStringLiteral("List index out of bounds (2)"));
+    EXPECT_EQ(Dr("LoadLogo", {-1, File, 0}).Description,
+              QStringLiteral("List index out of bounds (-1)"));
+    ASSERT_EQ(Dr("Set_Logo", {0, Arg(TRef{})}).Code, S_OK);
+    EXPECT_EQ(Dr("Get_UsedLogo").Value().toInt(), 2);
+    EXPECT_NE(Net.Drawing->Logo2(), nullptr);
+}
+
+TEST_P(Drawings, OptionTextsOfTheProjectWideServices)
+{
+    // A cable whose only reference is blank counts as unreferenced.
+    TGdrSymbol* Cable = Net.Place(1, st_Cable, 2, {90000, 60000, 0}, QStringLiteral("-W1"));
+    conntest::TNetFixture::Refer(conntest::TNetFixture::Conn(Cable, 0));
+    conntest::TNetFixture::Conn(Cable, 0)->Reference()->SetRefText(QString());
+    ASSERT_TRUE(Cable->Visible());
+    ASSERT_EQ(Dr("HideUnreferencedSymbols", {"signals=false, cables = true"}).Code, S_OK);
+    EXPECT_FALSE(Cable->Visible());
+    EXPECT_TRUE(Symbol->Visible());
+    const TAnswer Unknown = ByName(D, "NoSuchCall");
+    ASSERT_EQ(Unknown.Code, S_OK);
+    EXPECT_FALSE(Unknown.Value(1).toBool());
+    EXPECT_EQ(Dr("Get_ReservedFlag").Code, E_NOTIMPL);
+    EXPECT_EQ(Dr("Get_ReservedData").Code, E_NOTIMPL);
+    EXPECT_TRUE(Dr("IsSameObject",
+                   {Arg(Share(TKvnDrawing::GetOleWrapper(Net.Drawing.get(), nullptr, nullptr)))})
+                    .Value()
+                    .toBool());
+    EXPECT_EQ(Dr("UpdateProjectFromDB", {0}).Description, QStringLiteral("Owner document not set"));
+    EXPECT_EQ(Dr("LoadSubDrawing", {"x"}).Description, QStringLiteral("No owner document"));
+}
+
+TEST_P(Drawings, SystemVariablesWithoutAWindow)
+{
+    const TAnswer Unknown = SysVar(QStringLiteral("<UNKNOWN>"));
+    EXPECT_EQ(Unknown.Code, E_INVALIDARG);
+    EXPECT_EQ(Unknown.Description, QStringLiteral("Unknown system variable"));
+    const TAnswer ReadOnly = SetSysVar(QStringLiteral("ProgramType"), QStringLiteral("x"));
+    EXPECT_EQ(ReadOnly.Code, E_INVALIDARG);
+    EXPECT_EQ(ReadOnly.Description, QStringLiteral("Property is read-only"));
+    EXPECT_EQ(SysVar(QStringLiteral("programtype")).Value().toString(),
+              QString::fromLatin1(ProgramTypeNames[ProgramType()]));
+
+    ASSERT_EQ(SetSysVar(QStringLiteral("DiaNormalSnap"), 5000).Code, S_OK);
+    EXPECT_EQ(SysVar(QStringLiteral("dianormalsnap")).Value().toInt(), 5000);
+    ASSERT_EQ(SetSysVar(QStringLiteral("GrpFineSnap"), 125).Code, S_OK);
+    EXPECT_EQ(Net.Drawing->GRPFineSnap(), 125);
+
+    EXPECT_FALSE(SysVar(QStringLiteral("SysCmd")).Value().isValid());
+    EXPECT_EQ(SetSysVar(QStringLiteral("SysFunc"), QStringLiteral("anything")).Code, S_OK);
+    EXPECT_FALSE(SysVar(QStringLiteral("SysFunc")).Value().toBool());
+    const TAnswer PastPages =
+        SetSysVar(QStringLiteral("SysCmd"), QStringLiteral("MoveLinePoint 2 0 0 100 100"));
+    EXPECT_EQ(PastPages.Code, E_FAIL);
+    EXPECT_EQ(PastPages.Description, QStringLiteral("Error in SysCmd"));
+    EXPECT_EQ(SetSysVar(QStringLiteral("SysCmd"), QStringLiteral("MoveLinePoint 0 0 1 700 0")).Code,
+              S_OK);
+    EXPECT_FALSE(SysVar(QStringLiteral("FUNCTION=CompareLibTypeGraphics x y")).Value().toBool());
+    EXPECT_EQ(SysVar(QStringLiteral("currentzoom")).Description,
+              QStringLiteral("CurrentZoom needs the document window"));
+    EXPECT_EQ(SysVar(QStringLiteral("CurrentSnap")).Code, E_FAIL);
+}
+
+TEST_P(Drawings, Preferences)
+{
+    const TRef P = Dr("Get_Preferences").Object();
+    const auto Pr = [&](const char* AMember, const QVariantList& AIn = {}) {
+        return Call(P, QStringLiteral("IKvnDrawingPreferences"), QString::fromLatin1(AMember), AIn);
+    };
+    Net.Drawing->SetNameFormat(QStringLiteral("%N"));
+    Net.Drawing->CurrentPathNaming = false;
+    EXPECT_EQ(Pr("Get_NameFormat").Value().toString(), QString());
+    ASSERT_EQ(Pr("Set_NameFormat", {"%F%N"}).Code, S_OK);
+    EXPECT_EQ(Pr("Get_NameFormat").Value().toString(), QString());
+    Net.Drawing->CurrentPathNaming = true;
+    ASSERT_EQ(Pr("Set_NameFormat", {"%F%N"}).Code, S_OK);
+    EXPECT_EQ(Pr("Get_NameFormat").Value().toString(), QStringLiteral("%F%N"));
+
+    const int Dia = Net.Drawing->DIANormalSnap();
+    ASSERT_EQ(Pr("Set_GrpNormalSnap", {Dia + 1000}).Code, S_OK);
+    EXPECT_EQ(Net.Drawing->GRPNormalSnap(), Dia + 1000);
+    EXPECT_EQ(Pr("Get_DiaNormalSnap").Value().toInt(), Dia);
+
+    ASSERT_EQ(Pr("Set_VisibleText", {3, false}).Code, S_OK);
+    EXPECT_FALSE(Pr("Get_VisibleText", {3}).Value().toBool());
+    EXPECT_FALSE(Net.Drawing->VisibleTexts[3]);
+    EXPECT_EQ(Pr("Get_VisibleText", {20}).Code, E_INVALIDARG);
+    ASSERT_EQ(Pr("Set_MountingMode", {true}).Code, S_OK);
+    EXPECT_TRUE(Net.Drawing->MountingMode());
+
+    const TRef Template =
+        Share(MakeWrapper(QStringLiteral("TKvnTemplateData"), Net.Drawing.get(), nullptr, {}));
+    EXPECT_EQ(Call(Template, QStringLiteral("IKvnTemplateData"), QStringLiteral("Get_Data")).Code,
+              E_NOTIMPL);
+}
+
+TEST(DrawingEvents, ADrawingTakesOneSinkAndRaisesNothing)
+{
+    conntest::TNetFixture Net{1};
+    auto Drawing = TKvnDrawing::GetOleWrapper(Net.Drawing.get(), nullptr, nullptr);
+    auto Source = Drawing.Query<IKvnEventSource>();
+    ASSERT_TRUE(Source);
+    auto Sink = AnySink();
+    std::uint32_t Cookie = 0;
+    ASSERT_EQ(Source->Advise(Sink.Get(), &Cookie), S_OK);
+    EXPECT_NE(Source->Advise(Sink.Get(), &Cookie), S_OK);
+    EXPECT_EQ(Source->Unadvise(Cookie), S_OK);
+}
+
+// --- reference designations
+
+struct Designations : Drawings {
+    TReferenceIDs& Store = *Net.Drawing->ReferenceIDs();
+    TRef R;
+    void SetUp() override
+    {
+        Drawings::SetUp();
+        R = Dr("Get_ReferenceDesignations").Object();
+    }
+
+    TAnswer Rd(const char* AMember, const QVariantList& AIn = {})
+    {
+        return Call(R, QStringLiteral("IKvnReferenceDesignations2"), QString::fromLatin1(AMember),
+                    AIn);
+    }
+    TAnswer One(const TRef& ADesignation, const char* AMember, const QVariantList& AIn = {})
+    {
+        return Call(ADesignation, QStringLiteral("IKvnReferenceDesignation"),
+                    QString::fromLatin1(AMember), AIn);
+    }
+};
+
+TEST_P(Designations, MergeFindAndItems)
+{
+    const int Before = Rd("Get_FunctionCount").Value().toInt();
+    ASSERT_EQ(Rd("Merge", {0, "=G1", "Pumps"}).Code, S_OK);
+    ASSERT_EQ(Rd("Merge", {0, "=G1", "Other text"}).Code, S_OK);
+    ASSERT_EQ(Rd("Merge", {0, "=g1", "Lower"}).Code, S_OK);
+    EXPECT_EQ(Rd("Get_FunctionCount").Value().toInt(), Before + 2);
+    const TRef G1 = Rd("FindByText", {0, "=G1"}).Object();
+    EXPECT_EQ(One(G1, "Get_Description").Value().toString(), QStringLiteral("Pumps"));
+    EXPECT_TRUE(Rd("FindByText", {0, "  "}).Object().IsNull());
+    EXPECT_TRUE(Rd("FindByText", {1, "=G1"}).Object().IsNull());
+    EXPECT_FALSE(Rd("Get_FunctionItem", {Before}).Object().IsNull());
+    EXPECT_TRUE(Rd("Get_FunctionItem", {Before + 2}).Object().IsNull());
+    EXPECT_TRUE(Rd("Get_LocationItem", {-1}).Object().IsNull());
+
+    const TAnswer BadMerge = Rd("Merge", {3, "=X", ""});
+    EXPECT_EQ(BadMerge.Description, QStringLiteral("Aspect not supported"));
+    const TAnswer BadFind = Rd("FindByText", {3, "=X"});
+    EXPECT_EQ(BadFind.Code, E_INVALIDARG);
+    EXPECT_FALSE(BadFind.Description.contains(QLatin1String("Aspect"))) << BadFind;
+
+    const TRef List = Rd("Get_List", {0}).Object();
+    const QString LI = QStringLiteral("IKvnReferenceDesignationList");
+    EXPECT_EQ(Call(List, LI, QStringLiteral("Get_Count")).Value().toInt(), Before + 2);
+    EXPECT_NE(Call(List, LI, QStringLiteral("Get_Item"), {Before + 2}).Code, S_OK);
+    EXPECT_EQ(Rd("Get_List", {5}).Description, QStringLiteral("Aspect not supported"));
+}
+
+TEST_P(Designations, MarkRoundTripAndChildren)
+{
+    ASSERT_EQ(Rd("Merge", {0, "=A1", ""}).Code, S_OK);
+    ASSERT_EQ(Rd("Merge", {0, "=A1.B2", ""}).Code, S_OK);
+    const TRef A1 = Rd("FindByText", {0, "=A1"}).Object();
+    const TRef B2 = Rd("FindByText", {0, "=A1.B2"}).Object();
+    Store.List(asFunction)->TextFindReferenceID(QStringLiteral("=A1"))->SetMarked(true);
+    const QString Marked = One(A1, "Get_Designation").Value().toString();
+    EXPECT_EQ(Marked, QStringLiteral("=A1 <<="));
+    ASSERT_EQ(One(A1, "Set_Designation", {Marked}).Code, S_OK);
+    EXPECT_EQ(One(A1, "Get_Designation").Value().toString(), QStringLiteral("=A1 <<= <<="));
+
+    ASSERT_EQ(One(A1, "Set_Designation", {"=A1"}).Code, S_OK);
+    if (InProcess()) {
+        // Objects inside a parameter array, as a client in process passes them.
+        const auto IsChild = [&](const TRef& AParent, const TRef& AChild) {
+            const TRef List = Rd("Get_List", {0}).Object();
+            QVariant Result;
+            EXPECT_TRUE(
+                TKvnAutoObject::FromInterface(List.Local.Get())
+                    ->ExecuteByName(
+                        QStringLiteral("IsChild"),
+                        QVariantList{QVariant::fromValue(KvnObjectValue{AParent.Local, true}),
+                                     QVariant::fromValue(KvnObjectValue{AChild.Local, true})},
+                        Result));
+            return Result.toBool();
+        };
+        EXPECT_FALSE(IsChild(B2, B2));
+        EXPECT_TRUE(IsChild(A1, B2));
+        EXPECT_FALSE(IsChild(B2, A1));
+    }
+
+    Store.SetSyntax(DefaultRefIDSyntax());
+    EXPECT_EQ(ByName(R, "GetSyntaxString").Value().toString(), QStringLiteral("(dot,letters)"));
+    ASSERT_TRUE(ByName(R, "SetDisplayFormat2", QStringLiteral("%F %L")).Value(1).toBool());
+    EXPECT_EQ(ByName(R, "GetDisplayFormat2").Value().toString(), QStringLiteral("%F %L"));
+}
+
+TEST_P(Designations, DeleteRefusesAUsedOneAndFreesAnUnusedOne)
+{
+    TReferenceID* Used = Store.AddID(asLocation, QStringLiteral("+U1"), QString());
+    TReferenceID* Free = Store.AddID(asLocation, QStringLiteral("+F1"), QString());
+    Store.UpdateLastUsed([&] {
+        TRefIDRec Rec;
+        Rec.SetAspect(asLocation, Free);
+        return Rec;
+    }());
+    Net.Page(1)->InitReferenceID();
+    Net.Page(1)->ReferenceID()->SetItems(asLocation, Used);
+    const TRef U = Rd("FindByText", {1, "+U1"}).Object();
+    const TRef F = Rd("FindByText", {1, "+F1"}).Object();
+    const int Before = Rd("Get_LocationCount").Value().toInt();
+
+    const TAnswer Refused = ByName(U, "Delete");
+    EXPECT_EQ(Refused.Code, E_FAIL);
+    EXPECT_EQ(Refused.Description,
+              QStringLiteral("Cannot delete a reference designation that is in use"));
+    EXPECT_EQ(Rd("Get_LocationCount").Value().toInt(), Before);
+
+    ASSERT_TRUE(ByName(F, "Delete").Value(1).toBool());
+    EXPECT_EQ(Rd("Get_LocationCount").Value().toInt(), Before - 1);
+    EXPECT_LT(Store.LastIDList(asLocation)->IndexOf(Free), 0);
+    // The wrapper of the freed designation answers as one of a deleted object.
+    EXPECT_EQ(One(F, "Get_Designation").Description,
+              QStringLiteral("Corresponding Kvn object is NIL"));
+    // "IsUsed" answers the flag as last computed: before and after "IsUsedInitialize".
+    Used->SetUsed(false);
+    EXPECT_FALSE(ByName(U, "IsUsed").Value().toBool());
+    ASSERT_TRUE(ByName(D, "IsUsedInitialize").Value(1).toBool());
+    EXPECT_TRUE(ByName(U, "IsUsed").Value().toBool());
+    Net.Page(1)->ReferenceID()->SetItems(asLocation, nullptr);
+}
+
+// --- what needs the document window
+
+struct WindowDrawing : ModelTransportTest, MainWindowFixture {
+    TRef D;
+    void SetUp() override
+    {
+        ModelTransportTest::SetUp();
+        Start();
+        D = Share(TKvnDrawing::GetOleWrapper(Second->Drawing(), Second, nullptr));
+    }
+    void TearDown() override
+    {
+        D = {};
+        ModelTransportTest::TearDown();
+        Stop();
+    }
+    TAnswer Dr(const char* AMember, const QVariantList& AIn = {})
+    {
+        return Call(D, QStringLiteral("IKvnDrawing3"), QString::fromLatin1(AMember), AIn);
+    }
+};
+
+TEST_P(WindowDrawing, ZoomAndSnapOfTheWindow)
+{
+    const TAnswer Zoom = Dr("Get_SystemVariable", {"currentzoom"});
+    ASSERT_EQ(Zoom.Code, S_OK) << Zoom;
+    const QVariantList Box = Zoom.Value().toList();
+    ASSERT_EQ(Box.size(), 4);
+    const TLongRect Before = Second->DrawControl()->CurZoom;
+    ASSERT_EQ(Dr("Set_SystemVariable", {"CurrentZoom", Box}).Code, S_OK);
+    EXPECT_EQ(Second->DrawControl()->CurZoom, Before);
+    // No width: ignored.
+    ASSERT_EQ(Dr("Set_SystemVariable", {"CurrentZoom", QVariantList{10, 5000, 0, 10}}).Code, S_OK);
+    EXPECT_EQ(Second->DrawControl()->CurZoom, Before);
+    EXPECT_NE(Dr("Set_SystemVariable", {"CurrentZoom", QVariantList{1, 2}}).Code, S_OK);
+
+    Second->SetCurrentSnap(1250);
+    EXPECT_EQ(Dr("Get_SystemVariable", {"CurrentSnap"}).Value().toInt(), 1250);
+    ASSERT_EQ(Dr("Set_SystemVariable", {"CurrentSnap", 500}).Code, S_OK);
+    EXPECT_EQ(Second->CurrentSnap(), 500);
+}
+
+TEST_P(WindowDrawing, ASubDrawingLoadsWithTheProjectExtensionAndScales)
+{
+    // A one-page project with a wire.
+    const QString Base = Dir.File(QStringLiteral("sub"));
+    {
+        conntest::TNetFixture One{1};
+        One.Wire(0, {{1000, 2000, 0}, {5000, 2000, 0}});
+        String Name = Base + QStringLiteral(".PRO");
+        ASSERT_TRUE(SaveProjectFile(Name, *One.Drawing, One.Page(0), true));
+    }
+    TAnswer Loaded = Dr("LoadSubDrawing", {Base});
+    ASSERT_EQ(Loaded.Code, S_OK) << Loaded;
+    TRef Sub = Loaded.Object();
+    ASSERT_FALSE(Sub.IsNull());
+    const QString SI = QStringLiteral("IKvnSubDrawing");
+    EXPECT_EQ(Call(Sub, SI, QStringLiteral("Get_FileName")).Value().toString(), Base);
+    ASSERT_EQ(Call(Sub, SI, QStringLiteral("Set_Title"), {"Starter"}).Code, S_OK);
+    EXPECT_EQ(Call(Sub, SI, QStringLiteral("Get_Title")).Value().toString(),
+              QStringLiteral("Starter"));
+
+    const std::uint32_t AreaId =
+        Call(Sub, QStringLiteral("IKvnBase"), QStringLiteral("Get_Handle")).Value().toUInt();
+    auto* Area = static_cast<TSelectArea*>(
+        static_cast<TMainObject*>(Handles().Lookup(AreaId, THandleKind::MainObject)));
+    ASSERT_NE(Area, nullptr);
+    ASSERT_TRUE(Area->Lines() && Area->Lines()->Count() > 0);
+    const T3DLongPoint Origin = Area->Lines()->Line(0)->Point(0)->Position();
+    const TAnswer Same = Call(Sub, SI, QStringLiteral("Scale"), {1.0, 0, 0, 0});
+    ASSERT_EQ(Same.Code, S_OK) << Same;
+    EXPECT_TRUE(Same.Value().toBool());
+    EXPECT_EQ(Area->Lines()->Line(0)->Point(0)->Position(), Origin);
+    ASSERT_EQ(Call(Sub, SI, QStringLiteral("Scale"), {2.0, 0, 0, 0}).Code, S_OK);
+    EXPECT_EQ(Area->Lines()->Line(0)->Point(0)->Position(),
+              (T3DLongPoint{Origin.X * 2, Origin.Y * 2, Origin.Z * 2}));
+    if (InProcess()) {
+        // The last release frees the area.
+        Loaded = {};
+        Sub = {};
+        EXPECT_EQ(Handles().Lookup(AreaId), nullptr);
+    }
+    EXPECT_NE(Dr("LoadSubDrawing", {Dir.File(QStringLiteral("missing"))}).Code, S_OK);
+}
+
+// Listeners by the drawing's members, posting to a receiver of this process.
+struct DrawingListeners : ::testing::Test, MainWindowFixture {
+    struct TReceiver : QObject {
+        std::vector<std::uint32_t> Got;
+        bool event(QEvent* AEvent) override
+        {
+            if (AEvent->type() != TReceiverMessageEvent::EventType())
+                return QObject::event(AEvent);
+            Got.push_back(static_cast<TReceiverMessageEvent*>(AEvent)->Msg);
+            return true;
+        }
+    } Receiver;
+    TWindowHandle Token = 0;
+    KvnPtr<IKvnDrawing> D;
+
+    void SetUp() override
+    {
+        Start();
+        Token = RegisterLocalReceiver(&Receiver, QStringLiteral("Client"), QStringLiteral("C"));
+        D = TKvnDrawing::GetOleWrapper(Second->Drawing(), Second, nullptr);
+    }
+    void TearDown() override
+    {
+        D = {};
+        UnregisterReceiver(Token);
+        Stop();
+    }
+};
+
+TEST_F(DrawingListeners, SelectionChangedPostsUntilRemoved)
+{
+    auto* Drawing = dynamic_cast<TKvnDrawing*>(TKvnAutoObject::FromInterface(D.Get()));
+    ASSERT_NE(Drawing, nullptr);
+    QVariant Result;
+    ASSERT_TRUE(Drawing->ExecuteByName(
+        QStringLiteral("AddEventListenerWM"),
+        QVariantList{QStringLiteral("selectionchanged"), qlonglong(Token), 0x8200}, Result));
+    Second->EventLaunchers().FireSelectionChanged(nullptr);
+    QCoreApplication::sendPostedEvents(&Receiver);
+    ASSERT_EQ(Receiver.Got, std::vector<std::uint32_t>{0x8200});
+    Drawing->S_RemoveEventListenersWM(Token);
+    Second->EventLaunchers().FireSelectionChanged(nullptr);
+    QCoreApplication::sendPostedEvents(&Receiver);
+    EXPECT_EQ(Receiver.Got.size(), 1u);
+    EXPECT_THROW(Drawing->S_AddEventListenerWM(QStringLiteral("NoSuchEvent"), Token, 1),
+                 EOleException);
+}
+
+} // namespace
+
+MODEL_TRANSPORTS(Drawings);
+MODEL_TRANSPORTS(Designations);
+MODEL_TRANSPORTS(WindowDrawing);
