@@ -49,6 +49,25 @@ bool ElectricalAndVisible(const TGdrLine* L)
 
 } // namespace
 
+int ConnectionIndexOf(const TNetPoint* APoint)
+{
+    const TGdrSymbol* S = APoint ? APoint->Symbol() : nullptr;
+    if (!S || !APoint->Connection() || !S->Connections())
+        return -1;
+    return S->Connections()->IndexOf(APoint->Connection());
+}
+
+TGdrLine* PseudoPartLine(const TPageNetPoint* APoint)
+{
+    const TConnection* C = APoint ? APoint->Connection() : nullptr;
+    const TJoin* Group = C ? C->JointTo() : nullptr;
+    for (int I = 0; Group && I < Group->Count(); ++I)
+        if (const TJoinPoint* P = Group->Items(I); P && !P->IsConnection())
+            if (TGdrLine* L = LineOfJoinPoint(P, APoint->Page()))
+                return L;
+    return nullptr;
+}
+
 TGdrLine* LineOfJoinPoint(const TJoinPoint* P, const TDocPage* Pg)
 {
     if (auto* line = dynamic_cast<TGdrLine*>(const_cast<TObject*>(P->LineOfPoint())))

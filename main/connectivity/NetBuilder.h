@@ -338,6 +338,11 @@ private:
 TGdrLine* LineOfJoinPoint(const TJoinPoint* P, const TDocPage* Pg);
 // The other end of the line whose end P is; nil when P is no end of it.
 TJoinPoint* OtherLineEnd(const TGdrLine* L, const TJoinPoint* P);
+// The connection's index in the point's symbol, -1 without either.
+int ConnectionIndexOf(const TNetPoint* APoint);
+// The line that stands for the wire at the point's connection: the line of the first line end
+// in its join group; nullptr when none.
+TGdrLine* PseudoPartLine(const TPageNetPoint* APoint);
 // The point after P on its line, or before it when P is the last.
 TJoinPoint* NeighbourOnLine(const TGdrLine* L, const TJoinPoint* P);
 

@@ -118,6 +118,11 @@ void RegisterDialogs()
         const int Index = D->PageIndex();
         return AskAndInsertNewPage(&AWindow, Index + 1, Index, false, Index >= D->Pages()->Count());
     };
+    Pages.InsertNewPage = [](TDocWindow& AWindow, int APosition, int ACopyIndex,
+                             TPageFunction AFunction, const String& ATemplate, bool ASuffixAdd) {
+        return InsertNewPage(&AWindow, APosition, ACopyIndex, AFunction, ATemplate, false,
+                             ASuffixAdd);
+    };
     Pages.SelectPage = [](TDocWindow& AWindow, int ACurrent) {
         int PageNo = ACurrent;
         if (!SelectPage(&AWindow, AWindow.Drawing(), mo_None, nullptr, PageNo))

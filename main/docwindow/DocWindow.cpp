@@ -4,6 +4,7 @@
 
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindowHost.h"
+#include "docwindow/DocWindowServices.h"
 #include "docwindow/XYico.h"
 #include "files/OleLinks.h"
 #include "foundation/DefsObject.h"
@@ -214,6 +215,7 @@ void TDocWindow::FormDestroy()
     // The object lister's windows read the drawing and the event lists freed below.
     if (ObjectListerServices().WindowClosing)
         ObjectListerServices().WindowClosing(*this);
+    RunWindowClosingHooks(*this);
     FEventLaunchers.Clear();
     FOnSelectionChangedMC.reset();
     FOnNetChanged.reset();

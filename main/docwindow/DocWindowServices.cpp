@@ -1,6 +1,7 @@
 #include "docwindow/DocWindowServices.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 TUndoServices& GUndo()
@@ -456,4 +457,23 @@ bool HasDatabaseCommandServices()
 const TDatabaseCommandServices& DatabaseCommandServices()
 {
     return GDatabaseCommands();
+}
+
+namespace {
+std::vector<TWindowClosingHook>& GClosingHooks()
+{
+    static std::vector<TWindowClosingHook> Hooks;
+    return Hooks;
+}
+} // namespace
+
+void AddWindowClosingHook(TWindowClosingHook AHook)
+{
+    GClosingHooks().push_back(std::move(AHook));
+}
+
+void RunWindowClosingHooks(TDocWindow& AWindow)
+{
+    for (const TWindowClosingHook& Hook : GClosingHooks())
+        Hook(AWindow);
 }

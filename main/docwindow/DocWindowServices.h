@@ -229,6 +229,11 @@ struct TInsertFileRequest {
 struct TPageServices {
     // Asks for a page to insert after the current one; true when one was inserted.
     std::function<bool(TDocWindow& AWindow)> NewPageAfterCurrent;
+    // The new-page routine without questions: APosition 1-based (beyond the count: at the end),
+    // ACopyIndex the page whose format it takes; true only when the project gained a page.
+    std::function<bool(TDocWindow& AWindow, int APosition, int ACopyIndex,
+                       TPageFunction APageFunction, const String& ATemplateFile, bool ASuffixAdd)>
+        InsertNewPage;
     // The page list with ACurrent selected; the confirmed page or -1.
     std::function<int(TDocWindow& AWindow, int ACurrent)> SelectPage;
     std::function<void(TDocWindow& AWindow, int APage)> RenumberPage;
@@ -608,3 +613,9 @@ struct TDatabaseCommandServices {
 void SetDatabaseCommandServices(TDatabaseCommandServices AServices);
 bool HasDatabaseCommandServices();
 const TDatabaseCommandServices& DatabaseCommandServices();
+
+// What other subsystems free of a document window before it goes (its project still exists):
+// called first when the window is destroyed, closed or freed, in the order they were added.
+using TWindowClosingHook = std::function<void(TDocWindow& AWindow)>;
+void AddWindowClosingHook(TWindowClosingHook AHook);
+void RunWindowClosingHooks(TDocWindow& AWindow);

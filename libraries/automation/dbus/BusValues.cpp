@@ -31,7 +31,7 @@ const QHash<QString, QString>& ScalarSignatures()
 }
 
 // The inner value of a variant on the bus: i, x, d, s, b, y, n, o, as, av (arrays from 0, EMPTY
-// and NULL an empty av).
+// and NULL an empty av), ay (bytes: pictures, drawn pages, stream forms).
 QVariant VariantToBus(const QVariant& V, const TPublish& APublish)
 {
     const QMetaType T = V.metaType();
@@ -60,7 +60,7 @@ QVariant VariantToBus(const QVariant& V, const TPublish& APublish)
     if (T == QMetaType::fromType<int>() || T == QMetaType::fromType<qlonglong>() ||
         T == QMetaType::fromType<double>() || T == QMetaType::fromType<QString>() ||
         T == QMetaType::fromType<bool>() || T == QMetaType::fromType<uchar>() ||
-        T == QMetaType::fromType<short>())
+        T == QMetaType::fromType<short>() || T == QMetaType::fromType<QByteArray>())
         return V;
     return V.toString();
 }

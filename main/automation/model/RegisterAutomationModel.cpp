@@ -7,6 +7,9 @@
 #include "automation/model/OleLayer.h"
 #include "automation/model/OleLibType.h"
 #include "automation/model/OleLine.h"
+#include "automation/model/OleList.h"
+#include "automation/model/OlePage.h"
+#include "automation/model/OlePicture.h"
 #include "automation/model/OleProject.h"
 #include "automation/model/OleStatusObject.h"
 #include "automation/model/OleSymbol.h"
@@ -21,6 +24,9 @@ void RegisterAutomationModel()
 {
     InstallListenerCleanup();
     RegisterDrawingWrappers();
+    RegisterPageWrappers();
+    RegisterPictureWrappers();
+    RegisterListWrappers();
     RegisterWrapperFactory(QStringLiteral("TKvnStatusObject"),
                            [](void* AObject, TDocWindow* AWindow, KvnPtr<IKvnApplication>) {
                                return KvnPtr<IUnknownK>(TKvnStatusObject::GetOleWrapper(

@@ -113,14 +113,6 @@ TDocWindow* HeldListWindow(TListKind AKind)
     return HeldList(AKind) ? Slot(AKind).Window.data() : nullptr;
 }
 
-int ConnectionIndexOf(const TNetPoint* APoint)
-{
-    const TGdrSymbol* S = APoint ? APoint->Symbol() : nullptr;
-    if (!S || !APoint->Connection() || !S->Connections())
-        return -1;
-    return S->Connections()->IndexOf(APoint->Connection());
-}
-
 void AppendPoint(std::vector<std::int32_t>& AValues, const TNetPoint* APoint, TDocPage* APage)
 {
     if (!APoint || !APoint->Symbol()) {
@@ -134,17 +126,6 @@ void AppendPoint(std::vector<std::int32_t>& AValues, const TNetPoint* APoint, TD
 std::int32_t FirstSymbolType(const TGdrSymbol* ASymbol)
 {
     return ASymbol ? std::int32_t(ASymbol->SymbolType1()) : 0;
-}
-
-TGdrLine* PseudoPartLine(const TPageNetPoint* APoint)
-{
-    const TConnection* C = APoint ? APoint->Connection() : nullptr;
-    const TJoin* Group = C ? C->JointTo() : nullptr;
-    for (int I = 0; Group && I < Group->Count(); ++I)
-        if (const TJoinPoint* P = Group->Items(I); P && !P->IsConnection())
-            if (TGdrLine* L = LineOfJoinPoint(P, APoint->Page()))
-                return L;
-    return nullptr;
 }
 
 void LogMemberFailure(const char* AMember, const std::exception& AError)

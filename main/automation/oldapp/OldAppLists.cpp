@@ -5,6 +5,7 @@
 #include "automation/oldapp/OldApp.h"
 #include "automation/oldapp/OldAppState.h"
 
+#include "connectivity/NetBuilder.h"
 #include "connectivity/NetPoint.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"

@@ -45,15 +45,10 @@ template <class T> void Hold(TListKind AKind, TDocWindow* AWindow, std::unique_p
     HoldList(AKind, AWindow, std::shared_ptr<T>(std::move(AList)));
 }
 
-// The connection's index in the point's symbol, -1 without either.
-int ConnectionIndexOf(const TNetPoint* APoint);
 // A net point as the pair symbol handle, connection index; 0, -1 for none.
 void AppendPoint(std::vector<std::int32_t>& AValues, const TNetPoint* APoint, TDocPage* APage);
 // The symbol's first symbol type, 0 without a symbol.
 std::int32_t FirstSymbolType(const TGdrSymbol* ASymbol);
-// The line that stands for the wire at the point's connection: the line of the first line end
-// in its join group; nullptr when none.
-TGdrLine* PseudoPartLine(const TPageNetPoint* APoint);
 std::int32_t LineHandle(TGdrLine* ALine);
 // A member's caught failure, logged with its name.
 void LogMemberFailure(const char* AMember, const std::exception& AError);

@@ -4,6 +4,7 @@
 #include "automation/oldapp/OldAppLists.h"
 #include "automation/oldapp/OldAppState.h"
 
+#include "connectivity/NetBuilder.h"
 #include "connectivity/NetgenList.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/PenColors.h"

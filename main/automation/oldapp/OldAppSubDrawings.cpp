@@ -4,6 +4,7 @@
 #include "automation/oldapp/OldApp.h"
 #include "automation/oldapp/OldAppState.h"
 
+#include "automation/SubDrawingInsert.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
@@ -94,17 +95,6 @@ std::unique_ptr<TStringList> ListOf(const QVariant& AList)
 const TRefIDSyntax& SyntaxOf(TDocWindow* AWindow)
 {
     return AWindow->Drawing()->ReferenceIDs()->Syntax();
-}
-
-bool InsertDownUp()
-{
-    TDefsObject* D = Defs();
-    return D && D->InsertDownUp();
-}
-
-T3DLongPoint Minus(const T3DLongPoint& A, const T3DLongPoint& B)
-{
-    return {A.X - B.X, A.Y - B.Y, A.Z - B.Z};
 }
 
 } // namespace
@@ -323,125 +313,12 @@ bool TApp::S_PlaceSubDrawing(std::int32_t PageNo, std::int32_t X, std::int32_t Y
     if (!Page || !Working)
         return false;
     TSubDrawings& Cache = CacheOf(Win);
-    TDrawing* D = Win->Drawing();
-    const bool InsertMode = (Options & 4) != 0;
-    T3DLongPoint At{X, Y, Z};
-    TGdrSymbol* PageFirst = nullptr;
-    TGdrSymbol* PageSecond = nullptr;
-    bool Horizontal = false;
-    if (InsertMode) {
-        if (!Cache.InsertValid) {
-            if (!Working->Symbols() || Working->Symbols()->GetInsertionPoints(
-                                           0, Cache.Left, Cache.Right, Cache.Horizontal) != 2)
-                return false;
-            Cache.InsertValid = true;
-        }
-        Horizontal = Cache.Horizontal;
-        const Integer Dist = Horizontal ? std::abs(Cache.Right->X - Cache.Left->X)
-                                        : std::abs(Cache.Right->Y - Cache.Left->Y);
-        bool PageHorizontal = false;
-        if (!Page->Symbols() ||
-            Page->Symbols()->GetInsertionPoints(Dist, PageFirst, PageSecond, PageHorizontal) != 2)
-            return false;
-        At = (!Horizontal && !InsertDownUp() ? PageSecond : PageFirst)->Position();
-    }
-    // The area is freed also when a step fails; the name format comes back in every case.
-    std::unique_ptr<TSelectArea> Area(Working->Copy());
-    TGdrSymbol* Remaining = nullptr;
-    TGdrSymbol* PageRemaining = nullptr;
-    if (InsertMode) {
-        const int LeftIndex = Working->Symbols()->IndexOf(Cache.Left);
-        const int RightIndex = Working->Symbols()->IndexOf(Cache.Right);
-        const bool TakeLeft = Horizontal || InsertDownUp();
-        TGdrSymbol* Drop = Area->Symbols()->Symbol(TakeLeft ? LeftIndex : RightIndex);
-        Remaining = Area->Symbols()->Symbol(TakeLeft ? RightIndex : LeftIndex);
-        TGdrSymbol* PageDrop = TakeLeft ? PageFirst : PageSecond;
-        PageRemaining = TakeLeft ? PageSecond : PageFirst;
-        if (Drop) {
-            Area->Symbols()->DeleteSymbol(Drop);
-            delete Drop;
-        }
-        Page->Symbols()->RemoveSymbol(nullptr, PageDrop, Page->Joins(), true);
-        if (Remaining) {
-            if (!Area->AreaValid())
-                Area->AreaBox(Win->MouseSnap());
-            // The remaining symbol lands on the page's remaining point, so the dropped pair
-            // coincides as well.
-            const TLongBox& Box = Area->Area();
-            At = Minus(PageRemaining->Position(),
-                       Minus(Remaining->Position(), {Box.Xlo, Box.Ylo, Box.Zlo}));
-        }
-    }
-    if (TagGroup > 0)
-        Area->SetDataTagGroup(TagGroup, false);
-    const int PageIndex = D->Pages()->IndexOf(Page);
-    std::vector<TGdrSymbol*> WireNumbers;
-    TBorrowedList<TSymbols> Placed;
-    TCPRenameData PathRename;
-    bool PathNames = false;
-    if (Area->HasSymbols()) {
-        if ((Options & 8) && Page->ReferenceID() && !Page->ReferenceID()->Empty() &&
-            D->ReferenceIDs())
-            // The copies are merged into the project's designations just below, so no marked
-            // designation of the paste is left behind.
-            Area->SetReferenceID(Page->ReferenceID(), D->ReferenceIDs()->RefGenerelOption());
-        Area->Symbols()->CheckAndInsertReferenceIDs(D->ReferenceIDs());
-        Area->Symbols()->CheckAndInsertLibTypes(D->LibTypes(), nullptr);
-        Area->ClearObjGrps();
-        Placed.reset(new TSymbols(Area->Symbols()->Count()));
-        for (int I = 0; I < Area->Symbols()->Count(); ++I) {
-            TGdrSymbol* Sym = Area->Symbols()->Symbol(I);
-            Placed->Add(Sym);
-            if (Sym->SymbolType1() == st_WireNumber)
-                WireNumbers.push_back(Sym);
-        }
-        if (Options & 2) {
-            if (Win->CurPageCurrentPathNaming()) {
-                // The format the path names of a block are counted in, back in every case.
-                struct TKeepFormat {
-                    TDrawing* D;
-                    String Kept;
-                    ~TKeepFormat() { D->SetNameFormat(Kept); }
-                } Keep{D, D->NameFormat()};
-                D->SetNameFormat(QStringLiteral("4"));
-                D->UpdateCurrentPathNames(Win->DrawControl(), false, false, true, true, PageIndex,
-                                          Page, Area->Symbols(), false, PathRename, nullptr, false);
-                PathNames = true;
-            } else {
-                D->RenameSymbols(Area->Symbols(), Word(Win->SymbRenameStatus()), 0, ns10, false,
-                                 false);
-            }
-        }
-    }
-    // Each placed block's linked texts link among themselves only.
-    Area->CreateNewTextLinkIDs(D->MaxTextLinkId);
-    if (!Area->AreaValid())
-        Area->AreaBox(Win->MouseSnap());
-    const TSnap Exact{d_XY, 1, false, {}};
-    Area->Place(nullptr, At, Layer, Exact);
-    Area->CreateJoins();
-    Area->SetSubSecNo(TagGroup);
-    if (ProgramType() == 1 && Area->Lines())
-        D->SetInternalPIDIDsOnPageLines(Page, Area->Lines());
-    const T3DLongPoint RemainingAt = Remaining ? Remaining->Position() : T3DLongPoint{};
-    Page->InsertArea(Area.get(), nullptr);
-    Page->JoinParkedLines(true, D->MountingMode(), D->BranchSymbol());
-    if (Remaining && PageRemaining && RemainingAt == PageRemaining->Position()) {
-        if (Placed)
-            Placed->DeleteSymbol(Remaining);
-        Page->Symbols()->RemoveSymbol(nullptr, Remaining, Page->Joins(), true);
-        Page->Symbols()->RemoveSymbol(nullptr, PageRemaining, Page->Joins(), true);
-    }
-    if (PathNames)
-        D->UpdateCurrentPathNames(Win->DrawControl(), true, false, false, true, PageIndex, Page,
-                                  Placed.get(), false, PathRename, nullptr, false);
-    if ((Options & 2) && !WireNumbers.empty()) {
-        if (const auto& Renumber = PageOperationServices().RenumberWireNumbers)
-            Renumber(*Win, *Page, WireNumbers);
-        else
-            LogMessage(QStringLiteral("IApp.PlaceSubDrawing: no wire-number renumbering"));
-    }
-    Area->Clear(false);
+    TInsertPair Pair{Cache.InsertValid, Cache.Left, Cache.Right, Cache.Horizontal};
+    InsertSubDrawingCopy(*Win, *Page, *Working, Pair, {X, Y, Z}, Layer, TagGroup, Options);
+    Cache.InsertValid = Pair.Valid;
+    Cache.Left = Pair.Left;
+    Cache.Right = Pair.Right;
+    Cache.Horizontal = Pair.Horizontal;
     RedrawWindow(Win);
     // Always false: the project creation plug-in takes true for an error.
     return false;

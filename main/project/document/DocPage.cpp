@@ -115,6 +115,9 @@ void TDocPage::Clear()
         FDrawing->ReleasePageFromSorters(this);
     DisposeObjs();
     InitDrawingObjs();
+    // As a new page has: the page's settings are read from it (a cleared page was shown and
+    // crashed on the missing object).
+    SetApplicationData(new TApplicationData());
 }
 
 // ---- copies

@@ -165,6 +165,23 @@ protected:
                            : CallPeer(AObject, AInterface, AMember, AIn);
     }
     static QVariant Arg(const TRef& ARef) { return QVariant::fromValue(ARef); }
+    // The client lets go of an object: over the peer the server drops the object's path.
+    void Release(TRef& AObject)
+    {
+        if (!InProcess()) {
+            QDBusPendingCallWatcher Watcher(
+                QDBusConnection(PeerName())
+                    .asyncCall(QDBusMessage::createMethodCall(
+                                   QString(), AObject.Path,
+                                   kvn::bus::InterfaceName(QStringLiteral("Object")),
+                                   QStringLiteral("Release")),
+                               HangLimitMs));
+            WaitFor(Watcher);
+            EXPECT_EQ(Watcher.reply().type(), QDBusMessage::ReplyMessage)
+                << Watcher.reply().errorMessage().toStdString();
+        }
+        AObject = {};
+    }
 
 private:
     static constexpr int HangLimitMs = TModelBusEnvironment::HangLimitMs;
@@ -288,6 +305,16 @@ private:
         }
     }
 
+    // The server runs in this process: the reply comes while the loop runs.
+    static void WaitFor(QDBusPendingCallWatcher& AWatcher)
+    {
+        if (AWatcher.isFinished())
+            return;
+        QEventLoop Loop;
+        QObject::connect(&AWatcher, &QDBusPendingCallWatcher::finished, &Loop, &QEventLoop::quit);
+        Loop.exec();
+    }
+
     TAnswer CallPeer(const TRef& AObject, const QString& AInterface, const QString& AMember,
                      const QVariantList& AIn)
     {
@@ -322,12 +349,7 @@ private:
         Message.setArguments(Args);
         QDBusPendingCallWatcher Watcher(
             QDBusConnection(PeerName()).asyncCall(Message, HangLimitMs));
-        if (!Watcher.isFinished()) {
-            QEventLoop Loop;
-            QObject::connect(&Watcher, &QDBusPendingCallWatcher::finished, &Loop,
-                             &QEventLoop::quit);
-            Loop.exec();
-        }
+        WaitFor(Watcher);
         const QDBusMessage Reply = Watcher.reply();
         TAnswer Answer;
         if (Reply.type() == QDBusMessage::ErrorMessage) {
