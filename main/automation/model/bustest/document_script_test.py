@@ -5,67 +5,15 @@ collection interface; an undo bracket, the selection state, a copy written by Sa
 open reads, and the document of a closed window. Arguments: the program, the sample project."""
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import time
 import unittest
 
 import dbus
 
-PROGRAM, SAMPLE = sys.argv[1], sys.argv[2]
-PREFIX = "org.mrlcad.Automation."
-HANG_LIMIT_S = 300  # only bounds a hang
+from program_script import PREFIX, ProgramScript
 
 
-def wait_for(condition):
-    deadline = time.monotonic() + HANG_LIMIT_S
-    while not condition():
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(0.01)
-    return True
-
-
-class DocumentScript(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.bus = dbus.SessionBus()
-        cls.work = tempfile.mkdtemp()
-        cls.runtime = tempfile.mkdtemp()
-        os.chmod(cls.runtime, 0o700)
-        settings = os.path.join(cls.work, "settings")
-        os.mkdir(settings)
-        with open(os.path.join(settings, "KvnCad.INI"), "w") as f:
-            f.write("[PageSetup]\nSize=A3|420000,297000,-20000,-10000,-10000,-10000\n")
-        cls.project = os.path.join(cls.work, "MotorStarter.PRO")
-        shutil.copy(SAMPLE, cls.project)
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=cls.runtime)
-        cls.process = subprocess.Popen([PROGRAM, "/N:" + settings, cls.project], env=env)
-        cls.name = "org.mrlcad.Mrlcad.p%d" % cls.process.pid
-        assert wait_for(lambda: cls.bus.name_has_owner(cls.name)), "no bus name"
-        cls.app = cls.bus.get_object(cls.name, "/Application")
-
-    @classmethod
-    def tearDownClass(cls):
-        if cls.process.poll() is None:
-            cls.process.kill()
-            cls.process.wait()
-        shutil.rmtree(cls.work, ignore_errors=True)
-        shutil.rmtree(cls.runtime, ignore_errors=True)
-
-    def obj(self, path):
-        return self.bus.get_object(self.name, path)
-
-    def call(self, target, iface, member, *args):
-        return getattr(dbus.Interface(target, PREFIX + iface), member)(*args)
-
-    def active(self):
-        # The window opens after the bus name is taken: wait for the document.
-        assert wait_for(lambda: self.call(self.app, "IKvnApplication", "Get_ActiveDocument") != "/")
-        return self.obj(self.call(self.app, "IKvnApplication", "Get_ActiveDocument"))
-
+class DocumentScript(ProgramScript):
     def test_1_the_sample_is_the_active_document(self):
         doc = self.active()
         self.assertEqual(os.path.basename(str(self.call(doc, "IKvnDocument", "Get_FileName"))),
@@ -118,4 +66,5 @@ class DocumentScript(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    ProgramScript.PROGRAM, ProgramScript.SAMPLE = sys.argv[1], sys.argv[2]
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -5,67 +5,15 @@ designation, snaps and the zoom of its window set through the object model; a co
 SaveAs and read by a fresh program holds them. Arguments: the program, the sample project."""
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import time
 import unittest
 
 import dbus
 
-PROGRAM, SAMPLE = sys.argv[1], sys.argv[2]
-PREFIX = "org.mrlcad.Automation."
-HANG_LIMIT_S = 300  # only bounds a hang
+from program_script import ProgramScript
 
 
-def wait_for(condition):
-    deadline = time.monotonic() + HANG_LIMIT_S
-    while not condition():
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(0.01)
-    return True
-
-
-class DrawingScript(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.bus = dbus.SessionBus()
-        cls.work = tempfile.mkdtemp()
-        cls.runtime = tempfile.mkdtemp()
-        os.chmod(cls.runtime, 0o700)
-        settings = os.path.join(cls.work, "settings")
-        os.mkdir(settings)
-        with open(os.path.join(settings, "KvnCad.INI"), "w") as f:
-            f.write("[PageSetup]\nSize=A3|420000,297000,-20000,-10000,-10000,-10000\n")
-        cls.project = os.path.join(cls.work, "MotorStarter.PRO")
-        shutil.copy(SAMPLE, cls.project)
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=cls.runtime)
-        cls.process = subprocess.Popen([PROGRAM, "/N:" + settings, cls.project], env=env)
-        cls.name = "org.mrlcad.Mrlcad.p%d" % cls.process.pid
-        assert wait_for(lambda: cls.bus.name_has_owner(cls.name)), "no bus name"
-        cls.app = cls.bus.get_object(cls.name, "/Application")
-
-    @classmethod
-    def tearDownClass(cls):
-        if cls.process.poll() is None:
-            cls.process.kill()
-            cls.process.wait()
-        shutil.rmtree(cls.work, ignore_errors=True)
-        shutil.rmtree(cls.runtime, ignore_errors=True)
-
-    def obj(self, path):
-        return self.bus.get_object(self.name, path)
-
-    def call(self, target, iface, member, *args):
-        return getattr(dbus.Interface(target, PREFIX + iface), member)(*args)
-
-    def active(self):
-        # The window opens after the bus name is taken: wait for the document.
-        assert wait_for(lambda: self.call(self.app, "IKvnApplication", "Get_ActiveDocument") != "/")
-        return self.obj(self.call(self.app, "IKvnApplication", "Get_ActiveDocument"))
-
+class DrawingScript(ProgramScript):
     def drawing(self, doc=None):
         doc = doc or self.active()
         return self.obj(self.call(doc, "IKvnDocument", "Get_Drawing"))
@@ -107,18 +55,10 @@ class DrawingScript(unittest.TestCase):
         # A fresh program reads the copy (one program per settings folder: the first ends).
         self.process.kill()
         self.process.wait()
-        settings = os.path.join(self.work, "settings")
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.runtime)
-        fresh = subprocess.Popen([PROGRAM, "/N:" + settings, copy], env=env)
+        fresh, name = self.start(copy)
         try:
-            name = "org.mrlcad.Mrlcad.p%d" % fresh.pid
-            self.assertTrue(wait_for(lambda: self.bus.name_has_owner(name)))
             app = self.bus.get_object(name, "/Application")
-            self.assertTrue(wait_for(
-                lambda: self.call(app, "IKvnApplication", "Get_ActiveDocument") != "/"))
-            doc2 = self.bus.get_object(name, self.call(app, "IKvnApplication",
-                                                       "Get_ActiveDocument"))
-            d2 = self.bus.get_object(name, self.call(doc2, "IKvnDocument", "Get_Drawing"))
+            d2 = self.obj(self.call(self.active(app, name), "IKvnDocument", "Get_Drawing"), name)
             self.assertEqual(self.call(d2, "IKvnDrawing", "Get_Title"), "Built by a script")
             prompts = list(self.call(d2, "IKvnDrawing", "Get_ProjectAskData"))
             self.assertEqual(self.call(d2, "IKvnDrawing", "Get_ProjectUserData",
@@ -138,4 +78,5 @@ class DrawingScript(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    ProgramScript.PROGRAM, ProgramScript.SAMPLE = sys.argv[1], sys.argv[2]
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,72 @@
+"""What the scripts on the real program share: the bus names, a wait bounded only against a
+hang, and a test class that starts the program (offscreen, its own settings folder and runtime
+folder) on a copy of the sample project and reaches its objects over the session bus."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+import dbus
+
+PREFIX = "org.mrlcad.Automation."
+HANG_LIMIT_S = 300  # only bounds a hang
+
+
+def wait_for(condition):
+    deadline = time.monotonic() + HANG_LIMIT_S
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.01)
+    return True
+
+
+class ProgramScript(unittest.TestCase):
+    PROGRAM = SAMPLE = None  # set by the script from its arguments
+
+    @classmethod
+    def setUpClass(cls):
+        cls.bus = dbus.SessionBus()
+        cls.work = tempfile.mkdtemp()
+        cls.runtime = tempfile.mkdtemp()
+        os.chmod(cls.runtime, 0o700)
+        cls.settings = os.path.join(cls.work, "settings")
+        os.mkdir(cls.settings)
+        with open(os.path.join(cls.settings, "KvnCad.INI"), "w") as f:
+            f.write("[PageSetup]\nSize=A3|420000,297000,-20000,-10000,-10000,-10000\n")
+        cls.project = os.path.join(cls.work, os.path.basename(cls.SAMPLE))
+        shutil.copy(cls.SAMPLE, cls.project)
+        cls.process, cls.name = cls.start(cls.project)
+        cls.app = cls.bus.get_object(cls.name, "/Application")
+
+    @classmethod
+    def start(cls, project):
+        """The program on a project, once it owns its bus name: (process, bus name)."""
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=cls.runtime)
+        process = subprocess.Popen([cls.PROGRAM, "/N:" + cls.settings, project], env=env)
+        name = "org.mrlcad.Mrlcad.p%d" % process.pid
+        assert wait_for(lambda: cls.bus.name_has_owner(name)), "no bus name"
+        return process, name
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.process.poll() is None:
+            cls.process.kill()
+            cls.process.wait()
+        shutil.rmtree(cls.work, ignore_errors=True)
+        shutil.rmtree(cls.runtime, ignore_errors=True)
+
+    def obj(self, path, name=None):
+        return self.bus.get_object(name or self.name, path)
+
+    def call(self, target, iface, member, *args):
+        return getattr(dbus.Interface(target, PREFIX + iface), member)(*args)
+
+    def active(self, app=None, name=None):
+        # The window opens after the bus name is taken: wait for the document.
+        app = app or self.app
+        assert wait_for(lambda: self.call(app, "IKvnApplication", "Get_ActiveDocument") != "/")
+        return self.obj(self.call(app, "IKvnApplication", "Get_ActiveDocument"), name)
